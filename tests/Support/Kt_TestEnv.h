@@ -1,0 +1,14 @@
+// What every test process gets from the test main: a console home and a namespace of its own.
+#pragma once
+
+#include <string>
+
+namespace Kt
+{
+// The console home ($KESTRO_HOME) made for this test process; removed when the process ends
+// after its tests passed, kept (and named on stderr) when one failed.
+const std::string& HomeFolder();
+
+// The folder holding the system's programs and the test peers (bin/ of the build).
+std::string BinFolder();
+} // namespace Kt
