@@ -1,0 +1,100 @@
+#include "Platform/Plt_Diagnostics.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+// Writes all of a text unless the descriptor fails; retries interrupted writes.
+bool WriteAll(int inDescriptor, const char* inText, size_t inLength)
+{
+    while (inLength > 0)
+    {
+        ssize_t written = write(inDescriptor, inText, inLength);
+        if (written <= 0)
+            return false;
+        inText += written;
+        inLength -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+// The value in kB of one "Name:  value kB" line of /proc/meminfo.
+bool FindMemInfoValue(const char* inText, const char* inName, uint64_t& outBytes)
+{
+    const char* line = std::strstr(inText, inName);
+    if (!line)
+        return false;
+    unsigned long long kilobytes = 0;
+    if (std::sscanf(line + std::strlen(inName), " %llu", &kilobytes) != 1)
+        return false;
+    outBytes = kilobytes * 1024;
+    return true;
+}
+} // namespace
+
+void Plt_WriteDebugOutput(const char* inText, size_t inLength)
+{
+    WriteAll(STDERR_FILENO, inText, inLength);
+}
+
+bool Plt_WriteConsole(const char* inText, size_t inLength)
+{
+    return WriteAll(STDOUT_FILENO, inText, inLength);
+}
+
+bool Plt_IsDebuggerPresent()
+{
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return false;
+    char line[256];
+    long tracer = 0;
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "TracerPid: %ld", &tracer) == 1)
+            break;
+    std::fclose(status);
+    return tracer != 0;
+}
+
+void Plt_BreakIntoDebugger()
+{
+    raise(SIGTRAP);
+}
+
+bool Plt_GetMemoryStatus(Plt_MemoryStatus& outStatus)
+{
+    FILE* file = std::fopen("/proc/meminfo", "r");
+    if (!file)
+        return false;
+    char text[8192];
+    size_t length = std::fread(text, 1, sizeof text - 1, file);
+    std::fclose(file);
+    text[length] = 0;
+
+    uint64_t swapFree = 0;
+    if (!FindMemInfoValue(text, "MemTotal:", outStatus.mTotalPhysical) ||
+        !FindMemInfoValue(text, "MemAvailable:", outStatus.mAvailablePhysical) ||
+        !FindMemInfoValue(text, "SwapFree:", swapFree) || outStatus.mTotalPhysical == 0)
+        return false;
+    outStatus.mAvailablePageFile = outStatus.mAvailablePhysical + swapFree;
+    uint64_t used = outStatus.mTotalPhysical > outStatus.mAvailablePhysical
+                        ? outStatus.mTotalPhysical - outStatus.mAvailablePhysical
+                        : 0;
+    outStatus.mLoad = static_cast<uint32_t>(used * 100 / outStatus.mTotalPhysical);
+    return true;
+}
+
+bool Plt_FlushFile(Plt_File::Handle inHandle)
+{
+    return fdatasync(inHandle) == 0;
+}
+
+void Plt_ExitNow(int inExitCode)
+{
+    std::fflush(nullptr);
+    _exit(inExitCode);
+}

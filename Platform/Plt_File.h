@@ -1,0 +1,94 @@
+// Files and folders of the operating system, in the terms the system's classes use: handles,
+// access and share modes, creation dispositions, attribute words and file times.
+//
+// Handles are file descriptors (-1, all bits set, when none). Share modes are kept between the
+// system's own programs: an open places open-file-description locks that tell what it reads and
+// writes and what it denies to others, so a conflicting open fails with cErrorSharingViolation.
+// System error codes are errno values.
+#pragma once
+
+#include "Corekit/Corekit_API.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Plt_File
+{
+using Handle = int32_t;
+constexpr Handle cInvalidHandle = -1;
+
+// Access.
+constexpr uint32_t cGenericRead = 0x80000000u;
+constexpr uint32_t cGenericWrite = 0x40000000u;
+// Share modes: what other opens of the same file may do.
+constexpr uint32_t cShareRead = 0x1;
+constexpr uint32_t cShareWrite = 0x2;
+constexpr uint32_t cShareDelete = 0x4;
+// Creation dispositions.
+constexpr uint32_t cCreateNew = 1;
+constexpr uint32_t cCreateAlways = 2;
+constexpr uint32_t cOpenExisting = 3;
+constexpr uint32_t cOpenAlways = 4;
+constexpr uint32_t cTruncateExisting = 5;
+// Attribute words.
+constexpr uint32_t cAttributeReadOnly = 0x1;
+constexpr uint32_t cAttributeDirectory = 0x10;
+constexpr uint32_t cAttributeNormal = 0x80;
+constexpr uint32_t cInvalidAttributes = 0xFFFFFFFFu;
+// Move methods of Seek.
+constexpr uint32_t cFileBegin = 0;
+constexpr uint32_t cFileCurrent = 1;
+constexpr uint32_t cFileEnd = 2;
+
+// The error of an open that another holder's share mode refuses.
+COREKIT_API extern const uint32_t cErrorSharingViolation;
+COREKIT_API extern const uint32_t cErrorFileNotFound;
+
+// A file time: 100-ns intervals since 1 January 1601 UTC, in two 32-bit halves.
+struct FileTime
+{
+    uint32_t mLowDateTime;
+    uint32_t mHighDateTime;
+};
+static_assert(sizeof(FileTime) == 8);
+
+// The calling thread's last system error, as the functions below leave it.
+COREKIT_API uint32_t GetLastError();
+COREKIT_API void SetLastError(uint32_t inError);
+// The system's text for an error code ("" when it has none).
+COREKIT_API std::string GetErrorText(uint32_t inError);
+
+// One attempt to open or create; cInvalidHandle and the last error on failure.
+COREKIT_API Handle Open(const char* inPath, uint32_t inAccess, uint32_t inShareMode,
+                        uint32_t inDisposition, uint32_t inFlags);
+COREKIT_API bool Close(Handle inHandle);
+COREKIT_API bool Read(Handle inHandle, void* outBuffer, uint32_t inCount, uint32_t& outRead);
+COREKIT_API bool Write(Handle inHandle, const void* inData, uint32_t inCount, uint32_t& outWritten);
+COREKIT_API bool Seek(Handle inHandle, int64_t inDistance, uint32_t inMethod,
+                      uint64_t& outPosition);
+COREKIT_API bool SetEndOfFile(Handle inHandle);
+COREKIT_API bool GetSize(Handle inHandle, uint64_t& outSize);
+
+// Attributes, size and last-write time of a path; false (attributes cInvalidAttributes) when
+// it does not exist.
+COREKIT_API bool GetInfos(const char* inPath, uint32_t& outAttributes, uint64_t& outSize,
+                          FileTime& outLastWrite);
+COREKIT_API uint32_t GetAttributes(const char* inPath);
+// Sets or clears the read-only attribute (the write permissions).
+COREKIT_API bool SetReadOnly(const char* inPath, bool inReadOnly);
+COREKIT_API bool DeleteFile(const char* inPath);
+COREKIT_API bool RemoveFolder(const char* inPath);
+COREKIT_API bool CreateFolder(const char* inPath);
+// Bytes available to the caller on the file system of a path.
+COREKIT_API bool GetFreeSpace(const char* inPath, uint64_t& outBytes);
+
+// The current time as a file time.
+COREKIT_API uint64_t GetSystemTimeAsFileTime();
+
+// The full path of the running program.
+COREKIT_API std::string GetProgramPath();
+// The value of an environment variable, "" when unset.
+COREKIT_API std::string GetEnvironment(const char* inName);
+// The user's home folder.
+COREKIT_API std::string GetHomeFolder();
+} // namespace Plt_File

@@ -1,0 +1,65 @@
+#include "Platform/Plt_StackTrace.h"
+
+#define UNW_LOCAL_ONLY
+#include <cxxabi.h>
+#include <dlfcn.h>
+#include <libunwind.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+std::string DescribeSymbol(unw_cursor_t& inCursor)
+{
+    char mangled[2001];
+    unw_word_t displacement = 0;
+    if (unw_get_proc_name(&inCursor, mangled, sizeof mangled, &displacement) != 0)
+        return "<No Symbol>";
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    char text[512];
+    std::snprintf(text, sizeof text, "%s + %lli", status == 0 && demangled ? demangled : mangled,
+                  static_cast<long long>(displacement));
+    std::free(demangled);
+    return text;
+}
+
+void DescribeModule(uint64_t inAddress, Plt_StackFrame& outFrame)
+{
+    Dl_info info;
+    outFrame.mModule = "<Unknown Module>";
+    outFrame.mModuleBase = 0;
+    if (dladdr(reinterpret_cast<void*>(inAddress), &info) == 0)
+        return;
+    outFrame.mModuleBase = reinterpret_cast<uint64_t>(info.dli_fbase);
+    if (info.dli_fname && *info.dli_fname)
+    {
+        const char* slash = std::strrchr(info.dli_fname, '/');
+        outFrame.mModule = slash ? slash + 1 : info.dli_fname;
+    }
+}
+} // namespace
+
+__attribute__((noinline)) bool Plt_CaptureStack(std::vector<Plt_StackFrame>& outFrames,
+                                                size_t inMaxFrames)
+{
+    outFrames.clear();
+    unw_context_t context;
+    unw_cursor_t cursor;
+    if (unw_getcontext(&context) != 0 || unw_init_local(&cursor, &context) != 0)
+        return false;
+    do
+    {
+        unw_word_t ip = 0;
+        if (unw_get_reg(&cursor, UNW_REG_IP, &ip) != 0 || ip == 0)
+            break;
+        Plt_StackFrame frame;
+        frame.mAddress = ip;
+        frame.mSymbol = DescribeSymbol(cursor);
+        DescribeModule(ip, frame);
+        outFrames.push_back(std::move(frame));
+    } while (outFrames.size() < inMaxFrames && unw_step(&cursor) > 0);
+    return true;
+}
