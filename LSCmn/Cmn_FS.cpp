@@ -155,6 +155,16 @@ void Cmn_FS::ConvertFileTime(uint64_t inTime, Plt_File::FileTime& outFileTime)
     outFileTime.mHighDateTime = static_cast<uint32_t>(inTime >> 32);
 }
 
+void Cmn_FS::ConvertFileTime(const Plt_File::FileTime& inFileTime, Plt_SystemTime& outSystemTime)
+{
+    if (!Plt_File::ToLocalTime(ConvertFileTime(inFileTime), outSystemTime))
+    {
+        Cmn_Assert::FailedVerify("::FileTimeToLocalFileTime(&inFileTime, &localTime) && "
+                                 "::FileTimeToSystemTime(&localTime, &outSystemTime)",
+                                 __FILE__, __LINE__);
+    }
+}
+
 Plt_File::Handle Cmn_FS::CreateFileA(const char* inPath, uint32_t inAccess, uint32_t inShareMode,
                                      uint32_t inDisposition, uint32_t inFlags)
 {

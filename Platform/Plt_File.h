@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Corekit/Corekit_API.h"
+#include "Platform/Plt_Time.h"
 
 #include <cstdint>
 #include <string>
@@ -94,6 +95,9 @@ COREKIT_API bool GetFreeSpace(const char* inPath, uint64_t& outBytes);
 
 // The current time as a file time.
 COREKIT_API uint64_t GetSystemTimeAsFileTime();
+
+// A file time as local calendar time; false when it lies outside the calendar's range.
+COREKIT_API bool ToLocalTime(uint64_t inFileTime, Plt_SystemTime& outTime);
 
 // The full path of the running program.
 COREKIT_API std::string GetProgramPath();

@@ -325,6 +325,26 @@ uint64_t Plt_File::GetSystemTimeAsFileTime()
     return ToFileTime(now);
 }
 
+bool Plt_File::ToLocalTime(uint64_t inFileTime, Plt_SystemTime& outTime)
+{
+    const uint64_t seconds = inFileTime / 10000000ull;
+    if (seconds < cEpochDifference)
+        return false;
+    const time_t unixSeconds = static_cast<time_t>(seconds - cEpochDifference);
+    struct tm local;
+    if (!localtime_r(&unixSeconds, &local) || local.tm_year + 1900 > 30827)
+        return false;
+    outTime.wYear = static_cast<uint16_t>(local.tm_year + 1900);
+    outTime.wMonth = static_cast<uint16_t>(local.tm_mon + 1);
+    outTime.wDayOfWeek = static_cast<uint16_t>(local.tm_wday);
+    outTime.wDay = static_cast<uint16_t>(local.tm_mday);
+    outTime.wHour = static_cast<uint16_t>(local.tm_hour);
+    outTime.wMinute = static_cast<uint16_t>(local.tm_min);
+    outTime.wSecond = static_cast<uint16_t>(local.tm_sec);
+    outTime.wMilliseconds = static_cast<uint16_t>(inFileTime / 10000 % 1000);
+    return true;
+}
+
 std::string Plt_File::GetProgramPath()
 {
     char path[PATH_MAX];
