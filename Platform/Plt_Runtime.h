@@ -1,0 +1,67 @@
+// The per-user runtime namespace that every named object of the system lives in: a folder of mode
+// 0700 ($XDG_RUNTIME_DIR/kestro, else kestro-<uid> in the system's temporary folder) with a
+// subfolder per $KESTRO_NAMESPACE, and POSIX shared-memory names with the same prefix.
+#pragma once
+
+#include "Corekit/Corekit_API.h"
+
+#include <string>
+#include <string_view>
+
+// Kinds of named object; each kind has names of its own, so a block and an event may share a name.
+enum EPlt_ObjectKind : char
+{
+    ePlt_ObjectKind_Block = 'b',
+    ePlt_ObjectKind_Mutex = 'm',
+    ePlt_ObjectKind_Event = 'e',
+    ePlt_ObjectKind_Marker = 'p',
+};
+
+// The escaped form of a system object name: letters, digits, ' ', '-' and '_' stand; every other
+// byte becomes %XX. Distinct names give distinct forms, and no form contains '/' or is "." or "..".
+COREKIT_API std::string Plt_EscapeName(std::string_view inName);
+
+// The opened runtime folder of this user and namespace. Opening creates it when missing and
+// refuses one that is not a real folder owned by this user; a folder that others can reach is
+// narrowed to 0700.
+class COREKIT_API Plt_RuntimeFolder
+{
+public:
+    Plt_RuntimeFolder() = default;
+    ~Plt_RuntimeFolder();
+    Plt_RuntimeFolder(const Plt_RuntimeFolder&) = delete;
+    Plt_RuntimeFolder& operator=(const Plt_RuntimeFolder&) = delete;
+
+    // False with errno set when the folder cannot be made safe.
+    bool Open();
+    int Fd() const { return mFd; }
+    const std::string& Path() const { return mPath; }
+
+    // The file name of a named object inside the folder; empty (errno ENAMETOOLONG) when too long.
+    static std::string FileName(EPlt_ObjectKind inKind, std::string_view inName);
+    // The POSIX shared-memory name of a named object; empty when too long.
+    static std::string ShmName(EPlt_ObjectKind inKind, std::string_view inName);
+
+private:
+    int mFd = -1;
+    std::string mPath;
+};
+
+// Serialises the opening and closing of named objects in the namespace (an exclusive flock on the
+// runtime folder), so that "no holder is left" is decided while nobody is half way in or out.
+class Plt_RuntimeGuard
+{
+public:
+    // Opens the folder and locks it; Ok() tells whether both succeeded.
+    Plt_RuntimeGuard();
+    ~Plt_RuntimeGuard();
+    Plt_RuntimeGuard(const Plt_RuntimeGuard&) = delete;
+    Plt_RuntimeGuard& operator=(const Plt_RuntimeGuard&) = delete;
+
+    bool Ok() const { return mLocked; }
+    int Fd() const { return mFolder.Fd(); }
+
+private:
+    Plt_RuntimeFolder mFolder;
+    bool mLocked = false;
+};

@@ -1,0 +1,156 @@
+#include "Platform/Plt_Runtime.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+
+namespace
+{
+// Room for the kind prefix and some slack below NAME_MAX (255).
+constexpr size_t kMaxFileName = 240;
+
+bool IsPlainByte(char inChar)
+{
+    return (inChar >= 'a' && inChar <= 'z') || (inChar >= 'A' && inChar <= 'Z') ||
+           (inChar >= '0' && inChar <= '9') || inChar == ' ' || inChar == '-' || inChar == '_';
+}
+
+// Opens (creating when missing) one folder level below inParentFd and checks that it is ours.
+int OpenPrivateFolder(int inParentFd, const std::string& inPath)
+{
+    if (mkdirat(inParentFd, inPath.c_str(), 0700) != 0 && errno != EEXIST)
+        return -1;
+    int fd = openat(inParentFd, inPath.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    int failure = fstat(fd, &st) != 0 ? errno : st.st_uid != geteuid() ? EPERM : 0;
+    if (failure != 0)
+    {
+        close(fd);
+        errno = failure;
+        return -1;
+    }
+    if ((st.st_mode & 077) != 0 && fchmod(fd, 0700) != 0)
+    {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+std::string NamespaceSuffix()
+{
+    const char* ns = std::getenv("KESTRO_NAMESPACE");
+    return ns && *ns ? Plt_EscapeName(ns) : std::string();
+}
+} // namespace
+
+std::string Plt_EscapeName(std::string_view inName)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(inName.size());
+    for (char c : inName)
+    {
+        if (IsPlainByte(c))
+            out += c;
+        else
+        {
+            auto byte = static_cast<unsigned char>(c);
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 15];
+        }
+    }
+    return out;
+}
+
+Plt_RuntimeFolder::~Plt_RuntimeFolder()
+{
+    if (mFd >= 0)
+        close(mFd);
+}
+
+bool Plt_RuntimeFolder::Open()
+{
+    if (mFd >= 0)
+        return true;
+    std::string base;
+    const char* xdg = std::getenv("XDG_RUNTIME_DIR");
+    if (xdg && *xdg == '/')
+        base = std::string(xdg) + "/kestro";
+    else
+    {
+        std::error_code ignored;
+        std::string temp = std::filesystem::temp_directory_path(ignored).string();
+        base = (temp.empty() ? std::string("/tmp") : temp) + "/kestro-" + std::to_string(geteuid());
+    }
+    int fd = OpenPrivateFolder(AT_FDCWD, base);
+    if (fd < 0)
+        return false;
+    std::string path = base;
+    std::string suffix = NamespaceSuffix();
+    if (!suffix.empty())
+    {
+        // The namespace is one level below the user's folder, so tests leave nothing beside it.
+        int inner = OpenPrivateFolder(fd, "n-" + suffix);
+        close(fd);
+        if (inner < 0)
+            return false;
+        fd = inner;
+        path += "/n-" + suffix;
+    }
+    mFd = fd;
+    mPath = std::move(path);
+    return true;
+}
+
+std::string Plt_RuntimeFolder::FileName(EPlt_ObjectKind inKind, std::string_view inName)
+{
+    std::string name = std::string(1, static_cast<char>(inKind)) + "." + Plt_EscapeName(inName);
+    if (name.size() > kMaxFileName)
+    {
+        errno = ENAMETOOLONG;
+        return {};
+    }
+    return name;
+}
+
+std::string Plt_RuntimeFolder::ShmName(EPlt_ObjectKind inKind, std::string_view inName)
+{
+    // Shared-memory names are machine-wide: the user id and the namespace keep them apart.
+    std::string name = "/kestro-" + std::to_string(geteuid());
+    std::string suffix = NamespaceSuffix();
+    if (!suffix.empty())
+        name += "-n-" + suffix;
+    name += "-" + std::string(1, static_cast<char>(inKind)) + "." + Plt_EscapeName(inName);
+    if (name.size() > kMaxFileName)
+    {
+        errno = ENAMETOOLONG;
+        return {};
+    }
+    return name;
+}
+
+Plt_RuntimeGuard::Plt_RuntimeGuard()
+{
+    if (!mFolder.Open())
+        return;
+    int rc;
+    do
+        rc = flock(mFolder.Fd(), LOCK_EX);
+    while (rc != 0 && errno == EINTR);
+    mLocked = rc == 0;
+}
+
+Plt_RuntimeGuard::~Plt_RuntimeGuard()
+{
+    if (mLocked)
+        flock(mFolder.Fd(), LOCK_UN);
+}

@@ -1,0 +1,148 @@
+#include "Platform/Plt_SharedMemory.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace
+{
+// Fails a shared-memory object that another user made under our name.
+int CheckOwner(int inFd, struct stat& outStat)
+{
+    if (fstat(inFd, &outStat) != 0)
+        return errno;
+    return outStat.st_uid == geteuid() ? 0 : EPERM;
+}
+
+bool Fail(int inFd, int inError)
+{
+    if (inFd >= 0)
+        close(inFd);
+    errno = inError;
+    return false;
+}
+} // namespace
+
+bool Plt_SharedMemory::CreateObject(EPlt_ObjectKind inKind, std::string_view inName,
+                                    uint32_t inUserSize, bool& outExisted, InitFunction inInit,
+                                    void* inContext)
+{
+    Close();
+    if (inUserSize > UINT32_MAX - kHeaderSize)
+        return Fail(-1, EINVAL);
+    std::string name = Plt_RuntimeFolder::ShmName(inKind, inName);
+    if (name.empty())
+        return false;
+    Plt_RuntimeGuard guard;
+    if (!guard.Ok())
+        return false;
+    int fd = shm_open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    if (int failure = CheckOwner(fd, st))
+        return Fail(fd, failure);
+
+    bool live = flock(fd, LOCK_EX | LOCK_NB) != 0;
+    if (live && errno != EWOULDBLOCK)
+        return Fail(fd, errno);
+    if (!live)
+    {
+        // Nobody maps it, so shrinking it to nothing first zeroes whatever a dead run left.
+        const uint32_t total = kHeaderSize + inUserSize;
+        if (ftruncate(fd, 0) != 0 || ftruncate(fd, total) != 0)
+            return Fail(fd, errno);
+    }
+    if (flock(fd, LOCK_SH | LOCK_NB) != 0)
+        return Fail(fd, errno);
+    if (!MapHeld(fd, false))
+        return false;
+    mShmName = std::move(name);
+    if (!live)
+    {
+        reinterpret_cast<Plt_BlockHeader*>(mView)->mTotalSize = mViewSize;
+        if (inInit && !inInit(UserData(), inContext))
+        {
+            // Still under the guard and the only holder: take the new block away again.
+            int failure = errno;
+            munmap(mView, mViewSize);
+            shm_unlink(mShmName.c_str());
+            mView = nullptr;
+            mViewSize = 0;
+            mShmName.clear();
+            int heldFd = mFd;
+            mFd = -1;
+            return Fail(heldFd, failure);
+        }
+    }
+    outExisted = live;
+    return true;
+}
+
+bool Plt_SharedMemory::OpenObject(EPlt_ObjectKind inKind, std::string_view inName, bool inReadOnly)
+{
+    Close();
+    std::string name = Plt_RuntimeFolder::ShmName(inKind, inName);
+    if (name.empty())
+        return false;
+    Plt_RuntimeGuard guard;
+    if (!guard.Ok())
+        return false;
+    int fd = shm_open(name.c_str(), (inReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    if (int failure = CheckOwner(fd, st))
+        return Fail(fd, failure);
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+    {
+        // Left behind by holders that were killed: the block no longer exists.
+        shm_unlink(name.c_str());
+        return Fail(fd, ENOENT);
+    }
+    if (errno != EWOULDBLOCK || flock(fd, LOCK_SH | LOCK_NB) != 0)
+        return Fail(fd, errno);
+    if (!MapHeld(fd, inReadOnly))
+        return false;
+    mShmName = std::move(name);
+    return true;
+}
+
+bool Plt_SharedMemory::MapHeld(int inFd, bool inReadOnly)
+{
+    struct stat st;
+    if (fstat(inFd, &st) != 0)
+        return Fail(inFd, errno);
+    if (st.st_size < kHeaderSize || st.st_size > UINT32_MAX)
+        return Fail(inFd, EPROTO);
+    const int protection = inReadOnly ? PROT_READ : PROT_READ | PROT_WRITE;
+    void* view = mmap(nullptr, static_cast<size_t>(st.st_size), protection, MAP_SHARED, inFd, 0);
+    if (view == MAP_FAILED)
+        return Fail(inFd, errno);
+    mFd = inFd;
+    mView = static_cast<uint8_t*>(view);
+    mViewSize = static_cast<uint32_t>(st.st_size);
+    return true;
+}
+
+void Plt_SharedMemory::Close()
+{
+    if (mView)
+        munmap(mView, mViewSize);
+    mView = nullptr;
+    mViewSize = 0;
+    if (mFd < 0)
+        return;
+    // The last holder removes the name, as the block ceases to exist with it.
+    Plt_RuntimeGuard guard;
+    if (guard.Ok() && flock(mFd, LOCK_EX | LOCK_NB) == 0)
+        shm_unlink(mShmName.c_str());
+    close(mFd);
+    mFd = -1;
+    mShmName.clear();
+}

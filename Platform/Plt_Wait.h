@@ -1,0 +1,35 @@
+// Waiting on several objects at once. Every waitable object offers one pollable descriptor and
+// says how a wait takes its signal away (an auto-reset event or a timer tick is consumed by the
+// wait that reports it; a manual-reset event, a process or a socket is not).
+#pragma once
+
+#include "Corekit/Corekit_API.h"
+
+#include <cstdint>
+
+enum EPlt_Consume : uint8_t
+{
+    ePlt_Consume_None,    // level-triggered: the signal stays until the object's owner clears it
+    ePlt_Consume_Counter, // eventfd or timerfd: one read of the 8-byte count takes it all
+    ePlt_Consume_Fifo,    // named event: drain every byte the FIFO holds
+};
+
+struct Plt_Waitable
+{
+    int mFd = -1;
+    EPlt_Consume mConsume = ePlt_Consume_None;
+};
+
+constexpr uint32_t kPlt_Infinite = 0xFFFFFFFFu;
+constexpr int kPlt_WaitTimeout = -1;
+constexpr int kPlt_WaitError = -2;
+
+// Waits up to inMilliseconds (kPlt_Infinite: no limit) until one object is signalled and returns
+// the lowest ready index, after consuming that object's signal (and no other's). When another
+// waiter consumed the signal first, the wait goes on for the rest of the time. Returns
+// kPlt_WaitTimeout, or kPlt_WaitError with errno set. With no object it just sleeps the time.
+COREKIT_API int Plt_WaitAny(const Plt_Waitable* inItems, int inCount, uint32_t inMilliseconds);
+
+// Takes the signal of one object without waiting: true when it was signalled (and is consumed
+// unless it is level-triggered), false when it was not.
+COREKIT_API bool Plt_Consume(const Plt_Waitable& inItem);

@@ -1,0 +1,142 @@
+// The peer process of the platform tests: it plays one side of a named object and says when it
+// is ready through the named auto-reset event that the test made. It never outlives its fixed
+// bound, so a failed test leaves nothing running for long.
+#include "Platform/Plt_Event.h"
+#include "Platform/Plt_Mutex.h"
+#include "Platform/Plt_SharedMemory.h"
+#include "Platform/Plt_SingletonMarker.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace
+{
+constexpr uint32_t kLifetime = 30000;
+constexpr uint32_t kWaitForTest = 20000;
+
+bool SetReady(const char* inReadyEvent)
+{
+    Plt_Event ready;
+    return ready.OpenNamed(inReadyEvent) && ready.Set();
+}
+
+// Stays until the test kills it (or the bound runs out).
+int Hold()
+{
+    Plt_Event never;
+    never.CreateUnnamed(true, false);
+    never.Wait(kLifetime);
+    return 3;
+}
+
+// block <name> <user size> <fill byte> <ready>: creates and fills a block, then holds it.
+int Block(char** inArgs)
+{
+    Plt_SharedMemory block;
+    bool existed = false;
+    if (!block.Create(inArgs[0], static_cast<uint32_t>(std::atoi(inArgs[1])), existed))
+        return 2;
+    std::memset(block.UserData(), std::atoi(inArgs[2]), block.UserSize());
+    return SetReady(inArgs[3]) ? Hold() : 2;
+}
+
+// access <name> <user size> <fill byte> <ready> <go>: creates a block the way the system's
+// creators do (its access mutex first, held), fills it only when told to, then releases it.
+int Access(char** inArgs)
+{
+    Plt_Mutex mutex;
+    Plt_SharedMemory block;
+    Plt_Event go;
+    bool existed = false;
+    if (!mutex.Create(std::string(inArgs[0]) + " - Mutex", true, existed) || existed ||
+        !block.Create(inArgs[0], static_cast<uint32_t>(std::atoi(inArgs[1])), existed) ||
+        !go.OpenNamed(inArgs[4]) || !SetReady(inArgs[3]) || go.Wait(kWaitForTest) != 0)
+        return 2;
+    std::memset(block.UserData(), std::atoi(inArgs[2]), block.UserSize());
+    return mutex.Unlock() ? Hold() : 2;
+}
+
+// lock <mutex> <ready>: takes a live mutex and keeps it.
+int Lock(char** inArgs)
+{
+    Plt_Mutex mutex;
+    if (!mutex.Open(inArgs[0]) || mutex.Lock() != ePlt_Lock_Acquired)
+        return 2;
+    return SetReady(inArgs[1]) ? Hold() : 2;
+}
+
+// wait <event> <ready> <milliseconds>: exit 0 when the event came, 1 when the time ran out.
+int Wait(char** inArgs)
+{
+    Plt_Event event;
+    if (!event.OpenNamed(inArgs[0]) || !SetReady(inArgs[1]))
+        return 2;
+    int result = event.Wait(static_cast<uint32_t>(std::atoi(inArgs[2])));
+    return result == 0 ? 0 : result == kPlt_WaitTimeout ? 1 : 2;
+}
+
+// event <event> <ready>: creates a set manual-reset event and holds it.
+int Event(char** inArgs)
+{
+    Plt_Event event;
+    bool existed = false;
+    if (!event.CreateNamed(inArgs[0], true, true, existed))
+        return 2;
+    return SetReady(inArgs[1]) ? Hold() : 2;
+}
+
+// marker <name> <ready>: owns a singleton marker.
+int Marker(char** inArgs)
+{
+    Plt_SingletonMarker marker;
+    if (!marker.Create(inArgs[0]))
+        return 2;
+    return SetReady(inArgs[1]) ? Hold() : 2;
+}
+
+// report <file> <arguments...>: writes its arguments, then the descriptors it was given, one a
+// line.
+int Report(int inCount, char** inArgs)
+{
+    std::string text;
+    for (int i = 1; i < inCount; ++i)
+        text += std::string(inArgs[i]) + "\n";
+    text += "--\n";
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        text += entry.path().filename().string() + "\n";
+    FILE* file = std::fopen(inArgs[0], "w");
+    if (!file)
+        return 2;
+    std::fputs(text.c_str(), file);
+    return std::fclose(file) == 0 ? 0 : 2;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return 2;
+    std::string command = argv[1];
+    char** args = argv + 2;
+    const int count = argc - 2;
+    if (command == "exit" && count == 1)
+        return std::atoi(args[0]);
+    if (command == "block" && count == 4)
+        return Block(args);
+    if (command == "access" && count == 5)
+        return Access(args);
+    if (command == "lock" && count == 2)
+        return Lock(args);
+    if (command == "wait" && count == 3)
+        return Wait(args);
+    if (command == "event" && count == 2)
+        return Event(args);
+    if (command == "marker" && count == 2)
+        return Marker(args);
+    if (command == "report" && count >= 1)
+        return Report(count, args);
+    return 2;
+}
