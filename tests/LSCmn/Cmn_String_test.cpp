@@ -1,6 +1,7 @@
 #include "LSCmn/Cmn_String.h"
 
 #include "LSCmn/Cmn_Handle.h"
+#include "tests/LSCmn/Kt_LogSupport.h"
 #include "tests/Support/Kt_TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -48,9 +49,15 @@ TEST(Cmn_String, EmptyAndNullTextsLeaveNoBlock)
     EXPECT_STREQ("", text.c_str());
 
     text = "abc";
+    const KtLog::Mark mark;
     text = static_cast<const char*>(nullptr); // reported, then taken as the empty text
     EXPECT_EQ(0, text.GetMaxLength());
     EXPECT_STREQ("", static_cast<const char*>(text));
+    const Cmn_String left("left");
+    EXPECT_EQ(left.c_str(), (left + static_cast<const char*>(nullptr)).c_str());
+    EXPECT_NE(std::string::npos,
+              mark.Since().find("'inString != 0' failed in LSCmn/Cmn_String.cpp("));
+    EXPECT_NE(std::string::npos, mark.Since().find("'inRHS != 0' failed in LSCmn/Cmn_String.cpp("));
     EXPECT_TRUE(kEmptyString.IsEmpty());
     EXPECT_EQ(0, kEmptyString.GetRefCount());
 }
