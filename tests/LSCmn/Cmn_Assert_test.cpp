@@ -69,6 +69,19 @@ std::string LineAfter(const std::string& inLog, const std::string& inText)
     return inLog.substr(begin, inLog.find("\r\n", begin) - begin);
 }
 
+// This file's name as the build wrote it into the program, escaped for a regular expression.
+std::string ThisFile()
+{
+    std::string escaped;
+    for (char c : std::string(__FILE__))
+    {
+        if (std::string(".[]()*+?{}|^$\\").find(c) != std::string::npos)
+            escaped += '\\';
+        escaped += c;
+    }
+    return escaped;
+}
+
 int gTracerCalls = 0;
 void CountingTracer()
 {
@@ -88,7 +101,9 @@ TEST_F(Cmn_AssertTest, AssertThrowsEvenWhenItsReportIsThinnedOut)
         catch (const std::runtime_error& error)
         {
             EXPECT_THAT(error.what(), MatchesRegex("Assertion \"i < 0\" in "
-                                                   "\"tests/LSCmn/Cmn_Assert_test.cpp\", line "
+                                                   "\"" +
+                                                   ThisFile() +
+                                                   "\", line "
                                                    "[0-9]+"));
             ++thrown;
         }
@@ -104,10 +119,10 @@ TEST_F(Cmn_AssertTest, VerifyReportsTheLineTheContextAndTheStack)
     EXPECT_EQ(gFailures, 1);
 
     std::string log = mMark.Since();
-    EXPECT_THAT(log,
-                MatchesRegex("(.|\r|\n)*REPORT >>> Failed Verify! [A-Z][a-z]{2} [0-9]{1,2} "
-                             "[0-9]{4} @ [0-9]{1,2}:[0-9]{2}:[0-9]{2} 'inValue == 42' failed "
-                             "in tests/LSCmn/Cmn_Assert_test.cpp\\([0-9]+\\)\\.\r\n(.|\r|\n)*"));
+    EXPECT_THAT(log, MatchesRegex("(.|\r|\n)*REPORT >>> Failed Verify! [A-Z][a-z]{2} [0-9]{1,2} "
+                                  "[0-9]{4} @ [0-9]{1,2}:[0-9]{2}:[0-9]{2} 'inValue == 42' failed "
+                                  "in " +
+                                  ThisFile() + "\\([0-9]+\\)\\.\r\n(.|\r|\n)*"));
     // At most one memory line in 500 ms: an earlier test's report may have written it.
     EXPECT_THAT(KtLog::OwnLog(),
                 MatchesRegex("(.|\r|\n)*Free RAM: [0-9]+ MB, Page File left: [0-9]+ MB, "
@@ -134,8 +149,8 @@ TEST_F(Cmn_AssertTest, FailuresFromOneLineShareTheirRecord)
     }
     std::string log = mMark.Since();
     EXPECT_EQ(KtLog::Count(log, "REPORT >>> Failure! "), 50u);
-    EXPECT_THAT(log, MatchesRegex("(.|\r|\n)* shared record 49 in "
-                                  "tests/LSCmn/Cmn_Assert_test.cpp\\([0-9]+\\)\\.\r\n(.|\r|\n)*"));
+    EXPECT_THAT(log, MatchesRegex("(.|\r|\n)* shared record 49 in " ThisFile() +
+                                  "\\([0-9]+\\)\\.\r\n(.|\r|\n)*"));
 }
 
 TEST_F(Cmn_AssertTest, CheckWritesOneLineWithoutReport)
@@ -144,8 +159,8 @@ TEST_F(Cmn_AssertTest, CheckWritesOneLineWithoutReport)
     EXPECT_FALSE(Cmn_CHECK(value == 4));
     std::string log = mMark.Since();
     EXPECT_THAT(log, MatchesRegex("(.|\r|\n)*[0-9]+\\.[0-9]{3} [A-Z][a-z]{2} [0-9]{1,2} [0-9]{4} @ "
-                                  "[0-9:]+, 'value == 4' check failed in "
-                                  "tests/LSCmn/Cmn_Assert_test.cpp\\([0-9]+\\)\\.\r\n(.|\r|\n)*"));
+                                  "[0-9:]+, 'value == 4' check failed in " ThisFile() +
+                                  "\\([0-9]+\\)\\.\r\n(.|\r|\n)*"));
     EXPECT_EQ(KtLog::Count(log, "REPORT >>>"), 0u);
     EXPECT_EQ(KtLog::Count(log, "Stack Trace:"), 0u);
 }
@@ -172,7 +187,7 @@ TEST_F(Cmn_AssertTest, DialogAsksAndAlwaysContinueSilencesIt)
     ASSERT_EQ(mBox.GetShown().size(), 1u);
     const Plt_ScriptedMessageBox::Shown& shown = mBox.GetShown()[0];
     EXPECT_EQ(shown.mCaption, "Failed Verify in test_LSCmn...");
-    EXPECT_EQ(shown.mText, "'i < 0' failed in tests/LSCmn/Cmn_Assert_test.cpp(" +
+    EXPECT_EQ(shown.mText, "'i < 0' failed in " + std::string(__FILE__) + "(" +
                                std::to_string(line) + ")\n\nShould we try to continue?");
     EXPECT_EQ(shown.mLabels, (std::vector<std::string>{"Stop", "Continue", "Always Continue"}));
     EXPECT_EQ(shown.mDefaultButton, 1);
@@ -196,9 +211,9 @@ TEST_F(Cmn_AssertTest, DialogOfFailuresAndAsserts)
 
     ASSERT_EQ(mBox.GetShown().size(), 2u);
     EXPECT_EQ(mBox.GetShown()[0].mCaption, "Failure in test_LSCmn...");
-    EXPECT_THAT(mBox.GetShown()[0].mText,
-                MatchesRegex("'Disk full' in tests/LSCmn/Cmn_Assert_test.cpp\\([0-9]+\\)\n\nShould "
-                             "we try to continue\\?"));
+    EXPECT_THAT(mBox.GetShown()[0].mText, MatchesRegex("'Disk full' in " + ThisFile() +
+                                                       "\\([0-9]+\\)\n\nShould "
+                                                       "we try to continue\\?"));
     EXPECT_EQ(mBox.GetShown()[1].mCaption, "Assert in test_LSCmn...");
     EXPECT_EQ(mBox.GetShown()[1].mLabels[1], "Throw");
     EXPECT_EQ(mBox.GetShown()[1].mLabels[2], "Always Throw");
