@@ -55,9 +55,11 @@ TEST(Cmn_String, EmptyAndNullTextsLeaveNoBlock)
     EXPECT_STREQ("", static_cast<const char*>(text));
     const Cmn_String left("left");
     EXPECT_EQ(left.c_str(), (left + static_cast<const char*>(nullptr)).c_str());
-    EXPECT_NE(std::string::npos,
-              mark.Since().find("'inString != 0' failed in LSCmn/Cmn_String.cpp("));
-    EXPECT_NE(std::string::npos, mark.Since().find("'inRHS != 0' failed in LSCmn/Cmn_String.cpp("));
+    // The source file is named as the compiler was given it.
+    const std::string reports = mark.Since();
+    EXPECT_NE(std::string::npos, reports.find("'inString != 0' failed in "));
+    EXPECT_NE(std::string::npos, reports.find("'inRHS != 0' failed in "));
+    EXPECT_NE(std::string::npos, reports.find("LSCmn/Cmn_String.cpp("));
     EXPECT_TRUE(kEmptyString.IsEmpty());
     EXPECT_EQ(0, kEmptyString.GetRefCount());
 }
