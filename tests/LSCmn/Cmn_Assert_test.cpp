@@ -149,7 +149,7 @@ TEST_F(Cmn_AssertTest, FailuresFromOneLineShareTheirRecord)
     }
     std::string log = mMark.Since();
     EXPECT_EQ(KtLog::Count(log, "REPORT >>> Failure! "), 50u);
-    EXPECT_THAT(log, MatchesRegex("(.|\r|\n)* shared record 49 in " ThisFile() +
+    EXPECT_THAT(log, MatchesRegex("(.|\r|\n)* shared record 49 in " + ThisFile() +
                                   "\\([0-9]+\\)\\.\r\n(.|\r|\n)*"));
 }
 
@@ -159,8 +159,8 @@ TEST_F(Cmn_AssertTest, CheckWritesOneLineWithoutReport)
     EXPECT_FALSE(Cmn_CHECK(value == 4));
     std::string log = mMark.Since();
     EXPECT_THAT(log, MatchesRegex("(.|\r|\n)*[0-9]+\\.[0-9]{3} [A-Z][a-z]{2} [0-9]{1,2} [0-9]{4} @ "
-                                  "[0-9:]+, 'value == 4' check failed in " ThisFile() +
-                                  "\\([0-9]+\\)\\.\r\n(.|\r|\n)*"));
+                                  "[0-9:]+, 'value == 4' check failed in " +
+                                  ThisFile() + "\\([0-9]+\\)\\.\r\n(.|\r|\n)*"));
     EXPECT_EQ(KtLog::Count(log, "REPORT >>>"), 0u);
     EXPECT_EQ(KtLog::Count(log, "Stack Trace:"), 0u);
 }
