@@ -7,7 +7,6 @@
 #include "LSCmn/Cmn_Printf.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -25,11 +24,6 @@ namespace
 constexpr int32_t cStackFormatSize = 1024;
 // Long enough for any number's text: 20 digits and a sign, or a GCvt text.
 constexpr size_t cNumberTextSize = Cmn_Printf::cGCvtBufferSize;
-
-std::atomic_ref<int32_t> Count(int32_t& inCount)
-{
-    return std::atomic_ref<int32_t>(inCount);
-}
 
 // Text of a number as the construction table gives it.
 template <typename T> const char* IntegerText(T inValue, char (&outBuffer)[cNumberTextSize])
@@ -95,7 +89,7 @@ uint32_t ReadULong(const char* inText)
 
 void Cmn_String::Dispose(char* inText) noexcept
 {
-    if (inText && Count(Header(inText)->mRefCount).fetch_sub(1, std::memory_order_acq_rel) == 1)
+    if (inText && __atomic_sub_fetch(&Header(inText)->mRefCount, 1, __ATOMIC_ACQ_REL) == 0)
         std::free(Header(inText));
 }
 
@@ -135,22 +129,6 @@ void Cmn_String::Reserve(int32_t inCapacity, bool inKeep)
     mText = text;
 }
 
-int32_t Cmn_String::GetRefCount() const
-{
-    return mText ? Count(const_cast<Block*>(Header(mText))->mRefCount).load() : 0;
-}
-
-void Cmn_String::SetLengthUnchecked(int32_t inLength)
-{
-    Header(mText)->mLength = inLength;
-    mText[inLength] = 0;
-}
-
-bool Cmn_String::Overlaps(const char* inText) const
-{
-    return mText && inText >= mText && inText <= mText + GetMaxLength();
-}
-
 Cmn_String& Cmn_String::AssignText(const char* inText, int32_t inLength)
 {
     if (inLength <= 0)
@@ -171,7 +149,8 @@ Cmn_String& Cmn_String::AppendText(const char* inText, int32_t inLength)
     if (Overlaps(inText))
         return AppendText(Cmn_String().AssignText(inText, inLength).c_str(), inLength);
     const int32_t length = GetLength();
-    Reserve(length + inLength, true);
+    if (!mText || GetRefCount() > 1 || GetMaxLength() - length < inLength)
+        Reserve(length + inLength, true);
     if (!mText)
         return *this;
     std::memcpy(mText + length, inText, static_cast<size_t>(inLength));
@@ -184,7 +163,7 @@ Cmn_String& Cmn_String::AppendText(const char* inText, int32_t inLength)
 Cmn_String::Cmn_String(const Cmn_String& inString) noexcept : mText(inString.mText)
 {
     if (mText)
-        Count(Header(mText)->mRefCount).fetch_add(1, std::memory_order_relaxed);
+        __atomic_add_fetch(&Header(mText)->mRefCount, 1, __ATOMIC_RELAXED);
 }
 
 Cmn_String::Cmn_String(const char* inString, int32_t inMinLength) : mText(nullptr)
