@@ -1,0 +1,59 @@
+// Bitmaps in and out: device-independent pixel data, .bmp and PNG files.
+#include "tests/Support/Kt_TestEnv.h"
+
+#include "Platform/GUI/Plt_Bitmap.h"
+#include "Platform/GUI/Plt_Png.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+TEST(Plt_Bitmap, ReadsBottomUpAndPaddedDeviceIndependentRows)
+{
+    // 24 bits, 2 x 2, bottom-up: each 6-byte row padded to 8 bytes.
+    const uint8_t bits[] = {
+        0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0xEE, 0xEE, // bottom row
+        0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0xEE, 0xEE, // top row
+    };
+    Plt_Bitmap bitmap;
+    EXPECT_FALSE(bitmap.SetDIBits(2, 2, 24, bits, sizeof bits - 1));
+    ASSERT_TRUE(bitmap.SetDIBits(2, 2, 24, bits, sizeof bits));
+    EXPECT_EQ(bitmap.GetPixel(0, 0), 0x131211u);
+    EXPECT_EQ(bitmap.GetPixel(1, 1), 0x060504u);
+
+    // 32 bits top-down (negative height) keep their alpha; read back bottom-up.
+    const uint32_t pixels[] = {0x80112233, 0x00000000, 0xFF445566, 0x01020304};
+    ASSERT_TRUE(bitmap.SetDIBits(2, -2, 32, pixels, sizeof pixels));
+    EXPECT_EQ(bitmap.GetPixel(0, 0), 0x80112233u);
+    const std::vector<uint8_t> out = bitmap.GetDIBits(true);
+    ASSERT_EQ(out.size(), 16u);
+    EXPECT_EQ(out[0], 0x66); // bottom row first
+    EXPECT_EQ(out[15], 0x00);
+    EXPECT_FALSE(bitmap.SetDIBits(2, 2, 8, pixels, sizeof pixels));
+}
+
+TEST(Plt_Bitmap, BMPAndPNGFilesRoundTrip)
+{
+    Plt_Bitmap bitmap(3, 2);
+    bitmap.SetPixel(0, 0, 0xFF102030);
+    bitmap.SetPixel(2, 1, 0x80800000); // half-transparent red, premultiplied
+    const std::string bmp = Kt::HomeFolder() + "/image.bmp";
+    ASSERT_TRUE(bitmap.WriteBMP(bmp));
+    Plt_Bitmap read;
+    ASSERT_TRUE(read.ReadBMP(bmp));
+    EXPECT_EQ(read.GetDIBits(false), bitmap.GetDIBits(false));
+    EXPECT_FALSE(read.ReadBMP(Kt::HomeFolder() + "/missing.bmp"));
+
+    const std::string png = Kt::HomeFolder() + "/image.png";
+    ASSERT_TRUE(Plt_Png::Write(bitmap, png, Plt_Png::eAlpha_Premultiplied));
+    ASSERT_TRUE(Plt_Png::Read(png, read, Plt_Png::eAlpha_Premultiplied));
+    EXPECT_EQ(read.GetDIBits(false), bitmap.GetDIBits(false));
+    ASSERT_TRUE(Plt_Png::Read(png, read, Plt_Png::eAlpha_Straight));
+    EXPECT_EQ(read.GetPixel(2, 1), 0x80FF0000u);
+    ASSERT_TRUE(Plt_Png::Write(bitmap, png, Plt_Png::eAlpha_None));
+    ASSERT_TRUE(Plt_Png::Read(png, read, Plt_Png::eAlpha_None));
+    EXPECT_EQ(read.GetPixel(0, 0), 0x102030u);
+    EXPECT_EQ(read.GetPixel(2, 1), 0x800000u);
+    EXPECT_FALSE(Plt_Png::Read(bmp, read, Plt_Png::eAlpha_None));
+}
+} // namespace

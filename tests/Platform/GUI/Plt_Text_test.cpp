@@ -1,0 +1,189 @@
+// Fonts and DrawText: metrics of the Arial requests, layout rules, and the drawn text against
+// golden pictures.
+#include "Kt_Pictures.h"
+
+#include "Platform/GUI/Plt_DC.h"
+#include "Platform/GUI/Plt_Font.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace
+{
+std::unique_ptr<Plt_Font> MakeFont(int32_t inHeight, const char* inFace, int32_t inWeight = 0,
+                                   bool inItalic = false)
+{
+    Plt_LogFont request;
+    request.height = inHeight;
+    request.weight = inWeight;
+    request.italic = inItalic ? 1 : 0;
+    request.clipPrecision = 8;
+    request.quality = 5;
+    std::strncpy(request.faceName, inFace, sizeof request.faceName - 1);
+    return Plt_Font::Create(request);
+}
+
+TEST(Plt_Font, HeightsFollowTheWindowsRequest)
+{
+    ASSERT_FALSE(Plt_Font::FaceFolder().empty()) << "Liberation Sans is not installed";
+    // A negative height is the em size: Arial's cell is about 1.117 em.
+    const auto em13 = MakeFont(-13, "Arial");
+    ASSERT_TRUE(em13);
+    EXPECT_EQ(em13->Metrics().ascent, 12);
+    EXPECT_EQ(em13->Metrics().descent, 3);
+    EXPECT_EQ(em13->Metrics().height, 15);
+    EXPECT_EQ(em13->Metrics().internalLeading, 2);
+    // A positive height is the cell.
+    const auto cell14 = MakeFont(14, "Arial");
+    ASSERT_TRUE(cell14);
+    EXPECT_EQ(cell14->Metrics().height, 14);
+    EXPECT_EQ(cell14->Metrics().descent, 3);
+}
+
+TEST(Plt_Font, FaceNamesAndWeightChooseTheFace)
+{
+    const std::string text = "Master Fader 12";
+    const auto regular = MakeFont(-16, "Arial");
+    const auto boldByName = MakeFont(-16, "Arial Bold");
+    const auto boldByWeight = MakeFont(-16, "Arial", 700);
+    const auto italic = MakeFont(-16, "Arial Italic");
+    const auto boldItalic = MakeFont(-16, "Arial", 700, true);
+    ASSERT_TRUE(regular && boldByName && boldByWeight && italic && boldItalic);
+    EXPECT_GT(boldByName->TextWidth(text), regular->TextWidth(text));
+    EXPECT_EQ(boldByName->TextWidth(text), boldByWeight->TextWidth(text));
+    EXPECT_EQ(boldByName->Metrics().weight, 700);
+    EXPECT_EQ(italic->Metrics().italic, 1);
+    EXPECT_EQ(boldItalic->Metrics().weight, 700);
+    EXPECT_EQ(boldItalic->Metrics().italic, 1);
+    // Larger requests give wider text; control characters take no room.
+    EXPECT_GT(MakeFont(-24, "Arial")->TextWidth(text), regular->TextWidth(text));
+    EXPECT_EQ(regular->TextWidth("a\x01"), regular->TextWidth("a"));
+}
+
+struct TextCanvas
+{
+    Plt_Bitmap bitmap;
+    Plt_DC dc;
+    std::unique_ptr<Plt_Font> font = MakeFont(-13, "Arial");
+    TextCanvas(int32_t inWidth, int32_t inHeight) : bitmap(inWidth, inHeight), dc(&bitmap)
+    {
+        dc.FillRect(bitmap.Bounds(), Plt_Brush::Solid(Plt_RGB(255, 255, 255)));
+        dc.SelectFont(font.get());
+        dc.SetBkMode(ePlt_BkMode_Transparent);
+    }
+};
+
+TEST(Plt_DrawText, CalcRectMeasuresLinesBreaksAndEllipses)
+{
+    TextCanvas canvas(1, 1);
+    Plt_DC& dc = canvas.dc;
+    const int32_t lineHeight = canvas.font->Metrics().height;
+    const Plt_Size extent = dc.GetTextExtent("Input Channel");
+
+    Plt_Rect rect{10, 20, 300, 40};
+    EXPECT_EQ(dc.DrawText("Input Channel", rect, cPlt_DT_SingleLine | cPlt_DT_CalcRect),
+              lineHeight);
+    EXPECT_EQ(rect, (Plt_Rect{10, 20, 10 + extent.cx, 20 + lineHeight}));
+
+    // Word breaks at spaces: each word alone fits, two do not.
+    const int32_t wordWidth = dc.GetTextExtent("Channel").cx;
+    rect = {0, 0, wordWidth + 2, 0};
+    EXPECT_EQ(dc.DrawText("Input Channel Name", rect, cPlt_DT_WordBreak | cPlt_DT_CalcRect),
+              3 * lineHeight);
+    EXPECT_EQ(rect.right, wordWidth);
+    // Hard line breaks in every form.
+    rect = {0, 0, 500, 0};
+    EXPECT_EQ(dc.DrawText("one\r\ntwo\nthree\rfour", rect, cPlt_DT_CalcRect), 4 * lineHeight);
+
+    // The end ellipsis keeps the text within the rectangle.
+    rect = {0, 0, extent.cx - 1, 0};
+    dc.DrawText("Input Channel", rect, cPlt_DT_SingleLine | cPlt_DT_EndEllipsis | cPlt_DT_CalcRect);
+    EXPECT_LE(rect.right, extent.cx - 1);
+    EXPECT_GT(rect.right, dc.GetTextExtent("...").cx);
+
+    // Prefix characters: "&&" is one '&', a single '&' is dropped.
+    rect = {0, 0, 500, 0};
+    dc.DrawText("A&&B&C", rect, cPlt_DT_SingleLine | cPlt_DT_CalcRect);
+    EXPECT_EQ(rect.right, dc.GetTextExtent("A&BC").cx);
+    dc.DrawText("A&&B", rect, cPlt_DT_SingleLine | cPlt_DT_CalcRect | cPlt_DT_NoPrefix);
+    EXPECT_EQ(rect.right, dc.GetTextExtent("A&&B").cx);
+
+    // Tabs expand to multiples of 8 (or the given count of) average character widths.
+    const int32_t average = canvas.font->Metrics().aveCharWidth;
+    rect = {0, 0, 500, 0};
+    dc.DrawText("\tx", rect, cPlt_DT_SingleLine | cPlt_DT_ExpandTabs | cPlt_DT_CalcRect);
+    EXPECT_EQ(rect.right, 8 * average + dc.GetTextExtent("x").cx);
+    rect = {0, 0, 500, 0};
+    dc.DrawText("\tx", rect, cPlt_DT_SingleLine | cPlt_DT_ExpandTabs | cPlt_DT_TabStop | (4 << 8));
+    EXPECT_EQ(rect, (Plt_Rect{0, 0, 500, 0})) << "the tab count replaces the calculate flag";
+
+    // Vertical centring answers the distance to the text's bottom.
+    rect = {0, 10, 100, 50};
+    EXPECT_EQ(dc.DrawText("x", rect, cPlt_DT_SingleLine | cPlt_DT_VCenter),
+              (40 - lineHeight) / 2 + lineHeight);
+    EXPECT_EQ(dc.DrawText("x", rect, cPlt_DT_SingleLine | cPlt_DT_Bottom), 40);
+
+    rect = {5, 5, 50, 50};
+    EXPECT_EQ(dc.DrawText("", rect, cPlt_DT_SingleLine | cPlt_DT_CalcRect), 0);
+    EXPECT_EQ(rect, (Plt_Rect{5, 5, 5, 5 + lineHeight}));
+}
+
+TEST(Plt_DrawText, AlignedBrokenAndEllipsisedTextMatchesTheGolden)
+{
+    TextCanvas canvas(240, 150);
+    Plt_DC& dc = canvas.dc;
+    const Plt_Brush frame = Plt_Brush::Solid(Plt_RGB(160, 160, 160));
+    struct Box
+    {
+        Plt_Rect rect;
+        uint32_t format;
+        const char* text;
+    };
+    const Box boxes[] = {
+        {{5, 5, 115, 30}, 0x825, "Centred"},         // centre, vcentre, single
+        {{125, 5, 235, 30}, 0x26, "Right &Aligned"}, // right, vcentre, single, prefix
+        {{5, 40, 115, 145}, cPlt_DT_WordBreak, "Words that break at the spaces of the box"},
+        {{125, 40, 235, 60}, 0x8824, "An ellipsis ends this long text"},
+    };
+    for (const Box& box : boxes)
+    {
+        dc.FrameRect(box.rect, frame);
+        Plt_Rect rect = box.rect;
+        dc.SetTextColor(Plt_RGB(0, 0, 0));
+        dc.DrawText(box.text, rect, box.format);
+    }
+    // Opaque background and a larger bold face in colour.
+    const auto bold = MakeFont(-17, "Arial Bold");
+    dc.SelectFont(bold.get());
+    dc.SetBkMode(ePlt_BkMode_Opaque);
+    dc.SetBkColor(Plt_RGB(255, 230, 150));
+    dc.SetTextColor(Plt_RGB(200, 0, 0));
+    Plt_Rect rect{125, 70, 235, 145};
+    dc.DrawText("Bold\ttab", rect, cPlt_DT_ExpandTabs);
+    EXPECT_TRUE(Kt::MatchesGolden(canvas.bitmap, "drawtext"));
+}
+
+TEST(Plt_DrawText, ClipsToItsRectangleUnlessTold)
+{
+    TextCanvas clipped(60, 20);
+    TextCanvas unclipped(60, 20);
+    for (TextCanvas* canvas : {&clipped, &unclipped})
+    {
+        Plt_Rect rect{0, 0, 20, 20};
+        canvas->dc.DrawText("Wide text", rect,
+                            cPlt_DT_SingleLine | (canvas == &unclipped ? cPlt_DT_NoClip : 0u));
+    }
+    auto inked = [](const Plt_Bitmap& inBitmap, int32_t inFromX)
+    {
+        for (int32_t y = 0; y < inBitmap.Height(); ++y)
+            for (int32_t x = inFromX; x < inBitmap.Width(); ++x)
+                if ((inBitmap.GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(inked(clipped.bitmap, 0));
+    EXPECT_FALSE(inked(clipped.bitmap, 20));
+    EXPECT_TRUE(inked(unclipped.bitmap, 20));
+}
+} // namespace
