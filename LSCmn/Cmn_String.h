@@ -7,6 +7,7 @@
 
 #include "Corekit/Corekit_API.h"
 
+#include <cstdarg>
 #include <cstdint>
 
 class COREKIT_API Cmn_String
@@ -244,6 +245,11 @@ private:
     static void Dispose(char* inText) noexcept;
     void MakePrivate() { Reserve(GetLength(), true); }
     void SetLengthUnchecked(int32_t inLength);
+    // Whether a text lies in this string's block (and would move when the block changes).
+    bool Overlaps(const char* inText) const;
+    char* OpenGap(int32_t inPos, int32_t inCount);
+    Cmn_String& VPrintf(const char* inFormat, va_list inArgs);
+    Cmn_String& VAppendPrintf(const char* inFormat, va_list inArgs);
     Cmn_String& AppendText(const char* inText, int32_t inLength);
     Cmn_String& AssignText(const char* inText, int32_t inLength);
     bool PopText(Cmn_String& outText);
