@@ -28,6 +28,7 @@ enum EShareByte : off_t
     eShareByte_AccessWrite,
     eShareByte_DenyRead,
     eShareByte_DenyWrite,
+    eShareByte_DenyDelete,
 };
 
 bool LockShareByte(int inFd, off_t inByte)
@@ -61,10 +62,12 @@ bool AcquireShare(int inFd, uint32_t inAccess, uint32_t inShareMode)
         return true;
     const bool deniesRead = !(inShareMode & Plt_File::cShareRead);
     const bool deniesWrite = !(inShareMode & Plt_File::cShareWrite);
+    const bool deniesDelete = !(inShareMode & Plt_File::cShareDelete);
     if ((reads && !LockShareByte(inFd, eShareByte_AccessRead)) ||
         (writes && !LockShareByte(inFd, eShareByte_AccessWrite)) ||
         (deniesRead && !LockShareByte(inFd, eShareByte_DenyRead)) ||
-        (deniesWrite && !LockShareByte(inFd, eShareByte_DenyWrite)))
+        (deniesWrite && !LockShareByte(inFd, eShareByte_DenyWrite)) ||
+        (deniesDelete && !LockShareByte(inFd, eShareByte_DenyDelete)))
     {
         return false;
     }
@@ -280,6 +283,18 @@ bool Plt_File::SetReadOnly(const char* inPath, bool inReadOnly)
 
 bool Plt_File::DeleteFile(const char* inPath)
 {
+    // A file that an open does not share for deletion stays.
+    const int fd = open(inPath, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    if (fd >= 0)
+    {
+        const bool held = IsShareByteHeld(fd, eShareByte_DenyDelete);
+        close(fd);
+        if (held)
+        {
+            errno = static_cast<int>(cErrorSharingViolation);
+            return false;
+        }
+    }
     return unlink(inPath) == 0;
 }
 bool Plt_File::RemoveFolder(const char* inPath)
