@@ -309,4 +309,40 @@ TEST(Cmn_Preferences, ValuesBeforeSetRootFailAndAfterItLiveInTheProductKey)
     Cmn_Preferences::Registry.Close();
 }
 
+// The test level comes from "Test Mode" of the preferences key, read once in a fresh process.
+TEST(Cmn_Preferences, TestModeIsTheDWordOfThePreferencesKey)
+{
+    Cmn_TestSupport::SetTestModeLevel(0);
+    const struct
+    {
+        const char* mName;
+        void (*mWrite)(Cmn_Registry&);
+        const char* mOrder; // the peer's order of SetRoot and the first query
+        const char* mExpected;
+    } cases[] = {
+        {"dword 5", [](Cmn_Registry& r) { r.Write("Test Mode", uint32_t(5)); }, "root-first",
+         "test 1 automation 1"},
+        {"dword 1", [](Cmn_Registry& r) { r.Write("Test Mode", uint32_t(1)); }, "root-first",
+         "test 1 automation 0"},
+        {"text 5", [](Cmn_Registry& r) { r.Write("Test Mode", "5"); }, "root-first",
+         "test 0 automation 0"},
+        {"qword 5", [](Cmn_Registry& r) { r.Write("Test Mode", uint64_t(5)); }, "root-first",
+         "test 0 automation 0"},
+        {"missing", [](Cmn_Registry& r) { r.Delete("Test Mode"); }, "root-first",
+         "test 0 automation 0"},
+        {"asked before the root", [](Cmn_Registry& r) { r.Write("Test Mode", uint32_t(5)); },
+         "query-first", "test 0 automation 0"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        {
+            Cmn_Registry preferences(HKEY_CURRENT_USER, "Software\\Halvorn\\Kestro");
+            c.mWrite(preferences);
+        }
+        std::string output;
+        ASSERT_EQ(Kt::RunProgram("kt_pref_peer", {c.mOrder}, &output), 0);
+        EXPECT_EQ(output, std::string(c.mExpected) + "\n");
+    }
+}
 } // namespace
