@@ -10,7 +10,8 @@ namespace Cmn_Assert
 {
 // Reports a failed assertion, then throws std::runtime_error whether or not the report was
 // thinned out and whatever the tester answered. Declared bool so that it fits in expressions.
-[[noreturn]] COREKIT_API bool FailedAssert(const char* inExpression, const char* inFile, int inLine);
+[[noreturn]] COREKIT_API bool FailedAssert(const char* inExpression, const char* inFile,
+                                           int inLine);
 // Reports a failed verification; returns false so that the caller takes its safe path.
 COREKIT_API bool FailedVerify(const char* inExpression, const char* inFile, int inLine);
 // Reports a failure message. Messages from one line share one repeat record whatever their text.

@@ -32,6 +32,9 @@ public:
     static uint64_t GetTimeAsFileTime();
     static uint64_t ConvertFileTime(const Plt_File::FileTime& inFileTime);
     static void ConvertFileTime(uint64_t inTime, Plt_File::FileTime& outFileTime);
+    // To local calendar time; a failure is reported as a failed verification.
+    static void ConvertFileTime(const Plt_File::FileTime& inFileTime,
+                                Plt_SystemTime& outSystemTime);
 
     // Opens or creates a file; while another program's share mode refuses it, retries after
     // 10, 20, 30, 40 and 50 ms. Plt_File::cInvalidHandle on failure, with the last error of the

@@ -7,6 +7,7 @@
 
 #include "Corekit/Corekit_API.h"
 
+#include <cstdarg>
 #include <cstdint>
 
 class COREKIT_API Cmn_String
@@ -112,7 +113,10 @@ public:
     // Access.
     int32_t GetLength() const { return mText ? Header(mText)->mLength : 0; }
     int32_t GetMaxLength() const { return mText ? Header(mText)->mBlockSize - cOverhead : 0; }
-    int32_t GetRefCount() const;
+    int32_t GetRefCount() const
+    {
+        return mText ? __atomic_load_n(&Header(mText)->mRefCount, __ATOMIC_ACQUIRE) : 0;
+    }
     bool IsEmpty() const { return !mText || mText[0] == 0; }
     char First() const { return mText ? mText[0] : 0; }
     char Last() const;
@@ -243,7 +247,19 @@ private:
     }
     static void Dispose(char* inText) noexcept;
     void MakePrivate() { Reserve(GetLength(), true); }
-    void SetLengthUnchecked(int32_t inLength);
+    void SetLengthUnchecked(int32_t inLength)
+    {
+        Header(mText)->mLength = inLength;
+        mText[inLength] = 0;
+    }
+    // Whether a text lies in this string's block (and would move when the block changes).
+    bool Overlaps(const char* inText) const
+    {
+        return mText && inText >= mText && inText <= mText + GetMaxLength();
+    }
+    char* OpenGap(int32_t inPos, int32_t inCount);
+    Cmn_String& VPrintf(const char* inFormat, va_list inArgs);
+    Cmn_String& VAppendPrintf(const char* inFormat, va_list inArgs);
     Cmn_String& AppendText(const char* inText, int32_t inLength);
     Cmn_String& AssignText(const char* inText, int32_t inLength);
     bool PopText(Cmn_String& outText);

@@ -8,9 +8,11 @@
 #pragma once
 
 #include "Corekit/Corekit_API.h"
+#include "Platform/Plt_Time.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Plt_File
 {
@@ -58,7 +60,9 @@ COREKIT_API void SetLastError(uint32_t inError);
 // The system's text for an error code ("" when it has none).
 COREKIT_API std::string GetErrorText(uint32_t inError);
 
-// One attempt to open or create; cInvalidHandle and the last error on failure.
+// One attempt to open or create a file (not a folder); cInvalidHandle and the last error on
+// failure. Of inFlags only cAttributeReadOnly counts: it makes a new file read-only. After a
+// success the last error is EEXIST when an "always" disposition found the file, else 0.
 COREKIT_API Handle Open(const char* inPath, uint32_t inAccess, uint32_t inShareMode,
                         uint32_t inDisposition, uint32_t inFlags);
 COREKIT_API bool Close(Handle inHandle);
@@ -79,11 +83,21 @@ COREKIT_API bool SetReadOnly(const char* inPath, bool inReadOnly);
 COREKIT_API bool DeleteFile(const char* inPath);
 COREKIT_API bool RemoveFolder(const char* inPath);
 COREKIT_API bool CreateFolder(const char* inPath);
+struct FolderEntry
+{
+    std::string mName;
+    uint32_t mAttributes;
+};
+// The entries of a folder other than "." and ".."; false when it cannot be read.
+COREKIT_API bool ListFolder(const char* inPath, std::vector<FolderEntry>& outEntries);
 // Bytes available to the caller on the file system of a path.
 COREKIT_API bool GetFreeSpace(const char* inPath, uint64_t& outBytes);
 
 // The current time as a file time.
 COREKIT_API uint64_t GetSystemTimeAsFileTime();
+
+// A file time as local calendar time; false when it lies outside the calendar's range.
+COREKIT_API bool ToLocalTime(uint64_t inFileTime, Plt_SystemTime& outTime);
 
 // The full path of the running program.
 COREKIT_API std::string GetProgramPath();

@@ -1,0 +1,106 @@
+#include "LSCmn/Cmn_Dialog.h"
+
+#include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_Log.h"
+#include "Platform/Plt_MessageBox.h"
+
+#include <atomic>
+#include <iterator>
+
+namespace
+{
+struct Cmn_ButtonSet
+{
+    int mIds[3];
+    const char* mNames[3];
+    int mCount;
+};
+
+// The platform's button sets, by flags & 0xF.
+const Cmn_ButtonSet cButtonSets[] = {
+    {{1, 0, 0}, {"OK", nullptr, nullptr}, 1},
+    {{1, 2, 0}, {"OK", "Cancel", nullptr}, 2},
+    {{3, 4, 5}, {"Abort", "Retry", "Ignore"}, 3},
+    {{6, 7, 2}, {"Yes", "No", "Cancel"}, 3},
+    {{6, 7, 0}, {"Yes", "No", nullptr}, 2},
+    {{4, 2, 0}, {"Retry", "Cancel", nullptr}, 2},
+    {{2, 10, 11}, {"Cancel", "Try Again", "Continue"}, 3},
+};
+const Cmn_ButtonSet cNoButtons = {{0, 0, 0}, {nullptr, nullptr, nullptr}, 0};
+
+const Cmn_ButtonSet& ButtonSet(uint32_t inFlags)
+{
+    uint32_t set = inFlags & 0xF;
+    return set < std::size(cButtonSets) ? cButtonSets[set] : cNoButtons;
+}
+
+std::atomic<int32_t> sAskingCount{0};
+
+const char* LabelText(const char* inLabel)
+{
+    return inLabel ? inLabel : "empty";
+}
+} // namespace
+
+int Cmn_Dialog::Ask(const char* inText, const char* inCaption, uint32_t inFlags,
+                    const char* inLabel1, const char* inLabel2, const char* inLabel3)
+{
+    // The log is on disk before the program may wait on the user.
+    Cmn_Log::Flush();
+
+    const Cmn_ButtonSet& set = ButtonSet(inFlags);
+    const char* labels[3] = {inLabel1, inLabel2, inLabel3};
+    Plt_MessageBoxRequest request{inText, inCaption, {}, set.mCount, 0};
+    for (int i = 0; i < set.mCount; ++i)
+        request.mLabels[i] = labels[i] ? labels[i] : set.mNames[i];
+    int defaultButton = static_cast<int>((inFlags & 0xF00) >> 8);
+    request.mDefaultButton = defaultButton < set.mCount ? defaultButton : 0;
+
+    sAskingCount.fetch_add(1);
+    int answer = Plt_ShowMessageBox(request);
+    sAskingCount.fetch_sub(1);
+    return answer >= 0 && answer < set.mCount ? set.mIds[answer] : 0;
+}
+
+EDialogButton Cmn_Dialog::AskUser(const char* inText, const char* inCaption, uint32_t inFlags,
+                                  const char* inLabel1, const char* inLabel2, const char* inLabel3)
+{
+    if (!Cmn_InAutomationTestMode())
+        return ConvertAnswer(inFlags,
+                             Ask(inText, inCaption, inFlags, inLabel1, inLabel2, inLabel3));
+
+    Cmn_Trace("MessageBox: TITLE=%s\n MSG=%s\n ACTIONS= [ %s ] [ %s ] [ %s ]\n", inCaption, inText,
+              LabelText(inLabel1), LabelText(inLabel2), LabelText(inLabel3));
+    const char* labels[3] = {inLabel1, inLabel2, inLabel3};
+    int count = ButtonSet(inFlags).mCount;
+    uint32_t defaultButton = inFlags & 0xF00;
+    int answer = -1;
+    if ((defaultButton == 0 && count >= 1) || count == 1)
+        answer = 0;
+    else if (defaultButton == 0x100 && count >= 2)
+        answer = 1;
+    else if (defaultButton == 0x200 && count >= 3)
+        answer = 2;
+    if (answer < 0)
+    {
+        Cmn_Trace("MessageBox: no default action specified, selecting first button =%s\n",
+                  LabelText(inLabel1));
+        return eDialogButton_Action1;
+    }
+    Cmn_Trace("MessageBox: performing default action =%s\n", LabelText(labels[answer]));
+    return static_cast<EDialogButton>(answer + 1);
+}
+
+EDialogButton Cmn_Dialog::ConvertAnswer(uint32_t inFlags, int inButtonId)
+{
+    const Cmn_ButtonSet& set = ButtonSet(inFlags);
+    for (int i = 0; i < set.mCount; ++i)
+        if (set.mIds[i] == inButtonId)
+            return static_cast<EDialogButton>(i + 1);
+    return eDialogButton_None;
+}
+
+bool Cmn_Dialog::IsAsking()
+{
+    return sAskingCount.load() > 0;
+}

@@ -1,0 +1,368 @@
+#include "Platform/Plt_File.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+const uint32_t Plt_File::cErrorSharingViolation = EBUSY;
+const uint32_t Plt_File::cErrorFileNotFound = ENOENT;
+
+namespace
+{
+// Share modes are kept with open-file-description locks on bytes far past any file's data. An
+// open places a shared lock on the "access" byte of each access it has and on the "deny" byte of
+// each access it does not share, then probes the opposite bytes for other holders. Locks go on
+// before the probes, so of two conflicting opens at least one sees the other.
+constexpr off_t cShareLockBase = 0x7FFFFFFF00000000;
+enum EShareByte : off_t
+{
+    eShareByte_AccessRead,
+    eShareByte_AccessWrite,
+    eShareByte_DenyRead,
+    eShareByte_DenyWrite,
+};
+
+bool LockShareByte(int inFd, off_t inByte)
+{
+    struct flock lock = {};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = cShareLockBase + inByte;
+    lock.l_len = 1;
+    return fcntl(inFd, F_OFD_SETLK, &lock) == 0;
+}
+
+// Whether another open file description holds a lock on the byte.
+bool IsShareByteHeld(int inFd, off_t inByte)
+{
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = cShareLockBase + inByte;
+    lock.l_len = 1;
+    return fcntl(inFd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+}
+
+// Places this open's share locks; false when another open's access or share mode conflicts.
+bool AcquireShare(int inFd, uint32_t inAccess, uint32_t inShareMode)
+{
+    const bool reads = inAccess & Plt_File::cGenericRead;
+    const bool writes = inAccess & Plt_File::cGenericWrite;
+    // An open without data access is not subject to share modes.
+    if (!reads && !writes)
+        return true;
+    const bool deniesRead = !(inShareMode & Plt_File::cShareRead);
+    const bool deniesWrite = !(inShareMode & Plt_File::cShareWrite);
+    if ((reads && !LockShareByte(inFd, eShareByte_AccessRead)) ||
+        (writes && !LockShareByte(inFd, eShareByte_AccessWrite)) ||
+        (deniesRead && !LockShareByte(inFd, eShareByte_DenyRead)) ||
+        (deniesWrite && !LockShareByte(inFd, eShareByte_DenyWrite)))
+    {
+        return false;
+    }
+    return !((reads && IsShareByteHeld(inFd, eShareByte_DenyRead)) ||
+             (writes && IsShareByteHeld(inFd, eShareByte_DenyWrite)) ||
+             (deniesRead && IsShareByteHeld(inFd, eShareByte_AccessRead)) ||
+             (deniesWrite && IsShareByteHeld(inFd, eShareByte_AccessWrite)));
+}
+
+// Opens the path, creating it when inCreate; outCreated tells whether this call made it.
+int OpenOrCreate(const char* inPath, int inFlags, bool inCreate, bool inExclusive, bool& outCreated)
+{
+    outCreated = false;
+    if (!inCreate)
+        return open(inPath, inFlags);
+    for (;;)
+    {
+        const int fd = open(inPath, inFlags | O_CREAT | O_EXCL, 0666);
+        if (fd >= 0 || errno != EEXIST || inExclusive)
+        {
+            outCreated = fd >= 0;
+            return fd;
+        }
+        const int existing = open(inPath, inFlags);
+        if (existing >= 0 || errno != ENOENT)
+            return existing;
+        // Deleted in between: try to create it again.
+    }
+}
+
+uint32_t AttributesOf(const struct stat& inStat)
+{
+    uint32_t attributes = S_ISDIR(inStat.st_mode) ? Plt_File::cAttributeDirectory : 0;
+    if (!(inStat.st_mode & S_IWUSR))
+        attributes |= Plt_File::cAttributeReadOnly;
+    return attributes ? attributes : Plt_File::cAttributeNormal;
+}
+
+// Seconds from 1601 to 1970.
+constexpr uint64_t cEpochDifference = 11644473600ull;
+
+uint64_t ToFileTime(const struct timespec& inTime)
+{
+    return (static_cast<uint64_t>(inTime.tv_sec) + cEpochDifference) * 10000000ull +
+           static_cast<uint64_t>(inTime.tv_nsec) / 100;
+}
+} // namespace
+
+uint32_t Plt_File::GetLastError()
+{
+    return static_cast<uint32_t>(errno);
+}
+void Plt_File::SetLastError(uint32_t inError)
+{
+    errno = static_cast<int>(inError);
+}
+
+std::string Plt_File::GetErrorText(uint32_t inError)
+{
+    const char* text = inError <= INT_MAX ? strerrordesc_np(static_cast<int>(inError)) : nullptr;
+    return text ? text : "";
+}
+
+Plt_File::Handle Plt_File::Open(const char* inPath, uint32_t inAccess, uint32_t inShareMode,
+                                uint32_t inDisposition, uint32_t inFlags)
+{
+    const bool writes = inAccess & cGenericWrite;
+    // Writers open for reading too: the shared locks that keep share modes need read access.
+    const int flags = O_CLOEXEC | (writes ? O_RDWR : O_RDONLY);
+    const bool create = inDisposition == cCreateNew || inDisposition == cCreateAlways ||
+                        inDisposition == cOpenAlways;
+    if (!create && inDisposition != cOpenExisting && inDisposition != cTruncateExisting)
+    {
+        errno = EINVAL;
+        return cInvalidHandle;
+    }
+    bool created = false;
+    const int file = OpenOrCreate(inPath, flags, create, inDisposition == cCreateNew, created);
+    if (file < 0)
+        return cInvalidHandle;
+    struct stat status;
+    int error = 0;
+    if (fstat(file, &status) != 0)
+        error = errno;
+    else if (S_ISDIR(status.st_mode))
+        error = EISDIR;
+    // The read-only attribute holds also for a caller whom the system lets write anything.
+    else if (writes && !created && !(status.st_mode & S_IWUSR))
+        error = EACCES;
+    else if (created && (inFlags & cAttributeReadOnly))
+        fchmod(file, status.st_mode & 07555);
+    if (!error && !AcquireShare(file, inAccess, inShareMode))
+        error = static_cast<int>(cErrorSharingViolation);
+    const bool truncate =
+        !created && (inDisposition == cCreateAlways || inDisposition == cTruncateExisting);
+    if (!error && truncate && ftruncate(file, 0) != 0)
+        error = errno;
+    if (error)
+    {
+        close(file);
+        errno = error;
+        return cInvalidHandle;
+    }
+    // As the Windows call reports it: an "always" disposition that found the file.
+    errno =
+        !created && (inDisposition == cCreateAlways || inDisposition == cOpenAlways) ? EEXIST : 0;
+    return file;
+}
+
+bool Plt_File::Close(Handle inHandle)
+{
+    return close(inHandle) == 0;
+}
+
+bool Plt_File::Read(Handle inHandle, void* outBuffer, uint32_t inCount, uint32_t& outRead)
+{
+    outRead = 0;
+    while (outRead < inCount)
+    {
+        const ssize_t count =
+            read(inHandle, static_cast<char*>(outBuffer) + outRead, inCount - outRead);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return false;
+        if (count == 0)
+            break;
+        outRead += static_cast<uint32_t>(count);
+    }
+    return true;
+}
+
+bool Plt_File::Write(Handle inHandle, const void* inData, uint32_t inCount, uint32_t& outWritten)
+{
+    outWritten = 0;
+    while (outWritten < inCount)
+    {
+        const ssize_t count =
+            write(inHandle, static_cast<const char*>(inData) + outWritten, inCount - outWritten);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return false;
+        outWritten += static_cast<uint32_t>(count);
+    }
+    return true;
+}
+
+bool Plt_File::Seek(Handle inHandle, int64_t inDistance, uint32_t inMethod, uint64_t& outPosition)
+{
+    const int whence = inMethod == cFileBegin     ? SEEK_SET
+                       : inMethod == cFileCurrent ? SEEK_CUR
+                       : inMethod == cFileEnd     ? SEEK_END
+                                                  : -1;
+    if (whence < 0)
+    {
+        errno = EINVAL;
+        return false;
+    }
+    const off_t position = lseek(inHandle, inDistance, whence);
+    if (position < 0)
+        return false;
+    outPosition = static_cast<uint64_t>(position);
+    return true;
+}
+
+bool Plt_File::SetEndOfFile(Handle inHandle)
+{
+    const off_t position = lseek(inHandle, 0, SEEK_CUR);
+    return position >= 0 && ftruncate(inHandle, position) == 0;
+}
+
+bool Plt_File::GetSize(Handle inHandle, uint64_t& outSize)
+{
+    struct stat status;
+    if (fstat(inHandle, &status) != 0)
+        return false;
+    outSize = static_cast<uint64_t>(status.st_size);
+    return true;
+}
+
+bool Plt_File::GetInfos(const char* inPath, uint32_t& outAttributes, uint64_t& outSize,
+                        FileTime& outLastWrite)
+{
+    struct stat status;
+    if (stat(inPath, &status) != 0)
+    {
+        outAttributes = cInvalidAttributes;
+        return false;
+    }
+    outAttributes = AttributesOf(status);
+    outSize = S_ISDIR(status.st_mode) ? 0 : static_cast<uint64_t>(status.st_size);
+    const uint64_t time = ToFileTime(status.st_mtim);
+    outLastWrite = {static_cast<uint32_t>(time), static_cast<uint32_t>(time >> 32)};
+    return true;
+}
+
+uint32_t Plt_File::GetAttributes(const char* inPath)
+{
+    struct stat status;
+    return stat(inPath, &status) == 0 ? AttributesOf(status) : cInvalidAttributes;
+}
+
+bool Plt_File::SetReadOnly(const char* inPath, bool inReadOnly)
+{
+    struct stat status;
+    if (stat(inPath, &status) != 0)
+        return false;
+    const mode_t mode =
+        inReadOnly ? (status.st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH)) : (status.st_mode | S_IWUSR);
+    return chmod(inPath, mode & 07777) == 0;
+}
+
+bool Plt_File::DeleteFile(const char* inPath)
+{
+    return unlink(inPath) == 0;
+}
+bool Plt_File::RemoveFolder(const char* inPath)
+{
+    return rmdir(inPath) == 0;
+}
+bool Plt_File::CreateFolder(const char* inPath)
+{
+    return mkdir(inPath, 0777) == 0;
+}
+
+bool Plt_File::ListFolder(const char* inPath, std::vector<FolderEntry>& outEntries)
+{
+    outEntries.clear();
+    DIR* folder = opendir(inPath);
+    if (!folder)
+        return false;
+    while (const struct dirent* entry = readdir(folder))
+    {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        struct stat status;
+        if (fstatat(dirfd(folder), entry->d_name, &status, 0) == 0)
+            outEntries.push_back({entry->d_name, AttributesOf(status)});
+    }
+    closedir(folder);
+    return true;
+}
+
+bool Plt_File::GetFreeSpace(const char* inPath, uint64_t& outBytes)
+{
+    struct statvfs status;
+    if (statvfs(inPath, &status) != 0)
+        return false;
+    outBytes = static_cast<uint64_t>(status.f_bavail) * status.f_frsize;
+    return true;
+}
+
+uint64_t Plt_File::GetSystemTimeAsFileTime()
+{
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    return ToFileTime(now);
+}
+
+bool Plt_File::ToLocalTime(uint64_t inFileTime, Plt_SystemTime& outTime)
+{
+    const uint64_t seconds = inFileTime / 10000000ull;
+    if (seconds < cEpochDifference)
+        return false;
+    const time_t unixSeconds = static_cast<time_t>(seconds - cEpochDifference);
+    struct tm local;
+    if (!localtime_r(&unixSeconds, &local) || local.tm_year + 1900 > 30827)
+        return false;
+    outTime.wYear = static_cast<uint16_t>(local.tm_year + 1900);
+    outTime.wMonth = static_cast<uint16_t>(local.tm_mon + 1);
+    outTime.wDayOfWeek = static_cast<uint16_t>(local.tm_wday);
+    outTime.wDay = static_cast<uint16_t>(local.tm_mday);
+    outTime.wHour = static_cast<uint16_t>(local.tm_hour);
+    outTime.wMinute = static_cast<uint16_t>(local.tm_min);
+    outTime.wSecond = static_cast<uint16_t>(local.tm_sec);
+    outTime.wMilliseconds = static_cast<uint16_t>(inFileTime / 10000 % 1000);
+    return true;
+}
+
+std::string Plt_File::GetProgramPath()
+{
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
+    return length > 0 ? std::string(path, static_cast<size_t>(length)) : std::string();
+}
+
+std::string Plt_File::GetEnvironment(const char* inName)
+{
+    const char* value = std::getenv(inName);
+    return value ? value : "";
+}
+
+std::string Plt_File::GetHomeFolder()
+{
+    const std::string home = GetEnvironment("HOME");
+    if (!home.empty())
+        return home;
+    const struct passwd* user = getpwuid(getuid());
+    return user && user->pw_dir ? user->pw_dir : "";
+}

@@ -1,0 +1,243 @@
+#include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_Log.h"
+#include "LSCmn/Cmn_TestSupport.h"
+#include "Platform/Plt_MessageBox.h"
+
+#include "tests/LSCmn/Kt_LogSupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <stdexcept>
+#include <string>
+
+using testing::HasSubstr;
+using testing::MatchesRegex;
+
+namespace
+{
+// Remembers whether a failure was in progress while its box was shown.
+class Cmn_WatchingBox : public Plt_ScriptedMessageBox
+{
+public:
+    int Show(const Plt_MessageBoxRequest& inRequest) override
+    {
+        mFailingWhileShown = Cmn_Assert::IsFailing();
+        return Plt_ScriptedMessageBox::Show(inRequest);
+    }
+    bool mFailingWhileShown = false;
+};
+
+class Cmn_AssertTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Cmn_Log::TraceInTerminal = false;
+        Cmn_TestSupport::SetTestModeLevel(0);
+        mPrevious = Plt_SetMessageBoxBackend(&mBox);
+        mMark = KtLog::Mark();
+    }
+    void TearDown() override
+    {
+        Plt_SetMessageBoxBackend(mPrevious);
+        Cmn_TestSupport::SetTestModeLevel(0);
+    }
+
+    Cmn_WatchingBox mBox;
+    Plt_MessageBoxBackend* mPrevious = nullptr;
+    KtLog::Mark mMark;
+};
+
+int gFailures = 0;
+
+// The code that fails its check; the stack trace of the report must begin here.
+__attribute__((noinline)) void FailingFunction(int inValue)
+{
+    if (!Cmn_VERIFY(inValue == 42))
+        ++gFailures;
+}
+
+// The line of the log that follows the first line holding inText.
+std::string LineAfter(const std::string& inLog, const std::string& inText)
+{
+    size_t at = inLog.find(inText);
+    if (at == std::string::npos)
+        return {};
+    size_t begin = inLog.find("\r\n", at) + 2;
+    return inLog.substr(begin, inLog.find("\r\n", begin) - begin);
+}
+
+// This file's name as the build wrote it into the program, escaped for a regular expression.
+std::string ThisFile()
+{
+    std::string escaped;
+    for (char c : std::string(__FILE__))
+    {
+        if (std::string(".[]()*+?{}|^$\\").find(c) != std::string::npos)
+            escaped += '\\';
+        escaped += c;
+    }
+    return escaped;
+}
+
+int gTracerCalls = 0;
+void CountingTracer()
+{
+    ++gTracerCalls;
+}
+} // namespace
+
+TEST_F(Cmn_AssertTest, AssertThrowsEvenWhenItsReportIsThinnedOut)
+{
+    int thrown = 0;
+    for (int i = 0; i < 60; ++i)
+    {
+        try
+        {
+            Cmn_ASSERT(i < 0);
+        }
+        catch (const std::runtime_error& error)
+        {
+            EXPECT_THAT(error.what(), MatchesRegex("Assertion \"i < 0\" in "
+                                                   "\"" +
+                                                   ThisFile() +
+                                                   "\", line "
+                                                   "[0-9]+"));
+            ++thrown;
+        }
+    }
+    EXPECT_EQ(thrown, 60);
+    EXPECT_EQ(KtLog::Count(mMark.Since(), "REPORT >>> Failed Assert! "), 50u);
+}
+
+TEST_F(Cmn_AssertTest, VerifyReportsTheLineTheContextAndTheStack)
+{
+    errno = ENOENT;
+    FailingFunction(7);
+    EXPECT_EQ(gFailures, 1);
+
+    std::string log = mMark.Since();
+    EXPECT_THAT(log, MatchesRegex("(.|\r|\n)*REPORT >>> Failed Verify! [A-Z][a-z]{2} [0-9]{1,2} "
+                                  "[0-9]{4} @ [0-9]{1,2}:[0-9]{2}:[0-9]{2} 'inValue == 42' failed "
+                                  "in " +
+                                  ThisFile() + "\\([0-9]+\\)\\.\r\n(.|\r|\n)*"));
+    // At most one memory line in 500 ms: an earlier test's report may have written it.
+    EXPECT_THAT(KtLog::OwnLog(),
+                MatchesRegex("(.|\r|\n)*Free RAM: [0-9]+ MB, Page File left: [0-9]+ MB, "
+                             "Load: [0-9]+%, GDI Objects: 0, User Objects: 0\\.\r\n(.|\r|\n)*"));
+    EXPECT_THAT(log, HasSubstr("Last Win32 error: "));
+    EXPECT_THAT(LineAfter(log, "Stack Trace:"), HasSubstr("FailingFunction(int) + "));
+    EXPECT_THAT(LineAfter(log, "Stack Trace:"), HasSubstr("(test_LSCmn @ 0x"));
+}
+
+TEST_F(Cmn_AssertTest, MemoryLineAndTracersAtMostTwiceASecond)
+{
+    Cmn_Assert::AddContextTracer(CountingTracer);
+    Cmn_Assert::TraceContext();
+    Cmn_Assert::TraceContext();
+    EXPECT_LE(gTracerCalls, 1);
+}
+
+TEST_F(Cmn_AssertTest, FailuresFromOneLineShareTheirRecord)
+{
+    for (int i = 0; i < 55; ++i)
+    {
+        std::string message = "shared record " + std::to_string(i);
+        Cmn_FAILURE(message.c_str());
+    }
+    std::string log = mMark.Since();
+    EXPECT_EQ(KtLog::Count(log, "REPORT >>> Failure! "), 50u);
+    EXPECT_THAT(log, MatchesRegex("(.|\r|\n)* shared record 49 in " + ThisFile() +
+                                  "\\([0-9]+\\)\\.\r\n(.|\r|\n)*"));
+}
+
+TEST_F(Cmn_AssertTest, CheckWritesOneLineWithoutReport)
+{
+    int value = 3;
+    EXPECT_FALSE(Cmn_CHECK(value == 4));
+    std::string log = mMark.Since();
+    EXPECT_THAT(log, MatchesRegex("(.|\r|\n)*[0-9]+\\.[0-9]{3} [A-Z][a-z]{2} [0-9]{1,2} [0-9]{4} @ "
+                                  "[0-9:]+, 'value == 4' check failed in " +
+                                  ThisFile() + "\\([0-9]+\\)\\.\r\n(.|\r|\n)*"));
+    EXPECT_EQ(KtLog::Count(log, "REPORT >>>"), 0u);
+    EXPECT_EQ(KtLog::Count(log, "Stack Trace:"), 0u);
+}
+
+TEST_F(Cmn_AssertTest, NoDialogBelowLevelTwo)
+{
+    Cmn_TestSupport::SetTestModeLevel(1);
+    EXPECT_TRUE(Cmn_InTestMode());
+    EXPECT_FALSE(Cmn_InAutomationTestMode());
+    Cmn_VERIFY(false);
+    EXPECT_TRUE(mBox.GetShown().empty());
+}
+
+TEST_F(Cmn_AssertTest, DialogAsksAndAlwaysContinueSilencesIt)
+{
+    Cmn_TestSupport::SetTestModeLevel(2);
+    mBox.QueueAnswer(2); // "Always Continue"
+    int line = 0;
+    for (int i = 0; i < 2; ++i)
+    {
+        line = __LINE__ + 1;
+        Cmn_VERIFY(i < 0);
+    }
+    ASSERT_EQ(mBox.GetShown().size(), 1u);
+    const Plt_ScriptedMessageBox::Shown& shown = mBox.GetShown()[0];
+    EXPECT_EQ(shown.mCaption, "Failed Verify in test_LSCmn...");
+    EXPECT_EQ(shown.mText, "'i < 0' failed in " + std::string(__FILE__) + "(" +
+                               std::to_string(line) + ")\n\nShould we try to continue?");
+    EXPECT_EQ(shown.mLabels, (std::vector<std::string>{"Stop", "Continue", "Always Continue"}));
+    EXPECT_EQ(shown.mDefaultButton, 1);
+    EXPECT_TRUE(mBox.mFailingWhileShown);
+    EXPECT_FALSE(Cmn_Assert::IsFailing());
+
+    std::string log = mMark.Since();
+    EXPECT_EQ(KtLog::Count(log, "The user wants to always ignore this error...\r\n"), 1u);
+    EXPECT_EQ(KtLog::Count(log, "Auto continue...\r\n"), 1u);
+    // The second occurrence is still reported.
+    EXPECT_EQ(KtLog::Count(log, "'i < 0' failed in"), 2u);
+}
+
+TEST_F(Cmn_AssertTest, DialogOfFailuresAndAsserts)
+{
+    Cmn_TestSupport::SetTestModeLevel(2);
+    mBox.QueueAnswer(1);
+    mBox.QueueAnswer(1);
+    Cmn_FAILURE("Disk full");
+    EXPECT_THROW(Cmn_ASSERT(mBox.GetShown().empty()), std::runtime_error);
+
+    ASSERT_EQ(mBox.GetShown().size(), 2u);
+    EXPECT_EQ(mBox.GetShown()[0].mCaption, "Failure in test_LSCmn...");
+    EXPECT_THAT(mBox.GetShown()[0].mText, MatchesRegex("'Disk full' in " + ThisFile() +
+                                                       "\\([0-9]+\\)\n\nShould "
+                                                       "we try to continue\\?"));
+    EXPECT_EQ(mBox.GetShown()[1].mCaption, "Assert in test_LSCmn...");
+    EXPECT_EQ(mBox.GetShown()[1].mLabels[1], "Throw");
+    EXPECT_EQ(mBox.GetShown()[1].mLabels[2], "Always Throw");
+    EXPECT_EQ(KtLog::Count(mMark.Since(), "The user wants to continue...\r\n"), 2u);
+}
+
+TEST_F(Cmn_AssertTest, AutomationModeAnswersTheDialogItself)
+{
+    Cmn_TestSupport::SetTestModeLevel(5);
+    EXPECT_TRUE(Cmn_InAutomationTestMode());
+    Cmn_VERIFY(mBox.GetShown().size() == 7);
+    EXPECT_TRUE(mBox.GetShown().empty());
+    std::string log = mMark.Since();
+    EXPECT_EQ(KtLog::Count(log, "MessageBox: performing default action =Continue\r\n"), 1u);
+    EXPECT_EQ(KtLog::Count(log, "The user wants to continue...\r\n"), 1u);
+}
+
+TEST(Cmn_AssertStop, StopEndsTheProcessAtOnce)
+{
+    KtLog::PeerResult result = KtLog::RunPeer({"level", "2", "answer", "0", "verify"});
+    EXPECT_EQ(result.mExitCode, 0);
+    EXPECT_EQ(result.mOutput, "");
+    std::string log = KtLog::ReadFile(KtLog::Folder() + "Run #1 kt_log_peer - 01.log");
+    EXPECT_THAT(log, HasSubstr("REPORT >>> Failed Verify! "));
+    EXPECT_THAT(log, HasSubstr("The user decides to abort execution! Should we make a crash "
+                               "dump?\r\n"));
+}

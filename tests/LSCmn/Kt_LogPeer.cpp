@@ -1,0 +1,77 @@
+// A program whose run log the tests inspect: it runs the steps given on its command line, in
+// order, in a process of its own (the log writer's state is per process).
+//   newrun <runs> <kb>   Cmn_Log::NewRun
+//   suffix <text>        Cmn_Log::LogFileSuffix
+//   stamps on|off        time stamps
+//   terminal on|off      Cmn_Log::TraceInTerminal (off at start, so that stdout holds answers)
+//   trace <text>         Cmn_Trace of the text as it stands
+//   fill <bytes>         numbered lines of 99 characters (101 bytes in the file) up to the size
+//   level <n>            the test level
+//   answer <n>           queues an answer of the message box
+//   verify               a failed verification; prints "continued" after it
+//   path                 prints the log file's path
+//   info                 prints the run number and the maximum file size
+#include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_Log.h"
+#include "LSCmn/Cmn_String.h"
+#include "LSCmn/Cmn_TestSupport.h"
+#include "Platform/Plt_MessageBox.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    Cmn_Log::TraceInTerminal = false;
+    Plt_ScriptedMessageBox box;
+    Plt_SetMessageBoxBackend(&box);
+    for (int i = 1; i < argc; ++i)
+    {
+        std::string step = argv[i];
+        auto next = [&]
+        {
+            return i + 1 < argc ? argv[++i] : "";
+        };
+        if (step == "newrun")
+        {
+            int runs = std::atoi(next());
+            Cmn_Log::NewRun(runs, std::atoi(next()));
+        }
+        else if (step == "suffix")
+            Cmn_Log::LogFileSuffix = next();
+        else if (step == "stamps")
+            Cmn_Log::SuspendTraceTimeStamp(std::strcmp(next(), "off") == 0);
+        else if (step == "terminal")
+            Cmn_Log::TraceInTerminal = std::strcmp(next(), "on") == 0;
+        else if (step == "trace")
+            Cmn_Trace("%s", next());
+        else if (step == "fill")
+        {
+            long bytes = std::atol(next());
+            for (long line = 0; line * 101 < bytes; ++line)
+                Cmn_Trace("line %06ld %087d\n", line, 0);
+        }
+        else if (step == "level")
+            Cmn_TestSupport::SetTestModeLevel(std::atoi(next()));
+        else if (step == "answer")
+            box.QueueAnswer(std::atoi(next()));
+        else if (step == "verify")
+        {
+            Cmn_VERIFY(argc < 0);
+            std::printf("continued\n");
+        }
+        else if (step == "path")
+            std::printf("%s\n", Cmn_Log::GetLogFilePath().c_str());
+        else if (step == "info")
+            std::printf("run %d max %u\n", Cmn_Log::CurrentRunNumber, Cmn_Log::MaxFileSize);
+        else
+        {
+            std::fprintf(stderr, "unknown step %s\n", step.c_str());
+            return 2;
+        }
+        std::fflush(stdout);
+    }
+    return 0;
+}

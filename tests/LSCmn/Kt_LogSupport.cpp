@@ -1,0 +1,88 @@
+#include "tests/LSCmn/Kt_LogSupport.h"
+
+#include "LSCmn/Cmn_Log.h"
+#include "LSCmn/Cmn_String.h"
+#include "tests/Support/Kt_TestEnv.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+extern char** environ;
+
+std::string KtLog::ReadFile(const std::string& inPath)
+{
+    std::ifstream file(inPath, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string KtLog::OwnLog()
+{
+    return ReadFile(Cmn_Log::GetLogFilePath().c_str());
+}
+
+size_t KtLog::Count(const std::string& inText, const std::string& inNeedle)
+{
+    size_t count = 0;
+    for (size_t at = inText.find(inNeedle); at != std::string::npos;
+         at = inText.find(inNeedle, at + inNeedle.size()))
+        ++count;
+    return count;
+}
+
+namespace
+{
+// Each test's peers get a console home of their own, so tests that share one process (when the
+// test program runs whole) do not see each other's log files.
+std::string PeerHome()
+{
+    return Kt::HomeFolder() + "/peer-" +
+           testing::UnitTest::GetInstance()->current_test_info()->name();
+}
+} // namespace
+
+std::string KtLog::Folder()
+{
+    return PeerHome() + "/Logs/";
+}
+
+KtLog::PeerResult KtLog::RunPeer(const std::vector<std::string>& inSteps)
+{
+    std::string program = Kt::BinFolder() + "/kt_log_peer";
+    std::string output = PeerHome() + "-output.txt";
+    std::vector<char*> argv{program.data()};
+    std::vector<std::string> steps = inSteps;
+    for (std::string& step : steps)
+        argv.push_back(step.data());
+    argv.push_back(nullptr);
+
+    std::vector<std::string> environment{"KESTRO_HOME=" + PeerHome()};
+    for (char** variable = environ; *variable; ++variable)
+        if (std::string(*variable).rfind("KESTRO_HOME=", 0) != 0)
+            environment.emplace_back(*variable);
+    std::vector<char*> envp;
+    for (std::string& variable : environment)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t child = 0;
+    int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return {-1, "spawn failed"};
+    int status = 0;
+    waitpid(child, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), ReadFile(output)};
+}
