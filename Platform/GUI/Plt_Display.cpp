@@ -1,0 +1,56 @@
+#include "Platform/GUI/Plt_Display.h"
+
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <stdexcept>
+
+Plt_Display::Plt_Display(int32_t inWidth, int32_t inHeight)
+    : mFrame(inWidth, inHeight), mQueueFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+{
+    if (mQueueFd < 0)
+    {
+        throw std::runtime_error("eventfd for the display's input queue");
+    }
+}
+
+Plt_Display::~Plt_Display()
+{
+    close(mQueueFd);
+}
+
+void Plt_Display::UpdateSignal()
+{
+    const bool wanted = !mQueue.empty();
+    if (wanted == mSignalled)
+    {
+        return;
+    }
+    uint64_t value = 1;
+    const ssize_t done =
+        wanted ? write(mQueueFd, &value, sizeof value) : read(mQueueFd, &value, sizeof value);
+    mSignalled = done == sizeof value ? wanted : mSignalled;
+}
+
+void Plt_Display::Feed(const Plt_RawInput& inInput)
+{
+    mTranslator.Translate(inInput, mQueue);
+    UpdateSignal();
+}
+
+bool Plt_Display::PeekMessage(Plt_WindowMessage& outMessage)
+{
+    if (mQueue.empty())
+    {
+        Pump();
+    }
+    if (mQueue.empty())
+    {
+        return false;
+    }
+    outMessage = mQueue.front();
+    mQueue.pop_front();
+    UpdateSignal();
+    return true;
+}

@@ -1,0 +1,55 @@
+// The GUI's one top-level window: a frame buffer that the GUI draws into with a device context,
+// shown on Present, and the window's input as a queue of Windows messages. The GUI's run loop
+// waits on the display's waitable together with its other handles; it is signalled while input
+// waits (level-triggered: it stays signalled until the queue is emptied with PeekMessage).
+#pragma once
+
+#include "Platform/GUI/Plt_Bitmap.h"
+#include "Platform/GUI/Plt_InputTranslator.h"
+#include "Platform/Plt_Wait.h"
+
+#include <deque>
+#include <string>
+
+class Plt_Display
+{
+public:
+    static constexpr int32_t kWidth = 1024;
+    static constexpr int32_t kHeight = 768;
+
+    virtual ~Plt_Display();
+    Plt_Display(const Plt_Display&) = delete;
+    Plt_Display& operator=(const Plt_Display&) = delete;
+
+    // What the window shows once presented; draw into it with a Plt_DC.
+    Plt_Bitmap& FrameBuffer() { return mFrame; }
+    // Shows the rectangle of the frame buffer in the window.
+    virtual void Present(const Plt_Rect& inRect) = 0;
+
+    // Takes the next input message; false when none waits.
+    bool PeekMessage(Plt_WindowMessage& outMessage);
+    Plt_Waitable GetWaitable() const { return {WaitFd(), ePlt_Consume_None}; }
+    // Key, button and cursor state as of the messages translated so far.
+    const Plt_InputTranslator& Input() const { return mTranslator; }
+
+    // The window's contents (what was presented) as a PNG file.
+    virtual bool SaveScreenshot(const std::string& inPath) const = 0;
+
+protected:
+    Plt_Display(int32_t inWidth, int32_t inHeight);
+    // Translates device input into messages for the queue.
+    void Feed(const Plt_RawInput& inInput);
+    // Moves the input that the device has gathered into the queue.
+    virtual void Pump() {}
+    virtual int WaitFd() const { return mQueueFd; }
+    int QueueFd() const { return mQueueFd; }
+
+private:
+    void UpdateSignal();
+
+    Plt_Bitmap mFrame;
+    Plt_InputTranslator mTranslator;
+    std::deque<Plt_WindowMessage> mQueue;
+    int mQueueFd = -1; // an eventfd, readable while the queue holds messages
+    bool mSignalled = false;
+};

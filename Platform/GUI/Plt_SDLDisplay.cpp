@@ -1,0 +1,403 @@
+#include "Platform/GUI/Plt_SDLDisplay.h"
+
+#include "Platform/GUI/Plt_DC.h"
+#include "Platform/GUI/Plt_Png.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <sys/epoll.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+#include <cmath>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace
+{
+// SDL's system libraries (the session bus among them) keep allocations for the life of the
+// process; a leak check of ours must not report them.
+struct SystemAllocations
+{
+#if defined(__SANITIZE_ADDRESS__)
+    SystemAllocations()
+    {
+        __lsan_disable();
+    }
+    ~SystemAllocations()
+    {
+        __lsan_enable();
+    }
+#endif
+};
+
+uint8_t VirtualKey(const SDL_Keysym& inKey)
+{
+    const SDL_Keycode code = inKey.sym;
+    if (code >= SDLK_a && code <= SDLK_z)
+    {
+        return static_cast<uint8_t>('A' + (code - SDLK_a));
+    }
+    if (code >= SDLK_0 && code <= SDLK_9)
+    {
+        return static_cast<uint8_t>(code);
+    }
+    if (code >= SDLK_F1 && code <= SDLK_F12)
+    {
+        return static_cast<uint8_t>(kVK_F1 + (code - SDLK_F1));
+    }
+    if (code >= SDLK_KP_1 && code <= SDLK_KP_9)
+    {
+        return static_cast<uint8_t>(kVK_Numpad0 + 1 + (code - SDLK_KP_1));
+    }
+    switch (code)
+    {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return kVK_Return;
+    case SDLK_ESCAPE:
+        return kVK_Escape;
+    case SDLK_BACKSPACE:
+        return kVK_Back;
+    case SDLK_TAB:
+        return kVK_Tab;
+    case SDLK_SPACE:
+        return kVK_Space;
+    case SDLK_DELETE:
+        return kVK_Delete;
+    case SDLK_INSERT:
+        return kVK_Insert;
+    case SDLK_HOME:
+        return kVK_Home;
+    case SDLK_END:
+        return kVK_End;
+    case SDLK_PAGEUP:
+        return kVK_Prior;
+    case SDLK_PAGEDOWN:
+        return kVK_Next;
+    case SDLK_LEFT:
+        return kVK_Left;
+    case SDLK_UP:
+        return kVK_Up;
+    case SDLK_RIGHT:
+        return kVK_Right;
+    case SDLK_DOWN:
+        return kVK_Down;
+    case SDLK_LSHIFT:
+        return kVK_LShift;
+    case SDLK_RSHIFT:
+        return kVK_RShift;
+    case SDLK_LCTRL:
+        return kVK_LControl;
+    case SDLK_RCTRL:
+        return kVK_RControl;
+    case SDLK_LALT:
+        return kVK_LMenu;
+    case SDLK_RALT:
+        return kVK_RMenu;
+    case SDLK_LGUI:
+        return kVK_LWin;
+    case SDLK_RGUI:
+        return kVK_RWin;
+    case SDLK_APPLICATION:
+        return kVK_Apps;
+    case SDLK_CAPSLOCK:
+        return kVK_Capital;
+    case SDLK_NUMLOCKCLEAR:
+        return kVK_NumLock;
+    case SDLK_SCROLLLOCK:
+        return kVK_Scroll;
+    case SDLK_PAUSE:
+        return kVK_Pause;
+    case SDLK_PRINTSCREEN:
+        return kVK_Snapshot;
+    case SDLK_KP_0:
+        return kVK_Numpad0;
+    case SDLK_KP_MULTIPLY:
+        return kVK_Multiply;
+    case SDLK_KP_PLUS:
+        return kVK_Add;
+    case SDLK_KP_MINUS:
+        return kVK_Subtract;
+    case SDLK_KP_PERIOD:
+        return kVK_Decimal;
+    case SDLK_KP_DIVIDE:
+        return kVK_Divide;
+    case SDLK_SEMICOLON:
+        return kVK_Oem1;
+    case SDLK_EQUALS:
+        return kVK_OemPlus;
+    case SDLK_COMMA:
+        return kVK_OemComma;
+    case SDLK_MINUS:
+        return kVK_OemMinus;
+    case SDLK_PERIOD:
+        return kVK_OemPeriod;
+    case SDLK_SLASH:
+        return kVK_Oem2;
+    case SDLK_BACKQUOTE:
+        return kVK_Oem3;
+    case SDLK_LEFTBRACKET:
+        return kVK_Oem4;
+    case SDLK_BACKSLASH:
+        return kVK_Oem5;
+    case SDLK_RIGHTBRACKET:
+        return kVK_Oem6;
+    case SDLK_QUOTE:
+        return kVK_Oem7;
+    default:
+        return 0;
+    }
+}
+
+int32_t Scaled(float inFraction, int32_t inSize)
+{
+    return static_cast<int32_t>(std::lround(inFraction * static_cast<float>(inSize - 1)));
+}
+} // namespace
+
+Plt_SDLDisplay::Plt_SDLDisplay(int32_t inWidth, int32_t inHeight) : Plt_Display(inWidth, inHeight)
+{
+}
+
+std::unique_ptr<Plt_SDLDisplay> Plt_SDLDisplay::Open(const std::string& inTitle,
+                                                     std::string& outError, int32_t inWidth,
+                                                     int32_t inHeight)
+{
+    // Touch becomes mouse input in the translator, once; SDL must not make its own copies. The
+    // program keeps its own signal handling.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    const SystemAllocations systemAllocations;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        outError = SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<Plt_SDLDisplay> display(new Plt_SDLDisplay(inWidth, inHeight));
+    display->mWindow =
+        SDL_CreateWindow(inTitle.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, inWidth,
+                         inHeight, SDL_WINDOW_SHOWN);
+    Plt_Bitmap& frame = display->FrameBuffer();
+    display->mFrameSurface =
+        SDL_CreateRGBSurfaceWithFormatFrom(frame.Pixels(), frame.Width(), frame.Height(), 32,
+                                           frame.Width() * 4, SDL_PIXELFORMAT_RGB888);
+    display->mWaitFd = epoll_create1(EPOLL_CLOEXEC);
+    if (!display->mWindow || !display->mFrameSurface || display->mWaitFd < 0)
+    {
+        outError = display->mWindow ? "cannot set up the frame buffer" : SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetSurfaceBlendMode(display->mFrameSurface, SDL_BLENDMODE_NONE);
+    SDL_StartTextInput();
+
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    int sourceFd = -1;
+    if (SDL_GetWindowWMInfo(display->mWindow, &info) && info.subsystem == SDL_SYSWM_X11)
+    {
+        sourceFd = XConnectionNumber(info.info.x11.display);
+    }
+    else
+    {
+        display->mTickFd = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
+        const itimerspec tick{{0, 10'000'000}, {0, 10'000'000}};
+        timerfd_settime(display->mTickFd, 0, &tick, nullptr);
+        sourceFd = display->mTickFd;
+    }
+    for (int fd : {sourceFd, display->QueueFd()})
+    {
+        epoll_event event{};
+        event.events = EPOLLIN;
+        event.data.fd = fd;
+        if (epoll_ctl(display->mWaitFd, EPOLL_CTL_ADD, fd, &event) != 0)
+        {
+            outError = "cannot watch the window's input";
+            return nullptr;
+        }
+    }
+    display->Present(frame.Bounds());
+    return display;
+}
+
+Plt_SDLDisplay::~Plt_SDLDisplay()
+{
+    if (mWaitFd >= 0)
+    {
+        close(mWaitFd);
+    }
+    if (mTickFd >= 0)
+    {
+        close(mTickFd);
+    }
+    if (mFrameSurface)
+    {
+        SDL_FreeSurface(mFrameSurface);
+    }
+    if (mWindow)
+    {
+        SDL_DestroyWindow(mWindow);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Plt_SDLDisplay::Present(const Plt_Rect& inRect)
+{
+    SDL_Surface* surface = SDL_GetWindowSurface(mWindow);
+    const Plt_Rect r = inRect.Intersect(FrameBuffer().Bounds());
+    if (surface && !r.IsEmpty())
+    {
+        SDL_Rect area{r.left, r.top, r.Width(), r.Height()};
+        SDL_BlitSurface(mFrameSurface, &area, surface, &area);
+        SDL_UpdateWindowSurfaceRects(mWindow, &area, 1);
+    }
+    // Showing may have read window events off the connection; queue them now, or the waitable
+    // would not tell of them.
+    Pump();
+}
+
+bool Plt_SDLDisplay::SaveScreenshot(const std::string& inPath) const
+{
+    return Plt_Png::Write(const_cast<Plt_SDLDisplay*>(this)->FrameBuffer(), inPath,
+                          Plt_Png::eAlpha_None);
+}
+
+Plt_Colour Plt_SDLDisplay::ReadBackPixel(int32_t inX, int32_t inY) const
+{
+    // SDL may replace the X window behind its window (when it sets up the surface), so ask for
+    // the current one.
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(mWindow, &info) || info.subsystem != SDL_SYSWM_X11)
+    {
+        return cPlt_InvalidColour;
+    }
+    Display* display = info.info.x11.display;
+    XSync(display, False);
+    XImage* image = XGetImage(display, info.info.x11.window, inX, inY, 1, 1, AllPlanes, ZPixmap);
+    if (!image)
+    {
+        return cPlt_InvalidColour;
+    }
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    return Plt_PixelToColour(static_cast<Plt_Pixel>(pixel & 0xFFFFFF));
+}
+
+void Plt_SDLDisplay::Pump()
+{
+    if (mTickFd >= 0)
+    {
+        uint64_t ticks;
+        [[maybe_unused]] const ssize_t ignored = read(mTickFd, &ticks, sizeof ticks);
+    }
+    SDL_PumpEvents();
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+    {
+        Translate(event);
+    }
+}
+
+void Plt_SDLDisplay::Translate(const SDL_Event& inEvent)
+{
+    const Plt_Bitmap& frame = FrameBuffer();
+    switch (inEvent.type)
+    {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    {
+        const uint8_t key = VirtualKey(inEvent.key.keysym);
+        if (key != 0)
+        {
+            Plt_RawInput input =
+                Plt_RawInput::Key(inEvent.type == SDL_KEYDOWN ? Plt_RawInput::eKind_KeyDown
+                                                              : Plt_RawInput::eKind_KeyUp,
+                                  key, inEvent.key.keysym.sym == SDLK_KP_ENTER);
+            input.repeat = inEvent.key.repeat != 0;
+            Feed(input);
+        }
+        break;
+    }
+    case SDL_TEXTINPUT:
+        Feed(Plt_RawInput::Text(inEvent.text.text));
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    {
+        const uint8_t button = inEvent.button.button;
+        if (button == SDL_BUTTON_LEFT || button == SDL_BUTTON_MIDDLE || button == SDL_BUTTON_RIGHT)
+        {
+            Feed(Plt_RawInput::Pointer(
+                inEvent.type == SDL_MOUSEBUTTONDOWN ? Plt_RawInput::eKind_ButtonDown
+                                                    : Plt_RawInput::eKind_ButtonUp,
+                inEvent.button.x, inEvent.button.y, static_cast<Plt_RawInput::EButton>(button),
+                inEvent.button.clicks));
+        }
+        break;
+    }
+    case SDL_MOUSEMOTION:
+        Feed(Plt_RawInput::Pointer(Plt_RawInput::eKind_Motion, inEvent.motion.x, inEvent.motion.y));
+        break;
+    case SDL_MOUSEWHEEL:
+    {
+        Plt_RawInput input;
+        input.kind = Plt_RawInput::eKind_Wheel;
+        const int32_t sign = inEvent.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+        input.wheelX = sign * inEvent.wheel.x;
+        input.wheelY = sign * inEvent.wheel.y;
+        Feed(input);
+        break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+    {
+        Plt_RawInput input = Plt_RawInput::Pointer(
+            inEvent.type == SDL_FINGERDOWN     ? Plt_RawInput::eKind_TouchDown
+            : inEvent.type == SDL_FINGERMOTION ? Plt_RawInput::eKind_TouchMove
+                                               : Plt_RawInput::eKind_TouchUp,
+            Scaled(inEvent.tfinger.x, frame.Width()), Scaled(inEvent.tfinger.y, frame.Height()));
+        input.finger = inEvent.tfinger.fingerId;
+        Feed(input);
+        break;
+    }
+    case SDL_WINDOWEVENT:
+        switch (inEvent.window.event)
+        {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            Feed(Plt_RawInput::Of(Plt_RawInput::eKind_FocusGained));
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            Feed(Plt_RawInput::Of(Plt_RawInput::eKind_FocusLost));
+            break;
+        case SDL_WINDOWEVENT_LEAVE:
+            Feed(Plt_RawInput::Of(Plt_RawInput::eKind_Leave));
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        {
+            // The frame buffer always holds what the window shows: show it again.
+            SDL_Surface* surface = SDL_GetWindowSurface(mWindow);
+            if (surface)
+            {
+                SDL_BlitSurface(mFrameSurface, nullptr, surface, nullptr);
+                SDL_UpdateWindowSurface(mWindow);
+            }
+            break;
+        }
+        case SDL_WINDOWEVENT_CLOSE:
+            Feed(Plt_RawInput::Of(Plt_RawInput::eKind_Close));
+            break;
+        }
+        break;
+    case SDL_QUIT:
+        Feed(Plt_RawInput::Of(Plt_RawInput::eKind_Close));
+        break;
+    }
+}

@@ -1,0 +1,128 @@
+// The real window: an SDL2 window on a private Xvfb server, read back from the server.
+#include "Platform/GUI/Plt_DC.h"
+#include "Platform/GUI/Plt_SDLDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+extern char** environ;
+
+namespace
+{
+// An Xvfb server on a display number it picks itself (-displayfd), stopped at the end.
+class XvfbServer
+{
+public:
+    // Empty on success, else why the server did not start.
+    std::string Start()
+    {
+        const char* path = "/usr/bin/Xvfb";
+        if (access(path, X_OK) != 0)
+        {
+            return "Xvfb is not installed";
+        }
+        int pipeFds[2];
+        if (pipe2(pipeFds, O_CLOEXEC) != 0)
+        {
+            return "no pipe";
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        // The server writes its display number to descriptor 3.
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 3);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        char* arguments[] = {const_cast<char*>(path), const_cast<char*>("-displayfd"),
+                             const_cast<char*>("3"), const_cast<char*>("-screen"),
+                             const_cast<char*>("0"), const_cast<char*>("1024x768x24"),
+                             // It ends with its last client, should this test die on the way.
+                             const_cast<char*>("-terminate"), const_cast<char*>("-nolisten"),
+                             const_cast<char*>("tcp"), nullptr};
+        const int spawned = posix_spawn(&mPid, path, &actions, nullptr, arguments, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(pipeFds[1]);
+        if (spawned != 0)
+        {
+            mPid = -1;
+            close(pipeFds[0]);
+            return "Xvfb cannot be started";
+        }
+        std::string number;
+        pollfd readable{pipeFds[0], POLLIN, 0};
+        char c;
+        // A bounded wait: the server answers within moments or not at all.
+        while (poll(&readable, 1, 10000) == 1 && read(pipeFds[0], &c, 1) == 1 && c != '\n')
+        {
+            number += c;
+        }
+        close(pipeFds[0]);
+        if (number.empty())
+        {
+            return "Xvfb did not report a display within 10 s";
+        }
+        mDisplay = ":" + number;
+        return {};
+    }
+    const std::string& Display() const { return mDisplay; }
+    ~XvfbServer()
+    {
+        if (mPid > 0)
+        {
+            kill(mPid, SIGTERM);
+            waitpid(mPid, nullptr, 0);
+        }
+    }
+
+private:
+    pid_t mPid = -1;
+    std::string mDisplay;
+};
+
+TEST(Plt_SDLDisplay, ShowsTheFrameBufferInARealWindow)
+{
+    XvfbServer server;
+    const std::string failure = server.Start();
+    if (!failure.empty())
+    {
+        GTEST_SKIP() << "no X server for the window test: " << failure;
+    }
+    setenv("DISPLAY", server.Display().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    std::string error;
+    auto display = Plt_SDLDisplay::Open("Kestro test", error);
+    ASSERT_TRUE(display) << error;
+    EXPECT_EQ(display->FrameBuffer().Width(), Plt_Display::kWidth);
+
+    Plt_DC dc(&display->FrameBuffer());
+    dc.FillRect({0, 0, 1024, 768}, Plt_Brush::Solid(Plt_RGB(20, 40, 60)));
+    dc.FillRect({10, 10, 12, 12}, Plt_Brush::Solid(Plt_RGB(200, 100, 50)));
+    display->Present({0, 0, 1024, 768});
+    EXPECT_EQ(display->ReadBackPixel(10, 10), Plt_RGB(200, 100, 50));
+    EXPECT_EQ(display->ReadBackPixel(12, 12), Plt_RGB(20, 40, 60));
+
+    // A later partial update reaches the screen too, and nothing else changes.
+    dc.FillRect({500, 400, 501, 401}, Plt_Brush::Solid(Plt_RGB(1, 2, 3)));
+    dc.FillRect({0, 0, 1, 1}, Plt_Brush::Solid(Plt_RGB(9, 9, 9)));
+    display->Present({500, 400, 501, 401});
+    EXPECT_EQ(display->ReadBackPixel(500, 400), Plt_RGB(1, 2, 3));
+    EXPECT_EQ(display->ReadBackPixel(0, 0), Plt_RGB(20, 40, 60));
+
+    // Whatever the window system said at start (focus, exposure) can be read, and then the
+    // waitable falls silent.
+    Plt_WindowMessage message;
+    while (display->PeekMessage(message))
+    {
+    }
+    const Plt_Waitable waitable = display->GetWaitable();
+    EXPECT_EQ(Plt_WaitAny(&waitable, 1, 0), kPlt_WaitTimeout);
+}
+} // namespace
