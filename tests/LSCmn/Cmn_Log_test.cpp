@@ -139,6 +139,18 @@ TEST(Cmn_Log, LogFilePathOpensTheFileWithABareTimeStamp)
     EXPECT_THAT(KtLog::ReadFile(PeerLog(1, 1)), MatchesRegex("[0-9]+\\.[0-9]{3} "));
 }
 
+TEST(Cmn_Log, NoFileUntilTheFoldersAreSetUp)
+{
+    EXPECT_EQ(
+        KtLog::RunPeer({"--no-folders", "stamps", "off", "terminal", "on", "trace", "early\n",
+                        "newrun", "9", "800", "terminal", "off", "init", "trace", "late\n", "path"})
+            .mOutput,
+        "early\n" + PeerLog(1, 1) + "\n");
+    EXPECT_EQ(KtLog::ReadFile(PeerLog(1, 1)), "late\r\n");
+    // NewRun without a log folder wrote no options anywhere.
+    EXPECT_FALSE(std::filesystem::exists(OptionsPath()));
+}
+
 TEST(Cmn_Log, OverwritesTheOldestSubRunFile)
 {
     for (int subRun = 1; subRun <= 20; ++subRun)

@@ -1,5 +1,6 @@
 #include "tests/LSCmn/Kt_LogSupport.h"
 
+#include "LSCmn/Cmn_FolderFinder.h"
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_String.h"
 #include "tests/Support/Kt_TestEnv.h"
@@ -26,6 +27,8 @@ std::string KtLog::ReadFile(const std::string& inPath)
 
 std::string KtLog::OwnLog()
 {
+    // The test process logs where the console's programs do, once its folders are set up.
+    Cmn_FolderFinder::Get()->Init(false, "Kestro");
     return ReadFile(Cmn_Log::GetLogFilePath().c_str());
 }
 
@@ -51,7 +54,7 @@ std::string PeerHome()
 
 std::string KtLog::Folder()
 {
-    return PeerHome() + "/Logs/";
+    return PeerHome() + "/Kestro/Logs/";
 }
 
 KtLog::PeerResult KtLog::RunPeer(const std::vector<std::string>& inSteps)
