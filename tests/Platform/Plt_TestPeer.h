@@ -1,4 +1,4 @@
-// Starting the platform tests' peer program (plt_peer) and waiting for it to be ready.
+// Starting a test peer program and waiting for it to be ready.
 #pragma once
 
 #include "Platform/Plt_Event.h"
@@ -19,6 +19,7 @@ constexpr uint32_t kPeerBound = 10000;
 class Peer
 {
 public:
+    explicit Peer(std::string inProgram = "plt_peer") : mProgram(std::move(inProgram)) {}
     ~Peer()
     {
         if (mProcess.IsRunning())
@@ -28,10 +29,10 @@ public:
         }
     }
 
-    // Starts plt_peer with the arguments.
+    // Starts the peer program with the arguments.
     bool Start(std::vector<std::string> inArguments)
     {
-        inArguments.insert(inArguments.begin(), BinFolder() + "/plt_peer");
+        inArguments.insert(inArguments.begin(), BinFolder() + "/" + mProgram);
         return mProcess.Spawn(inArguments);
     }
 
@@ -47,6 +48,7 @@ public:
         return static_cast<int>(code);
     }
 
+    std::string mProgram;
     Plt_Process mProcess;
 };
 

@@ -1,0 +1,14 @@
+// Reading this test process's own run log, to see the traces and failure reports of a test.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace KtIPC
+{
+std::string OwnLog();
+// How many failure reports (and warnings) the log holds so far.
+size_t FailureCount();
+// Whether the log holds the line.
+bool LogHas(const std::string& inText);
+} // namespace KtIPC
