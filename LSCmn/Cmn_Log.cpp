@@ -82,16 +82,19 @@ Cmn_LogWriter& Writer()
     return *sWriter;
 }
 
-// The folder finder's log folder, created when missing; empty until the program has set up its
-// folders (a log folder then would be relative to whatever the working folder is).
+// The folder finder's log folder, created when missing. Before the program has set up its
+// folders, the console home's "Logs" folder: the finder's would be relative to whatever the
+// working folder is.
 Cmn_String LogFolder()
 {
     Cmn_FolderFinder* finder = Cmn_FolderFinder::Get();
     Cmn_String folder;
-    if (finder->GetModuleFileNameA().IsEmpty() ||
-        !finder->FindFolder(folder, eCmn_Folder_Log, true))
-        return {};
-    return folder;
+    if (finder->GetModuleFileNameA().IsEmpty())
+    {
+        folder = Cmn_FolderFinder::GetHomeFolder() + "Logs/";
+        return Cmn_FS::CreateFolder(folder, false) ? folder : Cmn_String();
+    }
+    return finder->FindFolder(folder, eCmn_Folder_Log, true) ? folder : Cmn_String();
 }
 
 // A key of the options file: at most 63 characters; missing or empty gives the default.

@@ -139,16 +139,14 @@ TEST(Cmn_Log, LogFilePathOpensTheFileWithABareTimeStamp)
     EXPECT_THAT(KtLog::ReadFile(PeerLog(1, 1)), MatchesRegex("[0-9]+\\.[0-9]{3} "));
 }
 
-TEST(Cmn_Log, NoFileUntilTheFoldersAreSetUp)
+TEST(Cmn_Log, BeforeTheFoldersAreSetUpTheLogIsInTheHome)
 {
-    EXPECT_EQ(
-        KtLog::RunPeer({"--no-folders", "stamps", "off", "terminal", "on", "trace", "early\n",
-                        "newrun", "9", "800", "terminal", "off", "init", "trace", "late\n", "path"})
-            .mOutput,
-        "early\n" + PeerLog(1, 1) + "\n");
-    EXPECT_EQ(KtLog::ReadFile(PeerLog(1, 1)), "late\r\n");
-    // NewRun without a log folder wrote no options anywhere.
-    EXPECT_FALSE(std::filesystem::exists(OptionsPath()));
+    const std::string log = KtLog::HomeLogFolder() + "Run #1 kt_log_peer - 01.log";
+    EXPECT_EQ(KtLog::RunPeer({"--no-folders", "stamps", "off", "trace", "early\n", "init", "trace",
+                              "late\n", "path"})
+                  .mOutput,
+              log + "\n");
+    EXPECT_EQ(KtLog::ReadFile(log), "early\r\nlate\r\n");
 }
 
 TEST(Cmn_Log, OverwritesTheOldestSubRunFile)

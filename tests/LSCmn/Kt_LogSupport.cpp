@@ -57,6 +57,11 @@ std::string KtLog::Folder()
     return PeerHome() + "/Kestro/Logs/";
 }
 
+std::string KtLog::HomeLogFolder()
+{
+    return PeerHome() + "/Logs/";
+}
+
 KtLog::PeerResult KtLog::RunPeer(const std::vector<std::string>& inSteps)
 {
     std::string program = Kt::BinFolder() + "/kt_log_peer";
