@@ -1,6 +1,7 @@
 #include "LSCmn/Cmn_TestMode.h"
 
 #include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_Registry.h"
 #include "LSCmn/Cmn_TestSupport.h"
 #include "Platform/Plt_File.h"
 
@@ -20,8 +21,16 @@ std::atomic<int32_t> sTestLevel{cNotRead};
 int32_t Cmn_ReadTestModePreference()
 {
     int32_t level = sTestLevelOverride.load();
-    // The preferences store does not exist yet: a missing "Test Mode" is level 0.
-    return level == cNotRead ? 0 : level;
+    if (level != cNotRead)
+        return level;
+    // Before the program has set its preferences root there is no value; asking the key-less
+    // registry would report a failure, whose report asks for the test level again.
+    if (!Cmn_Preferences::Registry.Inited())
+        return 0;
+    // Only a DWORD counts: "Test Mode" stored as a text, or with another size, is level 0.
+    level = 0;
+    Cmn_Preferences::Registry.Read("Test Mode", level);
+    return level;
 }
 
 int32_t Cmn_TestModeLevel()

@@ -3,7 +3,8 @@
 //
 // Handles are file descriptors (-1, all bits set, when none). Share modes are kept between the
 // system's own programs: an open places open-file-description locks that tell what it reads and
-// writes and what it denies to others, so a conflicting open fails with cErrorSharingViolation.
+// writes and what it denies to others, so a conflicting open, or the deletion of a file that an
+// open does not share for deletion, fails with cErrorSharingViolation.
 // System error codes are errno values.
 #pragma once
 

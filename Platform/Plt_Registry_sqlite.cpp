@@ -216,6 +216,7 @@ public:
             DbFailure(rc, inWhat);
         return rc;
     }
+    int StepQuietly() { return mStmt ? sqlite3_step(mStmt) : mPrepareCode; }
     // Runs a statement that returns no row.
     EStatus Run(const char* inWhat)
     {
@@ -237,10 +238,18 @@ private:
     int mPrepareCode = SQLITE_OK;
 };
 
+// One statement, prepared once per connection.
 EStatus Exec(const char* inSql, const char* inWhat)
 {
-    int rc = sqlite3_exec(S().mDb, inSql, nullptr, nullptr, nullptr);
-    return rc == SQLITE_OK ? eStatus_Ok : DbFailure(rc, inWhat);
+    Statement statement(inSql);
+    return statement.Run(inWhat);
+}
+
+// Ends a transaction on a path that has already failed or cannot fail in a way that matters.
+void ExecQuietly(const char* inSql)
+{
+    Statement statement(inSql);
+    statement.StepQuietly();
 }
 
 void CloseDatabase()
@@ -315,11 +324,12 @@ EStatus Configure()
                            std::to_string(kSchemaVersion) + " (" + DatabasePath() + ")");
     if (EStatus st = Exec("BEGIN IMMEDIATE", "creating the tables"); st != eStatus_Ok)
         return st;
-    EStatus st = Exec(kSchema, "creating the tables");
+    int rc = sqlite3_exec(s.mDb, kSchema, nullptr, nullptr, nullptr);
+    EStatus st = rc == SQLITE_OK ? eStatus_Ok : DbFailure(rc, "creating the tables");
     if (st == eStatus_Ok)
         st = Exec("COMMIT", "creating the tables");
     if (st != eStatus_Ok)
-        sqlite3_exec(s.mDb, "ROLLBACK", nullptr, nullptr, nullptr);
+        ExecQuietly("ROLLBACK");
     return st;
 }
 
@@ -365,7 +375,7 @@ template <class Body> EStatus WriteTransaction(const char* inWhat, Body&& inBody
     if (st == eStatus_Ok)
         st = Exec("COMMIT", inWhat);
     if (st != eStatus_Ok && !sqlite3_get_autocommit(s.mDb))
-        sqlite3_exec(s.mDb, "ROLLBACK", nullptr, nullptr, nullptr);
+        ExecQuietly("ROLLBACK");
     return st;
 }
 
@@ -382,7 +392,7 @@ template <class Body> EStatus ReadTransaction(const char* inWhat, Body&& inBody)
         return st;
     EStatus st = inBody();
     if (!sqlite3_get_autocommit(s.mDb))
-        sqlite3_exec(s.mDb, "COMMIT", nullptr, nullptr, nullptr);
+        ExecQuietly("COMMIT");
     return st;
 }
 
@@ -847,7 +857,7 @@ Batch::~Batch()
     if (--s.mBatchDepth == 0)
     {
         if (!sqlite3_get_autocommit(s.mDb))
-            sqlite3_exec(s.mDb, "ROLLBACK", nullptr, nullptr, nullptr);
+            ExecQuietly("ROLLBACK");
     }
     else if (s.mBatchFailure == eStatus_Ok)
         s.mBatchFailure = eStatus_IOFailed; // an inner batch given up fails the outer one
@@ -869,7 +879,7 @@ EStatus Batch::Commit()
     if (mStatus == eStatus_Ok)
         mStatus = Exec("COMMIT", "committing a batch");
     if (mStatus != eStatus_Ok && !sqlite3_get_autocommit(s.mDb))
-        sqlite3_exec(s.mDb, "ROLLBACK", nullptr, nullptr, nullptr);
+        ExecQuietly("ROLLBACK");
     s.mMutex.unlock();
     return mStatus;
 }
@@ -889,7 +899,7 @@ Snapshot::Snapshot() : mStatus(eStatus_Ok), mOpen(false)
         if (mStatus != eStatus_Ok)
         {
             if (s.mDb && !sqlite3_get_autocommit(s.mDb))
-                sqlite3_exec(s.mDb, "ROLLBACK", nullptr, nullptr, nullptr);
+                ExecQuietly("ROLLBACK");
             s.mMutex.unlock();
             return;
         }
@@ -906,7 +916,7 @@ Snapshot::~Snapshot()
         return;
     State& s = S();
     if (--s.mBatchDepth == 0 && !sqlite3_get_autocommit(s.mDb))
-        sqlite3_exec(s.mDb, "COMMIT", nullptr, nullptr, nullptr);
+        ExecQuietly("COMMIT");
     s.mMutex.unlock();
 }
 

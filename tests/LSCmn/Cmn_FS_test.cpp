@@ -215,6 +215,20 @@ TEST_F(Cmn_FSTest, DeleteAndDeleteAll)
     EXPECT_TRUE(Cmn_FS::Delete(readOnly));
     EXPECT_FALSE(Cmn_FS::Exists(readOnly));
 
+    // An open file goes only when it is shared for deletion.
+    const Cmn_String open = Path("open.txt");
+    MakeFile(open);
+    {
+        Cmn_Handle file(open, cGenericRead, cShareRead | cShareWrite, cOpenExisting, 0);
+        EXPECT_FALSE(Cmn_FS::Delete(open));
+        EXPECT_EQ(cErrorSharingViolation, GetLastError());
+        Cmn_Handle deletable(open, cGenericRead, cShareRead | cShareWrite | cShareDelete,
+                             cOpenExisting, 0);
+        file.Close();
+        EXPECT_TRUE(Cmn_FS::Delete(open));
+    }
+    EXPECT_FALSE(Cmn_FS::Exists(open));
+
     // Patterns match names without regard to case.
     MakeFile(Path("a.txt"));
     MakeFile(Path("B.TXT"));

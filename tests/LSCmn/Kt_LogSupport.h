@@ -24,6 +24,8 @@ private:
 size_t Count(const std::string& inText, const std::string& inNeedle);
 // The log folder of the current test's peers.
 std::string Folder();
+// The log folder of a peer that has not set up its folders.
+std::string HomeLogFolder();
 
 struct PeerResult
 {
