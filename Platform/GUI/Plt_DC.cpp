@@ -123,6 +123,11 @@ EPlt_BkMode Plt_DC::SetBkMode(EPlt_BkMode inMode)
     return std::exchange(mBkMode, inMode);
 }
 
+uint32_t Plt_DC::SetTextAlign(uint32_t inAlign)
+{
+    return std::exchange(mTextAlign, inAlign);
+}
+
 Plt_Pen Plt_DC::SelectPen(const Plt_Pen& inPen)
 {
     return std::exchange(mPen, inPen);
