@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -11,6 +12,8 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+
+#include <utility>
 
 const uint32_t Plt_File::cErrorSharingViolation = EBUSY;
 const uint32_t Plt_File::cErrorFileNotFound = ENOENT;
@@ -31,24 +34,28 @@ enum EShareByte : off_t
     eShareByte_DenyDelete,
 };
 
-bool LockShareByte(int inFd, off_t inByte)
+struct flock ShareByteLock(off_t inByte, short inType)
 {
     struct flock lock = {};
-    lock.l_type = F_RDLCK;
+    lock.l_type = inType;
     lock.l_whence = SEEK_SET;
     lock.l_start = cShareLockBase + inByte;
     lock.l_len = 1;
-    return fcntl(inFd, F_OFD_SETLK, &lock) == 0;
+    return lock;
+}
+
+// Nobody takes exclusive locks on these bytes, so this fails only on a file system that keeps no
+// locks; there share modes are not kept.
+void LockShareByte(int inFd, off_t inByte)
+{
+    struct flock lock = ShareByteLock(inByte, F_RDLCK);
+    fcntl(inFd, F_OFD_SETLK, &lock);
 }
 
 // Whether another open file description holds a lock on the byte.
 bool IsShareByteHeld(int inFd, off_t inByte)
 {
-    struct flock lock = {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = cShareLockBase + inByte;
-    lock.l_len = 1;
+    struct flock lock = ShareByteLock(inByte, F_WRLCK);
     return fcntl(inFd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
 }
 
@@ -63,13 +70,15 @@ bool AcquireShare(int inFd, uint32_t inAccess, uint32_t inShareMode)
     const bool deniesRead = !(inShareMode & Plt_File::cShareRead);
     const bool deniesWrite = !(inShareMode & Plt_File::cShareWrite);
     const bool deniesDelete = !(inShareMode & Plt_File::cShareDelete);
-    if ((reads && !LockShareByte(inFd, eShareByte_AccessRead)) ||
-        (writes && !LockShareByte(inFd, eShareByte_AccessWrite)) ||
-        (deniesRead && !LockShareByte(inFd, eShareByte_DenyRead)) ||
-        (deniesWrite && !LockShareByte(inFd, eShareByte_DenyWrite)) ||
-        (deniesDelete && !LockShareByte(inFd, eShareByte_DenyDelete)))
+    const std::pair<bool, EShareByte> locks[] = {
+        {reads, eShareByte_AccessRead},        {writes, eShareByte_AccessWrite},
+        {deniesRead, eShareByte_DenyRead},     {deniesWrite, eShareByte_DenyWrite},
+        {deniesDelete, eShareByte_DenyDelete},
+    };
+    for (const auto& [wanted, byte] : locks)
     {
-        return false;
+        if (wanted)
+            LockShareByte(inFd, byte);
     }
     return !((reads && IsShareByteHeld(inFd, eShareByte_DenyRead)) ||
              (writes && IsShareByteHeld(inFd, eShareByte_DenyWrite)) ||
@@ -331,6 +340,69 @@ bool Plt_File::GetFreeSpace(const char* inPath, uint64_t& outBytes)
         return false;
     outBytes = static_cast<uint64_t>(status.f_bavail) * status.f_frsize;
     return true;
+}
+
+bool Plt_File::Flush(Handle inHandle)
+{
+    return fsync(inHandle) == 0;
+}
+
+namespace
+{
+Plt_File::FileTime SplitFileTime(uint64_t inTime)
+{
+    return {static_cast<uint32_t>(inTime), static_cast<uint32_t>(inTime >> 32)};
+}
+
+struct timespec ToTimespec(const Plt_File::FileTime& inTime)
+{
+    const uint64_t time = (static_cast<uint64_t>(inTime.mHighDateTime) << 32) | inTime.mLowDateTime;
+    const uint64_t sinceEpoch =
+        time >= cEpochDifference * 10000000ull ? time - cEpochDifference * 10000000ull : 0;
+    struct timespec result;
+    result.tv_sec = static_cast<time_t>(sinceEpoch / 10000000ull);
+    result.tv_nsec = static_cast<long>(sinceEpoch % 10000000ull * 100);
+    return result;
+}
+} // namespace
+
+bool Plt_File::GetFileTimes(Handle inHandle, FileTime& outCreation, FileTime& outLastAccess,
+                            FileTime& outLastWrite)
+{
+    struct stat status;
+    if (fstat(inHandle, &status) != 0)
+        return false;
+    outLastWrite = SplitFileTime(ToFileTime(status.st_mtim));
+    outLastAccess = SplitFileTime(ToFileTime(status.st_atim));
+    outCreation = outLastWrite;
+    return true;
+}
+
+bool Plt_File::SetFileTimes(Handle inHandle, const FileTime& inCreation,
+                            const FileTime& inLastAccess, const FileTime& inLastWrite)
+{
+    const struct timespec times[2] = {ToTimespec(inLastAccess), ToTimespec(inLastWrite)};
+    return futimens(inHandle, times) == 0;
+}
+
+bool Plt_File::Link(const char* inExistingPath, const char* inNewPath)
+{
+    return link(inExistingPath, inNewPath) == 0;
+}
+
+bool Plt_File::Rename(const char* inFromPath, const char* inToPath)
+{
+    return rename(inFromPath, inToPath) == 0;
+}
+
+bool Plt_File::SyncFolder(const char* inPath)
+{
+    const int fd = open(inPath, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = fsync(fd) == 0;
+    close(fd);
+    return synced;
 }
 
 uint64_t Plt_File::GetSystemTimeAsFileTime()

@@ -54,6 +54,7 @@ struct Plt_ProcessEntry
     std::string mProgram; // the file name of its program, without the folder
 };
 
-// The running processes that can be seen, in ascending process id order.
-COREKIT_API std::vector<Plt_ProcessEntry> Plt_ListProcesses();
+// The running processes that can be seen, in ascending process id order; false (errno set) when
+// the system's process list cannot be read.
+COREKIT_API bool Plt_ListProcesses(std::vector<Plt_ProcessEntry>& outEntries);
 COREKIT_API int32_t Plt_CurrentProcessId();

@@ -168,12 +168,12 @@ bool Plt_Process::Kill()
     return mPidFd >= 0 && pidfd_send_signal(mPidFd, SIGKILL, nullptr, 0) == 0;
 }
 
-std::vector<Plt_ProcessEntry> Plt_ListProcesses()
+bool Plt_ListProcesses(std::vector<Plt_ProcessEntry>& outEntries)
 {
     std::vector<Plt_ProcessEntry> entries;
     DIR* proc = opendir("/proc");
     if (!proc)
-        return entries;
+        return false;
     while (dirent* entry = readdir(proc))
     {
         char* end = nullptr;
@@ -188,7 +188,8 @@ std::vector<Plt_ProcessEntry> Plt_ListProcesses()
     std::sort(entries.begin(), entries.end(),
               [](const Plt_ProcessEntry& inA, const Plt_ProcessEntry& inB)
               { return inA.mPid < inB.mPid; });
-    return entries;
+    outEntries = std::move(entries);
+    return true;
 }
 
 int32_t Plt_CurrentProcessId()

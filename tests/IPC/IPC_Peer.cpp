@@ -5,6 +5,7 @@
 #include "IPC/IPC_SharedMemory.h"
 #include "IPC/IPC_SingletonProcess.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -50,6 +51,16 @@ int Singleton(char** inArgs)
         return 1;
     return IPC_Event::GrabAndSet(inArgs[1], true) ? Hold() : 2;
 }
+// report <file> <arguments...>: writes its arguments to the file, one a line.
+int Report(int inCount, char** inArgs)
+{
+    FILE* file = std::fopen(inArgs[0], "w");
+    if (!file)
+        return 2;
+    for (int i = 1; i < inCount; ++i)
+        std::fprintf(file, "%s\n", inArgs[i]);
+    return std::fclose(file) == 0 ? 0 : 2;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -65,6 +76,10 @@ int main(int argc, char** argv)
         return Lock(args);
     if (command == "singleton" && count == 2)
         return Singleton(args);
+    if (command == "exit" && count == 1)
+        return std::atoi(args[0]);
+    if (command == "report" && count >= 1)
+        return Report(count, args);
     if (command == "set" && count == 1)
         return IPC_Event::GrabAndSet(args[0], true) ? 0 : 2;
     return 2;

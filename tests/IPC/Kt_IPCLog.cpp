@@ -31,4 +31,19 @@ bool LogHas(const std::string& inText)
 {
     return OwnLog().find(inText) != std::string::npos;
 }
+
+bool LogHasLineEndingWith(const std::string& inText)
+{
+    std::istringstream log(OwnLog());
+    std::string line;
+    while (std::getline(log, line))
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.size() >= inText.size() &&
+            line.compare(line.size() - inText.size(), inText.size(), inText) == 0)
+            return true;
+    }
+    return false;
+}
 } // namespace KtIPC

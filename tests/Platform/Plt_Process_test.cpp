@@ -71,7 +71,8 @@ TEST(Plt_Process, ARunningProgramIsListedByName)
     Kt::Peer peer;
     ASSERT_TRUE(peer.Start({"marker", "Kestro Process Listed", ready.Name()}));
     ASSERT_TRUE(ready.Wait());
-    auto entries = Plt_ListProcesses();
+    std::vector<Plt_ProcessEntry> entries;
+    ASSERT_TRUE(Plt_ListProcesses(entries));
     EXPECT_TRUE(std::is_sorted(entries.begin(), entries.end(),
                                [](const auto& inA, const auto& inB)
                                { return inA.mPid < inB.mPid; }));

@@ -1,0 +1,202 @@
+#include "IPC/IPC_RemoteProcess.h"
+
+#include "IPC/IPC_SingletonProcess.h"
+#include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_CodePage.h"
+#include "LSCmn/Cmn_FS.h"
+#include "LSCmn/Cmn_FolderFinder.h"
+#include "LSCmn/Cmn_Log.h"
+
+#include <cstring>
+
+namespace
+{
+bool IsBlank(char inChar)
+{
+    return inChar == ' ' || inChar == '\t';
+}
+} // namespace
+
+IPC_RemoteProcess::~IPC_RemoteProcess() = default;
+
+uint32_t IPC_RemoteProcess::GetProcessID() const
+{
+    return mProcess.IsValid() ? static_cast<uint32_t>(mProcess.Pid()) : kNoProcessID;
+}
+
+std::vector<std::string> IPC_RemoteProcess::SplitCommandLine(const char* inCommandLine)
+{
+    std::vector<std::string> arguments;
+    const char* at = inCommandLine ? inCommandLine : "";
+    while (IsBlank(*at))
+        ++at;
+    if (*at == 0)
+        return arguments;
+
+    // The program name: up to the closing quote, or the first blank.
+    std::string program;
+    bool quoted = false;
+    for (; *at && (quoted || !IsBlank(*at)); ++at)
+    {
+        if (*at == '"')
+            quoted = !quoted;
+        else
+            program += *at;
+    }
+    arguments.push_back(program);
+
+    for (;;)
+    {
+        while (IsBlank(*at))
+            ++at;
+        if (*at == 0)
+            break;
+        std::string argument;
+        quoted = false;
+        while (*at && (quoted || !IsBlank(*at)))
+        {
+            size_t backslashes = 0;
+            while (at[backslashes] == '\\')
+                ++backslashes;
+            if (at[backslashes] != '"')
+            {
+                // Backslashes that no quote follows are themselves.
+                argument.append(backslashes, '\\');
+                at += backslashes;
+                if (backslashes == 0)
+                    argument += *at++;
+                continue;
+            }
+            argument.append(backslashes / 2, '\\');
+            at += backslashes;
+            if (backslashes % 2 == 1)
+                argument += '"';
+            else if (quoted && at[1] == '"')
+            {
+                argument += '"';
+                ++at;
+            }
+            else
+                quoted = !quoted;
+            ++at;
+        }
+        arguments.push_back(argument);
+    }
+    return arguments;
+}
+
+bool IPC_RemoteProcess::Start(const Cmn_String& inExecutable, const Cmn_String& inArguments,
+                              uint32_t inCreationFlags, const char* inCurrentFolder)
+{
+    Reset();
+    Cmn_String commandLine;
+    const char* executable = inExecutable.c_str();
+    if (executable[0] != '"' && std::strchr(executable, ' '))
+    {
+        commandLine = "\"";
+        commandLine += inExecutable;
+        commandLine += "\"";
+    }
+    else
+        commandLine = inExecutable;
+    if (!inArguments.IsEmpty())
+    {
+        commandLine += " ";
+        commandLine += inArguments;
+    }
+    Cmn_Trace("Starting: %s\n", commandLine.c_str());
+    std::vector<std::string> arguments = SplitCommandLine(commandLine.c_str());
+    if (arguments.empty())
+        return false;
+    return mProcess.Spawn(arguments, inCurrentFolder ? inCurrentFolder : "");
+}
+
+bool IPC_RemoteProcess::StartLocal(const Cmn_String& inExecutable, const Cmn_String& inArguments,
+                                   uint32_t inCreationFlags, const char* inCurrentFolder)
+{
+    Cmn_String path;
+    if (!Cmn_FolderFinder::Get()->FindFolder(path, eCmn_Folder_Bin, true))
+        return Cmn_Assert::FailedVerify("Cmn_FolderFinder::Get()->FindFolder(path, "
+                                        "eCmn_Folder_Bin, true)",
+                                        __FILE__, __LINE__);
+    path += inExecutable;
+    return Start(path, inArguments, inCreationFlags, inCurrentFolder);
+}
+
+bool IPC_RemoteProcess::UseProcessID(int32_t inProcessID)
+{
+    if (!mProcess.Adopt(inProcessID))
+    {
+        Cmn_Trace("IPC_RemoteProcess::FindProcess couldn't find the process: %s\n",
+                  Cmn_FS::GetLastErrorDescription().c_str());
+        return false;
+    }
+    return true;
+}
+
+bool IPC_RemoteProcess::FindSingleInstance(const char* inMarkerName)
+{
+    uint32_t processID = 0;
+    if (!IPC_SingletonProcess::ProbeExistance(inMarkerName, processID))
+        return false;
+    return UseProcessID(static_cast<int32_t>(processID));
+}
+
+bool IPC_RemoteProcess::FindRunningProcess(const char* inExecutableName)
+{
+    std::vector<Plt_ProcessEntry> processes;
+    if (!Plt_ListProcesses(processes))
+        return Cmn_Assert::FailedVerify("processes != INVALID_HANDLE_VALUE", __FILE__, __LINE__);
+    for (const Plt_ProcessEntry& process : processes)
+        if (Cmn_CodePage::CompareNoCase(process.mProgram.c_str(), inExecutableName) == 0)
+            return UseProcessID(process.mPid);
+    return false;
+}
+
+bool IPC_RemoteProcess::IsRunning()
+{
+    if (!mProcess.IsValid())
+        return false;
+    int gone = mProcess.WaitGone(0);
+    if (gone == kPlt_WaitError)
+        return Cmn_Assert::FailedVerify("::GetExitCodeProcess(mProcessHandle, &status)", __FILE__,
+                                        __LINE__);
+    return gone == kPlt_WaitTimeout;
+}
+
+bool IPC_RemoteProcess::Kill()
+{
+    return mProcess.IsValid() && mProcess.Kill();
+}
+
+bool IPC_RemoteProcess::WaitGone(uint32_t inMilliseconds)
+{
+    return !mProcess.IsValid() || mProcess.WaitGone(inMilliseconds) == 0;
+}
+
+uint32_t IPC_RemoteProcess::WaitGoneAndGetErrorCode(uint32_t inMilliseconds)
+{
+    if (!mProcess.IsValid())
+        return kInvalidHandle;
+    switch (mProcess.WaitGone(inMilliseconds))
+    {
+    case 0:
+        return kWaitEnded;
+    case kPlt_WaitTimeout:
+        return kWaitTimeout;
+    default:
+        return kWaitFailed;
+    }
+}
+
+bool IPC_RemoteProcess::GetExitCode(uint32_t& outExitCode)
+{
+    if (!mProcess.IsValid())
+        return false;
+    if (mProcess.IsRunning())
+    {
+        outExitCode = kStillActive;
+        return true;
+    }
+    return mProcess.GetExitCode(outExitCode);
+}
