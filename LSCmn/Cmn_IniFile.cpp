@@ -133,5 +133,8 @@ bool Cmn_IniFile::WriteString(const char* inPath, const char* inSection, const c
         if (!file.flush())
             return false;
     }
-    return std::rename(temporary.c_str(), inPath) == 0;
+    if (std::rename(temporary.c_str(), inPath) == 0)
+        return true;
+    std::remove(temporary.c_str());
+    return false;
 }

@@ -3,6 +3,7 @@
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_CodePage.h"
 #include "LSCmn/Cmn_FS.h"
+#include "LSCmn/Cmn_FolderFinder.h"
 #include "LSCmn/Cmn_Handle.h"
 #include "LSCmn/Cmn_IniFile.h"
 #include "LSCmn/Cmn_RepeatCounter.h"
@@ -81,21 +82,19 @@ Cmn_LogWriter& Writer()
     return *sWriter;
 }
 
+// The folder finder's log folder, created when missing. Before the program has set up its
+// folders, the console home's "Logs" folder: the finder's would be relative to whatever the
+// working folder is.
 Cmn_String LogFolder()
 {
-    std::string root = Plt_File::GetEnvironment("KESTRO_HOME");
-    if (root.empty())
+    Cmn_FolderFinder* finder = Cmn_FolderFinder::Get();
+    Cmn_String folder;
+    if (finder->GetModuleFileNameA().IsEmpty())
     {
-        std::string data = Plt_File::GetEnvironment("XDG_DATA_HOME");
-        if (data.empty() && !Plt_File::GetHomeFolder().empty())
-            data = Plt_File::GetHomeFolder() + "/.local/share";
-        if (data.empty())
-            return {};
-        root = data + "/kestro";
+        folder = Cmn_FolderFinder::GetHomeFolder() + "Logs/";
+        return Cmn_FS::CreateFolder(folder, false) ? folder : Cmn_String();
     }
-    Cmn_String folder((root + "/Logs/").c_str());
-    Cmn_FS::CreateFolder(folder, false);
-    return folder;
+    return finder->FindFolder(folder, eCmn_Folder_Log, true) ? folder : Cmn_String();
 }
 
 // A key of the options file: at most 63 characters; missing or empty gives the default.
@@ -467,6 +466,9 @@ void Cmn_LocationAndMessageFilteredWarning::Warn(const char* inFormat, ...)
 void Cmn_Log::NewRun(int32_t inMaximumRuns, int32_t inMaximumFileSizeKB)
 {
     Writer().mRewindSpan.store(static_cast<uint32_t>(inMaximumFileSizeKB) * 512);
+    // Without a log folder there are no options and no old files to delete.
+    if (GetOptionsFilePath().IsEmpty())
+        return;
     if (!Cmn_FS::Exists(GetOptionsFilePath()))
     {
         WriteOption(cCurrentRunKey, 0);
@@ -488,7 +490,17 @@ bool Cmn_Log::SuspendTraceTimeStamp(bool inSuspend)
 
 const Cmn_String& Cmn_Log::GetOptionsFilePath()
 {
-    static const Cmn_String sPath = LogFolder() + "Log Settings.ini";
+    // Kept once the log folder is known: a path without the folder would name a file in the
+    // working folder for the rest of the run.
+    static Cmn_String sPath;
+    static Cmn_Benaphore sLock;
+    Cmn_BenaphoreLocker lock(&sLock);
+    if (sPath.IsEmpty())
+    {
+        Cmn_String folder = LogFolder();
+        if (!folder.IsEmpty())
+            sPath = folder + "Log Settings.ini";
+    }
     return sPath;
 }
 

@@ -13,6 +13,8 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <utility>
+
 const uint32_t Plt_File::cErrorSharingViolation = EBUSY;
 const uint32_t Plt_File::cErrorFileNotFound = ENOENT;
 
@@ -32,24 +34,28 @@ enum EShareByte : off_t
     eShareByte_DenyDelete,
 };
 
-bool LockShareByte(int inFd, off_t inByte)
+struct flock ShareByteLock(off_t inByte, short inType)
 {
     struct flock lock = {};
-    lock.l_type = F_RDLCK;
+    lock.l_type = inType;
     lock.l_whence = SEEK_SET;
     lock.l_start = cShareLockBase + inByte;
     lock.l_len = 1;
-    return fcntl(inFd, F_OFD_SETLK, &lock) == 0;
+    return lock;
+}
+
+// Nobody takes exclusive locks on these bytes, so this fails only on a file system that keeps no
+// locks; there share modes are not kept.
+void LockShareByte(int inFd, off_t inByte)
+{
+    struct flock lock = ShareByteLock(inByte, F_RDLCK);
+    fcntl(inFd, F_OFD_SETLK, &lock);
 }
 
 // Whether another open file description holds a lock on the byte.
 bool IsShareByteHeld(int inFd, off_t inByte)
 {
-    struct flock lock = {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = cShareLockBase + inByte;
-    lock.l_len = 1;
+    struct flock lock = ShareByteLock(inByte, F_WRLCK);
     return fcntl(inFd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
 }
 
@@ -64,13 +70,15 @@ bool AcquireShare(int inFd, uint32_t inAccess, uint32_t inShareMode)
     const bool deniesRead = !(inShareMode & Plt_File::cShareRead);
     const bool deniesWrite = !(inShareMode & Plt_File::cShareWrite);
     const bool deniesDelete = !(inShareMode & Plt_File::cShareDelete);
-    if ((reads && !LockShareByte(inFd, eShareByte_AccessRead)) ||
-        (writes && !LockShareByte(inFd, eShareByte_AccessWrite)) ||
-        (deniesRead && !LockShareByte(inFd, eShareByte_DenyRead)) ||
-        (deniesWrite && !LockShareByte(inFd, eShareByte_DenyWrite)) ||
-        (deniesDelete && !LockShareByte(inFd, eShareByte_DenyDelete)))
+    const std::pair<bool, EShareByte> locks[] = {
+        {reads, eShareByte_AccessRead},        {writes, eShareByte_AccessWrite},
+        {deniesRead, eShareByte_DenyRead},     {deniesWrite, eShareByte_DenyWrite},
+        {deniesDelete, eShareByte_DenyDelete},
+    };
+    for (const auto& [wanted, byte] : locks)
     {
-        return false;
+        if (wanted)
+            LockShareByte(inFd, byte);
     }
     return !((reads && IsShareByteHeld(inFd, eShareByte_DenyRead)) ||
              (writes && IsShareByteHeld(inFd, eShareByte_DenyWrite)) ||

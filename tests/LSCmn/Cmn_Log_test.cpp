@@ -139,6 +139,16 @@ TEST(Cmn_Log, LogFilePathOpensTheFileWithABareTimeStamp)
     EXPECT_THAT(KtLog::ReadFile(PeerLog(1, 1)), MatchesRegex("[0-9]+\\.[0-9]{3} "));
 }
 
+TEST(Cmn_Log, BeforeTheFoldersAreSetUpTheLogIsInTheHome)
+{
+    const std::string log = KtLog::HomeLogFolder() + "Run #1 kt_log_peer - 01.log";
+    EXPECT_EQ(KtLog::RunPeer({"--no-folders", "stamps", "off", "trace", "early\n", "init", "trace",
+                              "late\n", "path"})
+                  .mOutput,
+              log + "\n");
+    EXPECT_EQ(KtLog::ReadFile(log), "early\r\nlate\r\n");
+}
+
 TEST(Cmn_Log, OverwritesTheOldestSubRunFile)
 {
     for (int subRun = 1; subRun <= 20; ++subRun)
@@ -233,22 +243,14 @@ public:
     std::vector<std::string> mTexts;
 };
 
-class Cmn_ReportTest : public testing::Test
+class Cmn_ReportTest : public KtLog::ReportTest<>
 {
 protected:
-    void SetUp() override
-    {
-        Cmn_Log::TraceInTerminal = false;
-        Cmn_TestSupport::SetTestModeLevel(0);
-        mMark = KtLog::Mark();
-    }
     void TearDown() override
     {
         resetTraceHandleStrategy();
-        Cmn_TestSupport::SetTestModeLevel(0);
+        KtLog::ReportTest<>::TearDown();
     }
-
-    KtLog::Mark mMark;
 };
 
 const char* const cDate = "[A-Z][a-z]{2} [0-9]{1,2} [0-9]{4} @ [0-9]{1,2}:[0-9]{2}:[0-9]{2}";

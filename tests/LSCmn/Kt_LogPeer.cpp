@@ -1,5 +1,6 @@
 // A program whose run log the tests inspect: it runs the steps given on its command line, in
 // order, in a process of its own (the log writer's state is per process).
+//   init                 sets up the folders (after --no-folders as the first argument)
 //   newrun <runs> <kb>   Cmn_Log::NewRun
 //   suffix <text>        Cmn_Log::LogFileSuffix
 //   stamps on|off        time stamps
@@ -12,6 +13,7 @@
 //   path                 prints the log file's path
 //   info                 prints the run number and the maximum file size
 #include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_FolderFinder.h"
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_String.h"
 #include "LSCmn/Cmn_TestSupport.h"
@@ -24,10 +26,16 @@
 
 int main(int argc, char** argv)
 {
+    // Without --no-folders the folders are set up first; else the step "init" does it.
+    int first = 1;
+    if (argc > 1 && std::strcmp(argv[1], "--no-folders") == 0)
+        first = 2;
+    else
+        Cmn_FolderFinder::Get()->Init(false, "Kestro");
     Cmn_Log::TraceInTerminal = false;
     Plt_ScriptedMessageBox box;
     Plt_SetMessageBoxBackend(&box);
-    for (int i = 1; i < argc; ++i)
+    for (int i = first; i < argc; ++i)
     {
         std::string step = argv[i];
         auto next = [&]
@@ -39,6 +47,8 @@ int main(int argc, char** argv)
             int runs = std::atoi(next());
             Cmn_Log::NewRun(runs, std::atoi(next()));
         }
+        else if (step == "init")
+            Cmn_FolderFinder::Get()->Init(false, "Kestro");
         else if (step == "suffix")
             Cmn_Log::LogFileSuffix = next();
         else if (step == "stamps")

@@ -1,5 +1,6 @@
 #include "tests/LSCmn/Kt_LogSupport.h"
 
+#include "LSCmn/Cmn_FolderFinder.h"
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_String.h"
 #include "tests/Support/Kt_TestEnv.h"
@@ -26,6 +27,8 @@ std::string KtLog::ReadFile(const std::string& inPath)
 
 std::string KtLog::OwnLog()
 {
+    // The test process logs where the console's programs do, once its folders are set up.
+    Cmn_FolderFinder::Get()->Init(false, "Kestro");
     return ReadFile(Cmn_Log::GetLogFilePath().c_str());
 }
 
@@ -50,6 +53,11 @@ std::string PeerHome()
 } // namespace
 
 std::string KtLog::Folder()
+{
+    return PeerHome() + "/Kestro/Logs/";
+}
+
+std::string KtLog::HomeLogFolder()
 {
     return PeerHome() + "/Logs/";
 }
