@@ -33,3 +33,8 @@ COREKIT_API int Plt_WaitAny(const Plt_Waitable* inItems, int inCount, uint32_t i
 // Takes the signal of one object without waiting: true when it was signalled (and is consumed
 // unless it is level-triggered), false when it was not.
 COREKIT_API bool Plt_Consume(const Plt_Waitable& inItem);
+
+// The window-message queue of the calling thread, registered by the window system (mFd -1 when
+// the thread has none), so that a wait can also end when a message arrives.
+COREKIT_API void Plt_SetThreadMessageQueue(Plt_Waitable inQueue);
+COREKIT_API Plt_Waitable Plt_ThreadMessageQueue();

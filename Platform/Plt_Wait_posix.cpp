@@ -10,6 +10,8 @@ namespace
 {
 constexpr int kMaxItems = 128;
 
+thread_local Plt_Waitable tMessageQueue;
+
 int64_t NowMilliseconds()
 {
     timespec now;
@@ -90,4 +92,14 @@ int Plt_WaitAny(const Plt_Waitable* inItems, int inCount, uint32_t inMillisecond
         if (ready == 0 && timeout == 0)
             return kPlt_WaitTimeout;
     }
+}
+
+void Plt_SetThreadMessageQueue(Plt_Waitable inQueue)
+{
+    tMessageQueue = inQueue;
+}
+
+Plt_Waitable Plt_ThreadMessageQueue()
+{
+    return tMessageQueue;
 }

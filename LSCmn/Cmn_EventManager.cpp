@@ -1,0 +1,156 @@
+#include "LSCmn/Cmn_EventManager.h"
+
+#include "LSCmn/Cmn_Assert.h"
+
+IF_EventManager* gIF_EventManager = nullptr;
+
+bool IF_EventManager::CreateDefaultEventManager()
+{
+    if (!Cmn_VERIFY(gIF_EventManager == 0))
+        return false;
+    // Published by its constructor; the library never deletes it.
+    new Cmn_EventManager;
+    return true;
+}
+
+Cmn_EventManager::Cmn_EventManager()
+{
+    mThreadEnded.CreateUnnamed(true, false);
+    gIF_EventManager = this;
+}
+
+Cmn_EventManager::~Cmn_EventManager()
+{
+    if (Cmn_VERIFY(gIF_EventManager == this))
+        gIF_EventManager = nullptr;
+    if (mThread.joinable())
+        mThread.join();
+}
+
+bool Cmn_EventManager::RegisterHandler(IF_EventHandler* inEventHandler)
+{
+    if (!inEventHandler || mHandlersCount >= kMaximumWaitObjects - 1)
+        return Cmn_Assert::FailedVerify(
+            "inEventHandler && mHandlersCount < MAXIMUM_WAIT_OBJECTS - 1", __FILE__, __LINE__);
+    mEvents[mHandlersCount] = inEventHandler->GetEventToWaitOn();
+    if (mEvents[mHandlersCount].mFd < 0)
+        return Cmn_Assert::FailedVerify(
+            "(mEvents[mHandlersCount] = inEventHandler->GetEventToWaitOn()) != 0", __FILE__,
+            __LINE__);
+    mHandlers[mHandlersCount++] = inEventHandler;
+    return true;
+}
+
+bool Cmn_EventManager::UnregisterHandler(IF_EventHandler* inEventHandler)
+{
+    int32_t index = mHandlersCount - 1;
+    while (index >= 0 && mHandlers[index] != inEventHandler)
+        --index;
+    if (index < 0)
+        return false;
+    // The others keep their order, and so their precedence.
+    for (; index < mHandlersCount - 1; ++index)
+    {
+        mHandlers[index] = mHandlers[index + 1];
+        mEvents[index] = mEvents[index + 1];
+    }
+    --mHandlersCount;
+    mHandlers[mHandlersCount] = nullptr;
+    mEvents[mHandlersCount] = Plt_Waitable{};
+    return true;
+}
+
+EIF_Event Cmn_EventManager::ProcessOneEvent(uint32_t inMilliseconds)
+{
+    // A wait on nothing is refused, as the first platform's wait refused it.
+    if (mHandlersCount == 0)
+        return eIF_Event_Error;
+    int index = Plt_WaitAny(mEvents, mHandlersCount, inMilliseconds);
+    if (index >= 0)
+    {
+        mHandlers[index]->RespondToEvent();
+        return eIF_Event_Handled;
+    }
+    return index == kPlt_WaitTimeout ? eIF_Event_Timeout : eIF_Event_Error;
+}
+
+EIF_Event Cmn_EventManager::WaitForMessageOrEvent(uint32_t inMilliseconds, uint32_t inWakeMask)
+{
+    // The handles come first: a message is reported only when no handle is signalled.
+    Plt_Waitable items[kMaximumWaitObjects];
+    const int32_t count = mHandlersCount;
+    for (int32_t i = 0; i < count; ++i)
+        items[i] = mEvents[i];
+    const Plt_Waitable queue = Plt_ThreadMessageQueue();
+    const int32_t total = queue.mFd >= 0 ? count + 1 : count;
+    items[count] = queue;
+
+    int index = Plt_WaitAny(items, total, inMilliseconds);
+    if (index >= 0 && index < count)
+    {
+        mHandlers[index]->RespondToEvent();
+        return eIF_Event_Handled;
+    }
+    if (index == count)
+        return eIF_Event_Message;
+    if (index == kPlt_WaitTimeout)
+        return eIF_Event_Timeout;
+    Cmn_VERIFY(false);
+    return eIF_Event_Error;
+}
+
+bool Cmn_EventManager::StartEventThread()
+{
+    if (mThread.joinable())
+    {
+        // Launched once: it may be started again only after it has ended.
+        if (mThreadEnded.Wait(0) != 0)
+            return false;
+        mThread.join();
+    }
+    mThreadEnded.Reset();
+    mStop = false;
+    try
+    {
+        mThread = std::thread(
+            [this]
+            {
+                EventLoop(nullptr);
+                mThreadEnded.Set();
+            });
+    }
+    catch (const std::system_error&)
+    {
+        return false;
+    }
+    return true;
+}
+
+void Cmn_EventManager::StopEventThread()
+{
+    mStop = true;
+}
+
+bool Cmn_EventManager::WaitForEventThread(uint32_t inMilliseconds)
+{
+    if (!mThread.joinable())
+        return true;
+    if (mThreadEnded.Wait(inMilliseconds) != 0)
+        return false;
+    mThread.join();
+    return true;
+}
+
+int32_t Cmn_EventManager::EventLoop(void* inArgument)
+{
+    while (!mStop)
+    {
+        // With nothing registered the wait blocks: the loop never spins.
+        int index = Plt_WaitAny(mEvents, mHandlersCount, kPlt_Infinite);
+        if (mStop)
+            break;
+        if (index >= 0 && index < mHandlersCount)
+            mHandlers[index]->RespondToEvent();
+    }
+    return 0;
+}

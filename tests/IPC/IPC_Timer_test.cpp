@@ -1,0 +1,74 @@
+#include "IPC/IPC_Timer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace
+{
+constexpr uint32_t kBound = 10000;
+
+class Kt_Counter : public IF_EventHandler
+{
+public:
+    Plt_Waitable GetEventToWaitOn() override { return {}; }
+    void RespondToEvent() override { ++mCalls; }
+    int mCalls = 0;
+};
+
+void Count(void* inCounter)
+{
+    ++*static_cast<int*>(inCounter);
+}
+} // namespace
+
+TEST(IPC_Timer, CallsItsFunctionOrItsHandlerOnTheManagersThread)
+{
+    Cmn_EventManager manager;
+    int calls = 0;
+    Kt_Counter handler;
+    {
+        IPC_Timer byFunction(5, Count, &calls);
+        EXPECT_EQ(eIF_Event_Handled, manager.ProcessOneEvent(kBound));
+        EXPECT_EQ(1, calls);
+        IPC_Timer byHandler(5, &handler);
+        while (handler.mCalls == 0)
+            ASSERT_EQ(eIF_Event_Handled, manager.ProcessOneEvent(kBound));
+    }
+    // Destroyed timers are no longer waited on.
+    EXPECT_EQ(eIF_Event_Error, manager.ProcessOneEvent(0));
+}
+
+TEST(IPC_Timer, ABusyHandlerGetsOneLateTickNotABacklog)
+{
+    Cmn_EventManager manager;
+    int calls = 0;
+    IPC_Timer timer(20, Count, &calls);
+    ASSERT_EQ(eIF_Event_Handled, manager.ProcessOneEvent(kBound));
+
+    // The handler is busy for five periods.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    calls = 0;
+    while (manager.ProcessOneEvent(0) == eIF_Event_Handled && calls < 10)
+        ;
+    // The tick that fell meanwhile, and at most one more on a machine too slow to ask twice
+    // within a period.
+    EXPECT_GE(calls, 1);
+    EXPECT_LE(calls, 2);
+    // And it ticks on.
+    EXPECT_EQ(eIF_Event_Handled, manager.ProcessOneEvent(kBound));
+}
+
+TEST(IPC_Timer, MayBeDeletedFromItsOwnCallback)
+{
+    Cmn_EventManager manager;
+    struct Self
+    {
+        IPC_Timer* mTimer;
+    } self{nullptr};
+    self.mTimer = new IPC_Timer(
+        5, [](void* inSelf) { delete static_cast<Self*>(inSelf)->mTimer; }, &self);
+    EXPECT_EQ(eIF_Event_Handled, manager.ProcessOneEvent(kBound));
+    EXPECT_EQ(eIF_Event_Error, manager.ProcessOneEvent(0));
+}
