@@ -130,7 +130,7 @@ bool Cmn_FS::GetLastModificationTime(const char* inPath, Plt_File::FileTime& out
 {
     uint32_t attributes = 0;
     uint64_t size = 0;
-    return *inPath && GetInfos(inPath, attributes, size, outTime);
+    return inPath && *inPath && GetInfos(inPath, attributes, size, outTime);
 }
 
 bool Cmn_FS::GetInfos(const char* inPath, uint32_t& outAttributes, uint64_t& outSize,

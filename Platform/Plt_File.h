@@ -94,6 +94,22 @@ COREKIT_API bool ListFolder(const char* inPath, std::vector<FolderEntry>& outEnt
 // Bytes available to the caller on the file system of a path.
 COREKIT_API bool GetFreeSpace(const char* inPath, uint64_t& outBytes);
 
+// Writes the file's data and metadata through to the disk.
+COREKIT_API bool Flush(Handle inHandle);
+// Times of an open file. The system keeps no creation time: it reads as the last-write time and
+// setting it has no effect.
+COREKIT_API bool GetFileTimes(Handle inHandle, FileTime& outCreation, FileTime& outLastAccess,
+                              FileTime& outLastWrite);
+COREKIT_API bool SetFileTimes(Handle inHandle, const FileTime& inCreation,
+                              const FileTime& inLastAccess, const FileTime& inLastWrite);
+// A second name for an existing file, sharing its content and times; fails when the new name
+// exists.
+COREKIT_API bool Link(const char* inExistingPath, const char* inNewPath);
+// Renames a file, replacing the target in one step: the target path names either the old or the
+// new file at every instant.
+COREKIT_API bool Rename(const char* inFromPath, const char* inToPath);
+// Writes a folder's entries through to the disk, so that renames and links in it persist.
+COREKIT_API bool SyncFolder(const char* inPath);
 // The current time as a file time.
 COREKIT_API uint64_t GetSystemTimeAsFileTime();
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -339,6 +340,69 @@ bool Plt_File::GetFreeSpace(const char* inPath, uint64_t& outBytes)
         return false;
     outBytes = static_cast<uint64_t>(status.f_bavail) * status.f_frsize;
     return true;
+}
+
+bool Plt_File::Flush(Handle inHandle)
+{
+    return fsync(inHandle) == 0;
+}
+
+namespace
+{
+Plt_File::FileTime SplitFileTime(uint64_t inTime)
+{
+    return {static_cast<uint32_t>(inTime), static_cast<uint32_t>(inTime >> 32)};
+}
+
+struct timespec ToTimespec(const Plt_File::FileTime& inTime)
+{
+    const uint64_t time = (static_cast<uint64_t>(inTime.mHighDateTime) << 32) | inTime.mLowDateTime;
+    const uint64_t sinceEpoch =
+        time >= cEpochDifference * 10000000ull ? time - cEpochDifference * 10000000ull : 0;
+    struct timespec result;
+    result.tv_sec = static_cast<time_t>(sinceEpoch / 10000000ull);
+    result.tv_nsec = static_cast<long>(sinceEpoch % 10000000ull * 100);
+    return result;
+}
+} // namespace
+
+bool Plt_File::GetFileTimes(Handle inHandle, FileTime& outCreation, FileTime& outLastAccess,
+                            FileTime& outLastWrite)
+{
+    struct stat status;
+    if (fstat(inHandle, &status) != 0)
+        return false;
+    outLastWrite = SplitFileTime(ToFileTime(status.st_mtim));
+    outLastAccess = SplitFileTime(ToFileTime(status.st_atim));
+    outCreation = outLastWrite;
+    return true;
+}
+
+bool Plt_File::SetFileTimes(Handle inHandle, const FileTime& inCreation,
+                            const FileTime& inLastAccess, const FileTime& inLastWrite)
+{
+    const struct timespec times[2] = {ToTimespec(inLastAccess), ToTimespec(inLastWrite)};
+    return futimens(inHandle, times) == 0;
+}
+
+bool Plt_File::Link(const char* inExistingPath, const char* inNewPath)
+{
+    return link(inExistingPath, inNewPath) == 0;
+}
+
+bool Plt_File::Rename(const char* inFromPath, const char* inToPath)
+{
+    return rename(inFromPath, inToPath) == 0;
+}
+
+bool Plt_File::SyncFolder(const char* inPath)
+{
+    const int fd = open(inPath, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = fsync(fd) == 0;
+    close(fd);
+    return synced;
 }
 
 uint64_t Plt_File::GetSystemTimeAsFileTime()

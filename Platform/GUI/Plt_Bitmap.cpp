@@ -25,10 +25,12 @@ size_t Plt_Bitmap::DIBStride(int32_t inWidth, int inBitsPerPixel)
 }
 
 bool Plt_Bitmap::SetDIBits(int32_t inWidth, int32_t inHeight, int inBitsPerPixel,
-                           const void* inBits, size_t inSize)
+                           const void* inBits, size_t inSize, std::span<const uint32_t> inPalette)
 {
     const int32_t height = inHeight < 0 ? -inHeight : inHeight;
-    if (inWidth <= 0 || height <= 0 || (inBitsPerPixel != 24 && inBitsPerPixel != 32))
+    const bool indexed = inBitsPerPixel == 1 || inBitsPerPixel == 4 || inBitsPerPixel == 8;
+    if (inWidth <= 0 || height <= 0 || (inBitsPerPixel != 24 && inBitsPerPixel != 32 && !indexed) ||
+        (indexed && inPalette.empty()))
     {
         return false;
     }
@@ -48,9 +50,18 @@ bool Plt_Bitmap::SetDIBits(int32_t inWidth, int32_t inHeight, int inBitsPerPixel
             std::memcpy(dst, src, static_cast<size_t>(inWidth) * 4);
             continue;
         }
-        for (int32_t x = 0; x < inWidth; ++x, src += 3)
+        for (int32_t x = 0; x < inWidth; ++x)
         {
-            dst[x] = src[0] | (src[1] << 8) | (src[2] << 16);
+            if (inBitsPerPixel == 24)
+            {
+                dst[x] = src[3 * x] | (src[3 * x + 1] << 8) | (src[3 * x + 2] << 16);
+                continue;
+            }
+            // Indices are packed from the most significant bits of each byte.
+            const int bitOffset = x * inBitsPerPixel;
+            const uint32_t index = (src[bitOffset / 8] >> (8 - inBitsPerPixel - bitOffset % 8)) &
+                                   ((1u << inBitsPerPixel) - 1);
+            dst[x] = index < inPalette.size() ? inPalette[index] & 0xFFFFFF : 0;
         }
     }
     return true;
@@ -130,8 +141,20 @@ bool Plt_Bitmap::ReadBMP(const std::string& inPath)
     {
         return false;
     }
+    // The colour table follows the header: colours-used entries, or all that the depth allows.
+    std::vector<uint32_t> palette;
+    if (bitsPerPixel <= 8)
+    {
+        const uint32_t used = ReadLE(info + 32, 4);
+        const size_t count = used != 0 ? used : size_t{1} << bitsPerPixel;
+        const size_t start = cFileHeaderSize + headerSize;
+        for (size_t i = 0; i < count && start + 4 * i + 4 <= offset; ++i)
+        {
+            palette.push_back(ReadLE(&data[start + 4 * i], 3));
+        }
+    }
     return SetDIBits(width, height, static_cast<int>(bitsPerPixel), data.data() + offset,
-                     data.size() - offset);
+                     data.size() - offset, palette);
 }
 
 bool Plt_Bitmap::WriteBMP(const std::string& inPath) const

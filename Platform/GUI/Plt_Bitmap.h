@@ -6,6 +6,7 @@
 #include "Platform/GUI/Plt_GfxTypes.h"
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,16 +36,17 @@ public:
     // Bytes per row of device-independent pixel data: whole 32-bit words.
     static size_t DIBStride(int32_t inWidth, int inBitsPerPixel);
 
-    // Replaces the pixels from device-independent data (24 or 32 bits per pixel; a positive
-    // height means bottom-up rows). 24-bit pixels get alpha 0. False when the format is not
+    // Replaces the pixels from device-independent data: 24 or 32 bits per pixel, or 1, 4 or 8
+    // bits indexing inPalette (colour-table entries, 0x00RRGGBB); a positive height means
+    // bottom-up rows. Pixels without an alpha byte get alpha 0. False when the format is not
     // supported or the data is shorter than the image.
     bool SetDIBits(int32_t inWidth, int32_t inHeight, int inBitsPerPixel, const void* inBits,
-                   size_t inSize);
+                   size_t inSize, std::span<const uint32_t> inPalette = {});
     // The pixels as 32-bit device-independent data, bottom-up when inBottomUp.
     std::vector<uint8_t> GetDIBits(bool inBottomUp) const;
 
-    // .bmp files (24 or 32 bits per pixel, uncompressed). Reading answers false and leaves the
-    // bitmap as it was when the file cannot be read or is of another kind.
+    // .bmp files (1, 4, 8, 24 or 32 bits per pixel, uncompressed). Reading answers false and leaves
+    // the bitmap as it was when the file cannot be read or is of another kind.
     bool ReadBMP(const std::string& inPath);
     bool WriteBMP(const std::string& inPath) const;
 

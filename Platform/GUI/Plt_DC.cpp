@@ -6,31 +6,87 @@
 
 namespace
 {
-// x * y / 255, rounded to nearest, for bytes.
-inline uint32_t Mul255(uint32_t inX, uint32_t inY)
-{
-    const uint32_t t = inX * inY + 128;
-    return (t + (t >> 8)) >> 8;
-}
-
+// Every channel times inAlpha / 255, rounded to nearest: two channels at a time, each in 16 bits
+// (t = x * a + 128 stays below 65536, and (t + t / 256) / 256 is the rounded quotient).
 inline Plt_Pixel ScalePixel(Plt_Pixel inPixel, uint32_t inAlpha)
 {
-    return Mul255(inPixel & 0xFF, inAlpha) | (Mul255((inPixel >> 8) & 0xFF, inAlpha) << 8) |
-           (Mul255((inPixel >> 16) & 0xFF, inAlpha) << 16) | (Mul255(inPixel >> 24, inAlpha) << 24);
+    uint32_t rb = (inPixel & 0x00FF00FF) * inAlpha + 0x00800080;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
+    uint32_t ag = ((inPixel >> 8) & 0x00FF00FF) * inAlpha + 0x00800080;
+    ag = (ag + ((ag >> 8) & 0x00FF00FF)) & 0xFF00FF00;
+    return rb | ag;
 }
 
 // Adds two pixels channel by channel, saturating (a premultiplied source may claim more colour
 // than its alpha allows).
 inline Plt_Pixel AddPixels(Plt_Pixel inA, Plt_Pixel inB)
 {
-    Plt_Pixel result = 0;
-    for (int shift = 0; shift < 32; shift += 8)
-    {
-        const uint32_t sum = ((inA >> shift) & 0xFF) + ((inB >> shift) & 0xFF);
-        result |= std::min(sum, 255u) << shift;
-    }
-    return result;
+    uint32_t rb = (inA & 0x00FF00FF) + (inB & 0x00FF00FF);
+    uint32_t ag = ((inA >> 8) & 0x00FF00FF) + ((inB >> 8) & 0x00FF00FF);
+    uint32_t carry = rb & 0x01000100;
+    rb = (rb | (carry - (carry >> 8))) & 0x00FF00FF;
+    carry = ag & 0x01000100;
+    ag = (ag | (carry - (carry >> 8))) & 0x00FF00FF;
+    return rb | (ag << 8);
 }
+
+// The pixel operations of the blits: one pixel, or a run of pixels without stretching.
+struct CopyOp
+{
+    Plt_Pixel operator()(Plt_Pixel inSrc, Plt_Pixel) const { return inSrc; }
+    void Run(Plt_Pixel* outDst, const Plt_Pixel* inSrc, int32_t inCount) const
+    {
+        std::memcpy(outDst, inSrc, static_cast<size_t>(inCount) * sizeof(Plt_Pixel));
+    }
+};
+
+template <typename Op> struct PixelRun
+{
+    void Run(Plt_Pixel* outDst, const Plt_Pixel* inSrc, int32_t inCount) const
+    {
+        const Op& op = static_cast<const Op&>(*this);
+        for (int32_t i = 0; i < inCount; ++i)
+        {
+            outDst[i] = op(inSrc[i], outDst[i]);
+        }
+    }
+};
+
+// Source over with premultiplied per-pixel alpha, the source first faded by the constant alpha:
+// dst = src + (1 - src alpha) * dst.
+struct BlendPerPixelOp : PixelRun<BlendPerPixelOp>
+{
+    uint32_t constant;
+    Plt_Pixel operator()(Plt_Pixel inSrc, Plt_Pixel inDst) const
+    {
+        const Plt_Pixel src = constant == 255 ? inSrc : ScalePixel(inSrc, constant);
+        const uint32_t alpha = src >> 24;
+        if (alpha == 255 || inDst == 0)
+        {
+            return src;
+        }
+        return src == 0 ? inDst : AddPixels(src, ScalePixel(inDst, 255 - alpha));
+    }
+};
+
+// Constant alpha alone: dst = src * alpha + dst * (1 - alpha).
+struct BlendConstantOp : PixelRun<BlendConstantOp>
+{
+    uint32_t constant;
+    Plt_Pixel operator()(Plt_Pixel inSrc, Plt_Pixel inDst) const
+    {
+        return AddPixels(ScalePixel(inSrc, constant), ScalePixel(inDst, 255 - constant));
+    }
+};
+
+struct KeyOp : PixelRun<KeyOp>
+{
+    Plt_Pixel key;
+    Plt_Pixel operator()(Plt_Pixel inSrc, Plt_Pixel inDst) const
+    {
+        return (inSrc & 0xFFFFFF) == key ? inDst : inSrc;
+    }
+};
 } // namespace
 
 // One blit: the destination in device coordinates and, for each of its columns and rows, the
@@ -41,6 +97,7 @@ struct Plt_DC::Blit
     const Plt_Bitmap* source = nullptr;
     std::vector<int32_t> columns;
     std::vector<int32_t> rows;
+    bool unscaled = false; // the columns are consecutive source columns, all inside the source
 };
 
 Plt_Bitmap* Plt_DC::SelectBitmap(Plt_Bitmap* inBitmap)
@@ -64,6 +121,11 @@ Plt_Colour Plt_DC::SetBkColor(Plt_Colour inColour)
 EPlt_BkMode Plt_DC::SetBkMode(EPlt_BkMode inMode)
 {
     return std::exchange(mBkMode, inMode);
+}
+
+uint32_t Plt_DC::SetTextAlign(uint32_t inAlign)
+{
+    return std::exchange(mTextAlign, inAlign);
 }
 
 Plt_Pen Plt_DC::SelectPen(const Plt_Pen& inPen)
@@ -397,6 +459,20 @@ bool Plt_DC::PrepareBlit(Blit& outBlit, int32_t inX, int32_t inY, int32_t inWidt
     };
     map(outBlit.columns, inWidth, sx, inSourceWidth, inSource.mBitmap->Width());
     map(outBlit.rows, inHeight, sy, inSourceHeight, inSource.mBitmap->Height());
+    if (inWidth == inSourceWidth)
+    {
+        // Without stretching, the columns outside the source lie at the ends: drop them, and
+        // the rest is one run per row.
+        std::vector<int32_t>& columns = outBlit.columns;
+        const auto first =
+            std::find_if(columns.begin(), columns.end(), [](int32_t c) { return c >= 0; });
+        const auto last = std::find_if(first, columns.end(), [](int32_t c) { return c < 0; });
+        outBlit.dest.left += static_cast<int32_t>(first - columns.begin());
+        outBlit.dest.right = outBlit.dest.left + static_cast<int32_t>(last - first);
+        columns.erase(last, columns.end());
+        columns.erase(columns.begin(), first);
+        outBlit.unscaled = true;
+    }
     return true;
 }
 
@@ -423,6 +499,11 @@ template <typename PixelOp> void Plt_DC::RunBlit(const Blit& inBlit, PixelOp inO
             const Plt_Pixel* src = source->Row(sy);
             Plt_Pixel* dst = mBitmap->Row(y);
             const int32_t* columns = inBlit.columns.data() - inBlit.dest.left;
+            if (inBlit.unscaled)
+            {
+                inOp.Run(dst + r.left, src + columns[r.left], r.Width());
+                continue;
+            }
             for (int32_t x = r.left; x < r.right; ++x)
             {
                 if (columns[x] >= 0)
@@ -451,7 +532,7 @@ bool Plt_DC::StretchBlt(int32_t inX, int32_t inY, int32_t inWidth, int32_t inHei
     {
         return false;
     }
-    RunBlit(blit, [](Plt_Pixel inSrc, Plt_Pixel) { return inSrc; });
+    RunBlit(blit, CopyOp{});
     return true;
 }
 
@@ -478,27 +559,13 @@ bool Plt_DC::AlphaBlend(int32_t inX, int32_t inY, int32_t inWidth, int32_t inHei
     {
         return false;
     }
-    const uint32_t constant = inBlend.constantAlpha;
     if (inBlend.sourceAlpha)
     {
-        // dst = src + (1 - src alpha) * dst, with the source first scaled by the constant alpha.
-        RunBlit(blit,
-                [constant](Plt_Pixel inSrc, Plt_Pixel inDst)
-                {
-                    const Plt_Pixel src = constant == 255 ? inSrc : ScalePixel(inSrc, constant);
-                    const uint32_t alpha = src >> 24;
-                    if (alpha == 255)
-                    {
-                        return src;
-                    }
-                    return AddPixels(src, ScalePixel(inDst, 255 - alpha));
-                });
+        RunBlit(blit, BlendPerPixelOp{{}, inBlend.constantAlpha});
     }
     else
     {
-        RunBlit(
-            blit, [constant](Plt_Pixel inSrc, Plt_Pixel inDst)
-            { return AddPixels(ScalePixel(inSrc, constant), ScalePixel(inDst, 255 - constant)); });
+        RunBlit(blit, BlendConstantOp{{}, inBlend.constantAlpha});
     }
     return true;
 }
@@ -513,8 +580,6 @@ bool Plt_DC::TransparentBlt(int32_t inX, int32_t inY, int32_t inWidth, int32_t i
     {
         return false;
     }
-    const Plt_Pixel key = Plt_ColourToPixel(inKeyColour & 0xFFFFFF);
-    RunBlit(blit, [key](Plt_Pixel inSrc, Plt_Pixel inDst)
-            { return (inSrc & 0xFFFFFF) == key ? inDst : inSrc; });
+    RunBlit(blit, KeyOp{{}, Plt_ColourToPixel(inKeyColour & 0xFFFFFF)});
     return true;
 }

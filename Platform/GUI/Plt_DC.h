@@ -45,6 +45,19 @@ enum : uint32_t
     cPlt_DT_HidePrefix = 0x100000,
 };
 
+// Text alignment of TextOut (and the current-position flag, which DrawText honours too), with
+// the Windows values.
+enum : uint32_t
+{
+    cPlt_TA_Left = 0x0,
+    cPlt_TA_Top = 0x0,
+    cPlt_TA_UpdateCP = 0x1, // text starts at the current position and moves it on
+    cPlt_TA_Right = 0x2,
+    cPlt_TA_Center = 0x6,
+    cPlt_TA_Bottom = 0x8,
+    cPlt_TA_Baseline = 0x18,
+};
+
 // The blend function of AlphaBlend (always "source over").
 struct Plt_BlendFunction
 {
@@ -79,6 +92,8 @@ public:
     Plt_Colour GetBkColor() const { return mBkColour; }
     EPlt_BkMode SetBkMode(EPlt_BkMode inMode);
     EPlt_BkMode GetBkMode() const { return mBkMode; }
+    uint32_t SetTextAlign(uint32_t inAlign);
+    uint32_t GetTextAlign() const { return mTextAlign; }
     Plt_Pen SelectPen(const Plt_Pen& inPen);
     Plt_Brush SelectBrush(const Plt_Brush& inBrush);
     // A null font draws with the default font (Arial, 13 pixels). The font must outlive its use.
@@ -141,11 +156,13 @@ public:
     // Text in code page 1252 with the selected font (see Plt_DC_Text.cpp).
     Plt_Size GetTextExtent(std::string_view inText) const;
     void GetTextMetrics(Plt_TextMetrics& outMetrics) const;
-    // The text's cell starts at (x, y); in opaque mode the cell is filled with the background.
+    // The text placed at (x, y) by the text alignment; in opaque mode its cell is filled with
+    // the background colour.
     void TextOut(int32_t inX, int32_t inY, std::string_view inText);
     // Answers the height of the text (with vertical centring or bottom alignment, the distance
     // from the rectangle's top to the text's bottom); with cPlt_DT_CalcRect the rectangle is set
-    // to the text's extent and nothing is drawn.
+    // to the text's extent and nothing is drawn. With cPlt_TA_UpdateCP in the text alignment the
+    // text starts at the current position, which then moves right by the last line's width.
     int32_t DrawText(std::string_view inText, Plt_Rect& inOutRect, uint32_t inFormat);
 
 private:
@@ -173,6 +190,7 @@ private:
     Plt_Colour mTextColour = 0;
     Plt_Colour mBkColour = 0xFFFFFF;
     EPlt_BkMode mBkMode = ePlt_BkMode_Opaque;
+    uint32_t mTextAlign = cPlt_TA_Left | cPlt_TA_Top;
     Plt_Pen mPen;
     Plt_Brush mBrush;
     const Plt_Font* mFont = nullptr;

@@ -215,9 +215,25 @@ void Plt_DC::TextOut(int32_t inX, int32_t inY, std::string_view inText)
     {
         return;
     }
+    const Plt_TextMetrics& metrics = CurrentFont().Metrics();
     Line line{std::string(inText)};
     Layout{CurrentFont()}.Measure(line);
-    DrawTextLine(inX, inY, line.text, line.x, -1, nullptr);
+    const bool updateCP = mTextAlign & cPlt_TA_UpdateCP;
+    int32_t x = updateCP ? mCurrentPos.x : inX;
+    int32_t y = updateCP ? mCurrentPos.y : inY;
+    const uint32_t horizontal = mTextAlign & cPlt_TA_Center;
+    x -= horizontal == cPlt_TA_Center  ? line.Width() / 2
+         : horizontal == cPlt_TA_Right ? line.Width()
+                                       : 0;
+    const uint32_t vertical = mTextAlign & cPlt_TA_Baseline;
+    y -= vertical == cPlt_TA_Baseline ? metrics.ascent
+         : vertical == cPlt_TA_Bottom ? metrics.height
+                                      : 0;
+    DrawTextLine(x, y, line.text, line.x, -1, nullptr);
+    if (updateCP && horizontal != cPlt_TA_Center)
+    {
+        mCurrentPos.x += horizontal == cPlt_TA_Right ? -line.Width() : line.Width();
+    }
 }
 
 int32_t Plt_DC::DrawText(std::string_view inText, Plt_Rect& inOutRect, uint32_t inFormat)
@@ -341,20 +357,29 @@ int32_t Plt_DC::DrawText(std::string_view inText, Plt_Rect& inOutRect, uint32_t 
         return answer;
     }
     const Plt_Rect deviceClip = ToDevice(inOutRect);
+    const bool updateCP = mTextAlign & cPlt_TA_UpdateCP;
+    if (updateCP)
+    {
+        y = mCurrentPos.y;
+    }
     for (const Line& line : lines)
     {
-        int32_t x = inOutRect.left;
-        if (format & cPlt_DT_Center)
+        int32_t x = updateCP ? mCurrentPos.x : inOutRect.left;
+        if (!updateCP && (format & cPlt_DT_Center))
         {
             x = inOutRect.left + (width - line.Width()) / 2;
         }
-        else if (format & cPlt_DT_Right)
+        else if (!updateCP && (format & cPlt_DT_Right))
         {
             x = inOutRect.right - line.Width();
         }
         DrawTextLine(x, y, line.text, line.x, line.underline,
                      format & cPlt_DT_NoClip ? nullptr : &deviceClip);
         y += lineHeight;
+    }
+    if (updateCP)
+    {
+        mCurrentPos.x += lines.back().Width();
     }
     return answer;
 }

@@ -173,7 +173,7 @@ std::unique_ptr<Plt_SDLDisplay> Plt_SDLDisplay::Open(const std::string& inTitle,
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    const SystemAllocations systemAllocations;
+    [[maybe_unused]] const SystemAllocations systemAllocations;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
         outError = SDL_GetError();

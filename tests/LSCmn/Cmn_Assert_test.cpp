@@ -29,26 +29,7 @@ public:
     bool mFailingWhileShown = false;
 };
 
-class Cmn_AssertTest : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        Cmn_Log::TraceInTerminal = false;
-        Cmn_TestSupport::SetTestModeLevel(0);
-        mPrevious = Plt_SetMessageBoxBackend(&mBox);
-        mMark = KtLog::Mark();
-    }
-    void TearDown() override
-    {
-        Plt_SetMessageBoxBackend(mPrevious);
-        Cmn_TestSupport::SetTestModeLevel(0);
-    }
-
-    Cmn_WatchingBox mBox;
-    Plt_MessageBoxBackend* mPrevious = nullptr;
-    KtLog::Mark mMark;
-};
+using Cmn_AssertTest = KtLog::ReportTest<Cmn_WatchingBox>;
 
 int gFailures = 0;
 

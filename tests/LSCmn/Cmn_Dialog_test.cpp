@@ -7,29 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
-class Cmn_DialogTest : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        Cmn_Log::TraceInTerminal = false;
-        Cmn_TestSupport::SetTestModeLevel(0);
-        mPrevious = Plt_SetMessageBoxBackend(&mBox);
-        mMark = KtLog::Mark();
-    }
-    void TearDown() override
-    {
-        Plt_SetMessageBoxBackend(mPrevious);
-        Cmn_TestSupport::SetTestModeLevel(0);
-    }
-
-    Plt_ScriptedMessageBox mBox;
-    Plt_MessageBoxBackend* mPrevious = nullptr;
-    KtLog::Mark mMark;
-};
-} // namespace
+using Cmn_DialogTest = KtLog::ReportTest<>;
 
 TEST(Cmn_Dialog, ConvertAnswerFindsThePositionInTheSet)
 {

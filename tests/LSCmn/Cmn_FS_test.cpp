@@ -184,6 +184,7 @@ TEST_F(Cmn_FSTest, SizesTimesAndAttributes)
     EXPECT_EQ(written.mLowDateTime, roundTrip.mLowDateTime);
     EXPECT_EQ(written.mHighDateTime, roundTrip.mHighDateTime);
     EXPECT_FALSE(Cmn_FS::GetLastModificationTime("", written));
+    EXPECT_FALSE(Cmn_FS::GetLastModificationTime(nullptr, written));
 
     // 1 January 2000, 12:00 UTC: some day of 1999 or 2000 in any time zone.
     Plt_SystemTime local = {};

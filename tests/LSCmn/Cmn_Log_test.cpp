@@ -243,22 +243,14 @@ public:
     std::vector<std::string> mTexts;
 };
 
-class Cmn_ReportTest : public testing::Test
+class Cmn_ReportTest : public KtLog::ReportTest<>
 {
 protected:
-    void SetUp() override
-    {
-        Cmn_Log::TraceInTerminal = false;
-        Cmn_TestSupport::SetTestModeLevel(0);
-        mMark = KtLog::Mark();
-    }
     void TearDown() override
     {
         resetTraceHandleStrategy();
-        Cmn_TestSupport::SetTestModeLevel(0);
+        KtLog::ReportTest<>::TearDown();
     }
-
-    KtLog::Mark mMark;
 };
 
 const char* const cDate = "[A-Z][a-z]{2} [0-9]{1,2} [0-9]{4} @ [0-9]{1,2}:[0-9]{2}:[0-9]{2}";

@@ -18,19 +18,9 @@ template <typename Time> int CountReports(Cmn_RepeatCounter& inOut, uint32_t inC
         reports += inOut.ShouldReport(inTime(i));
     return reports;
 }
-
-class Cmn_RepeatCounterTest : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        Cmn_Log::TraceInTerminal = false;
-        mMark = KtLog::Mark();
-    }
-
-    KtLog::Mark mMark;
-};
 } // namespace
+
+using Cmn_RepeatCounterTest = KtLog::ReportTest<>;
 
 TEST_F(Cmn_RepeatCounterTest, FirstFiftyAreReportedThenTheCountLine)
 {

@@ -2,6 +2,12 @@
 // peer program.
 #pragma once
 
+#include "LSCmn/Cmn_Log.h"
+#include "LSCmn/Cmn_TestSupport.h"
+#include "Platform/Plt_MessageBox.h"
+
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -34,4 +40,27 @@ struct PeerResult
 };
 // Runs kt_log_peer with the steps in the test's peer home and waits for it.
 PeerResult RunPeer(const std::vector<std::string>& inSteps);
+
+// A test of what reports write to the own log: terminal echo off, test level 0 unless the test
+// sets another, and message boxes answered by a scripted box.
+template <class Box = Plt_ScriptedMessageBox> class ReportTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Cmn_Log::TraceInTerminal = false;
+        Cmn_TestSupport::SetTestModeLevel(0);
+        mPrevious = Plt_SetMessageBoxBackend(&mBox);
+        mMark = Mark();
+    }
+    void TearDown() override
+    {
+        Plt_SetMessageBoxBackend(mPrevious);
+        Cmn_TestSupport::SetTestModeLevel(0);
+    }
+
+    Box mBox;
+    Plt_MessageBoxBackend* mPrevious = nullptr;
+    Mark mMark;
+};
 } // namespace KtLog

@@ -32,6 +32,27 @@ TEST(Plt_Bitmap, ReadsBottomUpAndPaddedDeviceIndependentRows)
     EXPECT_FALSE(bitmap.SetDIBits(2, 2, 8, pixels, sizeof pixels));
 }
 
+TEST(Plt_Bitmap, IndexedRowsTakeTheirColoursFromThePalette)
+{
+    const uint32_t palette[] = {0x000000, 0xFFFFFF, 0x112233, 0x445566};
+    // 1 bit: 10 pixels in 2 bytes plus padding; the first pixel is the top bit.
+    const uint8_t mono[] = {0xA0, 0x40, 0, 0};
+    Plt_Bitmap bitmap;
+    ASSERT_TRUE(bitmap.SetDIBits(10, -1, 1, mono, sizeof mono, palette));
+    EXPECT_EQ(bitmap.GetPixel(0, 0), 0xFFFFFFu);
+    EXPECT_EQ(bitmap.GetPixel(1, 0), 0u);
+    EXPECT_EQ(bitmap.GetPixel(2, 0), 0xFFFFFFu);
+    EXPECT_EQ(bitmap.GetPixel(9, 0), 0xFFFFFFu);
+    // 4 bits, bottom-up; an index beyond the palette is black.
+    const uint8_t nibbles[] = {0x23, 0x00, 0, 0, 0x31, 0xF0, 0, 0};
+    ASSERT_TRUE(bitmap.SetDIBits(3, 2, 4, nibbles, sizeof nibbles, palette));
+    EXPECT_EQ(bitmap.GetPixel(0, 0), 0x445566u);
+    EXPECT_EQ(bitmap.GetPixel(1, 0), 0xFFFFFFu);
+    EXPECT_EQ(bitmap.GetPixel(2, 0), 0u);
+    EXPECT_EQ(bitmap.GetPixel(0, 1), 0x112233u);
+    EXPECT_FALSE(bitmap.SetDIBits(3, 2, 4, nibbles, sizeof nibbles)) << "no palette";
+}
+
 TEST(Plt_Bitmap, BMPAndPNGFilesRoundTrip)
 {
     Plt_Bitmap bitmap(3, 2);

@@ -164,6 +164,28 @@ TEST(Plt_DrawText, AlignedBrokenAndEllipsisedTextMatchesTheGolden)
     EXPECT_TRUE(Kt::MatchesGolden(canvas.bitmap, "drawtext"));
 }
 
+TEST(Plt_DrawText, TextAlignmentAndTheCurrentPosition)
+{
+    // Two draws that continue at the current position make the same picture as one.
+    TextCanvas pieces(80, 20);
+    TextCanvas whole(80, 20);
+    pieces.dc.SetTextAlign(cPlt_TA_UpdateCP);
+    pieces.dc.MoveTo(3, 2);
+    Plt_Rect rect{0, 0, 80, 20};
+    pieces.dc.DrawText("Gain ", rect, cPlt_DT_NoPrefix | cPlt_DT_Center);
+    pieces.dc.TextOut(0, 0, "+3 dB");
+    EXPECT_EQ(pieces.dc.GetCurrentPosition().x, 3 + pieces.dc.GetTextExtent("Gain +3 dB").cx);
+    whole.dc.TextOut(3, 2, "Gain +3 dB");
+    EXPECT_EQ(pieces.bitmap.GetDIBits(false), whole.bitmap.GetDIBits(false));
+
+    // Right and baseline alignment place the text's end and baseline on the point.
+    TextCanvas aligned(80, 20);
+    aligned.dc.SetTextAlign(cPlt_TA_Right | cPlt_TA_Baseline);
+    const Plt_Size extent = aligned.dc.GetTextExtent("Gain +3 dB");
+    aligned.dc.TextOut(3 + extent.cx, 2 + aligned.font->Metrics().ascent, "Gain +3 dB");
+    EXPECT_EQ(aligned.bitmap.GetDIBits(false), whole.bitmap.GetDIBits(false));
+}
+
 TEST(Plt_DrawText, ClipsToItsRectangleUnlessTold)
 {
     TextCanvas clipped(60, 20);

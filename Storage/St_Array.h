@@ -1,0 +1,211 @@
+// A typed vector of fragments of one kind (any kind but an array), kept in one block. Elements
+// hold standard containers (a storage's map), so a relocation move-constructs them.
+#pragma once
+
+#include "LSCmn/Cmn_Assert.h"
+#include "Storage/St_Serial.h"
+#include "Storage/St_Storage.h"
+
+#include <memory>
+#include <new>
+#include <type_traits>
+
+// The fewest bytes an element's encoding takes: what a count read from a file is checked against.
+template <typename T> constexpr uint32_t St_MinEncodedSize()
+{
+    if constexpr (std::is_same_v<T, St_String>)
+        return 2;
+    else if constexpr (std::is_same_v<T, St_Raw> || std::is_same_v<T, St_Serial> ||
+                       std::is_same_v<T, St_Storage>)
+        return 5;
+    else
+        return 1 + sizeof(T::mValue);
+}
+
+template <typename T> class St_Array : public St_Fragment
+{
+    static_assert(!std::is_base_of_v<St_Array<T>, T>, "arrays of arrays do not exist");
+
+public:
+    static constexpr int32_t cType = eSt_Array;
+    // Unused slots above this many bytes make a shrinking array give its block back.
+    static constexpr size_t cMaxUnusedBytes = 10240;
+
+    St_Array() : St_Fragment(eSt_Array) {}
+    St_Array(St_Array&& inOther) noexcept
+        : St_Fragment(eSt_Array), mElements(inOther.mElements), mCount(inOther.mCount),
+          mCapacity(inOther.mCapacity)
+    {
+        inOther.mElements = nullptr;
+        inOther.mCount = inOther.mCapacity = 0;
+    }
+    St_Array(const St_Array&) = delete;
+    St_Array& operator=(const St_Array&) = delete;
+    ~St_Array() override { SetSize(0); }
+
+    int32_t GetSubType() const override { return T::cType; }
+    uint32_t GetSize() const { return mCount; }
+    uint32_t GetCapacity() const { return mCapacity; }
+
+    T& operator[](uint32_t inIndex)
+    {
+        Cmn_ASSERT(inIndex < mCount);
+        return mElements[inIndex];
+    }
+    const T& operator[](uint32_t inIndex) const
+    {
+        Cmn_ASSERT(inIndex < mCount);
+        return mElements[inIndex];
+    }
+
+    // False (nothing changed) when the count cannot be represented.
+    bool SetSize(uint32_t inCount)
+    {
+        if (inCount == mCount)
+            return true;
+        if (!Cmn_VERIFY(inCount <= UINT32_MAX - 10))
+            return false;
+        while (mCount > inCount)
+            mElements[--mCount].~T();
+        if (inCount == 0)
+        {
+            Release(mElements);
+            mElements = nullptr;
+            mCapacity = 0;
+            return true;
+        }
+        uint32_t capacity = mCapacity;
+        if (mCapacity < inCount || (inCount < uint64_t(mCapacity) * 9 / 10 &&
+                                    size_t(mCapacity - inCount) * sizeof(T) > cMaxUnusedBytes))
+        {
+            capacity = inCount + 10;
+        }
+        if (capacity != mCapacity)
+            Relocate(capacity);
+        while (mCount < inCount)
+        {
+            new (mElements + mCount) T();
+            ++mCount;
+        }
+        return true;
+    }
+
+    void Write(St_Serial& outSerial) const override
+    {
+        uint8_t header[6] = {static_cast<uint8_t>(eSt_Array), static_cast<uint8_t>(T::cType)};
+        std::memcpy(header + 2, &mCount, 4);
+        outSerial.Write(header, 6);
+        for (uint32_t i = 0; i < mCount; ++i)
+            mElements[i].Write(outSerial);
+    }
+
+    void WriteXML(St_Serial& outSerial) const override
+    {
+        Cmn_String text;
+        text.Printf("<array type=\"%s\" size=\"%u\">", ::GetTypeName(T::cType).c_str(), mCount);
+        outSerial.Write(text.c_str());
+        for (uint32_t i = 0; i < mCount; ++i)
+        {
+            text.Printf("<element number=\"%u\">", i + 1);
+            outSerial.Write(text.c_str());
+            mElements[i].WriteXML(outSerial);
+            outSerial.Write("</element>\n");
+        }
+        outSerial.Write("</array>\n");
+    }
+
+    bool Diff(const St_Fragment& inFragment, St_Serial& outSerial) const override
+    {
+        if (!Cmn_VERIFY(inFragment.GetType() == eSt_Array &&
+                        inFragment.GetSubType() == GetSubType()))
+        {
+            return true;
+        }
+        const St_Array& other = static_cast<const St_Array&>(inFragment);
+        St_Serial listing;
+        listing.Reserve(4096);
+        Cmn_String text;
+        bool differs = other.mCount != mCount;
+        if (differs)
+            text.Printf("<array oldSize=\"%u\" newSize=\"%u\">", mCount, other.mCount);
+        else
+            text.Printf("<array size=\"%u\">", mCount);
+        listing.Write(text.c_str());
+        for (uint32_t i = 0; i < mCount; ++i)
+        {
+            if (i < other.mCount)
+            {
+                St_Serial element;
+                element.Reserve(4096);
+                text.Printf("<element number=\"%u\">", i + 1);
+                element.Write(text.c_str());
+                if (!mElements[i].Diff(other.mElements[i], element))
+                    continue;
+                element.Write("</element>\n");
+                listing.Append(element);
+            }
+            else
+            {
+                text.Printf("<element number=\"%u\" change=\"removed\">", i + 1);
+                listing.Write(text.c_str());
+                mElements[i].WriteXML(listing);
+                listing.Write("</element>\n");
+            }
+            differs = true;
+        }
+        for (uint32_t i = mCount; i < other.mCount; ++i)
+        {
+            text.Printf("<element number=\"%u\" change=\"added\">", i + 1);
+            listing.Write(text.c_str());
+            other.mElements[i].WriteXML(listing);
+            listing.Write("</element>\n");
+        }
+        if (!differs)
+            return false;
+        listing.Write("</array>\n");
+        outSerial.Append(listing);
+        return true;
+    }
+
+    // Reads inCount elements, each of which must begin with the element type byte.
+    bool ReadElements(St_Serial& inSerial, uint32_t inCount)
+    {
+        if (inSerial.GetRemaining() / St_MinEncodedSize<T>() < inCount || !SetSize(inCount))
+            return false;
+        for (uint32_t i = 0; i < inCount; ++i)
+        {
+            int32_t type = 0;
+            if (!inSerial.PeekType(type) || type != T::cType || !mElements[i].Read(inSerial))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    static T* Allocate(uint32_t inCapacity)
+    {
+        return static_cast<T*>(
+            ::operator new(sizeof(T) * inCapacity, std::align_val_t(alignof(T))));
+    }
+    static void Release(T* inBlock)
+    {
+        if (inBlock)
+            ::operator delete(inBlock, std::align_val_t(alignof(T)));
+    }
+    void Relocate(uint32_t inCapacity)
+    {
+        T* block = Allocate(inCapacity);
+        for (uint32_t i = 0; i < mCount; ++i)
+        {
+            new (block + i) T(std::move(mElements[i]));
+            mElements[i].~T();
+        }
+        Release(mElements);
+        mElements = block;
+        mCapacity = inCapacity;
+    }
+
+    T* mElements = nullptr;
+    uint32_t mCount = 0;
+    uint32_t mCapacity = 0;
+};

@@ -1,0 +1,955 @@
+#include "Storage/St_Serial.h"
+
+#include "LSCmn/Cmn_FS.h"
+#include "LSCmn/Cmn_Log.h"
+
+#include <algorithm>
+#include <chrono>
+#include <iterator>
+#include <thread>
+
+namespace
+{
+constexpr uint32_t cMinimumBuffer = 16;
+// Pieces up to this size are gathered in a file-writing stream's buffer.
+constexpr uint32_t cSmallWrite = 64;
+// A reading file above this size starts with a short first fill.
+constexpr uint32_t cLargeFile = 65536;
+constexpr uint32_t cFirstFill = 16384;
+
+// Storage paths go to the file system as the bytes they are (history names hold the byte 0xA8).
+// Another program may hold the file for a moment: retry as the common library's open does.
+Plt_File::Handle OpenFile(const char* inPath, uint32_t inAccess, uint32_t inDisposition)
+{
+    constexpr int cRetryDelaysMs[] = {10, 20, 30, 40, 50};
+    for (size_t attempt = 0;; ++attempt)
+    {
+        const Plt_File::Handle handle = Plt_File::Open(inPath, inAccess, Plt_File::cShareRead,
+                                                       inDisposition, Plt_File::cAttributeNormal);
+        if (handle != Plt_File::cInvalidHandle ||
+            Plt_File::GetLastError() != Plt_File::cErrorSharingViolation ||
+            attempt == std::size(cRetryDelaysMs))
+        {
+            return handle;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(cRetryDelaysMs[attempt]));
+    }
+}
+
+const char* LastErrorText()
+{
+    static thread_local Cmn_String sText;
+    sText = Cmn_FS::GetLastErrorDescription();
+    return sText.c_str();
+}
+} // namespace
+
+St_SerialChunk::~St_SerialChunk()
+{
+    FreeBuffer();
+}
+
+void St_SerialChunk::Allocate(uint32_t inSize)
+{
+    FreeBuffer();
+    mData = new uint8_t[inSize];
+    mReserved = inSize;
+    mUsed = 0;
+    mReadPosition = 0;
+}
+
+void St_SerialChunk::FreeBuffer()
+{
+    if (!IsAttached())
+        delete[] mData;
+    else
+        mGrowSize = 0;
+    mData = nullptr;
+    mReserved = 0;
+    mUsed = 0;
+    mReadPosition = 0;
+}
+
+St_Serial::St_Serial() : St_Fragment(eSt_Serial), mChunkPtr(new St_SerialChunk) {}
+
+St_Serial::St_Serial(St_Serial&& inOther) noexcept
+    : St_Fragment(eSt_Serial), mChunkPtr(inOther.mChunkPtr), mFileHandle(inOther.mFileHandle),
+      mStorageMode(inOther.mStorageMode), mFileRemaining(inOther.mFileRemaining),
+      mFirstFill(inOther.mFirstFill)
+{
+    inOther.mChunkPtr = nullptr;
+    inOther.mFileHandle = Plt_File::cInvalidHandle;
+}
+
+St_Serial& St_Serial::operator=(St_Serial&& inOther) noexcept
+{
+    if (this == &inOther)
+        return *this;
+    CloseHandle(false);
+    FreeChunks();
+    mChunkPtr = inOther.mChunkPtr;
+    mFileHandle = inOther.mFileHandle;
+    mStorageMode = inOther.mStorageMode;
+    mFileRemaining = inOther.mFileRemaining;
+    mFirstFill = inOther.mFirstFill;
+    inOther.mChunkPtr = nullptr;
+    inOther.mFileHandle = Plt_File::cInvalidHandle;
+    return *this;
+}
+
+St_Serial::~St_Serial()
+{
+    CloseHandle(false);
+    FreeChunks();
+}
+
+void St_Serial::FreeChunks()
+{
+    St_SerialChunk* chunk = mChunkPtr;
+    mChunkPtr = nullptr;
+    while (chunk)
+    {
+        St_SerialChunk* next = chunk->mSubChunk;
+        delete chunk;
+        chunk = next;
+    }
+}
+
+// ---- Files
+
+void St_Serial::Open(const char* inPath, EStorageMode inMode, uint32_t inReserve)
+{
+    mStorageMode = inMode;
+    if (inMode == eStorageMode_FileWrite)
+    {
+        Plt_File::Handle handle =
+            OpenFile(inPath, Plt_File::cGenericWrite, Plt_File::cCreateAlways);
+        if (handle == Plt_File::cInvalidHandle)
+        {
+            Cmn_FS::CreateFolder(inPath, true);
+            handle = OpenFile(inPath, Plt_File::cGenericWrite, Plt_File::cCreateAlways);
+        }
+        if (handle == Plt_File::cInvalidHandle)
+        {
+            Cmn_Trace("Couldn't create save file '%s': %s\n", inPath, LastErrorText());
+            throw eStorageError_Create;
+        }
+        mFileHandle = handle;
+        if (inReserve != 0)
+            Reserve(inReserve);
+        return;
+    }
+    if (!Cmn_VERIFY(mStorageMode == eStorageMode_FileRead))
+        return;
+    const Plt_File::Handle handle =
+        OpenFile(inPath, Plt_File::cGenericRead, Plt_File::cOpenExisting);
+    if (handle == Plt_File::cInvalidHandle)
+    {
+        Cmn_Trace("Couldn't open '%s': %s\n", inPath, LastErrorText());
+        throw eStorageError_Open;
+    }
+    mFileHandle = handle;
+    uint64_t size = 0;
+    if (!Plt_File::GetSize(handle, size))
+    {
+        Cmn_Trace("Couldn't get the file size of '%s': %s\n", inPath, LastErrorText());
+        throw eStorageError_FileSize;
+    }
+    mFileRemaining = size;
+    const uint32_t reserve = static_cast<uint32_t>(std::min<uint64_t>(size, inReserve));
+    if (reserve > cLargeFile)
+    {
+        Reserve(reserve);
+        mFirstFill = true;
+    }
+    else if (mChunkPtr->mReserved < reserve)
+    {
+        Reserve(reserve);
+    }
+    Refill(0);
+}
+
+void St_Serial::Close()
+{
+    CloseHandle(true);
+}
+
+void St_Serial::CloseHandle(bool inThrow)
+{
+    if (mFileHandle == Plt_File::cInvalidHandle)
+        return;
+    bool failed = false;
+    if (mStorageMode == eStorageMode_FileWrite)
+    {
+        try
+        {
+            FlushWriteBuffer();
+        }
+        catch (EStorageError)
+        {
+            failed = true;
+        }
+        if (!failed && !Plt_File::Flush(mFileHandle))
+            failed = !Cmn_VERIFY(!"::FlushFileBuffers(mFileHandle)");
+    }
+    if (!Plt_File::Close(mFileHandle))
+        failed = !Cmn_VERIFY(!"::CloseHandle(mFileHandle)") || failed;
+    mFileHandle = Plt_File::cInvalidHandle;
+    if (failed && inThrow && mStorageMode == eStorageMode_FileWrite)
+        throw eStorageError_Write;
+}
+
+bool St_Serial::SetFileTime(const Plt_File::FileTime& inCreation,
+                            const Plt_File::FileTime& inLastAccess,
+                            const Plt_File::FileTime& inLastWrite)
+{
+    if (!Cmn_VERIFY(mFileHandle != Plt_File::cInvalidHandle))
+        return false;
+    // A later write would move the times again.
+    if (mStorageMode == eStorageMode_FileWrite)
+        FlushWriteBuffer();
+    return Plt_File::SetFileTimes(mFileHandle, inCreation, inLastAccess, inLastWrite);
+}
+
+void St_Serial::CopyRemainderTo(St_Serial& outSerial)
+{
+    St_SerialChunk* chunk = mChunkPtr;
+    do
+    {
+        if (Available() > 0)
+            outSerial.Write(chunk->mData + chunk->mReadPosition, Available());
+        chunk->mReadPosition = chunk->mUsed;
+    } while (mStorageMode == eStorageMode_FileRead && Refill(1));
+    if (mFileHandle == Plt_File::cInvalidHandle)
+        return;
+    Plt_File::FileTime creationTime, accessTime, writeTime;
+    if (!Plt_File::GetFileTimes(mFileHandle, creationTime, accessTime, writeTime))
+    {
+        Cmn_VERIFY(!"::GetFileTime(inFileHandle, &creationTime, &accessTime, &writeTime)");
+        return;
+    }
+    if (!outSerial.SetFileTime(creationTime, accessTime, writeTime))
+        Cmn_VERIFY(!"inSerial.SetFileTime(creationTime, accessTime, writeTime)");
+}
+
+bool St_Serial::LoadFile(Plt_File::Handle inFile, uint32_t inMaximum)
+{
+    uint64_t size = 0;
+    if (!Plt_File::GetSize(inFile, size))
+        return false;
+    if (size >= cMaxLoadFileSize)
+    {
+        Cmn_Trace("Refusing to load file: file too big (%u bytes)\n",
+                  static_cast<uint32_t>(std::min<uint64_t>(size, UINT32_MAX)));
+        return false;
+    }
+    uint32_t count = static_cast<uint32_t>(size);
+    if (inMaximum != 0)
+        count = std::min(count, inMaximum);
+    Reserve(count, true);
+    uint64_t position = 0;
+    if (!Plt_File::Seek(inFile, 0, Plt_File::cFileBegin, position))
+        Cmn_VERIFY(!"::SetFilePointer(inFile, 0, NULL, FILE_BEGIN) != INVALID_SET_FILE_POINTER");
+    uint32_t read = 0;
+    if (!Plt_File::Read(inFile, mChunkPtr->mData, count, read) || read != count)
+    {
+        FreeChunks();
+        mChunkPtr = new St_SerialChunk;
+        return false;
+    }
+    mChunkPtr->mUsed = count;
+    return true;
+}
+
+bool St_Serial::WriteTo(Plt_File::Handle inFile) const
+{
+    for (const St_SerialChunk* chunk = mChunkPtr; chunk; chunk = chunk->mSubChunk)
+    {
+        uint32_t written = 0;
+        if (!Plt_File::Write(inFile, chunk->mData, chunk->mUsed, written) ||
+            written != chunk->mUsed)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+void St_Serial::AttachBuffer(void* inBuffer, uint32_t inCapacity)
+{
+    FreeChunks();
+    mChunkPtr = new St_SerialChunk;
+    mChunkPtr->mData = static_cast<uint8_t*>(inBuffer);
+    mChunkPtr->mReserved = inCapacity;
+    mChunkPtr->mGrowSize = St_SerialChunk::cAttached;
+}
+
+void St_Serial::AttachData(const void* inBuffer, uint32_t inSize)
+{
+    AttachBuffer(const_cast<void*>(inBuffer), inSize);
+    mChunkPtr->mUsed = inSize;
+}
+
+// ---- Writing
+
+void St_Serial::Reserve(uint32_t inReserve, bool inForce)
+{
+    St_SerialChunk* chunk = mChunkPtr;
+    if (chunk->IsAttached())
+    {
+        Cmn_VERIFY(inReserve >= chunk->mReserved);
+        return;
+    }
+    const uint32_t needed = std::max({inReserve, GetUsed(), cMinimumBuffer});
+    St_SerialChunk* next = chunk->mSubChunk;
+    chunk->mSubChunk = nullptr;
+    while (next)
+    {
+        St_SerialChunk* after = next->mSubChunk;
+        delete next;
+        next = after;
+    }
+    const bool fits = chunk->mData && !inForce && chunk->mReserved >= needed &&
+                      chunk->mReserved <= needed + needed / 2;
+    if (!fits)
+        chunk->Allocate(needed);
+    chunk->mGrowSize = inReserve;
+    chunk->mUsed = 0;
+    chunk->mReadPosition = 0;
+}
+
+St_SerialChunk* St_Serial::LastChunk() const
+{
+    St_SerialChunk* chunk = mChunkPtr;
+    while (chunk->mSubChunk)
+        chunk = chunk->mSubChunk;
+    return chunk;
+}
+
+void St_Serial::Write(const void* inData, uint32_t inSize)
+{
+    if (inSize == 0)
+        return;
+    if (mStorageMode == eStorageMode_FileWrite && mFileHandle != Plt_File::cInvalidHandle)
+        WriteToFile(inData, inSize);
+    else
+        WriteToMemory(inData, inSize);
+}
+
+void St_Serial::WriteToMemory(const void* inData, uint32_t inSize)
+{
+    St_SerialChunk* chunk = LastChunk();
+    if (!chunk->mData)
+    {
+        Cmn_VERIFY(chunk->mData != 0);
+        if (chunk == mChunkPtr)
+        {
+            Reserve(inSize);
+        }
+        else
+        {
+            chunk->Allocate(std::max(inSize, cMinimumBuffer));
+            chunk->mGrowSize = inSize;
+        }
+    }
+    if (chunk->mReserved - chunk->mUsed < inSize)
+    {
+        const uint32_t grow = chunk->IsAttached() ? chunk->mReserved : chunk->mGrowSize;
+        St_SerialChunk* added = new St_SerialChunk;
+        added->Allocate(std::max({inSize, grow, cMinimumBuffer}));
+        added->mGrowSize = grow;
+        chunk->mSubChunk = added;
+        chunk = added;
+    }
+    std::memcpy(chunk->mData + chunk->mUsed, inData, inSize);
+    chunk->mUsed += inSize;
+}
+
+void St_Serial::FlushWriteBuffer()
+{
+    St_SerialChunk* chunk = mChunkPtr;
+    if (!chunk || chunk->mUsed == 0 || mFileHandle == Plt_File::cInvalidHandle)
+        return;
+    uint32_t written = 0;
+    const bool ok = Plt_File::Write(mFileHandle, chunk->mData, chunk->mUsed, written);
+    if (!ok || written != chunk->mUsed)
+    {
+        Cmn_VERIFY(!"::WriteFile(inFileHandle, mData, mUsed, &written, NULL) && written == mUsed");
+        Cmn_Trace("WriteFile failed: used: %u written: %u error: %s", chunk->mUsed, written,
+                  LastErrorText());
+        throw eStorageError_Write;
+    }
+    chunk->mUsed = 0;
+}
+
+void St_Serial::WriteToFile(const void* inData, uint32_t inSize)
+{
+    St_SerialChunk* chunk = mChunkPtr;
+    if (chunk->mData && inSize <= cSmallWrite && chunk->mReserved - chunk->mUsed >= inSize)
+    {
+        std::memcpy(chunk->mData + chunk->mUsed, inData, inSize);
+        chunk->mUsed += inSize;
+        return;
+    }
+    FlushWriteBuffer();
+    if (chunk->mData && inSize <= cSmallWrite && chunk->mReserved >= inSize)
+    {
+        std::memcpy(chunk->mData, inData, inSize);
+        chunk->mUsed = inSize;
+        return;
+    }
+    uint32_t written = 0;
+    if (!Plt_File::Write(mFileHandle, inData, inSize, written) || written != inSize)
+    {
+        Cmn_VERIFY(!"::WriteFile(inFileHandle, inData, inDataSize, &written, NULL) && written == "
+                    "inDataSize");
+        Cmn_Trace("WriteFile failed: datasize: %u written: %u error: %s", inSize, written,
+                  LastErrorText());
+        throw eStorageError_Write;
+    }
+}
+
+void St_Serial::Write(const char* inString)
+{
+    if (!Cmn_VERIFY(inString != 0))
+        return;
+    Write(inString, static_cast<uint32_t>(std::strlen(inString)));
+}
+
+void St_Serial::Append(const St_Serial& inSerial)
+{
+    for (const St_SerialChunk* chunk = inSerial.mChunkPtr; chunk; chunk = chunk->mSubChunk)
+        Write(chunk->mData, chunk->mUsed);
+}
+
+void St_Serial::WriteValue(int32_t inType, uint32_t inSize, const void* inData)
+{
+    const uint8_t type = static_cast<uint8_t>(inType);
+    Write(&type, 1);
+    Write(inData, inSize);
+}
+
+void St_Serial::WriteBlock(int32_t inType, uint32_t inSize, const void* inData)
+{
+    uint8_t header[5] = {static_cast<uint8_t>(inType)};
+    std::memcpy(header + 1, &inSize, 4);
+    Write(header, 5);
+    Write(inData, inSize);
+}
+
+void St_Serial::WriteString(const Cmn_String& inString)
+{
+    WriteValue(eSt_String, static_cast<uint32_t>(inString.GetLength()) + 1, inString.c_str());
+}
+
+Cmn_String St_Serial::Escape(const Cmn_String& inString)
+{
+    const int32_t length = inString.GetLength();
+    Cmn_String escaped;
+    escaped.Reserve(length + length / 2, false);
+    const char* text = inString.c_str();
+    int32_t start = 0;
+    for (int32_t i = 0; i < length; ++i)
+    {
+        const char* entity = nullptr;
+        switch (text[i])
+        {
+        case '&':
+            entity = "&amp;";
+            break;
+        case '<':
+            entity = "&lt;";
+            break;
+        case '>':
+            entity = "&gt;";
+            break;
+        case '"':
+            entity = "&quot;";
+            break;
+        case '\'':
+            entity = "&apos;";
+            break;
+        default:
+            continue;
+        }
+        escaped.Append(text + start, i - start);
+        escaped += entity;
+        start = i + 1;
+    }
+    escaped.Append(text + start, length - start);
+    return escaped;
+}
+
+void St_Serial::WriteEscaped(const Cmn_String& inString)
+{
+    const Cmn_String escaped = Escape(inString);
+    Write(escaped.c_str(), static_cast<uint32_t>(escaped.GetLength()));
+}
+
+uint8_t* St_Serial::BeginSection(uint8_t inId)
+{
+    St_SerialChunk* chunk = LastChunk();
+    if (!chunk->mData)
+    {
+        chunk->Allocate(std::max({chunk->mGrowSize, 5u, cMinimumBuffer}));
+    }
+    else if (chunk->mReserved - chunk->mUsed < 5)
+    {
+        const uint32_t grow = chunk->IsAttached() ? chunk->mReserved : chunk->mGrowSize;
+        St_SerialChunk* added = new St_SerialChunk;
+        added->Allocate(std::max(grow, 5u));
+        added->mGrowSize = grow;
+        chunk->mSubChunk = added;
+        chunk = added;
+    }
+    uint8_t* header = chunk->mData + chunk->mUsed;
+    header[0] = inId;
+    chunk->mUsed += 5;
+    return header + 1;
+}
+
+void St_Serial::GetWriteBuffer(uint32_t inSize, uint8_t*& outBuffer, uint32_t*& outUsed)
+{
+    St_SerialChunk* chunk = mChunkPtr;
+    while (chunk->mUsed != 0)
+    {
+        if (!chunk->mSubChunk)
+        {
+            St_SerialChunk* added = new St_SerialChunk;
+            added->mGrowSize = chunk->IsAttached() ? chunk->mReserved : chunk->mGrowSize;
+            chunk->mSubChunk = added;
+        }
+        chunk = chunk->mSubChunk;
+    }
+    const uint32_t wanted = std::max(inSize, cMinimumBuffer);
+    if (!chunk->mData || chunk->mReserved < inSize)
+    {
+        if (chunk == mChunkPtr)
+            Reserve(wanted, true);
+        else
+            chunk->Allocate(wanted);
+    }
+    chunk->mUsed = inSize == 0 ? chunk->mReserved : inSize;
+    outBuffer = chunk->mData;
+    outUsed = &chunk->mUsed;
+}
+
+// ---- Reading
+
+uint32_t St_Serial::GetUsed() const
+{
+    uint32_t used = 0;
+    for (const St_SerialChunk* chunk = mChunkPtr; chunk; chunk = chunk->mSubChunk)
+        used += chunk->mUsed;
+    return used;
+}
+
+uint32_t St_Serial::GetReadPosition() const
+{
+    uint32_t position = 0;
+    for (const St_SerialChunk* chunk = mChunkPtr; chunk; chunk = chunk->mSubChunk)
+        position += chunk->mReadPosition;
+    return position;
+}
+
+uint64_t St_Serial::GetRemaining() const
+{
+    uint64_t remaining = mStorageMode == eStorageMode_FileRead ? mFileRemaining : 0;
+    for (const St_SerialChunk* chunk = mChunkPtr; chunk; chunk = chunk->mSubChunk)
+        remaining += chunk->mUsed - chunk->mReadPosition;
+    return remaining;
+}
+
+void St_Serial::ResetReadPositions()
+{
+    for (St_SerialChunk* chunk = mChunkPtr; chunk; chunk = chunk->mSubChunk)
+        chunk->mReadPosition = 0;
+}
+
+void St_Serial::Merge()
+{
+    if (!mChunkPtr->mSubChunk)
+        return;
+    const uint32_t total = GetUsed();
+    const uint32_t position = GetReadPosition();
+    uint8_t* data = new uint8_t[std::max(total, cMinimumBuffer)];
+    uint32_t offset = 0;
+    for (const St_SerialChunk* chunk = mChunkPtr; chunk; chunk = chunk->mSubChunk)
+    {
+        if (chunk->mUsed)
+            std::memcpy(data + offset, chunk->mData, chunk->mUsed);
+        offset += chunk->mUsed;
+    }
+    const uint32_t grow = mChunkPtr->IsAttached() ? total : mChunkPtr->mGrowSize;
+    St_SerialChunk* first = mChunkPtr;
+    St_SerialChunk* next = first->mSubChunk;
+    first->mSubChunk = nullptr;
+    while (next)
+    {
+        St_SerialChunk* after = next->mSubChunk;
+        delete next;
+        next = after;
+    }
+    first->FreeBuffer();
+    first->mData = data;
+    first->mReserved = std::max(total, cMinimumBuffer);
+    first->mUsed = total;
+    first->mReadPosition = position;
+    first->mGrowSize = grow;
+}
+
+bool St_Serial::Ensure(uint32_t inWant)
+{
+    if (mStorageMode == eStorageMode_FileRead && mFileHandle != Plt_File::cInvalidHandle)
+    {
+        while (Available() < inWant)
+        {
+            if (!Refill(inWant))
+                return false;
+        }
+        return true;
+    }
+    Merge();
+    return Available() >= inWant;
+}
+
+bool St_Serial::Refill(uint32_t inWant)
+{
+    if (mFileHandle == Plt_File::cInvalidHandle)
+        return false;
+    if (inWant != 0 && mFileRemaining == 0)
+        return false;
+    St_SerialChunk* chunk = mChunkPtr;
+    const uint32_t unread = Available();
+    // Never grow the buffer for more than the file can still give.
+    const uint32_t want =
+        static_cast<uint32_t>(std::min<uint64_t>(inWant, unread + mFileRemaining));
+    if (chunk->mReserved < want)
+    {
+        uint8_t* data = new uint8_t[std::max({want, unread, cMinimumBuffer})];
+        if (unread)
+            std::memcpy(data, chunk->mData + chunk->mReadPosition, unread);
+        const uint32_t size = std::max({want, unread, cMinimumBuffer});
+        chunk->FreeBuffer();
+        chunk->mData = data;
+        chunk->mReserved = size;
+    }
+    else if (unread && chunk->mReadPosition)
+    {
+        std::memmove(chunk->mData, chunk->mData + chunk->mReadPosition, unread);
+    }
+    chunk->mReadPosition = 0;
+    chunk->mUsed = unread;
+    uint32_t maxRead = chunk->mReserved - unread;
+    if (!Cmn_VERIFY(maxRead > 0))
+        return false;
+    if (mFirstFill)
+    {
+        maxRead = std::min(maxRead, cFirstFill);
+        mFirstFill = false;
+    }
+    maxRead = static_cast<uint32_t>(std::min<uint64_t>(maxRead, mFileRemaining));
+    if (maxRead == 0)
+        return false;
+    uint32_t reallyRead = 0;
+    if (!Plt_File::Read(mFileHandle, chunk->mData + chunk->mUsed, maxRead, reallyRead))
+    {
+        Cmn_VERIFY(!"::ReadFile(inFileHandle, mData + mUsed, maxRead, &reallyRead, NULL)");
+        throw eStorageError_Read;
+    }
+    if (reallyRead == 0)
+    {
+        mFileRemaining = 0;
+        return false;
+    }
+    chunk->mUsed += reallyRead;
+    mFileRemaining -= std::min<uint64_t>(reallyRead, mFileRemaining);
+    return true;
+}
+
+bool St_Serial::PeekType(int32_t& outType)
+{
+    if (!Ensure(1))
+        return false;
+    outType = mChunkPtr->mData[mChunkPtr->mReadPosition];
+    return true;
+}
+
+bool St_Serial::PeekSize(uint32_t& outSize)
+{
+    if (!Ensure(5))
+        return false;
+    std::memcpy(&outSize, mChunkPtr->mData + mChunkPtr->mReadPosition + 1, 4);
+    return true;
+}
+
+bool St_Serial::GetBlock(uint32_t inSize, const uint8_t*& outData)
+{
+    // The size comes from the data: refuse what the data cannot hold before sizing any buffer.
+    if (inSize > UINT32_MAX - 5 || uint64_t(inSize) + 5 > GetRemaining())
+        return false;
+    if (!Ensure(inSize + 5))
+        return false;
+    outData = mChunkPtr->mData + mChunkPtr->mReadPosition + 5;
+    mChunkPtr->mReadPosition += inSize + 5;
+    return true;
+}
+
+bool St_Serial::ReadValue(uint32_t inSize, void* outData)
+{
+    if (!Ensure(inSize + 1))
+        return false;
+    std::memcpy(outData, mChunkPtr->mData + mChunkPtr->mReadPosition + 1, inSize);
+    mChunkPtr->mReadPosition += inSize + 1;
+    return true;
+}
+
+// The length of the text at the read position up to its zero byte, refilling as needed.
+bool St_Serial::FindZero(uint32_t& outLength)
+{
+    uint32_t searched = 0;
+    for (;;)
+    {
+        const uint8_t* start = mChunkPtr->mData + mChunkPtr->mReadPosition;
+        const uint32_t available = Available();
+        const void* zero =
+            available > searched ? std::memchr(start + searched, 0, available - searched) : nullptr;
+        if (zero)
+        {
+            outLength = static_cast<uint32_t>(static_cast<const uint8_t*>(zero) - start);
+            return true;
+        }
+        searched = available;
+        if (!Ensure(available + 1024) && Available() == available)
+            return false;
+    }
+}
+
+bool St_Serial::ReadString(Cmn_String& outString)
+{
+    int32_t type = 0;
+    if (!Ensure(2) || !PeekType(type) || type != eSt_String)
+        return false;
+    ++mChunkPtr->mReadPosition;
+    uint32_t length = 0;
+    if (!FindZero(length) || length > INT32_MAX)
+    {
+        --mChunkPtr->mReadPosition;
+        return false;
+    }
+    outString.Set(reinterpret_cast<const char*>(mChunkPtr->mData + mChunkPtr->mReadPosition),
+                  static_cast<int32_t>(length));
+    mChunkPtr->mReadPosition += length + 1;
+    return true;
+}
+
+bool St_Serial::Get(Cmn_String& outString)
+{
+    uint32_t length = 0;
+    if (!Ensure(1) || !FindZero(length) || length > INT32_MAX)
+        return false;
+    outString.Set(reinterpret_cast<const char*>(mChunkPtr->mData + mChunkPtr->mReadPosition),
+                  static_cast<int32_t>(length));
+    mChunkPtr->mReadPosition += length + 1;
+    return true;
+}
+
+St_SerialChunk* St_Serial::CurrentReadChunk() const
+{
+    St_SerialChunk* chunk = mChunkPtr;
+    while (chunk && chunk->mReadPosition >= chunk->mUsed)
+        chunk = chunk->mSubChunk;
+    return chunk;
+}
+
+bool St_Serial::Read(void* outData, uint32_t inSize)
+{
+    if (inSize == 0)
+        return true;
+    if (GetRemaining() < inSize)
+        return false;
+    if (mStorageMode == eStorageMode_FileRead && mFileHandle != Plt_File::cInvalidHandle)
+    {
+        if (!Ensure(inSize))
+            return false;
+        std::memcpy(outData, mChunkPtr->mData + mChunkPtr->mReadPosition, inSize);
+        mChunkPtr->mReadPosition += inSize;
+        return true;
+    }
+    uint8_t* out = static_cast<uint8_t*>(outData);
+    while (inSize > 0)
+    {
+        St_SerialChunk* chunk = CurrentReadChunk();
+        if (!chunk)
+            return false;
+        const uint32_t count = std::min(inSize, chunk->mUsed - chunk->mReadPosition);
+        std::memcpy(out, chunk->mData + chunk->mReadPosition, count);
+        chunk->mReadPosition += count;
+        out += count;
+        inSize -= count;
+    }
+    return true;
+}
+
+bool St_Serial::GetDataPtr(const uint8_t*& outData, uint32_t inSize)
+{
+    if (mStorageMode == eStorageMode_FileRead && mFileHandle != Plt_File::cInvalidHandle)
+    {
+        if (GetRemaining() < inSize || !Ensure(inSize))
+            return false;
+        outData = mChunkPtr->mData + mChunkPtr->mReadPosition;
+        mChunkPtr->mReadPosition += inSize;
+        return true;
+    }
+    St_SerialChunk* chunk = CurrentReadChunk();
+    if (!chunk)
+    {
+        if (inSize != 0)
+            return false;
+        outData = nullptr;
+        return true;
+    }
+    if (chunk->mUsed - chunk->mReadPosition < inSize)
+        return false;
+    outData = chunk->mData + chunk->mReadPosition;
+    chunk->mReadPosition += inSize;
+    return true;
+}
+
+bool St_Serial::GetChunk(const uint8_t*& outData, uint32_t& outSize)
+{
+    St_SerialChunk* chunk = CurrentReadChunk();
+    if (!chunk)
+        return false;
+    outData = chunk->mData + chunk->mReadPosition;
+    outSize = chunk->mUsed - chunk->mReadPosition;
+    chunk->mReadPosition = chunk->mUsed;
+    return true;
+}
+
+void St_Serial::ReadAt(uint32_t inLocation)
+{
+    Cmn_VERIFY(inLocation >= GetReadPosition());
+    uint32_t remaining = inLocation;
+    for (St_SerialChunk* chunk = mChunkPtr; chunk; chunk = chunk->mSubChunk)
+    {
+        const uint32_t take = std::min(remaining, chunk->mUsed);
+        chunk->mReadPosition = take;
+        remaining -= take;
+    }
+}
+
+bool St_Serial::ReadSection(uint8_t inId, uint32_t& outNext)
+{
+    for (;;)
+    {
+        const uint32_t header = GetReadPosition();
+        uint8_t id = 0;
+        if (!Read(&id, 1))
+            return false;
+        uint32_t next = 0;
+        if (id > inId || !Read(&next, 4))
+        {
+            ResetReadPositions();
+            ReadAt(header);
+            return false;
+        }
+        if (id == inId)
+        {
+            outNext = next;
+            return true;
+        }
+        if (next < GetReadPosition())
+        {
+            ResetReadPositions();
+            ReadAt(header);
+            return false;
+        }
+        ReadAt(next);
+    }
+}
+
+bool St_Serial::EnterRead()
+{
+    if (mReadDepth >= cMaxReadDepth)
+        return false;
+    ++mReadDepth;
+    return true;
+}
+
+// ---- As a fragment
+
+void St_Serial::Write(St_Serial& outSerial) const
+{
+    const uint32_t used = GetUsed();
+    uint8_t header[5] = {static_cast<uint8_t>(eSt_Serial)};
+    std::memcpy(header + 1, &used, 4);
+    outSerial.Write(header, 5);
+    outSerial.Append(*this);
+}
+
+bool St_Serial::Read(St_Serial& inSerial)
+{
+    uint32_t size = 0;
+    const uint8_t* data = nullptr;
+    if (!inSerial.PeekSize(size) || !inSerial.GetBlock(size, data))
+        return false;
+    Reserve(size);
+    Write(data, size);
+    return true;
+}
+
+void St_Serial::WriteXML(St_Serial& outSerial) const
+{
+    Cmn_String tag;
+    tag.Printf("<serial size=\"%u\">", GetUsed());
+    outSerial.Write(tag.c_str());
+    for (const St_SerialChunk* chunk = mChunkPtr; chunk; chunk = chunk->mSubChunk)
+        St_WriteHex(chunk->mData, chunk->mUsed, outSerial);
+    outSerial.Write("</serial>\n");
+}
+
+bool St_Serial::Diff(const St_Fragment& inOther, St_Serial& outSerial) const
+{
+    if (inOther.GetType() == eSt_Serial)
+    {
+        const St_Serial& other = static_cast<const St_Serial&>(inOther);
+        Cmn_VERIFY(mChunkPtr->mSubChunk == 0 && other.mChunkPtr->mSubChunk == 0);
+        if (IsSameContent(other))
+            return false;
+    }
+    else
+    {
+        outSerial.Write("St_Serial::Diff Error: Unexpected type!_T(");
+    }
+    St_WriteOldAndNew(*this, inOther, outSerial);
+    return true;
+}
+
+bool St_Serial::IsSameContent(const St_Serial& inOther) const
+{
+    if (GetUsed() != inOther.GetUsed())
+        return false;
+    const St_SerialChunk* left = mChunkPtr;
+    const St_SerialChunk* right = inOther.mChunkPtr;
+    uint32_t leftOffset = 0, rightOffset = 0;
+    while (left && right)
+    {
+        const uint32_t count = std::min(left->mUsed - leftOffset, right->mUsed - rightOffset);
+        if (count && std::memcmp(left->mData + leftOffset, right->mData + rightOffset, count) != 0)
+            return false;
+        leftOffset += count;
+        rightOffset += count;
+        if (leftOffset == left->mUsed)
+        {
+            left = left->mSubChunk;
+            leftOffset = 0;
+        }
+        if (rightOffset == right->mUsed)
+        {
+            right = right->mSubChunk;
+            rightOffset = 0;
+        }
+    }
+    return true;
+}

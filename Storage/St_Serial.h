@@ -1,0 +1,197 @@
+// The byte stream of the storage format: a growable memory buffer made of a chain of chunks, a
+// buffered writer or reader of one file, and the serial fragment (type 13) stored inside a tree.
+// On top of the bytes: the typed writes and reads of the fragment encoding, raw records, sections
+// (numbered, skippable parts of a record) and zlib compression of a whole stream.
+#pragma once
+
+#include "LSCmn/Cmn_Assert.h"
+#include "Platform/Plt_File.h"
+#include "Storage/St_Fragment.h"
+
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+// Failures of file streams, thrown by value.
+enum EStorageError : int32_t
+{
+    eStorageError_FileSize = 1,
+    eStorageError_Create = 2,
+    eStorageError_Open = 3,
+    eStorageError_Write = 4,
+    eStorageError_Read = 5,
+};
+
+enum EStorageMode : int32_t
+{
+    eStorageMode_Memory = 0,
+    eStorageMode_FileWrite = 1,
+    eStorageMode_FileRead = 2,
+};
+
+struct St_SerialChunk
+{
+    // A grow size of all bits marks a buffer that the chunk does not own.
+    static constexpr uint32_t cAttached = UINT32_MAX;
+
+    St_SerialChunk() = default;
+    St_SerialChunk(const St_SerialChunk&) = delete;
+    St_SerialChunk& operator=(const St_SerialChunk&) = delete;
+    ~St_SerialChunk();
+
+    bool IsAttached() const { return mGrowSize == cAttached; }
+    uint32_t GetUsed() const { return mUsed; }
+    // Replaces the buffer by one of exactly inSize bytes, empty.
+    void Allocate(uint32_t inSize);
+    void FreeBuffer();
+
+    uint8_t* mData = nullptr;
+    St_SerialChunk* mSubChunk = nullptr;
+    uint32_t mUsed = 0;
+    uint32_t mReserved = 0;
+    uint32_t mGrowSize = 0;
+    uint32_t mReadPosition = 0;
+};
+
+class St_Serial : public St_Fragment
+{
+public:
+    static constexpr int32_t cType = eSt_Serial;
+    // Files from this size on are refused by LoadFile.
+    static constexpr uint32_t cMaxLoadFileSize = 104857601;
+    // Expansion stops beyond this many bytes: a crafted stream cannot exhaust memory.
+    static constexpr uint32_t cMaxExpandedSize = 104857600;
+    // Storages nested deeper than this are refused when reading.
+    static constexpr int32_t cMaxReadDepth = 64;
+
+    St_Serial();
+    St_Serial(St_Serial&& inOther) noexcept;
+    St_Serial& operator=(St_Serial&& inOther) noexcept;
+    St_Serial(const St_Serial&) = delete;
+    St_Serial& operator=(const St_Serial&) = delete;
+    // Closes a file stream quietly; call Close first to learn of a failed flush.
+    ~St_Serial() override;
+
+    // Files. Throw EStorageError.
+    void Open(const char* inPath, EStorageMode inMode, uint32_t inReserve);
+    // Writes out the buffer of a writing stream, flushes it to the disk and closes the file;
+    // throws eStorageError_Write when that fails (the file is closed all the same).
+    void Close();
+    bool IsOpen() const { return mFileHandle != Plt_File::cInvalidHandle; }
+    Plt_File::Handle GetFileHandle() const { return mFileHandle; }
+    EStorageMode GetStorageMode() const { return mStorageMode; }
+    bool SetFileTime(const Plt_File::FileTime& inCreation, const Plt_File::FileTime& inLastAccess,
+                     const Plt_File::FileTime& inLastWrite);
+    void CopyRemainderTo(St_Serial& outSerial);
+    bool LoadFile(Plt_File::Handle inFile, uint32_t inMaximum);
+    bool WriteTo(Plt_File::Handle inFile) const;
+    // The caller's buffer becomes the first chunk, empty for writing or holding inSize bytes.
+    void AttachBuffer(void* inBuffer, uint32_t inCapacity);
+    void AttachData(const void* inBuffer, uint32_t inSize);
+
+    // Writing.
+    void Reserve(uint32_t inReserve, bool inForce = false);
+    void Write(const void* inData, uint32_t inSize);
+    void Write(const char* inString);
+    // Appends the content of another stream.
+    void Append(const St_Serial& inSerial);
+    void WriteValue(int32_t inType, uint32_t inSize, const void* inData);
+    void WriteBlock(int32_t inType, uint32_t inSize, const void* inData);
+    void WriteString(const Cmn_String& inString);
+    void WriteEscaped(const Cmn_String& inString);
+    // The text with the five XML entities in place of their characters.
+    static Cmn_String Escape(const Cmn_String& inString);
+    template <typename T> void Put(const T& inValue)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        Write(&inValue, sizeof(T));
+    }
+    template <size_t N> void Put(const char (&inText)[N])
+    {
+        const uint32_t length = static_cast<uint32_t>(strnlen(inText, N));
+        Write(inText, length);
+        const char zero = 0;
+        Write(&zero, 1);
+    }
+    template <typename T> void SetContent(const T& inValue)
+    {
+        Reserve(sizeof(T));
+        Put(inValue);
+    }
+    // The 4-byte slot of a new section header, for the offset that ends the section.
+    uint8_t* BeginSection(uint8_t inId);
+    void GetWriteBuffer(uint32_t inSize, uint8_t*& outBuffer, uint32_t*& outUsed);
+
+    // Reading.
+    bool PeekType(int32_t& outType);
+    bool PeekSize(uint32_t& outSize);
+    bool GetBlock(uint32_t inSize, const uint8_t*& outData);
+    bool ReadValue(uint32_t inSize, void* outData);
+    bool ReadString(Cmn_String& outString);
+    bool Get(Cmn_String& outString);
+    template <typename T> bool Get(T& outValue)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        return Read(&outValue, sizeof(T));
+    }
+    template <typename T> bool GetContent(T& outValue)
+    {
+        if (!Cmn_VERIFY(mChunkPtr->GetUsed() == sizeof(T)))
+            return false;
+        return Get(outValue);
+    }
+    bool Read(void* outData, uint32_t inSize);
+    bool GetDataPtr(const uint8_t*& outData, uint32_t inSize);
+    bool GetChunk(const uint8_t*& outData, uint32_t& outSize);
+    uint32_t GetUsed() const;
+    uint32_t GetReadPosition() const;
+    void ResetReadPositions();
+    void ReadAt(uint32_t inLocation);
+    bool ReadSection(uint8_t inId, uint32_t& outNext);
+    // Bytes not yet read, including those of the file not yet in the buffer.
+    uint64_t GetRemaining() const;
+    const St_SerialChunk* GetFirstChunk() const { return mChunkPtr; }
+
+    // Nesting of storage reads, bounded by cMaxReadDepth.
+    bool EnterRead();
+    void LeaveRead() { --mReadDepth; }
+
+    // As a fragment.
+    void Write(St_Serial& outSerial) const override;
+    void WriteXML(St_Serial& outSerial) const override;
+    bool Diff(const St_Fragment& inOther, St_Serial& outSerial) const override;
+    // Replaces the content by the serial fragment at inSerial's read position.
+    bool Read(St_Serial& inSerial);
+
+    // Compression of the whole content into outCompressed (level 1 whatever is asked).
+    bool ZipTo(St_Serial& outCompressed, int32_t inLevel, uint32_t inReserve);
+    // Replaces this stream's content by the expansion of inCompressed.
+    bool UnzipFrom(St_Serial& inCompressed, uint32_t inReserve);
+
+private:
+    void FreeChunks();
+    void CloseHandle(bool inThrow);
+    void FlushWriteBuffer();
+    void WriteToFile(const void* inData, uint32_t inSize);
+    void WriteToMemory(const void* inData, uint32_t inSize);
+    // Gathers the chain into the first chunk.
+    void Merge();
+    // Makes inWant bytes (when there are that many) contiguous at the first chunk's read position.
+    bool Ensure(uint32_t inWant);
+    bool Refill(uint32_t inWant);
+    uint32_t Available() const { return mChunkPtr->mUsed - mChunkPtr->mReadPosition; }
+    St_SerialChunk* LastChunk() const;
+    St_SerialChunk* CurrentReadChunk() const;
+    bool FindZero(uint32_t& outLength);
+    // Two contents compare equal byte for byte, whatever their chunks.
+    bool IsSameContent(const St_Serial& inOther) const;
+
+    St_SerialChunk* mChunkPtr;
+    Plt_File::Handle mFileHandle = Plt_File::cInvalidHandle;
+    EStorageMode mStorageMode = eStorageMode_Memory;
+    // Bytes of the open reading file not yet in the buffer.
+    uint64_t mFileRemaining = 0;
+    // The next fill of a reading file is the first (limited to 16 KiB for large files).
+    bool mFirstFill = false;
+    int32_t mReadDepth = 0;
+};

@@ -1,0 +1,251 @@
+#include "Storage/St_Storage.h"
+
+#include "Storage/St_Array.h"
+#include "Storage/St_Serial.h"
+
+namespace
+{
+// The fewest bytes of one storage entry: an empty name (2) and a bool (2).
+constexpr uint64_t cMinEntrySize = 4;
+
+// Leaves the nesting level of a storage read however the read ends.
+class ReadLevel
+{
+public:
+    explicit ReadLevel(St_Serial& inSerial) : mSerial(inSerial), mEntered(inSerial.EnterRead()) {}
+    ~ReadLevel()
+    {
+        if (mEntered)
+            mSerial.LeaveRead();
+    }
+    bool IsEntered() const { return mEntered; }
+
+private:
+    St_Serial& mSerial;
+    bool mEntered;
+};
+
+template <typename T> std::unique_ptr<St_Fragment> ReadOne(St_Serial& inSerial)
+{
+    auto fragment = std::make_unique<T>();
+    if (!fragment->Read(inSerial))
+        return nullptr;
+    return fragment;
+}
+
+template <typename T> std::unique_ptr<St_Fragment> BuildArray(St_Serial& inSerial, uint32_t inCount)
+{
+    auto array = std::make_unique<St_Array<T>>();
+    if (!array->ReadElements(inSerial, inCount))
+        return nullptr;
+    return array;
+}
+
+using ArrayBuilder = std::unique_ptr<St_Fragment> (*)(St_Serial&, uint32_t);
+
+const ArrayBuilder sArrayBuilders[eSt_Type_Count] = {
+    nullptr,
+    BuildArray<St_Bool>,
+    BuildArray<St_Int8>,
+    BuildArray<St_UInt8>,
+    BuildArray<St_Int16>,
+    BuildArray<St_UInt16>,
+    BuildArray<St_Int32>,
+    BuildArray<St_UInt32>,
+    BuildArray<St_Int64>,
+    BuildArray<St_UInt64>,
+    BuildArray<St_String>,
+    BuildArray<St_Storage>,
+    nullptr,
+    BuildArray<St_Serial>,
+    BuildArray<St_Raw>,
+    BuildArray<St_Float32>,
+    BuildArray<St_Float64>,
+};
+
+std::unique_ptr<St_Fragment> ReadArray(St_Serial& inSerial)
+{
+    uint8_t header[6];
+    if (!inSerial.Read(header, 6))
+        return nullptr;
+    const int32_t type = header[1];
+    uint32_t count = 0;
+    std::memcpy(&count, header + 2, 4);
+    if (!Cmn_VERIFY(type > 0 && type < eSt_Type_Count))
+        return nullptr;
+    const ArrayBuilder constructor = sArrayBuilders[type];
+    if (!Cmn_VERIFY(constructor != 0))
+        return nullptr;
+    return constructor(inSerial, count);
+}
+
+using Reader = std::unique_ptr<St_Fragment> (*)(St_Serial&);
+
+const Reader sReaders[eSt_Type_Count] = {
+    nullptr,
+    ReadOne<St_Bool>,
+    ReadOne<St_Int8>,
+    ReadOne<St_UInt8>,
+    ReadOne<St_Int16>,
+    ReadOne<St_UInt16>,
+    ReadOne<St_Int32>,
+    ReadOne<St_UInt32>,
+    ReadOne<St_Int64>,
+    ReadOne<St_UInt64>,
+    ReadOne<St_String>,
+    ReadOne<St_Storage>,
+    ReadArray,
+    ReadOne<St_Serial>,
+    ReadOne<St_Raw>,
+    ReadOne<St_Float32>,
+    ReadOne<St_Float64>,
+};
+
+bool PeekValidType(St_Serial& inSerial, int32_t& outType)
+{
+    int32_t type = 0;
+    if (!Cmn_VERIFY(inSerial.PeekType(type) && type > 0 && type < eSt_Type_Count))
+        return false;
+    outType = type;
+    return true;
+}
+
+Cmn_String ElementTag(const Cmn_String& inName, const char* inAttributes)
+{
+    Cmn_String tag("<element name=\"");
+    tag += St_Serial::Escape(inName);
+    tag += "\"";
+    tag += inAttributes;
+    tag += ">";
+    return tag;
+}
+} // namespace
+
+std::unique_ptr<St_Fragment> ReadFragment(St_Serial& inSerial)
+{
+    int32_t type = 0;
+    if (!PeekValidType(inSerial, type))
+        return nullptr;
+    return sReaders[type](inSerial);
+}
+
+void St_Storage::SetElement(const Cmn_String& inName, std::unique_ptr<St_Fragment> inFragment)
+{
+    const int32_t type = inFragment->GetType();
+    mEntries[Key{type, inName}] = std::move(inFragment);
+}
+
+void St_Storage::Write(St_Serial& outSerial) const
+{
+    uint8_t header[5] = {static_cast<uint8_t>(eSt_Storage)};
+    const uint32_t count = GetSize();
+    std::memcpy(header + 1, &count, 4);
+    outSerial.Write(header, 5);
+    for (const auto& [key, fragment] : mEntries)
+    {
+        outSerial.WriteString(key.mName);
+        fragment->Write(outSerial);
+    }
+}
+
+bool St_Storage::Read(St_Serial& inSerial)
+{
+    ReadLevel level(inSerial);
+    if (!Cmn_VERIFY(level.IsEntered()))
+        return false;
+    uint8_t header[5];
+    if (!inSerial.Read(header, 5))
+        return false;
+    uint32_t count = 0;
+    std::memcpy(&count, header + 1, 4);
+    if (inSerial.GetRemaining() / cMinEntrySize < count)
+        return false;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        Cmn_String name;
+        int32_t type = 0;
+        if (!inSerial.ReadString(name) || !PeekValidType(inSerial, type))
+            return false;
+        std::unique_ptr<St_Fragment> fragment = ReadFragment(inSerial);
+        if (!fragment)
+            return false;
+        SetElement(name, std::move(fragment));
+    }
+    return true;
+}
+
+void St_Storage::WriteXML(St_Serial& outSerial) const
+{
+    Cmn_String text;
+    text.Printf("<storage size=\"%u\">", GetSize());
+    outSerial.Write(text.c_str());
+    for (const auto& [key, fragment] : mEntries)
+    {
+        outSerial.Write(ElementTag(key.mName, "").c_str());
+        fragment->WriteXML(outSerial);
+        outSerial.Write("</element>\n");
+    }
+    outSerial.Write("\n</storage>\n");
+}
+
+bool St_Storage::Diff(const St_Fragment& inFragment, St_Serial& outSerial) const
+{
+    if (!Cmn_VERIFY(inFragment.GetType() == eSt_Storage))
+        return true;
+    const St_Storage& other = static_cast<const St_Storage&>(inFragment);
+    St_Serial listing;
+    listing.Reserve(40960);
+    Cmn_String text;
+    bool differs = other.GetSize() != GetSize();
+    if (differs)
+        text.Printf("<Storage oldSize=\"%u\" newSize=\"%u\">", GetSize(), other.GetSize());
+    else
+        text.Printf("<Storage size=\"%u\">", GetSize());
+    listing.Write(text.c_str());
+    for (auto iter = mEntries.begin(); iter != mEntries.end(); ++iter)
+    {
+        St_Serial entry;
+        entry.Reserve(4096);
+        const auto otherItem = other.mEntries.find(iter->first);
+        if (otherItem == other.mEntries.end())
+        {
+            entry.Write(ElementTag(iter->first.mName, " change=\"removed\"").c_str());
+            iter->second->WriteXML(entry);
+            entry.Write("</element>\n");
+            listing.Append(entry);
+            differs = true;
+            continue;
+        }
+        if (!Cmn_VERIFY(iter->second->GetType() == otherItem->second->GetType() &&
+                        iter->second->GetSubType() == otherItem->second->GetSubType()))
+        {
+            continue;
+        }
+        entry.Write(ElementTag(iter->first.mName, "").c_str());
+        St_Serial change;
+        change.Reserve(4096);
+        if (!iter->second->Diff(*otherItem->second, change))
+            continue;
+        entry.Append(change);
+        entry.Write("</element>\n");
+        listing.Append(entry);
+        differs = true;
+    }
+    if (differs)
+    {
+        for (const auto& [key, fragment] : other.mEntries)
+        {
+            if (mEntries.count(key))
+                continue;
+            text.Printf(" type=\"%s\" change=\"added\"", fragment->GetTypeName().c_str());
+            listing.Write(ElementTag(key.mName, text.c_str()).c_str());
+            fragment->WriteXML(listing);
+            listing.Write("</element>\n");
+        }
+    }
+    if (!differs)
+        return false;
+    listing.Write("</Storage>\n");
+    outSerial.Append(listing);
+    return true;
+}

@@ -1,0 +1,350 @@
+#include "LSCmn/Cmn_FS.h"
+#include "Storage/St_Serial.h"
+#include "tests/Storage/Kt_StorageSupport.h"
+#include "tests/Support/Kt_TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include <zlib.h>
+
+using KtSt::Bytes;
+
+namespace
+{
+std::vector<uint32_t> ChunkSizes(const St_Serial& inSerial)
+{
+    std::vector<uint32_t> sizes;
+    for (const St_SerialChunk* chunk = inSerial.GetFirstChunk(); chunk; chunk = chunk->mSubChunk)
+        sizes.push_back(chunk->mUsed);
+    return sizes;
+}
+
+std::string TestPath(const std::string& inName)
+{
+    return Kt::HomeFolder() + "/" + inName;
+}
+
+Bytes Pattern(size_t inSize, uint32_t inSeed)
+{
+    std::mt19937 random(inSeed);
+    Bytes bytes(inSize);
+    for (auto& byte : bytes)
+        byte = static_cast<uint8_t>(random() % 7); // compressible, not trivially
+    return bytes;
+}
+} // namespace
+
+TEST(St_Serial, AFirstWriteWithoutReserveGetsASixteenByteBuffer)
+{
+    KtSt::LogMark mark;
+    St_Serial serial;
+    serial.Write("0123456789", 10);
+    EXPECT_NE(mark.Since().find("mData != 0"), std::string::npos);
+    EXPECT_EQ(serial.GetFirstChunk()->mReserved, 16u);
+    EXPECT_EQ(KtSt::Text(serial), "0123456789");
+}
+
+TEST(St_Serial, WritesThatDoNotFitOpenAChunkOfTheGrowSize)
+{
+    St_Serial serial;
+    serial.Reserve(100);
+    const Bytes data = Pattern(60, 1);
+    serial.Write(data.data(), 60);
+    const uint8_t* first = serial.GetFirstChunk()->mData;
+    serial.Write(data.data(), 60);
+    serial.Write(data.data(), 30);
+    EXPECT_EQ(ChunkSizes(serial), (std::vector<uint32_t>{60, 90}));
+    EXPECT_EQ(serial.GetFirstChunk()->mSubChunk->mReserved, 100u);
+    EXPECT_EQ(serial.GetUsed(), 150u);
+    EXPECT_EQ(serial.GetFirstChunk()->mData, first) << "written data never moves";
+
+    // Reserving empties the stream and keeps room for what it held.
+    serial.Reserve(100);
+    EXPECT_EQ(serial.GetUsed(), 0u);
+    EXPECT_GE(serial.GetFirstChunk()->mReserved, 150u);
+}
+
+TEST(St_Serial, TypedReadsMergeTheChainOnce)
+{
+    St_Serial serial;
+    serial.Reserve(16);
+    for (int i = 0; i < 10; ++i)
+        serial.WriteString(Cmn_String(int32_t(i * 1000)));
+    EXPECT_GT(ChunkSizes(serial).size(), 1u);
+    for (int i = 0; i < 10; ++i)
+    {
+        Cmn_String text;
+        ASSERT_TRUE(serial.ReadString(text));
+        EXPECT_EQ(text.AsInt32(), i * 1000);
+    }
+    EXPECT_EQ(ChunkSizes(serial).size(), 1u);
+    Cmn_String none;
+    EXPECT_FALSE(serial.ReadString(none));
+}
+
+TEST(St_Serial, RecordsAndTexts)
+{
+    St_Serial serial;
+    struct Record
+    {
+        int32_t mA;
+        uint16_t mB;
+    } record{-5, 7};
+    serial.SetContent(record);
+    Record back{};
+    EXPECT_TRUE(serial.GetContent(back));
+    EXPECT_EQ(back.mA, -5);
+    EXPECT_EQ(back.mB, 7);
+
+    St_Serial texts;
+    texts.Reserve(64);
+    const char name[8] = "Snare";
+    texts.Put(name);
+    Cmn_String read;
+    EXPECT_TRUE(texts.Get(read));
+    EXPECT_EQ(read, "Snare");
+    EXPECT_EQ(texts.GetUsed(), 6u);
+}
+
+TEST(St_Serial, SectionsAreFoundInAscendingOrderAndUnknownOnesSkipped)
+{
+    St_Serial serial;
+    serial.Reserve(8); // small chunks: headers and offsets cross chunk boundaries
+    for (const uint8_t id : {0, 1, 3})
+    {
+        uint8_t* slot = serial.BeginSection(id);
+        const Bytes body = Pattern(id + 3, id);
+        serial.Write(body.data(), static_cast<uint32_t>(body.size()));
+        const uint32_t end = serial.GetUsed();
+        std::memcpy(slot, &end, 4);
+    }
+    uint32_t next = 0;
+    ASSERT_TRUE(serial.ReadSection(1, next));
+    serial.ReadAt(next);
+    const uint32_t header3 = serial.GetReadPosition();
+    EXPECT_FALSE(serial.ReadSection(2, next));
+    EXPECT_EQ(serial.GetReadPosition(), header3);
+    ASSERT_TRUE(serial.ReadSection(3, next));
+    EXPECT_EQ(next, serial.GetUsed());
+
+    serial.ResetReadPositions();
+    St_Serial later;
+    later.Reserve(32);
+    uint8_t* slot = later.BeginSection(2);
+    const uint32_t end = 5;
+    std::memcpy(slot, &end, 4);
+    EXPECT_FALSE(later.ReadSection(0, next));
+    EXPECT_EQ(later.GetReadPosition(), 0u);
+}
+
+TEST(St_Serial, ASerialFragmentRoundTripsItsBytes)
+{
+    St_Serial empty;
+    EXPECT_EQ(KtSt::Encode(empty), (Bytes{0x0D, 0, 0, 0, 0}));
+
+    St_Serial source;
+    source.Reserve(4);
+    const Bytes data = Pattern(50, 3);
+    source.Write(data.data(), 25);
+    source.Write(data.data() + 25, 25);
+    St_Serial encoded;
+    KtSt::Fill(encoded, KtSt::Encode(source));
+    St_Serial back;
+    ASSERT_TRUE(back.Read(encoded));
+    EXPECT_EQ(KtSt::Content(back), data);
+}
+
+TEST(St_Serial, CompressionRoundTripsAcrossChunks)
+{
+    // Content in several chunks that compresses worse than the output reserve.
+    St_Serial source;
+    source.Reserve(1000);
+    std::mt19937 random(9);
+    Bytes noise(20000);
+    for (auto& byte : noise)
+        byte = static_cast<uint8_t>(random());
+    for (size_t offset = 0; offset < noise.size(); offset += 1000)
+        source.Write(noise.data() + offset, 1000);
+    St_Serial compressed;
+    ASSERT_TRUE(source.ZipTo(compressed, 1, 2048));
+    EXPECT_GT(ChunkSizes(compressed).size(), 1u);
+    St_Serial expanded;
+    ASSERT_TRUE(expanded.UnzipFrom(compressed, 0));
+    EXPECT_EQ(KtSt::Content(expanded), noise);
+
+    // Compressible content, and the same streams reused.
+    const Bytes data = Pattern(300000, 4);
+    St_Serial big;
+    KtSt::Fill(big, data);
+    ASSERT_TRUE(big.ZipTo(compressed, 1, 0));
+    EXPECT_LT(compressed.GetUsed(), data.size() / 2);
+    ASSERT_TRUE(expanded.UnzipFrom(compressed, 1024));
+    EXPECT_EQ(KtSt::Content(expanded), data);
+}
+
+TEST(St_Serial, CompressionFailures)
+{
+    KtSt::LogMark mark;
+    St_Serial empty, out;
+    EXPECT_FALSE(empty.ZipTo(out, 1, 0));
+    EXPECT_NE(mark.Since().find("GetChunk(chunk, chunkSize)"), std::string::npos);
+
+    St_Serial garbage;
+    KtSt::Fill(garbage, Pattern(100, 5));
+    EXPECT_FALSE(out.UnzipFrom(garbage, 0));
+
+    // A truncated stream fails instead of waiting for more.
+    St_Serial source, compressed;
+    KtSt::Fill(source, Pattern(10000, 6));
+    ASSERT_TRUE(source.ZipTo(compressed, 1, 0));
+    Bytes cut = KtSt::Content(compressed);
+    cut.resize(cut.size() / 2);
+    St_Serial truncated;
+    KtSt::Fill(truncated, cut);
+    EXPECT_FALSE(out.UnzipFrom(truncated, 0));
+}
+
+TEST(St_Serial, ExpansionIsBounded)
+{
+    // 110 MB of zeros compress to about a hundred kilobytes.
+    z_stream stream = {};
+    ASSERT_EQ(deflateInit(&stream, 9), Z_OK);
+    const Bytes zeros(1 << 20, 0);
+    Bytes packed(1 << 20);
+    stream.next_out = packed.data();
+    stream.avail_out = static_cast<uInt>(packed.size());
+    for (int i = 0; i < 110; ++i)
+    {
+        stream.next_in = const_cast<uint8_t*>(zeros.data());
+        stream.avail_in = static_cast<uInt>(zeros.size());
+        ASSERT_EQ(deflate(&stream, i == 109 ? Z_FINISH : Z_NO_FLUSH),
+                  i == 109 ? Z_STREAM_END : Z_OK);
+    }
+    packed.resize(stream.total_out);
+    deflateEnd(&stream);
+
+    St_Serial compressed;
+    KtSt::Fill(compressed, packed);
+    St_Serial expanded;
+    KtSt::LogMark mark;
+    EXPECT_FALSE(expanded.UnzipFrom(compressed, 0));
+    EXPECT_NE(mark.Since().find("cMaxExpandedSize"), std::string::npos);
+}
+
+TEST(St_Serial, FileStreamsWriteInOrderAndReadBack)
+{
+    const std::string path = TestPath("sub/folder/stream.bin"); // the folders are created
+    const Bytes big = Pattern(100, 7);
+    {
+        St_Serial out;
+        out.Open(path.c_str(), eStorageMode_FileWrite, 262144);
+        out.WriteString("Halvorn");
+        out.Write(big.data(), 100); // flushes what is buffered, then goes straight to the file
+        out.Write("tail", 4);
+        out.Close();
+    }
+    Bytes expected = {0x0A, 'H', 'a', 'l', 'v', 'o', 'r', 'n', 0};
+    expected.insert(expected.end(), big.begin(), big.end());
+    expected.insert(expected.end(), {'t', 'a', 'i', 'l'});
+    const std::string file = KtSt::ReadFile(path);
+    EXPECT_EQ(Bytes(file.begin(), file.end()), expected);
+
+    // A reading buffer far smaller than the file refills as it goes.
+    St_Serial in;
+    in.Open(path.c_str(), eStorageMode_FileRead, 16);
+    Cmn_String text;
+    ASSERT_TRUE(in.ReadString(text));
+    EXPECT_EQ(text, "Halvorn");
+    Bytes back(100);
+    ASSERT_TRUE(in.Read(back.data(), 100));
+    EXPECT_EQ(back, big);
+    EXPECT_EQ(in.GetRemaining(), 4u);
+    const uint8_t* block = nullptr;
+    EXPECT_FALSE(in.GetBlock(1000, block)) << "a block larger than the rest of the file";
+}
+
+TEST(St_Serial, LargeFilesReadThroughACappedBuffer)
+{
+    const std::string path = TestPath("large.bin");
+    St_Serial source;
+    source.Reserve(1 << 20);
+    for (int i = 0; i < 5000; ++i)
+        source.WriteString(Cmn_String(int32_t(i)) + " is a line of text in a large file");
+    KtSt::WriteFile(path, KtSt::Content(source));
+    St_Serial in;
+    in.Open(path.c_str(), eStorageMode_FileRead, 65537 + 1000);
+    EXPECT_LE(in.GetFirstChunk()->mReserved, 66537u);
+    for (int i = 0; i < 5000; ++i)
+    {
+        Cmn_String line;
+        ASSERT_TRUE(in.ReadString(line)) << i;
+        ASSERT_EQ(line.AsInt32(), i);
+    }
+    int32_t type = 0;
+    EXPECT_FALSE(in.PeekType(type));
+}
+
+TEST(St_Serial, FileErrors)
+{
+    {
+        KtSt::LogMark mark;
+        St_Serial in;
+        EXPECT_THROW(in.Open(TestPath("missing.bin").c_str(), eStorageMode_FileRead, 1024),
+                     EStorageError);
+        EXPECT_NE(mark.Since().find("Couldn't open '"), std::string::npos);
+    }
+    {
+        const std::string path = TestPath("empty.bin");
+        KtSt::WriteFile(path, {});
+        KtSt::LogMark mark;
+        St_Serial in;
+        in.Open(path.c_str(), eStorageMode_FileRead, 262144);
+        EXPECT_NE(mark.Since().find("maxRead > 0"), std::string::npos);
+        Cmn_String text;
+        EXPECT_FALSE(in.ReadString(text));
+    }
+    {
+        KtSt::LogMark mark;
+        St_Serial out;
+        try
+        {
+            out.Open("/proc/kestro-no-such/file.bin", eStorageMode_FileWrite, 0);
+            FAIL() << "no error";
+        }
+        catch (EStorageError inError)
+        {
+            EXPECT_EQ(inError, eStorageError_Create);
+        }
+        EXPECT_NE(mark.Since().find("Couldn't create save file '"), std::string::npos);
+    }
+}
+
+TEST(St_Serial, LoadFileRefusesFilesFromOneHundredMebibytesAndAByte)
+{
+    const std::string path = TestPath("huge.bin");
+    for (const uint32_t size : {104857600u, 104857601u})
+    {
+        {
+            Plt_File::Handle file =
+                Plt_File::Open(path.c_str(), Plt_File::cGenericWrite, Plt_File::cShareRead,
+                               Plt_File::cCreateAlways, 0);
+            ASSERT_NE(file, Plt_File::cInvalidHandle);
+            uint64_t position = 0;
+            ASSERT_TRUE(Plt_File::Seek(file, size, Plt_File::cFileBegin, position));
+            ASSERT_TRUE(Plt_File::SetEndOfFile(file));
+            Plt_File::Close(file);
+        }
+        Plt_File::Handle file = Plt_File::Open(path.c_str(), Plt_File::cGenericRead,
+                                               Plt_File::cShareRead, Plt_File::cOpenExisting, 0);
+        St_Serial serial;
+        EXPECT_EQ(serial.LoadFile(file, 0), size == 104857600u) << size;
+        if (size == 104857600u)
+        {
+            EXPECT_EQ(serial.GetUsed(), size);
+        }
+        Plt_File::Close(file);
+    }
+    Cmn_FS::Delete(path.c_str());
+}
