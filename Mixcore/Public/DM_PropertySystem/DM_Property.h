@@ -1,0 +1,383 @@
+// The typed property: one console setting of value type T. The value and its online copy (the live
+// value while a snapshot preview is edited) are stored inside the property, so other processes read
+// them in place in the shared console block. SetValue is the road of every change: it picks the
+// copy that the preview mode selects, drops a change that changes nothing, runs the two behaviour
+// chains, publishes the change to the clients, counts it for the auto-saver and calls the change
+// callback.
+#pragma once
+
+#include "LSCmn/Cmn_Assert.h"
+#include "Mixcore/Public/DM_PropertySystem/DM_PropertyBase.h"
+#include "Mixcore/Public/DM_PropertySystem/DM_ValueChangedBehavior.h"
+#include "Mixcore/Public/DM_PropertySystem/DM_ValueTypes.h"
+
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+// What the property system asks of the console object: the number of stored snapshots, which
+// bounds the steps of a snapshot-target property.
+class DM_IF_SharedConsole
+{
+public:
+    virtual int32_t GetNumberSnapshots() const = 0;
+    // The console object of this process; null until it is built.
+    static DM_IF_SharedConsole* sConsole;
+
+protected:
+    ~DM_IF_SharedConsole() = default;
+};
+
+template <class T> class DM_Property : public DM_PropertyBase
+{
+public:
+    using ValueType = T;
+
+    DM_Property() = default;
+    // Only the number types that the console starts at a fixed value have this form; it writes the
+    // value, not the online copy.
+    explicit DM_Property(const T& inInitialValue) requires(std::is_same_v<T, bool> ||
+                                                           std::is_same_v<T, int32_t>)
+    {
+        mValue = inInitialValue;
+    }
+
+    // The current value: the online copy when previewable and the preview mode is 1.
+    T GetValue() const { return GetConstRef(); }
+    const T& GetConstRef() const { return UsesOnlineCopy() ? mOnlineValue : mValue; }
+    // The live value: the online copy when previewable and a preview is on.
+    T GetOnlineValue() const
+    {
+        return IsPreviewable() && GetPreviewMode() != ePreviewMode_Off ? mOnlineValue : mValue;
+    }
+
+    // Behaviours, owned by the property from now on. A behaviour already in the chain stays where
+    // it is.
+    void AddValueChangedBehavior(DM_ValueChangedBehavior<T>* inBehavior)
+    {
+        mValueChanged.Append(inBehavior);
+    }
+    // The online chain follows the live value (the mix-engine link informs the DSPs from there).
+    void AddOnlineValueChangedBehavior(DM_ValueChangedBehavior<T>* inBehavior)
+    {
+        mOnlineValueChanged.Append(inBehavior);
+    }
+    // Replaces (and destroys) the set-value behaviour; null removes it.
+    void SetSetValueBehavior(DM_SetValueBehavior<T>* inBehavior) { mSetValue.Reset(inBehavior); }
+    DM_SetValueBehavior<T>* GetSetValueBehavior() const { return mSetValue.mBehavior; }
+
+    // Requests: the new value goes through the set-value behaviour when there is one. The kinds a
+    // value type does not offer report a failed verification and change nothing.
+    bool RequestSetValue(const T& inValue)
+    {
+        if (mSetValue.mBehavior != nullptr)
+            return mSetValue.mBehavior->SetRequestedValue(this, &inValue);
+        return SetValue(inValue);
+    }
+    bool RequestAdd(const T& inArgument);
+    bool RequestMultiply(const T& inArgument);
+    bool RequestAnd(const T& inArgument);
+    bool RequestOr(const T& inArgument);
+    bool RequestXor(const T& inArgument);
+    bool RequestInvert() override;
+
+    void NotifyBehaviors() override;
+    void DeliverMessage(const Cmn_String& inText) override;
+    void RevertToOnlineValue() override;
+    void CopyValueToOnline() override
+    {
+        if (IsPreviewable())
+            mOnlineValue = mValue;
+    }
+    bool RequestSetRaw(const void* inValue) override { return RequestSetValue(ReadRaw(inValue)); }
+    bool RequestAddRaw(const void* inValue) override { return RequestAdd(ReadRaw(inValue)); }
+    bool RequestMultiplyRaw(const void* inValue) override
+    {
+        return RequestMultiply(ReadRaw(inValue));
+    }
+    bool RequestAndRaw(const void* inValue) override { return RequestAnd(ReadRaw(inValue)); }
+    bool RequestOrRaw(const void* inValue) override { return RequestOr(ReadRaw(inValue)); }
+    bool RequestXorRaw(const void* inValue) override { return RequestXor(ReadRaw(inValue)); }
+    void SendValue(uint32_t inClientMask, uint8_t inKind) override;
+    uint32_t GetValueSize() const override { return sizeof(T); }
+
+    // Stores and publishes a new value; false when nothing changed.
+    virtual bool SetValue(const T& inValue);
+    // Stores the value only: no comparison, no behaviour, no publishing, no flag.
+    virtual void SetStoredValue(const T& inValue) { mValue = inValue; }
+
+private:
+    bool UsesOnlineCopy() const
+    {
+        return IsPreviewable() && GetPreviewMode() == ePreviewMode_Online;
+    }
+    // Hands a value that a request derived from the current one on as RequestSetValue does.
+    bool RequestDerived(const T& inValue) { return RequestSetValue(inValue); }
+    static T ReadRaw(const void* inValue)
+    {
+        T value;
+        std::memcpy(static_cast<void*>(&value), inValue, sizeof(T));
+        return value;
+    }
+
+    // A chain of value-changed behaviours, owned through its first node.
+    struct Chain
+    {
+        DM_ValueChangedBehavior<T>* mHead = nullptr;
+
+        Chain() = default;
+        Chain(const Chain&) = delete;
+        Chain& operator=(const Chain&) = delete;
+        ~Chain()
+        {
+            if (mHead != nullptr)
+                mHead->Destroy();
+        }
+        void Append(DM_ValueChangedBehavior<T>* inBehavior)
+        {
+            if (mHead == nullptr)
+            {
+                mHead = inBehavior;
+                inBehavior->mNext = nullptr;
+                return;
+            }
+            DM_ValueChangedBehavior<T>* node = mHead;
+            for (;;)
+            {
+                if (node == inBehavior)
+                    return;
+                if (node->mNext == nullptr)
+                    break;
+                node = node->Next();
+            }
+            node->mNext = inBehavior;
+            inBehavior->mNext = nullptr;
+        }
+        // The next link is read after each call, so a behaviour appended meanwhile runs too.
+        void Run(DM_Property* inProperty, const T* inValue) const
+        {
+            for (DM_ValueChangedBehavior<T>* node = mHead; node != nullptr; node = node->Next())
+                node->OnValueChanged(inProperty, inValue);
+        }
+    };
+
+    struct SetValueHolder
+    {
+        DM_SetValueBehavior<T>* mBehavior = nullptr;
+
+        SetValueHolder() = default;
+        SetValueHolder(const SetValueHolder&) = delete;
+        SetValueHolder& operator=(const SetValueHolder&) = delete;
+        ~SetValueHolder() { Reset(nullptr); }
+        void Reset(DM_SetValueBehavior<T>* inBehavior)
+        {
+            if (mBehavior != nullptr && mBehavior != inBehavior)
+                mBehavior->Destroy();
+            mBehavior = inBehavior;
+        }
+    };
+
+    // Destroyed in reverse: the set-value behaviour, the online chain, then the value chain.
+    Chain mValueChanged;
+    Chain mOnlineValueChanged;
+    SetValueHolder mSetValue;
+    // Value-initialised: numbers start at zero, structures at their own default.
+    T mValue{};
+    T mOnlineValue{};
+};
+
+// Takes a requested value inside [minimum, maximum] as it is and sets any other to the fallback
+// value (not to the nearer bound).
+template <class T> class DM_SetRangeBehavior : public DM_SetValueBehavior<T>
+{
+public:
+    DM_SetRangeBehavior(T inMinimum, T inMaximum, T inFallback)
+        : mMinimum(inMinimum), mMaximum(inMaximum), mFallback(inFallback)
+    {
+    }
+    bool SetRequestedValue(DM_Property<T>* inProperty, const T* inValue) override
+    {
+        bool inRange = *inValue >= mMinimum && *inValue <= mMaximum;
+        return inProperty->SetValue(inRange ? *inValue : mFallback);
+    }
+
+private:
+    T mMinimum;
+    T mMaximum;
+    T mFallback;
+};
+
+namespace DM_PropertyKinds
+{
+template <class T> inline constexpr bool kIsBool = std::is_same_v<T, bool>;
+template <class T> inline constexpr bool kIsLong = std::is_same_v<T, int32_t>;
+template <class T>
+inline constexpr bool kIsBitMask = std::is_same_v<T, Cmn_SimpleBitMask<8, unsigned char>>;
+template <class T> inline constexpr bool kIsSnapshotTarget = std::is_same_v<T, DM_SnapshotTarget>;
+
+// 32-bit arithmetic that wraps instead of overflowing.
+inline int32_t WrapAdd(int32_t inA, int32_t inB)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(inA) + static_cast<uint32_t>(inB));
+}
+inline int32_t WrapMultiply(int32_t inA, int32_t inB)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(inA) * static_cast<uint32_t>(inB));
+}
+
+// Snapshot steps; false when the step has no target.
+bool ClampedSnapshotStep(int32_t inCurrent, int32_t inStep, int32_t& outTarget);
+bool WrappingSnapshotStep(int32_t inCurrent, int32_t inStep, int32_t& outTarget);
+} // namespace DM_PropertyKinds
+
+template <class T> bool DM_Property<T>::RequestAdd(const T& inArgument)
+{
+    using namespace DM_PropertyKinds;
+    if constexpr (kIsLong<T>)
+        return RequestDerived(WrapAdd(GetValue(), inArgument));
+    else if constexpr (kIsSnapshotTarget<T>)
+    {
+        int32_t target = 0;
+        if (!ClampedSnapshotStep(GetValue().mValue, inArgument.mValue, target))
+            return false;
+        return RequestDerived(T{target});
+    }
+    else
+        return Cmn_VERIFY(false);
+}
+
+template <class T> bool DM_Property<T>::RequestMultiply(const T& inArgument)
+{
+    using namespace DM_PropertyKinds;
+    if constexpr (kIsLong<T>)
+        return RequestDerived(WrapMultiply(GetValue(), inArgument));
+    else if constexpr (kIsSnapshotTarget<T>)
+    {
+        int32_t target = 0;
+        if (!WrappingSnapshotStep(GetValue().mValue, inArgument.mValue, target))
+            return false;
+        return RequestDerived(T{target});
+    }
+    else
+        return Cmn_VERIFY(false);
+}
+
+template <class T> bool DM_Property<T>::RequestAnd(const T& inArgument)
+{
+    using namespace DM_PropertyKinds;
+    if constexpr (kIsBool<T>)
+        return RequestDerived(inArgument && GetValue());
+    else if constexpr (kIsLong<T> || kIsBitMask<T>)
+        return RequestDerived(GetValue() & inArgument);
+    else
+        return Cmn_VERIFY(false);
+}
+
+template <class T> bool DM_Property<T>::RequestOr(const T& inArgument)
+{
+    using namespace DM_PropertyKinds;
+    if constexpr (kIsBool<T>)
+        return RequestDerived(inArgument || GetValue());
+    else if constexpr (kIsLong<T> || kIsBitMask<T>)
+        return RequestDerived(GetValue() | inArgument);
+    else
+        return Cmn_VERIFY(false);
+}
+
+template <class T> bool DM_Property<T>::RequestXor(const T& inArgument)
+{
+    using namespace DM_PropertyKinds;
+    if constexpr (kIsBool<T>)
+        return RequestDerived(inArgument != GetValue());
+    else if constexpr (kIsLong<T>)
+        return RequestDerived(GetValue() ^ inArgument);
+    else
+        return Cmn_VERIFY(false);
+}
+
+template <class T> bool DM_Property<T>::RequestInvert()
+{
+    using namespace DM_PropertyKinds;
+    if constexpr (kIsBool<T>)
+        return RequestDerived(!GetValue());
+    else if constexpr (kIsLong<T>)
+        return RequestDerived(WrapMultiply(GetValue(), -1));
+    else
+        return Cmn_VERIFY(false);
+}
+
+template <class T> bool DM_Property<T>::SetValue(const T& inValue)
+{
+    const uint32_t flags = mIDAndFlags;
+    const bool previewable = (flags & cFlagPreviewable) != 0;
+    const bool alwaysPublish = (flags & cFlagAlwaysPublish) != 0;
+
+    if (previewable && GetPreviewMode() == ePreviewMode_Online)
+    {
+        if (mOnlineValue == inValue && !alwaysPublish)
+            return false;
+        mOnlineValue = inValue;
+        mOnlineValueChanged.Run(this, &inValue);
+        PublishChange(&inValue, sizeof(T), kValueMsgKind_OnlineChange);
+        CountChange();
+        CallChangeCallback();
+        return true;
+    }
+
+    if (previewable)
+        SetWrittenOffline();
+    if (mValue == inValue && !alwaysPublish)
+        return false;
+    mValue = inValue;
+    mValueChanged.Run(this, &inValue);
+    // A behaviour may have changed the mode.
+    if (!(previewable && GetPreviewMode() == ePreviewMode_Preview))
+        mOnlineValueChanged.Run(this, &inValue);
+    PublishChange(&inValue, sizeof(T), kValueMsgKind_Change);
+    CountChange();
+    if (previewable)
+        CallChangeCallback();
+    return true;
+}
+
+template <class T> void DM_Property<T>::NotifyBehaviors()
+{
+    if (UsesOnlineCopy())
+    {
+        mOnlineValueChanged.Run(this, &mOnlineValue);
+        return;
+    }
+    mValueChanged.Run(this, &mValue);
+    if (!(IsPreviewable() && GetPreviewMode() == ePreviewMode_Preview))
+        mOnlineValueChanged.Run(this, &GetConstRef());
+}
+
+template <class T> void DM_Property<T>::DeliverMessage(const Cmn_String& inText)
+{
+    if (mSetValue.mBehavior != nullptr && mSetValue.mBehavior->OnText(inText))
+        return;
+    for (DM_ValueChangedBehavior<T>* node = mValueChanged.mHead; node != nullptr;
+         node = node->Next())
+        node->OnText(inText);
+}
+
+template <class T> void DM_Property<T>::RevertToOnlineValue()
+{
+    if (!IsPreviewable() || mOnlineValue == mValue || gMsgSender == nullptr)
+        return;
+    mValue = mOnlineValue;
+    mValueChanged.Run(this, &GetConstRef());
+    NotifyClients();
+}
+
+template <class T> void DM_Property<T>::SendValue(uint32_t inClientMask, uint8_t inKind)
+{
+    if (gMsgSender == nullptr)
+        return;
+    const uint32_t id = GetPropertyID();
+    const uint32_t kind = inKind;
+    if (UsesOnlineCopy())
+        gMsgSender->SendValueMessage(((kind | kValueMsgKind_OnlineValue) << 30) | id, &mOnlineValue,
+                                     sizeof(T), inClientMask);
+    gMsgSender->SendValueMessage((kind << 30) | id, &mValue, sizeof(T), inClientMask);
+}

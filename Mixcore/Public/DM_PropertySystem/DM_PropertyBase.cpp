@@ -1,0 +1,278 @@
+#include "Mixcore/Public/DM_PropertySystem/DM_PropertyBase.h"
+
+#include "LSCmn/Cmn_Assert.h"
+#include "Mixcore/Public/DM_PropertySystem/DM_PropertyTestSupport.h"
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+uint8_t gRegisterAsPreviewable = 0;
+DM_MsgSender* gMsgSender = nullptr;
+DM_DirtyCounter* gSaveDirtyCounter = nullptr;
+DM_ValueChangedCallback gValueChangedCallback = nullptr;
+
+EPreviewMode DM_PropertyBase::sPreviewMode = ePreviewMode_Off;
+
+namespace
+{
+// Plain pointers that own nothing: properties live as long as the console that holds them.
+std::vector<DM_PropertyBase*> sPropertyList;
+std::vector<DM_PropertyBase*> sChangedList;
+std::vector<DM_PropertyBase*> sPreviewableList;
+std::vector<DM_PropertyBase*> sSentInlineList;
+
+// Text messages up to this size, header included, are built on the stack.
+constexpr size_t kStackMessageSize = 512;
+constexpr uint32_t kTextMessageTag = 0x60000000;
+
+// Reserved once, so that registering the console's properties never moves the list.
+void ReservePropertyList()
+{
+    if (sPropertyList.capacity() < DM_PropertyBase::cMaxNumberProperties)
+        sPropertyList.reserve(DM_PropertyBase::cMaxNumberProperties);
+}
+} // namespace
+
+DM_PropertyBase::DM_PropertyBase()
+{
+    ReservePropertyList();
+    sPropertyList.push_back(this);
+    mIDAndFlags = static_cast<uint32_t>(sPropertyList.size());
+    if (gRegisterAsPreviewable != 0)
+    {
+        mIDAndFlags |= cFlagCallback | cFlagPreviewable;
+        sPreviewableList.push_back(this);
+    }
+}
+
+DM_PropertyBase::~DM_PropertyBase() = default;
+
+void DM_PropertyBase::NotifyChanged()
+{
+    NotifyBehaviors();
+}
+
+bool DM_PropertyBase::RequestInvert()
+{
+    return Cmn_VERIFY(false);
+}
+
+DM_PropertyBase* DM_PropertyBase::GetProperty(uint32_t inPropertyID)
+{
+    if (!Cmn_VERIFY(inPropertyID >= 1 && inPropertyID <= sPropertyList.size()))
+        return nullptr;
+    return sPropertyList[inPropertyID - 1];
+}
+
+uint32_t DM_PropertyBase::GetPropertyCount()
+{
+    return static_cast<uint32_t>(sPropertyList.size());
+}
+
+void DM_PropertyBase::ResetPropertyList()
+{
+    sPropertyList.clear();
+    ReservePropertyList();
+}
+
+void DM_PropertyBase::MarkChanged()
+{
+    if (mIDAndFlags & cFlagChanged)
+        return;
+    mIDAndFlags |= cFlagChanged;
+    sChangedList.push_back(this);
+}
+
+void DM_PropertyBase::SetSentInline()
+{
+    mIDAndFlags |= cFlagSentInline;
+    sSentInlineList.push_back(this);
+}
+
+void DM_PropertyBase::MakePreviewable()
+{
+    mIDAndFlags |= cFlagCallback | cFlagPreviewable;
+    sPreviewableList.push_back(this);
+}
+
+void DM_PropertyBase::SetAlwaysPublish(bool inAlsoNotCounted)
+{
+    mIDAndFlags |= cFlagAlwaysPublish;
+    if (inAlsoNotCounted)
+        mIDAndFlags |= cFlagNotCounted;
+}
+
+void DM_PropertyBase::ClearWrittenOfflineFlags()
+{
+    for (DM_PropertyBase* property : sPropertyList)
+        property->mIDAndFlags &= ~cFlagWrittenOffline;
+}
+
+void DM_PropertyBase::NotifyChangedProperties()
+{
+    for (size_t i = 0; i < sChangedList.size(); ++i)
+        sChangedList[i]->NotifyChanged();
+}
+
+void DM_PropertyBase::NotifyClients() const
+{
+    if (gMsgSender == nullptr)
+        return;
+    uint32_t id = GetPropertyID();
+    gMsgSender->NotifyChanged(&id, sizeof(id), id);
+}
+
+bool DM_PropertyBase::SendTextMessage(const Cmn_String& inText, uint32_t inClientMask)
+{
+    bool sent = false;
+    uint32_t clients = inClientMask & ~kClientMask_DataModel;
+    if (clients != 0 && gMsgSender != nullptr)
+    {
+        size_t textLength = static_cast<size_t>(inText.GetLength());
+        size_t length = textLength + 5;
+        char stackBuffer[kStackMessageSize];
+        std::unique_ptr<char[]> heapBuffer;
+        char* message = stackBuffer;
+        if (length > kStackMessageSize)
+        {
+            heapBuffer.reset(new char[length]);
+            message = heapBuffer.get();
+        }
+        uint32_t header = kTextMessageTag | GetPropertyID();
+        std::memcpy(message, &header, sizeof(header));
+        if (textLength != 0)
+            std::memcpy(message + 4, inText.c_str(), textLength);
+        message[4 + textLength] = '\0';
+        sent = gMsgSender->SendToClients(message, static_cast<uint32_t>(length), clients);
+    }
+    if (inClientMask & kClientMask_DataModel)
+        DeliverMessage(inText);
+    return sent;
+}
+
+void DM_PropertyBase::SendInlineValues(uint32_t inClientMask, uint8_t inKind)
+{
+    for (size_t i = 0; i < sSentInlineList.size(); ++i)
+        sSentInlineList[i]->SendValue(inClientMask, inKind);
+}
+
+void DM_PropertyBase::SetPreviewMode(EPreviewMode inMode, bool inQuiet)
+{
+    if (inMode == sPreviewMode)
+        return;
+    EPreviewMode oldMode = sPreviewMode;
+    sPreviewMode = inMode;
+    if (inQuiet)
+        return;
+    size_t count = sPreviewableList.size();
+    if (inMode == ePreviewMode_Off)
+    {
+        for (size_t i = 0; i < count; ++i)
+            sPreviewableList[i]->RevertToOnlineValue();
+    }
+    else if (oldMode == ePreviewMode_Off)
+    {
+        for (size_t i = 0; i < count; ++i)
+            sPreviewableList[i]->CopyValueToOnline();
+    }
+}
+
+DM_MsgSender* DM_PropertyBase::SetMsgSender(DM_MsgSender* inSender)
+{
+    DM_MsgSender* previous = gMsgSender;
+    gMsgSender = inSender;
+    return previous;
+}
+
+DM_DirtyCounter* DM_PropertyBase::SetSaveDirtyCounter(DM_DirtyCounter* inCounter)
+{
+    DM_DirtyCounter* previous = gSaveDirtyCounter;
+    gSaveDirtyCounter = inCounter;
+    return previous;
+}
+
+void DM_PropertyBase::SetValueChangedCallback(DM_ValueChangedCallback inCallback)
+{
+    gValueChangedCallback = inCallback;
+}
+
+void DM_PropertyBase::SetRegisterAsPreviewable(bool inRegister)
+{
+    gRegisterAsPreviewable = inRegister ? 1 : 0;
+}
+
+void DM_PropertyBase::PublishChange(const void* inValue, uint32_t inSize, uint32_t inKind) const
+{
+    if (gMsgSender == nullptr)
+        return;
+    uint32_t id = GetPropertyID();
+    if (mIDAndFlags & cFlagSentInline)
+        gMsgSender->SendValueMessage(id | (inKind << 30), inValue, inSize, kClientMask_AllClients);
+    else
+        gMsgSender->NotifyChanged(&id, sizeof(id), id);
+}
+
+void DM_PropertyBase::CountChange() const
+{
+    if ((mIDAndFlags & cFlagNotCounted) == 0 && gSaveDirtyCounter != nullptr)
+        gSaveDirtyCounter->CountChange();
+}
+
+void DM_PropertyBase::CallChangeCallback() const
+{
+    if (gValueChangedCallback != nullptr && (mIDAndFlags & cFlagCallback))
+        gValueChangedCallback();
+}
+
+DM_ForceOnlineScope::DM_ForceOnlineScope(bool inArmed)
+    : mArmed(inArmed), mRecordedMode(DM_PropertyBase::GetPreviewMode())
+{
+    if (mArmed && mRecordedMode == ePreviewMode_Preview)
+        DM_PropertyBase::SetPreviewMode(ePreviewMode_Online, true);
+}
+
+DM_ForceOnlineScope::~DM_ForceOnlineScope()
+{
+    if (mArmed && mRecordedMode == ePreviewMode_Preview &&
+        DM_PropertyBase::GetPreviewMode() == ePreviewMode_Online)
+        DM_PropertyBase::SetPreviewMode(ePreviewMode_Preview, true);
+}
+
+DM_ForceOfflineScope::DM_ForceOfflineScope(bool inArmed)
+    : mArmed(inArmed), mRecordedMode(DM_PropertyBase::GetPreviewMode())
+{
+    if (mArmed && mRecordedMode == ePreviewMode_Online)
+        DM_PropertyBase::SetPreviewMode(ePreviewMode_Preview, true);
+}
+
+DM_ForceOfflineScope::~DM_ForceOfflineScope()
+{
+    if (mArmed && mRecordedMode == ePreviewMode_Online &&
+        DM_PropertyBase::GetPreviewMode() == ePreviewMode_Preview)
+        DM_PropertyBase::SetPreviewMode(ePreviewMode_Online, true);
+}
+
+DM_MsgSenderSuspendScope::DM_MsgSenderSuspendScope() : mMsgSender(gMsgSender)
+{
+    gMsgSender = nullptr;
+}
+
+DM_MsgSenderSuspendScope::~DM_MsgSenderSuspendScope()
+{
+    if (Cmn_VERIFY(mMsgSender != NULL))
+        gMsgSender = mMsgSender;
+}
+
+void DM_PropertyTestSupport::ResetProcessState()
+{
+    DM_PropertyBase::ResetPropertyList();
+    sChangedList.clear();
+    sPreviewableList.clear();
+    sSentInlineList.clear();
+    DM_PropertyBase::SetPreviewMode(ePreviewMode_Off, true);
+    gRegisterAsPreviewable = 0;
+    gMsgSender = nullptr;
+    gSaveDirtyCounter = nullptr;
+    gValueChangedCallback = nullptr;
+}

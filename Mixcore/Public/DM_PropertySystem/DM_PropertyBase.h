@@ -1,0 +1,213 @@
+// The part that every property of the console shares: a number that identifies it in every process
+// and on every pipe, a word of state flags, and the operations through which request readers, the
+// preview machinery and the client notifier reach a property without knowing its value type.
+// The process-wide property list, the preview mode and the pointers to the neighbours that a change
+// reaches (client notifier, save-dirty counter, change callback) live here too.
+//
+// Nothing here takes a lock: the lists are filled while the console is built, and the data model
+// changes properties from its event-manager thread (and a few status properties from its polling
+// thread, which never meet the same property).
+#pragma once
+
+#include "LSCmn/Cmn_String.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// Process-wide preview mode: off, online edits during a preview, preview on.
+enum EPreviewMode : int32_t
+{
+    ePreviewMode_Off = 0,
+    ePreviewMode_Online = 1,
+    ePreviewMode_Preview = 2,
+};
+
+// Client bits of a client mask: which processes a message goes to.
+constexpr uint32_t kClientMask_DataModel = 0x01;
+constexpr uint32_t kClientMask_ControlSurface = 0x02;
+constexpr uint32_t kClientMask_GUI = 0x04;
+constexpr uint32_t kClientMask_Link = 0x08;
+constexpr uint32_t kClientMask_AutoTest = 0x10;
+constexpr uint32_t kClientMask_AllClients = 0x1E;
+
+// Kinds in bits 30-31 of a value message's header.
+constexpr uint32_t kValueMsgKind_Value = 0;
+constexpr uint32_t kValueMsgKind_Change = 1;
+constexpr uint32_t kValueMsgKind_OnlineValue = 2;
+constexpr uint32_t kValueMsgKind_OnlineChange = 3;
+
+// The client notifier as the property system reaches it.
+class DM_MsgSender
+{
+public:
+    virtual ~DM_MsgSender() = default;
+    // Plain notification: inData (inSize bytes, the 4-byte ID) goes to the clients that read values
+    // in place, coalesced per client by the notifier.
+    virtual void NotifyChanged(const void* inData, uint32_t inSize, uint32_t inPropertyID) = 0;
+    // One message of the header word and inCount value bytes to every client in the mask.
+    virtual bool SendValueMessage(uint32_t inHeader, const void* inValue, uint32_t inCount,
+                                  uint32_t inClientMask) = 0;
+    // The buffer as one message to every client in the mask (bit 0x01 is not acted on).
+    virtual bool SendToClients(const void* inBuffer, uint32_t inLength, uint32_t inClientMask) = 0;
+};
+
+// Counts unsaved changes for the auto-saver.
+class DM_DirtyCounter
+{
+public:
+    virtual ~DM_DirtyCounter() = default;
+    virtual void CountChange() = 0;
+};
+
+using DM_ValueChangedCallback = void (*)();
+
+// While non-zero, every property constructed becomes previewable (the console sets it around the
+// members that take part in snapshot preview).
+extern uint8_t gRegisterAsPreviewable;
+// The client notifier; null publishes nothing.
+extern DM_MsgSender* gMsgSender;
+// Bumped on every counted change; null counts nothing.
+extern DM_DirtyCounter* gSaveDirtyCounter;
+// Called after a change of a property that carries the callback flag; null calls nothing.
+extern DM_ValueChangedCallback gValueChangedCallback;
+
+class DM_PropertyBase
+{
+public:
+    static constexpr uint32_t cMaxNumberProperties = 36000;
+
+    static constexpr uint32_t cPropertyIDMask = 0x01FFFFFF;
+    static constexpr uint32_t cFlagChanged = 0x02000000;
+    static constexpr uint32_t cFlagSentInline = 0x04000000;
+    static constexpr uint32_t cFlagCallback = 0x08000000;
+    static constexpr uint32_t cFlagPreviewable = 0x10000000;
+    static constexpr uint32_t cFlagWrittenOffline = 0x20000000;
+    static constexpr uint32_t cFlagNotCounted = 0x40000000;
+    static constexpr uint32_t cFlagAlwaysPublish = 0x80000000;
+
+    // Registers the property: its ID is its 1-based place in the property list.
+    DM_PropertyBase();
+    virtual ~DM_PropertyBase();
+    DM_PropertyBase(const DM_PropertyBase&) = delete;
+    DM_PropertyBase& operator=(const DM_PropertyBase&) = delete;
+
+    // Re-runs the behaviour chains on the current value, storing and publishing nothing.
+    virtual void NotifyBehaviors() = 0;
+    // A text message addressed to the property's behaviours.
+    virtual void DeliverMessage(const Cmn_String& inText) = 0;
+    virtual void NotifyChanged();
+    // Preview ends: the value takes the online copy back.
+    virtual void RevertToOnlineValue() {}
+    // Preview starts: the online copy takes the value.
+    virtual void CopyValueToOnline() {}
+    // Request kinds 7 and 1-6; each answers whether the value changed. The raw forms read the value
+    // bytes as the property's value type; the caller passes at least GetValueSize() bytes.
+    virtual bool RequestInvert();
+    virtual bool RequestSetRaw(const void* inValue) = 0;
+    virtual bool RequestAddRaw(const void* inValue) { return false; }
+    virtual bool RequestMultiplyRaw(const void* inValue) { return false; }
+    virtual bool RequestAndRaw(const void* inValue) { return false; }
+    virtual bool RequestOrRaw(const void* inValue) { return false; }
+    virtual bool RequestXorRaw(const void* inValue) { return false; }
+    // Sends the value (and, in preview mode 1, first the online copy) to the clients of the mask;
+    // inKind is kValueMsgKind_Value to bring a client in sync or kValueMsgKind_Change.
+    virtual void SendValue(uint32_t inClientMask, uint8_t inKind) = 0;
+    // Width of the value type: what a value request carries after its header.
+    virtual uint32_t GetValueSize() const = 0;
+
+    // Registry.
+    static DM_PropertyBase* GetProperty(uint32_t inPropertyID);
+    static uint32_t GetPropertyCount();
+    // Empties the list (IDs start at 1 again); the reservation of cMaxNumberProperties stays.
+    static void ResetPropertyList();
+
+    uint32_t GetPropertyID() const { return mIDAndFlags & cPropertyIDMask; }
+    uint32_t GetFlags() const { return mIDAndFlags & ~cPropertyIDMask; }
+    bool IsPreviewable() const { return (mIDAndFlags & cFlagPreviewable) != 0; }
+    bool IsSentInline() const { return (mIDAndFlags & cFlagSentInline) != 0; }
+    bool IsWrittenOffline() const { return (mIDAndFlags & cFlagWrittenOffline) != 0; }
+
+    // Flags; none of them is ever cleared again except the written-offline marks.
+    void MarkChanged();
+    void SetSentInline();
+    void MakePreviewable();
+    void SetNotCounted() { mIDAndFlags |= cFlagNotCounted; }
+    void SetAlwaysPublish(bool inAlsoNotCounted);
+    // The console keeps some previewable members from calling back.
+    void ClearCallbackFlag() { mIDAndFlags &= ~cFlagCallback; }
+    static void ClearWrittenOfflineFlags();
+    static void NotifyChangedProperties();
+
+    // Publishing.
+    void NotifyClients() const;
+    // Sends the text tied to this property to the clients of the mask; bit 0x01 delivers it to the
+    // property's own behaviours too. True when the notifier sent it.
+    bool SendTextMessage(const Cmn_String& inText, uint32_t inClientMask);
+    // Every sent-inline property sends its value to the clients of the mask.
+    static void SendInlineValues(uint32_t inClientMask, uint8_t inKind);
+
+    // Preview mode. A quiet switch moves no value between the copies.
+    static void SetPreviewMode(EPreviewMode inMode, bool inQuiet);
+    static EPreviewMode GetPreviewMode() { return sPreviewMode; }
+
+    static DM_MsgSender* SetMsgSender(DM_MsgSender* inSender);
+    static DM_MsgSender* GetMsgSender() { return gMsgSender; }
+    static DM_DirtyCounter* SetSaveDirtyCounter(DM_DirtyCounter* inCounter);
+    static void SetValueChangedCallback(DM_ValueChangedCallback inCallback);
+    static void SetRegisterAsPreviewable(bool inRegister);
+
+protected:
+    // The tail of a change that every value type shares: publish (kind 1 or 3), count, call back.
+    void PublishChange(const void* inValue, uint32_t inSize, uint32_t inKind) const;
+    void CountChange() const;
+    void CallChangeCallback() const;
+    void SetWrittenOffline() { mIDAndFlags |= cFlagWrittenOffline; }
+    uint32_t mIDAndFlags;
+
+private:
+    static EPreviewMode sPreviewMode;
+};
+
+// Scope objects, constructed on the stack.
+
+// Lets its scope reach the live values: preview mode 2 becomes 1 quietly, and back at the end
+// (unless something else changed the mode meanwhile).
+class DM_ForceOnlineScope
+{
+public:
+    explicit DM_ForceOnlineScope(bool inArmed);
+    ~DM_ForceOnlineScope();
+    DM_ForceOnlineScope(const DM_ForceOnlineScope&) = delete;
+    DM_ForceOnlineScope& operator=(const DM_ForceOnlineScope&) = delete;
+
+private:
+    bool mArmed;
+    EPreviewMode mRecordedMode;
+};
+
+// The opposite: preview mode 1 becomes 2 quietly for the scope.
+class DM_ForceOfflineScope
+{
+public:
+    explicit DM_ForceOfflineScope(bool inArmed);
+    ~DM_ForceOfflineScope();
+    DM_ForceOfflineScope(const DM_ForceOfflineScope&) = delete;
+    DM_ForceOfflineScope& operator=(const DM_ForceOfflineScope&) = delete;
+
+private:
+    bool mArmed;
+    EPreviewMode mRecordedMode;
+};
+
+// Publishes nothing while it lives.
+class DM_MsgSenderSuspendScope
+{
+public:
+    DM_MsgSenderSuspendScope();
+    ~DM_MsgSenderSuspendScope();
+    DM_MsgSenderSuspendScope(const DM_MsgSenderSuspendScope&) = delete;
+    DM_MsgSenderSuspendScope& operator=(const DM_MsgSenderSuspendScope&) = delete;
+
+private:
+    DM_MsgSender* mMsgSender;
+};

@@ -1,0 +1,324 @@
+// The value types of the console's properties, as the property system relies on them: each has a
+// fixed width (the bytes a property of it publishes), a default, an equality and a copy. Every byte
+// of a structure is a member, padding included, so that no stray byte is published and values
+// whose members are equal compare equal.
+//
+// Enumerations are stored as signed 32-bit integers; their owners declare the enumerators.
+#pragma once
+
+#include "LSCmn/Cmn_SimpleBitMask.h"
+#include "Mixcore/Public/DM_PropertySystem/DM_Name.h"
+#include "Mixcore/Public/DM_PropertySystem/DM_PropertyBase.h"
+
+#include <algorithm>
+#include <cstdint>
+
+// Enumerations held by properties (EPreviewMode is the property system's own).
+enum EMainBus : int32_t;
+enum ESelectButtonMode : int32_t;
+enum EInsertSlot : int32_t;
+enum EAlertControl : int32_t;
+enum EModuleControl : int32_t;
+enum EFX_EffectState : int32_t;
+enum EEQControlType : int32_t;
+enum ETolvaConnectionState : int32_t;
+enum ECoreControlMode : int32_t;
+enum ESoloOperationType : int32_t;
+enum ETapTempoFormat : int32_t;
+enum ELurrenChannelFormat : int32_t;
+enum ELurrenInputSource : int32_t;
+enum EStageIOCard : int32_t;
+enum EGUIActivePage : int32_t;
+enum EMTCGenerateState : int32_t;
+enum ESE_State : int32_t;
+enum EEffectSettingCommand : int32_t;
+enum EDiagnosticType : int32_t;
+enum EFaderTest : int32_t;
+enum EGroupRoutingIndicatorsMode : int32_t;
+enum EFX_RackState : int32_t;
+enum ESwitchLEDBehavior : int32_t;
+enum EStageIOCardLocation : int32_t;
+enum ELumoProcess : int32_t;
+enum ESnakeControl : int32_t;
+enum EFanStatus : int32_t;
+enum EHWMonitoringDevice : int32_t;
+enum EBicolorLED : int32_t;
+enum EBankSafeType : int32_t;
+enum EExtIntControlType : int32_t;
+
+// A value that is one number, compared and copied as that number; TTag keeps the types apart.
+template <class TTag, class TNumber, TNumber tDefault = 0> struct DM_NumberValue
+{
+    TNumber mValue = tDefault;
+    bool operator==(const DM_NumberValue&) const = default;
+};
+
+// A strip: index in bits 0-7 and kind in bits 8-11; kind 0 is none.
+struct DM_StripType
+{
+    uint16_t mValue = 0;
+
+    static DM_StripType Make(uint32_t inKind, uint32_t inIndex)
+    {
+        return {static_cast<uint16_t>(((inKind & 0xF) << 8) | (inIndex & 0xFF))};
+    }
+    uint32_t GetIndex() const { return mValue & 0xFF; }
+    uint32_t GetKind() const { return (mValue >> 8) & 0xF; }
+    bool IsNone() const { return GetKind() == 0; }
+    bool operator==(const DM_StripType&) const = default;
+};
+
+using DM_StripTypeAndSide = DM_NumberValue<struct DM_StripTypeAndSideTag, uint16_t>;
+using DM_SelectionRequest = DM_NumberValue<struct DM_SelectionRequestTag, uint16_t>;
+using DM_SoloRequest = DM_NumberValue<struct DM_SoloRequestTag, uint16_t>;
+using DM_PatchBayIO = DM_NumberValue<struct DM_PatchBayIOTag, uint16_t>;
+
+using DM_EffectPatch = DM_NumberValue<struct DM_EffectPatchTag, uint32_t>;
+using DM_ExternalSource = DM_NumberValue<struct DM_ExternalSourceTag, uint32_t, 0x10000000>;
+using DM_TargetEffectPage = DM_NumberValue<struct DM_TargetEffectPageTag, uint32_t>;
+using DM_31BandEQsAssigned = DM_NumberValue<struct DM_31BandEQsAssignedTag, uint32_t>;
+
+// The 1-based number of a stored snapshot; 0 or below is none.
+using DM_SnapshotTarget = DM_NumberValue<struct DM_SnapshotTargetTag, int32_t>;
+
+// Which data types a snapshot recall covers: 21 bits.
+struct DM_SnapshotDataTypeScope
+{
+    static constexpr uint32_t kAllBits = 0x1FFFFF;
+    static constexpr uint32_t kDefaultBits = 0x00080180;
+
+    uint32_t mBits = kDefaultBits;
+
+    DM_SnapshotDataTypeScope() = default;
+    explicit DM_SnapshotDataTypeScope(bool inAll) : mBits(inAll ? kAllBits : 0) {}
+    bool IsAll() const { return mBits == kAllBits; }
+    bool IsNone() const { return mBits == 0; }
+    bool operator==(const DM_SnapshotDataTypeScope&) const = default;
+};
+
+// Which strips a snapshot recall covers: one bit per linear strip index, 163 in all.
+struct DM_SnapshotStripScope
+{
+    static constexpr int kNumberStrips = 163;
+    static constexpr int kNumberWords = 6;
+    static constexpr uint32_t kLastWordBits = 0x7;
+    // The three Mains strips end the linear order and stay out of the default scope.
+    static constexpr int kFirstMainsStrip = 160;
+
+    uint32_t mWords[kNumberWords] = {};
+
+    DM_SnapshotStripScope()
+    {
+        SetAll(true);
+        for (int strip = kFirstMainsStrip; strip < kNumberStrips; ++strip)
+            mWords[strip / 32] &= ~(1u << (strip % 32));
+    }
+    explicit DM_SnapshotStripScope(bool inAll) { SetAll(inAll); }
+
+    void SetAll(bool inAll)
+    {
+        std::fill(mWords, mWords + kNumberWords, inAll ? 0xFFFFFFFFu : 0u);
+        mWords[kNumberWords - 1] = inAll ? kLastWordBits : 0;
+    }
+    bool IsAll() const { return *this == DM_SnapshotStripScope(true); }
+    bool IsNone() const { return *this == DM_SnapshotStripScope(false); }
+    // This scope without the strips of the other.
+    DM_SnapshotStripScope Difference(const DM_SnapshotStripScope& inOther) const
+    {
+        DM_SnapshotStripScope result(false);
+        for (int i = 0; i < kNumberWords; ++i)
+            result.mWords[i] = mWords[i] & ~inOther.mWords[i];
+        return result;
+    }
+    bool operator==(const DM_SnapshotStripScope&) const = default;
+};
+
+// The recall-safe grid: one bit per data scope and strip, 10,269 bits.
+struct DM_SnapshotRecallSafe
+{
+    static constexpr int kNumberWords = 321;
+    static constexpr uint32_t kLastWordBits = 0x1FFFFFFF;
+
+    uint32_t mWords[kNumberWords] = {};
+
+    DM_SnapshotRecallSafe() = default;
+    explicit DM_SnapshotRecallSafe(bool inAll)
+    {
+        if (inAll)
+        {
+            std::fill(mWords, mWords + kNumberWords - 1, 0xFFFFFFFFu);
+            mWords[kNumberWords - 1] = kLastWordBits;
+        }
+    }
+    bool IsAll() const { return *this == DM_SnapshotRecallSafe(true); }
+    bool IsNone() const { return *this == DM_SnapshotRecallSafe(false); }
+    bool operator==(const DM_SnapshotRecallSafe&) const = default;
+};
+
+// A cross-fade: 8-byte aligned; the trailing word does not take part in comparisons.
+struct DM_XFade
+{
+    uint64_t mStart = 0;
+    int32_t mDuration = 0;
+    int32_t mProgress = 0;
+
+    bool operator==(const DM_XFade& inOther) const
+    {
+        return mStart == inOther.mStart && mDuration == inOther.mDuration;
+    }
+};
+
+struct DM_StripOutputAssignCommand
+{
+    DM_StripType mStrip;
+    uint16_t mFlags = 0;
+    uint32_t mArguments[3] = {};
+    bool operator==(const DM_StripOutputAssignCommand&) const = default;
+};
+
+// A command record: domain, command and three arguments.
+struct DM_Command
+{
+    int32_t mDomain = 0;
+    int32_t mCommand = 0;
+    int32_t mArguments[3] = {};
+    bool operator==(const DM_Command&) const = default;
+};
+
+// A command that waits for the user's confirmation. Two of them are equal when their first
+// members are, and either both of those are 0 or the second members and the answers agree too.
+struct DM_ConfirmedCommand
+{
+    int32_t mID = 0;
+    int32_t mCommand = 0;
+    int32_t mArguments[3] = {};
+    uint8_t mConfirmed = 0;
+    uint8_t mPadding[3] = {};
+
+    bool operator==(const DM_ConfirmedCommand& inOther) const
+    {
+        if (mID != inOther.mID)
+            return false;
+        return mID == 0 || (mCommand == inOther.mCommand && mConfirmed == inOther.mConfirmed);
+    }
+};
+
+// A store command: three words and a path of at most 260 bytes.
+struct DM_StoreCommand
+{
+    static constexpr int kTextSize = 260;
+
+    int32_t mCommand = 0;
+    int32_t mArguments[2] = {};
+    char mText[kTextSize] = {};
+
+    DM_StoreCommand() = default;
+    DM_StoreCommand(const DM_StoreCommand&) = default;
+    DM_StoreCommand& operator=(const DM_StoreCommand& inOther)
+    {
+        mCommand = inOther.mCommand;
+        mArguments[0] = inOther.mArguments[0];
+        mArguments[1] = inOther.mArguments[1];
+        if (this != &inOther)
+            DM_Name<kTextSize>::CopyText(mText, inOther.mText, kTextSize);
+        return *this;
+    }
+    bool operator==(const DM_StoreCommand& inOther) const
+    {
+        return mCommand == inOther.mCommand && mArguments[0] == inOther.mArguments[0] &&
+               mArguments[1] == inOther.mArguments[1] &&
+               Cmn_CodePage::CompareN(mText, inOther.mText, kTextSize) == 0;
+    }
+};
+
+// The control whose value a client observes, and the value shown for it.
+struct DM_ObservedControlInfo
+{
+    int32_t mControl = 0;
+    char mName[31] = {};
+    uint8_t mVisible = 0;
+    int32_t mStrip = 0;
+    int32_t mControlType = 0;
+    int32_t mFormat = 0;
+
+    bool operator==(const DM_ObservedControlInfo& inOther) const
+    {
+        return mControl == inOther.mControl &&
+               Cmn_CodePage::CompareN(mName, inOther.mName, sizeof(mName)) == 0 &&
+               mVisible == inOther.mVisible && mStrip == inOther.mStrip &&
+               mControlType == inOther.mControlType && mFormat == inOther.mFormat;
+    }
+};
+
+template <int A, int B> struct DM_ObservedControlValue
+{
+    static constexpr int kPaddingSize = (4 - (A + B) % 4) % 4;
+    static_assert(kPaddingSize > 0, "the texts leave a padding to fill");
+
+    int32_t mControl = 0;
+    int32_t mValue = 0;
+    char mShortText[A] = {};
+    char mText[B] = {};
+    uint8_t mPadding[kPaddingSize] = {};
+
+    bool operator==(const DM_ObservedControlValue& inOther) const
+    {
+        return mControl == inOther.mControl && mValue == inOther.mValue &&
+               Cmn_CodePage::CompareN(mShortText, inOther.mShortText, A) == 0 &&
+               Cmn_CodePage::CompareN(mText, inOther.mText, B) == 0;
+    }
+};
+
+// Which units the front-of-house layout holds: eight unit slots (-1 empty) and a count.
+struct DM_FOHUnitsLayout
+{
+    int32_t mUnits[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    int32_t mCount = 0;
+    bool operator==(const DM_FOHUnitsLayout&) const = default;
+};
+
+struct DM_FaderBankingInfo
+{
+    int32_t mWords[28] = {};
+    bool operator==(const DM_FaderBankingInfo&) const = default;
+};
+
+struct DM_CustomBank
+{
+    DM_StripType mStrips[56];
+    uint16_t mCount = 0;
+    bool operator==(const DM_CustomBank&) const = default;
+};
+
+struct DM_FOHCS
+{
+    int32_t mCount = 0;
+    uint32_t mSurface[29] = {};
+    bool operator==(const DM_FOHCS&) const = default;
+};
+
+struct DM_InputStripLayout
+{
+    DM_StripType mStrips[96];
+    int32_t mCount = 0;
+    bool operator==(const DM_InputStripLayout&) const = default;
+};
+
+struct DM_OutputAssignments
+{
+    uint32_t mWords[160] = {};
+    bool operator==(const DM_OutputAssignments&) const = default;
+};
+
+// Status words of the stage and the front-of-house power supplies, and the time code.
+using DM_TimeCode = DM_NumberValue<struct DM_TimeCodeTag, uint32_t>;
+using DM_StageStatus = DM_NumberValue<struct DM_StageStatusTag, uint32_t>;
+using DM_DaskelStatus = DM_NumberValue<struct DM_DaskelStatusTag, uint32_t>;
+using DM_FOHPSUStatus = DM_NumberValue<struct DM_FOHPSUStatusTag, uint32_t>;
+
+struct DM_Range
+{
+    int32_t mMinimum = 0;
+    int32_t mMaximum = 0;
+    bool operator==(const DM_Range&) const = default;
+};

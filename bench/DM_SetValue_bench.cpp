@@ -1,0 +1,81 @@
+// Cost of one SetValue that changes a value: stored, chains run, published to a notifier that only
+// counts, counted. With an empty chain and with a chain of three behaviours; and the cost of an
+// unchanged value, which must be one comparison.
+#include "Mixcore/Public/DM_PropertySystem/DM_Property.h"
+#include "Mixcore/Public/DM_PropertySystem/DM_PropertyTestSupport.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+class Kt_NullSender : public DM_MsgSender
+{
+public:
+    void NotifyChanged(const void*, uint32_t, uint32_t) override { ++mCalls; }
+    bool SendValueMessage(uint32_t, const void*, uint32_t, uint32_t) override
+    {
+        ++mCalls;
+        return true;
+    }
+    bool SendToClients(const void*, uint32_t, uint32_t) override { return true; }
+    uint64_t mCalls = 0;
+};
+
+class Kt_NullCounter : public DM_DirtyCounter
+{
+public:
+    void CountChange() override { ++mCount; }
+    uint64_t mCount = 0;
+};
+
+class Kt_SumBehavior : public DM_ValueChangedBehavior<int32_t>
+{
+public:
+    void OnValueChanged(DM_Property<int32_t>*, const int32_t* inValue) override
+    {
+        mSum += *inValue;
+    }
+    int64_t mSum = 0;
+};
+
+void SetValue(benchmark::State& ioState, int inChainLength, bool inChange)
+{
+    DM_PropertyTestSupport::ResetProcessState();
+    Kt_NullSender sender;
+    Kt_NullCounter counter;
+    DM_PropertyBase::SetMsgSender(&sender);
+    DM_PropertyBase::SetSaveDirtyCounter(&counter);
+    {
+        DM_Property<int32_t> level;
+        for (int i = 0; i < inChainLength; ++i)
+            level.AddValueChangedBehavior(new Kt_SumBehavior);
+        int32_t value = 0;
+        for (auto _ : ioState)
+        {
+            if (inChange)
+                ++value;
+            benchmark::DoNotOptimize(level.SetValue(value));
+        }
+        benchmark::DoNotOptimize(sender.mCalls);
+    }
+    DM_PropertyTestSupport::ResetProcessState();
+}
+
+void BM_SetValue_EmptyChain(benchmark::State& ioState)
+{
+    SetValue(ioState, 0, true);
+}
+void BM_SetValue_ThreeStepChain(benchmark::State& ioState)
+{
+    SetValue(ioState, 3, true);
+}
+void BM_SetValue_Unchanged(benchmark::State& ioState)
+{
+    SetValue(ioState, 3, false);
+}
+} // namespace
+
+BENCHMARK(BM_SetValue_EmptyChain);
+BENCHMARK(BM_SetValue_ThreeStepChain);
+BENCHMARK(BM_SetValue_Unchanged);
+BENCHMARK_MAIN();
