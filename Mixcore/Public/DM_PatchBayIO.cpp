@@ -2,6 +2,7 @@
 
 #include "LSCmn/Cmn_Assert.h"
 
+#include <cstdio>
 #include <span>
 
 namespace
@@ -364,4 +365,250 @@ const Cmn_String& DM_PatchBayIO::GetCardLocationText(uint32_t inLocation)
     if (first)
         return sFirst;
     return second ? sSecond : sNone;
+}
+
+DM_IF_PatchBayHardware* DM_IF_PatchBayHardware::sHardware = nullptr;
+
+namespace
+{
+const DM_IF_PatchBayHardware* Hardware()
+{
+    return DM_IF_PatchBayHardware::sHardware;
+}
+int32_t InputSource(bool inSecondHalf)
+{
+    return Hardware() ? Hardware()->GetInputSource(inSecondHalf) : 0;
+}
+bool Brel48(bool inSecond)
+{
+    return Hardware() && Hardware()->IsBrel48Present(inSecond);
+}
+bool Jessek(bool inSecond)
+{
+    return Hardware() && Hardware()->IsJessekPresent(inSecond);
+}
+bool Lurren(bool inSecond)
+{
+    return Hardware() && Hardware()->IsLurrenPresent(inSecond);
+}
+bool Feature(int32_t inRow)
+{
+    return Hardware() && Hardware()->IsFeatureAvailable(inRow);
+}
+bool AnyOptionCard()
+{
+    return Jessek(false) || Jessek(true) || Lurren(false) || Lurren(true);
+}
+
+// The number written for one end of a range.
+int32_t EndNumber(DM_PatchBayIO inPoint)
+{
+    int32_t index = inPoint.GetIndex();
+    if (inPoint.GetType() == ePatchBayType_FOH)
+        return inPoint.GetFOHNumber();
+    if (inPoint.GetType() == ePatchBayType_Assignables && AnyOptionCard())
+    {
+        if (index > 15)
+        {
+            if (Jessek(true) || Lurren(true))
+                index -= 16;
+            if (Lurren(true))
+                index += 48;
+        }
+        else if (Lurren(false))
+            index += 48;
+    }
+    return index + 1;
+}
+
+Cmn_String FormatNumber(DM_PatchBayIO inPoint, bool inShort)
+{
+    const bool aes = inPoint.GetType() == ePatchBayType_FOH && inPoint.GetIndex() >= 16;
+    char text[16];
+    std::snprintf(text, sizeof text, inShort && !aes ? "%.2d" : "%d", EndNumber(inPoint));
+    return Cmn_String(text);
+}
+
+bool HasNumber(DM_PatchBayIO inPoint)
+{
+    const EPatchBayType type = inPoint.GetType();
+    return type == ePatchBayType_Stage1 || type == ePatchBayType_Stage2 ||
+           type == ePatchBayType_FOH || type == ePatchBayType_Assignables;
+}
+
+// The group name and, for numbered groups, the number, a blank between when asked.
+Cmn_String NameAndNumber(DM_PatchBayIO inPoint, bool inShort, bool inBlank)
+{
+    Cmn_String text = inPoint.GetGroupName(inShort);
+    if (!HasNumber(inPoint))
+        return text;
+    if (inBlank && text.Last() != ' ')
+        text += ' ';
+    text += FormatNumber(inPoint, inShort);
+    return text;
+}
+
+// A single point: the short form keeps the blank only for stage inputs and, while an option card
+// is present, option-card inputs.
+Cmn_String SinglePointLabel(DM_PatchBayIO inPoint, bool inShort)
+{
+    const EPatchBayType type = inPoint.GetType();
+    bool blank = !inShort;
+    if (inShort && inPoint.IsRealInput())
+        blank = type == ePatchBayType_Stage1 || type == ePatchBayType_Stage2 ||
+                (type == ePatchBayType_Assignables && AnyOptionCard());
+    return NameAndNumber(inPoint, inShort, blank);
+}
+
+Cmn_String RangeEnd(DM_PatchBayIO inPoint, bool inShort)
+{
+    if (inPoint.GetType() == ePatchBayType_FOHMisc)
+        return Cmn_String(EndNumber(inPoint) % 2 == 1 ? "L" : "R");
+    return FormatNumber(inPoint, inShort);
+}
+} // namespace
+
+Cmn_String DM_PatchBayIO::GetIOGroupLabel(bool inInput, int32_t inGroup)
+{
+    switch (inGroup)
+    {
+    case ePatchBayType_Stage1:
+        if (inInput && InputSource(false) == 1)
+            return Cmn_String("Jessek1");
+        if (inInput && InputSource(false) == 2)
+            return Cmn_String("MADI 1");
+        return Cmn_String(Brel48(false) ? "Stage" : "Stage1");
+    case ePatchBayType_Stage2:
+        if (inInput && InputSource(true) == 1)
+            return Cmn_String("Jessek2");
+        if (inInput && InputSource(true) == 2)
+            return Cmn_String("MADI 2");
+        return Cmn_String("Stage2");
+    case ePatchBayType_FOH:
+        return Cmn_String("FOH");
+    case ePatchBayType_FOHMisc:
+        return Cmn_String("FOH Misc");
+    case ePatchBayType_Assignables:
+    {
+        const int32_t assignLabel = Hardware() ? Hardware()->GetAssignablesLabel() : 0;
+        if (assignLabel == 2)
+            return Cmn_String("Trackmill & MADI");
+        if (assignLabel == 1)
+            return Cmn_String("MADI");
+        Cmn_VERIFY(assignLabel == eAssignablesLabel_Trackmill);
+        return Cmn_String("Trackmill");
+    }
+    default:
+        Cmn_VERIFY(false);
+        return Cmn_String();
+    }
+}
+
+Cmn_String DM_PatchBayIO::GetGroupName(bool inShort) const
+{
+    const auto name = [inShort](const char* inLong, const char* inShortName)
+    {
+        return Cmn_String(inShort ? inShortName : inLong);
+    };
+    const bool input = IsRealInput();
+    switch (GetType())
+    {
+    case ePatchBayType_None:
+        return name("---", "-");
+    case ePatchBayType_Stage1:
+    case ePatchBayType_Stage2:
+    {
+        const bool second = GetType() == ePatchBayType_Stage2;
+        const int32_t source = input ? InputSource(second) : 0;
+        if (source == 1)
+            return second ? name("Jessek2", "J2") : name("Jessek1", "J1");
+        if (source == 2)
+            return second ? name("MADI 2", "M2") : name("MADI 1", "M1");
+        if (Brel48(second))
+            return name("Stage", "S ");
+        return second ? name("Stage2", "S2") : name("Stage1", "S1");
+    }
+    case ePatchBayType_FOH:
+        return IsAnalog() ? name("FOH Analog", "FA") : name("FOH AES", "FD");
+    case ePatchBayType_FOHMisc:
+        return GetFOHMiscName(inShort);
+    case ePatchBayType_Assignables:
+        if (AnyOptionCard())
+        {
+            if (GetIndex() >= 16)
+            {
+                if (Jessek(true) && Feature(15))
+                    return name("Jessek2a", "j2");
+                if (Lurren(true) && Feature(17))
+                    return name("MADI 2a", "m2");
+            }
+            else if (Jessek(false))
+                return name("Jessek1a", "j1");
+            else if (Lurren(false))
+                return name("MADI 1a", "m1");
+        }
+        else if (Hardware() && GetIndex() < Hardware()->GetYarrikChannelCount() && Feature(19))
+            return name("Yarrik", "FW");
+        return name("N/A", "NA");
+    default:
+        Cmn_VERIFY(false);
+        return Cmn_String();
+    }
+}
+
+Cmn_String DM_PatchBayIO::GetPairLabel(bool inShort) const
+{
+    if (GetType() == ePatchBayType_FOHMisc)
+    {
+        const auto name = [inShort](const char* inLong, const char* inShortName)
+        {
+            return Cmn_String(inShort ? inShortName : inLong);
+        };
+        switch (FOHMiscPair(*this))
+        {
+        case 0:
+            return name("Monitor", "MN ");
+        case 1:
+            return name("Headphone", "HP ");
+        case 2:
+            return name("2-Trk Analog", "2A ");
+        case 3:
+            return name("2-Trk Digital", "2D ");
+        default:
+            break;
+        }
+    }
+    return GetGroupName(inShort);
+}
+
+Cmn_String DM_PatchBayIO::FormatRangeLabel(DM_PatchBayIO inFirst, DM_PatchBayIO inLast,
+                                           bool inRange, bool inShort, bool inDash)
+{
+    if (!inRange)
+        return SinglePointLabel(inFirst, inShort);
+    if (!IsSameBlock(inFirst, inLast, AnyOptionCard()))
+    {
+        Cmn_String text = NameAndNumber(inFirst, inShort, !inShort);
+        if (!inShort)
+            text += ", ";
+        text += NameAndNumber(inLast, inShort, !inShort);
+        return text;
+    }
+    Cmn_String text = inFirst.GetPairLabel(inShort);
+    const Cmn_String first = RangeEnd(inFirst, inShort);
+    const Cmn_String last = RangeEnd(inLast, inShort);
+    const int32_t gap = EndNumber(inLast) - EndNumber(inFirst);
+    const char* separator = inDash || gap == 1 || gap == -1 ? "-" : ",";
+    bool writeSeparator = true;
+    if (!inShort)
+        text += ' ';
+    else if (inFirst.GetType() == ePatchBayType_FOHMisc)
+        writeSeparator = text.GetLength() + 2 < 6;
+    else
+        writeSeparator = text.GetLength() + first.GetLength() + last.GetLength() < 6;
+    text += first;
+    if (writeSeparator)
+        text += separator;
+    text += last;
+    return text;
 }

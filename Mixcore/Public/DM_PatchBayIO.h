@@ -49,6 +49,34 @@ constexpr uint32_t cStageChannel_Output = 0x002;
 constexpr uint32_t cStageChannel_MicPreamp = 0x004;
 constexpr uint32_t cStageChannel_Analog = 0x200;
 
+enum EAssignablesLabel : int32_t
+{
+    eAssignablesLabel_Trackmill = 0,
+    eAssignablesLabel_MADI = 1,
+    eAssignablesLabel_TrackmillAndMADI = 2,
+};
+
+// What the names and labels ask of the console's configuration and hardware. The console
+// installs itself; without one every stage is a plain stage rack and no option card is present.
+class DM_IF_PatchBayHardware
+{
+public:
+    // The card that replaces stage inputs 1-48 (second half: 49-96): 0 none, 1 Jessek, 2 Lurren.
+    virtual int32_t GetInputSource(bool inSecondHalf) const = 0;
+    virtual bool IsBrel48Present(bool inSecondHub) const = 0;
+    virtual bool IsJessekPresent(bool inSecondCard) const = 0;
+    virtual bool IsLurrenPresent(bool inSecondCard) const = 0;
+    virtual bool IsFeatureAvailable(int32_t inFeatureRow) const = 0;
+    // 0 "Trackmill", 1 "MADI", 2 "Trackmill & MADI".
+    virtual int32_t GetAssignablesLabel() const = 0;
+    virtual int32_t GetYarrikChannelCount() const = 0;
+
+    static DM_IF_PatchBayHardware* sHardware;
+
+protected:
+    ~DM_IF_PatchBayHardware() = default;
+};
+
 class DM_PatchBayIO
 {
 public:
@@ -92,6 +120,16 @@ public:
 
     // Long or short name of an FOH miscellaneous point; "" after a report for a bad index.
     Cmn_String GetFOHMiscName(bool inShort) const;
+
+    // The group's label as the patchbay headers show it.
+    static Cmn_String GetIOGroupLabel(bool inInput, int32_t inGroup);
+    // Long or short name of the point's block.
+    Cmn_String GetGroupName(bool inShort) const;
+    // The FOH miscellaneous pair's name, else the group name.
+    Cmn_String GetPairLabel(bool inShort) const;
+    // A run of points from inFirst to inLast as the patch list and routing pages write it.
+    static Cmn_String FormatRangeLabel(DM_PatchBayIO inFirst, DM_PatchBayIO inLast, bool inRange,
+                                       bool inShort, bool inDash);
 
     static Cmn_String GetStageIOCardTypeName(int32_t inCardType, bool inGeneric);
     static bool IsStageIOCardValid(int32_t inCardType);

@@ -120,7 +120,9 @@ TEST(DM_PatchBayIO, OutOfRangeNumbersAndBadWordsGiveNone)
         DM_PatchBayIO point = Point(0x0101, true);
         EXPECT_EQ(point.SetFrom12Bits(test.mValue, true), test.mValidInput);
         if (!test.mValidInput)
+        {
             EXPECT_EQ(point.GetRaw(), 0);
+        }
     }
 }
 
@@ -262,5 +264,107 @@ TEST(DM_PatchBayIO, StageCardTables)
     EXPECT_STREQ(DM_PatchBayIO::GetCardLocationText(0x5).c_str(), "Remote on RSB 2");
     EXPECT_STREQ(DM_PatchBayIO::GetCardLocationText(0x1).c_str(),
                  "Remote on NULL RSB [INTERNAL ERROR]");
+}
+
+class FakeHardware : public DM_IF_PatchBayHardware
+{
+public:
+    FakeHardware() { sHardware = this; }
+    ~FakeHardware() { sHardware = nullptr; }
+    int32_t GetInputSource(bool inSecondHalf) const override { return mSource[inSecondHalf]; }
+    bool IsBrel48Present(bool inSecondHub) const override { return mBrel48[inSecondHub]; }
+    bool IsJessekPresent(bool inSecondCard) const override { return mJessek[inSecondCard]; }
+    bool IsLurrenPresent(bool inSecondCard) const override { return mLurren[inSecondCard]; }
+    bool IsFeatureAvailable(int32_t) const override { return true; }
+    int32_t GetAssignablesLabel() const override { return mAssignablesLabel; }
+    int32_t GetYarrikChannelCount() const override { return 18; }
+
+    int32_t mSource[2] = {0, 0};
+    bool mBrel48[2] = {false, false};
+    bool mJessek[2] = {false, false};
+    bool mLurren[2] = {false, false};
+    int32_t mAssignablesLabel = 0;
+};
+
+struct SLabelCase
+{
+    uint16_t mFirst, mLast;
+    bool mInput, mRange, mDash;
+    const char *mLong, *mShort;
+};
+
+void ExpectLabels(const SLabelCase& inCase)
+{
+    const DM_PatchBayIO first = Point(inCase.mFirst, inCase.mInput);
+    const DM_PatchBayIO last = Point(inCase.mLast, inCase.mInput);
+    EXPECT_STREQ(
+        DM_PatchBayIO::FormatRangeLabel(first, last, inCase.mRange, false, inCase.mDash).c_str(),
+        inCase.mLong)
+        << std::hex << inCase.mFirst << " " << inCase.mLast;
+    EXPECT_STREQ(
+        DM_PatchBayIO::FormatRangeLabel(first, last, inCase.mRange, true, inCase.mDash).c_str(),
+        inCase.mShort)
+        << std::hex << inCase.mFirst << " " << inCase.mLast;
+}
+
+TEST(DM_PatchBayIO, LabelsOfSinglePointsAndRanges)
+{
+    FakeHardware hardware;
+    const SLabelCase cases[] = {
+        {0x0100, 0x0100, true, false, false, "Stage1 1", "S1 01"},
+        {0x0100, 0x0100, false, false, false, "Stage1 1", "S101"},
+        {0x0310, 0x0310, true, false, false, "FOH AES 1", "FD1"},
+        {0x0300, 0x0300, false, false, false, "FOH Analog 1", "FA01"},
+        {0x0400, 0x0400, true, false, false, "Talkback", "TLK"},
+        {0x0000, 0x0000, true, false, false, "---", "-"},
+        {0x0100, 0x0107, true, true, true, "Stage1 1-8", "S10108"},
+        {0x0100, 0x0101, true, true, false, "Stage1 1-2", "S10102"},
+        {0x0300, 0x0307, false, true, false, "FOH Analog 1,8", "FA0108"},
+        {0x0402, 0x0403, false, true, false, "Headphone L-R", "HP L-R"},
+        {0x0406, 0x0407, true, true, false, "2-Trk Digital L-R", "2D L-R"},
+        {0x012F, 0x0200, true, true, true, "Stage1 48, Stage2 1", "S148S201"},
+    };
+    for (const SLabelCase& test : cases)
+        ExpectLabels(test);
+
+    // Option cards rename the stage halves and the option-card channels.
+    hardware.mSource[0] = 1;
+    hardware.mBrel48[1] = true;
+    hardware.mLurren[0] = true;
+    const SLabelCase optionCases[] = {
+        {0x0100, 0x0100, true, false, false, "Jessek1 1", "J1 01"},
+        {0x0100, 0x0100, false, false, false, "Stage1 1", "S101"},
+        {0x0205, 0x0205, true, false, false, "Stage 6", "S 06"},
+        {0x0503, 0x0503, true, false, false, "MADI 1a 52", "m1 52"},
+        {0x0513, 0x0513, true, false, false, "N/A 20", "NA 20"},
+    };
+    for (const SLabelCase& test : optionCases)
+        ExpectLabels(test);
+}
+
+TEST(DM_PatchBayIO, GroupLabels)
+{
+    FakeHardware hardware;
+    EXPECT_STREQ(DM_PatchBayIO::GetIOGroupLabel(true, 1).c_str(), "Stage1");
+    EXPECT_STREQ(DM_PatchBayIO::GetIOGroupLabel(true, 4).c_str(), "FOH Misc");
+    EXPECT_STREQ(DM_PatchBayIO::GetIOGroupLabel(false, 5).c_str(), "Trackmill");
+    hardware.mBrel48[0] = true;
+    hardware.mSource[1] = 2;
+    hardware.mLurren[0] = hardware.mLurren[1] = true;
+    hardware.mAssignablesLabel = eAssignablesLabel_MADI;
+    EXPECT_STREQ(DM_PatchBayIO::GetIOGroupLabel(true, 1).c_str(), "Stage");
+    EXPECT_STREQ(DM_PatchBayIO::GetIOGroupLabel(true, 2).c_str(), "MADI 2");
+    EXPECT_STREQ(DM_PatchBayIO::GetIOGroupLabel(false, 2).c_str(), "Stage2");
+    EXPECT_STREQ(DM_PatchBayIO::GetIOGroupLabel(true, 5).c_str(), "MADI");
+    hardware.mAssignablesLabel = eAssignablesLabel_TrackmillAndMADI;
+    EXPECT_STREQ(DM_PatchBayIO::GetIOGroupLabel(true, 5).c_str(), "Trackmill & MADI");
+
+    KtLog::Mark mark;
+    hardware.mAssignablesLabel = 7;
+    EXPECT_STREQ(DM_PatchBayIO::GetIOGroupLabel(true, 5).c_str(), "Trackmill");
+    EXPECT_TRUE(DM_PatchBayIO::GetIOGroupLabel(true, 6).IsEmpty());
+    const std::string log = mark.Since();
+    EXPECT_NE(log.find("'assignLabel == eAssignablesLabel_Trackmill' failed"), std::string::npos);
+    EXPECT_NE(log.find("'false' failed"), std::string::npos);
 }
 } // namespace
