@@ -3,6 +3,7 @@
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Public/DM_LinearRescale.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -292,7 +293,9 @@ int32_t ExtIntToPosition(int32_t inExtInt)
 
 int32_t ValueToExtInt(const DM_ControlTaper& inTaper, int32_t inValue)
 {
-    return PositionToExtInt(static_cast<int16_t>(inTaper.FromDisplayValue(inValue)));
+    // Controls pass values inside their limits; the clamp keeps any other inside the table.
+    const int32_t value = std::clamp(inValue, inTaper.GetFirstValue(), inTaper.GetLastValue());
+    return PositionToExtInt(static_cast<int16_t>(inTaper.FromDisplayValue(value)));
 }
 
 int32_t ExtIntToValue(const DM_ControlTaper& inTaper, int32_t inExtInt)
