@@ -1,5 +1,6 @@
 #include "LSCmn/Cmn_Time.h"
 
+#include "LSCmn/Cmn_FS.h"
 #include "LSCmn/Cmn_String.h"
 
 #include <algorithm>
@@ -233,4 +234,12 @@ Cmn_String Cmn_Time::GetAsString(const Plt_SystemTime& inTime, const char* inDat
     }
     result.UpdateLength();
     return result;
+}
+
+Cmn_String Cmn_Time::GetAsString(const Plt_File::FileTime& inTime, const char* inDateFormat,
+                                 const char* inTimeFormat, const char* inSeparator)
+{
+    Plt_SystemTime local{};
+    Cmn_FS::ConvertFileTime(inTime, local);
+    return GetAsString(local, inDateFormat, inTimeFormat, inSeparator);
 }

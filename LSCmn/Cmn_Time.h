@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Corekit/Corekit_API.h"
+#include "Platform/Plt_File.h"
 #include "Platform/Plt_Time.h"
 
 #include <cstdint>
@@ -36,5 +37,8 @@ public:
     static Cmn_String GetAsString(const char* inDateFormat, const char* inTimeFormat,
                                   const char* inSeparator, const Plt_SystemTime* inTime = nullptr);
     static Cmn_String GetAsString(const Plt_SystemTime& inTime, const char* inDateFormat,
+                                  const char* inTimeFormat, const char* inSeparator);
+    // A file time (UTC), shown as local time.
+    static Cmn_String GetAsString(const Plt_File::FileTime& inTime, const char* inDateFormat,
                                   const char* inTimeFormat, const char* inSeparator);
 };

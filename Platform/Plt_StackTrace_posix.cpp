@@ -5,7 +5,6 @@
 #include <dlfcn.h>
 #include <libunwind.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -19,10 +18,12 @@ std::string DescribeSymbol(unw_cursor_t& inCursor)
         return "<No Symbol>";
     int status = 0;
     char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    char text[512];
-    std::snprintf(text, sizeof text, "%s + %lli", status == 0 && demangled ? demangled : mangled,
-                  static_cast<long long>(displacement));
+    std::string text = status == 0 && demangled ? demangled : mangled;
     std::free(demangled);
+    text += " + " + std::to_string(static_cast<long long>(displacement));
+    // A symbol text holds at most 511 characters.
+    if (text.size() > 511)
+        text.resize(511);
     return text;
 }
 

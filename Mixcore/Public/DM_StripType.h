@@ -70,6 +70,14 @@ struct DM_StripType
     {
     }
 
+    // From a type code and an index, each cut to its field.
+    static DM_StripType Make(uint32_t inType, uint32_t inIndex)
+    {
+        DM_StripType strip;
+        strip.mValue = static_cast<uint16_t>(((inType & 0xF) << 8) | (inIndex & 0xFF));
+        return strip;
+    }
+
     EStripType GetType() const { return static_cast<EStripType>((mValue >> 8) & 0xF); }
     int32_t GetIndex() const { return mValue & 0xFF; }
     bool IsNone() const { return GetType() == eStripType_None; }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <utility>
 
 Plt_Display::Plt_Display(int32_t inWidth, int32_t inHeight)
     : mFrame(inWidth, inHeight), mQueueFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
@@ -53,4 +54,14 @@ bool Plt_Display::PeekMessage(Plt_WindowMessage& outMessage)
     mQueue.pop_front();
     UpdateSignal();
     return true;
+}
+
+EPlt_Cursor Plt_Display::SetCursor(EPlt_Cursor inCursor)
+{
+    if (inCursor < ePlt_Cursor_Arrow || inCursor > ePlt_Cursor_Hand)
+    {
+        inCursor = ePlt_Cursor_Arrow;
+    }
+    ShowCursor(inCursor);
+    return std::exchange(mCursor, inCursor);
 }

@@ -11,6 +11,15 @@
 #include <deque>
 #include <string>
 
+// The mouse cursors the GUI shows (the system cursors it names).
+enum EPlt_Cursor : int32_t
+{
+    ePlt_Cursor_Arrow,
+    ePlt_Cursor_Wait,
+    ePlt_Cursor_AppStarting, // arrow with hourglass
+    ePlt_Cursor_Hand,
+};
+
 class Plt_Display
 {
 public:
@@ -32,6 +41,10 @@ public:
     // Key, button and cursor state as of the messages translated so far.
     const Plt_InputTranslator& Input() const { return mTranslator; }
 
+    // Shows a cursor over the window; answers the one shown before.
+    EPlt_Cursor SetCursor(EPlt_Cursor inCursor);
+    EPlt_Cursor GetCursor() const { return mCursor; }
+
     // The window's contents (what was presented) as a PNG file.
     virtual bool SaveScreenshot(const std::string& inPath) const = 0;
 
@@ -42,6 +55,7 @@ protected:
     // Moves the input that the device has gathered into the queue.
     virtual void Pump() {}
     virtual int WaitFd() const { return mQueueFd; }
+    virtual void ShowCursor(EPlt_Cursor) {}
     int QueueFd() const { return mQueueFd; }
 
 private:
@@ -52,4 +66,5 @@ private:
     std::deque<Plt_WindowMessage> mQueue;
     int mQueueFd = -1; // an eventfd, readable while the queue holds messages
     bool mSignalled = false;
+    EPlt_Cursor mCursor = ePlt_Cursor_Arrow;
 };

@@ -239,6 +239,13 @@ Plt_SDLDisplay::~Plt_SDLDisplay()
     {
         SDL_FreeSurface(mFrameSurface);
     }
+    for (SDL_Cursor* cursor : mCursors)
+    {
+        if (cursor)
+        {
+            SDL_FreeCursor(cursor);
+        }
+    }
     if (mWindow)
     {
         SDL_DestroyWindow(mWindow);
@@ -287,6 +294,21 @@ Plt_Colour Plt_SDLDisplay::ReadBackPixel(int32_t inX, int32_t inY) const
     const unsigned long pixel = XGetPixel(image, 0, 0);
     XDestroyImage(image);
     return Plt_PixelToColour(static_cast<Plt_Pixel>(pixel & 0xFFFFFF));
+}
+
+void Plt_SDLDisplay::ShowCursor(EPlt_Cursor inCursor)
+{
+    static const SDL_SystemCursor cSystem[] = {SDL_SYSTEM_CURSOR_ARROW, SDL_SYSTEM_CURSOR_WAIT,
+                                               SDL_SYSTEM_CURSOR_WAITARROW, SDL_SYSTEM_CURSOR_HAND};
+    SDL_Cursor*& cursor = mCursors[inCursor];
+    if (!cursor)
+    {
+        cursor = SDL_CreateSystemCursor(cSystem[inCursor]);
+    }
+    if (cursor)
+    {
+        SDL_SetCursor(cursor);
+    }
 }
 
 void Plt_SDLDisplay::Pump()

@@ -9,6 +9,7 @@
 
 struct SDL_Window;
 struct SDL_Surface;
+struct SDL_Cursor;
 union SDL_Event;
 
 class Plt_SDLDisplay : public Plt_Display
@@ -32,9 +33,11 @@ private:
     void Pump() override;
     int WaitFd() const override { return mWaitFd; }
     void Translate(const SDL_Event& inEvent);
+    void ShowCursor(EPlt_Cursor inCursor) override;
 
     SDL_Window* mWindow = nullptr;
     SDL_Surface* mFrameSurface = nullptr; // wraps the frame buffer's pixels
     int mWaitFd = -1;                     // epoll over the connection (or tick) and the queue
     int mTickFd = -1;
+    SDL_Cursor* mCursors[4] = {}; // made on first use
 };

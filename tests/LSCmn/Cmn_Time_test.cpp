@@ -78,6 +78,19 @@ TEST(Cmn_Time, NowIsTheLocalTime)
     EXPECT_EQ(now, std::to_string(Plt_GetLocalTime().wYear));
 }
 
+TEST(Cmn_Time, FileTimesAreShownInLocalTime)
+{
+    // 2001-09-09 01:46:40 UTC, as 100-ns intervals since 1601.
+    const uint64_t fileTime = (1000000000ull + 11644473600ull) * 10000000ull;
+    const Plt_File::FileTime time{static_cast<uint32_t>(fileTime),
+                                  static_cast<uint32_t>(fileTime >> 32)};
+    Plt_SystemTime local{};
+    ASSERT_TRUE(Plt_File::ToLocalTime(fileTime, local));
+    EXPECT_EQ(Cmn_Time::GetAsString(time, "yyyy-MM-dd", "HH:mm:ss", " ").c_str(),
+              Format(local, "yyyy-MM-dd", "HH:mm:ss", " "));
+    EXPECT_EQ(local.wYear, 2001);
+}
+
 TEST(Cmn_Time, ClocksAgree)
 {
     uint64_t milliseconds = Cmn_Time::GetInMilliseconds();

@@ -12,9 +12,12 @@
 //   verify               a failed verification; prints "continued" after it
 //   path                 prints the log file's path
 //   info                 prints the run number and the maximum file size
+//   orderedinit          runs the start-up slots (the peer registers functions at priorities 3,
+//                        1 and 3 while it loads; each prints its name); prints "ran" after it
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_FolderFinder.h"
 #include "LSCmn/Cmn_Log.h"
+#include "LSCmn/Cmn_OrderedInit.h"
 #include "LSCmn/Cmn_String.h"
 #include "LSCmn/Cmn_TestSupport.h"
 #include "Platform/Plt_MessageBox.h"
@@ -23,6 +26,35 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+namespace
+{
+// Start-up functions registered by static objects, chained as every registering module does.
+void InitThreeA();
+void InitOne();
+void InitThreeB();
+Cmn_OrderedInitFunction sBeforeThreeA = Cmn_OrderedInit(InitThreeA, EOrderedInitPriority_3);
+Cmn_OrderedInitFunction sBeforeOne = Cmn_OrderedInit(InitOne, EOrderedInitPriority_1);
+Cmn_OrderedInitFunction sBeforeThreeB = Cmn_OrderedInit(InitThreeB, EOrderedInitPriority_3);
+void RunChained(Cmn_OrderedInitFunction inBefore, const char* inName)
+{
+    if (inBefore)
+        inBefore();
+    std::printf("%s ", inName);
+}
+void InitThreeA()
+{
+    RunChained(sBeforeThreeA, "3a");
+}
+void InitOne()
+{
+    RunChained(sBeforeOne, "1");
+}
+void InitThreeB()
+{
+    RunChained(sBeforeThreeB, "3b");
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -74,6 +106,11 @@ int main(int argc, char** argv)
         }
         else if (step == "path")
             std::printf("%s\n", Cmn_Log::GetLogFilePath().c_str());
+        else if (step == "orderedinit")
+        {
+            Cmn_OrderedInit(nullptr, EOrderedInitPriority_Run);
+            std::printf("ran\n");
+        }
         else if (step == "info")
             std::printf("run %d max %u\n", Cmn_Log::CurrentRunNumber, Cmn_Log::MaxFileSize);
         else

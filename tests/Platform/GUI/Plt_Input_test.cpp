@@ -201,6 +201,15 @@ TEST(Plt_HeadlessDisplay, WaitableIsSignalledWhileInputWaits)
     EXPECT_FALSE(display.PeekMessage(message));
 }
 
+TEST(Plt_HeadlessDisplay, KeepsTheCursorShown)
+{
+    Plt_HeadlessDisplay display(8, 8);
+    EXPECT_EQ(display.GetCursor(), ePlt_Cursor_Arrow);
+    EXPECT_EQ(display.SetCursor(ePlt_Cursor_AppStarting), ePlt_Cursor_Arrow);
+    EXPECT_EQ(display.SetCursor(static_cast<EPlt_Cursor>(9)), ePlt_Cursor_AppStarting);
+    EXPECT_EQ(display.GetCursor(), ePlt_Cursor_Arrow) << "an unknown cursor shows the arrow";
+}
+
 TEST(Plt_HeadlessDisplay, ShowsOnlyWhatWasPresented)
 {
     Plt_HeadlessDisplay display;

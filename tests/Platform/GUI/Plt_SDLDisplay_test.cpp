@@ -116,6 +116,9 @@ TEST(Plt_SDLDisplay, ShowsTheFrameBufferInARealWindow)
     EXPECT_EQ(display->ReadBackPixel(500, 400), Plt_RGB(1, 2, 3));
     EXPECT_EQ(display->ReadBackPixel(0, 0), Plt_RGB(20, 40, 60));
 
+    EXPECT_EQ(display->SetCursor(ePlt_Cursor_Wait), ePlt_Cursor_Arrow);
+    EXPECT_EQ(display->SetCursor(ePlt_Cursor_Hand), ePlt_Cursor_Wait);
+
     // Whatever the window system said at start (focus, exposure) can be read, and then the
     // waitable falls silent.
     Plt_WindowMessage message;

@@ -1,0 +1,361 @@
+#include "Storage/St_Document.h"
+
+#include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_FS.h"
+#include "LSCmn/Cmn_FolderFinder.h"
+#include "LSCmn/Cmn_Log.h"
+
+#include <stdexcept>
+
+const char* const kSt_StorageSignature = "Halvorn Storage - 1.0";
+
+namespace
+{
+const char* LastErrorText()
+{
+    static thread_local Cmn_String sText;
+    sText = Cmn_FS::GetLastErrorDescription();
+    return sText.c_str();
+}
+
+// What follows the last "/" (the whole path without one).
+Cmn_String FileNamePart(const Cmn_String& inPath)
+{
+    const int32_t slash = inPath.RevFind('/');
+    return slash < 0 ? inPath : inPath.End(inPath.GetLength() - slash - 1);
+}
+
+Cmn_String WithoutExtension(const Cmn_String& inName)
+{
+    const int32_t dot = inName.RevFind('.');
+    return dot > 0 ? inName.Begin(dot) : inName;
+}
+
+Cmn_String FolderOf(const Cmn_String& inPath)
+{
+    const int32_t slash = inPath.RevFind('/');
+    return slash < 0 ? Cmn_String(".") : inPath.Begin(slash + 1);
+}
+
+// The file system's bytes as they are: names may hold the byte 0xA8.
+void DeleteFile(const Cmn_String& inPath)
+{
+    if (Plt_File::GetAttributes(inPath.c_str()) != Plt_File::cInvalidAttributes)
+        Plt_File::DeleteFile(inPath.c_str());
+}
+
+class ReentryGuard
+{
+public:
+    explicit ReentryGuard(std::atomic<bool>& inFlag) : mFlag(inFlag) {}
+    ~ReentryGuard() { mFlag.store(false); }
+
+private:
+    std::atomic<bool>& mFlag;
+};
+} // namespace
+
+int32_t St_SaveParameters::Reset()
+{
+    mSavedPath.Clear();
+    mHistoryComment.Clear();
+    mResult = 0;
+    mPreserveUserComment = false;
+    return 0;
+}
+
+St_Document::St_Document(const Cmn_String& inExtension) : mExtension(inExtension) {}
+
+St_Document::~St_Document() = default;
+
+void St_Document::SetPath(const Cmn_String& inPath)
+{
+    mFolder = inPath;
+    mFileName.Clear();
+}
+
+bool St_Document::FileExists() const
+{
+    return Plt_File::GetAttributes(GetFullPath().c_str()) != Plt_File::cInvalidAttributes;
+}
+
+void St_Document::Clear()
+{
+    mDescription.Clear();
+    mDocument.Clear();
+    mPendingStream.reset();
+}
+
+St_String* St_Document::GetFileTypeElement()
+{
+    return mDescription.ProvideElement<St_String>("File Type");
+}
+St_Int32* St_Document::GetFileVersionElement()
+{
+    return mDescription.ProvideElement<St_Int32>("Version");
+}
+St_String* St_Document::GetUserCommentElement()
+{
+    return mDescription.ProvideElement<St_String>("User Comment");
+}
+St_String* St_Document::GetCreatedByElement()
+{
+    return mDescription.ProvideElement<St_String>("File Created by");
+}
+St_Int32* St_Document::GetFullSupportVersionElement()
+{
+    return mDescription.ProvideElement<St_Int32>("Full Support SW Version");
+}
+St_Int32* St_Document::GetPartialSupportVersionElement()
+{
+    return mDescription.ProvideElement<St_Int32>("Partial Support SW Version");
+}
+
+// A failed load keeps no reading stream: only a good description-only load leaves one for the next
+// save to copy from.
+ESTResult St_Document::FailLoad(ESTResult inResult)
+{
+    mPendingStream.reset();
+    return inResult;
+}
+
+ESTResult St_Document::Load(bool inDescriptionOnly)
+{
+    Clear();
+    const Cmn_String path = GetFullPath();
+    mPendingStream = std::make_unique<St_Serial>();
+    St_Serial& stream = *mPendingStream;
+    try
+    {
+        stream.Open(path.c_str(), eStorageMode_FileRead, cFileBufferSize);
+        Cmn_String signature;
+        int32_t type = 0;
+        if (!stream.ReadString(signature) || signature != kSt_StorageSignature ||
+            !stream.PeekType(type) || type != eSt_Storage)
+        {
+            Cmn_Trace("Load file '%s' failed: file format signature not verified.\n", path.c_str());
+            return FailLoad(eSTResult_FormatError);
+        }
+        if (!mDescription.Read(stream))
+        {
+            Cmn_Trace("Load file '%s' failed: file format structure corrupted.\n", path.c_str());
+            return FailLoad(eSTResult_FormatError);
+        }
+        if (inDescriptionOnly)
+            return eSTResult_Success;
+        if (!stream.PeekType(type) || type != eSt_Storage || !mDocument.Read(stream))
+        {
+            Cmn_Trace("Load file '%s' failed: file format structure corrupted.\n", path.c_str());
+            return FailLoad(eSTResult_FormatError);
+        }
+        mPendingStream.reset();
+        return eSTResult_Success;
+    }
+    catch (EStorageError inError)
+    {
+        Cmn_Trace("Load file '%s' failed (%d): %s\n", path.c_str(), inError, LastErrorText());
+        return FailLoad(eSTResult_FileError);
+    }
+    catch (const std::runtime_error& inError)
+    {
+        Cmn_Trace("Load file '%s' failed with an exception: %s\n", path.c_str(), inError.what());
+        return FailLoad(eSTResult_Exception);
+    }
+}
+
+ESTResult St_Document::LoadDescription()
+{
+    const ESTResult result = Load(true);
+    mPendingStream.reset();
+    return result;
+}
+
+ESTResult St_Document::SetComment(const Cmn_String& inComment)
+{
+    const ESTResult result = Load(true);
+    if (result != eSTResult_Success)
+        return result;
+    St_SaveParameters parameters;
+    parameters.mUserComment = inComment;
+    return ImmediateSave(&parameters);
+}
+
+ESTResult St_Document::ImmediateSave(St_SaveParameters* inSaveParameters)
+{
+    if (mReentring.exchange(true))
+    {
+        Cmn_VERIFY(!"mReentring == false");
+        return eSTResult_Refused;
+    }
+    ReentryGuard guard(mReentring);
+    if (!Cmn_VERIFY(inSaveParameters != 0))
+        return eSTResult_Refused;
+    St_SaveParameters& parameters = *inSaveParameters;
+    const Cmn_String target = GetFullPath();
+    const Cmn_String tempPath = target + ".tmp";
+    const uint32_t attributes = Plt_File::GetAttributes(target.c_str());
+    const bool targetExists = attributes != Plt_File::cInvalidAttributes;
+    if (targetExists && parameters.mHistoryComment.IsEmpty() && parameters.mPreserveUserComment)
+    {
+        St_Document overwritten(mExtension);
+        overwritten.SetPath(target);
+        if (overwritten.LoadDescription() != eSTResult_Success)
+        {
+            Cmn_Trace("Overwriten document '%s' did not have a valid description to preserve.\n",
+                      target.c_str());
+            parameters.mPreserveUserComment = false;
+        }
+        else
+        {
+            parameters.mUserComment = overwritten.GetUserCommentElement()->mValue;
+        }
+    }
+    if (targetExists && (attributes & Plt_File::cAttributeReadOnly) &&
+        !Plt_File::SetReadOnly(target.c_str(), false))
+    {
+        Cmn_VERIFY(!"::SetFileAttributes(path, attributes & ~FILE_ATTRIBUTE_READONLY)");
+    }
+    parameters.mSavedPath = target;
+    try
+    {
+        // Declared before the stream that writes through it.
+        const std::unique_ptr<uint8_t[]> buffer(new uint8_t[cFileBufferSize]);
+        St_Serial out;
+        out.Open(tempPath.c_str(), eStorageMode_FileWrite, 0);
+        out.AttachBuffer(buffer.get(), cFileBufferSize);
+        out.WriteString(kSt_StorageSignature);
+        GetUserCommentElement()->mValue = parameters.mUserComment;
+        mDescription.Write(out);
+        if (mPendingStream)
+        {
+            mPendingStream->CopyRemainderTo(out);
+            mPendingStream.reset();
+        }
+        else
+        {
+            mDocument.Write(out);
+        }
+        out.Close();
+        return SwapIn(parameters, target, tempPath, targetExists);
+    }
+    catch (EStorageError inError)
+    {
+        Cmn_Trace("Save file '%s' failed (%d): %s\n", tempPath.c_str(), inError, LastErrorText());
+        DeleteFile(tempPath);
+        return eSTResult_FileError;
+    }
+    catch (const std::runtime_error& inError)
+    {
+        Cmn_Trace("Save file '%s' failed with an exception: %s\n", tempPath.c_str(),
+                  inError.what());
+        DeleteFile(tempPath);
+        return eSTResult_Exception;
+    }
+}
+
+// The written temporary file replaces the target in one rename, so the target path holds the
+// whole old or the whole new file at every instant; the folder is synced so the rename persists.
+ESTResult St_Document::SwapIn(St_SaveParameters& inOutParameters, const Cmn_String& inTarget,
+                              const Cmn_String& inTempPath, bool inTargetExists)
+{
+    if (!inOutParameters.mHistoryComment.IsEmpty() && inTargetExists)
+        return MakeHistoryCopy(inOutParameters, inTarget, inTempPath) ? eSTResult_Success
+                                                                      : eSTResult_FileError;
+    if (!Plt_File::Rename(inTempPath.c_str(), inTarget.c_str()))
+    {
+        if (inTargetExists)
+            Cmn_VERIFY(!"::ReplaceFile(path, tempPath, backup, REPLACEFILE_IGNORE_MERGE_ERRORS | "
+                        "REPLACEFILE_WRITE_THROUGH, 0, 0)");
+        else
+            Cmn_VERIFY(!"::MoveFileEx(tempPath, path, MOVEFILE_WRITE_THROUGH)");
+        return eSTResult_FileError;
+    }
+    Plt_File::SyncFolder(FolderOf(inTarget).c_str());
+    return eSTResult_Success;
+}
+
+ESTResult St_Document::ExportXML(Cmn_String& outPath)
+{
+    outPath.Clear();
+    Cmn_String folder;
+    if (!Cmn_FolderFinder::Get()->FindFolder(folder, eCmn_Folder_Temp, true))
+    {
+        Cmn_VERIFY(!"gLSFolderFinder.FindFolder(path, eCmn_Folder_Temp)");
+        return eSTResult_FileError;
+    }
+    const Cmn_String xmlPath = folder + FileNamePart(GetFullPath()) + ".xml";
+    try
+    {
+        St_Serial out;
+        out.Open(xmlPath.c_str(), eStorageMode_FileWrite, cFileBufferSize);
+        out.Write("<?xml version=\"1.0\"?>\n");
+        out.Write("<!-- ");
+        out.Write(kSt_StorageSignature);
+        out.Write(" -->\n");
+        out.Write("<Kestro><Description>");
+        mDescription.WriteXML(out);
+        out.Write("</Description><Document>");
+        mDocument.WriteXML(out);
+        out.Write("</Document></Kestro>");
+        out.Close();
+    }
+    catch (EStorageError inError)
+    {
+        Cmn_Trace("Save file '%s' failed (%d): %s\n", xmlPath.c_str(), inError, LastErrorText());
+        DeleteFile(xmlPath);
+        return eSTResult_FileError;
+    }
+    catch (const std::runtime_error& inError)
+    {
+        Cmn_Trace("Save file '%s' failed with an exception: %s\n", xmlPath.c_str(), inError.what());
+        DeleteFile(xmlPath);
+        return eSTResult_Exception;
+    }
+    outPath = xmlPath;
+    return eSTResult_Success;
+}
+
+Cmn_String St_Document::Diff(const St_Document& inOther) const
+{
+    St_Serial description, document;
+    description.Reserve(102400);
+    document.Reserve(102400);
+    const bool descriptionDiffers = mDescription.Diff(inOther.mDescription, description);
+    const bool documentDiffers = mDocument.Diff(inOther.mDocument, document);
+    if (!descriptionDiffers && !documentDiffers)
+        return Cmn_String();
+    Cmn_String folder;
+    if (!Cmn_FolderFinder::Get()->FindFolder(folder, eCmn_Folder_Temp, true))
+    {
+        Cmn_VERIFY(!"gLSFolderFinder.FindFolder(folder, eCmn_Folder_Temp)");
+        return Cmn_String();
+    }
+    const Cmn_String path = folder + WithoutExtension(FileNamePart(mFileName)) + "-" +
+                            WithoutExtension(FileNamePart(inOther.mFileName)) + ".xml";
+    try
+    {
+        St_Serial out;
+        out.Open(path.c_str(), eStorageMode_FileWrite, cFileBufferSize);
+        out.Write("<?xml version=\"1.0\"?>\n");
+        out.Write("<!-- Halvorn Storage Diff -->\n");
+        out.Write("<Kestro-Diff><Description>");
+        out.Append(description);
+        out.Write("</Description><Document>");
+        out.Append(document);
+        out.Write("</Document></Kestro-Diff>");
+        out.Close();
+    }
+    catch (EStorageError inError)
+    {
+        Cmn_Trace("Diff file '%s' failed (%d): %s\n", path.c_str(), inError, LastErrorText());
+        DeleteFile(path);
+        return Cmn_String();
+    }
+    catch (const std::runtime_error& inError)
+    {
+        Cmn_Trace("Diff file '%s' failed with an exception: %s\n", path.c_str(), inError.what());
+        DeleteFile(path);
+        return Cmn_String();
+    }
+    return path;
+}

@@ -1,0 +1,414 @@
+#include "LSCmn/Cmn_FolderFinder.h"
+#include "Storage/St_Array.h"
+#include "Storage/St_Document.h"
+#include "tests/Storage/Kt_StorageDocument.h"
+#include "tests/Storage/Kt_StorageSupport.h"
+#include "tests/Support/Kt_TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using KtSt::Bytes;
+
+namespace
+{
+const char* const cExtension = ".kro";
+
+// Temporary and history folders below the test's home.
+void InitFolderFinder()
+{
+    static Cmn_FolderFinder sFinder;
+    static const bool sInitialised = sFinder.Init(false, "Kestro");
+    ASSERT_TRUE(sInitialised);
+}
+
+class St_DocumentTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InitFolderFinder();
+        mFolder = Kt::HomeFolder() + "/" +
+                  testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+        std::filesystem::create_directories(mFolder);
+    }
+
+    std::string PathOf(const std::string& inName) const { return mFolder + inName; }
+
+    // A document of the show folder named inName.
+    void Place(St_Document& outDocument, const std::string& inName) const
+    {
+        outDocument.SetPath(mFolder.c_str());
+        outDocument.SetFileName(inName.c_str());
+    }
+
+    ESTResult Save(St_Document& inDocument, const char* inComment = "",
+                   const char* inHistoryComment = "")
+    {
+        St_SaveParameters parameters;
+        parameters.mUserComment = inComment;
+        parameters.mHistoryComment = inHistoryComment;
+        const ESTResult result = inDocument.ImmediateSave(&parameters);
+        mLastHistoryCopy = parameters.mHistoryCopyPath.c_str();
+        return result;
+    }
+
+    static std::string XmlOf(St_Document& inDocument)
+    {
+        Cmn_String path;
+        EXPECT_EQ(inDocument.ExportXML(path), eSTResult_Success);
+        return KtSt::ReadFile(path.c_str());
+    }
+
+    static void SetModificationTime(const std::string& inPath, uint64_t inFileTime)
+    {
+        const Plt_File::Handle file = Plt_File::Open(inPath.c_str(), Plt_File::cGenericWrite,
+                                                     Plt_File::cShareRead | Plt_File::cShareWrite,
+                                                     Plt_File::cOpenExisting, 0);
+        ASSERT_NE(file, Plt_File::cInvalidHandle);
+        const Plt_File::FileTime time = {uint32_t(inFileTime), uint32_t(inFileTime >> 32)};
+        ASSERT_TRUE(Plt_File::SetFileTimes(file, time, time, time));
+        Plt_File::Close(file);
+    }
+
+    std::string mFolder;
+    std::string mLastHistoryCopy;
+};
+} // namespace
+
+TEST_F(St_DocumentTest, SaveLoadAndExportRoundTrip)
+{
+    St_Document original(cExtension);
+    Place(original, "Show.kro");
+    KtSt::FillDocument(original, 1, 30);
+    ASSERT_EQ(Save(original, "first night"), eSTResult_Success);
+    const std::string xml = XmlOf(original);
+    EXPECT_EQ(xml.rfind("<?xml version=\"1.0\"?>\n<!-- Halvorn Storage - 1.0 -->\n<Kestro>"
+                        "<Description><storage size=\"3\">",
+                        0),
+              0u);
+    EXPECT_EQ(xml.substr(xml.size() - 20), "</Document></Kestro>");
+
+    const std::string file = KtSt::ReadFile(PathOf("Show.kro"));
+    EXPECT_EQ(file.rfind(std::string("\x0AHalvorn Storage - 1.0\0\x0B", 24), 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(PathOf("Show.kro.tmp")));
+
+    St_Document loaded(cExtension);
+    Place(loaded, "Show.kro");
+    ASSERT_EQ(loaded.Load(false), eSTResult_Success);
+    EXPECT_FALSE(loaded.HasPendingStream());
+    EXPECT_EQ(loaded.GetUserCommentElement()->mValue, "first night");
+    EXPECT_EQ(XmlOf(loaded), xml);
+    EXPECT_EQ(loaded.Diff(original), "");
+
+    // Saved again from what was loaded, the file is the same to the byte.
+    Place(loaded, "Copy.kro");
+    ASSERT_EQ(Save(loaded, "first night"), eSTResult_Success);
+    EXPECT_EQ(KtSt::ReadFile(PathOf("Copy.kro")), file);
+}
+
+TEST_F(St_DocumentTest, ADifferenceListsExactlyTheChangedValues)
+{
+    St_Document before(cExtension), after(cExtension);
+    Place(before, "Before.kro");
+    Place(after, "After.kro");
+    KtSt::FillDocument(before, 0, 4);
+    KtSt::FillDocument(after, 0, 4);
+    EXPECT_EQ(before.Diff(after), "");
+
+    after.GetDocument().FindElement<St_Float32>("Level")->mValue = 2.5f;
+    auto& strips = *after.GetDocument().FindElement<St_Array<St_Storage>>("MicLine Strips");
+    strips[2].FindElement<St_String>("Name")->mValue = "Vox";
+    (*strips[3].FindElement<St_Array<St_Int32>>("Routing"))[5].mValue = 99;
+    const Cmn_String path = before.Diff(after);
+    ASSERT_FALSE(path.IsEmpty());
+    EXPECT_EQ(std::filesystem::path(path.c_str()).filename(), "Before-After.xml");
+    const std::string listing = KtSt::ReadFile(path.c_str());
+    EXPECT_EQ(listing,
+              "<?xml version=\"1.0\"?>\n<!-- Halvorn Storage Diff -->\n<Kestro-Diff><Description>"
+              "</Description><Document><Storage size=\"8\">"
+              "<element name=\"MicLine Strips\"><array size=\"4\">"
+              "<element number=\"3\"><Storage size=\"4\"><element name=\"Name\"><OldValue>"
+              "<string>Ch 2</string>\n</OldValue><NewValue><string>Vox</string>\n</NewValue>"
+              "</element>\n</Storage>\n</element>\n<element number=\"4\"><Storage size=\"4\">"
+              "<element name=\"Routing\"><array size=\"8\"><element number=\"6\"><OldValue>"
+              "<int32>6</int32>\n</OldValue><NewValue><int32>99</int32>\n</NewValue></element>\n"
+              "</array>\n</element>\n</Storage>\n</element>\n</array>\n</element>\n"
+              "<element name=\"Level\"><OldValue><float32>-3.5</float32>\n</OldValue><NewValue>"
+              "<float32>2.5</float32>\n</NewValue></element>\n</Storage>\n"
+              "</Document></Kestro-Diff>");
+
+    // Names without folder and extension; two empty names give a lone hyphen.
+    St_Document unnamed(cExtension), other(cExtension);
+    unnamed.SetPath(mFolder.c_str());
+    other.SetPath(mFolder.c_str());
+    other.GetUserCommentElement()->mValue = "changed";
+    EXPECT_EQ(std::filesystem::path(unnamed.Diff(other).c_str()).filename(), "-.xml");
+}
+
+TEST_F(St_DocumentTest, DamagedFilesFailWithTheFormatResult)
+{
+    St_Document good(cExtension);
+    Place(good, "Good.kro");
+    KtSt::FillDocument(good, 0, 2);
+    ASSERT_EQ(Save(good), eSTResult_Success);
+    const std::string file = KtSt::ReadFile(PathOf("Good.kro"));
+    std::string wrongSignature = file;
+    wrongSignature[9] = 'x';
+    std::string notAStorage = file;
+    notAStorage[23] = 0x0A;
+
+    const struct
+    {
+        std::string mBytes;
+        ESTResult mResult;
+        const char* mTrace;
+    } cases[] = {
+        {wrongSignature, eSTResult_FormatError, "file format signature not verified"},
+        {notAStorage, eSTResult_FormatError, "file format signature not verified"},
+        {"just text", eSTResult_FormatError, "file format signature not verified"},
+        {file.substr(0, 40), eSTResult_FormatError, "file format structure corrupted"},
+        {file.substr(0, file.size() - 3), eSTResult_FormatError, "file format structure corrupted"},
+    };
+    for (const auto& item : cases)
+    {
+        KtSt::WriteFile(PathOf("Bad.kro"), Bytes(item.mBytes.begin(), item.mBytes.end()));
+        St_Document bad(cExtension);
+        Place(bad, "Bad.kro");
+        KtSt::LogMark mark;
+        EXPECT_EQ(bad.Load(false), item.mResult);
+        EXPECT_NE(mark.Since().find(item.mTrace), std::string::npos) << item.mTrace;
+        EXPECT_FALSE(bad.HasPendingStream());
+    }
+    St_Document missing(cExtension);
+    Place(missing, "Missing.kro");
+    KtSt::LogMark mark;
+    EXPECT_EQ(missing.Load(false), eSTResult_FileError);
+    EXPECT_NE(mark.Since().find("Load file '" + PathOf("Missing.kro") + "' failed (3): "),
+              std::string::npos);
+}
+
+TEST_F(St_DocumentTest, AFailedLoadLeavesNoStreamForTheNextSaveToCopy)
+{
+    St_Document old(cExtension);
+    Place(old, "Show.kro");
+    KtSt::FillDocument(old, 0, 2);
+    ASSERT_EQ(Save(old), eSTResult_Success);
+    std::string damaged = KtSt::ReadFile(PathOf("Show.kro"));
+    damaged.resize(damaged.size() - 10);
+    KtSt::WriteFile(PathOf("Show.kro"), Bytes(damaged.begin(), damaged.end()));
+
+    St_Document document(cExtension);
+    Place(document, "Show.kro");
+    ASSERT_EQ(document.Load(false), eSTResult_FormatError);
+    // The caller builds the show afresh and saves it over the damaged file.
+    document.Clear();
+    KtSt::FillDocument(document, 5, 3);
+    ASSERT_EQ(Save(document), eSTResult_Success);
+    St_Document reloaded(cExtension);
+    Place(reloaded, "Show.kro");
+    ASSERT_EQ(reloaded.Load(false), eSTResult_Success);
+    EXPECT_EQ(reloaded.Diff(document), "");
+}
+
+TEST_F(St_DocumentTest, ADescriptionOnlyLoadAndSetCommentKeepTheDocumentBytes)
+{
+    St_Document original(cExtension);
+    Place(original, "Show.kro");
+    KtSt::FillDocument(original, 0, 20);
+    ASSERT_EQ(Save(original, "old comment"), eSTResult_Success);
+    const uint64_t oldTime = 132000000000000000ull;
+    SetModificationTime(PathOf("Show.kro"), oldTime);
+    const std::string before = KtSt::ReadFile(PathOf("Show.kro"));
+
+    St_Document described(cExtension);
+    Place(described, "Show.kro");
+    ASSERT_EQ(described.Load(true), eSTResult_Success);
+    EXPECT_TRUE(described.HasPendingStream());
+    EXPECT_EQ(described.GetDocument().GetSize(), 0u);
+    EXPECT_EQ(described.GetUserCommentElement()->mValue, "old comment");
+    EXPECT_EQ(described.LoadDescription(), eSTResult_Success);
+    EXPECT_FALSE(described.HasPendingStream());
+
+    ASSERT_EQ(described.SetComment("new"), eSTResult_Success);
+    const std::string after = KtSt::ReadFile(PathOf("Show.kro"));
+    const size_t oldCommentAt = before.find("old comment");
+    ASSERT_NE(oldCommentAt, std::string::npos);
+    EXPECT_EQ(after.substr(0, oldCommentAt) + "old comment" +
+                  after.substr(oldCommentAt + std::string("new").size()),
+              before);
+    Plt_File::FileTime time;
+    uint32_t attributes = 0;
+    uint64_t size = 0;
+    ASSERT_TRUE(Plt_File::GetInfos(PathOf("Show.kro").c_str(), attributes, size, time));
+    EXPECT_EQ((uint64_t(time.mHighDateTime) << 32) | time.mLowDateTime, oldTime);
+
+    KtSt::WriteFile(PathOf("Text.kro"), Bytes{'a', 'b'});
+    St_Document text(cExtension);
+    Place(text, "Text.kro");
+    EXPECT_EQ(text.SetComment("x"), eSTResult_FormatError);
+    EXPECT_EQ(KtSt::ReadFile(PathOf("Text.kro")), "ab");
+}
+
+TEST_F(St_DocumentTest, SavesReplaceTheTargetAndLeaveNothingBehind)
+{
+    St_Document document(cExtension);
+    Place(document, "Show.kro");
+    KtSt::FillDocument(document, 0, 2);
+    ASSERT_EQ(Save(document, "", "history comment without a target"), eSTResult_Success);
+    ASSERT_EQ(Save(document, "second"), eSTResult_Success);
+    ASSERT_TRUE(Plt_File::SetReadOnly(PathOf("Show.kro").c_str(), true));
+    ASSERT_EQ(Save(document, "third"), eSTResult_Success);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(mFolder))
+        names.push_back(entry.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"Show.kro"});
+    EXPECT_TRUE(mLastHistoryCopy.empty());
+
+    // The comment of the file being overwritten is kept when asked.
+    St_SaveParameters parameters;
+    parameters.mUserComment = "ignored";
+    parameters.mPreserveUserComment = true;
+    ASSERT_EQ(document.ImmediateSave(&parameters), eSTResult_Success);
+    EXPECT_EQ(parameters.mUserComment, "third");
+    EXPECT_EQ(parameters.mSavedPath, PathOf("Show.kro").c_str());
+
+    KtSt::WriteFile(PathOf("Show.kro"), Bytes{'x'});
+    KtSt::LogMark mark;
+    parameters.mUserComment = "mine";
+    ASSERT_EQ(document.ImmediateSave(&parameters), eSTResult_Success);
+    EXPECT_FALSE(parameters.mPreserveUserComment);
+    EXPECT_EQ(parameters.mUserComment, "mine");
+    EXPECT_NE(mark.Since().find("did not have a valid description to preserve"), std::string::npos);
+}
+
+TEST_F(St_DocumentTest, ASaveIsRefusedWhileAnotherRunsOrWithoutParameters)
+{
+    class Busy : public St_Document
+    {
+    public:
+        Busy() : St_Document(cExtension) {}
+        void SetSaving() { mReentring = true; }
+    } document;
+    Place(document, "Busy.kro");
+    EXPECT_EQ(document.ImmediateSave(nullptr), eSTResult_Refused);
+    EXPECT_EQ(Save(document), eSTResult_Success) << "a refusal without parameters frees the guard";
+    document.SetSaving();
+    KtSt::LogMark mark;
+    EXPECT_EQ(Save(document), eSTResult_Refused);
+    EXPECT_NE(mark.Since().find("mReentring == false"), std::string::npos);
+}
+
+TEST_F(St_DocumentTest, HistoryCopiesKeepTheOldVersionUnderItsTimeStamp)
+{
+    St_Document document(cExtension);
+    Place(document, "Show.kro");
+    KtSt::FillDocument(document, 1, 2);
+    ASSERT_EQ(Save(document, "v1"), eSTResult_Success);
+    // A recent time, so that pruning leaves the copies where they are.
+    const uint64_t sameSecond =
+        Plt_File::GetSystemTimeAsFileTime() / 10000000 * 10000000 - 600000000;
+    SetModificationTime(PathOf("Show.kro"), sameSecond);
+    KtSt::FillDocument(document, 2, 2);
+    ASSERT_EQ(Save(document, "v2", "changed the faders"), eSTResult_Success);
+    const std::string first = mLastHistoryCopy;
+    SetModificationTime(PathOf("Show.kro"), sameSecond);
+    KtSt::FillDocument(document, 3, 2);
+    ASSERT_EQ(Save(document, "v3", "changed them again"), eSTResult_Success);
+    const std::string second = mLastHistoryCopy;
+
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first.substr(0, first.size() - 4) + " - 1.kro", second);
+    EXPECT_NE(first.find('\xA8'), std::string::npos) << "the time's separator stays a byte";
+    EXPECT_EQ(Cmn_String(first.c_str()).Find(St_Document::GetHistoryFolder(false)), 0);
+
+    St_Document copy(cExtension);
+    copy.SetPath(first.c_str());
+    ASSERT_EQ(copy.Load(false), eSTResult_Success);
+    EXPECT_EQ(copy.GetUserCommentElement()->mValue, "changed the faders");
+    EXPECT_EQ(copy.GetDocument().FindElement<St_UInt64>("Last Load Time")->mValue,
+              0x123456789ABCull + 1);
+    uint32_t attributes = 0;
+    uint64_t size = 0;
+    Plt_File::FileTime time;
+    ASSERT_TRUE(Plt_File::GetInfos(first.c_str(), attributes, size, time));
+    EXPECT_EQ((uint64_t(time.mHighDateTime) << 32) | time.mLowDateTime, sameSecond);
+    St_Document current(cExtension);
+    Place(current, "Show.kro");
+    ASSERT_EQ(current.Load(false), eSTResult_Success);
+    EXPECT_EQ(current.GetUserCommentElement()->mValue, "v3");
+}
+
+TEST(St_History, TimeStampsAndTheirDisplayForm)
+{
+    const Cmn_String now = St_Document::GetTimeStampText("", false);
+    EXPECT_EQ(now.Find(", "), now.RevFind(", "));
+    EXPECT_EQ(now.Find('\xA8'), now.RevFind('\xA8')) << "hours and minutes only";
+    EXPECT_EQ(DM_FixTimeSeparator("May 2 2026, 9\xA8"
+                                  "05\xA8"
+                                  "07"),
+              "May 2 2026, 9:05:07");
+    EXPECT_EQ(DM_FixTimeSeparator("a\xA8"
+                                  "12"),
+              "a\xA8"
+              "12");
+    EXPECT_EQ(DM_FixTimeSeparator("1\xA8"
+                                  "2"),
+              "1\xA8"
+              "2");
+}
+
+TEST(St_History, PruningMovesTheOldestBeyondThreeHundredAndKeepsOneADay)
+{
+    InitFolderFinder();
+    const Cmn_String recent = St_Document::GetHistoryFolder(false);
+    const Cmn_String previous = St_Document::GetHistoryFolder(true);
+    const uint64_t now = Plt_File::GetSystemTimeAsFileTime();
+    const uint64_t hour = 36000000000ull;
+    auto make = [](const Cmn_String& inFolder, const std::string& inName, uint64_t inTime)
+    {
+        const std::string path = std::string(inFolder.c_str()) + inName;
+        KtSt::WriteFile(path, Bytes(10, 1));
+        const Plt_File::Handle file =
+            Plt_File::Open(path.c_str(), Plt_File::cGenericWrite, Plt_File::cShareRead,
+                           Plt_File::cOpenExisting, 0);
+        const Plt_File::FileTime time = {uint32_t(inTime), uint32_t(inTime >> 32)};
+        Plt_File::SetFileTimes(file, time, time, time);
+        Plt_File::Close(file);
+    };
+    // 301 young files of which all but the first share one time: every one of them is listed.
+    make(recent, "oldest.kro", now - 2 * hour);
+    for (int i = 0; i < 300; ++i)
+        make(recent, "young " + std::to_string(i) + ".kro", now - hour);
+    make(recent, "other.scs", now - 200 * hour);
+    // Three files of one day in "Previous Days" (noon, minus and plus a minute), and one older.
+    const uint64_t noon = now - 24 * 10 * hour;
+    make(previous, "early.kro", noon - 600000000ull);
+    make(previous, "late.kro", noon + 600000000ull);
+    make(previous, "middle.kro", noon);
+    make(previous, "week before.kro", noon - 7 * 24 * hour);
+
+    St_Document::PruneHistory(".kro");
+    auto exists = [](const Cmn_String& inFolder, const char* inName)
+    {
+        return std::filesystem::exists(std::string(inFolder.c_str()) + inName);
+    };
+    EXPECT_FALSE(exists(recent, "oldest.kro"));
+    EXPECT_TRUE(exists(recent, "young 0.kro"));
+    EXPECT_TRUE(exists(recent, "other.scs")) << "other extensions are left alone";
+    EXPECT_FALSE(exists(previous, "early.kro"));
+    EXPECT_FALSE(exists(previous, "middle.kro"));
+    EXPECT_TRUE(exists(previous, "late.kro"));
+    EXPECT_TRUE(exists(previous, "week before.kro"));
+    // The moved file was the only one of its day there.
+    EXPECT_TRUE(exists(previous, "oldest.kro"));
+
+    // Old recent copies age into "Previous Days" at the next pruning (rationed: forced here by
+    // having saved enough times).
+    make(recent, "aged.kro", now - 100 * hour);
+    for (int i = 0; i < 31; ++i)
+        St_Document::PruneHistory(".kro");
+    EXPECT_FALSE(exists(recent, "aged.kro"));
+    EXPECT_TRUE(exists(previous, "aged.kro"));
+}
