@@ -1,6 +1,7 @@
 #include "Mixcore/Public/DM_FOHCS.h"
 
 #include "LSCmn/Cmn_Assert.h"
+#include "Mixcore/Public/DM_StripType.h"
 
 #include <algorithm>
 
@@ -166,7 +167,6 @@ DM_FaderBankingInfo::DM_FaderBankingInfo(int32_t inSurfaceKind, int32_t inNumber
                                          uint8_t inByteB)
     : mSurfaceKind(inSurfaceKind), mByteA(inByteA), mByteB(inByteB)
 {
-    constexpr int32_t cMaxNumberMicLineInputStrips = 96;
     if (!Cmn_VERIFY((inNumberActiveMicLines) <= (cMaxNumberMicLineInputStrips)))
         inNumberActiveMicLines = cMaxNumberMicLineInputStrips;
     if (!Cmn_VERIFY((0) <= (inNumberFadersInBank)))
