@@ -15,6 +15,7 @@ enum EPlt_ObjectKind : char
     ePlt_ObjectKind_Mutex = 'm',
     ePlt_ObjectKind_Event = 'e',
     ePlt_ObjectKind_Marker = 'p',
+    ePlt_ObjectKind_Pipe = 's',
 };
 
 // The escaped form of a system object name: letters, digits, ' ', '-' and '_' stand; every other
@@ -39,7 +40,8 @@ public:
 
     // The file name of a named object inside the folder; empty (errno ENAMETOOLONG) when too long.
     static std::string FileName(EPlt_ObjectKind inKind, std::string_view inName);
-    // The POSIX shared-memory name of a named object; empty when too long.
+    // The POSIX shared-memory name of a named object (also the abstract socket name of a pipe);
+    // empty when too long.
     static std::string ShmName(EPlt_ObjectKind inKind, std::string_view inName);
 
 private:

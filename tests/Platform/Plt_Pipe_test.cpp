@@ -1,0 +1,257 @@
+#include "Platform/Plt_Pipe.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <future>
+#include <string>
+#include <thread>
+
+namespace
+{
+constexpr uint32_t kBound = 10000;
+
+std::string Addr(const char* inName = "Kestro Pipe Test")
+{
+    return Plt_Pipe::Address(inName);
+}
+
+// Connects a client to a listening server: the client's connect waits until the server took it.
+void Join(Plt_Pipe& inServer, Plt_Pipe& inClient, const std::string& inAddress)
+{
+    auto client =
+        std::async(std::launch::async, [&] { return inClient.Connect(inAddress, kBound); });
+    ASSERT_EQ(ePlt_Pipe_Ok, inServer.Accept(kBound));
+    ASSERT_EQ(ePlt_Pipe_Ok, client.get());
+}
+
+struct Pair
+{
+    explicit Pair(int32_t inReadSize = 4096, int32_t inWriteSize = 4096)
+    {
+        EXPECT_TRUE(mServer.Listen(Addr(), inReadSize, inWriteSize)) << std::strerror(errno);
+        Join(mServer, mClient, Addr());
+    }
+    Plt_Pipe mServer;
+    Plt_Pipe mClient;
+};
+
+std::string Take(Plt_Pipe& inPipe, EPlt_PipeResult inExpected = ePlt_Pipe_Ok,
+                 size_t inCapacity = 64)
+{
+    std::string buffer(inCapacity, '\0');
+    size_t size = 0;
+    EXPECT_EQ(inExpected, inPipe.Receive(buffer.data(), inCapacity, size, kBound));
+    buffer.resize(std::min(size, inCapacity));
+    return buffer;
+}
+
+bool IsReady(const Plt_Pipe& inPipe)
+{
+    Plt_Waitable item = inPipe.Waitable();
+    return Plt_WaitAny(&item, 1, 0) == 0;
+}
+} // namespace
+
+TEST(Plt_Pipe, MessagesArriveWholeAndInOrderAndAProbeIsNotTheEnd)
+{
+    Pair pair;
+    for (const char* text : {"abc", "", "defg"})
+        EXPECT_EQ(ePlt_Pipe_Ok, pair.mClient.Send(text, std::strlen(text), 0));
+    EXPECT_EQ("abc", Take(pair.mServer));
+    EXPECT_EQ("", Take(pair.mServer));
+    EXPECT_EQ("defg", Take(pair.mServer));
+    EXPECT_EQ(ePlt_Pipe_Ok, pair.mServer.Send("back", 4, 0));
+    EXPECT_EQ("back", Take(pair.mClient));
+}
+
+TEST(Plt_Pipe, APeerThatLeavesClosesTheConnectionAndTheServerTakesTheNextClient)
+{
+    Pair pair;
+    pair.mClient.Disconnect();
+    Take(pair.mServer, ePlt_Pipe_Closed);
+    EXPECT_EQ(ePlt_Pipe_Closed, pair.mServer.Send("x", 1, 0));
+    pair.mServer.Disconnect();
+
+    Plt_Pipe next;
+    Join(pair.mServer, next, Addr());
+    EXPECT_EQ(ePlt_Pipe_Ok, next.Send("again", 5, 0));
+    EXPECT_EQ("again", Take(pair.mServer));
+}
+
+// The declared buffer, not the kernel's charge per message, decides when a sender must wait.
+struct BurstCase
+{
+    const char* mLabel;
+    bool mFromClient; // the client sends (against the server's read size), else the server
+    int32_t mBufferSize;
+};
+
+void PrintTo(const BurstCase& inCase, std::ostream* inStream)
+{
+    *inStream << inCase.mLabel;
+}
+
+class Plt_PipeBurst : public testing::TestWithParam<BurstCase>
+{
+};
+
+TEST_P(Plt_PipeBurst, AFullDeclaredBufferOfSmallMessagesFitsAndAllArriveInOrder)
+{
+    const BurstCase& burst = GetParam();
+    Pair pair(burst.mBufferSize, burst.mBufferSize);
+    Plt_Pipe& sender = burst.mFromClient ? pair.mClient : pair.mServer;
+    Plt_Pipe& receiver = burst.mFromClient ? pair.mServer : pair.mClient;
+
+    const uint32_t fits = static_cast<uint32_t>(burst.mBufferSize) / 4;
+    uint32_t sent = 0;
+    for (; sent < fits; ++sent)
+        ASSERT_EQ(ePlt_Pipe_Ok, sender.Send(&sent, 4, 0)) << sent;
+    // Beyond the declared size the queue fills (the kernel holds a few hundred more at most).
+    EPlt_PipeResult result = ePlt_Pipe_Ok;
+    while (result == ePlt_Pipe_Ok && sent < fits + 2000)
+        if ((result = sender.Send(&sent, 4, 0)) == ePlt_Pipe_Ok)
+            ++sent;
+    EXPECT_EQ(ePlt_Pipe_Timeout, result);
+
+    for (uint32_t expected = 0; expected < sent; ++expected)
+    {
+        uint32_t value = ~0u;
+        size_t size = 0;
+        ASSERT_EQ(ePlt_Pipe_Ok, receiver.Receive(&value, sizeof value, size, kBound));
+        ASSERT_EQ(4u, size);
+        ASSERT_EQ(expected, value);
+    }
+    EXPECT_EQ(ePlt_Pipe_Ok, sender.Flush(kBound));
+}
+
+INSTANTIATE_TEST_SUITE_P(All, Plt_PipeBurst,
+                         testing::Values(BurstCase{"ClientToServer144000", true, 144000},
+                                         BurstCase{"ServerToClient4096", false, 4096}),
+                         [](const auto& inInfo) { return std::string(inInfo.param.mLabel); });
+
+TEST(Plt_Pipe, AMessageLongerThanTheBufferIsDroppedAndTheNextArrives)
+{
+    Pair pair;
+    const std::string tooLong(17, 'x');
+    EXPECT_EQ(ePlt_Pipe_Ok, pair.mClient.Send(tooLong.data(), tooLong.size(), 0));
+    EXPECT_EQ(ePlt_Pipe_Ok, pair.mClient.Send("next", 4, 0));
+    std::string buffer(16, '\0');
+    size_t size = 0;
+    EXPECT_EQ(ePlt_Pipe_TooLong, pair.mServer.Receive(buffer.data(), 16, size, kBound));
+    EXPECT_EQ(17u, size);
+    EXPECT_EQ("next", Take(pair.mServer, ePlt_Pipe_Ok, 16));
+}
+
+TEST(Plt_Pipe, ASecondClientIsTurnedAwayWhileOneIsConnected)
+{
+    Pair pair;
+    Plt_Pipe second;
+    EXPECT_EQ(ePlt_Pipe_Pending, second.Connect(Addr(), kBound));
+    EXPECT_EQ(EBUSY, errno);
+    EXPECT_EQ(ePlt_Pipe_Ok, pair.mClient.Send("first", 5, 0));
+    EXPECT_EQ("first", Take(pair.mServer));
+}
+
+TEST(Plt_Pipe, ConnectWithoutServerAndListenOnATakenNameFail)
+{
+    Plt_Pipe client;
+    EXPECT_EQ(ePlt_Pipe_Pending, client.Connect(Addr("Kestro Pipe Nobody"), 0));
+    EXPECT_EQ(ECONNREFUSED, errno);
+
+    {
+        Plt_Pipe first;
+        ASSERT_TRUE(first.Listen(Addr(), 16, 16));
+        Plt_Pipe second;
+        EXPECT_FALSE(second.Listen(Addr(), 16, 16));
+        EXPECT_EQ(EADDRINUSE, errno);
+    }
+    // The name is free again as soon as its server is gone.
+    Plt_Pipe third;
+    EXPECT_TRUE(third.Listen(Addr(), 16, 16));
+}
+
+TEST(Plt_Pipe, ACancelWakesEveryKindOfWait)
+{
+    Pair pair(16, 16);
+    Plt_Pipe listener;
+    ASSERT_TRUE(listener.Listen(Addr("Kestro Pipe Idle"), 16, 16));
+    // Fill the client's queue, so that a send must wait.
+    uint32_t word = 0;
+    while (pair.mClient.Send(&word, 4, 0) == ePlt_Pipe_Ok)
+        ++word;
+
+    auto receive = std::async(std::launch::async,
+                              [&]
+                              {
+                                  char byte;
+                                  size_t size;
+                                  return pair.mClient.Receive(&byte, 1, size, kPlt_Infinite);
+                              });
+    auto send =
+        std::async(std::launch::async, [&] { return pair.mClient.Send(&word, 4, kPlt_Infinite); });
+    auto accept = std::async(std::launch::async, [&] { return listener.Accept(kPlt_Infinite); });
+    auto flush = std::async(std::launch::async, [&] { return pair.mClient.Flush(kPlt_Infinite); });
+    pair.mClient.SetCancel(true);
+    listener.SetCancel(true);
+    EXPECT_EQ(ePlt_Pipe_Cancelled, receive.get());
+    EXPECT_EQ(ePlt_Pipe_Cancelled, send.get());
+    EXPECT_EQ(ePlt_Pipe_Cancelled, accept.get());
+    EXPECT_EQ(ePlt_Pipe_Cancelled, flush.get());
+    EXPECT_FALSE(pair.mClient.Pause(kBound));
+
+    pair.mClient.SetCancel(false);
+    EXPECT_TRUE(pair.mClient.Pause(0));
+    EXPECT_TRUE(pair.mClient.IsConnected());
+}
+
+TEST(Plt_Pipe, DisconnectWakesAReceiverInAnotherThread)
+{
+    Pair pair;
+    auto receive = std::async(std::launch::async,
+                              [&]
+                              {
+                                  char byte;
+                                  size_t size;
+                                  return pair.mClient.Receive(&byte, 1, size, kPlt_Infinite);
+                              });
+    pair.mClient.Disconnect();
+    EXPECT_EQ(ePlt_Pipe_Closed, receive.get());
+}
+
+TEST(Plt_Pipe, FlushWaitsUntilThePeerHasReadEverything)
+{
+    Pair pair;
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(ePlt_Pipe_Ok, pair.mServer.Send("abcd", 4, 0));
+    EXPECT_EQ(ePlt_Pipe_Timeout, pair.mServer.Flush(20));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ("abcd", Take(pair.mClient));
+    EXPECT_EQ(ePlt_Pipe_Ok, pair.mServer.Flush(kBound));
+}
+
+TEST(Plt_Pipe, TheWaitableShowsAWaitingClientAMessageOrTheEvent)
+{
+    Plt_Pipe server;
+    ASSERT_TRUE(server.Listen(Addr(), 64, 64));
+    EXPECT_FALSE(IsReady(server));
+    server.SetEvent();
+    EXPECT_TRUE(IsReady(server));
+    server.ResetEvent();
+    EXPECT_FALSE(IsReady(server));
+
+    Plt_Pipe client;
+    auto connect = std::async(std::launch::async, [&] { return client.Connect(Addr(), kBound); });
+    Plt_Waitable item = server.Waitable();
+    EXPECT_EQ(0, Plt_WaitAny(&item, 1, kBound)); // the client waits to be taken
+    ASSERT_EQ(ePlt_Pipe_Ok, server.Accept(0));
+    ASSERT_EQ(ePlt_Pipe_Ok, connect.get());
+    EXPECT_FALSE(IsReady(server));
+    ASSERT_EQ(ePlt_Pipe_Ok, client.Send("m", 1, 0));
+    EXPECT_EQ(0, Plt_WaitAny(&item, 1, kBound));
+    EXPECT_EQ("m", Take(server));
+    EXPECT_FALSE(IsReady(server));
+    client.Disconnect();
+    EXPECT_EQ(0, Plt_WaitAny(&item, 1, kBound)); // the end of the connection
+}
