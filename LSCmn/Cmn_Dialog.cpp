@@ -50,7 +50,10 @@ int Cmn_Dialog::Ask(const char* inText, const char* inCaption, uint32_t inFlags,
 
     const Cmn_ButtonSet& set = ButtonSet(inFlags);
     const char* labels[3] = {inLabel1, inLabel2, inLabel3};
-    Plt_MessageBoxRequest request{inText, inCaption, {}, set.mCount, 0};
+    Plt_MessageBoxRequest request;
+    request.mText = inText;
+    request.mCaption = inCaption;
+    request.mButtonCount = set.mCount;
     for (int i = 0; i < set.mCount; ++i)
         request.mLabels[i] = labels[i] ? labels[i] : set.mNames[i];
     int defaultButton = static_cast<int>((inFlags & 0xF00) >> 8);

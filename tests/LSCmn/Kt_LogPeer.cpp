@@ -12,6 +12,12 @@
 //   verify               a failed verification; prints "continued" after it
 //   path                 prints the log file's path
 //   info                 prints the run number and the maximum file size
+//   headless             message boxes go to the headless backend (answered and logged)
+//   version <text>       Cmn_Assert::SoftwareVersion
+//   crash                dereferences null in KtCrashingFunction
+//   terminate            throws an exception that nobody catches
+//   dump small|large     Cmn_Assert::CrashDump without a crash
+//   staticfailure        makes a static object whose destructor reports a failure at exit
 //   orderedinit          runs the start-up slots (the peer registers functions at priorities 3,
 //                        1 and 3 while it loads; each prints its name); prints "ran" after it
 #include "LSCmn/Cmn_Assert.h"
@@ -25,10 +31,27 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <string>
+
+void KtCrashingFunction(int* inPointer);
+
+// The faulting function that the crash report's stack trace must name. The sanitizer's null check
+// is left out here, so that the fault reaches the program's own handler.
+__attribute__((noinline, no_sanitize("undefined"))) void KtCrashingFunction(int* inPointer)
+{
+    *inPointer = 1;
+    asm volatile("" ::: "memory");
+}
 
 namespace
 {
+// Reports a failure from its destructor, during the process's static destruction.
+struct Kt_FailsAtExit
+{
+    ~Kt_FailsAtExit() { Cmn_FAILURE("failure at exit"); }
+};
+
 // Start-up functions registered by static objects, chained as every registering module does.
 void InitThreeA();
 void InitOne();
@@ -103,6 +126,23 @@ int main(int argc, char** argv)
         {
             Cmn_VERIFY(argc < 0);
             std::printf("continued\n");
+        }
+        else if (step == "headless")
+            Plt_SetMessageBoxBackend(nullptr);
+        else if (step == "version")
+            Cmn_Assert::SoftwareVersion = next();
+        else if (step == "crash")
+        {
+            int* volatile nowhere = nullptr;
+            KtCrashingFunction(nowhere);
+        }
+        else if (step == "terminate")
+            throw std::runtime_error("nobody catches this");
+        else if (step == "dump")
+            Cmn_Assert::CrashDump(std::strcmp(next(), "large") == 0, nullptr);
+        else if (step == "staticfailure")
+        {
+            static Kt_FailsAtExit sFailsAtExit;
         }
         else if (step == "path")
             std::printf("%s\n", Cmn_Log::GetLogFilePath().c_str());
