@@ -145,3 +145,16 @@ TEST_F(Cmn_CrashTest, FailureReportedByAStaticDestructorAtExit)
     EXPECT_EQ(Run({"staticfailure", "verify"}, log), 0);
     EXPECT_THAT(log, HasSubstr("failure at exit"));
 }
+
+TEST_F(Cmn_CrashTest, CrashMonitorCountsSurviveACrash)
+{
+    std::string log;
+    EXPECT_EQ(Run({"orderedinit", "prefs", "try", "Launching Mixcore", "2147483647", "crash"}, log),
+              1);
+    KtLog::PeerResult next =
+        KtLog::RunPeer({"prefs", "count", "Launching Mixcore", "try", "Launching Mixcore", "2",
+                        "try", "Launching Mixcore", "2", "complete", "Launching Mixcore", "count",
+                        "Launching Mixcore", "try", "Other", "1", "clearall", "count", "Other"});
+    EXPECT_EQ(next.mExitCode, 0);
+    EXPECT_EQ(next.mOutput, "count 1\ntried 1\ntried 0\ncount 0\ntried 1\ncount 0\n");
+}

@@ -18,12 +18,19 @@
 //   terminate            throws an exception that nobody catches
 //   dump small|large     Cmn_Assert::CrashDump without a crash
 //   staticfailure        makes a static object whose destructor reports a failure at exit
+//   prefs                opens the product's preferences key
+//   try <name> <max>     Cmn_CrashMonitor::Try; prints "tried 1" or "tried 0"
+//   complete <name>      Cmn_CrashMonitor::Complete
+//   count <name>         prints "count <n>" of the operation's attempts
+//   clearall             Cmn_CrashMonitor::ClearAll
 //   orderedinit          runs the start-up slots (the peer registers functions at priorities 3,
 //                        1 and 3 while it loads; each prints its name); prints "ran" after it
 #include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_CrashMonitor.h"
 #include "LSCmn/Cmn_FolderFinder.h"
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_OrderedInit.h"
+#include "LSCmn/Cmn_Registry.h"
 #include "LSCmn/Cmn_String.h"
 #include "LSCmn/Cmn_TestSupport.h"
 #include "Platform/Plt_MessageBox.h"
@@ -127,6 +134,19 @@ int main(int argc, char** argv)
             Cmn_VERIFY(argc < 0);
             std::printf("continued\n");
         }
+        else if (step == "prefs")
+            Cmn_Preferences::SetRoot("Software\\Halvorn\\Kestro");
+        else if (step == "try")
+        {
+            Cmn_CrashMonitor monitor(next());
+            std::printf("tried %d\n", monitor.Try(std::atoi(next())));
+        }
+        else if (step == "complete")
+            Cmn_CrashMonitor(next()).Complete();
+        else if (step == "count")
+            std::printf("count %d\n", Cmn_CrashMonitor(next()).GetAttemptsCount());
+        else if (step == "clearall")
+            Cmn_CrashMonitor::ClearAll();
         else if (step == "headless")
             Plt_SetMessageBoxBackend(nullptr);
         else if (step == "version")
