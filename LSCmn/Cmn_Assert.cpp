@@ -2,13 +2,17 @@
 
 #include "LSCmn/Cmn_Dialog.h"
 #include "LSCmn/Cmn_FS.h"
+#include "LSCmn/Cmn_FolderFinder.h"
 #include "LSCmn/Cmn_Log.h"
+#include "LSCmn/Cmn_OrderedInit.h"
 #include "LSCmn/Cmn_RepeatCounter.h"
 #include "LSCmn/Cmn_TestMode.h"
 #include "LSCmn/Cmn_Thread.h"
 #include "LSCmn/Cmn_Time.h"
+#include "Platform/Plt_Crash.h"
 #include "Platform/Plt_Diagnostics.h"
 #include "Platform/Plt_File.h"
+#include "Platform/Plt_Process.h"
 #include "Platform/Plt_StackTrace.h"
 
 #include <atomic>
@@ -56,9 +60,10 @@ struct Cmn_FailureState
     std::vector<void (*)()> mContextTracers;
 };
 
+// Never destroyed: a failure reported by a static destructor at exit still finds its maps.
 Cmn_FailureState& State()
 {
-    static Cmn_FailureState sState;
+    static Cmn_FailureState& sState = *new Cmn_FailureState;
     return sState;
 }
 
@@ -72,10 +77,21 @@ bool ShouldReport(const Cmn_FailureLocation& inLocation)
     return state.mRepeats[inLocation].ShouldReport(Cmn_Time::GetInMilliseconds());
 }
 
-// Asks for the "Stop" answer's way out: the process ends at once, the log flushed.
+// The "Stop" answer's way out: the dump the tester asks for, then the process ends at once with
+// the log flushed.
 [[noreturn]] void StopAtUsersRequest()
 {
     Cmn_Trace("The user decides to abort execution! Should we make a crash dump?\n");
+    char question[1024];
+    std::snprintf(question, sizeof question,
+                  "%s will stop now at your request.\n\nWhat type of crash dump do you want?",
+                  Cmn_ModuleName());
+    EDialogButton answer = Cmn_Dialog::AskUser(question, "Crash Dump?", 0x51212, "Small Crash Dump",
+                                               "Large Crash Dump", "None");
+    if (answer == eDialogButton_Action3)
+        Cmn_Trace("No crash dump requested.\n");
+    else
+        Cmn_Assert::CrashDump(answer == eDialogButton_Action2, nullptr);
     Cmn_Log::Flush();
     Plt_ExitNow(0);
 }
@@ -179,7 +195,10 @@ bool Cmn_Assert::IsFailing()
     return sInProgress.load() > 0;
 }
 
-__attribute__((noinline)) void Cmn_Assert::TraceContext()
+namespace
+{
+// The context trace without its stack trace: memory, counts, tracers and the last error.
+void TraceContextWithoutStack()
 {
     uint32_t lastError = Plt_File::GetLastError();
 
@@ -204,6 +223,12 @@ __attribute__((noinline)) void Cmn_Assert::TraceContext()
 
     if (lastError != 0)
         Cmn_Trace("Last Win32 error: %s\n", Cmn_FS::GetErrorDescription(lastError).c_str());
+}
+} // namespace
+
+__attribute__((noinline)) void Cmn_Assert::TraceContext()
+{
+    TraceContextWithoutStack();
     PrintStackTrace(5);
     // Keeps the call above from becoming a jump, which would hide this frame from the walk.
     asm volatile("" ::: "memory");
@@ -214,21 +239,187 @@ void Cmn_Assert::AddContextTracer(void (*inTracer)())
     State().mContextTracers.push_back(inTracer);
 }
 
-__attribute__((noinline)) void Cmn_Assert::PrintStackTrace(long inSkipFrames)
+namespace
 {
-    std::vector<Plt_StackFrame> frames;
+void TraceFrames(const std::vector<Plt_StackFrame>& inFrames, bool inWalked, long inSkipFrames)
+{
     std::string text = "Stack Trace:\n";
-    if (!Plt_CaptureStack(frames, 100))
+    if (!inWalked)
         text += "StackTrace unavailable because DbgHelp initialization failed.\n";
-    for (size_t i = inSkipFrames > 0 ? static_cast<size_t>(inSkipFrames) : 0; i < frames.size();
+    for (size_t i = inSkipFrames > 0 ? static_cast<size_t>(inSkipFrames) : 0; i < inFrames.size();
          ++i)
     {
         char line[1024];
         std::snprintf(line, sizeof line, "0x%08llX : %s (%s @ 0x%08llX)\n",
-                      static_cast<unsigned long long>(frames[i].mAddress),
-                      frames[i].mSymbol.c_str(), frames[i].mModule.c_str(),
-                      static_cast<unsigned long long>(frames[i].mModuleBase));
+                      static_cast<unsigned long long>(inFrames[i].mAddress),
+                      inFrames[i].mSymbol.c_str(), inFrames[i].mModule.c_str(),
+                      static_cast<unsigned long long>(inFrames[i].mModuleBase));
         text += line;
     }
     Cmn_Trace("%s", text.c_str());
+}
+} // namespace
+
+__attribute__((noinline)) void Cmn_Assert::PrintStackTrace(long inSkipFrames)
+{
+    std::vector<Plt_StackFrame> frames;
+    bool walked = Plt_CaptureStack(frames, 100);
+    TraceFrames(frames, walked, inSkipFrames);
+}
+
+namespace
+{
+// Set while the crash report runs.
+std::atomic<bool> sHandlerRunning{false};
+
+// The dump's file name: the run log's name without ".log", the version and the moment to the
+// second (so two dumps of one minute stay apart), with characters that a file name cannot hold
+// made hyphens.
+Cmn_String DumpFileName()
+{
+    std::string name = Cmn_Log::GetLogFilePath().c_str();
+    name = name.substr(name.find_last_of("/\\") + 1);
+    if (name.size() >= 4 &&
+        Cmn_String(name.substr(name.size() - 4).c_str()).Compare(".log", false) == 0)
+        name.erase(name.size() - 4);
+    if (Cmn_Assert::SoftwareVersion)
+        name += std::string(" - ") + Cmn_Assert::SoftwareVersion;
+    name += " ";
+    name += Cmn_Time::GetAsString("MMM-dd-yy", "HH-mm-ss", " ").c_str();
+    name += ".dmp";
+    for (char& c : name)
+        if (std::string("/\\?*:\"<>|").find(c) != std::string::npos)
+            c = '-';
+    return Cmn_String(name.substr(0, 255).c_str());
+}
+
+std::string DumpHeader(bool inLarge, const Plt_CrashInfo* inException)
+{
+    char text[512];
+    std::snprintf(text, sizeof text, "Kestro %s dump of %s (version %s, process %d)\n",
+                  inLarge ? "large" : "small", Cmn_ModuleName(),
+                  Cmn_Assert::SoftwareVersion ? Cmn_Assert::SoftwareVersion : "unknown",
+                  Plt_CurrentProcessId());
+    std::string header = text;
+    std::vector<Plt_StackFrame> frames;
+    if (inException)
+    {
+        std::snprintf(text, sizeof text,
+                      "Signal %d, code %d, fault address 0x%08llX, at 0x%08llX\n",
+                      inException->mSignal, inException->mCode,
+                      static_cast<unsigned long long>(inException->mFaultAddress),
+                      static_cast<unsigned long long>(inException->mInstructionAddress));
+        header += text;
+        if (inException->mContext)
+            Plt_CaptureCrashedStack(frames, 100, inException->mContext);
+    }
+    if (frames.empty())
+        Plt_CaptureStack(frames, 100);
+    header += "Stack:\n";
+    for (const Plt_StackFrame& frame : frames)
+    {
+        std::snprintf(text, sizeof text, "0x%08llX : %s (%s)\n",
+                      static_cast<unsigned long long>(frame.mAddress), frame.mSymbol.c_str(),
+                      frame.mModule.c_str());
+        header += text;
+    }
+    return header;
+}
+
+// Takes the failure lock unless the crashed thread left it held (a crash inside a failure
+// dialog); the report then goes on without it.
+bool EnterFailureLockForCrash()
+{
+    for (int attempt = 0; attempt < 200; ++attempt)
+    {
+        if (State().mFailureLock.TryToEnter())
+            return true;
+        Plt_Sleep(10);
+    }
+    return false;
+}
+
+// The report of a crash: runs on the watchdog thread (or the thread that called std::terminate),
+// outside any signal handler; the process ends with exit code 1 when it returns.
+void UnhandledExceptionHandler(const Plt_CrashInfo& inInfo)
+{
+    sInProgress.fetch_add(1);
+    bool locked = EnterFailureLockForCrash();
+    if (!sHandlerRunning.exchange(true))
+    {
+        TraceContextWithoutStack();
+        std::vector<Plt_StackFrame> frames;
+        bool walked = inInfo.mContext ? Plt_CaptureCrashedStack(frames, 100, inInfo.mContext)
+                                      : Plt_CaptureStack(frames, 100);
+        TraceFrames(frames, walked, 0);
+        std::fflush(nullptr);
+
+        std::string text;
+        if (inInfo.mSignal != 0)
+        {
+            char name[16];
+            const char* known = Plt_CrashExceptionName(inInfo.mSignal, inInfo.mCode);
+            if (!known)
+                std::snprintf(name, sizeof name, "0x%08X", static_cast<unsigned>(inInfo.mSignal));
+            char line[256];
+            std::snprintf(line, sizeof line, "An unhandled exception occurred: %s @ 0x%08llX.",
+                          known ? known : name,
+                          static_cast<unsigned long long>(inInfo.mInstructionAddress));
+            Cmn_Warning("%s", line);
+            text = std::string(line) + Cmn_ModuleName() +
+                   " will now abort.\n\nWhat type of crash dump do you want?";
+        }
+        else
+        {
+            text =
+                std::string("An unspecified & unhandled exception occurred in ") + Cmn_ModuleName();
+            Cmn_Warning("%s.", text.c_str());
+            text += ".\n\nWhat type of crash dump do you want?";
+        }
+        text = text.substr(0, 1023);
+
+        if (Cmn_InTestMode())
+        {
+            char caption[128];
+            std::snprintf(caption, sizeof caption, "Unhandled Exception in %s", Cmn_ModuleName());
+            EDialogButton answer = Cmn_Dialog::AskUser(
+                text.c_str(), caption, 0x51012, "Small Crash Dump", "Large Crash Dump", "None");
+            if (answer != eDialogButton_Action3)
+                Cmn_Assert::CrashDump(answer == eDialogButton_Action2, &inInfo);
+        }
+    }
+    sHandlerRunning.store(false);
+    Cmn_Log::Flush();
+    (void)locked;
+}
+
+// The library's start-up step: the earlier function of its slot first, then the crash handlers.
+Cmn_OrderedInitFunction sBeforeInstall = nullptr;
+void InstallExceptionFilter()
+{
+    if (sBeforeInstall)
+        sBeforeInstall();
+    Plt_InstallCrashHandlers(UnhandledExceptionHandler);
+}
+const bool sInstallRegistered =
+    (sBeforeInstall = Cmn_OrderedInit(InstallExceptionFilter, EOrderedInitPriority_2), true);
+} // namespace
+
+void Cmn_Assert::CrashDump(bool inLarge, const Plt_CrashInfo* inException)
+{
+    Cmn_CriticalSectionLocker lock(&State().mFailureLock);
+    // The folder that stands for the root of drive C.
+    Cmn_String folder = Cmn_FolderFinder::GetHomeFolder() + "/C";
+    Cmn_String path = folder + "/" + DumpFileName();
+    Cmn_Log::Flush();
+    bool written =
+        Cmn_FS::CreateFolder(folder, false) &&
+        Plt_WriteProcessDump(path.ToUTF8().c_str(), DumpHeader(inLarge, inException), inLarge);
+    if (written)
+        Cmn_Trace("%s crash dump done!\n", inLarge ? "Large" : "Small");
+    else
+    {
+        Cmn_Trace("Crash dump failed: %s\n", Cmn_FS::GetLastErrorDescription().c_str());
+        Cmn_Dialog::Ask("No crash dump could be created...", "No Crash Dump", 0x51010);
+    }
 }

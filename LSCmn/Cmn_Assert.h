@@ -6,6 +6,8 @@
 
 #include "Corekit/Corekit_API.h"
 
+struct Plt_CrashInfo;
+
 namespace Cmn_Assert
 {
 // Reports a failed assertion, then throws std::runtime_error whether or not the report was
@@ -30,6 +32,11 @@ COREKIT_API void AddContextTracer(void (*inTracer)());
 
 // Traces the calling thread's stack, leaving out the inSkipFrames innermost frames.
 COREKIT_API void PrintStackTrace(long inSkipFrames);
+
+// Writes a small or large dump of the process into the folder standing for the root of drive C,
+// named after the run log, the version and the moment; with the crash's record when one is given.
+// Every failure is traced or shown in a box; it never throws.
+COREKIT_API void CrashDump(bool inLarge, const Plt_CrashInfo* inException);
 
 // The program's version text ("3.0.0.315"), set by the program at start-up; null until then.
 COREKIT_API extern const char* SoftwareVersion;

@@ -2,10 +2,12 @@
 
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
+#include "LSCmn/Cmn_Thread.h"
 #include "Platform/Plt_MessageBox.h"
 
 #include <atomic>
 #include <iterator>
+#include <mutex>
 
 namespace
 {
@@ -35,6 +37,11 @@ const Cmn_ButtonSet& ButtonSet(uint32_t inFlags)
 }
 
 std::atomic<int32_t> sAskingCount{0};
+std::atomic<Cmn_DialogOwner> sBackgroundWindow{nullptr};
+// Makes the preparation of boxes one at a time.
+Cmn_CriticalSection sDialogLock;
+// Guards the windows given to the callers' out-pointers.
+std::recursive_mutex sWindowLock;
 
 const char* LabelText(const char* inLabel)
 {
@@ -42,32 +49,99 @@ const char* LabelText(const char* inLabel)
 }
 } // namespace
 
-int Cmn_Dialog::Ask(const char* inText, const char* inCaption, uint32_t inFlags,
-                    const char* inLabel1, const char* inLabel2, const char* inLabel3)
+uint32_t Cmn_Dialog::ForcedFlags = 0;
+void (*Cmn_Dialog::DialogShownCallback)(Cmn_DialogWindow inWindow) = nullptr;
+
+void Cmn_Dialog::LockWindows()
+{
+    sWindowLock.lock();
+}
+
+void Cmn_Dialog::UnlockWindows()
+{
+    sWindowLock.unlock();
+}
+
+Cmn_DialogOwner Cmn_Dialog::SetBackgroundWindow(Cmn_DialogOwner inWindow)
+{
+    return sBackgroundWindow.exchange(inWindow);
+}
+
+int Cmn_Dialog::Ask(Cmn_DialogOwner inOwner, Cmn_DialogWindow* outWindow, const char* inText,
+                    const char* inCaption, uint32_t inFlags, const char* inLabel1,
+                    const char* inLabel2, const char* inLabel3)
 {
     // The log is on disk before the program may wait on the user.
     Cmn_Log::Flush();
 
+    // The buttons are those of the caller's flags; the forced flags only add style.
     const Cmn_ButtonSet& set = ButtonSet(inFlags);
     const char* labels[3] = {inLabel1, inLabel2, inLabel3};
-    Plt_MessageBoxRequest request{inText, inCaption, {}, set.mCount, 0};
-    for (int i = 0; i < set.mCount; ++i)
+    Plt_MessageBoxRequest request;
+    request.mText = inText;
+    request.mCaption = inCaption;
+    request.mFlags = ForcedFlags | inFlags | 0x10000;
+    request.mOwner = inOwner;
+    request.mEndedByCaller = outWindow != nullptr;
+    // A box of one or two buttons whose first label is empty shows no button: only its program
+    // ends it.
+    request.mButtonCount = set.mCount <= 2 && inLabel1 && !*inLabel1 ? 0 : set.mCount;
+    for (int i = 0; i < request.mButtonCount; ++i)
         request.mLabels[i] = labels[i] ? labels[i] : set.mNames[i];
     int defaultButton = static_cast<int>((inFlags & 0xF00) >> 8);
-    request.mDefaultButton = defaultButton < set.mCount ? defaultButton : 0;
+    request.mDefaultButton = defaultButton < request.mButtonCount ? defaultButton : 0;
+    // Escape chooses Cancel where the set has one, and the only button of an OK box.
+    for (int i = 0; i < request.mButtonCount; ++i)
+        if (set.mIds[i] == 2 || set.mCount == 1)
+            request.mEscapeButton = i;
 
+    // The preparation of boxes is one at a time; the lock is let go once the box is shown.
+    sDialogLock.Enter();
+    bool locked = true;
+    request.mOnWindow = [&](Plt_MessageBoxWindow* inWindow)
+    {
+        if (outWindow)
+        {
+            std::lock_guard<std::recursive_mutex> windows(sWindowLock);
+            *outWindow = inWindow;
+        }
+        if (inWindow && DialogShownCallback)
+            DialogShownCallback(inWindow);
+        if (locked)
+        {
+            locked = false;
+            sDialogLock.Leave();
+        }
+    };
     sAskingCount.fetch_add(1);
     int answer = Plt_ShowMessageBox(request);
     sAskingCount.fetch_sub(1);
+    if (locked)
+        sDialogLock.Leave();
     return answer >= 0 && answer < set.mCount ? set.mIds[answer] : 0;
+}
+
+EDialogButton Cmn_Dialog::AskUser(Cmn_DialogOwner inOwner, Cmn_DialogWindow* outWindow,
+                                  const char* inText, const char* inCaption, uint32_t inFlags,
+                                  const char* inLabel1, const char* inLabel2, const char* inLabel3)
+{
+    return ConvertAnswer(
+        inFlags, Ask(inOwner, outWindow, inText, inCaption, inFlags, inLabel1, inLabel2, inLabel3));
+}
+
+int Cmn_Dialog::Ask(const char* inText, const char* inCaption, uint32_t inFlags,
+                    const char* inLabel1, const char* inLabel2, const char* inLabel3)
+{
+    return Ask(sBackgroundWindow.load(), nullptr, inText, inCaption, inFlags, inLabel1, inLabel2,
+               inLabel3);
 }
 
 EDialogButton Cmn_Dialog::AskUser(const char* inText, const char* inCaption, uint32_t inFlags,
                                   const char* inLabel1, const char* inLabel2, const char* inLabel3)
 {
     if (!Cmn_InAutomationTestMode())
-        return ConvertAnswer(inFlags,
-                             Ask(inText, inCaption, inFlags, inLabel1, inLabel2, inLabel3));
+        return AskUser(sBackgroundWindow.load(), nullptr, inText, inCaption, inFlags, inLabel1,
+                       inLabel2, inLabel3);
 
     Cmn_Trace("MessageBox: TITLE=%s\n MSG=%s\n ACTIONS= [ %s ] [ %s ] [ %s ]\n", inCaption, inText,
               LabelText(inLabel1), LabelText(inLabel2), LabelText(inLabel3));

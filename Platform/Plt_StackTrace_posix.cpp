@@ -1,3 +1,4 @@
+#include "Platform/Plt_Crash.h"
 #include "Platform/Plt_StackTrace.h"
 
 #define UNW_LOCAL_ONLY
@@ -43,6 +44,24 @@ void DescribeModule(uint64_t inAddress, Plt_StackFrame& outFrame)
 }
 } // namespace
 
+namespace
+{
+void Walk(unw_cursor_t& inCursor, std::vector<Plt_StackFrame>& outFrames, size_t inMaxFrames)
+{
+    do
+    {
+        unw_word_t ip = 0;
+        if (unw_get_reg(&inCursor, UNW_REG_IP, &ip) != 0 || ip == 0)
+            break;
+        Plt_StackFrame frame;
+        frame.mAddress = ip;
+        frame.mSymbol = DescribeSymbol(inCursor);
+        DescribeModule(ip, frame);
+        outFrames.push_back(std::move(frame));
+    } while (outFrames.size() < inMaxFrames && unw_step(&inCursor) > 0);
+}
+} // namespace
+
 __attribute__((noinline)) bool Plt_CaptureStack(std::vector<Plt_StackFrame>& outFrames,
                                                 size_t inMaxFrames)
 {
@@ -51,16 +70,21 @@ __attribute__((noinline)) bool Plt_CaptureStack(std::vector<Plt_StackFrame>& out
     unw_cursor_t cursor;
     if (unw_getcontext(&context) != 0 || unw_init_local(&cursor, &context) != 0)
         return false;
-    do
-    {
-        unw_word_t ip = 0;
-        if (unw_get_reg(&cursor, UNW_REG_IP, &ip) != 0 || ip == 0)
-            break;
-        Plt_StackFrame frame;
-        frame.mAddress = ip;
-        frame.mSymbol = DescribeSymbol(cursor);
-        DescribeModule(ip, frame);
-        outFrames.push_back(std::move(frame));
-    } while (outFrames.size() < inMaxFrames && unw_step(&cursor) > 0);
+    Walk(cursor, outFrames, inMaxFrames);
+    return true;
+}
+
+bool Plt_CaptureCrashedStack(std::vector<Plt_StackFrame>& outFrames, size_t inMaxFrames,
+                             const void* inContext)
+{
+    outFrames.clear();
+    // The saved registers of a signal are a ucontext_t, which is what libunwind's local context
+    // is on this platform; the crashed thread stays stopped in its handler while we walk.
+    unw_context_t context;
+    std::memcpy(&context, inContext, sizeof context);
+    unw_cursor_t cursor;
+    if (unw_init_local2(&cursor, &context, UNW_INIT_SIGNAL_FRAME) != 0)
+        return false;
+    Walk(cursor, outFrames, inMaxFrames);
     return true;
 }

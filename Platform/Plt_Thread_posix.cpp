@@ -1,5 +1,7 @@
 #include "Platform/Plt_Thread.h"
 
+#include "Platform/Plt_Crash.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -70,7 +72,9 @@ void* ThreadStart(void* inRecord)
         record->mChanged.notify_all();
         record->mChanged.wait(lock, [record] { return record->mReleased; });
     }
+    Plt_PrepareCrashStack();
     record->mEntry(record->mArgument);
+    Plt_ReleaseCrashStack();
     {
         std::lock_guard<std::mutex> lock(record->mMutex);
         record->mEnded = true;

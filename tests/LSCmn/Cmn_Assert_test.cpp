@@ -166,7 +166,7 @@ TEST_F(Cmn_AssertTest, DialogAsksAndAlwaysContinueSilencesIt)
         Cmn_VERIFY(i < 0);
     }
     ASSERT_EQ(mBox.GetShown().size(), 1u);
-    const Plt_ScriptedMessageBox::Shown& shown = mBox.GetShown()[0];
+    const Plt_ScriptedMessageBox::Shown shown = mBox.GetShown()[0];
     EXPECT_EQ(shown.mCaption, "Failed Verify in test_LSCmn...");
     EXPECT_EQ(shown.mText, "'i < 0' failed in " + std::string(__FILE__) + "(" +
                                std::to_string(line) + ")\n\nShould we try to continue?");

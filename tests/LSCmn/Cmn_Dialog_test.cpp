@@ -39,7 +39,7 @@ TEST_F(Cmn_DialogTest, AskShowsTheLabelsAndReturnsTheButtonId)
     EXPECT_EQ(Cmn_Dialog::AskUser("Go?", "Q", 0x202, "A", "B", "C"), eDialogButton_Action3);
 
     ASSERT_EQ(mBox.GetShown().size(), 3u);
-    const Plt_ScriptedMessageBox::Shown& first = mBox.GetShown()[0];
+    const Plt_ScriptedMessageBox::Shown first = mBox.GetShown()[0];
     EXPECT_EQ(first.mText, "Save?");
     EXPECT_EQ(first.mCaption, "Question");
     EXPECT_EQ(first.mLabels, (std::vector<std::string>{"Save", "No"}));

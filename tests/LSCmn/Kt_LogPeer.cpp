@@ -12,12 +12,25 @@
 //   verify               a failed verification; prints "continued" after it
 //   path                 prints the log file's path
 //   info                 prints the run number and the maximum file size
+//   headless             message boxes go to the headless backend (answered and logged)
+//   version <text>       Cmn_Assert::SoftwareVersion
+//   crash                dereferences null in KtCrashingFunction
+//   terminate            throws an exception that nobody catches
+//   dump small|large     Cmn_Assert::CrashDump without a crash
+//   staticfailure        makes a static object whose destructor reports a failure at exit
+//   prefs                opens the product's preferences key
+//   try <name> <max>     Cmn_CrashMonitor::Try; prints "tried 1" or "tried 0"
+//   complete <name>      Cmn_CrashMonitor::Complete
+//   count <name>         prints "count <n>" of the operation's attempts
+//   clearall             Cmn_CrashMonitor::ClearAll
 //   orderedinit          runs the start-up slots (the peer registers functions at priorities 3,
 //                        1 and 3 while it loads; each prints its name); prints "ran" after it
 #include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_CrashMonitor.h"
 #include "LSCmn/Cmn_FolderFinder.h"
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_OrderedInit.h"
+#include "LSCmn/Cmn_Registry.h"
 #include "LSCmn/Cmn_String.h"
 #include "LSCmn/Cmn_TestSupport.h"
 #include "Platform/Plt_MessageBox.h"
@@ -25,10 +38,27 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <string>
+
+void KtCrashingFunction(int* inPointer);
+
+// The faulting function that the crash report's stack trace must name. The sanitizer's null check
+// is left out here, so that the fault reaches the program's own handler.
+__attribute__((noinline, no_sanitize("undefined"))) void KtCrashingFunction(int* inPointer)
+{
+    *inPointer = 1;
+    asm volatile("" ::: "memory");
+}
 
 namespace
 {
+// Reports a failure from its destructor, during the process's static destruction.
+struct Kt_FailsAtExit
+{
+    ~Kt_FailsAtExit() { Cmn_FAILURE("failure at exit"); }
+};
+
 // Start-up functions registered by static objects, chained as every registering module does.
 void InitThreeA();
 void InitOne();
@@ -103,6 +133,36 @@ int main(int argc, char** argv)
         {
             Cmn_VERIFY(argc < 0);
             std::printf("continued\n");
+        }
+        else if (step == "prefs")
+            Cmn_Preferences::SetRoot("Software\\Halvorn\\Kestro");
+        else if (step == "try")
+        {
+            Cmn_CrashMonitor monitor(next());
+            std::printf("tried %d\n", monitor.Try(std::atoi(next())));
+        }
+        else if (step == "complete")
+            Cmn_CrashMonitor(next()).Complete();
+        else if (step == "count")
+            std::printf("count %d\n", Cmn_CrashMonitor(next()).GetAttemptsCount());
+        else if (step == "clearall")
+            Cmn_CrashMonitor::ClearAll();
+        else if (step == "headless")
+            Plt_SetMessageBoxBackend(nullptr);
+        else if (step == "version")
+            Cmn_Assert::SoftwareVersion = next();
+        else if (step == "crash")
+        {
+            int* volatile nowhere = nullptr;
+            KtCrashingFunction(nowhere);
+        }
+        else if (step == "terminate")
+            throw std::runtime_error("nobody catches this");
+        else if (step == "dump")
+            Cmn_Assert::CrashDump(std::strcmp(next(), "large") == 0, nullptr);
+        else if (step == "staticfailure")
+        {
+            static Kt_FailsAtExit sFailsAtExit;
         }
         else if (step == "path")
             std::printf("%s\n", Cmn_Log::GetLogFilePath().c_str());

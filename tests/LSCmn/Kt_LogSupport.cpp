@@ -57,6 +57,11 @@ std::string KtLog::Folder()
     return PeerHome() + "/Kestro/Logs/";
 }
 
+std::string KtLog::PeerHomeFolder()
+{
+    return PeerHome();
+}
+
 std::string KtLog::HomeLogFolder()
 {
     return PeerHome() + "/Logs/";

@@ -30,6 +30,8 @@ private:
 size_t Count(const std::string& inText, const std::string& inNeedle);
 // The log folder of the current test's peers.
 std::string Folder();
+// The console home of the current test's peers.
+std::string PeerHomeFolder();
 // The log folder of a peer that has not set up its folders.
 std::string HomeLogFolder();
 

@@ -1,0 +1,60 @@
+#include "LSCmn/Cmn_CrashMonitor.h"
+
+#include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_Log.h"
+#include "LSCmn/Cmn_Registry.h"
+
+#define CRASHMONITORING_KEY "Crash Monitoring"
+
+namespace
+{
+// Shared by every monitor of the process; open from the first monitor until ClearAll.
+Cmn_Registry& MonitorRegistry()
+{
+    static Cmn_Registry& sMonitorRegistry = *new Cmn_Registry;
+    return sMonitorRegistry;
+}
+} // namespace
+
+Cmn_CrashMonitor::Cmn_CrashMonitor(const Cmn_String& inName) : mName(inName)
+{
+    Cmn_Registry& sMonitorRegistry = MonitorRegistry();
+    if (sMonitorRegistry.Inited() || !Cmn_VERIFY(Cmn_Preferences::Registry.Inited()))
+        return;
+    if (!sMonitorRegistry.Create(Cmn_Preferences::Registry, CRASHMONITORING_KEY))
+        Cmn_Assert::FailedVerify(
+            "sMonitorRegistry.Create(Cmn_Preferences::Registry, CRASHMONITORING_KEY)",
+            "Cmn_CrashMonitor", __LINE__);
+}
+
+int32_t Cmn_CrashMonitor::GetAttemptsCount()
+{
+    int32_t count = 0;
+    if (!MonitorRegistry().Inited() || !MonitorRegistry().Read(mName.c_str(), count))
+        count = 0;
+    if (count >= 1)
+        Cmn_Trace("The operation '%s' already failed %d time(s).\n", mName.c_str(), count);
+    return count;
+}
+
+bool Cmn_CrashMonitor::Try(int32_t inMaximum)
+{
+    mTried = true;
+    int32_t count = GetAttemptsCount() + 1;
+    MonitorRegistry().Write(mName.c_str(), count);
+    MonitorRegistry().Flush();
+    return count <= inMaximum;
+}
+
+void Cmn_CrashMonitor::Complete()
+{
+    MonitorRegistry().Write(mName.c_str(), int32_t{0});
+    MonitorRegistry().Flush();
+    mTried = false;
+}
+
+void Cmn_CrashMonitor::ClearAll()
+{
+    Cmn_Preferences::Registry.DeleteKey(CRASHMONITORING_KEY);
+    MonitorRegistry().Close();
+}
