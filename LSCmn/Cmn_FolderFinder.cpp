@@ -48,13 +48,7 @@ Cmn_FolderFinder* Cmn_FolderFinder::Get()
 
 Cmn_String Cmn_FolderFinder::GetHomeFolder()
 {
-    std::string home = Plt_File::GetEnvironment("KESTRO_HOME");
-    if (home.empty())
-    {
-        const std::string dataHome = Plt_File::GetEnvironment("XDG_DATA_HOME");
-        home =
-            (dataHome.empty() ? Plt_File::GetHomeFolder() + "/.local/share" : dataHome) + "/kestro";
-    }
+    std::string home = Plt_File::GetConsoleHome();
     if (home.back() != '/')
         home += '/';
     return FromSystem(home);

@@ -122,4 +122,7 @@ COREKIT_API std::string GetProgramPath();
 COREKIT_API std::string GetEnvironment(const char* inName);
 // The user's home folder.
 COREKIT_API std::string GetHomeFolder();
+// The console's home folder, without a trailing '/': $KESTRO_HOME, else $XDG_DATA_HOME/kestro,
+// else ~/.local/share/kestro (/tmp standing for a user without a home folder).
+COREKIT_API std::string GetConsoleHome();
 } // namespace Plt_File

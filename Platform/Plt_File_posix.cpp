@@ -453,3 +453,17 @@ std::string Plt_File::GetHomeFolder()
     const struct passwd* user = getpwuid(getuid());
     return user && user->pw_dir ? user->pw_dir : "";
 }
+
+std::string Plt_File::GetConsoleHome()
+{
+    std::string home = GetEnvironment("KESTRO_HOME");
+    if (!home.empty())
+        return home;
+    std::string dataHome = GetEnvironment("XDG_DATA_HOME");
+    if (dataHome.empty())
+    {
+        std::string user = GetHomeFolder();
+        dataHome = (user.empty() ? std::string("/tmp") : user) + "/.local/share";
+    }
+    return dataHome + "/kestro";
+}

@@ -9,11 +9,11 @@
 #include "Platform/Plt_Registry.h"
 
 #include "LSCmn/Cmn_CodePage.h"
+#include "Platform/Plt_File.h"
 
 #include <sqlite3.h>
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,22 +87,7 @@ using Lock = std::lock_guard<std::recursive_mutex>;
 
 std::string DefaultPath()
 {
-    std::string home;
-    if (const char* k = std::getenv("KESTRO_HOME"); k && *k)
-        home = k;
-    else if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
-        home = std::string(x) + "/kestro";
-    else
-    {
-        const char* h = std::getenv("HOME");
-        if (!h || !*h)
-        {
-            const passwd* pw = getpwuid(getuid());
-            h = pw ? pw->pw_dir : "/tmp";
-        }
-        home = std::string(h) + "/.local/share/kestro";
-    }
-    return home + "/Config/registry.db";
+    return Plt_File::GetConsoleHome() + "/Config/registry.db";
 }
 
 std::string Folded(std::string_view inName)
