@@ -133,7 +133,19 @@ void St_ValueElementT<T, tType>::WriteXML(St_Serial& outSerial) const
 
 template <typename T, int32_t tType> bool St_ValueElementT<T, tType>::Read(St_Serial& inSerial)
 {
-    return inSerial.ReadValue(sizeof(T), &mValue);
+    if constexpr (std::is_same_v<T, bool>)
+    {
+        // A damaged file may hold any byte here; only 0 and 1 are values of a bool.
+        uint8_t byte = 0;
+        if (!inSerial.ReadValue(1, &byte))
+            return false;
+        mValue = byte != 0;
+        return true;
+    }
+    else
+    {
+        return inSerial.ReadValue(sizeof(T), &mValue);
+    }
 }
 
 template class St_ValueElementT<bool, eSt_Bool>;

@@ -14,3 +14,14 @@ target_include_directories(kestro_layout INTERFACE ${PROJECT_SOURCE_DIR})
 add_library(kestro_warnings INTERFACE)
 target_compile_options(kestro_warnings INTERFACE -Wall -Wextra -Wno-unused-parameter)
 
+
+# kestro_version_data(<target> <description>): compiles the version information of a program or
+# library into it ("FileVersion" and the other strings, in U.S. English), read back from its file
+# by Cmn_Version::LoadFileVersion.
+function(kestro_version_data target description)
+    set(KESTRO_VERSION_DESCRIPTION "${description}")
+    set(KESTRO_VERSION_TEXT "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0")
+    set(generated ${CMAKE_CURRENT_BINARY_DIR}/${target}_VersionData.cpp)
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/VersionData.cpp.in ${generated} @ONLY)
+    target_sources(${target} PRIVATE ${generated})
+endfunction()

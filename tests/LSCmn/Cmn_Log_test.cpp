@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 using testing::HasSubstr;
@@ -318,4 +319,40 @@ TEST_F(Cmn_ReportTest, FilteredWarningsKeepTheirRecords)
     // One record per message: 30 occurrences each, all reported.
     EXPECT_EQ(KtLog::Count(log, "by message 0"), 30u);
     EXPECT_EQ(KtLog::Count(log, "by message 1"), 30u);
+}
+
+TEST_F(Cmn_ReportTest, TestTracesOnlyInTestMode)
+{
+    Cmn_TestTrace("hidden %d\n", 0);
+    Cmn_TestSupport::SetTestModeLevel(1);
+    Cmn_TestTrace("shown %d\n", 1);
+    std::string log = mMark.Since();
+    EXPECT_EQ(KtLog::Count(log, "hidden"), 0u);
+    EXPECT_EQ(KtLog::Count(log, "shown 1\r\n"), 1u);
+}
+
+// Lines that threads write at once reach the file whole, one after the other.
+TEST_F(Cmn_ReportTest, LinesOfThreadsDoNotInterleave)
+{
+    constexpr int cThreads = 4, cLines = 300;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < cThreads; ++t)
+        threads.emplace_back(
+            [t]
+            {
+                for (int i = 0; i < cLines; ++i)
+                    Cmn_Trace("thread %d line %03d %s\nsecond part %d\n", t, i,
+                              std::string(60, static_cast<char>('a' + t)).c_str(), t);
+            });
+    for (std::thread& thread : threads)
+        thread.join();
+
+    std::string log = mMark.Since();
+    EXPECT_EQ(KtLog::Count(log, "second part"), static_cast<size_t>(cThreads * cLines));
+    for (int t = 0; t < cThreads; ++t)
+    {
+        std::string body = std::string(60, static_cast<char>('a' + t)) + "\r\nsecond part " +
+                           std::to_string(t) + "\r\n";
+        EXPECT_EQ(KtLog::Count(log, body), static_cast<size_t>(cLines)) << "thread " << t;
+    }
 }

@@ -1,13 +1,26 @@
 #include "tests/Storage/Kt_StorageSupport.h"
 
+#include "LSCmn/Cmn_FolderFinder.h"
 #include "LSCmn/Cmn_Log.h"
 
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
+namespace
+{
+// Installed before any test runs, so that no report finds the process without its finder.
+Cmn_FolderFinder sFolderFinder;
+} // namespace
+
 namespace KtSt
 {
+void InitFolders()
+{
+    static const bool sInitialised = sFolderFinder.Init(false, "Kestro");
+    (void)sInitialised;
+}
+
 Bytes Content(const St_Serial& inSerial)
 {
     Bytes bytes;

@@ -29,5 +29,7 @@ private:
     size_t mStart;
 };
 std::string ReadFile(const std::string& inPath);
+// Sets up the process's folders (temporary, history) below the test's home.
+void InitFolders();
 void WriteFile(const std::string& inPath, const Bytes& inBytes);
 } // namespace KtSt

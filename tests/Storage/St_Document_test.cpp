@@ -1,4 +1,3 @@
-#include "LSCmn/Cmn_FolderFinder.h"
 #include "Storage/St_Array.h"
 #include "Storage/St_Document.h"
 #include "tests/Storage/Kt_StorageDocument.h"
@@ -15,20 +14,12 @@ namespace
 {
 const char* const cExtension = ".kro";
 
-// Temporary and history folders below the test's home.
-void InitFolderFinder()
-{
-    static Cmn_FolderFinder sFinder;
-    static const bool sInitialised = sFinder.Init(false, "Kestro");
-    ASSERT_TRUE(sInitialised);
-}
-
 class St_DocumentTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        InitFolderFinder();
+        KtSt::InitFolders();
         mFolder = Kt::HomeFolder() + "/" +
                   testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
         std::filesystem::create_directories(mFolder);
@@ -361,7 +352,7 @@ TEST(St_History, TimeStampsAndTheirDisplayForm)
 
 TEST(St_History, PruningMovesTheOldestBeyondThreeHundredAndKeepsOneADay)
 {
-    InitFolderFinder();
+    KtSt::InitFolders();
     const Cmn_String recent = St_Document::GetHistoryFolder(false);
     const Cmn_String previous = St_Document::GetHistoryFolder(true);
     const uint64_t now = Plt_File::GetSystemTimeAsFileTime();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -127,5 +128,21 @@ TEST(Plt_SDLDisplay, ShowsTheFrameBufferInARealWindow)
     }
     const Plt_Waitable waitable = display->GetWaitable();
     EXPECT_EQ(Plt_WaitAny(&waitable, 1, 0), kPlt_WaitTimeout);
+
+    // Another client moves the pointer over the window: the waitable wakes the run loop and the
+    // move arrives as a Windows message, in window coordinates (the window fills the screen).
+    ::Display* other = XOpenDisplay(server.Display().c_str());
+    ASSERT_NE(other, nullptr);
+    XWarpPointer(other, None, DefaultRootWindow(other), 0, 0, 0, 0, 100, 200);
+    XFlush(other);
+    EXPECT_EQ(Plt_WaitAny(&waitable, 1, 10000), 0);
+    bool moved = false;
+    while (display->PeekMessage(message))
+    {
+        moved = moved || (message.message == kWM_MouseMove &&
+                          message.lParam == Plt_MakePointParam(100, 200));
+    }
+    EXPECT_TRUE(moved);
+    XCloseDisplay(other);
 }
 } // namespace
