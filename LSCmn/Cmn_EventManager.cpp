@@ -14,8 +14,8 @@ bool IF_EventManager::CreateDefaultEventManager()
 }
 
 Cmn_EventManager::Cmn_EventManager()
+    : mThread("Event Manager", Cmn_ThreadPriority(Cmn_ThreadPriority::ePriority_Normal))
 {
-    mThreadEnded.CreateUnnamed(true, false);
     gIF_EventManager = this;
 }
 
@@ -23,8 +23,6 @@ Cmn_EventManager::~Cmn_EventManager()
 {
     if (Cmn_VERIFY(gIF_EventManager == this))
         gIF_EventManager = nullptr;
-    if (mThread.joinable())
-        mThread.join();
 }
 
 bool Cmn_EventManager::RegisterHandler(IF_EventHandler* inEventHandler)
@@ -99,31 +97,19 @@ EIF_Event Cmn_EventManager::WaitForMessageOrEvent(uint32_t inMilliseconds, uint3
     return eIF_Event_Error;
 }
 
-bool Cmn_EventManager::StartEventThread()
+bool Cmn_EventManager::StartEventThread(Cmn_ThreadPriority inPriority)
 {
-    if (mThread.joinable())
+    if (mThread.IsLaunched())
     {
         // Launched once: it may be started again only after it has ended.
-        if (mThreadEnded.Wait(0) != 0)
+        if (!mThread.IsGone())
             return false;
-        mThread.join();
+        mThread.ThreadEnd();
     }
-    mThreadEnded.Reset();
+    mThread.SetPriority(inPriority);
     mStop = false;
-    try
-    {
-        mThread = std::thread(
-            [this]
-            {
-                EventLoop(nullptr);
-                mThreadEnded.Set();
-            });
-    }
-    catch (const std::system_error&)
-    {
-        return false;
-    }
-    return true;
+    // Through the virtual loop, so that a derived manager's loop runs.
+    return mThread.Launch(this, &Cmn_EventManager::EventLoop) == 0;
 }
 
 void Cmn_EventManager::StopEventThread()
@@ -133,12 +119,7 @@ void Cmn_EventManager::StopEventThread()
 
 bool Cmn_EventManager::WaitForEventThread(uint32_t inMilliseconds)
 {
-    if (!mThread.joinable())
-        return true;
-    if (mThreadEnded.Wait(inMilliseconds) != 0)
-        return false;
-    mThread.join();
-    return true;
+    return mThread.WaitForEnd(inMilliseconds);
 }
 
 int32_t Cmn_EventManager::EventLoop(void* inArgument)

@@ -6,12 +6,11 @@
 #pragma once
 
 #include "Corekit/Corekit_API.h"
-#include "Platform/Plt_Event.h"
+#include "LSCmn/Cmn_Thread.h"
 #include "Platform/Plt_Wait.h"
 
 #include <atomic>
 #include <cstdint>
-#include <thread>
 
 // The result of a wait.
 enum EIF_Event : int32_t
@@ -47,8 +46,9 @@ public:
     // system registered for the thread). The wake mask of the first platform is passed for the
     // callers' sake; the queue itself decides what wakes it.
     virtual EIF_Event WaitForMessageOrEvent(uint32_t inMilliseconds, uint32_t inWakeMask) = 0;
-    // Launches the event thread; false when it runs already or failed to start.
-    virtual bool StartEventThread() = 0;
+    // Launches the event thread with the priority; false when it runs already or failed to
+    // start.
+    virtual bool StartEventThread(Cmn_ThreadPriority inPriority) = 0;
     // Asks the event thread to end after its current wait; returns at once.
     virtual void StopEventThread() = 0;
     // True when the event thread has ended within the time, or was never launched.
@@ -81,7 +81,7 @@ public:
     bool UnregisterHandler(IF_EventHandler* inEventHandler) override;
     EIF_Event ProcessOneEvent(uint32_t inMilliseconds) override;
     EIF_Event WaitForMessageOrEvent(uint32_t inMilliseconds, uint32_t inWakeMask) override;
-    bool StartEventThread() override;
+    bool StartEventThread(Cmn_ThreadPriority inPriority) override;
     void StopEventThread() override;
     bool WaitForEventThread(uint32_t inMilliseconds) override;
 
@@ -94,6 +94,6 @@ private:
     Plt_Waitable mEvents[kMaximumWaitObjects];
     int32_t mHandlersCount = 0;
     std::atomic<bool> mStop{false};
-    std::thread mThread;
-    Plt_Event mThreadEnded; // set when the event loop has returned
+    // Last, so that it ends (and waits for the loop) before the tables go.
+    Cmn_TThread<Cmn_EventManager> mThread;
 };

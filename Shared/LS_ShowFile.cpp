@@ -176,7 +176,11 @@ int32_t DigitsAt(const char* inText)
 
 LS_ShowFile::LS_ShowFile() : St_Document(kShowFileExtension) {}
 
-LS_ShowFile::~LS_ShowFile() = default;
+// The background thread saves this object: it ends before the show file is taken apart.
+LS_ShowFile::~LS_ShowFile()
+{
+    StopBackgroundThread();
+}
 
 void LS_ShowFile::Clear()
 {

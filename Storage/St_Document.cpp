@@ -64,9 +64,106 @@ int32_t St_SaveParameters::Reset()
     return 0;
 }
 
-St_Document::St_Document(const Cmn_String& inExtension) : mExtension(inExtension) {}
+St_Document::St_Document(const Cmn_String& inExtension)
+    : mExtension(inExtension),
+      mBackgroundThread("Background Save", Cmn_ThreadPriority::ePriority_Normal, 0)
+{
+}
 
-St_Document::~St_Document() = default;
+St_Document::~St_Document()
+{
+    StopBackgroundThread();
+    // A save whose completion never came must not leave the manager waiting on a dead handle.
+    if (mBackgroundSaving)
+        Unregister();
+}
+
+ESTResult St_Document::BackgroundSave(St_SaveParameters* inSaveParameters)
+{
+    if (!inSaveParameters || mBackgroundSaving)
+    {
+        Cmn_VERIFY(!"inSaveParameters && mBackgroundSaving == false");
+        if (inSaveParameters)
+        {
+            inSaveParameters->mResult = eSTResult_FileError;
+            delete inSaveParameters;
+        }
+        return eSTResult_FileError;
+    }
+    mBackgroundSaving = true;
+    if (!mBackgroundThread.IsLaunched())
+    {
+        mQuitBackgroundThread = false;
+        mBackgroundThread.Launch(this, &St_Document::BackgroundSaveTask);
+    }
+    mPendingSaveParameters.reset(inSaveParameters);
+    mSaveStart.SetEvent();
+    if (!gIF_EventManager || !gIF_EventManager->RegisterHandler(this))
+        Cmn_VERIFY(!"gIF_EventManager->RegisterHandler(this)");
+    return eSTResult_Success;
+}
+
+int32_t St_Document::BackgroundSaveTask(void*)
+{
+    while (!mQuitBackgroundThread)
+    {
+        mSaveStart.WaitForEvent(Cmn_Thread::kInfinite);
+        // Parameters whose completion is still pending are saved once more before a quit.
+        if (St_SaveParameters* parameters = mPendingSaveParameters.get())
+        {
+            parameters->mResult = ImmediateSave(parameters);
+            mSaveComplete.SetEvent();
+        }
+    }
+    Cmn_Trace("St_Document::BackgroundSaveTask quits...\n");
+    return 0;
+}
+
+void St_Document::Unregister()
+{
+    if (!gIF_EventManager || !gIF_EventManager->UnregisterHandler(this))
+        Cmn_VERIFY(!"gIF_EventManager->UnregisterHandler(this)");
+}
+
+void St_Document::CompleteSave()
+{
+    if (mPendingSaveParameters)
+        mPendingSaveParameters->OnSaveComplete();
+    mPendingSaveParameters.reset();
+    mBackgroundSaving = false;
+}
+
+void St_Document::RespondToEvent()
+{
+    Unregister();
+    CompleteSave();
+}
+
+bool St_Document::CompleteBackgroundSave()
+{
+    if (!mBackgroundSaving)
+        return true;
+    if (!mSaveComplete.WaitForEvent(60000))
+    {
+        Cmn_VERIFY(!"mSaveComplete.WaitForEvent(60000)");
+        return false;
+    }
+    RespondToEvent();
+    return true;
+}
+
+void St_Document::StopBackgroundThread()
+{
+    if (mBackgroundThread.IsRunning())
+    {
+        mQuitBackgroundThread = true;
+        mSaveStart.SetEvent();
+        mBackgroundThread.WaitForEnd(Cmn_Thread::kInfinite);
+        if (mBackgroundSaving && mSaveComplete.WaitForEvent(0))
+            RespondToEvent();
+    }
+    mBackgroundThread.ThreadEnd();
+}
 
 void St_Document::SetPath(const Cmn_String& inPath)
 {
@@ -277,6 +374,8 @@ ESTResult St_Document::SwapIn(St_SaveParameters& inOutParameters, const Cmn_Stri
 ESTResult St_Document::ExportXML(Cmn_String& outPath)
 {
     outPath.Clear();
+    if (!Cmn_VERIFY(!mBackgroundSaving))
+        return eSTResult_FileError;
     Cmn_String folder;
     if (!Cmn_FolderFinder::Get()->FindFolder(folder, eCmn_Folder_Temp, true))
     {

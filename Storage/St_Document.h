@@ -4,6 +4,9 @@
 // the replaced version in the history folders.
 #pragma once
 
+#include "IPC/IPC_Event.h"
+#include "LSCmn/Cmn_EventManager.h"
+#include "LSCmn/Cmn_Thread.h"
 #include "Platform/Plt_File.h"
 #include "Storage/St_Serial.h"
 #include "Storage/St_Storage.h"
@@ -43,7 +46,9 @@ public:
     int32_t mResult = 0;
 };
 
-class St_Document
+// A background save runs ImmediateSave on the document's own thread, "Background Save"; its
+// completion comes back to the event-manager thread, which owns the document.
+class St_Document : public IF_EventHandler
 {
 public:
     static constexpr uint32_t cFileBufferSize = 262144;
@@ -66,6 +71,19 @@ public:
     // Rewrites the file with a new "User Comment" and its Document copied byte for byte.
     ESTResult SetComment(const Cmn_String& inComment);
     ESTResult ImmediateSave(St_SaveParameters* inSaveParameters);
+    // Takes the parameters over: 0 when the save was started, 1 (the parameters deleted with
+    // result 1) when one is under way already or none were given.
+    ESTResult BackgroundSave(St_SaveParameters* inSaveParameters);
+    // Waits up to a minute for a background save under way and completes it; true when none is
+    // under way or it completed.
+    bool CompleteBackgroundSave();
+    // Ends the background thread, completing a save that has finished.
+    void StopBackgroundThread();
+    bool IsBackgroundSaving() const { return mBackgroundSaving; }
+
+    // The completion of a background save, on the event-manager thread.
+    Plt_Waitable GetEventToWaitOn() override { return mSaveComplete.GetHandle(); }
+    void RespondToEvent() override;
     ESTResult ExportXML(Cmn_String& outPath);
     // The path of an XML listing of the changes from this document to the other; empty when
     // nothing differs or on failure.
@@ -104,10 +122,24 @@ protected:
     St_Storage mDocument;
     // The reading stream of a description-only load, positioned at the Document.
     std::unique_ptr<St_Serial> mPendingStream;
+    // A background save has been started and its completion not yet handled.
+    bool mBackgroundSaving = false;
     // An ImmediateSave of this document is running; taken by one atomic exchange.
     std::atomic<bool> mReentring{false};
 
 private:
+    int32_t BackgroundSaveTask(void* inArgument);
+    void CompleteSave();
+    void Unregister();
+
+    // The owner writes these before setting mSaveStart; the thread reads them after its wait.
+    std::atomic<bool> mQuitBackgroundThread{false};
+    std::unique_ptr<St_SaveParameters> mPendingSaveParameters;
+    IPC_Event mSaveStart;
+    // Set by the thread when a save has finished; the document's wait handle.
+    IPC_Event mSaveComplete;
+    Cmn_TThread<St_Document> mBackgroundThread;
+
     ESTResult FailLoad(ESTResult inResult);
     ESTResult SwapIn(St_SaveParameters& inOutParameters, const Cmn_String& inTarget,
                      const Cmn_String& inTempPath, bool inTargetExists);

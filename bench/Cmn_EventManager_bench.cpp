@@ -1,6 +1,7 @@
 // The cost of one dispatch of the event manager with its table full (63 handlers): the worst
 // case, the last handler signalled, and the best, the first.
 #include "LSCmn/Cmn_EventManager.h"
+#include "Platform/Plt_Event.h"
 
 #include <benchmark/benchmark.h>
 

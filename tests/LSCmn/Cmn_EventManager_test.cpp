@@ -1,4 +1,5 @@
 #include "LSCmn/Cmn_EventManager.h"
+#include "Platform/Plt_Event.h"
 #include "LSCmn/Cmn_Log.h"
 #include "tests/LSCmn/Kt_LogSupport.h"
 
@@ -157,8 +158,8 @@ TEST(Cmn_EventManager, TheEventThreadEndsAfterTheWaitThatFollowsTheStop)
     Kt_Handler handler;
     ASSERT_TRUE(manager.RegisterHandler(&handler));
     EXPECT_TRUE(manager.WaitForEventThread(0));
-    ASSERT_TRUE(manager.StartEventThread());
-    EXPECT_FALSE(manager.StartEventThread());
+    ASSERT_TRUE(manager.StartEventThread(Cmn_ThreadPriority::ePriority_Normal));
+    EXPECT_FALSE(manager.StartEventThread(Cmn_ThreadPriority::ePriority_Normal));
 
     // Served on the thread.
     Plt_Event served;
@@ -178,7 +179,7 @@ TEST(Cmn_EventManager, TheEventThreadEndsAfterTheWaitThatFollowsTheStop)
     EXPECT_EQ(1, handler.mCalls);
 
     // An ended thread may be started again.
-    ASSERT_TRUE(manager.StartEventThread());
+    ASSERT_TRUE(manager.StartEventThread(Cmn_ThreadPriority::ePriority_Normal));
     handler.mEvent.Set();
     ASSERT_EQ(0, served.Wait(kBound));
     manager.StopEventThread();

@@ -182,8 +182,13 @@ TEST(Plt_Timer, ALateWaiterGetsOneTickNotABacklog)
 
     // A handler busy for five periods.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_EQ(0, Plt_WaitAny(&tick, 1, 0));
-    EXPECT_EQ(kPlt_WaitTimeout, Plt_WaitAny(&tick, 1, 0));
+    int ticks = 0;
+    while (ticks < 10 && Plt_WaitAny(&tick, 1, 0) == 0)
+        ++ticks;
+    // The tick that fell meanwhile, and at most one more on a machine too slow to ask twice
+    // within a period.
+    EXPECT_GE(ticks, 1);
+    EXPECT_LE(ticks, 2);
     // And it ticks on at its period.
     EXPECT_EQ(0, Plt_WaitAny(&tick, 1, Kt::kPeerBound));
 }

@@ -32,7 +32,7 @@ Child::Child(const std::string& inProgram, const std::vector<std::string>& inArg
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
 
-    std::string path = BinFolder() + "/" + inProgram;
+    std::string path = inProgram.front() == '/' ? inProgram : BinFolder() + "/" + inProgram;
     std::vector<char*> argv{path.data()};
     std::vector<std::string> args = inArgs;
     for (std::string& a : args)

@@ -12,7 +12,8 @@ namespace Kt
 class Child
 {
 public:
-    // Starts bin/<inProgram> with the arguments; the test fails when it cannot.
+    // Starts bin/<inProgram> (or the program at an absolute path) with the arguments; the test
+    // fails when it cannot.
     Child(const std::string& inProgram, const std::vector<std::string>& inArgs);
     // Kills the child when it still runs, and reaps it.
     ~Child();

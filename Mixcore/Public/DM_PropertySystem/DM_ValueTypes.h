@@ -9,6 +9,7 @@
 #include "LSCmn/Cmn_SimpleBitMask.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_Name.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_PropertyBase.h"
+#include "Mixcore/Public/DM_StripType.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -53,22 +54,6 @@ template <class TTag, class TNumber, TNumber tDefault = 0> struct DM_NumberValue
     bool operator==(const DM_NumberValue&) const = default;
 };
 
-// A strip: index in bits 0-7 and kind in bits 8-11; kind 0 is none.
-struct DM_StripType
-{
-    uint16_t mValue = 0;
-
-    static DM_StripType Make(uint32_t inKind, uint32_t inIndex)
-    {
-        return {static_cast<uint16_t>(((inKind & 0xF) << 8) | (inIndex & 0xFF))};
-    }
-    uint32_t GetIndex() const { return mValue & 0xFF; }
-    uint32_t GetKind() const { return (mValue >> 8) & 0xF; }
-    bool IsNone() const { return GetKind() == 0; }
-    bool operator==(const DM_StripType&) const = default;
-};
-
-using DM_StripTypeAndSide = DM_NumberValue<struct DM_StripTypeAndSideTag, uint16_t>;
 using DM_SelectionRequest = DM_NumberValue<struct DM_SelectionRequestTag, uint16_t>;
 using DM_SoloRequest = DM_NumberValue<struct DM_SoloRequestTag, uint16_t>;
 using DM_PatchBayIO = DM_NumberValue<struct DM_PatchBayIOTag, uint16_t>;

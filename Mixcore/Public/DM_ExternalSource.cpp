@@ -1,0 +1,75 @@
+#include "Mixcore/Public/DM_ExternalSource.h"
+
+#include "LSCmn/Cmn_Assert.h"
+#include "Mixcore/Public/DM_StripQueries.h"
+
+DM_PatchBayIO DM_ExternalSource::GetRawInput() const
+{
+    DM_PatchBayIO rawInput;
+    if (!Cmn_VERIFY(IsRawInputNotStrip()))
+        return rawInput;
+    const uint16_t patch = GetSourceField();
+    if (!rawInput.SetFrom12Bits(patch, true))
+        Cmn_VERIFY(rawInput.SetFrom12Bits(patch, true));
+    return rawInput;
+}
+
+DM_StripType DM_ExternalSource::GetStripType() const
+{
+    DM_StripType stripType;
+    if (!Cmn_VERIFY(!IsRawInputNotStrip()))
+        return stripType;
+    const uint16_t patch = GetSourceField();
+    if (!stripType.SetFrom12Bits(patch))
+        Cmn_VERIFY(stripType.SetFrom12Bits(patch));
+    return stripType;
+}
+
+bool DM_ExternalSource::IsLeftSide() const
+{
+    if (!Cmn_VERIFY(!IsRawInputNotStrip()))
+        return true;
+    return ((mValue >> 8) & 0xF) != 0;
+}
+
+int32_t DM_ExternalSource::GetPickOffPoint() const
+{
+    if (!Cmn_VERIFY(!IsRawInputNotStrip()))
+        return 0;
+    return static_cast<int32_t>(mValue & 0xFF);
+}
+
+bool DM_ExternalSource::IsValid() const
+{
+    const uint16_t source = GetSourceField();
+    if (IsRawInputNotStrip())
+        return DM_PatchBayIO::IsValid12Bits(source, true);
+    DM_StripType strip;
+    if (!strip.SetFrom12Bits(source))
+        return false;
+    if (strip.IsNone())
+        return true;
+    return ((mValue >> 8) & 0xF) != 0 || DM_IF_StripQueries::IsStereoStrip(strip);
+}
+
+bool DM_ExternalSource::SetFromRaw(uint32_t inValue, bool inVerify)
+{
+    mValue = inValue;
+    if (inVerify && !Cmn_VERIFY(this->IsValid()))
+    {
+        mValue = cCleared;
+        return false;
+    }
+    return true;
+}
+
+void DM_ExternalSource::InitFromRawInput(uint16_t inPatch)
+{
+    mValue = ((static_cast<uint32_t>(inPatch) & 0x7FF) | 0x10000) << 12;
+}
+
+void DM_ExternalSource::InitFromStrip(uint16_t inStripType, bool inLeftSide, int32_t inPickOffPoint)
+{
+    mValue = (static_cast<uint32_t>(inPickOffPoint) & 0xFF) |
+             ((inLeftSide ? 1u : 0u) | static_cast<uint32_t>(inStripType) << 4) << 8;
+}

@@ -1,0 +1,157 @@
+// One physical input or output of the console: a stage rack channel, a front-of-house input or
+// output, a front-of-house connector (talkback, monitor, 2-track) or an option-card channel. Strips
+// take their inputs from these, output assignments are keyed by them, and show files store them in
+// their 12-bit form beside a direction.
+#pragma once
+
+#include "LSCmn/Cmn_String.h"
+
+#include <cstdint>
+
+enum EPatchBayType : int32_t
+{
+    ePatchBayType_None = 0,
+    ePatchBayType_Stage1 = 1,
+    ePatchBayType_Stage2 = 2,
+    ePatchBayType_FOH = 3, // 16 analog, then 8 AES
+    ePatchBayType_FOHMisc = 4,
+    ePatchBayType_Assignables = 5, // option-card channels
+};
+
+enum EStageIOCard : int32_t
+{
+    eStageIOCard_None = 0,
+    eStageIOCard_AnalogInput = 1,
+    eStageIOCard_AnalogOutput = 2,
+    eStageIOCard_DigitalInput = 3,
+    eStageIOCard_DigitalOutput = 4,
+    eStageIOCard_ANetOutput = 5,
+    eStageIOCard_ANetOutput2 = 6,
+    eStageIOCard_AnalogInput16 = 7,
+    eStageIOCard_AnalogOutput16 = 8,
+    eStageIOCard_AnalogDigitalOutput16 = 9,
+    eStageIOCard_Unknown = 10,
+    eStageIOCard_ANetOutput16 = 11,
+    eStageIOCard_Count = 12,
+};
+
+constexpr int32_t cMaxNumberInputs = 161;
+constexpr int32_t cMaxNumberOutputs = 160;
+constexpr int32_t cMaxNumberStageInputs = 96;
+constexpr int32_t cMaxNumberStageInputCards = 12;
+constexpr int32_t cMaxNumberStageOutputCards = 12;
+// Stage rack slots below this take input cards, the others output cards.
+constexpr int32_t cStageRackIOCardsSplit = 6;
+
+// Capability bits of a stage card channel.
+constexpr uint32_t cStageChannel_Input = 0x001;
+constexpr uint32_t cStageChannel_Output = 0x002;
+constexpr uint32_t cStageChannel_MicPreamp = 0x004;
+constexpr uint32_t cStageChannel_Analog = 0x200;
+
+enum EAssignablesLabel : int32_t
+{
+    eAssignablesLabel_Trackmill = 0,
+    eAssignablesLabel_MADI = 1,
+    eAssignablesLabel_TrackmillAndMADI = 2,
+};
+
+// What the names and labels ask of the console's configuration and hardware. The console
+// installs itself; without one every stage is a plain stage rack and no option card is present.
+class DM_IF_PatchBayHardware
+{
+public:
+    // The card that replaces stage inputs 1-48 (second half: 49-96): 0 none, 1 Jessek, 2 Lurren.
+    virtual int32_t GetInputSource(bool inSecondHalf) const = 0;
+    virtual bool IsBrel48Present(bool inSecondHub) const = 0;
+    virtual bool IsJessekPresent(bool inSecondCard) const = 0;
+    virtual bool IsLurrenPresent(bool inSecondCard) const = 0;
+    virtual bool IsFeatureAvailable(int32_t inFeatureRow) const = 0;
+    // 0 "Trackmill", 1 "MADI", 2 "Trackmill & MADI".
+    virtual int32_t GetAssignablesLabel() const = 0;
+    virtual int32_t GetYarrikChannelCount() const = 0;
+
+    static DM_IF_PatchBayHardware* sHardware;
+
+protected:
+    ~DM_IF_PatchBayHardware() = default;
+};
+
+class DM_PatchBayIO
+{
+public:
+    DM_PatchBayIO() = default;
+
+    uint16_t GetRaw() const { return mValue; }
+    // The 12-bit form: bit 11 (the direction) clear.
+    uint16_t Get12Bits() const { return mValue & 0x7FF; }
+
+    static bool IsValid12Bits(uint16_t inValue, bool inInput);
+    // Takes a valid 12-bit form with the direction; otherwise becomes None and answers false.
+    bool SetFrom12Bits(uint16_t inValue, bool inInput);
+    // 1-161; out of range: reported, None.
+    void SetFromNthInput(int32_t inNthInput);
+    // 1-160; out of range: reported, None and 0.
+    int32_t SetFromNthOutput(int32_t inNthOutput);
+
+    EPatchBayType GetType() const { return static_cast<EPatchBayType>((mValue >> 8) & 7); }
+    int32_t GetIndex() const { return mValue & 0xFF; }
+    bool IsNone() const { return GetType() == ePatchBayType_None; }
+    // None counts as both an input and an output, but as neither a real input nor a real output.
+    bool IsInput() const { return IsNone() || (mValue & cInputBit) != 0; }
+    bool IsOutput() const { return IsNone() || (mValue & cInputBit) == 0; }
+    bool IsRealInput() const { return !IsNone() && (mValue & cInputBit) != 0; }
+    bool IsRealOutput() const { return !IsNone() && (mValue & cInputBit) == 0; }
+
+    // Linear numbers, 0 after a report for a point that is not a real input or output.
+    int32_t GetNthInput() const;
+    int32_t GetNthOutput() const;
+
+    // FOH analog inputs and outputs, and the 2-track analog connectors.
+    bool IsAnalog() const;
+    // The number within its kind of an FOH point: analog 1-16, AES 1-8.
+    int32_t GetFOHNumber() const;
+    // The hardware block that carries the point.
+    uint32_t GetIOBlockMask() const;
+
+    // Whether two points belong to one labelled block. Option-card channels split at 16 instead
+    // of 32 while a studio-link or MADI card is present.
+    static bool IsSameBlock(DM_PatchBayIO inFirst, DM_PatchBayIO inLast, bool inOptionCardPresent);
+
+    // Long or short name of an FOH miscellaneous point; "" after a report for a bad index.
+    Cmn_String GetFOHMiscName(bool inShort) const;
+
+    // The group's label as the patchbay headers show it.
+    static Cmn_String GetIOGroupLabel(bool inInput, int32_t inGroup);
+    // Long or short name of the point's block.
+    Cmn_String GetGroupName(bool inShort) const;
+    // The FOH miscellaneous pair's name, else the group name.
+    Cmn_String GetPairLabel(bool inShort) const;
+    // A run of points from inFirst to inLast as the patch list and routing pages write it.
+    static Cmn_String FormatRangeLabel(DM_PatchBayIO inFirst, DM_PatchBayIO inLast, bool inRange,
+                                       bool inShort, bool inDash);
+
+    static Cmn_String GetStageIOCardTypeName(int32_t inCardType, bool inGeneric);
+    static bool IsStageIOCardValid(int32_t inCardType);
+    static bool IsStageIOCardInput(int32_t inCardType);
+    static bool IsStageIOCardOutput(int32_t inCardType);
+    // 8 for family codes 1 and 2, 16 for 3, else 1.
+    static int32_t GetChannelsPerCard(int32_t inCardFamily);
+    static uint32_t GetStageChannelCapabilities(int32_t inCardType, int32_t inChannel);
+    // Rack 1 or 2 a stage rack, 3 a Brel48 hub.
+    static bool IsCardAllowedInSlot(int32_t inCardType, int32_t inRack, int32_t inSlot);
+    // 'A' + position, skipping 'I'; '?' for a position outside 0-11.
+    static char GetSlotLetter(int32_t inSlotPosition);
+    // The location word of a card on a Brel48 hub as text.
+    static const Cmn_String& GetCardLocationText(uint32_t inLocation);
+
+    bool operator==(const DM_PatchBayIO&) const = default;
+
+private:
+    static constexpr uint16_t cInputBit = 0x800;
+
+    void Set(EPatchBayType inType, int32_t inIndex, bool inInput);
+
+    uint16_t mValue = 0;
+};
+static_assert(sizeof(DM_PatchBayIO) == 2);
