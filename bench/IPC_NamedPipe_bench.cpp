@@ -59,7 +59,7 @@ int Serve()
     Plt_Event ready;
     if (!ready.OpenNamed(kReadyName) || !ready.Set())
         return 2;
-    manager.StartEventThread();
+    manager.StartEventThread(Cmn_ThreadPriority());
     Plt_Event never;
     never.CreateUnnamed(true, false);
     never.Wait(kPlt_Infinite); // until the benchmark kills it

@@ -81,7 +81,7 @@ public:
         mPipe.InitServer(kName, inReadSize);
         mManager.RegisterHandler(&mWaker);
         mManager.RegisterHandler(&mPipe);
-        mManager.StartEventThread();
+        mManager.StartEventThread(Cmn_ThreadPriority());
     }
     ~Kt_ServedServer()
     {

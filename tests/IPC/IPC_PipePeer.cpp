@@ -147,7 +147,7 @@ int Server(const char* inName, int32_t inReadSize, const std::string& inMode, co
     }
     Cmn_EventManager manager;
     manager.RegisterHandler(&pipe);
-    manager.StartEventThread();
+    manager.StartEventThread(Cmn_ThreadPriority());
     Hold();
     std::_Exit(0); // the event thread never ends by itself
 }
