@@ -1,0 +1,608 @@
+#include "IPC/IPC_NamedPipe.h"
+
+#include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_FS.h"
+#include "LSCmn/Cmn_Log.h"
+#include "LSCmn/Cmn_Time.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+// How long one connection attempt waits for the server to take the client: the server's default
+// time-out of the first platform.
+constexpr uint32_t kServerTimeout = 100;
+constexpr uint32_t kConnectRetry = 50;
+
+uint64_t Now()
+{
+    return Cmn_Time::GetInMilliseconds();
+}
+
+Cmn_String ErrorText()
+{
+    return Cmn_FS::GetLastErrorDescription();
+}
+} // namespace
+
+IPC_NamedPipe::IPC_NamedPipe(EReconnectMode inReconnectMode, uint32_t inReconnectRate)
+    : mThread(Cmn_String("Pipe"), Cmn_ThreadPriority(Cmn_ThreadPriority::ePriority_Normal)),
+      mReconnectMode(inReconnectMode), mReconnectRate(inReconnectRate)
+{
+    if (!mPipe.IsValid())
+        Cmn_Assert::FailedAssert("mOverlapped.hEvent != NULL", __FILE__, __LINE__);
+    // Initially signalled: the first wait of the event manager calls the pipe at once.
+    mPipe.SetEvent();
+}
+
+IPC_NamedPipe::~IPC_NamedPipe()
+{
+    CancelPendingIO();
+    mStop = true;
+    mPipe.SetCancel(true);
+    mReconnectMode = eReconnectMode_None;
+    mThread.ThreadEnd();
+    Disconnect();
+}
+
+Plt_Waitable IPC_NamedPipe::GetEventToWaitOn()
+{
+    if (mPipeState == ePipeState_Undefined)
+        Cmn_Assert::FailedVerify("mPipeState != ePipeState_Undefined", __FILE__, __LINE__);
+    else if (mPipeState == ePipeState_Initialized)
+        mPipeState = ePipeState_Disconnected;
+    return mPipe.Waitable();
+}
+
+void IPC_NamedPipe::ProcessARead(IPC_Buffer* inBuffer)
+{
+    Cmn_Trace("IPC_NamedPipe::ProcessARead received %d bytes for '%s'\n", inBuffer->GetUsedSize(),
+              mName.c_str());
+    inBuffer->Recycle();
+}
+
+void IPC_NamedPipe::ConnectionEstablished(bool) {}
+
+void IPC_NamedPipe::ConnectionLost() {}
+
+void IPC_NamedPipe::SetReadBufferSize(int32_t inSize)
+{
+    mReadBuffer.SetMaxSize(inSize);
+}
+
+IPC_Buffer* IPC_NamedPipe::GetReadBuffer()
+{
+    return &mReadBuffer;
+}
+
+bool IPC_NamedPipe::InitServer(const char* inName, int32_t inReadSize, int32_t inWriteSize)
+{
+    mType = ePipeType_Server;
+    mConnected = false;
+    mName = Cmn_String(kNamePrefix) + inName;
+    if (inWriteSize < 0)
+        inWriteSize = inReadSize;
+    SetReadBufferSize(inReadSize);
+    mAddress = Plt_Pipe::Address(inName);
+    if (mAddress.empty() || !mPipe.Listen(mAddress, inReadSize, inWriteSize))
+    {
+        Cmn_Trace("IPC_NamedPipe::InitServer '%s' failed: %s\n", mName.c_str(),
+                  ErrorText().c_str());
+        return true;
+    }
+    mPipeState = ePipeState_Initialized;
+    if (mReconnectMode == eReconnectMode_Background)
+        BackgroundConnect(mThreadPriority);
+    return true;
+}
+
+bool IPC_NamedPipe::InitClient(const char* inName, int32_t inReadSize)
+{
+    mType = ePipeType_Client;
+    mConnected = false;
+    mName = Cmn_String(kNamePrefix) + inName;
+    SetReadBufferSize(inReadSize);
+    // Resolved now: the address stays that of this user's namespace.
+    mAddress = Plt_Pipe::Address(inName);
+    mPipeState = ePipeState_Initialized;
+    if (mReconnectMode == eReconnectMode_Background)
+        BackgroundConnect(mThreadPriority);
+    return true;
+}
+
+bool IPC_NamedPipe::Connect(uint32_t inMilliseconds)
+{
+    std::lock_guard attempt(mConnectLock);
+    if (mType == ePipeType_Client)
+    {
+        const uint64_t start = Now();
+        const uint64_t deadline = inMilliseconds == Cmn_Thread::kInfinite ? Cmn_Time::kInfiniteTime
+                                                                          : start + inMilliseconds;
+        bool givenUp = false;
+        for (bool first = true;; first = false)
+        {
+            if (!first)
+            {
+                const uint64_t now = Now();
+                mPipe.Pause(now >= deadline ? 0
+                                            : static_cast<uint32_t>(std::min<uint64_t>(
+                                                  deadline - now, kConnectRetry)));
+            }
+            EPlt_PipeResult result = mPipe.Connect(mAddress, kServerTimeout);
+            if (result == ePlt_Pipe_Ok)
+                break;
+            if (result == ePlt_Pipe_Refused || result == ePlt_Pipe_Error)
+            {
+                Cmn_Trace("CreateFile error '%s': %s\n", mName.c_str(), ErrorText().c_str());
+                givenUp = true;
+            }
+            const uint64_t now = Now();
+            if (givenUp || result == ePlt_Pipe_Cancelled || (mThreadRunning && mStop) ||
+                now >= deadline)
+                break;
+        }
+        mConnected = mPipe.IsConnected();
+    }
+    else if (mType == ePipeType_Server)
+    {
+        Plt_PipePeer peer;
+        EPlt_PipeResult result = mPipe.Accept(inMilliseconds, &peer);
+        if (result == ePlt_Pipe_Cancelled)
+            return false;
+        if (result == ePlt_Pipe_Refused)
+            TraceRefused(peer);
+        mConnected = result == ePlt_Pipe_Ok;
+    }
+    return Established();
+}
+
+// The common end of a connection attempt.
+bool IPC_NamedPipe::Established()
+{
+    if (!mConnected)
+    {
+        mLastFailedConnect = Now();
+        return false;
+    }
+    if (mType == ePipeType_Client)
+    {
+        mClientConnected = true;
+        const uint32_t word = kClientServiceWord;
+        int32_t written = 0;
+        Write(&word, sizeof word, written, 0);
+    }
+    Cmn_Trace("Connection '%s' established\n", mName.c_str());
+    ConnectionEstablished(false);
+    return mConnected;
+}
+
+void IPC_NamedPipe::TraceRefused(const Plt_PipePeer& inPeer)
+{
+    Cmn_Trace("IPC_NamedPipe '%s' refused a client of another user (user %u, process %d)\n",
+              mName.c_str(), inPeer.mUid, inPeer.mPid);
+}
+
+bool IPC_NamedPipe::ReconnectOnDemand()
+{
+    if (mConnected)
+        return true;
+    if (mReconnectMode == eReconnectMode_OnDemand)
+    {
+        std::lock_guard attempt(mConnectLock);
+        // Another thread may have connected while this one waited for the attempt.
+        if (!mConnected && mLastFailedConnect + mReconnectRate <= Now())
+            Connect(0);
+    }
+    return mConnected;
+}
+
+bool IPC_NamedPipe::Write(const void* inData, int32_t inSize, int32_t& outWritten,
+                          uint32_t inMilliseconds)
+{
+    outWritten = 0;
+    if (!ReconnectOnDemand())
+        return false;
+    if (inSize < 0)
+        return Cmn_Assert::FailedVerify("inSize >= 0", __FILE__, __LINE__);
+    switch (mPipe.Send(inData, static_cast<size_t>(inSize), inMilliseconds))
+    {
+    case ePlt_Pipe_Ok:
+        outWritten = inSize;
+        return true;
+    case ePlt_Pipe_Cancelled:
+        return false;
+    case ePlt_Pipe_Timeout:
+        Cmn_Trace("Write Timeout on pipe '%s'\n", mName.c_str());
+        break;
+    default:
+        Cmn_Trace("IPC_NamedPipe::Write '%s' failed: %s\n", mName.c_str(), ErrorText().c_str());
+        break;
+    }
+    Disconnect();
+    return false;
+}
+
+void IPC_NamedPipe::ReportTooSmall(const char* inFormat)
+{
+    Cmn_String message;
+    message.Printf(inFormat, mName.c_str());
+    Cmn_FAILURE(message.c_str());
+}
+
+bool IPC_NamedPipe::Read(void* outBuffer, int32_t inCapacity, int32_t& outRead,
+                         uint32_t inMilliseconds)
+{
+    outRead = 0;
+    if (!ReconnectOnDemand())
+        return false;
+    const size_t capacity = static_cast<size_t>(std::max(inCapacity, 0));
+    for (;;)
+    {
+        // A message that is there already is taken at once, and a probe or the service word
+        // then does not count as one; a message that must be waited for counts even when it is
+        // dropped, so that a stream of probes never holds the caller beyond its time.
+        size_t size = 0;
+        EPlt_PipeResult result = mPipe.Receive(outBuffer, capacity, size, 0);
+        const bool waited = result == ePlt_Pipe_Pending;
+        if (waited)
+            result = mPipe.Receive(outBuffer, capacity, size, inMilliseconds);
+        switch (result)
+        {
+        case ePlt_Pipe_Ok:
+        {
+            int32_t length = static_cast<int32_t>(size);
+            bool filtered = FilterServiceMessages(static_cast<const char*>(outBuffer), length);
+            if (!mConnected)
+                return false; // the client broke the protocol and was let go
+            outRead = length;
+            if (filtered && !waited)
+                continue;
+            return true;
+        }
+        case ePlt_Pipe_TooLong:
+            // The system has dropped the rest of the message; the connection stays.
+            ReportTooSmall("IPC_NamedPipe::Read '%s' failed: buffer too small!!!\n");
+            return false;
+        case ePlt_Pipe_Cancelled:
+            return false;
+        case ePlt_Pipe_Timeout:
+        case ePlt_Pipe_Pending:
+            Cmn_Trace("Read Timeout on pipe '%s'\n", mName.c_str());
+            break;
+        default:
+            Cmn_Trace("IPC_NamedPipe::Read '%s' failed: %s\n", mName.c_str(), ErrorText().c_str());
+            break;
+        }
+        Disconnect();
+        return false;
+    }
+}
+
+bool IPC_NamedPipe::WriteAndRead(const void* inData, int32_t inSize, void* outBuffer,
+                                 int32_t inCapacity, int32_t& outRead, uint32_t inMilliseconds)
+{
+    outRead = 0;
+    if (!ReconnectOnDemand())
+        return false;
+    if (inSize < 0)
+        return Cmn_Assert::FailedVerify("inSize >= 0", __FILE__, __LINE__);
+    const uint64_t start = Now();
+    EPlt_PipeResult result = mPipe.Send(inData, static_cast<size_t>(inSize), inMilliseconds);
+    size_t size = 0;
+    if (result == ePlt_Pipe_Ok)
+    {
+        uint32_t left = inMilliseconds;
+        if (inMilliseconds != Cmn_Thread::kInfinite)
+            left -= static_cast<uint32_t>(std::min<uint64_t>(Now() - start, inMilliseconds));
+        result = mPipe.Receive(outBuffer, static_cast<size_t>(std::max(inCapacity, 0)), size, left);
+    }
+    switch (result)
+    {
+    case ePlt_Pipe_Ok:
+    {
+        int32_t length = static_cast<int32_t>(size);
+        FilterServiceMessages(static_cast<const char*>(outBuffer), length);
+        outRead = length;
+        return mConnected;
+    }
+    case ePlt_Pipe_TooLong:
+        ReportTooSmall("IPC_NamedPipe::WriteAndRead '%s' failed: buffer too small!!!");
+        return false;
+    case ePlt_Pipe_Cancelled:
+        return false;
+    default:
+        Cmn_Trace("IPC_NamedPipe::WriteAndRead '%s' failed: %s\n", mName.c_str(),
+                  ErrorText().c_str());
+        Disconnect();
+        return false;
+    }
+}
+
+bool IPC_NamedPipe::Verify()
+{
+    if (!mConnected)
+        return false;
+    int32_t written = 0;
+    Write(nullptr, 0, written, 0);
+    return mConnected;
+}
+
+bool IPC_NamedPipe::FlushBuffers()
+{
+    if (mPipe.Flush(kPlt_Infinite) == ePlt_Pipe_Ok)
+        return true;
+    Cmn_Trace("IPC_NamedPipe::FlushBuffers '%s' failed: %s\n", mName.c_str(), ErrorText().c_str());
+    return false;
+}
+
+bool IPC_NamedPipe::FilterServiceMessages(const char* inData, int32_t& inOutLength)
+{
+    if (inOutLength == 0)
+        return true;
+    if (mType == ePipeType_Client || mClientConnected)
+        return false;
+    uint32_t word = 0;
+    if (inOutLength == sizeof word)
+        std::memcpy(&word, inData, sizeof word);
+    if (inOutLength == sizeof word && word == kClientServiceWord)
+    {
+        mClientConnected = true;
+        inOutLength = 0;
+        ConnectionEstablished(true);
+        return true;
+    }
+    // A client that does not announce itself breaks the protocol: nothing it sends is acted on.
+    Cmn_Assert::FailedVerify("mClientConnected", __FILE__, __LINE__);
+    Disconnect();
+    return true;
+}
+
+void IPC_NamedPipe::ForgetReadBuffer()
+{
+    if (mCurrentReadBuffer)
+        mCurrentReadBuffer->Recycle();
+    mCurrentReadBuffer = nullptr;
+}
+
+void IPC_NamedPipe::CancelPendingIO()
+{
+    if (mPipeState != ePipeState_ConnectPending && mPipeState != ePipeState_ReadPending)
+        return;
+    mPipeState =
+        mPipeState == ePipeState_ConnectPending ? ePipeState_Disconnected : ePipeState_Connected;
+    ForgetReadBuffer();
+}
+
+void IPC_NamedPipe::Disconnect()
+{
+    Cmn_Trace("Disconnecting '%s'\n", mName.c_str());
+    if (mConnected.exchange(false))
+    {
+        if (mPipeState == ePipeState_ConnectPending || mPipeState == ePipeState_ReadPending)
+        {
+            CancelPendingIO();
+            mPipeState = ePipeState_Disconnected;
+            mPipe.SetEvent();
+        }
+        // A server goes on listening for the next client; a client lets its socket go.
+        mPipe.Disconnect();
+        ConnectionLost();
+        if (mReconnectMode == eReconnectMode_Background && !mThreadRunning &&
+            mPipeState == ePipeState_Initialized)
+            BackgroundConnect(mThreadPriority);
+    }
+    mClientConnected = false;
+}
+
+void IPC_NamedPipe::Signaled()
+{
+    // The ready report is taken here; the steps below raise it again to be called once more.
+    mPipe.ResetEvent();
+    if (mPipeState == ePipeState_ConnectPending)
+        ServiceConnect();
+    else if (mPipeState == ePipeState_ReadPending)
+        ServiceRead();
+    if (mPipeState == ePipeState_ConnectPending || mPipeState == ePipeState_ReadPending)
+        return;
+
+    if (mPipeState != ePipeState_Disconnected && mPipeState != ePipeState_Connected)
+    {
+        Cmn_Assert::FailedVerify(
+            "mPipeState == ePipeState_Disconnected || mPipeState == ePipeState_Connected", __FILE__,
+            __LINE__);
+        return;
+    }
+    if (mPipeState == ePipeState_Disconnected)
+    {
+        mPipeState = ePipeState_ConnectPending;
+        ServiceConnect();
+    }
+    else
+    {
+        mPipeState = ePipeState_ReadPending;
+        ServiceRead();
+    }
+}
+
+// Takes a waiting client, if any; without one the pipe stays offered.
+void IPC_NamedPipe::ServiceConnect()
+{
+    Plt_PipePeer peer;
+    switch (mPipe.Accept(0, &peer))
+    {
+    case ePlt_Pipe_Ok:
+        mConnected = true;
+        mPipeState = ePipeState_Connected;
+        Cmn_Trace("Connection '%s' established\n", mName.c_str());
+        ConnectionEstablished(false);
+        break;
+    case ePlt_Pipe_Pending:
+    case ePlt_Pipe_Timeout:
+        break;
+    case ePlt_Pipe_Refused:
+        TraceRefused(peer);
+        break;
+    default:
+        Cmn_Trace("ConnectNamedPipe '%s' failed : %s\n", mName.c_str(), ErrorText().c_str());
+        mPipeState = ePipeState_Disconnected;
+        mPipe.SetEvent();
+        break;
+    }
+}
+
+// Reads the next message, if one is there; without one the read stays outstanding.
+void IPC_NamedPipe::ServiceRead()
+{
+    if (!mCurrentReadBuffer)
+        mCurrentReadBuffer = GetReadBuffer();
+    IPC_Buffer* buffer = mCurrentReadBuffer;
+    size_t size = 0;
+    const size_t capacity = static_cast<size_t>(std::max(buffer->GetMaxSize(), 0));
+    switch (mPipe.Receive(buffer->Data(), capacity, size, 0))
+    {
+    case ePlt_Pipe_Ok:
+        mPipeState = ePipeState_Connected;
+        TakeRead(size);
+        break;
+    case ePlt_Pipe_Pending:
+        break;
+    case ePlt_Pipe_TooLong:
+        // The system has dropped the rest of the message; the connection stays.
+        mPipeState = ePipeState_Connected;
+        ForgetReadBuffer();
+        ReportTooSmall("IPC_NamedPipe::Read '%s' failed: buffer too small!!!\n");
+        break;
+    default:
+        Cmn_Trace("IPC_NamedPipe::Read '%s' failed: %s\n", mName.c_str(), ErrorText().c_str());
+        mPipeState = ePipeState_Connected;
+        Disconnect();
+        mPipeState = ePipeState_Disconnected;
+        ForgetReadBuffer();
+        mPipe.SetEvent();
+        break;
+    }
+}
+
+// Hands a message in the current read buffer to the user, unless it is a service message.
+void IPC_NamedPipe::TakeRead(size_t inSize)
+{
+    IPC_Buffer* buffer = mCurrentReadBuffer;
+    int32_t length = static_cast<int32_t>(inSize);
+    if (FilterServiceMessages(buffer->Data(), length))
+    {
+        ForgetReadBuffer();
+        if (!mConnected)
+        {
+            mPipeState = ePipeState_Disconnected;
+            mPipe.SetEvent();
+        }
+        return;
+    }
+    buffer->SetUsedSize(length);
+    ProcessARead(buffer);
+}
+
+int32_t IPC_NamedPipe::BackgroundLoop(void*)
+{
+    const bool connector = mThreadIsConnector;
+    Cmn_Trace(connector ? "Background connection started for '%s'\n"
+                        : "Reader thread started for '%s'\n",
+              mName.c_str());
+    while (!mStop)
+    {
+        if (mConnected)
+        {
+            IPC_Buffer* buffer = GetReadBuffer();
+            int32_t length = 0;
+            if (Read(buffer->Data(), buffer->GetMaxSize(), length, Cmn_Thread::kInfinite) &&
+                length > 0)
+            {
+                buffer->SetUsedSize(length);
+                ProcessARead(buffer);
+            }
+            else
+                buffer->Recycle();
+        }
+        else if (connector || mReconnectMode != eReconnectMode_None)
+            Connect(Cmn_Thread::kInfinite);
+        else
+            mStop = true;
+        if (connector && mConnected)
+            mStop = true;
+    }
+    mThreadRunning = false;
+    Cmn_Trace(connector ? "Background connection completed for '%s'\n"
+                        : "Reader thread gone for '%s'\n",
+              mName.c_str());
+    return 0;
+}
+
+void IPC_NamedPipe::StartThread(bool inConnector, const char* inSuffix,
+                                Cmn_ThreadPriority inPriority)
+{
+    mStop = false;
+    mThreadRunning = true;
+    mThreadIsConnector = inConnector;
+    mThread.ThreadEnd();
+    mThread.SetPriority(inPriority);
+    mThread.SetName(mName.SubString(kNamePrefixLength, mName.GetLength()) + inSuffix);
+    if (mThread.Launch(this, &IPC_NamedPipe::BackgroundLoop) != 0)
+    {
+        mThreadRunning = false;
+        Cmn_Assert::FailedVerify("mThread.Launch(this, &IPC_NamedPipe::BackgroundLoop) != -1",
+                                 __FILE__, __LINE__);
+    }
+}
+
+void IPC_NamedPipe::StartReadThread()
+{
+    StartReadThread(mThreadPriority);
+}
+
+void IPC_NamedPipe::StartReadThread(Cmn_ThreadPriority inPriority)
+{
+    mThreadPriority = inPriority;
+    if (!mThreadRunning)
+        StartThread(false, " Reader", mThreadPriority);
+}
+
+void IPC_NamedPipe::BackgroundConnect()
+{
+    BackgroundConnect(mThreadPriority);
+}
+
+void IPC_NamedPipe::BackgroundConnect(Cmn_ThreadPriority inPriority)
+{
+    if (!mThreadRunning && !mConnected)
+        StartThread(true, " Connect", inPriority);
+}
+
+bool IPC_NamedPipe::Stop(uint32_t inMilliseconds)
+{
+    mStop = true;
+    if (mThreadRunning && inMilliseconds > 0)
+    {
+        mPipe.SetCancel(true);
+        mThread.WaitForEnd(inMilliseconds);
+        mPipe.SetCancel(false);
+    }
+    if (mThreadRunning)
+        return false;
+    mThread.ThreadEnd();
+    return true;
+}
+
+void IPC_NamedPipe::SetReconnectMode(EReconnectMode inMode)
+{
+    mReconnectMode = inMode;
+    if (inMode == eReconnectMode_Background && mPipeState != ePipeState_Undefined && !mConnected &&
+        !mThreadRunning)
+        BackgroundConnect(mThreadPriority);
+}
+
+bool IPC_NamedPipe::SetThreadPriority(Cmn_ThreadPriority inPriority)
+{
+    mThreadPriority = inPriority;
+    return Cmn_Thread::SetThreadPriority(inPriority, kPlt_CurrentThread);
+}

@@ -1,0 +1,165 @@
+// The message channel between the programs of the console. Each direction of a program pair is a
+// pipe of its own with one server end and one client end. A server end is registered with the
+// event manager and driven by a state machine that connects, reads whole messages and hands each
+// to ProcessARead; a client end is written with Write and kept connected by its reconnect mode.
+// A pipe can also run a thread of its own that reads (" Reader") or connects (" Connect").
+//
+// Wire protocol: each Write is one message; the client's first message on every connection is
+// the 4-byte client service word; an empty message is a probe that receivers drop; until a
+// server has received the service word it accepts no other message.
+#pragma once
+
+#include "Corekit/Corekit_API.h"
+#include "IPC/IPC_Buffer.h"
+#include "LSCmn/Cmn_EventManager.h"
+#include "LSCmn/Cmn_String.h"
+#include "LSCmn/Cmn_Thread.h"
+#include "Platform/Plt_Pipe.h"
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+enum EPipeType : int32_t
+{
+    ePipeType_Undefined = 0,
+    ePipeType_Server = 1,
+    ePipeType_Client = 2,
+};
+
+enum EReconnectMode : int32_t
+{
+    eReconnectMode_None = 0,
+    // An operation on a disconnected pipe first tries one connection, at most once per rate.
+    eReconnectMode_OnDemand = 1,
+    // A connect thread keeps trying until connected.
+    eReconnectMode_Background = 2,
+};
+
+// Moves only at server ends serviced by the event manager; other ends stay Initialized.
+enum EPipeState : int32_t
+{
+    ePipeState_Undefined = 0,
+    ePipeState_Initialized = 1,
+    ePipeState_Disconnected = 2,   // no client; the next event offers the pipe
+    ePipeState_ConnectPending = 3, // waiting for a client
+    ePipeState_Connected = 4,      // the next event reads
+    ePipeState_ReadPending = 5,    // waiting for a message
+};
+
+class COREKIT_API IPC_NamedPipe : public IF_EventHandler
+{
+public:
+    // Announces a client to the server on every new connection; the same in every program.
+    static constexpr uint32_t kClientServiceWord = 0x4B50534Bu;
+    // The prefix of every pipe's system name, and its length.
+    static constexpr const char* kNamePrefix = "\\\\.\\PIPE\\";
+    static constexpr int32_t kNamePrefixLength = 9;
+
+    explicit IPC_NamedPipe(EReconnectMode inReconnectMode = eReconnectMode_OnDemand,
+                           uint32_t inReconnectRate = 50);
+    // Stops the pipe thread, disconnects (without calling a derived ConnectionLost) and closes.
+    virtual ~IPC_NamedPipe();
+    IPC_NamedPipe(const IPC_NamedPipe&) = delete;
+    IPC_NamedPipe& operator=(const IPC_NamedPipe&) = delete;
+
+    // The pipe's descriptor; registering an initialised pipe moves it to Disconnected. The pipe
+    // is reported ready at once after registration, so the first wait offers it.
+    Plt_Waitable GetEventToWaitOn() override;
+    void RespondToEvent() override { Signaled(); }
+    // One message has arrived (its length is the buffer's used size). Overrides consume it and
+    // are done with the bytes when they return. The default traces it and recycles the buffer.
+    virtual void ProcessARead(IPC_Buffer* inBuffer);
+    // A connection was opened (false), and at a server the client's service word arrived (true).
+    virtual void ConnectionEstablished(bool inAnnounced);
+    // A connected pipe was disconnected.
+    virtual void ConnectionLost();
+    virtual void SetReadBufferSize(int32_t inSize);
+    // The buffer that the next message is read into; by default the pipe's own.
+    virtual IPC_Buffer* GetReadBuffer();
+
+    // Makes this end the server of the name; a negative write size is the read size. True even
+    // when the pipe could not be made (traced): the pipe then never connects.
+    bool InitServer(const char* inName, int32_t inReadSize, int32_t inWriteSize = -1);
+    // Makes this end a client of the name; connects nothing unless in background mode.
+    bool InitClient(const char* inName, int32_t inReadSize);
+
+    // Connects now, waiting up to the time (kInfinite: without limit). For a disconnected pipe.
+    bool Connect(uint32_t inMilliseconds);
+    // One message; waits up to the time while the pipe is full, then disconnects.
+    bool Write(const void* inData, int32_t inSize, int32_t& outWritten, uint32_t inMilliseconds);
+    // One message of up to inCapacity bytes; waits up to the time for it, then disconnects.
+    bool Read(void* outBuffer, int32_t inCapacity, int32_t& outRead, uint32_t inMilliseconds);
+    // One request and its answer.
+    bool WriteAndRead(const void* inData, int32_t inSize, void* outBuffer, int32_t inCapacity,
+                      int32_t& outRead, uint32_t inMilliseconds);
+    // Probes a connected pipe; whether it is still connected.
+    bool Verify();
+    // Waits until the peer has read everything written.
+    bool FlushBuffers();
+    // Forgets an outstanding connect or read of the serviced server end.
+    void CancelPendingIO();
+    // One step of the serviced server end.
+    void Signaled();
+    // Ends the connection; a server end goes on offering itself.
+    void Disconnect();
+
+    void StartReadThread();
+    void StartReadThread(Cmn_ThreadPriority inPriority);
+    void BackgroundConnect();
+    void BackgroundConnect(Cmn_ThreadPriority inPriority);
+    // Ends the pipe thread, waking it when it waits for this pipe; false while it still runs.
+    bool Stop(uint32_t inMilliseconds);
+
+    void SetReconnectMode(EReconnectMode inMode);
+    EReconnectMode GetReconnectMode() const { return mReconnectMode.load(); }
+    void SetReconnectRate(uint32_t inMilliseconds) { mReconnectRate = inMilliseconds; }
+    uint32_t GetReconnectRate() const { return mReconnectRate; }
+    void SetReconnectTimeout(uint32_t inMilliseconds) { mReconnectTimeout = inMilliseconds; }
+    uint32_t GetReconnectTimeout() const { return mReconnectTimeout; }
+    // For the pipe's threads started later; applied at once to the calling thread.
+    bool SetThreadPriority(Cmn_ThreadPriority inPriority);
+
+    EPipeType GetType() const { return mType; }
+    EPipeState GetState() const { return mPipeState; }
+    bool IsConnected() const { return mConnected.load(); }
+    bool IsClientConnected() const { return mClientConnected.load(); }
+    bool IsReadThreadRunning() const { return mThreadRunning.load() && !mThreadIsConnector; }
+    // The full system name, prefix included.
+    Cmn_String GetName() const { return mName; }
+
+private:
+    bool Established();
+    bool ReconnectOnDemand();
+    // Drops probes and the service word; true when the message is not for the user.
+    bool FilterServiceMessages(const char* inData, int32_t& inOutLength);
+    void ReportTooSmall(const char* inFormat);
+    void TraceRefused(const Plt_PipePeer& inPeer);
+    void StartThread(bool inConnector, const char* inSuffix, Cmn_ThreadPriority inPriority);
+    int32_t BackgroundLoop(void* inArgument);
+    void ForgetReadBuffer();
+    void ServiceConnect();
+    void ServiceRead();
+    void TakeRead(size_t inSize);
+
+    IPC_Buffer mReadBuffer;
+    EPipeType mType = ePipeType_Undefined;
+    std::atomic<bool> mConnected{false};
+    std::atomic<bool> mClientConnected{false};
+    Cmn_String mName;
+    std::string mAddress;
+    Plt_Pipe mPipe; // the system end, its event and its cancel
+    Cmn_TThread<IPC_NamedPipe> mThread;
+    std::atomic<bool> mStop{false};
+    std::atomic<bool> mThreadRunning{false};
+    bool mThreadIsConnector = false;
+    std::atomic<EReconnectMode> mReconnectMode;
+    uint32_t mReconnectRate;
+    uint32_t mReconnectTimeout = 0;
+    Cmn_ThreadPriority mThreadPriority;
+    std::atomic<uint64_t> mLastFailedConnect{0};
+    EPipeState mPipeState = ePipeState_Undefined;
+    IPC_Buffer* mCurrentReadBuffer = nullptr;
+    std::recursive_mutex mConnectLock; // one connection attempt at a time
+};

@@ -1,0 +1,172 @@
+// Named pipes between two processes: the round trip of a 16-byte request and its answer through
+// IPC_NamedPipe, beside the same round trip over a bare SOCK_SEQPACKET socket pair (the floor the
+// system's layers stand on), and the throughput of 4-byte notifications. The serving process is
+// this program started again with --serve; the bare pair's echo is a forked child.
+#include "IPC/IPC_NamedPipe.h"
+#include "LSCmn/Cmn_Log.h"
+#include "Platform/Plt_Event.h"
+#include "Platform/Plt_Process.h"
+
+#include <benchmark/benchmark.h>
+
+// The bare baseline talks to the kernel directly, as nothing in the system does.
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace
+{
+constexpr const char* kEchoName = "Kestro Pipe Bench Echo";
+constexpr const char* kSinkName = "Kestro Pipe Bench Sink";
+constexpr const char* kReadyName = "Kestro Bench Ready";
+constexpr int32_t kBufferSize = 144000;
+constexpr uint32_t kBound = 10000;
+constexpr uint32_t kEndMark = 0xFFFFFFFFu;
+constexpr int kBurst = 36000;
+
+// Writes every message back (echo) or answers only the end mark (sink).
+class ServingPipe : public IPC_NamedPipe
+{
+public:
+    explicit ServingPipe(bool inEcho) : mEcho(inEcho) {}
+    void ProcessARead(IPC_Buffer* inBuffer) override
+    {
+        int32_t written = 0;
+        uint32_t word = 0;
+        if (!mEcho && inBuffer->GetUsedSize() == 4)
+            std::memcpy(&word, inBuffer->Data(), 4);
+        if (mEcho || word == kEndMark)
+            Write(inBuffer->Data(), inBuffer->GetUsedSize(), written, kBound);
+        inBuffer->Recycle();
+    }
+
+private:
+    bool mEcho;
+};
+
+int Serve()
+{
+    ServingPipe echo(true), sink(false);
+    echo.InitServer(kEchoName, kBufferSize);
+    sink.InitServer(kSinkName, kBufferSize);
+    Cmn_EventManager manager;
+    manager.RegisterHandler(&echo);
+    manager.RegisterHandler(&sink);
+    Plt_Event ready;
+    if (!ready.OpenNamed(kReadyName) || !ready.Set())
+        return 2;
+    manager.StartEventThread(Cmn_ThreadPriority());
+    Plt_Event never;
+    never.CreateUnnamed(true, false);
+    never.Wait(kPlt_Infinite); // until the benchmark kills it
+    return 0;
+}
+
+IPC_NamedPipe* gEcho = nullptr;
+IPC_NamedPipe* gSink = nullptr;
+int gBare = -1;
+
+void BM_RoundTrip16_NamedPipe(benchmark::State& ioState)
+{
+    char request[16] = "request........";
+    char answer[64];
+    for (auto _ : ioState)
+    {
+        int32_t read = 0;
+        if (!gEcho->WriteAndRead(request, 16, answer, sizeof answer, read, kBound) || read != 16)
+            ioState.SkipWithError("round trip failed");
+    }
+}
+BENCHMARK(BM_RoundTrip16_NamedPipe);
+
+void BM_RoundTrip16_BareSeqpacket(benchmark::State& ioState)
+{
+    char request[16] = "request........";
+    char answer[64];
+    for (auto _ : ioState)
+    {
+        if (send(gBare, request, 16, MSG_NOSIGNAL) != 16 ||
+            recv(gBare, answer, sizeof answer, 0) != 16)
+            ioState.SkipWithError("round trip failed");
+    }
+}
+BENCHMARK(BM_RoundTrip16_BareSeqpacket);
+
+// A burst of notifications as the data model sends them, until the server has read the last.
+void BM_Throughput4_NamedPipe(benchmark::State& ioState)
+{
+    for (auto _ : ioState)
+    {
+        int32_t written = 0, read = 0;
+        bool ok = true;
+        for (uint32_t i = 0; ok && i < uint32_t(kBurst); ++i)
+            ok = gSink->Write(&i, 4, written, kBound);
+        uint32_t answer = 0;
+        if (!ok || !gSink->WriteAndRead(&kEndMark, 4, &answer, 4, read, kBound) ||
+            answer != kEndMark)
+            ioState.SkipWithError("burst failed");
+    }
+    ioState.SetItemsProcessed(ioState.iterations() * kBurst);
+}
+BENCHMARK(BM_Throughput4_NamedPipe)->Unit(benchmark::kMillisecond);
+
+// The bare pair's echo: every message goes back as it came, until the pair is closed.
+void BareEcho(int inFd)
+{
+    char buffer[256];
+    ssize_t n;
+    while ((n = recv(inFd, buffer, sizeof buffer, 0)) > 0)
+        if (send(inFd, buffer, static_cast<size_t>(n), MSG_NOSIGNAL) != n)
+            break;
+    _exit(0);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Cmn_Log::TraceInTerminal = false;
+    if (argc > 1 && std::strcmp(argv[1], "--serve") == 0)
+        return Serve();
+
+    // Each run in a namespace of its own, so it never meets a running console.
+    setenv("KESTRO_NAMESPACE", ("bench" + std::to_string(getpid())).c_str(), 1);
+    int pair[2];
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0)
+        return 2;
+    pid_t echoChild = fork();
+    if (echoChild == 0)
+    {
+        close(pair[0]);
+        BareEcho(pair[1]);
+    }
+    close(pair[1]);
+    gBare = pair[0];
+
+    Plt_Event ready;
+    bool existed = false;
+    Plt_Process server;
+    if (!ready.CreateNamed(kReadyName, false, false, existed) ||
+        !server.Spawn({"/proc/self/exe", "--serve"}) || ready.Wait(kBound) != 0)
+        return 2;
+    IPC_NamedPipe echo(eReconnectMode_None), sink(eReconnectMode_None);
+    echo.InitClient(kEchoName, kBufferSize);
+    sink.InitClient(kSinkName, kBufferSize);
+    if (!echo.Connect(kBound) || !sink.Connect(kBound))
+        return 2;
+    gEcho = &echo;
+    gSink = &sink;
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    server.Kill();
+    server.WaitGone(kBound);
+    close(gBare);
+    waitpid(echoChild, nullptr, 0);
+    return 0;
+}

@@ -1,0 +1,299 @@
+#include "IPC/IPC_NamedPipe.h"
+#include "tests/IPC/Kt_IPCLog.h"
+#include "tests/Platform/Plt_TestPeer.h"
+#include "tests/Support/Kt_Child.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+constexpr uint32_t kBound = 10000;
+constexpr const char* kName = "Kestro Pipe Test";
+const std::string kFullName = "\\\\.\\PIPE\\Kestro Pipe Test";
+
+// A pipe that records what reaches it, for a test thread to wait on.
+class Kt_RecordingPipe : public IPC_NamedPipe
+{
+public:
+    using IPC_NamedPipe::IPC_NamedPipe;
+
+    void ProcessARead(IPC_Buffer* inBuffer) override
+    {
+        std::lock_guard lock(mLock);
+        mMessages.emplace_back(inBuffer->Data(), static_cast<size_t>(inBuffer->GetUsedSize()));
+        inBuffer->Recycle();
+        mChanged.notify_all();
+    }
+    void ConnectionEstablished(bool inAnnounced) override
+    {
+        std::lock_guard lock(mLock);
+        ++(inAnnounced ? mAnnounced : mOpened);
+        mChanged.notify_all();
+    }
+    void ConnectionLost() override
+    {
+        std::lock_guard lock(mLock);
+        ++mLost;
+        mChanged.notify_all();
+    }
+
+    template <class Condition> bool WaitUntil(Condition inCondition)
+    {
+        std::unique_lock lock(mLock);
+        return mChanged.wait_for(lock, std::chrono::milliseconds(kBound), inCondition);
+    }
+
+    std::mutex mLock;
+    std::condition_variable mChanged;
+    std::vector<std::string> mMessages;
+    int mOpened = 0;
+    int mAnnounced = 0;
+    int mLost = 0;
+};
+
+// Wakes the event thread so that it sees its stop request.
+class Kt_Waker : public IF_EventHandler
+{
+public:
+    Kt_Waker() { mEvent.CreateUnnamed(false, false); }
+    Plt_Waitable GetEventToWaitOn() override { return mEvent.Waitable(); }
+    void RespondToEvent() override {}
+    Plt_Event mEvent;
+};
+
+// A server end served by the event manager's own thread, as the data model serves its pipes.
+class Kt_ServedServer
+{
+public:
+    explicit Kt_ServedServer(int32_t inReadSize)
+    {
+        mPipe.InitServer(kName, inReadSize);
+        mManager.RegisterHandler(&mWaker);
+        mManager.RegisterHandler(&mPipe);
+        mManager.StartEventThread(Cmn_ThreadPriority());
+    }
+    ~Kt_ServedServer()
+    {
+        mManager.StopEventThread();
+        mWaker.mEvent.Set();
+        EXPECT_TRUE(mManager.WaitForEventThread(kBound));
+        mManager.UnregisterHandler(&mPipe);
+        mManager.UnregisterHandler(&mWaker);
+    }
+
+    Cmn_EventManager mManager;
+    Kt_Waker mWaker;
+    Kt_RecordingPipe mPipe;
+};
+
+// A server peer (echo, idle or noread) that is ready for clients.
+struct Kt_ServerPeer
+{
+    Kt_ServerPeer(const char* inMode, int32_t inReadSize)
+    {
+        EXPECT_TRUE(
+            mPeer.Start({"server", kName, std::to_string(inReadSize), inMode, mReady.Name()}));
+        EXPECT_TRUE(mReady.Wait());
+    }
+    Kt::ReadyEvent mReady;
+    Kt::Peer mPeer{"ipc_pipe_peer"};
+};
+
+std::string Line(Kt::Child& inChild)
+{
+    std::string line;
+    inChild.ReadLine(line);
+    return line;
+}
+} // namespace
+
+TEST(IPC_NamedPipe, AfterTheServiceWordABurstOf40000SmallMessagesArrivesWholeAndInOrder)
+{
+    Kt_ServedServer server(144000);
+    Kt::Child client("ipc_pipe_peer", {"client", kName, "burst:40000:1000"});
+    EXPECT_EQ("connected", Line(client));
+    EXPECT_EQ("done", Line(client)); // no write failed or timed out
+    EXPECT_EQ(0, client.Wait());
+
+    Kt_RecordingPipe& pipe = server.mPipe;
+    ASSERT_TRUE(pipe.WaitUntil([&] { return pipe.mMessages.size() == 40000 && pipe.mLost == 1; }))
+        << pipe.mMessages.size();
+    std::lock_guard lock(pipe.mLock);
+    for (uint32_t i = 0; i < 40000; ++i)
+    {
+        ASSERT_EQ(4u, pipe.mMessages[i].size());
+        uint32_t value;
+        std::memcpy(&value, pipe.mMessages[i].data(), 4);
+        ASSERT_EQ(i, value);
+    }
+    EXPECT_EQ(1, pipe.mOpened);
+    EXPECT_EQ(1, pipe.mAnnounced);
+}
+
+TEST(IPC_NamedPipe, AProbeIsDroppedAndAMessageLongerThanTheBufferIsReportedAndDropped)
+{
+    Kt_ServedServer server(64);
+    Kt::Child client("ipc_pipe_peer",
+                     {"client", kName, "probe", "fill:64", "fill:65", "probe", "text:next"});
+    EXPECT_EQ("connected", Line(client));
+    EXPECT_EQ("done", Line(client));
+
+    Kt_RecordingPipe& pipe = server.mPipe;
+    ASSERT_TRUE(pipe.WaitUntil([&] { return pipe.mMessages.size() == 2; }));
+    std::lock_guard lock(pipe.mLock);
+    EXPECT_EQ(std::string(64, 'f'), pipe.mMessages[0]);
+    EXPECT_EQ("next", pipe.mMessages[1]);
+    EXPECT_EQ(1, pipe.mAnnounced);
+    EXPECT_TRUE(
+        KtIPC::LogHas("IPC_NamedPipe::Read '" + kFullName + "' failed: buffer too small!!!"));
+}
+
+TEST(IPC_NamedPipe, AClientWhoseFirstMessageIsNotTheServiceWordIsReportedAndLetGo)
+{
+    Kt_ServedServer server(64);
+    Kt::Child client("ipc_pipe_peer", {"rawclient", kName, "ABCD", "more"});
+    EXPECT_EQ("sent", Line(client));
+
+    Kt_RecordingPipe& pipe = server.mPipe;
+    ASSERT_TRUE(pipe.WaitUntil([&] { return pipe.mLost == 1; }));
+    std::lock_guard lock(pipe.mLock);
+    EXPECT_TRUE(pipe.mMessages.empty());
+    EXPECT_EQ(0, pipe.mAnnounced);
+    EXPECT_TRUE(KtIPC::LogHas("mClientConnected"));
+}
+
+TEST(IPC_NamedPipe, AKilledClientIsLostAndAnOnDemandClientConnectsInItsPlace)
+{
+    Kt_ServedServer server(64);
+    Kt_RecordingPipe& pipe = server.mPipe;
+    {
+        Kt::Child client("ipc_pipe_peer", {"client", kName, "text:one", "hold"});
+        EXPECT_EQ("connected", Line(client));
+        EXPECT_EQ("holding", Line(client));
+        ASSERT_TRUE(pipe.WaitUntil([&] { return pipe.mMessages.size() == 1; }));
+        client.Kill(SIGKILL);
+        EXPECT_EQ(-SIGKILL, client.Wait());
+        ASSERT_TRUE(pipe.WaitUntil([&] { return pipe.mLost == 1; }));
+    }
+
+    Kt_RecordingPipe onDemand(eReconnectMode_OnDemand);
+    onDemand.InitClient(kName, 64);
+    EXPECT_FALSE(onDemand.IsConnected());
+    // Each write tries one connection at most once per reconnect rate (a busy machine may let
+    // the server answer an attempt late).
+    int32_t written = 0;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBound);
+    while (!onDemand.Write("two", 3, written, kBound) && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(onDemand.GetReconnectRate()));
+    ASSERT_EQ(3, written);
+    EXPECT_EQ(1, onDemand.mOpened);
+    ASSERT_TRUE(pipe.WaitUntil([&] { return pipe.mMessages.size() == 2; }));
+    std::lock_guard lock(pipe.mLock);
+    EXPECT_EQ("two", pipe.mMessages[1]);
+    EXPECT_EQ(2, pipe.mOpened);
+    EXPECT_EQ(2, pipe.mAnnounced);
+}
+
+TEST(IPC_NamedPipe, StopWakesAReaderThreadBlockedOnAnIdlePipe)
+{
+    Kt_ServerPeer server("idle", 64);
+    IPC_NamedPipe client(eReconnectMode_None);
+    client.InitClient(kName, 64);
+    ASSERT_TRUE(client.Connect(kBound));
+    client.StartReadThread();
+    EXPECT_TRUE(client.IsReadThreadRunning());
+    // Without a time the thread is only asked to end; it goes on waiting for a message.
+    EXPECT_FALSE(client.Stop(0));
+    EXPECT_TRUE(client.IsReadThreadRunning());
+    EXPECT_TRUE(client.Stop(kBound));
+    EXPECT_FALSE(client.IsReadThreadRunning());
+    EXPECT_TRUE(KtIPC::LogHas("Reader thread gone for '" + kFullName + "'"));
+    EXPECT_TRUE(client.IsConnected());
+}
+
+TEST(IPC_NamedPipe, WriteAndReadGetsTheAnswerAndVerifyFindsAPeerThatHasGone)
+{
+    Kt_ServerPeer server("echo", 64);
+    Kt_RecordingPipe client(eReconnectMode_None);
+    client.InitClient(kName, 64);
+    ASSERT_TRUE(client.Connect(kBound));
+    const char request[16] = "sixteen bytes..";
+    char answer[64] = {};
+    int32_t read = 0;
+    ASSERT_TRUE(client.WriteAndRead(request, 16, answer, sizeof answer, read, kBound));
+    ASSERT_EQ(16, read);
+    EXPECT_EQ(0, std::memcmp(request, answer, 16));
+    EXPECT_TRUE(client.Verify());
+
+    ASSERT_TRUE(server.mPeer.KillAndWait());
+    EXPECT_FALSE(client.Verify());
+    EXPECT_FALSE(client.Verify());
+    EXPECT_EQ(1, client.mLost);
+}
+
+TEST(IPC_NamedPipe, AWriteThatThePeerDoesNotReadTimesOutAndDisconnects)
+{
+    Kt_ServerPeer server("noread", 16);
+    Kt_RecordingPipe client(eReconnectMode_None);
+    client.InitClient(kName, 64);
+    ASSERT_TRUE(client.Connect(kBound));
+    int32_t written = 0;
+    uint32_t accepted = 0;
+    while (accepted < 100000 && client.Write(&accepted, 4, written, 20))
+        ++accepted;
+    // The server's declared buffer (16 bytes) filled after the kernel's own share.
+    EXPECT_GE(accepted, 4u);
+    EXPECT_LT(accepted, 100000u);
+    EXPECT_TRUE(KtIPC::LogHas("Write Timeout on pipe '" + kFullName + "'"));
+    EXPECT_FALSE(client.IsConnected());
+    EXPECT_EQ(1, client.mLost);
+}
+
+TEST(IPC_NamedPipe, AClientOfAnotherUserIsRefusedAndTraced)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "running a client under a second user id needs root";
+    Kt_ServedServer server(64);
+    int code = Kt::RunProgram("ipc_pipe_peer", {"otheruser", kName});
+    if (code == 77)
+        GTEST_SKIP() << "this system would not let the peer change to the user nobody";
+    EXPECT_EQ(0, code);
+
+    // A client of ours that comes after it is served, so the server has seen the refused one.
+    Kt::Child client("ipc_pipe_peer", {"client", kName, "text:after"});
+    EXPECT_EQ("connected", Line(client));
+    Kt_RecordingPipe& pipe = server.mPipe;
+    ASSERT_TRUE(pipe.WaitUntil([&] { return pipe.mMessages.size() == 1; }));
+    EXPECT_EQ(1, pipe.mOpened);
+    EXPECT_TRUE(KtIPC::LogHas("IPC_NamedPipe '" + kFullName +
+                              "' refused a client of another user (user 65534"));
+}
+
+TEST(IPC_NamedPipe, AClientWithoutServerAndAServerWhoseNameIsTakenNeverConnect)
+{
+    Kt_RecordingPipe client(eReconnectMode_OnDemand, 60000);
+    client.InitClient("Kestro Pipe Nobody", 64);
+    EXPECT_FALSE(client.Connect(0));
+    int32_t written = 0;
+    EXPECT_FALSE(client.Write("x", 1, written, 0));
+    EXPECT_EQ(0, client.mOpened);
+
+    IPC_NamedPipe first;
+    EXPECT_TRUE(first.InitServer("Kestro Pipe Taken", 64));
+    IPC_NamedPipe second;
+    EXPECT_TRUE(second.InitServer("Kestro Pipe Taken", 64));
+    EXPECT_EQ(ePipeState_Undefined, second.GetState());
+    EXPECT_TRUE(KtIPC::LogHas("IPC_NamedPipe::InitServer '\\\\.\\PIPE\\Kestro Pipe Taken' failed: "
+                              "Address already in use"));
+}
