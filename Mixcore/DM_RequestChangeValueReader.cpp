@@ -137,3 +137,41 @@ void DM_ApplyClientRequest(IPC_Buffer* inBuffer, DM_IF_StripControls* inStripCon
     if (HasBodyOfItsKind(data, size, kind, property))
         Dispatch(data, size, kind, property, inStripControls);
 }
+
+namespace
+{
+constexpr uint32_t kReplyConnectTimeout = 500;
+constexpr uint32_t kReconnectRate = 50;
+} // namespace
+
+DM_RequestSetValueReader::DM_RequestSetValueReader(DM_IF_StripControls* inConsole,
+                                                   IPC_NamedPipe* inReplyPipe)
+    : IPC_NamedPipe(eReconnectMode_OnDemand, kReconnectRate), mConsole(inConsole),
+      mReplyPipe(inReplyPipe)
+{
+}
+
+DM_RequestSetValueReader::~DM_RequestSetValueReader() = default;
+
+void DM_RequestSetValueReader::ProcessARead(IPC_Buffer* inBuffer)
+{
+    DM_ApplyClientRequest(inBuffer, mConsole);
+    inBuffer->Recycle();
+}
+
+void DM_RequestSetValueReader::ConnectionEstablished(bool inAnnounced)
+{
+    if (!inAnnounced || mReplyPipe == nullptr)
+        return;
+    mReplyPipe->SetReconnectMode(eReconnectMode_OnDemand);
+    if (!mReplyPipe->Verify())
+        mReplyPipe->Connect(kReplyConnectTimeout);
+}
+
+void DM_RequestSetValueReader::ConnectionLost()
+{
+    if (mReplyPipe == nullptr)
+        return;
+    mReplyPipe->SetReconnectMode(eReconnectMode_None);
+    mReplyPipe->Verify();
+}

@@ -6,10 +6,12 @@
 #pragma once
 
 #include "IPC/IPC_Buffer.h"
+#include "IPC/IPC_NamedPipe.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_PropertyBase.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ValueTypes.h"
 
 #include <cstdint>
+#include <memory>
 
 // A request message, little-endian: this header, then the body of its kind.
 //   bits 0-23 property ID, bits 24-30 kind, bit 31 online (reach the live value during a preview)
@@ -85,3 +87,25 @@ protected:
 
 // Decodes one received request message and applies it. inStripControls serves kinds 9 to 12.
 void DM_ApplyClientRequest(IPC_Buffer* inBuffer, DM_IF_StripControls* inStripControls);
+
+// The data model's server end of one client's request pipe. It applies each message as it arrives
+// and keeps the paired reply pipe to the same client connected while the client is.
+class DM_RequestSetValueReader : public IPC_NamedPipe
+{
+public:
+    // Takes ownership of the reply pipe (which may be null).
+    DM_RequestSetValueReader(DM_IF_StripControls* inConsole, IPC_NamedPipe* inReplyPipe);
+    ~DM_RequestSetValueReader() override;
+
+    void ProcessARead(IPC_Buffer* inBuffer) override;
+    // Once the client has announced itself the reply pipe reconnects on demand and is connected.
+    void ConnectionEstablished(bool inAnnounced) override;
+    // The reply pipe stops reconnecting and drops a client that is gone.
+    void ConnectionLost() override;
+
+    IPC_NamedPipe* GetReplyPipe() const { return mReplyPipe.get(); }
+
+private:
+    DM_IF_StripControls* mConsole;
+    std::unique_ptr<IPC_NamedPipe> mReplyPipe;
+};
