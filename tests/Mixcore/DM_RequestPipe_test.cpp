@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 namespace
 {
@@ -143,5 +145,62 @@ TEST(DM_RequestPipe, AClientProcessChangesPropertiesOverAPipe)
     EXPECT_EQ(strips.mLast, "bool 1 strip 256");
     EXPECT_STREQ(label.GetValue().mText, "channel one");
     EXPECT_EQ(Kt::gEvents.back(), "mute:hello");
+}
+} // namespace
+
+namespace
+{
+// The client's end of the reply pipe: counts announced connections and received messages.
+class Kt_ReplyServer : public IPC_NamedPipe
+{
+public:
+    void ConnectionEstablished(bool inAnnounced) override { mAnnounced += inAnnounced ? 1 : 0; }
+    void ProcessARead(IPC_Buffer* inBuffer) override
+    {
+        ++mMessages;
+        inBuffer->Recycle();
+    }
+    std::atomic<int> mAnnounced{0};
+    std::atomic<int> mMessages{0};
+};
+
+TEST(DM_RequestPipe, TheReplyPipeFollowsTheClientsAnnouncement)
+{
+    Kt_ReplyServer server;
+    ASSERT_TRUE(server.InitServer("Kestro Pipe DM->Test", 64));
+    Cmn_EventManager manager;
+    ASSERT_TRUE(manager.RegisterHandler(&server));
+    ASSERT_TRUE(manager.StartEventThread(Cmn_ThreadPriority()));
+
+    auto* reply = new IPC_NamedPipe(eReconnectMode_None);
+    ASSERT_TRUE(reply->InitClient("Kestro Pipe DM->Test", 64));
+    Kt_Strips strips;
+    DM_RequestSetValueReader reader(&strips, reply);
+
+    reader.ConnectionEstablished(false);
+    EXPECT_FALSE(reply->IsConnected());
+    EXPECT_EQ(reply->GetReconnectMode(), eReconnectMode_None);
+
+    reader.ConnectionEstablished(true);
+    EXPECT_TRUE(reply->IsConnected());
+    EXPECT_EQ(reply->GetReconnectMode(), eReconnectMode_OnDemand);
+    reader.ConnectionEstablished(true); // verifies: no second connection
+
+    // A message written after both announcements arrives after any service word they caused.
+    int32_t written = 0;
+    ASSERT_TRUE(reply->Write("x", 1, written, 1000));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (server.mMessages == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    EXPECT_EQ(server.mMessages, 1);
+    EXPECT_EQ(server.mAnnounced, 1);
+
+    reader.ConnectionLost(); // the client is still there: the reply pipe stays connected
+    EXPECT_EQ(reply->GetReconnectMode(), eReconnectMode_None);
+    EXPECT_TRUE(reply->IsConnected());
+
+    manager.StopEventThread();
+    EXPECT_TRUE(manager.WaitForEventThread(10000));
+    manager.UnregisterHandler(&server);
 }
 } // namespace
