@@ -1,12 +1,8 @@
 // A client of the data model's request pipe: connects, writes the messages of its arguments in
-// order and says "sent". Each message argument is the message's bytes in hex. With "bench <count>"
-// it writes count set requests over a thousand properties and a closing text instead.
+// order and says "sent". Each message argument is the message's bytes in hex.
 #include "IPC/IPC_NamedPipe.h"
-#include "Mixcore/DM_RequestChangeValueReader.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -37,30 +33,9 @@ int main(int argc, char** argv)
     pipe.InitClient(argv[1], 64);
     if (!pipe.Connect(kBound))
         return 3;
-    if (argc == 4 && std::strcmp(argv[2], "bench") == 0)
-    {
-        long count = std::atol(argv[3]);
-        std::vector<char> message(8);
-        for (long i = 0; i < count; ++i)
-        {
-            uint32_t header = static_cast<uint32_t>(i % 1000 + 1) | (eClientRequestKind_Set << 24);
-            int32_t value = static_cast<int32_t>(i);
-            std::memcpy(message.data(), &header, 4);
-            std::memcpy(message.data() + 4, &value, 4);
-            if (!Send(pipe, message))
-                return 4;
-        }
-        const char done[] = "\x01\x00\x00\x0D\x01"
-                            "done";
-        if (!Send(pipe, std::vector<char>(done, done + sizeof(done))))
+    for (int i = 2; i < argc; ++i)
+        if (!Send(pipe, FromHex(argv[i])))
             return 4;
-    }
-    else
-    {
-        for (int i = 2; i < argc; ++i)
-            if (!Send(pipe, FromHex(argv[i])))
-                return 4;
-    }
     pipe.FlushBuffers();
     std::printf("sent\n");
     std::fflush(stdout);
