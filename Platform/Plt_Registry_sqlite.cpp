@@ -396,6 +396,16 @@ EStatus Resolve(HKey inKey, OpenKeyRecord& outKey)
     return eStatus_Ok;
 }
 
+// The open key behind a handle, refused unless it was opened for writing (state lock held).
+EStatus ResolveForWriting(HKey inKey, OpenKeyRecord& outKey)
+{
+    if (EStatus st = Resolve(inKey, outKey); st != eStatus_Ok)
+        return st;
+    if (!outKey.mWritable)
+        return Failure(eStatus_AccessDenied, "the key is open for reading only");
+    return eStatus_Ok;
+}
+
 EStatus KeyExists(int64_t inId, bool& outExists)
 {
     Statement q("SELECT 1 FROM reg_keys WHERE id = ?1");
@@ -605,35 +615,34 @@ EStatus DeleteKey(HKey inKey, std::string_view inSubKey)
 
 EStatus DeleteKeyTree(HKey inKey, std::string_view inSubKey)
 {
-    return WriteTransaction(
-        "deleting a key tree",
-        [&]
-        {
-            OpenKeyRecord key;
-            if (EStatus st = Resolve(inKey, key); st != eStatus_Ok)
-                return st;
-            if (!key.mWritable)
-                return Failure(eStatus_AccessDenied, "the key is open for reading only");
-            int64_t id = 0;
-            if (EStatus st = FindSubKey(inKey, inSubKey, id); st != eStatus_Ok)
-                return st;
-            // Deepest keys first, so that no key is ever left without its parent.
-            std::vector<int64_t> tree{id};
-            for (size_t i = 0; i < tree.size(); ++i)
-            {
-                Statement children("SELECT id FROM reg_keys WHERE parent = ?1");
-                children.Bind(1, tree[i]);
-                int rc;
-                while ((rc = children.Step("deleting a key tree")) == SQLITE_ROW)
-                    tree.push_back(children.Int(0));
-                if (rc != SQLITE_DONE)
-                    return MapSqlite(rc);
-            }
-            for (auto it = tree.rbegin(); it != tree.rend(); ++it)
-                if (EStatus st = DeleteOneKey(*it); st != eStatus_Ok)
-                    return st;
-            return eStatus_Ok;
-        });
+    return WriteTransaction("deleting a key tree",
+                            [&]
+                            {
+                                OpenKeyRecord key;
+                                if (EStatus st = ResolveForWriting(inKey, key); st != eStatus_Ok)
+                                    return st;
+                                int64_t id = 0;
+                                if (EStatus st = FindSubKey(inKey, inSubKey, id); st != eStatus_Ok)
+                                    return st;
+                                // Deepest keys first, so that no key is ever left without its
+                                // parent.
+                                std::vector<int64_t> tree{id};
+                                for (size_t i = 0; i < tree.size(); ++i)
+                                {
+                                    Statement children("SELECT id FROM reg_keys WHERE parent = ?1");
+                                    children.Bind(1, tree[i]);
+                                    int rc;
+                                    while ((rc = children.Step("deleting a key tree")) ==
+                                           SQLITE_ROW)
+                                        tree.push_back(children.Int(0));
+                                    if (rc != SQLITE_DONE)
+                                        return MapSqlite(rc);
+                                }
+                                for (auto it = tree.rbegin(); it != tree.rend(); ++it)
+                                    if (EStatus st = DeleteOneKey(*it); st != eStatus_Ok)
+                                        return st;
+                                return eStatus_Ok;
+                            });
 }
 
 EStatus EnumKey(HKey inKey, uint32_t inIndex, std::string& outName)
@@ -696,10 +705,8 @@ EStatus SetValue(HKey inKey, std::string_view inName, uint32_t inType, const voi
         [&]
         {
             OpenKeyRecord key;
-            if (EStatus st = Resolve(inKey, key); st != eStatus_Ok)
+            if (EStatus st = ResolveForWriting(inKey, key); st != eStatus_Ok)
                 return st;
-            if (!key.mWritable)
-                return Failure(eStatus_AccessDenied, "the key is open for reading only");
             if (EStatus st = CheckValueName(inName); st != eStatus_Ok)
                 return st;
             if (EStatus st = CheckAlive(key.mId); st != eStatus_Ok)
@@ -787,10 +794,8 @@ EStatus DeleteValue(HKey inKey, std::string_view inName)
         [&]
         {
             OpenKeyRecord key;
-            if (EStatus st = Resolve(inKey, key); st != eStatus_Ok)
+            if (EStatus st = ResolveForWriting(inKey, key); st != eStatus_Ok)
                 return st;
-            if (!key.mWritable)
-                return Failure(eStatus_AccessDenied, "the key is open for reading only");
             if (EStatus st = CheckValueName(inName); st != eStatus_Ok)
                 return st;
             std::string folded = Folded(inName);
