@@ -48,3 +48,17 @@ COREKIT_API bool Plt_FindDrive(char inLetter, Plt_Drive& outDrive);
 // The drive whose root holds the path (the longest root that is a prefix of it); false when the
 // path lies on no drive.
 COREKIT_API bool Plt_FindDriveOfPath(const std::string& inPath, Plt_Drive& outDrive);
+
+// A volume of the mount table that may be a drive.
+struct Plt_MountedVolume
+{
+    uint64_t mDevice;        // its device number
+    std::string mPoint;      // ends in "/"
+    std::string mFileSystem; // "ext4", "vfat", ...
+    std::string mSource;     // the device's path
+};
+// The volumes of a mount table in the form of /proc/self/mountinfo that are drives: block devices
+// mounted whole, outside the system's own trees and not holding the home folder, each device once,
+// in the table's order.
+COREKIT_API std::vector<Plt_MountedVolume> Plt_ReadMountedVolumes(const std::string& inMountInfo,
+                                                                  const std::string& inHome);

@@ -17,15 +17,6 @@
 
 namespace
 {
-// One line of /proc/self/mountinfo that may be a drive.
-struct Plt_Mount
-{
-    dev_t mDevice;
-    std::string mPoint; // ends in "/"
-    std::string mFileSystem;
-    std::string mSource;
-};
-
 // The table's escapes: "\ooo" octal for blanks, tabs, line feeds and backslashes.
 std::string UnescapeOctal(const std::string& inText)
 {
@@ -89,39 +80,12 @@ bool IsSystemMount(const std::string& inPoint)
     return HasPrefixFolder(inPoint, "/run/") && !HasPrefixFolder(inPoint, "/run/media/");
 }
 
-std::vector<Plt_Mount> ReadMounts(const std::string& inHome)
+std::vector<Plt_MountedVolume> ReadMounts(const std::string& inHome)
 {
-    std::vector<Plt_Mount> mounts;
     std::ifstream table("/proc/self/mountinfo");
-    std::string line;
-    while (std::getline(table, line))
-    {
-        // id parent major:minor root point options [optional fields] - type source super-options
-        std::istringstream fields(line);
-        std::string id, parent, numbers, root, point, options, field;
-        fields >> id >> parent >> numbers >> root >> point >> options;
-        while (fields >> field && field != "-")
-        {
-        }
-        Plt_Mount mount;
-        fields >> mount.mFileSystem >> mount.mSource;
-        unsigned major = 0, minor = 0;
-        if (std::sscanf(numbers.c_str(), "%u:%u", &major, &minor) != 2 || major == 0 || root != "/")
-            continue; // not a block device, or a bind mount of a part of one
-        mount.mDevice = makedev(major, minor);
-        mount.mPoint = WithSlash(UnescapeOctal(point));
-        struct stat infos;
-        if (IsSystemMount(mount.mPoint) || mount.mFileSystem == "squashfs" ||
-            HasPrefixFolder(inHome, mount.mPoint) || stat(mount.mPoint.c_str(), &infos) != 0 ||
-            !S_ISDIR(infos.st_mode))
-            continue;
-        bool seen = false;
-        for (const Plt_Mount& other : mounts)
-            seen = seen || other.mDevice == mount.mDevice;
-        if (!seen)
-            mounts.push_back(mount);
-    }
-    return mounts;
+    std::stringstream text;
+    text << table.rdbuf();
+    return Plt_ReadMountedVolumes(text.str(), inHome);
 }
 
 std::string ReadFirstLine(const std::string& inPath)
@@ -173,7 +137,7 @@ void ReadVolume(Plt_Drive& inOutDrive)
 }
 
 // The file system's own labelling tool, given the device and the label; empty when none is known.
-std::vector<std::string> LabelCommand(const Plt_Mount& inMount, const std::string& inLabel)
+std::vector<std::string> LabelCommand(const Plt_MountedVolume& inMount, const std::string& inLabel)
 {
     const std::string type = inMount.mFileSystem;
     const char* tool = nullptr;
@@ -206,14 +170,14 @@ public:
         Plt_Drive system{'C', home, ePlt_DriveType_Fixed, {}, false, false};
         ReadVolume(system);
         drives.push_back(system);
-        for (const Plt_Mount& mount : ReadMounts(home))
+        for (const Plt_MountedVolume& mount : ReadMounts(home))
         {
             if (drives.back().mLetter == 'Z')
                 break;
             Plt_Drive drive{static_cast<char>(drives.back().mLetter + 1),
                             mount.mPoint,
-                            TypeOf(mount.mDevice),
-                            LabelOf(mount.mDevice),
+                            TypeOf(static_cast<dev_t>(mount.mDevice)),
+                            LabelOf(static_cast<dev_t>(mount.mDevice)),
                             false,
                             false};
             ReadVolume(drive);
@@ -225,7 +189,7 @@ public:
     bool SetLabel(char inLetter, const std::string& inLabel) override
     {
         const std::string home = WithSlash(Plt_File::GetConsoleHome());
-        const std::vector<Plt_Mount> mounts = ReadMounts(home);
+        const std::vector<Plt_MountedVolume> mounts = ReadMounts(home);
         const size_t index = static_cast<size_t>(inLetter - 'D');
         if (inLetter < 'D' || index >= mounts.size())
             return false;
@@ -280,4 +244,41 @@ bool Plt_FindDriveOfPath(const std::string& inPath, Plt_Drive& outDrive)
         }
     }
     return best > 0;
+}
+
+std::vector<Plt_MountedVolume> Plt_ReadMountedVolumes(const std::string& inMountInfo,
+                                                      const std::string& inHome)
+{
+    std::vector<Plt_MountedVolume> volumes;
+    std::istringstream table(inMountInfo);
+    std::string line;
+    while (std::getline(table, line))
+    {
+        // id parent major:minor root point options [optional fields] - type source super-options
+        std::istringstream fields(line);
+        std::string id, parent, numbers, root, point, options, field;
+        fields >> id >> parent >> numbers >> root >> point >> options;
+        while (fields >> field && field != "-")
+        {
+        }
+        Plt_MountedVolume volume;
+        fields >> volume.mFileSystem >> volume.mSource;
+        unsigned major = 0, minor = 0;
+        if (std::sscanf(numbers.c_str(), "%u:%u", &major, &minor) != 2 || major == 0 || root != "/")
+            continue; // not a block device, or a bind mount of a part of one
+        volume.mDevice = makedev(major, minor);
+        volume.mPoint = WithSlash(UnescapeOctal(point));
+        volume.mSource = UnescapeOctal(volume.mSource);
+        struct stat infos;
+        if (IsSystemMount(volume.mPoint) || volume.mFileSystem == "squashfs" ||
+            HasPrefixFolder(WithSlash(inHome), volume.mPoint) ||
+            stat(volume.mPoint.c_str(), &infos) != 0 || !S_ISDIR(infos.st_mode))
+            continue;
+        bool seen = false;
+        for (const Plt_MountedVolume& other : volumes)
+            seen = seen || other.mDevice == volume.mDevice;
+        if (!seen)
+            volumes.push_back(volume);
+    }
+    return volumes;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -37,4 +38,49 @@ TEST(Plt_Drives, TheMachinesTableStartsWithTheConsoleHome)
     EXPECT_FALSE(Plt_FindDrive('B', found));
     // The system drive is the console's home, never relabelled.
     EXPECT_FALSE(Plt_GetDriveTable().SetLabel('C', "User Data"));
+}
+
+TEST(Plt_Drives, VolumesOfTheMountTable)
+{
+    const std::string home = Kt::HomeFolder();
+    const std::string spaced = home + "/mnt/user data", stick = home + "/mnt/stick";
+    for (const std::string& folder : {spaced, stick, home + "/mnt/part", home + "/mnt/snap"})
+        fs::create_directories(folder);
+    std::ofstream(home + "/mnt/file") << "";
+    const std::string escaped = home + "/mnt/user\\040data";
+    const std::string parent = fs::path(home).parent_path().string();
+    const std::string table = "27 1 254:0 / / rw - ext4 /dev/vda rw\n"
+                              "21 27 0:20 / /proc rw - proc proc rw\n"
+                              "30 27 0:27 / " +
+                              stick +
+                              " rw - tmpfs tmpfs rw\n" // no block device
+                              "40 27 8:17 / " +
+                              escaped +
+                              " rw shared:1 master:2 - ext4 /dev/sdb1 rw\n"
+                              "41 27 8:17 / " +
+                              stick +
+                              " rw - ext4 /dev/sdb1 rw\n" // the same volume again
+                              "42 27 8:33 /sub " +
+                              home +
+                              "/mnt/part rw - ext4 /dev/sdc1 rw\n" // a part of a volume
+                              "43 27 8:49 / " +
+                              home +
+                              "/mnt/file rw - ext4 /dev/sdd1 rw\n" // not a folder
+                              "44 27 8:65 / /boot/efi rw - vfat /dev/sde1 rw\n"
+                              "45 27 7:0 / " +
+                              home +
+                              "/mnt/snap ro - squashfs /dev/loop0 ro\n"
+                              "46 27 8:97 / " +
+                              parent +
+                              " rw - ext4 /dev/sdg1 rw\n" // holds the home
+                              "47 27 8:81 / " +
+                              stick + " rw,nosuid - vfat /dev/sdf1 rw\n";
+    const std::vector<Plt_MountedVolume> volumes = Plt_ReadMountedVolumes(table, home);
+    ASSERT_EQ(volumes.size(), 2u);
+    EXPECT_EQ(volumes[0].mPoint, spaced + "/");
+    EXPECT_EQ(volumes[0].mFileSystem, "ext4");
+    EXPECT_EQ(volumes[0].mSource, "/dev/sdb1");
+    EXPECT_EQ(volumes[1].mPoint, stick + "/");
+    EXPECT_EQ(volumes[1].mFileSystem, "vfat");
+    EXPECT_NE(volumes[0].mDevice, volumes[1].mDevice);
 }
