@@ -66,11 +66,9 @@ std::vector<uint8_t> ToBottomUpBGR(const std::vector<uint32_t>& inPixels, int32_
 }
 
 // Writes the picture through a temporary file that then replaces the target in one step.
-bool WriteBitmap(int32_t inHeight, int32_t inWidth, const std::vector<uint32_t>* inBitmap,
+bool WriteBitmap(int32_t inHeight, int32_t inWidth, const std::vector<uint32_t>& inBitmap,
                  Cmn_String inPath)
 {
-    if (!inBitmap)
-        return Report("inBitmap", __LINE__);
     if (inWidth <= 0)
         return Report("inWidth > 0", __LINE__);
     if (inHeight <= 0)
@@ -86,11 +84,11 @@ bool WriteBitmap(int32_t inHeight, int32_t inWidth, const std::vector<uint32_t>*
     infoHeader.mHeight = inHeight;
     infoHeader.mPlanes = 1;
     infoHeader.mBitCount = 24;
-    if (inBitmap->size() != static_cast<size_t>(inWidth) * inHeight)
+    if (inBitmap.size() != static_cast<size_t>(inWidth) * inHeight)
         return Report("::GetDIBits(inDC, inBitmap, 0, inHeight, bits, (BITMAPINFO *) &infoHeader, "
                       "DIB_RGB_COLORS)",
                       __LINE__);
-    const std::vector<uint8_t> bits = ToBottomUpBGR(*inBitmap, inWidth, inHeight, rowSize);
+    const std::vector<uint8_t> bits = ToBottomUpBGR(inBitmap, inWidth, inHeight, rowSize);
     const LS_BitmapFileHeader fileHeader{0x4D42, 54 + bitSize, 0, 54};
 
     const Cmn_String tempPath = inPath + ".tmp";
@@ -168,5 +166,5 @@ bool LS_Startel::ScreenCapture(Cmn_String inPath)
     if (width > 0 && height > 0 && !source->CopyPixels(pixels))
         return Report("::BitBlt(hCaptureDC, 0, 0, width, height, hDesktopDC, left, top, SRCCOPY)",
                       __LINE__);
-    return WriteBitmap(height, width, &pixels, inPath);
+    return WriteBitmap(height, width, pixels, inPath);
 }

@@ -93,10 +93,17 @@ Cmn_String ResolveFolder(const Cmn_String& inRoot, const Cmn_String& inRelative)
         part = slash < 0 ? rest : rest.Begin(slash);
         rest = slash < 0 ? Cmn_String() : rest.SubString(slash + 1, INT32_MAX);
         if (!Cmn_FS::IsFolder(folder + part))
+        {
             for (const Plt_File::FolderEntry& entry : ListFolder(folder))
+            {
                 if (Cmn_FS::IsFolder(entry.mAttributes) &&
                     FromSystem(entry.mName).Equal(part, false))
+                {
                     part = FromSystem(entry.mName);
+                    break;
+                }
+            }
+        }
         folder += part + "/";
     }
     return folder;
