@@ -15,6 +15,9 @@ struct CME_ConfigDescriptor
 
 struct CME_HWEnvironment
 {
+    // Graphic-EQ units of the console, numbered 1 to 24.
+    static constexpr int32_t cMaxNumberGEQs = 24;
+
     uint32_t mWords[6] = {};
     bool operator==(const CME_HWEnvironment&) const = default;
 };

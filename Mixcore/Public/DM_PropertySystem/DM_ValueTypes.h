@@ -7,6 +7,10 @@
 #pragma once
 
 #include "LSCmn/Cmn_SimpleBitMask.h"
+#include "Mixcore/Public/DM_EffectPatch.h"
+#include "Mixcore/Public/DM_ExternalSource.h"
+#include "Mixcore/Public/DM_OutputAssignments.h"
+#include "Mixcore/Public/DM_PatchBayIO.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_Name.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_PropertyBase.h"
 #include "Mixcore/Public/DM_StripType.h"
@@ -56,10 +60,6 @@ template <class TTag, class TNumber, TNumber tDefault = 0> struct DM_NumberValue
 
 using DM_SelectionRequest = DM_NumberValue<struct DM_SelectionRequestTag, uint16_t>;
 using DM_SoloRequest = DM_NumberValue<struct DM_SoloRequestTag, uint16_t>;
-using DM_PatchBayIO = DM_NumberValue<struct DM_PatchBayIOTag, uint16_t>;
-
-using DM_EffectPatch = DM_NumberValue<struct DM_EffectPatchTag, uint32_t>;
-using DM_ExternalSource = DM_NumberValue<struct DM_ExternalSourceTag, uint32_t, 0x10000000>;
 using DM_TargetEffectPage = DM_NumberValue<struct DM_TargetEffectPageTag, uint32_t>;
 using DM_31BandEQsAssigned = DM_NumberValue<struct DM_31BandEQsAssignedTag, uint32_t>;
 
@@ -287,12 +287,6 @@ struct DM_InputStripLayout
     DM_StripType mStrips[96];
     int32_t mCount = 0;
     bool operator==(const DM_InputStripLayout&) const = default;
-};
-
-struct DM_OutputAssignments
-{
-    uint32_t mWords[160] = {};
-    bool operator==(const DM_OutputAssignments&) const = default;
 };
 
 // Status words of the stage and the front-of-house power supplies, and the time code.
