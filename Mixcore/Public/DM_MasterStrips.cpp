@@ -1,7 +1,7 @@
 #include "Mixcore/Public/DM_MasterStrips.h"
 
 #include "LSCmn/Cmn_Assert.h"
-#include "Mixcore/Public/DM_PropertySystem/DM_EngineValueTypes.h"
+#include "Mixcore/MixEngine/Source/CME_HWEnvironment.h"
 
 namespace
 {

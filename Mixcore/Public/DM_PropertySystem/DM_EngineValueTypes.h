@@ -15,9 +15,6 @@ struct CME_ConfigDescriptor
 
 struct CME_HWEnvironment
 {
-    // Graphic-EQ units of the console, numbered 1 to 24.
-    static constexpr int32_t cMaxNumberGEQs = 24;
-
     uint32_t mWords[6] = {};
     bool operator==(const CME_HWEnvironment&) const = default;
 };
@@ -157,9 +154,17 @@ struct SStageModulesPresent
     bool operator==(const SStageModulesPresent&) const = default;
 };
 
+// The state of one module on the control-surface network.
 struct SModuleStateInformation
 {
-    uint8_t mBytes[16] = {};
+    static constexpr int kTextSize = 8;
+
+    bool mIsUsed = false;
+    bool mIsReserved = false;
+    bool mIsTextOnly = false;
+    uint8_t mPadding = 0;
+    int32_t mPercentage = 0;
+    char mText[kTextSize] = {}; // not terminated when all 8 are used
     bool operator==(const SModuleStateInformation&) const = default;
 };
 
