@@ -34,6 +34,22 @@ public:
         const DM_Strip* strip = mStrips->GetStrip(inStrip);
         return strip != nullptr && strip->mIsStereo.GetValue();
     }
+    bool HasLinkedPartner(DM_StripType inStrip) const override
+    {
+        return mPartners.count(inStrip.mValue) != 0;
+    }
+    Cmn_String GetDisplayName(DM_StripType inStrip) const override
+    {
+        return inStrip.GetShortName();
+    }
+    Cmn_String GetDefaultName(DM_StripType inStrip) const override
+    {
+        return inStrip.GetShortName();
+    }
+    int32_t GetNumberAssignedOutputs(DM_StripType inStrip, ESide inSide) const override
+    {
+        return 0;
+    }
 
     DM_Strip* GetStrip(DM_StripType inStrip) override { return mStrips->GetStrip(inStrip); }
     int32_t GetNumberStrips(EStripType inType) const override
