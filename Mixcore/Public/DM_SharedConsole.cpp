@@ -1,7 +1,13 @@
 #include "Mixcore/Public/DM_SharedConsole.h"
 
+#include "Platform/Plt_Thread.h"
 #include <cstdio>
+#include <cstring>
+#include <string>
+
 #include <new>
+
+DM_SharedConsole* DM_SharedConsole::sSharedConsole = nullptr;
 
 DM_SharedConsole::DM_SharedConsole(const void* inConsoleImage)
 {
@@ -13,13 +19,116 @@ DM_SharedConsole::DM_SharedConsole(const void* inConsoleImage)
     mPropertyCount = DM_PropertyBase::GetPropertyCount();
     mLayoutFingerprint = ComputeLayoutFingerprint();
     DM_IF_SharedConsole::sConsole = this;
+    sSharedConsole = this;
     SetInitialValues();
+    CreateBlocks();
 }
 
 DM_SharedConsole::~DM_SharedConsole()
 {
     if (DM_IF_SharedConsole::sConsole == this)
         DM_IF_SharedConsole::sConsole = nullptr;
+    if (sSharedConsole == this)
+        sSharedConsole = nullptr;
+    delete mEffectTypesLock;
+    delete mEffectTypesSharedMem;
+    delete mSnapshotsLock;
+    delete mSnapshotsSharedMem;
+    delete mRingBufferSharedMem;
+}
+
+void* DM_SharedConsole::CreateOrOpenBlock(IPC_SharedMemory*& outBlock, const char* inName,
+                                          uint32_t inSize)
+{
+    outBlock = new IPC_SharedMemory(inName);
+    if (mIsCreator)
+    {
+        bool success = outBlock->Create(inSize);
+        Cmn_ASSERT(success);
+        return outBlock->GetUserDataPtr();
+    }
+    while (!outBlock->Open(true))
+        Plt_Sleep(100);
+    return outBlock->GetUserDataPtr();
+}
+
+// The cross-process lock of a block; named after the block's mutex, in a name space of its own.
+static Plt_ProcessLock* OpenBlockLock(const char* inBlockName)
+{
+    auto lock = new Plt_ProcessLock;
+    bool success = lock->Open(std::string(inBlockName) + " - Mutex");
+    Cmn_ASSERT(success);
+    return lock;
+}
+
+void DM_SharedConsole::CreateBlocks()
+{
+    mEffectTypesLocked = false;
+    mEffectTypesLock = OpenBlockLock(cEffectTypesBlockName);
+    auto effectTypes = static_cast<DM_EffectTypesBlock*>(
+        CreateOrOpenBlock(mEffectTypesSharedMem, cEffectTypesBlockName, cEffectTypesBlockSize));
+    if (mIsCreator)
+    {
+        new (effectTypes) DM_EffectTypesBlock{0, {}};
+        mEffectTypesSharedMem->Lock(false);
+    }
+
+    mSnapshotsLocked = false;
+    mSnapshotsLock = OpenBlockLock(cSnapshotsBlockName);
+    auto snapshots = static_cast<uint8_t*>(
+        CreateOrOpenBlock(mSnapshotsSharedMem, cSnapshotsBlockName, cSnapshotsBlockSize));
+    mSnapshots = snapshots;
+    mEvents = snapshots + cEventListOffset;
+    if (mIsCreator)
+    {
+        std::memset(mSnapshots, 0, 4);
+        std::memset(mEvents, 0, 4);
+        mSnapshotsSharedMem->Lock(false);
+
+        mRingBuffer =
+            CreateOrOpenBlock(mRingBufferSharedMem, cRingBufferBlockName, cRingBufferBlockSize);
+        std::memset(mRingBuffer, 0, cRingBufferBlockSize);
+        mRingBufferSharedMem->Lock(false);
+    }
+}
+
+int32_t DM_SharedConsole::GetNumberSnapshots() const
+{
+    uint32_t count = 0;
+    if (mSnapshots != nullptr)
+        std::memcpy(&count, mSnapshots, sizeof(count));
+    return static_cast<int32_t>(count);
+}
+
+DM_EffectTypesBlock* DM_SharedConsole::GetEffectTypesBlock()
+{
+    return static_cast<DM_EffectTypesBlock*>(mEffectTypesSharedMem->GetUserDataPtr());
+}
+
+int32_t DM_SharedConsole::GetNumberEffectTypes() const
+{
+    auto block = static_cast<const DM_EffectTypesBlock*>(mEffectTypesSharedMem->GetUserDataPtr());
+    return static_cast<int32_t>(block->mCount);
+}
+
+const DM_EffectTypeRecord* DM_SharedConsole::GetNthEffectTypeRecord(int32_t inIndex) const
+{
+    auto block = static_cast<const DM_EffectTypesBlock*>(mEffectTypesSharedMem->GetUserDataPtr());
+    return &block->mRecords[inIndex];
+}
+
+bool DM_SharedConsole::SetEffectTypesLocked(bool inLock)
+{
+    mEffectTypesLocked = inLock;
+    return inLock ? mEffectTypesLock->Lock() : mEffectTypesLock->Unlock();
+}
+
+bool DM_SharedConsole::SetSnapshotsLocked(bool inLock)
+{
+    if (!Cmn_VERIFY(mSnapshotsSharedMem))
+        return false;
+    mSnapshotsLocked = inLock;
+    return inLock ? mSnapshotsLock->Lock() : mSnapshotsLock->Unlock();
 }
 
 const char* DM_SharedConsole::CheckCompatibility() const
@@ -84,4 +193,20 @@ DM_SharedConsole* DM_CreateConsoleImage(IPC_SharedMemory& inOutBlock)
 const void* DM_OpenConsoleImage(IPC_SharedMemory& inOutBlock)
 {
     return inOutBlock.Open(true) ? inOutBlock.GetUserDataPtr() : nullptr;
+}
+
+std::atomic<int32_t> DM_ConsoleTransaction::sTransactionCount{0};
+
+void DM_ConsoleTransaction::Begin()
+{
+    Cmn_VERIFY(sTransactionCount >= 0);
+    if (++sTransactionCount == 1 && DM_SharedConsole::GetConsole() != nullptr)
+        DM_SharedConsole::GetConsole()->mTransactionFlag.SetValue(true);
+}
+
+void DM_ConsoleTransaction::End()
+{
+    Cmn_VERIFY(sTransactionCount > 0);
+    if (--sTransactionCount == 0 && DM_SharedConsole::GetConsole() != nullptr)
+        DM_SharedConsole::GetConsole()->mTransactionFlag.SetValue(false);
 }

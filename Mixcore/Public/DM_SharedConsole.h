@@ -8,11 +8,17 @@
 #pragma once
 
 #include "IPC/IPC_SharedMemory.h"
+#include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_SimpleBitMask.h"
+#include "Mixcore/Public/DM_ConsoleBlocks.h"
 #include "Mixcore/Public/DM_ConsoleStrips.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_Name.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_Property.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_RangeValue.h"
+#include "Platform/Plt_ProcessLock.h"
+
+#include <atomic>
+#include <mutex>
 
 #include <cstddef>
 #include <cstdint>
@@ -45,7 +51,29 @@ public:
     DM_SharedConsole(const DM_SharedConsole&) = delete;
     DM_SharedConsole& operator=(const DM_SharedConsole&) = delete;
 
-    int32_t GetNumberSnapshots() const override { return 0; }
+    // The console object of this process; null until one is built.
+    static DM_SharedConsole* GetConsole() { return sSharedConsole; }
+
+    int32_t GetNumberSnapshots() const override;
+    // The snapshot list (its count word first) and the event list of the snapshots block.
+    uint8_t* GetSnapshotList() { return mSnapshots; }
+    const uint8_t* GetSnapshotList() const { return mSnapshots; }
+    uint8_t* GetEventList() { return mEvents; }
+    // The user data of the ring buffer; null outside the data model.
+    void* GetRingBuffer() { return mRingBuffer; }
+
+    // The effect-types block as the data model fills it (under the effect-types lock).
+    DM_EffectTypesBlock* GetEffectTypesBlock();
+    int32_t GetNumberEffectTypes() const;
+    // The record of index inIndex counted from 0.
+    const DM_EffectTypeRecord* GetNthEffectTypeRecord(int32_t inIndex) const;
+
+    // Take (true) or release (false) the cross-process lock of a block; the counted locks below
+    // are the way to use them.
+    bool SetEffectTypesLocked(bool inLock);
+    bool SetSnapshotsLocked(bool inLock);
+    bool IsEffectTypesLocked() const { return mEffectTypesLocked; }
+    bool IsSnapshotsLocked() const { return mSnapshotsLocked; }
 
     bool IsCreator() const { return mIsCreator; }
     std::ptrdiff_t GetValueImageOffset() const { return mValueImageOffset; }
@@ -93,6 +121,17 @@ private:
     // same bytes for the same property.
     uint64_t mLayoutFingerprint = 0;
     bool mIsCreator = false;
+    // Heap objects of this process; the lock bytes only mirror the last request.
+    bool mEffectTypesLocked = false;
+    IPC_SharedMemory* mEffectTypesSharedMem = nullptr;
+    Plt_ProcessLock* mEffectTypesLock = nullptr;
+    bool mSnapshotsLocked = false;
+    IPC_SharedMemory* mSnapshotsSharedMem = nullptr;
+    Plt_ProcessLock* mSnapshotsLock = nullptr;
+    uint8_t* mSnapshots = nullptr;
+    uint8_t* mEvents = nullptr;
+    IPC_SharedMemory* mRingBufferSharedMem = nullptr;
+    void* mRingBuffer = nullptr;
 
 public:
     DM_Property<DM_Range> mSnapshotSelectionRange;
@@ -120,7 +159,53 @@ private:
     }
     uint64_t ComputeLayoutFingerprint() const;
     void SetInitialValues();
+    // Creates the block (creator) or opens it read-only, waiting for it; its user data.
+    void* CreateOrOpenBlock(IPC_SharedMemory*& outBlock, const char* inName, uint32_t inSize);
+    void CreateBlocks();
+
+    static DM_SharedConsole* sSharedConsole;
 };
+
+// A count per process of the holds on one block's cross-process lock: only the first hold waits
+// for the lock, and the release that ends the last hold frees it, from whichever thread it comes.
+template <bool (DM_SharedConsole::*tSetLocked)(bool)> class DM_CountedBlockLock
+{
+public:
+    static void Acquire()
+    {
+        std::lock_guard<std::mutex> guard(sCountMutex);
+        if (sCount.fetch_add(1) == 0)
+            (DM_SharedConsole::GetConsole()->*tSetLocked)(true);
+    }
+    static void Release()
+    {
+        std::lock_guard<std::mutex> guard(sCountMutex);
+        if (!Cmn_VERIFY(sCount > 0))
+            return;
+        if (sCount.fetch_sub(1) == 1)
+            (DM_SharedConsole::GetConsole()->*tSetLocked)(false);
+    }
+    static int32_t GetCount() { return sCount; }
+
+private:
+    inline static std::atomic<int32_t> sCount{0};
+    // Keeps a first hold that still waits for the lock from being overtaken by a second one.
+    inline static std::mutex sCountMutex;
+};
+
+template <class TCounted> class DM_CountedBlockLockScope
+{
+public:
+    DM_CountedBlockLockScope() { TCounted::Acquire(); }
+    ~DM_CountedBlockLockScope() { TCounted::Release(); }
+    DM_CountedBlockLockScope(const DM_CountedBlockLockScope&) = delete;
+    DM_CountedBlockLockScope& operator=(const DM_CountedBlockLockScope&) = delete;
+};
+
+using DM_EffectTypesCount = DM_CountedBlockLock<&DM_SharedConsole::SetEffectTypesLocked>;
+using DM_SnapshotsCount = DM_CountedBlockLock<&DM_SharedConsole::SetSnapshotsLocked>;
+using DM_EffectTypesLock = DM_CountedBlockLockScope<DM_EffectTypesCount>;
+using DM_SnapshotsLock = DM_CountedBlockLockScope<DM_SnapshotsCount>;
 
 // The user data of "Kestro Shared Memory - Data Model Data": the console image.
 inline constexpr uint32_t cDataModelDataSize = sizeof(DM_SharedConsole);
@@ -132,3 +217,21 @@ DM_SharedConsole* DM_CreateConsoleImage(IPC_SharedMemory& inOutBlock);
 // A client's side: the data model's console in the block once it can be opened read-only; null
 // while there is none.
 const void* DM_OpenConsoleImage(IPC_SharedMemory& inOutBlock);
+
+// Marks a console transaction (the loading of a show, for instance): the console's transaction flag
+// is true from the first begin of the process to the last end.
+class DM_ConsoleTransaction
+{
+public:
+    DM_ConsoleTransaction() { Begin(); }
+    ~DM_ConsoleTransaction() { End(); }
+    DM_ConsoleTransaction(const DM_ConsoleTransaction&) = delete;
+    DM_ConsoleTransaction& operator=(const DM_ConsoleTransaction&) = delete;
+
+    static void Begin();
+    static void End();
+    static int32_t GetCount() { return sTransactionCount; }
+
+private:
+    static std::atomic<int32_t> sTransactionCount;
+};

@@ -25,6 +25,13 @@ int Create(int argc, char** argv)
     channel.mFader.SetValue(std::stoi(argv[2]));
     channel.mIsMuted.SetValue(std::string(argv[3]) == "1");
     console->mRackColumnNames[0].SetValue(DM_Name<31>(argv[4]));
+    {
+        DM_EffectTypesLock lock;
+        DM_EffectTypesBlock* effectTypes = console->GetEffectTypesBlock();
+        std::snprintf(effectTypes->mRecords[0].mName, sizeof(effectTypes->mRecords[0].mName), "%s",
+                      argv[4]);
+        effectTypes->mCount = 1;
+    }
     std::printf("ready\n");
     std::fflush(stdout);
     while (std::getchar() != EOF)
@@ -49,9 +56,11 @@ int Read()
         return 1;
     }
     const DM_MicLineInputStrip& channel = console->mStrips.mMicLineStrips[0];
-    std::printf("fader=%d mute=%d rack=%s\n", console->GetImageValue<int32_t>(channel.mFader),
+    std::printf("fader=%d mute=%d rack=%s effects=%d first=%s\n",
+                console->GetImageValue<int32_t>(channel.mFader),
                 console->GetImageValue(channel.mIsMuted) ? 1 : 0,
-                console->GetImageValue(console->mRackColumnNames[0]).mText);
+                console->GetImageValue(console->mRackColumnNames[0]).mText,
+                console->GetNumberEffectTypes(), console->GetNthEffectTypeRecord(0)->mName);
     return 0;
 }
 } // namespace
@@ -63,5 +72,10 @@ int main(int argc, char** argv)
         return Create(argc, argv);
     if (mode == "read")
         return Read();
+    if (mode == "trylock" && argc > 2)
+    {
+        Plt_ProcessLock lock;
+        return lock.Open(argv[2]) ? (lock.TryLock() ? 0 : 1) : 2;
+    }
     return 2;
 }

@@ -1,11 +1,13 @@
 #include "Mixcore/Public/DM_SharedConsole.h"
 
+#include "tests/LSCmn/Kt_LogSupport.h"
 #include "tests/Support/Kt_Child.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <thread>
 
 TEST(DM_SharedConsole, BuildsItsPropertiesFromOneInDeclarationOrderWithTheirInitialValues)
 {
@@ -48,7 +50,7 @@ TEST(DM_SharedConsole, ClientReadsTheDataModelsValuesAndRefusesAnotherLayout)
     ASSERT_EQ(line, "ready");
 
     ASSERT_TRUE(reader.ReadLine(line));
-    EXPECT_EQ(line, "fader=-300 mute=1 rack=Drums");
+    EXPECT_EQ(line, "fader=-300 mute=1 rack=Drums effects=1 first=Drums");
     EXPECT_EQ(reader.Wait(), 0);
 
     std::string output;
@@ -57,4 +59,71 @@ TEST(DM_SharedConsole, ClientReadsTheDataModelsValuesAndRefusesAnotherLayout)
 
     creator.CloseInput();
     EXPECT_EQ(creator.Wait(), 0);
+}
+
+namespace
+{
+// 0: another process can take the block's lock now; 1: this process holds it.
+int OtherProcessTries(const char* inBlockName)
+{
+    return Kt::RunProgram("kt_console_peer", {"trylock", std::string(inBlockName) + " - Mutex"});
+}
+} // namespace
+
+TEST(DM_SharedConsole, CountedLocksHoldTheBlockForTheProcessUntilTheLastRelease)
+{
+    auto console = std::make_unique<DM_SharedConsole>(nullptr);
+    EXPECT_EQ(console->GetNumberSnapshots(), 0);
+    EXPECT_EQ(console->GetNumberEffectTypes(), 0);
+    EXPECT_EQ(console->GetNthEffectTypeRecord(999)->mSmallValues[1], -1);
+    EXPECT_EQ(console->GetEventList() - console->GetSnapshotList(), 30945032);
+    EXPECT_EQ(OtherProcessTries(cSnapshotsBlockName), 0);
+
+    DM_SnapshotsCount::Acquire();
+    DM_SnapshotsCount::Acquire();
+    EXPECT_TRUE(console->IsSnapshotsLocked());
+    EXPECT_EQ(OtherProcessTries(cSnapshotsBlockName), 1);
+    EXPECT_EQ(OtherProcessTries(cEffectTypesBlockName), 0);
+    DM_SnapshotsCount::Release();
+    EXPECT_EQ(OtherProcessTries(cSnapshotsBlockName), 1);
+    // The last hold ends on another thread: the lock is the process's, not the thread's.
+    std::thread releaser([] { DM_SnapshotsCount::Release(); });
+    releaser.join();
+    EXPECT_FALSE(console->IsSnapshotsLocked());
+    EXPECT_EQ(OtherProcessTries(cSnapshotsBlockName), 0);
+
+    KtLog::Mark mark;
+    DM_SnapshotsCount::Release();
+    EXPECT_NE(mark.Since().find("sCount > 0"), std::string::npos);
+    EXPECT_EQ(DM_SnapshotsCount::GetCount(), 0);
+
+    {
+        DM_EffectTypesLock lock;
+        EXPECT_EQ(OtherProcessTries(cEffectTypesBlockName), 1);
+    }
+    EXPECT_EQ(OtherProcessTries(cEffectTypesBlockName), 0);
+}
+
+TEST(DM_SharedConsole, TheTransactionFlagIsOnFromTheFirstBeginToTheLastEnd)
+{
+    auto console = std::make_unique<DM_SharedConsole>(nullptr);
+    {
+        DM_ConsoleTransaction outer;
+        EXPECT_TRUE(console->mTransactionFlag.GetValue());
+        {
+            DM_ConsoleTransaction inner;
+        }
+        EXPECT_TRUE(console->mTransactionFlag.GetValue());
+    }
+    EXPECT_FALSE(console->mTransactionFlag.GetValue());
+
+    // An unbalanced end is reported and still counts.
+    KtLog::Mark mark;
+    DM_ConsoleTransaction::End();
+    EXPECT_NE(mark.Since().find("sTransactionCount > 0"), std::string::npos);
+    EXPECT_EQ(DM_ConsoleTransaction::GetCount(), -1);
+    DM_ConsoleTransaction::Begin();
+    EXPECT_NE(mark.Since().find("sTransactionCount >= 0"), std::string::npos);
+    EXPECT_EQ(DM_ConsoleTransaction::GetCount(), 0);
+    EXPECT_FALSE(console->mTransactionFlag.GetValue());
 }
