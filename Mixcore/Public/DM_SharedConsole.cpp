@@ -176,6 +176,22 @@ void DM_SharedConsole::SetInitialValues()
         mRackColumnNames[i].SetStoredValue(DM_Name<31>(name));
     }
     mMeterOption.SetStoredValue(true);
+    mAlwaysPublishedSwitch.SetAlwaysPublish(true);
+    mCoreControlMode.SetAlwaysPublish(true);
+    for (auto& property : mMonitorSwitches)
+        property.SetStoredValue(true);
+    mMonitorDelay.SetMaximum(36000);
+    mMonitorDelay.SetStoredValue(0);
+    mMonitorOptions[1].SetStoredValue(true);
+    mTalkbackOscOptions[5].SetStoredValue(true);
+    mMatrixZKOptions[0].SetStoredValue(true);
+    mMatrixZKOptions[1].SetStoredValue(true);
+    for (auto& property : mMatrixZKSwitches)
+        property.SetStoredValue(true);
+    mMTCStartTime.SetStoredValue(DM_TimeCode{0x01000000});
+    mMIDIProgramChangeChannel.SetStoredValue(15);
+    mTapTempo.SetStoredValue(120000);
+    mTapTempo.SetAlwaysPublish(true);
     mTransactionFlag.SetStoredValue(false);
     mTransactionFlag.SetSentInline();
     mTransactionFlag.MarkChanged();

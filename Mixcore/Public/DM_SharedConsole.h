@@ -12,9 +12,13 @@
 #include "LSCmn/Cmn_SimpleBitMask.h"
 #include "Mixcore/Public/DM_ConsoleBlocks.h"
 #include "Mixcore/Public/DM_ConsoleStrips.h"
+#include "Mixcore/Public/DM_IntegerControls.h"
+#include "Mixcore/Public/DM_OtherControls.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_Name.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_Property.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_RangeValue.h"
+#include "Mixcore/Public/DM_StatusProperties.h"
+#include "Mixcore/Public/DM_TimeCode.h"
 #include "Platform/Plt_ProcessLock.h"
 
 #include <atomic>
@@ -96,6 +100,8 @@ public:
     // Row numbers in the names follow the member order of the image; a role that only the code
     // using it knows yet is named by its place.
     DM_Property<bool> mConsoleSwitches[2];
+    DM_PanCenterPercentControl mPanCenterPercent;
+    DM_SyncFlag mSyncFlags[3];
     DM_Property<bool> mMuteGroupOption;
     DM_Property<Cmn_SimpleBitMask<8, unsigned char>> mMuteGroupSet;
     DM_Property<bool> mAuxBusPairLinks[2][12];
@@ -105,8 +111,33 @@ public:
     DM_Property<DM_StripType> mLastOutputTarget;
     DM_Property<DM_StripType> mCopiedStripType;
     DM_Property<DM_StripType> mInteractionStrip;
+    DM_PropertyDefault<bool, false> mAlwaysPublishedSwitch;
+    DM_Property<ECoreControlMode> mCoreControlMode;
+    DM_Property<bool> mStripTargetSwitch;
+    DM_Property<DM_StripType> mStripTarget;
+    DM_Property<bool> mStripTargetOptions[2];
+    DM_RangeValueT<uint32_t, 0, 10000, 0> mRangeSetting;
     DM_Property<DM_Name<31>> mRackColumnNames[4];
     DM_Property<bool> mMeterOption;
+    DM_ClipMarginControl mClipMargins[2];
+    DM_MeterHoldTimeOutControl mMeterHoldTimeOuts[2];
+    DM_RangeValueT<ESoloOperationType, 0, 1, 0> mSoloOperationType;
+    DM_Property<bool> mMonitorSwitches[3];
+    DM_DelayControl mMonitorDelay;
+    DM_Property<bool> mMonitorOptions[4];
+    DM_Property<bool> mTalkbackOscOptions[6];
+    DM_Property<bool> mMatrixZKOptions[6];
+    DM_Property<bool> mMatrixZKSwitches[5];
+    DM_Property<bool> mAuxBusOptions[4];
+    DM_MTCFrameRate mMTCFrameRate;
+    DM_Property<DM_TimeCode> mMTCStartTime;
+    DM_Property<bool> mMIDIControlSwitch;
+    DM_MIDIChannelNumber mMIDIControlChannel;
+    DM_Property<bool> mMIDIProgramChangeSwitch;
+    DM_MIDIChannelNumber mMIDIProgramChangeChannel;
+    DM_TapTempoControl mTapTempo;
+    DM_Property<ETapTempoFormat> mTapTempoFormat;
+    DM_Property<bool> mMiscSettings[2];
 
     // True while the console transaction count is above 0.
     DM_ClientReadOnlyProperty<bool> mTransactionFlag;

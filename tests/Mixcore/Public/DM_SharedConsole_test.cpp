@@ -25,6 +25,10 @@ TEST(DM_SharedConsole, BuildsItsPropertiesFromOneInDeclarationOrderWithTheirInit
         EXPECT_EQ(console->mInteractionSwitches[i].GetValue(), interaction[i]) << i;
     EXPECT_STREQ(console->mRackColumnNames[3].GetValue().mText, "Rack 4");
     EXPECT_TRUE(console->mTransactionFlag.IsSentInline());
+    EXPECT_EQ(console->mTapTempo.GetValue(), 120000);
+    EXPECT_EQ(console->mMTCStartTime.GetValue().GetField(eTimeCodeField_Hours), 1);
+    EXPECT_EQ(console->mMIDIProgramChangeChannel.GetValue(), 15);
+    EXPECT_EQ(console->mMonitorDelay.GetValue(), 0);
     // The strips keep online copies; the console-wide switches before them do not.
     EXPECT_TRUE(console->mStrips.mMicLineStrips[0].mFader.IsPreviewable());
     EXPECT_TRUE(console->mStrips.mLCRStrips[2].mIsMuted.IsPreviewable());
