@@ -192,6 +192,20 @@ void DM_SharedConsole::SetInitialValues()
     mMIDIProgramChangeChannel.SetStoredValue(15);
     mTapTempo.SetStoredValue(120000);
     mTapTempo.SetAlwaysPublish(true);
+    mSnapshotOption.SetStoredValue(-1);
+    mMiscSwitches[1].SetStoredValue(true);
+    static constexpr bool cSnapshotOptions[4] = {true, false, true, true};
+    for (int32_t i = 0; i < 4; ++i)
+        mSnapshotOptions[i].SetStoredValue(cSnapshotOptions[i]);
+    for (DM_Property<int32_t>* value : {&mSnapshotListValue1, &mSnapshotListValue2})
+    {
+        value->SetStoredValue(-1);
+        value->SetNotCounted();
+    }
+    for (auto& property : mSnapshotListSwitches1)
+        property.SetNotCounted();
+    for (auto& property : mSnapshotListSwitches2)
+        property.SetNotCounted();
     mTransactionFlag.SetStoredValue(false);
     mTransactionFlag.SetSentInline();
     mTransactionFlag.MarkChanged();

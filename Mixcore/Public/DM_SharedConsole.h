@@ -138,6 +138,32 @@ public:
     DM_TapTempoControl mTapTempo;
     DM_Property<ETapTempoFormat> mTapTempoFormat;
     DM_Property<bool> mMiscSettings[2];
+    DM_Property<DM_SnapshotDataTypeScope> mEditedDataTypeScope;
+    DM_Property<DM_SnapshotStripScope> mEditedStripScope;
+    // The snapshot selection and the cross-fade in progress keep online copies.
+    [[no_unique_address]] DM_RegisterAsPreviewable<true> mPreviewableXFadeFrom;
+    DM_Property<int32_t> mSnapshotSelection;
+    DM_Property<bool> mSnapshotSelectionSwitch;
+    DM_Property<DM_XFade> mXFade;
+    [[no_unique_address]] DM_RegisterAsPreviewable<false> mPreviewableXFadeTo;
+    DM_Property<int32_t> mSnapshotOption;
+    DM_TriggerProperty mSnapshotTriggers[2];
+    DM_XFadeTimeControl mDefaultXFadeTime;
+    DM_Property<bool> mSnapshotSystemIsDisabled;
+    DM_Property<bool> mSnapshotSystemOptions[2];
+    DM_Property<bool> mPropagateModeActive;
+    DM_Property<bool> mSnapshotEditModeActive;
+    DM_Property<bool> mMiscSwitches[3];
+    DM_Property<DM_ConfirmedCommand> mConfirmedCommand;
+    DM_Property<bool> mSnapshotOptions[4];
+    DM_Property<bool> mSnapshotDataTypeOptions[24];
+    DM_Property<DM_SnapshotRecallSafe> mRecallSafe[2];
+    DM_Property<bool> mRecallSafeOn;
+    DM_Property<int32_t> mSnapshotListValue1;
+    DM_Property<bool> mSnapshotListSwitches1[20];
+    DM_Property<int32_t> mSnapshotListValue2;
+    DM_Property<bool> mSnapshotListSwitches2[100];
+    DM_Property<bool> mSnapshotMoreOptions[4];
 
     // True while the console transaction count is above 0.
     DM_ClientReadOnlyProperty<bool> mTransactionFlag;

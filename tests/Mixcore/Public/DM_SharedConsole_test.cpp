@@ -33,6 +33,9 @@ TEST(DM_SharedConsole, BuildsItsPropertiesFromOneInDeclarationOrderWithTheirInit
     EXPECT_TRUE(console->mStrips.mMicLineStrips[0].mFader.IsPreviewable());
     EXPECT_TRUE(console->mStrips.mLCRStrips[2].mIsMuted.IsPreviewable());
     EXPECT_FALSE(console->mSnapshotSelectionRange.IsPreviewable());
+    EXPECT_TRUE(console->mXFade.IsPreviewable());
+    EXPECT_FALSE(console->mSnapshotOption.IsPreviewable());
+    EXPECT_EQ(console->mSnapshotOption.GetValue(), -1);
     EXPECT_EQ(console->mStrips.mGroupStrips[5].GetStripType().GetIndex(), 5);
 
     // A second build of the same class agrees on the layout.
