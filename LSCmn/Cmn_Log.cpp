@@ -83,13 +83,13 @@ Cmn_LogWriter& Writer()
 }
 
 // The folder finder's log folder, created when missing. Before the program has set up its
-// folders, the console home's "Logs" folder: the finder's would be relative to whatever the
-// working folder is.
+// folders (and while it does: a trace may come from inside Init), the console home's "Logs"
+// folder: the finder's would be relative to whatever the working folder is.
 Cmn_String LogFolder()
 {
     Cmn_FolderFinder* finder = Cmn_FolderFinder::Get();
     Cmn_String folder;
-    if (finder->GetModuleFileNameA().IsEmpty())
+    if (!finder->IsInitialized())
     {
         folder = Cmn_FolderFinder::GetHomeFolder() + "Logs/";
         return Cmn_FS::CreateFolder(folder, false) ? folder : Cmn_String();
