@@ -358,7 +358,7 @@ TEST_F(DM_PropertyTest, StructuredValuesStartAtTheirDefaults)
     DM_SnapshotStripScope mains = DM_SnapshotStripScope(true).Difference(strips.GetValue());
     EXPECT_EQ(mains.mWords[5], 0x7u);
     EXPECT_EQ(mains.mWords[4], 0u);
-    EXPECT_EQ(source.GetValue().mValue, 0x10000000u);
+    EXPECT_EQ(source.GetValue().GetRaw(), 0x10000000u);
     EXPECT_TRUE(DM_SnapshotRecallSafe(true).IsAll());
     EXPECT_EQ(DM_SnapshotRecallSafe(true).mWords[320], 0x1FFFFFFFu);
     EXPECT_TRUE(DM_SnapshotStripScope(false).IsNone());
