@@ -20,6 +20,7 @@
 #include "Mixcore/Public/DM_TimeCode.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 // Enumerations held by properties (EPreviewMode is the property system's own).
@@ -123,6 +124,11 @@ struct DM_SnapshotStripScope
     bool operator==(const DM_SnapshotStripScope&) const = default;
 };
 
+enum ERecallSafeDataScope : int32_t
+{
+    eRecallSafeDataScope_TotalNumber = 63,
+};
+
 // The recall-safe grid: one bit per data scope and strip, 10,269 bits.
 struct DM_SnapshotRecallSafe
 {
@@ -142,6 +148,16 @@ struct DM_SnapshotRecallSafe
     }
     bool IsAll() const { return *this == DM_SnapshotRecallSafe(true); }
     bool IsNone() const { return *this == DM_SnapshotRecallSafe(false); }
+
+    // The bit of a data scope (0-62) and a strip; an index outside the grid is reported, answered
+    // false and never written.
+    bool IsSafe(int32_t inDataScope, DM_StripType inStrip) const;
+    void SetSafe(int32_t inDataScope, DM_StripType inStrip, bool inSafe);
+    // The source strip's bits of every data scope become the target strip's bits here; the source
+    // may be this grid.
+    void CopyStrip(const DM_SnapshotRecallSafe& inSource, DM_StripType inSourceStrip,
+                   DM_StripType inTargetStrip);
+
     bool operator==(const DM_SnapshotRecallSafe&) const = default;
 };
 
@@ -158,13 +174,33 @@ struct DM_XFade
     }
 };
 
+// Gives a physical output to a side of a strip (its main or direct out) or to the monitor bus of
+// that side. The GUI sends it byte for byte, so the layout is fixed.
 struct DM_StripOutputAssignCommand
 {
-    DM_StripType mStrip;
-    uint16_t mFlags = 0;
-    uint32_t mArguments[3] = {};
+    DM_StripType mStripType;
+    uint16_t mPadding1 = 0;
+    ESide mSide = eSide_Left;
+    bool mDirectOut = false;
+    uint8_t mPadding2 = 0;
+    DM_PatchBayIO mOutput;
+    bool mMonitorBus = false;
+    uint8_t mPadding3[3] = {};
+
+    DM_StripOutputAssignCommand() = default;
+    DM_StripOutputAssignCommand(DM_StripType inStripType, ESide inSide, bool inDirectOut,
+                                DM_PatchBayIO inOutput, bool inMonitorBus)
+        : mStripType(inStripType), mSide(inSide), mDirectOut(inDirectOut), mOutput(inOutput),
+          mMonitorBus(inMonitorBus)
+    {
+    }
     bool operator==(const DM_StripOutputAssignCommand&) const = default;
 };
+static_assert(sizeof(DM_StripOutputAssignCommand) == 16);
+static_assert(offsetof(DM_StripOutputAssignCommand, mSide) == 4);
+static_assert(offsetof(DM_StripOutputAssignCommand, mDirectOut) == 8);
+static_assert(offsetof(DM_StripOutputAssignCommand, mOutput) == 10);
+static_assert(offsetof(DM_StripOutputAssignCommand, mMonitorBus) == 12);
 
 // A command record: domain, command and three arguments.
 struct DM_Command
@@ -278,9 +314,18 @@ using DM_StageStatus = DM_NumberValue<struct DM_StageStatusTag, uint32_t>;
 using DM_DaskelStatus = DM_NumberValue<struct DM_DaskelStatusTag, uint32_t>;
 using DM_FOHPSUStatus = DM_NumberValue<struct DM_FOHPSUStatusTag, uint32_t>;
 
+// An inclusive range of 1-based numbers (snapshots or events); empty when it starts at 0 or below.
 struct DM_Range
 {
-    int32_t mMinimum = 0;
-    int32_t mMaximum = 0;
+    int32_t mStartNumber = 0;
+    int32_t mEndNumber = 0;
+
+    // Wraps like the 32-bit subtraction it is, never overflows.
+    int32_t GetCount() const
+    {
+        if (mStartNumber <= 0)
+            return 0;
+        return static_cast<int32_t>(int64_t{mEndNumber} - mStartNumber + 1);
+    }
     bool operator==(const DM_Range&) const = default;
 };
