@@ -92,6 +92,15 @@ void DM_SharedConsole::CreateBlocks()
     }
 }
 
+void DM_SharedConsole::ClearFOHUnitSwitches()
+{
+    for (int32_t unit = 0; unit < 7; ++unit)
+    {
+        mFOHUnitSwitchesA[unit].RequestSetValue(false);
+        mFOHUnitSwitchesB[unit].RequestSetValue(false);
+    }
+}
+
 int32_t DM_SharedConsole::GetNumberSnapshots() const
 {
     uint32_t count = 0;
@@ -206,6 +215,15 @@ void DM_SharedConsole::SetInitialValues()
         property.SetNotCounted();
     for (auto& property : mSnapshotListSwitches2)
         property.SetNotCounted();
+    mInlineSwitch.SetSentInline();
+    for (auto& property : mStageInputSwitches)
+    {
+        property.SetStoredValue(true);
+        property.SetNotCounted();
+    }
+    mConsoleCounters[1].SetAlwaysPublish(true);
+    for (auto& property : mInteractionMoreSwitches)
+        property.SetStoredValue(true);
     mTransactionFlag.SetStoredValue(false);
     mTransactionFlag.SetSentInline();
     mTransactionFlag.MarkChanged();

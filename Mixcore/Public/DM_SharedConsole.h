@@ -76,6 +76,10 @@ public:
     // are the way to use them.
     bool SetEffectTypesLocked(bool inLock);
     bool SetSnapshotsLocked(bool inLock);
+    // Requests false on the two switches of each surface unit, unit by unit; the server console
+    // calls it when the front-of-house units change.
+    void ClearFOHUnitSwitches();
+
     bool IsEffectTypesLocked() const { return mEffectTypesLocked; }
     bool IsSnapshotsLocked() const { return mSnapshotsLocked; }
 
@@ -164,6 +168,20 @@ public:
     DM_Property<int32_t> mSnapshotListValue2;
     DM_Property<bool> mSnapshotListSwitches2[100];
     DM_Property<bool> mSnapshotMoreOptions[4];
+    // Two switches per front-of-house surface unit.
+    DM_Property<bool> mFOHUnitSwitchesA[7];
+    DM_Property<bool> mFOHUnitSwitchesB[7];
+    DM_PropertyDefault<bool, false> mInlineSwitch;
+    DM_Property<bool> mSurfaceSwitch;
+    DM_PropertyDefault<bool, true> mSurfaceOptions[2];
+    DM_Property<DM_Name<300>> mLongText;
+    DM_Property<int32_t> mStageInputValue;
+    DM_Property<bool> mStageInputSwitches[96];
+    // The third and fourth count the selected input and output strips, the fifth to eighth are
+    // solo counters.
+    DM_Property<int32_t> mConsoleCounters[8];
+    DM_Property<bool> mKeyListenIsSolod;
+    DM_Property<bool> mInteractionMoreSwitches[2];
 
     // True while the console transaction count is above 0.
     DM_ClientReadOnlyProperty<bool> mTransactionFlag;

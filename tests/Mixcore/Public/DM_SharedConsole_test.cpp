@@ -36,6 +36,18 @@ TEST(DM_SharedConsole, BuildsItsPropertiesFromOneInDeclarationOrderWithTheirInit
     EXPECT_TRUE(console->mXFade.IsPreviewable());
     EXPECT_FALSE(console->mSnapshotOption.IsPreviewable());
     EXPECT_EQ(console->mSnapshotOption.GetValue(), -1);
+    EXPECT_TRUE(console->mStageInputSwitches[95].GetValue());
+
+    for (int32_t unit = 0; unit < 7; ++unit)
+    {
+        console->mFOHUnitSwitchesA[unit].SetStoredValue(true);
+        console->mFOHUnitSwitchesB[unit].SetStoredValue(true);
+    }
+    console->ClearFOHUnitSwitches();
+    for (int32_t unit = 0; unit < 7; ++unit)
+        EXPECT_FALSE(console->mFOHUnitSwitchesA[unit].GetValue() ||
+                     console->mFOHUnitSwitchesB[unit].GetValue())
+            << unit;
     EXPECT_EQ(console->mStrips.mGroupStrips[5].GetStripType().GetIndex(), 5);
 
     // A second build of the same class agrees on the layout.
