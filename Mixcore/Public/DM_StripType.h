@@ -53,6 +53,8 @@ public:
     virtual bool IsLCRPanning() const = 0;
 
     static DM_IF_StripConfiguration* sConfiguration;
+    // The installed bus mode, or 0.
+    static int32_t CurrentBusConfigMode();
 
 protected:
     ~DM_IF_StripConfiguration() = default;
