@@ -6,11 +6,31 @@
 #include "LSCmn/Cmn_FS.h"
 #include "LSCmn/Cmn_FolderFinder.h"
 #include "LSCmn/Cmn_Log.h"
+#include "LSCmn/Cmn_OrderedInit.h"
+#include "LSCmn/Cmn_Time.h"
+#include "Platform/GUI/Plt_WindowMessages.h"
+#include "Platform/Plt_SystemActions.h"
+#include "Platform/Plt_Thread.h"
 
 #include <cstring>
+#include <utility>
 
 namespace
 {
+// How often SetForeground looks again for a window that is not there yet.
+constexpr uint32_t kForegroundRetryMs = 20;
+
+// Every program that runs the library's start-up leaves through its own exit when asked to.
+Cmn_OrderedInitFunction sBeforeAcceptExitRequests = nullptr;
+void AcceptExitRequests()
+{
+    if (sBeforeAcceptExitRequests)
+        sBeforeAcceptExitRequests();
+    Cmn_VERIFY(Plt_AcceptExitRequests());
+}
+[[maybe_unused]] const bool sRegistered =
+    (sBeforeAcceptExitRequests = Cmn_OrderedInit(AcceptExitRequests, EOrderedInitPriority_2), true);
+
 bool IsBlank(char inChar)
 {
     return inChar == ' ' || inChar == '\t';
@@ -123,6 +143,41 @@ bool IPC_RemoteProcess::StartLocal(const Cmn_String& inExecutable, const Cmn_Str
     return Start(path, inArguments, inCreationFlags, inCurrentFolder);
 }
 
+bool IPC_RemoteProcess::ShellCommand(const char* inVerb, const char* inFile,
+                                     const char* inParameters, const char* inFolder,
+                                     Plt_WindowHandle)
+{
+    std::vector<std::string> parameters;
+    if (inParameters && *inParameters)
+    {
+        // The parameters are a command line without its program.
+        parameters = SplitCommandLine((std::string("x ") + inParameters).c_str());
+        parameters.erase(parameters.begin());
+    }
+    Plt_Process started;
+    if (!Plt_GetSystemActions().Open(inVerb ? inVerb : "", inFile ? inFile : "", parameters,
+                                     inFolder ? inFolder : "", started))
+        return false;
+    Reset();
+    if (!started.IsValid())
+        return false;
+    mProcess = std::move(started);
+    return true;
+}
+
+bool IPC_RemoteProcess::UseProcessHandle(int inProcessHandle)
+{
+    return mProcess.AdoptHandle(inProcessHandle);
+}
+
+bool IPC_RemoteProcess::UseWindow(Plt_WindowHandle inWindow)
+{
+    if (inWindow == kPlt_NoWindow || inWindow == 0xFFFFFFFFu)
+        return false;
+    int32_t processID = Plt_WindowProcessId(inWindow);
+    return processID != 0 && UseProcessID(processID);
+}
+
 bool IPC_RemoteProcess::UseProcessID(int32_t inProcessID)
 {
     if (!mProcess.Adopt(inProcessID))
@@ -162,6 +217,79 @@ bool IPC_RemoteProcess::IsRunning()
         return Cmn_Assert::FailedVerify("::GetExitCodeProcess(mProcessHandle, &status)", __FILE__,
                                         __LINE__);
     return gone == kPlt_WaitTimeout;
+}
+
+std::vector<Plt_WindowHandle> IPC_RemoteProcess::Windows(bool inVisibleOnly) const
+{
+    std::vector<Plt_WindowHandle> handles;
+    std::vector<Plt_WindowInfo> windows;
+    if (!mProcess.IsValid() || !Plt_ListWindows(windows))
+        return handles;
+    for (const Plt_WindowInfo& window : windows)
+        if (window.mProcessId == mProcess.Pid() && (window.mVisible || !inVisibleOnly))
+            handles.push_back(window.mHandle);
+    return handles;
+}
+
+bool IPC_RemoteProcess::PostToWindows(uint32_t inMessage, uint32_t inWParam, int32_t inLParam)
+{
+    bool posted = false;
+    for (Plt_WindowHandle window : Windows(false))
+        posted = Plt_PostWindowMessage(window, {inMessage, inWParam, inLParam}) || posted;
+    return posted;
+}
+
+bool IPC_RemoteProcess::BroadCastMessage(uint32_t inMessage, uint32_t inWParam, int32_t inLParam)
+{
+    return mProcess.IsValid() && PostToWindows(inMessage, inWParam, inLParam);
+}
+
+bool IPC_RemoteProcess::Close(uint32_t inMilliseconds)
+{
+    PostToWindows(kWM_Close, 0, 0);
+    return WaitGone(inMilliseconds);
+}
+
+bool IPC_RemoteProcess::Quit(uint32_t inMilliseconds)
+{
+    PostToWindows(kWM_Quit, 0, 0);
+    return WaitGone(inMilliseconds);
+}
+
+bool IPC_RemoteProcess::BringToFront(Plt_WindowHandle inWindow, bool inAfterGiven)
+{
+    bool placed = false;
+    for (Plt_WindowHandle window : Windows(false))
+        placed = (inAfterGiven ? Plt_PostWindowMessage(inWindow, {kPlt_WM_SetZOrder, window, 0})
+                               : Plt_PostWindowMessage(window, {kPlt_WM_SetZOrder, inWindow, 0})) ||
+                 placed;
+    return placed;
+}
+
+bool IPC_RemoteProcess::SetForeground(uint32_t inMilliseconds) const
+{
+    if (!mProcess.IsValid())
+        return false;
+    const uint64_t start = Cmn_Time::GetInMilliseconds();
+    std::vector<Plt_WindowHandle> windows = Windows(true);
+    while (windows.empty() && Cmn_Time::GetInMilliseconds() - start < inMilliseconds)
+    {
+        Plt_Sleep(kForegroundRetryMs);
+        windows = Windows(true);
+    }
+    bool accepted = false;
+    for (Plt_WindowHandle window : windows)
+        accepted = Plt_PostWindowMessage(window, {kPlt_WM_SetForeground, 0, 0}) || accepted;
+    return accepted;
+}
+
+bool IPC_RemoteProcess::CallExitProcess(uint32_t inMilliseconds, uint32_t inExitCode)
+{
+    if (!mProcess.IsValid() || !IsRunning())
+        return true;
+    if (!mProcess.RequestExit(inExitCode))
+        return false;
+    return mProcess.WaitGone(inMilliseconds) == 0;
 }
 
 bool IPC_RemoteProcess::Kill()

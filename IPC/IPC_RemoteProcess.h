@@ -7,6 +7,7 @@
 #include "Corekit/Corekit_API.h"
 #include "LSCmn/Cmn_String.h"
 #include "Platform/Plt_Process.h"
+#include "Platform/Plt_WindowEndpoint.h"
 
 #include <cstdint>
 #include <string>
@@ -47,12 +48,43 @@ public:
     bool StartLocal(const Cmn_String& inExecutable, const Cmn_String& inArguments,
                     uint32_t inCreationFlags = 0, const char* inCurrentFolder = nullptr);
 
-    // Adopt a running process: by id, by its single-instance marker, or by its program's file
-    // name (any letter case; the first in process id order).
+    // Starts through the desktop (Plt_SystemActions): the verb ("open", "edit") done to the
+    // file, with the parameters split as a command line, in inFolder (null: ours). The owner
+    // window has no use here. True when the desktop started a process, which is then held; the
+    // process held before is forgotten unless the start failed.
+    bool ShellCommand(const char* inVerb, const char* inFile, const char* inParameters,
+                      const char* inFolder, Plt_WindowHandle inOwnerWindow = kPlt_NoWindow);
+
+    // Adopt a running process: by its process descriptor (which the object then owns; what was
+    // held before is forgotten even when the descriptor names no process), by id (a failure
+    // keeps what was held), by the owner of a window, by its single-instance marker, or by its
+    // program's file name (any letter case; the first in process id order).
+    bool UseProcessHandle(int inProcessHandle);
     bool UseProcessID(int32_t inProcessID);
+    bool UseWindow(Plt_WindowHandle inWindow);
     bool FindSingleInstance(const char* inMarkerName);
     bool FindRunningProcess(const char* inExecutableName);
 
+    // The window operations act on the process's windows (every top-level window that it owns)
+    // and answer false when there is no process, unless said otherwise.
+    // Posts the message to each window; true when at least one post succeeded.
+    bool BroadCastMessage(uint32_t inMessage, uint32_t inWParam, int32_t inLParam);
+    // Posts the close (or quit) message to each of them, then waits up to the time for the
+    // process to end; true when it ended or there is no process.
+    bool Close(uint32_t inMilliseconds);
+    bool Quit(uint32_t inMilliseconds);
+    // Asks each window to take its place in the z-order: with inAfterGiven false right after
+    // inWindow (a window or one of the insert-after values), with true inWindow asks to take its
+    // place right after each of them. True when at least one request was posted.
+    bool BringToFront(Plt_WindowHandle inWindow, bool inAfterGiven);
+    // Waits up to the time (20 ms at a time) for a visible window, then asks each visible window
+    // to become the foreground window; true when at least one request was posted.
+    bool SetForeground(uint32_t inMilliseconds) const;
+
+    // Asks the process to leave through its own orderly exit with the code (see
+    // Plt_Process::RequestExit) and waits up to the time; true when it ended, when it had ended
+    // already or when there is no process.
+    bool CallExitProcess(uint32_t inMilliseconds, uint32_t inExitCode);
     // Ends the process at once; false when there is none or the system refused.
     bool Kill();
     // True when there is no process or it ended within the time.
@@ -69,5 +101,8 @@ public:
     static std::vector<std::string> SplitCommandLine(const char* inCommandLine);
 
 private:
+    std::vector<Plt_WindowHandle> Windows(bool inVisibleOnly) const;
+    bool PostToWindows(uint32_t inMessage, uint32_t inWParam, int32_t inLParam);
+
     Plt_Process mProcess;
 };

@@ -24,6 +24,17 @@ public:
     // True when the marker exists, with its owner's process id.
     static bool ProbeExistance(const char* inName, uint32_t& outProcessID);
 
+    // The first platform's shutdown flags, which callers pass on unchanged.
+    static constexpr uint32_t kLogOff = 0x00;
+    static constexpr uint32_t kShutDown = 0x01;
+    static constexpr uint32_t kReboot = 0x02;
+    static constexpr uint32_t kForce = 0x04;
+    static constexpr uint32_t kPowerOff = 0x08;
+    static constexpr uint32_t kForceIfHung = 0x10;
+    // Asks the machine (Plt_SystemActions) to log off, shut down, restart or power off as the
+    // flags say; true when the request was accepted.
+    static bool ShutDown(uint32_t inFlags);
+
 private:
     Plt_SingletonMarker mMarker;
 };

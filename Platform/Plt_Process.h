@@ -17,6 +17,8 @@ public:
     ~Plt_Process() { Close(); }
     Plt_Process(const Plt_Process&) = delete;
     Plt_Process& operator=(const Plt_Process&) = delete;
+    // The process moves with its descriptor; the source is left empty.
+    Plt_Process& operator=(Plt_Process&& inOther) noexcept;
 
     // Starts the program at inArguments[0] (a path, not searched for) with inArguments as its
     // argument list, in inFolder (empty: ours), with our environment and no descriptor but 0 to 2.
@@ -25,6 +27,10 @@ public:
     // Holds the running process inPid; false (errno ESRCH) when there is none, and what was held
     // before stays held.
     bool Adopt(int32_t inPid);
+    // Holds the process behind a process descriptor (a pidfd), which the object then owns; false
+    // (errno ESRCH) when it names no process, and the descriptor stays the caller's. What was
+    // held before is let go either way.
+    bool AdoptHandle(int inPidFd);
     // Lets go of the process (it runs on); an ended child of ours is reaped.
     void Close();
 
@@ -40,6 +46,10 @@ public:
     bool GetExitCode(uint32_t& outCode);
     // Ends the process at once (SIGKILL).
     bool Kill();
+    // Asks the process to leave through its own orderly exit with the exit code (only its low 8
+    // bits reach a parent on this system). A process that does not accept exit requests (see
+    // Plt_AcceptExitRequests) is ended by the request's signal instead.
+    bool RequestExit(uint32_t inExitCode);
 
 private:
     int mPidFd = -1;
@@ -58,3 +68,8 @@ struct Plt_ProcessEntry
 // the system's process list cannot be read.
 COREKIT_API bool Plt_ListProcesses(std::vector<Plt_ProcessEntry>& outEntries);
 COREKIT_API int32_t Plt_CurrentProcessId();
+
+// From now on, an exit request of a process of the same user ends this process through exit()
+// with the requested code, run on a thread of its own ("Exit Request"); requests of other users
+// are ignored. False when the thread could not be started. Later calls do nothing.
+COREKIT_API bool Plt_AcceptExitRequests();

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -16,8 +17,10 @@ extern "C"
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 extern char** environ;
 
@@ -51,6 +54,60 @@ std::string ProgramOf(const std::string& inProc)
         path = target;
     }
     return path.substr(path.rfind('/') + 1);
+}
+// The signal of an exit request; its value carries the exit code.
+int ExitSignal()
+{
+    return SIGRTMIN + 2;
+}
+
+int sExitPipe[2] = {-1, -1};
+
+void OnExitRequest(int, siginfo_t* inInfo, void*)
+{
+    if (inInfo->si_code != SI_QUEUE || inInfo->si_uid != geteuid())
+        return;
+    const int32_t code = inInfo->si_value.sival_int;
+    const int savedErrno = errno;
+    ssize_t ignored = write(sExitPipe[1], &code, sizeof code);
+    (void)ignored;
+    errno = savedErrno;
+}
+
+void* ExitRequestThread(void*)
+{
+    int32_t code = 0;
+    ssize_t got;
+    do
+        got = read(sExitPipe[0], &code, sizeof code);
+    while (got != static_cast<ssize_t>(sizeof code));
+    std::exit(code);
+}
+
+bool StartExitRequestThread()
+{
+    if (pipe2(sExitPipe, O_CLOEXEC) != 0)
+        return false;
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    // The thread takes no signal, so none meant for the program lands on it.
+    sigset_t all, previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previous);
+    pthread_t thread;
+    int error = pthread_create(&thread, &attributes, ExitRequestThread, nullptr);
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    pthread_attr_destroy(&attributes);
+    if (error != 0)
+        return false;
+    pthread_setname_np(thread, "Exit Request");
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_sigaction = OnExitRequest;
+    action.sa_flags = SA_SIGINFO | SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    return sigaction(ExitSignal(), &action, nullptr) == 0;
 }
 } // namespace
 
@@ -116,6 +173,48 @@ bool Plt_Process::Adopt(int32_t inPid)
     return true;
 }
 
+Plt_Process& Plt_Process::operator=(Plt_Process&& inOther) noexcept
+{
+    if (this != &inOther)
+    {
+        Close();
+        mPidFd = inOther.mPidFd;
+        mPid = inOther.mPid;
+        mReaped = inOther.mReaped;
+        mExitCode = inOther.mExitCode;
+        inOther.mPidFd = -1;
+        inOther.mPid = -1;
+        inOther.mReaped = false;
+        inOther.mExitCode = 0;
+    }
+    return *this;
+}
+
+bool Plt_Process::AdoptHandle(int inPidFd)
+{
+    Close();
+    // The descriptor's process, as the kernel reports it (-1 once it has been reaped).
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/fdinfo/%d", inPidFd);
+    int32_t pid = 0;
+    if (FILE* info = inPidFd >= 0 ? std::fopen(path, "re") : nullptr)
+    {
+        char line[128];
+        while (std::fgets(line, sizeof line, info))
+            if (std::strncmp(line, "Pid:", 4) == 0)
+                pid = static_cast<int32_t>(std::strtol(line + 4, nullptr, 10));
+        std::fclose(info);
+    }
+    if (pid <= 0)
+    {
+        errno = ESRCH;
+        return false;
+    }
+    mPidFd = inPidFd;
+    mPid = pid;
+    return true;
+}
+
 void Plt_Process::Close()
 {
     if (mPidFd >= 0)
@@ -166,6 +265,31 @@ bool Plt_Process::GetExitCode(uint32_t& outCode)
 bool Plt_Process::Kill()
 {
     return mPidFd >= 0 && pidfd_send_signal(mPidFd, SIGKILL, nullptr, 0) == 0;
+}
+
+bool Plt_Process::RequestExit(uint32_t inExitCode)
+{
+    if (mPidFd < 0)
+    {
+        errno = ESRCH;
+        return false;
+    }
+    siginfo_t info;
+    std::memset(&info, 0, sizeof info);
+    info.si_signo = ExitSignal();
+    info.si_code = SI_QUEUE;
+    info.si_pid = getpid();
+    info.si_uid = getuid();
+    info.si_value.sival_int = static_cast<int>(inExitCode);
+    return pidfd_send_signal(mPidFd, ExitSignal(), &info, 0) == 0;
+}
+
+bool Plt_AcceptExitRequests()
+{
+    static std::once_flag sOnce;
+    static bool sAccepting = false;
+    std::call_once(sOnce, [] { sAccepting = StartExitRequestThread(); });
+    return sAccepting;
 }
 
 bool Plt_ListProcesses(std::vector<Plt_ProcessEntry>& outEntries)

@@ -4,6 +4,7 @@
 #include "LSCmn/Cmn_FolderFinder.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "Platform/Plt_Clipboard.h"
+#include "Shared/LS_TestSupport.h"
 
 #include <atomic>
 
@@ -25,6 +26,12 @@ struct LS_Answer
         }
         return mValue.load(std::memory_order_relaxed);
     }
+    void Set(bool inValue)
+    {
+        mValue.store(inValue, std::memory_order_relaxed);
+        mComputed.store(true, std::memory_order_release);
+    }
+    void Forget() { mComputed.store(false, std::memory_order_release); }
 };
 
 LS_Answer sEmbedded, sStandAlone, sWindowOrdering;
@@ -106,4 +113,11 @@ bool LS_Startel::Clipboard_Copy(const Cmn_String& inText, void* inWindow)
         return Cmn_Assert::FailedVerify("::SetClipboardData(CF_TEXT, hglbCopy) != 0", __FILE__,
                                         __LINE__);
     return true;
+}
+
+void LS_TestSupport::SetInstallation(bool inEmbedded, bool inStandAlone)
+{
+    sEmbedded.Set(inEmbedded);
+    sStandAlone.Set(inStandAlone);
+    sWindowOrdering.Forget();
 }

@@ -5,6 +5,7 @@
 #include "Mixcore/DM_RequestChangeValueReader.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_Property.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_PropertyTestSupport.h"
+#include "tests/Support/Kt_Waker.h"
 
 #include <benchmark/benchmark.h>
 
@@ -51,6 +52,8 @@ void BM_ApplySetRequestsThroughAPipe(benchmark::State& ioState)
         Kt_CountingReader reader;
         reader.InitServer(kName, kBufferSize);
         Cmn_EventManager manager;
+        Kt::Kt_Waker waker;
+        manager.RegisterHandler(&waker);
         manager.RegisterHandler(&reader);
         manager.StartEventThread(Cmn_ThreadPriority());
         IPC_NamedPipe client(eReconnectMode_None);
@@ -81,8 +84,10 @@ void BM_ApplySetRequestsThroughAPipe(benchmark::State& ioState)
         }
         ioState.SetItemsProcessed(sent);
         manager.StopEventThread();
+        waker.Wake();
         manager.WaitForEventThread(kBound);
         manager.UnregisterHandler(&reader);
+        manager.UnregisterHandler(&waker);
     }
     DM_PropertyTestSupport::ResetProcessState();
 }

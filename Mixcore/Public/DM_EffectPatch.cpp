@@ -1,6 +1,10 @@
 #include "Mixcore/Public/DM_EffectPatch.h"
 
 #include "LSCmn/Cmn_Assert.h"
+#include "Mixcore/Public/DM_OutputAssignments.h"
+#include "Mixcore/Public/DM_StripQueries.h"
+
+DM_IF_RackQueries* DM_IF_RackQueries::sRack = nullptr;
 
 namespace
 {
@@ -191,4 +195,61 @@ bool DM_EffectPatch::IsValid() const
     default:
         return IsStripNotAToDOutput() ? outputStripValid : baseOutputValid;
     }
+}
+
+bool DM_EffectPatch::PlugInIsCompatible(int32_t inInputChannels, int32_t inOutputChannels) const
+{
+    if (!IsInputDefined())
+        return true;
+    int32_t offeredChannels = 2;
+    if (GetInputType() != eEffectsPatchInput_Monitor)
+    {
+        const DM_StripType inputStrip = GetInputStripType();
+        if (!DM_IF_StripQueries::IsStereoStrip(inputStrip) &&
+            !DM_IF_StripQueries::IsLinkedToPartner(inputStrip))
+            offeredChannels = 1;
+    }
+    if (inInputChannels != offeredChannels)
+        return false;
+    if (GetInputType() == eEffectsPatchInput_Insert)
+        return inInputChannels == inOutputChannels;
+    if (!IsOutputDefined())
+        return true;
+    if (!IsStripNotAToDOutput())
+        return GetAToDOutputChannel() == inOutputChannels;
+    if (inOutputChannels != 1 && inOutputChannels != 2)
+        return false;
+    const DM_StripType typeOfStripBeingFedByPlugIn = GetOutputStripType();
+    if (!Cmn_VERIFY(!typeOfStripBeingFedByPlugIn.IsNone()) ||
+        !Cmn_VERIFY(typeOfStripBeingFedByPlugIn.IsAnInput()))
+        return false;
+    return inOutputChannels == 1 || DM_IF_StripQueries::IsStereoStrip(typeOfStripBeingFedByPlugIn);
+}
+
+bool DM_EffectPatch::IsValidForRackPos(int32_t inRackPos) const
+{
+    if (!Cmn_VERIFY(inRackPos >= 1 && inRackPos <= cMaxNumberRackEffects))
+        return false;
+    DM_RackPlugIn plugIn;
+    if (!IsInputDefined() || !DM_IF_RackQueries::GetPlugInOf(inRackPos, plugIn))
+        return true;
+    return PlugInIsCompatible(plugIn.mInputChannels, plugIn.mOutputChannels);
+}
+
+bool DM_EffectPatch::DependsOnUnavailableStrip() const
+{
+    const auto unavailable = [](uint16_t inStripField)
+    {
+        DM_StripType strip;
+        return !strip.SetFrom12Bits(inStripField) || !DM_IF_StripQueries::IsAvailable(strip);
+    };
+    if (GetInputType() != eEffectsPatchInput_Monitor && unavailable(GetRawInputStripType()))
+        return true;
+    if (GetInputType() == eEffectsPatchInput_Insert)
+        return false;
+    if (IsStripNotAToDOutput())
+        return unavailable(GetRawOutputStripType());
+    if (!DM_PatchBayIO::IsValid12Bits(GetRawBaseOutput(), false))
+        return true;
+    return IsOutputDefined() && GetAToDOutputChannel() > cMaxNumberPlugInOutputs;
 }

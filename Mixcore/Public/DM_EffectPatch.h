@@ -58,6 +58,13 @@ public:
     bool IsOutputDefined() const;
     bool IsValid() const;
 
+    // Whether a plug-in with these channel counts fits the patch's input and output.
+    bool PlugInIsCompatible(int32_t inInputChannels, int32_t inOutputChannels) const;
+    // Whether the plug-in in rack slot 1-100 fits; an empty slot always does.
+    bool IsValidForRackPos(int32_t inRackPos) const;
+    // The patch names a strip or output that the current configuration does not have.
+    bool DependsOnUnavailableStrip() const;
+
     bool operator==(const DM_EffectPatch&) const = default;
 
 private:

@@ -52,6 +52,22 @@ bool DM_ExternalSource::IsValid() const
     return ((mValue >> 8) & 0xF) != 0 || DM_IF_StripQueries::IsStereoStrip(strip);
 }
 
+bool DM_ExternalSource::IsAvailable() const
+{
+    const uint16_t source = GetSourceField();
+    if (IsRawInputNotStrip())
+    {
+        DM_PatchBayIO input;
+        return input.SetFrom12Bits(source, true) && input.IsAvailable();
+    }
+    DM_StripType strip;
+    if (!strip.SetFrom12Bits(source))
+        return false;
+    if (strip.IsNone() || ((mValue >> 8) & 0xF) != 0)
+        return true;
+    return DM_IF_StripQueries::IsStereoStrip(strip);
+}
+
 bool DM_ExternalSource::SetFromRaw(uint32_t inValue, bool inVerify)
 {
     mValue = inValue;

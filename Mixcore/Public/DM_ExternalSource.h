@@ -35,6 +35,9 @@ public:
     int32_t GetPickOffPoint() const;
 
     bool IsValid() const;
+    // Whether the source exists in the current configuration: its input is available, or its
+    // strip can give the side it names.
+    bool IsAvailable() const;
     // With inVerify, an invalid word is reported and the cleared source stored instead.
     bool SetFromRaw(uint32_t inValue, bool inVerify);
     void InitFromRawInput(uint16_t inPatch);

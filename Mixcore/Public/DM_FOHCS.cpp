@@ -87,6 +87,29 @@ Cmn_String DM_FOHCS::GetControlSurfaceName() const
     return Cmn_String(FOHCS_LOOKUP(sControlSurfaceName, sControlSurfaceName[0]));
 }
 
+DM_IF_FOHUnitRotaryModes* DM_IF_FOHUnitRotaryModes::sModes = nullptr;
+
+namespace
+{
+int32_t RotaryMode(int32_t unit, bool inTop)
+{
+    if (!Cmn_VERIFY(unit >= eFOHUnit_Main && unit <= eFOHUnit_LastSidecar))
+        return 0;
+    const DM_IF_FOHUnitRotaryModes* modes = DM_IF_FOHUnitRotaryModes::sModes;
+    return modes ? modes->GetInputStripRotaryMode(unit, inTop) : 0;
+}
+} // namespace
+
+int32_t DM_FOHCS::GetFOHUnitValueA(int32_t inUnit)
+{
+    return RotaryMode(inUnit, true);
+}
+
+int32_t DM_FOHCS::GetFOHUnitValueB(int32_t inUnit)
+{
+    return RotaryMode(inUnit, false);
+}
+
 void DM_FOHCS::Reset()
 {
     mCSType = eControlSurfaceType_Unknown;
@@ -114,13 +137,6 @@ void DM_FOHCS::SetUnit(int32_t inUnit, int32_t inModule, bool inFlag)
         }
     }
     mLayout.SetUnit(inUnit, inModule, inFlag);
-}
-
-void DM_FOHCSLayout::Reset()
-{
-    mUnitModule.fill(-1);
-    mUnitFlag.fill(0);
-    mModuleUnit.fill(-1);
 }
 
 void DM_FOHCSLayout::SetUnit(int32_t inUnit, int32_t inModule, bool inFlag)

@@ -47,12 +47,19 @@ struct DM_FOHCSLayout
 {
     std::array<int32_t, eFOHUnit_MaxCount> mUnitModule;
     std::array<uint8_t, eFOHUnit_MaxCount> mUnitFlag;
+    // Stays 0: the value travels byte for byte, so no byte is left to chance.
+    uint8_t mPadding = 0;
     // Entries 0-9: the unflagged unit holding each module kind; 10-19: the flagged one.
     std::array<int32_t, 2 * eFOHModule_Count> mModuleUnit;
 
     DM_FOHCSLayout() { Reset(); }
     // Every unit and module entry -1, every flag clear.
-    void Reset();
+    void Reset()
+    {
+        mUnitModule.fill(-1);
+        mUnitFlag.fill(0);
+        mModuleUnit.fill(-1);
+    }
     void SetUnit(int32_t inUnit, int32_t inModule, bool inFlag);
     bool GetUnitFlag(int32_t inUnit) const;
     int32_t GetUnitFlagCode(int32_t inUnit) const { return GetUnitFlag(inUnit) ? 2 : 0; }
@@ -65,11 +72,32 @@ struct DM_FOHCSLayout
 };
 static_assert(sizeof(DM_FOHCSLayout) == 116);
 
-// Resetting to a surface kind places its main module on the main unit.
+// Which units the front-of-house layout holds, as a console property: eight unit slots (-1 empty)
+// and a count. Its operations reset a unit layout, or reset it to a surface kind by placing that
+// kind's main module on the main unit.
 struct DM_FOHUnitsLayout
 {
+    int32_t mUnits[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    int32_t mCount = 0;
+
     static void Reset(DM_FOHCSLayout& outLayout) { outLayout.Reset(); }
     static void SetForConsoleKind(DM_FOHCSLayout& outLayout, int32_t inKind);
+
+    bool operator==(const DM_FOHUnitsLayout&) const = default;
+};
+static_assert(sizeof(DM_FOHUnitsLayout) == 36);
+
+// The top and bottom input-strip rotary modes of each surface unit, console properties read with
+// their online copies in preview. The console installs itself; without one every mode is 0.
+class DM_IF_FOHUnitRotaryModes
+{
+public:
+    virtual int32_t GetInputStripRotaryMode(int32_t inUnit, bool inTop) const = 0;
+
+    static DM_IF_FOHUnitRotaryModes* sModes;
+
+protected:
+    ~DM_IF_FOHUnitRotaryModes() = default;
 };
 
 struct DM_FOHCS
@@ -97,6 +125,11 @@ struct DM_FOHCS
     static int32_t MaxFootSwitchCount() { return 2; }
     static int32_t MaxFunctionButtonCount() { return 8; }
     static int32_t MaxGPICount(int32_t inCurrentCSType) { return inCurrentCSType == 3 ? 2 : 8; }
+
+    // A unit's top (A) and bottom (B) input-strip rotary mode; 0 after a report for a unit
+    // outside 0-6.
+    static int32_t GetFOHUnitValueA(int32_t inUnit);
+    static int32_t GetFOHUnitValueB(int32_t inUnit);
 
     bool operator==(const DM_FOHCS&) const = default;
 };

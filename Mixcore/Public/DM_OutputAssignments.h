@@ -22,6 +22,9 @@ enum EOutputUserType : int32_t
 
 constexpr int32_t cMaxNumberRackEffects = 100;
 constexpr int32_t cMaxNumberPlugInOutputs = 8;
+constexpr int32_t cMaxPlugInNameLength = 31;
+// Master-strip sides that may drive outputs at once.
+constexpr int32_t cMaxNumberMasterSidesOnOutputs = 50;
 
 class DM_OutputUser
 {
@@ -47,6 +50,13 @@ public:
     int32_t GetPlugInOutput() const { return static_cast<int32_t>(mValue >> 24); }
 
     bool IsValid() const;
+
+    // Who uses the output, how, and both; empty while there is no console or the user is not
+    // valid.
+    Cmn_String GetOwnerName(bool inShort) const;
+    Cmn_String GetUseName(bool inShort) const;
+    // With inAlternativeName, a strip's default name follows a user name that differs from it.
+    Cmn_String GetDescription(bool inShort, bool inAlternativeName) const;
 
     bool operator==(const DM_OutputUser&) const = default;
 
@@ -78,6 +88,11 @@ public:
     bool GetNextOutput(int32_t& inOutCursor, DM_OutputUser inUser, DM_PatchBayIO& outOutput) const;
     bool HasUserOfType(EOutputUserType inType) const;
     bool HasAnyAssignment() const;
+
+    // Whether a real output may be given to a side of an audio master strip, this being the
+    // console's current table: at most 50 other master-strip sides may drive outputs.
+    bool CanAssignOutputToMasterStrip(DM_PatchBayIO inOutput, DM_StripType inStrip,
+                                      bool inLeftSide) const;
 
     bool operator==(const DM_OutputAssignments&) const = default;
 

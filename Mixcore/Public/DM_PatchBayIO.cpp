@@ -612,3 +612,256 @@ Cmn_String DM_PatchBayIO::FormatRangeLabel(DM_PatchBayIO inFirst, DM_PatchBayIO 
     text += last;
     return text;
 }
+
+namespace
+{
+int32_t FeatureSupport(int32_t inRow)
+{
+    return Hardware() ? Hardware()->GetFeatureSupport(inRow) : 0;
+}
+
+// Group 5's size, the same for inputs and outputs: the studio-link and MADI halves, else the
+// FireWire card.
+int32_t NumberAssignablesInGroup()
+{
+    const bool second = Feature(15) || Feature(17);
+    if (Feature(14) || Feature(16))
+        return second ? 32 : 16;
+    if (Feature(19))
+        return 32;
+    return second ? 16 : 0;
+}
+
+int32_t NumberFOHInGroup()
+{
+    if (Feature(13))
+        return 24;
+    return Feature(11) ? 8 : 0;
+}
+
+// The 0-based stage channel of a group 1 or 2 point.
+int32_t StageChannel(DM_PatchBayIO inPoint)
+{
+    return inPoint.GetIndex() + (inPoint.GetType() == ePatchBayType_Stage2 ? 48 : 0);
+}
+
+bool IsStageCardPresent(DM_PatchBayIO inPoint)
+{
+    const bool second = inPoint.GetType() == ePatchBayType_Stage2;
+    if (inPoint.IsRealInput() && InputSource(second) != 0)
+        return true;
+    DM_StageCardOfChannel card;
+    if (!Hardware() ||
+        !Hardware()->GetStageCardOfChannel(inPoint.IsRealInput(), StageChannel(inPoint), card))
+        return false;
+    if (!DM_PatchBayIO::IsCardAllowedInSlot(card.mCardType, card.mRack, card.mSlot) ||
+        !DM_PatchBayIO::IsStageIOCardValid(card.mCardType))
+        return false;
+    switch (card.mRack)
+    {
+    case 1:
+        return Hardware()->IsStageRackPresent(false);
+    case 2:
+        return Hardware()->IsStage2Enabled() && Hardware()->IsStageRackPresent(true);
+    default:
+        return card.mRack == 3;
+    }
+}
+
+// One half of the option-card group: the studio-link card alone, or the MADI card by its channel
+// format (without it only the first 8 channels of a half are carried).
+bool IsOptionCardChannelPresent(bool inSecond, int32_t inIndexInHalf)
+{
+    if (!Lurren(inSecond))
+        return Jessek(inSecond);
+    return Hardware()->GetLurrenChannelFormat(inSecond) != 0 || inIndexInHalf < 8;
+}
+
+bool IsAssignablePresent(int32_t inIndex)
+{
+    if (!AnyOptionCard())
+        return Hardware() && inIndex < Hardware()->GetYarrikChannelCount() &&
+               Hardware()->IsYarrikPresent();
+    if (inIndex > 15)
+        return Hardware()->IsSecondCardEnabled() && IsOptionCardChannelPresent(true, inIndex - 16);
+    return IsOptionCardChannelPresent(false, inIndex);
+}
+} // namespace
+
+int32_t DM_PatchBayIO::GetNumberInputsInGroup(int32_t inGroup)
+{
+    switch (inGroup)
+    {
+    case ePatchBayType_None:
+        return 0;
+    case ePatchBayType_Stage1:
+        return Feature(3) || Feature(4) ? 48 : 0;
+    case ePatchBayType_Stage2:
+        return Feature(5) || Feature(6) ? 48 : 0;
+    case ePatchBayType_FOH:
+        return NumberFOHInGroup();
+    case ePatchBayType_FOHMisc:
+        return 9;
+    case ePatchBayType_Assignables:
+        return NumberAssignablesInGroup();
+    default:
+        Cmn_VERIFY(false);
+        return 0;
+    }
+}
+
+int32_t DM_PatchBayIO::GetNumberOutputsInGroup(int32_t inGroup)
+{
+    switch (inGroup)
+    {
+    case ePatchBayType_Stage1:
+        return Feature(3) ? 48 : (Feature(4) ? 32 : 0);
+    case ePatchBayType_Stage2:
+        return Feature(5) ? 48 : (Feature(6) ? 32 : 0);
+    case ePatchBayType_FOHMisc:
+        return 8;
+    default:
+        return GetNumberInputsInGroup(inGroup);
+    }
+}
+
+bool DM_PatchBayIO::IsAvailable() const
+{
+    const EPatchBayType type = GetType();
+    const int32_t index = GetIndex();
+    if (type == ePatchBayType_None)
+        return true;
+    if (type == ePatchBayType_FOH)
+        return index < 24 && Feature(index < 8 ? 11 : 13);
+    const int32_t count =
+        IsRealInput() ? GetNumberInputsInGroup(type) : GetNumberOutputsInGroup(type);
+    if (index >= count)
+        return false;
+    if (type == ePatchBayType_FOHMisc && IsRealInput())
+        return index == 1 ? !Feature(12) : index != 2 && index != 3;
+    return true;
+}
+
+bool DM_PatchBayIO::IsHardwarePresent() const
+{
+    if (!IsAvailable())
+        return false;
+    switch (GetType())
+    {
+    case ePatchBayType_Stage1:
+    case ePatchBayType_Stage2:
+        return IsStageCardPresent(*this);
+    case ePatchBayType_FOH:
+        if (GetIndex() < 8)
+            return FeatureSupport(11) == 3;
+        return Hardware() && Hardware()->IsFOHExpansionPresent();
+    case ePatchBayType_Assignables:
+        return IsAssignablePresent(GetIndex());
+    default:
+        return true;
+    }
+}
+
+bool DM_PatchBayIO::IsStageInput(uint32_t inRequiredCapabilities) const
+{
+    if (!Cmn_VERIFY(IsInput()))
+        return false;
+    const EPatchBayType type = GetType();
+    if ((type != ePatchBayType_Stage1 && type != ePatchBayType_Stage2) || GetIndex() >= 48)
+        return false;
+    if (InputSource(type == ePatchBayType_Stage2) != 0)
+        return false;
+    return inRequiredCapabilities == 0 ||
+           (Hardware() && Hardware()->StageChannelHasCapabilities(true, StageChannel(*this),
+                                                                  inRequiredCapabilities));
+}
+
+bool DM_PatchBayIO::HasCardsOfDirection(bool inInput, int32_t inGroup)
+{
+    const bool second = inGroup == ePatchBayType_Stage2;
+    if ((inGroup != ePatchBayType_Stage1 && !second) || (second && Brel48(true)))
+        return Cmn_VERIFY(false);
+    if (inInput && InputSource(second) != 0)
+        return true;
+    if (!Hardware())
+        return false;
+    for (int32_t channel = second ? 48 : 0, end = channel + 48; channel < end; ++channel)
+    {
+        DM_StageCardOfChannel card;
+        if (Hardware()->GetStageCardOfChannel(inInput, channel, card) &&
+            (inInput ? IsStageIOCardInput(card.mCardType) : IsStageIOCardOutput(card.mCardType)))
+            return true;
+    }
+    return false;
+}
+
+bool DM_PatchBayIO::IsGroupPresent(int32_t inGroup)
+{
+    switch (inGroup)
+    {
+    case ePatchBayType_Stage1:
+    case ePatchBayType_Stage2:
+    {
+        const bool second = inGroup == ePatchBayType_Stage2;
+        if (!Hardware())
+            return false;
+        switch (Hardware()->GetStageSourceMode(second))
+        {
+        case 1:
+            return !second && Hardware()->IsStageRackPresent(false);
+        case 2:
+            return second && Hardware()->IsStage2Enabled() && Hardware()->IsStageRackPresent(true);
+        case 3:
+            return Brel48(second);
+        default:
+            return false;
+        }
+    }
+    case ePatchBayType_Assignables:
+        return AnyOptionCard() || (Hardware() && Hardware()->IsYarrikPresent());
+    default:
+        return true;
+    }
+}
+
+int32_t DM_PatchBayIO::GetYarrikChannelCount(bool inStandAlone, uint32_t inVersion)
+{
+    if (inStandAlone)
+        return 32;
+    const uint32_t build = (inVersion >> 16) & 0xFF;
+    const uint32_t major = (inVersion >> 12) & 0xF;
+    const uint32_t minor = (inVersion >> 8) & 0xF;
+    if (build != 0 && (inVersion & 0xF) == 2)
+        return (inVersion & 0x80) != 0 ? 32 : 18;
+    if (major < 2 || (major == 2 && minor < 4))
+        return 18;
+    return 32;
+}
+
+Cmn_String DM_PatchBayIO::GetStageChannelLabel(bool inInput, int32_t inStageChannel)
+{
+    DM_StageCardOfChannel card;
+    char letter = '?';
+    if (Hardware() && Hardware()->GetStageCardOfChannel(inInput, inStageChannel, card))
+        letter = GetSlotLetter(card.mSlot);
+    const int32_t channelsPerCard = Brel48(false) ? 16 : 8;
+    char text[16];
+    std::snprintf(text, sizeof text, "%c%d", letter,
+                  (inStageChannel % channelsPerCard + channelsPerCard) % channelsPerCard + 1);
+    return Cmn_String(text);
+}
+
+char DM_PatchBayIO::GetStageCardSlotLetter(bool inInput, int32_t inIOCardIndex)
+{
+    if (inInput)
+    {
+        if (!Cmn_VERIFY(inIOCardIndex >= 0 && inIOCardIndex < cMaxNumberStageInputCards))
+            return '?';
+    }
+    else if (!Cmn_VERIFY(inIOCardIndex >= 0 && inIOCardIndex < cMaxNumberStageOutputCards))
+        return '?';
+    // Without a console every card sits in the slot of its own index.
+    const int32_t position =
+        Hardware() ? Hardware()->GetStageCardSlotPosition(inInput, inIOCardIndex) : inIOCardIndex;
+    return GetSlotLetter(position);
+}

@@ -56,8 +56,17 @@ enum EAssignablesLabel : int32_t
     eAssignablesLabel_TrackmillAndMADI = 2,
 };
 
-// What the names and labels ask of the console's configuration and hardware. The console
-// installs itself; without one every stage is a plain stage rack and no option card is present.
+// The stage card that carries one stage channel.
+struct DM_StageCardOfChannel
+{
+    int32_t mCardType = 0; // EStageIOCard
+    int32_t mRack = 0;     // 1 stage rack 1, 2 stage rack 2, 3 a Brel48 hub
+    int32_t mSlot = 0;     // the card's slot position in its rack
+};
+
+// What the names, labels and hardware tests ask of the console's configuration and hardware. The
+// console installs itself; without one every stage is a plain stage rack, no option card is
+// present, no feature of the main rack is available and no stage card is fitted.
 class DM_IF_PatchBayHardware
 {
 public:
@@ -67,9 +76,30 @@ public:
     virtual bool IsJessekPresent(bool inSecondCard) const = 0;
     virtual bool IsLurrenPresent(bool inSecondCard) const = 0;
     virtual bool IsFeatureAvailable(int32_t inFeatureRow) const = 0;
+    // The feature row's support code for the main rack type.
+    virtual int32_t GetFeatureSupport(int32_t inFeatureRow) const = 0;
     // 0 "Trackmill", 1 "MADI", 2 "Trackmill & MADI".
     virtual int32_t GetAssignablesLabel() const = 0;
     virtual int32_t GetYarrikChannelCount() const = 0;
+    virtual bool IsYarrikPresent() const = 0;
+    // The Lurren card's channel-format setting.
+    virtual int32_t GetLurrenChannelFormat(bool inSecondCard) const = 0;
+    // The configuration enables stage 2, and a second option card.
+    virtual bool IsStage2Enabled() const = 0;
+    virtual bool IsSecondCardEnabled() const = 0;
+    // The console's flags for a stage rack and for the FOH expansion being there now.
+    virtual bool IsStageRackPresent(bool inSecondRack) const = 0;
+    virtual bool IsFOHExpansionPresent() const = 0;
+    // How stage 1 (stage 2) is connected: 1 stage rack 1, 2 stage rack 2, 3 a Brel48 hub.
+    virtual int32_t GetStageSourceMode(bool inSecondStage) const = 0;
+    // The card carrying the 0-based stage channel; false when none does.
+    virtual bool GetStageCardOfChannel(bool inInput, int32_t inChannel,
+                                       DM_StageCardOfChannel& outCard) const = 0;
+    // The slot position held in the card property of a card index 0-11.
+    virtual int32_t GetStageCardSlotPosition(bool inInput, int32_t inCardIndex) const = 0;
+    // The channel on its card has every capability bit of the mask.
+    virtual bool StageChannelHasCapabilities(bool inInput, int32_t inChannel,
+                                             uint32_t inMask) const = 0;
 
     static DM_IF_PatchBayHardware* sHardware;
 
@@ -114,6 +144,21 @@ public:
     // The hardware block that carries the point.
     uint32_t GetIOBlockMask() const;
 
+    // Points the group has under the main rack's features; 0 after a report for a bad group.
+    static int32_t GetNumberInputsInGroup(int32_t inGroup);
+    static int32_t GetNumberOutputsInGroup(int32_t inGroup);
+    // The point exists in the current configuration.
+    bool IsAvailable() const;
+    // It exists, and the hardware that carries it is there now.
+    bool IsHardwarePresent() const;
+    // A stage input not replaced by an option card whose channel has every bit of the mask.
+    bool IsStageInput(uint32_t inRequiredCapabilities) const;
+    // The group's stage hardware holds a card of the direction (group 1 or 2).
+    static bool HasCardsOfDirection(bool inInput, int32_t inGroup);
+    static bool IsGroupPresent(int32_t inGroup);
+    // The option-card group's channels on the FireWire card, from its version word.
+    static int32_t GetYarrikChannelCount(bool inStandAlone, uint32_t inVersion);
+
     // Whether two points belong to one labelled block. Option-card channels split at 16 instead
     // of 32 while a studio-link or MADI card is present.
     static bool IsSameBlock(DM_PatchBayIO inFirst, DM_PatchBayIO inLast, bool inOptionCardPresent);
@@ -131,6 +176,11 @@ public:
     static Cmn_String FormatRangeLabel(DM_PatchBayIO inFirst, DM_PatchBayIO inLast, bool inRange,
                                        bool inShort, bool inDash);
 
+    // The slot letter of the card carrying the 0-based stage channel and the channel's number on
+    // that card, as "A1".
+    static Cmn_String GetStageChannelLabel(bool inInput, int32_t inStageChannel);
+    // The letter of the slot held in card inIOCardIndex's property; '?' after a report.
+    static char GetStageCardSlotLetter(bool inInput, int32_t inIOCardIndex);
     static Cmn_String GetStageIOCardTypeName(int32_t inCardType, bool inGeneric);
     static bool IsStageIOCardValid(int32_t inCardType);
     static bool IsStageIOCardInput(int32_t inCardType);

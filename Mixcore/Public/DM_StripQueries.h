@@ -1,5 +1,6 @@
-// What the value types ask of the console about strips. The console installs itself; without one
-// every valid strip counts as available and mono.
+// What the value types ask of the console about strips and the effect rack. The console installs
+// itself; without one every valid strip counts as available, mono, unlinked and named by its short
+// name, no strip drives an output, and every rack slot is empty.
 #pragma once
 
 #include "Mixcore/Public/DM_StripType.h"
@@ -9,6 +10,13 @@ class DM_IF_StripQueries
 public:
     virtual bool StripIsAvailable(DM_StripType inStrip) const = 0;
     virtual bool IsStereo(DM_StripType inStrip) const = 0;
+    // One side of a linked pair of mono strips.
+    virtual bool HasLinkedPartner(DM_StripType inStrip) const = 0;
+    // The user's name when it has one, else the default name.
+    virtual Cmn_String GetDisplayName(DM_StripType inStrip) const = 0;
+    virtual Cmn_String GetDefaultName(DM_StripType inStrip) const = 0;
+    // How many outputs the strip's main output side drives.
+    virtual int32_t GetNumberAssignedOutputs(DM_StripType inStrip, ESide inSide) const = 0;
 
     static DM_IF_StripQueries* sQueries;
     static bool IsAvailable(DM_StripType inStrip)
@@ -19,7 +27,36 @@ public:
     {
         return sQueries && sQueries->IsStereo(inStrip);
     }
+    static bool IsLinkedToPartner(DM_StripType inStrip)
+    {
+        return sQueries && sQueries->HasLinkedPartner(inStrip);
+    }
 
 protected:
     ~DM_IF_StripQueries() = default;
+};
+
+// The plug-in that a rack slot holds.
+struct DM_RackPlugIn
+{
+    int32_t mInputChannels = 0;
+    int32_t mOutputChannels = 0;
+    Cmn_String mName;
+};
+
+class DM_IF_RackQueries
+{
+public:
+    // False for an empty slot (1-100).
+    virtual bool GetPlugIn(int32_t inRackPos, DM_RackPlugIn& outPlugIn) const = 0;
+    virtual Cmn_String GetRackSlotName(int32_t inRackPos) const = 0;
+
+    static DM_IF_RackQueries* sRack;
+    static bool GetPlugInOf(int32_t inRackPos, DM_RackPlugIn& outPlugIn)
+    {
+        return sRack && sRack->GetPlugIn(inRackPos, outPlugIn);
+    }
+
+protected:
+    ~DM_IF_RackQueries() = default;
 };

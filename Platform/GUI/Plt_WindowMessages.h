@@ -17,6 +17,7 @@ struct Plt_WindowMessage
 
 // Messages.
 constexpr uint32_t kWM_Close = 0x0010;
+constexpr uint32_t kWM_Quit = 0x0012;
 constexpr uint32_t kWM_ActivateApp = 0x001C; // wParam 1 when the window gains the input focus
 constexpr uint32_t kWM_KeyDown = 0x0100;
 constexpr uint32_t kWM_KeyUp = 0x0101;

@@ -2,6 +2,7 @@
 #include "tests/IPC/Kt_IPCLog.h"
 #include "tests/Platform/Plt_TestPeer.h"
 #include "tests/Support/Kt_Child.h"
+#include "tests/Support/Kt_Waker.h"
 
 #include <gtest/gtest.h>
 
@@ -62,16 +63,6 @@ public:
     int mLost = 0;
 };
 
-// Wakes the event thread so that it sees its stop request.
-class Kt_Waker : public IF_EventHandler
-{
-public:
-    Kt_Waker() { mEvent.CreateUnnamed(false, false); }
-    Plt_Waitable GetEventToWaitOn() override { return mEvent.Waitable(); }
-    void RespondToEvent() override {}
-    Plt_Event mEvent;
-};
-
 // A server end served by the event manager's own thread, as the data model serves its pipes.
 class Kt_ServedServer
 {
@@ -86,14 +77,14 @@ public:
     ~Kt_ServedServer()
     {
         mManager.StopEventThread();
-        mWaker.mEvent.Set();
+        mWaker.Wake();
         EXPECT_TRUE(mManager.WaitForEventThread(kBound));
         mManager.UnregisterHandler(&mPipe);
         mManager.UnregisterHandler(&mWaker);
     }
 
     Cmn_EventManager mManager;
-    Kt_Waker mWaker;
+    Kt::Kt_Waker mWaker;
     Kt_RecordingPipe mPipe;
 };
 

@@ -1,8 +1,14 @@
 #include "IPC/IPC_RemoteProcess.h"
+#include "Platform/Plt_SystemActions.h"
 #include "tests/IPC/Kt_IPCLog.h"
+#include "tests/IPC/Kt_WindowSupport.h"
 #include "tests/Platform/Plt_TestPeer.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -130,4 +136,139 @@ TEST(IPC_RemoteProcess, FindsAProgramByMarkerAndByName)
     EXPECT_TRUE(process.Kill());
     EXPECT_TRUE(process.WaitGone(Kt::kPeerBound));
     EXPECT_FALSE(process.IsRunning());
+}
+
+TEST(IPC_RemoteProcess, WindowOperationsReachEveryWindowOfTheProcess)
+{
+    Kt::Child peer("ipc_window_peer",
+                   {"window", "0", "Kt Shown", "Main", "1", "Kt Hidden", "Host", "0"});
+    KtIPC::PeerWindows windows = KtIPC::ReadyLine(peer);
+    ASSERT_EQ(2u, windows.mHandles.size());
+    const std::string first = std::to_string(windows.mHandles[0]);
+    const std::string second = std::to_string(windows.mHandles[1]);
+
+    IPC_RemoteProcess process;
+    for (Plt_WindowHandle none : {kPlt_NoWindow, 0xFFFFFFFFu, windows.mHandles[1] + 1})
+        EXPECT_FALSE(process.UseWindow(none)) << none;
+    ASSERT_TRUE(process.UseWindow(windows.mHandles[1]));
+    EXPECT_EQ(static_cast<uint32_t>(windows.mPid), process.GetProcessID());
+
+    // Each window of the process hears a broadcast, in window order.
+    ASSERT_TRUE(process.BroadCastMessage(0x8004, 8, -5));
+    EXPECT_EQ("message 32772 8 -5", KtIPC::NextLine(peer));
+    EXPECT_EQ("message 32772 8 -5", KtIPC::NextLine(peer));
+
+    // Z-order: each window of the process goes after the given one, or the given one after each.
+    ASSERT_TRUE(process.BringToFront(kPlt_InsertTop, false));
+    EXPECT_EQ("message 49154 0 0", KtIPC::NextLine(peer));
+    EXPECT_EQ("message 49154 0 0", KtIPC::NextLine(peer));
+    KtIPC::RecordingWindow own;
+    ASSERT_TRUE(own.Create("Kt Own", "Own"));
+    ASSERT_TRUE(process.BringToFront(own.GetHandle(), true));
+    ASSERT_TRUE(own.WaitFor(2));
+    EXPECT_EQ((Plt_PostedMessage{kPlt_WM_SetZOrder, windows.mHandles[0], 0}), own.mMessages[0]);
+    EXPECT_EQ((Plt_PostedMessage{kPlt_WM_SetZOrder, windows.mHandles[1], 0}), own.mMessages[1]);
+    EXPECT_FALSE(process.BringToFront(kPlt_InsertBottom, true));
+
+    // Only the visible window is asked to come to the foreground.
+    ASSERT_TRUE(process.SetForeground(0));
+    EXPECT_EQ("message 49153 0 0", KtIPC::NextLine(peer));
+
+    // The close message ends the peer, and Close sees the end.
+    EXPECT_TRUE(process.Close(Kt::kPeerBound));
+    EXPECT_EQ("message 16 0 0", KtIPC::NextLine(peer));
+    EXPECT_EQ(0, peer.Wait());
+    EXPECT_FALSE(process.BroadCastMessage(0x8004, 8, -5));
+}
+
+TEST(IPC_RemoteProcess, SetForegroundWaitsForAWindowThatComesLater)
+{
+    Kt::Child peer("ipc_window_peer", {"window", "50", "Kt Late", "Late", "1"});
+    IPC_RemoteProcess process;
+    ASSERT_TRUE(process.UseProcessID(peer.Pid()));
+    EXPECT_TRUE(process.SetForeground(Kt::kPeerBound));
+    KtIPC::ReadyLine(peer);
+    EXPECT_EQ("message 49153 0 0", KtIPC::NextLine(peer));
+    EXPECT_TRUE(process.Quit(Kt::kPeerBound));
+    EXPECT_EQ("message 18 0 0", KtIPC::NextLine(peer));
+}
+
+TEST(IPC_RemoteProcess, AProcessWithoutWindowsIsWaitedForAndLeavesThroughItsExitWhenAsked)
+{
+    IPC_RemoteProcess empty;
+    EXPECT_FALSE(empty.BroadCastMessage(0x8004, 1, 1));
+    EXPECT_FALSE(empty.BringToFront(kPlt_InsertTop, false));
+    EXPECT_FALSE(empty.SetForeground(0));
+    EXPECT_TRUE(empty.Close(0));
+    EXPECT_TRUE(empty.Quit(0));
+    EXPECT_TRUE(empty.CallExitProcess(0, 1));
+
+    Kt::Child peer("ipc_window_peer", {"exitable"});
+    KtIPC::ReadyLine(peer);
+    IPC_RemoteProcess process;
+    ASSERT_TRUE(process.UseProcessID(peer.Pid()));
+    EXPECT_FALSE(process.SetForeground(40));
+    EXPECT_FALSE(process.Quit(40));
+    EXPECT_FALSE(process.Close(0));
+    EXPECT_TRUE(process.IsRunning());
+
+    EXPECT_TRUE(process.CallExitProcess(Kt::kPeerBound, 42));
+    EXPECT_EQ("orderly exit", KtIPC::NextLine(peer));
+    EXPECT_EQ(42, peer.Wait());
+    EXPECT_TRUE(process.CallExitProcess(0, 1));
+}
+
+TEST(IPC_RemoteProcess, AProcessIsAdoptedByItsHandle)
+{
+    Kt::Child peer("ipc_window_peer", {"exitable"});
+    KtIPC::ReadyLine(peer);
+    IPC_RemoteProcess process;
+    ASSERT_TRUE(process.UseProcessHandle(static_cast<int>(syscall(SYS_pidfd_open, peer.Pid(), 0))));
+    EXPECT_EQ(static_cast<uint32_t>(peer.Pid()), process.GetProcessID());
+    EXPECT_TRUE(process.IsRunning());
+
+    // A descriptor that names no process empties the object.
+    EXPECT_FALSE(process.UseProcessHandle(-1));
+    EXPECT_FALSE(process.IsValid());
+    const int notAProcess = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    EXPECT_FALSE(process.UseProcessHandle(notAProcess));
+    close(notAProcess);
+}
+
+TEST(IPC_RemoteProcess, AShellCommandStartsThroughTheDesktopAndHoldsWhatItStarted)
+{
+    Plt_RecordingSystemActions desktop;
+    const std::string report = Kt::HomeFolder() + "/shell.txt";
+    desktop.SetStandIn({PeerPath(), "report", report});
+    IPC_RemoteProcess process;
+    ASSERT_TRUE(process.ShellCommand("open", "/docs/show notes.txt", R"(-a "b c")",
+                                     Kt::HomeFolder().c_str()));
+    EXPECT_TRUE(process.WaitGone(Kt::kPeerBound));
+    EXPECT_EQ("/docs/show notes.txt\n", ReadFile(report));
+    std::vector<Plt_RecordingSystemActions::Request> requests = desktop.Requests();
+    ASSERT_EQ(1u, requests.size());
+    EXPECT_EQ("open", requests[0].mVerb);
+    EXPECT_EQ((std::vector<std::string>{"-a", "b c"}), requests[0].mParameters);
+    EXPECT_EQ(Kt::HomeFolder(), requests[0].mFolder);
+
+    // A refused start keeps the process held; a start that gives no process forgets it.
+    const uint32_t held = process.GetProcessID();
+    desktop.SetResult(false);
+    EXPECT_FALSE(process.ShellCommand("open", "x", nullptr, nullptr));
+    EXPECT_EQ(held, process.GetProcessID());
+    desktop.SetResult(true);
+    desktop.SetStandIn({});
+    EXPECT_FALSE(process.ShellCommand("edit", "x", nullptr, nullptr));
+    EXPECT_FALSE(process.IsValid());
+}
+
+TEST(IPC_RemoteProcess, TheDesktopRunsAProgramFileItselfAndKnowsNoOtherVerbs)
+{
+    const std::string report = Kt::HomeFolder() + "/direct.txt";
+    IPC_RemoteProcess process;
+    ASSERT_TRUE(process.ShellCommand("open", PeerPath().c_str(),
+                                     ("report \"" + report + "\" \"two words\"").c_str(), nullptr));
+    EXPECT_TRUE(process.WaitGone(Kt::kPeerBound));
+    EXPECT_EQ("two words\n", ReadFile(report));
+    EXPECT_FALSE(process.ShellCommand("print", PeerPath().c_str(), nullptr, nullptr));
 }

@@ -272,8 +272,9 @@ TEST_F(Cmn_RegistryTest, DamagedDatabaseIsTracedAndReadsKeepTheirDefaults)
 {
     const std::string path = Kt::HomeFolder() + "/damaged.db";
     std::ofstream(path, std::ios::binary) << std::string(4096, '\x5a');
-    Plt_Registry::UseDatabase(path);
+    // Marked first: setting up the log's folders may already read the registry.
     KtLog::Mark mark;
+    Plt_Registry::UseDatabase(path);
     Cmn_Registry key;
     EXPECT_FALSE(key.Create(HKEY_CURRENT_USER, kTestKey, eRegistryAccess_AllOperations, false));
     EXPECT_FALSE(Cmn_Preferences::SetRoot("Software\\Halvorn\\Kestro"));

@@ -5,6 +5,7 @@
 #include "LSCmn/Cmn_EventManager.h"
 #include "tests/Mixcore/Public/DM_PropertySystem/Kt_PropertyFakes.h"
 #include "tests/Support/Kt_Child.h"
+#include "tests/Support/Kt_Waker.h"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +170,8 @@ TEST(DM_RequestPipe, TheReplyPipeFollowsTheClientsAnnouncement)
     Kt_ReplyServer server;
     ASSERT_TRUE(server.InitServer("Kestro Pipe DM->Test", 64));
     Cmn_EventManager manager;
+    Kt::Kt_Waker waker;
+    ASSERT_TRUE(manager.RegisterHandler(&waker));
     ASSERT_TRUE(manager.RegisterHandler(&server));
     ASSERT_TRUE(manager.StartEventThread(Cmn_ThreadPriority()));
 
@@ -200,7 +203,9 @@ TEST(DM_RequestPipe, TheReplyPipeFollowsTheClientsAnnouncement)
     EXPECT_TRUE(reply->IsConnected());
 
     manager.StopEventThread();
+    waker.Wake();
     EXPECT_TRUE(manager.WaitForEventThread(10000));
     manager.UnregisterHandler(&server);
+    manager.UnregisterHandler(&waker);
 }
 } // namespace

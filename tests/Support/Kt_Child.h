@@ -28,6 +28,7 @@ public:
     bool Write(const std::string& inText);
     void CloseInput();
 
+    pid_t Pid() const { return mPid; }
     bool Running();
     void Kill(int inSignal);
     // Waits for the end: the exit code, or minus the signal that ended it.

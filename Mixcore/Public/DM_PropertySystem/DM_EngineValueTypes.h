@@ -154,9 +154,17 @@ struct SStageModulesPresent
     bool operator==(const SStageModulesPresent&) const = default;
 };
 
+// The state of one module on the control-surface network.
 struct SModuleStateInformation
 {
-    uint8_t mBytes[16] = {};
+    static constexpr int kTextSize = 8;
+
+    bool mIsUsed = false;
+    bool mIsReserved = false;
+    bool mIsTextOnly = false;
+    uint8_t mPadding = 0;
+    int32_t mPercentage = 0;
+    char mText[kTextSize] = {}; // not terminated when all 8 are used
     bool operator==(const SModuleStateInformation&) const = default;
 };
 

@@ -3,14 +3,22 @@
 // of a structure is a member, padding included, so that no stray byte is published and values
 // whose members are equal compare equal.
 //
-// Enumerations are stored as signed 32-bit integers; their owners declare the enumerators.
+// Enumerations are stored as signed 32-bit integers; their owners declare the enumerators. The
+// console model's packed words (patch-bay points, effect patches, external sources, output
+// assignments, time code) and the surface layouts come from their own headers.
 #pragma once
 
 #include "LSCmn/Cmn_SimpleBitMask.h"
+#include "Mixcore/Public/DM_EffectPatch.h"
+#include "Mixcore/Public/DM_ExternalSource.h"
+#include "Mixcore/Public/DM_FOHCS.h"
+#include "Mixcore/Public/DM_OutputAssignments.h"
+#include "Mixcore/Public/DM_PatchBayIO.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_Name.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_PropertyBase.h"
 #include "Mixcore/Public/DM_SnapshotScopes.h"
 #include "Mixcore/Public/DM_StripType.h"
+#include "Mixcore/Public/DM_TimeCode.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -57,10 +65,7 @@ template <class TTag, class TNumber, TNumber tDefault = 0> struct DM_NumberValue
 
 using DM_SelectionRequest = DM_NumberValue<struct DM_SelectionRequestTag, uint16_t>;
 using DM_SoloRequest = DM_NumberValue<struct DM_SoloRequestTag, uint16_t>;
-using DM_PatchBayIO = DM_NumberValue<struct DM_PatchBayIOTag, uint16_t>;
 
-using DM_EffectPatch = DM_NumberValue<struct DM_EffectPatchTag, uint32_t>;
-using DM_ExternalSource = DM_NumberValue<struct DM_ExternalSourceTag, uint32_t, 0x10000000>;
 using DM_TargetEffectPage = DM_NumberValue<struct DM_TargetEffectPageTag, uint32_t>;
 using DM_31BandEQsAssigned = DM_NumberValue<struct DM_31BandEQsAssignedTag, uint32_t>;
 
@@ -181,32 +186,11 @@ template <int A, int B> struct DM_ObservedControlValue
     }
 };
 
-// Which units the front-of-house layout holds: eight unit slots (-1 empty) and a count.
-struct DM_FOHUnitsLayout
-{
-    int32_t mUnits[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
-    int32_t mCount = 0;
-    bool operator==(const DM_FOHUnitsLayout&) const = default;
-};
-
-struct DM_FaderBankingInfo
-{
-    int32_t mWords[28] = {};
-    bool operator==(const DM_FaderBankingInfo&) const = default;
-};
-
 struct DM_CustomBank
 {
     DM_StripType mStrips[56];
     uint16_t mCount = 0;
     bool operator==(const DM_CustomBank&) const = default;
-};
-
-struct DM_FOHCS
-{
-    int32_t mCount = 0;
-    uint32_t mSurface[29] = {};
-    bool operator==(const DM_FOHCS&) const = default;
 };
 
 struct DM_InputStripLayout
@@ -216,14 +200,7 @@ struct DM_InputStripLayout
     bool operator==(const DM_InputStripLayout&) const = default;
 };
 
-struct DM_OutputAssignments
-{
-    uint32_t mWords[160] = {};
-    bool operator==(const DM_OutputAssignments&) const = default;
-};
-
-// Status words of the stage and the front-of-house power supplies, and the time code.
-using DM_TimeCode = DM_NumberValue<struct DM_TimeCodeTag, uint32_t>;
+// Status words of the stage and the front-of-house power supplies.
 using DM_StageStatus = DM_NumberValue<struct DM_StageStatusTag, uint32_t>;
 using DM_DaskelStatus = DM_NumberValue<struct DM_DaskelStatusTag, uint32_t>;
 using DM_FOHPSUStatus = DM_NumberValue<struct DM_FOHPSUStatusTag, uint32_t>;

@@ -2,6 +2,7 @@
 #include "Mixcore/Public/DM_EffectPatch.h"
 
 #include "tests/LSCmn/Kt_LogSupport.h"
+#include "tests/Mixcore/Public/Kt_VocabularyFakes.h"
 
 #include <gtest/gtest.h>
 
@@ -138,5 +139,114 @@ TEST(DM_EffectPatch, InvalidStoredWordsBecomeTheDefault)
               std::string::npos);
     EXPECT_NE(log.find("'!this->IsStripNotAToDOutput()' failed"), std::string::npos);
     EXPECT_NE(log.find("'GetInputType() == eEffectsPatchInput_Insert' failed"), std::string::npos);
+}
+
+const DM_StripType cChannel4(eStripType_Input_MicLine, 4);
+
+DM_EffectPatch Insert(DM_StripType inStrip, int32_t inSlot)
+{
+    DM_EffectPatch patch;
+    patch.InitAsInsert(inStrip, inSlot);
+    return patch;
+}
+
+DM_EffectPatch StripOutput(DM_StripType inInput, DM_StripType inOutput)
+{
+    DM_EffectPatch patch;
+    patch.InitAsStripOutput(inInput, inOutput, true);
+    return patch;
+}
+
+DM_EffectPatch AToD(DM_StripType inInput, int32_t inFirstOutput, int32_t inCount)
+{
+    DM_EffectPatch patch;
+    patch.InitAsAToDOutput(inInput, Output(inFirstOutput), inCount, true);
+    return patch;
+}
+
+TEST(DM_EffectPatch, PlugInCompatibilityWithThePatchesChannels)
+{
+    Kt::Kt_FakeStripQueries strips;
+    strips.mLinked.insert(cChannel4.mValue);
+    strips.mStereo[cFXReturn1.mValue] = true;
+    DM_EffectPatch monitor;
+    monitor.InitAsMonitor(Output(1), 2);
+    const struct
+    {
+        const char* mWhat;
+        DM_EffectPatch mPatch;
+        int32_t mInputs, mOutputs;
+        bool mCompatible;
+    } cases[] = {
+        {"mono insert 2/2", Insert(cChannel3, 0), 2, 2, false},
+        {"mono insert 1/1", Insert(cChannel3, 0), 1, 1, true},
+        {"mono insert 1/2", Insert(cChannel3, 0), 1, 2, false},
+        {"linked mono insert 2/2", Insert(cChannel4, 1), 2, 2, true},
+        {"stereo aux insert 2/2", Insert(cAux2, 3), 2, 2, true},
+        {"no input", DM_EffectPatch(), 5, 7, true},
+        {"monitor 2 in, 2 outputs", monitor, 2, 2, true},
+        {"monitor 1 in", monitor, 1, 2, false},
+        {"monitor 2 outputs, plug-in 3", monitor, 2, 3, false},
+        {"outputs 1-4 from 4", AToD(cChannel3, 1, 4), 1, 4, true},
+        {"outputs 1-4 from 2", AToD(cChannel3, 1, 4), 1, 2, false},
+        {"a count of 0 with plug-in outputs 3", AToD(cChannel3, 1, 0), 1, 3, false},
+        {"undefined output", StripOutput(cChannel3, DM_StripType()), 1, 6, true},
+        {"into a stereo return, 2", StripOutput(cChannel3, cFXReturn1), 1, 2, true},
+        {"into a mono channel, 2", StripOutput(cChannel3, cChannel0), 1, 2, false},
+        {"into a mono channel, 1", StripOutput(cChannel3, cChannel0), 1, 1, true},
+        {"into a return, 3", StripOutput(cChannel3, cFXReturn1), 1, 3, false},
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(test.mPatch.PlugInIsCompatible(test.mInputs, test.mOutputs), test.mCompatible)
+            << test.mWhat;
+
+    KtLog::Mark mark;
+    EXPECT_FALSE(StripOutput(cChannel3, cAux2).PlugInIsCompatible(1, 1));
+    EXPECT_NE(mark.Since().find("'typeOfStripBeingFedByPlugIn.IsAnInput()' failed"),
+              std::string::npos);
+}
+
+TEST(DM_EffectPatch, RackSlotsAndUnavailableStrips)
+{
+    Kt::Kt_FakeStripQueries strips;
+    Kt::Kt_FakeRack rack;
+    rack.mPlugIns[7] = DM_RackPlugIn{1, 1, Cmn_String("Delay")};
+    rack.mPlugIns[100] = DM_RackPlugIn{2, 2, Cmn_String("Reverb")};
+    const DM_EffectPatch monoInsert = Insert(cChannel3, 0);
+    EXPECT_TRUE(monoInsert.IsValidForRackPos(7));
+    EXPECT_FALSE(monoInsert.IsValidForRackPos(100));
+    EXPECT_TRUE(monoInsert.IsValidForRackPos(8)); // empty slot
+    EXPECT_TRUE(DM_EffectPatch().IsValidForRackPos(100));
+
+    KtLog::Mark mark;
+    EXPECT_FALSE(monoInsert.IsValidForRackPos(0));
+    EXPECT_FALSE(DM_EffectPatch().IsValidForRackPos(101));
+    EXPECT_NE(mark.Since().find("'inRackPos >= 1 && inRackPos <= cMaxNumberRackEffects' failed"),
+              std::string::npos);
+
+    strips.mUnavailable.insert(cAux2.mValue);
+    const struct
+    {
+        const char* mWhat;
+        uint32_t mWord;
+        bool mDepends;
+    } cases[] = {
+        {"default", DM_EffectPatch::cDefault, false},
+        {"insert on channel 3", Insert(cChannel3, 1).GetRaw(), false},
+        {"insert on the missing aux", Insert(cAux2, 1).GetRaw(), true},
+        {"input strip type 15", 0x3C000001u, true},
+        {"fed strip missing", StripOutput(cChannel3, cAux2).GetRaw(), true},
+        {"fed strip type 12", 0x800A0C00u, true},
+        {"outputs from FOH 1", AToD(cChannel3, 105, 8).GetRaw(), false},
+        {"9 outputs", AToD(cChannel3, 105, 8).GetRaw() + 1, true},
+        {"output group 6", 0x800C6001u, true},
+        {"monitor into a channel", 0xC0020100u, false},
+    };
+    for (const auto& test : cases)
+    {
+        DM_EffectPatch patch;
+        patch.SetFromRaw(test.mWord, false);
+        EXPECT_EQ(patch.DependsOnUnavailableStrip(), test.mDepends) << test.mWhat;
+    }
 }
 } // namespace

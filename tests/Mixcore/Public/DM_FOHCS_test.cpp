@@ -153,4 +153,32 @@ TEST(DM_FaderBankingInfo, ConstructorCutsCountsAndEntriesAnswerQueries)
     EXPECT_EQ(info.CountEntries(9), 0);
     EXPECT_NE(info, DM_FaderBankingInfo(2, 96, 6, 0, 4, 1, 2));
 }
+
+// Each unit's top mode is 10 + unit and its bottom mode 20 + unit.
+class FakeRotaryModes : public DM_IF_FOHUnitRotaryModes
+{
+public:
+    FakeRotaryModes() { sModes = this; }
+    ~FakeRotaryModes() { sModes = nullptr; }
+    int32_t GetInputStripRotaryMode(int32_t inUnit, bool inTop) const override
+    {
+        return (inTop ? 10 : 20) + inUnit;
+    }
+};
+
+TEST(DM_FOHCS, UnitRotaryModes)
+{
+    EXPECT_EQ(DM_FOHCS::GetFOHUnitValueA(eFOHUnit_Main), 0); // no console
+    FakeRotaryModes modes;
+    EXPECT_EQ(DM_FOHCS::GetFOHUnitValueA(eFOHUnit_Main), 10);
+    EXPECT_EQ(DM_FOHCS::GetFOHUnitValueB(eFOHUnit_Main), 20);
+    EXPECT_EQ(DM_FOHCS::GetFOHUnitValueA(eFOHUnit_LastSidecar), 16);
+    EXPECT_EQ(DM_FOHCS::GetFOHUnitValueB(eFOHUnit_LastSidecar), 26);
+
+    KtLog::Mark mark;
+    EXPECT_EQ(DM_FOHCS::GetFOHUnitValueA(7), 0);
+    EXPECT_EQ(DM_FOHCS::GetFOHUnitValueB(-1), 0);
+    EXPECT_NE(mark.Since().find("'unit >= eFOHUnit_Main && unit <= eFOHUnit_LastSidecar' failed"),
+              std::string::npos);
+}
 } // namespace

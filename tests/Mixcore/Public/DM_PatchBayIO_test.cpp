@@ -3,6 +3,7 @@
 #include "Mixcore/Public/DM_PatchBayIO.h"
 
 #include "tests/LSCmn/Kt_LogSupport.h"
+#include "tests/Mixcore/Public/Kt_VocabularyFakes.h"
 
 #include <gtest/gtest.h>
 
@@ -266,25 +267,7 @@ TEST(DM_PatchBayIO, StageCardTables)
                  "Remote on NULL RSB [INTERNAL ERROR]");
 }
 
-class FakeHardware : public DM_IF_PatchBayHardware
-{
-public:
-    FakeHardware() { sHardware = this; }
-    ~FakeHardware() { sHardware = nullptr; }
-    int32_t GetInputSource(bool inSecondHalf) const override { return mSource[inSecondHalf]; }
-    bool IsBrel48Present(bool inSecondHub) const override { return mBrel48[inSecondHub]; }
-    bool IsJessekPresent(bool inSecondCard) const override { return mJessek[inSecondCard]; }
-    bool IsLurrenPresent(bool inSecondCard) const override { return mLurren[inSecondCard]; }
-    bool IsFeatureAvailable(int32_t) const override { return true; }
-    int32_t GetAssignablesLabel() const override { return mAssignablesLabel; }
-    int32_t GetYarrikChannelCount() const override { return 18; }
-
-    int32_t mSource[2] = {0, 0};
-    bool mBrel48[2] = {false, false};
-    bool mJessek[2] = {false, false};
-    bool mLurren[2] = {false, false};
-    int32_t mAssignablesLabel = 0;
-};
+using FakeHardware = Kt::Kt_FakePatchBayHardware;
 
 struct SLabelCase
 {
@@ -366,5 +349,249 @@ TEST(DM_PatchBayIO, GroupLabels)
     const std::string log = mark.Since();
     EXPECT_NE(log.find("'assignLabel == eAssignablesLabel_Trackmill' failed"), std::string::npos);
     EXPECT_NE(log.find("'false' failed"), std::string::npos);
+}
+
+TEST(DM_PatchBayIO, GroupSizesFollowTheMainRacksFeatures)
+{
+    FakeHardware hardware;
+    const struct
+    {
+        int32_t mRackType, mGroup, mInputs, mOutputs;
+    } cases[] = {
+        {0, 1, 48, 48}, {1, 1, 48, 32}, {2, 1, 48, 32}, {0, 2, 48, 48}, {1, 2, 0, 0},
+        {2, 2, 0, 0},   {0, 3, 24, 24}, {2, 3, 24, 24}, {1, 4, 9, 8},   {0, 5, 32, 32},
+        {1, 5, 32, 32}, {2, 5, 32, 32}, {0, 0, 0, 0},
+    };
+    for (const auto& test : cases)
+    {
+        hardware.mRackType = test.mRackType;
+        EXPECT_EQ(DM_PatchBayIO::GetNumberInputsInGroup(test.mGroup), test.mInputs)
+            << test.mRackType << "/" << test.mGroup;
+        EXPECT_EQ(DM_PatchBayIO::GetNumberOutputsInGroup(test.mGroup), test.mOutputs)
+            << test.mRackType << "/" << test.mGroup;
+    }
+
+    KtLog::Mark mark;
+    EXPECT_EQ(DM_PatchBayIO::GetNumberInputsInGroup(6), 0);
+    EXPECT_EQ(DM_PatchBayIO::GetNumberOutputsInGroup(-1), 0);
+    EXPECT_NE(mark.Since().find("'false' failed"), std::string::npos);
+}
+
+TEST(DM_PatchBayIO, AvailabilityByRackType)
+{
+    FakeHardware hardware;
+    const struct
+    {
+        int32_t mRackType;
+        uint16_t mValue;
+        bool mInput, mAvailable;
+    } cases[] = {
+        {0, 0x0000, true, true},  {2, 0x0000, false, true}, // None
+        {0, 0x012F, false, true}, {1, 0x0120, false, false}, {1, 0x011F, false, true},
+        {1, 0x0200, true, false}, {0, 0x022F, true, true},   {0, 0x0307, true, true},
+        {2, 0x0307, true, false}, {2, 0x0308, false, true}, // FOH
+        {0, 0x0401, true, true},  {2, 0x0401, true, false}, // Intercom
+        {0, 0x0402, true, false}, {0, 0x0403, true, false},  {0, 0x0408, true, true},
+        {0, 0x0402, false, true}, {2, 0x0401, false, true},  {2, 0x051F, true, true},
+        {1, 0x051F, false, true},
+    };
+    for (const auto& test : cases)
+    {
+        hardware.mRackType = test.mRackType;
+        EXPECT_EQ(Point(test.mValue, test.mInput).IsAvailable(), test.mAvailable)
+            << test.mRackType << " " << std::hex << test.mValue << " " << test.mInput;
+    }
+}
+
+TEST(DM_PatchBayIO, HardwarePresenceOfStageChannels)
+{
+    FakeHardware hardware;
+    hardware.mInputCards[0] = eStageIOCard_AnalogInput;
+    hardware.mInputCards[1] = eStageIOCard_AnalogOutput; // an output card in an input slot
+    hardware.mInputCards[6] = eStageIOCard_DigitalInput;
+    hardware.mOutputCards[0] = eStageIOCard_ANetOutput;
+    hardware.mStageRack[0] = true;
+    const DM_PatchBayIO channel1 = Point(0x0100, true);
+    const DM_PatchBayIO channel9 = Point(0x0108, true);
+    const DM_PatchBayIO channel17 = Point(0x0110, true);
+    const DM_PatchBayIO stage2Channel1 = Point(0x0200, true);
+    const DM_PatchBayIO output1 = Point(0x0100, false);
+
+    EXPECT_TRUE(channel1.IsHardwarePresent());
+    EXPECT_FALSE(channel9.IsHardwarePresent());  // not allowed in its slot
+    EXPECT_FALSE(channel17.IsHardwarePresent()); // empty slot
+    EXPECT_TRUE(output1.IsHardwarePresent());
+    EXPECT_FALSE(stage2Channel1.IsHardwarePresent()); // stage 2 not enabled
+    hardware.mStage2Enabled = true;
+    EXPECT_FALSE(stage2Channel1.IsHardwarePresent()); // the second rack is not there
+    hardware.mStageRack[1] = true;
+    EXPECT_TRUE(stage2Channel1.IsHardwarePresent());
+
+    hardware.mStageRack[0] = false;
+    EXPECT_FALSE(channel1.IsHardwarePresent());
+    hardware.mSource[0] = 2; // the MADI card replaces stage inputs 1-48
+    EXPECT_TRUE(channel17.IsHardwarePresent());
+    EXPECT_FALSE(output1.IsHardwarePresent());
+
+    // On a Brel48 hub the same card is 16 channels wide and needs no rack flag.
+    hardware.mSource[0] = 0;
+    hardware.mBrel48[0] = true;
+    hardware.mInputCards[0] = eStageIOCard_AnalogInput16;
+    EXPECT_TRUE(channel9.IsHardwarePresent());
+    EXPECT_FALSE(channel17.IsHardwarePresent());
+
+    // A stage point the main rack does not offer is never present.
+    hardware.mRackType = 1;
+    EXPECT_FALSE(stage2Channel1.IsHardwarePresent());
+}
+
+TEST(DM_PatchBayIO, HardwarePresenceOfFOHAndOptionCardChannels)
+{
+    FakeHardware hardware;
+    EXPECT_TRUE(Point(0x0307, true).IsHardwarePresent()); // row 11 has code 3 on rack type 0
+    EXPECT_FALSE(Point(0x0308, true).IsHardwarePresent());
+    hardware.mFOHExpansion = true;
+    EXPECT_TRUE(Point(0x0317, false).IsHardwarePresent());
+    EXPECT_TRUE(Point(0x0400, false).IsHardwarePresent());
+
+    const struct
+    {
+        const char* mWhat;
+        bool mJessek0, mJessek1, mLurren0, mLurren1;
+        int32_t mFormat0, mFormat1;
+        bool mSecondEnabled, mYarrik;
+        int32_t mIndex;
+        bool mPresent;
+    } cases[] = {
+        {"no card, FireWire card absent", false, false, false, false, 0, 0, false, false, 3, false},
+        {"FireWire channel", false, false, false, false, 0, 0, false, true, 17, true},
+        {"beyond the FireWire channels", false, false, false, false, 0, 0, false, true, 18, false},
+        {"first Jessek", true, false, false, false, 0, 0, false, false, 15, true},
+        {"second half, not enabled", true, true, false, false, 0, 0, false, false, 16, false},
+        {"second Jessek", true, true, false, false, 0, 0, true, false, 31, true},
+        {"first MADI, narrow format", false, false, true, false, 0, 0, false, false, 7, true},
+        {"first MADI, narrow format, 9th", false, false, true, false, 0, 0, false, false, 8, false},
+        {"first MADI, wide format", false, false, true, false, 1, 0, false, false, 15, true},
+        {"second MADI, narrow format", false, false, false, true, 0, 0, true, false, 23, true},
+        {"second MADI, narrow, 9th", false, false, false, true, 0, 0, true, false, 24, false},
+        {"second MADI wins over Jessek", false, true, false, true, 0, 0, true, false, 24, false},
+        {"first half without a card", false, true, false, false, 0, 0, true, false, 0, false},
+    };
+    for (const auto& test : cases)
+    {
+        hardware.mJessek[0] = test.mJessek0;
+        hardware.mJessek[1] = test.mJessek1;
+        hardware.mLurren[0] = test.mLurren0;
+        hardware.mLurren[1] = test.mLurren1;
+        hardware.mLurrenFormat[0] = test.mFormat0;
+        hardware.mLurrenFormat[1] = test.mFormat1;
+        hardware.mSecondCardEnabled = test.mSecondEnabled;
+        hardware.mYarrikPresent = test.mYarrik;
+        DM_PatchBayIO point = Point(static_cast<uint16_t>(0x0500 | test.mIndex), true);
+        EXPECT_EQ(point.IsHardwarePresent(), test.mPresent) << test.mWhat;
+    }
+}
+
+TEST(DM_PatchBayIO, StageInputsCardsAndGroups)
+{
+    FakeHardware hardware;
+    hardware.mCapabilities[50] = 0x21D;
+    const DM_PatchBayIO stage2Input3 = Point(0x0202, true);
+    EXPECT_TRUE(stage2Input3.IsStageInput(0));
+    EXPECT_TRUE(stage2Input3.IsStageInput(cStageChannel_MicPreamp | cStageChannel_Analog));
+    EXPECT_FALSE(stage2Input3.IsStageInput(0x20)); // a digital-input feature
+    EXPECT_FALSE(Point(0x0201, true).IsStageInput(cStageChannel_MicPreamp));
+    EXPECT_FALSE(Point(0x0300, true).IsStageInput(0));
+    EXPECT_FALSE(DM_PatchBayIO().IsStageInput(0));
+    hardware.mSource[1] = 1;
+    EXPECT_FALSE(stage2Input3.IsStageInput(0));
+
+    EXPECT_TRUE(DM_PatchBayIO::HasCardsOfDirection(true, 2)); // the option card
+    EXPECT_FALSE(DM_PatchBayIO::HasCardsOfDirection(false, 2));
+    EXPECT_FALSE(DM_PatchBayIO::HasCardsOfDirection(true, 1));
+    hardware.mInputCards[5] = eStageIOCard_DigitalInput;
+    hardware.mOutputCards[11] = eStageIOCard_DigitalOutput;
+    EXPECT_TRUE(DM_PatchBayIO::HasCardsOfDirection(true, 1));
+    EXPECT_FALSE(DM_PatchBayIO::HasCardsOfDirection(false, 1));
+    EXPECT_TRUE(DM_PatchBayIO::HasCardsOfDirection(false, 2));
+
+    const struct
+    {
+        int32_t mGroup;
+        int32_t mMode;
+        bool mRack, mStage2, mBrel48, mPresent;
+    } groups[] = {
+        {1, 1, true, false, false, true}, {1, 1, false, false, true, false},
+        {1, 3, false, false, true, true}, {1, 2, true, true, true, false},
+        {2, 2, true, true, false, true},  {2, 2, true, false, false, false},
+        {2, 3, false, false, true, true}, {2, 1, true, true, true, false},
+    };
+    for (const auto& test : groups)
+    {
+        const bool second = test.mGroup == 2;
+        hardware.mSourceMode[second] = test.mMode;
+        hardware.mStageRack[second] = test.mRack;
+        hardware.mStage2Enabled = test.mStage2;
+        hardware.mBrel48[second] = test.mBrel48;
+        EXPECT_EQ(DM_PatchBayIO::IsGroupPresent(test.mGroup), test.mPresent)
+            << test.mGroup << "/" << test.mMode;
+    }
+    EXPECT_FALSE(DM_PatchBayIO::IsGroupPresent(5));
+    hardware.mYarrikPresent = true;
+    EXPECT_TRUE(DM_PatchBayIO::IsGroupPresent(5));
+    EXPECT_TRUE(DM_PatchBayIO::IsGroupPresent(3));
+
+    KtLog::Mark mark;
+    EXPECT_FALSE(DM_PatchBayIO::HasCardsOfDirection(true, 3));
+    hardware.mBrel48[1] = true;
+    EXPECT_FALSE(DM_PatchBayIO::HasCardsOfDirection(true, 2));
+    EXPECT_FALSE(Point(0x0100, false).IsStageInput(0));
+    const std::string log = mark.Since();
+    EXPECT_NE(log.find("'false' failed"), std::string::npos);
+    EXPECT_NE(log.find("'IsInput()' failed"), std::string::npos);
+}
+
+TEST(DM_PatchBayIO, StageChannelLabelsAndSlotLetters)
+{
+    FakeHardware hardware;
+    hardware.mOutputSlots[5] = 11;
+    EXPECT_STREQ(DM_PatchBayIO::GetStageChannelLabel(true, 0).c_str(), "A1");
+    EXPECT_STREQ(DM_PatchBayIO::GetStageChannelLabel(false, 47).c_str(), "M8");
+    EXPECT_STREQ(DM_PatchBayIO::GetStageChannelLabel(true, 60).c_str(), "B5");
+    EXPECT_STREQ(DM_PatchBayIO::GetStageChannelLabel(true, 96).c_str(), "?1");
+    hardware.mBrel48[0] = true;
+    EXPECT_STREQ(DM_PatchBayIO::GetStageChannelLabel(true, 20).c_str(), "B5");
+    EXPECT_STREQ(DM_PatchBayIO::GetStageChannelLabel(true, 15).c_str(), "A16");
+
+    hardware.mInputSlots[3] = 8;
+    EXPECT_EQ(DM_PatchBayIO::GetStageCardSlotLetter(true, 3), 'J');
+    EXPECT_EQ(DM_PatchBayIO::GetStageCardSlotLetter(false, 5), 'M');
+
+    KtLog::Mark mark;
+    EXPECT_EQ(DM_PatchBayIO::GetStageCardSlotLetter(true, 12), '?');
+    EXPECT_EQ(DM_PatchBayIO::GetStageCardSlotLetter(false, -1), '?');
+    const std::string log = mark.Since();
+    EXPECT_NE(log.find("'inIOCardIndex >= 0 && inIOCardIndex < cMaxNumberStageInputCards' failed"),
+              std::string::npos);
+    EXPECT_NE(log.find("'inIOCardIndex >= 0 && inIOCardIndex < cMaxNumberStageOutputCards' failed"),
+              std::string::npos);
+}
+
+TEST(DM_PatchBayIO, FireWireChannelCountFromTheVersionWord)
+{
+    const struct
+    {
+        bool mStandAlone;
+        uint32_t mVersion;
+        int32_t mChannels;
+    } cases[] = {
+        {true, 0x00000000, 32},  {false, 0x00010082, 32}, {false, 0x00010002, 18},
+        {false, 0x00011003, 18}, {false, 0x00002300, 18}, {false, 0x00002400, 32},
+        {false, 0x00003000, 32}, {false, 0x00000082, 18},
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(DM_PatchBayIO::GetYarrikChannelCount(test.mStandAlone, test.mVersion),
+                  test.mChannels)
+            << std::hex << test.mVersion;
 }
 } // namespace

@@ -357,7 +357,7 @@ TEST_F(DM_PropertyTest, StructuredValuesStartAtTheirDefaults)
     // Every strip but the three Mains strips (linear 152-154, before the eight VCAs).
     EXPECT_EQ(strips.GetValue().mWords[4], 0xF8FFFFFFu);
     EXPECT_EQ(strips.GetValue().mWords[5], 0x7u);
-    EXPECT_EQ(source.GetValue().mValue, 0x10000000u);
+    EXPECT_EQ(source.GetValue().GetRaw(), 0x10000000u);
     EXPECT_TRUE(DM_SnapshotRecallSafe(true).IsAll());
     EXPECT_EQ(DM_SnapshotRecallSafe(true).mWords[320], 0x1FFFFFFFu);
     EXPECT_TRUE(DM_SnapshotStripScope(false).IsNone());

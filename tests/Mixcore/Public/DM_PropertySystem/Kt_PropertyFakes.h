@@ -52,9 +52,12 @@ public:
         std::memcpy(&header, bytes, sizeof(header));
         mMessages.push_back({header, {bytes + 4, bytes + inLength}, inClientMask});
         gEvents.push_back("T" + std::to_string(inClientMask));
-        return true;
+        return mTextSendsSucceed;
     }
     std::vector<Kt_Message> mMessages;
+    // What a text send answers (the send is recorded either way): false stands for a client that
+    // cannot be reached.
+    bool mTextSendsSucceed = true;
 };
 
 class Kt_CountingCounter : public DM_DirtyCounter

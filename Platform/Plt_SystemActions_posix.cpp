@@ -1,0 +1,109 @@
+#include "Platform/Plt_SystemActions.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+
+namespace
+{
+// How long the machine's own tools may take to accept a power request.
+constexpr uint32_t kPowerToolBound = 30000;
+
+// The program of that name in the folders of PATH; empty (errno ENOENT) when there is none.
+std::string FindProgram(const std::string& inName)
+{
+    const char* path = std::getenv("PATH");
+    std::string folders = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= folders.size())
+    {
+        size_t end = folders.find(':', start);
+        if (end == std::string::npos)
+            end = folders.size();
+        std::string folder = folders.substr(start, end - start);
+        if (!folder.empty() && folder[0] == '/')
+        {
+            std::string candidate = folder + "/" + inName;
+            if (access(candidate.c_str(), X_OK) == 0)
+                return candidate;
+        }
+        start = end + 1;
+    }
+    errno = ENOENT;
+    return {};
+}
+
+bool IsProgramFile(const std::string& inFile)
+{
+    struct stat st;
+    return stat(inFile.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           access(inFile.c_str(), X_OK) == 0;
+}
+
+// Runs one of the machine's tools to its end; true when it succeeded.
+bool RunTool(std::vector<std::string> inArguments)
+{
+    inArguments[0] = FindProgram(inArguments[0]);
+    if (inArguments[0].empty())
+        return false;
+    Plt_Process tool;
+    uint32_t code = 1;
+    if (!tool.Spawn(inArguments) || tool.WaitGone(kPowerToolBound) != 0 || !tool.GetExitCode(code))
+        return false;
+    if (code != 0)
+        errno = EPERM;
+    return code == 0;
+}
+
+class Plt_DesktopActions : public Plt_SystemActions
+{
+public:
+    bool Open(const std::string& inVerb, const std::string& inFile,
+              const std::vector<std::string>& inParameters, const std::string& inFolder,
+              Plt_Process& outProcess) override
+    {
+        const bool open = inVerb.empty() || inVerb == "open";
+        if (!open && inVerb != "edit")
+        {
+            errno = ENOTSUP;
+            return false;
+        }
+        if (open && IsProgramFile(inFile))
+        {
+            std::vector<std::string> arguments{inFile};
+            arguments.insert(arguments.end(), inParameters.begin(), inParameters.end());
+            return outProcess.Spawn(arguments, inFolder);
+        }
+        std::string opener = FindProgram("xdg-open");
+        return !opener.empty() && outProcess.Spawn({opener, inFile}, inFolder);
+    }
+
+    bool Power(EPlt_PowerAction inAction, bool inForce) override
+    {
+        if (inAction == ePlt_PowerAction_LogOff)
+            return RunTool({"loginctl", "terminate-user", std::to_string(getuid())});
+        std::vector<std::string> arguments{
+            "systemctl", inAction == ePlt_PowerAction_Reboot ? "reboot" : "poweroff"};
+        if (inForce)
+            arguments.push_back("--ignore-inhibitors");
+        return RunTool(arguments);
+    }
+};
+
+Plt_DesktopActions sDesktopActions;
+std::atomic<Plt_SystemActions*> sInstalled{nullptr};
+} // namespace
+
+Plt_SystemActions& Plt_GetSystemActions()
+{
+    Plt_SystemActions* installed = sInstalled.load();
+    return installed ? *installed : sDesktopActions;
+}
+
+Plt_SystemActions* Plt_SetSystemActions(Plt_SystemActions* inActions)
+{
+    return sInstalled.exchange(inActions);
+}
