@@ -121,3 +121,19 @@ bool DM_SnapshotDataTypeAppliesToStrip(int32_t inScope, int32_t inStripType);
 // count is returned; outStrips holds room for 10.
 int32_t DM_SnapshotLinkedStrips(int32_t inScope, DM_StripType inStrip, DM_StripType inLinkedPartner,
                                 DM_StripType* outStrips);
+
+// Adds a strip to a snapshot's strip list through inAdd (a callable taking a DM_StripType and
+// answering success) and, once that succeeded, the strips that follow it, inCode playing the part
+// of the scope above. 1 after the first success, 0 when the first add fails.
+template <class TAdd>
+int32_t DM_AddStripWithLinked(int32_t inCode, DM_StripType inStrip, DM_StripType inLinkedPartner,
+                              TAdd&& inAdd)
+{
+    DM_StripType strips[10];
+    const int32_t count = DM_SnapshotLinkedStrips(inCode, inStrip, inLinkedPartner, strips);
+    if (!inAdd(strips[0]))
+        return 0;
+    for (int32_t i = 1; i < count; ++i)
+        inAdd(strips[i]);
+    return 1;
+}

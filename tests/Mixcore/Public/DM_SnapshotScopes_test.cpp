@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -123,6 +124,28 @@ TEST(DM_SnapshotScopes, LinkedStripsOfAnAdditionHaveNoRepeats)
     EXPECT_EQ(DM_SnapshotLinkedStrips(eRecallSafeDataScope_Fader, matrix2, matrix3, strips), 2);
     EXPECT_EQ(
         DM_SnapshotLinkedStrips(eRecallSafeDataScope_Fader, cChannel1, DM_StripType(), strips), 1);
+}
+
+TEST(DM_SnapshotScopes, AnAdditionReachesTheLinkedStripsOnlyAfterItsOwnSuccess)
+{
+    const DM_StripType matrix2(eStripType_Output_Matrix, 1);
+    std::vector<DM_StripType> added;
+    auto add = [&](DM_StripType inStrip)
+    {
+        added.push_back(inStrip);
+        return inStrip != cChannel1;
+    };
+    EXPECT_EQ(DM_AddStripWithLinked(eRecallSafeDataScope_Fader, cChannel1, cChannel2, add), 0);
+    EXPECT_EQ(added, std::vector<DM_StripType>{cChannel1});
+    added.clear();
+    EXPECT_EQ(DM_AddStripWithLinked(eRecallSafeDataScope_Fader, cChannel2, cChannel1, add), 1);
+    EXPECT_EQ(added, (std::vector<DM_StripType>{cChannel2, cChannel1}));
+    added.clear();
+    EXPECT_EQ(DM_AddStripWithLinked(23, matrix2, DM_StripType(), add), 1);
+    EXPECT_EQ(added.size(), 8u);
+    added.clear();
+    EXPECT_EQ(DM_AddStripWithLinked(eRecallSafeDataScope_Fader, cMains1, cMains2, add), 1);
+    EXPECT_EQ(added, std::vector<DM_StripType>{cMains1});
 }
 
 // Per scope 0-23 and strip type 1-8 (Channel, FX Return, Aux, Group, Matrix, ZK, Mains, VCA):
