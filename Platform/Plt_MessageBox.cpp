@@ -3,6 +3,7 @@
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_String.h"
 #include "Platform/Plt_File.h"
+#include "Platform/Plt_MessageBoxHelper.h"
 #include "Platform/Plt_Process.h"
 
 #include <atomic>
@@ -100,6 +101,12 @@ public:
         int answer = box.WaitForAnswer();
         if (inRequest.mOnWindow)
             inRequest.mOnWindow(nullptr);
+        if (answer == kPlt_MsgBoxNotShown)
+        {
+            // A display that is named but gone must not leave the question without its answer.
+            Plt_HeadlessMessageBox headless;
+            return headless.Show(inRequest);
+        }
         return answer;
     }
 
@@ -146,16 +153,19 @@ private:
                 std::lock_guard<std::mutex> lock(mMutex);
                 uint32_t code = 0;
                 if (!mProcess.GetExitCode(code))
-                    code = 255;
+                    code = kPlt_MsgBoxNoButton;
                 if (mRestart && !mEnded)
                 {
                     mRestart = false;
                     if (StartLocked())
                         continue;
                 }
-                return !mEnded && code < static_cast<uint32_t>(mRequest.mButtonCount)
-                           ? static_cast<int>(code)
-                           : -1;
+                if (mEnded)
+                    return -1;
+                if (code == kPlt_MsgBoxNotShown)
+                    return kPlt_MsgBoxNotShown;
+                return code < static_cast<uint32_t>(mRequest.mButtonCount) ? static_cast<int>(code)
+                                                                           : -1;
             }
         }
 

@@ -111,12 +111,21 @@ class DM_PatchBayIO
 {
 public:
     DM_PatchBayIO() = default;
+    // A word as it arrives in a request or a record, unchecked.
+    static DM_PatchBayIO FromRaw(uint16_t inValue)
+    {
+        DM_PatchBayIO point;
+        point.mValue = inValue;
+        return point;
+    }
 
     uint16_t GetRaw() const { return mValue; }
     // The 12-bit form: bit 11 (the direction) clear.
     uint16_t Get12Bits() const { return mValue & 0x7FF; }
 
     static bool IsValid12Bits(uint16_t inValue, bool inInput);
+    // The 12-bit form is valid for the direction that bit 11 gives.
+    bool IsValid() const { return IsValid12Bits(Get12Bits(), (mValue & cInputBit) != 0); }
     // Takes a valid 12-bit form with the direction; otherwise becomes None and answers false.
     bool SetFrom12Bits(uint16_t inValue, bool inInput);
     // 1-161; out of range: reported, None.

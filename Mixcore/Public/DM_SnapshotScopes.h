@@ -105,6 +105,10 @@ struct DM_SnapshotRecallSafe : Cmn_BitMask<cMaxNumberStrips * eRecallSafeDataSco
     bool IsSafe(int32_t inScope, DM_StripType inStrip) const;
     // True when the bit changed.
     bool SetSafe(int32_t inScope, DM_StripType inStrip, bool inSafe);
+    // The source strip's bits of every data scope become the target strip's bits here; the source
+    // may be this grid.
+    void CopyStrip(const DM_SnapshotRecallSafe& inSource, DM_StripType inSourceStrip,
+                   DM_StripType inTargetStrip);
     // Sets the opposite of the strip's bit on the strip and on every strip that follows it
     // (DM_SnapshotLinkedStrips); true when the strip's own bit changed.
     bool ToggleSafe(int32_t inScope, DM_StripType inStrip, DM_StripType inLinkedPartner);

@@ -59,8 +59,11 @@ template <class T, size_t N> void Fill(T (&outArray)[N], const T& inValue)
 
 DM_SnapshotEQBand* DM_Snapshot4BandEQ::GetNthBand(int32_t inNthBand)
 {
-    if (!Cmn_VERIFY(inNthBand >= 1 && inNthBand <= eEQBand_TotalNumber))
+    if (inNthBand < 1 || inNthBand > cNumberBands)
     {
+        // The text names the strips' count of bands, which this one equals.
+        Cmn_Assert::FailedVerify("inNthBand >= 1 && inNthBand <= eEQBand_TotalNumber", __FILE__,
+                                 __LINE__);
         static DM_SnapshotEQBand sDefaultBand;
         sDefaultBand = DM_SnapshotEQBand();
         return &sDefaultBand;
@@ -101,22 +104,22 @@ int8_t* DM_SnapshotMatrixMix::GetSourcePan(int32_t inSrcIndex)
 {
     if (!SourceIndexIsValid(inSrcIndex, __LINE__))
         return SharedZero<int8_t>();
-    return &mPans[inSrcIndex];
+    return &mPan[inSrcIndex];
 }
 
-uint16_t* DM_SnapshotMatrixMix::GetSourceSend(int32_t inSrcIndex)
+uint16_t* DM_SnapshotMatrixMix::GetSourceLevel(int32_t inSrcIndex)
 {
     if (!SourceIndexIsValid(inSrcIndex, __LINE__))
         return SharedZero<uint16_t>();
-    return &mSends[inSrcIndex];
+    return &mLevel[inSrcIndex];
 }
 
 void DM_SnapshotMatrixMix::ClearSources(int32_t inCount)
 {
     for (int32_t source = 0; source < inCount && source < eMatrixSendType_TotalNumber; ++source)
     {
-        mPans[source] = 0;
-        mSends[source] = 0;
+        mPan[source] = 0;
+        mLevel[source] = 0;
     }
 }
 

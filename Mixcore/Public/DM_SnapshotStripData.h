@@ -7,16 +7,13 @@
 #include "Mixcore/Public/DM_ExternalSource.h"
 #include "Mixcore/Public/DM_PatchBayIO.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_Name.h"
+#include "Mixcore/Public/DM_PropertySystem/DM_Snapshot.h"
 #include "Mixcore/Public/DM_StripType.h"
 
 #include <cstddef>
 #include <cstdint>
 
-constexpr int32_t cMaxNumberAuxSendBusPairs = 12;
 constexpr int32_t cNumberBandsIn31BandEQ = 31;
-constexpr int32_t eEQBand_TotalNumber = 4;
-constexpr int32_t eMatrixSendType_TotalNumber = 12;
-constexpr int32_t eMatrixSendPairType_TotalNumber = 6;
 
 // Fader pan or balance, then the width of a stereo strip (0 for mono), -100 to +100 each.
 struct DM_SnapshotPan
@@ -42,15 +39,6 @@ struct DM_SnapshotInput
 };
 static_assert(sizeof(DM_SnapshotInput) == 4);
 
-// Bits 0-10 and 12-22 the left and right gains (signed 11-bit); bit 27 pad and phantom not stored,
-// bit 28 gains not stored, bit 29 phase, bit 30 pad, bit 31 phantom power.
-struct DM_SnapshotPreAmp
-{
-    static constexpr uint32_t cNothingStored = 0x18000000;
-    uint32_t mValue = cNothingStored;
-};
-static_assert(sizeof(DM_SnapshotPreAmp) == 4);
-
 struct DM_SnapshotEQBand
 {
     uint8_t mIsIn = 0;
@@ -64,39 +52,17 @@ static_assert(sizeof(DM_SnapshotEQBand) == 8);
 // EQ in, analog EQ active, then the four bands of the active set.
 struct DM_Snapshot4BandEQ
 {
+    static constexpr int32_t cNumberBands = 4;
+
     uint8_t mIsIn = 0;
     uint8_t mIsAnalog = 0;
-    DM_SnapshotEQBand mBands[eEQBand_TotalNumber];
+    DM_SnapshotEQBand mBands[cNumberBands];
 
     // Bands 1-4; another number is reported and gives a shared default band.
     DM_SnapshotEQBand* GetNthBand(int32_t inNthBand);
     const DM_SnapshotEQBand* GetNthBand(int32_t inNthBand) const;
 };
 static_assert(sizeof(DM_Snapshot4BandEQ) == 34);
-
-// Bits 0-11 the level, bit 14 on, bit 15 pre-fader.
-struct DM_SnapshotAuxSend
-{
-    uint16_t mValue = 0;
-};
-
-// The pair's pan (kept for a stereo-linked pair), then the sends of its two aux buses.
-struct DM_SnapshotAuxPair
-{
-    uint16_t mPan = 0;
-    DM_SnapshotAuxSend mSides[2];
-};
-static_assert(sizeof(DM_SnapshotAuxPair) == 6);
-
-struct DM_SnapshotAuxSet
-{
-    DM_SnapshotAuxPair mPairs[cMaxNumberAuxSendBusPairs];
-
-    // Pairs 0-11; another index is reported and gives a shared zero pair.
-    DM_SnapshotAuxPair* GetPair(int32_t inAuxPairIndex);
-    const DM_SnapshotAuxPair* GetPair(int32_t inAuxPairIndex) const;
-};
-static_assert(sizeof(DM_SnapshotAuxSet) == 72);
 
 // Main-bus bits (0 LR, 1 centre or mono), group-bus bits, then per group bus the stereo flag (bus
 // mode 0) or the link flag of its pair (other modes).
@@ -143,23 +109,8 @@ struct DM_SnapshotDynamics
 };
 static_assert(sizeof(DM_SnapshotDynamics) == 32);
 
-// A matrix mix: the user source, then per source a pan and a send (bits 0-11 the signed level,
-// bit 15 on).
-struct DM_SnapshotMatrixMix
-{
-    DM_ExternalSource mUserSource;
-    int8_t mPans[eMatrixSendType_TotalNumber] = {};
-    uint16_t mSends[eMatrixSendType_TotalNumber] = {};
-
-    // Sources 0-11; another index is reported and gives a shared zero element.
-    int8_t* GetSourcePan(int32_t inSrcIndex);
-    uint16_t* GetSourceSend(int32_t inSrcIndex);
-    // Pans and sends of the first inCount sources to 0.
-    void ClearSources(int32_t inCount);
-};
-static_assert(sizeof(DM_SnapshotMatrixMix) == 40);
-
-// A ZK mix: a matrix mix, then the limiter (bits 0-9 the signed level, bit 15 in).
+// A ZK mix: a matrix mix (DM_SnapshotMatrixMix: the user source, then per source a pan and a
+// level word), then the limiter (bits 0-9 the signed level, bit 15 in).
 struct DM_SnapshotZKMix
 {
     DM_SnapshotMatrixMix mMix;
@@ -167,24 +118,6 @@ struct DM_SnapshotZKMix
     uint16_t mPadding = 0;
 };
 static_assert(sizeof(DM_SnapshotZKMix) == 44);
-
-struct DM_SnapshotMixSourceIndexes
-{
-    int32_t mIndexes[eMatrixSendType_TotalNumber] = {};
-
-    // Sources 0-11; another index is reported and gives a shared zero element.
-    int32_t* GetSourceIndexPtr(int32_t inSrcIndex);
-};
-static_assert(sizeof(DM_SnapshotMixSourceIndexes) == 48);
-
-struct DM_SnapshotMixSourceLinks
-{
-    uint8_t mLinks[eMatrixSendPairType_TotalNumber] = {};
-
-    // Pairs 0-5; another index is reported and gives a shared zero element.
-    uint8_t* GetPairLinkPtr(int32_t inSrcPairIndex);
-};
-static_assert(sizeof(DM_SnapshotMixSourceLinks) == 6);
 
 struct DM_SnapshotStripData
 {

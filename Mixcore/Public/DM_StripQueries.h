@@ -1,6 +1,7 @@
 // What the value types ask of the console about strips and the effect rack. The console installs
 // itself; without one every valid strip counts as available, mono, unlinked and named by its short
-// name, no strip drives an output, and every rack slot is empty.
+// name, no strip drives an output, and every rack slot is empty. The strip questions beyond
+// availability and stereo have those answers unless the installed console gives its own.
 #pragma once
 
 #include "Mixcore/Public/DM_StripType.h"
@@ -11,12 +12,15 @@ public:
     virtual bool StripIsAvailable(DM_StripType inStrip) const = 0;
     virtual bool IsStereo(DM_StripType inStrip) const = 0;
     // One side of a linked pair of mono strips.
-    virtual bool HasLinkedPartner(DM_StripType inStrip) const = 0;
+    virtual bool HasLinkedPartner(DM_StripType) const { return false; }
     // The user's name when it has one, else the default name.
-    virtual Cmn_String GetDisplayName(DM_StripType inStrip) const = 0;
-    virtual Cmn_String GetDefaultName(DM_StripType inStrip) const = 0;
+    virtual Cmn_String GetDisplayName(DM_StripType inStrip) const
+    {
+        return GetDefaultName(inStrip);
+    }
+    virtual Cmn_String GetDefaultName(DM_StripType inStrip) const { return inStrip.GetShortName(); }
     // How many outputs the strip's main output side drives.
-    virtual int32_t GetNumberAssignedOutputs(DM_StripType inStrip, ESide inSide) const = 0;
+    virtual int32_t GetNumberAssignedOutputs(DM_StripType, ESide) const { return 0; }
 
     static DM_IF_StripQueries* sQueries;
     static bool IsAvailable(DM_StripType inStrip)

@@ -1,7 +1,9 @@
-// Shows one message box with SDL and exits with the index of the chosen button, 255 when the box
-// was closed without one or could not be shown.
+// Shows one message box with SDL and exits with the index of the chosen button, or with one of the
+// codes of Plt_MessageBoxHelper.h when the box was closed without one or could not be shown.
 //   kestro-msgbox <caption> <text> <style> <default> <escape> <label>...
 // Texts are UTF-8; the style word carries the icon in its bits 0xF0.
+#include "Platform/Plt_MessageBoxHelper.h"
+
 #include <SDL.h>
 
 #include <pthread.h>
@@ -15,8 +17,6 @@
 
 namespace
 {
-constexpr int kNoButton = 255;
-
 Uint32 IconFlags(unsigned long inStyle)
 {
     switch (inStyle & 0xF0)
@@ -42,7 +42,7 @@ void DieWithTheHelper()
 {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != sHelper)
-        _exit(kNoButton);
+        _exit(kPlt_MsgBoxNoButton);
 }
 } // namespace
 
@@ -58,7 +58,7 @@ int main(int argc, char** argv)
     if (argc < 6 || argc > 9)
     {
         std::fprintf(stderr, "usage: kestro-msgbox caption text style default escape label...\n");
-        return kNoButton;
+        return kPlt_MsgBoxNotShown;
     }
     // Nor does a box outlive a program that dies while asking.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -96,5 +96,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kestro-msgbox: %s\n", SDL_GetError());
     if (video)
         SDL_Quit();
-    return shown && chosen >= 0 && chosen < static_cast<int>(buttons.size()) ? chosen : kNoButton;
+    if (!shown)
+        return kPlt_MsgBoxNotShown;
+    return chosen >= 0 && chosen < static_cast<int>(buttons.size()) ? chosen : kPlt_MsgBoxNoButton;
 }

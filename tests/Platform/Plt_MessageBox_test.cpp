@@ -215,10 +215,15 @@ TEST_F(Plt_DesktopMessageBoxTest, IsEndedByItsProgram)
 
 TEST(Plt_MessageBox, WithoutADisplayAnswersTheDefaultButton)
 {
-    ScopedEnv display("DISPLAY", nullptr);
-    ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
-    Kt::Peer peer("kt_msgbox_peer");
-    ASSERT_TRUE(peer.Start({"ask"}));
-    EXPECT_EQ(peer.ExitCode(), 2);
+    // No display named, and one named that is not there (the box cannot be shown at all).
+    for (const char* name : {static_cast<const char*>(nullptr), ":4711"})
+    {
+        SCOPED_TRACE(name ? name : "none");
+        ScopedEnv display("DISPLAY", name);
+        ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+        Kt::Peer peer("kt_msgbox_peer");
+        ASSERT_TRUE(peer.Start({"ask"}));
+        EXPECT_EQ(peer.ExitCode(), 2);
+    }
 }
 } // namespace

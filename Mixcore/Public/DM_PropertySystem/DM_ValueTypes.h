@@ -21,6 +21,7 @@
 #include "Mixcore/Public/DM_TimeCode.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 // Enumerations held by properties (EPreviewMode is the property system's own).
@@ -85,13 +86,33 @@ struct DM_XFade
     }
 };
 
+// Gives a physical output to a side of a strip (its main or direct out) or to the monitor bus of
+// that side. The GUI sends it byte for byte, so the layout is fixed.
 struct DM_StripOutputAssignCommand
 {
-    DM_StripType mStrip;
-    uint16_t mFlags = 0;
-    uint32_t mArguments[3] = {};
+    DM_StripType mStripType;
+    uint16_t mPadding1 = 0;
+    ESide mSide = eSide_Left;
+    bool mDirectOut = false;
+    uint8_t mPadding2 = 0;
+    DM_PatchBayIO mOutput;
+    bool mMonitorBus = false;
+    uint8_t mPadding3[3] = {};
+
+    DM_StripOutputAssignCommand() = default;
+    DM_StripOutputAssignCommand(DM_StripType inStripType, ESide inSide, bool inDirectOut,
+                                DM_PatchBayIO inOutput, bool inMonitorBus)
+        : mStripType(inStripType), mSide(inSide), mDirectOut(inDirectOut), mOutput(inOutput),
+          mMonitorBus(inMonitorBus)
+    {
+    }
     bool operator==(const DM_StripOutputAssignCommand&) const = default;
 };
+static_assert(sizeof(DM_StripOutputAssignCommand) == 16);
+static_assert(offsetof(DM_StripOutputAssignCommand, mSide) == 4);
+static_assert(offsetof(DM_StripOutputAssignCommand, mDirectOut) == 8);
+static_assert(offsetof(DM_StripOutputAssignCommand, mOutput) == 10);
+static_assert(offsetof(DM_StripOutputAssignCommand, mMonitorBus) == 12);
 
 // A command record: domain, command and three arguments.
 struct DM_Command
@@ -205,9 +226,18 @@ using DM_StageStatus = DM_NumberValue<struct DM_StageStatusTag, uint32_t>;
 using DM_DaskelStatus = DM_NumberValue<struct DM_DaskelStatusTag, uint32_t>;
 using DM_FOHPSUStatus = DM_NumberValue<struct DM_FOHPSUStatusTag, uint32_t>;
 
+// An inclusive range of 1-based numbers (snapshots or events); empty when it starts at 0 or below.
 struct DM_Range
 {
-    int32_t mMinimum = 0;
-    int32_t mMaximum = 0;
+    int32_t mStartNumber = 0;
+    int32_t mEndNumber = 0;
+
+    // Wraps like the 32-bit subtraction it is, never overflows.
+    int32_t GetCount() const
+    {
+        if (mStartNumber <= 0)
+            return 0;
+        return static_cast<int32_t>(int64_t{mEndNumber} - mStartNumber + 1);
+    }
     bool operator==(const DM_Range&) const = default;
 };

@@ -618,7 +618,7 @@ TEST_F(DM_SnapshotTest, ABadIndexGivesASharedZeroElementInsteadOfARecordAddress)
         {"'inSrcIndex >=0 && inSrcIndex < eMatrixSendType_TotalNumber' failed",
          [&]
          {
-             return data.GetMatrixStripMix(0)->GetSourceSend(12);
+             return data.GetMatrixStripMix(0)->GetSourceLevel(12);
          }},
         {"'inSrcIndex >=0 && inSrcIndex < eMatrixSendType_TotalNumber' failed",
          [&]
@@ -656,25 +656,25 @@ TEST_F(DM_SnapshotTest, ClearMixSourcesClearsPansAndSendsOnly)
         {
             data.mZKStripMixData[i].mMix.mUserSource.SetFromRaw(0x10000003, false);
             data.mZKStripMixData[i].mLimiter = 0x8010;
-            data.mMatrixStripMixData[i].mPans[0] = 5;
-            std::fill(std::begin(data.mZKStripMixData[i].mMix.mPans),
-                      std::end(data.mZKStripMixData[i].mMix.mPans), int8_t(-3));
-            std::fill(std::begin(data.mZKStripMixData[i].mMix.mSends),
-                      std::end(data.mZKStripMixData[i].mMix.mSends), uint16_t(0x8100));
+            data.mMatrixStripMixData[i].mPan[0] = 5;
+            std::fill(std::begin(data.mZKStripMixData[i].mMix.mPan),
+                      std::end(data.mZKStripMixData[i].mMix.mPan), int8_t(-3));
+            std::fill(std::begin(data.mZKStripMixData[i].mMix.mLevel),
+                      std::end(data.mZKStripMixData[i].mMix.mLevel), uint16_t(0x8100));
             data.mZKStripMixSourceIndexesData[i].mIndexes[0] = 7;
         }
         s->ClearMixSources(false, firstEight);
         for (int32_t i = 0; i < 8; ++i)
         {
             const DM_SnapshotZKMix& mix = data.mZKStripMixData[i];
-            EXPECT_EQ(mix.mMix.mPans[7], 0);
-            EXPECT_EQ(mix.mMix.mSends[7], 0);
-            EXPECT_EQ(mix.mMix.mPans[8], firstEight ? -3 : 0);
-            EXPECT_EQ(mix.mMix.mSends[11], firstEight ? 0x8100 : 0);
+            EXPECT_EQ(mix.mMix.mPan[7], 0);
+            EXPECT_EQ(mix.mMix.mLevel[7], 0);
+            EXPECT_EQ(mix.mMix.mPan[8], firstEight ? -3 : 0);
+            EXPECT_EQ(mix.mMix.mLevel[11], firstEight ? 0x8100 : 0);
             EXPECT_EQ(mix.mMix.mUserSource.GetRaw(), 0x10000003u);
             EXPECT_EQ(mix.mLimiter, 0x8010);
             EXPECT_EQ(data.mZKStripMixSourceIndexesData[i].mIndexes[0], 7);
-            EXPECT_EQ(data.mMatrixStripMixData[i].mPans[0], 5);
+            EXPECT_EQ(data.mMatrixStripMixData[i].mPan[0], 5);
         }
     }
 }

@@ -1,0 +1,33 @@
+// What the data model asks of its effect rack, reached through the process-wide rack pointer.
+#pragma once
+
+class FX_IF_Rack
+{
+public:
+    virtual ~FX_IF_Rack() = default;
+
+    // Sets the hold flag and answers its previous state. While it is set the rack records the
+    // effect changes asked of it instead of sending them to the plug-in host; a new rack starts
+    // held.
+    virtual bool HoldUpdates() = 0;
+    // Clears the hold flag, then sends what was recorded meanwhile.
+    virtual void ReleaseUpdates() = 0;
+};
+
+// Null until the effect manager has created the rack.
+extern FX_IF_Rack* gFXRack;
+
+// Holds the rack's updates for its lifetime. Only the scope that turned the hold on turns it off,
+// so scopes nest and one begun while the rack is already held leaves it held.
+class FX_RackHoldScope
+{
+public:
+    FX_RackHoldScope();
+    ~FX_RackHoldScope();
+    FX_RackHoldScope(const FX_RackHoldScope&) = delete;
+    FX_RackHoldScope& operator=(const FX_RackHoldScope&) = delete;
+
+private:
+    // Also set when there was no rack, so that the end releases nothing.
+    bool mAlreadyHeld = true;
+};

@@ -1,0 +1,316 @@
+#include "Mixcore/Public/DM_Strip.h"
+
+#include "LSCmn/Cmn_Assert.h"
+
+DM_IF_StripConsole* DM_IF_StripConsole::sConsole = nullptr;
+
+namespace
+{
+constexpr int32_t kVCACutLevel = -600; // -60.0 dB
+constexpr int32_t kHWInsertFeatureRow = 20;
+constexpr int32_t kAnalogHWInsertDelay = 42;
+constexpr int32_t kDigitalHWInsertDelay = 95;
+constexpr int32_t kPlugInInsertDelay = 2;
+constexpr int32_t kAnyInsertDelay = 3;
+
+DM_VCAStrip* GetVCA(int32_t inIndex)
+{
+    if (DM_IF_StripConsole::sConsole == nullptr)
+        return nullptr;
+    return static_cast<DM_VCAStrip*>(
+        DM_IF_StripConsole::sConsole->GetStrip(DM_StripType(eStripType_VCA, inIndex)));
+}
+
+// Calls inVisit with each VCA (and its number 1..8) whose bit is set in inMembership.
+template <class F> void ForEachVCA(Cmn_SimpleBitMask<8, unsigned char> inMembership, F inVisit)
+{
+    for (int32_t vca = 0; vca < cMaxNumberVCAStrips; ++vca)
+        if (inMembership.IsSet(vca))
+            if (DM_VCAStrip* strip = GetVCA(vca))
+                inVisit(*strip, vca + 1);
+}
+
+void VisitOutputsOf(DM_OutputUser inUser, const DM_AudioStrip::OutputVisitor& inVisitor)
+{
+    const DM_OutputAssignments assignments = DM_IF_StripConsole::sConsole->GetOutputAssignments();
+    int32_t cursor = 0;
+    DM_PatchBayIO output;
+    while (assignments.GetNextOutput(cursor, inUser, output))
+        inVisitor(output);
+}
+
+bool IsStageIO(DM_PatchBayIO inPatch)
+{
+    return inPatch.GetType() == ePatchBayType_Stage1 || inPatch.GetType() == ePatchBayType_Stage2;
+}
+} // namespace
+
+// DM_Strip
+
+DM_Strip::DM_Strip(EStripType inType) : mStripType(inType, sStripCounter++)
+{
+    mResetRequest.SetAlwaysPublish(true);
+    mSelectionRequest.SetAlwaysPublish(true);
+    mSoloRequest.SetAlwaysPublish(true);
+
+    mIsStereo.SetStoredValue(false);
+    mIsSelected.SetStoredValue(false);
+    mIsSoloed.SetStoredValue(false);
+    mIsSoloSafe.SetStoredValue(false);
+    mIsAutoIsolated.SetStoredValue(false);
+    mExplicitMute.SetStoredValue(true);
+    mIsMuted.SetStoredValue(false);
+    mFader.SetStoredValue(0);
+    mSkipMultiEdit.SetStoredValue(false);
+}
+
+void DM_Strip::Reset(bool inKeepLevels)
+{
+    mIsMuted.RequestSetValue(false);
+    mSoloRequest.RequestSetValue(DM_SoloRequest{});
+    mIsAutoIsolated.RequestSetValue(false);
+    if (!inKeepLevels)
+        DM_RequestDefault(mFader);
+}
+
+// DM_VCAStrip
+
+DM_VCAStrip::DM_VCAStrip() : DM_Strip(eStripType_VCA) {}
+
+void DM_VCAStrip::SetVCAMember(bool inAdd, DM_AudioStrip* inAudioStrip)
+{
+    if (!Cmn_VERIFY(inAudioStrip))
+        return;
+    if (inAdd)
+        mMembers.insert(inAudioStrip);
+    else
+        mMembers.erase(inAudioStrip);
+    inAudioStrip->UpdateSoloedByVCA(true);
+}
+
+void DM_VCAStrip::UpdateMembersVCASolo()
+{
+    for (DM_AudioStrip* member : mMembers)
+        member->UpdateSoloedByVCA();
+}
+
+// DM_AudioStrip
+
+DM_AudioStrip::DM_AudioStrip(EStripType inType) : DM_Strip(inType)
+{
+    mDirectOutLevel.ClearCallbackFlag();
+    mInsertDelay.ClearCallbackFlag();
+
+    mLRBusIsAssigned.SetStoredValue(false);
+    mCMonoBusIsAssigned.SetStoredValue(false);
+    mPhaseIsInverted.SetStoredValue(false);
+    mDirectOutIsOn.SetStoredValue(false);
+    mDirectOutLevel.SetStoredValue(0);
+    mSWInsertLastAccessed.SetStoredValue(static_cast<EInsertSlot>(1));
+    mHWInsertIsOn.SetStoredValue(false);
+    mMapCompOverGatePlugIn.SetStoredValue(true);
+    mInsertDelay.SetStoredValue(0);
+    mIsSoloedByVCA.SetStoredValue(false);
+    // Four groups of four, consulted when a plug-in is mapped onto the surface's EQ section.
+    for (int32_t i = 0; i < cNumberEQControlTypes; ++i)
+        mEQControlTypes[i].SetStoredValue(static_cast<EEQControlType>((i / 4) % 2 == 0 ? 1 : 2));
+    for (DM_Property<DM_PatchBayIO>& patch : mHWInsertPatch)
+        patch.SetStoredValue(DM_PatchBayIO());
+    for (int32_t i = 0; i < cNumberSWInserts; ++i)
+    {
+        mSWInsertSet[i].SetStoredValue(0);
+        mSWInsert[i].SetStoredValue(0);
+    }
+}
+
+void DM_AudioStrip::Reset(bool inKeepLevels)
+{
+    DM_Strip::Reset(inKeepLevels);
+    DM_RequestDefault(mMainPan);
+    DM_RequestDefault(mMainPanWidth);
+    mLRBusIsAssigned.RequestSetValue(false);
+    mCMonoBusIsAssigned.RequestSetValue(false);
+    mPhaseIsInverted.RequestSetValue(false);
+    mDelay.mIsIn.RequestSetValue(false);
+    DM_RequestDefault(mDelay.mTime);
+    mDirectOutIsOn.RequestSetValue(false);
+    DM_RequestDefault(mDirectOutPickOffPoint);
+    DM_RequestDefault(mDirectOutLevel);
+    mHWInsertIsOn.RequestSetValue(false);
+    DM_RequestDefault(mHWInsertPosition);
+    mMuteGroups.RequestSetValue({});
+    mVCAMembership.RequestSetValue({});
+    mExplicitMute.RequestSetValue(true);
+    for (DM_Property<DM_PatchBayIO>& patch : mHWInsertPatch)
+        patch.RequestSetValue(DM_PatchBayIO());
+    for (DM_Property<int32_t>& slot : mSWInsertSet)
+        slot.RequestSetValue(0);
+    mSWInsertLastAccessed.RequestSetValue(static_cast<EInsertSlot>(1));
+
+    if (inKeepLevels || DM_IF_StripConsole::sConsole == nullptr)
+        return;
+    DM_IF_StripConsole::sConsole->RemoveStripOutputs(mStripType, eSide_Left, true);
+    if (mIsStereo.GetValue())
+        DM_IF_StripConsole::sConsole->RemoveStripOutputs(mStripType, eSide_Right, true);
+}
+
+bool DM_AudioStrip::IsImplicitlyMuted() const
+{
+    const EPreviewMode previewMode = DM_PropertyBase::GetPreviewMode();
+    if (!mExplicitMute.GetValue() && previewMode != ePreviewMode_Preview)
+        return false;
+
+    const DM_IF_StripConsole* console = DM_IF_StripConsole::sConsole;
+    if (previewMode == ePreviewMode_Off && console != nullptr && !console->IsMuteGroupLockoutOn() &&
+        (mMuteGroups.GetValue().mBits & console->GetActiveMuteGroups()) != 0)
+        return true;
+
+    bool mutedByVCA = false;
+    ForEachVCA(mVCAMembership.GetValue(),
+               [&](DM_VCAStrip& inVCA, int32_t) { mutedByVCA |= inVCA.mIsMuted.GetValue(); });
+    return mutedByVCA;
+}
+
+int32_t DM_AudioStrip::GetVCACut() const
+{
+    const Cmn_SimpleBitMask<8, unsigned char> membership = mVCAMembership.GetValue();
+    if (membership.mBits == 0)
+        return 0;
+    int32_t sum = 0;
+    int32_t count = 0;
+    int32_t number = 0;
+    ForEachVCA(membership,
+               [&](DM_VCAStrip& inVCA, int32_t inNumber)
+               {
+                   sum += inVCA.mFader.GetValue();
+                   ++count;
+                   number = inNumber;
+               });
+    if (count == 0 || sum > kVCACutLevel)
+        return 0;
+    return count == 1 ? number : -1;
+}
+
+int32_t DM_AudioStrip::GetInsertsDelay() const
+{
+    return GetStripInsertsDelay();
+}
+
+int32_t DM_AudioStrip::GetStripInsertsDelay() const
+{
+    DM_IF_StripConsole* console = DM_IF_StripConsole::sConsole;
+    int32_t delay = 0;
+    bool counted = false;
+
+    if (mHWInsertIsOn.GetValue() && console != nullptr &&
+        console->IsFeatureAvailable(kHWInsertFeatureRow))
+    {
+        DM_PatchBayIO hwInsert = mHWInsertPatch[eSide_Left].GetValue();
+        if (hwInsert.IsNone() && mIsStereo.GetValue())
+            hwInsert = mHWInsertPatch[eSide_Right].GetValue();
+        // Stage I/O cannot carry an insert; such a patch is reported and left out.
+        if (!hwInsert.IsNone() &&
+            (!IsStageIO(hwInsert) ||
+             Cmn_Assert::FailedVerify("!hwInsert.IsStageIO()", __FILE__, __LINE__)))
+        {
+            delay += hwInsert.IsAnalog() ? kAnalogHWInsertDelay : kDigitalHWInsertDelay;
+            counted = true;
+        }
+    }
+
+    // The second side of a linked pair runs the inserts of its first side.
+    const DM_AudioStrip* inserts = this;
+    DM_StripType buddyStripType;
+    bool isFirstSide = true;
+    if (console != nullptr &&
+        console->GetLinkedPartnerStrip(mStripType, buddyStripType, isFirstSide) && !isFirstSide)
+    {
+        DM_Strip* buddy = nullptr;
+        if (Cmn_VERIFY(buddyStripType.IsAnAudioMaster()))
+            buddy = console->GetStrip(buddyStripType);
+        inserts = static_cast<const DM_AudioStrip*>(buddy);
+    }
+    for (int32_t i = 0; inserts != nullptr && i < cNumberSWInserts; ++i)
+    {
+        const int32_t rackPos = inserts->mSWInsert[i].GetValue();
+        int32_t plugInDelay = 0;
+        if (rackPos > 0 && console->GetActivePlugInDelay(rackPos, plugInDelay))
+        {
+            delay += plugInDelay + kPlugInInsertDelay;
+            counted = true;
+        }
+    }
+
+    return counted ? delay + kAnyInsertDelay : delay;
+}
+
+int32_t DM_AudioStrip::GetSWInsertRackPos(int32_t inSlot) const
+{
+    if (inSlot < eInsertSlot_FirstSWInsert || inSlot > eInsertSlot_LastSWInsert)
+        return 0;
+    return mSWInsert[inSlot - 1].GetValue();
+}
+
+DM_Property<int32_t>* DM_AudioStrip::GetSWInsert(int32_t inSlot)
+{
+    const int32_t slot = inSlot;
+    if (!Cmn_VERIFY(slot >= eInsertSlot_FirstSWInsert) ||
+        !Cmn_VERIFY(slot <= eInsertSlot_LastSWInsert))
+        return nullptr;
+    return &mSWInsert[slot - 1];
+}
+
+void DM_AudioStrip::UpdateSoloedByVCA(bool inOnlineMembership)
+{
+    const Cmn_SimpleBitMask<8, unsigned char> membership =
+        inOnlineMembership ? mVCAMembership.GetOnlineValue() : mVCAMembership.GetValue();
+    bool soloed = false;
+    ForEachVCA(membership,
+               [&](DM_VCAStrip& inVCA, int32_t) { soloed |= inVCA.mIsSoloed.GetValue(); });
+    mIsSoloedByVCA.RequestSetValue(soloed);
+}
+
+void DM_AudioStrip::VisitAssignedOutputs(bool inDirectOut, int32_t inSides,
+                                         const OutputVisitor& inVisitor) const
+{
+    if (DM_IF_StripConsole::sConsole == nullptr)
+        return;
+    DM_OutputUser first;
+    if (first.InitAsStripOutput(mStripType, eSide_Left, inDirectOut) && inSides != 2)
+        VisitOutputsOf(first, inVisitor);
+    DM_OutputUser second;
+    if (inSides != 1 && mIsStereo.GetValue() &&
+        second.InitAsStripOutput(mStripType, eSide_Right, inDirectOut))
+        VisitOutputsOf(second, inVisitor);
+}
+
+void DM_AudioStrip::VisitDirectOutputs(const OutputVisitor& inVisitor) const
+{
+    VisitOutputsOfKind(eOutputUserType_DirectOutput, inVisitor);
+}
+
+void DM_AudioStrip::VisitMainOutputs(const OutputVisitor& inVisitor) const
+{
+    VisitOutputsOfKind(eOutputUserType_StripOutput, inVisitor);
+}
+
+void DM_AudioStrip::VisitOutputsOfKind(uint32_t inKind, const OutputVisitor& inVisitor) const
+{
+    if (DM_IF_StripConsole::sConsole == nullptr)
+        return;
+    // Output number 1 in bits 24-31, the left side in bit 15.
+    const uint32_t word = static_cast<uint32_t>(mStripType.mValue) << 3 | 0x01000000 | inKind;
+    for (uint32_t side : {0x8000u, 0u})
+    {
+        if (side == 0 && !mIsStereo.GetValue())
+            break;
+        DM_OutputUser user;
+        user.SetFromRaw(word | side, false);
+        if (!user.IsValid())
+        {
+            Cmn_Assert::FailedVerify("IsValid()", __FILE__, __LINE__);
+            user.SetFromRaw(DM_OutputUser::cDefault, false);
+        }
+        VisitOutputsOf(user, inVisitor);
+    }
+}
