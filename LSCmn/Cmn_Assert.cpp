@@ -3,6 +3,7 @@
 #include "LSCmn/Cmn_Dialog.h"
 #include "LSCmn/Cmn_FS.h"
 #include "LSCmn/Cmn_FolderFinder.h"
+#include "LSCmn/Cmn_LibraryStartup.h"
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_OrderedInit.h"
 #include "LSCmn/Cmn_RepeatCounter.h"
@@ -49,32 +50,32 @@ struct Cmn_FailureLocation
 // Failure messages are keyed by file and line alone, whatever their text.
 const char cEmptyText[] = "";
 
-struct Cmn_FailureState
-{
-    Cmn_Benaphore mRepeatLock;
-    std::map<Cmn_FailureLocation, Cmn_RepeatCounter> mRepeats;
-    // Guarded by mFailureLock, which the dialog holds.
-    std::set<Cmn_FailureLocation> mAlwaysContinue;
-    Cmn_CriticalSection mFailureLock;
-    // Filled during start-up, before failures are expected.
-    std::vector<void (*)()> mContextTracers;
-};
+// The failure records are library globals (Cmn_LibraryStartup.h): a failure that a program's
+// static destructor reports at exit still finds them, since the program's statics go first.
+// Filled during start-up, before failures are expected.
+Cmn_LibraryGlobal<std::vector<void (*)()>, eCmn_LibraryGlobal_ContextTracers>
+    sContextTracers Cmn_LIBRARY_GLOBAL(eCmn_LibraryGlobal_ContextTracers);
+// Serialises failure dialogs, crash dumps and the crash report.
+Cmn_LibraryGlobal<Cmn_CriticalSection, eCmn_LibraryGlobal_FailureLock>
+    sFailureLock Cmn_LIBRARY_GLOBAL(eCmn_LibraryGlobal_FailureLock);
 
-// Never destroyed: a failure reported by a static destructor at exit still finds its maps.
-Cmn_FailureState& State()
+struct Cmn_RepeatFilter
 {
-    static Cmn_FailureState& sState = *new Cmn_FailureState;
-    return sState;
-}
+    Cmn_Benaphore mLock;
+    std::map<Cmn_FailureLocation, Cmn_RepeatCounter> mRepeats;
+    // Guarded by sFailureLock, which the dialog holds.
+    std::set<Cmn_FailureLocation> mAlwaysContinue;
+};
+Cmn_LibraryGlobal<Cmn_RepeatFilter, eCmn_LibraryGlobal_RepeatFilter>
+    sRepeatFilter Cmn_LIBRARY_GLOBAL(eCmn_LibraryGlobal_RepeatFilter);
 
 std::atomic<int32_t> sInProgress{0};
 std::atomic<uint64_t> sNextMemoryTrace{0};
 
 bool ShouldReport(const Cmn_FailureLocation& inLocation)
 {
-    Cmn_FailureState& state = State();
-    Cmn_BenaphoreLocker lock(&state.mRepeatLock);
-    return state.mRepeats[inLocation].ShouldReport(Cmn_Time::GetInMilliseconds());
+    Cmn_BenaphoreLocker lock(&sRepeatFilter.mLock);
+    return sRepeatFilter.mRepeats[inLocation].ShouldReport(Cmn_Time::GetInMilliseconds());
 }
 
 // The "Stop" answer's way out: the dump the tester asks for, then the process ends at once with
@@ -101,15 +102,14 @@ void ShowFailureDialog(const char* inMessage, const char* inContinueLabel, const
 {
     if (Cmn_TestModeLevel() < 2)
         return;
-    Cmn_FailureState& state = State();
-    Cmn_CriticalSectionLocker lock(&state.mFailureLock);
+    Cmn_CriticalSectionLocker lock(&sFailureLock);
     sInProgress.fetch_add(1);
     if (Plt_IsDebuggerPresent())
     {
         std::fflush(nullptr);
         Plt_BreakIntoDebugger();
     }
-    else if (state.mAlwaysContinue.count(inLocation))
+    else if (sRepeatFilter.mAlwaysContinue.count(inLocation))
         Cmn_Trace("Auto continue...\n");
     else
     {
@@ -129,7 +129,7 @@ void ShowFailureDialog(const char* inMessage, const char* inContinueLabel, const
         if (answer == eDialogButton_Action3)
         {
             Cmn_Trace("The user wants to always ignore this error...\n");
-            state.mAlwaysContinue.insert(inLocation);
+            sRepeatFilter.mAlwaysContinue.insert(inLocation);
         }
         else
             Cmn_Trace("The user wants to continue...\n");
@@ -217,7 +217,7 @@ void TraceContextWithoutStack()
                       static_cast<long>(memory.mLoad), gdiObjects, userObjects);
         else
             Cmn_Trace("GDI Objects: %u, User Objects: %u.\n", gdiObjects, userObjects);
-        for (void (*tracer)() : State().mContextTracers)
+        for (void (*tracer)() : sContextTracers)
             tracer();
     }
 
@@ -236,7 +236,7 @@ __attribute__((noinline)) void Cmn_Assert::TraceContext()
 
 void Cmn_Assert::AddContextTracer(void (*inTracer)())
 {
-    State().mContextTracers.push_back(inTracer);
+    sContextTracers.push_back(inTracer);
 }
 
 namespace
@@ -332,7 +332,7 @@ bool EnterFailureLockForCrash()
 {
     for (int attempt = 0; attempt < 200; ++attempt)
     {
-        if (State().mFailureLock.TryToEnter())
+        if (sFailureLock.TryToEnter())
             return true;
         Plt_Sleep(10);
     }
@@ -401,13 +401,20 @@ void InstallExceptionFilter()
         sBeforeInstall();
     Plt_InstallCrashHandlers(UnhandledExceptionHandler);
 }
-const bool sInstallRegistered =
-    (sBeforeInstall = Cmn_OrderedInit(InstallExceptionFilter, EOrderedInitPriority_2), true);
+struct Cmn_CrashStartup
+{
+    Cmn_CrashStartup()
+    {
+        sBeforeInstall = Cmn_OrderedInit(InstallExceptionFilter, EOrderedInitPriority_2);
+    }
+};
+Cmn_LibraryGlobal<Cmn_CrashStartup, eCmn_LibraryGlobal_CrashStartup>
+    sCrashStartup Cmn_LIBRARY_GLOBAL(eCmn_LibraryGlobal_CrashStartup);
 } // namespace
 
 void Cmn_Assert::CrashDump(bool inLarge, const Plt_CrashInfo* inException)
 {
-    Cmn_CriticalSectionLocker lock(&State().mFailureLock);
+    Cmn_CriticalSectionLocker lock(&sFailureLock);
     // The folder that stands for the root of drive C.
     Cmn_String folder = Cmn_FolderFinder::GetHomeFolder() + "/C";
     Cmn_String path = folder + "/" + DumpFileName();

@@ -1,6 +1,7 @@
 #include "LSCmn/Cmn_CrashMonitor.h"
 
 #include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_LibraryStartup.h"
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
 
@@ -9,16 +10,17 @@
 namespace
 {
 // Shared by every monitor of the process; open from the first monitor until ClearAll.
+Cmn_LibraryGlobal<Cmn_Registry, eCmn_LibraryGlobal_CrashMonitorRegistry>
+    sMonitorRegistry Cmn_LIBRARY_GLOBAL(eCmn_LibraryGlobal_CrashMonitorRegistry);
+
 Cmn_Registry& MonitorRegistry()
 {
-    static Cmn_Registry& sMonitorRegistry = *new Cmn_Registry;
     return sMonitorRegistry;
 }
 } // namespace
 
 Cmn_CrashMonitor::Cmn_CrashMonitor(const Cmn_String& inName) : mName(inName)
 {
-    Cmn_Registry& sMonitorRegistry = MonitorRegistry();
     if (sMonitorRegistry.Inited() || !Cmn_VERIFY(Cmn_Preferences::Registry.Inited()))
         return;
     if (!sMonitorRegistry.Create(Cmn_Preferences::Registry, CRASHMONITORING_KEY))

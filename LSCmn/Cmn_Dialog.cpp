@@ -1,6 +1,7 @@
 #include "LSCmn/Cmn_Dialog.h"
 
 #include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_LibraryStartup.h"
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Thread.h"
 #include "Platform/Plt_MessageBox.h"
@@ -39,7 +40,8 @@ const Cmn_ButtonSet& ButtonSet(uint32_t inFlags)
 std::atomic<int32_t> sAskingCount{0};
 std::atomic<Cmn_DialogOwner> sBackgroundWindow{nullptr};
 // Makes the preparation of boxes one at a time.
-Cmn_CriticalSection sDialogLock;
+Cmn_LibraryGlobal<Cmn_CriticalSection, eCmn_LibraryGlobal_DialogLock>
+    sDialogLock Cmn_LIBRARY_GLOBAL(eCmn_LibraryGlobal_DialogLock);
 // Guards the windows given to the callers' out-pointers.
 std::recursive_mutex sWindowLock;
 

@@ -43,6 +43,8 @@ public:
     // Reads the program's location and sets the data folder (created when missing). An empty
     // product folder means the module name. False when already initialised.
     bool Init(bool inUseApplicationData, const Cmn_String& inProductFolder);
+    // True once Init has set the data folder (false while it does).
+    bool IsInitialized() const { return mInitialized; }
     // The folder's path, ending in "/"; with inCreate a missing folder is created. True when
     // the folder exists.
     bool FindFolder(Cmn_String& outPath, ECmn_Folder inFolder, bool inCreate);

@@ -6,6 +6,7 @@
 #include "LSCmn/Cmn_FolderFinder.h"
 #include "LSCmn/Cmn_Handle.h"
 #include "LSCmn/Cmn_IniFile.h"
+#include "LSCmn/Cmn_LibraryStartup.h"
 #include "LSCmn/Cmn_RepeatCounter.h"
 #include "LSCmn/Cmn_String.h"
 #include "LSCmn/Cmn_TestMode.h"
@@ -71,7 +72,6 @@ struct Cmn_LogWriter
     // The smallest maximum size, and the tail through which a rewound file cycles.
     std::atomic<uint32_t> mRewindSpan{524288};
     std::atomic<bool> mTimeStamps{true};
-    boost::shared_ptr<BaseStrategyTraceSender> mSink;
 };
 
 // Never destroyed: traces may come from other statics' destructors, and the file stays open
@@ -82,14 +82,39 @@ Cmn_LogWriter& Writer()
     return *sWriter;
 }
 
+// The installed trace sink. A program installs it while it traces from other threads, so it is
+// taken under a lock and sent to outside it (a sink may trace itself).
+class Cmn_TraceSinkHolder
+{
+public:
+    boost::shared_ptr<BaseStrategyTraceSender> Get()
+    {
+        Cmn_BenaphoreLocker lock(&mLock);
+        return mSink;
+    }
+    void Set(const boost::shared_ptr<BaseStrategyTraceSender>& inSink)
+    {
+        boost::shared_ptr<BaseStrategyTraceSender> previous;
+        Cmn_BenaphoreLocker lock(&mLock);
+        previous.swap(mSink);
+        mSink = inSink;
+    }
+
+private:
+    Cmn_Benaphore mLock;
+    boost::shared_ptr<BaseStrategyTraceSender> mSink;
+};
+Cmn_LibraryGlobal<Cmn_TraceSinkHolder, eCmn_LibraryGlobal_TraceSink>
+    sTraceSink Cmn_LIBRARY_GLOBAL(eCmn_LibraryGlobal_TraceSink);
+
 // The folder finder's log folder, created when missing. Before the program has set up its
-// folders, the console home's "Logs" folder: the finder's would be relative to whatever the
-// working folder is.
+// folders (and while it does: a trace may come from inside Init), the console home's "Logs"
+// folder: the finder's would be relative to whatever the working folder is.
 Cmn_String LogFolder()
 {
     Cmn_FolderFinder* finder = Cmn_FolderFinder::Get();
     Cmn_String folder;
-    if (finder->GetModuleFileNameA().IsEmpty())
+    if (!finder->IsInitialized())
     {
         folder = Cmn_FolderFinder::GetHomeFolder() + "Logs/";
         return Cmn_FS::CreateFolder(folder, false) ? folder : Cmn_String();
@@ -312,7 +337,7 @@ void FailureReport(const char* inType, const char* inFormat, va_list inArguments
     FormatMessage(message, inFormat, inArguments);
     Cmn_String date = ReportDate();
     // The preference as it stands now: a test driver may switch automation on while we run.
-    boost::shared_ptr<BaseStrategyTraceSender> sink = Writer().mSink;
+    boost::shared_ptr<BaseStrategyTraceSender> sink = sTraceSink.Get();
     if (Cmn_ReadTestModePreference() == 5 && sink)
     {
         std::string text = std::string(inType) + " | " + date.c_str() + "|" + message;
@@ -378,19 +403,16 @@ struct Cmn_MessageLocation
     }
 };
 
-struct Cmn_WarningRecords
+template <class TKey> struct Cmn_WarningRecords
 {
-    Cmn_Benaphore mLocationLock;
-    std::map<Cmn_LocationFilteredWarning, Cmn_RepeatCounter> mLocations;
-    Cmn_Benaphore mMessageLock;
-    std::map<Cmn_MessageLocation, Cmn_RepeatCounter> mMessages;
+    Cmn_Benaphore mLock;
+    std::map<TKey, Cmn_RepeatCounter> mRecords;
 };
-
-Cmn_WarningRecords& WarningRecords()
-{
-    static Cmn_WarningRecords* sRecords = new Cmn_WarningRecords;
-    return *sRecords;
-}
+Cmn_LibraryGlobal<Cmn_WarningRecords<Cmn_LocationFilteredWarning>,
+                  eCmn_LibraryGlobal_LocationWarnings>
+    sLocationWarnings Cmn_LIBRARY_GLOBAL(eCmn_LibraryGlobal_LocationWarnings);
+Cmn_LibraryGlobal<Cmn_WarningRecords<Cmn_MessageLocation>, eCmn_LibraryGlobal_MessageWarnings>
+    sMessageWarnings Cmn_LIBRARY_GLOBAL(eCmn_LibraryGlobal_MessageWarnings);
 } // namespace
 
 void Cmn_Trace(const char* inFormat, ...)
@@ -429,9 +451,8 @@ void Cmn_Warning(const char* inFormat, ...)
 
 void Cmn_LocationFilteredWarning::Warn(const char* inFormat, ...)
 {
-    Cmn_WarningRecords& records = WarningRecords();
-    Cmn_BenaphoreLocker lock(&records.mLocationLock);
-    if (!records.mLocations[*this].ShouldReport(Cmn_Time::GetInMilliseconds()))
+    Cmn_BenaphoreLocker lock(&sLocationWarnings.mLock);
+    if (!sLocationWarnings.mRecords[*this].ShouldReport(Cmn_Time::GetInMilliseconds()))
         return;
     va_list arguments;
     va_start(arguments, inFormat);
@@ -456,10 +477,9 @@ void Cmn_LocationAndMessageFilteredWarning::Warn(const char* inFormat, ...)
     FormatMessage(message, inFormat, arguments);
     va_end(arguments);
 
-    Cmn_WarningRecords& records = WarningRecords();
-    Cmn_BenaphoreLocker lock(&records.mMessageLock);
+    Cmn_BenaphoreLocker lock(&sMessageWarnings.mLock);
     Cmn_MessageLocation location{mFile, mLine, Cmn_String(message)};
-    if (records.mMessages[location].ShouldReport(Cmn_Time::GetInMilliseconds()))
+    if (sMessageWarnings.mRecords[location].ShouldReport(Cmn_Time::GetInMilliseconds()))
         Cmn_Trace("%s Warning! %s %s\n", Cmn_Log::kFailureTag, ReportDate().c_str(), message);
 }
 
@@ -509,8 +529,9 @@ const Cmn_String& Cmn_Log::GetLogFilePath()
     Cmn_LogWriter& writer = Writer();
     if (!writer.mFileOpen.load(std::memory_order_acquire))
         Cmn_Trace("%s", "");
-    static const Cmn_String sNone;
-    return writer.mFileOpen.load(std::memory_order_acquire) ? writer.mPath : sNone;
+    if (writer.mFileOpen.load(std::memory_order_acquire))
+        return writer.mPath;
+    return kEmptyString;
 }
 
 void Cmn_Log::Flush()
@@ -528,10 +549,10 @@ BaseStrategyTraceSender::~BaseStrategyTraceSender() = default;
 
 void setTraceHandleStrategy(const boost::shared_ptr<BaseStrategyTraceSender>& inSender)
 {
-    Writer().mSink = inSender;
+    sTraceSink.Set(inSender);
 }
 
 void resetTraceHandleStrategy()
 {
-    Writer().mSink.reset();
+    sTraceSink.Set(nullptr);
 }

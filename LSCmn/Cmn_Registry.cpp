@@ -406,7 +406,8 @@ bool Cmn_Registry::DeleteKeyRecursive(const char* inSubKey)
 
 namespace Cmn_Preferences
 {
-Cmn_Registry Registry;
+Cmn_LibraryGlobal<Cmn_Registry, eCmn_LibraryGlobal_Preferences>
+    Registry Cmn_LIBRARY_GLOBAL(eCmn_LibraryGlobal_Preferences);
 
 bool SetRoot(const char* inSubKey)
 {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Corekit/Corekit_API.h"
+#include "LSCmn/Cmn_LibraryStartup.h"
 #include "LSCmn/Cmn_String.h"
 #include "Platform/Plt_Registry.h"
 
@@ -107,7 +108,7 @@ private:
 namespace Cmn_Preferences
 {
 // The program's preferences key (HKEY_CURRENT_USER\<root>); no key until SetRoot.
-COREKIT_API extern Cmn_Registry Registry;
+COREKIT_API extern Cmn_LibraryGlobal<Cmn_Registry, eCmn_LibraryGlobal_Preferences> Registry;
 // Opens (creating it when missing) the preferences key; every program passes
 // "Software\Halvorn\Kestro". Never reports a failure.
 COREKIT_API bool SetRoot(const char* inSubKey);

@@ -17,7 +17,8 @@
 #include <string>
 
 const char Cmn_String::sEmptyText[1] = {0};
-const Cmn_String kEmptyString;
+const Cmn_LibraryGlobal<Cmn_String, eCmn_LibraryGlobal_EmptyString>
+    kEmptyString Cmn_LIBRARY_GLOBAL(eCmn_LibraryGlobal_EmptyString);
 
 namespace
 {

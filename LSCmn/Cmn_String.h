@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Corekit/Corekit_API.h"
+#include "LSCmn/Cmn_LibraryStartup.h"
 
 #include <cstdarg>
 #include <cstdint>
@@ -270,5 +271,5 @@ private:
 
 static_assert(sizeof(Cmn_String) == sizeof(void*));
 
-// The one constant empty string of the library.
-extern COREKIT_API const Cmn_String kEmptyString;
+// The one constant empty string of the library, which failed reads return by reference.
+extern COREKIT_API const Cmn_LibraryGlobal<Cmn_String, eCmn_LibraryGlobal_EmptyString> kEmptyString;

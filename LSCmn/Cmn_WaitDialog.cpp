@@ -1,12 +1,14 @@
 #include "LSCmn/Cmn_WaitDialog.h"
 
 #include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_LibraryStartup.h"
 #include "Platform/Plt_MessageBox.h"
 
 namespace
 {
 // Guards sCurrentWaitDialog and every wait dialog's quit request.
-Cmn_Benaphore sStaticsLock;
+Cmn_LibraryGlobal<Cmn_Benaphore, eCmn_LibraryGlobal_WaitDialogLock>
+    sStaticsLock Cmn_LIBRARY_GLOBAL(eCmn_LibraryGlobal_WaitDialogLock);
 Cmn_WaitDialog* sCurrentWaitDialog = nullptr;
 
 const char* LabelOrNull(const Cmn_String& inLabel, bool inNotGiven)

@@ -8,7 +8,8 @@
 
 #include <vector>
 
-LS_FolderFinder gLSFolderFinder;
+Cmn_LibraryGlobal<LS_FolderFinder, eCmn_LibraryGlobal_FolderFinder>
+    gLSFolderFinder Cmn_LIBRARY_GLOBAL(eCmn_LibraryGlobal_FolderFinder);
 
 namespace
 {

@@ -8,12 +8,14 @@
 // any other machine the data folder is the one of Cmn_FolderFinder. Drives come from
 // Platform/Plt_Drives.h.
 //
-// The library's global gLSFolderFinder is built when the library is loaded and so is the finder
-// that Cmn_FolderFinder::Get returns in every program; each program calls Init early.
+// The library's global gLSFolderFinder is built when the library is loaded, the last of the
+// library's objects, and so is the finder that Cmn_FolderFinder::Get returns in every program;
+// each program calls Init early.
 #pragma once
 
 #include "Corekit/Corekit_API.h"
 #include "LSCmn/Cmn_FolderFinder.h"
+#include "LSCmn/Cmn_LibraryStartup.h"
 
 #include <cstdint>
 
@@ -88,4 +90,5 @@ private:
 };
 
 // The process's folder finder.
-COREKIT_API extern LS_FolderFinder gLSFolderFinder;
+COREKIT_API extern Cmn_LibraryGlobal<LS_FolderFinder, eCmn_LibraryGlobal_FolderFinder>
+    gLSFolderFinder;

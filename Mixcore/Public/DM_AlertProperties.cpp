@@ -139,7 +139,8 @@ void DM_GenericAlertProperty::ShowGenericAlert(bool inFlag, int32_t inType,
     message.Push(inButton3);
 
     Cmn_CriticalSectionLocker locker(&AlertLock());
-    if (GetMsgSender() != nullptr && SendTextMessage(message, kClientMask_GUI))
+    // Without a notifier the send fails too.
+    if (SendTextMessage(message, kClientMask_GUI))
         return;
     mUnsentAlerts.insert(message);
 }

@@ -11,7 +11,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -65,6 +67,26 @@ TEST(LS_FolderFinder, TheLibrarysFinderIsInstalledAtLoad)
     EXPECT_TRUE(peer.ReadLine(installed));
     EXPECT_EQ(peer.Wait(), 0);
     EXPECT_EQ(installed, "1");
+}
+
+TEST(LS_FolderFinder, ATraceWhileTheFoldersAreSetUpGoesToTheHomesLog)
+{
+    // With a damaged registry, asking whether this is the console's machine traces from inside
+    // Init, before the data folder is known.
+    const std::string home = Kt::HomeFolder() + "/damaged";
+    fs::create_directories(home + "/Config");
+    std::ofstream(home + "/Config/registry.db", std::ios::binary) << std::string(4096, 'Z');
+    setenv("KESTRO_HOME", home.c_str(), 1);
+    Kt::Child peer(Kt::BinFolder() + "/kt_startel_peer", {});
+    setenv("KESTRO_HOME", Kt::HomeFolder().c_str(), 1);
+    // The trace is echoed before the answers.
+    std::string line, logPath;
+    while (peer.ReadLine(line) && line.rfind("embedded", 0) != 0)
+    {
+    }
+    EXPECT_TRUE(peer.ReadLine(logPath));
+    EXPECT_EQ(peer.Wait(), 0);
+    EXPECT_EQ(logPath.rfind(home + "/Logs/", 0), 0u) << logPath;
 }
 
 TEST_F(LS_FolderFinderTest, ProductFoldersOfAPC)
