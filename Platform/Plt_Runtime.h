@@ -16,6 +16,7 @@ enum EPlt_ObjectKind : char
     ePlt_ObjectKind_Event = 'e',
     ePlt_ObjectKind_Marker = 'p',
     ePlt_ObjectKind_Pipe = 's',
+    ePlt_ObjectKind_ProcessLock = 'l',
 };
 
 // The escaped form of a system object name: letters, digits, ' ', '-' and '_' stand; every other

@@ -5,6 +5,7 @@
 
 #include "Mixcore/Public/DM_PropertySystem/DM_EngineValueTypes.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_Property.h"
+#include "Mixcore/Public/DM_PropertySystem/DM_RangeValue.h"
 
 #include <cstdint>
 
@@ -39,15 +40,6 @@ public:
 
 class DM_FOHPSUStatusProperty : public DM_Property<DM_FOHPSUStatus>
 {
-};
-
-// A value that only the console changes: a client's toggle is refused and reported.
-template <class T> class DM_ClientReadOnlyProperty : public DM_Property<T>
-{
-public:
-    DM_ClientReadOnlyProperty() = default;
-    explicit DM_ClientReadOnlyProperty(const T& inInitialValue) : DM_Property<T>(inInitialValue) {}
-    bool RequestInvert() override { return Cmn_VERIFY(false); }
 };
 
 // Installed on the console's support-mode property: once support mode is on, every trace also goes

@@ -3,6 +3,7 @@
 // bound, so a failed test leaves nothing running for long.
 #include "Platform/Plt_Event.h"
 #include "Platform/Plt_Mutex.h"
+#include "Platform/Plt_ProcessLock.h"
 #include "Platform/Plt_SharedMemory.h"
 #include "Platform/Plt_SingletonMarker.h"
 
@@ -68,6 +69,24 @@ int Lock(char** inArgs)
     return SetReady(inArgs[1]) ? Hold() : 2;
 }
 
+// processlock <name> <ready>: takes a process lock and keeps it.
+int ProcessLock(char** inArgs)
+{
+    Plt_ProcessLock lock;
+    if (!lock.Open(inArgs[0]) || !lock.Lock())
+        return 2;
+    return SetReady(inArgs[1]) ? Hold() : 2;
+}
+
+// trylock <name>: exit 0 when the process lock is free now (it is released again), 1 when held.
+int TryLock(char** inArgs)
+{
+    Plt_ProcessLock lock;
+    if (!lock.Open(inArgs[0]))
+        return 2;
+    return lock.TryLock() ? 0 : 1;
+}
+
 // wait <event> <ready> <milliseconds>: exit 0 when the event came, 1 when the time ran out.
 int Wait(char** inArgs)
 {
@@ -130,6 +149,10 @@ int main(int argc, char** argv)
         return Access(args);
     if (command == "lock" && count == 2)
         return Lock(args);
+    if (command == "processlock" && count == 2)
+        return ProcessLock(args);
+    if (command == "trylock" && count == 1)
+        return TryLock(args);
     if (command == "wait" && count == 3)
         return Wait(args);
     if (command == "event" && count == 2)

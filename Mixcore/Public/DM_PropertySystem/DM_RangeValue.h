@@ -80,9 +80,11 @@ public:
     DM_PropertyDefault() : DM_Property<T>(static_cast<T>(tDefault)) {}
 };
 
-// A property that clients may set but not invert.
+// A value that only the console changes: a client's toggle is refused and reported.
 template <class T> class DM_ClientReadOnlyProperty : public DM_Property<T>
 {
 public:
+    DM_ClientReadOnlyProperty() = default;
+    explicit DM_ClientReadOnlyProperty(const T& inInitialValue) : DM_Property<T>(inInitialValue) {}
     bool RequestInvert() override { return Cmn_VERIFY(false); }
 };

@@ -1,0 +1,62 @@
+// The shared blocks that the console object creates beside its own: the catalogue of effect types,
+// the snapshot and event lists, and the ring buffer of control-surface frames. Their layouts are
+// read by other programs, so every size and offset is fixed.
+#pragma once
+
+#include "Mixcore/Public/DM_PropertySystem/DM_EngineValueTypes.h"
+
+#include <cstddef>
+#include <cstdint>
+
+inline constexpr const char* cEffectTypesBlockName = "Kestro Shared Memory - Effect Types";
+inline constexpr const char* cSnapshotsBlockName = "Kestro Shared Memory - Snapshots";
+inline constexpr const char* cRingBufferBlockName = "Kestro Ring Buffer";
+
+inline constexpr int32_t cDM_MaxNumberEffectTypes = 1000;
+
+// One effect type as the effect manager describes it (little-endian).
+struct DM_EffectTypeRecord
+{
+    FX_EffectTypeID mTypeID;
+    uint8_t mNoType = 0; // 1 when the record was built without a type
+    uint8_t mPadding[3] = {};
+    uint32_t mValues1[2] = {};
+    int32_t mSmallValues[2] = {-1, -1}; // -1 when above 10
+    uint32_t mValues2[2] = {};
+    char mName[31] = {};
+    char mSecondName[31] = {};
+    uint8_t mFlags[5] = {};
+    uint8_t mReserved = 0;
+};
+static_assert(sizeof(DM_EffectTypeRecord) == 108);
+static_assert(offsetof(DM_EffectTypeRecord, mNoType) == 12);
+static_assert(offsetof(DM_EffectTypeRecord, mSmallValues) == 24);
+static_assert(offsetof(DM_EffectTypeRecord, mName) == 40);
+static_assert(offsetof(DM_EffectTypeRecord, mSecondName) == 71);
+static_assert(offsetof(DM_EffectTypeRecord, mFlags) == 102);
+
+// The user data of the effect-types block: the records first, the count written last.
+struct DM_EffectTypesBlock
+{
+    uint32_t mCount;
+    DM_EffectTypeRecord mRecords[cDM_MaxNumberEffectTypes];
+};
+static_assert(offsetof(DM_EffectTypesBlock, mRecords) == 4);
+inline constexpr uint32_t cEffectTypesBlockSize = sizeof(DM_EffectTypesBlock);
+static_assert(cEffectTypesBlockSize == 108004);
+
+// The snapshots block: a count and 999 snapshot records, four reserved bytes, then a count and
+// 999 event records.
+inline constexpr int32_t cDM_MaxNumberSnapshots = 999;
+inline constexpr int32_t cDM_MaxNumberEvents = 999;
+inline constexpr uint32_t cSnapshotRecordSize = 30976;
+inline constexpr uint32_t cEventRecordSize = 208;
+inline constexpr uint32_t cSnapshotRecordsOffset = 4;
+inline constexpr uint32_t cEventListOffset =
+    cSnapshotRecordsOffset + cDM_MaxNumberSnapshots * cSnapshotRecordSize + 4;
+inline constexpr uint32_t cEventRecordsOffset = cEventListOffset + 4;
+inline constexpr uint32_t cSnapshotsBlockSize =
+    cEventRecordsOffset + cDM_MaxNumberEvents * cEventRecordSize;
+static_assert(cEventListOffset == 30945032 && cSnapshotsBlockSize == 31152828);
+
+inline constexpr uint32_t cRingBufferBlockSize = 25352;

@@ -1,0 +1,81 @@
+// Both sides of the console block. "create <fader> <mute 0|1> <rack name>" builds the console in
+// the block, sets channel 1's fader and mute and rack column 1's name, says "ready" and keeps the
+// block until its input closes. "read" waits for the block, builds its own copy of the console on
+// the heap and prints the data model's values, or the incompatibility text and exits with 1.
+#include "Mixcore/Public/DM_SharedConsole.h"
+#include "Platform/Plt_Thread.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace
+{
+constexpr int32_t kOpenAttempts = 300; // 30 s at 100 ms
+
+int Create(int argc, char** argv)
+{
+    if (argc < 5)
+        return 2;
+    IPC_SharedMemory block(cDataModelDataName);
+    DM_SharedConsole* console = DM_CreateConsoleImage(block);
+    if (console == nullptr)
+        return 3;
+    DM_MicLineInputStrip& channel = console->mStrips.mMicLineStrips[0];
+    channel.mFader.SetValue(std::stoi(argv[2]));
+    channel.mIsMuted.SetValue(std::string(argv[3]) == "1");
+    console->mRackColumnNames[0].SetValue(DM_Name<31>(argv[4]));
+    {
+        DM_EffectTypesLock lock;
+        DM_EffectTypesBlock* effectTypes = console->GetEffectTypesBlock();
+        std::snprintf(effectTypes->mRecords[0].mName, sizeof(effectTypes->mRecords[0].mName), "%s",
+                      argv[4]);
+        effectTypes->mCount = 1;
+    }
+    std::printf("ready\n");
+    std::fflush(stdout);
+    while (std::getchar() != EOF)
+    {
+    }
+    console->~DM_SharedConsole();
+    return 0;
+}
+
+int Read()
+{
+    IPC_SharedMemory block(cDataModelDataName);
+    const void* image = nullptr;
+    for (int32_t i = 0; i < kOpenAttempts && (image = DM_OpenConsoleImage(block)) == nullptr; ++i)
+        Plt_Sleep(100);
+    if (image == nullptr)
+        return 3;
+    auto console = std::make_unique<DM_SharedConsole>(image);
+    if (const char* problem = console->CheckCompatibility())
+    {
+        std::printf("%s\n", problem);
+        return 1;
+    }
+    const DM_MicLineInputStrip& channel = console->mStrips.mMicLineStrips[0];
+    std::printf("fader=%d mute=%d rack=%s effects=%d first=%s\n",
+                console->GetImageValue<int32_t>(channel.mFader),
+                console->GetImageValue(channel.mIsMuted) ? 1 : 0,
+                console->GetImageValue(console->mRackColumnNames[0]).mText,
+                console->GetNumberEffectTypes(), console->GetNthEffectTypeRecord(0)->mName);
+    return 0;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "create")
+        return Create(argc, argv);
+    if (mode == "read")
+        return Read();
+    if (mode == "trylock" && argc > 2)
+    {
+        Plt_ProcessLock lock;
+        return lock.Open(argv[2]) ? (lock.TryLock() ? 0 : 1) : 2;
+    }
+    return 2;
+}
