@@ -106,7 +106,6 @@ struct DM_AuxSend
 };
 
 // The sends of an input strip to two neighbouring aux buses (the odd one first) and their pan.
-constexpr int32_t cMaxNumberAuxSendBusPairs = 12;
 
 struct DM_AuxSendPair
 {

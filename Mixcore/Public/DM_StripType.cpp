@@ -16,12 +16,12 @@ constexpr const char* sLongNames[] = {"None",   "Channel", "FX Return", "Aux", "
                                       "Matrix", "ZK",      "Mains",     "VCA"};
 constexpr const char* sShortNames[] = {"None", "Ch", "FX", "Aux", "Grp", "Mtx", "ZK", "Mns", "VCA"};
 
-int32_t BusConfigMode()
-{
-    const DM_IF_StripConfiguration* configuration = DM_IF_StripConfiguration::sConfiguration;
-    return configuration != nullptr ? configuration->GetBusConfigMode() : 0;
-}
 } // namespace
+
+int32_t DM_IF_StripConfiguration::CurrentBusConfigMode()
+{
+    return sConfiguration != nullptr ? sConfiguration->GetBusConfigMode() : 0;
+}
 
 bool DM_StripType::IsValid12Bits(uint16_t inValue)
 {
@@ -49,7 +49,8 @@ bool DM_StripType::IsAnAuxOrVarGroup() const
 {
     if (GetType() == eStripType_Output_Aux)
         return true;
-    return GetType() == eStripType_Output_Group && BusConfigMode() == 2;
+    return GetType() == eStripType_Output_Group &&
+           DM_IF_StripConfiguration::CurrentBusConfigMode() == 2;
 }
 
 int32_t DM_StripType::GetLinearIndex() const
@@ -103,7 +104,7 @@ Cmn_String DM_StripType::GetShortName() const
 
 bool DM_StripType::SetToAuxOrVarGroup(int32_t inBus)
 {
-    const int32_t mode = BusConfigMode();
+    const int32_t mode = DM_IF_StripConfiguration::CurrentBusConfigMode();
     const int32_t auxes = mode == 0 ? 8 : 16;
     if (inBus >= 0 && inBus < auxes)
     {

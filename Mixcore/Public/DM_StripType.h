@@ -40,6 +40,8 @@ constexpr int32_t cMaxNumberInputStrips = 112;
 constexpr int32_t cMaxNumberAudioMasterStrips = 43;
 constexpr int32_t cMaxNumberAudioStrips = 155;
 constexpr int32_t cMaxNumberStrips = 163;
+// The 24 aux sends of an input strip, in pairs of neighbouring buses.
+constexpr int32_t cMaxNumberAuxSendBusPairs = 12;
 
 // The console settings that strip names and bus numbers depend on. The console object installs
 // itself; without one the first bus mode and mains without a centre are assumed.
@@ -53,6 +55,8 @@ public:
     virtual bool IsLCRPanning() const = 0;
 
     static DM_IF_StripConfiguration* sConfiguration;
+    // The installed bus mode, or 0.
+    static int32_t CurrentBusConfigMode();
 
 protected:
     ~DM_IF_StripConfiguration() = default;

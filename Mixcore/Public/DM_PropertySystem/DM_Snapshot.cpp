@@ -87,45 +87,6 @@ void DM_SnapshotMixSourceLinks::SetPairLink(int32_t inSrcPairIndex, int32_t inLi
     mLinks[inSrcPairIndex] = static_cast<uint8_t>(inLink);
 }
 
-namespace
-{
-constexpr const char* cBadGridIndex =
-    "index >= 0 && index < (cMaxNumberStrips * eRecallSafeDataScope_TotalNumber)";
-
-// Wide, so that no data scope overflows into the grid.
-int64_t GridIndex(int32_t inDataScope, DM_StripType inStrip)
-{
-    return int64_t{inDataScope} * cMaxNumberStrips + inStrip.GetLinearIndex();
-}
-bool IsInGrid(int64_t inIndex)
-{
-    return inIndex >= 0 && inIndex < cMaxNumberStrips * eRecallSafeDataScope_TotalNumber;
-}
-} // namespace
-
-bool DM_SnapshotRecallSafe::IsSafe(int32_t inDataScope, DM_StripType inStrip) const
-{
-    const int64_t index = GridIndex(inDataScope, inStrip);
-    if (!IsInGrid(index))
-        return Cmn_Assert::FailedVerify(cBadGridIndex, __FILE__, __LINE__);
-    return (mWords[index / 32] & (1u << (index % 32))) != 0;
-}
-
-void DM_SnapshotRecallSafe::SetSafe(int32_t inDataScope, DM_StripType inStrip, bool inSafe)
-{
-    const int64_t index = GridIndex(inDataScope, inStrip);
-    if (!IsInGrid(index))
-    {
-        Cmn_Assert::FailedVerify(cBadGridIndex, __FILE__, __LINE__);
-        return;
-    }
-    const uint32_t bit = 1u << (index % 32);
-    if (inSafe)
-        mWords[index / 32] |= bit;
-    else
-        mWords[index / 32] &= ~bit;
-}
-
 void DM_SnapshotRecallSafe::CopyStrip(const DM_SnapshotRecallSafe& inSource,
                                       DM_StripType inSourceStrip, DM_StripType inTargetStrip)
 {

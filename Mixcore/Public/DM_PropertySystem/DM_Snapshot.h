@@ -3,9 +3,10 @@
 // snapshot sections of show files, so every layout here is fixed (little-endian words).
 #pragma once
 
-#include <cstdint>
+#include "Mixcore/Public/DM_ExternalSource.h"
+#include "Mixcore/Public/DM_StripType.h"
 
-constexpr int32_t cMaxNumberAuxSendBusPairs = 12;
+#include <cstdint>
 
 // The sources of a matrix or ZK mix, and the pairs they form (pair n: sources 2n and 2n + 1).
 enum EMatrixSendType : int32_t
@@ -40,6 +41,10 @@ static_assert(sizeof(DM_SnapshotAuxPair) == 6);
 struct DM_SnapshotAuxSet
 {
     DM_SnapshotAuxPair mPairs[cMaxNumberAuxSendBusPairs];
+
+    // Pairs 0-11; another index is reported and gives a shared zero pair.
+    DM_SnapshotAuxPair* GetPair(int32_t inAuxPairIndex);
+    const DM_SnapshotAuxPair* GetPair(int32_t inAuxPairIndex) const;
 };
 static_assert(sizeof(DM_SnapshotAuxSet) == 72);
 
@@ -69,7 +74,8 @@ struct DM_SnapshotMatrixMix
     static constexpr uint16_t kLevelMask = 0xFFF;
     static constexpr uint16_t kSourceOn = 0x8000;
 
-    uint32_t mFirst = 0;
+    // The mix's user source; raw input 0 in a new mix.
+    DM_ExternalSource mUserSource;
     int8_t mPan[eMatrixSendType_TotalNumber] = {};
     uint16_t mLevel[eMatrixSendType_TotalNumber] = {};
 
@@ -78,6 +84,12 @@ struct DM_SnapshotMatrixMix
     void SetSourceLevel(int32_t inSrcIndex, bool inOn, int32_t inLevel);
     // The pan's low 8 bits. A source outside 0-11 is reported; nothing changes.
     void SetSourcePan(int32_t inSrcIndex, int32_t inPan);
+    // The source's pan and level word; a source outside 0-11 is reported and gives a shared zero
+    // element.
+    int8_t* GetSourcePan(int32_t inSrcIndex);
+    uint16_t* GetSourceLevel(int32_t inSrcIndex);
+    // Pans and level words of the first inCount sources to 0.
+    void ClearSources(int32_t inCount);
 };
 static_assert(sizeof(DM_SnapshotMatrixMix) == 40);
 
@@ -89,6 +101,8 @@ struct DM_SnapshotMixSourceIndexes
     // A source outside 0-11 is reported; the setter changes nothing and the getter answers 0.
     void SetSourceIndex(int32_t inSrcIndex, int32_t inIndex);
     int32_t GetSourceIndex(int32_t inSrcIndex) const;
+    // A source outside 0-11 is reported and gives a shared zero element.
+    int32_t* GetSourceIndexPtr(int32_t inSrcIndex);
 };
 static_assert(sizeof(DM_SnapshotMixSourceIndexes) == 48);
 
@@ -99,5 +113,7 @@ struct DM_SnapshotMixSourceLinks
 
     // The link's low 8 bits. A pair outside 0-5 is reported; nothing changes.
     void SetPairLink(int32_t inSrcPairIndex, int32_t inLink);
+    // A pair outside 0-5 is reported and gives a shared zero element.
+    uint8_t* GetPairLinkPtr(int32_t inSrcPairIndex);
 };
 static_assert(sizeof(DM_SnapshotMixSourceLinks) == 6);

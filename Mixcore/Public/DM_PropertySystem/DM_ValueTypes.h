@@ -16,6 +16,7 @@
 #include "Mixcore/Public/DM_PatchBayIO.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_Name.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_PropertyBase.h"
+#include "Mixcore/Public/DM_SnapshotScopes.h"
 #include "Mixcore/Public/DM_StripType.h"
 #include "Mixcore/Public/DM_TimeCode.h"
 
@@ -71,95 +72,6 @@ using DM_31BandEQsAssigned = DM_NumberValue<struct DM_31BandEQsAssignedTag, uint
 
 // The 1-based number of a stored snapshot; 0 or below is none.
 using DM_SnapshotTarget = DM_NumberValue<struct DM_SnapshotTargetTag, int32_t>;
-
-// Which data types a snapshot recall covers: 21 bits.
-struct DM_SnapshotDataTypeScope
-{
-    static constexpr uint32_t kAllBits = 0x1FFFFF;
-    static constexpr uint32_t kDefaultBits = 0x00080180;
-
-    uint32_t mBits = kDefaultBits;
-
-    DM_SnapshotDataTypeScope() = default;
-    explicit DM_SnapshotDataTypeScope(bool inAll) : mBits(inAll ? kAllBits : 0) {}
-    bool IsAll() const { return mBits == kAllBits; }
-    bool IsNone() const { return mBits == 0; }
-    bool operator==(const DM_SnapshotDataTypeScope&) const = default;
-};
-
-// Which strips a snapshot recall covers: one bit per linear strip index, 163 in all.
-struct DM_SnapshotStripScope
-{
-    static constexpr int kNumberStrips = 163;
-    static constexpr int kNumberWords = 6;
-    static constexpr uint32_t kLastWordBits = 0x7;
-    // The three Mains strips end the linear order and stay out of the default scope.
-    static constexpr int kFirstMainsStrip = 160;
-
-    uint32_t mWords[kNumberWords] = {};
-
-    DM_SnapshotStripScope()
-    {
-        SetAll(true);
-        for (int strip = kFirstMainsStrip; strip < kNumberStrips; ++strip)
-            mWords[strip / 32] &= ~(1u << (strip % 32));
-    }
-    explicit DM_SnapshotStripScope(bool inAll) { SetAll(inAll); }
-
-    void SetAll(bool inAll)
-    {
-        std::fill(mWords, mWords + kNumberWords, inAll ? 0xFFFFFFFFu : 0u);
-        mWords[kNumberWords - 1] = inAll ? kLastWordBits : 0;
-    }
-    bool IsAll() const { return *this == DM_SnapshotStripScope(true); }
-    bool IsNone() const { return *this == DM_SnapshotStripScope(false); }
-    // This scope without the strips of the other.
-    DM_SnapshotStripScope Difference(const DM_SnapshotStripScope& inOther) const
-    {
-        DM_SnapshotStripScope result(false);
-        for (int i = 0; i < kNumberWords; ++i)
-            result.mWords[i] = mWords[i] & ~inOther.mWords[i];
-        return result;
-    }
-    bool operator==(const DM_SnapshotStripScope&) const = default;
-};
-
-enum ERecallSafeDataScope : int32_t
-{
-    eRecallSafeDataScope_TotalNumber = 63,
-};
-
-// The recall-safe grid: one bit per data scope and strip, 10,269 bits.
-struct DM_SnapshotRecallSafe
-{
-    static constexpr int kNumberWords = 321;
-    static constexpr uint32_t kLastWordBits = 0x1FFFFFFF;
-
-    uint32_t mWords[kNumberWords] = {};
-
-    DM_SnapshotRecallSafe() = default;
-    explicit DM_SnapshotRecallSafe(bool inAll)
-    {
-        if (inAll)
-        {
-            std::fill(mWords, mWords + kNumberWords - 1, 0xFFFFFFFFu);
-            mWords[kNumberWords - 1] = kLastWordBits;
-        }
-    }
-    bool IsAll() const { return *this == DM_SnapshotRecallSafe(true); }
-    bool IsNone() const { return *this == DM_SnapshotRecallSafe(false); }
-
-    // The bit of a data scope (0-62) and a strip; an index outside the grid is reported, answered
-    // false and never written.
-    bool IsSafe(int32_t inDataScope, DM_StripType inStrip) const;
-    void SetSafe(int32_t inDataScope, DM_StripType inStrip, bool inSafe);
-    // The source strip's bits of every data scope become the target strip's bits here; the source
-    // may be this grid.
-    void CopyStrip(const DM_SnapshotRecallSafe& inSource, DM_StripType inSourceStrip,
-                   DM_StripType inTargetStrip);
-
-    bool operator==(const DM_SnapshotRecallSafe&) const = default;
-};
 
 // A cross-fade: 8-byte aligned; the trailing word does not take part in comparisons.
 struct DM_XFade

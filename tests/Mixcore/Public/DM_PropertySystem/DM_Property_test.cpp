@@ -352,12 +352,11 @@ TEST_F(DM_PropertyTest, StructuredValuesStartAtTheirDefaults)
     DM_Property<DM_SnapshotDataTypeScope> types;
     DM_Property<DM_SnapshotStripScope> strips;
     DM_Property<DM_ExternalSource> source;
-    EXPECT_EQ(types.GetValue().mBits, 0x00080180u);
+    EXPECT_EQ(types.GetValue().mWords[0], 0x00080180u);
     EXPECT_FALSE(strips.GetValue().IsAll());
-    // Every strip but the three Mains strips, the last three of the linear order.
-    DM_SnapshotStripScope mains = DM_SnapshotStripScope(true).Difference(strips.GetValue());
-    EXPECT_EQ(mains.mWords[5], 0x7u);
-    EXPECT_EQ(mains.mWords[4], 0u);
+    // Every strip but the three Mains strips (linear 152-154, before the eight VCAs).
+    EXPECT_EQ(strips.GetValue().mWords[4], 0xF8FFFFFFu);
+    EXPECT_EQ(strips.GetValue().mWords[5], 0x7u);
     EXPECT_EQ(source.GetValue().GetRaw(), 0x10000000u);
     EXPECT_TRUE(DM_SnapshotRecallSafe(true).IsAll());
     EXPECT_EQ(DM_SnapshotRecallSafe(true).mWords[320], 0x1FFFFFFFu);

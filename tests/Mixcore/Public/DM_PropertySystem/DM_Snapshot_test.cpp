@@ -103,9 +103,10 @@ TEST(DM_Snapshot, MatrixMixLevelAndPanLandInTheirSourceFields)
         mix.SetSourceLevel(test.mSource, test.mOn, test.mLevel);
         const std::vector<uint8_t> bytes = Bytes(mix);
         EXPECT_EQ(WordAt(bytes, 16 + 2 * test.mSource), test.mWord) << test.mSource;
+        // After the user source word (raw input 0 in a new mix).
         int nonZero = 0;
-        for (uint8_t byte : bytes)
-            nonZero += byte != 0;
+        for (size_t i = 4; i < bytes.size(); ++i)
+            nonZero += bytes[i] != 0;
         EXPECT_LE(nonZero, 2) << "only the source's level word is written";
     }
 
@@ -167,7 +168,7 @@ TEST(DM_Snapshot, RecallSafeRowCopiesEveryScopeAndNothingElse)
         source.SetSafe(scope, channel5, true);
     source.SetSafe(62, vca7, true);
     EXPECT_TRUE(source.IsSafe(62, vca7));
-    EXPECT_EQ(source.mWords[DM_SnapshotRecallSafe::kNumberWords - 1], 1u << 28);
+    EXPECT_EQ(source.mWords[DM_SnapshotRecallSafe::cNumberWords - 1], 1u << 28);
 
     DM_SnapshotRecallSafe target(true);
     target.CopyStrip(source, channel5, aux2);

@@ -1,0 +1,60 @@
+// A fixed number of bits packed in 32-bit words, bit i in word i / 32 at position i mod 32. Masks
+// lie in shared blocks and stored records, so the words are the layout. A bit is changed with one
+// atomic read-modify-write of its word and read with an atomic load, so a program that reads a
+// mask in place while another sets bits of the same word sees each bit either old or new.
+#pragma once
+
+#include "LSCmn/Cmn_Assert.h"
+
+#include <atomic>
+#include <cstdint>
+
+template <uint32_t tNumberBools> struct Cmn_BitMask
+{
+    static constexpr uint32_t cNumberWords = (tNumberBools + 31) / 32;
+    // The bits of the last word that belong to the mask.
+    static constexpr uint32_t cLastWordBits =
+        tNumberBools % 32 == 0 ? 0xFFFFFFFFu : (1u << (tNumberBools % 32)) - 1;
+
+    uint32_t mWords[cNumberWords] = {};
+
+    // An index past the mask is reported and reads as false.
+    bool Get(uint32_t inIndex) const
+    {
+        if (!Cmn_VERIFY(inIndex < tNumberBools))
+            return false;
+        return (__atomic_load_n(&mWords[inIndex / 32], __ATOMIC_RELAXED) >> (inIndex % 32)) & 1;
+    }
+    // True when the bit changed; an index past the mask is reported and changes nothing.
+    bool Set(uint32_t inIndex, bool inValue)
+    {
+        if (!Cmn_VERIFY(inIndex < tNumberBools))
+            return false;
+        const uint32_t bit = 1u << (inIndex % 32);
+        std::atomic_ref<uint32_t> word(mWords[inIndex / 32]);
+        const uint32_t previous = inValue ? word.fetch_or(bit) : word.fetch_and(~bit);
+        return ((previous & bit) != 0) != inValue;
+    }
+    void SetAll(bool inValue)
+    {
+        for (uint32_t i = 0; i < cNumberWords; ++i)
+            mWords[i] = inValue ? 0xFFFFFFFFu : 0;
+        mWords[cNumberWords - 1] = inValue ? cLastWordBits : 0;
+    }
+    bool IsAll() const
+    {
+        for (uint32_t i = 0; i + 1 < cNumberWords; ++i)
+            if (mWords[i] != 0xFFFFFFFFu)
+                return false;
+        return mWords[cNumberWords - 1] == cLastWordBits;
+    }
+    bool IsNone() const
+    {
+        for (uint32_t word : mWords)
+            if (word != 0)
+                return false;
+        return true;
+    }
+
+    bool operator==(const Cmn_BitMask&) const = default;
+};

@@ -1,0 +1,483 @@
+#include "Mixcore/Public/DM_Snapshot.h"
+
+#include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_CodePage.h"
+#include "LSCmn/Cmn_Time.h"
+#include "Mixcore/FXMgr/FX_EffectSetting.h"
+#include "Mixcore/Public/DM_PlugInSettingsTable.h"
+
+#include <md5.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+DM_IF_SnapshotRack* DM_IF_SnapshotRack::sRack = nullptr;
+
+namespace
+{
+// The process-wide counters of records. Records change only on the data model's event-manager
+// thread, so they take no lock.
+uint32_t sNextSnapshotID = 1;
+uint32_t sChangeSerial = 0;
+bool sRandomSeeded = false;
+
+uint64_t NewUniqueIdentifier()
+{
+    if (!sRandomSeeded)
+    {
+        srand(static_cast<uint32_t>(Cmn_Time::GetInMicroseconds()));
+        sRandomSeeded = true;
+    }
+    const int32_t r1 = rand();
+    const int32_t r2 = rand();
+    const int32_t r3 = rand();
+    Cmn_String text = Cmn_Time::GetAsString("MMM d yyyy", "H:mm:ss", ", ");
+    text += r1;
+    text += r2;
+    text += r3;
+    return DM_Snapshot::UniqueIdentifierFromText(text);
+}
+
+Cmn_String TextOf(const char* inText, size_t inSize)
+{
+    Cmn_String text;
+    text.Set(inText, static_cast<int32_t>(strnlen(inText, inSize)));
+    return text;
+}
+
+// Copies at most inSize bytes of the text and clears the rest of the field; true when the
+// field's text changed.
+bool SetText(char* outField, size_t inSize, const Cmn_String& inText)
+{
+    if (Cmn_CodePage::CompareN(outField, inText.c_str(), inSize) == 0)
+        return false;
+    std::memset(outField, 0, inSize);
+    std::memcpy(outField, inText.c_str(), std::min<size_t>(inSize, inText.GetLength()));
+    return true;
+}
+
+template <class T> bool SetField(T& outField, const T& inValue)
+{
+    if (outField == inValue)
+        return false;
+    outField = inValue;
+    return true;
+}
+
+void DeleteSettings(FX_EffectSetting* inSettings)
+{
+    if (inSettings != cKeepPlugInSettings)
+        delete inSettings;
+}
+
+// A 1-based number of a list of inCount elements as a 0-based index, or -1.
+int32_t IndexOf(int32_t inNth, uint32_t inCount)
+{
+    return inNth >= 1 && static_cast<uint32_t>(inNth) <= inCount ? inNth - 1 : -1;
+}
+} // namespace
+
+DM_SnapshotPlugIn::~DM_SnapshotPlugIn()
+{
+    DM_PlugInSettingsTable::Delete(mSettings);
+}
+
+DM_SnapshotPlugIn& DM_SnapshotPlugIn::operator=(DM_SnapshotPlugIn&& inOther) noexcept
+{
+    if (this != &inOther)
+    {
+        DM_PlugInSettingsTable::Delete(mSettings);
+        mRackPos = inOther.mRackPos;
+        mPatch = inOther.mPatch;
+        mIsInCircuit = inOther.mIsInCircuit;
+        mSettings = inOther.mSettings;
+        inOther.mSettings = 0;
+    }
+    return *this;
+}
+
+FX_EffectSetting* DM_SnapshotPlugIn::GetSettings() const
+{
+    return DM_PlugInSettingsTable::Find(mSettings);
+}
+
+void DM_SnapshotPlugIn::SetSettings(FX_EffectSetting* inSettings)
+{
+    DM_PlugInSettingsTable::Delete(mSettings);
+    mSettings = DM_PlugInSettingsTable::Adopt(inSettings);
+}
+
+DM_Snapshot::DM_Snapshot()
+{
+    mSnapshotID = sNextSnapshotID++;
+    SetSnapshotUID(NewUniqueIdentifier());
+    MarkChanged();
+}
+
+DM_Snapshot& DM_Snapshot::operator=(const DM_Snapshot& inSource)
+{
+    if (this == &inSource)
+        return *this;
+    mName = inSource.mName;
+    mComment = inSource.mComment;
+    mDataTypeScope = inSource.mDataTypeScope;
+    mStripScope = inSource.mStripScope;
+    mTimeCode = inSource.mTimeCode;
+    mIsTimeCodeTriggered = inSource.mIsTimeCodeTriggered;
+    mTempo = inSource.mTempo;
+    mIsSelected = inSource.mIsSelected;
+    mIsLocked = inSource.mIsLocked;
+    mXFadeTime = inSource.mXFadeTime;
+    mChangeSerial = inSource.mChangeSerial;
+    mMIDIMsgs.Resize(inSource.mMIDIMsgs.GetSize());
+    for (uint32_t i = 0; i < mMIDIMsgs.GetSize(); ++i)
+        mMIDIMsgs[i] = inSource.mMIDIMsgs[i];
+    mPlugIns.Resize(inSource.mPlugIns.GetSize());
+    for (uint32_t i = 0; i < mPlugIns.GetSize(); ++i)
+    {
+        const DM_SnapshotPlugIn& source = inSource.mPlugIns[i];
+        DM_SnapshotPlugIn& entry = mPlugIns[i];
+        entry.mRackPos = source.mRackPos;
+        entry.mPatch = source.mPatch;
+        entry.mIsInCircuit = source.mIsInCircuit;
+        const FX_EffectSetting* settings = source.GetSettings();
+        entry.SetSettings(settings != nullptr ? settings->Clone() : nullptr);
+    }
+    mOutputAssignments = inSource.mOutputAssignments;
+    mStripData = inSource.mStripData;
+    mNotifyLinkOnRecall = inSource.mNotifyLinkOnRecall;
+    return *this;
+}
+
+void DM_Snapshot::Reset(bool inKeepAttributes)
+{
+    SetName("<Untitled>");
+    if (!inKeepAttributes)
+    {
+        SetComment(Cmn_String());
+        mTimeCode = DM_TimeCode();
+        mTempo = cDefaultSnapshotTempo;
+    }
+    mStripScope.SetAll(false);
+    mDataTypeScope.SetAll(false);
+    mIsTimeCodeTriggered = false;
+    mXFadeTime = 0;
+    mIsLocked = false;
+    mNotifyLinkOnRecall = true;
+    mMIDIMsgs.Clear();
+    mPlugIns.Clear();
+    mOutputAssignments = DM_OutputAssignments();
+    mStripData.Reset(true);
+}
+
+Cmn_String DM_Snapshot::GetName() const
+{
+    return TextOf(mName.mText, sizeof(mName.mText));
+}
+
+bool DM_Snapshot::SetName(const Cmn_String& inName)
+{
+    return SetText(mName.mText, sizeof(mName.mText), inName);
+}
+
+bool DM_Snapshot::IsName(const Cmn_String& inName) const
+{
+    return Cmn_CodePage::CompareN(mName.mText, inName.c_str(), sizeof(mName.mText)) == 0;
+}
+
+void DM_Snapshot::AppendToName(const char* inText)
+{
+    size_t length = mName.GetLength();
+    for (size_t i = 0; length < sizeof(mName.mText); ++i, ++length)
+    {
+        mName.mText[length] = inText[i];
+        if (inText[i] == '\0')
+            break;
+    }
+}
+
+Cmn_String DM_Snapshot::GetComment() const
+{
+    return TextOf(mComment.mText, sizeof(mComment.mText));
+}
+
+bool DM_Snapshot::SetComment(const Cmn_String& inComment)
+{
+    return SetText(mComment.mText, sizeof(mComment.mText), inComment);
+}
+
+bool DM_Snapshot::IsComment(const Cmn_String& inComment) const
+{
+    return Cmn_CodePage::CompareN(mComment.mText, inComment.c_str(), sizeof(mComment.mText)) == 0;
+}
+
+bool DM_Snapshot::SetTimeCode(DM_TimeCode inTimeCode)
+{
+    return SetField(mTimeCode.mValue, inTimeCode.mValue);
+}
+
+bool DM_Snapshot::SetIsTimeCodeTriggered(bool inTriggered)
+{
+    return SetField(mIsTimeCodeTriggered, inTriggered);
+}
+
+bool DM_Snapshot::SetTempo(int32_t inTempo)
+{
+    return SetField(mTempo, inTempo);
+}
+
+bool DM_Snapshot::SetIsSelected(bool inSelected)
+{
+    return SetField(mIsSelected, inSelected);
+}
+
+bool DM_Snapshot::SetIsLocked(bool inLocked)
+{
+    return SetField(mIsLocked, inLocked);
+}
+
+bool DM_Snapshot::SetNotifyLinkOnRecall(bool inNotify)
+{
+    return SetField(mNotifyLinkOnRecall, inNotify);
+}
+
+bool DM_Snapshot::SetXFadeTime(int32_t inXFadeTime)
+{
+    return SetField(mXFadeTime, std::clamp(inXFadeTime, 0, cMaxSnapshotXFadeTime));
+}
+
+void DM_Snapshot::MarkChanged()
+{
+    mChangeSerial = ++sChangeSerial;
+}
+
+void DM_Snapshot::SetSnapshotUID(uint64_t inUID)
+{
+    mSnapshotUID[0] = static_cast<uint32_t>(inUID);
+    mSnapshotUID[1] = static_cast<uint32_t>(inUID >> 32);
+}
+
+void DM_Snapshot::SetNumberTriggeredEvents(int32_t inEnabled, int32_t inDisabled)
+{
+    mNumberEnabledTriggeredEvents = inEnabled;
+    mNumberDisabledTriggeredEvents = inDisabled;
+}
+
+bool DM_Snapshot::SetDataTypeScope(const DM_SnapshotDataTypeScope& inScope)
+{
+    return SetField(mDataTypeScope, inScope);
+}
+
+bool DM_Snapshot::SetDataTypeScopeAll(bool inAll)
+{
+    return SetDataTypeScope(DM_SnapshotDataTypeScope(inAll));
+}
+
+bool DM_Snapshot::SetStripScope(const DM_SnapshotStripScope& inScope)
+{
+    return SetField(mStripScope, inScope);
+}
+
+bool DM_Snapshot::SetStripScopeAll(bool inAll)
+{
+    return SetStripScope(DM_SnapshotStripScope(inAll));
+}
+
+bool DM_Snapshot::GetNthMIDIMsg(int32_t inNth, DM_MIDIMsg& outMsg) const
+{
+    const int32_t index = IndexOf(inNth, mMIDIMsgs.GetSize());
+    if (index < 0)
+        return false;
+    outMsg = mMIDIMsgs[index];
+    return true;
+}
+
+bool DM_Snapshot::SetNthMIDIMsg(int32_t inNth, const DM_MIDIMsg& inMsg)
+{
+    const int32_t index = IndexOf(inNth, mMIDIMsgs.GetSize());
+    if (index < 0)
+        return false;
+    mMIDIMsgs[index] = inMsg;
+    return true;
+}
+
+bool DM_Snapshot::AddMIDIMsg(const DM_MIDIMsg& inMsg)
+{
+    if (mMIDIMsgs.IsFull())
+        return false;
+    mMIDIMsgs.Resize(mMIDIMsgs.GetSize() + 1);
+    mMIDIMsgs[mMIDIMsgs.GetSize() - 1] = inMsg;
+    return true;
+}
+
+bool DM_Snapshot::RemoveNthMIDIMsg(int32_t inNth)
+{
+    const int32_t index = IndexOf(inNth, mMIDIMsgs.GetSize());
+    if (index < 0)
+        return false;
+    mMIDIMsgs.Erase(index);
+    return true;
+}
+
+bool DM_Snapshot::GetNthPlugIn(int32_t inNth, int32_t& outRackPos, bool& outIsInCircuit,
+                               DM_EffectPatch& outPatch, bool& outHasSettings) const
+{
+    const int32_t index = IndexOf(inNth, mPlugIns.GetSize());
+    if (index < 0)
+        return false;
+    const DM_SnapshotPlugIn& entry = mPlugIns[index];
+    outRackPos = entry.mRackPos;
+    outIsInCircuit = entry.mIsInCircuit;
+    outPatch = entry.mPatch;
+    outHasSettings = entry.HasSettings();
+    return true;
+}
+
+const FX_EffectSetting* DM_Snapshot::GetNthPlugInSettings(int32_t inNth) const
+{
+    const int32_t index = IndexOf(inNth, mPlugIns.GetSize());
+    return index < 0 ? nullptr : mPlugIns[index].GetSettings();
+}
+
+int32_t DM_Snapshot::FindPlugIn(int32_t inRackPos) const
+{
+    for (uint32_t i = 0; i < mPlugIns.GetSize(); ++i)
+        if (mPlugIns[i].mRackPos == inRackPos)
+            return static_cast<int32_t>(i);
+    return -1;
+}
+
+void DM_Snapshot::AppendPlugIn(int32_t inRackPos, bool inIsInCircuit, DM_EffectPatch inPatch,
+                               FX_EffectSetting* inSettings)
+{
+    mPlugIns.Resize(mPlugIns.GetSize() + 1);
+    DM_SnapshotPlugIn& entry = mPlugIns[mPlugIns.GetSize() - 1];
+    entry.mRackPos = inRackPos;
+    entry.mIsInCircuit = inIsInCircuit;
+    entry.mPatch = inPatch;
+    if (inSettings != cKeepPlugInSettings)
+        entry.SetSettings(inSettings);
+}
+
+bool DM_Snapshot::SetPlugIn(int32_t inRackPos, bool inIsInCircuit, DM_EffectPatch inPatch,
+                            FX_EffectSetting* inSettings)
+{
+    const int32_t index = FindPlugIn(inRackPos);
+    if (index >= 0)
+    {
+        DM_SnapshotPlugIn& entry = mPlugIns[index];
+        entry.mIsInCircuit = inIsInCircuit;
+        entry.mPatch = inPatch;
+        if (inSettings != cKeepPlugInSettings)
+            entry.SetSettings(inSettings);
+        return true;
+    }
+    if (mPlugIns.IsFull())
+    {
+        DeleteSettings(inSettings);
+        return false;
+    }
+    AppendPlugIn(inRackPos, inIsInCircuit, inPatch, inSettings);
+    return true;
+}
+
+bool DM_Snapshot::AddOrUpdatePlugIn(int32_t inRackPos, bool inIsInCircuit, DM_EffectPatch inPatch,
+                                    FX_EffectSetting* inSettings, bool inUpdateExisting)
+{
+    const bool exists = HasPlugIn(inRackPos);
+    if (exists == inUpdateExisting && (exists || !mPlugIns.IsFull()))
+        return SetPlugIn(inRackPos, inIsInCircuit, inPatch, inSettings);
+    DeleteSettings(inSettings);
+    return false;
+}
+
+bool DM_Snapshot::ChangePlugInRackSlot(int32_t inOldRackPos, int32_t inNewRackPos)
+{
+    if (inOldRackPos == inNewRackPos)
+        return true;
+    const int32_t index = FindPlugIn(inOldRackPos);
+    if (index < 0)
+        return false;
+    mPlugIns[index].mRackPos = inNewRackPos;
+    return true;
+}
+
+bool DM_Snapshot::RemovePlugIn(int32_t inRackPos)
+{
+    const int32_t index = FindPlugIn(inRackPos);
+    if (index < 0)
+        return false;
+    mPlugIns.Erase(index);
+    return true;
+}
+
+bool DM_Snapshot::RemoveNthPlugIn(int32_t inNth)
+{
+    const int32_t index = IndexOf(inNth, mPlugIns.GetSize());
+    if (index < 0)
+        return false;
+    mPlugIns.Erase(index);
+    return true;
+}
+
+bool DM_Snapshot::RemoveInvalidPlugIns()
+{
+    const DM_IF_SnapshotRack* rack = DM_IF_SnapshotRack::sRack;
+    bool removed = false;
+    for (uint32_t i = mPlugIns.GetSize(); i-- > 0;)
+    {
+        const DM_SnapshotPlugIn& entry = mPlugIns[i];
+        if (entry.mRackPos > 0 && rack != nullptr &&
+            !rack->IsPatchValidForRackPos(entry.mPatch, entry.mRackPos))
+        {
+            mPlugIns.Erase(i);
+            removed = true;
+        }
+    }
+    return removed;
+}
+
+void DM_Snapshot::ApplyPlugInsToRack(bool inLoadSettings) const
+{
+    DM_IF_SnapshotRack* rack = DM_IF_SnapshotRack::sRack;
+    if (!Cmn_VERIFY(rack != nullptr))
+        return;
+    for (uint32_t i = 0; i < mPlugIns.GetSize(); ++i)
+    {
+        const DM_SnapshotPlugIn& entry = mPlugIns[i];
+        const int32_t rackPos = entry.mRackPos;
+        if (!Cmn_VERIFY(rackPos >= 1 && rackPos <= cMaxNumberRackEffects))
+            continue;
+        rack->SetRackSlot(rackPos, entry.mIsInCircuit, entry.mPatch);
+        const FX_EffectSetting* settings = entry.GetSettings();
+        if (inLoadSettings && settings != nullptr)
+            rack->LoadRackSlotSettings(rackPos, *settings);
+    }
+}
+
+void DM_Snapshot::ClearMixSources(bool inMatrix, bool inFirstEightOnly)
+{
+    const int32_t sources = inFirstEightOnly ? 8 : eMatrixSendType_TotalNumber;
+    for (int32_t i = 0; i < cMaxNumberMatrixOutputStrips; ++i)
+    {
+        if (inMatrix)
+            mStripData.mMatrixStripMixData[i].ClearSources(sources);
+        else
+            mStripData.mZKStripMixData[i].mMix.ClearSources(sources);
+    }
+}
+
+uint64_t DM_Snapshot::UniqueIdentifierFromText(const Cmn_String& inText)
+{
+    MD5_CTX context;
+    MD5Init(&context);
+    MD5Update(&context, reinterpret_cast<const uint8_t*>(inText.c_str()),
+              static_cast<size_t>(inText.GetLength()));
+    uint8_t digest[MD5_DIGEST_LENGTH];
+    MD5Final(digest, &context);
+    uint64_t identifier = 0;
+    for (int i = 7; i >= 0; --i)
+        identifier = (identifier << 8) | digest[i];
+    return identifier;
+}

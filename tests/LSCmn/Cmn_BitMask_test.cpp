@@ -1,0 +1,108 @@
+// Bit masks over 32-bit words and fixed-capacity in-place lists.
+#include "LSCmn/Cmn_BitMask.h"
+#include "LSCmn/Cmn_FixedArray.h"
+
+#include "tests/LSCmn/Kt_LogSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+TEST(Cmn_BitMask, BitsLieInWordsAndSetTellsWhetherTheyChanged)
+{
+    Cmn_BitMask<40> mask;
+    static_assert(sizeof(mask) == 8);
+    EXPECT_TRUE(mask.Set(0, true));
+    EXPECT_FALSE(mask.Set(0, true));
+    EXPECT_TRUE(mask.Set(33, true));
+    EXPECT_TRUE(mask.Set(39, true));
+    EXPECT_EQ(mask.mWords[0], 1u);
+    EXPECT_EQ(mask.mWords[1], (1u << 1) | (1u << 7));
+    EXPECT_TRUE(mask.Get(33));
+    EXPECT_FALSE(mask.Get(32));
+    EXPECT_TRUE(mask.Set(33, false));
+    EXPECT_FALSE(mask.Set(33, false));
+    EXPECT_FALSE(mask.Get(33));
+
+    mask.SetAll(true);
+    EXPECT_EQ(mask.mWords[1], 0xFFu); // only the mask's own bits
+    EXPECT_TRUE(mask.IsAll());
+    mask.Set(5, false);
+    EXPECT_FALSE(mask.IsAll());
+    mask.SetAll(false);
+    EXPECT_TRUE(mask.IsNone());
+}
+
+TEST(Cmn_BitMask, AnIndexPastTheMaskIsReportedAndChangesNothing)
+{
+    KtLog::Mark mark;
+    Cmn_BitMask<21> mask;
+    mask.SetAll(true);
+    EXPECT_FALSE(mask.Get(21));
+    EXPECT_FALSE(mask.Set(21, false));
+    EXPECT_FALSE(mask.Set(static_cast<uint32_t>(-1), false));
+    EXPECT_EQ(mask.mWords[0], 0x1FFFFFu);
+    EXPECT_EQ(KtLog::Count(mark.Since(), "'inIndex < tNumberBools' failed"), 3u);
+}
+
+// Records its construction and destruction in a shared journal.
+std::vector<std::string> gJournal;
+struct Tracked
+{
+    int mValue = 7;
+    Tracked() { gJournal.push_back("new"); }
+    ~Tracked() { gJournal.push_back("gone " + std::to_string(mValue)); }
+    Tracked& operator=(Tracked&& inOther) noexcept
+    {
+        mValue = inOther.mValue;
+        return *this;
+    }
+};
+
+TEST(Cmn_FixedArray, ResizeBuildsNewElementsAndDestroysDroppedOnesFromTheLast)
+{
+    gJournal.clear();
+    {
+        Cmn_FixedArray<Tracked, 4> list;
+        static_assert(sizeof(list) == 4 + 4 * sizeof(Tracked));
+        list.Resize(3);
+        EXPECT_EQ(list.GetSize(), 3u);
+        EXPECT_EQ(list[2].mValue, 7);
+        for (uint32_t i = 0; i < 3; ++i)
+            list[i].mValue = static_cast<int>(i);
+        list.Resize(1);
+        EXPECT_EQ(gJournal, (std::vector<std::string>{"new", "new", "new", "gone 2", "gone 1"}));
+        gJournal.clear();
+    }
+    // The list's own end destroys what is left.
+    EXPECT_EQ(gJournal, std::vector<std::string>{"gone 0"});
+}
+
+TEST(Cmn_FixedArray, ASizeAboveTheCapacityIsReportedAndClamped)
+{
+    KtLog::Mark mark;
+    Cmn_FixedArray<int, 3> list;
+    list.Resize(5);
+    EXPECT_EQ(list.GetSize(), 3u);
+    EXPECT_TRUE(list.IsFull());
+    EXPECT_EQ(KtLog::Count(mark.Since(), "'inRequestedSize <= cMaxSize' failed"), 1u);
+}
+
+TEST(Cmn_FixedArray, EraseMovesTheLaterElementsDown)
+{
+    Cmn_FixedArray<Tracked, 4> list;
+    list.Resize(4);
+    for (uint32_t i = 0; i < 4; ++i)
+        list[i].mValue = static_cast<int>(i * 10);
+    gJournal.clear();
+    list.Erase(1);
+    ASSERT_EQ(list.GetSize(), 3u);
+    EXPECT_EQ(list[0].mValue, 0);
+    EXPECT_EQ(list[1].mValue, 20);
+    EXPECT_EQ(list[2].mValue, 30);
+    EXPECT_EQ(gJournal, std::vector<std::string>{"gone 30"});
+}
+} // namespace
