@@ -61,6 +61,12 @@ static Plt_ProcessLock* OpenBlockLock(const char* inBlockName)
     return lock;
 }
 
+// The block's byte layout and the record types that live in it must agree.
+static_assert(sizeof(DM_Snapshot) == cSnapshotRecordSize);
+static_assert(cMaxNumberSnapshots == static_cast<uint32_t>(cDM_MaxNumberSnapshots));
+static_assert(sizeof(DM_SnapshotList) + 4 == cEventListOffset);
+static_assert(alignof(DM_SnapshotList) <= 16, "the block's user data is 16-byte aligned");
+
 void DM_SharedConsole::CreateBlocks()
 {
     mEffectTypesLocked = false;
@@ -77,11 +83,11 @@ void DM_SharedConsole::CreateBlocks()
     mSnapshotsLock = OpenBlockLock(cSnapshotsBlockName);
     auto snapshots = static_cast<uint8_t*>(
         CreateOrOpenBlock(mSnapshotsSharedMem, cSnapshotsBlockName, cSnapshotsBlockSize));
-    mSnapshots = snapshots;
+    mSnapshots = reinterpret_cast<DM_SnapshotList*>(snapshots);
     mEvents = snapshots + cEventListOffset;
     if (mIsCreator)
     {
-        std::memset(mSnapshots, 0, 4);
+        new (mSnapshots) DM_SnapshotList;
         std::memset(mEvents, 0, 4);
         mSnapshotsSharedMem->Lock(false);
 
@@ -103,10 +109,7 @@ void DM_SharedConsole::ClearFOHUnitSwitches()
 
 int32_t DM_SharedConsole::GetNumberSnapshots() const
 {
-    uint32_t count = 0;
-    if (mSnapshots != nullptr)
-        std::memcpy(&count, mSnapshots, sizeof(count));
-    return static_cast<int32_t>(count);
+    return mSnapshots != nullptr ? static_cast<int32_t>(mSnapshots->GetSize()) : 0;
 }
 
 DM_EffectTypesBlock* DM_SharedConsole::GetEffectTypesBlock()

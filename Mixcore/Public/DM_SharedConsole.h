@@ -17,6 +17,7 @@
 #include "Mixcore/Public/DM_PropertySystem/DM_Name.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_Property.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_RangeValue.h"
+#include "Mixcore/Public/DM_Snapshot.h"
 #include "Mixcore/Public/DM_StatusProperties.h"
 #include "Mixcore/Public/DM_TimeCode.h"
 #include "Platform/Plt_ProcessLock.h"
@@ -60,8 +61,8 @@ public:
 
     int32_t GetNumberSnapshots() const override;
     // The snapshot list (its count word first) and the event list of the snapshots block.
-    uint8_t* GetSnapshotList() { return mSnapshots; }
-    const uint8_t* GetSnapshotList() const { return mSnapshots; }
+    DM_SnapshotList* GetSnapshotList() { return mSnapshots; }
+    const DM_SnapshotList* GetSnapshotList() const { return mSnapshots; }
     uint8_t* GetEventList() { return mEvents; }
     // The user data of the ring buffer; null outside the data model.
     void* GetRingBuffer() { return mRingBuffer; }
@@ -203,7 +204,7 @@ private:
     bool mSnapshotsLocked = false;
     IPC_SharedMemory* mSnapshotsSharedMem = nullptr;
     Plt_ProcessLock* mSnapshotsLock = nullptr;
-    uint8_t* mSnapshots = nullptr;
+    DM_SnapshotList* mSnapshots = nullptr;
     uint8_t* mEvents = nullptr;
     IPC_SharedMemory* mRingBufferSharedMem = nullptr;
     void* mRingBuffer = nullptr;

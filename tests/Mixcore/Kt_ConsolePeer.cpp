@@ -1,7 +1,8 @@
-// Both sides of the console block. "create <fader> <mute 0|1> <rack name>" builds the console in
-// the block, sets channel 1's fader and mute and rack column 1's name, says "ready" and keeps the
-// block until its input closes. "read" waits for the block, builds its own copy of the console on
-// the heap and prints the data model's values, or the incompatibility text and exits with 1.
+// Both sides of the console block. "create <fader> <mute 0|1> <name>" builds the console in the
+// block, sets channel 1's fader and mute, and gives the name to rack column 1, the first effect
+// type and the first snapshot; it says "ready" and keeps the block until its input closes. "read"
+// waits for the block, builds its own copy of the console on the heap and prints the data model's
+// values, or the incompatibility text and exits with 1.
 #include "Mixcore/Public/DM_SharedConsole.h"
 #include "Platform/Plt_Thread.h"
 
@@ -32,6 +33,12 @@ int Create(int argc, char** argv)
                       argv[4]);
         effectTypes->mCount = 1;
     }
+    {
+        DM_SnapshotsLock lock;
+        DM_SnapshotList* snapshots = console->GetSnapshotList();
+        snapshots->Resize(1);
+        (*snapshots)[0].SetName(argv[4]);
+    }
     std::printf("ready\n");
     std::fflush(stdout);
     while (std::getchar() != EOF)
@@ -56,11 +63,14 @@ int Read()
         return 1;
     }
     const DM_MicLineInputStrip& channel = console->mStrips.mMicLineStrips[0];
-    std::printf("fader=%d mute=%d rack=%s effects=%d first=%s\n",
-                console->GetImageValue<int32_t>(channel.mFader),
-                console->GetImageValue(channel.mIsMuted) ? 1 : 0,
-                console->GetImageValue(console->mRackColumnNames[0]).mText,
-                console->GetNumberEffectTypes(), console->GetNthEffectTypeRecord(0)->mName);
+    std::printf(
+        "fader=%d mute=%d rack=%s effects=%d first=%s snapshots=%d snapshot=%s\n",
+        console->GetImageValue<int32_t>(channel.mFader),
+        console->GetImageValue(channel.mIsMuted) ? 1 : 0,
+        console->GetImageValue(console->mRackColumnNames[0]).mText, console->GetNumberEffectTypes(),
+        console->GetNthEffectTypeRecord(0)->mName, console->GetNumberSnapshots(),
+        console->GetNumberSnapshots() > 0 ? (*console->GetSnapshotList())[0].GetName().c_str()
+                                          : "");
     return 0;
 }
 } // namespace

@@ -69,7 +69,8 @@ TEST(DM_SharedConsole, ClientReadsTheDataModelsValuesAndRefusesAnotherLayout)
     ASSERT_EQ(line, "ready");
 
     ASSERT_TRUE(reader.ReadLine(line));
-    EXPECT_EQ(line, "fader=-300 mute=1 rack=Drums effects=1 first=Drums");
+    EXPECT_EQ(line,
+              "fader=-300 mute=1 rack=Drums effects=1 first=Drums snapshots=1 snapshot=Drums");
     EXPECT_EQ(reader.Wait(), 0);
 
     std::string output;
@@ -95,7 +96,8 @@ TEST(DM_SharedConsole, CountedLocksHoldTheBlockForTheProcessUntilTheLastRelease)
     EXPECT_EQ(console->GetNumberSnapshots(), 0);
     EXPECT_EQ(console->GetNumberEffectTypes(), 0);
     EXPECT_EQ(console->GetNthEffectTypeRecord(999)->mSmallValues[1], -1);
-    EXPECT_EQ(console->GetEventList() - console->GetSnapshotList(), 30945032);
+    EXPECT_EQ(console->GetEventList() - reinterpret_cast<uint8_t*>(console->GetSnapshotList()),
+              30945032);
     EXPECT_EQ(OtherProcessTries(cSnapshotsBlockName), 0);
 
     DM_SnapshotsCount::Acquire();
