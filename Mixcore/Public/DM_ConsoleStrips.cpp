@@ -37,30 +37,12 @@ bool TakeFrom(TArray& inArray, int32_t inInUse, int32_t& inOutNth, DM_AudioMaste
 
 DM_Strip* DM_ConsoleStrips::GetStrip(DM_StripType inStrip)
 {
-    const int32_t index = inStrip.GetIndex();
-    switch (inStrip.GetType())
-    {
-    case eStripType_Input_MicLine:
-        return At(mMicLineStrips, index);
-    case eStripType_Input_FXReturn:
-        return At(mFXReturnStrips, index);
-    case eStripType_Output_Aux:
-        return At(mAuxStrips, index);
-    case eStripType_Output_Group:
-        return At(mGroupStrips, index);
-    case eStripType_Output_Matrix:
-        return At(mMatrixStrips, index);
-    case eStripType_Output_ZK:
-        return At(mZKStrips, index);
-    case eStripType_Output_LCR:
-        return At(mLCRStrips, index);
-    case eStripType_VCA:
-        return At(mVCAStrips, index);
-    default:
-        break;
-    }
+    if (inStrip.IsAnAudio())
+        return GetAudioStrip(inStrip);
+    if (inStrip.GetType() == eStripType_VCA)
+        return At(mVCAStrips, inStrip.GetIndex());
     Cmn_VERIFY(false);
-    return At(mMicLineStrips, index);
+    return At(mMicLineStrips, inStrip.GetIndex());
 }
 
 DM_AudioStrip* DM_ConsoleStrips::GetAudioStrip(DM_StripType inStrip)
