@@ -2,6 +2,7 @@
 #include "LSCmn/Cmn_FolderFinder.h"
 #include "LSCmn/Cmn_Handle.h"
 #include "Platform/Plt_Registry.h"
+#include "tests/Support/Kt_ScopedEnv.h"
 #include "tests/Support/Kt_TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -361,38 +362,6 @@ TEST(Cmn_FolderFinder, TheLastFinderIsInstalled)
     delete made;
 }
 
-namespace
-{
-// Sets or unsets an environment variable for the scope.
-class Kt_ScopedEnvironment
-{
-public:
-    Kt_ScopedEnvironment(const char* inName, const char* inValue) : mName(inName)
-    {
-        if (const char* old = std::getenv(inName))
-        {
-            mOld = old;
-            mHadOld = true;
-        }
-        Set(inValue);
-    }
-    ~Kt_ScopedEnvironment() { Set(mHadOld ? mOld.c_str() : nullptr); }
-
-private:
-    void Set(const char* inValue)
-    {
-        if (inValue)
-            setenv(mName, inValue, 1);
-        else
-            unsetenv(mName);
-    }
-
-    const char* mName;
-    std::string mOld;
-    bool mHadOld = false;
-};
-} // namespace
-
 // The folders, the logs and the registry all live below one home, found in one place.
 TEST(Cmn_FolderFinder, HomeFolderFallsBackFromTheConsoleHomeToTheUsersDataFolder)
 {
@@ -408,11 +377,11 @@ TEST(Cmn_FolderFinder, HomeFolderFallsBackFromTheConsoleHomeToTheUsersDataFolder
         {nullptr, "/data", "/data/kestro/"},
         {nullptr, nullptr, "/home/tester/.local/share/kestro/"},
     };
-    Kt_ScopedEnvironment user("HOME", "/home/tester");
+    Kt::ScopedEnv user("HOME", "/home/tester");
     for (const Case& c : cases)
     {
-        Kt_ScopedEnvironment home("KESTRO_HOME", c.mKestroHome);
-        Kt_ScopedEnvironment data("XDG_DATA_HOME", c.mDataHome);
+        Kt::ScopedEnv home("KESTRO_HOME", c.mKestroHome);
+        Kt::ScopedEnv data("XDG_DATA_HOME", c.mDataHome);
         EXPECT_STREQ(Cmn_FolderFinder::GetHomeFolder().c_str(), c.mExpected);
         EXPECT_EQ(Plt_Registry::DatabasePath(), std::string(c.mExpected) + "Config/registry.db");
     }

@@ -2,6 +2,7 @@
 // with the keyboard or ended by its program, and the headless box without a display.
 #include "Platform/Plt_Event.h"
 #include "tests/Platform/Plt_TestPeer.h"
+#include "tests/Support/Kt_ScopedEnv.h"
 #include "tests/Support/Kt_Xvfb.h"
 
 #include <gtest/gtest.h>
@@ -21,23 +22,6 @@
 namespace
 {
 constexpr const char* kCaption = "Kestro test box";
-
-// Sets an environment variable (null: removes it) for the test's peers, and restores it.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char* inName, const char* inValue) : mName(inName)
-    {
-        if (const char* old = std::getenv(inName))
-            mOld = old;
-        inValue ? setenv(inName, inValue, 1) : unsetenv(inName);
-    }
-    ~ScopedEnv() { mOld ? setenv(mName, mOld->c_str(), 1) : unsetenv(mName); }
-
-private:
-    const char* mName;
-    std::optional<std::string> mOld;
-};
 
 // A client of the test's X server that finds the box and types into it.
 class XClient
@@ -169,8 +153,8 @@ protected:
 
     Kt::XvfbServer mServer;
     // The box goes to the test's server, never to the desktop of whoever runs the test.
-    ScopedEnv mWayland{"WAYLAND_DISPLAY", nullptr};
-    std::optional<ScopedEnv> mDisplayEnv;
+    Kt::ScopedEnv mWayland{"WAYLAND_DISPLAY", nullptr};
+    std::optional<Kt::ScopedEnv> mDisplayEnv;
     std::optional<XClient> mClient;
 };
 
@@ -219,8 +203,8 @@ TEST(Plt_MessageBox, WithoutADisplayAnswersTheDefaultButton)
     for (const char* name : {static_cast<const char*>(nullptr), ":4711"})
     {
         SCOPED_TRACE(name ? name : "none");
-        ScopedEnv display("DISPLAY", name);
-        ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+        Kt::ScopedEnv display("DISPLAY", name);
+        Kt::ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
         Kt::Peer peer("kt_msgbox_peer");
         ASSERT_TRUE(peer.Start({"ask"}));
         EXPECT_EQ(peer.ExitCode(), 2);

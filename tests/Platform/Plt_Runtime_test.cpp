@@ -1,4 +1,5 @@
 #include "Platform/Plt_Runtime.h"
+#include "tests/Support/Kt_ScopedEnv.h"
 #include "tests/Support/Kt_TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 TEST(Plt_Runtime, NamesAreEscapedIntoOneSafeFileName)
 {
@@ -43,20 +45,11 @@ protected:
     {
         mRuntime = Kt::HomeFolder() + "/run";
         std::filesystem::create_directories(mRuntime);
-        const char* old = std::getenv("XDG_RUNTIME_DIR");
-        mOld = old ? old : "";
-        setenv("XDG_RUNTIME_DIR", mRuntime.c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (mOld.empty())
-            unsetenv("XDG_RUNTIME_DIR");
-        else
-            setenv("XDG_RUNTIME_DIR", mOld.c_str(), 1);
+        mRuntimeEnv.emplace("XDG_RUNTIME_DIR", mRuntime.c_str());
     }
 
     std::string mRuntime;
-    std::string mOld;
+    std::optional<Kt::ScopedEnv> mRuntimeEnv;
 };
 
 TEST_F(Plt_RuntimeFolderTest, IsPrivateToTheUserAndTheNamespace)
