@@ -23,21 +23,44 @@ DM_SharedConsole::DM_SharedConsole(const void* inConsoleImage)
     DM_IF_SharedConsole::sConsole = this;
     sSharedConsole = this;
     SetInitialValues();
-    CreateBlocks();
+    try
+    {
+        CreateBlocks();
+    }
+    catch (...)
+    {
+        // The destructor does not run for an object whose constructor failed.
+        Withdraw();
+        throw;
+    }
     SetInitialValuesAfterBlocks();
 }
 
 DM_SharedConsole::~DM_SharedConsole()
 {
+    Withdraw();
+}
+
+void DM_SharedConsole::Withdraw()
+{
     if (DM_IF_SharedConsole::sConsole == this)
         DM_IF_SharedConsole::sConsole = nullptr;
     if (sSharedConsole == this)
         sSharedConsole = nullptr;
-    delete mEffectTypesLock;
-    delete mEffectTypesSharedMem;
-    delete mSnapshotsLock;
-    delete mSnapshotsSharedMem;
-    delete mRingBufferSharedMem;
+    for (Plt_ProcessLock** lock : {&mEffectTypesLock, &mSnapshotsLock})
+    {
+        delete *lock;
+        *lock = nullptr;
+    }
+    for (IPC_SharedMemory** block :
+         {&mEffectTypesSharedMem, &mSnapshotsSharedMem, &mRingBufferSharedMem})
+    {
+        delete *block;
+        *block = nullptr;
+    }
+    mSnapshots = nullptr;
+    mEvents = nullptr;
+    mRingBuffer = nullptr;
 }
 
 void* DM_SharedConsole::CreateOrOpenBlock(IPC_SharedMemory*& outBlock, const char* inName,
@@ -47,11 +70,21 @@ void* DM_SharedConsole::CreateOrOpenBlock(IPC_SharedMemory*& outBlock, const cha
     if (mIsCreator)
     {
         bool success = outBlock->Create(inSize);
+        // A live block left by another build keeps its own size; a smaller one cannot be used.
+        if (success && outBlock->GetUserDataSize() < inSize)
+        {
+            outBlock->Lock(false); // creation leaves the block's mutex held
+            outBlock->Delete();
+            success = false;
+        }
         Cmn_ASSERT(success);
         return outBlock->GetUserDataPtr();
     }
-    while (!outBlock->Open(true))
+    while (!outBlock->Open(true) || outBlock->GetUserDataSize() < inSize)
+    {
+        outBlock->Delete();
         Plt_Sleep(100);
+    }
     return outBlock->GetUserDataPtr();
 }
 
@@ -146,9 +179,11 @@ bool DM_SharedConsole::SetSnapshotsLocked(bool inLock)
     return inLock ? mSnapshotsLock->Lock() : mSnapshotsLock->Unlock();
 }
 
-const char* DM_SharedConsole::CheckCompatibility() const
+const char* DM_SharedConsole::CheckCompatibility(uint32_t inImageSize) const
 {
-    if (ReadImage(mObjectSize) != mObjectSize || ReadImage(mPropertyCount) != mPropertyCount ||
+    // A block smaller than this build's console cannot hold it, nor be read for its words.
+    if (inImageSize < sizeof(DM_SharedConsole) || ReadImage(mObjectSize) != mObjectSize ||
+        ReadImage(mPropertyCount) != mPropertyCount ||
         ReadImage(mLayoutFingerprint) != mLayoutFingerprint)
         return cIncompatibleClientText;
     return nullptr;
@@ -351,15 +386,6 @@ void DM_SharedConsole::SetInitialValuesAfterBlocks()
     mTDMSlotsAvailableForFXSends.SetStoredValue(gFXRack ? gFXRack->GetNumberFreeInputPorts() : 0);
     mTDMSlotsAvailableForFXReturns.SetStoredValue(gFXRack ? gFXRack->GetNumberFreeOutputPorts()
                                                           : 0);
-}
-
-DM_SharedConsole* DM_CreateConsoleImage(IPC_SharedMemory& inOutBlock)
-{
-    if (!inOutBlock.Create(cDataModelDataSize))
-        return nullptr;
-    auto console = new (inOutBlock.GetUserDataPtr()) DM_SharedConsole(nullptr);
-    inOutBlock.Lock(false);
-    return console;
 }
 
 const void* DM_OpenConsoleImage(IPC_SharedMemory& inOutBlock)

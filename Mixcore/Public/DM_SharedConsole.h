@@ -98,8 +98,9 @@ public:
     uint32_t GetPropertyCount() const { return mPropertyCount; }
     uint64_t GetLayoutFingerprint() const { return mLayoutFingerprint; }
 
-    // Null when this build can read the image; otherwise the text the client gives up with.
-    const char* CheckCompatibility() const;
+    // Null when this build can read the image, of inImageSize bytes; otherwise the text the client
+    // gives up with.
+    const char* CheckCompatibility(uint32_t inImageSize) const;
 
     // The value of one of this object's properties as the data model holds it: a client reads it
     // out of the image (its inline properties from its own copy, which the notifications keep
@@ -439,6 +440,8 @@ private:
                     reinterpret_cast<const char*>(&inOwnField) + mValueImageOffset, sizeof(T));
         return value;
     }
+    // Stops being the process's console and frees this process's block objects.
+    void Withdraw();
     uint64_t ComputeLayoutFingerprint() const;
     void SetInitialValues();
     void SetInitialStageValues();
@@ -494,15 +497,10 @@ using DM_SnapshotsCount = DM_CountedBlockLock<&DM_SharedConsole::SetSnapshotsLoc
 using DM_EffectTypesLock = DM_CountedBlockLockScope<DM_EffectTypesCount>;
 using DM_SnapshotsLock = DM_CountedBlockLockScope<DM_SnapshotsCount>;
 
-// The user data of "Kestro Shared Memory - Data Model Data": the console image.
-inline constexpr uint32_t cDataModelDataSize = sizeof(DM_SharedConsole);
 static_assert(alignof(DM_SharedConsole) <= 16, "the image starts at a 16-byte aligned offset");
 
-// The data model's side: creates the block and builds the console at the start of its user data;
-// null when the block cannot be created.
-DM_SharedConsole* DM_CreateConsoleImage(IPC_SharedMemory& inOutBlock);
-// A client's side: the data model's console in the block once it can be opened read-only; null
-// while there is none.
+// A client's side: the data model's console in the block "Kestro Shared Memory - Data Model Data"
+// once it can be opened read-only; null while there is none.
 const void* DM_OpenConsoleImage(IPC_SharedMemory& inOutBlock);
 
 // Marks a console transaction (the loading of a show, for instance): the console's transaction flag

@@ -3,7 +3,8 @@
 // type and the first snapshot; it says "ready" and keeps the block until its input closes. "read"
 // waits for the block, builds its own copy of the console on the heap and prints the data model's
 // values, or the incompatibility text and exits with 1.
-#include "Mixcore/Public/DM_SharedConsole.h"
+#include "LSCmn/Cmn_Log.h"
+#include "Mixcore/DM_ServerConsole.h"
 #include "Platform/Plt_Thread.h"
 
 #include <cstdio>
@@ -19,7 +20,7 @@ int Create(int argc, char** argv)
     if (argc < 5)
         return 2;
     IPC_SharedMemory block(cDataModelDataName);
-    DM_SharedConsole* console = DM_CreateConsoleImage(block);
+    DM_ServerConsole* console = DM_ServerConsole::CreateInBlock(block);
     if (console == nullptr)
         return 3;
     DM_MicLineInputStrip& channel = console->mStrips.mMicLineStrips[0];
@@ -44,7 +45,7 @@ int Create(int argc, char** argv)
     while (std::getchar() != EOF)
     {
     }
-    console->~DM_SharedConsole();
+    console->~DM_ServerConsole();
     return 0;
 }
 
@@ -57,7 +58,7 @@ int Read()
     if (image == nullptr)
         return 3;
     auto console = std::make_unique<DM_SharedConsole>(image);
-    if (const char* problem = console->CheckCompatibility())
+    if (const char* problem = console->CheckCompatibility(block.GetUserDataSize()))
     {
         std::printf("%s\n", problem);
         return 1;
@@ -77,6 +78,8 @@ int Read()
 
 int main(int argc, char** argv)
 {
+    // Standard output carries the answers only.
+    Cmn_Log::TraceInTerminal = false;
     std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "create")
         return Create(argc, argv);

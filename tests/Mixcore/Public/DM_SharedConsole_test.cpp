@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -58,7 +59,7 @@ TEST(DM_SharedConsole, BuildsItsPropertiesFromOneInDeclarationOrderWithTheirInit
     EXPECT_EQ(DM_IF_SharedConsole::sConsole, nullptr);
     auto again = std::make_unique<DM_SharedConsole>(nullptr);
     EXPECT_EQ(again->GetLayoutFingerprint(), fingerprint);
-    EXPECT_EQ(again->CheckCompatibility(), nullptr);
+    EXPECT_EQ(again->CheckCompatibility(sizeof(DM_SharedConsole)), nullptr);
 }
 
 // Both programs number the console's properties the same way only when the numbers follow the
@@ -164,6 +165,27 @@ TEST(DM_SharedConsole, RegistersItsInlinePropertiesInTheirOrder)
                         c.mInputStripLayout.GetPropertyID(), c.mConsoleType.GetPropertyID(),
                         c.mNumberFadersInBank.GetPropertyID(), c.mFOHUnitsLayout.GetPropertyID(),
                         c.mTransactionFlag.GetPropertyID()}));
+}
+
+// A live block of another build keeps its own size; a smaller one is refused, and nothing of the
+// half-built console stays behind (the sanitizer build's leak check sees its block objects).
+TEST(DM_SharedConsole, RefusesATooSmallLiveBlockAndLeavesNothingBehind)
+{
+    IPC_SharedMemory stale(cSnapshotsBlockName);
+    ASSERT_TRUE(stale.Create(16));
+    stale.Lock(false);
+    EXPECT_THROW(std::make_unique<DM_SharedConsole>(nullptr), std::runtime_error);
+    EXPECT_EQ(DM_SharedConsole::GetConsole(), nullptr);
+    EXPECT_EQ(DM_IF_SharedConsole::sConsole, nullptr);
+
+    // The failed start left no block lock held: once the stale block is gone a data model starts.
+    stale.Delete();
+    Kt::Child creator("kt_console_peer", {"create", "0", "0", "Stage"});
+    std::string line;
+    ASSERT_TRUE(creator.ReadLine(line));
+    EXPECT_EQ(line, "ready");
+    creator.CloseInput();
+    EXPECT_EQ(creator.Wait(), 0);
 }
 
 TEST(DM_SharedConsole, ClientReadsTheDataModelsValuesAndRefusesAnotherLayout)

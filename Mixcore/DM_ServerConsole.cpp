@@ -1,0 +1,21 @@
+#include "Mixcore/DM_ServerConsole.h"
+
+#include <new>
+
+DM_ServerConsole* DM_ServerConsole::CreateInBlock(IPC_SharedMemory& inOutBlock)
+{
+    if (!inOutBlock.Create(cDataModelDataSize))
+        return nullptr;
+    void* image = inOutBlock.GetUserDataPtr();
+    // A live block of another build keeps its own size.
+    if (!Cmn_VERIFY(inOutBlock.GetUserDataSize() >= cDataModelDataSize))
+    {
+        inOutBlock.Lock(false);
+        return nullptr;
+    }
+    auto console = new (image) DM_ServerConsole;
+    inOutBlock.Lock(false);
+    // Clients find the shared console at the start of the user data.
+    Cmn_ASSERT(static_cast<DM_SharedConsole*>(console) == image);
+    return console;
+}

@@ -1,0 +1,18 @@
+// The data model's console: the shared console object, which every client reads at the start of
+// the block "Kestro Shared Memory - Data Model Data", followed by what only the data model keeps.
+#pragma once
+
+#include "Mixcore/Public/DM_SharedConsole.h"
+
+class DM_ServerConsole : public DM_SharedConsole
+{
+public:
+    DM_ServerConsole() : DM_SharedConsole(nullptr) {}
+
+    // Creates the block and builds the console at the start of its user data; null when the block
+    // cannot be created, or when the shared part would not start where clients read it.
+    static DM_ServerConsole* CreateInBlock(IPC_SharedMemory& inOutBlock);
+};
+
+// The user data of the block: the whole server console, of which clients read the shared part.
+inline constexpr uint32_t cDataModelDataSize = sizeof(DM_ServerConsole);
