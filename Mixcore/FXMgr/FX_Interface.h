@@ -1,6 +1,8 @@
 // What the data model asks of its effect rack, reached through the process-wide rack pointer.
 #pragma once
 
+#include <cstdint>
+
 class FX_IF_Rack
 {
 public:
@@ -12,6 +14,9 @@ public:
     virtual bool HoldUpdates() = 0;
     // Clears the hold flag, then sends what was recorded meanwhile.
     virtual void ReleaseUpdates() = 0;
+    // The free TDM ports for plug-in inputs (effect sends) and for plug-in outputs.
+    virtual int32_t GetNumberFreeInputPorts() const = 0;
+    virtual int32_t GetNumberFreeOutputPorts() const = 0;
 };
 
 // Null until the effect manager has created the rack.

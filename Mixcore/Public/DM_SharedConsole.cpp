@@ -1,6 +1,8 @@
 #include "Mixcore/Public/DM_SharedConsole.h"
 
+#include "Mixcore/FXMgr/FX_Interface.h"
 #include "Platform/Plt_Thread.h"
+#include "Shared/LS_Startel.h"
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -22,6 +24,7 @@ DM_SharedConsole::DM_SharedConsole(const void* inConsoleImage)
     sSharedConsole = this;
     SetInitialValues();
     CreateBlocks();
+    SetInitialValuesAfterBlocks();
 }
 
 DM_SharedConsole::~DM_SharedConsole()
@@ -173,33 +176,53 @@ uint64_t DM_SharedConsole::ComputeLayoutFingerprint() const
     return hash;
 }
 
+// Properties that change at run time and are never counted as a change of the show.
+template <class TProperty, size_t N> static void SetNotCounted(TProperty (&inOutProperties)[N])
+{
+    for (auto& property : inOutProperties)
+        property.SetNotCounted();
+}
+
+template <class TProperty, size_t N, class T>
+static void SetAll(TProperty (&inOutProperties)[N], const T& inValue)
+{
+    for (auto& property : inOutProperties)
+        property.SetStoredValue(inValue);
+}
+
+// Names a set of properties "<inPrefix><number>", from 1.
+template <int tLength, size_t N>
+static void SetNumberedNames(DM_Property<DM_Name<tLength>> (&inOutNames)[N], const char* inPrefix)
+{
+    for (size_t i = 0; i < N; ++i)
+    {
+        char name[64];
+        std::snprintf(name, sizeof(name), "%s%zu", inPrefix, i + 1);
+        inOutNames[i].SetStoredValue(DM_Name<tLength>(name));
+    }
+}
+
 void DM_SharedConsole::SetInitialValues()
 {
-    for (auto& property : mConsoleSwitches)
-        property.SetStoredValue(true);
+    SetAll(mConsoleSwitches, true);
+    mDelayCompensationMode.SetStoredValue(2);
     static constexpr bool cInteraction[6] = {false, true, false, true, true, true};
     for (int32_t i = 0; i < 6; ++i)
         mInteractionSwitches[i].SetStoredValue(cInteraction[i]);
     mInteractionStrip.MarkChanged();
-    for (int32_t i = 0; i < 4; ++i)
-    {
-        char name[32];
-        std::snprintf(name, sizeof(name), "Rack %d", i + 1);
-        mRackColumnNames[i].SetStoredValue(DM_Name<31>(name));
-    }
+    SetNumberedNames(mRackColumnNames, "Rack ");
     mMeterOption.SetStoredValue(true);
     mAlwaysPublishedSwitch.SetAlwaysPublish(true);
     mCoreControlMode.SetAlwaysPublish(true);
-    for (auto& property : mMonitorSwitches)
-        property.SetStoredValue(true);
+    SetAll(mMonitorSwitches, true);
     mMonitorDelay.SetMaximum(36000);
     mMonitorDelay.SetStoredValue(0);
     mMonitorOptions[1].SetStoredValue(true);
+    mTBOscSectionView.SetStoredValue(0);
     mTalkbackOscOptions[5].SetStoredValue(true);
     mMatrixZKOptions[0].SetStoredValue(true);
     mMatrixZKOptions[1].SetStoredValue(true);
-    for (auto& property : mMatrixZKSwitches)
-        property.SetStoredValue(true);
+    SetAll(mMatrixZKSwitches, true);
     mMTCStartTime.SetStoredValue(DM_TimeCode{0x01000000});
     mMIDIProgramChangeChannel.SetStoredValue(15);
     mTapTempo.SetStoredValue(120000);
@@ -214,22 +237,120 @@ void DM_SharedConsole::SetInitialValues()
         value->SetStoredValue(-1);
         value->SetNotCounted();
     }
-    for (auto& property : mSnapshotListSwitches1)
-        property.SetNotCounted();
-    for (auto& property : mSnapshotListSwitches2)
-        property.SetNotCounted();
+    SetNotCounted(mSnapshotListSwitches1);
+    SetNotCounted(mSnapshotListSwitches2);
+    SetInitialStageValues();
+    SetInitialSurfaceValues();
+    SetInitialRuntimeValues();
+    SetInitialStatusValues();
+
+    // Inline properties travel with every notification, in this order.
     mInlineSwitch.SetSentInline();
+    mInputStripLayout.SetSentInline();
+    mConsoleType.SetSentInline();
+    mNumberFadersInBank.SetSentInline();
+    mFOHUnitsLayout.SetSentInline();
+    mTransactionFlag.SetStoredValue(false);
+    mTransactionFlag.SetSentInline();
+    mTransactionFlag.MarkChanged();
+}
+
+void DM_SharedConsole::SetInitialStageValues()
+{
+    SetAll(mStageAviomAutoLink, true);
+    SetAll(mMADIChannelFormats, static_cast<ELurrenChannelFormat>(1));
+    SetAll(mMADIChannelFormats2, static_cast<ELurrenChannelFormat>(1));
+    SetNotCounted(mStageBytes);
+    mStageSwitch.MarkChanged();
+}
+
+void DM_SharedConsole::SetInitialSurfaceValues()
+{
+    mACSDynamicsAccess.SetStoredValue(0);
+    mGUIActivePage.SetStoredValue(0);
+    mGUIActivePageKind.SetStoredValue(static_cast<EGUIActivePage>(0));
     for (auto& property : mStageInputSwitches)
     {
         property.SetStoredValue(true);
         property.SetNotCounted();
     }
     mConsoleCounters[1].SetAlwaysPublish(true);
-    for (auto& property : mInteractionMoreSwitches)
-        property.SetStoredValue(true);
-    mTransactionFlag.SetStoredValue(false);
-    mTransactionFlag.SetSentInline();
-    mTransactionFlag.MarkChanged();
+    SetAll(mInteractionMoreSwitches, true);
+    mNumberFadersInBank.SetAlwaysPublish(true);
+    mBankingWord.SetNotCounted();
+}
+
+void DM_SharedConsole::SetInitialRuntimeValues()
+{
+    mLocalOutputMute.SetNotCounted();
+    mLocalOutputSwitch.SetNotCounted();
+    for (auto& property : mBlinkPhases)
+        property.SetAlwaysPublish(true);
+    mSupportMode.SetStoredValue(Cmn_InTestMode() ||
+                                (!LS_Startel::IsXPEmbedded() && !LS_Startel::IsStandAlone()));
+    mSupportMode.SetNotCounted();
+    mSupportMode.AddValueChangedBehavior(new SupportModeMonitor);
+    mMTCSwitches[1].SetNotCounted();
+    mMTCGenerateState.SetNotCounted();
+    mMTCGenerateSwitch.SetNotCounted();
+    mStoreCommand.SetAlwaysPublish(true);
+    mGroupRoutingIndicatorsMode.SetNotCounted();
+    mOptionSwitches[18].SetStoredValue(true);
+    mOptionSwitches[20].SetStoredValue(true);
+    mStateSwitches[0].SetAlwaysPublish(false);
+    SetNotCounted(mStateSwitches);
+    mStateSwitch.SetNotCounted();
+    mRackState.SetStoredValue(static_cast<EFX_RackState>(3));
+    mMiscOptions[1].SetStoredValue(true);
+    SetNotCounted(mGPIInputs);
+    SetNotCounted(mGPIOutputs);
+    SetNotCounted(mGPIMore);
+    SetNotCounted(mFootSwitches);
+    SetNumberedNames(mGPIInputNames, "Input ");
+    SetNumberedNames(mGPIOutputNames, "Output ");
+    SetNumberedNames(mFootSwitchNames, "Switch ");
+    mSwitchTrigger.SetNotCounted();
+    mSwitchState.SetNotCounted();
+    mSwitchLEDBehavior.SetNotCounted();
+}
+
+void DM_SharedConsole::SetInitialStatusValues()
+{
+    mLoadWord.SetAlwaysPublish(true);
+    mLoadWord.MarkChanged();
+    mModuleValue.SetStoredValue(-1);
+    mModuleValue.SetNotCounted();
+    mConsoleType.SetAlwaysPublish(true);
+    mInputStripLayout.SetAlwaysPublish(false);
+    mInputStripLayout.MarkChanged();
+    for (auto& property : mSnakeControls)
+        property.SetAlwaysPublish(true);
+    SetNotCounted(mSnakeSwitches);
+    mHWMonSwitch.SetNotCounted();
+    mHWMonMoreSwitch.SetNotCounted();
+    mFanStatus.SetNotCounted();
+    mHWMonitoringDevice.SetNotCounted();
+    SetNotCounted(mTemperatures);
+    SetNotCounted(mFOHPSUStatus);
+    SetNotCounted(mStageStatus);
+    SetNotCounted(mBicolorLEDs);
+    mInteractionLastSwitches[0].SetStoredValue(true);
+    mLEDBrightness.SetStoredValue(100);
+    mLEDBrightness.SetNotCounted();
+    mLittliteBrightness.SetStoredValue(100);
+    mLittliteBrightness.SetNotCounted();
+    mEventsActive.SetStoredValue(true);
+    mClientSync.SetAlwaysPublish(true);
+    SetAll(mExtIntControlTypes, static_cast<EExtIntControlType>(-1000));
+}
+
+// What only the console's surroundings know: whether the mixer runs, and the effect rack's ports.
+void DM_SharedConsole::SetInitialValuesAfterBlocks()
+{
+    mLocalOutputSwitch.SetStoredValue(!LS_Startel::IsStandAlone());
+    mTDMSlotsAvailableForFXSends.SetStoredValue(gFXRack ? gFXRack->GetNumberFreeInputPorts() : 0);
+    mTDMSlotsAvailableForFXReturns.SetStoredValue(gFXRack ? gFXRack->GetNumberFreeOutputPorts()
+                                                          : 0);
 }
 
 DM_SharedConsole* DM_CreateConsoleImage(IPC_SharedMemory& inOutBlock)

@@ -10,15 +10,24 @@
 #include "IPC/IPC_SharedMemory.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_SimpleBitMask.h"
+#include "Mixcore/Public/DM_AlertProperties.h"
+#include "Mixcore/Public/DM_CommandMessage.h"
 #include "Mixcore/Public/DM_ConsoleBlocks.h"
 #include "Mixcore/Public/DM_ConsoleStrips.h"
+#include "Mixcore/Public/DM_FOHCS.h"
 #include "Mixcore/Public/DM_IntegerControls.h"
+#include "Mixcore/Public/DM_LevelControls.h"
+#include "Mixcore/Public/DM_Messenger.h"
+#include "Mixcore/Public/DM_ModuleControl.h"
 #include "Mixcore/Public/DM_OtherControls.h"
+#include "Mixcore/Public/DM_OutputAssignments.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_Name.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_Property.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_RangeValue.h"
+#include "Mixcore/Public/DM_RangeProperties.h"
 #include "Mixcore/Public/DM_Snapshot.h"
 #include "Mixcore/Public/DM_StatusProperties.h"
+#include "Mixcore/Public/DM_TaperControls.h"
 #include "Mixcore/Public/DM_TimeCode.h"
 #include "Platform/Plt_ProcessLock.h"
 
@@ -106,10 +115,13 @@ public:
     // using it knows yet is named by its place.
     DM_Property<bool> mConsoleSwitches[2];
     DM_PanCenterPercentControl mPanCenterPercent;
+    DM_DelayCompensationMode mDelayCompensationMode;
+    DM_DelayDisplayUnit mDelayDisplayUnit;
     DM_SyncFlag mSyncFlags[3];
     DM_Property<bool> mMuteGroupOption;
     DM_Property<Cmn_SimpleBitMask<8, unsigned char>> mMuteGroupSet;
     DM_Property<bool> mAuxBusPairLinks[2][12];
+    DM_AuxBusPrePickOffPoint mAuxBusPrePickOffPoints[24];
     DM_Property<int32_t> mInteractionValue;
     DM_Property<bool> mInteractionSwitches[6];
     DM_Property<DM_StripType> mLastInputTarget;
@@ -126,14 +138,25 @@ public:
     DM_Property<bool> mMeterOption;
     DM_ClipMarginControl mClipMargins[2];
     DM_MeterHoldTimeOutControl mMeterHoldTimeOuts[2];
+    DM_MeterDecayTimeControl mMeterDecayTime;
+    DM_SoloBusTrimControl mSoloBusTrim;
     DM_RangeValueT<ESoloOperationType, 0, 1, 0> mSoloOperationType;
     DM_Property<bool> mMonitorSwitches[3];
     DM_DelayControl mMonitorDelay;
     DM_Property<bool> mMonitorOptions[4];
+    DM_TestSignalLevelControl mTestSignalLevel;
+    DM_TestSignalTypeControl mTestSignalType;
+    DM_VariableTestToneControl mVariableTestTone;
+    DM_TalkbackLevelControl mTalkbackLevel;
+    DM_TalkbackDimLevelControl mTalkbackDimLevel;
+    DM_2TrackTrimControl m2TrackTrim;
+    DM_TBOscSectionView mTBOscSectionView;
     DM_Property<bool> mTalkbackOscOptions[6];
+    DM_Matrix1To8Sources mMatrixSources[2];
     DM_Property<bool> mMatrixZKOptions[6];
     DM_Property<bool> mMatrixZKSwitches[5];
     DM_Property<bool> mAuxBusOptions[4];
+    DM_MTCMode mMTCMode;
     DM_MTCFrameRate mMTCFrameRate;
     DM_Property<DM_TimeCode> mMTCStartTime;
     DM_Property<bool> mMIDIControlSwitch;
@@ -145,6 +168,7 @@ public:
     DM_Property<bool> mMiscSettings[2];
     DM_Property<DM_SnapshotDataTypeScope> mEditedDataTypeScope;
     DM_Property<DM_SnapshotStripScope> mEditedStripScope;
+    DM_Property<DM_SnapshotTarget> mCurrentSnapshot;
     // The snapshot selection and the cross-fade in progress keep online copies.
     [[no_unique_address]] DM_RegisterAsPreviewable<true> mPreviewableXFadeFrom;
     DM_Property<int32_t> mSnapshotSelection;
@@ -169,12 +193,60 @@ public:
     DM_Property<int32_t> mSnapshotListValue2;
     DM_Property<bool> mSnapshotListSwitches2[100];
     DM_Property<bool> mSnapshotMoreOptions[4];
+    // What the stage inputs were when an option card took them over for a virtual sound check.
+    DM_Property<bool> mStageInputCardKindsKept[12];
+    DM_MicPreInputGainControl mMicPreGainsKept[96];
+    DM_NonMicPreInputGainControl mDigitalStageInputGainsKept[96];
+    // Sample-rate-converter defeat of each AES pair of the digital stage inputs, then per card.
+    DM_Property<bool> mAESPairSRCDefeat[48];
+    DM_Property<bool> mADATSRCDefeat[12];
+    DM_Property<bool> mADATNotAESMode[12];
+    DM_Property<bool> mStageAviomLinkedPair[48];
+    DM_Property<bool> mStageAviomAutoLink[12];
+    DM_Property<bool> mStageCardSwitches[12];
+    // Control words of the stage cards at location kinds 1, 2 and 3.
+    DM_Property<uint16_t> mStageCardControlWords1[12];
+    DM_Property<uint16_t> mStageCardControlWords2[12];
+    DM_Property<uint16_t> mStageCardControlWords3[5];
+    DM_Property<ELurrenChannelFormat> mMADIChannelFormats[2];
+    DM_Property<ELurrenInputSource> mMADIInputSources[2];
+    DM_Property<bool> mMADISwitches[2];
+    DM_Property<ELurrenChannelFormat> mMADIChannelFormats2[2];
+    DM_Property<ELurrenInputSource> mMADIInputSources2[2];
+    DM_Property<unsigned char> mStageBytes[2];
+    // The stage input gains, pads, phantom power and output routing keep online copies.
+    [[no_unique_address]] DM_RegisterAsPreviewable<true> mPreviewableGainsFrom;
+    DM_MicPreInputGainControl mInputGains[96];
+    DM_NonMicPreInputGainControl mDigitalStageInputGains[96];
+    DM_NonMicPreInputGainControl mJessekInputGains[96];
+    DM_Property<bool> mPads[96];
+    DM_Property<bool> mPhantomPowers[96];
+    // Inputs 97 to 161.
+    DM_NonMicPreInputGainControl mOtherInputGains[65];
+    DM_Property<DM_OutputAssignments> mOutputAssignments;
+    [[no_unique_address]] DM_RegisterAsPreviewable<false> mPreviewableGainsTo;
+    DM_RangeValueT<EStageIOCard, 0, 11, 0> mStageInputCards[12];
+    DM_Property<SStageIOCardLocation> mStageInputCardLocations[12];
+    DM_RangeValueT<EStageIOCard, 0, 11, 0> mStageOutputCards[12];
+    DM_Property<SStageIOCardLocation> mStageOutputCardLocations[12];
+    DM_Property<bool> mStageSwitch;
+    DM_TriggerProperty mStageTrigger;
+    DM_CSScribbleViewingAngle mScribbleViewingAngle;
+    DM_CSACSDynamicsAccess mACSDynamicsAccess;
+    DM_CSMasterStripTopMode mMasterStripTopMode;
+    DM_CSMasterStripBottomMode mMasterStripBottomMode;
     // Two switches per front-of-house surface unit.
     DM_Property<bool> mFOHUnitSwitchesA[7];
     DM_Property<bool> mFOHUnitSwitchesB[7];
+    DM_CSInputStripBottomRotaryMode mInputStripBottomRotaryModes[7];
+    DM_CSInputStripTopRotaryMode mInputStripTopRotaryModes[7];
     DM_PropertyDefault<bool, false> mInlineSwitch;
     DM_Property<bool> mSurfaceSwitch;
+    DM_CSMasterMeterMode mMasterMeterMode;
+    DM_CS31BandEQBankUnderControl m31BandEQBankUnderControl;
     DM_PropertyDefault<bool, true> mSurfaceOptions[2];
+    DM_GUIActivePage mGUIActivePage;
+    DM_Property<EGUIActivePage> mGUIActivePageKind;
     DM_Property<DM_Name<300>> mLongText;
     DM_Property<int32_t> mStageInputValue;
     DM_Property<bool> mStageInputSwitches[96];
@@ -183,6 +255,140 @@ public:
     DM_Property<int32_t> mConsoleCounters[8];
     DM_Property<bool> mKeyListenIsSolod;
     DM_Property<bool> mInteractionMoreSwitches[2];
+    DM_FaderBankIndex mFaderBankIndexes[7];
+    DM_FXReturnsInBank mFXReturnsInBank[2];
+    // 24 faders when the banking is not valid.
+    DM_Property<DM_FaderBankingInfo> mNumberFadersInBank;
+    DM_Property<uint64_t> mBankingWord;
+    DM_Property<DM_StripOutputAssignCommand> mStripOutputAssignCommand;
+    DM_HeadphoneLevelControl mHeadphoneLevel;
+    DM_MonitorLevelControl mMonitorLevel;
+    DM_Property<bool> mLocalOutputMute;
+    DM_Property<bool> mLocalOutputSwitch;
+    DM_Property<bool> mMonitorMoreSwitches[2];
+    // Blink phases: the first toggles every 200 ms, the second every other step.
+    DM_Property<bool> mBlinkPhases[2];
+    DM_Property<bool> mRuntimeSwitches[2];
+    DM_Property<bool> mSupportMode;
+    DM_Property<EPreviewMode> mPreviewMode;
+    // Console-wide group-bus switches, used where a strip's own switches are off.
+    DM_Property<bool> mGroupBusSwitches[2];
+    DM_BusAssigns mGroupBusAssigns;
+    DM_Property<bool> mMTCSwitches[2];
+    DM_Property<EMTCGenerateState> mMTCGenerateState;
+    DM_Property<bool> mMTCGenerateSwitch;
+    DM_Property<bool> mRuntimeSwitch;
+    // The effect pages under control of the surface: main, EQ, compressor, gate.
+    DM_Property<ESE_State> mScriptEngineState;
+    DM_Property<bool> mScriptSwitches[3];
+    DM_Messenger mMessengers[5];
+    DM_Property<EEffectSettingCommand> mEffectSettingCommand;
+    DM_Property<DM_StoreCommand> mStoreCommand;
+    DM_Property<FX_EffectTypeID> mEffectTypeIDs[10];
+    // Command records from clients.
+    DM_Commander mCommanders[2];
+    DM_Messenger_DM mDMMessenger;
+    DM_Messenger_TolvaAutoTest mAutoTestMessengers[2];
+    DM_Messenger_DM mDMMessenger2;
+    DM_Property<EDiagnosticType> mDiagnosticType;
+    DM_RangeValueT<EFaderTest, 0, 1, 0> mFaderTest;
+    DM_Property<DM_FXCards> mFXCards;
+    DM_Property<bool> mEffectSwitches[10];
+    DM_Property<bool> mEffectSwitch;
+    DM_SelectButtonMode mSelectButtonMode;
+    DM_MuteGroupIndexToAssignTo mMuteGroupIndexToAssignTo;
+    DM_Property<EGroupRoutingIndicatorsMode> mGroupRoutingIndicatorsMode;
+    DM_Property<bool> mOptionSwitches[21];
+    DM_Property<bool> mStateSwitches[9];
+    DM_Property<int32_t> mStateValue;
+    DM_Property<bool> mStateSwitch;
+    DM_Property<bool> mStateMoreSwitch;
+    DM_Property<EFX_RackState> mRackState;
+    DM_Property<bool> mMiscOptions[2];
+    // General-purpose inputs and outputs and the foot switches.
+    DM_Property<bool> mGPIInputs[8];
+    DM_Property<bool> mGPIOutputs[8];
+    DM_Property<bool> mGPIMore[8];
+    DM_Property<bool> mFootSwitches[2];
+    DM_Property<ESwitchLEDBehavior> mSwitchLEDBehaviors[8];
+    DM_Property<DM_Name<8>> mGPIInputNames[8];
+    DM_Property<DM_Name<8>> mGPIOutputNames[8];
+    DM_Property<DM_Name<8>> mFootSwitchNames[2];
+    DM_TriggerProperty mSwitchTrigger;
+    DM_Property<bool> mSwitchState;
+    DM_Property<ESwitchLEDBehavior> mSwitchLEDBehavior;
+    DM_TriggerProperty mTriggers[4];
+    DM_Messenger_DM mDMMessenger3;
+    // The configuration now, the hardware found, and the configuration the program started with.
+    DM_Property<CME_ConfigDescriptor> mConfiguration;
+    DM_Property<CME_HWEnvironment> mCurrentHWEnvironment;
+    DM_Property<CME_ConfigDescriptor> mStartupConfiguration;
+    DM_Property<bool> mFOHAEPresent;
+    DM_AlertControlProperty mAlerts5[5];
+    DM_AlertControlProperty mAlerts8[8];
+    DM_AlertControlProperty mAlerts30[30];
+    DM_GenericAlertProperty mGenericAlert;
+    DM_TriggerProperty mAlertTriggers[2];
+    DM_Property<int32_t> mAlertValue;
+    DM_Property<DM_Name<256>> mLastKnownAs;
+    DM_Property<uint64_t> mLastLoadTime;
+    DM_Property<uint32_t> mLoadWord;
+    // Link flag of the left, right and centre mains.
+    DM_Property<bool> mMainsLinks[3];
+    DM_LastMainsChannelSelected mLastMainsChannelSelected;
+    DM_ModuleStateInformationProperty mModuleStates[40];
+    DM_ModuleControlProperty mModuleControls[40];
+    DM_Property<int32_t> mModuleValue;
+    DM_Property<bool> mModuleSwitch;
+    DM_Property<SStageModulesPresent> mStageUnits[2];
+    DM_Property<DM_FOHUnitsLayout> mFOHUnitsLayout;
+    DM_Property<DM_FOHCS> mConsoleType;
+    DM_TriggerProperty mLayoutTrigger;
+    DM_Property<DM_InputStripLayout> mInputStripLayout;
+    DM_Property<SStageCards<PStageRackCards>> mStageCards[2];
+    DM_Property<SStageCards<PBrel48Cards>> mMixRackStageCards[2];
+    DM_Property<SBrel48SlotConnections> mBrel48SlotConnections;
+    DM_RangeValueT<EStageIOCardLocation, 0, 2, 0> mStageIOCardLocations[2];
+    DM_Property<ELumoProcess> mLumoProcess;
+    // Snake links 1 and 2, written by the status-polling thread.
+    DM_Property<CME_SnakeDescription> mSnakes[2];
+    DM_Property<ESnakeControl> mSnakeControls[2];
+    DM_Property<bool> mSnakeSwitches[2];
+    DM_Property<DM_DaskelStatus> mDaskelStatus;
+    DM_Property<CME_JessekStatus> mJessekStatus;
+    DM_Property<CME_LurrenStatus> mLurrenStatus;
+    DM_Property<CME_Brel48Status> mBrel48Status[2];
+    DM_Property<CME_MainIOStatus> mMainIOStatus[2];
+    // Hardware monitoring.
+    DM_Property<bool> mHWMonSwitch;
+    DM_TriggerProperty mHWMonTrigger;
+    DM_AlertControlProperty mHWMonAlerts[2];
+    DM_Property<bool> mHWMonMoreSwitch;
+    DM_Property<EFanStatus> mFanStatus;
+    DM_AlertControlProperty mFanAlert;
+    DM_Property<EHWMonitoringDevice> mHWMonitoringDevice;
+    DM_HWMonTempControl mTemperatures[2];
+    DM_FOHPSUStatusProperty mFOHPSUStatus[2];
+    DM_Property<DM_StageStatus> mStageStatus[2];
+    DM_Property<EBicolorLED> mBicolorLEDs[4];
+    // The free TDM ports of the effect rack for plug-in inputs and outputs.
+    DM_Property<int32_t> mTDMSlotsAvailableForFXSends;
+    DM_Property<int32_t> mTDMSlotsAvailableForFXReturns;
+    DM_Property<bool> mInteractionLastSwitches[2];
+    DM_LEDBrightnessControl mLEDBrightness;
+    DM_LittliteBrightnessControl mLittliteBrightness;
+    DM_TriggerProperty mEventsTrigger;
+    DM_Property<bool> mEventsActive;
+    DM_AlertControlProperty mEventAlerts[2];
+    // Bank-safe type of each physical fader.
+    DM_Property<EBankSafeType> mBankSafeTypes[56];
+    DM_Property<DM_CustomBank> mCustomBank;
+    DM_TriggerProperty mBankTriggers[4];
+    // An empty text on it ends a client's start-up sync.
+    DM_Property<bool> mClientSync;
+    DM_Property<EExtIntControlType> mExtIntControlTypes[8];
+    DM_PropertyDefault<int32_t, 0> mInteractionDefaultValue;
+    DM_PropertyDefault<bool, false> mInteractionDefaultSwitch;
 
     // True while the console transaction count is above 0.
     DM_ClientReadOnlyProperty<bool> mTransactionFlag;
@@ -213,7 +419,7 @@ public:
     DM_Property<DM_Range> mSnapshotSelectionRange;
     DM_Property<DM_Range> mEventSelectionRange;
 
-    // The strips keep online copies for snapshot previews.
+    // The graphic EQs and the strips keep online copies for snapshot previews.
     [[no_unique_address]] DM_RegisterAsPreviewable<true> mPreviewableFrom;
     DM_ConsoleStrips mStrips;
     [[no_unique_address]] DM_RegisterAsPreviewable<false> mPreviewableTo;
@@ -235,6 +441,11 @@ private:
     }
     uint64_t ComputeLayoutFingerprint() const;
     void SetInitialValues();
+    void SetInitialStageValues();
+    void SetInitialSurfaceValues();
+    void SetInitialRuntimeValues();
+    void SetInitialStatusValues();
+    void SetInitialValuesAfterBlocks();
     // Creates the block (creator) or opens it read-only, waiting for it; its user data.
     void* CreateOrOpenBlock(IPC_SharedMemory*& outBlock, const char* inName, uint32_t inSize);
     void CreateBlocks();

@@ -1,6 +1,7 @@
 // The rack hold scope: only the scope that turned the hold on releases it, also when an exception
 // leaves it; without a rack it reports and does nothing.
 #include "Mixcore/FXMgr/FX_Interface.h"
+#include "tests/Mixcore/FXMgr/Kt_FakeRack.h"
 
 #include "tests/LSCmn/Kt_LogSupport.h"
 
@@ -10,34 +11,13 @@
 
 namespace
 {
-class KtRack : public FX_IF_Rack
-{
-public:
-    bool HoldUpdates() override
-    {
-        ++mHolds;
-        const bool previous = mHeld;
-        mHeld = true;
-        return previous;
-    }
-    void ReleaseUpdates() override
-    {
-        ++mReleases;
-        mHeld = false;
-    }
-
-    bool mHeld = false;
-    int mHolds = 0;
-    int mReleases = 0;
-};
-
 class FX_RackHoldScopeTest : public testing::Test
 {
 protected:
     void SetUp() override { gFXRack = &mRack; }
     void TearDown() override { gFXRack = nullptr; }
 
-    KtRack mRack;
+    Kt_FakeRack mRack;
 };
 
 TEST_F(FX_RackHoldScopeTest, NestedScopesReleaseOnceAtTheOuterEnd)

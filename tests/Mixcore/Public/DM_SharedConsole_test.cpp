@@ -1,6 +1,8 @@
 #include "Mixcore/Public/DM_SharedConsole.h"
 
 #include "tests/LSCmn/Kt_LogSupport.h"
+#include "tests/Mixcore/FXMgr/Kt_FakeRack.h"
+#include "tests/Mixcore/Public/DM_PropertySystem/Kt_PropertyFakes.h"
 #include "tests/Support/Kt_Child.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +59,111 @@ TEST(DM_SharedConsole, BuildsItsPropertiesFromOneInDeclarationOrderWithTheirInit
     auto again = std::make_unique<DM_SharedConsole>(nullptr);
     EXPECT_EQ(again->GetLayoutFingerprint(), fingerprint);
     EXPECT_EQ(again->CheckCompatibility(), nullptr);
+}
+
+// Both programs number the console's properties the same way only when the numbers follow the
+// members' places in the object.
+TEST(DM_SharedConsole, NumbersEveryPropertyInTheOrderOfItsPlaceInTheObject)
+{
+    auto console = std::make_unique<DM_SharedConsole>(nullptr);
+    const char* previous = reinterpret_cast<const char*>(console.get());
+    for (uint32_t id = 1; id <= console->GetPropertyCount(); ++id)
+    {
+        const char* place = reinterpret_cast<const char*>(DM_PropertyBase::GetProperty(id));
+        ASSERT_GT(place, previous) << id;
+        ASSERT_LT(place, reinterpret_cast<const char*>(console.get() + 1)) << id;
+        previous = place;
+    }
+}
+
+TEST(DM_SharedConsole, GivesTheSettingsTheirInitialValuesAndMarks)
+{
+    constexpr uint32_t A = DM_PropertyBase::cFlagAlwaysPublish;
+    constexpr uint32_t N = DM_PropertyBase::cFlagNotCounted;
+    constexpr uint32_t P = DM_PropertyBase::cFlagPreviewable;
+    constexpr uint32_t I = DM_PropertyBase::cFlagSentInline;
+    constexpr uint32_t C = DM_PropertyBase::cFlagChanged;
+    Kt_FakeRack rack;
+    rack.mFreeInputPorts = 17;
+    rack.mFreeOutputPorts = 9;
+    gFXRack = &rack;
+    auto console = std::make_unique<DM_SharedConsole>(nullptr);
+    gFXRack = nullptr;
+    DM_SharedConsole& c = *console;
+
+    struct Case
+    {
+        const char* mName;
+        const DM_PropertyBase& mProperty;
+        uint32_t mFlags; // of A, N, P, I and C
+    };
+    const Case cases[] = {
+        {"delay compensation", c.mDelayCompensationMode, 0},
+        {"input gain", c.mInputGains[95], P},
+        {"pad", c.mPads[0], P},
+        {"output routing", c.mOutputAssignments, P},
+        {"kept gain", c.mMicPreGainsKept[0], 0},
+        {"stage input card", c.mStageInputCards[0], 0},
+        {"stage bytes", c.mStageBytes[1], N},
+        {"stage switch", c.mStageSwitch, C},
+        {"fader banking", c.mNumberFadersInBank, I | A | N},
+        {"blink phase", c.mBlinkPhases[1], A | N},
+        {"store command", c.mStoreCommand, A | N},
+        {"state switch 1", c.mStateSwitches[0], A | N},
+        {"state switch 9", c.mStateSwitches[8], N},
+        {"load word", c.mLoadWord, A | N | C},
+        {"units layout", c.mFOHUnitsLayout, I},
+        {"console type", c.mConsoleType, I | A | N},
+        {"input strip layout", c.mInputStripLayout, I | A | C},
+        {"snake control", c.mSnakeControls[1], A | N},
+        {"snake", c.mSnakes[1], 0},
+        {"fan status", c.mFanStatus, N},
+        {"client sync", c.mClientSync, A | N},
+        {"transaction", c.mTransactionFlag, I | C},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(test.mProperty.GetFlags() & (A | N | P | I | C), test.mFlags) << test.mName;
+
+    EXPECT_EQ(c.mDelayCompensationMode.GetValue(), 2);
+    EXPECT_TRUE(c.mStageAviomAutoLink[11].GetValue());
+    EXPECT_EQ(c.mMADIChannelFormats2[1].GetValue(), 1);
+    EXPECT_EQ(c.mMADIInputSources2[1].GetValue(), 0);
+    EXPECT_EQ(c.mRackState.GetValue(), 3);
+    EXPECT_FALSE(c.mMiscOptions[0].GetValue());
+    EXPECT_TRUE(c.mMiscOptions[1].GetValue());
+    EXPECT_TRUE(c.mOptionSwitches[18].GetValue() && c.mOptionSwitches[20].GetValue());
+    EXPECT_FALSE(c.mOptionSwitches[19].GetValue());
+    EXPECT_STREQ(c.mGPIInputNames[0].GetValue().mText, "Input 1");
+    EXPECT_EQ(std::string(c.mGPIOutputNames[7].GetValue().mText, 8), "Output 8");
+    EXPECT_EQ(std::string(c.mFootSwitchNames[1].GetValue().mText, 8), "Switch 2");
+    EXPECT_EQ(c.mModuleValue.GetValue(), -1);
+    EXPECT_EQ(c.mLEDBrightness.GetValue(), 100);
+    EXPECT_EQ(c.mLittliteBrightness.GetValue(), 100);
+    EXPECT_TRUE(c.mEventsActive.GetValue());
+    EXPECT_TRUE(c.mInteractionLastSwitches[0].GetValue());
+    EXPECT_FALSE(c.mInteractionLastSwitches[1].GetValue());
+    EXPECT_EQ(c.mExtIntControlTypes[7].GetValue(), -1000);
+    EXPECT_EQ(c.mTDMSlotsAvailableForFXSends.GetValue(), 17);
+    EXPECT_EQ(c.mTDMSlotsAvailableForFXReturns.GetValue(), 9);
+}
+
+// Inline values are resent to a client that connects, in the order the console registered them.
+TEST(DM_SharedConsole, RegistersItsInlinePropertiesInTheirOrder)
+{
+    Kt::Kt_PropertyWorld world;
+    auto console = std::make_unique<DM_SharedConsole>(nullptr);
+    DM_PropertyBase::SendInlineValues(kClientMask_GUI, kValueMsgKind_Value);
+    std::vector<uint32_t> sent;
+    for (const Kt::Kt_Message& message : world.mSender.mMessages)
+        sent.push_back(message.mHeader & DM_PropertyBase::cPropertyIDMask);
+    const DM_SharedConsole& c = *console;
+    // The sync flags make themselves inline as they are built.
+    EXPECT_EQ(sent, (std::vector<uint32_t>{
+                        c.mSyncFlags[0].GetPropertyID(), c.mSyncFlags[1].GetPropertyID(),
+                        c.mSyncFlags[2].GetPropertyID(), c.mInlineSwitch.GetPropertyID(),
+                        c.mInputStripLayout.GetPropertyID(), c.mConsoleType.GetPropertyID(),
+                        c.mNumberFadersInBank.GetPropertyID(), c.mFOHUnitsLayout.GetPropertyID(),
+                        c.mTransactionFlag.GetPropertyID()}));
 }
 
 TEST(DM_SharedConsole, ClientReadsTheDataModelsValuesAndRefusesAnotherLayout)
