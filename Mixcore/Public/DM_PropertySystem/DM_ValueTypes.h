@@ -169,41 +169,49 @@ struct DM_StoreCommand
     }
 };
 
-// The control whose value a client observes, and the value shown for it.
+// What an effect page reports of one control of a plug-in page: whether the plug-in host reported
+// it, its name, whether it moves in steps (and how many), three further flags and one further word
+// of the host's (a display mode).
 struct DM_ObservedControlInfo
 {
-    int32_t mControl = 0;
+    int32_t mValid = 0;
     char mName[31] = {};
-    uint8_t mVisible = 0;
-    int32_t mStrip = 0;
-    int32_t mControlType = 0;
-    int32_t mFormat = 0;
+    uint8_t mDiscrete = 0;
+    int32_t mNumberSteps = 0;
+    uint8_t mFlags[3] = {};
+    uint8_t mPadding = 0;
+    int32_t mInfo = 0;
 
     bool operator==(const DM_ObservedControlInfo& inOther) const
     {
-        return mControl == inOther.mControl &&
+        return mValid == inOther.mValid &&
                Cmn_CodePage::CompareN(mName, inOther.mName, sizeof(mName)) == 0 &&
-               mVisible == inOther.mVisible && mStrip == inOther.mStrip &&
-               mControlType == inOther.mControlType && mFormat == inOther.mFormat;
+               mDiscrete == inOther.mDiscrete && mNumberSteps == inOther.mNumberSteps &&
+               std::equal(mFlags, mFlags + 3, inOther.mFlags) && mInfo == inOther.mInfo;
     }
 };
 
+static_assert(offsetof(DM_ObservedControlInfo, mNumberSteps) == 36);
+static_assert(offsetof(DM_ObservedControlInfo, mInfo) == 44);
+
+// The value of such a control: the value word, the second word the host reports with it, and the
+// value as a short text of A bytes and a long text of B bytes (terminated only when shorter).
 template <int A, int B> struct DM_ObservedControlValue
 {
     static constexpr int kPaddingSize = (4 - (A + B) % 4) % 4;
     static_assert(kPaddingSize > 0, "the texts leave a padding to fill");
 
-    int32_t mControl = 0;
     int32_t mValue = 0;
+    int32_t mValue2 = 0;
     char mShortText[A] = {};
-    char mText[B] = {};
+    char mLongText[B] = {};
     uint8_t mPadding[kPaddingSize] = {};
 
     bool operator==(const DM_ObservedControlValue& inOther) const
     {
-        return mControl == inOther.mControl && mValue == inOther.mValue &&
+        return mValue == inOther.mValue && mValue2 == inOther.mValue2 &&
                Cmn_CodePage::CompareN(mShortText, inOther.mShortText, A) == 0 &&
-               Cmn_CodePage::CompareN(mText, inOther.mText, B) == 0;
+               Cmn_CodePage::CompareN(mLongText, inOther.mLongText, B) == 0;
     }
 };
 
