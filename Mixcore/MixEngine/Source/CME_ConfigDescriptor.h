@@ -26,6 +26,8 @@ struct CME_ConfigDescriptor
     int32_t mNumberGEQs;
     // The third mains side is "Center" when set, "Mono" when clear.
     bool mLCRNotLRM;
+    // Every byte is a member: the value is published to other programs byte for byte.
+    uint8_t mPadding1[3];
     int32_t mBusConfigMode;
     int32_t mInputSource1To48;
     int32_t mInputSource49To96;
@@ -34,6 +36,9 @@ struct CME_ConfigDescriptor
     bool mSecondCardMirrorsFirst;
     bool mFirstCardForVirtualSoundcheck;
     bool mSecondCardForVirtualSoundcheck;
+    uint8_t mPadding2[3];
+
+    bool operator==(const CME_ConfigDescriptor&) const = default;
 
     int32_t GetNumberBuses() const
     {

@@ -49,14 +49,22 @@ public:
     bool IsLurren2Present() const { return mLurren2; }
     bool IsTN48MainIOPresent() const { return mTN48MainIO; }
 
+    bool operator==(const CME_HWEnvironment&) const = default;
+
 private:
+    // The value is published to other programs byte for byte: every byte is a member.
     int32_t mMainRackType = eMainRackType_FOHRack;
     int32_t mDSPCardCount = cDefaultDSPCardCount;
-    bool mBrel48A = false;
-    bool mBrel48B = false;
     bool mJessek1 = false;
     bool mJessek2 = false;
     bool mLurren1 = false;
     bool mLurren2 = false;
+    bool mBrel48A = false;
+    bool mBrel48B = false;
     bool mTN48MainIO = false;
+    uint8_t mPadding = 0;
+    // All DSPs on the cards, and those that count for the configuration; found by detection.
+    int32_t mNumDSPs = 0;
+    int32_t mNumMixEngineDSPs = 0;
 };
+static_assert(sizeof(CME_HWEnvironment) == 24);

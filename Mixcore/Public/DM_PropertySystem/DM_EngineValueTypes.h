@@ -2,23 +2,13 @@
 // hold. As in DM_ValueTypes.h every byte is a member and the widths are fixed.
 #pragma once
 
+#include "Mixcore/MixEngine/Source/CME_ConfigDescriptor.h"
+#include "Mixcore/MixEngine/Source/CME_HWEnvironment.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_Name.h"
 
 #include <cstdint>
 
 // Mix engine configuration and status.
-struct CME_ConfigDescriptor
-{
-    uint32_t mWords[9] = {};
-    bool operator==(const CME_ConfigDescriptor&) const = default;
-};
-
-struct CME_HWEnvironment
-{
-    uint32_t mWords[6] = {};
-    bool operator==(const CME_HWEnvironment&) const = default;
-};
-
 struct CME_SnakeDescription
 {
     int32_t mType = 2;
