@@ -10,13 +10,16 @@
 #include "IPC/IPC_SharedMemory.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_SimpleBitMask.h"
+#include "Mixcore/Public/DM_31BandEQ.h"
 #include "Mixcore/Public/DM_AlertProperties.h"
 #include "Mixcore/Public/DM_CommandMessage.h"
 #include "Mixcore/Public/DM_ConsoleBlocks.h"
 #include "Mixcore/Public/DM_ConsoleStrips.h"
+#include "Mixcore/Public/DM_EffectPages.h"
 #include "Mixcore/Public/DM_FOHCS.h"
 #include "Mixcore/Public/DM_IntegerControls.h"
 #include "Mixcore/Public/DM_LevelControls.h"
+#include "Mixcore/Public/DM_LinkProgramSettings.h"
 #include "Mixcore/Public/DM_Messenger.h"
 #include "Mixcore/Public/DM_ModuleControl.h"
 #include "Mixcore/Public/DM_OtherControls.h"
@@ -24,6 +27,7 @@
 #include "Mixcore/Public/DM_PropertySystem/DM_Name.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_Property.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_RangeValue.h"
+#include "Mixcore/Public/DM_RackSlot.h"
 #include "Mixcore/Public/DM_RangeProperties.h"
 #include "Mixcore/Public/DM_Snapshot.h"
 #include "Mixcore/Public/DM_StatusProperties.h"
@@ -194,6 +198,7 @@ public:
     DM_Property<int32_t> mSnapshotListValue2;
     DM_Property<bool> mSnapshotListSwitches2[100];
     DM_Property<bool> mSnapshotMoreOptions[4];
+    DM_LinkProgramSettings mLinkProgram;
     // What the stage inputs were when an option card took them over for a virtual sound check.
     DM_Property<bool> mStageInputCardKindsKept[12];
     DM_MicPreInputGainControl mMicPreGainsKept[96];
@@ -279,6 +284,11 @@ public:
     DM_Property<EMTCGenerateState> mMTCGenerateState;
     DM_Property<bool> mMTCGenerateSwitch;
     DM_Property<bool> mRuntimeSwitch;
+    // The effect pages under control of the surface.
+    DM_MainEffectPage mSurfaceMainPage;
+    DM_EQEffectPage mSurfaceEQPage;
+    DM_CompEffectPage mSurfaceCompPage;
+    DM_GateEffectPage mSurfaceGatePage;
     // The effect pages under control of the surface: main, EQ, compressor, gate.
     DM_Property<ESE_State> mScriptEngineState;
     DM_Property<bool> mScriptSwitches[3];
@@ -420,8 +430,10 @@ public:
     DM_Property<DM_Range> mSnapshotSelectionRange;
     DM_Property<DM_Range> mEventSelectionRange;
 
+    DM_RackSlot mRackSlots[cMaxNumberRackEffects];
     // The graphic EQs and the strips keep online copies for snapshot previews.
     [[no_unique_address]] DM_RegisterAsPreviewable<true> mPreviewableFrom;
+    DM_31BandEQ m31BandEQs[CME_HWEnvironment::cMaxNumberGEQs];
     DM_ConsoleStrips mStrips;
     [[no_unique_address]] DM_RegisterAsPreviewable<false> mPreviewableTo;
 

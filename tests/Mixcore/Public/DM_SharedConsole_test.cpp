@@ -121,11 +121,17 @@ TEST(DM_SharedConsole, GivesTheSettingsTheirInitialValuesAndMarks)
         {"fan status", c.mFanStatus, N},
         {"client sync", c.mClientSync, A | N},
         {"transaction", c.mTransactionFlag, I | C},
+        {"link entry", c.mLinkProgram.mEntries[1].mName, N | C},
+        {"rack slot effect type", c.mRackSlots[99].mEffectType, 0},
+        {"rack slot in circuit", c.mRackSlots[99].mInCircuit, P},
+        {"graphic EQ band", c.m31BandEQs[23].mBandGains[30], P},
     };
     for (const Case& test : cases)
         EXPECT_EQ(test.mProperty.GetFlags() & (A | N | P | I | C), test.mFlags) << test.mName;
 
     EXPECT_EQ(c.mDelayCompensationMode.GetValue(), 2);
+    EXPECT_EQ(c.mLinkProgram.mTCPPort.GetValue(), 29292);
+    EXPECT_EQ(c.mSurfaceGatePage.cNumberControls, 20);
     EXPECT_TRUE(c.mStageAviomAutoLink[11].GetValue());
     EXPECT_EQ(c.mMADIChannelFormats2[1].GetValue(), 1);
     EXPECT_EQ(c.mMADIInputSources2[1].GetValue(), 0);
