@@ -2,7 +2,8 @@
 // block, sets channel 1's fader and mute, and gives the name to rack column 1, the first effect
 // type and the first snapshot; it says "ready" and keeps the block until its input closes. "read"
 // waits for the block, builds its own copy of the console on the heap and prints the data model's
-// values, or the incompatibility text and exits with 1.
+// values, or the incompatibility text and exits with 1. "watch" reads like "read" and prints the
+// values again for every line of its input.
 #include "LSCmn/Cmn_Log.h"
 #include "Mixcore/DM_ServerConsole.h"
 #include "Platform/Plt_Thread.h"
@@ -49,7 +50,22 @@ int Create(int argc, char** argv)
     return 0;
 }
 
-int Read()
+void PrintValues(const DM_SharedConsole& inConsole)
+{
+    const DM_MicLineInputStrip& channel = inConsole.mStrips.mMicLineStrips[0];
+    const int32_t snapshots = inConsole.GetNumberSnapshots();
+    std::printf("fader=%d mute=%d rack=%s effects=%d first=%s snapshots=%d snapshot=%s\n",
+                inConsole.GetImageValue<int32_t>(channel.mFader),
+                inConsole.GetImageValue(channel.mIsMuted) ? 1 : 0,
+                inConsole.GetImageValue(inConsole.mRackColumnNames[0]).mText,
+                inConsole.GetNumberEffectTypes(), inConsole.GetNthEffectTypeRecord(0)->mName,
+                snapshots,
+                snapshots > 0 ? (*inConsole.GetSnapshotList())[0].GetName().c_str() : "");
+    std::fflush(stdout);
+}
+
+// inWatch: prints the values again for every line of input, until the input closes.
+int Read(bool inWatch)
 {
     IPC_SharedMemory block(cDataModelDataName);
     const void* image = nullptr;
@@ -63,15 +79,10 @@ int Read()
         std::printf("%s\n", problem);
         return 1;
     }
-    const DM_MicLineInputStrip& channel = console->mStrips.mMicLineStrips[0];
-    std::printf(
-        "fader=%d mute=%d rack=%s effects=%d first=%s snapshots=%d snapshot=%s\n",
-        console->GetImageValue<int32_t>(channel.mFader),
-        console->GetImageValue(channel.mIsMuted) ? 1 : 0,
-        console->GetImageValue(console->mRackColumnNames[0]).mText, console->GetNumberEffectTypes(),
-        console->GetNthEffectTypeRecord(0)->mName, console->GetNumberSnapshots(),
-        console->GetNumberSnapshots() > 0 ? (*console->GetSnapshotList())[0].GetName().c_str()
-                                          : "");
+    PrintValues(*console);
+    for (int c; inWatch && (c = std::getchar()) != EOF;)
+        if (c == '\n')
+            PrintValues(*console);
     return 0;
 }
 } // namespace
@@ -83,8 +94,8 @@ int main(int argc, char** argv)
     std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "create")
         return Create(argc, argv);
-    if (mode == "read")
-        return Read();
+    if (mode == "read" || mode == "watch")
+        return Read(mode == "watch");
     if (mode == "trylock" && argc > 2)
     {
         Plt_ProcessLock lock;

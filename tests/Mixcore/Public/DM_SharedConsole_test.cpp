@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 TEST(DM_SharedConsole, BuildsItsPropertiesFromOneInDeclarationOrderWithTheirInitialValues)
 {
@@ -224,6 +225,36 @@ int OtherProcessTries(const char* inBlockName)
     return Kt::RunProgram("kt_console_peer", {"trylock", std::string(inBlockName) + " - Mutex"});
 }
 } // namespace
+
+// A client that runs on while the data model restarts reads the new data model's console: the new
+// data model builds it again in the blocks the client still holds.
+TEST(DM_SharedConsole, ARunningClientSeesTheValuesOfARestartedDataModel)
+{
+    std::string line;
+    auto first = std::make_unique<Kt::Child>(
+        "kt_console_peer", std::vector<std::string>{"create", "-300", "1", "Drums"});
+    ASSERT_TRUE(first->ReadLine(line));
+    ASSERT_EQ(line, "ready");
+    Kt::Child reader("kt_console_peer", {"watch"});
+    ASSERT_TRUE(reader.ReadLine(line));
+    EXPECT_EQ(line,
+              "fader=-300 mute=1 rack=Drums effects=1 first=Drums snapshots=1 snapshot=Drums");
+
+    first->CloseInput();
+    EXPECT_EQ(first->Wait(), 0);
+    first.reset();
+    Kt::Child second("kt_console_peer", {"create", "-100", "0", "Bass"});
+    ASSERT_TRUE(second.ReadLine(line));
+    ASSERT_EQ(line, "ready");
+
+    ASSERT_TRUE(reader.Write("\n"));
+    ASSERT_TRUE(reader.ReadLine(line));
+    EXPECT_EQ(line, "fader=-100 mute=0 rack=Bass effects=1 first=Bass snapshots=1 snapshot=Bass");
+    reader.CloseInput();
+    EXPECT_EQ(reader.Wait(), 0);
+    second.CloseInput();
+    EXPECT_EQ(second.Wait(), 0);
+}
 
 TEST(DM_SharedConsole, CountedLocksHoldTheBlockForTheProcessUntilTheLastRelease)
 {
