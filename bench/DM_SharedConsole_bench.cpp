@@ -16,8 +16,11 @@ void BM_DataModelBuildsTheConsole(benchmark::State& ioState)
         IPC_SharedMemory block(cDataModelDataName);
         DM_ServerConsole* console = DM_ServerConsole::CreateInBlock(block);
         benchmark::DoNotOptimize(console);
-        if (console != nullptr)
-            console->~DM_ServerConsole();
+        if (console == nullptr)
+            continue;
+        ioState.counters["properties"] = console->GetPropertyCount();
+        ioState.counters["bytes"] = sizeof(DM_SharedConsole);
+        console->~DM_ServerConsole();
     }
 }
 BENCHMARK(BM_DataModelBuildsTheConsole)->Unit(benchmark::kMillisecond);

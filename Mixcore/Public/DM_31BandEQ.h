@@ -14,8 +14,6 @@
 class DM_31BandEQ
 {
 public:
-    DM_31BandEQ() = default;
-
     DM_Property<bool> mInCircuit;
     DM_31BandEQOutputTrimControl mOutputTrim;
     // The output strip and side the EQ is inserted on; none while unassigned.

@@ -116,8 +116,8 @@ public:
         return ReadImage(inProperty.GetConstRef());
     }
 
-    // Row numbers in the names follow the member order of the image; a role that only the code
-    // using it knows yet is named by its place.
+    // The members follow the order of the image; a member whose role only the code using it
+    // knows yet is named after its group of settings.
     DM_Property<bool> mConsoleSwitches[2];
     DM_PanCenterPercentControl mPanCenterPercent;
     DM_DelayCompensationMode mDelayCompensationMode;
