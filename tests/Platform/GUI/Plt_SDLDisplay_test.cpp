@@ -4,12 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/Support/Kt_ScopedEnv.h"
 #include "tests/Support/Kt_Xvfb.h"
 
 #include <X11/Xlib.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace
@@ -24,8 +23,8 @@ TEST(Plt_SDLDisplay, ShowsTheFrameBufferInARealWindow)
     {
         GTEST_SKIP() << "no X server for the window test: " << failure;
     }
-    setenv("DISPLAY", server.Display().c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
+    Kt::ScopedEnv displayEnv("DISPLAY", server.Display().c_str());
+    Kt::ScopedEnv driverEnv("SDL_VIDEODRIVER", "x11");
     std::string error;
     auto display = Plt_SDLDisplay::Open("Kestro test", error);
     ASSERT_TRUE(display) << error;
