@@ -13,7 +13,17 @@ DM_ServerConsole* DM_ServerConsole::CreateInBlock(IPC_SharedMemory& inOutBlock)
         inOutBlock.Lock(false);
         return nullptr;
     }
-    auto console = new (image) DM_ServerConsole;
+    DM_ServerConsole* console = nullptr;
+    try
+    {
+        console = new (image) DM_ServerConsole;
+    }
+    catch (...)
+    {
+        // Creation left the block's mutex held; clients must not wait on it for ever.
+        inOutBlock.Lock(false);
+        throw;
+    }
     inOutBlock.Lock(false);
     // Clients find the shared console at the start of the user data.
     Cmn_ASSERT(static_cast<DM_SharedConsole*>(console) == image);

@@ -10,7 +10,7 @@ public:
     DM_ServerConsole() : DM_SharedConsole(nullptr) {}
 
     // Creates the block and builds the console at the start of its user data; null when the block
-    // cannot be created, or when the shared part would not start where clients read it.
+    // cannot be created. A console that cannot make its own blocks throws, as its constructor does.
     static DM_ServerConsole* CreateInBlock(IPC_SharedMemory& inOutBlock);
 };
 

@@ -1,4 +1,4 @@
-#include "Mixcore/Public/DM_SharedConsole.h"
+#include "Mixcore/DM_ServerConsole.h"
 
 #include "tests/LSCmn/Kt_LogSupport.h"
 #include "tests/Mixcore/FXMgr/Kt_FakeRack.h"
@@ -184,8 +184,11 @@ TEST(DM_SharedConsole, RefusesATooSmallLiveBlockAndLeavesNothingBehind)
     EXPECT_THROW(std::make_unique<DM_SharedConsole>(nullptr), std::runtime_error);
     EXPECT_EQ(DM_SharedConsole::GetConsole(), nullptr);
     EXPECT_EQ(DM_IF_SharedConsole::sConsole, nullptr);
+    IPC_SharedMemory dataModelData(cDataModelDataName);
+    EXPECT_THROW(DM_ServerConsole::CreateInBlock(dataModelData), std::runtime_error);
+    dataModelData.Delete();
 
-    // The failed start left no block lock held: once the stale block is gone a data model starts.
+    // The failed starts left no block lock held: once the stale block is gone a data model starts.
     stale.Delete();
     Kt::Child creator("kt_console_peer", {"create", "0", "0", "Stage"});
     std::string line;
