@@ -425,6 +425,40 @@ EStatus CheckAlive(int64_t inId)
     return exists ? eStatus_Ok : Failure(eStatus_KeyDeleted, "the key was deleted");
 }
 
+// Resolves the key open behind inKey and runs inBody(its id), in one read transaction.
+template <class Body> EStatus ReadKey(const char* inWhat, HKey inKey, Body&& inBody)
+{
+    return ReadTransaction(inWhat,
+                           [&]
+                           {
+                               OpenKeyRecord key;
+                               if (EStatus st = Resolve(inKey, key); st != eStatus_Ok)
+                                   return st;
+                               return inBody(key.mId);
+                           });
+}
+
+// Hands row inIndex of inSql (?1: the id of an open key, ?2: the index) to inTake; past the last
+// row, eStatus_NoMoreItems.
+template <class Take>
+EStatus ReadNth(HKey inKey, uint32_t inIndex, const char* inWhat, const char* inSql, Take&& inTake)
+{
+    return ReadKey(inWhat, inKey,
+                   [&](int64_t inId)
+                   {
+                       if (EStatus st = CheckAlive(inId); st != eStatus_Ok)
+                           return st;
+                       Statement q(inSql);
+                       int rc = q.Bind(1, inId).Bind(2, int64_t{inIndex}).Step(inWhat);
+                       if (rc == SQLITE_DONE)
+                           return eStatus_NoMoreItems;
+                       if (rc != SQLITE_ROW)
+                           return MapSqlite(rc);
+                       inTake(q);
+                       return eStatus_Ok;
+                   });
+}
+
 // The child of inParent named inName (folded match), 0 when there is none.
 EStatus FindChild(int64_t inParent, std::string_view inName, int64_t& outId)
 {
@@ -647,52 +681,24 @@ EStatus DeleteKeyTree(HKey inKey, std::string_view inSubKey)
 
 EStatus EnumKey(HKey inKey, uint32_t inIndex, std::string& outName)
 {
-    return ReadTransaction(
-        "enumerating keys",
-        [&]
-        {
-            OpenKeyRecord key;
-            if (EStatus st = Resolve(inKey, key); st != eStatus_Ok)
-                return st;
-            if (EStatus st = CheckAlive(key.mId); st != eStatus_Ok)
-                return st;
-            Statement q(
-                "SELECT name FROM reg_keys WHERE parent = ?1 ORDER BY folded LIMIT 1 OFFSET ?2");
-            int rc = q.Bind(1, key.mId).Bind(2, int64_t{inIndex}).Step("enumerating keys");
-            if (rc == SQLITE_DONE)
-                return eStatus_NoMoreItems;
-            if (rc != SQLITE_ROW)
-                return MapSqlite(rc);
-            outName = q.Blob(0);
-            return eStatus_Ok;
-        });
+    return ReadNth(inKey, inIndex, "enumerating keys",
+                   "SELECT name FROM reg_keys WHERE parent = ?1 ORDER BY folded LIMIT 1 OFFSET ?2",
+                   [&](const Statement& inRow) { outName = inRow.Blob(0); });
 }
 
 EStatus EnumValue(HKey inKey, uint32_t inIndex, std::string& outName, uint32_t& outType,
                   std::vector<uint8_t>& outData)
 {
-    return ReadTransaction(
-        "enumerating values",
-        [&]
-        {
-            OpenKeyRecord key;
-            if (EStatus st = Resolve(inKey, key); st != eStatus_Ok)
-                return st;
-            if (EStatus st = CheckAlive(key.mId); st != eStatus_Ok)
-                return st;
-            Statement q("SELECT name, type, data FROM reg_values WHERE key_id = ?1 ORDER BY folded "
-                        "LIMIT 1 OFFSET ?2");
-            int rc = q.Bind(1, key.mId).Bind(2, int64_t{inIndex}).Step("enumerating values");
-            if (rc == SQLITE_DONE)
-                return eStatus_NoMoreItems;
-            if (rc != SQLITE_ROW)
-                return MapSqlite(rc);
-            outName = q.Blob(0);
-            outType = static_cast<uint32_t>(q.Int(1));
-            std::string_view data = q.Blob(2);
-            outData.assign(data.begin(), data.end());
-            return eStatus_Ok;
-        });
+    return ReadNth(inKey, inIndex, "enumerating values",
+                   "SELECT name, type, data FROM reg_values WHERE key_id = ?1 ORDER BY folded "
+                   "LIMIT 1 OFFSET ?2",
+                   [&](const Statement& inRow)
+                   {
+                       outName = inRow.Blob(0);
+                       outType = static_cast<uint32_t>(inRow.Int(1));
+                       std::string_view data = inRow.Blob(2);
+                       outData.assign(data.begin(), data.end());
+                   });
 }
 
 EStatus SetValue(HKey inKey, std::string_view inName, uint32_t inType, const void* inData,
@@ -729,26 +735,23 @@ namespace
 // Finds a value and hands its type and bytes to inTake (inside the read transaction).
 template <class Take> EStatus FindValue(HKey inKey, std::string_view inName, Take&& inTake)
 {
-    return ReadTransaction(
-        "reading a value",
-        [&]
-        {
-            OpenKeyRecord key;
-            if (EStatus st = Resolve(inKey, key); st != eStatus_Ok)
-                return st;
-            if (EStatus st = CheckValueName(inName); st != eStatus_Ok)
-                return st;
-            std::string folded = Folded(inName);
-            Statement q("SELECT type, data FROM reg_values WHERE key_id = ?1 AND folded = ?2");
-            int rc = q.Bind(1, key.mId).Bind(2, folded).Step("reading a value");
-            if (rc == SQLITE_ROW)
-                return inTake(static_cast<uint32_t>(q.Int(0)), q.Blob(1));
-            if (rc != SQLITE_DONE)
-                return MapSqlite(rc);
-            if (EStatus st = CheckAlive(key.mId); st != eStatus_Ok)
-                return st;
-            return Failure(eStatus_NotFound, "no such value");
-        });
+    return ReadKey("reading a value", inKey,
+                   [&](int64_t inId)
+                   {
+                       if (EStatus st = CheckValueName(inName); st != eStatus_Ok)
+                           return st;
+                       std::string folded = Folded(inName);
+                       Statement q(
+                           "SELECT type, data FROM reg_values WHERE key_id = ?1 AND folded = ?2");
+                       int rc = q.Bind(1, inId).Bind(2, folded).Step("reading a value");
+                       if (rc == SQLITE_ROW)
+                           return inTake(static_cast<uint32_t>(q.Int(0)), q.Blob(1));
+                       if (rc != SQLITE_DONE)
+                           return MapSqlite(rc);
+                       if (EStatus st = CheckAlive(inId); st != eStatus_Ok)
+                           return st;
+                       return Failure(eStatus_NotFound, "no such value");
+                   });
 }
 } // namespace
 
