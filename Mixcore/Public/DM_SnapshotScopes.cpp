@@ -6,8 +6,6 @@
 
 namespace
 {
-constexpr int32_t cMaxLinkedStrips = 10;
-
 // The linear index of a strip that exists, else -1 (a bit index that every mask refuses).
 int32_t ExistingLinearIndex(DM_StripType inStrip)
 {
@@ -112,11 +110,18 @@ bool DM_SnapshotRecallSafe::SetSafe(int32_t inScope, DM_StripType inStrip, bool 
     return Set(static_cast<uint32_t>(index), inSafe);
 }
 
+void DM_SnapshotRecallSafe::CopyStrip(const DM_SnapshotRecallSafe& inSource,
+                                      DM_StripType inSourceStrip, DM_StripType inTargetStrip)
+{
+    for (int32_t scope = 0; scope < eRecallSafeDataScope_TotalNumber; ++scope)
+        SetSafe(scope, inTargetStrip, inSource.IsSafe(scope, inSourceStrip));
+}
+
 bool DM_SnapshotRecallSafe::ToggleSafe(int32_t inScope, DM_StripType inStrip,
                                        DM_StripType inLinkedPartner)
 {
     const bool safe = !IsSafe(inScope, inStrip);
-    DM_StripType strips[cMaxLinkedStrips];
+    DM_StripType strips[cMaxSnapshotLinkedStrips];
     const int32_t count = DM_SnapshotLinkedStrips(inScope, inStrip, inLinkedPartner, strips);
     const bool changed = SetSafe(inScope, strips[0], safe);
     for (int32_t i = 1; i < count; ++i)

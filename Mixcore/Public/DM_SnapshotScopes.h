@@ -119,10 +119,12 @@ static_assert(sizeof(DM_SnapshotRecallSafe) == 1284);
 // console's bus mode. Type 0 never; a scope outside 0-23 is reported.
 bool DM_SnapshotDataTypeAppliesToStrip(int32_t inScope, int32_t inStripType);
 
+constexpr int32_t cMaxSnapshotLinkedStrips = 10;
+
 // The strips that a recall-safe change or an addition to a snapshot's strip list reaches from
 // inStrip (scope or code inScope): the strip itself, its linked partner unless that is a Mains
 // strip or None, and for scope 23 on a Matrix or ZK strip all eight strips of that kind. The
-// count is returned; outStrips holds room for 10.
+// count is returned; outStrips holds room for cMaxSnapshotLinkedStrips.
 int32_t DM_SnapshotLinkedStrips(int32_t inScope, DM_StripType inStrip, DM_StripType inLinkedPartner,
                                 DM_StripType* outStrips);
 
@@ -133,7 +135,7 @@ template <class TAdd>
 int32_t DM_AddStripWithLinked(int32_t inCode, DM_StripType inStrip, DM_StripType inLinkedPartner,
                               TAdd&& inAdd)
 {
-    DM_StripType strips[10];
+    DM_StripType strips[cMaxSnapshotLinkedStrips];
     const int32_t count = DM_SnapshotLinkedStrips(inCode, inStrip, inLinkedPartner, strips);
     if (!inAdd(strips[0]))
         return 0;

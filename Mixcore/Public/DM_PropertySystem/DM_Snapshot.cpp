@@ -1,7 +1,6 @@
 #include "Mixcore/Public/DM_PropertySystem/DM_Snapshot.h"
 
 #include "LSCmn/Cmn_Assert.h"
-#include "Mixcore/Public/DM_PropertySystem/DM_ValueTypes.h"
 
 // The expression texts below are the reports' own and keep their spacing.
 
@@ -85,11 +84,4 @@ void DM_SnapshotMixSourceLinks::SetPairLink(int32_t inSrcPairIndex, int32_t inLi
         return;
     }
     mLinks[inSrcPairIndex] = static_cast<uint8_t>(inLink);
-}
-
-void DM_SnapshotRecallSafe::CopyStrip(const DM_SnapshotRecallSafe& inSource,
-                                      DM_StripType inSourceStrip, DM_StripType inTargetStrip)
-{
-    for (int32_t scope = 0; scope < eRecallSafeDataScope_TotalNumber; ++scope)
-        SetSafe(scope, inTargetStrip, inSource.IsSafe(scope, inSourceStrip));
 }
