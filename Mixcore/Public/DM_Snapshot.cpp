@@ -39,21 +39,26 @@ uint64_t NewUniqueIdentifier()
     return DM_Snapshot::UniqueIdentifierFromText(text);
 }
 
-Cmn_String TextOf(const char* inText, size_t inSize)
+template <int N> Cmn_String TextOf(const DM_Name<N>& inName)
 {
     Cmn_String text;
-    text.Set(inText, static_cast<int32_t>(strnlen(inText, inSize)));
+    text.Set(inName.mText, static_cast<int32_t>(inName.GetLength()));
     return text;
 }
 
-// Copies at most inSize bytes of the text and clears the rest of the field; true when the
-// field's text changed.
-bool SetText(char* outField, size_t inSize, const Cmn_String& inText)
+template <int N> bool IsText(const DM_Name<N>& inName, const Cmn_String& inText)
 {
-    if (Cmn_CodePage::CompareN(outField, inText.c_str(), inSize) == 0)
+    return Cmn_CodePage::CompareN(inName.mText, inText.c_str(), N) == 0;
+}
+
+// Copies at most N bytes of the text and clears the rest of the field; true when the field's text
+// changed.
+template <int N> bool SetText(DM_Name<N>& outName, const Cmn_String& inText)
+{
+    if (IsText(outName, inText))
         return false;
-    std::memset(outField, 0, inSize);
-    std::memcpy(outField, inText.c_str(), std::min<size_t>(inSize, inText.GetLength()));
+    std::memset(outName.mText, 0, N);
+    std::memcpy(outName.mText, inText.c_str(), std::min<size_t>(N, inText.GetLength()));
     return true;
 }
 
@@ -173,43 +178,38 @@ void DM_Snapshot::Reset(bool inKeepAttributes)
 
 Cmn_String DM_Snapshot::GetName() const
 {
-    return TextOf(mName.mText, sizeof(mName.mText));
+    return TextOf(mName);
 }
 
 bool DM_Snapshot::SetName(const Cmn_String& inName)
 {
-    return SetText(mName.mText, sizeof(mName.mText), inName);
+    return SetText(mName, inName);
 }
 
 bool DM_Snapshot::IsName(const Cmn_String& inName) const
 {
-    return Cmn_CodePage::CompareN(mName.mText, inName.c_str(), sizeof(mName.mText)) == 0;
+    return IsText(mName, inName);
 }
 
 void DM_Snapshot::AppendToName(const char* inText)
 {
-    size_t length = mName.GetLength();
-    for (size_t i = 0; length < sizeof(mName.mText); ++i, ++length)
-    {
-        mName.mText[length] = inText[i];
-        if (inText[i] == '\0')
-            break;
-    }
+    const size_t length = mName.GetLength();
+    DM_Name<31>::CopyText(mName.mText + length, inText, sizeof(mName.mText) - length);
 }
 
 Cmn_String DM_Snapshot::GetComment() const
 {
-    return TextOf(mComment.mText, sizeof(mComment.mText));
+    return TextOf(mComment);
 }
 
 bool DM_Snapshot::SetComment(const Cmn_String& inComment)
 {
-    return SetText(mComment.mText, sizeof(mComment.mText), inComment);
+    return SetText(mComment, inComment);
 }
 
 bool DM_Snapshot::IsComment(const Cmn_String& inComment) const
 {
-    return Cmn_CodePage::CompareN(mComment.mText, inComment.c_str(), sizeof(mComment.mText)) == 0;
+    return IsText(mComment, inComment);
 }
 
 bool DM_Snapshot::SetTimeCode(DM_TimeCode inTimeCode)
