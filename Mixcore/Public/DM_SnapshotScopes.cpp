@@ -1,6 +1,7 @@
 #include "Mixcore/Public/DM_SnapshotScopes.h"
 
 #include "LSCmn/Cmn_Assert.h"
+#include "Mixcore/Public/DM_StripTypeMask.h"
 
 #include <algorithm>
 
@@ -12,25 +13,7 @@ int32_t ExistingLinearIndex(DM_StripType inStrip)
     return inStrip.IsNone() || !inStrip.IsValid() ? -1 : inStrip.GetLinearIndex();
 }
 
-// Per recall-safe scope 0-23, the strip types (bit = type code) it exists for in every bus mode,
-// and the Group bit that depends on the bus mode.
-constexpr uint32_t Types(std::initializer_list<int32_t> inTypes)
-{
-    uint32_t bits = 0;
-    for (int32_t type : inTypes)
-        bits |= 1u << type;
-    return bits;
-}
-constexpr uint32_t cCh = 1u << eStripType_Input_MicLine;
-constexpr uint32_t cFX = 1u << eStripType_Input_FXReturn;
-constexpr uint32_t cAux = 1u << eStripType_Output_Aux;
-constexpr uint32_t cGroup = 1u << eStripType_Output_Group;
-constexpr uint32_t cMatrix = 1u << eStripType_Output_Matrix;
-constexpr uint32_t cZK = 1u << eStripType_Output_ZK;
-constexpr uint32_t cMains = 1u << eStripType_Output_LCR;
-constexpr uint32_t cVCA = 1u << eStripType_VCA;
-constexpr uint32_t cAudio = Types({1, 2, 3, 4, 5, 6, 7});
-constexpr uint32_t cAllTypes = cAudio | cVCA;
+using namespace DM_StripTypeMask;
 
 enum EGroupRule
 {
@@ -45,31 +28,33 @@ struct ScopeTypes
     EGroupRule mGroupRule;
 };
 
+// Per recall-safe scope 0-23, the strip kinds it exists for in every bus mode, and the Group bit
+// that depends on the bus mode.
 constexpr ScopeTypes sScopeTypes[eRecallSafeDataScope_LastDefined + 1] = {
-    {cMatrix | cZK, eGroup_Fixed},                       // 0 input source
-    {cCh | cFX, eGroup_Fixed},                           // 1 Pre
-    {cAudio, eGroup_Fixed},                              // 2 EQIn
-    {cAudio, eGroup_Fixed},                              // 3 EQ
-    {cCh | cFX, eGroup_Fixed},                           // 4 AuxMon
-    {cCh | cFX, eGroup_Fixed},                           // 5 AuxFX
-    {cCh | cFX | cZK, eGroup_UnlessBus24},               // 6 Pan
-    {cAllTypes, eGroup_Fixed},                           // 7 Fader
-    {cAllTypes, eGroup_Fixed},                           // 8 Mute
-    {cVCA, eGroup_Fixed},                                // 9 Members
-    {cAllTypes, eGroup_Fixed},                           // 10 Name
-    {cCh | cFX, eGroup_UnlessBus24},                     // 11 Bus
-    {cCh | cFX, eGroup_Fixed},                           // 12 In
-    {cAudio, eGroup_Fixed},                              // 13 Out
-    {cAudio, eGroup_Fixed},                              // 14 HW
-    {cMatrix | cZK, eGroup_Fixed},                       // 15 Mix
-    {cCh, eGroup_Fixed},                                 // 16 HPF
-    {cCh | cFX | cAux | cMatrix | cMains, eGroup_Fixed}, // 17 Delay
-    {cCh, eGroup_Fixed},                                 // 18 GateIn
-    {cCh, eGroup_Fixed},                                 // 19 Gate
-    {cCh, eGroup_Fixed},                                 // 20 CompIn
-    {cCh, eGroup_Fixed},                                 // 21 Comp
-    {cAux, eGroup_OnlyInBus24},                          // 22 ChSends
-    {cMatrix | cZK, eGroup_Fixed},                       // 23 global user sends
+    {kMatrixZK, eGroup_Fixed},                         // 0 input source
+    {kInputs, eGroup_Fixed},                           // 1 Pre
+    {kAudio, eGroup_Fixed},                            // 2 EQIn
+    {kAudio, eGroup_Fixed},                            // 3 EQ
+    {kInputs, eGroup_Fixed},                           // 4 AuxMon
+    {kInputs, eGroup_Fixed},                           // 5 AuxFX
+    {kInputs | kZK, eGroup_UnlessBus24},               // 6 Pan
+    {kEvery, eGroup_Fixed},                            // 7 Fader
+    {kEvery, eGroup_Fixed},                            // 8 Mute
+    {kVCA, eGroup_Fixed},                              // 9 Members
+    {kEvery, eGroup_Fixed},                            // 10 Name
+    {kInputs, eGroup_UnlessBus24},                     // 11 Bus
+    {kInputs, eGroup_Fixed},                           // 12 In
+    {kAudio, eGroup_Fixed},                            // 13 Out
+    {kAudio, eGroup_Fixed},                            // 14 HW
+    {kMatrixZK, eGroup_Fixed},                         // 15 Mix
+    {kChannel, eGroup_Fixed},                          // 16 HPF
+    {kInputs | kAux | kMatrix | kMains, eGroup_Fixed}, // 17 Delay
+    {kChannel, eGroup_Fixed},                          // 18 GateIn
+    {kChannel, eGroup_Fixed},                          // 19 Gate
+    {kChannel, eGroup_Fixed},                          // 20 CompIn
+    {kChannel, eGroup_Fixed},                          // 21 Comp
+    {kAux, eGroup_OnlyInBus24},                        // 22 ChSends
+    {kMatrixZK, eGroup_Fixed},                         // 23 global user sends
 };
 } // namespace
 
@@ -135,15 +120,13 @@ bool DM_SnapshotDataTypeAppliesToStrip(int32_t inScope, int32_t inStripType)
         return false;
     if (inScope < 0 || inScope > eRecallSafeDataScope_LastDefined)
         return Cmn_VERIFY(false);
-    if (inStripType < 0 || inStripType > eStripType_VCA)
-        return false;
     const ScopeTypes& scope = sScopeTypes[inScope];
     if (inStripType == eStripType_Output_Group && scope.mGroupRule != eGroup_Fixed)
     {
         const bool bus24 = DM_IF_StripConfiguration::CurrentBusConfigMode() == 2;
         return scope.mGroupRule == eGroup_OnlyInBus24 ? bus24 : !bus24;
     }
-    return (scope.mTypes >> inStripType) & 1;
+    return Holds(scope.mTypes, inStripType);
 }
 
 int32_t DM_SnapshotLinkedStrips(int32_t inScope, DM_StripType inStrip, DM_StripType inLinkedPartner,

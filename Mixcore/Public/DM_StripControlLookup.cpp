@@ -1,23 +1,11 @@
 #include "Mixcore/Public/DM_StripControlLookup.h"
 
 #include "LSCmn/Cmn_Assert.h"
+#include "Mixcore/Public/DM_StripTypeMask.h"
 
 namespace
 {
-// Strip kinds as bits of a mask, by strip type code.
-constexpr uint32_t kChannel = 1u << eStripType_Input_MicLine;
-constexpr uint32_t kFXReturn = 1u << eStripType_Input_FXReturn;
-constexpr uint32_t kAux = 1u << eStripType_Output_Aux;
-constexpr uint32_t kGroup = 1u << eStripType_Output_Group;
-constexpr uint32_t kMatrix = 1u << eStripType_Output_Matrix;
-constexpr uint32_t kZK = 1u << eStripType_Output_ZK;
-constexpr uint32_t kMains = 1u << eStripType_Output_LCR;
-constexpr uint32_t kVCA = 1u << eStripType_VCA;
-constexpr uint32_t kInputs = kChannel | kFXReturn;
-constexpr uint32_t kMatrixZK = kMatrix | kZK;
-constexpr uint32_t kMasters = kAux | kGroup | kMatrixZK | kMains;
-constexpr uint32_t kAudio = kInputs | kMasters;
-constexpr uint32_t kEvery = kAudio | kVCA;
+using namespace DM_StripTypeMask;
 
 // The row's mask guarantees the class behind each cast.
 DM_AudioStrip& Audio(DM_Strip& inStrip)
