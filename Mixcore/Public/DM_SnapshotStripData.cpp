@@ -8,19 +8,10 @@
 
 namespace
 {
-// The element handed out for a bad index: zero each time it is handed out, so that what an
-// earlier caller wrote through it never reads back.
-template <class T> T* SharedZero()
-{
-    static T sZero;
-    std::memset(static_cast<void*>(&sZero), 0, sizeof(T));
-    return &sZero;
-}
-
 template <class T, size_t tCount> T* At(T (&inArray)[tCount], int32_t inIndex)
 {
     if (!Cmn_VERIFY(inIndex >= 0 && inIndex < static_cast<int32_t>(tCount)))
-        return SharedZero<T>();
+        return DM_SnapshotSharedZero<T>();
     return &inArray[inIndex];
 }
 
@@ -40,15 +31,6 @@ DM_SnapshotBusAssigns DefaultBusAssigns()
 DM_ExternalSource RawInputZero()
 {
     return DM_ExternalSource();
-}
-
-// The mix accessors report with the text that the other programs' reports of the same check use.
-bool SourceIndexIsValid(int32_t inSrcIndex, int inLine)
-{
-    if (inSrcIndex >= 0 && inSrcIndex < eMatrixSendType_TotalNumber)
-        return true;
-    return Cmn_Assert::FailedVerify("inSrcIndex >=0 && inSrcIndex < eMatrixSendType_TotalNumber",
-                                    __FILE__, inLine);
 }
 
 template <class T, size_t N> void Fill(T (&outArray)[N], const T& inValue)
@@ -76,70 +58,16 @@ const DM_SnapshotEQBand* DM_Snapshot4BandEQ::GetNthBand(int32_t inNthBand) const
     return const_cast<DM_Snapshot4BandEQ*>(this)->GetNthBand(inNthBand);
 }
 
-DM_SnapshotAuxPair* DM_SnapshotAuxSet::GetPair(int32_t inAuxPairIndex)
-{
-    if (!Cmn_VERIFY(inAuxPairIndex >= 0 && inAuxPairIndex < cMaxNumberAuxSendBusPairs))
-        return SharedZero<DM_SnapshotAuxPair>();
-    return &mPairs[inAuxPairIndex];
-}
-
-const DM_SnapshotAuxPair* DM_SnapshotAuxSet::GetPair(int32_t inAuxPairIndex) const
-{
-    return const_cast<DM_SnapshotAuxSet*>(this)->GetPair(inAuxPairIndex);
-}
-
 int8_t* DM_SnapshotGEQ::GetBand(int32_t inBandNum)
 {
     if (!Cmn_VERIFY(inBandNum >= 1 && inBandNum <= cNumberBandsIn31BandEQ))
-        return SharedZero<int8_t>();
+        return DM_SnapshotSharedZero<int8_t>();
     return &mBandGains[inBandNum - 1];
 }
 
 const int8_t* DM_SnapshotGEQ::GetBand(int32_t inBandNum) const
 {
     return const_cast<DM_SnapshotGEQ*>(this)->GetBand(inBandNum);
-}
-
-int8_t* DM_SnapshotMatrixMix::GetSourcePan(int32_t inSrcIndex)
-{
-    if (!SourceIndexIsValid(inSrcIndex, __LINE__))
-        return SharedZero<int8_t>();
-    return &mPan[inSrcIndex];
-}
-
-uint16_t* DM_SnapshotMatrixMix::GetSourceLevel(int32_t inSrcIndex)
-{
-    if (!SourceIndexIsValid(inSrcIndex, __LINE__))
-        return SharedZero<uint16_t>();
-    return &mLevel[inSrcIndex];
-}
-
-void DM_SnapshotMatrixMix::ClearSources(int32_t inCount)
-{
-    for (int32_t source = 0; source < inCount && source < eMatrixSendType_TotalNumber; ++source)
-    {
-        mPan[source] = 0;
-        mLevel[source] = 0;
-    }
-}
-
-int32_t* DM_SnapshotMixSourceIndexes::GetSourceIndexPtr(int32_t inSrcIndex)
-{
-    if (!SourceIndexIsValid(inSrcIndex, __LINE__))
-        return SharedZero<int32_t>();
-    return &mIndexes[inSrcIndex];
-}
-
-uint8_t* DM_SnapshotMixSourceLinks::GetPairLinkPtr(int32_t inSrcPairIndex)
-{
-    if (inSrcPairIndex < 0 || inSrcPairIndex >= eMatrixSendPairType_TotalNumber)
-    {
-        Cmn_Assert::FailedVerify(
-            "inSrcPairIndex >=0 && inSrcPairIndex < eMatrixSendPairType_TotalNumber", __FILE__,
-            __LINE__);
-        return SharedZero<uint8_t>();
-    }
-    return &mLinks[inSrcPairIndex];
 }
 
 void DM_SnapshotStripData::Reset(bool inKeepDelays)

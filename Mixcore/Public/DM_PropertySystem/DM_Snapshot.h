@@ -7,6 +7,16 @@
 #include "Mixcore/Public/DM_StripType.h"
 
 #include <cstdint>
+#include <cstring>
+
+// The element that an accessor hands out for a bad index: zero each time it is handed out, so that
+// what an earlier caller wrote through it never reads back.
+template <class T> T* DM_SnapshotSharedZero()
+{
+    static T sZero;
+    std::memset(static_cast<void*>(&sZero), 0, sizeof(T));
+    return &sZero;
+}
 
 // The sources of a matrix or ZK mix, and the pairs they form (pair n: sources 2n and 2n + 1).
 enum EMatrixSendType : int32_t
