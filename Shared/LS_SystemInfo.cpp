@@ -137,9 +137,16 @@ EMotherboard ReadMotherboard()
     return IdentifyFromVersions(version);
 }
 
-EMotherboard Resolve(EMotherboard inBoard)
+// The board's row of the table (eMotherboard_Current: this machine's); null, reported, for a
+// value that is no board.
+const LS_Board* FindBoard(EMotherboard inBoard)
 {
-    return inBoard == eMotherboard_Current ? LS_Startel::GetMotherboard() : inBoard;
+    const EMotherboard board =
+        inBoard == eMotherboard_Current ? LS_Startel::GetMotherboard() : inBoard;
+    if (IsBoard(board))
+        return &cBoards[board];
+    Cmn_Assert::FailedVerify("false", __FILE__, __LINE__);
+    return nullptr;
 }
 
 // "name version" or "name not found"; the version is loaded into outVersion.
@@ -195,20 +202,14 @@ EMotherboard LS_Startel::GetMotherboard()
 
 const char* LS_Startel::GetMotherboardName(EMotherboard inBoard)
 {
-    const EMotherboard board = Resolve(inBoard);
-    if (IsBoard(board))
-        return cBoards[board].mName;
-    Cmn_Assert::FailedVerify("false", __FILE__, __LINE__);
-    return "???";
+    const LS_Board* board = FindBoard(inBoard);
+    return board ? board->mName : "???";
 }
 
 const char* LS_Startel::GetMotherboardSignature(EMotherboard inBoard)
 {
-    const EMotherboard board = Resolve(inBoard);
-    if (IsBoard(board))
-        return cBoards[board].mSignature;
-    Cmn_Assert::FailedVerify("false", __FILE__, __LINE__);
-    return "";
+    const LS_Board* board = FindBoard(inBoard);
+    return board ? board->mSignature : "";
 }
 
 EBIOSUpdate LS_Startel::CheckForBIOSUpdate()
