@@ -42,6 +42,12 @@ const char* const cKontronVersion = "IntelR - 42302e31";
 const char* const cAdvantechVersion = "AIMB-742";
 const char* const cPortwellVersion = "PEB-7603VG2A";
 
+// How a firmware that cannot be read, and a BIOS date that it lacks, are reported.
+const char* const cFirmwareUnread =
+    "machine.Open(HKEY_LOCAL_MACHINE, \"HARDWARE\\\\DESCRIPTION\\\\System\""
+    ", eRegistryAccess_ReadOnly)";
+const char* const cNoBiosDate = "machine.Read(\"SystemBiosDate\", biosDate)";
+
 const char* const cSessionKey = "SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
 const char* const cDiagnosticsProgram = "HalvTest-LS";
 const char* const cVNCServer = "Kestro Ethernet Control Software/winvnc";
@@ -116,10 +122,7 @@ EMotherboard ReadMotherboard()
     Plt_FirmwareIds ids;
     if (!Plt_ReadFirmwareIds(ids))
     {
-        Cmn_Assert::FailedVerify(
-            "machine.Open(HKEY_LOCAL_MACHINE, \"HARDWARE\\\\DESCRIPTION\\\\System\""
-            ", eRegistryAccess_ReadOnly)",
-            __FILE__, __LINE__);
+        Cmn_Assert::FailedVerify(cFirmwareUnread, __FILE__, __LINE__);
         return eMotherboard_Unknown;
     }
     if (Cmn_String(ids.mBoardVendor.c_str()).BeginsWith("Intel", false) &&
@@ -218,8 +221,10 @@ EBIOSUpdate LS_Startel::CheckForBIOSUpdate()
     if (board == eMotherboard_Unknown)
         return eBIOSUpdate_None;
     Plt_FirmwareIds ids;
-    if (!Cmn_VERIFY(Plt_ReadFirmwareIds(ids)) || ids.mBiosDate.empty())
+    const bool read = Plt_ReadFirmwareIds(ids);
+    if (!read || ids.mBiosDate.empty())
     {
+        Cmn_Assert::FailedVerify(read ? cNoBiosDate : cFirmwareUnread, __FILE__, __LINE__);
         Cmn_Trace("Could not decode the BIOS date.\n");
         return eBIOSUpdate_None;
     }
