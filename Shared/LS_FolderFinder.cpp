@@ -76,6 +76,18 @@ bool IsValid(ELS_Folder inFolder)
 {
     return inFolder >= 0 && inFolder < LS_FolderFinder::cFolderCount;
 }
+
+// The folder's path in a product folder (ending in "/"): the shows, route maps and presets lie in
+// the user data, the history's own folders in the history, the others in the product folder.
+Cmn_String InProductFolder(const Cmn_String& inProduct, ELS_Folder inFolder)
+{
+    Cmn_String path = inProduct;
+    if (IsUserDataFolder(inFolder))
+        path += Cmn_String(cFolderNames[eLS_Folder_UserData]) + "/";
+    else if (IsHistoryFolder(inFolder))
+        path += Cmn_String(cFolderNames[eLS_Folder_History]) + "/";
+    return path + cFolderNames[inFolder];
+}
 } // namespace
 
 LS_FolderFinder::~LS_FolderFinder() = default;
@@ -147,10 +159,6 @@ bool LS_FolderFinder::SearchForUserDataPartition()
 Cmn_String LS_FolderFinder::ComputeFolder(ELS_Folder inFolder)
 {
     const char* name = cFolderNames[inFolder];
-    if (IsUserDataFolder(inFolder))
-        return mDataFolder + cFolderNames[eLS_Folder_UserData] + "/" + name;
-    if (IsHistoryFolder(inFolder))
-        return mDataFolder + cFolderNames[eLS_Folder_History] + "/" + name;
     switch (inFolder)
     {
     case eLS_Folder_PI_Icons:
@@ -168,7 +176,7 @@ Cmn_String LS_FolderFinder::ComputeFolder(ELS_Folder inFolder)
     case eLS_Folder_TDMPlugIns:
         return GetDriveRoot(mRootFolder) + name;
     default:
-        return mDataFolder + name;
+        return InProductFolder(mDataFolder, inFolder);
     }
 }
 
@@ -192,28 +200,22 @@ bool LS_FolderFinder::FindFolder(Cmn_String& outPath, ELS_Folder inFolder, const
 {
     if (!Cmn_VERIFY(inPartition != 0))
         return false;
-    const Cmn_String product = Cmn_String(inPartition) + kProductFolder + "/";
-    const char* name = IsValid(inFolder) ? cFolderNames[inFolder] : "";
     switch (inFolder)
     {
     case eLS_Folder_UserData:
     case eLS_Folder_AutoSave:
     case eLS_Folder_History:
     case eLS_Folder_Consoles:
-        outPath = product + name;
-        break;
     case eLS_Folder_Shows:
     case eLS_Folder_RouteMaps:
     case eLS_Folder_EffectPresets:
-        outPath = product + cFolderNames[eLS_Folder_UserData] + "/" + name;
-        break;
     case eLS_Folder_HistoryMostRecentChanges:
     case eLS_Folder_HistoryPreviousDays:
     case eLS_Folder_HistoryPreserved:
-        outPath = product + cFolderNames[eLS_Folder_History] + "/" + name;
+        outPath = InProductFolder(Cmn_String(inPartition) + kProductFolder + "/", inFolder);
         break;
     case eLS_Folder_TDMPlugIns:
-        outPath = Cmn_String(inPartition) + name;
+        outPath = Cmn_String(inPartition) + cFolderNames[inFolder];
         break;
     default:
         return Cmn_VERIFY(false);

@@ -24,15 +24,12 @@ struct LS_RememberedWindow
     const char* mTitle; // null: any title
     std::atomic<Plt_WindowHandle> mHandle{kPlt_NoWindow};
 
-    // outFresh tells whether the post needed a new look-up.
-    bool Post(uint32_t inMessage, uint32_t inWParam, int32_t inLParam, bool& outFresh)
+    bool Post(uint32_t inMessage, uint32_t inWParam, int32_t inLParam)
     {
         const Plt_PostedMessage message{inMessage, inWParam, inLParam};
-        outFresh = false;
         Plt_WindowHandle window = mHandle.load();
         if (window != kPlt_NoWindow && Plt_PostWindowMessage(window, message))
             return true;
-        outFresh = true;
         const std::string_view title = mTitle ? mTitle : "";
         window = Plt_FindWindow(mClass, mTitle ? &title : nullptr);
         mHandle.store(window);
@@ -94,8 +91,7 @@ Cmn_String Quoted(const Cmn_String& inPath)
 
 bool LS_Startel::Request(EStartelCommand inCommand, int32_t inParameter)
 {
-    bool fresh = false;
-    if (!sLauncherWindow.Post(kWM_App, static_cast<uint32_t>(inCommand), inParameter, fresh))
+    if (!sLauncherWindow.Post(kWM_App, static_cast<uint32_t>(inCommand), inParameter))
         return false;
     // Every posted restart-class command counts, whichever window took it.
     if (LS_IsRestartClassCommand(inCommand))
@@ -113,8 +109,7 @@ void LS_Startel::SetSoftwareRestartCallback(void (*inCallback)())
 
 bool LS_Startel::SendGUIMessage(EIPCGUIMessage inMessage, uint32_t inWParam, int32_t inLParam)
 {
-    bool fresh = false;
-    return sGUIWindow.Post(inMessage, inWParam, inLParam, fresh);
+    return sGUIWindow.Post(inMessage, inWParam, inLParam);
 }
 
 bool LS_Startel::SendGUIRequest(EIPCGUIRequest inRequest, int32_t inParameter)
@@ -124,8 +119,7 @@ bool LS_Startel::SendGUIRequest(EIPCGUIRequest inRequest, int32_t inParameter)
 
 bool LS_Startel::SendPHMessage(uint32_t inMessage, uint32_t inWParam, int32_t inLParam)
 {
-    bool fresh = false;
-    return sPHWindow.Post(inMessage, inWParam, inLParam, fresh);
+    return sPHWindow.Post(inMessage, inWParam, inLParam);
 }
 
 void LS_Startel::SetForegroundProcess(const IPC_RemoteProcess& inProcess)

@@ -42,6 +42,12 @@ const char* const cKontronVersion = "IntelR - 42302e31";
 const char* const cAdvantechVersion = "AIMB-742";
 const char* const cPortwellVersion = "PEB-7603VG2A";
 
+// How a firmware that cannot be read, and a BIOS date that it lacks, are reported.
+const char* const cFirmwareUnread =
+    "machine.Open(HKEY_LOCAL_MACHINE, \"HARDWARE\\\\DESCRIPTION\\\\System\""
+    ", eRegistryAccess_ReadOnly)";
+const char* const cNoBiosDate = "machine.Read(\"SystemBiosDate\", biosDate)";
+
 const char* const cSessionKey = "SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
 const char* const cDiagnosticsProgram = "HalvTest-LS";
 const char* const cVNCServer = "Kestro Ethernet Control Software/winvnc";
@@ -116,10 +122,7 @@ EMotherboard ReadMotherboard()
     Plt_FirmwareIds ids;
     if (!Plt_ReadFirmwareIds(ids))
     {
-        Cmn_Assert::FailedVerify(
-            "machine.Open(HKEY_LOCAL_MACHINE, \"HARDWARE\\\\DESCRIPTION\\\\System\""
-            ", eRegistryAccess_ReadOnly)",
-            __FILE__, __LINE__);
+        Cmn_Assert::FailedVerify(cFirmwareUnread, __FILE__, __LINE__);
         return eMotherboard_Unknown;
     }
     if (Cmn_String(ids.mBoardVendor.c_str()).BeginsWith("Intel", false) &&
@@ -137,9 +140,16 @@ EMotherboard ReadMotherboard()
     return IdentifyFromVersions(version);
 }
 
-EMotherboard Resolve(EMotherboard inBoard)
+// The board's row of the table (eMotherboard_Current: this machine's); null, reported, for a
+// value that is no board.
+const LS_Board* FindBoard(EMotherboard inBoard)
 {
-    return inBoard == eMotherboard_Current ? LS_Startel::GetMotherboard() : inBoard;
+    const EMotherboard board =
+        inBoard == eMotherboard_Current ? LS_Startel::GetMotherboard() : inBoard;
+    if (IsBoard(board))
+        return &cBoards[board];
+    Cmn_Assert::FailedVerify("false", __FILE__, __LINE__);
+    return nullptr;
 }
 
 // "name version" or "name not found"; the version is loaded into outVersion.
@@ -195,20 +205,14 @@ EMotherboard LS_Startel::GetMotherboard()
 
 const char* LS_Startel::GetMotherboardName(EMotherboard inBoard)
 {
-    const EMotherboard board = Resolve(inBoard);
-    if (IsBoard(board))
-        return cBoards[board].mName;
-    Cmn_Assert::FailedVerify("false", __FILE__, __LINE__);
-    return "???";
+    const LS_Board* board = FindBoard(inBoard);
+    return board ? board->mName : "???";
 }
 
 const char* LS_Startel::GetMotherboardSignature(EMotherboard inBoard)
 {
-    const EMotherboard board = Resolve(inBoard);
-    if (IsBoard(board))
-        return cBoards[board].mSignature;
-    Cmn_Assert::FailedVerify("false", __FILE__, __LINE__);
-    return "";
+    const LS_Board* board = FindBoard(inBoard);
+    return board ? board->mSignature : "";
 }
 
 EBIOSUpdate LS_Startel::CheckForBIOSUpdate()
@@ -217,8 +221,10 @@ EBIOSUpdate LS_Startel::CheckForBIOSUpdate()
     if (board == eMotherboard_Unknown)
         return eBIOSUpdate_None;
     Plt_FirmwareIds ids;
-    if (!Cmn_VERIFY(Plt_ReadFirmwareIds(ids)) || ids.mBiosDate.empty())
+    const bool read = Plt_ReadFirmwareIds(ids);
+    if (!read || ids.mBiosDate.empty())
     {
+        Cmn_Assert::FailedVerify(read ? cNoBiosDate : cFirmwareUnread, __FILE__, __LINE__);
         Cmn_Trace("Could not decode the BIOS date.\n");
         return eBIOSUpdate_None;
     }

@@ -194,15 +194,19 @@ TEST_F(LS_SystemInfoTest, BIOSUpdates)
     EXPECT_EQ(LS_Startel::CheckForBIOSUpdate(), eBIOSUpdate_Critical);
     EXPECT_THAT(mark.Since(), HasSubstr("This BIOS needs to be updated ASAP!"));
 
-    // A date of two numbers, or none: no update and no warning.
+    // A date of two numbers, or none: no update and no warning; a missing date is reported.
     for (const char* date : {"11/2004", ""})
     {
+        SCOPED_TRACE(date);
         Kt_Firmware files = kontron;
         files["bios_date"] = date;
         SetFirmware(files);
         KtLog::Mark since;
         EXPECT_EQ(LS_Startel::CheckForBIOSUpdate(), eBIOSUpdate_None);
-        EXPECT_THAT(since.Since(), Not(HasSubstr("update available")));
+        const std::string log = since.Since();
+        EXPECT_THAT(log, Not(HasSubstr("update available")));
+        EXPECT_EQ(log.find("machine.Read(\"SystemBiosDate\", biosDate)") != std::string::npos,
+                  *date == '\0');
     }
     // A PC's board is unknown: nothing is read.
     Kt_Firmware old = intel;
