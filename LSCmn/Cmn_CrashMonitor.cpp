@@ -12,11 +12,6 @@ namespace
 // Shared by every monitor of the process; open from the first monitor until ClearAll.
 Cmn_LibraryGlobal<Cmn_Registry, eCmn_LibraryGlobal_CrashMonitorRegistry>
     sMonitorRegistry Cmn_LIBRARY_GLOBAL(eCmn_LibraryGlobal_CrashMonitorRegistry);
-
-Cmn_Registry& MonitorRegistry()
-{
-    return sMonitorRegistry;
-}
 } // namespace
 
 Cmn_CrashMonitor::Cmn_CrashMonitor(const Cmn_String& inName) : mName(inName)
@@ -32,7 +27,7 @@ Cmn_CrashMonitor::Cmn_CrashMonitor(const Cmn_String& inName) : mName(inName)
 int32_t Cmn_CrashMonitor::GetAttemptsCount()
 {
     int32_t count = 0;
-    if (!MonitorRegistry().Inited() || !MonitorRegistry().Read(mName.c_str(), count))
+    if (!sMonitorRegistry.Inited() || !sMonitorRegistry.Read(mName.c_str(), count))
         count = 0;
     if (count >= 1)
         Cmn_Trace("The operation '%s' already failed %d time(s).\n", mName.c_str(), count);
@@ -43,20 +38,20 @@ bool Cmn_CrashMonitor::Try(int32_t inMaximum)
 {
     mTried = true;
     int32_t count = GetAttemptsCount() + 1;
-    MonitorRegistry().Write(mName.c_str(), count);
-    MonitorRegistry().Flush();
+    sMonitorRegistry.Write(mName.c_str(), count);
+    sMonitorRegistry.Flush();
     return count <= inMaximum;
 }
 
 void Cmn_CrashMonitor::Complete()
 {
-    MonitorRegistry().Write(mName.c_str(), int32_t{0});
-    MonitorRegistry().Flush();
+    sMonitorRegistry.Write(mName.c_str(), int32_t{0});
+    sMonitorRegistry.Flush();
     mTried = false;
 }
 
 void Cmn_CrashMonitor::ClearAll()
 {
     Cmn_Preferences::Registry.DeleteKey(CRASHMONITORING_KEY);
-    MonitorRegistry().Close();
+    sMonitorRegistry.Close();
 }

@@ -1,7 +1,8 @@
 #include "Platform/Plt_Crash.h"
 
+#include "Platform/Plt_SignalFreeThread.h"
+
 #include <fcntl.h>
-#include <pthread.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
@@ -111,24 +112,10 @@ void* Watchdog(void*)
 
 bool StartWatchdog()
 {
-    if (pipe2(sWakePipe, O_CLOEXEC) != 0)
+    // The watchdog still takes the fatal signals, so that its own crash is reported.
+    if (pipe2(sWakePipe, O_CLOEXEC) != 0 ||
+        !Plt_StartSignalFreeThread(Watchdog, "Crash Watchdog", cFatalSignals))
         return false;
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
-    // The watchdog blocks every signal, so that signals meant for the program never land on it.
-    sigset_t all, previous;
-    sigfillset(&all);
-    for (int fatal : cFatalSignals)
-        sigdelset(&all, fatal);
-    pthread_sigmask(SIG_SETMASK, &all, &previous);
-    pthread_t thread;
-    int error = pthread_create(&thread, &attributes, Watchdog, nullptr);
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    pthread_attr_destroy(&attributes);
-    if (error != 0)
-        return false;
-    pthread_setname_np(thread, "Crash Watchdog");
     sWatchdogStarted.store(true);
     return true;
 }

@@ -1,8 +1,9 @@
 #include "Platform/Plt_Process.h"
 
+#include "Platform/Plt_SignalFreeThread.h"
+
 #include <dirent.h>
 #include <fcntl.h>
-#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -86,22 +87,9 @@ void* ExitRequestThread(void*)
 
 bool StartExitRequestThread()
 {
-    if (pipe2(sExitPipe, O_CLOEXEC) != 0)
+    if (pipe2(sExitPipe, O_CLOEXEC) != 0 ||
+        !Plt_StartSignalFreeThread(ExitRequestThread, "Exit Request"))
         return false;
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
-    // The thread takes no signal, so none meant for the program lands on it.
-    sigset_t all, previous;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &previous);
-    pthread_t thread;
-    int error = pthread_create(&thread, &attributes, ExitRequestThread, nullptr);
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    pthread_attr_destroy(&attributes);
-    if (error != 0)
-        return false;
-    pthread_setname_np(thread, "Exit Request");
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
     action.sa_sigaction = OnExitRequest;

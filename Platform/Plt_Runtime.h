@@ -50,6 +50,10 @@ private:
     std::string mPath;
 };
 
+// The way out of a half-made named object: closes inFd (when open) and returns false with inError
+// in errno.
+bool Plt_FailClosing(int inFd, int inError);
+
 // Serialises the opening and closing of named objects in the namespace (an exclusive flock on the
 // runtime folder), so that "no holder is left" is decided while nobody is half way in or out.
 class Plt_RuntimeGuard

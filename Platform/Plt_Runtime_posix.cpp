@@ -51,6 +51,14 @@ std::string NamespaceSuffix()
 }
 } // namespace
 
+bool Plt_FailClosing(int inFd, int inError)
+{
+    if (inFd >= 0)
+        close(inFd);
+    errno = inError;
+    return false;
+}
+
 std::string Plt_EscapeName(std::string_view inName)
 {
     static const char kHex[] = "0123456789ABCDEF";

@@ -18,14 +18,6 @@ int CheckOwner(int inFd, struct stat& outStat)
         return errno;
     return outStat.st_uid == geteuid() ? 0 : EPERM;
 }
-
-bool Fail(int inFd, int inError)
-{
-    if (inFd >= 0)
-        close(inFd);
-    errno = inError;
-    return false;
-}
 } // namespace
 
 bool Plt_SharedMemory::CreateObject(EPlt_ObjectKind inKind, std::string_view inName,
@@ -34,7 +26,7 @@ bool Plt_SharedMemory::CreateObject(EPlt_ObjectKind inKind, std::string_view inN
 {
     Close();
     if (inUserSize > UINT32_MAX - kHeaderSize)
-        return Fail(-1, EINVAL);
+        return Plt_FailClosing(-1, EINVAL);
     std::string name = Plt_RuntimeFolder::ShmName(inKind, inName);
     if (name.empty())
         return false;
@@ -46,20 +38,20 @@ bool Plt_SharedMemory::CreateObject(EPlt_ObjectKind inKind, std::string_view inN
         return false;
     struct stat st;
     if (int failure = CheckOwner(fd, st))
-        return Fail(fd, failure);
+        return Plt_FailClosing(fd, failure);
 
     bool live = flock(fd, LOCK_EX | LOCK_NB) != 0;
     if (live && errno != EWOULDBLOCK)
-        return Fail(fd, errno);
+        return Plt_FailClosing(fd, errno);
     if (!live)
     {
         // Nobody maps it, so shrinking it to nothing first zeroes whatever a dead run left.
         const uint32_t total = kHeaderSize + inUserSize;
         if (ftruncate(fd, 0) != 0 || ftruncate(fd, total) != 0)
-            return Fail(fd, errno);
+            return Plt_FailClosing(fd, errno);
     }
     if (flock(fd, LOCK_SH | LOCK_NB) != 0)
-        return Fail(fd, errno);
+        return Plt_FailClosing(fd, errno);
     if (!MapHeld(fd, false))
         return false;
     mShmName = std::move(name);
@@ -77,7 +69,7 @@ bool Plt_SharedMemory::CreateObject(EPlt_ObjectKind inKind, std::string_view inN
             mShmName.clear();
             int heldFd = mFd;
             mFd = -1;
-            return Fail(heldFd, failure);
+            return Plt_FailClosing(heldFd, failure);
         }
     }
     outExisted = live;
@@ -98,15 +90,15 @@ bool Plt_SharedMemory::OpenObject(EPlt_ObjectKind inKind, std::string_view inNam
         return false;
     struct stat st;
     if (int failure = CheckOwner(fd, st))
-        return Fail(fd, failure);
+        return Plt_FailClosing(fd, failure);
     if (flock(fd, LOCK_EX | LOCK_NB) == 0)
     {
         // Left behind by holders that were killed: the block no longer exists.
         shm_unlink(name.c_str());
-        return Fail(fd, ENOENT);
+        return Plt_FailClosing(fd, ENOENT);
     }
     if (errno != EWOULDBLOCK || flock(fd, LOCK_SH | LOCK_NB) != 0)
-        return Fail(fd, errno);
+        return Plt_FailClosing(fd, errno);
     if (!MapHeld(fd, inReadOnly))
         return false;
     mShmName = std::move(name);
@@ -117,13 +109,13 @@ bool Plt_SharedMemory::MapHeld(int inFd, bool inReadOnly)
 {
     struct stat st;
     if (fstat(inFd, &st) != 0)
-        return Fail(inFd, errno);
+        return Plt_FailClosing(inFd, errno);
     if (st.st_size < kHeaderSize || st.st_size > UINT32_MAX)
-        return Fail(inFd, EPROTO);
+        return Plt_FailClosing(inFd, EPROTO);
     const int protection = inReadOnly ? PROT_READ : PROT_READ | PROT_WRITE;
     void* view = mmap(nullptr, static_cast<size_t>(st.st_size), protection, MAP_SHARED, inFd, 0);
     if (view == MAP_FAILED)
-        return Fail(inFd, errno);
+        return Plt_FailClosing(inFd, errno);
     mFd = inFd;
     mView = static_cast<uint8_t*>(view);
     mViewSize = static_cast<uint32_t>(st.st_size);

@@ -11,14 +11,6 @@
 
 namespace
 {
-bool Fail(int inFd, int inError)
-{
-    if (inFd >= 0)
-        close(inFd);
-    errno = inError;
-    return false;
-}
-
 int CheckFile(int inFd)
 {
     struct stat st;
@@ -41,12 +33,12 @@ bool Plt_SingletonMarker::Create(std::string_view inName)
     if (fd < 0)
         return false;
     if (int failure = CheckFile(fd))
-        return Fail(fd, failure);
+        return Plt_FailClosing(fd, failure);
     if (flock(fd, LOCK_EX | LOCK_NB) != 0)
-        return Fail(fd, errno == EWOULDBLOCK ? EEXIST : errno);
+        return Plt_FailClosing(fd, errno == EWOULDBLOCK ? EEXIST : errno);
     const uint32_t pid = static_cast<uint32_t>(getpid());
     if (ftruncate(fd, 0) != 0 || pwrite(fd, &pid, sizeof pid, 0) != sizeof pid)
-        return Fail(fd, errno);
+        return Plt_FailClosing(fd, errno);
     mFd = fd;
     mFile = std::move(file);
     return true;
@@ -76,12 +68,12 @@ bool Plt_SingletonMarker::Probe(std::string_view inName, uint32_t& outPid)
     if (fd < 0)
         return false;
     if (int failure = CheckFile(fd))
-        return Fail(fd, failure);
+        return Plt_FailClosing(fd, failure);
     if (flock(fd, LOCK_SH | LOCK_NB) == 0)
     {
         // Its owner ended without giving it up: the marker is gone.
         unlinkat(guard.Fd(), file.c_str(), 0);
-        return Fail(fd, ENOENT);
+        return Plt_FailClosing(fd, ENOENT);
     }
     uint32_t pid = 0;
     bool read = pread(fd, &pid, sizeof pid, 0) == sizeof pid;

@@ -1,6 +1,7 @@
 #include "Platform/Plt_Thread.h"
 
 #include "Platform/Plt_Crash.h"
+#include "Platform/Plt_SignalFreeThread.h"
 
 #include <algorithm>
 #include <atomic>
@@ -13,6 +14,7 @@
 #include <mutex>
 #include <pthread.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/time.h>
 #include <time.h>
@@ -199,6 +201,30 @@ void Plt_CloseThread(Plt_ThreadHandle inThread)
 uint32_t Plt_GetCurrentThreadID()
 {
     return static_cast<uint32_t>(gettid());
+}
+
+bool Plt_StartSignalFreeThread(void* (*inEntry)(void*), const char* inName,
+                               std::span<const int> inTakenSignals)
+{
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    // The new thread inherits the mask in force while it is created.
+    sigset_t blocked, previous;
+    sigfillset(&blocked);
+    for (int taken : inTakenSignals)
+        sigdelset(&blocked, taken);
+    pthread_sigmask(SIG_SETMASK, &blocked, &previous);
+    pthread_t thread;
+    int error = pthread_create(&thread, &attributes, inEntry, nullptr);
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    pthread_attr_destroy(&attributes);
+    if (error != 0)
+        return false;
+    char name[16];
+    CutName(inName, name);
+    pthread_setname_np(thread, name);
+    return true;
 }
 
 void Plt_Sleep(uint32_t inMilliseconds)

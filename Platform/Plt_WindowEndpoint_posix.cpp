@@ -147,14 +147,6 @@ bool ListEntries(int inFolderFd, std::vector<Entry>& outEntries)
     outEntries = std::move(entries);
     return true;
 }
-
-bool Fail(int inFd, int inError)
-{
-    if (inFd >= 0)
-        close(inFd);
-    errno = inError;
-    return false;
-}
 } // namespace
 
 bool Plt_WindowEndpoint::Create(std::string_view inClass, std::string_view inTitle, bool inVisible)
@@ -172,7 +164,7 @@ bool Plt_WindowEndpoint::Create(std::string_view inClass, std::string_view inTit
     // The kernel then adds the sender's true credentials to every message.
     int on = 1;
     if (setsockopt(fd, SOL_SOCKET, SO_PASSCRED, &on, sizeof on) != 0)
-        return Fail(fd, errno);
+        return Plt_FailClosing(fd, errno);
 
     const uint32_t pid = static_cast<uint32_t>(getpid());
     const std::string classKey = KeyOf(inClass);
@@ -188,9 +180,9 @@ bool Plt_WindowEndpoint::Create(std::string_view inClass, std::string_view inTit
         sockaddr_un address;
         socklen_t length;
         if (!AddressOf(guard.Fd(), file, address, length))
-            return Fail(fd, errno);
+            return Plt_FailClosing(fd, errno);
         if (bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0)
-            return Fail(fd, errno);
+            return Plt_FailClosing(fd, errno);
         mFd = fd;
         mHandle = handle;
         mClassKey = classKey;
@@ -198,7 +190,7 @@ bool Plt_WindowEndpoint::Create(std::string_view inClass, std::string_view inTit
         mVisible = inVisible;
         return true;
     }
-    return Fail(fd, EMFILE);
+    return Plt_FailClosing(fd, EMFILE);
 }
 
 void Plt_WindowEndpoint::Close()
@@ -318,17 +310,17 @@ bool Plt_WindowPoster::Open(Plt_WindowHandle inWindow)
     Plt_RuntimeGuard guard;
     std::vector<Entry> entries;
     if (!guard.Ok() || !ListEntries(guard.Fd(), entries))
-        return Fail(fd, errno);
+        return Plt_FailClosing(fd, errno);
     auto found =
         std::find_if(entries.begin(), entries.end(),
                      [&](const Entry& inEntry) { return inEntry.mInfo.mHandle == inWindow; });
     if (found == entries.end())
-        return Fail(fd, ENOENT);
+        return Plt_FailClosing(fd, ENOENT);
     sockaddr_un address;
     socklen_t length;
     if (!AddressOf(guard.Fd(), found->mFile, address, length) ||
         connect(fd, reinterpret_cast<sockaddr*>(&address), length) != 0)
-        return Fail(fd, errno);
+        return Plt_FailClosing(fd, errno);
     timeval wait = {0, kPostWaitMs * 1000};
     setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
     mFd = fd;

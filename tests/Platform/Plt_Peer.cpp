@@ -33,6 +33,12 @@ int Hold()
     return 3;
 }
 
+// Says it is ready, then holds what it made.
+int ReadyThenHold(const char* inReadyEvent)
+{
+    return SetReady(inReadyEvent) ? Hold() : 2;
+}
+
 // block <name> <user size> <fill byte> <ready>: creates and fills a block, then holds it.
 int Block(char** inArgs)
 {
@@ -41,7 +47,7 @@ int Block(char** inArgs)
     if (!block.Create(inArgs[0], static_cast<uint32_t>(std::atoi(inArgs[1])), existed))
         return 2;
     std::memset(block.UserData(), std::atoi(inArgs[2]), block.UserSize());
-    return SetReady(inArgs[3]) ? Hold() : 2;
+    return ReadyThenHold(inArgs[3]);
 }
 
 // access <name> <user size> <fill byte> <ready> <go>: creates a block the way the system's
@@ -66,7 +72,7 @@ int Lock(char** inArgs)
     Plt_Mutex mutex;
     if (!mutex.Open(inArgs[0]) || mutex.Lock() != ePlt_Lock_Acquired)
         return 2;
-    return SetReady(inArgs[1]) ? Hold() : 2;
+    return ReadyThenHold(inArgs[1]);
 }
 
 // processlock <name> <ready>: takes a process lock and keeps it.
@@ -75,7 +81,7 @@ int ProcessLock(char** inArgs)
     Plt_ProcessLock lock;
     if (!lock.Open(inArgs[0]) || !lock.Lock())
         return 2;
-    return SetReady(inArgs[1]) ? Hold() : 2;
+    return ReadyThenHold(inArgs[1]);
 }
 
 // trylock <name>: exit 0 when the process lock is free now (it is released again), 1 when held.
@@ -104,7 +110,7 @@ int Event(char** inArgs)
     bool existed = false;
     if (!event.CreateNamed(inArgs[0], true, true, existed))
         return 2;
-    return SetReady(inArgs[1]) ? Hold() : 2;
+    return ReadyThenHold(inArgs[1]);
 }
 
 // marker <name> <ready>: owns a singleton marker.
@@ -113,7 +119,7 @@ int Marker(char** inArgs)
     Plt_SingletonMarker marker;
     if (!marker.Create(inArgs[0]))
         return 2;
-    return SetReady(inArgs[1]) ? Hold() : 2;
+    return ReadyThenHold(inArgs[1]);
 }
 
 // report <file> <arguments...>: writes its arguments, then the descriptors it was given, one a
