@@ -82,25 +82,6 @@ const SCardType sCardTypes[eStageIOCard_Count] = {
     {"A-Net Output", "A-Net Output (KN16)"},
 };
 
-// Points each group holds, for inputs and outputs.
-int32_t GroupSize(EPatchBayType inType, bool inInput)
-{
-    switch (inType)
-    {
-    case ePatchBayType_Stage1:
-    case ePatchBayType_Stage2:
-        return 48;
-    case ePatchBayType_FOH:
-        return 24;
-    case ePatchBayType_FOHMisc:
-        return inInput ? 9 : 8;
-    case ePatchBayType_Assignables:
-        return 32;
-    default:
-        return 0;
-    }
-}
-
 // Which pair of FOH miscellaneous points a point belongs to; -1 for one that pairs with nothing.
 int32_t FOHMiscPair(DM_PatchBayIO inPoint)
 {
@@ -119,7 +100,9 @@ bool DM_PatchBayIO::IsValid12Bits(uint16_t inValue, bool inInput)
         return true;
     if (group > ePatchBayType_Assignables)
         return false;
-    return index < GroupSize(static_cast<EPatchBayType>(group), inInput);
+    const std::span<const SLinearBlock> blocks =
+        inInput ? std::span<const SLinearBlock>(sInputBlocks) : sOutputBlocks;
+    return NumberOf(blocks, static_cast<EPatchBayType>(group), index) != 0;
 }
 
 bool DM_PatchBayIO::SetFrom12Bits(uint16_t inValue, bool inInput)
@@ -244,14 +227,14 @@ bool DM_PatchBayIO::IsSameBlock(DM_PatchBayIO inFirst, DM_PatchBayIO inLast,
 Cmn_String DM_PatchBayIO::GetFOHMiscName(bool inShort) const
 {
     const int32_t index = GetIndex();
-    const bool input = IsRealInput();
-    const int32_t count = input ? 9 : 8;
-    if (GetType() != ePatchBayType_FOHMisc || index >= count)
+    const std::span<const SFOHMiscName> names =
+        IsRealInput() ? std::span<const SFOHMiscName>(sFOHMiscInputs) : sFOHMiscOutputs;
+    if (GetType() != ePatchBayType_FOHMisc || static_cast<size_t>(index) >= names.size())
     {
         Cmn_VERIFY(false);
         return Cmn_String();
     }
-    const SFOHMiscName& name = input ? sFOHMiscInputs[index] : sFOHMiscOutputs[index];
+    const SFOHMiscName& name = names[static_cast<size_t>(index)];
     return Cmn_String(inShort ? name.mShort : name.mLong);
 }
 
