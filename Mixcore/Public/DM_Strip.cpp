@@ -286,31 +286,25 @@ void DM_AudioStrip::VisitAssignedOutputs(bool inDirectOut, int32_t inSides,
 
 void DM_AudioStrip::VisitDirectOutputs(const OutputVisitor& inVisitor) const
 {
-    VisitOutputsOfKind(eOutputUserType_DirectOutput, inVisitor);
+    VisitOutputsOfSides(true, inVisitor);
 }
 
 void DM_AudioStrip::VisitMainOutputs(const OutputVisitor& inVisitor) const
 {
-    VisitOutputsOfKind(eOutputUserType_StripOutput, inVisitor);
+    VisitOutputsOfSides(false, inVisitor);
 }
 
-void DM_AudioStrip::VisitOutputsOfKind(uint32_t inKind, const OutputVisitor& inVisitor) const
+void DM_AudioStrip::VisitOutputsOfSides(bool inDirectOut, const OutputVisitor& inVisitor) const
 {
     if (DM_IF_StripConsole::sConsole == nullptr)
         return;
-    // Output number 1 in bits 24-31, the left side in bit 15.
-    const uint32_t word = static_cast<uint32_t>(mStripType.mValue) << 3 | 0x01000000 | inKind;
-    for (uint32_t side : {0x8000u, 0u})
+    for (ESide side : {eSide_Left, eSide_Right})
     {
-        if (side == 0 && !mIsStereo.GetValue())
+        if (side == eSide_Right && !mIsStereo.GetValue())
             break;
+        // A user that is not valid is reported and left empty, and the walk still goes on.
         DM_OutputUser user;
-        user.SetFromRaw(word | side, false);
-        if (!user.IsValid())
-        {
-            Cmn_Assert::FailedVerify("IsValid()", __FILE__, __LINE__);
-            user.SetFromRaw(DM_OutputUser::cDefault, false);
-        }
+        user.InitAsStripOutput(mStripType, side, inDirectOut);
         VisitOutputsOf(user, inVisitor);
     }
 }

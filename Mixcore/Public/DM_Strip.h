@@ -161,6 +161,6 @@ protected:
     int32_t GetStripInsertsDelay() const;
 
 private:
-    // The outputs of an output user of the kind (1 main, 2 direct) for each side of the strip.
-    void VisitOutputsOfKind(uint32_t inKind, const OutputVisitor& inVisitor) const;
+    // The outputs of the strip's direct or main output user for each side of the strip.
+    void VisitOutputsOfSides(bool inDirectOut, const OutputVisitor& inVisitor) const;
 };
