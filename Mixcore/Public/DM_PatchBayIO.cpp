@@ -383,6 +383,12 @@ bool AnyOptionCard()
     return Jessek(false) || Jessek(true) || Lurren(false) || Lurren(true);
 }
 
+// The long or the short form of a name.
+Cmn_String Named(bool inShort, const char* inLong, const char* inShortName)
+{
+    return Cmn_String(inShort ? inShortName : inLong);
+}
+
 // The number written for one end of a range.
 int32_t EndNumber(DM_PatchBayIO inPoint)
 {
@@ -489,30 +495,26 @@ Cmn_String DM_PatchBayIO::GetIOGroupLabel(bool inInput, int32_t inGroup)
 
 Cmn_String DM_PatchBayIO::GetGroupName(bool inShort) const
 {
-    const auto name = [inShort](const char* inLong, const char* inShortName)
-    {
-        return Cmn_String(inShort ? inShortName : inLong);
-    };
     const bool input = IsRealInput();
     switch (GetType())
     {
     case ePatchBayType_None:
-        return name("---", "-");
+        return Named(inShort, "---", "-");
     case ePatchBayType_Stage1:
     case ePatchBayType_Stage2:
     {
         const bool second = GetType() == ePatchBayType_Stage2;
         const int32_t source = input ? InputSource(second) : 0;
         if (source == 1)
-            return second ? name("Jessek2", "J2") : name("Jessek1", "J1");
+            return second ? Named(inShort, "Jessek2", "J2") : Named(inShort, "Jessek1", "J1");
         if (source == 2)
-            return second ? name("MADI 2", "M2") : name("MADI 1", "M1");
+            return second ? Named(inShort, "MADI 2", "M2") : Named(inShort, "MADI 1", "M1");
         if (Brel48(second))
-            return name("Stage", "S ");
-        return second ? name("Stage2", "S2") : name("Stage1", "S1");
+            return Named(inShort, "Stage", "S ");
+        return second ? Named(inShort, "Stage2", "S2") : Named(inShort, "Stage1", "S1");
     }
     case ePatchBayType_FOH:
-        return IsAnalog() ? name("FOH Analog", "FA") : name("FOH AES", "FD");
+        return IsAnalog() ? Named(inShort, "FOH Analog", "FA") : Named(inShort, "FOH AES", "FD");
     case ePatchBayType_FOHMisc:
         return GetFOHMiscName(inShort);
     case ePatchBayType_Assignables:
@@ -521,18 +523,18 @@ Cmn_String DM_PatchBayIO::GetGroupName(bool inShort) const
             if (GetIndex() >= 16)
             {
                 if (Jessek(true) && Feature(15))
-                    return name("Jessek2a", "j2");
+                    return Named(inShort, "Jessek2a", "j2");
                 if (Lurren(true) && Feature(17))
-                    return name("MADI 2a", "m2");
+                    return Named(inShort, "MADI 2a", "m2");
             }
             else if (Jessek(false))
-                return name("Jessek1a", "j1");
+                return Named(inShort, "Jessek1a", "j1");
             else if (Lurren(false))
-                return name("MADI 1a", "m1");
+                return Named(inShort, "MADI 1a", "m1");
         }
         else if (Hardware() && GetIndex() < Hardware()->GetYarrikChannelCount() && Feature(19))
-            return name("Yarrik", "FW");
-        return name("N/A", "NA");
+            return Named(inShort, "Yarrik", "FW");
+        return Named(inShort, "N/A", "NA");
     default:
         Cmn_VERIFY(false);
         return Cmn_String();
@@ -543,20 +545,16 @@ Cmn_String DM_PatchBayIO::GetPairLabel(bool inShort) const
 {
     if (GetType() == ePatchBayType_FOHMisc)
     {
-        const auto name = [inShort](const char* inLong, const char* inShortName)
-        {
-            return Cmn_String(inShort ? inShortName : inLong);
-        };
         switch (FOHMiscPair(*this))
         {
         case 0:
-            return name("Monitor", "MN ");
+            return Named(inShort, "Monitor", "MN ");
         case 1:
-            return name("Headphone", "HP ");
+            return Named(inShort, "Headphone", "HP ");
         case 2:
-            return name("2-Trk Analog", "2A ");
+            return Named(inShort, "2-Trk Analog", "2A ");
         case 3:
-            return name("2-Trk Digital", "2D ");
+            return Named(inShort, "2-Trk Digital", "2D ");
         default:
             break;
         }
