@@ -82,7 +82,7 @@ bool DM_AudioMasterStrip::IsSoloedImplicitly() const
 
 int32_t DM_AudioMasterStrip::GetInsertsDelay() const
 {
-    const int32_t delay = GetStripInsertsDelay();
+    const int32_t delay = DM_AudioStrip::GetInsertsDelay();
     const DM_31BandEQsAssigned assigned = m31BandEQsAssigned.GetValue();
     const int32_t leftEQNum = GetLeftEQNumber(assigned);
     const int32_t rightEQNum = GetRightEQNumber(assigned);

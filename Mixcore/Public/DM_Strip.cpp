@@ -193,11 +193,6 @@ int32_t DM_AudioStrip::GetVCACut() const
 
 int32_t DM_AudioStrip::GetInsertsDelay() const
 {
-    return GetStripInsertsDelay();
-}
-
-int32_t DM_AudioStrip::GetStripInsertsDelay() const
-{
     DM_IF_StripConsole* console = DM_IF_StripConsole::sConsole;
     int32_t delay = 0;
     bool counted = false;
