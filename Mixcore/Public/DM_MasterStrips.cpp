@@ -50,11 +50,8 @@ void DM_AudioMasterStrip::Reset(bool inKeepLevels)
     mInjectTalkback.RequestSetValue(false);
     m31BandEQsAssigned.RequestSetValue(DM_31BandEQsAssigned{});
 
-    if (inKeepLevels || DM_IF_StripConsole::sConsole == nullptr)
-        return;
-    DM_IF_StripConsole::sConsole->RemoveStripOutputs(mStripType, eSide_Left, false);
-    if (mIsStereo.GetValue())
-        DM_IF_StripConsole::sConsole->RemoveStripOutputs(mStripType, eSide_Right, false);
+    if (!inKeepLevels)
+        RemoveOutputs(false);
 }
 
 bool DM_AudioMasterStrip::SoloReachesMaster(bool inSoloed)

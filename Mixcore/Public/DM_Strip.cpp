@@ -147,11 +147,18 @@ void DM_AudioStrip::Reset(bool inKeepLevels)
         slot.RequestSetValue(0);
     mSWInsertLastAccessed.RequestSetValue(static_cast<EInsertSlot>(1));
 
-    if (inKeepLevels || DM_IF_StripConsole::sConsole == nullptr)
+    if (!inKeepLevels)
+        RemoveOutputs(true);
+}
+
+void DM_AudioStrip::RemoveOutputs(bool inDirectOut)
+{
+    DM_IF_StripConsole* console = DM_IF_StripConsole::sConsole;
+    if (console == nullptr)
         return;
-    DM_IF_StripConsole::sConsole->RemoveStripOutputs(mStripType, eSide_Left, true);
+    console->RemoveStripOutputs(mStripType, eSide_Left, inDirectOut);
     if (mIsStereo.GetValue())
-        DM_IF_StripConsole::sConsole->RemoveStripOutputs(mStripType, eSide_Right, true);
+        console->RemoveStripOutputs(mStripType, eSide_Right, inDirectOut);
 }
 
 bool DM_AudioStrip::IsImplicitlyMuted() const

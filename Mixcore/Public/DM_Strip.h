@@ -158,6 +158,8 @@ public:
 
 protected:
     ~DM_AudioStrip() = default;
+    // Takes the strip's direct (or main) output of each side off every output it is assigned to.
+    void RemoveOutputs(bool inDirectOut);
 
 private:
     // The outputs of the strip's direct or main output user for each side of the strip.
