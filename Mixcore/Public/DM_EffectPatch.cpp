@@ -76,8 +76,7 @@ bool DM_EffectPatch::SetFromOldFormat(uint32_t inValue, bool inVerify)
     DM_StripType inputStripType;
     {
         const auto data = static_cast<uint16_t>((inValue >> 19) & 0xFFF);
-        if (!inputStripType.SetFrom12Bits(data))
-            Cmn_VERIFY(inputStripType.SetFrom12Bits(data));
+        Cmn_VERIFY(inputStripType.SetFrom12Bits(data));
     }
     if (inValue & 0x80000000u)
     {
@@ -88,8 +87,7 @@ bool DM_EffectPatch::SetFromOldFormat(uint32_t inValue, bool inVerify)
     {
         DM_StripType outputStripType;
         const auto data = static_cast<uint16_t>(inValue & 0xFFF);
-        if (!outputStripType.SetFrom12Bits(data))
-            Cmn_VERIFY(outputStripType.SetFrom12Bits(data));
+        Cmn_VERIFY(outputStripType.SetFrom12Bits(data));
         mValue = static_cast<uint32_t>(eEffectsPatchInput_MasterFeed) << 30 |
                  InputStripField(inputStripType) | cOutputIsStrip | outputStripType.mValue;
     }
@@ -97,8 +95,7 @@ bool DM_EffectPatch::SetFromOldFormat(uint32_t inValue, bool inVerify)
     {
         DM_PatchBayIO aToD;
         const auto data = static_cast<uint16_t>((inValue >> 4) & 0xFFF);
-        if (!aToD.SetFrom12Bits(data, false))
-            Cmn_VERIFY(aToD.SetFrom12Bits(data, false));
+        Cmn_VERIFY(aToD.SetFrom12Bits(data, false));
         mValue = static_cast<uint32_t>(eEffectsPatchInput_MasterFeed) << 30 |
                  InputStripField(inputStripType) |
                  BaseOutputField(aToD, static_cast<int32_t>(inValue & 0xF));
@@ -114,8 +111,7 @@ bool DM_EffectPatch::SetFromOldFormat(uint32_t inValue, bool inVerify)
 DM_StripType DM_EffectPatch::GetInputStripType() const
 {
     DM_StripType stripType;
-    if (!stripType.SetFrom12Bits(GetRawInputStripType()))
-        Cmn_VERIFY(stripType.SetFrom12Bits(GetRawInputStripType()));
+    Cmn_VERIFY(stripType.SetFrom12Bits(GetRawInputStripType()));
     return stripType;
 }
 
@@ -132,8 +128,7 @@ DM_StripType DM_EffectPatch::GetOutputStripType() const
     DM_StripType stripType;
     if (!Cmn_VERIFY(this->IsStripNotAToDOutput()))
         return stripType;
-    if (!stripType.SetFrom12Bits(GetRawOutputStripType()))
-        Cmn_VERIFY(stripType.SetFrom12Bits(GetRawOutputStripType()));
+    Cmn_VERIFY(stripType.SetFrom12Bits(GetRawOutputStripType()));
     return stripType;
 }
 
@@ -142,8 +137,7 @@ DM_PatchBayIO DM_EffectPatch::GetAToDOutput() const
     DM_PatchBayIO aToD;
     if (!Cmn_VERIFY(!this->IsStripNotAToDOutput()))
         return aToD;
-    if (!aToD.SetFrom12Bits(GetRawBaseOutput(), false))
-        Cmn_VERIFY(aToD.SetFrom12Bits(GetRawBaseOutput(), false));
+    Cmn_VERIFY(aToD.SetFrom12Bits(GetRawBaseOutput(), false));
     return aToD;
 }
 

@@ -9,8 +9,7 @@ DM_PatchBayIO DM_ExternalSource::GetRawInput() const
     if (!Cmn_VERIFY(IsRawInputNotStrip()))
         return rawInput;
     const uint16_t patch = GetSourceField();
-    if (!rawInput.SetFrom12Bits(patch, true))
-        Cmn_VERIFY(rawInput.SetFrom12Bits(patch, true));
+    Cmn_VERIFY(rawInput.SetFrom12Bits(patch, true));
     return rawInput;
 }
 
@@ -20,8 +19,7 @@ DM_StripType DM_ExternalSource::GetStripType() const
     if (!Cmn_VERIFY(!IsRawInputNotStrip()))
         return stripType;
     const uint16_t patch = GetSourceField();
-    if (!stripType.SetFrom12Bits(patch))
-        Cmn_VERIFY(stripType.SetFrom12Bits(patch));
+    Cmn_VERIFY(stripType.SetFrom12Bits(patch));
     return stripType;
 }
 

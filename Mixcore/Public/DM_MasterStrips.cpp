@@ -50,11 +50,8 @@ void DM_AudioMasterStrip::Reset(bool inKeepLevels)
     mInjectTalkback.RequestSetValue(false);
     m31BandEQsAssigned.RequestSetValue(DM_31BandEQsAssigned{});
 
-    if (inKeepLevels || DM_IF_StripConsole::sConsole == nullptr)
-        return;
-    DM_IF_StripConsole::sConsole->RemoveStripOutputs(mStripType, eSide_Left, false);
-    if (mIsStereo.GetValue())
-        DM_IF_StripConsole::sConsole->RemoveStripOutputs(mStripType, eSide_Right, false);
+    if (!inKeepLevels)
+        RemoveOutputs(false);
 }
 
 bool DM_AudioMasterStrip::SoloReachesMaster(bool inSoloed)
@@ -82,7 +79,7 @@ bool DM_AudioMasterStrip::IsSoloedImplicitly() const
 
 int32_t DM_AudioMasterStrip::GetInsertsDelay() const
 {
-    const int32_t delay = GetStripInsertsDelay();
+    const int32_t delay = DM_AudioStrip::GetInsertsDelay();
     const DM_31BandEQsAssigned assigned = m31BandEQsAssigned.GetValue();
     const int32_t leftEQNum = GetLeftEQNumber(assigned);
     const int32_t rightEQNum = GetRightEQNumber(assigned);

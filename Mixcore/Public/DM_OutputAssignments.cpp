@@ -57,8 +57,10 @@ DM_StripType DM_OutputUser::GetStripType() const
 {
     DM_StripType stripType;
     const auto stripTypeData = static_cast<uint16_t>((mValue >> 3) & 0xFFF);
+    // Reported with the text the field's readers have always logged.
     if (!stripType.SetFrom12Bits(stripTypeData))
-        Cmn_VERIFY(stripType.SetFrom12Bits(stripTypeData));
+        Cmn_Assert::FailedVerify("stripType.SetFrom12Bits((Cmn_Int16)stripTypeData)", __FILE__,
+                                 __LINE__);
     return stripType;
 }
 

@@ -82,25 +82,6 @@ const SCardType sCardTypes[eStageIOCard_Count] = {
     {"A-Net Output", "A-Net Output (KN16)"},
 };
 
-// Points each group holds, for inputs and outputs.
-int32_t GroupSize(EPatchBayType inType, bool inInput)
-{
-    switch (inType)
-    {
-    case ePatchBayType_Stage1:
-    case ePatchBayType_Stage2:
-        return 48;
-    case ePatchBayType_FOH:
-        return 24;
-    case ePatchBayType_FOHMisc:
-        return inInput ? 9 : 8;
-    case ePatchBayType_Assignables:
-        return 32;
-    default:
-        return 0;
-    }
-}
-
 // Which pair of FOH miscellaneous points a point belongs to; -1 for one that pairs with nothing.
 int32_t FOHMiscPair(DM_PatchBayIO inPoint)
 {
@@ -119,7 +100,9 @@ bool DM_PatchBayIO::IsValid12Bits(uint16_t inValue, bool inInput)
         return true;
     if (group > ePatchBayType_Assignables)
         return false;
-    return index < GroupSize(static_cast<EPatchBayType>(group), inInput);
+    const std::span<const SLinearBlock> blocks =
+        inInput ? std::span<const SLinearBlock>(sInputBlocks) : sOutputBlocks;
+    return NumberOf(blocks, static_cast<EPatchBayType>(group), index) != 0;
 }
 
 bool DM_PatchBayIO::SetFrom12Bits(uint16_t inValue, bool inInput)
@@ -244,14 +227,14 @@ bool DM_PatchBayIO::IsSameBlock(DM_PatchBayIO inFirst, DM_PatchBayIO inLast,
 Cmn_String DM_PatchBayIO::GetFOHMiscName(bool inShort) const
 {
     const int32_t index = GetIndex();
-    const bool input = IsRealInput();
-    const int32_t count = input ? 9 : 8;
-    if (GetType() != ePatchBayType_FOHMisc || index >= count)
+    const std::span<const SFOHMiscName> names =
+        IsRealInput() ? std::span<const SFOHMiscName>(sFOHMiscInputs) : sFOHMiscOutputs;
+    if (GetType() != ePatchBayType_FOHMisc || static_cast<size_t>(index) >= names.size())
     {
         Cmn_VERIFY(false);
         return Cmn_String();
     }
-    const SFOHMiscName& name = input ? sFOHMiscInputs[index] : sFOHMiscOutputs[index];
+    const SFOHMiscName& name = names[static_cast<size_t>(index)];
     return Cmn_String(inShort ? name.mShort : name.mLong);
 }
 
@@ -400,6 +383,12 @@ bool AnyOptionCard()
     return Jessek(false) || Jessek(true) || Lurren(false) || Lurren(true);
 }
 
+// The long or the short form of a name.
+Cmn_String Named(bool inShort, const char* inLong, const char* inShortName)
+{
+    return Cmn_String(inShort ? inShortName : inLong);
+}
+
 // The number written for one end of a range.
 int32_t EndNumber(DM_PatchBayIO inPoint)
 {
@@ -506,30 +495,26 @@ Cmn_String DM_PatchBayIO::GetIOGroupLabel(bool inInput, int32_t inGroup)
 
 Cmn_String DM_PatchBayIO::GetGroupName(bool inShort) const
 {
-    const auto name = [inShort](const char* inLong, const char* inShortName)
-    {
-        return Cmn_String(inShort ? inShortName : inLong);
-    };
     const bool input = IsRealInput();
     switch (GetType())
     {
     case ePatchBayType_None:
-        return name("---", "-");
+        return Named(inShort, "---", "-");
     case ePatchBayType_Stage1:
     case ePatchBayType_Stage2:
     {
         const bool second = GetType() == ePatchBayType_Stage2;
         const int32_t source = input ? InputSource(second) : 0;
         if (source == 1)
-            return second ? name("Jessek2", "J2") : name("Jessek1", "J1");
+            return second ? Named(inShort, "Jessek2", "J2") : Named(inShort, "Jessek1", "J1");
         if (source == 2)
-            return second ? name("MADI 2", "M2") : name("MADI 1", "M1");
+            return second ? Named(inShort, "MADI 2", "M2") : Named(inShort, "MADI 1", "M1");
         if (Brel48(second))
-            return name("Stage", "S ");
-        return second ? name("Stage2", "S2") : name("Stage1", "S1");
+            return Named(inShort, "Stage", "S ");
+        return second ? Named(inShort, "Stage2", "S2") : Named(inShort, "Stage1", "S1");
     }
     case ePatchBayType_FOH:
-        return IsAnalog() ? name("FOH Analog", "FA") : name("FOH AES", "FD");
+        return IsAnalog() ? Named(inShort, "FOH Analog", "FA") : Named(inShort, "FOH AES", "FD");
     case ePatchBayType_FOHMisc:
         return GetFOHMiscName(inShort);
     case ePatchBayType_Assignables:
@@ -538,18 +523,18 @@ Cmn_String DM_PatchBayIO::GetGroupName(bool inShort) const
             if (GetIndex() >= 16)
             {
                 if (Jessek(true) && Feature(15))
-                    return name("Jessek2a", "j2");
+                    return Named(inShort, "Jessek2a", "j2");
                 if (Lurren(true) && Feature(17))
-                    return name("MADI 2a", "m2");
+                    return Named(inShort, "MADI 2a", "m2");
             }
             else if (Jessek(false))
-                return name("Jessek1a", "j1");
+                return Named(inShort, "Jessek1a", "j1");
             else if (Lurren(false))
-                return name("MADI 1a", "m1");
+                return Named(inShort, "MADI 1a", "m1");
         }
         else if (Hardware() && GetIndex() < Hardware()->GetYarrikChannelCount() && Feature(19))
-            return name("Yarrik", "FW");
-        return name("N/A", "NA");
+            return Named(inShort, "Yarrik", "FW");
+        return Named(inShort, "N/A", "NA");
     default:
         Cmn_VERIFY(false);
         return Cmn_String();
@@ -560,20 +545,16 @@ Cmn_String DM_PatchBayIO::GetPairLabel(bool inShort) const
 {
     if (GetType() == ePatchBayType_FOHMisc)
     {
-        const auto name = [inShort](const char* inLong, const char* inShortName)
-        {
-            return Cmn_String(inShort ? inShortName : inLong);
-        };
         switch (FOHMiscPair(*this))
         {
         case 0:
-            return name("Monitor", "MN ");
+            return Named(inShort, "Monitor", "MN ");
         case 1:
-            return name("Headphone", "HP ");
+            return Named(inShort, "Headphone", "HP ");
         case 2:
-            return name("2-Trk Analog", "2A ");
+            return Named(inShort, "2-Trk Analog", "2A ");
         case 3:
-            return name("2-Trk Digital", "2D ");
+            return Named(inShort, "2-Trk Digital", "2D ");
         default:
             break;
         }

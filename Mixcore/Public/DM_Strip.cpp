@@ -147,11 +147,18 @@ void DM_AudioStrip::Reset(bool inKeepLevels)
         slot.RequestSetValue(0);
     mSWInsertLastAccessed.RequestSetValue(static_cast<EInsertSlot>(1));
 
-    if (inKeepLevels || DM_IF_StripConsole::sConsole == nullptr)
+    if (!inKeepLevels)
+        RemoveOutputs(true);
+}
+
+void DM_AudioStrip::RemoveOutputs(bool inDirectOut)
+{
+    DM_IF_StripConsole* console = DM_IF_StripConsole::sConsole;
+    if (console == nullptr)
         return;
-    DM_IF_StripConsole::sConsole->RemoveStripOutputs(mStripType, eSide_Left, true);
+    console->RemoveStripOutputs(mStripType, eSide_Left, inDirectOut);
     if (mIsStereo.GetValue())
-        DM_IF_StripConsole::sConsole->RemoveStripOutputs(mStripType, eSide_Right, true);
+        console->RemoveStripOutputs(mStripType, eSide_Right, inDirectOut);
 }
 
 bool DM_AudioStrip::IsImplicitlyMuted() const
@@ -192,11 +199,6 @@ int32_t DM_AudioStrip::GetVCACut() const
 }
 
 int32_t DM_AudioStrip::GetInsertsDelay() const
-{
-    return GetStripInsertsDelay();
-}
-
-int32_t DM_AudioStrip::GetStripInsertsDelay() const
 {
     DM_IF_StripConsole* console = DM_IF_StripConsole::sConsole;
     int32_t delay = 0;
@@ -286,31 +288,25 @@ void DM_AudioStrip::VisitAssignedOutputs(bool inDirectOut, int32_t inSides,
 
 void DM_AudioStrip::VisitDirectOutputs(const OutputVisitor& inVisitor) const
 {
-    VisitOutputsOfKind(eOutputUserType_DirectOutput, inVisitor);
+    VisitOutputsOfSides(true, inVisitor);
 }
 
 void DM_AudioStrip::VisitMainOutputs(const OutputVisitor& inVisitor) const
 {
-    VisitOutputsOfKind(eOutputUserType_StripOutput, inVisitor);
+    VisitOutputsOfSides(false, inVisitor);
 }
 
-void DM_AudioStrip::VisitOutputsOfKind(uint32_t inKind, const OutputVisitor& inVisitor) const
+void DM_AudioStrip::VisitOutputsOfSides(bool inDirectOut, const OutputVisitor& inVisitor) const
 {
     if (DM_IF_StripConsole::sConsole == nullptr)
         return;
-    // Output number 1 in bits 24-31, the left side in bit 15.
-    const uint32_t word = static_cast<uint32_t>(mStripType.mValue) << 3 | 0x01000000 | inKind;
-    for (uint32_t side : {0x8000u, 0u})
+    for (ESide side : {eSide_Left, eSide_Right})
     {
-        if (side == 0 && !mIsStereo.GetValue())
+        if (side == eSide_Right && !mIsStereo.GetValue())
             break;
+        // A user that is not valid is reported and left empty, and the walk still goes on.
         DM_OutputUser user;
-        user.SetFromRaw(word | side, false);
-        if (!user.IsValid())
-        {
-            Cmn_Assert::FailedVerify("IsValid()", __FILE__, __LINE__);
-            user.SetFromRaw(DM_OutputUser::cDefault, false);
-        }
+        user.InitAsStripOutput(mStripType, side, inDirectOut);
         VisitOutputsOf(user, inVisitor);
     }
 }

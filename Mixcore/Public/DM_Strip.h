@@ -96,7 +96,8 @@ public:
     void Reset(bool inKeepLevels) override;
     bool IsImplicitlyMuted() const override;
     int32_t GetVCACut() const override;
-    // Samples of processing delay that the strip's inserts add.
+    // Samples of processing delay that the strip's hardware and software inserts add; a master adds
+    // its graphic EQ.
     virtual int32_t GetInsertsDelay() const;
     // The rack position in a software insert slot 1..4; 0 for none and for any other slot.
     virtual int32_t GetSWInsertRackPos(int32_t inSlot) const;
@@ -157,10 +158,10 @@ public:
 
 protected:
     ~DM_AudioStrip() = default;
-    // The delay of the hardware and software inserts, without what a subclass adds.
-    int32_t GetStripInsertsDelay() const;
+    // Takes the strip's direct (or main) output of each side off every output it is assigned to.
+    void RemoveOutputs(bool inDirectOut);
 
 private:
-    // The outputs of an output user of the kind (1 main, 2 direct) for each side of the strip.
-    void VisitOutputsOfKind(uint32_t inKind, const OutputVisitor& inVisitor) const;
+    // The outputs of the strip's direct or main output user for each side of the strip.
+    void VisitOutputsOfSides(bool inDirectOut, const OutputVisitor& inVisitor) const;
 };

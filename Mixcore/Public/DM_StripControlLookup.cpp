@@ -413,9 +413,11 @@ const BoolRow kBoolRows[] = {
      }},
 };
 
-// The row of a kind; null for a kind without a row, reported when it lies outside the table.
+// The row of a kind that lists the strip type; null for a kind without a row or a strip type the
+// row leaves out, reported when the kind lies outside the table.
 template <class TResult, size_t N>
-const Row<TResult>* FindRow(const Row<TResult> (&inRows)[N], int32_t inKind, int32_t inNumberKinds)
+const Row<TResult>* FindRow(const Row<TResult> (&inRows)[N], int32_t inKind, int32_t inNumberKinds,
+                            EStripType inType)
 {
     if (inKind < 0 || inKind >= inNumberKinds)
     {
@@ -425,24 +427,18 @@ const Row<TResult>* FindRow(const Row<TResult> (&inRows)[N], int32_t inKind, int
     for (const Row<TResult>& row : inRows)
     {
         if (inKind >= row.mFirst && inKind <= row.mLast)
-            return &row;
+            return (row.mStrips & (1u << inType)) != 0 ? &row : nullptr;
     }
     return nullptr;
-}
-
-bool ListsStrip(const void* inRow, uint32_t inStrips, EStripType inType)
-{
-    return inRow != nullptr && (inStrips & (1u << inType)) != 0;
 }
 
 template <class TResult, size_t N>
 TResult* LookUp(const Row<TResult> (&inRows)[N], int32_t inNumberKinds, DM_Strip& inStrip,
                 int32_t inKind)
 {
-    const Row<TResult>* row = FindRow(inRows, inKind, inNumberKinds);
-    if (row == nullptr || !ListsStrip(row, row->mStrips, inStrip.GetStripType().GetType()))
-        return nullptr;
-    return row->mGet(inStrip, inKind - row->mFirst);
+    const Row<TResult>* row =
+        FindRow(inRows, inKind, inNumberKinds, inStrip.GetStripType().GetType());
+    return row != nullptr ? row->mGet(inStrip, inKind - row->mFirst) : nullptr;
 }
 
 template <class TResult, size_t N>
@@ -451,9 +447,9 @@ TResult* LookUp(const Row<TResult> (&inRows)[N], int32_t inNumberKinds, DM_Conso
 {
     if (inStrip.IsNone())
         return nullptr;
-    const Row<TResult>* row = FindRow(inRows, inKind, inNumberKinds);
     // The row is asked first, so that a strip type without strips is never looked for.
-    if (row == nullptr || !ListsStrip(row, row->mStrips, inStrip.GetType()))
+    const Row<TResult>* row = FindRow(inRows, inKind, inNumberKinds, inStrip.GetType());
+    if (row == nullptr)
         return nullptr;
     DM_Strip* strip = inStrips.GetStrip(inStrip);
     return strip != nullptr ? row->mGet(*strip, inKind - row->mFirst) : nullptr;

@@ -91,7 +91,8 @@ TEST(DM_OutputUser, StoredWordsAreCheckedOnRequest)
     EXPECT_TRUE(user.GetStripType().IsNone());
     const std::string log = mark.Since();
     EXPECT_NE(log.find("'this->IsValid()' failed"), std::string::npos);
-    EXPECT_NE(log.find("'stripType.SetFrom12Bits(stripTypeData)' failed"), std::string::npos);
+    EXPECT_NE(log.find("'stripType.SetFrom12Bits((Cmn_Int16)stripTypeData)' failed"),
+              std::string::npos);
 }
 
 TEST(DM_OutputAssignments, TableQueries)

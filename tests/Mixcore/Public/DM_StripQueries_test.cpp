@@ -730,6 +730,15 @@ TEST_F(DM_StripQueriesTest, OutputVisitsWalkTheRoutingOfEachSide)
     EXPECT_THAT(visit(sides(1)), ElementsAre(1, 3));
     EXPECT_THAT(visit(sides(2)), ElementsAre(9));
     EXPECT_EQ(mMark.Since(), "");
+
+    // An input strip has no main output: its user is reported and the walk goes over the
+    // unassigned outputs.
+    const auto channelMain = [&](const Visitor& inVisitor)
+    {
+        Channel(0).VisitMainOutputs(inVisitor);
+    };
+    EXPECT_EQ(visit(channelMain).size(), size_t{cMaxNumberOutputs - 5});
+    EXPECT_THAT(mMark.Since(), HasSubstr("'IsValid()' failed"));
 }
 
 TEST_F(DM_StripQueriesTest, VCAResetLeavesTheFaderWhenKeepingLevels)
