@@ -348,45 +348,34 @@ int32_t DM_Snapshot::FindPlugIn(int32_t inRackPos) const
     return -1;
 }
 
-void DM_Snapshot::AppendPlugIn(int32_t inRackPos, bool inIsInCircuit, DM_EffectPatch inPatch,
-                               FX_EffectSetting* inSettings)
+bool DM_Snapshot::SetPlugIn(int32_t inRackPos, bool inIsInCircuit, DM_EffectPatch inPatch,
+                            FX_EffectSetting* inSettings)
 {
-    mPlugIns.Resize(mPlugIns.GetSize() + 1);
-    DM_SnapshotPlugIn& entry = mPlugIns[mPlugIns.GetSize() - 1];
-    entry.mRackPos = inRackPos;
+    int32_t index = FindPlugIn(inRackPos);
+    if (index < 0)
+    {
+        if (mPlugIns.IsFull())
+        {
+            DeleteSettings(inSettings);
+            return false;
+        }
+        index = static_cast<int32_t>(mPlugIns.GetSize());
+        mPlugIns.Resize(mPlugIns.GetSize() + 1);
+        mPlugIns[index].mRackPos = inRackPos;
+    }
+    DM_SnapshotPlugIn& entry = mPlugIns[index];
     entry.mIsInCircuit = inIsInCircuit;
     entry.mPatch = inPatch;
     if (inSettings != cKeepPlugInSettings)
         entry.SetSettings(inSettings);
-}
-
-bool DM_Snapshot::SetPlugIn(int32_t inRackPos, bool inIsInCircuit, DM_EffectPatch inPatch,
-                            FX_EffectSetting* inSettings)
-{
-    const int32_t index = FindPlugIn(inRackPos);
-    if (index >= 0)
-    {
-        DM_SnapshotPlugIn& entry = mPlugIns[index];
-        entry.mIsInCircuit = inIsInCircuit;
-        entry.mPatch = inPatch;
-        if (inSettings != cKeepPlugInSettings)
-            entry.SetSettings(inSettings);
-        return true;
-    }
-    if (mPlugIns.IsFull())
-    {
-        DeleteSettings(inSettings);
-        return false;
-    }
-    AppendPlugIn(inRackPos, inIsInCircuit, inPatch, inSettings);
     return true;
 }
 
 bool DM_Snapshot::AddOrUpdatePlugIn(int32_t inRackPos, bool inIsInCircuit, DM_EffectPatch inPatch,
                                     FX_EffectSetting* inSettings, bool inUpdateExisting)
 {
-    const bool exists = HasPlugIn(inRackPos);
-    if (exists == inUpdateExisting && (exists || !mPlugIns.IsFull()))
+    // A full list is refused by SetPlugIn itself.
+    if (HasPlugIn(inRackPos) == inUpdateExisting)
         return SetPlugIn(inRackPos, inIsInCircuit, inPatch, inSettings);
     DeleteSettings(inSettings);
     return false;
@@ -424,12 +413,13 @@ bool DM_Snapshot::RemoveNthPlugIn(int32_t inNth)
 bool DM_Snapshot::RemoveInvalidPlugIns()
 {
     const DM_IF_SnapshotRack* rack = DM_IF_SnapshotRack::sRack;
+    if (rack == nullptr)
+        return false;
     bool removed = false;
     for (uint32_t i = mPlugIns.GetSize(); i-- > 0;)
     {
         const DM_SnapshotPlugIn& entry = mPlugIns[i];
-        if (entry.mRackPos > 0 && rack != nullptr &&
-            !rack->IsPatchValidForRackPos(entry.mPatch, entry.mRackPos))
+        if (entry.mRackPos > 0 && !rack->IsPatchValidForRackPos(entry.mPatch, entry.mRackPos))
         {
             mPlugIns.Erase(i);
             removed = true;

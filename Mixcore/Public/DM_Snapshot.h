@@ -218,8 +218,6 @@ public:
 private:
     // The 0-based place of the slot's entry, or -1.
     int32_t FindPlugIn(int32_t inRackPos) const;
-    void AppendPlugIn(int32_t inRackPos, bool inIsInCircuit, DM_EffectPatch inPatch,
-                      FX_EffectSetting* inSettings);
 };
 
 #define DM_SNAPSHOT_AT(inField, inOffset)                                                          \

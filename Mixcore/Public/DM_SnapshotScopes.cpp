@@ -70,29 +70,29 @@ bool DM_SnapshotStripScope::SetStripInScope(DM_StripType inStrip, bool inInScope
 
 namespace
 {
+// The grid index of (scope, strip); outside the grid a report and -1.
 int32_t RecallSafeIndex(int32_t inScope, DM_StripType inStrip)
 {
     const int32_t linear = ExistingLinearIndex(inStrip);
-    if (linear < 0 || inScope < 0 || inScope >= eRecallSafeDataScope_TotalNumber)
+    const int32_t index = linear < 0 || inScope < 0 || inScope >= eRecallSafeDataScope_TotalNumber
+                              ? -1
+                              : inScope * cMaxNumberStrips + linear;
+    if (!Cmn_VERIFY(index >= 0 && index < (cMaxNumberStrips * eRecallSafeDataScope_TotalNumber)))
         return -1;
-    return inScope * cMaxNumberStrips + linear;
+    return index;
 }
 } // namespace
 
 bool DM_SnapshotRecallSafe::IsSafe(int32_t inScope, DM_StripType inStrip) const
 {
     const int32_t index = RecallSafeIndex(inScope, inStrip);
-    if (!Cmn_VERIFY(index >= 0 && index < (cMaxNumberStrips * eRecallSafeDataScope_TotalNumber)))
-        return false;
-    return Get(static_cast<uint32_t>(index));
+    return index >= 0 && Get(static_cast<uint32_t>(index));
 }
 
 bool DM_SnapshotRecallSafe::SetSafe(int32_t inScope, DM_StripType inStrip, bool inSafe)
 {
     const int32_t index = RecallSafeIndex(inScope, inStrip);
-    if (!Cmn_VERIFY(index >= 0 && index < (cMaxNumberStrips * eRecallSafeDataScope_TotalNumber)))
-        return false;
-    return Set(static_cast<uint32_t>(index), inSafe);
+    return index >= 0 && Set(static_cast<uint32_t>(index), inSafe);
 }
 
 void DM_SnapshotRecallSafe::CopyStrip(const DM_SnapshotRecallSafe& inSource,

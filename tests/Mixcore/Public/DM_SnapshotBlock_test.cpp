@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cinttypes>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -18,9 +17,9 @@ namespace
 std::string Line(uint32_t inNumber, const DM_Snapshot& inRecord, bool inHasSettings)
 {
     char line[256];
-    std::snprintf(line, sizeof line, "%u %s %u %016" PRIx64 " %d %u %d %016" PRIx64 "\n", inNumber,
-                  inRecord.GetName().c_str(), inRecord.GetSnapshotID(), inRecord.GetSnapshotUID(),
-                  inRecord.GetTempo(), inRecord.GetNumberPlugIns(), inHasSettings ? 1 : 0,
+    std::snprintf(line, sizeof line, Kt::kSnapshotLineFormat, inNumber, inRecord.GetName().c_str(),
+                  inRecord.GetSnapshotID(), inRecord.GetSnapshotUID(), inRecord.GetTempo(),
+                  inRecord.GetNumberPlugIns(), inHasSettings ? 1 : 0,
                   Kt::BytesDigest(&inRecord, sizeof(inRecord)));
     return line;
 }

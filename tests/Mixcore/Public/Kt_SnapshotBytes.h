@@ -1,13 +1,18 @@
-// What the snapshot block test and its reader program share: the block's name and a digest of a
-// record's bytes.
+// What the snapshot block test and its reader program share: the block's name, the line printed per
+// record and a digest of a record's bytes.
 #pragma once
 
+#include <cinttypes>
 #include <cstddef>
 #include <cstdint>
 
 namespace Kt
 {
 constexpr const char* kSnapshotsBlockName = "Kestro Shared Memory - Snapshots";
+
+// Number, name, identity, unique identifier, tempo, plug-in count, whether the first plug-in has
+// settings, digest.
+constexpr const char* kSnapshotLineFormat = "%u %s %u %016" PRIx64 " %d %u %d %016" PRIx64 "\n";
 
 // FNV-1a over the bytes.
 inline uint64_t BytesDigest(const void* inBytes, size_t inSize)

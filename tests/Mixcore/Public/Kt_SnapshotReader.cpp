@@ -6,7 +6,6 @@
 
 #include "tests/Mixcore/Public/Kt_SnapshotBytes.h"
 
-#include <cinttypes>
 #include <cstdio>
 
 int main()
@@ -23,9 +22,9 @@ int main()
         bool hasSettings = false;
         DM_EffectPatch patch;
         record.GetNthPlugIn(1, slot, inCircuit, patch, hasSettings);
-        std::printf("%u %s %u %016" PRIx64 " %d %u %d %016" PRIx64 "\n", i + 1,
-                    record.GetName().c_str(), record.GetSnapshotID(), record.GetSnapshotUID(),
-                    record.GetTempo(), record.GetNumberPlugIns(), hasSettings ? 1 : 0,
+        std::printf(Kt::kSnapshotLineFormat, i + 1, record.GetName().c_str(),
+                    record.GetSnapshotID(), record.GetSnapshotUID(), record.GetTempo(),
+                    record.GetNumberPlugIns(), hasSettings ? 1 : 0,
                     Kt::BytesDigest(&record, sizeof(record)));
     }
     return 0;
