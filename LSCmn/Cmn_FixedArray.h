@@ -47,10 +47,12 @@ public:
     }
     void Clear() { Resize(0); }
 
-    // Removes element inIndex (below the count): the later ones move down by move assignment and
-    // the last place is destroyed.
+    // Removes element inIndex: the later ones move down by move assignment and the last place is
+    // destroyed. An index at or beyond the count is reported and changes nothing.
     void Erase(uint32_t inIndex)
     {
+        if (!Cmn_VERIFY(inIndex < mCount))
+            return;
         for (uint32_t i = inIndex; i + 1 < mCount; ++i)
             Data()[i] = std::move(Data()[i + 1]);
         Resize(mCount - 1);

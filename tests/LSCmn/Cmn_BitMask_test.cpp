@@ -105,4 +105,19 @@ TEST(Cmn_FixedArray, EraseMovesTheLaterElementsDown)
     EXPECT_EQ(list[2].mValue, 30);
     EXPECT_EQ(gJournal, std::vector<std::string>{"gone 30"});
 }
+
+// Erasing past the end must neither drop the last element nor fill an empty list.
+TEST(Cmn_FixedArray, EraseBeyondTheCountIsReportedAndChangesNothing)
+{
+    KtLog::Mark mark;
+    Cmn_FixedArray<int, 3> list;
+    list.Erase(0);
+    EXPECT_EQ(list.GetSize(), 0u);
+    list.Resize(2);
+    list[1] = 7;
+    list.Erase(2);
+    ASSERT_EQ(list.GetSize(), 2u);
+    EXPECT_EQ(list[1], 7);
+    EXPECT_EQ(KtLog::Count(mark.Since(), "'inIndex < mCount' failed"), 2u);
+}
 } // namespace
