@@ -284,12 +284,11 @@ public:
     DM_Property<EMTCGenerateState> mMTCGenerateState;
     DM_Property<bool> mMTCGenerateSwitch;
     DM_Property<bool> mRuntimeSwitch;
-    // The effect pages under control of the surface.
+    // The effect pages under control of the surface: main, EQ, compressor, gate.
     DM_MainEffectPage mSurfaceMainPage;
     DM_EQEffectPage mSurfaceEQPage;
     DM_CompEffectPage mSurfaceCompPage;
     DM_GateEffectPage mSurfaceGatePage;
-    // The effect pages under control of the surface: main, EQ, compressor, gate.
     DM_Property<ESE_State> mScriptEngineState;
     DM_Property<bool> mScriptSwitches[3];
     DM_Messenger mMessengers[5];

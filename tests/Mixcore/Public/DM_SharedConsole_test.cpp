@@ -1,4 +1,5 @@
 #include "Mixcore/DM_ServerConsole.h"
+#include "Shared/LS_Startel.h"
 
 #include "tests/LSCmn/Kt_LogSupport.h"
 #include "tests/Mixcore/FXMgr/Kt_FakeRack.h"
@@ -126,6 +127,21 @@ TEST(DM_SharedConsole, GivesTheSettingsTheirInitialValuesAndMarks)
         {"rack slot effect type", c.mRackSlots[99].mEffectType, 0},
         {"rack slot in circuit", c.mRackSlots[99].mInCircuit, P},
         {"graphic EQ band", c.m31BandEQs[23].mBandGains[30], P},
+        {"always published switch", c.mAlwaysPublishedSwitch, A | N},
+        {"core control mode", c.mCoreControlMode, A | N},
+        {"tap tempo", c.mTapTempo, A | N},
+        {"snapshot list value", c.mSnapshotListValue2, N},
+        {"snapshot list switch", c.mSnapshotListSwitches2[99], N},
+        {"stage input switch", c.mStageInputSwitches[95], N},
+        {"first console counter", c.mConsoleCounters[0], 0},
+        {"second console counter", c.mConsoleCounters[1], A | N},
+        {"local output switch", c.mLocalOutputSwitch, N},
+        {"first MTC switch", c.mMTCSwitches[0], 0},
+        {"second MTC switch", c.mMTCSwitches[1], N},
+        {"MTC generate state", c.mMTCGenerateState, N},
+        {"foot switch", c.mFootSwitches[1], N},
+        {"switch LED behaviour", c.mSwitchLEDBehavior, N},
+        {"LED brightness", c.mLEDBrightness, N},
     };
     for (const Case& test : cases)
         EXPECT_EQ(test.mProperty.GetFlags() & (A | N | P | I | C), test.mFlags) << test.mName;
@@ -153,6 +169,35 @@ TEST(DM_SharedConsole, GivesTheSettingsTheirInitialValuesAndMarks)
     EXPECT_EQ(c.mExtIntControlTypes[7].GetValue(), -1000);
     EXPECT_EQ(c.mTDMSlotsAvailableForFXSends.GetValue(), 17);
     EXPECT_EQ(c.mTDMSlotsAvailableForFXReturns.GetValue(), 9);
+    EXPECT_EQ(c.mMonitorDelay.mMaximum, 36000);
+    EXPECT_EQ(c.mSnapshotListValue1.GetValue(), -1);
+
+    // The console-wide switches whose initial values are not all alike.
+    struct Switch
+    {
+        const char* mName;
+        const DM_Property<bool>& mProperty;
+        bool mInitial;
+    };
+    const Switch switches[] = {
+        {"meter option", c.mMeterOption, true},
+        {"monitor switch 3", c.mMonitorSwitches[2], true},
+        {"monitor option 2", c.mMonitorOptions[1], true},
+        {"monitor option 3", c.mMonitorOptions[2], false},
+        {"talkback option 5", c.mTalkbackOscOptions[4], false},
+        {"talkback option 6", c.mTalkbackOscOptions[5], true},
+        {"matrix option 2", c.mMatrixZKOptions[1], true},
+        {"matrix option 3", c.mMatrixZKOptions[2], false},
+        {"matrix switch 5", c.mMatrixZKSwitches[4], true},
+        {"misc switch 2", c.mMiscSwitches[1], true},
+        {"misc switch 3", c.mMiscSwitches[2], false},
+        {"snapshot option 2", c.mSnapshotOptions[1], false},
+        {"snapshot option 4", c.mSnapshotOptions[3], true},
+        {"interaction switch 2", c.mInteractionMoreSwitches[1], true},
+        {"local output switch", c.mLocalOutputSwitch, !LS_Startel::IsStandAlone()},
+    };
+    for (const Switch& test : switches)
+        EXPECT_EQ(test.mProperty.GetValue(), test.mInitial) << test.mName;
 }
 
 // Inline values are resent to a client that connects, in the order the console registered them.
