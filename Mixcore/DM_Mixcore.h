@@ -78,7 +78,9 @@ public:
     static constexpr uint32_t kTickMilliseconds = 20;
     static constexpr uint32_t kEventThreadEndMilliseconds = 60000;
 
-    DM_Mixcore(LS_SingletonProcess& inRecord, const DM_MixcoreSubsystems& inSubsystems);
+    // inEventThreadEndWait: how long the shutdown waits for the event thread to end.
+    DM_Mixcore(LS_SingletonProcess& inRecord, const DM_MixcoreSubsystems& inSubsystems,
+               uint32_t inEventThreadEndWait = kEventThreadEndMilliseconds);
     ~DM_Mixcore();
     DM_Mixcore(const DM_Mixcore&) = delete;
     DM_Mixcore& operator=(const DM_Mixcore&) = delete;
@@ -124,6 +126,7 @@ private:
 
     LS_SingletonProcess& mRecord;
     DM_MixcoreSubsystems mSubsystems;
+    uint32_t mEventThreadEndWait;
 
     // Start-up flags.
     bool mStandAlone = true;

@@ -45,8 +45,10 @@ DM_MixcoreSubsystems DM_GetStandAloneSubsystems()
             DM_GetStandAloneMixEngineLink()};
 }
 
-DM_Mixcore::DM_Mixcore(LS_SingletonProcess& inRecord, const DM_MixcoreSubsystems& inSubsystems)
-    : mRecord(inRecord), mSubsystems(inSubsystems), mConsoleBlock(cDataModelDataName)
+DM_Mixcore::DM_Mixcore(LS_SingletonProcess& inRecord, const DM_MixcoreSubsystems& inSubsystems,
+                       uint32_t inEventThreadEndWait)
+    : mRecord(inRecord), mSubsystems(inSubsystems), mEventThreadEndWait(inEventThreadEndWait),
+      mConsoleBlock(cDataModelDataName)
 {
 }
 
@@ -116,7 +118,7 @@ bool DM_Mixcore::StopEventThread()
     // The thread looks at the request once its wait returns.
     if (mMainTimer)
         mMainTimer->SetEvent();
-    mEventThreadEnded = mEventManager->WaitForEventThread(kEventThreadEndMilliseconds);
+    mEventThreadEnded = mEventManager->WaitForEventThread(mEventThreadEndWait);
     return mEventThreadEnded;
 }
 

@@ -22,7 +22,7 @@ public:
         NotBuilt("The stage-rack status behaviour");
     }
     void RunInitialEffectNotifications() override {}
-    void InstallScriptObservers() override { NotBuilt("The script-engine observers"); }
+    void InstallScriptObservers() override { NotBuilt("Installing the script-engine observers"); }
     void InitEventHandlerManager() override { NotBuilt("The console events' handler manager"); }
     void ApplyDefaultInputPatching() override { NotBuilt("The default input patching"); }
     void InstallFOHCSChangedBehavior() override { NotBuilt("The control-surface behaviour"); }

@@ -194,3 +194,27 @@ TEST_F(DM_MixcoreProcess, StopSignalsShutItDownThroughTheSameShutdown)
         EXPECT_EQ(test.mSignal == SIGHUP ? 1 : 0, Count("Logoff/shutdown received!"));
     }
 }
+
+// An event thread that does not end in time may still use the console: the shutdown saves and
+// then leaves without freeing anything, instead of freeing under the thread or waiting for ever.
+TEST_F(DM_MixcoreProcess, AnEventThreadThatDoesNotEndIsLeftWithEverythingItUses)
+{
+    Kt::Child launcher("kt_launcher_stub", {});
+    std::string ready;
+    ASSERT_TRUE(launcher.ReadLine(ready, kLineBound));
+
+    Kt::Child mixcore("kt_mixcore_hang", {"reset"});
+    ASSERT_TRUE(ReadUntil(mixcore, "Tick hangs."));
+    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+    // The end of its output is the end of the program.
+    ASSERT_TRUE(ReadUntil(mixcore, "ends without freeing the console"));
+    std::string line;
+    EXPECT_FALSE(mixcore.ReadLine(line, kLineBound)) << line;
+    EXPECT_EQ(0, mixcore.Wait());
+
+    EXPECT_THAT(Requests(launcher, 2), ElementsAre("request 1 0", "request 2 0"));
+    EXPECT_LT(IndexOf("Mixcore has a chance to save now!"), IndexOf("Save settings complete!"));
+    EXPECT_EQ(0, Count("End of Kestro Process Mixcore."));
+    EXPECT_TRUE(std::any_of(mLines.begin(), mLines.end(), [](const std::string& inLine)
+                            { return inLine.find("WaitForEventThread(60000)") != std::string::npos; }));
+}
