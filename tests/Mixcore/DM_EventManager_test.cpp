@@ -8,6 +8,7 @@
 #include "Mixcore/MixEngine/HostPortProtocol/CLSTException.h"
 #include "Platform/Plt_Event.h"
 #include "tests/LSCmn/Kt_LogSupport.h"
+#include "tests/Support/Kt_CountingHandler.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -23,23 +24,7 @@ namespace
 {
 constexpr uint32_t kBound = 10000;
 
-// A handler on an event that the test sets; it runs the test's function each time.
-class Kt_Handler : public IF_EventHandler
-{
-public:
-    Kt_Handler() { mEvent.CreateUnnamed(false, false); }
-    Plt_Waitable GetEventToWaitOn() override { return mEvent.Waitable(); }
-    void RespondToEvent() override
-    {
-        ++mCalls;
-        if (mOnCall)
-            mOnCall();
-    }
-
-    Plt_Event mEvent;
-    std::atomic<int> mCalls{0};
-    std::function<void()> mOnCall;
-};
+using Kt_Handler = Kt::CountingHandler;
 
 // Tells the test when the event thread has served it.
 class Kt_Served : public IF_EventHandler
