@@ -49,10 +49,13 @@ public:
     // The strips that guess their input gain now.
     virtual int32_t GetNumberStripsInGainGuess() = 0;
 
-    // Shutdown (on the console, not in stand-alone mode).
+    // Shutdown. The first three only on the console, not in stand-alone mode.
     virtual void SetStageMuted(bool inMuted, uint32_t inDelayMilliseconds) = 0;
     virtual void SaveLinkProgramSettings() = 0;
     virtual void SaveHardwareSettings() = 0;
+    // Ends the console document's background-save thread, finishing a save that completed
+    // meanwhile.
+    virtual void StopBackgroundSave() = 0;
     // The surface settings of the registry table, written back under "DM Settings".
     virtual void SaveSurfaceSettings(Cmn_Registry& inSettings) = 0;
 };

@@ -134,6 +134,7 @@ int DM_Mixcore::ShutDown()
     }
     mSubsystems.mHardware.StopMIDIAndTimeCode();
     mSubsystems.mHardware.StopStatusPolling();
+    mSubsystems.mConsoleOps.StopBackgroundSave();
     if (gSaveSettingsAtQuit)
         SaveAtQuit();
     if (!mEventThreadEnded)

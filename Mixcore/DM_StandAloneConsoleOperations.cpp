@@ -62,6 +62,8 @@ public:
     void SetStageMuted(bool, uint32_t) override {}
     void SaveLinkProgramSettings() override {}
     void SaveHardwareSettings() override {}
+    // The console has no document, so no background save, before it saves show files.
+    void StopBackgroundSave() override {}
     void SaveSurfaceSettings(Cmn_Registry&) override { NotBuilt("Saving the surface settings"); }
 };
 } // namespace

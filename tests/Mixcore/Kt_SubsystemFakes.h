@@ -63,6 +63,7 @@ public:
     void SetStageMuted(bool, uint32_t) override {}
     void SaveLinkProgramSettings() override {}
     void SaveHardwareSettings() override {}
+    void StopBackgroundSave() override {}
     void SaveSurfaceSettings(Cmn_Registry&) override {}
 
     int32_t mStripsInGainGuess = 0;
