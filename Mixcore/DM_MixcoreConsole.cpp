@@ -168,8 +168,10 @@ DM_Mixcore::Exit DM_Mixcore::CreateConsoleBlocks()
         Cmn_Assert::FailedVerify("success", __FILE__, __LINE__);
         return 1;
     }
-    if (!Cmn_VERIFY(DM_PropertyBase::GetPropertyCount() <= DM_PropertyBase::cMaxNumberProperties))
+    if (DM_PropertyBase::GetPropertyCount() > DM_PropertyBase::cMaxNumberProperties)
     {
+        Cmn_Assert::FailedVerify("DM_PropertyBase::GetPropertyCount() <= cMaxNumberProperties",
+                                 __FILE__, __LINE__);
         mConsoleBlock.Lock(false);
         return 1;
     }

@@ -28,7 +28,8 @@ bool DM_UpdateBlock::Create()
     // Built over the block with every word zero: a re-used block starts clear too.
     mBits = new (words) DM_UpdateBits;
     mBlock.Lock(false);
-    Cmn_ASSERT(SupportsAtomicOperations(mBits));
+    if (!SupportsAtomicOperations(mBits))
+        Cmn_Assert::FailedAssert("SupportsAtomicOperations()", __FILE__, __LINE__);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "Mixcore/DM_Mixcore.h"
 
+#include "Mixcore/DM_UpdateBlocks.h"
 #include "Mixcore/MixEngine/Source/CME_IF_MixEngine.h"
 
 #include <gtest/gtest.h>
@@ -59,4 +60,26 @@ TEST(DM_MixcoreStartup, AReducedConfigurationNamesWhatWasRequestedBesideWhatIsPr
               "\n\tInputs 1-48 from Stage 1"
               "\n\tInputs 49-96 from Stage 2 (Inputs 49-96 from Jessek2 requested)",
               text);
+}
+
+// A client that starts afresh must start from a clear block: a block is clear when made, also
+// when it re-uses a live one, and can be cleared whole while clients look at it.
+TEST(DM_MixcoreStartup, UpdateBlocksStartClearAndCanBeClearedWhole)
+{
+    DM_UpdateBlocks blocks;
+    ASSERT_TRUE(blocks.Create());
+    DM_UpdateBits* gui = blocks.Get(eDM_UpdateClient_GUI).GetBits();
+    ASSERT_NE(nullptr, gui);
+    EXPECT_TRUE(gui->Set(0, true));
+    EXPECT_TRUE(gui->Set(DM_PropertyBase::cMaxNumberProperties - 1, true));
+
+    DM_UpdateBlock again(cUpdateBlockNames[eDM_UpdateClient_GUI]);
+    ASSERT_TRUE(again.Create());
+    EXPECT_TRUE(again.GetBits()->IsNone());
+    EXPECT_TRUE(gui->IsNone()); // the same shared words
+
+    EXPECT_TRUE(gui->Set(4711, true));
+    blocks.Get(eDM_UpdateClient_GUI).ClearAll();
+    EXPECT_TRUE(gui->IsNone());
+    EXPECT_TRUE(blocks.Get(eDM_UpdateClient_QAT).GetBits()->IsNone());
 }
