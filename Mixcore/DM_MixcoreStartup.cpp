@@ -16,7 +16,6 @@
 #include "Mixcore/MixEngine/Source/CME_IF_MixEngine.h"
 #include "Mixcore/Public/DM_StartupErrorTexts.h"
 #include "Platform/Plt_KeyState.h"
-#include "Platform/Plt_Wait.h"
 #include "Shared/LS_RemoteProcess.h"
 #include "Shared/LS_ShowFile.h"
 #include "Shared/LS_SingletonProcess.h"
