@@ -19,6 +19,8 @@ public:
     void ReleaseUpdates() override { mHeld = false; }
     int32_t GetNumberFreeInputPorts() const override { return 0; }
     int32_t GetNumberFreeOutputPorts() const override { return 0; }
+    // No plug-in ever runs without the plug-in host, so no slot adds a delay.
+    bool GetActivePlugInDelay(int32_t, int32_t&) const override { return false; }
 
 private:
     bool mHeld = true; // a new rack starts held
