@@ -19,8 +19,10 @@ ShellShared* sShared = nullptr;
 std::atomic<bool> sStop{false};
 // Set while a thread serves the window: a second thread then ends at once.
 std::atomic<bool> sServing{false};
-// Wakes the thread's wait when it is asked to stop (the library's own, made when it loads).
+// Wakes the thread's wait when it is asked to stop, and tells the starter that the window is
+// there (or will never be); the library's own, made when it loads.
 IPC_Event sWake(nullptr, true, false);
+IPC_Event sReady(nullptr, true, false);
 
 void QuitAll(ShellShared& inShared)
 {
@@ -97,7 +99,10 @@ int32_t RequestThread(void*)
     if (sServing.exchange(true))
         return 0;
     RequestWindow window;
-    if (window.Create(LS_Startel::kLauncherWindowClass, LS_Startel::kLauncherWindowTitle))
+    const bool created =
+        window.Create(LS_Startel::kLauncherWindowClass, LS_Startel::kLauncherWindowTitle);
+    sReady.SetEvent();
+    if (created)
     {
         Cmn_Trace("Message filtering running!\n");
         const Plt_Waitable waits[] = {sWake.GetHandle(), window.GetEventToWaitOn()};
@@ -110,18 +115,31 @@ int32_t RequestThread(void*)
     sServing.store(false);
     return 0;
 }
-} // namespace
 
-Plt_ThreadHandle CreateKeyBoardFilterThread(ShellShared& inShared, uint32_t& outThreadID)
+Plt_ThreadHandle StartRequestThread(uint32_t& outThreadID)
 {
-    sShared = &inShared;
-    sStop.store(false);
-    sWake.ResetEvent();
     uint32_t error = 0;
     Plt_ThreadHandle thread =
         Plt_CreateHeldThread(RequestThread, nullptr, 0, "Request Thread", outThreadID, error);
     if (thread)
         Plt_ReleaseThread(thread);
+    return thread;
+}
+} // namespace
+
+Plt_ThreadHandle CreateKeyBoardFilterThread(ShellShared& inShared, uint32_t& outThreadID)
+{
+    // A thread started while one serves ends at once; the serving one keeps its state.
+    if (sServing.load())
+        return StartRequestThread(outThreadID);
+    sShared = &inShared;
+    sStop.store(false);
+    sWake.ResetEvent();
+    sReady.ResetEvent();
+    Plt_ThreadHandle thread = StartRequestThread(outThreadID);
+    // Requests can be posted once this returns: programs started next may post at once.
+    if (thread)
+        sReady.WaitForEvent(kPlt_Infinite);
     return thread;
 }
 

@@ -17,10 +17,11 @@
 
 class ShellShared;
 
-// Starts the request thread for the launcher's shared state; outThreadID takes its id. The
-// result is the thread's handle (null when it could not be started), which the launcher waits
-// on (Plt_WaitForThread) after StopKeyBoardFilterThread and then closes. A second thread started
-// while one serves ends at once.
+// Starts the request thread for the launcher's shared state and returns once its window takes
+// requests (or could not be made); outThreadID takes its id. The result is the thread's handle
+// (null when it could not be started), which the launcher waits on (Plt_WaitForThread) after
+// StopKeyBoardFilterThread and then closes. A second thread started while one serves ends at
+// once.
 HOOKVANE_API Plt_ThreadHandle CreateKeyBoardFilterThread(ShellShared& inShared,
                                                          uint32_t& outThreadID);
 // Asks the request thread to end after the request it serves. When it ends it sets the quit-all
