@@ -435,6 +435,12 @@ void Supervisor::Close()
 
 bool Supervisor::Run()
 {
+    // With nothing installed to run there is nothing to wait for.
+    if (mCount == 0)
+    {
+        Cmn_Trace("There is no program to supervise.\n");
+        mStop = true;
+    }
     KillStaleInstances();
     StartAll();
     Supervise();

@@ -12,7 +12,7 @@
 //   manufacturing:  Mixcore "reset" (3,000; its quit event), KestroCSTest (0; none).
 //   diagnostics:    HalvTest-LS (0; its own exit).
 // An entry whose program is not installed beside the launcher is traced and left out, so the
-// console runs with the programs that exist.
+// console runs with the programs that exist; with none of them the run ends at once.
 #pragma once
 
 #include "Startel/Startel_RunMode.h"

@@ -280,3 +280,12 @@ TEST(Startel_Supervision, ASecondLauncherStartsNothing)
     EXPECT_EQ(Count(log, "Kestro Process Startel 3.0.0.315 2/6/2012 started"), 2u);
     EXPECT_EQ(Count(log, "End of 'Kestro Process Startel'"), 2u);
 }
+
+TEST(Startel_Supervision, WithoutAnyProgramInstalledTheRunEndsAtOnce)
+{
+    Kt::Installation empty("empty", {});
+    EXPECT_EQ(empty.RunLauncher(), 0);
+    const std::string log = Kt::Installation::LauncherLog();
+    EXPECT_THAT(log, HasSubstr("'GUI' is not installed: it is not started."));
+    EXPECT_THAT(log, HasSubstr("There is no program to supervise."));
+}
