@@ -24,10 +24,11 @@ std::atomic<bool> sServing{false};
 IPC_Event sWake(nullptr, true, false);
 IPC_Event sReady(nullptr, true, false);
 
+// The quit-all event is set last, so that whoever sees it sees all that the request set.
 void QuitAll(ShellShared& inShared)
 {
-    inShared.QuitAllEvent().SetEvent();
     inShared.PauseEvent().SetEvent();
+    inShared.QuitAllEvent().SetEvent();
 }
 
 void Serve(ShellShared& inShared, int32_t inCommand)

@@ -60,8 +60,8 @@ void ShellShared::ClearConsoleAndRestart(bool inByScript)
 {
     mClearByScript.store(inByScript);
     mClearConsole.store(true);
-    mQuitAllEvent.SetEvent();
     mPauseEvent.SetEvent();
+    mQuitAllEvent.SetEvent();
 }
 
 bool ShellShared::ShouldClearConsoleAndRestart(bool& outByScript) const

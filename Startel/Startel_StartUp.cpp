@@ -163,8 +163,8 @@ void OnLauncherStopRequest()
     if (!sShared)
         Plt_ExitNow(0);
     Cmn_Trace("Quit all requested by the terminal...\n");
-    sShared->QuitAllEvent().SetEvent();
     sShared->PauseEvent().SetEvent();
+    sShared->QuitAllEvent().SetEvent();
 }
 
 void RunExitProgram(ShellShared& inShared)

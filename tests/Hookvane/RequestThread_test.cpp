@@ -1,6 +1,7 @@
 #include "Hookvane/RequestThread.h"
 
 #include "Hookvane/ShellShared.h"
+#include "LSCmn/Cmn_Registry.h"
 #include "Shared/LS_Startel.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@ class RequestThreadTest : public testing::Test
 protected:
     void SetUp() override
     {
+        Cmn_Preferences::SetRoot("Software\\Halvorn\\Kestro");
         mShared.PauseEvent().ResetEvent();
         mThread = CreateKeyBoardFilterThread(mShared, mThreadID);
         ASSERT_NE(mThread, nullptr);

@@ -26,17 +26,6 @@ bool IsSet(IPC_Event& inEvent)
     return inEvent.WaitForEvent(0);
 }
 
-// A finder whose programs' folder is the given one.
-class Kt_BinFinder : public LS_FolderFinder
-{
-public:
-    explicit Kt_BinFinder(const std::string& inBin)
-    {
-        Cmn_FolderFinder::Init(false, kProductFolder);
-        mCache[eCmn_Folder_Bin] = inBin.c_str();
-    }
-};
-
 class ShellSharedTest : public testing::Test
 {
 protected:
@@ -50,11 +39,11 @@ protected:
     void UseBin(const std::string& inBin)
     {
         fs::create_directories(inBin);
-        mFinder = std::make_unique<Kt_BinFinder>(inBin);
+        mFinder = std::make_unique<Kt::BinFinder>(inBin);
     }
 
     Cmn_FolderFinder* mInstalled = Cmn_FolderFinder::sFolderFinder;
-    std::unique_ptr<Kt_BinFinder> mFinder;
+    std::unique_ptr<Kt::BinFinder> mFinder;
 };
 } // namespace
 

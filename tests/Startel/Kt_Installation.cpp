@@ -130,6 +130,12 @@ std::vector<LauncherStart> Installation::Starts(const std::string& inName)
     return starts;
 }
 
+BinFinder::BinFinder(const std::string& inBin)
+{
+    Cmn_FolderFinder::Init(false, kProductFolder);
+    mCache[eCmn_Folder_Bin] = inBin.c_str();
+}
+
 void SetPreference(const char* inName, int32_t inValue)
 {
     Cmn_Registry preferences(HKEY_CURRENT_USER, "Software\\Halvorn\\Kestro");

@@ -3,6 +3,7 @@
 // the launcher starts, with what the stand-ins report in the journal and the launcher in its log.
 #pragma once
 
+#include "Shared/LS_FolderFinder.h"
 #include "tests/Support/Kt_Child.h"
 
 #include <cstdint>
@@ -58,6 +59,14 @@ public:
 
 private:
     std::string mBin;
+};
+
+// A folder finder, installed while it lives, whose programs' folder is the given one (an
+// installation's Bin()), for the classes that look for programs beside their own.
+class BinFinder : public LS_FolderFinder
+{
+public:
+    explicit BinFinder(const std::string& inBin);
 };
 
 // Writes a preference of the product key.

@@ -26,17 +26,6 @@ namespace
 {
 constexpr const char* cProductKey = "Software\\Halvorn\\Kestro";
 
-// A finder whose programs' folder is an installation's.
-class Kt_BinFinder : public LS_FolderFinder
-{
-public:
-    explicit Kt_BinFinder(const std::string& inBin)
-    {
-        Cmn_FolderFinder::Init(false, kProductFolder);
-        mCache[eCmn_Folder_Bin] = inBin.c_str();
-    }
-};
-
 // Every value of a key as "type:value".
 std::map<std::string, std::string> Values(const char* inKey)
 {
@@ -81,11 +70,11 @@ protected:
         Cmn_FolderFinder::sFolderFinder = mInstalled;
         LS_TestSupport::SetInstallation(false, true);
     }
-    void UseBin(const std::string& inBin) { mFinder = std::make_unique<Kt_BinFinder>(inBin); }
+    void UseBin(const std::string& inBin) { mFinder = std::make_unique<Kt::BinFinder>(inBin); }
 
     Plt_ScriptedMessageBox mBox;
     Cmn_FolderFinder* mInstalled = Cmn_FolderFinder::sFolderFinder;
-    std::unique_ptr<Kt_BinFinder> mFinder;
+    std::unique_ptr<Kt::BinFinder> mFinder;
 };
 } // namespace
 
