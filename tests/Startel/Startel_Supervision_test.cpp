@@ -289,3 +289,42 @@ TEST(Startel_Supervision, WithoutAnyProgramInstalledTheRunEndsAtOnce)
     EXPECT_THAT(log, HasSubstr("'GUI' is not installed: it is not started."));
     EXPECT_THAT(log, HasSubstr("There is no program to supervise."));
 }
+
+TEST(Startel_Supervision, ALauncherToldToWaitStartsOnceThePreviousOneHasEnded)
+{
+    // In test mode the launchers echo their traces, so the test sees the second one wait.
+    Kt::SetPreference("Test Mode", 1);
+    Kt::Installation editor("editor", {"GUI", "Mixcore"});
+    Running mixcore("Mixcore");
+    std::unique_ptr<Kt::Child> first = editor.StartLauncher();
+    ASSERT_TRUE(mixcore.Wait());
+    std::unique_ptr<Kt::Child> second = editor.StartLauncher({"wait"});
+    std::string line;
+    while (line.find("Waiting for previous Startel process to quit...") == std::string::npos)
+        ASSERT_TRUE(second->ReadLine(line));
+    QuitAll();
+    first->ReadAll();
+    EXPECT_EQ(first->Wait(), 0);
+    ASSERT_TRUE(mixcore.Wait());
+    QuitAll();
+    second->ReadAll();
+    EXPECT_EQ(second->Wait(), 0);
+
+    EXPECT_EQ(Kt::Installation::Starts("Mixcore").size(), 2u);
+}
+
+TEST(Startel_Supervision, ReturnAsksTheRunningLauncherToQuitAll)
+{
+    Kt::Installation editor("editor", {"GUI", "Mixcore"});
+    Running mixcore("Mixcore");
+    std::unique_ptr<Kt::Child> first = editor.StartLauncher();
+    ASSERT_TRUE(mixcore.Wait());
+    EXPECT_EQ(editor.RunLauncher({"return"}), 0);
+    first->ReadAll();
+    EXPECT_EQ(first->Wait(), 0);
+
+    const std::string log = Kt::Installation::LauncherLog();
+    EXPECT_THAT(log, HasSubstr("Command line request to return to Pellin"));
+    EXPECT_THAT(log, HasSubstr("Quit all requested by shortcut..."));
+    EXPECT_EQ(Kt::Installation::Journal("Mixcore", "exit").size(), 1u);
+}
