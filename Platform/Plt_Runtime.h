@@ -17,6 +17,7 @@ enum EPlt_ObjectKind : char
     ePlt_ObjectKind_Marker = 'p',
     ePlt_ObjectKind_Pipe = 's',
     ePlt_ObjectKind_ProcessLock = 'l',
+    ePlt_ObjectKind_Device = 'd', // a simulated device's memory, which outlives its programs
 };
 
 // The escaped form of a system object name: letters, digits, ' ', '-' and '_' stand; every other
