@@ -154,7 +154,27 @@ QEL_EXPORT QelStatus RegisterClient(QelClientRecord* inClient)
 
 QEL_EXPORT QelStatus UnRegisterClient(QelClientRecord* inClient)
 {
-    return inClient ? Plt_QELProcess::Get().Unregister(inClient) : QelStatus(eQelErrBadArgument);
+    if (!inClient)
+        return eQelErrBadArgument;
+    Plt_QELProcess& process = Plt_QELProcess::Get();
+    if (QelStatus status = process.Unregister(inClient); status != eQelNoErr)
+        return status;
+    if (!process.Started())
+        return eQelNoErr;
+    // The DSPs that the client still holds are free again.
+    const Plt_DSPSimBlock& block = process.Block();
+    Plt_DSPSimBlock::Lock blockLock(block);
+    std::lock_guard<std::mutex> lock(sAllocatedLock);
+    for (uint32_t i = 0; i < block.DSPCount(); ++i)
+    {
+        Plt_DSPSimDSP& dsp = block.DSP(i);
+        if (sAllocatedBy[i] != inClient || !IsCurrentProcess(dsp.mOwner))
+            continue;
+        block.Log(dsp, ePlt_DSPSimEvent_Released, {dsp.mOwner.mPid});
+        dsp.mOwner = Plt_DSPSimOwner{};
+        sAllocatedBy[i] = nullptr;
+    }
+    return eQelNoErr;
 }
 
 QEL_EXPORT QelStatus QelGetDSPClient(QelDSP* inDSP, QelClientRecord** outClient)

@@ -68,26 +68,34 @@ QelStatus Plt_QELProcess::Start()
     return eQelNoErr;
 }
 
+namespace
+{
+// The position of a handle in an array of inCount; -1 when it is not one of them.
+template <class Handle>
+int32_t Position(const Handle* inHandle, const Handle* inFirst, uint32_t inCount)
+{
+    const auto at = reinterpret_cast<uintptr_t>(inHandle);
+    const auto first = reinterpret_cast<uintptr_t>(inFirst);
+    if (!inFirst || at < first || at >= first + inCount * sizeof(Handle) ||
+        (at - first) % sizeof(Handle) != 0)
+        return -1;
+    return static_cast<int32_t>((at - first) / sizeof(Handle));
+}
+} // namespace
+
 int32_t Plt_QELProcess::Index(const QelDSP* inDSP) const
 {
-    if (!Started() || inDSP < mDSPs.get() || inDSP >= mDSPs.get() + mDSPCount)
-        return -1;
-    return static_cast<int32_t>(inDSP - mDSPs.get());
+    return Started() ? Position(inDSP, mDSPs.get(), mDSPCount) : -1;
 }
 
 int32_t Plt_QELProcess::Index(const QelCard* inCard) const
 {
-    if (!Started() || inCard < mCards.get() || inCard >= mCards.get() + mCardCount)
-        return -1;
-    return static_cast<int32_t>(inCard - mCards.get());
+    return Started() ? Position(inCard, mCards.get(), mCardCount) : -1;
 }
 
 int32_t Plt_QELProcess::Index(const QelPeripheral* inPeripheral) const
 {
-    if (!Started() || inPeripheral < mPeripherals.get() ||
-        inPeripheral >= mPeripherals.get() + mDSPCount)
-        return -1;
-    return static_cast<int32_t>(inPeripheral - mPeripherals.get());
+    return Started() ? Position(inPeripheral, mPeripherals.get(), mDSPCount) : -1;
 }
 
 void Plt_QELProcess::SeeShell(uint32_t inIndex)

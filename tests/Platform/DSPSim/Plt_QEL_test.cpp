@@ -622,7 +622,12 @@ TEST_F(Plt_QEL, ADSPBelongsToTheClientThatAllocatedIt)
     EXPECT_EQ(eQelNoErr, QelGetDSPClient(Node(2), &owner));
     EXPECT_EQ(nullptr, owner);
 
+    // A client that leaves frees what it held.
+    ASSERT_EQ(eQelNoErr, AllocateDSP(Node(3), client));
     EXPECT_EQ(eQelNoErr, UnRegisterClient(client));
+    EXPECT_EQ(eQelNoErr, QelGetDSPClient(Node(3), &owner));
+    EXPECT_EQ(nullptr, owner);
+    EXPECT_EQ(0, State(3).mOwner.mPid);
     EXPECT_EQ(eQelErrBadHandle, UnRegisterClient(client));
     EXPECT_EQ(eQelNoErr, QelFreeMemory(client));
 }
