@@ -18,12 +18,9 @@ int OpenOwned(const std::string& inName)
     int fd = shm_open(inName.c_str(), O_RDWR | O_CLOEXEC, 0);
     if (fd < 0)
         return -1;
-    struct stat st;
-    int failure = fstat(fd, &st) != 0 ? errno : st.st_uid != geteuid() ? EPERM : 0;
-    if (failure != 0)
+    if (int failure = Plt_CheckOwner(fd))
     {
-        close(fd);
-        errno = failure;
+        Plt_FailClosing(fd, failure);
         return -1;
     }
     return fd;

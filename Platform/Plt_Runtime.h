@@ -54,6 +54,9 @@ private:
 // The way out of a half-made named object: closes inFd (when open) and returns false with inError
 // in errno.
 bool Plt_FailClosing(int inFd, int inError);
+// 0 when the object open as inFd is this user's; else why not (EPERM: another user made it under
+// our name).
+int Plt_CheckOwner(int inFd);
 
 // Serialises the opening and closing of named objects in the namespace (an exclusive flock on the
 // runtime folder), so that "no holder is left" is decided while nobody is half way in or out.

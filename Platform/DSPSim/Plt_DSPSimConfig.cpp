@@ -37,27 +37,6 @@ std::vector<std::string_view> Words(std::string_view inLine)
     return words;
 }
 
-// A decimal or 0x-hexadecimal number that fits 32 bits (signed or not).
-bool Number(std::string_view inWord, int64_t& outValue)
-{
-    bool negative = !inWord.empty() && inWord.front() == '-';
-    if (negative)
-        inWord.remove_prefix(1);
-    int base = 10;
-    if (inWord.size() > 2 && inWord[0] == '0' && (inWord[1] == 'x' || inWord[1] == 'X'))
-    {
-        inWord.remove_prefix(2);
-        base = 16;
-    }
-    uint64_t value = 0;
-    auto [end, error] = std::from_chars(inWord.data(), inWord.data() + inWord.size(), value, base);
-    if (error != std::errc() || end != inWord.data() + inWord.size() || inWord.empty() ||
-        value > (negative ? 0x80000000ull : 0xFFFFFFFFull))
-        return false;
-    outValue = negative ? -static_cast<int64_t>(value) : static_cast<int64_t>(value);
-    return true;
-}
-
 // Reads one statement; an empty result is success.
 class Plt_LineReader
 {
@@ -87,7 +66,8 @@ private:
 
     bool NextNumber(int64_t inLow, int64_t inHigh, int64_t& outValue)
     {
-        return More() && Number(Next(), outValue) && outValue >= inLow && outValue <= inHigh;
+        return More() && Plt_DSPSimNumber(Next(), outValue) && outValue >= inLow &&
+               outValue <= inHigh;
     }
 
     std::string ReadName()
@@ -109,7 +89,7 @@ private:
                          [type](const Plt_NamedValue& inType) { return inType.mName == type; });
         if (named != std::end(kCardTypes))
             card.mType = named->mValue;
-        else if (Number(type, value) && value >= 0 && value <= 0xFFFF)
+        else if (Plt_DSPSimNumber(type, value) && value >= 0 && value <= 0xFFFF)
             card.mType = static_cast<int32_t>(value);
         else
             return "card needs a type: a number, mixengine or tiverk";
@@ -164,7 +144,7 @@ private:
             if (named != std::end(kPeripheralTypes) &&
                 (inKeyword == "peripheral" || type == "jessek" || type == "madi"))
                 peripheral.mType = named->mValue;
-            else if (inKeyword == "peripheral" && Number(type, value) && value > 0 &&
+            else if (inKeyword == "peripheral" && Plt_DSPSimNumber(type, value) && value > 0 &&
                      value <= 0xFFFF)
                 peripheral.mType = static_cast<int32_t>(value);
             else
@@ -231,6 +211,26 @@ private:
     size_t mAt = 0;
 };
 } // namespace
+
+bool Plt_DSPSimNumber(std::string_view inWord, int64_t& outValue)
+{
+    bool negative = !inWord.empty() && inWord.front() == '-';
+    if (negative)
+        inWord.remove_prefix(1);
+    int base = 10;
+    if (inWord.size() > 2 && inWord[0] == '0' && (inWord[1] == 'x' || inWord[1] == 'X'))
+    {
+        inWord.remove_prefix(2);
+        base = 16;
+    }
+    uint64_t value = 0;
+    auto [end, error] = std::from_chars(inWord.data(), inWord.data() + inWord.size(), value, base);
+    if (error != std::errc() || end != inWord.data() + inWord.size() || inWord.empty() ||
+        value > (negative ? 0x80000000ull : 0xFFFFFFFFull))
+        return false;
+    outValue = negative ? -static_cast<int64_t>(value) : static_cast<int64_t>(value);
+    return true;
+}
 
 uint32_t Plt_DSPSimConfig::DSPCount() const
 {

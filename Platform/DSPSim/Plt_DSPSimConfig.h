@@ -18,6 +18,9 @@
 #include <string_view>
 #include <vector>
 
+// A decimal or 0x-hexadecimal number that fits 32 bits, signed or not; false for anything else.
+bool Plt_DSPSimNumber(std::string_view inText, int64_t& outValue);
+
 struct Plt_DSPSimCardConfig
 {
     int32_t mType = 0;

@@ -175,35 +175,39 @@ private:
 
     void ReadImage(uint32_t inStart)
     {
-        const uint32_t count = mState.mCount;
-        const uint32_t tag = (mState.mHeader >> 6) & 0xF;
-        mBlock.Log(mDSP, ePlt_DSPSimEvent_ImageRead,
-                   {int32_t(mState.mSpace), int32_t(inStart), int32_t(count), int32_t(tag)});
-        uint32_t words[64];
-        for (uint32_t i = 0; i < count; ++i)
-        {
-            const uint32_t word = inStart + i;
-            words[i] = word < Plt_DSPSim::kImageWords ? mDSP.mImage[mState.mSpace][word] : 0;
-            if (word >= Plt_DSPSim::kImageWords)
-                mBlock.Log(mDSP, ePlt_DSPSimEvent_BeyondImage,
-                           {int32_t(mState.mSpace), int32_t(word)});
-        }
-        Reply((tag << 20) | count, words, count);
-        mState = Plt_DSPSimParser{};
+        ReadAndReply(ePlt_DSPSimEvent_ImageRead, inStart,
+                     [&](uint32_t inIndex)
+                     {
+                         const uint32_t word = inStart + inIndex;
+                         if (word < Plt_DSPSim::kImageWords)
+                             return mDSP.mImage[mState.mSpace][word];
+                         mBlock.Log(mDSP, ePlt_DSPSimEvent_BeyondImage,
+                                    {int32_t(mState.mSpace), int32_t(word)});
+                         return 0u;
+                     });
     }
 
     void ReadMemory(uint32_t inAddress)
     {
+        ReadAndReply(ePlt_DSPSimEvent_MemoryRead, inAddress,
+                     [&](uint32_t inIndex)
+                     {
+                         auto [space, address] = Location(inAddress, inIndex);
+                         return Plt_DSPSimMemory::Read(mBlock, mIndex, space, address);
+                     });
+    }
+
+    // A read of mCount words from inStart on: logged, then answered on the request's tag.
+    template <class WordAt>
+    void ReadAndReply(EPlt_DSPSimEvent inEvent, uint32_t inStart, WordAt inWordAt)
+    {
         const uint32_t count = mState.mCount;
         const uint32_t tag = (mState.mHeader >> 6) & 0xF;
-        mBlock.Log(mDSP, ePlt_DSPSimEvent_MemoryRead,
-                   {int32_t(mState.mSpace), int32_t(inAddress), int32_t(count), int32_t(tag)});
+        mBlock.Log(mDSP, inEvent,
+                   {int32_t(mState.mSpace), int32_t(inStart), int32_t(count), int32_t(tag)});
         uint32_t words[64];
         for (uint32_t i = 0; i < count; ++i)
-        {
-            auto [space, address] = Location(inAddress, i);
-            words[i] = Plt_DSPSimMemory::Read(mBlock, mIndex, space, address);
-        }
+            words[i] = inWordAt(i);
         Reply((tag << 20) | count, words, count);
         mState = Plt_DSPSimParser{};
     }

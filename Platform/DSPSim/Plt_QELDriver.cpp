@@ -49,16 +49,55 @@ QelStatus WithPeripheral(EPlt_DSPSimCall inCall, QelPeripheral* inPeripheral, Bo
                              });
 }
 
-// The next handle of a list of inCount, in place; null after the last.
+// The first handle of a list.
 template <class Handle, class Make>
-QelStatus Next(Handle** ioHandle, int32_t inIndex, uint32_t inCount, Make inMake)
+QelStatus First(EPlt_DSPSimCall inCall, Handle** outFirst, Make inMake)
 {
+    if (!outFirst)
+        return eQelErrBadArgument;
+    return Plt_QELWithDriver(inCall, -1,
+                             [&](const Plt_DSPSimBlock&)
+                             {
+                                 *outFirst = inMake(Plt_QELProcess::Get(), 0);
+                                 return QelStatus(eQelNoErr);
+                             });
+}
+
+// The next handle of a list of inCount, in place; null after the last.
+template <class Handle, class Count, class Make>
+QelStatus Next(Handle** ioHandle, Count inCount, Make inMake)
+{
+    Plt_QELProcess& process = Plt_QELProcess::Get();
+    if (!process.Started())
+        return eQelErrNotInitialised;
     if (!ioHandle)
         return eQelErrBadArgument;
-    if (inIndex < 0)
+    const int32_t index = process.Index(*ioHandle);
+    if (index < 0)
         return eQelErrBadHandle;
-    *ioHandle = static_cast<uint32_t>(inIndex) + 1 < inCount ? inMake(inIndex + 1) : nullptr;
+    const auto next = static_cast<uint32_t>(index) + 1;
+    *ioHandle = next < inCount(process.Block()) ? inMake(process, next) : nullptr;
     return eQelNoErr;
+}
+
+QelCard* CardAt(Plt_QELProcess& inProcess, uint32_t inIndex)
+{
+    return inProcess.Card(inIndex);
+}
+
+QelDSP* DSPAt(Plt_QELProcess& inProcess, uint32_t inIndex)
+{
+    return inProcess.DSP(inIndex);
+}
+
+uint32_t CardCount(const Plt_DSPSimBlock& inBlock)
+{
+    return inBlock.Header().mCardCount;
+}
+
+uint32_t DSPCount(const Plt_DSPSimBlock& inBlock)
+{
+    return inBlock.DSPCount();
 }
 } // namespace
 
@@ -241,24 +280,12 @@ QEL_EXPORT QelStatus ReleaseDSP(QelDSP* inDSP)
 
 QEL_EXPORT QelStatus GetCardList(QelCard** outFirst)
 {
-    if (!outFirst)
-        return eQelErrBadArgument;
-    return Plt_QELWithDriver(ePlt_DSPSimCall_GetCardList, -1,
-                             [&](const Plt_DSPSimBlock&)
-                             {
-                                 *outFirst = Plt_QELProcess::Get().Card(0);
-                                 return QelStatus(eQelNoErr);
-                             });
+    return First(ePlt_DSPSimCall_GetCardList, outFirst, CardAt);
 }
 
 QEL_EXPORT QelStatus QelGetNextCard(QelCard** inOutCard)
 {
-    Plt_QELProcess& process = Plt_QELProcess::Get();
-    if (!process.Started())
-        return eQelErrNotInitialised;
-    return Next(inOutCard, inOutCard ? process.Index(*inOutCard) : -1,
-                process.Block().Header().mCardCount,
-                [&](int32_t inIndex) { return process.Card(static_cast<uint32_t>(inIndex)); });
+    return Next(inOutCard, CardCount, CardAt);
 }
 
 QEL_EXPORT QelStatus QelGetCardType(QelCard* inCard, int32_t* outType)
@@ -314,23 +341,12 @@ QEL_EXPORT QelStatus QelGetFirstDSPOnCard(QelCard* inCard, QelDSP** outDSP)
 
 QEL_EXPORT QelStatus GetDSPList(QelDSP** outFirst)
 {
-    if (!outFirst)
-        return eQelErrBadArgument;
-    return Plt_QELWithDriver(ePlt_DSPSimCall_GetDSPList, -1,
-                             [&](const Plt_DSPSimBlock&)
-                             {
-                                 *outFirst = Plt_QELProcess::Get().DSP(0);
-                                 return QelStatus(eQelNoErr);
-                             });
+    return First(ePlt_DSPSimCall_GetDSPList, outFirst, DSPAt);
 }
 
 QEL_EXPORT QelStatus QelGetNextDSP(QelDSP** inOutDSP)
 {
-    Plt_QELProcess& process = Plt_QELProcess::Get();
-    if (!process.Started())
-        return eQelErrNotInitialised;
-    return Next(inOutDSP, inOutDSP ? process.Index(*inOutDSP) : -1, process.Block().DSPCount(),
-                [&](int32_t inIndex) { return process.DSP(static_cast<uint32_t>(inIndex)); });
+    return Next(inOutDSP, DSPCount, DSPAt);
 }
 
 namespace

@@ -132,71 +132,72 @@ QEL_EXPORT QelStatus ResetDSP(QelDSP* inDSP)
                           });
 }
 
-QEL_EXPORT QelStatus LoadShell(QelDSP* inDSP, QelShellRecord* inShell, int32_t inFlags)
+namespace
 {
-    if (!inShell)
-        return eQelErrBadArgument;
+// Loads a shell (the standard one when inCode is 0) in place of the DSP's, the running custom
+// shell of this process paused first; inThen(block, state) completes the load under the lock.
+template <class Then>
+QelStatus Load(EPlt_DSPSimCall inCall, QelDSP* inDSP, QelShellRecord* inShell, int32_t inCode,
+               int32_t inOMR, Then inThen)
+{
     QelStatus status = eQelNoErr;
-    const int32_t index = Enter(ePlt_DSPSimCall_LoadShell, inDSP, status);
+    const int32_t index = Enter(inCall, inDSP, status);
     if (index < 0)
         return status;
-    Plt_QELProcess& process = Plt_QELProcess::Get();
-    const bool standard = inShell == process.StandardShell();
-    const int32_t code = standard ? 0 : Plt_DSPSimPrograms::Recognise(inShell->mDSPCode);
-    if (!standard && code == 0)
+    if (inShell != Plt_QELProcess::Get().StandardShell() && inCode == 0)
         return eQelErrBadCode;
     PauseOwnShell(inDSP, static_cast<uint32_t>(index));
-
-    const Plt_DSPSimBlock& block = process.Block();
+    const Plt_DSPSimBlock& block = Plt_QELProcess::Get().Block();
     Plt_DSPSimBlock::Lock lock(block);
     Plt_DSPSimDSP& dsp = block.DSP(static_cast<uint32_t>(index));
     if (dsp.mResetPin || dsp.mSecondResetPin)
         return eQelErrNotRunning;
     dsp.mHeld.Clear();
-    if (standard)
-    {
-        dsp.mProgram = Plt_DSPSimProgram{};
-        dsp.mProgram.mShell = ePlt_DSPSimShell_Standard;
-        dsp.mProgram.mRunning = 1;
-        dsp.mParser = Plt_DSPSimParser{};
-        block.Log(dsp, ePlt_DSPSimEvent_StandardShell, {inFlags});
-        inDSP->mHandler = nullptr;
-    }
-    else
-        Plt_DSPSimPrograms::Load(block, static_cast<uint32_t>(index), code, inShell->mDSPCode[0],
-                                 0);
+    if (inCode != 0)
+        Plt_DSPSimPrograms::Load(block, static_cast<uint32_t>(index), inCode, inShell->mDSPCode[0],
+                                 inOMR);
+    inThen(block, dsp);
     inDSP->mShell = inShell;
     return eQelNoErr;
+}
+} // namespace
+
+QEL_EXPORT QelStatus LoadShell(QelDSP* inDSP, QelShellRecord* inShell, int32_t inFlags)
+{
+    if (!inShell)
+        return eQelErrBadArgument;
+    const bool standard = inShell == Plt_QELProcess::Get().StandardShell();
+    return Load(ePlt_DSPSimCall_LoadShell, inDSP, inShell,
+                standard ? 0 : Plt_DSPSimPrograms::Recognise(inShell->mDSPCode), 0,
+                [&](const Plt_DSPSimBlock& inBlock, Plt_DSPSimDSP& ioDSP)
+                {
+                    // A custom shell waits stopped for its start; the standard shell runs.
+                    if (!standard)
+                        return;
+                    ioDSP.mProgram = Plt_DSPSimProgram{};
+                    ioDSP.mProgram.mShell = ePlt_DSPSimShell_Standard;
+                    ioDSP.mProgram.mRunning = 1;
+                    ioDSP.mParser = Plt_DSPSimParser{};
+                    inBlock.Log(ioDSP, ePlt_DSPSimEvent_StandardShell, {inFlags});
+                    inDSP->mHandler = nullptr;
+                });
 }
 
 QEL_EXPORT QelStatus PellinLoadShell(QelDSP* inDSP, QelShellRecord* inShell, void* inHandler,
                                      int32_t inOMR)
 {
-    Plt_QELProcess& process = Plt_QELProcess::Get();
-    if (!inShell || inShell == process.StandardShell())
+    if (!inShell || inShell == Plt_QELProcess::Get().StandardShell())
         return eQelErrBadArgument;
-    QelStatus status = eQelNoErr;
-    const int32_t index = Enter(ePlt_DSPSimCall_PellinLoadShell, inDSP, status);
-    if (index < 0)
+    const QelStatus status = Load(ePlt_DSPSimCall_PellinLoadShell, inDSP, inShell,
+                                  Plt_DSPSimPrograms::Recognise(inShell->mDSPCode), inOMR,
+                                  [&](const Plt_DSPSimBlock& inBlock, Plt_DSPSimDSP& ioDSP)
+                                  {
+                                      ioDSP.mProgram.mRunning = 1;
+                                      inBlock.Log(ioDSP, ePlt_DSPSimEvent_ShellRunning, {1});
+                                      inDSP->mHandler = inHandler;
+                                  });
+    if (status != eQelNoErr)
         return status;
-    const int32_t code = Plt_DSPSimPrograms::Recognise(inShell->mDSPCode);
-    if (code == 0)
-        return eQelErrBadCode;
-    PauseOwnShell(inDSP, static_cast<uint32_t>(index));
-    {
-        const Plt_DSPSimBlock& block = process.Block();
-        Plt_DSPSimBlock::Lock lock(block);
-        Plt_DSPSimDSP& dsp = block.DSP(static_cast<uint32_t>(index));
-        if (dsp.mResetPin || dsp.mSecondResetPin)
-            return eQelErrNotRunning;
-        dsp.mHeld.Clear();
-        Plt_DSPSimPrograms::Load(block, static_cast<uint32_t>(index), code, inShell->mDSPCode[0],
-                                 inOMR);
-        dsp.mProgram.mRunning = 1;
-        block.Log(dsp, ePlt_DSPSimEvent_ShellRunning, {1});
-        inDSP->mShell = inShell;
-        inDSP->mHandler = inHandler;
-    }
     // The program runs; its owner starts its side of the shell before the load returns.
     QelShellRoutine start = OwnRoutine(inDSP, eQelShell_Start);
     return start ? reinterpret_cast<QelShellOp>(start)(inDSP) : QelStatus(eQelNoErr);

@@ -8,7 +8,6 @@
 
 #include <unistd.h>
 
-#include <charconv>
 #include <climits>
 #include <fstream>
 #include <iostream>
@@ -60,26 +59,6 @@ int Usage(const std::string& inWhy)
     return eExit_Usage;
 }
 
-bool Number(std::string_view inText, int64_t& outValue)
-{
-    bool negative = !inText.empty() && inText.front() == '-';
-    if (negative)
-        inText.remove_prefix(1);
-    int base = 10;
-    if (inText.size() > 2 && inText[0] == '0' && (inText[1] == 'x' || inText[1] == 'X'))
-    {
-        inText.remove_prefix(2);
-        base = 16;
-    }
-    uint64_t value = 0;
-    auto [end, error] = std::from_chars(inText.data(), inText.data() + inText.size(), value, base);
-    if (inText.empty() || error != std::errc() || end != inText.data() + inText.size() ||
-        value > 0xFFFFFFFFull)
-        return false;
-    outValue = negative ? -static_cast<int64_t>(value) : static_cast<int64_t>(value);
-    return true;
-}
-
 // The arguments after the command: options with a value, flags and the rest in order.
 class Plt_Arguments
 {
@@ -92,8 +71,8 @@ public:
         for (size_t i = 0; i < mArgs.size(); ++i)
             if (mArgs[i] == inName)
             {
-                if (i + 1 == mArgs.size() || !Number(mArgs[i + 1], ioValue) || ioValue < inLow ||
-                    ioValue > inHigh)
+                if (i + 1 == mArgs.size() || !Plt_DSPSimNumber(mArgs[i + 1], ioValue) ||
+                    ioValue < inLow || ioValue > inHigh)
                 {
                     mError = inName + " takes a number from " + std::to_string(inLow) + " to " +
                              std::to_string(inHigh);
@@ -246,7 +225,7 @@ bool Values(const std::vector<std::string>& inArgs, size_t inFirst,
     for (size_t i = inFirst; i < inArgs.size(); ++i)
     {
         int64_t value = 0;
-        if (!Number(inArgs[i], value))
+        if (!Plt_DSPSimNumber(inArgs[i], value))
             return false;
         outValues.push_back(static_cast<uint32_t>(value));
     }
@@ -283,27 +262,31 @@ int Inject(const Plt_DSPSimBlock& inBlock, Plt_Arguments& ioArgs)
         EPlt_DSPSimCall call;
         if (!Plt_DSPSimFindCall(args[1], call))
             return Usage("no call named " + args[1]);
-        if (!Number(args[2], value) || value < INT16_MIN || value > UINT16_MAX)
+        if (!Plt_DSPSimNumber(args[2], value) || value < INT16_MIN || value > UINT16_MAX)
             return Usage("a status is a 16-bit number");
         return Done(Plt_DSPSimControl::Status(inBlock, call, static_cast<int16_t>(value), at,
                                               static_cast<uint32_t>(count)));
     }
-    if (what == "driver" && args.size() == 4 && args[1] == "fault" && Number(args[2], value))
+    if (what == "driver" && args.size() == 4 && args[1] == "fault" &&
+        Plt_DSPSimNumber(args[2], value))
     {
         const auto flag = static_cast<int32_t>(value);
-        return Number(args[3], value)
+        return Plt_DSPSimNumber(args[3], value)
                    ? Done(Plt_DSPSimControl::DriverFlag(inBlock, flag, static_cast<uint8_t>(value)))
                    : Usage("a flag's value is a number");
     }
-    if (what == "driver" && args.size() == 3 && args[1] == "unclean" && Number(args[2], value))
+    if (what == "driver" && args.size() == 3 && args[1] == "unclean" &&
+        Plt_DSPSimNumber(args[2], value))
         return Done(Plt_DSPSimControl::DriverFlag(inBlock, -1, static_cast<uint8_t>(value)));
     if (node < 0)
         return Usage(what + " needs --node");
     if (what == "stall" && args.size() == 2 && OnOff(args[1], on))
         return Done(Plt_DSPSimControl::Stall(inBlock, at, on));
-    if (what == "drop-replies" && args.size() == 2 && Number(args[1], value) && value >= 0)
+    if (what == "drop-replies" && args.size() == 2 && Plt_DSPSimNumber(args[1], value) &&
+        value >= 0)
         return Done(Plt_DSPSimControl::DropReplies(inBlock, at, static_cast<uint32_t>(value)));
-    if (what == "reset-pin" && args.size() == 3 && Number(args[1], value) && OnOff(args[2], on))
+    if (what == "reset-pin" && args.size() == 3 && Plt_DSPSimNumber(args[1], value) &&
+        OnOff(args[2], on))
         return Done(Plt_DSPSimControl::ResetPin(inBlock, at, static_cast<int32_t>(value), on));
     if (what == "meter" && word >= 0 && Values(args, 1, values))
         return Done(Plt_DSPSimControl::Meter(inBlock, at, static_cast<uint32_t>(space),
