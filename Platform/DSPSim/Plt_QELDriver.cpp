@@ -17,36 +17,55 @@ bool IsCurrentProcess(const Plt_DSPSimOwner& inOwner)
     return inOwner.mPid == self.mPid && inOwner.mStartTime == self.mStartTime;
 }
 
-template <class Body> QelStatus WithCard(EPlt_DSPSimCall inCall, QelCard* inCard, Body inBody)
+// Runs a call at a card or peripheral handle: the driver must run and the handle be one of this
+// process; inBody(block, index) runs under the lock. A peripheral's index is its node.
+template <class Handle, class Body>
+QelStatus WithHandle(EPlt_DSPSimCall inCall, const Handle* inHandle, bool inIndexIsNode,
+                     Body inBody)
 {
     Plt_QELProcess& process = Plt_QELProcess::Get();
-    const int32_t index = process.Index(inCard);
     if (!process.Started())
         return eQelErrNotInitialised;
+    const int32_t index = process.Index(inHandle);
     if (index < 0)
         return eQelErrBadHandle;
-    return Plt_QELWithDriver(inCall, -1,
+    return Plt_QELWithDriver(inCall, inIndexIsNode ? index : -1,
                              [&](const Plt_DSPSimBlock& inBlock)
-                             { return inBody(inBlock, inBlock.Header().mCards[index]); });
+                             { return inBody(inBlock, index); });
 }
 
+template <class Body> QelStatus WithCard(EPlt_DSPSimCall inCall, QelCard* inCard, Body inBody)
+{
+    return WithHandle(inCall, inCard, false,
+                      [&](const Plt_DSPSimBlock& inBlock, int32_t inIndex)
+                      { return inBody(inBlock, inBlock.Header().mCards[inIndex]); });
+}
+
+// A call that answers one value of a card.
+template <class Value, class Get>
+QelStatus CardValue(EPlt_DSPSimCall inCall, QelCard* inCard, Value* outValue, Get inGet)
+{
+    if (!outValue)
+        return eQelErrBadArgument;
+    return WithCard(inCall, inCard,
+                    [&](const Plt_DSPSimBlock&, const Plt_DSPSimCard& inOne)
+                    {
+                        *outValue = inGet(inOne);
+                        return QelStatus(eQelNoErr);
+                    });
+}
+
+// A call at a node that holds a peripheral.
 template <class Body>
 QelStatus WithPeripheral(EPlt_DSPSimCall inCall, QelPeripheral* inPeripheral, Body inBody)
 {
-    Plt_QELProcess& process = Plt_QELProcess::Get();
-    const int32_t node = process.Index(inPeripheral);
-    if (!process.Started())
-        return eQelErrNotInitialised;
-    if (node < 0)
-        return eQelErrBadHandle;
-    return Plt_QELWithDriver(inCall, node,
-                             [&](const Plt_DSPSimBlock& inBlock)
-                             {
-                                 Plt_DSPSimPeripheral& peripheral =
-                                     inBlock.Header().mPeripherals[node];
-                                 return peripheral.mType == 0 ? QelStatus(eQelErrNoItem)
-                                                              : inBody(inBlock, peripheral, node);
-                             });
+    return WithHandle(inCall, inPeripheral, true,
+                      [&](const Plt_DSPSimBlock& inBlock, int32_t inNode)
+                      {
+                          Plt_DSPSimPeripheral& peripheral = inBlock.Header().mPeripherals[inNode];
+                          return peripheral.mType == 0 ? QelStatus(eQelErrNoItem)
+                                                       : inBody(inBlock, peripheral, inNode);
+                      });
 }
 
 // The first handle of a list.
@@ -290,14 +309,8 @@ QEL_EXPORT QelStatus QelGetNextCard(QelCard** inOutCard)
 
 QEL_EXPORT QelStatus QelGetCardType(QelCard* inCard, int32_t* outType)
 {
-    if (!outType)
-        return eQelErrBadArgument;
-    return WithCard(ePlt_DSPSimCall_QelGetCardType, inCard,
-                    [&](const Plt_DSPSimBlock&, const Plt_DSPSimCard& inOne)
-                    {
-                        *outType = inOne.mType;
-                        return QelStatus(eQelNoErr);
-                    });
+    return CardValue(ePlt_DSPSimCall_QelGetCardType, inCard, outType,
+                     [](const Plt_DSPSimCard& inOne) { return inOne.mType; });
 }
 
 QEL_EXPORT QelStatus QelGetCardSerialString(QelCard* inCard, char* outText, uint32_t inSize)
@@ -317,26 +330,15 @@ QEL_EXPORT QelStatus QelGetCardSerialString(QelCard* inCard, char* outText, uint
 
 QEL_EXPORT QelStatus QelGetNumDSPsOnCard(QelCard* inCard, uint32_t* outCount)
 {
-    if (!outCount)
-        return eQelErrBadArgument;
-    return WithCard(ePlt_DSPSimCall_QelGetNumDSPsOnCard, inCard,
-                    [&](const Plt_DSPSimBlock&, const Plt_DSPSimCard& inOne)
-                    {
-                        *outCount = inOne.mDSPCount;
-                        return QelStatus(eQelNoErr);
-                    });
+    return CardValue(ePlt_DSPSimCall_QelGetNumDSPsOnCard, inCard, outCount,
+                     [](const Plt_DSPSimCard& inOne) { return inOne.mDSPCount; });
 }
 
 QEL_EXPORT QelStatus QelGetFirstDSPOnCard(QelCard* inCard, QelDSP** outDSP)
 {
-    if (!outDSP)
-        return eQelErrBadArgument;
-    return WithCard(ePlt_DSPSimCall_QelGetFirstDSPOnCard, inCard,
-                    [&](const Plt_DSPSimBlock&, const Plt_DSPSimCard& inOne)
-                    {
-                        *outDSP = Plt_QELProcess::Get().DSP(inOne.mFirstDSP);
-                        return QelStatus(eQelNoErr);
-                    });
+    return CardValue(ePlt_DSPSimCall_QelGetFirstDSPOnCard, inCard, outDSP,
+                     [](const Plt_DSPSimCard& inOne)
+                     { return Plt_QELProcess::Get().DSP(inOne.mFirstDSP); });
 }
 
 QEL_EXPORT QelStatus GetDSPList(QelDSP** outFirst)
@@ -415,18 +417,12 @@ QEL_EXPORT QelStatus QelGetPeripheralType(QelPeripheral* inPeripheral, int32_t* 
         *outType = 0;
         return Plt_QELProcess::Get().Started() ? eQelNoErr : eQelErrNotInitialised;
     }
-    Plt_QELProcess& process = Plt_QELProcess::Get();
-    const int32_t node = process.Index(inPeripheral);
-    if (!process.Started())
-        return eQelErrNotInitialised;
-    if (node < 0)
-        return eQelErrBadHandle;
-    return Plt_QELWithDriver(ePlt_DSPSimCall_QelGetPeripheralType, node,
-                             [&](const Plt_DSPSimBlock& inBlock)
-                             {
-                                 *outType = inBlock.Header().mPeripherals[node].mType;
-                                 return QelStatus(eQelNoErr);
-                             });
+    return WithHandle(ePlt_DSPSimCall_QelGetPeripheralType, inPeripheral, true,
+                      [&](const Plt_DSPSimBlock& inBlock, int32_t inNode)
+                      {
+                          *outType = inBlock.Header().mPeripherals[inNode].mType;
+                          return QelStatus(eQelNoErr);
+                      });
 }
 
 QEL_EXPORT QelStatus GetPeripheralValue(QelPeripheral* inPeripheral, uint32_t inItem,
