@@ -23,7 +23,7 @@ bool IsKeyMessage(uint32_t inMessage)
 // The press that a double-click message stands for.
 uint32_t PressOf(uint32_t inDoubleClick)
 {
-    return inDoubleClick - 1;
+    return inDoubleClick - 2;
 }
 
 bool IsDoubleClick(uint32_t inMessage)

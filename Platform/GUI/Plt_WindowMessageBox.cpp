@@ -27,7 +27,6 @@ struct Plt_WindowMessageBox::State
 {
     std::mutex lock;
     std::condition_variable changed;
-    bool shown = false;
     bool ended = false;
     int answer = -1;
     std::unique_ptr<class Plt_BoxWindow> window; // made, used and dropped on the GUI's thread
@@ -271,9 +270,19 @@ public:
     }
     void End() override
     {
+        // The asker learns at once that the box has ended, even while the GUI's thread is busy
+        // (waiting for the asker, say); the window goes when that thread runs its loop again.
+        {
+            std::lock_guard<std::mutex> guard(mState->lock);
+            if (!mState->ended)
+            {
+                mState->ended = true;
+                mState->answer = -1;
+                mState->changed.notify_all();
+            }
+        }
         mSystem.Queue().Defer([state = mState] { state->Finish(-1); });
     }
-
 private:
     Plt_WindowSystem& mSystem;
     std::shared_ptr<Plt_WindowMessageBox::State> mState;
@@ -311,17 +320,22 @@ int Plt_WindowMessageBox::Show(const Plt_MessageBoxRequest& inRequest)
     }
     const auto open = [this, state, request = inRequest]
     {
+        {
+            std::lock_guard<std::mutex> guard(state->lock);
+            if (state->ended)
+            {
+                return; // ended before its window could be made
+            }
+        }
         state->window = std::make_unique<Plt_BoxWindow>(request, *state);
-        if (state->window->Open(reinterpret_cast<uintptr_t>(request.mOwner) <= 0xFFFFFFFFu
-                                    ? static_cast<Plt_HWND>(
-                                          reinterpret_cast<uintptr_t>(request.mOwner))
-                                    : kPlt_NoHWND))
+        const auto owner = reinterpret_cast<uintptr_t>(request.mOwner);
+        if (state->window->Open(owner <= 0xFFFFFFFFu ? static_cast<Plt_HWND>(owner) : kPlt_NoHWND))
         {
             mSystem.PushModal(state->window.get());
+            return;
         }
         std::lock_guard<std::mutex> guard(state->lock);
-        state->shown = true;
-        state->ended = state->ended || !state->window->Exists();
+        state->ended = true;
         state->changed.notify_all();
     };
     Plt_BoxProxy proxy(mSystem, state);
@@ -347,16 +361,14 @@ int Plt_WindowMessageBox::Show(const Plt_MessageBoxRequest& inRequest)
     }
     else
     {
+        // The box counts as shown at once: the GUI's thread makes its window when it next runs
+        // its loop, which may be after this thread has been waited for.
         mSystem.Queue().Defer(open);
-        std::unique_lock<std::mutex> guard(state->lock);
-        state->changed.wait(guard, [&] { return state->shown || state->ended; });
-        const bool shown = !state->ended;
-        guard.unlock();
-        if (shown && inRequest.mOnWindow)
+        if (inRequest.mOnWindow)
         {
             inRequest.mOnWindow(&proxy);
         }
-        guard.lock();
+        std::unique_lock<std::mutex> guard(state->lock);
         state->changed.wait(guard, [&] { return state->ended; });
     }
     if (inRequest.mOnWindow)
