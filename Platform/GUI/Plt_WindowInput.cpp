@@ -38,6 +38,21 @@ bool IsPress(uint32_t inMessage)
            inMessage == kWM_MButtonDown || IsDoubleClick(inMessage);
 }
 
+uint32_t ReleaseOf(uint32_t inPress)
+{
+    switch (inPress)
+    {
+    case kWM_LButtonDown:
+    case kWM_LButtonDblClk:
+        return kWM_LButtonUp;
+    case kWM_RButtonDown:
+    case kWM_RButtonDblClk:
+        return kWM_RButtonUp;
+    default:
+        return kWM_MButtonUp;
+    }
+}
+
 Plt_Point PointOf(intptr_t inParam)
 {
     return {Plt_LowWord(static_cast<uintptr_t>(inParam)),
@@ -74,11 +89,49 @@ bool Plt_WindowSystem::AcceptsInput(Plt_Window* inWindow) const
     return false;
 }
 
+bool Plt_WindowSystem::SwallowRestOfGesture(const Plt_WindowMessage& inInput)
+{
+    if (mSwallowRelease != 0 && inInput.message == mSwallowRelease)
+    {
+        mSwallowRelease = 0;
+        return true;
+    }
+    if (mSwallowKey != 0)
+    {
+        if (inInput.message == kWM_Char || inInput.message == kWM_SysChar)
+        {
+            return true;
+        }
+        if ((inInput.message == kWM_KeyUp || inInput.message == kWM_SysKeyUp) &&
+            inInput.wParam == mSwallowKey)
+        {
+            mSwallowKey = 0;
+            return true;
+        }
+        if (IsKeyMessage(inInput.message) || IsPress(inInput.message))
+        {
+            mSwallowKey = 0;
+        }
+    }
+    return false;
+}
+
 bool Plt_WindowSystem::RouteInput(const Plt_WindowMessage& inInput, Plt_Msg& outMessage)
 {
+    if (SwallowRestOfGesture(inInput))
+    {
+        return false;
+    }
     if ((IsMouseMessage(inInput.message) || IsKeyMessage(inInput.message)) && mTracker &&
         mTracker->TakeInput(inInput))
     {
+        if (!mTracker)
+        {
+            // The menu closed on this press: its release (and its typed character) were part
+            // of closing it, not input for the window below.
+            mSwallowKey = IsKeyMessage(inInput.message) ? static_cast<uint8_t>(inInput.wParam) : 0;
+            mSwallowRelease = IsPress(inInput.message) ? ReleaseOf(inInput.message) : 0;
+        }
         return false;
     }
     if (IsMouseMessage(inInput.message))

@@ -131,6 +131,7 @@ void Plt_BoxWindow::SetTexts(const std::string& inText, const std::string& inCap
 {
     mText = inText;
     mCaption = inCaption;
+    SetText(mCaption);
     const Plt_Size size = Layout();
     const Plt_Rect now = GetWindowRect();
     SetWindowPos(kPlt_HWND_Top, now.left + (now.Width() - size.cx) / 2,

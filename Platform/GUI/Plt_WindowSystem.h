@@ -130,6 +130,7 @@ private:
     // Input routing: the message the display input becomes for a window; false when it is
     // dropped or taken by the window system itself.
     bool RouteInput(const Plt_WindowMessage& inInput, Plt_Msg& outMessage);
+    bool SwallowRestOfGesture(const Plt_WindowMessage& inInput);
     bool RouteMouse(const Plt_WindowMessage& inInput, Plt_Msg& outMessage);
     bool RouteKey(const Plt_WindowMessage& inInput, Plt_Msg& outMessage);
     void Deactivate();
@@ -160,6 +161,9 @@ private:
     // The last press: a double click counts only on the window that took the press before it.
     Plt_HWND mLastPressWindow = kPlt_NoHWND;
     uint32_t mLastPressMessage = 0;
+    // What is left of the press or key that closed a menu.
+    uint32_t mSwallowRelease = 0;
+    uint8_t mSwallowKey = 0;
 
     uint8_t mKeyState[256] = {}; // as of the last input message taken
     int32_t mCursorCount = 0;

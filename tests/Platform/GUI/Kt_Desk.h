@@ -74,6 +74,7 @@ public:
             const bool upper = c >= 'A' && c <= 'Z';
             const uint8_t key = c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 'a' + 'A')
                                 : c == ' '           ? kVK_Space
+                                : c == '-'           ? kVK_OemMinus
                                                      : static_cast<uint8_t>(c);
             if (upper)
                 KeyDown(kVK_LShift);
