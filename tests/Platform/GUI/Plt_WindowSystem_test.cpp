@@ -6,13 +6,11 @@
 
 #include "LSCmn/Cmn_EventManager.h"
 #include "Platform/GUI/Plt_HeadlessDisplay.h"
-#include "Platform/GUI/Plt_SDLDisplay.h"
+#include "Kt_XvfbWindow.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "tests/Support/Kt_ScopedEnv.h"
-#include "tests/Support/Kt_Xvfb.h"
 
 #include <SDL.h>
 
@@ -203,17 +201,15 @@ void PushSDLEvent(const Raw& inInput)
 
 TEST(Plt_WindowScript, SDLWindowOnXvfb)
 {
-    Kt::XvfbServer server;
-    const std::string failure = server.Start();
+    Kt::XvfbWindow x;
+    const std::string failure = x.StartServer();
     if (!failure.empty())
     {
         GTEST_SKIP() << "no X server for the window test: " << failure;
     }
-    Kt::ScopedEnv displayEnv("DISPLAY", server.Display().c_str());
-    Kt::ScopedEnv driverEnv("SDL_VIDEODRIVER", "x11");
     std::string error;
-    auto display = Plt_SDLDisplay::Open("Kestro test", error);
-    ASSERT_TRUE(display) << error;
+    ASSERT_TRUE(x.Open(error)) << error;
+    Plt_SDLDisplay* display = x.window.get();
     Desk desk(*display, PushSDLEvent);
     RunInputScript(desk);
 }
