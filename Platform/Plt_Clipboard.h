@@ -1,5 +1,5 @@
-// The system clipboard, for text, written and read. The default backend is the display's clipboard (SDL2), which
-// exists only where there is a display; tests install a recording backend.
+// The system clipboard, for text, written and read. The default backend is the display's clipboard
+// (SDL2), which exists only where there is a display; tests install a recording backend.
 #pragma once
 
 #include "Corekit/Corekit_API.h"

@@ -57,8 +57,7 @@ void Plt_Edit::RegisterClass(Plt_WindowSystem& inSystem)
     inSystem.RegisterClass({kClassName, kCS_DblClks, false, ePlt_Cursor_Arrow});
 }
 
-bool Plt_Edit::Create(uint32_t inStyle, const Plt_Rect& inRect, Plt_Window& inParent,
-                      uint32_t inId)
+bool Plt_Edit::Create(uint32_t inStyle, const Plt_Rect& inRect, Plt_Window& inParent, uint32_t inId)
 {
     return Plt_Window::Create(kClassName, "", inStyle | kWS_Child, 0, inRect, &inParent, inId);
 }
@@ -203,7 +202,8 @@ uint32_t Plt_Edit::PositionAt(int32_t inX, int32_t inY) const
     if (IsMultiline())
     {
         const int32_t row = (inY < 0 ? inY - LineHeight() + 1 : inY) / LineHeight() + mFirstLine;
-        index = static_cast<size_t>(std::clamp<int32_t>(row, 0, static_cast<int32_t>(lines.size()) - 1));
+        index = static_cast<size_t>(
+            std::clamp<int32_t>(row, 0, static_cast<int32_t>(lines.size()) - 1));
     }
     const Line& line = lines[index];
     const std::string shown = Shown(line.start, line.end);
@@ -272,7 +272,8 @@ void Plt_Edit::ScrollToCaret()
             mScrollX += x - (client - kMargin - 1);
         }
         // No blank room is kept left of the text.
-        const int32_t textWidth = Font().TextWidth(Shown(0, static_cast<uint32_t>(GetText().size())));
+        const int32_t textWidth =
+            Font().TextWidth(Shown(0, static_cast<uint32_t>(GetText().size())));
         mScrollX = std::clamp(mScrollX, 0, std::max(0, textWidth + 2 * kMargin + 1 - client));
     }
     Invalidate();
@@ -323,10 +324,10 @@ void Plt_Edit::EraseStep(bool inForward)
     const std::string& text = GetText();
     if (mAnchor == mCaret)
     {
-        const bool lineBreakAhead = mCaret + 1 < text.size() && text[mCaret] == '\r' &&
-                                    text[mCaret + 1] == '\n';
-        const bool lineBreakBehind = mCaret >= 2 && text[mCaret - 2] == '\r' &&
-                                     text[mCaret - 1] == '\n';
+        const bool lineBreakAhead =
+            mCaret + 1 < text.size() && text[mCaret] == '\r' && text[mCaret + 1] == '\n';
+        const bool lineBreakBehind =
+            mCaret >= 2 && text[mCaret - 2] == '\r' && text[mCaret - 1] == '\n';
         if (inForward && mCaret < text.size())
         {
             mAnchor = mCaret + (lineBreakAhead ? 2 : 1);
@@ -366,7 +367,8 @@ bool Plt_Edit::Copy()
     {
         return false; // a password never leaves its field
     }
-    const std::string selected = GetText().substr(SelectionStart(), SelectionEnd() - SelectionStart());
+    const std::string selected =
+        GetText().substr(SelectionStart(), SelectionEnd() - SelectionStart());
     Plt_ClipboardBackend& clipboard = Plt_GetClipboard();
     if (!clipboard.Open())
     {
@@ -462,7 +464,10 @@ bool Plt_Edit::KeyDown(uint8_t inKey)
         else if (control)
             MoveCaret(WordStep(mCaret, false), shift);
         else if (mCaret > 0)
-            MoveCaret(mCaret - (mCaret >= 2 && text[mCaret - 2] == '\r' && text[mCaret - 1] == '\n' ? 2 : 1), shift);
+            MoveCaret(mCaret - (mCaret >= 2 && text[mCaret - 2] == '\r' && text[mCaret - 1] == '\n'
+                                    ? 2
+                                    : 1),
+                      shift);
         return true;
     case kVK_Right:
         if (!shift && mAnchor != mCaret)
@@ -588,8 +593,7 @@ intptr_t Plt_Edit::WindowProc(uint32_t inMessage, uintptr_t inWParam, intptr_t i
         return KeyDown(static_cast<uint8_t>(inWParam)) ? 0 : 1;
     case kWM_LButtonDown:
         SetFocus();
-        MoveCaret(PositionAt(Plt_LowWord(point), Plt_HighWord(point)),
-                  (inWParam & kMK_Shift) != 0);
+        MoveCaret(PositionAt(Plt_LowWord(point), Plt_HighWord(point)), (inWParam & kMK_Shift) != 0);
         mSelecting = true;
         SetCapture();
         return 0;
@@ -666,7 +670,9 @@ intptr_t Plt_Edit::WindowProc(uint32_t inMessage, uintptr_t inWParam, intptr_t i
         return 0;
     }
     case kEM_SetLimitText:
-        mLimit = inWParam == 0 ? kLargestLimit : static_cast<uint32_t>(std::min<uintptr_t>(inWParam, kLargestLimit));
+        mLimit = inWParam == 0
+                     ? kLargestLimit
+                     : static_cast<uint32_t>(std::min<uintptr_t>(inWParam, kLargestLimit));
         return 0;
     case kEM_GetLimitText:
         return static_cast<intptr_t>(mLimit);

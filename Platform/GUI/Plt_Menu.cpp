@@ -130,7 +130,7 @@ bool Plt_Menu::SetItemInfo(uint32_t inItem, bool inByPosition, const Plt_MenuIte
 Plt_Menu* Plt_Menu::GetSubMenu(int32_t inPosition) const
 {
     return inPosition >= 0 && inPosition < GetItemCount() ? mItems[inPosition].subMenu.get()
-                                                            : nullptr;
+                                                          : nullptr;
 }
 
 uint32_t Plt_Menu::GetItemId(int32_t inPosition) const
@@ -306,24 +306,27 @@ void Plt_MenuLevelWindow::DrawItem(Plt_WindowDC& inDC, int32_t inItem)
     const bool selected = inItem == mSelected && !disabled && !IsSeparator(item.type);
     if (item.type & kMFT_OwnerDraw)
     {
-        Plt_DrawItem draw{kODT_Menu, item.id, kODA_DrawEntire, state, Handle(), &inDC, rect,
-                          item.data};
+        Plt_DrawItem draw{kODT_Menu, item.id, kODA_DrawEntire, state, Handle(),
+                          &inDC,     rect,    item.data};
         Plt_SendMessage(mOwner, kWM_DrawItem, 0, reinterpret_cast<intptr_t>(&draw));
     }
     else if (IsSeparator(item.type))
     {
         inDC.FillSolidRect(rect, kMenuColour);
         const int32_t middle = (rect.top + rect.bottom) / 2;
-        inDC.FillSolidRect({rect.left + 2, middle - 1, rect.right - 2, middle}, Plt_RGB(128, 128, 128));
-        inDC.FillSolidRect({rect.left + 2, middle, rect.right - 2, middle + 1}, Plt_RGB(255, 255, 255));
+        inDC.FillSolidRect({rect.left + 2, middle - 1, rect.right - 2, middle},
+                           Plt_RGB(128, 128, 128));
+        inDC.FillSolidRect({rect.left + 2, middle, rect.right - 2, middle + 1},
+                           Plt_RGB(255, 255, 255));
     }
     else
     {
         inDC.FillSolidRect(rect, selected ? kHighlight : kMenuColour);
         inDC.SelectFont(Plt_Font::Default());
         inDC.SetBkMode(ePlt_BkMode_Transparent);
-        inDC.SetTextColor(disabled ? Plt_RGB(128, 128, 128)
-                                   : selected ? Plt_RGB(255, 255, 255) : 0);
+        inDC.SetTextColor(disabled   ? Plt_RGB(128, 128, 128)
+                          : selected ? Plt_RGB(255, 255, 255)
+                                     : 0);
         Plt_Rect text{rect.left + 18, rect.top, rect.right - kArrowSpace, rect.bottom};
         inDC.DrawText(item.text, text, cPlt_DT_SingleLine | cPlt_DT_VCenter | cPlt_DT_NoPrefix);
     }
@@ -331,11 +334,12 @@ void Plt_MenuLevelWindow::DrawItem(Plt_WindowDC& inDC, int32_t inItem)
     {
         // The arrow of a submenu item, drawn by the menu for owner-drawn items too.
         const int32_t middle = (rect.top + rect.bottom) / 2;
-        const Plt_Colour colour = selected && !(item.type & kMFT_OwnerDraw) ? Plt_RGB(255, 255, 255) : 0;
+        const Plt_Colour colour =
+            selected && !(item.type & kMFT_OwnerDraw) ? Plt_RGB(255, 255, 255) : 0;
         for (int32_t i = 0; i < 4; ++i)
         {
-            inDC.FillSolidRect({rect.right - 9 + i, middle - 3 + i, rect.right - 8 + i, middle + 4 - i},
-                               colour);
+            inDC.FillSolidRect(
+                {rect.right - 9 + i, middle - 3 + i, rect.right - 8 + i, middle + 4 - i}, colour);
         }
     }
 }
@@ -495,8 +499,7 @@ bool Plt_MenuTracking::TakeMouse(const Plt_WindowMessage& inInput)
         break;
     case kWM_LButtonUp:
     case kWM_RButtonUp:
-        if (level >= 0 &&
-            (inInput.message == kWM_LButtonUp || (mFlags & kTPM_RightButton)))
+        if (level >= 0 && (inInput.message == kWM_LButtonUp || (mFlags & kTPM_RightButton)))
         {
             Choose(static_cast<size_t>(level), item);
         }

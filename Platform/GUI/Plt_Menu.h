@@ -33,7 +33,7 @@ constexpr uint32_t kMIIM_Data = 0x0020;
 constexpr uint32_t kMIIM_String = 0x0040;
 constexpr uint32_t kMIIM_FType = 0x0100;
 // Tracking flags.
-constexpr uint32_t kTPM_LeftButton = 0x0000; // only the left button chooses
+constexpr uint32_t kTPM_LeftButton = 0x0000;  // only the left button chooses
 constexpr uint32_t kTPM_RightButton = 0x0002; // both buttons choose
 constexpr uint32_t kTPM_CenterAlign = 0x0004;
 constexpr uint32_t kTPM_RightAlign = 0x0008;

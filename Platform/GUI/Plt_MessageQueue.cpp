@@ -72,7 +72,10 @@ Plt_MessageQueue::~Plt_MessageQueue()
 Plt_Msg Plt_MessageQueue::Stamp(Plt_HWND inWindow, uint32_t inMessage, uintptr_t inWParam,
                                 intptr_t inLParam)
 {
-    Plt_Msg message{inWindow, inMessage, inWParam, inLParam,
+    Plt_Msg message{inWindow,
+                    inMessage,
+                    inWParam,
+                    inLParam,
                     static_cast<uint32_t>(mSystem.Now()),
                     mSystem.Display().Input().CursorPosition()};
     return message;
@@ -89,11 +92,11 @@ void Plt_MessageQueue::Signal()
 
 void Plt_MessageQueue::UpdateSignal()
 {
-    const bool windowWork = mInput.has_value() || mSystem.HasPaintPending() ||
-                            mSystem.HasUndrawnFrame();
+    const bool windowWork =
+        mInput.has_value() || mSystem.HasPaintPending() || mSystem.HasUndrawnFrame();
     std::lock_guard<std::mutex> lock(mLock);
-    const bool wanted = windowWork || !mPosted.empty() || !mSent.empty() || !mDeferred.empty() ||
-                        mQuit.has_value();
+    const bool wanted =
+        windowWork || !mPosted.empty() || !mSent.empty() || !mDeferred.empty() || mQuit.has_value();
     if (wanted == mSignalled)
     {
         return;
@@ -155,10 +158,10 @@ void Plt_MessageQueue::HandleSent()
         mSent.pop_front();
         lock.unlock();
         Plt_Window* window = Plt_Window::FromHandle(sent->message.hwnd);
-        const intptr_t result = window ? window->CallWindowProc(sent->message.message,
-                                                                sent->message.wParam,
-                                                                sent->message.lParam)
-                                       : 0;
+        const intptr_t result =
+            window ? window->CallWindowProc(sent->message.message, sent->message.wParam,
+                                            sent->message.lParam)
+                   : 0;
         lock.lock();
         sent->result = result;
         sent->done = true;
@@ -359,7 +362,8 @@ uint32_t Plt_MessageQueue::SetTimer(Plt_HWND inWindow, uint32_t inId, uint32_t i
     }
     const uint32_t period = std::clamp(inMilliseconds, kMinimumPeriod, kMaximumPeriod);
     const uint64_t due = mSystem.Now() + period;
-    auto it = std::find_if(mTimers.begin(), mTimers.end(), [&](const Timer& inTimer)
+    auto it = std::find_if(mTimers.begin(), mTimers.end(),
+                           [&](const Timer& inTimer)
                            { return inTimer.window == inWindow && inTimer.id == inId; });
     if (it == mTimers.end())
     {
@@ -376,8 +380,9 @@ uint32_t Plt_MessageQueue::SetTimer(Plt_HWND inWindow, uint32_t inId, uint32_t i
 
 bool Plt_MessageQueue::KillTimer(Plt_HWND inWindow, uint32_t inId)
 {
-    const auto removed = std::erase_if(mTimers, [&](const Timer& inTimer)
-                                       { return inTimer.window == inWindow && inTimer.id == inId; });
+    const auto removed =
+        std::erase_if(mTimers, [&](const Timer& inTimer)
+                      { return inTimer.window == inWindow && inTimer.id == inId; });
     ArmTimerFd();
     return removed > 0;
 }

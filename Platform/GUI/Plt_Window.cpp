@@ -82,8 +82,9 @@ bool Plt_Window::Create(std::string_view inClass, std::string_view inTitle, uint
     system->PlaceInZOrder(this, (inExStyle & kWS_EX_TopMost) ? kPlt_HWND_TopMost : kPlt_HWND_Top);
 
     const std::string className(inClass);
-    Plt_CreateStruct create{className.c_str(), mText.c_str(), inStyle, inExStyle, inRect,
-                            inParent ? inParent->Handle() : kPlt_NoHWND};
+    Plt_CreateStruct create{
+        className.c_str(), mText.c_str(), inStyle,
+        inExStyle,         inRect,        inParent ? inParent->Handle() : kPlt_NoHWND};
     if (CallWindowProc(kWM_Create, 0, reinterpret_cast<intptr_t>(&create)) == -1)
     {
         Destroy();
@@ -378,8 +379,7 @@ void Plt_Window::UpdateWindow()
     }
 }
 
-bool Plt_Window::RedrawWindow(const Plt_Rect* inRect, const Plt_Region* inRegion,
-                              uint32_t inFlags)
+bool Plt_Window::RedrawWindow(const Plt_Rect* inRect, const Plt_Region* inRegion, uint32_t inFlags)
 {
     if (!Exists())
     {

@@ -23,6 +23,7 @@ public:
     using Plt_DC::AlphaBlend;
     using Plt_DC::BitBlt;
     using Plt_DC::DrawText;
+    using Plt_DC::ExcludeClipRect;
     using Plt_DC::FillRect;
     using Plt_DC::FillSolidRect;
     using Plt_DC::FrameRect;
@@ -36,7 +37,6 @@ public:
     using Plt_DC::GetTextExtent;
     using Plt_DC::GetTextMetrics;
     using Plt_DC::IntersectClipRect;
-    using Plt_DC::ExcludeClipRect;
     using Plt_DC::LineTo;
     using Plt_DC::MoveTo;
     using Plt_DC::PatBlt;
@@ -84,7 +84,7 @@ private:
     Plt_Point Origin() const;
 
     Plt_Window& mWindow;
-    Plt_Region mSystem; // screen coordinates
+    Plt_Region mSystem;                  // screen coordinates
     std::optional<Plt_Region> mUserClip; // client coordinates
 };
 

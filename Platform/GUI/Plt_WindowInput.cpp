@@ -160,7 +160,11 @@ bool Plt_WindowSystem::RouteInput(const Plt_WindowMessage& inInput, Plt_Msg& out
     case kWM_Close:
         if (Plt_Window* main = Plt_Window::FromHandle(mMainWindow))
         {
-            outMessage = {main->Handle(), kWM_Close, 0, 0, static_cast<uint32_t>(Now()),
+            outMessage = {main->Handle(),
+                          kWM_Close,
+                          0,
+                          0,
+                          static_cast<uint32_t>(Now()),
                           mDisplay.Input().CursorPosition()};
             return true;
         }
@@ -182,8 +186,8 @@ bool Plt_WindowSystem::RouteMouse(const Plt_WindowMessage& inInput, Plt_Msg& out
         {
             return false;
         }
-        outMessage = {target->Handle(), inInput.message, inInput.wParam, inInput.lParam, time,
-                      screen};
+        outMessage = {
+            target->Handle(), inInput.message, inInput.wParam, inInput.lParam, time, screen};
         return true;
     }
     Plt_Window* target = GetCapture() ? GetCapture() : WindowFromPoint(screen);
@@ -218,8 +222,12 @@ bool Plt_WindowSystem::RouteMouse(const Plt_WindowMessage& inInput, Plt_Msg& out
         SetCursor(target->mClass->cursor);
     }
     const Plt_Point client = target->ScreenToClient(screen);
-    outMessage = {target->Handle(), message, inInput.wParam, Plt_MakeLParam(client.x, client.y),
-                  time, screen};
+    outMessage = {target->Handle(),
+                  message,
+                  inInput.wParam,
+                  Plt_MakeLParam(client.x, client.y),
+                  time,
+                  screen};
     return true;
 }
 
@@ -252,7 +260,10 @@ void Plt_WindowSystem::Deactivate()
 
 void Plt_WindowSystem::NoteInputTaken(const Plt_Msg& inMessage)
 {
-    const auto setKey = [this](uint8_t inKey, bool inDown) { mKeyState[inKey] = inDown ? 1 : 0; };
+    const auto setKey = [this](uint8_t inKey, bool inDown)
+    {
+        mKeyState[inKey] = inDown ? 1 : 0;
+    };
     switch (inMessage.message)
     {
     case kWM_KeyDown:

@@ -114,8 +114,8 @@ bool Plt_BoxWindow::Open(Plt_HWND inOwner)
 {
     const Plt_Size size = Layout();
     Plt_Window* owner = Plt_Window::FromHandle(inOwner);
-    const Plt_Rect area = owner ? owner->GetWindowRect()
-                                : Plt_WindowSystem::Get()->Display().FrameBuffer().Bounds();
+    const Plt_Rect area =
+        owner ? owner->GetWindowRect() : Plt_WindowSystem::Get()->Display().FrameBuffer().Bounds();
     const int32_t left = area.left + (area.Width() - size.cx) / 2;
     const int32_t top = area.top + (area.Height() - size.cy) / 2;
     if (!Create(kBoxClass, mCaption, kWS_Popup | kWS_Visible, kWS_EX_TopMost,
@@ -284,6 +284,7 @@ public:
         }
         mSystem.Queue().Defer([state = mState] { state->Finish(-1); });
     }
+
 private:
     Plt_WindowSystem& mSystem;
     std::shared_ptr<Plt_WindowMessageBox::State> mState;

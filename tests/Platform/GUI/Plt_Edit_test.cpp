@@ -54,7 +54,10 @@ protected:
 struct EditDesk : testing::Test
 {
     Plt_HeadlessDisplay display;
-    Desk desk{display, [this](const Raw& inInput) { display.Inject(inInput); }};
+    Desk desk{display, [this](const Raw& inInput)
+              {
+                  display.Inject(inInput);
+              }};
     std::vector<std::string> log;
     LogWindow host{"host", log, Plt_RGB(200, 200, 200)};
     MemoryClipboard clipboard;
@@ -63,8 +66,8 @@ struct EditDesk : testing::Test
     void SetUp() override
     {
         previous = Plt_SetClipboardBackend(&clipboard);
-        ASSERT_TRUE(host.Create("Host", "Host", kWS_Popup | kWS_Visible, 0, {0, 0, 1024, 768},
-                                nullptr));
+        ASSERT_TRUE(
+            host.Create("Host", "Host", kWS_Popup | kWS_Visible, 0, {0, 0, 1024, 768}, nullptr));
         host.onMessage = [this](uint32_t inMessage, uintptr_t, intptr_t)
         {
             if (inMessage == kWM_LButtonDown)
@@ -203,8 +206,8 @@ TEST_F(EditDesk, APasswordShowsMasksAndAlignmentPlacesTheText)
     Plt_Edit password;
     Plt_Edit stars;
     Plt_Edit right;
-    ASSERT_TRUE(password.Create(kES_Password | kES_AutoHScroll | kWS_Visible,
-                                {100, 100, 200, 116}, host, 1));
+    ASSERT_TRUE(password.Create(kES_Password | kES_AutoHScroll | kWS_Visible, {100, 100, 200, 116},
+                                host, 1));
     ASSERT_TRUE(stars.Create(kES_AutoHScroll | kWS_Visible, {100, 200, 200, 216}, host, 2));
     ASSERT_TRUE(right.Create(kES_Right | kWS_Visible, {100, 300, 200, 316}, host, 3));
     password.SetText("abc");

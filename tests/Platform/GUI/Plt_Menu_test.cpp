@@ -26,7 +26,10 @@ constexpr uint32_t kMore = 99;
 struct MenuDesk : testing::Test
 {
     Plt_HeadlessDisplay display;
-    Desk desk{display, [this](const Raw& inInput) { display.Inject(inInput); }};
+    Desk desk{display, [this](const Raw& inInput)
+              {
+                  display.Inject(inInput);
+              }};
     std::vector<std::string> log;
     LogWindow page{"page", log, Plt_RGB(30, 60, 120)};
     std::vector<uint32_t> measured;
@@ -35,8 +38,8 @@ struct MenuDesk : testing::Test
 
     void SetUp() override
     {
-        ASSERT_TRUE(page.Create("Page", "Page", kWS_Popup | kWS_Visible, 0, {0, 0, 1024, 768},
-                                nullptr));
+        ASSERT_TRUE(
+            page.Create("Page", "Page", kWS_Popup | kWS_Visible, 0, {0, 0, 1024, 768}, nullptr));
         page.onMessage = [this](uint32_t inMessage, uintptr_t, intptr_t inLParam)
         {
             if (inMessage == kWM_MeasureItem)
@@ -137,9 +140,9 @@ TEST_F(MenuDesk, AClickOnAnItemAnswersItAndAClickOutsideAnswersZero)
 
     desk.Move(250, 232);
     desk.Pump();
-    EXPECT_NE(std::find(drawn.begin(), drawn.end(),
-                        std::make_pair(2u, kODS_Selected | kODS_Checked)),
-              drawn.end())
+    EXPECT_NE(
+        std::find(drawn.begin(), drawn.end(), std::make_pair(2u, kODS_Selected | kODS_Checked)),
+        drawn.end())
         << "the hovered item is drawn selected (and checked)";
     desk.Click(250, 232);
     desk.Pump();

@@ -1,9 +1,8 @@
 // The real window: an SDL2 window on a private Xvfb server, read back from the server.
-#include "Platform/GUI/Plt_DC.h"
 #include "Kt_XvfbWindow.h"
+#include "Platform/GUI/Plt_DC.h"
 
 #include <gtest/gtest.h>
-
 
 #include <X11/Xlib.h>
 

@@ -24,14 +24,17 @@ constexpr uint32_t kYesNoCancel = 3;
 struct BoxDesk : testing::Test
 {
     Plt_HeadlessDisplay display;
-    Desk desk{display, [this](const Raw& inInput) { display.Inject(inInput); }};
+    Desk desk{display, [this](const Raw& inInput)
+              {
+                  display.Inject(inInput);
+              }};
     std::vector<std::string> log;
     LogWindow host{"host", log, Plt_RGB(30, 60, 120)};
 
     void SetUp() override
     {
-        ASSERT_TRUE(host.Create("Host", "Host", kWS_Popup | kWS_Visible, 0, {0, 0, 1024, 768},
-                                nullptr));
+        ASSERT_TRUE(
+            host.Create("Host", "Host", kWS_Popup | kWS_Visible, 0, {0, 0, 1024, 768}, nullptr));
         desk.Pump();
         log.clear();
     }
@@ -61,8 +64,8 @@ TEST_F(BoxDesk, AQuestionOnTheGUIThreadIsModalAndAnsweredByKeys)
         shownWhileAsking += inMessage == kWM_LButtonDown;
         return false;
     };
-    const int answer = Cmn_Dialog::Ask(Owner(), nullptr, "Save the show?", "Question",
-                                       kYesNoCancel, nullptr, nullptr, nullptr);
+    const int answer = Cmn_Dialog::Ask(Owner(), nullptr, "Save the show?", "Question", kYesNoCancel,
+                                       nullptr, nullptr, nullptr);
     EXPECT_EQ(answer, 7) << "No";
     EXPECT_EQ(shownWhileAsking, 0);
     EXPECT_EQ(Box(), nullptr);
@@ -72,9 +75,11 @@ TEST_F(BoxDesk, AQuestionOnTheGUIThreadIsModalAndAnsweredByKeys)
 TEST_F(BoxDesk, AQuestionFromAnotherThreadIsAnsweredByAClickOnItsButton)
 {
     std::atomic<int> answer{-1};
-    std::thread asker([&]
-                      { answer = Cmn_Dialog::Ask(Owner(), nullptr, "Done.", "Info", 0, "Fine",
-                                                 nullptr, nullptr); });
+    std::thread asker(
+        [&] {
+            answer =
+                Cmn_Dialog::Ask(Owner(), nullptr, "Done.", "Info", 0, "Fine", nullptr, nullptr);
+        });
     while (!Box())
     {
         desk.System().Queue().Wait(kPlt_Infinite);
@@ -95,8 +100,8 @@ TEST_F(BoxDesk, AQuestionFromAnotherThreadIsAnsweredByAClickOnItsButton)
 
 TEST_F(BoxDesk, AWaitDialogShowsChangesAndClosesWhileTheGUIThreadWorks)
 {
-    Cmn_WaitDialog wait("Please wait while the current settings are compared...",
-                        "Please Wait...", 0, "");
+    Cmn_WaitDialog wait("Please wait while the current settings are compared...", "Please Wait...",
+                        0, "");
     ASSERT_TRUE(wait.Show());
     desk.Pump();
     ASSERT_NE(Box(), nullptr);

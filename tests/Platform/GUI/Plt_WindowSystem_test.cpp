@@ -4,13 +4,12 @@
 #include "Kt_Desk.h"
 #include "Kt_Pictures.h"
 
+#include "Kt_XvfbWindow.h"
 #include "LSCmn/Cmn_EventManager.h"
 #include "Platform/GUI/Plt_HeadlessDisplay.h"
-#include "Kt_XvfbWindow.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 
 #include <SDL.h>
 
@@ -41,12 +40,12 @@ struct Console
 
     Console()
     {
-        EXPECT_TRUE(host.Create("Host", "Host", kWS_Popup | kWS_Visible, 0, {0, 0, 1024, 768},
-                                nullptr));
-        EXPECT_TRUE(header.Create("Plain", "Header", kWS_Child | kWS_Visible, 0, {0, 0, 1024, 48},
-                                  &host));
-        EXPECT_TRUE(page.Create("Page", "Page", kWS_Child | kWS_Visible, 0, {0, 48, 1024, 723},
-                                &host));
+        EXPECT_TRUE(
+            host.Create("Host", "Host", kWS_Popup | kWS_Visible, 0, {0, 0, 1024, 768}, nullptr));
+        EXPECT_TRUE(
+            header.Create("Plain", "Header", kWS_Child | kWS_Visible, 0, {0, 0, 1024, 48}, &host));
+        EXPECT_TRUE(
+            page.Create("Page", "Page", kWS_Child | kWS_Visible, 0, {0, 48, 1024, 723}, &host));
         page.onMessage = [this](uint32_t inMessage, uintptr_t, intptr_t)
         {
             if (inMessage == kWM_LButtonDown)
@@ -112,8 +111,7 @@ void RunInputScript(Desk& desk)
 
     desk.Type("a");
     desk.Pump();
-    EXPECT_THAT(console.Take(),
-                ElementsAre("page key down 65", "page char a", "page key up 65"));
+    EXPECT_THAT(console.Take(), ElementsAre("page key down 65", "page char a", "page key up 65"));
 
     // Three periods pass while the queue is busy elsewhere: one WM_TIMER stands for them.
     desk.Advance(35);
@@ -169,7 +167,8 @@ void PushSDLEvent(const Raw& inInput)
     {
     case Raw::eKind_ButtonDown:
     case Raw::eKind_ButtonUp:
-        event.type = inInput.kind == Raw::eKind_ButtonDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.type =
+            inInput.kind == Raw::eKind_ButtonDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
         event.button.button = static_cast<uint8_t>(inInput.button);
         event.button.clicks = static_cast<uint8_t>(inInput.clicks);
         event.button.x = inInput.x;
@@ -273,14 +272,17 @@ TEST(Plt_WindowSystem, ZOrderKeepsBandsAndOwnedWindowsAboveTheirOwners)
     LogWindow a("a", log, 1), b("b", log, 2), top("top", log, 3), owned("owned", log, 4);
     const auto create = [](LogWindow& inWindow, uint32_t inExStyle, Plt_Window* inOwner)
     {
-        return inWindow.Create("Plain", "", kWS_Popup | kWS_Visible, inExStyle,
-                               {0, 0, 100, 100}, inOwner);
+        return inWindow.Create("Plain", "", kWS_Popup | kWS_Visible, inExStyle, {0, 0, 100, 100},
+                               inOwner);
     };
     ASSERT_TRUE(create(top, kWS_EX_TopMost, nullptr));
     ASSERT_TRUE(create(a, 0, nullptr));
     ASSERT_TRUE(create(owned, kWS_EX_NoActivate, &a));
     ASSERT_TRUE(create(b, 0, nullptr));
-    const auto order = [&] { return desk.System().TopLevelWindows(); };
+    const auto order = [&]
+    {
+        return desk.System().TopLevelWindows();
+    };
     EXPECT_THAT(order(), ElementsAre(&top, &b, &owned, &a));
     EXPECT_EQ(desk.System().WindowFromPoint({5, 5}), &top);
 
