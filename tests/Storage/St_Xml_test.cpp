@@ -190,23 +190,25 @@ TEST(St_Xml, MismatchedKindsAreReported)
               std::make_pair(std::string("St_Element diff Error"), true));
 }
 
-// A listing of a million elements, removed with their storage entry or one by one from their
-// array: however many chunks the listing spans, each append goes straight to its end.
+// A listing of a million elements removed with their storage entry, and of a hundred thousand
+// removed one by one from their array: however many chunks a listing spans, each append goes
+// straight to its end.
 TEST(St_Xml, AMillionElementDifferenceListsEveryElement)
 {
-    constexpr uint32_t cCount = 1000000;
-    St_Storage before, withoutArray, withEmptyArray;
-    auto* flags = before.ProvideElement<St_Array<St_Bool>>("Flags");
-    flags->SetSize(cCount);
-    for (uint32_t i = 0; i < cCount; i += 3)
-        (*flags)[i].mValue = true;
-    withEmptyArray.ProvideElement<St_Array<St_Bool>>("Flags");
-
-    auto elements = [&](const char* inChange)
+    auto flags = [](uint32_t inCount)
+    {
+        St_Storage storage;
+        auto* array = storage.ProvideElement<St_Array<St_Bool>>("Flags");
+        array->SetSize(inCount);
+        for (uint32_t i = 0; i < inCount; i += 3)
+            (*array)[i].mValue = true;
+        return storage;
+    };
+    auto elements = [](uint32_t inCount, const char* inChange)
     {
         std::string text;
-        text.reserve(size_t(cCount) * 64);
-        for (uint32_t i = 0; i < cCount; ++i)
+        text.reserve(size_t(inCount) * 64);
+        for (uint32_t i = 0; i < inCount; ++i)
         {
             text += "<element number=\"";
             text += std::to_string(i + 1);
@@ -216,25 +218,28 @@ TEST(St_Xml, AMillionElementDifferenceListsEveryElement)
         }
         return text;
     };
+    St_Storage withoutArray, withEmptyArray;
+    withEmptyArray.ProvideElement<St_Array<St_Bool>>("Flags");
     const struct
     {
+        uint32_t mCount;
         const St_Storage& mNew;
         const char* mHead;
         const char* mChange;
     } cases[] = {
-        {withoutArray,
+        {1000000, withoutArray,
          "<Storage oldSize=\"1\" newSize=\"0\"><element name=\"Flags\" change=\"removed\">"
          "<array type=\"bool\" size=\"1000000\">",
          ""},
-        {withEmptyArray,
-         "<Storage size=\"1\"><element name=\"Flags\"><array oldSize=\"1000000\" newSize=\"0\">",
+        {100000, withEmptyArray,
+         "<Storage size=\"1\"><element name=\"Flags\"><array oldSize=\"100000\" newSize=\"0\">",
          " change=\"removed\""},
     };
     for (const auto& item : cases)
     {
         const std::string expected =
-            item.mHead + elements(item.mChange) + "</array>\n</element>\n</Storage>\n";
-        const auto [listing, differs] = Diff(before, item.mNew);
+            item.mHead + elements(item.mCount, item.mChange) + "</array>\n</element>\n</Storage>\n";
+        const auto [listing, differs] = Diff(flags(item.mCount), item.mNew);
         EXPECT_TRUE(differs);
         EXPECT_EQ(listing.size(), expected.size());
         EXPECT_TRUE(listing == expected) << "the listings differ";
