@@ -72,7 +72,8 @@ bool HostPortDevice::TryToPut(const HostPortPacket& inPacket)
         {
             LST_ASSERT_TEXT(QelSendLo24of32NoCheck(&mDSP, &inPacket[0], packetSize) == eQelNoErr,
                             "QelSendLo24of32NoCheck(&mDSP, &packet[0], packetSize) == eQelNoErr");
-            mWordsPut.fetch_add(packetSize, std::memory_order_relaxed);
+            mWordsPut.store(mWordsPut.load(std::memory_order_relaxed) + packetSize,
+                            std::memory_order_relaxed); // only written under mTxLock
             mTxWritePos = (mTxWritePos + packetSize) % eDSPTxFIFOSize;
             return true;
         }
@@ -161,7 +162,8 @@ void HostPortDevice::TakePacket(uint32_t inHeader)
         }
         packet.Append(word);
     }
-    mWordsGot.fetch_add(count, std::memory_order_relaxed);
+    mWordsGot.store(mWordsGot.load(std::memory_order_relaxed) + count,
+                    std::memory_order_relaxed); // only written under mRxLock
     try
     {
         mReceiveQueues[(inHeader >> 20) & 0xF].Push(packet);

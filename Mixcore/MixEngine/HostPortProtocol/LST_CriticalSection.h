@@ -1,14 +1,15 @@
-// The mix engine's in-process locks: a critical section (recursive for the thread that holds it)
-// and a scoped lock that either waits for it or only tries it once.
+// The mix engine's in-process locks: a critical section, recursive for the thread that holds it,
+// that costs one atomic operation to enter and one to leave while nobody else wants it (the host
+// port takes one for every packet), and a scoped lock that either waits for it or only tries once.
 #pragma once
 
-class Cmn_CriticalSection;
+#include <atomic>
+#include <cstdint>
 
 class LST_CriticalSection
 {
 public:
-    LST_CriticalSection();
-    ~LST_CriticalSection();
+    LST_CriticalSection() = default;
     LST_CriticalSection(const LST_CriticalSection&) = delete;
     LST_CriticalSection& operator=(const LST_CriticalSection&) = delete;
 
@@ -18,7 +19,11 @@ public:
     void Leave();
 
 private:
-    Cmn_CriticalSection* mCriticalSection;
+    // 0 free, 1 held, 2 held with a thread waiting for it.
+    std::atomic<uint32_t> mState{0};
+    // The holder (a number of the thread, 0 for none) and how often it entered.
+    std::atomic<uint32_t> mOwner{0};
+    uint32_t mDepth = 0;
 };
 
 class LST_Lock
