@@ -194,6 +194,21 @@ TEST_F(HostPort, TransactionsTakeTheLowestFreeTag)
     device.ReleaseRxTag(2);
 }
 
+TEST_F(HostPort, ALibraryFailureWhileSendingIsTheHostsFaultAndTheTagGoesBack)
+{
+    HostPortDevice& device = Attach(2);
+    ASSERT_EQ("", Plt_DSPSimControl::Status(sBlock, ePlt_DSPSimCall_QelSendLo24of32NoCheck,
+                                            eQelErrBadArgument, 2, 1));
+    HostPortPacket request = ImageRead(0);
+    HostPortPacket reply;
+    EXPECT_THROW(device.PutGet(request, reply, kTimeout, kPollInterval), CLSTException);
+    EXPECT_FALSE(device.IsTurnedOff());
+    EXPECT_EQ(0u, device.AcquireRxTag(kTimeout, kPollInterval));
+    device.ReleaseRxTag(0);
+    device.PutGet(request, reply, kTimeout, kPollInterval);
+    EXPECT_EQ(2u, reply.size());
+}
+
 TEST_F(HostPort, AControlPacketOfAnUnknownKindIsTracedAndChangesNothing)
 {
     HostPortDevice& device = Attach(4);
