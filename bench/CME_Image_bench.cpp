@@ -64,13 +64,10 @@ void BareFieldWrites(benchmark::State& ioState)
 {
     Poller poller;
     KtBench::BareSender sender(sBare);
-    uint32_t packet[2] = {0, 0};
     uint32_t word = 0;
     for (auto _ : ioState)
     {
-        packet[0] = KtBench::ImageWrite(word, 1);
-        packet[1] = word;
-        sender.Put(packet, 2);
+        sender.PutWord(word, word);
         word = (word + 1) % kMasterWords;
     }
     SetRates(ioState, 1);

@@ -67,6 +67,13 @@ class BareSender
 public:
     explicit BareSender(QelDSP* inDSP) : mDSP(inDSP) {}
 
+    // A field write: the whole image word in one 2-word packet.
+    void PutWord(uint32_t inWord, uint32_t inValue)
+    {
+        const uint32_t packet[2] = {ImageWrite(inWord, 1), inValue};
+        Put(packet, 2);
+    }
+
     void Put(const uint32_t* inPacket, uint32_t inCount)
     {
         if (mWritePos / 32 != mRequestBlock)

@@ -23,13 +23,10 @@ QelDSP* sDSP = nullptr;
 void FieldWrites(benchmark::State& ioState)
 {
     KtBench::BareSender sender(sDSP);
-    uint32_t packet[2] = {0, 0};
     uint32_t word = 0;
     for (auto _ : ioState)
     {
-        packet[0] = KtBench::ImageWrite(word, 1);
-        packet[1] = word;
-        sender.Put(packet, 2);
+        sender.PutWord(word, word);
         word = (word + 1) % 15381;
     }
     ioState.SetItemsProcessed(ioState.iterations());

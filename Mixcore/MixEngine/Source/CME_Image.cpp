@@ -153,8 +153,9 @@ void CME_Image::WriteBlock(uint32_t inWord, uint32_t inCount)
     }
 }
 
-void CME_Image::WriteBlock16(uint32_t inWord, uint32_t inCount, bool inLocalOnly,
-                             const uint16_t* inValues)
+template <class Value>
+void CME_Image::WriteValues(uint32_t inWord, uint32_t inCount, bool inLocalOnly,
+                            const Value* inValues)
 {
     CheckRun(inWord, inCount);
     std::copy_n(inValues, inCount, mLocal.begin() + inWord);
@@ -162,13 +163,16 @@ void CME_Image::WriteBlock16(uint32_t inWord, uint32_t inCount, bool inLocalOnly
         WriteBlock(inWord, inCount);
 }
 
+void CME_Image::WriteBlock16(uint32_t inWord, uint32_t inCount, bool inLocalOnly,
+                             const uint16_t* inValues)
+{
+    WriteValues(inWord, inCount, inLocalOnly, inValues);
+}
+
 void CME_Image::WriteBlock32(uint32_t inWord, uint32_t inCount, bool inLocalOnly,
                              const uint32_t* inValues)
 {
-    CheckRun(inWord, inCount);
-    std::copy_n(inValues, inCount, mLocal.begin() + inWord);
-    if (!inLocalOnly)
-        WriteBlock(inWord, inCount);
+    WriteValues(inWord, inCount, inLocalOnly, inValues);
 }
 
 void CME_Image::ReadBlock24(uint32_t inWord, uint32_t inCount, bool inLocalOnly,

@@ -54,6 +54,9 @@ private:
     // One word as the DSP holds it.
     uint32_t FetchWord(uint32_t inWord);
     void SendWord(uint32_t inWord);
+    // The run's words become the values, zero-extended, and are sent unless local-only.
+    template <class Value>
+    void WriteValues(uint32_t inWord, uint32_t inCount, bool inLocalOnly, const Value* inValues);
 
     std::vector<uint32_t> mLocal;
     HostPortDevice& mDevice;

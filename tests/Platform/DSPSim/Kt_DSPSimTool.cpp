@@ -1,9 +1,8 @@
 #include "tests/Platform/DSPSim/Kt_DSPSimTool.h"
 
+#include "Platform/DSPSim/Plt_DSPSimBlock.h"
 #include "tests/Support/Kt_Child.h"
 #include "tests/Support/Kt_TestEnv.h"
-
-#include <gtest/gtest.h>
 
 namespace Kt
 {
@@ -25,5 +24,22 @@ std::string DSPSimDump(const std::vector<std::string>& inArgs)
     std::string output;
     EXPECT_EQ(0, DSPSimTool(args, &output)) << output;
     return output;
+}
+
+void DSPSimToolTest::SetUp()
+{
+    ASSERT_EQ(0, DSPSimTool({"init", "foh-two-card"}));
+}
+
+void DSPSimToolTest::TearDown()
+{
+    Plt_DSPSimBlock::Remove();
+}
+
+std::string DSPSimToolTest::Line(Child& ioChild)
+{
+    std::string line;
+    EXPECT_TRUE(ioChild.ReadLine(line)) << "no line from the peer";
+    return line;
 }
 } // namespace Kt

@@ -1,6 +1,5 @@
 // The simulated cards across real processes: kestro-dspsim and the programs that drive the cards
 // through the driver library (kt_dsp_host, kt_qel_import).
-#include "Platform/DSPSim/Plt_DSPSimBlock.h"
 #include "tests/Platform/DSPSim/Kt_DSPSimTool.h"
 #include "tests/Support/Kt_Child.h"
 #include "tests/Support/Kt_TestEnv.h"
@@ -15,22 +14,7 @@
 
 using testing::HasSubstr;
 
-namespace
-{
-class Plt_DSPSimProcess : public testing::Test
-{
-protected:
-    void SetUp() override { ASSERT_EQ(0, Kt::DSPSimTool({"init", "foh-two-card"})); }
-    void TearDown() override { Plt_DSPSimBlock::Remove(); }
-
-    static std::string Line(Kt::Child& ioChild)
-    {
-        std::string line;
-        EXPECT_TRUE(ioChild.ReadLine(line)) << "no line from the peer";
-        return line;
-    }
-};
-} // namespace
+using Plt_DSPSimProcess = Kt::DSPSimToolTest;
 
 TEST_F(Plt_DSPSimProcess, AnImagePacketOfOneProgramShowsInTheDumpOfAnother)
 {

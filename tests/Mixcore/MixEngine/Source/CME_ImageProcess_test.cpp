@@ -3,29 +3,12 @@
 #include "tests/Platform/DSPSim/Kt_DSPSimTool.h"
 #include "tests/Support/Kt_Child.h"
 
-#include "Platform/DSPSim/Plt_DSPSimBlock.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using testing::HasSubstr;
 
-namespace
-{
-class CME_ImageProcess : public testing::Test
-{
-protected:
-    void SetUp() override { ASSERT_EQ(0, Kt::DSPSimTool({"init", "foh-two-card"})); }
-    void TearDown() override { Plt_DSPSimBlock::Remove(); }
-
-    static std::string Line(Kt::Child& ioChild)
-    {
-        std::string line;
-        EXPECT_TRUE(ioChild.ReadLine(line)) << "no line from the peer";
-        return line;
-    }
-};
-} // namespace
+using CME_ImageProcess = Kt::DSPSimToolTest;
 
 TEST_F(CME_ImageProcess, EachFieldWriteArrivesAsOnePacketAndARunAsPacketsOf62)
 {
