@@ -44,5 +44,13 @@ struct CME_ConfigDescriptor
     {
         return mBusConfigMode == eBusConfigMode_8AuxesAnd8StereoGroups ? 8 : 16;
     }
+    // The aux sends of a bus mode: 8, 16 or 24 of the 24 bus slots; the groups take the rest.
+    static int32_t GetNumberAuxSendsInUse(int32_t inBusConfigMode)
+    {
+        return inBusConfigMode == eBusConfigMode_8AuxesAnd8StereoGroups      ? 8
+               : inBusConfigMode == eBusConfigMode_16AuxesAnd8VariableGroups ? 24
+                                                                             : 16;
+    }
+    int32_t GetNumberAuxSendsInUse() const { return GetNumberAuxSendsInUse(mBusConfigMode); }
 };
 static_assert(sizeof(CME_ConfigDescriptor) == 36);

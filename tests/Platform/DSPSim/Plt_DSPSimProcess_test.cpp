@@ -1,6 +1,6 @@
 // The simulated cards across real processes: kestro-dspsim and the programs that drive the cards
 // through the driver library (kt_dsp_host, kt_qel_import).
-#include "Platform/DSPSim/Plt_DSPSimBlock.h"
+#include "tests/Platform/DSPSim/Kt_DSPSimTool.h"
 #include "tests/Support/Kt_Child.h"
 #include "tests/Support/Kt_TestEnv.h"
 
@@ -14,44 +14,7 @@
 
 using testing::HasSubstr;
 
-namespace
-{
-class Plt_DSPSimProcess : public testing::Test
-{
-protected:
-    void SetUp() override { ASSERT_EQ(0, Tool({"init", "foh-two-card"})); }
-    void TearDown() override { Plt_DSPSimBlock::Remove(); }
-
-    // Runs kestro-dspsim to its end; its exit code, and what it wrote to either output.
-    static int Tool(const std::vector<std::string>& inArgs, std::string* outOutput = nullptr)
-    {
-        std::vector<std::string> args{"-c", "exec \"$0\" \"$@\" 2>&1",
-                                      Kt::BinFolder() + "/kestro-dspsim"};
-        args.insert(args.end(), inArgs.begin(), inArgs.end());
-        std::string output;
-        const int code = Kt::RunProgram("/bin/sh", args, &output);
-        if (outOutput)
-            *outOutput = output;
-        return code;
-    }
-
-    static std::string Dump(const std::vector<std::string>& inArgs)
-    {
-        std::vector<std::string> args{"dump"};
-        args.insert(args.end(), inArgs.begin(), inArgs.end());
-        std::string output;
-        EXPECT_EQ(0, Tool(args, &output)) << output;
-        return output;
-    }
-
-    static std::string Line(Kt::Child& ioChild)
-    {
-        std::string line;
-        EXPECT_TRUE(ioChild.ReadLine(line)) << "no line from the peer";
-        return line;
-    }
-};
-} // namespace
+using Plt_DSPSimProcess = Kt::DSPSimToolTest;
 
 TEST_F(Plt_DSPSimProcess, AnImagePacketOfOneProgramShowsInTheDumpOfAnother)
 {
@@ -65,13 +28,13 @@ TEST_F(Plt_DSPSimProcess, AnImagePacketOfOneProgramShowsInTheDumpOfAnother)
     EXPECT_EQ(0, host.Wait());
 
     EXPECT_EQ("image 0 word 100 = 0x00BEEF\n",
-              Dump({"--node", "3", "--space", "0", "--word", "100"}));
-    const std::string log = Dump({"--node", "3", "--log"});
+              Kt::DSPSimDump({"--node", "3", "--space", "0", "--word", "100"}));
+    const std::string log = Kt::DSPSimDump({"--node", "3", "--log"});
     EXPECT_THAT(log, HasSubstr("shell-loaded code 4 words 16263 mode 0xFFFFFF"));
     EXPECT_THAT(log, HasSubstr("host-command vector 59 command 1 answer 1"));
     EXPECT_THAT(log, HasSubstr("image-write space 0 word 100 count 1 value 0x00BEEF"));
     EXPECT_THAT(log, HasSubstr("request position 3"));
-    EXPECT_THAT(Dump({"--node", "3"}), HasSubstr("code 4 \"Channel DSP\""));
+    EXPECT_THAT(Kt::DSPSimDump({"--node", "3"}), HasSubstr("code 4 \"Channel DSP\""));
 }
 
 TEST_F(Plt_DSPSimProcess, DSPsOfAKilledOwnerRunOnAndCanBeTakenOver)
@@ -88,7 +51,7 @@ TEST_F(Plt_DSPSimProcess, DSPsOfAKilledOwnerRunOnAndCanBeTakenOver)
 
     engine.Kill(SIGKILL);
     EXPECT_EQ(-SIGKILL, engine.Wait());
-    EXPECT_THAT(Dump({"--node", "1"}), HasSubstr("(ended)"));
+    EXPECT_THAT(Kt::DSPSimDump({"--node", "1"}), HasSubstr("(ended)"));
 
     Kt::Child next("kt_dsp_host", {"reconnect", "3"});
     EXPECT_EQ("driver 0 running 1 topology 2", Line(next));
@@ -108,16 +71,18 @@ TEST_F(Plt_DSPSimProcess, AnInjectedStallRunsTheHostOutOfRoomUntilReleased)
 {
     Kt::Child host("kt_dsp_host", {"flood", "3"});
     ASSERT_EQ("ready", Line(host));
-    ASSERT_EQ(0, Tool({"inject", "--node", "3", "stall", "on"}));
+    ASSERT_EQ(0, Kt::DSPSimTool({"inject", "--node", "3", "stall", "on"}));
     host.Write("go\n");
     // No position report comes, so the host's free space runs out and its packet times out.
     const std::string timeout = Line(host);
     EXPECT_THAT(timeout, testing::MatchesRegex("timeout after 102[123] words, free [0-2]"));
-    EXPECT_THAT(Dump({"--node", "3"}), testing::ContainsRegex("fifo 102[123] held"));
-    EXPECT_EQ("image 0 word 0 = 0x000000\n", Dump({"--node", "3", "--space", "0", "--word", "0"}));
+    EXPECT_THAT(Kt::DSPSimDump({"--node", "3"}), testing::ContainsRegex("fifo 102[123] held"));
+    EXPECT_EQ("image 0 word 0 = 0x000000\n",
+              Kt::DSPSimDump({"--node", "3", "--space", "0", "--word", "0"}));
 
-    ASSERT_EQ(0, Tool({"inject", "--node", "3", "stall", "off"}));
-    EXPECT_EQ("image 0 word 0 = 0x000001\n", Dump({"--node", "3", "--space", "0", "--word", "0"}));
+    ASSERT_EQ(0, Kt::DSPSimTool({"inject", "--node", "3", "stall", "off"}));
+    EXPECT_EQ("image 0 word 0 = 0x000001\n",
+              Kt::DSPSimDump({"--node", "3", "--space", "0", "--word", "0"}));
     host.Write("go\n");
     EXPECT_EQ("put", Line(host));
     EXPECT_EQ(0, host.Wait());
@@ -129,7 +94,7 @@ TEST_F(Plt_DSPSimProcess, ALockHeldByAKilledProcessIsTakenOver)
     ASSERT_EQ("locked", Line(holder));
     holder.Kill(SIGKILL);
     holder.Wait();
-    EXPECT_THAT(Dump({}), HasSubstr("lock recovered"));
+    EXPECT_THAT(Kt::DSPSimDump({}), HasSubstr("lock recovered"));
 }
 
 TEST_F(Plt_DSPSimProcess, TheToolRefusesWhatIsNotThere)
@@ -154,23 +119,23 @@ TEST_F(Plt_DSPSimProcess, TheToolRefusesWhatIsNotThere)
     for (const Case& c : kCases)
     {
         std::string output;
-        EXPECT_EQ(c.mExit, Tool(c.mArgs, &output)) << c.mArgs[0];
+        EXPECT_EQ(c.mExit, Kt::DSPSimTool(c.mArgs, &output)) << c.mArgs[0];
         EXPECT_THAT(output, HasSubstr(c.mMessage));
     }
     // Cards in use are not replaced under their program.
     Kt::Child holder("kt_dsp_host", {"lock"});
     ASSERT_EQ("locked", Line(holder));
     std::string output;
-    EXPECT_EQ(1, Tool({"init", "mix-rack-hub"}, &output));
+    EXPECT_EQ(1, Kt::DSPSimTool({"init", "mix-rack-hub"}, &output));
     EXPECT_THAT(output, HasSubstr("in use"));
 }
 
 TEST_F(Plt_DSPSimProcess, TheReadyConfigurationsMakeTheirCards)
 {
-    ASSERT_EQ(0, Tool({"init", "mix-rack-hub"}));
-    EXPECT_THAT(Dump({}), HasSubstr("peripheral at node 0: type 21, item 49: 0x100000"));
-    ASSERT_EQ(0, Tool({"init", "stage-rack-options"}));
-    const std::string dump = Dump({});
+    ASSERT_EQ(0, Kt::DSPSimTool({"init", "mix-rack-hub"}));
+    EXPECT_THAT(Kt::DSPSimDump({}), HasSubstr("peripheral at node 0: type 21, item 49: 0x100000"));
+    ASSERT_EQ(0, Kt::DSPSimTool({"init", "stage-rack-options"}));
+    const std::string dump = Kt::DSPSimDump({});
     EXPECT_THAT(dump, HasSubstr("peripheral at node 3: type 20"));
     EXPECT_THAT(dump, HasSubstr("peripheral at node 12: type 26"));
     EXPECT_THAT(dump, HasSubstr("peripheral at node 9: type 21"));
