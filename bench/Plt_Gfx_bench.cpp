@@ -35,8 +35,8 @@ Plt_Bitmap BlendSource(int32_t inWidth, int32_t inHeight)
         for (int32_t x = 0; x < inWidth; ++x)
         {
             const uint32_t alpha = (x + y) & 0xFF;
-            source.SetPixel(x, y, (alpha << 24) | ((alpha / 2) << 16) | ((alpha / 5) << 8) |
-                                      (alpha / 3));
+            source.SetPixel(x, y,
+                            (alpha << 24) | ((alpha / 2) << 16) | ((alpha / 5) << 8) | (alpha / 3));
         }
     }
     return source;
@@ -244,8 +244,8 @@ void BM_Blend_Pixman(benchmark::State& inState)
     pixman_image_t* maskImage = inState.range(0) == 255 ? nullptr : mask.image;
     for (auto _ : inState)
     {
-        pixman_image_composite32(PIXMAN_OP_OVER, src.image, maskImage, dst.image, 0, 0, 0, 0, 0,
-                                 0, kWidth, kHeight);
+        pixman_image_composite32(PIXMAN_OP_OVER, src.image, maskImage, dst.image, 0, 0, 0, 0, 0, 0,
+                                 kWidth, kHeight);
         benchmark::ClobberMemory();
     }
 }
@@ -297,8 +297,8 @@ void BM_ConstantBlend_Pixman(benchmark::State& inState)
     const PixmanImage mask = SolidAlpha(128);
     for (auto _ : inState)
     {
-        pixman_image_composite32(PIXMAN_OP_OVER, src.image, mask.image, dst.image, 0, 0, 0, 0, 0,
-                                 0, kWidth, kHeight);
+        pixman_image_composite32(PIXMAN_OP_OVER, src.image, mask.image, dst.image, 0, 0, 0, 0, 0, 0,
+                                 kWidth, kHeight);
         benchmark::ClobberMemory();
     }
 }
@@ -330,9 +330,9 @@ struct TextFrame
     int32_t Lines() const { return kHeight / lineHeight; }
     void Count(benchmark::State& inState) const
     {
-        inState.counters["chars"] = benchmark::Counter(
-            static_cast<double>(line.size() * static_cast<size_t>(Lines())),
-            benchmark::Counter::kIsIterationInvariantRate);
+        inState.counters["chars"] =
+            benchmark::Counter(static_cast<double>(line.size() * static_cast<size_t>(Lines())),
+                               benchmark::Counter::kIsIterationInvariantRate);
     }
 };
 
@@ -391,9 +391,9 @@ void BM_Text_Pixman(benchmark::State& inState)
                         font.Coverage(glyph) + static_cast<size_t>(y) * glyph.width,
                         static_cast<size_t>(glyph.width));
         }
-        const PixmanImage image(pixman_image_create_bits(
-            PIXMAN_a8, glyph.width, glyph.rows,
-            reinterpret_cast<uint32_t*>(coverage[code].data()), stride));
+        const PixmanImage image(
+            pixman_image_create_bits(PIXMAN_a8, glyph.width, glyph.rows,
+                                     reinterpret_cast<uint32_t*>(coverage[code].data()), stride));
         pixman_glyph_cache_insert(cache, cache, reinterpret_cast<void*>(code + 1), -glyph.left,
                                   glyph.top, image.image);
     }
@@ -420,8 +420,7 @@ void BM_Text_Pixman(benchmark::State& inState)
                 x += font.Advance(c);
             }
             pixman_composite_glyphs_no_mask(PIXMAN_OP_OVER, colour.image, dst.image, 0, 0, 0, 0,
-                                            cache, static_cast<int>(glyphs.size()),
-                                            glyphs.data());
+                                            cache, static_cast<int>(glyphs.size()), glyphs.data());
         }
         benchmark::ClobberMemory();
     }
