@@ -217,6 +217,14 @@ template <int W> void Fill(Plt_Pixel* outDst, int32_t inCount, Plt_Pixel inPixel
     using V = Vec<W>;
     const typename V::U32 pixels = V::Splat(inPixel);
     int32_t i = 0;
+    // Long runs store whole aligned vectors, each in one cache line.
+    if (inCount >= 4 * V::N)
+    {
+        for (; reinterpret_cast<uintptr_t>(outDst + i) % W != 0; ++i)
+        {
+            outDst[i] = inPixel;
+        }
+    }
     for (; i + V::N <= inCount; i += V::N)
     {
         V::Store(outDst + i, pixels);
@@ -346,6 +354,34 @@ void Keyed(Plt_Pixel* inOutDst, const Plt_Pixel* inSrc, int32_t inCount, Plt_Pix
     }
 }
 
+// The inCount (1 to 8) bytes from inBytes in the low bytes of a word, the rest zero; reads
+// nothing outside the run, and assembles the word in registers (bytes stored one at a time and
+// loaded as one vector would wait for the stores to drain).
+inline uint64_t LoadShortRun(const uint8_t* inBytes, int32_t inCount)
+{
+    if (inCount >= 4)
+    {
+        uint32_t low, high; // overlapping where inCount < 8: the same bytes, or-ed onto themselves
+        __builtin_memcpy(&low, inBytes, 4);
+        __builtin_memcpy(&high, inBytes + inCount - 4, 4);
+        return low | (static_cast<uint64_t>(high) << (8 * (inCount - 4)));
+    }
+    return inBytes[0] | (static_cast<uint64_t>(inBytes[inCount / 2]) << (8 * (inCount / 2))) |
+           (static_cast<uint64_t>(inBytes[inCount - 1]) << (8 * (inCount - 1)));
+}
+
+// CoverPixel over a vector of pixels with their coverage in their lanes.
+template <int W>
+typename Vec<W>::U32 CoverVector(typename Vec<W>::U32 inDst, typename Vec<W>::U32 inCoverage,
+                                 typename Vec<W>::U32 inColour)
+{
+    using V = Vec<W>;
+    const typename V::U32 covered =
+        V::Scale(inColour, inCoverage) + V::Scale(inDst & 0x00FFFFFF, 255 - inCoverage);
+    const auto untouched = (typename V::U32)(inCoverage == 0);
+    return (inDst & untouched) | (covered & ~untouched);
+}
+
 template <int W>
 void Cover(Plt_Pixel* inOutDst, const uint8_t* inCoverage, int32_t inCount, Plt_Pixel inColour)
 {
@@ -364,12 +400,27 @@ void Cover(Plt_Pixel* inOutDst, const uint8_t* inCoverage, int32_t inCount, Plt_
             V::Store(inOutDst + i, colour);
             continue;
         }
-        const typename V::U32 dst = V::Load(inOutDst + i);
-        const typename V::U32 covered =
-            V::Scale(colour, coverage) + V::Scale(dst & 0x00FFFFFF, 255 - coverage);
-        const auto untouched = (typename V::U32)(coverage == 0);
-        V::Store(inOutDst + i, (dst & untouched) | (covered & ~untouched));
+        V::Store(inOutDst + i, CoverVector<W>(V::Load(inOutDst + i), coverage, colour));
     }
+#if PLT_SPANS_X86 && defined(__AVX2__)
+    if constexpr (W == 32)
+    {
+        // The few pixels left (glyph rows are mostly shorter than a vector) in one masked
+        // vector rather than one at a time; the mask keeps the loads and the store inside the run.
+        const int32_t rest = inCount - i;
+        if (rest > 0)
+        {
+            const auto coverage = (typename V::U32)_mm256_cvtepu8_epi32(
+                _mm_cvtsi64_si128(static_cast<long long>(LoadShortRun(inCoverage + i, rest))));
+            const __m256i inside = _mm256_cmpgt_epi32(_mm256_set1_epi32(rest),
+                                                      _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+            int* dst = reinterpret_cast<int*>(inOutDst + i);
+            const auto before = (typename V::U32)_mm256_maskload_epi32(dst, inside);
+            _mm256_maskstore_epi32(dst, inside, (__m256i)CoverVector<W>(before, coverage, colour));
+        }
+        return;
+    }
+#endif
     if constexpr (W > 16)
     {
         Cover<W / 2>(inOutDst + i, inCoverage + i, inCount - i, inColour);
