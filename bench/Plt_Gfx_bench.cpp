@@ -272,6 +272,46 @@ void BM_Blend_Cairo(benchmark::State& inState)
 }
 BENCHMARK(BM_Blend_Cairo)->Args({255, 1})->Args({128, 1})->Args({255, 2})->Args({128, 2});
 
+// Meter strips: a picture 7 pixels wide (a meter's) blended over the frame at every column, as a
+// page of meters draws them; rows this short are mostly what is left after the whole vectors.
+constexpr int32_t kStripWidth = 7;
+
+void BM_Strips_Kestro(benchmark::State& inState)
+{
+    Plt_Bitmap source = BlendSource(kStripWidth, kHeight);
+    Plt_Bitmap frame = Backdrop();
+    Plt_DC sourceDC(&source);
+    Plt_DC dc(&frame);
+    for (auto _ : inState)
+    {
+        for (int32_t x = 0; x + kStripWidth <= kWidth; x += kStripWidth)
+        {
+            dc.AlphaBlend(x, 0, kStripWidth, kHeight, sourceDC, 0, 0, kStripWidth, kHeight,
+                          {255, true});
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Strips_Kestro);
+
+void BM_Strips_Pixman(benchmark::State& inState)
+{
+    Plt_Bitmap source = BlendSource(kStripWidth, kHeight);
+    Plt_Bitmap frame = Backdrop();
+    const PixmanImage src(PIXMAN_a8r8g8b8, source);
+    const PixmanImage dst(PIXMAN_a8r8g8b8, frame);
+    for (auto _ : inState)
+    {
+        for (int32_t x = 0; x + kStripWidth <= kWidth; x += kStripWidth)
+        {
+            pixman_image_composite32(PIXMAN_OP_OVER, src.image, nullptr, dst.image, 0, 0, 0, 0, x,
+                                     0, kStripWidth, kHeight);
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Strips_Pixman);
+
 // Constant alpha alone (the source's alpha byte not used): pixman reads the source as having
 // no alpha and takes the constant from a solid mask.
 void BM_ConstantBlend_Kestro(benchmark::State& inState)

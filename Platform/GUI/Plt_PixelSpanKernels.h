@@ -242,6 +242,109 @@ template <int W> void Fill(Plt_Pixel* outDst, int32_t inCount, Plt_Pixel inPixel
     }
 }
 
+#if PLT_SPANS_X86 && defined(__AVX2__)
+#define PLT_SPANS_SHORT_RUNS 1
+// The pixels left after the whole vectors of a run, fewer than eight, in one 32-byte vector:
+// lanes past the run read as zero and are never written (masked moves touch no memory outside
+// their mask). Glyph rows and the strips of meters are mostly that short.
+struct ShortRun
+{
+    using U32 = Vec<32>::U32;
+    __m256i mask;
+
+    explicit ShortRun(int32_t inCount)
+        : mask(_mm256_cmpgt_epi32(_mm256_set1_epi32(inCount),
+                                  _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)))
+    {
+    }
+    U32 Load(const Plt_Pixel* inPixels) const
+    {
+        return (U32)_mm256_maskload_epi32(reinterpret_cast<const int*>(inPixels), mask);
+    }
+    void Store(Plt_Pixel* outPixels, U32 inValue) const
+    {
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(outPixels), mask, (__m256i)inValue);
+    }
+};
+
+// The inCount (1 to 8) bytes from inBytes, each widened to its pixel's lane; reads nothing
+// outside the run and assembles them in registers (bytes stored one at a time and loaded as one
+// vector would wait for the stores to drain).
+inline Vec<32>::U32 LoadShortRunBytes(const uint8_t* inBytes, int32_t inCount)
+{
+    uint64_t bytes;
+    if (inCount >= 4)
+    {
+        uint32_t low, high; // overlapping where inCount < 8: the same bytes, or-ed onto themselves
+        __builtin_memcpy(&low, inBytes, 4);
+        __builtin_memcpy(&high, inBytes + inCount - 4, 4);
+        bytes = low | (static_cast<uint64_t>(high) << (8 * (inCount - 4)));
+    }
+    else
+    {
+        bytes = inBytes[0] | (static_cast<uint64_t>(inBytes[inCount / 2]) << (8 * (inCount / 2))) |
+                (static_cast<uint64_t>(inBytes[inCount - 1]) << (8 * (inCount - 1)));
+    }
+    return (Vec<32>::U32)_mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(bytes)));
+}
+#else
+#define PLT_SPANS_SHORT_RUNS 0
+#endif
+
+// The formulas of Plt_PixelSpans.h over vectors of pixels.
+template <int W> struct Formulas
+{
+    using V = Vec<W>;
+    using U32 = typename V::U32;
+
+    static U32 Over(U32 inSrc, U32 inDst, uint32_t inConstant)
+    {
+        const U32 src = inConstant == 255 ? inSrc : V::Scale(inSrc, V::Splat(inConstant));
+        return V::SaturatedAdd(src, V::Scale(inDst, 255 - (src >> 24)));
+    }
+    static U32 Constant(U32 inSrc, U32 inDst, uint32_t inConstant)
+    {
+        return V::SaturatedAdd(V::Scale(inSrc, V::Splat(inConstant)),
+                               V::Scale(inDst, V::Splat(255 - inConstant)));
+    }
+    static U32 Keyed(U32 inSrc, U32 inDst, Plt_Pixel inKey)
+    {
+        const auto keyed = (U32)((inSrc & 0x00FFFFFF) == inKey);
+        return (inDst & keyed) | (inSrc & ~keyed);
+    }
+    static U32 Cover(U32 inDst, U32 inCoverage, U32 inColour)
+    {
+        const U32 covered =
+            V::Scale(inColour, inCoverage) + V::Scale(inDst & 0x00FFFFFF, 255 - inCoverage);
+        const auto untouched = (U32)(inCoverage == 0);
+        return (inDst & untouched) | (covered & ~untouched);
+    }
+};
+
+// Runs a formula of source and destination pixels over the pixels [inStart, inCount) left
+// after the whole vectors of width W: as one short run where the processor has masked moves,
+// else through the next narrower vector and single pixels. Answers whether it has done so, so
+// that the caller can finish by vectors of W / 2 bytes.
+template <int W, typename VectorFormula>
+bool FinishShortRun(Plt_Pixel* inOutDst, const Plt_Pixel* inSrc, int32_t inStart, int32_t inCount,
+                    VectorFormula inFormula)
+{
+#if PLT_SPANS_SHORT_RUNS
+    if constexpr (W == 32)
+    {
+        if (inStart < inCount)
+        {
+            const ShortRun run(inCount - inStart);
+            run.Store(inOutDst + inStart,
+                      inFormula(run.Load(inSrc + inStart), run.Load(inOutDst + inStart)));
+        }
+        return true;
+    }
+#endif
+    (void)inOutDst, (void)inSrc, (void)inStart, (void)inCount, (void)inFormula;
+    return false;
+}
+
 template <int W>
 void BlendOver(Plt_Pixel* inOutDst, const Plt_Pixel* inSrc, int32_t inCount, uint32_t inConstant)
 {
@@ -253,23 +356,23 @@ void BlendOver(Plt_Pixel* inOutDst, const Plt_Pixel* inSrc, int32_t inCount, uin
     int32_t i = 0;
     for (; i + V::N <= inCount; i += V::N)
     {
-        typename V::U32 src = V::Load(inSrc + i);
+        const typename V::U32 src = V::Load(inSrc + i);
         // Runs of transparent pixels leave the destination alone; opaque ones replace it.
         if (V::AllZero(src))
         {
             continue;
         }
-        if (inConstant != 255)
-        {
-            src = V::Scale(src, V::Splat(inConstant));
-        }
-        else if (V::AllZero(~src & 0xFF000000))
+        if (inConstant == 255 && V::AllZero(~src & 0xFF000000))
         {
             V::Store(inOutDst + i, src);
             continue;
         }
-        const typename V::U32 rest = V::Scale(V::Load(inOutDst + i), 255 - (src >> 24));
-        V::Store(inOutDst + i, V::SaturatedAdd(src, rest));
+        V::Store(inOutDst + i, Formulas<W>::Over(src, V::Load(inOutDst + i), inConstant));
+    }
+    if (FinishShortRun<W>(inOutDst, inSrc, i, inCount, [=](auto inS, auto inD)
+                          { return Formulas<W>::Over(inS, inD, inConstant); }))
+    {
+        return;
     }
     if constexpr (W > 16)
     {
@@ -299,13 +402,16 @@ void BlendConstant(Plt_Pixel* inOutDst, const Plt_Pixel* inSrc, int32_t inCount,
         __builtin_memcpy(inOutDst, inSrc, static_cast<size_t>(inCount) * sizeof(Plt_Pixel));
         return;
     }
-    const typename V::U32 constant = V::Splat(inConstant);
-    const typename V::U32 rest = V::Splat(255 - inConstant);
     int32_t i = 0;
     for (; i + V::N <= inCount; i += V::N)
     {
-        const typename V::U32 src = V::Scale(V::Load(inSrc + i), constant);
-        V::Store(inOutDst + i, V::SaturatedAdd(src, V::Scale(V::Load(inOutDst + i), rest)));
+        V::Store(inOutDst + i,
+                 Formulas<W>::Constant(V::Load(inSrc + i), V::Load(inOutDst + i), inConstant));
+    }
+    if (FinishShortRun<W>(inOutDst, inSrc, i, inCount, [=](auto inS, auto inD)
+                          { return Formulas<W>::Constant(inS, inD, inConstant); }))
+    {
+        return;
     }
     if constexpr (W > 16)
     {
@@ -329,14 +435,17 @@ void Keyed(Plt_Pixel* inOutDst, const Plt_Pixel* inSrc, int32_t inCount, Plt_Pix
     for (; i + V::N <= inCount; i += V::N)
     {
         const typename V::U32 src = V::Load(inSrc + i);
-        const auto keyed = (typename V::U32)((src & 0x00FFFFFF) == inKey);
-        if (V::AllZero(keyed))
+        if (V::AllZero((typename V::U32)((src & 0x00FFFFFF) == inKey)))
         {
             V::Store(inOutDst + i, src);
             continue;
         }
-        const typename V::U32 dst = V::Load(inOutDst + i);
-        V::Store(inOutDst + i, (dst & keyed) | (src & ~keyed));
+        V::Store(inOutDst + i, Formulas<W>::Keyed(src, V::Load(inOutDst + i), inKey));
+    }
+    if (FinishShortRun<W>(inOutDst, inSrc, i, inCount, [=](auto inS, auto inD)
+                          { return Formulas<W>::Keyed(inS, inD, inKey); }))
+    {
+        return;
     }
     if constexpr (W > 16)
     {
@@ -352,34 +461,6 @@ void Keyed(Plt_Pixel* inOutDst, const Plt_Pixel* inSrc, int32_t inCount, Plt_Pix
             }
         }
     }
-}
-
-// The inCount (1 to 8) bytes from inBytes in the low bytes of a word, the rest zero; reads
-// nothing outside the run, and assembles the word in registers (bytes stored one at a time and
-// loaded as one vector would wait for the stores to drain).
-inline uint64_t LoadShortRun(const uint8_t* inBytes, int32_t inCount)
-{
-    if (inCount >= 4)
-    {
-        uint32_t low, high; // overlapping where inCount < 8: the same bytes, or-ed onto themselves
-        __builtin_memcpy(&low, inBytes, 4);
-        __builtin_memcpy(&high, inBytes + inCount - 4, 4);
-        return low | (static_cast<uint64_t>(high) << (8 * (inCount - 4)));
-    }
-    return inBytes[0] | (static_cast<uint64_t>(inBytes[inCount / 2]) << (8 * (inCount / 2))) |
-           (static_cast<uint64_t>(inBytes[inCount - 1]) << (8 * (inCount - 1)));
-}
-
-// CoverPixel over a vector of pixels with their coverage in their lanes.
-template <int W>
-typename Vec<W>::U32 CoverVector(typename Vec<W>::U32 inDst, typename Vec<W>::U32 inCoverage,
-                                 typename Vec<W>::U32 inColour)
-{
-    using V = Vec<W>;
-    const typename V::U32 covered =
-        V::Scale(inColour, inCoverage) + V::Scale(inDst & 0x00FFFFFF, 255 - inCoverage);
-    const auto untouched = (typename V::U32)(inCoverage == 0);
-    return (inDst & untouched) | (covered & ~untouched);
 }
 
 template <int W>
@@ -400,23 +481,17 @@ void Cover(Plt_Pixel* inOutDst, const uint8_t* inCoverage, int32_t inCount, Plt_
             V::Store(inOutDst + i, colour);
             continue;
         }
-        V::Store(inOutDst + i, CoverVector<W>(V::Load(inOutDst + i), coverage, colour));
+        V::Store(inOutDst + i, Formulas<W>::Cover(V::Load(inOutDst + i), coverage, colour));
     }
-#if PLT_SPANS_X86 && defined(__AVX2__)
+#if PLT_SPANS_SHORT_RUNS
     if constexpr (W == 32)
     {
-        // The few pixels left (glyph rows are mostly shorter than a vector) in one masked
-        // vector rather than one at a time; the mask keeps the loads and the store inside the run.
-        const int32_t rest = inCount - i;
-        if (rest > 0)
+        if (i < inCount)
         {
-            const auto coverage = (typename V::U32)_mm256_cvtepu8_epi32(
-                _mm_cvtsi64_si128(static_cast<long long>(LoadShortRun(inCoverage + i, rest))));
-            const __m256i inside = _mm256_cmpgt_epi32(_mm256_set1_epi32(rest),
-                                                      _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-            int* dst = reinterpret_cast<int*>(inOutDst + i);
-            const auto before = (typename V::U32)_mm256_maskload_epi32(dst, inside);
-            _mm256_maskstore_epi32(dst, inside, (__m256i)CoverVector<W>(before, coverage, colour));
+            const ShortRun run(inCount - i);
+            run.Store(inOutDst + i,
+                      Formulas<W>::Cover(run.Load(inOutDst + i),
+                                         LoadShortRunBytes(inCoverage + i, inCount - i), colour));
         }
         return;
     }

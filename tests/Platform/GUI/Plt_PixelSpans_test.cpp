@@ -5,8 +5,11 @@
 #include "Platform/GUI/Plt_PixelSpans.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -215,6 +218,76 @@ TEST(Plt_PixelSpans, EveryVariantMatchesThePerPixelFormulas)
                         << static_cast<int64_t>(i - c.start) << " of " << c.src.size() << ", alpha "
                         << c.alpha << ", trial " << trial;
                 }
+            }
+        }
+    }
+}
+
+// One readable and writable page between two pages that fault on any access.
+class GuardedPage
+{
+public:
+    GuardedPage()
+    {
+        void* area = mmap(nullptr, 3 * cSize, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (area != MAP_FAILED)
+        {
+            mArea = static_cast<uint8_t*>(area);
+            if (mprotect(mArea + cSize, cSize, PROT_READ | PROT_WRITE) != 0)
+            {
+                munmap(mArea, 3 * cSize);
+                mArea = nullptr;
+            }
+        }
+    }
+    GuardedPage(const GuardedPage&) = delete;
+    GuardedPage& operator=(const GuardedPage&) = delete;
+    ~GuardedPage()
+    {
+        if (mArea)
+        {
+            munmap(mArea, 3 * cSize);
+        }
+    }
+    bool Valid() const { return mArea != nullptr; }
+    // inBytes bytes at the start of the page, or at its end.
+    uint8_t* Run(size_t inBytes, bool inAtEnd) const
+    {
+        return mArea + cSize + (inAtEnd ? cSize - inBytes : 0);
+    }
+
+    static inline const size_t cSize = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+
+private:
+    uint8_t* mArea = nullptr;
+};
+
+// Runs that end where the memory ends (the last pixels of a bitmap, the last row of a glyph)
+// are read and written only within themselves: a stray access faults.
+TEST(Plt_PixelSpans, EveryVariantStaysInsideItsRuns)
+{
+    const GuardedPage dstPage, srcPage, coveragePage;
+    ASSERT_TRUE(dstPage.Valid() && srcPage.Valid() && coveragePage.Valid());
+    Pixels pixels;
+    for (const Plt_PixelSpans* spans : Plt_PixelSpans::Available())
+    {
+        for (int32_t count = 1; count <= 40; ++count)
+        {
+            for (const bool atEnd : {true, false})
+            {
+                const SpanCase c(pixels, static_cast<size_t>(count));
+                const size_t bytes = c.src.size() * sizeof(Plt_Pixel);
+                auto* dst = reinterpret_cast<Plt_Pixel*>(dstPage.Run(bytes, atEnd));
+                auto* src = reinterpret_cast<Plt_Pixel*>(srcPage.Run(bytes, atEnd));
+                uint8_t* coverage = coveragePage.Run(c.coverage.size(), atEnd);
+                std::memcpy(src, c.src.data(), bytes);
+                std::memcpy(coverage, c.coverage.data(), c.coverage.size());
+                std::memcpy(dst, c.before.data() + c.start, bytes);
+                spans->fill(dst, count, c.key);
+                spans->blendOver(dst, src, count, 128);
+                spans->blendConstant(dst, src, count, 77);
+                spans->keyed(dst, src, count, c.key);
+                spans->cover(dst, coverage, count, c.key);
             }
         }
     }
