@@ -132,6 +132,8 @@ template <int W> struct Vec : VecTypes<W>
         __builtin_memcpy(&v, lanes, W);
         return v;
     }
+    static U32 LoadSource(const Plt_Pixel* inPixels) { return Load(inPixels); }
+    static U32 LoadSource(const uint8_t* inBytes) { return LoadBytes(inBytes); }
     static U32 Splat(uint32_t inValue)
     {
         return U32{} + inValue;
@@ -247,143 +249,207 @@ template <int W> void Fill(Plt_Pixel* outDst, int32_t inCount, Plt_Pixel inPixel
 // The pixels left after the whole vectors of a run, fewer than eight, in one 32-byte vector:
 // lanes past the run read as zero and are never written (masked moves touch no memory outside
 // their mask). Glyph rows and the strips of meters are mostly that short.
-struct ShortRun
+class ShortRun
 {
+public:
     using U32 = Vec<32>::U32;
-    __m256i mask;
 
     explicit ShortRun(int32_t inCount)
-        : mask(_mm256_cmpgt_epi32(_mm256_set1_epi32(inCount),
-                                  _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)))
+        : mCount(inCount), mMask(_mm256_cmpgt_epi32(_mm256_set1_epi32(inCount),
+                                                    _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)))
     {
     }
     U32 Load(const Plt_Pixel* inPixels) const
     {
-        return (U32)_mm256_maskload_epi32(reinterpret_cast<const int*>(inPixels), mask);
+        return (U32)_mm256_maskload_epi32(reinterpret_cast<const int*>(inPixels), mMask);
+    }
+    // One byte per pixel, each widened to its lane. There are no masked byte loads: the bytes
+    // are gathered in a register (stored one at a time and loaded as one vector, they would
+    // wait for the stores to drain).
+    U32 Load(const uint8_t* inBytes) const
+    {
+        uint64_t bytes;
+        if (mCount >= 4)
+        {
+            uint32_t low, high; // overlapping where fewer than 8: the same bytes, or-ed again
+            __builtin_memcpy(&low, inBytes, 4);
+            __builtin_memcpy(&high, inBytes + mCount - 4, 4);
+            bytes = low | (static_cast<uint64_t>(high) << (8 * (mCount - 4)));
+        }
+        else
+        {
+            bytes = inBytes[0] | (static_cast<uint64_t>(inBytes[mCount / 2]) << (8 * (mCount / 2))) |
+                    (static_cast<uint64_t>(inBytes[mCount - 1]) << (8 * (mCount - 1)));
+        }
+        return (U32)_mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(bytes)));
     }
     void Store(Plt_Pixel* outPixels, U32 inValue) const
     {
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(outPixels), mask, (__m256i)inValue);
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(outPixels), mMask, (__m256i)inValue);
     }
-};
 
-// The inCount (1 to 8) bytes from inBytes, each widened to its pixel's lane; reads nothing
-// outside the run and assembles them in registers (bytes stored one at a time and loaded as one
-// vector would wait for the stores to drain).
-inline Vec<32>::U32 LoadShortRunBytes(const uint8_t* inBytes, int32_t inCount)
-{
-    uint64_t bytes;
-    if (inCount >= 4)
-    {
-        uint32_t low, high; // overlapping where inCount < 8: the same bytes, or-ed onto themselves
-        __builtin_memcpy(&low, inBytes, 4);
-        __builtin_memcpy(&high, inBytes + inCount - 4, 4);
-        bytes = low | (static_cast<uint64_t>(high) << (8 * (inCount - 4)));
-    }
-    else
-    {
-        bytes = inBytes[0] | (static_cast<uint64_t>(inBytes[inCount / 2]) << (8 * (inCount / 2))) |
-                (static_cast<uint64_t>(inBytes[inCount - 1]) << (8 * (inCount - 1)));
-    }
-    return (Vec<32>::U32)_mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(bytes)));
-}
+private:
+    int32_t mCount;
+    __m256i mMask;
+};
 #else
 #define PLT_SPANS_SHORT_RUNS 0
 #endif
 
-// The formulas of Plt_PixelSpans.h over vectors of pixels.
-template <int W> struct Formulas
+// Runs one operation over a run: whole vectors of W bytes, then what is left in one short run
+// where the processor has masked moves, else by the next narrower vector and single pixels.
+// An operation names its Source (pixels, or coverage bytes) and gives:
+//   Whole<W>(dst, src)     one whole vector, src loaded, dst still in memory (to skip or store)
+//   Formula<W>(src, dst)   the formula over vectors, for every lane
+//   Pixel(src, dst)        the formula over one pixel
+template <int W, typename Operation>
+void RunSpan(Plt_Pixel* inOutDst, const typename Operation::Source* inSrc, int32_t inCount,
+             const Operation& inOperation)
 {
     using V = Vec<W>;
-    using U32 = typename V::U32;
-
-    static U32 Over(U32 inSrc, U32 inDst, uint32_t inConstant)
-    {
-        const U32 src = inConstant == 255 ? inSrc : V::Scale(inSrc, V::Splat(inConstant));
-        return V::SaturatedAdd(src, V::Scale(inDst, 255 - (src >> 24)));
-    }
-    static U32 Constant(U32 inSrc, U32 inDst, uint32_t inConstant)
-    {
-        return V::SaturatedAdd(V::Scale(inSrc, V::Splat(inConstant)),
-                               V::Scale(inDst, V::Splat(255 - inConstant)));
-    }
-    static U32 Keyed(U32 inSrc, U32 inDst, Plt_Pixel inKey)
-    {
-        const auto keyed = (U32)((inSrc & 0x00FFFFFF) == inKey);
-        return (inDst & keyed) | (inSrc & ~keyed);
-    }
-    static U32 Cover(U32 inDst, U32 inCoverage, U32 inColour)
-    {
-        const U32 covered =
-            V::Scale(inColour, inCoverage) + V::Scale(inDst & 0x00FFFFFF, 255 - inCoverage);
-        const auto untouched = (U32)(inCoverage == 0);
-        return (inDst & untouched) | (covered & ~untouched);
-    }
-};
-
-// Runs a formula of source and destination pixels over the pixels [inStart, inCount) left
-// after the whole vectors of width W: as one short run where the processor has masked moves,
-// else through the next narrower vector and single pixels. Answers whether it has done so, so
-// that the caller can finish by vectors of W / 2 bytes.
-template <int W, typename VectorFormula>
-bool FinishShortRun(Plt_Pixel* inOutDst, const Plt_Pixel* inSrc, int32_t inStart, int32_t inCount,
-                    VectorFormula inFormula)
-{
-#if PLT_SPANS_SHORT_RUNS
-    if constexpr (W == 32)
-    {
-        if (inStart < inCount)
-        {
-            const ShortRun run(inCount - inStart);
-            run.Store(inOutDst + inStart,
-                      inFormula(run.Load(inSrc + inStart), run.Load(inOutDst + inStart)));
-        }
-        return true;
-    }
-#endif
-    (void)inOutDst, (void)inSrc, (void)inStart, (void)inCount, (void)inFormula;
-    return false;
-}
-
-template <int W>
-void BlendOver(Plt_Pixel* inOutDst, const Plt_Pixel* inSrc, int32_t inCount, uint32_t inConstant)
-{
-    using V = Vec<W>;
-    if (inConstant == 0)
-    {
-        return;
-    }
     int32_t i = 0;
     for (; i + V::N <= inCount; i += V::N)
     {
-        const typename V::U32 src = V::Load(inSrc + i);
-        // Runs of transparent pixels leave the destination alone; opaque ones replace it.
-        if (V::AllZero(src))
-        {
-            continue;
-        }
-        if (inConstant == 255 && V::AllZero(~src & 0xFF000000))
-        {
-            V::Store(inOutDst + i, src);
-            continue;
-        }
-        V::Store(inOutDst + i, Formulas<W>::Over(src, V::Load(inOutDst + i), inConstant));
+        inOperation.template Whole<W>(inOutDst + i, V::LoadSource(inSrc + i));
     }
-    if (FinishShortRun<W>(inOutDst, inSrc, i, inCount, [=](auto inS, auto inD)
-                          { return Formulas<W>::Over(inS, inD, inConstant); }))
+#if PLT_SPANS_SHORT_RUNS
+    if constexpr (W == 32)
     {
+        if (i < inCount)
+        {
+            const ShortRun run(inCount - i);
+            run.Store(inOutDst + i,
+                      inOperation.template Formula<W>(run.Load(inSrc + i), run.Load(inOutDst + i)));
+        }
         return;
     }
+#endif
     if constexpr (W > 16)
     {
-        BlendOver<W / 2>(inOutDst + i, inSrc + i, inCount - i, inConstant);
+        RunSpan<W / 2>(inOutDst + i, inSrc + i, inCount - i, inOperation);
     }
     else
     {
         for (; i < inCount; ++i)
         {
-            inOutDst[i] = OverPixel(inSrc[i], inOutDst[i], inConstant);
+            inOutDst[i] = inOperation.Pixel(inSrc[i], inOutDst[i]);
         }
+    }
+}
+
+template <int W> using U32Of = typename Vec<W>::U32;
+
+struct OverOperation
+{
+    using Source = Plt_Pixel;
+    uint32_t constant;
+
+    template <int W> void Whole(Plt_Pixel* inOutDst, U32Of<W> inSrc) const
+    {
+        using V = Vec<W>;
+        // Runs of transparent pixels leave the destination alone; opaque ones replace it.
+        if (V::AllZero(inSrc))
+        {
+            return;
+        }
+        V::Store(inOutDst, constant == 255 && V::AllZero(~inSrc & 0xFF000000)
+                               ? inSrc
+                               : Formula<W>(inSrc, V::Load(inOutDst)));
+    }
+    template <int W> U32Of<W> Formula(U32Of<W> inSrc, U32Of<W> inDst) const
+    {
+        using V = Vec<W>;
+        const U32Of<W> src = constant == 255 ? inSrc : V::Scale(inSrc, V::Splat(constant));
+        return V::SaturatedAdd(src, V::Scale(inDst, 255 - (src >> 24)));
+    }
+    Plt_Pixel Pixel(Plt_Pixel inSrc, Plt_Pixel inDst) const
+    {
+        return OverPixel(inSrc, inDst, constant);
+    }
+};
+
+struct ConstantOperation
+{
+    using Source = Plt_Pixel;
+    uint32_t constant;
+
+    template <int W> void Whole(Plt_Pixel* inOutDst, U32Of<W> inSrc) const
+    {
+        Vec<W>::Store(inOutDst, Formula<W>(inSrc, Vec<W>::Load(inOutDst)));
+    }
+    template <int W> U32Of<W> Formula(U32Of<W> inSrc, U32Of<W> inDst) const
+    {
+        using V = Vec<W>;
+        return V::SaturatedAdd(V::Scale(inSrc, V::Splat(constant)),
+                               V::Scale(inDst, V::Splat(255 - constant)));
+    }
+    Plt_Pixel Pixel(Plt_Pixel inSrc, Plt_Pixel inDst) const
+    {
+        return AddPixels(ScalePixel(inSrc, constant), ScalePixel(inDst, 255 - constant));
+    }
+};
+
+struct KeyedOperation
+{
+    using Source = Plt_Pixel;
+    Plt_Pixel key;
+
+    template <int W> void Whole(Plt_Pixel* inOutDst, U32Of<W> inSrc) const
+    {
+        using V = Vec<W>;
+        V::Store(inOutDst, V::AllZero(Keyed<W>(inSrc)) ? inSrc
+                                                       : Formula<W>(inSrc, V::Load(inOutDst)));
+    }
+    template <int W> U32Of<W> Formula(U32Of<W> inSrc, U32Of<W> inDst) const
+    {
+        const U32Of<W> keyed = Keyed<W>(inSrc);
+        return (inDst & keyed) | (inSrc & ~keyed);
+    }
+    template <int W> U32Of<W> Keyed(U32Of<W> inSrc) const
+    {
+        return (U32Of<W>)((inSrc & 0x00FFFFFF) == key);
+    }
+    Plt_Pixel Pixel(Plt_Pixel inSrc, Plt_Pixel inDst) const
+    {
+        return (inSrc & 0x00FFFFFF) == key ? inDst : inSrc;
+    }
+};
+
+struct CoverOperation
+{
+    using Source = uint8_t;
+    Plt_Pixel colour;
+
+    template <int W> void Whole(Plt_Pixel* inOutDst, U32Of<W> inCoverage) const
+    {
+        using V = Vec<W>;
+        if (V::AllZero(inCoverage))
+        {
+            return;
+        }
+        V::Store(inOutDst, V::AllZero(inCoverage ^ 255) ? V::Splat(colour)
+                                                        : Formula<W>(inCoverage, V::Load(inOutDst)));
+    }
+    template <int W> U32Of<W> Formula(U32Of<W> inCoverage, U32Of<W> inDst) const
+    {
+        using V = Vec<W>;
+        const U32Of<W> covered = V::Scale(V::Splat(colour), inCoverage) +
+                                 V::Scale(inDst & 0x00FFFFFF, 255 - inCoverage);
+        const auto untouched = (U32Of<W>)(inCoverage == 0);
+        return (inDst & untouched) | (covered & ~untouched);
+    }
+    Plt_Pixel Pixel(uint8_t inCoverage, Plt_Pixel inDst) const
+    {
+        return CoverPixel(inDst, inCoverage, colour);
+    }
+};
+
+template <int W>
+void BlendOver(Plt_Pixel* inOutDst, const Plt_Pixel* inSrc, int32_t inCount, uint32_t inConstant)
+{
+    if (inConstant != 0)
+    {
+        RunSpan<W>(inOutDst, inSrc, inCount, OverOperation{inConstant});
     }
 }
 
@@ -391,7 +457,6 @@ template <int W>
 void BlendConstant(Plt_Pixel* inOutDst, const Plt_Pixel* inSrc, int32_t inCount,
                    uint32_t inConstant)
 {
-    using V = Vec<W>;
     // Times 255 / 255 is exact, so the ends of the range copy or keep.
     if (inConstant == 0 || inCount <= 0)
     {
@@ -402,111 +467,19 @@ void BlendConstant(Plt_Pixel* inOutDst, const Plt_Pixel* inSrc, int32_t inCount,
         __builtin_memcpy(inOutDst, inSrc, static_cast<size_t>(inCount) * sizeof(Plt_Pixel));
         return;
     }
-    int32_t i = 0;
-    for (; i + V::N <= inCount; i += V::N)
-    {
-        V::Store(inOutDst + i,
-                 Formulas<W>::Constant(V::Load(inSrc + i), V::Load(inOutDst + i), inConstant));
-    }
-    if (FinishShortRun<W>(inOutDst, inSrc, i, inCount, [=](auto inS, auto inD)
-                          { return Formulas<W>::Constant(inS, inD, inConstant); }))
-    {
-        return;
-    }
-    if constexpr (W > 16)
-    {
-        BlendConstant<W / 2>(inOutDst + i, inSrc + i, inCount - i, inConstant);
-    }
-    else
-    {
-        for (; i < inCount; ++i)
-        {
-            inOutDst[i] = AddPixels(ScalePixel(inSrc[i], inConstant),
-                                    ScalePixel(inOutDst[i], 255 - inConstant));
-        }
-    }
+    RunSpan<W>(inOutDst, inSrc, inCount, ConstantOperation{inConstant});
 }
 
 template <int W>
 void Keyed(Plt_Pixel* inOutDst, const Plt_Pixel* inSrc, int32_t inCount, Plt_Pixel inKey)
 {
-    using V = Vec<W>;
-    int32_t i = 0;
-    for (; i + V::N <= inCount; i += V::N)
-    {
-        const typename V::U32 src = V::Load(inSrc + i);
-        if (V::AllZero((typename V::U32)((src & 0x00FFFFFF) == inKey)))
-        {
-            V::Store(inOutDst + i, src);
-            continue;
-        }
-        V::Store(inOutDst + i, Formulas<W>::Keyed(src, V::Load(inOutDst + i), inKey));
-    }
-    if (FinishShortRun<W>(inOutDst, inSrc, i, inCount, [=](auto inS, auto inD)
-                          { return Formulas<W>::Keyed(inS, inD, inKey); }))
-    {
-        return;
-    }
-    if constexpr (W > 16)
-    {
-        Keyed<W / 2>(inOutDst + i, inSrc + i, inCount - i, inKey);
-    }
-    else
-    {
-        for (; i < inCount; ++i)
-        {
-            if ((inSrc[i] & 0x00FFFFFF) != inKey)
-            {
-                inOutDst[i] = inSrc[i];
-            }
-        }
-    }
+    RunSpan<W>(inOutDst, inSrc, inCount, KeyedOperation{inKey});
 }
 
 template <int W>
 void Cover(Plt_Pixel* inOutDst, const uint8_t* inCoverage, int32_t inCount, Plt_Pixel inColour)
 {
-    using V = Vec<W>;
-    const typename V::U32 colour = V::Splat(inColour);
-    int32_t i = 0;
-    for (; i + V::N <= inCount; i += V::N)
-    {
-        const typename V::U32 coverage = V::LoadBytes(inCoverage + i);
-        if (V::AllZero(coverage))
-        {
-            continue;
-        }
-        if (V::AllZero(coverage ^ 255))
-        {
-            V::Store(inOutDst + i, colour);
-            continue;
-        }
-        V::Store(inOutDst + i, Formulas<W>::Cover(V::Load(inOutDst + i), coverage, colour));
-    }
-#if PLT_SPANS_SHORT_RUNS
-    if constexpr (W == 32)
-    {
-        if (i < inCount)
-        {
-            const ShortRun run(inCount - i);
-            run.Store(inOutDst + i,
-                      Formulas<W>::Cover(run.Load(inOutDst + i),
-                                         LoadShortRunBytes(inCoverage + i, inCount - i), colour));
-        }
-        return;
-    }
-#endif
-    if constexpr (W > 16)
-    {
-        Cover<W / 2>(inOutDst + i, inCoverage + i, inCount - i, inColour);
-    }
-    else
-    {
-        for (; i < inCount; ++i)
-        {
-            inOutDst[i] = CoverPixel(inOutDst[i], inCoverage[i], inColour);
-        }
-    }
+    RunSpan<W>(inOutDst, inCoverage, inCount, CoverOperation{inColour});
 }
 
 // The table of one variant, whose widest vector has W bytes.
