@@ -1,103 +1,108 @@
 #include "Platform/GUI/Plt_DC.h"
+#include "Platform/GUI/Plt_PixelSpans.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 
 namespace
 {
-// Every channel times inAlpha / 255, rounded to nearest: two channels at a time, each in 16 bits
-// (t = x * a + 128 stays below 65536, and (t + t / 256) / 256 is the rounded quotient).
-inline Plt_Pixel ScalePixel(Plt_Pixel inPixel, uint32_t inAlpha)
+void CopySpan(Plt_Pixel* outDst, const Plt_Pixel* inSrc, int32_t inCount, uint32_t)
 {
-    uint32_t rb = (inPixel & 0x00FF00FF) * inAlpha + 0x00800080;
-    rb = ((rb + ((rb >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
-    uint32_t ag = ((inPixel >> 8) & 0x00FF00FF) * inAlpha + 0x00800080;
-    ag = (ag + ((ag >> 8) & 0x00FF00FF)) & 0xFF00FF00;
-    return rb | ag;
+    std::memcpy(outDst, inSrc, static_cast<size_t>(inCount) * sizeof(Plt_Pixel));
 }
 
-// Adds two pixels channel by channel, saturating (a premultiplied source may claim more colour
-// than its alpha allows).
-inline Plt_Pixel AddPixels(Plt_Pixel inA, Plt_Pixel inB)
+// One direction of a blit: the destination pixels [first, last) (device coordinates, within
+// the bitmap) that have a source pixel, and where each takes it from: source + (d - first)
+// without stretching, else map[d - first]. Each destination pixel takes the source pixel under
+// its centre.
+struct BlitAxis
 {
-    uint32_t rb = (inA & 0x00FF00FF) + (inB & 0x00FF00FF);
-    uint32_t ag = ((inA >> 8) & 0x00FF00FF) + ((inB >> 8) & 0x00FF00FF);
-    uint32_t carry = rb & 0x01000100;
-    rb = (rb | (carry - (carry >> 8))) & 0x00FF00FF;
-    carry = ag & 0x01000100;
-    ag = (ag | (carry - (carry >> 8))) & 0x00FF00FF;
-    return rb | (ag << 8);
+    int32_t first = 0;
+    int32_t last = 0;
+    int32_t source = 0;
+    bool stretched = false;
+    std::vector<int32_t> map;
+
+    int32_t SourceOf(int32_t inDest) const
+    {
+        return stretched ? map[static_cast<size_t>(inDest - first)] : source + (inDest - first);
+    }
+    // The source pixels read: [SourceOf(first), SourceOf(last - 1)] (the map never falls).
+    int32_t SourceFirst() const { return SourceOf(first); }
+    int32_t SourceEnd() const { return SourceOf(last - 1) + 1; }
+};
+
+// inCount destination pixels from inDest over inSourceCount source pixels from inSource; the
+// source has inSourceLimit pixels and the destination bitmap inDestLimit.
+void MapAxis(BlitAxis& outAxis, int32_t inDest, int32_t inCount, int32_t inSource,
+             int32_t inSourceCount, int32_t inSourceLimit, int32_t inDestLimit)
+{
+    int64_t first = std::max<int64_t>(inDest, 0);
+    int64_t last = std::min<int64_t>(static_cast<int64_t>(inDest) + inCount, inDestLimit);
+    outAxis.stretched = inCount != inSourceCount;
+    outAxis.map.clear();
+    if (last <= first)
+    {
+        outAxis.first = outAxis.last = 0;
+        return;
+    }
+    if (!outAxis.stretched)
+    {
+        // Source pixel inSource + (d - inDest) must lie in [0, inSourceLimit).
+        first = std::max<int64_t>(first, static_cast<int64_t>(inDest) - inSource);
+        last = std::min<int64_t>(last, static_cast<int64_t>(inDest) - inSource + inSourceLimit);
+        outAxis.first = static_cast<int32_t>(first);
+        outAxis.last = static_cast<int32_t>(std::max(first, last));
+        outAxis.source = static_cast<int32_t>(inSource + (first - inDest));
+        return;
+    }
+    // Source of destination pixel i: inSource + floor((2i + 1) * inSourceCount / (2 * inCount)),
+    // stepped without a division per pixel.
+    const int64_t divisor = 2 * static_cast<int64_t>(inCount);
+    const int64_t step = 2 * static_cast<int64_t>(inSourceCount);
+    const int64_t numerator = (2 * (first - inDest) + 1) * inSourceCount;
+    int64_t whole = numerator / divisor;
+    int64_t rest = numerator % divisor;
+    int64_t skipped = 0; // leading destination pixels left of the source
+    for (int64_t d = first; d < last; ++d)
+    {
+        const int64_t s = inSource + whole;
+        if (s >= inSourceLimit)
+        {
+            last = d; // the map only rises: the rest lie right of the source too
+            break;
+        }
+        if (s < 0)
+        {
+            ++skipped;
+        }
+        else
+        {
+            outAxis.map.push_back(static_cast<int32_t>(s));
+        }
+        whole += step / divisor;
+        rest += step % divisor;
+        if (rest >= divisor)
+        {
+            rest -= divisor;
+            ++whole;
+        }
+    }
+    outAxis.first = static_cast<int32_t>(first + skipped);
+    outAxis.last = static_cast<int32_t>(std::max(first + skipped, last));
 }
-
-// The pixel operations of the blits: one pixel, or a run of pixels without stretching.
-struct CopyOp
-{
-    Plt_Pixel operator()(Plt_Pixel inSrc, Plt_Pixel) const { return inSrc; }
-    void Run(Plt_Pixel* outDst, const Plt_Pixel* inSrc, int32_t inCount) const
-    {
-        std::memcpy(outDst, inSrc, static_cast<size_t>(inCount) * sizeof(Plt_Pixel));
-    }
-};
-
-template <typename Op> struct PixelRun
-{
-    void Run(Plt_Pixel* outDst, const Plt_Pixel* inSrc, int32_t inCount) const
-    {
-        const Op& op = static_cast<const Op&>(*this);
-        for (int32_t i = 0; i < inCount; ++i)
-        {
-            outDst[i] = op(inSrc[i], outDst[i]);
-        }
-    }
-};
-
-// Source over with premultiplied per-pixel alpha, the source first faded by the constant alpha:
-// dst = src + (1 - src alpha) * dst.
-struct BlendPerPixelOp : PixelRun<BlendPerPixelOp>
-{
-    uint32_t constant;
-    Plt_Pixel operator()(Plt_Pixel inSrc, Plt_Pixel inDst) const
-    {
-        const Plt_Pixel src = constant == 255 ? inSrc : ScalePixel(inSrc, constant);
-        const uint32_t alpha = src >> 24;
-        if (alpha == 255 || inDst == 0)
-        {
-            return src;
-        }
-        return src == 0 ? inDst : AddPixels(src, ScalePixel(inDst, 255 - alpha));
-    }
-};
-
-// Constant alpha alone: dst = src * alpha + dst * (1 - alpha).
-struct BlendConstantOp : PixelRun<BlendConstantOp>
-{
-    uint32_t constant;
-    Plt_Pixel operator()(Plt_Pixel inSrc, Plt_Pixel inDst) const
-    {
-        return AddPixels(ScalePixel(inSrc, constant), ScalePixel(inDst, 255 - constant));
-    }
-};
-
-struct KeyOp : PixelRun<KeyOp>
-{
-    Plt_Pixel key;
-    Plt_Pixel operator()(Plt_Pixel inSrc, Plt_Pixel inDst) const
-    {
-        return (inSrc & 0xFFFFFF) == key ? inDst : inSrc;
-    }
-};
 } // namespace
 
-// One blit: the destination in device coordinates and, for each of its columns and rows, the
-// source column or row (-1 where it lies outside the source bitmap).
+// One blit: the columns and rows of the destination that are drawn, and their sources.
 struct Plt_DC::Blit
 {
-    Plt_Rect dest;
     const Plt_Bitmap* source = nullptr;
-    std::vector<int32_t> columns;
-    std::vector<int32_t> rows;
-    bool unscaled = false; // the columns are consecutive source columns, all inside the source
+    BlitAxis columns;
+    BlitAxis rows;
+
+    Plt_Rect Dest() const { return {columns.first, rows.first, columns.last, rows.last}; }
 };
 
 Plt_Bitmap* Plt_DC::SelectBitmap(Plt_Bitmap* inBitmap)
@@ -274,23 +279,42 @@ void Plt_DC::FillDevice(const Plt_Rect& inDeviceRect, const Plt_Brush& inBrush)
     {
         return;
     }
+    const Plt_PixelSpans& spans = Plt_PixelSpans::Best();
     const Plt_Pixel solid = Plt_ColourToPixel(inBrush.Colour());
     const Plt_Pixel fore = Plt_ColourToPixel(mTextColour);
     const Plt_Pixel back = Plt_ColourToPixel(mBkColour);
     for (const Plt_Rect& visible : Visible())
     {
         const Plt_Rect r = visible.Intersect(inDeviceRect);
-        for (int32_t y = r.top; y < r.bottom; ++y)
+        if (r.IsEmpty())
         {
-            Plt_Pixel* row = mBitmap->Row(y);
-            if (inBrush.Kind() == Plt_Brush::eKind_Solid)
+            continue;
+        }
+        if (inBrush.Kind() == Plt_Brush::eKind_Solid)
+        {
+            // Whole rows lie end to end in the bitmap: one span.
+            if (r.Width() == mBitmap->Width())
             {
-                std::fill(row + r.left, row + r.right, solid);
+                spans.fill(mBitmap->Row(r.top), r.Width() * r.Height(), solid);
                 continue;
             }
+            for (int32_t y = r.top; y < r.bottom; ++y)
+            {
+                spans.fill(mBitmap->Row(y) + r.left, r.Width(), solid);
+            }
+            continue;
+        }
+        for (int32_t y = r.top; y < r.bottom; ++y)
+        {
+            Plt_Pixel pattern[8];
+            for (int32_t x = 0; x < 8; ++x)
+            {
+                pattern[x] = inBrush.PatternBit(x, y) ? back : fore;
+            }
+            Plt_Pixel* row = mBitmap->Row(y);
             for (int32_t x = r.left; x < r.right; ++x)
             {
-                row[x] = inBrush.PatternBit(x, y) ? back : fore;
+                row[x] = pattern[x & 7];
             }
         }
     }
@@ -441,76 +465,78 @@ bool Plt_DC::PrepareBlit(Blit& outBlit, int32_t inX, int32_t inY, int32_t inWidt
     {
         return false;
     }
-    outBlit.dest = ToDevice({inX, inY, inX + inWidth, inY + inHeight});
     outBlit.source = inSource.mBitmap;
-    const int32_t sx = inSourceX + inSource.mViewportOrg.x;
-    const int32_t sy = inSourceY + inSource.mViewportOrg.y;
-    // Each destination pixel takes the source pixel under its centre.
-    auto map = [](std::vector<int32_t>& outMap, int32_t inCount, int32_t inStart,
-                  int32_t inSourceCount, int32_t inLimit)
-    {
-        outMap.resize(static_cast<size_t>(inCount));
-        for (int32_t i = 0; i < inCount; ++i)
-        {
-            const auto s = static_cast<int32_t>(
-                inStart + (static_cast<int64_t>(2 * i + 1) * inSourceCount) / (2 * inCount));
-            outMap[static_cast<size_t>(i)] = s >= 0 && s < inLimit ? s : -1;
-        }
-    };
-    map(outBlit.columns, inWidth, sx, inSourceWidth, inSource.mBitmap->Width());
-    map(outBlit.rows, inHeight, sy, inSourceHeight, inSource.mBitmap->Height());
-    if (inWidth == inSourceWidth)
-    {
-        // Without stretching, the columns outside the source lie at the ends: drop them, and
-        // the rest is one run per row.
-        std::vector<int32_t>& columns = outBlit.columns;
-        const auto first =
-            std::find_if(columns.begin(), columns.end(), [](int32_t c) { return c >= 0; });
-        const auto last = std::find_if(first, columns.end(), [](int32_t c) { return c < 0; });
-        outBlit.dest.left += static_cast<int32_t>(first - columns.begin());
-        outBlit.dest.right = outBlit.dest.left + static_cast<int32_t>(last - first);
-        columns.erase(last, columns.end());
-        columns.erase(columns.begin(), first);
-        outBlit.unscaled = true;
-    }
+    MapAxis(outBlit.columns, inX + mViewportOrg.x, inWidth, inSourceX + inSource.mViewportOrg.x,
+            inSourceWidth, inSource.mBitmap->Width(), mBitmap->Width());
+    MapAxis(outBlit.rows, inY + mViewportOrg.y, inHeight, inSourceY + inSource.mViewportOrg.y,
+            inSourceHeight, inSource.mBitmap->Height(), mBitmap->Height());
     return true;
 }
 
-template <typename PixelOp> void Plt_DC::RunBlit(const Blit& inBlit, PixelOp inOp)
+void Plt_DC::RunBlit(const Blit& inBlit, SpanFunction inSpan, uint32_t inParameter)
 {
-    // Copying within one bitmap reads from a snapshot, so overlapping areas come out whole.
+    const Plt_Rect dest = inBlit.Dest();
+    if (dest.IsEmpty())
+    {
+        return;
+    }
+    const BlitAxis& columns = inBlit.columns;
+    const BlitAxis& rows = inBlit.rows;
+    // Within one bitmap, a source that overlaps the destination is read from a snapshot, so
+    // overlapping areas come out whole.
     std::optional<Plt_Bitmap> snapshot;
     const Plt_Bitmap* source = inBlit.source;
-    if (source == mBitmap)
+    const Plt_Rect read{columns.SourceFirst(), rows.SourceFirst(), columns.SourceEnd(),
+                        rows.SourceEnd()};
+    if (source == mBitmap && !read.Intersect(dest).IsEmpty())
     {
         snapshot = *source;
         source = &*snapshot;
     }
+    std::vector<Plt_Pixel> gathered; // the source pixels of one stretched row
     for (const Plt_Rect& visible : Visible())
     {
-        const Plt_Rect r = visible.Intersect(inBlit.dest);
+        const Plt_Rect r = visible.Intersect(dest);
+        if (r.IsEmpty())
+        {
+            continue;
+        }
+        const int32_t width = r.Width();
+        const int32_t sourceX = columns.stretched ? 0 : columns.SourceOf(r.left);
+        // Unstretched whole rows of two bitmaps of one width lie end to end in both: one span.
+        if (!columns.stretched && !rows.stretched && width == mBitmap->Width() &&
+            width == source->Width() && sourceX == 0 &&
+            static_cast<int64_t>(width) * r.Height() <= INT32_MAX)
+        {
+            inSpan(mBitmap->Row(r.top), source->Row(rows.SourceOf(r.top)), width * r.Height(),
+                   inParameter);
+            continue;
+        }
+        int32_t gatheredRow = -1;
         for (int32_t y = r.top; y < r.bottom; ++y)
         {
-            const int32_t sy = inBlit.rows[static_cast<size_t>(y - inBlit.dest.top)];
-            if (sy < 0)
-            {
-                continue;
-            }
+            const int32_t sy = rows.SourceOf(y);
             const Plt_Pixel* src = source->Row(sy);
-            Plt_Pixel* dst = mBitmap->Row(y);
-            const int32_t* columns = inBlit.columns.data() - inBlit.dest.left;
-            if (inBlit.unscaled)
+            if (columns.stretched)
             {
-                inOp.Run(dst + r.left, src + columns[r.left], r.Width());
-                continue;
-            }
-            for (int32_t x = r.left; x < r.right; ++x)
-            {
-                if (columns[x] >= 0)
+                // Rows repeated by stretching share one gathering.
+                if (sy != gatheredRow)
                 {
-                    dst[x] = inOp(src[columns[x]], dst[x]);
+                    gathered.resize(static_cast<size_t>(width));
+                    const int32_t* map = columns.map.data() + (r.left - columns.first);
+                    for (int32_t x = 0; x < width; ++x)
+                    {
+                        gathered[static_cast<size_t>(x)] = src[map[x]];
+                    }
+                    gatheredRow = sy;
                 }
+                src = gathered.data();
             }
+            else
+            {
+                src += sourceX;
+            }
+            inSpan(mBitmap->Row(y) + r.left, src, width, inParameter);
         }
     }
 }
@@ -532,7 +558,7 @@ bool Plt_DC::StretchBlt(int32_t inX, int32_t inY, int32_t inWidth, int32_t inHei
     {
         return false;
     }
-    RunBlit(blit, CopyOp{});
+    RunBlit(blit, CopySpan, 0);
     return true;
 }
 
@@ -559,14 +585,9 @@ bool Plt_DC::AlphaBlend(int32_t inX, int32_t inY, int32_t inWidth, int32_t inHei
     {
         return false;
     }
-    if (inBlend.sourceAlpha)
-    {
-        RunBlit(blit, BlendPerPixelOp{{}, inBlend.constantAlpha});
-    }
-    else
-    {
-        RunBlit(blit, BlendConstantOp{{}, inBlend.constantAlpha});
-    }
+    const Plt_PixelSpans& spans = Plt_PixelSpans::Best();
+    RunBlit(blit, inBlend.sourceAlpha ? spans.blendOver : spans.blendConstant,
+            inBlend.constantAlpha);
     return true;
 }
 
@@ -580,6 +601,6 @@ bool Plt_DC::TransparentBlt(int32_t inX, int32_t inY, int32_t inWidth, int32_t i
     {
         return false;
     }
-    RunBlit(blit, KeyOp{{}, Plt_ColourToPixel(inKeyColour & 0xFFFFFF)});
+    RunBlit(blit, Plt_PixelSpans::Best().keyed, Plt_ColourToPixel(inKeyColour & 0xFFFFFF));
     return true;
 }

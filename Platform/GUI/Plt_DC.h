@@ -181,10 +181,11 @@ private:
     bool PrepareBlit(Blit& outBlit, int32_t inX, int32_t inY, int32_t inWidth, int32_t inHeight,
                      const Plt_DC& inSource, int32_t inSourceX, int32_t inSourceY,
                      int32_t inSourceWidth, int32_t inSourceHeight) const;
-    template <typename PixelOp> void RunBlit(const Blit& inBlit, PixelOp inOp);
-    void DrawTextLine(int32_t inX, int32_t inY, std::string_view inText,
-                      const std::vector<int32_t>& inPositions, int32_t inUnderlined,
-                      const Plt_Rect* inDeviceClip);
+    // A span operation of Plt_PixelSpans over source and destination pixels with its parameter.
+    using SpanFunction = void (*)(Plt_Pixel*, const Plt_Pixel*, int32_t, uint32_t);
+    void RunBlit(const Blit& inBlit, SpanFunction inSpan, uint32_t inParameter);
+    void DrawTextLine(int32_t inX, int32_t inY, std::string_view inText, const int32_t* inPositions,
+                      int32_t inUnderlined, const Plt_Rect* inDeviceClip);
 
     Plt_Bitmap* mBitmap = nullptr;
     Plt_Colour mTextColour = 0;

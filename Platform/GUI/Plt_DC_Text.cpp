@@ -2,79 +2,73 @@
 // rules (prefix characters, tab stops, word breaks at spaces, end ellipsis, alignment).
 #include "Platform/GUI/Plt_DC.h"
 #include "Platform/GUI/Plt_Font.h"
+#include "Platform/GUI/Plt_PixelSpans.h"
 
+#include <climits>
 #include <string>
 
 namespace
 {
-inline uint32_t Mul255(uint32_t inX, uint32_t inY)
-{
-    const uint32_t t = inX * inY + 128;
-    return (t + (t >> 8)) >> 8;
-}
-
-// The text colour laid over a pixel with the glyph's coverage; the alpha byte becomes 0.
-inline Plt_Pixel Cover(Plt_Pixel inDst, Plt_Pixel inColour, uint32_t inCoverage)
-{
-    const uint32_t rest = 255 - inCoverage;
-    Plt_Pixel result = 0;
-    for (int shift = 0; shift < 24; shift += 8)
-    {
-        result |=
-            (Mul255((inColour >> shift) & 0xFF, inCoverage) + Mul255((inDst >> shift) & 0xFF, rest))
-            << shift;
-    }
-    return result;
-}
-
-// One line of laid-out text: the characters and where each starts (one more entry than
-// characters: the last is the line's width).
-struct Line
-{
-    explicit Line(std::string inText) : text(std::move(inText)) {}
-
-    std::string text;
-    std::vector<int32_t> x;
-    int32_t underline = -1; // index of the character marked with '&', or -1
-
-    int32_t Width() const { return x.back(); }
-};
-
 struct Layout
 {
     const Plt_Font& font;
     bool expandTabs = false;
     int32_t tabWidth = 0;
 
-    void Measure(Line& inOutLine) const
+    // Appends where each character of inText starts, and then the text's width.
+    void Measure(std::string_view inText, std::vector<int32_t>& outX) const
     {
-        inOutLine.x.assign(1, 0);
         int32_t pen = 0;
-        for (char c : inOutLine.text)
+        outX.push_back(pen);
+        for (char c : inText)
         {
-            if (c == '\t' && expandTabs)
-            {
-                pen = (pen / tabWidth + 1) * tabWidth;
-            }
-            else
-            {
-                pen += font.Advance(c);
-            }
-            inOutLine.x.push_back(pen);
+            pen = Advance(pen, c);
+            outX.push_back(pen);
         }
     }
-    int32_t Width(const std::string& inText) const
+    int32_t Width(std::string_view inText) const
     {
-        Line line{inText};
-        Measure(line);
-        return line.Width();
+        int32_t pen = 0;
+        for (char c : inText)
+        {
+            pen = Advance(pen, c);
+        }
+        return pen;
+    }
+    int32_t Advance(int32_t inPen, char inChar) const
+    {
+        return inChar == '\t' && expandTabs ? (inPen / tabWidth + 1) * tabWidth
+                                            : inPen + font.Advance(inChar);
     }
 };
 
-// Removes the prefix characters: "&x" marks x (underlined), "&&" is a plain '&'.
-std::string StripPrefixes(std::string_view inText, int32_t& outMarked)
+// One line of laid-out text: its characters in TextScratch::drawn, where each starts in
+// TextScratch::x (one more entry than characters: the last is the line's width).
+struct Line
 {
-    std::string text;
+    size_t text = 0;
+    size_t length = 0;
+    size_t x = 0;
+    int32_t underline = -1; // index of the character marked with '&', or -1
+};
+
+// DrawText's buffers, kept between calls so that drawing text allocates nothing once they have
+// grown. DrawText calls nothing that draws text, so one set per thread serves every context.
+struct TextScratch
+{
+    std::string text;  // the text without prefix characters
+    std::string drawn; // the lines as drawn, one after the other
+    std::vector<std::pair<size_t, size_t>> spans;
+    std::vector<Line> lines;
+    std::vector<int32_t> x;
+};
+thread_local TextScratch tScratch;
+
+// Removes the prefix characters: "&x" marks x (underlined), "&&" is a plain '&'.
+void StripPrefixes(std::string_view inText, std::string& outText, int32_t& outMarked)
+{
+    std::string& text = outText;
+    text.clear();
     outMarked = -1;
     for (size_t i = 0; i < inText.size(); ++i)
     {
@@ -92,19 +86,18 @@ std::string StripPrefixes(std::string_view inText, int32_t& outMarked)
         }
         text += inText[i];
     }
-    return text;
 }
 
 // Splits one paragraph at spaces into lines no wider than inWidth; a word that alone is wider
 // stays whole on its own line. The spaces at a break belong to neither line.
-void BreakWords(const Layout& inLayout, const std::string& inParagraph, int32_t inWidth,
+void BreakWords(const Layout& inLayout, std::string_view inParagraph, int32_t inWidth,
                 size_t inStart, std::vector<std::pair<size_t, size_t>>& outLines)
 {
     const size_t size = inParagraph.size();
     size_t start = 0;
     do
     {
-        size_t fitEnd = std::string::npos;
+        size_t fitEnd = std::string_view::npos;
         for (size_t j = start; j <= size; ++j)
         {
             if (j < size && inParagraph[j] != ' ')
@@ -117,10 +110,10 @@ void BreakWords(const Layout& inLayout, const std::string& inParagraph, int32_t 
             }
             fitEnd = j;
         }
-        if (fitEnd == std::string::npos || fitEnd == start)
+        if (fitEnd == std::string_view::npos || fitEnd == start)
         {
             fitEnd = inParagraph.find(' ', start + 1);
-            fitEnd = fitEnd == std::string::npos ? size : fitEnd;
+            fitEnd = fitEnd == std::string_view::npos ? size : fitEnd;
         }
         size_t end = fitEnd;
         while (end > start && inParagraph[end - 1] == ' ')
@@ -157,10 +150,10 @@ void Plt_DC::GetTextMetrics(Plt_TextMetrics& outMetrics) const
     outMetrics = mFont || Plt_Font::Default() ? CurrentFont().Metrics() : Plt_TextMetrics{};
 }
 
-// Draws one line whose cell starts at logical (x, y), with the character start positions of
-// inX, clipped to inDeviceClip when given.
+// Draws one line whose cell starts at logical (x, y), character i starting at inX[i] (the entry
+// after the last is the line's width), clipped to inDeviceClip when given.
 void Plt_DC::DrawTextLine(int32_t inX, int32_t inY, std::string_view inText,
-                          const std::vector<int32_t>& inPositions, int32_t inUnderlined,
+                          const int32_t* inPositions, int32_t inUnderlined,
                           const Plt_Rect* inDeviceClip)
 {
     const Plt_Font& font = CurrentFont();
@@ -171,11 +164,13 @@ void Plt_DC::DrawTextLine(int32_t inX, int32_t inY, std::string_view inText,
         inDeviceClip ? *inDeviceClip : Plt_Rect{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
     if (mBkMode == ePlt_BkMode_Opaque)
     {
-        const Plt_Rect cell{x0, y0, x0 + inPositions.back(), y0 + metrics.height};
+        const Plt_Rect cell{x0, y0, x0 + inPositions[inText.size()], y0 + metrics.height};
         FillDevice(cell.Intersect(clip), Plt_Brush::Solid(mBkColour));
     }
+    const Plt_PixelSpans& spans = Plt_PixelSpans::Best();
     const Plt_Pixel colour = Plt_ColourToPixel(mTextColour);
     const int32_t baseline = y0 + metrics.ascent;
+    const std::vector<Plt_Rect>& visibleRects = Visible();
     for (size_t i = 0; i < inText.size(); ++i)
     {
         const Plt_Font::Glyph& glyph = font.GetGlyph(inText[i]);
@@ -183,21 +178,18 @@ void Plt_DC::DrawTextLine(int32_t inX, int32_t inY, std::string_view inText,
         const int32_t top = baseline - glyph.top;
         const Plt_Rect box =
             Plt_Rect{left, top, left + glyph.width, top + glyph.rows}.Intersect(clip);
+        if (box.IsEmpty())
+        {
+            continue;
+        }
         const uint8_t* coverage = font.Coverage(glyph);
-        for (const Plt_Rect& visible : Visible())
+        for (const Plt_Rect& visible : visibleRects)
         {
             const Plt_Rect r = visible.Intersect(box);
             for (int32_t y = r.top; y < r.bottom; ++y)
             {
-                const uint8_t* src = coverage + static_cast<size_t>(y - top) * glyph.width - left;
-                Plt_Pixel* dst = mBitmap->Row(y);
-                for (int32_t x = r.left; x < r.right; ++x)
-                {
-                    if (src[x] != 0)
-                    {
-                        dst[x] = src[x] == 255 ? colour : Cover(dst[x], colour, src[x]);
-                    }
-                }
+                const uint8_t* src = coverage + static_cast<size_t>(y - top) * glyph.width;
+                spans.cover(mBitmap->Row(y) + r.left, src + (r.left - left), r.Width(), colour);
             }
         }
     }
@@ -216,23 +208,23 @@ void Plt_DC::TextOut(int32_t inX, int32_t inY, std::string_view inText)
         return;
     }
     const Plt_TextMetrics& metrics = CurrentFont().Metrics();
-    Line line{std::string(inText)};
-    Layout{CurrentFont()}.Measure(line);
+    std::vector<int32_t>& positions = tScratch.x;
+    positions.clear();
+    Layout{CurrentFont()}.Measure(inText, positions);
+    const int32_t width = positions.back();
     const bool updateCP = mTextAlign & cPlt_TA_UpdateCP;
     int32_t x = updateCP ? mCurrentPos.x : inX;
     int32_t y = updateCP ? mCurrentPos.y : inY;
     const uint32_t horizontal = mTextAlign & cPlt_TA_Center;
-    x -= horizontal == cPlt_TA_Center  ? line.Width() / 2
-         : horizontal == cPlt_TA_Right ? line.Width()
-                                       : 0;
+    x -= horizontal == cPlt_TA_Center ? width / 2 : horizontal == cPlt_TA_Right ? width : 0;
     const uint32_t vertical = mTextAlign & cPlt_TA_Baseline;
     y -= vertical == cPlt_TA_Baseline ? metrics.ascent
          : vertical == cPlt_TA_Bottom ? metrics.height
                                       : 0;
-    DrawTextLine(x, y, line.text, line.x, -1, nullptr);
+    DrawTextLine(x, y, inText, positions.data(), -1, nullptr);
     if (updateCP && horizontal != cPlt_TA_Center)
     {
-        mCurrentPos.x += horizontal == cPlt_TA_Right ? -line.Width() : line.Width();
+        mCurrentPos.x += horizontal == cPlt_TA_Right ? -width : width;
     }
 }
 
@@ -265,19 +257,28 @@ int32_t Plt_DC::DrawText(std::string_view inText, Plt_Rect& inOutRect, uint32_t 
         return 0;
     }
 
+    TextScratch& scratch = tScratch;
     int32_t marked = -1;
-    const std::string text =
-        format & cPlt_DT_NoPrefix ? std::string(inText) : StripPrefixes(inText, marked);
+    if (format & cPlt_DT_NoPrefix)
+    {
+        scratch.text.assign(inText);
+    }
+    else
+    {
+        StripPrefixes(inText, scratch.text, marked);
+    }
     if (format & cPlt_DT_HidePrefix)
     {
         marked = -1;
     }
+    const std::string_view text = scratch.text;
     const Layout layout{font, (format & cPlt_DT_ExpandTabs) != 0,
                         std::max(1, tabChars * metrics.aveCharWidth)};
     const int32_t width = inOutRect.Width();
 
     // Lines as (start, length) in the text.
-    std::vector<std::pair<size_t, size_t>> spans;
+    std::vector<std::pair<size_t, size_t>>& spans = scratch.spans;
+    spans.clear();
     if (singleLine)
     {
         spans.emplace_back(0, text.size());
@@ -288,8 +289,8 @@ int32_t Plt_DC::DrawText(std::string_view inText, Plt_Rect& inOutRect, uint32_t 
         while (true)
         {
             const size_t end = std::min(text.find('\r', start), text.find('\n', start));
-            const std::string paragraph =
-                text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            const std::string_view paragraph = text.substr(
+                start, end == std::string_view::npos ? std::string_view::npos : end - start);
             if (format & cPlt_DT_WordBreak)
             {
                 BreakWords(layout, paragraph, width, start, spans);
@@ -298,7 +299,7 @@ int32_t Plt_DC::DrawText(std::string_view inText, Plt_Rect& inOutRect, uint32_t 
             {
                 spans.emplace_back(start, paragraph.size());
             }
-            if (end == std::string::npos)
+            if (end == std::string_view::npos)
             {
                 break;
             }
@@ -310,27 +311,40 @@ int32_t Plt_DC::DrawText(std::string_view inText, Plt_Rect& inOutRect, uint32_t 
         }
     }
 
-    std::vector<Line> lines;
+    std::string& drawn = scratch.drawn;
+    std::vector<int32_t>& positions = scratch.x;
+    std::vector<Line>& lines = scratch.lines;
+    drawn.clear();
+    positions.clear();
+    lines.clear();
+    const int32_t dots = 3 * font.Advance('.');
     int32_t widest = 0;
     for (const auto& [start, length] : spans)
     {
-        Line line{text.substr(start, length)};
+        Line line{drawn.size(), length, positions.size()};
         if (marked >= static_cast<int32_t>(start) && marked < static_cast<int32_t>(start + length))
         {
             line.underline = marked - static_cast<int32_t>(start);
         }
-        layout.Measure(line);
-        if ((format & cPlt_DT_EndEllipsis) && line.Width() > width)
+        drawn.append(text, start, length);
+        layout.Measure(text.substr(start, length), positions);
+        if ((format & cPlt_DT_EndEllipsis) && positions.back() > width)
         {
-            while (!line.text.empty() && layout.Width(line.text + "...") > width)
+            // The longest start that still fits with "..." after it (none may), the widths of
+            // the starts being the character positions.
+            size_t kept = length;
+            while (kept > 0 && positions[line.x + kept] + dots > width)
             {
-                line.text.pop_back();
+                --kept;
             }
-            line.text += "...";
-            layout.Measure(line);
+            drawn.resize(line.text + kept);
+            drawn += "...";
+            line.length = kept + 3;
+            positions.resize(line.x);
+            layout.Measure(std::string_view(drawn).substr(line.text), positions);
         }
-        widest = std::max(widest, line.Width());
-        lines.push_back(std::move(line));
+        widest = std::max(widest, positions.back());
+        lines.push_back(line);
     }
     const auto total = static_cast<int32_t>(lines.size()) * lineHeight;
 
@@ -362,24 +376,27 @@ int32_t Plt_DC::DrawText(std::string_view inText, Plt_Rect& inOutRect, uint32_t 
     {
         y = mCurrentPos.y;
     }
+    int32_t lastWidth = 0;
     for (const Line& line : lines)
     {
-        int32_t x = updateCP ? mCurrentPos.x : inOutRect.left;
+        const int32_t* x = positions.data() + line.x;
+        lastWidth = x[line.length];
+        int32_t left = updateCP ? mCurrentPos.x : inOutRect.left;
         if (!updateCP && (format & cPlt_DT_Center))
         {
-            x = inOutRect.left + (width - line.Width()) / 2;
+            left = inOutRect.left + (width - lastWidth) / 2;
         }
         else if (!updateCP && (format & cPlt_DT_Right))
         {
-            x = inOutRect.right - line.Width();
+            left = inOutRect.right - lastWidth;
         }
-        DrawTextLine(x, y, line.text, line.x, line.underline,
-                     format & cPlt_DT_NoClip ? nullptr : &deviceClip);
+        DrawTextLine(left, y, std::string_view(drawn).substr(line.text, line.length), x,
+                     line.underline, format & cPlt_DT_NoClip ? nullptr : &deviceClip);
         y += lineHeight;
     }
     if (updateCP)
     {
-        mCurrentPos.x += lines.back().Width();
+        mCurrentPos.x += lastWidth;
     }
     return answer;
 }

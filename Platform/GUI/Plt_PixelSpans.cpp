@@ -1,0 +1,39 @@
+#include "Platform/GUI/Plt_PixelSpans.h"
+
+#include <vector>
+
+// The variants, each in its own file compiled for its instruction set.
+extern const Plt_PixelSpans gPlt_PixelSpansPortable;
+#if defined(__x86_64__)
+extern const Plt_PixelSpans gPlt_PixelSpans128;
+extern const Plt_PixelSpans gPlt_PixelSpans256;
+extern const Plt_PixelSpans gPlt_PixelSpans512;
+#endif
+
+std::span<const Plt_PixelSpans* const> Plt_PixelSpans::Available()
+{
+    static const std::vector<const Plt_PixelSpans*> sAvailable = []
+    {
+        std::vector<const Plt_PixelSpans*> variants{&gPlt_PixelSpansPortable};
+#if defined(__x86_64__)
+        variants.push_back(&gPlt_PixelSpans128);
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports("avx2"))
+        {
+            variants.push_back(&gPlt_PixelSpans256);
+        }
+        if (__builtin_cpu_supports("avx512bw"))
+        {
+            variants.push_back(&gPlt_PixelSpans512);
+        }
+#endif
+        return variants;
+    }();
+    return sAvailable;
+}
+
+const Plt_PixelSpans& Plt_PixelSpans::Best()
+{
+    static const Plt_PixelSpans& sBest = *Available().back();
+    return sBest;
+}
