@@ -64,6 +64,30 @@ TEST(DM_SharedConsole, BuildsItsPropertiesFromOneInDeclarationOrderWithTheirInit
     EXPECT_EQ(again->CheckCompatibility(sizeof(DM_SharedConsole)), nullptr);
 }
 
+// A client that rebuilds its copy after the data model restarts builds a second console in one
+// process: nothing of the first may stay reachable (the sanitizer build sees any use of it).
+TEST(DM_SharedConsole, ASecondConsoleOfTheProcessReachesNothingOfTheFirst)
+{
+    Kt::Kt_PropertyWorld world;
+    auto first = std::make_unique<DM_SharedConsole>(nullptr);
+    first.reset();
+    EXPECT_EQ(DM_IF_StripConsole::sConsole, nullptr);
+    EXPECT_EQ(DM_IF_ControlConsole::sConsole, nullptr);
+    EXPECT_EQ(DM_IF_StripQueries::sQueries, nullptr);
+    EXPECT_EQ(DM_IF_StripConfiguration::sConfiguration, nullptr);
+
+    auto second = std::make_unique<DM_SharedConsole>(nullptr);
+    second->mStrips.mMicLineStrips[0].mFader.SetValue(-100);
+    DM_PropertyBase::SetPreviewMode(ePreviewMode_Preview, false);
+    second->mStrips.mMicLineStrips[0].mFader.SetValue(-200);
+    DM_PropertyBase::SetPreviewMode(ePreviewMode_Off, false);
+    EXPECT_EQ(second->mStrips.mMicLineStrips[0].mFader.GetValue(), -100);
+    world.mSender.mMessages.clear();
+    DM_PropertyBase::SendInlineValues(kClientMask_GUI, kValueMsgKind_Value);
+    EXPECT_EQ(world.mSender.mMessages.size(), 9u);
+    DM_PropertyBase::NotifyChangedProperties();
+}
+
 // Both programs number the console's properties the same way only when the numbers follow the
 // members' places in the object.
 TEST(DM_SharedConsole, NumbersEveryPropertyInTheOrderOfItsPlaceInTheObject)
