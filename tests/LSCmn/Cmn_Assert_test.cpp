@@ -33,8 +33,14 @@ using Cmn_AssertTest = KtLog::ReportTest<Cmn_WatchingBox>;
 
 int gFailures = 0;
 
-// The code that fails its check; the stack trace of the report must begin here.
-__attribute__((noinline)) void FailingFunction(int inValue)
+// The code that fails its check; the stack trace of the report must begin here, under its own
+// name: the optimiser may neither inline it nor specialise a copy of it for the caller's argument.
+#if defined(__clang__)
+#define KT_KEEP_AS_WRITTEN __attribute__((noinline, optnone))
+#else
+#define KT_KEEP_AS_WRITTEN __attribute__((noipa))
+#endif
+KT_KEEP_AS_WRITTEN void FailingFunction(int inValue)
 {
     if (!Cmn_VERIFY(inValue == 42))
         ++gFailures;
