@@ -98,6 +98,11 @@ DM_PropertyBase* DM_PropertyBase::GetProperty(uint32_t inPropertyID)
     return sPropertyList[inPropertyID - 1];
 }
 
+DM_PropertyBase* const* DM_PropertyBase::GetPropertyList()
+{
+    return sPropertyList.data();
+}
+
 uint32_t DM_PropertyBase::GetPropertyCount()
 {
     return static_cast<uint32_t>(sPropertyList.size());

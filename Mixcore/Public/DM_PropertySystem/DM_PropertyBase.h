@@ -119,6 +119,8 @@ public:
     // Registry. Null (reported) past the list, null for a property that is gone.
     static DM_PropertyBase* GetProperty(uint32_t inPropertyID);
     static uint32_t GetPropertyCount();
+    // The list itself, GetPropertyCount() entries in ID order, for walks over every property.
+    static DM_PropertyBase* const* GetPropertyList();
     // Empties the list (IDs start at 1 again); the reservation of cMaxNumberProperties stays.
     static void ResetPropertyList();
 

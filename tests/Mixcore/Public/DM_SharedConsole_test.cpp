@@ -8,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 TEST(DM_SharedConsole, BuildsItsPropertiesFromOneInDeclarationOrderWithTheirInitialValues)
@@ -326,6 +329,30 @@ TEST(DM_SharedConsole, ARunningClientSeesTheValuesOfARestartedDataModel)
     EXPECT_EQ(reader.Wait(), 0);
     second.CloseInput();
     EXPECT_EQ(second.Wait(), 0);
+}
+
+// A data model that starts while another program still holds its blocks finds them as the last
+// one left them: it clears the snapshot list and the ring buffer.
+TEST(DM_SharedConsole, ADataModelClearsTheLiveBlocksItReuses)
+{
+    IPC_SharedMemory snapshots(cSnapshotsBlockName);
+    IPC_SharedMemory ring(cRingBufferBlockName);
+    for (auto [block, size] :
+         {std::pair{&snapshots, cSnapshotsBlockSize}, std::pair{&ring, cRingBufferBlockSize}})
+    {
+        ASSERT_TRUE(block->Create(size));
+        std::memset(block->GetUserDataPtr(), 0xA5, size);
+        block->Lock(false);
+    }
+    auto console = std::make_unique<DM_SharedConsole>(nullptr);
+    const auto* bytes = static_cast<const uint8_t*>(snapshots.GetUserDataPtr());
+    EXPECT_EQ(console->GetNumberSnapshots(), 0);
+    EXPECT_EQ(std::count(bytes, bytes + sizeof(DM_SnapshotList), 0),
+              std::ptrdiff_t{sizeof(DM_SnapshotList)});
+    EXPECT_EQ(*reinterpret_cast<const uint32_t*>(console->GetEventList()), 0u);
+    bytes = static_cast<const uint8_t*>(console->GetRingBuffer());
+    EXPECT_EQ(std::count(bytes, bytes + cRingBufferBlockSize, 0),
+              std::ptrdiff_t{cRingBufferBlockSize});
 }
 
 TEST(DM_SharedConsole, CountedLocksHoldTheBlockForTheProcessUntilTheLastRelease)
