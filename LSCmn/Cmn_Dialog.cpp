@@ -52,6 +52,10 @@ const char* LabelText(const char* inLabel)
     return inLabel ? inLabel : "empty";
 }
 
+// Set while this thread puts a picture on the clipboard: a failure of the clipboard asks its own
+// question, which then shows without a picture instead of failing again.
+thread_local bool tCopyingPicture = false;
+
 std::string Padded(const char* inText, size_t inWidth)
 {
     std::string text(inText ? inText : "");
@@ -101,9 +105,16 @@ int Cmn_Dialog::Ask(Cmn_DialogOwner inOwner, Cmn_DialogWindow* outWindow, const 
                     const char* inCaption, uint32_t inFlags, const char* inLabel1,
                     const char* inLabel2, const char* inLabel3)
 {
-    if (LS_Startel::IsXPEmbedded() && Cmn_InTestMode())
+    if (!tCopyingPicture && LS_Startel::IsXPEmbedded() && Cmn_InTestMode())
+    {
+        struct Copying
+        {
+            Copying() { tCopyingPicture = true; }
+            ~Copying() { tCopyingPicture = false; }
+        } copying;
         LS_Startel::Clipboard_Copy(
             BoxPicture(inText, inCaption, inLabel1, inLabel2, inLabel3).c_str(), inOwner);
+    }
     // The log is on disk before the program may wait on the user.
     Cmn_Log::Flush();
 
@@ -116,6 +127,10 @@ int Cmn_Dialog::Ask(Cmn_DialogOwner inOwner, Cmn_DialogWindow* outWindow, const 
     request.mFlags = ForcedFlags | inFlags | 0x10000;
     request.mOwner = inOwner;
     request.mEndedByCaller = outWindow != nullptr;
+    request.mTrace = [](const char* inLine)
+    {
+        Cmn_Trace("%s", inLine);
+    };
     // A box of one or two buttons whose first label is empty shows no button: only its program
     // ends it.
     request.mButtonCount = set.mCount <= 2 && inLabel1 && !*inLabel1 ? 0 : set.mCount;

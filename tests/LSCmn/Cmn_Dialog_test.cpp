@@ -84,7 +84,15 @@ TEST_F(Cmn_DialogTest, OnTheConsoleInTestModeABoxPutsItsPictureOnTheClipboard)
     }
     EXPECT_EQ(mBox.GetShown().size(), 6u);
 
+    // A clipboard that fails reports it once: its failure dialog shows without a picture.
+    Cmn_TestSupport::SetTestModeLevel(2);
+    clipboard.mOpens = false;
+    Cmn_Dialog::Ask("Go on?", "Q", 0x4, "Yes", "No");
+    EXPECT_EQ(mBox.GetShown().size(), 8u);
+    EXPECT_EQ(KtLog::Count(mMark.Since(), "'::OpenClipboard(inWindow)' failed"), 1u);
+
     Cmn_TestSupport::SetTestModeLevel(0);
+    clipboard.mOpens = true;
     clipboard.mTexts.clear();
     Cmn_Dialog::Ask("Not in test mode", "Q", 0);
     EXPECT_TRUE(clipboard.mTexts.empty());
