@@ -1,11 +1,11 @@
 #include "Platform/GUI/Plt_Edit.h"
 
-#include "LSCmn/Cmn_Assert.h"
 #include "Platform/GUI/Plt_Font.h"
 #include "Platform/GUI/Plt_WindowDC.h"
 #include "Platform/GUI/Plt_WindowSystem.h"
 #include "Platform/Plt_Clipboard.h"
 #include "Platform/Plt_CodePage.h"
+#include "Platform/Plt_Failure.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -77,7 +77,7 @@ bool Plt_Edit::FilterChar(char&)
 const Plt_Font& Plt_Edit::Font() const
 {
     const Plt_Font* font = mFont ? mFont : Plt_Font::Default();
-    Cmn_ASSERT(font != nullptr);
+    Plt_ASSERT(font != nullptr);
     return *font;
 }
 

@@ -1,6 +1,7 @@
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_TestSupport.h"
+#include "Platform/Plt_Failure.h"
 #include "Platform/Plt_MessageBox.h"
 
 #include "tests/LSCmn/Kt_LogSupport.h"
@@ -117,6 +118,20 @@ TEST_F(Cmn_AssertTest, VerifyReportsTheLineTheContextAndTheStack)
     EXPECT_THAT(log, HasSubstr("Last Win32 error: "));
     EXPECT_THAT(LineAfter(log, "Stack Trace:"), HasSubstr("FailingFunction(int) + "));
     EXPECT_THAT(LineAfter(log, "Stack Trace:"), HasSubstr("(test_LSCmn @ 0x"));
+}
+
+// The platform layer sits below the failure reporting, which installs itself there.
+TEST_F(Cmn_AssertTest, PlatformFailuresAreReportedAsTheProgramsOwn)
+{
+    const int zero = 0;
+    EXPECT_FALSE(Plt_VERIFY(zero == 1));
+    EXPECT_THROW(Plt_ASSERT(zero == 2), std::runtime_error);
+    const std::string log = mMark.Since();
+    EXPECT_THAT(log, MatchesRegex("(.|\r|\n)*REPORT >>> Failed Verify! [^\r]*'zero == 1' failed "
+                                  "in " +
+                                  ThisFile() + "\\([0-9]+\\)\\.\r\n(.|\r|\n)*"));
+    EXPECT_THAT(log, HasSubstr("REPORT >>> Failed Assert! "));
+    EXPECT_THAT(log, HasSubstr("'zero == 2' failed in "));
 }
 
 TEST_F(Cmn_AssertTest, MemoryLineAndTracersAtMostTwiceASecond)
