@@ -48,6 +48,7 @@ bool IPC_SharedMemory::Create(uint32_t inUserSize)
     if (existed)
         Cmn_Trace("'%s' found, will re-use existing copy!\n", mName.c_str());
     mReadOnly = false;
+    mIsNew = !existed;
     mTotalSize = mBlock.ViewSize();
     return true;
 }

@@ -23,6 +23,9 @@ public:
     // Creates the block (or re-uses the live one of that name, contents and size included) and
     // returns true with the access mutex held: fill the user data, then Lock(false).
     bool Create(uint32_t inUserSize);
+    // True when the last Create made the block, whose user data are then all zeroes; false when it
+    // re-used a live one.
+    bool IsNew() const { return mIsNew; }
     // Maps the existing block once its creator has released it; false at once when there is no
     // block yet (callers retry).
     bool Open(bool inReadOnlyAccess = false);
@@ -50,6 +53,7 @@ private:
     IPC_Mutex mAccessMutex;
     Cmn_String mName;
     bool mReadOnly = false;
+    bool mIsNew = false;
 };
 
 class COREKIT_API IPC_SharedMemoryLocker

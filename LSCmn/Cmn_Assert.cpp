@@ -12,6 +12,7 @@
 #include "LSCmn/Cmn_Time.h"
 #include "Platform/Plt_Crash.h"
 #include "Platform/Plt_Diagnostics.h"
+#include "Platform/Plt_Failure.h"
 #include "Platform/Plt_File.h"
 #include "Platform/Plt_Process.h"
 #include "Platform/Plt_StackTrace.h"
@@ -189,6 +190,17 @@ bool Cmn_Assert::FailedCheck(const char* inExpression, const char* inFile, int i
                   inFile, inLine);
     return false;
 }
+
+namespace
+{
+// The platform layer's failures are reported as the program's own, from the library's load on.
+[[maybe_unused]] const bool sReportsPlatformFailures = []
+{
+    Plt_Failure::gVerify = &Cmn_Assert::FailedVerify;
+    Plt_Failure::gAssert = &Cmn_Assert::FailedAssert;
+    return true;
+}();
+} // namespace
 
 bool Cmn_Assert::IsFailing()
 {

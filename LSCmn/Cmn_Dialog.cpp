@@ -5,10 +5,12 @@
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Thread.h"
 #include "Platform/Plt_MessageBox.h"
+#include "Shared/LS_Startel.h"
 
 #include <atomic>
 #include <iterator>
 #include <mutex>
+#include <string>
 
 namespace
 {
@@ -49,6 +51,36 @@ const char* LabelText(const char* inLabel)
 {
     return inLabel ? inLabel : "empty";
 }
+
+// Set while this thread puts a picture on the clipboard: a failure of the clipboard asks its own
+// question, which then shows without a picture instead of failing again.
+thread_local bool tCopyingPicture = false;
+
+std::string Padded(const char* inText, size_t inWidth)
+{
+    std::string text(inText ? inText : "");
+    if (text.size() < inWidth)
+        text.append(inWidth - text.size(), ' ');
+    return text;
+}
+
+// A text picture of the box, so that the tests on the console's own machine can read what it
+// asked: the caption, the text and the labels in three columns filled from the right.
+std::string BoxPicture(const char* inText, const char* inCaption, const char* inLabel1,
+                       const char* inLabel2, const char* inLabel3)
+{
+    std::string text(inText ? inText : "");
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    const char* labels[3] = {inLabel1, inLabel2, inLabel3};
+    const int given = inLabel3 ? 3 : inLabel2 ? 2 : 1;
+    const char* columns[3] = {};
+    for (int i = 0; i < given; ++i)
+        columns[3 - given + i] = labels[i];
+    return " ----- " + std::string(inCaption ? inCaption : "") + " ----- \r\n\r\n" + text +
+           "\r\n\r\n " + Padded(columns[0], 15) + "  |  " + Padded(columns[1], 4) + "  |  " +
+           Padded(columns[2], 0) + "\r\n";
+}
 } // namespace
 
 uint32_t Cmn_Dialog::ForcedFlags = 0;
@@ -73,6 +105,16 @@ int Cmn_Dialog::Ask(Cmn_DialogOwner inOwner, Cmn_DialogWindow* outWindow, const 
                     const char* inCaption, uint32_t inFlags, const char* inLabel1,
                     const char* inLabel2, const char* inLabel3)
 {
+    if (!tCopyingPicture && LS_Startel::IsXPEmbedded() && Cmn_InTestMode())
+    {
+        struct Copying
+        {
+            Copying() { tCopyingPicture = true; }
+            ~Copying() { tCopyingPicture = false; }
+        } copying;
+        LS_Startel::Clipboard_Copy(
+            BoxPicture(inText, inCaption, inLabel1, inLabel2, inLabel3).c_str(), inOwner);
+    }
     // The log is on disk before the program may wait on the user.
     Cmn_Log::Flush();
 
@@ -85,6 +127,10 @@ int Cmn_Dialog::Ask(Cmn_DialogOwner inOwner, Cmn_DialogWindow* outWindow, const 
     request.mFlags = ForcedFlags | inFlags | 0x10000;
     request.mOwner = inOwner;
     request.mEndedByCaller = outWindow != nullptr;
+    request.mTrace = [](const char* inLine)
+    {
+        Cmn_Trace("%s", inLine);
+    };
     // A box of one or two buttons whose first label is empty shows no button: only its program
     // ends it.
     request.mButtonCount = set.mCount <= 2 && inLabel1 && !*inLabel1 ? 0 : set.mCount;

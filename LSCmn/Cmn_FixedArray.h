@@ -16,7 +16,14 @@ template <class T, uint32_t tMaxSize> class Cmn_FixedArray
 public:
     static constexpr uint32_t cMaxSize = tMaxSize;
 
-    Cmn_FixedArray() = default;
+    // Zeroes the room of every element, so that a list's bytes are the same wherever and however
+    // often it is built.
+    Cmn_FixedArray() { std::memset(mStorage, 0, sizeof(mStorage)); }
+    // An empty list over bytes that are zero already (a new shared block): nothing else is written.
+    struct OverZeroes
+    {
+    };
+    explicit Cmn_FixedArray(OverZeroes) {}
     ~Cmn_FixedArray() { Clear(); }
     Cmn_FixedArray(const Cmn_FixedArray&) = delete;
     Cmn_FixedArray& operator=(const Cmn_FixedArray&) = delete;
@@ -63,6 +70,5 @@ private:
     const T* Data() const { return std::launder(reinterpret_cast<const T*>(mStorage)); }
 
     uint32_t mCount = 0;
-    // Zeroed, so that a list's bytes are the same wherever and however often it is built.
-    alignas(T) unsigned char mStorage[tMaxSize * sizeof(T)] = {};
+    alignas(T) unsigned char mStorage[tMaxSize * sizeof(T)];
 };

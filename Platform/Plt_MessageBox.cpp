@@ -1,13 +1,14 @@
 #include "Platform/Plt_MessageBox.h"
 
-#include "LSCmn/Cmn_Log.h"
-#include "LSCmn/Cmn_String.h"
+#include "Platform/Plt_CodePage.h"
 #include "Platform/Plt_File.h"
 #include "Platform/Plt_MessageBoxHelper.h"
 #include "Platform/Plt_Process.h"
 
 #include <atomic>
 #include <chrono>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -16,6 +17,24 @@ namespace
 const char* DefaultLabel(const Plt_MessageBoxRequest& inRequest)
 {
     return inRequest.mButtonCount > 0 ? inRequest.mLabels[inRequest.mDefaultButton] : "none";
+}
+
+// Hands a line formatted as printf does to the request's trace, when it has one.
+__attribute__((format(printf, 2, 3))) void Note(const Plt_MessageBoxTrace& inTrace,
+                                                const char* inFormat, ...)
+{
+    if (!inTrace)
+        return;
+    va_list arguments;
+    va_start(arguments, inFormat);
+    va_list again;
+    va_copy(again, arguments);
+    const int length = std::vsnprintf(nullptr, 0, inFormat, arguments);
+    va_end(arguments);
+    std::string line(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+    std::vsnprintf(line.data(), line.size() + 1, inFormat, again);
+    va_end(again);
+    inTrace(line.c_str());
 }
 
 // Nobody can answer: a question gets its default button, logged; a box that its program ends
@@ -27,14 +46,14 @@ public:
     {
         if (!inRequest.mEndedByCaller)
         {
-            Cmn_Trace("MessageBox without display: TITLE=%s\n MSG=%s\n answered %s\n",
-                      inRequest.mCaption, inRequest.mText, DefaultLabel(inRequest));
+            Note(inRequest.mTrace, "MessageBox without display: TITLE=%s\n MSG=%s\n answered %s\n",
+                 inRequest.mCaption, inRequest.mText, DefaultLabel(inRequest));
             return inRequest.mButtonCount > 0 ? inRequest.mDefaultButton : -1;
         }
-        Cmn_Trace("MessageBox without display: TITLE=%s\n MSG=%s\n held until its program ends "
-                  "it\n",
-                  inRequest.mCaption, inRequest.mText);
-        HeldBox box;
+        Note(inRequest.mTrace,
+             "MessageBox without display: TITLE=%s\n MSG=%s\n held until its program ends it\n",
+             inRequest.mCaption, inRequest.mText);
+        HeldBox box(inRequest.mTrace);
         if (inRequest.mOnWindow)
             inRequest.mOnWindow(&box);
         box.WaitForEnd();
@@ -47,9 +66,10 @@ private:
     class HeldBox : public Plt_MessageBoxWindow
     {
     public:
+        explicit HeldBox(const Plt_MessageBoxTrace& inTrace) : mTrace(inTrace) {}
         void SetTexts(const char* inText, const char* inCaption) override
         {
-            Cmn_Trace("MessageBox without display: TITLE=%s\n MSG=%s\n", inCaption, inText);
+            Note(mTrace, "MessageBox without display: TITLE=%s\n MSG=%s\n", inCaption, inText);
         }
         void End() override
         {
@@ -64,6 +84,7 @@ private:
         }
 
     private:
+        const Plt_MessageBoxTrace& mTrace;
         std::mutex mMutex;
         std::condition_variable mChanged;
         bool mEnded = false;
@@ -172,7 +193,7 @@ private:
     private:
         static std::string UTF8(const std::string& inText)
         {
-            return Cmn_String(inText.c_str()).ToUTF8().c_str();
+            return Plt_CodePage::ToUTF8(inText.data(), inText.size());
         }
 
         bool StartLocked()

@@ -25,6 +25,9 @@ public:
     virtual void End() = 0;
 };
 
+// Where a box without a display writes what it did (the program's run log).
+using Plt_MessageBoxTrace = std::function<void(const char* inLine)>;
+
 struct Plt_MessageBoxRequest
 {
     const char* mText;
@@ -46,6 +49,8 @@ struct Plt_MessageBoxRequest
     // Called on the showing thread with the box once it is shown, and with null once it has
     // ended, before the box goes away.
     std::function<void(Plt_MessageBoxWindow*)> mOnWindow;
+    // Null writes nothing.
+    Plt_MessageBoxTrace mTrace;
 };
 
 class COREKIT_API Plt_MessageBoxBackend

@@ -8,7 +8,7 @@
 // use.
 #include "Platform/Plt_Registry.h"
 
-#include "LSCmn/Cmn_CodePage.h"
+#include "Platform/Plt_CodePage.h"
 #include "Platform/Plt_File.h"
 
 #include <sqlite3.h>
@@ -94,7 +94,7 @@ std::string Folded(std::string_view inName)
 {
     std::string f(inName);
     for (char& c : f)
-        c = Cmn_CodePage::ToUpper(c);
+        c = Plt_CodePage::ToUpper(c);
     return f;
 }
 

@@ -141,13 +141,19 @@ void DM_SharedConsole::CreateBlocks()
     mEvents = snapshots + cEventListOffset;
     if (mIsCreator)
     {
-        new (mSnapshots) DM_SnapshotList;
+        // A new block is all zeroes, which is an empty list: its 31 MB are left untouched, so
+        // that its pages are not written now. A re-used block is cleared.
+        if (mSnapshotsSharedMem->IsNew())
+            new (mSnapshots) DM_SnapshotList(DM_SnapshotList::OverZeroes{});
+        else
+            new (mSnapshots) DM_SnapshotList;
         std::memset(mEvents, 0, 4);
         mSnapshotsSharedMem->Lock(false);
 
         mRingBuffer =
             CreateOrOpenBlock(mRingBufferSharedMem, cRingBufferBlockName, cRingBufferBlockSize);
-        std::memset(mRingBuffer, 0, cRingBufferBlockSize);
+        if (!mRingBufferSharedMem->IsNew())
+            std::memset(mRingBuffer, 0, cRingBufferBlockSize);
         mRingBufferSharedMem->Lock(false);
     }
 }
@@ -209,22 +215,21 @@ const char* DM_SharedConsole::CheckCompatibility(uint32_t inImageSize) const
 
 uint64_t DM_SharedConsole::ComputeLayoutFingerprint() const
 {
-    // FNV-1a over each property's place in the object and its value width, in ID order.
+    // Each property's place in the object and its value width, in ID order, mixed a word at a
+    // time (a multiply and a fold per word spread every bit of it over the hash).
     uint64_t hash = 14695981039346656037ull;
     auto mix = [&hash](uint64_t inWord)
     {
-        for (int32_t i = 0; i < 8; ++i)
-        {
-            hash ^= (inWord >> (8 * i)) & 0xFF;
-            hash *= 1099511628211ull;
-        }
+        hash = (hash ^ inWord) * 0x9E3779B97F4A7C15ull;
+        hash ^= hash >> 32;
     };
     const char* base = reinterpret_cast<const char*>(this);
-    for (uint32_t id = 1; id <= mPropertyCount; ++id)
+    // The console's properties are the whole list, all alive while it is built.
+    DM_PropertyBase* const* properties = DM_PropertyBase::GetPropertyList();
+    for (uint32_t i = 0; i < mPropertyCount; ++i)
     {
-        const DM_PropertyBase* property = DM_PropertyBase::GetProperty(id);
-        mix(static_cast<uint64_t>(reinterpret_cast<const char*>(property) - base));
-        mix(property->GetValueSize());
+        mix(static_cast<uint64_t>(reinterpret_cast<const char*>(properties[i]) - base));
+        mix(properties[i]->GetValueSize());
     }
     return hash;
 }

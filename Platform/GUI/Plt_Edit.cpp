@@ -1,11 +1,11 @@
 #include "Platform/GUI/Plt_Edit.h"
 
-#include "LSCmn/Cmn_Assert.h"
-#include "LSCmn/Cmn_CodePage.h"
 #include "Platform/GUI/Plt_Font.h"
 #include "Platform/GUI/Plt_WindowDC.h"
 #include "Platform/GUI/Plt_WindowSystem.h"
 #include "Platform/Plt_Clipboard.h"
+#include "Platform/Plt_CodePage.h"
+#include "Platform/Plt_Failure.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -77,7 +77,7 @@ bool Plt_Edit::FilterChar(char&)
 const Plt_Font& Plt_Edit::Font() const
 {
     const Plt_Font* font = mFont ? mFont : Plt_Font::Default();
-    Cmn_ASSERT(font != nullptr);
+    Plt_ASSERT(font != nullptr);
     return *font;
 }
 
@@ -375,7 +375,7 @@ bool Plt_Edit::Copy()
         return false;
     }
     clipboard.Empty();
-    return clipboard.SetText(Cmn_CodePage::ToUTF8(selected.data(), selected.size()));
+    return clipboard.SetText(Plt_CodePage::ToUTF8(selected.data(), selected.size()));
 }
 
 void Plt_Edit::Paste()
@@ -384,7 +384,7 @@ void Plt_Edit::Paste()
     Plt_ClipboardBackend& clipboard = Plt_GetClipboard();
     if (clipboard.Open() && clipboard.GetText(text))
     {
-        ReplaceSelection(Cmn_CodePage::FromUTF8(text.data(), text.size()), true);
+        ReplaceSelection(Plt_CodePage::FromUTF8(text.data(), text.size()), true);
     }
 }
 
@@ -434,7 +434,7 @@ void Plt_Edit::TypeChar(char inChar)
     {
         return;
     }
-    if ((GetStyle() & kES_Number) && !Cmn_CodePage::IsDigit(inChar))
+    if ((GetStyle() & kES_Number) && !Plt_CodePage::IsDigit(inChar))
     {
         Plt_WindowSystem::Get()->MessageBeep();
         return;

@@ -1,6 +1,6 @@
 #include "Platform/GUI/Plt_Font.h"
 
-#include "LSCmn/Cmn_CodePage.h"
+#include "Platform/Plt_CodePage.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -71,7 +71,7 @@ bool Contains(std::string_view inText, std::string_view inWord)
     std::string lower(inText);
     for (char& c : lower)
     {
-        c = Cmn_CodePage::AsciiToLower(c);
+        c = Plt_CodePage::AsciiToLower(c);
     }
     return lower.find(inWord) != std::string::npos;
 }
@@ -173,7 +173,7 @@ std::unique_ptr<Plt_Font> Plt_Font::Create(const Plt_LogFont& inRequest)
         {
             continue;
         }
-        const char32_t unicode = Cmn_CodePage::ToUnicode(static_cast<char>(code));
+        const char32_t unicode = Plt_CodePage::ToUnicode(static_cast<char>(code));
         const FT_UInt glyphIndex = FT_Get_Char_Index(rawFace, unicode);
         if (FT_Load_Glyph(rawFace, glyphIndex, FT_LOAD_DEFAULT | FT_LOAD_RENDER) != 0)
         {

@@ -1,6 +1,6 @@
 #include "Platform/GUI/Plt_InputTranslator.h"
 
-#include "LSCmn/Cmn_CodePage.h"
+#include "Platform/Plt_CodePage.h"
 
 namespace
 {
@@ -283,7 +283,7 @@ void Plt_InputTranslator::TranslateText(const Plt_RawInput& inInput,
     {
         return; // the key press gave its control character already
     }
-    const std::string text = Cmn_CodePage::FromUTF8(inInput.text.data(), inInput.text.size());
+    const std::string text = Plt_CodePage::FromUTF8(inInput.text.data(), inInput.text.size());
     for (char c : text)
     {
         if (static_cast<uint8_t>(c) >= 0x20 && c != 0x7F)

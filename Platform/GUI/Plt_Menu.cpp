@@ -1,10 +1,10 @@
 #include "Platform/GUI/Plt_Menu.h"
 
-#include "LSCmn/Cmn_Assert.h"
 #include "Platform/GUI/Plt_Font.h"
 #include "Platform/GUI/Plt_MessageQueue.h"
 #include "Platform/GUI/Plt_WindowDC.h"
 #include "Platform/GUI/Plt_WindowSystem.h"
+#include "Platform/Plt_Failure.h"
 
 #include <algorithm>
 
@@ -615,7 +615,7 @@ bool Plt_TrackPopupMenu(Plt_Menu& inMenu, uint32_t inFlags, int32_t inX, int32_t
                         Plt_Window& inOwner, std::function<void(uint32_t)> inDone)
 {
     Plt_WindowSystem* system = Plt_WindowSystem::Get();
-    if (!system || !Cmn_VERIFY(system->OnWindowThread()) || Plt_MenuTracking::sOpen ||
+    if (!system || !Plt_VERIFY(system->OnWindowThread()) || Plt_MenuTracking::sOpen ||
         inMenu.GetItemCount() == 0 || !inOwner.Exists())
     {
         return false;

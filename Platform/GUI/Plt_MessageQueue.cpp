@@ -1,7 +1,7 @@
 #include "Platform/GUI/Plt_MessageQueue.h"
 
-#include "LSCmn/Cmn_Assert.h"
 #include "Platform/GUI/Plt_WindowSystem.h"
+#include "Platform/Plt_Failure.h"
 
 #include <poll.h>
 #include <sys/epoll.h>
@@ -267,7 +267,7 @@ bool Plt_MessageQueue::Peek(Plt_Msg& outMessage, uint32_t inFlags)
 {
     if (!mSystem.OnWindowThread())
     {
-        return Cmn_VERIFY(mSystem.OnWindowThread());
+        return Plt_VERIFY(mSystem.OnWindowThread());
     }
     HandleSent();
     std::vector<std::function<void()>> deferred;
@@ -338,7 +338,7 @@ bool Plt_MessageQueue::Get(Plt_Msg& outMessage)
 {
     if (!mSystem.OnWindowThread())
     {
-        return Cmn_VERIFY(mSystem.OnWindowThread());
+        return Plt_VERIFY(mSystem.OnWindowThread());
     }
     while (!Peek(outMessage, kPM_Remove))
     {
@@ -356,7 +356,7 @@ intptr_t Plt_MessageQueue::Dispatch(const Plt_Msg& inMessage)
 
 uint32_t Plt_MessageQueue::SetTimer(Plt_HWND inWindow, uint32_t inId, uint32_t inMilliseconds)
 {
-    if (!Cmn_VERIFY(inId != 0) || !Cmn_VERIFY(mSystem.OnWindowThread()))
+    if (!Plt_VERIFY(inId != 0) || !Plt_VERIFY(mSystem.OnWindowThread()))
     {
         return 0;
     }

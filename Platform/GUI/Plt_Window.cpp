@@ -1,9 +1,9 @@
 #include "Platform/GUI/Plt_Window.h"
 
-#include "LSCmn/Cmn_Assert.h"
 #include "Platform/GUI/Plt_MessageQueue.h"
 #include "Platform/GUI/Plt_WindowDC.h"
 #include "Platform/GUI/Plt_WindowSystem.h"
+#include "Platform/Plt_Failure.h"
 
 #include <algorithm>
 #include <cstring>
@@ -56,7 +56,7 @@ bool Plt_Window::Create(std::string_view inClass, std::string_view inTitle, uint
                         uint32_t inId)
 {
     Plt_WindowSystem* system = System();
-    if (!system || !Cmn_VERIFY(system->OnWindowThread()) || !Cmn_VERIFY(!Exists()))
+    if (!system || !Plt_VERIFY(system->OnWindowThread()) || !Plt_VERIFY(!Exists()))
     {
         return false;
     }
@@ -105,7 +105,7 @@ bool Plt_Window::Create(std::string_view inClass, std::string_view inTitle, uint
 bool Plt_Window::Destroy()
 {
     Plt_WindowSystem* system = System();
-    if (!Exists() || mDestroying || !system || !Cmn_VERIFY(system->OnWindowThread()))
+    if (!Exists() || mDestroying || !system || !Plt_VERIFY(system->OnWindowThread()))
     {
         return false;
     }
@@ -199,7 +199,7 @@ bool Plt_Window::SetWindowPos(Plt_HWND inInsertAfter, int32_t inX, int32_t inY, 
                               int32_t inHeight, uint32_t inFlags)
 {
     Plt_WindowSystem* system = System();
-    if (!Exists() || !Cmn_VERIFY(system->OnWindowThread()))
+    if (!Exists() || !Plt_VERIFY(system->OnWindowThread()))
     {
         return false;
     }
@@ -273,7 +273,7 @@ bool Plt_Window::MoveWindow(const Plt_Rect& inRect, bool inRepaint)
 bool Plt_Window::ShowWindow(int32_t inCommand)
 {
     Plt_WindowSystem* system = System();
-    if (!Exists() || !Cmn_VERIFY(system->OnWindowThread()))
+    if (!Exists() || !Plt_VERIFY(system->OnWindowThread()))
     {
         return false;
     }

@@ -1,7 +1,6 @@
 // Input from the display routed to the windows: mouse messages to the capture window or the
 // window under the pointer (in its client coordinates), keys and the wheel to the focus window,
 // activation on a press, double clicks only for classes that ask for them.
-#include "LSCmn/Cmn_Assert.h"
 #include "Platform/GUI/Plt_Menu.h"
 #include "Platform/GUI/Plt_MessageQueue.h"
 #include "Platform/GUI/Plt_WindowSystem.h"

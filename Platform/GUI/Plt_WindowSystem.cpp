@@ -1,11 +1,11 @@
 #include "Platform/GUI/Plt_WindowSystem.h"
 
-#include "LSCmn/Cmn_Assert.h"
 #include "Platform/GUI/Plt_DC.h"
 #include "Platform/GUI/Plt_Edit.h"
 #include "Platform/GUI/Plt_Menu.h"
 #include "Platform/GUI/Plt_MessageQueue.h"
 #include "Platform/GUI/Plt_WindowMessageBox.h"
+#include "Platform/Plt_Failure.h"
 #include "Platform/Plt_Time.h"
 
 #include <algorithm>
@@ -30,7 +30,7 @@ Plt_WindowSystem::Plt_WindowSystem(Plt_Display& inDisplay, Clock inClock)
     : mDisplay(inDisplay), mClock(inClock ? std::move(inClock) : Clock(MonotonicMilliseconds)),
       mThread(std::this_thread::get_id())
 {
-    Cmn_ASSERT(sSystem == nullptr);
+    Plt_ASSERT(sSystem == nullptr);
     sSystem = this;
     mQueue = std::make_unique<Plt_MessageQueue>(*this);
     Plt_SetThreadMessageQueue(mQueue->Waitable());

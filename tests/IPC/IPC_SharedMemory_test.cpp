@@ -65,6 +65,7 @@ TEST(IPC_SharedMemory, CreatingALiveBlockReusesItWithTheMutexHeld)
 {
     IPC_SharedMemory first("Kestro Shared Memory - Reuse");
     ASSERT_TRUE(first.Create(64));
+    EXPECT_TRUE(first.IsNew());
     EXPECT_TRUE(AllBytesAre(first, 0));
     std::memset(first.GetUserDataPtr(), 3, 64);
     EXPECT_FALSE(OtherThreadLocks("Kestro Shared Memory - Reuse - Mutex"));
@@ -72,6 +73,7 @@ TEST(IPC_SharedMemory, CreatingALiveBlockReusesItWithTheMutexHeld)
 
     IPC_SharedMemory second("Kestro Shared Memory - Reuse");
     ASSERT_TRUE(second.Create(128));
+    EXPECT_FALSE(second.IsNew());
     EXPECT_TRUE(KtIPC::LogHas("'Kestro Shared Memory - Reuse' found, will re-use existing copy!"));
     EXPECT_EQ(64u, second.GetUserDataSize());
     EXPECT_TRUE(AllBytesAre(second, 3));

@@ -1,6 +1,7 @@
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_TestSupport.h"
+#include "Platform/Plt_Failure.h"
 #include "Platform/Plt_MessageBox.h"
 
 #include "tests/LSCmn/Kt_LogSupport.h"
@@ -33,8 +34,14 @@ using Cmn_AssertTest = KtLog::ReportTest<Cmn_WatchingBox>;
 
 int gFailures = 0;
 
-// The code that fails its check; the stack trace of the report must begin here.
-__attribute__((noinline)) void FailingFunction(int inValue)
+// The code that fails its check; the stack trace of the report must begin here, under its own
+// name: the optimiser may neither inline it nor specialise a copy of it for the caller's argument.
+#if defined(__clang__)
+#define KT_KEEP_AS_WRITTEN __attribute__((noinline, optnone))
+#else
+#define KT_KEEP_AS_WRITTEN __attribute__((noipa))
+#endif
+KT_KEEP_AS_WRITTEN void FailingFunction(int inValue)
 {
     if (!Cmn_VERIFY(inValue == 42))
         ++gFailures;
@@ -111,6 +118,20 @@ TEST_F(Cmn_AssertTest, VerifyReportsTheLineTheContextAndTheStack)
     EXPECT_THAT(log, HasSubstr("Last Win32 error: "));
     EXPECT_THAT(LineAfter(log, "Stack Trace:"), HasSubstr("FailingFunction(int) + "));
     EXPECT_THAT(LineAfter(log, "Stack Trace:"), HasSubstr("(test_LSCmn @ 0x"));
+}
+
+// The platform layer sits below the failure reporting, which installs itself there.
+TEST_F(Cmn_AssertTest, PlatformFailuresAreReportedAsTheProgramsOwn)
+{
+    const int zero = 0;
+    EXPECT_FALSE(Plt_VERIFY(zero == 1));
+    EXPECT_THROW(Plt_ASSERT(zero == 2), std::runtime_error);
+    const std::string log = mMark.Since();
+    EXPECT_THAT(log, MatchesRegex("(.|\r|\n)*REPORT >>> Failed Verify! [^\r]*'zero == 1' failed "
+                                  "in " +
+                                  ThisFile() + "\\([0-9]+\\)\\.\r\n(.|\r|\n)*"));
+    EXPECT_THAT(log, HasSubstr("REPORT >>> Failed Assert! "));
+    EXPECT_THAT(log, HasSubstr("'zero == 2' failed in "));
 }
 
 TEST_F(Cmn_AssertTest, MemoryLineAndTracersAtMostTwiceASecond)

@@ -2,8 +2,11 @@
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_TestSupport.h"
 #include "Platform/Plt_MessageBox.h"
+#include "Shared/LS_Startel.h"
+#include "Shared/LS_TestSupport.h"
 
 #include "tests/LSCmn/Kt_LogSupport.h"
+#include "tests/Shared/Kt_RecordingClipboard.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +48,55 @@ TEST_F(Cmn_DialogTest, AskShowsTheLabelsAndReturnsTheButtonId)
     EXPECT_EQ(first.mLabels, (std::vector<std::string>{"Save", "No"}));
     EXPECT_EQ(first.mDefaultButton, 1);
     EXPECT_FALSE(Cmn_Dialog::IsAsking());
+}
+
+// On the console's own machine in test mode every box leaves a text picture of itself on the
+// clipboard before it shows: its labels fill three columns from the right.
+TEST_F(Cmn_DialogTest, OnTheConsoleInTestModeABoxPutsItsPictureOnTheClipboard)
+{
+    const bool embedded = LS_Startel::IsXPEmbedded();
+    const bool standAlone = LS_Startel::IsStandAlone();
+    Kt_RecordingClipboard clipboard;
+    Cmn_TestSupport::SetTestModeLevel(1);
+    LS_TestSupport::SetInstallation(false, false);
+    Cmn_Dialog::Ask("Not on a PC", "Q", 0);
+    EXPECT_TRUE(clipboard.mTexts.empty());
+
+    LS_TestSupport::SetInstallation(true, false);
+    const struct
+    {
+        const char* mLabels[3];
+        const char* mColumns;
+    } cases[] = {
+        {{"Replace", "Keep", "Cancel"}, " Replace          |  Keep  |  Cancel\r\n"},
+        {{"A much longer label", nullptr, "C"}, " A much longer label  |        |  C\r\n"},
+        {{"Save", "Drop", nullptr}, "                  |  Save  |  Drop\r\n"},
+        {{"Continue", nullptr, nullptr}, "                  |        |  Continue\r\n"},
+        {{nullptr, nullptr, nullptr}, "                  |        |  \r\n"},
+    };
+    for (const auto& c : cases)
+    {
+        Cmn_Dialog::Ask("Load the show?\r\n\n", "Filing", 0x3, c.mLabels[0], c.mLabels[1],
+                        c.mLabels[2]);
+        ASSERT_FALSE(clipboard.mTexts.empty());
+        EXPECT_EQ(clipboard.mTexts.back(),
+                  std::string(" ----- Filing ----- \r\n\r\nLoad the show?\r\n\r\n") + c.mColumns);
+    }
+    EXPECT_EQ(mBox.GetShown().size(), 6u);
+
+    // A clipboard that fails reports it once: its failure dialog shows without a picture.
+    Cmn_TestSupport::SetTestModeLevel(2);
+    clipboard.mOpens = false;
+    Cmn_Dialog::Ask("Go on?", "Q", 0x4, "Yes", "No");
+    EXPECT_EQ(mBox.GetShown().size(), 8u);
+    EXPECT_EQ(KtLog::Count(mMark.Since(), "'::OpenClipboard(inWindow)' failed"), 1u);
+
+    Cmn_TestSupport::SetTestModeLevel(0);
+    clipboard.mOpens = true;
+    clipboard.mTexts.clear();
+    Cmn_Dialog::Ask("Not in test mode", "Q", 0);
+    EXPECT_TRUE(clipboard.mTexts.empty());
+    LS_TestSupport::SetInstallation(embedded, standAlone);
 }
 
 TEST_F(Cmn_DialogTest, HeadlessBoxAnswersTheDefaultAndLogsIt)

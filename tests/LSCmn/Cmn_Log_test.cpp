@@ -122,6 +122,41 @@ TEST(Cmn_Log, RewindsWhereTheSizesSay)
     }
 }
 
+// The option is in kilobytes: the maximum is worked out in 64 bits and kept between the rewind span
+// (512 KB unless a NewRun says otherwise) and the largest 32-bit size.
+TEST(Cmn_Log, TheMaximumSizeLiesBetweenTheRewindSpanAnd32Bits)
+{
+    const struct
+    {
+        const char* mMaxKB;
+        const char* mInfo;
+    } cases[] = {
+        {"4194303", "run 1 max 4294966272\n"},
+        {"4194304", "run 1 max 4294967295\n"},
+        {"5000000", "run 1 max 4294967295\n"},
+        {"-1", "run 1 max 524288\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SetOption("Max_Log_File_Size_KB", c.mMaxKB);
+        EXPECT_EQ(KtLog::RunPeer({"trace", "x\n", "info"}).mOutput, c.mInfo) << c.mMaxKB;
+    }
+}
+
+// A NewRun after the file opened may widen the rewind span past the maximum: the file then rewinds
+// to its start instead of far beyond its end.
+TEST(Cmn_Log, ARewindSpanWiderThanTheMaximumRewindsToTheStart)
+{
+    SetOption("Current_Run_Number", "1");
+    SetOption("Max_Log_File_Size_KB", "100");
+    KtLog::PeerResult result = KtLog::RunPeer(
+        {"stamps", "off", "fill", "101", "newrun", "9", "2048", "fill", "1048576", "info", "path"});
+    ASSERT_EQ(result.mExitCode, 0);
+    ASSERT_EQ(result.mOutput, "run 1 max 524288\n" + PeerLog(1, 1) + "\n");
+    ASSERT_LT(std::filesystem::file_size(PeerLog(1, 1)), 524288u + 2 * 101 + cBanner.size());
+    EXPECT_EQ(KtLog::ReadFile(PeerLog(1, 1)).substr(0, cBanner.size()), cBanner);
+}
+
 TEST(Cmn_Log, FileNamesFollowRunProgramSuffixAndSubRun)
 {
     SetOption("Current_Run_Number", "7");

@@ -210,6 +210,23 @@ TEST_F(DM_RequestReaderTest, EncoderStepsAndStripControlsGoToTheirOwners)
                                    "bool sel=1 links=0 strip=256 id=3 type=42 value=1"}));
 }
 
+// A reader without a console for strip controls drops kinds 9 to 12 with a report.
+TEST_F(DM_RequestReaderTest, StripControlsWithoutAConsoleAreDropped)
+{
+    for (uint32_t kind = eClientRequestKind_StepStripControl;
+         kind <= eClientRequestKind_SetStripControlBool; ++kind)
+    {
+        const std::vector<char> message = StripMessage(3, kind, DM_StripType::Make(1, 0), 5);
+        IPC_Buffer buffer(static_cast<int32_t>(message.size() + 1));
+        std::memcpy(buffer.Data(), message.data(), message.size());
+        buffer.SetUsedSize(static_cast<int32_t>(message.size()));
+        KtLog::Mark mark;
+        DM_ApplyClientRequest(&buffer, nullptr);
+        EXPECT_THAT(mark.Since(), HasSubstr("inStripControls != nullptr")) << kind;
+        EXPECT_EQ(mGain.GetValue(), 0) << kind;
+    }
+}
+
 TEST_F(DM_RequestReaderTest, TextsGoLocallyOrToTheClientsOfTheirMask)
 {
     mMute.AddValueChangedBehavior(new Kt::Kt_RecordingBehavior<bool>("local"));

@@ -4,6 +4,7 @@
 #include "Platform/Plt_Clipboard.h"
 
 #include "tests/LSCmn/Kt_LogSupport.h"
+#include "tests/Shared/Kt_RecordingClipboard.h"
 #include "tests/Support/Kt_Child.h"
 #include "tests/Support/Kt_TestEnv.h"
 
@@ -21,48 +22,10 @@ using testing::HasSubstr;
 
 namespace
 {
-// A clipboard that keeps what it was given, and can refuse either step.
-class Kt_RecordingClipboard : public Plt_ClipboardBackend
-{
-public:
-    bool Open() override { return mOpens; }
-    void Empty() override { mTexts.emplace_back(); }
-    bool SetText(const std::string& inText) override
-    {
-        if (!mAccepts)
-            return false;
-        mTexts.back() = inText;
-        return true;
-    }
-    bool GetText(std::string& outText) override
-    {
-        if (mTexts.empty())
-            return false;
-        outText = mTexts.back();
-        return true;
-    }
-
-    bool mOpens = true;
-    bool mAccepts = true;
-    std::vector<std::string> mTexts;
-};
-
 class LS_StartelClipboard : public KtLog::ReportTest<>
 {
 protected:
-    void SetUp() override
-    {
-        KtLog::ReportTest<>::SetUp();
-        mPrevious = Plt_SetClipboardBackend(&mClipboard);
-    }
-    void TearDown() override
-    {
-        Plt_SetClipboardBackend(mPrevious);
-        KtLog::ReportTest<>::TearDown();
-    }
-
     Kt_RecordingClipboard mClipboard;
-    Plt_ClipboardBackend* mPrevious = nullptr;
 };
 } // namespace
 

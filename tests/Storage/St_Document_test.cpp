@@ -11,9 +11,12 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 using KtSt::Bytes;
 
@@ -296,6 +299,74 @@ TEST_F(St_DocumentTest, ASaveIsRefusedWhileAnotherRunsOrWithoutParameters)
     KtSt::LogMark mark;
     EXPECT_EQ(Save(document), eSTResult_Refused);
     EXPECT_EQ(mark.Reports(), std::vector<std::string>{"mReentring == false"});
+}
+
+namespace
+{
+// An element whose writing waits until the test lets it go, so that a save stays under way.
+class Kt_GateElement : public St_Int32
+{
+public:
+    void Write(St_Serial& outSerial) const override
+    {
+        {
+            std::unique_lock<std::mutex> lock(sMutex);
+            sEntered = true;
+            sChanged.notify_all();
+            sChanged.wait(lock, [] { return sReleased; });
+        }
+        St_Int32::Write(outSerial);
+    }
+    static void WaitUntilEntered()
+    {
+        std::unique_lock<std::mutex> lock(sMutex);
+        sChanged.wait(lock, [] { return sEntered; });
+    }
+    static void Release()
+    {
+        std::lock_guard<std::mutex> lock(sMutex);
+        sReleased = true;
+        sChanged.notify_all();
+    }
+
+private:
+    static inline std::mutex sMutex;
+    static inline std::condition_variable sChanged;
+    static inline bool sEntered = false;
+    static inline bool sReleased = false;
+};
+} // namespace
+
+TEST_F(St_DocumentTest, ASaveFromAnotherThreadIsRefusedWhileOneRuns)
+{
+    St_Document document(cExtension);
+    Place(document, "Shared.kro");
+    document.GetDocument().ProvideElement<Kt_GateElement>("Gate");
+    ESTResult first = eSTResult_Refused;
+    std::thread saver(
+        [&]
+        {
+            St_SaveParameters parameters;
+            first = document.ImmediateSave(&parameters);
+        });
+    Kt_GateElement::WaitUntilEntered();
+
+    ESTResult second = eSTResult_Success;
+    KtSt::LogMark mark;
+    std::thread other(
+        [&]
+        {
+            St_SaveParameters parameters;
+            second = document.ImmediateSave(&parameters);
+        });
+    other.join();
+    EXPECT_EQ(second, eSTResult_Refused);
+    EXPECT_EQ(mark.Reports(), std::vector<std::string>{"mReentring == false"});
+
+    Kt_GateElement::Release();
+    saver.join();
+    EXPECT_EQ(first, eSTResult_Success);
+    EXPECT_EQ(Save(document), eSTResult_Success);
 }
 
 TEST_F(St_DocumentTest, HistoryCopiesKeepTheOldVersionUnderItsTimeStamp)

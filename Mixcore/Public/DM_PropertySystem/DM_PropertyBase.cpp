@@ -16,7 +16,8 @@ EPreviewMode DM_PropertyBase::sPreviewMode = ePreviewMode_Off;
 
 namespace
 {
-// Plain pointers that own nothing: properties live as long as the console that holds them.
+// Plain pointers that own nothing. A property leaves every list when it is destroyed, so the lists
+// never name a property of a console that is gone (a client rebuilds its copy, a test builds many).
 std::vector<DM_PropertyBase*> sPropertyList;
 std::vector<DM_PropertyBase*> sChangedList;
 std::vector<DM_PropertyBase*> sPreviewableList;
@@ -32,6 +33,20 @@ void ReservePropertyList()
     if (sPropertyList.capacity() < DM_PropertyBase::cMaxNumberProperties)
         sPropertyList.reserve(DM_PropertyBase::cMaxNumberProperties);
 }
+
+// Removes the property's entry; a property is listed at most once. Properties die in the reverse
+// order of their registration (members of one console), so the search from the end stops at once.
+void Forget(std::vector<DM_PropertyBase*>& inOutList, const DM_PropertyBase* inProperty)
+{
+    for (size_t i = inOutList.size(); i-- > 0;)
+    {
+        if (inOutList[i] == inProperty)
+        {
+            inOutList.erase(inOutList.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+    }
+}
 } // namespace
 
 DM_PropertyBase::DM_PropertyBase()
@@ -46,7 +61,24 @@ DM_PropertyBase::DM_PropertyBase()
     }
 }
 
-DM_PropertyBase::~DM_PropertyBase() = default;
+DM_PropertyBase::~DM_PropertyBase()
+{
+    // The slot keeps its place so that the later properties keep their IDs; empty slots at the
+    // end go.
+    const size_t slot = GetPropertyID() - 1;
+    if (slot < sPropertyList.size() && sPropertyList[slot] == this)
+    {
+        sPropertyList[slot] = nullptr;
+        while (!sPropertyList.empty() && sPropertyList.back() == nullptr)
+            sPropertyList.pop_back();
+    }
+    if (mIDAndFlags & cFlagChanged)
+        Forget(sChangedList, this);
+    if (mIDAndFlags & cFlagPreviewable)
+        Forget(sPreviewableList, this);
+    if (mIDAndFlags & cFlagSentInline)
+        Forget(sSentInlineList, this);
+}
 
 void DM_PropertyBase::NotifyChanged()
 {
@@ -62,7 +94,13 @@ DM_PropertyBase* DM_PropertyBase::GetProperty(uint32_t inPropertyID)
 {
     if (!Cmn_VERIFY(inPropertyID >= 1 && inPropertyID <= sPropertyList.size()))
         return nullptr;
+    // Null when that property is gone.
     return sPropertyList[inPropertyID - 1];
+}
+
+DM_PropertyBase* const* DM_PropertyBase::GetPropertyList()
+{
+    return sPropertyList.data();
 }
 
 uint32_t DM_PropertyBase::GetPropertyCount()
@@ -86,12 +124,16 @@ void DM_PropertyBase::MarkChanged()
 
 void DM_PropertyBase::SetSentInline()
 {
+    if (mIDAndFlags & cFlagSentInline)
+        return;
     mIDAndFlags |= cFlagSentInline;
     sSentInlineList.push_back(this);
 }
 
 void DM_PropertyBase::MakePreviewable()
 {
+    if (mIDAndFlags & cFlagPreviewable)
+        return;
     mIDAndFlags |= cFlagCallback | cFlagPreviewable;
     sPreviewableList.push_back(this);
 }
@@ -106,7 +148,8 @@ void DM_PropertyBase::SetAlwaysPublish(bool inAlsoNotCounted)
 void DM_PropertyBase::ClearWrittenOfflineFlags()
 {
     for (DM_PropertyBase* property : sPropertyList)
-        property->mIDAndFlags &= ~cFlagWrittenOffline;
+        if (property != nullptr)
+            property->mIDAndFlags &= ~cFlagWrittenOffline;
 }
 
 void DM_PropertyBase::NotifyChangedProperties()

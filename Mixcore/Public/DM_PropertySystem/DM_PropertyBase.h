@@ -87,6 +87,7 @@ public:
 
     // Registers the property: its ID is its 1-based place in the property list.
     DM_PropertyBase();
+    // Leaves every process-wide list.
     virtual ~DM_PropertyBase();
     DM_PropertyBase(const DM_PropertyBase&) = delete;
     DM_PropertyBase& operator=(const DM_PropertyBase&) = delete;
@@ -115,9 +116,11 @@ public:
     // Width of the value type: what a value request carries after its header.
     virtual uint32_t GetValueSize() const = 0;
 
-    // Registry.
+    // Registry. Null (reported) past the list, null for a property that is gone.
     static DM_PropertyBase* GetProperty(uint32_t inPropertyID);
     static uint32_t GetPropertyCount();
+    // The list itself, GetPropertyCount() entries in ID order, for walks over every property.
+    static DM_PropertyBase* const* GetPropertyList();
     // Empties the list (IDs start at 1 again); the reservation of cMaxNumberProperties stays.
     static void ResetPropertyList();
 

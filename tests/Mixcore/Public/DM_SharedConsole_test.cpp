@@ -8,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 TEST(DM_SharedConsole, BuildsItsPropertiesFromOneInDeclarationOrderWithTheirInitialValues)
@@ -62,6 +65,30 @@ TEST(DM_SharedConsole, BuildsItsPropertiesFromOneInDeclarationOrderWithTheirInit
     auto again = std::make_unique<DM_SharedConsole>(nullptr);
     EXPECT_EQ(again->GetLayoutFingerprint(), fingerprint);
     EXPECT_EQ(again->CheckCompatibility(sizeof(DM_SharedConsole)), nullptr);
+}
+
+// A client that rebuilds its copy after the data model restarts builds a second console in one
+// process: nothing of the first may stay reachable (the sanitizer build sees any use of it).
+TEST(DM_SharedConsole, ASecondConsoleOfTheProcessReachesNothingOfTheFirst)
+{
+    Kt::Kt_PropertyWorld world;
+    auto first = std::make_unique<DM_SharedConsole>(nullptr);
+    first.reset();
+    EXPECT_EQ(DM_IF_StripConsole::sConsole, nullptr);
+    EXPECT_EQ(DM_IF_ControlConsole::sConsole, nullptr);
+    EXPECT_EQ(DM_IF_StripQueries::sQueries, nullptr);
+    EXPECT_EQ(DM_IF_StripConfiguration::sConfiguration, nullptr);
+
+    auto second = std::make_unique<DM_SharedConsole>(nullptr);
+    second->mStrips.mMicLineStrips[0].mFader.SetValue(-100);
+    DM_PropertyBase::SetPreviewMode(ePreviewMode_Preview, false);
+    second->mStrips.mMicLineStrips[0].mFader.SetValue(-200);
+    DM_PropertyBase::SetPreviewMode(ePreviewMode_Off, false);
+    EXPECT_EQ(second->mStrips.mMicLineStrips[0].mFader.GetValue(), -100);
+    world.mSender.mMessages.clear();
+    DM_PropertyBase::SendInlineValues(kClientMask_GUI, kValueMsgKind_Value);
+    EXPECT_EQ(world.mSender.mMessages.size(), 9u);
+    DM_PropertyBase::NotifyChangedProperties();
 }
 
 // Both programs number the console's properties the same way only when the numbers follow the
@@ -302,6 +329,30 @@ TEST(DM_SharedConsole, ARunningClientSeesTheValuesOfARestartedDataModel)
     EXPECT_EQ(reader.Wait(), 0);
     second.CloseInput();
     EXPECT_EQ(second.Wait(), 0);
+}
+
+// A data model that starts while another program still holds its blocks finds them as the last
+// one left them: it clears the snapshot list and the ring buffer.
+TEST(DM_SharedConsole, ADataModelClearsTheLiveBlocksItReuses)
+{
+    IPC_SharedMemory snapshots(cSnapshotsBlockName);
+    IPC_SharedMemory ring(cRingBufferBlockName);
+    for (auto [block, size] :
+         {std::pair{&snapshots, cSnapshotsBlockSize}, std::pair{&ring, cRingBufferBlockSize}})
+    {
+        ASSERT_TRUE(block->Create(size));
+        std::memset(block->GetUserDataPtr(), 0xA5, size);
+        block->Lock(false);
+    }
+    auto console = std::make_unique<DM_SharedConsole>(nullptr);
+    const auto* bytes = static_cast<const uint8_t*>(snapshots.GetUserDataPtr());
+    EXPECT_EQ(console->GetNumberSnapshots(), 0);
+    EXPECT_EQ(std::count(bytes, bytes + sizeof(DM_SnapshotList), 0),
+              std::ptrdiff_t{sizeof(DM_SnapshotList)});
+    EXPECT_EQ(*reinterpret_cast<const uint32_t*>(console->GetEventList()), 0u);
+    bytes = static_cast<const uint8_t*>(console->GetRingBuffer());
+    EXPECT_EQ(std::count(bytes, bytes + cRingBufferBlockSize, 0),
+              std::ptrdiff_t{cRingBufferBlockSize});
 }
 
 TEST(DM_SharedConsole, CountedLocksHoldTheBlockForTheProcessUntilTheLastRelease)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <memory>
 
 using testing::HasSubstr;
 
@@ -171,6 +172,34 @@ TEST_F(DM_PropertyBaseTest, InlineValuesAreResentInRegistrationOrder)
     a.SetSentInline();
     DM_PropertyBase::SendInlineValues(kClientMask_GUI, kValueMsgKind_Value);
     EXPECT_EQ(Kt::gEvents, (std::vector<std::string>{"M00000003/4", "M00000001/4"}));
+}
+
+// A property that is gone is never reached through a list again (the sanitizer build sees any
+// use of it); the ones that remain keep their IDs.
+TEST_F(DM_PropertyBaseTest, APropertyLeavesEveryListWhenItIsDestroyed)
+{
+    DM_PropertyBase::SetRegisterAsPreviewable(true);
+    DM_Property<int32_t> first(1);
+    auto gone = std::make_unique<DM_Property<int32_t>>(2);
+    DM_Property<int32_t> last(3);
+    DM_PropertyBase::SetRegisterAsPreviewable(false);
+    for (DM_PropertyBase* property :
+         {static_cast<DM_PropertyBase*>(&first), static_cast<DM_PropertyBase*>(gone.get())})
+    {
+        property->SetSentInline();
+        property->MarkChanged();
+    }
+    gone->SetSentInline(); // listed once however often it is marked
+    gone.reset();
+
+    EXPECT_EQ(DM_PropertyBase::GetProperty(2), nullptr);
+    EXPECT_EQ(DM_PropertyBase::GetProperty(3), &last);
+    DM_PropertyBase::SetPreviewMode(ePreviewMode_Preview, false);
+    DM_PropertyBase::SetPreviewMode(ePreviewMode_Off, false);
+    DM_PropertyBase::NotifyChangedProperties();
+    DM_PropertyBase::ClearWrittenOfflineFlags();
+    DM_PropertyBase::SendInlineValues(kClientMask_GUI, kValueMsgKind_Value);
+    EXPECT_EQ(Kt::gEvents, (std::vector<std::string>{"M00000001/4"}));
 }
 
 TEST_F(DM_PropertyBaseTest, WrittenOfflineMarksAreClearedTogether)

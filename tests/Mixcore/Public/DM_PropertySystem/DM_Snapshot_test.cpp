@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -214,7 +215,14 @@ TEST(DM_Snapshot, DocumentValues)
     const struct
     {
         int32_t mStart, mEnd, mCount;
-    } ranges[] = {{0, 7, 0}, {-3, 2, 0}, {1, 1, 1}, {3, 10, 8}, {5, 4, 0}};
+    } ranges[] = {{0, 7, 0},
+                  {-3, 2, 0},
+                  {1, 1, 1},
+                  {3, 10, 8},
+                  {5, 4, 0},
+                  {1, INT32_MAX, INT32_MAX},
+                  // Past the 32-bit range the count wraps as the 32-bit subtraction does.
+                  {5, INT32_MIN, INT32_MAX - 3}};
     for (const auto& test : ranges)
         EXPECT_EQ((DM_Range{test.mStart, test.mEnd}.GetCount()), test.mCount) << test.mStart;
 

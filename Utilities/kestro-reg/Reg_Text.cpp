@@ -1,4 +1,4 @@
-#include "Platform/kestro-reg/Reg_Text.h"
+#include "Utilities/kestro-reg/Reg_Text.h"
 
 #include "LSCmn/Cmn_CodePage.h"
 #include "Platform/Plt_Registry.h"

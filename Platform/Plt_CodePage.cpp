@@ -1,4 +1,4 @@
-#include "LSCmn/Cmn_CodePage.h"
+#include "Platform/Plt_CodePage.h"
 
 #include <array>
 #include <cstdint>
@@ -114,7 +114,7 @@ char32_t NextCodePoint(const char* inText, size_t inLength, size_t& ioPos)
 }
 } // namespace
 
-namespace Cmn_CodePage
+namespace Plt_CodePage
 {
 bool IsAlpha(char inChar)
 {
@@ -228,4 +228,4 @@ std::string FromUTF8(const char* inText, size_t inLength)
         out += FromUnicode(NextCodePoint(inText, inLength, pos));
     return out;
 }
-} // namespace Cmn_CodePage
+} // namespace Plt_CodePage

@@ -1,12 +1,12 @@
-#include "LSCmn/Cmn_CodePage.h"
+#include "Platform/Plt_CodePage.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-using namespace Cmn_CodePage;
+using namespace Plt_CodePage;
 
-TEST(Cmn_CodePage, CaseMapsTheAccentedLettersButNotTheSigns)
+TEST(Plt_CodePage, CaseMapsTheAccentedLettersButNotTheSigns)
 {
     struct Case
     {
@@ -33,7 +33,7 @@ TEST(Cmn_CodePage, CaseMapsTheAccentedLettersButNotTheSigns)
     EXPECT_EQ(AsciiToLower(char(0xC9)), char(0xC9));
 }
 
-TEST(Cmn_CodePage, ComparesAsUnsignedBytes)
+TEST(Plt_CodePage, ComparesAsUnsignedBytes)
 {
     EXPECT_LT(Compare("a", "\xE9"), 0);
     EXPECT_LT(Compare("ab", "abc"), 0);
@@ -44,7 +44,7 @@ TEST(Cmn_CodePage, ComparesAsUnsignedBytes)
     EXPECT_NE(CompareNoCaseN("abc", "ABD", 3), 0);
 }
 
-TEST(Cmn_CodePage, ConvertsToAndFromUTF8)
+TEST(Plt_CodePage, ConvertsToAndFromUTF8)
 {
     const std::string text = "Caf\xE9 \x80 \x85 \x9F \x81";
     const std::string utf8 = ToUTF8(text.data(), text.size());
@@ -52,7 +52,7 @@ TEST(Cmn_CodePage, ConvertsToAndFromUTF8)
     EXPECT_EQ(FromUTF8(utf8.data(), utf8.size()), text);
 }
 
-TEST(Cmn_CodePage, UnmappableAndMalformedUTF8BecomeQuestionMarks)
+TEST(Plt_CodePage, UnmappableAndMalformedUTF8BecomeQuestionMarks)
 {
     struct Case
     {

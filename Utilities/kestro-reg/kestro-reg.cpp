@@ -2,7 +2,7 @@
 // the .reg text form (for tests, installers and support). Arguments and files are UTF-8.
 #include "LSCmn/Cmn_CodePage.h"
 #include "Platform/Plt_Registry.h"
-#include "Platform/kestro-reg/Reg_Text.h"
+#include "Utilities/kestro-reg/Reg_Text.h"
 
 #include <cerrno>
 #include <cstdio>
