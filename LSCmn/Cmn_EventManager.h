@@ -90,6 +90,11 @@ protected:
     virtual int32_t EventLoop(void* inArgument);
 
 private:
+    // One wait on the handlers' objects, then on inQueue when it has a descriptor (its index is
+    // then the handler count). A handler whose object was closed under the wait is reported once
+    // and no longer waited on; the wait goes on for the rest of the time.
+    int Wait(uint32_t inMilliseconds, Plt_Waitable inQueue);
+
     IF_EventHandler* mHandlers[kMaximumWaitObjects] = {};
     Plt_Waitable mEvents[kMaximumWaitObjects];
     int32_t mHandlersCount = 0;
