@@ -213,7 +213,9 @@ TEST(Cmn_EventManager, AHandleClosedUnderTheWaitIsReportedOnceAndTheOthersAreSti
     EXPECT_EQ(0, closed.mCalls);
     EXPECT_FALSE(manager.UnregisterHandler(&closed));
 
-    // The same in a single wait, which goes on to the handler behind the closed one.
+    // The same in a single wait, which goes on to the handler behind the closed one (the stop
+    // may have left the other handler's event set).
+    EXPECT_TRUE(manager.UnregisterHandler(&other));
     Kt_Handler second;
     ASSERT_TRUE(manager.RegisterHandler(&second));
     later.mEvent.Close();
