@@ -110,7 +110,8 @@ public:
     EPlt_PipeResult Receive(void* outBuffer, size_t inCapacity, size_t& outSize,
                             uint32_t inMilliseconds, bool* outWaited = nullptr);
     // The same for the answer to a message just sent: it waits before it looks, since the answer
-    // is rarely there yet.
+    // is rarely there yet, and it waits in the receive itself, so that a cancel ends its wait
+    // within 20 ms rather than at once.
     EPlt_PipeResult ReceiveAnswer(void* outBuffer, size_t inCapacity, size_t& outSize,
                                   uint32_t inMilliseconds);
     // Messages that arrived packed with one already received: they are taken without the

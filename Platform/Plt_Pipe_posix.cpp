@@ -3,6 +3,7 @@
 #include "Platform/Plt_Runtime.h"
 
 #include <linux/sockios.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
@@ -42,6 +43,8 @@ constexpr uint32_t kPieceWaitMs = 10000;
 // The least a disconnect waits for the peer to make room for the queue, also when the queued
 // sends would not wait at all: a peer that reads at all takes far less.
 constexpr uint32_t kLeastDeliverMs = 1000;
+// An answer's receive blocks in the kernel at most this long before it looks at the cancel.
+constexpr uint32_t kAnswerSliceMs = 20;
 
 std::atomic<size_t> sSocketBufferLimit{0};
 
@@ -116,8 +119,9 @@ ssize_t SendFrame(int inFd, char inKind, const void* inData, size_t inSize)
 
 // One frame into the buffer, and what does not fit there into the spill: its length with the
 // kind byte (the whole length, even when cut), or 0 at the end of the connection, or -1 (errno).
+// A blocking receive gives up after the socket's receive time-out (EAGAIN).
 ssize_t ReceiveFrame(int inFd, char& outKind, void* outBuffer, size_t inCapacity, void* outSpill,
-                     size_t inSpill)
+                     size_t inSpill, bool inBlock = false)
 {
     iovec parts[3] = {{&outKind, 1}, {outBuffer, inCapacity}, {outSpill, inSpill}};
     msghdr message{};
@@ -125,7 +129,8 @@ ssize_t ReceiveFrame(int inFd, char& outKind, void* outBuffer, size_t inCapacity
     message.msg_iovlen = 3;
     ssize_t received;
     do
-        received = recvmsg(inFd, &message, MSG_DONTWAIT | MSG_TRUNC | MSG_CMSG_CLOEXEC);
+        received = recvmsg(inFd, &message,
+                           (inBlock ? 0 : MSG_DONTWAIT) | MSG_TRUNC | MSG_CMSG_CLOEXEC);
     while (received < 0 && errno == EINTR);
     return received;
 }
@@ -460,6 +465,11 @@ EPlt_PipeResult Plt_Pipe::Connect(const std::string& inAddress, uint32_t inMilli
 bool Plt_Pipe::Install(int inFd, size_t inCapacity)
 {
     const size_t maxFrame = SizeSendBuffer(inFd, inCapacity);
+    // Every call but the receive of an answer says MSG_DONTWAIT; that one blocks, a slice at a
+    // time.
+    const timeval slice = {0, kAnswerSliceMs * 1000};
+    setsockopt(inFd, SOL_SOCKET, SO_RCVTIMEO, &slice, sizeof slice);
+    fcntl(inFd, F_SETFL, fcntl(inFd, F_GETFL) & ~O_NONBLOCK);
     {
         QueueLock queue(mQueueLock);
         mQueue.clear();
@@ -844,17 +854,29 @@ EPlt_PipeResult Plt_Pipe::ReceiveOne(void* outBuffer, size_t inCapacity, size_t&
     bool wait = inWaitFirst;
     for (;;)
     {
+        bool block = false;
         if (wait)
         {
             if (outWaited)
                 *outWaited = true;
-            EPlt_PipeResult waited = WaitFor(fd, POLLIN, deadline);
-            if (waited != ePlt_Pipe_Ok)
+            // An answer is waited for in the receive itself, which saves a system call per
+            // answer: one slice at a time, so that a cancel is seen within a slice, and the last
+            // stretch before the deadline by poll.
+            if (inWaitFirst && (deadline < 0 || TimeLeft(deadline) >= int(kAnswerSliceMs)))
+            {
+                if (mCancelled.load())
+                {
+                    errno = ECANCELED;
+                    return ePlt_Pipe_Cancelled;
+                }
+                block = true;
+            }
+            else if (EPlt_PipeResult waited = WaitFor(fd, POLLIN, deadline); waited != ePlt_Pipe_Ok)
                 return waited;
         }
         char kind = 0;
         const ssize_t n = ReceiveFrame(fd, kind, outBuffer, inCapacity, mStage.data(),
-                                       mStage.size());
+                                       mStage.size(), block);
         if (n > 0)
         {
             const size_t length = static_cast<size_t>(n - 1);

@@ -7,6 +7,7 @@
 #include "Mixcore/DM_RequestChangeValueReader.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_Property.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_PropertyTestSupport.h"
+#include "Platform/Plt_Runtime.h"
 #include "tests/Support/Kt_Waker.h"
 
 #include <benchmark/benchmark.h>
@@ -17,8 +18,11 @@
 
 #include <atomic>
 #include <cstring>
+#include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <optional>
+#include <string>
 #include <thread>
 
 namespace
@@ -162,4 +166,16 @@ void BM_ApplySetRequestsThroughABareSocket(benchmark::State& ioState)
 
 BENCHMARK(BM_ApplySetRequestsThroughAPipe)->UseRealTime();
 BENCHMARK(BM_ApplySetRequestsThroughABareSocket)->UseRealTime();
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv)
+{
+    // A namespace of its own, so the pipe never meets a running console.
+    setenv("KESTRO_NAMESPACE", ("bench" + std::to_string(getpid())).c_str(), 1);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Plt_RuntimeFolder folder;
+    if (folder.Open())
+        std::filesystem::remove_all(folder.Path());
+    return 0;
+}

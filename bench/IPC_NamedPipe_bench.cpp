@@ -7,6 +7,7 @@
 #include "LSCmn/Cmn_Log.h"
 #include "Platform/Plt_Event.h"
 #include "Platform/Plt_Process.h"
+#include "Platform/Plt_Runtime.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace
@@ -206,6 +208,10 @@ int main(int argc, char** argv)
 
     server.Kill();
     server.WaitGone(kBound);
+    // The namespace's folder goes with the run.
+    Plt_RuntimeFolder folder;
+    if (folder.Open())
+        std::filesystem::remove_all(folder.Path());
     close(gBare);
     close(gBareSink);
     waitpid(echoChild, nullptr, 0);

@@ -18,14 +18,16 @@ namespace Reg = Plt_Registry;
 
 namespace
 {
+std::string gFolder; // the run's database folder, removed at the end
+
 Reg::HKey BenchKey()
 {
     static Reg::HKey sKey = []
     {
-        std::string folder = std::filesystem::temp_directory_path() / "kestro-bench-XXXXXX";
-        if (!mkdtemp(folder.data()))
+        gFolder = std::filesystem::temp_directory_path() / "kestro-bench-XXXXXX";
+        if (!mkdtemp(gFolder.data()))
             std::abort();
-        Reg::UseDatabase(folder + "/registry.db");
+        Reg::UseDatabase(gFolder + "/registry.db");
         Reg::HKey key;
         if (Reg::CreateKey(Reg::kCurrentUser, "Software\\Bench", true, key) != Reg::eStatus_Ok)
             std::abort();
@@ -148,4 +150,13 @@ void EnumerateValues(benchmark::State& ioState)
 BENCHMARK(EnumerateValues)->Arg(16001)->Unit(benchmark::kMillisecond)->Iterations(2);
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Reg::UseDatabase(""); // closes the bench's database
+    if (!gFolder.empty())
+        std::filesystem::remove_all(gFolder);
+    return 0;
+}

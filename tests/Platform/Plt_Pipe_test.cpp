@@ -30,10 +30,11 @@ void Join(Plt_Pipe& inServer, Plt_Pipe& inClient, const std::string& inAddress)
 
 struct Pair
 {
-    explicit Pair(int32_t inReadSize = 4096, int32_t inWriteSize = 4096)
+    explicit Pair(int32_t inReadSize = 4096, int32_t inWriteSize = 4096,
+                  const char* inName = "Kestro Pipe Test")
     {
-        EXPECT_TRUE(mServer.Listen(Addr(), inReadSize, inWriteSize)) << std::strerror(errno);
-        Join(mServer, mClient, Addr());
+        EXPECT_TRUE(mServer.Listen(Addr(inName), inReadSize, inWriteSize)) << std::strerror(errno);
+        Join(mServer, mClient, Addr(inName));
     }
     Plt_Pipe mServer;
     Plt_Pipe mClient;
@@ -280,8 +281,18 @@ TEST(Plt_Pipe, ACancelWakesEveryKindOfWait)
         std::async(std::launch::async, [&] { return pair.mClient.Send(&word, 4, kPlt_Infinite); });
     auto accept = std::async(std::launch::async, [&] { return listener.Accept(kPlt_Infinite); });
     auto flush = std::async(std::launch::async, [&] { return pair.mClient.Flush(kPlt_Infinite); });
+    Pair idle(16, 16, "Kestro Pipe Answer");
+    auto answer = std::async(std::launch::async,
+                             [&]
+                             {
+                                 char byte;
+                                 size_t size;
+                                 return idle.mClient.ReceiveAnswer(&byte, 1, size, kPlt_Infinite);
+                             });
     pair.mClient.SetCancel(true);
+    idle.mClient.SetCancel(true);
     listener.SetCancel(true);
+    EXPECT_EQ(ePlt_Pipe_Cancelled, answer.get());
     EXPECT_EQ(ePlt_Pipe_Cancelled, receive.get());
     EXPECT_EQ(ePlt_Pipe_Cancelled, send.get());
     EXPECT_EQ(ePlt_Pipe_Cancelled, accept.get());
