@@ -165,37 +165,10 @@ TEST(KestroReg, ImportsTheFormAsOtherToolsWriteIt)
     EXPECT_EQ(Reg::OpenKey(Reg::kCurrentUser, "Software\\Old", false, old), Reg::eStatus_NotFound);
 }
 
-TEST(KestroReg, FaultyImportChangesNothing)
-{
-    Set(Reg::kCurrentUser, "Software\\Target", "Value", Reg::eType_DWord, std::string(4, '\1'));
-    const Tree before = DumpAll();
-    const std::string start = "Windows Registry Editor Version 5.00\n\n"
-                              "[HKEY_CURRENT_USER\\Software\\Target]\n\"Value\"=dword:00000002\n"
-                              "\"New\"=\"x\"\n\n";
-    const char* faults[] = {
-        "[HKEY_USERS\\Software]\n\"A\"=dword:1\n",                // a root this registry has not
-        "[HKEY_CURRENT_USER\\Software]\n\"A\"=dword:123456789\n", // too many digits
-        "[HKEY_CURRENT_USER\\Software]\n\"A\"=hex(7):41\n",       // odd UTF-16 bytes
-        "[HKEY_CURRENT_USER\\Software]\n\"A\"=\"no end\n",
-        "[HKEY_CURRENT_USER\\Software]\n\"A\"=\"bad \\escape\"\n",
-        "[HKEY_CURRENT_USER\\Bad\\\\Path]\n",
-        "\"A\"=hex:zz\n",
-    };
-    for (const char* fault : faults)
-    {
-        const std::string file = Kt::HomeFolder() + "/faulty.reg";
-        WriteFile(file, start + fault);
-        std::string output;
-        EXPECT_EQ(Tool({"import", file}, &output), 1) << fault;
-        EXPECT_EQ(DumpAll(), before) << fault;
-    }
-    WriteFile(Kt::HomeFolder() + "/faulty.reg", "REGEDIT4\n");
-    EXPECT_EQ(Tool({"import", Kt::HomeFolder() + "/faulty.reg"}), 1);
-}
-
-// Every fault, found in the text or while applying it, names its line; text that would not be
-// stored as it reads (not UTF-8, or not in code page 1252) is refused, not turned into '?'.
-TEST(KestroReg, FaultyImportNamesTheLineAndStoresNoLossyText)
+// A faulty file changes nothing, and every fault, found in the text or while applying it, names
+// its line; text that would not be stored as it reads (not UTF-8, or not in code page 1252) is
+// refused, not turned into '?'.
+TEST(KestroReg, FaultyImportChangesNothingAndNamesTheLine)
 {
     Set(Reg::kCurrentUser, "Software\\Target", "Value", Reg::eType_DWord, std::string(4, '\1'));
     const Tree before = DumpAll();
@@ -210,6 +183,12 @@ TEST(KestroReg, FaultyImportNamesTheLineAndStoresNoLossyText)
         std::string mError; // what the message holds after "line <n>: "
         int mLine;
     } faults[] = {
+        {"[HKEY_USERS\\Software]\n\"A\"=dword:1\n", "unknown root key [HKEY_USERS\\Software]", 7},
+        {key + "\"A\"=dword:123456789\n", "a dword needs 1 to 8 hexadecimal digits", 8},
+        {key + "\"A\"=hex(7):41\n", "even number of bytes", 8},
+        {key + "\"A\"=\"no end\n", "a quoted text has no end", 8},
+        {key + "\"A\"=\"bad \\escape\"\n", "unknown escape", 8},
+        {"\"A\"=hex:zz\n", "malformed hexadecimal bytes", 7},
         {key + "\"bad \xff\xfe name\"=dword:1\n", "a quoted text holds text that is not UTF-8", 8},
         {key + "\"ok\"=\"bad \xc3 text\"\n", "not UTF-8", 8},
         {"[HKEY_CURRENT_USER\\Bad\xe9]\n", "the key name holds text that is not UTF-8", 7},
@@ -234,6 +213,8 @@ TEST(KestroReg, FaultyImportNamesTheLineAndStoresNoLossyText)
         EXPECT_NE(errors.find(fault.mError), std::string::npos) << errors;
         EXPECT_EQ(DumpAll(), before) << fault.mError;
     }
+    WriteFile(file, "REGEDIT4\n");
+    EXPECT_EQ(Tool({"import", file}), 1);
 }
 
 TEST(KestroReg, SetGetAndDeleteFromTheCommandLine)
