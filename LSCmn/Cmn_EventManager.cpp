@@ -106,7 +106,7 @@ EIF_Event Cmn_EventManager::ProcessOneEvent(uint32_t inMilliseconds)
     int index = Wait(inMilliseconds, Plt_Waitable{});
     if (index >= 0 && index < mHandlersCount)
     {
-        mHandlers[index]->RespondToEvent();
+        Serve(mHandlers[index]);
         return eIF_Event_Handled;
     }
     return index == kPlt_WaitTimeout ? eIF_Event_Timeout : eIF_Event_Error;
@@ -119,7 +119,7 @@ EIF_Event Cmn_EventManager::WaitForMessageOrEvent(uint32_t inMilliseconds, uint3
     const int32_t count = mHandlersCount;
     if (index >= 0 && index < count)
     {
-        mHandlers[index]->RespondToEvent();
+        Serve(mHandlers[index]);
         return eIF_Event_Handled;
     }
     if (index == count && queue.mFd >= 0)
@@ -164,7 +164,7 @@ int32_t Cmn_EventManager::EventLoop(void* inArgument)
         if (mStop)
             break;
         if (index >= 0 && index < mHandlersCount)
-            mHandlers[index]->RespondToEvent();
+            Serve(mHandlers[index]);
     }
     return 0;
 }
