@@ -145,7 +145,7 @@ private:
                                uint32_t inMilliseconds, bool inWaitFirst, bool* outWaited);
     bool TakeStaged(void* outBuffer, size_t inCapacity, size_t& outSize,
                     EPlt_PipeResult& outResult);
-    EPlt_PipeResult TakePacked(int inFd, void* outBuffer, size_t inCapacity, size_t inLength,
+    EPlt_PipeResult TakePacked(void* outBuffer, size_t inCapacity, size_t inLength,
                                size_t& outSize);
     EPlt_PipeResult TakePieces(int inFd, void* outBuffer, size_t inCapacity, size_t inFirst,
                                bool inLast, size_t& outSize);
@@ -193,8 +193,8 @@ private:
     std::condition_variable mRoom; // the queue moved, or the end broke or was cancelled
     std::vector<char> mQueue;
     size_t mQueueHead = 0;
-    size_t mPieceOffset = 0;   // bytes of the head message already sent in pieces
-    size_t mQueuedBytes = 0;   // the callers' bytes waiting, charged against mCapacity
+    size_t mPieceOffset = 0; // bytes of the head message already sent in pieces
+    size_t mQueuedBytes = 0; // the callers' bytes waiting, charged against mCapacity
     size_t mCapacity = 0;
     size_t mMaxFrame = 0;      // the longest frame the socket takes, our byte included
     uint32_t mDeliverWait = 0; // the longest time a queued message's send would wait for room

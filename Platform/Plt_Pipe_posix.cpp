@@ -2,8 +2,8 @@
 
 #include "Platform/Plt_Runtime.h"
 
-#include <linux/sockios.h>
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
@@ -15,8 +15,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <system_error>
@@ -129,8 +129,8 @@ ssize_t ReceiveFrame(int inFd, char& outKind, void* outBuffer, size_t inCapacity
     message.msg_iovlen = 3;
     ssize_t received;
     do
-        received = recvmsg(inFd, &message,
-                           (inBlock ? 0 : MSG_DONTWAIT) | MSG_TRUNC | MSG_CMSG_CLOEXEC);
+        received =
+            recvmsg(inFd, &message, (inBlock ? 0 : MSG_DONTWAIT) | MSG_TRUNC | MSG_CMSG_CLOEXEC);
     while (received < 0 && errno == EINTR);
     return received;
 }
@@ -556,7 +556,10 @@ size_t Plt_Pipe::Deliver()
     {
         const uint64_t progress = mFramesSent;
         const uint32_t wait = std::max(mDeliverWait, kLeastDeliverMs);
-        auto moved = [&] { return mFramesSent != progress || mBrokenError != 0; };
+        auto moved = [&]
+        {
+            return mFramesSent != progress || mBrokenError != 0;
+        };
         if (wait == kPlt_Infinite)
             mRoom.wait(queue, moved);
         else if (!mRoom.wait_for(queue, std::chrono::milliseconds(wait), moved))
@@ -805,8 +808,7 @@ EPlt_PipeResult Plt_Pipe::Receive(void* outBuffer, size_t inCapacity, size_t& ou
 EPlt_PipeResult Plt_Pipe::ReceiveAnswer(void* outBuffer, size_t inCapacity, size_t& outSize,
                                         uint32_t inMilliseconds)
 {
-    return ReceiveOne(outBuffer, inCapacity, outSize, inMilliseconds, inMilliseconds != 0,
-                      nullptr);
+    return ReceiveOne(outBuffer, inCapacity, outSize, inMilliseconds, inMilliseconds != 0, nullptr);
 }
 
 bool Plt_Pipe::HasStaged()
@@ -875,8 +877,8 @@ EPlt_PipeResult Plt_Pipe::ReceiveOne(void* outBuffer, size_t inCapacity, size_t&
                 return waited;
         }
         char kind = 0;
-        const ssize_t n = ReceiveFrame(fd, kind, outBuffer, inCapacity, mStage.data(),
-                                       mStage.size(), block);
+        const ssize_t n =
+            ReceiveFrame(fd, kind, outBuffer, inCapacity, mStage.data(), mStage.size(), block);
         if (n > 0)
         {
             const size_t length = static_cast<size_t>(n - 1);
@@ -889,7 +891,7 @@ EPlt_PipeResult Plt_Pipe::ReceiveOne(void* outBuffer, size_t inCapacity, size_t&
                 errno = EMSGSIZE;
                 return ePlt_Pipe_TooLong;
             case kKindPacked:
-                return TakePacked(fd, outBuffer, inCapacity, length, outSize);
+                return TakePacked(outBuffer, inCapacity, length, outSize);
             case kKindPiece:
             case kKindLastPiece:
                 return TakePieces(fd, outBuffer, inCapacity, length, kind == kKindLastPiece,
@@ -944,10 +946,9 @@ bool Plt_Pipe::TakeStaged(void* outBuffer, size_t inCapacity, size_t& outSize,
 
 // A packed frame of inLength bytes has arrived, its start in the caller's buffer and the rest in
 // the staging buffer: gathers it in the staging buffer and takes its first message.
-EPlt_PipeResult Plt_Pipe::TakePacked(int inFd, void* outBuffer, size_t inCapacity,
-                                     size_t inLength, size_t& outSize)
+EPlt_PipeResult Plt_Pipe::TakePacked(void* outBuffer, size_t inCapacity, size_t inLength,
+                                     size_t& outSize)
 {
-    (void)inFd;
     if (inLength > inCapacity + mStage.size() || inLength > mStage.size())
         return Broken(EPROTO);
     const size_t inBuffer = std::min(inLength, inCapacity);
@@ -965,8 +966,8 @@ EPlt_PipeResult Plt_Pipe::TakePacked(int inFd, void* outBuffer, size_t inCapacit
 // The first piece of a long message has arrived in the caller's buffer (inFirst bytes): takes
 // the others as they come, each after the last in the buffer, until the last piece. When the
 // message outgrows the buffer, the rest of it is read and dropped.
-EPlt_PipeResult Plt_Pipe::TakePieces(int inFd, void* outBuffer, size_t inCapacity,
-                                     size_t inFirst, bool inLast, size_t& outSize)
+EPlt_PipeResult Plt_Pipe::TakePieces(int inFd, void* outBuffer, size_t inCapacity, size_t inFirst,
+                                     bool inLast, size_t& outSize)
 {
     size_t total = inFirst;
     bool last = inLast;
@@ -976,8 +977,8 @@ EPlt_PipeResult Plt_Pipe::TakePieces(int inFd, void* outBuffer, size_t inCapacit
         const bool fits = total <= inCapacity;
         char* at = fits ? static_cast<char*>(outBuffer) + total : nullptr;
         char kind = 0;
-        const ssize_t n = ReceiveFrame(inFd, kind, at, fits ? inCapacity - total : 0,
-                                       mStage.data(), mStage.size());
+        const ssize_t n = ReceiveFrame(inFd, kind, at, fits ? inCapacity - total : 0, mStage.data(),
+                                       mStage.size());
         if (n > 0 && (kind == kKindPiece || kind == kKindLastPiece))
         {
             total += static_cast<size_t>(n - 1);

@@ -18,10 +18,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <atomic>
 #include <mutex>
 #include <unordered_map>
 
@@ -90,7 +90,7 @@ struct State
     std::unordered_map<const char*, sqlite3_stmt*> mStatements;
     std::unordered_map<uint64_t, OpenKeyRecord> mKeys;
     std::unordered_map<uint64_t, HandleCursors> mCursors; // handles that have enumerated
-    uint64_t mSteps = 0;                                   // the engine's steps for our calls
+    uint64_t mSteps = 0;                                  // the engine's steps for our calls
     uint64_t mWrites = 0; // write calls of this process, so that enumerations see them
     uint64_t mNextHandle = kFirstHandle;
     int mBatchDepth = 0;         // batches and snapshots open in the thread that holds the mutex
@@ -205,8 +205,8 @@ public:
     {
         if (mStmt)
         {
-            S().mSteps += static_cast<uint64_t>(
-                sqlite3_stmt_status(mStmt, SQLITE_STMTSTATUS_VM_STEP, 1));
+            S().mSteps +=
+                static_cast<uint64_t>(sqlite3_stmt_status(mStmt, SQLITE_STMTSTATUS_VM_STEP, 1));
             sqlite3_reset(mStmt);
             sqlite3_clear_bindings(mStmt);
         }
@@ -653,8 +653,8 @@ EStatus OpenHandle(HKey inRoot, std::string_view inPath, bool inWritable, bool i
     bool created = false;
     // A key that exists is opened without the database's write lock, so opening it never waits
     // for another program's write; the lock is taken only to create what is missing.
-    EStatus st = ReadTransaction("opening a key",
-                                 [&] { return Walk(inRoot, inPath, false, id, created); });
+    EStatus st =
+        ReadTransaction("opening a key", [&] { return Walk(inRoot, inPath, false, id, created); });
     if (st == eStatus_NotFound && inCreate)
         st = WriteTransaction("creating a key",
                               [&] { return Walk(inRoot, inPath, true, id, created); });

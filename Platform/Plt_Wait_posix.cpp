@@ -51,8 +51,7 @@ bool Plt_Consume(const Plt_Waitable& inItem)
     return false;
 }
 
-int Plt_WaitAny(const Plt_Waitable* inItems, int inCount, uint32_t inMilliseconds,
-                int* outBadIndex)
+int Plt_WaitAny(const Plt_Waitable* inItems, int inCount, uint32_t inMilliseconds, int* outBadIndex)
 {
     if (inCount < 0 || inCount > kMaxItems)
     {

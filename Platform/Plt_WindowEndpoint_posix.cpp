@@ -3,9 +3,9 @@
 #include "Platform/Plt_Runtime.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
-#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -318,7 +318,8 @@ struct Plt_WindowEndpoint::Queue
     static void Counter(int inFd, bool inSet)
     {
         uint64_t value = 1;
-        ssize_t ignored = inSet ? write(inFd, &value, sizeof value) : read(inFd, &value, sizeof value);
+        ssize_t ignored =
+            inSet ? write(inFd, &value, sizeof value) : read(inFd, &value, sizeof value);
         (void)ignored;
     }
 

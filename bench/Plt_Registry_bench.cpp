@@ -68,7 +68,8 @@ void ReadDWord_RawSqlite(benchmark::State& ioState)
         if (find && sqlite3_step(find) == SQLITE_ROW)
             keyId = sqlite3_column_int64(find, 0);
         sqlite3_finalize(find);
-        sqlite3_prepare_v3(db, "SELECT type, data FROM reg_values WHERE key_id = ?1 AND folded = ?2",
+        sqlite3_prepare_v3(db,
+                           "SELECT type, data FROM reg_values WHERE key_id = ?1 AND folded = ?2",
                            -1, SQLITE_PREPARE_PERSISTENT, &read, nullptr);
     }
     if (!read || keyId == 0)

@@ -76,9 +76,10 @@ TEST(IPC_MessageWindow, PostsToABusyWindowAreKeptUntilItsOwnerServesIt)
     KtIPC::RecordingWindow window;
     ASSERT_TRUE(window.Create("Kt Busy Class", "Busy"));
     std::string output;
-    ASSERT_EQ(0, Kt::RunProgram("ipc_window_peer", {"post", std::to_string(window.GetHandle()),
-                                                    std::to_string(kCount)},
-                                &output));
+    ASSERT_EQ(0,
+              Kt::RunProgram("ipc_window_peer",
+                             {"post", std::to_string(window.GetHandle()), std::to_string(kCount)},
+                             &output));
     EXPECT_EQ("posted " + std::to_string(kCount) + "\n", output);
     ASSERT_TRUE(window.WaitFor(kCount));
     for (uint32_t i = 0; i < kCount; ++i)

@@ -153,7 +153,8 @@ TEST(IPC_NamedPipe, WhatAClientWroteArrivesWhenItClosesOrExitsRightAfterwards)
         for (uint32_t i = 0; i < 36000; ++i)
         {
             uint32_t value = ~0u;
-            std::memcpy(&value, pipe.mMessages[i].data(), std::min<size_t>(4, pipe.mMessages[i].size()));
+            std::memcpy(&value, pipe.mMessages[i].data(),
+                        std::min<size_t>(4, pipe.mMessages[i].size()));
             ASSERT_EQ(i, value);
         }
     }

@@ -97,8 +97,7 @@ int Post(const char* inWindow, const char* inCount)
         return 2;
     const uint32_t count = static_cast<uint32_t>(std::strtoul(inCount, nullptr, 10));
     uint32_t posted = 0;
-    while (posted < count &&
-           poster.Post({kWM_App, posted, -static_cast<int32_t>(posted)}))
+    while (posted < count && poster.Post({kWM_App, posted, -static_cast<int32_t>(posted)}))
         ++posted;
     Say("posted " + std::to_string(posted));
     return 0;

@@ -1,6 +1,6 @@
 #include "LSCmn/Cmn_EventManager.h"
-#include "Platform/Plt_Event.h"
 #include "LSCmn/Cmn_Log.h"
+#include "Platform/Plt_Event.h"
 #include "tests/LSCmn/Kt_LogSupport.h"
 #include "tests/Support/Kt_CountingHandler.h"
 
@@ -182,7 +182,10 @@ TEST(Cmn_EventManager, AHandleClosedUnderTheWaitIsReportedOnceAndTheOthersAreSti
         ASSERT_TRUE(manager.RegisterHandler(handler));
     Plt_Event served;
     ASSERT_TRUE(served.CreateUnnamed(false, false));
-    other.mOnCall = [&] { served.Set(); };
+    other.mOnCall = [&]
+    {
+        served.Set();
+    };
     ASSERT_TRUE(manager.StartEventThread(Cmn_ThreadPriority::ePriority_Normal));
 
     const size_t before = Reports();

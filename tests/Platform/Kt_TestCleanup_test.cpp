@@ -43,7 +43,8 @@ TEST(TestCleanup, ATestProcessLeavesNothingOfItsKilledPeersOrBesideTheBuild)
         {"test_IPC", "IPC_SharedMemory.AnOpenerWaitsUntilTheCreatorHasFilledTheBlock"},
         {"test_Shared", "LS_FolderFinderTest.TheConsolesMachineKeepsPlugInsInItsSystemFolders"},
     };
-    const fs::path besideTheBuild = fs::path(Kt::BinFolder()).parent_path().parent_path() / "Kestro";
+    const fs::path besideTheBuild =
+        fs::path(Kt::BinFolder()).parent_path().parent_path() / "Kestro";
     const bool wasBeside = fs::exists(besideTheBuild);
     for (const auto& c : cases)
     {

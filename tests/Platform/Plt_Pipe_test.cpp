@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <iterator>
 #include <cstring>
 #include <future>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -161,10 +161,10 @@ TEST(Plt_Pipe, MessagesLongerThanASocketFrameArriveWholeAndInOrder)
             size_t mCapacity; // the receiver's buffer
             EPlt_PipeResult mResult;
         } steps[] = {
-            {3, 300000, ePlt_Pipe_Ok},         {200000, 300000, ePlt_Pipe_Ok},
-            {0, 300000, ePlt_Pipe_Ok},         {70000, 65536, ePlt_Pipe_TooLong},
-            {5, 16, ePlt_Pipe_Ok},             {300000, 300000, ePlt_Pipe_Ok},
-            {20, 16, ePlt_Pipe_TooLong},       {7, 16, ePlt_Pipe_Ok},
+            {3, 300000, ePlt_Pipe_Ok},   {200000, 300000, ePlt_Pipe_Ok},
+            {0, 300000, ePlt_Pipe_Ok},   {70000, 65536, ePlt_Pipe_TooLong},
+            {5, 16, ePlt_Pipe_Ok},       {300000, 300000, ePlt_Pipe_Ok},
+            {20, 16, ePlt_Pipe_TooLong}, {7, 16, ePlt_Pipe_Ok},
         };
         std::vector<std::string> sent;
         for (size_t i = 0; i < std::size(steps); ++i)

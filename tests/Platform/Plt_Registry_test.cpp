@@ -167,8 +167,8 @@ TEST_F(RegistryTest, EnumerationByIndexFollowsChangesMadeInBetween)
     EXPECT_EQ("b", at(0));
     EXPECT_EQ("d", at(1));
     // Another program adds a value that sorts before the walk's place.
-    ASSERT_EQ(0, Kt::RunProgram("kestro-reg", {"set", "HKCU\\Software\\Kestro Test", "a", "dword",
-                                               "1"}));
+    ASSERT_EQ(
+        0, Kt::RunProgram("kestro-reg", {"set", "HKCU\\Software\\Kestro Test", "a", "dword", "1"}));
     EXPECT_EQ("d", at(2));
     EXPECT_EQ("f", at(3));
     EXPECT_EQ("a", at(0));

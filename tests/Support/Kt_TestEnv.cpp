@@ -29,10 +29,10 @@ void RemoveNamespaceObjects()
         if (entry.path().filename().string().rfind(shmPrefix, 0) == 0)
             std::filesystem::remove(entry.path(), ignored);
     const char* xdg = std::getenv("XDG_RUNTIME_DIR");
-    const std::string base = xdg && *xdg == '/'
-                                 ? std::string(xdg) + "/kestro"
-                                 : std::filesystem::temp_directory_path(ignored).string() +
-                                       "/kestro-" + uid;
+    const std::string base =
+        xdg && *xdg == '/'
+            ? std::string(xdg) + "/kestro"
+            : std::filesystem::temp_directory_path(ignored).string() + "/kestro-" + uid;
     std::filesystem::remove_all(base + "/n-" + ns, ignored);
 }
 
