@@ -24,6 +24,13 @@ Cmn_String ErrorText()
 {
     return Cmn_FS::GetLastErrorDescription();
 }
+
+void TraceUndelivered(const std::string& inName, size_t inCount)
+{
+    Cmn_Trace("IPC_NamedPipe '%s' could not deliver %u written messages before the connection "
+              "ended\n",
+              inName.c_str(), static_cast<unsigned>(inCount));
+}
 } // namespace
 
 IPC_NamedPipe::IPC_NamedPipe(EReconnectMode inReconnectMode, uint32_t inReconnectRate)
@@ -34,6 +41,8 @@ IPC_NamedPipe::IPC_NamedPipe(EReconnectMode inReconnectMode, uint32_t inReconnec
         Cmn_Assert::FailedAssert("mOverlapped.hEvent != NULL", __FILE__, __LINE__);
     // Initially signalled: the first wait of the event manager calls the pipe at once.
     mPipe.SetEvent();
+    // What a normal exit of the program cannot deliver is traced.
+    Plt_Pipe::SetUndeliveredReport(TraceUndelivered);
 }
 
 IPC_NamedPipe::~IPC_NamedPipe()
@@ -43,6 +52,7 @@ IPC_NamedPipe::~IPC_NamedPipe()
     mPipe.SetCancel(true);
     mReconnectMode = eReconnectMode_None;
     mThread.ThreadEnd();
+    // What was written still reaches the peer (the cancel does not stop that).
     Disconnect();
 }
 
@@ -81,6 +91,7 @@ bool IPC_NamedPipe::InitServer(const char* inName, int32_t inReadSize, int32_t i
     mType = ePipeType_Server;
     mConnected = false;
     mName = Cmn_String(kNamePrefix) + inName;
+    mPipe.SetName(mName.c_str());
     if (inWriteSize < 0)
         inWriteSize = inReadSize;
     SetReadBufferSize(inReadSize);
@@ -102,6 +113,7 @@ bool IPC_NamedPipe::InitClient(const char* inName, int32_t inReadSize)
     mType = ePipeType_Client;
     mConnected = false;
     mName = Cmn_String(kNamePrefix) + inName;
+    mPipe.SetName(mName.c_str());
     SetReadBufferSize(inReadSize);
     // Resolved now: the address stays that of this user's namespace.
     mAddress = Plt_Pipe::Address(inName);
@@ -243,10 +255,8 @@ bool IPC_NamedPipe::Read(void* outBuffer, int32_t inCapacity, int32_t& outRead,
         // then does not count as one; a message that must be waited for counts even when it is
         // dropped, so that a stream of probes never holds the caller beyond its time.
         size_t size = 0;
-        EPlt_PipeResult result = mPipe.Receive(outBuffer, capacity, size, 0);
-        const bool waited = result == ePlt_Pipe_Pending;
-        if (waited)
-            result = mPipe.Receive(outBuffer, capacity, size, inMilliseconds);
+        bool waited = false;
+        EPlt_PipeResult result = mPipe.Receive(outBuffer, capacity, size, inMilliseconds, &waited);
         switch (result)
         {
         case ePlt_Pipe_Ok:
@@ -295,7 +305,8 @@ bool IPC_NamedPipe::WriteAndRead(const void* inData, int32_t inSize, void* outBu
         uint32_t left = inMilliseconds;
         if (inMilliseconds != Cmn_Thread::kInfinite)
             left -= static_cast<uint32_t>(std::min<uint64_t>(Now() - start, inMilliseconds));
-        result = mPipe.Receive(outBuffer, static_cast<size_t>(std::max(inCapacity, 0)), size, left);
+        result = mPipe.ReceiveAnswer(outBuffer, static_cast<size_t>(std::max(inCapacity, 0)), size,
+                                     left);
     }
     switch (result)
     {
@@ -385,8 +396,10 @@ void IPC_NamedPipe::Disconnect()
             mPipeState = ePipeState_Disconnected;
             mPipe.SetEvent();
         }
-        // A server goes on listening for the next client; a client lets its socket go.
-        mPipe.Disconnect();
+        // A server goes on listening for the next client; a client lets its socket go. What
+        // was written is delivered first, as long as its writes were willing to wait.
+        if (const size_t undelivered = mPipe.Disconnect())
+            TraceUndelivered(mName.c_str(), undelivered);
         ConnectionLost();
         if (mReconnectMode == eReconnectMode_Background && !mThreadRunning &&
             mPipeState == ePipeState_Initialized)
@@ -402,7 +415,13 @@ void IPC_NamedPipe::Signaled()
     if (mPipeState == ePipeState_ConnectPending)
         ServiceConnect();
     else if (mPipeState == ePipeState_ReadPending)
+    {
+        // The read completes; the next one is issued when the next message makes the pipe
+        // ready, rather than tried now in vain.
         ServiceRead();
+        if (mPipeState == ePipeState_Connected)
+            return;
+    }
     if (mPipeState == ePipeState_ConnectPending || mPipeState == ePipeState_ReadPending)
         return;
 
@@ -451,8 +470,19 @@ void IPC_NamedPipe::ServiceConnect()
     }
 }
 
-// Reads the next message, if one is there; without one the read stays outstanding.
+// Reads the next message, if one is there; without one the read stays outstanding. Messages
+// that came packed with it are read too, since nothing would make the pipe ready for them.
 void IPC_NamedPipe::ServiceRead()
+{
+    ServiceOneRead();
+    while (mPipeState == ePipeState_Connected && mPipe.HasStaged())
+    {
+        mPipeState = ePipeState_ReadPending;
+        ServiceOneRead();
+    }
+}
+
+void IPC_NamedPipe::ServiceOneRead()
 {
     if (!mCurrentReadBuffer)
         mCurrentReadBuffer = GetReadBuffer();

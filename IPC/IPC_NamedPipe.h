@@ -141,6 +141,7 @@ private:
     void ForgetReadBuffer();
     void ServiceConnect();
     void ServiceRead();
+    void ServiceOneRead();
     void TakeRead(size_t inSize);
 
     IPC_Buffer mReadBuffer;

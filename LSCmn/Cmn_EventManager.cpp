@@ -1,6 +1,10 @@
 #include "LSCmn/Cmn_EventManager.h"
 
 #include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_String.h"
+#include "LSCmn/Cmn_Time.h"
+
+#include <algorithm>
 
 IF_EventManager* gIF_EventManager = nullptr;
 
@@ -58,13 +62,49 @@ bool Cmn_EventManager::UnregisterHandler(IF_EventHandler* inEventHandler)
     return true;
 }
 
+int Cmn_EventManager::Wait(uint32_t inMilliseconds, Plt_Waitable inQueue)
+{
+    const uint64_t start = Cmn_Time::GetInMilliseconds();
+    for (;;)
+    {
+        // The handles come first: a message is reported only when no handle is signalled.
+        const int32_t count = mHandlersCount;
+        Plt_Waitable withQueue[kMaximumWaitObjects];
+        const Plt_Waitable* items = mEvents;
+        int32_t total = count;
+        if (inQueue.mFd >= 0)
+        {
+            std::copy(mEvents, mEvents + count, withQueue);
+            withQueue[total++] = inQueue;
+            items = withQueue;
+        }
+        uint32_t left = inMilliseconds;
+        if (inMilliseconds != kPlt_Infinite)
+        {
+            const uint64_t spent = Cmn_Time::GetInMilliseconds() - start;
+            left = spent >= inMilliseconds ? 0 : static_cast<uint32_t>(inMilliseconds - spent);
+        }
+        int bad = -1;
+        const int index = Plt_WaitAny(items, total, left, &bad);
+        if (index != kPlt_WaitError || bad < 0 || bad >= count)
+            return index;
+        // Waiting on it again would fail at once, over and over, and starve the others.
+        Cmn_String message;
+        message.Printf("Cmn_EventManager: the descriptor %d of a handler was closed while it was "
+                       "waited on; the handler is no longer served",
+                       mEvents[bad].mFd);
+        Cmn_FAILURE(message.c_str());
+        UnregisterHandler(mHandlers[bad]);
+    }
+}
+
 EIF_Event Cmn_EventManager::ProcessOneEvent(uint32_t inMilliseconds)
 {
     // A wait on nothing is refused, as the first platform's wait refused it.
     if (mHandlersCount == 0)
         return eIF_Event_Error;
-    int index = Plt_WaitAny(mEvents, mHandlersCount, inMilliseconds);
-    if (index >= 0)
+    int index = Wait(inMilliseconds, Plt_Waitable{});
+    if (index >= 0 && index < mHandlersCount)
     {
         Serve(mHandlers[index]);
         return eIF_Event_Handled;
@@ -74,22 +114,15 @@ EIF_Event Cmn_EventManager::ProcessOneEvent(uint32_t inMilliseconds)
 
 EIF_Event Cmn_EventManager::WaitForMessageOrEvent(uint32_t inMilliseconds, uint32_t inWakeMask)
 {
-    // The handles come first: a message is reported only when no handle is signalled.
-    Plt_Waitable items[kMaximumWaitObjects];
-    const int32_t count = mHandlersCount;
-    for (int32_t i = 0; i < count; ++i)
-        items[i] = mEvents[i];
     const Plt_Waitable queue = Plt_ThreadMessageQueue();
-    const int32_t total = queue.mFd >= 0 ? count + 1 : count;
-    items[count] = queue;
-
-    int index = Plt_WaitAny(items, total, inMilliseconds);
+    int index = Wait(inMilliseconds, queue);
+    const int32_t count = mHandlersCount;
     if (index >= 0 && index < count)
     {
         Serve(mHandlers[index]);
         return eIF_Event_Handled;
     }
-    if (index == count)
+    if (index == count && queue.mFd >= 0)
         return eIF_Event_Message;
     if (index == kPlt_WaitTimeout)
         return eIF_Event_Timeout;
@@ -127,7 +160,7 @@ int32_t Cmn_EventManager::EventLoop(void* inArgument)
     while (!mStop)
     {
         // With nothing registered the wait blocks: the loop never spins.
-        int index = Plt_WaitAny(mEvents, mHandlersCount, kPlt_Infinite);
+        int index = Wait(kPlt_Infinite, Plt_Waitable{});
         if (mStop)
             break;
         if (index >= 0 && index < mHandlersCount)

@@ -92,6 +92,11 @@ protected:
     virtual void Serve(IF_EventHandler* inHandler) { inHandler->RespondToEvent(); }
 
 private:
+    // One wait on the handlers' objects, then on inQueue when it has a descriptor (its index is
+    // then the handler count). A handler whose object was closed under the wait is reported once
+    // and no longer waited on; the wait goes on for the rest of the time.
+    int Wait(uint32_t inMilliseconds, Plt_Waitable inQueue);
+
     IF_EventHandler* mHandlers[kMaximumWaitObjects] = {};
     Plt_Waitable mEvents[kMaximumWaitObjects];
     int32_t mHandlersCount = 0;

@@ -4,15 +4,20 @@
 // listening socket would otherwise queue it and lose what it sent.
 //
 // Every send is one message and every receive takes one whole message; a message of 0 bytes is a
-// message too (a probe), never mistaken for the end of the connection. Each message carries one
-// framing byte of our own before the caller's bytes, which also lets the server greet a new client
-// with the size of its receive buffer.
+// message too (a probe), never mistaken for the end of the connection. On the socket each frame
+// starts with one byte of our own that says what it carries: one message; several whole messages
+// packed together ({uint32_t length, bytes} each), so that a burst costs one system call per
+// frame rather than per message; a piece of a message too long for one frame of the socket; or
+// the server's greeting of a new client (the size of its receive buffer).
 //
-// The kernel charges several hundred bytes for every small message, so a burst of small messages
+// The kernel charges several hundred bytes for every small frame, so a burst of small messages
 // would fill its buffer long before the caller's declared buffer size. Each end therefore keeps a
 // send queue of its own, charged in the caller's bytes against the declared size (the server: its
 // write size; the client: the server's read size), and a thread of the end pushes it into the
-// socket as the peer reads. A send waits only while that queue is full.
+// socket as the peer reads. A send waits only while that queue is full. What a send accepted is
+// delivered: a disconnect, the destructor and a normal exit of the process first push the queue
+// into the socket (waiting as long as the sends were willing to wait for room, a second at least),
+// whose peer then reads it even after this end is gone. Only a killed process loses its queue.
 //
 // The peer's user is checked on every connection; a peer of another user is closed and reported.
 #pragma once
@@ -53,6 +58,7 @@ class COREKIT_API Plt_Pipe
 {
 public:
     Plt_Pipe();
+    // Disconnects, delivering the send queue first.
     ~Plt_Pipe();
     Plt_Pipe(const Plt_Pipe&) = delete;
     Plt_Pipe& operator=(const Plt_Pipe&) = delete;
@@ -60,6 +66,17 @@ public:
     // The socket address of a pipe name in this user's namespace; empty (errno ENAMETOOLONG) when
     // the name is too long. An address made before a change of user still names the same pipe.
     static std::string Address(std::string_view inName);
+
+    // Reports messages that a normal exit of the process could not deliver, with the name given
+    // to their pipe (SetName); the owner of the pipes installs it once.
+    using UndeliveredReport = void (*)(const std::string& inName, size_t inCount);
+    static void SetUndeliveredReport(UndeliveredReport inReport);
+    void SetName(const std::string& inName);
+
+    // The most of a socket's send buffer an end asks the kernel for (0: what the system allows,
+    // the default). Messages longer than a frame of the socket go in pieces; a test plays a
+    // system that allows less with it.
+    static void LimitSocketBuffer(size_t inBytes);
 
     // False (errno set) when the descriptors of the end could not be made.
     bool IsValid() const { return mEpoll >= 0; }
@@ -77,21 +94,34 @@ public:
     // or it did not take us in time (ETIMEDOUT); ePlt_Pipe_Refused when it is another user's.
     EPlt_PipeResult Connect(const std::string& inAddress, uint32_t inMilliseconds);
 
-    // Ends the connection (a server goes on listening); a thread waiting in this end wakes.
-    void Disconnect();
+    // Ends the connection (a server goes on listening); a thread waiting in this end wakes. The
+    // send queue is pushed into the socket first, as long as its sends were willing to wait for
+    // room and a second at least (each stretch without progress); the result is the number of
+    // messages that could not be delivered (the peer has gone, or did not read in time).
+    size_t Disconnect();
     bool IsConnected() const { return mConn.load() >= 0; }
 
     // Sends one message. Waits up to the time while the send queue has no room for it (an empty
     // queue always takes one message, however long); ePlt_Pipe_Timeout when it stayed full.
     EPlt_PipeResult Send(const void* inData, size_t inSize, uint32_t inMilliseconds);
     // Receives one message into the buffer, waiting up to the time. ePlt_Pipe_TooLong when it did
-    // not fit: outSize is then its length, and it is gone.
+    // not fit: outSize is then its length, and it is gone. *outWaited (when given) tells whether
+    // no message was there at the call, so that it had to be waited for.
     EPlt_PipeResult Receive(void* outBuffer, size_t inCapacity, size_t& outSize,
-                            uint32_t inMilliseconds);
+                            uint32_t inMilliseconds, bool* outWaited = nullptr);
+    // The same for the answer to a message just sent: it waits before it looks, since the answer
+    // is rarely there yet, and it waits in the receive itself, so that a cancel ends its wait
+    // within 20 ms rather than at once.
+    EPlt_PipeResult ReceiveAnswer(void* outBuffer, size_t inCapacity, size_t& outSize,
+                                  uint32_t inMilliseconds);
+    // Messages that arrived packed with one already received: they are taken without the
+    // Waitable being ready, so a caller takes them before it waits again.
+    bool HasStaged();
     // Waits up to the time until the peer has received everything sent.
     EPlt_PipeResult Flush(uint32_t inMilliseconds);
 
-    // Cancel: while set, every wait of this end gives up with ePlt_Pipe_Cancelled.
+    // Cancel: while set, every wait of this end for the caller gives up with ePlt_Pipe_Cancelled
+    // (pushing the send queue at a disconnect is not such a wait).
     void SetCancel(bool inCancel);
     bool IsCancelled() const { return mCancelled.load(); }
     // Sleeps up to the time; false when the cancel was set meanwhile.
@@ -101,19 +131,34 @@ public:
     void SetEvent();
     void ResetEvent();
     // Readable while the event is set, a client waits to be taken (a server without a client),
-    // or a message or the end of the connection waits (a connected end). It stays the same for
+    // or a frame or the end of the connection waits (a connected end). It stays the same for
     // the life of the object.
     Plt_Waitable Waitable() const { return {mEpoll, ePlt_Consume_None}; }
 
 private:
+    using QueueLock = std::unique_lock<std::mutex>;
+
     bool Install(int inFd, size_t inCapacity);
     bool TakeClient(Plt_PipePeer* outRefused, EPlt_PipeResult& outResult);
     EPlt_PipeResult WaitFor(int inFd, short inEvents, int64_t inDeadline);
-    bool SendNow(const void* inData, size_t inSize, int& outError);
-    void PushQueue();
-    void MarkBroken(int inError);
+    EPlt_PipeResult ReceiveOne(void* outBuffer, size_t inCapacity, size_t& outSize,
+                               uint32_t inMilliseconds, bool inWaitFirst, bool* outWaited);
+    bool TakeStaged(void* outBuffer, size_t inCapacity, size_t& outSize,
+                    EPlt_PipeResult& outResult);
+    EPlt_PipeResult TakePacked(void* outBuffer, size_t inCapacity, size_t inLength,
+                               size_t& outSize);
+    EPlt_PipeResult TakePieces(int inFd, void* outBuffer, size_t inCapacity, size_t inFirst,
+                               bool inLast, size_t& outSize);
+    EPlt_PipeResult Broken(int inError);
+    void ForgetStaged();
+    void Enqueue(const void* inData, size_t inSize, uint32_t inMilliseconds, QueueLock& inLock);
+    void PushQueue(QueueLock& inLock);
+    size_t Deliver();
+    size_t QueuedMessages(QueueLock& inLock) const;
+    void MarkBroken(int inError, QueueLock& inLock);
     void DrainLoop();
     void RefuseWaitingClients();
+    friend struct Plt_PipeExit;
 
     int mEpoll = -1;
     int mEvent = -1;     // eventfd: the end's event, in mEpoll
@@ -124,20 +169,37 @@ private:
     std::atomic<bool> mCancelled{false};
     int32_t mReadSize = 0;
     int32_t mWriteSize = 0;
+    std::string mName;
+
+    // Whether mEvent holds a count, so that taking the ready report costs nothing when unset.
+    std::mutex mEventLock;
+    std::atomic<bool> mEventSet{false};
 
     // Connecting and disconnecting are serialised; sends and receives hold mUse shared, so the
     // connection's descriptor is never closed under them.
     std::mutex mStateLock;
     std::shared_mutex mUse;
 
-    // The send queue, in messages of {uint32_t length, bytes}; mQueueLock is the write lock.
+    // The receiving side: one receiver at a time, and the messages of a packed frame that are
+    // still to be taken (mStage[mStageHead, mStageEnd)).
+    std::mutex mReceiveLock;
+    std::vector<char> mStage;
+    size_t mStageHead = 0;
+    size_t mStageEnd = 0;
+
+    // The send queue, in messages of {uint32_t length, bytes}; mQueueLock is the write lock, and
+    // every field below changes only under it.
     std::mutex mQueueLock;
-    std::condition_variable mRoom;
+    std::condition_variable mRoom; // the queue moved, or the end broke or was cancelled
     std::vector<char> mQueue;
     size_t mQueueHead = 0;
+    size_t mPieceOffset = 0; // bytes of the head message already sent in pieces
     size_t mQueuedBytes = 0; // the callers' bytes waiting, charged against mCapacity
     size_t mCapacity = 0;
-    int mBrokenError = 0; // the peer has gone (its errno); 0 while the connection holds
+    size_t mMaxFrame = 0;      // the longest frame the socket takes, our byte included
+    uint32_t mDeliverWait = 0; // the longest time a queued message's send would wait for room
+    uint64_t mFramesSent = 0;  // progress, for a delivery that waits on it
+    int mBrokenError = 0;      // the peer has gone (its errno); 0 while the connection holds
     std::atomic<bool> mStopDrain{false};
     std::thread mDrainer;
 };

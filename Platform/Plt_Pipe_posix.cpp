@@ -2,6 +2,7 @@
 
 #include "Platform/Plt_Runtime.h"
 
+#include <fcntl.h>
 #include <linux/sockios.h>
 #include <poll.h>
 #include <sys/epoll.h>
@@ -11,19 +12,41 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <system_error>
 
 namespace
 {
-// The framing byte before the caller's bytes.
-constexpr char kKindMessage = 'M';
-constexpr char kKindHello = 'H'; // server to a new client: {int32_t the server's read size}
+// The frame's first byte.
+constexpr char kKindMessage = 'M';   // one whole message
+constexpr char kKindPacked = 'P';    // whole messages, each {uint32_t length, bytes}
+constexpr char kKindPiece = 'F';     // a piece of a message longer than a frame; more follow
+constexpr char kKindLastPiece = 'L'; // the last piece of such a message
+constexpr char kKindHello = 'H';     // server to a new client: {int32_t the server's read size}
 constexpr int kBacklog = 4;
 constexpr int kFlushPollMs = 1;
+// The longest packed frame (the receiver's staging buffer), and the longest frame of any kind:
+// beyond it a message goes in pieces, so that the kernel never needs one huge block for it.
+constexpr size_t kPackedMax = 16384;
+constexpr size_t kFrameCap = 256 * 1024;
+// The kernel refuses a frame longer than its send buffer less this.
+constexpr size_t kKernelReserve = 32;
+// How long the rest of a message in pieces may take once its first piece has come: the sender
+// pushes the pieces back to back as we read, so only a broken peer takes longer.
+constexpr uint32_t kPieceWaitMs = 10000;
+// The least a disconnect waits for the peer to make room for the queue, also when the queued
+// sends would not wait at all: a peer that reads at all takes far less.
+constexpr uint32_t kLeastDeliverMs = 1000;
+// An answer's receive blocks in the kernel at most this long before it looks at the cancel.
+constexpr uint32_t kAnswerSliceMs = 20;
+
+std::atomic<size_t> sSocketBufferLimit{0};
 
 int64_t NowMs()
 {
@@ -94,19 +117,21 @@ ssize_t SendFrame(int inFd, char inKind, const void* inData, size_t inSize)
     return sent;
 }
 
-// One frame: its length with the framing byte (the whole length, even when cut), or 0 at the end
-// of the connection, or -1 (errno).
-ssize_t ReceiveFrame(int inFd, char& outKind, void* outBuffer, size_t inCapacity, bool& outCut)
+// One frame into the buffer, and what does not fit there into the spill: its length with the
+// kind byte (the whole length, even when cut), or 0 at the end of the connection, or -1 (errno).
+// A blocking receive gives up after the socket's receive time-out (EAGAIN).
+ssize_t ReceiveFrame(int inFd, char& outKind, void* outBuffer, size_t inCapacity, void* outSpill,
+                     size_t inSpill, bool inBlock = false)
 {
-    iovec parts[2] = {{&outKind, 1}, {outBuffer, inCapacity}};
+    iovec parts[3] = {{&outKind, 1}, {outBuffer, inCapacity}, {outSpill, inSpill}};
     msghdr message{};
     message.msg_iov = parts;
-    message.msg_iovlen = inCapacity > 0 ? 2 : 1;
+    message.msg_iovlen = 3;
     ssize_t received;
     do
-        received = recvmsg(inFd, &message, MSG_DONTWAIT | MSG_TRUNC | MSG_CMSG_CLOEXEC);
+        received =
+            recvmsg(inFd, &message, (inBlock ? 0 : MSG_DONTWAIT) | MSG_TRUNC | MSG_CMSG_CLOEXEC);
     while (received < 0 && errno == EINTR);
-    outCut = (message.msg_flags & MSG_TRUNC) != 0;
     return received;
 }
 
@@ -143,7 +168,97 @@ void EpollRemove(int inEpoll, int inFd)
 {
     epoll_ctl(inEpoll, EPOLL_CTL_DEL, inFd, nullptr);
 }
+
+uint32_t LengthAt(const std::vector<char>& inQueue, size_t inAt)
+{
+    uint32_t length;
+    std::memcpy(&length, inQueue.data() + inAt, sizeof length);
+    return length;
+}
+
+int SendBufferOf(int inFd)
+{
+    int size = 0;
+    socklen_t length = sizeof size;
+    return getsockopt(inFd, SOL_SOCKET, SO_SNDBUF, &size, &length) == 0 ? size : 0;
+}
+
+// Sizes the socket's send buffer so that a message of the declared size goes in one frame,
+// where the system allows it (the kernel doubles what it is asked for); never makes it smaller.
+// The longest frame the socket then takes.
+size_t SizeSendBuffer(int inFd, size_t inDeclared)
+{
+    const size_t limit = sSocketBufferLimit.load();
+    size_t wanted = inDeclared + 1 + kKernelReserve + 1024;
+    if (limit > 0 && wanted > limit)
+        wanted = limit;
+    if (static_cast<size_t>(SendBufferOf(inFd)) < wanted && wanted / 2 < size_t(INT32_MAX))
+    {
+        const int ask = static_cast<int>(wanted / 2 + 1);
+        setsockopt(inFd, SOL_SOCKET, SO_SNDBUF, &ask, sizeof ask);
+        // Beyond the system's maximum only a privileged process may go.
+        if (static_cast<size_t>(SendBufferOf(inFd)) < wanted)
+            setsockopt(inFd, SOL_SOCKET, SO_SNDBUFFORCE, &ask, sizeof ask);
+    }
+    size_t buffer = static_cast<size_t>(SendBufferOf(inFd));
+    if (limit > 0 && buffer > limit)
+        buffer = limit;
+    const size_t frame = buffer > kKernelReserve + 64 ? buffer - kKernelReserve : 64;
+    return frame < kFrameCap ? frame : kFrameCap;
+}
+
+// Every pipe of the process, so that a normal exit delivers their queues.
+struct LivePipes
+{
+    std::mutex mLock;
+    std::vector<Plt_Pipe*> mPipes;
+    std::atomic<Plt_Pipe::UndeliveredReport> mReport{nullptr};
+    pid_t mPid = getpid();
+};
+
+LivePipes& Live()
+{
+    // Never destroyed: pipes may end after any static destructor.
+    static LivePipes* sLive = new LivePipes;
+    return *sLive;
+}
 } // namespace
+
+// Runs at a normal exit, before the static objects are destroyed: every queue is delivered,
+// while the pipes' threads still run.
+struct Plt_PipeExit
+{
+    static void DeliverAll()
+    {
+        LivePipes& live = Live();
+        if (live.mPid != getpid())
+            return; // a forked child: the queues and their threads are the parent's
+        std::lock_guard lock(live.mLock);
+        for (Plt_Pipe* pipe : live.mPipes)
+        {
+            const size_t lost = pipe->Deliver();
+            Plt_Pipe::UndeliveredReport report = live.mReport.load();
+            if (lost > 0 && report)
+                report(pipe->mName, lost);
+        }
+    }
+};
+
+void Plt_Pipe::SetUndeliveredReport(UndeliveredReport inReport)
+{
+    Live().mReport = inReport;
+}
+
+void Plt_Pipe::SetName(const std::string& inName)
+{
+    std::lock_guard lock(Live().mLock);
+    mName = inName;
+}
+
+void Plt_Pipe::LimitSocketBuffer(size_t inBytes)
+{
+    sSocketBufferLimit = inBytes;
+}
 
 std::string Plt_Pipe::Address(std::string_view inName)
 {
@@ -156,7 +271,7 @@ std::string Plt_Pipe::Address(std::string_view inName)
     return address;
 }
 
-Plt_Pipe::Plt_Pipe()
+Plt_Pipe::Plt_Pipe() : mStage(kPackedMax)
 {
     mEpoll = epoll_create1(EPOLL_CLOEXEC);
     mEvent = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
@@ -173,10 +288,21 @@ Plt_Pipe::Plt_Pipe()
         return;
     }
     EpollAdd(mEpoll, mEvent);
+    static std::once_flag sAtExit;
+    std::call_once(sAtExit, [] { std::atexit(Plt_PipeExit::DeliverAll); });
+    LivePipes& live = Live();
+    std::lock_guard lock(live.mLock);
+    live.mPipes.push_back(this);
 }
 
 Plt_Pipe::~Plt_Pipe()
 {
+    if (IsValid())
+    {
+        LivePipes& live = Live();
+        std::lock_guard lock(live.mLock);
+        live.mPipes.erase(std::find(live.mPipes.begin(), live.mPipes.end(), this));
+    }
     Disconnect();
     CloseFd(mListen);
     CloseFd(mEpoll);
@@ -313,8 +439,7 @@ EPlt_PipeResult Plt_Pipe::Connect(const std::string& inAddress, uint32_t inMilli
     {
         char kind = 0;
         int32_t readSize = 0;
-        bool cut = false;
-        ssize_t n = ReceiveFrame(fd, kind, &readSize, sizeof readSize, cut);
+        ssize_t n = ReceiveFrame(fd, kind, &readSize, sizeof readSize, nullptr, 0);
         if (n == 1 + ssize_t(sizeof readSize) && kind == kKindHello)
         {
             if (!Install(fd, static_cast<size_t>(readSize > 0 ? readSize : 0)))
@@ -339,14 +464,24 @@ EPlt_PipeResult Plt_Pipe::Connect(const std::string& inAddress, uint32_t inMilli
 // Makes inFd the connection (called under the state lock); false (errno) when its thread failed.
 bool Plt_Pipe::Install(int inFd, size_t inCapacity)
 {
+    const size_t maxFrame = SizeSendBuffer(inFd, inCapacity);
+    // Every call but the receive of an answer says MSG_DONTWAIT; that one blocks, a slice at a
+    // time.
+    const timeval slice = {0, kAnswerSliceMs * 1000};
+    setsockopt(inFd, SOL_SOCKET, SO_RCVTIMEO, &slice, sizeof slice);
+    fcntl(inFd, F_SETFL, fcntl(inFd, F_GETFL) & ~O_NONBLOCK);
     {
-        std::lock_guard queue(mQueueLock);
+        QueueLock queue(mQueueLock);
         mQueue.clear();
         mQueueHead = 0;
+        mPieceOffset = 0;
         mQueuedBytes = 0;
         mCapacity = inCapacity;
+        mMaxFrame = maxFrame;
+        mDeliverWait = 0;
         mBrokenError = 0;
     }
+    ForgetStaged();
     ClearCounter(mDrainWake);
     mStopDrain = false;
     {
@@ -369,15 +504,20 @@ bool Plt_Pipe::Install(int inFd, size_t inCapacity)
     return true;
 }
 
-void Plt_Pipe::Disconnect()
+size_t Plt_Pipe::Disconnect()
 {
     std::lock_guard state(mStateLock);
-    int fd = mConn.load();
+    const int fd = mConn.load();
     if (fd < 0)
-        return;
+        return 0;
+    // What was accepted goes into the socket, whose peer reads it even after we are gone.
+    const size_t undelivered = Deliver();
     // Wake everything that waits in this end: senders on the queue, receivers and flushers on
     // the socket, then the drain thread.
-    MarkBroken(EPIPE);
+    {
+        QueueLock queue(mQueueLock);
+        MarkBroken(EPIPE, queue);
+    }
     shutdown(fd, SHUT_RDWR);
     mStopDrain = true;
     SetCounter(mDrainWake);
@@ -390,24 +530,62 @@ void Plt_Pipe::Disconnect()
         close(fd);
     }
     {
-        std::lock_guard queue(mQueueLock);
+        QueueLock queue(mQueueLock);
         mQueue.clear();
         mQueueHead = 0;
+        mPieceOffset = 0;
         mQueuedBytes = 0;
     }
+    ForgetStaged();
     if (mListen >= 0)
         EpollAdd(mEpoll, mListen);
+    return undelivered;
+}
+
+// Waits while the drain thread pushes the queue into the socket, as long as the queued sends
+// were willing to wait for room (a second at least), counted afresh whenever a frame goes. The
+// messages left.
+size_t Plt_Pipe::Deliver()
+{
+    std::shared_lock use(mUse);
+    if (mConn.load() < 0)
+        return 0;
+    QueueLock queue(mQueueLock);
+    PushQueue(queue);
+    while (mQueueHead < mQueue.size() && mBrokenError == 0)
+    {
+        const uint64_t progress = mFramesSent;
+        const uint32_t wait = std::max(mDeliverWait, kLeastDeliverMs);
+        auto moved = [&]
+        {
+            return mFramesSent != progress || mBrokenError != 0;
+        };
+        if (wait == kPlt_Infinite)
+            mRoom.wait(queue, moved);
+        else if (!mRoom.wait_for(queue, std::chrono::milliseconds(wait), moved))
+            break;
+    }
+    return QueuedMessages(queue);
+}
+
+size_t Plt_Pipe::QueuedMessages(QueueLock&) const
+{
+    size_t count = 0;
+    for (size_t at = mQueueHead; at < mQueue.size(); at += sizeof(uint32_t) + LengthAt(mQueue, at))
+        ++count;
+    return count;
 }
 
 EPlt_PipeResult Plt_Pipe::Send(const void* inData, size_t inSize, uint32_t inMilliseconds)
 {
     std::shared_lock use(mUse);
-    if (mConn.load() < 0)
+    const int fd = mConn.load();
+    if (fd < 0)
     {
         errno = ENOTCONN;
         return ePlt_Pipe_Closed;
     }
-    std::unique_lock queue(mQueueLock);
+    QueueLock queue(mQueueLock);
     if (mBrokenError != 0)
     {
         errno = mBrokenError;
@@ -415,19 +593,22 @@ EPlt_PipeResult Plt_Pipe::Send(const void* inData, size_t inSize, uint32_t inMil
     }
     if (mQueueHead == mQueue.size())
     {
-        int failure = 0;
-        if (SendNow(inData, inSize, failure))
-            return ePlt_Pipe_Ok;
-        if (failure != EAGAIN)
+        // Nothing waits before it: straight into the socket when it fits one frame and there
+        // is room.
+        if (inSize + 1 <= mMaxFrame)
         {
-            if (failure == EMSGSIZE)
+            if (SendFrame(fd, kKindMessage, inData, inSize) >= 0)
             {
-                errno = failure;
-                return ePlt_Pipe_Error;
+                ++mFramesSent;
+                return ePlt_Pipe_Ok;
             }
-            MarkBroken(failure);
-            errno = failure;
-            return ePlt_Pipe_Closed;
+            if (errno != EAGAIN)
+            {
+                const int failure = errno;
+                MarkBroken(failure, queue);
+                errno = failure;
+                return ePlt_Pipe_Closed;
+            }
         }
     }
     else
@@ -460,6 +641,15 @@ EPlt_PipeResult Plt_Pipe::Send(const void* inData, size_t inSize, uint32_t inMil
             return ePlt_Pipe_Cancelled;
         }
     }
+    Enqueue(inData, inSize, inMilliseconds, queue);
+    return ePlt_Pipe_Ok;
+}
+
+// Appends a message to the queue; a queue that was empty is pushed at once as far as the socket
+// takes it, and the drain thread pushes the rest as the peer reads.
+void Plt_Pipe::Enqueue(const void* inData, size_t inSize, uint32_t inMilliseconds,
+                       QueueLock& inLock)
+{
     // Compact when the sent part has grown to half the storage.
     if (mQueueHead > 0 && mQueueHead * 2 >= mQueue.size())
     {
@@ -467,57 +657,101 @@ EPlt_PipeResult Plt_Pipe::Send(const void* inData, size_t inSize, uint32_t inMil
         mQueueHead = 0;
     }
     const bool wasEmpty = mQueueHead == mQueue.size();
-    uint32_t length = static_cast<uint32_t>(inSize);
+    const uint32_t length = static_cast<uint32_t>(inSize);
     const char* lengthBytes = reinterpret_cast<const char*>(&length);
     mQueue.insert(mQueue.end(), lengthBytes, lengthBytes + sizeof length);
     mQueue.insert(mQueue.end(), static_cast<const char*>(inData),
                   static_cast<const char*>(inData) + inSize);
     mQueuedBytes += inSize;
-    if (wasEmpty)
+    if (inMilliseconds > mDeliverWait)
+        mDeliverWait = inMilliseconds;
+    if (!wasEmpty)
+        return;
+    if (inSize + 1 > mMaxFrame)
+        PushQueue(inLock); // the first pieces of a long message go now
+    if (mQueueHead < mQueue.size())
         SetCounter(mDrainWake);
-    return ePlt_Pipe_Ok;
 }
 
-// Under the queue lock.
-bool Plt_Pipe::SendNow(const void* inData, size_t inSize, int& outError)
+// Sends from the head of the queue until the socket is full: runs of whole messages packed
+// into one frame, a message that needs a frame of its own alone, and a message longer than a
+// frame in pieces.
+void Plt_Pipe::PushQueue(QueueLock& inLock)
 {
-    if (SendFrame(mConn.load(), kKindMessage, inData, inSize) >= 0)
-        return true;
-    outError = errno;
-    return false;
-}
-
-// Under the queue lock: sends from the head of the queue until the socket is full.
-void Plt_Pipe::PushQueue()
-{
+    const int fd = mConn.load();
+    const size_t packLimit = mMaxFrame < kPackedMax + 1 ? mMaxFrame - 1 : kPackedMax;
     bool sentAny = false;
     while (mQueueHead < mQueue.size() && mBrokenError == 0)
     {
-        uint32_t length;
-        std::memcpy(&length, mQueue.data() + mQueueHead, sizeof length);
-        int failure = 0;
-        if (!SendNow(mQueue.data() + mQueueHead + sizeof length, length, failure))
+        const uint32_t length = LengthAt(mQueue, mQueueHead);
+        const char* body = mQueue.data() + mQueueHead + sizeof length;
+        ssize_t sent;
+        size_t next = mQueueHead, bytes = 0;
+        if (mPieceOffset > 0 || length + 1 > mMaxFrame)
         {
-            if (failure != EAGAIN)
-                MarkBroken(failure);
+            const size_t piece = std::min<size_t>(length - mPieceOffset, mMaxFrame - 1);
+            const bool last = mPieceOffset + piece == length;
+            sent = SendFrame(fd, last ? kKindLastPiece : kKindPiece, body + mPieceOffset, piece);
+            if (sent >= 0 && !last)
+            {
+                mPieceOffset += piece;
+                ++mFramesSent;
+                sentAny = true;
+                continue;
+            }
+            next += sizeof length + length;
+            bytes = length;
+        }
+        else
+        {
+            // The run of whole messages that fits one packed frame.
+            size_t count = 0;
+            while (next < mQueue.size())
+            {
+                const uint32_t each = LengthAt(mQueue, next);
+                const size_t after = next + sizeof each + each;
+                if (after - mQueueHead > packLimit)
+                    break;
+                next = after;
+                bytes += each;
+                ++count;
+            }
+            if (count >= 2)
+                sent = SendFrame(fd, kKindPacked, mQueue.data() + mQueueHead, next - mQueueHead);
+            else
+            {
+                next = mQueueHead + sizeof length + length;
+                bytes = length;
+                sent = SendFrame(fd, kKindMessage, body, length);
+            }
+        }
+        if (sent < 0)
+        {
+            if (errno != EAGAIN)
+                MarkBroken(errno, inLock);
             break;
         }
-        mQueueHead += sizeof length + length;
-        mQueuedBytes -= length;
+        mQueueHead = next;
+        mPieceOffset = 0;
+        mQueuedBytes -= bytes;
+        ++mFramesSent;
         sentAny = true;
     }
     if (mQueueHead == mQueue.size())
     {
         mQueue.clear();
         mQueueHead = 0;
+        mDeliverWait = 0;
     }
     if (sentAny)
         mRoom.notify_all();
 }
 
-// Under the queue lock (or before the drain thread runs).
-void Plt_Pipe::MarkBroken(int inError)
+// The flag changes under the queue lock (the caller's), so that a sender about to wait for room
+// cannot miss the wake-up.
+void Plt_Pipe::MarkBroken(int inError, QueueLock& inLock)
 {
+    (void)inLock;
     if (mBrokenError == 0)
         mBrokenError = inError != 0 ? inError : EPIPE;
     mRoom.notify_all();
@@ -530,7 +764,7 @@ void Plt_Pipe::DrainLoop()
     {
         bool pending;
         {
-            std::lock_guard queue(mQueueLock);
+            QueueLock queue(mQueueLock);
             pending = mQueueHead < mQueue.size() && mBrokenError == 0;
         }
         pollfd fds[3] = {
@@ -545,8 +779,8 @@ void Plt_Pipe::DrainLoop()
         }
         if (fds[1].revents)
         {
-            std::lock_guard queue(mQueueLock);
-            PushQueue();
+            QueueLock queue(mQueueLock);
+            PushQueue(queue);
         }
         if (fds[2].revents)
             RefuseWaitingClients();
@@ -566,53 +800,209 @@ void Plt_Pipe::RefuseWaitingClients()
 }
 
 EPlt_PipeResult Plt_Pipe::Receive(void* outBuffer, size_t inCapacity, size_t& outSize,
-                                  uint32_t inMilliseconds)
+                                  uint32_t inMilliseconds, bool* outWaited)
 {
+    return ReceiveOne(outBuffer, inCapacity, outSize, inMilliseconds, false, outWaited);
+}
+
+EPlt_PipeResult Plt_Pipe::ReceiveAnswer(void* outBuffer, size_t inCapacity, size_t& outSize,
+                                        uint32_t inMilliseconds)
+{
+    return ReceiveOne(outBuffer, inCapacity, outSize, inMilliseconds, inMilliseconds != 0, nullptr);
+}
+
+bool Plt_Pipe::HasStaged()
+{
+    std::lock_guard receive(mReceiveLock);
+    return mStageHead < mStageEnd;
+}
+
+void Plt_Pipe::ForgetStaged()
+{
+    std::lock_guard receive(mReceiveLock);
+    mStageHead = mStageEnd = 0;
+}
+
+// The peer has gone, or broke the framing: the connection is over for senders too.
+EPlt_PipeResult Plt_Pipe::Broken(int inError)
+{
+    {
+        QueueLock queue(mQueueLock);
+        MarkBroken(inError, queue);
+    }
+    mStageHead = mStageEnd = 0;
+    errno = inError;
+    return ePlt_Pipe_Closed;
+}
+
+EPlt_PipeResult Plt_Pipe::ReceiveOne(void* outBuffer, size_t inCapacity, size_t& outSize,
+                                     uint32_t inMilliseconds, bool inWaitFirst, bool* outWaited)
+{
+    std::lock_guard receive(mReceiveLock);
     std::shared_lock use(mUse);
     const int fd = mConn.load();
     outSize = 0;
+    if (outWaited)
+        *outWaited = false;
     if (fd < 0)
     {
         errno = ENOTCONN;
         return ePlt_Pipe_Closed;
     }
+    EPlt_PipeResult result;
+    if (TakeStaged(outBuffer, inCapacity, outSize, result))
+        return result;
     const int64_t deadline = DeadlineOf(inMilliseconds);
+    bool wait = inWaitFirst;
     for (;;)
     {
-        char kind = 0;
-        bool cut = false;
-        ssize_t n = ReceiveFrame(fd, kind, outBuffer, inCapacity, cut);
-        if (n > 0 && kind == kKindMessage)
+        bool block = false;
+        if (wait)
         {
-            outSize = static_cast<size_t>(n - 1);
-            if (cut)
+            if (outWaited)
+                *outWaited = true;
+            // An answer is waited for in the receive itself, which saves a system call per
+            // answer: one slice at a time, so that a cancel is seen within a slice, and the last
+            // stretch before the deadline by poll.
+            if (inWaitFirst && (deadline < 0 || TimeLeft(deadline) >= int(kAnswerSliceMs)))
             {
+                if (mCancelled.load())
+                {
+                    errno = ECANCELED;
+                    return ePlt_Pipe_Cancelled;
+                }
+                block = true;
+            }
+            else if (EPlt_PipeResult waited = WaitFor(fd, POLLIN, deadline); waited != ePlt_Pipe_Ok)
+                return waited;
+        }
+        char kind = 0;
+        const ssize_t n =
+            ReceiveFrame(fd, kind, outBuffer, inCapacity, mStage.data(), mStage.size(), block);
+        if (n > 0)
+        {
+            const size_t length = static_cast<size_t>(n - 1);
+            switch (kind)
+            {
+            case kKindMessage:
+                outSize = length;
+                if (length <= inCapacity)
+                    return ePlt_Pipe_Ok;
                 errno = EMSGSIZE;
                 return ePlt_Pipe_TooLong;
+            case kKindPacked:
+                return TakePacked(outBuffer, inCapacity, length, outSize);
+            case kKindPiece:
+            case kKindLastPiece:
+                return TakePieces(fd, outBuffer, inCapacity, length, kind == kKindLastPiece,
+                                  outSize);
+            default:
+                continue; // a frame of a kind we do not read here
             }
-            return ePlt_Pipe_Ok;
         }
-        if (n > 0)
-            continue; // a frame of a kind we do not read here
-        if (n == 0 || errno != EAGAIN)
-        {
-            int failure = n == 0 ? EPIPE : errno;
-            {
-                std::lock_guard queue(mQueueLock);
-                MarkBroken(failure);
-            }
-            errno = failure;
-            return ePlt_Pipe_Closed;
-        }
+        if (n == 0)
+            return Broken(EPIPE);
+        if (errno == ECONNRESET)
+            continue; // the peer left with unread data of its own; what it sent is still here
+        if (errno != EAGAIN)
+            return Broken(errno);
         if (inMilliseconds == 0)
         {
             errno = EAGAIN;
             return ePlt_Pipe_Pending;
         }
-        EPlt_PipeResult waited = WaitFor(fd, POLLIN, deadline);
+        wait = true;
+    }
+}
+
+// The next message of a packed frame (under the receive lock); false when none is staged.
+bool Plt_Pipe::TakeStaged(void* outBuffer, size_t inCapacity, size_t& outSize,
+                          EPlt_PipeResult& outResult)
+{
+    if (mStageHead >= mStageEnd)
+        return false;
+    uint32_t length = 0;
+    if (mStageEnd - mStageHead >= sizeof length)
+        std::memcpy(&length, mStage.data() + mStageHead, sizeof length);
+    if (mStageEnd - mStageHead < sizeof length + size_t{length})
+    {
+        outResult = Broken(EPROTO);
+        return true;
+    }
+    const char* body = mStage.data() + mStageHead + sizeof length;
+    mStageHead += sizeof length + length;
+    outSize = length;
+    if (length > inCapacity)
+    {
+        errno = EMSGSIZE;
+        outResult = ePlt_Pipe_TooLong;
+        return true;
+    }
+    if (length > 0)
+        std::memcpy(outBuffer, body, length);
+    outResult = ePlt_Pipe_Ok;
+    return true;
+}
+
+// A packed frame of inLength bytes has arrived, its start in the caller's buffer and the rest in
+// the staging buffer: gathers it in the staging buffer and takes its first message.
+EPlt_PipeResult Plt_Pipe::TakePacked(void* outBuffer, size_t inCapacity, size_t inLength,
+                                     size_t& outSize)
+{
+    if (inLength > inCapacity + mStage.size() || inLength > mStage.size())
+        return Broken(EPROTO);
+    const size_t inBuffer = std::min(inLength, inCapacity);
+    if (inLength > inBuffer)
+        std::memmove(mStage.data() + inBuffer, mStage.data(), inLength - inBuffer);
+    if (inBuffer > 0)
+        std::memcpy(mStage.data(), outBuffer, inBuffer);
+    mStageHead = 0;
+    mStageEnd = inLength;
+    EPlt_PipeResult result = ePlt_Pipe_Closed;
+    TakeStaged(outBuffer, inCapacity, outSize, result);
+    return result;
+}
+
+// The first piece of a long message has arrived in the caller's buffer (inFirst bytes): takes
+// the others as they come, each after the last in the buffer, until the last piece. When the
+// message outgrows the buffer, the rest of it is read and dropped.
+EPlt_PipeResult Plt_Pipe::TakePieces(int inFd, void* outBuffer, size_t inCapacity, size_t inFirst,
+                                     bool inLast, size_t& outSize)
+{
+    size_t total = inFirst;
+    bool last = inLast;
+    const int64_t deadline = NowMs() + kPieceWaitMs;
+    while (!last)
+    {
+        const bool fits = total <= inCapacity;
+        char* at = fits ? static_cast<char*>(outBuffer) + total : nullptr;
+        char kind = 0;
+        const ssize_t n = ReceiveFrame(inFd, kind, at, fits ? inCapacity - total : 0, mStage.data(),
+                                       mStage.size());
+        if (n > 0 && (kind == kKindPiece || kind == kKindLastPiece))
+        {
+            total += static_cast<size_t>(n - 1);
+            last = kind == kKindLastPiece;
+            continue;
+        }
+        if (n > 0 || n == 0)
+            return Broken(n == 0 ? EPIPE : EPROTO);
+        if (errno == ECONNRESET)
+            continue;
+        if (errno != EAGAIN)
+            return Broken(errno);
+        // The sender pushes the next piece as soon as we have taken this one.
+        EPlt_PipeResult waited = WaitFor(inFd, POLLIN, deadline);
+        if (waited == ePlt_Pipe_Timeout)
+            return Broken(EPROTO);
         if (waited != ePlt_Pipe_Ok)
             return waited;
     }
+    outSize = total;
+    if (total <= inCapacity)
+        return ePlt_Pipe_Ok;
+    errno = EMSGSIZE;
+    return ePlt_Pipe_TooLong;
 }
 
 // Waits until the descriptor is ready, the cancel is set or the deadline passes.
@@ -661,7 +1051,7 @@ EPlt_PipeResult Plt_Pipe::Flush(uint32_t inMilliseconds)
     for (;;)
     {
         {
-            std::lock_guard queue(mQueueLock);
+            QueueLock queue(mQueueLock);
             if (mBrokenError != 0)
             {
                 errno = mBrokenError;
@@ -688,8 +1078,8 @@ EPlt_PipeResult Plt_Pipe::Flush(uint32_t inMilliseconds)
         int ready = poll(fds, 2, left < 0 || left > kFlushPollMs ? kFlushPollMs : left);
         if (ready > 0 && (fds[0].revents & (POLLHUP | POLLRDHUP | POLLERR)))
         {
-            std::lock_guard queue(mQueueLock);
-            MarkBroken(EPIPE);
+            QueueLock queue(mQueueLock);
+            MarkBroken(EPIPE, queue);
         }
     }
 }
@@ -702,7 +1092,7 @@ void Plt_Pipe::SetCancel(bool inCancel)
     else
         ClearCounter(mCancelFd);
     // A sender waiting for room looks at the flag again.
-    std::lock_guard queue(mQueueLock);
+    QueueLock queue(mQueueLock);
     mRoom.notify_all();
 }
 
@@ -719,10 +1109,17 @@ bool Plt_Pipe::Pause(uint32_t inMilliseconds)
 
 void Plt_Pipe::SetEvent()
 {
-    SetCounter(mEvent);
+    std::lock_guard lock(mEventLock);
+    if (!mEventSet.exchange(true))
+        SetCounter(mEvent);
 }
 
 void Plt_Pipe::ResetEvent()
 {
-    ClearCounter(mEvent);
+    // Taking the report costs a system call only when the event was set.
+    if (!mEventSet.load())
+        return;
+    std::lock_guard lock(mEventLock);
+    if (mEventSet.exchange(false))
+        ClearCounter(mEvent);
 }

@@ -57,7 +57,8 @@ inline constexpr size_t kMaxValueName = 16383;
 
 // Paths are key names separated by '\'; an empty path opens the root key itself again.
 // CreateKey opens the key, creating it and the keys above it when missing; outCreated (when
-// given) tells whether the key itself was created. Read-only handles refuse value writes.
+// given) tells whether the key itself was created. Opening a key that exists never waits for
+// another program's write. Read-only handles refuse value writes.
 COREKIT_API EStatus CreateKey(HKey inRoot, std::string_view inPath, bool inWritable, HKey& outKey,
                               bool* outCreated = nullptr);
 COREKIT_API EStatus OpenKey(HKey inRoot, std::string_view inPath, bool inWritable, HKey& outKey);
@@ -69,7 +70,8 @@ COREKIT_API EStatus DeleteKey(HKey inKey, std::string_view inSubKey);
 // Deletes the sub-key with everything below it, in one transaction.
 COREKIT_API EStatus DeleteKeyTree(HKey inKey, std::string_view inSubKey);
 
-// Sub-keys and values in the order of their case-folded names.
+// Sub-keys and values in the order of their case-folded names. Walking a key by ascending index
+// costs one seek per call.
 COREKIT_API EStatus EnumKey(HKey inKey, uint32_t inIndex, std::string& outName);
 COREKIT_API EStatus EnumValue(HKey inKey, uint32_t inIndex, std::string& outName, uint32_t& outType,
                               std::vector<uint8_t>& outData);
@@ -122,6 +124,10 @@ private:
     EStatus mStatus;
     bool mOpen;
 };
+
+// The database engine's steps (rows visited and the like) for this process's calls so far: what
+// the calls cost, whatever the speed of the machine.
+COREKIT_API uint64_t EngineSteps();
 
 // A short English description of a status.
 COREKIT_API const char* DescribeStatus(EStatus inStatus);

@@ -14,9 +14,11 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -58,27 +60,69 @@ struct OpenKeyRecord
     bool mWritable;
 };
 
+// Where the last enumeration of a handle stopped: the next index is found by seeking past its
+// name instead of counting every row before it. Valid only while the database is unchanged (its
+// data version, which moves with every commit of any connection, this one included, and the
+// count of this process's writes, which also covers writes not yet committed in a batch).
+struct EnumCursor
+{
+    uint32_t mIndex = 0;
+    uint32_t mDataVersion = 0;
+    uint64_t mWrites = 0;
+    std::string mFolded;
+    bool mValid = false;
+};
+
+struct HandleCursors
+{
+    EnumCursor mKeys;
+    EnumCursor mValues;
+};
+
 // Process-wide state. Never destroyed: objects that close their keys in static destructors
 // (the preferences) may run after any destructor of this file.
 struct State
 {
     std::recursive_mutex mMutex;
     sqlite3* mDb = nullptr;
-    pid_t mPid = 0;
     std::string mChosenPath; // "" for the default
     int32_t mBusyTimeout = 10000;
     std::unordered_map<const char*, sqlite3_stmt*> mStatements;
     std::unordered_map<uint64_t, OpenKeyRecord> mKeys;
+    std::unordered_map<uint64_t, HandleCursors> mCursors; // handles that have enumerated
+    uint64_t mSteps = 0;                                  // the engine's steps for our calls
+    uint64_t mWrites = 0; // write calls of this process, so that enumerations see them
     uint64_t mNextHandle = kFirstHandle;
     int mBatchDepth = 0;         // batches and snapshots open in the thread that holds the mutex
     bool mReadOnlyBatch = false; // the outermost is a snapshot
     EStatus mBatchFailure = eStatus_Ok;
 };
 
+// Set in the child of a fork: the connection it inherited belongs to the parent.
+std::atomic<bool> sForked{false};
+
 State& S()
 {
-    static State* sState = new State;
+    static State* sState = []
+    {
+        pthread_atfork(nullptr, nullptr, [] { sForked.store(true); });
+        return new State;
+    }();
     return *sState;
+}
+
+// Whether the connection (if any) is this process's own; after a fork it forgets, without closing
+// them, the parent's connection, statements and keys.
+bool OwnConnection()
+{
+    if (!sForked.load(std::memory_order_relaxed) || !sForked.exchange(false))
+        return true;
+    State& s = S();
+    s.mDb = nullptr;
+    s.mStatements.clear();
+    s.mKeys.clear();
+    s.mCursors.clear();
+    return false;
 }
 
 thread_local std::string tLastError;
@@ -161,6 +205,8 @@ public:
     {
         if (mStmt)
         {
+            S().mSteps +=
+                static_cast<uint64_t>(sqlite3_stmt_status(mStmt, SQLITE_STMTSTATUS_VM_STEP, 1));
             sqlite3_reset(mStmt);
             sqlite3_clear_bindings(mStmt);
         }
@@ -186,6 +232,15 @@ public:
     Statement& Bind(int inIndex, std::string_view inText)
     {
         return Bind(inIndex, inText.data(), inText.size());
+    }
+    // A blob that outlives this statement's scope: not copied.
+    Statement& BindStatic(int inIndex, std::string_view inBytes)
+    {
+        static const char kEmpty = 0;
+        if (mStmt)
+            sqlite3_bind_blob64(mStmt, inIndex, inBytes.empty() ? &kEmpty : inBytes.data(),
+                                inBytes.size(), SQLITE_STATIC);
+        return *this;
     }
 
     // SQLITE_ROW, SQLITE_DONE or an error code (already recorded).
@@ -323,12 +378,7 @@ EStatus Configure()
 EStatus Ensure()
 {
     State& s = S();
-    if (s.mDb && s.mPid != getpid())
-    {
-        s.mDb = nullptr;
-        s.mStatements.clear();
-        s.mKeys.clear();
-    }
+    OwnConnection();
     if (s.mDb)
         return eStatus_Ok;
     std::string path = s.mChosenPath.empty() ? DefaultPath() : s.mChosenPath;
@@ -336,7 +386,6 @@ EStatus Ensure()
         return st;
     int rc =
         sqlite3_open_v2(path.c_str(), &s.mDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    s.mPid = getpid();
     EStatus st = rc == SQLITE_OK ? Configure() : DbFailure(rc, "opening");
     if (st != eStatus_Ok)
         CloseDatabase();
@@ -350,6 +399,7 @@ template <class Body> EStatus WriteTransaction(const char* inWhat, Body&& inBody
     Lock lock(s.mMutex);
     if (s.mBatchDepth > 0 && s.mReadOnlyBatch)
         return Failure(eStatus_AccessDenied, "no writes inside a snapshot");
+    ++s.mWrites;
     if (s.mBatchDepth > 0)
         return s.mBatchFailure != eStatus_Ok ? s.mBatchFailure : inBody();
     if (EStatus st = Ensure(); st != eStatus_Ok)
@@ -438,22 +488,57 @@ template <class Body> EStatus ReadKey(const char* inWhat, HKey inKey, Body&& inB
                            });
 }
 
-// Hands row inIndex of inSql (?1: the id of an open key, ?2: the index) to inTake; past the last
-// row, eStatus_NoMoreItems.
+uint32_t DataVersion()
+{
+    unsigned int version = 0;
+    sqlite3_file_control(S().mDb, "main", SQLITE_FCNTL_DATA_VERSION, &version);
+    return version;
+}
+
+// The two ways to row inIndex of an enumeration of the key ?1, each giving the row's folded name
+// first: counting ?2 rows from the start, or the first row after the folded name ?2.
+struct EnumQueries
+{
+    const char* mAtOffset;
+    const char* mAfterName;
+};
+
+// Hands row inIndex of an enumeration to inTake; past the last row, eStatus_NoMoreItems. An
+// enumeration by ascending index seeks from where the handle's previous call stopped, so that
+// walking a key of n items costs n seeks, not n * n / 2 rows.
 template <class Take>
-EStatus ReadNth(HKey inKey, uint32_t inIndex, const char* inWhat, const char* inSql, Take&& inTake)
+EStatus ReadNth(HKey inKey, uint32_t inIndex, const char* inWhat, const EnumQueries& inQueries,
+                EnumCursor HandleCursors::*inCursor, Take&& inTake)
 {
     return ReadKey(inWhat, inKey,
                    [&](int64_t inId)
                    {
                        if (EStatus st = CheckAlive(inId); st != eStatus_Ok)
                            return st;
-                       Statement q(inSql);
-                       int rc = q.Bind(1, inId).Bind(2, int64_t{inIndex}).Step(inWhat);
+                       // Read inside the transaction: the version of what this call sees.
+                       const uint32_t version = DataVersion();
+                       State& s = S();
+                       EnumCursor& cursor = s.mCursors[static_cast<uint64_t>(inKey)].*inCursor;
+                       const bool follows = cursor.mValid && cursor.mDataVersion == version &&
+                                            cursor.mWrites == s.mWrites &&
+                                            inIndex == cursor.mIndex + 1;
+                       cursor.mValid = false;
+                       Statement q(follows ? inQueries.mAfterName : inQueries.mAtOffset);
+                       q.Bind(1, inId);
+                       if (follows)
+                           q.Bind(2, cursor.mFolded);
+                       else
+                           q.Bind(2, int64_t{inIndex});
+                       int rc = q.Step(inWhat);
                        if (rc == SQLITE_DONE)
                            return eStatus_NoMoreItems;
                        if (rc != SQLITE_ROW)
                            return MapSqlite(rc);
+                       cursor.mIndex = inIndex;
+                       cursor.mDataVersion = version;
+                       cursor.mWrites = s.mWrites;
+                       cursor.mFolded = q.Blob(0);
+                       cursor.mValid = true;
                        inTake(q);
                        return eStatus_Ok;
                    });
@@ -566,12 +651,13 @@ EStatus OpenHandle(HKey inRoot, std::string_view inPath, bool inWritable, bool i
     outKey = kNoKey;
     int64_t id = 0;
     bool created = false;
-    auto walk = [&]
-    {
-        return Walk(inRoot, inPath, inCreate, id, created);
-    };
-    EStatus st = inCreate ? WriteTransaction("creating a key", walk)
-                          : ReadTransaction("opening a key", walk);
+    // A key that exists is opened without the database's write lock, so opening it never waits
+    // for another program's write; the lock is taken only to create what is missing.
+    EStatus st =
+        ReadTransaction("opening a key", [&] { return Walk(inRoot, inPath, false, id, created); });
+    if (st == eStatus_NotFound && inCreate)
+        st = WriteTransaction("creating a key",
+                              [&] { return Walk(inRoot, inPath, true, id, created); });
     if (st == eStatus_Ok)
     {
         Lock lock(S().mMutex);
@@ -610,6 +696,7 @@ EStatus CloseKey(HKey inKey)
     Lock lock(S().mMutex);
     if (S().mKeys.erase(static_cast<uint64_t>(inKey)) == 0)
         return Failure(eStatus_InvalidHandle, "the key is not open");
+    S().mCursors.erase(static_cast<uint64_t>(inKey));
     return eStatus_Ok;
 }
 
@@ -681,22 +768,28 @@ EStatus DeleteKeyTree(HKey inKey, std::string_view inSubKey)
 
 EStatus EnumKey(HKey inKey, uint32_t inIndex, std::string& outName)
 {
-    return ReadNth(inKey, inIndex, "enumerating keys",
-                   "SELECT name FROM reg_keys WHERE parent = ?1 ORDER BY folded LIMIT 1 OFFSET ?2",
-                   [&](const Statement& inRow) { outName = inRow.Blob(0); });
+    static const EnumQueries kQueries = {
+        "SELECT folded, name FROM reg_keys WHERE parent = ?1 ORDER BY folded LIMIT 1 OFFSET ?2",
+        "SELECT folded, name FROM reg_keys WHERE parent = ?1 AND folded > ?2 ORDER BY folded "
+        "LIMIT 1"};
+    return ReadNth(inKey, inIndex, "enumerating keys", kQueries, &HandleCursors::mKeys,
+                   [&](const Statement& inRow) { outName = inRow.Blob(1); });
 }
 
 EStatus EnumValue(HKey inKey, uint32_t inIndex, std::string& outName, uint32_t& outType,
                   std::vector<uint8_t>& outData)
 {
-    return ReadNth(inKey, inIndex, "enumerating values",
-                   "SELECT name, type, data FROM reg_values WHERE key_id = ?1 ORDER BY folded "
-                   "LIMIT 1 OFFSET ?2",
+    static const EnumQueries kQueries = {
+        "SELECT folded, name, type, data FROM reg_values WHERE key_id = ?1 ORDER BY folded "
+        "LIMIT 1 OFFSET ?2",
+        "SELECT folded, name, type, data FROM reg_values WHERE key_id = ?1 AND folded > ?2 "
+        "ORDER BY folded LIMIT 1"};
+    return ReadNth(inKey, inIndex, "enumerating values", kQueries, &HandleCursors::mValues,
                    [&](const Statement& inRow)
                    {
-                       outName = inRow.Blob(0);
-                       outType = static_cast<uint32_t>(inRow.Int(1));
-                       std::string_view data = inRow.Blob(2);
+                       outName = inRow.Blob(1);
+                       outType = static_cast<uint32_t>(inRow.Int(2));
+                       std::string_view data = inRow.Blob(3);
                        outData.assign(data.begin(), data.end());
                    });
 }
@@ -732,26 +825,36 @@ EStatus SetValue(HKey inKey, std::string_view inName, uint32_t inType, const voi
 
 namespace
 {
-// Finds a value and hands its type and bytes to inTake (inside the read transaction).
+// Finds a value and hands its type and bytes to inTake. One statement in autocommit: a read
+// transaction of its own, the cheapest consistent read. Only a missing value takes a second look,
+// to tell a deleted key from a missing value (key ids are never reused, so a value found belongs
+// to a live key).
 template <class Take> EStatus FindValue(HKey inKey, std::string_view inName, Take&& inTake)
 {
-    return ReadKey("reading a value", inKey,
-                   [&](int64_t inId)
-                   {
-                       if (EStatus st = CheckValueName(inName); st != eStatus_Ok)
-                           return st;
-                       std::string folded = Folded(inName);
-                       Statement q(
-                           "SELECT type, data FROM reg_values WHERE key_id = ?1 AND folded = ?2");
-                       int rc = q.Bind(1, inId).Bind(2, folded).Step("reading a value");
-                       if (rc == SQLITE_ROW)
-                           return inTake(static_cast<uint32_t>(q.Int(0)), q.Blob(1));
-                       if (rc != SQLITE_DONE)
-                           return MapSqlite(rc);
-                       if (EStatus st = CheckAlive(inId); st != eStatus_Ok)
-                           return st;
-                       return Failure(eStatus_NotFound, "no such value");
-                   });
+    State& s = S();
+    Lock lock(s.mMutex);
+    if (s.mBatchDepth > 0 && s.mBatchFailure != eStatus_Ok)
+        return s.mBatchFailure;
+    if (EStatus st = Ensure(); st != eStatus_Ok)
+        return st;
+    OpenKeyRecord key;
+    if (EStatus st = Resolve(inKey, key); st != eStatus_Ok)
+        return st;
+    if (EStatus st = CheckValueName(inName); st != eStatus_Ok)
+        return st;
+    const std::string folded = Folded(inName);
+    int rc;
+    {
+        Statement q("SELECT type, data FROM reg_values WHERE key_id = ?1 AND folded = ?2");
+        rc = q.Bind(1, key.mId).BindStatic(2, folded).Step("reading a value");
+        if (rc == SQLITE_ROW)
+            return inTake(static_cast<uint32_t>(q.Int(0)), q.Blob(1));
+    }
+    if (rc != SQLITE_DONE)
+        return MapSqlite(rc);
+    if (EStatus st = CheckAlive(key.mId); st != eStatus_Ok)
+        return st;
+    return Failure(eStatus_NotFound, "no such value");
 }
 } // namespace
 
@@ -950,6 +1053,12 @@ std::string LastErrorDetail()
     return tLastError;
 }
 
+uint64_t EngineSteps()
+{
+    Lock lock(S().mMutex);
+    return S().mSteps;
+}
+
 std::string DatabasePath()
 {
     Lock lock(S().mMutex);
@@ -960,11 +1069,12 @@ void UseDatabase(const std::string& inPath)
 {
     State& s = S();
     Lock lock(s.mMutex);
-    if (s.mPid == getpid())
+    if (OwnConnection())
         CloseDatabase();
     s.mDb = nullptr;
     s.mStatements.clear();
     s.mKeys.clear();
+    s.mCursors.clear();
     s.mChosenPath = inPath;
 }
 
@@ -973,7 +1083,7 @@ void SetBusyTimeout(int32_t inMilliseconds)
     State& s = S();
     Lock lock(s.mMutex);
     s.mBusyTimeout = inMilliseconds;
-    if (s.mDb && s.mPid == getpid())
+    if (OwnConnection() && s.mDb)
         sqlite3_busy_timeout(s.mDb, inMilliseconds);
 }
 } // namespace Plt_Registry

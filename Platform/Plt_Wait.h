@@ -28,7 +28,10 @@ constexpr int kPlt_WaitError = -2;
 // the lowest ready index, after consuming that object's signal (and no other's). When another
 // waiter consumed the signal first, the wait goes on for the rest of the time. Returns
 // kPlt_WaitTimeout, or kPlt_WaitError with errno set. With no object it just sleeps the time.
-COREKIT_API int Plt_WaitAny(const Plt_Waitable* inItems, int inCount, uint32_t inMilliseconds);
+// An object whose descriptor is not open (closed under the wait) fails the wait with errno
+// EBADF and its index in *outBadIndex (when given), so that the caller can drop it.
+COREKIT_API int Plt_WaitAny(const Plt_Waitable* inItems, int inCount, uint32_t inMilliseconds,
+                            int* outBadIndex = nullptr);
 
 // Takes the signal of one object without waiting: true when it was signalled (and is consumed
 // unless it is level-triggered), false when it was not.

@@ -51,7 +51,7 @@ bool Plt_Consume(const Plt_Waitable& inItem)
     return false;
 }
 
-int Plt_WaitAny(const Plt_Waitable* inItems, int inCount, uint32_t inMilliseconds)
+int Plt_WaitAny(const Plt_Waitable* inItems, int inCount, uint32_t inMilliseconds, int* outBadIndex)
 {
     if (inCount < 0 || inCount > kMaxItems)
     {
@@ -79,6 +79,8 @@ int Plt_WaitAny(const Plt_Waitable* inItems, int inCount, uint32_t inMillisecond
         {
             if (fds[i].revents & POLLNVAL)
             {
+                if (outBadIndex)
+                    *outBadIndex = i;
                 errno = EBADF;
                 return kPlt_WaitError;
             }

@@ -5,6 +5,11 @@
 // messages on its own thread; every message carries its sender's credentials, and a message of
 // another user is refused (reported to the owner, never delivered).
 //
+// The kernel queues only a few datagrams for a socket, so a thread of the window moves them at
+// once into the window's own queue of kPlt_WindowQueueLength messages, as the first platform
+// queued posted messages for a busy thread: a post waits (briefly) and fails only when that
+// queue is full.
+//
 // A window handle is a 32-bit number that names one window of the namespace: the owner's process
 // id and a serial number of the owner, so it is never 0, 1 or all bits set (the first platform's
 // special insert-after values).
@@ -14,12 +19,15 @@
 #include "Platform/Plt_Wait.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 using Plt_WindowHandle = uint32_t;
 constexpr Plt_WindowHandle kPlt_NoWindow = 0;
+// How many posted messages a window holds for its owner.
+constexpr size_t kPlt_WindowQueueLength = 10000;
 
 // One posted message as it travels between programs.
 struct Plt_PostedMessage
@@ -67,8 +75,8 @@ enum EPlt_WindowReceive : int32_t
 class COREKIT_API Plt_WindowEndpoint
 {
 public:
-    Plt_WindowEndpoint() = default;
-    ~Plt_WindowEndpoint() { Close(); }
+    Plt_WindowEndpoint();
+    ~Plt_WindowEndpoint();
     Plt_WindowEndpoint(const Plt_WindowEndpoint&) = delete;
     Plt_WindowEndpoint& operator=(const Plt_WindowEndpoint&) = delete;
 
@@ -82,12 +90,15 @@ public:
     // Shows or hides the window to the searches for visible windows.
     bool SetVisible(bool inVisible);
     // Readable while a message waits; the descriptor stays the same while the window is open.
-    Plt_Waitable Waitable() const { return {mFd, ePlt_Consume_None}; }
+    Plt_Waitable Waitable() const;
     // Takes the next message without waiting.
     EPlt_WindowReceive Receive(Plt_PostedMessage& outMessage, Plt_WindowSender& outSender);
 
 private:
+    struct Queue; // the window's queue and the thread that fills it
+
     int mFd = -1;
+    std::unique_ptr<Queue> mQueue;
     Plt_WindowHandle mHandle = kPlt_NoWindow;
     std::string mClassKey;
     std::string mTitleKey;

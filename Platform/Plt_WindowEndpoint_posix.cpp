@@ -4,6 +4,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -16,6 +18,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace
 {
@@ -149,6 +155,195 @@ bool ListEntries(int inFolderFd, std::vector<Entry>& outEntries)
 }
 } // namespace
 
+// The window's queue: its thread takes every datagram from the socket as it comes, checks its
+// sender and keeps it for the owner, so that the kernel's short queue never fills while the
+// owner is busy; only a full window queue leaves datagrams to the kernel (and posts then wait).
+struct Plt_WindowEndpoint::Queue
+{
+    struct Item
+    {
+        EPlt_WindowReceive mKind = ePlt_WindowReceive_Message;
+        Plt_PostedMessage mMessage;
+        Plt_WindowSender mSender;
+        int mError = 0;
+    };
+
+    explicit Queue(int inSocket) : mSocket(inSocket) {}
+    ~Queue()
+    {
+        if (mThread.joinable())
+        {
+            mStopping = true;
+            Wake();
+            mThread.join();
+        }
+        if (mReady >= 0)
+            close(mReady);
+        if (mWake >= 0)
+            close(mWake);
+    }
+
+    // False (errno) when the descriptors or the thread could not be made.
+    bool Start()
+    {
+        mReady = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        mWake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        if (mReady < 0 || mWake < 0)
+            return false;
+        try
+        {
+            mThread = std::thread(&Queue::Run, this);
+        }
+        catch (const std::system_error& inError)
+        {
+            errno = inError.code().value();
+            return false;
+        }
+        return true;
+    }
+
+    // The owner's side.
+    bool Take(Item& outItem)
+    {
+        std::lock_guard lock(mLock);
+        if (mItems.empty())
+            return false;
+        const bool wasFull = mItems.size() >= kPlt_WindowQueueLength;
+        outItem = mItems.front();
+        mItems.pop_front();
+        if (mItems.empty())
+            Counter(mReady, false);
+        if (wasFull)
+            Wake();
+        return true;
+    }
+
+    void Run()
+    {
+        for (;;)
+        {
+            bool full;
+            {
+                std::lock_guard lock(mLock);
+                full = mItems.size() >= kPlt_WindowQueueLength;
+            }
+            pollfd fds[2] = {{mWake, POLLIN, 0}, {full ? -1 : mSocket, POLLIN, 0}};
+            if (poll(fds, 2, -1) < 0)
+            {
+                if (errno == EINTR)
+                    continue;
+                Keep({ePlt_WindowReceive_Error, {}, {}, errno});
+                return;
+            }
+            if (fds[0].revents)
+            {
+                Counter(mWake, false);
+                if (mStopping.load())
+                    return;
+            }
+            if (fds[1].revents && !TakeFromSocket())
+                return;
+        }
+    }
+
+    // Moves what the socket holds into the queue, as far as there is room; false after an error
+    // of the socket (kept for the owner), which ends the thread.
+    bool TakeFromSocket()
+    {
+        for (;;)
+        {
+            {
+                std::lock_guard lock(mLock);
+                if (mItems.size() >= kPlt_WindowQueueLength)
+                    return true;
+            }
+            Item item;
+            item.mKind = ReceiveDatagram(item);
+            if (item.mKind == ePlt_WindowReceive_Empty)
+                return true;
+            Keep(item);
+            if (item.mKind == ePlt_WindowReceive_Error)
+                return false;
+        }
+    }
+
+    EPlt_WindowReceive ReceiveDatagram(Item& outItem)
+    {
+        for (;;)
+        {
+            Plt_PostedMessage message;
+            alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
+            iovec part = {&message, sizeof message};
+            msghdr header{};
+            header.msg_iov = &part;
+            header.msg_iovlen = 1;
+            header.msg_control = control;
+            header.msg_controllen = sizeof control;
+            ssize_t got = recvmsg(mSocket, &header, MSG_DONTWAIT | MSG_TRUNC | MSG_CMSG_CLOEXEC);
+            if (got < 0)
+            {
+                if (errno == EINTR)
+                    continue;
+                outItem.mError = errno;
+                return errno == EAGAIN ? ePlt_WindowReceive_Empty : ePlt_WindowReceive_Error;
+            }
+            const ucred* credentials = nullptr;
+            for (cmsghdr* item = CMSG_FIRSTHDR(&header); item; item = CMSG_NXTHDR(&header, item))
+                if (item->cmsg_level == SOL_SOCKET && item->cmsg_type == SCM_CREDENTIALS)
+                    credentials = reinterpret_cast<const ucred*>(CMSG_DATA(item));
+            if (!credentials || credentials->uid != geteuid())
+            {
+                outItem.mSender = credentials ? Plt_WindowSender{credentials->pid, credentials->uid}
+                                              : Plt_WindowSender{0, 0xFFFFFFFFu};
+                return ePlt_WindowReceive_Refused;
+            }
+            // Anything but a whole message is not ours to read.
+            if (got != static_cast<ssize_t>(sizeof message) || (header.msg_flags & MSG_TRUNC))
+                continue;
+            outItem.mMessage = message;
+            return ePlt_WindowReceive_Message;
+        }
+    }
+
+    void Keep(const Item& inItem)
+    {
+        std::lock_guard lock(mLock);
+        mItems.push_back(inItem);
+        if (mItems.size() == 1)
+            Counter(mReady, true);
+    }
+
+    void Wake() { Counter(mWake, true); }
+
+    static void Counter(int inFd, bool inSet)
+    {
+        uint64_t value = 1;
+        ssize_t ignored =
+            inSet ? write(inFd, &value, sizeof value) : read(inFd, &value, sizeof value);
+        (void)ignored;
+    }
+
+    const int mSocket;
+    int mReady = -1; // eventfd: readable while the queue holds something
+    int mWake = -1;  // eventfd: room was made, or the thread must end
+    std::atomic<bool> mStopping{false};
+    std::mutex mLock;
+    std::deque<Item> mItems;
+    std::thread mThread;
+};
+
+Plt_WindowEndpoint::Plt_WindowEndpoint() = default;
+
+Plt_WindowEndpoint::~Plt_WindowEndpoint()
+{
+    Close();
+}
+
+Plt_Waitable Plt_WindowEndpoint::Waitable() const
+{
+    return {mQueue ? mQueue->mReady : -1, ePlt_Consume_None};
+}
+
 bool Plt_WindowEndpoint::Create(std::string_view inClass, std::string_view inTitle, bool inVisible)
 {
     Close();
@@ -183,6 +378,15 @@ bool Plt_WindowEndpoint::Create(std::string_view inClass, std::string_view inTit
             return Plt_FailClosing(fd, errno);
         if (bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0)
             return Plt_FailClosing(fd, errno);
+        auto queue = std::make_unique<Queue>(fd);
+        if (!queue->Start())
+        {
+            const int failure = errno;
+            queue.reset();
+            unlinkat(guard.Fd(), file.c_str(), 0);
+            return Plt_FailClosing(fd, failure);
+        }
+        mQueue = std::move(queue);
         mFd = fd;
         mHandle = handle;
         mClassKey = classKey;
@@ -197,6 +401,7 @@ void Plt_WindowEndpoint::Close()
 {
     if (mFd < 0)
         return;
+    mQueue.reset(); // its thread ends before the socket goes
     Plt_RuntimeGuard guard;
     if (guard.Ok())
         unlinkat(guard.Fd(), FileNameOf(mHandle, mVisible, mClassKey, mTitleKey).c_str(), 0);
@@ -228,39 +433,18 @@ bool Plt_WindowEndpoint::SetVisible(bool inVisible)
 EPlt_WindowReceive Plt_WindowEndpoint::Receive(Plt_PostedMessage& outMessage,
                                                Plt_WindowSender& outSender)
 {
-    for (;;)
+    if (!mQueue)
     {
-        Plt_PostedMessage message;
-        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
-        iovec part = {&message, sizeof message};
-        msghdr header{};
-        header.msg_iov = &part;
-        header.msg_iovlen = 1;
-        header.msg_control = control;
-        header.msg_controllen = sizeof control;
-        ssize_t got = recvmsg(mFd, &header, MSG_DONTWAIT | MSG_TRUNC | MSG_CMSG_CLOEXEC);
-        if (got < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return errno == EAGAIN ? ePlt_WindowReceive_Empty : ePlt_WindowReceive_Error;
-        }
-        const ucred* credentials = nullptr;
-        for (cmsghdr* item = CMSG_FIRSTHDR(&header); item; item = CMSG_NXTHDR(&header, item))
-            if (item->cmsg_level == SOL_SOCKET && item->cmsg_type == SCM_CREDENTIALS)
-                credentials = reinterpret_cast<const ucred*>(CMSG_DATA(item));
-        if (!credentials || credentials->uid != geteuid())
-        {
-            outSender = credentials ? Plt_WindowSender{credentials->pid, credentials->uid}
-                                    : Plt_WindowSender{0, 0xFFFFFFFFu};
-            return ePlt_WindowReceive_Refused;
-        }
-        // Anything but a whole message is not ours to read.
-        if (got != static_cast<ssize_t>(sizeof message) || (header.msg_flags & MSG_TRUNC))
-            continue;
-        outMessage = message;
-        return ePlt_WindowReceive_Message;
+        errno = EBADF;
+        return ePlt_WindowReceive_Error;
     }
+    Queue::Item item;
+    if (!mQueue->Take(item))
+        return ePlt_WindowReceive_Empty;
+    outMessage = item.mMessage;
+    outSender = item.mSender;
+    errno = item.mError;
+    return item.mKind;
 }
 
 bool Plt_ListWindows(std::vector<Plt_WindowInfo>& outWindows)

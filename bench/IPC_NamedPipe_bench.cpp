@@ -1,11 +1,13 @@
-// Named pipes between two processes: the round trip of a 16-byte request and its answer through
-// IPC_NamedPipe, beside the same round trip over a bare SOCK_SEQPACKET socket pair (the floor the
-// system's layers stand on), and the throughput of 4-byte notifications. The serving process is
-// this program started again with --serve; the bare pair's echo is a forked child.
+// Named pipes between two processes: the round trip of a 16-byte request and its answer, and a
+// burst of 4-byte notifications, each through IPC_NamedPipe and beside the same traffic over a
+// bare SOCK_SEQPACKET socket pair (the floor the system's layers stand on). The serving process is
+// this program started again with --serve; the bare pairs' peers are forked children. Every figure
+// is wall-clock time, what a user sees.
 #include "IPC/IPC_NamedPipe.h"
 #include "LSCmn/Cmn_Log.h"
 #include "Platform/Plt_Event.h"
 #include "Platform/Plt_Process.h"
+#include "Platform/Plt_Runtime.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +18,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace
@@ -69,6 +72,7 @@ int Serve()
 IPC_NamedPipe* gEcho = nullptr;
 IPC_NamedPipe* gSink = nullptr;
 int gBare = -1;
+int gBareSink = -1;
 
 void BM_RoundTrip16_NamedPipe(benchmark::State& ioState)
 {
@@ -81,7 +85,7 @@ void BM_RoundTrip16_NamedPipe(benchmark::State& ioState)
             ioState.SkipWithError("round trip failed");
     }
 }
-BENCHMARK(BM_RoundTrip16_NamedPipe);
+BENCHMARK(BM_RoundTrip16_NamedPipe)->UseRealTime();
 
 void BM_RoundTrip16_BareSeqpacket(benchmark::State& ioState)
 {
@@ -94,7 +98,7 @@ void BM_RoundTrip16_BareSeqpacket(benchmark::State& ioState)
             ioState.SkipWithError("round trip failed");
     }
 }
-BENCHMARK(BM_RoundTrip16_BareSeqpacket);
+BENCHMARK(BM_RoundTrip16_BareSeqpacket)->UseRealTime();
 
 // A burst of notifications as the data model sends them, until the server has read the last.
 void BM_Throughput4_NamedPipe(benchmark::State& ioState)
@@ -112,7 +116,24 @@ void BM_Throughput4_NamedPipe(benchmark::State& ioState)
     }
     ioState.SetItemsProcessed(ioState.iterations() * kBurst);
 }
-BENCHMARK(BM_Throughput4_NamedPipe)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Throughput4_NamedPipe)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same burst over the bare pair, whose sink answers the end mark.
+void BM_Throughput4_BareSeqpacket(benchmark::State& ioState)
+{
+    for (auto _ : ioState)
+    {
+        bool ok = true;
+        for (uint32_t i = 0; ok && i < uint32_t(kBurst); ++i)
+            ok = send(gBareSink, &i, 4, MSG_NOSIGNAL) == 4;
+        uint32_t answer = 0;
+        if (!ok || send(gBareSink, &kEndMark, 4, MSG_NOSIGNAL) != 4 ||
+            recv(gBareSink, &answer, 4, 0) != 4 || answer != kEndMark)
+            ioState.SkipWithError("burst failed");
+    }
+    ioState.SetItemsProcessed(ioState.iterations() * kBurst);
+}
+BENCHMARK(BM_Throughput4_BareSeqpacket)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The bare pair's echo: every message goes back as it came, until the pair is closed.
 void BareEcho(int inFd)
@@ -124,6 +145,33 @@ void BareEcho(int inFd)
             break;
     _exit(0);
 }
+
+// The bare pair's sink: reads every message and answers only the end mark.
+void BareSink(int inFd)
+{
+    uint32_t word = 0;
+    ssize_t n;
+    while ((n = recv(inFd, &word, sizeof word, 0)) > 0)
+        if (n == 4 && word == kEndMark && send(inFd, &word, 4, MSG_NOSIGNAL) != 4)
+            break;
+    _exit(0);
+}
+
+// A bare pair with its peer in a forked child; the parent's end.
+int ForkBarePeer(void (*inPeer)(int), pid_t& outChild)
+{
+    int pair[2];
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0)
+        return -1;
+    outChild = fork();
+    if (outChild == 0)
+    {
+        close(pair[0]);
+        inPeer(pair[1]);
+    }
+    close(pair[1]);
+    return pair[0];
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -134,17 +182,11 @@ int main(int argc, char** argv)
 
     // Each run in a namespace of its own, so it never meets a running console.
     setenv("KESTRO_NAMESPACE", ("bench" + std::to_string(getpid())).c_str(), 1);
-    int pair[2];
-    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0)
+    pid_t echoChild = -1, sinkChild = -1;
+    gBare = ForkBarePeer(BareEcho, echoChild);
+    gBareSink = ForkBarePeer(BareSink, sinkChild);
+    if (gBare < 0 || gBareSink < 0)
         return 2;
-    pid_t echoChild = fork();
-    if (echoChild == 0)
-    {
-        close(pair[0]);
-        BareEcho(pair[1]);
-    }
-    close(pair[1]);
-    gBare = pair[0];
 
     Plt_Event ready;
     bool existed = false;
@@ -166,7 +208,13 @@ int main(int argc, char** argv)
 
     server.Kill();
     server.WaitGone(kBound);
+    // The namespace's folder goes with the run.
+    Plt_RuntimeFolder folder;
+    if (folder.Open())
+        std::filesystem::remove_all(folder.Path());
     close(gBare);
+    close(gBareSink);
     waitpid(echoChild, nullptr, 0);
+    waitpid(sinkChild, nullptr, 0);
     return 0;
 }

@@ -16,9 +16,15 @@ std::string ToFile(std::string_view inText)
     return Cmn_CodePage::ToUTF8(inText.data(), inText.size());
 }
 
-std::string FromFile(std::string_view inText)
+// Text of the file in code page 1252; false when it is not valid UTF-8 or holds a character that
+// the code page has not (the conversion would store '?' in its place).
+bool FromFile(std::string_view inText, std::string& outText, std::string& outError)
 {
-    return Cmn_CodePage::FromUTF8(inText.data(), inText.size());
+    outText = Cmn_CodePage::FromUTF8(inText.data(), inText.size());
+    if (ToFile(outText) == inText)
+        return true;
+    outError = "text that is not UTF-8, or a character that code page 1252 has not";
+    return false;
 }
 
 bool IsStringType(uint32_t inType)
@@ -164,10 +170,8 @@ bool ReadQuoted(Cursor& ioCursor, std::string& outText, std::string& outError)
     {
         char c = ioCursor.mText[ioCursor.mPos++];
         if (c == '"')
-        {
-            outText = FromFile(utf8);
-            return true;
-        }
+            return FromFile(utf8, outText, outError) ||
+                   (outError = "a quoted text holds " + outError, false);
         if (c == '\\')
         {
             c = ioCursor.Peek();
@@ -223,14 +227,19 @@ bool ReadHexBytes(Cursor& ioCursor, std::vector<uint8_t>& outBytes)
     }
 }
 
-bool FromUTF16(std::vector<uint8_t>& ioData)
+bool FromUTF16(std::vector<uint8_t>& ioData, std::string& outError)
 {
     if (ioData.size() % 2 != 0)
-        return false;
+        return outError = "text in hex needs an even number of bytes (UTF-16LE)", false;
     std::vector<uint8_t> out;
     for (size_t i = 0; i < ioData.size(); i += 2)
-        out.push_back(static_cast<uint8_t>(
-            Cmn_CodePage::FromUnicode(static_cast<char32_t>(ioData[i] | ioData[i + 1] << 8))));
+    {
+        const char32_t unit = static_cast<char32_t>(ioData[i] | ioData[i + 1] << 8);
+        const char byte = Cmn_CodePage::FromUnicode(unit);
+        if (Cmn_CodePage::ToUnicode(byte) != unit)
+            return outError = "text in hex holds a character that code page 1252 has not", false;
+        out.push_back(static_cast<uint8_t>(byte));
+    }
     ioData = std::move(out);
     return true;
 }
@@ -265,8 +274,8 @@ bool ReadData(Cursor& ioCursor, Reg_Value& outValue, std::string& outError)
         if (!ioCursor.Take(":") || !ReadHexBytes(ioCursor, outValue.mData))
             return outError = "malformed hexadecimal bytes", false;
         outValue.mType = static_cast<uint32_t>(type);
-        if (IsStringType(outValue.mType) && !FromUTF16(outValue.mData))
-            return outError = "text in hex needs an even number of bytes (UTF-16LE)", false;
+        if (IsStringType(outValue.mType) && !FromUTF16(outValue.mData, outError))
+            return false;
     }
     else
         return outError = "unknown kind of value", false;
@@ -343,11 +352,13 @@ bool Reg_Parse(std::string_view inText, std::vector<Reg_Section>& outSections,
             if (line.back() != ']' || line.size() < 3)
                 return fail("malformed key line");
             Reg_Section section;
+            section.mLine = number;
             std::string_view path = line.substr(1, line.size() - 2);
             section.mDelete = path.front() == '-';
             if (section.mDelete)
                 path.remove_prefix(1);
-            section.mPath = FromFile(path);
+            if (!FromFile(path, section.mPath, outError))
+                return fail("the key name holds " + outError);
             outSections.push_back(std::move(section));
         }
         else
@@ -360,6 +371,7 @@ bool Reg_Parse(std::string_view inText, std::vector<Reg_Section>& outSections,
                 joined += TrimRight(TrimLeft(lines[++i]));
             }
             Reg_Value value;
+            value.mLine = number;
             if (!ReadValueLine(joined, value, outError))
                 return fail(outError);
             if (outSections.empty() || outSections.back().mDelete)

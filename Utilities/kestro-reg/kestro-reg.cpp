@@ -266,7 +266,8 @@ int Delete(const std::string& inKey, const std::string* inName)
 bool ExportKey(Reg::HKey inKey, const std::string& inPath, bool inIsRoot, std::string& ioText,
                std::string& outError)
 {
-    Reg_Section section{inPath, false, {}};
+    Reg_Section section;
+    section.mPath = inPath;
     Reg::EStatus st;
     for (uint32_t i = 0;; ++i)
     {
@@ -339,26 +340,38 @@ int Export(const std::string* inKey, const std::string* inOut)
     return out ? eExit_Ok : Fail("cannot write " + *inOut + ": " + std::strerror(errno));
 }
 
+// "line <n>: " before a message about the file's text.
+std::string AtLine(size_t inLine)
+{
+    return "line " + std::to_string(inLine) + ": ";
+}
+
 Reg::EStatus ApplySection(const Reg_Section& inSection, std::string& outError)
 {
+    const std::string section =
+        "[" + std::string(inSection.mDelete ? "-" : "") + ToUTF8(inSection.mPath) + "]";
+    auto failedAt = [&](size_t inLine, const std::string& inWhat, Reg::EStatus inStatus)
+    {
+        outError = AtLine(inLine) + inWhat;
+        return inStatus;
+    };
     Reg::HKey root, key;
     std::string_view path;
     if (!SplitRoot(inSection.mPath, root, path))
-        return outError = "unknown root key [" + ToUTF8(inSection.mPath) + "]",
-               Reg::eStatus_InvalidParameter;
-    auto failed = [&](Reg::EStatus inStatus)
-    {
-        outError = "[" + ToUTF8(inSection.mPath) + "]: " + Reg::LastErrorDetail();
-        return inStatus;
-    };
+        return failedAt(inSection.mLine, "unknown root key " + section,
+                        Reg::eStatus_InvalidParameter);
     if (inSection.mDelete)
     {
-        Reg::EStatus st =
-            path.empty() ? Reg::eStatus_InvalidParameter : Reg::DeleteKeyTree(root, path);
-        return st == Reg::eStatus_Ok || st == Reg::eStatus_NotFound ? Reg::eStatus_Ok : failed(st);
+        if (path.empty())
+            return failedAt(inSection.mLine, section + ": a root key cannot be deleted",
+                            Reg::eStatus_InvalidParameter);
+        Reg::EStatus st = Reg::DeleteKeyTree(root, path);
+        return st == Reg::eStatus_Ok || st == Reg::eStatus_NotFound
+                   ? Reg::eStatus_Ok
+                   : failedAt(inSection.mLine, section + ": " + ToUTF8(Reg::LastErrorDetail()), st);
     }
     if (Reg::EStatus st = Reg::CreateKey(root, path, true, key); st != Reg::eStatus_Ok)
-        return failed(st);
+        return failedAt(inSection.mLine, section + ": " + ToUTF8(Reg::LastErrorDetail()), st);
     Reg::EStatus st = Reg::eStatus_Ok;
     for (const Reg_Value& value : inSection.mValues)
     {
@@ -369,7 +382,7 @@ Reg::EStatus ApplySection(const Reg_Section& inSection, std::string& outError)
             st = Reg::eStatus_Ok;
         if (st != Reg::eStatus_Ok)
         {
-            failed(st);
+            failedAt(value.mLine, section + ": " + ToUTF8(Reg::LastErrorDetail()), st);
             break;
         }
     }

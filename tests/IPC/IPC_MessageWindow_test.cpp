@@ -68,6 +68,24 @@ TEST(IPC_MessageWindow, MessagesArriveInOrderAndTheWindowsOwnerCanHideIt)
     EXPECT_FALSE(Plt_PostWindowMessage(handle, {kWM_App, 4, 4}));
 }
 
+// A window whose owner is busy keeps what other programs post to it, thousands of messages, and
+// hands them over in order once its owner serves it again.
+TEST(IPC_MessageWindow, PostsToABusyWindowAreKeptUntilItsOwnerServesIt)
+{
+    constexpr uint32_t kCount = 3000;
+    KtIPC::RecordingWindow window;
+    ASSERT_TRUE(window.Create("Kt Busy Class", "Busy"));
+    std::string output;
+    ASSERT_EQ(0,
+              Kt::RunProgram("ipc_window_peer",
+                             {"post", std::to_string(window.GetHandle()), std::to_string(kCount)},
+                             &output));
+    EXPECT_EQ("posted " + std::to_string(kCount) + "\n", output);
+    ASSERT_TRUE(window.WaitFor(kCount));
+    for (uint32_t i = 0; i < kCount; ++i)
+        ASSERT_EQ((Plt_PostedMessage{kWM_App, i, -static_cast<int32_t>(i)}), window.mMessages[i]);
+}
+
 TEST(IPC_MessageWindow, AMessageOfAnotherUserIsRefusedAndTraced)
 {
     if (geteuid() != 0)

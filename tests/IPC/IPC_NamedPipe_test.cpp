@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -132,6 +133,51 @@ TEST(IPC_NamedPipe, AfterTheServiceWordABurstOf40000SmallMessagesArrivesWholeAnd
     EXPECT_EQ(1, pipe.mAnnounced);
 }
 
+// Every message that Write accepted reaches the server, however the writing program ends it:
+// by destroying its pipe or by exiting with the pipe still open, right after the last write.
+TEST(IPC_NamedPipe, WhatAClientWroteArrivesWhenItClosesOrExitsRightAfterwards)
+{
+    for (const char* ending : {"close", "exit"})
+    {
+        SCOPED_TRACE(ending);
+        Kt_ServedServer server(144000);
+        Kt::Child client("ipc_pipe_peer", {"client", kName, "burst:36000:10000", ending});
+        EXPECT_EQ("connected", Line(client));
+        EXPECT_EQ(std::string(ending) == "close" ? "closing" : "exiting", Line(client));
+        EXPECT_EQ(0, client.Wait());
+
+        Kt_RecordingPipe& pipe = server.mPipe;
+        EXPECT_TRUE(pipe.WaitUntil([&] { return pipe.mLost == 1; }));
+        std::lock_guard lock(pipe.mLock);
+        ASSERT_EQ(36000u, pipe.mMessages.size());
+        for (uint32_t i = 0; i < 36000; ++i)
+        {
+            uint32_t value = ~0u;
+            std::memcpy(&value, pipe.mMessages[i].data(),
+                        std::min<size_t>(4, pipe.mMessages[i].size()));
+            ASSERT_EQ(i, value);
+        }
+    }
+}
+
+// A pipe declared larger than the kernel's socket buffer still carries messages of its declared
+// size, each as one message.
+TEST(IPC_NamedPipe, AMessageOfTheDeclaredSizeArrivesWholeWhenTheSizeExceedsTheKernelsBuffer)
+{
+    constexpr int32_t kDeclared = 300000;
+    Kt_ServedServer server(kDeclared);
+    Kt::Child client("ipc_pipe_peer", {"client", kName, "fill:300000", "text:next"});
+    EXPECT_EQ("connected", Line(client));
+    EXPECT_EQ("done", Line(client));
+
+    Kt_RecordingPipe& pipe = server.mPipe;
+    ASSERT_TRUE(pipe.WaitUntil([&] { return pipe.mMessages.size() == 2; }));
+    std::lock_guard lock(pipe.mLock);
+    EXPECT_EQ(std::string(kDeclared, 'f'), pipe.mMessages[0]);
+    EXPECT_EQ("next", pipe.mMessages[1]);
+    EXPECT_EQ(0, pipe.mLost);
+}
+
 TEST(IPC_NamedPipe, AProbeIsDroppedAndAMessageLongerThanTheBufferIsReportedAndDropped)
 {
     Kt_ServedServer server(64);
@@ -247,6 +293,8 @@ TEST(IPC_NamedPipe, AWriteThatThePeerDoesNotReadTimesOutAndDisconnects)
     EXPECT_GE(accepted, 4u);
     EXPECT_LT(accepted, 100000u);
     EXPECT_TRUE(KtIPC::LogHas("Write Timeout on pipe '" + kFullName + "'"));
+    // What was accepted but could not go in time is not lost without a word.
+    EXPECT_TRUE(KtIPC::LogHas("IPC_NamedPipe '" + kFullName + "' could not deliver "));
     EXPECT_FALSE(client.IsConnected());
     EXPECT_EQ(1, client.mLost);
 }

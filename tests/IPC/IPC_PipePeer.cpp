@@ -38,11 +38,15 @@ void Say(const char* inLine)
 //   fill:<length>       one message of length bytes
 //   text:<text>         one message holding the text
 //   hold                waits to be killed
+//   close               destroys the pipe and leaves main at once (no flush)
+//   exit                calls exit() at once, the pipe never destroyed (no flush)
+// Without close or exit it waits until the server has read everything, says "done" and leaves.
 int Client(const char* inName, const std::vector<std::string>& inSteps)
 {
-    IPC_NamedPipe pipe(eReconnectMode_None);
-    pipe.InitClient(inName, 64);
-    if (!pipe.Connect(kBound))
+    // On the heap, so that an exit leaves it undestroyed, as a program's long-lived pipes are.
+    auto* pipe = new IPC_NamedPipe(eReconnectMode_None);
+    pipe->InitClient(inName, 64);
+    if (!pipe->Connect(kBound))
         return 2;
     Say("connected");
     for (const std::string& step : inSteps)
@@ -54,22 +58,33 @@ int Client(const char* inName, const std::vector<std::string>& inSteps)
             uint32_t count = 0, ms = 0;
             std::sscanf(step.c_str(), "burst:%u:%u", &count, &ms);
             for (uint32_t i = 0; ok && i < count; ++i)
-                ok = pipe.Write(&i, sizeof i, written, ms);
+                ok = pipe->Write(&i, sizeof i, written, ms);
         }
         else if (step == "probe")
-            ok = pipe.Verify();
+            ok = pipe->Verify();
         else if (step.rfind("fill:", 0) == 0)
         {
             std::string bytes(std::strtoul(step.c_str() + 5, nullptr, 10), 'f');
-            ok = pipe.Write(bytes.data(), static_cast<int32_t>(bytes.size()), written, kBound);
+            ok = pipe->Write(bytes.data(), static_cast<int32_t>(bytes.size()), written, kBound);
         }
         else if (step.rfind("text:", 0) == 0)
-            ok = pipe.Write(step.c_str() + 5, static_cast<int32_t>(step.size() - 5), written,
-                            kBound);
+            ok = pipe->Write(step.c_str() + 5, static_cast<int32_t>(step.size() - 5), written,
+                             kBound);
         else if (step == "hold")
         {
             Say("holding");
             Hold();
+        }
+        else if (step == "close")
+        {
+            Say("closing");
+            delete pipe;
+            return 0;
+        }
+        else if (step == "exit")
+        {
+            Say("exiting");
+            std::exit(0);
         }
         if (!ok)
         {
@@ -78,9 +93,10 @@ int Client(const char* inName, const std::vector<std::string>& inSteps)
         }
     }
     // Everything has reached the server before the peer reports and leaves.
-    if (!pipe.FlushBuffers())
+    if (!pipe->FlushBuffers())
         return 1;
     Say("done");
+    delete pipe;
     return 0;
 }
 

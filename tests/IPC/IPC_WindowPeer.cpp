@@ -88,6 +88,20 @@ int OtherUser(const char* inWindow)
         return kCannotChangeUser;
     return poster.Post({kWM_App, 6, 9}) ? 0 : 1;
 }
+// post <window> <count>: posts {kWM_App, i, -i} for i from 0 through one way to the window and
+// says "posted <n>", n the posts that succeeded before the first that failed.
+int Post(const char* inWindow, const char* inCount)
+{
+    Plt_WindowPoster poster;
+    if (!poster.Open(static_cast<Plt_WindowHandle>(std::strtoul(inWindow, nullptr, 10))))
+        return 2;
+    const uint32_t count = static_cast<uint32_t>(std::strtoul(inCount, nullptr, 10));
+    uint32_t posted = 0;
+    while (posted < count && poster.Post({kWM_App, posted, -static_cast<int32_t>(posted)}))
+        ++posted;
+    Say("posted " + std::to_string(posted));
+    return 0;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -101,5 +115,7 @@ int main(int argc, char** argv)
         return Exitable();
     if (command == "otheruser" && argc == 3)
         return OtherUser(argv[2]);
+    if (command == "post" && argc == 4)
+        return Post(argv[2], argv[3]);
     return 2;
 }

@@ -1,6 +1,6 @@
 #include "LSCmn/Cmn_EventManager.h"
-#include "Platform/Plt_Event.h"
 #include "LSCmn/Cmn_Log.h"
+#include "Platform/Plt_Event.h"
 #include "tests/LSCmn/Kt_LogSupport.h"
 #include "tests/Support/Kt_CountingHandler.h"
 
@@ -170,4 +170,45 @@ TEST(Cmn_EventManager, TheEventThreadEndsAfterTheWaitThatFollowsTheStop)
     manager.StopEventThread();
     handler.mEvent.Set();
     EXPECT_TRUE(manager.WaitForEventThread(kBound));
+}
+
+// A handler whose descriptor is closed under the wait is reported once and dropped; the others
+// are served as before, by the event thread and by single waits alike.
+TEST(Cmn_EventManager, AHandleClosedUnderTheWaitIsReportedOnceAndTheOthersAreStillServed)
+{
+    Cmn_EventManager manager;
+    Kt_Handler closed, other, later;
+    for (Kt_Handler* handler : {&closed, &other, &later})
+        ASSERT_TRUE(manager.RegisterHandler(handler));
+    Plt_Event served;
+    ASSERT_TRUE(served.CreateUnnamed(false, false));
+    other.mOnCall = [&]
+    {
+        served.Set();
+    };
+    ASSERT_TRUE(manager.StartEventThread(Cmn_ThreadPriority::ePriority_Normal));
+
+    const size_t before = Reports();
+    closed.mEvent.Close();
+    other.mEvent.Set();
+    ASSERT_EQ(0, served.Wait(kBound));
+    other.mEvent.Set();
+    ASSERT_EQ(0, served.Wait(kBound));
+    manager.StopEventThread();
+    other.mEvent.Set();
+    ASSERT_TRUE(manager.WaitForEventThread(kBound));
+    EXPECT_EQ(before + 1, Reports());
+    EXPECT_EQ(0, closed.mCalls);
+    EXPECT_FALSE(manager.UnregisterHandler(&closed));
+
+    // The same in a single wait, which goes on to the handler behind the closed one (the stop
+    // may have left the other handler's event set).
+    EXPECT_TRUE(manager.UnregisterHandler(&other));
+    Kt_Handler second;
+    ASSERT_TRUE(manager.RegisterHandler(&second));
+    later.mEvent.Close();
+    second.mEvent.Set();
+    EXPECT_EQ(eIF_Event_Handled, manager.ProcessOneEvent(kBound));
+    EXPECT_EQ(1, second.mCalls);
+    EXPECT_EQ(before + 2, Reports());
 }

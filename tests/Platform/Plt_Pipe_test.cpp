@@ -5,8 +5,10 @@
 #include <cerrno>
 #include <cstring>
 #include <future>
+#include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -28,10 +30,11 @@ void Join(Plt_Pipe& inServer, Plt_Pipe& inClient, const std::string& inAddress)
 
 struct Pair
 {
-    explicit Pair(int32_t inReadSize = 4096, int32_t inWriteSize = 4096)
+    explicit Pair(int32_t inReadSize = 4096, int32_t inWriteSize = 4096,
+                  const char* inName = "Kestro Pipe Test")
     {
-        EXPECT_TRUE(mServer.Listen(Addr(), inReadSize, inWriteSize)) << std::strerror(errno);
-        Join(mServer, mClient, Addr());
+        EXPECT_TRUE(mServer.Listen(Addr(inName), inReadSize, inWriteSize)) << std::strerror(errno);
+        Join(mServer, mClient, Addr(inName));
     }
     Plt_Pipe mServer;
     Plt_Pipe mClient;
@@ -144,6 +147,91 @@ TEST(Plt_Pipe, AMessageLongerThanTheBufferIsDroppedAndTheNextArrives)
     EXPECT_EQ("next", Take(pair.mServer, ePlt_Pipe_Ok, 16));
 }
 
+// On a system whose socket buffers are smaller than the pipe's declared size, a long message
+// goes in pieces and still arrives as one; one that outgrows the reader's buffer is dropped whole,
+// and the order of everything around it holds (short ones travel packed together).
+TEST(Plt_Pipe, MessagesLongerThanASocketFrameArriveWholeAndInOrder)
+{
+    Plt_Pipe::LimitSocketBuffer(64 * 1024);
+    {
+        Pair pair(1000000, 1000000);
+        const struct
+        {
+            size_t mSize;     // sent, of bytes 'a' + its place
+            size_t mCapacity; // the receiver's buffer
+            EPlt_PipeResult mResult;
+        } steps[] = {
+            {3, 300000, ePlt_Pipe_Ok},   {200000, 300000, ePlt_Pipe_Ok},
+            {0, 300000, ePlt_Pipe_Ok},   {70000, 65536, ePlt_Pipe_TooLong},
+            {5, 16, ePlt_Pipe_Ok},       {300000, 300000, ePlt_Pipe_Ok},
+            {20, 16, ePlt_Pipe_TooLong}, {7, 16, ePlt_Pipe_Ok},
+        };
+        std::vector<std::string> sent;
+        for (size_t i = 0; i < std::size(steps); ++i)
+        {
+            sent.emplace_back(steps[i].mSize, static_cast<char>('a' + i));
+            ASSERT_EQ(ePlt_Pipe_Ok, pair.mClient.Send(sent[i].data(), sent[i].size(), kBound)) << i;
+        }
+        for (size_t i = 0; i < std::size(steps); ++i)
+        {
+            std::string buffer(steps[i].mCapacity, '\0');
+            size_t size = 0;
+            ASSERT_EQ(steps[i].mResult,
+                      pair.mServer.Receive(buffer.data(), buffer.size(), size, kBound))
+                << i;
+            EXPECT_EQ(steps[i].mSize, size) << i;
+            if (steps[i].mResult == ePlt_Pipe_Ok)
+                EXPECT_TRUE(buffer.compare(0, size, sent[i]) == 0) << i;
+        }
+        EXPECT_EQ(ePlt_Pipe_Ok, pair.mClient.Flush(kBound));
+    }
+    Plt_Pipe::LimitSocketBuffer(0);
+}
+
+// An end that closes right after its sends still delivers them as its peer reads, and the peer
+// reads them all even when the closing end left a message of the peer's unread.
+TEST(Plt_Pipe, WhatWasSentBeforeADisconnectIsStillReadByThePeer)
+{
+    constexpr uint32_t kCount = 5000; // beyond what the kernel takes at once: the queue holds most
+    Pair pair(65536, 65536);
+    ASSERT_EQ(ePlt_Pipe_Ok, pair.mServer.Send("unread", 6, 0));
+    std::promise<void> gate;
+    auto read = std::async(std::launch::async,
+                           [&]
+                           {
+                               gate.get_future().wait();
+                               uint32_t expected = 0, value = ~0u;
+                               size_t size = 0;
+                               while (pair.mServer.Receive(&value, sizeof value, size, kBound) ==
+                                          ePlt_Pipe_Ok &&
+                                      value == expected)
+                                   ++expected;
+                               return expected;
+                           });
+    for (uint32_t i = 0; i < kCount; ++i)
+        ASSERT_EQ(ePlt_Pipe_Ok, pair.mClient.Send(&i, 4, 0)) << i;
+    gate.set_value();
+    EXPECT_EQ(0u, pair.mClient.Disconnect());
+    EXPECT_EQ(kCount, read.get()); // then the end of the connection
+}
+
+// A sender that waits without limit for room wakes when another thread disconnects the end
+// (after the disconnect has given the peer, which does not read, its second to make room).
+TEST(Plt_Pipe, ADisconnectWakesASenderWaitingForRoomWithoutLimit)
+{
+    for (int round = 0; round < 3; ++round)
+    {
+        Pair pair(16, 16);
+        uint32_t word = 0;
+        while (pair.mClient.Send(&word, 4, 0) == ePlt_Pipe_Ok)
+            ++word;
+        auto send = std::async(std::launch::async,
+                               [&] { return pair.mClient.Send(&word, 4, kPlt_Infinite); });
+        pair.mClient.Disconnect();
+        ASSERT_EQ(ePlt_Pipe_Closed, send.get()) << round;
+    }
+}
+
 TEST(Plt_Pipe, ASecondClientIsTurnedAwayWhileOneIsConnected)
 {
     Pair pair;
@@ -193,8 +281,18 @@ TEST(Plt_Pipe, ACancelWakesEveryKindOfWait)
         std::async(std::launch::async, [&] { return pair.mClient.Send(&word, 4, kPlt_Infinite); });
     auto accept = std::async(std::launch::async, [&] { return listener.Accept(kPlt_Infinite); });
     auto flush = std::async(std::launch::async, [&] { return pair.mClient.Flush(kPlt_Infinite); });
+    Pair idle(16, 16, "Kestro Pipe Answer");
+    auto answer = std::async(std::launch::async,
+                             [&]
+                             {
+                                 char byte;
+                                 size_t size;
+                                 return idle.mClient.ReceiveAnswer(&byte, 1, size, kPlt_Infinite);
+                             });
     pair.mClient.SetCancel(true);
+    idle.mClient.SetCancel(true);
     listener.SetCancel(true);
+    EXPECT_EQ(ePlt_Pipe_Cancelled, answer.get());
     EXPECT_EQ(ePlt_Pipe_Cancelled, receive.get());
     EXPECT_EQ(ePlt_Pipe_Cancelled, send.get());
     EXPECT_EQ(ePlt_Pipe_Cancelled, accept.get());

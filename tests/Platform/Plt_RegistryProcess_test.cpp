@@ -132,7 +132,9 @@ TEST(RegistryProcesses, WriterKilledInTheMiddleOfABatchLeavesOldOrNewValues)
     Reg::CloseKey(key);
 }
 
-TEST(RegistryProcesses, DatabaseLockedByAnotherProgramGivesBusyAndReadsGoOn)
+// While another program holds the write lock, writes give up after the busy time, but reads and
+// the opening of keys that exist (also when asked to create them) go on at once.
+TEST(RegistryProcesses, DatabaseLockedByAnotherProgramGivesBusyToWritesOnly)
 {
     Reg::HKey key = PatternKey();
     Kt::Child writer("kt_reg_writer", Args({1, 2, 2, 5}));
@@ -146,6 +148,15 @@ TEST(RegistryProcesses, DatabaseLockedByAnotherProgramGivesBusyAndReadsGoOn)
               Reg::eStatus_Busy);
     EXPECT_NE(Reg::LastErrorDetail().find("locked"), std::string::npos) << Reg::LastErrorDetail();
     ExpectAllFrom(key, 1);
+    Reg::HKey opened = Reg::kNoKey;
+    bool created = true;
+    EXPECT_EQ(Reg::CreateKey(Reg::kCurrentUser, P::kKey, true, opened, &created), Reg::eStatus_Ok)
+        << Reg::LastErrorDetail();
+    EXPECT_FALSE(created);
+    ExpectAllFrom(opened, 1);
+    Reg::CloseKey(opened);
+    EXPECT_EQ(Reg::CreateKey(Reg::kCurrentUser, "Software\\Not There Yet", true, opened),
+              Reg::eStatus_Busy);
 
     writer.CloseInput(); // lets the writer finish its batches
     ASSERT_EQ(writer.Wait(), 0);

@@ -1,5 +1,6 @@
 #include "Platform/Plt_Registry.h"
 
+#include "tests/Support/Kt_Child.h"
 #include "tests/Support/Kt_TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +147,81 @@ TEST_F(RegistryTest, EnumerationIsInFoldedNameOrder)
     const std::vector<std::string> expected{"Alpha", "beta", "GAMMA"};
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(values, expected);
+}
+
+// A walk by ascending index seeks on from where the previous call stopped; any other index, or
+// a change of the registry in between, counts from the start again, so every call still gives
+// row <index> of the key as it is now.
+TEST_F(RegistryTest, EnumerationByIndexFollowsChangesMadeInBetween)
+{
+    for (const char* name : {"b", "d", "f"})
+        Set(mKey, name, Reg::eType_DWord, {1, 0, 0, 0});
+    std::string name;
+    uint32_t type;
+    std::vector<uint8_t> data;
+    auto at = [&](uint32_t inIndex)
+    {
+        Reg::EStatus st = Reg::EnumValue(mKey, inIndex, name, type, data);
+        return st == Reg::eStatus_Ok ? name : "status " + std::to_string(st);
+    };
+    EXPECT_EQ("b", at(0));
+    EXPECT_EQ("d", at(1));
+    // Another program adds a value that sorts before the walk's place.
+    ASSERT_EQ(
+        0, Kt::RunProgram("kestro-reg", {"set", "HKCU\\Software\\Kestro Test", "a", "dword", "1"}));
+    EXPECT_EQ("d", at(2));
+    EXPECT_EQ("f", at(3));
+    EXPECT_EQ("a", at(0));
+    EXPECT_EQ("b", at(1));
+    {
+        // A change of this program inside a batch counts before it is committed.
+        Reg::Batch batch;
+        EXPECT_EQ(Reg::DeleteValue(mKey, "a"), Reg::eStatus_Ok);
+        EXPECT_EQ("f", at(2));
+        EXPECT_EQ(batch.Commit(), Reg::eStatus_Ok);
+    }
+    EXPECT_EQ("b", at(0));
+    EXPECT_EQ("d", at(1));
+    EXPECT_EQ("f", at(2));
+    EXPECT_EQ("status 259", at(3));
+}
+
+// What walking a key costs per item stays the same however many items the key holds.
+TEST_F(RegistryTest, WalkingAKeyCostsTheSamePerItemWhateverItsSize)
+{
+    auto stepsPerItem = [&](const char* inKey, uint32_t inCount)
+    {
+        Reg::HKey key;
+        EXPECT_EQ(Reg::CreateKey(mKey, inKey, true, key), Reg::eStatus_Ok);
+        {
+            Reg::Batch batch;
+            for (uint32_t i = 0; i < inCount; ++i)
+            {
+                Set(key, "Value " + std::to_string(i), Reg::eType_DWord, {1, 0, 0, 0});
+                Reg::HKey child;
+                EXPECT_EQ(Reg::CreateKey(key, "Key " + std::to_string(i), true, child),
+                          Reg::eStatus_Ok);
+                Reg::CloseKey(child);
+            }
+            EXPECT_EQ(batch.Commit(), Reg::eStatus_Ok);
+        }
+        const uint64_t before = Reg::EngineSteps();
+        std::string name;
+        uint32_t type, values = 0, keys = 0;
+        std::vector<uint8_t> data;
+        while (Reg::EnumValue(key, values, name, type, data) == Reg::eStatus_Ok)
+            ++values;
+        while (Reg::EnumKey(key, keys, name) == Reg::eStatus_Ok)
+            ++keys;
+        EXPECT_EQ(inCount, values);
+        EXPECT_EQ(inCount, keys);
+        Reg::CloseKey(key);
+        return double(Reg::EngineSteps() - before) / inCount;
+    };
+    const double small = stepsPerItem("Small", 200);
+    const double large = stepsPerItem("Large", 3200);
+    EXPECT_LT(large, 2 * small) << "steps per item: " << small << " for 200, " << large
+                                << " for 3200";
 }
 
 TEST_F(RegistryTest, DeletingKeysAndValues)

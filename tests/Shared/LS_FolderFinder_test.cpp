@@ -211,6 +211,15 @@ TEST_F(LS_FolderFinderTest, TheConsolesMachineKeepsPlugInsInItsSystemFolders)
     const std::string root = MakeFinder(true).GetHalvFolderPath().c_str();
     const std::string above = fs::path(root).parent_path().parent_path().string() + "/";
     mDrives.AddAt('D', above, "Build");
+    // D is the build's own folder: the product folder that the finder makes there goes again.
+    const fs::path made = above + "Kestro";
+    std::shared_ptr<void> removeMade(nullptr,
+                                     [&, existed = fs::exists(made)](void*)
+                                     {
+                                         std::error_code ignored;
+                                         if (!existed)
+                                             fs::remove_all(made, ignored);
+                                     });
     MakeFinder(true);
     Cmn_String path;
     mFinder->FindFolder(path, eLS_Folder_TDMPlugIns, false);

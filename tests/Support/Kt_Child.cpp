@@ -12,12 +12,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 
 extern char** environ;
 
 namespace Kt
 {
-Child::Child(const std::string& inProgram, const std::vector<std::string>& inArgs)
+Child::Child(const std::string& inProgram, const std::vector<std::string>& inArgs,
+             const std::string& inErrorFile)
 {
     // A write to a child that has ended fails instead of ending the test.
     signal(SIGPIPE, SIG_IGN);
@@ -31,6 +35,9 @@ Child::Child(const std::string& inProgram, const std::vector<std::string>& inArg
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    if (!inErrorFile.empty())
+        posix_spawn_file_actions_addopen(&actions, 2, inErrorFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
 
     std::string path = inProgram.front() == '/' ? inProgram : BinFolder() + "/" + inProgram;
     std::vector<char*> argv{path.data()};
@@ -145,13 +152,22 @@ int Child::Wait()
 }
 
 int RunProgram(const std::string& inProgram, const std::vector<std::string>& inArgs,
-               std::string* outOutput)
+               std::string* outOutput, std::string* outErrors)
 {
-    Child child(inProgram, inArgs);
+    const std::string errorFile =
+        outErrors ? HomeFolder() + "/stderr-" + std::to_string(getpid()) : std::string();
+    Child child(inProgram, inArgs, errorFile);
     child.CloseInput();
     std::string output = child.ReadAll();
     if (outOutput)
         *outOutput = std::move(output);
-    return child.Wait();
+    const int code = child.Wait();
+    if (outErrors)
+    {
+        std::ifstream in(errorFile, std::ios::binary);
+        outErrors->assign(std::istreambuf_iterator<char>(in), {});
+        std::remove(errorFile.c_str());
+    }
+    return code;
 }
 } // namespace Kt

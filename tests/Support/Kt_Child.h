@@ -13,8 +13,9 @@ class Child
 {
 public:
     // Starts bin/<inProgram> (or the program at an absolute path) with the arguments; the test
-    // fails when it cannot.
-    Child(const std::string& inProgram, const std::vector<std::string>& inArgs);
+    // fails when it cannot. Its standard error goes to inErrorFile when one is named.
+    Child(const std::string& inProgram, const std::vector<std::string>& inArgs,
+          const std::string& inErrorFile = {});
     // Kills the child when it still runs, and reaps it.
     ~Child();
     Child(const Child&) = delete;
@@ -43,7 +44,8 @@ private:
     int mStatus = 0;
 };
 
-// Runs bin/<inProgram> to its end: its exit code (or minus the signal), and its output.
+// Runs bin/<inProgram> to its end: its exit code (or minus the signal), its output and, when
+// asked, what it wrote to its standard error.
 int RunProgram(const std::string& inProgram, const std::vector<std::string>& inArgs,
-               std::string* outOutput = nullptr);
+               std::string* outOutput = nullptr, std::string* outErrors = nullptr);
 } // namespace Kt

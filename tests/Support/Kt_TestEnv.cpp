@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 
 namespace Kt
 {
@@ -11,6 +12,28 @@ const std::string& HomeFolder()
 {
     static const std::string sHome = std::getenv("KESTRO_HOME") ? std::getenv("KESTRO_HOME") : "";
     return sHome;
+}
+
+void RemoveNamespaceObjects()
+{
+    const char* ns = std::getenv("KESTRO_NAMESPACE");
+    if (!ns || !*ns)
+        return;
+    // The platform layer's layout: shared memory "/kestro-<uid>-n-<namespace>-<kind>.<name>", and
+    // the folder "n-<namespace>" in $XDG_RUNTIME_DIR/kestro, else in <temp>/kestro-<uid>. Test
+    // namespaces ("t<pid>") need no escaping.
+    const std::string uid = std::to_string(geteuid());
+    const std::string shmPrefix = "kestro-" + uid + "-n-" + ns + "-";
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", ignored))
+        if (entry.path().filename().string().rfind(shmPrefix, 0) == 0)
+            std::filesystem::remove(entry.path(), ignored);
+    const char* xdg = std::getenv("XDG_RUNTIME_DIR");
+    const std::string base =
+        xdg && *xdg == '/'
+            ? std::string(xdg) + "/kestro"
+            : std::filesystem::temp_directory_path(ignored).string() + "/kestro-" + uid;
+    std::filesystem::remove_all(base + "/n-" + ns, ignored);
 }
 
 std::string BinFolder()

@@ -1,6 +1,8 @@
 // The main of every test program. Before any test runs it gives the process a console home and a
 // namespace of its own, so that tests run in parallel and never touch a user's files, registry or
 // running console; children started by a test inherit both.
+#include "tests/Support/Kt_TestEnv.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -20,6 +22,8 @@ public:
 
     void TearDown() override
     {
+        // Peers that a test killed could not remove their named objects.
+        Kt::RemoveNamespaceObjects();
         if (testing::UnitTest::GetInstance()->Passed() && !std::getenv("KT_KEEP_HOME"))
         {
             std::error_code ignored;

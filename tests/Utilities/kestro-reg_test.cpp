@@ -62,9 +62,10 @@ void WriteFile(const std::string& inPath, const std::string& inText)
     std::ofstream(inPath, std::ios::binary | std::ios::trunc) << inText;
 }
 
-int Tool(std::vector<std::string> inArgs, std::string* outOutput = nullptr)
+int Tool(std::vector<std::string> inArgs, std::string* outOutput = nullptr,
+         std::string* outErrors = nullptr)
 {
-    return Kt::RunProgram("kestro-reg", inArgs, outOutput);
+    return Kt::RunProgram("kestro-reg", inArgs, outOutput, outErrors);
 }
 
 TEST(KestroReg, ExportThenImportIntoAnEmptyDatabaseGivesTheSameValues)
@@ -164,32 +165,57 @@ TEST(KestroReg, ImportsTheFormAsOtherToolsWriteIt)
     EXPECT_EQ(Reg::OpenKey(Reg::kCurrentUser, "Software\\Old", false, old), Reg::eStatus_NotFound);
 }
 
-TEST(KestroReg, FaultyImportChangesNothing)
+// A faulty file changes nothing, and every fault, found in the text or while applying it, names
+// its line; text that would not be stored as it reads (not UTF-8, or not in code page 1252) is
+// refused, not turned into '?'.
+TEST(KestroReg, FaultyImportChangesNothingAndNamesTheLine)
 {
     Set(Reg::kCurrentUser, "Software\\Target", "Value", Reg::eType_DWord, std::string(4, '\1'));
     const Tree before = DumpAll();
+    // Lines 1 to 6; each fault follows from line 7 on.
     const std::string start = "Windows Registry Editor Version 5.00\n\n"
                               "[HKEY_CURRENT_USER\\Software\\Target]\n\"Value\"=dword:00000002\n"
                               "\"New\"=\"x\"\n\n";
-    const char* faults[] = {
-        "[HKEY_USERS\\Software]\n\"A\"=dword:1\n",                // a root this registry has not
-        "[HKEY_CURRENT_USER\\Software]\n\"A\"=dword:123456789\n", // too many digits
-        "[HKEY_CURRENT_USER\\Software]\n\"A\"=hex(7):41\n",       // odd UTF-16 bytes
-        "[HKEY_CURRENT_USER\\Software]\n\"A\"=\"no end\n",
-        "[HKEY_CURRENT_USER\\Software]\n\"A\"=\"bad \\escape\"\n",
-        "[HKEY_CURRENT_USER\\Bad\\\\Path]\n",
-        "\"A\"=hex:zz\n",
-    };
-    for (const char* fault : faults)
+    const std::string key = "[HKEY_CURRENT_USER\\Software]\n";
+    const struct
     {
-        const std::string file = Kt::HomeFolder() + "/faulty.reg";
-        WriteFile(file, start + fault);
-        std::string output;
-        EXPECT_EQ(Tool({"import", file}, &output), 1) << fault;
-        EXPECT_EQ(DumpAll(), before) << fault;
+        std::string mFault;
+        std::string mError; // what the message holds after "line <n>: "
+        int mLine;
+    } faults[] = {
+        {"[HKEY_USERS\\Software]\n\"A\"=dword:1\n", "unknown root key [HKEY_USERS\\Software]", 7},
+        {key + "\"A\"=dword:123456789\n", "a dword needs 1 to 8 hexadecimal digits", 8},
+        {key + "\"A\"=hex(7):41\n", "even number of bytes", 8},
+        {key + "\"A\"=\"no end\n", "a quoted text has no end", 8},
+        {key + "\"A\"=\"bad \\escape\"\n", "unknown escape", 8},
+        {"\"A\"=hex:zz\n", "malformed hexadecimal bytes", 7},
+        {key + "\"bad \xff\xfe name\"=dword:1\n", "a quoted text holds text that is not UTF-8", 8},
+        {key + "\"ok\"=\"bad \xc3 text\"\n", "not UTF-8", 8},
+        {"[HKEY_CURRENT_USER\\Bad\xe9]\n", "the key name holds text that is not UTF-8", 7},
+        {key + "\"ok\"=\"\xe6\xbc\xa2\"\n", "a character that code page 1252 has not", 8},
+        {key + "\"ok\"=hex(1):00,4e,00,00\n", "a character that code page 1252 has not", 8},
+        {key + "\n[HKEY_USERS\\Software]\n\"A\"=dword:1\n",
+         "unknown root key [HKEY_USERS\\Software]", 9},
+        {"[HKEY_CURRENT_USER\\Bad\\\\Path]\n",
+         "[HKEY_CURRENT_USER\\Bad\\\\Path]: invalid parameter", 7},
+        {key + "\"ok\"=dword:1\n\"" + std::string(16384, 'n') + "\"=dword:1\n",
+         "[HKEY_CURRENT_USER\\Software]: invalid parameter: malformed value name", 9},
+        {key + std::string("\"nul\0name\"=dword:1\n", 19), "malformed value name", 8},
+        {"[-HKEY_CURRENT_USER]\n", "[-HKEY_CURRENT_USER]: a root key cannot be deleted", 7},
+    };
+    const std::string file = Kt::HomeFolder() + "/faulty.reg";
+    for (const auto& fault : faults)
+    {
+        WriteFile(file, start + fault.mFault);
+        std::string errors;
+        EXPECT_EQ(Tool({"import", file}, nullptr, &errors), 1) << fault.mError;
+        EXPECT_NE(errors.find("line " + std::to_string(fault.mLine) + ": "), std::string::npos)
+            << errors;
+        EXPECT_NE(errors.find(fault.mError), std::string::npos) << errors;
+        EXPECT_EQ(DumpAll(), before) << fault.mError;
     }
-    WriteFile(Kt::HomeFolder() + "/faulty.reg", "REGEDIT4\n");
-    EXPECT_EQ(Tool({"import", Kt::HomeFolder() + "/faulty.reg"}), 1);
+    WriteFile(file, "REGEDIT4\n");
+    EXPECT_EQ(Tool({"import", file}), 1);
 }
 
 TEST(KestroReg, SetGetAndDeleteFromTheCommandLine)
