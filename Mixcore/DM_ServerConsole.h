@@ -12,6 +12,14 @@ public:
     // Creates the block and builds the console at the start of its user data; null when the block
     // cannot be created. A console that cannot make its own blocks throws, as its constructor does.
     static DM_ServerConsole* CreateInBlock(IPC_SharedMemory& inOutBlock);
+
+    // The console's blink generator, driven by the 20 ms tick: the fast phase turns every
+    // 200 ms, the slow one every 400 ms. A restart turns both on and starts over, so that every
+    // lamp that starts blinking blinks in step with the others.
+    void UpdateBlinkPhase(bool inRestart) override;
+
+private:
+    uint64_t mNextBlinkTime = 0;
 };
 
 // The user data of the block: the whole server console, of which clients read the shared part.
