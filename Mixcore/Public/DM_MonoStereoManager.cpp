@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-DM_IF_MixEngineLink* DM_IF_MixEngineLink::sLink = nullptr;
+DM_IF_SignalPathUpdater* DM_IF_SignalPathUpdater::sUpdater = nullptr;
 
 DM_MonoStereoManager::DM_MonoStereoManager(int32_t inNumberChannels)
     : mNumStrips(static_cast<uint32_t>(std::clamp(inNumberChannels, 0, cMaxNumberStrips)))
@@ -44,7 +44,7 @@ void DM_MonoStereoManager::AssignChans()
 
 void DM_MonoStereoManager::InformChangedStrips() const
 {
-    DM_IF_MixEngineLink* link = DM_IF_MixEngineLink::sLink;
+    DM_IF_SignalPathUpdater* link = DM_IF_SignalPathUpdater::sUpdater;
     DM_IF_StripConsole* console = DM_IF_StripConsole::sConsole;
     if (link == nullptr || console == nullptr)
         return;

@@ -10,18 +10,18 @@
 
 class DM_Strip;
 
-// What the console model asks of the mix-engine link. The link installs itself; without one no
-// engine runs and nothing is sent.
-class DM_IF_MixEngineLink
+// The mix-engine link's sending of a strip's signal path, which the console model asks for when a
+// channel moves. The link installs itself; without one no engine runs and nothing is sent.
+class DM_IF_SignalPathUpdater
 {
 public:
     // Sends the strip's signal path to the mix engine again.
     virtual void UpdateSignalPath(DM_Strip& inStrip) = 0;
 
-    static DM_IF_MixEngineLink* sLink;
+    static DM_IF_SignalPathUpdater* sUpdater;
 
 protected:
-    ~DM_IF_MixEngineLink() = default;
+    ~DM_IF_SignalPathUpdater() = default;
 };
 
 struct DM_MonoStereoManager

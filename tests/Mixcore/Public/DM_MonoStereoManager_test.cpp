@@ -71,10 +71,10 @@ TEST(DM_MonoStereoManager, ChannelsTakeTheFirstFreeSlotsOfTheLowestGroupThatHasR
 }
 
 // Records the strips the link is asked to send again.
-struct Kt_FakeLink : DM_IF_MixEngineLink
+struct Kt_FakeLink : DM_IF_SignalPathUpdater
 {
-    Kt_FakeLink() { sLink = this; }
-    ~Kt_FakeLink() { sLink = nullptr; }
+    Kt_FakeLink() { sUpdater = this; }
+    ~Kt_FakeLink() { sUpdater = nullptr; }
     void UpdateSignalPath(DM_Strip& inStrip) override
     {
         mStrips.push_back(inStrip.GetStripType().GetIndex());
