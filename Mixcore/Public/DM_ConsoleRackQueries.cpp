@@ -112,3 +112,30 @@ bool DM_SharedConsole::IsTargetedInsertPlugInReady() const
     const DM_RackSlot& slot = mRackSlots[rackPos - 1];
     return GetImageValue(slot.mEffectType) > 0 && GetImageValue(slot.mActiveState) == 0;
 }
+
+void DM_SharedConsole::SelectRackSlot(int32_t inRackPos)
+{
+    // The master strips' top row shows the software inserts in this mode.
+    constexpr int32_t kInsertsTopMode = 5;
+    if (inRackPos == 0)
+        return;
+    mSelectedRackSlot.RequestSetValue(inRackPos);
+    if (GetImageValue<int32_t>(mMasterStripTopMode) != kInsertsTopMode)
+        return;
+    const DM_StripType target = GetTargetedStrip();
+    if (!target.IsAnAudio() || !target.IsValid())
+        return;
+    auto* strip = static_cast<DM_AudioStrip*>(mStrips.GetStrip(target));
+    for (int32_t slot = eInsertSlot_FirstSWInsert; slot <= eInsertSlot_LastSWInsert; ++slot)
+    {
+        if (GetImageValue(strip->mSWInsert[slot - 1]) == inRackPos)
+        {
+            strip->mSWInsertLastAccessed.RequestSetValue(static_cast<EInsertSlot>(slot));
+            return;
+        }
+    }
+    if (target.IsAnInput() &&
+        GetImageValue<int32_t>(static_cast<DM_InputStrip*>(strip)->mFXInputSourceRackPos) ==
+            inRackPos)
+        strip->mSWInsertLastAccessed.RequestSetValue(static_cast<EInsertSlot>(0));
+}

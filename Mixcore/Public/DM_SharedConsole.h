@@ -295,6 +295,10 @@ public:
     int32_t GetAssignedGEQ(DM_StripType inStrip, bool inRightSide) const;
     // The targeted strip's last-accessed software insert holds a plug-in that runs.
     bool IsTargetedInsertPlugInReady() const;
+    // Selects rack slot inRackPos (1..100); while the master strips' top row shows the inserts,
+    // the targeted strip's insert holding that slot becomes its last-accessed one (0 for the slot
+    // that feeds an input strip).
+    void SelectRackSlot(int32_t inRackPos);
 
     // ---- Buses ----
     // The group-bus format switches of an input strip (none: the console's) for the bus mode.
@@ -625,7 +629,8 @@ public:
     DM_Property<EGroupRoutingIndicatorsMode> mGroupRoutingIndicatorsMode;
     DM_Property<bool> mOptionSwitches[21];
     DM_Property<bool> mStateSwitches[9];
-    DM_Property<int32_t> mStateValue;
+    // The rack slot selected in the plug-in rack: 0 none, 1..100.
+    DM_Property<int32_t> mSelectedRackSlot;
     DM_Property<bool> mStateSwitch;
     DM_Property<bool> mStateMoreSwitch;
     DM_Property<EFX_RackState> mRackState;

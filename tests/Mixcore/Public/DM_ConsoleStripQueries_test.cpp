@@ -336,6 +336,41 @@ TEST_F(DM_ConsoleStripQueries, TheTargetedInsertIsReadyWhenItsPlugInRuns)
     EXPECT_FALSE(mConsole->IsTargetedInsertPlugInReady());
 }
 
+// Selecting a rack slot always selects it; only while the master strips' top row shows the
+// inserts does the targeted strip's insert holding the slot become its last-accessed one.
+TEST_F(DM_ConsoleStripQueries, SelectingARackSlotPointsTheTargetedStripAtItsInsert)
+{
+    mConsole->mInteractionSwitches[5].SetValue(true); // the input side is targeted
+    mConsole->mLastInputTarget.SetValue(Channel(2).GetStripType());
+    Channel(2).mSWInsert[1].SetValue(40);
+    Channel(2).mFXInputSourceRackPos.SetValue(41);
+    Channel(2).mSWInsertLastAccessed.SetValue(static_cast<EInsertSlot>(4));
+
+    mConsole->SelectRackSlot(40);
+    EXPECT_EQ(mConsole->mSelectedRackSlot.GetValue(), 40);
+    EXPECT_EQ(Channel(2).mSWInsertLastAccessed.GetValue(), 4);
+
+    mConsole->mMasterStripTopMode.SetValue(5);
+    struct Case
+    {
+        int32_t mRackPos;
+        int32_t mLastAccessed;
+    };
+    // The slot that feeds the strip, an insert slot, a slot the strip does not use, and 0, which
+    // selects nothing.
+    for (const Case& c : {Case{41, 0}, Case{40, 2}, Case{42, 2}, Case{0, 2}})
+    {
+        SCOPED_TRACE(c.mRackPos);
+        mConsole->SelectRackSlot(c.mRackPos);
+        EXPECT_EQ(mConsole->mSelectedRackSlot.GetValue(), c.mRackPos == 0 ? 42 : c.mRackPos);
+        EXPECT_EQ(Channel(2).mSWInsertLastAccessed.GetValue(), c.mLastAccessed);
+    }
+    // A VCA has no inserts.
+    mConsole->mLastInputTarget.SetValue(DM_StripType(eStripType_VCA, 0));
+    mConsole->SelectRackSlot(40);
+    EXPECT_EQ(TakeReports(), "");
+}
+
 TEST_F(DM_ConsoleStripQueries, AllStripsFlagsFollowTheAutoIsolatedStrips)
 {
     const auto isolateAll = [this](EStripType inType, int32_t inCount)
