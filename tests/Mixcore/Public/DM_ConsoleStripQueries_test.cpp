@@ -371,6 +371,53 @@ TEST_F(DM_ConsoleStripQueries, SelectingARackSlotPointsTheTargetedStripAtItsInse
     EXPECT_EQ(TakeReports(), "");
 }
 
+// Linking a source pair copies the first send's switch and level to the second; only a ZK mix
+// pans the pair apart, and unlinking centres both sends.
+TEST_F(DM_ConsoleStripQueries, MatrixAndZKSourcePairsLinkTheirSends)
+{
+    for (DM_MatrixMasterStrip* strip : {static_cast<DM_MatrixMasterStrip*>(
+                                            &mConsole->mStrips.mMatrixStrips[1]),
+                                        static_cast<DM_MatrixMasterStrip*>(
+                                            &mConsole->mStrips.mZKStrips[1])})
+    {
+        const bool isZK = strip->GetStripType().GetType() == eStripType_Output_ZK;
+        SCOPED_TRACE(isZK ? "ZK" : "matrix");
+        strip->mSends[2].mIsOn.SetValue(true);
+        strip->mSends[2].mLevel.SetValue(-1200);
+        strip->mSends[3].mPan.SetValue(30);
+
+        strip->SetSourcePairLinked(1, true);
+        EXPECT_TRUE(strip->mSourceFlags[1].GetValue());
+        EXPECT_TRUE(strip->mSends[3].mIsOn.GetValue());
+        EXPECT_EQ(strip->mSends[3].mLevel.GetValue(), strip->mSends[2].mLevel.GetValue());
+        EXPECT_NE(strip->mSends[3].mLevel.GetValue(), strip->mSends[3].mLevel.mDefault);
+        EXPECT_EQ(strip->mSends[2].mPan.GetValue(), isZK ? -100 : 0);
+        EXPECT_EQ(strip->mSends[3].mPan.GetValue(), isZK ? 100 : 30);
+
+        strip->SetSourcePairLinked(1, false);
+        EXPECT_FALSE(strip->mSourceFlags[1].GetValue());
+        EXPECT_EQ(strip->mSends[2].mPan.GetValue(), 0);
+        EXPECT_EQ(strip->mSends[3].mPan.GetValue(), 0);
+        EXPECT_TRUE(strip->mSends[3].mIsOn.GetValue());
+
+        strip->SetSourcePairLinked(3, true);
+        EXPECT_THAT(TakeReports(), HasSubstr("'inSourcePairIndex >= 0 && inSourcePairIndex < "
+                                             "eMatrixSendPairType_TotalNumber / 2' failed"));
+        EXPECT_FALSE(strip->mSourceFlags[3].GetValue());
+    }
+
+    // A ZK mix pans every linked pair apart again; unlinked pairs keep their pans.
+    DM_ZKMasterStrip& zk = mConsole->mStrips.mZKStrips[0];
+    for (int32_t pair = 0; pair < 6; ++pair)
+        zk.mSourceFlags[pair].SetValue(pair == 0 || pair == 5);
+    for (DM_MatrixSend& send : zk.mSends)
+        send.mPan.SetValue(20);
+    zk.ApplyLinkedPairPans();
+    const int32_t expected[12] = {-100, 100, 20, 20, 20, 20, 20, 20, 20, 20, -100, 100};
+    for (int32_t send = 0; send < 12; ++send)
+        EXPECT_EQ(zk.mSends[send].mPan.GetValue(), expected[send]) << send;
+}
+
 TEST_F(DM_ConsoleStripQueries, AllStripsFlagsFollowTheAutoIsolatedStrips)
 {
     const auto isolateAll = [this](EStripType inType, int32_t inCount)
