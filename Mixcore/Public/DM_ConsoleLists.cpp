@@ -158,10 +158,13 @@ public:
     }
     uint8_t* Previous(int32_t& inOutPosition) const
     {
-        if (inOutPosition == 0)
-            inOutPosition = mRange.mEndNumber > 0 ? mRange.mEndNumber + 1 : mRange.mEndNumber;
-        if (!Cmn_VERIFY(inOutPosition <= mCount + 1))
-            inOutPosition = mCount + 1;
+        // Wide enough for one past a range that ends at the largest number.
+        int64_t position = inOutPosition;
+        if (position == 0)
+            position = mRange.mEndNumber > 0 ? int64_t{mRange.mEndNumber} + 1 : mRange.mEndNumber;
+        if (!Cmn_VERIFY(position <= mCount + 1))
+            position = mCount + 1;
+        inOutPosition = static_cast<int32_t>(position);
         if (inOutPosition <= 1 || mRange.mStartNumber <= 0)
             return nullptr;
         while (inOutPosition > mRange.mStartNumber)

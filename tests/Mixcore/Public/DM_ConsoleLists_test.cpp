@@ -170,7 +170,13 @@ TEST_F(DM_ConsoleLists, WalksVisitTheSelectedSnapshotsOfTheRangeInOrder)
     SetSnapshotRange(1, 5);
     position = 9;
     EXPECT_EQ(mConsole->GetPreviousSelectedSnapshot(position), mConsole->GetSnapshotRecord(5));
-    EXPECT_THAT(TakeReports(), HasSubstr("'inOutPosition <= mCount + 1' failed"));
+    EXPECT_THAT(TakeReports(), HasSubstr("'position <= mCount + 1' failed"));
+
+    // A range may end at the largest number: the backward walk starts at the list's end.
+    SetSnapshotRange(3, 0x7FFFFFFF);
+    position = 0;
+    EXPECT_EQ(mConsole->GetPreviousSelectedSnapshot(position), mConsole->GetSnapshotRecord(5));
+    EXPECT_THAT(TakeReports(), HasSubstr("'position <= mCount + 1' failed"));
 }
 
 // The range may reach one past the last record; the walk must still end at the last one.
