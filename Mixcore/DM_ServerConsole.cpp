@@ -1,6 +1,13 @@
 #include "Mixcore/DM_ServerConsole.h"
 
+#include "LSCmn/Cmn_Time.h"
+
 #include <new>
+
+namespace
+{
+constexpr uint64_t kBlinkStep = 200; // ms
+}
 
 DM_ServerConsole* DM_ServerConsole::CreateInBlock(IPC_SharedMemory& inOutBlock, bool inHoldAccess)
 {
@@ -29,4 +36,29 @@ DM_ServerConsole* DM_ServerConsole::CreateInBlock(IPC_SharedMemory& inOutBlock, 
     // Clients find the shared console at the start of the user data.
     Cmn_ASSERT(static_cast<DM_SharedConsole*>(console) == image);
     return console;
+}
+
+void DM_ServerConsole::UpdateBlinkPhase(bool inRestart)
+{
+    DM_Property<bool>& fast = mBlinkPhases[0];
+    DM_Property<bool>& slow = mBlinkPhases[1];
+    const uint64_t now = Cmn_Time::GetInMilliseconds();
+    if (inRestart)
+    {
+        mNextBlinkTime = now + kBlinkStep;
+        slow.RequestSetValue(true);
+        fast.RequestSetValue(true);
+        return;
+    }
+    if (now < mNextBlinkTime)
+        return;
+    if (fast.GetValue())
+        fast.RequestSetValue(false);
+    else
+    {
+        // The fast phase's rise travels with the slow phase's change.
+        fast.SetStoredValue(true);
+        slow.RequestSetValue(!slow.GetValue());
+    }
+    mNextBlinkTime = Cmn_Time::GetInMilliseconds() + kBlinkStep;
 }

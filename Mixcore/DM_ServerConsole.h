@@ -15,9 +15,17 @@ public:
     // further before clients may open it; the caller then releases it.
     static DM_ServerConsole* CreateInBlock(IPC_SharedMemory& inOutBlock, bool inHoldAccess = false);
 
+    // The console's blink generator, driven by the 20 ms tick: the fast phase turns every
+    // 200 ms, the slow one every 400 ms. A restart turns both on and starts over, so that every
+    // lamp that starts blinking blinks in step with the others.
+    void UpdateBlinkPhase(bool inRestart) override;
+
     // Counted property changes since the console was built; the auto-saver compares it with the
     // count it saved last.
     uint32_t mChangeCounter = 0;
+
+private:
+    uint64_t mNextBlinkTime = 0;
 };
 
 // The user data of the block: the whole server console, of which clients read the shared part.

@@ -1,8 +1,10 @@
 // The server console's operations before they are built: each says in the run log that it is not
-// done yet, except those that do nothing on a machine without stage hardware anyway.
+// done yet, except those that do nothing on a machine without stage hardware anyway. Those that
+// the console has already are handed to it.
 #include "Mixcore/DM_IF_ConsoleOperations.h"
 
 #include "LSCmn/Cmn_Log.h"
+#include "Mixcore/Public/DM_SharedConsole.h"
 
 namespace
 {
@@ -22,7 +24,11 @@ public:
     {
         NotBuilt("Restoring the surface settings");
     }
-    void LoadLinkProgramSettings() override { NotBuilt("Loading the link program's settings"); }
+    void LoadLinkProgramSettings() override
+    {
+        if (DM_SharedConsole* console = DM_SharedConsole::GetConsole())
+            console->LoadLinkSettings();
+    }
     bool CancelEditModes(bool) override
     {
         NotBuilt("Cancelling the edit modes");
@@ -45,7 +51,11 @@ public:
     }
 
     void StepCrossFades() override {}
-    void UpdateBlinkPhase(bool) override {}
+    void UpdateBlinkPhase(bool inRestart) override
+    {
+        if (DM_SharedConsole* console = DM_SharedConsole::GetConsole())
+            console->UpdateBlinkPhase(inRestart);
+    }
     void RequestAvailabilityUpdateAll(int32_t) override
     {
         NotBuilt("Updating the availability of strips and plug-ins");

@@ -1,6 +1,7 @@
 #include "Mixcore/Public/DM_31BandEQ.h"
 
 #include "LSCmn/Cmn_Assert.h"
+#include "Mixcore/Public/DM_StripSections.h"
 
 namespace
 {
@@ -20,4 +21,21 @@ Cmn_String DM_Get31BandEQBandName(int32_t inBandIndex)
         return Cmn_String();
     }
     return Cmn_String(kBandNames[inBandIndex]);
+}
+
+void DM_31BandEQ::CopySettings(const DM_31BandEQ& inSource)
+{
+    mInCircuit.RequestSetValue(inSource.mInCircuit.GetValue());
+    mOutputTrim.RequestSetValue(inSource.mOutputTrim.GetValue());
+    for (int32_t band = 0; band < cNumberBandsIn31BandEQ; ++band)
+        mBandGains[band].RequestSetValue(inSource.mBandGains[band].GetValue());
+}
+
+void DM_31BandEQ::Reset(bool inTakeOutOfCircuit)
+{
+    for (DM_31BandEQGainControl& gain : mBandGains)
+        DM_RequestDefault(gain);
+    DM_RequestDefault(mOutputTrim);
+    if (inTakeOutOfCircuit)
+        mInCircuit.RequestSetValue(false);
 }

@@ -14,6 +14,13 @@
 class DM_31BandEQ
 {
 public:
+    // Requests the source's in-circuit switch, output trim and band gains (current values) on
+    // this EQ; the owner stays.
+    void CopySettings(const DM_31BandEQ& inSource);
+    // Requests every band gain and the output trim at their defaults, and with
+    // inTakeOutOfCircuit the EQ out of circuit.
+    void Reset(bool inTakeOutOfCircuit);
+
     DM_Property<bool> mInCircuit;
     DM_31BandEQOutputTrimControl mOutputTrim;
     // The output strip and side the EQ is inserted on; none while unassigned.

@@ -50,6 +50,35 @@ bool DM_ExternalSource::IsValid() const
     return ((mValue >> 8) & 0xF) != 0 || DM_IF_StripQueries::IsStereoStrip(strip);
 }
 
+bool DM_ExternalSource::IsNone() const
+{
+    const uint16_t source = GetSourceField();
+    if (IsRawInputNotStrip())
+        return DM_PatchBayIO::FromRaw(source).IsNone();
+    return DM_StripType::Make(source >> 8, source).IsNone();
+}
+
+bool DM_ExternalSource::IsTappedInsideStrip() const
+{
+    if (IsNone() || IsRawInputNotStrip())
+        return false;
+    const int32_t point = GetPickOffPoint();
+    switch (DM_StripType::Make(GetSourceField() >> 8, 0).GetType())
+    {
+    case eStripType_Input_MicLine:
+    case eStripType_Input_FXReturn:
+        return point != eExternalSourcePickOffPoint_FirstChoice;
+    case eStripType_Output_Aux:
+    case eStripType_Output_Group:
+    case eStripType_Output_Matrix:
+    case eStripType_Output_ZK:
+    case eStripType_Output_LCR:
+        return point != eExternalSourcePickOffPoint_LastChoice;
+    default:
+        return false;
+    }
+}
+
 bool DM_ExternalSource::IsAvailable() const
 {
     const uint16_t source = GetSourceField();

@@ -35,6 +35,11 @@ public:
     int32_t GetPickOffPoint() const;
 
     bool IsValid() const;
+    // A strip source naming no strip, or a raw input naming no I/O group.
+    bool IsNone() const;
+    // Picked off inside a strip rather than at its top (inputs) or bottom (outputs); false for
+    // none, raw inputs and strips that carry no audio.
+    bool IsTappedInsideStrip() const;
     // Whether the source exists in the current configuration: its input is available, or its
     // strip can give the side it names.
     bool IsAvailable() const;

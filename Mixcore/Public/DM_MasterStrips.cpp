@@ -2,6 +2,7 @@
 
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/MixEngine/Source/CME_HWEnvironment.h"
+#include "Mixcore/Public/DM_PropertySystem/DM_Snapshot.h"
 
 namespace
 {
@@ -152,6 +153,31 @@ void DM_MatrixMasterStrip::UpdateSourceFlags()
 {
     for (int32_t i = 0; i < cNumberMatrixSourceFlags; ++i)
         mSourceFlags[i].RequestSetValue(i == 4);
+}
+
+void DM_MatrixMasterStrip::SetSourcePairLinked(int32_t inSourcePairIndex, bool inLink)
+{
+    if (!Cmn_VERIFY(inSourcePairIndex >= 0 &&
+                    inSourcePairIndex < eMatrixSendPairType_TotalNumber / 2))
+        return;
+    DM_MatrixSend& first = mSends[2 * inSourcePairIndex];
+    DM_MatrixSend& second = mSends[2 * inSourcePairIndex + 1];
+    if (!inLink)
+    {
+        first.mPan.RequestSetValue(0);
+        second.mPan.RequestSetValue(0);
+    }
+    else
+    {
+        second.mIsOn.RequestSetValue(first.mIsOn.GetValue());
+        second.mLevel.RequestSetValue(first.mLevel.GetValue());
+        if (mStripType.GetType() != eStripType_Output_Matrix)
+        {
+            first.mPan.RequestSetValue(-100);
+            second.mPan.RequestSetValue(100);
+        }
+    }
+    mSourceFlags[inSourcePairIndex].RequestSetValue(inLink);
 }
 
 // DM_ZKMasterStrip

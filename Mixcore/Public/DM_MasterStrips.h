@@ -77,6 +77,9 @@ public:
     // Resets the first 8 sends (all 12 without inEightOnly), keeping their sources, then brings the
     // source flags back to their start.
     virtual void ResetSources(bool inEightOnly);
+    // Links sends 2k and 2k + 1 (pair k, 0..2): the second takes the first's on switch and level
+    // and, on a ZK mix, the pair pans hard left and right; unlinking centres both pans.
+    void SetSourcePairLinked(int32_t inSourcePairIndex, bool inLink);
 
     DM_Property<DM_ExternalSource> mUserSource;
     DM_Property<int32_t> mAlignment;

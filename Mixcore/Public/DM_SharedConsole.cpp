@@ -167,11 +167,6 @@ void DM_SharedConsole::ClearFOHUnitSwitches()
     }
 }
 
-int32_t DM_SharedConsole::GetNumberSnapshots() const
-{
-    return mSnapshots != nullptr ? static_cast<int32_t>(mSnapshots->GetSize()) : 0;
-}
-
 DM_EffectTypesBlock* DM_SharedConsole::GetEffectTypesBlock()
 {
     return static_cast<DM_EffectTypesBlock*>(mEffectTypesSharedMem->GetUserDataPtr());
@@ -303,7 +298,7 @@ void DM_SharedConsole::SetInitialValues()
     SetInitialStatusValues();
 
     // Inline properties travel with every notification, in this order.
-    mInlineSwitch.SetSentInline();
+    mVariableGroupsEnabled.SetSentInline();
     mInputStripLayout.SetSentInline();
     mConsoleType.SetSentInline();
     mNumberFadersInBank.SetSentInline();

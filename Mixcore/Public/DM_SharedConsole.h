@@ -38,6 +38,7 @@
 #include "Platform/Plt_ProcessLock.h"
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 
 #include <cstddef>
@@ -45,6 +46,23 @@
 #include <cstring>
 
 inline constexpr const char* cDataModelDataName = "Kestro Shared Memory - Data Model Data";
+
+// The event record of the "Snapshots" block: 208 bytes, of which the lists read the first, the
+// selected flag.
+class DM_Event;
+
+inline constexpr int32_t cMaxNumberRackColumns = 4;
+
+// The bits of a stage card's control word, by the capabilities of the channel that reads them.
+enum EStageCardBit : int32_t
+{
+    eStageCardBit_PairFeature = 0, // channels 0x81: bits 0-3, one per channel pair
+    eStageCardBit_CardFeature = 1, // channels 0x41: bit 4
+    eStageCardBit_CardMode = 2,    // channels 0x41, not analog: bit 5 (always on without 0x80)
+    eStageCardBit_PairSetting = 3, // input channels, not analog: bits 8-11 by channel pair
+    eStageCardBit_PairDigital = 4, // channels 0x101, not analog: bits 6, 7, 13, 14 by pair
+    eStageCardBit_CardDigital = 5, // channels 0x101, not analog: bit 6
+};
 
 // Constructed before any member: the console's properties are numbered from 1 in declaration order.
 struct DM_PropertyListReset
@@ -86,6 +104,8 @@ public:
     DM_SnapshotList* GetSnapshotList() { return mSnapshots; }
     const DM_SnapshotList* GetSnapshotList() const { return mSnapshots; }
     uint8_t* GetEventList() { return mEvents; }
+    const uint8_t* GetEventList() const { return mEvents; }
+    int32_t GetNumberEvents() const;
     // The user data of the ring buffer; null outside the data model.
     void* GetRingBuffer() { return mRingBuffer; }
 
@@ -179,6 +199,237 @@ public:
             return inProperty.GetValue();
         return ReadImage(inProperty.GetConstRef());
     }
+    // The same for the live value, which differs while a preview is on.
+    template <class T> T GetImageOnlineValue(const DM_Property<T>& inProperty) const
+    {
+        if (mValueImageOffset == 0 || inProperty.IsSentInline())
+            return inProperty.GetOnlineValue();
+        return ReadImage(inProperty.GetOnlineConstRef());
+    }
+    // Whether the data model's copy of the property was written outside online editing since the
+    // last full snapshot store.
+    bool IsImageWrittenOffline(const DM_PropertyBase& inProperty) const
+    {
+        return (ReadImage(inProperty.GetIDAndFlagsWord()) & DM_PropertyBase::cFlagWrittenOffline) !=
+               0;
+    }
+
+    // ---- Stage inputs 1-96 and their cards ----
+    DM_MicPreInputGainControl* GetNthStageInputMicPreGainControl(int32_t inNth);
+    DM_NonMicPreInputGainControl* GetNthStageInputDigitalGainControl(int32_t inNth);
+    DM_NonMicPreInputGainControl* GetNthStageInputReplacedGainControl(int32_t inNth);
+    // An option card takes the input's half (1-48, 49-96) of the stage inputs.
+    bool IsStageInputReplaced(int32_t inNth) const;
+    // A stage-1 (stage-2) input while an option card takes inputs 1-48 (49-96).
+    bool IsPatchBayInputReplaced(DM_PatchBayIO inInput) const;
+    // An option card takes the stage's inputs for good, or for a virtual sound check.
+    bool IsStage1ReplacedOutright() const;
+    bool IsStage2ReplacedOutright() const;
+    bool IsStage1ReplacedForVSC() const;
+    bool IsStage2ReplacedForVSC() const;
+    // The kind (EStageIOCard) of the card serving stage channel inChannel (1-based, 8 a card);
+    // -1 after a report for a channel beyond the cards. The second form copies the location too.
+    int32_t GetStageIOCardType(bool inInput, int32_t inChannel) const;
+    int32_t GetStageIOCardTypeAndLocation(bool inInput, int32_t inChannel,
+                                          SStageIOCardLocation& outLocation) const;
+    // The two halves of an A-Net output pair holding output card 0..11; false for other kinds.
+    bool GetStageOutputCardPair(int32_t inOutputCardIndex, int32_t& outFirst,
+                                int32_t& outSecond) const;
+    // The capability bits of the channel on its card hold every required and no forbidden bit.
+    bool StageInputHasCapabilities(int32_t inChannel, uint32_t inRequired,
+                                   uint32_t inForbidden) const;
+    bool StageOutputHasCapabilities(int32_t inChannel, uint32_t inRequired,
+                                    uint32_t inForbidden) const;
+    // The kind of card 0..11 (-1 after a report for another index) and, for a card that is
+    // there, its location kind (1-3; -1 after a report for another) and its control word.
+    int32_t GetStageInputCardInfo(int32_t inCardIOIndex, int32_t& outLocationKind,
+                                  uint16_t& outControlWord) const;
+    int32_t GetStageOutputCardInfo(int32_t inCardIOIndex, int32_t& outLocationKind,
+                                   uint16_t& outControlWord) const;
+    // One bit of the control word of a stage input's card, when the channel offers it.
+    bool GetStageInputCardBit(int32_t inNthStageInput, EStageCardBit inBit) const;
+    // Requests 0 on each input's replaced-input gain; the other form requests 0 on its mic-pre
+    // and digital gains and off on its pad and phantom power. inStage1: inputs 1-48, else 49-96.
+    void ResetStageReplacedGains(bool inStage1);
+    void ResetStageInputGains(bool inStage1);
+    // Keep a stage's input gains while an option card takes its inputs, give them back when it
+    // returns them, and tell whether they changed meanwhile (only then are they given back).
+    void EnterJessekModeStageInputGains(bool inStage1);
+    void LeaveJessekModeStageInputGains(bool inStage1);
+    bool HaveJessekModeStageInputGainsChanged(bool inStage1) const;
+    // The 12 slots of a stage rack: 6 input and 6 output cards.
+    bool GetStageRackIOCardsSplit(int32_t& outInputCards, int32_t& outOutputCards) const;
+    // The digital-input feature (sample-rate converter defeat) of the stage inputs feeding the
+    // strip: per card while the card's mode flag is set, else per channel pair.
+    bool GetStageInputDigitalFeature(DM_StripType inStrip) const;
+
+    // Stage inputs feeding input strips.
+    bool IsStageInputUsable(DM_PatchBayIO inInput) const;
+    bool IsStageInputReplaced(DM_PatchBayIO inInput) const;
+    // A digital input channel: an input without preamp and not analog.
+    bool IsStageInputPlain(int32_t inNth) const;
+    bool IsInputStripFedBy(DM_StripType inStrip, DM_PatchBayIO inInput) const;
+    void SetInputStripCardMode(DM_StripType inStrip, bool inOn);
+    bool GetInputStripPhantomPower(DM_StripType inStrip) const;
+    bool GetInputStripPad(DM_StripType inStrip) const;
+    bool IsInputStripPhantomEdited(DM_StripType inStrip) const;
+    bool IsInputStripPadEdited(DM_StripType inStrip) const;
+    bool GetStageInputCardMode(int32_t inNth, bool inUseCardWord) const;
+    bool GetInputStripCardMode(DM_StripType inStrip) const;
+    bool GetInputStripCardSetting(DM_StripType inStrip) const;
+    bool GetInputStripCardBitA(DM_StripType inStrip) const;
+    bool GetInputStripCardBitB(DM_StripType inStrip) const;
+    // "Optical Priority", "Coaxial", "Optical"; "[Invalid]" for another source.
+    static Cmn_String GetStageInputSourceName(int32_t inSource);
+
+    // ---- Racks and graphic EQs ----
+    static Cmn_String GetDefaultRackColumnName(int32_t inNthRackColumn);
+    Cmn_String GetRackColumnName(int32_t inNthRackColumn) const;
+    int32_t GetNumberGEQsInUse() const;
+    void ResetAll31BandEQs(bool inTakeOutOfCircuit);
+    // Pairs the graphic EQs of two output strips being linked: EQs n and n + 1 (n odd) stay, the
+    // second taking the first's settings; any other assignment goes. True when the EQs were (or
+    // with inCheckOnly would be) removed.
+    bool PairStripGEQs(DM_AudioMasterStrip& inLeft, DM_AudioMasterStrip& inRight, bool inCheckOnly);
+    // The graphic EQ (1-24, 0 none) on one side of a master strip.
+    int32_t GetAssignedGEQ(DM_StripType inStrip, bool inRightSide) const;
+    // The targeted strip's last-accessed software insert holds a plug-in that runs.
+    bool IsTargetedInsertPlugInReady() const;
+    // Selects rack slot inRackPos (1..100); while the master strips' top row shows the inserts,
+    // the targeted strip's insert holding that slot becomes its last-accessed one (0 for the slot
+    // that feeds an input strip).
+    void SelectRackSlot(int32_t inRackPos);
+
+    // ---- Buses ----
+    // The group-bus format switches of an input strip (none: the console's) for the bus mode.
+    void SetGroupBusPairing(DM_StripType inStrip, bool inValue);
+    bool IsGroupBusPairingOn(DM_StripType inStrip, bool inUseConsoleSwitch,
+                             bool inCheckExtra) const;
+    // 0 not assigned (or blinking off), 1 assigned, 2 assigned as stereo or linked.
+    int32_t GetGroupBusAssignState(DM_StripType inStrip, int32_t inGroupBus, bool inUseStereo,
+                                   bool inBlink) const;
+    void SetGroupBusAssign(DM_StripType inStrip, int32_t inGroupBus, bool inOn);
+    bool IsVariableGroupsModeActive() const;
+    // Bus numbers between the aux-send numbering and the numbering with variable groups; false
+    // for a number the other side does not have.
+    bool TranslateBusPairForward(int32_t inBus, int32_t& outBus) const;
+    bool TranslateBusForward(int32_t inBus, int32_t& outBus) const;
+    bool TranslateBusPairReverse(int32_t inBus, int32_t& outBus) const;
+    bool TranslateBusReverse(int32_t inBus, int32_t& outBus) const;
+    // The strip holding a linked pair's settings: the first side.
+    DM_Strip* GetPairOwnerStrip(DM_StripType inStrip);
+
+    // ---- Strips ----
+    // The strips in use of a kind on a surface kind (2: the small surface has no ZK mixes).
+    int32_t GetNumberStrips(EStripType inType, int32_t inSurfaceKind) const;
+    // Channels from the configuration, matrices and ZK mixes always 8.
+    int32_t GetMaxNumberStrips(EStripType inType) const;
+    // 1-based: the master strips in bank order (mains, groups, auxes, matrices, ZK mixes, VCAs);
+    // every strip (channels, FX returns, then the master strips). Null past the end.
+    DM_Strip* GetNthMasterStrip(int32_t inNth);
+    int32_t GetNumberMasterStrips() const;
+    DM_Strip* GetNthStrip(int32_t inNth);
+    int32_t GetTotalNumberStrips() const;
+    DM_StripType GetTargetedStrip() const;
+    // 0: last input target, 1: last output target, 2: the targeted one.
+    DM_StripType GetLastTarget(int32_t inKind) const;
+    // Any strip inFirst..inLast (1-based, 0: the first or last in use) is selected.
+    bool AnyStripFlaggedInRange(EStripType inType, int32_t inFirst, int32_t inLast) const;
+    int32_t GetNumberPhysicalFaders() const;
+    // Physical fader 0..55 of an input strip, or -1; a channel's layout position in outLayout.
+    int32_t GetBankSafeIndex(DM_StripType inStrip, int32_t& outLayoutPosition) const;
+    // 0 not bank-safe, 1 safe to the strip's own bank, 2 safe to another bank.
+    int32_t GetBankSafeState(DM_StripType inStrip) const;
+    bool IsStripBankSafe(DM_StripType inStrip) const;
+    // Position 0..95 of an input strip in the input strip layout, or -1.
+    int32_t FindInputStripLayoutIndex(DM_StripType inStrip) const;
+    // The strip is selected together with others of its side while the select buttons select.
+    bool CheckStripSettingAgainstMode(const DM_Strip* inStrip) const;
+    // Keeps the all-strips recall-safe flags in step with one strip (none: every kind).
+    void UpdateAllSafeFlags(DM_StripType inStrip);
+    bool IsAnySoloActive() const;
+    void SendSoloStateCommand();
+    void CancelGainGuessOnInputStrips();
+    bool IsAnyInputStripBottomRotaryModeInRange(int32_t inLow, int32_t inHigh) const;
+    // The test of the given input strip, or of any strip of its selection; the step applied to
+    // the strip, or to every selected input strip (channels, then FX returns).
+    bool TestInputStripSelection(DM_InputStrip& inStrip,
+                                 const std::function<bool(DM_InputStrip&)>& inTest);
+    void ApplyToInputStripSelection(DM_InputStrip& inStrip,
+                                    const std::function<void(DM_InputStrip&)>& inStep);
+    // Restarts the blink phases in step: both on, the next toggle 200 ms later.
+    void RestartBlink() { UpdateBlinkPhase(true); }
+    // The console's blink generator; only the data model's console drives it.
+    virtual void UpdateBlinkPhase(bool) {}
+    // A text for the user interface only.
+    void SendTextToGUI(const Cmn_String& inText);
+    // Console state switches read together.
+    bool IsStateSwitch2Or3On() const;
+    bool IsStateSwitch4To6On() const;
+    bool IsStateSwitch9On() const;
+    bool IsStateSwitch7Or8On() const;
+    // The link program's settings in the program's preferences (not in stand-alone mode).
+    void SaveLinkSettings() const;
+    void LoadLinkSettings();
+
+    // ---- Snapshot and event lists (numbers from 1; ranges read once a call) ----
+    const DM_Snapshot* GetSnapshotRecord(int32_t inSnapshotNumber) const;
+    DM_Snapshot* GetSnapshotRecordForEdit(int32_t inSnapshotNumber);
+    int32_t GetNumberSelectedSnapshots() const;
+    int32_t CountSelectedSnapshotsFlagClear() const;
+    int32_t CountSelectedSnapshotsFlagSet() const;
+    bool HasMultipleSnapshotsInSelection() const;
+    bool HasCurrentSnapshot() const;
+    // Pull the range in to its first (last) selected snapshot; that number, or 0.
+    int32_t MoveSnapshotSelectionStartToFirstSelected();
+    int32_t MoveSnapshotSelectionEndToLastSelected();
+    int32_t GetFirstSelectedUnlockedSnapshot() const;
+    // Walks: the position starts at 0 and holds the number of each record returned.
+    const DM_Snapshot* GetNextSelectedSnapshot(int32_t& inOutPosition) const;
+    DM_Snapshot* GetNextSelectedSnapshotForEdit(int32_t& inOutPosition);
+    const DM_Snapshot* GetPreviousSelectedSnapshot(int32_t& inOutPosition) const;
+    DM_Snapshot* GetPreviousSelectedSnapshotForEdit(int32_t& inOutPosition);
+    DM_Snapshot* GetNextSelectedUnlockedSnapshot(int32_t& inOutPosition);
+    // 0-based place among the selected snapshots of the range, or -1; pulls the range in first.
+    int32_t GetSelectedSnapshotIndex(int32_t inSnapshotNumber);
+    bool IsRackSlotUsedBySnapshots(int32_t inRackSlotPos) const;
+    bool IsStripRecallSafe(int32_t inDataScope, DM_StripType inStrip) const;
+    void ClearSnapshotGainPadPhantom(bool inStage1, bool inStage2);
+    void ConvertSnapshotStageInputGains(bool inStage1);
+    const DM_Event* GetEvent(int32_t inEventNumber) const;
+    DM_Event* GetEventForEdit(int32_t inEventNumber);
+    int32_t GetNumberSelectedEvents() const;
+    int32_t MoveEventSelectionStartToFirstSelected();
+    int32_t MoveEventSelectionEndToLastSelected();
+    const DM_Event* GetNextSelectedEvent(int32_t& inOutPosition) const;
+    DM_Event* GetNextSelectedEventForEdit(int32_t& inOutPosition);
+    const DM_Event* GetPreviousSelectedEvent(int32_t& inOutPosition) const;
+    DM_Event* GetPreviousSelectedEventForEdit(int32_t& inOutPosition);
+    int32_t GetSelectedEventIndex(int32_t inEventNumber);
+    // The name of pick-off point 0..5 of a strip: long ("Pre-Fader"), short ("PRE") or one
+    // letter ("p").
+    Cmn_String GetPickOffPointName(DM_StripType inStrip, int32_t inPickOffPoint, bool inShort,
+                                   bool inOneLetter) const;
+
+    // ---- Strip operations and texts ----
+    // The user's strip reset: of the strip, or of its side's selection.
+    void ResetStrip(DM_Strip* inStrip);
+    void ClearStripName(DM_Strip* inStrip);
+    // Flattens the graphic EQs of the strip, or of every selected output strip.
+    void ResetStripGEQs(DM_AudioMasterStrip* inStrip);
+    DM_Strip* GetFirstSelectedStrip(bool inInputSide);
+    void DeselectStrips(bool inKeepInputs, bool inKeepOutputs, bool inKeepTargets);
+    // The one strip the solo path follows; null with outNotSingle when several are soloed.
+    DM_Strip* GetSingleSoloedStrip(bool* outUnused, bool* outNotSingle);
+    // A strip's name for messages and lists. Option bits: 1 the stereo suffix, 2 the default name
+    // in brackets, 4 a user name quoted.
+    Cmn_String BuildStripText(DM_StripType inStrip, int32_t inReserved, int32_t inOptions) const;
+    void FormatStripText(Cmn_String& outText, DM_StripType inStrip, int32_t inOptions) const;
+    // The source of send inSourceIndex (0..11) of a matrix (ZK mix) strip.
+    Cmn_String GetMatrixSourceName(bool inMatrixNotZK, int32_t inStripIndex, int32_t inSourceIndex,
+                                   bool* outIsOn, bool* outIsValid) const;
+    // What the rack lists show after a plug-in: the strip that feeds it.
+    Cmn_String DescribeEffectPatch(const DM_EffectPatch& inPatch) const;
 
     // The members follow the order of the image; a member whose role only the code using it
     // knows yet is named after its group of settings.
@@ -311,7 +562,8 @@ public:
     DM_Property<bool> mFOHUnitSwitchesB[7];
     DM_CSInputStripBottomRotaryMode mInputStripBottomRotaryModes[7];
     DM_CSInputStripTopRotaryMode mInputStripTopRotaryModes[7];
-    DM_PropertyDefault<bool, false> mInlineSwitch;
+    // Groups may serve as variable groups (in bus mode 2).
+    DM_PropertyDefault<bool, false> mVariableGroupsEnabled;
     DM_Property<bool> mSurfaceSwitch;
     DM_CSMasterMeterMode mMasterMeterMode;
     DM_CS31BandEQBankUnderControl m31BandEQBankUnderControl;
@@ -368,14 +620,17 @@ public:
     DM_Property<EDiagnosticType> mDiagnosticType;
     DM_RangeValueT<EFaderTest, 0, 1, 0> mFaderTest;
     DM_Property<DM_FXCards> mFXCards;
-    DM_Property<bool> mEffectSwitches[10];
+    // Every strip auto-isolated: 0 all kinds below, 1 channels, 2 FX returns, 3 mains, 4 auxes
+    // 1-8, 5 auxes 9-16, 6 ZK mixes, 7 matrices, 8 groups, 9 VCAs.
+    DM_Property<bool> mAllStripsSafe[10];
     DM_Property<bool> mEffectSwitch;
     DM_SelectButtonMode mSelectButtonMode;
     DM_MuteGroupIndexToAssignTo mMuteGroupIndexToAssignTo;
     DM_Property<EGroupRoutingIndicatorsMode> mGroupRoutingIndicatorsMode;
     DM_Property<bool> mOptionSwitches[21];
     DM_Property<bool> mStateSwitches[9];
-    DM_Property<int32_t> mStateValue;
+    // The rack slot selected in the plug-in rack: 0 none, 1..100.
+    DM_Property<int32_t> mSelectedRackSlot;
     DM_Property<bool> mStateSwitch;
     DM_Property<bool> mStateMoreSwitch;
     DM_Property<EFX_RackState> mRackState;
@@ -522,10 +777,27 @@ private:
     void Withdraw();
     // The strip that a valid strip type other than None names; null for any other.
     const DM_Strip* FindStrip(DM_StripType inStrip) const;
+    const DM_InputStrip* FindInputStrip(DM_StripType inStrip) const;
     // Requests inOn on the switch of each stage input feeding the strip that has inCapabilities.
     void SetInputStripStageSwitches(const DM_InputStrip& inStrip,
                                     DM_Property<bool> (&inSwitches)[96], uint32_t inCapabilities,
                                     bool inOn);
+    // The stage inputs (1-96) feeding an input strip: its left input, then its right one when
+    // stereo, each when it is a stage input not taken by an option card whose channel has
+    // inCapabilities. The first form stops at the first input the test accepts.
+    bool AnyStageInputFeeding(const DM_InputStrip& inStrip, uint32_t inCapabilities,
+                              const std::function<bool(int32_t)>& inTest) const;
+    // The same for the strip of a strip type; false for one that is not an input strip.
+    bool AnyStageInputFeeding(DM_StripType inStrip, uint32_t inCapabilities,
+                              const std::function<bool(int32_t)>& inTest) const;
+    // The input source (0 the stage) of inputs 1-48, or of 49-96.
+    int32_t GetStageInputSource(bool inSecondHalf) const;
+    // The capability bits of a stage channel (1-based) on the card that serves it.
+    uint32_t GetStageChannelCapabilities(bool inInput, int32_t inChannel) const;
+    int32_t GetStageCardInfo(bool inInput, int32_t inCardIOIndex, int32_t& outLocationKind,
+                             uint16_t& outControlWord) const;
+    // The all-strips recall-safe flag of one kind (1..9), worked out from the strips.
+    bool ComputeAllSafeFlag(int32_t inFlag) const;
     uint64_t ComputeLayoutFingerprint() const;
     void SetInitialValues();
     void SetInitialStageValues();

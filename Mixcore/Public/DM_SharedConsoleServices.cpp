@@ -9,26 +9,11 @@
 
 namespace
 {
-// Card-channel capabilities of a stage input (see DM_PatchBayIO::GetStageChannelCapabilities).
-constexpr uint32_t kCapabilityInput = 0x001;
-constexpr uint32_t kCapabilityMicPre = 0x004;
-constexpr uint32_t kCapabilityPad = 0x008;
-constexpr uint32_t kCapabilityPhantom = 0x010;
-constexpr uint32_t kCapabilityAnalog = 0x200;
-
 // The pan-follow option is the first of the last four snapshot options.
 constexpr int32_t kPanFollowOption = 0;
 // Solo counters among the console counters: soloed inputs, then inputs soloed by a VCA.
 constexpr int32_t kFirstSoloCounter = 4;
-constexpr int32_t kTN48MainRack = 2;
 constexpr int32_t kNumberAuxPairs = 8;
-
-bool HasCapabilities(int32_t inStageChannel, uint32_t inMask)
-{
-    const DM_IF_PatchBayHardware* hardware = DM_IF_PatchBayHardware::sHardware;
-    return hardware != nullptr &&
-           hardware->StageChannelHasCapabilities(true, inStageChannel, inMask);
-}
 } // namespace
 
 int32_t DM_SharedConsole::GetBusConfigMode() const
@@ -54,32 +39,6 @@ int32_t DM_SharedConsole::GetTapTempoFormat() const
 bool DM_SharedConsole::IsPanFollowOn() const
 {
     return GetImageValue(mSnapshotMoreOptions[kPanFollowOption]);
-}
-
-int32_t DM_SharedConsole::GetNumberStrips(EStripType inType) const
-{
-    switch (inType)
-    {
-    case eStripType_None:
-        return 0;
-    case eStripType_Input_MicLine:
-        return GetImageValue(mConfiguration).mNumberChannels;
-    case eStripType_Input_FXReturn:
-        return GetImageValue(mConfiguration).mNumberFXReturns;
-    case eStripType_Output_Aux:
-        return GetImageValue(mConfiguration).GetNumberBuses();
-    case eStripType_Output_Group:
-    case eStripType_Output_Matrix:
-    case eStripType_VCA:
-        return 8;
-    case eStripType_Output_ZK:
-        return GetImageValue(mCurrentHWEnvironment).GetMainRackType() == kTN48MainRack ? 0 : 8;
-    case eStripType_Output_LCR:
-        return 3;
-    default:
-        Cmn_VERIFY(false);
-        return 0;
-    }
 }
 
 ESoloOperationType DM_SharedConsole::GetSoloOperationType() const
@@ -159,29 +118,6 @@ DM_OutputAssignments DM_SharedConsole::GetOutputAssignments() const
     return GetImageValue(mOutputAssignments);
 }
 
-void DM_SharedConsole::SetInputStripStageSwitches(const DM_InputStrip& inStrip,
-                                                  DM_Property<bool> (&inSwitches)[96],
-                                                  uint32_t inCapabilities, bool inOn)
-{
-    const int32_t sides = GetImageValue(inStrip.mIsStereo) ? 2 : 1;
-    for (int32_t side = 0; side < sides; ++side)
-    {
-        const DM_PatchBayIO input = GetImageValue(inStrip.mInput[side]);
-        if (input.IsStageInput(kCapabilityInput | inCapabilities))
-            inSwitches[input.GetNthInput() - 1].RequestSetValue(inOn);
-    }
-}
-
-void DM_SharedConsole::SetInputStripPad(DM_InputStrip& inStrip, bool inOn)
-{
-    SetInputStripStageSwitches(inStrip, mPads, kCapabilityPad, inOn);
-}
-
-void DM_SharedConsole::SetInputStripPhantomPower(DM_InputStrip& inStrip, bool inOn)
-{
-    SetInputStripStageSwitches(inStrip, mPhantomPowers, kCapabilityPhantom, inOn);
-}
-
 DM_Control* DM_SharedConsole::GetNthInputGainControl(int32_t inNth)
 {
     if (!Cmn_VERIFY(inNth >= 1 && inNth <= cMaxNumberInputs))
@@ -194,9 +130,7 @@ DM_Control* DM_SharedConsole::GetNthInputGainControl(int32_t inNth)
                                                                : configuration.mInputSource49To96;
     if (source == eInputSource_Jessek || source == eInputSource_Lurren)
         return &mJessekInputGains[channel];
-    if (HasCapabilities(channel, kCapabilityInput) &&
-        !HasCapabilities(channel, kCapabilityMicPre) &&
-        !HasCapabilities(channel, kCapabilityAnalog))
+    if (IsStageInputPlain(inNth))
         return &mDigitalStageInputGains[channel];
     return &mInputGains[channel];
 }
@@ -255,15 +189,7 @@ Cmn_String DM_SharedConsole::GetDisplayName(DM_StripType inStrip) const
     const DM_Strip* strip = FindStrip(inStrip);
     if (strip == nullptr)
         return GetDefaultName(inStrip);
-    const DM_Name<16> name = GetImageValue(strip->mName);
-    const size_t length = name.GetLength();
-    if (length == 0)
-        return GetDefaultName(inStrip);
-    // A name that fills its 16 bytes has no terminator.
-    char text[sizeof(name.mText) + 1];
-    std::memcpy(text, name.mText, length);
-    text[length] = '\0';
-    return Cmn_String(text);
+    return DM_Strip::MakeDisplayName(GetImageValue(strip->mName), inStrip);
 }
 
 int32_t DM_SharedConsole::GetNumberAssignedOutputs(DM_StripType inStrip, ESide inSide) const

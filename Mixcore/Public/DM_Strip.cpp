@@ -310,3 +310,50 @@ void DM_AudioStrip::VisitOutputsOfSides(bool inDirectOut, const OutputVisitor& i
         VisitOutputsOf(user, inVisitor);
     }
 }
+
+// Names and texts
+
+Cmn_String DM_Strip::MakeDisplayName(const DM_Name<16>& inName, DM_StripType inStrip)
+{
+    const size_t length = inName.GetLength();
+    if (length == 0)
+        return inStrip.GetShortName();
+    // A name that fills its 16 bytes has no terminator.
+    Cmn_String name;
+    name.Set(inName.mText, static_cast<int32_t>(length));
+    return name;
+}
+
+Cmn_String DM_Strip::GetDisplayName(int32_t inMode) const
+{
+    return MakeDisplayName(inMode == 1 ? mName.GetOnlineValue() : mName.GetValue(), mStripType);
+}
+
+Cmn_String DM_Strip::GetDisplayNameWithDefault(bool inQuote) const
+{
+    const Cmn_String defaultName = GetDefaultName();
+    const Cmn_String name = GetDisplayName();
+    if (name == defaultName)
+        return defaultName;
+    Cmn_String text = name;
+    if (inQuote)
+        text.Quote('"');
+    text += " (";
+    text += defaultName;
+    text += ")";
+    return text;
+}
+
+Cmn_String DM_Strip::GetFaderText() const
+{
+    const int32_t cut = GetVCACut();
+    if (cut == -1)
+        return Cmn_String("(VCA*)");
+    if (cut != 0)
+    {
+        Cmn_String text;
+        text.Printf("(VCA%d)", cut);
+        return text;
+    }
+    return mFader.GetValueText(mFader.GetValue());
+}

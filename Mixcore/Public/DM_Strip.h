@@ -44,6 +44,19 @@ public:
     bool IsShownImplicitlyMuted() const { return IsMutedBySoloInPlace() || IsImplicitlyMuted(); }
     DM_StripType GetStripType() const { return mStripType; }
 
+    // Names. The default name comes from the strip type ("Ch 3", "Aux 1", the mains' side); the
+    // display name is the user's name, or the default name while that is empty. Mode 1 reads the
+    // name's live copy while a preview is on.
+    Cmn_String GetDefaultName() const { return mStripType.GetShortName(); }
+    Cmn_String GetDisplayName(int32_t inMode = 0) const;
+    // The default name alone while the name is empty or equal to it; otherwise the name (quoted
+    // with inQuote) followed by the default name in brackets.
+    Cmn_String GetDisplayNameWithDefault(bool inQuote) const;
+    // "(VCA*)" while several VCAs cut the strip, "(VCAn)" while VCA n does, else the fader's text.
+    Cmn_String GetFaderText() const;
+    // The display name of a name value of the strip inStrip.
+    static Cmn_String MakeDisplayName(const DM_Name<16>& inName, DM_StripType inStrip);
+
     // The console sets the counter to 0 before it builds each array of strips, so a strip's index
     // is its place in its array.
     static void ResetStripCounter() { sStripCounter = 0; }

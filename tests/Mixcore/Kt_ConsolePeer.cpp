@@ -6,17 +6,83 @@
 // values again for every line of its input. "services" reads like "read" and prints what its copy's
 // console services answer from the data model's settings (the creator sets the delay display
 // unit to samples, the tap tempo to milliseconds, 48 channels, bus mode 2 and LCR panning).
+// "create-queries" builds the console with the settings that the console queries read, prints the
+// data model's own answers to a sample of them, says "ready" and keeps the block; "queries" reads
+// like "read" and prints its copy's answers to the same sample.
 #include "LSCmn/Cmn_Log.h"
 #include "Mixcore/DM_ServerConsole.h"
 #include "Platform/Plt_Thread.h"
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
 namespace
 {
 constexpr int32_t kOpenAttempts = 300; // 30 s at 100 ms
+
+// Snapshots 1-5 with only 4 selected in the range 3-5; events 1-3 with 2 selected; a named mono
+// channel, a linked aux pair, a stereo channel on an analog stage card with phantom power on its
+// right input, an option card on inputs 49-96, a matrix send from group 1's right side, and the
+// console's own assignment to group 3.
+void SetQueriedSettings(DM_ServerConsole& inOutConsole)
+{
+    CME_ConfigDescriptor configuration{};
+    configuration.mNumberChannels = 48;
+    configuration.mNumberFXReturns = 8;
+    configuration.mInputSource49To96 = eInputSource_Jessek;
+    inOutConsole.mConfiguration.SetValue(configuration);
+    {
+        DM_SnapshotsLock lock;
+        DM_SnapshotList& snapshots = *inOutConsole.GetSnapshotList();
+        snapshots.Resize(5);
+        snapshots[3].SetIsSelected(true);
+    }
+    inOutConsole.mSnapshotSelectionRange.SetValue(DM_Range{3, 5});
+    uint8_t* events = inOutConsole.GetEventList();
+    const uint32_t eventCount = 3;
+    std::memcpy(events, &eventCount, sizeof(eventCount));
+    events[4 + cEventRecordSize] = 1;
+    inOutConsole.mEventSelectionRange.SetValue(DM_Range{1, 3});
+
+    DM_ConsoleStrips& strips = inOutConsole.mStrips;
+    strips.mMicLineStrips[0].mName.SetValue(DM_Name<16>("Kick"));
+    inOutConsole.mAuxBusPairLinks[0][0].SetValue(true);
+    inOutConsole.mStageInputCards[0].SetValue(eStageIOCard_AnalogInput);
+    DM_MicLineInputStrip& stereo = strips.mMicLineStrips[2];
+    stereo.mIsStereo.SetValue(true);
+    DM_PatchBayIO input;
+    input.SetFromNthInput(5);
+    stereo.mInput[eSide_Left].SetValue(input);
+    input.SetFromNthInput(6);
+    stereo.mInput[eSide_Right].SetValue(input);
+    inOutConsole.mPhantomPowers[5].SetValue(true);
+    strips.mMatrixStrips[0].mSends[1].mSource.SetValue(5);
+    inOutConsole.mGroupBusAssigns.mIsAssigned[2].SetValue(true);
+}
+
+void PrintQueries(const DM_SharedConsole& inConsole)
+{
+    std::string walk;
+    for (int32_t position = 0; inConsole.GetNextSelectedSnapshot(position) != nullptr;)
+        walk += std::to_string(position);
+    std::printf(
+        "selected=%d walk=%s events=%d replaced=%d,%d text=%s pair=%s phantom=%d "
+        "matrix=%s point=%s card=%d group=%d auxes=%d\n",
+        inConsole.GetNumberSelectedSnapshots(), walk.c_str(), inConsole.GetNumberSelectedEvents(),
+        inConsole.IsStageInputReplaced(48) ? 1 : 0, inConsole.IsStageInputReplaced(49) ? 1 : 0,
+        inConsole.BuildStripText(DM_StripType(eStripType_Input_MicLine, 0), 0, 7).c_str(),
+        inConsole.BuildStripText(DM_StripType(eStripType_Output_Aux, 1), 0, 1).c_str(),
+        inConsole.GetInputStripPhantomPower(DM_StripType(eStripType_Input_MicLine, 2)) ? 1 : 0,
+        inConsole.GetMatrixSourceName(true, 0, 1, nullptr, nullptr).c_str(),
+        inConsole.GetPickOffPointName(DM_StripType(eStripType_Output_Aux, 0), 5, false, false)
+            .c_str(),
+        inConsole.GetStageIOCardType(true, 3),
+        inConsole.GetGroupBusAssignState(DM_StripType(), 2, false, false),
+        inConsole.GetNumberStrips(eStripType_Output_Aux));
+    std::fflush(stdout);
+}
 
 int Create(int argc, char** argv)
 {
@@ -50,6 +116,12 @@ int Create(int argc, char** argv)
         DM_SnapshotList* snapshots = console->GetSnapshotList();
         snapshots->Resize(1);
         (*snapshots)[0].SetName(argv[4]);
+    }
+    if (std::string(argv[1]) == "create-queries")
+    {
+        SetQueriedSettings(*console);
+        std::printf("dm ");
+        PrintQueries(*console);
     }
     std::printf("ready\n");
     std::fflush(stdout);
@@ -90,7 +162,7 @@ void PrintServices(const DM_SharedConsole& inConsole)
 }
 
 // inWatch: prints the values again for every line of input, until the input closes.
-int Read(bool inWatch, bool inServices)
+int Read(bool inWatch, bool inServices, bool inQueries)
 {
     IPC_SharedMemory block(cDataModelDataName);
     const void* image = nullptr;
@@ -109,6 +181,11 @@ int Read(bool inWatch, bool inServices)
         PrintServices(*console);
         return 0;
     }
+    if (inQueries)
+    {
+        PrintQueries(*console);
+        return 0;
+    }
     PrintValues(*console);
     for (int c; inWatch && (c = std::getchar()) != EOF;)
         if (c == '\n')
@@ -122,10 +199,10 @@ int main(int argc, char** argv)
     // Standard output carries the answers only.
     Cmn_Log::TraceInTerminal = false;
     std::string mode = argc > 1 ? argv[1] : "";
-    if (mode == "create")
+    if (mode == "create" || mode == "create-queries")
         return Create(argc, argv);
-    if (mode == "read" || mode == "watch" || mode == "services")
-        return Read(mode == "watch", mode == "services");
+    if (mode == "read" || mode == "watch" || mode == "services" || mode == "queries")
+        return Read(mode == "watch", mode == "services", mode == "queries");
     if (mode == "trylock" && argc > 2)
     {
         Plt_ProcessLock lock;

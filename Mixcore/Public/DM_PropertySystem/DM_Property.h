@@ -46,9 +46,28 @@ public:
     T GetValue() const { return GetConstRef(); }
     const T& GetConstRef() const { return UsesOnlineCopy() ? mOnlineValue : mValue; }
     // The live value: the online copy when previewable and a preview is on.
-    T GetOnlineValue() const
+    T GetOnlineValue() const { return GetOnlineConstRef(); }
+    const T& GetOnlineConstRef() const
     {
         return IsPreviewable() && GetPreviewMode() != ePreviewMode_Off ? mOnlineValue : mValue;
+    }
+
+    // A 32-bit value kept in tenths, as a float; and a float requested in tenths, truncated
+    // towards zero and held inside the 32-bit range (not a number requests 0).
+    float GetTenthsAsFloat() const requires std::is_same_v<T, int32_t>
+    {
+        return static_cast<float>(GetValue()) / 10.0f;
+    }
+    bool RequestFloatAsTenths(float inValue) requires std::is_same_v<T, int32_t>
+    {
+        const double tenths = static_cast<double>(inValue) * 10.0;
+        if (!(tenths == tenths))
+            return RequestSetValue(0);
+        if (tenths >= 2147483647.0)
+            return RequestSetValue(2147483647);
+        if (tenths <= -2147483648.0)
+            return RequestSetValue(-2147483647 - 1);
+        return RequestSetValue(static_cast<int32_t>(tenths));
     }
 
     // Behaviours, owned by the property from now on. A behaviour already in the chain stays where

@@ -129,6 +129,8 @@ public:
     bool IsPreviewable() const { return (mIDAndFlags & cFlagPreviewable) != 0; }
     bool IsSentInline() const { return (mIDAndFlags & cFlagSentInline) != 0; }
     bool IsWrittenOffline() const { return (mIDAndFlags & cFlagWrittenOffline) != 0; }
+    // The identity and flags word itself, for reading another program's copy of it in place.
+    const uint32_t& GetIDAndFlagsWord() const { return mIDAndFlags; }
 
     // Flags; none of them is ever cleared again except the written-offline marks.
     void MarkChanged();

@@ -68,7 +68,23 @@ using DM_SelectionRequest = DM_NumberValue<struct DM_SelectionRequestTag, uint16
 using DM_SoloRequest = DM_NumberValue<struct DM_SoloRequestTag, uint16_t>;
 
 using DM_TargetEffectPage = DM_NumberValue<struct DM_TargetEffectPageTag, uint32_t>;
-using DM_31BandEQsAssigned = DM_NumberValue<struct DM_31BandEQsAssignedTag, uint32_t>;
+
+// The graphic EQs of an output strip: the number of the EQ on its left (or only) side in the high
+// 16 bits, the right side's in the low 16 bits; 0 for none, else 1 to 24.
+struct DM_31BandEQsAssigned
+{
+    uint32_t mValue = 0;
+
+    DM_31BandEQsAssigned() = default;
+    explicit constexpr DM_31BandEQsAssigned(uint32_t inValue) : mValue(inValue) {}
+    // A number outside 0-24, or a right number equal to a left one that is not none, is reported
+    // and taken as none.
+    DM_31BandEQsAssigned(int32_t inLeftSideEQNum, int32_t inRightSideEQNum);
+
+    int32_t GetLeftSideEQNum() const { return static_cast<int32_t>(mValue >> 16); }
+    int32_t GetRightSideEQNum() const { return static_cast<int32_t>(mValue & 0xFFFF); }
+    bool operator==(const DM_31BandEQsAssigned&) const = default;
+};
 
 // The 1-based number of a stored snapshot; 0 or below is none.
 using DM_SnapshotTarget = DM_NumberValue<struct DM_SnapshotTargetTag, int32_t>;

@@ -3,7 +3,7 @@
 #include "Mixcore/DM_ServerConsole.h"
 
 #include "tests/Mixcore/FXMgr/Kt_FakeRack.h"
-#include "tests/Mixcore/Public/Kt_VocabularyFakes.h"
+#include "tests/Mixcore/Public/Kt_ConsoleInBlock.h"
 #include "tests/Support/Kt_Child.h"
 
 #include <gtest/gtest.h>
@@ -12,40 +12,7 @@
 
 namespace
 {
-// A data model's console in "Kestro Shared Memory - Data Model Data", configured with 48 channels,
-// 8 FX returns and bus mode 0 unless a case says otherwise.
-class DM_ConsoleServices : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        mConsole = DM_ServerConsole::CreateInBlock(mBlock);
-        ASSERT_NE(mConsole, nullptr);
-        Configure([](CME_ConfigDescriptor&) {});
-    }
-    void TearDown() override
-    {
-        if (mConsole != nullptr)
-            mConsole->~DM_ServerConsole();
-        mBlock.Delete();
-    }
-
-    template <class F> void Configure(F inChange)
-    {
-        CME_ConfigDescriptor configuration{};
-        configuration.mNumberChannels = 48;
-        configuration.mNumberFXReturns = 8;
-        inChange(configuration);
-        mConsole->mConfiguration.SetValue(configuration);
-    }
-    DM_MicLineInputStrip& Channel(int32_t inIndex)
-    {
-        return mConsole->mStrips.mMicLineStrips[inIndex];
-    }
-
-    IPC_SharedMemory mBlock{cDataModelDataName};
-    DM_ServerConsole* mConsole = nullptr;
-};
+using DM_ConsoleServices = Kt::ConsoleInBlock;
 
 TEST_F(DM_ConsoleServices, ControlTextsAndCrossFadesFollowTheConsoleSettings)
 {
@@ -201,42 +168,44 @@ TEST_F(DM_ConsoleServices, OutputNamesAndCountsReadTheStripsAndTheRouting)
 
 TEST_F(DM_ConsoleServices, AnInputStripResetSwitchesOffTheStageInputsThatFeedIt)
 {
-    Kt::Kt_FakePatchBayHardware hardware;
-    hardware.mCapabilities[4] = 0x21D; // an analog mic input: pad and phantom power
-    hardware.mCapabilities[5] = 0x1E1; // a digital input
+    // Inputs 1-8 on an analog mic card (pad and phantom power), 9-16 on a digital card.
+    mConsole->mStageInputCards[0].SetValue(eStageIOCard_AnalogInput);
+    mConsole->mStageInputCards[1].SetValue(eStageIOCard_DigitalInput);
+    for (int32_t card : {0, 1})
+        mConsole->mStageInputCardLocations[card].SetValue(SStageIOCardLocation{1, card});
     DM_MicLineInputStrip& channel = Channel(0);
     channel.mIsStereo.SetValue(true);
     DM_PatchBayIO left;
     DM_PatchBayIO right;
     left.SetFromNthInput(5);
-    right.SetFromNthInput(6);
+    right.SetFromNthInput(9);
     channel.mInput[eSide_Left].SetValue(left);
     channel.mInput[eSide_Right].SetValue(right);
-    for (int32_t input : {4, 5})
+    for (int32_t input : {4, 8})
     {
         mConsole->mPads[input].SetValue(true);
         mConsole->mPhantomPowers[input].SetValue(true);
     }
     mConsole->mInputGains[4].SetValue(400);
-    mConsole->mDigitalStageInputGains[5].SetValue(100);
+    mConsole->mDigitalStageInputGains[8].SetValue(100);
 
     // The gain of each input: the mic-pre gain, the digital gain, or the one of inputs 97-161.
     EXPECT_EQ(mConsole->GetNthInputGainControl(5), &mConsole->mInputGains[4]);
-    EXPECT_EQ(mConsole->GetNthInputGainControl(6), &mConsole->mDigitalStageInputGains[5]);
+    EXPECT_EQ(mConsole->GetNthInputGainControl(9), &mConsole->mDigitalStageInputGains[8]);
     EXPECT_EQ(mConsole->GetNthInputGainControl(161), &mConsole->mOtherInputGains[64]);
     DM_PatchBayIO patch;
     EXPECT_EQ(mConsole->GetInputStripGainControl(channel.GetStripType(), false, patch),
-              &mConsole->mDigitalStageInputGains[5]);
+              &mConsole->mDigitalStageInputGains[8]);
     EXPECT_EQ(patch, right);
 
     channel.Reset(false);
     EXPECT_FALSE(mConsole->mPads[4].GetValue());
     EXPECT_FALSE(mConsole->mPhantomPowers[4].GetValue());
     // The digital input has neither a pad nor phantom power to switch.
-    EXPECT_TRUE(mConsole->mPads[5].GetValue());
-    EXPECT_TRUE(mConsole->mPhantomPowers[5].GetValue());
+    EXPECT_TRUE(mConsole->mPads[8].GetValue());
+    EXPECT_TRUE(mConsole->mPhantomPowers[8].GetValue());
     EXPECT_EQ(mConsole->mInputGains[4].GetValue(), mConsole->mInputGains[4].mDefault);
-    EXPECT_EQ(mConsole->mDigitalStageInputGains[5].GetValue(), 100);
+    EXPECT_EQ(mConsole->mDigitalStageInputGains[8].GetValue(), 100);
 
     // While an option card takes inputs 1-48 their replaced-input gains serve.
     Configure([](CME_ConfigDescriptor& inOut) { inOut.mInputSource1To48 = eInputSource_Jessek; });
@@ -254,6 +223,26 @@ TEST(DM_ConsoleServicesClient, AClientCopyAnswersFromTheDataModelsSettings)
     Kt::Child reader("kt_console_peer", {"services"});
     ASSERT_TRUE(reader.ReadLine(line));
     EXPECT_EQ(line, "delay=480 tempo=500 ms available=1,0 buses=2 side=Center");
+    EXPECT_EQ(reader.Wait(), 0);
+    creator.CloseInput();
+    EXPECT_EQ(creator.Wait(), 0);
+}
+
+// The console's queries give the same answers in a client's copy as in the data model.
+TEST(DM_ConsoleServicesClient, AClientCopyAnswersTheConsoleQueriesAsTheDataModelDoes)
+{
+    Kt::Child creator("kt_console_peer", {"create-queries", "0", "0", "Queries"});
+    std::string dataModel;
+    ASSERT_TRUE(creator.ReadLine(dataModel));
+    std::string line;
+    ASSERT_TRUE(creator.ReadLine(line));
+    ASSERT_EQ(line, "ready");
+    EXPECT_EQ(dataModel, "dm selected=1 walk=4 events=1 replaced=0,1 text=\"Kick\" (Ch 1) - mono "
+                         "pair=Aux 1-2 - stereo phantom=1 matrix=Grp 1-R point=Bottom Of Aux "
+                         "card=1 group=2 auxes=8");
+    Kt::Child reader("kt_console_peer", {"queries"});
+    ASSERT_TRUE(reader.ReadLine(line));
+    EXPECT_EQ("dm " + line, dataModel);
     EXPECT_EQ(reader.Wait(), 0);
     creator.CloseInput();
     EXPECT_EQ(creator.Wait(), 0);

@@ -240,7 +240,7 @@ TEST(DM_SharedConsole, RegistersItsInlinePropertiesInTheirOrder)
     // The sync flags make themselves inline as they are built.
     EXPECT_EQ(sent, (std::vector<uint32_t>{
                         c.mSyncFlags[0].GetPropertyID(), c.mSyncFlags[1].GetPropertyID(),
-                        c.mSyncFlags[2].GetPropertyID(), c.mInlineSwitch.GetPropertyID(),
+                        c.mSyncFlags[2].GetPropertyID(), c.mVariableGroupsEnabled.GetPropertyID(),
                         c.mInputStripLayout.GetPropertyID(), c.mConsoleType.GetPropertyID(),
                         c.mNumberFadersInBank.GetPropertyID(), c.mFOHUnitsLayout.GetPropertyID(),
                         c.mTransactionFlag.GetPropertyID()}));
