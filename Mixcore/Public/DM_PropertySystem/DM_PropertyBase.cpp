@@ -120,7 +120,7 @@ void DM_PropertyBase::NotifyClients() const
     if (gMsgSender == nullptr)
         return;
     uint32_t id = GetPropertyID();
-    gMsgSender->NotifyChanged(&id, sizeof(id), id);
+    gMsgSender->SendNotification(&id, sizeof(id), id);
 }
 
 bool DM_PropertyBase::SendTextMessage(const Cmn_String& inText, uint32_t inClientMask)
@@ -208,9 +208,9 @@ void DM_PropertyBase::PublishChange(const void* inValue, uint32_t inSize, uint32
         return;
     uint32_t id = GetPropertyID();
     if (mIDAndFlags & cFlagSentInline)
-        gMsgSender->SendValueMessage(id | (inKind << 30), inValue, inSize, kClientMask_AllClients);
+        gMsgSender->SendWithHeader(id | (inKind << 30), inValue, inSize, kClientMask_AllClients);
     else
-        gMsgSender->NotifyChanged(&id, sizeof(id), id);
+        gMsgSender->SendNotification(&id, sizeof(id), id);
 }
 
 void DM_PropertyBase::CountChange() const
