@@ -153,9 +153,14 @@ int main(int argc, char** argv)
     };
     if (!late)
         serve();
-    if (!connection.ConnectRequests(kBound))
-        return 3;
-    Print("ready");
+    {
+        // The re-send can arrive while the request pipe connects: "ready" comes first all the same.
+        std::unique_lock printing(sPrintLock);
+        if (!connection.ConnectRequests(kBound))
+            return 3;
+        std::puts("ready");
+        std::fflush(stdout);
+    }
 
     std::string line;
     while (std::getline(std::cin, line))
