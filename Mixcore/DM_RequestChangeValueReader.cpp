@@ -39,20 +39,20 @@ bool ApplyStripControl(const char* inData, int32_t inKind, DM_PropertyBase* inCo
     if (!Cmn_VERIFY(!stripType.IsNone()) || !Cmn_VERIFY(inStripControls != nullptr))
         return false;
     bool selection = body.mApplyToSelection != 0;
-    bool links = body.mLinkSuspend != 0;
+    bool linkSuspend = body.mLinkSuspend != 0;
     switch (inKind)
     {
     case eClientRequestKind_StepStripControl:
-        return inStripControls->StepStripControl(selection, links, stripType, inControl,
+        return inStripControls->StepStripControl(selection, linkSuspend, stripType, inControl,
                                                  body.mControlType, body.mValue);
     case eClientRequestKind_SetStripControlRelative:
-        return inStripControls->SetStripControlRelative(selection, links, stripType, inControl,
+        return inStripControls->SetStripControlRelative(selection, linkSuspend, stripType, inControl,
                                                         body.mControlType, body.mValue);
     case eClientRequestKind_SetStripControlAbsolute:
-        return inStripControls->SetStripControlAbsolute(selection, links, stripType, inControl,
+        return inStripControls->SetStripControlAbsolute(selection, linkSuspend, stripType, inControl,
                                                         body.mControlType, body.mValue);
     default:
-        return inStripControls->SetStripBoolControl(selection, links, stripType, inControl,
+        return inStripControls->SetStripBoolControl(selection, linkSuspend, stripType, inControl,
                                                     body.mControlType, (body.mValue & 0xFF) != 0);
     }
 }
