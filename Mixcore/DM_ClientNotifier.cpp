@@ -60,8 +60,7 @@ void DM_ClientNotifier::Notify(EDM_Client inClient, const void* inData, uint32_t
         bits->Set(inPropertyID - 1, false);
 }
 
-void DM_ClientNotifier::SendNotification(const void* inData, uint32_t inSize,
-                                         uint32_t inPropertyID)
+void DM_ClientNotifier::SendNotification(const void* inData, uint32_t inSize, uint32_t inPropertyID)
 {
     for (EDM_Client client : kPlainClients)
         Notify(client, inData, inSize, inPropertyID);

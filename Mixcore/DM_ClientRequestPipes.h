@@ -91,8 +91,8 @@ class DM_GUItoDMPipe : public DM_ClientRequestPipe
 public:
     // inReconnectedToEngine: the start took over DSPs that were already running.
     DM_GUItoDMPipe(DM_IF_StripControls* inConsole, DM_ReplyPipe* inReplyPipe,
-                   DM_ClientNotifier* inNotifier, DM_ReplySync* inSync,
-                   bool inReconnectedToEngine, FX_IF_EffectManager& inEffects);
+                   DM_ClientNotifier* inNotifier, DM_ReplySync* inSync, bool inReconnectedToEngine,
+                   FX_IF_EffectManager& inEffects);
 
 protected:
     void OnConnected() override;

@@ -46,11 +46,11 @@ bool ApplyStripControl(const char* inData, int32_t inKind, DM_PropertyBase* inCo
         return inStripControls->StepStripControl(selection, linkSuspend, stripType, inControl,
                                                  body.mControlType, body.mValue);
     case eClientRequestKind_SetStripControlRelative:
-        return inStripControls->SetStripControlRelative(selection, linkSuspend, stripType, inControl,
-                                                        body.mControlType, body.mValue);
+        return inStripControls->SetStripControlRelative(selection, linkSuspend, stripType,
+                                                        inControl, body.mControlType, body.mValue);
     case eClientRequestKind_SetStripControlAbsolute:
-        return inStripControls->SetStripControlAbsolute(selection, linkSuspend, stripType, inControl,
-                                                        body.mControlType, body.mValue);
+        return inStripControls->SetStripControlAbsolute(selection, linkSuspend, stripType,
+                                                        inControl, body.mControlType, body.mValue);
     default:
         return inStripControls->SetStripBoolControl(selection, linkSuspend, stripType, inControl,
                                                     body.mControlType, (body.mValue & 0xFF) != 0);

@@ -24,17 +24,15 @@ public:
     // small to change the value; a relative request moves the target to the value and the others
     // by the same difference; an absolute one sets every strip to the value.
     bool StepStripControl(bool inApplyToSelection, bool inLinkSuspend, DM_StripType inStripType,
-                          DM_PropertyBase* inControl, int32_t inControlType,
-                          int32_t inSteps);
+                          DM_PropertyBase* inControl, int32_t inControlType, int32_t inSteps);
     bool SetStripControlRelative(bool inApplyToSelection, bool inLinkSuspend,
                                  DM_StripType inStripType, DM_PropertyBase* inControl,
                                  int32_t inControlType, int32_t inValue);
     bool SetStripControlAbsolute(bool inApplyToSelection, bool inLinkSuspend,
                                  DM_StripType inStripType, DM_PropertyBase* inControl,
                                  int32_t inControlType, int32_t inValue);
-    bool SetStripBoolControl(bool inApplyToSelection, bool inLinkSuspend,
-                             DM_StripType inStripType, DM_PropertyBase* inControl,
-                             int32_t inControlType, bool inValue);
+    bool SetStripBoolControl(bool inApplyToSelection, bool inLinkSuspend, DM_StripType inStripType,
+                             DM_PropertyBase* inControl, int32_t inControlType, bool inValue);
     // Switches source send 0..11 of a matrix or ZK mix strip, and of the strips that the selection
     // and the links reach.
     bool SetMatrixSendOn(DM_StripType inStripType, int32_t inSendIndex, bool inOn);
@@ -63,9 +61,9 @@ private:
     {
     public:
         explicit StripControls(DM_ServerConsole& inConsole) : mConsole(inConsole) {}
-        bool StepStripControl(bool inApplyToSelection, bool inLinkSuspend,
-                              DM_StripType inStripType, DM_PropertyBase* inControl,
-                              int32_t inControlType, int32_t inSteps) override;
+        bool StepStripControl(bool inApplyToSelection, bool inLinkSuspend, DM_StripType inStripType,
+                              DM_PropertyBase* inControl, int32_t inControlType,
+                              int32_t inSteps) override;
         bool SetStripControlRelative(bool inApplyToSelection, bool inLinkSuspend,
                                      DM_StripType inStripType, DM_PropertyBase* inControl,
                                      int32_t inControlType, int32_t inValue) override;

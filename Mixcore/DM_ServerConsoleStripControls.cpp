@@ -177,9 +177,8 @@ bool DM_ServerConsole::StepStripControl(bool inApplyToSelection, bool inLinkSusp
 }
 
 bool DM_ServerConsole::SetStripControlRelative(bool inApplyToSelection, bool inLinkSuspend,
-                                               DM_StripType inStripType,
-                                               DM_PropertyBase* inControl, int32_t inControlType,
-                                               int32_t inValue)
+                                               DM_StripType inStripType, DM_PropertyBase* inControl,
+                                               int32_t inControlType, int32_t inValue)
 {
     DM_Control* control = CheckedControl(inStripType, inControl);
     if (control == nullptr)
@@ -187,9 +186,9 @@ bool DM_ServerConsole::SetStripControlRelative(bool inApplyToSelection, bool inL
     // The others keep their offsets: in positions for a control of travel, in units otherwise.
     if (control->IsRelativeInExtInt())
     {
-        RelativeFromExtIntStripModifier modifier(
-            control, inControlType,
-            int64_t{control->ValueToExtInt(inValue)} - control->GetNormalizedValue());
+        RelativeFromExtIntStripModifier modifier(control, inControlType,
+                                                 int64_t{control->ValueToExtInt(inValue)} -
+                                                     control->GetNormalizedValue());
         return ApplyStripModifier(inApplyToSelection, inLinkSuspend, inStripType, modifier);
     }
     RelativeFromAbsIntStripModifier modifier(control, inControlType,
@@ -198,9 +197,8 @@ bool DM_ServerConsole::SetStripControlRelative(bool inApplyToSelection, bool inL
 }
 
 bool DM_ServerConsole::SetStripControlAbsolute(bool inApplyToSelection, bool inLinkSuspend,
-                                               DM_StripType inStripType,
-                                               DM_PropertyBase* inControl, int32_t inControlType,
-                                               int32_t inValue)
+                                               DM_StripType inStripType, DM_PropertyBase* inControl,
+                                               int32_t inControlType, int32_t inValue)
 {
     DM_Control* control = CheckedControl(inStripType, inControl);
     if (control == nullptr)

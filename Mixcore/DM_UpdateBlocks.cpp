@@ -39,8 +39,9 @@ void DM_UpdateBlock::ClearAll()
 }
 
 DM_UpdateBlocks::DM_UpdateBlocks()
-    : mBlocks{DM_UpdateBlock(cDMClients[0].mUpdateBlock), DM_UpdateBlock(cDMClients[1].mUpdateBlock),
-              DM_UpdateBlock(cDMClients[2].mUpdateBlock), DM_UpdateBlock(cDMClients[3].mUpdateBlock)}
+    : mBlocks{
+          DM_UpdateBlock(cDMClients[0].mUpdateBlock), DM_UpdateBlock(cDMClients[1].mUpdateBlock),
+          DM_UpdateBlock(cDMClients[2].mUpdateBlock), DM_UpdateBlock(cDMClients[3].mUpdateBlock)}
 {
 }
 

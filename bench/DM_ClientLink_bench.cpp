@@ -85,7 +85,8 @@ int Serve()
     auto* reply = new DM_ReplyPipe(&sync);
     reply->InitClient(cDMClients[eDM_Client_GUI].mReplyPipe,
                       cDMClients[eDM_Client_GUI].mReplyBufferSize);
-    DM_GUItoDMPipe gui(console->GetStripControls(), reply, &notifier, &sync, false, FX_GetStandAloneEffectManager());
+    DM_GUItoDMPipe gui(console->GetStripControls(), reply, &notifier, &sync, false,
+                       FX_GetStandAloneEffectManager());
     gui.InitServer(cDMClients[eDM_Client_GUI].mRequestPipe, cRequestPipeBufferSize,
                    cRequestPipeBufferSize);
     manager.RegisterHandler(&gui);
@@ -199,9 +200,9 @@ BENCHMARK(BM_RoundTrip_BareSeqpacket)->UseRealTime();
 void Expect(benchmark::State& ioState, uint64_t inReceived, size_t inExpected)
 {
     if (inReceived != inExpected)
-        ioState.SkipWithError(("lost messages: " + std::to_string(inReceived) + " of " +
-                               std::to_string(inExpected))
-                                  .c_str());
+        ioState.SkipWithError(
+            ("lost messages: " + std::to_string(inReceived) + " of " + std::to_string(inExpected))
+                .c_str());
 }
 
 void BM_ConnectResend_ClientLink(benchmark::State& ioState)

@@ -12,8 +12,8 @@ bool DM_DecodeNotification(const void* inMessage, uint32_t inSize, DM_Notificati
     notification.mPropertyID = header & kNotification_IDMask;
     if (inSize > sizeof(header))
     {
-        notification.mKind = (header & kNotification_TextBit) != 0 ? eDM_Notification_Text
-                                                                   : eDM_Notification_Value;
+        notification.mKind =
+            (header & kNotification_TextBit) != 0 ? eDM_Notification_Text : eDM_Notification_Value;
         notification.mChange = (header & kNotification_ChangeBit) != 0;
         notification.mOnline = (header & kNotification_OnlineBit) != 0;
         notification.mPayload = static_cast<const char*>(inMessage) + sizeof(header);

@@ -38,4 +38,5 @@ struct DM_Notification
 
 // False for a message shorter than its header. A message without payload is a plain notification,
 // whatever its header bits.
-bool DM_DecodeNotification(const void* inMessage, uint32_t inSize, DM_Notification& outNotification);
+bool DM_DecodeNotification(const void* inMessage, uint32_t inSize,
+                           DM_Notification& outNotification);

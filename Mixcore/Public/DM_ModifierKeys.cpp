@@ -9,8 +9,8 @@ namespace
 // the always-published modifier-change switch.
 constexpr int32_t kNoKey = -1;
 constexpr int32_t kKeySwitch[eDM_Client_Count][eDM_ModifierKey_Count] = {
-    {1, 3, 6, 8},             // GUI
-    {2, 4, 7, kNoKey},        // control surface
+    {1, 3, 6, 8},                     // GUI
+    {2, 4, 7, kNoKey},                // control surface
     {kNoKey, kNoKey, kNoKey, kNoKey}, // link program
     {kNoKey, kNoKey, kNoKey, kNoKey}, // automatic test
 };

@@ -3,9 +3,9 @@
 
 namespace
 {
-constexpr EStripType kMasterOrder[] = {eStripType_Output_LCR,    eStripType_Output_Group,
-                                       eStripType_Output_Aux,    eStripType_Output_Matrix,
-                                       eStripType_Output_ZK,     eStripType_VCA};
+constexpr EStripType kMasterOrder[] = {eStripType_Output_LCR, eStripType_Output_Group,
+                                       eStripType_Output_Aux, eStripType_Output_Matrix,
+                                       eStripType_Output_ZK,  eStripType_VCA};
 // The console counters of the selected input strips and of the selected master strips.
 constexpr int32_t kSelectedInputsCounter = 2;
 constexpr int32_t kSelectedOutputsCounter = 3;

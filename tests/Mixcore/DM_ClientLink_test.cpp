@@ -128,11 +128,10 @@ protected:
         return mArrived.wait_for(lock, std::chrono::milliseconds(kLineBound),
                                  [&]
                                  {
-                                     return std::any_of(mLines.begin(), mLines.end(),
-                                                        [&](const std::string& inLine) {
-                                                            return inLine.find(inText) !=
-                                                                   std::string::npos;
-                                                        });
+                                     return std::any_of(
+                                         mLines.begin(), mLines.end(),
+                                         [&](const std::string& inLine)
+                                         { return inLine.find(inText) != std::string::npos; });
                                  });
     }
     // Asks the data model to echo a marker text to the client, on a messenger property: every
@@ -141,8 +140,8 @@ protected:
                                          const std::string& inMarker)
     {
         const DM_PropertyBase& messenger = mConsole->mMessengers[0];
-        inClient.Send(DM_ClientRequest::Text(messenger.GetPropertyID(), inOwnMask,
-                                             inMarker.c_str()));
+        inClient.Send(
+            DM_ClientRequest::Text(messenger.GetPropertyID(), inOwnMask, inMarker.c_str()));
         return inClient.ReadUntil("text " + std::to_string(messenger.GetPropertyID()) + " '" +
                                   inMarker + "'");
     }

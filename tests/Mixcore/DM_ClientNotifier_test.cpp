@@ -51,7 +51,8 @@ public:
         std::vector<std::string> before;
         const bool arrived = mArrived.wait_for(
             lock, std::chrono::milliseconds(kBound),
-            [&] { return std::find(mMessages.begin(), mMessages.end(), inMarker) != mMessages.end(); });
+            [&]
+            { return std::find(mMessages.begin(), mMessages.end(), inMarker) != mMessages.end(); });
         EXPECT_TRUE(arrived) << "no marker";
         auto marker = std::find(mMessages.begin(), mMessages.end(), inMarker);
         before.assign(mMessages.begin(), marker);
@@ -160,8 +161,9 @@ TEST_F(DM_ClientNotifierTest, AForcedMessageIgnoresTheBits)
     const uint32_t id = kPropertyID;
     mNotifier.SendNotification(&id, sizeof(id), id);
     mNotifier.SendForced(&id, sizeof(id));
-    EXPECT_EQ(Step(), (Received{{Plain(id), Plain(id)}, {Plain(id), Plain(id)}, {},
-                                {Plain(id), Plain(id)}}));
+    EXPECT_EQ(
+        Step(),
+        (Received{{Plain(id), Plain(id)}, {Plain(id), Plain(id)}, {}, {Plain(id), Plain(id)}}));
 }
 
 TEST_F(DM_ClientNotifierTest, AnIDBeyondTheBlockOrAMissingBlockIsReportedAndSkipped)

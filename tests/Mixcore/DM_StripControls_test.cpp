@@ -103,8 +103,8 @@ TEST_F(DM_StripControls, AnAbsoluteFaderChangeReachesTheSelectionOnceEachButNotA
     EXPECT_EQ(Strip(kChannel4).mFader.GetValue(), 0);
 
     // Without apply-to-selection only the target changes.
-    EXPECT_TRUE(mConsole->SetStripControlAbsolute(false, false, kChannel1,
-                                                  &Strip(kChannel1).mFader, kFader, -200));
+    EXPECT_TRUE(mConsole->SetStripControlAbsolute(false, false, kChannel1, &Strip(kChannel1).mFader,
+                                                  kFader, -200));
     EXPECT_EQ(Strip(kChannel2).mFader.GetValue(), -100);
 }
 
@@ -179,7 +179,8 @@ TEST_F(DM_StripControls, LinksAreFollowedByTheirControlsUnlessSuspended)
     }
 }
 
-TEST_F(DM_StripControls, AChangeOnTheUnselectedHalfOfAPairWhoseOtherHalfIsSelectedReachesTheSelection)
+TEST_F(DM_StripControls,
+       AChangeOnTheUnselectedHalfOfAPairWhoseOtherHalfIsSelectedReachesTheSelection)
 {
     mConsole->mAuxBusPairLinks[0][0].SetValue(true);
     Select({kAux2, kGroup1});
@@ -203,8 +204,8 @@ TEST_F(DM_StripControls, LinkedMainsMoveTogetherWhileOneIsHeldAndPhaseStaysOnIts
 TEST_F(DM_StripControls, TheGainGuessStaysOnItsStrip)
 {
     Select({kChannel1, kChannel2});
-    mConsole->SetStripBoolControl(true, false, kChannel1, &Bool(kChannel1, kGainGuess),
-                                  kGainGuess, true);
+    mConsole->SetStripBoolControl(true, false, kChannel1, &Bool(kChannel1, kGainGuess), kGainGuess,
+                                  true);
     EXPECT_TRUE(Bool(kChannel1, kGainGuess).GetValue());
     EXPECT_FALSE(Bool(kChannel2, kGainGuess).GetValue());
 }
@@ -248,7 +249,8 @@ TEST_F(DM_StripControls, AMatrixSendSwitchReachesTheSelectedMatrixesOnly)
     KtLog::Mark mark;
     mConsole->SetMatrixSendOn(kMatrix1, 12, true);
     mConsole->SetMatrixSendOn(kGroup1, 0, true);
-    EXPECT_THAT(mark.Since(), HasSubstr("inSendIndex >= 0 && inSendIndex < cNumberMatrixSourceSends"));
+    EXPECT_THAT(mark.Since(),
+                HasSubstr("inSendIndex >= 0 && inSendIndex < cNumberMatrixSourceSends"));
     EXPECT_THAT(mark.Since(), HasSubstr("'inStrip' failed"));
 }
 

@@ -166,9 +166,8 @@ int main(int argc, char** argv)
     while (std::getline(std::cin, line))
     {
         const std::string command = line.substr(0, line.find(' '));
-        const std::string argument = line.find(' ') == std::string::npos
-                                         ? std::string()
-                                         : line.substr(line.find(' ') + 1);
+        const std::string argument =
+            line.find(' ') == std::string::npos ? std::string() : line.substr(line.find(' ') + 1);
         if (command == "send")
         {
             const std::string bytes = FromHex(argument);
@@ -184,9 +183,9 @@ int main(int argc, char** argv)
         else if (command == "clear")
             connection.GetUpdateBits()->Set(uint32_t(std::stoul(argument)) - 1, false);
         else if (command == "bit")
-            Print("bit " + argument + " " +
-                  (connection.GetUpdateBits()->Get(uint32_t(std::stoul(argument)) - 1) ? "1"
-                                                                                         : "0"));
+            Print(
+                "bit " + argument + " " +
+                (connection.GetUpdateBits()->Get(uint32_t(std::stoul(argument)) - 1) ? "1" : "0"));
     }
     manager.StopEventThread();
     waker.Wake();

@@ -378,6 +378,6 @@ template <class T> void DM_Property<T>::SendValue(uint32_t inClientMask, uint8_t
     const uint32_t kind = inKind;
     if (UsesOnlineCopy())
         gMsgSender->SendWithHeader(((kind | kValueMsgKind_OnlineValue) << 30) | id, &mOnlineValue,
-                                     sizeof(T), inClientMask);
+                                   sizeof(T), inClientMask);
     gMsgSender->SendWithHeader((kind << 30) | id, &mValue, sizeof(T), inClientMask);
 }

@@ -25,7 +25,8 @@ TEST(DM_ClientRequest, EachKindHasItsBytes)
         std::vector<uint8_t> mBytes;
     } cases[] = {
         {"set true", DM_ClientRequest::Set(5, true), {0x05, 0, 0, 0x01, 0x01}},
-        {"set online", DM_ClientRequest::Set(5, int32_t(-2), true),
+        {"set online",
+         DM_ClientRequest::Set(5, int32_t(-2), true),
          {0x05, 0, 0, 0x81, 0xFE, 0xFF, 0xFF, 0xFF}},
         {"toggle", DM_ClientRequest::Invert(300), {0x2C, 0x01, 0, 0x07}},
         {"encoder", DM_ClientRequest::StepEncoder(7, 3), {0x07, 0, 0, 0x08, 3, 0, 0, 0}},
@@ -64,17 +65,22 @@ TEST(DM_DecodeNotification, TheLengthAndTheHeaderBitsTellTheKind)
         Expected mExpected;
     } cases[] = {
         {"plain", {7, 0, 0, 0}, {eDM_Notification_Plain, 7, false, false, 0}},
-        {"text bits without payload", {7, 0, 0, 0x60}, {eDM_Notification_Plain, 7, false, false, 0}},
+        {"text bits without payload",
+         {7, 0, 0, 0x60},
+         {eDM_Notification_Plain, 7, false, false, 0}},
         {"change of a bool", {7, 0, 0, 0x40, 1}, {eDM_Notification_Value, 7, true, false, 1}},
-        {"re-sent online copy", {7, 0, 0, 0x80, 1, 2, 3, 4},
+        {"re-sent online copy",
+         {7, 0, 0, 0x80, 1, 2, 3, 4},
          {eDM_Notification_Value, 7, false, true, 4}},
-        {"text", {0x10, 0x27, 0, 0x60, 'a', 'b', 'c', 0}, {eDM_Notification_Text, 10000, true, false, 4}},
+        {"text",
+         {0x10, 0x27, 0, 0x60, 'a', 'b', 'c', 0},
+         {eDM_Notification_Text, 10000, true, false, 4}},
     };
     for (const auto& c : cases)
     {
         DM_Notification notification;
-        ASSERT_TRUE(DM_DecodeNotification(c.mMessage.data(), uint32_t(c.mMessage.size()),
-                                          notification))
+        ASSERT_TRUE(
+            DM_DecodeNotification(c.mMessage.data(), uint32_t(c.mMessage.size()), notification))
             << c.mName;
         EXPECT_EQ(notification.mKind, c.mExpected.mKind) << c.mName;
         EXPECT_EQ(notification.mPropertyID, c.mExpected.mID) << c.mName;

@@ -34,8 +34,8 @@ TEST(DM_CommandMessageTest, ARecordTravelsAsItsTextAndFiveCarriageReturnNumbers)
     {
         DM_Command command;
         Cmn_String text("untouched");
-        ASSERT_TRUE(
-            DM_Commander::ConvertFromString(DM_Commander::ConvertToString(c.mCommand, c.mText), command, text));
+        ASSERT_TRUE(DM_Commander::ConvertFromString(
+            DM_Commander::ConvertToString(c.mCommand, c.mText), command, text));
         EXPECT_EQ(command, c.mCommand) << c.mText;
         EXPECT_EQ(std::string(text.c_str()), c.mText);
     }
@@ -102,7 +102,8 @@ TEST_F(DM_CommanderTest, ARequestedRecordIsHandledWithAnEmptyTextAndLeavesTheVal
 
 TEST_F(DM_CommanderTest, ACommandMessageIsConsumedAndAnyOtherTextGoesOnToTheChain)
 {
-    mCommander.DeliverMessage(DM_Commander::ConvertToString(DM_Command{5, 43, {2, 17, -1}}, "note"));
+    mCommander.DeliverMessage(
+        DM_Commander::ConvertToString(DM_Command{5, 43, {2, 17, -1}}, "note"));
     EXPECT_EQ(Kt::gEvents, (std::vector<std::string>{"cmd 5 43 2 17 -1 'note'"}));
 
     Kt::gEvents.clear();

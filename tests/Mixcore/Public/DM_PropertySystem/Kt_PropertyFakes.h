@@ -14,7 +14,8 @@
 namespace Kt
 {
 // One event per call: "N<id>" plain notification, "M<header hex>/<mask>" value message,
-// "T<mask>" text message, "F<size>" forced message, "C" count, "B" change callback, "<name>" behaviour.
+// "T<mask>" text message, "F<size>" forced message, "C" count, "B" change callback, "<name>"
+// behaviour.
 inline std::vector<std::string> gEvents;
 
 struct Kt_Message
