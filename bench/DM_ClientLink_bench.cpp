@@ -173,7 +173,10 @@ void BarePeer(int inFd)
 void BM_RoundTrip_RequestApplyNotification(benchmark::State& ioState)
 {
     const uint32_t fader = gClient.mConsole->mStrips.mMicLineStrips[0].mFader.GetPropertyID();
-    int32_t level = -100;
+    // Google Benchmark calls this more than once: each request must change the stored value,
+    // whatever an earlier run left, or no notification comes.
+    const DM_Control& control = gClient.mConsole->mStrips.mMicLineStrips[0].mFader;
+    int32_t level = gClient.mConsole->GetImageValue<int32_t>(control);
     for (auto _ : ioState)
     {
         level = level == -100 ? -110 : -100;
