@@ -3,14 +3,12 @@
 #include "IPC/IPC_NamedPipe.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/DM_UpdateBlocks.h"
+#include "Mixcore/Public/DM_PropertySystem/DM_MessageBuffer.h"
 
 #include <cstring>
-#include <memory>
 
 namespace
 {
-// Messages up to this size are built on the stack.
-constexpr uint32_t kStackMessageSize = 512;
 // A write never waits: the data model does not stall for a client that does not read.
 constexpr uint32_t kWriteTimeout = 0;
 
@@ -70,14 +68,8 @@ bool DM_ClientNotifier::SendWithHeader(uint32_t inHeader, const void* inValue, u
                                        uint32_t inClientMask)
 {
     const uint32_t length = sizeof(inHeader) + inCount;
-    char stackBuffer[kStackMessageSize];
-    std::unique_ptr<char[]> heapBuffer;
-    char* message = stackBuffer;
-    if (length > kStackMessageSize)
-    {
-        heapBuffer.reset(new char[length]);
-        message = heapBuffer.get();
-    }
+    DM_MessageBuffer buffer(length);
+    char* message = buffer.Data();
     std::memcpy(message, &inHeader, sizeof(inHeader));
     if (inCount != 0)
         std::memcpy(message + sizeof(inHeader), inValue, inCount);

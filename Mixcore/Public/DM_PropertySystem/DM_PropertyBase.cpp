@@ -1,6 +1,7 @@
 #include "Mixcore/Public/DM_PropertySystem/DM_PropertyBase.h"
 
 #include "LSCmn/Cmn_Assert.h"
+#include "Mixcore/Public/DM_PropertySystem/DM_MessageBuffer.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_PropertyTestSupport.h"
 
 #include <cstring>
@@ -22,8 +23,6 @@ std::vector<DM_PropertyBase*> sChangedList;
 std::vector<DM_PropertyBase*> sPreviewableList;
 std::vector<DM_PropertyBase*> sSentInlineList;
 
-// Text messages up to this size, header included, are built on the stack.
-constexpr size_t kStackMessageSize = 512;
 constexpr uint32_t kTextMessageTag = 0x60000000;
 
 // Reserved once, so that registering the console's properties never moves the list.
@@ -131,14 +130,8 @@ bool DM_PropertyBase::SendTextMessage(const Cmn_String& inText, uint32_t inClien
     {
         size_t textLength = static_cast<size_t>(inText.GetLength());
         size_t length = textLength + 5;
-        char stackBuffer[kStackMessageSize];
-        std::unique_ptr<char[]> heapBuffer;
-        char* message = stackBuffer;
-        if (length > kStackMessageSize)
-        {
-            heapBuffer.reset(new char[length]);
-            message = heapBuffer.get();
-        }
+        DM_MessageBuffer buffer(length);
+        char* message = buffer.Data();
         uint32_t header = kTextMessageTag | GetPropertyID();
         std::memcpy(message, &header, sizeof(header));
         if (textLength != 0)
