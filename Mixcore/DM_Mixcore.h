@@ -23,6 +23,8 @@ class CME_IF_MixEngine;
 class Cmn_DeferredTaskList;
 class Cmn_DelayedTaskList;
 class Cmn_Registry;
+class DM_ClientNotifier;
+class DM_ClientRequestPipe;
 class DM_ConsoleGroupBusView;
 class DM_EventManager;
 class DM_IF_AutoSaver;
@@ -30,7 +32,7 @@ class DM_IF_Behaviours;
 class DM_IF_ConsoleOperations;
 class DM_IF_MixEngineLink;
 class DM_MainTick;
-class DM_RequestSetValueReader;
+class DM_ReplySync;
 class DM_SaveDirtyCounter;
 class DM_ServerConsole;
 class FX_IF_EffectManager;
@@ -105,6 +107,7 @@ private:
     void SetConsoleDefaults();
     void StartScriptEnginesAndNotifier();
     Exit ConnectClients();
+    std::unique_ptr<DM_ClientRequestPipe> MakeRequestPipe(EDM_Client inClient);
     void RestoreSettings();
     void RestoreAutoSavedSettings();
     void StartEventThread();
@@ -150,7 +153,10 @@ private:
     std::unique_ptr<Cmn_DeferredTaskList> mTasks;
     std::unique_ptr<Cmn_DelayedTaskList> mDelayedTasks;
     std::unique_ptr<DM_SaveDirtyCounter> mSaveDirtyCounter;
-    std::unique_ptr<DM_RequestSetValueReader> mReaders[eDM_UpdateClient_Count];
+    std::unique_ptr<DM_ClientNotifier> mNotifier;
+    std::unique_ptr<DM_ReplySync> mReplySync;
+    // By client, made in the order CS, GUI, QLnk, QAT.
+    std::unique_ptr<DM_ClientRequestPipe> mReaders[eDM_Client_Count];
     std::unique_ptr<DM_ConsoleGroupBusView> mGroupBuses;
     std::unique_ptr<DM_MainTick> mTick;
     std::unique_ptr<IPC_Timer> mMainTimer;

@@ -10,6 +10,9 @@
 #include "LSCmn/Cmn_Dialog.h"
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
+#include "Mixcore/DM_ClientNotifier.h"
+#include "Mixcore/DM_ClientRequestPipes.h"
+#include "Mixcore/DM_CommandHandlers.h"
 #include "Mixcore/DM_EventManager.h"
 #include "Mixcore/DM_GroupBusAlignment.h"
 #include "Mixcore/DM_IF_AutoSaver.h"
@@ -18,7 +21,6 @@
 #include "Mixcore/DM_IF_MixEngineLink.h"
 #include "Mixcore/DM_MainTick.h"
 #include "Mixcore/DM_MixcoreServices.h"
-#include "Mixcore/DM_RequestChangeValueReader.h"
 #include "Mixcore/DM_ServerConsole.h"
 #include "Mixcore/FXMgr/FX_IF_EffectManager.h"
 #include "Mixcore/HWMonitor/HW_IF_Services.h"
@@ -51,31 +53,26 @@ constexpr FX_EffectPageKey kEffectPageKeys[] = {{FourCharacterCode("PcTL"), {16,
 constexpr int32_t kDefaultSendSources[cNumberMatrixSends - 1] = {4, 5, 6, 7, 8, 9, 10, 11, 1, 2, 3};
 constexpr int32_t kOwnBusSource = 28;
 
-struct DM_ClientPipeNames
+// What start-up reports when a client's request pipe cannot be made, and the registration that a
+// failure names.
+struct DM_ClientPipeTexts
 {
-    const char* mRequest;
-    const char* mReply;
-    int32_t mReplyBuffer;
     const char* mFailure;
     const char* mRegistration;
 };
-// In the order the readers are made: CS, GUI, QLnk, QAT.
-constexpr EDM_UpdateClient kReaderOrder[] = {eDM_UpdateClient_CS, eDM_UpdateClient_GUI,
-                                             eDM_UpdateClient_QLnk, eDM_UpdateClient_QAT};
-constexpr DM_ClientPipeNames kClientPipes[eDM_UpdateClient_Count] = {
-    {"Kestro Pipe GUI->DM", "Kestro Pipe DM->GUI", 144000,
-     "Failed to create the GUI-to-Mixcore pipe\n",
+constexpr DM_ClientPipeTexts kClientPipeTexts[eDM_Client_Count] = {
+    {"Failed to create the GUI-to-Mixcore pipe\n",
      "gIF_EventManager->RegisterHandler(&guiToMixcorePipe)"},
-    {"Kestro Pipe CS->DM", "Kestro Pipe DM->CS", 4096, "Failed to create the gConsole pipe\n",
-     "gIF_EventManager->RegisterHandler(&csToMixcorePipe)"},
-    {"Kestro Pipe QLNK->DM", "Kestro Pipe DM->QLNK", 4096,
-     "Failed to create the TolvaLink-to-Mixcore pipe\n",
+    {"Failed to create the gConsole pipe\n", "gIF_EventManager->RegisterHandler(&csToMixcorePipe)"},
+    {"Failed to create the TolvaLink-to-Mixcore pipe\n",
      "gIF_EventManager->RegisterHandler(&qlnkToMixcorePipe)"},
-    {"Kestro Pipe QAT->DM", "Kestro Pipe DM->QAT", 4096,
-     "Failed to create the TolvaAutoTest pipe\n",
+    {"Failed to create the TolvaAutoTest pipe\n",
      "gIF_EventManager->RegisterHandler(&qatToMixcorePipe)"}};
-constexpr int32_t kRequestBuffer = 144000;
-constexpr uint32_t kReplyReconnectRate = 50;
+// In the order the readers are made: CS, GUI, QLnk, QAT.
+constexpr EDM_Client kReaderOrder[] = {eDM_Client_CS, eDM_Client_GUI, eDM_Client_QLnk,
+                                       eDM_Client_QAT};
+// Taking over DSPs that still run is not built yet: every start resets the mix engine.
+constexpr bool kReconnectedToEngine = false;
 
 // The statuses of the restore that file the auto-saved settings away, and why.
 const char* RestoreStatusComment(int32_t inStatus)
@@ -137,6 +134,7 @@ DM_Mixcore::Exit DM_Mixcore::BuildConsole()
     // The trace sink comes first, so that the behaviours' reports reach it.
     setTraceHandleStrategy(boost::make_shared<MixcoreTraceSender>(mConsole));
     mSubsystems.mBehaviours.InstallBehaviours();
+    DM_InstallCommandHandlers(*mConsole);
     mSubsystems.mBehaviours.InstallStageRackStatusBehaviours();
     auto setDefaultSources = [](DM_MatrixMasterStrip& inMaster, int32_t inIndex)
     {
@@ -198,8 +196,10 @@ void DM_Mixcore::StartScriptEnginesAndNotifier()
     const bool javaScript = ReadFlag(Cmn_Preferences::Registry, "Use Java Script Engine");
     Cmn_Trace("The %s engine is not built yet: no script engine runs.\n",
               javaScript ? "JavaScript" : "command-script");
-    // The update blocks are ready for the notifier, which the client links bring.
-    Cmn_Trace("The client notifier is not built yet: clients read changes in the console block.\n");
+    mNotifier = std::make_unique<DM_ClientNotifier>(
+        &mUpdateBlocks.Get(eDM_Client_GUI), &mUpdateBlocks.Get(eDM_Client_CS),
+        &mUpdateBlocks.Get(eDM_Client_QLnk), &mUpdateBlocks.Get(eDM_Client_QAT));
+    DM_PropertyBase::SetMsgSender(mNotifier.get());
     mSaveDirtyCounter = std::make_unique<DM_SaveDirtyCounter>(*mConsole);
     DM_PropertyBase::SetSaveDirtyCounter(mSaveDirtyCounter.get());
     // From now on the GUI may open the console block.
@@ -207,17 +207,38 @@ void DM_Mixcore::StartScriptEnginesAndNotifier()
     mSubsystems.mBehaviours.InitEventHandlerManager();
 }
 
+std::unique_ptr<DM_ClientRequestPipe> DM_Mixcore::MakeRequestPipe(EDM_Client inClient)
+{
+    auto reply = std::make_unique<DM_ReplyPipe>(mReplySync.get());
+    reply->InitClient(cDMClients[inClient].mReplyPipe, cDMClients[inClient].mReplyBufferSize);
+    DM_ReplyPipe* replyPipe = reply.release();
+    DM_ClientNotifier* notifier = mNotifier.get();
+    DM_ReplySync* sync = mReplySync.get();
+    DM_IF_StripControls* console = mConsole->GetStripControls();
+    switch (inClient)
+    {
+    case eDM_Client_GUI:
+        return std::make_unique<DM_GUItoDMPipe>(console, replyPipe, notifier, sync,
+                                                kReconnectedToEngine, mSubsystems.mEffects);
+    case eDM_Client_CS:
+        return std::make_unique<DM_CStoDMPipe>(console, replyPipe, notifier, sync);
+    case eDM_Client_QLnk:
+        return std::make_unique<DM_QLnkToDMPipe>(console, replyPipe, notifier, sync);
+    default:
+        return std::make_unique<DM_TolvaAutoTestToDMPipe>(console, replyPipe, notifier, sync);
+    }
+}
+
 DM_Mixcore::Exit DM_Mixcore::ConnectClients()
 {
-    for (EDM_UpdateClient client : kReaderOrder)
+    mReplySync = std::make_unique<DM_ReplySync>();
+    for (EDM_Client client : kReaderOrder)
     {
-        const DM_ClientPipeNames& names = kClientPipes[client];
-        auto reply = std::make_unique<IPC_NamedPipe>(eReconnectMode_None, kReplyReconnectRate);
-        reply->InitClient(names.mReply, names.mReplyBuffer);
-        mReaders[client] = std::make_unique<DM_RequestSetValueReader>(nullptr, reply.release());
-        if (!mReaders[client]->InitServer(names.mRequest, kRequestBuffer, kRequestBuffer))
+        mReaders[client] = MakeRequestPipe(client);
+        if (!mReaders[client]->InitServer(cDMClients[client].mRequestPipe, cRequestPipeBufferSize,
+                                          cRequestPipeBufferSize))
         {
-            Cmn_Trace("%s", names.mFailure);
+            Cmn_Trace("%s", kClientPipeTexts[client].mFailure);
             for (auto& reader : mReaders)
                 reader.reset();
             return 1;
@@ -228,14 +249,13 @@ DM_Mixcore::Exit DM_Mixcore::ConnectClients()
         if (!gIF_EventManager->RegisterHandler(inHandler))
             Cmn_Assert::FailedVerify(inText, __FILE__, __LINE__);
     };
-    for (EDM_UpdateClient client :
-         {eDM_UpdateClient_CS, eDM_UpdateClient_GUI, eDM_UpdateClient_QLnk})
-        registerHandler(mReaders[client].get(), kClientPipes[client].mRegistration);
+    for (EDM_Client client : {eDM_Client_CS, eDM_Client_GUI, eDM_Client_QLnk})
+        registerHandler(mReaders[client].get(), kClientPipeTexts[client].mRegistration);
     if (IF_EventHandler* fromPalisk = mSubsystems.mEffects.GetFromPaliskPipe())
         registerHandler(fromPalisk,
                         "gIF_EventManager->RegisterHandler(gFXRack->GetFromPaliskPipe())");
-    registerHandler(mReaders[eDM_UpdateClient_QAT].get(),
-                    kClientPipes[eDM_UpdateClient_QAT].mRegistration);
+    registerHandler(mReaders[eDM_Client_QAT].get(), kClientPipeTexts[eDM_Client_QAT].mRegistration);
+    registerHandler(mReplySync.get(), "gIF_EventManager->RegisterHandler(&replySync)");
     mSubsystems.mHardware.StartTimeCodeAndMIDIRecording();
     return std::nullopt;
 }

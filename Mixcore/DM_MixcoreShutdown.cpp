@@ -10,6 +10,8 @@
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "LSCmn/Cmn_TraceSink.h"
+#include "Mixcore/DM_ClientNotifier.h"
+#include "Mixcore/DM_ClientRequestPipes.h"
 #include "Mixcore/DM_EventManager.h"
 #include "Mixcore/DM_GroupBusAlignment.h"
 #include "Mixcore/DM_IF_AutoSaver.h"
@@ -18,7 +20,6 @@
 #include "Mixcore/DM_IF_MixEngineLink.h"
 #include "Mixcore/DM_MainTick.h"
 #include "Mixcore/DM_MixcoreServices.h"
-#include "Mixcore/DM_RequestChangeValueReader.h"
 #include "Mixcore/DM_ServerConsole.h"
 #include "Mixcore/FXMgr/FX_IF_EffectManager.h"
 #include "Mixcore/HWMonitor/HW_IF_Services.h"
@@ -176,6 +177,12 @@ void DM_Mixcore::TearDown()
             gIF_EventManager->UnregisterHandler(reader->get());
         reader->reset();
     }
+    if (mReplySync && gIF_EventManager)
+        gIF_EventManager->UnregisterHandler(mReplySync.get());
+    mReplySync.reset();
+    if (mNotifier)
+        DM_PropertyBase::SetMsgSender(nullptr);
+    mNotifier.reset();
     mDelayedTasks.reset();
     mTasks.reset();
     if (mConsole)

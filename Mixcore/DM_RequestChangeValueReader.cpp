@@ -1,6 +1,7 @@
 #include "Mixcore/DM_RequestChangeValueReader.h"
 
 #include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_Log.h"
 
 #include <cstring>
 
@@ -21,7 +22,7 @@ bool HasBodyOfItsKind(const char* inData, uint32_t inSize, int32_t inKind,
         return true;
     if (inKind == eClientRequestKind_StepEncoder)
         return Cmn_VERIFY(inSize == kStepEncoderSize);
-    if (inKind <= eClientRequestKind_SetStripControlBool)
+    if (inKind <= eClientRequestKind_SetStripBoolControl)
         return Cmn_VERIFY(inSize == kStripControlSize);
     if (inKind == eClientRequestKind_Text)
         return Cmn_VERIFY(inSize >= kMinimumTextSize &&
@@ -38,26 +39,42 @@ bool ApplyStripControl(const char* inData, int32_t inKind, DM_PropertyBase* inCo
     if (!Cmn_VERIFY(!stripType.IsNone()) || !Cmn_VERIFY(inStripControls != nullptr))
         return false;
     bool selection = body.mApplyToSelection != 0;
-    bool links = body.mFollowLinks != 0;
+    bool linkSuspend = body.mLinkSuspend != 0;
     switch (inKind)
     {
     case eClientRequestKind_StepStripControl:
-        return inStripControls->StepStripControl(selection, links, stripType, inControl,
+        return inStripControls->StepStripControl(selection, linkSuspend, stripType, inControl,
                                                  body.mControlType, body.mValue);
     case eClientRequestKind_SetStripControlRelative:
-        return inStripControls->SetStripControlRelative(selection, links, stripType, inControl,
-                                                        body.mControlType, body.mValue);
+        return inStripControls->SetStripControlRelative(selection, linkSuspend, stripType,
+                                                        inControl, body.mControlType, body.mValue);
     case eClientRequestKind_SetStripControlAbsolute:
-        return inStripControls->SetStripControlAbsolute(selection, links, stripType, inControl,
-                                                        body.mControlType, body.mValue);
+        return inStripControls->SetStripControlAbsolute(selection, linkSuspend, stripType,
+                                                        inControl, body.mControlType, body.mValue);
     default:
-        return inStripControls->SetStripControlBool(selection, links, stripType, inControl,
+        return inStripControls->SetStripBoolControl(selection, linkSuspend, stripType, inControl,
                                                     body.mControlType, (body.mValue & 0xFF) != 0);
     }
 }
 
-void Dispatch(const char* inData, uint32_t inSize, int32_t inKind, DM_PropertyBase* inProperty,
-              DM_IF_StripControls* inStripControls)
+// The mask byte is read unsigned: bits 0x20 to 0x80 name no receiver, so a byte with any of them
+// (a negative byte of a client that widens it with its sign) is refused like any foreign bit.
+void SendText(const char* inBody, DM_PropertyBase* inProperty, uint32_t inTextReceivers)
+{
+    const uint32_t mask = static_cast<uint8_t>(inBody[0]);
+    if ((mask & ~inTextReceivers) != 0)
+    {
+        Cmn_Trace("Refused a text on property %u for receivers 0x%02X: this client may address "
+                  "0x%02X only.\n",
+                  inProperty->GetPropertyID(), mask, inTextReceivers);
+        return;
+    }
+    // The text ends at its terminator, which the property's message adds again.
+    inProperty->SendTextMessage(Cmn_String(inBody + 1), mask);
+}
+
+void Dispatch(const char* inData, int32_t inKind, DM_PropertyBase* inProperty,
+              DM_IF_StripControls* inStripControls, uint32_t inTextReceivers)
 {
     const char* body = inData + sizeof(DM_Client2ServerMsg);
     switch (inKind)
@@ -95,13 +112,8 @@ void Dispatch(const char* inData, uint32_t inSize, int32_t inKind, DM_PropertyBa
         break;
     }
     case eClientRequestKind_Text:
-    {
-        int32_t mask = static_cast<int8_t>(body[0]);
-        Cmn_String text;
-        text.Set(body + 1, static_cast<int32_t>(inSize - 5));
-        inProperty->SendTextMessage(text, static_cast<uint32_t>(mask));
+        SendText(body, inProperty, inTextReceivers);
         break;
-    }
     default:
         ApplyStripControl(inData, inKind, inProperty, inStripControls);
         break;
@@ -109,7 +121,8 @@ void Dispatch(const char* inData, uint32_t inSize, int32_t inKind, DM_PropertyBa
 }
 } // namespace
 
-void DM_ApplyClientRequest(IPC_Buffer* inBuffer, DM_IF_StripControls* inStripControls)
+void DM_ApplyClientRequest(IPC_Buffer* inBuffer, DM_IF_StripControls* inStripControls,
+                           uint32_t inTextReceivers)
 {
     if (inBuffer->GetUsedSize() < static_cast<int32_t>(sizeof(DM_Client2ServerMsg)))
     {
@@ -135,7 +148,7 @@ void DM_ApplyClientRequest(IPC_Buffer* inBuffer, DM_IF_StripControls* inStripCon
         return;
     }
     if (HasBodyOfItsKind(data, size, kind, property))
-        Dispatch(data, size, kind, property, inStripControls);
+        Dispatch(data, kind, property, inStripControls, inTextReceivers);
 }
 
 namespace
@@ -145,9 +158,10 @@ constexpr uint32_t kReconnectRate = 50;
 } // namespace
 
 DM_RequestSetValueReader::DM_RequestSetValueReader(DM_IF_StripControls* inConsole,
-                                                   IPC_NamedPipe* inReplyPipe)
+                                                   IPC_NamedPipe* inReplyPipe,
+                                                   uint32_t inTextReceivers)
     : IPC_NamedPipe(eReconnectMode_OnDemand, kReconnectRate), mConsole(inConsole),
-      mReplyPipe(inReplyPipe)
+      mReplyPipe(inReplyPipe), mTextReceivers(inTextReceivers)
 {
 }
 
@@ -155,7 +169,7 @@ DM_RequestSetValueReader::~DM_RequestSetValueReader() = default;
 
 void DM_RequestSetValueReader::ProcessARead(IPC_Buffer* inBuffer)
 {
-    DM_ApplyClientRequest(inBuffer, mConsole);
+    DM_ApplyClientRequest(inBuffer, mConsole, mTextReceivers);
     inBuffer->Recycle();
 }
 

@@ -7,73 +7,13 @@
 
 #include "IPC/IPC_Buffer.h"
 #include "IPC/IPC_NamedPipe.h"
+#include "Mixcore/DM_IF_StripControls.h"
+#include "Mixcore/Public/DM_ClientRequest.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_PropertyBase.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ValueTypes.h"
 
 #include <cstdint>
 #include <memory>
-
-// A request message, little-endian: this header, then the body of its kind.
-//   bits 0-23 property ID, bits 24-30 kind, bit 31 online (reach the live value during a preview)
-struct DM_Client2ServerMsg
-{
-    uint32_t mHeader;
-};
-static_assert(sizeof(DM_Client2ServerMsg) == 4);
-
-enum EClientRequestKind : int32_t
-{
-    eClientRequestKind_Set = 1,         // value bytes
-    eClientRequestKind_Add = 2,         // value bytes
-    eClientRequestKind_Multiply = 3,    // value bytes
-    eClientRequestKind_And = 4,         // value bytes
-    eClientRequestKind_Or = 5,          // value bytes
-    eClientRequestKind_Xor = 6,         // value bytes
-    eClientRequestKind_Invert = 7,      // no body
-    eClientRequestKind_StepEncoder = 8, // signed 32-bit step count
-    eClientRequestKind_StepStripControl = 9,
-    eClientRequestKind_SetStripControlRelative = 10,
-    eClientRequestKind_SetStripControlAbsolute = 11,
-    eClientRequestKind_SetStripControlBool = 12,
-    eClientRequestKind_Text = 13, // signed 8-bit client mask, then a NUL-terminated text
-};
-
-constexpr uint32_t kClientRequest_IDMask = 0x00FFFFFF;
-constexpr uint32_t kClientRequest_OnlineBit = 0x80000000;
-
-// The body of kinds 9 to 12, after the header.
-struct DM_StripControlRequest
-{
-    uint8_t mApplyToSelection;
-    uint8_t mFollowLinks;
-    DM_StripType mStripType;
-    int32_t mControlType;
-    int32_t mValue; // kind 12: the low byte is the on/off value
-};
-static_assert(sizeof(DM_StripControlRequest) == 12);
-
-// The server console's strip-control operations behind kinds 9 to 12: each changes the control on
-// the target strip and, when asked, the same control on the selected and the linked strips.
-class DM_IF_StripControls
-{
-public:
-    virtual bool StepStripControl(bool inApplyToSelection, bool inFollowLinks,
-                                  DM_StripType inStripType, DM_PropertyBase* inControl,
-                                  int32_t inControlType, int32_t inSteps) = 0;
-    // The others move by the target's difference.
-    virtual bool SetStripControlRelative(bool inApplyToSelection, bool inFollowLinks,
-                                         DM_StripType inStripType, DM_PropertyBase* inControl,
-                                         int32_t inControlType, int32_t inValue) = 0;
-    virtual bool SetStripControlAbsolute(bool inApplyToSelection, bool inFollowLinks,
-                                         DM_StripType inStripType, DM_PropertyBase* inControl,
-                                         int32_t inControlType, int32_t inValue) = 0;
-    virtual bool SetStripControlBool(bool inApplyToSelection, bool inFollowLinks,
-                                     DM_StripType inStripType, DM_PropertyBase* inControl,
-                                     int32_t inControlType, bool inValue) = 0;
-
-protected:
-    ~DM_IF_StripControls() = default;
-};
 
 // A control that a client turns by encoder steps (kind 8).
 class DM_IF_EncoderControl
@@ -86,15 +26,20 @@ protected:
 };
 
 // Decodes one received request message and applies it. inStripControls serves kinds 9 to 12.
-void DM_ApplyClientRequest(IPC_Buffer* inBuffer, DM_IF_StripControls* inStripControls);
+// inTextReceivers: the client mask bits that the sender's texts may name; a text that names any
+// other receiver is refused whole (traced), so no client speaks in another client's name.
+void DM_ApplyClientRequest(IPC_Buffer* inBuffer, DM_IF_StripControls* inStripControls,
+                           uint32_t inTextReceivers = kClientMask_DataModel);
 
 // The data model's server end of one client's request pipe. It applies each message as it arrives
 // and keeps the paired reply pipe to the same client connected while the client is.
 class DM_RequestSetValueReader : public IPC_NamedPipe
 {
 public:
-    // Takes ownership of the reply pipe (which may be null).
-    DM_RequestSetValueReader(DM_IF_StripControls* inConsole, IPC_NamedPipe* inReplyPipe);
+    // Takes ownership of the reply pipe (which may be null). inTextReceivers: the receivers that
+    // the client's texts may name (the data model, and the client itself).
+    DM_RequestSetValueReader(DM_IF_StripControls* inConsole, IPC_NamedPipe* inReplyPipe,
+                             uint32_t inTextReceivers = kClientMask_DataModel);
     ~DM_RequestSetValueReader() override;
 
     void ProcessARead(IPC_Buffer* inBuffer) override;
@@ -108,4 +53,5 @@ public:
 private:
     DM_IF_StripControls* mConsole;
     std::unique_ptr<IPC_NamedPipe> mReplyPipe;
+    uint32_t mTextReceivers;
 };

@@ -2,11 +2,15 @@
 // the block "Kestro Shared Memory - Data Model Data", followed by what only the data model keeps.
 #pragma once
 
+#include "Mixcore/DM_IF_StripControls.h"
 #include "Mixcore/Public/DM_SharedConsole.h"
 
 class DM_ServerConsole : public DM_SharedConsole
 {
 public:
+    // One requested control change, applied strip by strip (Mixcore/DM_StripModifier.h).
+    class StripModifier;
+
     DM_ServerConsole() : DM_SharedConsole(nullptr) {}
 
     // Creates the block and builds the console at the start of its user data; null when the block
@@ -20,12 +24,67 @@ public:
     // lamp that starts blinking blinks in step with the others.
     void UpdateBlinkPhase(bool inRestart) override;
 
+    // Strip-control requests: the change of the named control on the target strip, spread by one
+    // apply pass. A step moves a control by a step of travel, and by one unit when that step is too
+    // small to change the value; a relative request moves the target to the value and the others
+    // by the same difference; an absolute one sets every strip to the value.
+    bool StepStripControl(bool inApplyToSelection, bool inLinkSuspend, DM_StripType inStripType,
+                          DM_PropertyBase* inControl, int32_t inControlType, int32_t inSteps);
+    bool SetStripControlRelative(bool inApplyToSelection, bool inLinkSuspend,
+                                 DM_StripType inStripType, DM_PropertyBase* inControl,
+                                 int32_t inControlType, int32_t inValue);
+    bool SetStripControlAbsolute(bool inApplyToSelection, bool inLinkSuspend,
+                                 DM_StripType inStripType, DM_PropertyBase* inControl,
+                                 int32_t inControlType, int32_t inValue);
+    bool SetStripBoolControl(bool inApplyToSelection, bool inLinkSuspend, DM_StripType inStripType,
+                             DM_PropertyBase* inControl, int32_t inControlType, bool inValue);
+    // Switches source send 0..11 of a matrix or ZK mix strip, and of the strips that the selection
+    // and the links reach.
+    bool SetMatrixSendOn(DM_StripType inStripType, int32_t inSendIndex, bool inOn);
+
+    // The apply pass: the other selected strips of the target's side (with inApplyToSelection)
+    // and the link partners (unless inLinkSuspend) first, in side order, the target last. The
+    // result is the target's.
+    bool ApplyStripModifier(bool inApplyToSelection, bool inLinkSuspend, DM_StripType inStripType,
+                            StripModifier& inModifier);
+
+    // The four requests as the request readers reach them.
+    DM_IF_StripControls* GetStripControls() { return &mStripControls; }
+
+    // A control takes one change per pass.
+    bool IsInStripModifierPass() const override;
+    bool StampPropertyOnce(uint32_t inPropertyID) override;
+
     // Counted property changes since the console was built; the auto-saver compares it with the
     // count it saved last.
     uint32_t mChangeCounter = 0;
 
 private:
     uint64_t mNextBlinkTime = 0;
+
+    // A member rather than a base: a base placed after the whole shared console would lie too far
+    // from the object's start for the run-time type checks.
+    class StripControls : public DM_IF_StripControls
+    {
+    public:
+        explicit StripControls(DM_ServerConsole& inConsole) : mConsole(inConsole) {}
+        bool StepStripControl(bool inApplyToSelection, bool inLinkSuspend, DM_StripType inStripType,
+                              DM_PropertyBase* inControl, int32_t inControlType,
+                              int32_t inSteps) override;
+        bool SetStripControlRelative(bool inApplyToSelection, bool inLinkSuspend,
+                                     DM_StripType inStripType, DM_PropertyBase* inControl,
+                                     int32_t inControlType, int32_t inValue) override;
+        bool SetStripControlAbsolute(bool inApplyToSelection, bool inLinkSuspend,
+                                     DM_StripType inStripType, DM_PropertyBase* inControl,
+                                     int32_t inControlType, int32_t inValue) override;
+        bool SetStripBoolControl(bool inApplyToSelection, bool inLinkSuspend,
+                                 DM_StripType inStripType, DM_PropertyBase* inControl,
+                                 int32_t inControlType, bool inValue) override;
+
+    private:
+        DM_ServerConsole& mConsole;
+    };
+    StripControls mStripControls{*this};
 };
 
 // The user data of the block: the whole server console, of which clients read the shared part.

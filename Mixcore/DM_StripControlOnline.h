@@ -7,14 +7,14 @@
 #include "Mixcore/DM_RequestChangeValueReader.h"
 
 bool DM_StepStripControlOnline(DM_IF_StripControls& inConsole, bool inApplyToSelection,
-                               bool inFollowLinks, DM_StripType inStripType,
+                               bool inLinkSuspend, DM_StripType inStripType,
                                DM_PropertyBase* inControl, int32_t inControlType, int32_t inSteps,
                                bool inOnline);
 bool DM_SetStripControlRelativeOnline(DM_IF_StripControls& inConsole, bool inApplyToSelection,
-                                      bool inFollowLinks, DM_StripType inStripType,
+                                      bool inLinkSuspend, DM_StripType inStripType,
                                       DM_PropertyBase* inControl, int32_t inControlType,
                                       int32_t inValue, bool inOnline);
 bool DM_SetStripControlAbsoluteOnline(DM_IF_StripControls& inConsole, bool inApplyToSelection,
-                                      bool inFollowLinks, DM_StripType inStripType,
+                                      bool inLinkSuspend, DM_StripType inStripType,
                                       DM_PropertyBase* inControl, int32_t inControlType,
                                       int32_t inValue, bool inOnline);

@@ -2,7 +2,6 @@
 
 #include "LSCmn/Cmn_Assert.h"
 
-#include <atomic>
 #include <cstdint>
 #include <new>
 
@@ -35,16 +34,14 @@ bool DM_UpdateBlock::Create()
 
 void DM_UpdateBlock::ClearAll()
 {
-    if (mBits == nullptr)
-        return;
-    // The client may still be taking bits: each word is cleared whole, atomically.
-    for (uint32_t& word : mBits->mWords)
-        std::atomic_ref<uint32_t>(word).store(0);
+    if (mBits != nullptr)
+        DM_ClearUpdateBits(*mBits);
 }
 
 DM_UpdateBlocks::DM_UpdateBlocks()
-    : mBlocks{DM_UpdateBlock(cUpdateBlockNames[0]), DM_UpdateBlock(cUpdateBlockNames[1]),
-              DM_UpdateBlock(cUpdateBlockNames[2]), DM_UpdateBlock(cUpdateBlockNames[3])}
+    : mBlocks{
+          DM_UpdateBlock(cDMClients[0].mUpdateBlock), DM_UpdateBlock(cDMClients[1].mUpdateBlock),
+          DM_UpdateBlock(cDMClients[2].mUpdateBlock), DM_UpdateBlock(cDMClients[3].mUpdateBlock)}
 {
 }
 

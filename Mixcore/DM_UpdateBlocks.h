@@ -5,29 +5,9 @@
 #pragma once
 
 #include "IPC/IPC_SharedMemory.h"
-#include "LSCmn/Cmn_BitMask.h"
-#include "Mixcore/Public/DM_PropertySystem/DM_PropertyBase.h"
+#include "Mixcore/Public/DM_Clients.h"
 
 #include <cstdint>
-
-using DM_UpdateBits = Cmn_BitMask<DM_PropertyBase::cMaxNumberProperties>;
-// The user data of each block.
-inline constexpr uint32_t cUpdateBlockSize = 4500;
-static_assert(sizeof(DM_UpdateBits) == cUpdateBlockSize);
-
-// The clients, in the order the blocks are created.
-enum EDM_UpdateClient : int32_t
-{
-    eDM_UpdateClient_GUI = 0,
-    eDM_UpdateClient_CS = 1,
-    eDM_UpdateClient_QLnk = 2,
-    eDM_UpdateClient_QAT = 3,
-    eDM_UpdateClient_Count = 4,
-};
-
-inline constexpr const char* cUpdateBlockNames[eDM_UpdateClient_Count] = {
-    "Kestro Shared Memory - GUI Update", "Kestro Shared Memory - CS Update",
-    "Kestro Shared Memory - QLnk Update", "Kestro Shared Memory - TolvaAutoTest Update"};
 
 class DM_UpdateBlock
 {
@@ -56,8 +36,8 @@ public:
     DM_UpdateBlocks();
     // False when a block cannot be created; those made so far stay.
     bool Create();
-    DM_UpdateBlock& Get(EDM_UpdateClient inClient) { return mBlocks[inClient]; }
+    DM_UpdateBlock& Get(EDM_Client inClient) { return mBlocks[inClient]; }
 
 private:
-    DM_UpdateBlock mBlocks[eDM_UpdateClient_Count];
+    DM_UpdateBlock mBlocks[eDM_Client_Count];
 };

@@ -14,12 +14,13 @@ namespace
 class Kt_NullSender : public DM_MsgSender
 {
 public:
-    void NotifyChanged(const void*, uint32_t, uint32_t) override { ++mCalls; }
-    bool SendValueMessage(uint32_t, const void*, uint32_t, uint32_t) override
+    void SendNotification(const void*, uint32_t, uint32_t) override { ++mCalls; }
+    bool SendWithHeader(uint32_t, const void*, uint32_t, uint32_t) override
     {
         ++mCalls;
         return true;
     }
+    void SendForced(const void*, uint32_t) override {}
     bool SendToClients(const void*, uint32_t, uint32_t) override { return true; }
     uint64_t mCalls = 0;
 };

@@ -35,8 +35,9 @@ constexpr int kBatch = 1000;
 class Kt_NullSender : public DM_MsgSender
 {
 public:
-    void NotifyChanged(const void*, uint32_t, uint32_t) override {}
-    bool SendValueMessage(uint32_t, const void*, uint32_t, uint32_t) override { return true; }
+    void SendNotification(const void*, uint32_t, uint32_t) override {}
+    bool SendWithHeader(uint32_t, const void*, uint32_t, uint32_t) override { return true; }
+    void SendForced(const void*, uint32_t) override {}
     bool SendToClients(const void*, uint32_t, uint32_t) override { return true; }
 };
 

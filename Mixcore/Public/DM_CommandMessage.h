@@ -9,29 +9,27 @@
 
 #include <cstdint>
 
-constexpr int32_t cNumberIntegerArguments = 3;
-
-// The text followed by the five numbers of the record.
-Cmn_String DM_MakeCommandMessage(const Cmn_String& inText, const DM_Command& inCommand);
-// Splits a command message into its record and the text before the domain; false (with the
-// failures reported) when the message holds fewer than five numbers. outCommand and outText are
-// only written on success.
-bool DM_ParseCommandMessage(const Cmn_String& inMessage, DM_Command& outCommand,
-                            Cmn_String& outText);
-
 // The set-value behaviour of a command property: it consumes requested records and command
-// messages and hands each to HandleCommand; the property's value never changes through it.
+// messages and hands each to ExecuteCommand; the property's value never changes through it.
 class DM_CommandReceiver : public DM_SetValueBehavior<DM_Command>
 {
 public:
     bool SetRequestedValue(DM_Property<DM_Command>* inProperty, const DM_Command* inValue) override;
     // A text that is not a command message is left to the property's value-changed behaviours.
     bool OnText(const Cmn_String& inText) override;
-    virtual void HandleCommand(const DM_Command& inCommand, const Cmn_String& inText) = 0;
+    virtual void ExecuteCommand(const DM_Command& inCommand, const Cmn_String& inText) = 0;
 };
 
 // A carrier of command records: the console's first one reaches the data model's command handler,
 // the second is relayed to the GUI.
 class DM_Commander : public DM_Property<DM_Command>
 {
+public:
+    // The text followed by the five numbers of the record.
+    static Cmn_String ConvertToString(const DM_Command& inCommand, const Cmn_String& inText);
+    // Splits a command message into its record and the text before the domain; false (with the
+    // failures reported) when the message holds fewer than five numbers. outCommand and outText
+    // are only written on success.
+    static bool ConvertFromString(const Cmn_String& inMessage, DM_Command& outCommand,
+                                  Cmn_String& outText);
 };

@@ -103,6 +103,8 @@ public:
 
     int32_t GetNormalizedValue() const { return ValueToExtInt(GetValue()); }
     int32_t GetOnlineNormalizedValue() const { return ValueToExtInt(GetOnlineValue()); }
+    // Requests the value at an external integer.
+    bool SetNormalizedValue(int32_t inExtInt) { return RequestSetValue(ExtIntToValue(inExtInt)); }
     // An encoder step of inDelta external integers. With inOnline the step edits the live value
     // during a preview.
     void ApplyExtIntDelta(int32_t inDelta, bool inOnline);

@@ -20,6 +20,6 @@ bool DM_Messenger::SendCommandMessageLocally(int32_t inDomain, int32_t inCommand
                                              int32_t inArgument3)
 {
     const DM_Command command{inDomain, inCommand, {inArgument1, inArgument2, inArgument3}};
-    SendTextMessage(DM_MakeCommandMessage(Cmn_String(), command), kClientMask_DataModel);
+    SendTextMessage(DM_Commander::ConvertToString(command, Cmn_String()), kClientMask_DataModel);
     return true;
 }

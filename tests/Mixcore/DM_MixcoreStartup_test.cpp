@@ -68,18 +68,18 @@ TEST(DM_MixcoreStartup, UpdateBlocksStartClearAndCanBeClearedWhole)
 {
     DM_UpdateBlocks blocks;
     ASSERT_TRUE(blocks.Create());
-    DM_UpdateBits* gui = blocks.Get(eDM_UpdateClient_GUI).GetBits();
+    DM_UpdateBits* gui = blocks.Get(eDM_Client_GUI).GetBits();
     ASSERT_NE(nullptr, gui);
     EXPECT_TRUE(gui->Set(0, true));
     EXPECT_TRUE(gui->Set(DM_PropertyBase::cMaxNumberProperties - 1, true));
 
-    DM_UpdateBlock again(cUpdateBlockNames[eDM_UpdateClient_GUI]);
+    DM_UpdateBlock again(cDMClients[eDM_Client_GUI].mUpdateBlock);
     ASSERT_TRUE(again.Create());
     EXPECT_TRUE(again.GetBits()->IsNone());
     EXPECT_TRUE(gui->IsNone()); // the same shared words
 
     EXPECT_TRUE(gui->Set(4711, true));
-    blocks.Get(eDM_UpdateClient_GUI).ClearAll();
+    blocks.Get(eDM_Client_GUI).ClearAll();
     EXPECT_TRUE(gui->IsNone());
-    EXPECT_TRUE(blocks.Get(eDM_UpdateClient_QAT).GetBits()->IsNone());
+    EXPECT_TRUE(blocks.Get(eDM_Client_QAT).GetBits()->IsNone());
 }

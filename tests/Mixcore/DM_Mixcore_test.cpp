@@ -96,8 +96,9 @@ TEST_F(DM_MixcoreProcess, BuildsItsConsoleAndUpdateBlocksThatAClientCanRead)
     ASSERT_TRUE(console.Open(true));
     EXPECT_EQ(cDataModelDataSize, console.GetUserDataSize());
     EXPECT_EQ(sizeof(DM_ServerConsole), console.GetUserDataSize());
-    for (const char* name : cUpdateBlockNames)
+    for (const DM_ClientNames& client : cDMClients)
     {
+        const char* name = client.mUpdateBlock;
         IPC_SharedMemory block(name);
         ASSERT_TRUE(block.Open(true)) << name;
         ASSERT_EQ(cUpdateBlockSize, block.GetUserDataSize()) << name;

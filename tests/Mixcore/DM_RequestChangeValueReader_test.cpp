@@ -78,7 +78,7 @@ public:
     {
         return Record("absolute", inSelection, inLinks, inStrip, inControl, inType, inValue);
     }
-    bool SetStripControlBool(bool inSelection, bool inLinks, DM_StripType inStrip,
+    bool SetStripBoolControl(bool inSelection, bool inLinks, DM_StripType inStrip,
                              DM_PropertyBase* inControl, int32_t inType, bool inValue) override
     {
         return Record("bool", inSelection, inLinks, inStrip, inControl, inType, inValue);
@@ -100,12 +100,14 @@ private:
 class DM_RequestReaderTest : public testing::Test
 {
 protected:
-    void Apply(const std::vector<char>& inMessage)
+    // inTextReceivers: those of a GUI connection unless a case says otherwise.
+    void Apply(const std::vector<char>& inMessage,
+               uint32_t inTextReceivers = kClientMask_DataModel | kClientMask_GUI)
     {
         IPC_Buffer buffer(static_cast<int32_t>(inMessage.size() + 1));
         std::memcpy(buffer.Data(), inMessage.data(), inMessage.size());
         buffer.SetUsedSize(static_cast<int32_t>(inMessage.size()));
-        DM_ApplyClientRequest(&buffer, &mStrips);
+        DM_ApplyClientRequest(&buffer, &mStrips, inTextReceivers);
     }
 
     Kt::Kt_PropertyWorld mWorld;
@@ -203,7 +205,7 @@ TEST_F(DM_RequestReaderTest, EncoderStepsAndStripControlsGoToTheirOwners)
     Apply(StripMessage(3, eClientRequestKind_StepStripControl, first, -2));
     Apply(StripMessage(3, eClientRequestKind_SetStripControlRelative, first, 7));
     Apply(StripMessage(3, eClientRequestKind_SetStripControlAbsolute, first, 8));
-    Apply(StripMessage(3, eClientRequestKind_SetStripControlBool, first, 0x101));
+    Apply(StripMessage(3, eClientRequestKind_SetStripBoolControl, first, 0x101));
     EXPECT_EQ(Kt::gEvents, (Events{"step sel=1 links=0 strip=256 id=3 type=42 value=-2",
                                    "relative sel=1 links=0 strip=256 id=3 type=42 value=7",
                                    "absolute sel=1 links=0 strip=256 id=3 type=42 value=8",
@@ -233,14 +235,30 @@ TEST_F(DM_RequestReaderTest, TextsGoLocallyOrToTheClientsOfTheirMask)
     Apply(TextMessage(2, 0x01, "here"));
     Apply(TextMessage(2, 0x04, "gui"));
     EXPECT_EQ(Kt::gEvents, (Events{"local:here", "T4"}));
+    // The client's terminator ends the text; the message carries one zero byte after it.
     ASSERT_EQ(mWorld.mSender.mMessages.size(), 1u);
     EXPECT_EQ(std::string(mWorld.mSender.mMessages[0].mBytes.begin(),
                           mWorld.mSender.mMessages[0].mBytes.end()),
               std::string("gui", 4));
-    // A negative mask byte widens with its sign: every client and the data model.
-    Kt::gEvents.clear();
-    Apply(TextMessage(2, -1, "all"));
-    EXPECT_EQ(Kt::gEvents, (Events{"T4294967294", "local:all"}));
+}
+
+// A connection may address the data model and its own client only: any other receiver, a bit
+// that names none, or a mask byte that a client widened with its sign, refuses the text whole.
+TEST_F(DM_RequestReaderTest, ATextInAnotherClientsNameIsRefusedAndTraced)
+{
+    mMute.AddValueChangedBehavior(new Kt::Kt_RecordingBehavior<bool>("local"));
+    for (int8_t mask : {int8_t(0x10), int8_t(0x15), int8_t(0x21), int8_t(-1)})
+    {
+        SCOPED_TRACE(int(mask));
+        KtLog::Mark mark;
+        Apply(TextMessage(2, mask, "forged"));
+        EXPECT_TRUE(Kt::gEvents.empty());
+        EXPECT_THAT(mark.Since(), HasSubstr("Refused a text on property 2"));
+    }
+    EXPECT_TRUE(mWorld.mSender.mMessages.empty());
+    // The same mask from the automatic-test program's own connection goes through.
+    Apply(TextMessage(2, 0x11, "trace"), kClientMask_DataModel | kClientMask_AutoTest);
+    EXPECT_EQ(Kt::gEvents, (Events{"T16", "local:trace"}));
 }
 
 TEST_F(DM_RequestReaderTest, WrappingStepsOfAnySizeLandOnASnapshot)

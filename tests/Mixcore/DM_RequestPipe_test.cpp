@@ -77,7 +77,7 @@ public:
         mLast = "absolute " + std::to_string(inValue);
         return true;
     }
-    bool SetStripControlBool(bool, bool, DM_StripType inStrip, DM_PropertyBase*, int32_t,
+    bool SetStripBoolControl(bool, bool, DM_StripType inStrip, DM_PropertyBase*, int32_t,
                              bool inValue) override
     {
         mLast = "bool " + std::to_string(inValue) + " strip " + std::to_string(inStrip.mValue);
@@ -128,8 +128,8 @@ TEST(DM_RequestPipe, AClientProcessChangesPropertiesOverAPipe)
                       Value(2, eClientRequestKind_Xor, int32_t(-1)),      // 14
                       Hex(3, eClientRequestKind_Invert, "", 0, true),
                       Value(4, eClientRequestKind_StepEncoder, int32_t(-3)),
-                      Hex(4, eClientRequestKind_SetStripControlBool, &stripBody, 8), // short
-                      Hex(4, eClientRequestKind_SetStripControlBool, &stripBody, sizeof(stripBody)),
+                      Hex(4, eClientRequestKind_SetStripBoolControl, &stripBody, 8), // short
+                      Hex(4, eClientRequestKind_SetStripBoolControl, &stripBody, sizeof(stripBody)),
                       Value(5, eClientRequestKind_Set, DM_Name<16>("channel one")),
                       Text(3, 1, "hello"), Text(1, 1, "done")});
 

@@ -26,7 +26,7 @@ public:
     {
         return Record("absolute", inType, inValue);
     }
-    bool SetStripControlBool(bool, bool, DM_StripType, DM_PropertyBase*, int32_t, bool) override
+    bool SetStripBoolControl(bool, bool, DM_StripType, DM_PropertyBase*, int32_t, bool) override
     {
         return false;
     }

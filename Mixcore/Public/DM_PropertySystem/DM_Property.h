@@ -396,7 +396,7 @@ template <class T> void DM_Property<T>::SendValue(uint32_t inClientMask, uint8_t
     const uint32_t id = GetPropertyID();
     const uint32_t kind = inKind;
     if (UsesOnlineCopy())
-        gMsgSender->SendValueMessage(((kind | kValueMsgKind_OnlineValue) << 30) | id, &mOnlineValue,
-                                     sizeof(T), inClientMask);
-    gMsgSender->SendValueMessage((kind << 30) | id, &mValue, sizeof(T), inClientMask);
+        gMsgSender->SendWithHeader(((kind | kValueMsgKind_OnlineValue) << 30) | id, &mOnlineValue,
+                                   sizeof(T), inClientMask);
+    gMsgSender->SendWithHeader((kind << 30) | id, &mValue, sizeof(T), inClientMask);
 }

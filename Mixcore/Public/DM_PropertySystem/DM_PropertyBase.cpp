@@ -1,6 +1,7 @@
 #include "Mixcore/Public/DM_PropertySystem/DM_PropertyBase.h"
 
 #include "LSCmn/Cmn_Assert.h"
+#include "Mixcore/Public/DM_PropertySystem/DM_MessageBuffer.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_PropertyTestSupport.h"
 
 #include <cstring>
@@ -23,8 +24,6 @@ std::vector<DM_PropertyBase*> sChangedList;
 std::vector<DM_PropertyBase*> sPreviewableList;
 std::vector<DM_PropertyBase*> sSentInlineList;
 
-// Text messages up to this size, header included, are built on the stack.
-constexpr size_t kStackMessageSize = 512;
 constexpr uint32_t kTextMessageTag = 0x60000000;
 
 // Reserved once, so that registering the console's properties never moves the list.
@@ -163,7 +162,7 @@ void DM_PropertyBase::NotifyClients() const
     if (gMsgSender == nullptr)
         return;
     uint32_t id = GetPropertyID();
-    gMsgSender->NotifyChanged(&id, sizeof(id), id);
+    gMsgSender->SendNotification(&id, sizeof(id), id);
 }
 
 bool DM_PropertyBase::SendTextMessage(const Cmn_String& inText, uint32_t inClientMask)
@@ -174,14 +173,8 @@ bool DM_PropertyBase::SendTextMessage(const Cmn_String& inText, uint32_t inClien
     {
         size_t textLength = static_cast<size_t>(inText.GetLength());
         size_t length = textLength + 5;
-        char stackBuffer[kStackMessageSize];
-        std::unique_ptr<char[]> heapBuffer;
-        char* message = stackBuffer;
-        if (length > kStackMessageSize)
-        {
-            heapBuffer.reset(new char[length]);
-            message = heapBuffer.get();
-        }
+        DM_MessageBuffer buffer(length);
+        char* message = buffer.Data();
         uint32_t header = kTextMessageTag | GetPropertyID();
         std::memcpy(message, &header, sizeof(header));
         if (textLength != 0)
@@ -251,9 +244,9 @@ void DM_PropertyBase::PublishChange(const void* inValue, uint32_t inSize, uint32
         return;
     uint32_t id = GetPropertyID();
     if (mIDAndFlags & cFlagSentInline)
-        gMsgSender->SendValueMessage(id | (inKind << 30), inValue, inSize, kClientMask_AllClients);
+        gMsgSender->SendWithHeader(id | (inKind << 30), inValue, inSize, kClientMask_AllClients);
     else
-        gMsgSender->NotifyChanged(&id, sizeof(id), id);
+        gMsgSender->SendNotification(&id, sizeof(id), id);
 }
 
 void DM_PropertyBase::CountChange() const

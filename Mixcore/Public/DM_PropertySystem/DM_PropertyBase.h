@@ -43,10 +43,13 @@ public:
     virtual ~DM_MsgSender() = default;
     // Plain notification: inData (inSize bytes, the 4-byte ID) goes to the clients that read values
     // in place, coalesced per client by the notifier.
-    virtual void NotifyChanged(const void* inData, uint32_t inSize, uint32_t inPropertyID) = 0;
+    virtual void SendNotification(const void* inData, uint32_t inSize, uint32_t inPropertyID) = 0;
     // One message of the header word and inCount value bytes to every client in the mask.
-    virtual bool SendValueMessage(uint32_t inHeader, const void* inValue, uint32_t inCount,
-                                  uint32_t inClientMask) = 0;
+    virtual bool SendWithHeader(uint32_t inHeader, const void* inValue, uint32_t inCount,
+                                uint32_t inClientMask) = 0;
+    // The message to every client that reads values in place, whatever it has not yet taken, so
+    // that it reads the property again.
+    virtual void SendForced(const void* inData, uint32_t inSize) = 0;
     // The buffer as one message to every client in the mask (bit 0x01 is not acted on).
     virtual bool SendToClients(const void* inBuffer, uint32_t inLength, uint32_t inClientMask) = 0;
 };

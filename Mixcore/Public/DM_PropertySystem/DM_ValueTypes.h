@@ -8,6 +8,7 @@
 // assignments, time code) and the surface layouts come from their own headers.
 #pragma once
 
+#include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_SimpleBitMask.h"
 #include "Mixcore/Public/DM_EffectPatch.h"
 #include "Mixcore/Public/DM_ExternalSource.h"
@@ -131,13 +132,37 @@ static_assert(offsetof(DM_StripOutputAssignCommand, mOutput) == 10);
 static_assert(offsetof(DM_StripOutputAssignCommand, mMonitorBus) == 12);
 
 // A command record: domain, command and three arguments.
+constexpr int32_t cNumberIntegerArguments = 3;
+
 struct DM_Command
 {
     int32_t mDomain = 0;
     int32_t mCommand = 0;
-    int32_t mArguments[3] = {};
+    int32_t mArguments[cNumberIntegerArguments] = {};
+
+    // Arguments 1 to 3; any other number is reported: the getter gives 0, the setter does nothing.
+    int32_t GetNthIntegerArgument(int32_t inNthArgument) const
+    {
+        return IsArgument(inNthArgument) ? mArguments[inNthArgument - 1] : 0;
+    }
+    void SetNthIntegerArgument(int32_t inNthArgument, int32_t inValue)
+    {
+        if (IsArgument(inNthArgument))
+            mArguments[inNthArgument - 1] = inValue;
+    }
     bool operator==(const DM_Command&) const = default;
+
+private:
+    static bool IsArgument(int32_t inNthArgument)
+    {
+        return inNthArgument > 0 && inNthArgument <= cNumberIntegerArguments
+                   ? true
+                   : Cmn_Assert::FailedVerify(
+                         "inNthArgument > 0 && inNthArgument <= cNumberIntegerArguments", __FILE__,
+                         __LINE__);
+    }
 };
+static_assert(sizeof(DM_Command) == 20);
 
 // A command that waits for the user's confirmation. Two of them are equal when their first
 // members are, and either both of those are 0 or the second members and the answers agree too.

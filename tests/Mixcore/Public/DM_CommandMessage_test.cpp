@@ -18,7 +18,7 @@ const char* const kCommandFailure =
 
 TEST(DM_CommandMessageTest, ARecordTravelsAsItsTextAndFiveCarriageReturnNumbers)
 {
-    EXPECT_EQ(std::string(DM_MakeCommandMessage("", DM_Command{5, 44, {0, 47, 0}}).c_str()),
+    EXPECT_EQ(std::string(DM_Commander::ConvertToString(DM_Command{5, 44, {0, 47, 0}}, "").c_str()),
               "\r5\r44\r0\r47\r0");
 
     struct Case
@@ -34,8 +34,8 @@ TEST(DM_CommandMessageTest, ARecordTravelsAsItsTextAndFiveCarriageReturnNumbers)
     {
         DM_Command command;
         Cmn_String text("untouched");
-        ASSERT_TRUE(
-            DM_ParseCommandMessage(DM_MakeCommandMessage(c.mText, c.mCommand), command, text));
+        ASSERT_TRUE(DM_Commander::ConvertFromString(
+            DM_Commander::ConvertToString(c.mCommand, c.mText), command, text));
         EXPECT_EQ(command, c.mCommand) << c.mText;
         EXPECT_EQ(std::string(text.c_str()), c.mText);
     }
@@ -58,7 +58,7 @@ TEST(DM_CommandMessageTest, AMessageWithoutFiveNumbersFailsWithTheFailuresOfEach
         KtLog::Mark mark;
         DM_Command command{9, 9, {9, 9, 9}};
         Cmn_String text("untouched");
-        EXPECT_FALSE(DM_ParseCommandMessage(c.mMessage, command, text));
+        EXPECT_FALSE(DM_Commander::ConvertFromString(c.mMessage, command, text));
         const std::string log = mark.Since();
         EXPECT_EQ(KtLog::Count(log, kArgumentFailure), c.mArgumentFailures) << c.mMessage;
         EXPECT_EQ(KtLog::Count(log, kDomainFailure), c.mDomainFailure ? 1u : 0u) << c.mMessage;
@@ -71,7 +71,7 @@ TEST(DM_CommandMessageTest, AMessageWithoutFiveNumbersFailsWithTheFailuresOfEach
 class Kt_RecordingReceiver : public DM_CommandReceiver
 {
 public:
-    void HandleCommand(const DM_Command& inCommand, const Cmn_String& inText) override
+    void ExecuteCommand(const DM_Command& inCommand, const Cmn_String& inText) override
     {
         char line[96];
         std::snprintf(line, sizeof(line), "cmd %d %d %d %d %d '%s'", inCommand.mDomain,
@@ -102,7 +102,8 @@ TEST_F(DM_CommanderTest, ARequestedRecordIsHandledWithAnEmptyTextAndLeavesTheVal
 
 TEST_F(DM_CommanderTest, ACommandMessageIsConsumedAndAnyOtherTextGoesOnToTheChain)
 {
-    mCommander.DeliverMessage(DM_MakeCommandMessage("note", DM_Command{5, 43, {2, 17, -1}}));
+    mCommander.DeliverMessage(
+        DM_Commander::ConvertToString(DM_Command{5, 43, {2, 17, -1}}, "note"));
     EXPECT_EQ(Kt::gEvents, (std::vector<std::string>{"cmd 5 43 2 17 -1 'note'"}));
 
     Kt::gEvents.clear();
@@ -114,7 +115,7 @@ TEST_F(DM_CommanderTest, ACommandMessageIsConsumedAndAnyOtherTextGoesOnToTheChai
 
 TEST_F(DM_CommanderTest, ACommandMessageSentToTheGUIArrivesAsItsBytes)
 {
-    mCommander.SendTextMessage(DM_MakeCommandMessage("", DM_Command{5, 44, {0, 47, 0}}),
+    mCommander.SendTextMessage(DM_Commander::ConvertToString(DM_Command{5, 44, {0, 47, 0}}, ""),
                                kClientMask_GUI);
     EXPECT_EQ(Kt::SentTexts(mWorld.mSender, mCommander),
               (std::vector<Kt::Kt_SentText>{{"\r5\r44\r0\r47\r0", kClientMask_GUI}}));

@@ -14,7 +14,8 @@
 namespace Kt
 {
 // One event per call: "N<id>" plain notification, "M<header hex>/<mask>" value message,
-// "T<mask>" text message, "C" count, "B" change callback, "<name>" behaviour.
+// "T<mask>" text message, "F<size>" forced message, "C" count, "B" change callback, "<name>"
+// behaviour.
 inline std::vector<std::string> gEvents;
 
 struct Kt_Message
@@ -27,7 +28,7 @@ struct Kt_Message
 class Kt_RecordingSender : public DM_MsgSender
 {
 public:
-    void NotifyChanged(const void* inData, uint32_t inSize, uint32_t inPropertyID) override
+    void SendNotification(const void* inData, uint32_t inSize, uint32_t inPropertyID) override
     {
         uint32_t word = 0;
         if (inSize == sizeof(word))
@@ -35,8 +36,8 @@ public:
         // The data must be the ID itself.
         gEvents.push_back("N" + std::to_string(word == inPropertyID ? inPropertyID : 0));
     }
-    bool SendValueMessage(uint32_t inHeader, const void* inValue, uint32_t inCount,
-                          uint32_t inClientMask) override
+    bool SendWithHeader(uint32_t inHeader, const void* inValue, uint32_t inCount,
+                        uint32_t inClientMask) override
     {
         const auto* bytes = static_cast<const uint8_t*>(inValue);
         mMessages.push_back({inHeader, {bytes, bytes + inCount}, inClientMask});
@@ -44,6 +45,10 @@ public:
         std::snprintf(text, sizeof(text), "M%08X/%X", inHeader, inClientMask);
         gEvents.push_back(text);
         return true;
+    }
+    void SendForced(const void*, uint32_t inSize) override
+    {
+        gEvents.push_back("F" + std::to_string(inSize));
     }
     bool SendToClients(const void* inBuffer, uint32_t inLength, uint32_t inClientMask) override
     {

@@ -1,0 +1,358 @@
+// The road of one change between two processes. The data model's side is this program started
+// again with --serve: the server console in its block, the client notifier, the update blocks and
+// the GUI's request and reply pipes, served by the data model's event manager. This process is a
+// GUI client through the client library. Measured:
+//   (a) one request -> apply -> notification round trip (a fader set, its plain notification);
+//   (b) the re-send of every value-carrying property and the sync text when the client connects,
+//       and a burst of changes to every property of the console (each published as its change
+//       is), in messages per second, every message counted.
+// Beside each, the same traffic over a bare SOCK_SEQPACKET pair with a forked peer: the same
+// message sizes, in the same pattern. Rates are wall-clock.
+#include "IPC/IPC_Event.h"
+#include "LSCmn/Cmn_Log.h"
+#include "Mixcore/DM_ClientNotifier.h"
+#include "Mixcore/DM_ClientRequestPipes.h"
+#include "Mixcore/DM_EventManager.h"
+#include "Mixcore/DM_ServerConsole.h"
+#include "Mixcore/DM_UpdateBlocks.h"
+#include "Mixcore/FXMgr/FX_IF_EffectManager.h"
+#include "Mixcore/Public/DM_ClientConnection.h"
+#include "Mixcore/Public/DM_Messenger.h"
+#include "Mixcore/Public/DM_ValueChangedReader.h"
+#include "Platform/Plt_Event.h"
+#include "Platform/Plt_Process.h"
+
+#include <benchmark/benchmark.h>
+
+// The bare baseline talks to the kernel directly, as nothing in the system does.
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr const char* kReadyName = "Kestro Bench Data Model Ready";
+constexpr uint32_t kBound = 10000;
+// The messenger on which the client asks the data model for a burst, and on which the end of
+// the burst comes back.
+constexpr int32_t kBurstMessenger = 2;
+
+// The data model's side: on the text "burst" every property of the console publishes a change,
+// and the text "end" follows.
+class Kt_BurstRecipient : public DM_MessageRecipient
+{
+public:
+    explicit Kt_BurstRecipient(DM_Messenger& inMessenger) : mMessenger(inMessenger) {}
+    void OnText(const Cmn_String& inText) override
+    {
+        if (!(inText == "burst"))
+            return;
+        for (uint32_t id = 1; id <= DM_PropertyBase::GetPropertyCount(); ++id)
+        {
+            DM_PropertyBase* property = DM_PropertyBase::GetProperty(id);
+            if (property->IsSentInline())
+                property->SendValue(kClientMask_AllClients, kValueMsgKind_Change);
+            else
+                property->NotifyClients();
+        }
+        mMessenger.SendTextMessage("end", kClientMask_GUI);
+    }
+
+private:
+    DM_Messenger& mMessenger;
+};
+
+int Serve()
+{
+    IPC_SharedMemory block(cDataModelDataName);
+    DM_ServerConsole* console = DM_ServerConsole::CreateInBlock(block);
+    DM_UpdateBlocks blocks;
+    if (console == nullptr || !blocks.Create())
+        return 2;
+    DM_ClientNotifier notifier(&blocks.Get(eDM_Client_GUI), &blocks.Get(eDM_Client_CS),
+                               &blocks.Get(eDM_Client_QLnk), &blocks.Get(eDM_Client_QAT));
+    DM_PropertyBase::SetMsgSender(&notifier);
+    DM_Messenger& messenger = console->mMessengers[kBurstMessenger];
+    messenger.AddValueChangedBehavior(new Kt_BurstRecipient(messenger));
+
+    DM_EventManager manager;
+    DM_ReplySync sync;
+    auto* reply = new DM_ReplyPipe(&sync);
+    reply->InitClient(cDMClients[eDM_Client_GUI].mReplyPipe,
+                      cDMClients[eDM_Client_GUI].mReplyBufferSize);
+    DM_GUItoDMPipe gui(console->GetStripControls(), reply, &notifier, &sync, false,
+                       FX_GetStandAloneEffectManager());
+    gui.InitServer(cDMClients[eDM_Client_GUI].mRequestPipe, cRequestPipeBufferSize,
+                   cRequestPipeBufferSize);
+    manager.RegisterHandler(&gui);
+    manager.RegisterHandler(&sync);
+    manager.StartEventThread(Cmn_ThreadPriority());
+    Plt_Event ready;
+    if (!ready.OpenNamed(kReadyName) || !ready.Set())
+        return 2;
+    Plt_Event never;
+    never.CreateUnnamed(true, false);
+    never.Wait(kPlt_Infinite); // until the benchmark kills it
+    return 0;
+}
+
+// The client: counts what arrives and notes the texts that end a sync and a burst.
+class Kt_CountingReader : public DM_ValueChangedReader
+{
+public:
+    explicit Kt_CountingReader(DM_UpdateBits* inBits) : DM_ValueChangedReader(inBits) {}
+
+    uint64_t mMessages = 0;
+    uint32_t mLastPlain = 0;
+    bool mEndSeen = false;
+    uint32_t mSyncID = 0;
+    uint32_t mEndID = 0;
+
+protected:
+    void OnNotification(const DM_Notification& inNotification) override
+    {
+        ++mMessages;
+        if (inNotification.mKind == eDM_Notification_Plain)
+            mLastPlain = inNotification.mPropertyID;
+        else if (inNotification.mKind == eDM_Notification_Text &&
+                 (inNotification.mPropertyID == mSyncID || inNotification.mPropertyID == mEndID))
+            mEndSeen = true;
+    }
+};
+
+struct Kt_Client
+{
+    DM_ClientConnection* mConnection = nullptr;
+    Kt_CountingReader* mReader = nullptr;
+    Cmn_EventManager* mManager = nullptr;
+    std::unique_ptr<DM_SharedConsole> mConsole;
+
+    // Serves the reply pipe on this thread until the condition holds.
+    template <class Done> bool ServeUntil(Done inDone)
+    {
+        while (!inDone())
+            if (mManager->ProcessOneEvent(kBound) != eIF_Event_Handled)
+                return false;
+        return true;
+    }
+} gClient;
+
+// The forked peer of the bare pair: a request is answered by a 4-byte message; a 1-byte poke by
+// the messages of the plan last received, one size after another.
+int gBare = -1;
+std::vector<uint32_t> gResendSizes;
+std::vector<uint32_t> gBurstSizes;
+
+void BarePeer(int inFd)
+{
+    std::vector<char> buffer(1 << 20);
+    std::vector<uint32_t> plan;
+    ssize_t n;
+    while ((n = recv(inFd, buffer.data(), buffer.size(), 0)) > 0)
+    {
+        if (n == 1)
+        {
+            for (uint32_t size : plan)
+                if (send(inFd, buffer.data(), size, MSG_NOSIGNAL) < 0)
+                    _exit(1);
+        }
+        else if (buffer[0] == 'P')
+            plan.assign(reinterpret_cast<const uint32_t*>(buffer.data() + 4),
+                        reinterpret_cast<const uint32_t*>(buffer.data() + n));
+        else if (send(inFd, buffer.data(), 4, MSG_NOSIGNAL) != 4)
+            break;
+    }
+    _exit(0);
+}
+
+void BM_RoundTrip_RequestApplyNotification(benchmark::State& ioState)
+{
+    const uint32_t fader = gClient.mConsole->mStrips.mMicLineStrips[0].mFader.GetPropertyID();
+    // Google Benchmark calls this more than once: each request must change the stored value,
+    // whatever an earlier run left, or no notification comes.
+    const DM_Control& control = gClient.mConsole->mStrips.mMicLineStrips[0].mFader;
+    int32_t level = gClient.mConsole->GetImageValue<int32_t>(control);
+    for (auto _ : ioState)
+    {
+        level = level == -100 ? -110 : -100;
+        gClient.mReader->mLastPlain = 0;
+        if (!gClient.mConnection->Send(DM_ClientRequest::Set(fader, level)) ||
+            !gClient.ServeUntil([&] { return gClient.mReader->mLastPlain == fader; }))
+            ioState.SkipWithError("round trip failed");
+    }
+}
+BENCHMARK(BM_RoundTrip_RequestApplyNotification)->UseRealTime();
+
+void BM_RoundTrip_BareSeqpacket(benchmark::State& ioState)
+{
+    char request[8] = {1, 0, 0, 1, 2, 3, 4, 5};
+    char answer[64];
+    for (auto _ : ioState)
+        if (send(gBare, request, sizeof request, MSG_NOSIGNAL) != 8 ||
+            recv(gBare, answer, sizeof answer, 0) != 4)
+            ioState.SkipWithError("round trip failed");
+}
+BENCHMARK(BM_RoundTrip_BareSeqpacket)->UseRealTime();
+
+// Counts the messages of one sync or burst; the last one ends it.
+void Expect(benchmark::State& ioState, uint64_t inReceived, size_t inExpected)
+{
+    if (inReceived != inExpected)
+        ioState.SkipWithError(
+            ("lost messages: " + std::to_string(inReceived) + " of " + std::to_string(inExpected))
+                .c_str());
+}
+
+void BM_ConnectResend_ClientLink(benchmark::State& ioState)
+{
+    IPC_NamedPipe& requests = gClient.mConnection->GetRequestPipe();
+    for (auto _ : ioState)
+    {
+        requests.Disconnect();
+        gClient.mReader->mMessages = 0;
+        gClient.mReader->mEndSeen = false;
+        if (!gClient.mConnection->ConnectRequests(kBound) ||
+            !gClient.ServeUntil([] { return gClient.mReader->mEndSeen; }))
+            ioState.SkipWithError("no sync");
+        Expect(ioState, gClient.mReader->mMessages, gResendSizes.size());
+    }
+    ioState.SetItemsProcessed(ioState.iterations() * int64_t(gResendSizes.size()));
+}
+BENCHMARK(BM_ConnectResend_ClientLink)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_Burst_ClientLink(benchmark::State& ioState)
+{
+    const uint32_t messenger = gClient.mConsole->mMessengers[kBurstMessenger].GetPropertyID();
+    for (auto _ : ioState)
+    {
+        gClient.mReader->mMessages = 0;
+        gClient.mReader->mEndSeen = false;
+        if (!gClient.mConnection->Send(
+                DM_ClientRequest::Text(messenger, kClientMask_DataModel, "burst")) ||
+            !gClient.ServeUntil([] { return gClient.mReader->mEndSeen; }))
+            ioState.SkipWithError("no end of the burst");
+        Expect(ioState, gClient.mReader->mMessages, gBurstSizes.size());
+    }
+    ioState.SetItemsProcessed(ioState.iterations() * int64_t(gBurstSizes.size()));
+}
+BENCHMARK(BM_Burst_ClientLink)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The peer sends the plan's messages; this side receives them all.
+void BarePlan(benchmark::State& ioState, const std::vector<uint32_t>& inPlan)
+{
+    std::vector<char> plan(4 + inPlan.size() * 4);
+    plan[0] = 'P';
+    std::memcpy(plan.data() + 4, inPlan.data(), inPlan.size() * 4);
+    if (send(gBare, plan.data(), plan.size(), MSG_NOSIGNAL) != ssize_t(plan.size()))
+        ioState.SkipWithError("no plan");
+    std::vector<char> buffer(1 << 16);
+    for (auto _ : ioState)
+    {
+        const char poke = 'G';
+        if (send(gBare, &poke, 1, MSG_NOSIGNAL) != 1)
+            ioState.SkipWithError("no poke");
+        uint64_t received = 0;
+        while (received < inPlan.size() && recv(gBare, buffer.data(), buffer.size(), 0) > 0)
+            ++received;
+        Expect(ioState, received, inPlan.size());
+    }
+    ioState.SetItemsProcessed(ioState.iterations() * int64_t(inPlan.size()));
+}
+
+void BM_ConnectResend_BareSeqpacket(benchmark::State& ioState)
+{
+    BarePlan(ioState, gResendSizes);
+}
+BENCHMARK(BM_ConnectResend_BareSeqpacket)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_Burst_BareSeqpacket(benchmark::State& ioState)
+{
+    BarePlan(ioState, gBurstSizes);
+}
+BENCHMARK(BM_Burst_BareSeqpacket)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The sizes of the messages that a sync and a burst bring, from the properties of the client copy
+// of the console.
+void PlanMessages()
+{
+    for (uint32_t id = 1; id <= DM_PropertyBase::GetPropertyCount(); ++id)
+    {
+        const DM_PropertyBase* property = DM_PropertyBase::GetProperty(id);
+        const uint32_t size = property->IsSentInline() ? 4 + property->GetValueSize() : 4;
+        if (property->IsSentInline())
+            gResendSizes.push_back(size);
+        gBurstSizes.push_back(size);
+    }
+    gResendSizes.push_back(5); // the empty sync text
+    gBurstSizes.push_back(8);  // "end"
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Cmn_Log::TraceInTerminal = false;
+    if (argc > 1 && std::strcmp(argv[1], "--serve") == 0)
+        return Serve();
+
+    // Each run in a namespace of its own, so it never meets a running console.
+    setenv("KESTRO_NAMESPACE", ("bench" + std::to_string(getpid())).c_str(), 1);
+    int pair[2];
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0)
+        return 2;
+    const int buffer = 4 << 20;
+    setsockopt(pair[0], SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
+    setsockopt(pair[1], SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer);
+    pid_t peer = fork();
+    if (peer == 0)
+    {
+        close(pair[0]);
+        BarePeer(pair[1]);
+    }
+    close(pair[1]);
+    gBare = pair[0];
+
+    Plt_Event ready;
+    bool existed = false;
+    Plt_Process server;
+    if (!ready.CreateNamed(kReadyName, false, false, existed) ||
+        !server.Spawn({"/proc/self/exe", "--serve"}) || ready.Wait(kBound) != 0)
+        return 2;
+
+    IPC_SharedMemory block(cDataModelDataName);
+    const void* image = DM_OpenConsoleImage(block);
+    if (image == nullptr)
+        return 2;
+    gClient.mConsole = std::make_unique<DM_SharedConsole>(image);
+    PlanMessages();
+
+    DM_ClientConnection connection(eDM_Client_GUI);
+    Cmn_EventManager manager;
+    if (!connection.OpenUpdateBlock())
+        return 2;
+    Kt_CountingReader reader(connection.GetUpdateBits());
+    reader.mSyncID = gClient.mConsole->mClientSync.GetPropertyID();
+    reader.mEndID = gClient.mConsole->mMessengers[kBurstMessenger].GetPropertyID();
+    connection.ServeReplies(reader);
+    manager.RegisterHandler(&reader);
+    gClient.mConnection = &connection;
+    gClient.mReader = &reader;
+    gClient.mManager = &manager;
+    if (!connection.ConnectRequests(kBound) || !gClient.ServeUntil([&] { return reader.mEndSeen; }))
+        return 2;
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    manager.UnregisterHandler(&reader);
+    server.Kill();
+    server.WaitGone(kBound);
+    close(gBare);
+    waitpid(peer, nullptr, 0);
+    return 0;
+}

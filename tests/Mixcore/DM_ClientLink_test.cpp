@@ -1,0 +1,293 @@
+// The road of one change, end to end: a real Mixcore started stand-alone and real client processes
+// (kt_dm_client) that connect as the GUI and the other clients do, send requests and print what
+// they are told. Property IDs and values come from a client copy of the console built here over
+// the data model's block.
+#include "IPC/IPC_Event.h"
+#include "Mixcore/DM_Mixcore.h"
+#include "Mixcore/Public/DM_ClientNotification.h"
+#include "Mixcore/Public/DM_ClientRequest.h"
+#include "Mixcore/Public/DM_ModifierKeys.h"
+#include "Mixcore/Public/DM_SharedConsole.h"
+#include "tests/Support/Kt_Child.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+constexpr int kLineBound = 60000;
+constexpr const char* kFirstTickDone = "Writing the output mutes of stage 2: no stage hardware.";
+
+std::string Hex(const DM_ClientRequest& inRequest)
+{
+    std::string hex;
+    char pair[3];
+    for (int32_t i = 0; i < inRequest.Size(); ++i)
+    {
+        std::snprintf(pair, sizeof(pair), "%02x", static_cast<unsigned char>(inRequest.Data()[i]));
+        hex += pair;
+    }
+    return hex;
+}
+
+// A client process and the lines it prints.
+class Kt_Client
+{
+public:
+    Kt_Client(const std::string& inClient, const std::vector<std::string>& inOptions = {})
+    {
+        std::vector<std::string> arguments{inClient};
+        arguments.insert(arguments.end(), inOptions.begin(), inOptions.end());
+        mChild = std::make_unique<Kt::Child>("kt_dm_client", arguments);
+        std::string ready;
+        EXPECT_TRUE(mChild->ReadLine(ready, kLineBound));
+        EXPECT_EQ(ready, "ready");
+    }
+    void Command(const std::string& inLine) { mChild->Write(inLine + "\n"); }
+    void Send(const DM_ClientRequest& inRequest) { Command("send " + Hex(inRequest)); }
+    // The lines up to the one given, which is read too; fails when it does not come.
+    std::vector<std::string> ReadUntil(const std::string& inLine)
+    {
+        std::vector<std::string> lines;
+        std::string line;
+        while (mChild->ReadLine(line, kLineBound))
+        {
+            if (line == inLine)
+                return lines;
+            lines.push_back(line);
+        }
+        ADD_FAILURE() << "no line '" << inLine << "'";
+        return lines;
+    }
+    Kt::Child& Process() { return *mChild; }
+
+private:
+    std::unique_ptr<Kt::Child> mChild;
+};
+
+long Count(const std::vector<std::string>& inLines, const std::string& inLine)
+{
+    return std::count(inLines.begin(), inLines.end(), inLine);
+}
+
+std::string Plain(const DM_PropertyBase& inProperty)
+{
+    return "plain " + std::to_string(inProperty.GetPropertyID());
+}
+
+// Mixcore runs stand-alone for each test; a thread keeps reading its trace lines.
+class DM_ClientLink : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mMixcore = std::make_unique<Kt::Child>("Mixcore", std::vector<std::string>{"reset"});
+        mReader = std::thread(
+            [this]
+            {
+                std::string line;
+                while (mMixcore->ReadLine(line, kLineBound * 10))
+                {
+                    std::lock_guard lock(mLock);
+                    mLines.push_back(line);
+                    mArrived.notify_all();
+                }
+            });
+        ASSERT_TRUE(WaitForTrace(kFirstTickDone));
+        const void* image = DM_OpenConsoleImage(mBlock);
+        ASSERT_NE(image, nullptr);
+        mConsole = std::make_unique<DM_SharedConsole>(image);
+        ASSERT_EQ(mConsole->CheckCompatibility(mBlock.GetUserDataSize()), nullptr);
+    }
+    void TearDown() override
+    {
+        IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true);
+        if (mReader.joinable())
+            mReader.join();
+        EXPECT_EQ(mMixcore->Wait(), 0);
+        if (HasFailure())
+            for (const std::string& line : mLines)
+                std::fprintf(stderr, "Mixcore: %s\n", line.c_str());
+    }
+
+    // Waits for a trace line of Mixcore that holds the text.
+    bool WaitForTrace(const std::string& inText)
+    {
+        std::unique_lock lock(mLock);
+        return mArrived.wait_for(lock, std::chrono::milliseconds(kLineBound),
+                                 [&]
+                                 {
+                                     return std::any_of(
+                                         mLines.begin(), mLines.end(),
+                                         [&](const std::string& inLine)
+                                         { return inLine.find(inText) != std::string::npos; });
+                                 });
+    }
+    // Asks the data model to echo a marker text to the client, on a messenger property: every
+    // message that the client's earlier requests caused comes before it.
+    std::vector<std::string> UntilMarker(Kt_Client& inClient, uint8_t inOwnMask,
+                                         const std::string& inMarker)
+    {
+        const DM_PropertyBase& messenger = mConsole->mMessengers[0];
+        inClient.Send(
+            DM_ClientRequest::Text(messenger.GetPropertyID(), inOwnMask, inMarker.c_str()));
+        return inClient.ReadUntil("text " + std::to_string(messenger.GetPropertyID()) + " '" +
+                                  inMarker + "'");
+    }
+    std::string SyncText() const
+    {
+        return "text " + std::to_string(mConsole->mClientSync.GetPropertyID()) + " ''";
+    }
+    DM_Strip& Channel(int32_t inIndex) { return mConsole->mStrips.mMicLineStrips[inIndex]; }
+    int32_t Value(const DM_Control& inControl) const
+    {
+        return mConsole->GetImageValue<int32_t>(inControl);
+    }
+
+    std::unique_ptr<Kt::Child> mMixcore;
+    std::thread mReader;
+    std::mutex mLock;
+    std::condition_variable mArrived;
+    std::vector<std::string> mLines;
+    IPC_SharedMemory mBlock{cDataModelDataName};
+    std::unique_ptr<DM_SharedConsole> mConsole;
+};
+
+TEST_F(DM_ClientLink, AConnectingClientGetsEveryCarriedValueAsSyncValuesThenTheSyncText)
+{
+    uint32_t carried = 0;
+    for (uint32_t id = 1; id <= DM_PropertyBase::GetPropertyCount(); ++id)
+        carried += DM_PropertyBase::GetProperty(id)->IsSentInline() ? 1 : 0;
+    ASSERT_GT(carried, 0u);
+
+    Kt_Client gui("GUI");
+    const std::vector<std::string> resent = gui.ReadUntil(SyncText());
+    EXPECT_EQ(resent.size(), carried);
+    for (const std::string& line : resent)
+        EXPECT_THAT(line, testing::MatchesRegex("value [0-9]+ 0 0 [0-9a-f]+")) << line;
+}
+
+TEST_F(DM_ClientLink, TenQuickChangesGiveOneMessageAndOneMoreOnceTheClientHasTakenIt)
+{
+    Kt_Client gui("GUI");
+    gui.ReadUntil(SyncText());
+    gui.Command("hold");
+    const DM_Control& fader = Channel(0).mFader;
+    for (int32_t level = -100; level > -200; level -= 10)
+        gui.Send(DM_ClientRequest::Set(fader.GetPropertyID(), level));
+    EXPECT_EQ(Count(UntilMarker(gui, kClientMask_GUI, "first"), Plain(fader)), 1);
+    EXPECT_EQ(Value(fader), -190);
+
+    gui.Command("clear " + std::to_string(fader.GetPropertyID()));
+    gui.Send(DM_ClientRequest::Set(fader.GetPropertyID(), int32_t(-300)));
+    EXPECT_EQ(Count(UntilMarker(gui, kClientMask_GUI, "second"), Plain(fader)), 1);
+}
+
+TEST_F(DM_ClientLink, AFaderRequestOnChannelOneReachesTheSelectedChannelsOnceEach)
+{
+    Kt_Client gui("GUI");
+    gui.ReadUntil(SyncText());
+    for (int32_t channel = 0; channel < 3; ++channel)
+        gui.Send(DM_ClientRequest::Set(Channel(channel).mIsSelected.GetPropertyID(), true));
+    const DM_StripControlRequest body{1, 0, DM_StripType(eStripType_Input_MicLine, 0), 0, -250};
+    gui.Send(DM_ClientRequest::StripControl(eClientRequestKind_SetStripControlAbsolute,
+                                            Channel(0).mFader.GetPropertyID(), body));
+    const std::vector<std::string> told = UntilMarker(gui, kClientMask_GUI, "done");
+    for (int32_t channel = 0; channel < 3; ++channel)
+    {
+        EXPECT_EQ(Value(Channel(channel).mFader), -250) << channel;
+        EXPECT_EQ(Count(told, Plain(Channel(channel).mFader)), 1) << channel;
+    }
+    EXPECT_EQ(Value(Channel(3).mFader), 0);
+    EXPECT_EQ(Count(told, Plain(Channel(3).mFader)), 0);
+}
+
+// The restarted client keeps its block as the dead one left it: only the data model can clear
+// the bit that would otherwise hold back the property's notifications for good.
+TEST_F(DM_ClientLink, AClientKilledWithABitSetIsToldOfTheNextChangeWhenItComesBack)
+{
+    const DM_Control& fader = Channel(4).mFader;
+    {
+        Kt_Client test("QAT", {"--keep-bits"});
+        test.ReadUntil(SyncText());
+        test.Command("hold");
+        test.Send(DM_ClientRequest::Set(fader.GetPropertyID(), int32_t(-120)));
+        EXPECT_EQ(Count(UntilMarker(test, kClientMask_AutoTest, "held"), Plain(fader)), 1);
+        test.Command("bit " + std::to_string(fader.GetPropertyID()));
+        EXPECT_TRUE(test.ReadUntil("bit " + std::to_string(fader.GetPropertyID()) + " 1").empty());
+        test.Process().Kill(SIGKILL);
+        test.Process().Wait();
+    }
+    Kt_Client again("QAT", {"--keep-bits"});
+    again.ReadUntil(SyncText());
+    again.Send(DM_ClientRequest::Set(fader.GetPropertyID(), int32_t(-130)));
+    EXPECT_EQ(Count(UntilMarker(again, kClientMask_AutoTest, "again"), Plain(fader)), 1);
+}
+
+TEST_F(DM_ClientLink, ATextInAnotherClientsNameIsRefused)
+{
+    Kt_Client gui("GUI");
+    Kt_Client test("QAT");
+    gui.ReadUntil(SyncText());
+    test.ReadUntil(SyncText());
+    const uint32_t messenger = mConsole->mMessengers[1].GetPropertyID();
+    gui.Send(DM_ClientRequest::Text(messenger, kClientMask_AutoTest, "forged"));
+    UntilMarker(gui, kClientMask_GUI, "sent");
+    EXPECT_TRUE(WaitForTrace("Refused a text on property " + std::to_string(messenger)));
+    EXPECT_EQ(Count(UntilMarker(test, kClientMask_AutoTest, "after"),
+                    "text " + std::to_string(messenger) + " 'forged'"),
+              0);
+}
+
+// A client busy elsewhere (a GUI building its copy of the console) serves its reply pipe only
+// after the data model's first attempt; it still gets the re-send and the sync text, once, and
+// nothing before them.
+TEST_F(DM_ClientLink, AReplyPipeThatComesUpLateStillGetsTheResendAndTheSyncOnce)
+{
+    Kt_Client gui("GUI", {"--late"});
+    ASSERT_TRUE(WaitForTrace("The GUI's reply pipe is not there yet"));
+    const DM_Control& fader = Channel(0).mFader;
+    gui.Send(DM_ClientRequest::Set(fader.GetPropertyID(), int32_t(-60)));
+    gui.Command("serve");
+    const std::vector<std::string> before = gui.ReadUntil(SyncText());
+    ASSERT_FALSE(before.empty());
+    for (const std::string& line : before)
+        EXPECT_EQ(line.rfind("value ", 0), 0u) << line;
+    gui.Send(DM_ClientRequest::Set(fader.GetPropertyID(), int32_t(-70)));
+    const std::vector<std::string> after = UntilMarker(gui, kClientMask_GUI, "end");
+    EXPECT_EQ(Count(after, SyncText()), 0);
+    EXPECT_EQ(Count(after, Plain(fader)), 1);
+}
+
+// A GUI that dies with a key down would leave the key held for the data model and the other
+// clients; the control surface sees it released.
+TEST_F(DM_ClientLink, AGUIThatDiesWithShiftDownLeavesShiftReleased)
+{
+    DM_Property<bool>& shift =
+        *DM_GetModifierKeyProperty(*mConsole, eDM_Client_GUI, eDM_ModifierKey_Shift);
+    Kt_Client surface("CS");
+    surface.ReadUntil(SyncText());
+    {
+        Kt_Client gui("GUI");
+        gui.ReadUntil(SyncText());
+        gui.Send(DM_ClientRequest::Set(shift.GetPropertyID(), true));
+        surface.ReadUntil(Plain(shift));
+        EXPECT_TRUE(mConsole->GetImageValue(shift));
+        gui.Process().Kill(SIGKILL);
+        gui.Process().Wait();
+    }
+    surface.ReadUntil(Plain(shift));
+    EXPECT_FALSE(mConsole->GetImageValue(shift));
+}
+} // namespace
