@@ -7,10 +7,16 @@
 #include "LSCmn/Cmn_String.h"
 #include "LSCmn/Cmn_TestSupport.h"
 #include "tests/GUI/Kt_GUISupport.h"
+#include "Platform/Plt_MessageBox.h"
+#include "Shared/LS_FolderFinder.h"
+#include "Shared/LS_ShowFile.h"
 #include "tests/LSCmn/Kt_LogSupport.h"
+#include "tests/Storage/Kt_StorageDocument.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 using KtGUI::LogPane;
 using testing::Contains;
@@ -441,4 +447,71 @@ TEST_F(GUIPageTest, SelectingAStripAsksOnlyForAStripThatExists)
     Page().SelectStrip(DM_StripType::Make(eStripType_Input_MicLine, 3));
     Page().SelectStrip(DM_StripType());
     EXPECT_THAT(mShell.Take(), ElementsAre("select strip 259"));
+}
+
+TEST(GUIPagePreview, TheOverlayShowsWhileTheConsolePreviewsASnapshot)
+{
+    KtGUI::FakeShell shell;
+    KtGUI::PageDesk desk({0, 48, 1024, 723}); // where the pages lie, between header and footer
+    desk.Page().SetShowsPreviewOverlay(true);
+    std::vector<std::string> log;
+    new LogPane("panel", log, &desk.Page(), desk.Root(), {0, 0, 1024, 675}, Plt_RGB(0, 0, 0));
+    desk.Page().Invalidate();
+    desk.Pump();
+    // Centred across the page, its middle 283 pixels below the page's middle.
+    const auto overlayPixel = [&] { return Plt_PixelToColour(desk.Display().Screen().GetPixel(350, 48 + 620)); };
+    EXPECT_EQ(overlayPixel(), 0u);
+    shell.preview = true;
+    desk.Page().UpdatePreviewOverlay(true);
+    desk.Pump();
+    EXPECT_GT(Plt_GetRValue(overlayPixel()), 150); // the amber band
+    EXPECT_LT(Plt_GetBValue(overlayPixel()), 80);
+    shell.preview = false;
+    desk.Page().UpdatePreviewOverlay(true);
+    desk.Pump();
+    EXPECT_EQ(overlayPixel(), 0u);
+}
+
+TEST_F(GUIPageTest, TheReferenceKeysKeepTheAutoSaveAndCompareTheStateWithIt)
+{
+    if (!gLSFolderFinder.IsInitialized())
+    {
+        gLSFolderFinder.Init();
+    }
+    Cmn_String autoSave, temp;
+    ASSERT_TRUE(gLSFolderFinder.FindFolder(autoSave, eLS_Folder_AutoSave, true));
+    ASSERT_TRUE(gLSFolderFinder.FindFolder(temp, eCmn_Folder_Temp, true));
+    LS_ShowFile document;
+    KtSt::FillDocument(document, 0, 2);
+    document.SetPath(autoSave);
+    document.SetFileName(kAutoSaveFileName);
+    St_SaveParameters parameters;
+    ASSERT_EQ(document.ImmediateSave(&parameters), eSTResult_Success);
+
+    Plt_ScriptedMessageBox box;
+    Plt_MessageBoxBackend* previous = Plt_SetMessageBoxBackend(&box);
+    Cmn_TestSupport::SetTestModeLevel(1);
+    const auto withControl = [&](uint32_t inKey)
+    {
+        Desk().KeyDown(kVK_LControl);
+        mDesk.Pump();
+        SendKey(kWM_KeyDown, inKey);
+        Desk().KeyUp(kVK_LControl);
+        mDesk.Pump();
+    };
+    withControl(kVK_Multiply);
+    const std::string reference = (temp + "RefAutoSave.kro").ToUTF8().c_str();
+    EXPECT_TRUE(std::filesystem::exists(reference));
+    EXPECT_EQ(std::filesystem::file_size(reference),
+              std::filesystem::file_size((autoSave + kAutoSaveFileName).ToUTF8().c_str()));
+    withControl(kVK_Divide);
+    Plt_SetMessageBoxBackend(previous);
+
+    std::vector<std::string> asked;
+    for (const Plt_ScriptedMessageBox::Shown& shown : box.GetShown())
+    {
+        asked.push_back(shown.mCaption + ": " + shown.mText);
+    }
+    EXPECT_THAT(asked, Contains("Reference State Created: The current state has been saved as reference."));
+    EXPECT_THAT(asked, Contains("No Changes: The two states are equal."));
 }
