@@ -542,44 +542,17 @@ void GUI_Pane::CancelCapture(int32_t inValue)
 GUI_Pane* GUI_Pane::DispatchLButtonDown(uint32_t inFlags, int32_t inX, int32_t inY,
                                         bool inResetCapture)
 {
-    if (inResetCapture)
-    {
-        SetMouseCapture(nullptr, false);
-    }
-    else if (sMouseCapturePane)
-    {
-        return nullptr;
-    }
-    for (size_t i = mSubPaneList.size(); i-- > 0;)
-    {
-        GUI_Pane* subPane = mSubPaneList[i];
-        if (subPane->mWindowRect.Contains(inX, inY) && subPane->IsVisible(true))
-        {
-            if (GUI_Pane* taker = subPane->DispatchLButtonDown(inFlags, inX, inY, false))
-            {
-                return taker;
-            }
-        }
-    }
-    if (!ContainsWindowPoint(inX, inY))
-    {
-        return nullptr;
-    }
-    GUI_Pane* const oldCapture = sMouseCapturePane;
-    const bool oldPrimary = sMouseCapturePrimary;
-    SetMouseCapture(this, true);
-    GUI_KeyHandler::SetFocus(this);
-    mLastPress = {inX - mWindowRect.left, inY - mWindowRect.top};
-    if (OnLButtonDown(inFlags, mLastPress.x, mLastPress.y))
-    {
-        return this;
-    }
-    SetMouseCapture(oldCapture, oldPrimary);
-    return nullptr;
+    return DispatchPress(true, inFlags, inX, inY, inResetCapture);
 }
 
 GUI_Pane* GUI_Pane::DispatchRButtonDown(uint32_t inFlags, int32_t inX, int32_t inY,
                                         bool inResetCapture)
+{
+    return DispatchPress(false, inFlags, inX, inY, inResetCapture);
+}
+
+GUI_Pane* GUI_Pane::DispatchPress(bool inLeft, uint32_t inFlags, int32_t inX, int32_t inY,
+                                  bool inResetCapture)
 {
     if (inResetCapture)
     {
@@ -594,7 +567,10 @@ GUI_Pane* GUI_Pane::DispatchRButtonDown(uint32_t inFlags, int32_t inX, int32_t i
         GUI_Pane* subPane = mSubPaneList[i];
         if (subPane->mWindowRect.Contains(inX, inY) && subPane->IsVisible(true))
         {
-            if (GUI_Pane* taker = subPane->DispatchRButtonDown(inFlags, inX, inY, false))
+            // Through the sub-pane's own dispatch, which a pane may override.
+            GUI_Pane* const taker = inLeft ? subPane->DispatchLButtonDown(inFlags, inX, inY, false)
+                                           : subPane->DispatchRButtonDown(inFlags, inX, inY, false);
+            if (taker)
             {
                 return taker;
             }
@@ -606,9 +582,15 @@ GUI_Pane* GUI_Pane::DispatchRButtonDown(uint32_t inFlags, int32_t inX, int32_t i
     }
     GUI_Pane* const oldCapture = sMouseCapturePane;
     const bool oldPrimary = sMouseCapturePrimary;
-    SetMouseCapture(this, false);
+    // The left button's capture is the primary one.
+    SetMouseCapture(this, inLeft);
     GUI_KeyHandler::SetFocus(this);
-    if (OnRButtonDown(inFlags, inX - mWindowRect.left, inY - mWindowRect.top))
+    const Plt_Point local{inX - mWindowRect.left, inY - mWindowRect.top};
+    if (inLeft)
+    {
+        mLastPress = local;
+    }
+    if (inLeft ? OnLButtonDown(inFlags, local.x, local.y) : OnRButtonDown(inFlags, local.x, local.y))
     {
         return this;
     }

@@ -199,6 +199,8 @@ protected:
     std::vector<GUI_Pane*> mSubPaneList;
 
 private:
+    GUI_Pane* DispatchPress(bool inLeft, uint32_t inFlags, int32_t inX, int32_t inY,
+                            bool inResetCapture);
     void SetClipRectValid();
     void PageHiddenWalk();
     static void LeavePane(GUI_Pane* inPane, bool inTouchHelp);
