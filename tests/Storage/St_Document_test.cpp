@@ -362,6 +362,10 @@ TEST(St_History, PruningMovesTheOldestBeyondThreeHundredAndKeepsOneADay)
     KtSt::InitFolders();
     const Cmn_String recent = St_Document::GetHistoryFolder(false);
     const Cmn_String previous = St_Document::GetHistoryFolder(true);
+    // The counts below are of this test's files alone: earlier saves of this process kept copies.
+    for (const Cmn_String& folder : {recent, previous})
+        for (const auto& entry : std::filesystem::directory_iterator(folder.c_str()))
+            std::filesystem::remove_all(entry.path());
     const uint64_t now = Plt_File::GetSystemTimeAsFileTime();
     const uint64_t hour = 36000000000ull;
     auto make = [](const Cmn_String& inFolder, const std::string& inName, uint64_t inTime)
@@ -387,7 +391,10 @@ TEST(St_History, PruningMovesTheOldestBeyondThreeHundredAndKeepsOneADay)
     make(previous, "middle.kro", noon);
     make(previous, "week before.kro", noon - 7 * 24 * hour);
 
-    St_Document::PruneHistory(".kro");
+    // Pruning is rationed per process: earlier saves in this process may have pruned a moment
+    // ago, so run out the count of saves that forces the next pruning.
+    for (int i = 0; i < 31; ++i)
+        St_Document::PruneHistory(".kro");
     auto exists = [](const Cmn_String& inFolder, const char* inName)
     {
         return std::filesystem::exists(std::string(inFolder.c_str()) + inName);
