@@ -8,7 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
-// The debugger output of a trace line: standard error.
+// The debugger output of a trace line: standard error, unless standard error is the file of
+// standard output (one terminal, or 2>&1), where the console's copy is the line already.
 COREKIT_API void Plt_WriteDebugOutput(const char* inText, size_t inLength);
 // The console of a trace line: standard output. False when the write failed or was short.
 COREKIT_API bool Plt_WriteConsole(const char* inText, size_t inLength);

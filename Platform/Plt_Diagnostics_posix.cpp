@@ -1,6 +1,7 @@
 #include "Platform/Plt_Diagnostics.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -36,9 +37,23 @@ bool FindMemInfoValue(const char* inText, const char* inName, uint64_t& outBytes
 }
 } // namespace
 
+namespace
+{
+bool ErrorIsOutput()
+{
+    struct stat error;
+    struct stat output;
+    return fstat(STDERR_FILENO, &error) == 0 && fstat(STDOUT_FILENO, &output) == 0 &&
+           error.st_dev == output.st_dev && error.st_ino == output.st_ino;
+}
+} // namespace
+
 void Plt_WriteDebugOutput(const char* inText, size_t inLength)
 {
-    WriteAll(STDERR_FILENO, inText, inLength);
+    // Decided once: a program's standard streams are set when it starts.
+    static const bool sErrorIsOutput = ErrorIsOutput();
+    if (!sErrorIsOutput)
+        WriteAll(STDERR_FILENO, inText, inLength);
 }
 
 bool Plt_WriteConsole(const char* inText, size_t inLength)

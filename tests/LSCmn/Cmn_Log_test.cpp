@@ -229,10 +229,14 @@ TEST(Cmn_Log, TimeStampsCanBeSuspended)
 
 TEST(Cmn_Log, TerminalEchoesTheLinesAsFormatted)
 {
-    EXPECT_EQ(KtLog::RunPeer({"stamps", "off", "terminal", "on", "trace", "shown\n", "terminal",
-                              "off", "trace", "hidden\n"})
-                  .mOutput,
-              "shown\n");
+    const std::vector<std::string> steps{"stamps", "off",   "terminal", "on",      "trace",
+                                         "shown\n", "terminal", "off",   "trace", "hidden\n"};
+    // Apart, each stream has the line; where both streams are one file (a terminal), it is there
+    // once.
+    const KtLog::PeerResult apart = KtLog::RunPeer(steps);
+    EXPECT_EQ(apart.mOutput, "shown\n");
+    EXPECT_EQ(apart.mError, "shown\n");
+    EXPECT_EQ(KtLog::RunPeer(steps, true).mOutput, "shown\n");
 }
 
 namespace

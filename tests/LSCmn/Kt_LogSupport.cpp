@@ -67,10 +67,11 @@ std::string KtLog::HomeLogFolder()
     return PeerHome() + "/Logs/";
 }
 
-KtLog::PeerResult KtLog::RunPeer(const std::vector<std::string>& inSteps)
+KtLog::PeerResult KtLog::RunPeer(const std::vector<std::string>& inSteps, bool inJoinError)
 {
     std::string program = Kt::BinFolder() + "/kt_log_peer";
     std::string output = PeerHome() + "-output.txt";
+    std::string error = PeerHome() + "-error.txt";
     std::vector<char*> argv{program.data()};
     std::vector<std::string> steps = inSteps;
     for (std::string& step : steps)
@@ -90,12 +91,18 @@ KtLog::PeerResult KtLog::RunPeer(const std::vector<std::string>& inSteps)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (inJoinError)
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, error.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t child = 0;
     int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
-        return {-1, "spawn failed"};
+        return {-1, "spawn failed", ""};
     int status = 0;
     waitpid(child, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), ReadFile(output)};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), ReadFile(output),
+            inJoinError ? std::string() : ReadFile(error)};
 }

@@ -39,9 +39,11 @@ struct PeerResult
 {
     int mExitCode;
     std::string mOutput; // standard output
+    std::string mError;  // standard error, when it had a file of its own
 };
-// Runs kt_log_peer with the steps in the test's peer home and waits for it.
-PeerResult RunPeer(const std::vector<std::string>& inSteps);
+// Runs kt_log_peer with the steps in the test's peer home and waits for it. Standard error goes to
+// a file of its own, or with inJoinError into standard output's (as 2>&1 does).
+PeerResult RunPeer(const std::vector<std::string>& inSteps, bool inJoinError = false);
 
 // A test of what reports write to the own log: terminal echo off, test level 0 unless the test
 // sets another, and message boxes answered by a scripted box.
