@@ -566,7 +566,8 @@ uint8_t* St_Serial::BeginSection(uint8_t inId)
 void St_Serial::GetWriteBuffer(uint32_t inSize, uint8_t*& outBuffer, uint32_t*& outUsed)
 {
     St_SerialChunk* chunk = mChunkPtr;
-    while (chunk->mUsed != 0)
+    // A caller's buffer cannot grow: what does not fit in it goes to a chunk of the stream's own.
+    while (chunk->mUsed != 0 || (chunk->IsAttached() && chunk->mReserved < inSize))
     {
         if (!chunk->mSubChunk)
         {

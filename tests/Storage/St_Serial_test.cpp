@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <random>
 
 #include <zlib.h>
@@ -299,6 +301,35 @@ TEST(St_Serial, CompressionRoundTripsAcrossChunks)
     EXPECT_LT(compressed.GetUsed(), data.size() / 2);
     ASSERT_TRUE(expanded.UnzipFrom(compressed, 1024));
     EXPECT_EQ(KtSt::Content(expanded), data);
+}
+
+TEST(St_Serial, ACallersBufferIsNeverWrittenPastItsCapacity)
+{
+    // Expansion into a buffer of the caller's: what does not fit goes to chunks of the stream's own.
+    const Bytes data = Pattern(5000, 7);
+    St_Serial source, compressed;
+    KtSt::Fill(source, data);
+    ASSERT_TRUE(source.ZipTo(compressed, 1, 0));
+    for (uint32_t capacity : {0u, 1u, 100u})
+    {
+        SCOPED_TRACE(capacity);
+        // Exactly sized, so that the address sanitizer sees any byte written past it.
+        const std::unique_ptr<uint8_t[]> buffer(new uint8_t[std::max(capacity, 1u)]);
+        St_Serial expanded;
+        expanded.AttachBuffer(buffer.get(), capacity);
+        ASSERT_TRUE(expanded.UnzipFrom(compressed, capacity));
+        EXPECT_EQ(KtSt::Content(expanded), data);
+        EXPECT_TRUE(std::equal(buffer.get(), buffer.get() + capacity, data.begin()));
+    }
+    // A write buffer larger than the caller's buffer is not the caller's buffer.
+    uint8_t small[8];
+    St_Serial stream;
+    stream.AttachBuffer(small, sizeof small);
+    uint8_t* buffer = nullptr;
+    uint32_t* used = nullptr;
+    stream.GetWriteBuffer(64, buffer, used);
+    EXPECT_NE(buffer, small);
+    EXPECT_EQ(*used, 64u);
 }
 
 TEST(St_Serial, CompressionFailures)

@@ -1,0 +1,60 @@
+// What the toolkit asks of the application object and of the console replica: whether the console
+// exists and is locked or previewing, the modifier-key and page requests, footer messages, command
+// records and the open alert. The application object installs its shell for the run; before that
+// (and in programs without one) the plain shell stands in, for which there is no console, so that
+// pages take no keys and send nothing.
+#pragma once
+
+#include <cstdint>
+
+class Cmn_String;
+
+enum EGUI_ModifierKey : int32_t
+{
+    eGUI_ModifierKey_Shift = 0,
+    eGUI_ModifierKey_Control = 1,
+    eGUI_ModifierKey_Windows = 2,
+    eGUI_ModifierKey_Alt = 3,
+};
+
+class GUI_Shell
+{
+public:
+    virtual ~GUI_Shell() = default;
+
+    // The shell in use: the installed one, else the plain one. Installing null restores the plain.
+    static GUI_Shell& Get();
+    static void Install(GUI_Shell* inShell);
+
+    // The console replica exists.
+    virtual bool HasConsole() const { return false; }
+    virtual bool IsConsoleLocked() const { return false; }
+    virtual bool IsInPreviewMode() const { return false; }
+    // The control surface's own Shift and Control keys (console properties).
+    virtual bool IsSurfaceShiftDown() const { return false; }
+    virtual bool IsSurfaceControlDown() const { return false; }
+
+    // Stores the key's state in the console's keyboard-modifier property and tells the data model
+    // when it changed.
+    virtual void SetModifierKey(EGUI_ModifierKey inKey, bool inDown) {}
+    // A footer message of priority 0 to 10; a negative time takes the priority's default, an empty
+    // text clears the priority.
+    virtual void SetFooterMessage(int32_t inPriority, const Cmn_String& inText, int32_t inTime) {}
+    // The command record {domain, command, 0, 0, 0} on the console's commander property.
+    virtual void SendCommand(int32_t inDomain, int32_t inCommand) {}
+    // Requests on the console's page-request and preview-mode properties.
+    virtual void RequestActivePage(int32_t inPage) {}
+    virtual void RequestPreviewMode(int32_t inMode) {}
+    // Selects a strip (its 16-bit strip type, not 0) as a click on it does.
+    virtual void SelectStrip(uint16_t inStripType) {}
+    virtual void ShowShutDownConfirmation(int32_t inKind) {}
+    // Closes the floating filing window, first carrying out its pending operation when asked.
+    virtual void CloseFilingWindow(bool inApply) {}
+
+    // The open alert; each answers true when it acted.
+    virtual bool PressAlertButtonByLabel(const char* inLabel) { return false; }
+    virtual bool PressAlertButton(int32_t inResponseCode) { return false; }
+    virtual bool CopyAlertToClipboard() { return false; }
+    virtual bool OpenNextAlert() { return false; }
+    virtual bool OpenPreviousAlert() { return false; }
+};

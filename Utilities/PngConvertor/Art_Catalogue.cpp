@@ -1,0 +1,11 @@
+#include "Utilities/PngConvertor/Art_Catalogue.h"
+
+std::vector<Art_Image> Art_Catalogue()
+{
+    std::vector<Art_Image> images;
+    Art_AddHeaderAndFooter(images);
+    Art_AddControls(images);
+    Art_AddScrollBarsAndLists(images);
+    Art_AddAlerts(images);
+    return images;
+}

@@ -1,0 +1,151 @@
+// What the toolkit's tests share: a shell that records what the toolkit asks of the application,
+// panes and key handlers that log what reaches them, and a page on the headless window system
+// driven through the display's own input path.
+#pragma once
+
+#include "GUI/GUIPage.h"
+#include "GUI/GUI_BitmapMap.h"
+#include "GUI/GUI_HelpText.h"
+#include "GUI/GUI_Pane.h"
+#include "GUI/GUI_Shell.h"
+#include "LSCmn/Cmn_String.h"
+#include "Platform/GUI/Plt_HeadlessDisplay.h"
+#include "tests/Platform/GUI/Kt_Desk.h"
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace KtGUI
+{
+// The image pack the build drew.
+inline std::string PackPath()
+{
+    return KT_IMAGE_PACK;
+}
+
+// Points the program's bitmap cache at the built pack (once per process).
+void UseBuiltPack();
+
+// A console that is there, unlocked, not previewing, unless the test says otherwise; every request
+// lands in the log as one line.
+class FakeShell : public GUI_Shell
+{
+public:
+    FakeShell() { GUI_Shell::Install(this); }
+    ~FakeShell() override { GUI_Shell::Install(nullptr); }
+
+    bool console = true;
+    bool locked = false;
+    bool preview = false;
+    bool surfaceShift = false;
+    bool surfaceControl = false;
+    // The labels and response codes of the open alert's buttons; none when empty.
+    std::set<std::string> alertLabels;
+    std::set<int32_t> alertCodes;
+    bool alertCopies = false;
+    std::vector<std::string> log;
+
+    bool HasConsole() const override { return console; }
+    bool IsConsoleLocked() const override { return locked; }
+    bool IsInPreviewMode() const override { return preview; }
+    bool IsSurfaceShiftDown() const override { return surfaceShift; }
+    bool IsSurfaceControlDown() const override { return surfaceControl; }
+    void SetModifierKey(EGUI_ModifierKey inKey, bool inDown) override;
+    void SetFooterMessage(int32_t inPriority, const Cmn_String& inText, int32_t inTime) override;
+    void SendCommand(int32_t inDomain, int32_t inCommand) override;
+    void RequestActivePage(int32_t inPage) override;
+    void RequestPreviewMode(int32_t inMode) override;
+    void SelectStrip(uint16_t inStripType) override;
+    void ShowShutDownConfirmation(int32_t inKind) override;
+    bool PressAlertButtonByLabel(const char* inLabel) override;
+    bool PressAlertButton(int32_t inResponseCode) override;
+    bool CopyAlertToClipboard() override;
+    bool OpenNextAlert() override;
+    bool OpenPreviousAlert() override;
+
+    // The log since the last call, emptied.
+    std::vector<std::string> Take();
+};
+
+// A pane that logs what reaches it as "<name> <event> x,y" and takes presses when told.
+class LogPane : public GUI_Pane
+{
+public:
+    LogPane(const char* inName, std::vector<std::string>& inLog, CGUIPage* inOwner,
+            GUI_Pane* inParent, Plt_Rect inFrame, Plt_Colour inColour = 0);
+    ~LogPane() override;
+
+    bool takesPress = true;
+    bool takesDoubleClick = false;
+    bool wantsFocus = false;
+    bool givesUpFocus = true;
+
+    bool OnLButtonDown(uint32_t inFlags, int32_t inX, int32_t inY) override;
+    bool OnRButtonDown(uint32_t inFlags, int32_t inX, int32_t inY) override;
+    void OnLButtonUp(uint32_t inFlags, int32_t inX, int32_t inY) override;
+    void OnRButtonUp(uint32_t inFlags, int32_t inX, int32_t inY) override;
+    bool OnDoubleClick(uint32_t inFlags, int32_t inX, int32_t inY) override;
+    void OnMouseMove(uint32_t inFlags, int32_t inX, int32_t inY, bool inCaptured) override;
+    void OnMouseEnter() override;
+    void OnMouseEnterSelf() override;
+    void OnMouseLeave() override;
+    void OnTimer(uint32_t inTimerID) override;
+    void OnCaptureCancelled(int32_t inValue) override;
+    void OnPopupText(const Cmn_String& inText, int32_t inFirst, int32_t inSecond) override;
+    void OnPopupNumber(int32_t inFirst, int32_t inSecond) override;
+    void OnPageShown() override;
+    void OnPageHidden() override;
+    bool WantsKeyFocus() override { return wantsFocus; }
+    bool WillGiveUpFocus(GUI_KeyHandler*) override { return givesUpFocus; }
+    bool OnKeyDown(uint32_t inKey, uint32_t, uint32_t) override;
+    void OnDraw() override;
+
+    void Log(const std::string& inLine);
+
+private:
+    std::string mName;
+    std::vector<std::string>& mLog;
+    Plt_Colour mColour;
+};
+
+// The help display, as its lines.
+class LogHelpDisplay : public GUI_HelpDisplay
+{
+public:
+    explicit LogHelpDisplay(std::vector<std::string>& inLog) : mLog(inLog)
+    {
+        GUI_Pane::SetHelpDisplay(this);
+    }
+    ~LogHelpDisplay() override { GUI_Pane::SetHelpDisplay(nullptr); }
+    void ShowHelpText(const Cmn_String& inText) override
+    {
+        mLog.push_back(std::string("help ") + inText.c_str());
+    }
+    void ClearHelpText() override { mLog.push_back("help cleared"); }
+
+private:
+    std::vector<std::string>& mLog;
+};
+
+// A page window on the headless display, with a root pane of its size; the desk's clock drives
+// timers and type-to-find.
+class PageDesk
+{
+public:
+    explicit PageDesk(Plt_Rect inFrame = {0, 0, 400, 300});
+    ~PageDesk();
+
+    Kt::Desk& Desk() { return mDesk; }
+    Plt_HeadlessDisplay& Display() { return mDisplay; }
+    CGUIPage& Page() { return *mPage; }
+    GUI_Pane* Root() { return mPage->GetRootPane(); }
+    void Pump() { mDesk.Pump(); }
+
+private:
+    Plt_HeadlessDisplay mDisplay;
+    Kt::Desk mDesk;
+    std::unique_ptr<CGUIPage> mPage;
+};
+} // namespace KtGUI
