@@ -6,7 +6,7 @@
 #include "Corekit/Corekit_API.h"
 
 #include <cstddef>
-#include <string>
+#include <iosfwd> // std::string: the many users of the comparisons need no more of it
 
 namespace Cmn_CodePage
 {
