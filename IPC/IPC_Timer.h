@@ -21,6 +21,9 @@ public:
     IPC_Timer(const IPC_Timer&) = delete;
     IPC_Timer& operator=(const IPC_Timer&) = delete;
 
+    // Signals the timer's event now, as a tick would (a waiting manager wakes at once).
+    bool SetEvent() { return mTimer.Fire(); }
+
     Plt_Waitable GetEventToWaitOn() override { return mTimer.Waitable(); }
     void RespondToEvent() override;
 

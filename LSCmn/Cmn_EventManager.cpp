@@ -66,7 +66,7 @@ EIF_Event Cmn_EventManager::ProcessOneEvent(uint32_t inMilliseconds)
     int index = Plt_WaitAny(mEvents, mHandlersCount, inMilliseconds);
     if (index >= 0)
     {
-        mHandlers[index]->RespondToEvent();
+        Serve(mHandlers[index]);
         return eIF_Event_Handled;
     }
     return index == kPlt_WaitTimeout ? eIF_Event_Timeout : eIF_Event_Error;
@@ -86,7 +86,7 @@ EIF_Event Cmn_EventManager::WaitForMessageOrEvent(uint32_t inMilliseconds, uint3
     int index = Plt_WaitAny(items, total, inMilliseconds);
     if (index >= 0 && index < count)
     {
-        mHandlers[index]->RespondToEvent();
+        Serve(mHandlers[index]);
         return eIF_Event_Handled;
     }
     if (index == count)
@@ -131,7 +131,7 @@ int32_t Cmn_EventManager::EventLoop(void* inArgument)
         if (mStop)
             break;
         if (index >= 0 && index < mHandlersCount)
-            mHandlers[index]->RespondToEvent();
+            Serve(mHandlers[index]);
     }
     return 0;
 }

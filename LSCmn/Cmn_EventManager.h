@@ -88,6 +88,8 @@ public:
 protected:
     // The body of the event thread; a derived manager may run it under its own handling.
     virtual int32_t EventLoop(void* inArgument);
+    // Calls the handler whose object was found signalled; a derived manager may wrap the call.
+    virtual void Serve(IF_EventHandler* inHandler) { inHandler->RespondToEvent(); }
 
 private:
     IF_EventHandler* mHandlers[kMaximumWaitObjects] = {};

@@ -2,7 +2,7 @@
 
 #include <new>
 
-DM_ServerConsole* DM_ServerConsole::CreateInBlock(IPC_SharedMemory& inOutBlock)
+DM_ServerConsole* DM_ServerConsole::CreateInBlock(IPC_SharedMemory& inOutBlock, bool inHoldAccess)
 {
     if (!inOutBlock.Create(cDataModelDataSize))
         return nullptr;
@@ -24,7 +24,8 @@ DM_ServerConsole* DM_ServerConsole::CreateInBlock(IPC_SharedMemory& inOutBlock)
         inOutBlock.Lock(false);
         throw;
     }
-    inOutBlock.Lock(false);
+    if (!inHoldAccess)
+        inOutBlock.Lock(false);
     // Clients find the shared console at the start of the user data.
     Cmn_ASSERT(static_cast<DM_SharedConsole*>(console) == image);
     return console;

@@ -11,7 +11,13 @@ public:
 
     // Creates the block and builds the console at the start of its user data; null when the block
     // cannot be created. A console that cannot make its own blocks throws, as its constructor does.
-    static DM_ServerConsole* CreateInBlock(IPC_SharedMemory& inOutBlock);
+    // inHoldAccess leaves the block's access mutex held, for a caller that fills the console
+    // further before clients may open it; the caller then releases it.
+    static DM_ServerConsole* CreateInBlock(IPC_SharedMemory& inOutBlock, bool inHoldAccess = false);
+
+    // Counted property changes since the console was built; the auto-saver compares it with the
+    // count it saved last.
+    uint32_t mChangeCounter = 0;
 };
 
 // The user data of the block: the whole server console, of which clients read the shared part.

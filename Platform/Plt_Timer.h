@@ -19,9 +19,12 @@ public:
     // Ticks every inPeriodMilliseconds from now on (0 is refused); false with errno set.
     bool Start(uint32_t inPeriodMilliseconds);
     void Stop();
+    // Makes the next tick due at once; the period goes on from there. False when not running.
+    bool Fire();
     bool IsRunning() const { return mFd >= 0; }
     Plt_Waitable Waitable() const { return {mFd, ePlt_Consume_Counter}; }
 
 private:
     int mFd = -1;
+    uint32_t mPeriodMilliseconds = 0;
 };

@@ -17,6 +17,9 @@ public:
     // The free TDM ports for plug-in inputs (effect sends) and for plug-in outputs.
     virtual int32_t GetNumberFreeInputPorts() const = 0;
     virtual int32_t GetNumberFreeOutputPorts() const = 0;
+    // The processing delay in samples of the plug-in in rack position 1..100; false when the
+    // slot is empty or bypassed.
+    virtual bool GetActivePlugInDelay(int32_t inRackPos, int32_t& outDelay) const = 0;
 };
 
 // Null until the effect manager has created the rack.

@@ -20,8 +20,7 @@ DM_SharedConsole::DM_SharedConsole(const void* inConsoleImage)
     mObjectSize = sizeof(DM_SharedConsole);
     mPropertyCount = DM_PropertyBase::GetPropertyCount();
     mLayoutFingerprint = ComputeLayoutFingerprint();
-    DM_IF_SharedConsole::sConsole = this;
-    sSharedConsole = this;
+    Install();
     SetInitialValues();
     try
     {
@@ -41,12 +40,31 @@ DM_SharedConsole::~DM_SharedConsole()
     Withdraw();
 }
 
+void DM_SharedConsole::Install()
+{
+    DM_IF_SharedConsole::sConsole = this;
+    DM_IF_ControlConsole::sConsole = this;
+    DM_IF_StripConsole::sConsole = this;
+    DM_IF_StripQueries::sQueries = this;
+    DM_IF_StripConfiguration::sConfiguration = this;
+    sSharedConsole = this;
+}
+
+// Clears the service pointer that still points at this console.
+template <class TService> static void Uninstall(TService*& inOutService, TService* inThis)
+{
+    if (inOutService == inThis)
+        inOutService = nullptr;
+}
+
 void DM_SharedConsole::Withdraw()
 {
-    if (DM_IF_SharedConsole::sConsole == this)
-        DM_IF_SharedConsole::sConsole = nullptr;
-    if (sSharedConsole == this)
-        sSharedConsole = nullptr;
+    Uninstall<DM_IF_SharedConsole>(DM_IF_SharedConsole::sConsole, this);
+    Uninstall<DM_IF_ControlConsole>(DM_IF_ControlConsole::sConsole, this);
+    Uninstall<DM_IF_StripConsole>(DM_IF_StripConsole::sConsole, this);
+    Uninstall<DM_IF_StripQueries>(DM_IF_StripQueries::sQueries, this);
+    Uninstall<DM_IF_StripConfiguration>(DM_IF_StripConfiguration::sConfiguration, this);
+    Uninstall<DM_SharedConsole>(sSharedConsole, this);
     for (Plt_ProcessLock** lock : {&mEffectTypesLock, &mSnapshotsLock})
     {
         delete *lock;

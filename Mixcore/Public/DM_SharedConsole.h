@@ -31,6 +31,8 @@
 #include "Mixcore/Public/DM_RangeProperties.h"
 #include "Mixcore/Public/DM_Snapshot.h"
 #include "Mixcore/Public/DM_StatusProperties.h"
+#include "Mixcore/Public/DM_StripConsole.h"
+#include "Mixcore/Public/DM_StripQueries.h"
 #include "Mixcore/Public/DM_TaperControls.h"
 #include "Mixcore/Public/DM_TimeCode.h"
 #include "Platform/Plt_ProcessLock.h"
@@ -56,7 +58,14 @@ template <bool tOn> struct DM_RegisterAsPreviewable
     DM_RegisterAsPreviewable() { DM_PropertyBase::SetRegisterAsPreviewable(tOn); }
 };
 
-class DM_SharedConsole : private DM_PropertyListReset, public DM_IF_SharedConsole
+// The console is the process's provider of every service that controls, strips and value types ask
+// of it; each answer reads the data model's current values (a client copy through the image).
+class DM_SharedConsole : private DM_PropertyListReset,
+                         public DM_IF_SharedConsole,
+                         public DM_IF_ControlConsole,
+                         public DM_IF_StripConsole,
+                         public DM_IF_StripQueries,
+                         public DM_IF_StripConfiguration
 {
 public:
     static constexpr const char* cIncompatibleClientText =
@@ -106,6 +115,61 @@ public:
     // gives up with.
     const char* CheckCompatibility(uint32_t inImageSize) const;
 
+    // The settings that strip names and bus numbers depend on, from the configuration.
+    int32_t GetBusConfigMode() const override;
+    bool IsLCRPanning() const override;
+
+    // The settings that control texts and cross-fades depend on. The cross-fade tables and the
+    // strip-modifier pass belong to the server console; this object has neither.
+    DM_XFadeInfo* GetXFadeInfo(DM_Control*) override { return nullptr; }
+    void CancelXFade(DM_Control*) override {}
+    bool IsInStripModifierPass() const override { return false; }
+    bool StampPropertyOnce(uint32_t) override { return false; }
+    int32_t GetDelayDisplayUnit() const override;
+    int32_t GetTapTempoFormat() const override;
+    bool IsPanFollowOn() const override;
+
+    // What the strips ask of the console.
+    DM_Strip* GetStrip(DM_StripType inStrip) override { return mStrips.GetStrip(inStrip); }
+    // The strips of a kind that the configuration uses (channels and FX returns from its counts,
+    // 16 auxes unless bus mode 0, no ZK mix on a TN48 main rack).
+    int32_t GetNumberStrips(EStripType inType) const override;
+    ESoloOperationType GetSoloOperationType() const override;
+    // 0: soloed input strips, 1: input strips soloed by a VCA.
+    int32_t GetSoloCount(int32_t inWhich) const override;
+    bool IsInputPriorityOn() const override;
+    bool IsMuteGroupLockoutOn() const override;
+    uint8_t GetActiveMuteGroups() const override;
+    // Asks the installed hardware layer; without one no feature is available.
+    bool IsFeatureAvailable(int32_t inFeatureRow) const override;
+    // Mains left and right always pair; aux and matrix pairs when linked, groups only as variable
+    // groups (bus mode 2) with their pair linked. The even index is the first side.
+    bool GetLinkedPartnerStrip(DM_StripType inStrip, DM_StripType& outPartner,
+                               bool& outIsFirstSide) const override;
+    bool GetActivePlugInDelay(int32_t inRackPos, int32_t& outDelay) const override;
+    DM_OutputAssignments GetOutputAssignments() const override;
+    // Freeing outputs keeps the server console's routing bookkeeping; a client copy never does.
+    void RemoveStripOutputs(DM_StripType, ESide, bool) override {}
+    // Each stage input feeding the strip (its left input, and its right one when stereo) that is
+    // not replaced by an option card and whose card channel has a pad (phantom power).
+    void SetInputStripPad(DM_InputStrip& inStrip, bool inOn) override;
+    void SetInputStripPhantomPower(DM_InputStrip& inStrip, bool inOn) override;
+    // Inputs 97 to 161 have one gain each; a stage input's gain is its replaced-input gain while
+    // an option card takes its half, its digital gain on a digital card channel, else its mic-pre
+    // gain.
+    DM_Control* GetNthInputGainControl(int32_t inNth) override;
+    // The gain of the real input patched to that side of a channel or FX return.
+    DM_Control* GetInputStripGainControl(DM_StripType inStrip, bool inLeftSide,
+                                         DM_PatchBayIO& outPatch) override;
+    void ResetEffectPatch(int32_t inRackPos) override;
+
+    // What the value types ask about strips: None and the strips in use are available.
+    bool StripIsAvailable(DM_StripType inStrip) const override;
+    bool IsStereo(DM_StripType inStrip) const override;
+    bool HasLinkedPartner(DM_StripType inStrip) const override;
+    Cmn_String GetDisplayName(DM_StripType inStrip) const override;
+    int32_t GetNumberAssignedOutputs(DM_StripType inStrip, ESide inSide) const override;
+
     // The value of one of this object's properties as the data model holds it: a client reads it
     // out of the image (its inline properties from its own copy, which the notifications keep
     // current); the data model reads its own.
@@ -145,7 +209,8 @@ public:
     DM_MeterHoldTimeOutControl mMeterHoldTimeOuts[2];
     DM_MeterDecayTimeControl mMeterDecayTime;
     DM_SoloBusTrimControl mSoloBusTrim;
-    DM_RangeValueT<ESoloOperationType, 0, 1, 0> mSoloOperationType;
+    // PFL, AFL or solo in place: a maximum of 1 would leave solo in place out of reach.
+    DM_RangeValueT<ESoloOperationType, 0, 2, 0> mSoloOperationType;
     DM_Property<bool> mMonitorSwitches[3];
     DM_DelayControl mMonitorDelay;
     DM_Property<bool> mMonitorOptions[4];
@@ -451,8 +516,16 @@ private:
                     reinterpret_cast<const char*>(&inOwnField) + mValueImageOffset, sizeof(T));
         return value;
     }
+    // Becomes the process's console and the provider of its console services.
+    void Install();
     // Stops being the process's console and frees this process's block objects.
     void Withdraw();
+    // The strip that a valid strip type other than None names; null for any other.
+    const DM_Strip* FindStrip(DM_StripType inStrip) const;
+    // Requests inOn on the switch of each stage input feeding the strip that has inCapabilities.
+    void SetInputStripStageSwitches(const DM_InputStrip& inStrip,
+                                    DM_Property<bool> (&inSwitches)[96], uint32_t inCapabilities,
+                                    bool inOn);
     uint64_t ComputeLayoutFingerprint() const;
     void SetInitialValues();
     void SetInitialStageValues();

@@ -72,3 +72,16 @@ TEST(IPC_Timer, MayBeDeletedFromItsOwnCallback)
     EXPECT_EQ(eIF_Event_Handled, manager.ProcessOneEvent(kBound));
     EXPECT_EQ(eIF_Event_Error, manager.ProcessOneEvent(0));
 }
+
+TEST(IPC_Timer, SettingItsEventWakesTheManagerAtOnceAndThePeriodGoesOn)
+{
+    Cmn_EventManager manager;
+    int calls = 0;
+    IPC_Timer timer(60000, Count, &calls);
+    EXPECT_EQ(eIF_Event_Timeout, manager.ProcessOneEvent(0));
+    ASSERT_TRUE(timer.SetEvent());
+    EXPECT_EQ(eIF_Event_Handled, manager.ProcessOneEvent(kBound));
+    EXPECT_EQ(1, calls);
+    // The next tick is a whole period away.
+    EXPECT_EQ(eIF_Event_Timeout, manager.ProcessOneEvent(0));
+}

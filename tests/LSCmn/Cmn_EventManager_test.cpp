@@ -2,6 +2,7 @@
 #include "Platform/Plt_Event.h"
 #include "LSCmn/Cmn_Log.h"
 #include "tests/LSCmn/Kt_LogSupport.h"
+#include "tests/Support/Kt_CountingHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -14,23 +15,7 @@ namespace
 {
 constexpr uint32_t kBound = 10000;
 
-// A handler on an unnamed event that counts its calls.
-class Kt_Handler : public IF_EventHandler
-{
-public:
-    explicit Kt_Handler(bool inManualReset = false) { mEvent.CreateUnnamed(inManualReset, false); }
-    Plt_Waitable GetEventToWaitOn() override { return mEvent.Waitable(); }
-    void RespondToEvent() override
-    {
-        ++mCalls;
-        if (mOnCall)
-            mOnCall();
-    }
-
-    Plt_Event mEvent;
-    int mCalls = 0;
-    std::function<void()> mOnCall;
-};
+using Kt_Handler = Kt::CountingHandler;
 
 class Kt_NoHandle : public IF_EventHandler
 {

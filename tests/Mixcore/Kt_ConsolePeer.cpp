@@ -3,7 +3,9 @@
 // type and the first snapshot; it says "ready" and keeps the block until its input closes. "read"
 // waits for the block, builds its own copy of the console on the heap and prints the data model's
 // values, or the incompatibility text and exits with 1. "watch" reads like "read" and prints the
-// values again for every line of its input.
+// values again for every line of its input. "services" reads like "read" and prints what its copy's
+// console services answer from the data model's settings (the creator sets the delay display
+// unit to samples, the tap tempo to milliseconds, 48 channels, bus mode 2 and LCR panning).
 #include "LSCmn/Cmn_Log.h"
 #include "Mixcore/DM_ServerConsole.h"
 #include "Platform/Plt_Thread.h"
@@ -28,6 +30,14 @@ int Create(int argc, char** argv)
     channel.mFader.SetValue(std::stoi(argv[2]));
     channel.mIsMuted.SetValue(std::string(argv[3]) == "1");
     console->mRackColumnNames[0].SetValue(DM_Name<31>(argv[4]));
+    channel.mDelay.mTime.SetValue(480);
+    console->mDelayDisplayUnit.SetValue(3);
+    console->mTapTempoFormat.SetValue(static_cast<ETapTempoFormat>(1));
+    CME_ConfigDescriptor configuration{};
+    configuration.mNumberChannels = 48;
+    configuration.mBusConfigMode = eBusConfigMode_16AuxesAnd8VariableGroups;
+    configuration.mLCRNotLRM = true;
+    console->mConfiguration.SetValue(configuration);
     {
         DM_EffectTypesLock lock;
         DM_EffectTypesBlock* effectTypes = console->GetEffectTypesBlock();
@@ -64,8 +74,23 @@ void PrintValues(const DM_SharedConsole& inConsole)
     std::fflush(stdout);
 }
 
+void PrintServices(const DM_SharedConsole& inConsole)
+{
+    const DM_MicLineInputStrip& channel = inConsole.mStrips.mMicLineStrips[0];
+    std::printf(
+        "delay=%s tempo=%s available=%d,%d buses=%d side=%s\n",
+        channel.mDelay.mTime.GetValueText(inConsole.GetImageValue<int32_t>(channel.mDelay.mTime))
+            .c_str(),
+        inConsole.mTapTempo.GetValueText(120000).c_str(),
+        DM_IF_StripQueries::IsAvailable(DM_StripType(eStripType_Input_MicLine, 47)) ? 1 : 0,
+        DM_IF_StripQueries::IsAvailable(DM_StripType(eStripType_Input_MicLine, 48)) ? 1 : 0,
+        DM_IF_StripConfiguration::CurrentBusConfigMode(),
+        DM_StripType::GetSideName(eSide_Center).c_str());
+    std::fflush(stdout);
+}
+
 // inWatch: prints the values again for every line of input, until the input closes.
-int Read(bool inWatch)
+int Read(bool inWatch, bool inServices)
 {
     IPC_SharedMemory block(cDataModelDataName);
     const void* image = nullptr;
@@ -78,6 +103,11 @@ int Read(bool inWatch)
     {
         std::printf("%s\n", problem);
         return 1;
+    }
+    if (inServices)
+    {
+        PrintServices(*console);
+        return 0;
     }
     PrintValues(*console);
     for (int c; inWatch && (c = std::getchar()) != EOF;)
@@ -94,8 +124,8 @@ int main(int argc, char** argv)
     std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "create")
         return Create(argc, argv);
-    if (mode == "read" || mode == "watch")
-        return Read(mode == "watch");
+    if (mode == "read" || mode == "watch" || mode == "services")
+        return Read(mode == "watch", mode == "services");
     if (mode == "trylock" && argc > 2)
     {
         Plt_ProcessLock lock;

@@ -1,0 +1,25 @@
+// The data model's event manager: one thread serves the request pipes, the timers, the deferred
+// tasks and every other handler, each under the console lock. Its loop survives failures of the
+// DSP host-port protocol, so that a transient fault on one DSP never stops the console from
+// serving its clients; any other exception is reported and ends the thread.
+#pragma once
+
+#include "LSCmn/Cmn_EventManager.h"
+
+#include <atomic>
+
+// Set once a host-port exception was caught on any thread; never cleared. From then on every
+// tick tells the clients again that the engine is in trouble.
+extern std::atomic<bool> gHostPortExceptionSeen;
+
+class DM_EventManager : public Cmn_EventManager
+{
+public:
+    DM_EventManager() = default;
+    ~DM_EventManager() override;
+
+protected:
+    // The common loop, entered again after each host-port exception.
+    int32_t EventLoop(void* inArgument) override;
+    void Serve(IF_EventHandler* inHandler) override;
+};

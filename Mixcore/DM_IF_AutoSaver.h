@@ -1,0 +1,40 @@
+// What the start-up, the tick and the shutdown ask of the auto-saver, which keeps the whole
+// console in one show file so that it comes back after a power cut, a crash or a restart. It is
+// built later, on the console's show-file save and load; until then the stand-alone
+// implementation knows where the file lies and says, in the run log, what it cannot do yet.
+#pragma once
+
+#include "LSCmn/Cmn_String.h"
+
+#include <cstdint>
+
+// What DiscardSettings does with the auto-save file.
+enum EDM_DiscardKind : int32_t
+{
+    eDM_Discard_Delete = 0,
+    eDM_Discard_CopyToHistory = 1,
+    eDM_Discard_MoveToHistory = 2,
+};
+
+class DM_IF_AutoSaver
+{
+public:
+    virtual ~DM_IF_AutoSaver() = default;
+
+    // Forms the path of the auto-save file.
+    virtual void Init() = 0;
+    virtual bool AutoSaveFileExists() = 0;
+    virtual const Cmn_String& GetAutoSavePath() const = 0;
+    // Loads the file into the console: the load status 0 to 9 (0 also when there is no file).
+    virtual int32_t RestoreAutoSavedSettings() = 0;
+    // Deletes the file, or files it into the history with the comment, telling the user when
+    // inWithDialog.
+    virtual void DiscardSettings(EDM_DiscardKind inKind, const char* inComment,
+                                 bool inWithDialog) = 0;
+    // Saves when the console changed since the last save.
+    virtual void SaveIfChanged(bool inAbortWhenBusy, bool inImmediate) = 0;
+    // The periodic step of the 20 ms tick.
+    virtual void Tick() = 0;
+};
+
+DM_IF_AutoSaver& DM_GetStandAloneAutoSaver();

@@ -1,0 +1,34 @@
+// The rules of the data model that hang on the console's properties and that the start-up
+// installs, the tick drives and the start event fires: value-changed and set-value behaviours,
+// the effect-rack notifications, the console events, the output-pair links, the strips' delays,
+// the fader test and the parameter-image check. They are built later; until then the stand-alone
+// implementation says in the run log what is not done yet.
+#pragma once
+
+class DM_IF_Behaviours
+{
+public:
+    virtual ~DM_IF_Behaviours() = default;
+
+    // Start-up, in the order the start-up calls them.
+    virtual void RegisterEffectNotifications() = 0;
+    virtual void InstallBehaviours() = 0;
+    virtual void InstallStageRackStatusBehaviours() = 0;
+    virtual void RunInitialEffectNotifications() = 0;
+    virtual void InstallScriptObservers() = 0;
+    virtual void InitEventHandlerManager() = 0;
+    virtual void ApplyDefaultInputPatching() = 0;
+    virtual void InstallFOHCSChangedBehavior() = 0;
+    virtual void CheckParameterImages() = 0;
+    // The events' start-up trigger.
+    virtual void DeliverStartUpTrigger() = 0;
+
+    // Work of the 20 ms tick.
+    virtual void FaderTestStep() = 0;
+    // Each audio strip works out its processing delay again.
+    virtual void RefreshStripDelays() = 0;
+    // Clears gPairLinksDirty.
+    virtual void RefreshOutputPairLinks() = 0;
+};
+
+DM_IF_Behaviours& DM_GetStandAloneBehaviours();

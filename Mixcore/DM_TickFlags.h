@@ -1,0 +1,19 @@
+// Requests for the console-wide follow-up work that the 20 ms tick does: behaviours and
+// notifications only set a flag (expensive work is never done inside a request), and the tick does
+// the work once and clears it, so several requests between two ticks cost one pass. The dirty
+// flags start set, so that the first tick does each job once.
+#pragma once
+
+#include <atomic>
+
+// Every audio strip works out its processing delay again.
+extern std::atomic<bool> gStripDelaysDirty;
+// The group-bus alignment and the matrix and ZK delay compensation run again.
+extern std::atomic<bool> gDelayCompensationDirty;
+// The output pair links are refreshed (the refresh clears it).
+extern std::atomic<bool> gPairLinksDirty;
+// The output mutes of stage 1 and stage 2 are written to the stage hardware.
+extern std::atomic<bool> gStageRack1Dirty;
+extern std::atomic<bool> gStageRack2Dirty;
+// The effect rack changed: the availability of everything is updated (clear at start).
+extern std::atomic<bool> gEffectRefreshPending;

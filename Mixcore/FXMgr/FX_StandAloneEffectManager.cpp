@@ -1,0 +1,58 @@
+// The effect side of a machine without DSP cards: a rack that keeps its updates to itself, has no
+// TDM ports and no plug-in host, and stays off.
+#include "Mixcore/FXMgr/FX_IF_EffectManager.h"
+
+#include "LSCmn/Cmn_Log.h"
+#include "Mixcore/FXMgr/FX_Interface.h"
+
+namespace
+{
+class FX_StandAloneRack : public FX_IF_Rack
+{
+public:
+    bool HoldUpdates() override
+    {
+        const bool previous = mHeld;
+        mHeld = true;
+        return previous;
+    }
+    void ReleaseUpdates() override { mHeld = false; }
+    int32_t GetNumberFreeInputPorts() const override { return 0; }
+    int32_t GetNumberFreeOutputPorts() const override { return 0; }
+    // No plug-in ever runs without the plug-in host, so no slot adds a delay.
+    bool GetActivePlugInDelay(int32_t, int32_t&) const override { return false; }
+
+private:
+    bool mHeld = true; // a new rack starts held
+};
+
+class FX_StandAloneEffectManager : public FX_IF_EffectManager
+{
+public:
+    bool CreateManager() override
+    {
+        Cmn_Trace("Effects: no effect types without DSP cards.\n");
+        return true;
+    }
+    bool CreateRack() override
+    {
+        gFXRack = &mRack;
+        return true;
+    }
+    void SetEffectPageKeys(const FX_EffectPageKey*, int32_t inCount) override
+    {
+        Cmn_Trace("Effects: %d built-in processing pages, without plug-ins to show.\n", inCount);
+    }
+    IF_EventHandler* GetFromPaliskPipe() override { return nullptr; }
+    bool SetRackOn(bool) override { return false; }
+
+private:
+    FX_StandAloneRack mRack;
+};
+} // namespace
+
+FX_IF_EffectManager& FX_GetStandAloneEffectManager()
+{
+    static FX_StandAloneEffectManager sManager;
+    return sManager;
+}

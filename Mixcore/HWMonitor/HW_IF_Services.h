@@ -1,0 +1,30 @@
+// What the data model's start-up, tick and shutdown ask of the hardware services: MIDI in and out,
+// the MIDI time-code generator, the status-polling thread and the stage hardware. They are built
+// later; until then the stand-alone implementation answers as they do on a machine without MIDI
+// devices, stage racks or I/O hubs.
+#pragma once
+
+class HW_IF_Services
+{
+public:
+    virtual ~HW_IF_Services() = default;
+
+    // MIDI services: true when they could be initialised.
+    virtual bool InitMIDI() = 0;
+    // Initialises the time-code generator from the console, then hands incoming MIDI to the
+    // program-change recall and MIDI recording.
+    virtual void StartTimeCodeAndMIDIRecording() = 0;
+    // Stops the MIDI services, then the time-code generator (waiting for its thread).
+    virtual void StopMIDIAndTimeCode() = 0;
+
+    // The status-polling thread: started, stepped by every tick, stopped and deleted.
+    virtual void StartStatusPolling() = 0;
+    virtual void StepStatusPolling() = 0;
+    virtual void StopStatusPolling() = 0;
+
+    // A batch of stage I/O changes (nothing in stand-alone mode).
+    virtual void BeginStageUpdate() = 0;
+    virtual void EndStageUpdate() = 0;
+};
+
+HW_IF_Services& HW_GetStandAloneServices();

@@ -1,0 +1,215 @@
+// Subsystems of the data-model program that write what they are asked into one journal, for the
+// tests of the tick and the start-up.
+#pragma once
+
+#include "Mixcore/DM_IF_AutoSaver.h"
+#include "Mixcore/DM_IF_Behaviours.h"
+#include "Mixcore/DM_IF_ConsoleOperations.h"
+#include "Mixcore/DM_IF_MixEngineLink.h"
+#include "Mixcore/DM_TickFlags.h"
+#include "Mixcore/HWMonitor/HW_IF_Services.h"
+#include "Mixcore/MixEngine/Source/CME_IF_MixEngine.h"
+#include "Mixcore/Public/DM_PropertySystem/DM_PropertyBase.h"
+
+#include <string>
+#include <vector>
+
+namespace Kt
+{
+class Journal
+{
+public:
+    void Add(const std::string& inEntry) { mEntries.push_back(inEntry); }
+    int Count(const std::string& inEntry) const
+    {
+        int count = 0;
+        for (const std::string& entry : mEntries)
+            count += entry == inEntry;
+        return count;
+    }
+    std::vector<std::string> mEntries;
+};
+
+class FakeConsoleOperations : public DM_IF_ConsoleOperations
+{
+public:
+    explicit FakeConsoleOperations(Journal& inJournal) : mJournal(inJournal) {}
+
+    void SetConfigurationDefaults(const CME_ConfigDescriptor&, bool) override {}
+    void RestoreSurfaceSettings(Cmn_Registry&, const CME_HWEnvironment&) override {}
+    void LoadLinkProgramSettings() override {}
+    bool CancelEditModes(bool) override { return true; }
+    void AddHistoryComment(const char*) override {}
+    void ApplyHWEnvironment(const CME_HWEnvironment&) override {}
+    void CheckFOHUnitsLayout() override {}
+    void SelectStartupStrips() override {}
+    void RaiseConsoleAlert(int32_t, int32_t, const char*, const char*, const char*, const char*,
+                           const char*) override
+    {
+    }
+    void StepCrossFades() override { mJournal.Add("cross-fades"); }
+    void UpdateBlinkPhase(bool) override { mJournal.Add("blink"); }
+    void RequestAvailabilityUpdateAll(int32_t inMask) override
+    {
+        mJournal.Add("availability all " + std::to_string(inMask));
+    }
+    void ServeAvailabilityUpdate() override { mJournal.Add("serve availability"); }
+    void WriteStageOutputMutes(bool inStage1) override
+    {
+        mJournal.Add(inStage1 ? "stage 1 mutes" : "stage 2 mutes");
+    }
+    void AnnounceHostPortTrouble() override { mJournal.Add("host-port trouble"); }
+    int32_t GetNumberStripsInGainGuess() override { return mStripsInGainGuess; }
+    void SetStageMuted(bool, uint32_t) override {}
+    void SaveLinkProgramSettings() override {}
+    void SaveHardwareSettings() override {}
+    void StopBackgroundSave() override {}
+    void SaveSurfaceSettings(Cmn_Registry&) override {}
+
+    int32_t mStripsInGainGuess = 0;
+
+private:
+    Journal& mJournal;
+};
+
+class FakeBehaviours : public DM_IF_Behaviours
+{
+public:
+    explicit FakeBehaviours(Journal& inJournal) : mJournal(inJournal) {}
+
+    void RegisterEffectNotifications() override {}
+    void InstallBehaviours() override {}
+    void InstallStageRackStatusBehaviours() override {}
+    void RunInitialEffectNotifications() override {}
+    void InstallScriptObservers() override {}
+    void InitEventHandlerManager() override {}
+    void ApplyDefaultInputPatching() override {}
+    void InstallFOHCSChangedBehavior() override {}
+    void CheckParameterImages() override {}
+    void DeliverStartUpTrigger() override { mJournal.Add("start-up trigger"); }
+    void FaderTestStep() override { mJournal.Add("fader test"); }
+    void RefreshStripDelays() override
+    {
+        mJournal.Add("strip delays in preview mode " +
+                     std::to_string(DM_PropertyBase::GetPreviewMode()));
+    }
+    void RefreshOutputPairLinks() override
+    {
+        mJournal.Add("pair links");
+        gPairLinksDirty = false;
+    }
+
+private:
+    Journal& mJournal;
+};
+
+class FakeMixEngineLink : public DM_IF_MixEngineLink
+{
+public:
+    explicit FakeMixEngineLink(Journal& inJournal) : mJournal(inJournal) {}
+
+    void LinkAllProperties() override {}
+    void ApplyMatrixZKDelayCompensation() override { mJournal.Add("matrix and ZK compensation"); }
+    void RackEngineStep() override { mJournal.Add("rack engine step"); }
+
+private:
+    Journal& mJournal;
+};
+
+class FakeHardware : public HW_IF_Services
+{
+public:
+    explicit FakeHardware(Journal& inJournal) : mJournal(inJournal) {}
+
+    bool InitMIDI() override { return true; }
+    void StartTimeCodeAndMIDIRecording() override {}
+    void StopMIDIAndTimeCode() override {}
+    void StartStatusPolling() override {}
+    void StepStatusPolling() override { mJournal.Add("status polling"); }
+    void StopStatusPolling() override {}
+    void BeginStageUpdate() override {}
+    void EndStageUpdate() override {}
+
+private:
+    Journal& mJournal;
+};
+
+class FakeAutoSaver : public DM_IF_AutoSaver
+{
+public:
+    explicit FakeAutoSaver(Journal& inJournal) : mJournal(inJournal) {}
+
+    void Init() override {}
+    bool AutoSaveFileExists() override { return false; }
+    const Cmn_String& GetAutoSavePath() const override { return mPath; }
+    int32_t RestoreAutoSavedSettings() override { return 0; }
+    void DiscardSettings(EDM_DiscardKind, const char*, bool) override {}
+    void SaveIfChanged(bool, bool) override {}
+    void Tick() override { mJournal.Add("auto-saver"); }
+
+private:
+    Journal& mJournal;
+    Cmn_String mPath;
+};
+// The stand-alone engine, with or without a mix-engine manager.
+class FakeMixEngine : public CME_IF_MixEngine
+{
+public:
+    int32_t InitSADriver(Cmn_String& outText) override { return mEngine.InitSADriver(outText); }
+    bool HasManager() const override { return mHasManager; }
+    bool ReadConfiguration(CME_ConfigDescriptor& outConfig) override
+    {
+        return mEngine.ReadConfiguration(outConfig);
+    }
+    void WriteConfiguration(const CME_ConfigDescriptor& inConfig) override
+    {
+        mEngine.WriteConfiguration(inConfig);
+    }
+    bool GetHWEnvironment(CME_HWEnvironment& outEnvironment) override
+    {
+        return mEngine.GetHWEnvironment(outEnvironment);
+    }
+    void WriteHWEnvironment(const CME_HWEnvironment& inEnvironment) override
+    {
+        mEngine.WriteHWEnvironment(inEnvironment);
+    }
+    CME_ConfigDescriptor GetDefaultConfiguration(const CME_HWEnvironment& inEnvironment) override
+    {
+        return mEngine.GetDefaultConfiguration(inEnvironment);
+    }
+    bool MakeBestConfig(CME_ConfigDescriptor& inOutConfig,
+                        const CME_HWEnvironment& inEnvironment) override
+    {
+        return mEngine.MakeBestConfig(inOutConfig, inEnvironment);
+    }
+    int32_t GetMaxNumberMixEngineCards(const CME_HWEnvironment& inEnvironment) override
+    {
+        return mEngine.GetMaxNumberMixEngineCards(inEnvironment);
+    }
+    int32_t GetFeatureSupport(const CME_HWEnvironment& inEnvironment, int32_t inRow) override
+    {
+        return mEngine.GetFeatureSupport(inEnvironment, inRow);
+    }
+    Cmn_String GetDescription(const CME_ConfigDescriptor& inConfig) override
+    {
+        return mEngine.GetDescription(inConfig);
+    }
+    Cmn_String GetDescription(const CME_HWEnvironment& inEnvironment) override
+    {
+        return mEngine.GetDescription(inEnvironment);
+    }
+    const char* GetBusConfigModeName(int32_t inMode) override
+    {
+        return mEngine.GetBusConfigModeName(inMode);
+    }
+    const char* GetInputSourceName(int32_t inSource, bool inSecondHalf) override
+    {
+        return mEngine.GetInputSourceName(inSource, inSecondHalf);
+    }
+
+    bool mHasManager = false;
+
+private:
+    CME_IF_MixEngine& mEngine = CME_GetStandAloneMixEngine();
+};
+} // namespace Kt
