@@ -310,3 +310,8 @@ void DM_AudioStrip::VisitOutputsOfSides(bool inDirectOut, const OutputVisitor& i
         VisitOutputsOf(user, inVisitor);
     }
 }
+
+// Out of line: a strip destroys hundreds of properties.
+DM_Strip::~DM_Strip() = default;
+DM_VCAStrip::~DM_VCAStrip() = default;
+DM_AudioStrip::~DM_AudioStrip() = default;
