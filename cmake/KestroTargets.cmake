@@ -18,6 +18,12 @@ target_compile_options(kestro_layout INTERFACE -fsigned-char ${KESTRO_PREFIX_MAP
 target_compile_definitions(kestro_layout INTERFACE _GNU_SOURCE _FILE_OFFSET_BITS=64)
 target_include_directories(kestro_layout INTERFACE ${PROJECT_SOURCE_DIR})
 
+# For a file with one function too large for GCC's variable tracking (a constructor of thousands
+# of members): GCC gives the tracking up there only after spending a third of the file's time on it.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set(KESTRO_HUGE_FUNCTION_FLAGS -fno-var-tracking-assignments)
+endif()
+
 # kestro_warnings: the warning set of the project's own code.
 add_library(kestro_warnings INTERFACE)
 target_compile_options(kestro_warnings INTERFACE -Wall -Wextra -Wno-unused-parameter)
