@@ -128,7 +128,8 @@ bool IPC_RemoteProcess::Start(const Cmn_String& inExecutable, const Cmn_String& 
     std::vector<std::string> arguments = SplitCommandLine(commandLine.c_str());
     if (arguments.empty())
         return false;
-    return mProcess.Spawn(arguments, inCurrentFolder ? inCurrentFolder : "");
+    return mProcess.Spawn(arguments, inCurrentFolder ? inCurrentFolder : "",
+                          (inCreationFlags & kCreateNoWindow) != 0);
 }
 
 bool IPC_RemoteProcess::StartLocal(const Cmn_String& inExecutable, const Cmn_String& inArguments,

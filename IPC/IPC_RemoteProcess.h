@@ -39,9 +39,15 @@ public:
     Plt_Waitable GetProcessHandle() const { return mProcess.Waitable(); }
     bool IsRunning();
 
+    // The creation flag that starts a program without a terminal window of its own: here the
+    // program gets a process group of its own, so that the keys typed in our terminal (Ctrl+C)
+    // reach only us and we end it in order.
+    static constexpr uint32_t kCreateNoWindow = 0x08000000;
+
     // Starts the executable with the arguments appended to its command line (an executable
-    // path with a blank is quoted), in inCurrentFolder (null: ours). The creation flags of the
-    // first platform have no meaning here and are ignored. True when the program started.
+    // path with a blank is quoted), in inCurrentFolder (null: ours). Of the first platform's
+    // creation flags only kCreateNoWindow has a meaning here; the others are ignored. True when
+    // the program started.
     bool Start(const Cmn_String& inExecutable, const Cmn_String& inArguments,
                uint32_t inCreationFlags = 0, const char* inCurrentFolder = nullptr);
     // The same for a program in our own program folder.

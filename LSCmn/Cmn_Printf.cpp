@@ -113,9 +113,10 @@ int32_t Cmn_Printf::SNPrintf(char* outBuffer, size_t inSize, const char* inForma
 char* Cmn_Printf::GCvt(double inValue, int inDigits, char* outBuffer)
 {
     inDigits = std::clamp(inDigits, 1, 17);
-    // The decimal exponent of the value as the runtime's digit generator sees it (17 digits).
+    // The decimal exponent of the value once rounded to inDigits digits: 999999999999.5 rounds to
+    // 1.00000000000e+012 and so takes the exponent form, as its 13 whole digits would not fit.
     char digits[cGCvtBufferSize];
-    std::snprintf(digits, sizeof(digits), "%.16e", inValue);
+    std::snprintf(digits, sizeof(digits), "%.*e", inDigits - 1, inValue);
     const char* exponentText = std::strchr(digits, 'e');
     if (!exponentText) // infinity or NaN
     {
@@ -124,9 +125,10 @@ char* Cmn_Printf::GCvt(double inValue, int inDigits, char* outBuffer)
     }
     const int magnitude = inValue == 0 ? -1 : std::atoi(exponentText + 1);
 
+    // '#' keeps the decimal point when no fraction digit is asked for ("123456789012.").
     if (magnitude < -1 || magnitude > inDigits - 1)
     {
-        std::snprintf(outBuffer, cGCvtBufferSize, "%.*e", inDigits - 1, inValue);
+        std::snprintf(outBuffer, cGCvtBufferSize, "%#.*e", inDigits - 1, inValue);
         // The Windows exponent has at least three digits.
         char* exponent = std::strchr(outBuffer, 'e') + 2;
         const size_t exponentDigits = std::strlen(exponent);
@@ -137,7 +139,7 @@ char* Cmn_Printf::GCvt(double inValue, int inDigits, char* outBuffer)
         }
     }
     else
-        std::snprintf(outBuffer, cGCvtBufferSize, "%.*f", inDigits - 1 - magnitude, inValue);
+        std::snprintf(outBuffer, cGCvtBufferSize, "%#.*f", inDigits - 1 - magnitude, inValue);
 
     // Trailing zeros of the fraction go; the decimal point stays.
     char* point = std::strchr(outBuffer, '.');

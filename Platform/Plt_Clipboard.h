@@ -1,5 +1,5 @@
-// The system clipboard, for text. The default backend is the display's clipboard (SDL2), which
-// exists only where there is a display; tests install a recording backend.
+// The system clipboard, for text, written and read. The default backend is the display's clipboard
+// (SDL2), which exists only where there is a display; tests install a recording backend.
 #pragma once
 
 #include "Corekit/Corekit_API.h"
@@ -16,6 +16,8 @@ public:
     virtual void Empty() = 0;
     // Replaces the clipboard's content with the text (UTF-8); false when it was not taken.
     virtual bool SetText(const std::string& inText) = 0;
+    // The clipboard's text (UTF-8); false when it holds none or cannot be read.
+    virtual bool GetText(std::string& outText) = 0;
 };
 
 // The installed backend.

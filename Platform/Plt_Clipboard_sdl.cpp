@@ -27,6 +27,17 @@ public:
     {
         return mAvailable && SDL_SetClipboardText(inText.c_str()) == 0;
     }
+    bool GetText(std::string& outText) override
+    {
+        if (!Open() || !SDL_HasClipboardText())
+            return false;
+        char* text = SDL_GetClipboardText();
+        if (!text)
+            return false;
+        outText = text;
+        SDL_free(text);
+        return true;
+    }
 
 private:
     static bool Start()

@@ -22,8 +22,11 @@ public:
 
     // Starts the program at inArguments[0] (a path, not searched for) with inArguments as its
     // argument list, in inFolder (empty: ours), with our environment and no descriptor but 0 to 2.
-    // False with errno set; what was held before is let go either way.
-    bool Spawn(const std::vector<std::string>& inArguments, const std::string& inFolder = {});
+    // With inOwnProcessGroup the program leads a process group of its own, so that the keys of
+    // our terminal (Ctrl+C) and its hang-up reach only us. False with errno set; what was held
+    // before is let go either way.
+    bool Spawn(const std::vector<std::string>& inArguments, const std::string& inFolder = {},
+               bool inOwnProcessGroup = false);
     // Holds the running process inPid; false (errno ESRCH) when there is none, and what was held
     // before stays held.
     bool Adopt(int32_t inPid);

@@ -99,7 +99,8 @@ bool StartExitRequestThread()
 }
 } // namespace
 
-bool Plt_Process::Spawn(const std::vector<std::string>& inArguments, const std::string& inFolder)
+bool Plt_Process::Spawn(const std::vector<std::string>& inArguments, const std::string& inFolder,
+                        bool inOwnProcessGroup)
 {
     Close();
     if (inArguments.empty())
@@ -125,7 +126,13 @@ bool Plt_Process::Spawn(const std::vector<std::string>& inArguments, const std::
     sigfillset(&all);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setsigdefault(&attributes, &all);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+    if (inOwnProcessGroup)
+    {
+        posix_spawnattr_setpgroup(&attributes, 0);
+        flags |= POSIX_SPAWN_SETPGROUP;
+    }
+    posix_spawnattr_setflags(&attributes, flags);
 
     pid_t pid = -1;
     int rc = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);

@@ -17,6 +17,7 @@ enum EPlt_ObjectKind : char
     ePlt_ObjectKind_Marker = 'p',
     ePlt_ObjectKind_Pipe = 's',
     ePlt_ObjectKind_ProcessLock = 'l',
+    ePlt_ObjectKind_Device = 'd', // a simulated device's memory, which outlives its programs
 };
 
 // The escaped form of a system object name: letters, digits, ' ', '-' and '_' stand; every other
@@ -53,6 +54,9 @@ private:
 // The way out of a half-made named object: closes inFd (when open) and returns false with inError
 // in errno.
 bool Plt_FailClosing(int inFd, int inError);
+// 0 when the object open as inFd is this user's; else why not (EPERM: another user made it under
+// our name).
+int Plt_CheckOwner(int inFd);
 
 // Serialises the opening and closing of named objects in the namespace (an exclusive flock on the
 // runtime folder), so that "no holder is left" is decided while nobody is half way in or out.

@@ -59,6 +59,14 @@ bool Plt_FailClosing(int inFd, int inError)
     return false;
 }
 
+int Plt_CheckOwner(int inFd)
+{
+    struct stat st;
+    if (fstat(inFd, &st) != 0)
+        return errno;
+    return st.st_uid == geteuid() ? 0 : EPERM;
+}
+
 std::string Plt_EscapeName(std::string_view inName)
 {
     static const char kHex[] = "0123456789ABCDEF";

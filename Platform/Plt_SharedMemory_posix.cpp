@@ -9,17 +9,6 @@
 #include <cerrno>
 #include <cstring>
 
-namespace
-{
-// Fails a shared-memory object that another user made under our name.
-int CheckOwner(int inFd, struct stat& outStat)
-{
-    if (fstat(inFd, &outStat) != 0)
-        return errno;
-    return outStat.st_uid == geteuid() ? 0 : EPERM;
-}
-} // namespace
-
 bool Plt_SharedMemory::CreateObject(EPlt_ObjectKind inKind, std::string_view inName,
                                     uint32_t inUserSize, bool& outExisted, InitFunction inInit,
                                     void* inContext)
@@ -36,8 +25,7 @@ bool Plt_SharedMemory::CreateObject(EPlt_ObjectKind inKind, std::string_view inN
     int fd = shm_open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
-    struct stat st;
-    if (int failure = CheckOwner(fd, st))
+    if (int failure = Plt_CheckOwner(fd))
         return Plt_FailClosing(fd, failure);
 
     bool live = flock(fd, LOCK_EX | LOCK_NB) != 0;
@@ -88,8 +76,7 @@ bool Plt_SharedMemory::OpenObject(EPlt_ObjectKind inKind, std::string_view inNam
     int fd = shm_open(name.c_str(), (inReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC, 0);
     if (fd < 0)
         return false;
-    struct stat st;
-    if (int failure = CheckOwner(fd, st))
+    if (int failure = Plt_CheckOwner(fd))
         return Plt_FailClosing(fd, failure);
     if (flock(fd, LOCK_EX | LOCK_NB) == 0)
     {

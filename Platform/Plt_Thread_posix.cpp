@@ -2,6 +2,7 @@
 
 #include "Platform/Plt_Crash.h"
 #include "Platform/Plt_SignalFreeThread.h"
+#include "Platform/Plt_ThreadSample.h"
 
 #include <algorithm>
 #include <atomic>
@@ -10,7 +11,9 @@
 #include <climits>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <mutex>
 #include <pthread.h>
 #include <sched.h>
@@ -323,5 +326,83 @@ bool Plt_GetCurrentThreadTimes(uint64_t& outKernel, uint64_t& outUser)
     };
     outKernel = hundredNanoseconds(usage.ru_stime);
     outUser = hundredNanoseconds(usage.ru_utime);
+    return true;
+}
+
+namespace
+{
+// The numbers in a folder of /proc (process or thread ids), ascending; false when the folder
+// cannot be read (a process that has just ended).
+bool NumberedEntries(const char* inFolder, std::vector<long>& outNumbers)
+{
+    outNumbers.clear();
+    DIR* folder = opendir(inFolder);
+    if (!folder)
+        return false;
+    while (dirent* entry = readdir(folder))
+    {
+        char* end = nullptr;
+        const long number = std::strtol(entry->d_name, &end, 10);
+        if (number > 0 && *end == 0)
+            outNumbers.push_back(number);
+    }
+    closedir(folder);
+    std::sort(outNumbers.begin(), outNumbers.end());
+    return true;
+}
+
+// 100 ns units of a count of clock ticks.
+uint64_t FromTicks(unsigned long long inTicks)
+{
+    static const long sTicksPerSecond = sysconf(_SC_CLK_TCK);
+    return static_cast<uint64_t>(inTicks) * 10000000u / static_cast<uint64_t>(sTicksPerSecond);
+}
+} // namespace
+
+bool Plt_ListSystemThreads(std::vector<Plt_ThreadId>& outThreads)
+{
+    outThreads.clear();
+    std::vector<long> processes, threads;
+    if (!NumberedEntries("/proc", processes))
+        return false;
+    char folder[64];
+    for (long pid : processes)
+    {
+        std::snprintf(folder, sizeof folder, "/proc/%ld/task", pid);
+        NumberedEntries(folder, threads);
+        for (long tid : threads)
+            outThreads.push_back({static_cast<int32_t>(pid), static_cast<uint32_t>(tid)});
+    }
+    return true;
+}
+
+bool Plt_SampleThread(const Plt_ThreadId& inThread, Plt_ThreadSample& outSample)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/task/%u/stat", inThread.mProcessId,
+                  inThread.mThreadId);
+    FILE* file = std::fopen(path, "re");
+    if (!file)
+        return false;
+    char line[1024];
+    const bool read = std::fgets(line, sizeof line, file) != nullptr;
+    std::fclose(file);
+    // The name in parentheses may hold blanks and parentheses: the fields follow the last ')'.
+    const char* fields = read ? std::strrchr(line, ')') : nullptr;
+    unsigned long long user = 0, system = 0, start = 0;
+    long priority = 0, nice = 0;
+    // Fields 3 to 22: state, ids, faults, then utime (14), stime (15), priority (18), nice (19)
+    // and starttime (22).
+    if (!fields || std::sscanf(fields + 1,
+                               " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu %*d %*d"
+                               " %ld %ld %*d %*d %llu",
+                               &user, &system, &priority, &nice, &start) != 5)
+        return false;
+    outSample.mKernelTime = FromTicks(system);
+    outSample.mUserTime = FromTicks(user);
+    outSample.mCreationTime = FromTicks(start);
+    // A real-time thread shows -1 minus its real-time priority.
+    outSample.mPriority =
+        priority < 0 ? static_cast<int32_t>(-1 - priority) : PriorityOfNice(static_cast<int>(nice));
     return true;
 }

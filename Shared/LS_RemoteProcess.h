@@ -29,7 +29,7 @@ public:
     bool LocateRunningInstance();
     // Starts the program from our own program folder. A monitored start counts itself and asks
     // the user when the program failed to report three times in a row or cannot be started;
-    // "Try Again" starts anew. The creation flags have no meaning on this platform. The new
+    // "Try Again" starts anew. The creation flags are those of IPC_RemoteProcess::Start. The new
     // process's handle, or kNoProcessHandle.
     Plt_Waitable StartProcess(const Cmn_String& inArguments, uint32_t inCreationFlags,
                               bool inUnmonitored);

@@ -11,13 +11,6 @@ const char* const kSt_StorageSignature = "Halvorn Storage - 1.0";
 
 namespace
 {
-const char* LastErrorText()
-{
-    static thread_local Cmn_String sText;
-    sText = Cmn_FS::GetLastErrorDescription();
-    return sText.c_str();
-}
-
 // What follows the last "/" (the whole path without one).
 Cmn_String FileNamePart(const Cmn_String& inPath)
 {
@@ -82,7 +75,8 @@ ESTResult St_Document::BackgroundSave(St_SaveParameters* inSaveParameters)
 {
     if (!inSaveParameters || mBackgroundSaving)
     {
-        Cmn_VERIFY(!"inSaveParameters && mBackgroundSaving == false");
+        Cmn_Assert::FailedVerify("inSaveParameters && mBackgroundSaving == false", __FILE__,
+                                 __LINE__);
         if (inSaveParameters)
         {
             inSaveParameters->mResult = eSTResult_FileError;
@@ -99,7 +93,7 @@ ESTResult St_Document::BackgroundSave(St_SaveParameters* inSaveParameters)
     mPendingSaveParameters.reset(inSaveParameters);
     mSaveStart.SetEvent();
     if (!gIF_EventManager || !gIF_EventManager->RegisterHandler(this))
-        Cmn_VERIFY(!"gIF_EventManager->RegisterHandler(this)");
+        Cmn_Assert::FailedVerify("gIF_EventManager->RegisterHandler(this)", __FILE__, __LINE__);
     return eSTResult_Success;
 }
 
@@ -122,7 +116,7 @@ int32_t St_Document::BackgroundSaveTask(void*)
 void St_Document::Unregister()
 {
     if (!gIF_EventManager || !gIF_EventManager->UnregisterHandler(this))
-        Cmn_VERIFY(!"gIF_EventManager->UnregisterHandler(this)");
+        Cmn_Assert::FailedVerify("gIF_EventManager->UnregisterHandler(this)", __FILE__, __LINE__);
 }
 
 void St_Document::CompleteSave()
@@ -145,7 +139,7 @@ bool St_Document::CompleteBackgroundSave()
         return true;
     if (!mSaveComplete.WaitForEvent(60000))
     {
-        Cmn_VERIFY(!"mSaveComplete.WaitForEvent(60000)");
+        Cmn_Assert::FailedVerify("mSaveComplete.WaitForEvent(60000)", __FILE__, __LINE__);
         return false;
     }
     RespondToEvent();
@@ -250,7 +244,8 @@ ESTResult St_Document::Load(bool inDescriptionOnly)
     }
     catch (EStorageError inError)
     {
-        Cmn_Trace("Load file '%s' failed (%d): %s\n", path.c_str(), inError, LastErrorText());
+        Cmn_Trace("Load file '%s' failed (%d): %s\n", path.c_str(), inError,
+                  St_Serial::GetErrorText().c_str());
         return FailLoad(eSTResult_FileError);
     }
     catch (const std::runtime_error& inError)
@@ -281,7 +276,7 @@ ESTResult St_Document::ImmediateSave(St_SaveParameters* inSaveParameters)
 {
     if (mReentring.exchange(true))
     {
-        Cmn_VERIFY(!"mReentring == false");
+        Cmn_Assert::FailedVerify("mReentring == false", __FILE__, __LINE__);
         return eSTResult_Refused;
     }
     ReentryGuard guard(mReentring);
@@ -290,6 +285,14 @@ ESTResult St_Document::ImmediateSave(St_SaveParameters* inSaveParameters)
     St_SaveParameters& parameters = *inSaveParameters;
     const Cmn_String target = GetFullPath();
     const Cmn_String tempPath = target + ".tmp";
+    // A show that the load would refuse is a lost show: it is not written, and whatever the target
+    // holds stays untouched.
+    if (!mDescription.HasAllowedNesting() || (!mPendingStream && !mDocument.HasAllowedNesting()))
+    {
+        Cmn_Trace("Save file '%s' refused: storages nested more than %d deep cannot be loaded.\n",
+                  target.c_str(), St_Storage::cMaxNesting);
+        return eSTResult_FormatError;
+    }
     const uint32_t attributes = Plt_File::GetAttributes(target.c_str());
     const bool targetExists = attributes != Plt_File::cInvalidAttributes;
     if (targetExists && parameters.mHistoryComment.IsEmpty() && parameters.mPreserveUserComment)
@@ -310,7 +313,8 @@ ESTResult St_Document::ImmediateSave(St_SaveParameters* inSaveParameters)
     if (targetExists && (attributes & Plt_File::cAttributeReadOnly) &&
         !Plt_File::SetReadOnly(target.c_str(), false))
     {
-        Cmn_VERIFY(!"::SetFileAttributes(path, attributes & ~FILE_ATTRIBUTE_READONLY)");
+        Cmn_Assert::FailedVerify("::SetFileAttributes(path, attributes & ~FILE_ATTRIBUTE_READONLY)",
+                                 __FILE__, __LINE__);
     }
     parameters.mSavedPath = target;
     try
@@ -337,7 +341,8 @@ ESTResult St_Document::ImmediateSave(St_SaveParameters* inSaveParameters)
     }
     catch (EStorageError inError)
     {
-        Cmn_Trace("Save file '%s' failed (%d): %s\n", tempPath.c_str(), inError, LastErrorText());
+        Cmn_Trace("Save file '%s' failed (%d): %s\n", tempPath.c_str(), inError,
+                  St_Serial::GetErrorText().c_str());
         DeleteFile(tempPath);
         return eSTResult_FileError;
     }
@@ -361,10 +366,13 @@ ESTResult St_Document::SwapIn(St_SaveParameters& inOutParameters, const Cmn_Stri
     if (!Plt_File::Rename(inTempPath.c_str(), inTarget.c_str()))
     {
         if (inTargetExists)
-            Cmn_VERIFY(!"::ReplaceFile(path, tempPath, backup, REPLACEFILE_IGNORE_MERGE_ERRORS | "
-                        "REPLACEFILE_WRITE_THROUGH, 0, 0)");
+            Cmn_Assert::FailedVerify(
+                "::ReplaceFile(path, tempPath, backup, REPLACEFILE_IGNORE_MERGE_ERRORS | "
+                "REPLACEFILE_WRITE_THROUGH, 0, 0)",
+                __FILE__, __LINE__);
         else
-            Cmn_VERIFY(!"::MoveFileEx(tempPath, path, MOVEFILE_WRITE_THROUGH)");
+            Cmn_Assert::FailedVerify("::MoveFileEx(tempPath, path, MOVEFILE_WRITE_THROUGH)",
+                                     __FILE__, __LINE__);
         return eSTResult_FileError;
     }
     Plt_File::SyncFolder(FolderOf(inTarget).c_str());
@@ -379,7 +387,8 @@ ESTResult St_Document::ExportXML(Cmn_String& outPath)
     Cmn_String folder;
     if (!Cmn_FolderFinder::Get()->FindFolder(folder, eCmn_Folder_Temp, true))
     {
-        Cmn_VERIFY(!"gLSFolderFinder.FindFolder(path, eCmn_Folder_Temp)");
+        Cmn_Assert::FailedVerify("gLSFolderFinder.FindFolder(path, eCmn_Folder_Temp)", __FILE__,
+                                 __LINE__);
         return eSTResult_FileError;
     }
     const Cmn_String xmlPath = folder + FileNamePart(GetFullPath()) + ".xml";
@@ -400,7 +409,8 @@ ESTResult St_Document::ExportXML(Cmn_String& outPath)
     }
     catch (EStorageError inError)
     {
-        Cmn_Trace("Save file '%s' failed (%d): %s\n", xmlPath.c_str(), inError, LastErrorText());
+        Cmn_Trace("Save file '%s' failed (%d): %s\n", xmlPath.c_str(), inError,
+                  St_Serial::GetErrorText().c_str());
         DeleteFile(xmlPath);
         return eSTResult_FileError;
     }
@@ -426,7 +436,8 @@ Cmn_String St_Document::Diff(const St_Document& inOther) const
     Cmn_String folder;
     if (!Cmn_FolderFinder::Get()->FindFolder(folder, eCmn_Folder_Temp, true))
     {
-        Cmn_VERIFY(!"gLSFolderFinder.FindFolder(folder, eCmn_Folder_Temp)");
+        Cmn_Assert::FailedVerify("gLSFolderFinder.FindFolder(folder, eCmn_Folder_Temp)", __FILE__,
+                                 __LINE__);
         return Cmn_String();
     }
     const Cmn_String path = folder + WithoutExtension(FileNamePart(mFileName)) + "-" +
@@ -446,7 +457,8 @@ Cmn_String St_Document::Diff(const St_Document& inOther) const
     }
     catch (EStorageError inError)
     {
-        Cmn_Trace("Diff file '%s' failed (%d): %s\n", path.c_str(), inError, LastErrorText());
+        Cmn_Trace("Diff file '%s' failed (%d): %s\n", path.c_str(), inError,
+                  St_Serial::GetErrorText().c_str());
         DeleteFile(path);
         return Cmn_String();
     }

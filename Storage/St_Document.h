@@ -70,6 +70,7 @@ public:
     ESTResult LoadDescription();
     // Rewrites the file with a new "User Comment" and its Document copied byte for byte.
     ESTResult SetComment(const Cmn_String& inComment);
+    // eSTResult_FormatError, with nothing written, for storages nested deeper than a load accepts.
     ESTResult ImmediateSave(St_SaveParameters* inSaveParameters);
     // Takes the parameters over: 0 when the save was started, 1 (the parameters deleted with
     // result 1) when one is under way already or none were given.

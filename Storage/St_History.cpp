@@ -213,8 +213,10 @@ bool St_Document::MakeHistoryCopy(St_SaveParameters& inOutParameters, const Cmn_
     {
         if (kept)
             Plt_File::DeleteFile(copy.c_str());
-        Cmn_VERIFY(!"::ReplaceFile(path, tempPath, preservedDocument, "
-                    "REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_WRITE_THROUGH, 0, 0)");
+        Cmn_Assert::FailedVerify(
+            "::ReplaceFile(path, tempPath, preservedDocument, "
+            "REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_WRITE_THROUGH, 0, 0)",
+            __FILE__, __LINE__);
         return false;
     }
     Plt_File::SyncFolder(FolderOf(inTarget).c_str());
@@ -222,8 +224,9 @@ bool St_Document::MakeHistoryCopy(St_SaveParameters& inOutParameters, const Cmn_
     St_Document otherDocument(mExtension);
     otherDocument.SetPath(copy);
     if (otherDocument.SetComment(inOutParameters.mHistoryComment) != eSTResult_Success)
-        Cmn_VERIFY(!"otherDocument.SetComment(inSaveParameters->mHistoryComment) == "
-                    "eSTResult_Success");
+        Cmn_Assert::FailedVerify("otherDocument.SetComment(inSaveParameters->mHistoryComment) == "
+                                 "eSTResult_Success",
+                                 __FILE__, __LINE__);
     inOutParameters.mHistoryCopyPath = copy;
     PruneHistory(mExtension);
     return true;
@@ -238,7 +241,8 @@ void St_Document::PruneHistory(const Cmn_String& inExtension)
     uint64_t space = 0;
     if (!Cmn_FS::GetDiskFreeSpaceA(recentFolder, space))
     {
-        Cmn_VERIFY(!"Cmn_FS::GetDiskFreeSpace(recentChangesFolder, space)");
+        Cmn_Assert::FailedVerify("Cmn_FS::GetDiskFreeSpace(recentChangesFolder, space)", __FILE__,
+                                 __LINE__);
         space = cLowDiskSpace;
     }
     const uint64_t now = Cmn_Time::GetInMilliseconds();
@@ -269,6 +273,15 @@ void St_Document::PruneHistory(const Cmn_String& inExtension)
     // Move the oldest recent copies to "Previous Days": beyond 300 files, or older than 84 hours
     // (on the console's own system only after two hours of uptime, its clock may be unset before).
     const uint64_t nowFileTime = Plt_File::GetSystemTimeAsFileTime();
+    // Ages and days below are reckoned against this clock: one that no calendar date matches is
+    // worth a report.
+    Plt_SystemTime today;
+    if (!Plt_File::ToLocalTime(nowFileTime, today))
+    {
+        Cmn_Assert::FailedVerify("::FileTimeToLocalFileTime(&currentFileTime, &localFileTime) && "
+                                 "::FileTimeToSystemTime(&localFileTime, &currentSystemTime)",
+                                 __FILE__, __LINE__);
+    }
     const bool ageing = !sEmbeddedSystem || now > cAgeingUptimeMs;
     size_t moved = 0;
     while (moved < recent.size() && (recent.size() - moved > cMaxFiles ||
@@ -278,8 +291,10 @@ void St_Document::PruneHistory(const Cmn_String& inExtension)
         if (!Plt_File::Rename((recentFolder + file.mName.c_str()).c_str(),
                               (previousFolder + file.mName.c_str()).c_str()))
         {
-            Cmn_VERIFY(!"::MoveFileEx(recentChangesFolder + fileName, previousDaysFolder + "
-                        "fileName, MOVEFILE_REPLACE_EXISTING)");
+            Cmn_Assert::FailedVerify(
+                "::MoveFileEx(recentChangesFolder + fileName, previousDaysFolder + "
+                "fileName, MOVEFILE_REPLACE_EXISTING)",
+                __FILE__, __LINE__);
         }
         sPreviousDaysChanged = true;
         Subtract(recentSize, file.mSize, "recentFilesSize >= record->second.mSize");
@@ -311,8 +326,9 @@ void St_Document::PruneHistory(const Cmn_String& inExtension)
         Plt_SystemTime time;
         if (!Plt_File::ToLocalTime(previous[i].mTime, time))
         {
-            Cmn_VERIFY(!"::FileTimeToLocalFileTime(&fileTime, &localFileTime) && "
-                        "::FileTimeToSystemTime(&localFileTime, &systemTime)");
+            Cmn_Assert::FailedVerify("::FileTimeToLocalFileTime(&fileTime, &localFileTime) && "
+                                     "::FileTimeToSystemTime(&localFileTime, &systemTime)",
+                                     __FILE__, __LINE__);
             continue;
         }
         const uint32_t day = uint32_t(time.wYear) * 65536 + time.wMonth * 256 + time.wDay;

@@ -2,6 +2,7 @@
 
 #include "LSCmn/Cmn_FS.h"
 #include "LSCmn/Cmn_Log.h"
+#include "Storage/St_Storage.h"
 
 #include <algorithm>
 #include <chrono>
@@ -36,13 +37,29 @@ Plt_File::Handle OpenFile(const char* inPath, uint32_t inAccess, uint32_t inDisp
     }
 }
 
-const char* LastErrorText()
+// The system error behind this thread's last EStorageError.
+thread_local uint32_t sFailureError = 0;
+
+// The thread's last error is read once, where the failure happens: every trace and report made
+// after it may change it.
+[[noreturn]] void Raise(EStorageError inError, uint32_t inSystemError)
+{
+    sFailureError = inSystemError;
+    throw inError;
+}
+
+const char* ErrorText(uint32_t inError)
 {
     static thread_local Cmn_String sText;
-    sText = Cmn_FS::GetLastErrorDescription();
+    sText = Cmn_FS::GetErrorDescription(inError);
     return sText.c_str();
 }
 } // namespace
+
+Cmn_String St_Serial::GetErrorText()
+{
+    return Cmn_FS::GetErrorDescription(sFailureError);
+}
 
 St_SerialChunk::~St_SerialChunk()
 {
@@ -75,9 +92,10 @@ St_Serial::St_Serial() : St_Fragment(eSt_Serial), mChunkPtr(new St_SerialChunk) 
 St_Serial::St_Serial(St_Serial&& inOther) noexcept
     : St_Fragment(eSt_Serial), mChunkPtr(inOther.mChunkPtr), mFileHandle(inOther.mFileHandle),
       mStorageMode(inOther.mStorageMode), mFileRemaining(inOther.mFileRemaining),
-      mFirstFill(inOther.mFirstFill)
+      mFirstFill(inOther.mFirstFill), mLastChunk(inOther.mLastChunk)
 {
     inOther.mChunkPtr = nullptr;
+    inOther.mLastChunk = nullptr;
     inOther.mFileHandle = Plt_File::cInvalidHandle;
 }
 
@@ -92,7 +110,9 @@ St_Serial& St_Serial::operator=(St_Serial&& inOther) noexcept
     mStorageMode = inOther.mStorageMode;
     mFileRemaining = inOther.mFileRemaining;
     mFirstFill = inOther.mFirstFill;
+    mLastChunk = inOther.mLastChunk;
     inOther.mChunkPtr = nullptr;
+    inOther.mLastChunk = nullptr;
     inOther.mFileHandle = Plt_File::cInvalidHandle;
     return *this;
 }
@@ -105,13 +125,23 @@ St_Serial::~St_Serial()
 
 void St_Serial::FreeChunks()
 {
-    St_SerialChunk* chunk = mChunkPtr;
+    if (!mChunkPtr)
+        return;
+    FreeSubChunks();
+    delete mChunkPtr;
     mChunkPtr = nullptr;
-    while (chunk)
+}
+
+void St_Serial::FreeSubChunks()
+{
+    St_SerialChunk* next = mChunkPtr->mSubChunk;
+    mChunkPtr->mSubChunk = nullptr;
+    mLastChunk = nullptr;
+    while (next)
     {
-        St_SerialChunk* next = chunk->mSubChunk;
-        delete chunk;
-        chunk = next;
+        St_SerialChunk* after = next->mSubChunk;
+        delete next;
+        next = after;
     }
 }
 
@@ -131,8 +161,9 @@ void St_Serial::Open(const char* inPath, EStorageMode inMode, uint32_t inReserve
         }
         if (handle == Plt_File::cInvalidHandle)
         {
-            Cmn_Trace("Couldn't create save file '%s': %s\n", inPath, LastErrorText());
-            throw eStorageError_Create;
+            const uint32_t error = Plt_File::GetLastError();
+            Cmn_Trace("Couldn't create save file '%s': %s\n", inPath, ErrorText(error));
+            Raise(eStorageError_Create, error);
         }
         mFileHandle = handle;
         if (inReserve != 0)
@@ -145,15 +176,17 @@ void St_Serial::Open(const char* inPath, EStorageMode inMode, uint32_t inReserve
         OpenFile(inPath, Plt_File::cGenericRead, Plt_File::cOpenExisting);
     if (handle == Plt_File::cInvalidHandle)
     {
-        Cmn_Trace("Couldn't open '%s': %s\n", inPath, LastErrorText());
-        throw eStorageError_Open;
+        const uint32_t error = Plt_File::GetLastError();
+        Cmn_Trace("Couldn't open '%s': %s\n", inPath, ErrorText(error));
+        Raise(eStorageError_Open, error);
     }
     mFileHandle = handle;
     uint64_t size = 0;
     if (!Plt_File::GetSize(handle, size))
     {
-        Cmn_Trace("Couldn't get the file size of '%s': %s\n", inPath, LastErrorText());
-        throw eStorageError_FileSize;
+        const uint32_t error = Plt_File::GetLastError();
+        Cmn_Trace("Couldn't get the file size of '%s': %s\n", inPath, ErrorText(error));
+        Raise(eStorageError_FileSize, error);
     }
     mFileRemaining = size;
     const uint32_t reserve = static_cast<uint32_t>(std::min<uint64_t>(size, inReserve));
@@ -178,7 +211,10 @@ void St_Serial::CloseHandle(bool inThrow)
 {
     if (mFileHandle == Plt_File::cInvalidHandle)
         return;
+    // A quiet close (destruction while an earlier failure unwinds) keeps that failure's error.
+    const uint32_t earlierError = sFailureError;
     bool failed = false;
+    uint32_t error = 0;
     if (mStorageMode == eStorageMode_FileWrite)
     {
         try
@@ -188,23 +224,34 @@ void St_Serial::CloseHandle(bool inThrow)
         catch (EStorageError)
         {
             failed = true;
+            error = sFailureError;
         }
         if (!failed && !Plt_File::Flush(mFileHandle))
-            failed = !Cmn_VERIFY(!"::FlushFileBuffers(mFileHandle)");
+        {
+            failed = true;
+            error = Plt_File::GetLastError();
+            Cmn_Assert::FailedVerify("::FlushFileBuffers(mFileHandle)", __FILE__, __LINE__);
+        }
     }
     if (!Plt_File::Close(mFileHandle))
-        failed = !Cmn_VERIFY(!"::CloseHandle(mFileHandle)") || failed;
+    {
+        if (!failed)
+            error = Plt_File::GetLastError();
+        failed = true;
+        Cmn_Assert::FailedVerify("::CloseHandle(mFileHandle)", __FILE__, __LINE__);
+    }
     mFileHandle = Plt_File::cInvalidHandle;
     if (failed && inThrow && mStorageMode == eStorageMode_FileWrite)
-        throw eStorageError_Write;
+        Raise(eStorageError_Write, error);
+    sFailureError = earlierError;
 }
 
 bool St_Serial::SetFileTime(const Plt_File::FileTime& inCreation,
                             const Plt_File::FileTime& inLastAccess,
                             const Plt_File::FileTime& inLastWrite)
 {
-    if (!Cmn_VERIFY(mFileHandle != Plt_File::cInvalidHandle))
-        return false;
+    if (mFileHandle == Plt_File::cInvalidHandle)
+        return Cmn_Assert::FailedVerify("mFileHandle != 0", __FILE__, __LINE__);
     // A later write would move the times again.
     if (mStorageMode == eStorageMode_FileWrite)
         FlushWriteBuffer();
@@ -225,11 +272,14 @@ void St_Serial::CopyRemainderTo(St_Serial& outSerial)
     Plt_File::FileTime creationTime, accessTime, writeTime;
     if (!Plt_File::GetFileTimes(mFileHandle, creationTime, accessTime, writeTime))
     {
-        Cmn_VERIFY(!"::GetFileTime(inFileHandle, &creationTime, &accessTime, &writeTime)");
+        Cmn_Assert::FailedVerify(
+            "::GetFileTime(inFileHandle, &creationTime, &accessTime, &writeTime)", __FILE__,
+            __LINE__);
         return;
     }
     if (!outSerial.SetFileTime(creationTime, accessTime, writeTime))
-        Cmn_VERIFY(!"inSerial.SetFileTime(creationTime, accessTime, writeTime)");
+        Cmn_Assert::FailedVerify("inSerial.SetFileTime(creationTime, accessTime, writeTime)",
+                                 __FILE__, __LINE__);
 }
 
 bool St_Serial::LoadFile(Plt_File::Handle inFile, uint32_t inMaximum)
@@ -249,7 +299,9 @@ bool St_Serial::LoadFile(Plt_File::Handle inFile, uint32_t inMaximum)
     Reserve(count, true);
     uint64_t position = 0;
     if (!Plt_File::Seek(inFile, 0, Plt_File::cFileBegin, position))
-        Cmn_VERIFY(!"::SetFilePointer(inFile, 0, NULL, FILE_BEGIN) != INVALID_SET_FILE_POINTER");
+        Cmn_Assert::FailedVerify(
+            "::SetFilePointer(inFile, 0, NULL, FILE_BEGIN) != INVALID_SET_FILE_POINTER", __FILE__,
+            __LINE__);
     uint32_t read = 0;
     if (!Plt_File::Read(inFile, mChunkPtr->mData, count, read) || read != count)
     {
@@ -297,18 +349,12 @@ void St_Serial::Reserve(uint32_t inReserve, bool inForce)
     St_SerialChunk* chunk = mChunkPtr;
     if (chunk->IsAttached())
     {
-        Cmn_VERIFY(inReserve >= chunk->mReserved);
+        if (inReserve < chunk->mReserved)
+            Cmn_Assert::FailedVerify("inReserve >= mReserved", __FILE__, __LINE__);
         return;
     }
     const uint32_t needed = std::max({inReserve, GetUsed(), cMinimumBuffer});
-    St_SerialChunk* next = chunk->mSubChunk;
-    chunk->mSubChunk = nullptr;
-    while (next)
-    {
-        St_SerialChunk* after = next->mSubChunk;
-        delete next;
-        next = after;
-    }
+    FreeSubChunks();
     const bool fits = chunk->mData && !inForce && chunk->mReserved >= needed &&
                       chunk->mReserved <= needed + needed / 2;
     if (!fits)
@@ -318,11 +364,14 @@ void St_Serial::Reserve(uint32_t inReserve, bool inForce)
     chunk->mReadPosition = 0;
 }
 
+// Chunks are only ever appended behind the last one, or dropped all but the first (which forgets
+// the remembered last chunk): the walk goes on from where the previous one ended.
 St_SerialChunk* St_Serial::LastChunk() const
 {
-    St_SerialChunk* chunk = mChunkPtr;
+    St_SerialChunk* chunk = mLastChunk ? mLastChunk : mChunkPtr;
     while (chunk->mSubChunk)
         chunk = chunk->mSubChunk;
+    mLastChunk = chunk;
     return chunk;
 }
 
@@ -341,7 +390,7 @@ void St_Serial::WriteToMemory(const void* inData, uint32_t inSize)
     St_SerialChunk* chunk = LastChunk();
     if (!chunk->mData)
     {
-        Cmn_VERIFY(chunk->mData != 0);
+        Cmn_Assert::FailedVerify("mData != 0", __FILE__, __LINE__);
         if (chunk == mChunkPtr)
         {
             Reserve(inSize);
@@ -374,10 +423,13 @@ void St_Serial::FlushWriteBuffer()
     const bool ok = Plt_File::Write(mFileHandle, chunk->mData, chunk->mUsed, written);
     if (!ok || written != chunk->mUsed)
     {
-        Cmn_VERIFY(!"::WriteFile(inFileHandle, mData, mUsed, &written, NULL) && written == mUsed");
+        const uint32_t error = Plt_File::GetLastError();
+        Cmn_Assert::FailedVerify(
+            "::WriteFile(inFileHandle, mData, mUsed, &written, NULL) && written == mUsed", __FILE__,
+            __LINE__);
         Cmn_Trace("WriteFile failed: used: %u written: %u error: %s", chunk->mUsed, written,
-                  LastErrorText());
-        throw eStorageError_Write;
+                  ErrorText(error));
+        Raise(eStorageError_Write, error);
     }
     chunk->mUsed = 0;
 }
@@ -401,11 +453,14 @@ void St_Serial::WriteToFile(const void* inData, uint32_t inSize)
     uint32_t written = 0;
     if (!Plt_File::Write(mFileHandle, inData, inSize, written) || written != inSize)
     {
-        Cmn_VERIFY(!"::WriteFile(inFileHandle, inData, inDataSize, &written, NULL) && written == "
-                    "inDataSize");
+        const uint32_t error = Plt_File::GetLastError();
+        Cmn_Assert::FailedVerify(
+            "::WriteFile(inFileHandle, inData, inDataSize, &written, NULL) && written == "
+            "inDataSize",
+            __FILE__, __LINE__);
         Cmn_Trace("WriteFile failed: datasize: %u written: %u error: %s", inSize, written,
-                  LastErrorText());
-        throw eStorageError_Write;
+                  ErrorText(error));
+        Raise(eStorageError_Write, error);
     }
 }
 
@@ -582,14 +637,7 @@ void St_Serial::Merge()
     }
     const uint32_t grow = mChunkPtr->IsAttached() ? total : mChunkPtr->mGrowSize;
     St_SerialChunk* first = mChunkPtr;
-    St_SerialChunk* next = first->mSubChunk;
-    first->mSubChunk = nullptr;
-    while (next)
-    {
-        St_SerialChunk* after = next->mSubChunk;
-        delete next;
-        next = after;
-    }
+    FreeSubChunks();
     first->FreeBuffer();
     first->mData = data;
     first->mReserved = std::max(total, cMinimumBuffer);
@@ -654,8 +702,11 @@ bool St_Serial::Refill(uint32_t inWant)
     uint32_t reallyRead = 0;
     if (!Plt_File::Read(mFileHandle, chunk->mData + chunk->mUsed, maxRead, reallyRead))
     {
-        Cmn_VERIFY(!"::ReadFile(inFileHandle, mData + mUsed, maxRead, &reallyRead, NULL)");
-        throw eStorageError_Read;
+        const uint32_t error = Plt_File::GetLastError();
+        Cmn_Assert::FailedVerify(
+            "::ReadFile(inFileHandle, mData + mUsed, maxRead, &reallyRead, NULL)", __FILE__,
+            __LINE__);
+        Raise(eStorageError_Read, error);
     }
     if (reallyRead == 0)
     {
@@ -720,7 +771,11 @@ bool St_Serial::FindZero(uint32_t& outLength)
             return true;
         }
         searched = available;
-        if (!Ensure(available + 1024) && Available() == available)
+        // Asking for twice what is there makes a text longer than the buffer cost a few
+        // refills, each reading as much as the last, rather than one copy of all per kibibyte.
+        const uint32_t want =
+            available > UINT32_MAX / 2 ? UINT32_MAX : std::max(available * 2, available + 1024);
+        if (!Ensure(want) && Available() == available)
             return false;
     }
 }
@@ -829,7 +884,8 @@ bool St_Serial::GetChunk(const uint8_t*& outData, uint32_t& outSize)
 
 void St_Serial::ReadAt(uint32_t inLocation)
 {
-    Cmn_VERIFY(inLocation >= GetReadPosition());
+    if (inLocation < GetReadPosition())
+        Cmn_Assert::FailedVerify("inLocation >= mReadPosition", __FILE__, __LINE__);
     uint32_t remaining = inLocation;
     for (St_SerialChunk* chunk = mChunkPtr; chunk; chunk = chunk->mSubChunk)
     {
@@ -871,7 +927,7 @@ bool St_Serial::ReadSection(uint8_t inId, uint32_t& outNext)
 
 bool St_Serial::EnterRead()
 {
-    if (mReadDepth >= cMaxReadDepth)
+    if (!St_Storage::IsNestingAllowed(mReadDepth + 1))
         return false;
     ++mReadDepth;
     return true;
@@ -914,7 +970,8 @@ bool St_Serial::Diff(const St_Fragment& inOther, St_Serial& outSerial) const
     if (inOther.GetType() == eSt_Serial)
     {
         const St_Serial& other = static_cast<const St_Serial&>(inOther);
-        Cmn_VERIFY(mChunkPtr->mSubChunk == 0 && other.mChunkPtr->mSubChunk == 0);
+        if (mChunkPtr->mSubChunk || other.mChunkPtr->mSubChunk)
+            Cmn_Assert::FailedVerify("mSubChunk == 0 && inRHS.mSubChunk == 0", __FILE__, __LINE__);
         if (IsSameContent(other))
             return false;
     }

@@ -61,8 +61,6 @@ public:
     static constexpr uint32_t cMaxLoadFileSize = 104857601;
     // Expansion stops beyond this many bytes: a crafted stream cannot exhaust memory.
     static constexpr uint32_t cMaxExpandedSize = 104857600;
-    // Storages nested deeper than this are refused when reading.
-    static constexpr int32_t cMaxReadDepth = 64;
 
     St_Serial();
     St_Serial(St_Serial&& inOther) noexcept;
@@ -74,6 +72,9 @@ public:
 
     // Files. Throw EStorageError.
     void Open(const char* inPath, EStorageMode inMode, uint32_t inReserve);
+    // The system's text for the error behind this thread's last EStorageError. A catcher reports
+    // it rather than the thread's last error, which the traces made since may have changed.
+    static Cmn_String GetErrorText();
     // Writes out the buffer of a writing stream, flushes it to the disk and closes the file;
     // throws eStorageError_Write when that fails (the file is closed all the same).
     void Close();
@@ -152,7 +153,7 @@ public:
     uint64_t GetRemaining() const;
     const St_SerialChunk* GetFirstChunk() const { return mChunkPtr; }
 
-    // Nesting of storage reads, bounded by cMaxReadDepth.
+    // Nesting of storage reads, bounded by St_Storage::IsNestingAllowed.
     bool EnterRead();
     void LeaveRead() { --mReadDepth; }
 
@@ -170,6 +171,8 @@ public:
 
 private:
     void FreeChunks();
+    // Deletes every chunk after the first.
+    void FreeSubChunks();
     void CloseHandle(bool inThrow);
     void FlushWriteBuffer();
     void WriteToFile(const void* inData, uint32_t inSize);
@@ -194,4 +197,7 @@ private:
     // The next fill of a reading file is the first (limited to 16 KiB for large files).
     bool mFirstFill = false;
     int32_t mReadDepth = 0;
+    // Where the last walk to the last chunk ended (null: start from the first): appending stays
+    // constant-time however long the chain grows.
+    mutable St_SerialChunk* mLastChunk = nullptr;
 };

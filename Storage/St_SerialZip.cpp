@@ -20,12 +20,12 @@ bool PrepareDeflate(z_stream& inOutStream)
     {
         inOutStream = {};
         if (deflateInit(&inOutStream, 1) != Z_OK)
-            return Cmn_VERIFY(!"deflateInit(&sStream, 1) == Z_OK");
+            return Cmn_Assert::FailedVerify("deflateInit(&sStream, 1) == Z_OK", __FILE__, __LINE__);
         sInitialised = true;
         return true;
     }
     if (deflateReset(&inOutStream) != Z_OK)
-        return Cmn_VERIFY(!"deflateReset(&sStream) == Z_OK");
+        return Cmn_Assert::FailedVerify("deflateReset(&sStream) == Z_OK", __FILE__, __LINE__);
     return true;
 }
 
@@ -36,12 +36,12 @@ bool PrepareInflate(z_stream& inOutStream)
     {
         inOutStream = {};
         if (inflateInit(&inOutStream) != Z_OK)
-            return Cmn_VERIFY(!"inflateInit(&sStream) == Z_OK");
+            return Cmn_Assert::FailedVerify("inflateInit(&sStream) == Z_OK", __FILE__, __LINE__);
         sInitialised = true;
         return true;
     }
     if (inflateReset(&inOutStream) != Z_OK)
-        return Cmn_VERIFY(!"inflateReset(&sStream) == Z_OK");
+        return Cmn_Assert::FailedVerify("inflateReset(&sStream) == Z_OK", __FILE__, __LINE__);
     return true;
 }
 
@@ -62,7 +62,7 @@ bool St_Serial::ZipTo(St_Serial& outCompressed, int32_t inLevel, uint32_t inRese
     const uint8_t* chunk = nullptr;
     uint32_t chunkSize = 0;
     if (!GetChunk(chunk, chunkSize))
-        return Cmn_VERIFY(!"GetChunk(chunk, chunkSize)");
+        return Cmn_Assert::FailedVerify("GetChunk(chunk, chunkSize)", __FILE__, __LINE__);
     uint32_t reserve = inReserve ? inReserve : GetUsed() / 3;
     reserve = std::max(reserve, 2048u);
     reserve = (reserve + 2047) / 2048 * 2048;
@@ -113,7 +113,7 @@ bool St_Serial::UnzipFrom(St_Serial& inCompressed, uint32_t inReserve)
     const uint8_t* chunk = nullptr;
     uint32_t chunkSize = 0;
     if (!inCompressed.GetChunk(chunk, chunkSize))
-        return Cmn_VERIFY(!"inSource.GetChunk(chunk, chunkSize)");
+        return Cmn_Assert::FailedVerify("inSource.GetChunk(chunk, chunkSize)", __FILE__, __LINE__);
     if (!PrepareInflate(sStream))
         return false;
     const uint32_t compressedSize = std::max(inCompressed.GetUsed(), 1024u);

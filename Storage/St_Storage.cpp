@@ -174,6 +174,29 @@ bool St_Storage::Read(St_Serial& inSerial)
     return true;
 }
 
+bool St_Storage::HasAllowedNesting(int32_t inDepth) const
+{
+    if (!IsNestingAllowed(inDepth))
+        return false;
+    for (const auto& [key, fragment] : mEntries)
+    {
+        if (const auto* storage = dynamic_cast<const St_Storage*>(fragment.get()))
+        {
+            if (!storage->HasAllowedNesting(inDepth + 1))
+                return false;
+        }
+        else if (const auto* storages = dynamic_cast<const St_Array<St_Storage>*>(fragment.get()))
+        {
+            for (uint32_t i = 0; i < storages->GetSize(); ++i)
+            {
+                if (!(*storages)[i].HasAllowedNesting(inDepth + 1))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
 void St_Storage::WriteXML(St_Serial& outSerial) const
 {
     Cmn_String text;

@@ -13,6 +13,11 @@ class St_Storage : public St_Fragment
 {
 public:
     static constexpr int32_t cType = eSt_Storage;
+    // Storages nest at most this deep, the outermost one counting 1 (arrays of storages add no
+    // level of their own). Reading refuses deeper trees, which keeps its recursion bounded, and
+    // saving refuses them too, so that whatever is saved can be loaded again.
+    static constexpr int32_t cMaxNesting = 64;
+    static constexpr bool IsNestingAllowed(int32_t inDepth) { return inDepth <= cMaxNesting; }
 
     struct Key
     {
@@ -84,6 +89,9 @@ public:
     bool Diff(const St_Fragment& inOther, St_Serial& outSerial) const override;
     // Decodes a storage encoding into this storage; entries read before a failure stay.
     bool Read(St_Serial& inSerial);
+    // True when no storage of the tree lies deeper than IsNestingAllowed accepts, this one lying
+    // at inDepth.
+    bool HasAllowedNesting(int32_t inDepth = 1) const;
 
 private:
     template <typename T> T* Insert(const Cmn_String& inName)

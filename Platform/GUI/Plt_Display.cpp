@@ -65,3 +65,12 @@ EPlt_Cursor Plt_Display::SetCursor(EPlt_Cursor inCursor)
     ShowCursor(inCursor);
     return std::exchange(mCursor, inCursor);
 }
+
+void Plt_Display::SetCursorVisible(bool inVisible)
+{
+    if (inVisible != mCursorVisible)
+    {
+        mCursorVisible = inVisible;
+        ShowCursorImage(inVisible);
+    }
+}

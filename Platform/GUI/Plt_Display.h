@@ -44,6 +44,11 @@ public:
     // Shows a cursor over the window; answers the one shown before.
     EPlt_Cursor SetCursor(EPlt_Cursor inCursor);
     EPlt_Cursor GetCursor() const { return mCursor; }
+    // Shows or hides the cursor over the window.
+    void SetCursorVisible(bool inVisible);
+    bool IsCursorVisible() const { return mCursorVisible; }
+    // The short warning sound of the windowing system; nothing where there is none.
+    virtual void Beep() {}
 
     // The window's contents (what was presented) as a PNG file.
     virtual bool SaveScreenshot(const std::string& inPath) const = 0;
@@ -56,6 +61,7 @@ protected:
     virtual void Pump() {}
     virtual int WaitFd() const { return mQueueFd; }
     virtual void ShowCursor(EPlt_Cursor) {}
+    virtual void ShowCursorImage(bool) {}
     int QueueFd() const { return mQueueFd; }
 
 private:
@@ -67,4 +73,5 @@ private:
     int mQueueFd = -1; // an eventfd, readable while the queue holds messages
     bool mSignalled = false;
     EPlt_Cursor mCursor = ePlt_Cursor_Arrow;
+    bool mCursorVisible = true;
 };

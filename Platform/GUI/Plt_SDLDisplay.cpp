@@ -311,6 +311,22 @@ void Plt_SDLDisplay::ShowCursor(EPlt_Cursor inCursor)
     }
 }
 
+void Plt_SDLDisplay::ShowCursorImage(bool inVisible)
+{
+    SDL_ShowCursor(inVisible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void Plt_SDLDisplay::Beep()
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(mWindow, &info) && info.subsystem == SDL_SYSWM_X11)
+    {
+        XBell(info.info.x11.display, 0);
+        XFlush(info.info.x11.display);
+    }
+}
+
 void Plt_SDLDisplay::Pump()
 {
     if (mTickFd >= 0)

@@ -23,6 +23,7 @@ public:
 
     void Present(const Plt_Rect& inRect) override;
     bool SaveScreenshot(const std::string& inPath) const override;
+    void Beep() override;
 
     // The colour that the windowing system shows at a point of the window (read back from the
     // X server), or cPlt_InvalidColour where it cannot be read.
@@ -34,6 +35,7 @@ private:
     int WaitFd() const override { return mWaitFd; }
     void Translate(const SDL_Event& inEvent);
     void ShowCursor(EPlt_Cursor inCursor) override;
+    void ShowCursorImage(bool inVisible) override;
 
     SDL_Window* mWindow = nullptr;
     SDL_Surface* mFrameSurface = nullptr; // wraps the frame buffer's pixels

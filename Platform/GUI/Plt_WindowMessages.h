@@ -16,9 +16,37 @@ struct Plt_WindowMessage
 };
 
 // Messages.
+constexpr uint32_t kWM_Null = 0x0000;
+constexpr uint32_t kWM_Create = 0x0001; // lParam: Plt_CreateStruct*; answer -1 to refuse
+constexpr uint32_t kWM_Destroy = 0x0002;
+constexpr uint32_t kWM_Move = 0x0003;
+constexpr uint32_t kWM_Size = 0x0005;      // lParam: width and height of the client area
+constexpr uint32_t kWM_SetFocus = 0x0007;  // wParam: the window that lost the focus
+constexpr uint32_t kWM_KillFocus = 0x0008; // wParam: the window that gets the focus
+constexpr uint32_t kWM_Enable = 0x000A;
+constexpr uint32_t kWM_SetText = 0x000C; // lParam: const char*
+constexpr uint32_t kWM_GetText = 0x000D; // wParam: buffer size, lParam: char*; answers the length
+constexpr uint32_t kWM_GetTextLength = 0x000E;
+constexpr uint32_t kWM_Paint = 0x000F;
 constexpr uint32_t kWM_Close = 0x0010;
 constexpr uint32_t kWM_Quit = 0x0012;
+constexpr uint32_t kWM_ShowWindow = 0x0018;  // wParam 1 when shown
 constexpr uint32_t kWM_ActivateApp = 0x001C; // wParam 1 when the window gains the input focus
+constexpr uint32_t kWM_DrawItem = 0x002B;    // lParam: Plt_DrawItem*
+constexpr uint32_t kWM_MeasureItem = 0x002C; // lParam: Plt_MeasureItem*
+constexpr uint32_t kWM_SetFont = 0x0030;     // wParam: const Plt_Font*, lParam: redraw
+constexpr uint32_t kWM_GetFont = 0x0031;
+constexpr uint32_t kWM_WindowPosChanging = 0x0046; // lParam: Plt_WindowPos*
+constexpr uint32_t kWM_WindowPosChanged = 0x0047;
+constexpr uint32_t kWM_NCDestroy = 0x0082;
+constexpr uint32_t kWM_Command = 0x0111; // wParam: id | notification << 16, lParam: the control
+constexpr uint32_t kWM_Timer = 0x0113;   // wParam: the timer's id
+constexpr uint32_t kWM_CaptureChanged = 0x0215; // lParam: the window that takes the capture
+constexpr uint32_t kWM_Cut = 0x0300;
+constexpr uint32_t kWM_Copy = 0x0301;
+constexpr uint32_t kWM_Paste = 0x0302;
+constexpr uint32_t kWM_Clear = 0x0303;
+constexpr uint32_t kWM_User = 0x0400;
 constexpr uint32_t kWM_KeyDown = 0x0100;
 constexpr uint32_t kWM_KeyUp = 0x0101;
 constexpr uint32_t kWM_Char = 0x0102;

@@ -72,7 +72,13 @@ TEST(Cmn_Printf, GCvtWritesTheWindowsForms)
         {123.456, "123.456"},
         {1.0 / 3, "0.333333333333"},
         {static_cast<double>(0.1f), "0.10000000149"},
-        {123456789012.0, "123456789012"},
+        // At the edge of 12 digits: the point stays, and rounding up to 13 digits takes the
+        // exponent form (in both directions of the fixed range).
+        {123456789012.0, "123456789012."},
+        {999999999999.4, "999999999999."},
+        {999999999999.5, "1.e+012"},
+        {-999999999999.5, "-1.e+012"},
+        {0.0999999999999996, "0.1"},
         {1234567890123.0, "1.23456789012e+012"},
         {1e15, "1.e+015"},
         {0.05, "5.e-002"},

@@ -31,7 +31,7 @@ struct KtProgramStatic
 {
     ~KtProgramStatic()
     {
-        Cmn_VERIFY(!"reported at exit");
+        Cmn_Assert::FailedVerify("reported at exit", __FILE__, __LINE__);
         std::printf("program static released\n");
         std::fflush(stdout);
     }

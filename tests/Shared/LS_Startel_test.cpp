@@ -34,6 +34,13 @@ public:
         mTexts.back() = inText;
         return true;
     }
+    bool GetText(std::string& outText) override
+    {
+        if (mTexts.empty())
+            return false;
+        outText = mTexts.back();
+        return true;
+    }
 
     bool mOpens = true;
     bool mAccepts = true;

@@ -24,6 +24,10 @@ class LogMark
 public:
     LogMark();
     std::string Since() const;
+    // Its lines, whole, without their line ends and leading time stamps.
+    std::vector<std::string> Lines() const;
+    // The expressions of the failed verifications reported since the mark, whole, in order.
+    std::vector<std::string> Reports() const;
 
 private:
     size_t mStart;

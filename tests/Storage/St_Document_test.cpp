@@ -1,12 +1,19 @@
+#include "LSCmn/Cmn_Log.h"
 #include "Storage/St_Array.h"
 #include "Storage/St_Document.h"
 #include "tests/Storage/Kt_StorageDocument.h"
 #include "tests/Storage/Kt_StorageSupport.h"
 #include "tests/Support/Kt_TestEnv.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <functional>
 
 using KtSt::Bytes;
 
@@ -288,7 +295,7 @@ TEST_F(St_DocumentTest, ASaveIsRefusedWhileAnotherRunsOrWithoutParameters)
     document.SetSaving();
     KtSt::LogMark mark;
     EXPECT_EQ(Save(document), eSTResult_Refused);
-    EXPECT_NE(mark.Since().find("mReentring == false"), std::string::npos);
+    EXPECT_EQ(mark.Reports(), std::vector<std::string>{"mReentring == false"});
 }
 
 TEST_F(St_DocumentTest, HistoryCopiesKeepTheOldVersionUnderItsTimeStamp)
@@ -355,6 +362,10 @@ TEST(St_History, PruningMovesTheOldestBeyondThreeHundredAndKeepsOneADay)
     KtSt::InitFolders();
     const Cmn_String recent = St_Document::GetHistoryFolder(false);
     const Cmn_String previous = St_Document::GetHistoryFolder(true);
+    // The counts below are of this test's files alone: earlier saves of this process kept copies.
+    for (const Cmn_String& folder : {recent, previous})
+        for (const auto& entry : std::filesystem::directory_iterator(folder.c_str()))
+            std::filesystem::remove_all(entry.path());
     const uint64_t now = Plt_File::GetSystemTimeAsFileTime();
     const uint64_t hour = 36000000000ull;
     auto make = [](const Cmn_String& inFolder, const std::string& inName, uint64_t inTime)
@@ -380,7 +391,10 @@ TEST(St_History, PruningMovesTheOldestBeyondThreeHundredAndKeepsOneADay)
     make(previous, "middle.kro", noon);
     make(previous, "week before.kro", noon - 7 * 24 * hour);
 
-    St_Document::PruneHistory(".kro");
+    // Pruning is rationed per process: earlier saves in this process may have pruned a moment
+    // ago, so run out the count of saves that forces the next pruning.
+    for (int i = 0; i < 31; ++i)
+        St_Document::PruneHistory(".kro");
     auto exists = [](const Cmn_String& inFolder, const char* inName)
     {
         return std::filesystem::exists(std::string(inFolder.c_str()) + inName);
@@ -402,4 +416,242 @@ TEST(St_History, PruningMovesTheOldestBeyondThreeHundredAndKeepsOneADay)
         St_Document::PruneHistory(".kro");
     EXPECT_FALSE(exists(recent, "aged.kro"));
     EXPECT_TRUE(exists(previous, "aged.kro"));
+}
+
+// Texts longer than the 256 KiB read buffer, as value, as name, and as a name that never ends:
+// the buffer grows by doubling, so each loads (or fails) after a few refills.
+TEST_F(St_DocumentTest, TextsLongerThanTheReadBufferLoadAtOnce)
+{
+    const std::string longText(4 << 20, 'v');
+    const Cmn_String name = (std::string(300000, 'n') + "ame").c_str();
+    St_Document document(cExtension);
+    Place(document, "Long.kro");
+    document.GetDocument().ProvideElement<St_String>(name)->mValue = longText.c_str();
+    document.GetDocument().ProvideElement<St_Int32>("After")->mValue = 7;
+    ASSERT_EQ(Save(document), eSTResult_Success);
+
+    St_Document loaded(cExtension);
+    Place(loaded, "Long.kro");
+    ASSERT_EQ(loaded.Load(false), eSTResult_Success);
+    const St_String* text = loaded.GetDocument().FindElement<St_String>(name);
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->mValue == longText.c_str());
+    EXPECT_EQ(loaded.GetDocument().FindElement<St_Int32>("After")->mValue, 7);
+
+    // The Description's first name runs to the end of the file.
+    std::string unterminated = std::string("\x0A") + kSt_StorageSignature;
+    unterminated += std::string("\0\x0B\x01\0\0\0\x0A", 7) + longText;
+    KtSt::WriteFile(PathOf("Unterminated.kro"), Bytes(unterminated.begin(), unterminated.end()));
+    St_Document bad(cExtension);
+    Place(bad, "Unterminated.kro");
+    KtSt::LogMark mark;
+    EXPECT_EQ(bad.LoadDescription(), eSTResult_FormatError);
+    EXPECT_THAT(mark.Lines(), testing::Contains("Load file '" + PathOf("Unterminated.kro") +
+                                                "' failed: file format structure corrupted."));
+}
+
+// One nesting limit serves saving and loading: what the load would refuse is not saved, and the
+// file already at the target stays as it was.
+TEST_F(St_DocumentTest, StoragesNestedBeyondWhatLoadsAreNotSaved)
+{
+    // inLevels storages, the outermost one included; an array of storages adds no level.
+    auto nest = [](St_Storage& outOutermost, int32_t inLevels, bool inThroughArray)
+    {
+        St_Storage* storage = &outOutermost;
+        for (int32_t level = 2; level <= inLevels; ++level)
+        {
+            if (inThroughArray && level == inLevels / 2)
+            {
+                auto* strips = storage->ProvideElement<St_Array<St_Storage>>("Strips");
+                strips->SetSize(2);
+                storage = &(*strips)[1];
+            }
+            else
+            {
+                storage = storage->ProvideElement<St_Storage>("Inner");
+            }
+        }
+        storage->ProvideElement<St_Int32>("Deepest")->mValue = 7;
+    };
+    ASSERT_EQ(St_Storage::cMaxNesting, 64);
+
+    St_Document deepest(cExtension);
+    Place(deepest, "Show.kro");
+    nest(deepest.GetDocument(), 64, true);
+    nest(deepest.GetDescription(), 64, false);
+    ASSERT_EQ(Save(deepest), eSTResult_Success);
+    St_Document loaded(cExtension);
+    Place(loaded, "Show.kro");
+    ASSERT_EQ(loaded.Load(false), eSTResult_Success);
+    EXPECT_EQ(loaded.Diff(deepest), "");
+    const std::string saved = KtSt::ReadFile(PathOf("Show.kro"));
+
+    const struct
+    {
+        bool mInDescription;
+        bool mThroughArray;
+    } cases[] = {{false, false}, {false, true}, {true, false}};
+    for (const auto& item : cases)
+    {
+        St_Document tooDeep(cExtension);
+        Place(tooDeep, "Show.kro");
+        nest(item.mInDescription ? tooDeep.GetDescription() : tooDeep.GetDocument(), 65,
+             item.mThroughArray);
+        KtSt::LogMark mark;
+        EXPECT_EQ(Save(tooDeep), eSTResult_FormatError);
+        EXPECT_THAT(mark.Lines(),
+                    testing::Contains("Save file '" + PathOf("Show.kro") +
+                                      "' refused: storages nested more than 64 deep cannot be "
+                                      "loaded."));
+        EXPECT_EQ(KtSt::ReadFile(PathOf("Show.kro")), saved);
+        EXPECT_FALSE(std::filesystem::exists(PathOf("Show.kro.tmp")));
+
+        // Written all the same, the load refuses it.
+        {
+            St_Serial out;
+            out.Open(PathOf("Written.kro").c_str(), eStorageMode_FileWrite, 65536);
+            out.WriteString(kSt_StorageSignature);
+            tooDeep.GetDescription().Write(out);
+            tooDeep.GetDocument().Write(out);
+            out.Close();
+        }
+        St_Document written(cExtension);
+        Place(written, "Written.kro");
+        EXPECT_EQ(written.Load(false), eSTResult_FormatError);
+    }
+}
+
+namespace
+{
+// While it lives, a write beyond inBytes into any file fails with "File too large", as writes
+// fail when the disk fills up (the signal that would end the process is ignored meanwhile).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(uint64_t inBytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &mPrevious);
+        mPreviousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit = {inBytes, mPrevious.rlim_max};
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &mPrevious);
+        std::signal(SIGXFSZ, mPreviousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit mPrevious = {};
+    void (*mPreviousHandler)(int) = nullptr;
+};
+} // namespace
+
+// A failed save or load names the system error that made it fail, not whatever the traces and
+// reports made since then left as the thread's last error.
+TEST_F(St_DocumentTest, FailuresNameTheErrorThatMadeThemFail)
+{
+    // The disk fills up in the middle of a large block; the file at the target stays.
+    St_Document target(cExtension);
+    Place(target, "Full.kro");
+    KtSt::FillDocument(target, 0, 2);
+    ASSERT_EQ(Save(target), eSTResult_Success);
+    const std::string before = KtSt::ReadFile(PathOf("Full.kro"));
+    // The bytes that go before the block: the file of the same document with an empty block.
+    St_Document large(cExtension);
+    Place(large, "Header.kro");
+    St_Raw* block = large.GetDocument().ProvideElement<St_Raw>("Block");
+    ASSERT_EQ(Save(large), eSTResult_Success);
+    const uint64_t header = KtSt::ReadFile(PathOf("Header.kro")).size();
+    // Room for the run log to grow while the save fails.
+    const uint64_t limit = std::max<uint64_t>(
+        4 << 20, KtSt::ReadFile(Cmn_Log::GetLogFilePath().c_str()).size() + (1 << 20));
+    const std::vector<uint8_t> bytes(limit + (1 << 20), 0x5A);
+    block->SetData(bytes.data(), uint32_t(bytes.size()));
+    Place(large, "Full.kro");
+    {
+        KtSt::LogMark mark;
+        {
+            // The stream's trace ends without a line feed: the document's follows on its line,
+            // which then holds no time stamp in between.
+            const bool wasSuspended = Cmn_Log::SuspendTraceTimeStamp(true);
+            FileSizeLimit full(limit);
+            EXPECT_EQ(Save(large), eSTResult_FileError);
+            Cmn_Log::SuspendTraceTimeStamp(wasSuspended);
+        }
+        EXPECT_THAT(
+            mark.Lines(),
+            testing::Contains("WriteFile failed: datasize: " + std::to_string(bytes.size()) +
+                              " written: " + std::to_string(limit - header) +
+                              " error: File too largeSave file '" + PathOf("Full.kro.tmp") +
+                              "' failed (4): File too large"));
+        EXPECT_EQ(mark.Reports(), std::vector<std::string>{
+                                      "::WriteFile(inFileHandle, inData, inDataSize, &written, "
+                                      "NULL) && written == inDataSize"});
+        EXPECT_EQ(KtSt::ReadFile(PathOf("Full.kro")), before);
+        EXPECT_FALSE(std::filesystem::exists(PathOf("Full.kro.tmp")));
+    }
+
+    // A folder that cannot be made, and a file that is a folder.
+    KtSt::WriteFile(PathOf("plain"), Bytes{'x'});
+    std::filesystem::create_directory(PathOf("Folder.kro"));
+    const struct
+    {
+        std::function<ESTResult(St_Document&)> mRun;
+        const char* mName;
+        ESTResult mResult;
+        std::vector<std::string> mLines;
+    } cases[] = {
+        {[this](St_Document& inDocument) { return Save(inDocument); },
+         "plain/Show.kro",
+         eSTResult_FileError,
+         {"Couldn't create save file '" + PathOf("plain/Show.kro.tmp") + "': Not a directory",
+          "Save file '" + PathOf("plain/Show.kro.tmp") + "' failed (2): Not a directory"}},
+        {[](St_Document& inDocument) { return inDocument.Load(false); },
+         "Folder.kro",
+         eSTResult_FileError,
+         {"Couldn't open '" + PathOf("Folder.kro") + "': Is a directory",
+          "Load file '" + PathOf("Folder.kro") + "' failed (3): Is a directory"}},
+    };
+    for (const auto& item : cases)
+    {
+        St_Document document(cExtension);
+        Place(document, item.mName);
+        KtSt::LogMark mark;
+        EXPECT_EQ(item.mRun(document), item.mResult) << item.mName;
+        EXPECT_THAT(mark.Lines(), testing::IsSupersetOf(item.mLines)) << item.mName;
+    }
+}
+
+// Each report of the document's saves prints the expression it checks, as it stands.
+TEST_F(St_DocumentTest, ReportsPrintTheirExpressionWhole)
+{
+    // A target that is a folder cannot be replaced, with or without a history copy.
+    std::filesystem::create_directories(PathOf("Show.kro/inside"));
+    const struct
+    {
+        const char* mHistoryComment;
+        const char* mReport;
+    } cases[] = {
+        {"", "::ReplaceFile(path, tempPath, backup, REPLACEFILE_IGNORE_MERGE_ERRORS | "
+             "REPLACEFILE_WRITE_THROUGH, 0, 0)"},
+        {"with a copy", "::ReplaceFile(path, tempPath, preservedDocument, "
+                        "REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_WRITE_THROUGH, 0, 0)"},
+    };
+    for (const auto& item : cases)
+    {
+        St_Document document(cExtension);
+        Place(document, "Show.kro");
+        KtSt::LogMark mark;
+        EXPECT_EQ(Save(document, "", item.mHistoryComment), eSTResult_FileError);
+        EXPECT_EQ(mark.Reports(), std::vector<std::string>{item.mReport});
+    }
+
+    St_Document document(cExtension);
+    KtSt::LogMark mark;
+    EXPECT_EQ(document.BackgroundSave(nullptr), eSTResult_FileError);
+    EXPECT_EQ(mark.Reports(),
+              std::vector<std::string>{"inSaveParameters && mBackgroundSaving == false"});
 }

@@ -133,9 +133,9 @@ TEST(St_Fragment, DamagedEncodingsFailTheRead)
         St_Storage storage;
         EXPECT_FALSE(storage.Read(serial));
         EXPECT_EQ(storage.GetSize(), 2u) << "entries before the failure stay";
-        EXPECT_NE(mark.Since().find("inSerial.PeekType(type) && type > 0 && type < "
-                                    "eSt_Type_Count"),
-                  std::string::npos);
+        EXPECT_EQ(mark.Reports(),
+                  std::vector<std::string>{
+                      "inSerial.PeekType(type) && type > 0 && type < eSt_Type_Count"});
     }
 
     const struct
@@ -159,10 +159,8 @@ TEST(St_Fragment, DamagedEncodingsFailTheRead)
     {
         KtSt::LogMark mark;
         EXPECT_EQ(Decode(item.mBytes), nullptr);
-        if (item.mReport)
-        {
-            EXPECT_NE(mark.Since().find(item.mReport), std::string::npos) << item.mReport;
-        }
+        EXPECT_EQ(mark.Reports(), item.mReport ? std::vector<std::string>{item.mReport}
+                                               : std::vector<std::string>{});
     }
 }
 
@@ -242,5 +240,5 @@ TEST(St_Fragment, TypeNamesAndBadCodes)
     KtSt::LogMark mark;
     EXPECT_EQ(GetTypeName(17), "Unknown type");
     EXPECT_EQ(GetTypeName(0), "Unknown type");
-    EXPECT_NE(mark.Since().find("inType > 0 && inType < eSt_Type_Count"), std::string::npos);
+    EXPECT_EQ(mark.Reports(), std::vector<std::string>(2, "inType > 0 && inType < eSt_Type_Count"));
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 
 #include <zlib.h>
@@ -41,7 +42,7 @@ TEST(St_Serial, AFirstWriteWithoutReserveGetsASixteenByteBuffer)
     KtSt::LogMark mark;
     St_Serial serial;
     serial.Write("0123456789", 10);
-    EXPECT_NE(mark.Since().find("mData != 0"), std::string::npos);
+    EXPECT_EQ(mark.Reports(), std::vector<std::string>{"mData != 0"});
     EXPECT_EQ(serial.GetFirstChunk()->mReserved, 16u);
     EXPECT_EQ(KtSt::Text(serial), "0123456789");
 }
@@ -64,6 +65,122 @@ TEST(St_Serial, WritesThatDoNotFitOpenAChunkOfTheGrowSize)
     serial.Reserve(100);
     EXPECT_EQ(serial.GetUsed(), 0u);
     EXPECT_GE(serial.GetFirstChunk()->mReserved, 150u);
+}
+
+// Appends land behind the last chunk however the chain changed since the last one: merged by a
+// read, cut by Reserve, lengthened by a section or a handed-out buffer, or moved to another stream.
+TEST(St_Serial, AppendsLandAtTheEndWhateverChangedTheChain)
+{
+    St_Serial serial;
+    serial.Reserve(16);
+    std::string expected;
+    auto append = [&](St_Serial& outSerial, const std::string& inText)
+    {
+        outSerial.Write(inText.data(), static_cast<uint32_t>(inText.size()));
+        expected += inText;
+    };
+    for (int i = 0; i < 5; ++i)
+        append(serial, "0123456789");
+    ASSERT_GT(ChunkSizes(serial).size(), 1u);
+    int32_t type = 0;
+    ASSERT_TRUE(serial.PeekType(type)); // merges the chain into one chunk
+    append(serial, "after the merge");
+    EXPECT_EQ(KtSt::Text(serial), expected);
+
+    uint8_t* buffer = nullptr;
+    uint32_t* used = nullptr;
+    serial.GetWriteBuffer(8, buffer, used);
+    std::memcpy(buffer, "buffered", 8);
+    expected += "buffered";
+    append(serial, "after the buffer");
+    uint8_t* slot = serial.BeginSection(3);
+    expected += std::string("\x03", 1) + "????";
+    append(serial, "after the section");
+    std::memcpy(slot, "????", 4);
+    EXPECT_EQ(KtSt::Text(serial), expected);
+
+    St_Serial moved(std::move(serial));
+    append(moved, "after the move");
+    EXPECT_EQ(KtSt::Text(moved), expected);
+
+    moved.Reserve(16);
+    expected.clear();
+    for (int i = 0; i < 3; ++i)
+        append(moved, "0123456789");
+    EXPECT_EQ(KtSt::Text(moved), expected);
+}
+
+// Each report prints the expression it checks, as it stands, with nothing around it.
+TEST(St_Serial, ReportsPrintTheirExpressionWhole)
+{
+    const struct
+    {
+        const char* mReport;
+        void (*mRun)();
+    } cases[] = {
+        {"mData != 0",
+         []
+         {
+             St_Serial serial;
+             serial.Write("x", 1);
+         }},
+        {"inReserve >= mReserved",
+         []
+         {
+             uint8_t buffer[32];
+             St_Serial serial;
+             serial.AttachBuffer(buffer, sizeof buffer);
+             serial.Reserve(16);
+         }},
+        {"mFileHandle != 0",
+         []
+         {
+             const Plt_File::FileTime time = {};
+             St_Serial serial;
+             EXPECT_FALSE(serial.SetFileTime(time, time, time));
+         }},
+        {"inLocation >= mReadPosition",
+         []
+         {
+             St_Serial serial;
+             KtSt::Fill(serial, Pattern(10, 2));
+             uint8_t bytes[5];
+             ASSERT_TRUE(serial.Read(bytes, 5));
+             serial.ReadAt(2);
+             EXPECT_EQ(serial.GetReadPosition(), 2u) << "applied all the same";
+         }},
+        {"mSubChunk == 0 && inRHS.mSubChunk == 0",
+         []
+         {
+             St_Serial left, right, out;
+             for (St_Serial* serial : {&left, &right})
+             {
+                 serial->Reserve(16);
+                 serial->Write("sixteen bytes ..", 16);
+                 serial->Write("in a second one", 15);
+             }
+             out.Reserve(64);
+             EXPECT_FALSE(left.Diff(right, out));
+         }},
+        {"GetChunk(chunk, chunkSize)",
+         []
+         {
+             St_Serial empty, out;
+             EXPECT_FALSE(empty.ZipTo(out, 1, 0));
+         }},
+        {"inSource.GetChunk(chunk, chunkSize)",
+         []
+         {
+             St_Serial empty, out;
+             EXPECT_FALSE(out.UnzipFrom(empty, 0));
+         }},
+    };
+    for (const auto& item : cases)
+    {
+        KtSt::LogMark mark;
+        item.mRun();
+        EXPECT_EQ(mark.Reports(), std::vector<std::string>{item.mReport});
+    }
 }
 
 TEST(St_Serial, TypedReadsMergeTheChainOnce)
@@ -189,7 +306,7 @@ TEST(St_Serial, CompressionFailures)
     KtSt::LogMark mark;
     St_Serial empty, out;
     EXPECT_FALSE(empty.ZipTo(out, 1, 0));
-    EXPECT_NE(mark.Since().find("GetChunk(chunk, chunkSize)"), std::string::npos);
+    EXPECT_EQ(mark.Reports(), std::vector<std::string>{"GetChunk(chunk, chunkSize)"});
 
     St_Serial garbage;
     KtSt::Fill(garbage, Pattern(100, 5));
@@ -230,7 +347,7 @@ TEST(St_Serial, ExpansionIsBounded)
     St_Serial expanded;
     KtSt::LogMark mark;
     EXPECT_FALSE(expanded.UnzipFrom(compressed, 0));
-    EXPECT_NE(mark.Since().find("cMaxExpandedSize"), std::string::npos);
+    EXPECT_EQ(mark.Reports(), std::vector<std::string>{"GetUsed() < cMaxExpandedSize"});
 }
 
 TEST(St_Serial, FileStreamsWriteInOrderAndReadBack)
@@ -301,7 +418,7 @@ TEST(St_Serial, FileErrors)
         KtSt::LogMark mark;
         St_Serial in;
         in.Open(path.c_str(), eStorageMode_FileRead, 262144);
-        EXPECT_NE(mark.Since().find("maxRead > 0"), std::string::npos);
+        EXPECT_EQ(mark.Reports(), std::vector<std::string>{"maxRead > 0"});
         Cmn_String text;
         EXPECT_FALSE(in.ReadString(text));
     }

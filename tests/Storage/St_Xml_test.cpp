@@ -45,6 +45,10 @@ TEST(St_Xml, ValueStringAndStorageForms)
         {std::make_unique<St_Bool>(true), "<bool>1</bool>\n"},
         {std::make_unique<St_UInt64>(UINT64_MAX), "<uint64>18446744073709551615</uint64>\n"},
         {std::make_unique<St_Float64>(0.1), "<float64>0.1</float64>\n"},
+        // Twelve significant digits: a whole number keeps its point, and one that rounds up to
+        // thirteen digits takes the exponent form.
+        {std::make_unique<St_Float64>(123456789012.0), "<float64>123456789012.</float64>\n"},
+        {std::make_unique<St_Float64>(999999999999.5), "<float64>1.e+012</float64>\n"},
         {std::make_unique<St_String>(Cmn_String("<\"'&>")),
          "<string>&lt;&quot;&apos;&amp;&gt;</string>\n"},
     };
@@ -170,8 +174,9 @@ TEST(St_Xml, MismatchedKindsAreReported)
     after.ProvideElement<St_Array<St_Bool>>("Routing");
     KtSt::LogMark mark;
     EXPECT_EQ(Diff(before, after), std::make_pair(std::string(), false));
-    EXPECT_NE(mark.Since().find("iter->second->GetType() == otherItem->second->GetType()"),
-              std::string::npos);
+    EXPECT_EQ(mark.Reports(), std::vector<std::string>{
+                                  "iter->second->GetType() == otherItem->second->GetType() && "
+                                  "iter->second->GetSubType() == otherItem->second->GetSubType()"});
 
     St_Serial serial;
     serial.Reserve(4);
@@ -183,4 +188,60 @@ TEST(St_Xml, MismatchedKindsAreReported)
 
     EXPECT_EQ(Diff(St_Int32(1), St_Storage()),
               std::make_pair(std::string("St_Element diff Error"), true));
+}
+
+// A listing of a million elements removed with their storage entry, and of a hundred thousand
+// removed one by one from their array: however many chunks a listing spans, each append goes
+// straight to its end.
+TEST(St_Xml, AMillionElementDifferenceListsEveryElement)
+{
+    auto flags = [](uint32_t inCount)
+    {
+        St_Storage storage;
+        auto* array = storage.ProvideElement<St_Array<St_Bool>>("Flags");
+        array->SetSize(inCount);
+        for (uint32_t i = 0; i < inCount; i += 3)
+            (*array)[i].mValue = true;
+        return storage;
+    };
+    auto elements = [](uint32_t inCount, const char* inChange)
+    {
+        std::string text;
+        text.reserve(size_t(inCount) * 64);
+        for (uint32_t i = 0; i < inCount; ++i)
+        {
+            text += "<element number=\"";
+            text += std::to_string(i + 1);
+            text += "\"";
+            text += inChange;
+            text += i % 3 == 0 ? "><bool>1</bool>\n</element>\n" : "><bool>0</bool>\n</element>\n";
+        }
+        return text;
+    };
+    St_Storage withoutArray, withEmptyArray;
+    withEmptyArray.ProvideElement<St_Array<St_Bool>>("Flags");
+    const struct
+    {
+        uint32_t mCount;
+        const St_Storage& mNew;
+        const char* mHead;
+        const char* mChange;
+    } cases[] = {
+        {1000000, withoutArray,
+         "<Storage oldSize=\"1\" newSize=\"0\"><element name=\"Flags\" change=\"removed\">"
+         "<array type=\"bool\" size=\"1000000\">",
+         ""},
+        {100000, withEmptyArray,
+         "<Storage size=\"1\"><element name=\"Flags\"><array oldSize=\"100000\" newSize=\"0\">",
+         " change=\"removed\""},
+    };
+    for (const auto& item : cases)
+    {
+        const std::string expected =
+            item.mHead + elements(item.mCount, item.mChange) + "</array>\n</element>\n</Storage>\n";
+        const auto [listing, differs] = Diff(flags(item.mCount), item.mNew);
+        EXPECT_TRUE(differs);
+        EXPECT_EQ(listing.size(), expected.size());
+        EXPECT_TRUE(listing == expected) << "the listings differ";
+    }
 }

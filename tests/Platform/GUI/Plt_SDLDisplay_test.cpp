@@ -1,11 +1,8 @@
 // The real window: an SDL2 window on a private Xvfb server, read back from the server.
+#include "Kt_XvfbWindow.h"
 #include "Platform/GUI/Plt_DC.h"
-#include "Platform/GUI/Plt_SDLDisplay.h"
 
 #include <gtest/gtest.h>
-
-#include "tests/Support/Kt_ScopedEnv.h"
-#include "tests/Support/Kt_Xvfb.h"
 
 #include <X11/Xlib.h>
 
@@ -13,21 +10,18 @@
 
 namespace
 {
-using Kt::XvfbServer;
 
 TEST(Plt_SDLDisplay, ShowsTheFrameBufferInARealWindow)
 {
-    XvfbServer server;
-    const std::string failure = server.Start();
+    Kt::XvfbWindow x;
+    const std::string failure = x.StartServer();
     if (!failure.empty())
     {
         GTEST_SKIP() << "no X server for the window test: " << failure;
     }
-    Kt::ScopedEnv displayEnv("DISPLAY", server.Display().c_str());
-    Kt::ScopedEnv driverEnv("SDL_VIDEODRIVER", "x11");
     std::string error;
-    auto display = Plt_SDLDisplay::Open("Kestro test", error);
-    ASSERT_TRUE(display) << error;
+    ASSERT_TRUE(x.Open(error)) << error;
+    Plt_SDLDisplay* display = x.window.get();
     EXPECT_EQ(display->FrameBuffer().Width(), Plt_Display::kWidth);
 
     Plt_DC dc(&display->FrameBuffer());
@@ -58,7 +52,7 @@ TEST(Plt_SDLDisplay, ShowsTheFrameBufferInARealWindow)
 
     // Another client moves the pointer over the window: the waitable wakes the run loop and the
     // move arrives as a Windows message, in window coordinates (the window fills the screen).
-    ::Display* other = XOpenDisplay(server.Display().c_str());
+    ::Display* other = XOpenDisplay(x.server.Display().c_str());
     ASSERT_NE(other, nullptr);
     XWarpPointer(other, None, DefaultRootWindow(other), 0, 0, 0, 0, 100, 200);
     XFlush(other);

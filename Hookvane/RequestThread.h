@@ -1,0 +1,29 @@
+// The launcher's request thread. Every program of the console asks the launcher for system-level
+// work by posting a launcher request (WM_APP with an EStartelCommand and a parameter,
+// LS_Startel::Request) to this thread's hidden window, which senders find by its class and title.
+// The thread serves the requests one at a time, in the order they came: it sets the events and
+// flags of the launcher's ShellShared, which the launcher's main thread reads.
+//
+// Served here: the data model's save reports (1, 2), clear console (3, 4), quit all (6), restart
+// (7), shut down (9), the launcher crash test (11, traced only), continue script (39) and kill
+// the data model (66). Codes 0 and 14 and codes outside 1 to 75 do nothing; every other command
+// is traced as not carried out by this launcher. The preferences are flushed after each request.
+#pragma once
+
+#include "Hookvane/Hookvane_API.h"
+#include "Platform/Plt_Thread.h"
+
+#include <cstdint>
+
+class ShellShared;
+
+// Starts the request thread for the launcher's shared state and returns once its window takes
+// requests (or could not be made); outThreadID takes its id. The result is the thread's handle
+// (null when it could not be started), which the launcher waits on (Plt_WaitForThread) after
+// StopKeyBoardFilterThread and then closes. A second thread started while one serves ends at
+// once.
+HOOKVANE_API Plt_ThreadHandle CreateKeyBoardFilterThread(ShellShared& inShared,
+                                                         uint32_t& outThreadID);
+// Asks the request thread to end after the request it serves. When it ends it sets the quit-all
+// and pause events, so that nothing waits for a request that can no longer come.
+HOOKVANE_API void StopKeyBoardFilterThread();

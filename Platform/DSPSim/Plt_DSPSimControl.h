@@ -1,0 +1,38 @@
+// What kestro-dspsim does to the simulated cards from outside: faults and values injected into a
+// DSP or into the library's answers, and a reset of all cards. Each operation takes the block's
+// lock and answers an empty text, or what is wrong.
+#pragma once
+
+#include "Platform/DSPSim/Plt_DSPSimCalls.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Plt_DSPSimBlock;
+
+namespace Plt_DSPSimControl
+{
+// The DSP stops taking its FIFO (the words wait, its position is not reported) until released;
+// on release it takes what waits.
+std::string Stall(const Plt_DSPSimBlock& inBlock, int32_t inNode, bool inOn);
+// The DSP's next inCount data replies are lost.
+std::string DropReplies(const Plt_DSPSimBlock& inBlock, int32_t inNode, uint32_t inCount);
+// Asserts or releases reset pin 1 or 2: a DSP held in reset does not run.
+std::string ResetPin(const Plt_DSPSimBlock& inBlock, int32_t inNode, int32_t inPin, bool inOn);
+// The program writes meter values into its parameter image from inWord on.
+std::string Meter(const Plt_DSPSimBlock& inBlock, int32_t inNode, uint32_t inSpace, uint32_t inWord,
+                  const std::vector<uint32_t>& inValues);
+// The program sends the host a control-surface frame of 16-bit values on a receive tag, in
+// packets of at most 63 words: the first starts with the frame position 0 and an unused word.
+std::string Frame(const Plt_DSPSimBlock& inBlock, int32_t inNode, uint32_t inTag,
+                  uint32_t inIdentifier, const std::vector<uint32_t>& inValues);
+// The next inCount calls (0: every call until cleared) at the node (-1: any) answer inStatus.
+std::string Status(const Plt_DSPSimBlock& inBlock, EPlt_DSPSimCall inCall, int16_t inStatus,
+                   int32_t inNode, uint32_t inCount);
+void ClearStatuses(const Plt_DSPSimBlock& inBlock);
+// Sets the driver's fault flag 0-2, or (with -1) its unclean-stop flag.
+std::string DriverFlag(const Plt_DSPSimBlock& inBlock, int32_t inFlag, uint8_t inValue);
+// The cards as just made: every DSP halted and free, the bus topology not known.
+void Reset(const Plt_DSPSimBlock& inBlock);
+} // namespace Plt_DSPSimControl

@@ -1,0 +1,63 @@
+#include "Platform/DSPSim/Plt_DSPSimPrograms.h"
+
+#include "Platform/DSPSim/Plt_DSPSimBlock.h"
+#include "Platform/Plt_DSPCode.h"
+
+#include <cstdio>
+
+namespace
+{
+struct Plt_StandIn
+{
+    const char* mName;
+    uint32_t mDitherAddressWord; // the image word that holds the dither table's address; 0: none
+    bool mHasTDMCounters;        // its image keeps the TDM counters (all but the master's)
+};
+
+// By code id, 4 to 12.
+constexpr Plt_StandIn kStandIns[] = {
+    {"Channel DSP", 0, true},          {"Master Mix Engine DSP", 0, false},
+    {"Output DSP", 12895, true},       {"Graphic EQ DSP", 12583, true},
+    {"FX Return DSP", 0, true},        {"Output Helper DSP", 12903, true},
+    {"Slave Mix Engine DSP", 0, true}, {"Reserved", 9598, true},
+    {"Reserved", 9598, true},
+};
+static_assert(sizeof(kStandIns) / sizeof(kStandIns[0]) == kPlt_LastDSPCode - kPlt_FirstDSPCode + 1);
+} // namespace
+
+int32_t Plt_DSPSimPrograms::Recognise(const uint32_t* inCode)
+{
+    if (!inCode || inCode[0] < 3 || inCode[1] != kPlt_DSPCodeStandIn)
+        return 0;
+    const int32_t id = static_cast<int32_t>(inCode[2]);
+    return id >= kPlt_FirstDSPCode && id <= kPlt_LastDSPCode ? id : 0;
+}
+
+const char* Plt_DSPSimPrograms::Name(int32_t inCodeId)
+{
+    if (inCodeId < kPlt_FirstDSPCode || inCodeId > kPlt_LastDSPCode)
+        return "";
+    return kStandIns[inCodeId - kPlt_FirstDSPCode].mName;
+}
+
+void Plt_DSPSimPrograms::Load(const Plt_DSPSimBlock& inBlock, uint32_t inDSP, int32_t inCodeId,
+                              uint32_t inCodeWords, int32_t inOMR)
+{
+    Plt_DSPSimDSP& dsp = inBlock.DSP(inDSP);
+    Plt_DSPSimProgram& program = dsp.mProgram;
+    program = Plt_DSPSimProgram{};
+    program.mShell = ePlt_DSPSimShell_Custom;
+    program.mCodeId = inCodeId;
+    program.mCodeWords = inCodeWords;
+    program.mOMR = inOMR;
+    std::snprintf(program.mName, sizeof program.mName, "%s", Name(inCodeId));
+    dsp.mParser = Plt_DSPSimParser{};
+
+    const Plt_StandIn& standIn = kStandIns[inCodeId - kPlt_FirstDSPCode];
+    if (standIn.mHasTDMCounters)
+        dsp.mImage[0][kTDMRAMFreeWord] = kTDMRAMFree;
+    if (standIn.mDitherAddressWord != 0)
+        dsp.mImage[0][standIn.mDitherAddressWord] = kDitherTable;
+    inBlock.Log(dsp, ePlt_DSPSimEvent_ShellLoaded,
+                {inCodeId, static_cast<int32_t>(inCodeWords), inOMR});
+}

@@ -1,0 +1,133 @@
+#include "Platform/Plt_DeviceBlock.h"
+
+#include "Platform/Plt_Runtime.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace
+{
+// Opens an existing object of ours; -1 with errno set otherwise.
+int OpenOwned(const std::string& inName)
+{
+    int fd = shm_open(inName.c_str(), O_RDWR | O_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    if (int failure = Plt_CheckOwner(fd))
+    {
+        Plt_FailClosing(fd, failure);
+        return -1;
+    }
+    return fd;
+}
+} // namespace
+
+bool Plt_DeviceBlock::Create(std::string_view inName, uint64_t inSize, InitFunction inInit,
+                             void* inContext)
+{
+    Close();
+    std::string name = Plt_RuntimeFolder::ShmName(ePlt_ObjectKind_Device, inName);
+    if (name.empty())
+        return false;
+    if (inSize == 0)
+        return Plt_FailClosing(-1, EINVAL);
+    // Under the guard nobody opens the name half way through.
+    Plt_RuntimeGuard guard;
+    if (!guard.Ok())
+        return false;
+    if (int old = OpenOwned(name); old >= 0)
+    {
+        if (flock(old, LOCK_EX | LOCK_NB) != 0)
+            return Plt_FailClosing(old, errno == EWOULDBLOCK ? EBUSY : errno);
+        shm_unlink(name.c_str());
+        close(old);
+    }
+    else if (errno != ENOENT)
+        return false;
+
+    int fd = shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    if (ftruncate(fd, static_cast<off_t>(inSize)) != 0 || flock(fd, LOCK_SH | LOCK_NB) != 0)
+    {
+        shm_unlink(name.c_str());
+        return Plt_FailClosing(fd, errno);
+    }
+    if (!Map(fd)) // Map closed the descriptor
+    {
+        int failure = errno;
+        shm_unlink(name.c_str());
+        errno = failure;
+        return false;
+    }
+    if (inInit && !inInit(mView, mSize, inContext))
+    {
+        int failure = errno;
+        shm_unlink(name.c_str());
+        Close();
+        errno = failure;
+        return false;
+    }
+    return true;
+}
+
+bool Plt_DeviceBlock::Open(std::string_view inName)
+{
+    Close();
+    std::string name = Plt_RuntimeFolder::ShmName(ePlt_ObjectKind_Device, inName);
+    if (name.empty())
+        return false;
+    Plt_RuntimeGuard guard;
+    if (!guard.Ok())
+        return false;
+    int fd = OpenOwned(name);
+    if (fd < 0)
+        return false;
+    if (flock(fd, LOCK_SH | LOCK_NB) != 0)
+        return Plt_FailClosing(fd, errno);
+    return Map(fd);
+}
+
+bool Plt_DeviceBlock::Remove(std::string_view inName)
+{
+    std::string name = Plt_RuntimeFolder::ShmName(ePlt_ObjectKind_Device, inName);
+    if (name.empty())
+        return false;
+    Plt_RuntimeGuard guard;
+    if (!guard.Ok())
+        return false;
+    return shm_unlink(name.c_str()) == 0;
+}
+
+bool Plt_DeviceBlock::Map(int inFd)
+{
+    struct stat st;
+    if (fstat(inFd, &st) != 0)
+        return Plt_FailClosing(inFd, errno);
+    if (st.st_size <= 0)
+        return Plt_FailClosing(inFd, EPROTO);
+    void* view =
+        mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ | PROT_WRITE, MAP_SHARED, inFd, 0);
+    if (view == MAP_FAILED)
+        return Plt_FailClosing(inFd, errno);
+    mFd = inFd;
+    mView = static_cast<uint8_t*>(view);
+    mSize = static_cast<uint64_t>(st.st_size);
+    return true;
+}
+
+void Plt_DeviceBlock::Close()
+{
+    if (mView)
+        munmap(mView, static_cast<size_t>(mSize));
+    mView = nullptr;
+    mSize = 0;
+    if (mFd >= 0)
+        close(mFd);
+    mFd = -1;
+}

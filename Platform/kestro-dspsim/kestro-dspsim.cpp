@@ -1,0 +1,327 @@
+// kestro-dspsim: makes the simulated DSP cards from a configuration, prints what they hold, injects
+// faults and values, and resets them. It works on the cards of the runtime namespace
+// ($KESTRO_NAMESPACE), as the driver library does.
+#include "Platform/DSPSim/Plt_DSPSimBlock.h"
+#include "Platform/DSPSim/Plt_DSPSimConfig.h"
+#include "Platform/DSPSim/Plt_DSPSimControl.h"
+#include "Platform/kestro-dspsim/Plt_DSPSimDump.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr const char* kUsage =
+    R"(usage: kestro-dspsim COMMAND ...
+  init CONFIG        makes the cards of a configuration in place of any cards (CONFIG: a file,
+                     or the name of a ready one: foh-two-card, mix-rack-hub, stage-rack-options)
+  dump [--node N] [--space S [--word W]] [--memory X|Y|P [--address A]] [--count C] [--log]
+       [--tdm]       the driver, cards and nodes; or one node: its image words (by space and
+                     word), memory words, log of decoded commands, TDM log
+  inject --node N stall on|off          the DSP stops (or goes on) taking its FIFO
+  inject --node N drop-replies COUNT    the DSP's next data replies are lost
+  inject --node N reset-pin 1|2 on|off  holds the DSP in reset, or lets it go
+  inject --node N meter [--space S] --word W VALUE...
+                                        the program writes values into its image
+  inject --node N frame --tag T --id I VALUE...
+                                        the program sends a control-surface frame
+  inject [--node N] status CALL STATUS [--count C]
+                                        the call answers STATUS (C times; default: until cleared)
+  inject clear-statuses
+  inject driver fault 0|1|2 VALUE | driver unclean VALUE
+  reset              every DSP halted and free, the bus topology unknown (as just made)
+  remove             removes the cards
+Numbers are decimal or 0x-hexadecimal.
+)";
+
+enum EExit
+{
+    eExit_Ok = 0,
+    eExit_Failed = 1,
+    eExit_Usage = 2,
+};
+
+int Fail(const std::string& inWhat)
+{
+    std::cerr << "kestro-dspsim: " << inWhat << '\n';
+    return eExit_Failed;
+}
+
+int Usage(const std::string& inWhy)
+{
+    std::cerr << "kestro-dspsim: " << inWhy << "\n" << kUsage;
+    return eExit_Usage;
+}
+
+// The arguments after the command: options with a value, flags and the rest in order.
+class Plt_Arguments
+{
+public:
+    Plt_Arguments(int inCount, char** inArgs) : mArgs(inArgs + 2, inArgs + inCount) {}
+
+    // Takes "--name VALUE" out of the arguments; false (with mError) when it is there but bad.
+    bool Option(const std::string& inName, int64_t inLow, int64_t inHigh, int64_t& ioValue)
+    {
+        for (size_t i = 0; i < mArgs.size(); ++i)
+            if (mArgs[i] == inName)
+            {
+                if (i + 1 == mArgs.size() || !Plt_DSPSimNumber(mArgs[i + 1], ioValue) ||
+                    ioValue < inLow || ioValue > inHigh)
+                {
+                    mError = inName + " takes a number from " + std::to_string(inLow) + " to " +
+                             std::to_string(inHigh);
+                    return false;
+                }
+                mArgs.erase(mArgs.begin() + i, mArgs.begin() + i + 2);
+                return true;
+            }
+        return true;
+    }
+    bool Text(const std::string& inName, std::string& outValue)
+    {
+        for (size_t i = 0; i + 1 < mArgs.size(); ++i)
+            if (mArgs[i] == inName)
+            {
+                outValue = mArgs[i + 1];
+                mArgs.erase(mArgs.begin() + i, mArgs.begin() + i + 2);
+                return true;
+            }
+        return false;
+    }
+    bool Flag(const std::string& inName)
+    {
+        for (size_t i = 0; i < mArgs.size(); ++i)
+            if (mArgs[i] == inName)
+            {
+                mArgs.erase(mArgs.begin() + i);
+                return true;
+            }
+        return false;
+    }
+
+    std::vector<std::string> mArgs;
+    std::string mError;
+};
+
+// The text of a configuration file, or of the ready configuration of that name (letters,
+// digits, '-' and '_') in share/dspsim beside the programs' folder.
+bool ReadConfig(const std::string& inConfig, std::string& outText, std::string& outError)
+{
+    std::string path = inConfig;
+    std::ifstream file(path);
+    const bool plainName =
+        !inConfig.empty() &&
+        inConfig.find_first_not_of("abcdefghijklmnopqrstuvwxyz"
+                                   "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_") == std::string::npos;
+    if (!file && plainName)
+    {
+        char self[PATH_MAX];
+        const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+        if (length > 0)
+        {
+            path.assign(self, static_cast<size_t>(length));
+            path.erase(path.rfind('/'));
+            path += "/../share/dspsim/" + inConfig + ".cfg";
+            file.open(path);
+        }
+    }
+    if (!file)
+    {
+        outError = "cannot read the configuration " + inConfig;
+        return false;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    outText = text.str();
+    return true;
+}
+
+int Init(Plt_Arguments& ioArgs)
+{
+    if (ioArgs.mArgs.size() != 1)
+        return Usage("init takes one configuration");
+    std::string text, error;
+    if (!ReadConfig(ioArgs.mArgs[0], text, error))
+        return Fail(error);
+    Plt_DSPSimConfig config;
+    if (!config.Parse(text, error))
+        return Fail(ioArgs.mArgs[0] + ": " + error);
+    if (!Plt_DSPSimBlock::Create(config, error))
+        return Fail(error);
+    std::cout << "made " << config.mCards.size() << " cards with " << config.DSPCount() << " DSPs ("
+              << config.mName << ")\n";
+    return eExit_Ok;
+}
+
+bool OpenCards(Plt_DSPSimBlock& outBlock, std::string& outError)
+{
+    switch (outBlock.Open())
+    {
+    case Plt_DSPSimBlock::eOpen_Ok:
+        return true;
+    case Plt_DSPSimBlock::eOpen_Missing:
+        outError = "there are no cards: kestro-dspsim init CONFIG makes them";
+        return false;
+    case Plt_DSPSimBlock::eOpen_Version:
+        outError = "the cards were made by another build: kestro-dspsim init CONFIG remakes them";
+        return false;
+    default:
+        outError = "cannot open the cards";
+        return false;
+    }
+}
+
+int Dump(const Plt_DSPSimBlock& inBlock, Plt_Arguments& ioArgs)
+{
+    Plt_DSPSimDumpRequest request;
+    int64_t node = -1, space = -1, word = -1, address = -1, count = 1;
+    std::string memory;
+    if (!ioArgs.Option("--node", 0, INT32_MAX, node) || !ioArgs.Option("--space", 0, 1, space) ||
+        !ioArgs.Option("--word", 0, INT32_MAX, word) ||
+        !ioArgs.Option("--address", 0, 0xFFFFFF, address) ||
+        !ioArgs.Option("--count", 1, 0x1000000, count))
+        return Usage(ioArgs.mError);
+    if (ioArgs.Text("--memory", memory) &&
+        (memory.size() != 1 || std::string("XYP").find(memory[0]) == std::string::npos))
+        return Usage("--memory takes X, Y or P");
+    request.mLog = ioArgs.Flag("--log");
+    request.mTDM = ioArgs.Flag("--tdm");
+    if (!ioArgs.mArgs.empty())
+        return Usage("unknown argument " + ioArgs.mArgs[0]);
+    request.mNode = static_cast<int32_t>(node);
+    request.mSpace = static_cast<int32_t>(space);
+    request.mWord = word;
+    request.mMemory =
+        memory.empty() ? -1 : static_cast<int32_t>(std::string("XYP").find(memory[0]));
+    request.mAddress = address;
+    request.mCount = static_cast<uint32_t>(count);
+    if (node < 0 && (space >= 0 || !memory.empty() || request.mLog || request.mTDM))
+        return Usage("--space, --memory, --log and --tdm show one --node");
+    if ((word >= 0 && space < 0) || (address >= 0 && memory.empty()))
+        return Usage("--word goes with --space, and --address with --memory");
+    std::string text;
+    if (!Plt_DSPSimDump(inBlock, request, text))
+        return Fail(text);
+    std::cout << text;
+    return eExit_Ok;
+}
+
+bool OnOff(const std::string& inText, bool& outOn)
+{
+    outOn = inText == "on";
+    return inText == "on" || inText == "off";
+}
+
+// The values that follow the named injection.
+bool Values(const std::vector<std::string>& inArgs, size_t inFirst,
+            std::vector<uint32_t>& outValues)
+{
+    for (size_t i = inFirst; i < inArgs.size(); ++i)
+    {
+        int64_t value = 0;
+        if (!Plt_DSPSimNumber(inArgs[i], value))
+            return false;
+        outValues.push_back(static_cast<uint32_t>(value));
+    }
+    return !outValues.empty();
+}
+
+int Done(const std::string& inError)
+{
+    return inError.empty() ? eExit_Ok : Fail(inError);
+}
+
+int Inject(const Plt_DSPSimBlock& inBlock, Plt_Arguments& ioArgs)
+{
+    int64_t node = -1, space = 0, word = -1, tag = -1, id = -1, count = 0;
+    if (!ioArgs.Option("--node", 0, INT32_MAX, node) || !ioArgs.Option("--space", 0, 1, space) ||
+        !ioArgs.Option("--word", 0, INT32_MAX, word) || !ioArgs.Option("--tag", 0, 14, tag) ||
+        !ioArgs.Option("--id", 0, 63, id) || !ioArgs.Option("--count", 1, INT32_MAX, count))
+        return Usage(ioArgs.mError);
+    const std::vector<std::string>& args = ioArgs.mArgs;
+    if (args.empty())
+        return Usage("inject what?");
+    const std::string& what = args[0];
+    const auto at = static_cast<int32_t>(node);
+    bool on = false;
+    int64_t value = 0;
+    std::vector<uint32_t> values;
+    if (what == "clear-statuses" && args.size() == 1)
+    {
+        Plt_DSPSimControl::ClearStatuses(inBlock);
+        return eExit_Ok;
+    }
+    if (what == "status" && args.size() == 3)
+    {
+        EPlt_DSPSimCall call;
+        if (!Plt_DSPSimFindCall(args[1], call))
+            return Usage("no call named " + args[1]);
+        if (!Plt_DSPSimNumber(args[2], value) || value < INT16_MIN || value > UINT16_MAX)
+            return Usage("a status is a 16-bit number");
+        return Done(Plt_DSPSimControl::Status(inBlock, call, static_cast<int16_t>(value), at,
+                                              static_cast<uint32_t>(count)));
+    }
+    if (what == "driver" && args.size() == 4 && args[1] == "fault" &&
+        Plt_DSPSimNumber(args[2], value))
+    {
+        const auto flag = static_cast<int32_t>(value);
+        return Plt_DSPSimNumber(args[3], value)
+                   ? Done(Plt_DSPSimControl::DriverFlag(inBlock, flag, static_cast<uint8_t>(value)))
+                   : Usage("a flag's value is a number");
+    }
+    if (what == "driver" && args.size() == 3 && args[1] == "unclean" &&
+        Plt_DSPSimNumber(args[2], value))
+        return Done(Plt_DSPSimControl::DriverFlag(inBlock, -1, static_cast<uint8_t>(value)));
+    if (node < 0)
+        return Usage(what + " needs --node");
+    if (what == "stall" && args.size() == 2 && OnOff(args[1], on))
+        return Done(Plt_DSPSimControl::Stall(inBlock, at, on));
+    if (what == "drop-replies" && args.size() == 2 && Plt_DSPSimNumber(args[1], value) &&
+        value >= 0)
+        return Done(Plt_DSPSimControl::DropReplies(inBlock, at, static_cast<uint32_t>(value)));
+    if (what == "reset-pin" && args.size() == 3 && Plt_DSPSimNumber(args[1], value) &&
+        OnOff(args[2], on))
+        return Done(Plt_DSPSimControl::ResetPin(inBlock, at, static_cast<int32_t>(value), on));
+    if (what == "meter" && word >= 0 && Values(args, 1, values))
+        return Done(Plt_DSPSimControl::Meter(inBlock, at, static_cast<uint32_t>(space),
+                                             static_cast<uint32_t>(word), values));
+    if (what == "frame" && tag >= 0 && id >= 0 && Values(args, 1, values))
+        return Done(Plt_DSPSimControl::Frame(inBlock, at, static_cast<uint32_t>(tag),
+                                             static_cast<uint32_t>(id), values));
+    return Usage("cannot inject that");
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return Usage("a command is needed");
+    const std::string command = argv[1];
+    Plt_Arguments args(argc, argv);
+    if (command == "init")
+        return Init(args);
+    if (command == "remove")
+        return args.mArgs.empty()
+                   ? (Plt_DSPSimBlock::Remove() ? eExit_Ok : Fail("there are no cards"))
+                   : Usage("remove takes no argument");
+    if (command != "dump" && command != "inject" && command != "reset")
+        return Usage("unknown command " + command);
+    Plt_DSPSimBlock block;
+    std::string error;
+    if (!OpenCards(block, error))
+        return Fail(error);
+    if (command == "dump")
+        return Dump(block, args);
+    if (command == "inject")
+        return Inject(block, args);
+    if (!args.mArgs.empty())
+        return Usage("reset takes no argument");
+    Plt_DSPSimControl::Reset(block);
+    return eExit_Ok;
+}

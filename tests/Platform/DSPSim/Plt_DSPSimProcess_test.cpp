@@ -1,0 +1,200 @@
+// The simulated cards across real processes: kestro-dspsim and the programs that drive the cards
+// through the driver library (kt_dsp_host, kt_qel_import).
+#include "Platform/DSPSim/Plt_DSPSimBlock.h"
+#include "tests/Support/Kt_Child.h"
+#include "tests/Support/Kt_TestEnv.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <filesystem>
+#include <string>
+
+using testing::HasSubstr;
+
+namespace
+{
+class Plt_DSPSimProcess : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_EQ(0, Tool({"init", "foh-two-card"})); }
+    void TearDown() override { Plt_DSPSimBlock::Remove(); }
+
+    // Runs kestro-dspsim to its end; its exit code, and what it wrote to either output.
+    static int Tool(const std::vector<std::string>& inArgs, std::string* outOutput = nullptr)
+    {
+        std::vector<std::string> args{"-c", "exec \"$0\" \"$@\" 2>&1",
+                                      Kt::BinFolder() + "/kestro-dspsim"};
+        args.insert(args.end(), inArgs.begin(), inArgs.end());
+        std::string output;
+        const int code = Kt::RunProgram("/bin/sh", args, &output);
+        if (outOutput)
+            *outOutput = output;
+        return code;
+    }
+
+    static std::string Dump(const std::vector<std::string>& inArgs)
+    {
+        std::vector<std::string> args{"dump"};
+        args.insert(args.end(), inArgs.begin(), inArgs.end());
+        std::string output;
+        EXPECT_EQ(0, Tool(args, &output)) << output;
+        return output;
+    }
+
+    static std::string Line(Kt::Child& ioChild)
+    {
+        std::string line;
+        EXPECT_TRUE(ioChild.ReadLine(line)) << "no line from the peer";
+        return line;
+    }
+};
+} // namespace
+
+TEST_F(Plt_DSPSimProcess, AnImagePacketOfOneProgramShowsInTheDumpOfAnother)
+{
+    Kt::Child host("kt_dsp_host", {"protocol", "3"});
+    EXPECT_EQ("load 0", Line(host));
+    EXPECT_EQ("command 0", Line(host));
+    EXPECT_EQ("answer 1", Line(host));
+    EXPECT_EQ("packet 0", Line(host));
+    // The request word is answered with the words consumed: the packet's two and itself.
+    EXPECT_EQ("position 0xF00003", Line(host));
+    EXPECT_EQ(0, host.Wait());
+
+    EXPECT_EQ("image 0 word 100 = 0x00BEEF\n",
+              Dump({"--node", "3", "--space", "0", "--word", "100"}));
+    const std::string log = Dump({"--node", "3", "--log"});
+    EXPECT_THAT(log, HasSubstr("shell-loaded code 4 words 16263 mode 0xFFFFFF"));
+    EXPECT_THAT(log, HasSubstr("host-command vector 59 command 1 answer 1"));
+    EXPECT_THAT(log, HasSubstr("image-write space 0 word 100 count 1 value 0x00BEEF"));
+    EXPECT_THAT(log, HasSubstr("request position 3"));
+    EXPECT_THAT(Dump({"--node", "3"}), HasSubstr("code 4 \"Channel DSP\""));
+}
+
+TEST_F(Plt_DSPSimProcess, DSPsOfAKilledOwnerRunOnAndCanBeTakenOver)
+{
+    Kt::Child engine("kt_dsp_host", {"engine", "3"});
+    EXPECT_EQ("reset 0", Line(engine));
+    ASSERT_EQ("ready", Line(engine));
+
+    // While the owner runs, its DSPs are its own.
+    Kt::Child rival("kt_dsp_host", {"claim", "1"});
+    EXPECT_EQ("allocate -1105", Line(rival));
+    EXPECT_EQ("owner Mix Engine (one of several)", Line(rival));
+    EXPECT_EQ(0, rival.Wait());
+
+    engine.Kill(SIGKILL);
+    EXPECT_EQ(-SIGKILL, engine.Wait());
+    EXPECT_THAT(Dump({"--node", "1"}), HasSubstr("(ended)"));
+
+    Kt::Child next("kt_dsp_host", {"reconnect", "3"});
+    EXPECT_EQ("driver 0 running 1 topology 2", Line(next));
+    EXPECT_EQ("node 0 running 1 shell 2 client none allocate 0 off 0 on 1 signature 0x5A0000 image "
+              "0xABC000",
+              Line(next));
+    EXPECT_EQ("node 1 running 1 shell 2 client none allocate 0 off 0 on 1 signature 0x5A0101 image "
+              "0xABC001",
+              Line(next));
+    EXPECT_EQ("node 2 running 1 shell 2 client none allocate 0 off 0 on 1 signature 0x5A0102 image "
+              "0xABC002",
+              Line(next));
+    EXPECT_EQ(0, next.Wait());
+}
+
+TEST_F(Plt_DSPSimProcess, AnInjectedStallRunsTheHostOutOfRoomUntilReleased)
+{
+    Kt::Child host("kt_dsp_host", {"flood", "3"});
+    ASSERT_EQ("ready", Line(host));
+    ASSERT_EQ(0, Tool({"inject", "--node", "3", "stall", "on"}));
+    host.Write("go\n");
+    // No position report comes, so the host's free space runs out and its packet times out.
+    const std::string timeout = Line(host);
+    EXPECT_THAT(timeout, testing::MatchesRegex("timeout after 102[123] words, free [0-2]"));
+    EXPECT_THAT(Dump({"--node", "3"}), testing::ContainsRegex("fifo 102[123] held"));
+    EXPECT_EQ("image 0 word 0 = 0x000000\n", Dump({"--node", "3", "--space", "0", "--word", "0"}));
+
+    ASSERT_EQ(0, Tool({"inject", "--node", "3", "stall", "off"}));
+    EXPECT_EQ("image 0 word 0 = 0x000001\n", Dump({"--node", "3", "--space", "0", "--word", "0"}));
+    host.Write("go\n");
+    EXPECT_EQ("put", Line(host));
+    EXPECT_EQ(0, host.Wait());
+}
+
+TEST_F(Plt_DSPSimProcess, ALockHeldByAKilledProcessIsTakenOver)
+{
+    Kt::Child holder("kt_dsp_host", {"lock"});
+    ASSERT_EQ("locked", Line(holder));
+    holder.Kill(SIGKILL);
+    holder.Wait();
+    EXPECT_THAT(Dump({}), HasSubstr("lock recovered"));
+}
+
+TEST_F(Plt_DSPSimProcess, TheToolRefusesWhatIsNotThere)
+{
+    struct Case
+    {
+        std::vector<std::string> mArgs;
+        int mExit;
+        const char* mMessage;
+    };
+    const Case kCases[] = {
+        {{"dump", "--node", "18"}, 1, "no DSP at node 18"},
+        {{"dump", "--node", "1", "--space", "2"}, 2, "--space takes a number from 0 to 1"},
+        {{"dump", "--node", "1", "--space", "0", "--word", "16384"}, 1, "image words lie"},
+        {{"dump", "--word", "3"}, 2, "--word goes with --space"},
+        {{"inject", "--node", "1", "stall", "maybe"}, 2, "cannot inject that"},
+        {{"inject", "status", "NoSuchCall", "-5"}, 2, "no call named NoSuchCall"},
+        {{"inject", "--node", "1", "reset-pin", "3", "on"}, 1, "reset pins 1 and 2"},
+        {{"init", "../../etc/passwd"}, 1, "cannot read the configuration"},
+        {{"frobnicate"}, 2, "unknown command"},
+    };
+    for (const Case& c : kCases)
+    {
+        std::string output;
+        EXPECT_EQ(c.mExit, Tool(c.mArgs, &output)) << c.mArgs[0];
+        EXPECT_THAT(output, HasSubstr(c.mMessage));
+    }
+    // Cards in use are not replaced under their program.
+    Kt::Child holder("kt_dsp_host", {"lock"});
+    ASSERT_EQ("locked", Line(holder));
+    std::string output;
+    EXPECT_EQ(1, Tool({"init", "mix-rack-hub"}, &output));
+    EXPECT_THAT(output, HasSubstr("in use"));
+}
+
+TEST_F(Plt_DSPSimProcess, TheReadyConfigurationsMakeTheirCards)
+{
+    ASSERT_EQ(0, Tool({"init", "mix-rack-hub"}));
+    EXPECT_THAT(Dump({}), HasSubstr("peripheral at node 0: type 21, item 49: 0x100000"));
+    ASSERT_EQ(0, Tool({"init", "stage-rack-options"}));
+    const std::string dump = Dump({});
+    EXPECT_THAT(dump, HasSubstr("peripheral at node 3: type 20"));
+    EXPECT_THAT(dump, HasSubstr("peripheral at node 12: type 26"));
+    EXPECT_THAT(dump, HasSubstr("peripheral at node 9: type 21"));
+}
+
+TEST_F(Plt_DSPSimProcess, TheLibraryIsLoadedFromBesideOrAboveTheProgram)
+{
+    // Built into lib/, the library is not beside the test programs in bin/.
+    std::string output;
+    EXPECT_EQ(0, Kt::RunProgram("kt_qel_import", {}, &output));
+    EXPECT_EQ("loaded 0 init -1112 card -1 dsp321 0\n", output);
+
+    const std::filesystem::path library =
+        std::filesystem::canonical(Kt::BinFolder() + "/../lib/libQEL.so");
+    const std::filesystem::path home = Kt::HomeFolder();
+    for (const char* place : {"beside/", "above/bin/"})
+    {
+        const std::filesystem::path folder = home / place;
+        std::filesystem::create_directories(folder);
+        std::filesystem::copy_file(Kt::BinFolder() + "/kt_qel_import", folder / "kt_qel_import");
+        std::filesystem::create_symlink(library, std::string(place) == "beside/"
+                                                     ? folder / "libQEL.so"
+                                                     : folder / ".." / "libQEL.so");
+        EXPECT_EQ(0, Kt::RunProgram((folder / "kt_qel_import").string(), {}, &output));
+        EXPECT_EQ("loaded 1 init 0 card 30 dsp321 1\n", output) << place;
+    }
+}
