@@ -79,7 +79,7 @@ public:
             return;
         }
         for (int32_t nth = 1; nth <= mConsole.GetNumberMasterStrips(); ++nth)
-            inVisit(mConsole.GetNthMasterStrip(nth));
+            inVisit(mConsole.GetNthMasterStrip(nth)->GetStripType());
     }
 
 private:

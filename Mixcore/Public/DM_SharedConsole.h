@@ -183,14 +183,6 @@ public:
                                          DM_PatchBayIO& outPatch) override;
     void ResetEffectPatch(int32_t inRackPos) override;
 
-    // The master strips in use, in bank order: mains, groups, auxes, matrixes and ZK mixes (each
-    // by its configured count), then the VCAs; inNth from 1. None past the end.
-    DM_StripType GetNthMasterStrip(int32_t inNth) const;
-    int32_t GetNumberMasterStrips() const;
-    // Part of a multi-selection: the strip is selected, the select buttons work in their normal
-    // mode and more than one strip of its side (inputs, or masters) is selected.
-    bool CheckStripSettingAgainstMode(const DM_Strip* inStrip) const;
-
     // What the value types ask about strips: None and the strips in use are available.
     bool StripIsAvailable(DM_StripType inStrip) const override;
     bool IsStereo(DM_StripType inStrip) const override;

@@ -216,7 +216,7 @@ TEST_F(DM_RequestReaderTest, EncoderStepsAndStripControlsGoToTheirOwners)
 TEST_F(DM_RequestReaderTest, StripControlsWithoutAConsoleAreDropped)
 {
     for (uint32_t kind = eClientRequestKind_StepStripControl;
-         kind <= eClientRequestKind_SetStripControlBool; ++kind)
+         kind <= eClientRequestKind_SetStripBoolControl; ++kind)
     {
         const std::vector<char> message = StripMessage(3, kind, DM_StripType::Make(1, 0), 5);
         IPC_Buffer buffer(static_cast<int32_t>(message.size() + 1));
