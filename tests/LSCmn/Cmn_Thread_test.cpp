@@ -362,7 +362,10 @@ TEST_F(Cmn_ThreadTest, ExecutionTimesTellWallClockFromThreadTime)
     times.End("Spinning", true);
     ASSERT_TRUE(ReadCompleted(mark.Since(), "Spinning", elapsed, active)) << mark.Since();
     EXPECT_GE(active, 60);
-    EXPECT_GE(elapsed + 1, active);
+    // The thread's CPU time and the wall clock are kept by different clocks; on a virtual
+    // machine they drift apart by a few per cent, so "no more active than elapsed" holds
+    // only within that.
+    EXPECT_GE(elapsed + 1 + active / 20, active);
 
     // Restarted: the next span starts at the end of the last one.
     KtLog::Mark restarted;
