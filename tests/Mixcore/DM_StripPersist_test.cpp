@@ -6,6 +6,7 @@
 #include "Storage/St_Serial.h"
 #include "Storage/St_Storage.h"
 #include "tests/LSCmn/Kt_LogSupport.h"
+#include "tests/Mixcore/Kt_StripRandom.h"
 #include "tests/Mixcore/Public/Kt_StripFakes.h"
 
 #include <gtest/gtest.h>
@@ -81,14 +82,33 @@ std::string Name(const DM_Strip& inStrip)
                        strnlen(inStrip.mName.GetConstRef().mText, 16));
 }
 
+// A packed file version of release 3.0.0.0.
+constexpr int32_t kVersion3 = 0x03000000;
+
 class StripPersistTest : public ::testing::Test
 {
 protected:
+    StripPersistTest()
+    {
+        mContext.mVersion = kVersion3;
+        mContext.mCurrentConfig.mBusConfigMode = eBusConfigMode_16AuxesAnd8VariableGroups;
+    }
+
     DM_MicLineInputStrip& Channel(int32_t inIndex)
     {
         return mConsole.mStrips->mMicLineStrips[inIndex];
     }
     DM_VCAStrip& VCA(int32_t inIndex) { return mConsole.mStrips->mVCAStrips[inIndex]; }
+    DM_Strip& Strip(EStripType inType, int32_t inIndex)
+    {
+        return *mConsole.mStrips->GetStrip(DM_StripType(inType, inIndex));
+    }
+    // What the console's request behaviours do with the selection and solo requests of a read.
+    static void ApplyRequests(DM_Strip& outStrip)
+    {
+        outStrip.mIsSelected.SetValue((outStrip.mSelectionRequest.GetValue().mValue & 1) != 0);
+        outStrip.mIsSoloed.SetValue((outStrip.mSoloRequest.GetValue().mValue & 1) != 0);
+    }
 
     Kt::Kt_FakeStripConsole mConsole;
     FakePersistConsole mPersist;
@@ -222,5 +242,77 @@ TEST_F(StripPersistTest, MissingExplicitMuteByteGivesTrue)
     DM_StripPersist::Read(VCA(2), storage, eStripReadMode_Same, mContext);
     EXPECT_FALSE(VCA(2).mIsMuted.GetValue());
     EXPECT_EQ(VCA(2).mFader.GetValue(), 7);
+}
+
+TEST_F(StripPersistTest, EachKindStoresTheRecordsOfItsClassChain)
+{
+    struct Case
+    {
+        EStripType mType;
+        std::vector<std::string> mKeys; // in the storage's order
+        std::vector<uint32_t> mSizes;   // with an empty name
+    };
+    const Case cases[] = {
+        {eStripType_VCA, {"Strip"}, {12}},
+        {eStripType_Input_MicLine,
+         {"AudioStrip", "InputStrip", "MicLineInputStrip", "Strip"},
+         {41, 215, 88, 12}},
+        {eStripType_Input_FXReturn, {"AudioStrip", "InputStrip", "Strip"}, {41, 215, 12}},
+        {eStripType_Output_Aux, {"AudioMasterStrip", "AudioStrip", "Strip"}, {11, 41, 12}},
+        {eStripType_Output_Group, {"AudioMasterStrip", "AudioStrip", "Strip"}, {11, 41, 12}},
+        {eStripType_Output_LCR,
+         {"AudioMasterStrip", "AudioStrip", "LCRMasterStrip", "Strip"},
+         {11, 41, 1, 12}},
+        {eStripType_Output_Matrix,
+         {"AudioMasterStrip", "AudioStrip", "MatrixMasterStrip v2.5", "Strip"},
+         {11, 41, 166, 12}},
+        {eStripType_Output_ZK,
+         {"AudioMasterStrip", "AudioStrip", "MatrixMasterStrip v2.5", "Strip", "ZKMasterStrip"},
+         {11, 41, 166, 12, 7}},
+    };
+    for (const Case& c : cases)
+    {
+        St_Storage storage;
+        DM_StripPersist::Write(Strip(c.mType, 0), storage);
+        SCOPED_TRACE(c.mType);
+        ASSERT_EQ(Keys(storage), c.mKeys);
+        for (size_t i = 0; i < c.mKeys.size(); ++i)
+            EXPECT_EQ(ElementBytes(storage, c.mKeys[i].c_str()).size(), c.mSizes[i]) << c.mKeys[i];
+    }
+}
+
+// Every stored member of every kind, mono and stereo, survives a write and a read: the second
+// write gives the bytes of the first.
+TEST_F(StripPersistTest, WriteReadWriteIsByteIdentical)
+{
+    const EStripType types[] = {eStripType_Input_MicLine, eStripType_Input_FXReturn,
+                                eStripType_Output_Aux,    eStripType_Output_Group,
+                                eStripType_Output_Matrix, eStripType_Output_ZK,
+                                eStripType_Output_LCR,    eStripType_VCA};
+    Kt::Kt_StripRandomizer random(25);
+    for (const EStripType type : types)
+        for (const bool stereo : {false, true})
+            for (int32_t round = 0; round < 3; ++round)
+            {
+                DM_Strip& source = Strip(type, 0);
+                DM_Strip& target = Strip(type, 1);
+                source.mIsStereo.SetValue(stereo);
+                target.mIsStereo.SetValue(stereo);
+                random.Randomize(source);
+                mPersist.mMainsLinks[0] = random.Flip();
+                St_Storage first;
+                DM_StripPersist::Write(source, first);
+                DM_StripPersist::Read(target, first, eStripReadMode_Same, mContext);
+                ApplyRequests(target);
+                St_Storage second;
+                DM_StripPersist::Write(target, second);
+                SCOPED_TRACE(testing::Message()
+                             << type << " stereo " << stereo << " round " << round);
+                ASSERT_EQ(Keys(first), Keys(second));
+                for (const std::string& key : Keys(first))
+                    EXPECT_EQ(ElementBytes(first, key.c_str()), ElementBytes(second, key.c_str()))
+                        << key;
+                EXPECT_EQ(mContext.mWarnings, 0u);
+            }
 }
 } // namespace
