@@ -315,4 +315,283 @@ TEST_F(StripPersistTest, WriteReadWriteIsByteIdentical)
                 EXPECT_EQ(mContext.mWarnings, 0u);
             }
 }
+DM_PatchBayIO NthInput(int32_t inNth)
+{
+    DM_PatchBayIO point;
+    point.SetFromNthInput(inNth);
+    return point;
+}
+
+DM_PatchBayIO NthOutput(int32_t inNth)
+{
+    DM_PatchBayIO point;
+    point.SetFromNthOutput(inNth);
+    return point;
+}
+
+// A stereo channel "Vox" read into mono channels and merged into a stereo one.
+TEST_F(StripPersistTest, InputStripReadModes)
+{
+    DM_MicLineInputStrip& vox = Channel(0);
+    vox.mIsStereo.SetValue(true);
+    vox.mName.SetValue(DM_Name<16>("Vox"));
+    vox.mIsSelected.SetValue(true);
+    vox.mMainPan.SetValue(30);
+    vox.mMainPanWidth.SetValue(40);
+    vox.mInput[0].SetValue(NthInput(5));
+    vox.mInput[1].SetValue(NthInput(6));
+    vox.mHWInsertPatch[0].SetValue(NthOutput(7));
+    vox.mHWInsertPatch[1].SetValue(NthOutput(8));
+    vox.mAuxSends[0].mPan.SetValue(-20);
+    vox.mAuxSends[0].mSends[0].mIsOn.SetValue(true);
+    vox.mCompLim.mThreshold.SetValue(-100);
+    St_Storage storage;
+    DM_StripPersist::Write(vox, storage);
+
+    struct Case
+    {
+        int32_t mMode;
+        bool mTargetStereo;
+        const char* mName;
+        int32_t mPan;
+        int32_t mWidth;
+        int32_t mAuxPan;
+        DM_PatchBayIO mInputs[2];
+        DM_PatchBayIO mInserts[2];
+        bool mSelectionRequested;
+        bool mRestored; // the other fields (aux on, compressor)
+    };
+    const DM_PatchBayIO none;
+    const Case cases[] = {
+        {0,
+         true,
+         "Vox",
+         30,
+         40,
+         -20,
+         {NthInput(5), NthInput(6)},
+         {NthOutput(7), NthOutput(8)},
+         true,
+         true},
+        {1, false, "Vox", 0, 100, 0, {NthInput(5), none}, {NthOutput(7), none}, true, true},
+        {1, true, "Vox", 0, 100, 0, {NthInput(5), none}, {NthOutput(7), none}, true, true},
+        {3, false, "Vox-L", -100, 100, -100, {NthInput(5), none}, {NthOutput(7), none}, true, true},
+        {4, false, "Vox-R", 100, 100, 100, {NthInput(6), none}, {NthOutput(8), none}, false, true},
+        // The merge takes the record's left patches as the target's right ones, nothing else.
+        {2, true, "", 0, 100, 0, {none, NthInput(5)}, {none, NthOutput(7)}, false, false},
+    };
+    int32_t target = 1;
+    for (const Case& c : cases)
+    {
+        DM_MicLineInputStrip& strip = Channel(target++);
+        strip.mIsStereo.SetValue(c.mTargetStereo);
+        DM_StripPersist::Read(strip, storage, c.mMode, mContext);
+        SCOPED_TRACE(testing::Message() << "mode " << c.mMode << " stereo " << c.mTargetStereo);
+        EXPECT_EQ(Name(strip), c.mName);
+        EXPECT_EQ(strip.mMainPan.GetValue(), c.mPan);
+        EXPECT_EQ(strip.mMainPanWidth.GetValue(), c.mWidth);
+        EXPECT_EQ(strip.mAuxSends[0].mPan.GetValue(), c.mAuxPan);
+        for (int32_t side = 0; side < 2; ++side)
+        {
+            EXPECT_EQ(strip.mInput[side].GetValue().GetRaw(), c.mInputs[side].GetRaw()) << side;
+            EXPECT_EQ(strip.mHWInsertPatch[side].GetValue().GetRaw(), c.mInserts[side].GetRaw())
+                << side;
+        }
+        EXPECT_EQ(strip.mSelectionRequest.GetValue().mValue != 0, c.mSelectionRequested);
+        EXPECT_EQ(strip.mAuxSends[0].mSends[0].mIsOn.GetValue(), c.mRestored);
+        EXPECT_EQ(strip.mCompLim.mThreshold.GetValue() == -100, c.mRestored);
+    }
+    EXPECT_EQ(mContext.mWarnings, 0u);
+}
+
+TEST_F(StripPersistTest, MergeIntoAMonoStripIsReportedAndDropped)
+{
+    St_Storage storage;
+    Channel(0).mInput[0].SetValue(NthInput(9));
+    DM_StripPersist::Write(Channel(0), storage);
+    const KtLog::Mark mark;
+    DM_StripPersist::Read(Channel(1), storage, eStripReadMode_MergeRight, mContext);
+    EXPECT_TRUE(Channel(1).mInput[0].GetValue().IsNone());
+    EXPECT_TRUE(Channel(1).mInput[1].GetValue().IsNone());
+    // Once for the insert patch, once for the input patch.
+    EXPECT_EQ(KtLog::Count(mark.Since(), "mIsStereo.GetValue()"), 2u);
+}
+
+// Patch points stored by a console that has them, read where they are not valid.
+TEST_F(StripPersistTest, InvalidPatchPointsBecomeNoneWithAWarning)
+{
+    St_Storage storage;
+    DM_StripPersist::Write(Channel(0), storage);
+    Bytes bytes = ElementBytes(storage, "InputStrip");
+    // The left input patch, after the switches, bands and gains: a group that does not exist.
+    const size_t inputPatch = 1 + 20 + 3 + 4 * 14 + 8;
+    bytes[inputPatch] = 0xFF;
+    bytes[inputPatch + 1] = 0x07;
+    SetElement(storage, "InputStrip", bytes);
+    Channel(1).mInput[0].SetValue(NthInput(3));
+    DM_StripPersist::Read(Channel(1), storage, eStripReadMode_Same, mContext);
+    EXPECT_TRUE(Channel(1).mInput[0].GetValue().IsNone());
+    EXPECT_EQ(mContext.mWarnings, cStripLoadWarning_InvalidPatchPoint);
+}
+
+// A 1.0 show holds 8 aux pairs per input strip; pairs 9..12 keep their values.
+TEST_F(StripPersistTest, Version18HoldsEightAuxPairs)
+{
+    DM_MicLineInputStrip& source = Channel(0);
+    for (DM_AuxSendPair& pair : source.mAuxSends)
+        pair.mSends[1].mIsOn.SetValue(true);
+    source.mMapExpGatePlugIn.SetValue(true);
+    St_Storage storage;
+    DM_StripPersist::Write(source, storage);
+    Bytes bytes = ElementBytes(storage, "InputStrip");
+    const size_t auxSends = 1 + 20 + 3 + 4 * 14 + 8 + 4;
+    bytes.erase(bytes.begin() + auxSends + 8 * 10, bytes.begin() + auxSends + 12 * 10);
+    SetElement(storage, "InputStrip", bytes);
+    mContext.mVersion = cStripFileVersion_1_0;
+    DM_MicLineInputStrip& target = Channel(1);
+    DM_StripPersist::Read(target, storage, eStripReadMode_Same, mContext);
+    for (int32_t pair = 0; pair < cMaxNumberAuxSendBusPairs; ++pair)
+        EXPECT_EQ(target.mAuxSends[pair].mSends[1].mIsOn.GetValue(), pair < 8) << pair;
+    // The trailing fields are read from their place after the eighth pair.
+    EXPECT_TRUE(target.mMapExpGatePlugIn.GetValue());
+}
+
+TEST_F(StripPersistTest, AuxPairsBeyondTheConsolesAuxesAreReadNotApplied)
+{
+    DM_MicLineInputStrip& source = Channel(0);
+    for (DM_AuxSendPair& pair : source.mAuxSends)
+        pair.mSends[0].mIsOn.SetValue(true);
+    source.mMapCompLimPlugIn.SetValue(true);
+    St_Storage storage;
+    DM_StripPersist::Write(source, storage);
+    mContext.mCurrentConfig.mBusConfigMode = eBusConfigMode_8AuxesAnd8StereoGroups;
+    DM_StripPersist::Read(Channel(1), storage, eStripReadMode_Same, mContext);
+    for (int32_t pair = 0; pair < cMaxNumberAuxSendBusPairs; ++pair)
+        EXPECT_EQ(Channel(1).mAuxSends[pair].mSends[0].mIsOn.GetValue(), pair < 4) << pair;
+    EXPECT_TRUE(Channel(1).mMapCompLimPlugIn.GetValue());
+}
+
+TEST_F(StripPersistTest, AnalogEQStoresAndFillsTheAnalogSetOnly)
+{
+    DM_MicLineInputStrip& source = Channel(0);
+    source.mEQIsAnalog.SetValue(true);
+    source.mEQBands[eEQBand_TotalNumber + eEQBand_Lo].mGain.SetValue(55);
+    source.mEQBands[eEQBand_Lo].mGain.SetValue(-77);
+    St_Storage storage;
+    DM_StripPersist::Write(source, storage);
+    const Bytes bytes = ElementBytes(storage, "InputStrip");
+    int32_t storedGain = 0;
+    memcpy(&storedGain, &bytes[24 + 3 * 14 + 2], 4);
+    EXPECT_EQ(storedGain, 55);
+
+    DM_MicLineInputStrip& target = Channel(1);
+    const int32_t digitalGain = target.mEQBands[eEQBand_Lo].mGain.GetValue();
+    DM_StripPersist::Read(target, storage, eStripReadMode_Same, mContext);
+    EXPECT_TRUE(target.mEQIsAnalog.GetValue());
+    EXPECT_EQ(target.mEQBands[eEQBand_TotalNumber + eEQBand_Lo].mGain.GetValue(), 55);
+    EXPECT_EQ(target.mEQBands[eEQBand_Lo].mGain.GetValue(), digitalGain);
+}
+
+TEST_F(StripPersistTest, GateKeyNamingAnOutputStripFallsBackToTheDefault)
+{
+    DM_ExternalSource aux1;
+    aux1.InitFromStrip(DM_StripType(eStripType_Output_Aux, 0).mValue, true,
+                       eExternalSourcePickOffPoint_PostFader);
+    DM_ExternalSource channel2;
+    channel2.InitFromStrip(DM_StripType(eStripType_Input_MicLine, 1).mValue, true,
+                           eExternalSourcePickOffPoint_PreFader);
+    for (const DM_ExternalSource& key : {aux1, channel2})
+    {
+        Channel(0).mExpGate.mSidechain.mKeySource.SetValue(key);
+        St_Storage storage;
+        DM_StripPersist::Write(Channel(0), storage);
+        Channel(1).mExpGate.mSidechain.mKeySource.SetValue(channel2);
+        DM_StripPersist::Read(Channel(1), storage, eStripReadMode_Same, mContext);
+        EXPECT_EQ(Channel(1).mExpGate.mSidechain.mKeySource.GetValue(),
+                  key == aux1 ? DM_ExternalSource() : channel2);
+    }
+}
+
+TEST_F(StripPersistTest, GraphicEQNumbersTheConsoleCannotGiveBecomeNone)
+{
+    struct Case
+    {
+        int32_t mLeft, mRight;
+        bool mStereo;
+        int32_t mInUse;
+        uint32_t mAssigned;
+    };
+    const Case cases[] = {
+        {3, 4, true, 24, 0x00030004},  {3, 4, false, 24, 0x00030000}, {13, 4, true, 12, 0x00000004},
+        {3, 13, true, 12, 0x00030000}, {-2, 4, true, 24, 0x00000004},
+    };
+    for (const Case& c : cases)
+    {
+        St_Storage storage;
+        DM_StripPersist::Write(Strip(eStripType_Output_Aux, 0), storage);
+        Bytes bytes = ElementBytes(storage, "AudioMasterStrip");
+        memcpy(&bytes[3], &c.mLeft, 4);
+        memcpy(&bytes[7], &c.mRight, 4);
+        SetElement(storage, "AudioMasterStrip", bytes);
+        DM_AudioMasterStrip& target =
+            static_cast<DM_AudioMasterStrip&>(Strip(eStripType_Output_Aux, 1));
+        target.mIsStereo.SetValue(c.mStereo);
+        mPersist.mGEQsInUse = c.mInUse;
+        DM_StripPersist::Read(target, storage, eStripReadMode_Same, mContext);
+        EXPECT_EQ(target.m31BandEQsAssigned.GetValue().mValue, c.mAssigned)
+            << c.mLeft << " " << c.mRight;
+    }
+}
+
+// Matrix records of files from before release 2.5: the sends without sources.
+TEST_F(StripPersistTest, OldMatrixRecordGetsDefaultSources)
+{
+    DM_MatrixMasterStrip& source = mConsole.mStrips->mMatrixStrips[0];
+    source.mSends[2].mIsOn.SetValue(true);
+    St_Storage storage;
+    DM_StripPersist::Write(source, storage);
+    Bytes bytes = ElementBytes(storage, "MatrixMasterStrip v2.5");
+    bytes.resize(4 + 12 * 9);
+    storage.RemoveElement<St_Serial>("MatrixMasterStrip v2.5");
+    SetElement(storage, "MatrixMasterStrip", bytes);
+    mContext.mVersion = cStripFileVersion_1_1;
+
+    DM_MatrixMasterStrip& target = mConsole.mStrips->mMatrixStrips[5];
+    target.mSourceFlags[5].SetValue(true);
+    DM_StripPersist::Read(target, storage, eStripReadMode_Same, mContext);
+    const int32_t expected[12] = {4, 5, 6, 7, 8, 9, 10, 11, 1, 2, 3, 28 + 5};
+    for (int32_t send = 0; send < cNumberMatrixSends; ++send)
+        EXPECT_EQ(target.mSends[send].mSource.GetValue(), expected[send]) << send;
+    EXPECT_TRUE(target.mSends[2].mIsOn.GetValue());
+    EXPECT_FALSE(target.mSourceFlags[5].GetValue());
+    // 16 auxes in use: the derived link flags are off.
+    for (int32_t flag = 0; flag < 4; ++flag)
+        EXPECT_FALSE(target.mSourceFlags[flag].GetValue());
+    EXPECT_TRUE(mPersist.mRestoreSeen);
+    EXPECT_FALSE(mPersist.mRestoring);
+    // The record now lives under the new key.
+    EXPECT_EQ(Keys(storage), (std::vector<std::string>{"AudioMasterStrip", "AudioStrip",
+                                                       "MatrixMasterStrip v2.5", "Strip"}));
+}
+
+// A source that the console's bus layout no longer has: the send starts over, unlinked.
+TEST_F(StripPersistTest, MatrixSourceGoneInThisLayoutResetsTheSend)
+{
+    DM_MatrixMasterStrip& source = mConsole.mStrips->mMatrixStrips[0];
+    source.mSends[1].mSource.SetValue(5); // a group of the stored layout
+    source.mSends[1].mIsOn.SetValue(true);
+    source.mSends[2].mSource.SetValue(14); // an aux, moved up by 8
+    source.mSourceFlags[0].SetValue(true);
+    St_Storage storage;
+    DM_StripPersist::Write(source, storage);
+    CME_ConfigDescriptor stored = mContext.mCurrentConfig;
+    stored.mBusConfigMode = eBusConfigMode_8AuxesAnd8StereoGroups;
+    mContext.mStoredConfig = &stored;
+    DM_MatrixMasterStrip& target = mConsole.mStrips->mMatrixStrips[1];
+    DM_StripPersist::Read(target, storage, eStripReadMode_Same, mContext);
+    EXPECT_EQ(target.mSends[1].mSource.GetValue(), 0);
+    EXPECT_FALSE(target.mSends[1].mIsOn.GetValue());
+    EXPECT_FALSE(target.mSourceFlags[0].GetValue());
+    EXPECT_EQ(target.mSends[2].mSource.GetValue(), 22);
+}
 } // namespace
