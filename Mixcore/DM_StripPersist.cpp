@@ -73,3 +73,12 @@ void DM_StripPersist::Read(DM_Strip& inOutStrip, St_Storage& inStorage, int32_t 
         break;
     }
 }
+
+void DM_StripPersist::CopyMatrixSend(const DM_MatrixSend& inSource, DM_MatrixSend& outTarget)
+{
+    outTarget.mIsOn.RequestSetValue(inSource.mIsOn.GetValue());
+    outTarget.mLevel.RequestSetValue(inSource.mLevel.GetValue());
+    outTarget.mPan.RequestSetValue(inSource.mPan.GetValue());
+    outTarget.mSource.RequestSetValue(inSource.mSource.GetValue());
+    outTarget.mIsSoloed.RequestSetValue(inSource.mIsSoloed.GetValue());
+}

@@ -8,6 +8,7 @@
 
 class DM_Strip;
 class St_Storage;
+struct DM_MatrixSend;
 struct DM_StripLoadContext;
 
 enum EStripReadMode : int32_t
@@ -55,4 +56,8 @@ public:
     // field that is missing leaves its members as they are (the explicit mute becomes true).
     static void Read(DM_Strip& inOutStrip, St_Storage& inStorage, int32_t inMode,
                      DM_StripLoadContext& inOutContext);
+    // Copies one matrix (or ZK) send onto another: its five properties (on, level, pan, source,
+    // solo) each requested on the target with the source's current value, so that the target's
+    // behaviours run as for a client's request.
+    static void CopyMatrixSend(const DM_MatrixSend& inSource, DM_MatrixSend& outTarget);
 };

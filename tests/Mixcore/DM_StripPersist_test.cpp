@@ -594,4 +594,33 @@ TEST_F(StripPersistTest, MatrixSourceGoneInThisLayoutResetsTheSend)
     EXPECT_FALSE(target.mSourceFlags[0].GetValue());
     EXPECT_EQ(target.mSends[2].mSource.GetValue(), 22);
 }
+TEST_F(StripPersistTest, MatrixSendCopyRequestsEachValueOnTheTarget)
+{
+    DM_MatrixSend& from = mConsole.mStrips->mMatrixStrips[0].mSends[3];
+    DM_MatrixSend& to = mConsole.mStrips->mZKStrips[2].mSends[7];
+    from.mIsOn.SetValue(true);
+    from.mLevel.SetValue(-150);
+    from.mPan.SetValue(40);
+    from.mSource.SetValue(17);
+    from.mIsSoloed.SetValue(true);
+    struct Recorder : DM_SetValueBehavior<int32_t>
+    {
+        bool SetRequestedValue(DM_Property<int32_t>* inProperty, const int32_t* inValue) override
+        {
+            mSeen = *inValue;
+            return inProperty->SetValue(*inValue + 1);
+        }
+        int32_t mSeen = 0;
+    };
+    auto* recorder = new Recorder;
+    to.mLevel.SetSetValueBehavior(recorder);
+    DM_StripPersist::CopyMatrixSend(from, to);
+    EXPECT_EQ(recorder->mSeen, -150);
+    EXPECT_EQ(to.mLevel.GetValue(), -149);
+    EXPECT_TRUE(to.mIsOn.GetValue());
+    EXPECT_EQ(to.mPan.GetValue(), 40);
+    EXPECT_EQ(to.mSource.GetValue(), 17);
+    EXPECT_TRUE(to.mIsSoloed.GetValue());
+    to.mLevel.SetSetValueBehavior(nullptr);
+}
 } // namespace
