@@ -25,6 +25,7 @@
 #include <cstdint>
 
 class FX_EffectSetting;
+class St_Serial;
 
 constexpr uint32_t cMaxNumberSnapshots = 999;
 constexpr uint32_t cMaxNumberMIDIMsgs = 20;
@@ -185,6 +186,11 @@ public:
     void ResetStripData(DM_StripType inStrip) { mStripData.ResetStrip(inStrip); }
     // Pans and sends of sources 1-8 (or all 12) of all eight matrix (or ZK) mixes to 0.
     void ClearMixSources(bool inMatrix, bool inFirstEightOnly);
+
+    // Replaces the stream's content by the snapshot: its attributes, scopes, MIDI messages,
+    // outputs and plug-ins, then the strips that the console's configuration has now, one
+    // numbered section per kind of data.
+    void Write(St_Serial& outSerial) const;
 
     // The unique identifier made from a text: the first 8 bytes of its MD5 digest, little-endian.
     static uint64_t UniqueIdentifierFromText(const Cmn_String& inText);
