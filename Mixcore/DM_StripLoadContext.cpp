@@ -1,6 +1,7 @@
 #include "Mixcore/DM_StripLoadContext.h"
 
 #include "Mixcore/Public/DM_ExternalSource.h"
+#include "Mixcore/Public/DM_SnapshotReadParams.h"
 
 #include <cstddef>
 
@@ -35,18 +36,6 @@ bool DM_StripLoadContext::ConvertMatrixSourceIndex(const CME_ConfigDescriptor& i
                                                    const CME_ConfigDescriptor& inCurrent,
                                                    int32_t& ioIndex)
 {
-    const bool inRange = ioIndex >= 0 && ioIndex <= 35;
-    if (inStored.mBusConfigMode != inCurrent.mBusConfigMode)
-    {
-        if (ioIndex > 3 && ioIndex <= 27)
-        {
-            if (inStored.mBusConfigMode == 0)
-                ioIndex = ioIndex < 12 || ioIndex > 19 ? 0 : ioIndex + 8;
-            else if (inCurrent.mBusConfigMode == 0)
-                ioIndex = ioIndex > 19 ? ioIndex - 8 : 0;
-        }
-    }
-    else if (inStored.mLCRNotLRM != inCurrent.mLCRNotLRM && ioIndex == 3)
-        ioIndex = 0;
-    return inRange;
+    return DM_ConvertSourceIndex(inStored.mBusConfigMode, inStored.mLCRNotLRM,
+                                 inCurrent.mBusConfigMode, inCurrent.mLCRNotLRM, ioIndex);
 }
