@@ -26,6 +26,7 @@
 
 class FX_EffectSetting;
 class St_Serial;
+struct DM_SnapshotReadParams;
 
 constexpr uint32_t cMaxNumberSnapshots = 999;
 constexpr uint32_t cMaxNumberMIDIMsgs = 20;
@@ -191,6 +192,18 @@ public:
     // outputs and plug-ins, then the strips that the console's configuration has now, one
     // numbered section per kind of data.
     void Write(St_Serial& outSerial) const;
+    // Resets the record and fills it from a stream that Write made, mapping the stored strips
+    // onto the console's configuration now. False when the stream has no usable list of strips;
+    // the record then holds the sections before that list and reset strip data. Damaged sections
+    // are reported and leave their data reset.
+    bool Read(St_Serial& inSerial, DM_SnapshotReadParams& ioParams);
+
+    // The process-wide identity counter: the next identity (taken), and an identity seen in a
+    // stored record, which keeps the counter above it.
+    static uint32_t TakeNextSnapshotID();
+    static void NoteSnapshotID(uint32_t inSeen);
+    // A new unique identifier, from the time and random numbers.
+    static uint64_t NewSnapshotUID();
 
     // The unique identifier made from a text: the first 8 bytes of its MD5 digest, little-endian.
     static uint64_t UniqueIdentifierFromText(const Cmn_String& inText);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -42,6 +43,27 @@ inline std::vector<std::pair<int, Kt_Bytes>> Sections(const Kt_Bytes& inStream)
     }
     EXPECT_EQ(at, inStream.size());
     return sections;
+}
+
+// Two streams section by section: the first section that differs, with the place of its first
+// differing byte, is the failure.
+inline void ExpectSameStream(const Kt_Bytes& inActual, const Kt_Bytes& inExpected)
+{
+    const auto actual = Sections(inActual);
+    const auto expected = Sections(inExpected);
+    for (size_t i = 0; i < std::min(actual.size(), expected.size()); ++i)
+    {
+        const Kt_Bytes& a = actual[i].second;
+        const Kt_Bytes& b = expected[i].second;
+        ASSERT_EQ(actual[i].first, expected[i].first) << "section " << i;
+        size_t at = 0;
+        while (at < a.size() && at < b.size() && a[at] == b[at])
+            ++at;
+        ASSERT_TRUE(at == a.size() && at == b.size())
+            << "section " << actual[i].first << " differs at byte " << at << " of " << a.size()
+            << "/" << b.size();
+    }
+    EXPECT_EQ(actual.size(), expected.size());
 }
 
 // A console that uses the first strips of each type, as many as a test sets.
