@@ -45,6 +45,21 @@ inline std::vector<std::pair<int, Kt_Bytes>> Sections(const Kt_Bytes& inStream)
     return sections;
 }
 
+// A stream of the sections, each with the offset that ends it.
+inline Kt_Bytes JoinSections(const std::vector<std::pair<int, Kt_Bytes>>& inSections)
+{
+    Kt_Bytes stream;
+    for (const auto& [id, body] : inSections)
+    {
+        const uint32_t next = static_cast<uint32_t>(stream.size() + 5 + body.size());
+        stream.push_back(static_cast<uint8_t>(id));
+        stream.insert(stream.end(), reinterpret_cast<const uint8_t*>(&next),
+                      reinterpret_cast<const uint8_t*>(&next) + 4);
+        stream.insert(stream.end(), body.begin(), body.end());
+    }
+    return stream;
+}
+
 // Two streams section by section: the first section that differs, with the place of its first
 // differing byte, is the failure.
 inline void ExpectSameStream(const Kt_Bytes& inActual, const Kt_Bytes& inExpected)
