@@ -296,14 +296,15 @@ bool DM_SnapshotStripData::ApplyStrip(DM_StripType inTarget, const DM_SnapshotRe
 
 void DM_SnapshotStripData::ApplyStoredStrips(const uint8_t* inList, int32_t inCount,
                                              DM_SnapshotReadData& ioData,
-                                             DM_SnapshotStripScope& ioScope,
+                                             DM_SnapshotStripScope& ioApplied,
+                                             DM_SnapshotStripScope* ioScope,
                                              DM_SnapshotReadParams& ioParams)
 {
-    const DM_SnapshotStripScope stored = ioScope;
+    // Without a stored scope the bits go nowhere.
+    const DM_SnapshotStripScope stored = ioScope ? *ioScope : DM_SnapshotStripScope();
     DM_SnapshotStripScope scope;
     scope.SetAll(false);
-    DM_SnapshotStripScope applied;
-    applied.SetAll(false);
+    DM_SnapshotStripScope& applied = ioApplied;
     const DM_MicLineConvertor* convertor = ioParams.mMicLineConvertor;
     for (int32_t i = 0; i < inCount; ++i)
     {
@@ -375,5 +376,6 @@ void DM_SnapshotStripData::ApplyStoredStrips(const uint8_t* inList, int32_t inCo
         }
         ioData.Advance(strip);
     }
-    ioScope = scope;
+    if (ioScope)
+        *ioScope = scope;
 }

@@ -5,6 +5,7 @@
 #include "Mixcore/Public/DM_Snapshot.h"
 #include "Mixcore/Public/DM_SnapshotReadData.h"
 #include "Mixcore/Public/DM_SnapshotReadParams.h"
+#include "Mixcore/Public/DM_SnapshotReadSteps.h"
 #include "Mixcore/Public/DM_SnapshotSections.h"
 #include "Storage/St_Serial.h"
 
@@ -258,10 +259,7 @@ void ReadMIDIMsgs(DM_Snapshot& ioSnapshot, St_Serial& inSerial, const SectionSpa
         uint32_t word = 0;
         if (!inSerial.Get(word))
             return;
-        DM_MIDIMsg msg;
-        msg.SetFromPackedData(word);
-        if (!ioSnapshot.AddMIDIMsg(msg))
-            Cmn_Assert::FailedVerify("AddMIDIMsg(DM_MIDIMsg(msg))", __FILE__, __LINE__);
+        DM_AddStoredMIDIMsg(ioSnapshot, word);
     }
 }
 
@@ -277,33 +275,7 @@ void ReadOutputPatching(DM_Snapshot& ioSnapshot, St_Serial& inSerial,
             Cmn_Assert::FailedVerify("inSerial.Get(int32)", __FILE__, __LINE__);
             return;
         }
-        const uint32_t kind = word & 7;
-        if (kind != 1 && kind != 2)
-            continue;
-        DM_StripType strip;
-        if (!strip.SetFrom12Bits(static_cast<uint16_t>((word >> 3) & 0xFFF)))
-        {
-            Cmn_Assert::FailedVerify("stripType.SetFrom12Bits((Cmn_Int16)stripTypeData)", __FILE__,
-                                     __LINE__);
-            continue;
-        }
-        DM_OutputUser user;
-        user.SetFromRaw(word, false);
-        int32_t index = 0;
-        bool isLeft = true;
-        if (inParams.mMicLineConvertor && strip.GetType() == eStripType_Input_MicLine &&
-            inParams.mMicLineConvertor->OldToNewStripSide(strip.GetIndex(), (word & 0x8000) != 0,
-                                                          index, isLeft))
-            user.InitAsStripOutput(DM_StripType(eStripType_Input_MicLine, index),
-                                   isLeft ? eSide_Left : eSide_Right, kind == 2);
-        if (!user.IsValid())
-            continue;
-        DM_PatchBayIO output;
-        output.SetFromNthOutput(nth);
-        if (Cmn_VERIFY(DM_PatchBayIO::IsValid12Bits(output.Get12Bits(), false)))
-            outputs.SetNthAssignment(nth, user);
-        else
-            Cmn_Assert::FailedVerify("output.IsValid()", __FILE__, __LINE__);
+        DM_ApplyStoredOutput(outputs, nth, word, inParams);
     }
 }
 
@@ -318,55 +290,9 @@ void ReadPlugIns(DM_Snapshot& ioSnapshot, St_Serial& inSerial, const SectionSpan
     }
     for (uint32_t i = 0; i < count && inSpan.Has(inSerial); ++i)
     {
-        uint32_t rackPos = 0;
-        uint8_t isInCircuit = 0;
-        uint32_t patchWord = 0;
-        uint32_t settingsSize = 0;
-        if (!inSerial.Get(rackPos) || !inSerial.Get(isInCircuit) || !inSerial.Get(patchWord) ||
-            !inSerial.Get(settingsSize))
+        if (!DM_ReadStoredPlugIn(ioSnapshot, inSerial, inSpan.Length(inSerial), ioParams,
+                                 "inSerial.GetDataPtr(data, settingsSize)"))
             return;
-        // Settings that run past the section end the list.
-        if (settingsSize > inSpan.Length(inSerial))
-        {
-            Cmn_Assert::FailedVerify("settingsSize <= sectionRemaining", __FILE__, __LINE__);
-            return;
-        }
-        const int32_t slot = static_cast<int32_t>(rackPos);
-        if (slot < 1 || slot > cMaxNumberRackEffects)
-        {
-            if (slot < 1)
-                Cmn_Assert::FailedVerify("rackSlotPos >= 1", __FILE__, __LINE__);
-            inSerial.ReadAt(inSerial.GetReadPosition() + settingsSize);
-            continue;
-        }
-        DM_EffectPatch stored;
-        stored.SetFromRaw(patchWord, false);
-        DM_EffectPatch patch;
-        if (!DM_ConvertPlugInPatch(stored, ioParams.mMicLineConvertor, slot, patch))
-        {
-            patch = DM_EffectPatch();
-            ioParams.mConversionNotes |= cSnapshotNote_PlugInPatchReset;
-        }
-        FX_EffectSetting* settings = nullptr;
-        if (settingsSize >= 1)
-        {
-            const uint8_t* bytes = nullptr;
-            if (!inSerial.GetDataPtr(bytes, settingsSize))
-                Cmn_Assert::FailedVerify("inSerial.GetDataPtr(data, settingsSize)", __FILE__,
-                                         __LINE__);
-            else
-            {
-                settings = new FX_EffectSetting;
-                if (!settings->InitFromPtr(bytes, settingsSize))
-                {
-                    Cmn_Assert::FailedVerify("newOne->InitFromPtr((char*)data, settingsSize)",
-                                             __FILE__, __LINE__);
-                    delete settings;
-                    settings = nullptr;
-                }
-            }
-        }
-        ioSnapshot.SetPlugIn(slot, isInCircuit != 0, patch, settings);
     }
 }
 
@@ -535,6 +461,9 @@ bool DM_Snapshot::Read(St_Serial& inSerial, DM_SnapshotReadParams& ioParams)
         EndSection(inSerial, span);
     }
 
-    mStripData.ApplyStoredStrips(list, static_cast<int32_t>(listed), data, mStripScope, ioParams);
+    DM_SnapshotStripScope applied;
+    applied.SetAll(false);
+    mStripData.ApplyStoredStrips(list, static_cast<int32_t>(listed), data, applied, &mStripScope,
+                                 ioParams);
     return true;
 }

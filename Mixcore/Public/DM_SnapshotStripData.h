@@ -167,10 +167,11 @@ struct DM_SnapshotStripData
     bool ApplyStrip(DM_StripType inTarget, const DM_SnapshotReadData& inData, int32_t inMode,
                     DM_SnapshotStripScope& ioApplied, DM_SnapshotReadParams& ioParams);
     // Applies the inCount listed strips (raw strip types) of a read, moving channels with the
-    // read's convertor, and replaces ioScope (the stored strip scope) by the scope of the strips
-    // applied.
+    // read's convertor; each strip that receives data is added to ioApplied. With ioScope (the
+    // stored strip scope), ioScope becomes the stored bits carried to the strips applied.
     void ApplyStoredStrips(const uint8_t* inList, int32_t inCount, DM_SnapshotReadData& ioData,
-                           DM_SnapshotStripScope& ioScope, DM_SnapshotReadParams& ioParams);
+                           DM_SnapshotStripScope& ioApplied, DM_SnapshotStripScope* ioScope,
+                           DM_SnapshotReadParams& ioParams);
 
     // The element of each block for an index of its space. An index outside the block is
     // reported and gives a shared zero element, so that no write leaves the record.
