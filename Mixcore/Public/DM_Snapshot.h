@@ -26,6 +26,7 @@
 
 class FX_EffectSetting;
 class St_Serial;
+class St_Storage;
 struct DM_SnapshotReadParams;
 
 constexpr uint32_t cMaxNumberSnapshots = 999;
@@ -197,6 +198,11 @@ public:
     // the record then holds the sections before that list and reset strip data. Damaged sections
     // are reported and leave their data reset.
     bool Read(St_Serial& inSerial, DM_SnapshotReadParams& ioParams);
+    // Fills the record from a snapshot stored by the 1.0 and 1.1 releases: a storage of named
+    // entries, all optional. The record starts as a copy of inTemplate (or reset); the data types
+    // follow the entries present; mode 2 leaves the attributes alone.
+    void ReadOldFormat(St_Storage& inStorage, int32_t inMode, DM_SnapshotReadParams& ioParams,
+                       const DM_Snapshot* inTemplate);
 
     // The process-wide identity counter: the next identity (taken), and an identity seen in a
     // stored record, which keeps the counter above it.

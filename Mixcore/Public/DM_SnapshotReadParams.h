@@ -55,6 +55,9 @@ private:
 };
 
 // Conversion notes of a read.
+// 1.0/1.1 snapshots: VCA data puts every VCA in the scope; delays were stored with output strips.
+constexpr uint32_t cSnapshotNote_DelaysOfOutputs = 0x08;
+constexpr uint32_t cSnapshotNote_VCAsScoped = 0x10;
 constexpr uint32_t cSnapshotNote_InvalidPatchPoint = 0x40;
 constexpr uint32_t cSnapshotNote_PlugInPatchReset = 0x100;
 
