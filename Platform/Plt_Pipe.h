@@ -157,6 +157,7 @@ private:
     size_t QueuedMessages(QueueLock& inLock) const;
     void MarkBroken(int inError, QueueLock& inLock);
     void DrainLoop();
+    void ParkDrainer();
     void RefuseWaitingClients();
     friend struct Plt_PipeExit;
 
@@ -200,6 +201,9 @@ private:
     uint32_t mDeliverWait = 0; // the longest time a queued message's send would wait for room
     uint64_t mFramesSent = 0;  // progress, for a delivery that waits on it
     int mBrokenError = 0;      // the peer has gone (its errno); 0 while the connection holds
-    std::atomic<bool> mStopDrain{false};
+    // The drain thread, started at the first connection and kept for the life of the end:
+    // mDrainFd is the connection it is to serve (-1: none, it parks).
+    int mDrainFd = -1;
+    bool mStopDrain = false;
     std::thread mDrainer;
 };

@@ -304,6 +304,15 @@ Plt_Pipe::~Plt_Pipe()
         live.mPipes.erase(std::find(live.mPipes.begin(), live.mPipes.end(), this));
     }
     Disconnect();
+    if (mDrainer.joinable())
+    {
+        {
+            QueueLock queue(mQueueLock);
+            mStopDrain = true;
+        }
+        SetCounter(mDrainWake);
+        mDrainer.join();
+    }
     CloseFd(mListen);
     CloseFd(mEpoll);
     CloseFd(mEvent);
@@ -482,24 +491,30 @@ bool Plt_Pipe::Install(int inFd, size_t inCapacity)
         mBrokenError = 0;
     }
     ForgetStaged();
-    ClearCounter(mDrainWake);
-    mStopDrain = false;
+    // The drain thread lives as long as the end: starting one per connection cost more than
+    // the rest of a reconnection.
+    if (!mDrainer.joinable())
+    {
+        try
+        {
+            mDrainer = std::thread(&Plt_Pipe::DrainLoop, this);
+        }
+        catch (const std::system_error& inError)
+        {
+            close(inFd);
+            errno = inError.code().value();
+            return false;
+        }
+    }
     {
         std::unique_lock use(mUse);
         mConn = inFd;
     }
-    try
     {
-        mDrainer = std::thread(&Plt_Pipe::DrainLoop, this);
+        QueueLock queue(mQueueLock);
+        mDrainFd = inFd;
     }
-    catch (const std::system_error& inError)
-    {
-        std::unique_lock use(mUse);
-        mConn = -1;
-        close(inFd);
-        errno = inError.code().value();
-        return false;
-    }
+    SetCounter(mDrainWake);
     EpollAdd(mEpoll, inFd);
     return true;
 }
@@ -519,10 +534,7 @@ size_t Plt_Pipe::Disconnect()
         MarkBroken(EPIPE, queue);
     }
     shutdown(fd, SHUT_RDWR);
-    mStopDrain = true;
-    SetCounter(mDrainWake);
-    if (mDrainer.joinable())
-        mDrainer.join();
+    ParkDrainer();
     EpollRemove(mEpoll, fd);
     {
         std::unique_lock use(mUse);
@@ -757,26 +769,40 @@ void Plt_Pipe::MarkBroken(int inError, QueueLock& inLock)
     mRoom.notify_all();
 }
 
+// Takes the drain thread off the connection without waiting for it: whatever it does next it
+// does under the queue lock with the state it finds there, and the queue is marked broken
+// already, so a socket closed (or its number reused) under its wait costs it one more round.
+void Plt_Pipe::ParkDrainer()
+{
+    {
+        QueueLock queue(mQueueLock);
+        mDrainFd = -1;
+    }
+    SetCounter(mDrainWake);
+}
+
+// Serves the connection named by mDrainFd and parks while there is none; it reads that state
+// afresh each round.
 void Plt_Pipe::DrainLoop()
 {
-    const int fd = mConn.load();
     for (;;)
     {
+        int fd;
         bool pending;
         {
             QueueLock queue(mQueueLock);
-            pending = mQueueHead < mQueue.size() && mBrokenError == 0;
+            if (mStopDrain)
+                return;
+            fd = mDrainFd;
+            pending = fd >= 0 && mQueueHead < mQueue.size() && mBrokenError == 0;
         }
-        pollfd fds[3] = {
-            {mDrainWake, POLLIN, 0}, {pending ? fd : -1, POLLOUT, 0}, {mListen, POLLIN, 0}};
+        pollfd fds[3] = {{mDrainWake, POLLIN, 0},
+                         {pending ? fd : -1, POLLOUT, 0},
+                         {fd >= 0 ? mListen : -1, POLLIN, 0}};
         if (poll(fds, 3, -1) < 0 && errno != EINTR)
             return;
         if (fds[0].revents)
-        {
             ClearCounter(mDrainWake);
-            if (mStopDrain.load())
-                return;
-        }
         if (fds[1].revents)
         {
             QueueLock queue(mQueueLock);
@@ -790,6 +816,10 @@ void Plt_Pipe::DrainLoop()
 // While a client is connected, any other is closed at once: it learns that the pipe is busy.
 void Plt_Pipe::RefuseWaitingClients()
 {
+    // Only while still connected: once parked, the next client is the server's to take.
+    QueueLock queue(mQueueLock);
+    if (mDrainFd < 0)
+        return;
     int fd;
     while ((fd = accept4(mListen, nullptr, nullptr, SOCK_CLOEXEC)) >= 0 || errno == EINTR ||
            errno == ECONNABORTED)

@@ -350,6 +350,8 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
 
     manager.UnregisterHandler(&reader);
+    // The client copy of the console reads the block: it goes before the block is unmapped.
+    gClient.mConsole.reset();
     server.Kill();
     server.WaitGone(kBound);
     close(gBare);
