@@ -111,6 +111,48 @@ void ApplySourceIndexes(const DM_SnapshotMixSourceIndexes& inStored,
 }
 } // namespace
 
+uint8_t* DM_SnapshotStripData::PlainCopyArray(ESnapshotBlock inBlock, uint32_t& outElementSize)
+{
+    const auto bytes = [&](auto& inArray)
+    {
+        outElementSize = sizeof(inArray[0]);
+        return reinterpret_cast<uint8_t*>(inArray);
+    };
+    switch (inBlock)
+    {
+    case eSnapshotBlock_Volume:
+        return bytes(mStripVolumeData);
+    case eSnapshotBlock_Mute:
+        return bytes(mStripMuteData);
+    case eSnapshotBlock_VCAMembership:
+        return bytes(mAudioStripVCAMembershipData);
+    case eSnapshotBlock_DirectOut:
+        return bytes(mAudioStripDirectOutData);
+    case eSnapshotBlock_Delay:
+        return bytes(mAudioStripDelayData);
+    case eSnapshotBlock_PreAmp:
+        return bytes(mInputStripPreAmpData);
+    case eSnapshotBlock_4BandEQ:
+        return bytes(mInputStrip4BandEQData);
+    case eSnapshotBlock_AuxSet:
+        return bytes(mInputStripAuxSetData);
+    case eSnapshotBlock_HPF:
+        return bytes(mMicLineStripHPFData);
+    case eSnapshotBlock_CompLim:
+        return bytes(mMicLineStripCompLimData);
+    case eSnapshotBlock_ExpGate:
+        return bytes(mMicLineStripExpGateData);
+    case eSnapshotBlock_GEQ:
+        return bytes(mAudioMasterStripGEQData);
+    case eSnapshotBlock_MatrixSourceLinks:
+        return bytes(mMatrixStripMixSourceLinksData);
+    case eSnapshotBlock_ZKSourceLinks:
+        return bytes(mZKStripMixSourceLinksData);
+    default:
+        return nullptr;
+    }
+}
+
 bool DM_SnapshotStripData::ApplyStrip(DM_StripType inTarget, const DM_SnapshotReadData& inData,
                                       int32_t inMode, DM_SnapshotStripScope& ioApplied,
                                       DM_SnapshotReadParams& ioParams)
@@ -121,174 +163,190 @@ bool DM_SnapshotStripData::ApplyStrip(DM_StripType inTarget, const DM_SnapshotRe
     const bool panningChanged = ioParams.GetFileLCRMode() != ioParams.mCurrentLCRMode;
     if (inTarget.GetType() == eStripType_Output_Group && busModeChanged)
         return false;
-    ioApplied.Set(static_cast<uint32_t>(inTarget.GetLinearIndex()), true);
+    // The target's index in each space, once for all the blocks.
+    int32_t targets[eSnapshotCategory_TotalNumber];
+    for (int32_t category = 0; category < eSnapshotCategory_TotalNumber; ++category)
+        targets[category] = TargetIndex(inTarget, static_cast<ESnapshotCategory>(category));
+    ioApplied.Set(static_cast<uint32_t>(targets[eSnapshotCategory_Strip]), true);
     const bool stereo = DM_IF_StripQueries::IsStereoStrip(inTarget);
 
-    for (int32_t b = 0; b < eSnapshotBlock_TotalNumber; ++b)
+    for (int32_t c = 0; c < eSnapshotCategory_TotalNumber; ++c)
     {
-        const ESnapshotBlock block = static_cast<ESnapshotBlock>(b);
-        const DM_SnapshotBlockData& stored = inData.mBlocks[block];
-        if (stored.mData == nullptr)
-            continue;
-        if (inMode == kMergeRight && block != eSnapshotBlock_HWInsert &&
-            block != eSnapshotBlock_Input)
-            continue;
-        const ESnapshotCategory category = DM_SnapshotReadData::GetCategory(block);
-        const int32_t at = TargetIndex(inTarget, category);
+        const int32_t at = targets[c];
         if (at < 0)
             continue;
-        const int32_t from = inData.mReadIndexes[category];
-        if (from >= stored.mCount)
+        const ESnapshotCategory category = static_cast<ESnapshotCategory>(c);
+        for (int32_t p = 0; p < inData.mNumberPresent[c]; ++p)
         {
-            Cmn_Assert::FailedVerify(DM_SnapshotReadData::GetCountCheck(block), __FILE__, __LINE__);
-            continue;
-        }
-        switch (block)
-        {
-        case eSnapshotBlock_Volume:
-            *GetStripVolume(at) = stored.Get<uint16_t>(from);
-            break;
-        case eSnapshotBlock_Name:
-            *GetStripName(at) = inData.mNames[from];
-            break;
-        case eSnapshotBlock_Mute:
-            *GetStripMute(at) = stored.Get<uint8_t>(from);
-            break;
-        case eSnapshotBlock_VCAMembership:
-            *GetAudioStripVCAMembership(at) = stored.Get<uint8_t>(from);
-            break;
-        case eSnapshotBlock_Pan:
-        {
-            // The width of a mode-0 read is kept as stored, so that a stream read back and
-            // written again is the same; halves and conversions give full width.
-            const DM_SnapshotPan pan = stored.Get<DM_SnapshotPan>(from);
-            DM_SnapshotPan& target = *GetAudioStripPan(at);
-            target.mPan = inMode == kSame           ? pan.mPan
-                          : inMode == kStereoToMono ? int8_t{0}
-                          : inMode == kLeftHalf     ? int8_t{-100}
-                                                    : int8_t{100};
-            target.mWidth = inMode == kSame ? pan.mWidth : int8_t{100};
-            break;
-        }
-        case eSnapshotBlock_HWInsert:
-        {
-            uint16_t words[2] = {};
-            uint8_t isInCircuit = 0;
-            memcpy(words, stored.mData + static_cast<size_t>(from) * stored.mElementSize, 4);
-            memcpy(&isInCircuit, stored.mData + static_cast<size_t>(from) * stored.mElementSize + 4,
-                   1);
-            DM_SnapshotHWInsert& target = *GetAudioStripHWInsert(at);
-            ApplySides(words[0], words[1], false, stereo, inMode, target.mLeft, target.mRight,
-                       ioParams);
-            if (inMode != kMergeRight)
-                target.mIsInCircuit = isInCircuit;
-            break;
-        }
-        case eSnapshotBlock_DirectOut:
-            *GetAudioStripDirectOut(at) = stored.Get<uint16_t>(from);
-            break;
-        case eSnapshotBlock_Delay:
-            *GetAudioStripDelay(at) = stored.Get<uint32_t>(from);
-            break;
-        case eSnapshotBlock_Input:
-        {
-            const auto words = stored.Get<std::array<uint16_t, 2>>(from);
-            DM_SnapshotInput& target = *GetInputStripInput(at);
-            ApplySides(words[0], words[1], true, stereo, inMode, target.mLeft, target.mRight,
-                       ioParams);
-            break;
-        }
-        case eSnapshotBlock_PreAmp:
-            *GetInputStripPreAmp(at) = stored.Get<DM_SnapshotPreAmp>(from);
-            break;
-        case eSnapshotBlock_PreAmpV1_1:
-        {
-            const auto words = stored.Get<std::array<uint32_t, 2>>(from);
-            memcpy(GetInputStripPreAmp(at), &words[0], sizeof(DM_SnapshotPreAmp));
-            *GetAudioStripDelay(TargetIndex(inTarget, eSnapshotCategory_Audio)) = words[1];
-            break;
-        }
-        case eSnapshotBlock_4BandEQ:
-            *GetInputStrip4BandEQ(at) = stored.Get<DM_Snapshot4BandEQ>(from);
-            break;
-        case eSnapshotBlock_AuxSet:
-            *GetInputStripAuxSet(at) = stored.Get<DM_SnapshotAuxSet>(from);
-            break;
-        case eSnapshotBlock_BusAssigns:
-        {
-            DM_SnapshotBusAssigns assigns = stored.Get<DM_SnapshotBusAssigns>(from);
-            if (busModeChanged)
+            const ESnapshotBlock block = inData.mPresent[c][p];
+            const DM_SnapshotBlockData& stored = inData.mBlocks[block];
+            if (inMode == kMergeRight && block != eSnapshotBlock_HWInsert &&
+                block != eSnapshotBlock_Input)
+                continue;
+            const int32_t from = inData.mReadIndexes[category];
+            if (from >= stored.mCount)
             {
-                assigns.mGroupBuses = 0;
-                assigns.mGroupStereoOrLinks = ioParams.mCurrentBusMode == 0 ? 0xFF : 0;
+                Cmn_Assert::FailedVerify(DM_SnapshotReadData::GetCountCheck(block), __FILE__,
+                                         __LINE__);
+                continue;
             }
-            if (panningChanged)
-                assigns.mMainBuses &= 1;
-            *GetInputStripBusAssigns(at) = assigns;
-            break;
-        }
-        case eSnapshotBlock_HPF:
-            *GetMicLineStripHPF(at) = stored.Get<uint16_t>(from);
-            break;
-        case eSnapshotBlock_CompLim:
-            *GetMicLineStripCompLim(at) = stored.Get<DM_SnapshotDynamics>(from);
-            break;
-        case eSnapshotBlock_GateSideChain:
-        {
-            DM_ExternalSource source;
-            if (ConvertSource(stored.Get<DM_ExternalSource>(from), ioParams, source))
-                *GetMicLineStripGateSideChain(at) =
-                    NamesOutputStrip(source) ? DM_ExternalSource() : source;
-            break;
-        }
-        case eSnapshotBlock_ExpGate:
-            *GetMicLineStripExpGate(at) = stored.Get<DM_SnapshotDynamics>(from);
-            break;
-        case eSnapshotBlock_GEQ:
-            *GetAudioMasterStripGEQ(at) = stored.Get<DM_SnapshotGEQ>(from);
-            break;
-        case eSnapshotBlock_MatrixMix:
-        {
-            DM_SnapshotMatrixMix mix = stored.Get<DM_SnapshotMatrixMix>(from);
-            if (!ConvertSource(mix.mUserSource, ioParams, mix.mUserSource))
-                mix.mUserSource = DM_ExternalSource();
-            *GetMatrixStripMix(at) = mix;
-            break;
-        }
-        case eSnapshotBlock_ZKMix:
-        {
-            DM_SnapshotZKMix mix = stored.Get<DM_SnapshotZKMix>(from);
-            if (!ConvertSource(mix.mMix.mUserSource, ioParams, mix.mMix.mUserSource))
-                mix.mMix.mUserSource = DM_ExternalSource();
-            *GetZKStripMix(at) = mix;
-            break;
-        }
-        case eSnapshotBlock_MatrixSourceLinks:
-            *GetMatrixStripMixSourceLinks(at) = stored.Get<DM_SnapshotMixSourceLinks>(from);
-            break;
-        case eSnapshotBlock_ZKSourceLinks:
-            *GetZKStripMixSourceLinks(at) = stored.Get<DM_SnapshotMixSourceLinks>(from);
-            break;
-        case eSnapshotBlock_MatrixSourceIndexes:
-            ApplySourceIndexes(stored.Get<DM_SnapshotMixSourceIndexes>(from),
-                               *GetMatrixStripMixSourceIndexes(at), *GetMatrixStripMix(at),
-                               *GetMatrixStripMixSourceLinks(at), false, ioParams);
-            break;
-        case eSnapshotBlock_ZKSourceIndexes:
-            ApplySourceIndexes(stored.Get<DM_SnapshotMixSourceIndexes>(from),
-                               *GetZKStripMixSourceIndexes(at), GetZKStripMix(at)->mMix,
-                               *GetZKStripMixSourceLinks(at), true, ioParams);
-            break;
-        case eSnapshotBlock_GroupToMainBus:
-        {
-            uint8_t assigns = stored.Get<uint8_t>(from);
-            if (panningChanged)
-                assigns &= 1;
-            *GetGroupStripToMainBusAssigns(at) = assigns;
-            break;
-        }
-        case eSnapshotBlock_TotalNumber:
-            break;
+            // Blocks whose elements are copied unchanged go straight into their array.
+            uint32_t elementSize = 0;
+            if (uint8_t* array = PlainCopyArray(block, elementSize);
+                array != nullptr && elementSize == stored.mElementSize)
+            {
+                memcpy(array + static_cast<size_t>(at) * stored.mElementSize,
+                       stored.mData + static_cast<size_t>(from) * stored.mElementSize,
+                       stored.mElementSize);
+                continue;
+            }
+            switch (block)
+            {
+            case eSnapshotBlock_Volume:
+                *GetStripVolume(at) = stored.Get<uint16_t>(from);
+                break;
+            case eSnapshotBlock_Name:
+                *GetStripName(at) = inData.mNames[from];
+                break;
+            case eSnapshotBlock_Mute:
+                *GetStripMute(at) = stored.Get<uint8_t>(from);
+                break;
+            case eSnapshotBlock_VCAMembership:
+                *GetAudioStripVCAMembership(at) = stored.Get<uint8_t>(from);
+                break;
+            case eSnapshotBlock_Pan:
+            {
+                // The width of a mode-0 read is kept as stored, so that a stream read back and
+                // written again is the same; halves and conversions give full width.
+                const DM_SnapshotPan pan = stored.Get<DM_SnapshotPan>(from);
+                DM_SnapshotPan& target = *GetAudioStripPan(at);
+                target.mPan = inMode == kSame           ? pan.mPan
+                              : inMode == kStereoToMono ? int8_t{0}
+                              : inMode == kLeftHalf     ? int8_t{-100}
+                                                        : int8_t{100};
+                target.mWidth = inMode == kSame ? pan.mWidth : int8_t{100};
+                break;
+            }
+            case eSnapshotBlock_HWInsert:
+            {
+                uint16_t words[2] = {};
+                uint8_t isInCircuit = 0;
+                memcpy(words, stored.mData + static_cast<size_t>(from) * stored.mElementSize, 4);
+                memcpy(&isInCircuit,
+                       stored.mData + static_cast<size_t>(from) * stored.mElementSize + 4, 1);
+                DM_SnapshotHWInsert& target = *GetAudioStripHWInsert(at);
+                ApplySides(words[0], words[1], false, stereo, inMode, target.mLeft, target.mRight,
+                           ioParams);
+                if (inMode != kMergeRight)
+                    target.mIsInCircuit = isInCircuit;
+                break;
+            }
+            case eSnapshotBlock_DirectOut:
+                *GetAudioStripDirectOut(at) = stored.Get<uint16_t>(from);
+                break;
+            case eSnapshotBlock_Delay:
+                *GetAudioStripDelay(at) = stored.Get<uint32_t>(from);
+                break;
+            case eSnapshotBlock_Input:
+            {
+                const auto words = stored.Get<std::array<uint16_t, 2>>(from);
+                DM_SnapshotInput& target = *GetInputStripInput(at);
+                ApplySides(words[0], words[1], true, stereo, inMode, target.mLeft, target.mRight,
+                           ioParams);
+                break;
+            }
+            case eSnapshotBlock_PreAmp:
+                *GetInputStripPreAmp(at) = stored.Get<DM_SnapshotPreAmp>(from);
+                break;
+            case eSnapshotBlock_PreAmpV1_1:
+            {
+                const auto words = stored.Get<std::array<uint32_t, 2>>(from);
+                memcpy(GetInputStripPreAmp(at), &words[0], sizeof(DM_SnapshotPreAmp));
+                *GetAudioStripDelay(targets[eSnapshotCategory_Audio]) = words[1];
+                break;
+            }
+            case eSnapshotBlock_4BandEQ:
+                *GetInputStrip4BandEQ(at) = stored.Get<DM_Snapshot4BandEQ>(from);
+                break;
+            case eSnapshotBlock_AuxSet:
+                *GetInputStripAuxSet(at) = stored.Get<DM_SnapshotAuxSet>(from);
+                break;
+            case eSnapshotBlock_BusAssigns:
+            {
+                DM_SnapshotBusAssigns assigns = stored.Get<DM_SnapshotBusAssigns>(from);
+                if (busModeChanged)
+                {
+                    assigns.mGroupBuses = 0;
+                    assigns.mGroupStereoOrLinks = ioParams.mCurrentBusMode == 0 ? 0xFF : 0;
+                }
+                if (panningChanged)
+                    assigns.mMainBuses &= 1;
+                *GetInputStripBusAssigns(at) = assigns;
+                break;
+            }
+            case eSnapshotBlock_HPF:
+                *GetMicLineStripHPF(at) = stored.Get<uint16_t>(from);
+                break;
+            case eSnapshotBlock_CompLim:
+                *GetMicLineStripCompLim(at) = stored.Get<DM_SnapshotDynamics>(from);
+                break;
+            case eSnapshotBlock_GateSideChain:
+            {
+                DM_ExternalSource source;
+                if (ConvertSource(stored.Get<DM_ExternalSource>(from), ioParams, source))
+                    *GetMicLineStripGateSideChain(at) =
+                        NamesOutputStrip(source) ? DM_ExternalSource() : source;
+                break;
+            }
+            case eSnapshotBlock_ExpGate:
+                *GetMicLineStripExpGate(at) = stored.Get<DM_SnapshotDynamics>(from);
+                break;
+            case eSnapshotBlock_GEQ:
+                *GetAudioMasterStripGEQ(at) = stored.Get<DM_SnapshotGEQ>(from);
+                break;
+            case eSnapshotBlock_MatrixMix:
+            {
+                DM_SnapshotMatrixMix mix = stored.Get<DM_SnapshotMatrixMix>(from);
+                if (!ConvertSource(mix.mUserSource, ioParams, mix.mUserSource))
+                    mix.mUserSource = DM_ExternalSource();
+                *GetMatrixStripMix(at) = mix;
+                break;
+            }
+            case eSnapshotBlock_ZKMix:
+            {
+                DM_SnapshotZKMix mix = stored.Get<DM_SnapshotZKMix>(from);
+                if (!ConvertSource(mix.mMix.mUserSource, ioParams, mix.mMix.mUserSource))
+                    mix.mMix.mUserSource = DM_ExternalSource();
+                *GetZKStripMix(at) = mix;
+                break;
+            }
+            case eSnapshotBlock_MatrixSourceLinks:
+                *GetMatrixStripMixSourceLinks(at) = stored.Get<DM_SnapshotMixSourceLinks>(from);
+                break;
+            case eSnapshotBlock_ZKSourceLinks:
+                *GetZKStripMixSourceLinks(at) = stored.Get<DM_SnapshotMixSourceLinks>(from);
+                break;
+            case eSnapshotBlock_MatrixSourceIndexes:
+                ApplySourceIndexes(stored.Get<DM_SnapshotMixSourceIndexes>(from),
+                                   *GetMatrixStripMixSourceIndexes(at), *GetMatrixStripMix(at),
+                                   *GetMatrixStripMixSourceLinks(at), false, ioParams);
+                break;
+            case eSnapshotBlock_ZKSourceIndexes:
+                ApplySourceIndexes(stored.Get<DM_SnapshotMixSourceIndexes>(from),
+                                   *GetZKStripMixSourceIndexes(at), GetZKStripMix(at)->mMix,
+                                   *GetZKStripMixSourceLinks(at), true, ioParams);
+                break;
+            case eSnapshotBlock_GroupToMainBus:
+            {
+                uint8_t assigns = stored.Get<uint8_t>(from);
+                if (panningChanged)
+                    assigns &= 1;
+                *GetGroupStripToMainBusAssigns(at) = assigns;
+                break;
+            }
+            case eSnapshotBlock_TotalNumber:
+                break;
+            }
         }
     }
     return true;
@@ -305,6 +363,7 @@ void DM_SnapshotStripData::ApplyStoredStrips(const uint8_t* inList, int32_t inCo
     DM_SnapshotStripScope scope;
     scope.SetAll(false);
     DM_SnapshotStripScope& applied = ioApplied;
+    ioData.ListPresentBlocks();
     const DM_MicLineConvertor* convertor = ioParams.mMicLineConvertor;
     for (int32_t i = 0; i < inCount; ++i)
     {
@@ -368,9 +427,9 @@ void DM_SnapshotStripData::ApplyStoredStrips(const uint8_t* inList, int32_t inCo
                 break;
             }
             default:
-                Cmn_Assert::FailedVerify(
-                    "type == eConversionType_RemainMono || type == eConversionType_RemainStereo",
-                    __FILE__, __LINE__);
+                Cmn_Assert::FailedVerify("type == eConversionType_RemainMono || type == "
+                                         "eConversionType_RemainStereo",
+                                         __FILE__, __LINE__);
                 break;
             }
         }

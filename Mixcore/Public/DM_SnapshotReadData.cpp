@@ -93,3 +93,15 @@ void DM_SnapshotReadData::Advance(DM_StripType inStrip)
     if (inStrip.GetType() == eStripType_Output_ZK)
         ++mReadIndexes[eSnapshotCategory_ZK];
 }
+
+void DM_SnapshotReadData::ListPresentBlocks()
+{
+    for (int32_t& count : mNumberPresent)
+        count = 0;
+    for (int32_t block = 0; block < eSnapshotBlock_TotalNumber; ++block)
+        if (mBlocks[block].mData != nullptr)
+        {
+            const ESnapshotCategory category = kBlocks[block].mCategory;
+            mPresent[category][mNumberPresent[category]++] = static_cast<ESnapshotBlock>(block);
+        }
+}

@@ -86,8 +86,12 @@ struct DM_SnapshotReadData
                   uint32_t inElementSize);
     // Steps the read indexes past one listed strip.
     void Advance(DM_StripType inStrip);
+    // Lists the blocks that hold data by category, in block order, for the application.
+    void ListPresentBlocks();
 
     DM_SnapshotBlockData mBlocks[eSnapshotBlock_TotalNumber];
+    ESnapshotBlock mPresent[eSnapshotCategory_TotalNumber][eSnapshotBlock_TotalNumber] = {};
+    int32_t mNumberPresent[eSnapshotCategory_TotalNumber] = {};
     int32_t mReadIndexes[eSnapshotCategory_TotalNumber] = {};
     // Names and mutes are gathered here rather than kept in the stream.
     DM_Name<16> mNames[cMaxNumberStrips];
