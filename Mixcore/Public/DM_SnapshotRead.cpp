@@ -90,17 +90,6 @@ void EndSection(St_Serial& inSerial, const SectionSpan& inSpan)
         Cmn_Assert::FailedVerify("inSerial.ReadAt(nextSection)", __FILE__, __LINE__);
 }
 
-template <int N> bool GetText(St_Serial& inSerial, DM_Name<N>& outName)
-{
-    Cmn_String text;
-    if (!inSerial.Get(text))
-        return false;
-    // Assignment would keep the bytes after the old text's end.
-    memset(outName.mText, 0, N);
-    memcpy(outName.mText, text.c_str(), static_cast<size_t>(std::min(text.GetLength(), N)));
-    return true;
-}
-
 // The element sizes of the packed sections, with the blocks they fill.
 struct PackedSection
 {
@@ -310,7 +299,7 @@ void ReadStripSections(St_Serial& inSerial, DM_SnapshotReadData& outData)
             {
                 int32_t names = 0;
                 for (; names < faders; ++names)
-                    if (!GetText(inSerial, outData.mNames[names]))
+                    if (!DM_GetStoredText(inSerial, outData.mNames[names]))
                     {
                         Cmn_Assert::FailedVerify("inSerial.Get(snapData.mStripNameData[index])",
                                                  __FILE__, __LINE__);
@@ -361,7 +350,9 @@ bool DM_Snapshot::Read(St_Serial& inSerial, DM_SnapshotReadParams& ioParams)
     {
         uint32_t word = 0;
         uint8_t byte = 0;
-        if (!Cmn_VERIFY(GetText(inSerial, mName)) || !Cmn_VERIFY(GetText(inSerial, mComment)))
+        if (!DM_GetStoredText(inSerial, mName))
+            Cmn_Assert::FailedVerify("inSerial.Get(mName)", __FILE__, __LINE__);
+        else if (!DM_GetStoredText(inSerial, mComment))
             Cmn_Assert::FailedVerify("inSerial.Get(mComment)", __FILE__, __LINE__);
         else if (!inSerial.Get(word))
             Cmn_Assert::FailedVerify("inSerial.Get(int32)", __FILE__, __LINE__);

@@ -67,18 +67,6 @@ bool BoolEntry(const St_Storage& inStorage, const char* inName, bool inDefault)
     return value ? value->mValue : inDefault;
 }
 
-template <int N> void GetText(St_Serial& inSerial, DM_Name<N>& outName, bool& ioOk)
-{
-    Cmn_String text;
-    if (!ioOk || !inSerial.Get(text))
-    {
-        ioOk = false;
-        return;
-    }
-    memset(outName.mText, 0, N);
-    memcpy(outName.mText, text.c_str(), static_cast<size_t>(std::min(text.GetLength(), N)));
-}
-
 struct RawEntry
 {
     const char* mName;
@@ -125,9 +113,8 @@ void DM_Snapshot::ReadOldFormat(St_Storage& inStorage, int32_t inMode,
     if (attributes && inMode != 2)
     {
         attributes->ResetReadPositions();
-        bool ok = true;
-        GetText(*attributes, mName, ok);
-        GetText(*attributes, mComment, ok);
+        const bool ok =
+            DM_GetStoredText(*attributes, mName) && DM_GetStoredText(*attributes, mComment);
         uint32_t word = 0;
         uint8_t byte = 0;
         if (ok && attributes->Get(word))
