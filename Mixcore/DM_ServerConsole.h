@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Mixcore/DM_IF_StripControls.h"
+#include "Mixcore/DM_StripPersist.h"
 #include "Mixcore/Public/DM_SharedConsole.h"
 
 class DM_ServerConsole : public DM_SharedConsole
@@ -50,6 +51,8 @@ public:
 
     // The four requests as the request readers reach them.
     DM_IF_StripControls* GetStripControls() { return &mStripControls; }
+    // What the strip records ask of the console (installed as DM_IF_StripPersistConsole).
+    DM_IF_StripPersistConsole* GetStripPersistConsole() { return &mStripPersist; }
 
     // A control takes one change per pass.
     bool IsInStripModifierPass() const override;
@@ -85,6 +88,27 @@ private:
         DM_ServerConsole& mConsole;
     };
     StripControls mStripControls{*this};
+
+    // What the strip records read and change of the console; installed while the console lives.
+    class StripPersistConsole : public DM_IF_StripPersistConsole
+    {
+    public:
+        explicit StripPersistConsole(DM_ServerConsole& inConsole);
+        ~StripPersistConsole();
+        int32_t GetSelectButtonMode() const override;
+        bool GetMainsLink(int32_t inIndex) const override;
+        void RequestMainsLink(int32_t inIndex, bool inLinked) override;
+        bool ExchangeMatrixSendRestore(bool inRestoring) override;
+        int32_t GetMatrixSourceOption(bool inZK) const override;
+        int32_t GetNumberGEQsInUse() const override;
+
+        // Set while a strip read restores matrix sends.
+        bool mRestoringMatrixSends = false;
+
+    private:
+        DM_ServerConsole& mConsole;
+    };
+    StripPersistConsole mStripPersist{*this};
 };
 
 // The user data of the block: the whole server console, of which clients read the shared part.

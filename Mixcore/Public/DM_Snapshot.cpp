@@ -113,6 +113,22 @@ void DM_SnapshotPlugIn::SetSettings(FX_EffectSetting* inSettings)
     mSettings = DM_PlugInSettingsTable::Adopt(inSettings);
 }
 
+uint32_t DM_Snapshot::TakeNextSnapshotID()
+{
+    return sNextSnapshotID++;
+}
+
+void DM_Snapshot::NoteSnapshotID(uint32_t inSeen)
+{
+    if (inSeen >= sNextSnapshotID && inSeen != UINT32_MAX)
+        sNextSnapshotID = inSeen + 1;
+}
+
+uint64_t DM_Snapshot::NewSnapshotUID()
+{
+    return NewUniqueIdentifier();
+}
+
 DM_Snapshot::DM_Snapshot()
 {
     mSnapshotID = sNextSnapshotID++;

@@ -25,6 +25,9 @@
 #include <cstdint>
 
 class FX_EffectSetting;
+class St_Serial;
+class St_Storage;
+struct DM_SnapshotReadParams;
 
 constexpr uint32_t cMaxNumberSnapshots = 999;
 constexpr uint32_t cMaxNumberMIDIMsgs = 20;
@@ -185,6 +188,28 @@ public:
     void ResetStripData(DM_StripType inStrip) { mStripData.ResetStrip(inStrip); }
     // Pans and sends of sources 1-8 (or all 12) of all eight matrix (or ZK) mixes to 0.
     void ClearMixSources(bool inMatrix, bool inFirstEightOnly);
+
+    // Replaces the stream's content by the snapshot: its attributes, scopes, MIDI messages,
+    // outputs and plug-ins, then the strips that the console's configuration has now, one
+    // numbered section per kind of data.
+    void Write(St_Serial& outSerial) const;
+    // Resets the record and fills it from a stream that Write made, mapping the stored strips
+    // onto the console's configuration now. False when the stream has no usable list of strips;
+    // the record then holds the sections before that list and reset strip data. Damaged sections
+    // are reported and leave their data reset.
+    bool Read(St_Serial& inSerial, DM_SnapshotReadParams& ioParams);
+    // Fills the record from a snapshot stored by the 1.0 and 1.1 releases: a storage of named
+    // entries, all optional. The record starts as a copy of inTemplate (or reset); the data types
+    // follow the entries present; mode 2 leaves the attributes alone.
+    void ReadOldFormat(St_Storage& inStorage, int32_t inMode, DM_SnapshotReadParams& ioParams,
+                       const DM_Snapshot* inTemplate);
+
+    // The process-wide identity counter: the next identity (taken), and an identity seen in a
+    // stored record, which keeps the counter above it.
+    static uint32_t TakeNextSnapshotID();
+    static void NoteSnapshotID(uint32_t inSeen);
+    // A new unique identifier, from the time and random numbers.
+    static uint64_t NewSnapshotUID();
 
     // The unique identifier made from a text: the first 8 bytes of its MD5 digest, little-endian.
     static uint64_t UniqueIdentifierFromText(const Cmn_String& inText);

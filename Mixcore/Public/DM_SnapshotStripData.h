@@ -13,6 +13,11 @@
 #include <cstddef>
 #include <cstdint>
 
+enum ESnapshotBlock : int32_t;
+struct DM_SnapshotReadData;
+struct DM_SnapshotReadParams;
+struct DM_SnapshotStripScope;
+
 constexpr int32_t cNumberBandsIn31BandEQ = 31;
 
 // Fader pan or balance, then the width of a stereo strip (0 for mono), -100 to +100 each.
@@ -156,6 +161,23 @@ struct DM_SnapshotStripData
     // The elements of one strip to their defaults, in every index space the strip has; its delay
     // stays. None and strips that do not exist are reported and change nothing.
     void ResetStrip(DM_StripType inStrip);
+
+    // Applies the current element of every block of a read onto one strip, by read mode (the
+    // strip persistence modes 0-4), and sets the strip's bit in ioApplied. False when the strip
+    // does not exist here, or is a group read under another bus mode.
+    bool ApplyStrip(DM_StripType inTarget, const DM_SnapshotReadData& inData, int32_t inMode,
+                    DM_SnapshotStripScope& ioApplied, DM_SnapshotReadParams& ioParams);
+    // Applies the inCount listed strips (raw strip types) of a read, moving channels with the
+    // read's convertor; each strip that receives data is added to ioApplied. With ioScope (the
+    // stored strip scope), ioScope becomes the stored bits carried to the strips applied.
+    void ApplyStoredStrips(const uint8_t* inList, int32_t inCount, DM_SnapshotReadData& ioData,
+                           DM_SnapshotStripScope& ioApplied, DM_SnapshotStripScope* ioScope,
+                           DM_SnapshotReadParams& ioParams);
+
+    // The record's array that a block of a read copies its elements into unchanged, and its
+    // element size; null for the blocks that convert theirs. The target indexes come from valid
+    // strip types, so they lie in the array.
+    uint8_t* PlainCopyArray(ESnapshotBlock inBlock, uint32_t& outElementSize);
 
     // The element of each block for an index of its space. An index outside the block is
     // reported and gives a shared zero element, so that no write leaves the record.

@@ -57,11 +57,14 @@ public:
 
     // A 32-bit value kept in tenths, as a float; and a float requested in tenths, truncated
     // towards zero and held inside the 32-bit range (not a number requests 0).
-    float GetTenthsAsFloat() const requires std::is_same_v<T, int32_t>
+    // Templates, so that an explicit instantiation of another T leaves them out (clang 14
+    // instantiates constrained members of an explicitly instantiated class).
+    template <class U = T> float GetTenthsAsFloat() const requires std::is_same_v<U, int32_t>
     {
         return static_cast<float>(GetValue()) / 10.0f;
     }
-    bool RequestFloatAsTenths(float inValue) requires std::is_same_v<T, int32_t>
+    template <class U = T>
+    bool RequestFloatAsTenths(float inValue) requires std::is_same_v<U, int32_t>
     {
         const double tenths = static_cast<double>(inValue) * 10.0;
         if (!(tenths == tenths))
