@@ -1,12 +1,12 @@
 // A fixed number of bits packed in 32-bit words, bit i in word i / 32 at position i mod 32. Masks
 // lie in shared blocks and stored records, so the words are the layout. A bit is changed with one
 // atomic read-modify-write of its word and read with an atomic load, so a program that reads a
-// mask in place while another sets bits of the same word sees each bit either old or new.
+// mask in place while another sets bits of the same word sees each bit either old or new. The
+// compiler's atomic built-ins do it, which keeps <atomic> out of the many files that hold masks.
 #pragma once
 
 #include "LSCmn/Cmn_Assert.h"
 
-#include <atomic>
 #include <cstdint>
 
 template <uint32_t tNumberBools> struct Cmn_BitMask
@@ -31,8 +31,9 @@ template <uint32_t tNumberBools> struct Cmn_BitMask
         if (!Cmn_VERIFY(inIndex < tNumberBools))
             return false;
         const uint32_t bit = 1u << (inIndex % 32);
-        std::atomic_ref<uint32_t> word(mWords[inIndex / 32]);
-        const uint32_t previous = inValue ? word.fetch_or(bit) : word.fetch_and(~bit);
+        uint32_t* word = &mWords[inIndex / 32];
+        const uint32_t previous = inValue ? __atomic_fetch_or(word, bit, __ATOMIC_SEQ_CST)
+                                          : __atomic_fetch_and(word, ~bit, __ATOMIC_SEQ_CST);
         return ((previous & bit) != 0) != inValue;
     }
     void SetAll(bool inValue)

@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <utility>
-#include <vector>
 
 enum ECmn_LibraryGlobal : int32_t
 {

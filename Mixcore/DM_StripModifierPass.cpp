@@ -4,6 +4,7 @@
 #include "Mixcore/Public/DM_PropertySystem/DM_PropertyBase.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace
 {

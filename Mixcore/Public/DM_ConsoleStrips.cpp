@@ -109,3 +109,6 @@ DM_AudioMasterStrip* DM_ConsoleStrips::GetNthAudioMasterStrip(int32_t inNth)
         return strip;
     return nullptr;
 }
+
+DM_ConsoleStrips::DM_ConsoleStrips() = default;
+DM_ConsoleStrips::~DM_ConsoleStrips() = default;

@@ -31,6 +31,12 @@ private:
 class DM_ConsoleStrips
 {
 public:
+    // Out of line: they build and destroy every strip of the console.
+    DM_ConsoleStrips();
+    ~DM_ConsoleStrips();
+    DM_ConsoleStrips(const DM_ConsoleStrips&) = delete;
+    DM_ConsoleStrips& operator=(const DM_ConsoleStrips&) = delete;
+
     // The strip of a strip type by its type code 1..8 and index. Any other type is reported and
     // gives the channel of the same index.
     DM_Strip* GetStrip(DM_StripType inStrip);

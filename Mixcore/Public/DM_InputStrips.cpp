@@ -154,3 +154,8 @@ DM_FXReturnInputStrip::DM_FXReturnInputStrip() : DM_InputStrip(eStripType_Input_
         mEQBands[set * eEQBand_TotalNumber + eEQBand_LoMid].mIsIn.SetStoredValue(false);
     }
 }
+
+// Out of line: a strip destroys hundreds of properties.
+DM_InputStrip::~DM_InputStrip() = default;
+DM_MicLineInputStrip::~DM_MicLineInputStrip() = default;
+DM_FXReturnInputStrip::~DM_FXReturnInputStrip() = default;

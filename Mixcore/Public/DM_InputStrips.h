@@ -47,14 +47,14 @@ public:
     DM_AuxSendPair mAuxSends[cMaxNumberAuxSendBusPairs];
 
 protected:
-    ~DM_InputStrip() = default;
+    ~DM_InputStrip();
 };
 
 class DM_MicLineInputStrip : public DM_InputStrip
 {
 public:
     DM_MicLineInputStrip();
-    ~DM_MicLineInputStrip() = default;
+    ~DM_MicLineInputStrip();
 
     void Reset(bool inKeepLevels) override;
 
@@ -71,5 +71,5 @@ class DM_FXReturnInputStrip : public DM_InputStrip
 {
 public:
     DM_FXReturnInputStrip();
-    ~DM_FXReturnInputStrip() = default;
+    ~DM_FXReturnInputStrip();
 };

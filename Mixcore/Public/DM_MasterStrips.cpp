@@ -223,3 +223,11 @@ DM_LCRMasterStrip::DM_LCRMasterStrip() : DM_AudioMasterStrip(eStripType_Output_L
     mDelay.mTime.SetMaximum(kMainsAndMatrixDelayMaximum);
     InitBusDelays(mBusDelays, 2);
 }
+
+// Out of line: a strip destroys hundreds of properties.
+DM_AudioMasterStrip::~DM_AudioMasterStrip() = default;
+DM_AuxMasterStrip::~DM_AuxMasterStrip() = default;
+DM_GroupMasterStrip::~DM_GroupMasterStrip() = default;
+DM_MatrixMasterStrip::~DM_MatrixMasterStrip() = default;
+DM_ZKMasterStrip::~DM_ZKMasterStrip() = default;
+DM_LCRMasterStrip::~DM_LCRMasterStrip() = default;

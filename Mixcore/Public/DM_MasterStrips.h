@@ -30,7 +30,7 @@ public:
     DM_Property<bool> mMasterSwitches[3];
 
 protected:
-    ~DM_AudioMasterStrip() = default;
+    ~DM_AudioMasterStrip();
 
 private:
     // The solo rule of master strips applied to one of their solo switches.
@@ -41,7 +41,7 @@ class DM_AuxMasterStrip : public DM_AudioMasterStrip
 {
 public:
     DM_AuxMasterStrip();
-    ~DM_AuxMasterStrip() = default;
+    ~DM_AuxMasterStrip();
 
     // Delay compensation of the bus, then its alignment as a matrix or ZK source; both kept by the
     // mix-engine link.
@@ -52,7 +52,7 @@ class DM_GroupMasterStrip : public DM_AudioMasterStrip
 {
 public:
     DM_GroupMasterStrip();
-    ~DM_GroupMasterStrip() = default;
+    ~DM_GroupMasterStrip();
 
     // Adds an input strip to the group's members or removes it.
     void SetGroupMember(bool inAdd, DM_InputStrip* inInputStrip);
@@ -71,7 +71,7 @@ class DM_MatrixMasterStrip : public DM_AudioMasterStrip
 {
 public:
     explicit DM_MatrixMasterStrip(EStripType inType = eStripType_Output_Matrix);
-    ~DM_MatrixMasterStrip() = default;
+    ~DM_MatrixMasterStrip();
 
     void Reset(bool inKeepLevels) override;
     // Resets the first 8 sends (all 12 without inEightOnly), keeping their sources, then brings the
@@ -96,7 +96,7 @@ class DM_ZKMasterStrip : public DM_MatrixMasterStrip
 {
 public:
     DM_ZKMasterStrip();
-    ~DM_ZKMasterStrip() = default;
+    ~DM_ZKMasterStrip();
 
     void Reset(bool inKeepLevels) override;
     void ResetSources(bool inEightOnly) override;
@@ -113,7 +113,7 @@ class DM_LCRMasterStrip : public DM_AudioMasterStrip
 {
 public:
     DM_LCRMasterStrip();
-    ~DM_LCRMasterStrip() = default;
+    ~DM_LCRMasterStrip();
 
     DM_Property<int32_t> mBusDelays[2];
 };

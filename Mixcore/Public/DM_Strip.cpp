@@ -357,3 +357,8 @@ Cmn_String DM_Strip::GetFaderText() const
     }
     return mFader.GetValueText(mFader.GetValue());
 }
+
+// Out of line: a strip destroys hundreds of properties.
+DM_Strip::~DM_Strip() = default;
+DM_VCAStrip::~DM_VCAStrip() = default;
+DM_AudioStrip::~DM_AudioStrip() = default;

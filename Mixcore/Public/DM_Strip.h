@@ -79,7 +79,7 @@ public:
     const DM_StripType mStripType;
 
 protected:
-    ~DM_Strip() = default;
+    ~DM_Strip();
 
 private:
     static inline int32_t sStripCounter = 0;
@@ -89,7 +89,7 @@ class DM_VCAStrip : public DM_Strip
 {
 public:
     DM_VCAStrip();
-    ~DM_VCAStrip() = default;
+    ~DM_VCAStrip();
 
     // Adds a strip to the VCA's members or removes it; the strip then works out its solo again.
     void SetVCAMember(bool inAdd, DM_AudioStrip* inAudioStrip);
@@ -170,7 +170,7 @@ public:
     DM_Property<int32_t> mSWInsert[cNumberSWInserts];
 
 protected:
-    ~DM_AudioStrip() = default;
+    ~DM_AudioStrip();
     // Takes the strip's direct (or main) output of each side off every output it is assigned to.
     void RemoveOutputs(bool inDirectOut);
 

@@ -57,11 +57,13 @@ std::string LineAfter(const std::string& inLog, const std::string& inText)
     return inLog.substr(begin, inLog.find("\r\n", begin) - begin);
 }
 
-// This file's name as the build wrote it into the program, escaped for a regular expression.
+// The name failure reports give this file: relative to the project, however the compiler (or the
+// compiler cache in front of it) reached the file. Escaped for a regular expression.
+constexpr const char* cThisFile = "tests/LSCmn/Cmn_Assert_test.cpp";
 std::string ThisFile()
 {
     std::string escaped;
-    for (char c : std::string(__FILE__))
+    for (char c : std::string(cThisFile))
     {
         if (std::string(".[]()*+?{}|^$\\").find(c) != std::string::npos)
             escaped += '\\';
@@ -189,7 +191,7 @@ TEST_F(Cmn_AssertTest, DialogAsksAndAlwaysContinueSilencesIt)
     ASSERT_EQ(mBox.GetShown().size(), 1u);
     const Plt_ScriptedMessageBox::Shown shown = mBox.GetShown()[0];
     EXPECT_EQ(shown.mCaption, "Failed Verify in test_LSCmn...");
-    EXPECT_EQ(shown.mText, "'i < 0' failed in " + std::string(__FILE__) + "(" +
+    EXPECT_EQ(shown.mText, "'i < 0' failed in " + std::string(cThisFile) + "(" +
                                std::to_string(line) + ")\n\nShould we try to continue?");
     EXPECT_EQ(shown.mLabels, (std::vector<std::string>{"Stop", "Continue", "Always Continue"}));
     EXPECT_EQ(shown.mDefaultButton, 1);

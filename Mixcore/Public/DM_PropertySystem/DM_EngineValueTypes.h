@@ -5,6 +5,7 @@
 #include "Mixcore/MixEngine/Source/CME_ConfigDescriptor.h"
 #include "Mixcore/MixEngine/Source/CME_HWEnvironment.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_Name.h"
+#include "Mixcore/Public/DM_PropertySystem/DM_Property.h"
 
 #include <cstdint>
 
@@ -179,3 +180,23 @@ struct SBrel48SlotConnections
     uint32_t mSlots[5] = {};
     bool operator==(const SBrel48SlotConnections&) const = default;
 };
+
+// The value types of this file that console properties hold (see DM_Property.h).
+#define DM_ENGINE_VALUE_TYPES(X)                                                                   \
+    X(SStageIOCardLocation, 8)                                                                     \
+    X(CME_LurrenStatus, 8)                                                                         \
+    X(CME_MainIOStatus, 8)                                                                         \
+    X(SStageModulesPresent, 10)                                                                    \
+    X(FX_EffectTypeID, 12)                                                                         \
+    X(CME_JessekStatus, 12)                                                                        \
+    X(CME_Brel48Status, 12)                                                                        \
+    X(SModuleStateInformation, 16)                                                                 \
+    X(SStageCards<PBrel48Cards>, 20)                                                               \
+    X(SBrel48SlotConnections, 20)                                                                  \
+    X(CME_HWEnvironment, 24)                                                                       \
+    X(CME_ConfigDescriptor, 36)                                                                    \
+    X(SStageCards<PStageRackCards>, 48)                                                            \
+    X(CME_SnakeDescription, 56)                                                                    \
+    X(DM_FXCards, 4108)
+
+DM_ENGINE_VALUE_TYPES(DM_EXTERN_PROPERTY)

@@ -36,7 +36,10 @@ template <class T> class DM_Property : public DM_PropertyBase
 public:
     using ValueType = T;
 
-    DM_Property() = default;
+    // Compiled once per value type with the type list below: the console object and the strips
+    // hold thousands of properties, and call these rather than repeat their code.
+    DM_Property();
+    ~DM_Property() override;
     // Only the number types that the console starts at a fixed value have this form; it writes the
     // value, not the online copy.
     explicit DM_Property(const T& inInitialValue) requires(std::is_same_v<T, bool> ||
@@ -438,3 +441,98 @@ template <class T> void DM_Property<T>::SendValue(uint32_t inClientMask, uint8_t
                                    sizeof(T), inClientMask);
     gMsgSender->SendWithHeader((kind << 30) | id, &mValue, sizeof(T), inClientMask);
 }
+
+// Every value type of the console, with the width that a property of it stores and publishes (the
+// mix engine's types follow in DM_EngineValueTypes.h). The data model and the GUI read these values
+// in one shared block, so the widths are part of the contract between them. The properties of
+// these types are compiled once, in the property system's library (DM_PropertyInstantiation.h);
+// every other file uses those, and a property of a type missing here does not link.
+#define DM_SINGLE_ARG(...) __VA_ARGS__
+
+#define DM_NUMBER_VALUE_TYPES(X)                                                                   \
+    X(bool, 1)                                                                                     \
+    X(unsigned char, 1)                                                                            \
+    X(uint16_t, 2)                                                                                 \
+    X(int32_t, 4)                                                                                  \
+    X(uint32_t, 4)                                                                                 \
+    X(uint64_t, 8)
+
+#define DM_ENUM_VALUE_TYPES(X)                                                                     \
+    X(EMainBus, 4)                                                                                 \
+    X(ESelectButtonMode, 4)                                                                        \
+    X(EInsertSlot, 4)                                                                              \
+    X(EAlertControl, 4)                                                                            \
+    X(EModuleControl, 4)                                                                           \
+    X(EFX_EffectState, 4)                                                                          \
+    X(EEQControlType, 4)                                                                           \
+    X(ETolvaConnectionState, 4)                                                                    \
+    X(ECoreControlMode, 4)                                                                         \
+    X(ESoloOperationType, 4)                                                                       \
+    X(ETapTempoFormat, 4)                                                                          \
+    X(ELurrenChannelFormat, 4)                                                                     \
+    X(ELurrenInputSource, 4)                                                                       \
+    X(EStageIOCard, 4)                                                                             \
+    X(EGUIActivePage, 4)                                                                           \
+    X(EPreviewMode, 4)                                                                             \
+    X(EMTCGenerateState, 4)                                                                        \
+    X(ESE_State, 4)                                                                                \
+    X(EEffectSettingCommand, 4)                                                                    \
+    X(EDiagnosticType, 4)                                                                          \
+    X(EFaderTest, 4)                                                                               \
+    X(EGroupRoutingIndicatorsMode, 4)                                                              \
+    X(EFX_RackState, 4)                                                                            \
+    X(ESwitchLEDBehavior, 4)                                                                       \
+    X(EStageIOCardLocation, 4)                                                                     \
+    X(ELumoProcess, 4)                                                                             \
+    X(ESnakeControl, 4)                                                                            \
+    X(EFanStatus, 4)                                                                               \
+    X(EHWMonitoringDevice, 4)                                                                      \
+    X(EBicolorLED, 4)                                                                              \
+    X(EBankSafeType, 4)                                                                            \
+    X(EExtIntControlType, 4)
+
+#define DM_STRUCTURE_VALUE_TYPES(X)                                                                \
+    X(DM_SINGLE_ARG(Cmn_SimpleBitMask<8, unsigned char>), 1)                                       \
+    X(DM_StripTypeAndSide, 2)                                                                      \
+    X(DM_SelectionRequest, 2)                                                                      \
+    X(DM_SoloRequest, 2)                                                                           \
+    X(DM_PatchBayIO, 2)                                                                            \
+    X(DM_StripType, 2)                                                                             \
+    X(DM_EffectPatch, 4)                                                                           \
+    X(DM_ExternalSource, 4)                                                                        \
+    X(DM_TargetEffectPage, 4)                                                                      \
+    X(DM_31BandEQsAssigned, 4)                                                                     \
+    X(DM_FOHPSUStatus, 4)                                                                          \
+    X(DM_TimeCode, 4)                                                                              \
+    X(DM_SnapshotDataTypeScope, 4)                                                                 \
+    X(DM_SnapshotTarget, 4)                                                                        \
+    X(DM_DaskelStatus, 4)                                                                          \
+    X(DM_StageStatus, 4)                                                                           \
+    X(DM_Name<8>, 8)                                                                               \
+    X(DM_Range, 8)                                                                                 \
+    X(DM_Name<16>, 16)                                                                             \
+    X(DM_XFade, 16)                                                                                \
+    X(DM_StripOutputAssignCommand, 16)                                                             \
+    X(DM_Command, 20)                                                                              \
+    X(DM_SnapshotStripScope, 24)                                                                   \
+    X(DM_ConfirmedCommand, 24)                                                                     \
+    X(DM_Name<31>, 31)                                                                             \
+    X(DM_FOHUnitsLayout, 36)                                                                       \
+    X(DM_ObservedControlInfo, 48)                                                                  \
+    X(DM_SINGLE_ARG(DM_ObservedControlValue<6, 31>), 48)                                           \
+    X(DM_Name<64>, 64)                                                                             \
+    X(DM_SINGLE_ARG(DM_ObservedControlValue<31, 31>), 72)                                          \
+    X(DM_FaderBankingInfo, 112)                                                                    \
+    X(DM_CustomBank, 114)                                                                          \
+    X(DM_FOHCS, 120)                                                                               \
+    X(DM_InputStripLayout, 196)                                                                    \
+    X(DM_Name<256>, 256)                                                                           \
+    X(DM_StoreCommand, 272)                                                                        \
+    X(DM_Name<300>, 300)                                                                           \
+    X(DM_OutputAssignments, 640)                                                                   \
+    X(DM_SnapshotRecallSafe, 1284)
+
+#define DM_EXTERN_PROPERTY(inType, inSize) extern template class DM_Property<inType>;
+DM_NUMBER_VALUE_TYPES(DM_EXTERN_PROPERTY)
+DM_ENUM_VALUE_TYPES(DM_EXTERN_PROPERTY)
+DM_STRUCTURE_VALUE_TYPES(DM_EXTERN_PROPERTY)

@@ -21,9 +21,9 @@
 #include "Mixcore/Public/DM_StripType.h"
 #include "Mixcore/Public/DM_TimeCode.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // Enumerations held by properties (EPreviewMode is the property system's own).
 enum EMainBus : int32_t;
@@ -228,7 +228,7 @@ struct DM_ObservedControlInfo
         return mValid == inOther.mValid &&
                Cmn_CodePage::CompareN(mName, inOther.mName, sizeof(mName)) == 0 &&
                mDiscrete == inOther.mDiscrete && mNumberSteps == inOther.mNumberSteps &&
-               std::equal(mFlags, mFlags + 3, inOther.mFlags) && mInfo == inOther.mInfo;
+               std::memcmp(mFlags, inOther.mFlags, sizeof(mFlags)) == 0 && mInfo == inOther.mInfo;
     }
 };
 

@@ -38,6 +38,8 @@ struct BoxDesk : testing::Test
         desk.Pump();
         log.clear();
     }
+    // A test's handler reads the test's locals, which are gone when the host is destroyed.
+    void TearDown() override { host.onMessage = nullptr; }
     // The box shown now; null when none is.
     Plt_Window* Box()
     {
