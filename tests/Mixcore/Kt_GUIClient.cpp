@@ -15,6 +15,7 @@
 #include "LSCmn/Cmn_Log.h"
 #include "Mixcore/Public/DM_SharedConsole.h"
 #include "Platform/Plt_Thread.h"
+#include "tests/Mixcore/Kt_ConsoleCopy.h"
 #include "tests/Support/Kt_Waker.h"
 
 #include <cstdio>
@@ -26,7 +27,6 @@
 
 namespace
 {
-constexpr int32_t kOpenAttempts = 300; // 30 s at 100 ms
 std::mutex sPrintLock;
 DM_SharedConsole* sConsole = nullptr;
 
@@ -61,12 +61,9 @@ int main(int argc, char** argv)
     const bool late = argc > 1 && std::strcmp(argv[1], "--late") == 0;
 
     IPC_SharedMemory block(cDataModelDataName);
-    const void* image = nullptr;
-    for (int32_t i = 0; i < kOpenAttempts && (image = DM_OpenConsoleImage(block)) == nullptr; ++i)
-        Plt_Sleep(100);
-    if (image == nullptr)
+    auto console = Kt::OpenConsoleCopy(block);
+    if (console == nullptr)
         return 3;
-    auto console = std::make_unique<DM_SharedConsole>(image);
     if (console->CheckCompatibility(block.GetUserDataSize()) != nullptr)
         return 1;
     sConsole = console.get();
