@@ -12,13 +12,6 @@ namespace
 {
 using Bytes = std::vector<uint8_t>;
 
-// A command record's width.
-struct Kt_Command20
-{
-    int32_t mWords[5];
-    bool operator==(const Kt_Command20&) const = default;
-};
-
 class DM_PropertyRequestsTest : public testing::Test
 {
 protected:
@@ -32,12 +25,12 @@ TEST_F(DM_PropertyRequestsTest, EachRequestWritesItsBytes)
 {
     std::deque<DM_Property<bool>> flags(300);
     DM_Property<int32_t> level; // ID 301
-    DM_Property<Kt_Command20> commander; // ID 302
+    DM_Property<DM_Command> commander; // ID 302
 
     EXPECT_FALSE(flags[4].RequestValue(true)); // false even though it was sent
     EXPECT_TRUE(flags[299].RequestToggle());
     level.RequestValue(-2);
-    commander.RequestValue(Kt_Command20{{7, 0, 0, 0, 0}});
+    commander.RequestValue(DM_Command{7, 0, {0, 0, 0}});
     const int32_t operand = 3;
     level.SendRequest(eClientRequestKind_Add, &operand, sizeof(operand));
 
