@@ -1,11 +1,14 @@
 // The road of one change between two processes. The data model's side is this program started
 // again with --serve: the server console in its block, the client notifier, the update blocks and
-// the GUI's request and reply pipes, served by the data model's event manager. This process is a
-// GUI client through the client library. Measured:
-//   (a) one request -> apply -> notification round trip (a fader set, its plain notification);
-//   (b) the re-send of every value-carrying property and the sync text when the client connects,
-//       and a burst of changes to every property of the console (each published as its change
-//       is), in messages per second, every message counted.
+// the GUI's request and reply pipes, served by the data model's event manager. This process is the
+// GUI's own client: its copy of the console, its request writer, its reader applying every message
+// to its property, and the sync watcher. Measured from the GUI's side:
+//   (a) one request -> apply -> notification round trip (the fader's RequestValue, until the
+//       fader's behaviour has run on the plain notification);
+//   (b) connect -> synced: the re-send of every value-carrying property and the sync text when the
+//       client connects, until the sync watcher has notified the marked properties; and a burst of
+//       changes to every property of the console (each published as its change is), in messages
+//       per second, every message counted.
 // Beside each, the same traffic over a bare SOCK_SEQPACKET pair with a forked peer: the same
 // message sizes, in the same pattern. Rates are wall-clock.
 #include "IPC/IPC_Event.h"
@@ -16,7 +19,8 @@
 #include "Mixcore/DM_ServerConsole.h"
 #include "Mixcore/DM_UpdateBlocks.h"
 #include "Mixcore/FXMgr/FX_IF_EffectManager.h"
-#include "Mixcore/Public/DM_ClientConnection.h"
+#include "GUI/GUI_DMPipes.h"
+#include "GUI/GUI_SyncWatcher.h"
 #include "Mixcore/Public/DM_Messenger.h"
 #include "Mixcore/Public/DM_ValueChangedReader.h"
 #include "Platform/Plt_Event.h"
@@ -101,11 +105,12 @@ int Serve()
     return 0;
 }
 
-// The client: counts what arrives and notes the texts that end a sync and a burst.
-class Kt_CountingReader : public DM_ValueChangedReader
+// The client: counts what arrives, notes the texts that end a sync and a burst, and applies every
+// message to its property as the GUI does.
+class Kt_CountingReader : public GUI_DMtoGUIPipe
 {
 public:
-    explicit Kt_CountingReader(DM_UpdateBits* inBits) : DM_ValueChangedReader(inBits) {}
+    explicit Kt_CountingReader(DM_UpdateBits* inBits) : GUI_DMtoGUIPipe(inBits, nullptr) {}
 
     uint64_t mMessages = 0;
     uint32_t mLastPlain = 0;
@@ -122,12 +127,28 @@ protected:
         else if (inNotification.mKind == eDM_Notification_Text &&
                  (inNotification.mPropertyID == mSyncID || inNotification.mPropertyID == mEndID))
             mEndSeen = true;
+        GUI_DMtoGUIPipe::OnNotification(inNotification);
     }
 };
 
+// Set when the fader's behaviour ran, and when the sync watcher ended a sync.
+bool gFaderSeen = false;
+bool gSynced = false;
+
+class Kt_FaderSeen : public DM_ValueChangedBehavior<int32_t>
+{
+public:
+    void OnValueChanged(DM_Property<int32_t>*, const int32_t*) override { gFaderSeen = true; }
+};
+
+void NoteSynced()
+{
+    gSynced = true;
+}
+
 struct Kt_Client
 {
-    DM_ClientConnection* mConnection = nullptr;
+    GUI_GUItoDMPipe* mConnection = nullptr;
     Kt_CountingReader* mReader = nullptr;
     Cmn_EventManager* mManager = nullptr;
     std::unique_ptr<DM_SharedConsole> mConsole;
@@ -172,17 +193,16 @@ void BarePeer(int inFd)
 
 void BM_RoundTrip_RequestApplyNotification(benchmark::State& ioState)
 {
-    const uint32_t fader = gClient.mConsole->mStrips.mMicLineStrips[0].mFader.GetPropertyID();
     // Google Benchmark calls this more than once: each request must change the stored value,
     // whatever an earlier run left, or no notification comes.
-    const DM_Control& control = gClient.mConsole->mStrips.mMicLineStrips[0].mFader;
-    int32_t level = gClient.mConsole->GetImageValue<int32_t>(control);
+    DM_Control& fader = gClient.mConsole->mStrips.mMicLineStrips[0].mFader;
+    int32_t level = gClient.mConsole->GetImageValue<int32_t>(fader);
     for (auto _ : ioState)
     {
         level = level == -100 ? -110 : -100;
-        gClient.mReader->mLastPlain = 0;
-        if (!gClient.mConnection->Send(DM_ClientRequest::Set(fader, level)) ||
-            !gClient.ServeUntil([&] { return gClient.mReader->mLastPlain == fader; }))
+        gFaderSeen = false;
+        fader.RequestValue(level);
+        if (!gClient.ServeUntil([] { return gFaderSeen; }))
             ioState.SkipWithError("round trip failed");
     }
 }
@@ -215,9 +235,9 @@ void BM_ConnectResend_ClientLink(benchmark::State& ioState)
     {
         requests.Disconnect();
         gClient.mReader->mMessages = 0;
-        gClient.mReader->mEndSeen = false;
+        gSynced = false;
         if (!gClient.mConnection->ConnectRequests(kBound) ||
-            !gClient.ServeUntil([] { return gClient.mReader->mEndSeen; }))
+            !gClient.ServeUntil([] { return gSynced; }))
             ioState.SkipWithError("no sync");
         Expect(ioState, gClient.mReader->mMessages, gResendSizes.size());
     }
@@ -330,7 +350,12 @@ int main(int argc, char** argv)
     gClient.mConsole = std::make_unique<DM_SharedConsole>(image);
     PlanMessages();
 
-    DM_ClientConnection connection(eDM_Client_GUI);
+    DM_Property<int32_t>& fader = gClient.mConsole->mStrips.mMicLineStrips[0].mFader;
+    fader.AddValueChangedBehavior(new Kt_FaderSeen);
+    fader.MarkChanged();
+    new GUI_SyncWatcher(gClient.mConsole->mClientSync, &NoteSynced);
+    GUI_GUItoDMPipe connection;
+    DM_PropertyBase::SetRequestWriter(&connection);
     Cmn_EventManager manager;
     if (!connection.OpenUpdateBlock())
         return 2;
@@ -352,6 +377,7 @@ int main(int argc, char** argv)
     manager.UnregisterHandler(&reader);
     // The client copy of the console reads the block: it goes before the block is unmapped.
     gClient.mConsole.reset();
+    DM_PropertyBase::SetRequestWriter(nullptr);
     server.Kill();
     server.WaitGone(kBound);
     close(gBare);

@@ -37,8 +37,8 @@ bool DM_ClientConnection::ConnectRequests(uint32_t inMilliseconds)
     return mRequests.IsConnected() || mRequests.Connect(inMilliseconds);
 }
 
-bool DM_ClientConnection::Send(const DM_ClientRequest& inRequest)
+bool DM_ClientConnection::Send(const void* inData, int32_t inSize)
 {
     int32_t written = 0;
-    return mRequests.Write(inRequest.Data(), inRequest.Size(), written, kSendBound);
+    return mRequests.Write(inData, inSize, written, kSendBound);
 }

@@ -13,7 +13,8 @@
 
 class DM_ValueChangedReader;
 
-class DM_ClientConnection
+// The request writer of the client's properties once installed (DM_PropertyBase::SetRequestWriter).
+class DM_ClientConnection : public DM_RequestWriter
 {
 public:
     explicit DM_ClientConnection(EDM_Client inClient);
@@ -32,8 +33,11 @@ public:
 
     // Connects the request pipe, waiting up to the time for the data model.
     bool ConnectRequests(uint32_t inMilliseconds);
-    // Writes one request; false when the pipe did not take it (the request is then lost).
-    bool Send(const DM_ClientRequest& inRequest);
+    // Writes one request; false when the pipe did not take it (the request is then lost). Until
+    // the first connect a write first tries to connect (at most every 50 ms); after a loss the
+    // pipe's own thread reconnects and writes fail meanwhile.
+    bool Send(const void* inData, int32_t inSize) override;
+    bool Send(const DM_ClientRequest& inRequest) { return Send(inRequest.Data(), inRequest.Size()); }
     IPC_NamedPipe& GetRequestPipe() { return mRequests; }
 
     EDM_Client GetClient() const { return mClient; }

@@ -49,11 +49,8 @@ void DM_SharedConsole::ResetStrip(DM_Strip* inStrip)
         inStrip->mResetRequest.RequestSetValue(true);
         return;
     }
-    int32_t count = 0;
-    ForEachStripOfSide(*this, inputSide,
-                       [&](DM_Strip& inSelected)
-                       { count += GetImageValue(inSelected.mIsSelected); });
-    message.Printf("resetting %d %s strips", count, inputSide ? "input" : "output");
+    message.Printf("resetting %d %s strips", CountSelectedStrips(inputSide),
+                   inputSide ? "input" : "output");
     mDMMessenger.SendTextMessage(message, kClientMask_DataModel);
     ForEachStripOfSide(*this, inputSide,
                        [&](DM_Strip& inSelected)
@@ -112,6 +109,14 @@ DM_Strip* DM_SharedConsole::GetFirstSelectedStrip(bool inInputSide)
                                first = &inStrip;
                        });
     return first;
+}
+
+int32_t DM_SharedConsole::CountSelectedStrips(bool inInputSide)
+{
+    int32_t count = 0;
+    ForEachStripOfSide(*this, inInputSide,
+                       [&](DM_Strip& inSelected) { count += GetImageValue(inSelected.mIsSelected); });
+    return count;
 }
 
 void DM_SharedConsole::DeselectStrips(bool inKeepInputs, bool inKeepOutputs, bool inKeepTargets)

@@ -100,6 +100,11 @@ public:
     static DM_SharedConsole* GetConsole() { return sSharedConsole; }
 
     int32_t GetNumberSnapshots() const override;
+    // The console's preview-mode property is not off (a client reads it in the image).
+    bool IsInPreviewMode() const override
+    {
+        return GetImageValue(mPreviewMode) != ePreviewMode_Off;
+    }
     // The snapshot list (its count word first) and the event list of the snapshots block.
     DM_SnapshotList* GetSnapshotList() { return mSnapshots; }
     const DM_SnapshotList* GetSnapshotList() const { return mSnapshots; }
@@ -418,6 +423,19 @@ public:
     // Flattens the graphic EQs of the strip, or of every selected output strip.
     void ResetStripGEQs(DM_AudioMasterStrip* inStrip);
     DM_Strip* GetFirstSelectedStrip(bool inInputSide);
+    int32_t CountSelectedStrips(bool inInputSide);
+    // A client's requests to change a control of a strip (inControl, the control's property on
+    // that strip, inControlType its number within the strip): kind 10 sets it and moves the
+    // companion strips' same control by the same difference, kind 11 sets them all to the value,
+    // kind 12 switches an on/off control. The change also goes to the other selected strips when
+    // the strip is one of several selected on its side and the core control mode is 0; the GUI's
+    // Windows key, held, keeps it from the linked strips. The result is the request writer's.
+    bool RequestStripControlRelative(DM_Strip* inStrip, DM_PropertyBase* inControl,
+                                     int32_t inControlType, int32_t inValue);
+    bool RequestStripControlAbsolute(DM_Strip* inStrip, DM_PropertyBase* inControl,
+                                     int32_t inControlType, int32_t inValue);
+    bool RequestStripBoolControl(DM_Strip* inStrip, DM_PropertyBase* inControl,
+                                 int32_t inControlType, bool inValue);
     void DeselectStrips(bool inKeepInputs, bool inKeepOutputs, bool inKeepTargets);
     // The one strip the solo path follows; null with outNotSingle when several are soloed.
     DM_Strip* GetSingleSoloedStrip(bool* outUnused, bool* outNotSingle);

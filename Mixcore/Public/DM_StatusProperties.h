@@ -14,6 +14,12 @@ class DM_TriggerProperty : public DM_Property<bool>
 {
 public:
     DM_TriggerProperty() { SetAlwaysPublish(true); }
+    // A client fires it by requesting false; the result is the request writer's.
+    bool Fire() const
+    {
+        constexpr bool kFired = false;
+        return RequestRawValue(&kFired, sizeof(kFired));
+    }
 };
 
 // A flag whose value travels with its notification to every client; not saved.

@@ -92,6 +92,14 @@ class DM_ClientLink : public testing::Test
 protected:
     void SetUp() override
     {
+        StartMixcore();
+        const void* image = DM_OpenConsoleImage(mBlock);
+        ASSERT_NE(image, nullptr);
+        mConsole = std::make_unique<DM_SharedConsole>(image);
+        ASSERT_EQ(mConsole->CheckCompatibility(mBlock.GetUserDataSize()), nullptr);
+    }
+    void StartMixcore()
+    {
         mMixcore = std::make_unique<Kt::Child>("Mixcore", std::vector<std::string>{"reset"});
         mReader = std::thread(
             [this]
@@ -105,10 +113,19 @@ protected:
                 }
             });
         ASSERT_TRUE(WaitForTrace(kFirstTickDone));
-        const void* image = DM_OpenConsoleImage(mBlock);
-        ASSERT_NE(image, nullptr);
-        mConsole = std::make_unique<DM_SharedConsole>(image);
-        ASSERT_EQ(mConsole->CheckCompatibility(mBlock.GetUserDataSize()), nullptr);
+    }
+    // Kills the data model and starts a new one over what it left.
+    void RestartMixcore()
+    {
+        mMixcore->Kill(SIGKILL);
+        if (mReader.joinable())
+            mReader.join();
+        mMixcore->Wait();
+        {
+            std::lock_guard lock(mLock);
+            mLines.clear();
+        }
+        StartMixcore();
     }
     void TearDown() override
     {
@@ -289,5 +306,68 @@ TEST_F(DM_ClientLink, AGUIThatDiesWithShiftDownLeavesShiftReleased)
     }
     surface.ReadUntil(Plain(shift));
     EXPECT_FALSE(mConsole->GetImageValue(shift));
+}
+// The GUI's own client: its copy of the console, its request writer, its reader and its sync
+// watcher, serving its reply pipe a second after its request pipe connected.
+class Kt_GUIClient
+{
+public:
+    Kt_GUIClient() : mChild("kt_gui_client", std::vector<std::string>{"--late"})
+    {
+        std::string ready;
+        EXPECT_TRUE(mChild.ReadLine(ready, kLineBound));
+        EXPECT_EQ(ready, "ready");
+    }
+    std::vector<std::string> ReadUntil(const std::string& inLine)
+    {
+        std::vector<std::string> lines;
+        std::string line;
+        while (mChild.ReadLine(line, kLineBound))
+        {
+            if (line == inLine)
+                return lines;
+            lines.push_back(line);
+        }
+        ADD_FAILURE() << "no line '" << inLine << "'";
+        return lines;
+    }
+    std::string ReadLine()
+    {
+        std::string line;
+        EXPECT_TRUE(mChild.ReadLine(line, kLineBound));
+        return line;
+    }
+    Kt::Child mChild;
+};
+
+std::string Notified(const DM_PropertyBase& inProperty, int32_t inValue)
+{
+    return "notified " + std::to_string(inProperty.GetPropertyID()) + " " + std::to_string(inValue);
+}
+
+TEST_F(DM_ClientLink, TheGUIClientSyncsItsMarkedPropertiesOnceAndAgainAfterARestart)
+{
+    DM_Strip& channel = Channel(0);
+    const int32_t level = Value(channel.mFader);
+    Kt_GUIClient gui;
+    EXPECT_EQ(gui.ReadUntil("synced"),
+              (std::vector<std::string>{Notified(channel.mFader, level),
+                                        Notified(channel.mIsMuted, 0)}));
+
+    // A request comes back as the change's notification, with the new value in the block.
+    const int32_t newLevel = level == -120 ? -130 : -120;
+    gui.mChild.Write("fader " + std::to_string(newLevel) + "\n");
+    EXPECT_EQ(gui.ReadLine(), Notified(channel.mFader, newLevel));
+    gui.mChild.Write("toggle-mute\n");
+    EXPECT_EQ(gui.ReadLine(), Notified(channel.mIsMuted, 1));
+
+    // The data model comes back with the show it starts from; the GUI reconnects and syncs again.
+    RestartMixcore();
+    const std::vector<std::string> again = gui.ReadUntil("synced");
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_EQ(again[0].rfind("notified " + std::to_string(channel.mFader.GetPropertyID()) + " ", 0),
+              0u);
+    EXPECT_EQ(again[1].rfind("notified " + std::to_string(channel.mIsMuted.GetPropertyID()) + " ", 0),
+              0u);
 }
 } // namespace

@@ -11,7 +11,7 @@
 // like "read" and prints its copy's answers to the same sample.
 #include "LSCmn/Cmn_Log.h"
 #include "Mixcore/DM_ServerConsole.h"
-#include "Platform/Plt_Thread.h"
+#include "tests/Mixcore/Kt_ConsoleCopy.h"
 
 #include <cstdio>
 #include <cstring>
@@ -20,7 +20,6 @@
 
 namespace
 {
-constexpr int32_t kOpenAttempts = 300; // 30 s at 100 ms
 
 // Snapshots 1-5 with only 4 selected in the range 3-5; events 1-3 with 2 selected; a named mono
 // channel, a linked aux pair, a stereo channel on an analog stage card with phantom power on its
@@ -165,12 +164,9 @@ void PrintServices(const DM_SharedConsole& inConsole)
 int Read(bool inWatch, bool inServices, bool inQueries)
 {
     IPC_SharedMemory block(cDataModelDataName);
-    const void* image = nullptr;
-    for (int32_t i = 0; i < kOpenAttempts && (image = DM_OpenConsoleImage(block)) == nullptr; ++i)
-        Plt_Sleep(100);
-    if (image == nullptr)
+    auto console = Kt::OpenConsoleCopy(block);
+    if (console == nullptr)
         return 3;
-    auto console = std::make_unique<DM_SharedConsole>(image);
     if (const char* problem = console->CheckCompatibility(block.GetUserDataSize()))
     {
         std::printf("%s\n", problem);

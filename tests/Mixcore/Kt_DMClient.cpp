@@ -65,19 +65,6 @@ public:
         : DM_ValueChangedReader(inBits), mKeepBits(inKeepBits)
     {
     }
-    void ProcessARead(IPC_Buffer* inBuffer) override
-    {
-        DM_Notification notification;
-        // Held: the bit stays set, as for a client that has not read the value yet.
-        if (mHold && inBuffer->GetUsedSize() == 4 &&
-            DM_DecodeNotification(inBuffer->Data(), 4, notification))
-        {
-            OnNotification(notification);
-            inBuffer->Recycle();
-            return;
-        }
-        DM_ValueChangedReader::ProcessARead(inBuffer);
-    }
     void ConnectionEstablished(bool inAnnounced) override
     {
         if (!mKeepBits)
@@ -92,6 +79,9 @@ protected:
         switch (inNotification.mKind)
         {
         case eDM_Notification_Plain:
+            // Held: the bit stays set, as for a client that has not read the value yet.
+            if (!mHold)
+                ClearPending(inNotification.mPropertyID);
             Print("plain " + id);
             break;
         case eDM_Notification_Value:

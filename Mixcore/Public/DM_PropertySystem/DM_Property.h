@@ -21,6 +21,9 @@ class DM_IF_SharedConsole
 {
 public:
     virtual int32_t GetNumberSnapshots() const = 0;
+    // Whether the console previews: the online copies hold the live values meanwhile. A client's
+    // console answers from its preview-mode property; the data model's mode is the process's.
+    virtual bool IsInPreviewMode() const { return DM_PropertyBase::GetPreviewMode() != ePreviewMode_Off; }
     // The console object of this process; null until it is built.
     static DM_IF_SharedConsole* sConsole;
 
@@ -91,6 +94,22 @@ public:
     void SetSetValueBehavior(DM_SetValueBehavior<T>* inBehavior) { mSetValue.Reset(inBehavior); }
     DM_SetValueBehavior<T>* GetSetValueBehavior() const { return mSetValue.mBehavior; }
 
+    // A client's request for a new value, sent as it lies in memory. Always false: nothing changes
+    // in the client before the data model's notification brings the new value.
+    bool RequestValue(const T& inValue) const
+    {
+        RequestRawValue(&inValue, sizeof(T));
+        return false;
+    }
+
+    // A value that only the client keeps (its sync flag, its key states) stored in its own copy:
+    // no behaviour runs, nothing is sent.
+    const T& AssignValue(const T& inValue)
+    {
+        mValue = inValue;
+        return inValue;
+    }
+
     // Requests: the new value goes through the set-value behaviour when there is one. The kinds a
     // value type does not offer report a failed verification and change nothing.
     bool RequestSetValue(const T& inValue)
@@ -124,6 +143,7 @@ public:
     bool RequestOrRaw(const void* inValue) override { return RequestOr(ReadRaw(inValue)); }
     bool RequestXorRaw(const void* inValue) override { return RequestXor(ReadRaw(inValue)); }
     void SendValue(uint32_t inClientMask, uint8_t inKind) override;
+    void SetFromRaw(const void* inData, int32_t inSize, bool inOnline, bool inNotify) override;
     uint32_t GetValueSize() const override { return sizeof(T); }
 
     // Stores and publishes a new value; false when nothing changed.
@@ -375,6 +395,24 @@ template <class T> void DM_Property<T>::NotifyBehaviors()
     mValueChanged.Run(this, &mValue);
     if (!(IsPreviewable() && GetPreviewMode() == ePreviewMode_Preview))
         mOnlineValueChanged.Run(this, &GetConstRef());
+}
+
+template <class T>
+void DM_Property<T>::SetFromRaw(const void* inData, int32_t inByteCount, bool inOnline,
+                                bool inNotify)
+{
+    // Named for the report's text; a negative count never matches.
+    const size_t inSize = static_cast<size_t>(static_cast<uint32_t>(inByteCount));
+    if (!Cmn_VERIFY(inSize == sizeof(T)))
+        return;
+    // The console is asked only about a previewable property's online value.
+    const bool online = inOnline && IsPreviewable() && DM_IF_SharedConsole::sConsole != nullptr &&
+                        DM_IF_SharedConsole::sConsole->IsInPreviewMode();
+    T& destination = online ? mOnlineValue : mValue;
+    // The bytes of the data model's value, as the shared block holds them.
+    std::memcpy(static_cast<void*>(&destination), inData, sizeof(T));
+    if (inNotify)
+        mValueChanged.Run(this, &destination);
 }
 
 template <class T> void DM_Property<T>::DeliverMessage(const Cmn_String& inText)

@@ -1,6 +1,7 @@
 #include "Mixcore/Public/DM_PropertySystem/DM_PropertyBase.h"
 
 #include "LSCmn/Cmn_Assert.h"
+#include "Mixcore/Public/DM_ClientRequest.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_MessageBuffer.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_PropertyTestSupport.h"
 
@@ -14,6 +15,7 @@ DM_DirtyCounter* gSaveDirtyCounter = nullptr;
 DM_ValueChangedCallback gValueChangedCallback = nullptr;
 
 EPreviewMode DM_PropertyBase::sPreviewMode = ePreviewMode_Off;
+DM_RequestWriter* DM_PropertyBase::sRequestWriter = nullptr;
 
 namespace
 {
@@ -167,6 +169,14 @@ void DM_PropertyBase::NotifyClients() const
 
 bool DM_PropertyBase::SendTextMessage(const Cmn_String& inText, uint32_t inClientMask)
 {
+    if (sRequestWriter != nullptr)
+    {
+        if ((inClientMask & ~kClientMask_GUI) != 0)
+            RequestTextMessage(inText, inClientMask);
+        if (inClientMask & kClientMask_GUI)
+            DeliverMessage(inText);
+        return true;
+    }
     bool sent = false;
     uint32_t clients = inClientMask & ~kClientMask_DataModel;
     if (clients != 0 && gMsgSender != nullptr)
@@ -185,6 +195,39 @@ bool DM_PropertyBase::SendTextMessage(const Cmn_String& inText, uint32_t inClien
     if (inClientMask & kClientMask_DataModel)
         DeliverMessage(inText);
     return sent;
+}
+
+bool DM_PropertyBase::SendRequest(int32_t inKind, const void* inBody, uint32_t inSize) const
+{
+    if (sRequestWriter == nullptr)
+        return false;
+    const DM_ClientRequest request = DM_ClientRequest::Value(
+        GetPropertyID(), static_cast<EClientRequestKind>(inKind), inBody, inSize);
+    return sRequestWriter->Send(request.Data(), request.Size());
+}
+
+bool DM_PropertyBase::RequestRawValue(const void* inValue, uint32_t inSize) const
+{
+    return SendRequest(eClientRequestKind_Set, inValue, inSize);
+}
+
+bool DM_PropertyBase::RequestToggle() const
+{
+    return SendRequest(eClientRequestKind_Invert, nullptr, 0);
+}
+
+void DM_PropertyBase::RequestTextMessage(const Cmn_String& inText, uint32_t inClientMask) const
+{
+    const DM_ClientRequest request = DM_ClientRequest::Text(
+        GetPropertyID(), static_cast<uint8_t>(inClientMask), inText.c_str());
+    sRequestWriter->Send(request.Data(), request.Size());
+}
+
+DM_RequestWriter* DM_PropertyBase::SetRequestWriter(DM_RequestWriter* inWriter)
+{
+    DM_RequestWriter* previous = sRequestWriter;
+    sRequestWriter = inWriter;
+    return previous;
 }
 
 void DM_PropertyBase::SendInlineValues(uint32_t inClientMask, uint8_t inKind)
@@ -311,4 +354,5 @@ void DM_PropertyTestSupport::ResetProcessState()
     gMsgSender = nullptr;
     gSaveDirtyCounter = nullptr;
     gValueChangedCallback = nullptr;
+    DM_PropertyBase::SetRequestWriter(nullptr);
 }

@@ -64,6 +64,17 @@ public:
 
 using DM_ValueChangedCallback = void (*)();
 
+// Where a client process's requests leave for the data model (its request pipe). A client installs
+// one; the data model never does, so its properties send no requests.
+class DM_RequestWriter
+{
+public:
+    virtual ~DM_RequestWriter() = default;
+    // Writes one whole message; false when it was not taken, and the request is then lost: nothing
+    // is queued or retried, the page shows the data model's value when it next reads it.
+    virtual bool Send(const void* inData, int32_t inSize) = 0;
+};
+
 // While non-zero, every property constructed becomes previewable (the console sets it around the
 // members that take part in snapshot preview).
 extern uint8_t gRegisterAsPreviewable;
@@ -116,6 +127,11 @@ public:
     // Sends the value (and, in preview mode 1, first the online copy) to the clients of the mask;
     // inKind is kValueMsgKind_Value to bring a client in sync or kValueMsgKind_Change.
     virtual void SendValue(uint32_t inClientMask, uint8_t inKind) = 0;
+    // A client stores a value that came in the data model's message: exactly the value's width
+    // (else reported and dropped). An online value of a previewable property lands in the online
+    // copy while the console previews. inNotify runs the value-changed behaviours on the bytes just
+    // written; nothing is published or counted.
+    virtual void SetFromRaw(const void* inData, int32_t inSize, bool inOnline, bool inNotify) = 0;
     // Width of the value type: what a value request carries after its header.
     virtual uint32_t GetValueSize() const = 0;
 
@@ -148,11 +164,26 @@ public:
 
     // Publishing.
     void NotifyClients() const;
-    // Sends the text tied to this property to the clients of the mask; bit 0x01 delivers it to the
-    // property's own behaviours too. True when the notifier sent it.
+    // Sends the text tied to this property to the processes of the mask; the own process's bit
+    // delivers it to the property's own behaviours too. In the data model (bit 0x01 its own) the
+    // result says whether the notifier sent it. In a client (one with a request writer; bit 0x04
+    // its own) the text goes to the data model as a request whenever another bit is set, the data
+    // model forwarding it to the clients of the mask; the result is then always true.
     bool SendTextMessage(const Cmn_String& inText, uint32_t inClientMask);
     // Every sent-inline property sends its value to the clients of the mask.
     static void SendInlineValues(uint32_t inClientMask, uint8_t inKind);
+
+    // Requests of a client. Each is one message through the request writer and changes nothing
+    // here: the new value arrives with the data model's notification. Without a writer nothing is
+    // sent. The result is the writer's.
+    // inKind is an EClientRequestKind; inBody (inSize bytes) follows the header unchanged.
+    bool SendRequest(int32_t inKind, const void* inBody, uint32_t inSize) const;
+    // Kind 1: sets the value to the inSize bytes of inValue.
+    bool RequestRawValue(const void* inValue, uint32_t inSize) const;
+    // Toggles a bool, negates a number.
+    bool RequestToggle() const;
+    static DM_RequestWriter* SetRequestWriter(DM_RequestWriter* inWriter);
+    static DM_RequestWriter* GetRequestWriter() { return sRequestWriter; }
 
     // Preview mode. A quiet switch moves no value between the copies.
     static void SetPreviewMode(EPreviewMode inMode, bool inQuiet);
@@ -173,7 +204,11 @@ protected:
     uint32_t mIDAndFlags;
 
 private:
+    // Sends the kind-13 text message of a client: the mask byte, the text and its zero.
+    void RequestTextMessage(const Cmn_String& inText, uint32_t inClientMask) const;
+
     static EPreviewMode sPreviewMode;
+    static DM_RequestWriter* sRequestWriter;
 };
 
 // Scope objects, constructed on the stack.

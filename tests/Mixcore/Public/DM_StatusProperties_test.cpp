@@ -31,6 +31,21 @@ TEST_F(DM_StatusPropertiesTest, ATriggerPublishesEverySettingAndCountsNone)
     EXPECT_EQ(Kt::gEvents, (std::vector<std::string>{"N1", "N1", "N1"}));
 }
 
+TEST_F(DM_StatusPropertiesTest, AClientFiresATriggerByRequestingFalse)
+{
+    std::vector<DM_Property<bool>> before(4);
+    DM_TriggerProperty trigger; // ID 5
+    EXPECT_FALSE(trigger.Fire()); // no writer: nothing sent
+    Kt::Kt_RecordingWriter writer;
+    DM_PropertyBase::SetRequestWriter(&writer);
+    EXPECT_TRUE(trigger.Fire());
+    writer.mTakes = false;
+    EXPECT_FALSE(trigger.Fire());
+    DM_PropertyBase::SetRequestWriter(nullptr);
+    const std::vector<uint8_t> fired = {0x05, 0x00, 0x00, 0x01, 0x00};
+    EXPECT_EQ(writer.mMessages, (std::vector<std::vector<uint8_t>>{fired, fired}));
+}
+
 TEST_F(DM_StatusPropertiesTest, ASyncFlagCarriesItsValueToEveryClientAndIsResentOnSync)
 {
     DM_Property<int32_t> plain;

@@ -108,6 +108,20 @@ public:
     T mLastValue{};
 };
 
+// A client's request writer that keeps every message; its answer is mTakes.
+class Kt_RecordingWriter : public DM_RequestWriter
+{
+public:
+    bool Send(const void* inData, int32_t inSize) override
+    {
+        const auto* bytes = static_cast<const uint8_t*>(inData);
+        mMessages.emplace_back(bytes, bytes + inSize);
+        return mTakes;
+    }
+    std::vector<std::vector<uint8_t>> mMessages;
+    bool mTakes = true;
+};
+
 // Installs the fakes over a fresh process state and takes them away again.
 class Kt_PropertyWorld
 {
