@@ -118,6 +118,40 @@ void BM_ReadSnapshots(benchmark::State& ioState)
 }
 BENCHMARK(BM_ReadSnapshots)->Unit(benchmark::kMillisecond);
 
+// The two halves of a read apart: the stream layer's expansion, and the snapshot's read of an
+// expanded stream.
+void BM_UnzipSnapshots(benchmark::State& ioState)
+{
+    Streams& streams = SavedStreams();
+    St_Serial expanded;
+    for (auto _ : ioState)
+        for (St_Serial& compressed : streams.mCompressed)
+        {
+            compressed.ResetReadPositions();
+            benchmark::DoNotOptimize(expanded.UnzipFrom(compressed, 131072));
+        }
+}
+BENCHMARK(BM_UnzipSnapshots)->Unit(benchmark::kMillisecond);
+
+void BM_ReadExpandedSnapshots(benchmark::State& ioState)
+{
+    Streams& streams = SavedStreams();
+    std::vector<St_Serial> expanded(streams.mCompressed.size());
+    for (size_t i = 0; i < expanded.size(); ++i)
+    {
+        streams.mCompressed[i].ResetReadPositions();
+        expanded[i].UnzipFrom(streams.mCompressed[i], 131072);
+    }
+    auto snapshot = std::make_unique<DM_Snapshot>();
+    for (auto _ : ioState)
+        for (St_Serial& stream : expanded)
+        {
+            DM_SnapshotReadParams params;
+            benchmark::DoNotOptimize(snapshot->Read(stream, params));
+        }
+}
+BENCHMARK(BM_ReadExpandedSnapshots)->Unit(benchmark::kMillisecond);
+
 void BM_ZlibUncompressSameBytes(benchmark::State& ioState)
 {
     const Streams& streams = SavedStreams();
