@@ -13,7 +13,6 @@
 #include <cstddef>
 #include <cstdint>
 
-enum ESnapshotBlock : int32_t;
 struct DM_SnapshotReadData;
 struct DM_SnapshotReadParams;
 struct DM_SnapshotStripScope;
@@ -173,11 +172,6 @@ struct DM_SnapshotStripData
     void ApplyStoredStrips(const uint8_t* inList, int32_t inCount, DM_SnapshotReadData& ioData,
                            DM_SnapshotStripScope& ioApplied, DM_SnapshotStripScope* ioScope,
                            DM_SnapshotReadParams& ioParams);
-
-    // The record's array that a block of a read copies its elements into unchanged, and its
-    // element size; null for the blocks that convert theirs. The target indexes come from valid
-    // strip types, so they lie in the array.
-    uint8_t* PlainCopyArray(ESnapshotBlock inBlock, uint32_t& outElementSize);
 
     // The element of each block for an index of its space. An index outside the block is
     // reported and gives a shared zero element, so that no write leaves the record.
