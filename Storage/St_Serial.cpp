@@ -799,14 +799,24 @@ bool St_Serial::ReadString(Cmn_String& outString)
     return true;
 }
 
-bool St_Serial::Get(Cmn_String& outString)
+bool St_Serial::GetText(const char*& outText, uint32_t& outLength)
 {
     uint32_t length = 0;
     if (!Ensure(1) || !FindZero(length) || length > INT32_MAX)
         return false;
-    outString.Set(reinterpret_cast<const char*>(mChunkPtr->mData + mChunkPtr->mReadPosition),
-                  static_cast<int32_t>(length));
+    outText = reinterpret_cast<const char*>(mChunkPtr->mData + mChunkPtr->mReadPosition);
+    outLength = length;
     mChunkPtr->mReadPosition += length + 1;
+    return true;
+}
+
+bool St_Serial::Get(Cmn_String& outString)
+{
+    const char* text = nullptr;
+    uint32_t length = 0;
+    if (!GetText(text, length))
+        return false;
+    outString.Set(text, static_cast<int32_t>(length));
     return true;
 }
 
