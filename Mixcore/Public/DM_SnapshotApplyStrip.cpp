@@ -210,7 +210,7 @@ public:
     int32_t Fitting(DM_StripType inFirst, int32_t inCount) const;
     // Those strips (neighbours of one kind, as Fitting counted them) in mode 0: what as many
     // strip-by-strip applications do, none reporting.
-    void Run(const DM_StripType* inTargets, int32_t inCount, DM_SnapshotStripScope& ioApplied);
+    void Run(const DM_StripType* inTargets, int32_t inCount);
 
 private:
     // The element inFrom of a converting block onto the target's element inAt (inAudio: the
@@ -285,13 +285,10 @@ int32_t Application::Fitting(DM_StripType inFirst, int32_t inCount) const
     return std::max(fitting, 0);
 }
 
-void Application::Run(const DM_StripType* inTargets, int32_t inCount,
-                      DM_SnapshotStripScope& ioApplied)
+void Application::Run(const DM_StripType* inTargets, int32_t inCount)
 {
     int32_t targets[eSnapshotCategory_TotalNumber];
     TargetIndexes(inTargets[0], targets);
-    for (int32_t k = 0; k < inCount; ++k)
-        ioApplied.Set(static_cast<uint32_t>(targets[eSnapshotCategory_Strip] + k), true);
 
     // The unchanged blocks whole; the converting ones listed for the strips.
     struct Converting
@@ -498,7 +495,8 @@ void Application::Element(ESnapshotBlock inBlock, int32_t inAt, int32_t inFrom, 
 }
 
 // The strip a listed strip is applied onto in mode 0, when it is: every strip but a channel that
-// the read's convertor joins, splits or leaves unmapped. Nothing is reported here.
+// the read's convertor joins, splits, leaves unmapped or maps to no channel. Nothing is reported
+// here.
 bool SameModeTarget(DM_StripType inStrip, const DM_MicLineConvertor* inConvertor,
                     DM_StripType& outTarget)
 {
@@ -515,7 +513,7 @@ bool SameModeTarget(DM_StripType inStrip, const DM_MicLineConvertor* inConvertor
         !inConvertor->OldToNewStripSide(oldIndex, true, mapIndex, mapIsLeft) || mapIndex < 0)
         return false;
     outTarget = DM_StripType(eStripType_Input_MicLine, mapIndex);
-    return true;
+    return outTarget.IsValid();
 }
 
 // The listed strip at inIndex, when it names a strip; the caller reports the others.
@@ -587,14 +585,26 @@ void DM_SnapshotStripData::ApplyStoredStrips(const uint8_t* inList, int32_t inCo
             length = application.Fitting(first, length);
             if (length > 0)
             {
-                application.Run(targets, length, applied);
+                application.Run(targets, length);
+                // The run's bits, a word at a time.
+                uint32_t runBits[DM_SnapshotStripScope::cNumberWords] = {};
+                uint32_t scopeBits[DM_SnapshotStripScope::cNumberWords] = {};
                 const uint32_t firstLinear = static_cast<uint32_t>(first.GetLinearIndex());
                 for (int32_t k = 0; k < length; ++k)
                 {
-                    scope.Set(firstLinear + static_cast<uint32_t>(k),
-                              stored.Get(static_cast<uint32_t>(sources[k].GetLinearIndex())));
+                    const uint32_t linear = firstLinear + static_cast<uint32_t>(k);
+                    const uint32_t bit = 1u << (linear % 32);
+                    runBits[linear / 32] |= bit;
+                    if (stored.Get(static_cast<uint32_t>(sources[k].GetLinearIndex())))
+                        scopeBits[linear / 32] |= bit;
                     ioData.Advance(sources[k]);
                 }
+                for (uint32_t word = 0; word < DM_SnapshotStripScope::cNumberWords; ++word)
+                    if (runBits[word] != 0)
+                    {
+                        applied.SetWordBits(word, runBits[word], runBits[word]);
+                        scope.SetWordBits(word, runBits[word], scopeBits[word]);
+                    }
                 i += length;
                 continue;
             }
