@@ -830,6 +830,16 @@ St_SerialChunk* St_Serial::CurrentReadChunk() const
 
 bool St_Serial::Read(void* outData, uint32_t inSize)
 {
+    // A stream in one chunk of memory, as an expanded stream is: no walk of the chain.
+    if (mStorageMode == eStorageMode_Memory && mChunkPtr && mChunkPtr->mSubChunk == nullptr)
+    {
+        if (Available() < inSize)
+            return false;
+        if (inSize != 0)
+            std::memcpy(outData, mChunkPtr->mData + mChunkPtr->mReadPosition, inSize);
+        mChunkPtr->mReadPosition += inSize;
+        return true;
+    }
     if (inSize == 0)
         return true;
     if (GetRemaining() < inSize)

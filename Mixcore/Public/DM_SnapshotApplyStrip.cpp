@@ -213,6 +213,9 @@ public:
     void Run(const DM_StripType* inTargets, int32_t inCount);
 
 private:
+    // The patch points of a run's insert or input elements, by the strips' stereo flags.
+    void Sides(ESnapshotBlock inBlock, int32_t inAt, int32_t inFrom, int32_t inCount,
+               const bool* inStereo);
     // The element inFrom of a converting block onto the target's element inAt (inAudio: the
     // target's audio index).
     void Element(ESnapshotBlock inBlock, int32_t inAt, int32_t inFrom, int32_t inAudio,
@@ -290,7 +293,8 @@ void Application::Run(const DM_StripType* inTargets, int32_t inCount)
     int32_t targets[eSnapshotCategory_TotalNumber];
     TargetIndexes(inTargets[0], targets);
 
-    // The unchanged blocks whole; the converting ones listed for the strips.
+    // The unchanged blocks whole, names and patch points block by block (they never report), the
+    // other converting blocks listed for the strips.
     struct Converting
     {
         ESnapshotBlock mBlock;
@@ -298,7 +302,8 @@ void Application::Run(const DM_StripType* inTargets, int32_t inCount)
     };
     Converting converting[eSnapshotBlock_TotalNumber];
     int32_t numberConverting = 0;
-    bool needsStereo = false;
+    bool stereo[cMaxNumberStrips];
+    bool stereoKnown = false;
     for (int32_t c = 0; c < eSnapshotCategory_TotalNumber; ++c)
     {
         if (targets[c] < 0)
@@ -317,23 +322,55 @@ void Application::Run(const DM_StripType* inTargets, int32_t inCount)
                        static_cast<size_t>(inCount) * elementSize);
                 continue;
             }
+            if (block == eSnapshotBlock_Name)
+            {
+                for (int32_t k = 0; k < inCount; ++k)
+                    mRecord.mStripNameData[targets[c] + k] = mData.mNames[from + k];
+                continue;
+            }
+            if (block == eSnapshotBlock_HWInsert || block == eSnapshotBlock_Input)
+            {
+                if (!stereoKnown)
+                {
+                    // The console answers for each strip's value as listed.
+                    for (int32_t k = 0; k < inCount; ++k)
+                        stereo[k] = DM_IF_StripQueries::IsStereoStrip(inTargets[k]);
+                    stereoKnown = true;
+                }
+                Sides(block, targets[c], from, inCount, stereo);
+                continue;
+            }
             converting[numberConverting++] = {block, static_cast<ESnapshotCategory>(c)};
-            needsStereo |= block == eSnapshotBlock_HWInsert || block == eSnapshotBlock_Input;
         }
     }
-    if (numberConverting == 0)
-        return;
     const int32_t audio = targets[eSnapshotCategory_Audio];
-    for (int32_t k = 0; k < inCount; ++k)
-    {
-        // The console answers for the strip's value as listed.
-        const bool stereo = needsStereo && DM_IF_StripQueries::IsStereoStrip(inTargets[k]);
+    for (int32_t k = 0; k < inCount && numberConverting > 0; ++k)
         for (int32_t i = 0; i < numberConverting; ++i)
         {
             const ESnapshotCategory c = converting[i].mCategory;
             Element(converting[i].mBlock, targets[c] + k, mData.mReadIndexes[c] + k,
-                    audio < 0 ? -1 : audio + k, kSame, stereo);
+                    audio < 0 ? -1 : audio + k, kSame, false);
         }
+}
+
+void Application::Sides(ESnapshotBlock inBlock, int32_t inAt, int32_t inFrom, int32_t inCount,
+                        const bool* inStereo)
+{
+    const DM_SnapshotBlockData& stored = mData.mBlocks[inBlock];
+    const bool input = inBlock == eSnapshotBlock_Input;
+    for (int32_t k = 0; k < inCount; ++k)
+    {
+        const uint8_t* element =
+            stored.mData + static_cast<size_t>(inFrom + k) * stored.mElementSize;
+        uint16_t words[2] = {};
+        memcpy(words, element, sizeof(words));
+        DM_SnapshotHWInsert* insert = input ? nullptr : &mRecord.mAudioStripHWInsertData[inAt + k];
+        DM_PatchBayIO& left = input ? mRecord.mInputStripInputData[inAt + k].mLeft : insert->mLeft;
+        DM_PatchBayIO& right =
+            input ? mRecord.mInputStripInputData[inAt + k].mRight : insert->mRight;
+        ApplySides(words[0], words[1], input, inStereo[k], kSame, left, right, mParams);
+        if (insert)
+            insert->mIsInCircuit = element[4];
     }
 }
 
@@ -523,6 +560,181 @@ bool ListedStrip(const uint8_t* inList, int32_t inIndex, DM_StripType& outStrip)
     memcpy(&raw, inList + 2 * static_cast<size_t>(inIndex), sizeof(raw));
     return outStrip.SetFrom12Bits(raw) && !outStrip.IsNone();
 }
+
+// The walk of a read's list of strips: runs of neighbouring strips read in mode 0 where it can,
+// strip by strip elsewhere, each listed strip carrying its stored scope bit to where it went.
+class ListWalk
+{
+public:
+    ListWalk(const uint8_t* inList, int32_t inCount, DM_SnapshotReadData& ioData,
+             Application& ioApplication, const DM_MicLineConvertor* inConvertor,
+             const DM_SnapshotStripScope& inStored, DM_SnapshotStripScope& ioApplied)
+        : mList(inList), mCount(inCount), mData(ioData), mApplication(ioApplication),
+          mConvertor(inConvertor), mStored(inStored), mApplied(ioApplied)
+    {
+        mScope.SetAll(false);
+    }
+
+    // Every listed strip, up to the first that names none (reported).
+    void Walk();
+    const DM_SnapshotStripScope& GetScope() const { return mScope; }
+
+private:
+    // The run that starts with listed strip inAt (inStrip); how many strips it applied, 0 when
+    // the strip is for the strip-by-strip path.
+    int32_t Run(int32_t inAt, DM_StripType inStrip);
+    void Listed(DM_StripType inStrip);
+    void Converted(DM_StripType inStrip);
+    void One(DM_StripType inTarget, int32_t inMode)
+    {
+        if (mApplication.Accepts(inTarget))
+            mApplication.Strip(inTarget, inMode, mApplied);
+    }
+
+    const uint8_t* mList;
+    const int32_t mCount;
+    DM_SnapshotReadData& mData;
+    Application& mApplication;
+    const DM_MicLineConvertor* mConvertor;
+    const DM_SnapshotStripScope& mStored;
+    DM_SnapshotStripScope& mApplied;
+    DM_SnapshotStripScope mScope;
+    // The listed strips of a run and where they go.
+    DM_StripType mSources[cMaxNumberStrips];
+    DM_StripType mTargets[cMaxNumberStrips];
+};
+
+void ListWalk::Walk()
+{
+    for (int32_t i = 0; i < mCount;)
+    {
+        DM_StripType strip;
+        if (!ListedStrip(mList, i, strip))
+        {
+            Cmn_Assert::FailedVerify(
+                "readStripType.SetFrom12Bits( scopedStrips[snapData.mReadStripIndex] )", __FILE__,
+                __LINE__);
+            break;
+        }
+        if (const int32_t applied = Run(i, strip); applied > 0)
+        {
+            i += applied;
+            continue;
+        }
+        Listed(strip);
+        ++i;
+    }
+}
+
+int32_t ListWalk::Run(int32_t inAt, DM_StripType inStrip)
+{
+    DM_StripType first;
+    if (!SameModeTarget(inStrip, mConvertor, first) || !mApplication.Accepts(first))
+        return 0;
+    mSources[0] = inStrip;
+    mTargets[0] = first;
+    int32_t length = 1;
+    while (inAt + length < mCount && length < cMaxNumberStrips &&
+           ListedStrip(mList, inAt + length, mSources[length]) &&
+           mSources[length].GetType() == inStrip.GetType() &&
+           SameModeTarget(mSources[length], mConvertor, mTargets[length]) &&
+           mTargets[length].GetType() == first.GetType() &&
+           mTargets[length].GetIndex() == first.GetIndex() + length &&
+           mApplication.Accepts(mTargets[length]))
+        ++length;
+    length = mApplication.Fitting(first, length);
+    if (length == 0)
+        return 0;
+    mApplication.Run(mTargets, length);
+
+    // The run's bits, a word at a time. Its sources are of one kind: their linear indexes follow
+    // from their indexes.
+    uint32_t runBits[DM_SnapshotStripScope::cNumberWords] = {};
+    uint32_t scopeBits[DM_SnapshotStripScope::cNumberWords] = {};
+    const uint32_t firstLinear = static_cast<uint32_t>(first.GetLinearIndex());
+    const int32_t sourceBase = inStrip.GetLinearIndex() - inStrip.GetIndex();
+    for (int32_t k = 0; k < length; ++k)
+    {
+        const uint32_t linear = firstLinear + static_cast<uint32_t>(k);
+        const uint32_t bit = 1u << (linear % 32);
+        runBits[linear / 32] |= bit;
+        if (mStored.Get(static_cast<uint32_t>(sourceBase + mSources[k].GetIndex())))
+            scopeBits[linear / 32] |= bit;
+    }
+    for (uint32_t word = 0; word < DM_SnapshotStripScope::cNumberWords; ++word)
+        if (runBits[word] != 0)
+        {
+            mApplied.SetWordBits(word, runBits[word], runBits[word]);
+            mScope.SetWordBits(word, runBits[word], scopeBits[word]);
+        }
+    mData.Advance(inStrip, length);
+    return length;
+}
+
+// One listed strip: onto itself, or where the convertor moves a channel.
+void ListWalk::Listed(DM_StripType inStrip)
+{
+    if (inStrip.GetType() == eStripType_Input_MicLine && mConvertor != nullptr)
+        Converted(inStrip);
+    else
+    {
+        const uint32_t linear = static_cast<uint32_t>(inStrip.GetLinearIndex());
+        One(inStrip, kSame);
+        mScope.Set(linear, mStored.Get(linear));
+    }
+    mData.Advance(inStrip, 1);
+}
+
+void ListWalk::Converted(DM_StripType inStrip)
+{
+    const uint32_t linear = static_cast<uint32_t>(inStrip.GetLinearIndex());
+    const int32_t oldIndex = inStrip.GetIndex();
+    const int32_t type = mConvertor->GetConversionType(oldIndex);
+    int32_t mapIndex = -1;
+    bool mapIsLeft = true;
+    if (!mConvertor->OldToNewStripSide(oldIndex, true, mapIndex, mapIsLeft))
+        Cmn_Assert::FailedVerify("inParams.mMicLineConvertor->OldToNewStripSide(micLineIndex, "
+                                 "true, mapStripIndex, mapIsLeftSide)",
+                                 __FILE__, __LINE__);
+    else if (Cmn_VERIFY(mapIndex >= 0))
+    {
+        const DM_StripType target(eStripType_Input_MicLine, mapIndex);
+        const uint32_t targetLinear = static_cast<uint32_t>(target.GetLinearIndex());
+        switch (type)
+        {
+        case eConversionType_RemainMono:
+        case eConversionType_RemainStereo:
+        case eConversionType_JoinFirst:
+            One(target, type == eConversionType_JoinFirst ? kStereoToMono : kSame);
+            mScope.Set(targetLinear, mStored.Get(linear));
+            break;
+        case eConversionType_JoinSecond:
+            One(target, kMergeRight);
+            break;
+        case eConversionType_Split:
+        {
+            One(target, kLeftHalf);
+            mScope.Set(targetLinear, mStored.Get(linear));
+            if (!mConvertor->OldToNewStripSide(oldIndex, false, mapIndex, mapIsLeft))
+                Cmn_Assert::FailedVerify("convertor->OldToNewStripSide(micLineIndex, false, "
+                                         "mapStripIndex, mapIsLeftSide)",
+                                         __FILE__, __LINE__);
+            else if (Cmn_VERIFY(mapIndex >= 0))
+            {
+                const DM_StripType right(eStripType_Input_MicLine, mapIndex);
+                One(right, kRightHalf);
+                mScope.Set(static_cast<uint32_t>(right.GetLinearIndex()), mStored.Get(linear));
+            }
+            break;
+        }
+        default:
+            Cmn_Assert::FailedVerify("type == eConversionType_RemainMono || type == "
+                                     "eConversionType_RemainStereo",
+                                     __FILE__, __LINE__);
+            break;
+        }
+    }
+}
 } // namespace
 
 bool DM_SnapshotStripData::ApplyStrip(DM_StripType inTarget, const DM_SnapshotReadData& inData,
@@ -544,129 +756,11 @@ void DM_SnapshotStripData::ApplyStoredStrips(const uint8_t* inList, int32_t inCo
 {
     // Without a stored scope the bits go nowhere.
     const DM_SnapshotStripScope stored = ioScope ? *ioScope : DM_SnapshotStripScope();
-    DM_SnapshotStripScope scope;
-    scope.SetAll(false);
-    DM_SnapshotStripScope& applied = ioApplied;
     ioData.ListPresentBlocks();
     Application application(*this, ioData, ioParams);
-    const DM_MicLineConvertor* convertor = ioParams.mMicLineConvertor;
-    const auto applyOne = [&](DM_StripType inTarget, int32_t inMode)
-    {
-        if (application.Accepts(inTarget))
-            application.Strip(inTarget, inMode, applied);
-    };
-    for (int32_t i = 0; i < inCount;)
-    {
-        DM_StripType strip;
-        if (!ListedStrip(inList, i, strip))
-        {
-            Cmn_Assert::FailedVerify(
-                "readStripType.SetFrom12Bits( scopedStrips[snapData.mReadStripIndex] )", __FILE__,
-                __LINE__);
-            break;
-        }
-        // A run of listed strips of one kind whose targets are neighbours, each read in mode 0.
-        DM_StripType first;
-        if (SameModeTarget(strip, convertor, first) && application.Accepts(first))
-        {
-            DM_StripType sources[cMaxNumberStrips];
-            DM_StripType targets[cMaxNumberStrips];
-            sources[0] = strip;
-            targets[0] = first;
-            int32_t length = 1;
-            while (i + length < inCount && length < cMaxNumberStrips &&
-                   ListedStrip(inList, i + length, sources[length]) &&
-                   sources[length].GetType() == strip.GetType() &&
-                   SameModeTarget(sources[length], convertor, targets[length]) &&
-                   targets[length].GetType() == first.GetType() &&
-                   targets[length].GetIndex() == first.GetIndex() + length &&
-                   application.Accepts(targets[length]))
-                ++length;
-            length = application.Fitting(first, length);
-            if (length > 0)
-            {
-                application.Run(targets, length);
-                // The run's bits, a word at a time.
-                uint32_t runBits[DM_SnapshotStripScope::cNumberWords] = {};
-                uint32_t scopeBits[DM_SnapshotStripScope::cNumberWords] = {};
-                const uint32_t firstLinear = static_cast<uint32_t>(first.GetLinearIndex());
-                for (int32_t k = 0; k < length; ++k)
-                {
-                    const uint32_t linear = firstLinear + static_cast<uint32_t>(k);
-                    const uint32_t bit = 1u << (linear % 32);
-                    runBits[linear / 32] |= bit;
-                    if (stored.Get(static_cast<uint32_t>(sources[k].GetLinearIndex())))
-                        scopeBits[linear / 32] |= bit;
-                    ioData.Advance(sources[k]);
-                }
-                for (uint32_t word = 0; word < DM_SnapshotStripScope::cNumberWords; ++word)
-                    if (runBits[word] != 0)
-                    {
-                        applied.SetWordBits(word, runBits[word], runBits[word]);
-                        scope.SetWordBits(word, runBits[word], scopeBits[word]);
-                    }
-                i += length;
-                continue;
-            }
-        }
-        ++i;
-        // Strip by strip: the strips a run does not take, and the channels the convertor moves.
-        const uint32_t linear = static_cast<uint32_t>(strip.GetLinearIndex());
-        if (strip.GetType() != eStripType_Input_MicLine || convertor == nullptr)
-        {
-            applyOne(strip, kSame);
-            scope.Set(linear, stored.Get(linear));
-            ioData.Advance(strip);
-            continue;
-        }
-        const int32_t oldIndex = strip.GetIndex();
-        const int32_t type = convertor->GetConversionType(oldIndex);
-        int32_t mapIndex = -1;
-        bool mapIsLeft = true;
-        if (!convertor->OldToNewStripSide(oldIndex, true, mapIndex, mapIsLeft))
-            Cmn_Assert::FailedVerify("inParams.mMicLineConvertor->OldToNewStripSide(micLineIndex, "
-                                     "true, mapStripIndex, mapIsLeftSide)",
-                                     __FILE__, __LINE__);
-        else if (Cmn_VERIFY(mapIndex >= 0))
-        {
-            const DM_StripType target(eStripType_Input_MicLine, mapIndex);
-            const uint32_t targetLinear = static_cast<uint32_t>(target.GetLinearIndex());
-            switch (type)
-            {
-            case eConversionType_RemainMono:
-            case eConversionType_RemainStereo:
-            case eConversionType_JoinFirst:
-                applyOne(target, type == eConversionType_JoinFirst ? kStereoToMono : kSame);
-                scope.Set(targetLinear, stored.Get(linear));
-                break;
-            case eConversionType_JoinSecond:
-                applyOne(target, kMergeRight);
-                break;
-            case eConversionType_Split:
-            {
-                applyOne(target, kLeftHalf);
-                scope.Set(targetLinear, stored.Get(linear));
-                if (!convertor->OldToNewStripSide(oldIndex, false, mapIndex, mapIsLeft))
-                    Cmn_Assert::FailedVerify("convertor->OldToNewStripSide(micLineIndex, false, "
-                                             "mapStripIndex, mapIsLeftSide)",
-                                             __FILE__, __LINE__);
-                else if (Cmn_VERIFY(mapIndex >= 0))
-                {
-                    const DM_StripType right(eStripType_Input_MicLine, mapIndex);
-                    applyOne(right, kRightHalf);
-                    scope.Set(static_cast<uint32_t>(right.GetLinearIndex()), stored.Get(linear));
-                }
-                break;
-            }
-            default:
-                Cmn_Assert::FailedVerify("type == eConversionType_RemainMono || type == "
-                                         "eConversionType_RemainStereo",
-                                         __FILE__, __LINE__);
-                break;
-            }
-        }
-        ioData.Advance(strip);
-    }
+    ListWalk walk(inList, inCount, ioData, application, ioParams.mMicLineConvertor, stored,
+                  ioApplied);
+    walk.Walk();
     if (ioScope)
-        *ioScope = scope;
+        *ioScope = walk.GetScope();
 }

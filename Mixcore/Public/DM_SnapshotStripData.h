@@ -227,6 +227,16 @@ struct DM_SnapshotStripData
     const DM_SnapshotMixSourceLinks* GetMatrixStripMixSourceLinks(int32_t inMatrixIndex) const;
     const DM_SnapshotMixSourceLinks* GetZKStripMixSourceLinks(int32_t inZKIndex) const;
     const uint8_t* GetGroupStripToMainBusAssigns(int32_t inGroupIndex) const;
+
+private:
+    // A record at its defaults under one default of the group-bus flags, which the bus mode sets.
+    struct DefaultsTag
+    {
+        uint8_t mGroupStereoOrLinks;
+    };
+    explicit DM_SnapshotStripData(DefaultsTag inTag) { FillDefaults(inTag.mGroupStereoOrLinks); }
+    void FillDefaults(uint8_t inGroupStereoOrLinks);
+    static const DM_SnapshotStripData& Defaults(uint8_t inGroupStereoOrLinks);
 };
 
 #define DM_SNAPSHOT_STRIP_DATA_AT(inField, inOffset)                                               \
