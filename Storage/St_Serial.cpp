@@ -801,6 +801,21 @@ bool St_Serial::ReadString(Cmn_String& outString)
 
 bool St_Serial::GetText(const char*& outText, uint32_t& outLength)
 {
+    // A stream in one chunk of memory holds the whole text or none of it.
+    if (mStorageMode == eStorageMode_Memory && mChunkPtr && mChunkPtr->mSubChunk == nullptr)
+    {
+        const uint8_t* start = mChunkPtr->mData + mChunkPtr->mReadPosition;
+        const uint32_t available = Available();
+        const void* zero = available ? std::memchr(start, 0, available) : nullptr;
+        const auto length =
+            zero ? static_cast<uint32_t>(static_cast<const uint8_t*>(zero) - start) : 0;
+        if (!zero || length > INT32_MAX)
+            return false;
+        outText = reinterpret_cast<const char*>(start);
+        outLength = length;
+        mChunkPtr->mReadPosition += length + 1;
+        return true;
+    }
     uint32_t length = 0;
     if (!Ensure(1) || !FindZero(length) || length > INT32_MAX)
         return false;
