@@ -98,11 +98,13 @@ void ApplySourceIndexes(const DM_SnapshotMixSourceIndexes& inStored,
                         DM_SnapshotMixSourceLinks& ioLinks, bool inZK,
                         const DM_SnapshotReadParams& inParams)
 {
+    const int32_t fileBusMode = inParams.GetFileBusMode();
+    const int32_t fileLCRMode = inParams.GetFileLCRMode();
     for (int32_t source = 0; source < eMatrixSendType_TotalNumber; ++source)
     {
         int32_t index = inStored.mIndexes[source];
-        if (!DM_ConvertSourceIndex(inParams.GetFileBusMode(), inParams.GetFileLCRMode(),
-                                   inParams.mCurrentBusMode, inParams.mCurrentLCRMode, index))
+        if (!DM_ConvertSourceIndex(fileBusMode, fileLCRMode, inParams.mCurrentBusMode,
+                                   inParams.mCurrentLCRMode, index))
             continue;
         outIndexes.mIndexes[source] = index;
         if (index != 0 || inStored.mIndexes[source] == 0)
@@ -596,6 +598,7 @@ private:
     DM_SnapshotReadData& mData;
     Application& mApplication;
     const DM_MicLineConvertor* mConvertor;
+    // The caller's own copy of the stored scope: runs read its words directly.
     const DM_SnapshotStripScope& mStored;
     DM_SnapshotStripScope& mApplied;
     DM_SnapshotStripScope mScope;
@@ -658,7 +661,8 @@ int32_t ListWalk::Run(int32_t inAt, DM_StripType inStrip)
         const uint32_t linear = firstLinear + static_cast<uint32_t>(k);
         const uint32_t bit = 1u << (linear % 32);
         runBits[linear / 32] |= bit;
-        if (mStored.Get(static_cast<uint32_t>(sourceBase + mSources[k].GetIndex())))
+        const uint32_t source = static_cast<uint32_t>(sourceBase + mSources[k].GetIndex());
+        if ((mStored.mWords[source / 32] >> (source % 32)) & 1)
             scopeBits[linear / 32] |= bit;
     }
     for (uint32_t word = 0; word < DM_SnapshotStripScope::cNumberWords; ++word)
