@@ -533,26 +533,33 @@ void Application::Element(ESnapshotBlock inBlock, int32_t inAt, int32_t inFrom, 
     }
 }
 
-// The strip a listed strip is applied onto in mode 0, when it is: every strip but a channel that
-// the read's convertor joins, splits, leaves unmapped or maps to no channel. Nothing is reported
-// here.
-bool SameModeTarget(DM_StripType inStrip, const DM_MicLineConvertor* inConvertor,
-                    DM_StripType& outTarget)
+// Where the convertor moves a channel read in mode 0: false when it joins, splits, leaves unmapped
+// or maps to no channel. Nothing is reported here.
+bool ConvertedSameModeTarget(DM_StripType inStrip, const DM_MicLineConvertor& inConvertor,
+                             DM_StripType& outTarget)
+{
+    const int32_t oldIndex = inStrip.GetIndex();
+    const int32_t type = inConvertor.GetConversionType(oldIndex);
+    int32_t mapIndex = -1;
+    bool mapIsLeft = true;
+    if ((type != eConversionType_RemainMono && type != eConversionType_RemainStereo) ||
+        !inConvertor.OldToNewStripSide(oldIndex, true, mapIndex, mapIsLeft) || mapIndex < 0)
+        return false;
+    outTarget = DM_StripType(eStripType_Input_MicLine, mapIndex);
+    return outTarget.IsValid();
+}
+
+// The strip a listed strip is applied onto in mode 0, when it is: itself, or for a channel the
+// convertor's choice.
+inline bool SameModeTarget(DM_StripType inStrip, const DM_MicLineConvertor* inConvertor,
+                           DM_StripType& outTarget)
 {
     if (inStrip.GetType() != eStripType_Input_MicLine || inConvertor == nullptr)
     {
         outTarget = inStrip;
         return true;
     }
-    const int32_t oldIndex = inStrip.GetIndex();
-    const int32_t type = inConvertor->GetConversionType(oldIndex);
-    int32_t mapIndex = -1;
-    bool mapIsLeft = true;
-    if ((type != eConversionType_RemainMono && type != eConversionType_RemainStereo) ||
-        !inConvertor->OldToNewStripSide(oldIndex, true, mapIndex, mapIsLeft) || mapIndex < 0)
-        return false;
-    outTarget = DM_StripType(eStripType_Input_MicLine, mapIndex);
-    return outTarget.IsValid();
+    return ConvertedSameModeTarget(inStrip, *inConvertor, outTarget);
 }
 
 // The listed strip at inIndex, when it names a strip; the caller reports the others.
