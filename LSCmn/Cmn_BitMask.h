@@ -36,6 +36,23 @@ template <uint32_t tNumberBools> struct Cmn_BitMask
                                           : __atomic_fetch_and(word, ~bit, __ATOMIC_SEQ_CST);
         return ((previous & bit) != 0) != inValue;
     }
+    // The bits of inMask in word inWord take their values from inBits, in one atomic
+    // read-modify-write of the word; bits past the mask stay clear. A word past the mask is
+    // reported and changes nothing.
+    void SetWordBits(uint32_t inWord, uint32_t inMask, uint32_t inBits)
+    {
+        if (!Cmn_VERIFY(inWord < cNumberWords))
+            return;
+        if (inWord == cNumberWords - 1)
+            inMask &= cLastWordBits;
+        uint32_t* word = &mWords[inWord];
+        uint32_t previous = __atomic_load_n(word, __ATOMIC_RELAXED);
+        while (!__atomic_compare_exchange_n(word, &previous,
+                                            (previous & ~inMask) | (inBits & inMask), true,
+                                            __ATOMIC_SEQ_CST, __ATOMIC_RELAXED))
+        {
+        }
+    }
     void SetAll(bool inValue)
     {
         for (uint32_t i = 0; i < cNumberWords; ++i)

@@ -799,14 +799,39 @@ bool St_Serial::ReadString(Cmn_String& outString)
     return true;
 }
 
-bool St_Serial::Get(Cmn_String& outString)
+bool St_Serial::GetText(const char*& outText, uint32_t& outLength)
 {
+    // A stream in one chunk of memory holds the whole text or none of it.
+    if (mStorageMode == eStorageMode_Memory && mChunkPtr && mChunkPtr->mSubChunk == nullptr)
+    {
+        const uint8_t* start = mChunkPtr->mData + mChunkPtr->mReadPosition;
+        const uint32_t available = Available();
+        const void* zero = available ? std::memchr(start, 0, available) : nullptr;
+        const auto length =
+            zero ? static_cast<uint32_t>(static_cast<const uint8_t*>(zero) - start) : 0;
+        if (!zero || length > INT32_MAX)
+            return false;
+        outText = reinterpret_cast<const char*>(start);
+        outLength = length;
+        mChunkPtr->mReadPosition += length + 1;
+        return true;
+    }
     uint32_t length = 0;
     if (!Ensure(1) || !FindZero(length) || length > INT32_MAX)
         return false;
-    outString.Set(reinterpret_cast<const char*>(mChunkPtr->mData + mChunkPtr->mReadPosition),
-                  static_cast<int32_t>(length));
+    outText = reinterpret_cast<const char*>(mChunkPtr->mData + mChunkPtr->mReadPosition);
+    outLength = length;
     mChunkPtr->mReadPosition += length + 1;
+    return true;
+}
+
+bool St_Serial::Get(Cmn_String& outString)
+{
+    const char* text = nullptr;
+    uint32_t length = 0;
+    if (!GetText(text, length))
+        return false;
+    outString.Set(text, static_cast<int32_t>(length));
     return true;
 }
 
@@ -820,6 +845,16 @@ St_SerialChunk* St_Serial::CurrentReadChunk() const
 
 bool St_Serial::Read(void* outData, uint32_t inSize)
 {
+    // A stream in one chunk of memory, as an expanded stream is: no walk of the chain.
+    if (mStorageMode == eStorageMode_Memory && mChunkPtr && mChunkPtr->mSubChunk == nullptr)
+    {
+        if (Available() < inSize)
+            return false;
+        if (inSize != 0)
+            std::memcpy(outData, mChunkPtr->mData + mChunkPtr->mReadPosition, inSize);
+        mChunkPtr->mReadPosition += inSize;
+        return true;
+    }
     if (inSize == 0)
         return true;
     if (GetRemaining() < inSize)

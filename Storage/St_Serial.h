@@ -130,6 +130,9 @@ public:
     bool ReadValue(uint32_t inSize, void* outData);
     bool ReadString(Cmn_String& outString);
     bool Get(Cmn_String& outString);
+    // The text at the read position and its length up to its zero byte, which the read passes;
+    // the text lies in the stream's buffer, valid until the stream next changes or reads.
+    bool GetText(const char*& outText, uint32_t& outLength);
     template <typename T> bool Get(T& outValue)
     {
         static_assert(std::is_trivially_copyable_v<T>);

@@ -8,6 +8,8 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <random>
 #include <vector>
@@ -118,11 +120,45 @@ void BM_ReadSnapshots(benchmark::State& ioState)
 }
 BENCHMARK(BM_ReadSnapshots)->Unit(benchmark::kMillisecond);
 
-void BM_ZlibUncompressSameBytes(benchmark::State& ioState)
+// The two halves of a read apart: the stream layer's expansion, and the snapshot's read of an
+// expanded stream.
+void BM_UnzipSnapshots(benchmark::State& ioState)
 {
-    const Streams& streams = SavedStreams();
+    Streams& streams = SavedStreams();
+    St_Serial expanded;
+    for (auto _ : ioState)
+        for (St_Serial& compressed : streams.mCompressed)
+        {
+            compressed.ResetReadPositions();
+            benchmark::DoNotOptimize(expanded.UnzipFrom(compressed, 131072));
+        }
+}
+BENCHMARK(BM_UnzipSnapshots)->Unit(benchmark::kMillisecond);
+
+void BM_ReadExpandedSnapshots(benchmark::State& ioState)
+{
+    Streams& streams = SavedStreams();
+    std::vector<St_Serial> expanded(streams.mCompressed.size());
+    for (size_t i = 0; i < expanded.size(); ++i)
+    {
+        streams.mCompressed[i].ResetReadPositions();
+        expanded[i].UnzipFrom(streams.mCompressed[i], 131072);
+    }
+    auto snapshot = std::make_unique<DM_Snapshot>();
+    for (auto _ : ioState)
+        for (St_Serial& stream : expanded)
+        {
+            DM_SnapshotReadParams params;
+            benchmark::DoNotOptimize(snapshot->Read(stream, params));
+        }
+}
+BENCHMARK(BM_ReadExpandedSnapshots)->Unit(benchmark::kMillisecond);
+
+// The plain streams compressed by zlib alone at level 1.
+std::vector<std::vector<uint8_t>> ZlibPacked(const Streams& inStreams)
+{
     std::vector<std::vector<uint8_t>> packed;
-    for (const auto& plain : streams.mPlain)
+    for (const auto& plain : inStreams.mPlain)
     {
         std::vector<uint8_t> out(compressBound(plain.size()));
         uLongf size = out.size();
@@ -130,6 +166,13 @@ void BM_ZlibUncompressSameBytes(benchmark::State& ioState)
         out.resize(size);
         packed.push_back(std::move(out));
     }
+    return packed;
+}
+
+void BM_ZlibUncompressSameBytes(benchmark::State& ioState)
+{
+    const Streams& streams = SavedStreams();
+    const auto packed = ZlibPacked(streams);
     std::vector<uint8_t> out(200000);
     for (auto _ : ioState)
         for (const auto& bytes : packed)
@@ -140,6 +183,51 @@ void BM_ZlibUncompressSameBytes(benchmark::State& ioState)
         }
 }
 BENCHMARK(BM_ZlibUncompressSameBytes)->Unit(benchmark::kMillisecond);
+
+// Reading and zlib alone taken in turns, a few snapshots each, so that a loaded machine slows both
+// alike: the ratio of their times is the figure to watch.
+void BM_ReadBesideZlib(benchmark::State& ioState)
+{
+    using Clock = std::chrono::steady_clock;
+    Streams& streams = SavedStreams();
+    const auto packed = ZlibPacked(streams);
+    std::vector<uint8_t> out(200000);
+    auto snapshot = std::make_unique<DM_Snapshot>();
+    St_Serial expanded;
+    constexpr size_t cTurn = 27;
+    Clock::duration read{};
+    Clock::duration zlib{};
+    for (auto _ : ioState)
+        for (size_t first = 0; first < packed.size(); first += cTurn)
+        {
+            const size_t end = std::min(first + cTurn, packed.size());
+            const auto start = Clock::now();
+            for (size_t i = first; i < end; ++i)
+            {
+                uLongf size = out.size();
+                uncompress(out.data(), &size, packed[i].data(), packed[i].size());
+                benchmark::DoNotOptimize(size);
+            }
+            const auto middle = Clock::now();
+            for (size_t i = first; i < end; ++i)
+            {
+                streams.mCompressed[i].ResetReadPositions();
+                expanded.UnzipFrom(streams.mCompressed[i], 131072);
+                DM_SnapshotReadParams params;
+                benchmark::DoNotOptimize(snapshot->Read(expanded, params));
+            }
+            zlib += middle - start;
+            read += Clock::now() - middle;
+        }
+    const auto milliseconds = [&](Clock::duration inTime)
+    {
+        return std::chrono::duration<double, std::milli>(inTime).count() / ioState.iterations();
+    };
+    ioState.counters["read_ms"] = milliseconds(read);
+    ioState.counters["zlib_ms"] = milliseconds(zlib);
+    ioState.counters["read/zlib"] = static_cast<double>(read.count()) / zlib.count();
+}
+BENCHMARK(BM_ReadBesideZlib)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -1,21 +1,11 @@
 // Feeds mutated storage files to the show-file loader (see tools/fuzz).
+#include "fuzz/Kt_FuzzFile.h"
 #include "tests/Storage/Kt_LoadExercise.h"
-
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
 {
-    static const std::string sPath = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") +
-                                     "/kestro-fuzz-" + std::to_string(getpid()) + ".kro";
-    FILE* file = std::fopen(sPath.c_str(), "wb");
-    if (!file)
-        return 0;
-    std::fwrite(inData, 1, inSize, file);
-    std::fclose(file);
-    KtSt::ExerciseLoad(sPath);
+    const std::string path = KtFuzz::WriteInputFile(inData, inSize, "kestro-fuzz");
+    if (!path.empty())
+        KtSt::ExerciseLoad(path);
     return 0;
 }

@@ -7,6 +7,10 @@
 #include "Mixcore/Public/DM_SnapshotStripData.h"
 #include "Mixcore/Public/DM_StripQueries.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+
 namespace
 {
 // The read modes, as the strip records name them.
@@ -94,11 +98,13 @@ void ApplySourceIndexes(const DM_SnapshotMixSourceIndexes& inStored,
                         DM_SnapshotMixSourceLinks& ioLinks, bool inZK,
                         const DM_SnapshotReadParams& inParams)
 {
+    const int32_t fileBusMode = inParams.GetFileBusMode();
+    const int32_t fileLCRMode = inParams.GetFileLCRMode();
     for (int32_t source = 0; source < eMatrixSendType_TotalNumber; ++source)
     {
         int32_t index = inStored.mIndexes[source];
-        if (!DM_ConvertSourceIndex(inParams.GetFileBusMode(), inParams.GetFileLCRMode(),
-                                   inParams.mCurrentBusMode, inParams.mCurrentLCRMode, index))
+        if (!DM_ConvertSourceIndex(fileBusMode, fileLCRMode, inParams.mCurrentBusMode,
+                                   inParams.mCurrentLCRMode, index))
             continue;
         outIndexes.mIndexes[source] = index;
         if (index != 0 || inStored.mIndexes[source] == 0)
@@ -109,9 +115,25 @@ void ApplySourceIndexes(const DM_SnapshotMixSourceIndexes& inStored,
             ioMix.mPan[source] = 0;
     }
 }
-} // namespace
 
-uint8_t* DM_SnapshotStripData::PlainCopyArray(ESnapshotBlock inBlock, uint32_t& outElementSize)
+// What a read changes in the elements it carries over, the same for every strip it applies.
+struct Conversions
+{
+    explicit Conversions(const DM_SnapshotReadParams& inParams)
+        : mBusModeChanged(inParams.GetFileBusMode() != inParams.mCurrentBusMode),
+          mPanningChanged(inParams.GetFileLCRMode() != inParams.mCurrentLCRMode)
+    {
+    }
+
+    bool mBusModeChanged;
+    bool mPanningChanged;
+};
+
+// The record's array that a block's elements go into unchanged under a read mode, and its element
+// size; null for a block that converts its elements. Names are not among them: a name copy stops
+// at the text's end.
+uint8_t* PlainCopyArray(DM_SnapshotStripData& ioRecord, ESnapshotBlock inBlock, int32_t inMode,
+                        const Conversions& inConversions, uint32_t& outElementSize)
 {
     const auto bytes = [&](auto& inArray)
     {
@@ -121,52 +143,102 @@ uint8_t* DM_SnapshotStripData::PlainCopyArray(ESnapshotBlock inBlock, uint32_t& 
     switch (inBlock)
     {
     case eSnapshotBlock_Volume:
-        return bytes(mStripVolumeData);
+        return bytes(ioRecord.mStripVolumeData);
     case eSnapshotBlock_Mute:
-        return bytes(mStripMuteData);
+        return bytes(ioRecord.mStripMuteData);
     case eSnapshotBlock_VCAMembership:
-        return bytes(mAudioStripVCAMembershipData);
+        return bytes(ioRecord.mAudioStripVCAMembershipData);
+    case eSnapshotBlock_Pan:
+        return inMode == kSame ? bytes(ioRecord.mAudioStripPanData) : nullptr;
     case eSnapshotBlock_DirectOut:
-        return bytes(mAudioStripDirectOutData);
+        return bytes(ioRecord.mAudioStripDirectOutData);
     case eSnapshotBlock_Delay:
-        return bytes(mAudioStripDelayData);
+        return bytes(ioRecord.mAudioStripDelayData);
     case eSnapshotBlock_PreAmp:
-        return bytes(mInputStripPreAmpData);
+        return bytes(ioRecord.mInputStripPreAmpData);
     case eSnapshotBlock_4BandEQ:
-        return bytes(mInputStrip4BandEQData);
+        return bytes(ioRecord.mInputStrip4BandEQData);
     case eSnapshotBlock_AuxSet:
-        return bytes(mInputStripAuxSetData);
+        return bytes(ioRecord.mInputStripAuxSetData);
+    case eSnapshotBlock_BusAssigns:
+        return inConversions.mBusModeChanged || inConversions.mPanningChanged
+                   ? nullptr
+                   : bytes(ioRecord.mInputStripBusAssignsData);
     case eSnapshotBlock_HPF:
-        return bytes(mMicLineStripHPFData);
+        return bytes(ioRecord.mMicLineStripHPFData);
     case eSnapshotBlock_CompLim:
-        return bytes(mMicLineStripCompLimData);
+        return bytes(ioRecord.mMicLineStripCompLimData);
     case eSnapshotBlock_ExpGate:
-        return bytes(mMicLineStripExpGateData);
+        return bytes(ioRecord.mMicLineStripExpGateData);
     case eSnapshotBlock_GEQ:
-        return bytes(mAudioMasterStripGEQData);
+        return bytes(ioRecord.mAudioMasterStripGEQData);
     case eSnapshotBlock_MatrixSourceLinks:
-        return bytes(mMatrixStripMixSourceLinksData);
+        return bytes(ioRecord.mMatrixStripMixSourceLinksData);
     case eSnapshotBlock_ZKSourceLinks:
-        return bytes(mZKStripMixSourceLinksData);
+        return bytes(ioRecord.mZKStripMixSourceLinksData);
+    case eSnapshotBlock_GroupToMainBus:
+        return inConversions.mPanningChanged ? nullptr
+                                             : bytes(ioRecord.mGroupStripToMainBusAssignsData);
     default:
         return nullptr;
     }
 }
 
-bool DM_SnapshotStripData::ApplyStrip(DM_StripType inTarget, const DM_SnapshotReadData& inData,
-                                      int32_t inMode, DM_SnapshotStripScope& ioApplied,
-                                      DM_SnapshotReadParams& ioParams)
+// The stored strips of one read carried onto a record. A strip's blocks are applied in block
+// order, and no block writes an element of another strip: so the unchanged blocks of a run of
+// neighbouring strips can be copied whole, before the converting blocks of each strip of the run.
+class Application
 {
-    if (!DM_IF_StripQueries::IsAvailable(inTarget) || inTarget.IsNone())
-        return false;
-    const bool busModeChanged = ioParams.GetFileBusMode() != ioParams.mCurrentBusMode;
-    const bool panningChanged = ioParams.GetFileLCRMode() != ioParams.mCurrentLCRMode;
-    if (inTarget.GetType() == eStripType_Output_Group && busModeChanged)
-        return false;
-    // The target's index in each space, once for all the blocks.
-    int32_t targets[eSnapshotCategory_TotalNumber];
+public:
+    Application(DM_SnapshotStripData& ioRecord, const DM_SnapshotReadData& inData,
+                DM_SnapshotReadParams& ioParams)
+        : mRecord(ioRecord), mData(inData), mParams(ioParams), mConversions(ioParams)
+    {
+    }
+
+    // Whether the strip exists here and takes the read's data.
+    bool Accepts(DM_StripType inTarget) const
+    {
+        if (!DM_IF_StripQueries::IsAvailable(inTarget) || inTarget.IsNone())
+            return false;
+        return inTarget.GetType() != eStripType_Output_Group || !mConversions.mBusModeChanged;
+    }
+
+    // The current element of every present block onto one accepted strip, by read mode.
+    void Strip(DM_StripType inTarget, int32_t inMode, DM_SnapshotStripScope& ioApplied);
+
+    // How many of inCount neighbouring strips from inFirst (accepted ones, read in mode 0 at the
+    // current read indexes) have an element in every present block of their categories.
+    int32_t Fitting(DM_StripType inFirst, int32_t inCount) const;
+    // Those strips (neighbours of one kind, as Fitting counted them) in mode 0: what as many
+    // strip-by-strip applications do, none reporting.
+    void Run(const DM_StripType* inTargets, int32_t inCount);
+
+private:
+    // The patch points of a run's insert or input elements, by the strips' stereo flags.
+    void Sides(ESnapshotBlock inBlock, int32_t inAt, int32_t inFrom, int32_t inCount,
+               const bool* inStereo);
+    // The element inFrom of a converting block onto the target's element inAt (inAudio: the
+    // target's audio index).
+    void Element(ESnapshotBlock inBlock, int32_t inAt, int32_t inFrom, int32_t inAudio,
+                 int32_t inMode, bool inStereo);
+
+    DM_SnapshotStripData& mRecord;
+    const DM_SnapshotReadData& mData;
+    DM_SnapshotReadParams& mParams;
+    const Conversions mConversions;
+};
+
+void TargetIndexes(DM_StripType inTarget, int32_t (&outTargets)[eSnapshotCategory_TotalNumber])
+{
     for (int32_t category = 0; category < eSnapshotCategory_TotalNumber; ++category)
-        targets[category] = TargetIndex(inTarget, static_cast<ESnapshotCategory>(category));
+        outTargets[category] = TargetIndex(inTarget, static_cast<ESnapshotCategory>(category));
+}
+
+void Application::Strip(DM_StripType inTarget, int32_t inMode, DM_SnapshotStripScope& ioApplied)
+{
+    int32_t targets[eSnapshotCategory_TotalNumber];
+    TargetIndexes(inTarget, targets);
     ioApplied.Set(static_cast<uint32_t>(targets[eSnapshotCategory_Strip]), true);
     const bool stereo = DM_IF_StripQueries::IsStereoStrip(inTarget);
 
@@ -175,180 +247,515 @@ bool DM_SnapshotStripData::ApplyStrip(DM_StripType inTarget, const DM_SnapshotRe
         const int32_t at = targets[c];
         if (at < 0)
             continue;
-        const ESnapshotCategory category = static_cast<ESnapshotCategory>(c);
-        for (int32_t p = 0; p < inData.mNumberPresent[c]; ++p)
+        const int32_t from = mData.mReadIndexes[c];
+        for (int32_t p = 0; p < mData.mNumberPresent[c]; ++p)
         {
-            const ESnapshotBlock block = inData.mPresent[c][p];
-            const DM_SnapshotBlockData& stored = inData.mBlocks[block];
+            const ESnapshotBlock block = mData.mPresent[c][p];
+            const DM_SnapshotBlockData& stored = mData.mBlocks[block];
             if (inMode == kMergeRight && block != eSnapshotBlock_HWInsert &&
                 block != eSnapshotBlock_Input)
                 continue;
-            const int32_t from = inData.mReadIndexes[category];
             if (from >= stored.mCount)
             {
                 Cmn_Assert::FailedVerify(DM_SnapshotReadData::GetCountCheck(block), __FILE__,
                                          __LINE__);
                 continue;
             }
-            // Blocks whose elements are copied unchanged go straight into their array.
             uint32_t elementSize = 0;
-            if (uint8_t* array = PlainCopyArray(block, elementSize);
+            if (uint8_t* array = PlainCopyArray(mRecord, block, inMode, mConversions, elementSize);
                 array != nullptr && elementSize == stored.mElementSize)
             {
-                memcpy(array + static_cast<size_t>(at) * stored.mElementSize,
-                       stored.mData + static_cast<size_t>(from) * stored.mElementSize,
-                       stored.mElementSize);
+                memcpy(array + static_cast<size_t>(at) * elementSize,
+                       stored.mData + static_cast<size_t>(from) * elementSize, elementSize);
                 continue;
             }
-            switch (block)
-            {
-            case eSnapshotBlock_Volume:
-                *GetStripVolume(at) = stored.Get<uint16_t>(from);
-                break;
-            case eSnapshotBlock_Name:
-                *GetStripName(at) = inData.mNames[from];
-                break;
-            case eSnapshotBlock_Mute:
-                *GetStripMute(at) = stored.Get<uint8_t>(from);
-                break;
-            case eSnapshotBlock_VCAMembership:
-                *GetAudioStripVCAMembership(at) = stored.Get<uint8_t>(from);
-                break;
-            case eSnapshotBlock_Pan:
-            {
-                // The width of a mode-0 read is kept as stored, so that a stream read back and
-                // written again is the same; halves and conversions give full width.
-                const DM_SnapshotPan pan = stored.Get<DM_SnapshotPan>(from);
-                DM_SnapshotPan& target = *GetAudioStripPan(at);
-                target.mPan = inMode == kSame           ? pan.mPan
-                              : inMode == kStereoToMono ? int8_t{0}
-                              : inMode == kLeftHalf     ? int8_t{-100}
-                                                        : int8_t{100};
-                target.mWidth = inMode == kSame ? pan.mWidth : int8_t{100};
-                break;
-            }
-            case eSnapshotBlock_HWInsert:
-            {
-                uint16_t words[2] = {};
-                uint8_t isInCircuit = 0;
-                memcpy(words, stored.mData + static_cast<size_t>(from) * stored.mElementSize, 4);
-                memcpy(&isInCircuit,
-                       stored.mData + static_cast<size_t>(from) * stored.mElementSize + 4, 1);
-                DM_SnapshotHWInsert& target = *GetAudioStripHWInsert(at);
-                ApplySides(words[0], words[1], false, stereo, inMode, target.mLeft, target.mRight,
-                           ioParams);
-                if (inMode != kMergeRight)
-                    target.mIsInCircuit = isInCircuit;
-                break;
-            }
-            case eSnapshotBlock_DirectOut:
-                *GetAudioStripDirectOut(at) = stored.Get<uint16_t>(from);
-                break;
-            case eSnapshotBlock_Delay:
-                *GetAudioStripDelay(at) = stored.Get<uint32_t>(from);
-                break;
-            case eSnapshotBlock_Input:
-            {
-                const auto words = stored.Get<std::array<uint16_t, 2>>(from);
-                DM_SnapshotInput& target = *GetInputStripInput(at);
-                ApplySides(words[0], words[1], true, stereo, inMode, target.mLeft, target.mRight,
-                           ioParams);
-                break;
-            }
-            case eSnapshotBlock_PreAmp:
-                *GetInputStripPreAmp(at) = stored.Get<DM_SnapshotPreAmp>(from);
-                break;
-            case eSnapshotBlock_PreAmpV1_1:
-            {
-                const auto words = stored.Get<std::array<uint32_t, 2>>(from);
-                memcpy(GetInputStripPreAmp(at), &words[0], sizeof(DM_SnapshotPreAmp));
-                *GetAudioStripDelay(targets[eSnapshotCategory_Audio]) = words[1];
-                break;
-            }
-            case eSnapshotBlock_4BandEQ:
-                *GetInputStrip4BandEQ(at) = stored.Get<DM_Snapshot4BandEQ>(from);
-                break;
-            case eSnapshotBlock_AuxSet:
-                *GetInputStripAuxSet(at) = stored.Get<DM_SnapshotAuxSet>(from);
-                break;
-            case eSnapshotBlock_BusAssigns:
-            {
-                DM_SnapshotBusAssigns assigns = stored.Get<DM_SnapshotBusAssigns>(from);
-                if (busModeChanged)
-                {
-                    assigns.mGroupBuses = 0;
-                    assigns.mGroupStereoOrLinks = ioParams.mCurrentBusMode == 0 ? 0xFF : 0;
-                }
-                if (panningChanged)
-                    assigns.mMainBuses &= 1;
-                *GetInputStripBusAssigns(at) = assigns;
-                break;
-            }
-            case eSnapshotBlock_HPF:
-                *GetMicLineStripHPF(at) = stored.Get<uint16_t>(from);
-                break;
-            case eSnapshotBlock_CompLim:
-                *GetMicLineStripCompLim(at) = stored.Get<DM_SnapshotDynamics>(from);
-                break;
-            case eSnapshotBlock_GateSideChain:
-            {
-                DM_ExternalSource source;
-                if (ConvertSource(stored.Get<DM_ExternalSource>(from), ioParams, source))
-                    *GetMicLineStripGateSideChain(at) =
-                        NamesOutputStrip(source) ? DM_ExternalSource() : source;
-                break;
-            }
-            case eSnapshotBlock_ExpGate:
-                *GetMicLineStripExpGate(at) = stored.Get<DM_SnapshotDynamics>(from);
-                break;
-            case eSnapshotBlock_GEQ:
-                *GetAudioMasterStripGEQ(at) = stored.Get<DM_SnapshotGEQ>(from);
-                break;
-            case eSnapshotBlock_MatrixMix:
-            {
-                DM_SnapshotMatrixMix mix = stored.Get<DM_SnapshotMatrixMix>(from);
-                if (!ConvertSource(mix.mUserSource, ioParams, mix.mUserSource))
-                    mix.mUserSource = DM_ExternalSource();
-                *GetMatrixStripMix(at) = mix;
-                break;
-            }
-            case eSnapshotBlock_ZKMix:
-            {
-                DM_SnapshotZKMix mix = stored.Get<DM_SnapshotZKMix>(from);
-                if (!ConvertSource(mix.mMix.mUserSource, ioParams, mix.mMix.mUserSource))
-                    mix.mMix.mUserSource = DM_ExternalSource();
-                *GetZKStripMix(at) = mix;
-                break;
-            }
-            case eSnapshotBlock_MatrixSourceLinks:
-                *GetMatrixStripMixSourceLinks(at) = stored.Get<DM_SnapshotMixSourceLinks>(from);
-                break;
-            case eSnapshotBlock_ZKSourceLinks:
-                *GetZKStripMixSourceLinks(at) = stored.Get<DM_SnapshotMixSourceLinks>(from);
-                break;
-            case eSnapshotBlock_MatrixSourceIndexes:
-                ApplySourceIndexes(stored.Get<DM_SnapshotMixSourceIndexes>(from),
-                                   *GetMatrixStripMixSourceIndexes(at), *GetMatrixStripMix(at),
-                                   *GetMatrixStripMixSourceLinks(at), false, ioParams);
-                break;
-            case eSnapshotBlock_ZKSourceIndexes:
-                ApplySourceIndexes(stored.Get<DM_SnapshotMixSourceIndexes>(from),
-                                   *GetZKStripMixSourceIndexes(at), GetZKStripMix(at)->mMix,
-                                   *GetZKStripMixSourceLinks(at), true, ioParams);
-                break;
-            case eSnapshotBlock_GroupToMainBus:
-            {
-                uint8_t assigns = stored.Get<uint8_t>(from);
-                if (panningChanged)
-                    assigns &= 1;
-                *GetGroupStripToMainBusAssigns(at) = assigns;
-                break;
-            }
-            case eSnapshotBlock_TotalNumber:
-                break;
-            }
+            Element(block, at, from, targets[eSnapshotCategory_Audio], inMode, stereo);
         }
     }
+}
+
+int32_t Application::Fitting(DM_StripType inFirst, int32_t inCount) const
+{
+    int32_t targets[eSnapshotCategory_TotalNumber];
+    TargetIndexes(inFirst, targets);
+    int32_t fitting = inCount;
+    for (int32_t c = 0; c < eSnapshotCategory_TotalNumber; ++c)
+    {
+        if (targets[c] < 0)
+            continue;
+        for (int32_t p = 0; p < mData.mNumberPresent[c]; ++p)
+            fitting = std::min(fitting,
+                               mData.mBlocks[mData.mPresent[c][p]].mCount - mData.mReadIndexes[c]);
+    }
+    return std::max(fitting, 0);
+}
+
+void Application::Run(const DM_StripType* inTargets, int32_t inCount)
+{
+    int32_t targets[eSnapshotCategory_TotalNumber];
+    TargetIndexes(inTargets[0], targets);
+
+    // The unchanged blocks whole, names and patch points block by block (they never report), the
+    // other converting blocks listed for the strips.
+    struct Converting
+    {
+        ESnapshotBlock mBlock;
+        ESnapshotCategory mCategory;
+    };
+    Converting converting[eSnapshotBlock_TotalNumber];
+    int32_t numberConverting = 0;
+    bool stereo[cMaxNumberStrips];
+    bool stereoKnown = false;
+    for (int32_t c = 0; c < eSnapshotCategory_TotalNumber; ++c)
+    {
+        if (targets[c] < 0)
+            continue;
+        const int32_t from = mData.mReadIndexes[c];
+        for (int32_t p = 0; p < mData.mNumberPresent[c]; ++p)
+        {
+            const ESnapshotBlock block = mData.mPresent[c][p];
+            const DM_SnapshotBlockData& stored = mData.mBlocks[block];
+            uint32_t elementSize = 0;
+            if (uint8_t* array = PlainCopyArray(mRecord, block, kSame, mConversions, elementSize);
+                array != nullptr && elementSize == stored.mElementSize)
+            {
+                memcpy(array + static_cast<size_t>(targets[c]) * elementSize,
+                       stored.mData + static_cast<size_t>(from) * elementSize,
+                       static_cast<size_t>(inCount) * elementSize);
+                continue;
+            }
+            if (block == eSnapshotBlock_Name)
+            {
+                for (int32_t k = 0; k < inCount; ++k)
+                    mRecord.mStripNameData[targets[c] + k] = mData.mNames[from + k];
+                continue;
+            }
+            if (block == eSnapshotBlock_HWInsert || block == eSnapshotBlock_Input)
+            {
+                if (!stereoKnown)
+                {
+                    // The console answers for each strip's value as listed.
+                    for (int32_t k = 0; k < inCount; ++k)
+                        stereo[k] = DM_IF_StripQueries::IsStereoStrip(inTargets[k]);
+                    stereoKnown = true;
+                }
+                Sides(block, targets[c], from, inCount, stereo);
+                continue;
+            }
+            converting[numberConverting++] = {block, static_cast<ESnapshotCategory>(c)};
+        }
+    }
+    const int32_t audio = targets[eSnapshotCategory_Audio];
+    for (int32_t k = 0; k < inCount && numberConverting > 0; ++k)
+        for (int32_t i = 0; i < numberConverting; ++i)
+        {
+            const ESnapshotCategory c = converting[i].mCategory;
+            Element(converting[i].mBlock, targets[c] + k, mData.mReadIndexes[c] + k,
+                    audio < 0 ? -1 : audio + k, kSame, false);
+        }
+}
+
+void Application::Sides(ESnapshotBlock inBlock, int32_t inAt, int32_t inFrom, int32_t inCount,
+                        const bool* inStereo)
+{
+    const DM_SnapshotBlockData& stored = mData.mBlocks[inBlock];
+    const bool input = inBlock == eSnapshotBlock_Input;
+    for (int32_t k = 0; k < inCount; ++k)
+    {
+        const uint8_t* element =
+            stored.mData + static_cast<size_t>(inFrom + k) * stored.mElementSize;
+        uint16_t words[2] = {};
+        memcpy(words, element, sizeof(words));
+        DM_SnapshotHWInsert* insert = input ? nullptr : &mRecord.mAudioStripHWInsertData[inAt + k];
+        DM_PatchBayIO& left = input ? mRecord.mInputStripInputData[inAt + k].mLeft : insert->mLeft;
+        DM_PatchBayIO& right =
+            input ? mRecord.mInputStripInputData[inAt + k].mRight : insert->mRight;
+        ApplySides(words[0], words[1], input, inStereo[k], kSame, left, right, mParams);
+        if (insert)
+            insert->mIsInCircuit = element[4];
+    }
+}
+
+void Application::Element(ESnapshotBlock inBlock, int32_t inAt, int32_t inFrom, int32_t inAudio,
+                          int32_t inMode, bool inStereo)
+{
+    const DM_SnapshotBlockData& stored = mData.mBlocks[inBlock];
+    DM_SnapshotStripData& record = mRecord;
+    const int32_t at = inAt;
+    const int32_t from = inFrom;
+    switch (inBlock)
+    {
+    case eSnapshotBlock_Volume:
+        *record.GetStripVolume(at) = stored.Get<uint16_t>(from);
+        break;
+    case eSnapshotBlock_Name:
+        *record.GetStripName(at) = mData.mNames[from];
+        break;
+    case eSnapshotBlock_Mute:
+        *record.GetStripMute(at) = stored.Get<uint8_t>(from);
+        break;
+    case eSnapshotBlock_VCAMembership:
+        *record.GetAudioStripVCAMembership(at) = stored.Get<uint8_t>(from);
+        break;
+    case eSnapshotBlock_Pan:
+    {
+        // The width of a mode-0 read is kept as stored, so that a stream read back and written
+        // again is the same; halves and conversions give full width.
+        const DM_SnapshotPan pan = stored.Get<DM_SnapshotPan>(from);
+        DM_SnapshotPan& target = *record.GetAudioStripPan(at);
+        target.mPan = inMode == kSame           ? pan.mPan
+                      : inMode == kStereoToMono ? int8_t{0}
+                      : inMode == kLeftHalf     ? int8_t{-100}
+                                                : int8_t{100};
+        target.mWidth = inMode == kSame ? pan.mWidth : int8_t{100};
+        break;
+    }
+    case eSnapshotBlock_HWInsert:
+    {
+        uint16_t words[2] = {};
+        uint8_t isInCircuit = 0;
+        memcpy(words, stored.mData + static_cast<size_t>(from) * stored.mElementSize, 4);
+        memcpy(&isInCircuit, stored.mData + static_cast<size_t>(from) * stored.mElementSize + 4, 1);
+        DM_SnapshotHWInsert& target = *record.GetAudioStripHWInsert(at);
+        ApplySides(words[0], words[1], false, inStereo, inMode, target.mLeft, target.mRight,
+                   mParams);
+        if (inMode != kMergeRight)
+            target.mIsInCircuit = isInCircuit;
+        break;
+    }
+    case eSnapshotBlock_DirectOut:
+        *record.GetAudioStripDirectOut(at) = stored.Get<uint16_t>(from);
+        break;
+    case eSnapshotBlock_Delay:
+        *record.GetAudioStripDelay(at) = stored.Get<uint32_t>(from);
+        break;
+    case eSnapshotBlock_Input:
+    {
+        const auto words = stored.Get<std::array<uint16_t, 2>>(from);
+        DM_SnapshotInput& target = *record.GetInputStripInput(at);
+        ApplySides(words[0], words[1], true, inStereo, inMode, target.mLeft, target.mRight,
+                   mParams);
+        break;
+    }
+    case eSnapshotBlock_PreAmp:
+        *record.GetInputStripPreAmp(at) = stored.Get<DM_SnapshotPreAmp>(from);
+        break;
+    case eSnapshotBlock_PreAmpV1_1:
+    {
+        const auto words = stored.Get<std::array<uint32_t, 2>>(from);
+        memcpy(static_cast<void*>(record.GetInputStripPreAmp(at)), &words[0],
+               sizeof(DM_SnapshotPreAmp));
+        *record.GetAudioStripDelay(inAudio) = words[1];
+        break;
+    }
+    case eSnapshotBlock_4BandEQ:
+        *record.GetInputStrip4BandEQ(at) = stored.Get<DM_Snapshot4BandEQ>(from);
+        break;
+    case eSnapshotBlock_AuxSet:
+        *record.GetInputStripAuxSet(at) = stored.Get<DM_SnapshotAuxSet>(from);
+        break;
+    case eSnapshotBlock_BusAssigns:
+    {
+        DM_SnapshotBusAssigns assigns = stored.Get<DM_SnapshotBusAssigns>(from);
+        if (mConversions.mBusModeChanged)
+        {
+            assigns.mGroupBuses = 0;
+            assigns.mGroupStereoOrLinks = mParams.mCurrentBusMode == 0 ? 0xFF : 0;
+        }
+        if (mConversions.mPanningChanged)
+            assigns.mMainBuses &= 1;
+        *record.GetInputStripBusAssigns(at) = assigns;
+        break;
+    }
+    case eSnapshotBlock_HPF:
+        *record.GetMicLineStripHPF(at) = stored.Get<uint16_t>(from);
+        break;
+    case eSnapshotBlock_CompLim:
+        *record.GetMicLineStripCompLim(at) = stored.Get<DM_SnapshotDynamics>(from);
+        break;
+    case eSnapshotBlock_GateSideChain:
+    {
+        DM_ExternalSource source;
+        if (ConvertSource(stored.Get<DM_ExternalSource>(from), mParams, source))
+            *record.GetMicLineStripGateSideChain(at) =
+                NamesOutputStrip(source) ? DM_ExternalSource() : source;
+        break;
+    }
+    case eSnapshotBlock_ExpGate:
+        *record.GetMicLineStripExpGate(at) = stored.Get<DM_SnapshotDynamics>(from);
+        break;
+    case eSnapshotBlock_GEQ:
+        *record.GetAudioMasterStripGEQ(at) = stored.Get<DM_SnapshotGEQ>(from);
+        break;
+    case eSnapshotBlock_MatrixMix:
+    {
+        DM_SnapshotMatrixMix mix = stored.Get<DM_SnapshotMatrixMix>(from);
+        if (!ConvertSource(mix.mUserSource, mParams, mix.mUserSource))
+            mix.mUserSource = DM_ExternalSource();
+        *record.GetMatrixStripMix(at) = mix;
+        break;
+    }
+    case eSnapshotBlock_ZKMix:
+    {
+        DM_SnapshotZKMix mix = stored.Get<DM_SnapshotZKMix>(from);
+        if (!ConvertSource(mix.mMix.mUserSource, mParams, mix.mMix.mUserSource))
+            mix.mMix.mUserSource = DM_ExternalSource();
+        *record.GetZKStripMix(at) = mix;
+        break;
+    }
+    case eSnapshotBlock_MatrixSourceLinks:
+        *record.GetMatrixStripMixSourceLinks(at) = stored.Get<DM_SnapshotMixSourceLinks>(from);
+        break;
+    case eSnapshotBlock_ZKSourceLinks:
+        *record.GetZKStripMixSourceLinks(at) = stored.Get<DM_SnapshotMixSourceLinks>(from);
+        break;
+    case eSnapshotBlock_MatrixSourceIndexes:
+        ApplySourceIndexes(stored.Get<DM_SnapshotMixSourceIndexes>(from),
+                           *record.GetMatrixStripMixSourceIndexes(at),
+                           *record.GetMatrixStripMix(at), *record.GetMatrixStripMixSourceLinks(at),
+                           false, mParams);
+        break;
+    case eSnapshotBlock_ZKSourceIndexes:
+        ApplySourceIndexes(stored.Get<DM_SnapshotMixSourceIndexes>(from),
+                           *record.GetZKStripMixSourceIndexes(at), record.GetZKStripMix(at)->mMix,
+                           *record.GetZKStripMixSourceLinks(at), true, mParams);
+        break;
+    case eSnapshotBlock_GroupToMainBus:
+    {
+        uint8_t assigns = stored.Get<uint8_t>(from);
+        if (mConversions.mPanningChanged)
+            assigns &= 1;
+        *record.GetGroupStripToMainBusAssigns(at) = assigns;
+        break;
+    }
+    case eSnapshotBlock_TotalNumber:
+        break;
+    }
+}
+
+// Where the convertor moves a channel read in mode 0: false when it joins, splits, leaves unmapped
+// or maps to no channel. Nothing is reported here.
+bool ConvertedSameModeTarget(DM_StripType inStrip, const DM_MicLineConvertor& inConvertor,
+                             DM_StripType& outTarget)
+{
+    const int32_t oldIndex = inStrip.GetIndex();
+    const int32_t type = inConvertor.GetConversionType(oldIndex);
+    int32_t mapIndex = -1;
+    bool mapIsLeft = true;
+    if ((type != eConversionType_RemainMono && type != eConversionType_RemainStereo) ||
+        !inConvertor.OldToNewStripSide(oldIndex, true, mapIndex, mapIsLeft) || mapIndex < 0)
+        return false;
+    outTarget = DM_StripType(eStripType_Input_MicLine, mapIndex);
+    return outTarget.IsValid();
+}
+
+// The strip a listed strip is applied onto in mode 0, when it is: itself, or for a channel the
+// convertor's choice.
+inline bool SameModeTarget(DM_StripType inStrip, const DM_MicLineConvertor* inConvertor,
+                           DM_StripType& outTarget)
+{
+    if (inStrip.GetType() != eStripType_Input_MicLine || inConvertor == nullptr)
+    {
+        outTarget = inStrip;
+        return true;
+    }
+    return ConvertedSameModeTarget(inStrip, *inConvertor, outTarget);
+}
+
+// The listed strip at inIndex, when it names a strip; the caller reports the others.
+bool ListedStrip(const uint8_t* inList, int32_t inIndex, DM_StripType& outStrip)
+{
+    uint16_t raw = 0;
+    memcpy(&raw, inList + 2 * static_cast<size_t>(inIndex), sizeof(raw));
+    return outStrip.SetFrom12Bits(raw) && !outStrip.IsNone();
+}
+
+// The walk of a read's list of strips: runs of neighbouring strips read in mode 0 where it can,
+// strip by strip elsewhere, each listed strip carrying its stored scope bit to where it went.
+class ListWalk
+{
+public:
+    ListWalk(const uint8_t* inList, int32_t inCount, DM_SnapshotReadData& ioData,
+             Application& ioApplication, const DM_MicLineConvertor* inConvertor,
+             const DM_SnapshotStripScope& inStored, DM_SnapshotStripScope& ioApplied)
+        : mList(inList), mCount(inCount), mData(ioData), mApplication(ioApplication),
+          mConvertor(inConvertor), mStored(inStored), mApplied(ioApplied)
+    {
+        mScope.SetAll(false);
+    }
+
+    // Every listed strip, up to the first that names none (reported).
+    void Walk();
+    const DM_SnapshotStripScope& GetScope() const { return mScope; }
+
+private:
+    // The run that starts with listed strip inAt (inStrip); how many strips it applied, 0 when
+    // the strip is for the strip-by-strip path.
+    int32_t Run(int32_t inAt, DM_StripType inStrip);
+    void Listed(DM_StripType inStrip);
+    void Converted(DM_StripType inStrip);
+    void One(DM_StripType inTarget, int32_t inMode)
+    {
+        if (mApplication.Accepts(inTarget))
+            mApplication.Strip(inTarget, inMode, mApplied);
+    }
+
+    const uint8_t* mList;
+    const int32_t mCount;
+    DM_SnapshotReadData& mData;
+    Application& mApplication;
+    const DM_MicLineConvertor* mConvertor;
+    // The caller's own copy of the stored scope: runs read its words directly.
+    const DM_SnapshotStripScope& mStored;
+    DM_SnapshotStripScope& mApplied;
+    DM_SnapshotStripScope mScope;
+    // The listed strips of a run and where they go.
+    DM_StripType mSources[cMaxNumberStrips];
+    DM_StripType mTargets[cMaxNumberStrips];
+};
+
+void ListWalk::Walk()
+{
+    for (int32_t i = 0; i < mCount;)
+    {
+        DM_StripType strip;
+        if (!ListedStrip(mList, i, strip))
+        {
+            Cmn_Assert::FailedVerify(
+                "readStripType.SetFrom12Bits( scopedStrips[snapData.mReadStripIndex] )", __FILE__,
+                __LINE__);
+            break;
+        }
+        if (const int32_t applied = Run(i, strip); applied > 0)
+        {
+            i += applied;
+            continue;
+        }
+        Listed(strip);
+        ++i;
+    }
+}
+
+int32_t ListWalk::Run(int32_t inAt, DM_StripType inStrip)
+{
+    DM_StripType first;
+    if (!SameModeTarget(inStrip, mConvertor, first) || !mApplication.Accepts(first))
+        return 0;
+    mSources[0] = inStrip;
+    mTargets[0] = first;
+    int32_t length = 1;
+    while (inAt + length < mCount && length < cMaxNumberStrips &&
+           ListedStrip(mList, inAt + length, mSources[length]) &&
+           mSources[length].GetType() == inStrip.GetType() &&
+           SameModeTarget(mSources[length], mConvertor, mTargets[length]) &&
+           mTargets[length].GetType() == first.GetType() &&
+           mTargets[length].GetIndex() == first.GetIndex() + length &&
+           mApplication.Accepts(mTargets[length]))
+        ++length;
+    length = mApplication.Fitting(first, length);
+    if (length == 0)
+        return 0;
+    mApplication.Run(mTargets, length);
+
+    // The run's bits, a word at a time. Its sources are of one kind: their linear indexes follow
+    // from their indexes.
+    uint32_t runBits[DM_SnapshotStripScope::cNumberWords] = {};
+    uint32_t scopeBits[DM_SnapshotStripScope::cNumberWords] = {};
+    const uint32_t firstLinear = static_cast<uint32_t>(first.GetLinearIndex());
+    const int32_t sourceBase = inStrip.GetLinearIndex() - inStrip.GetIndex();
+    for (int32_t k = 0; k < length; ++k)
+    {
+        const uint32_t linear = firstLinear + static_cast<uint32_t>(k);
+        const uint32_t bit = 1u << (linear % 32);
+        runBits[linear / 32] |= bit;
+        const uint32_t source = static_cast<uint32_t>(sourceBase + mSources[k].GetIndex());
+        if ((mStored.mWords[source / 32] >> (source % 32)) & 1)
+            scopeBits[linear / 32] |= bit;
+    }
+    for (uint32_t word = 0; word < DM_SnapshotStripScope::cNumberWords; ++word)
+        if (runBits[word] != 0)
+        {
+            mApplied.SetWordBits(word, runBits[word], runBits[word]);
+            mScope.SetWordBits(word, runBits[word], scopeBits[word]);
+        }
+    mData.Advance(inStrip, length);
+    return length;
+}
+
+// One listed strip: onto itself, or where the convertor moves a channel.
+void ListWalk::Listed(DM_StripType inStrip)
+{
+    if (inStrip.GetType() == eStripType_Input_MicLine && mConvertor != nullptr)
+        Converted(inStrip);
+    else
+    {
+        const uint32_t linear = static_cast<uint32_t>(inStrip.GetLinearIndex());
+        One(inStrip, kSame);
+        mScope.Set(linear, mStored.Get(linear));
+    }
+    mData.Advance(inStrip, 1);
+}
+
+void ListWalk::Converted(DM_StripType inStrip)
+{
+    const uint32_t linear = static_cast<uint32_t>(inStrip.GetLinearIndex());
+    const int32_t oldIndex = inStrip.GetIndex();
+    const int32_t type = mConvertor->GetConversionType(oldIndex);
+    int32_t mapIndex = -1;
+    bool mapIsLeft = true;
+    if (!mConvertor->OldToNewStripSide(oldIndex, true, mapIndex, mapIsLeft))
+        Cmn_Assert::FailedVerify("inParams.mMicLineConvertor->OldToNewStripSide(micLineIndex, "
+                                 "true, mapStripIndex, mapIsLeftSide)",
+                                 __FILE__, __LINE__);
+    else if (Cmn_VERIFY(mapIndex >= 0))
+    {
+        const DM_StripType target(eStripType_Input_MicLine, mapIndex);
+        const uint32_t targetLinear = static_cast<uint32_t>(target.GetLinearIndex());
+        switch (type)
+        {
+        case eConversionType_RemainMono:
+        case eConversionType_RemainStereo:
+        case eConversionType_JoinFirst:
+            One(target, type == eConversionType_JoinFirst ? kStereoToMono : kSame);
+            mScope.Set(targetLinear, mStored.Get(linear));
+            break;
+        case eConversionType_JoinSecond:
+            One(target, kMergeRight);
+            break;
+        case eConversionType_Split:
+        {
+            One(target, kLeftHalf);
+            mScope.Set(targetLinear, mStored.Get(linear));
+            if (!mConvertor->OldToNewStripSide(oldIndex, false, mapIndex, mapIsLeft))
+                Cmn_Assert::FailedVerify("convertor->OldToNewStripSide(micLineIndex, false, "
+                                         "mapStripIndex, mapIsLeftSide)",
+                                         __FILE__, __LINE__);
+            else if (Cmn_VERIFY(mapIndex >= 0))
+            {
+                const DM_StripType right(eStripType_Input_MicLine, mapIndex);
+                One(right, kRightHalf);
+                mScope.Set(static_cast<uint32_t>(right.GetLinearIndex()), mStored.Get(linear));
+            }
+            break;
+        }
+        default:
+            Cmn_Assert::FailedVerify("type == eConversionType_RemainMono || type == "
+                                     "eConversionType_RemainStereo",
+                                     __FILE__, __LINE__);
+            break;
+        }
+    }
+}
+} // namespace
+
+bool DM_SnapshotStripData::ApplyStrip(DM_StripType inTarget, const DM_SnapshotReadData& inData,
+                                      int32_t inMode, DM_SnapshotStripScope& ioApplied,
+                                      DM_SnapshotReadParams& ioParams)
+{
+    Application application(*this, inData, ioParams);
+    if (!application.Accepts(inTarget))
+        return false;
+    application.Strip(inTarget, inMode, ioApplied);
     return true;
 }
 
@@ -360,81 +767,11 @@ void DM_SnapshotStripData::ApplyStoredStrips(const uint8_t* inList, int32_t inCo
 {
     // Without a stored scope the bits go nowhere.
     const DM_SnapshotStripScope stored = ioScope ? *ioScope : DM_SnapshotStripScope();
-    DM_SnapshotStripScope scope;
-    scope.SetAll(false);
-    DM_SnapshotStripScope& applied = ioApplied;
     ioData.ListPresentBlocks();
-    const DM_MicLineConvertor* convertor = ioParams.mMicLineConvertor;
-    for (int32_t i = 0; i < inCount; ++i)
-    {
-        uint16_t raw = 0;
-        memcpy(&raw, inList + 2 * i, sizeof(raw));
-        DM_StripType strip;
-        if (!strip.SetFrom12Bits(raw) || strip.IsNone())
-        {
-            Cmn_Assert::FailedVerify(
-                "readStripType.SetFrom12Bits( scopedStrips[snapData.mReadStripIndex] )", __FILE__,
-                __LINE__);
-            break;
-        }
-        const uint32_t linear = static_cast<uint32_t>(strip.GetLinearIndex());
-        if (strip.GetType() != eStripType_Input_MicLine || convertor == nullptr)
-        {
-            ApplyStrip(strip, ioData, kSame, applied, ioParams);
-            scope.Set(linear, stored.Get(linear));
-            ioData.Advance(strip);
-            continue;
-        }
-        const int32_t oldIndex = strip.GetIndex();
-        const int32_t type = convertor->GetConversionType(oldIndex);
-        int32_t mapIndex = -1;
-        bool mapIsLeft = true;
-        if (!convertor->OldToNewStripSide(oldIndex, true, mapIndex, mapIsLeft))
-            Cmn_Assert::FailedVerify("inParams.mMicLineConvertor->OldToNewStripSide(micLineIndex, "
-                                     "true, mapStripIndex, mapIsLeftSide)",
-                                     __FILE__, __LINE__);
-        else if (Cmn_VERIFY(mapIndex >= 0))
-        {
-            const DM_StripType target(eStripType_Input_MicLine, mapIndex);
-            const uint32_t targetLinear = static_cast<uint32_t>(target.GetLinearIndex());
-            switch (type)
-            {
-            case eConversionType_RemainMono:
-            case eConversionType_RemainStereo:
-            case eConversionType_JoinFirst:
-                ApplyStrip(target, ioData,
-                           type == eConversionType_JoinFirst ? kStereoToMono : kSame, applied,
-                           ioParams);
-                scope.Set(targetLinear, stored.Get(linear));
-                break;
-            case eConversionType_JoinSecond:
-                ApplyStrip(target, ioData, kMergeRight, applied, ioParams);
-                break;
-            case eConversionType_Split:
-            {
-                ApplyStrip(target, ioData, kLeftHalf, applied, ioParams);
-                scope.Set(targetLinear, stored.Get(linear));
-                if (!convertor->OldToNewStripSide(oldIndex, false, mapIndex, mapIsLeft))
-                    Cmn_Assert::FailedVerify("convertor->OldToNewStripSide(micLineIndex, false, "
-                                             "mapStripIndex, mapIsLeftSide)",
-                                             __FILE__, __LINE__);
-                else if (Cmn_VERIFY(mapIndex >= 0))
-                {
-                    const DM_StripType right(eStripType_Input_MicLine, mapIndex);
-                    ApplyStrip(right, ioData, kRightHalf, applied, ioParams);
-                    scope.Set(static_cast<uint32_t>(right.GetLinearIndex()), stored.Get(linear));
-                }
-                break;
-            }
-            default:
-                Cmn_Assert::FailedVerify("type == eConversionType_RemainMono || type == "
-                                         "eConversionType_RemainStereo",
-                                         __FILE__, __LINE__);
-                break;
-            }
-        }
-        ioData.Advance(strip);
-    }
+    Application application(*this, ioData, ioParams);
+    ListWalk walk(inList, inCount, ioData, application, ioParams.mMicLineConvertor, stored,
+                  ioApplied);
+    walk.Walk();
     if (ioScope)
-        *ioScope = scope;
+        *ioScope = walk.GetScope();
 }

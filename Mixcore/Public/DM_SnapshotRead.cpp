@@ -255,17 +255,17 @@ void ReadMIDIMsgs(DM_Snapshot& ioSnapshot, St_Serial& inSerial, const SectionSpa
 void ReadOutputPatching(DM_Snapshot& ioSnapshot, St_Serial& inSerial,
                         const DM_SnapshotReadParams& inParams)
 {
+    // One word per output, as many as the stream holds, read at once.
     DM_OutputAssignments& outputs = *ioSnapshot.GetOutputAssignments();
-    for (int32_t nth = 1; nth <= cMaxNumberOutputs; ++nth)
-    {
-        uint32_t word = 0;
-        if (!inSerial.Get(word))
-        {
-            Cmn_Assert::FailedVerify("inSerial.Get(int32)", __FILE__, __LINE__);
-            return;
-        }
-        DM_ApplyStoredOutput(outputs, nth, word, inParams);
-    }
+    uint32_t words[cMaxNumberOutputs];
+    const uint32_t count = static_cast<uint32_t>(
+        std::min<uint64_t>(cMaxNumberOutputs, inSerial.GetRemaining() / sizeof(uint32_t)));
+    if (!inSerial.Read(words, count * static_cast<uint32_t>(sizeof(uint32_t))))
+        return;
+    for (uint32_t i = 0; i < count; ++i)
+        DM_ApplyStoredOutput(outputs, static_cast<int32_t>(i) + 1, words[i], inParams);
+    if (count < cMaxNumberOutputs)
+        Cmn_Assert::FailedVerify("inSerial.Get(int32)", __FILE__, __LINE__);
 }
 
 void ReadPlugIns(DM_Snapshot& ioSnapshot, St_Serial& inSerial, const SectionSpan& inSpan,
@@ -441,16 +441,20 @@ bool DM_Snapshot::Read(St_Serial& inSerial, DM_SnapshotReadParams& ioParams)
         ReadMatrixPans(inSerial, span, data);
         EndSection(inSerial, span);
     }
-    SetSnapshotUID(NewSnapshotUID());
+    // A stream without its identifier gets a new one.
+    uint64_t uid = 0;
     if (FindSection(inSerial, eSnapshotSection_SnapshotUID, span))
     {
-        uint64_t uid = 0;
-        if (inSerial.Get(uid))
-            SetSnapshotUID(uid);
-        else
+        if (!inSerial.Get(uid))
+        {
             Cmn_Assert::FailedVerify("inSerial.Get(mSnapshotUID)", __FILE__, __LINE__);
+            uid = NewSnapshotUID();
+        }
         EndSection(inSerial, span);
     }
+    else
+        uid = NewSnapshotUID();
+    SetSnapshotUID(uid);
 
     DM_SnapshotStripScope applied;
     applied.SetAll(false);

@@ -75,23 +75,23 @@ void DM_SnapshotReadData::SetBlock(ESnapshotBlock inBlock, const uint8_t* inData
     block.mElementSize = inElementSize;
 }
 
-void DM_SnapshotReadData::Advance(DM_StripType inStrip)
+void DM_SnapshotReadData::Advance(DM_StripType inStrip, int32_t inCount)
 {
-    ++mReadIndexes[eSnapshotCategory_Strip];
+    mReadIndexes[eSnapshotCategory_Strip] += inCount;
     if (inStrip.IsAnAudio())
-        ++mReadIndexes[eSnapshotCategory_Audio];
+        mReadIndexes[eSnapshotCategory_Audio] += inCount;
     if (inStrip.IsAnInput())
-        ++mReadIndexes[eSnapshotCategory_Input];
+        mReadIndexes[eSnapshotCategory_Input] += inCount;
     if (inStrip.GetType() == eStripType_Input_MicLine)
-        ++mReadIndexes[eSnapshotCategory_Channel];
+        mReadIndexes[eSnapshotCategory_Channel] += inCount;
     if (inStrip.IsAnAudioMaster())
-        ++mReadIndexes[eSnapshotCategory_AudioMaster];
+        mReadIndexes[eSnapshotCategory_AudioMaster] += inCount;
     if (inStrip.GetType() == eStripType_Output_Group)
-        ++mReadIndexes[eSnapshotCategory_Group];
+        mReadIndexes[eSnapshotCategory_Group] += inCount;
     if (inStrip.GetType() == eStripType_Output_Matrix)
-        ++mReadIndexes[eSnapshotCategory_Matrix];
+        mReadIndexes[eSnapshotCategory_Matrix] += inCount;
     if (inStrip.GetType() == eStripType_Output_ZK)
-        ++mReadIndexes[eSnapshotCategory_ZK];
+        mReadIndexes[eSnapshotCategory_ZK] += inCount;
 }
 
 void DM_SnapshotReadData::ListPresentBlocks()

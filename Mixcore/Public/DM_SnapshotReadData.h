@@ -84,8 +84,8 @@ struct DM_SnapshotReadData
     // Maps a block onto the stream's bytes; inCount above the strip maximum is refused.
     void SetBlock(ESnapshotBlock inBlock, const uint8_t* inData, int32_t inCount,
                   uint32_t inElementSize);
-    // Steps the read indexes past one listed strip.
-    void Advance(DM_StripType inStrip);
+    // Steps the read indexes past inCount listed strips of the kind of inStrip.
+    void Advance(DM_StripType inStrip, int32_t inCount);
     // Lists the blocks that hold data by category, in block order, for the application.
     void ListPresentBlocks();
 

@@ -27,11 +27,12 @@ bool DM_ReadStoredPlugIn(DM_Snapshot& ioSnapshot, St_Serial& inSerial, uint32_t 
 // A stored text into a name, cut to the name's length; false when the stream holds no text.
 template <int N> bool DM_GetStoredText(St_Serial& inSerial, DM_Name<N>& outName)
 {
-    Cmn_String text;
-    if (!inSerial.Get(text))
+    const char* text = nullptr;
+    uint32_t length = 0;
+    if (!inSerial.GetText(text, length))
         return false;
     // Assignment would keep the bytes after the old text's end.
     memset(outName.mText, 0, N);
-    memcpy(outName.mText, text.c_str(), static_cast<size_t>(std::min(text.GetLength(), N)));
+    memcpy(outName.mText, text, std::min<size_t>(length, N));
     return true;
 }

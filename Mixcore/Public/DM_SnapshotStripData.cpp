@@ -70,8 +70,10 @@ const int8_t* DM_SnapshotGEQ::GetBand(int32_t inBandNum) const
     return const_cast<DM_SnapshotGEQ*>(this)->GetBand(inBandNum);
 }
 
-void DM_SnapshotStripData::Reset(bool inKeepDelays)
+void DM_SnapshotStripData::FillDefaults(uint8_t inGroupStereoOrLinks)
 {
+    DM_SnapshotBusAssigns busAssigns;
+    busAssigns.mGroupStereoOrLinks = inGroupStereoOrLinks;
     std::memset(static_cast<void*>(mStripNameData), 0, sizeof(mStripNameData));
     Fill(mStripVolumeData, uint16_t(0));
     Fill(mStripMuteData, uint8_t(0));
@@ -80,13 +82,12 @@ void DM_SnapshotStripData::Reset(bool inKeepDelays)
     Fill(mAudioStripHWInsertData, DM_SnapshotHWInsert());
     Fill(mAudioStripDirectOutData, uint16_t(0));
     mPadding1 = 0;
-    if (!inKeepDelays)
-        Fill(mAudioStripDelayData, uint32_t(0));
+    Fill(mAudioStripDelayData, uint32_t(0));
     Fill(mInputStripInputData, DM_SnapshotInput());
     Fill(mInputStripPreAmpData, DM_SnapshotPreAmp());
     Fill(mInputStrip4BandEQData, DM_Snapshot4BandEQ());
     Fill(mInputStripAuxSetData, DM_SnapshotAuxSet());
-    Fill(mInputStripBusAssignsData, DefaultBusAssigns());
+    Fill(mInputStripBusAssignsData, busAssigns);
     Fill(mAudioMasterStripGEQData, DM_SnapshotGEQ());
     Fill(mMicLineStripHPFData, uint16_t(20));
     mPadding2 = 0;
@@ -100,6 +101,31 @@ void DM_SnapshotStripData::Reset(bool inKeepDelays)
     Fill(mMatrixStripMixSourceLinksData, DM_SnapshotMixSourceLinks());
     Fill(mZKStripMixSourceLinksData, DM_SnapshotMixSourceLinks());
     Fill(mGroupStripToMainBusAssignsData, uint8_t(0));
+}
+
+const DM_SnapshotStripData& DM_SnapshotStripData::Defaults(uint8_t inGroupStereoOrLinks)
+{
+    static const DM_SnapshotStripData sStereoGroups(DefaultsTag{0xFF});
+    static const DM_SnapshotStripData sUnlinkedGroups(DefaultsTag{0});
+    return inGroupStereoOrLinks == 0xFF ? sStereoGroups : sUnlinkedGroups;
+}
+
+void DM_SnapshotStripData::Reset(bool inKeepDelays)
+{
+    // A read resets its record first: one copy of a record built once rather than a fill of
+    // every array. The record has no gaps between its arrays (see the offsets above).
+    const DM_SnapshotStripData& defaults = Defaults(DefaultGroupStereoOrLinks());
+    auto* to = reinterpret_cast<uint8_t*>(this);
+    const auto* from = reinterpret_cast<const uint8_t*>(&defaults);
+    if (!inKeepDelays)
+    {
+        std::memcpy(to, from, sizeof(DM_SnapshotStripData));
+        return;
+    }
+    constexpr size_t delays = offsetof(DM_SnapshotStripData, mAudioStripDelayData);
+    constexpr size_t afterDelays = delays + sizeof(mAudioStripDelayData);
+    std::memcpy(to, from, delays);
+    std::memcpy(to + afterDelays, from + afterDelays, sizeof(DM_SnapshotStripData) - afterDelays);
 }
 
 void DM_SnapshotStripData::ResetStrip(DM_StripType inStrip)

@@ -13,7 +13,6 @@
 #include <cstddef>
 #include <cstdint>
 
-enum ESnapshotBlock : int32_t;
 struct DM_SnapshotReadData;
 struct DM_SnapshotReadParams;
 struct DM_SnapshotStripScope;
@@ -174,11 +173,6 @@ struct DM_SnapshotStripData
                            DM_SnapshotStripScope& ioApplied, DM_SnapshotStripScope* ioScope,
                            DM_SnapshotReadParams& ioParams);
 
-    // The record's array that a block of a read copies its elements into unchanged, and its
-    // element size; null for the blocks that convert theirs. The target indexes come from valid
-    // strip types, so they lie in the array.
-    uint8_t* PlainCopyArray(ESnapshotBlock inBlock, uint32_t& outElementSize);
-
     // The element of each block for an index of its space. An index outside the block is
     // reported and gives a shared zero element, so that no write leaves the record.
     DM_Name<16>* GetStripName(int32_t inLinearIndex);
@@ -233,6 +227,16 @@ struct DM_SnapshotStripData
     const DM_SnapshotMixSourceLinks* GetMatrixStripMixSourceLinks(int32_t inMatrixIndex) const;
     const DM_SnapshotMixSourceLinks* GetZKStripMixSourceLinks(int32_t inZKIndex) const;
     const uint8_t* GetGroupStripToMainBusAssigns(int32_t inGroupIndex) const;
+
+private:
+    // A record at its defaults under one default of the group-bus flags, which the bus mode sets.
+    struct DefaultsTag
+    {
+        uint8_t mGroupStereoOrLinks;
+    };
+    explicit DM_SnapshotStripData(DefaultsTag inTag) { FillDefaults(inTag.mGroupStereoOrLinks); }
+    void FillDefaults(uint8_t inGroupStereoOrLinks);
+    static const DM_SnapshotStripData& Defaults(uint8_t inGroupStereoOrLinks);
 };
 
 #define DM_SNAPSHOT_STRIP_DATA_AT(inField, inOffset)                                               \

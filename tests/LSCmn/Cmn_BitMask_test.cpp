@@ -36,6 +36,20 @@ TEST(Cmn_BitMask, BitsLieInWordsAndSetTellsWhetherTheyChanged)
     EXPECT_TRUE(mask.IsNone());
 }
 
+TEST(Cmn_BitMask, WordBitsChangeOnlyUnderTheirMask)
+{
+    Cmn_BitMask<40> mask;
+    mask.mWords[0] = 0xF0F0F0F0u;
+    mask.SetWordBits(0, 0x0000FFFFu, 0x12345678u);
+    EXPECT_EQ(mask.mWords[0], 0xF0F05678u);
+    // The last word keeps to the mask's own bits whatever is asked.
+    mask.SetWordBits(1, 0xFFFFFFFFu, 0xFFFFFFFFu);
+    EXPECT_EQ(mask.mWords[1], 0xFFu);
+    EXPECT_TRUE(mask.Get(39));
+    mask.SetWordBits(1, 0x0Fu, 0);
+    EXPECT_EQ(mask.mWords[1], 0xF0u);
+}
+
 TEST(Cmn_BitMask, AnIndexPastTheMaskIsReportedAndChangesNothing)
 {
     KtLog::Mark mark;
@@ -44,8 +58,10 @@ TEST(Cmn_BitMask, AnIndexPastTheMaskIsReportedAndChangesNothing)
     EXPECT_FALSE(mask.Get(21));
     EXPECT_FALSE(mask.Set(21, false));
     EXPECT_FALSE(mask.Set(static_cast<uint32_t>(-1), false));
+    mask.SetWordBits(1, 0xFFFFFFFFu, 0);
     EXPECT_EQ(mask.mWords[0], 0x1FFFFFu);
     EXPECT_EQ(KtLog::Count(mark.Since(), "'inIndex < tNumberBools' failed"), 3u);
+    EXPECT_EQ(KtLog::Count(mark.Since(), "'inWord < cNumberWords' failed"), 1u);
 }
 
 // Records its construction and destruction in a shared journal.

@@ -225,6 +225,21 @@ TEST(St_Serial, RecordsAndTexts)
     EXPECT_TRUE(texts.Get(read));
     EXPECT_EQ(read, "Snare");
     EXPECT_EQ(texts.GetUsed(), 6u);
+
+    // A text in place: whole across chunks, its zero passed; without a zero nothing is read.
+    St_Serial chained;
+    chained.Reserve(16);
+    chained.Write("Kick drum, ", 11);
+    chained.Write("left mic", 9);
+    chained.Write("tail", 4);
+    ASSERT_GT(ChunkSizes(chained).size(), 1u);
+    const char* text = nullptr;
+    uint32_t length = 0;
+    ASSERT_TRUE(chained.GetText(text, length));
+    EXPECT_EQ(std::string(text, length), "Kick drum, left mic");
+    EXPECT_EQ(chained.GetReadPosition(), 20u);
+    EXPECT_FALSE(chained.GetText(text, length));
+    EXPECT_EQ(chained.GetReadPosition(), 20u);
 }
 
 TEST(St_Serial, SectionsAreFoundInAscendingOrderAndUnknownOnesSkipped)
@@ -305,7 +320,8 @@ TEST(St_Serial, CompressionRoundTripsAcrossChunks)
 
 TEST(St_Serial, ACallersBufferIsNeverWrittenPastItsCapacity)
 {
-    // Expansion into a buffer of the caller's: what does not fit goes to chunks of the stream's own.
+    // Expansion into a buffer of the caller's: what does not fit goes to chunks of the stream's
+    // own.
     const Bytes data = Pattern(5000, 7);
     St_Serial source, compressed;
     KtSt::Fill(source, data);

@@ -65,7 +65,9 @@ TEST_F(SnapshotSerialTest, WritesEverySectionWithOneElementPerListedStrip)
     for (const auto& [id, body] : sections)
         for (const Size& size : sizes)
             if (size.mId == id)
+            {
                 EXPECT_EQ(body.size(), size.mSize) << "section " << id;
+            }
 
     // The listing runs type by type, index by index.
     const Kt_Bytes& list = sections[6].second;
