@@ -4,6 +4,7 @@
 
 #include "GUI/App/GUI_EventHandlers.h"
 #include "GUI/App/GUI_IdleTarget.h"
+#include "GUI/App/GUI_ScreenshotRequest.h"
 #include "GUI/GUIPage.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"

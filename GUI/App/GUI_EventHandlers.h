@@ -23,10 +23,6 @@ private:
     std::function<void()> mAction;
 };
 
-// The data model's events for the GUI, and the screenshot request.
+// The data model's events for the GUI.
 inline constexpr const char* cGUI_TimecodeEventName = "Kestro Timecode Has Changed";
 inline constexpr const char* cGUI_MeterDataEventName = "Kestro Meter Data For GUI Available";
-// Set by a program that wants the GUI's screen as a PNG file; the GUI sets the second when the
-// file is written.
-inline constexpr const char* cGUI_ScreenshotRequestName = "Kestro GUI Screenshot Request";
-inline constexpr const char* cGUI_ScreenshotWrittenName = "Kestro GUI Screenshot Written";

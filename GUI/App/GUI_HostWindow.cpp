@@ -2,6 +2,7 @@
 
 #include "GUI/App/GUIApp.h"
 #include "GUI/GUIPage.h"
+#include "IPC/IPC_Event.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
 #include "Platform/GUI/Plt_MessageQueue.h"
@@ -15,6 +16,8 @@ namespace
 constexpr uint32_t cForwardedKey = kWM_App + 1;
 // GUI request 4: redraw the input window.
 constexpr int32_t cRequestRedraw = 4;
+constexpr const char* cQuitAllEventName = "Kestro Quit all Kestro Processes";
+constexpr uint32_t cQuitAllWaitMs = 1000;
 } // namespace
 
 GUI_HostWindow::GUI_HostWindow() : mEndpoint(*this) {}
@@ -81,9 +84,12 @@ void GUI_HostWindow::OnPostedMessage(uint32_t inMessage, uint32_t inWParam, int3
     }
 }
 
+// The launcher sees the quit-all event before this program's end, so that it closes the others
+// instead of restarting this one.
 void GUI_HostWindow::OnClose()
 {
-    LS_Startel::Request(eStartelCommand_QuitAll, 0);
+    if (LS_Startel::Request(eStartelCommand_QuitAll, 0))
+        IPC_Event::GrabAndTest(cQuitAllEventName, cQuitAllWaitMs);
     ShowWindow(kSW_Hide);
     Plt_PostQuitMessage(0);
 }

@@ -1,12 +1,8 @@
 // GUI: the console's user interface. The launcher starts it; it shows the console in an SDL window,
 // or, with KESTRO_GUI_HEADLESS set (servers, tests) or without a display, on a screen in memory
-// that it writes to the PNG file KESTRO_GUI_SCREENSHOT whenever the event "Kestro GUI Screenshot
-// Request" is set. It ends with code 0 after its run, 1 when its start-up did not complete.
-//
-//     GUI                    runs the GUI
-//     GUI --screenshot       asks the running GUI for its screen and waits until it is written
+// that it writes to the PNG file KESTRO_GUI_SCREENSHOT on request (kestro-screenshot). It ends with
+// code 0 after its run, 1 when its start-up did not complete.
 #include "GUI/App/GUIApp.h"
-#include "GUI/App/GUI_EventHandlers.h"
 #include "GUI/GUI_BitmapMap.h"
 #include "LSCmn/Cmn_FolderFinder.h"
 #include "LSCmn/Cmn_Log.h"
@@ -27,24 +23,6 @@ LS_SingletonProcess gGUIProcess("Kestro Process GUI");
 
 namespace
 {
-constexpr uint32_t cScreenshotWaitMs = 10000;
-
-int RequestScreenshot()
-{
-    IPC_Event written(cGUI_ScreenshotWrittenName, false, false);
-    if (!IPC_Event::GrabAndSet(cGUI_ScreenshotRequestName, true))
-    {
-        std::fprintf(stderr, "GUI: no GUI is running\n");
-        return 1;
-    }
-    if (!written.WaitForEvent(cScreenshotWaitMs))
-    {
-        std::fprintf(stderr, "GUI: the GUI did not write its screen\n");
-        return 1;
-    }
-    return 0;
-}
-
 std::unique_ptr<Plt_Display> OpenDisplay()
 {
     const char* headless = std::getenv("KESTRO_GUI_HEADLESS");
@@ -59,10 +37,8 @@ std::unique_ptr<Plt_Display> OpenDisplay()
 }
 } // namespace
 
-int main(int argc, char** argv)
+int main()
 {
-    if (argc > 1 && std::strcmp(argv[1], "--screenshot") == 0)
-        return RequestScreenshot();
     // Before any thread starts, so that only the stop-signal thread receives them.
     Plt_BlockStopSignals();
     Cmn_OrderedInit(nullptr, EOrderedInitPriority_Run);
