@@ -1,6 +1,7 @@
 #include "GUI/App/GUI_HostWindow.h"
 
 #include "GUI/App/GUIApp.h"
+#include "GUI/App/GUI_RegisteredMessages.h"
 #include "GUI/GUIPage.h"
 #include "IPC/IPC_Event.h"
 #include "LSCmn/Cmn_Assert.h"
@@ -61,6 +62,16 @@ void GUI_HostWindow::Endpoint::OnMessage(uint32_t inMessage, uint32_t inWParam, 
 
 void GUI_HostWindow::OnPostedMessage(uint32_t inMessage, uint32_t inWParam, int32_t inLParam)
 {
+    if (inMessage == gVNCIntegrationProtocolMessage && inMessage != 0)
+    {
+        // The interaction options pane that shows the server's state is not built yet.
+        if (!(inWParam >= eVNC_IntegrationProtocol_First &&
+              inWParam < eVNC_IntegrationProtocol_Limit))
+            Cmn_Assert::FailedVerify("wParam >= eVNC_IntegrationProtocol_First && wParam < "
+                                     "eVNC_IntegrationProtocol_Limit",
+                                     __FILE__, __LINE__);
+        return;
+    }
     switch (inMessage)
     {
     case kWM_Quit:
