@@ -14,9 +14,9 @@ namespace
 {
 constexpr const char* cFace = "Arial Bold";
 constexpr const char* cItalicFace = "Arial Bold Italic";
-constexpr uint32_t cMessageFormat = 0x10;        // word break
-constexpr uint32_t cLargeMessageFormat = 0x12;   // word break, right
-constexpr uint32_t cSnapshotFormat = 0x8020;     // single line, end ellipsis
+constexpr uint32_t cMessageFormat = 0x10;      // word break
+constexpr uint32_t cLargeMessageFormat = 0x12; // word break, right
+constexpr uint32_t cSnapshotFormat = 0x8020;   // single line, end ellipsis
 constexpr uint32_t cLineFormat = cPlt_DT_SingleLine;
 
 // The message's look by priority: colour, font height and format.
@@ -67,8 +67,8 @@ RackStyle RackStyleOf(int32_t inState)
     case 2:
         return {"BUSY", GUIFooter::cOrange, "The plug-in racks are loading plug-ins.", false};
     case 3:
-        return {"OFF", GUIFooter::cOrange,
-                "The plug-in racks are off. No plug-ins are available.", true};
+        return {"OFF", GUIFooter::cOrange, "The plug-in racks are off. No plug-ins are available.",
+                true};
     case 4:
         return {"HW", GUIFooter::cOrange,
                 "The plug-in racks are off because no DSP cards were detected.", true};
@@ -109,8 +109,7 @@ Cmn_String SnapshotText(const GUI_HeaderFooterProperties& inProperties, int32_t 
 GUIFooter::LocalTimeSource sLocalTimeSource = nullptr;
 } // namespace
 
-GUIFooter::GUIFooter(const GUI_HeaderFooterProperties& inProperties,
-                     GUI_FooterMessages* inMessages)
+GUIFooter::GUIFooter(const GUI_HeaderFooterProperties& inProperties, GUI_FooterMessages* inMessages)
     : mProperties(inProperties), mMessages(inMessages),
       mBitmap(Plt_DC::CreateCompatibleBitmap(cFrame.Width(), cFrame.Height())), mDC(&mBitmap),
       mConfigModeHandler(inProperties), mScriptHandler(inProperties)
@@ -152,21 +151,21 @@ int32_t GUIFooter::OnCreate(const Plt_CreateStruct* inCreate)
     auto* root = new GUI_Pane(this, nullptr, {0, 0}, {cFrame.Width(), cFrame.Height()});
     SetRootPane(root);
 
-    mMessage = new GUI_TextPane(this, root, {4, 4}, {499, 36}, "", cGreen, 15, cFace,
-                                cMessageFormat);
+    mMessage =
+        new GUI_TextPane(this, root, {4, 4}, {499, 36}, "", cGreen, 15, cFace, cMessageFormat);
     mProgressBar = new GUI_ProgressBarPane(this, root, {403, 6}, {100, 12});
     mProgressBar->SetVisible(false, false);
     mCancelButton =
         new GUI_ActionButton(this, root, {403, 22}, -882, new GUI_CancelCopyAction, 1, false);
     mCancelButton->SetVisible(false, false);
 
-    mLastRecalled = new GUI_TextPane(this, root, {513, 20}, {237, 28}, "", cGreen, 18, cFace,
-                                     cSnapshotFormat);
+    mLastRecalled =
+        new GUI_TextPane(this, root, {513, 20}, {237, 28}, "", cGreen, 18, cFace, cSnapshotFormat);
     mLastRecalled->SetHelpText("Name of the last recalled snapshot.");
     // Writes the last-recalled text; the current one does not exist yet.
     UpdateSnapshotNames();
-    mCurrentSnapshot = new GUI_TextPane(this, root, {603, 2}, {147, 28}, "", cRed, 15, cFace,
-                                        cSnapshotFormat);
+    mCurrentSnapshot =
+        new GUI_TextPane(this, root, {603, 2}, {147, 28}, "", cRed, 15, cFace, cSnapshotFormat);
 
     mScriptIndicator =
         new GUI_TextPane(this, root, {496, 1}, {195, 28}, "", cBlue, 16, cFace, cLineFormat);
@@ -199,9 +198,8 @@ void GUIFooter::BuildTimeCodeGroup(GUI_Pane* inRoot)
     mSourceIndicator = new GUI_TimeCodeSourceIndicator(this, mTimeCodeGroup, {42, 2}, mProperties);
     mTimeCodeButtons[0] = new GUI_ActionButton(this, mTimeCodeGroup, {77, 4}, -633,
                                                new GUI_TimeCodeFirstAction(mProperties), 1, false);
-    mTimeCodeButtons[1] =
-        new GUI_ActionButton(this, mTimeCodeGroup, {93, 4}, -632,
-                             new GUI_TimeCodeSecondAction(mProperties), 2, false);
+    mTimeCodeButtons[1] = new GUI_ActionButton(this, mTimeCodeGroup, {93, 4}, -632,
+                                               new GUI_TimeCodeSecondAction(mProperties), 2, false);
 }
 
 void GUIFooter::BuildStatusArea(GUI_Pane* inRoot)
@@ -235,9 +233,9 @@ void GUIFooter::SetMessage(int32_t inPriority, const Cmn_String& inText)
 void GUIFooter::LayoutMessage()
 {
     mMessage->Invalidate(false, true);
-    const int32_t width = mProgressBar->IsVisible(false)        ? 389
+    const int32_t width = mProgressBar->IsVisible(false)                   ? 389
                           : mMessagePriority == eFooterPriority_PaneNotice ? 479
-                                                                            : 499;
+                                                                           : 499;
     mMessage->SetWidth(width);
     mMessage->Invalidate(false, true);
 }
@@ -294,8 +292,8 @@ void GUIFooter::UpdateSnapshotNames()
     if (mLastRecalled != nullptr)
     {
         mLastRecalled->SetColour(last == current ? cGold : cDarkGreen, true);
-        const bool recalled = last > 0 && mProperties.SnapshotExists(last) &&
-                              mProperties.IsRecalledSnapshotFlagSet();
+        const bool recalled =
+            last > 0 && mProperties.SnapshotExists(last) && mProperties.IsRecalledSnapshotFlagSet();
         mLastRecalled->SetFontFace(recalled ? cItalicFace : cFace, true);
         mLastRecalled->SetText(SnapshotText(mProperties, last));
     }

@@ -6,8 +6,8 @@
 // asked for the time in the status bar. It draws through a drawing context of its own.
 #pragma once
 
-#include "GUI/GUIPage.h"
 #include "GUI/GUIFooter_Panes.h"
+#include "GUI/GUIPage.h"
 #include "GUI/GUI_FooterMessages.h"
 #include "Platform/GUI/Plt_Bitmap.h"
 #include "Platform/GUI/Plt_DC.h"

@@ -14,7 +14,8 @@ namespace
 {
 bool HasConsole()
 {
-    return GUI_Shell::Get().HasConsole() || Cmn_Assert::FailedVerify("gConsole", __FILE__, __LINE__);
+    return GUI_Shell::Get().HasConsole() ||
+           Cmn_Assert::FailedVerify("gConsole", __FILE__, __LINE__);
 }
 
 // Starts a pane timer unless one runs.
@@ -36,10 +37,9 @@ void KillPaneTimer(GUI_Pane& inPane, uint32_t& inOutTimerID)
 
 int32_t GUI_RackStatusPane::sDirection = 1;
 
-GUI_RackStatusPane::GUI_RackStatusPane(CGUIPage* inOwner, GUI_Pane* inParent,
-                                       Plt_Point inPosition, Plt_Size inSize, Plt_Colour inColour,
-                                       int32_t inFontHeight, const char* inFontFace,
-                                       uint32_t inFormat)
+GUI_RackStatusPane::GUI_RackStatusPane(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition,
+                                       Plt_Size inSize, Plt_Colour inColour, int32_t inFontHeight,
+                                       const char* inFontFace, uint32_t inFormat)
     : GUI_TextPane(inOwner, inParent, inPosition, inSize, "", inColour, inFontHeight, inFontFace,
                    inFormat),
       mOverlay(gBitmapMap.GetBitmap(-897))
@@ -234,8 +234,7 @@ void GUI_FooterIndicator::SetIndicator(int32_t inState)
 GUI_TimeCodeSourceIndicator::GUI_TimeCodeSourceIndicator(
     CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition,
     const GUI_HeaderFooterProperties& inProperties)
-    : GUI_MultiStatePane(inOwner, inParent, inPosition, {}, 631, 3, true),
-      mProperties(inProperties)
+    : GUI_MultiStatePane(inOwner, inParent, inPosition, {}, 631, 3, true), mProperties(inProperties)
 {
 }
 

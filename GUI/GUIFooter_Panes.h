@@ -45,9 +45,9 @@ public:
     static constexpr uint32_t cPulseInterval = 40;
     static constexpr int32_t cMaxPhase = 8;
 
-    GUI_RackStatusPane(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition,
-                       Plt_Size inSize, Plt_Colour inColour, int32_t inFontHeight,
-                       const char* inFontFace, uint32_t inFormat);
+    GUI_RackStatusPane(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition, Plt_Size inSize,
+                       Plt_Colour inColour, int32_t inFontHeight, const char* inFontFace,
+                       uint32_t inFormat);
     ~GUI_RackStatusPane() override;
 
     void StartPulse();
@@ -99,8 +99,8 @@ class GUI_ClockTextPane : public GUI_TextPane
 public:
     static constexpr uint32_t cInterval = 1000;
 
-    GUI_ClockTextPane(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition,
-                      Plt_Size inSize, const GUIFooter& inFooter);
+    GUI_ClockTextPane(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition, Plt_Size inSize,
+                      const GUIFooter& inFooter);
     ~GUI_ClockTextPane() override;
 
     Cmn_String GetText() const override;

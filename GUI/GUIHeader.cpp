@@ -17,9 +17,8 @@ int32_t GUI_PageTabAction::GetState()
 }
 
 GUIHeader::GUIHeader(const GUI_HeaderFooterProperties& inProperties)
-    : mProperties(inProperties), mBitmap(Plt_DC::CreateCompatibleBitmap(cFrame.Width(),
-                                                                         cFrame.Height())),
-      mDC(&mBitmap)
+    : mProperties(inProperties),
+      mBitmap(Plt_DC::CreateCompatibleBitmap(cFrame.Width(), cFrame.Height())), mDC(&mBitmap)
 {
 }
 
@@ -49,9 +48,9 @@ int32_t GUIHeader::OnCreate(const Plt_CreateStruct* inCreate)
     int32_t x = 0;
     for (int32_t i = 0; i < cNumberTabs; ++i)
     {
-        auto* tab = new GUI_ActionButton(this, root, {x, 0}, cTabBitmaps[i],
-                                         new GUI_PageTabAction(mProperties, cTabPages[i]), 2,
-                                         false);
+        auto* tab =
+            new GUI_ActionButton(this, root, {x, 0}, cTabBitmaps[i],
+                                 new GUI_PageTabAction(mProperties, cTabPages[i]), 2, false);
         x += tab->GetWidth();
     }
     return 0;

@@ -11,8 +11,7 @@ template <class T> T Read(const DM_SharedConsole* inConsole, const DM_Property<T
     return inConsole != nullptr ? inConsole->GetImageValue(*inProperty) : inProperty->GetValue();
 }
 
-template <class T>
-T ReadOnline(const DM_SharedConsole* inConsole, const DM_Property<T>* inProperty)
+template <class T> T ReadOnline(const DM_SharedConsole* inConsole, const DM_Property<T>* inProperty)
 {
     if (inProperty == nullptr)
         return T{};

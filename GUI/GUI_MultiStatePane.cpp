@@ -33,10 +33,10 @@ void GUI_MultiStatePane::SetBitmap(int32_t inBitmapID, bool inResize, bool inInv
         Invalidate(false, false);
 }
 
-void GUI_MultiStatePane::SetNumberStates(int32_t inNumberStates)
+void GUI_MultiStatePane::SetNumberStates(int32_t inNumStates)
 {
-    if (Cmn_VERIFY(inNumberStates > 0))
-        mNumberStates = inNumberStates;
+    if (Cmn_VERIFY(inNumStates > 0))
+        mNumberStates = inNumStates;
 }
 
 int32_t GUI_MultiStatePane::GetStateWidth() const

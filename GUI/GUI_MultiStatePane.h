@@ -35,7 +35,7 @@ public:
 
     void SetBitmap(int32_t inBitmapID, bool inResize, bool inInvalidate);
     // A count of 0 or less is reported and ignored.
-    void SetNumberStates(int32_t inNumberStates);
+    void SetNumberStates(int32_t inNumStates);
     int32_t GetNumberStates() const { return mNumberStates; }
     int32_t GetCurrentState() const { return mState; }
     // One picture's size; 10 (after a report) without a bitmap.
