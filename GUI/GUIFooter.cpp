@@ -1,11 +1,10 @@
 #include "GUI/GUIFooter.h"
 
+#include "GUI/GUI_FrameWindow.h"
 #include "GUI/GUI_HeaderFooterProperties.h"
 #include "GUI/GUI_ProgressBarPane.h"
 #include "GUI/GUI_Shell.h"
 #include "LSCmn/Cmn_Assert.h"
-#include "LSCmn/Cmn_Log.h"
-#include "Platform/GUI/Plt_WindowSystem.h"
 #include "Shared/LS_Startel.h"
 
 #include <algorithm>
@@ -131,16 +130,8 @@ Plt_SystemTime GUIFooter::GetLocalTime()
 
 bool GUIFooter::CreateFooter(Plt_Window* inParent)
 {
-    Plt_WindowSystem* system = Plt_WindowSystem::Get();
-    if (system != nullptr && !system->FindClass(cWindowClass))
-        system->RegisterClass({cWindowClass, kCS_OwnDC | kCS_DblClks, false, ePlt_Cursor_Arrow});
-    const uint32_t style = (inParent != nullptr ? kWS_Child : kWS_Popup) | kWS_Visible;
-    if (!Create(cWindowClass, "GUI Footer", style, kWS_EX_ToolWindow, cFrame, inParent))
-    {
-        Cmn_Trace("Failed to Create GUI Footer Window\n");
-        return false;
-    }
-    return true;
+    return GUI_CreateFrameWindow(*this, cWindowClass, kCS_OwnDC | kCS_DblClks, "GUI Footer", cFrame,
+                                 inParent, "Failed to Create GUI Footer Window\n");
 }
 
 int32_t GUIFooter::OnCreate(const Plt_CreateStruct* inCreate)

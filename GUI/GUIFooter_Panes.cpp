@@ -137,17 +137,42 @@ void GUI_ClockFrame::OnTimer(uint32_t inTimerID)
     mFooter.UpdateStatusArea();
 }
 
-GUI_ClockTextPane::GUI_ClockTextPane(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition,
-                                     Plt_Size inSize, const GUIFooter& inFooter)
-    : GUI_TextPane(inOwner, inParent, inPosition, inSize, "", GUIFooter::cGreen, 18, "Arial Bold",
-                   0x21),
-      mFooter(inFooter)
+GUI_TimedTextPane::GUI_TimedTextPane(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition,
+                                     Plt_Size inSize, int32_t inFontHeight, uint32_t inFormat,
+                                     uint32_t inInterval, const GUIFooter& inFooter)
+    : GUI_TextPane(inOwner, inParent, inPosition, inSize, "", GUIFooter::cGreen, inFontHeight,
+                   "Arial Bold", inFormat),
+      mFooter(inFooter), mInterval(inInterval)
 {
 }
 
-GUI_ClockTextPane::~GUI_ClockTextPane()
+GUI_TimedTextPane::~GUI_TimedTextPane()
 {
     KillPaneTimer(*this, mTimerID);
+}
+
+void GUI_TimedTextPane::OnPageShown()
+{
+    StartPaneTimer(*this, mTimerID, mInterval);
+    GUI_TextPane::OnPageShown();
+}
+
+void GUI_TimedTextPane::OnPageHidden()
+{
+    KillPaneTimer(*this, mTimerID);
+    GUI_TextPane::OnPageHidden();
+}
+
+void GUI_TimedTextPane::OnTimer(uint32_t inTimerID)
+{
+    if (inTimerID == mTimerID)
+        Invalidate(false, true);
+}
+
+GUI_ClockTextPane::GUI_ClockTextPane(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition,
+                                     Plt_Size inSize, const GUIFooter& inFooter)
+    : GUI_TimedTextPane(inOwner, inParent, inPosition, inSize, 18, 0x21, cInterval, inFooter)
+{
 }
 
 Cmn_String GUI_ClockTextPane::GetText() const
@@ -161,35 +186,10 @@ Cmn_String GUI_ClockTextPane::GetText() const
     return text;
 }
 
-void GUI_ClockTextPane::OnPageShown()
-{
-    StartPaneTimer(*this, mTimerID, cInterval);
-    GUI_TextPane::OnPageShown();
-}
-
-void GUI_ClockTextPane::OnPageHidden()
-{
-    KillPaneTimer(*this, mTimerID);
-    GUI_TextPane::OnPageHidden();
-}
-
-void GUI_ClockTextPane::OnTimer(uint32_t inTimerID)
-{
-    if (inTimerID == mTimerID)
-        Invalidate(false, true);
-}
-
 GUI_AmPmPane::GUI_AmPmPane(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition,
                            Plt_Size inSize, const GUIFooter& inFooter)
-    : GUI_TextPane(inOwner, inParent, inPosition, inSize, "", GUIFooter::cGreen, 15, "Arial Bold",
-                   0x22),
-      mFooter(inFooter)
+    : GUI_TimedTextPane(inOwner, inParent, inPosition, inSize, 15, 0x22, cInterval, inFooter)
 {
-}
-
-GUI_AmPmPane::~GUI_AmPmPane()
-{
-    KillPaneTimer(*this, mTimerID);
 }
 
 Cmn_String GUI_AmPmPane::GetText() const
@@ -197,24 +197,6 @@ Cmn_String GUI_AmPmPane::GetText() const
     if (mFooter.IsDisplayTime24Hour())
         return Cmn_String();
     return GUIFooter::GetLocalTime().wHour < 12 ? " AM" : " PM";
-}
-
-void GUI_AmPmPane::OnPageShown()
-{
-    StartPaneTimer(*this, mTimerID, cInterval);
-    GUI_TextPane::OnPageShown();
-}
-
-void GUI_AmPmPane::OnPageHidden()
-{
-    KillPaneTimer(*this, mTimerID);
-    GUI_TextPane::OnPageHidden();
-}
-
-void GUI_AmPmPane::OnTimer(uint32_t inTimerID)
-{
-    if (inTimerID == mTimerID)
-        Invalidate(false, true);
 }
 
 // ---- Indicators

@@ -92,46 +92,47 @@ private:
     uint32_t mTimerID = 0;
 };
 
-// The local time "hh:mm:ss", in 12-hour form unless the footer says 24 hours; redrawn every second
-// while its page is shown.
-class GUI_ClockTextPane : public GUI_TextPane
+// A text pane worked out afresh at every draw, redrawn every inInterval ms while its page is shown.
+class GUI_TimedTextPane : public GUI_TextPane
+{
+public:
+    GUI_TimedTextPane(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition, Plt_Size inSize,
+                      int32_t inFontHeight, uint32_t inFormat, uint32_t inInterval,
+                      const GUIFooter& inFooter);
+    ~GUI_TimedTextPane() override;
+
+    void OnPageShown() override;
+    void OnPageHidden() override;
+    void OnTimer(uint32_t inTimerID) override;
+
+protected:
+    const GUIFooter& mFooter;
+
+private:
+    uint32_t mInterval;
+    uint32_t mTimerID = 0;
+};
+
+// The local time "hh:mm:ss", in 12-hour form unless the footer says 24 hours; redrawn every second.
+class GUI_ClockTextPane : public GUI_TimedTextPane
 {
 public:
     static constexpr uint32_t cInterval = 1000;
 
     GUI_ClockTextPane(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition, Plt_Size inSize,
                       const GUIFooter& inFooter);
-    ~GUI_ClockTextPane() override;
-
     Cmn_String GetText() const override;
-    void OnPageShown() override;
-    void OnPageHidden() override;
-    void OnTimer(uint32_t inTimerID) override;
-
-private:
-    const GUIFooter& mFooter;
-    uint32_t mTimerID = 0;
 };
 
-// " AM" or " PM" beside the clock in 12-hour form, empty in 24-hour form; redrawn every minute
-// while its page is shown.
-class GUI_AmPmPane : public GUI_TextPane
+// " AM" or " PM" beside the clock in 12-hour form, empty in 24-hour form; redrawn every minute.
+class GUI_AmPmPane : public GUI_TimedTextPane
 {
 public:
     static constexpr uint32_t cInterval = 60000;
 
     GUI_AmPmPane(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition, Plt_Size inSize,
                  const GUIFooter& inFooter);
-    ~GUI_AmPmPane() override;
-
     Cmn_String GetText() const override;
-    void OnPageShown() override;
-    void OnPageHidden() override;
-    void OnTimer(uint32_t inTimerID) override;
-
-private:
-    const GUIFooter& mFooter;
-    uint32_t mTimerID = 0;
 };
 
 // Four states (0 to 3) that the system configuration sets.

@@ -1,10 +1,9 @@
 #include "GUI/GUIHeader.h"
 
+#include "GUI/GUI_FrameWindow.h"
 #include "GUI/GUI_HeaderFooterProperties.h"
 #include "GUI/GUI_MultiStatePane.h"
-#include "LSCmn/Cmn_Log.h"
 #include "Platform/GUI/Plt_WindowMessages.h"
-#include "Platform/GUI/Plt_WindowSystem.h"
 
 void GUI_PageTabAction::OnPress(uint32_t)
 {
@@ -26,16 +25,8 @@ GUIHeader::~GUIHeader() = default;
 
 bool GUIHeader::CreateHeader(Plt_Window* inParent)
 {
-    Plt_WindowSystem* system = Plt_WindowSystem::Get();
-    if (system != nullptr && !system->FindClass(cWindowClass))
-        system->RegisterClass({cWindowClass, kCS_OwnDC, false, ePlt_Cursor_Arrow});
-    const uint32_t style = (inParent != nullptr ? kWS_Child : kWS_Popup) | kWS_Visible;
-    if (!Create(cWindowClass, "GUI Header", style, kWS_EX_ToolWindow, cFrame, inParent))
-    {
-        Cmn_Trace("Failed to Create GUI Header Window\n");
-        return false;
-    }
-    return true;
+    return GUI_CreateFrameWindow(*this, cWindowClass, kCS_OwnDC, "GUI Header", cFrame, inParent,
+                                 "Failed to Create GUI Header Window\n");
 }
 
 int32_t GUIHeader::OnCreate(const Plt_CreateStruct* inCreate)
