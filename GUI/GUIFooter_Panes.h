@@ -8,6 +8,7 @@
 #include "GUI/GUI_HelpText.h"
 #include "GUI/GUI_ImagePane.h"
 #include "GUI/GUI_MultiStatePane.h"
+#include "GUI/GUI_PropertiesAction.h"
 #include "GUI/GUI_TextPane.h"
 #include "Platform/Plt_Time.h"
 
@@ -168,60 +169,36 @@ public:
 };
 
 // Returns the internal generator to its start; only while it generates and has run.
-class GUI_TimeCodeFirstAction : public GUI_ButtonAction
+class GUI_TimeCodeFirstAction : public GUI_PropertiesAction
 {
 public:
-    explicit GUI_TimeCodeFirstAction(const GUI_HeaderFooterProperties& inProperties)
-        : mProperties(inProperties)
-    {
-    }
+    using GUI_PropertiesAction::GUI_PropertiesAction;
     bool IsDisabled() override;
     void OnPress(uint32_t inFlags) override;
-
-private:
-    const GUI_HeaderFooterProperties& mProperties;
 };
 
 // Runs or stops the internal generator; column 1 (run) while it does not run.
-class GUI_TimeCodeSecondAction : public GUI_ButtonAction
+class GUI_TimeCodeSecondAction : public GUI_PropertiesAction
 {
 public:
-    explicit GUI_TimeCodeSecondAction(const GUI_HeaderFooterProperties& inProperties)
-        : mProperties(inProperties)
-    {
-    }
+    using GUI_PropertiesAction::GUI_PropertiesAction;
     bool IsDisabled() override;
     void OnPress(uint32_t inFlags) override;
     int32_t GetState() override;
-
-private:
-    const GUI_HeaderFooterProperties& mProperties;
 };
 
 // A double click on the Config/Show text requests the other mode.
-class GUI_ConfigModeClickHandler : public GUI_PaneMouseHandler
+class GUI_ConfigModeClickHandler : public GUI_PropertiesMouseHandler
 {
 public:
-    explicit GUI_ConfigModeClickHandler(const GUI_HeaderFooterProperties& inProperties)
-        : mProperties(inProperties)
-    {
-    }
+    using GUI_PropertiesMouseHandler::GUI_PropertiesMouseHandler;
     bool OnDoubleClick(uint32_t inFlags) override;
-
-private:
-    const GUI_HeaderFooterProperties& mProperties;
 };
 
 // A press on the script indicator continues the paused script.
-class GUI_ScriptIndicatorClickHandler : public GUI_PaneMouseHandler
+class GUI_ScriptIndicatorClickHandler : public GUI_PropertiesMouseHandler
 {
 public:
-    explicit GUI_ScriptIndicatorClickHandler(const GUI_HeaderFooterProperties& inProperties)
-        : mProperties(inProperties)
-    {
-    }
+    using GUI_PropertiesMouseHandler::GUI_PropertiesMouseHandler;
     bool OnLButtonDown(uint32_t inFlags) override;
-
-private:
-    const GUI_HeaderFooterProperties& mProperties;
 };

@@ -5,25 +5,24 @@
 #pragma once
 
 #include "GUI/GUIPage.h"
-#include "GUI/GUI_ButtonAction.h"
+#include "GUI/GUI_PropertiesAction.h"
 #include "Platform/GUI/Plt_Bitmap.h"
 #include "Platform/GUI/Plt_DC.h"
 
 struct GUI_HeaderFooterProperties;
 
 // Requests its page index as the active page; state 1 while that page is active.
-class GUI_PageTabAction : public GUI_ButtonAction
+class GUI_PageTabAction : public GUI_PropertiesAction
 {
 public:
     GUI_PageTabAction(const GUI_HeaderFooterProperties& inProperties, int32_t inPageIndex)
-        : mProperties(inProperties), mPageIndex(inPageIndex)
+        : GUI_PropertiesAction(inProperties), mPageIndex(inPageIndex)
     {
     }
     void OnPress(uint32_t inFlags) override;
     int32_t GetState() override;
 
 private:
-    const GUI_HeaderFooterProperties& mProperties;
     int32_t mPageIndex;
 };
 
