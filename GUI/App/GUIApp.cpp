@@ -2,8 +2,12 @@
 
 #include "GUI/App/GUI_AppShell.h"
 #include "GUI/App/GUI_HostWindow.h"
+#include "GUI/GUIFooter.h"
+#include "GUI/GUIHeader.h"
 #include "GUI/GUIPage.h"
 #include "GUI/GUI_DMPipes.h"
+#include "GUI/GUI_HelpText.h"
+#include "GUI/GUI_Pane.h"
 #include "IPC/IPC_SharedMemory.h"
 #include "LSCmn/Cmn_EventManager.h"
 #include "LSCmn/Cmn_Registry.h"
@@ -38,6 +42,9 @@ bool CGUIApp::SaveScreenshot(const std::string& inPath) const
 // Nothing is sent to the data model on the way.
 void CGUIApp::Teardown()
 {
+    GUI_Pane::SetHelpDisplay(nullptr);
+    mHelpDisplay.reset();
+    mFooterMessages.SetDisplay(nullptr);
     for (auto& page : mGUIPage)
         page.reset();
     mFooter.reset();

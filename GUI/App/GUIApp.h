@@ -5,6 +5,8 @@
 // data model's notifications on the main thread until the quit message. Main thread only.
 #pragma once
 
+#include "GUI/GUI_FooterMessages.h"
+#include "GUI/GUI_HeaderFooterProperties.h"
 #include "Platform/GUI/Plt_WindowTypes.h"
 #include "Platform/Plt_Wait.h"
 
@@ -16,6 +18,9 @@
 class CGUIPage;
 class DM_SharedConsole;
 class GUI_AppShell;
+class GUI_HelpDisplay;
+class GUIFooter;
+class GUIHeader;
 class GUI_CommandHandler;
 class GUI_DMtoGUIPipe;
 class GUI_GUItoDMPipe;
@@ -92,8 +97,10 @@ public:
     int32_t GetActivePageNumber() const;
     CGUIPage* GetPage(int32_t inPage) const;
     CGUIPage* GetInputWindow() const;
-    CGUIPage* GetHeader() const { return mHeader.get(); }
-    CGUIPage* GetFooter() const { return mFooter.get(); }
+    GUIHeader* GetHeader() const { return mHeader.get(); }
+    GUIFooter* GetFooter() const { return mFooter.get(); }
+    // The footer's line of messages and progress.
+    GUI_FooterMessages& FooterMessages() { return mFooterMessages; }
     void RedrawActivePage();
     void RedrawFooter();
     void BroadcastPageHook(bool inConfigMode);
@@ -125,12 +132,15 @@ private:
     std::unique_ptr<Plt_Display> mDisplay;
     std::unique_ptr<Plt_WindowSystem> mWindowSystem;
     std::unique_ptr<GUI_HostWindow> mHostWindow;
-    std::unique_ptr<CGUIPage> mHeader;
-    std::unique_ptr<CGUIPage> mFooter;
+    std::unique_ptr<GUIHeader> mHeader;
+    std::unique_ptr<GUIFooter> mFooter;
     std::unique_ptr<CGUIPage> mGUIPage[eGUI_Page_Count];
     std::unique_ptr<IPC_SharedMemory> mConsoleBlock;
     std::unique_ptr<LS_RemoteProcess> mMixcoreProcess;
     std::unique_ptr<GUI_AppShell> mShell;
+    std::unique_ptr<GUI_HelpDisplay> mHelpDisplay;
+    GUI_HeaderFooterProperties mFrameProperties;
+    GUI_FooterMessages mFooterMessages;
     std::unique_ptr<DM_SharedConsole> mConsole;
     GUI_DMtoGUIPipe* mDMtoGUIReader = nullptr;
     GUI_GUItoDMPipe* mGUItoDMWriter = nullptr;

@@ -1,6 +1,8 @@
 // The page table: which page is shown, and the calls that reach every page.
 #include "GUI/App/GUIApp.h"
 
+#include "GUI/GUIFooter.h"
+#include "GUI/GUIHeader.h"
 #include "GUI/GUIPage.h"
 #include "GUI/GUI_Pane.h"
 #include "LSCmn/Cmn_Assert.h"
@@ -51,10 +53,8 @@ void CGUIApp::SetActivePage(int32_t inActivePage)
         page->SetDrawingDC(nullptr);
     }
     if (mHeader)
-    {
-        mHeader->RefreshPanes();
-        mHeader->Invalidate();
-    }
+        mHeader->RefreshTabs();
+    GUI_Pane::RefreshHelpDisplay();
 }
 
 void CGUIApp::RedrawActivePage()
@@ -92,14 +92,13 @@ void CGUIApp::OnStripsChangedAll()
             page->RefreshStripPanes();
 }
 
-// After sync: every page learns the console's state, and the active page is shown. The console has
-// no config-mode property yet: the pages are told the console is not in config mode.
+// After sync: every page learns the console's state, and the active page is shown.
 void CGUIApp::RefreshAllPages()
 {
-    BroadcastPageHook(false);
+    BroadcastPageHook(mFrameProperties.IsInConfigMode());
     OnTargetStripRefreshAll();
     OnStripsChangedAll();
     SetActivePage(GetActivePageNumber());
     if (mFooter)
-        mFooter->RefreshPanes();
+        mFooter->Refresh();
 }

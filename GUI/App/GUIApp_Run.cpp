@@ -5,6 +5,7 @@
 #include "GUI/App/GUI_EventHandlers.h"
 #include "GUI/App/GUI_IdleTarget.h"
 #include "GUI/App/GUI_ScreenshotRequest.h"
+#include "GUI/GUIFooter.h"
 #include "GUI/GUIPage.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
@@ -39,7 +40,8 @@ int32_t CGUIApp::Run()
     if (!mWindowSystem || !mHeader)
         return 0;
     mRunning = true;
-    GUI_NamedEventHandler timecode(cGUI_TimecodeEventName, [this] { RedrawFooter(); });
+    GUI_NamedEventHandler timecode(cGUI_TimecodeEventName,
+                                   [this] { mFooter->UpdateTimeCodeDisplay(); });
     GUI_NamedEventHandler meters(cGUI_MeterDataEventName,
                                  [this]
                                  {
@@ -84,6 +86,9 @@ int32_t CGUIApp::Run()
                 }
             }
         }
+        if (mFooterMessages.GetNextFooterExpiry() != GUI_FooterMessages::cNever &&
+            Cmn_Time::GetInMilliseconds() > mFooterMessages.GetNextFooterExpiry())
+            mFooterMessages.UpdateFooterMessage();
         if (event != eIF_Event_Timeout)
         {
             idleCount = 0;

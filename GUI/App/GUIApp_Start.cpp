@@ -8,8 +8,12 @@
 #include "GUI/App/GUI_EmptyPage.h"
 #include "GUI/App/GUI_HostWindow.h"
 #include "GUI/App/GUI_PageBehaviors.h"
+#include "GUI/GUIFooter.h"
+#include "GUI/GUIHeader.h"
 #include "GUI/GUIPage.h"
 #include "GUI/GUI_DMPipes.h"
+#include "GUI/GUI_HelpText.h"
+#include "GUI/GUI_Pane.h"
 #include "GUI/GUI_SyncWatcher.h"
 #include "IPC/IPC_Event.h"
 #include "IPC/IPC_SharedMemory.h"
@@ -163,7 +167,8 @@ EGUI_StartResult CGUIApp::InitInstance(bool inAlreadyRunning)
         return Refuse();
     }
     DM_PropertyBase::SetRequestWriter(mGUItoDMWriter);
-    mShell = std::make_unique<GUI_AppShell>(*mConsole);
+    mShell = std::make_unique<GUI_AppShell>(*this, *mConsole);
+    mFrameProperties.BindTo(*mConsole);
 
     InstallWatchers();
     const EGUI_StartResult windows = CreateWindows();
@@ -179,7 +184,11 @@ EGUI_StartResult CGUIApp::InitInstance(bool inAlreadyRunning)
         return Refuse();
     }
     SetActivePage(mInitialPage);
+    mFooter->UpdateTimeCodeDisplay();
     mWindowSystem->SetMainWindow(mHeader.get());
+    // Help texts show in the footer (through the shell) from now on.
+    mHelpDisplay = std::make_unique<GUI_HelpDisplay>();
+    GUI_Pane::SetHelpDisplay(mHelpDisplay.get());
     mMixcoreProcess.reset();
     mWindowSystem->SetCursor(ePlt_Cursor_Arrow);
     return eGUI_StartResult_Running;
@@ -202,23 +211,19 @@ EGUI_StartResult CGUIApp::CreateWindows()
         return eGUI_StartResult_WindowFailed;
     }
     CGUIPage::RegisterWindowClass();
+    // Each traces its own failure.
     if (!mHeader)
     {
-        mHeader = GUI_CreateHeader(mHostWindow.get(), cHeaderRect);
-        if (!mHeader)
-        {
-            Cmn_Trace("Failed to Create GUI Header Window\n");
+        mHeader = std::make_unique<GUIHeader>(mFrameProperties);
+        if (!mHeader->CreateHeader(mHostWindow.get()))
             return eGUI_StartResult_WindowFailed;
-        }
     }
     if (!mFooter)
     {
-        mFooter = GUI_CreateFooter(mHostWindow.get(), cFooterRect);
-        if (!mFooter)
-        {
-            Cmn_Trace("Failed to Create GUI Footer Window\n");
+        mFooter = std::make_unique<GUIFooter>(mFrameProperties, &mFooterMessages);
+        if (!mFooter->CreateFooter(mHostWindow.get()))
             return eGUI_StartResult_WindowFailed;
-        }
+        mFooterMessages.SetDisplay(mFooter.get());
     }
     if (!CreatePages())
     {

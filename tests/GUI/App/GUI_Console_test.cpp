@@ -113,7 +113,8 @@ protected:
     // (the Inputs page is shown first on a new console).
     static Plt_Pixel TabPixel(const Plt_Bitmap& inScreen, int32_t inPage)
     {
-        return inScreen.GetPixel(10 + inPage * 124, 12);
+        // The tabs are 146 pixels wide, in page order; the point lies left of every label.
+        return inScreen.GetPixel(20 + inPage * 146, 30);
     }
 
     // Takes screens until the page's tab is lit; false when it never was.
