@@ -2,6 +2,7 @@
 
 #include "GUI/App/GUI_AppShell.h"
 #include "GUI/App/GUI_HostWindow.h"
+#include "GUI/App/GUI_PaliskWindowWatcher.h"
 #include "GUI/GUIFooter.h"
 #include "GUI/GUIHeader.h"
 #include "GUI/GUIPage.h"
@@ -58,6 +59,7 @@ void CGUIApp::Teardown()
         mDMtoGUIReader = nullptr;
     }
     DM_PropertyBase::SetRequestWriter(nullptr);
+    mPaliskWatcher.reset();
     mShell.reset();
     mConsole.reset();
     gGUISettings.Close();

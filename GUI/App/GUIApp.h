@@ -26,6 +26,7 @@ class GUI_DMtoGUIPipe;
 class GUI_GUItoDMPipe;
 class GUI_HostWindow;
 class GUI_IdleTarget;
+class GUI_PaliskWindowWatcher;
 class IPC_SharedMemory;
 class LS_RemoteProcess;
 class Plt_DC;
@@ -139,6 +140,7 @@ private:
     std::unique_ptr<LS_RemoteProcess> mMixcoreProcess;
     std::unique_ptr<GUI_AppShell> mShell;
     std::unique_ptr<GUI_HelpDisplay> mHelpDisplay;
+    std::unique_ptr<GUI_PaliskWindowWatcher> mPaliskWatcher;
     GUI_HeaderFooterProperties mFrameProperties;
     GUI_FooterMessages mFooterMessages;
     std::unique_ptr<DM_SharedConsole> mConsole;

@@ -8,6 +8,7 @@
 #include "GUI/App/GUI_EmptyPage.h"
 #include "GUI/App/GUI_HostWindow.h"
 #include "GUI/App/GUI_PageBehaviors.h"
+#include "GUI/App/GUI_PaliskWindowWatcher.h"
 #include "GUI/GUIFooter.h"
 #include "GUI/GUIHeader.h"
 #include "GUI/GUIPage.h"
@@ -177,6 +178,8 @@ EGUI_StartResult CGUIApp::InitInstance(bool inAlreadyRunning)
     mInitialPage = GetActivePageNumber();
     ImportPresetsOnce();
     new GUI_SyncWatcher(mConsole->mClientSync, [] { theApp.RefreshAllPages(); });
+    mPaliskWatcher = std::make_unique<GUI_PaliskWindowWatcher>(
+        [this] { return mFrameProperties.GetRackState(); });
 
     if (!ConnectPipes() || !WaitForSync())
     {
