@@ -188,7 +188,8 @@ EGUI_StartResult CGUIApp::InitInstance(bool inAlreadyRunning)
     }
     SetActivePage(mInitialPage);
     mFooter->UpdateTimeCodeDisplay();
-    mWindowSystem->SetMainWindow(mHeader.get());
+    // The display's close button reaches the host window, which closes the console.
+    mWindowSystem->SetMainWindow(mHostWindow.get());
     // Help texts show in the footer (through the shell) from now on.
     mHelpDisplay = std::make_unique<GUI_HelpDisplay>();
     GUI_Pane::SetHelpDisplay(mHelpDisplay.get());
