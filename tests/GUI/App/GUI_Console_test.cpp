@@ -93,6 +93,16 @@ protected:
         setenv("KESTRO_GUI_SCREENSHOT", mScreenPath.c_str(), 1);
     }
 
+    // A test that failed half way still closes the console, so that no program outlives it.
+    void TearDown() override
+    {
+        if (mLauncher && mLauncher->Running())
+        {
+            mLauncher->Kill(SIGINT);
+            mLauncher->Wait();
+        }
+    }
+
     void StartConsole()
     {
         mLauncher = std::make_unique<Kt::Child>("Startel", std::vector<std::string>{});
