@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class CGUIPage;
 class Cmn_String;
 
 enum EGUI_ModifierKey : int32_t
@@ -26,6 +27,8 @@ public:
     static GUI_Shell& Get();
     static void Install(GUI_Shell* inShell);
 
+    // The page window on screen; null when none.
+    virtual CGUIPage* GetPageOnScreen() const { return nullptr; }
     // The console replica exists.
     virtual bool HasConsole() const { return false; }
     virtual bool IsConsoleLocked() const { return false; }

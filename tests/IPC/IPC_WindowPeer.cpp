@@ -1,6 +1,7 @@
 // The peer of the window tests: it owns windows that the tests post to, or posts to theirs, and
 // says what happens on its standard output, one line each. It never outlives its fixed bound.
 #include "IPC/IPC_MessageWindow.h"
+#include "IPC/IPC_SingletonProcess.h"
 #include "LSCmn/Cmn_OrderedInit.h"
 #include "Platform/GUI/Plt_WindowMessages.h"
 #include "Platform/Plt_Process.h"
@@ -108,7 +109,16 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
         return 2;
-    const std::string command = argv[1];
+    std::string command = argv[1];
+    // marker <name> <command...>: holds the single-instance marker while it runs the command.
+    std::unique_ptr<IPC_SingletonProcess> marker;
+    if (command == "marker" && argc >= 4)
+    {
+        marker = std::make_unique<IPC_SingletonProcess>(argv[2]);
+        argc -= 2;
+        argv += 2;
+        command = argv[1];
+    }
     if (command == "window" && argc >= 3)
         return Windows(argc - 2, argv + 2);
     if (command == "exitable")

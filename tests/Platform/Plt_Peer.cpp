@@ -6,6 +6,7 @@
 #include "Platform/Plt_ProcessLock.h"
 #include "Platform/Plt_SharedMemory.h"
 #include "Platform/Plt_SingletonMarker.h"
+#include "Platform/Plt_WindowMessageNames.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -165,6 +166,12 @@ int main(int argc, char** argv)
         return Event(args);
     if (command == "marker" && count == 2)
         return Marker(args);
+    // Prints the number of the registered window message.
+    if (command == "message" && count == 1)
+    {
+        std::printf("%u\n", Plt_RegisterWindowMessage(args[0]));
+        return 0;
+    }
     if (command == "report" && count >= 1)
         return Report(count, args);
     return 2;

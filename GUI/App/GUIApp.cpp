@@ -1,0 +1,74 @@
+#include "GUI/App/GUIApp.h"
+
+#include "GUI/App/GUI_AppShell.h"
+#include "GUI/App/GUI_HostWindow.h"
+#include "GUI/App/GUI_PaliskWindowWatcher.h"
+#include "GUI/GUIFooter.h"
+#include "GUI/GUIHeader.h"
+#include "GUI/GUIPage.h"
+#include "GUI/GUI_DMPipes.h"
+#include "GUI/GUI_HelpText.h"
+#include "GUI/GUI_Pane.h"
+#include "IPC/IPC_SharedMemory.h"
+#include "LSCmn/Cmn_EventManager.h"
+#include "LSCmn/Cmn_Registry.h"
+#include "Mixcore/Public/DM_SharedConsole.h"
+#include "Platform/GUI/Plt_Display.h"
+#include "Platform/GUI/Plt_WindowSystem.h"
+#include "Shared/LS_RemoteProcess.h"
+
+extern Cmn_Registry gGUISettings;
+
+CGUIApp theApp;
+
+CGUIApp::CGUIApp() = default;
+
+CGUIApp::~CGUIApp()
+{
+    Teardown();
+}
+
+void CGUIApp::UseDisplay(std::unique_ptr<Plt_Display> inDisplay)
+{
+    mDisplay = std::move(inDisplay);
+}
+
+bool CGUIApp::SaveScreenshot(const std::string& inPath) const
+{
+    return mDisplay && mDisplay->SaveScreenshot(inPath);
+}
+
+// The windows go first, while the console they show still exists; then the reader (its pipe
+// closes), the client console with every watcher on its properties, the settings and the writer.
+// Nothing is sent to the data model on the way.
+void CGUIApp::Teardown()
+{
+    GUI_Pane::SetHelpDisplay(nullptr);
+    mHelpDisplay.reset();
+    mFooterMessages.SetDisplay(nullptr);
+    for (auto& page : mGUIPage)
+        page.reset();
+    mFooter.reset();
+    mHeader.reset();
+    mHostWindow.reset();
+    if (mDMtoGUIReader != nullptr)
+    {
+        if (gIF_EventManager != nullptr)
+            gIF_EventManager->UnregisterHandler(mDMtoGUIReader);
+        delete mDMtoGUIReader;
+        mDMtoGUIReader = nullptr;
+    }
+    DM_PropertyBase::SetRequestWriter(nullptr);
+    mPaliskWatcher.reset();
+    mShell.reset();
+    mConsole.reset();
+    gGUISettings.Close();
+    delete mGUItoDMWriter;
+    mGUItoDMWriter = nullptr;
+    mConsoleBlock.reset();
+    mMixcoreProcess.reset();
+    mCommandHandlers.clear();
+    mIdleTargets.clear();
+    mWindowSystem.reset();
+    mDisplay.reset();
+}

@@ -1,0 +1,157 @@
+// The GUI program's application object, theApp: it owns the display and its window system, the
+// host window with the header, the footer and the seven pages, the GUI's client copy of the
+// console and its two pipes to the data model. InitInstance builds all of this in a fixed order and
+// returns once the data model has put the GUI in sync; Run then serves window messages and the
+// data model's notifications on the main thread until the quit message. Main thread only.
+#pragma once
+
+#include "GUI/GUI_FooterMessages.h"
+#include "GUI/GUI_HeaderFooterProperties.h"
+#include "Platform/GUI/Plt_WindowTypes.h"
+#include "Platform/Plt_Wait.h"
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+
+class CGUIPage;
+class DM_SharedConsole;
+class GUI_AppShell;
+class GUI_HelpDisplay;
+class GUIFooter;
+class GUIHeader;
+class GUI_CommandHandler;
+class GUI_DMtoGUIPipe;
+class GUI_GUItoDMPipe;
+class GUI_HostWindow;
+class GUI_IdleTarget;
+class GUI_PaliskWindowWatcher;
+class IPC_SharedMemory;
+class LS_RemoteProcess;
+class Plt_DC;
+class Plt_Display;
+class Plt_WindowSystem;
+
+// The pages by number: the value of the console's active-page property selects one.
+enum EGUI_Page : int32_t
+{
+    eGUI_Page_Inputs = 0,
+    eGUI_Page_Outputs = 1,
+    eGUI_Page_Filing = 2,
+    eGUI_Page_Snapshots = 3,
+    eGUI_Page_Routing = 4,
+    eGUI_Page_PlugIns = 5,
+    eGUI_Page_Options = 6,
+    eGUI_Page_Count = 7,
+};
+
+// What ended a start-up that did not complete.
+enum EGUI_StartResult : int32_t
+{
+    eGUI_StartResult_Running = 0,      // in sync, the run loop may start
+    eGUI_StartResult_Refused = 1,      // another instance, a quit, quit-all before sync
+    eGUI_StartResult_WindowFailed = 2, // a window could not be made: the run loop ends at once
+};
+
+class CGUIApp
+{
+public:
+    // The screen layout, in host-window pixels.
+    static constexpr Plt_Rect cHeaderRect = {0, 0, 1024, 48};
+    static constexpr Plt_Rect cPageRect = {0, 48, 1024, 723};
+    static constexpr Plt_Rect cFooterRect = {0, 723, 1024, 768};
+
+    CGUIApp();
+    ~CGUIApp();
+    CGUIApp(const CGUIApp&) = delete;
+    CGUIApp& operator=(const CGUIApp&) = delete;
+
+    // The screen the GUI draws on; taken before InitInstance.
+    void UseDisplay(std::unique_ptr<Plt_Display> inDisplay);
+    Plt_Display* GetDisplay() const { return mDisplay.get(); }
+
+    // Start-up (GUIApp_Start.cpp).
+    // inAlreadyRunning: another GUI owns the program's marker.
+    EGUI_StartResult InitInstance(bool inAlreadyRunning);
+
+    // The run loop and the services the rest of the GUI calls (GUIApp_Run.cpp).
+    int32_t Run();
+    bool OnIdle(int32_t inCount);
+    // True when the message is swallowed (mouse and keys while input is blocked).
+    bool PreTranslateMessage(uint32_t inMessage) const;
+    // Pumps window messages until the handle is signalled (true) or the quit message comes
+    // (false, the quit message left for the caller's loop).
+    bool ProcessMessagesUntilEvent(Plt_Waitable inHandle, bool inBlockInput);
+    void RegisterIdleTarget(GUI_IdleTarget* inIdleTarget, bool inAdd);
+    void RegisterCommandHandler(GUI_CommandHandler* inCommandHandler, bool inAdd);
+    // A command record {domain, handler, ...} of domain 9 for a registered handler; false else.
+    bool DispatchCommand(const int32_t* inRecord, int32_t inArgument);
+    bool IsInputBlocked() const { return mInputBlocked; }
+    bool IsRunning() const { return mRunning; }
+    // The client console; null until start-up built it.
+    DM_SharedConsole* GetConsole() const { return mConsole.get(); }
+
+    // Pages (GUIApp_Pages.cpp).
+    void SetActivePage(int32_t inActivePage);
+    CGUIPage* GetActivePage() const;
+    int32_t GetActivePageNumber() const;
+    CGUIPage* GetPage(int32_t inPage) const;
+    CGUIPage* GetInputWindow() const;
+    GUIHeader* GetHeader() const { return mHeader.get(); }
+    GUIFooter* GetFooter() const { return mFooter.get(); }
+    // The footer's line of messages and progress.
+    GUI_FooterMessages& FooterMessages() { return mFooterMessages; }
+    void RedrawActivePage();
+    void RedrawFooter();
+    void BroadcastPageHook(bool inConfigMode);
+    void RefreshAllPages();
+    void OnTargetStripRefreshAll();
+    void OnStripsChangedAll();
+
+    // Writes what the screen shows as a PNG file.
+    bool SaveScreenshot(const std::string& inPath) const;
+    // Ends what start-up built, in order (the destructor runs it when main did not).
+    void Teardown();
+
+private:
+    // Start-up steps.
+    EGUI_StartResult Refuse();
+    bool Drain();
+    bool PumpUntilOpen(IPC_SharedMemory& inBlock, bool inReadOnly);
+    bool PumpFor(uint32_t inMilliseconds);
+    bool PumpMessages();
+    EGUI_StartResult CreateWindows();
+    bool CreatePages();
+    void InstallWatchers();
+    void WriteRequestedScreenshot();
+    void ImportPresetsOnce();
+    bool ConnectPipes();
+    bool WaitForSync();
+
+    // The window system first, the windows after it, so that the windows go first.
+    std::unique_ptr<Plt_Display> mDisplay;
+    std::unique_ptr<Plt_WindowSystem> mWindowSystem;
+    std::unique_ptr<GUI_HostWindow> mHostWindow;
+    std::unique_ptr<GUIHeader> mHeader;
+    std::unique_ptr<GUIFooter> mFooter;
+    std::unique_ptr<CGUIPage> mGUIPage[eGUI_Page_Count];
+    std::unique_ptr<IPC_SharedMemory> mConsoleBlock;
+    std::unique_ptr<LS_RemoteProcess> mMixcoreProcess;
+    std::unique_ptr<GUI_AppShell> mShell;
+    std::unique_ptr<GUI_HelpDisplay> mHelpDisplay;
+    std::unique_ptr<GUI_PaliskWindowWatcher> mPaliskWatcher;
+    GUI_HeaderFooterProperties mFrameProperties;
+    GUI_FooterMessages mFooterMessages;
+    std::unique_ptr<DM_SharedConsole> mConsole;
+    GUI_DMtoGUIPipe* mDMtoGUIReader = nullptr;
+    GUI_GUItoDMPipe* mGUItoDMWriter = nullptr;
+    std::set<GUI_IdleTarget*> mIdleTargets;
+    std::set<GUI_CommandHandler*> mCommandHandlers;
+    int32_t mInitialPage = 0;
+    bool mIdleSetChanged = false;
+    bool mRunning = false;
+    bool mInputBlocked = false;
+};
+
+extern CGUIApp theApp;

@@ -1,0 +1,196 @@
+// The GUI's run loop: window messages and inter-process events on the main thread, idle work, input
+// blocking and the idle-target and command-handler sets.
+#include "GUI/App/GUIApp.h"
+
+#include "GUI/App/GUI_EventHandlers.h"
+#include "GUI/App/GUI_IdleTarget.h"
+#include "GUI/App/GUI_ScreenshotRequest.h"
+#include "GUI/GUIFooter.h"
+#include "GUI/GUIPage.h"
+#include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_Log.h"
+#include "LSCmn/Cmn_Time.h"
+#include "Platform/GUI/Plt_MessageQueue.h"
+#include "Platform/GUI/Plt_WindowMessages.h"
+#include "Platform/GUI/Plt_WindowSystem.h"
+
+#include <cstdlib>
+
+namespace
+{
+constexpr uint32_t cWakeAllInput = 0x04FF;
+constexpr uint32_t cBusyWaitMs = 5;
+constexpr uint32_t cIdleWaitMs = 100;
+constexpr uint64_t cEventServiceMs = 10;
+constexpr int32_t cCommandDomain = 9;
+
+bool IsMouseMessage(uint32_t inMessage)
+{
+    return inMessage >= 0x0200 && inMessage <= 0x020D;
+}
+
+bool IsKeyMessage(uint32_t inMessage)
+{
+    return inMessage >= 0x0100 && inMessage <= 0x0109;
+}
+} // namespace
+
+int32_t CGUIApp::Run()
+{
+    if (!mWindowSystem || !mHeader)
+        return 0;
+    mRunning = true;
+    GUI_NamedEventHandler timecode(cGUI_TimecodeEventName,
+                                   [this] { mFooter->UpdateTimeCodeDisplay(); });
+    GUI_NamedEventHandler meters(cGUI_MeterDataEventName,
+                                 [this]
+                                 {
+                                     if (CGUIPage* page = GetActivePage())
+                                         page->OnMeterData();
+                                 });
+    GUI_NamedEventHandler screenshot(cGUI_ScreenshotRequestName,
+                                     [this] { WriteRequestedScreenshot(); });
+    gIF_EventManager->RegisterHandler(&timecode);
+    gIF_EventManager->RegisterHandler(&meters);
+    gIF_EventManager->RegisterHandler(&screenshot);
+    const auto unregister = [&]
+    {
+        gIF_EventManager->UnregisterHandler(&screenshot);
+        gIF_EventManager->UnregisterHandler(&meters);
+        gIF_EventManager->UnregisterHandler(&timecode);
+    };
+
+    uint32_t wait = cBusyWaitMs;
+    int32_t idleCount = 0;
+    for (;;)
+    {
+        const EIF_Event event = gIF_EventManager->WaitForMessageOrEvent(wait, cWakeAllInput);
+        if (event == eIF_Event_Message)
+        {
+            // Inter-process events are served at least every 10 ms during a burst of messages.
+            uint64_t deadline = Cmn_Time::GetInMilliseconds() + cEventServiceMs;
+            Plt_Msg message;
+            while (Plt_PeekMessage(message, kPM_Remove))
+            {
+                if (message.message == kWM_Quit)
+                {
+                    unregister();
+                    return 0;
+                }
+                if (!PreTranslateMessage(message.message))
+                    Plt_DispatchMessage(message);
+                if (Cmn_Time::GetInMilliseconds() > deadline)
+                {
+                    gIF_EventManager->ProcessOneEvent(0);
+                    deadline = Cmn_Time::GetInMilliseconds() + cEventServiceMs;
+                }
+            }
+        }
+        if (mFooterMessages.GetNextFooterExpiry() != GUI_FooterMessages::cNever &&
+            Cmn_Time::GetInMilliseconds() > mFooterMessages.GetNextFooterExpiry())
+            mFooterMessages.UpdateFooterMessage();
+        if (event != eIF_Event_Timeout)
+        {
+            idleCount = 0;
+            wait = cBusyWaitMs;
+            continue;
+        }
+        wait = OnIdle(idleCount++) ? cBusyWaitMs : cIdleWaitMs;
+    }
+}
+
+// The idle targets in address order; a target that changes the set ends the walk. More idle work
+// is wanted after the first pass only, as the framework's own idle work does.
+bool CGUIApp::OnIdle(int32_t inCount)
+{
+    mIdleSetChanged = false;
+    for (auto it = mIdleTargets.begin(); it != mIdleTargets.end(); ++it)
+    {
+        (*it)->OnIdle();
+        if (mIdleSetChanged)
+            break;
+    }
+    return inCount <= 0;
+}
+
+bool CGUIApp::PreTranslateMessage(uint32_t inMessage) const
+{
+    return mInputBlocked && (IsMouseMessage(inMessage) || IsKeyMessage(inMessage));
+}
+
+bool CGUIApp::ProcessMessagesUntilEvent(Plt_Waitable inHandle, bool inBlockInput)
+{
+    const bool wasBlocked = mInputBlocked;
+    mInputBlocked = wasBlocked || inBlockInput;
+    const Plt_Waitable waits[] = {inHandle, mWindowSystem->Queue().Waitable()};
+    for (;;)
+    {
+        const int signalled = Plt_WaitAny(waits, 2, kPlt_Infinite);
+        if (signalled != 1)
+            break;
+        Plt_Msg message;
+        while (Plt_PeekMessage(message, kPM_Remove))
+        {
+            if (message.message == kWM_Quit)
+            {
+                // Left for the run loop, which ends on it.
+                Plt_PostQuitMessage(static_cast<int32_t>(message.wParam));
+                mInputBlocked = wasBlocked;
+                return false;
+            }
+            if (!PreTranslateMessage(message.message))
+                Plt_DispatchMessage(message);
+        }
+    }
+    mInputBlocked = wasBlocked;
+    return true;
+}
+
+void CGUIApp::RegisterIdleTarget(GUI_IdleTarget* inIdleTarget, bool inAdd)
+{
+    if (!Cmn_VERIFY(inIdleTarget))
+        return;
+    if (inAdd)
+        mIdleTargets.insert(inIdleTarget);
+    else
+        mIdleTargets.erase(inIdleTarget);
+    mIdleSetChanged = true;
+}
+
+void CGUIApp::RegisterCommandHandler(GUI_CommandHandler* inCommandHandler, bool inAdd)
+{
+    if (!Cmn_VERIFY(inCommandHandler))
+        return;
+    if (inAdd)
+        mCommandHandlers.insert(inCommandHandler);
+    else
+        mCommandHandlers.erase(inCommandHandler);
+}
+
+// The record's second word is the key of the handler that the GUI sent it for; only a handler still
+// registered is called.
+bool CGUIApp::DispatchCommand(const int32_t* inRecord, int32_t inArgument)
+{
+    if (inRecord == nullptr || inRecord[0] != cCommandDomain)
+        return false;
+    for (GUI_CommandHandler* handler : mCommandHandlers)
+        if (handler->GetCommandKey() == inRecord[1])
+        {
+            handler->OnCommand(inArgument);
+            return true;
+        }
+    return false;
+}
+
+void CGUIApp::WriteRequestedScreenshot()
+{
+    const char* path = std::getenv("KESTRO_GUI_SCREENSHOT");
+    // What is invalid is drawn first; a quit met on the way is left for the run loop.
+    if (!PumpMessages())
+        Plt_PostQuitMessage(0);
+    mWindowSystem->Present();
+    if (path == nullptr || !SaveScreenshot(path))
+        Cmn_Warning("The screen could not be written to %s",
+                    path ? path : "(no KESTRO_GUI_SCREENSHOT)");
+    IPC_Event::GrabAndSet(cGUI_ScreenshotWrittenName, true);
+}

@@ -1,0 +1,298 @@
+// The GUI's start-up, in its fixed order: the data model's shared memory, the client console, the
+// watchers, the windows and pages, the pipes, and the wait until the data model has put the GUI in
+// sync. Every wait before the pipes pumps window messages, so that a quit message ends the start at
+// once; the pipe and sync waits end when every program is asked to quit.
+#include "GUI/App/GUIApp.h"
+
+#include "GUI/App/GUI_AppShell.h"
+#include "GUI/App/GUI_EmptyPage.h"
+#include "GUI/App/GUI_HostWindow.h"
+#include "GUI/App/GUI_PageBehaviors.h"
+#include "GUI/App/GUI_PaliskWindowWatcher.h"
+#include "GUI/GUIFooter.h"
+#include "GUI/GUIHeader.h"
+#include "GUI/GUIPage.h"
+#include "GUI/GUI_DMPipes.h"
+#include "GUI/GUI_HelpText.h"
+#include "GUI/GUI_Pane.h"
+#include "GUI/GUI_SyncWatcher.h"
+#include "IPC/IPC_Event.h"
+#include "IPC/IPC_SharedMemory.h"
+#include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_EventManager.h"
+#include "LSCmn/Cmn_Log.h"
+#include "LSCmn/Cmn_Registry.h"
+#include "LSCmn/Cmn_Time.h"
+#include "Mixcore/Public/DM_SharedConsole.h"
+#include "Platform/GUI/Plt_MessageQueue.h"
+#include "Platform/GUI/Plt_WindowMessages.h"
+#include "Platform/GUI/Plt_WindowSystem.h"
+#include "Platform/Plt_Thread.h"
+#include "Shared/LS_RemoteProcess.h"
+
+namespace
+{
+constexpr uint32_t cWakeAllInput = 0x04FF;
+constexpr uint32_t cBlockRetryMs = 10;
+constexpr uint32_t cSyncPollMs = 100;
+constexpr const char* cStartedEventName = "Kestro Process Started";
+constexpr const char* cQuitAllEventName = "Kestro Quit all Kestro Processes";
+constexpr const char* cGUIUpdateName = "Kestro Shared Memory - GUI Update";
+constexpr const char* cPresetImportValue = "Import Trackmill Presets on Next Start";
+
+struct PageRow
+{
+    const char* mName;
+    const char* mTrace;
+};
+
+constexpr PageRow cPages[eGUI_Page_Count] = {
+    {"Inputs", "Creating Input page...\n"},    {"Outputs", "Creating Output page...\n"},
+    {"Filing", "Creating Filing page...\n"},   {"Snapshots", "Creating Snapshot page...\n"},
+    {"Routing", "Creating Routing page...\n"}, {"Plug-ins", "Creating Plugins page...\n"},
+    {"Options", "Creating Options page...\n"},
+};
+
+bool QuitAllIsSet()
+{
+    return IPC_Event::GrabAndTest(cQuitAllEventName, 0) == IPC_Event::kSignalled;
+}
+
+// Wall and CPU time of one page's creation, traced when it ends.
+class PageTimer
+{
+public:
+    PageTimer() : mStart(Cmn_Time::GetInMilliseconds())
+    {
+        Plt_GetCurrentThreadTimes(mKernel, mUser);
+    }
+    void Trace() const
+    {
+        uint64_t kernel = 0, user = 0;
+        Plt_GetCurrentThreadTimes(kernel, user);
+        const double cpu = static_cast<double>((kernel - mKernel) + (user - mUser)) / 1e7;
+        Cmn_Trace("Done in %.3f seconds (%.3f seconds CPU time).\n",
+                  static_cast<double>(Cmn_Time::GetInMilliseconds() - mStart) / 1000.0, cpu);
+    }
+
+private:
+    uint64_t mStart;
+    uint64_t mKernel = 0;
+    uint64_t mUser = 0;
+};
+} // namespace
+
+Cmn_Registry gGUISettings;
+
+EGUI_StartResult CGUIApp::Refuse()
+{
+    if (mWindowSystem)
+        mWindowSystem->SetCursor(ePlt_Cursor_Arrow);
+    return eGUI_StartResult_Refused;
+}
+
+// Dispatches every pending window message; false when the quit message came (left in the queue
+// for nobody: the start-up ends).
+bool CGUIApp::PumpMessages()
+{
+    Plt_Msg message;
+    while (Plt_PeekMessage(message, kPM_Remove))
+    {
+        if (message.message == kWM_Quit)
+            return false;
+        if (!PreTranslateMessage(message.message))
+            Plt_DispatchMessage(message);
+    }
+    return true;
+}
+
+// One wait of up to the time for a message or an inter-process event; false on the quit message.
+bool CGUIApp::PumpFor(uint32_t inMilliseconds)
+{
+    if (gIF_EventManager->WaitForMessageOrEvent(inMilliseconds, cWakeAllInput) == eIF_Event_Message)
+        return PumpMessages();
+    return true;
+}
+
+bool CGUIApp::Drain()
+{
+    for (;;)
+    {
+        const EIF_Event event = gIF_EventManager->WaitForMessageOrEvent(1, cWakeAllInput);
+        if (event == eIF_Event_Timeout || event == eIF_Event_Error)
+            return true;
+        if (event == eIF_Event_Message && !PumpMessages())
+            return false;
+    }
+}
+
+EGUI_StartResult CGUIApp::InitInstance(bool inAlreadyRunning)
+{
+    for (auto& page : mGUIPage)
+        page.reset();
+    if (inAlreadyRunning)
+    {
+        Cmn_Trace("GUI.exe already running\n");
+        return eGUI_StartResult_Refused;
+    }
+    if (!mDisplay)
+        return eGUI_StartResult_Refused;
+    mWindowSystem = std::make_unique<Plt_WindowSystem>(*mDisplay);
+    mWindowSystem->SetCursor(ePlt_Cursor_AppStarting);
+
+    // The splash window is not built yet: the trace marks its place in the order.
+    Cmn_Trace("Splashscreen...\n");
+    Cmn_VERIFY(IF_EventManager::CreateDefaultEventManager());
+    if (gIF_EventManager == nullptr || !Drain())
+        return Refuse();
+
+    gGUISettings.Create(Cmn_Preferences::Registry, "GUI Settings");
+    mGUItoDMWriter = new GUI_GUItoDMPipe;
+    mMixcoreProcess = std::make_unique<LS_RemoteProcess>("Mixcore", "Kestro Process Mixcore");
+    IPC_Event::GrabAndSet(cStartedEventName, true);
+
+    mConsoleBlock = std::make_unique<IPC_SharedMemory>(cDataModelDataName);
+    const void* image = nullptr;
+    while ((image = DM_OpenConsoleImage(*mConsoleBlock)) == nullptr)
+        if (!PumpFor(cBlockRetryMs))
+            return Refuse();
+    while (!mGUItoDMWriter->OpenUpdateBlock())
+        if (!PumpFor(cBlockRetryMs))
+            return Refuse();
+    Cmn_Trace("GUI has found the shared memory...\n");
+
+    mConsole = std::make_unique<DM_SharedConsole>(image);
+    if (const char* refusal = mConsole->CheckCompatibility(mConsoleBlock->GetUserDataSize()))
+    {
+        Cmn_Warning("%s", refusal);
+        return Refuse();
+    }
+    DM_PropertyBase::SetRequestWriter(mGUItoDMWriter);
+    mShell = std::make_unique<GUI_AppShell>(*this, *mConsole);
+    mFrameProperties.BindTo(*mConsole);
+
+    InstallWatchers();
+    const EGUI_StartResult windows = CreateWindows();
+    if (windows != eGUI_StartResult_Running)
+        return windows;
+    mInitialPage = GetActivePageNumber();
+    ImportPresetsOnce();
+    new GUI_SyncWatcher(mConsole->mClientSync, [] { theApp.RefreshAllPages(); });
+    mPaliskWatcher = std::make_unique<GUI_PaliskWindowWatcher>(
+        [this] { return mFrameProperties.GetRackState(); });
+
+    if (!ConnectPipes() || !WaitForSync())
+    {
+        mMixcoreProcess.reset();
+        return Refuse();
+    }
+    SetActivePage(mInitialPage);
+    mFooter->UpdateTimeCodeDisplay();
+    // The display's close button reaches the host window, which closes the console.
+    mWindowSystem->SetMainWindow(mHostWindow.get());
+    // Help texts show in the footer (through the shell) from now on.
+    mHelpDisplay = std::make_unique<GUI_HelpDisplay>();
+    GUI_Pane::SetHelpDisplay(mHelpDisplay.get());
+    mMixcoreProcess.reset();
+    mWindowSystem->SetCursor(ePlt_Cursor_Arrow);
+    return eGUI_StartResult_Running;
+}
+
+// The watchers that start-up itself installs before the windows exist.
+void CGUIApp::InstallWatchers()
+{
+    mConsole->mGUIActivePage.AddValueChangedBehavior(new GUI_ActivePageBehavior);
+}
+
+EGUI_StartResult CGUIApp::CreateWindows()
+{
+    const Plt_Rect screen = {0, 0, mDisplay->FrameBuffer().Width(),
+                             mDisplay->FrameBuffer().Height()};
+    mHostWindow = std::make_unique<GUI_HostWindow>();
+    if (!mHostWindow->CreateHost({screen.left, screen.top, screen.left + 1024, screen.top + 768}))
+    {
+        Cmn_Trace("Failed to Create GUI Host Window\n");
+        return eGUI_StartResult_WindowFailed;
+    }
+    CGUIPage::RegisterWindowClass();
+    // Each traces its own failure.
+    if (!mHeader)
+    {
+        mHeader = std::make_unique<GUIHeader>(mFrameProperties);
+        if (!mHeader->CreateHeader(mHostWindow.get()))
+            return eGUI_StartResult_WindowFailed;
+    }
+    if (!mFooter)
+    {
+        mFooter = std::make_unique<GUIFooter>(mFrameProperties, &mFooterMessages);
+        if (!mFooter->CreateFooter(mHostWindow.get()))
+            return eGUI_StartResult_WindowFailed;
+        mFooterMessages.SetDisplay(mFooter.get());
+    }
+    if (!CreatePages())
+    {
+        Cmn_Trace("Failed to Create GUI Page Window\n");
+        return eGUI_StartResult_WindowFailed;
+    }
+    mHostWindow->ShowWindow(kSW_Show);
+    mHostWindow->SetWindowPos(kPlt_HWND_Top, 0, 0, 0, 0, kSWP_NoMove | kSWP_NoSize);
+    return eGUI_StartResult_Running;
+}
+
+// The pages that are not built yet are empty pages with their name.
+bool CGUIApp::CreatePages()
+{
+    for (int32_t number = 0; number < eGUI_Page_Count; ++number)
+    {
+        const PageTimer timer;
+        if (!mGUIPage[number])
+        {
+            mGUIPage[number] = std::make_unique<GUI_EmptyPage>(cPages[number].mName);
+            Cmn_Trace("%s", cPages[number].mTrace);
+            mGUIPage[number]->SetShowsPreviewOverlay(true);
+        }
+        if (!mGUIPage[number]->Exists() &&
+            !mGUIPage[number]->Create(CGUIPage::cWindowClass, "GUI Page", kWS_Child,
+                                      kWS_EX_ToolWindow, cPageRect, mHostWindow.get()))
+            return false;
+        timer.Trace();
+    }
+    return true;
+}
+
+// The one-shot preference: the presets of the studio program are imported at the next start.
+void CGUIApp::ImportPresetsOnce()
+{
+    bool import = false;
+    if (!gGUISettings.Read(cPresetImportValue, import) || !import)
+        return;
+    Cmn_Trace("Importing Trackmill Preset files\n");
+    gGUISettings.Write(cPresetImportValue, false);
+    Cmn_Trace("The preset import is not built yet: nothing was imported.\n");
+}
+
+bool CGUIApp::ConnectPipes()
+{
+    Cmn_Trace("Initing pipes...\n");
+    const bool connected = mGUItoDMWriter->ConnectUntilQuit();
+    if (!connected)
+        return false;
+    mDMtoGUIReader =
+        new GUI_DMtoGUIPipe(mGUItoDMWriter->GetUpdateBits(), &mGUItoDMWriter->GetRequestPipe());
+    return mGUItoDMWriter->ServeReplies(*mDMtoGUIReader) &&
+           gIF_EventManager->RegisterHandler(mDMtoGUIReader);
+}
+
+// Serves inter-process events (no window messages) until the sync text came or every program is
+// asked to quit.
+bool CGUIApp::WaitForSync()
+{
+    while (!mConsole->mClientSync.GetValue())
+    {
+        if (QuitAllIsSet())
+            return false;
+        // Bounded, so that the quit-all event is seen while the data model stays silent.
+        gIF_EventManager->ProcessOneEvent(cSyncPollMs);
+    }
+    return true;
+}

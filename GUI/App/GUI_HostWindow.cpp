@@ -1,0 +1,106 @@
+#include "GUI/App/GUI_HostWindow.h"
+
+#include "GUI/App/GUIApp.h"
+#include "GUI/App/GUI_RegisteredMessages.h"
+#include "GUI/GUIPage.h"
+#include "IPC/IPC_Event.h"
+#include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_Log.h"
+#include "Platform/GUI/Plt_MessageQueue.h"
+#include "Platform/GUI/Plt_WindowMessages.h"
+#include "Platform/GUI/Plt_WindowSystem.h"
+#include "Shared/LS_Startel.h"
+
+namespace
+{
+// Messages of other programs to the host window.
+constexpr uint32_t cForwardedKey = kWM_App + 1;
+// GUI request 4: redraw the input window.
+constexpr int32_t cRequestRedraw = 4;
+constexpr const char* cQuitAllEventName = "Kestro Quit all Kestro Processes";
+constexpr uint32_t cQuitAllWaitMs = 1000;
+} // namespace
+
+GUI_HostWindow::GUI_HostWindow() : mEndpoint(*this) {}
+
+GUI_HostWindow::~GUI_HostWindow()
+{
+    if (mEndpointRegistered && gIF_EventManager != nullptr)
+        gIF_EventManager->UnregisterHandler(&mEndpoint);
+    mEndpoint.Destroy();
+}
+
+bool GUI_HostWindow::CreateHost(const Plt_Rect& inRect)
+{
+    Plt_WindowSystem* system = Plt_WindowSystem::Get();
+    if (system->FindClass(cWindowClass) == nullptr &&
+        !system->RegisterClass({cWindowClass, kCS_DropShadow, false, ePlt_Cursor_Arrow}))
+        Cmn_Assert::FailedVerify("AfxRegisterClass(&wndcls)", __FILE__, __LINE__);
+    if (!Create(cWindowClass, cTitle, kWS_Popup | kWS_SysMenu | kWS_MinimizeBox, 0, inRect,
+                nullptr))
+        return false;
+    // Without the endpoint the GUI still runs; only other programs cannot reach it.
+    if (mEndpoint.Create(cWindowClass, cTitle, true) && gIF_EventManager != nullptr)
+        mEndpointRegistered = gIF_EventManager->RegisterHandler(&mEndpoint);
+    return true;
+}
+
+intptr_t GUI_HostWindow::WindowProc(uint32_t inMessage, uintptr_t inWParam, intptr_t inLParam)
+{
+    if (inMessage == kWM_Close)
+    {
+        OnClose();
+        return 0;
+    }
+    return Plt_Window::WindowProc(inMessage, inWParam, inLParam);
+}
+
+void GUI_HostWindow::Endpoint::OnMessage(uint32_t inMessage, uint32_t inWParam, int32_t inLParam)
+{
+    mOwner.OnPostedMessage(inMessage, inWParam, inLParam);
+}
+
+void GUI_HostWindow::OnPostedMessage(uint32_t inMessage, uint32_t inWParam, int32_t inLParam)
+{
+    if (inMessage == gVNCIntegrationProtocolMessage && inMessage != 0)
+    {
+        // The interaction options pane that shows the server's state is not built yet.
+        if (!(inWParam >= eVNC_IntegrationProtocol_First &&
+              inWParam < eVNC_IntegrationProtocol_Limit))
+            Cmn_Assert::FailedVerify("wParam >= eVNC_IntegrationProtocol_First && wParam < "
+                                     "eVNC_IntegrationProtocol_Limit",
+                                     __FILE__, __LINE__);
+        return;
+    }
+    switch (inMessage)
+    {
+    case kWM_Quit:
+        Plt_PostQuitMessage(0);
+        break;
+    case kWM_Close:
+        OnClose();
+        break;
+    case cForwardedKey:
+        if (CGUIPage* input = theApp.GetInputWindow())
+            input->OnForwardedKey(inWParam, inLParam);
+        break;
+    case eIPCGUIMessage_Request:
+        if (static_cast<int32_t>(inWParam) == cRequestRedraw)
+            theApp.RedrawActivePage();
+        else
+            Cmn_Trace("GUI request %u is not handled yet.\n", inWParam);
+        break;
+    default:
+        break;
+    }
+}
+
+// The launcher sees the quit-all event before this program's end, so that it closes the others
+// instead of restarting this one.
+void GUI_HostWindow::OnClose()
+{
+    if (LS_Startel::Request(eStartelCommand_QuitAll, 0))
+        IPC_Event::GrabAndTest(cQuitAllEventName, cQuitAllWaitMs);
+    ShowWindow(kSW_Hide);
+    Plt_PostQuitMessage(0);
+}

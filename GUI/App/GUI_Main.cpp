@@ -1,0 +1,65 @@
+// GUI: the console's user interface. The launcher starts it; it shows the console in an SDL window,
+// or, with KESTRO_GUI_HEADLESS set (servers, tests) or without a display, on a screen in memory
+// that it writes to the PNG file KESTRO_GUI_SCREENSHOT on request (kestro-screenshot). It ends with
+// code 0 after its run, 1 when its start-up did not complete.
+#include "GUI/App/GUIApp.h"
+#include "GUI/GUI_BitmapMap.h"
+#include "LSCmn/Cmn_FolderFinder.h"
+#include "LSCmn/Cmn_Log.h"
+#include "LSCmn/Cmn_OrderedInit.h"
+#include "Platform/GUI/Plt_HeadlessDisplay.h"
+#include "Platform/GUI/Plt_MessageQueue.h"
+#include "Platform/GUI/Plt_SDLDisplay.h"
+#include "Platform/GUI/Plt_WindowSystem.h"
+#include "Platform/Plt_StopSignals.h"
+#include "Shared/LS_SingletonProcess.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+// Built before main: the marker of the one instance and the program's first steps.
+LS_SingletonProcess gGUIProcess("Kestro Process GUI");
+
+namespace
+{
+std::unique_ptr<Plt_Display> OpenDisplay()
+{
+    const char* headless = std::getenv("KESTRO_GUI_HEADLESS");
+    if (headless == nullptr || *headless == '\0' || std::strcmp(headless, "0") == 0)
+    {
+        std::string error;
+        if (auto display = Plt_SDLDisplay::Open("Kestro", error))
+            return display;
+        Cmn_Trace("No display (%s): the GUI runs headless.\n", error.c_str());
+    }
+    return std::make_unique<Plt_HeadlessDisplay>();
+}
+} // namespace
+
+int main()
+{
+    // Before any thread starts, so that only the stop-signal thread receives them.
+    Plt_BlockStopSignals();
+    Cmn_OrderedInit(nullptr, EOrderedInitPriority_Run);
+    // Ctrl+C or a plain kill of the GUI alone ends it through its run loop.
+    // Before the window system exists there is nothing to end in order.
+    Plt_TakeStopSignals(
+        [](EPlt_StopSignal)
+        {
+            if (Plt_WindowSystem::Get() == nullptr)
+                std::_Exit(1);
+            Plt_PostQuitMessage(0);
+        });
+
+    theApp.UseDisplay(OpenDisplay());
+    const EGUI_StartResult start = theApp.InitInstance(gGUIProcess.IsAlreadyRunning());
+    int exitCode = 1;
+    if (start != eGUI_StartResult_Refused)
+    {
+        const int32_t runCode = theApp.Run();
+        exitCode = start == eGUI_StartResult_Running ? runCode : 1;
+    }
+    theApp.Teardown();
+    return exitCode;
+}

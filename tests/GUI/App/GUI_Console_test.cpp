@@ -1,0 +1,257 @@
+// The whole console with its real programs: the launcher starts the data model and the GUI, which
+// runs headless and writes its screen on request (kestro-screenshot, which also waits until the
+// GUI runs its loop). Each test is a process of its own, with its own console home and namespace.
+#include "IPC/IPC_Event.h"
+#include "IPC/IPC_SharedMemory.h"
+#include "Mixcore/Public/DM_SharedConsole.h"
+#include "Platform/GUI/Plt_Png.h"
+#include "Platform/GUI/Plt_WindowMessages.h"
+#include "Platform/Plt_Process.h"
+#include "Platform/Plt_WindowEndpoint.h"
+#include "tests/Mixcore/Kt_ConsoleCopy.h"
+#include "tests/Support/Kt_Child.h"
+#include "tests/Support/Kt_TestEnv.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+using testing::Not;
+
+namespace
+{
+constexpr const char* cHostClass = "KAZ Host Window Class";
+constexpr uint32_t cForwardedKey = kWM_App + 1;
+constexpr uint32_t cVK_F1 = 0x70;
+// How many screens a test takes at most while it waits for the GUI to show a change.
+constexpr int cScreenAttempts = 100;
+
+std::string ReadFile(const fs::path& inPath)
+{
+    std::ifstream file(inPath, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// Every run log of the program in the test's home, in run order (lines end in "\r\n").
+std::string Logs(const std::string& inProgram)
+{
+    std::vector<fs::path> logs;
+    const fs::path folder = Kt::HomeFolder() + "/Kestro/Logs";
+    if (fs::exists(folder))
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            if (entry.path().filename().string().find(" " + inProgram + " - ") != std::string::npos)
+                logs.push_back(entry.path());
+    std::sort(logs.begin(), logs.end());
+    std::string text;
+    for (const fs::path& log : logs)
+        text += ReadFile(log);
+    return text;
+}
+
+size_t Count(const std::string& inText, const std::string& inNeedle)
+{
+    size_t count = 0;
+    for (size_t at = inText.find(inNeedle); at != std::string::npos;
+         at = inText.find(inNeedle, at + 1))
+        ++count;
+    return count;
+}
+
+// The lines appear in this order (others may come between them).
+testing::AssertionResult InOrder(const std::string& inText, const std::vector<std::string>& inLines)
+{
+    size_t at = 0;
+    for (const std::string& line : inLines)
+    {
+        const size_t found = inText.find(line, at);
+        if (found == std::string::npos)
+            return testing::AssertionFailure()
+                   << "'" << line << "' missing after offset " << at << " in:\n"
+                   << inText;
+        at = found + line.size();
+    }
+    return testing::AssertionSuccess();
+}
+
+class GUIConsole : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mScreenPath = Kt::HomeFolder() + "/screen.png";
+        setenv("KESTRO_GUI_HEADLESS", "1", 1);
+        setenv("KESTRO_GUI_SCREENSHOT", mScreenPath.c_str(), 1);
+    }
+
+    // A test that failed half way still closes the console, so that no program outlives it.
+    void TearDown() override
+    {
+        if (mLauncher && mLauncher->Running())
+        {
+            mLauncher->Kill(SIGINT);
+            mLauncher->Wait();
+        }
+    }
+
+    void StartConsole()
+    {
+        mLauncher = std::make_unique<Kt::Child>("Startel", std::vector<std::string>{});
+    }
+
+    // The GUI's screen now; waits for a GUI that is still starting.
+    Plt_Bitmap Screen()
+    {
+        fs::remove(mScreenPath);
+        std::string errors;
+        EXPECT_EQ(Kt::RunProgram("kestro-screenshot", {}, nullptr, &errors), 0) << errors;
+        Plt_Bitmap screen;
+        EXPECT_TRUE(Plt_Png::Read(mScreenPath, screen, Plt_Png::eAlpha_None));
+        return screen;
+    }
+
+    // The header's tab of the page is lit: it has the colour that the active tab has at start
+    // (the Inputs page is shown first on a new console).
+    static Plt_Pixel TabPixel(const Plt_Bitmap& inScreen, int32_t inPage)
+    {
+        // The tabs are 146 pixels wide, in page order; the point lies left of every label.
+        return inScreen.GetPixel(20 + inPage * 146, 30);
+    }
+
+    // Takes screens until the page's tab is lit; false when it never was.
+    bool WaitForTab(int32_t inPage, Plt_Pixel inLit)
+    {
+        for (int attempt = 0; attempt < cScreenAttempts; ++attempt)
+            if (TabPixel(Screen(), inPage) == inLit)
+                return true;
+        return false;
+    }
+
+    static Plt_WindowHandle HostWindow() { return Plt_FindWindow(cHostClass, nullptr); }
+
+    // A key from another program, as the keyboard filter forwards it.
+    static void PressKey(uint32_t inKey)
+    {
+        ASSERT_TRUE(Plt_PostWindowMessage(HostWindow(), {cForwardedKey, inKey, 1}));
+        ASSERT_TRUE(
+            Plt_PostWindowMessage(HostWindow(), {cForwardedKey, inKey, int32_t(0xC0000001u)}));
+    }
+
+    std::string mScreenPath;
+    std::unique_ptr<Kt::Child> mLauncher;
+};
+} // namespace
+
+TEST_F(GUIConsole, StartsInOrderShowsItsScreenAndClosesWithTheConsole)
+{
+    StartConsole();
+    const Plt_Bitmap screen = Screen();
+    ASSERT_EQ(screen.Width(), 1024);
+    ASSERT_EQ(screen.Height(), 768);
+
+    EXPECT_TRUE(InOrder(Logs("GUI"), {"Splashscreen...", "GUI has found the shared memory...",
+                                      "Creating Input page...", "Done in ",
+                                      "Creating Output page...", "Creating Filing page...",
+                                      "Creating Snapshot page...", "Creating Routing page...",
+                                      "Creating Plugins page...", "Creating Options page...",
+                                      "Initing pipes...", "GUI is now syncing with DM!"}));
+    // The GUI set "Kestro Process Started": the launcher started the data model without waiting
+    // the GUI's 5 s start wait (the data model only then made the block the GUI found).
+    EXPECT_TRUE(InOrder(Logs("Startel"), {"Starting: ", "/GUI\r", "Starting: ", "/Mixcore reset"}));
+
+    // Header 0-47, page 48-722, footer 723-767: the page's colour starts and ends there.
+    const int32_t x = 1000;
+    EXPECT_NE(screen.GetPixel(x, 47), screen.GetPixel(x, 48));
+    EXPECT_EQ(screen.GetPixel(x, 48), screen.GetPixel(x, 722));
+    EXPECT_NE(screen.GetPixel(x, 722), screen.GetPixel(x, 723));
+    EXPECT_NE(TabPixel(screen, 0), TabPixel(screen, 1));
+
+    // A second GUI leaves at once.
+    std::string output;
+    EXPECT_EQ(Kt::RunProgram("GUI", {}, &output), 1);
+    EXPECT_THAT(Logs("GUI"), HasSubstr("GUI.exe already running"));
+
+    // Ctrl+C in the launcher's terminal closes every program in order.
+    mLauncher->Kill(SIGINT);
+    EXPECT_EQ(mLauncher->Wait(), 0);
+    EXPECT_THAT(Logs("Startel"), HasSubstr("All the processes did quit normaly."));
+    EXPECT_THAT(Logs("GUI"), HasSubstr("End of Kestro Process GUI."));
+    EXPECT_THAT(Logs("Mixcore"), HasSubstr("End of Kestro Process Mixcore."));
+}
+
+// A key in the GUI asks the data model for another page; the GUI shows it when the data model
+// reports the change. Closing the GUI then closes the console.
+TEST_F(GUIConsole, AChangeTravelsToTheDataModelAndBackAndClosingTheGUIClosesAll)
+{
+    StartConsole();
+    const Plt_Pixel lit = TabPixel(Screen(), 0);
+    PressKey(cVK_F1 + 2);
+    EXPECT_TRUE(WaitForTab(2, lit));
+    EXPECT_NE(TabPixel(Screen(), 0), lit);
+
+    IPC_SharedMemory block(cDataModelDataName);
+    auto console = Kt::OpenConsoleCopy(block);
+    ASSERT_NE(console, nullptr);
+    EXPECT_EQ(console->GetImageValue(console->mGUIActivePage), 2);
+    console.reset();
+
+    ASSERT_TRUE(Plt_PostWindowMessage(HostWindow(), {kWM_Close, 0, 0}));
+    EXPECT_EQ(mLauncher->Wait(), 0);
+    EXPECT_THAT(Logs("Startel"), Not(HasSubstr("Restarting")));
+    EXPECT_THAT(Logs("Startel"), HasSubstr("All the processes did quit normaly."));
+}
+
+TEST_F(GUIConsole, AKilledGUIIsRestartedAndSyncsAgainWithNothingLost)
+{
+    StartConsole();
+    const Plt_Pixel lit = TabPixel(Screen(), 0);
+    PressKey(cVK_F1 + 3);
+    ASSERT_TRUE(WaitForTab(3, lit));
+
+    Plt_Process gui;
+    ASSERT_TRUE(gui.Adopt(Plt_WindowProcessId(HostWindow())));
+    ASSERT_TRUE(gui.Kill());
+    ASSERT_EQ(gui.WaitGone(30000), 0);
+
+    // The new GUI shows the page the data model kept.
+    EXPECT_EQ(TabPixel(Screen(), 3), lit);
+    EXPECT_EQ(Count(Logs("GUI"), "GUI is now syncing with DM!"), 2u);
+    EXPECT_THAT(Logs("Startel"), HasSubstr("Restarting 'GUI'..."));
+
+    mLauncher->Kill(SIGINT);
+    EXPECT_EQ(mLauncher->Wait(), 0);
+}
+
+// The data model's event thread hangs, so it never takes the GUI's connection and never syncs it;
+// quit-all ends the GUI's wait.
+TEST(GUIStart, QuitAllWhileWaitingForTheDataModelEndsTheGUI)
+{
+    setenv("KESTRO_GUI_HEADLESS", "1", 1);
+    // Made as the launcher makes it.
+    IPC_Event quitAll("Kestro Quit all Kestro Processes", true, false);
+    Kt::Child dataModel("kt_mixcore_hang", {"reset"});
+    Kt::Child gui("GUI", {});
+    // The GUI's log is the only sign that it waits on the pipes.
+    for (int attempt = 0; Logs("GUI").find("Initing pipes...") == std::string::npos; ++attempt)
+    {
+        ASSERT_LT(attempt, 3000) << Logs("GUI");
+        ASSERT_TRUE(gui.Running());
+        Plt_Sleep(10);
+    }
+    Plt_Process process;
+    ASSERT_TRUE(process.Adopt(gui.Pid()));
+    ASSERT_TRUE(quitAll.SetEvent());
+    EXPECT_EQ(process.WaitGone(1000), 0);
+    EXPECT_EQ(gui.Wait(), 1);
+    EXPECT_THAT(Logs("GUI"), Not(HasSubstr("GUI is now syncing with DM!")));
+    dataModel.Kill(SIGKILL);
+}
