@@ -1,19 +1,15 @@
 // The GUI's two pipes with a real pipe at their other ends, which the test plays: the reader's
 // bounded service of a burst, and the requests made while no data model takes them.
 #include "GUI/GUI_DMPipes.h"
-#include "LSCmn/Cmn_EventManager.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_PropertyTestSupport.h"
 #include "Mixcore/Public/DM_StatusProperties.h"
 #include "Platform/Plt_Wait.h"
-#include "tests/Support/Kt_Waker.h"
+#include "tests/IPC/Kt_ServedPipe.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -114,51 +110,13 @@ TEST_F(GUI_DMtoGUIPipeTest, AWakeServesElevenStepsAtMost)
 }
 
 // Stands for the data model's request pipe: keeps every request that arrives.
-class Kt_RequestServer : public IPC_NamedPipe
+class Kt_RequestServer : public Kt::Kt_ServedServer
 {
 public:
     Kt_RequestServer()
+        : Kt::Kt_ServedServer(cDMClients[eDM_Client_GUI].mRequestPipe, cRequestPipeBufferSize)
     {
-        InitServer(cDMClients[eDM_Client_GUI].mRequestPipe, cRequestPipeBufferSize);
-        mManager.RegisterHandler(&mWaker);
-        mManager.RegisterHandler(this);
-        mManager.StartEventThread(Cmn_ThreadPriority());
     }
-    ~Kt_RequestServer() override
-    {
-        mManager.StopEventThread();
-        mWaker.Wake();
-        mManager.WaitForEventThread(kBound);
-        mManager.UnregisterHandler(this);
-    }
-    void ConnectionEstablished(bool inAnnounced) override
-    {
-        std::lock_guard lock(mLock);
-        mAnnounced += inAnnounced ? 1 : 0;
-        mChanged.notify_all();
-    }
-    void ProcessARead(IPC_Buffer* inBuffer) override
-    {
-        std::lock_guard lock(mLock);
-        mRequests.emplace_back(inBuffer->Data(), inBuffer->Data() + inBuffer->GetUsedSize());
-        inBuffer->Recycle();
-        mChanged.notify_all();
-    }
-    // Waits until the condition holds (under the lock); false when it did not come in time.
-    template <class F> bool WaitFor(F inCondition)
-    {
-        std::unique_lock lock(mLock);
-        return mChanged.wait_for(lock, std::chrono::milliseconds(kBound), inCondition);
-    }
-
-    std::mutex mLock;
-    std::condition_variable mChanged;
-    int32_t mAnnounced = 0;
-    std::vector<std::vector<char>> mRequests;
-
-private:
-    Cmn_EventManager mManager;
-    Kt::Kt_Waker mWaker;
 };
 
 class GUI_GUItoDMPipeTest : public testing::Test
@@ -184,11 +142,12 @@ protected:
     {
         const int32_t marker = -200;
         ASSERT_TRUE(mLevel.RequestRawValue(&marker, sizeof(marker)));
-        ASSERT_TRUE(inServer.WaitFor([&] { return !inServer.mRequests.empty(); }));
-        std::lock_guard lock(inServer.mLock);
-        ASSERT_EQ(inServer.mRequests.size(), 1u);
-        ASSERT_EQ(inServer.mRequests[0].size(), 8u);
-        EXPECT_EQ(std::memcmp(inServer.mRequests[0].data() + 4, &marker, sizeof(marker)), 0);
+        Kt::Kt_RecordingPipe& pipe = inServer.mPipe;
+        ASSERT_TRUE(pipe.WaitUntil([&] { return !pipe.mMessages.empty(); }));
+        std::lock_guard lock(pipe.mLock);
+        ASSERT_EQ(pipe.mMessages.size(), 1u);
+        ASSERT_EQ(pipe.mMessages[0].size(), 8u);
+        EXPECT_EQ(std::memcmp(pipe.mMessages[0].data() + 4, &marker, sizeof(marker)), 0);
     }
 
     DM_Property<int32_t> mLevel;
@@ -214,7 +173,7 @@ TEST_F(GUI_GUItoDMPipeTest, RequestsWhileTheDataModelIsGoneAreDroppedAndTheWrite
     // thread tries to reconnect.
     RequestEverything();
     Kt_RequestServer again;
-    ASSERT_TRUE(again.WaitFor([&] { return again.mAnnounced == 1; }));
+    ASSERT_TRUE(again.mPipe.WaitUntil([&] { return again.mPipe.mAnnounced == 1; }));
     ExpectOnlyTheMarkerArrives(again);
 }
 } // namespace
