@@ -6,6 +6,8 @@
 namespace
 {
 constexpr uint32_t kConnectAttempt = 100;
+// How long a data model that is ending may take to close its request pipe after its reply pipe.
+constexpr uint32_t kDataModelExitBound = 2000;
 constexpr const char* kQuitAllEventName = "Kestro Quit all Kestro Processes";
 } // namespace
 
@@ -34,5 +36,5 @@ void GUI_DMtoGUIPipe::RespondToEvent()
 void GUI_DMtoGUIPipe::ConnectionLost()
 {
     if (mWriterPipe != nullptr)
-        mWriterPipe->Verify();
+        mWriterPipe->VerifyLeaving(kDataModelExitBound);
 }

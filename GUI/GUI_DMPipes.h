@@ -29,8 +29,8 @@ public:
 
     // One service step, then more while the pipe is still ready, cMaxServiceSteps in all at most.
     void RespondToEvent() override;
-    // The data model is gone: the probe disconnects the request pipe, whose own thread then
-    // reconnects it.
+    // The data model is gone: the probe disconnects the request pipe (waiting a moment for an
+    // ending data model to close it), whose own thread then reconnects it.
     void ConnectionLost() override;
 
 private:

@@ -339,6 +339,15 @@ bool IPC_NamedPipe::Verify()
     return mConnected;
 }
 
+bool IPC_NamedPipe::VerifyLeaving(uint32_t inMilliseconds)
+{
+    if (!Verify())
+        return false;
+    if (mPipe.WaitForHangUp(inMilliseconds))
+        Disconnect();
+    return mConnected;
+}
+
 bool IPC_NamedPipe::FlushBuffers()
 {
     if (mPipe.Flush(kPlt_Infinite) == ePlt_Pipe_Ok)

@@ -96,6 +96,11 @@ public:
                       int32_t& outRead, uint32_t inMilliseconds);
     // Probes a connected pipe; whether it is still connected.
     bool Verify();
+    // Probes a pipe whose peer is known to be leaving (its other pipe has just gone): a peer that
+    // is ending closes its ends one after the other, so a probe can still find this one open.
+    // Then waits up to the time for the peer to close it, and disconnects when it does.
+    // Whether it is still connected.
+    bool VerifyLeaving(uint32_t inMilliseconds);
     // Waits until the peer has read everything written.
     bool FlushBuffers();
     // Forgets an outstanding connect or read of the serviced server end.

@@ -119,6 +119,9 @@ public:
     bool HasStaged();
     // Waits up to the time until the peer has received everything sent.
     EPlt_PipeResult Flush(uint32_t inMilliseconds);
+    // Waits up to the time for the peer to close its end of the connection; true when it has
+    // (or there is no connection). Nothing is read: messages still waiting stay for Receive.
+    bool WaitForHangUp(uint32_t inMilliseconds);
 
     // Cancel: while set, every wait of this end for the caller gives up with ePlt_Pipe_Cancelled
     // (pushing the send queue at a disconnect is not such a wait).

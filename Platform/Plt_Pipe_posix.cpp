@@ -1036,6 +1036,15 @@ EPlt_PipeResult Plt_Pipe::TakePieces(int inFd, void* outBuffer, size_t inCapacit
 }
 
 // Waits until the descriptor is ready, the cancel is set or the deadline passes.
+bool Plt_Pipe::WaitForHangUp(uint32_t inMilliseconds)
+{
+    const int fd = mConn.load();
+    if (fd < 0)
+        return true;
+    // Poll reports a hang-up whatever is asked; the read side's shutdown is the peer's close.
+    return WaitFor(fd, POLLRDHUP, DeadlineOf(inMilliseconds)) == ePlt_Pipe_Ok;
+}
+
 EPlt_PipeResult Plt_Pipe::WaitFor(int inFd, short inEvents, int64_t inDeadline)
 {
     if (inFd < 0)

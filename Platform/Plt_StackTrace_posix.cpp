@@ -6,8 +6,10 @@
 #include <dlfcn.h>
 #include <libunwind.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 namespace
 {
@@ -46,7 +48,72 @@ void DescribeModule(uint64_t inAddress, Plt_StackFrame& outFrame)
 
 namespace
 {
-void Walk(unw_cursor_t& inCursor, std::vector<Plt_StackFrame>& outFrames, size_t inMaxFrames)
+// Naming a frame reads its module's symbol table from the file, milliseconds each time, and a
+// failure reported again walks the same addresses: the names are kept, each with the module it
+// was found in, so that an address in a module loaded since in the same place is named afresh.
+class SymbolCache
+{
+public:
+    std::string Describe(unw_cursor_t& inCursor, const Plt_StackFrame& inFrame)
+    {
+        std::string symbol;
+        if (Find(inFrame, symbol))
+            return symbol;
+        symbol = DescribeSymbol(inCursor);
+        Keep(inFrame, symbol);
+        return symbol;
+    }
+
+private:
+    static constexpr size_t cMaxNames = 4096;
+    struct Entry
+    {
+        std::string mModule;
+        uint64_t mModuleBase;
+        std::string mSymbol;
+    };
+
+    // The cache is only tried, never waited for: a walk that finds it busy (another thread's
+    // walk, or a failure report of a crash inside it) names its frames itself.
+    bool TryEnter() { return !mBusy.test_and_set(std::memory_order_acquire); }
+    void Leave() { mBusy.clear(std::memory_order_release); }
+
+    bool Find(const Plt_StackFrame& inFrame, std::string& outSymbol)
+    {
+        if (!TryEnter())
+            return false;
+        auto found = mNames.find(inFrame.mAddress);
+        bool known = found != mNames.end() && found->second.mModuleBase == inFrame.mModuleBase &&
+                     found->second.mModule == inFrame.mModule;
+        if (known)
+            outSymbol = found->second.mSymbol;
+        Leave();
+        return known;
+    }
+    void Keep(const Plt_StackFrame& inFrame, const std::string& inSymbol)
+    {
+        if (!TryEnter())
+            return;
+        if (mNames.size() >= cMaxNames)
+            mNames.clear();
+        mNames[inFrame.mAddress] = {inFrame.mModule, inFrame.mModuleBase, inSymbol};
+        Leave();
+    }
+
+    std::atomic_flag mBusy = ATOMIC_FLAG_INIT;
+    std::unordered_map<uint64_t, Entry> mNames;
+};
+
+SymbolCache& TheSymbolCache()
+{
+    static SymbolCache* sCache = new SymbolCache; // never destroyed: traces run until the end
+    return *sCache;
+}
+
+// inCached: a crashed thread's walk names every frame itself, taking no lock that the crash may
+// have left held.
+void Walk(unw_cursor_t& inCursor, std::vector<Plt_StackFrame>& outFrames, size_t inMaxFrames,
+          bool inCached)
 {
     do
     {
@@ -55,8 +122,9 @@ void Walk(unw_cursor_t& inCursor, std::vector<Plt_StackFrame>& outFrames, size_t
             break;
         Plt_StackFrame frame;
         frame.mAddress = ip;
-        frame.mSymbol = DescribeSymbol(inCursor);
         DescribeModule(ip, frame);
+        frame.mSymbol =
+            inCached ? TheSymbolCache().Describe(inCursor, frame) : DescribeSymbol(inCursor);
         outFrames.push_back(std::move(frame));
     } while (outFrames.size() < inMaxFrames && unw_step(&inCursor) > 0);
 }
@@ -70,7 +138,7 @@ __attribute__((noinline)) bool Plt_CaptureStack(std::vector<Plt_StackFrame>& out
     unw_cursor_t cursor;
     if (unw_getcontext(&context) != 0 || unw_init_local(&cursor, &context) != 0)
         return false;
-    Walk(cursor, outFrames, inMaxFrames);
+    Walk(cursor, outFrames, inMaxFrames, true);
     return true;
 }
 
@@ -85,6 +153,6 @@ bool Plt_CaptureCrashedStack(std::vector<Plt_StackFrame>& outFrames, size_t inMa
     unw_cursor_t cursor;
     if (unw_init_local2(&cursor, &context, UNW_INIT_SIGNAL_FRAME) != 0)
         return false;
-    Walk(cursor, outFrames, inMaxFrames);
+    Walk(cursor, outFrames, inMaxFrames, false);
     return true;
 }

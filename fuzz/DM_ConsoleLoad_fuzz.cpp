@@ -7,6 +7,12 @@
 #include <string>
 #include <unistd.h>
 
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    KtDM::PrepareConsoleLoad();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
 {
     static const std::string sPath = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") +

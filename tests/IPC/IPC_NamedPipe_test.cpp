@@ -217,6 +217,29 @@ TEST(IPC_NamedPipe, WriteAndReadGetsTheAnswerAndVerifyFindsAPeerThatHasGone)
     EXPECT_EQ(1, client.mLost);
 }
 
+// A peer that is ending closes its pipes one after the other, so a probe sent when its first pipe
+// has gone can still find this one open: the probe then waits for the peer to close it. A peer
+// that stays keeps the connection.
+TEST(IPC_NamedPipe, AProbeOfALeavingPeerWaitsUntilItClosesItsEnd)
+{
+    Kt_ServerPeer server("idle", 64);
+    Kt_RecordingPipe client(eReconnectMode_None);
+    client.InitClient(kName, 64);
+    ASSERT_TRUE(client.Connect(kBound));
+    EXPECT_TRUE(client.VerifyLeaving(50));
+    EXPECT_EQ(0, client.mLost);
+
+    std::thread ending(
+        [&]
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            EXPECT_TRUE(server.mPeer.KillAndWait());
+        });
+    EXPECT_FALSE(client.VerifyLeaving(kBound));
+    ending.join();
+    EXPECT_EQ(1, client.mLost);
+}
+
 TEST(IPC_NamedPipe, AWriteThatThePeerDoesNotReadTimesOutAndDisconnects)
 {
     Kt_ServerPeer server("noread", 16);

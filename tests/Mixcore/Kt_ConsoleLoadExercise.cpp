@@ -97,18 +97,28 @@ template <class T> std::unique_ptr<St_Array<T>> NewArray(uint32_t inSize)
     array->SetSize(inSize);
     return array;
 }
+
+// One console of strips for the life of the process: the property numbers are the console's.
+Exercise& TheExercise()
+{
+    static Exercise sExercise;
+    return sExercise;
+}
 } // namespace
 
 namespace KtDM
 {
 void ExerciseConsoleLoad(const std::string& inPath)
 {
-    // One console of strips for the life of the process: the property numbers are the console's.
-    static Exercise sExercise;
     LS_ShowFile show;
     show.SetPath(inPath.c_str());
     if (show.Load(false) == eSTResult_Success)
-        sExercise.Walk(show.GetDocument(), 0);
+        TheExercise().Walk(show.GetDocument(), 0);
+}
+
+void PrepareConsoleLoad()
+{
+    TheExercise();
 }
 
 bool WriteConsoleSeed(const std::string& inPath)

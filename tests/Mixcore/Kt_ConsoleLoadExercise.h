@@ -9,6 +9,10 @@
 namespace KtDM
 {
 void ExerciseConsoleLoad(const std::string& inPath);
+// Builds the console of strips that every exercise reads into. It takes seconds under the
+// sanitizers: a fuzz target builds it before its first input, whose run time limit would
+// otherwise count it.
+void PrepareConsoleLoad();
 // Writes a show file that holds strips of every kind and snapshots in both layouts.
 bool WriteConsoleSeed(const std::string& inPath);
 } // namespace KtDM
