@@ -11,6 +11,8 @@
 //       per second, every message counted.
 // Beside each, the same traffic over a bare SOCK_SEQPACKET pair with a forked peer: the same
 // message sizes, in the same pattern. Rates are wall-clock.
+#include "GUI/GUI_DMPipes.h"
+#include "GUI/GUI_SyncWatcher.h"
 #include "IPC/IPC_Event.h"
 #include "LSCmn/Cmn_Log.h"
 #include "Mixcore/DM_ClientNotifier.h"
@@ -19,8 +21,6 @@
 #include "Mixcore/DM_ServerConsole.h"
 #include "Mixcore/DM_UpdateBlocks.h"
 #include "Mixcore/FXMgr/FX_IF_EffectManager.h"
-#include "GUI/GUI_DMPipes.h"
-#include "GUI/GUI_SyncWatcher.h"
 #include "Mixcore/Public/DM_Messenger.h"
 #include "Mixcore/Public/DM_ValueChangedReader.h"
 #include "Platform/Plt_Event.h"
@@ -348,6 +348,8 @@ int main(int argc, char** argv)
     if (image == nullptr)
         return 2;
     gClient.mConsole = std::make_unique<DM_SharedConsole>(image);
+    if (gClient.mConsole->CheckCompatibility(block.GetUserDataSize()) != nullptr)
+        return 2;
     PlanMessages();
 
     DM_Property<int32_t>& fader = gClient.mConsole->mStrips.mMicLineStrips[0].mFader;

@@ -1,6 +1,7 @@
 // Cost of one SetValue that changes a value: stored, chains run, published to a notifier that only
 // counts, counted. With an empty chain and with a chain of three behaviours; and the cost of an
-// unchanged value, which must be one comparison.
+// unchanged value, which must be one comparison. Beside them, the data model's read of a value
+// (its own field, where a client's copy of the console would read the data model's image).
 #include "Mixcore/Public/DM_PropertySystem/DM_Property.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_PropertyTestSupport.h"
 
@@ -74,9 +75,27 @@ void BM_SetValue_Unchanged(benchmark::State& ioState)
 {
     SetValue(ioState, 3, false);
 }
+
+void BM_GetValue(benchmark::State& ioState)
+{
+    DM_PropertyTestSupport::ResetProcessState();
+    {
+        DM_Property<int32_t> levels[96];
+        int32_t index = 0;
+        int64_t sum = 0;
+        for (auto _ : ioState)
+        {
+            sum += levels[index].GetValue();
+            index = (index + 1) % 96;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    DM_PropertyTestSupport::ResetProcessState();
+}
 } // namespace
 
 BENCHMARK(BM_SetValue_EmptyChain);
 BENCHMARK(BM_SetValue_ThreeStepChain);
 BENCHMARK(BM_SetValue_Unchanged);
+BENCHMARK(BM_GetValue);
 BENCHMARK_MAIN();

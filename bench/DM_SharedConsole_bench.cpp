@@ -56,6 +56,11 @@ void BM_ClientReadsAFaderThroughTheImage(benchmark::State& ioState)
     DataModel dataModel;
     IPC_SharedMemory block(cDataModelDataName);
     auto console = std::make_unique<DM_SharedConsole>(DM_OpenConsoleImage(block));
+    if (console->CheckCompatibility(block.GetUserDataSize()) != nullptr)
+    {
+        ioState.SkipWithError("incompatible image");
+        return;
+    }
     int32_t channel = 0;
     for (auto _ : ioState)
     {

@@ -65,6 +65,9 @@ void DM_SharedConsole::Withdraw()
     Uninstall<DM_IF_StripQueries>(DM_IF_StripQueries::sQueries, this);
     Uninstall<DM_IF_StripConfiguration>(DM_IF_StripConfiguration::sConfiguration, this);
     Uninstall<DM_SharedConsole>(sSharedConsole, this);
+    if (mReadsImage)
+        DM_PropertyBase::SetValueImage(nullptr, 0, 0);
+    mReadsImage = false;
     for (Plt_ProcessLock** lock : {&mEffectTypesLock, &mSnapshotsLock})
     {
         delete *lock;
@@ -198,13 +201,18 @@ bool DM_SharedConsole::SetSnapshotsLocked(bool inLock)
     return inLock ? mSnapshotsLock->Lock() : mSnapshotsLock->Unlock();
 }
 
-const char* DM_SharedConsole::CheckCompatibility(uint32_t inImageSize) const
+const char* DM_SharedConsole::CheckCompatibility(uint32_t inImageSize)
 {
     // A block smaller than this build's console cannot hold it, nor be read for its words.
     if (inImageSize < sizeof(DM_SharedConsole) || ReadImage(mObjectSize) != mObjectSize ||
         ReadImage(mPropertyCount) != mPropertyCount ||
         ReadImage(mLayoutFingerprint) != mLayoutFingerprint)
         return cIncompatibleClientText;
+    if (!mIsCreator)
+    {
+        DM_PropertyBase::SetValueImage(this, sizeof(DM_SharedConsole), mValueImageOffset);
+        mReadsImage = true;
+    }
     return nullptr;
 }
 

@@ -138,7 +138,9 @@ public:
 
     // Null when this build can read the image, of inImageSize bytes; otherwise the text the client
     // gives up with.
-    const char* CheckCompatibility(uint32_t inImageSize) const;
+    // From a successful check on, the properties of a client's copy read their values in the
+    // image (DM_PropertyBase::SetValueImage), until the copy is destroyed.
+    const char* CheckCompatibility(uint32_t inImageSize);
 
     // The settings that strip names and bus numbers depend on, from the configuration.
     int32_t GetBusConfigMode() const override;
@@ -195,21 +197,17 @@ public:
     Cmn_String GetDisplayName(DM_StripType inStrip) const override;
     int32_t GetNumberAssignedOutputs(DM_StripType inStrip, ESide inSide) const override;
 
-    // The value of one of this object's properties as the data model holds it: a client reads it
-    // out of the image (its inline properties from its own copy, which the notifications keep
-    // current); the data model reads its own.
+    // The value of one of this object's properties as the data model holds it. Properties read
+    // it themselves (a checked client copy in the image, its inline properties in its own copy,
+    // which the notifications keep current); the console's queries name the rule by this form.
     template <class T> T GetImageValue(const DM_Property<T>& inProperty) const
     {
-        if (mValueImageOffset == 0 || inProperty.IsSentInline())
-            return inProperty.GetValue();
-        return ReadImage(inProperty.GetConstRef());
+        return inProperty.GetValue();
     }
     // The same for the live value, which differs while a preview is on.
     template <class T> T GetImageOnlineValue(const DM_Property<T>& inProperty) const
     {
-        if (mValueImageOffset == 0 || inProperty.IsSentInline())
-            return inProperty.GetOnlineValue();
-        return ReadImage(inProperty.GetOnlineConstRef());
+        return inProperty.GetOnlineValue();
     }
     // Whether the data model's copy of the property was written outside online editing since the
     // last full snapshot store.
@@ -751,6 +749,8 @@ private:
     // same bytes for the same property.
     uint64_t mLayoutFingerprint = 0;
     bool mIsCreator = false;
+    // The properties read the image (a checked client copy).
+    bool mReadsImage = false;
     // Heap objects of this process; the lock bytes only mirror the last request.
     bool mEffectTypesLocked = false;
     IPC_SharedMemory* mEffectTypesSharedMem = nullptr;

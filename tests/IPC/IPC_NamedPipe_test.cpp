@@ -1,8 +1,8 @@
 #include "IPC/IPC_NamedPipe.h"
 #include "tests/IPC/Kt_IPCLog.h"
+#include "tests/IPC/Kt_ServedPipe.h"
 #include "tests/Platform/Plt_TestPeer.h"
 #include "tests/Support/Kt_Child.h"
-#include "tests/Support/Kt_Waker.h"
 
 #include <gtest/gtest.h>
 
@@ -24,70 +24,8 @@ constexpr uint32_t kBound = 10000;
 constexpr const char* kName = "Kestro Pipe Test";
 const std::string kFullName = "\\\\.\\PIPE\\Kestro Pipe Test";
 
-// A pipe that records what reaches it, for a test thread to wait on.
-class Kt_RecordingPipe : public IPC_NamedPipe
-{
-public:
-    using IPC_NamedPipe::IPC_NamedPipe;
-
-    void ProcessARead(IPC_Buffer* inBuffer) override
-    {
-        std::lock_guard lock(mLock);
-        mMessages.emplace_back(inBuffer->Data(), static_cast<size_t>(inBuffer->GetUsedSize()));
-        inBuffer->Recycle();
-        mChanged.notify_all();
-    }
-    void ConnectionEstablished(bool inAnnounced) override
-    {
-        std::lock_guard lock(mLock);
-        ++(inAnnounced ? mAnnounced : mOpened);
-        mChanged.notify_all();
-    }
-    void ConnectionLost() override
-    {
-        std::lock_guard lock(mLock);
-        ++mLost;
-        mChanged.notify_all();
-    }
-
-    template <class Condition> bool WaitUntil(Condition inCondition)
-    {
-        std::unique_lock lock(mLock);
-        return mChanged.wait_for(lock, std::chrono::milliseconds(kBound), inCondition);
-    }
-
-    std::mutex mLock;
-    std::condition_variable mChanged;
-    std::vector<std::string> mMessages;
-    int mOpened = 0;
-    int mAnnounced = 0;
-    int mLost = 0;
-};
-
-// A server end served by the event manager's own thread, as the data model serves its pipes.
-class Kt_ServedServer
-{
-public:
-    explicit Kt_ServedServer(int32_t inReadSize)
-    {
-        mPipe.InitServer(kName, inReadSize);
-        mManager.RegisterHandler(&mWaker);
-        mManager.RegisterHandler(&mPipe);
-        mManager.StartEventThread(Cmn_ThreadPriority());
-    }
-    ~Kt_ServedServer()
-    {
-        mManager.StopEventThread();
-        mWaker.Wake();
-        EXPECT_TRUE(mManager.WaitForEventThread(kBound));
-        mManager.UnregisterHandler(&mPipe);
-        mManager.UnregisterHandler(&mWaker);
-    }
-
-    Cmn_EventManager mManager;
-    Kt::Kt_Waker mWaker;
-    Kt_RecordingPipe mPipe;
-};
+using Kt::Kt_RecordingPipe;
+using Kt::Kt_ServedServer;
 
 // A server peer (echo, idle or noread) that is ready for clients.
 struct Kt_ServerPeer
@@ -112,7 +50,7 @@ std::string Line(Kt::Child& inChild)
 
 TEST(IPC_NamedPipe, AfterTheServiceWordABurstOf40000SmallMessagesArrivesWholeAndInOrder)
 {
-    Kt_ServedServer server(144000);
+    Kt_ServedServer server(kName, 144000);
     Kt::Child client("ipc_pipe_peer", {"client", kName, "burst:40000:1000"});
     EXPECT_EQ("connected", Line(client));
     EXPECT_EQ("done", Line(client)); // no write failed or timed out
@@ -140,7 +78,7 @@ TEST(IPC_NamedPipe, WhatAClientWroteArrivesWhenItClosesOrExitsRightAfterwards)
     for (const char* ending : {"close", "exit"})
     {
         SCOPED_TRACE(ending);
-        Kt_ServedServer server(144000);
+        Kt_ServedServer server(kName, 144000);
         Kt::Child client("ipc_pipe_peer", {"client", kName, "burst:36000:10000", ending});
         EXPECT_EQ("connected", Line(client));
         EXPECT_EQ(std::string(ending) == "close" ? "closing" : "exiting", Line(client));
@@ -165,7 +103,7 @@ TEST(IPC_NamedPipe, WhatAClientWroteArrivesWhenItClosesOrExitsRightAfterwards)
 TEST(IPC_NamedPipe, AMessageOfTheDeclaredSizeArrivesWholeWhenTheSizeExceedsTheKernelsBuffer)
 {
     constexpr int32_t kDeclared = 300000;
-    Kt_ServedServer server(kDeclared);
+    Kt_ServedServer server(kName, kDeclared);
     Kt::Child client("ipc_pipe_peer", {"client", kName, "fill:300000", "text:next"});
     EXPECT_EQ("connected", Line(client));
     EXPECT_EQ("done", Line(client));
@@ -180,7 +118,7 @@ TEST(IPC_NamedPipe, AMessageOfTheDeclaredSizeArrivesWholeWhenTheSizeExceedsTheKe
 
 TEST(IPC_NamedPipe, AProbeIsDroppedAndAMessageLongerThanTheBufferIsReportedAndDropped)
 {
-    Kt_ServedServer server(64);
+    Kt_ServedServer server(kName, 64);
     Kt::Child client("ipc_pipe_peer",
                      {"client", kName, "probe", "fill:64", "fill:65", "probe", "text:next"});
     EXPECT_EQ("connected", Line(client));
@@ -198,7 +136,7 @@ TEST(IPC_NamedPipe, AProbeIsDroppedAndAMessageLongerThanTheBufferIsReportedAndDr
 
 TEST(IPC_NamedPipe, AClientWhoseFirstMessageIsNotTheServiceWordIsReportedAndLetGo)
 {
-    Kt_ServedServer server(64);
+    Kt_ServedServer server(kName, 64);
     Kt::Child client("ipc_pipe_peer", {"rawclient", kName, "ABCD", "more"});
     EXPECT_EQ("sent", Line(client));
 
@@ -212,7 +150,7 @@ TEST(IPC_NamedPipe, AClientWhoseFirstMessageIsNotTheServiceWordIsReportedAndLetG
 
 TEST(IPC_NamedPipe, AKilledClientIsLostAndAnOnDemandClientConnectsInItsPlace)
 {
-    Kt_ServedServer server(64);
+    Kt_ServedServer server(kName, 64);
     Kt_RecordingPipe& pipe = server.mPipe;
     {
         Kt::Child client("ipc_pipe_peer", {"client", kName, "text:one", "hold"});
@@ -326,7 +264,7 @@ TEST(IPC_NamedPipe, AClientOfAnotherUserIsRefusedAndTraced)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "running a client under a second user id needs root";
-    Kt_ServedServer server(64);
+    Kt_ServedServer server(kName, 64);
     int code = Kt::RunProgram("ipc_pipe_peer", {"otheruser", kName});
     if (code == 77)
         GTEST_SKIP() << "this system would not let the peer change to the user nobody";

@@ -312,7 +312,8 @@ TEST_F(DM_ClientLink, AGUIThatDiesWithShiftDownLeavesShiftReleased)
 class Kt_GUIClient
 {
 public:
-    Kt_GUIClient() : mChild("kt_gui_client", std::vector<std::string>{"--late"})
+    explicit Kt_GUIClient(const std::vector<std::string>& inOptions = {"--late"})
+        : mChild("kt_gui_client", inOptions)
     {
         std::string ready;
         EXPECT_TRUE(mChild.ReadLine(ready, kLineBound));
@@ -337,6 +338,12 @@ public:
         EXPECT_TRUE(mChild.ReadLine(line, kLineBound));
         return line;
     }
+    // A command, then the line it prints.
+    std::string Ask(const std::string& inCommand)
+    {
+        mChild.Write(inCommand + "\n");
+        return ReadLine();
+    }
     Kt::Child mChild;
 };
 
@@ -350,9 +357,8 @@ TEST_F(DM_ClientLink, TheGUIClientSyncsItsMarkedPropertiesOnceAndAgainAfterARest
     DM_Strip& channel = Channel(0);
     const int32_t level = Value(channel.mFader);
     Kt_GUIClient gui;
-    EXPECT_EQ(gui.ReadUntil("synced"),
-              (std::vector<std::string>{Notified(channel.mFader, level),
-                                        Notified(channel.mIsMuted, 0)}));
+    EXPECT_EQ(gui.ReadUntil("synced"), (std::vector<std::string>{Notified(channel.mFader, level),
+                                                                 Notified(channel.mIsMuted, 0)}));
 
     // A request comes back as the change's notification, with the new value in the block.
     const int32_t newLevel = level == -120 ? -130 : -120;
@@ -367,7 +373,33 @@ TEST_F(DM_ClientLink, TheGUIClientSyncsItsMarkedPropertiesOnceAndAgainAfterARest
     ASSERT_EQ(again.size(), 2u);
     EXPECT_EQ(again[0].rfind("notified " + std::to_string(channel.mFader.GetPropertyID()) + " ", 0),
               0u);
-    EXPECT_EQ(again[1].rfind("notified " + std::to_string(channel.mIsMuted.GetPropertyID()) + " ", 0),
-              0u);
+    EXPECT_EQ(
+        again[1].rfind("notified " + std::to_string(channel.mIsMuted.GetPropertyID()) + " ", 0),
+        0u);
+}
+
+// The GUI reads a value in the data model's block as soon as the data model has written it, before
+// its notification is served; a value that travels in messages it reads only once the message is.
+TEST_F(DM_ClientLink, TheGUIReadsTheBlockAtOnceAndACarriedValueFromItsMessage)
+{
+    const DM_Control& fader = Channel(0).mFader;
+    const DM_PropertyBase& flag = mConsole->mSyncFlags[2];
+    ASSERT_TRUE(flag.IsSentInline());
+    Kt_GUIClient gui(std::vector<std::string>{});
+    gui.ReadUntil("synced");
+    Kt_Client test("QAT");
+    test.ReadUntil(SyncText());
+    const int32_t level = Value(fader) == -140 ? -150 : -140;
+
+    ASSERT_EQ(gui.Ask("hold"), "held");
+    test.Send(DM_ClientRequest::Set(fader.GetPropertyID(), level));
+    test.Send(DM_ClientRequest::Set(flag.GetPropertyID(), true));
+    UntilMarker(test, kClientMask_AutoTest, "applied");
+    EXPECT_EQ(gui.Ask("get"), "values " + std::to_string(level) + " 0");
+
+    gui.mChild.Write("release\n");
+    EXPECT_EQ(gui.ReadLine(), Notified(fader, level));
+    EXPECT_EQ(gui.ReadLine(), Notified(flag, 1));
+    EXPECT_EQ(gui.Ask("get"), "values " + std::to_string(level) + " 1");
 }
 } // namespace

@@ -3,12 +3,16 @@
 // connects its request pipe first, then serves its reply pipe (with --late a second later). It
 // prints, one line each:
 //   ready                 the request pipe is connected
-//   notified <id> <value> a behaviour of channel 1's fader or mute (mIsMuted) ran (the value as the data
-//                         model holds it)
+//   notified <id> <value> a behaviour of channel 1's fader or mute (mIsMuted), or of the third sync
+//                         flag, ran with that value
 //   synced                the sync text arrived (after the marked properties were notified)
+//   held                  the reader has stopped serving the reply pipe
+//   values <fader> <flag> what channel 1's fader and the third sync flag read now
 // and reads commands, one a line:
 //   fader <value>         requests channel 1's fader value
 //   toggle-mute           requests a toggle of channel 1's mute
+//   hold, release         stop and resume serving the reply pipe
+//   get                   prints the values
 #include "GUI/GUI_DMPipes.h"
 #include "GUI/GUI_SyncWatcher.h"
 #include "LSCmn/Cmn_EventManager.h"
@@ -28,7 +32,6 @@
 namespace
 {
 std::mutex sPrintLock;
-DM_SharedConsole* sConsole = nullptr;
 
 void Print(const std::string& inLine)
 {
@@ -37,15 +40,28 @@ void Print(const std::string& inLine)
     std::fflush(stdout);
 }
 
-// Prints each run with the value that the data model holds.
+// Prints each run with the value that it was given.
 template <class T> class Kt_PrintingBehavior : public DM_ValueChangedBehavior<T>
 {
 public:
-    void OnValueChanged(DM_Property<T>* inProperty, const T*) override
+    void OnValueChanged(DM_Property<T>* inProperty, const T* inValue) override
     {
         Print("notified " + std::to_string(inProperty->GetPropertyID()) + " " +
-              std::to_string(static_cast<int32_t>(sConsole->GetImageValue(*inProperty))));
+              std::to_string(static_cast<int32_t>(*inValue)));
     }
+};
+
+// The GUI's reader, which the main thread can keep from serving the reply pipe.
+class Kt_HoldableReader : public GUI_DMtoGUIPipe
+{
+public:
+    using GUI_DMtoGUIPipe::GUI_DMtoGUIPipe;
+    void RespondToEvent() override
+    {
+        std::lock_guard lock(mHold);
+        GUI_DMtoGUIPipe::RespondToEvent();
+    }
+    std::mutex mHold;
 };
 
 void PrintSynced()
@@ -66,13 +82,12 @@ int main(int argc, char** argv)
         return 3;
     if (console->CheckCompatibility(block.GetUserDataSize()) != nullptr)
         return 1;
-    sConsole = console.get();
     DM_Strip& channel = console->mStrips.mMicLineStrips[0];
-    // Both see their value once at the sync; the mute only then, not at its changes.
-    channel.mFader.AddValueChangedBehavior(new Kt_PrintingBehavior<int32_t>);
-    channel.mFader.MarkChanged();
-    channel.mIsMuted.AddValueChangedBehavior(new Kt_PrintingBehavior<bool>);
-    channel.mIsMuted.MarkChanged();
+    // Both see their value once at every sync, and at each of their changes.
+    channel.mFader.AddValueChangedBehavior(new Kt_PrintingBehavior<int32_t>, true);
+    channel.mIsMuted.AddValueChangedBehavior(new Kt_PrintingBehavior<bool>, true);
+    DM_Property<bool>& flag = console->mSyncFlags[2];
+    flag.AddValueChangedBehavior(new Kt_PrintingBehavior<bool>);
     new GUI_SyncWatcher(console->mClientSync, &PrintSynced);
 
     GUI_GUItoDMPipe writer;
@@ -82,7 +97,7 @@ int main(int argc, char** argv)
     Print("ready");
     if (late)
         Plt_Sleep(1000);
-    GUI_DMtoGUIPipe reader(writer.GetUpdateBits(), &writer.GetRequestPipe());
+    Kt_HoldableReader reader(writer.GetUpdateBits(), &writer.GetRequestPipe());
     writer.ServeReplies(reader);
     Cmn_EventManager manager;
     Kt::Kt_Waker waker;
@@ -97,6 +112,16 @@ int main(int argc, char** argv)
             channel.mFader.RequestValue(std::stoi(line.substr(6)));
         else if (line == "toggle-mute")
             channel.mIsMuted.RequestToggle();
+        else if (line == "hold")
+        {
+            reader.mHold.lock();
+            Print("held");
+        }
+        else if (line == "release")
+            reader.mHold.unlock();
+        else if (line == "get")
+            Print("values " + std::to_string(channel.mFader.GetValue()) + " " +
+                  std::to_string(flag.GetValue() ? 1 : 0));
     }
     manager.StopEventThread();
     waker.Wake();

@@ -4,6 +4,25 @@
 
 DM_IF_SharedConsole* DM_IF_SharedConsole::sConsole = nullptr;
 
+const void* DM_PropertyBase::LocateClientValue(const void* inValue, const void* inOnlineValue,
+                                               bool inLive) const
+{
+    if (!IsInValueImageCopy())
+    {
+        const EPreviewMode mode = GetPreviewMode();
+        const bool online =
+            IsPreviewable() && (inLive ? mode != ePreviewMode_Off : mode == ePreviewMode_Online);
+        return online ? inOnlineValue : inValue;
+    }
+    // The console's preview mode is itself a member of the copy, read here by the same rule.
+    const bool online = inLive && IsPreviewable() && DM_IF_SharedConsole::sConsole != nullptr &&
+                        DM_IF_SharedConsole::sConsole->IsInPreviewMode();
+    const void* field = online ? inOnlineValue : inValue;
+    if (IsSentInline())
+        return field;
+    return static_cast<const char*>(field) + sValueImageOffset;
+}
+
 namespace DM_PropertyKinds
 {
 bool ClampedSnapshotStep(int32_t inCurrent, int32_t inStep, int32_t& outTarget)

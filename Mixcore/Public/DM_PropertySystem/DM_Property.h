@@ -23,7 +23,10 @@ public:
     virtual int32_t GetNumberSnapshots() const = 0;
     // Whether the console previews: the online copies hold the live values meanwhile. A client's
     // console answers from its preview-mode property; the data model's mode is the process's.
-    virtual bool IsInPreviewMode() const { return DM_PropertyBase::GetPreviewMode() != ePreviewMode_Off; }
+    virtual bool IsInPreviewMode() const
+    {
+        return DM_PropertyBase::GetPreviewMode() != ePreviewMode_Off;
+    }
     // The console object of this process; null until it is built.
     static DM_IF_SharedConsole* sConsole;
 
@@ -48,13 +51,21 @@ public:
         mValue = inInitialValue;
     }
 
-    // The current value: the online copy when previewable and the preview mode is 1.
+    // The current value: the online copy when previewable and the preview mode is 1. A client's
+    // copy of the console reads the value in the data model's image (LocateClientValue).
     T GetValue() const { return GetConstRef(); }
-    const T& GetConstRef() const { return UsesOnlineCopy() ? mOnlineValue : mValue; }
+    const T& GetConstRef() const
+    {
+        if (sValueImageOffset != 0)
+            return *static_cast<const T*>(LocateClientValue(&mValue, &mOnlineValue, false));
+        return UsesOnlineCopy() ? mOnlineValue : mValue;
+    }
     // The live value: the online copy when previewable and a preview is on.
     T GetOnlineValue() const { return GetOnlineConstRef(); }
     const T& GetOnlineConstRef() const
     {
+        if (sValueImageOffset != 0)
+            return *static_cast<const T*>(LocateClientValue(&mValue, &mOnlineValue, true));
         return IsPreviewable() && GetPreviewMode() != ePreviewMode_Off ? mOnlineValue : mValue;
     }
 
@@ -84,6 +95,14 @@ public:
     void AddValueChangedBehavior(DM_ValueChangedBehavior<T>* inBehavior)
     {
         mValueChanged.Append(inBehavior);
+    }
+    // The same; with inMarkChanged the property also goes on the changed list, so that the
+    // behaviour sees the value once when a client is in step with the data model.
+    void AddValueChangedBehavior(DM_ValueChangedBehavior<T>* inBehavior, bool inMarkChanged)
+    {
+        mValueChanged.Append(inBehavior);
+        if (inMarkChanged)
+            MarkChanged();
     }
     // The online chain follows the live value (the mix-engine link informs the DSPs from there).
     void AddOnlineValueChangedBehavior(DM_ValueChangedBehavior<T>* inBehavior)
@@ -387,6 +406,13 @@ template <class T> bool DM_Property<T>::SetValue(const T& inValue)
 
 template <class T> void DM_Property<T>::NotifyBehaviors()
 {
+    // A client runs the value chain on the value where it reads it; the online chain is the data
+    // model's.
+    if (sValueImageOffset != 0 && IsInValueImageCopy())
+    {
+        mValueChanged.Run(this, &GetConstRef());
+        return;
+    }
     if (UsesOnlineCopy())
     {
         mOnlineValueChanged.Run(this, &mOnlineValue);

@@ -16,6 +16,7 @@ DM_ValueChangedCallback gValueChangedCallback = nullptr;
 
 EPreviewMode DM_PropertyBase::sPreviewMode = ePreviewMode_Off;
 DM_RequestWriter* DM_PropertyBase::sRequestWriter = nullptr;
+std::ptrdiff_t DM_PropertyBase::sValueImageOffset = 0;
 
 namespace
 {
@@ -27,6 +28,10 @@ std::vector<DM_PropertyBase*> sPreviewableList;
 std::vector<DM_PropertyBase*> sSentInlineList;
 
 constexpr uint32_t kTextMessageTag = 0x60000000;
+
+// The client's copy of the console whose members read the data model's image; empty without one.
+const char* sValueImageCopyBegin = nullptr;
+const char* sValueImageCopyEnd = nullptr;
 
 // Reserved once, so that registering the console's properties never moves the list.
 void ReservePropertyList()
@@ -218,8 +223,8 @@ bool DM_PropertyBase::RequestToggle() const
 
 void DM_PropertyBase::RequestTextMessage(const Cmn_String& inText, uint32_t inClientMask) const
 {
-    const DM_ClientRequest request = DM_ClientRequest::Text(
-        GetPropertyID(), static_cast<uint8_t>(inClientMask), inText.c_str());
+    const DM_ClientRequest request =
+        DM_ClientRequest::Text(GetPropertyID(), static_cast<uint8_t>(inClientMask), inText.c_str());
     sRequestWriter->Send(request.Data(), request.Size());
 }
 
@@ -343,8 +348,23 @@ DM_MsgSenderSuspendScope::~DM_MsgSenderSuspendScope()
         gMsgSender = mMsgSender;
 }
 
+void DM_PropertyBase::SetValueImage(const void* inCopy, size_t inSize, std::ptrdiff_t inOffset)
+{
+    const bool attached = inCopy != nullptr && inOffset != 0;
+    sValueImageCopyBegin = attached ? static_cast<const char*>(inCopy) : nullptr;
+    sValueImageCopyEnd = attached ? sValueImageCopyBegin + inSize : nullptr;
+    sValueImageOffset = attached ? inOffset : 0;
+}
+
+bool DM_PropertyBase::IsInValueImageCopy() const
+{
+    const char* place = reinterpret_cast<const char*>(this);
+    return place >= sValueImageCopyBegin && place < sValueImageCopyEnd;
+}
+
 void DM_PropertyTestSupport::ResetProcessState()
 {
+    DM_PropertyBase::SetValueImage(nullptr, 0, 0);
     DM_PropertyBase::ResetPropertyList();
     sChangedList.clear();
     sPreviewableList.clear();

@@ -185,6 +185,12 @@ public:
     static DM_RequestWriter* SetRequestWriter(DM_RequestWriter* inWriter);
     static DM_RequestWriter* GetRequestWriter() { return sRequestWriter; }
 
+    // A client's copy of the console reads its values where the data model keeps them: every
+    // property inside [inCopy, inCopy + inSize) finds its value at inOffset from its own field,
+    // unless it carries its value in messages (cFlagSentInline), which the client then stores in
+    // its own field. A null copy ends this; properties outside the copy always read their own.
+    static void SetValueImage(const void* inCopy, size_t inSize, std::ptrdiff_t inOffset);
+
     // Preview mode. A quiet switch moves no value between the copies.
     static void SetPreviewMode(EPreviewMode inMode, bool inQuiet);
     static EPreviewMode GetPreviewMode() { return sPreviewMode; }
@@ -196,6 +202,17 @@ public:
     static void SetRegisterAsPreviewable(bool inRegister);
 
 protected:
+    // Non-zero only in a client whose copy of the console reads the data model's image, so that
+    // the data model's own reads pay one test of it.
+    static std::ptrdiff_t sValueImageOffset;
+    // Whether the property is a member of the client's copy of the console.
+    bool IsInValueImageCopy() const;
+    // Where a client reads the value (inLive: the live value) of one of its properties: in the
+    // image for a member of its copy, by the client's rules (the console's preview mode decides
+    // the live value; the value itself is never the online copy); otherwise by the data model's.
+    const void* LocateClientValue(const void* inValue, const void* inOnlineValue,
+                                  bool inLive) const;
+
     // The tail of a change that every value type shares: publish (kind 1 or 3), count, call back.
     void PublishChange(const void* inValue, uint32_t inSize, uint32_t inKind) const;
     void CountChange() const;

@@ -272,6 +272,23 @@ TEST_F(DM_PropertyTest, DestroyingAPropertyDestroysAllItsBehaviours)
     EXPECT_EQ(destroyed, 6);
 }
 
+// Attaching a behaviour that the chain holds already, wherever it stands, leaves the chain as it
+// was; attaching with the mark puts the property on the changed list once.
+TEST_F(DM_PropertyTest, AChainHoldsEachBehaviourOnceInTheOrderOfFirstAttachment)
+{
+    DM_Property<int32_t> p;
+    Kt::Kt_RecordingBehavior<int32_t>* b[3];
+    for (int i = 0; i < 3; ++i)
+        p.AddValueChangedBehavior(
+            b[i] = new Kt::Kt_RecordingBehavior<int32_t>("b" + std::to_string(i + 1)));
+    p.AddValueChangedBehavior(b[1], true);
+    p.AddValueChangedBehavior(b[2], true);
+    p.AddValueChangedBehavior(b[0]);
+    EXPECT_EQ(b[2]->mNext, nullptr);
+    DM_PropertyBase::NotifyChangedProperties();
+    EXPECT_EQ(Kt::gEvents, (Events{"b1", "b2", "b3"}));
+}
+
 // Appends a behaviour to its own chain, or sets another property, when it runs.
 class Kt_ActingBehavior : public DM_ValueChangedBehavior<int32_t>
 {

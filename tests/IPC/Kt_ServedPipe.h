@@ -1,0 +1,84 @@
+// A server end of a pipe that records what reaches it, served by an event manager's own thread as
+// the data model serves its pipes, for a test thread to wait on.
+#pragma once
+
+#include "IPC/IPC_NamedPipe.h"
+#include "LSCmn/Cmn_EventManager.h"
+#include "tests/Support/Kt_Waker.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Kt
+{
+constexpr uint32_t kServedPipeBound = 10000; // ms
+
+class Kt_RecordingPipe : public IPC_NamedPipe
+{
+public:
+    using IPC_NamedPipe::IPC_NamedPipe;
+
+    void ProcessARead(IPC_Buffer* inBuffer) override
+    {
+        std::lock_guard lock(mLock);
+        mMessages.emplace_back(inBuffer->Data(), static_cast<size_t>(inBuffer->GetUsedSize()));
+        inBuffer->Recycle();
+        mChanged.notify_all();
+    }
+    void ConnectionEstablished(bool inAnnounced) override
+    {
+        std::lock_guard lock(mLock);
+        ++(inAnnounced ? mAnnounced : mOpened);
+        mChanged.notify_all();
+    }
+    void ConnectionLost() override
+    {
+        std::lock_guard lock(mLock);
+        ++mLost;
+        mChanged.notify_all();
+    }
+
+    // Waits until the condition holds (under the lock); false when it did not in time.
+    template <class Condition> bool WaitUntil(Condition inCondition)
+    {
+        std::unique_lock lock(mLock);
+        return mChanged.wait_for(lock, std::chrono::milliseconds(kServedPipeBound), inCondition);
+    }
+
+    std::mutex mLock;
+    std::condition_variable mChanged;
+    std::vector<std::string> mMessages;
+    int mOpened = 0;
+    int mAnnounced = 0;
+    int mLost = 0;
+};
+
+class Kt_ServedServer
+{
+public:
+    Kt_ServedServer(const char* inName, int32_t inReadSize)
+    {
+        mPipe.InitServer(inName, inReadSize);
+        mManager.RegisterHandler(&mWaker);
+        mManager.RegisterHandler(&mPipe);
+        mManager.StartEventThread(Cmn_ThreadPriority());
+    }
+    ~Kt_ServedServer()
+    {
+        mManager.StopEventThread();
+        mWaker.Wake();
+        EXPECT_TRUE(mManager.WaitForEventThread(kServedPipeBound));
+        mManager.UnregisterHandler(&mPipe);
+        mManager.UnregisterHandler(&mWaker);
+    }
+
+    Cmn_EventManager mManager;
+    Kt_Waker mWaker;
+    Kt_RecordingPipe mPipe;
+};
+} // namespace Kt
