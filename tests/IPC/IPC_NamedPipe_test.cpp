@@ -104,9 +104,10 @@ TEST(IPC_NamedPipe, AMessageOfTheDeclaredSizeArrivesWholeWhenTheSizeExceedsTheKe
 {
     constexpr int32_t kDeclared = 300000;
     Kt_ServedServer server(kName, kDeclared);
-    Kt::Child client("ipc_pipe_peer", {"client", kName, "fill:300000", "text:next"});
+    // The client stays connected until the end: its leaving would be a loss of its own.
+    Kt::Child client("ipc_pipe_peer", {"client", kName, "fill:300000", "text:next", "hold"});
     EXPECT_EQ("connected", Line(client));
-    EXPECT_EQ("done", Line(client));
+    EXPECT_EQ("holding", Line(client));
 
     Kt_RecordingPipe& pipe = server.mPipe;
     ASSERT_TRUE(pipe.WaitUntil([&] { return pipe.mMessages.size() == 2; }));
