@@ -250,7 +250,9 @@ TEST(GUIStart, QuitAllWhileWaitingForTheDataModelEndsTheGUI)
     Plt_Process process;
     ASSERT_TRUE(process.Adopt(gui.Pid()));
     ASSERT_TRUE(quitAll.SetEvent());
-    EXPECT_EQ(process.WaitGone(1000), 0);
+    // The GUI looks at quit-all every 100 ms and its log ends at once; the process itself can take
+    // longer to go under the sanitizers, whose leak check runs at exit.
+    EXPECT_EQ(process.WaitGone(10000), 0);
     EXPECT_EQ(gui.Wait(), 1);
     EXPECT_THAT(Logs("GUI"), Not(HasSubstr("GUI is now syncing with DM!")));
     dataModel.Kill(SIGKILL);
