@@ -201,6 +201,8 @@ TEST_F(GUIConsole, AChangeTravelsToTheDataModelAndBackAndClosingTheGUIClosesAll)
     IPC_SharedMemory block(cDataModelDataName);
     auto console = Kt::OpenConsoleCopy(block);
     ASSERT_NE(console, nullptr);
+    // A copy reads the data model's values once it has checked the block.
+    ASSERT_EQ(console->CheckCompatibility(block.GetUserDataSize()), nullptr);
     EXPECT_EQ(console->GetImageValue(console->mGUIActivePage), 2);
     console.reset();
 
