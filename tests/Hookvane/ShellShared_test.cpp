@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace
 {
-bool IsSet(IPC_Event& inEvent)
+bool IsEventSet(IPC_Event& inEvent)
 {
     return inEvent.WaitForEvent(0);
 }
@@ -50,13 +50,13 @@ protected:
 TEST_F(ShellSharedTest, EventsStartAsTheLauncherNeedsThem)
 {
     ShellShared shared;
-    EXPECT_FALSE(IsSet(shared.QuitAllEvent()));
-    EXPECT_FALSE(IsSet(shared.ShutdownEvent()));
-    EXPECT_FALSE(IsSet(shared.RestartEvent()));
-    EXPECT_TRUE(IsSet(shared.PauseEvent()));
+    EXPECT_FALSE(IsEventSet(shared.QuitAllEvent()));
+    EXPECT_FALSE(IsEventSet(shared.ShutdownEvent()));
+    EXPECT_FALSE(IsEventSet(shared.RestartEvent()));
+    EXPECT_TRUE(IsEventSet(shared.PauseEvent()));
     // Other programs reach them by name.
     EXPECT_TRUE(IPC_Event::GrabAndSet("Kestro Shutdown requested", true));
-    EXPECT_TRUE(IsSet(shared.ShutdownEvent()));
+    EXPECT_TRUE(IsEventSet(shared.ShutdownEvent()));
 }
 
 TEST_F(ShellSharedTest, ASaveCountsAsCompletedOnceAnEndFollowedABeginning)
@@ -94,8 +94,8 @@ TEST_F(ShellSharedTest, AClearConsoleRequestQuitsEverything)
     shared.ClearConsoleAndRestart(true);
     EXPECT_TRUE(shared.ShouldClearConsoleAndRestart(byScript));
     EXPECT_TRUE(byScript);
-    EXPECT_TRUE(IsSet(shared.QuitAllEvent()));
-    EXPECT_TRUE(IsSet(shared.PauseEvent()));
+    EXPECT_TRUE(IsEventSet(shared.QuitAllEvent()));
+    EXPECT_TRUE(IsEventSet(shared.PauseEvent()));
 }
 
 TEST_F(ShellSharedTest, StoppingTheExternalProcessEndsItTheWayItCanBeEnded)

@@ -8,6 +8,7 @@
 #include "Mixcore/Public/DM_ClientRequest.h"
 #include "Mixcore/Public/DM_ModifierKeys.h"
 #include "Mixcore/Public/DM_SharedConsole.h"
+#include "tests/Mixcore/Kt_MixcoreRun.h"
 #include "tests/Support/Kt_Child.h"
 
 #include <gmock/gmock.h>
@@ -26,8 +27,8 @@
 
 namespace
 {
-constexpr int kLineBound = 60000;
-constexpr const char* kFirstTickDone = "Writing the output mutes of stage 2: no stage hardware.";
+using KtMixcore::kFirstTickDone;
+using KtMixcore::kLineBound;
 
 std::string Hex(const DM_ClientRequest& inRequest)
 {

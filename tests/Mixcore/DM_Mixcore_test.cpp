@@ -6,6 +6,7 @@
 #include "Mixcore/DM_Mixcore.h"
 #include "Mixcore/DM_ServerConsole.h"
 #include "Mixcore/DM_UpdateBlocks.h"
+#include "tests/Mixcore/Kt_MixcoreRun.h"
 #include "tests/Support/Kt_Child.h"
 
 #include <gmock/gmock.h>
@@ -24,9 +25,8 @@ using testing::HasSubstr;
 
 namespace
 {
-constexpr int kLineBound = 60000;
-// The last work of the first tick: the event thread runs.
-constexpr const char* kFirstTickDone = "Writing the output mutes of stage 2: no stage hardware.";
+using KtMixcore::kFirstTickDone;
+using KtMixcore::kLineBound;
 
 // A trace line without its time stamp.
 std::string Text(const std::string& inLine)

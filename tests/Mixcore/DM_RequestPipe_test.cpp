@@ -47,7 +47,7 @@ std::string Text(uint32_t inID, char inMask, const std::string& inText)
     return Hex(inID, eClientRequestKind_Text, body.data(), body.size());
 }
 
-class Kt_Control : public DM_Property<int32_t>, public DM_IF_EncoderControl
+class Kt_PipeControl : public DM_Property<int32_t>, public DM_IF_EncoderControl
 {
 public:
     bool StepEncoder(int32_t inSteps, bool inOnline) override
@@ -102,7 +102,7 @@ TEST(DM_RequestPipe, AClientProcessChangesPropertiesOverAPipe)
     DM_Property<bool> done;         // ID 1
     DM_Property<int32_t> level(10); // ID 2
     DM_Property<bool> mute;         // ID 3
-    Kt_Control gain;                // ID 4
+    Kt_PipeControl gain;                // ID 4
     DM_Property<DM_Name<16>> label; // ID 5
     bool finished = false;
     done.AddValueChangedBehavior(new Kt_Done(finished));

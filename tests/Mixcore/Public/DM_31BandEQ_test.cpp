@@ -13,7 +13,7 @@
 
 namespace
 {
-constexpr uint32_t kPreviewable =
+constexpr uint32_t kPreviewableFlags =
     DM_PropertyBase::cFlagPreviewable | DM_PropertyBase::cFlagCallback;
 
 TEST(DM_31BandEQ, EveryEQInOrderWithItsMarksInitialValuesAndRanges)
@@ -40,7 +40,7 @@ TEST(DM_31BandEQ, EveryEQInOrderWithItsMarksInitialValuesAndRanges)
         for (size_t m = 0; m < members.size(); ++m)
         {
             EXPECT_EQ(members[m]->GetPropertyID(), kPerEQ * (n - 1) + m + 1) << name << " " << m;
-            EXPECT_EQ(members[m]->GetFlags(), kPreviewable) << name << " " << m;
+            EXPECT_EQ(members[m]->GetFlags(), kPreviewableFlags) << name << " " << m;
         }
         EXPECT_FALSE(eq.mInCircuit.GetValue()) << name;
         EXPECT_EQ(eq.mOwner.GetValue(), DM_StripTypeAndSide()) << name; // no strip

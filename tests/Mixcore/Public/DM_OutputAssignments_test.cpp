@@ -17,7 +17,7 @@ namespace
 // Auxes and groups are stereo here; every valid strip is available.
 using FakeConsole = Kt::Kt_FakeStripQueries;
 
-const DM_StripType cChannel0(eStripType_Input_MicLine, 0);
+const DM_StripType cFirstChannel(eStripType_Input_MicLine, 0);
 const DM_StripType cAux0(eStripType_Output_Aux, 0);
 const DM_StripType cMatrix1(eStripType_Output_Matrix, 1);
 const DM_StripType cVCA0(eStripType_VCA, 0);
@@ -49,9 +49,9 @@ TEST(DM_OutputUser, InitFormsPackTheirWordsOrKeepTheDefault)
         {"VCA direct",
          [](DM_OutputUser& u) { return u.InitAsStripOutput(cVCA0, eSide_Left, true); }, 0x01008000},
         {"channel main out",
-         [](DM_OutputUser& u) { return u.InitAsStripOutput(cChannel0, eSide_Left, false); },
+         [](DM_OutputUser& u) { return u.InitAsStripOutput(cFirstChannel, eSide_Left, false); },
          0x01008000},
-        {"channel insert", [](DM_OutputUser& u) { return u.InitAsHWInsert(cChannel0, eSide_Left); },
+        {"channel insert", [](DM_OutputUser& u) { return u.InitAsHWInsert(cFirstChannel, eSide_Left); },
          0x01008803},
         {"monitor right", [](DM_OutputUser& u) { return u.InitAsMonitorBus(eSide_Right); },
          0x01000005},
@@ -235,9 +235,9 @@ TEST(DM_OutputUser, OwnerUseAndDescriptionTexts)
          "Main Left Output", "Main Left (Left) Output"},
         {StripUser(eOutputUserType_StripOutput, cMainsCentre, true), true, "Mono", "Mono",
          "Mono (Mono)", "Mono (Mono)"},
-        {StripUser(eOutputUserType_DirectOutput, cChannel0, true), false, "Ch 1", "Direct Output",
+        {StripUser(eOutputUserType_DirectOutput, cFirstChannel, true), false, "Ch 1", "Direct Output",
          "Ch 1 Direct Output", "Ch 1 Direct Output"},
-        {StripUser(eOutputUserType_DirectOutput, cChannel0, true), true, "Ch 1", "Dir",
+        {StripUser(eOutputUserType_DirectOutput, cFirstChannel, true), true, "Ch 1", "Dir",
          "Ch 1 (Dir)", "Ch 1 (Dir)"},
         {StripUser(eOutputUserType_HWInsert, cMainsLeft, true), true, "Left", "Main Insert",
          "Left (Main Insert)", "Left (Main Insert)"},
@@ -338,7 +338,7 @@ TEST(DM_OutputAssignments, AtMostFiftyMasterSidesDriveOutputs)
         DM_PatchBayIO input;
         input.SetFromNthInput(1);
         EXPECT_FALSE(table.CanAssignOutputToMasterStrip(input, mainsRight, true));
-        EXPECT_FALSE(table.CanAssignOutputToMasterStrip(output, cChannel0, true));
+        EXPECT_FALSE(table.CanAssignOutputToMasterStrip(output, cFirstChannel, true));
         const std::string log = mark.Since();
         EXPECT_NE(log.find("'inOutput.IsRealOutput()' failed"), std::string::npos);
         EXPECT_NE(log.find("'inStrip.IsAnAudioMaster()' failed"), std::string::npos);
