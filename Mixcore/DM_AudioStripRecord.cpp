@@ -20,8 +20,8 @@ bool ReadMask(DM_RecordReader& inReader, DM_Property<Cmn_SimpleBitMask<8, unsign
 }
 
 // Up to the patches; false at the first field missing.
-bool ReadFields(DM_RecordReader& inReader, DM_AudioStrip& outStrip, int32_t inMode,
-                const DM_StripLoadContext& inContext)
+bool ReadAudioFields(DM_RecordReader& inReader, DM_AudioStrip& outStrip, int32_t inMode,
+                     const DM_StripLoadContext& inContext)
 {
     const bool apply = inMode != eStripReadMode_MergeRight;
     const bool stereo = outStrip.mIsStereo.GetValue();
@@ -111,7 +111,7 @@ void DM_AudioStripRecord::Read(DM_AudioStrip& outStrip, St_Storage& inStorage, i
 {
     DM_StripRecord::Read(outStrip, inStorage, inMode, inOutContext);
     DM_RecordReader reader(inStorage, kKey);
-    if (ReadFields(reader, outStrip, inMode, inOutContext) &&
+    if (ReadAudioFields(reader, outStrip, inMode, inOutContext) &&
         DM_ReadSidePatches(reader, outStrip.mHWInsertPatch, false, outStrip.mIsStereo.GetValue(),
                            inMode, inOutContext, __FILE__, __LINE__))
         reader.Read(outStrip.mMapCompOverGatePlugIn, inMode != eStripReadMode_MergeRight);

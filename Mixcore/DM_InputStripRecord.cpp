@@ -7,8 +7,8 @@
 
 namespace
 {
-constexpr const char* kKey = "InputStrip";
-constexpr uint32_t kReserve = 60;
+constexpr const char* kInputKey = "InputStrip";
+constexpr uint32_t kInputReserve = 60;
 
 // Stored aux-send pairs: 12 from file version 1.1 on, 8 before.
 int32_t StoredAuxPairs(int32_t inVersion)
@@ -80,7 +80,7 @@ bool ReadAuxSends(DM_RecordReader& inReader, DM_InputStrip& outStrip, int32_t in
 void DM_InputStripRecord::Write(const DM_InputStrip& inStrip, St_Storage& outStorage)
 {
     DM_AudioStripRecord::Write(inStrip, outStorage);
-    DM_RecordWriter writer(outStorage, kKey, kReserve);
+    DM_RecordWriter writer(outStorage, kInputKey, kInputReserve);
     writer.PutU8(inStrip.mInputDirect.GetValue());
     const DM_BusAssigns& buses = inStrip.mBusAssigns;
     for (const DM_Property<bool>& assigned : buses.mIsAssigned)
@@ -125,7 +125,7 @@ void DM_InputStripRecord::Read(DM_InputStrip& outStrip, St_Storage& inStorage, i
                                DM_StripLoadContext& inOutContext)
 {
     DM_AudioStripRecord::Read(outStrip, inStorage, inMode, inOutContext);
-    DM_RecordReader reader(inStorage, kKey);
+    DM_RecordReader reader(inStorage, kInputKey);
     const bool apply = inMode != eStripReadMode_MergeRight;
     if (!ReadSwitchesAndEQ(reader, outStrip, apply) ||
         !DM_ReadSidePatches(reader, outStrip.mInput, true, outStrip.mIsStereo.GetValue(), inMode,

@@ -6,9 +6,9 @@
 
 namespace
 {
-constexpr const char* kKey = "AudioMasterStrip";
+constexpr const char* kMasterKey = "AudioMasterStrip";
 constexpr const char* kLCRKey = "LCRMasterStrip";
-constexpr uint32_t kReserve = 8;
+constexpr uint32_t kMasterReserve = 8;
 constexpr uint32_t kLCRReserve = 8;
 
 int32_t GEQsInUse()
@@ -21,7 +21,7 @@ int32_t GEQsInUse()
 void DM_AudioMasterStripRecord::Write(const DM_AudioMasterStrip& inStrip, St_Storage& outStorage)
 {
     DM_AudioStripRecord::Write(inStrip, outStorage);
-    DM_RecordWriter writer(outStorage, kKey, kReserve);
+    DM_RecordWriter writer(outStorage, kMasterKey, kMasterReserve);
     writer.PutU8(inStrip.mInjectOscillator.GetValue());
     writer.PutU8(inStrip.mInject2Track.GetValue());
     writer.PutU8(inStrip.mInjectTalkback.GetValue());
@@ -38,7 +38,7 @@ void DM_AudioMasterStripRecord::Read(DM_AudioMasterStrip& outStrip, St_Storage& 
                                      int32_t inMode, DM_StripLoadContext& inOutContext)
 {
     DM_AudioStripRecord::Read(outStrip, inStorage, inMode, inOutContext);
-    DM_RecordReader reader(inStorage, kKey);
+    DM_RecordReader reader(inStorage, kMasterKey);
     if (!reader.Read(outStrip.mInjectOscillator, true) ||
         !reader.Read(outStrip.mInject2Track, true) || !reader.Read(outStrip.mInjectTalkback, true))
         return;

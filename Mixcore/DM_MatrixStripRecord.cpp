@@ -6,10 +6,10 @@
 
 namespace
 {
-constexpr const char* kKey = "MatrixMasterStrip v2.5";
+constexpr const char* kMatrixKey = "MatrixMasterStrip v2.5";
 constexpr const char* kOldKey = "MatrixMasterStrip";
 constexpr const char* kZKKey = "ZKMasterStrip";
-constexpr uint32_t kReserve = 120;
+constexpr uint32_t kMatrixReserve = 120;
 constexpr uint32_t kZKReserve = 7;
 // Files after release 2.0.0.0 store the first five source flags.
 constexpr int32_t kVersionWithSourceFlags = 0x2000000;
@@ -137,7 +137,7 @@ void ReadSourceFlags(DM_RecordReader& inReader, DM_MatrixMasterStrip& outStrip, 
 void DM_MatrixStripRecord::Write(const DM_MatrixMasterStrip& inStrip, St_Storage& outStorage)
 {
     DM_AudioMasterStripRecord::Write(inStrip, outStorage);
-    DM_RecordWriter writer(outStorage, kKey, kReserve);
+    DM_RecordWriter writer(outStorage, kMatrixKey, kMatrixReserve);
     writer.PutU32(inStrip.mUserSource.GetValue().GetRaw());
     for (const DM_MatrixSend& send : inStrip.mSends)
     {
@@ -155,7 +155,7 @@ void DM_MatrixStripRecord::Read(DM_MatrixMasterStrip& outStrip, St_Storage& inSt
                                 int32_t inMode, DM_StripLoadContext& inOutContext)
 {
     DM_AudioMasterStripRecord::Read(outStrip, inStorage, inMode, inOutContext);
-    DM_RecordReader reader(inStorage, kKey);
+    DM_RecordReader reader(inStorage, kMatrixKey);
     bool isOld = false;
     if (reader.IsEmpty())
     {

@@ -7,8 +7,8 @@
 
 namespace
 {
-constexpr const char* kKey = "MicLineInputStrip";
-constexpr uint32_t kReserve = 64;
+constexpr const char* kMicLineKey = "MicLineInputStrip";
+constexpr uint32_t kMicLineReserve = 64;
 
 // The six controls of each dynamics section, in record order.
 std::array<DM_Control*, 6> Controls(DM_CompLimSection& inSection)
@@ -63,7 +63,7 @@ void ApplyGateKey(DM_Property<DM_ExternalSource>& outKeySource, uint32_t inStore
 void DM_MicLineStripRecord::Write(const DM_MicLineInputStrip& inStrip, St_Storage& outStorage)
 {
     DM_InputStripRecord::Write(inStrip, outStorage);
-    DM_RecordWriter writer(outStorage, kKey, kReserve);
+    DM_RecordWriter writer(outStorage, kMicLineKey, kMicLineReserve);
     writer.PutU8(inStrip.mHPF.mIsIn.GetValue());
     writer.PutS32(inStrip.mHPF.mFrequency.GetValue());
     writer.PutU8(inStrip.mDynamicsPreEQ.GetValue());
@@ -84,7 +84,7 @@ void DM_MicLineStripRecord::Read(DM_MicLineInputStrip& outStrip, St_Storage& inS
                                  int32_t inMode, DM_StripLoadContext& inOutContext)
 {
     DM_InputStripRecord::Read(outStrip, inStorage, inMode, inOutContext);
-    DM_RecordReader reader(inStorage, kKey);
+    DM_RecordReader reader(inStorage, kMicLineKey);
     const bool apply = inMode != eStripReadMode_MergeRight;
     if (!reader.Read(outStrip.mHPF.mIsIn, apply) ||
         !reader.ReadS32(outStrip.mHPF.mFrequency, apply) ||

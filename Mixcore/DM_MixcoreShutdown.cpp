@@ -34,7 +34,7 @@
 
 namespace
 {
-constexpr uint32_t kRestartWait = 10000;
+constexpr uint32_t kShutdownRestartWait = 10000;
 constexpr uint32_t kStageMuteSettle = 100;
 } // namespace
 
@@ -201,7 +201,7 @@ int DM_Mixcore::AfterException()
     if (!mInitialising)
     {
         LS_Startel::SoftwareRestart();
-        QuitEvent().WaitForEvent(kRestartWait);
+        QuitEvent().WaitForEvent(kShutdownRestartWait);
         if (!StopEventThread())
         {
             Cmn_Log::Flush();
@@ -252,6 +252,6 @@ int DM_Mixcore::AfterException()
         else if (answer == eDialogButton_Action3)
             LS_Startel::RunHalvTest();
     }
-    QuitEvent().WaitForEvent(kRestartWait);
+    QuitEvent().WaitForEvent(kShutdownRestartWait);
     return 0;
 }

@@ -8,7 +8,7 @@
 
 namespace
 {
-void NotBuilt(const char* inWhat)
+void OperationNotBuilt(const char* inWhat)
 {
     Cmn_Trace("%s is not built yet.\n", inWhat);
 }
@@ -18,11 +18,11 @@ class DM_StandAloneConsoleOperations : public DM_IF_ConsoleOperations
 public:
     void SetConfigurationDefaults(const CME_ConfigDescriptor&, bool) override
     {
-        NotBuilt("Setting the console's configuration defaults");
+        OperationNotBuilt("Setting the console's configuration defaults");
     }
     void RestoreSurfaceSettings(Cmn_Registry&, const CME_HWEnvironment&) override
     {
-        NotBuilt("Restoring the surface settings");
+        OperationNotBuilt("Restoring the surface settings");
     }
     void LoadLinkProgramSettings() override
     {
@@ -31,7 +31,7 @@ public:
     }
     bool CancelEditModes(bool) override
     {
-        NotBuilt("Cancelling the edit modes");
+        OperationNotBuilt("Cancelling the edit modes");
         return false;
     }
     void AddHistoryComment(const char* inComment) override
@@ -40,10 +40,10 @@ public:
     }
     void ApplyHWEnvironment(const CME_HWEnvironment&) override
     {
-        NotBuilt("Applying the hardware environment to the console");
+        OperationNotBuilt("Applying the hardware environment to the console");
     }
-    void CheckFOHUnitsLayout() override { NotBuilt("Checking the surface units' layout"); }
-    void SelectStartupStrips() override { NotBuilt("Selecting the start-up strips"); }
+    void CheckFOHUnitsLayout() override { OperationNotBuilt("Checking the surface units' layout"); }
+    void SelectStartupStrips() override { OperationNotBuilt("Selecting the start-up strips"); }
     void RaiseConsoleAlert(int32_t, int32_t, const char* inTitle, const char*, const char*,
                            const char*, const char*) override
     {
@@ -58,7 +58,7 @@ public:
     }
     void RequestAvailabilityUpdateAll(int32_t) override
     {
-        NotBuilt("Updating the availability of strips and plug-ins");
+        OperationNotBuilt("Updating the availability of strips and plug-ins");
     }
     void ServeAvailabilityUpdate() override {}
     void WriteStageOutputMutes(bool inStage1) override
@@ -74,7 +74,10 @@ public:
     void SaveHardwareSettings() override {}
     // The console has no document, so no background save, before it saves show files.
     void StopBackgroundSave() override {}
-    void SaveSurfaceSettings(Cmn_Registry&) override { NotBuilt("Saving the surface settings"); }
+    void SaveSurfaceSettings(Cmn_Registry&) override
+    {
+        OperationNotBuilt("Saving the surface settings");
+    }
 };
 } // namespace
 

@@ -7,8 +7,8 @@
 
 namespace
 {
-constexpr const char* kKey = "Strip";
-constexpr uint32_t kReserve = 128;
+constexpr const char* kStripKey = "Strip";
+constexpr uint32_t kStripReserve = 128;
 
 int32_t SelectButtonMode()
 {
@@ -63,7 +63,7 @@ bool ReadFields(DM_RecordReader& inReader, DM_Strip& outStrip, int32_t inMode,
 
 void DM_StripRecord::Write(const DM_Strip& inStrip, St_Storage& outStorage)
 {
-    DM_RecordWriter writer(outStorage, kKey, kReserve);
+    DM_RecordWriter writer(outStorage, kStripKey, kStripReserve);
     writer.PutU8(inStrip.mIsStereo.GetValue());
     writer.PutText(inStrip.mName.GetConstRef().mText);
     writer.PutU8(SelectButtonMode() != 0 ? inStrip.mSavedSelection != 0
@@ -79,7 +79,7 @@ void DM_StripRecord::Write(const DM_Strip& inStrip, St_Storage& outStorage)
 void DM_StripRecord::Read(DM_Strip& outStrip, St_Storage& inStorage, int32_t inMode,
                           DM_StripLoadContext& inOutContext)
 {
-    DM_RecordReader reader(inStorage, kKey);
+    DM_RecordReader reader(inStorage, kStripKey);
     if (inMode == eStripReadMode_MergeRight)
         return;
     // Records from before the explicit mute end without it: such a strip mutes as it always did.

@@ -10,7 +10,7 @@
 namespace
 {
 // Writes all of a text unless the descriptor fails; retries interrupted writes.
-bool WriteAll(int inDescriptor, const char* inText, size_t inLength)
+bool WriteAllText(int inDescriptor, const char* inText, size_t inLength)
 {
     while (inLength > 0)
     {
@@ -53,12 +53,12 @@ void Plt_WriteDebugOutput(const char* inText, size_t inLength)
     // Decided once: a program's standard streams are set when it starts.
     static const bool sErrorIsOutput = ErrorIsOutput();
     if (!sErrorIsOutput)
-        WriteAll(STDERR_FILENO, inText, inLength);
+        WriteAllText(STDERR_FILENO, inText, inLength);
 }
 
 bool Plt_WriteConsole(const char* inText, size_t inLength)
 {
-    return WriteAll(STDOUT_FILENO, inText, inLength);
+    return WriteAllText(STDOUT_FILENO, inText, inLength);
 }
 
 bool Plt_IsDebuggerPresent()

@@ -14,7 +14,7 @@ PreservePreferenceParentClass::~PreservePreferenceParentClass() = default;
 namespace
 {
 constexpr const char* cCompanyKey = "Software\\Halvorn";
-constexpr const char* cProductKey = "Software\\Halvorn\\Kestro";
+constexpr const char* cClearProductKey = "Software\\Halvorn\\Kestro";
 constexpr int32_t cAutomationTestLevel = 5;
 
 constexpr const char* cProgramKeys[] = {"GUI Settings", "DM Settings", "CS Settings",
@@ -69,7 +69,7 @@ void WipeKeepingPreservedValues(const ShellShared& inShared, bool inByScript)
     {
         company.DeleteKeyRecursive("QEL");
         company.DeleteKeyRecursive("Kestro");
-        Cmn_Preferences::SetRoot(cProductKey);
+        Cmn_Preferences::SetRoot(cClearProductKey);
     }
 
     preferences.Write("Standalone Mode", standAlone);

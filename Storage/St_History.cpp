@@ -127,7 +127,7 @@ bool CopyWithTimes(const Cmn_String& inFrom, const Cmn_String& inTo)
     }
 }
 
-Cmn_String FolderOf(const Cmn_String& inPath)
+Cmn_String HistoryFolderOf(const Cmn_String& inPath)
 {
     const int32_t slash = inPath.RevFind('/');
     return slash < 0 ? Cmn_String(".") : inPath.Begin(slash + 1);
@@ -219,7 +219,7 @@ bool St_Document::MakeHistoryCopy(St_SaveParameters& inOutParameters, const Cmn_
             __FILE__, __LINE__);
         return false;
     }
-    Plt_File::SyncFolder(FolderOf(inTarget).c_str());
+    Plt_File::SyncFolder(HistoryFolderOf(inTarget).c_str());
     Plt_File::SyncFolder(folder.c_str());
     St_Document otherDocument(mExtension);
     otherDocument.SetPath(copy);

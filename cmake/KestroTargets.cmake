@@ -39,3 +39,73 @@ function(kestro_version_data target description)
     configure_file(${PROJECT_SOURCE_DIR}/cmake/VersionData.cpp.in ${generated} @ONLY)
     target_sources(${target} PRIVATE ${generated})
 endfunction()
+
+# kestro_batch_sources(<directory>): compiles the files of every library and program defined in
+# the directory and below in batches of eight, each batch one generated file that includes its
+# eight, so the headers they share are read, and their inline code compiled, once per batch, not
+# once per file: most of a file's compile time. Batch files name their files relative to the
+# project (found through its include folder), so they read the same in every checkout and the
+# compiler cache serves one checkout's batches to another. A file with compile settings of its
+# own, or marked SKIP_UNITY_BUILD_INCLUSION, is compiled alone. Names at file scope, anonymous
+# namespaces included, must therefore differ between the files of one target.
+function(kestro_batch_sources directory)
+    get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+        get_target_property(type ${target} TYPE)
+        if(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+            kestro_batch_target(${target} ${directory})
+        endif()
+    endforeach()
+    get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
+    foreach(subdirectory IN LISTS subdirectories)
+        kestro_batch_sources(${subdirectory})
+    endforeach()
+endfunction()
+
+function(kestro_batch_target target directory)
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(binary ${target} BINARY_DIR)
+    set(kept)
+    set(batch)
+    set(count 0)
+    set(index 0)
+    foreach(source IN LISTS sources)
+        if(source MATCHES "\\$<" OR NOT source MATCHES "\\.cpp$")
+            list(APPEND kept ${source})
+            continue()
+        endif()
+        get_filename_component(path ${source} ABSOLUTE BASE_DIR ${directory})
+        file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${path})
+        get_source_file_property(skip ${path} DIRECTORY ${directory} SKIP_UNITY_BUILD_INCLUSION)
+        get_source_file_property(definitions ${path} DIRECTORY ${directory} COMPILE_DEFINITIONS)
+        get_source_file_property(options ${path} DIRECTORY ${directory} COMPILE_OPTIONS)
+        get_source_file_property(generated ${path} DIRECTORY ${directory} GENERATED)
+        string(FIND "${path}/" "${PROJECT_BINARY_DIR}/" in_build)
+        if(relative MATCHES "^\\.\\." OR in_build EQUAL 0 OR skip OR definitions OR options OR
+           generated)
+            list(APPEND kept ${source})
+            continue()
+        endif()
+        string(APPEND batch "#include \"${relative}\"\n")
+        math(EXPR count "${count} + 1")
+        if(count EQUAL 8)
+            kestro_write_batch(${binary}/${target}_batch_${index}.cpp "${batch}" kept)
+            math(EXPR index "${index} + 1")
+            set(batch)
+            set(count 0)
+        endif()
+    endforeach()
+    # A lone file is compiled as it is.
+    if(count EQUAL 1 AND index EQUAL 0)
+        return()
+    elseif(count GREATER 0)
+        kestro_write_batch(${binary}/${target}_batch_${index}.cpp "${batch}" kept)
+    endif()
+    set_property(TARGET ${target} PROPERTY SOURCES ${kept})
+endfunction()
+
+function(kestro_write_batch file text list)
+    # Written only when it changes, so a configure run does not rebuild the batch.
+    file(CONFIGURE OUTPUT ${file} @ONLY CONTENT "// Generated: one batch of files.\n${text}")
+    set(${list} ${${list}} ${file} PARENT_SCOPE)
+endfunction()

@@ -18,7 +18,7 @@
 
 namespace
 {
-constexpr uint32_t cWakeAllInput = 0x04FF;
+constexpr uint32_t cRunWakeAllInput = 0x04FF;
 constexpr uint32_t cBusyWaitMs = 5;
 constexpr uint32_t cIdleWaitMs = 100;
 constexpr uint64_t cEventServiceMs = 10;
@@ -64,7 +64,7 @@ int32_t CGUIApp::Run()
     int32_t idleCount = 0;
     for (;;)
     {
-        const EIF_Event event = gIF_EventManager->WaitForMessageOrEvent(wait, cWakeAllInput);
+        const EIF_Event event = gIF_EventManager->WaitForMessageOrEvent(wait, cRunWakeAllInput);
         if (event == eIF_Event_Message)
         {
             // Inter-process events are served at least every 10 ms during a burst of messages.

@@ -17,7 +17,7 @@ namespace
 constexpr uint32_t cForwardedKey = kWM_App + 1;
 // GUI request 4: redraw the input window.
 constexpr int32_t cRequestRedraw = 4;
-constexpr const char* cQuitAllEventName = "Kestro Quit all Kestro Processes";
+constexpr const char* cHostQuitAllEventName = "Kestro Quit all Kestro Processes";
 constexpr uint32_t cQuitAllWaitMs = 1000;
 } // namespace
 
@@ -100,7 +100,7 @@ void GUI_HostWindow::OnPostedMessage(uint32_t inMessage, uint32_t inWParam, int3
 void GUI_HostWindow::OnClose()
 {
     if (LS_Startel::Request(eStartelCommand_QuitAll, 0))
-        IPC_Event::GrabAndTest(cQuitAllEventName, cQuitAllWaitMs);
+        IPC_Event::GrabAndTest(cHostQuitAllEventName, cQuitAllWaitMs);
     ShowWindow(kSW_Hide);
     Plt_PostQuitMessage(0);
 }

@@ -4,14 +4,14 @@
 
 namespace
 {
-constexpr uint32_t kReconnectRate = 50;
+constexpr uint32_t kClientReconnectRate = 50;
 // A request waits this long at most while the pipe's queue is full.
 constexpr uint32_t kSendBound = 5000;
 } // namespace
 
 DM_ClientConnection::DM_ClientConnection(EDM_Client inClient)
     : mClient(inClient), mBlock(cDMClients[inClient].mUpdateBlock),
-      mRequests(eReconnectMode_OnDemand, kReconnectRate)
+      mRequests(eReconnectMode_OnDemand, kClientReconnectRate)
 {
     mRequests.InitClient(cDMClients[inClient].mRequestPipe, cRequestPipeBufferSize);
 }

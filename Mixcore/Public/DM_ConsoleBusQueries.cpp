@@ -6,7 +6,7 @@
 
 namespace
 {
-constexpr int32_t kSarvelSurface = 2;
+constexpr int32_t kBusSarvelSurface = 2;
 
 // The group-bus switches of an input strip, or the console's own for none; null for a strip of
 // another kind.
@@ -97,7 +97,7 @@ bool DM_SharedConsole::IsGroupBusPairingOn(DM_StripType inStrip, bool inUseConso
     const bool blinkOn = GetImageValue(mBlinkPhases[0]);
     if (busConfigMode == eBusConfigMode_16AuxesAnd8VariableGroups)
         return GetImageValue<bool>(mVariableGroupsEnabled) && blinkOn &&
-               GetImageValue(mConsoleType).mCSType != kSarvelSurface;
+               GetImageValue(mConsoleType).mCSType != kBusSarvelSurface;
     const DM_BusAssigns* assigns = BusAssignsOf(*this, inStrip);
     if (assigns == nullptr)
         return false;

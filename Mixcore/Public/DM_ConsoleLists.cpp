@@ -11,7 +11,7 @@ namespace
 constexpr int32_t kSnapshotsDomain = 5;
 constexpr int32_t kConvertStageInputGainCommand = 43;
 constexpr int32_t kClearGainPadPhantomCommand = 44;
-constexpr int32_t kHalfStageInputs = cMaxNumberStageInputs / 2;
+constexpr int32_t kListHalfStageInputs = cMaxNumberStageInputs / 2;
 
 // The failure texts of one list.
 struct ListTexts
@@ -371,9 +371,9 @@ bool DM_SharedConsole::IsStripRecallSafe(int32_t inDataScope, DM_StripType inStr
 
 void DM_SharedConsole::ClearSnapshotGainPadPhantom(bool inStage1, bool inStage2)
 {
-    const int32_t inputStartIndex = inStage1 ? 0 : (inStage2 ? kHalfStageInputs : 0);
+    const int32_t inputStartIndex = inStage1 ? 0 : (inStage2 ? kListHalfStageInputs : 0);
     const int32_t inputEndIndexPlusOne =
-        inStage2 ? cMaxNumberStageInputs : (inStage1 ? kHalfStageInputs : 0);
+        inStage2 ? cMaxNumberStageInputs : (inStage1 ? kListHalfStageInputs : 0);
     if (!Cmn_VERIFY(inputStartIndex != inputEndIndexPlusOne))
         return;
     DM_Command command;
@@ -386,10 +386,10 @@ void DM_SharedConsole::ClearSnapshotGainPadPhantom(bool inStage1, bool inStage2)
 
 void DM_SharedConsole::ConvertSnapshotStageInputGains(bool inStage1)
 {
-    const int32_t first = inStage1 ? 0 : kHalfStageInputs;
+    const int32_t first = inStage1 ? 0 : kListHalfStageInputs;
     const int32_t count = GetNumberSnapshots();
     for (int32_t number = 1; number <= count; ++number)
-        for (int32_t input = first; input < first + kHalfStageInputs; ++input)
+        for (int32_t input = first; input < first + kListHalfStageInputs; ++input)
         {
             DM_Command command;
             command.mDomain = kSnapshotsDomain;

@@ -6,7 +6,7 @@
 
 namespace
 {
-constexpr int32_t kSelectedOutputsCounter = 3;
+constexpr int32_t kTextSelectedOutputsCounter = 3;
 constexpr int32_t kStripTextStereoSuffix = 1;
 constexpr int32_t kStripTextDefaultName = 2;
 constexpr int32_t kStripTextQuoted = 4;
@@ -89,7 +89,7 @@ void DM_SharedConsole::ResetStripGEQs(DM_AudioMasterStrip* inStrip)
                 m31BandEQs[number - 1].Reset(false);
     };
     if (!GetImageValue(inStrip->mIsSelected) ||
-        GetImageValue(mConsoleCounters[kSelectedOutputsCounter]) == 1)
+        GetImageValue(mConsoleCounters[kTextSelectedOutputsCounter]) == 1)
     {
         flatten(*inStrip);
         return;

@@ -18,7 +18,7 @@ int32_t TapTempoFormat()
     return console != nullptr ? console->GetTapTempoFormat() : 0;
 }
 
-Cmn_String NumberText(const char* inFormat, long inValue)
+Cmn_String LongNumberText(const char* inFormat, long inValue)
 {
     Cmn_String text;
     text.Printf(inFormat, inValue);
@@ -33,8 +33,8 @@ Cmn_String DM_PanBalanceControl::GetValueText(int32_t inValue) const
     if (inValue == 0)
         return Cmn_String("<0>");
     if (inValue < 0)
-        return NumberText("<%ld", -static_cast<long>(inValue));
-    return NumberText("%ld>", inValue);
+        return LongNumberText("<%ld", -static_cast<long>(inValue));
+    return LongNumberText("%ld>", inValue);
 }
 
 bool DM_MainPanBalanceControl::IsCrossFadeable() const
@@ -53,8 +53,8 @@ Cmn_String DM_PanWidthControl::GetValueText(int32_t inValue) const
     if (inValue == -100)
         return Cmn_String("RvrStr");
     if (inValue > 0)
-        return NumberText("+%ld", inValue);
-    return NumberText("-%ld", -static_cast<long>(inValue));
+        return LongNumberText("+%ld", inValue);
+    return LongNumberText("-%ld", -static_cast<long>(inValue));
 }
 
 bool DM_PanWidthControl::IsCrossFadeable() const
@@ -69,7 +69,7 @@ DM_PanCenterPercentControl::DM_PanCenterPercentControl()
 
 Cmn_String DM_PanCenterPercentControl::GetValueText(int32_t inValue) const
 {
-    return NumberText("%ld%%", inValue);
+    return LongNumberText("%ld%%", inValue);
 }
 
 DM_TenthsOfASecondTimeControl::DM_TenthsOfASecondTimeControl(int32_t inMinimum, int32_t inMaximum,
@@ -125,7 +125,7 @@ DM_CSUserControl::DM_CSUserControl(int32_t inLowLevel, int32_t inHighLevel)
 
 Cmn_String DM_CSUserControl::GetValueText(int32_t inValue) const
 {
-    return NumberText("%ld%%", inValue);
+    return LongNumberText("%ld%%", inValue);
 }
 
 int32_t DM_CSUserControl::GetHardwareLevel() const

@@ -4,11 +4,11 @@
 
 namespace
 {
-constexpr uint32_t kReconnectRate = 50;
+constexpr uint32_t kReaderReconnectRate = 50;
 } // namespace
 
 DM_ValueChangedReader::DM_ValueChangedReader(DM_UpdateBits* inInProgress)
-    : IPC_NamedPipe(eReconnectMode_OnDemand, kReconnectRate), mInProgress(inInProgress)
+    : IPC_NamedPipe(eReconnectMode_OnDemand, kReaderReconnectRate), mInProgress(inInProgress)
 {
 }
 

@@ -7,14 +7,14 @@
 
 namespace
 {
-constexpr uint32_t kWordMask = 0xFFFFFF;
+constexpr uint32_t kMemoryWordMask = 0xFFFFFF;
 constexpr uint32_t kPageShift = 8; // 256 words a page
 
 // Never 0, which marks a free slot.
 uint64_t PageKey(uint32_t inDSP, uint32_t inSpace, uint32_t inAddress)
 {
     return (uint64_t(inDSP + 1) << 40) | (uint64_t(inSpace) << 32) |
-           ((inAddress & kWordMask) >> kPageShift);
+           ((inAddress & kMemoryWordMask) >> kPageShift);
 }
 
 // The slot that holds the key, or the free slot where it belongs (the table is never full: it
@@ -55,7 +55,7 @@ bool Plt_DSPSimMemory::Write(const Plt_DSPSimBlock& inBlock, uint32_t inDSP, uin
         slot.mPage = header.mPagesUsed++;
         std::memset(inBlock.Page(slot.mPage), 0, Plt_DSPSim::kPageWords * sizeof(uint32_t));
     }
-    inBlock.Page(slot.mPage)[inAddress & (Plt_DSPSim::kPageWords - 1)] = inValue & kWordMask;
+    inBlock.Page(slot.mPage)[inAddress & (Plt_DSPSim::kPageWords - 1)] = inValue & kMemoryWordMask;
     return true;
 }
 

@@ -12,7 +12,7 @@
 
 namespace
 {
-constexpr int32_t kMargin = 1;
+constexpr int32_t kEditMargin = 1;
 constexpr uint32_t kLargestLimit = 0x7FFFFFFE;
 constexpr Plt_Colour kSelectionBack = Plt_RGB(10, 36, 106);
 constexpr Plt_Colour kSelectionText = Plt_RGB(255, 255, 255);
@@ -103,7 +103,7 @@ std::vector<Plt_Edit::Line> Plt_Edit::Lines() const
     {
         return {{0, length}};
     }
-    const int32_t width = std::max(1, GetClientRect().Width() - 2 * kMargin);
+    const int32_t width = std::max(1, GetClientRect().Width() - 2 * kEditMargin);
     std::vector<Line> lines;
     uint32_t position = 0;
     for (;;)
@@ -175,9 +175,9 @@ int32_t Plt_Edit::LineLeft(const Line& inLine) const
     const int32_t width = Font().TextWidth(Shown(inLine.start, inLine.end));
     const int32_t client = GetClientRect().Width();
     const int32_t scroll = IsMultiline() ? 0 : mScrollX;
-    if (width + 2 * kMargin > client)
+    if (width + 2 * kEditMargin > client)
     {
-        return kMargin - scroll;
+        return kEditMargin - scroll;
     }
     if (GetStyle() & kES_Center)
     {
@@ -185,9 +185,9 @@ int32_t Plt_Edit::LineLeft(const Line& inLine) const
     }
     if (GetStyle() & kES_Right)
     {
-        return client - kMargin - width - scroll;
+        return client - kEditMargin - width - scroll;
     }
-    return kMargin - scroll;
+    return kEditMargin - scroll;
 }
 
 int32_t Plt_Edit::XOf(const Line& inLine, uint32_t inPosition) const
@@ -263,18 +263,18 @@ void Plt_Edit::ScrollToCaret()
     {
         const int32_t client = GetClientRect().Width();
         const int32_t x = XOf(lines[line], mCaret);
-        if (x < kMargin)
+        if (x < kEditMargin)
         {
-            mScrollX -= kMargin - x;
+            mScrollX -= kEditMargin - x;
         }
-        else if (x > client - kMargin - 1)
+        else if (x > client - kEditMargin - 1)
         {
-            mScrollX += x - (client - kMargin - 1);
+            mScrollX += x - (client - kEditMargin - 1);
         }
         // No blank room is kept left of the text.
         const int32_t textWidth =
             Font().TextWidth(Shown(0, static_cast<uint32_t>(GetText().size())));
-        mScrollX = std::clamp(mScrollX, 0, std::max(0, textWidth + 2 * kMargin + 1 - client));
+        mScrollX = std::clamp(mScrollX, 0, std::max(0, textWidth + 2 * kEditMargin + 1 - client));
     }
     Invalidate();
 }
@@ -302,7 +302,7 @@ void Plt_Edit::ReplaceSelection(std::string inText, bool inByUser)
     }
     std::string replaced = text.substr(0, start) + inText + text.substr(end);
     if (!IsMultiline() && !(GetStyle() & kES_AutoHScroll) &&
-        Font().TextWidth(replaced) + 2 * kMargin > GetClientRect().Width())
+        Font().TextWidth(replaced) + 2 * kEditMargin > GetClientRect().Width())
     {
         // Without scrolling a single line takes only what fits.
         Notify(kEN_MaxText);

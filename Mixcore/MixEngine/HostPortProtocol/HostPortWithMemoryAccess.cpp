@@ -9,7 +9,7 @@
 namespace
 {
 constexpr double kTimeout = 10000;
-constexpr double kPollInterval = 10;
+constexpr double kMemoryPollInterval = 10;
 constexpr uint32_t kMaxWords = 62;
 constexpr uint32_t kMaxLocations = 31; // of a masked update: two words each
 constexpr uint32_t kSpaceL = 3;
@@ -49,7 +49,7 @@ void HostPortWithMemoryAccess::Read(uint32_t inSpace, uint32_t inAddress, uint32
         HostPortPacket request(0xFC0001 | (inSpace << 16) | (packetSize << 10));
         request.Append(inAddress);
         HostPortPacket response;
-        mDevice.PutGet(request, response, kTimeout, kPollInterval);
+        mDevice.PutGet(request, response, kTimeout, kMemoryPollInterval);
         if (response.size() != packetSize + 1)
         {
             Cmn_Trace("Response size: %d  packetSize+1: %d\n", response.size(), packetSize + 1);
@@ -75,7 +75,7 @@ void HostPortWithMemoryAccess::SetMem(uint32_t inSpace, uint32_t inAddress, uint
         packet.Append(inAddress);
         for (uint32_t i = 0; i < n; ++i)
             packet.Append(inSource[i]);
-        mDevice.Put(packet, kTimeout, kPollInterval);
+        mDevice.Put(packet, kTimeout, kMemoryPollInterval);
         inSource += n;
         inAddress += AddressStep(inSpace, n);
         inCount -= n;
@@ -98,7 +98,7 @@ void HostPortWithMemoryAccess::UpdateMem(uint32_t inSpace, uint32_t inAddress, u
             packet.Append(inAndMasks[i]);
             packet.Append(inOrMasks[i]);
         }
-        mDevice.Put(packet, kTimeout, kPollInterval);
+        mDevice.Put(packet, kTimeout, kMemoryPollInterval);
         inAndMasks += n;
         inOrMasks += n;
         inAddress += n;

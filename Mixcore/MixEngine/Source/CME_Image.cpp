@@ -8,10 +8,10 @@
 
 namespace
 {
-constexpr uint32_t kBitsPerWord = 24;
+constexpr uint32_t kImageBitsPerWord = 24;
 constexpr uint32_t kDSPWordMask = 0xFFFFFF;
 constexpr double kTimeout = 10000;
-constexpr double kPollInterval = 10;
+constexpr double kImagePollInterval = 10;
 
 // Image commands; inSpace is 0 or 1.
 uint32_t WriteHeader(uint32_t inSpace, uint32_t inWord, uint32_t inCount)
@@ -39,7 +39,7 @@ uint32_t Extract(uint32_t inWord, uint32_t inPosition, uint32_t inWidth, bool in
 } // namespace
 
 CME_Image::CME_Image(uint32_t inSizeInBits, HostPortDevice& inDevice, uint32_t inSpace)
-    : mLocal(inSizeInBits / kBitsPerWord, 0), mDevice(inDevice), mSpace(inSpace)
+    : mLocal(inSizeInBits / kImageBitsPerWord, 0), mDevice(inDevice), mSpace(inSpace)
 {
 }
 
@@ -65,7 +65,7 @@ void CME_Image::SendWord(uint32_t inWord)
 {
     HostPortPacket packet(WriteHeader(mSpace, inWord, 1));
     packet.Append(mLocal[inWord]);
-    mDevice.Put(packet, kTimeout, kPollInterval);
+    mDevice.Put(packet, kTimeout, kImagePollInterval);
 }
 
 uint32_t CME_Image::FetchWord(uint32_t inWord)
@@ -74,7 +74,7 @@ uint32_t CME_Image::FetchWord(uint32_t inWord)
     HostPortPacket request(ReadHeader(mSpace, length));
     request.Append(inWord);
     HostPortPacket response;
-    mDevice.PutGet(request, response, kTimeout, kPollInterval);
+    mDevice.PutGet(request, response, kTimeout, kImagePollInterval);
     LST_ASSERT(response.size() == (length + 1));
     return response[1];
 }
@@ -82,7 +82,7 @@ uint32_t CME_Image::FetchWord(uint32_t inWord)
 void CME_Image::WriteField(uint32_t inWord, uint32_t inPosition, uint32_t inWidth, bool inLocalOnly,
                            uint32_t inValue)
 {
-    LST_ASSERT(inWidth >= 1 && inWidth <= kBitsPerWord);
+    LST_ASSERT(inWidth >= 1 && inWidth <= kImageBitsPerWord);
     CheckWord(inWord);
     const uint32_t mask = Ones(inWidth) << inPosition;
     mLocal[inWord] = (mLocal[inWord] & ~mask) | ((inValue << inPosition) & mask);
@@ -93,14 +93,14 @@ void CME_Image::WriteField(uint32_t inWord, uint32_t inPosition, uint32_t inWidt
 uint32_t CME_Image::ReadField(uint32_t inWord, uint32_t inPosition, uint32_t inWidth,
                               bool inLocalOnly, bool inSignExtend)
 {
-    LST_ASSERT(inWidth >= 1 && inWidth <= kBitsPerWord);
+    LST_ASSERT(inWidth >= 1 && inWidth <= kImageBitsPerWord);
     return Extract(ReadWord(inWord, inLocalOnly), inPosition, inWidth, inSignExtend);
 }
 
 uint32_t CME_Image::ReadFieldFromDSP(uint32_t inWord, uint32_t inPosition, uint32_t inWidth,
                                      bool inSignExtend)
 {
-    LST_ASSERT(inWidth >= 1 && inWidth <= kBitsPerWord);
+    LST_ASSERT(inWidth >= 1 && inWidth <= kImageBitsPerWord);
     CheckWord(inWord);
     return Extract(FetchWord(inWord), inPosition, inWidth, inSignExtend);
 }
@@ -130,7 +130,7 @@ void CME_Image::ReadBlock(uint32_t inWord, uint32_t inCount)
         HostPortPacket request(ReadHeader(mSpace, packetSize));
         request.Append(inWord);
         HostPortPacket response;
-        mDevice.PutGet(request, response, kTimeout, kPollInterval);
+        mDevice.PutGet(request, response, kTimeout, kImagePollInterval);
         LST_ASSERT(response.size() == (packetSize + 1));
         std::copy_n(&response[1], packetSize, &mLocal[inWord]);
         inWord += packetSize;
@@ -147,7 +147,7 @@ void CME_Image::WriteBlock(uint32_t inWord, uint32_t inCount)
         HostPortPacket packet(WriteHeader(mSpace, inWord, n));
         for (uint32_t i = 0; i < n; ++i)
             packet.Append(mLocal[inWord + i]);
-        mDevice.Put(packet, kTimeout, kPollInterval);
+        mDevice.Put(packet, kTimeout, kImagePollInterval);
         inWord += n;
         inCount -= n;
     }
