@@ -1,7 +1,8 @@
 // Message pipes between the programs of one user: AF_UNIX SOCK_SEQPACKET sockets with abstract
 // names in the user's runtime namespace. One end listens (the server), the other connects (the
 // client); one server carries one client at a time and closes any other client at once, since a
-// listening socket would otherwise queue it and lose what it sent.
+// listening socket would otherwise queue it and lose what it sent. A client that comes after the
+// connected one has hung up is queued instead and taken next.
 //
 // Every send is one message and every receive takes one whole message; a message of 0 bytes is a
 // message too (a probe), never mistaken for the end of the connection. On the socket each frame
@@ -207,6 +208,7 @@ private:
     // The drain thread, started at the first connection and kept for the life of the end:
     // mDrainFd is the connection it is to serve (-1: none, it parks).
     int mDrainFd = -1;
+    bool mDrainPeerGone = false; // its client has hung up: clients that come now wait their turn
     bool mStopDrain = false;
     std::thread mDrainer;
 };

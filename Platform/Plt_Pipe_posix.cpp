@@ -513,6 +513,7 @@ bool Plt_Pipe::Install(int inFd, size_t inCapacity)
     {
         QueueLock queue(mQueueLock);
         mDrainFd = inFd;
+        mDrainPeerGone = false;
     }
     SetCounter(mDrainWake);
     EpollAdd(mEpoll, inFd);
@@ -789,16 +790,18 @@ void Plt_Pipe::DrainLoop()
     {
         int fd;
         bool pending;
+        bool refusing;
         {
             QueueLock queue(mQueueLock);
             if (mStopDrain)
                 return;
             fd = mDrainFd;
             pending = fd >= 0 && mQueueHead < mQueue.size() && mBrokenError == 0;
+            refusing = fd >= 0 && !mDrainPeerGone;
         }
         pollfd fds[3] = {{mDrainWake, POLLIN, 0},
                          {pending ? fd : -1, POLLOUT, 0},
-                         {fd >= 0 ? mListen : -1, POLLIN, 0}};
+                         {refusing ? mListen : -1, POLLIN, 0}};
         if (poll(fds, 3, -1) < 0 && errno != EINTR)
             return;
         if (fds[0].revents)
@@ -814,12 +817,21 @@ void Plt_Pipe::DrainLoop()
 }
 
 // While a client is connected, any other is closed at once: it learns that the pipe is busy.
+// Once the connected client has hung up, the next one waits to be taken instead, as the server
+// will as soon as it has seen the hang-up: a client that reconnects at once (or a program started
+// again) is not sent off to retry later.
 void Plt_Pipe::RefuseWaitingClients()
 {
     // Only while still connected: once parked, the next client is the server's to take.
     QueueLock queue(mQueueLock);
     if (mDrainFd < 0)
         return;
+    pollfd peer{mDrainFd, POLLRDHUP, 0};
+    if (poll(&peer, 1, 0) > 0 && (peer.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0)
+    {
+        mDrainPeerGone = true; // the listening socket is not watched again on this connection
+        return;
+    }
     int fd;
     while ((fd = accept4(mListen, nullptr, nullptr, SOCK_CLOEXEC)) >= 0 || errno == EINTR ||
            errno == ECONNABORTED)
