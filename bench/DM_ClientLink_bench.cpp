@@ -266,19 +266,22 @@ void Expect(benchmark::State& ioState, uint64_t inReceived, size_t inExpected)
                 .c_str());
 }
 
+// The client connects its request pipe again and is synced; the messages it received.
+uint64_t ClientResend()
+{
+    gClient.mConnection->GetRequestPipe().Disconnect();
+    gClient.mReader->mMessages = 0;
+    gSynced = false;
+    if (!gClient.mConnection->ConnectRequests(kBound) ||
+        !gClient.ServeUntil([] { return gSynced; }))
+        return 0;
+    return gClient.mReader->mMessages;
+}
+
 void BM_ConnectResend_ClientLink(benchmark::State& ioState)
 {
-    IPC_NamedPipe& requests = gClient.mConnection->GetRequestPipe();
     for (auto _ : ioState)
-    {
-        requests.Disconnect();
-        gClient.mReader->mMessages = 0;
-        gSynced = false;
-        if (!gClient.mConnection->ConnectRequests(kBound) ||
-            !gClient.ServeUntil([] { return gSynced; }))
-            ioState.SkipWithError("no sync");
-        Expect(ioState, gClient.mReader->mMessages, gResendSizes.size());
-    }
+        Expect(ioState, ClientResend(), gResendSizes.size());
     ioState.SetItemsProcessed(ioState.iterations() * int64_t(gResendSizes.size()));
 }
 BENCHMARK(BM_ConnectResend_ClientLink)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -382,24 +385,48 @@ void BareConnectPeer(const uint32_t* inSizes, size_t inCount, char* inBuffer)
     _exit(0);
 }
 
+// Both bare sockets connected afresh and the re-send's messages received; how many.
+uint64_t BareResend(std::vector<char>& inBuffer)
+{
+    const int request = BareConnect(gBareRequestAddress, gBareRequestLength);
+    const int reply = accept4(gBareReplyServer, nullptr, nullptr, SOCK_CLOEXEC);
+    uint64_t received = 0;
+    while (reply >= 0 && received < gResendSizes.size() &&
+           recv(reply, inBuffer.data(), inBuffer.size(), 0) > 0)
+        ++received;
+    close(request);
+    close(reply);
+    return received;
+}
+
 void BM_ConnectResend_BareSeqpacket(benchmark::State& ioState)
 {
     std::vector<char> buffer(1 << 16);
     for (auto _ : ioState)
-    {
-        const int request = BareConnect(gBareRequestAddress, gBareRequestLength);
-        const int reply = accept4(gBareReplyServer, nullptr, nullptr, SOCK_CLOEXEC);
-        uint64_t received = 0;
-        while (reply >= 0 && received < gResendSizes.size() &&
-               recv(reply, buffer.data(), buffer.size(), 0) > 0)
-            ++received;
-        Expect(ioState, received, gResendSizes.size());
-        close(request);
-        close(reply);
-    }
+        Expect(ioState, BareResend(buffer), gResendSizes.size());
     ioState.SetItemsProcessed(ioState.iterations() * int64_t(gResendSizes.size()));
 }
 BENCHMARK(BM_ConnectResend_BareSeqpacket)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The two in alternating blocks of 20, under the same load: the ratio of times to report (its
+// inverse is the ratio of message rates).
+void BM_ConnectResend_Interleaved(benchmark::State& ioState)
+{
+    std::vector<char> buffer(1 << 16);
+    auto blockOf = [&](auto inResend)
+    {
+        return [inResend, &buffer](int inCount)
+        {
+            for (int i = 0; i < inCount; ++i)
+                if (inResend(buffer) != gResendSizes.size())
+                    return false;
+            return true;
+        };
+    };
+    KtBench::Interleave(ioState, 20, blockOf([](std::vector<char>&) { return ClientResend(); }),
+                        blockOf(BareResend));
+}
+BENCHMARK(BM_ConnectResend_Interleaved)->UseRealTime()->Iterations(60);
 
 // The connect peer, forked once the re-send's sizes are known.
 pid_t ForkBareConnectPeer()
