@@ -93,7 +93,10 @@ public:
     // Client: connects to the server at the address and waits up to the time for it to take us.
     // ePlt_Pipe_Pending when there is no server (ECONNREFUSED), it serves another client (EBUSY)
     // or it did not take us in time (ETIMEDOUT); ePlt_Pipe_Refused when it is another user's.
-    EPlt_PipeResult Connect(const std::string& inAddress, uint32_t inMilliseconds);
+    // A first message (inFirst, inFirstSize bytes) goes with the request, so that the server
+    // finds it as soon as it has taken us; it is lost with an attempt that fails.
+    EPlt_PipeResult Connect(const std::string& inAddress, uint32_t inMilliseconds,
+                            const void* inFirst = nullptr, size_t inFirstSize = 0);
 
     // Ends the connection (a server goes on listening); a thread waiting in this end wakes. The
     // send queue is pushed into the socket first, as long as its sends were willing to wait for
@@ -123,6 +126,8 @@ public:
     // Waits up to the time for the peer to close its end of the connection; true when it has
     // (or there is no connection). Nothing is read: messages still waiting stay for Receive.
     bool WaitForHangUp(uint32_t inMilliseconds);
+    // Whether the peer has closed its end (or there is no connection), without waiting.
+    bool HasPeerGone();
 
     // Cancel: while set, every wait of this end for the caller gives up with ePlt_Pipe_Cancelled
     // (pushing the send queue at a disconnect is not such a wait).
@@ -209,6 +214,7 @@ private:
     // mDrainFd is the connection it is to serve (-1: none, it parks).
     int mDrainFd = -1;
     bool mDrainPeerGone = false; // its client has hung up: clients that come now wait their turn
+    bool mDrainWatching = false; // it waits on the connection or the listening socket
     bool mStopDrain = false;
     std::thread mDrainer;
 };
