@@ -160,6 +160,7 @@ private:
                                bool inLast, size_t& outSize);
     EPlt_PipeResult Broken(int inError);
     void ForgetStaged();
+    void AllowBlockingReceives(int inFd);
     void Enqueue(const void* inData, size_t inSize, uint32_t inMilliseconds, QueueLock& inLock);
     void PushQueue(QueueLock& inLock);
     size_t Deliver();
@@ -196,6 +197,7 @@ private:
     std::vector<char> mStage;
     size_t mStageHead = 0;
     size_t mStageEnd = 0;
+    bool mBlockingReceives = false; // the connection's socket blocks a receive that asks to
 
     // The send queue, in messages of {uint32_t length, bytes}; mQueueLock is the write lock, and
     // every field below changes only under it.

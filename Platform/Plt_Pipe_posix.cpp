@@ -484,12 +484,6 @@ EPlt_PipeResult Plt_Pipe::Connect(const std::string& inAddress, uint32_t inMilli
 bool Plt_Pipe::Install(int inFd, size_t inCapacity)
 {
     const size_t maxFrame = SizeSendBuffer(inFd, inCapacity);
-    // Every call but the receive of an answer says MSG_DONTWAIT; that one blocks, a slice at a
-    // time.
-    const timeval slice = {0, kAnswerSliceMs * 1000};
-    setsockopt(inFd, SOL_SOCKET, SO_RCVTIMEO, &slice, sizeof slice);
-    // The socket was made non-blocking and with no other status flag.
-    fcntl(inFd, F_SETFL, 0);
     {
         QueueLock queue(mQueueLock);
         mQueue.clear();
@@ -883,6 +877,21 @@ void Plt_Pipe::ForgetStaged()
 {
     std::lock_guard receive(mReceiveLock);
     mStageHead = mStageEnd = 0;
+    mBlockingReceives = false;
+}
+
+// Every call but the receive of an answer says MSG_DONTWAIT; that one blocks, a slice at a time.
+// The socket is made so at the first such receive of a connection (under the receive lock):
+// most connections never ask for an answer.
+void Plt_Pipe::AllowBlockingReceives(int inFd)
+{
+    if (mBlockingReceives)
+        return;
+    const timeval slice = {0, kAnswerSliceMs * 1000};
+    setsockopt(inFd, SOL_SOCKET, SO_RCVTIMEO, &slice, sizeof slice);
+    // The socket was made non-blocking and with no other status flag.
+    fcntl(inFd, F_SETFL, 0);
+    mBlockingReceives = true;
 }
 
 // The peer has gone, or broke the framing: the connection is over for senders too.
@@ -934,6 +943,7 @@ EPlt_PipeResult Plt_Pipe::ReceiveOne(void* outBuffer, size_t inCapacity, size_t&
                     return ePlt_Pipe_Cancelled;
                 }
                 block = true;
+                AllowBlockingReceives(fd);
             }
             else if (EPlt_PipeResult waited = WaitFor(fd, POLLIN, deadline); waited != ePlt_Pipe_Ok)
                 return waited;
