@@ -448,9 +448,16 @@ void IPC_NamedPipe::Signaled()
             return;
     }
     // Disconnected, also by a loss that the read has just found: the pipe is offered at once,
-    // and a client that is waiting already is taken in the same step.
+    // and a client that is waiting already is taken in the same step, with the service word that
+    // it sent with its connection.
     mPipeState = ePipeState_ConnectPending;
     ServiceConnect();
+    if (mPipeState != ePipeState_Connected)
+        return;
+    mPipeState = ePipeState_ReadPending;
+    ServiceRead();
+    if (mPipeState == ePipeState_Disconnected)
+        mPipe.SetEvent(); // offered again at the next step
 }
 
 // Takes a waiting client, if any; without one the pipe stays offered.
