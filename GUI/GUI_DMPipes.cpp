@@ -1,7 +1,6 @@
 #include "GUI/GUI_DMPipes.h"
 
 #include "IPC/IPC_Event.h"
-#include "Platform/Plt_Wait.h"
 
 namespace
 {
@@ -27,9 +26,11 @@ GUI_DMtoGUIPipe::GUI_DMtoGUIPipe(DM_UpdateBits* inInProgress, IPC_NamedPipe* inW
 
 void GUI_DMtoGUIPipe::RespondToEvent()
 {
+    // A step that took a message leaves the pipe connected; the next step then reads at once
+    // rather than asking first whether a message waits. A step that found nothing (or anything
+    // else) ends the wake, and the pipe's readiness brings the next one.
     Signaled();
-    const Plt_Waitable ready = GetEventToWaitOn();
-    for (int32_t step = 1; step < cMaxServiceSteps && Plt_WaitAny(&ready, 1, 0) == 0; ++step)
+    for (int32_t step = 1; step < cMaxServiceSteps && GetState() == ePipeState_Connected; ++step)
         Signaled();
 }
 

@@ -141,7 +141,10 @@ bool IPC_NamedPipe::Connect(uint32_t inMilliseconds)
                                             : static_cast<uint32_t>(std::min<uint64_t>(
                                                   deadline - now, kConnectRetry)));
             }
-            EPlt_PipeResult result = mPipe.Connect(mAddress, kServerTimeout);
+            // The service word goes with the request: the server reads it as soon as it has
+            // taken us, rather than after a round trip.
+            EPlt_PipeResult result = mPipe.Connect(mAddress, kServerTimeout, &kClientServiceWord,
+                                                   sizeof kClientServiceWord);
             if (result == ePlt_Pipe_Ok)
                 break;
             if (result == ePlt_Pipe_Refused || result == ePlt_Pipe_Error)
@@ -178,12 +181,7 @@ bool IPC_NamedPipe::Established()
         return false;
     }
     if (mType == ePipeType_Client)
-    {
-        mClientConnected = true;
-        const uint32_t word = kClientServiceWord;
-        int32_t written = 0;
-        Write(&word, sizeof word, written, 0);
-    }
+        mClientConnected = true; // its service word went with the connection
     Cmn_Trace("Connection '%s' established\n", mName.c_str());
     ConnectionEstablished(false);
     return mConnected;
@@ -334,8 +332,9 @@ bool IPC_NamedPipe::Verify()
 {
     if (!mConnected)
         return false;
-    int32_t written = 0;
-    Write(nullptr, 0, written, 0);
+    // The peer's close shows on the socket: nothing is sent (nor the peer woken) to find it.
+    if (mPipe.HasPeerGone())
+        Disconnect();
     return mConnected;
 }
 
@@ -441,16 +440,24 @@ void IPC_NamedPipe::Signaled()
             __LINE__);
         return;
     }
-    if (mPipeState == ePipeState_Disconnected)
-    {
-        mPipeState = ePipeState_ConnectPending;
-        ServiceConnect();
-    }
-    else
+    if (mPipeState == ePipeState_Connected)
     {
         mPipeState = ePipeState_ReadPending;
         ServiceRead();
+        if (mPipeState != ePipeState_Disconnected)
+            return;
     }
+    // Disconnected, also by a loss that the read has just found: the pipe is offered at once,
+    // and a client that is waiting already is taken in the same step, with the service word that
+    // it sent with its connection.
+    mPipeState = ePipeState_ConnectPending;
+    ServiceConnect();
+    if (mPipeState != ePipeState_Connected)
+        return;
+    mPipeState = ePipeState_ReadPending;
+    ServiceRead();
+    if (mPipeState == ePipeState_Disconnected)
+        mPipe.SetEvent(); // offered again at the next step
 }
 
 // Takes a waiting client, if any; without one the pipe stays offered.
@@ -516,9 +523,8 @@ void IPC_NamedPipe::ServiceOneRead()
         Cmn_Trace("IPC_NamedPipe::Read '%s' failed: %s\n", mName.c_str(), ErrorText().c_str());
         mPipeState = ePipeState_Connected;
         Disconnect();
-        mPipeState = ePipeState_Disconnected;
+        mPipeState = ePipeState_Disconnected; // offered again by the step that read
         ForgetReadBuffer();
-        mPipe.SetEvent();
         break;
     }
 }
@@ -532,10 +538,7 @@ void IPC_NamedPipe::TakeRead(size_t inSize)
     {
         ForgetReadBuffer();
         if (!mConnected)
-        {
-            mPipeState = ePipeState_Disconnected;
-            mPipe.SetEvent();
-        }
+            mPipeState = ePipeState_Disconnected; // offered again by the step that read
         return;
     }
     buffer->SetUsedSize(length);

@@ -94,7 +94,8 @@ public:
     // One request and its answer.
     bool WriteAndRead(const void* inData, int32_t inSize, void* outBuffer, int32_t inCapacity,
                       int32_t& outRead, uint32_t inMilliseconds);
-    // Probes a connected pipe; whether it is still connected.
+    // Probes a connected pipe, disconnecting it when its peer has gone; whether it is still
+    // connected. The peer receives nothing.
     bool Verify();
     // Probes a pipe whose peer is known to be leaving (its other pipe has just gone): a peer that
     // is ending closes its ends one after the other, so a probe can still find this one open.

@@ -1,7 +1,8 @@
 // Message pipes between the programs of one user: AF_UNIX SOCK_SEQPACKET sockets with abstract
 // names in the user's runtime namespace. One end listens (the server), the other connects (the
 // client); one server carries one client at a time and closes any other client at once, since a
-// listening socket would otherwise queue it and lose what it sent.
+// listening socket would otherwise queue it and lose what it sent. A client that comes after the
+// connected one has hung up is queued instead and taken next.
 //
 // Every send is one message and every receive takes one whole message; a message of 0 bytes is a
 // message too (a probe), never mistaken for the end of the connection. On the socket each frame
@@ -92,7 +93,10 @@ public:
     // Client: connects to the server at the address and waits up to the time for it to take us.
     // ePlt_Pipe_Pending when there is no server (ECONNREFUSED), it serves another client (EBUSY)
     // or it did not take us in time (ETIMEDOUT); ePlt_Pipe_Refused when it is another user's.
-    EPlt_PipeResult Connect(const std::string& inAddress, uint32_t inMilliseconds);
+    // A first message (inFirst, inFirstSize bytes) goes with the request, so that the server
+    // finds it as soon as it has taken us; it is lost with an attempt that fails.
+    EPlt_PipeResult Connect(const std::string& inAddress, uint32_t inMilliseconds,
+                            const void* inFirst = nullptr, size_t inFirstSize = 0);
 
     // Ends the connection (a server goes on listening); a thread waiting in this end wakes. The
     // send queue is pushed into the socket first, as long as its sends were willing to wait for
@@ -122,6 +126,8 @@ public:
     // Waits up to the time for the peer to close its end of the connection; true when it has
     // (or there is no connection). Nothing is read: messages still waiting stay for Receive.
     bool WaitForHangUp(uint32_t inMilliseconds);
+    // Whether the peer has closed its end (or there is no connection), without waiting.
+    bool HasPeerGone();
 
     // Cancel: while set, every wait of this end for the caller gives up with ePlt_Pipe_Cancelled
     // (pushing the send queue at a disconnect is not such a wait).
@@ -154,6 +160,7 @@ private:
                                bool inLast, size_t& outSize);
     EPlt_PipeResult Broken(int inError);
     void ForgetStaged();
+    void AllowBlockingReceives(int inFd);
     void Enqueue(const void* inData, size_t inSize, uint32_t inMilliseconds, QueueLock& inLock);
     void PushQueue(QueueLock& inLock);
     size_t Deliver();
@@ -190,6 +197,7 @@ private:
     std::vector<char> mStage;
     size_t mStageHead = 0;
     size_t mStageEnd = 0;
+    bool mBlockingReceives = false; // the connection's socket blocks a receive that asks to
 
     // The send queue, in messages of {uint32_t length, bytes}; mQueueLock is the write lock, and
     // every field below changes only under it.
@@ -207,6 +215,8 @@ private:
     // The drain thread, started at the first connection and kept for the life of the end:
     // mDrainFd is the connection it is to serve (-1: none, it parks).
     int mDrainFd = -1;
+    bool mDrainPeerGone = false; // its client has hung up: clients that come now wait their turn
+    bool mDrainWatching = false; // it waits on the connection or the listening socket
     bool mStopDrain = false;
     std::thread mDrainer;
 };

@@ -192,15 +192,16 @@ size_t SizeSendBuffer(int inFd, size_t inDeclared)
     size_t wanted = inDeclared + 1 + kKernelReserve + 1024;
     if (limit > 0 && wanted > limit)
         wanted = limit;
-    if (static_cast<size_t>(SendBufferOf(inFd)) < wanted && wanted / 2 < size_t(INT32_MAX))
+    size_t buffer = static_cast<size_t>(SendBufferOf(inFd));
+    if (buffer < wanted && wanted / 2 < size_t(INT32_MAX))
     {
         const int ask = static_cast<int>(wanted / 2 + 1);
         setsockopt(inFd, SOL_SOCKET, SO_SNDBUF, &ask, sizeof ask);
         // Beyond the system's maximum only a privileged process may go.
         if (static_cast<size_t>(SendBufferOf(inFd)) < wanted)
             setsockopt(inFd, SOL_SOCKET, SO_SNDBUFFORCE, &ask, sizeof ask);
+        buffer = static_cast<size_t>(SendBufferOf(inFd));
     }
-    size_t buffer = static_cast<size_t>(SendBufferOf(inFd));
     if (limit > 0 && buffer > limit)
         buffer = limit;
     const size_t frame = buffer > kKernelReserve + 64 ? buffer - kKernelReserve : 64;
@@ -406,7 +407,8 @@ bool Plt_Pipe::TakeClient(Plt_PipePeer* outRefused, EPlt_PipeResult& outResult)
     }
 }
 
-EPlt_PipeResult Plt_Pipe::Connect(const std::string& inAddress, uint32_t inMilliseconds)
+EPlt_PipeResult Plt_Pipe::Connect(const std::string& inAddress, uint32_t inMilliseconds,
+                                  const void* inFirst, size_t inFirstSize)
 {
     std::lock_guard state(mStateLock);
     sockaddr_un addr;
@@ -441,14 +443,30 @@ EPlt_PipeResult Plt_Pipe::Connect(const std::string& inAddress, uint32_t inMilli
     }
     if (!CheckPeer(fd, nullptr))
         return fail(errno == EACCES ? ePlt_Pipe_Refused : ePlt_Pipe_Error, errno);
+    // Queued for the server until it takes us; a server that closed us already has a client.
+    if (inFirst != nullptr && SendFrame(fd, kKindMessage, inFirst, inFirstSize) < 0)
+        return fail(ePlt_Pipe_Pending, EBUSY);
 
-    // Connected once the server has taken us and told us the size of its read buffer.
+    // Connected once the server has taken us and told us the size of its read buffer. The
+    // greeting is rarely there yet: it is waited for before it is looked for.
     const int64_t deadline = DeadlineOf(inMilliseconds);
     for (;;)
     {
+        pollfd fds[2] = {{fd, POLLIN, 0}, {mCancelFd, POLLIN, 0}};
+        const int ready = poll(fds, 2, TimeLeft(deadline));
+        if (ready < 0 && errno != EINTR)
+            return fail(ePlt_Pipe_Error, errno);
+        if (ready <= 0 || fds[0].revents == 0)
+        {
+            if (fds[1].revents)
+                return fail(ePlt_Pipe_Cancelled, ECANCELED);
+            if (ready == 0)
+                return fail(ePlt_Pipe_Pending, ETIMEDOUT);
+            continue;
+        }
         char kind = 0;
         int32_t readSize = 0;
-        ssize_t n = ReceiveFrame(fd, kind, &readSize, sizeof readSize, nullptr, 0);
+        const ssize_t n = ReceiveFrame(fd, kind, &readSize, sizeof readSize, nullptr, 0);
         if (n == 1 + ssize_t(sizeof readSize) && kind == kKindHello)
         {
             if (!Install(fd, static_cast<size_t>(readSize > 0 ? readSize : 0)))
@@ -459,14 +477,6 @@ EPlt_PipeResult Plt_Pipe::Connect(const std::string& inAddress, uint32_t inMilli
             return fail(ePlt_Pipe_Pending, EBUSY); // the server closed us: it has a client
         if (n > 0)
             return fail(ePlt_Pipe_Error, EPROTO);
-        pollfd fds[2] = {{fd, POLLIN, 0}, {mCancelFd, POLLIN, 0}};
-        int ready = poll(fds, 2, TimeLeft(deadline));
-        if (ready < 0 && errno != EINTR)
-            return fail(ePlt_Pipe_Error, errno);
-        if (fds[1].revents)
-            return fail(ePlt_Pipe_Cancelled, ECANCELED);
-        if (ready == 0)
-            return fail(ePlt_Pipe_Pending, ETIMEDOUT);
     }
 }
 
@@ -474,11 +484,6 @@ EPlt_PipeResult Plt_Pipe::Connect(const std::string& inAddress, uint32_t inMilli
 bool Plt_Pipe::Install(int inFd, size_t inCapacity)
 {
     const size_t maxFrame = SizeSendBuffer(inFd, inCapacity);
-    // Every call but the receive of an answer says MSG_DONTWAIT; that one blocks, a slice at a
-    // time.
-    const timeval slice = {0, kAnswerSliceMs * 1000};
-    setsockopt(inFd, SOL_SOCKET, SO_RCVTIMEO, &slice, sizeof slice);
-    fcntl(inFd, F_SETFL, fcntl(inFd, F_GETFL) & ~O_NONBLOCK);
     {
         QueueLock queue(mQueueLock);
         mQueue.clear();
@@ -513,8 +518,12 @@ bool Plt_Pipe::Install(int inFd, size_t inCapacity)
     {
         QueueLock queue(mQueueLock);
         mDrainFd = inFd;
+        mDrainPeerGone = false;
     }
-    SetCounter(mDrainWake);
+    // The queue is empty: only a server's drain thread has something to watch now (the clients
+    // to turn away); a client's learns of the connection when the queue first needs it.
+    if (mListen >= 0)
+        SetCounter(mDrainWake);
     EpollAdd(mEpoll, inFd);
     return true;
 }
@@ -774,11 +783,16 @@ void Plt_Pipe::MarkBroken(int inError, QueueLock& inLock)
 // already, so a socket closed (or its number reused) under its wait costs it one more round.
 void Plt_Pipe::ParkDrainer()
 {
+    bool watching;
     {
         QueueLock queue(mQueueLock);
         mDrainFd = -1;
+        watching = mDrainWatching;
     }
-    SetCounter(mDrainWake);
+    // A drain thread that watches nothing of the connection reads the state afresh anyway when
+    // it is next woken.
+    if (watching)
+        SetCounter(mDrainWake);
 }
 
 // Serves the connection named by mDrainFd and parks while there is none; it reads that state
@@ -789,16 +803,19 @@ void Plt_Pipe::DrainLoop()
     {
         int fd;
         bool pending;
+        bool refusing;
         {
             QueueLock queue(mQueueLock);
             if (mStopDrain)
                 return;
             fd = mDrainFd;
             pending = fd >= 0 && mQueueHead < mQueue.size() && mBrokenError == 0;
+            refusing = fd >= 0 && mListen >= 0 && !mDrainPeerGone;
+            mDrainWatching = pending || refusing;
         }
         pollfd fds[3] = {{mDrainWake, POLLIN, 0},
                          {pending ? fd : -1, POLLOUT, 0},
-                         {fd >= 0 ? mListen : -1, POLLIN, 0}};
+                         {refusing ? mListen : -1, POLLIN, 0}};
         if (poll(fds, 3, -1) < 0 && errno != EINTR)
             return;
         if (fds[0].revents)
@@ -814,12 +831,21 @@ void Plt_Pipe::DrainLoop()
 }
 
 // While a client is connected, any other is closed at once: it learns that the pipe is busy.
+// Once the connected client has hung up, the next one waits to be taken instead, as the server
+// will as soon as it has seen the hang-up: a client that reconnects at once (or a program started
+// again) is not sent off to retry later.
 void Plt_Pipe::RefuseWaitingClients()
 {
     // Only while still connected: once parked, the next client is the server's to take.
     QueueLock queue(mQueueLock);
     if (mDrainFd < 0)
         return;
+    pollfd peer{mDrainFd, POLLRDHUP, 0};
+    if (poll(&peer, 1, 0) > 0 && (peer.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0)
+    {
+        mDrainPeerGone = true; // the listening socket is not watched again on this connection
+        return;
+    }
     int fd;
     while ((fd = accept4(mListen, nullptr, nullptr, SOCK_CLOEXEC)) >= 0 || errno == EINTR ||
            errno == ECONNABORTED)
@@ -851,6 +877,21 @@ void Plt_Pipe::ForgetStaged()
 {
     std::lock_guard receive(mReceiveLock);
     mStageHead = mStageEnd = 0;
+    mBlockingReceives = false;
+}
+
+// Every call but the receive of an answer says MSG_DONTWAIT; that one blocks, a slice at a time.
+// The socket is made so at the first such receive of a connection (under the receive lock):
+// most connections never ask for an answer.
+void Plt_Pipe::AllowBlockingReceives(int inFd)
+{
+    if (mBlockingReceives)
+        return;
+    const timeval slice = {0, kAnswerSliceMs * 1000};
+    setsockopt(inFd, SOL_SOCKET, SO_RCVTIMEO, &slice, sizeof slice);
+    // The socket was made non-blocking and with no other status flag.
+    fcntl(inFd, F_SETFL, 0);
+    mBlockingReceives = true;
 }
 
 // The peer has gone, or broke the framing: the connection is over for senders too.
@@ -902,6 +943,7 @@ EPlt_PipeResult Plt_Pipe::ReceiveOne(void* outBuffer, size_t inCapacity, size_t&
                     return ePlt_Pipe_Cancelled;
                 }
                 block = true;
+                AllowBlockingReceives(fd);
             }
             else if (EPlt_PipeResult waited = WaitFor(fd, POLLIN, deadline); waited != ePlt_Pipe_Ok)
                 return waited;
@@ -1035,7 +1077,6 @@ EPlt_PipeResult Plt_Pipe::TakePieces(int inFd, void* outBuffer, size_t inCapacit
     return ePlt_Pipe_TooLong;
 }
 
-// Waits until the descriptor is ready, the cancel is set or the deadline passes.
 bool Plt_Pipe::WaitForHangUp(uint32_t inMilliseconds)
 {
     const int fd = mConn.load();
@@ -1045,6 +1086,17 @@ bool Plt_Pipe::WaitForHangUp(uint32_t inMilliseconds)
     return WaitFor(fd, POLLRDHUP, DeadlineOf(inMilliseconds)) == ePlt_Pipe_Ok;
 }
 
+bool Plt_Pipe::HasPeerGone()
+{
+    std::shared_lock use(mUse);
+    const int fd = mConn.load();
+    if (fd < 0)
+        return true;
+    pollfd peer{fd, POLLRDHUP, 0};
+    return poll(&peer, 1, 0) > 0 && (peer.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
+
+// Waits until the descriptor is ready, the cancel is set or the deadline passes.
 EPlt_PipeResult Plt_Pipe::WaitFor(int inFd, short inEvents, int64_t inDeadline)
 {
     if (inFd < 0)

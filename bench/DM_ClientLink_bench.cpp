@@ -9,8 +9,10 @@
 //       client connects, until the sync watcher has notified the marked properties; and a burst of
 //       changes to every property of the console (each published as its change is), in messages
 //       per second, every message counted.
-// Beside each, the same traffic over a bare SOCK_SEQPACKET pair with a forked peer: the same
-// message sizes, in the same pattern. Rates are wall-clock.
+// Beside each, the same traffic over bare SOCK_SEQPACKET sockets with a forked peer: the same
+// message sizes, in the same pattern; for the connect re-send both sockets are connected afresh
+// each time, as the client's pipes are. The round trip runs once more in alternating blocks with
+// its bare peer, whose ratio holds under a moving load. Rates are wall-clock.
 #include "GUI/GUI_DMPipes.h"
 #include "GUI/GUI_SyncWatcher.h"
 #include "IPC/IPC_Event.h"
@@ -25,14 +27,18 @@
 #include "Mixcore/Public/DM_ValueChangedReader.h"
 #include "Platform/Plt_Event.h"
 #include "Platform/Plt_Process.h"
+#include "Kt_Interleaved.h"
 
 #include <benchmark/benchmark.h>
 
 // The bare baseline talks to the kernel directly, as nothing in the system does.
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -219,6 +225,38 @@ void BM_RoundTrip_BareSeqpacket(benchmark::State& ioState)
 }
 BENCHMARK(BM_RoundTrip_BareSeqpacket)->UseRealTime();
 
+// The two round trips in alternating blocks of 100, under the same load: the ratio to report.
+void BM_RoundTrip_Interleaved(benchmark::State& ioState)
+{
+    DM_Control& fader = gClient.mConsole->mStrips.mMicLineStrips[0].mFader;
+    int32_t level = gClient.mConsole->GetImageValue<int32_t>(fader);
+    char request[8] = {1, 0, 0, 1, 2, 3, 4, 5};
+    char answer[64];
+    KtBench::Interleave(
+        ioState, 100,
+        [&](int inCount)
+        {
+            for (int i = 0; i < inCount; ++i)
+            {
+                level = level == -100 ? -110 : -100;
+                gFaderSeen = false;
+                fader.RequestValue(level);
+                if (!gClient.ServeUntil([] { return gFaderSeen; }))
+                    return false;
+            }
+            return true;
+        },
+        [&](int inCount)
+        {
+            for (int i = 0; i < inCount; ++i)
+                if (send(gBare, request, sizeof request, MSG_NOSIGNAL) != 8 ||
+                    recv(gBare, answer, sizeof answer, 0) != 4)
+                    return false;
+            return true;
+        });
+}
+BENCHMARK(BM_RoundTrip_Interleaved)->UseRealTime()->Iterations(60);
+
 // Counts the messages of one sync or burst; the last one ends it.
 void Expect(benchmark::State& ioState, uint64_t inReceived, size_t inExpected)
 {
@@ -228,19 +266,22 @@ void Expect(benchmark::State& ioState, uint64_t inReceived, size_t inExpected)
                 .c_str());
 }
 
+// The client connects its request pipe again and is synced; the messages it received.
+uint64_t ClientResend()
+{
+    gClient.mConnection->GetRequestPipe().Disconnect();
+    gClient.mReader->mMessages = 0;
+    gSynced = false;
+    if (!gClient.mConnection->ConnectRequests(kBound) ||
+        !gClient.ServeUntil([] { return gSynced; }))
+        return 0;
+    return gClient.mReader->mMessages;
+}
+
 void BM_ConnectResend_ClientLink(benchmark::State& ioState)
 {
-    IPC_NamedPipe& requests = gClient.mConnection->GetRequestPipe();
     for (auto _ : ioState)
-    {
-        requests.Disconnect();
-        gClient.mReader->mMessages = 0;
-        gSynced = false;
-        if (!gClient.mConnection->ConnectRequests(kBound) ||
-            !gClient.ServeUntil([] { return gSynced; }))
-            ioState.SkipWithError("no sync");
-        Expect(ioState, gClient.mReader->mMessages, gResendSizes.size());
-    }
+        Expect(ioState, ClientResend(), gResendSizes.size());
     ioState.SetItemsProcessed(ioState.iterations() * int64_t(gResendSizes.size()));
 }
 BENCHMARK(BM_ConnectResend_ClientLink)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -284,11 +325,130 @@ void BarePlan(benchmark::State& ioState, const std::vector<uint32_t>& inPlan)
     ioState.SetItemsProcessed(ioState.iterations() * int64_t(inPlan.size()));
 }
 
+// The connect re-send like for like: each time this side connects its request socket to the
+// peer's server, the peer connects to this side's reply server and sends the re-send's messages,
+// and both connections end when this side has them all.
+int gBareRequestServer = -1; // the peer's
+int gBareReplyServer = -1;   // ours
+sockaddr_un gBareRequestAddress{};
+socklen_t gBareRequestLength = 0;
+sockaddr_un gBareReplyAddress{};
+socklen_t gBareReplyLength = 0;
+
+// An abstract address of this run.
+socklen_t BareAddress(const char* inWhat, sockaddr_un& outAddress)
+{
+    outAddress.sun_family = AF_UNIX;
+    const std::string name = "kestro-bench-" + std::to_string(getpid()) + "-" + inWhat;
+    std::memcpy(outAddress.sun_path + 1, name.data(), name.size());
+    return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+}
+
+int BareServer(const sockaddr_un& inAddress, socklen_t inLength)
+{
+    const int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    if (fd < 0 || bind(fd, reinterpret_cast<const sockaddr*>(&inAddress), inLength) != 0 ||
+        listen(fd, 4) != 0)
+        return -1;
+    return fd;
+}
+
+int BareConnect(const sockaddr_un& inAddress, socklen_t inLength)
+{
+    const int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    if (fd < 0 || connect(fd, reinterpret_cast<const sockaddr*>(&inAddress), inLength) != 0)
+        return -1;
+    const int buffer = 4 << 20;
+    setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer);
+    return fd;
+}
+
+// The forked peer: serves one connection of the request socket after another. Only system calls
+// here: the parent has threads.
+void BareConnectPeer(const uint32_t* inSizes, size_t inCount, char* inBuffer)
+{
+    int request;
+    while ((request = accept4(gBareRequestServer, nullptr, nullptr, SOCK_CLOEXEC)) >= 0)
+    {
+        const int reply = BareConnect(gBareReplyAddress, gBareReplyLength);
+        if (reply < 0)
+            _exit(1);
+        for (size_t i = 0; i < inCount; ++i)
+            if (send(reply, inBuffer, inSizes[i], MSG_NOSIGNAL) < 0)
+                _exit(1);
+        while (recv(request, inBuffer, 1, 0) > 0)
+        {
+        }
+        close(reply);
+        close(request);
+    }
+    _exit(0);
+}
+
+// Both bare sockets connected afresh and the re-send's messages received; how many.
+uint64_t BareResend(std::vector<char>& inBuffer)
+{
+    const int request = BareConnect(gBareRequestAddress, gBareRequestLength);
+    const int reply = accept4(gBareReplyServer, nullptr, nullptr, SOCK_CLOEXEC);
+    uint64_t received = 0;
+    while (reply >= 0 && received < gResendSizes.size() &&
+           recv(reply, inBuffer.data(), inBuffer.size(), 0) > 0)
+        ++received;
+    close(request);
+    close(reply);
+    return received;
+}
+
 void BM_ConnectResend_BareSeqpacket(benchmark::State& ioState)
 {
-    BarePlan(ioState, gResendSizes);
+    std::vector<char> buffer(1 << 16);
+    for (auto _ : ioState)
+        Expect(ioState, BareResend(buffer), gResendSizes.size());
+    ioState.SetItemsProcessed(ioState.iterations() * int64_t(gResendSizes.size()));
 }
 BENCHMARK(BM_ConnectResend_BareSeqpacket)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The two in alternating blocks of 20, under the same load: the ratio of times to report (its
+// inverse is the ratio of message rates).
+void BM_ConnectResend_Interleaved(benchmark::State& ioState)
+{
+    std::vector<char> buffer(1 << 16);
+    auto blockOf = [&](auto inResend)
+    {
+        return [inResend, &buffer](int inCount)
+        {
+            for (int i = 0; i < inCount; ++i)
+                if (inResend(buffer) != gResendSizes.size())
+                    return false;
+            return true;
+        };
+    };
+    KtBench::Interleave(ioState, 20, blockOf([](std::vector<char>&) { return ClientResend(); }),
+                        blockOf(BareResend));
+}
+BENCHMARK(BM_ConnectResend_Interleaved)->UseRealTime()->Iterations(60);
+
+// The connect peer, forked once the re-send's sizes are known.
+pid_t ForkBareConnectPeer()
+{
+    gBareRequestLength = BareAddress("request", gBareRequestAddress);
+    gBareReplyLength = BareAddress("reply", gBareReplyAddress);
+    gBareRequestServer = BareServer(gBareRequestAddress, gBareRequestLength);
+    gBareReplyServer = BareServer(gBareReplyAddress, gBareReplyLength);
+    if (gBareRequestServer < 0 || gBareReplyServer < 0)
+        return -1;
+    std::vector<char> buffer(1 << 20);
+    const pid_t peer = fork();
+    if (peer == 0)
+    {
+        // The round trip's peer ends when this process's end of its pair closes.
+        close(gBare);
+        close(gBareReplyServer);
+        BareConnectPeer(gResendSizes.data(), gResendSizes.size(), buffer.data());
+    }
+    close(gBareRequestServer);
+    return peer;
+}
 
 void BM_Burst_BareSeqpacket(benchmark::State& ioState)
 {
@@ -351,6 +511,9 @@ int main(int argc, char** argv)
     if (gClient.mConsole->CheckCompatibility(block.GetUserDataSize()) != nullptr)
         return 2;
     PlanMessages();
+    const pid_t connectPeer = ForkBareConnectPeer();
+    if (connectPeer < 0)
+        return 2;
 
     DM_Property<int32_t>& fader = gClient.mConsole->mStrips.mMicLineStrips[0].mFader;
     fader.AddValueChangedBehavior(new Kt_FaderSeen);
@@ -384,5 +547,9 @@ int main(int argc, char** argv)
     server.WaitGone(kBound);
     close(gBare);
     waitpid(peer, nullptr, 0);
+    // The connect peer ends when its server goes.
+    kill(connectPeer, SIGTERM);
+    waitpid(connectPeer, nullptr, 0);
+    close(gBareReplyServer);
     return 0;
 }

@@ -4,6 +4,7 @@
 // this program started again with --serve; the bare pairs' peers are forked children. Every figure
 // is wall-clock time, what a user sees.
 #include "IPC/IPC_NamedPipe.h"
+#include "Kt_Interleaved.h"
 #include "LSCmn/Cmn_Log.h"
 #include "Platform/Plt_Event.h"
 #include "Platform/Plt_Process.h"
@@ -99,6 +100,33 @@ void BM_RoundTrip16_BareSeqpacket(benchmark::State& ioState)
     }
 }
 BENCHMARK(BM_RoundTrip16_BareSeqpacket)->UseRealTime();
+
+// The two round trips in alternating blocks of 200, under the same load: the ratio to report.
+void BM_RoundTrip16_Interleaved(benchmark::State& ioState)
+{
+    char request[16] = "request........";
+    char answer[64];
+    KtBench::Interleave(
+        ioState, 200,
+        [&](int inCount)
+        {
+            int32_t read = 0;
+            for (int i = 0; i < inCount; ++i)
+                if (!gEcho->WriteAndRead(request, 16, answer, sizeof answer, read, kBound) ||
+                    read != 16)
+                    return false;
+            return true;
+        },
+        [&](int inCount)
+        {
+            for (int i = 0; i < inCount; ++i)
+                if (send(gBare, request, 16, MSG_NOSIGNAL) != 16 ||
+                    recv(gBare, answer, sizeof answer, 0) != 16)
+                    return false;
+            return true;
+        });
+}
+BENCHMARK(BM_RoundTrip16_Interleaved)->UseRealTime()->Iterations(60);
 
 // A burst of notifications as the data model sends them, until the server has read the last.
 void BM_Throughput4_NamedPipe(benchmark::State& ioState)

@@ -218,6 +218,31 @@ TEST(IPC_NamedPipe, WriteAndReadGetsTheAnswerAndVerifyFindsAPeerThatHasGone)
     EXPECT_EQ(1, client.mLost);
 }
 
+// The client's first message is its service word, which goes with the connection; a probe sends
+// nothing (the peer is not woken for it) and still finds a peer that has gone.
+TEST(IPC_NamedPipe, TheServiceWordComesFirstAndAProbeSendsNothing)
+{
+    Plt_Pipe server;
+    ASSERT_TRUE(server.Listen(Plt_Pipe::Address(kName), 64, 64));
+    Kt_RecordingPipe client(eReconnectMode_None);
+    client.InitClient(kName, 64);
+    std::thread connector([&] { EXPECT_TRUE(client.Connect(kBound)); });
+    ASSERT_EQ(ePlt_Pipe_Ok, server.Accept(kBound));
+    connector.join();
+
+    uint32_t word = 0;
+    size_t size = 0;
+    ASSERT_EQ(ePlt_Pipe_Ok, server.Receive(&word, sizeof word, size, kBound));
+    EXPECT_EQ(sizeof word, size);
+    EXPECT_EQ(IPC_NamedPipe::kClientServiceWord, word);
+    EXPECT_TRUE(client.Verify());
+    EXPECT_EQ(ePlt_Pipe_Pending, server.Receive(&word, sizeof word, size, 0));
+
+    server.Disconnect();
+    EXPECT_FALSE(client.Verify());
+    EXPECT_EQ(1, client.mLost);
+}
+
 // A peer that is ending closes its pipes one after the other, so a probe sent when its first pipe
 // has gone can still find this one open: the probe then waits for the peer to close it. A peer
 // that stays keeps the connection.

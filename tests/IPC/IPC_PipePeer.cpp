@@ -34,7 +34,7 @@ void Say(const char* inLine)
 
 // client <name> <step>...: connects, then runs the steps in order:
 //   burst:<count>:<ms>  count 4-byte messages holding 0, 1, 2 ... each written within ms
-//   probe               an empty message, through Verify
+//   probe               an empty message
 //   fill:<length>       one message of length bytes
 //   text:<text>         one message holding the text
 //   hold                waits to be killed
@@ -61,7 +61,7 @@ int Client(const char* inName, const std::vector<std::string>& inSteps)
                 ok = pipe->Write(&i, sizeof i, written, ms);
         }
         else if (step == "probe")
-            ok = pipe->Verify();
+            ok = pipe->Write(nullptr, 0, written, kBound);
         else if (step.rfind("fill:", 0) == 0)
         {
             std::string bytes(std::strtoul(step.c_str() + 5, nullptr, 10), 'f');

@@ -242,6 +242,23 @@ TEST(Plt_Pipe, ASecondClientIsTurnedAwayWhileOneIsConnected)
     EXPECT_EQ("first", Take(pair.mServer));
 }
 
+TEST(Plt_Pipe, AClientThatComesAfterTheConnectedOneHungUpWaitsToBeTakenRatherThanTurnedAway)
+{
+    Pair pair;
+    pair.mClient.Disconnect();
+    // The server has not looked at its connection since: the newcomer waits for it to be taken
+    // (until its own time runs out) instead of being told the pipe is busy.
+    Plt_Pipe next;
+    EXPECT_EQ(ePlt_Pipe_Pending, next.Connect(Addr(), 200));
+    EXPECT_EQ(ETIMEDOUT, errno);
+
+    Take(pair.mServer, ePlt_Pipe_Closed);
+    pair.mServer.Disconnect();
+    Join(pair.mServer, next, Addr());
+    EXPECT_EQ(ePlt_Pipe_Ok, next.Send("next", 4, 0));
+    EXPECT_EQ("next", Take(pair.mServer));
+}
+
 TEST(Plt_Pipe, ConnectWithoutServerAndListenOnATakenNameFail)
 {
     Plt_Pipe client;
