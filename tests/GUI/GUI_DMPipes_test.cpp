@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -174,6 +175,11 @@ TEST_F(GUI_GUItoDMPipeTest, RequestsWhileTheDataModelIsGoneAreDroppedAndTheWrite
     RequestEverything();
     Kt_RequestServer again;
     ASSERT_TRUE(again.mPipe.WaitUntil([&] { return again.mPipe.mAnnounced == 1; }));
+    // The data model's end reads the service word that came with the connection request, so it
+    // can see the writer before the writer's connect has returned; nothing signals that return.
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!mWriter.GetRequestPipe().IsConnected() && std::chrono::steady_clock::now() < bound)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ExpectOnlyTheMarkerArrives(again);
 }
 } // namespace
