@@ -89,7 +89,7 @@ function(kestro_batch_target target directory)
         string(APPEND batch "#include \"${relative}\"\n")
         math(EXPR count "${count} + 1")
         if(count EQUAL 8)
-            kestro_write_batch(${binary}/${target}_batch_${index}.cpp "${batch}" kept)
+            kestro_write_batch(${binary}/${target}_batch_${index}.cpp ${directory} "${batch}" kept)
             math(EXPR index "${index} + 1")
             set(batch)
             set(count 0)
@@ -99,13 +99,20 @@ function(kestro_batch_target target directory)
     if(count EQUAL 1 AND index EQUAL 0)
         return()
     elseif(count GREATER 0)
-        kestro_write_batch(${binary}/${target}_batch_${index}.cpp "${batch}" kept)
+        kestro_write_batch(${binary}/${target}_batch_${index}.cpp ${directory} "${batch}" kept)
     endif()
     set_property(TARGET ${target} PROPERTY SOURCES ${kept})
 endfunction()
 
-function(kestro_write_batch file text list)
+function(kestro_write_batch file directory text list)
     # Written only when it changes, so a configure run does not rebuild the batch.
     file(CONFIGURE OUTPUT ${file} @ONLY CONTENT "// Generated: one batch of files.\n${text}")
+    # GCC does not warn of a class built on a type of an anonymous namespace when the class is in
+    # the file being compiled (it cannot be defined twice). In a batch the files are included, so
+    # every test fixture would be warned of: the warning is off for batches and on for the rest.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        set_source_files_properties(${file} DIRECTORY ${directory} PROPERTIES
+                                    COMPILE_OPTIONS -Wno-subobject-linkage)
+    endif()
     set(${list} ${${list}} ${file} PARENT_SCOPE)
 endfunction()
