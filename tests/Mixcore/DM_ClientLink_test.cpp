@@ -243,7 +243,11 @@ TEST_F(DM_ClientLink, AClientKilledWithABitSetIsToldOfTheNextChangeWhenItComesBa
         test.Send(DM_ClientRequest::Set(fader.GetPropertyID(), int32_t(-120)));
         EXPECT_EQ(Count(UntilMarker(test, kClientMask_AutoTest, "held"), Plain(fader)), 1);
         test.Command("bit " + std::to_string(fader.GetPropertyID()));
-        EXPECT_TRUE(test.ReadUntil("bit " + std::to_string(fader.GetPropertyID()) + " 1").empty());
+        // Other properties may be told of meanwhile (the data model's own work goes on); the
+        // fader, whose bit the client holds, is not told of again.
+        EXPECT_EQ(Count(test.ReadUntil("bit " + std::to_string(fader.GetPropertyID()) + " 1"),
+                        Plain(fader)),
+                  0);
         test.Process().Kill(SIGKILL);
         test.Process().Wait();
     }
