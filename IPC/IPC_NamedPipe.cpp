@@ -287,6 +287,16 @@ bool IPC_NamedPipe::Read(void* outBuffer, int32_t inCapacity, int32_t& outRead,
     }
 }
 
+void IPC_NamedPipe::HoldWrites()
+{
+    mPipe.HoldSends();
+}
+
+void IPC_NamedPipe::ReleaseWrites()
+{
+    mPipe.ReleaseSends();
+}
+
 bool IPC_NamedPipe::WriteAndRead(const void* inData, int32_t inSize, void* outBuffer,
                                  int32_t inCapacity, int32_t& outRead, uint32_t inMilliseconds)
 {

@@ -89,6 +89,10 @@ public:
     bool Connect(uint32_t inMilliseconds);
     // One message; waits up to the time while the pipe is full, then disconnects.
     bool Write(const void* inData, int32_t inSize, int32_t& outWritten, uint32_t inMilliseconds);
+    // While held, what is written waits in the pipe and goes at the release, packed with the
+    // messages written after it: a burst costs the reader one wake, not one per message.
+    void HoldWrites();
+    void ReleaseWrites();
     // One message of up to inCapacity bytes; waits up to the time for it, then disconnects.
     bool Read(void* outBuffer, int32_t inCapacity, int32_t& outRead, uint32_t inMilliseconds);
     // One request and its answer.

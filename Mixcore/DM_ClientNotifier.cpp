@@ -3,6 +3,7 @@
 #include "IPC/IPC_NamedPipe.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/DM_UpdateBlocks.h"
+#include "Mixcore/Public/DM_ClientNotification.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_MessageBuffer.h"
 
 #include <cstring>
@@ -88,6 +89,11 @@ void DM_ClientNotifier::SendForced(const void* inData, uint32_t inSize)
 bool DM_ClientNotifier::SendToClients(const void* inBuffer, uint32_t inLength,
                                       uint32_t inClientMask)
 {
+    uint32_t header = 0;
+    if (inLength >= sizeof header)
+        std::memcpy(&header, inBuffer, sizeof header);
+    const bool isText = inLength > sizeof header &&
+                        (header & kNotification_TextBits) == kNotification_TextBits;
     bool result = false;
     for (EDM_Client client : kMaskOrder)
     {
@@ -95,8 +101,40 @@ bool DM_ClientNotifier::SendToClients(const void* inBuffer, uint32_t inLength,
             continue;
         std::lock_guard lock(mClients[client].mWriteLock);
         result = Write(mClients[client], inBuffer, inLength);
+        // A text is read by a person, or ends a sync: it does not wait for the batch's end.
+        if (isText && mClients[client].mPipe != nullptr && mBatches.load() > 0)
+        {
+            mClients[client].mPipe->ReleaseWrites();
+            mClients[client].mPipe->HoldWrites();
+        }
     }
     return result;
+}
+
+void DM_ClientNotifier::BeginBatch()
+{
+    if (mBatches.fetch_add(1) == 0)
+        HoldPipes(true);
+}
+
+void DM_ClientNotifier::EndBatch()
+{
+    if (mBatches.fetch_sub(1) == 1)
+        HoldPipes(false);
+}
+
+void DM_ClientNotifier::HoldPipes(bool inHold)
+{
+    for (Client& client : mClients)
+    {
+        std::lock_guard lock(client.mWriteLock);
+        if (client.mPipe == nullptr)
+            continue;
+        if (inHold)
+            client.mPipe->HoldWrites();
+        else
+            client.mPipe->ReleaseWrites();
+    }
 }
 
 void DM_ClientNotifier::SetClientPipe(EDM_Client inClient, IPC_NamedPipe* inPipe)
@@ -105,6 +143,11 @@ void DM_ClientNotifier::SetClientPipe(EDM_Client inClient, IPC_NamedPipe* inPipe
     std::lock_guard lock(client.mWriteLock);
     if (inPipe != nullptr && client.mBlock != nullptr)
         client.mBlock->ClearAll();
+    // The pipe taken away sends what it held; the pipe given joins an open batch.
+    if (client.mPipe != nullptr && client.mPipe != inPipe)
+        client.mPipe->ReleaseWrites();
+    if (inPipe != nullptr && mBatches.load() > 0)
+        inPipe->HoldWrites();
     client.mPipe = inPipe;
 }
 

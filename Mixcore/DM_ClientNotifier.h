@@ -9,6 +9,10 @@
 // when it gets a pipe: a bit left set by a dead client or a failed write would otherwise hold back
 // that property's notifications for good.
 //
+// While the data model's event thread serves an event, writes are batched: each client's messages
+// wait in its pipe and go together when the event has been served, so that a burst of changes
+// costs the client one wake. A text goes at once, with what waited before it.
+//
 // Any thread that changes a property may call it. Each client has one write lock, held around the
 // use of its pipe: writes to one client never interleave, and once a client's pipe is taken away
 // no thread writes to it any more.
@@ -17,6 +21,7 @@
 #include "Mixcore/Public/DM_Clients.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_PropertyBase.h"
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 
@@ -41,6 +46,9 @@ public:
     // program, automatic test: true when its pipe was set and took the message.
     bool SendToClients(const void* inBuffer, uint32_t inLength, uint32_t inClientMask) override;
 
+    void BeginBatch() override;
+    void EndBatch() override;
+
     // Gives the client a pipe (its block is cleared first) or, with null, takes it away.
     void SetClientPipe(EDM_Client inClient, IPC_NamedPipe* inPipe);
     IPC_NamedPipe* GetClientPipe(EDM_Client inClient);
@@ -58,5 +66,10 @@ private:
     // False when the client has no pipe or the pipe did not take the message.
     bool Write(Client& inClient, const void* inData, uint32_t inSize);
 
+    // A pipe is held while a batch is open (count above zero); each batch's first and last
+    // steps hold and release the pipes of the moment.
+    void HoldPipes(bool inHold);
+
     Client mClients[eDM_Client_Count];
+    std::atomic<int32_t> mBatches{0};
 };

@@ -3,6 +3,7 @@
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
 #include "Mixcore/DM_ConsoleLock.h"
+#include "Mixcore/Public/DM_PropertySystem/DM_PropertyBase.h"
 #include "Mixcore/MixEngine/HostPortProtocol/CHostPortException.h"
 #include "Mixcore/MixEngine/HostPortProtocol/CLSTException.h"
 
@@ -44,8 +45,33 @@ int32_t DM_EventManager::EventLoop(void* inArgument)
     }
 }
 
+namespace
+{
+// The notifications an event causes go to each client together when it has been served.
+class DM_EventBatch
+{
+public:
+    DM_EventBatch() : mSender(DM_PropertyBase::GetMsgSender())
+    {
+        if (mSender != nullptr)
+            mSender->BeginBatch();
+    }
+    ~DM_EventBatch()
+    {
+        if (mSender != nullptr)
+            mSender->EndBatch();
+    }
+    DM_EventBatch(const DM_EventBatch&) = delete;
+    DM_EventBatch& operator=(const DM_EventBatch&) = delete;
+
+private:
+    DM_MsgSender* mSender;
+};
+} // namespace
+
 void DM_EventManager::Serve(IF_EventHandler* inHandler)
 {
     DM_ConsoleLock lock;
+    DM_EventBatch batch;
     inHandler->RespondToEvent();
 }

@@ -108,6 +108,12 @@ public:
     // Sends one message. Waits up to the time while the send queue has no room for it (an empty
     // queue always takes one message, however long); ePlt_Pipe_Timeout when it stayed full.
     EPlt_PipeResult Send(const void* inData, size_t inSize, uint32_t inMilliseconds);
+    // Hold: while set, a send that finds nothing waiting before it queues its message instead of
+    // writing it, so that the messages of a burst go packed, in one frame, at the release. Held
+    // messages go at ReleaseSends, when a packed frame's worth is held, with a message that needs
+    // a frame of its own, and with a flush or a disconnect. Senders on every thread are held.
+    void HoldSends();
+    void ReleaseSends();
     // Receives one message into the buffer, waiting up to the time. ePlt_Pipe_TooLong when it did
     // not fit: outSize is then its length, and it is gone. *outWaited (when given) tells whether
     // no message was there at the call, so that it had to be waited for.
@@ -163,6 +169,8 @@ private:
     void AllowBlockingReceives(int inFd);
     void Enqueue(const void* inData, size_t inSize, uint32_t inMilliseconds, QueueLock& inLock);
     void PushQueue(QueueLock& inLock);
+    void PushHeld(QueueLock& inLock);
+    size_t HoldLimit() const;
     size_t Deliver();
     size_t QueuedMessages(QueueLock& inLock) const;
     void MarkBroken(int inError, QueueLock& inLock);
@@ -212,6 +220,8 @@ private:
     uint32_t mDeliverWait = 0; // the longest time a queued message's send would wait for room
     uint64_t mFramesSent = 0;  // progress, for a delivery that waits on it
     int mBrokenError = 0;      // the peer has gone (its errno); 0 while the connection holds
+    bool mHold = false;        // sends are held (HoldSends)
+    bool mHeld = false;        // the queue holds messages that nothing pushes yet
     // The drain thread, started at the first connection and kept for the life of the end:
     // mDrainFd is the connection it is to serve (-1: none, it parks).
     int mDrainFd = -1;

@@ -490,6 +490,7 @@ bool Plt_Pipe::Install(int inFd, size_t inCapacity)
         mQueueHead = 0;
         mPieceOffset = 0;
         mQueuedBytes = 0;
+        mHeld = false;
         mCapacity = inCapacity;
         mMaxFrame = maxFrame;
         mDeliverWait = 0;
@@ -556,6 +557,7 @@ size_t Plt_Pipe::Disconnect()
         mQueueHead = 0;
         mPieceOffset = 0;
         mQueuedBytes = 0;
+        mHeld = false;
     }
     ForgetStaged();
     if (mListen >= 0)
@@ -572,7 +574,7 @@ size_t Plt_Pipe::Deliver()
     if (mConn.load() < 0)
         return 0;
     QueueLock queue(mQueueLock);
-    PushQueue(queue);
+    PushHeld(queue);
     while (mQueueHead < mQueue.size() && mBrokenError == 0)
     {
         const uint64_t progress = mFramesSent;
@@ -612,11 +614,14 @@ EPlt_PipeResult Plt_Pipe::Send(const void* inData, size_t inSize, uint32_t inMil
         errno = mBrokenError;
         return ePlt_Pipe_Closed;
     }
+    // A held queue goes before it would have to wait for room, which nothing would make.
+    if (mHeld && (mQueuedBytes + inSize > HoldLimit() || inSize + 1 > mMaxFrame))
+        PushHeld(queue);
     if (mQueueHead == mQueue.size())
     {
         // Nothing waits before it: straight into the socket when it fits one frame and there
-        // is room.
-        if (inSize + 1 <= mMaxFrame)
+        // is room, unless sends are held.
+        if (inSize + 1 <= mMaxFrame && !mHold)
         {
             if (SendFrame(fd, kKindMessage, inData, inSize) >= 0)
             {
@@ -677,7 +682,8 @@ void Plt_Pipe::Enqueue(const void* inData, size_t inSize, uint32_t inMillisecond
         mQueue.erase(mQueue.begin(), mQueue.begin() + static_cast<ptrdiff_t>(mQueueHead));
         mQueueHead = 0;
     }
-    const bool wasEmpty = mQueueHead == mQueue.size();
+    // Nothing pushes the queue when it was empty, or held.
+    const bool wasIdle = mQueueHead == mQueue.size() || mHeld;
     const uint32_t length = static_cast<uint32_t>(inSize);
     const char* lengthBytes = reinterpret_cast<const char*>(&length);
     mQueue.insert(mQueue.end(), lengthBytes, lengthBytes + sizeof length);
@@ -686,12 +692,47 @@ void Plt_Pipe::Enqueue(const void* inData, size_t inSize, uint32_t inMillisecond
     mQueuedBytes += inSize;
     if (inMilliseconds > mDeliverWait)
         mDeliverWait = inMilliseconds;
-    if (!wasEmpty)
+    if (!wasIdle)
         return;
-    if (inSize + 1 > mMaxFrame)
-        PushQueue(inLock); // the first pieces of a long message go now
+    if (mHold && mQueuedBytes <= HoldLimit() && inSize + 1 <= mMaxFrame)
+    {
+        mHeld = true;
+        return;
+    }
+    if (inSize + 1 > mMaxFrame || mHeld)
+        PushHeld(inLock); // the first pieces of a long message go now, and what was held
+    else if (mQueueHead < mQueue.size())
+        SetCounter(mDrainWake);
+}
+
+// Pushes what the queue holds as far as the socket takes it now; the drain thread pushes the
+// rest as the peer reads.
+void Plt_Pipe::PushHeld(QueueLock& inLock)
+{
+    mHeld = false;
+    PushQueue(inLock);
     if (mQueueHead < mQueue.size())
         SetCounter(mDrainWake);
+}
+
+// What a held queue may take: a packed frame's worth, and no more than the queue's room.
+size_t Plt_Pipe::HoldLimit() const
+{
+    return std::min({mMaxFrame - 1, kPackedMax, mCapacity});
+}
+
+void Plt_Pipe::HoldSends()
+{
+    QueueLock queue(mQueueLock);
+    mHold = true;
+}
+
+void Plt_Pipe::ReleaseSends()
+{
+    QueueLock queue(mQueueLock);
+    mHold = false;
+    if (mHeld)
+        PushHeld(queue);
 }
 
 // Sends from the head of the queue until the socket is full: runs of whole messages packed
@@ -1137,6 +1178,11 @@ EPlt_PipeResult Plt_Pipe::Flush(uint32_t inMilliseconds)
     {
         errno = ENOTCONN;
         return ePlt_Pipe_Closed;
+    }
+    {
+        QueueLock queue(mQueueLock);
+        if (mHeld)
+            PushHeld(queue);
     }
     const int64_t deadline = DeadlineOf(inMilliseconds);
     for (;;)

@@ -60,6 +60,15 @@ public:
         return before;
     }
 
+    // How many messages have arrived after waiting up to the time for at least the count.
+    size_t CountAfter(uint32_t inMilliseconds, size_t inAtLeast)
+    {
+        std::unique_lock lock(mLock);
+        mArrived.wait_for(lock, std::chrono::milliseconds(inMilliseconds),
+                          [&] { return mMessages.size() >= inAtLeast; });
+        return mMessages.size();
+    }
+
 private:
     std::mutex mLock;
     std::condition_variable mArrived;
@@ -230,3 +239,37 @@ TEST_F(DM_ClientNotifierTest, APipeTakenAwayIsNoLongerWrittenByAnyThread)
         writer.join();
 }
 } // namespace
+
+// A batch (the data model serving one event) holds each client's messages until it ends; batches
+// nest, and a text goes at once, taking along what waited before it.
+TEST_F(DM_ClientNotifierTest, ABatchHoldsChangesUntilItEndsAndATextTakesThemAlong)
+{
+    Kt_ClientEnd& gui = mEnds[eDM_Client_GUI];
+    const uint32_t first = kPropertyID, second = kPropertyID + 1;
+    mNotifier.BeginBatch();
+    mNotifier.BeginBatch();
+    mNotifier.SendNotification(&first, sizeof(first), first);
+    mNotifier.EndBatch();
+    EXPECT_EQ(0u, gui.CountAfter(50, 1)) << "a change went before its batch ended";
+    mNotifier.EndBatch();
+    EXPECT_EQ(1u, gui.CountAfter(kBound, 1));
+    EXPECT_EQ(Step()[eDM_Client_GUI], std::vector<std::string>{Plain(first)});
+
+    mNotifier.BeginBatch();
+    mNotifier.SendNotification(&second, sizeof(second), second);
+    EXPECT_EQ(Step()[eDM_Client_GUI], std::vector<std::string>{Plain(second)});
+    mNotifier.EndBatch();
+}
+
+// A client that connects while a batch is open is held with the others.
+TEST_F(DM_ClientNotifierTest, APipeGivenDuringABatchIsHeldWithTheOthers)
+{
+    mNotifier.BeginBatch();
+    mNotifier.SetClientPipe(eDM_Client_GUI, nullptr);
+    Bits(eDM_Client_GUI).Set(kPropertyID - 1, false);
+    mNotifier.SetClientPipe(eDM_Client_GUI, mPipes[eDM_Client_GUI].get());
+    mNotifier.SendNotification(&kPropertyID, sizeof(kPropertyID), kPropertyID);
+    EXPECT_EQ(0u, mEnds[eDM_Client_GUI].CountAfter(50, 1));
+    mNotifier.EndBatch();
+    EXPECT_EQ(1u, mEnds[eDM_Client_GUI].CountAfter(kBound, 1));
+}

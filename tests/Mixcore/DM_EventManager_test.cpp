@@ -4,6 +4,7 @@
 #include "LSCmn/Cmn_DeferredTaskList.h"
 #include "Mixcore/DM_DelayedAction.h"
 #include "Mixcore/DM_ServerConsole.h"
+#include "Mixcore/Public/DM_PropertySystem/DM_PropertyBase.h"
 #include "Mixcore/MixEngine/HostPortProtocol/CHostPortException.h"
 #include "Mixcore/MixEngine/HostPortProtocol/CLSTException.h"
 #include "Platform/Plt_Event.h"
@@ -226,4 +227,46 @@ TEST_F(DM_EventManagerTest, ADelayedActionMeetingAPanickedListDisablesTheEvents)
     EXPECT_THAT(mMark.Since(), HasSubstr("Disabling Event system."));
     EXPECT_EQ(Cmn_DeferredTaskList::kPanicCount - 1, delayed.GetCount());
     console->~DM_ServerConsole();
+}
+
+namespace
+{
+// Counts the open batches of the data model's notifications.
+class Kt_BatchCounter : public DM_MsgSender
+{
+public:
+    void SendNotification(const void*, uint32_t, uint32_t) override {}
+    bool SendWithHeader(uint32_t, const void*, uint32_t, uint32_t) override { return true; }
+    void SendForced(const void*, uint32_t) override {}
+    bool SendToClients(const void*, uint32_t, uint32_t) override { return true; }
+    void BeginBatch() override { ++mOpen; }
+    void EndBatch() override { --mOpen; }
+    std::atomic<int> mOpen{0};
+};
+} // namespace
+
+// Each event is served inside a batch of the notifications it causes, which ends with it, also
+// when a host-port fault ends the event.
+TEST_F(DM_EventManagerTest, EachEventIsServedInABatchThatEndsWithIt)
+{
+    Kt_BatchCounter counter;
+    DM_MsgSender* before = DM_PropertyBase::SetMsgSender(&counter);
+    Kt_EventManager manager;
+    Kt_Handler faulty;
+    std::atomic<int> openDuring{-1};
+    faulty.mOnCall = [&]
+    {
+        openDuring = counter.mOpen.load();
+        throw CHostPortException(eHostPortError_Disabled, 3);
+    };
+    Kt_Served served;
+    ASSERT_TRUE(manager.RegisterHandler(&faulty));
+    ASSERT_TRUE(manager.RegisterHandler(&served));
+    ASSERT_TRUE(manager.StartEventThread(Cmn_ThreadPriority()));
+    faulty.mEvent.Set();
+    EXPECT_TRUE(served.RoundTrip());
+    EXPECT_EQ(1, openDuring.load());
+    EXPECT_EQ(0, counter.mOpen.load());
+    Stop(manager, served);
+    DM_PropertyBase::SetMsgSender(before);
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <future>
 #include <iterator>
@@ -369,4 +371,84 @@ TEST(Plt_Pipe, TheWaitableShowsAWaitingClientAMessageOrTheEvent)
     EXPECT_FALSE(IsReady(server));
     client.Disconnect();
     EXPECT_EQ(0, Plt_WaitAny(&item, 1, kBound)); // the end of the connection
+}
+
+namespace
+{
+// Whether the pipe has a message now, without waiting.
+bool HasMessage(Plt_Pipe& inPipe)
+{
+    char buffer[64];
+    size_t size = 0;
+    return inPipe.Receive(buffer, sizeof buffer, size, 0) != ePlt_Pipe_Pending;
+}
+
+// Receives count 4-byte counters; how many came in order from zero.
+uint32_t TakeCounters(Plt_Pipe& inPipe, uint32_t inCount)
+{
+    uint32_t expected = 0, value = ~0u;
+    size_t size = 0;
+    while (expected < inCount &&
+           inPipe.Receive(&value, sizeof value, size, kBound) == ePlt_Pipe_Ok && value == expected)
+        ++expected;
+    return expected;
+}
+} // namespace
+
+TEST(Plt_PipeHold, HeldSendsWaitForTheReleaseThenArriveInOrderAndLaterOnesGoAtOnce)
+{
+    Pair pair;
+    pair.mServer.HoldSends();
+    for (uint32_t i = 0; i < 3; ++i)
+        ASSERT_EQ(ePlt_Pipe_Ok, pair.mServer.Send(&i, 4, 0));
+    EXPECT_FALSE(HasMessage(pair.mClient));
+    pair.mServer.ReleaseSends();
+    EXPECT_EQ(3u, TakeCounters(pair.mClient, 3));
+    ASSERT_EQ(ePlt_Pipe_Ok, pair.mServer.Send("abcd", 4, 0));
+    EXPECT_EQ("abcd", Take(pair.mClient));
+}
+
+// More than a packed frame's worth goes without the release, and nothing is reordered or lost,
+// even beyond what the socket takes at once.
+TEST(Plt_PipeHold, AHoldOfMoreThanAFrameGoesWithoutTheRelease)
+{
+    constexpr uint32_t kCount = 20000; // 80,000 bytes: five frames' worth
+    Pair pair(144000, 144000);
+    pair.mServer.HoldSends();
+    std::atomic<uint32_t> taken{0};
+    auto read = std::async(std::launch::async,
+                           [&]
+                           {
+                               uint32_t value = ~0u;
+                               size_t size = 0;
+                               while (taken < kCount &&
+                                      pair.mClient.Receive(&value, sizeof value, size, kBound) ==
+                                          ePlt_Pipe_Ok &&
+                                      value == taken)
+                                   ++taken;
+                           });
+    for (uint32_t i = 0; i < kCount; ++i)
+        ASSERT_EQ(ePlt_Pipe_Ok, pair.mServer.Send(&i, 4, kBound)) << i;
+    for (int waited = 0; taken < kCount / 2 && waited < int(kBound); ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_GE(taken.load(), kCount / 2);
+    pair.mServer.ReleaseSends();
+    read.get();
+    EXPECT_EQ(kCount, taken.load());
+}
+
+TEST(Plt_PipeHold, AFlushOrADisconnectSendsWhatIsHeld)
+{
+    Pair pair;
+    pair.mServer.HoldSends();
+    for (uint32_t i = 0; i < 3; ++i)
+        ASSERT_EQ(ePlt_Pipe_Ok, pair.mServer.Send(&i, 4, 0));
+    EXPECT_EQ(ePlt_Pipe_Timeout, pair.mServer.Flush(20)); // pushed, not yet read
+    EXPECT_EQ(3u, TakeCounters(pair.mClient, 3));
+
+    pair.mClient.HoldSends();
+    for (uint32_t i = 0; i < 3; ++i)
+        ASSERT_EQ(ePlt_Pipe_Ok, pair.mClient.Send(&i, 4, 0));
+    EXPECT_EQ(0u, pair.mClient.Disconnect());
+    EXPECT_EQ(3u, TakeCounters(pair.mServer, 3));
 }

@@ -52,6 +52,10 @@ public:
     virtual void SendForced(const void* inData, uint32_t inSize) = 0;
     // The buffer as one message to every client in the mask (bit 0x01 is not acted on).
     virtual bool SendToClients(const void* inBuffer, uint32_t inLength, uint32_t inClientMask) = 0;
+    // Between the two, what is sent may wait and go to each client together, at the end. Batches
+    // nest, and may be opened on several threads.
+    virtual void BeginBatch() {}
+    virtual void EndBatch() {}
 };
 
 // Counts unsaved changes for the auto-saver.
