@@ -28,6 +28,7 @@
 #include "Platform/Plt_Event.h"
 #include "Platform/Plt_Process.h"
 #include "Kt_Interleaved.h"
+#include "Kt_Pinning.h"
 
 #include <benchmark/benchmark.h>
 
@@ -79,6 +80,7 @@ private:
 
 int Serve()
 {
+    KtBench::Pin(true);
     IPC_SharedMemory block(cDataModelDataName);
     DM_ServerConsole* console = DM_ServerConsole::CreateInBlock(block);
     DM_UpdateBlocks blocks;
@@ -441,6 +443,7 @@ pid_t ForkBareConnectPeer()
     const pid_t peer = fork();
     if (peer == 0)
     {
+        KtBench::Pin(true);
         // The round trip's peer ends when this process's end of its pair closes.
         close(gBare);
         close(gBareReplyServer);
@@ -478,6 +481,7 @@ int main(int argc, char** argv)
     Cmn_Log::TraceInTerminal = false;
     if (argc > 1 && std::strcmp(argv[1], "--serve") == 0)
         return Serve();
+    KtBench::Pin(false);
 
     // Each run in a namespace of its own, so it never meets a running console.
     setenv("KESTRO_NAMESPACE", ("bench" + std::to_string(getpid())).c_str(), 1);
@@ -490,6 +494,7 @@ int main(int argc, char** argv)
     pid_t peer = fork();
     if (peer == 0)
     {
+        KtBench::Pin(true);
         close(pair[0]);
         BarePeer(pair[1]);
     }

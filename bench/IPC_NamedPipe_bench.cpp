@@ -5,6 +5,7 @@
 // is wall-clock time, what a user sees.
 #include "IPC/IPC_NamedPipe.h"
 #include "Kt_Interleaved.h"
+#include "Kt_Pinning.h"
 #include "LSCmn/Cmn_Log.h"
 #include "Platform/Plt_Event.h"
 #include "Platform/Plt_Process.h"
@@ -54,6 +55,7 @@ private:
 
 int Serve()
 {
+    KtBench::Pin(true);
     ServingPipe echo(true), sink(false);
     echo.InitServer(kEchoName, kBufferSize);
     sink.InitServer(kSinkName, kBufferSize);
@@ -194,6 +196,7 @@ int ForkBarePeer(void (*inPeer)(int), pid_t& outChild)
     outChild = fork();
     if (outChild == 0)
     {
+        KtBench::Pin(true);
         close(pair[0]);
         inPeer(pair[1]);
     }
@@ -207,6 +210,7 @@ int main(int argc, char** argv)
     Cmn_Log::TraceInTerminal = false;
     if (argc > 1 && std::strcmp(argv[1], "--serve") == 0)
         return Serve();
+    KtBench::Pin(false);
 
     // Each run in a namespace of its own, so it never meets a running console.
     setenv("KESTRO_NAMESPACE", ("bench" + std::to_string(getpid())).c_str(), 1);
