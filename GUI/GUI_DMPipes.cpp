@@ -26,11 +26,12 @@ GUI_DMtoGUIPipe::GUI_DMtoGUIPipe(DM_UpdateBits* inInProgress, IPC_NamedPipe* inW
 
 void GUI_DMtoGUIPipe::RespondToEvent()
 {
-    // A step that took a message leaves the pipe connected; the next step then reads at once
-    // rather than asking first whether a message waits. A step that found nothing (or anything
-    // else) ends the wake, and the pipe's readiness brings the next one.
+    // A step that took a message leaves the pipe connected, and its read tells whether another
+    // message waited behind it; only then is there a next step. A step that found nothing (or
+    // anything else) ends the wake, and the pipe's readiness brings the next one.
     Signaled();
-    for (int32_t step = 1; step < cMaxServiceSteps && GetState() == ePipeState_Connected; ++step)
+    for (int32_t step = 1;
+         step < cMaxServiceSteps && GetState() == ePipeState_Connected && MayHaveMore(); ++step)
         Signaled();
 }
 

@@ -27,7 +27,8 @@ public:
     // inWriterPipe: the request pipe, probed when the data model goes (null: none).
     GUI_DMtoGUIPipe(DM_UpdateBits* inInProgress, IPC_NamedPipe* inWriterPipe);
 
-    // One service step, then more while each takes a message, cMaxServiceSteps in all at most.
+    // One service step, then more while each takes a message and another waits behind it,
+    // cMaxServiceSteps in all at most.
     void RespondToEvent() override;
     // The data model is gone: the probe disconnects the request pipe (waiting a moment for an
     // ending data model to close it), whose own thread then reconnects it.

@@ -112,6 +112,9 @@ public:
     void CancelPendingIO();
     // One step of the serviced server end.
     void Signaled();
+    // False when the last read found no other message waiting behind the one it took: a further
+    // step now would find nothing (a message that comes later makes the pipe ready again).
+    bool MayHaveMore() { return mPipe.MayHaveMore(); }
     // Ends the connection; a server end goes on offering itself.
     void Disconnect();
 

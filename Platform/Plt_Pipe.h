@@ -29,6 +29,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
@@ -127,6 +128,9 @@ public:
     // Messages that arrived packed with one already received: they are taken without the
     // Waitable being ready, so a caller takes them before it waits again.
     bool HasStaged();
+    // False when the last receive from the socket found no other message behind the one it took
+    // (a later one makes the Waitable ready); true when it did, or it could not tell.
+    bool MayHaveMore();
     // Waits up to the time until the peer has received everything sent.
     EPlt_PipeResult Flush(uint32_t inMilliseconds);
     // Waits up to the time for the peer to close its end of the connection; true when it has
@@ -165,6 +169,8 @@ private:
     EPlt_PipeResult TakePieces(int inFd, void* outBuffer, size_t inCapacity, size_t inFirst,
                                bool inLast, size_t& outSize);
     EPlt_PipeResult Broken(int inError);
+    ssize_t NextFrame(int inFd, char& outKind, void* outBuffer, size_t inCapacity, void* outSpill,
+                      size_t inSpill, bool inBlock);
     void ForgetStaged();
     void AllowBlockingReceives(int inFd);
     void Enqueue(const void* inData, size_t inSize, uint32_t inMilliseconds, QueueLock& inLock);
@@ -206,6 +212,12 @@ private:
     size_t mStageHead = 0;
     size_t mStageEnd = 0;
     bool mBlockingReceives = false; // the connection's socket blocks a receive that asks to
+    // A frame received with the one before it (mAheadLength bytes with the kind; 0: none), and
+    // whether the last receive saw the socket empty behind what it took.
+    std::unique_ptr<char[]> mAhead;
+    char mAheadKind = 0;
+    size_t mAheadLength = 0;
+    bool mSeenEmpty = false;
 
     // The send queue, in messages of {uint32_t length, bytes}; mQueueLock is the write lock, and
     // every field below changes only under it.

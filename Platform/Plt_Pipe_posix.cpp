@@ -135,6 +135,20 @@ ssize_t ReceiveFrame(int inFd, char& outKind, void* outBuffer, size_t inCapacity
     return received;
 }
 
+// A frame held in memory, handed out as ReceiveFrame hands out one from the socket: into the
+// buffer, the rest into the spill, and its whole length with the kind byte as the result.
+ssize_t ScatterFrame(const char* inFrame, size_t inLength, void* outBuffer, size_t inCapacity,
+                     void* outSpill, size_t inSpill)
+{
+    const size_t first = std::min(inLength, inCapacity);
+    if (first > 0)
+        std::memcpy(outBuffer, inFrame, first);
+    const size_t second = std::min(inLength - first, inSpill);
+    if (second > 0)
+        std::memcpy(outSpill, inFrame + first, second);
+    return static_cast<ssize_t>(inLength + 1);
+}
+
 void SetCounter(int inFd)
 {
     uint64_t one = 1;
@@ -850,7 +864,8 @@ void Plt_Pipe::DrainLoop()
             if (mStopDrain)
                 return;
             fd = mDrainFd;
-            pending = fd >= 0 && mQueueHead < mQueue.size() && mBrokenError == 0;
+            // A held queue is pushed by its sender, at the release.
+            pending = fd >= 0 && mQueueHead < mQueue.size() && mBrokenError == 0 && !mHeld;
             refusing = fd >= 0 && mListen >= 0 && !mDrainPeerGone;
             mDrainWatching = pending || refusing;
         }
@@ -864,7 +879,8 @@ void Plt_Pipe::DrainLoop()
         if (fds[1].revents)
         {
             QueueLock queue(mQueueLock);
-            PushQueue(queue);
+            if (!mHeld)
+                PushQueue(queue);
         }
         if (fds[2].revents)
             RefuseWaitingClients();
@@ -911,13 +927,60 @@ EPlt_PipeResult Plt_Pipe::ReceiveAnswer(void* outBuffer, size_t inCapacity, size
 bool Plt_Pipe::HasStaged()
 {
     std::lock_guard receive(mReceiveLock);
-    return mStageHead < mStageEnd;
+    return mStageHead < mStageEnd || mAheadLength > 0;
+}
+
+bool Plt_Pipe::MayHaveMore()
+{
+    std::lock_guard receive(mReceiveLock);
+    return !mSeenEmpty;
+}
+
+// The next frame (under the receive lock): the one received ahead, if any, else one from the
+// socket. A receive that does not wait takes a second frame with the first when one is there,
+// and keeps it ahead: a reader that got one message then knows, without asking the socket
+// again, whether another waited behind it.
+ssize_t Plt_Pipe::NextFrame(int inFd, char& outKind, void* outBuffer, size_t inCapacity,
+                            void* outSpill, size_t inSpill, bool inBlock)
+{
+    if (mAheadLength > 0)
+    {
+        const size_t length = mAheadLength - 1;
+        mAheadLength = 0;
+        outKind = mAheadKind;
+        return ScatterFrame(mAhead.get(), length, outBuffer, inCapacity, outSpill, inSpill);
+    }
+    mSeenEmpty = false;
+    if (inBlock)
+        return ReceiveFrame(inFd, outKind, outBuffer, inCapacity, outSpill, inSpill, true);
+    if (!mAhead)
+        mAhead.reset(new char[kFrameCap]); // any frame fits; pages are touched only as used
+    iovec first[3] = {{&outKind, 1}, {outBuffer, inCapacity}, {outSpill, inSpill}};
+    iovec second[2] = {{&mAheadKind, 1}, {mAhead.get(), kFrameCap}};
+    mmsghdr frames[2]{};
+    frames[0].msg_hdr.msg_iov = first;
+    frames[0].msg_hdr.msg_iovlen = 3;
+    frames[1].msg_hdr.msg_iov = second;
+    frames[1].msg_hdr.msg_iovlen = 2;
+    int count;
+    do
+        count = recvmmsg(inFd, frames, 2, MSG_DONTWAIT | MSG_TRUNC | MSG_CMSG_CLOEXEC, nullptr);
+    while (count < 0 && errno == EINTR);
+    if (count <= 0)
+        return count;
+    // A second frame of no bytes is the end of the connection, which the socket tells again.
+    if (count == 2 && frames[1].msg_len > 0)
+        mAheadLength = frames[1].msg_len;
+    mSeenEmpty = count == 1 && frames[0].msg_len > 0;
+    return static_cast<ssize_t>(frames[0].msg_len);
 }
 
 void Plt_Pipe::ForgetStaged()
 {
     std::lock_guard receive(mReceiveLock);
     mStageHead = mStageEnd = 0;
+    mAheadLength = 0;
+    mSeenEmpty = false;
     mBlockingReceives = false;
 }
 
@@ -991,7 +1054,7 @@ EPlt_PipeResult Plt_Pipe::ReceiveOne(void* outBuffer, size_t inCapacity, size_t&
         }
         char kind = 0;
         const ssize_t n =
-            ReceiveFrame(fd, kind, outBuffer, inCapacity, mStage.data(), mStage.size(), block);
+            NextFrame(fd, kind, outBuffer, inCapacity, mStage.data(), mStage.size(), block);
         if (n > 0)
         {
             const size_t length = static_cast<size_t>(n - 1);
@@ -1090,8 +1153,8 @@ EPlt_PipeResult Plt_Pipe::TakePieces(int inFd, void* outBuffer, size_t inCapacit
         const bool fits = total <= inCapacity;
         char* at = fits ? static_cast<char*>(outBuffer) + total : nullptr;
         char kind = 0;
-        const ssize_t n = ReceiveFrame(inFd, kind, at, fits ? inCapacity - total : 0, mStage.data(),
-                                       mStage.size());
+        const ssize_t n = NextFrame(inFd, kind, at, fits ? inCapacity - total : 0, mStage.data(),
+                                    mStage.size(), false);
         if (n > 0 && (kind == kKindPiece || kind == kKindLastPiece))
         {
             total += static_cast<size_t>(n - 1);

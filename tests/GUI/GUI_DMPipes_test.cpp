@@ -87,8 +87,9 @@ protected:
     IPC_NamedPipe mDataModel{eReconnectMode_None};
 };
 
-// A burst of notifications is read eleven service steps (one message each) a wake, so that the
-// window messages are served between; the bits of an earlier connection are cleared on connect.
+// A burst of notifications is read eleven service steps a wake, so that the window messages are
+// served between; a step reads the socket once and takes the messages that read brought (two of
+// these, each its own frame). The bits of an earlier connection are cleared on connect.
 TEST_F(GUI_DMtoGUIPipeTest, AWakeServesElevenStepsAtMost)
 {
     constexpr int32_t kBurst = 25;
@@ -107,7 +108,7 @@ TEST_F(GUI_DMtoGUIPipeTest, AWakeServesElevenStepsAtMost)
         ServeUntilRead(before + 1);
         perWake.push_back(mReader.mRead - before);
     }
-    EXPECT_EQ(perWake, (std::vector<int32_t>{11, 11, 3}));
+    EXPECT_EQ(perWake, (std::vector<int32_t>{22, 3}));
 }
 
 // Stands for the data model's request pipe: keeps every request that arrives.

@@ -452,3 +452,23 @@ TEST(Plt_PipeHold, AFlushOrADisconnectSendsWhatIsHeld)
     EXPECT_EQ(0u, pair.mClient.Disconnect());
     EXPECT_EQ(3u, TakeCounters(pair.mServer, 3));
 }
+
+// A receive that does not wait brings the frame behind the one it takes, when there is one: the
+// reader learns without another system call whether a further step would find anything.
+TEST(Plt_Pipe, AReceiveTellsWhetherAnotherMessageWaitedBehindIt)
+{
+    Pair pair;
+    // A send into an empty queue is in the peer's socket when it returns.
+    ASSERT_EQ(ePlt_Pipe_Ok, pair.mClient.Send("one", 3, 0));
+    EXPECT_EQ("one", Take(pair.mServer));
+    EXPECT_FALSE(pair.mServer.MayHaveMore());
+    EXPECT_FALSE(pair.mServer.HasStaged());
+
+    ASSERT_EQ(ePlt_Pipe_Ok, pair.mClient.Send("two", 3, 0));
+    ASSERT_EQ(ePlt_Pipe_Ok, pair.mClient.Send("three", 5, 0));
+    EXPECT_EQ("two", Take(pair.mServer));
+    EXPECT_TRUE(pair.mServer.HasStaged());
+    EXPECT_TRUE(pair.mServer.MayHaveMore());
+    EXPECT_EQ("three", Take(pair.mServer));
+    EXPECT_FALSE(pair.mServer.HasStaged());
+}
