@@ -183,6 +183,7 @@ private:
     void DrainLoop();
     void ParkDrainer();
     void RefuseWaitingClients();
+    void ArmRefusal(QueueLock& inLock);
     friend struct Plt_PipeExit;
 
     int mEpoll = -1;
@@ -190,6 +191,7 @@ private:
     int mCancelFd = -1;  // eventfd: readable while the cancel is set
     int mDrainWake = -1; // eventfd: the queue has work, or the drain thread must end
     int mListen = -1;
+    int mListenWatch = -1; // epoll: the listening socket, for the drain thread (ArmRefusal)
     std::atomic<int> mConn{-1};
     std::atomic<bool> mCancelled{false};
     int32_t mReadSize = 0;
@@ -238,7 +240,7 @@ private:
     // mDrainFd is the connection it is to serve (-1: none, it parks).
     int mDrainFd = -1;
     bool mDrainPeerGone = false; // its client has hung up: clients that come now wait their turn
-    bool mDrainWatching = false; // it waits on the connection or the listening socket
+    bool mDrainWatching = false; // it waits on the connection's room
     bool mStopDrain = false;
     std::thread mDrainer;
 };

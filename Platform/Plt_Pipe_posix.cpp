@@ -329,6 +329,7 @@ Plt_Pipe::~Plt_Pipe()
         mDrainer.join();
     }
     CloseFd(mListen);
+    CloseFd(mListenWatch);
     CloseFd(mEpoll);
     CloseFd(mEvent);
     CloseFd(mCancelFd);
@@ -357,7 +358,25 @@ bool Plt_Pipe::Listen(const std::string& inAddress, int32_t inReadSize, int32_t 
         errno = failure;
         return false;
     }
+    // The drain thread's watch of the listening socket: armed while a client is connected, so
+    // that a second one is turned away, and never woken otherwise.
+    const int watch = epoll_create1(EPOLL_CLOEXEC);
+    epoll_event disarmed{};
+    disarmed.data.fd = fd;
+    if (watch < 0 || epoll_ctl(watch, EPOLL_CTL_ADD, fd, &disarmed) != 0)
+    {
+        int failure = errno;
+        close(fd);
+        if (watch >= 0)
+            close(watch);
+        errno = failure;
+        return false;
+    }
     mListen = fd;
+    {
+        QueueLock queue(mQueueLock);
+        mListenWatch = watch;
+    }
     mReadSize = inReadSize;
     mWriteSize = inWriteSize;
     EpollAdd(mEpoll, mListen);
@@ -534,11 +553,10 @@ bool Plt_Pipe::Install(int inFd, size_t inCapacity)
         QueueLock queue(mQueueLock);
         mDrainFd = inFd;
         mDrainPeerGone = false;
+        // The queue is empty: the drain thread learns of the connection when the queue first
+        // needs it, and a server's is woken by a second client (one waiting already included).
+        ArmRefusal(queue);
     }
-    // The queue is empty: only a server's drain thread has something to watch now (the clients
-    // to turn away); a client's learns of the connection when the queue first needs it.
-    if (mListen >= 0)
-        SetCounter(mDrainWake);
     EpollAdd(mEpoll, inFd);
     return true;
 }
@@ -845,7 +863,8 @@ void Plt_Pipe::ParkDrainer()
         watching = mDrainWatching;
     }
     // A drain thread that watches nothing of the connection reads the state afresh anyway when
-    // it is next woken.
+    // it is next woken. A watch of the listening socket still armed costs it at most one wake,
+    // which finds no connection and does not arm it again.
     if (watching)
         SetCounter(mDrainWake);
 }
@@ -857,21 +876,21 @@ void Plt_Pipe::DrainLoop()
     for (;;)
     {
         int fd;
+        int watch;
         bool pending;
-        bool refusing;
         {
             QueueLock queue(mQueueLock);
             if (mStopDrain)
                 return;
             fd = mDrainFd;
+            watch = mListenWatch;
             // A held queue is pushed by its sender, at the release.
             pending = fd >= 0 && mQueueHead < mQueue.size() && mBrokenError == 0 && !mHeld;
-            refusing = fd >= 0 && mListen >= 0 && !mDrainPeerGone;
-            mDrainWatching = pending || refusing;
+            mDrainWatching = pending;
         }
         pollfd fds[3] = {{mDrainWake, POLLIN, 0},
                          {pending ? fd : -1, POLLOUT, 0},
-                         {refusing ? mListen : -1, POLLIN, 0}};
+                         {watch, POLLIN, 0}};
         if (poll(fds, 3, -1) < 0 && errno != EINTR)
             return;
         if (fds[0].revents)
@@ -883,8 +902,28 @@ void Plt_Pipe::DrainLoop()
                 PushQueue(queue);
         }
         if (fds[2].revents)
+        {
+            epoll_event taken;
+            epoll_wait(watch, &taken, 1, 0); // the watch is disarmed by its report
             RefuseWaitingClients();
+            QueueLock queue(mQueueLock);
+            ArmRefusal(queue);
+        }
     }
+}
+
+// Arms the drain thread's watch of the listening socket for one report, while a client is
+// connected and has not hung up (under the queue lock). A client waiting already is reported at
+// once.
+void Plt_Pipe::ArmRefusal(QueueLock& inLock)
+{
+    (void)inLock;
+    if (mListenWatch < 0 || mDrainFd < 0 || mDrainPeerGone)
+        return;
+    epoll_event armed{};
+    armed.events = EPOLLIN | EPOLLONESHOT;
+    armed.data.fd = mListen;
+    epoll_ctl(mListenWatch, EPOLL_CTL_MOD, mListen, &armed);
 }
 
 // While a client is connected, any other is closed at once: it learns that the pipe is busy.
