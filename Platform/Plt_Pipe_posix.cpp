@@ -1045,6 +1045,7 @@ EPlt_PipeResult Plt_Pipe::Broken(int inError)
         MarkBroken(inError, queue);
     }
     mStageHead = mStageEnd = 0;
+    mAheadLength = 0;
     errno = inError;
     return ePlt_Pipe_Closed;
 }
