@@ -22,6 +22,9 @@ bool GUI_GUItoDMPipe::ConnectUntilQuit()
 GUI_DMtoGUIPipe::GUI_DMtoGUIPipe(DM_UpdateBits* inInProgress, IPC_NamedPipe* inWriterPipe)
     : DM_ValueChangedReader(inInProgress), mWriterPipe(inWriterPipe)
 {
+    // Each wake ends with the read that found nothing behind its message, without a further
+    // empty read.
+    SetLookAhead(true);
 }
 
 void GUI_DMtoGUIPipe::RespondToEvent()

@@ -112,8 +112,10 @@ public:
     void CancelPendingIO();
     // One step of the serviced server end.
     void Signaled();
-    // False when the last read found no other message waiting behind the one it took: a further
-    // step now would find nothing (a message that comes later makes the pipe ready again).
+    // With look-ahead (Plt_Pipe::SetLookAhead) a read also takes the message behind the one it
+    // returns, and MayHaveMore is false when none waited: a further step now would find nothing
+    // (a message that comes later makes the pipe ready again). Without, it is always true.
+    void SetLookAhead(bool inLookAhead) { mPipe.SetLookAhead(inLookAhead); }
     bool MayHaveMore() { return mPipe.MayHaveMore(); }
     // Ends the connection; a server end goes on offering itself.
     void Disconnect();

@@ -128,8 +128,13 @@ public:
     // Messages that arrived packed with one already received: they are taken without the
     // Waitable being ready, so a caller takes them before it waits again.
     bool HasStaged();
-    // False when the last receive from the socket found no other message behind the one it took
-    // (a later one makes the Waitable ready); true when it did, or it could not tell.
+    // Look-ahead: a receive that does not wait also takes the frame behind the one it returns,
+    // if one is there, and keeps it for the next receive (HasStaged tells). MayHaveMore is then
+    // false when the last receive from the socket found nothing behind what it took (a later
+    // message makes the Waitable ready); otherwise it is true. Off by default: a reader that
+    // drains faster keeps a writer's burst from backing up into packed frames, and a reader that
+    // does not ask gains nothing from it.
+    void SetLookAhead(bool inLookAhead);
     bool MayHaveMore();
     // Waits up to the time until the peer has received everything sent.
     EPlt_PipeResult Flush(uint32_t inMilliseconds);
@@ -220,6 +225,7 @@ private:
     char mAheadKind = 0;
     size_t mAheadLength = 0;
     bool mSeenEmpty = false;
+    bool mLookAhead = false;
 
     // The send queue, in messages of {uint32_t length, bytes}; mQueueLock is the write lock, and
     // every field below changes only under it.

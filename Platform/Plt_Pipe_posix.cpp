@@ -969,6 +969,12 @@ bool Plt_Pipe::HasStaged()
     return mStageHead < mStageEnd || mAheadLength > 0;
 }
 
+void Plt_Pipe::SetLookAhead(bool inLookAhead)
+{
+    std::lock_guard receive(mReceiveLock);
+    mLookAhead = inLookAhead;
+}
+
 bool Plt_Pipe::MayHaveMore()
 {
     std::lock_guard receive(mReceiveLock);
@@ -976,9 +982,9 @@ bool Plt_Pipe::MayHaveMore()
 }
 
 // The next frame (under the receive lock): the one received ahead, if any, else one from the
-// socket. A receive that does not wait takes a second frame with the first when one is there,
-// and keeps it ahead: a reader that got one message then knows, without asking the socket
-// again, whether another waited behind it.
+// socket. With look-ahead, a receive that does not wait takes a second frame with the first when
+// one is there, and keeps it ahead: a reader that got one message then knows, without asking the
+// socket again, whether another waited behind it.
 ssize_t Plt_Pipe::NextFrame(int inFd, char& outKind, void* outBuffer, size_t inCapacity,
                             void* outSpill, size_t inSpill, bool inBlock)
 {
@@ -990,8 +996,8 @@ ssize_t Plt_Pipe::NextFrame(int inFd, char& outKind, void* outBuffer, size_t inC
         return ScatterFrame(mAhead.get(), length, outBuffer, inCapacity, outSpill, inSpill);
     }
     mSeenEmpty = false;
-    if (inBlock)
-        return ReceiveFrame(inFd, outKind, outBuffer, inCapacity, outSpill, inSpill, true);
+    if (inBlock || !mLookAhead)
+        return ReceiveFrame(inFd, outKind, outBuffer, inCapacity, outSpill, inSpill, inBlock);
     if (!mAhead)
         mAhead.reset(new char[kFrameCap]); // any frame fits; pages are touched only as used
     iovec first[3] = {{&outKind, 1}, {outBuffer, inCapacity}, {outSpill, inSpill}};

@@ -152,11 +152,15 @@ TEST(Plt_Pipe, AMessageLongerThanTheBufferIsDroppedAndTheNextArrives)
 // On a system whose socket buffers are smaller than the pipe's declared size, a long message
 // goes in pieces and still arrives as one; one that outgrows the reader's buffer is dropped whole,
 // and the order of everything around it holds (short ones travel packed together).
+// With and without look-ahead, which may take a piece, or a whole message, ahead.
 TEST(Plt_Pipe, MessagesLongerThanASocketFrameArriveWholeAndInOrder)
 {
     Plt_Pipe::LimitSocketBuffer(64 * 1024);
+    for (const bool lookAhead : {false, true})
     {
+        SCOPED_TRACE(lookAhead ? "look-ahead" : "one frame a receive");
         Pair pair(1000000, 1000000);
+        pair.mServer.SetLookAhead(lookAhead);
         const struct
         {
             size_t mSize;     // sent, of bytes 'a' + its place
@@ -453,11 +457,13 @@ TEST(Plt_PipeHold, AFlushOrADisconnectSendsWhatIsHeld)
     EXPECT_EQ(3u, TakeCounters(pair.mServer, 3));
 }
 
-// A receive that does not wait brings the frame behind the one it takes, when there is one: the
-// reader learns without another system call whether a further step would find anything.
+// With look-ahead, a receive that does not wait brings the frame behind the one it takes, when
+// there is one: the reader learns without another system call whether a further step would find
+// anything.
 TEST(Plt_Pipe, AReceiveTellsWhetherAnotherMessageWaitedBehindIt)
 {
     Pair pair;
+    pair.mServer.SetLookAhead(true);
     // A send into an empty queue is in the peer's socket when it returns.
     ASSERT_EQ(ePlt_Pipe_Ok, pair.mClient.Send("one", 3, 0));
     EXPECT_EQ("one", Take(pair.mServer));
