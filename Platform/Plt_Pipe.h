@@ -125,8 +125,8 @@ public:
     // within 20 ms rather than at once.
     EPlt_PipeResult ReceiveAnswer(void* outBuffer, size_t inCapacity, size_t& outSize,
                                   uint32_t inMilliseconds);
-    // Messages that arrived packed with one already received: they are taken without the
-    // Waitable being ready, so a caller takes them before it waits again.
+    // Messages that arrived packed with one already received, or a frame received ahead: they
+    // are taken without the Waitable being ready, so a caller takes them before it waits again.
     bool HasStaged();
     // Look-ahead: a receive that does not wait also takes the frame behind the one it returns,
     // if one is there, and keeps it for the next receive (HasStaged tells). MayHaveMore is then
