@@ -266,7 +266,8 @@ TEST_F(DM_EventManagerTest, EachEventIsServedInABatchThatEndsWithIt)
     faulty.mEvent.Set();
     EXPECT_TRUE(served.RoundTrip());
     EXPECT_EQ(1, openDuring.load());
-    EXPECT_EQ(0, counter.mOpen.load());
+    // A handler's batch ends after it returns: counted once the thread has ended.
     Stop(manager, served);
+    EXPECT_EQ(0, counter.mOpen.load());
     DM_PropertyBase::SetMsgSender(before);
 }
