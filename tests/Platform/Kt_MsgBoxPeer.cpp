@@ -22,7 +22,8 @@ Plt_MessageBoxRequest Question()
             .mDefaultButton = 1,
             .mEscapeButton = 2,
             .mFlags = 0x20, // a question
-            .mOnWindow = {}};
+            .mOnWindow = {},
+            .mTrace = {}};
 }
 
 int EndedByItsProgram(const char* inEvent)

@@ -187,7 +187,9 @@ TEST(Plt_Pipe, MessagesLongerThanASocketFrameArriveWholeAndInOrder)
                 << i;
             EXPECT_EQ(steps[i].mSize, size) << i;
             if (steps[i].mResult == ePlt_Pipe_Ok)
+            {
                 EXPECT_TRUE(buffer.compare(0, size, sent[i]) == 0) << i;
+            }
         }
         EXPECT_EQ(ePlt_Pipe_Ok, pair.mClient.Flush(kBound));
     }

@@ -206,7 +206,9 @@ TEST_F(LS_StartelRequests, PendingWorkForTheNextStartAsksForARestart)
     {
         Cmn_Registry key(HKEY_LOCAL_MACHINE, test.mKey);
         if (test.mValue)
+        {
             ASSERT_TRUE(key.Write(test.mValue, "x"));
+        }
         KtLog::Mark mark;
         EXPECT_TRUE(LS_Startel::IsRestartNecessary()) << test.mKey;
         // The parent of a created sub-key is the key that holds work.

@@ -62,8 +62,9 @@ public:
             property->ClearCallbackFlag();
         if (inFlags & kAlwaysPublish)
             property->SetAlwaysPublish(false);
-        Kt_Case c{inName,       property,       inFlags,       inChanges,
-                  BytesOf(T{}), BytesOf(inOld), BytesOf(inNew)};
+        // The setter and the copies' reader are given below.
+        Kt_Case c{inName,         property,       inFlags, inChanges, BytesOf(T{}),
+                  BytesOf(inOld), BytesOf(inNew), {},      {}};
         property->SetStoredValue(inOld);
         // Names are stored by a bounded copy: what lies after the terminator stays behind.
         c.mOld = BytesOf(property->GetValue());
@@ -251,7 +252,9 @@ TEST(DM_SetValueTable, EveryPropertyInEveryPreviewMode)
             auto [expectedValue, expectedOnline] = ExpectedCopies(c, mode);
             EXPECT_EQ(value, expectedValue);
             if (c.mFlags & kPreviewable)
+            {
                 EXPECT_EQ(online, expectedOnline);
+            }
             bool previewable = c.mFlags & kPreviewable;
             EXPECT_EQ(c.mProperty->IsWrittenOffline(), previewable && mode != ePreviewMode_Online);
             if (c.mChanges && !(c.mFlags & kNotCounted))
