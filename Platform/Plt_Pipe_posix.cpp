@@ -960,6 +960,12 @@ EPlt_PipeResult Plt_Pipe::Receive(void* outBuffer, size_t inCapacity, size_t& ou
 EPlt_PipeResult Plt_Pipe::ReceiveAnswer(void* outBuffer, size_t inCapacity, size_t& outSize,
                                         uint32_t inMilliseconds)
 {
+    {
+        // The question goes before its answer is waited for, held or not.
+        QueueLock queue(mQueueLock);
+        if (mHeld)
+            PushHeld(queue);
+    }
     return ReceiveOne(outBuffer, inCapacity, outSize, inMilliseconds, inMilliseconds != 0, nullptr);
 }
 

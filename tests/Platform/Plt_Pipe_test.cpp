@@ -443,6 +443,25 @@ TEST(Plt_PipeHold, AHoldOfMoreThanAFrameGoesWithoutTheRelease)
     EXPECT_EQ(kCount, taken.load());
 }
 
+// A question sent while sends are held goes when its answer is waited for.
+TEST(Plt_PipeHold, WaitingForAnAnswerSendsTheHeldQuestion)
+{
+    Pair pair;
+    pair.mClient.HoldSends();
+    auto echo = std::async(std::launch::async,
+                           [&]
+                           {
+                               const std::string question = Take(pair.mServer);
+                               return pair.mServer.Send(question.data(), question.size(), kBound);
+                           });
+    ASSERT_EQ(ePlt_Pipe_Ok, pair.mClient.Send("ping", 4, 0));
+    char answer[16];
+    size_t size = 0;
+    EXPECT_EQ(ePlt_Pipe_Ok, pair.mClient.ReceiveAnswer(answer, sizeof answer, size, 2000));
+    EXPECT_EQ("ping", std::string(answer, size));
+    EXPECT_EQ(ePlt_Pipe_Ok, echo.get());
+}
+
 TEST(Plt_PipeHold, AFlushOrADisconnectSendsWhatIsHeld)
 {
     Pair pair;
