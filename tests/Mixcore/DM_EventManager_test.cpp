@@ -4,9 +4,9 @@
 #include "LSCmn/Cmn_DeferredTaskList.h"
 #include "Mixcore/DM_DelayedAction.h"
 #include "Mixcore/DM_ServerConsole.h"
-#include "Mixcore/Public/DM_PropertySystem/DM_PropertyBase.h"
 #include "Mixcore/MixEngine/HostPortProtocol/CHostPortException.h"
 #include "Mixcore/MixEngine/HostPortProtocol/CLSTException.h"
+#include "Mixcore/Public/DM_PropertySystem/DM_PropertyBase.h"
 #include "Platform/Plt_Event.h"
 #include "tests/LSCmn/Kt_LogSupport.h"
 #include "tests/Support/Kt_CountingHandler.h"
@@ -68,6 +68,16 @@ protected:
         gHostPortExceptionSeen = false;
         KtLog::ReportTest<>::TearDown();
     }
+    // Serves the faulty handler's event on the manager's thread, then a round trip through the
+    // served one, so that the faulty event is known to be over.
+    void ServeOneFaultyEvent(Kt_EventManager& inManager, Kt_Handler& inFaulty, Kt_Served& inServed)
+    {
+        ASSERT_TRUE(inManager.RegisterHandler(&inFaulty));
+        ASSERT_TRUE(inManager.RegisterHandler(&inServed));
+        ASSERT_TRUE(inManager.StartEventThread(Cmn_ThreadPriority()));
+        inFaulty.mEvent.Set();
+        EXPECT_TRUE(inServed.RoundTrip());
+    }
     void Stop(Kt_EventManager& inManager, Kt_Served& inWaker)
     {
         inManager.StopEventThread();
@@ -101,12 +111,7 @@ TEST_F(DM_EventManagerTest, HostPortFaultsAreAbsorbedAndTheNextEventIsServed)
             throw CHostPortException(test.mKind, 3);
         };
         Kt_Served served;
-        ASSERT_TRUE(manager.RegisterHandler(&faulty));
-        ASSERT_TRUE(manager.RegisterHandler(&served));
-        ASSERT_TRUE(manager.StartEventThread(Cmn_ThreadPriority()));
-
-        faulty.mEvent.Set();
-        EXPECT_TRUE(served.RoundTrip());
+        ServeOneFaultyEvent(manager, faulty, served);
         EXPECT_EQ(1, faulty.mCalls.load());
         EXPECT_TRUE(gHostPortExceptionSeen.load());
         if (test.mWarning)
@@ -231,10 +236,15 @@ TEST_F(DM_EventManagerTest, ADelayedActionMeetingAPanickedListDisablesTheEvents)
 
 namespace
 {
-// Counts the open batches of the data model's notifications.
+// Counts the open batches of the data model's notifications; the property system's sender while
+// it lives.
 class Kt_BatchCounter : public DM_MsgSender
 {
 public:
+    Kt_BatchCounter() : mBefore(DM_PropertyBase::SetMsgSender(this)) {}
+    ~Kt_BatchCounter() override { DM_PropertyBase::SetMsgSender(mBefore); }
+    Kt_BatchCounter(const Kt_BatchCounter&) = delete;
+    Kt_BatchCounter& operator=(const Kt_BatchCounter&) = delete;
     void SendNotification(const void*, uint32_t, uint32_t) override {}
     bool SendWithHeader(uint32_t, const void*, uint32_t, uint32_t) override { return true; }
     void SendForced(const void*, uint32_t) override {}
@@ -242,6 +252,9 @@ public:
     void BeginBatch() override { ++mOpen; }
     void EndBatch() override { --mOpen; }
     std::atomic<int> mOpen{0};
+
+private:
+    DM_MsgSender* mBefore;
 };
 } // namespace
 
@@ -250,7 +263,6 @@ public:
 TEST_F(DM_EventManagerTest, EachEventIsServedInABatchThatEndsWithIt)
 {
     Kt_BatchCounter counter;
-    DM_MsgSender* before = DM_PropertyBase::SetMsgSender(&counter);
     Kt_EventManager manager;
     Kt_Handler faulty;
     std::atomic<int> openDuring{-1};
@@ -260,14 +272,9 @@ TEST_F(DM_EventManagerTest, EachEventIsServedInABatchThatEndsWithIt)
         throw CHostPortException(eHostPortError_Disabled, 3);
     };
     Kt_Served served;
-    ASSERT_TRUE(manager.RegisterHandler(&faulty));
-    ASSERT_TRUE(manager.RegisterHandler(&served));
-    ASSERT_TRUE(manager.StartEventThread(Cmn_ThreadPriority()));
-    faulty.mEvent.Set();
-    EXPECT_TRUE(served.RoundTrip());
+    ServeOneFaultyEvent(manager, faulty, served);
     EXPECT_EQ(1, openDuring.load());
     // A handler's batch ends after it returns: counted once the thread has ended.
     Stop(manager, served);
     EXPECT_EQ(0, counter.mOpen.load());
-    DM_PropertyBase::SetMsgSender(before);
 }
