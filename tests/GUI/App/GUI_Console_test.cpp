@@ -259,3 +259,25 @@ TEST(GUIStart, QuitAllWhileWaitingForTheDataModelEndsTheGUI)
     EXPECT_THAT(Logs("GUI"), Not(HasSubstr("GUI is now syncing with DM!")));
     dataModel.Kill(SIGKILL);
 }
+
+// No data model has made its blocks yet, so no window exists to take the launcher's quit message:
+// quit-all alone ends the GUI's wait.
+TEST(GUIStart, QuitAllWhileWaitingForTheDataModelsBlocksEndsTheGUI)
+{
+    setenv("KESTRO_GUI_HEADLESS", "1", 1);
+    // Made as the launcher makes them.
+    IPC_Event started("Kestro Process Started", true, false);
+    IPC_Event quitAll("Kestro Quit all Kestro Processes", true, false);
+    Kt::Child gui("GUI", {});
+    // The GUI sets it just before it waits for the blocks.
+    ASSERT_TRUE(started.WaitForEvent(30000));
+    Plt_Process process;
+    ASSERT_TRUE(process.Adopt(gui.Pid()));
+    ASSERT_TRUE(quitAll.SetEvent());
+    const bool gone = process.WaitGone(10000) == 0;
+    if (!gone)
+        gui.Kill(SIGKILL);
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(gui.Wait(), 1);
+    EXPECT_THAT(Logs("GUI"), Not(HasSubstr("GUI has found the shared memory...")));
+}
