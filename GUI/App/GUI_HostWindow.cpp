@@ -19,6 +19,24 @@ constexpr uint32_t cForwardedKey = kWM_App + 1;
 constexpr int32_t cRequestRedraw = 4;
 constexpr const char* cHostQuitAllEventName = "Kestro Quit all Kestro Processes";
 constexpr uint32_t cQuitAllWaitMs = 1000;
+
+// The input that the host window hands to the window that takes keys: it holds the focus whenever
+// no page does (at start, and after the page that had it was hidden).
+bool IsForwardedInput(uint32_t inMessage)
+{
+    switch (inMessage)
+    {
+    case kWM_KeyDown:
+    case kWM_KeyUp:
+    case kWM_Char:
+    case kWM_SysKeyDown:
+    case kWM_SysKeyUp:
+    case kWM_MouseWheel:
+        return true;
+    default:
+        return false;
+    }
+}
 } // namespace
 
 GUI_HostWindow::GUI_HostWindow() : mEndpoint(*this) {}
@@ -51,6 +69,11 @@ intptr_t GUI_HostWindow::WindowProc(uint32_t inMessage, uintptr_t inWParam, intp
     {
         OnClose();
         return 0;
+    }
+    if (IsForwardedInput(inMessage))
+    {
+        CGUIPage* input = theApp.GetInputWindow();
+        return input != nullptr ? input->SendMessage(inMessage, inWParam, inLParam) : 0;
     }
     return Plt_Window::WindowProc(inMessage, inWParam, inLParam);
 }
