@@ -5,10 +5,9 @@
 
 #include "GUI/GUI_Shell.h"
 
-#include "Mixcore/Public/DM_PropertySystem/DM_Property.h"
-
 class CGUIApp;
 class DM_SharedConsole;
+template <class T> class DM_Property;
 
 class GUI_AppShell : public GUI_Shell
 {
