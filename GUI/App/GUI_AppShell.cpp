@@ -1,10 +1,10 @@
 #include "GUI/App/GUI_AppShell.h"
 
 #include "GUI/App/GUIApp.h"
-#include "GUI/GUI_Utilities.h"
-#include "Mixcore/Public/DM_ModifierKeys.h"
-#include "Mixcore/Public/DM_SharedConsole.h"
-#include "Mixcore/Public/DM_Strip.h"
+#include "GUI/Toolkit/GUI_Utilities.h"
+#include "Mixcore/Public/Console/DM_ModifierKeys.h"
+#include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Mixcore/Public/Strips/DM_Strip.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 // hooks send, and the console values that they read.
 #include "GUI/App/GUIApp.h"
 #include "GUI/App/GUI_AppShell.h"
-#include "Mixcore/Public/DM_ModifierKeys.h"
+#include "Mixcore/Public/Console/DM_ModifierKeys.h"
 #include "Platform/GUI/Plt_HeadlessDisplay.h"
 #include "Platform/GUI/Plt_WindowMessages.h"
 #include "Platform/GUI/Plt_WindowSystem.h"

@@ -2,8 +2,8 @@
 // host window as other programs forward them) or in its window on a private X server (keys and
 // clicks as the user gives them), and a data model that prints every request it receives
 // (kt_dm_recorder). What the GUI sends is checked to the byte.
-#include "Mixcore/Public/DM_ModifierKeys.h"
-#include "Mixcore/Public/DM_SharedConsole.h"
+#include "Mixcore/Public/Console/DM_ModifierKeys.h"
+#include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Platform/GUI/Plt_Png.h"
 #include "Platform/GUI/Plt_WindowMessages.h"
 #include "Platform/Plt_WindowEndpoint.h"

@@ -4,12 +4,12 @@
 // prints each request message as it arrives: "request <hex bytes>". It says "ready" once the GUI
 // can find it. Its input takes "lock 0" or "lock 1" (the console's lock, answered with the same
 // line once set); it ends when its input closes.
-#include "Mixcore/DM_ClientNotifier.h"
-#include "Mixcore/DM_ClientRequestPipes.h"
-#include "Mixcore/DM_EventManager.h"
-#include "Mixcore/DM_ServerConsole.h"
-#include "Mixcore/DM_UpdateBlocks.h"
+#include "Mixcore/Clients/DM_ClientNotifier.h"
+#include "Mixcore/Clients/DM_ClientRequestPipes.h"
+#include "Mixcore/Clients/DM_UpdateBlocks.h"
 #include "Mixcore/FXMgr/FX_IF_EffectManager.h"
+#include "Mixcore/Program/DM_EventManager.h"
+#include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
 #include <unistd.h>
 
