@@ -10,6 +10,7 @@
 #include "Platform/Plt_WindowEndpoint.h"
 #include "tests/Mixcore/Kt_ConsoleCopy.h"
 #include "tests/Support/Kt_Child.h"
+#include "tests/Support/Kt_ScopedEnv.h"
 #include "tests/Support/Kt_TestEnv.h"
 
 #include <gmock/gmock.h>
@@ -186,6 +187,21 @@ TEST_F(GUIConsole, StartsInOrderShowsItsScreenAndClosesWithTheConsole)
     EXPECT_THAT(Logs("Startel"), HasSubstr("All the processes did quit normaly."));
     EXPECT_THAT(Logs("GUI"), HasSubstr("End of Kestro Process GUI."));
     EXPECT_THAT(Logs("Mixcore"), HasSubstr("End of Kestro Process Mixcore."));
+}
+
+// Mended: the screenshot tool ended with 0 whether or not the GUI wrote the file.
+TEST_F(GUIConsole, AScreenTheGUICannotWriteFailsTheScreenshotTool)
+{
+    Kt::ScopedEnv screen("KESTRO_GUI_SCREENSHOT",
+                         (Kt::HomeFolder() + "/no such folder/screen.png").c_str());
+    StartConsole();
+    std::string errors;
+    EXPECT_EQ(Kt::RunProgram("kestro-screenshot", {}, nullptr, &errors), 1);
+    EXPECT_EQ(errors, "kestro-screenshot: the GUI could not write its screen to the file that "
+                      "KESTRO_GUI_SCREENSHOT named (its run log says why)\n");
+    EXPECT_THAT(Logs("GUI"), HasSubstr("The screen could not be written to "));
+    mLauncher->Kill(SIGINT);
+    EXPECT_EQ(mLauncher->Wait(), 0);
 }
 
 // A key in the GUI asks the data model for another page; the GUI shows it when the data model
