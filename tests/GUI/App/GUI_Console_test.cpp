@@ -3,6 +3,7 @@
 // GUI runs its loop). Each test is a process of its own, with its own console home and namespace.
 #include "IPC/IPC_Event.h"
 #include "IPC/IPC_SharedMemory.h"
+#include "IPC/IPC_SingletonProcess.h"
 #include "Mixcore/Public/DM_SharedConsole.h"
 #include "Platform/GUI/Plt_Png.h"
 #include "Platform/GUI/Plt_WindowMessages.h"
@@ -202,6 +203,37 @@ TEST_F(GUIConsole, AScreenTheGUICannotWriteFailsTheScreenshotTool)
     EXPECT_THAT(Logs("GUI"), HasSubstr("The screen could not be written to "));
     mLauncher->Kill(SIGINT);
     EXPECT_EQ(mLauncher->Wait(), 0);
+}
+
+// Mended: a second GUI opened the display (a window, and a while) before it found the first.
+TEST(GUIStart, ASecondGUILeavesBeforeItOpensTheDisplay)
+{
+    IPC_SingletonProcess first("Kestro Process GUI");
+    Kt::ScopedEnv headless("KESTRO_GUI_HEADLESS", nullptr);
+    Kt::ScopedEnv display("DISPLAY", ":4711");
+    EXPECT_EQ(Kt::RunProgram("GUI", {}), 1);
+    EXPECT_THAT(Logs("GUI"), HasSubstr("GUI.exe already running"));
+    EXPECT_THAT(Logs("GUI"), Not(HasSubstr("No display")));
+}
+
+// Mended: without a display, SDL's Wayland driver complained on the terminal of a runtime folder
+// that such a machine need not have.
+TEST(GUIStart, WithoutADisplayTheGUIRunsHeadlessAndSaysOnlyThat)
+{
+    Kt::ScopedEnv headless("KESTRO_GUI_HEADLESS", nullptr);
+    Kt::ScopedEnv display("DISPLAY", nullptr);
+    Kt::ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    Kt::ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
+    const std::string errorFile = Kt::HomeFolder() + "/gui-errors";
+    Kt::Child gui("GUI", {}, errorFile);
+    // Its traces come to the terminal too; it then waits for a data model that never comes.
+    std::string line;
+    while (line.find("No display (") == std::string::npos)
+        ASSERT_TRUE(gui.ReadLine(line)) << "the GUI said nothing of its display";
+    EXPECT_THAT(line, HasSubstr("no display is named"));
+    gui.Kill(SIGKILL);
+    gui.Wait();
+    EXPECT_THAT(ReadFile(errorFile), Not(HasSubstr("XDG_RUNTIME_DIR")));
 }
 
 // A key in the GUI asks the data model for another page; the GUI shows it when the data model
