@@ -205,6 +205,18 @@ TEST_F(GUIConsole, AScreenTheGUICannotWriteFailsTheScreenshotTool)
     EXPECT_EQ(mLauncher->Wait(), 0);
 }
 
+// What a user types in a terminal reaches a headless GUI.
+TEST_F(GUIConsole, KeysFromTheCommandLineReachAHeadlessGUI)
+{
+    StartConsole();
+    const Plt_Pixel lit = TabPixel(Screen(), 0);
+    std::string errors;
+    EXPECT_EQ(Kt::RunProgram("kestro-key", {"F3"}, nullptr, &errors), 0) << errors;
+    EXPECT_TRUE(WaitForTab(2, lit));
+    mLauncher->Kill(SIGINT);
+    EXPECT_EQ(mLauncher->Wait(), 0);
+}
+
 // Mended: a second GUI opened the display (a window, and a while) before it found the first.
 TEST(GUIStart, ASecondGUILeavesBeforeItOpensTheDisplay)
 {
