@@ -202,7 +202,11 @@ void CGUIApp::WriteRequestedScreenshot()
         Plt_PostQuitMessage(0);
     mWindowSystem->Present();
     if (path == nullptr || !SaveScreenshot(path))
+    {
         Cmn_Warning("The screen could not be written to %s",
                     path ? path : "(no KESTRO_GUI_SCREENSHOT)");
+        IPC_Event::GrabAndSet(cGUI_ScreenshotFailedName, true);
+        return;
+    }
     IPC_Event::GrabAndSet(cGUI_ScreenshotWrittenName, true);
 }

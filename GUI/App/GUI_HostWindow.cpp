@@ -1,6 +1,7 @@
 #include "GUI/App/GUI_HostWindow.h"
 
 #include "GUI/App/GUIApp.h"
+#include "GUI/App/GUI_ForwardedKey.h"
 #include "GUI/App/GUI_RegisteredMessages.h"
 #include "GUI/Toolkit/GUIPage.h"
 #include "IPC/IPC_Event.h"
@@ -13,8 +14,6 @@
 
 namespace
 {
-// Messages of other programs to the host window.
-constexpr uint32_t cForwardedKey = kWM_App + 1;
 // GUI request 4: redraw the input window.
 constexpr int32_t cRequestRedraw = 4;
 constexpr const char* cHostQuitAllEventName = "Kestro Quit all Kestro Processes";
@@ -103,7 +102,7 @@ void GUI_HostWindow::OnPostedMessage(uint32_t inMessage, uint32_t inWParam, int3
     case kWM_Close:
         OnClose();
         break;
-    case cForwardedKey:
+    case cGUI_ForwardedKeyMessage:
         if (CGUIPage* input = theApp.GetInputWindow())
             input->OnForwardedKey(inWParam, inLParam);
         break;
