@@ -384,7 +384,8 @@ ESTResult St_Document::ImmediateSave(St_SaveParameters* inSaveParameters)
         result = eSTResult_Exception;
     }
     // A failed save leaves the target as it was and nothing new beside it. A rename that fails
-    // changes nothing, so the temporary file holds no show that exists nowhere else.
+    // changes nothing: the target keeps the show saved last, and the temporary file is a leftover
+    // that the next save would write anew.
     if (result != eSTResult_Success)
     {
         DeleteFile(tempPath);
