@@ -147,8 +147,7 @@ protected:
     void SetUp() override
     {
         const std::string failure = mServer.Start();
-        if (!failure.empty())
-            GTEST_SKIP() << "no X server for the message box test: " << failure;
+        ASSERT_EQ(failure, "") << "no X server for the message box test";
         mDisplayEnv.emplace("DISPLAY", mServer.Display().c_str());
         mClient.emplace(mServer.Display());
         ASSERT_TRUE(mClient->IsOpen());
