@@ -1,6 +1,7 @@
 #include "GUI/Settings/GUI_Mixcore.h"
 
 #include "LSCmn/Cmn_Log.h"
+#include "Platform/Plt_Registry.h"
 
 GUI_Mixcore* gGUIMixcore = nullptr;
 
@@ -177,6 +178,9 @@ void GUI_Mixcore::Save()
 {
     if (!mKey.Inited())
         return;
+    // One transaction: the settings are stored whole or not at all, and other programs ending at
+    // the same time wait once instead of thirty times.
+    Plt_Registry::Batch batch;
     Store(mKey, "Routing Tab", mRoutingTab);
     Store(mKey, "Filing Tab", mFilingTab);
     Store(mKey, "Transfer Tab", mTransferTab);
@@ -206,4 +210,6 @@ void GUI_Mixcore::Save()
         Store(*mPreferences, cDisplayTime24Hour, mDisplayTime24Hour);
         Store(*mPreferences, cDisplayTimeInStatusBar, mDisplayTimeInStatusBar);
     }
+    if (!mWriteRefused && batch.Commit() != Plt_Registry::eStatus_Ok)
+        Refused(cSubKey);
 }

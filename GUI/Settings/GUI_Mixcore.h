@@ -8,7 +8,8 @@
 // saves them, so they are stored only when the GUI ends normally. A value that is missing or of
 // the wrong size gives the setting's default; a ranged value out of range is reported and leaves
 // the range's minimum. A key that cannot be opened, or a registry that refuses a write, is
-// reported once: loading then keeps the defaults and saving stops.
+// reported once: loading then keeps the defaults, and saving stores nothing (the settings are
+// saved in one transaction).
 // Main thread only.
 #pragma once
 

@@ -275,17 +275,23 @@ TEST_F(GUI_MixcoreTest, NoCardItemsLeaveTheStoredOnes)
     EXPECT_THAT(read, ElementsAre(1, 0));
 }
 
-TEST_F(GUI_MixcoreTest, ARegistryThatRefusesWritesIsReportedOnce)
+// The settings are saved whole or not at all.
+TEST_F(GUI_MixcoreTest, ARegistryThatRefusesWritesIsReportedOnceAndKeepsWhatItHeld)
 {
+    mStored.Write("Routing Tab", int32_t{1});
     Cmn_Registry readOnly;
     ASSERT_TRUE(readOnly.Open(HKEY_CURRENT_USER, cPreferences, eRegistryAccess_ReadOnly));
     {
         GUI_Mixcore settings(readOnly);
+        settings.mRoutingTab.Set(3);
         settings.mDisplayTime24Hour.Set(true);
     }
     const std::string log = mMark.Since();
     EXPECT_EQ(KtLog::Count(log, "The GUI settings were not saved"), 1u);
     EXPECT_THAT(log, HasSubstr("\"Display Time in 24hr Format\""));
+    int32_t routingTab = 0;
+    EXPECT_TRUE(mStored.Read("Routing Tab", routingTab));
+    EXPECT_EQ(routingTab, 1);
 }
 
 TEST_F(GUI_MixcoreTest, ADatabaseThatCannotBeOpenedIsReportedOnceAndGivesTheDefaults)
