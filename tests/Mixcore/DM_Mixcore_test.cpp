@@ -15,6 +15,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -111,6 +112,12 @@ TEST_F(DM_MixcoreProcess, BuildsItsConsoleAndUpdateBlocksThatAClientCanRead)
     EXPECT_EQ(0, Kt::RunProgram("kt_console_peer", {"read"}, &output));
     EXPECT_THAT(output, HasSubstr("fader="));
     EXPECT_THAT(output, testing::Not(HasSubstr("not compatible")));
+    // The start-up puts every channel of its configuration in use.
+    int inUse = 0;
+    int configured = 0;
+    ASSERT_EQ(std::sscanf(output.c_str(), "channels=%d of %d", &inUse, &configured), 2) << output;
+    EXPECT_GT(configured, 0);
+    EXPECT_EQ(inUse, configured);
 
     ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
     EXPECT_EQ(0, mixcore->Wait());
@@ -216,6 +223,8 @@ TEST_F(DM_MixcoreProcess, AnEventThreadThatDoesNotEndIsLeftWithEverythingItUses)
     EXPECT_THAT(Requests(launcher, 2), ElementsAre("request 1 0", "request 2 0"));
     EXPECT_LT(IndexOf("Mixcore has a chance to save now!"), IndexOf("Save settings complete!"));
     EXPECT_EQ(0, Count("End of Kestro Process Mixcore."));
-    EXPECT_TRUE(std::any_of(mLines.begin(), mLines.end(), [](const std::string& inLine)
-                            { return inLine.find("WaitForEventThread(60000)") != std::string::npos; }));
+    EXPECT_TRUE(
+        std::any_of(mLines.begin(), mLines.end(),
+                    [](const std::string& inLine)
+                    { return inLine.find("WaitForEventThread(60000)") != std::string::npos; }));
 }
