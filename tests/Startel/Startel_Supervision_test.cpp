@@ -91,7 +91,8 @@ TEST(Startel_Supervision, StartsTheConsoleProgramsInOrderWithTheirStartWaits)
     // Nobody reports its start: each wait runs out.
     console.Plan("GUI", "nostart");
     console.Plan("Mixcore", "nostart");
-    console.Plan("TolvaLinkApp/TolvaLinkApp", "quitall=2500");
+    // The last one ends the run once it runs.
+    console.Plan("TolvaLinkApp/TolvaLinkApp", "quitall=0");
     EXPECT_EQ(console.RunLauncher(), 0);
 
     const std::vector<Kt::LauncherStart> started = Kt::Installation::Starts();
@@ -189,8 +190,9 @@ TEST(Startel_Supervision, ProgramsThatQuitInTimeAreNeitherKilledNorAskedAbout)
 {
     Kt::SetPreference("Test Mode", 1);
     Kt::Installation editor("editor", {"GUI", "Mixcore"});
-    editor.Plan("GUI", "quitall=300 linger=1500");
-    editor.Plan("Mixcore", "linger=500");
+    editor.Plan("GUI", "linger=1500");
+    // The quit comes once both run (the data model starts last), however slowly they start.
+    editor.Plan("Mixcore", "quitall=0 linger=500");
     EXPECT_EQ(editor.RunLauncher(), 0);
 
     EXPECT_EQ(Kt::Installation::Journal("GUI", "exit").size(), 1u);
@@ -217,8 +219,8 @@ TEST(Startel_Supervision, AProgramThatIgnoresItsQuitIsKilledAfterTheCommonWait)
 TEST(Startel_Supervision, ADataModelThatReportsSavingIsWaitedForUntilTheSaveEnds)
 {
     Kt::Installation editor("editor", {"GUI", "Mixcore"});
-    editor.Plan("GUI", "quitall=200");
-    editor.Plan("Mixcore", "saving linger=6500");
+    // The quit comes once both run (the data model starts last), however slowly they start.
+    editor.Plan("Mixcore", "quitall=0 saving linger=6500");
     EXPECT_EQ(editor.RunLauncher(), 0);
 
     EXPECT_EQ(Kt::Installation::Journal("Mixcore", "exit").size(), 1u);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <random>
 #include <thread>
 
@@ -22,27 +23,32 @@ TEST(St_SaveKill, AKilledSaveAlwaysLeavesACompleteTarget)
         expected[variant] = KtSt::Encode(document.GetDocument());
     }
     std::mt19937 random(20261216);
-    std::uniform_int_distribution<int> delayUs(0, 4000);
     constexpr int cKills = 200;
     int seen[2] = {0, 0};
-    for (int kill = 0; kill < cKills; ++kill)
+    // Each save runs in a process of its own, forked by the peer, and is killed by a real signal.
+    Kt::Child peer("kt_save_loop", {path});
+    for (int round = 0; round < cKills; ++round)
     {
-        {
-            Kt::Child saver("kt_save_loop", {path});
-            std::string line;
-            ASSERT_TRUE(saver.ReadLine(line)) << kill;
-            ASSERT_EQ(line, "saved");
-            // The random moment of the kill, somewhere inside the following saves.
-            std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
-            saver.Kill(SIGKILL);
-            ASSERT_EQ(saver.Wait(), -SIGKILL) << kill;
-        }
+        ASSERT_TRUE(peer.Write("save\n")) << round;
+        std::string line;
+        ASSERT_TRUE(peer.ReadLine(line)) << round;
+        int saver = 0;
+        long long saveUs = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "saved %d %lld", &saver, &saveUs), 2) << line;
+        // The random moment of the kill, anywhere in the next two saves of this machine's speed:
+        // every step of a save is hit, and either content can be left.
+        std::uniform_int_distribution<long long> delayUs(0, 2 * saveUs);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+        ASSERT_EQ(::kill(saver, SIGKILL), 0) << round;
+        // The saver has ended, so nothing writes the target any more.
+        ASSERT_TRUE(peer.ReadLine(line)) << round;
+        ASSERT_EQ(line, "ended -9") << round;
         St_Document loaded(".kro");
         loaded.SetPath(path.c_str());
-        ASSERT_EQ(loaded.Load(false), eSTResult_Success) << "after kill " << kill;
+        ASSERT_EQ(loaded.Load(false), eSTResult_Success) << "after kill " << round;
         const KtSt::Bytes content = KtSt::Encode(loaded.GetDocument());
         const bool isFirst = content == expected[0];
-        ASSERT_TRUE(isFirst || content == expected[1]) << "after kill " << kill;
+        ASSERT_TRUE(isFirst || content == expected[1]) << "after kill " << round;
         ++seen[isFirst ? 0 : 1];
     }
     EXPECT_GT(seen[0], 0);
