@@ -15,7 +15,8 @@ namespace KtBench
 {
 // Runs inBlock of inSubject, then inBlock of inPeer, for every iteration of the state; each is a
 // callable(int count) returning false on failure. Reports the subject's and the peer's median
-// wall time per operation (ns) and the median ratio of the pairs.
+// wall time per operation (ns), the median ratio of the pairs and, for its spread, the ratio's
+// first and third quartiles.
 template <class Subject, class Peer>
 void Interleave(benchmark::State& ioState, int inBlock, Subject inSubject, Peer inPeer)
 {
@@ -39,14 +40,16 @@ void Interleave(benchmark::State& ioState, int inBlock, Subject inSubject, Peer 
         }
         ratio.push_back(subject.back() / peer.back());
     }
-    auto median = [](std::vector<double> inValues)
+    auto quantile = [](std::vector<double> inValues, size_t inQuarters)
     {
-        std::nth_element(inValues.begin(), inValues.begin() + inValues.size() / 2,
-                         inValues.end());
-        return inValues[inValues.size() / 2];
+        const auto at = inValues.begin() + (inValues.size() - 1) * inQuarters / 4;
+        std::nth_element(inValues.begin(), at, inValues.end());
+        return *at;
     };
-    ioState.counters["subject_ns"] = median(subject);
-    ioState.counters["peer_ns"] = median(peer);
-    ioState.counters["ratio"] = median(ratio);
+    ioState.counters["subject_ns"] = quantile(subject, 2);
+    ioState.counters["peer_ns"] = quantile(peer, 2);
+    ioState.counters["ratio"] = quantile(ratio, 2);
+    ioState.counters["ratio_q1"] = quantile(ratio, 1);
+    ioState.counters["ratio_q3"] = quantile(ratio, 3);
 }
 } // namespace KtBench
