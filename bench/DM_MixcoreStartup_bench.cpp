@@ -8,7 +8,7 @@
 #include "IPC/IPC_Event.h"
 #include "Kt_Namespace.h"
 #include "LSCmn/Cmn_Time.h"
-#include "Mixcore/DM_Mixcore.h"
+#include "Mixcore/Program/DM_Mixcore.h"
 #include "tests/Support/Kt_Child.h"
 
 #include <benchmark/benchmark.h>

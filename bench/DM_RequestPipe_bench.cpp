@@ -5,7 +5,7 @@
 // the pipe's layers stand on. Rates are wall-clock.
 #include "IPC/IPC_NamedPipe.h"
 #include "Kt_Namespace.h"
-#include "Mixcore/DM_RequestChangeValueReader.h"
+#include "Mixcore/Clients/DM_RequestChangeValueReader.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_Property.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_PropertyTestSupport.h"
 #include "tests/Support/Kt_Waker.h"
