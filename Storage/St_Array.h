@@ -6,6 +6,7 @@
 #include "Storage/St_Serial.h"
 #include "Storage/St_Storage.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -102,6 +103,11 @@ public:
         uint8_t header[6] = {static_cast<uint8_t>(eSt_Array), static_cast<uint8_t>(T::cType)};
         std::memcpy(header + 2, &mCount, 4);
         outSerial.Write(header, 6);
+        if constexpr (St_IsValueElement<T>())
+        {
+            WriteValues(outSerial);
+            return;
+        }
         // The array made every element itself, as a T: no virtual call is needed.
         for (uint32_t i = 0; i < mCount; ++i)
             mElements[i].T::Write(outSerial);
@@ -215,6 +221,25 @@ private:
             }
         }
         return true;
+    }
+    // The values' encodings (each its type byte and value, as the elements' own writes), in
+    // pieces of as many whole encodings as a small piece holds.
+    void WriteValues(St_Serial& outSerial) const
+    {
+        using Value = decltype(T::mValue);
+        constexpr uint32_t cSize = 1 + sizeof(Value);
+        constexpr uint32_t cPerPiece = St_Serial::cSmallPiece / cSize;
+        uint8_t piece[cPerPiece * cSize];
+        for (uint32_t i = 0; i < mCount;)
+        {
+            const uint32_t count = std::min(cPerPiece, mCount - i);
+            for (uint32_t j = 0; j < count; ++j, ++i)
+            {
+                piece[j * cSize] = static_cast<uint8_t>(T::cType);
+                std::memcpy(piece + j * cSize + 1, &mElements[i].mValue, sizeof(Value));
+            }
+            outSerial.Write(piece, count * cSize);
+        }
     }
     static T* Allocate(uint32_t inCapacity)
     {
