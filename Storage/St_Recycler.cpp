@@ -1,10 +1,8 @@
 #include "Storage/St_Recycler.h"
 
-#include <cstdint>
+#include "Platform/Plt_Sanitizer.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#endif
+#include <cstdint>
 
 namespace
 {
@@ -28,27 +26,6 @@ size_t BlockSize(size_t inClass)
     return (inClass + 1) * 16;
 }
 
-// A kept block is out of use: under AddressSanitizer a use of it is caught as with a freed one.
-void Poison(FreeBlock* inBlock, size_t inClass)
-{
-#if defined(__SANITIZE_ADDRESS__)
-    ASAN_POISON_MEMORY_REGION(inBlock, BlockSize(inClass));
-#else
-    (void)inBlock;
-    (void)inClass;
-#endif
-}
-
-void Unpoison(FreeBlock* inBlock, size_t inClass)
-{
-#if defined(__SANITIZE_ADDRESS__)
-    ASAN_UNPOISON_MEMORY_REGION(inBlock, BlockSize(inClass));
-#else
-    (void)inBlock;
-    (void)inClass;
-#endif
-}
-
 struct KeptBlocks
 {
     FreeBlock* mHeads[cClassCount] = {};
@@ -68,7 +45,7 @@ KeptBlocks::~KeptBlocks()
     {
         while (FreeBlock* block = mHeads[blockClass])
         {
-            Unpoison(block, blockClass);
+            Plt_MarkUsable(block, BlockSize(blockClass));
             mHeads[blockClass] = block->mNext;
             ::operator delete(block);
         }
@@ -87,7 +64,7 @@ void* St_Recycler::Allocate(size_t inSize)
         KeptBlocks& kept = tKeptBlocks;
         if (FreeBlock* block = kept.mHeads[blockClass])
         {
-            Unpoison(block, blockClass);
+            Plt_MarkUsable(block, BlockSize(blockClass));
             kept.mHeads[blockClass] = block->mNext;
             --kept.mCounts[blockClass];
             return block;
@@ -116,5 +93,6 @@ void St_Recycler::Release(void* inBlock, size_t inSize) noexcept
     block->mNext = kept.mHeads[blockClass];
     kept.mHeads[blockClass] = block;
     ++kept.mCounts[blockClass];
-    Poison(block, blockClass);
+    // Under AddressSanitizer a use of a kept block is caught as one of a freed block.
+    Plt_MarkUnusable(block, BlockSize(blockClass));
 }
