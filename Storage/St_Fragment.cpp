@@ -183,6 +183,11 @@ template <> void St_String::WriteXML(St_Serial& outSerial) const
     WriteTagged(GetTypeName(), mValue, true, outSerial);
 }
 
+template <> void St_String::Write(St_Serial& outSerial) const
+{
+    outSerial.WriteString(mValue);
+}
+
 template <> bool St_String::Read(St_Serial& inSerial)
 {
     return inSerial.ReadString(mValue);

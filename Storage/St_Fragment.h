@@ -149,6 +149,7 @@ public:
 
     uint32_t GetDataSize() const override;
     const void* GetData() const override;
+    void Write(St_Serial& outSerial) const override;
     void WriteXML(St_Serial& outSerial) const override;
     bool Read(St_Serial& inSerial) override;
 
@@ -186,6 +187,7 @@ private:
 
 template <> uint32_t St_String::GetDataSize() const;
 template <> const void* St_String::GetData() const;
+template <> void St_String::Write(St_Serial& outSerial) const;
 template <> void St_String::WriteXML(St_Serial& outSerial) const;
 template <> bool St_String::Read(St_Serial& inSerial);
 
