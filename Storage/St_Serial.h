@@ -13,6 +13,34 @@
 #include <memory>
 #include <type_traits>
 
+// Copies a piece of at most St_Serial::cSmallPiece bytes in moves of a fixed size, the last one
+// overlapping the one before: for pieces this small the library's copy costs more than the bytes.
+inline void St_CopySmall(uint8_t* outData, const void* inData, uint32_t inSize)
+{
+    const uint8_t* in = static_cast<const uint8_t*>(inData);
+    if (inSize >= 16)
+    {
+        for (uint32_t done = 0; done + 16 < inSize; done += 16)
+            std::memcpy(outData + done, in + done, 16);
+        std::memcpy(outData + inSize - 16, in + inSize - 16, 16);
+    }
+    else if (inSize >= 8)
+    {
+        std::memcpy(outData, in, 8);
+        std::memcpy(outData + inSize - 8, in + inSize - 8, 8);
+    }
+    else if (inSize >= 4)
+    {
+        std::memcpy(outData, in, 4);
+        std::memcpy(outData + inSize - 4, in + inSize - 4, 4);
+    }
+    else
+    {
+        for (uint32_t i = 0; i < inSize; ++i)
+            outData[i] = in[i];
+    }
+}
+
 // Failures of file streams, thrown by value.
 enum EStorageError : int32_t
 {
@@ -101,7 +129,7 @@ public:
     void Write(const void* inData, uint32_t inSize)
     {
         if (uint8_t* room = SmallRoom(inSize))
-            std::memcpy(room, inData, inSize);
+            St_CopySmall(room, inData, inSize);
         else
             WritePiece(inData, inSize);
     }
@@ -113,7 +141,7 @@ public:
         if (uint8_t* room = inSize < cSmallPiece ? SmallRoom(inSize + 1) : nullptr)
         {
             room[0] = static_cast<uint8_t>(inType);
-            std::memcpy(room + 1, inData, inSize);
+            St_CopySmall(room + 1, inData, inSize);
             return;
         }
         const uint8_t type = static_cast<uint8_t>(inType);

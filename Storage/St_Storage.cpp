@@ -188,9 +188,12 @@ bool St_Storage::HasAllowedNesting(int32_t inDepth) const
     if (!IsNestingAllowed(inDepth))
         return false;
     // Only storages and arrays of storages hold storages; the type codes tell them (an array's
-    // element code is its element class's).
-    for (const auto& [key, fragment] : mEntries)
+    // element code is its element class's), and as keys order by type code the walk goes from
+    // the first storage to the last array.
+    for (auto entry = mEntries.lower_bound(Key{eSt_Storage, Cmn_String()});
+         entry != mEntries.end() && entry->first.mType <= eSt_Array; ++entry)
     {
+        const auto& [key, fragment] = *entry;
         if (key.mType == eSt_Storage)
         {
             if (!static_cast<const St_Storage&>(*fragment).HasAllowedNesting(inDepth + 1))
