@@ -55,6 +55,11 @@ const char* ErrorText(uint32_t inError)
 }
 } // namespace
 
+uint32_t St_Serial::GetError()
+{
+    return sFailureError;
+}
+
 Cmn_String St_Serial::GetErrorText()
 {
     return Cmn_FS::GetErrorDescription(sFailureError);
@@ -434,7 +439,7 @@ void St_Serial::FailFlush(uint32_t inWritten)
     Cmn_Assert::FailedVerify(
         "::WriteFile(inFileHandle, mData, mUsed, &written, NULL) && written == mUsed", __FILE__,
         __LINE__);
-    Cmn_Trace("WriteFile failed: used: %u written: %u error: %s", mChunkPtr->mUsed, inWritten,
+    Cmn_Trace("WriteFile failed: used: %u written: %u error: %s\n", mChunkPtr->mUsed, inWritten,
               ErrorText(error));
     Raise(eStorageError_Write, error);
 }
@@ -485,7 +490,7 @@ void St_Serial::FailWrite(uint32_t inSize, uint32_t inWritten)
         "::WriteFile(inFileHandle, inData, inDataSize, &written, NULL) && written == "
         "inDataSize",
         __FILE__, __LINE__);
-    Cmn_Trace("WriteFile failed: datasize: %u written: %u error: %s", inSize, inWritten,
+    Cmn_Trace("WriteFile failed: datasize: %u written: %u error: %s\n", inSize, inWritten,
               ErrorText(error));
     Raise(eStorageError_Write, error);
 }
