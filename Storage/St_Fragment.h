@@ -4,7 +4,6 @@
 #pragma once
 
 #include "LSCmn/Cmn_String.h"
-#include "Storage/St_Recycler.h"
 
 #include <bit>
 #include <cstdint>
@@ -51,13 +50,6 @@ class St_Fragment
 public:
     explicit St_Fragment(int32_t inType) : mType(inType) {}
     virtual ~St_Fragment() = default;
-
-    // Fragments made one by one are recycled blocks; arrays hold theirs in blocks of their own.
-    static void* operator new(size_t inSize) { return St_Recycler::Allocate(inSize); }
-    static void operator delete(void* inBlock, size_t inSize) noexcept
-    {
-        St_Recycler::Release(inBlock, inSize);
-    }
 
     virtual St_Element* AsElement() { return nullptr; }
     virtual int32_t GetSubType() const { return 0; }

@@ -28,8 +28,7 @@ public:
             return mType != inOther.mType ? mType < inOther.mType : mName < inOther.mName;
         }
     };
-    using Map = std::map<Key, std::unique_ptr<St_Fragment>, std::less<Key>,
-                         St_RecyclingAllocator<std::pair<const Key, std::unique_ptr<St_Fragment>>>>;
+    using Map = std::map<Key, std::unique_ptr<St_Fragment>>;
 
     St_Storage() : St_Fragment(eSt_Storage) {}
     St_Storage(St_Storage&& inOther) noexcept
