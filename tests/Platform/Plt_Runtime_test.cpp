@@ -128,5 +128,6 @@ TEST_F(Plt_RuntimeFolderTest, RemovingANamespaceTakesItsObjectsAndNoOthers)
     EXPECT_TRUE(exists(user.mShm));
     EXPECT_TRUE(std::filesystem::exists(user.mFolder));
     shm_unlink(alike.mShm.c_str());
+    std::filesystem::remove_all(alike.mFolder);
     shm_unlink(user.mShm.c_str());
 }
