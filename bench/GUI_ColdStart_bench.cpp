@@ -5,8 +5,9 @@
 // passed), and both at once. Each pair runs one start of each in turn, under the same load
 // (Kt_Interleaved.h). The GUI runs headless; the point is its answer to a screen request
 // (kestro-screenshot's events), which it takes only once its run loop runs, after presenting the
-// frame drawn so far. No file is written (no KESTRO_GUI_SCREENSHOT). Each start quits every
-// program before the next; the console home and namespace are the benchmark's own.
+// frame drawn so far. No file is written (no KESTRO_GUI_SCREENSHOT): the answer is the failed
+// event. Each start quits every program before the next; the console home and namespace are the
+// benchmark's own.
 #include "GUI/App/GUI_ScreenshotRequest.h"
 #include "IPC/IPC_Event.h"
 #include "Kt_Interleaved.h"
@@ -42,19 +43,20 @@ double Seconds(std::chrono::steady_clock::time_point inStart)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - inStart).count();
 }
 
-// Asks for the GUI's screen and waits for the answer.
+// Asks for the GUI's screen and waits for the answer: with no file named, the GUI presents its
+// frame and answers that it wrote none, which costs no encoding of the screen.
 class FirstFrame
 {
 public:
-    FirstFrame() : mWritten(cGUI_ScreenshotWrittenName), mRequest(cGUI_ScreenshotRequestName) {}
+    FirstFrame() : mAnswer(cGUI_ScreenshotFailedName), mRequest(cGUI_ScreenshotRequestName) {}
     bool Wait()
     {
-        mWritten.ResetEvent();
-        return mRequest.SetEvent() && mWritten.WaitForEvent(kBound);
+        mAnswer.ResetEvent();
+        return mRequest.SetEvent() && mAnswer.WaitForEvent(kBound);
     }
 
 private:
-    IPC_Event mWritten;
+    IPC_Event mAnswer;
     IPC_Event mRequest;
 };
 
