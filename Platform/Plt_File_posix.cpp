@@ -11,8 +11,10 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <utility>
 
 const uint32_t Plt_File::cErrorSharingViolation = EBUSY;
@@ -221,6 +223,35 @@ bool Plt_File::Write(Handle inHandle, const void* inData, uint32_t inCount, uint
         if (count < 0)
             return false;
         outWritten += static_cast<uint32_t>(count);
+    }
+    return true;
+}
+
+bool Plt_File::WriteBoth(Handle inHandle, const void* inFirst, uint32_t inFirstCount,
+                         const void* inSecond, uint32_t inSecondCount, uint64_t& outWritten)
+{
+    outWritten = 0;
+    const uint64_t total = uint64_t(inFirstCount) + inSecondCount;
+    while (outWritten < total)
+    {
+        // What is left of each piece.
+        const uint64_t firstDone = std::min<uint64_t>(outWritten, inFirstCount);
+        const uint64_t secondDone = outWritten - firstDone;
+        iovec pieces[2] = {
+            {const_cast<char*>(static_cast<const char*>(inFirst)) + firstDone,
+             inFirstCount - firstDone},
+            {const_cast<char*>(static_cast<const char*>(inSecond)) + secondDone,
+             inSecondCount - secondDone},
+        };
+        const bool firstDoneWhole = firstDone == inFirstCount;
+        const ssize_t count = writev(inHandle, pieces + firstDoneWhole, 2 - firstDoneWhole);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count == 0)
+            errno = EIO;
+        if (count <= 0)
+            return false;
+        outWritten += static_cast<uint64_t>(count);
     }
     return true;
 }

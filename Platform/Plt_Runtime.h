@@ -51,6 +51,12 @@ private:
     std::string mPath;
 };
 
+// Removes every named object of this process's namespace ($KESTRO_NAMESPACE): its runtime
+// folder and its shared-memory objects, which a killed program leaves behind. For the end of a
+// process that owns a namespace (a test or a benchmark), when no program of it runs any more.
+// Without a namespace it removes nothing: the user's own objects may be a running console's.
+COREKIT_API void Plt_RemoveNamespaceObjects();
+
 // The way out of a half-made named object: closes inFd (when open) and returns false with inError
 // in errno.
 bool Plt_FailClosing(int inFd, int inError);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,6 +49,27 @@ std::string NamespaceSuffix()
 {
     const char* ns = std::getenv("KESTRO_NAMESPACE");
     return ns && *ns ? Plt_EscapeName(ns) : std::string();
+}
+
+// The user's folder that holds the namespaces' folders.
+std::string UserFolder()
+{
+    const char* xdg = std::getenv("XDG_RUNTIME_DIR");
+    if (xdg && *xdg == '/')
+        return std::string(xdg) + "/kestro";
+    std::error_code ignored;
+    const std::string temp = std::filesystem::temp_directory_path(ignored).string();
+    return (temp.empty() ? std::string("/tmp") : temp) + "/kestro-" + std::to_string(geteuid());
+}
+
+// The prefix of every shared-memory name of the user and namespace.
+std::string ShmPrefix()
+{
+    std::string prefix = "/kestro-" + std::to_string(geteuid());
+    const std::string suffix = NamespaceSuffix();
+    if (!suffix.empty())
+        prefix += "-n-" + suffix;
+    return prefix + "-";
 }
 } // namespace
 
@@ -97,16 +119,7 @@ bool Plt_RuntimeFolder::Open()
 {
     if (mFd >= 0)
         return true;
-    std::string base;
-    const char* xdg = std::getenv("XDG_RUNTIME_DIR");
-    if (xdg && *xdg == '/')
-        base = std::string(xdg) + "/kestro";
-    else
-    {
-        std::error_code ignored;
-        std::string temp = std::filesystem::temp_directory_path(ignored).string();
-        base = (temp.empty() ? std::string("/tmp") : temp) + "/kestro-" + std::to_string(geteuid());
-    }
+    const std::string base = UserFolder();
     int fd = OpenPrivateFolder(AT_FDCWD, base);
     if (fd < 0)
         return false;
@@ -141,17 +154,34 @@ std::string Plt_RuntimeFolder::FileName(EPlt_ObjectKind inKind, std::string_view
 std::string Plt_RuntimeFolder::ShmName(EPlt_ObjectKind inKind, std::string_view inName)
 {
     // Shared-memory names are machine-wide: the user id and the namespace keep them apart.
-    std::string name = "/kestro-" + std::to_string(geteuid());
-    std::string suffix = NamespaceSuffix();
-    if (!suffix.empty())
-        name += "-n-" + suffix;
-    name += "-" + std::string(1, static_cast<char>(inKind)) + "." + Plt_EscapeName(inName);
+    std::string name =
+        ShmPrefix() + std::string(1, static_cast<char>(inKind)) + "." + Plt_EscapeName(inName);
     if (name.size() > kMaxFileName)
     {
         errno = ENAMETOOLONG;
         return {};
     }
     return name;
+}
+
+void Plt_RemoveNamespaceObjects()
+{
+    const std::string suffix = NamespaceSuffix();
+    if (suffix.empty())
+        return;
+    // Shared memory lives in /dev/shm, named as shm_open's names without their slash. The kind
+    // and its dot follow the prefix: a longer namespace that begins alike ("t1" and "t1-b") has
+    // no dot there, as an escaped namespace holds none.
+    const std::string prefix = ShmPrefix().substr(1);
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", ignored))
+    {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > prefix.size() + 1 && name.compare(0, prefix.size(), prefix) == 0 &&
+            name[prefix.size() + 1] == '.')
+            shm_unlink(("/" + name).c_str());
+    }
+    std::filesystem::remove_all(UserFolder() + "/n-" + suffix, ignored);
 }
 
 Plt_RuntimeGuard::Plt_RuntimeGuard()

@@ -6,6 +6,7 @@
 #include "Storage/St_Serial.h"
 #include "Storage/St_Storage.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -20,6 +21,13 @@ template <typename T> constexpr uint32_t St_MinEncodedSize()
         return 5;
     else
         return 1 + sizeof(T::mValue);
+}
+
+// The elements whose encoding is the type byte and a value of a fixed width.
+template <typename T> constexpr bool St_IsValueElement()
+{
+    return std::is_base_of_v<St_Element, T> && !std::is_same_v<T, St_String> &&
+           !std::is_same_v<T, St_Raw>;
 }
 
 template <typename T> class St_Array : public St_Fragment
@@ -66,7 +74,7 @@ public:
         if (!Cmn_VERIFY(inCount <= UINT32_MAX - 10))
             return false;
         while (mCount > inCount)
-            mElements[--mCount].~T();
+            mElements[--mCount].T::~T();
         if (inCount == 0)
         {
             Release(mElements);
@@ -84,7 +92,7 @@ public:
             Relocate(capacity);
         while (mCount < inCount)
         {
-            new (mElements + mCount) T();
+            ::new (mElements + mCount) T();
             ++mCount;
         }
         return true;
@@ -95,8 +103,14 @@ public:
         uint8_t header[6] = {static_cast<uint8_t>(eSt_Array), static_cast<uint8_t>(T::cType)};
         std::memcpy(header + 2, &mCount, 4);
         outSerial.Write(header, 6);
+        if constexpr (St_IsValueElement<T>())
+        {
+            WriteValues(outSerial);
+            return;
+        }
+        // The array made every element itself, as a T: no virtual call is needed.
         for (uint32_t i = 0; i < mCount; ++i)
-            mElements[i].Write(outSerial);
+            mElements[i].T::Write(outSerial);
     }
 
     void WriteXML(St_Serial& outSerial) const override
@@ -172,6 +186,8 @@ public:
     {
         if (inSerial.GetRemaining() / St_MinEncodedSize<T>() < inCount || !SetSize(inCount))
             return false;
+        if constexpr (St_IsValueElement<T>())
+            return ReadValues(inSerial);
         for (uint32_t i = 0; i < inCount; ++i)
         {
             int32_t type = 0;
@@ -182,6 +198,49 @@ public:
     }
 
 private:
+    // Values of a fixed width, read in the runs that lie together in the stream's buffer rather
+    // than one stream call each: as the elements' own reads, a bool taking any byte but 0 as true.
+    bool ReadValues(St_Serial& inSerial)
+    {
+        using Value = decltype(T::mValue);
+        constexpr uint32_t cSize = 1 + sizeof(Value);
+        for (uint32_t i = 0; i < mCount;)
+        {
+            const uint8_t* data = nullptr;
+            uint32_t items = 0;
+            if (!inSerial.GetRun(cSize, mCount - i, data, items))
+                return false;
+            for (const uint8_t* end = data + items * cSize; data != end; data += cSize, ++i)
+            {
+                if (data[0] != T::cType)
+                    return false;
+                if constexpr (std::is_same_v<Value, bool>)
+                    mElements[i].mValue = data[1] != 0;
+                else
+                    std::memcpy(&mElements[i].mValue, data + 1, sizeof(Value));
+            }
+        }
+        return true;
+    }
+    // The values' encodings (each its type byte and value, as the elements' own writes), in
+    // pieces of as many whole encodings as a small piece holds.
+    void WriteValues(St_Serial& outSerial) const
+    {
+        using Value = decltype(T::mValue);
+        constexpr uint32_t cSize = 1 + sizeof(Value);
+        constexpr uint32_t cPerPiece = St_Serial::cSmallPiece / cSize;
+        uint8_t piece[cPerPiece * cSize];
+        for (uint32_t i = 0; i < mCount;)
+        {
+            const uint32_t count = std::min(cPerPiece, mCount - i);
+            for (uint32_t j = 0; j < count; ++j, ++i)
+            {
+                piece[j * cSize] = static_cast<uint8_t>(T::cType);
+                std::memcpy(piece + j * cSize + 1, &mElements[i].mValue, sizeof(Value));
+            }
+            outSerial.Write(piece, count * cSize);
+        }
+    }
     static T* Allocate(uint32_t inCapacity)
     {
         return static_cast<T*>(
@@ -192,13 +251,14 @@ private:
         if (inBlock)
             ::operator delete(inBlock, std::align_val_t(alignof(T)));
     }
+    // The elements are exactly T (the array made them): destroying them needs no virtual call.
     void Relocate(uint32_t inCapacity)
     {
         T* block = Allocate(inCapacity);
         for (uint32_t i = 0; i < mCount; ++i)
         {
-            new (block + i) T(std::move(mElements[i]));
-            mElements[i].~T();
+            ::new (block + i) T(std::move(mElements[i]));
+            mElements[i].T::~T();
         }
         Release(mElements);
         mElements = block;

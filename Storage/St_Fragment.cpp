@@ -126,6 +126,12 @@ bool St_Element::Diff(const St_Fragment& inOther, St_Serial& outSerial) const
 // ---- Values
 
 template <typename T, int32_t tType>
+void St_ValueElementT<T, tType>::Write(St_Serial& outSerial) const
+{
+    outSerial.WriteValue(tType, sizeof(T), &mValue);
+}
+
+template <typename T, int32_t tType>
 void St_ValueElementT<T, tType>::WriteXML(St_Serial& outSerial) const
 {
     WriteTagged(GetTypeName(), ValueText(mValue), false, outSerial);
@@ -177,6 +183,11 @@ template <> void St_String::WriteXML(St_Serial& outSerial) const
     WriteTagged(GetTypeName(), mValue, true, outSerial);
 }
 
+template <> void St_String::Write(St_Serial& outSerial) const
+{
+    outSerial.WriteString(mValue);
+}
+
 template <> bool St_String::Read(St_Serial& inSerial)
 {
     return inSerial.ReadString(mValue);
@@ -203,14 +214,18 @@ St_Raw::~St_Raw()
 
 void St_Raw::SetData(const void* inData, uint32_t inSize)
 {
-    if (inSize != mSize)
-    {
-        delete[] mData;
-        mData = inSize ? new uint8_t[inSize] : nullptr;
-        mSize = inSize;
-    }
+    Resize(inSize);
     if (inSize)
         std::memcpy(mData, inData, inSize);
+}
+
+void St_Raw::Resize(uint32_t inSize)
+{
+    if (inSize == mSize)
+        return;
+    delete[] mData;
+    mData = inSize ? new uint8_t[inSize] : nullptr;
+    mSize = inSize;
 }
 
 void St_Raw::Write(St_Serial& outSerial) const
@@ -221,9 +236,13 @@ void St_Raw::Write(St_Serial& outSerial) const
 bool St_Raw::Read(St_Serial& inSerial)
 {
     uint32_t size = 0;
-    const uint8_t* data = nullptr;
-    if (!inSerial.PeekSize(size) || !inSerial.GetBlock(size, data))
+    // The size comes from the data: nothing is allocated for more than the data holds.
+    if (!inSerial.PeekSize(size) || size > UINT32_MAX - 5 ||
+        uint64_t(size) + 5 > inSerial.GetRemaining())
         return false;
-    SetData(data, size);
-    return true;
+    Resize(size);
+    if (inSerial.ReadBlock(size, mData))
+        return true;
+    Resize(0);
+    return false;
 }

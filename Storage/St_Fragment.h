@@ -104,6 +104,7 @@ public:
 
     uint32_t GetDataSize() const override { return sizeof(T); }
     const void* GetData() const override { return &mValue; }
+    void Write(St_Serial& outSerial) const override;
     void WriteXML(St_Serial& outSerial) const override;
     bool Read(St_Serial& inSerial) override;
 
@@ -140,6 +141,7 @@ public:
 
     uint32_t GetDataSize() const override;
     const void* GetData() const override;
+    void Write(St_Serial& outSerial) const override;
     void WriteXML(St_Serial& outSerial) const override;
     bool Read(St_Serial& inSerial) override;
 
@@ -168,12 +170,16 @@ public:
     bool Read(St_Serial& inSerial) override;
 
 private:
+    // Frees and reallocates the block only when the size differs; the bytes are then undefined.
+    void Resize(uint32_t inSize);
+
     uint8_t* mData = nullptr;
     uint32_t mSize = 0;
 };
 
 template <> uint32_t St_String::GetDataSize() const;
 template <> const void* St_String::GetData() const;
+template <> void St_String::Write(St_Serial& outSerial) const;
 template <> void St_String::WriteXML(St_Serial& outSerial) const;
 template <> bool St_String::Read(St_Serial& inSerial);
 

@@ -12,8 +12,7 @@
 namespace
 {
 constexpr uint32_t cMinimumBuffer = 16;
-// Pieces up to this size are gathered in a file-writing stream's buffer.
-constexpr uint32_t cSmallWrite = 64;
+constexpr uint32_t cSmallWrite = St_Serial::cSmallPiece;
 // A reading file above this size starts with a short first fill.
 constexpr uint32_t cLargeFile = 65536;
 constexpr uint32_t cFirstFill = 16384;
@@ -97,7 +96,8 @@ St_Serial::St_Serial() : St_Fragment(eSt_Serial), mChunkPtr(new St_SerialChunk) 
 St_Serial::St_Serial(St_Serial&& inOther) noexcept
     : St_Fragment(eSt_Serial), mChunkPtr(inOther.mChunkPtr), mFileHandle(inOther.mFileHandle),
       mStorageMode(inOther.mStorageMode), mFileRemaining(inOther.mFileRemaining),
-      mFirstFill(inOther.mFirstFill), mLastChunk(inOther.mLastChunk)
+      mFirstFill(inOther.mFirstFill), mNames(std::move(inOther.mNames)),
+      mLastChunk(inOther.mLastChunk)
 {
     inOther.mChunkPtr = nullptr;
     inOther.mLastChunk = nullptr;
@@ -115,6 +115,7 @@ St_Serial& St_Serial::operator=(St_Serial&& inOther) noexcept
     mStorageMode = inOther.mStorageMode;
     mFileRemaining = inOther.mFileRemaining;
     mFirstFill = inOther.mFirstFill;
+    mNames = std::move(inOther.mNames);
     mLastChunk = inOther.mLastChunk;
     inOther.mChunkPtr = nullptr;
     inOther.mLastChunk = nullptr;
@@ -380,7 +381,7 @@ St_SerialChunk* St_Serial::LastChunk() const
     return chunk;
 }
 
-void St_Serial::Write(const void* inData, uint32_t inSize)
+void St_Serial::WritePiece(const void* inData, uint32_t inSize)
 {
     if (inSize == 0)
         return;
@@ -414,6 +415,7 @@ void St_Serial::WriteToMemory(const void* inData, uint32_t inSize)
         added->mGrowSize = grow;
         chunk->mSubChunk = added;
         chunk = added;
+        mLastChunk = added;
     }
     std::memcpy(chunk->mData + chunk->mUsed, inData, inSize);
     chunk->mUsed += inSize;
@@ -427,46 +429,70 @@ void St_Serial::FlushWriteBuffer()
     uint32_t written = 0;
     const bool ok = Plt_File::Write(mFileHandle, chunk->mData, chunk->mUsed, written);
     if (!ok || written != chunk->mUsed)
-    {
-        const uint32_t error = Plt_File::GetLastError();
-        Cmn_Assert::FailedVerify(
-            "::WriteFile(inFileHandle, mData, mUsed, &written, NULL) && written == mUsed", __FILE__,
-            __LINE__);
-        Cmn_Trace("WriteFile failed: used: %u written: %u error: %s\n", chunk->mUsed, written,
-                  ErrorText(error));
-        Raise(eStorageError_Write, error);
-    }
+        FailFlush(written);
     chunk->mUsed = 0;
+}
+
+void St_Serial::FailFlush(uint32_t inWritten)
+{
+    const uint32_t error = Plt_File::GetLastError();
+    Cmn_Assert::FailedVerify(
+        "::WriteFile(inFileHandle, mData, mUsed, &written, NULL) && written == mUsed", __FILE__,
+        __LINE__);
+    Cmn_Trace("WriteFile failed: used: %u written: %u error: %s\n", mChunkPtr->mUsed, inWritten,
+              ErrorText(error));
+    Raise(eStorageError_Write, error);
 }
 
 void St_Serial::WriteToFile(const void* inData, uint32_t inSize)
 {
     St_SerialChunk* chunk = mChunkPtr;
-    if (chunk->mData && inSize <= cSmallWrite && chunk->mReserved - chunk->mUsed >= inSize)
+    // The buffer is the stream's only chunk: small pieces go there inline from now on.
+    if (!chunk->mSubChunk)
+        mLastChunk = chunk;
+    if (inSize <= cSmallWrite && chunk->mData && chunk->mReserved >= inSize)
     {
+        if (chunk->mReserved - chunk->mUsed < inSize)
+            FlushWriteBuffer();
         std::memcpy(chunk->mData + chunk->mUsed, inData, inSize);
         chunk->mUsed += inSize;
         return;
     }
-    FlushWriteBuffer();
-    if (chunk->mData && inSize <= cSmallWrite && chunk->mReserved >= inSize)
+    if (chunk->mUsed == 0)
     {
-        std::memcpy(chunk->mData, inData, inSize);
-        chunk->mUsed = inSize;
+        uint32_t written = 0;
+        if (!Plt_File::Write(mFileHandle, inData, inSize, written) || written != inSize)
+            FailWrite(inSize, written);
         return;
     }
-    uint32_t written = 0;
-    if (!Plt_File::Write(mFileHandle, inData, inSize, written) || written != inSize)
+    // A large piece goes straight from the caller's memory, in the one call that writes out the
+    // buffered bytes before it.
+    uint64_t written = 0;
+    const bool ok =
+        Plt_File::WriteBoth(mFileHandle, chunk->mData, chunk->mUsed, inData, inSize, written);
+    const uint32_t buffered = chunk->mUsed;
+    if (ok && written == uint64_t(buffered) + inSize)
     {
-        const uint32_t error = Plt_File::GetLastError();
-        Cmn_Assert::FailedVerify(
-            "::WriteFile(inFileHandle, inData, inDataSize, &written, NULL) && written == "
-            "inDataSize",
-            __FILE__, __LINE__);
-        Cmn_Trace("WriteFile failed: datasize: %u written: %u error: %s\n", inSize, written,
-                  ErrorText(error));
-        Raise(eStorageError_Write, error);
+        chunk->mUsed = 0;
+        return;
     }
+    if (written < buffered)
+        FailFlush(static_cast<uint32_t>(written));
+    // The buffered bytes went out: only the piece failed.
+    chunk->mUsed = 0;
+    FailWrite(inSize, static_cast<uint32_t>(written - buffered));
+}
+
+void St_Serial::FailWrite(uint32_t inSize, uint32_t inWritten)
+{
+    const uint32_t error = Plt_File::GetLastError();
+    Cmn_Assert::FailedVerify(
+        "::WriteFile(inFileHandle, inData, inDataSize, &written, NULL) && written == "
+        "inDataSize",
+        __FILE__, __LINE__);
+    Cmn_Trace("WriteFile failed: datasize: %u written: %u error: %s\n", inSize, inWritten,
+              ErrorText(error));
+    Raise(eStorageError_Write, error);
 }
 
 void St_Serial::Write(const char* inString)
@@ -482,24 +508,12 @@ void St_Serial::Append(const St_Serial& inSerial)
         Write(chunk->mData, chunk->mUsed);
 }
 
-void St_Serial::WriteValue(int32_t inType, uint32_t inSize, const void* inData)
-{
-    const uint8_t type = static_cast<uint8_t>(inType);
-    Write(&type, 1);
-    Write(inData, inSize);
-}
-
 void St_Serial::WriteBlock(int32_t inType, uint32_t inSize, const void* inData)
 {
     uint8_t header[5] = {static_cast<uint8_t>(inType)};
     std::memcpy(header + 1, &inSize, 4);
     Write(header, 5);
     Write(inData, inSize);
-}
-
-void St_Serial::WriteString(const Cmn_String& inString)
-{
-    WriteValue(eSt_String, static_cast<uint32_t>(inString.GetLength()) + 1, inString.c_str());
 }
 
 Cmn_String St_Serial::Escape(const Cmn_String& inString)
@@ -652,9 +666,9 @@ void St_Serial::Merge()
     first->mGrowSize = grow;
 }
 
-bool St_Serial::Ensure(uint32_t inWant)
+bool St_Serial::EnsureSlow(uint32_t inWant)
 {
-    if (mStorageMode == eStorageMode_FileRead && mFileHandle != Plt_File::cInvalidHandle)
+    if (IsReadingFile())
     {
         while (Available() < inWant)
         {
@@ -706,7 +720,17 @@ bool St_Serial::Refill(uint32_t inWant)
     if (maxRead == 0)
         return false;
     uint32_t reallyRead = 0;
-    if (!Plt_File::Read(mFileHandle, chunk->mData + chunk->mUsed, maxRead, reallyRead))
+    ReadFromFile(chunk->mData + chunk->mUsed, maxRead, reallyRead);
+    if (reallyRead == 0)
+        return false;
+    chunk->mUsed += reallyRead;
+    return true;
+}
+
+void St_Serial::ReadFromFile(uint8_t* outData, uint32_t inSize, uint32_t& outRead)
+{
+    outRead = 0;
+    if (!Plt_File::Read(mFileHandle, outData, inSize, outRead))
     {
         const uint32_t error = Plt_File::GetLastError();
         Cmn_Assert::FailedVerify(
@@ -714,22 +738,9 @@ bool St_Serial::Refill(uint32_t inWant)
             __LINE__);
         Raise(eStorageError_Read, error);
     }
-    if (reallyRead == 0)
-    {
-        mFileRemaining = 0;
-        return false;
-    }
-    chunk->mUsed += reallyRead;
-    mFileRemaining -= std::min<uint64_t>(reallyRead, mFileRemaining);
-    return true;
-}
-
-bool St_Serial::PeekType(int32_t& outType)
-{
-    if (!Ensure(1))
-        return false;
-    outType = mChunkPtr->mData[mChunkPtr->mReadPosition];
-    return true;
+    // A file that ends early has given all it has.
+    mFileRemaining =
+        outRead < inSize ? 0 : mFileRemaining - std::min<uint64_t>(outRead, mFileRemaining);
 }
 
 bool St_Serial::PeekSize(uint32_t& outSize)
@@ -752,12 +763,41 @@ bool St_Serial::GetBlock(uint32_t inSize, const uint8_t*& outData)
     return true;
 }
 
-bool St_Serial::ReadValue(uint32_t inSize, void* outData)
+bool St_Serial::ReadBlock(uint32_t inSize, uint8_t* outData)
 {
-    if (!Ensure(inSize + 1))
+    if (!IsReadingFile())
+    {
+        const uint8_t* data = nullptr;
+        if (!GetBlock(inSize, data))
+            return false;
+        if (inSize != 0)
+            std::memcpy(outData, data, inSize);
+        return true;
+    }
+    if (inSize > UINT32_MAX - 5 || uint64_t(inSize) + 5 > GetRemaining() || !Ensure(5))
         return false;
-    std::memcpy(outData, mChunkPtr->mData + mChunkPtr->mReadPosition + 1, inSize);
-    mChunkPtr->mReadPosition += inSize + 1;
+    mChunkPtr->mReadPosition += 5;
+    // The buffer's part, then the rest from the file: the bytes are copied once, not refilled
+    // into the buffer and copied again.
+    const uint32_t buffered = std::min(Available(), inSize);
+    if (buffered != 0)
+        std::memcpy(outData, mChunkPtr->mData + mChunkPtr->mReadPosition, buffered);
+    mChunkPtr->mReadPosition += buffered;
+    if (buffered == inSize)
+        return true;
+    uint32_t read = 0;
+    ReadFromFile(outData + buffered, inSize - buffered, read);
+    return read == inSize - buffered;
+}
+
+bool St_Serial::GetRun(uint32_t inItemSize, uint32_t inMaxItems, const uint8_t*& outData,
+                       uint32_t& outItems)
+{
+    if (inItemSize == 0 || !Ensure(inItemSize))
+        return false;
+    outItems = std::min(Available() / inItemSize, inMaxItems);
+    outData = mChunkPtr->mData + mChunkPtr->mReadPosition;
+    mChunkPtr->mReadPosition += outItems * inItemSize;
     return true;
 }
 
@@ -786,21 +826,66 @@ bool St_Serial::FindZero(uint32_t& outLength)
     }
 }
 
-bool St_Serial::ReadString(Cmn_String& outString)
+bool St_Serial::ReadStringText(const char*& outText, uint32_t& outLength)
 {
+    // Mostly the whole string lies in the buffer: one search finds its end.
+    if (!mChunkPtr->mSubChunk && Available() >= 2)
+    {
+        const uint8_t* start = mChunkPtr->mData + mChunkPtr->mReadPosition;
+        if (start[0] != eSt_String)
+            return false;
+        if (const void* zero = std::memchr(start + 1, 0, Available() - 1))
+        {
+            outText = reinterpret_cast<const char*>(start + 1);
+            outLength = static_cast<uint32_t>(static_cast<const uint8_t*>(zero) - (start + 1));
+            if (outLength > INT32_MAX)
+                return false;
+            mChunkPtr->mReadPosition += outLength + 2;
+            return true;
+        }
+    }
     int32_t type = 0;
     if (!Ensure(2) || !PeekType(type) || type != eSt_String)
         return false;
     ++mChunkPtr->mReadPosition;
-    uint32_t length = 0;
-    if (!FindZero(length) || length > INT32_MAX)
+    if (!FindZero(outLength) || outLength > INT32_MAX)
     {
         --mChunkPtr->mReadPosition;
         return false;
     }
-    outString.Set(reinterpret_cast<const char*>(mChunkPtr->mData + mChunkPtr->mReadPosition),
-                  static_cast<int32_t>(length));
-    mChunkPtr->mReadPosition += length + 1;
+    outText = reinterpret_cast<const char*>(mChunkPtr->mData + mChunkPtr->mReadPosition);
+    mChunkPtr->mReadPosition += outLength + 1;
+    return true;
+}
+
+bool St_Serial::ReadString(Cmn_String& outString)
+{
+    const char* text = nullptr;
+    uint32_t length = 0;
+    if (!ReadStringText(text, length))
+        return false;
+    outString.Set(text, static_cast<int32_t>(length));
+    return true;
+}
+
+bool St_Serial::ReadName(Cmn_String& outName)
+{
+    const char* text = nullptr;
+    uint32_t length = 0;
+    if (!ReadStringText(text, length))
+        return false;
+    if (!mNames)
+        mNames = std::make_unique<Cmn_String[]>(cNameSlots);
+    // The slot of a name by its length and its first and last characters: alike names meet in
+    // one slot, and names that differ seldom share one.
+    const uint32_t hash = length == 0 ? 0
+                                      : length * 31u + static_cast<uint8_t>(text[0]) * 7u +
+                                            static_cast<uint8_t>(text[length - 1]);
+    Cmn_String& slot = mNames[hash % cNameSlots];
+    if (slot.GetLength() != static_cast<int32_t>(length) ||
+        std::memcmp(slot.c_str(), text, length) != 0)
+        slot.Set(text, static_cast<int32_t>(length));
+    outName = slot;
     return true;
 }
 
@@ -988,8 +1073,20 @@ void St_Serial::Write(St_Serial& outSerial) const
 bool St_Serial::Read(St_Serial& inSerial)
 {
     uint32_t size = 0;
+    if (!inSerial.PeekSize(size))
+        return false;
+    // From a file the block is read into this stream's own buffer, sized for it.
+    if (inSerial.IsReadingFile() && !mChunkPtr->IsAttached())
+    {
+        if (size > UINT32_MAX - 5 || uint64_t(size) + 5 > inSerial.GetRemaining())
+            return false;
+        Reserve(size);
+        const bool read = inSerial.ReadBlock(size, mChunkPtr->mData);
+        mChunkPtr->mUsed = read ? size : 0;
+        return read;
+    }
     const uint8_t* data = nullptr;
-    if (!inSerial.PeekSize(size) || !inSerial.GetBlock(size, data))
+    if (!inSerial.GetBlock(size, data))
         return false;
     Reserve(size);
     Write(data, size);

@@ -10,7 +10,36 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <type_traits>
+
+// Copies a piece of at most St_Serial::cSmallPiece bytes in moves of a fixed size, the last one
+// overlapping the one before: for pieces this small the library's copy costs more than the bytes.
+inline void St_CopySmall(uint8_t* outData, const void* inData, uint32_t inSize)
+{
+    const uint8_t* in = static_cast<const uint8_t*>(inData);
+    if (inSize >= 16)
+    {
+        for (uint32_t done = 0; done + 16 < inSize; done += 16)
+            std::memcpy(outData + done, in + done, 16);
+        std::memcpy(outData + inSize - 16, in + inSize - 16, 16);
+    }
+    else if (inSize >= 8)
+    {
+        std::memcpy(outData, in, 8);
+        std::memcpy(outData + inSize - 8, in + inSize - 8, 8);
+    }
+    else if (inSize >= 4)
+    {
+        std::memcpy(outData, in, 4);
+        std::memcpy(outData + inSize - 4, in + inSize - 4, 4);
+    }
+    else
+    {
+        for (uint32_t i = 0; i < inSize; ++i)
+            outData[i] = in[i];
+    }
+}
 
 // Failures of file streams, thrown by value.
 enum EStorageError : int32_t
@@ -61,6 +90,9 @@ public:
     static constexpr uint32_t cMaxLoadFileSize = 104857601;
     // Expansion stops beyond this many bytes: a crafted stream cannot exhaust memory.
     static constexpr uint32_t cMaxExpandedSize = 104857600;
+    // Pieces up to this size are gathered in a file-writing stream's buffer; larger ones go to the
+    // file straight from the caller's memory.
+    static constexpr uint32_t cSmallPiece = 64;
 
     St_Serial();
     St_Serial(St_Serial&& inOther) noexcept;
@@ -93,13 +125,35 @@ public:
 
     // Writing.
     void Reserve(uint32_t inReserve, bool inForce = false);
-    void Write(const void* inData, uint32_t inSize);
+    // A document's tree is written in pieces of a few bytes each (type bytes, names, values):
+    // those that fit where the last write ended are copied there inline.
+    void Write(const void* inData, uint32_t inSize)
+    {
+        if (uint8_t* room = SmallRoom(inSize))
+            St_CopySmall(room, inData, inSize);
+        else
+            WritePiece(inData, inSize);
+    }
     void Write(const char* inString);
     // Appends the content of another stream.
     void Append(const St_Serial& inSerial);
-    void WriteValue(int32_t inType, uint32_t inSize, const void* inData);
+    void WriteValue(int32_t inType, uint32_t inSize, const void* inData)
+    {
+        if (uint8_t* room = inSize < cSmallPiece ? SmallRoom(inSize + 1) : nullptr)
+        {
+            room[0] = static_cast<uint8_t>(inType);
+            St_CopySmall(room + 1, inData, inSize);
+            return;
+        }
+        const uint8_t type = static_cast<uint8_t>(inType);
+        Write(&type, 1);
+        Write(inData, inSize);
+    }
     void WriteBlock(int32_t inType, uint32_t inSize, const void* inData);
-    void WriteString(const Cmn_String& inString);
+    void WriteString(const Cmn_String& inString)
+    {
+        WriteValue(eSt_String, static_cast<uint32_t>(inString.GetLength()) + 1, inString.c_str());
+    }
     void WriteEscaped(const Cmn_String& inString);
     // The text with the five XML entities in place of their characters.
     static Cmn_String Escape(const Cmn_String& inString);
@@ -125,11 +179,36 @@ public:
     void GetWriteBuffer(uint32_t inSize, uint8_t*& outBuffer, uint32_t*& outUsed);
 
     // Reading.
-    bool PeekType(int32_t& outType);
+    bool PeekType(int32_t& outType)
+    {
+        if (!Ensure(1))
+            return false;
+        outType = mChunkPtr->mData[mChunkPtr->mReadPosition];
+        return true;
+    }
     bool PeekSize(uint32_t& outSize);
     bool GetBlock(uint32_t inSize, const uint8_t*& outData);
-    bool ReadValue(uint32_t inSize, void* outData);
+    // As GetBlock, but the block is copied to outData; what a file-reading stream's buffer does
+    // not hold of it is read from the file straight there.
+    bool ReadBlock(uint32_t inSize, uint8_t* outData);
+    bool ReadValue(uint32_t inSize, void* outData)
+    {
+        if (!Ensure(inSize + 1))
+            return false;
+        std::memcpy(outData, mChunkPtr->mData + mChunkPtr->mReadPosition + 1, inSize);
+        mChunkPtr->mReadPosition += inSize + 1;
+        return true;
+    }
+    // The encodings of inItemSize bytes each at the read position that lie together in the
+    // buffer: at least one (false when not even one remains), at most inMaxItems; the read
+    // position passes them. Arrays of values read their elements in such runs.
+    bool GetRun(uint32_t inItemSize, uint32_t inMaxItems, const uint8_t*& outData,
+                uint32_t& outItems);
     bool ReadString(Cmn_String& outString);
+    // As ReadString, for the names of a storage's entries: a name that the stream read lately
+    // comes back as the same shared text, so that a tree of many storages named alike holds each
+    // name once.
+    bool ReadName(Cmn_String& outName);
     bool Get(Cmn_String& outString);
     // The text at the read position and its length up to its zero byte, which the read passes;
     // the text lies in the stream's buffer, valid until the stream next changes or reads.
@@ -174,22 +253,53 @@ public:
     bool UnzipFrom(St_Serial& inCompressed, uint32_t inReserve);
 
 private:
+    // The room for inSize bytes (1 to cSmallPiece) where the last write ended, now counted as
+    // written; null when the last chunk lacks it, or its buffer is not known to be the last.
+    uint8_t* SmallRoom(uint32_t inSize)
+    {
+        St_SerialChunk* chunk = mLastChunk;
+        if (!chunk || chunk->mSubChunk || !chunk->mData || inSize - 1 >= cSmallPiece ||
+            chunk->mReserved - chunk->mUsed < inSize)
+            return nullptr;
+        uint8_t* room = chunk->mData + chunk->mUsed;
+        chunk->mUsed += inSize;
+        return room;
+    }
+    void WritePiece(const void* inData, uint32_t inSize);
     void FreeChunks();
     // Deletes every chunk after the first.
     void FreeSubChunks();
     void CloseHandle(bool inThrow);
     void FlushWriteBuffer();
+    // Report a failed write of the buffer, or of a piece of inSize bytes, and raise
+    // eStorageError_Write.
+    [[noreturn]] void FailFlush(uint32_t inWritten);
+    [[noreturn]] void FailWrite(uint32_t inSize, uint32_t inWritten);
     void WriteToFile(const void* inData, uint32_t inSize);
     void WriteToMemory(const void* inData, uint32_t inSize);
     // Gathers the chain into the first chunk.
     void Merge();
     // Makes inWant bytes (when there are that many) contiguous at the first chunk's read position.
-    bool Ensure(uint32_t inWant);
+    bool Ensure(uint32_t inWant)
+    {
+        return (!mChunkPtr->mSubChunk && Available() >= inWant) || EnsureSlow(inWant);
+    }
+    bool EnsureSlow(uint32_t inWant);
+    bool IsReadingFile() const
+    {
+        return mStorageMode == eStorageMode_FileRead && mFileHandle != Plt_File::cInvalidHandle;
+    }
+    // Reads from the file, past the buffer, into outData (fewer bytes where the file ends), and
+    // counts them off the file's remaining bytes; a failed read reports and raises
+    // eStorageError_Read.
+    void ReadFromFile(uint8_t* outData, uint32_t inSize, uint32_t& outRead);
     bool Refill(uint32_t inWant);
     uint32_t Available() const { return mChunkPtr->mUsed - mChunkPtr->mReadPosition; }
     St_SerialChunk* LastChunk() const;
     St_SerialChunk* CurrentReadChunk() const;
     bool FindZero(uint32_t& outLength);
+    // The text of the string fragment at the read position, which the read passes.
+    bool ReadStringText(const char*& outText, uint32_t& outLength);
     // Two contents compare equal byte for byte, whatever their chunks.
     bool IsSameContent(const St_Serial& inOther) const;
 
@@ -201,7 +311,11 @@ private:
     // The next fill of a reading file is the first (limited to 16 KiB for large files).
     bool mFirstFill = false;
     int32_t mReadDepth = 0;
-    // Where the last walk to the last chunk ended (null: start from the first): appending stays
-    // constant-time however long the chain grows.
+    // The names read lately (ReadName), in slots by their length and first and last characters.
+    static constexpr uint32_t cNameSlots = 64;
+    std::unique_ptr<Cmn_String[]> mNames;
+    // Where the last walk to the last chunk, or the last write, ended (null: start from the
+    // first): appending stays constant-time however long the chain grows. Only ever null or a
+    // chunk of the chain.
     mutable St_SerialChunk* mLastChunk = nullptr;
 };

@@ -131,8 +131,17 @@ std::unique_ptr<St_Fragment> ReadFragment(St_Serial& inSerial)
 
 void St_Storage::SetElement(const Cmn_String& inName, std::unique_ptr<St_Fragment> inFragment)
 {
-    const int32_t type = inFragment->GetType();
-    mEntries[Key{type, inName}] = std::move(inFragment);
+    SetElement(Cmn_String(inName), std::move(inFragment));
+}
+
+void St_Storage::SetElement(Cmn_String&& inName, std::unique_ptr<St_Fragment> inFragment)
+{
+    Key key{inFragment->GetType(), std::move(inName)};
+    // A file holds the entries in key order: each goes after the last without a search.
+    if (mEntries.empty() || std::prev(mEntries.end())->first < key)
+        mEntries.emplace_hint(mEntries.end(), std::move(key), std::move(inFragment));
+    else
+        mEntries[std::move(key)] = std::move(inFragment);
 }
 
 void St_Storage::Write(St_Serial& outSerial) const
@@ -163,13 +172,13 @@ bool St_Storage::Read(St_Serial& inSerial)
     for (uint32_t i = 0; i < count; ++i)
     {
         Cmn_String name;
-        int32_t type = 0;
-        if (!inSerial.ReadString(name) || !PeekValidType(inSerial, type))
+        if (!inSerial.ReadName(name))
             return false;
+        // Its own check of the type byte is the entry's.
         std::unique_ptr<St_Fragment> fragment = ReadFragment(inSerial);
         if (!fragment)
             return false;
-        SetElement(name, std::move(fragment));
+        SetElement(std::move(name), std::move(fragment));
     }
     return true;
 }
@@ -178,15 +187,21 @@ bool St_Storage::HasAllowedNesting(int32_t inDepth) const
 {
     if (!IsNestingAllowed(inDepth))
         return false;
-    for (const auto& [key, fragment] : mEntries)
+    // Only storages and arrays of storages hold storages; the type codes tell them (an array's
+    // element code is its element class's), and as keys order by type code the walk goes from
+    // the first storage to the last array.
+    for (auto entry = mEntries.lower_bound(Key{eSt_Storage, Cmn_String()});
+         entry != mEntries.end() && entry->first.mType <= eSt_Array; ++entry)
     {
-        if (const auto* storage = dynamic_cast<const St_Storage*>(fragment.get()))
+        const auto& [key, fragment] = *entry;
+        if (key.mType == eSt_Storage)
         {
-            if (!storage->HasAllowedNesting(inDepth + 1))
+            if (!static_cast<const St_Storage&>(*fragment).HasAllowedNesting(inDepth + 1))
                 return false;
         }
-        else if (const auto* storages = dynamic_cast<const St_Array<St_Storage>*>(fragment.get()))
+        else if (key.mType == eSt_Array && fragment->GetSubType() == eSt_Storage)
         {
+            const auto* storages = static_cast<const St_Array<St_Storage>*>(fragment.get());
             for (uint32_t i = 0; i < storages->GetSize(); ++i)
             {
                 if (!(*storages)[i].HasAllowedNesting(inDepth + 1))

@@ -78,6 +78,7 @@ public:
 
     // Stores a fragment under its own type code and the name, deleting what was there.
     void SetElement(const Cmn_String& inName, std::unique_ptr<St_Fragment> inFragment);
+    void SetElement(Cmn_String&& inName, std::unique_ptr<St_Fragment> inFragment);
 
     uint32_t GetSize() const { return static_cast<uint32_t>(mEntries.size()); }
     Map::const_iterator begin() const { return mEntries.begin(); }

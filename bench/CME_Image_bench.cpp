@@ -7,6 +7,7 @@
 #include "Mixcore/MixEngine/HostPortProtocol/HostPortManager.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
 #include "bench/Kt_BareHostPort.h"
+#include "bench/Kt_Namespace.h"
 
 #include <benchmark/benchmark.h>
 
@@ -116,6 +117,7 @@ BENCHMARK(ProtocolFullImage)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    KtBench::OwnNamespace ownNamespace;
     benchmark::Initialize(&argc, argv);
     QelDSP* engine = nullptr;
     if (!KtBench::MakeCards() || !(sBare = KtBench::Hooked(1)) || !(engine = KtBench::Hooked(2)))

@@ -16,6 +16,9 @@
 #include "GUI/Client/GUI_DMPipes.h"
 #include "GUI/Client/GUI_SyncWatcher.h"
 #include "IPC/IPC_Event.h"
+#include "Kt_Interleaved.h"
+#include "Kt_Namespace.h"
+#include "Kt_Pinning.h"
 #include "LSCmn/Cmn_Log.h"
 #include "Mixcore/Clients/DM_ClientNotifier.h"
 #include "Mixcore/Clients/DM_ClientRequestPipes.h"
@@ -27,8 +30,6 @@
 #include "Mixcore/Public/Client/DM_ValueChangedReader.h"
 #include "Platform/Plt_Event.h"
 #include "Platform/Plt_Process.h"
-#include "Kt_Interleaved.h"
-#include "Kt_Pinning.h"
 
 #include <benchmark/benchmark.h>
 
@@ -474,6 +475,27 @@ void PlanMessages()
     gResendSizes.push_back(5); // the empty sync text
     gBurstSizes.push_back(8);  // "end"
 }
+// A peer process that ends with the benchmark, however the benchmark ends: killed, then reaped.
+class Kt_Peer
+{
+public:
+    Kt_Peer() = default;
+    Kt_Peer(const Kt_Peer&) = delete;
+    Kt_Peer& operator=(const Kt_Peer&) = delete;
+    ~Kt_Peer()
+    {
+        if (mForked > 0)
+        {
+            kill(mForked, SIGKILL);
+            waitpid(mForked, nullptr, 0);
+        }
+        mSpawned.Kill();
+        mSpawned.WaitGone(kBound);
+    }
+
+    pid_t mForked = -1;
+    Plt_Process mSpawned;
+};
 } // namespace
 
 int main(int argc, char** argv)
@@ -483,16 +505,18 @@ int main(int argc, char** argv)
         return Serve();
     KtBench::Pin(false);
 
-    // Each run in a namespace of its own, so it never meets a running console.
-    setenv("KESTRO_NAMESPACE", ("bench" + std::to_string(getpid())).c_str(), 1);
+    // Each run in a namespace of its own, so it never meets a running console; it goes, with
+    // what the killed data model leaves in it, after the peers below.
+    KtBench::OwnNamespace ownNamespace;
     int pair[2];
     if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0)
         return 2;
     const int buffer = 4 << 20;
     setsockopt(pair[0], SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
     setsockopt(pair[1], SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer);
-    pid_t peer = fork();
-    if (peer == 0)
+    Kt_Peer bare;
+    bare.mForked = fork();
+    if (bare.mForked == 0)
     {
         KtBench::Pin(true);
         close(pair[0]);
@@ -503,9 +527,9 @@ int main(int argc, char** argv)
 
     Plt_Event ready;
     bool existed = false;
-    Plt_Process server;
+    Kt_Peer server;
     if (!ready.CreateNamed(kReadyName, false, false, existed) ||
-        !server.Spawn({"/proc/self/exe", "--serve"}) || ready.Wait(kBound) != 0)
+        !server.mSpawned.Spawn({"/proc/self/exe", "--serve"}) || ready.Wait(kBound) != 0)
         return 2;
 
     IPC_SharedMemory block(cDataModelDataName);
@@ -516,8 +540,9 @@ int main(int argc, char** argv)
     if (gClient.mConsole->CheckCompatibility(block.GetUserDataSize()) != nullptr)
         return 2;
     PlanMessages();
-    const pid_t connectPeer = ForkBareConnectPeer();
-    if (connectPeer < 0)
+    Kt_Peer connectPeer;
+    connectPeer.mForked = ForkBareConnectPeer();
+    if (connectPeer.mForked < 0)
         return 2;
 
     DM_Property<int32_t>& fader = gClient.mConsole->mStrips.mMicLineStrips[0].mFader;
@@ -537,24 +562,20 @@ int main(int argc, char** argv)
     gClient.mConnection = &connection;
     gClient.mReader = &reader;
     gClient.mManager = &manager;
-    if (!connection.ConnectRequests(kBound) || !gClient.ServeUntil([&] { return reader.mEndSeen; }))
-        return 2;
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const bool connected =
+        connection.ConnectRequests(kBound) && gClient.ServeUntil([&] { return reader.mEndSeen; });
+    if (connected)
+    {
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+    }
 
     manager.UnregisterHandler(&reader);
     // The client copy of the console reads the block: it goes before the block is unmapped.
     gClient.mConsole.reset();
     DM_PropertyBase::SetRequestWriter(nullptr);
-    server.Kill();
-    server.WaitGone(kBound);
     close(gBare);
-    waitpid(peer, nullptr, 0);
-    // The connect peer ends when its server goes.
-    kill(connectPeer, SIGTERM);
-    waitpid(connectPeer, nullptr, 0);
     close(gBareReplyServer);
-    return 0;
+    return connected ? 0 : 2;
 }

@@ -6,6 +6,7 @@
 // a small program of the same libraries (kestro-reg, which prints its usage and ends): what any
 // program of the console costs to start on this machine at this moment.
 #include "IPC/IPC_Event.h"
+#include "Kt_Namespace.h"
 #include "LSCmn/Cmn_Time.h"
 #include "Mixcore/Program/DM_Mixcore.h"
 #include "tests/Support/Kt_Child.h"
@@ -53,8 +54,7 @@ void BM_MixcoreStartAndStop(benchmark::State& ioState)
         const uint64_t startedAt = Cmn_Time::GetInMicroseconds();
         std::string line;
         double consoleStart = 0, consoleEnd = 0;
-        while (mixcore.ReadLine(line, kLineBound) &&
-               line.find(kFirstTickDone) == std::string::npos)
+        while (mixcore.ReadLine(line, kLineBound) && line.find(kFirstTickDone) == std::string::npos)
         {
             if (line.find(kBeforeConsole) != std::string::npos)
                 consoleStart = TraceTime(line);
@@ -107,7 +107,7 @@ int main(int argc, char** argv)
         return 2;
     setenv("KESTRO_HOME", home.c_str(), 1);
     setenv("XDG_DATA_HOME", (home + "/xdg-data").c_str(), 1);
-    setenv("KESTRO_NAMESPACE", ("bench" + std::to_string(getpid())).c_str(), 1);
+    KtBench::OwnNamespace ownNamespace;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -4,10 +4,10 @@
 // Beside it the same work over a bare SOCK_SEQPACKET pair read by a plain thread: the floor that
 // the pipe's layers stand on. Rates are wall-clock.
 #include "IPC/IPC_NamedPipe.h"
+#include "Kt_Namespace.h"
 #include "Mixcore/Clients/DM_RequestChangeValueReader.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_Property.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_PropertyTestSupport.h"
-#include "Platform/Plt_Runtime.h"
 #include "tests/Support/Kt_Waker.h"
 
 #include <benchmark/benchmark.h>
@@ -20,7 +20,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
@@ -171,12 +170,9 @@ BENCHMARK(BM_ApplySetRequestsThroughABareSocket)->UseRealTime();
 int main(int argc, char** argv)
 {
     // A namespace of its own, so the pipe never meets a running console.
-    setenv("KESTRO_NAMESPACE", ("bench" + std::to_string(getpid())).c_str(), 1);
+    KtBench::OwnNamespace ownNamespace;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    Plt_RuntimeFolder folder;
-    if (folder.Open())
-        std::filesystem::remove_all(folder.Path());
     return 0;
 }

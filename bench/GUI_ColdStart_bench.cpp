@@ -1,12 +1,18 @@
 // The cold start of the whole console: from the exec of the launcher (as tools/run execs it) until
 // the GUI is in sync with the data model and has presented its first frame, beside exec'ing the
-// data model and the GUI bare, without the launcher, to the same point. The GUI runs headless; the
-// point is its answer to a screen request (kestro-screenshot's events), which it takes only once
-// its run loop runs, after presenting the frame drawn so far. No file is written (no
-// KESTRO_GUI_SCREENSHOT). Each run quits every program before the next; the console home and
-// namespace are the benchmark's own.
+// GUI and the data model bare, without the launcher, to the same point: in the launcher's order
+// (the GUI first, the data model once the GUI says it has started or the launcher's 5 s have
+// passed), and both at once. Each pair runs one start of each in turn, under the same load
+// (Kt_Interleaved.h). The GUI runs headless; the point is its answer to a screen request
+// (kestro-screenshot's events), which it takes only once its run loop runs, after presenting the
+// frame drawn so far. No file is written (no KESTRO_GUI_SCREENSHOT): the answer is the failed
+// event. Each start quits every program before the next; the console home and namespace are the
+// benchmark's own.
 #include "GUI/App/GUI_ScreenshotRequest.h"
 #include "IPC/IPC_Event.h"
+#include "Kt_Interleaved.h"
+#include "Kt_Namespace.h"
+#include "Kt_Pinning.h"
 #include "Platform/Plt_Process.h"
 
 #include <benchmark/benchmark.h>
@@ -26,6 +32,9 @@ namespace fs = std::filesystem;
 constexpr uint32_t kBound = 30000;
 constexpr const char* kQuitAllEventName = "Kestro Quit all Kestro Processes";
 constexpr const char* kMixcoreQuitEventName = "Kestro Quit Mixcore Process";
+// Set by the GUI when it has started; the launcher starts the data model then.
+constexpr const char* kStartedEventName = "Kestro Process Started";
+constexpr uint32_t kGUIStartWait = 5000;
 
 std::string gBin;
 
@@ -34,89 +43,127 @@ double Seconds(std::chrono::steady_clock::time_point inStart)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - inStart).count();
 }
 
-// Asks for the GUI's screen and waits for the answer.
+// Asks for the GUI's screen and waits for the answer: with no file named, the GUI presents its
+// frame and answers that it wrote none, which costs no encoding of the screen.
 class FirstFrame
 {
 public:
-    FirstFrame() : mWritten(cGUI_ScreenshotWrittenName), mRequest(cGUI_ScreenshotRequestName) {}
+    FirstFrame() : mAnswer(cGUI_ScreenshotFailedName), mRequest(cGUI_ScreenshotRequestName) {}
     bool Wait()
     {
-        mWritten.ResetEvent();
-        return mRequest.SetEvent() && mWritten.WaitForEvent(kBound);
+        mAnswer.ResetEvent();
+        return mRequest.SetEvent() && mAnswer.WaitForEvent(kBound);
     }
 
 private:
-    IPC_Event mWritten;
+    IPC_Event mAnswer;
     IPC_Event mRequest;
 };
 
-void BM_LauncherToGUISyncedAndPresented(benchmark::State& state)
+// Starts of the console to its first frame, each quitting every program before it returns; false
+// when a start failed. The console's events stay open across the starts, so each start first
+// clears what the one before left set (a quit would end the next start's programs at once).
+class ConsoleStarts
 {
-    FirstFrame frame;
-    for (auto _ : state)
+public:
+    ConsoleStarts()
+        : mQuitAll(kQuitAllEventName, true, false),
+          mQuitMixcore(kMixcoreQuitEventName, true, false),
+          mStarted(kStartedEventName, false, false)
     {
+    }
+
+    bool Launcher(double& outSeconds)
+    {
+        Clear();
         const auto start = std::chrono::steady_clock::now();
         Plt_Process launcher;
-        if (!launcher.Spawn({gBin + "Startel"}) || !frame.Wait())
-        {
-            state.SkipWithError("the console did not start");
-            break;
-        }
-        state.SetIterationTime(Seconds(start));
-        IPC_Event::GrabAndSet(kQuitAllEventName, true);
-        if (launcher.WaitGone(kBound) != 0)
-        {
-            state.SkipWithError("the console did not end");
-            break;
-        }
+        if (!launcher.Spawn({gBin + "Startel"}) || !mFrame.Wait())
+            return false;
+        outSeconds = Seconds(start);
+        mQuitAll.SetEvent();
+        return launcher.WaitGone(kBound) == 0;
     }
-}
 
-void BM_BareDataModelAndGUIToSyncedAndPresented(benchmark::State& state)
-{
-    FirstFrame frame;
-    IPC_Event quitAll(kQuitAllEventName, true, false);
-    IPC_Event quitMixcore(kMixcoreQuitEventName, true, false);
-    for (auto _ : state)
+    // The GUI and the data model exec'd bare, in the launcher's order or at once.
+    bool Bare(bool inOrdered, double& outSeconds)
     {
-        quitAll.ResetEvent();
-        quitMixcore.ResetEvent();
+        Clear();
         const auto start = std::chrono::steady_clock::now();
         Plt_Process gui, mixcore;
-        if (!gui.Spawn({gBin + "GUI"}) || !mixcore.Spawn({gBin + "Mixcore", "reset"}) ||
-            !frame.Wait())
+        if (!gui.Spawn({gBin + "GUI"}))
+            return false;
+        // As the launcher: a GUI that does not say it started within the wait is let be.
+        if (inOrdered)
+            mStarted.WaitForEvent(kGUIStartWait);
+        if (!mixcore.Spawn({gBin + "Mixcore", "reset"}) || !mFrame.Wait())
         {
-            state.SkipWithError("the programs did not start");
-            break;
+            gui.Kill();
+            mixcore.Kill();
+            return false;
         }
-        state.SetIterationTime(Seconds(start));
+        outSeconds = Seconds(start);
         kill(gui.Pid(), SIGTERM);
-        quitMixcore.SetEvent();
-        if (gui.WaitGone(kBound) != 0 || mixcore.WaitGone(kBound) != 0)
-        {
-            state.SkipWithError("the programs did not end");
-            break;
-        }
+        mQuitMixcore.SetEvent();
+        return gui.WaitGone(kBound) == 0 && mixcore.WaitGone(kBound) == 0;
     }
+
+private:
+    void Clear()
+    {
+        mQuitAll.ResetEvent();
+        mQuitMixcore.ResetEvent();
+        mStarted.ResetEvent();
+    }
+
+    FirstFrame mFrame;
+    IPC_Event mQuitAll;
+    IPC_Event mQuitMixcore;
+    IPC_Event mStarted;
+};
+
+// The launcher's start beside a bare one, one of each in turn.
+void LauncherBesideBare(benchmark::State& ioState, bool inOrdered)
+{
+    ConsoleStarts starts;
+    KtBench::InterleaveTimed(
+        ioState,
+        [&]
+        {
+            double seconds = 0;
+            const bool started = starts.Launcher(seconds);
+            return started ? seconds * 1e9 : -1;
+        },
+        [&]
+        {
+            double seconds = 0;
+            const bool started = starts.Bare(inOrdered, seconds);
+            return started ? seconds * 1e9 : -1;
+        });
 }
 
-BENCHMARK(BM_LauncherToGUISyncedAndPresented)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
-BENCHMARK(BM_BareDataModelAndGUIToSyncedAndPresented)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
+void BM_LauncherBesideBareInTheLaunchersOrder(benchmark::State& ioState)
+{
+    LauncherBesideBare(ioState, true);
+}
+BENCHMARK(BM_LauncherBesideBareInTheLaunchersOrder)->UseRealTime()->Iterations(10);
+
+void BM_LauncherBesideBareAllAtOnce(benchmark::State& ioState)
+{
+    LauncherBesideBare(ioState, false);
+}
+BENCHMARK(BM_LauncherBesideBareAllAtOnce)->UseRealTime()->Iterations(10);
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // The programs measured run on the peers' CPUs.
+    KtBench::Pin(true);
     char home[] = "/tmp/kestro-bench-XXXXXX";
     if (!mkdtemp(home))
         return 2;
     setenv("KESTRO_HOME", home, 1);
-    setenv("KESTRO_NAMESPACE", ("bench" + std::to_string(getpid())).c_str(), 1);
+    KtBench::OwnNamespace ownNamespace;
     setenv("KESTRO_GUI_HEADLESS", "1", 1);
     unsetenv("KESTRO_GUI_SCREENSHOT");
     gBin = fs::canonical("/proc/self/exe").parent_path().string() + "/";

@@ -5,11 +5,11 @@
 // is wall-clock time, what a user sees.
 #include "IPC/IPC_NamedPipe.h"
 #include "Kt_Interleaved.h"
+#include "Kt_Namespace.h"
 #include "Kt_Pinning.h"
 #include "LSCmn/Cmn_Log.h"
 #include "Platform/Plt_Event.h"
 #include "Platform/Plt_Process.h"
-#include "Platform/Plt_Runtime.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,7 +20,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 namespace
@@ -212,8 +211,9 @@ int main(int argc, char** argv)
         return Serve();
     KtBench::Pin(false);
 
-    // Each run in a namespace of its own, so it never meets a running console.
-    setenv("KESTRO_NAMESPACE", ("bench" + std::to_string(getpid())).c_str(), 1);
+    // Each run in a namespace of its own, so it never meets a running console; it goes with the
+    // run, after the peers.
+    KtBench::OwnNamespace ownNamespace;
     pid_t echoChild = -1, sinkChild = -1;
     gBare = ForkBarePeer(BareEcho, echoChild);
     gBareSink = ForkBarePeer(BareSink, sinkChild);
@@ -240,10 +240,6 @@ int main(int argc, char** argv)
 
     server.Kill();
     server.WaitGone(kBound);
-    // The namespace's folder goes with the run.
-    Plt_RuntimeFolder folder;
-    if (folder.Open())
-        std::filesystem::remove_all(folder.Path());
     close(gBare);
     close(gBareSink);
     waitpid(echoChild, nullptr, 0);

@@ -21,11 +21,10 @@ constexpr uint32_t kFIFOWords = 1024;
 constexpr uint32_t kRequestWord = 0xF00000;
 constexpr int32_t kMasterCode = 5;
 
-// Makes one mix-engine card of nine DSPs in a namespace of this process (never a running
-// console's cards) and boots them; false, said on stderr, when it cannot.
+// Makes one mix-engine card of nine DSPs in the benchmark's own namespace (Kt_Namespace.h: never
+// a running console's cards) and boots them; false, said on stderr, when it cannot.
 inline bool MakeCards()
 {
-    setenv("KESTRO_NAMESPACE", ("bench" + std::to_string(getpid())).c_str(), 1);
     Plt_DSPSimConfig config;
     std::string error;
     if (!config.Parse("name bench\ncard mixengine\n", error) ||

@@ -1,6 +1,7 @@
 // Wake-up latency of a named event between two processes: this program starts itself again as
 // an echo peer, which waits on "ping" and sets "pong"; one iteration is one round trip (two
 // wake-ups). Also the cost of one wait over 63 descriptors when only the last one is ready.
+#include "Kt_Namespace.h"
 #include "Platform/Plt_Event.h"
 #include "Platform/Plt_Process.h"
 
@@ -71,7 +72,7 @@ int main(int argc, char** argv)
     if (argc == 2 && std::strcmp(argv[1], "--echo") == 0)
         return Echo();
     // A namespace of its own, so that a running console is never touched.
-    setenv("KESTRO_NAMESPACE", ("bench" + std::to_string(Plt_CurrentProcessId())).c_str(), 1);
+    KtBench::OwnNamespace ownNamespace;
     bool existed = false;
     if (!sPing.CreateNamed(kPing, false, false, existed) ||
         !sPong.CreateNamed(kPong, false, false, existed))
@@ -86,5 +87,8 @@ int main(int argc, char** argv)
 
     echo.Kill();
     echo.WaitGone(kBound);
+    // Before the namespace goes: closing a named event later would make its folder again.
+    sPing.Close();
+    sPong.Close();
     return 0;
 }

@@ -6,6 +6,7 @@
 // second thread polls the port about once a millisecond like the receive thread, and the block's
 // cost per word beside a field's.
 #include "bench/Kt_BareHostPort.h"
+#include "bench/Kt_Namespace.h"
 
 #include <benchmark/benchmark.h>
 
@@ -79,6 +80,7 @@ BENCHMARK(Block130);
 
 int main(int argc, char** argv)
 {
+    KtBench::OwnNamespace ownNamespace;
     benchmark::Initialize(&argc, argv);
     if (!KtBench::MakeCards() || !(sDSP = KtBench::Hooked(0)))
         return 1;

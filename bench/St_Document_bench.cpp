@@ -1,29 +1,73 @@
-// Saving and loading a large document (2,000 strip storages and 4 MB of serial data) against zlib
-// compressing and expanding the same file bytes alone at the same level. Loading one long text
-// against the same bytes in short texts, and listing the difference of a large array against
-// writing the same text where no chunk chain grows.
+// Saving and loading a large document (2,000 strip storages and 4 MB of serial data) beside plain
+// file I/O doing the same work, in alternating blocks under the same load (Kt_Interleaved.h): the
+// save beside writing the same bytes to a temporary file, syncing it to the disk, renaming it over
+// the target and syncing the folder, as the save does, on the disk and on tmpfs; the load beside
+// one read() of the file into memory. Then: loading one long text against the same bytes in short
+// texts, and listing the difference of a large array against writing the same text where no chunk
+// chain grows. Every file lies in folders of this run, removed at its end.
+#include "Kt_Interleaved.h"
+#include "Kt_Pinning.h"
 #include "LSCmn/Cmn_String.h"
 #include "Storage/St_Array.h"
 #include "Storage/St_Document.h"
 
 #include <benchmark/benchmark.h>
-#include <zlib.h>
 
-#include <cstdio>
+// The peers talk to the kernel directly, as nothing in the system does.
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
-#include <vector>
 
 namespace
 {
-std::string BenchFolder()
+// The run's folders: on the temporary folder's file system ($TMPDIR, else /tmp: the disk here)
+// and on tmpfs ($KESTRO_BENCH_TMPFS, else /dev/shm).
+enum EFolder : int64_t
 {
-    const char* folder = std::getenv("TMPDIR");
-    return std::string(folder ? folder : "/tmp") + "/";
+    eFolder_Temp = 0,
+    eFolder_Tmpfs = 1,
+};
+std::string gFolders[2];
+
+bool MakeFolders()
+{
+    const char* temp = std::getenv("TMPDIR");
+    const char* tmpfs = std::getenv("KESTRO_BENCH_TMPFS");
+    const std::string name = "/kestro-bench-document-" + std::to_string(getpid());
+    gFolders[eFolder_Temp] = std::string(temp && *temp ? temp : "/tmp") + name;
+    gFolders[eFolder_Tmpfs] = std::string(tmpfs && *tmpfs ? tmpfs : "/dev/shm") + name;
+    std::error_code error;
+    return std::filesystem::create_directory(gFolders[eFolder_Temp], error) &&
+           std::filesystem::create_directory(gFolders[eFolder_Tmpfs], error);
+}
+
+void RemoveFolders()
+{
+    std::error_code ignored;
+    for (const std::string& folder : gFolders)
+        if (!folder.empty())
+            std::filesystem::remove_all(folder, ignored);
+}
+
+// The folder of the argument, and what file system it is on as the benchmark's label.
+const std::string& FolderOf(benchmark::State& ioState)
+{
+    const std::string& folder = gFolders[ioState.range(0) == eFolder_Tmpfs];
+    struct statfs status;
+    const bool tmpfs = statfs(folder.c_str(), &status) == 0 && status.f_type == TMPFS_MAGIC;
+    ioState.SetLabel(folder + (tmpfs ? " (tmpfs)" : " (not tmpfs)"));
+    return folder;
 }
 
 void FillLargeDocument(St_Document& outDocument)
@@ -64,53 +108,159 @@ std::string ReadAll(const std::string& inPath)
     return text.str();
 }
 
-const std::string& SavedPath()
+// The save's work in plain calls: the bytes into a new temporary file, synced, renamed over the
+// target, and the folder synced.
+bool PlainSave(const std::string& inBytes, const std::string& inFolder)
 {
-    static const std::string sPath = []
+    const std::string target = inFolder + "/plain.kro";
+    const std::string temp = target + ".tmp";
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    size_t written = 0;
+    while (written < inBytes.size())
     {
-        const std::string path = BenchFolder() + "kestro-bench-large.kro";
-        St_Document document(".kro");
-        document.SetPath(path.c_str());
-        FillLargeDocument(document);
-        St_SaveParameters parameters;
-        document.ImmediateSave(&parameters);
-        return path;
-    }();
-    return sPath;
+        const ssize_t count = write(fd, inBytes.data() + written, inBytes.size() - written);
+        if (count <= 0)
+            break;
+        written += size_t(count);
+    }
+    const bool synced = fsync(fd) == 0;
+    if (close(fd) != 0 || !synced || written != inBytes.size() ||
+        rename(temp.c_str(), target.c_str()) != 0)
+        return false;
+    const int folder = open(inFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool folderSynced = folder >= 0 && fsync(folder) == 0;
+    if (folder >= 0)
+        close(folder);
+    return folderSynced;
 }
 
-void SaveLargeDocument(benchmark::State& ioState)
+// One read() of the whole file into memory of its size.
+bool PlainRead(const std::string& inPath)
+{
+    const int fd = open(inPath.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat status;
+    if (fd < 0 || fstat(fd, &status) != 0)
+    {
+        if (fd >= 0)
+            close(fd);
+        return false;
+    }
+    const size_t size = size_t(status.st_size);
+    const std::unique_ptr<char[]> data(new char[size]);
+    size_t done = 0;
+    while (done < size)
+    {
+        const ssize_t count = read(fd, data.get() + done, size - done);
+        if (count <= 0)
+            break;
+        done += size_t(count);
+    }
+    close(fd);
+    benchmark::DoNotOptimize(data.get());
+    return done == size;
+}
+
+bool Save(St_Document& ioDocument)
+{
+    St_SaveParameters parameters;
+    return ioDocument.ImmediateSave(&parameters) == eSTResult_Success;
+}
+
+void SaveBesidePlainWrite(benchmark::State& ioState)
+{
+    const std::string& folder = FolderOf(ioState);
+    St_Document document(".kro");
+    document.SetPath((folder + "/save.kro").c_str());
+    FillLargeDocument(document);
+    if (!Save(document))
+    {
+        ioState.SkipWithError("save failed");
+        return;
+    }
+    const std::string bytes = ReadAll(folder + "/save.kro");
+    KtBench::Interleave(
+        ioState, 2,
+        [&](int inCount)
+        {
+            for (int i = 0; i < inCount; ++i)
+                if (!Save(document))
+                    return false;
+            return true;
+        },
+        [&](int inCount)
+        {
+            for (int i = 0; i < inCount; ++i)
+                if (!PlainSave(bytes, folder))
+                    return false;
+            return true;
+        });
+    ioState.counters["file_bytes"] = double(bytes.size());
+}
+BENCHMARK(SaveBesidePlainWrite)
+    ->ArgName("tmpfs")
+    ->Arg(eFolder_Temp)
+    ->Arg(eFolder_Tmpfs)
+    ->UseRealTime()
+    ->Iterations(25);
+
+// The large document as saved, in the folder of the argument.
+std::string SavedLargeDocument(benchmark::State& ioState)
+{
+    const std::string path = FolderOf(ioState) + "/large.kro";
+    St_Document document(".kro");
+    document.SetPath(path.c_str());
+    FillLargeDocument(document);
+    return Save(document) ? path : std::string();
+}
+
+bool Load(const std::string& inPath)
 {
     St_Document document(".kro");
-    document.SetPath((BenchFolder() + "kestro-bench-save.kro").c_str());
-    FillLargeDocument(document);
-    for (auto _ : ioState)
-    {
-        St_SaveParameters parameters;
-        if (document.ImmediateSave(&parameters) != eSTResult_Success)
-            ioState.SkipWithError("save failed");
-    }
-    ioState.SetBytesProcessed(int64_t(ioState.iterations()) * int64_t(ReadAll(SavedPath()).size()));
+    document.SetPath(inPath.c_str());
+    return document.Load(false) == eSTResult_Success;
 }
-BENCHMARK(SaveLargeDocument)->Unit(benchmark::kMillisecond);
+
+void LoadBesidePlainRead(benchmark::State& ioState)
+{
+    const std::string path = SavedLargeDocument(ioState);
+    if (path.empty())
+    {
+        ioState.SkipWithError("save failed");
+        return;
+    }
+    KtBench::Interleave(
+        ioState, 5,
+        [&](int inCount)
+        {
+            for (int i = 0; i < inCount; ++i)
+                if (!Load(path))
+                    return false;
+            return true;
+        },
+        [&](int inCount)
+        {
+            for (int i = 0; i < inCount; ++i)
+                if (!PlainRead(path))
+                    return false;
+            return true;
+        });
+}
+BENCHMARK(LoadBesidePlainRead)
+    ->ArgName("tmpfs")
+    ->Arg(eFolder_Temp)
+    ->Arg(eFolder_Tmpfs)
+    ->UseRealTime()
+    ->Iterations(40);
 
 void LoadEachIteration(benchmark::State& ioState, const std::string& inPath)
 {
     for (auto _ : ioState)
-    {
-        St_Document document(".kro");
-        document.SetPath(inPath.c_str());
-        if (document.Load(false) != eSTResult_Success)
+        if (!Load(inPath))
             ioState.SkipWithError("load failed");
-    }
     ioState.SetBytesProcessed(int64_t(ioState.iterations()) * int64_t(ReadAll(inPath).size()));
 }
-
-void LoadLargeDocument(benchmark::State& ioState)
-{
-    LoadEachIteration(ioState, SavedPath());
-}
-BENCHMARK(LoadLargeDocument)->Unit(benchmark::kMillisecond);
 
 // A document file whose Document holds inBytes of text, as one string or in strings of 1 KiB.
 const std::string& TextDocumentPath(uint32_t inBytes, bool inOneString)
@@ -119,7 +269,7 @@ const std::string& TextDocumentPath(uint32_t inBytes, bool inOneString)
     std::string& path = sPaths[{inBytes, inOneString}];
     if (path.empty())
     {
-        path = BenchFolder() + "kestro-bench-text-" + std::to_string(inBytes) +
+        path = gFolders[eFolder_Temp] + "/text-" + std::to_string(inBytes) +
                (inOneString ? "-long" : "-short") + ".kro";
         St_Document document(".kro");
         document.SetPath(path.c_str());
@@ -198,39 +348,19 @@ void WriteBoolArrayXmlInOneChunk(benchmark::State& ioState)
 }
 BENCHMARK(WriteBoolArrayXmlInOneChunk)->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-void ZlibCompressSameBytes(benchmark::State& ioState)
-{
-    const std::string bytes = ReadAll(SavedPath());
-    std::vector<Bytef> out(compressBound(uLong(bytes.size())));
-    for (auto _ : ioState)
-    {
-        uLongf size = uLongf(out.size());
-        compress2(out.data(), &size, reinterpret_cast<const Bytef*>(bytes.data()),
-                  uLong(bytes.size()), 1);
-        benchmark::DoNotOptimize(size);
-    }
-    ioState.SetBytesProcessed(int64_t(ioState.iterations()) * int64_t(bytes.size()));
-}
-BENCHMARK(ZlibCompressSameBytes)->Unit(benchmark::kMillisecond);
-
-void ZlibExpandSameBytes(benchmark::State& ioState)
-{
-    const std::string bytes = ReadAll(SavedPath());
-    std::vector<Bytef> packed(compressBound(uLong(bytes.size())));
-    uLongf packedSize = uLongf(packed.size());
-    compress2(packed.data(), &packedSize, reinterpret_cast<const Bytef*>(bytes.data()),
-              uLong(bytes.size()), 1);
-    std::vector<Bytef> out(bytes.size());
-    for (auto _ : ioState)
-    {
-        uLongf size = uLongf(out.size());
-        uncompress(out.data(), &size, packed.data(), packedSize);
-        benchmark::DoNotOptimize(size);
-    }
-    ioState.SetBytesProcessed(int64_t(ioState.iterations()) * int64_t(bytes.size()));
-    ioState.counters["packed_bytes"] = double(packedSize);
-}
-BENCHMARK(ZlibExpandSameBytes)->Unit(benchmark::kMillisecond);
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    KtBench::Pin(false);
+    if (!MakeFolders())
+    {
+        RemoveFolders();
+        return 2;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    RemoveFolders();
+    return 0;
+}

@@ -4,6 +4,7 @@
 // its own start, its request thread, the crash counts in the registry and the start gate; the
 // programs' own start is in both. Each run is in a console home and namespace of its own.
 #include "IPC/IPC_Event.h"
+#include "Kt_Namespace.h"
 #include "Platform/Plt_Process.h"
 
 #include <benchmark/benchmark.h>
@@ -115,7 +116,7 @@ int main(int argc, char** argv)
     if (!mkdtemp(home))
         return 2;
     setenv("KESTRO_HOME", home, 1);
-    setenv("KESTRO_NAMESPACE", ("bench" + std::to_string(getpid())).c_str(), 1);
+    KtBench::OwnNamespace ownNamespace;
     const fs::path programs = fs::canonical("/proc/self/exe").parent_path();
     gBin = std::string(home) + "/Bin/";
     fs::create_directories(gBin);

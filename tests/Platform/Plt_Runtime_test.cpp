@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -73,4 +75,59 @@ TEST_F(Plt_RuntimeFolderTest, ASymbolicLinkInItsPlaceIsRefused)
     std::filesystem::create_directory_symlink(mRuntime + "/elsewhere", mRuntime + "/kestro");
     Plt_RuntimeFolder folder;
     EXPECT_FALSE(folder.Open());
+}
+
+// A killed program leaves its namespace's shared memory and folder behind; the namespace's owner
+// removes them, and nothing of a namespace whose name merely begins alike, nor the objects of a
+// process without a namespace.
+TEST_F(Plt_RuntimeFolderTest, RemovingANamespaceTakesItsObjectsAndNoOthers)
+{
+    const std::string own = std::string(std::getenv("KESTRO_NAMESPACE")) + "-own";
+    struct Made
+    {
+        std::string mShm;
+        std::string mFolder;
+    };
+    auto make = [](const char* inNamespace)
+    {
+        std::optional<Kt::ScopedEnv> ns;
+        ns.emplace("KESTRO_NAMESPACE", inNamespace);
+        const std::string block = "Kestro Block " + std::to_string(getpid());
+        Made made{Plt_RuntimeFolder::ShmName(ePlt_ObjectKind_Block, block), {}};
+        const int fd = shm_open(made.mShm.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+        EXPECT_GE(fd, 0) << made.mShm;
+        if (fd >= 0)
+            close(fd);
+        Plt_RuntimeFolder folder;
+        EXPECT_TRUE(folder.Open());
+        made.mFolder = folder.Path();
+        return made;
+    };
+    auto exists = [](const std::string& inShm)
+    {
+        const int fd = shm_open(inShm.c_str(), O_RDONLY | O_CLOEXEC, 0);
+        if (fd >= 0)
+            close(fd);
+        return fd >= 0;
+    };
+    const Made removed = make(own.c_str());
+    const Made alike = make((own + "-b").c_str());
+    const Made user = make(nullptr);
+    {
+        Kt::ScopedEnv ns("KESTRO_NAMESPACE", own.c_str());
+        Plt_RemoveNamespaceObjects();
+    }
+    {
+        Kt::ScopedEnv ns("KESTRO_NAMESPACE", nullptr);
+        Plt_RemoveNamespaceObjects();
+    }
+    EXPECT_FALSE(exists(removed.mShm));
+    EXPECT_FALSE(std::filesystem::exists(removed.mFolder));
+    EXPECT_TRUE(exists(alike.mShm));
+    EXPECT_TRUE(std::filesystem::exists(alike.mFolder));
+    EXPECT_TRUE(exists(user.mShm));
+    EXPECT_TRUE(std::filesystem::exists(user.mFolder));
+    shm_unlink(alike.mShm.c_str());
+    std::filesystem::remove_all(alike.mFolder);
+    shm_unlink(user.mShm.c_str());
 }

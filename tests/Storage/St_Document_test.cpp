@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <random>
 #include <set>
 #include <thread>
 
@@ -525,6 +526,49 @@ TEST_F(St_DocumentTest, TextsLongerThanTheReadBufferLoadAtOnce)
     EXPECT_EQ(bad.LoadDescription(), eSTResult_FormatError);
     EXPECT_THAT(mark.Lines(), testing::Contains("Load file '" + PathOf("Unterminated.kro") +
                                                 "' failed: file format structure corrupted."));
+}
+
+// The reader copies blocks past its buffer straight from the file, reads arrays of values in the
+// runs its buffer holds, and hands out a name it read lately again: none of it may change what
+// loads. Blocks larger than the buffer, blocks and arrays that straddle its refills, and names
+// alike in length and first and last letters.
+TEST_F(St_DocumentTest, BlocksArraysAndNamesAcrossTheReadBufferLoadWhole)
+{
+    St_Document document(cExtension);
+    Place(document, "Blocks.kro");
+    St_Storage& content = document.GetDocument();
+    std::mt19937 random(3);
+    auto* serials = content.ProvideElement<St_Array<St_Serial>>("Serials");
+    const uint32_t sizes[] = {300000, 40000, 0, 70001};
+    serials->SetSize(std::size(sizes));
+    for (uint32_t i = 0; i < std::size(sizes); ++i)
+    {
+        (*serials)[i].Reserve(sizes[i]);
+        for (uint32_t j = 0; j < sizes[i]; ++j)
+            (*serials)[i].Put(static_cast<uint8_t>(random()));
+    }
+    Bytes raw(100000);
+    for (auto& byte : raw)
+        byte = static_cast<uint8_t>(random());
+    content.ProvideElement<St_Raw>("Raw")->SetData(raw.data(), uint32_t(raw.size()));
+    auto* levels = content.ProvideElement<St_Array<St_Int32>>("Levels");
+    levels->SetSize(100000);
+    for (uint32_t i = 0; i < levels->GetSize(); ++i)
+        (*levels)[i].mValue = int32_t(random());
+    auto* flags = content.ProvideElement<St_Array<St_Bool>>("Flags");
+    flags->SetSize(70000);
+    for (uint32_t i = 0; i < flags->GetSize(); i += 3)
+        (*flags)[i].mValue = true;
+    auto* strips = content.ProvideElement<St_Array<St_Storage>>("Strips");
+    strips->SetSize(50);
+    for (uint32_t i = 0; i < strips->GetSize(); ++i)
+        (*strips)[i].ProvideElement<St_Int32>(i % 2 ? "Gain" : "Grin")->mValue = int32_t(i);
+    ASSERT_EQ(Save(document), eSTResult_Success);
+
+    St_Document loaded(cExtension);
+    Place(loaded, "Blocks.kro");
+    ASSERT_EQ(loaded.Load(false), eSTResult_Success);
+    EXPECT_EQ(KtSt::Encode(loaded.GetDocument()), KtSt::Encode(content));
 }
 
 // One nesting limit serves saving and loading: what the load would refuse is not saved, and the

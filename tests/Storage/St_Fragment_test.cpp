@@ -202,6 +202,12 @@ TEST(St_Fragment, ArraysOfEveryKindRoundTrip)
     const auto decoded = Decode(bytes);
     ASSERT_NE(decoded, nullptr);
     EXPECT_EQ(KtSt::Encode(*decoded), bytes);
+
+    // A damaged file's bool may hold any byte: all but 0 read as true.
+    const auto flags = Decode({0x0C, 0x01, 3, 0, 0, 0, 0x01, 0x02, 0x01, 0x00, 0x01, 0xFF});
+    ASSERT_NE(flags, nullptr);
+    EXPECT_EQ(KtSt::Encode(*flags),
+              (Bytes{0x0C, 0x01, 3, 0, 0, 0, 0x01, 0x01, 0x01, 0x00, 0x01, 0x01}));
 }
 
 TEST(St_Fragment, ArrayCapacityFollowsTheGrowAndShrinkRule)

@@ -429,6 +429,43 @@ TEST(St_Serial, FileStreamsWriteInOrderAndReadBack)
     EXPECT_FALSE(in.GetBlock(1000, block)) << "a block larger than the rest of the file";
 }
 
+// Small pieces are copied inline in moves of a fixed size: every size up to the largest small
+// piece, and values of every width, must land whole and in order, in memory and in a file.
+TEST(St_Serial, PiecesOfEverySmallSizeLandWhole)
+{
+    const Bytes source = Pattern(St_Serial::cSmallPiece + 1, 11);
+    Bytes expected;
+    auto writeAll = [&](St_Serial& outSerial)
+    {
+        for (uint32_t size = 0; size <= St_Serial::cSmallPiece; ++size)
+            outSerial.Write(source.data(), size);
+        for (uint32_t size = 0; size < St_Serial::cSmallPiece; ++size)
+            outSerial.WriteValue(eSt_Raw, size, source.data() + 1);
+    };
+    for (uint32_t size = 0; size <= St_Serial::cSmallPiece; ++size)
+        expected.insert(expected.end(), source.begin(), source.begin() + size);
+    for (uint32_t size = 0; size < St_Serial::cSmallPiece; ++size)
+    {
+        expected.push_back(eSt_Raw);
+        expected.insert(expected.end(), source.begin() + 1, source.begin() + 1 + size);
+    }
+
+    St_Serial memory;
+    memory.Reserve(100);
+    writeAll(memory);
+    EXPECT_EQ(KtSt::Content(memory), expected);
+
+    const std::string path = TestPath("pieces.bin");
+    {
+        St_Serial file;
+        file.Open(path.c_str(), eStorageMode_FileWrite, 128);
+        writeAll(file);
+        file.Close();
+    }
+    const std::string written = KtSt::ReadFile(path);
+    EXPECT_EQ(Bytes(written.begin(), written.end()), expected);
+}
+
 TEST(St_Serial, LargeFilesReadThroughACappedBuffer)
 {
     const std::string path = TestPath("large.bin");

@@ -1,5 +1,7 @@
 #include "tests/Support/Kt_TestEnv.h"
 
+#include "Platform/Plt_Runtime.h"
+
 #include <unistd.h>
 
 #include <climits>
@@ -16,24 +18,7 @@ const std::string& HomeFolder()
 
 void RemoveNamespaceObjects()
 {
-    const char* ns = std::getenv("KESTRO_NAMESPACE");
-    if (!ns || !*ns)
-        return;
-    // The platform layer's layout: shared memory "/kestro-<uid>-n-<namespace>-<kind>.<name>", and
-    // the folder "n-<namespace>" in $XDG_RUNTIME_DIR/kestro, else in <temp>/kestro-<uid>. Test
-    // namespaces ("t<pid>") need no escaping.
-    const std::string uid = std::to_string(geteuid());
-    const std::string shmPrefix = "kestro-" + uid + "-n-" + ns + "-";
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", ignored))
-        if (entry.path().filename().string().rfind(shmPrefix, 0) == 0)
-            std::filesystem::remove(entry.path(), ignored);
-    const char* xdg = std::getenv("XDG_RUNTIME_DIR");
-    const std::string base =
-        xdg && *xdg == '/'
-            ? std::string(xdg) + "/kestro"
-            : std::filesystem::temp_directory_path(ignored).string() + "/kestro-" + uid;
-    std::filesystem::remove_all(base + "/n-" + ns, ignored);
+    Plt_RemoveNamespaceObjects();
 }
 
 std::string BinFolder()
