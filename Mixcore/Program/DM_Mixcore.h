@@ -69,8 +69,7 @@ bool DM_WantsReconnect(int inArgc, const char* const* inArgv, int32_t inPreferen
 // The text of a configuration that could not be provided: one line per item of the actual
 // configuration, each followed by what was requested where that differs.
 Cmn_String DM_DescribeConfigReduction(const CME_ConfigDescriptor& inRequested,
-                                      const CME_ConfigDescriptor& inActual,
-                                      CME_IF_MixEngine& inEngine);
+                                      const CME_ConfigDescriptor& inActual);
 
 class DM_Mixcore
 {

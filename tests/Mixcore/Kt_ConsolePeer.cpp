@@ -28,8 +28,8 @@ namespace
 void SetQueriedSettings(DM_ServerConsole& inOutConsole)
 {
     CME_ConfigDescriptor configuration{};
-    configuration.mNumberChannels = 48;
-    configuration.mNumberFXReturns = 8;
+    configuration.mNumChannels = 48;
+    configuration.mNumFXReturns = 8;
     configuration.mInputSource49To96 = eInputSource_Jessek;
     inOutConsole.mConfiguration.SetValue(configuration);
     {
@@ -99,9 +99,9 @@ int Create(int argc, char** argv)
     console->mDelayDisplayUnit.SetValue(3);
     console->mTapTempoFormat.SetValue(static_cast<ETapTempoFormat>(1));
     CME_ConfigDescriptor configuration{};
-    configuration.mNumberChannels = 48;
-    configuration.mBusConfigMode = eBusConfigMode_16AuxesAnd8VariableGroups;
-    configuration.mLCRNotLRM = true;
+    configuration.mNumChannels = 48;
+    configuration.mBusConfigMode = eBusConfigMode_24AuxSends_VariableGroups;
+    configuration.mLCRNotLRMPanning = true;
     console->mConfiguration.SetValue(configuration);
     {
         DM_EffectTypesLock lock;

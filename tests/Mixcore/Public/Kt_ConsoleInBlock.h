@@ -36,8 +36,8 @@ protected:
     template <class F> void Configure(F inChange)
     {
         CME_ConfigDescriptor configuration{};
-        configuration.mNumberChannels = 48;
-        configuration.mNumberFXReturns = 8;
+        configuration.mNumChannels = 48;
+        configuration.mNumFXReturns = 8;
         inChange(configuration);
         mConsole->mConfiguration.SetValue(configuration);
     }

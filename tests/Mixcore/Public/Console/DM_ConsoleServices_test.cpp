@@ -54,8 +54,8 @@ TEST_F(DM_ConsoleServices, StripTypesAndAvailabilityFollowTheConfiguration)
     Configure(
         [](CME_ConfigDescriptor& inOut)
         {
-            inOut.mBusConfigMode = eBusConfigMode_16AuxesAnd8VariableGroups;
-            inOut.mLCRNotLRM = true;
+            inOut.mBusConfigMode = eBusConfigMode_24AuxSends_VariableGroups;
+            inOut.mLCRNotLRMPanning = true;
         });
     EXPECT_TRUE(group.IsAnAuxOrVarGroup());
     ASSERT_TRUE(bus.SetToAuxOrVarGroup(16));
