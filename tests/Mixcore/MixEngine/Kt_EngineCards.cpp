@@ -1,5 +1,7 @@
 #include "tests/Mixcore/MixEngine/Kt_EngineCards.h"
 
+#include "Mixcore/MixEngine/Source/CME_RoutingImage.h"
+#include "Mixcore/MixEngine/Source/CME_SignalManager.h"
 #include "Mixcore/MixEngine/Source/CME_TDM2.h"
 #include "tests/Platform/DSPSim/Kt_DSPSimTool.h"
 #include "tests/Support/Kt_TestEnv.h"
@@ -27,6 +29,8 @@ void EngineCards::TearDown()
 {
     while (CME_TDM2::GetPrepCount() > 0)
         CME_TDM2::GetInstance().Prepare(false, true);
+    CME_SignalManager::DeleteInstance();
+    CME_RoutingImageWriter::DeleteInstance();
     CME_TDM2::DeleteInstance();
     SimulatedDSPs::TearDown();
 }
