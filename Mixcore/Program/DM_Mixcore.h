@@ -54,6 +54,9 @@ struct DM_MixcoreSubsystems
 
 // What a machine without mixing hardware runs today.
 DM_MixcoreSubsystems DM_GetStandAloneSubsystems();
+// What the program runs: the same with the console's mix engine, which identifies the DSP cards
+// when the console is not stand-alone.
+DM_MixcoreSubsystems DM_GetSubsystems();
 
 // The data model's own preferences: the key "DM Settings" below the program's preferences.
 inline constexpr const char* PREFERENCE_DM_SETTINGS = "DM Settings";
