@@ -12,6 +12,7 @@
 #include "LSCmn/Cmn_Thread.h"
 #include "Mixcore/AutoSaver/DM_IF_AutoSaver.h"
 #include "Mixcore/HWMonitor/HW_IF_Services.h"
+#include "Mixcore/MixEngine/Source/CME_ConfigInfo.h"
 #include "Mixcore/MixEngine/Source/CME_IF_MixEngine.h"
 #include "Mixcore/Program/DM_EventManager.h"
 #include "Mixcore/Public/Vocabulary/DM_StartupErrorTexts.h"
@@ -266,6 +267,8 @@ DM_Mixcore::Exit DM_Mixcore::ReadConfigurationAndEnvironment()
         Cmn_Trace("The requested config couldn't be made into a supported config, so we'll soon "
                   "crash.\n");
     }
+    // What the engine's layout is built from.
+    CME_ConfigInfo::sDesiredConfiguration = mActualConfig;
     return std::nullopt;
 }
 

@@ -96,7 +96,8 @@ class RunTest(unittest.TestCase):
             why, self.home)
 
     def test_wrong_words_are_named_before_anything_is_built_or_started(self):
-        ready = "foh-two-card, mix-rack-hub, stage-rack-options"
+        configs = os.path.join(SOURCE, "Platform", "DSPSim", "Configs")
+        ready = ", ".join(sorted(name[:-4] for name in os.listdir(configs) if name.endswith(".cfg")))
         cases = [
             (["--engine", "sim", "mix-rak-hub"],
              "no configuration named 'mix-rak-hub': a file, or one of " + ready),
