@@ -14,6 +14,7 @@
 // and throw CLSTException. Used from the thread that builds the mix engine; no lock.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <set>
