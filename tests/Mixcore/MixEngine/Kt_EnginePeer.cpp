@@ -5,6 +5,9 @@
 //   route [CONFIG] [--hold]  the same, then the signal routing applied in one change bracket and
 //                            every layout node's routing tables written into its image; with
 //                            --hold it says "holding" and waits for a line before it ends
+// Built a second time as kt_engine_peer_alone, which loads the driver library the way the data
+// model does and finds none: it says "no library", takes the hardware environment kept in the
+// preferences and lays the engine out without cards.
 // CONFIG: "default" (the default configuration of the identified hardware, made to fit), or
 // channels, FX returns and graphic EQs followed by any of stage2, orvend2, mirror, src1=S, src2=S.
 #include "LSCmn/Cmn_Log.h"
@@ -111,10 +114,19 @@ void Identify()
         (mismatches.empty() ? "ok" : Ranges(mismatches)));
 }
 
+// Stand-alone, the environment is the one kept in the preferences, as the data model takes it.
+CME_HWEnvironment gEnvironment;
+
+void StandAlone()
+{
+    gEnvironment.ReadFromRegistry();
+    Say("environment " + std::string(gEnvironment.GetDescription().c_str()));
+}
+
 bool ReadConfiguration(const std::vector<std::string>& inArgs, size_t inAt)
 {
     CME_ConfigDescriptor& desired = CME_ConfigInfo::sDesiredConfiguration;
-    const CME_HWEnvironment environment = CME_ConfigInfo::GetIdentifiedEnvironment();
+    const CME_HWEnvironment& environment = gEnvironment;
     if (inAt >= inArgs.size() || inArgs[inAt] == "default")
     {
         desired = CME_ConfigDescriptor{};
@@ -236,14 +248,24 @@ int main(int argc, char** argv)
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     Cmn_Preferences::SetRoot("Software\\Halvorn\\Kestro");
-    if (InitSADriver() != eQelNoErr || ResetSADriver() != eQelNoErr)
+    const QelStatus status = InitSADriver();
+    const bool standAlone = status == eQelErrNoLibrary;
+    if (standAlone)
+        Say("no library");
+    else if (status != eQelNoErr || ResetSADriver() != eQelNoErr)
     {
         Say("no cards");
         return 1;
     }
     try
     {
-        Identify();
+        if (standAlone)
+            StandAlone();
+        else
+        {
+            Identify();
+            gEnvironment = CME_ConfigInfo::GetIdentifiedEnvironment();
+        }
         if (command == "identify")
             return 0;
         if (!ReadConfiguration(args, 1))
@@ -252,6 +274,11 @@ int main(int argc, char** argv)
             return 2;
         }
         const CME_ConfigInfo& info = Layout();
+        if (command == "route" && standAlone)
+        {
+            Say("no cards to route on");
+            return 1;
+        }
         if (command == "route")
             Route(info, args.back() == "--hold");
     }

@@ -52,10 +52,10 @@ struct Peer
     std::string mOutput;             // everything, its traces too
 };
 
-Peer RunPeer(const std::vector<std::string>& inArgs)
+Peer RunPeer(const std::vector<std::string>& inArgs, const char* inProgram = "kt_engine_peer")
 {
     Peer peer;
-    peer.mExitCode = Kt::RunProgram("kt_engine_peer", inArgs, &peer.mOutput);
+    peer.mExitCode = Kt::RunProgram(inProgram, inArgs, &peer.mOutput);
     std::istringstream lines(peer.mOutput);
     for (std::string line; std::getline(lines, line);)
         if (line.rfind("= ", 0) == 0)
@@ -246,6 +246,27 @@ TEST_F(CME_EngineProcess, ALeadCardOfAnotherKind)
     EXPECT_THAT(peer.mOutput, HasSubstr("The lead DSP card is unsupported."));
     EXPECT_THAT(peer.mLines, testing::Contains(kNodes13));
     EXPECT_THAT(peer.mLines, testing::Contains("io 0 in - out - hose 96 snoop -"));
+}
+
+// Where no driver library is installed the environment is the one kept in the preferences, and
+// the layout has its nodes but no cards to carry stage I/O.
+TEST_F(CME_EngineProcess, WithoutTheLibrary)
+{
+    const Peer peer = RunPeer({"layout", "default"}, "kt_engine_peer_alone");
+    EXPECT_EQ(0, peer.mExitCode) << peer.mOutput;
+    // Hose-9 pairs of nodes 12 and 13 go to node 1: the second option card is off.
+    const std::vector<std::string> lines = {"no library",
+                                            "environment FOH Rack, 2 Mix Engines",
+                                            kDefault48,
+                                            kNodes13,
+                                            "io 0 in - out - hose 96 snoop -",
+                                            "io 1 in - out - hose 102-105 snoop -",
+                                            "io 2 in - out - hose 97 snoop -",
+                                            "io 3 in - out - hose 98-99 snoop -",
+                                            kHose4,
+                                            kHose9};
+    EXPECT_THAT(peer.mLines, ElementsAreArray(lines)) << peer.mOutput;
+    EXPECT_THAT(peer.mOutput, HasSubstr("No card found in the card list!"));
 }
 
 // While the engine process runs, the cards' tool shows what its routing did at a node: the bus
