@@ -16,6 +16,14 @@ constexpr int32_t kFirstSoloCounter = 4;
 constexpr int32_t kNumberAuxPairs = 8;
 } // namespace
 
+CME_ConfigDescriptor CME_ConfigDescriptor::GetCurrentConfiguration()
+{
+    const DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    if (!Cmn_VERIFY(console != nullptr))
+        return CME_ConfigDescriptor{};
+    return console->GetImageOnlineValue(console->mConfiguration);
+}
+
 int32_t DM_SharedConsole::GetBusConfigMode() const
 {
     return GetImageValue(mConfiguration).mBusConfigMode;

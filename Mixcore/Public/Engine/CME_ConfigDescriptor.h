@@ -77,6 +77,12 @@ struct CME_ConfigDescriptor
     // True when the environment carries the configuration exactly as it is.
     bool IsSupported(const CME_HWEnvironment& inEnvironment) const;
 
+    // The console's configuration as it runs (its live value while a preview is on), and whether
+    // this one is it. The console object holds it: these are defined with the console's services,
+    // and without a console object they report the failure and answer with an empty descriptor.
+    static CME_ConfigDescriptor GetCurrentConfiguration();
+    bool IsCurrentConfiguration() const { return *this == GetCurrentConfiguration(); }
+
     // The configuration a fresh console of that hardware starts with; the virtual-soundcheck
     // flags stay as they are.
     void MakeDefaultConfig(const CME_HWEnvironment& inEnvironment);
