@@ -40,6 +40,8 @@ protected:
         configuration.mNumFXReturns = 8;
         inChange(configuration);
         mConsole->mConfiguration.SetValue(configuration);
+        // As the start-up does: every channel of the configuration is in use.
+        mConsole->mNumberChannels.SetValue(configuration.mNumChannels);
     }
     DM_MicLineInputStrip& Channel(int32_t inIndex)
     {

@@ -51,6 +51,7 @@ protected:
         configuration.mNumFXReturns = 8;
         configuration.mBusConfigMode = eBusConfigMode_16AuxSends_MonoGroups;
         mConsole->mConfiguration.SetValue(configuration);
+        mConsole->mNumberChannels.SetValue(configuration.mNumChannels);
         DM_PropertyBase::SetMsgSender(&mSender);
         Kt::gEvents.clear();
     }
