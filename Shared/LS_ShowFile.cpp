@@ -304,10 +304,10 @@ void LS_ShowFile::WriteDescription(const CME_ConfigDescriptor& inConfig,
     setInt32(kP_STORAGE_PARTIAL_SUPPORT_SW_VERSION, cKestroFileVersion_PartialSupport);
     setString(kP_STORAGE_FILE_CREATED_BY, Cmn_String(kCreatorName) + " " + softwareVersion);
     setString(kP_STORAGE_USER_COMMENT, Cmn_String());
-    setInt32(kP_STORAGE_CHANNEL_COUNT, inConfig.mNumberChannels);
-    setInt32(kP_STORAGE_FX_RETURN_COUNT, inConfig.mNumberFXReturns);
-    setInt32(kP_STORAGE_GRAPHIC_EQ_COUNT, inConfig.mNumberGEQs);
-    setBool(kP_STORAGE_LCR_NOT_LRM, inConfig.mLCRNotLRM);
+    setInt32(kP_STORAGE_CHANNEL_COUNT, inConfig.mNumChannels);
+    setInt32(kP_STORAGE_FX_RETURN_COUNT, inConfig.mNumFXReturns);
+    setInt32(kP_STORAGE_GRAPHIC_EQ_COUNT, inConfig.mNumGEQs);
+    setBool(kP_STORAGE_LCR_NOT_LRM, inConfig.mLCRNotLRMPanning);
     setInt32(kP_STORAGE_BUS_CONFIG_MODE, inConfig.mBusConfigMode);
     // Versions before 2.8.5 read the input sources in this form.
     setBool(kP_STORAGE_REPLACE_STAGE1_IN_WITH_JESSEK1,
@@ -317,21 +317,20 @@ void LS_ShowFile::WriteDescription(const CME_ConfigDescriptor& inConfig,
     setInt32(kP_STORAGE_INPUT_SOURCE_1, inConfig.mInputSource1To48);
     setInt32(kP_STORAGE_INPUT_SOURCE_2, inConfig.mInputSource49To96);
     setBool(kP_STORAGE_ENABLE_STAGE2, inConfig.mEnableStage2);
-    setBool(kP_STORAGE_ENABLE_JESSEK2,
-            inEnvironment.IsJessek2Present() && inConfig.mEnableSecondOptionCard);
-    setBool(kP_STORAGE_ENABLE_ORVEND2, inConfig.mEnableSecondOptionCard);
-    setBool(kP_STORAGE_ORVEND2_MIRRORS_ORVEND1, inConfig.mSecondCardMirrorsFirst);
-    setBool(kP_STORAGE_ORVEND1_FOR_VSC, inConfig.mFirstCardForVirtualSoundcheck);
-    setBool(kP_STORAGE_ORVEND2_FOR_VSC, inConfig.mSecondCardForVirtualSoundcheck);
-    setInt32(kP_STORAGE_MAIN_RACK_TYPE, inEnvironment.GetMainRackType());
-    setInt32(kP_STORAGE_DSP_CARD_COUNT, inEnvironment.GetDSPCardCount());
-    setBool(kP_STORAGE_JESSEK1_PRESENT, inEnvironment.IsJessek1Present());
-    setBool(kP_STORAGE_JESSEK2_PRESENT, inEnvironment.IsJessek2Present());
-    setBool(kP_STORAGE_MADI1_PRESENT, inEnvironment.IsLurren1Present());
-    setBool(kP_STORAGE_MADI2_PRESENT, inEnvironment.IsLurren2Present());
-    setBool(kP_STORAGE_BREL48A_PRESENT, inEnvironment.IsBrel48APresent());
-    setBool(kP_STORAGE_BREL48B_PRESENT, inEnvironment.IsBrel48BPresent());
-    setBool(kP_STORAGE_TN48_MAIN_IO_PRESENT, inEnvironment.IsTN48MainIOPresent());
+    setBool(kP_STORAGE_ENABLE_JESSEK2, inEnvironment.mJessek2Present && inConfig.mEnableOrvend2);
+    setBool(kP_STORAGE_ENABLE_ORVEND2, inConfig.mEnableOrvend2);
+    setBool(kP_STORAGE_ORVEND2_MIRRORS_ORVEND1, inConfig.mOrvend2MirrorsOrvend1);
+    setBool(kP_STORAGE_ORVEND1_FOR_VSC, inConfig.mUseOrvend1ForVSC);
+    setBool(kP_STORAGE_ORVEND2_FOR_VSC, inConfig.mUseOrvend2ForVSC);
+    setInt32(kP_STORAGE_MAIN_RACK_TYPE, inEnvironment.mMainRackType);
+    setInt32(kP_STORAGE_DSP_CARD_COUNT, inEnvironment.mNumMixEngineCards);
+    setBool(kP_STORAGE_JESSEK1_PRESENT, inEnvironment.mJessek1Present);
+    setBool(kP_STORAGE_JESSEK2_PRESENT, inEnvironment.mJessek2Present);
+    setBool(kP_STORAGE_MADI1_PRESENT, inEnvironment.mMADI1Present);
+    setBool(kP_STORAGE_MADI2_PRESENT, inEnvironment.mMADI2Present);
+    setBool(kP_STORAGE_BREL48A_PRESENT, inEnvironment.mBrel48APresent);
+    setBool(kP_STORAGE_BREL48B_PRESENT, inEnvironment.mBrel48BPresent);
+    setBool(kP_STORAGE_TN48_MAIN_IO_PRESENT, inEnvironment.mTN48MainIOPresent);
 }
 
 // A missing key is added with its default and reads as absent.
@@ -403,10 +402,10 @@ EShowFileStatus LS_ShowFile::ParseVersion()
 // out of range.
 bool LS_ShowFile::ParseConfiguration()
 {
-    const bool hasCounts = GetInt32(kP_STORAGE_CHANNEL_COUNT, mConfig.mNumberChannels) &
-                           GetInt32(kP_STORAGE_FX_RETURN_COUNT, mConfig.mNumberFXReturns) &
-                           GetInt32(kP_STORAGE_GRAPHIC_EQ_COUNT, mConfig.mNumberGEQs) &
-                           GetBool(kP_STORAGE_LCR_NOT_LRM, mConfig.mLCRNotLRM);
+    const bool hasCounts = GetInt32(kP_STORAGE_CHANNEL_COUNT, mConfig.mNumChannels) &
+                           GetInt32(kP_STORAGE_FX_RETURN_COUNT, mConfig.mNumFXReturns) &
+                           GetInt32(kP_STORAGE_GRAPHIC_EQ_COUNT, mConfig.mNumGEQs) &
+                           GetBool(kP_STORAGE_LCR_NOT_LRM, mConfig.mLCRNotLRMPanning);
     if (!Cmn_VERIFY(hasCounts))
         return false;
     if (mVersionNumber < cKestroFileVersion_2_8_5)
@@ -414,8 +413,8 @@ bool LS_ShowFile::ParseConfiguration()
         bool jessek1 = false, jessek2 = false;
         GetBool(kP_STORAGE_REPLACE_STAGE1_IN_WITH_JESSEK1, jessek1);
         GetBool(kP_STORAGE_REPLACE_STAGE2_IN_WITH_JESSEK2, jessek2);
-        mConfig.mInputSource1To48 = jessek1 ? eInputSource_Jessek : eInputSource_StageRacks;
-        mConfig.mInputSource49To96 = jessek2 ? eInputSource_Jessek : eInputSource_StageRacks;
+        mConfig.mInputSource1To48 = jessek1 ? eInputSource_Jessek : eInputSource_Stage;
+        mConfig.mInputSource49To96 = jessek2 ? eInputSource_Jessek : eInputSource_Stage;
     }
     else
     {
@@ -428,47 +427,47 @@ bool LS_ShowFile::ParseConfiguration()
         const bool hasAuxes = GetBool(kP_STORAGE_16_AUXES_NOT_STEREO_GROUPS, sixteenAuxes);
         if (!Cmn_VERIFY(hasAuxes))
             return false;
-        mConfig.mBusConfigMode = sixteenAuxes ? eBusConfigMode_16AuxesAnd8MonoGroups
-                                              : eBusConfigMode_8AuxesAnd8StereoGroups;
+        mConfig.mBusConfigMode = sixteenAuxes ? eBusConfigMode_16AuxSends_MonoGroups
+                                              : eBusConfigMode_8AuxSends_StereoGroups;
     }
     else
     {
         const bool hasBusMode = GetInt32(kP_STORAGE_BUS_CONFIG_MODE, mConfig.mBusConfigMode);
         Cmn_VERIFY(hasBusMode);
         const int32_t busMode = mConfig.mBusConfigMode;
-        if (!Cmn_VERIFY(busMode >= eBusConfigMode_8AuxesAnd8StereoGroups &&
-                        busMode <= eBusConfigMode_16AuxesAnd8VariableGroups))
+        if (!Cmn_VERIFY(busMode >= eBusConfigMode_8AuxSends_StereoGroups &&
+                        busMode <= eBusConfigMode_24AuxSends_VariableGroups))
             return false;
     }
-    mConfig.mFirstCardForVirtualSoundcheck = true;
-    mConfig.mSecondCardForVirtualSoundcheck = true;
+    mConfig.mUseOrvend1ForVSC = true;
+    mConfig.mUseOrvend2ForVSC = true;
     if (mVersionNumber >= cKestroFileVersion_1_1)
     {
         const bool hasStage2 = GetBool(kP_STORAGE_ENABLE_STAGE2, mConfig.mEnableStage2);
         if (!Cmn_VERIFY(hasStage2))
             return false;
-        if (!GetBool(kP_STORAGE_ENABLE_JESSEK2, mConfig.mEnableSecondOptionCard))
+        if (!GetBool(kP_STORAGE_ENABLE_JESSEK2, mConfig.mEnableOrvend2))
             Cmn_Trace("Warning! Did not find whether Jessek2 was enabled! Defaulting to off\n");
     }
     if (mVersionNumber >= cKestroFileVersion_2_8_5)
     {
         bool value = false;
         if (GetBool(kP_STORAGE_ENABLE_ORVEND2, value))
-            mConfig.mEnableSecondOptionCard = value;
+            mConfig.mEnableOrvend2 = value;
         else
         {
-            mConfig.mEnableSecondOptionCard = false;
+            mConfig.mEnableOrvend2 = false;
             Cmn_Trace("Warning! Did not find whether Orvend2 was enabled! Defaulting to off\n");
         }
-        if (!GetBool(kP_STORAGE_ORVEND2_MIRRORS_ORVEND1, mConfig.mSecondCardMirrorsFirst))
+        if (!GetBool(kP_STORAGE_ORVEND2_MIRRORS_ORVEND1, mConfig.mOrvend2MirrorsOrvend1))
             Cmn_Trace("Warning! Did not find whether Orvend2 mirrors Orvend1! Defaulting to off\n");
         if (GetBool(kP_STORAGE_ORVEND1_FOR_VSC, value))
-            mConfig.mFirstCardForVirtualSoundcheck = value;
+            mConfig.mUseOrvend1ForVSC = value;
         else
             Cmn_Trace("Warning! Did not find whether Orvend1 is using Virtual Soundcheck! "
                       "Defaulting to on\n");
         if (GetBool(kP_STORAGE_ORVEND2_FOR_VSC, value))
-            mConfig.mSecondCardForVirtualSoundcheck = value;
+            mConfig.mUseOrvend2ForVSC = value;
         else
             Cmn_Trace("Warning! Did not find whether Orvend2 is using Virtual Soundcheck! "
                       "Defaulting to on\n");
@@ -478,15 +477,15 @@ bool LS_ShowFile::ParseConfiguration()
 
 void LS_ShowFile::ParseHardware()
 {
-    int32_t mainRackType = eMainRackType_FOHRack;
+    int32_t mainRackType = eFOHRackType_FOHRack;
     if (mVersionNumber >= cKestroFileVersion_2_7 &&
         !GetInt32(kP_STORAGE_MAIN_RACK_TYPE, mainRackType))
     {
         mainRackType = -1;
     }
-    int32_t dspCards = CME_HWEnvironment::cDefaultDSPCardCount;
+    int32_t dspCards = CME_HWEnvironment::cDefaultNumberCards;
     if (!GetInt32(kP_STORAGE_DSP_CARD_COUNT, dspCards))
-        dspCards = CME_HWEnvironment::cDefaultDSPCardCount;
+        dspCards = CME_HWEnvironment::cDefaultNumberCards;
     bool jessek1 = false, jessek2 = false, madi1 = false, madi2 = false;
     GetBool(kP_STORAGE_JESSEK1_PRESENT, jessek1);
     GetBool(kP_STORAGE_JESSEK2_PRESENT, jessek2);
@@ -495,9 +494,9 @@ void LS_ShowFile::ParseHardware()
     const int32_t source2 = mConfig.mInputSource49To96;
     if (!Cmn_VERIFY(jessek2 || source2 != eInputSource_Jessek))
         jessek2 = true;
-    if (!Cmn_VERIFY(madi2 || source2 != eInputSource_Lurren))
+    if (!Cmn_VERIFY(madi2 || source2 != eInputSource_MADI))
         madi2 = true;
-    Cmn_VERIFY(jessek2 || madi2 || !mConfig.mEnableSecondOptionCard);
+    Cmn_VERIFY(jessek2 || madi2 || !mConfig.mEnableOrvend2);
     bool brel48A = false, brel48B = false, tn48 = false;
     if (mVersionNumber >= cKestroFileVersion_2_7)
     {

@@ -21,15 +21,15 @@ constexpr uint32_t kFIFOWords = 1024;
 constexpr uint32_t kRequestWord = 0xF00000;
 constexpr int32_t kMasterCode = 5;
 
-// Makes one mix-engine card of nine DSPs in the benchmark's own namespace (Kt_Namespace.h: never
-// a running console's cards) and boots them; false, said on stderr, when it cannot.
-inline bool MakeCards()
+// Makes the cards of a configuration (one mix-engine card of nine DSPs unless given) in the
+// benchmark's own namespace (Kt_Namespace.h: never a running console's cards) and boots them;
+// false, said on stderr, when it cannot.
+inline bool MakeCards(const std::string& inConfig = "name bench\ncard mixengine\n")
 {
     Plt_DSPSimConfig config;
     std::string error;
-    if (!config.Parse("name bench\ncard mixengine\n", error) ||
-        !Plt_DSPSimBlock::Create(config, error) || InitSADriver() != eQelNoErr ||
-        ResetSADriver() != eQelNoErr)
+    if (!config.Parse(inConfig, error) || !Plt_DSPSimBlock::Create(config, error) ||
+        InitSADriver() != eQelNoErr || ResetSADriver() != eQelNoErr)
     {
         std::fprintf(stderr, "cannot make the cards: %s\n", error.c_str());
         return false;

@@ -101,7 +101,7 @@ bool DM_ConsoleGroupBusView::InputFeedsGroup(int32_t inInput, int32_t inGroup) c
 {
     const DM_InputStrip& strip = Input(inInput);
     if (mConsole.mConfiguration.GetValue().mBusConfigMode ==
-        eBusConfigMode_16AuxesAnd8VariableGroups)
+        eBusConfigMode_24AuxSends_VariableGroups)
     {
         const int32_t send = kFirstVariableGroupSend + inGroup;
         return strip.mAuxSends[send / 2].mSends[send % 2].mIsOn.GetValue();

@@ -54,6 +54,9 @@ struct DM_MixcoreSubsystems
 
 // What a machine without mixing hardware runs today.
 DM_MixcoreSubsystems DM_GetStandAloneSubsystems();
+// What the program runs: the same with the console's mix engine, which identifies the DSP cards
+// when the console is not stand-alone.
+DM_MixcoreSubsystems DM_GetSubsystems();
 
 // The data model's own preferences: the key "DM Settings" below the program's preferences.
 inline constexpr const char* PREFERENCE_DM_SETTINGS = "DM Settings";
@@ -69,8 +72,7 @@ bool DM_WantsReconnect(int inArgc, const char* const* inArgv, int32_t inPreferen
 // The text of a configuration that could not be provided: one line per item of the actual
 // configuration, each followed by what was requested where that differs.
 Cmn_String DM_DescribeConfigReduction(const CME_ConfigDescriptor& inRequested,
-                                      const CME_ConfigDescriptor& inActual,
-                                      CME_IF_MixEngine& inEngine);
+                                      const CME_ConfigDescriptor& inActual);
 
 class DM_Mixcore
 {

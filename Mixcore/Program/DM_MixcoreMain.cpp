@@ -9,6 +9,6 @@ LS_SingletonProcess gMixcoreProcess("Kestro Process Mixcore");
 
 int main(int argc, char** argv)
 {
-    DM_Mixcore program(gMixcoreProcess, DM_GetStandAloneSubsystems());
+    DM_Mixcore program(gMixcoreProcess, DM_GetSubsystems());
     return program.Run(argc, argv);
 }

@@ -46,6 +46,14 @@ DM_MixcoreSubsystems DM_GetStandAloneSubsystems()
             DM_GetStandAloneMixEngineLink()};
 }
 
+DM_MixcoreSubsystems DM_GetSubsystems()
+{
+    const DM_MixcoreSubsystems standAlone = DM_GetStandAloneSubsystems();
+    return {CME_GetMixEngine(),    standAlone.mEffects,    standAlone.mHardware,
+            standAlone.mAutoSaver, standAlone.mBehaviours, standAlone.mConsoleOps,
+            standAlone.mLink};
+}
+
 DM_Mixcore::DM_Mixcore(LS_SingletonProcess& inRecord, const DM_MixcoreSubsystems& inSubsystems,
                        uint32_t inEventThreadEndWait)
     : mRecord(inRecord), mSubsystems(inSubsystems), mEventThreadEndWait(inEventThreadEndWait),

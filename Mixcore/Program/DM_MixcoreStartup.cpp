@@ -12,6 +12,7 @@
 #include "LSCmn/Cmn_Thread.h"
 #include "Mixcore/AutoSaver/DM_IF_AutoSaver.h"
 #include "Mixcore/HWMonitor/HW_IF_Services.h"
+#include "Mixcore/MixEngine/Source/CME_ConfigInfo.h"
 #include "Mixcore/MixEngine/Source/CME_IF_MixEngine.h"
 #include "Mixcore/Program/DM_EventManager.h"
 #include "Mixcore/Public/Vocabulary/DM_StartupErrorTexts.h"
@@ -20,6 +21,7 @@
 #include "Shared/LS_ShowFile.h"
 #include "Shared/LS_SingletonProcess.h"
 #include "Shared/LS_Startel.h"
+#include "Shared/LS_SystemInfo.h"
 
 Cmn_Registry gMixcoreSettings;
 std::atomic<bool> gSaveSettingsAtQuit{true};
@@ -71,6 +73,9 @@ DM_Mixcore::Exit DM_Mixcore::StartProcess(int inArgc, char** inArgv)
     mSubsystems.mAutoSaver.Init();
     mPKeyHeld = Plt_IsKeyHeld('P');
     mStandAlone = LS_Startel::IsStandAlone();
+    // A hub with the TN48's computer board makes a TN48 rack.
+    CME_HWEnvironment::SetMotherboardQuery(
+        [] { return static_cast<int32_t>(LS_Startel::GetMotherboard()); });
 
     if (LS_Startel::IsXPEmbedded() && Plt_IsKeyHeld('E'))
         return CommonExit(eStartelCommand_ExplorerOnRemovableDrive);
@@ -205,9 +210,8 @@ DM_Mixcore::Exit DM_Mixcore::SettleConfiguration()
 
 DM_Mixcore::Exit DM_Mixcore::ReadConfigurationAndEnvironment()
 {
-    CME_IF_MixEngine& engine = mSubsystems.mEngine;
-    const bool configStored = engine.ReadConfiguration(mRequestedConfig);
-    const bool environmentStored = engine.GetHWEnvironment(mEnvironment);
+    const bool configStored = mRequestedConfig.ReadFromRegistry();
+    const bool environmentStored = mSubsystems.mEngine.GetHWEnvironment(mEnvironment);
     bool haveConfig = configStored;
     bool haveEnvironment = environmentStored;
     if ((!haveConfig || !haveEnvironment) && mSubsystems.mAutoSaver.AutoSaveFileExists())
@@ -221,7 +225,7 @@ DM_Mixcore::Exit DM_Mixcore::ReadConfigurationAndEnvironment()
                 mRequestedConfig = show.GetConfigDescriptor();
                 haveConfig = true;
                 Cmn_Trace("Using the config found in the auto-saved show: %s\n",
-                          engine.GetDescription(mRequestedConfig).c_str());
+                          mRequestedConfig.GetDescription().c_str());
             }
             if (!haveEnvironment)
             {
@@ -231,25 +235,23 @@ DM_Mixcore::Exit DM_Mixcore::ReadConfigurationAndEnvironment()
             }
         }
     }
+    // An environment read incompletely holds the defaults for what was missing.
     if (!haveEnvironment)
-    {
         Cmn_Trace("Using default HW environment.\n");
-        mEnvironment = CME_HWEnvironment();
-    }
     if (!environmentStored)
-        engine.WriteHWEnvironment(mEnvironment);
+        mEnvironment.WriteToRegistry();
     if (!haveConfig)
     {
-        mRequestedConfig = engine.GetDefaultConfiguration(mEnvironment);
+        mRequestedConfig.MakeDefaultConfig(mEnvironment);
         Cmn_Trace("Using default config for this hw: %s\n",
-                  engine.GetDescription(mRequestedConfig).c_str());
+                  mRequestedConfig.GetDescription().c_str());
     }
     if (!configStored)
-        engine.WriteConfiguration(mRequestedConfig);
-    Cmn_Trace("HW Environment: %s.\n", engine.GetDescription(mEnvironment).c_str());
+        mRequestedConfig.WriteToRegistry();
+    Cmn_Trace("HW Environment: %s.\n", mEnvironment.GetDescription().c_str());
 
-    const int32_t maxCards = engine.GetMaxNumberMixEngineCards(mEnvironment);
-    if (LS_Startel::IsXPEmbedded() && mEnvironment.GetDSPCardCount() > maxCards)
+    const int32_t maxCards = mEnvironment.GetMaxNumberMixEngineCards();
+    if (LS_Startel::IsXPEmbedded() && mEnvironment.mNumMixEngineCards > maxCards)
     {
         Cmn_String text;
         text.Printf("A maximum of %u DSP Mix Engine cards are supported in this system. Please "
@@ -259,12 +261,14 @@ DM_Mixcore::Exit DM_Mixcore::ReadConfigurationAndEnvironment()
         return CommonExit(eStartelCommand_ShutDown);
     }
     mActualConfig = mRequestedConfig;
-    if (!engine.MakeBestConfig(mActualConfig, mEnvironment))
+    if (!mActualConfig.MakeBestConfig(mEnvironment))
     {
         Cmn_Assert::FailedVerify("desiredConfig.MakeBestConfig(hwEnvironment)", __FILE__, __LINE__);
         Cmn_Trace("The requested config couldn't be made into a supported config, so we'll soon "
                   "crash.\n");
     }
+    // What the engine's layout is built from.
+    CME_ConfigInfo::sDesiredConfiguration = mActualConfig;
     return std::nullopt;
 }
 
@@ -282,15 +286,10 @@ const char* MirrorText(bool inOn)
 {
     return inOn ? "Orvend2 mirrors Orvend1" : "Orvend2 doesn't mirror Orvend1";
 }
-const char* PanningName(bool inLCR)
-{
-    return inLCR ? "LCR" : "LR+M";
-}
 } // namespace
 
 Cmn_String DM_DescribeConfigReduction(const CME_ConfigDescriptor& inRequested,
-                                      const CME_ConfigDescriptor& inActual,
-                                      CME_IF_MixEngine& inEngine)
+                                      const CME_ConfigDescriptor& inActual)
 {
     Cmn_String text;
     auto line = [&text](const Cmn_String& inItem)
@@ -312,57 +311,55 @@ Cmn_String DM_DescribeConfigReduction(const CME_ConfigDescriptor& inRequested,
             item += Cmn_String(" (") + inRequested + inClose;
         line(item);
     };
-    count(inActual.mNumberChannels, inRequested.mNumberChannels, "input channels");
-    count(inActual.mNumberFXReturns, inRequested.mNumberFXReturns, "FX returns");
-    count(inActual.mNumberGEQs, inRequested.mNumberGEQs, "graphic EQs");
-    choice((Cmn_String(PanningName(inActual.mLCRNotLRM)) + " Panning Mode").c_str(),
-           PanningName(inRequested.mLCRNotLRM), " Panning Mode was requested)");
-    choice(inEngine.GetBusConfigModeName(inActual.mBusConfigMode),
-           inEngine.GetBusConfigModeName(inRequested.mBusConfigMode), " was requested)");
+    count(inActual.mNumChannels, inRequested.mNumChannels, "input channels");
+    count(inActual.mNumFXReturns, inRequested.mNumFXReturns, "FX returns");
+    count(inActual.mNumGEQs, inRequested.mNumGEQs, "graphic EQs");
+    choice((Cmn_String(inActual.GetPanningModeName()) + " Panning Mode").c_str(),
+           inRequested.GetPanningModeName(), " Panning Mode was requested)");
+    choice(CME_ConfigDescriptor::GetBusConfigModeName(inActual.mBusConfigMode),
+           CME_ConfigDescriptor::GetBusConfigModeName(inRequested.mBusConfigMode),
+           " was requested)");
     choice(Stage2Text(inActual.mEnableStage2), Stage2Text(inRequested.mEnableStage2),
            " was requested)");
-    choice(SecondCardText(inActual.mEnableSecondOptionCard),
-           SecondCardText(inRequested.mEnableSecondOptionCard), " was requested)");
-    choice(MirrorText(inActual.mSecondCardMirrorsFirst),
-           MirrorText(inRequested.mSecondCardMirrorsFirst), " was requested)");
-    choice(inEngine.GetInputSourceName(inActual.mInputSource1To48, false),
-           inEngine.GetInputSourceName(inRequested.mInputSource1To48, false), " requested)");
-    choice(inEngine.GetInputSourceName(inActual.mInputSource49To96, true),
-           inEngine.GetInputSourceName(inRequested.mInputSource49To96, true), " requested)");
+    choice(SecondCardText(inActual.mEnableOrvend2), SecondCardText(inRequested.mEnableOrvend2),
+           " was requested)");
+    choice(MirrorText(inActual.mOrvend2MirrorsOrvend1),
+           MirrorText(inRequested.mOrvend2MirrorsOrvend1), " was requested)");
+    choice(inActual.GetInputs1To48SourceName(), inRequested.GetInputs1To48SourceName(),
+           " requested)");
+    choice(inActual.GetInputs49To96SourceName(), inRequested.GetInputs49To96SourceName(),
+           " requested)");
     return text;
 }
 
 DM_Mixcore::Exit DM_Mixcore::SummariseConfiguration()
 {
-    CME_IF_MixEngine& engine = mSubsystems.mEngine;
     if (!(mActualConfig == mRequestedConfig))
-        engine.WriteConfiguration(mActualConfig);
+        mActualConfig.WriteToRegistry();
     const CME_ConfigDescriptor& actual = mActualConfig;
-    Cmn_Trace("Number of input channels: %d\n", actual.mNumberChannels);
-    Cmn_Trace("    Number of FX returns: %d\n", actual.mNumberFXReturns);
-    Cmn_Trace("          Number of GEQs: %d\n", actual.mNumberGEQs);
-    Cmn_Trace("            Panning Mode: %s\n", PanningName(actual.mLCRNotLRM));
-    Cmn_Trace("         Bus config Mode: %s\n", engine.GetBusConfigModeName(actual.mBusConfigMode));
+    Cmn_Trace("Number of input channels: %d\n", actual.mNumChannels);
+    Cmn_Trace("    Number of FX returns: %d\n", actual.mNumFXReturns);
+    Cmn_Trace("          Number of GEQs: %d\n", actual.mNumGEQs);
+    Cmn_Trace("            Panning Mode: %s\n", actual.GetPanningModeName());
+    Cmn_Trace("         Bus config Mode: %s\n", actual.GetBusConfigModeName(actual.mBusConfigMode));
     Cmn_Trace("                 Stage 2: %s\n", Stage2Text(actual.mEnableStage2));
-    Cmn_Trace("                     Orvend2: %s\n", SecondCardText(actual.mEnableSecondOptionCard));
-    Cmn_Trace("              Orvend2 Mirror: %s\n", MirrorText(actual.mSecondCardMirrorsFirst));
-    Cmn_Trace("              Input 1-48: %s\n",
-              engine.GetInputSourceName(actual.mInputSource1To48, false));
-    Cmn_Trace("             Input 49-96: %s\n",
-              engine.GetInputSourceName(actual.mInputSource49To96, true));
+    Cmn_Trace("                     Orvend2: %s\n", SecondCardText(actual.mEnableOrvend2));
+    Cmn_Trace("              Orvend2 Mirror: %s\n", MirrorText(actual.mOrvend2MirrorsOrvend1));
+    Cmn_Trace("              Input 1-48: %s\n", actual.GetInputs1To48SourceName());
+    Cmn_Trace("             Input 49-96: %s\n", actual.GetInputs49To96SourceName());
     if (mRequestedConfig == mActualConfig)
         return std::nullopt;
 
     Cmn_Trace("The config requested could not be provided:\n%s\n",
-              DM_DescribeConfigReduction(mRequestedConfig, mActualConfig, engine).c_str());
+              DM_DescribeConfigReduction(mRequestedConfig, mActualConfig).c_str());
     mSubsystems.mAutoSaver.DiscardSettings(
         eDM_Discard_CopyToHistory,
         "Console settings before the configuration was reduced, because the hardware could not "
         "accommodate it.",
         false);
     CME_ConfigDescriptor final = mActualConfig;
-    engine.MakeBestConfig(final, mEnvironment);
-    engine.WriteConfiguration(final);
+    final.MakeBestConfig(mEnvironment);
+    final.WriteToRegistry();
     if (final == mActualConfig)
         return std::nullopt;
     LS_Startel::SoftwareRestart();

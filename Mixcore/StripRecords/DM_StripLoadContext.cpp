@@ -6,12 +6,13 @@
 #include <cstddef>
 
 // Stored configurations are compared by these two bytes.
-static_assert(offsetof(CME_ConfigDescriptor, mLCRNotLRM) == 12);
+static_assert(offsetof(CME_ConfigDescriptor, mLCRNotLRMPanning) == 12);
 static_assert(offsetof(CME_ConfigDescriptor, mBusConfigMode) == 16);
 
 bool DM_StripLoadContext::MainBusModesMatch() const
 {
-    return mStoredConfig == nullptr || mStoredConfig->mLCRNotLRM == mCurrentConfig.mLCRNotLRM;
+    return mStoredConfig == nullptr ||
+           mStoredConfig->mLCRNotLRMPanning == mCurrentConfig.mLCRNotLRMPanning;
 }
 
 bool DM_StripLoadContext::AcceptExternalSource(DM_ExternalSource& ioSource) const
@@ -36,6 +37,6 @@ bool DM_StripLoadContext::ConvertMatrixSourceIndex(const CME_ConfigDescriptor& i
                                                    const CME_ConfigDescriptor& inCurrent,
                                                    int32_t& ioIndex)
 {
-    return DM_ConvertSourceIndex(inStored.mBusConfigMode, inStored.mLCRNotLRM,
-                                 inCurrent.mBusConfigMode, inCurrent.mLCRNotLRM, ioIndex);
+    return DM_ConvertSourceIndex(inStored.mBusConfigMode, inStored.mLCRNotLRMPanning,
+                                 inCurrent.mBusConfigMode, inCurrent.mLCRNotLRMPanning, ioIndex);
 }

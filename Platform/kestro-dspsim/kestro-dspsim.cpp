@@ -22,7 +22,9 @@ namespace
 constexpr const char* kUsage =
     R"(usage: kestro-dspsim COMMAND ...
   init CONFIG        makes the cards of a configuration in place of any cards (CONFIG: a file,
-                     or the name of a ready one: foh-two-card, mix-rack-hub, stage-rack-options)
+                     or the name of a ready one: foh-two-card, mix-rack-hub,
+                     stage-rack-options, tiverk-lead, foh-kv-halvlink, foh-five-card,
+                     foh-old-firmware)
   dump [--node N] [--space S [--word W]] [--memory X|Y|P [--address A]] [--count C] [--log]
        [--tdm]       the driver, cards and nodes; or one node: its image words (by space and
                      word), memory words, log of decoded commands, TDM log

@@ -29,11 +29,11 @@ namespace
 void SetQueriedSettings(DM_ServerConsole& inOutConsole)
 {
     CME_ConfigDescriptor configuration{};
-    configuration.mNumberChannels = 48;
-    configuration.mNumberFXReturns = 8;
+    configuration.mNumChannels = 48;
+    configuration.mNumFXReturns = 8;
     configuration.mInputSource49To96 = eInputSource_Jessek;
     inOutConsole.mConfiguration.SetValue(configuration);
-    inOutConsole.mNumberChannels.SetValue(configuration.mNumberChannels);
+    inOutConsole.mNumberChannels.SetValue(configuration.mNumChannels);
     {
         DM_SnapshotsLock lock;
         DM_SnapshotList& snapshots = *inOutConsole.GetSnapshotList();
@@ -101,9 +101,9 @@ int Create(int argc, char** argv)
     console->mDelayDisplayUnit.SetValue(3);
     console->mTapTempoFormat.SetValue(static_cast<ETapTempoFormat>(1));
     CME_ConfigDescriptor configuration{};
-    configuration.mNumberChannels = 48;
-    configuration.mBusConfigMode = eBusConfigMode_16AuxesAnd8VariableGroups;
-    configuration.mLCRNotLRM = true;
+    configuration.mNumChannels = 48;
+    configuration.mBusConfigMode = eBusConfigMode_24AuxSends_VariableGroups;
+    configuration.mLCRNotLRMPanning = true;
     console->mConfiguration.SetValue(configuration);
     // A show whose stereo channels take the configuration's other channels.
     console->mNumberChannels.SetValue(40);

@@ -157,54 +157,9 @@ class FakeMixEngine : public CME_IF_MixEngine
 public:
     int32_t InitSADriver(Cmn_String& outText) override { return mEngine.InitSADriver(outText); }
     bool HasManager() const override { return mHasManager; }
-    bool ReadConfiguration(CME_ConfigDescriptor& outConfig) override
-    {
-        return mEngine.ReadConfiguration(outConfig);
-    }
-    void WriteConfiguration(const CME_ConfigDescriptor& inConfig) override
-    {
-        mEngine.WriteConfiguration(inConfig);
-    }
     bool GetHWEnvironment(CME_HWEnvironment& outEnvironment) override
     {
         return mEngine.GetHWEnvironment(outEnvironment);
-    }
-    void WriteHWEnvironment(const CME_HWEnvironment& inEnvironment) override
-    {
-        mEngine.WriteHWEnvironment(inEnvironment);
-    }
-    CME_ConfigDescriptor GetDefaultConfiguration(const CME_HWEnvironment& inEnvironment) override
-    {
-        return mEngine.GetDefaultConfiguration(inEnvironment);
-    }
-    bool MakeBestConfig(CME_ConfigDescriptor& inOutConfig,
-                        const CME_HWEnvironment& inEnvironment) override
-    {
-        return mEngine.MakeBestConfig(inOutConfig, inEnvironment);
-    }
-    int32_t GetMaxNumberMixEngineCards(const CME_HWEnvironment& inEnvironment) override
-    {
-        return mEngine.GetMaxNumberMixEngineCards(inEnvironment);
-    }
-    int32_t GetFeatureSupport(const CME_HWEnvironment& inEnvironment, int32_t inRow) override
-    {
-        return mEngine.GetFeatureSupport(inEnvironment, inRow);
-    }
-    Cmn_String GetDescription(const CME_ConfigDescriptor& inConfig) override
-    {
-        return mEngine.GetDescription(inConfig);
-    }
-    Cmn_String GetDescription(const CME_HWEnvironment& inEnvironment) override
-    {
-        return mEngine.GetDescription(inEnvironment);
-    }
-    const char* GetBusConfigModeName(int32_t inMode) override
-    {
-        return mEngine.GetBusConfigModeName(inMode);
-    }
-    const char* GetInputSourceName(int32_t inSource, bool inSecondHalf) override
-    {
-        return mEngine.GetInputSourceName(inSource, inSecondHalf);
     }
 
     bool mHasManager = false;

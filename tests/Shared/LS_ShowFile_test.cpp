@@ -134,14 +134,14 @@ TEST(LS_ShowFile, ConfigurationOfOlderFiles)
     before285.Set<St_Bool>("Replace Stage2 In With Jessek2", true);
     ASSERT_TRUE(before285.IsUsable());
     EXPECT_EQ(before285.GetConfigDescriptor().mInputSource49To96, eInputSource_Jessek);
-    EXPECT_EQ(before285.GetConfigDescriptor().mInputSource1To48, eInputSource_StageRacks);
-    EXPECT_TRUE(before285.GetHWEnvironment().IsJessek2Present());
+    EXPECT_EQ(before285.GetConfigDescriptor().mInputSource1To48, eInputSource_Stage);
+    EXPECT_TRUE(before285.GetHWEnvironment().mJessek2Present);
 
     Show from285(34080001);
     from285.Set<St_Bool>("Orvend2 For VSC", false);
     ASSERT_TRUE(from285.IsUsable());
-    EXPECT_TRUE(from285.GetConfigDescriptor().mFirstCardForVirtualSoundcheck);
-    EXPECT_FALSE(from285.GetConfigDescriptor().mSecondCardForVirtualSoundcheck);
+    EXPECT_TRUE(from285.GetConfigDescriptor().mUseOrvend1ForVSC);
+    EXPECT_FALSE(from285.GetConfigDescriptor().mUseOrvend2ForVSC);
 
     Show first(18);
     first.Set<St_Bool>("16 Auxes not Stereo Groups", true);
@@ -150,9 +150,9 @@ TEST(LS_ShowFile, ConfigurationOfOlderFiles)
     ASSERT_TRUE(first.IsUsable());
     EXPECT_EQ(first.GetConfigDescriptor().mBusConfigMode, 1);
     EXPECT_FALSE(first.GetConfigDescriptor().mEnableStage2) << "not read before 1.1";
-    EXPECT_EQ(first.GetHWEnvironment().GetMainRackType(), 0) << "not read before 2.7";
-    EXPECT_FALSE(first.GetHWEnvironment().IsTN48MainIOPresent());
-    EXPECT_EQ(first.GetHWEnvironment().GetDSPCardCount(), 2);
+    EXPECT_EQ(first.GetHWEnvironment().mMainRackType, 0) << "not read before 2.7";
+    EXPECT_FALSE(first.GetHWEnvironment().mTN48MainIOPresent);
+    EXPECT_EQ(first.GetHWEnvironment().mNumMixEngineCards, 2);
 }
 
 TEST(LS_ShowFile, CreatedByText)
@@ -179,14 +179,14 @@ TEST(LS_ShowFile, AWrittenDescriptionParsesBackAfterASave)
 {
     KtSt::InitFolders();
     CME_ConfigDescriptor config{};
-    config.mNumberChannels = 64;
-    config.mNumberFXReturns = 8;
-    config.mNumberGEQs = 16;
+    config.mNumChannels = 64;
+    config.mNumFXReturns = 8;
+    config.mNumGEQs = 16;
     config.mBusConfigMode = 1;
-    config.mInputSource1To48 = eInputSource_Lurren;
+    config.mInputSource1To48 = eInputSource_MADI;
     config.mInputSource49To96 = eInputSource_Jessek;
-    config.mEnableSecondOptionCard = true;
-    config.mSecondCardForVirtualSoundcheck = true;
+    config.mEnableOrvend2 = true;
+    config.mUseOrvend2ForVSC = true;
     CME_HWEnvironment environment;
     environment.SetEnvironment(1, 3, true, false, false, true, true, false, false);
 
@@ -205,16 +205,16 @@ TEST(LS_ShowFile, AWrittenDescriptionParsesBackAfterASave)
     EXPECT_EQ(read.GetUserComment(), "soundcheck");
     EXPECT_EQ(read.GetCreatedByText(), "Tolva 3.0");
     const CME_ConfigDescriptor& back = read.GetConfigDescriptor();
-    EXPECT_EQ(back.mNumberChannels, 64);
-    EXPECT_EQ(back.mNumberGEQs, 16);
+    EXPECT_EQ(back.mNumChannels, 64);
+    EXPECT_EQ(back.mNumGEQs, 16);
     EXPECT_EQ(back.mBusConfigMode, 1);
-    EXPECT_EQ(back.mInputSource1To48, eInputSource_Lurren);
+    EXPECT_EQ(back.mInputSource1To48, eInputSource_MADI);
     EXPECT_EQ(back.mInputSource49To96, eInputSource_Jessek);
-    EXPECT_TRUE(back.mEnableSecondOptionCard);
-    EXPECT_FALSE(back.mFirstCardForVirtualSoundcheck);
-    EXPECT_EQ(read.GetHWEnvironment().GetMainRackType(), 1);
-    EXPECT_EQ(read.GetHWEnvironment().GetDSPCardCount(), 3);
-    EXPECT_TRUE(read.GetHWEnvironment().IsBrel48APresent());
-    EXPECT_TRUE(read.GetHWEnvironment().IsJessek2Present());
-    EXPECT_TRUE(read.GetHWEnvironment().IsLurren1Present());
+    EXPECT_TRUE(back.mEnableOrvend2);
+    EXPECT_FALSE(back.mUseOrvend1ForVSC);
+    EXPECT_EQ(read.GetHWEnvironment().mMainRackType, 1);
+    EXPECT_EQ(read.GetHWEnvironment().mNumMixEngineCards, 3);
+    EXPECT_TRUE(read.GetHWEnvironment().mBrel48APresent);
+    EXPECT_TRUE(read.GetHWEnvironment().mJessek2Present);
+    EXPECT_TRUE(read.GetHWEnvironment().mMADI1Present);
 }

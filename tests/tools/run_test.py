@@ -96,7 +96,8 @@ class RunTest(unittest.TestCase):
             why, self.home)
 
     def test_wrong_words_are_named_before_anything_is_built_or_started(self):
-        ready = "foh-two-card, mix-rack-hub, stage-rack-options"
+        configs = os.path.join(SOURCE, "Platform", "DSPSim", "Configs")
+        ready = ", ".join(sorted(name[:-4] for name in os.listdir(configs) if name.endswith(".cfg")))
         cases = [
             (["--engine", "sim", "mix-rak-hub"],
              "no configuration named 'mix-rak-hub': a file, or one of " + ready),
@@ -123,8 +124,8 @@ class RunTest(unittest.TestCase):
 
     def test_a_simulated_console_lasts_one_run_and_a_plain_start_after_it_is_clean(self):
         self.assertEqual(self.reg("set", KEY, "Standalone Mode", "dword", "1").returncode, 0)
-        # The options in either order. The data model cannot start a mix engine on the cards yet:
-        # the console fails, and says so in one line.
+        # The options in either order. The data model identifies the cards but cannot start a mix
+        # engine on them yet: the console fails, and says so in one line.
         for args in (["--engine", "sim", "--headless", self.screen],
                      ["--headless", self.screen, "--engine", "sim", "mix-rack-hub"]):
             with self.subTest(args=args):
@@ -135,7 +136,10 @@ class RunTest(unittest.TestCase):
                 self.assertEqual(self.standalone_mode(), "1")
                 self.assertFalse(os.path.lexists(os.path.join(self.bin, "libQEL.so")))
         logs = self.logs()
-        self.assertIn("InitSADriver failed", logs)
+        self.assertNotIn("InitSADriver failed", logs)
+        self.assertIn("HW Environment: FOH Rack, 2 Mix Engines, TeskMainIO.", logs)
+        self.assertIn("HW Environment: TN48, 2 Mix Engines, Brel48A, TeskMainIO.", logs)
+        self.assertIn("Taking over or resetting the mix engine is not built yet.", logs)
         self.assertNotIn("No display", logs)
         dump = subprocess.run([os.path.join(self.bin, "kestro-dspsim"), "dump"], env=self.env,
                               capture_output=True, text=True)

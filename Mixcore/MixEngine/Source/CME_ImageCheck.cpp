@@ -105,9 +105,9 @@ int32_t CME_ImageTypes::CheckImages(const CME_ConfigDescriptor* inRunningConfigu
     if (!inRunningConfiguration)
         return 0;
     const int32_t auxes = inRunningConfiguration->GetNumberAuxSendsInUse();
-    int32_t repaired = CheckStrips(kStripWords, 0, inRunningConfiguration->mNumberChannels);
+    int32_t repaired = CheckStrips(kStripWords, 0, inRunningConfiguration->mNumChannels);
     repaired +=
-        CheckStrips(kFXReturnStripWords, kFXReturnStrips, inRunningConfiguration->mNumberFXReturns);
+        CheckStrips(kFXReturnStripWords, kFXReturnStrips, inRunningConfiguration->mNumFXReturns);
     repaired += CheckRow(kLRMFaders, kLRMCount);
     repaired += CheckRow(kGroupFaders, kBusCount - auxes);
     repaired += CheckRow(kAuxFaders, auxes);

@@ -60,7 +60,7 @@ bool TranslateReverse(int32_t inBus, bool inVariableGroups, int32_t inCount, int
 bool DM_SharedConsole::IsVariableGroupsModeActive() const
 {
     return GetImageValue<bool>(mVariableGroupsEnabled) &&
-           GetBusConfigMode() == eBusConfigMode_16AuxesAnd8VariableGroups;
+           GetBusConfigMode() == eBusConfigMode_24AuxSends_VariableGroups;
 }
 
 // The console's second switch holds the group-bus format: while it is off, the stereo-groups
@@ -71,7 +71,7 @@ void DM_SharedConsole::SetGroupBusPairing(DM_StripType inStrip, bool inValue)
     if (assigns == nullptr)
         return;
     const int32_t busConfigMode = GetBusConfigMode();
-    if (busConfigMode == eBusConfigMode_16AuxesAnd8VariableGroups)
+    if (busConfigMode == eBusConfigMode_24AuxSends_VariableGroups)
     {
         Cmn_Assert::FailedVerify("busConfigMode != eBusConfigMode_24AuxSends_VariableGroups",
                                  __FILE__, __LINE__);
@@ -79,7 +79,7 @@ void DM_SharedConsole::SetGroupBusPairing(DM_StripType inStrip, bool inValue)
     }
     if (!GetImageValue(mConsoleSwitches[1]))
         return;
-    if (busConfigMode == eBusConfigMode_16AuxesAnd8MonoGroups)
+    if (busConfigMode == eBusConfigMode_16AuxSends_MonoGroups)
     {
         for (DM_Property<bool>& linked : assigns->mIsLinked)
             linked.RequestSetValue(inValue);
@@ -95,7 +95,7 @@ bool DM_SharedConsole::IsGroupBusPairingOn(DM_StripType inStrip, bool inUseConso
 {
     const int32_t busConfigMode = GetBusConfigMode();
     const bool blinkOn = GetImageValue(mBlinkPhases[0]);
-    if (busConfigMode == eBusConfigMode_16AuxesAnd8VariableGroups)
+    if (busConfigMode == eBusConfigMode_24AuxSends_VariableGroups)
         return GetImageValue<bool>(mVariableGroupsEnabled) && blinkOn &&
                GetImageValue(mConsoleType).mCSType != kBusSarvelSurface;
     const DM_BusAssigns* assigns = BusAssignsOf(*this, inStrip);
@@ -103,7 +103,7 @@ bool DM_SharedConsole::IsGroupBusPairingOn(DM_StripType inStrip, bool inUseConso
         return false;
     if (inUseConsoleSwitch && !GetImageValue(mConsoleSwitches[1]))
         return GetImageValue(mRuntimeSwitches[0]) && (!inCheckExtra || blinkOn);
-    if (busConfigMode == eBusConfigMode_16AuxesAnd8MonoGroups)
+    if (busConfigMode == eBusConfigMode_16AuxSends_MonoGroups)
         return GetImageValue(assigns->mIsLinked[0]);
     return GetImageValue(assigns->mIsStereo[0]);
 }
@@ -113,7 +113,7 @@ int32_t DM_SharedConsole::GetGroupBusAssignState(DM_StripType inStrip, int32_t i
 {
     const int32_t busConfigMode = GetBusConfigMode();
     const DM_BusAssigns* assigns = BusAssignsOf(*this, inStrip);
-    if (busConfigMode == eBusConfigMode_16AuxesAnd8VariableGroups || assigns == nullptr ||
+    if (busConfigMode == eBusConfigMode_24AuxSends_VariableGroups || assigns == nullptr ||
         !Cmn_VERIFY(inGroupBus >= 0 && inGroupBus < cNumberGroupBuses))
         return 0;
     const bool stereoMode =
@@ -125,7 +125,7 @@ int32_t DM_SharedConsole::GetGroupBusAssignState(DM_StripType inStrip, int32_t i
     }
     else if (inBlink && !GetImageValue(mBlinkPhases[0]))
         return 0;
-    const bool paired = busConfigMode == eBusConfigMode_16AuxesAnd8MonoGroups
+    const bool paired = busConfigMode == eBusConfigMode_16AuxSends_MonoGroups
                             ? GetImageValue(assigns->mIsLinked[inGroupBus / 2])
                             : GetImageValue(assigns->mIsStereo[inGroupBus]);
     return paired ? 2 : 1;
@@ -135,10 +135,10 @@ void DM_SharedConsole::SetGroupBusAssign(DM_StripType inStrip, int32_t inGroupBu
 {
     const int32_t busConfigMode = GetBusConfigMode();
     DM_BusAssigns* assigns = BusAssignsOf(*this, inStrip);
-    if (assigns == nullptr || busConfigMode == eBusConfigMode_16AuxesAnd8VariableGroups ||
+    if (assigns == nullptr || busConfigMode == eBusConfigMode_24AuxSends_VariableGroups ||
         !Cmn_VERIFY(inGroupBus >= 0 && inGroupBus < cNumberGroupBuses))
         return;
-    const bool monoGroups = busConfigMode == eBusConfigMode_16AuxesAnd8MonoGroups;
+    const bool monoGroups = busConfigMode == eBusConfigMode_16AuxSends_MonoGroups;
     const bool stereoMode =
         GetImageValue(mRuntimeSwitches[0]) && !GetImageValue(mConsoleSwitches[1]);
     if (stereoMode)
@@ -161,25 +161,25 @@ void DM_SharedConsole::SetGroupBusAssign(DM_StripType inStrip, int32_t inGroupBu
 bool DM_SharedConsole::TranslateBusPairForward(int32_t inBus, int32_t& outBus) const
 {
     return TranslateForward(inBus, IsVariableGroupsModeActive(),
-                            GetImageValue(mConfiguration).GetNumberBuses() / 2, 4, outBus);
+                            GetImageValue(mConfiguration).GetNumberAuxes() / 2, 4, outBus);
 }
 
 bool DM_SharedConsole::TranslateBusForward(int32_t inBus, int32_t& outBus) const
 {
     return TranslateForward(inBus, IsVariableGroupsModeActive(),
-                            GetImageValue(mConfiguration).GetNumberBuses(), 8, outBus);
+                            GetImageValue(mConfiguration).GetNumberAuxes(), 8, outBus);
 }
 
 bool DM_SharedConsole::TranslateBusPairReverse(int32_t inBus, int32_t& outBus) const
 {
     return TranslateReverse(inBus, IsVariableGroupsModeActive(),
-                            GetImageValue(mConfiguration).GetNumberBuses() / 2, 4, outBus);
+                            GetImageValue(mConfiguration).GetNumberAuxes() / 2, 4, outBus);
 }
 
 bool DM_SharedConsole::TranslateBusReverse(int32_t inBus, int32_t& outBus) const
 {
     return TranslateReverse(inBus, IsVariableGroupsModeActive(),
-                            GetImageValue(mConfiguration).GetNumberBuses(), 8, outBus);
+                            GetImageValue(mConfiguration).GetNumberAuxes(), 8, outBus);
 }
 
 DM_Strip* DM_SharedConsole::GetPairOwnerStrip(DM_StripType inStrip)

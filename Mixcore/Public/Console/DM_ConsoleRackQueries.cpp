@@ -25,7 +25,7 @@ Cmn_String DM_SharedConsole::GetRackColumnName(int32_t inNthRackColumn) const
 
 int32_t DM_SharedConsole::GetNumberGEQsInUse() const
 {
-    return GetImageValue(mConfiguration).mNumberGEQs;
+    return GetImageValue(mConfiguration).mNumGEQs;
 }
 
 void DM_SharedConsole::ResetAll31BandEQs(bool inTakeOutOfCircuit)

@@ -34,7 +34,7 @@ bool Has(uint32_t inCapabilities, uint32_t inMask)
 
 bool IsReplacingSource(int32_t inSource)
 {
-    return inSource == eInputSource_Jessek || inSource == eInputSource_Lurren;
+    return inSource == eInputSource_Jessek || inSource == eInputSource_MADI;
 }
 
 // Inputs 0-based of a stage: 0-47 or 48-95.
@@ -94,25 +94,25 @@ bool DM_SharedConsole::IsPatchBayInputReplaced(DM_PatchBayIO inInput) const
 bool DM_SharedConsole::IsStage1ReplacedOutright() const
 {
     return IsReplacingSource(GetStageInputSource(false)) &&
-           !GetImageValue(mConfiguration).mFirstCardForVirtualSoundcheck;
+           !GetImageValue(mConfiguration).mUseOrvend1ForVSC;
 }
 
 bool DM_SharedConsole::IsStage2ReplacedOutright() const
 {
     return IsReplacingSource(GetStageInputSource(true)) &&
-           !GetImageValue(mConfiguration).mSecondCardForVirtualSoundcheck;
+           !GetImageValue(mConfiguration).mUseOrvend2ForVSC;
 }
 
 bool DM_SharedConsole::IsStage1ReplacedForVSC() const
 {
     return IsReplacingSource(GetStageInputSource(false)) &&
-           GetImageValue(mConfiguration).mFirstCardForVirtualSoundcheck;
+           GetImageValue(mConfiguration).mUseOrvend1ForVSC;
 }
 
 bool DM_SharedConsole::IsStage2ReplacedForVSC() const
 {
     return IsReplacingSource(GetStageInputSource(true)) &&
-           GetImageValue(mConfiguration).mSecondCardForVirtualSoundcheck;
+           GetImageValue(mConfiguration).mUseOrvend2ForVSC;
 }
 
 int32_t DM_SharedConsole::GetStageIOCardType(bool inInput, int32_t inChannel) const
@@ -338,7 +338,7 @@ int32_t DigitalPartOfMicPreGain(int32_t inGain, bool inHub)
 void DM_SharedConsole::EnterJessekModeStageInputGains(bool inStage1)
 {
     const CME_HWEnvironment environment = GetImageValue(mCurrentHWEnvironment);
-    const bool hub = inStage1 ? environment.IsBrel48APresent() : environment.IsBrel48BPresent();
+    const bool hub = inStage1 ? environment.mBrel48APresent : environment.mBrel48BPresent;
     for (int32_t i = FirstInputOf(inStage1), end = i + kHalfStageInputs; i < end; ++i)
     {
         const bool plain = IsStageInputPlain(i + 1);
@@ -364,7 +364,7 @@ void DM_SharedConsole::EnterJessekModeStageInputGains(bool inStage1)
 void DM_SharedConsole::LeaveJessekModeStageInputGains(bool inStage1)
 {
     const CME_HWEnvironment environment = GetImageValue(mCurrentHWEnvironment);
-    const bool hub = inStage1 ? environment.IsBrel48APresent() : environment.IsBrel48BPresent();
+    const bool hub = inStage1 ? environment.mBrel48APresent : environment.mBrel48BPresent;
     for (int32_t i = FirstInputOf(inStage1), end = i + kHalfStageInputs; i < end; ++i)
     {
         const bool plain = IsStageInputPlain(i + 1);
@@ -400,7 +400,7 @@ void DM_SharedConsole::LeaveJessekModeStageInputGains(bool inStage1)
 bool DM_SharedConsole::HaveJessekModeStageInputGainsChanged(bool inStage1) const
 {
     const CME_HWEnvironment environment = GetImageValue(mCurrentHWEnvironment);
-    const bool hub = inStage1 ? environment.IsBrel48APresent() : environment.IsBrel48BPresent();
+    const bool hub = inStage1 ? environment.mBrel48APresent : environment.mBrel48BPresent;
     for (int32_t i = FirstInputOf(inStage1), end = i + kHalfStageInputs; i < end; ++i)
     {
         const bool plain = IsStageInputPlain(i + 1);

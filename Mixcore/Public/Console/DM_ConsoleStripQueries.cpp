@@ -51,18 +51,17 @@ int32_t DM_SharedConsole::GetNumberStrips(EStripType inType, int32_t inSurfaceKi
     case eStripType_Input_MicLine:
         return GetImageValue(mNumberChannels);
     case eStripType_Input_FXReturn:
-        return GetImageValue(mConfiguration).mNumberFXReturns;
+        return GetImageValue(mConfiguration).mNumFXReturns;
     case eStripType_Output_Aux:
-        return GetImageValue(mConfiguration).GetNumberBuses();
+        return GetImageValue(mConfiguration).GetNumberAuxes();
     case eStripType_Output_Group:
     case eStripType_Output_Matrix:
     case eStripType_VCA:
         return 8;
     case eStripType_Output_ZK:
     {
-        const int32_t surfaceKind = inSurfaceKind >= 0
-                                        ? inSurfaceKind
-                                        : GetImageValue(mCurrentHWEnvironment).GetMainRackType();
+        const int32_t surfaceKind =
+            inSurfaceKind >= 0 ? inSurfaceKind : GetImageValue(mCurrentHWEnvironment).mMainRackType;
         return surfaceKind == kTN48MainRack ? 0 : 8;
     }
     case eStripType_Output_LCR:
@@ -78,7 +77,7 @@ int32_t DM_SharedConsole::GetMaxNumberStrips(EStripType inType) const
     if (inType == eStripType_Output_Matrix || inType == eStripType_Output_ZK)
         return 8;
     if (inType == eStripType_Input_MicLine)
-        return GetImageValue(mConfiguration).mNumberChannels;
+        return GetImageValue(mConfiguration).mNumChannels;
     return GetNumberStrips(inType);
 }
 
@@ -173,7 +172,7 @@ bool DM_SharedConsole::AnyStripFlaggedInRange(EStripType inType, int32_t inFirst
 
 int32_t DM_SharedConsole::GetNumberPhysicalFaders() const
 {
-    return GetImageValue(mCurrentHWEnvironment).GetMainRackType() == kTN48MainRack
+    return GetImageValue(mCurrentHWEnvironment).mMainRackType == kTN48MainRack
                ? kSmallSurfacePhysicalFaders
                : cMaxNumberPhysicalFaders;
 }

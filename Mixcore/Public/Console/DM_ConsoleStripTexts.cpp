@@ -115,7 +115,8 @@ int32_t DM_SharedConsole::CountSelectedStrips(bool inInputSide)
 {
     int32_t count = 0;
     ForEachStripOfSide(*this, inInputSide,
-                       [&](DM_Strip& inSelected) { count += GetImageValue(inSelected.mIsSelected); });
+                       [&](DM_Strip& inSelected)
+                       { count += GetImageValue(inSelected.mIsSelected); });
     return count;
 }
 
@@ -250,7 +251,7 @@ Cmn_String DM_SharedConsole::GetMatrixSourceName(bool inMatrixNotZK, int32_t inS
     if (source < kFirstUserSource)
     {
         const int32_t bus = source - kFirstBusSource;
-        if (GetImageValue(mConfiguration).GetNumberBuses() == 16)
+        if (GetImageValue(mConfiguration).GetNumberAuxes() == 16)
             return bus < 8 ? GetDisplayName(DM_StripType(eStripType_Output_Group, bus))
                            : GetDisplayName(DM_StripType(eStripType_Output_Aux, bus - 8));
         // Eight stereo groups take two sources each.

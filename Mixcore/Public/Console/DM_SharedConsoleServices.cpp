@@ -16,6 +16,14 @@ constexpr int32_t kFirstSoloCounter = 4;
 constexpr int32_t kNumberAuxPairs = 8;
 } // namespace
 
+CME_ConfigDescriptor CME_ConfigDescriptor::GetCurrentConfiguration()
+{
+    const DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    if (!Cmn_VERIFY(console != nullptr))
+        return CME_ConfigDescriptor{};
+    return console->GetImageOnlineValue(console->mConfiguration);
+}
+
 int32_t DM_SharedConsole::GetBusConfigMode() const
 {
     return GetImageValue(mConfiguration).mBusConfigMode;
@@ -23,7 +31,7 @@ int32_t DM_SharedConsole::GetBusConfigMode() const
 
 bool DM_SharedConsole::IsLCRPanning() const
 {
-    return GetImageValue(mConfiguration).mLCRNotLRM;
+    return GetImageValue(mConfiguration).mLCRNotLRMPanning;
 }
 
 int32_t DM_SharedConsole::GetDelayDisplayUnit() const
@@ -95,7 +103,7 @@ bool DM_SharedConsole::GetLinkedPartnerStrip(DM_StripType inStrip, DM_StripType&
         break;
     case eStripType_Output_Group:
         // Group pairs follow the aux pairs among the pair links.
-        linked = GetBusConfigMode() == eBusConfigMode_16AuxesAnd8VariableGroups && pair < 4 &&
+        linked = GetBusConfigMode() == eBusConfigMode_24AuxSends_VariableGroups && pair < 4 &&
                  GetImageValue(mAuxBusPairLinks[0][kNumberAuxPairs + pair]);
         break;
     default:
@@ -128,7 +136,7 @@ DM_Control* DM_SharedConsole::GetNthInputGainControl(int32_t inNth)
     const CME_ConfigDescriptor configuration = GetImageValue(mConfiguration);
     const int32_t source = channel < cMaxNumberStageInputs / 2 ? configuration.mInputSource1To48
                                                                : configuration.mInputSource49To96;
-    if (source == eInputSource_Jessek || source == eInputSource_Lurren)
+    if (source == eInputSource_Jessek || source == eInputSource_MADI)
         return &mJessekInputGains[channel];
     if (IsStageInputPlain(inNth))
         return &mDigitalStageInputGains[channel];

@@ -38,7 +38,7 @@ int32_t DM_SnapshotReadParams::GetFileBusMode() const
 
 int32_t DM_SnapshotReadParams::GetFileLCRMode() const
 {
-    return mFileConfig ? mFileConfig->mLCRNotLRM : mCurrentLCRMode;
+    return mFileConfig ? mFileConfig->mLCRNotLRMPanning : mCurrentLCRMode;
 }
 
 namespace

@@ -32,11 +32,16 @@ Plt_DSPSimBlock SimulatedDSPs::sBlock;
 
 void SimulatedDSPs::SetUpTestSuite()
 {
+    MakeCards("name host-port-tests\ncard mixengine\n");
+}
+
+void SimulatedDSPs::MakeCards(const std::string& inConfig)
+{
     if (sBlock.IsOpen())
         return;
     Plt_DSPSimConfig config;
     std::string error;
-    ASSERT_TRUE(config.Parse("name host-port-tests\ncard mixengine\n", error)) << error;
+    ASSERT_TRUE(config.Parse(inConfig, error)) << error;
     ASSERT_TRUE(Plt_DSPSimBlock::Create(config, error)) << error;
     ASSERT_EQ(eQelNoErr, InitSADriver());
     ASSERT_EQ(Plt_DSPSimBlock::eOpen_Ok, sBlock.Open());

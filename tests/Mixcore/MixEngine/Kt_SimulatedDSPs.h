@@ -1,7 +1,8 @@
 // Simulated DSP cards for the tests of the host port and the images: one mix-engine card of nine
-// DSPs, made once per test program. Every test starts from the cards as the driver just reset
-// them, attaches the DSPs it uses (a program loaded, its host-port protocol on, a device of the
-// process's host-port manager) and leaves with every device removed and every image unregistered.
+// DSPs (or the cards a derived fixture makes), made once per test program. Every test starts from
+// the cards as the driver just reset them, attaches the DSPs it uses (a program loaded, its
+// host-port protocol on, a device of the process's host-port manager) and leaves with every device
+// removed and every image unregistered.
 #pragma once
 
 #include "Mixcore/MixEngine/HostPortProtocol/HostPortDevice.h"
@@ -12,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Kt
@@ -22,6 +24,8 @@ protected:
     static constexpr int32_t kChannelCode = 4; // the channel DSP's stand-in program
 
     static void SetUpTestSuite();
+    // Makes the cards of the configuration text, once per test program, and starts the driver.
+    static void MakeCards(const std::string& inConfig);
     void SetUp() override;
     void TearDown() override;
 

@@ -148,11 +148,11 @@ TEST(DM_GroupBusAlignment, TheConsoleFeedsGroupsByAssignmentOrByTheVariableGroup
     channel.mCMonoBusIsAssigned.SetValue(true);
 
     CME_ConfigDescriptor config = console->mConfiguration.GetValue();
-    config.mBusConfigMode = eBusConfigMode_16AuxesAnd8MonoGroups;
+    config.mBusConfigMode = eBusConfigMode_16AuxSends_MonoGroups;
     console->mConfiguration.SetValue(config);
     EXPECT_TRUE(view.InputFeedsGroup(3, 2));
     EXPECT_FALSE(view.InputFeedsGroup(3, 3));
-    config.mBusConfigMode = eBusConfigMode_16AuxesAnd8VariableGroups;
+    config.mBusConfigMode = eBusConfigMode_24AuxSends_VariableGroups;
     console->mConfiguration.SetValue(config);
     EXPECT_FALSE(view.InputFeedsGroup(3, 2));
     EXPECT_TRUE(view.InputFeedsGroup(3, 3));

@@ -33,22 +33,21 @@ TEST(DM_MixcoreStartup, TheArgumentOrElseThePreferenceDecidesWhetherToReconnect)
 TEST(DM_MixcoreStartup, AReducedConfigurationNamesWhatWasRequestedBesideWhatIsProvided)
 {
     CME_ConfigDescriptor requested{};
-    requested.mNumberChannels = 96;
-    requested.mNumberFXReturns = 16;
-    requested.mNumberGEQs = 24;
-    requested.mLCRNotLRM = true;
-    requested.mBusConfigMode = eBusConfigMode_16AuxesAnd8VariableGroups;
+    requested.mNumChannels = 96;
+    requested.mNumFXReturns = 16;
+    requested.mNumGEQs = 24;
+    requested.mLCRNotLRMPanning = true;
+    requested.mBusConfigMode = eBusConfigMode_24AuxSends_VariableGroups;
     requested.mEnableStage2 = true;
     requested.mInputSource49To96 = eInputSource_Jessek;
     CME_ConfigDescriptor actual = requested;
-    actual.mNumberChannels = 64;
-    actual.mNumberGEQs = 8;
-    actual.mLCRNotLRM = false;
+    actual.mNumChannels = 64;
+    actual.mNumGEQs = 8;
+    actual.mLCRNotLRMPanning = false;
     actual.mEnableStage2 = false;
-    actual.mInputSource49To96 = eInputSource_StageRacks;
+    actual.mInputSource49To96 = eInputSource_Stage;
 
-    const std::string text =
-        DM_DescribeConfigReduction(requested, actual, CME_GetStandAloneMixEngine()).c_str();
+    const std::string text = DM_DescribeConfigReduction(requested, actual).c_str();
     EXPECT_EQ("\t64 input channels (96 were requested)"
               "\n\t16 FX returns"
               "\n\t8 graphic EQs (24 were requested)"

@@ -3,11 +3,15 @@
 // reads the console block.
 #include "IPC/IPC_Event.h"
 #include "IPC/IPC_SharedMemory.h"
+#include "LSCmn/Cmn_Registry.h"
 #include "Mixcore/Clients/DM_UpdateBlocks.h"
 #include "Mixcore/Program/DM_Mixcore.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
+#include "Platform/DSPSim/Plt_DSPSimBlock.h"
 #include "tests/Mixcore/Kt_MixcoreRun.h"
+#include "tests/Platform/DSPSim/Kt_DSPSimTool.h"
 #include "tests/Support/Kt_Child.h"
+#include "tests/Support/Kt_TestEnv.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -121,6 +126,42 @@ TEST_F(DM_MixcoreProcess, BuildsItsConsoleAndUpdateBlocksThatAClientCanRead)
 
     ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
     EXPECT_EQ(0, mixcore->Wait());
+}
+
+// On simulated cards, with the driver library beside the program and the preference "Standalone
+// Mode" off, the start identifies the cards and stops where the mix engine would be taken over.
+TEST_F(DM_MixcoreProcess, OnSimulatedCardsTheStartIdentifiesTheHardware)
+{
+    ASSERT_EQ(0, Kt::DSPSimTool({"init", "foh-two-card"}));
+    // The program in a folder of its own, with the library beside it.
+    namespace fs = std::filesystem;
+    const fs::path folder = Kt::HomeFolder() + "/console";
+    fs::create_directories(folder);
+    std::error_code linkError;
+    fs::create_hard_link(Kt::BinFolder() + "/Mixcore", folder / "Mixcore", linkError);
+    if (linkError)
+        fs::copy_file(Kt::BinFolder() + "/Mixcore", folder / "Mixcore");
+    fs::create_symlink(fs::canonical(Kt::BinFolder() + "/../lib/libQEL.so"), folder / "libQEL.so");
+    Cmn_Preferences::SetRoot("Software\\Halvorn\\Kestro");
+    ASSERT_TRUE(Cmn_Preferences::Registry.Write("Standalone Mode", int32_t(0)));
+
+    Kt::Child mixcore((folder / "Mixcore").string(), {"reset"});
+    ReadToEnd(mixcore);
+    EXPECT_EQ(1, mixcore.Wait());
+    for (const char* line :
+         {"Mix Engine 1 S/N ME-FOH-01", "Mix Engine 2 S/N ME-FOH-02", "MainIO auto-IDd",
+          "HW Environment: FOH Rack, 2 Mix Engines, TeskMainIO.",
+          "Taking over or resetting the mix engine is not built yet."})
+        EXPECT_EQ(1, Count(line)) << line;
+    EXPECT_LT(IndexOf("Mix Engine 1 S/N ME-FOH-01"),
+              IndexOf("HW Environment: FOH Rack, 2 Mix Engines, TeskMainIO."));
+    EXPECT_NE(mLines.end(),
+              std::find_if(mLines.begin(), mLines.end(),
+                           [](const std::string& inLine) {
+                               return inLine.find("TITLE=Can't Initialize Hardware") !=
+                                      std::string::npos;
+                           }));
+    Plt_DSPSimBlock::Remove();
 }
 
 TEST_F(DM_MixcoreProcess, ASecondInstanceEndsWithOneBeforeItSaysItStarted)

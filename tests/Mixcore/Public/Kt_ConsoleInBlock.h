@@ -36,12 +36,12 @@ protected:
     template <class F> void Configure(F inChange)
     {
         CME_ConfigDescriptor configuration{};
-        configuration.mNumberChannels = 48;
-        configuration.mNumberFXReturns = 8;
+        configuration.mNumChannels = 48;
+        configuration.mNumFXReturns = 8;
         inChange(configuration);
         mConsole->mConfiguration.SetValue(configuration);
         // As the start-up does: every channel of the configuration is in use.
-        mConsole->mNumberChannels.SetValue(configuration.mNumberChannels);
+        mConsole->mNumberChannels.SetValue(configuration.mNumChannels);
     }
     DM_MicLineInputStrip& Channel(int32_t inIndex)
     {

@@ -47,11 +47,11 @@ protected:
         mConsole = DM_ServerConsole::CreateInBlock(mBlock);
         ASSERT_NE(mConsole, nullptr);
         CME_ConfigDescriptor configuration{};
-        configuration.mNumberChannels = 48;
-        configuration.mNumberFXReturns = 8;
-        configuration.mBusConfigMode = eBusConfigMode_16AuxesAnd8MonoGroups;
+        configuration.mNumChannels = 48;
+        configuration.mNumFXReturns = 8;
+        configuration.mBusConfigMode = eBusConfigMode_16AuxSends_MonoGroups;
         mConsole->mConfiguration.SetValue(configuration);
-        mConsole->mNumberChannels.SetValue(configuration.mNumberChannels);
+        mConsole->mNumberChannels.SetValue(configuration.mNumChannels);
         DM_PropertyBase::SetMsgSender(&mSender);
         Kt::gEvents.clear();
     }

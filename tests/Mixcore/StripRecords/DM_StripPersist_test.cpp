@@ -92,7 +92,7 @@ protected:
     StripPersistTest()
     {
         mContext.mVersion = kVersion3;
-        mContext.mCurrentConfig.mBusConfigMode = eBusConfigMode_16AuxesAnd8VariableGroups;
+        mContext.mCurrentConfig.mBusConfigMode = eBusConfigMode_24AuxSends_VariableGroups;
     }
 
     DM_MicLineInputStrip& Channel(int32_t inIndex)
@@ -465,7 +465,7 @@ TEST_F(StripPersistTest, AuxPairsBeyondTheConsolesAuxesAreReadNotApplied)
     source.mMapCompLimPlugIn.SetValue(true);
     St_Storage storage;
     DM_StripPersist::Write(source, storage);
-    mContext.mCurrentConfig.mBusConfigMode = eBusConfigMode_8AuxesAnd8StereoGroups;
+    mContext.mCurrentConfig.mBusConfigMode = eBusConfigMode_8AuxSends_StereoGroups;
     DM_StripPersist::Read(Channel(1), storage, eStripReadMode_Same, mContext);
     for (int32_t pair = 0; pair < cMaxNumberAuxSendBusPairs; ++pair)
         EXPECT_EQ(Channel(1).mAuxSends[pair].mSends[0].mIsOn.GetValue(), pair < 4) << pair;
@@ -593,7 +593,7 @@ TEST_F(StripPersistTest, MatrixSourceGoneInThisLayoutResetsTheSend)
     St_Storage storage;
     DM_StripPersist::Write(source, storage);
     CME_ConfigDescriptor stored = mContext.mCurrentConfig;
-    stored.mBusConfigMode = eBusConfigMode_8AuxesAnd8StereoGroups;
+    stored.mBusConfigMode = eBusConfigMode_8AuxSends_StereoGroups;
     mContext.mStoredConfig = &stored;
     DM_MatrixMasterStrip& target = mConsole.mStrips->mMatrixStrips[1];
     DM_StripPersist::Read(target, storage, eStripReadMode_Same, mContext);

@@ -26,8 +26,8 @@ protected:
                                               int32_t inBusMode)
     {
         CME_ConfigDescriptor config{};
-        config.mNumberChannels = inChannels;
-        config.mNumberFXReturns = inFXReturns;
+        config.mNumChannels = inChannels;
+        config.mNumFXReturns = inFXReturns;
         config.mBusConfigMode = inBusMode;
         return config;
     }

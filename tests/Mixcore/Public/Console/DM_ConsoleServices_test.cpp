@@ -54,14 +54,21 @@ TEST_F(DM_ConsoleServices, StripTypesAndAvailabilityFollowTheConfiguration)
     Configure(
         [](CME_ConfigDescriptor& inOut)
         {
-            inOut.mBusConfigMode = eBusConfigMode_16AuxesAnd8VariableGroups;
-            inOut.mLCRNotLRM = true;
+            inOut.mBusConfigMode = eBusConfigMode_24AuxSends_VariableGroups;
+            inOut.mLCRNotLRMPanning = true;
         });
     EXPECT_TRUE(group.IsAnAuxOrVarGroup());
     ASSERT_TRUE(bus.SetToAuxOrVarGroup(16));
     EXPECT_EQ(bus, group);
     EXPECT_STREQ(DM_StripType::GetSideName(eSide_Center).c_str(), "Center");
     EXPECT_TRUE(DM_IF_StripQueries::IsAvailable(DM_StripType(eStripType_Output_Aux, 15)));
+
+    // The descriptor finds the console's configuration: all of it, the panning too.
+    CME_ConfigDescriptor current = CME_ConfigDescriptor::GetCurrentConfiguration();
+    EXPECT_EQ(mConsole->mConfiguration.GetValue(), current);
+    EXPECT_TRUE(current.IsCurrentConfiguration());
+    current.mLCRNotLRMPanning = false;
+    EXPECT_FALSE(current.IsCurrentConfiguration());
 
     // A TN48 main rack has no personal-monitor mixes.
     CME_HWEnvironment environment;

@@ -77,8 +77,8 @@ TEST_F(DM_ConsoleStageQueries, AnOptionCardReplacesTheHalfOfTheStageInputsItTake
             {
                 inOut.mInputSource1To48 = test.mSource1;
                 inOut.mInputSource49To96 = test.mSource2;
-                inOut.mFirstCardForVirtualSoundcheck = test.mFirstVSC;
-                inOut.mSecondCardForVirtualSoundcheck = test.mSecondVSC;
+                inOut.mUseOrvend1ForVSC = test.mFirstVSC;
+                inOut.mUseOrvend2ForVSC = test.mSecondVSC;
             });
         const std::string name =
             std::to_string(test.mSource1) + "/" + std::to_string(test.mSource2);
@@ -277,7 +277,7 @@ TEST_F(DM_ConsoleStageQueries, StripSettingsReachTheStageInputsThatFeedTheStrip)
     EXPECT_TRUE(mConsole->IsInputStripFedBy(strip, input6));
 
     // Nothing of a stage that an option card takes is read or switched.
-    Configure([](CME_ConfigDescriptor& inOut) { inOut.mInputSource1To48 = eInputSource_Lurren; });
+    Configure([](CME_ConfigDescriptor& inOut) { inOut.mInputSource1To48 = eInputSource_MADI; });
     EXPECT_FALSE(mConsole->GetInputStripPhantomPower(strip));
     mConsole->SetInputStripPad(stereo, true);
     EXPECT_FALSE(mConsole->mPads[4].GetValue());

@@ -297,7 +297,7 @@ TEST_F(DM_ConsoleStripQueries, LinkedOutputStripsPairTheirGraphicEQs)
 
 TEST_F(DM_ConsoleStripQueries, GraphicEQsAreAssignedResetAndCounted)
 {
-    Configure([](CME_ConfigDescriptor& inOut) { inOut.mNumberGEQs = 12; });
+    Configure([](CME_ConfigDescriptor& inOut) { inOut.mNumGEQs = 12; });
     EXPECT_EQ(mConsole->GetNumberGEQsInUse(), 12);
 
     // A stereo master holds both sides; a mono one of a linked pair shows its partner's.

@@ -148,7 +148,7 @@ protected:
             params.mCurrentBusMode = 1;
             params.mCurrentLCRMode = 1;
             mFile.mBusConfigMode = 0;
-            mFile.mLCRNotLRM = false;
+            mFile.mLCRNotLRMPanning = false;
             params.mFileConfig = &mFile;
         }
         return params;

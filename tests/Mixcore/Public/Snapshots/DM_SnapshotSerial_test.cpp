@@ -399,7 +399,7 @@ TEST_F(SnapshotEdgeTest, BusAndPanningModeChanges)
     SectionList sections = WrittenSections();
     CME_ConfigDescriptor file{};
     file.mBusConfigMode = 1;
-    file.mLCRNotLRM = true;
+    file.mLCRNotLRMPanning = true;
     mParams.mFileConfig = &file;
     mParams.mCurrentBusMode = 0;
     mParams.mCurrentLCRMode = 0;
