@@ -279,7 +279,7 @@ void Plt_DC::FillDevice(const Plt_Rect& inDeviceRect, const Plt_Brush& inBrush)
     {
         return;
     }
-    const Plt_PixelSpans& spans = Plt_PixelSpans::Best();
+    const Plt_PixelSpans& spans = Plt_PixelSpans::Current();
     const Plt_Pixel solid = Plt_ColourToPixel(inBrush.Colour());
     const Plt_Pixel fore = Plt_ColourToPixel(mTextColour);
     const Plt_Pixel back = Plt_ColourToPixel(mBkColour);
@@ -585,7 +585,7 @@ bool Plt_DC::AlphaBlend(int32_t inX, int32_t inY, int32_t inWidth, int32_t inHei
     {
         return false;
     }
-    const Plt_PixelSpans& spans = Plt_PixelSpans::Best();
+    const Plt_PixelSpans& spans = Plt_PixelSpans::Current();
     RunBlit(blit, inBlend.sourceAlpha ? spans.blendOver : spans.blendConstant,
             inBlend.constantAlpha);
     return true;
@@ -601,6 +601,6 @@ bool Plt_DC::TransparentBlt(int32_t inX, int32_t inY, int32_t inWidth, int32_t i
     {
         return false;
     }
-    RunBlit(blit, Plt_PixelSpans::Best().keyed, Plt_ColourToPixel(inKeyColour & 0xFFFFFF));
+    RunBlit(blit, Plt_PixelSpans::Current().keyed, Plt_ColourToPixel(inKeyColour & 0xFFFFFF));
     return true;
 }
