@@ -3,16 +3,10 @@
 
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <utility>
 
 namespace
 {
-void CopySpan(Plt_Pixel* outDst, const Plt_Pixel* inSrc, int32_t inCount, uint32_t)
-{
-    std::memcpy(outDst, inSrc, static_cast<size_t>(inCount) * sizeof(Plt_Pixel));
-}
-
 // One direction of a blit: the destination pixels [first, last) (device coordinates, within
 // the bitmap) that have a source pixel, and where each takes it from: source + (d - first)
 // without stretching, else map[d - first]. Each destination pixel takes the source pixel under
@@ -558,7 +552,7 @@ bool Plt_DC::StretchBlt(int32_t inX, int32_t inY, int32_t inWidth, int32_t inHei
     {
         return false;
     }
-    RunBlit(blit, CopySpan, 0);
+    RunBlit(blit, Plt_PixelSpans::Current().copy, 0);
     return true;
 }
 

@@ -1,4 +1,4 @@
-// The inner loops of the software device context: fills, blends, keyed copies and glyph
+// The inner loops of the software device context: fills, copies, blends, keyed copies and glyph
 // coverage over one run of pixels in a row. Every variant answers exactly the pixels of the
 // per-pixel formulas below; variants differ only in how many pixels they take at a time (one
 // per vector width the processor has). Best() is chosen once, at first use; the device contexts
@@ -18,6 +18,9 @@ struct Plt_PixelSpans
     const char* name;
     // dst = inPixel.
     void (*fill)(Plt_Pixel* outDst, int32_t inCount, Plt_Pixel inPixel);
+    // dst = src (the runs do not overlap); the last parameter is not used, so that every blit's
+    // span has one form.
+    void (*copy)(Plt_Pixel* outDst, const Plt_Pixel* inSrc, int32_t inCount, uint32_t inUnused);
     // Source over with premultiplied alpha: s = src with every channel (alpha too) times
     // inConstant / 255, then dst = s + dst * (255 - s alpha) / 255 per channel, saturated at 255
     // (a source may claim more colour than its alpha allows).

@@ -124,6 +124,7 @@ struct Pixels
 enum EOperation
 {
     eOperation_Fill,
+    eOperation_Copy,
     eOperation_BlendOver,
     eOperation_BlendConstant,
     eOperation_Keyed,
@@ -160,6 +161,9 @@ struct SpanCase
         case eOperation_Fill:
             inSpans.fill(outDst, count, key);
             break;
+        case eOperation_Copy:
+            inSpans.copy(outDst, src.data(), count, 0);
+            break;
         case eOperation_BlendOver:
             inSpans.blendOver(outDst, src.data(), count, alpha);
             break;
@@ -186,6 +190,8 @@ struct SpanCase
         {
         case eOperation_Fill:
             return key;
+        case eOperation_Copy:
+            return s;
         case eOperation_BlendOver:
             return Over(s, d, alpha);
         case eOperation_BlendConstant:
@@ -288,6 +294,7 @@ TEST(Plt_PixelSpans, EveryVariantStaysInsideItsRuns)
                 std::memcpy(coverage, c.coverage.data(), c.coverage.size());
                 std::memcpy(dst, c.before.data() + c.start, bytes);
                 spans->fill(dst, count, c.key);
+                spans->copy(dst, src, count, 0);
                 spans->blendOver(dst, src, count, 128);
                 spans->blendConstant(dst, src, count, 77);
                 spans->keyed(dst, src, count, c.key);
