@@ -21,6 +21,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -124,6 +125,25 @@ BENCHMARK(BM_Memcpy);
 // Each scene below draws one operation over the frame twice, by the device context (Kestro) and
 // by pixman (Pixman), each on its own copy of the pixels, inCount times.
 
+// A source picture and the two copies of the frame, each side's drawing surfaces over them.
+struct Frames
+{
+    Plt_Bitmap source;
+    Plt_Bitmap frame;
+    Plt_Bitmap peerFrame;
+    Plt_DC sourceDC{&source};
+    Plt_DC dc{&frame};
+    const PixmanImage src;
+    const PixmanImage dst{PIXMAN_a8r8g8b8, peerFrame};
+
+    Frames(Plt_Bitmap inSource, const Plt_Bitmap& inFrame,
+           pixman_format_code_t inSourceFormat = PIXMAN_a8r8g8b8)
+        : source(std::move(inSource)), frame(inFrame), peerFrame(inFrame),
+          src(inSourceFormat, source)
+    {
+    }
+};
+
 // Solid fill of the frame.
 struct FillScene
 {
@@ -152,16 +172,9 @@ struct FillScene
 };
 
 // Copy of a whole frame.
-struct CopyScene
+struct CopyScene : Frames
 {
-    Plt_Bitmap source = Backdrop();
-    Plt_Bitmap frame{kWidth, kHeight};
-    Plt_Bitmap peerFrame{kWidth, kHeight};
-    Plt_DC sourceDC{&source};
-    Plt_DC dc{&frame};
-    const PixmanImage src{PIXMAN_a8r8g8b8, source};
-    const PixmanImage dst{PIXMAN_a8r8g8b8, peerFrame};
-
+    CopyScene() : Frames(Backdrop(), Plt_Bitmap(kWidth, kHeight)) {}
     void Kestro(int inCount)
     {
         for (int i = 0; i < inCount; ++i)
@@ -183,23 +196,15 @@ struct CopyScene
 
 // Premultiplied per-pixel alpha over the frame, faded by the constant alpha inAlpha (255: not
 // faded); a scale of 2 stretches a picture of half the size to the frame.
-struct BlendScene
+struct BlendScene : Frames
 {
     int32_t scale;
-    Plt_Bitmap source;
-    Plt_Bitmap frame = Backdrop();
-    Plt_Bitmap peerFrame = Backdrop();
-    Plt_DC sourceDC{&source};
-    Plt_DC dc{&frame};
     const Plt_BlendFunction blend;
-    const PixmanImage src{PIXMAN_a8r8g8b8, source};
-    const PixmanImage dst{PIXMAN_a8r8g8b8, peerFrame};
     const PixmanImage mask;
 
     BlendScene(uint8_t inAlpha, int32_t inScale)
-        : scale(inScale),
-          source(BlendSource(kWidth / inScale, kHeight / inScale)), blend{inAlpha, true},
-          mask(SolidAlpha(inAlpha))
+        : Frames(BlendSource(kWidth / inScale, kHeight / inScale), Backdrop()),
+          scale(inScale), blend{inAlpha, true}, mask(SolidAlpha(inAlpha))
     {
         if (scale != 1)
         {
@@ -235,16 +240,9 @@ struct BlendScene
 // page of meters draws them; rows this short are mostly what is left after the whole vectors.
 constexpr int32_t kStripWidth = 7;
 
-struct StripsScene
+struct StripsScene : Frames
 {
-    Plt_Bitmap source = BlendSource(kStripWidth, kHeight);
-    Plt_Bitmap frame = Backdrop();
-    Plt_Bitmap peerFrame = Backdrop();
-    Plt_DC sourceDC{&source};
-    Plt_DC dc{&frame};
-    const PixmanImage src{PIXMAN_a8r8g8b8, source};
-    const PixmanImage dst{PIXMAN_a8r8g8b8, peerFrame};
-
+    StripsScene() : Frames(BlendSource(kStripWidth, kHeight), Backdrop()) {}
     void Kestro(int inCount)
     {
         for (int i = 0; i < inCount; ++i)
@@ -273,17 +271,11 @@ struct StripsScene
 
 // Constant alpha alone (the source's alpha byte not used): pixman reads the source as having
 // no alpha and takes the constant from a solid mask.
-struct ConstantBlendScene
+struct ConstantBlendScene : Frames
 {
-    Plt_Bitmap source = Backdrop();
-    Plt_Bitmap frame = BlendSource(kWidth, kHeight);
-    Plt_Bitmap peerFrame = BlendSource(kWidth, kHeight);
-    Plt_DC sourceDC{&source};
-    Plt_DC dc{&frame};
-    const PixmanImage src{PIXMAN_x8r8g8b8, source};
-    const PixmanImage dst{PIXMAN_a8r8g8b8, peerFrame};
     const PixmanImage mask = SolidAlpha(128);
 
+    ConstantBlendScene() : Frames(Backdrop(), BlendSource(kWidth, kHeight), PIXMAN_x8r8g8b8) {}
     void Kestro(int inCount)
     {
         for (int i = 0; i < inCount; ++i)
