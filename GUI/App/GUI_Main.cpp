@@ -3,7 +3,7 @@
 // that it writes to the PNG file KESTRO_GUI_SCREENSHOT on request (kestro-screenshot). It ends with
 // code 0 after its run, 1 when its start-up did not complete.
 #include "GUI/App/GUIApp.h"
-#include "GUI/GUI_BitmapMap.h"
+#include "GUI/Toolkit/GUI_BitmapMap.h"
 #include "LSCmn/Cmn_FolderFinder.h"
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_OrderedInit.h"
