@@ -422,35 +422,30 @@ template <int W> void Fill(Plt_Pixel* outDst, int32_t inCount, Plt_Pixel inPixel
     }
 }
 
-template <int W> void Copy(Plt_Pixel* outDst, const Plt_Pixel* inSrc, int32_t inCount, uint32_t)
+// Copies take 16-byte vectors on every processor: a copy is bound by memory, and wider vectors
+// measured slower at it, not faster.
+void Copy(Plt_Pixel* outDst, const Plt_Pixel* inSrc, int32_t inCount, uint32_t)
 {
-    using V = Vec<W>;
+    using V = Vec<16>;
     if (inCount < V::N)
     {
-        if constexpr (W > 16)
+        for (int32_t i = 0; i < inCount; ++i)
         {
-            Copy<W / 2>(outDst, inSrc, inCount, 0);
-        }
-        else
-        {
-            for (int32_t i = 0; i < inCount; ++i)
-            {
-                outDst[i] = inSrc[i];
-            }
+            outDst[i] = inSrc[i];
         }
         return;
     }
     // The ends in one vector each, and between them four vectors at a time, stored whole and
     // aligned (each in one cache line).
-    const typename V::U32 lastPixels = V::Load(inSrc + inCount - V::N);
+    const V::U32 lastPixels = V::Load(inSrc + inCount - V::N);
     V::Store(outDst, V::Load(inSrc));
-    int32_t i = static_cast<int32_t>((0 - reinterpret_cast<uintptr_t>(outDst)) % W / 4);
+    int32_t i = static_cast<int32_t>((0 - reinterpret_cast<uintptr_t>(outDst)) % 16 / 4);
     for (; i + 4 * V::N <= inCount; i += 4 * V::N)
     {
-        const typename V::U32 a = V::Load(inSrc + i);
-        const typename V::U32 b = V::Load(inSrc + i + V::N);
-        const typename V::U32 c = V::Load(inSrc + i + 2 * V::N);
-        const typename V::U32 d = V::Load(inSrc + i + 3 * V::N);
+        const V::U32 a = V::Load(inSrc + i);
+        const V::U32 b = V::Load(inSrc + i + V::N);
+        const V::U32 c = V::Load(inSrc + i + 2 * V::N);
+        const V::U32 d = V::Load(inSrc + i + 3 * V::N);
         V::Store(outDst + i, a);
         V::Store(outDst + i + V::N, b);
         V::Store(outDst + i + 2 * V::N, c);
@@ -662,6 +657,6 @@ void Cover(Plt_Pixel* inOutDst, const uint8_t* inCoverage, int32_t inCount, Plt_
 // The table of one variant, whose widest vector has W bytes.
 template <int W> constexpr Plt_PixelSpans MakeSpans(const char* inName)
 {
-    return {inName, &Fill<W>, &Copy<W>, &BlendOver<W>, &BlendConstant<W>, &Keyed<W>, &Cover<W>};
+    return {inName, &Fill<W>, &Copy, &BlendOver<W>, &BlendConstant<W>, &Keyed<W>, &Cover<W>};
 }
 } // namespace
