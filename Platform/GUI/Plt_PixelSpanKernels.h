@@ -385,9 +385,30 @@ private:
 };
 #endif
 
+#if PLT_SPANS_X86
+// Runs of at least this many pixels (64 KiB) are filled by the processor's string store, which can
+// write whole cache lines without reading them first: a whole frame measured a tenth faster than
+// in vectors. It is slow to start, so rows of a panel (up to the width of a screen) measured
+// slower with it, and take vectors.
+constexpr int32_t cStringFillPixels = 16384;
+
+void StringFill(Plt_Pixel* outDst, int32_t inCount, Plt_Pixel inPixel)
+{
+    size_t count = static_cast<size_t>(inCount);
+    asm volatile("rep stosl" : "+D"(outDst), "+c"(count) : "a"(inPixel) : "memory");
+}
+#endif
+
 template <int W> void Fill(Plt_Pixel* outDst, int32_t inCount, Plt_Pixel inPixel)
 {
     using V = Vec<W>;
+#if PLT_SPANS_X86
+    if (inCount >= cStringFillPixels)
+    {
+        StringFill(outDst, inCount, inPixel);
+        return;
+    }
+#endif
     if (inCount < V::N)
     {
         if constexpr (W > 16)

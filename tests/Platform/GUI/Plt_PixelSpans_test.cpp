@@ -233,6 +233,35 @@ TEST(Plt_PixelSpans, EveryVariantMatchesThePerPixelFormulas)
     }
 }
 
+// Long fills (a whole frame, a band of full rows) take another path than a row does; they fill
+// every pixel of the run and none beside it, at every alignment.
+TEST(Plt_PixelSpans, EveryVariantFillsLongRunsWhole)
+{
+    constexpr int32_t cGuard = 16;
+    constexpr Plt_Pixel cOld = 0x12345678;
+    constexpr Plt_Pixel cColour = 0xFF1E2832;
+    for (const Plt_PixelSpans* spans : Plt_PixelSpans::Available())
+    {
+        for (const int32_t count : {16383, 16384, 16385, 50001})
+        {
+            for (const int32_t start : {cGuard, cGuard - 1, cGuard - 3})
+            {
+                std::vector<Plt_Pixel> dst(static_cast<size_t>(count + 2 * cGuard), cOld);
+                spans->fill(dst.data() + start, count, cColour);
+                const auto first = dst.begin() + start;
+                EXPECT_TRUE(std::all_of(dst.begin(), first, [](Plt_Pixel p) { return p == cOld; }))
+                    << spans->name << ", " << count << " pixels";
+                EXPECT_TRUE(
+                    std::all_of(first, first + count, [](Plt_Pixel p) { return p == cColour; }))
+                    << spans->name << ", " << count << " pixels";
+                EXPECT_TRUE(
+                    std::all_of(first + count, dst.end(), [](Plt_Pixel p) { return p == cOld; }))
+                    << spans->name << ", " << count << " pixels";
+            }
+        }
+    }
+}
+
 // One readable and writable page between two pages that fault on any access.
 class GuardedPage
 {
