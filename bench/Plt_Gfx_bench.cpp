@@ -144,19 +144,22 @@ struct Frames
     }
 };
 
-// Solid fill of the frame.
+// Solid fill of the frame's full height, inWidth pixels wide: the whole frame is one run, a
+// narrower rectangle (a panel) one run per row.
 struct FillScene
 {
+    int32_t width;
     Plt_Bitmap frame{kWidth, kHeight};
     Plt_Bitmap peerFrame{kWidth, kHeight};
     Plt_DC dc{&frame};
     const Plt_Brush brush = Plt_Brush::Solid(kFillColour);
 
+    explicit FillScene(int32_t inWidth) : width(inWidth) {}
     void Kestro(int inCount)
     {
         for (int i = 0; i < inCount; ++i)
         {
-            dc.FillRect(frame.Bounds(), brush);
+            dc.FillRect({0, 0, width, kHeight}, brush);
             benchmark::ClobberMemory();
         }
     }
@@ -164,7 +167,7 @@ struct FillScene
     {
         for (int i = 0; i < inCount; ++i)
         {
-            pixman_fill(peerFrame.Pixels(), kWidth, 32, 0, 0, kWidth, kHeight,
+            pixman_fill(peerFrame.Pixels(), kWidth, 32, 0, 0, width, kHeight,
                         Plt_ColourToPixel(kFillColour));
             benchmark::ClobberMemory();
         }
@@ -458,7 +461,11 @@ void RegisterVersusPixman()
     for (const Plt_PixelSpans* spans : Plt_PixelSpans::Available())
     {
         const std::string level = std::string("/") + spans->name;
-        benchmark::RegisterBenchmark(("Fill" + level).c_str(), Versus<FillScene>, spans, 20);
+        for (const int32_t width : {kWidth, 600})
+        {
+            benchmark::RegisterBenchmark(("Fill/" + std::to_string(width) + level).c_str(),
+                                         Versus<FillScene, int32_t>, spans, 20, width);
+        }
         benchmark::RegisterBenchmark(("Copy" + level).c_str(), Versus<CopyScene>, spans, 10);
         for (const uint8_t alpha : {255, 128})
         {
