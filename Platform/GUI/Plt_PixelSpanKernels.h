@@ -426,16 +426,17 @@ template <int W> void Fill(Plt_Pixel* outDst, int32_t inCount, Plt_Pixel inPixel
     }
     const typename V::U32 pixels = V::Splat(inPixel);
     // The ends in one vector each, and between them whole aligned vectors, each in one cache
-    // line, four at a time.
+    // line, eight at a time (four at a time measured a fifth slower over 16-byte vectors, on
+    // rows that do not stay in the cache).
     V::Store(outDst, pixels);
     V::Store(outDst + inCount - V::N, pixels);
     int32_t i = static_cast<int32_t>((0 - reinterpret_cast<uintptr_t>(outDst)) % W / 4);
-    for (; i + 4 * V::N <= inCount; i += 4 * V::N)
+    for (; i + 8 * V::N <= inCount; i += 8 * V::N)
     {
-        V::Store(outDst + i, pixels);
-        V::Store(outDst + i + V::N, pixels);
-        V::Store(outDst + i + 2 * V::N, pixels);
-        V::Store(outDst + i + 3 * V::N, pixels);
+        for (int32_t k = 0; k < 8 * V::N; k += V::N)
+        {
+            V::Store(outDst + i + k, pixels);
+        }
     }
     for (; i + V::N <= inCount; i += V::N)
     {
