@@ -676,9 +676,12 @@ void Cover(Plt_Pixel* inOutDst, const uint8_t* inCoverage, int32_t inCount, Plt_
     RunSpan<W>(inOutDst, inCoverage, inCount, CoverOperation{inColour});
 }
 
-// The table of one variant, whose widest vector has W bytes.
+// The table of one variant, whose widest vector has W bytes. Fills store 32-byte vectors at
+// most: 64-byte ones measured a fifth slower than pixman's fill over a panel's rows, 32-byte
+// ones faster.
 template <int W> constexpr Plt_PixelSpans MakeSpans(const char* inName)
 {
-    return {inName, &Fill<W>, &Copy, &BlendOver<W>, &BlendConstant<W>, &Keyed<W>, &Cover<W>};
+    return {inName,   &Fill<(W > 32 ? 32 : W)>, &Copy, &BlendOver<W>, &BlendConstant<W>, &Keyed<W>,
+            &Cover<W>};
 }
 } // namespace
