@@ -3,16 +3,10 @@
 
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <utility>
 
 namespace
 {
-void CopySpan(Plt_Pixel* outDst, const Plt_Pixel* inSrc, int32_t inCount, uint32_t)
-{
-    std::memcpy(outDst, inSrc, static_cast<size_t>(inCount) * sizeof(Plt_Pixel));
-}
-
 // One direction of a blit: the destination pixels [first, last) (device coordinates, within
 // the bitmap) that have a source pixel, and where each takes it from: source + (d - first)
 // without stretching, else map[d - first]. Each destination pixel takes the source pixel under
@@ -279,7 +273,7 @@ void Plt_DC::FillDevice(const Plt_Rect& inDeviceRect, const Plt_Brush& inBrush)
     {
         return;
     }
-    const Plt_PixelSpans& spans = Plt_PixelSpans::Best();
+    const Plt_PixelSpans& spans = Plt_PixelSpans::Current();
     const Plt_Pixel solid = Plt_ColourToPixel(inBrush.Colour());
     const Plt_Pixel fore = Plt_ColourToPixel(mTextColour);
     const Plt_Pixel back = Plt_ColourToPixel(mBkColour);
@@ -558,7 +552,7 @@ bool Plt_DC::StretchBlt(int32_t inX, int32_t inY, int32_t inWidth, int32_t inHei
     {
         return false;
     }
-    RunBlit(blit, CopySpan, 0);
+    RunBlit(blit, Plt_PixelSpans::Current().copy, 0);
     return true;
 }
 
@@ -585,7 +579,7 @@ bool Plt_DC::AlphaBlend(int32_t inX, int32_t inY, int32_t inWidth, int32_t inHei
     {
         return false;
     }
-    const Plt_PixelSpans& spans = Plt_PixelSpans::Best();
+    const Plt_PixelSpans& spans = Plt_PixelSpans::Current();
     RunBlit(blit, inBlend.sourceAlpha ? spans.blendOver : spans.blendConstant,
             inBlend.constantAlpha);
     return true;
@@ -601,6 +595,6 @@ bool Plt_DC::TransparentBlt(int32_t inX, int32_t inY, int32_t inWidth, int32_t i
     {
         return false;
     }
-    RunBlit(blit, Plt_PixelSpans::Best().keyed, Plt_ColourToPixel(inKeyColour & 0xFFFFFF));
+    RunBlit(blit, Plt_PixelSpans::Current().keyed, Plt_ColourToPixel(inKeyColour & 0xFFFFFF));
     return true;
 }

@@ -167,7 +167,7 @@ void Plt_DC::DrawTextLine(int32_t inX, int32_t inY, std::string_view inText,
         const Plt_Rect cell{x0, y0, x0 + inPositions[inText.size()], y0 + metrics.height};
         FillDevice(cell.Intersect(clip), Plt_Brush::Solid(mBkColour));
     }
-    const Plt_PixelSpans& spans = Plt_PixelSpans::Best();
+    const Plt_PixelSpans& spans = Plt_PixelSpans::Current();
     const Plt_Pixel colour = Plt_ColourToPixel(mTextColour);
     const int32_t baseline = y0 + metrics.ascent;
     const std::vector<Plt_Rect>& visibleRects = Visible();

@@ -1,5 +1,6 @@
 #include "Platform/GUI/Plt_PixelSpans.h"
 
+#include <atomic>
 #include <vector>
 
 // The variants, each in its own file compiled for its instruction set.
@@ -36,4 +37,20 @@ const Plt_PixelSpans& Plt_PixelSpans::Best()
 {
     static const Plt_PixelSpans& sBest = *Available().back();
     return sBest;
+}
+
+namespace
+{
+std::atomic<const Plt_PixelSpans*> sPlt_CurrentSpans{nullptr};
+}
+
+const Plt_PixelSpans& Plt_PixelSpans::Current()
+{
+    const Plt_PixelSpans* chosen = sPlt_CurrentSpans.load(std::memory_order_relaxed);
+    return chosen ? *chosen : Best();
+}
+
+void Plt_PixelSpans::Use(const Plt_PixelSpans* inSpans)
+{
+    sPlt_CurrentSpans.store(inSpans, std::memory_order_relaxed);
 }

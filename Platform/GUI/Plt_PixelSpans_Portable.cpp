@@ -3,5 +3,4 @@
 #define PLT_SPANS_PORTABLE
 #include "Platform/GUI/Plt_PixelSpanKernels.h"
 
-extern constinit const Plt_PixelSpans gPlt_PixelSpansPortable =
-    MakeSpans<16>("portable 128-bit vectors");
+extern constinit const Plt_PixelSpans gPlt_PixelSpansPortable = MakeSpans<16>("portable");

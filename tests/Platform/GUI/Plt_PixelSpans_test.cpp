@@ -2,6 +2,7 @@
 // random pixels: odd counts, rows starting at every alignment, runs of opaque and transparent
 // pixels, premultiplied and impossible (colour above alpha) pixels.
 #include "Platform/GUI/Plt_DC.h"
+#include "Platform/GUI/Plt_Font.h"
 #include "Platform/GUI/Plt_PixelSpans.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -121,12 +124,14 @@ struct Pixels
 enum EOperation
 {
     eOperation_Fill,
+    eOperation_Copy,
     eOperation_BlendOver,
     eOperation_BlendConstant,
     eOperation_Keyed,
     eOperation_Cover,
 };
-const char* const cOperationNames[] = {"fill", "blendOver", "blendConstant", "keyed", "cover"};
+const char* const cOperationNames[] = {"fill",          "copy",  "blendOver",
+                                       "blendConstant", "keyed", "cover"};
 
 // One random case of every operation: a source row, the destination row placed at a random
 // alignment between guard pixels, glyph coverage, a constant alpha and a key (also the colour).
@@ -156,6 +161,9 @@ struct SpanCase
         case eOperation_Fill:
             inSpans.fill(outDst, count, key);
             break;
+        case eOperation_Copy:
+            inSpans.copy(outDst, src.data(), count, 0);
+            break;
         case eOperation_BlendOver:
             inSpans.blendOver(outDst, src.data(), count, alpha);
             break;
@@ -182,6 +190,8 @@ struct SpanCase
         {
         case eOperation_Fill:
             return key;
+        case eOperation_Copy:
+            return s;
         case eOperation_BlendOver:
             return Over(s, d, alpha);
         case eOperation_BlendConstant:
@@ -218,6 +228,35 @@ TEST(Plt_PixelSpans, EveryVariantMatchesThePerPixelFormulas)
                         << static_cast<int64_t>(i - c.start) << " of " << c.src.size() << ", alpha "
                         << c.alpha << ", trial " << trial;
                 }
+            }
+        }
+    }
+}
+
+// Long fills (a whole frame, a band of full rows) take another path than a row does; they fill
+// every pixel of the run and none beside it, at every alignment.
+TEST(Plt_PixelSpans, EveryVariantFillsLongRunsWhole)
+{
+    constexpr int32_t cGuard = 16;
+    constexpr Plt_Pixel cOld = 0x12345678;
+    constexpr Plt_Pixel cColour = 0xFF1E2832;
+    for (const Plt_PixelSpans* spans : Plt_PixelSpans::Available())
+    {
+        for (const int32_t count : {16383, 16384, 16385, 50001})
+        {
+            for (const int32_t start : {cGuard, cGuard - 1, cGuard - 3})
+            {
+                std::vector<Plt_Pixel> dst(static_cast<size_t>(count + 2 * cGuard), cOld);
+                spans->fill(dst.data() + start, count, cColour);
+                const auto first = dst.begin() + start;
+                EXPECT_TRUE(std::all_of(dst.begin(), first, [](Plt_Pixel p) { return p == cOld; }))
+                    << spans->name << ", " << count << " pixels";
+                EXPECT_TRUE(
+                    std::all_of(first, first + count, [](Plt_Pixel p) { return p == cColour; }))
+                    << spans->name << ", " << count << " pixels";
+                EXPECT_TRUE(
+                    std::all_of(first + count, dst.end(), [](Plt_Pixel p) { return p == cOld; }))
+                    << spans->name << ", " << count << " pixels";
             }
         }
     }
@@ -284,6 +323,7 @@ TEST(Plt_PixelSpans, EveryVariantStaysInsideItsRuns)
                 std::memcpy(coverage, c.coverage.data(), c.coverage.size());
                 std::memcpy(dst, c.before.data() + c.start, bytes);
                 spans->fill(dst, count, c.key);
+                spans->copy(dst, src, count, 0);
                 spans->blendOver(dst, src, count, 128);
                 spans->blendConstant(dst, src, count, 77);
                 spans->keyed(dst, src, count, c.key);
@@ -445,6 +485,143 @@ TEST(Plt_DC, StretchingOverAHugeDestinationDrawsOnlyWhatTheBitmapShows)
     for (int32_t x = 0; x < 4; ++x)
     {
         EXPECT_EQ(target.GetPixel(x, 0), 0xFFFF0000u) << x;
+    }
+}
+
+// Draws with one variant of the span loops while it lives, then with the processor's best again.
+class UsingSpans
+{
+public:
+    explicit UsingSpans(const Plt_PixelSpans* inSpans) { Plt_PixelSpans::Use(inSpans); }
+    UsingSpans(const UsingSpans&) = delete;
+    UsingSpans& operator=(const UsingSpans&) = delete;
+    ~UsingSpans() { Plt_PixelSpans::Use(nullptr); }
+};
+
+std::unique_ptr<Plt_Font> ArialFont(int32_t inHeight, int32_t inWeight)
+{
+    Plt_LogFont request;
+    request.height = inHeight;
+    request.weight = inWeight;
+    std::strcpy(request.faceName, "Arial");
+    return Plt_Font::Create(request);
+}
+
+// What the device context draws is the same to the byte whichever variant of the span loops it
+// draws with: text of several sizes, glyph rows and blits of every length from one pixel, each
+// over a busy backdrop, now and then clipped to a region with holes.
+TEST(Plt_DC, EveryVariantDrawsTheSamePixels)
+{
+    const std::unique_ptr<Plt_Font> fonts[] = {ArialFont(-9, 400), ArialFont(-13, 400),
+                                               ArialFont(-20, 700)};
+    for (const auto& font : fonts)
+    {
+        ASSERT_TRUE(font) << "Liberation Sans is not installed";
+    }
+    Pixels pixels;
+    auto picture = [&](int32_t inWidth, int32_t inHeight)
+    {
+        Plt_Bitmap bitmap(inWidth, inHeight);
+        for (int32_t y = 0; y < inHeight; ++y)
+        {
+            const std::vector<Plt_Pixel> row = pixels.Row(static_cast<size_t>(inWidth));
+            std::copy(row.begin(), row.end(), bitmap.Row(y));
+        }
+        return bitmap;
+    };
+    const Plt_Bitmap backdrop = picture(97, 61);
+    const Plt_Bitmap source = picture(53, 41);
+    Plt_Region holes(Plt_Rect{2, 0, 90, 61});
+    holes.Combine(holes, Plt_Region(Plt_Rect{20, 5, 31, 40}), ePlt_RegionCombine_Diff);
+
+    // Each case draws over a 97 x 61 target at every width w from 1 to 53.
+    using Draw = std::function<void(Plt_DC & ioDC, Plt_DC & inSource, int32_t inWidth)>;
+    const struct
+    {
+        const char* name;
+        Draw draw;
+    } cases[] = {
+        {"text",
+         [&](Plt_DC& ioDC, Plt_DC&, int32_t inWidth)
+         {
+             const Plt_Font& font = *fonts[inWidth % 3];
+             ioDC.SelectFont(&font);
+             ioDC.SetBkMode(inWidth % 4 == 0 ? ePlt_BkMode_Opaque : ePlt_BkMode_Transparent);
+             ioDC.SetBkColor(Plt_RGB(10, 200, 30));
+             ioDC.SetTextColor(Plt_RGB(static_cast<uint8_t>(5 * inWidth), 240, 128));
+             Plt_Rect rect{inWidth - 3, inWidth - 20, inWidth + 60, inWidth + 10};
+             ioDC.DrawText("Wg|il 12.5 dB", rect, cPlt_DT_NoPrefix);
+         }},
+        {"blend over",
+         [](Plt_DC& ioDC, Plt_DC& inSource, int32_t inWidth)
+         {
+             ioDC.AlphaBlend(inWidth % 7, inWidth % 5, inWidth, 9, inSource, inWidth % 3, 1,
+                             inWidth, 9, {255, true});
+             ioDC.AlphaBlend(inWidth % 11, 20 + inWidth % 9, inWidth, 7, inSource, 0, 30, inWidth,
+                             7, {static_cast<uint8_t>(4 * inWidth + 3), true});
+         }},
+        {"stretched blend over",
+         [](Plt_DC& ioDC, Plt_DC& inSource, int32_t inWidth)
+         {
+             ioDC.AlphaBlend(3, 2, inWidth + 30, 40, inSource, 0, 0, inWidth, 13, {200, true});
+         }},
+        {"constant blend",
+         [](Plt_DC& ioDC, Plt_DC& inSource, int32_t inWidth)
+         {
+             ioDC.AlphaBlend(inWidth % 13, 4, inWidth, 30, inSource, 0, inWidth % 11, inWidth, 30,
+                             {static_cast<uint8_t>(5 * inWidth), false});
+         }},
+        {"keyed",
+         [](Plt_DC& ioDC, Plt_DC& inSource, int32_t inWidth)
+         {
+             ioDC.TransparentBlt(inWidth % 9, 1, inWidth, 40, inSource, 0, 0, inWidth, 40,
+                                 inSource.GetPixel(inWidth % 5, 3));
+         }},
+        {"fill and copy",
+         [](Plt_DC& ioDC, Plt_DC& inSource, int32_t inWidth)
+         {
+             ioDC.FillRect({inWidth % 6, 3, inWidth % 6 + inWidth, 30},
+                           Plt_Brush::Solid(Plt_RGB(1, 2, static_cast<uint8_t>(inWidth))));
+             ioDC.BitBlt(96 - inWidth, 31, inWidth, 25, inSource, 53 - inWidth, 0);
+         }},
+    };
+    const auto variants = Plt_PixelSpans::Available();
+    for (const auto& c : cases)
+    {
+        for (const bool clipped : {false, true})
+        {
+            std::vector<Plt_Bitmap> drawn;
+            for (const Plt_PixelSpans* spans : variants)
+            {
+                const UsingSpans using_(spans);
+                ASSERT_EQ(&Plt_PixelSpans::Current(), spans);
+                Plt_Bitmap target = backdrop;
+                Plt_Bitmap sourceBitmap = source;
+                Plt_DC dc(&target);
+                Plt_DC sourceDC(&sourceBitmap);
+                if (clipped)
+                {
+                    dc.SelectClipRgn(&holes);
+                }
+                for (int32_t width = 1; width <= source.Width(); ++width)
+                {
+                    c.draw(dc, sourceDC, width);
+                }
+                drawn.push_back(target);
+            }
+            for (size_t v = 1; v < drawn.size(); ++v)
+            {
+                for (int32_t y = 0; y < backdrop.Height(); ++y)
+                {
+                    for (int32_t x = 0; x < backdrop.Width(); ++x)
+                    {
+                        ASSERT_EQ(drawn[v].GetPixel(x, y), drawn[0].GetPixel(x, y))
+                            << c.name << (clipped ? " clipped" : "") << ": " << variants[v]->name
+                            << " against " << variants[0]->name << " at " << x << "," << y;
+                    }
+                }
+            }
+        }
     }
 }
 } // namespace
