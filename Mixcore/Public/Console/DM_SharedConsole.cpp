@@ -377,8 +377,8 @@ void DM_SharedConsole::SetInitialRuntimeValues()
 
 void DM_SharedConsole::SetInitialStatusValues()
 {
-    mLoadWord.SetAlwaysPublish(true);
-    mLoadWord.MarkChanged();
+    mSurfaceCapabilities.SetAlwaysPublish(true);
+    mSurfaceCapabilities.MarkChanged();
     mModuleValue.SetStoredValue(-1);
     mModuleValue.SetNotCounted();
     mConsoleType.SetAlwaysPublish(true);

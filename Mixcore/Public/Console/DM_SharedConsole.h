@@ -678,7 +678,9 @@ public:
     DM_Property<int32_t> mAlertValue;
     DM_Property<DM_Name<256>> mLastKnownAs;
     DM_Property<uint64_t> mLastLoadTime;
-    DM_Property<uint32_t> mLoadWord;
+    // What the control surfaces of the console's kind offer: bit 0 variable groups, bit 8 sidecar
+    // rows, bit 24 the user switch.
+    DM_Property<uint32_t> mSurfaceCapabilities;
     // Link flag of the left, right and centre mains.
     DM_Property<bool> mMainsLinks[3];
     DM_LastMainsChannelSelected mLastMainsChannelSelected;
