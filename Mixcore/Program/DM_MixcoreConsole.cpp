@@ -122,7 +122,6 @@ DM_Mixcore::Exit DM_Mixcore::BuildConsole()
 
     if (Exit exit = CreateConsoleBlocks())
         return exit;
-    mConsole->mConfiguration.SetValue(mActualConfig);
     mConsole->mStartupConfiguration.SetValue(mRequestedConfig);
     mConsole->mCurrentHWEnvironment.SetValue(mEnvironment);
 
@@ -154,7 +153,7 @@ DM_Mixcore::Exit DM_Mixcore::CreateConsoleBlocks()
 {
     try
     {
-        mConsole = DM_ServerConsole::CreateInBlock(mConsoleBlock, true);
+        mConsole = DM_ServerConsole::CreateInBlock(mConsoleBlock, true, mActualConfig);
     }
     catch (const std::exception&)
     {

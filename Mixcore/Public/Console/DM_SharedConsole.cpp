@@ -330,7 +330,7 @@ void DM_SharedConsole::SetInitialSurfaceValues()
     mACSDynamicsAccess.SetStoredValue(0);
     mGUIActivePage.SetStoredValue(0);
     mGUIActivePageKind.SetStoredValue(static_cast<EGUIActivePage>(0));
-    for (auto& property : mStageInputSwitches)
+    for (auto& property : mStageOutputMutes)
     {
         property.SetStoredValue(true);
         property.SetNotCounted();

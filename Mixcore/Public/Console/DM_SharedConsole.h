@@ -456,6 +456,8 @@ public:
     DM_SyncFlag mSyncFlags[3];
     DM_Property<bool> mMuteGroupOption;
     DM_Property<Cmn_SimpleBitMask<8, unsigned char>> mMuteGroupSet;
+    // Per aux pair k (the last four the pairs of the variable groups): the first set links the
+    // pair, the second lets the pair's pan follow the channel's pan.
     DM_Property<bool> mAuxBusPairLinks[2][12];
     DM_AuxBusPrePickOffPoint mAuxBusPrePickOffPoints[24];
     DM_Property<int32_t> mInteractionValue;
@@ -506,10 +508,11 @@ public:
     DM_Property<DM_SnapshotDataTypeScope> mEditedDataTypeScope;
     DM_Property<DM_SnapshotStripScope> mEditedStripScope;
     DM_Property<DM_SnapshotTarget> mCurrentSnapshot;
-    // The snapshot selection and the cross-fade in progress keep online copies.
+    // The last recalled snapshot and the cross-fade in progress keep online copies.
     [[no_unique_address]] DM_RegisterAsPreviewable<true> mPreviewableXFadeFrom;
-    DM_Property<int32_t> mSnapshotSelection;
-    DM_Property<bool> mSnapshotSelectionSwitch;
+    // The number of the snapshot recalled last (0 none), and whether the console differs from it.
+    DM_Property<int32_t> mLastRecalledSnapshotNumber;
+    DM_Property<bool> mLastRecalledSnapshotDirty;
     DM_Property<DM_XFade> mXFade;
     [[no_unique_address]] DM_RegisterAsPreviewable<false> mPreviewableXFadeTo;
     DM_Property<int32_t> mSnapshotOption;
@@ -588,7 +591,8 @@ public:
     DM_Property<EGUIActivePage> mGUIActivePageKind;
     DM_Property<DM_Name<300>> mLongText;
     DM_Property<int32_t> mStageInputValue;
-    DM_Property<bool> mStageInputSwitches[96];
+    // The mute of each stage output 1-96; every output is muted until the mix engine is up.
+    DM_Property<bool> mStageOutputMutes[96];
     // The third and fourth count the selected input and output strips, the fifth to eighth are
     // solo counters.
     DM_Property<int32_t> mConsoleCounters[8];

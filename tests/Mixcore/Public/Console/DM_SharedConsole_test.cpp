@@ -44,7 +44,7 @@ TEST(DM_SharedConsole, BuildsItsPropertiesFromOneInDeclarationOrderWithTheirInit
     EXPECT_TRUE(console->mXFade.IsPreviewable());
     EXPECT_FALSE(console->mSnapshotOption.IsPreviewable());
     EXPECT_EQ(console->mSnapshotOption.GetValue(), -1);
-    EXPECT_TRUE(console->mStageInputSwitches[95].GetValue());
+    EXPECT_TRUE(console->mStageOutputMutes[95].GetValue());
 
     for (int32_t unit = 0; unit < 7; ++unit)
     {
@@ -141,7 +141,7 @@ TEST(DM_SharedConsole, GivesTheSettingsTheirInitialValuesAndMarks)
         {"store command", c.mStoreCommand, A | N},
         {"state switch 1", c.mStateSwitches[0], A | N},
         {"state switch 9", c.mStateSwitches[8], N},
-        {"load word", c.mLoadWord, A | N | C},
+        {"surface capabilities", c.mSurfaceCapabilities, A | N | C},
         {"units layout", c.mFOHUnitsLayout, I},
         {"console type", c.mConsoleType, I | A | N},
         {"input strip layout", c.mInputStripLayout, I | A | C},
@@ -159,7 +159,7 @@ TEST(DM_SharedConsole, GivesTheSettingsTheirInitialValuesAndMarks)
         {"tap tempo", c.mTapTempo, A | N},
         {"snapshot list value", c.mSnapshotListValue2, N},
         {"snapshot list switch", c.mSnapshotListSwitches2[99], N},
-        {"stage input switch", c.mStageInputSwitches[95], N},
+        {"stage output mute", c.mStageOutputMutes[95], N},
         {"first console counter", c.mConsoleCounters[0], 0},
         {"second console counter", c.mConsoleCounters[1], A | N},
         {"local output switch", c.mLocalOutputSwitch, N},
