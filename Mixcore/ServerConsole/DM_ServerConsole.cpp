@@ -26,7 +26,7 @@ DM_ServerConsole::DM_ServerConsole(const CME_ConfigDescriptor& inConfiguration)
     mLastRecalledSnapshotNumber.ClearCallbackFlag();
     mLastRecalledSnapshotDirty.ClearCallbackFlag();
     sServerConsole = this;
-    DM_PropertyBase::SetValueChangedCallback(&MarkLastRecalledSnapshotDirty);
+    WatchCurrentSnapshotModified();
     mStageMuter = std::make_unique<DM_StageMuter>(*this);
     mLocalMuter = std::make_unique<DM_LocalMuter>(*this);
     // In bus mode 0 the groups are stereo.
@@ -43,6 +43,11 @@ DM_ServerConsole::~DM_ServerConsole()
         DM_PropertyBase::SetValueChangedCallback(nullptr);
         sServerConsole = nullptr;
     }
+}
+
+void DM_ServerConsole::WatchCurrentSnapshotModified()
+{
+    DM_PropertyBase::SetValueChangedCallback(&MarkLastRecalledSnapshotDirty);
 }
 
 void DM_ServerConsole::MarkLastRecalledSnapshotDirty()

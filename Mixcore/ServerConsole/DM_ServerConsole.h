@@ -10,6 +10,7 @@
 #include "Mixcore/ServerConsole/DM_StripSettings.h"
 #include "Mixcore/StripRecords/DM_StripPersist.h"
 
+#include <functional>
 #include <memory>
 
 class DM_IF_ConsoleHardware;
@@ -96,6 +97,119 @@ public:
     bool IsInStripModifierPass() const override;
     bool StampPropertyOnce(uint32_t inPropertyID) override;
 
+    // ---- Snapshot and event selection (1-based numbers) ----
+    // Each reports what makes it false; an empty range is false without a report.
+    bool IsValidSnapshotRange(const DM_Range& inRange) const;
+    bool IsValidEventRange(const DM_Range& inRange) const;
+    // Selects or deselects one snapshot, or a range of them (0, 0: every snapshot, or when
+    // deselecting the selection range), keeping the selection range tight around the selected
+    // snapshots; a deselected current snapshot stops being current. With inNotify the clients are
+    // told of the list. Neither takes the snapshots lock: their callers do.
+    void SelectSnapshot(int32_t inNumber, bool inSelect, bool inNotify);
+    void SelectSnapshots(int32_t inFirst, int32_t inLast, bool inSelect, bool inNotify);
+    // Drops a pending selection command (kind 5) that waits for the user's confirmation.
+    void CancelPendingSelectionCommand();
+    // False while the snapshot system is disabled, or while the edit or propagate mode is on
+    // (preview mode 1 aside), with a trace for a snapshot number or -1/-2 (the selection).
+    bool CanRecallSnapshot(int32_t inNumber) const;
+    // "snapshots 1, 2, 5 to 9 and 12": the selected snapshots (only the unlocked ones with
+    // inOnlyEditable) within about inMaxLength characters, without names when they would not fit.
+    Cmn_String DescribeSnapshots(int32_t inMaxLength, bool inOnlyEditable, bool inWithNames);
+    Cmn_String DescribeEvents(int32_t inMaxLength, bool inWithNames);
+    // The number, with the name in double quotes; empty for a number outside the list.
+    Cmn_String SnapshotNumberText(int32_t inNumber, bool inWithNames) const;
+    Cmn_String EventNumberText(int32_t inNumber, bool inWithNames) const;
+
+    // ---- Snapshot attribute edits ----
+    // Each takes the snapshots lock, stamps every record it changes with the next change serial,
+    // tells the clients of the snapshot list once and counts one change (except where noted). The
+    // first six refuse (false) while the snapshot system is disabled; every one refuses when there
+    // is no list, and a missing snapshot changes nothing.
+    bool SetSnapshotName(int32_t inNumber, const Cmn_String& inName);
+    // Clamped to 0-999 tenths of a second; nothing is told when it was the value already.
+    bool SetSnapshotXFadeTime(int32_t inNumber, int32_t inTenths);
+    bool SetSnapshotTempo(int32_t inNumber, int32_t inBPMx1000);
+    // The selected snapshots that are not locked.
+    bool SetSelectedSnapshotsTempo(int32_t inBPMx1000);
+    // Snapshot inNumber unless locked, or every selected unlocked snapshot for 0.
+    bool SetSnapshotLinkReport(int32_t inNumber, bool inOn);
+    // Clears the two stored gains of input strip inInputIndex (0-based) unless the word says the
+    // gain is not stored.
+    bool ResetSnapshotInputGain(int32_t inNumber, int32_t inInputIndex);
+    // MIDI entry inNth (1-based) is removed or replaced when it exists; the clients are told
+    // whenever the snapshot exists.
+    bool DeleteSnapshotMIDIMessage(int32_t inNumber, int32_t inNth);
+    bool SetSnapshotMIDIMessage(int32_t inNumber, int32_t inNth, const DM_MIDIMsg& inMessage);
+    // The plug-in of rack slot inRackPos leaves snapshot inNumber, every snapshot, or every
+    // selected unlocked one.
+    bool RemovePlugInFromSnapshot(int32_t inNumber, int32_t inRackPos);
+    bool RemovePlugInFromAllSnapshots(int32_t inRackPos);
+    bool RemovePlugInFromSelectedSnapshots(int32_t inRackPos);
+    // Scope edits of the selected unlocked snapshots: a data type (0-20), or the strips of the
+    // 12-bit strip values inFirst to inLast that the configuration has. The Snapshots page's scope
+    // property follows the current snapshot. The strip scope edit tells the clients nothing and
+    // counts no change.
+    bool SetSelectedSnapshotsDataTypeScope(int32_t inDataType, bool inOn);
+    bool SetSelectedSnapshotsStripScope(int32_t inFirst, int32_t inLast, bool inOn);
+    // The same on the propagate scope, shown by the Snapshots page's scope property; no lock.
+    void SetEditDataTypeScope(int32_t inDataType, bool inOn);
+    void SetEditStripScope(int32_t inFirst, int32_t inLast, bool inOn);
+    // Counts, for every snapshot, the enabled and disabled events that its recall triggers.
+    void RefreshSnapshotEventCounts();
+    // After event changes: the counts again, then the notification of each changed part (1 the
+    // list, 2 triggers, 4 actions, 8 the names they show) and one counted change.
+    void EventsChanged(uint32_t inFlags);
+    // Tells the clients that the snapshot list changed and counts one change.
+    void NotifySnapshotListChanged();
+    // Serves the pending events of the event manager (preview mode 1 switched to 2 meanwhile);
+    // true when nothing changed the show meanwhile.
+    bool WaitUntilIdle();
+    // The bank select and program change of snapshot inNumber on the recall MIDI channel, when
+    // recalls send MIDI and no preview runs.
+    void SendSnapshotRecallMIDI(int32_t inNumber);
+    // Back to an empty reference, keeping its name, comment, scopes and tempo.
+    void ResetEditReferenceSnapshot();
+    // From now on every change of a snapshot-relevant setting marks the console as differing
+    // from the last recalled snapshot (the property system's change callback).
+    void WatchCurrentSnapshotModified();
+
+    // ---- Current snapshot, locks, scopes and MIDI lists ----
+    // Makes snapshot inNumber current (0 when outside the list) and selects it, the others
+    // deselected unless inKeepSelection; outside the propagate mode the Snapshots page's scopes
+    // take the snapshot's. True when they did.
+    bool SetCurrentSnapshot(int32_t inNumber, bool inKeepSelection);
+    // The snapshot after (before) the current one, or the last recalled one; false outside the
+    // list.
+    bool StepCurrentSnapshot(bool inUp, bool inFromLastRecalled);
+    // Snapshot inNumber, or every selected snapshot for 0.
+    bool SetSnapshotLocked(int32_t inNumber, bool inLocked);
+    // Both scopes of a record; one counted change.
+    void SetSnapshotScope(DM_Snapshot& ioSnapshot, const DM_SnapshotDataTypeScope& inDataTypes,
+                          const DM_SnapshotStripScope& inStrips);
+    // Every selected unlocked snapshot covers all strips (data types), or none.
+    void SetSelectedSnapshotsStripScopeAll(bool inAll);
+    void SetSelectedSnapshotsDataScopeAll(bool inAll);
+    // The Snapshots page's scope properties: all or none.
+    void SetCurrentStripScopeAll(bool inAll);
+    void SetCurrentDataScopeAll(bool inAll);
+    // Appends a message to the snapshot's MIDI list (at most 20); true when added.
+    bool AddSnapshotMIDIMessage(int32_t inNumber, const DM_MIDIMsg& inMessage);
+
+    // The unique identities of the current snapshot, of the last recalled one and, while a
+    // preview runs, of the one the live copy of the last recalled number names; -1 for none. The
+    // list operations take it before they change the list and find the snapshots again after.
+    struct SnapshotIdentities
+    {
+        explicit SnapshotIdentities(const DM_ServerConsole& inConsole);
+        int64_t mCurrent;
+        int64_t mLastRecalled;
+        int64_t mPreviewLastRecalled;
+    };
+
+    // The edit reference snapshot: the whole console as it was when the snapshot edit mode
+    // began; relative edits measure from it.
+    DM_Snapshot mEditReferenceSnapshot;
+
     // ---- Strip settings copy and paste ----
     // How many selected strips a paste of the copied strip reaches on one side: the selected
     // channels and FX returns for the inputs, the selected strips of the copied type for the
@@ -119,6 +233,12 @@ public:
     DM_SnapshotStripScope mFullStripScope{true};
 
 private:
+    // The frame of the snapshot edits: the checks (the disabled snapshot system with
+    // inCheckDisabled, the list), the lock, inChange on snapshot inNumber or, for 0, on every
+    // selected unlocked snapshot, a stamp on each it changed, and the clients told once when one
+    // changed (when one was found, with inNotifyAlways). True when one changed.
+    bool EditSnapshots(bool inCheckDisabled, int32_t inNumber, bool inNotifyAlways,
+                       const std::function<bool(DM_Snapshot&)>& inChange);
     // The change watch of the last recalled snapshot: any change of a snapshot-relevant setting
     // marks the console as differing from it.
     static void MarkLastRecalledSnapshotDirty();

@@ -500,8 +500,9 @@ public:
     DM_Property<DM_TimeCode> mMTCStartTime;
     DM_Property<bool> mMIDIControlSwitch;
     DM_MIDIChannelNumber mMIDIControlChannel;
-    DM_Property<bool> mMIDIProgramChangeSwitch;
-    DM_MIDIChannelNumber mMIDIProgramChangeChannel;
+    // A recall sends the snapshot's bank and program change on this channel.
+    DM_Property<bool> mMIDIRecallOutputOn;
+    DM_MIDIChannelNumber mMIDIRecallOutputChannel;
     DM_TapTempoControl mTapTempo;
     DM_Property<ETapTempoFormat> mTapTempoFormat;
     DM_Property<bool> mMiscSettings[2];
@@ -516,10 +517,15 @@ public:
     DM_Property<DM_XFade> mXFade;
     [[no_unique_address]] DM_RegisterAsPreviewable<false> mPreviewableXFadeTo;
     DM_Property<int32_t> mSnapshotOption;
-    DM_TriggerProperty mSnapshotTriggers[2];
+    // Fired when a snapshot command meets a locked snapshot, and whenever the snapshot list or a
+    // snapshot record changed: clients read the snapshots again.
+    DM_TriggerProperty mSnapshotLockedTrigger;
+    DM_TriggerProperty mSnapshotListTrigger;
     DM_XFadeTimeControl mDefaultXFadeTime;
     DM_Property<bool> mSnapshotSystemIsDisabled;
-    DM_Property<bool> mSnapshotSystemOptions[2];
+    // Recalls send no MIDI messages, and load no plug-in settings.
+    DM_Property<bool> mMIDIRecallOutputBlocked;
+    DM_Property<bool> mPlugInRecallBlocked;
     DM_Property<bool> mPropagateModeActive;
     DM_Property<bool> mSnapshotEditModeActive;
     DM_Property<bool> mMiscSwitches[3];
@@ -528,10 +534,12 @@ public:
     DM_Property<bool> mSnapshotDataTypeOptions[24];
     DM_Property<DM_SnapshotRecallSafe> mRecallSafe[2];
     DM_Property<bool> mRecallSafeOn;
-    DM_Property<int32_t> mSnapshotListValue1;
-    DM_Property<bool> mSnapshotListSwitches1[20];
-    DM_Property<int32_t> mSnapshotListValue2;
-    DM_Property<bool> mSnapshotListSwitches2[100];
+    // The Snapshots page's rows of the current snapshot's MIDI list and plug-in list: the row
+    // with the focus (-1 none) and each row's selected flag.
+    DM_Property<int32_t> mSelectedMIDIRow;
+    DM_Property<bool> mMIDIRowsSelected[20];
+    DM_Property<int32_t> mSelectedPlugInRow;
+    DM_Property<bool> mPlugInRowsSelected[100];
     DM_Property<bool> mSnapshotMoreOptions[4];
     DM_LinkProgramSettings mLinkProgram;
     // What the stage inputs were when an option card took them over for a virtual sound check.
@@ -735,7 +743,9 @@ public:
     // Bank-safe type of each physical fader.
     DM_Property<EBankSafeType> mBankSafeTypes[56];
     DM_Property<DM_CustomBank> mCustomBank;
-    DM_TriggerProperty mBankTriggers[4];
+    // Fired when the event list, the events' triggers, their actions, or the names they show
+    // (GPI names) changed.
+    DM_TriggerProperty mEventChangeTriggers[4];
     // An empty text on it ends a client's start-up sync.
     DM_Property<bool> mClientSync;
     DM_Property<EExtIntControlType> mExtIntControlTypes[8];

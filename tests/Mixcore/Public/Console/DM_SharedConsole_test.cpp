@@ -35,7 +35,7 @@ TEST(DM_SharedConsole, BuildsItsPropertiesFromOneInDeclarationOrderWithTheirInit
     EXPECT_TRUE(console->mTransactionFlag.IsSentInline());
     EXPECT_EQ(console->mTapTempo.GetValue(), 120000);
     EXPECT_EQ(console->mMTCStartTime.GetValue().GetField(eTimeCodeField_Hours), 1);
-    EXPECT_EQ(console->mMIDIProgramChangeChannel.GetValue(), 15);
+    EXPECT_EQ(console->mMIDIRecallOutputChannel.GetValue(), 15);
     EXPECT_EQ(console->mMonitorDelay.GetValue(), 0);
     // The strips keep online copies; the console-wide switches before them do not.
     EXPECT_TRUE(console->mStrips.mMicLineStrips[0].mFader.IsPreviewable());
@@ -157,8 +157,8 @@ TEST(DM_SharedConsole, GivesTheSettingsTheirInitialValuesAndMarks)
         {"always published switch", c.mAlwaysPublishedSwitch, A | N},
         {"core control mode", c.mCoreControlMode, A | N},
         {"tap tempo", c.mTapTempo, A | N},
-        {"snapshot list value", c.mSnapshotListValue2, N},
-        {"snapshot list switch", c.mSnapshotListSwitches2[99], N},
+        {"snapshot list value", c.mSelectedPlugInRow, N},
+        {"snapshot list switch", c.mPlugInRowsSelected[99], N},
         {"stage output mute", c.mStageOutputMutes[95], N},
         {"first console counter", c.mConsoleCounters[0], 0},
         {"second console counter", c.mConsoleCounters[1], A | N},
@@ -197,7 +197,7 @@ TEST(DM_SharedConsole, GivesTheSettingsTheirInitialValuesAndMarks)
     EXPECT_EQ(c.mTDMSlotsAvailableForFXSends.GetValue(), 17);
     EXPECT_EQ(c.mTDMSlotsAvailableForFXReturns.GetValue(), 9);
     EXPECT_EQ(c.mMonitorDelay.mMaximum, 36000);
-    EXPECT_EQ(c.mSnapshotListValue1.GetValue(), -1);
+    EXPECT_EQ(c.mSelectedMIDIRow.GetValue(), -1);
 
     // The console-wide switches whose initial values are not all alike.
     struct Switch
