@@ -122,6 +122,7 @@ DM_Mixcore::Exit DM_Mixcore::BuildConsole()
 
     if (Exit exit = CreateConsoleBlocks())
         return exit;
+    mConsole->SetAutoSaver(&mSubsystems.mAutoSaver);
     mConsole->mStartupConfiguration.SetValue(mRequestedConfig);
     mConsole->mCurrentHWEnvironment.SetValue(mEnvironment);
 

@@ -16,7 +16,8 @@ constexpr int32_t kDMCommanderIndex = 0;
 DM_ServerConsole* DM_ServerConsole::sServerConsole = nullptr;
 
 DM_ServerConsole::DM_ServerConsole(const CME_ConfigDescriptor& inConfiguration)
-    : DM_SharedConsole(nullptr), mHardware(&DM_GetStandAloneConsoleHardware())
+    : DM_SharedConsole(nullptr), mHardware(&DM_GetStandAloneConsoleHardware()),
+      mLastHistoryDescriptionTime(Cmn_Time::GetInMilliseconds())
 {
     mConfiguration.SetValue(inConfiguration);
     // Every command record is carried out, the same one twice as well, and none is a change of

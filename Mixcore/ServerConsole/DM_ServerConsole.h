@@ -12,7 +12,28 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
+// Which parts of the console a later restore of a history copy has to load.
+enum EHistoryLoadFlag : uint32_t
+{
+    eLoadFlag_SnapshotsList = 1,
+    eLoadFlag_SnapshotableState = 2,
+    // Settings and options that no snapshot holds.
+    eLoadFlag_SettingsAndOptions = 4,
+    eLoadFlag_PreviewState = 8,
+};
+
+// What a history copy of the console is saved with: its comment, the text that offers to undo
+// it, and the parts its restore loads.
+struct DM_HistoryDescription
+{
+    Cmn_String mComment;
+    Cmn_String mUndoDescription;
+    uint32_t mLoadFlags = 0;
+};
+
+class DM_IF_AutoSaver;
 class DM_IF_ConsoleHardware;
 class DM_LocalMuter;
 class DM_StageMuter;
@@ -47,6 +68,29 @@ public:
     // its own (null gives the stand-alone one back).
     void SetHardware(DM_IF_ConsoleHardware* inHardware);
     DM_IF_ConsoleHardware& GetHardware() const { return *mHardware; }
+
+    // The auto-saver that the history asks for saves; none (the default) asks nothing.
+    void SetAutoSaver(DM_IF_AutoSaver* inAutoSaver) { mAutoSaver = inAutoSaver; }
+
+    // ---- History ----
+    // Records what the user did, for the description of the next history copy: a comment equal
+    // to the last one counts as a repeat. inLoadFlags are the parts that copy's restore loads.
+    // With inSaveFirst a history copy is taken first, when the console changed since the last
+    // save. The next tick of the auto-saver saves.
+    void AddHistoryComment(const Cmn_String& inComment, uint32_t inLoadFlags, bool inSaveFirst);
+    // inVerb followed by "snapshot <number> "<name>"" for a snapshot number (1 or more), or by the
+    // selected snapshots for -1 (the selected unlocked ones for -2). Nothing while the snapshot
+    // system is disabled. A copy never mixes the live and the previewed state: a comment that
+    // would is preceded by a save.
+    void AddSnapshotHistoryComment(const char* inVerb, int32_t inWhich, uint32_t inLoadFlags);
+    // The same for an event number, or the event selection for -1.
+    void AddEventHistoryComment(const char* inVerb, int32_t inWhich);
+    // Turns the comments and flags gathered since the last copy into the description of the copy
+    // about to be written, and clears them; false (and nothing written) when there is none.
+    bool MakeHistoryDescription(DM_HistoryDescription& outDescription);
+    bool HasHistoryComments() const { return !mHistoryComments.empty(); }
+    // When the last description was made (milliseconds of the common clock).
+    uint64_t GetLastHistoryDescriptionTime() const { return mLastHistoryDescriptionTime; }
 
     // ---- Stage and local muting ----
     // Mutes (unmutes) every stage output inDelay milliseconds from now at the earliest: a request
@@ -215,6 +259,17 @@ public:
     // channels and FX returns for the inputs, the selected strips of the copied type for the
     // outputs; 0 when nothing is copied or the copied strip is of the other side.
     int32_t GetNumberStripsToPasteTo(bool inInputs);
+    // Copies the strip of a 12-bit strip type that names a strip, and tells the GUI.
+    void CopyStripSettingsCommand(int32_t inCopyStrip);
+    // The copied strip becomes the console's copied strip type.
+    void CopyStripSettings(DM_StripSettings& outClipboard, DM_StripType inCopyStripType);
+    // Pastes where the copied strip may go (an input onto any input, an output onto one of its
+    // type); otherwise reported and nothing changes.
+    void PasteStripSettingsToStrip(const DM_StripSettings& inClipboard,
+                                   DM_StripType inPasteStripType);
+    // Pastes the clipboard onto every selected strip it may go to, on the inputs or the outputs,
+    // with a history comment and a message to the GUI.
+    void PasteStripSettings(bool inToInputs);
 
     // The strip settings that copy and paste carry.
     DM_StripSettings mStripSettingsClipboard;
@@ -245,6 +300,12 @@ private:
 
     uint64_t mNextBlinkTime = 0;
     DM_IF_ConsoleHardware* mHardware;
+    DM_IF_AutoSaver* mAutoSaver = nullptr;
+    // The comments since the last history copy, oldest first, each with its repeat count.
+    std::vector<Cmn_String> mHistoryComments;
+    std::vector<uint32_t> mHistoryCommentsRepeatCount;
+    uint32_t mHistorySnapshotUndoLoadFlags = 0;
+    uint64_t mLastHistoryDescriptionTime;
     std::unique_ptr<DM_StageMuter> mStageMuter;
     std::unique_ptr<DM_LocalMuter> mLocalMuter;
 

@@ -36,7 +36,8 @@ public:
     }
     void AddHistoryComment(const char* inComment) override
     {
-        Cmn_Trace("The history of saved shows is not built yet: no comment \"%s\".\n", inComment);
+        if (DM_ServerConsole* console = DM_ServerConsole::Get())
+            console->AddHistoryComment(Cmn_String(inComment), 0, false);
     }
     void ApplyHWEnvironment(const CME_HWEnvironment&) override
     {

@@ -72,7 +72,7 @@ public:
     // Puts the record onto the strip, its name too when inPasteName and the record has one. Both
     // strips must be input strips (channels or FX returns) or of one type; otherwise the paste is
     // reported and changes nothing. The console's bulk-change flag is held for the paste.
-    void PasteToStrip(DM_StripType inPasteStripType, bool inPasteName);
+    void PasteToStrip(DM_StripType inPasteStripType, bool inPasteName) const;
 
     // The strip copied and the configuration's bus mode then (2: the variable groups).
     DM_StripType mStripType;

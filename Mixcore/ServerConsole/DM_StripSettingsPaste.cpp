@@ -144,7 +144,7 @@ void PasteInput(const DM_StripSettings& inRecord, DM_ServerConsole& ioConsole,
 }
 } // namespace
 
-void DM_StripSettings::PasteToStrip(DM_StripType inPasteStripType, bool inPasteName)
+void DM_StripSettings::PasteToStrip(DM_StripType inPasteStripType, bool inPasteName) const
 {
     if (!(inPasteStripType.IsValid() && mStripType.IsValid() &&
           ((inPasteStripType.IsAnInput() && mStripType.IsAnInput()) ||

@@ -15,20 +15,6 @@ using testing::HasSubstr;
 class DM_SnapshotSelection : public Kt::SnapshotConsole
 {
 protected:
-    // inCount events named "E1".."En", of which the numbers listed are selected.
-    void MakeEvents(uint32_t inCount, std::initializer_list<int32_t> inSelected)
-    {
-        uint8_t* list = mConsole->GetEventList();
-        std::memcpy(list, &inCount, 4);
-        std::memset(list + 4, 0, cDM_MaxNumberEvents * cEventRecordSize);
-        for (uint32_t i = 0; i < inCount; ++i)
-            std::snprintf(reinterpret_cast<char*>(list + 4 + i * cEventRecordSize + 2), 32, "E%u",
-                          i + 1);
-        for (int32_t number : inSelected)
-            list[4 + (number - 1) * cEventRecordSize] = 1;
-        DM_Range range{std::min(inSelected), std::max(inSelected)};
-        mConsole->mEventSelectionRange.SetValue(range);
-    }
     std::string Describe(int32_t inMax, bool inOnlyEditable, bool inNames)
     {
         return mConsole->DescribeSnapshots(inMax, inOnlyEditable, inNames).c_str();

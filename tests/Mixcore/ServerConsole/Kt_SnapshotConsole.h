@@ -6,6 +6,9 @@
 #include "tests/Mixcore/Public/Kt_ConsoleInBlock.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
 #include <string>
 
 namespace Kt
@@ -48,6 +51,20 @@ protected:
         }
         mConsole->mSnapshotSelectionRange.SetValue(range);
         gEvents.clear();
+    }
+    // inCount events named "E1".."En", of which the numbers listed are selected.
+    void MakeEvents(uint32_t inCount, std::initializer_list<int32_t> inSelected)
+    {
+        uint8_t* list = mConsole->GetEventList();
+        std::memcpy(list, &inCount, 4);
+        std::memset(list + 4, 0, cDM_MaxNumberEvents * cEventRecordSize);
+        for (uint32_t i = 0; i < inCount; ++i)
+            std::snprintf(reinterpret_cast<char*>(list + 4 + i * cEventRecordSize + 2), 32, "E%u",
+                          i + 1);
+        for (int32_t number : inSelected)
+            list[4 + (number - 1) * cEventRecordSize] = 1;
+        DM_Range range{std::min(inSelected), std::max(inSelected)};
+        mConsole->mEventSelectionRange.SetValue(range);
     }
     DM_Snapshot& Snapshot(int32_t inNumber)
     {
