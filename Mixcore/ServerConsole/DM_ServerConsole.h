@@ -239,6 +239,18 @@ public:
     // Appends a message to the snapshot's MIDI list (at most 20); true when added.
     bool AddSnapshotMIDIMessage(int32_t inNumber, const DM_MIDIMsg& inMessage);
 
+    // ---- Writing edited settings into a snapshot ----
+    // The value a snapshot stores for a control: the stored one while the control is not
+    // modified since the edit mode began; else the current value, or (inRelative) the stored one
+    // moved by the control's distance from the reference, within the control's range.
+    int32_t GetSnapshotValueForControl(const DM_Control& inControl, int32_t inStored,
+                                       int32_t inReference, bool inRelative) const;
+    // Writes the controls modified since the edit mode began into the snapshot, absolutely or
+    // relatively to the edit reference; of the VCA memberships only the bits some strip changed.
+    // The caller holds the snapshots lock and stamps the snapshot; one counted change.
+    void WriteEditsToSnapshot(DM_Snapshot& ioDestination, const DM_Snapshot& inReference,
+                              bool inRelative);
+
     // The unique identities of the current snapshot, of the last recalled one and, while a
     // preview runs, of the one the live copy of the last recalled number names; -1 for none. The
     // list operations take it before they change the list and find the snapshots again after.
