@@ -1,6 +1,8 @@
 // Attribute edits of snapshot records on the server console: what each changes, the stamps of the
 // changed records, one notification of the list, the change counter, and the refusals.
+#include "LSCmn/Cmn_EventManager.h"
 #include "Mixcore/ServerConsole/DM_IF_ConsoleHardware.h"
+#include "Platform/Plt_Event.h"
 #include "tests/Mixcore/ServerConsole/Kt_SnapshotConsole.h"
 
 #include <gmock/gmock.h>
@@ -291,5 +293,41 @@ TEST_F(DM_SnapshotEdits, TheEditReferenceKeepsItsAttributesWhenReset)
     EXPECT_EQ(reference.GetTempo(), 90000);
     EXPECT_EQ(reference.GetDataTypeScope()->mWords[0], 0x1FFFFFu);
     EXPECT_NE(reference.GetStripData().GetStripVolume(3)[0], 77);
+}
+
+// A pending event whose handler counts a change of the show, seeing the preview mode it runs in.
+class Kt_ChangingHandler : public IF_EventHandler
+{
+public:
+    explicit Kt_ChangingHandler(DM_ServerConsole& inConsole) : mConsole(inConsole)
+    {
+        mEvent.CreateUnnamed(false, false);
+    }
+    Plt_Waitable GetEventToWaitOn() override { return mEvent.Waitable(); }
+    void RespondToEvent() override
+    {
+        ++mConsole.mChangeCounter;
+        mModeSeen = DM_PropertyBase::GetPreviewMode();
+    }
+    Plt_Event mEvent;
+    EPreviewMode mModeSeen = ePreviewMode_Off;
+
+private:
+    DM_ServerConsole& mConsole;
+};
+
+TEST_F(DM_SnapshotEdits, WaitingUntilIdleServesWhatIsPendingAndSaysWhetherTheShowChanged)
+{
+    Cmn_EventManager manager;
+    Kt_ChangingHandler handler(*mConsole);
+    ASSERT_TRUE(manager.RegisterHandler(&handler));
+    EXPECT_TRUE(mConsole->WaitUntilIdle());
+    DM_PropertyBase::SetPreviewMode(ePreviewMode_Online, true);
+    handler.mEvent.Set();
+    EXPECT_FALSE(mConsole->WaitUntilIdle());
+    EXPECT_EQ(handler.mModeSeen, ePreviewMode_Preview);
+    EXPECT_EQ(DM_PropertyBase::GetPreviewMode(), ePreviewMode_Online);
+    DM_PropertyBase::SetPreviewMode(ePreviewMode_Off, true);
+    manager.UnregisterHandler(&handler);
 }
 } // namespace
