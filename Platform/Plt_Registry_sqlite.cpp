@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -125,7 +126,16 @@ bool OwnConnection()
     return false;
 }
 
-thread_local std::string tLastError;
+// Plain storage: a thread's own strings are destroyed before the program's statics, and the
+// registry's flush at exit may still have a failure to record.
+thread_local char tLastError[1024];
+
+void RecordLastError(const std::string& inText)
+{
+    const size_t length = std::min(inText.size(), sizeof(tLastError) - 1);
+    std::memcpy(tLastError, inText.data(), length);
+    tLastError[length] = '\0';
+}
 
 using Lock = std::lock_guard<std::recursive_mutex>;
 
@@ -167,9 +177,9 @@ EStatus DbFailure(int inCode, const char* inWhat)
 {
     State& s = S();
     EStatus status = MapSqlite(inCode);
-    tLastError = std::string(DescribeStatus(status)) + ": " + inWhat + ": " +
-                 (s.mDb ? sqlite3_errmsg(s.mDb) : sqlite3_errstr(inCode)) + " (" +
-                 (s.mChosenPath.empty() ? DefaultPath() : s.mChosenPath) + ")";
+    RecordLastError(std::string(DescribeStatus(status)) + ": " + inWhat + ": " +
+                    (s.mDb ? sqlite3_errmsg(s.mDb) : sqlite3_errstr(inCode)) + " (" +
+                    (s.mChosenPath.empty() ? DefaultPath() : s.mChosenPath) + ")");
     if (s.mBatchDepth > 0 && s.mBatchFailure == eStatus_Ok)
         s.mBatchFailure = status;
     return status;
@@ -177,7 +187,7 @@ EStatus DbFailure(int inCode, const char* inWhat)
 
 EStatus Failure(EStatus inStatus, const std::string& inWhat)
 {
-    tLastError = std::string(DescribeStatus(inStatus)) + ": " + inWhat;
+    RecordLastError(std::string(DescribeStatus(inStatus)) + ": " + inWhat);
     return inStatus;
 }
 

@@ -2,6 +2,9 @@
 // Writes the batches of Kt_RegPattern, each as one registry batch, and prints "committed <n>"
 // after each. At the pause place, in the middle of that batch, it prints "paused <n>" and waits
 // for its standard input (a line or its end) before it goes on.
+// kt_reg_writer at-exit
+// Writes one value, and again while the program ends, after its threads' own data is gone (as a
+// registry flushed by a static's destructor does), and prints what the registry answered each time.
 #include "Platform/Plt_Registry.h"
 #include "tests/Platform/Kt_RegPattern.h"
 
@@ -9,11 +12,31 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace Reg = Plt_Registry;
 
+namespace
+{
+// Writes one value and prints what the registry answered.
+void WriteOne()
+{
+    Reg::SetBusyTimeout(50);
+    const Reg::EStatus status =
+        Reg::SetValue(Reg::kCurrentUser, "At Exit", Reg::eType_DWord, "1234", 4);
+    std::printf("%s\n", status == Reg::eStatus_Ok ? "written" : Reg::LastErrorDetail().c_str());
+    std::fflush(stdout);
+}
+} // namespace
+
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::string(argv[1]) == "at-exit")
+    {
+        WriteOne();
+        std::atexit(WriteOne);
+        return 0;
+    }
     if (argc != 3 && argc != 5)
         return 2;
     const uint32_t first = static_cast<uint32_t>(std::atol(argv[1]));
