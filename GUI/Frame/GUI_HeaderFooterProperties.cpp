@@ -22,11 +22,13 @@ template <class T> T ReadOnline(const DM_SharedConsole* inConsole, const DM_Prop
 
 void GUI_HeaderFooterProperties::BindTo(DM_SharedConsole& inConsole)
 {
-    // The console does not name the config-mode flag, the last recalled snapshot with its flag,
-    // the time-code detected flag and the current time code yet: they stay unbound.
+    // The console does not name the config-mode flag, the time-code detected flag and the
+    // current time code yet: they stay unbound.
     mConsole = &inConsole;
     mActivePage = &inConsole.mGUIActivePage;
     mCurrentSnapshot = &inConsole.mCurrentSnapshot;
+    mLastRecalledSnapshot = &inConsole.mLastRecalledSnapshotNumber;
+    mRecalledSnapshotFlag = &inConsole.mLastRecalledSnapshotDirty;
     mTimeCodeSource = &inConsole.mMTCMode;
     mFrameRate = &inConsole.mMTCFrameRate;
     mGeneratorState = &inConsole.mMTCGenerateState;

@@ -33,6 +33,8 @@ public:
                                  bool inWithDialog) = 0;
     // Saves when the console changed since the last save.
     virtual void SaveIfChanged(bool inAbortWhenBusy, bool inImmediate) = 0;
+    // The next tick saves when the console changed since the last save.
+    virtual void SaveSoon() = 0;
     // The periodic step of the 20 ms tick.
     virtual void Tick() = 0;
 };

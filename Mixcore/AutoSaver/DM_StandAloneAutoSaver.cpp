@@ -39,10 +39,19 @@ public:
     {
         Cmn_Trace("Auto-saver: the console cannot save show files yet; nothing was saved.\n");
     }
+    void SaveSoon() override
+    {
+        // Every history comment asks for a save: one line a run says that none comes.
+        if (!mSaveSoonTraced)
+            Cmn_Trace("Auto-saver: the console cannot save show files yet; the changes of this "
+                      "run will not be saved.\n");
+        mSaveSoonTraced = true;
+    }
     void Tick() override {}
 
 private:
     Cmn_String mPath;
+    bool mSaveSoonTraced = false;
 };
 } // namespace
 

@@ -1,18 +1,64 @@
 #include "Mixcore/Commands/DM_CommandHandlers.h"
 
 #include "LSCmn/Cmn_Log.h"
+#include "Mixcore/Public/Vocabulary/DM_MIDIMsg.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
+
+#include <iterator>
 
 namespace
 {
-// The domain of the channel-strip operations of the server console, and its matrix-send switch:
-// argument 1 the strip (12-bit form in the low 16 bits), 2 the send (0 to 11), 3 the state.
+// The domains of the records that the console carries out so far.
+constexpr int32_t kConsoleDomain = 1;
+constexpr int32_t kSnapshotDomain = 5;
+constexpr int32_t kSnapshotMIDIDomain = 6;
 constexpr int32_t kStripDomain = 28;
+
+// The console domain's strip settings copy (argument 1 the strip, 12-bit form in the low 16
+// bits) and paste (argument 1: onto the inputs, else the outputs).
+constexpr int32_t kCopyStripSettings = 7;
+constexpr int32_t kPasteStripSettings = 8;
+// The matrix-send switch: argument 1 the strip, 2 the send (0 to 11), 3 the state.
 constexpr int32_t kSetMatrixSendOn = 0;
+
+// Snapshot commands.
+constexpr int32_t kStepCurrentUp = 8;
+constexpr int32_t kStepCurrentDown = 9;
+constexpr int32_t kSetXFadeTime = 20;
+constexpr int32_t kSetLocked = 26;
+constexpr int32_t kSelectSnapshot = 36;
+constexpr int32_t kSelectSnapshots = 37;
+constexpr int32_t kSetTempo = 40;
+constexpr int32_t kSetSelectedTempo = 41;
+constexpr int32_t kSetLinkReport = 42;
+constexpr int32_t kResetInputGain = 43;
+constexpr int32_t kLastSnapshotCommand = 44;
+// Snapshot MIDI commands: argument 1 the snapshot.
+constexpr int32_t kAddMIDIMessage = 0;
+constexpr int32_t kDeleteSelectedMIDIMessages = 2;
+constexpr int32_t kSetMIDIMessage = 3;
 
 // The console's first command property reaches the data model, the second the GUI.
 constexpr int32_t kDMCommander = 0;
 constexpr int32_t kGUICommander = 1;
+
+bool Flag(int32_t inArgument)
+{
+    return inArgument != 0;
+}
+
+DM_StripType StripOf(int32_t inArgument)
+{
+    DM_StripType strip;
+    strip.SetFrom12Bits(static_cast<uint16_t>(inArgument & 0xFFFF));
+    return strip;
+}
+
+void NotBuilt(const DM_Command& inCommand)
+{
+    Cmn_Trace("Command %d of domain %d is not built yet: dropped.\n", inCommand.mCommand,
+              inCommand.mDomain);
+}
 } // namespace
 
 DM_DMCommandHandler::DM_DMCommandHandler(DM_ServerConsole& inConsole) : mConsole(inConsole)
@@ -22,16 +68,169 @@ DM_DMCommandHandler::DM_DMCommandHandler(DM_ServerConsole& inConsole) : mConsole
 
 void DM_DMCommandHandler::ExecuteCommand(const DM_Command& inCommand, const Cmn_String&)
 {
-    if (inCommand.mDomain == kStripDomain && inCommand.mCommand == kSetMatrixSendOn)
+    switch (inCommand.mDomain)
     {
-        DM_StripType strip;
-        strip.SetFrom12Bits(static_cast<uint16_t>(inCommand.GetNthIntegerArgument(1) & 0xFFFF));
-        mConsole.SetMatrixSendOn(strip, inCommand.GetNthIntegerArgument(2),
-                                 inCommand.GetNthIntegerArgument(3) != 0);
+    case kConsoleDomain:
+        ExecuteConsoleCommand(inCommand);
+        return;
+    case kSnapshotDomain:
+        ExecuteSnapshotCommand(inCommand);
+        return;
+    case kSnapshotMIDIDomain:
+        ExecuteSnapshotMIDICommand(inCommand);
+        return;
+    case kStripDomain:
+        if (inCommand.mCommand == kSetMatrixSendOn)
+        {
+            mConsole.SetMatrixSendOn(StripOf(inCommand.GetNthIntegerArgument(1)),
+                                     inCommand.GetNthIntegerArgument(2),
+                                     Flag(inCommand.GetNthIntegerArgument(3)));
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    NotBuilt(inCommand);
+}
+
+void DM_DMCommandHandler::ExecuteConsoleCommand(const DM_Command& inCommand)
+{
+    const int32_t a1 = inCommand.GetNthIntegerArgument(1);
+    switch (inCommand.mCommand)
+    {
+    case kCopyStripSettings:
+        mConsole.CopyStripSettingsCommand(a1 & 0xFFFF);
+        return;
+    case kPasteStripSettings:
+        mConsole.PasteStripSettings(Flag(a1));
+        return;
+    default:
+        NotBuilt(inCommand);
+    }
+}
+
+bool DM_DMCommandHandler::IsEditable(int32_t inNumber, bool inReport) const
+{
+    const DM_Snapshot* snapshot = mConsole.GetSnapshotRecord(inNumber);
+    if (snapshot == nullptr && inReport)
+        Cmn_Assert::FailedVerify("snapshot", __FILE__, __LINE__);
+    return snapshot != nullptr && !snapshot->IsLocked();
+}
+
+bool DM_DMCommandHandler::Refuse()
+{
+    mConsole.mSnapshotListTrigger.NotifyClients();
+    return false;
+}
+
+void DM_DMCommandHandler::ExecuteSnapshotCommand(const DM_Command& inCommand)
+{
+    const int32_t command = inCommand.mCommand;
+    const int32_t a1 = inCommand.GetNthIntegerArgument(1);
+    const int32_t a2 = inCommand.GetNthIntegerArgument(2);
+    const int32_t a3 = inCommand.GetNthIntegerArgument(3);
+    // A command on the current snapshot, or on snapshot a1, is refused when it is missing or
+    // locked; a refusal tells the clients of the list, so that they show it as it is again.
+    const bool hasCurrent = IsEditable(mConsole.mCurrentSnapshot.GetValue().mValue, false);
+    const auto needsCurrent = [&]
+    {
+        return hasCurrent || Refuse();
+    };
+    const auto needsSnapshot = [&](int32_t inNumber)
+    {
+        return IsEditable(inNumber, true) || Refuse();
+    };
+    if (command == kStepCurrentUp || command == kStepCurrentDown)
+    {
+        mConsole.StepCurrentSnapshot(command == kStepCurrentUp, false);
         return;
     }
-    Cmn_Trace("Command %d of domain %d is not built yet: dropped.\n", inCommand.mCommand,
-              inCommand.mDomain);
+    if (mConsole.mSnapshotSystemIsDisabled.GetValue())
+        return;
+    if (!Cmn_VERIFY(command >= 0 && command <= kLastSnapshotCommand))
+        return;
+    switch (command)
+    {
+    case kSetXFadeTime:
+        if (needsSnapshot(a1))
+            mConsole.SetSnapshotXFadeTime(a1, a2);
+        return;
+    case kSetLocked:
+        mConsole.AddSnapshotHistoryComment("changing the locked state for ", a1 == 0 ? -1 : a1,
+                                           eLoadFlag_SnapshotsList);
+        mConsole.SetSnapshotLocked(a1, Flag(a2));
+        return;
+    case kSelectSnapshot:
+        mConsole.SelectSnapshot(a1, Flag(a2), true);
+        return;
+    case kSelectSnapshots:
+        mConsole.SelectSnapshots(a1, a2, Flag(a3), true);
+        return;
+    case kSetTempo:
+        if (!needsSnapshot(a1))
+            return;
+        mConsole.AddSnapshotHistoryComment("setting tempo for ", a1, eLoadFlag_SnapshotsList);
+        mConsole.SetSnapshotTempo(a1, a2);
+        return;
+    case kSetSelectedTempo:
+        if (!needsCurrent())
+            return;
+        mConsole.AddSnapshotHistoryComment("setting tempo for ", -2, eLoadFlag_SnapshotsList);
+        mConsole.SetSelectedSnapshotsTempo(a1);
+        return;
+    case kSetLinkReport:
+        if (needsCurrent())
+            mConsole.SetSnapshotLinkReport(a1, Flag(a2));
+        return;
+    case kResetInputGain:
+        if (needsSnapshot(a1))
+            mConsole.ResetSnapshotInputGain(a1, a2);
+        return;
+    default:
+        NotBuilt(inCommand);
+    }
+}
+
+void DM_DMCommandHandler::ExecuteSnapshotMIDICommand(const DM_Command& inCommand)
+{
+    const int32_t number = inCommand.GetNthIntegerArgument(1);
+    const DM_Snapshot* snapshot = mConsole.GetSnapshotRecord(number);
+    if (!Cmn_VERIFY(snapshot != 0))
+        return;
+    if (snapshot->IsLocked())
+    {
+        Refuse();
+        return;
+    }
+    DM_MIDIMsg message;
+    switch (inCommand.mCommand)
+    {
+    case kAddMIDIMessage:
+        message.SetFromPackedData(static_cast<uint32_t>(inCommand.GetNthIntegerArgument(2)));
+        if (mConsole.AddSnapshotMIDIMessage(number, message))
+            SelectOnlyMIDIRow(static_cast<int32_t>(snapshot->GetNumberMIDIMsgs()) - 1);
+        return;
+    case kDeleteSelectedMIDIMessages:
+        for (int32_t row = static_cast<int32_t>(std::size(mConsole.mMIDIRowsSelected)); row-- > 0;)
+            if (mConsole.mMIDIRowsSelected[row].GetValue())
+                mConsole.DeleteSnapshotMIDIMessage(number, row + 1);
+        SelectOnlyMIDIRow(-1);
+        return;
+    case kSetMIDIMessage:
+        message.SetFromPackedData(static_cast<uint32_t>(inCommand.GetNthIntegerArgument(3)));
+        mConsole.SetSnapshotMIDIMessage(number, inCommand.GetNthIntegerArgument(2), message);
+        return;
+    default:
+        NotBuilt(inCommand);
+    }
+}
+
+void DM_DMCommandHandler::SelectOnlyMIDIRow(int32_t inRow)
+{
+    for (int32_t row = 0; row < static_cast<int32_t>(std::size(mConsole.mMIDIRowsSelected)); ++row)
+        mConsole.mMIDIRowsSelected[row].RequestSetValue(row == inRow);
+    mConsole.mSelectedMIDIRow.RequestSetValue(inRow);
 }
 
 DM_GUICommandHandler::DM_GUICommandHandler(DM_Commander& inGUICommander)

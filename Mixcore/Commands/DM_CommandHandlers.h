@@ -15,10 +15,24 @@ public:
     // which owns it from then on.
     explicit DM_DMCommandHandler(DM_ServerConsole& inConsole);
 
-    // Domains whose operations are not built yet are traced and dropped.
+    // Domains and commands whose operations are not built yet are traced and dropped.
     void ExecuteCommand(const DM_Command& inCommand, const Cmn_String& inText) override;
 
 private:
+    // Strip settings copy and paste.
+    void ExecuteConsoleCommand(const DM_Command& inCommand);
+    // Snapshot selection, attribute edits, locks and the current snapshot. Nothing while the
+    // snapshot system is disabled, except stepping the current snapshot.
+    void ExecuteSnapshotCommand(const DM_Command& inCommand);
+    // The MIDI list of snapshot argument 1 and the Snapshots page's rows of it.
+    void ExecuteSnapshotMIDICommand(const DM_Command& inCommand);
+    // Snapshot inNumber exists (else reported with inReport) and is not locked.
+    bool IsEditable(int32_t inNumber, bool inReport) const;
+    // Tells the clients of the snapshot list; false.
+    bool Refuse();
+    // Only MIDI list row inRow (0-based; -1 none) is selected, and has the focus.
+    void SelectOnlyMIDIRow(int32_t inRow);
+
     DM_ServerConsole& mConsole;
 };
 

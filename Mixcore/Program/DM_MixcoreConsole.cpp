@@ -122,7 +122,7 @@ DM_Mixcore::Exit DM_Mixcore::BuildConsole()
 
     if (Exit exit = CreateConsoleBlocks())
         return exit;
-    mConsole->mConfiguration.SetValue(mActualConfig);
+    mConsole->SetAutoSaver(&mSubsystems.mAutoSaver);
     mConsole->mStartupConfiguration.SetValue(mRequestedConfig);
     mConsole->mCurrentHWEnvironment.SetValue(mEnvironment);
 
@@ -154,7 +154,7 @@ DM_Mixcore::Exit DM_Mixcore::CreateConsoleBlocks()
 {
     try
     {
-        mConsole = DM_ServerConsole::CreateInBlock(mConsoleBlock, true);
+        mConsole = DM_ServerConsole::CreateInBlock(mConsoleBlock, true, mActualConfig);
     }
     catch (const std::exception&)
     {

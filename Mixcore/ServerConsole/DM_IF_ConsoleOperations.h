@@ -1,9 +1,10 @@
-// The operations of the server console that the start-up, the tick and the shutdown call and
-// that come with the server console's own work later: cross-fades, the blink phase, availability
-// updates, stage muting and mutes, the surface and link-program settings kept in the registry,
-// the start-up defaults of the configuration and the hardware, edit modes, history comments and
-// alerts. Until then the stand-alone implementation says in the run log what is not done yet, or
-// does nothing where the console does nothing without hardware.
+// The operations of the server console that the start-up, the tick and the shutdown call: cross-
+// fades, the blink phase, availability updates, stage muting and mutes, the surface and
+// link-program settings kept in the registry, the start-up defaults of the configuration and the
+// hardware, edit modes, history comments and alerts. Those the console has (the blink phase,
+// stage muting, history comments, the link-program settings) are handed to it; for the others the
+// stand-alone implementation says in the run log what is not done yet, or does nothing where the
+// console does nothing without hardware.
 #pragma once
 
 #include <cstdint>

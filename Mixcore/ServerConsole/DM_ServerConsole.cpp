@@ -1,15 +1,74 @@
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
 #include "LSCmn/Cmn_Time.h"
+#include "Mixcore/ServerConsole/DM_ConsoleMuters.h"
+#include "Mixcore/ServerConsole/DM_IF_ConsoleHardware.h"
 
 #include <new>
 
 namespace
 {
 constexpr uint64_t kBlinkStep = 200; // ms
+// The console's first command property carries the records for the data model.
+constexpr int32_t kDMCommanderIndex = 0;
+} // namespace
+
+DM_ServerConsole* DM_ServerConsole::sServerConsole = nullptr;
+
+DM_ServerConsole::DM_ServerConsole(const CME_ConfigDescriptor& inConfiguration)
+    : DM_SharedConsole(nullptr), mHardware(&DM_GetStandAloneConsoleHardware()),
+      mLastHistoryDescriptionTime(Cmn_Time::GetInMilliseconds())
+{
+    mConfiguration.SetValue(inConfiguration);
+    // Every command record is carried out, the same one twice as well, and none is a change of
+    // the show.
+    mCommanders[kDMCommanderIndex].SetAlwaysPublish(true);
+    // The last recalled snapshot's own values are no change of a snapshot-relevant setting.
+    mLastRecalledSnapshotNumber.ClearCallbackFlag();
+    mLastRecalledSnapshotDirty.ClearCallbackFlag();
+    sServerConsole = this;
+    WatchCurrentSnapshotModified();
+    mStageMuter = std::make_unique<DM_StageMuter>(*this);
+    mLocalMuter = std::make_unique<DM_LocalMuter>(*this);
+    // In bus mode 0 the groups are stereo.
+    const bool stereoGroups =
+        inConfiguration.mBusConfigMode == eBusConfigMode_8AuxesAnd8StereoGroups;
+    for (DM_GroupMasterStrip& group : mStrips.mGroupStrips)
+        group.mIsStereo.SetValue(stereoGroups);
 }
 
-DM_ServerConsole* DM_ServerConsole::CreateInBlock(IPC_SharedMemory& inOutBlock, bool inHoldAccess)
+DM_ServerConsole::~DM_ServerConsole()
+{
+    if (sServerConsole == this)
+    {
+        DM_PropertyBase::SetValueChangedCallback(nullptr);
+        sServerConsole = nullptr;
+    }
+}
+
+void DM_ServerConsole::WatchCurrentSnapshotModified()
+{
+    DM_PropertyBase::SetValueChangedCallback(&MarkLastRecalledSnapshotDirty);
+}
+
+void DM_ServerConsole::MarkLastRecalledSnapshotDirty()
+{
+    if (sServerConsole != nullptr)
+        sServerConsole->mLastRecalledSnapshotDirty.RequestSetValue(true);
+}
+
+Cmn_String DM_ServerConsole::GetStripTypeName(DM_StripType inStrip, bool inShort) const
+{
+    return DM_StripType::GetTypeName(inStrip.GetType(), inShort);
+}
+
+void DM_ServerConsole::SetHardware(DM_IF_ConsoleHardware* inHardware)
+{
+    mHardware = inHardware != nullptr ? inHardware : &DM_GetStandAloneConsoleHardware();
+}
+
+DM_ServerConsole* DM_ServerConsole::CreateInBlock(IPC_SharedMemory& inOutBlock, bool inHoldAccess,
+                                                  const CME_ConfigDescriptor& inConfiguration)
 {
     if (!inOutBlock.Create(cDataModelDataSize))
         return nullptr;
@@ -23,7 +82,7 @@ DM_ServerConsole* DM_ServerConsole::CreateInBlock(IPC_SharedMemory& inOutBlock, 
     DM_ServerConsole* console = nullptr;
     try
     {
-        console = new (image) DM_ServerConsole;
+        console = new (image) DM_ServerConsole(inConfiguration);
     }
     catch (...)
     {

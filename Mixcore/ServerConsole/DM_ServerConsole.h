@@ -1,10 +1,42 @@
-// The data model's console: the shared console object, which every client reads at the start of
-// the block "Kestro Shared Memory - Data Model Data", followed by what only the data model keeps.
+// The data model's console (the program's gConsole): the shared console object, which every client
+// reads at the start of the block "Kestro Shared Memory - Data Model Data", followed by what only
+// the data model keeps, and the console's operations on strips, snapshots, muting and history.
+// Everything here runs on the data model's event-manager thread (or on main before that thread
+// starts and after it ends).
 #pragma once
 
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/ServerConsole/DM_IF_StripControls.h"
+#include "Mixcore/ServerConsole/DM_StripSettings.h"
 #include "Mixcore/StripRecords/DM_StripPersist.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// Which parts of the console a later restore of a history copy has to load.
+enum EHistoryLoadFlag : uint32_t
+{
+    eLoadFlag_SnapshotsList = 1,
+    eLoadFlag_SnapshotableState = 2,
+    // Settings and options that no snapshot holds.
+    eLoadFlag_SettingsAndOptions = 4,
+    eLoadFlag_PreviewState = 8,
+};
+
+// What a history copy of the console is saved with: its comment, the text that offers to undo
+// it, and the parts its restore loads.
+struct DM_HistoryDescription
+{
+    Cmn_String mComment;
+    Cmn_String mUndoDescription;
+    uint32_t mLoadFlags = 0;
+};
+
+class DM_IF_AutoSaver;
+class DM_IF_ConsoleHardware;
+class DM_LocalMuter;
+class DM_StageMuter;
 
 class DM_ServerConsole : public DM_SharedConsole
 {
@@ -13,13 +45,63 @@ public:
     // (Mixcore/ServerConsole/DM_StripModifier.h).
     class StripModifier;
 
-    DM_ServerConsole() : DM_SharedConsole(nullptr) {}
+    // Builds the shared console, then the data model's members, and settles the console-wide
+    // settings of the configuration the program runs: its configuration property, the group
+    // strips' stereo flags, the command property's flags and the change watch of the last
+    // recalled snapshot.
+    explicit DM_ServerConsole(const CME_ConfigDescriptor& inConfiguration = {});
+    ~DM_ServerConsole();
 
     // Creates the block and builds the console at the start of its user data; null when the block
     // cannot be created. A console that cannot make its own blocks throws, as its constructor does.
     // inHoldAccess leaves the block's access mutex held, for a caller that fills the console
     // further before clients may open it; the caller then releases it.
-    static DM_ServerConsole* CreateInBlock(IPC_SharedMemory& inOutBlock, bool inHoldAccess = false);
+    static DM_ServerConsole* CreateInBlock(IPC_SharedMemory& inOutBlock, bool inHoldAccess = false,
+                                           const CME_ConfigDescriptor& inConfiguration = {});
+    // The process's server console; null while there is none (and in every client).
+    static DM_ServerConsole* Get() { return sServerConsole; }
+
+    // The display name of the strip type's kind (long or short), without the index.
+    Cmn_String GetStripTypeName(DM_StripType inStrip, bool inShort) const;
+
+    // What the console drives beyond its block; the stand-alone hardware until the program gives
+    // its own (null gives the stand-alone one back).
+    void SetHardware(DM_IF_ConsoleHardware* inHardware);
+    DM_IF_ConsoleHardware& GetHardware() const { return *mHardware; }
+
+    // The auto-saver that the history asks for saves; none (the default) asks nothing.
+    void SetAutoSaver(DM_IF_AutoSaver* inAutoSaver) { mAutoSaver = inAutoSaver; }
+
+    // ---- History ----
+    // Records what the user did, for the description of the next history copy: a comment equal
+    // to the last one counts as a repeat. inLoadFlags are the parts that copy's restore loads.
+    // With inSaveFirst a history copy is taken first, when the console changed since the last
+    // save. The next tick of the auto-saver saves.
+    void AddHistoryComment(const Cmn_String& inComment, uint32_t inLoadFlags, bool inSaveFirst);
+    // inVerb followed by "snapshot <number> "<name>"" for a snapshot number (1 or more), or by the
+    // selected snapshots for -1 (the selected unlocked ones for -2). Nothing while the snapshot
+    // system is disabled. A copy never mixes the live and the previewed state: a comment that
+    // would is preceded by a save.
+    void AddSnapshotHistoryComment(const char* inVerb, int32_t inWhich, uint32_t inLoadFlags);
+    // The same for an event number, or the event selection for -1.
+    void AddEventHistoryComment(const char* inVerb, int32_t inWhich);
+    // Turns the comments and flags gathered since the last copy into the description of the copy
+    // about to be written, and clears them; false (and nothing written) when there is none.
+    bool MakeHistoryDescription(DM_HistoryDescription& outDescription);
+    bool HasHistoryComments() const { return !mHistoryComments.empty(); }
+    // When the last description was made (milliseconds of the common clock).
+    uint64_t GetLastHistoryDescriptionTime() const { return mLastHistoryDescriptionTime; }
+
+    // ---- Stage and local muting ----
+    // Mutes (unmutes) every stage output inDelay milliseconds from now at the earliest: a request
+    // postpones a pending switch, never brings it forward. The local outputs likewise.
+    void SetStageMuted(bool inMuted, uint32_t inDelay);
+    void SetLocalMuted(bool inMuted, uint32_t inDelay);
+    // True when every stage output is muted; otherwise the 0-based number of the first that is
+    // not, in outFirstUnmuted (96 when all are).
+    bool IsStageMuted(int32_t* outFirstUnmuted = nullptr) const;
+    DM_StageMuter* GetStageMuter() { return mStageMuter.get(); }
+    DM_LocalMuter* GetLocalMuter() { return mLocalMuter.get(); }
 
     // The console's blink generator, driven by the 20 ms tick: the fast phase turns every
     // 200 ms, the slow one every 400 ms. A restart turns both on and starts over, so that every
@@ -59,12 +141,185 @@ public:
     bool IsInStripModifierPass() const override;
     bool StampPropertyOnce(uint32_t inPropertyID) override;
 
-    // Counted property changes since the console was built; the auto-saver compares it with the
-    // count it saved last.
+    // ---- Snapshot and event selection (1-based numbers) ----
+    // Each reports what makes it false; an empty range is false without a report.
+    bool IsValidSnapshotRange(const DM_Range& inRange) const;
+    bool IsValidEventRange(const DM_Range& inRange) const;
+    // Selects or deselects one snapshot, or a range of them (0, 0: every snapshot, or when
+    // deselecting the selection range), keeping the selection range tight around the selected
+    // snapshots; a deselected current snapshot stops being current. With inNotify the clients are
+    // told of the list. Neither takes the snapshots lock: their callers do.
+    void SelectSnapshot(int32_t inNumber, bool inSelect, bool inNotify);
+    void SelectSnapshots(int32_t inFirst, int32_t inLast, bool inSelect, bool inNotify);
+    // Drops a pending selection command (kind 5) that waits for the user's confirmation.
+    void CancelPendingSelectionCommand();
+    // False while the snapshot system is disabled, or while the edit or propagate mode is on
+    // (preview mode 1 aside), with a trace for a snapshot number or -1/-2 (the selection).
+    bool CanRecallSnapshot(int32_t inNumber) const;
+    // "snapshots 1, 2, 5 to 9 and 12": the selected snapshots (only the unlocked ones with
+    // inOnlyEditable) within about inMaxLength characters, without names when they would not fit.
+    Cmn_String DescribeSnapshots(int32_t inMaxLength, bool inOnlyEditable, bool inWithNames);
+    Cmn_String DescribeEvents(int32_t inMaxLength, bool inWithNames);
+    // The number, with the name in double quotes; empty for a number outside the list.
+    Cmn_String SnapshotNumberText(int32_t inNumber, bool inWithNames) const;
+    Cmn_String EventNumberText(int32_t inNumber, bool inWithNames) const;
+
+    // ---- Snapshot attribute edits ----
+    // Each takes the snapshots lock, stamps every record it changes with the next change serial,
+    // tells the clients of the snapshot list once and counts one change (except where noted). The
+    // first six refuse (false) while the snapshot system is disabled; every one refuses when there
+    // is no list, and a missing snapshot changes nothing.
+    bool SetSnapshotName(int32_t inNumber, const Cmn_String& inName);
+    // Clamped to 0-999 tenths of a second; nothing is told when it was the value already.
+    bool SetSnapshotXFadeTime(int32_t inNumber, int32_t inTenths);
+    bool SetSnapshotTempo(int32_t inNumber, int32_t inBPMx1000);
+    // The selected snapshots that are not locked.
+    bool SetSelectedSnapshotsTempo(int32_t inBPMx1000);
+    // Snapshot inNumber unless locked, or every selected unlocked snapshot for 0.
+    bool SetSnapshotLinkReport(int32_t inNumber, bool inOn);
+    // Clears the two stored gains of input strip inInputIndex (0-based) unless the word says the
+    // gain is not stored.
+    bool ResetSnapshotInputGain(int32_t inNumber, int32_t inInputIndex);
+    // MIDI entry inNth (1-based) is removed or replaced when it exists; the clients are told
+    // whenever the snapshot exists.
+    bool DeleteSnapshotMIDIMessage(int32_t inNumber, int32_t inNth);
+    bool SetSnapshotMIDIMessage(int32_t inNumber, int32_t inNth, const DM_MIDIMsg& inMessage);
+    // The plug-in of rack slot inRackPos leaves snapshot inNumber, every snapshot, or every
+    // selected unlocked one.
+    bool RemovePlugInFromSnapshot(int32_t inNumber, int32_t inRackPos);
+    bool RemovePlugInFromAllSnapshots(int32_t inRackPos);
+    bool RemovePlugInFromSelectedSnapshots(int32_t inRackPos);
+    // Scope edits of the selected unlocked snapshots: a data type (0-20), or the strips of the
+    // 12-bit strip values inFirst to inLast that the configuration has. The Snapshots page's scope
+    // property follows the current snapshot. The strip scope edit tells the clients nothing and
+    // counts no change.
+    bool SetSelectedSnapshotsDataTypeScope(int32_t inDataType, bool inOn);
+    bool SetSelectedSnapshotsStripScope(int32_t inFirst, int32_t inLast, bool inOn);
+    // The same on the propagate scope, shown by the Snapshots page's scope property; no lock.
+    void SetEditDataTypeScope(int32_t inDataType, bool inOn);
+    void SetEditStripScope(int32_t inFirst, int32_t inLast, bool inOn);
+    // Counts, for every snapshot, the enabled and disabled events that its recall triggers.
+    void RefreshSnapshotEventCounts();
+    // After event changes: the counts again, then the notification of each changed part (1 the
+    // list, 2 triggers, 4 actions, 8 the names they show) and one counted change.
+    void EventsChanged(uint32_t inFlags);
+    // Tells the clients that the snapshot list changed and counts one change.
+    void NotifySnapshotListChanged();
+    // Serves the pending events of the event manager (preview mode 1 switched to 2 meanwhile);
+    // true when nothing changed the show meanwhile.
+    bool WaitUntilIdle();
+    // The bank select and program change of snapshot inNumber on the recall MIDI channel, when
+    // recalls send MIDI and no preview runs.
+    void SendSnapshotRecallMIDI(int32_t inNumber);
+    // Back to an empty reference, keeping its name, comment, scopes and tempo.
+    void ResetEditReferenceSnapshot();
+    // From now on every change of a snapshot-relevant setting marks the console as differing
+    // from the last recalled snapshot (the property system's change callback).
+    void WatchCurrentSnapshotModified();
+
+    // ---- Current snapshot, locks, scopes and MIDI lists ----
+    // Makes snapshot inNumber current (0 when outside the list) and selects it, the others
+    // deselected unless inKeepSelection; outside the propagate mode the Snapshots page's scopes
+    // take the snapshot's. True when they did.
+    bool SetCurrentSnapshot(int32_t inNumber, bool inKeepSelection);
+    // The snapshot after (before) the current one, or the last recalled one; false outside the
+    // list.
+    bool StepCurrentSnapshot(bool inUp, bool inFromLastRecalled);
+    // Snapshot inNumber, or every selected snapshot for 0.
+    bool SetSnapshotLocked(int32_t inNumber, bool inLocked);
+    // Both scopes of a record; one counted change.
+    void SetSnapshotScope(DM_Snapshot& ioSnapshot, const DM_SnapshotDataTypeScope& inDataTypes,
+                          const DM_SnapshotStripScope& inStrips);
+    // Every selected unlocked snapshot covers all strips (data types), or none.
+    void SetSelectedSnapshotsStripScopeAll(bool inAll);
+    void SetSelectedSnapshotsDataScopeAll(bool inAll);
+    // The Snapshots page's scope properties: all or none.
+    void SetCurrentStripScopeAll(bool inAll);
+    void SetCurrentDataScopeAll(bool inAll);
+    // Appends a message to the snapshot's MIDI list (at most 20); true when added.
+    bool AddSnapshotMIDIMessage(int32_t inNumber, const DM_MIDIMsg& inMessage);
+
+    // ---- Writing edited settings into a snapshot ----
+    // The value a snapshot stores for a control: the stored one while the control is not
+    // modified since the edit mode began; else the current value, or (inRelative) the stored one
+    // moved by the control's distance from the reference, within the control's range.
+    int32_t GetSnapshotValueForControl(const DM_Control& inControl, int32_t inStored,
+                                       int32_t inReference, bool inRelative) const;
+    // Writes the controls modified since the edit mode began into the snapshot, absolutely or
+    // relatively to the edit reference; of the VCA memberships only the bits some strip changed.
+    // The caller holds the snapshots lock and stamps the snapshot; one counted change.
+    void WriteEditsToSnapshot(DM_Snapshot& ioDestination, const DM_Snapshot& inReference,
+                              bool inRelative);
+
+    // The unique identities of the current snapshot, of the last recalled one and, while a
+    // preview runs, of the one the live copy of the last recalled number names; -1 for none. The
+    // list operations take it before they change the list and find the snapshots again after.
+    struct SnapshotIdentities
+    {
+        explicit SnapshotIdentities(const DM_ServerConsole& inConsole);
+        int64_t mCurrent;
+        int64_t mLastRecalled;
+        int64_t mPreviewLastRecalled;
+    };
+
+    // The edit reference snapshot: the whole console as it was when the snapshot edit mode
+    // began; relative edits measure from it.
+    DM_Snapshot mEditReferenceSnapshot;
+
+    // ---- Strip settings copy and paste ----
+    // How many selected strips a paste of the copied strip reaches on one side: the selected
+    // channels and FX returns for the inputs, the selected strips of the copied type for the
+    // outputs; 0 when nothing is copied or the copied strip is of the other side.
+    int32_t GetNumberStripsToPasteTo(bool inInputs);
+    // Copies the strip of a 12-bit strip type that names a strip, and tells the GUI.
+    void CopyStripSettingsCommand(int32_t inCopyStrip);
+    // The copied strip becomes the console's copied strip type.
+    void CopyStripSettings(DM_StripSettings& outClipboard, DM_StripType inCopyStripType);
+    // Pastes where the copied strip may go (an input onto any input, an output onto one of its
+    // type); otherwise reported and nothing changes.
+    void PasteStripSettingsToStrip(const DM_StripSettings& inClipboard,
+                                   DM_StripType inPasteStripType);
+    // Pastes the clipboard onto every selected strip it may go to, on the inputs or the outputs,
+    // with a history comment and a message to the GUI.
+    void PasteStripSettings(bool inToInputs);
+
+    // The strip settings that copy and paste carry.
+    DM_StripSettings mStripSettingsClipboard;
+
+    // Counted changes of the show since the console was built: every counted property change,
+    // and every change of the snapshot and event lists. The auto-saver compares it with the count
+    // it saved last; clients compare it to know when to read the lists again.
     uint32_t mChangeCounter = 0;
 
+    // The scope with which the edits of the propagate mode are stored into the selected
+    // snapshots: fader, mute and tempo of every strip but the mains, until edited.
+    DM_SnapshotDataTypeScope mPropagateDataTypeScope;
+    DM_SnapshotStripScope mPropagateStripScope;
+    // Every data type of every strip, for the callers that need all.
+    DM_SnapshotDataTypeScope mFullDataTypeScope{true};
+    DM_SnapshotStripScope mFullStripScope{true};
+
 private:
+    // The frame of the snapshot edits: the checks (the disabled snapshot system with
+    // inCheckDisabled, the list), the lock, inChange on snapshot inNumber or, for 0, on every
+    // selected unlocked snapshot, a stamp on each it changed, and the clients told once when one
+    // changed (when one was found, with inNotifyAlways). True when one changed.
+    bool EditSnapshots(bool inCheckDisabled, int32_t inNumber, bool inNotifyAlways,
+                       const std::function<bool(DM_Snapshot&)>& inChange);
+    // The change watch of the last recalled snapshot: any change of a snapshot-relevant setting
+    // marks the console as differing from it.
+    static void MarkLastRecalledSnapshotDirty();
+
     uint64_t mNextBlinkTime = 0;
+    DM_IF_ConsoleHardware* mHardware;
+    DM_IF_AutoSaver* mAutoSaver = nullptr;
+    // The comments since the last history copy, oldest first, each with its repeat count.
+    std::vector<Cmn_String> mHistoryComments;
+    std::vector<uint32_t> mHistoryCommentsRepeatCount;
+    uint32_t mHistorySnapshotUndoLoadFlags = 0;
+    uint64_t mLastHistoryDescriptionTime;
+    std::unique_ptr<DM_StageMuter> mStageMuter;
+    std::unique_ptr<DM_LocalMuter> mLocalMuter;
 
     // A member rather than a base: a base placed after the whole shared console would lie too far
     // from the object's start for the run-time type checks.
@@ -110,6 +365,8 @@ private:
         DM_ServerConsole& mConsole;
     };
     StripPersistConsole mStripPersist{*this};
+
+    static DM_ServerConsole* sServerConsole;
 };
 
 // The user data of the block: the whole server console, of which clients read the shared part.

@@ -4,7 +4,7 @@
 #include "Mixcore/ServerConsole/DM_IF_ConsoleOperations.h"
 
 #include "LSCmn/Cmn_Log.h"
-#include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
 namespace
 {
@@ -36,7 +36,8 @@ public:
     }
     void AddHistoryComment(const char* inComment) override
     {
-        Cmn_Trace("The history of saved shows is not built yet: no comment \"%s\".\n", inComment);
+        if (DM_ServerConsole* console = DM_ServerConsole::Get())
+            console->AddHistoryComment(Cmn_String(inComment), 0, false);
     }
     void ApplyHWEnvironment(const CME_HWEnvironment&) override
     {
@@ -69,7 +70,11 @@ public:
     void AnnounceHostPortTrouble() override {}
     int32_t GetNumberStripsInGainGuess() override { return 0; }
 
-    void SetStageMuted(bool, uint32_t) override {}
+    void SetStageMuted(bool inMuted, uint32_t inDelay) override
+    {
+        if (DM_ServerConsole* console = DM_ServerConsole::Get())
+            console->SetStageMuted(inMuted, inDelay);
+    }
     void SaveLinkProgramSettings() override {}
     void SaveHardwareSettings() override {}
     // The console has no document, so no background save, before it saves show files.

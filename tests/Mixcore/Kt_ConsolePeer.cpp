@@ -9,12 +9,18 @@
 // and LCR panning).
 // "create-queries" builds the console with the settings that the console queries read, prints the
 // data model's own answers to a sample of them, says "ready" and keeps the block; "queries" reads
-// like "read" and prints its copy's answers to the same sample.
+// like "read" and prints its copy's answers to the same sample. "snapshots" reads like "read" and
+// then holds the counted snapshots lock as the GUI does, one command a line: "lock" takes it and
+// prints the tempos of the snapshots ("locked 120000 120000 ..."), "peek" prints them again,
+// "unlock" releases it ("unlocked"), and "watch <tempo>" takes and releases the lock over and over,
+// each time checking that snapshots 1 and 2 agree, until snapshot 1 holds the tempo ("seen <n>"
+// after n looks, or "torn <a> <b>" when a look found them apart).
 #include "LSCmn/Cmn_Log.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 #include "tests/Mixcore/Kt_ConsoleCopy.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -167,8 +173,62 @@ void PrintServices(const DM_SharedConsole& inConsole)
     std::fflush(stdout);
 }
 
+std::string Tempos(const DM_SharedConsole& inConsole)
+{
+    std::string tempos;
+    for (int32_t number = 1; number <= inConsole.GetNumberSnapshots(); ++number)
+        tempos += " " + std::to_string(inConsole.GetSnapshotRecord(number)->GetTempo());
+    return tempos;
+}
+
+// Waits until snapshot 1 holds the tempo, looking under the lock each time.
+void WatchTempo(const DM_SharedConsole& inConsole, int32_t inTempo)
+{
+    for (int32_t looks = 1;; ++looks)
+    {
+        DM_SnapshotsLock lock;
+        const int32_t first = inConsole.GetSnapshotRecord(1)->GetTempo();
+        const int32_t second = inConsole.GetSnapshotRecord(2)->GetTempo();
+        if (first != second)
+        {
+            std::printf("torn %d %d\n", first, second);
+            return;
+        }
+        if (first == inTempo)
+        {
+            std::printf("seen %d\n", looks);
+            return;
+        }
+    }
+}
+
+int HoldSnapshots(const DM_SharedConsole& inConsole)
+{
+    char line[128];
+    while (std::fgets(line, sizeof(line), stdin) != nullptr)
+    {
+        const std::string command(line, strcspn(line, " \n"));
+        if (command == "lock")
+        {
+            DM_SnapshotsCount::Acquire();
+            std::printf("locked%s\n", Tempos(inConsole).c_str());
+        }
+        else if (command == "peek")
+            std::printf("tempos%s\n", Tempos(inConsole).c_str());
+        else if (command == "unlock")
+        {
+            DM_SnapshotsCount::Release();
+            std::printf("unlocked\n");
+        }
+        else if (command == "watch")
+            WatchTempo(inConsole, std::atoi(line + command.size()));
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
 // inWatch: prints the values again for every line of input, until the input closes.
-int Read(bool inWatch, bool inServices, bool inQueries)
+int Read(bool inWatch, bool inServices, bool inQueries, bool inHoldSnapshots)
 {
     IPC_SharedMemory block(cDataModelDataName);
     auto console = Kt::OpenConsoleCopy(block);
@@ -189,6 +249,8 @@ int Read(bool inWatch, bool inServices, bool inQueries)
         PrintQueries(*console);
         return 0;
     }
+    if (inHoldSnapshots)
+        return HoldSnapshots(*console);
     PrintValues(*console);
     for (int c; inWatch && (c = std::getchar()) != EOF;)
         if (c == '\n')
@@ -204,8 +266,9 @@ int main(int argc, char** argv)
     std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "create" || mode == "create-queries")
         return Create(argc, argv);
-    if (mode == "read" || mode == "watch" || mode == "services" || mode == "queries")
-        return Read(mode == "watch", mode == "services", mode == "queries");
+    if (mode == "read" || mode == "watch" || mode == "services" || mode == "queries" ||
+        mode == "snapshots")
+        return Read(mode == "watch", mode == "services", mode == "queries", mode == "snapshots");
     if (mode == "trylock" && argc > 2)
     {
         Plt_ProcessLock lock;

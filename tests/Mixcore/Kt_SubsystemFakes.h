@@ -145,6 +145,7 @@ public:
     int32_t RestoreAutoSavedSettings() override { return 0; }
     void DiscardSettings(EDM_DiscardKind, const char*, bool) override {}
     void SaveIfChanged(bool, bool) override {}
+    void SaveSoon() override {}
     void Tick() override { mJournal.Add("auto-saver"); }
 
 private:

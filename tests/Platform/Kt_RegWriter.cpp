@@ -5,6 +5,9 @@
 // kt_reg_writer failure-at-exit
 // Records a registry failure, and another one while the program ends (as a library global that
 // flushes its key then does), and prints the second one's detail.
+// kt_reg_writer at-exit
+// Writes one value, and again while the program ends, after its threads' own data is gone (as a
+// registry flushed by a static's destructor does), and prints what the registry answered each time.
 #include "Platform/Plt_Registry.h"
 #include "tests/Platform/Kt_RegPattern.h"
 
@@ -12,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace Reg = Plt_Registry;
@@ -27,6 +31,16 @@ void FailAtExit()
     std::printf("at exit: %s\n", Reg::LastErrorDetail().c_str());
     std::fflush(stdout);
 }
+
+// Writes one value and prints what the registry answered.
+void WriteOne()
+{
+    Reg::SetBusyTimeout(50);
+    const Reg::EStatus status =
+        Reg::SetValue(Reg::kCurrentUser, "At Exit", Reg::eType_DWord, "1234", 4);
+    std::printf("%s\n", status == Reg::eStatus_Ok ? "written" : Reg::LastErrorDetail().c_str());
+    std::fflush(stdout);
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -35,6 +49,12 @@ int main(int argc, char** argv)
     {
         Reg::CloseKey(kNotOpen);
         std::atexit(FailAtExit);
+        return 0;
+    }
+    if (argc == 2 && std::string_view(argv[1]) == "at-exit")
+    {
+        WriteOne();
+        std::atexit(WriteOne);
         return 0;
     }
     if (argc != 3 && argc != 5)

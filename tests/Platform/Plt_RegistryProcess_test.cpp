@@ -158,6 +158,15 @@ TEST(RegistryProcesses, DatabaseLockedByAnotherProgramGivesBusyToWritesOnly)
     EXPECT_EQ(Reg::CreateKey(Reg::kCurrentUser, "Software\\Not There Yet", true, opened),
               Reg::eStatus_Busy);
 
+    // A program whose write at its end fails records the failure and ends cleanly.
+    Kt::Child ending("kt_reg_writer", {"at-exit"});
+    for (int write = 0; write < 2; ++write)
+    {
+        ASSERT_TRUE(ending.ReadLine(line)) << "write " << write;
+        EXPECT_NE(line.find("locked"), std::string::npos) << line;
+    }
+    EXPECT_EQ(ending.Wait(), 0);
+
     writer.CloseInput(); // lets the writer finish its batches
     ASSERT_EQ(writer.Wait(), 0);
     Reg::SetBusyTimeout(10000);

@@ -285,7 +285,7 @@ void DM_SharedConsole::SetInitialValues()
     mMatrixZKOptions[1].SetStoredValue(true);
     SetAll(mMatrixZKSwitches, true);
     mMTCStartTime.SetStoredValue(DM_TimeCode{0x01000000});
-    mMIDIProgramChangeChannel.SetStoredValue(15);
+    mMIDIRecallOutputChannel.SetStoredValue(15);
     mTapTempo.SetStoredValue(120000);
     mTapTempo.SetAlwaysPublish(true);
     mSnapshotOption.SetStoredValue(-1);
@@ -293,13 +293,13 @@ void DM_SharedConsole::SetInitialValues()
     static constexpr bool cSnapshotOptions[4] = {true, false, true, true};
     for (int32_t i = 0; i < 4; ++i)
         mSnapshotOptions[i].SetStoredValue(cSnapshotOptions[i]);
-    for (DM_Property<int32_t>* value : {&mSnapshotListValue1, &mSnapshotListValue2})
+    for (DM_Property<int32_t>* value : {&mSelectedMIDIRow, &mSelectedPlugInRow})
     {
         value->SetStoredValue(-1);
         value->SetNotCounted();
     }
-    SetNotCounted(mSnapshotListSwitches1);
-    SetNotCounted(mSnapshotListSwitches2);
+    SetNotCounted(mMIDIRowsSelected);
+    SetNotCounted(mPlugInRowsSelected);
     SetInitialStageValues();
     SetInitialSurfaceValues();
     SetInitialRuntimeValues();
@@ -330,7 +330,7 @@ void DM_SharedConsole::SetInitialSurfaceValues()
     mACSDynamicsAccess.SetStoredValue(0);
     mGUIActivePage.SetStoredValue(0);
     mGUIActivePageKind.SetStoredValue(static_cast<EGUIActivePage>(0));
-    for (auto& property : mStageInputSwitches)
+    for (auto& property : mStageOutputMutes)
     {
         property.SetStoredValue(true);
         property.SetNotCounted();
@@ -377,8 +377,8 @@ void DM_SharedConsole::SetInitialRuntimeValues()
 
 void DM_SharedConsole::SetInitialStatusValues()
 {
-    mLoadWord.SetAlwaysPublish(true);
-    mLoadWord.MarkChanged();
+    mSurfaceCapabilities.SetAlwaysPublish(true);
+    mSurfaceCapabilities.MarkChanged();
     mModuleValue.SetStoredValue(-1);
     mModuleValue.SetNotCounted();
     mConsoleType.SetAlwaysPublish(true);

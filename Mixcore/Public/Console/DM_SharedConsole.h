@@ -459,6 +459,8 @@ public:
     DM_SyncFlag mSyncFlags[3];
     DM_Property<bool> mMuteGroupOption;
     DM_Property<Cmn_SimpleBitMask<8, unsigned char>> mMuteGroupSet;
+    // Per aux pair k (the last four the pairs of the variable groups): the first set links the
+    // pair, the second lets the pair's pan follow the channel's pan.
     DM_Property<bool> mAuxBusPairLinks[2][12];
     DM_AuxBusPrePickOffPoint mAuxBusPrePickOffPoints[24];
     DM_Property<int32_t> mInteractionValue;
@@ -502,25 +504,32 @@ public:
     DM_Property<DM_TimeCode> mMTCStartTime;
     DM_Property<bool> mMIDIControlSwitch;
     DM_MIDIChannelNumber mMIDIControlChannel;
-    DM_Property<bool> mMIDIProgramChangeSwitch;
-    DM_MIDIChannelNumber mMIDIProgramChangeChannel;
+    // A recall sends the snapshot's bank and program change on this channel.
+    DM_Property<bool> mMIDIRecallOutputOn;
+    DM_MIDIChannelNumber mMIDIRecallOutputChannel;
     DM_TapTempoControl mTapTempo;
     DM_Property<ETapTempoFormat> mTapTempoFormat;
     DM_Property<bool> mMiscSettings[2];
     DM_Property<DM_SnapshotDataTypeScope> mEditedDataTypeScope;
     DM_Property<DM_SnapshotStripScope> mEditedStripScope;
     DM_Property<DM_SnapshotTarget> mCurrentSnapshot;
-    // The snapshot selection and the cross-fade in progress keep online copies.
+    // The last recalled snapshot and the cross-fade in progress keep online copies.
     [[no_unique_address]] DM_RegisterAsPreviewable<true> mPreviewableXFadeFrom;
-    DM_Property<int32_t> mSnapshotSelection;
-    DM_Property<bool> mSnapshotSelectionSwitch;
+    // The number of the snapshot recalled last (0 none), and whether the console differs from it.
+    DM_Property<int32_t> mLastRecalledSnapshotNumber;
+    DM_Property<bool> mLastRecalledSnapshotDirty;
     DM_Property<DM_XFade> mXFade;
     [[no_unique_address]] DM_RegisterAsPreviewable<false> mPreviewableXFadeTo;
     DM_Property<int32_t> mSnapshotOption;
-    DM_TriggerProperty mSnapshotTriggers[2];
+    // Fired when a snapshot command meets a locked snapshot, and whenever the snapshot list or a
+    // snapshot record changed: clients read the snapshots again.
+    DM_TriggerProperty mSnapshotLockedTrigger;
+    DM_TriggerProperty mSnapshotListTrigger;
     DM_XFadeTimeControl mDefaultXFadeTime;
     DM_Property<bool> mSnapshotSystemIsDisabled;
-    DM_Property<bool> mSnapshotSystemOptions[2];
+    // Recalls send no MIDI messages, and load no plug-in settings.
+    DM_Property<bool> mMIDIRecallOutputBlocked;
+    DM_Property<bool> mPlugInRecallBlocked;
     DM_Property<bool> mPropagateModeActive;
     DM_Property<bool> mSnapshotEditModeActive;
     DM_Property<bool> mMiscSwitches[3];
@@ -529,10 +538,12 @@ public:
     DM_Property<bool> mSnapshotDataTypeOptions[24];
     DM_Property<DM_SnapshotRecallSafe> mRecallSafe[2];
     DM_Property<bool> mRecallSafeOn;
-    DM_Property<int32_t> mSnapshotListValue1;
-    DM_Property<bool> mSnapshotListSwitches1[20];
-    DM_Property<int32_t> mSnapshotListValue2;
-    DM_Property<bool> mSnapshotListSwitches2[100];
+    // The Snapshots page's rows of the current snapshot's MIDI list and plug-in list: the row
+    // with the focus (-1 none) and each row's selected flag.
+    DM_Property<int32_t> mSelectedMIDIRow;
+    DM_Property<bool> mMIDIRowsSelected[20];
+    DM_Property<int32_t> mSelectedPlugInRow;
+    DM_Property<bool> mPlugInRowsSelected[100];
     DM_Property<bool> mSnapshotMoreOptions[4];
     DM_LinkProgramSettings mLinkProgram;
     // What the stage inputs were when an option card took them over for a virtual sound check.
@@ -592,7 +603,8 @@ public:
     DM_Property<EGUIActivePage> mGUIActivePageKind;
     DM_Property<DM_Name<300>> mLongText;
     DM_Property<int32_t> mStageInputValue;
-    DM_Property<bool> mStageInputSwitches[96];
+    // The mute of each stage output 1-96; every output is muted until the mix engine is up.
+    DM_Property<bool> mStageOutputMutes[96];
     // The third and fourth count the selected input and output strips, the fifth to eighth are
     // solo counters.
     DM_Property<int32_t> mConsoleCounters[8];
@@ -682,7 +694,9 @@ public:
     DM_Property<int32_t> mAlertValue;
     DM_Property<DM_Name<256>> mLastKnownAs;
     DM_Property<uint64_t> mLastLoadTime;
-    DM_Property<uint32_t> mLoadWord;
+    // What the control surfaces of the console's kind offer: bit 0 variable groups, bit 8 sidecar
+    // rows, bit 24 the user switch.
+    DM_Property<uint32_t> mSurfaceCapabilities;
     // Link flag of the left, right and centre mains.
     DM_Property<bool> mMainsLinks[3];
     DM_LastMainsChannelSelected mLastMainsChannelSelected;
@@ -733,7 +747,9 @@ public:
     // Bank-safe type of each physical fader.
     DM_Property<EBankSafeType> mBankSafeTypes[56];
     DM_Property<DM_CustomBank> mCustomBank;
-    DM_TriggerProperty mBankTriggers[4];
+    // Fired when the event list, the events' triggers, their actions, or the names they show
+    // (GPI names) changed.
+    DM_TriggerProperty mEventChangeTriggers[4];
     // An empty text on it ends a client's start-up sync.
     DM_Property<bool> mClientSync;
     DM_Property<EExtIntControlType> mExtIntControlTypes[8];

@@ -288,5 +288,7 @@ struct DM_Range
             return 0;
         return static_cast<int32_t>(int64_t{mEndNumber} - mStartNumber + 1);
     }
+    // (0, 0): nothing selected.
+    bool IsEmpty() const { return mStartNumber == 0 && mEndNumber == 0; }
     bool operator==(const DM_Range&) const = default;
 };

@@ -84,3 +84,17 @@ TEST_F(GUIFooterConsoleTest, ATabRequestsThePageOnTheConsolesActivePageProperty)
                     static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8),
                     static_cast<uint8_t>(id >> 16), 0x01, static_cast<uint8_t>(page), 0, 0, 0}));
 }
+
+TEST_F(GUIFooterConsoleTest, TheFooterShowsTheLastRecalledSnapshotInItalicsOnceTheConsoleDiffers)
+{
+    NameSnapshots({"Walk-in", "Verse", "Chorus"});
+    mConsole->mLastRecalledSnapshotNumber.SetValue(3);
+    mFooter = std::make_unique<GUIFooter>(mProperties, nullptr);
+    ASSERT_TRUE(mFooter->CreateFooter(nullptr));
+    mDesk.Pump();
+    EXPECT_STREQ(mFooter->GetLastRecalledPane()->GetText().c_str(), "003 Chorus");
+    EXPECT_STREQ(mFooter->GetLastRecalledPane()->GetFontFace().c_str(), "Arial Bold");
+    mConsole->mLastRecalledSnapshotDirty.SetValue(true);
+    mFooter->OnSnapshotTargetChanged(nullptr);
+    EXPECT_STREQ(mFooter->GetLastRecalledPane()->GetFontFace().c_str(), "Arial Bold Italic");
+}

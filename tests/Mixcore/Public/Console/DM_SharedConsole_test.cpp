@@ -35,7 +35,7 @@ TEST(DM_SharedConsole, BuildsItsPropertiesFromOneInDeclarationOrderWithTheirInit
     EXPECT_TRUE(console->mTransactionFlag.IsSentInline());
     EXPECT_EQ(console->mTapTempo.GetValue(), 120000);
     EXPECT_EQ(console->mMTCStartTime.GetValue().GetField(eTimeCodeField_Hours), 1);
-    EXPECT_EQ(console->mMIDIProgramChangeChannel.GetValue(), 15);
+    EXPECT_EQ(console->mMIDIRecallOutputChannel.GetValue(), 15);
     EXPECT_EQ(console->mMonitorDelay.GetValue(), 0);
     // The strips keep online copies; the console-wide switches before them do not.
     EXPECT_TRUE(console->mStrips.mMicLineStrips[0].mFader.IsPreviewable());
@@ -44,7 +44,7 @@ TEST(DM_SharedConsole, BuildsItsPropertiesFromOneInDeclarationOrderWithTheirInit
     EXPECT_TRUE(console->mXFade.IsPreviewable());
     EXPECT_FALSE(console->mSnapshotOption.IsPreviewable());
     EXPECT_EQ(console->mSnapshotOption.GetValue(), -1);
-    EXPECT_TRUE(console->mStageInputSwitches[95].GetValue());
+    EXPECT_TRUE(console->mStageOutputMutes[95].GetValue());
 
     for (int32_t unit = 0; unit < 7; ++unit)
     {
@@ -141,7 +141,7 @@ TEST(DM_SharedConsole, GivesTheSettingsTheirInitialValuesAndMarks)
         {"store command", c.mStoreCommand, A | N},
         {"state switch 1", c.mStateSwitches[0], A | N},
         {"state switch 9", c.mStateSwitches[8], N},
-        {"load word", c.mLoadWord, A | N | C},
+        {"surface capabilities", c.mSurfaceCapabilities, A | N | C},
         {"units layout", c.mFOHUnitsLayout, I},
         {"console type", c.mConsoleType, I | A | N},
         {"input strip layout", c.mInputStripLayout, I | A | C},
@@ -157,9 +157,9 @@ TEST(DM_SharedConsole, GivesTheSettingsTheirInitialValuesAndMarks)
         {"system locked", c.mSystemLocked, A | N},
         {"core control mode", c.mCoreControlMode, A | N},
         {"tap tempo", c.mTapTempo, A | N},
-        {"snapshot list value", c.mSnapshotListValue2, N},
-        {"snapshot list switch", c.mSnapshotListSwitches2[99], N},
-        {"stage input switch", c.mStageInputSwitches[95], N},
+        {"snapshot list value", c.mSelectedPlugInRow, N},
+        {"snapshot list switch", c.mPlugInRowsSelected[99], N},
+        {"stage output mute", c.mStageOutputMutes[95], N},
         {"first console counter", c.mConsoleCounters[0], 0},
         {"second console counter", c.mConsoleCounters[1], A | N},
         {"local output switch", c.mLocalOutputSwitch, N},
@@ -197,7 +197,7 @@ TEST(DM_SharedConsole, GivesTheSettingsTheirInitialValuesAndMarks)
     EXPECT_EQ(c.mTDMSlotsAvailableForFXSends.GetValue(), 17);
     EXPECT_EQ(c.mTDMSlotsAvailableForFXReturns.GetValue(), 9);
     EXPECT_EQ(c.mMonitorDelay.mMaximum, 36000);
-    EXPECT_EQ(c.mSnapshotListValue1.GetValue(), -1);
+    EXPECT_EQ(c.mSelectedMIDIRow.GetValue(), -1);
 
     // The console-wide switches whose initial values are not all alike.
     struct Switch

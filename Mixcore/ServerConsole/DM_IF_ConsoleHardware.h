@@ -1,0 +1,24 @@
+// What the server console asks of the hardware beyond the console block: the stage I/O (hubs and
+// stage racks), the mix engine's parameter images and the MIDI output. Their writers are built
+// later; until then the stand-alone implementation does what they do on a machine without that
+// hardware, and says in the run log what it leaves undone where the hardware may be there.
+#pragma once
+
+#include "Mixcore/Public/Vocabulary/DM_MIDIMsg.h"
+
+class DM_IF_ConsoleHardware
+{
+public:
+    virtual ~DM_IF_ConsoleHardware() = default;
+
+    // The console's output mutes of stage 1 (outputs 1-48) or stage 2 (49-96) to the stage's I/O
+    // hub, or to its stage rack.
+    virtual void WriteHubOutputMutes(bool inStage1) = 0;
+    virtual void WriteStageRackOutputMutes(bool inStage1) = 0;
+    // The mix engine's two stage-output enable bits (image 0, bits 368,568 and 368,569).
+    virtual void WriteStageOutputEnables(bool inEnabled) = 0;
+    // One message on the console's MIDI output.
+    virtual void SendMIDI(const DM_MIDIMsg& inMessage) = 0;
+};
+
+DM_IF_ConsoleHardware& DM_GetStandAloneConsoleHardware();

@@ -1,0 +1,46 @@
+// The console's hardware before its writers are built. In stand-alone mode there is no stage
+// hardware, no parameter image and no MIDI output, and the writers do nothing there either; with
+// hardware present the run log says what was not written.
+#include "Mixcore/ServerConsole/DM_IF_ConsoleHardware.h"
+
+#include "LSCmn/Cmn_Log.h"
+#include "Shared/LS_Startel.h"
+
+namespace
+{
+class DM_StandAloneConsoleHardware : public DM_IF_ConsoleHardware
+{
+public:
+    void WriteHubOutputMutes(bool inStage1) override
+    {
+        NotWritten("the output mutes of the I/O hub of stage", inStage1 ? 1 : 2);
+    }
+    void WriteStageRackOutputMutes(bool inStage1) override
+    {
+        NotWritten("the output mutes of stage rack", inStage1 ? 1 : 2);
+    }
+    void WriteStageOutputEnables(bool inEnabled) override
+    {
+        NotWritten("the stage-output enable bits, set to", inEnabled ? 1 : 0);
+    }
+    void SendMIDI(const DM_MIDIMsg& inMessage) override
+    {
+        Cmn_Trace("MIDI: no MIDI output on this machine; \"%s\" was not sent.\n",
+                  inMessage.GetDescription().c_str());
+    }
+
+private:
+    static void NotWritten(const char* inWhat, int32_t inNumber)
+    {
+        if (!LS_Startel::IsStandAlone())
+            Cmn_Trace("The stage hardware writers are not built yet: %s %d not written.\n", inWhat,
+                      inNumber);
+    }
+};
+} // namespace
+
+DM_IF_ConsoleHardware& DM_GetStandAloneConsoleHardware()
+{
+    static DM_StandAloneConsoleHardware sHardware;
+    return sHardware;
+}
