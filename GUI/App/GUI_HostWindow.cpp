@@ -6,7 +6,6 @@
 #include "GUI/Toolkit/GUIPage.h"
 #include "IPC/IPC_Event.h"
 #include "LSCmn/Cmn_Assert.h"
-#include "LSCmn/Cmn_Log.h"
 #include "Platform/GUI/Plt_MessageQueue.h"
 #include "Platform/GUI/Plt_WindowMessages.h"
 #include "Platform/GUI/Plt_WindowSystem.h"
@@ -14,8 +13,6 @@
 
 namespace
 {
-// GUI request 4: redraw the input window.
-constexpr int32_t cRequestRedraw = 4;
 constexpr const char* cHostQuitAllEventName = "Kestro Quit all Kestro Processes";
 constexpr uint32_t cQuitAllWaitMs = 1000;
 
@@ -106,11 +103,21 @@ void GUI_HostWindow::OnPostedMessage(uint32_t inMessage, uint32_t inWParam, int3
         if (CGUIPage* input = theApp.GetInputWindow())
             input->OnForwardedKey(inWParam, inLParam);
         break;
+    case eIPCGUIMessage_Wheel:
+        if (CGUIPage* input = theApp.GetInputWindow())
+            input->SendMessage(kWM_MouseWheel, inWParam, inLParam);
+        break;
+    case eIPCGUIMessage_RackProgress:
+        theApp.OnRackProgress(inWParam, inLParam);
+        break;
     case eIPCGUIMessage_Request:
-        if (static_cast<int32_t>(inWParam) == cRequestRedraw)
-            theApp.RedrawActivePage();
+        if (!(static_cast<int32_t>(inWParam) >= eIPCGUIRequest_First &&
+              static_cast<int32_t>(inWParam) < eIPCGUIRequest_Limit))
+            Cmn_Assert::FailedVerify("wParam >= eIPCGUIRequest_First && wParam < "
+                                     "eIPCGUIRequest_Limit",
+                                     __FILE__, __LINE__);
         else
-            Cmn_Trace("GUI request %u is not handled yet.\n", inWParam);
+            theApp.OnGUIRequest(static_cast<int32_t>(inWParam), inLParam);
         break;
     default:
         break;
