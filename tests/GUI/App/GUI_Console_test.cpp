@@ -9,6 +9,7 @@
 #include "Platform/GUI/Plt_WindowMessages.h"
 #include "Platform/Plt_Process.h"
 #include "Platform/Plt_WindowEndpoint.h"
+#include "Shared/LS_Startel.h"
 #include "tests/Mixcore/Kt_ConsoleCopy.h"
 #include "tests/Support/Kt_Child.h"
 #include "tests/Support/Kt_ScopedEnv.h"
@@ -289,6 +290,24 @@ TEST_F(GUIConsole, AKilledGUIIsRestartedAndSyncsAgainWithNothingLost)
     EXPECT_EQ(Count(Logs("GUI"), "GUI is now syncing with DM!"), 2u);
     EXPECT_THAT(Logs("Startel"), HasSubstr("Restarting 'GUI'..."));
 
+    mLauncher->Kill(SIGINT);
+    EXPECT_EQ(mLauncher->Wait(), 0);
+}
+
+// A program of the console asks the launcher to end the GUI (as a crash dump does, without the
+// dump): the launcher starts it again and it syncs again.
+TEST_F(GUIConsole, ALauncherRequestEndsTheGUIWhichComesBackInSync)
+{
+    StartConsole();
+    Screen();
+    Plt_Process gui;
+    ASSERT_TRUE(gui.Adopt(Plt_WindowProcessId(HostWindow())));
+    ASSERT_TRUE(LS_Startel::Request(eStartelCommand_CrashDumpProcess, 1));
+    ASSERT_EQ(gui.WaitGone(30000), 0);
+    Screen();
+    EXPECT_EQ(Count(Logs("GUI"), "GUI is now syncing with DM!"), 2u);
+    EXPECT_THAT(Logs("Startel"),
+                HasSubstr("No crash dump is written on this system: GUI is ended."));
     mLauncher->Kill(SIGINT);
     EXPECT_EQ(mLauncher->Wait(), 0);
 }
