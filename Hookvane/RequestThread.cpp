@@ -1,5 +1,6 @@
 #include "Hookvane/RequestThread.h"
 
+#include "Hookvane/KeyboardFilter.h"
 #include "Hookvane/ServiceCommands.h"
 #include "Hookvane/ShellShared.h"
 #include "IPC/IPC_Event.h"
@@ -28,6 +29,9 @@ std::atomic<bool> sServing{false};
 // there (or will never be); the library's own, made when it loads.
 IPC_Event sWake(nullptr, true, false);
 IPC_Event sReady(nullptr, true, false);
+
+// Runs on the request thread only, as the first platform's keyboard hook did.
+Shell_KeyboardFilter sKeyboardFilter;
 
 // Question styles: two buttons, the second the default; one button with the information icon.
 constexpr uint32_t cAskQ2 = 0x51024;
@@ -363,6 +367,21 @@ protected:
             return;
         if (inMessage == kWM_App)
             ServeAndFlush(*sShared, static_cast<int32_t>(inWParam), inLParam);
+        else if (inMessage == kWM_KeyDown || inMessage == kWM_SysKeyDown)
+            FilterKey(inMessage == kWM_SysKeyDown, inWParam, static_cast<uint32_t>(inLParam));
+    }
+
+private:
+    // The shortcut's request is queued behind what waits already, as a request of its own.
+    void FilterKey(bool inSystemKey, uint32_t inKey, uint32_t inMask)
+    {
+        std::vector<Shell_Request> requests;
+        sKeyboardFilter.OnKeyDown(inSystemKey, inKey & 0xFFFF, inKey >> 16, inMask, requests);
+        for (const Shell_Request& request : requests)
+            if (!Plt_PostWindowMessage(
+                    GetHandle(),
+                    {kWM_App, static_cast<uint32_t>(request.mCommand), request.mParameter}))
+                Cmn_Trace("The shortcut's request %d could not be queued.\n", request.mCommand);
     }
 };
 
@@ -405,6 +424,16 @@ Plt_ThreadHandle CreateKeyBoardFilterThread(ShellShared& inShared, uint32_t& out
     if (sServing.load())
         return StartRequestThread(outThreadID);
     sShared = &inShared;
+    const bool embedded = LS_Startel::IsXPEmbedded();
+    const bool standAlone = LS_Startel::IsStandAlone();
+    sKeyboardFilter.Fill(embedded, standAlone);
+    if (!embedded && !standAlone)
+    {
+        sKeyboardFilter.EnableSupport();
+        sKeyboardFilter.EnableExpert();
+    }
+    if (Cmn_InTestMode())
+        sKeyboardFilter.EnableSupport();
     sStop.store(false);
     sWake.ResetEvent();
     sReady.ResetEvent();

@@ -100,6 +100,8 @@ void GUI_HostWindow::OnPostedMessage(uint32_t inMessage, uint32_t inWParam, int3
         OnClose();
         break;
     case cGUI_ForwardedKeyMessage:
+        if (inLParam >= 0)
+            ForwardToKeyboardFilter(inWParam, inLParam);
         if (CGUIPage* input = theApp.GetInputWindow())
             input->OnForwardedKey(inWParam, inLParam);
         break;
@@ -122,6 +124,17 @@ void GUI_HostWindow::OnPostedMessage(uint32_t inMessage, uint32_t inWParam, int3
     default:
         break;
     }
+}
+
+// The launcher's keyboard filter sees the keys that reach the console from other programs too.
+void GUI_HostWindow::ForwardToKeyboardFilter(uint32_t inWParam, int32_t inLParam)
+{
+    const uint32_t modifiers = ((inWParam & cGUI_ForwardedKeyControl) ? 1u : 0u) |
+                               ((inWParam & cGUI_ForwardedKeyShift) ? 2u : 0u) |
+                               ((inWParam & cGUI_ForwardedKeyWindows) ? 8u : 0u);
+    const uint32_t scanCode = (static_cast<uint32_t>(inLParam) >> 16) & 0xFF;
+    LS_Startel::ForwardKeyDown((inWParam & cGUI_ForwardedKeyAlt) != 0,
+                               (inWParam & 0xFFFF) | scanCode << 16, modifiers);
 }
 
 // The launcher sees the quit-all event before this program's end, so that it closes the others

@@ -43,6 +43,8 @@ private:
     // The user closes the console: the launcher is asked to quit every program, and this one
     // quits in any case.
     void OnClose();
+    // Hands a key-down from another program to the launcher's keyboard filter as well.
+    static void ForwardToKeyboardFilter(uint32_t inWParam, int32_t inLParam);
 
     Endpoint mEndpoint;
     bool mEndpointRegistered = false;

@@ -312,6 +312,22 @@ TEST_F(GUIConsole, ALauncherRequestEndsTheGUIWhichComesBackInSync)
     EXPECT_EQ(mLauncher->Wait(), 0);
 }
 
+// In test mode the Support set is enabled: shortcuts sent as keys to the GUI's window reach the
+// launcher as its requests. Ctrl+Shift+A needs no set; Win+Esc quits all.
+TEST_F(GUIConsole, ShortcutsTypedInTheGUIBecomeLauncherRequests)
+{
+    ASSERT_EQ(Kt::RunProgram("kestro-reg",
+                             {"set", "HKCU\\Software\\Halvorn\\Kestro", "Test Mode", "dword", "1"}),
+              0);
+    StartConsole();
+    Screen();
+    ASSERT_EQ(Kt::RunProgram("kestro-key", {"Ctrl+Shift+A", "Win+Esc"}), 0);
+    EXPECT_EQ(mLauncher->Wait(), 0);
+    EXPECT_TRUE(InOrder(Logs("Startel"), {"Manual Assert", "Quit all requested by shortcut...",
+                                          "All the processes did quit normaly."}));
+    EXPECT_THAT(Logs("GUI"), HasSubstr("no manual-assert property"));
+}
+
 // The data model's event thread hangs, so it never takes the GUI's connection and never syncs it;
 // quit-all ends the GUI's wait.
 TEST(GUIStart, QuitAllWhileWaitingForTheDataModelEndsTheGUI)
