@@ -5,6 +5,7 @@
 #include "Hookvane/ShellShared.h"
 #include "IPC/IPC_Event.h"
 #include "IPC/IPC_MessageWindow.h"
+#include "IPC/IPC_RemoteProcess.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Dialog.h"
 #include "LSCmn/Cmn_FS.h"
@@ -34,9 +35,10 @@ IPC_Event sReady(nullptr, true, false);
 Shell_KeyboardFilter sKeyboardFilter;
 
 // Question styles: two buttons, the second the default; one button with the information icon.
-constexpr uint32_t cAskQ2 = 0x51024;
-constexpr uint32_t cAskQ2b = 0x51124;
-constexpr uint32_t cAskInfo = 0x51040;
+constexpr uint32_t cRequestAskQ2 = 0x51024;
+constexpr uint32_t cRequestAskQ2b = 0x51124;
+constexpr uint32_t cRequestAskInfo = 0x51040;
+constexpr uint32_t cRequestAskNote = 0x50040;
 
 // What a command takes as its parameter; any other parameter is refused.
 enum ERequestParameter
@@ -169,7 +171,7 @@ void ShutDownPrompt(ShellShared& inShared)
     const bool console = LS_Startel::IsXPEmbedded();
     if (Cmn_Dialog::AskUser(console ? "Do you want to shutdown the system?"
                                     : "Do you want to quit the application?",
-                            "Please confirm...", cAskQ2b, console ? "Shutdown" : "Quit",
+                            "Please confirm...", cRequestAskQ2b, console ? "Shutdown" : "Quit",
                             "Cancel") == eDialogButton_Action1)
         ShutDown(inShared);
 }
@@ -178,7 +180,7 @@ void RestartPrompt(ShellShared& inShared)
 {
     if (LS_Startel::SendGUIRequest(eIPCGUIRequest_RestartPrompt, 0))
         return;
-    if (Cmn_Dialog::AskUser("Do you want to restart the console?", "Restart Console?", cAskQ2b,
+    if (Cmn_Dialog::AskUser("Do you want to restart the console?", "Restart Console?", cRequestAskQ2b,
                             "Restart", "Cancel") == eDialogButton_Action1)
         Restart(inShared);
 }
@@ -225,7 +227,7 @@ void ShowVersions()
         return;
     Cmn_String heading, details, summary, label;
     LS_Startel::GetVersionStrings(heading, details, summary, label);
-    Cmn_Dialog::AskUser(details.c_str(), heading.c_str(), cAskInfo, "OK");
+    Cmn_Dialog::AskUser(details.c_str(), heading.c_str(), cRequestAskInfo, "OK");
 }
 
 // The prompt after a change that takes effect with the next start of the software.
@@ -233,7 +235,7 @@ void AskForRestart()
 {
     if (Cmn_Dialog::AskUser("The Tolva software must be restarted for the options changes to be "
                             "effective.\nDo you want to restart the software now?",
-                            "Restart Software?", cAskQ2, "Restart Software",
+                            "Restart Software?", cRequestAskQ2, "Restart Software",
                             "Continue") == eDialogButton_Action1)
         LS_Startel::SoftwareRestart();
 }
@@ -308,6 +310,19 @@ void Serve(ShellShared& inShared, int32_t inCommand, int32_t inParameter)
     case eStartelCommand_RunExternalProgram:
         RunExternalProgram(inShared);
         break;
+    case eStartelCommand_ShowNewestLog:
+        Shell_ShowNewestLog(inParameter);
+        break;
+    case eStartelCommand_OpenAutoRunScript:
+    case eStartelCommand_OpenLastScript:
+        Shell_OpenScript(inCommand == eStartelCommand_OpenLastScript);
+        break;
+    case eStartelCommand_ShowShortcutsHelp:
+        Shell_ShowShortcutsHelp();
+        break;
+    case eStartelCommand_PlugInSettingsOptimization:
+        Shell_SwitchPlugInSettingsOptimization();
+        break;
     case eStartelCommand_CrashDumpProcess:
         Shell_WriteCrashDump(inParameter);
         break;
@@ -338,6 +353,12 @@ void Serve(ShellShared& inShared, int32_t inCommand, int32_t inParameter)
     case eStartelCommand_ManualAssert:
         Cmn_Warning("Manual Assert");
         LS_Startel::SendGUIRequest(eIPCGUIRequest_LogMarker, 0);
+        break;
+    case eStartelCommand_ReapplyTuneUps:
+        // The confirmation is only for settings that were applied.
+        if (ShellShared::TuneUpXPe(false))
+            Cmn_Dialog::AskUser("The XP Tune-Ups re-applied!", "XP Tune-Ups re-applied!", cRequestAskNote,
+                                "OK");
         break;
     case eStartelCommand_KillMixcore:
     {
@@ -385,6 +406,26 @@ private:
     }
 };
 
+// Traces each start of the plug-in host, which the launcher does not supervise. The first
+// platform's counts of a process's window objects have no counterpart here.
+class PaliskWatch
+{
+public:
+    void Check()
+    {
+        if (mPalisk.IsRunning())
+            return;
+        if (!mPalisk.FindSingleInstance("Kestro Process Palisk") || !mPalisk.IsRunning())
+            return;
+        Cmn_Trace(mSeen ? "Palisk restarted...\n" : "Palisk started...\n");
+        mSeen = true;
+    }
+
+private:
+    IPC_RemoteProcess mPalisk;
+    bool mSeen = false;
+};
+
 int32_t RequestThread(void*)
 {
     if (sServing.exchange(true))
@@ -396,9 +437,18 @@ int32_t RequestThread(void*)
     if (created)
     {
         Cmn_Trace("Message filtering running!\n");
+        constexpr uint32_t cWatchMs = 2000;
+        const uint32_t wait = LS_Startel::IsStandAlone() ? kPlt_Infinite : cWatchMs;
+        PaliskWatch watch;
         const Plt_Waitable waits[] = {sWake.GetHandle(), window.GetEventToWaitOn()};
-        while (!sStop.load() && Plt_WaitAny(waits, 2, kPlt_Infinite) == 1)
-            window.RespondToEvent();
+        for (int signalled = 1; !sStop.load() && signalled != 0 && signalled != kPlt_WaitError;)
+        {
+            signalled = Plt_WaitAny(waits, 2, wait);
+            if (signalled == 1)
+                window.RespondToEvent();
+            else if (signalled == kPlt_WaitTimeout)
+                watch.Check();
+        }
         window.Destroy();
         QuitAll(*sShared);
         Cmn_Trace("End of message filtering\n");

@@ -9,7 +9,8 @@
 // that only pass a GUI request on do so; the shut-down and restart prompts, the version report
 // and the updater search fall back to the launcher's own when the GUI cannot be reached. The
 // first platform's desktop tools have no counterpart here and are traced as such, and so is every
-// command whose service is not built yet. The preferences are flushed after each request.
+// command whose service is not built yet. The preferences are flushed after each request. Off the
+// stand-alone editor the thread also notes every start of the plug-in host, every 2 s.
 #pragma once
 
 #include "Hookvane/Hookvane_API.h"

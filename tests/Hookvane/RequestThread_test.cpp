@@ -1,14 +1,19 @@
 #include "Hookvane/RequestThread.h"
 
 #include "Hookvane/ShellShared.h"
+#include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "Platform/Plt_MessageBox.h"
+#include "Platform/Plt_SystemActions.h"
 #include "Platform/Plt_WindowEndpoint.h"
+#include "Shared/LS_FolderFinder.h"
 #include "Shared/LS_Startel.h"
 #include "tests/Support/Kt_TestEnv.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 
 namespace
@@ -261,4 +266,52 @@ TEST_F(RequestThreadTest, PreferenceQuestionsWriteTheChosenAnswer)
     }
     EXPECT_EQ(box.GetShown().back().mCaption, "Restart Software?");
     Plt_SetMessageBoxBackend(previous);
+}
+
+// The newest log of this run of the program opens in the desktop's viewer; without one the user
+// is told.
+TEST_F(RequestThreadTest, TheNewestLogOfAProgramIsShown)
+{
+    Plt_RecordingSystemActions actions;
+    Plt_ScriptedMessageBox box;
+    Plt_MessageBoxBackend* previous = Plt_SetMessageBoxBackend(&box);
+    Cmn_String folder;
+    ASSERT_TRUE(gLSFolderFinder.FindFolder(folder, eCmn_Folder_Log, true));
+    const std::string run = "Run #" + std::to_string(Cmn_Log::CurrentRunNumber);
+    const std::string older = std::string(folder.c_str()) + run + " GUI - 01.log";
+    const std::string newer = std::string(folder.c_str()) + run + " GUI - 02.log";
+    std::ofstream(older) << "first";
+    std::ofstream(newer) << "second";
+    std::filesystem::last_write_time(older, std::filesystem::last_write_time(newer) -
+                                                std::chrono::seconds(10));
+    std::ofstream(std::string(folder.c_str()) + "Run #999999 CS - 01.log") << "another run";
+
+    ASSERT_TRUE(LS_Startel::Request(eStartelCommand_ShowNewestLog, 1));
+    ASSERT_TRUE(LS_Startel::Request(eStartelCommand_ShowNewestLog, 2));
+    Serve({});
+    Plt_SetMessageBoxBackend(previous);
+    ASSERT_EQ(actions.Requests().size(), 1u);
+    EXPECT_EQ(actions.Requests()[0].mFile, newer);
+    ASSERT_EQ(box.GetShown().size(), 1u);
+    EXPECT_EQ(box.GetShown()[0].mText, "Found no log file for CS.");
+}
+
+// Switching the optimisation writes the preference and has the GUI reset the plug-in racks; a
+// cancel does neither.
+TEST_F(RequestThreadTest, ThePlugInSettingsOptimizationIsSwitchedOnlyWhenConfirmed)
+{
+    FakeGUIWindow gui;
+    Plt_ScriptedMessageBox box;
+    Plt_MessageBoxBackend* previous = Plt_SetMessageBoxBackend(&box);
+    Cmn_Preferences::Registry.Delete("Always Send Plug-In Settings");
+    box.QueueAnswer(0); // "Cancel"
+    box.QueueAnswer(1); // "Disable Optimization"
+    ASSERT_TRUE(LS_Startel::Request(eStartelCommand_PlugInSettingsOptimization, 0));
+    ASSERT_TRUE(LS_Startel::Request(eStartelCommand_PlugInSettingsOptimization, 0));
+    Serve({});
+    Plt_SetMessageBoxBackend(previous);
+    bool alwaysSend = false;
+    EXPECT_TRUE(Cmn_Preferences::Registry.Read("Always Send Plug-In Settings", alwaysSend));
+    EXPECT_TRUE(alwaysSend);
+    EXPECT_EQ(gui.Next(), (Plt_PostedMessage{0x8004, 16, 1}));
 }
