@@ -24,10 +24,10 @@ namespace
 constexpr const char* cSystemReportFile = "System Information.html";
 constexpr int32_t cManyFiles = 25;
 constexpr uint64_t cLargeTotal = 102400;
-constexpr uint32_t cAskWarn = 0x30;
-constexpr uint32_t cAskNote = 0x40;
-constexpr uint32_t cAskTwo = 0x24;
-constexpr uint32_t cAskThree = 0x22;
+constexpr uint32_t cScanAskWarn = 0x30;
+constexpr uint32_t cScanAskNote = 0x40;
+constexpr uint32_t cScanAskTwo = 0x24;
+constexpr uint32_t cScanAskThree = 0x22;
 
 bool HasSuffix(const std::string& inName, const char* inSuffix)
 {
@@ -180,7 +180,7 @@ bool MoveToBackupDisk(const Cmn_String& inArchive, const char* inDiskName, const
         fs::remove(inArchive.c_str(), error);
         const Cmn_String text = Cmn_String("The ") + Lower(inKind) + " have been saved on " +
                                 inDiskName + " as\n" + inFileName;
-        Cmn_Dialog::AskUser(text.c_str(), (Cmn_String(inKind) + " Backed Up").c_str(), cAskNote,
+        Cmn_Dialog::AskUser(text.c_str(), (Cmn_String(inKind) + " Backed Up").c_str(), cScanAskNote,
                             "OK");
         return true;
     }
@@ -188,7 +188,7 @@ bool MoveToBackupDisk(const Cmn_String& inArchive, const char* inDiskName, const
     fs::remove(destination, ignored);
     const Cmn_String text =
         Cmn_String("The copy of ") + inFileName + " failed...\n\n" + error.message().c_str();
-    Cmn_Dialog::AskUser(text.c_str(), "Log Backup Failed!", cAskWarn, "OK");
+    Cmn_Dialog::AskUser(text.c_str(), "Log Backup Failed!", cScanAskWarn, "OK");
     return false;
 }
 
@@ -345,7 +345,7 @@ void LS_LogScanner::ScanLogs(const Cmn_String& inLogFolder)
     {
         char text[1024];
         std::snprintf(text, sizeof text, "Could not find any log file in\n\n%s", logFolder.c_str());
-        Cmn_Dialog::AskUser(text, "Log Files not Found...", cAskWarn, "OK");
+        Cmn_Dialog::AskUser(text, "Log Files not Found...", cScanAskWarn, "OK");
         return;
     }
     const std::string summary = scan.Summary();
@@ -354,21 +354,21 @@ void LS_LogScanner::ScanLogs(const Cmn_String& inLogFolder)
     bool backup = false, list = false;
     if (reports && given)
     {
-        answer = Cmn_Dialog::AskUser(summary.c_str(), "Log Files Checked...", cAskTwo, "View List",
+        answer = Cmn_Dialog::AskUser(summary.c_str(), "Log Files Checked...", cScanAskTwo, "View List",
                                      "Done");
         list = answer == eDialogButton_Action1;
     }
     else if (reports)
     {
-        answer = Cmn_Dialog::AskUser(summary.c_str(), "Log Files Checked...", cAskThree,
+        answer = Cmn_Dialog::AskUser(summary.c_str(), "Log Files Checked...", cScanAskThree,
                                      "Backup Logs", "View List", "Done");
         backup = answer == eDialogButton_Action1;
         list = answer == eDialogButton_Action2;
     }
     else if (given)
-        Cmn_Dialog::AskUser(summary.c_str(), "Log Files Checked...", cAskNote, "Done");
+        Cmn_Dialog::AskUser(summary.c_str(), "Log Files Checked...", cScanAskNote, "Done");
     else
-        backup = Cmn_Dialog::AskUser(summary.c_str(), "Log Files Checked...", cAskTwo,
+        backup = Cmn_Dialog::AskUser(summary.c_str(), "Log Files Checked...", cScanAskTwo,
                                      "Backup Logs", "Done") == eDialogButton_Action1;
     if (backup)
         BackupLogs(logFolder);
