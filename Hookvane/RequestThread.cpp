@@ -180,8 +180,8 @@ void RestartPrompt(ShellShared& inShared)
 {
     if (LS_Startel::SendGUIRequest(eIPCGUIRequest_RestartPrompt, 0))
         return;
-    if (Cmn_Dialog::AskUser("Do you want to restart the console?", "Restart Console?", cRequestAskQ2b,
-                            "Restart", "Cancel") == eDialogButton_Action1)
+    if (Cmn_Dialog::AskUser("Do you want to restart the console?", "Restart Console?",
+                            cRequestAskQ2b, "Restart", "Cancel") == eDialogButton_Action1)
         Restart(inShared);
 }
 
@@ -357,8 +357,8 @@ void Serve(ShellShared& inShared, int32_t inCommand, int32_t inParameter)
     case eStartelCommand_ReapplyTuneUps:
         // The confirmation is only for settings that were applied.
         if (ShellShared::TuneUpXPe(false))
-            Cmn_Dialog::AskUser("The XP Tune-Ups re-applied!", "XP Tune-Ups re-applied!", cRequestAskNote,
-                                "OK");
+            Cmn_Dialog::AskUser("The XP Tune-Ups re-applied!", "XP Tune-Ups re-applied!",
+                                cRequestAskNote, "OK");
         break;
     case eStartelCommand_KillMixcore:
     {

@@ -354,8 +354,8 @@ void LS_LogScanner::ScanLogs(const Cmn_String& inLogFolder)
     bool backup = false, list = false;
     if (reports && given)
     {
-        answer = Cmn_Dialog::AskUser(summary.c_str(), "Log Files Checked...", cScanAskTwo, "View List",
-                                     "Done");
+        answer = Cmn_Dialog::AskUser(summary.c_str(), "Log Files Checked...", cScanAskTwo,
+                                     "View List", "Done");
         list = answer == eDialogButton_Action1;
     }
     else if (reports)
