@@ -4,10 +4,13 @@
 // The thread serves the requests one at a time, in the order they came: it sets the events and
 // flags of the launcher's ShellShared, which the launcher's main thread reads.
 //
-// Served here: the data model's save reports (1, 2), clear console (3, 4), quit all (6), restart
-// (7), shut down (9), the launcher crash test (11, traced only), continue script (39) and kill
-// the data model (66). Codes 0 and 14 and codes outside 1 to 75 do nothing; every other command
-// is traced as not carried out by this launcher. The preferences are flushed after each request.
+// Every command is checked first: a code without a command and a parameter the command does not
+// take are refused with a trace (a message of another user never reaches the thread). Commands
+// that only pass a GUI request on do so; the shut-down and restart prompts, the version report
+// and the updater search fall back to the launcher's own when the GUI cannot be reached. The
+// first platform's desktop tools have no counterpart here and are traced as such, and so is every
+// command whose service is not built yet. The preferences are flushed after each request. Off the
+// stand-alone editor the thread also notes every start of the plug-in host, every 2 s.
 #pragma once
 
 #include "Hookvane/Hookvane_API.h"

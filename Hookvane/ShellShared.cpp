@@ -3,6 +3,7 @@
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_FS.h"
 #include "LSCmn/Cmn_FolderFinder.h"
+#include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "Platform/GUI/Plt_WindowMessages.h"
 #include "Shared/LS_Startel.h"
@@ -101,4 +102,19 @@ void ShellShared::SetWinlogonShell(bool inLauncherAsShell)
     Cmn_Registry shell(HKEY_LOCAL_MACHINE, cShellKey);
     if (shell.Inited())
         Cmn_VERIFY(shell.Write("Shell", shellString));
+}
+
+bool ShellShared::TuneUpXPe(bool inOnlyWhenNeeded)
+{
+    constexpr int32_t cTunedLevel = 11;
+    if (!Cmn_VERIFY(LS_Startel::IsXPEmbedded()))
+        return false;
+    int32_t tuned = 0;
+    if (inOnlyWhenNeeded && Cmn_Preferences::Registry.Read("XPe Config Tuned", tuned) &&
+        tuned == cTunedLevel)
+        return false;
+    // Not marked as tuned: a machine that gains these settings later is tuned then.
+    Cmn_Trace("The set-up of the console's machine (power policy, screen, effects, colours, tray "
+              "tools) has no counterpart on this system: nothing was changed.\n");
+    return false;
 }

@@ -78,6 +78,11 @@ public:
     // that the machine's session runs as its shell, in the machine setting that the session
     // reads at its next start. Elsewhere a failed verification that changes nothing.
     static void SetWinlogonShell(bool inLauncherAsShell);
+    // On the console's own machine: the one-time set-up of a machine without a desktop (no
+    // suspend, no screen blanking, no effects, a fixed colour scheme); with inOnlyWhenNeeded
+    // nothing once it was done. The first platform's settings have no counterpart on this system,
+    // so nothing is changed and false is returned; elsewhere a failed verification.
+    static bool TuneUpXPe(bool inOnlyWhenNeeded);
 
 private:
     IPC_Event mQuitAllEvent;

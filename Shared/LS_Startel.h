@@ -53,6 +53,10 @@ inline constexpr const char* kLauncherProgram = "Startel";
 // Posts the launcher request; true when it was posted. After a posted restart-class command the
 // restart callback is called, when one is installed.
 COREKIT_API bool Request(EStartelCommand inCommand, int32_t inParameter);
+// Hands a key-down of the console's window to the launcher's keyboard filter: the key's message
+// (key-down, or system key-down for a key with Alt), the virtual key with the scan code in bits
+// 16-31, and the Ctrl (1), Shift (2) and Windows (8) keys held. True when it was posted.
+COREKIT_API bool ForwardKeyDown(bool inSystemKey, uint32_t inKey, uint32_t inModifiers);
 // Installs the restart callback once; a second one is a failed verification and the first
 // stays.
 COREKIT_API void SetSoftwareRestartCallback(void (*inCallback)());

@@ -96,6 +96,10 @@ constexpr bool LS_IsRestartClassCommand(EStartelCommand inCommand)
 // Messages to the GUI's host window.
 enum EIPCGUIMessage : uint32_t
 {
+    eIPCGUIMessage_Key = 0x8001,   // a key event from another program
+    eIPCGUIMessage_Wheel = 0x8002, // a wheel event from another program
+    eIPCGUIMessage_RackProgress =
+        0x8003,                      // wParam: percent done (101: finished), lParam: 0 reshuffle
     eIPCGUIMessage_Request = 0x8004, // wParam: an EIPCGUIRequest, lParam: its parameter
 };
 
@@ -103,8 +107,33 @@ enum EIPCGUIMessage : uint32_t
 enum EIPCGUIRequest : int32_t
 {
     eIPCGUIRequest_First = 1,
+    eIPCGUIRequest_ShutDownPrompt = 2,
+    eIPCGUIRequest_RestartPrompt = 3,
+    eIPCGUIRequest_Redraw = 4,
+    eIPCGUIRequest_ShowHardwareMonitor = 5,
+    eIPCGUIRequest_FindUpdaters = 6,
+    eIPCGUIRequest_LogMarker = 7,
     eIPCGUIRequest_SetForegroundProcess = 8, // parameter: a process id
     eIPCGUIRequest_SetForegroundWindow = 9,  // parameter: a window handle
+    eIPCGUIRequest_StartScript = 10,
+    eIPCGUIRequest_PauseScript = 11,
+    eIPCGUIRequest_StepScript = 12,
+    eIPCGUIRequest_EditScript = 13,
+    eIPCGUIRequest_ShowScriptTrace = 14,
+    eIPCGUIRequest_ShowVersions = 15,
+    eIPCGUIRequest_PlugInRacksReset = 16, // parameter: 0 ask, 1 reset at once
+    eIPCGUIRequest_WriteSystemReport = 17,
+    eIPCGUIRequest_ShortcutsEnabled = 18, // parameter: 1 the expert set, 0 the support set
+    eIPCGUIRequest_MixcoreConsoleWindow = 19,
+    eIPCGUIRequest_CSConsoleWindow = 20,
+    eIPCGUIRequest_GUIConsoleWindow = 21,
+    eIPCGUIRequest_PaliskConsoleWindow = 22,
+    eIPCGUIRequest_LinkConsoleWindow = 23,
     eIPCGUIRequest_Limit = 24,
 };
 static_assert(sizeof(EIPCGUIRequest) == 4);
+
+// The named event that the GUI sets once its system report is written (request 17).
+inline constexpr const char* kLS_SystemInformationEventName = "System Information.html";
+// The named event that lets a paused script go on.
+inline constexpr const char* kLS_ContinueScriptEventName = "Kestro Continue Script";

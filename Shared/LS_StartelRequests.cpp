@@ -100,6 +100,12 @@ bool LS_Startel::Request(EStartelCommand inCommand, int32_t inParameter)
     return true;
 }
 
+bool LS_Startel::ForwardKeyDown(bool inSystemKey, uint32_t inKey, uint32_t inModifiers)
+{
+    return sLauncherWindow.Post(inSystemKey ? kWM_SysKeyDown : kWM_KeyDown, inKey,
+                                static_cast<int32_t>(inModifiers));
+}
+
 void LS_Startel::SetSoftwareRestartCallback(void (*inCallback)())
 {
     void (*none)() = nullptr;

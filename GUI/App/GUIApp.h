@@ -111,6 +111,12 @@ public:
     void OnTargetStripRefreshAll();
     void OnStripsChangedAll();
 
+    // Requests of other programs to the host window (GUIApp_Requests.cpp): a GUI request (codes
+    // 2 to 23; any other is a failed verification) and the plug-in racks' progress (percent, 101
+    // and more: finished; kind 0: reshuffling, else initialising).
+    void OnGUIRequest(int32_t inRequest, int32_t inParameter);
+    void OnRackProgress(uint32_t inPercent, int32_t inKind);
+
     // Writes what the screen shows as a PNG file.
     bool SaveScreenshot(const std::string& inPath) const;
     // Ends what start-up built, in order (the destructor runs it when main did not).
@@ -131,6 +137,14 @@ private:
     void ImportPresetsOnce();
     bool ConnectPipes();
     bool WaitForSync();
+
+    // Steps of the requests.
+    void ShowRequestFooterMessage(int32_t inPriority, const char* inText);
+    void ConfirmShutDown(bool inRestart);
+    void BringWindowForward(uint32_t inWindow);
+    void OnScriptRequest(int32_t inRequest);
+    void ShowVersions();
+    void AskForConsoleWindow(int32_t inRequest, const char* inProgram, const char* inMissing);
 
     // The window system first, the windows after it, so that the windows go first.
     std::unique_ptr<Plt_Display> mDisplay;

@@ -8,6 +8,7 @@
 #include "GUI/App/GUI_ScreenshotRequest.h"
 #include "GUI/Frame/GUIFooter.h"
 #include "GUI/Toolkit/GUIPage.h"
+#include "GUI/Toolkit/GUI_Utilities.h"
 #include "IPC/IPC_Timer.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
@@ -15,6 +16,7 @@
 #include "Platform/GUI/Plt_MessageQueue.h"
 #include "Platform/GUI/Plt_WindowMessages.h"
 #include "Platform/GUI/Plt_WindowSystem.h"
+#include "Shared/LS_Startel.h"
 
 #include <cstdlib>
 
@@ -42,6 +44,21 @@ bool IsMouseMessage(uint32_t inMessage)
 bool IsKeyMessage(uint32_t inMessage)
 {
     return inMessage >= 0x0100 && inMessage <= 0x0109;
+}
+
+// The launcher's keyboard filter sees every key-down of the console's window, with the modifier
+// keys held at the time.
+void ForwardKeyDownToLauncher(const Plt_Msg& inMessage)
+{
+    if (inMessage.message != kWM_KeyDown && inMessage.message != kWM_SysKeyDown)
+        return;
+    const uint32_t modifiers = (GUI_Utilities::IsControlKeyDownNow() ? 1u : 0u) |
+                               (GUI_Utilities::IsShiftKeyDownNow() ? 2u : 0u) |
+                               (GUI_Utilities::IsWindowsKeyDownNow() ? 8u : 0u);
+    const uint32_t scanCode = (static_cast<uint32_t>(inMessage.lParam) >> 16) & 0xFF;
+    LS_Startel::ForwardKeyDown(inMessage.message == kWM_SysKeyDown,
+                               (static_cast<uint32_t>(inMessage.wParam) & 0xFFFF) | scanCode << 16,
+                               modifiers);
 }
 } // namespace
 
@@ -90,7 +107,10 @@ int32_t CGUIApp::Run()
                     return 0;
                 }
                 if (!PreTranslateMessage(message.message))
+                {
+                    ForwardKeyDownToLauncher(message);
                     Plt_DispatchMessage(message);
+                }
                 if (Cmn_Time::GetInMilliseconds() > deadline)
                 {
                     gIF_EventManager->ProcessOneEvent(0);
@@ -151,7 +171,10 @@ bool CGUIApp::ProcessMessagesUntilEvent(Plt_Waitable inHandle, bool inBlockInput
                 return false;
             }
             if (!PreTranslateMessage(message.message))
+            {
+                ForwardKeyDownToLauncher(message);
                 Plt_DispatchMessage(message);
+            }
         }
     }
     mInputBlocked = wasBlocked;

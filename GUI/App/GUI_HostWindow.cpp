@@ -6,7 +6,6 @@
 #include "GUI/Toolkit/GUIPage.h"
 #include "IPC/IPC_Event.h"
 #include "LSCmn/Cmn_Assert.h"
-#include "LSCmn/Cmn_Log.h"
 #include "Platform/GUI/Plt_MessageQueue.h"
 #include "Platform/GUI/Plt_WindowMessages.h"
 #include "Platform/GUI/Plt_WindowSystem.h"
@@ -14,8 +13,6 @@
 
 namespace
 {
-// GUI request 4: redraw the input window.
-constexpr int32_t cRequestRedraw = 4;
 constexpr const char* cHostQuitAllEventName = "Kestro Quit all Kestro Processes";
 constexpr uint32_t cQuitAllWaitMs = 1000;
 
@@ -103,18 +100,41 @@ void GUI_HostWindow::OnPostedMessage(uint32_t inMessage, uint32_t inWParam, int3
         OnClose();
         break;
     case cGUI_ForwardedKeyMessage:
+        if (inLParam >= 0)
+            ForwardToKeyboardFilter(inWParam, inLParam);
         if (CGUIPage* input = theApp.GetInputWindow())
             input->OnForwardedKey(inWParam, inLParam);
         break;
+    case eIPCGUIMessage_Wheel:
+        if (CGUIPage* input = theApp.GetInputWindow())
+            input->SendMessage(kWM_MouseWheel, inWParam, inLParam);
+        break;
+    case eIPCGUIMessage_RackProgress:
+        theApp.OnRackProgress(inWParam, inLParam);
+        break;
     case eIPCGUIMessage_Request:
-        if (static_cast<int32_t>(inWParam) == cRequestRedraw)
-            theApp.RedrawActivePage();
+        if (!(static_cast<int32_t>(inWParam) >= eIPCGUIRequest_First &&
+              static_cast<int32_t>(inWParam) < eIPCGUIRequest_Limit))
+            Cmn_Assert::FailedVerify("wParam >= eIPCGUIRequest_First && wParam < "
+                                     "eIPCGUIRequest_Limit",
+                                     __FILE__, __LINE__);
         else
-            Cmn_Trace("GUI request %u is not handled yet.\n", inWParam);
+            theApp.OnGUIRequest(static_cast<int32_t>(inWParam), inLParam);
         break;
     default:
         break;
     }
+}
+
+// The launcher's keyboard filter sees the keys that reach the console from other programs too.
+void GUI_HostWindow::ForwardToKeyboardFilter(uint32_t inWParam, int32_t inLParam)
+{
+    const uint32_t modifiers = ((inWParam & cGUI_ForwardedKeyControl) ? 1u : 0u) |
+                               ((inWParam & cGUI_ForwardedKeyShift) ? 2u : 0u) |
+                               ((inWParam & cGUI_ForwardedKeyWindows) ? 8u : 0u);
+    const uint32_t scanCode = (static_cast<uint32_t>(inLParam) >> 16) & 0xFF;
+    LS_Startel::ForwardKeyDown((inWParam & cGUI_ForwardedKeyAlt) != 0,
+                               (inWParam & 0xFFFF) | scanCode << 16, modifiers);
 }
 
 // The launcher sees the quit-all event before this program's end, so that it closes the others

@@ -1,8 +1,9 @@
 // The GUI's host window, of class "KAZ Host Window Class": the parent of the header, the footer and
 // the pages, covering the screen. Other programs find it by its class and post it messages (the
-// launcher's quit, GUI requests, forwarded keys); those arrive through its endpoint, which the
-// event manager serves on the main thread. The keys and the wheel that reach the host window itself
-// go on to the page on screen.
+// launcher's quit, GUI requests, forwarded keys and wheel turns, the plug-in racks' progress);
+// those arrive through its endpoint, which the event manager serves on the main thread, in the
+// order posted. A GUI request outside the protocol's codes is a failed verification and is
+// dropped. The keys and the wheel that reach the host window itself go on to the page on screen.
 #pragma once
 
 #include "IPC/IPC_MessageWindow.h"
@@ -42,6 +43,8 @@ private:
     // The user closes the console: the launcher is asked to quit every program, and this one
     // quits in any case.
     void OnClose();
+    // Hands a key-down from another program to the launcher's keyboard filter as well.
+    static void ForwardToKeyboardFilter(uint32_t inWParam, int32_t inLParam);
 
     Endpoint mEndpoint;
     bool mEndpointRegistered = false;

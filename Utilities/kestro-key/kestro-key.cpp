@@ -1,7 +1,8 @@
 // kestro-key: presses and releases keys in the running GUI, as the keyboard filter forwards them
 // from other programs; it reaches a headless GUI too. Each KEY is a name (F1 to F12, A to Z, 0 to
 // 9, Esc, Enter, Tab, Space, Backspace, Delete, Insert, Home, End, PageUp, PageDown, Left, Right,
-// Up, Down) or a virtual key number, with any of the prefixes Shift+, Ctrl+ and Alt+. It ends with
+// Up, Down) or a virtual key number, with any of the prefixes Shift+, Ctrl+, Alt+ and
+// Win+ (the Windows key). It ends with
 // 0 once the keys are posted, 1 when no GUI runs, 2 for a key it does not know.
 //
 //     kestro-key KEY...          (kestro-key F3, kestro-key Ctrl+Enter)
@@ -59,9 +60,10 @@ bool ParseKey(std::string inText, uint32_t& outParameter)
     for (bool more = true; more;)
     {
         more = false;
-        for (auto [prefix, bit] : {std::pair{"Shift+", cGUI_ForwardedKeyShift},
-                                   std::pair{"Ctrl+", cGUI_ForwardedKeyControl},
-                                   std::pair{"Alt+", cGUI_ForwardedKeyAlt}})
+        for (auto [prefix, bit] :
+             {std::pair{"Shift+", cGUI_ForwardedKeyShift},
+              std::pair{"Ctrl+", cGUI_ForwardedKeyControl}, std::pair{"Alt+", cGUI_ForwardedKeyAlt},
+              std::pair{"Win+", cGUI_ForwardedKeyWindows}})
             if (TakePrefix(inText, prefix))
             {
                 modifiers |= bit;
@@ -118,7 +120,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr,
                      "usage: kestro-key KEY...\nKEY: F1-F12, A-Z, 0-9, Esc, Enter, Tab, Space, "
                      "Backspace, Delete, Insert, Home, End, PageUp, PageDown, Left, Right, Up, "
-                     "Down, or a virtual key number, with any of Shift+, Ctrl+ and Alt+\n");
+                     "Down, or a virtual key number, with any of Shift+, Ctrl+, Alt+ and Win+\n");
         return 2;
     }
     std::vector<uint32_t> keys;

@@ -1,10 +1,20 @@
 #include "Hookvane/RequestThread.h"
 
 #include "Hookvane/ShellShared.h"
+#include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
+#include "Platform/Plt_MessageBox.h"
+#include "Platform/Plt_SystemActions.h"
+#include "Platform/Plt_WindowEndpoint.h"
+#include "Shared/LS_FolderFinder.h"
 #include "Shared/LS_Startel.h"
+#include "tests/Support/Kt_TestEnv.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 
 namespace
 {
@@ -118,4 +128,190 @@ TEST_F(RequestThreadTest, TheEndOfTheThreadQuitsAll)
     EXPECT_TRUE(IsSet(mShared.PauseEvent()));
     // Nobody takes requests any more.
     EXPECT_FALSE(LS_Startel::Request(eStartelCommand_QuitAll, 0));
+}
+
+namespace
+{
+// The GUI's host window as the request thread finds it: it records what it is posted.
+class FakeGUIWindow
+{
+public:
+    FakeGUIWindow() { EXPECT_TRUE(mEndpoint.Create(LS_Startel::kGUIWindowClass, "Tolva", true)); }
+
+    // The next message posted to the window; an empty message when none came in time.
+    Plt_PostedMessage Next()
+    {
+        Plt_PostedMessage message;
+        Plt_WindowSender sender;
+        const Plt_Waitable wait = mEndpoint.Waitable();
+        while (mEndpoint.Receive(message, sender) != ePlt_WindowReceive_Message)
+            if (Plt_WaitAny(&wait, 1, cBound) != 0)
+                return {};
+        return message;
+    }
+
+private:
+    Plt_WindowEndpoint mEndpoint;
+};
+} // namespace
+
+// Each command that the GUI carries out reaches the GUI's window as its GUI request, in order;
+// the prompts and the version report are the GUI's too while it is there.
+TEST_F(RequestThreadTest, CommandsOfTheGUIArePassedOnAsGUIRequests)
+{
+    FakeGUIWindow gui;
+    const std::pair<EStartelCommand, uint32_t> cases[] = {
+        {eStartelCommand_ShutDownPrompt, 2},
+        {eStartelCommand_RestartPrompt, 3},
+        {eStartelCommand_GUIRequest5, 5},
+        {eStartelCommand_FindUpdaters, 6},
+        {eStartelCommand_ManualAssert, 7},
+        {eStartelCommand_GUIRequest10, 10},
+        {eStartelCommand_ProtectScriptStateAndGUIRequest11, 11},
+        {eStartelCommand_GUIRequest12, 12},
+        {eStartelCommand_GUIRequest13, 13},
+        {eStartelCommand_GUIRequest14, 14},
+        {eStartelCommand_ShowVersions, 15},
+        {eStartelCommand_GUIRequest16, 16},
+        {eStartelCommand_GUIRequest19, 19},
+        {eStartelCommand_GUIRequest20, 20},
+        {eStartelCommand_GUIRequest21, 21},
+        {eStartelCommand_GUIRequest22, 22},
+        {eStartelCommand_GUIRequest23, 23},
+    };
+    for (const auto& [command, request] : cases)
+        ASSERT_TRUE(LS_Startel::Request(command, 0));
+    for (const auto& [command, request] : cases)
+        EXPECT_EQ(gui.Next(), (Plt_PostedMessage{0x8004, request, 0})) << command;
+    // The GUI confirms: the launcher itself shut nothing down.
+    Serve({});
+    EXPECT_FALSE(IsSet(mShared.ShutdownEvent()));
+}
+
+// Without a GUI the launcher asks itself; the question's default answer is "Cancel".
+TEST_F(RequestThreadTest, PromptsWithoutTheGUIAreAskedByTheLauncherAndCancelled)
+{
+    Serve({eStartelCommand_ShutDownPrompt, eStartelCommand_RestartPrompt});
+    EXPECT_FALSE(IsSet(mShared.ShutdownEvent()));
+    EXPECT_FALSE(IsSet(mShared.RestartEvent()));
+}
+
+TEST_F(RequestThreadTest, AParameterTheCommandDoesNotTakeIsRefused)
+{
+    ASSERT_TRUE(LS_Startel::Request(eStartelCommand_ShutDown, 1));
+    ASSERT_TRUE(LS_Startel::Request(eStartelCommand_Restart, -1));
+    Serve({});
+    EXPECT_FALSE(IsSet(mShared.ShutdownEvent()));
+    EXPECT_FALSE(IsSet(mShared.RestartEvent()));
+}
+
+// The external program is run once the console has quit, and only when its file is there; the
+// preference is used once.
+TEST_F(RequestThreadTest, AnExternalProgramIsRunAfterTheConsoleQuits)
+{
+    const Cmn_String existing = Cmn_String(Kt::HomeFolder().c_str()) + "/tool";
+    std::ofstream(existing.c_str()) << "#!/bin/sh\n";
+    const struct
+    {
+        Cmn_String mPath;
+        Cmn_String mExit;
+    } cases[] = {{existing, existing}, {existing + ".missing", ""}};
+    for (const auto& test : cases)
+    {
+        mShared.ExitProcess() = "";
+        mShared.QuitAllEvent().ResetEvent();
+        ASSERT_TRUE(Cmn_Preferences::Registry.Write("Startel External Program", test.mPath));
+        Serve({eStartelCommand_RunExternalProgram});
+        EXPECT_STREQ(mShared.ExitProcess().c_str(), test.mExit.c_str()) << test.mPath.c_str();
+        Cmn_String left;
+        EXPECT_FALSE(Cmn_Preferences::Registry.Read("Startel External Program", left));
+    }
+    EXPECT_TRUE(mShared.ShowExitProcessTerminal().load());
+    EXPECT_TRUE(mShared.CheckIfRestartNecessary().load());
+}
+
+// The preference questions write what the user chose; a cancel writes nothing. The test options
+// have no cancel, and their change offers a restart of the software ("Continue" here).
+TEST_F(RequestThreadTest, PreferenceQuestionsWriteTheChosenAnswer)
+{
+    Plt_ScriptedMessageBox box;
+    Plt_MessageBoxBackend* previous = Plt_SetMessageBoxBackend(&box);
+    struct Case
+    {
+        EStartelCommand mCommand;
+        int mButton; // from 0
+        const char* mPreference;
+        int32_t mValue; // -1: nothing written
+    };
+    const Case cases[] = {
+        {eStartelCommand_UseYHose, 1, "Use Y Hose", 1},
+        {eStartelCommand_UseYHose, 0, "Use Y Hose", 0},
+        {eStartelCommand_ShowLogTerminal, 0, "Show Terminal Windows", 1},
+        {eStartelCommand_CrashMonitoringTesting, 2, "Crash Monitoring Testing", -1},
+        {eStartelCommand_DizezEreviUnderreporting, 0, "DizezErevi Underreporting Disabled", 0},
+        {eStartelCommand_TestModeOptions, 2, "Test Mode", 0},
+        {eStartelCommand_TestModeOptions, 0, "Test Mode", 2},
+    };
+    for (const Case& test : cases)
+    {
+        Cmn_Preferences::Registry.Delete(test.mPreference);
+        mShared.QuitAllEvent().ResetEvent();
+        box.QueueAnswer(test.mButton);
+        if (test.mCommand == eStartelCommand_TestModeOptions)
+            box.QueueAnswer(1); // "Continue"
+        Serve({test.mCommand});
+        int32_t value = -1;
+        Cmn_Preferences::Registry.Read(test.mPreference, value);
+        EXPECT_EQ(value, test.mValue) << test.mCommand << " answered " << test.mButton;
+    }
+    EXPECT_EQ(box.GetShown().back().mCaption, "Restart Software?");
+    Plt_SetMessageBoxBackend(previous);
+}
+
+// The newest log of this run of the program opens in the desktop's viewer; without one the user
+// is told.
+TEST_F(RequestThreadTest, TheNewestLogOfAProgramIsShown)
+{
+    Plt_RecordingSystemActions actions;
+    Plt_ScriptedMessageBox box;
+    Plt_MessageBoxBackend* previous = Plt_SetMessageBoxBackend(&box);
+    Cmn_String folder;
+    ASSERT_TRUE(gLSFolderFinder.FindFolder(folder, eCmn_Folder_Log, true));
+    const std::string run = "Run #" + std::to_string(Cmn_Log::CurrentRunNumber);
+    const std::string older = std::string(folder.c_str()) + run + " GUI - 01.log";
+    const std::string newer = std::string(folder.c_str()) + run + " GUI - 02.log";
+    std::ofstream(older) << "first";
+    std::ofstream(newer) << "second";
+    std::filesystem::last_write_time(older, std::filesystem::last_write_time(newer) -
+                                                std::chrono::seconds(10));
+    std::ofstream(std::string(folder.c_str()) + "Run #999999 CS - 01.log") << "another run";
+
+    ASSERT_TRUE(LS_Startel::Request(eStartelCommand_ShowNewestLog, 1));
+    ASSERT_TRUE(LS_Startel::Request(eStartelCommand_ShowNewestLog, 2));
+    Serve({});
+    Plt_SetMessageBoxBackend(previous);
+    ASSERT_EQ(actions.Requests().size(), 1u);
+    EXPECT_EQ(actions.Requests()[0].mFile, newer);
+    ASSERT_EQ(box.GetShown().size(), 1u);
+    EXPECT_EQ(box.GetShown()[0].mText, "Found no log file for CS.");
+}
+
+// Switching the optimisation writes the preference and has the GUI reset the plug-in racks; a
+// cancel does neither.
+TEST_F(RequestThreadTest, ThePlugInSettingsOptimizationIsSwitchedOnlyWhenConfirmed)
+{
+    FakeGUIWindow gui;
+    Plt_ScriptedMessageBox box;
+    Plt_MessageBoxBackend* previous = Plt_SetMessageBoxBackend(&box);
+    Cmn_Preferences::Registry.Delete("Always Send Plug-In Settings");
+    box.QueueAnswer(0); // "Cancel"
+    box.QueueAnswer(1); // "Disable Optimization"
+    ASSERT_TRUE(LS_Startel::Request(eStartelCommand_PlugInSettingsOptimization, 0));
+    ASSERT_TRUE(LS_Startel::Request(eStartelCommand_PlugInSettingsOptimization, 0));
+    Serve({});
+    Plt_SetMessageBoxBackend(previous);
+    bool alwaysSend = false;
+    EXPECT_TRUE(Cmn_Preferences::Registry.Read("Always Send Plug-In Settings", alwaysSend));
+    EXPECT_TRUE(alwaysSend);
+    EXPECT_EQ(gui.Next(), (Plt_PostedMessage{0x8004, 16, 1}));
 }

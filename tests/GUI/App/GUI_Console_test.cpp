@@ -9,6 +9,7 @@
 #include "Platform/GUI/Plt_WindowMessages.h"
 #include "Platform/Plt_Process.h"
 #include "Platform/Plt_WindowEndpoint.h"
+#include "Shared/LS_Startel.h"
 #include "tests/Mixcore/Kt_ConsoleCopy.h"
 #include "tests/Support/Kt_Child.h"
 #include "tests/Support/Kt_ScopedEnv.h"
@@ -291,6 +292,40 @@ TEST_F(GUIConsole, AKilledGUIIsRestartedAndSyncsAgainWithNothingLost)
 
     mLauncher->Kill(SIGINT);
     EXPECT_EQ(mLauncher->Wait(), 0);
+}
+
+// A program of the console asks the launcher to end the GUI (as a crash dump does, without the
+// dump): the launcher starts it again and it syncs again.
+TEST_F(GUIConsole, ALauncherRequestEndsTheGUIWhichComesBackInSync)
+{
+    StartConsole();
+    Screen();
+    Plt_Process gui;
+    ASSERT_TRUE(gui.Adopt(Plt_WindowProcessId(HostWindow())));
+    ASSERT_TRUE(LS_Startel::Request(eStartelCommand_CrashDumpProcess, 1));
+    ASSERT_EQ(gui.WaitGone(30000), 0);
+    Screen();
+    EXPECT_EQ(Count(Logs("GUI"), "GUI is now syncing with DM!"), 2u);
+    EXPECT_THAT(Logs("Startel"),
+                HasSubstr("No crash dump is written on this system: GUI is ended."));
+    mLauncher->Kill(SIGINT);
+    EXPECT_EQ(mLauncher->Wait(), 0);
+}
+
+// In test mode the Support set is enabled: shortcuts sent as keys to the GUI's window reach the
+// launcher as its requests. Ctrl+Shift+A needs no set; Win+Esc quits all.
+TEST_F(GUIConsole, ShortcutsTypedInTheGUIBecomeLauncherRequests)
+{
+    ASSERT_EQ(Kt::RunProgram("kestro-reg",
+                             {"set", "HKCU\\Software\\Halvorn\\Kestro", "Test Mode", "dword", "1"}),
+              0);
+    StartConsole();
+    Screen();
+    ASSERT_EQ(Kt::RunProgram("kestro-key", {"Ctrl+Shift+A", "Win+Esc"}), 0);
+    EXPECT_EQ(mLauncher->Wait(), 0);
+    EXPECT_TRUE(InOrder(Logs("Startel"), {"Manual Assert", "Quit all requested by shortcut...",
+                                          "All the processes did quit normaly."}));
+    EXPECT_THAT(Logs("GUI"), HasSubstr("no manual-assert property"));
 }
 
 // The data model's event thread hangs, so it never takes the GUI's connection and never syncs it;

@@ -2,6 +2,7 @@
 // host window as other programs forward them) or in its window on a private X server (keys and
 // clicks as the user gives them), and a data model that prints every request it receives
 // (kt_dm_recorder). What the GUI sends is checked to the byte.
+#include "IPC/IPC_Event.h"
 #include "Mixcore/Public/Console/DM_ModifierKeys.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Platform/GUI/Plt_Png.h"
@@ -21,13 +22,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace
 {
 constexpr const char* cHostClass = "KAZ Host Window Class";
 constexpr uint32_t cForwardedKey = kWM_App + 1;
+constexpr uint32_t kGUIRequest = kWM_App + 4;
 // How long a line of the data model may take; only a failing test waits that long.
 constexpr int cLineMs = 10000;
 
@@ -115,9 +120,11 @@ protected:
         return first;
     }
 
-    void LockTheConsole(bool inLocked)
+    void LockTheConsole(bool inLocked) { Tell(inLocked ? "lock 1" : "lock 0"); }
+    // Has the data model carry out the line.
+    void Tell(const std::string& inCommand)
     {
-        const std::string command = inLocked ? "lock 1" : "lock 0";
+        const std::string command = inCommand;
         ASSERT_TRUE(mDataModel->Write(command + "\n"));
         // The requests that came before the answer are kept for NextReceived.
         std::string line;
@@ -140,6 +147,13 @@ protected:
     {
         ForwardKey(inKey);
         ForwardKey(inKey, true);
+    }
+
+    // A GUI request, as the launcher posts it.
+    static void PostRequest(uint32_t inRequest, int32_t inParameter = 0)
+    {
+        const Plt_WindowHandle host = Plt_FindWindow(cHostClass, nullptr);
+        ASSERT_TRUE(Plt_PostWindowMessage(host, {kGUIRequest, inRequest, inParameter}));
     }
 
     std::string PageRequest(int32_t inPage) const
@@ -192,6 +206,80 @@ TEST_F(GUIInput, TheWindowsKeyIsToldToTheDataModelAndFollowsTheKeyboard)
     ForwardKey(kVK_LWin);
     EXPECT_EQ(NextReceived(), GUIKeyRequest(eDM_ModifierKey_Windows, true));
     EXPECT_EQ(NextReceived(), GUIKeyRequest(eDM_ModifierKey_Windows, false));
+}
+
+// The GUI's run logs in the test's home, in one text.
+std::string GUILogs()
+{
+    std::string text;
+    const std::filesystem::path folder = Kt::HomeFolder() + "/Kestro/Logs";
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().find(" GUI - ") != std::string::npos)
+        {
+            std::ifstream file(entry.path(), std::ios::binary);
+            std::stringstream content;
+            content << file.rdbuf();
+            text += content.str();
+        }
+    return text;
+}
+
+// The script requests by the script engine's state (0 none, 1 loaded, 2 paused, 3 running, 4
+// with errors): each sends its command record of the script domain, or nothing. An edit request,
+// which always sends its record, follows each, so that what the data model sees next tells.
+TEST_F(GUIInput, ScriptRequestsFollowTheScriptEnginesState)
+{
+    IPC_Event continueScript("Kestro Continue Script", false, false);
+    StartConsole();
+    struct Case
+    {
+        int32_t mState;
+        uint32_t mRequest;
+        int32_t mCommand; // 0: nothing sent
+    };
+    const Case cases[] = {
+        {1, 10, 6}, {3, 10, 0}, {0, 10, 0}, {4, 10, 0}, {2, 10, 0}, {0, 11, 7},
+        {3, 11, 7}, {1, 11, 0}, {2, 12, 8}, {1, 12, 0}, {3, 14, 3},
+    };
+    for (const Case& test : cases)
+    {
+        const std::string name =
+            "state " + std::to_string(test.mState) + ", request " + std::to_string(test.mRequest);
+        Tell("script " + std::to_string(test.mState));
+        PostRequest(test.mRequest);
+        PostRequest(13);
+        if (test.mCommand != 0)
+        {
+            EXPECT_EQ(NextReceived(), CommandRequest(9, test.mCommand)) << name;
+        }
+        EXPECT_EQ(NextReceived(), CommandRequest(9, 1)) << name;
+    }
+    // Only the paused script went on, through its event.
+    EXPECT_TRUE(continueScript.WaitForEvent(0));
+}
+
+TEST_F(GUIInput, AnEnabledShortcutSetPutsTheConsoleInSupportMode)
+{
+    StartConsole();
+    PostRequest(18, 1);
+    EXPECT_EQ(NextReceived(), SetRequest(mConsole->mSupportMode, true));
+}
+
+// Codes outside the protocol are dropped by the host window; code 1 has no request behind it.
+TEST_F(GUIInput, RequestsWithoutACodeAreFailedVerifications)
+{
+    StartConsole();
+    PostRequest(0);
+    PostRequest(24);
+    PostRequest(1);
+    WaitForTheGUI();
+    const std::string logs = GUILogs();
+    const std::string range =
+        "'wParam >= eIPCGUIRequest_First && wParam < eIPCGUIRequest_Limit' failed";
+    const size_t first = logs.find(range);
+    ASSERT_NE(first, std::string::npos) << logs;
+    EXPECT_NE(logs.find(range, first + 1), std::string::npos) << logs;
+    EXPECT_NE(logs.find("'false' failed"), std::string::npos) << logs;
 }
 
 namespace

@@ -2,8 +2,9 @@
 // builds the console in its block with the GUI's update block and serves the GUI's pipes as the
 // data model does (the GUI is put in sync when it connects, and every request is applied), and
 // prints each request message as it arrives: "request <hex bytes>". It says "ready" once the GUI
-// can find it. Its input takes "lock 0" or "lock 1" (the console's lock, answered with the same
-// line once set); it ends when its input closes.
+// can find it. Its input takes "lock 0" or "lock 1" (the console's lock) and "script N" (the
+// script engine's state), each answered with the same line once set; it ends when its input
+// closes.
 #include "Mixcore/Clients/DM_ClientNotifier.h"
 #include "Mixcore/Clients/DM_ClientRequestPipes.h"
 #include "Mixcore/Clients/DM_UpdateBlocks.h"
@@ -63,6 +64,13 @@ public:
         if (mLine == "lock 0" || mLine == "lock 1")
         {
             mConsole.mSystemLocked.SetValue(mLine.back() == '1');
+            std::printf("%s\n", mLine.c_str());
+            std::fflush(stdout);
+        }
+        else if (mLine.rfind("script ", 0) == 0)
+        {
+            mConsole.mScriptEngineState.SetValue(
+                static_cast<ESE_State>(std::stoi(mLine.substr(7))));
             std::printf("%s\n", mLine.c_str());
             std::fflush(stdout);
         }

@@ -1,0 +1,265 @@
+// The requests that other programs post to the GUI's host window (the launcher above all): each is
+// carried out on the main thread, in the order posted; nothing is answered. A request whose work
+// lies in a part of the GUI that is not built says so in the run log and does nothing else.
+#include "GUI/App/GUIApp.h"
+
+#include "IPC/IPC_Event.h"
+#include "IPC/IPC_RemoteProcess.h"
+#include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_Dialog.h"
+#include "LSCmn/Cmn_Log.h"
+#include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Platform/Plt_Thread.h"
+#include "Platform/Plt_WindowEndpoint.h"
+#include "Shared/LS_RemoteProcess.h"
+#include "Shared/LS_Startel.h"
+#include "Shared/LS_SystemInfo.h"
+
+namespace
+{
+constexpr int32_t cScriptDomain = 9;
+// Script commands of the script-engine domain.
+constexpr int32_t cScriptEdit = 1;
+constexpr int32_t cScriptShowTrace = 3;
+constexpr int32_t cScriptStart = 6;
+constexpr int32_t cScriptPause = 7;
+constexpr int32_t cScriptStep = 8;
+// The script engine's states, as the data model keeps them.
+constexpr int32_t cScriptNone = 0;
+constexpr int32_t cScriptLoaded = 1;
+constexpr int32_t cScriptPaused = 2;
+constexpr int32_t cScriptRunning = 3;
+constexpr int32_t cScriptLoadedWithErrors = 4;
+
+constexpr uint32_t cForegroundProcessWaitMs = 500;
+constexpr int32_t cForegroundWindowAttempts = 10;
+constexpr uint32_t cForegroundWindowRetryMs = 20;
+
+// Question styles: two buttons with the second as default, and one button with the information
+// icon.
+constexpr uint32_t cAskQ2b = 0x51124;
+constexpr uint32_t cAskInfo = 0x51040;
+
+// The plug-in racks' two progress priorities.
+constexpr int32_t cReshufflePriority = 10;
+constexpr int32_t cInitialisePriority = 7;
+constexpr uint32_t cRackProgressFinished = 101;
+// The footer's default display time of the message's priority.
+constexpr int32_t cDefaultFooterTime = -1;
+
+struct GUI_OutsideProgram
+{
+    const char* mName;
+    const char* mMissing;
+};
+// The programs whose console window requests 20, 22 and 23 ask for.
+const GUI_OutsideProgram cCSProgram{"CS", "No CS process available."};
+const GUI_OutsideProgram cPaliskProgram{"Palisk", "No Palisk process available"};
+const GUI_OutsideProgram cLinkProgram{"TolvaLinkApp", "No TolvaLinkApp process available"};
+
+bool IsVisibleWindow(Plt_WindowHandle inWindow)
+{
+    std::vector<Plt_WindowInfo> windows;
+    if (!Plt_ListWindows(windows))
+        return false;
+    for (const Plt_WindowInfo& info : windows)
+        if (info.mHandle == inWindow)
+            return info.mVisible;
+    return false;
+}
+} // namespace
+
+void CGUIApp::ShowRequestFooterMessage(int32_t inPriority, const char* inText)
+{
+    mFooterMessages.SetFooterMessage(inPriority, inText, cDefaultFooterTime);
+}
+
+void CGUIApp::OnGUIRequest(int32_t inRequest, int32_t inParameter)
+{
+    switch (inRequest)
+    {
+    case eIPCGUIRequest_ShutDownPrompt:
+    case eIPCGUIRequest_RestartPrompt:
+        ConfirmShutDown(inRequest == eIPCGUIRequest_RestartPrompt);
+        break;
+    case eIPCGUIRequest_Redraw:
+        RedrawActivePage();
+        break;
+    case eIPCGUIRequest_ShowHardwareMonitor:
+        Cmn_Trace("GUI request %d: the hardware monitor window is not built yet.\n", inRequest);
+        break;
+    case eIPCGUIRequest_FindUpdaters:
+        if (Cmn_InTestMode() || mFrameProperties.IsInConfigMode())
+            Cmn_Trace("GUI request %d: the software-update alert is not built yet: no updaters "
+                      "were looked for.\n",
+                      inRequest);
+        break;
+    case eIPCGUIRequest_LogMarker:
+        // The marker is the data model's to write; without the property that carries it, the
+        // footer must not claim it was written.
+        Cmn_Trace("GUI request %d: the console holds no manual-assert property yet: no marker "
+                  "was written.\n",
+                  inRequest);
+        break;
+    case eIPCGUIRequest_SetForegroundProcess:
+    {
+        IPC_RemoteProcess process;
+        if (process.UseProcessID(inParameter))
+            process.SetForeground(cForegroundProcessWaitMs);
+        break;
+    }
+    case eIPCGUIRequest_SetForegroundWindow:
+        BringWindowForward(static_cast<Plt_WindowHandle>(inParameter));
+        break;
+    case eIPCGUIRequest_StartScript:
+    case eIPCGUIRequest_PauseScript:
+    case eIPCGUIRequest_StepScript:
+    case eIPCGUIRequest_EditScript:
+    case eIPCGUIRequest_ShowScriptTrace:
+        OnScriptRequest(inRequest);
+        break;
+    case eIPCGUIRequest_ShowVersions:
+        ShowVersions();
+        break;
+    case eIPCGUIRequest_PlugInRacksReset:
+        Cmn_Trace("GUI request %d (%d): the plug-in racks reset confirmation is not built yet: "
+                  "the racks were not reset.\n",
+                  inRequest, inParameter);
+        break;
+    case eIPCGUIRequest_WriteSystemReport:
+        // The launcher waits on the event for a written report: it is not set for one that was
+        // not written.
+        Cmn_Trace("GUI request %d: the system report is not built yet: no report was written.\n",
+                  inRequest);
+        break;
+    case eIPCGUIRequest_ShortcutsEnabled:
+        if (mConsole)
+            mConsole->mSupportMode.RequestValue(true);
+        ShowRequestFooterMessage(8, inParameter == 1 ? "Expert Shortcuts Enabled."
+                                                     : "Support Shortcuts Enabled.");
+        break;
+    case eIPCGUIRequest_MixcoreConsoleWindow:
+        Cmn_Trace("GUI request %d: the console holds no console-window trigger for the data "
+                  "model yet.\n",
+                  inRequest);
+        break;
+    case eIPCGUIRequest_CSConsoleWindow:
+        AskForConsoleWindow(inRequest, cCSProgram.mName, cCSProgram.mMissing);
+        break;
+    case eIPCGUIRequest_GUIConsoleWindow:
+        // Trace output already goes to the run log and to the terminal that started the program.
+        Cmn_Trace("GUI request %d: a program has no console window of its own on this system.\n",
+                  inRequest);
+        break;
+    case eIPCGUIRequest_PaliskConsoleWindow:
+        AskForConsoleWindow(inRequest, cPaliskProgram.mName, cPaliskProgram.mMissing);
+        break;
+    case eIPCGUIRequest_LinkConsoleWindow:
+        AskForConsoleWindow(inRequest, cLinkProgram.mName, cLinkProgram.mMissing);
+        break;
+    default:
+        Cmn_Assert::FailedVerify("false", __FILE__, __LINE__);
+        break;
+    }
+}
+
+// The shut-down confirmation of the alerts is not built: until it is, the GUI asks the question
+// that the launcher asks when the GUI cannot, so that the request is never lost.
+void CGUIApp::ConfirmShutDown(bool inRestart)
+{
+    const bool console = LS_Startel::IsXPEmbedded();
+    EDialogButton answer;
+    if (inRestart)
+        answer = Cmn_Dialog::AskUser("Do you want to restart the console?", "Restart Console?",
+                                     cAskQ2b, "Restart", "Cancel");
+    else
+        answer = Cmn_Dialog::AskUser(console ? "Do you want to shutdown the system?"
+                                             : "Do you want to quit the application?",
+                                     "Please confirm...", cAskQ2b, console ? "Shutdown" : "Quit",
+                                     "Cancel");
+    if (answer == eDialogButton_Action1)
+        LS_Startel::Request(inRestart ? eStartelCommand_Restart : eStartelCommand_ShutDown, 0);
+}
+
+// A program cannot raise another program's window here: the window's owner is asked to, once it
+// shows the window.
+void CGUIApp::BringWindowForward(Plt_WindowHandle inWindow)
+{
+    for (int32_t attempt = 0; attempt < cForegroundWindowAttempts; ++attempt)
+    {
+        if (IsVisibleWindow(inWindow) &&
+            Plt_PostWindowMessage(inWindow, {kPlt_WM_SetForeground, 0, 0}))
+            return;
+        Plt_Sleep(cForegroundWindowRetryMs);
+    }
+}
+
+void CGUIApp::OnScriptRequest(int32_t inRequest)
+{
+    const int32_t state = mFrameProperties.GetScriptState();
+    switch (inRequest)
+    {
+    case eIPCGUIRequest_StartScript:
+        if (state == cScriptNone)
+            ShowRequestFooterMessage(1, "Can't start script: no script selected.");
+        else if (state == cScriptLoaded)
+            mFrameProperties.SendCommand(cScriptDomain, cScriptStart);
+        else if (state == cScriptPaused)
+            IPC_Event::GrabAndSet(kLS_ContinueScriptEventName, true);
+        else if (state == cScriptLoadedWithErrors)
+            ShowRequestFooterMessage(1, "Can't start script: the selected script has errors. "
+                                        "Select 'View Log' for details.");
+        break;
+    case eIPCGUIRequest_PauseScript:
+        if (state == cScriptNone || state == cScriptRunning)
+            mFrameProperties.SendCommand(cScriptDomain, cScriptPause);
+        break;
+    case eIPCGUIRequest_StepScript:
+        if (state == cScriptPaused)
+            mFrameProperties.SendCommand(cScriptDomain, cScriptStep);
+        break;
+    case eIPCGUIRequest_EditScript:
+        mFrameProperties.SendCommand(cScriptDomain, cScriptEdit);
+        break;
+    default:
+        mFrameProperties.SendCommand(cScriptDomain, cScriptShowTrace);
+        break;
+    }
+}
+
+// The version alert is not built: the versions are shown in a message box with its texts.
+void CGUIApp::ShowVersions()
+{
+    Cmn_String heading, details, summary, label;
+    LS_Startel::GetVersionStrings(heading, details, summary, label);
+    Cmn_Dialog::AskUser(details.c_str(), heading.c_str(), cAskInfo, "OK");
+}
+
+void CGUIApp::AskForConsoleWindow(int32_t inRequest, const char* inProgram, const char* inMissing)
+{
+    LS_RemoteProcess program(inProgram, (Cmn_String("Kestro Process ") + inProgram).c_str());
+    if (!program.FindSingleInstance(program.ProcessSignature().c_str()))
+    {
+        ShowRequestFooterMessage(1, inMissing);
+        return;
+    }
+    Cmn_Trace("GUI request %d: the console holds no console-window trigger for %s yet.\n",
+              inRequest, inProgram);
+}
+
+void CGUIApp::OnRackProgress(uint32_t inPercent, int32_t inKind)
+{
+    const int32_t priority = inKind == 0 ? cReshufflePriority : cInitialisePriority;
+    if (inPercent >= cRackProgressFinished)
+    {
+        mFooterMessages.EnableFooterProgress(priority, false);
+        if (priority == cReshufflePriority)
+            mFooterMessages.SetFooterMessage(priority, "", cDefaultFooterTime);
+        return;
+    }
+    mFooterMessages.EnableFooterProgress(priority, true);
+    ShowRequestFooterMessage(priority, priority == cReshufflePriority
+                                           ? "The plug-in racks are shuffling plug-ins..."
+                                           : "Initializing the plug-in racks...");
+    mFooterMessages.SetFooterProgress(priority, static_cast<float>(inPercent) / 100.0f, true);
+}

@@ -1,0 +1,55 @@
+// The log scanner and the backups: the run logs are scanned for failure reports, listed in a
+// readable file, and the logs, the system report and the auto-saved shows, or the history files
+// chosen on the filing pages, are zipped and saved on a backup disk (on an ordinary PC on the
+// desktop). The launcher's request thread runs the scan, the GUI runs the scan and the history
+// backup; the questions and dialogs are the caller's thread's.
+#pragma once
+
+#include "Corekit/Corekit_API.h"
+#include "LSCmn/Cmn_String.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+// What a scan found: per log file (keyed so that runs sort by number) its report lines, and the
+// count of each failure kind.
+struct COREKIT_API LS_LogScan
+{
+    std::map<std::string, std::vector<std::string>> mFiles;
+    std::map<std::string, int32_t> mKinds;
+    uint32_t mFileCount = 0;
+
+    // "Checked N log files and found:..." with each kind and its count.
+    std::string Summary() const;
+    // The list file's text: each file with its reports, then the summary.
+    std::string List() const;
+};
+
+namespace LS_LogScanner
+{
+// The largest log file that is scanned.
+inline constexpr uint64_t kLargestLog = 104857599;
+
+// Scans the folder's "*.log" files (with a trailing '/').
+COREKIT_API void ScanFolder(const Cmn_String& inLogFolder, LS_LogScan& outScan);
+// The scan with its questions, its list and the backup of the logs. An empty folder is the
+// default log folder.
+COREKIT_API void ScanLogs(const Cmn_String& inLogFolder);
+// Zips the files (names relative to the working folder) and saves the archive on a backup disk.
+COREKIT_API bool BackupHistoryFiles(const Cmn_String& inWorkingFolder,
+                                    const std::vector<Cmn_String>& inFiles,
+                                    const std::vector<Cmn_String>& inMoreFiles);
+// Turns the kind of backup into the archive's file name: the console's name, its version, the
+// kind and the time.
+COREKIT_API bool PrepareBackup(Cmn_String& inOutName);
+// Moves the archive to a backup disk (the desktop off the console's machine); true when saved.
+COREKIT_API bool CopyToBackupDisk(const Cmn_String& inArchive, const Cmn_String& inFileName,
+                                  const char* inKind);
+// Whether the folder's files of the suffix are many or large (more than 25 files or 102,400
+// bytes); outCount takes the count up to there.
+COREKIT_API bool CountFiles(const Cmn_String& inFolder, const char* inSuffix,
+                            int32_t* outCount = nullptr);
+COREKIT_API Cmn_String TimeStampText();
+} // namespace LS_LogScanner

@@ -1,0 +1,173 @@
+#include "Shared/LS_LogScanner.h"
+
+#include "LSCmn/Cmn_Registry.h"
+#include "Platform/Plt_MessageBox.h"
+#include "Platform/Plt_SystemActions.h"
+#include "Platform/Plt_Zip.h"
+#include "Shared/LS_FolderFinder.h"
+#include "tests/Support/Kt_TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+std::string Folder(ECmn_Folder inFolder)
+{
+    Cmn_String path;
+    EXPECT_TRUE(gLSFolderFinder.FindFolder(path, inFolder, true));
+    return path.c_str();
+}
+
+void Write(const std::string& inPath, const std::string& inText)
+{
+    fs::create_directories(fs::path(inPath).parent_path());
+    std::ofstream(inPath, std::ios::binary) << inText;
+}
+
+std::string Read(const fs::path& inPath)
+{
+    std::ifstream file(inPath, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The files of the folder, by name, with their contents.
+std::map<std::string, std::string> FilesIn(const std::string& inFolder, const std::string& inPrefix)
+{
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(inFolder))
+        files[inPrefix + entry.path().filename().string()] = Read(entry.path());
+    return files;
+}
+
+// The one archive on the desktop, unzipped.
+std::map<std::string, std::string> DesktopArchive()
+{
+    std::vector<fs::path> archives;
+    for (const fs::directory_entry& entry : fs::directory_iterator(Folder(eCmn_Folder_Desktop)))
+        archives.push_back(entry.path());
+    EXPECT_EQ(archives.size(), 1u);
+    std::map<std::string, std::string> files;
+    std::vector<Plt_ZipEntry> entries;
+    if (archives.size() == 1 && Plt_ReadZip(archives[0].string(), entries))
+        for (const Plt_ZipEntry& entry : entries)
+            files[entry.mName] = entry.mData;
+    return files;
+}
+
+constexpr const char* cStartelLog =
+    "Kestro Process Startel 3.0.0 (run 12)\r\n"
+    "10:00:00 ST REPORT >>> Failed Verify! Dec 1 'a' failed in x.cpp(1).\r\n"
+    "10:00:01 line\r\n"
+    "10:00:02 GU REPORT >>> Failed Verify! Dec 1 'b' failed in y.cpp(2).\r\n";
+constexpr const char* cGUILog = "10:00:00 REPORT >>> Warning! Dec 1 low memory\r\n"
+                                "10:00:01 REPORT >>> no kind here\r\n";
+
+// Logs of runs 9 and 12 with reports, a log without, and files the scan leaves alone.
+class LogScannerTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mLogs = Kt::HomeFolder() + "/scan/Logs/";
+        Write(mLogs + "Run #12 Startel - 01.log", cStartelLog);
+        Write(mLogs + "Run #9 GUI - 01.log", cGUILog);
+        Write(mLogs + "Run #9 Mixcore - 01.log", "10:00:00 quiet\r\n");
+        Write(mLogs + "empty.log", "");
+        Write(mLogs + "notes.txt", "REPORT >>> Failed Verify! not a log\r\n");
+        // Over 100 MiB: sparse, so cheap.
+        Write(mLogs + "huge.log", "REPORT >>> Huge! x\r\n");
+        fs::resize_file(mLogs + "huge.log", LS_LogScanner::kLargestLog + 1);
+    }
+
+    std::string mLogs;
+};
+} // namespace
+
+TEST_F(LogScannerTest, FindsTheReportsPlantedInTheLogs)
+{
+    LS_LogScan scan;
+    LS_LogScanner::ScanFolder(mLogs.c_str(), scan);
+    EXPECT_EQ(scan.mFileCount, 3u);
+    EXPECT_EQ(scan.Summary(), "Checked 3 log files and found:\r\n"
+                              "\t2 Failed Verifies,\r\n"
+                              "\t1 Misc Error,\r\n"
+                              "\t1 Warning.");
+    // Run 9 before run 12; the launcher's first line heads its reports.
+    EXPECT_EQ(scan.List(), std::string("Run #9 GUI - 01.log:\r\n"
+                                       "\tWarning! Dec 1 low memory\r\n"
+                                       "\tno kind here\r\n"
+                                       "Run #12 Startel - 01.log:\r\n"
+                                       "\tKestro 3.0.0 (run 12)\r\n"
+                                       "\tST Failed Verify! Dec 1 'a' failed in x.cpp(1).\r\n"
+                                       "\tGU Failed Verify! Dec 1 'b' failed in y.cpp(2).\r\n") +
+                               scan.Summary() + "\r\n");
+
+    LS_LogScan quiet;
+    fs::remove(mLogs + "Run #12 Startel - 01.log");
+    fs::remove(mLogs + "Run #9 GUI - 01.log");
+    LS_LogScanner::ScanFolder(mLogs.c_str(), quiet);
+    EXPECT_EQ(quiet.Summary(), "Checked 1 log files and found nothing special to report.");
+}
+
+// The scan of the default log folder offers the backup: the logs and the system report are
+// zipped to the desktop and unzip equal; the logs are then deleted.
+TEST_F(LogScannerTest, ABackupOfTheLogsHoldsThemAndTheSystemReport)
+{
+    const std::string logs = Folder(eCmn_Folder_Log);
+    fs::remove_all(logs);
+    fs::create_directories(logs);
+    Write(logs + "Run #3 GUI - 01.log", cStartelLog);
+    Write(logs + "Run #3 Mixcore - 01.log", cGUILog);
+    Write(Folder(eCmn_Folder_Temp) + "System Information.html", "<html>report</html>");
+    std::map<std::string, std::string> expected = FilesIn(logs, "Logs/");
+    expected["System Information.html"] = "<html>report</html>";
+
+    Plt_ScriptedMessageBox box;
+    Plt_MessageBoxBackend* previous = Plt_SetMessageBoxBackend(&box);
+    box.QueueAnswer(0); // "Backup Logs"
+    LS_LogScanner::ScanLogs("");
+    Plt_SetMessageBoxBackend(previous);
+
+    EXPECT_EQ(DesktopArchive(), expected);
+    EXPECT_TRUE(FilesIn(logs, "").empty());
+    ASSERT_EQ(box.GetShown().size(), 2u);
+    EXPECT_EQ(box.GetShown()[1].mCaption, "Log Files Backed Up");
+}
+
+// The list of a given folder goes beside it and is opened in the desktop's viewer.
+TEST_F(LogScannerTest, TheListIsWrittenAndShown)
+{
+    Plt_RecordingSystemActions actions;
+    Plt_ScriptedMessageBox box;
+    Plt_MessageBoxBackend* previous = Plt_SetMessageBoxBackend(&box);
+    box.QueueAnswer(0); // "View List"
+    LS_LogScanner::ScanLogs(mLogs.c_str());
+    Plt_SetMessageBoxBackend(previous);
+
+    const std::string list = Kt::HomeFolder() + "/scan/LogScan.txt";
+    LS_LogScan scan;
+    LS_LogScanner::ScanFolder(mLogs.c_str(), scan);
+    EXPECT_EQ(Read(list), scan.List());
+    ASSERT_EQ(actions.Requests().size(), 1u);
+    EXPECT_EQ(actions.Requests()[0].mFile, list);
+}
+
+TEST_F(LogScannerTest, AHistoryBackupHoldsTheChosenFiles)
+{
+    const std::string work = Kt::HomeFolder() + "/history/";
+    Write(work + "a.hst", "first");
+    Write(work + "sub/b.hst", "second");
+    Write(work + "c.hst", "left out");
+    ASSERT_TRUE(LS_LogScanner::BackupHistoryFiles(work.c_str(), {"a.hst"}, {"sub/b.hst"}));
+    EXPECT_EQ(DesktopArchive(),
+              (std::map<std::string, std::string>{{"a.hst", "first"}, {"sub/b.hst", "second"}}));
+}
