@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace
@@ -48,6 +49,32 @@ std::string NamespaceSuffix()
 {
     const char* ns = std::getenv("KESTRO_NAMESPACE");
     return ns && *ns ? Plt_EscapeName(ns) : std::string();
+}
+
+// The user's folder: $XDG_RUNTIME_DIR/kestro, else kestro-<uid> in the temporary folder.
+std::string BasePath()
+{
+    const char* xdg = std::getenv("XDG_RUNTIME_DIR");
+    if (xdg && *xdg == '/')
+        return std::string(xdg) + "/kestro";
+    std::error_code ignored;
+    std::string temp = std::filesystem::temp_directory_path(ignored).string();
+    return (temp.empty() ? std::string("/tmp") : temp) + "/kestro-" + std::to_string(geteuid());
+}
+
+// What is wrong with a folder that could not be opened as ours; empty when it is not the one.
+std::string FolderFault(const std::string& inPath, int inFailure)
+{
+    struct stat st;
+    if (lstat(inPath.c_str(), &st) != 0)
+        return errno == ENOENT ? std::string()
+                               : std::string("cannot be reached: ") + std::strerror(errno);
+    if (!S_ISDIR(st.st_mode))
+        return "is not a folder";
+    if (st.st_uid != geteuid())
+        return "belongs to another user (user " + std::to_string(st.st_uid) + ")";
+    return inFailure != 0 ? std::string("cannot be made private: ") + std::strerror(inFailure)
+                          : std::string();
 }
 } // namespace
 
@@ -97,16 +124,7 @@ bool Plt_RuntimeFolder::Open()
 {
     if (mFd >= 0)
         return true;
-    std::string base;
-    const char* xdg = std::getenv("XDG_RUNTIME_DIR");
-    if (xdg && *xdg == '/')
-        base = std::string(xdg) + "/kestro";
-    else
-    {
-        std::error_code ignored;
-        std::string temp = std::filesystem::temp_directory_path(ignored).string();
-        base = (temp.empty() ? std::string("/tmp") : temp) + "/kestro-" + std::to_string(geteuid());
-    }
+    const std::string base = BasePath();
     int fd = OpenPrivateFolder(AT_FDCWD, base);
     if (fd < 0)
         return false;
@@ -152,6 +170,30 @@ std::string Plt_RuntimeFolder::ShmName(EPlt_ObjectKind inKind, std::string_view 
         return {};
     }
     return name;
+}
+
+std::string Plt_RuntimeFolderProblem()
+{
+    Plt_RuntimeFolder folder;
+    if (folder.Open())
+        return {};
+    const int failure = errno;
+    const std::string base = BasePath();
+    std::string path = base;
+    std::string fault = FolderFault(base, 0);
+    if (fault.empty() && !NamespaceSuffix().empty())
+    {
+        path = base + "/n-" + NamespaceSuffix();
+        fault = FolderFault(path, failure);
+    }
+    if (fault.empty())
+    {
+        path = base;
+        fault = std::string("cannot be made: ") + std::strerror(failure);
+    }
+    return "The runtime folder '" + path + "' " + fault +
+           ". The console's pipes, events and blocks live there, where no other user may reach "
+           "them: remove it, or set XDG_RUNTIME_DIR to a folder of your own.";
 }
 
 Plt_RuntimeGuard::Plt_RuntimeGuard()
