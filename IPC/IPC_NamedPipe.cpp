@@ -287,6 +287,11 @@ bool IPC_NamedPipe::Read(void* outBuffer, int32_t inCapacity, int32_t& outRead,
     }
 }
 
+void IPC_NamedPipe::SetDeliveryWait(uint32_t inMilliseconds)
+{
+    mPipe.SetDeliveryWait(inMilliseconds);
+}
+
 void IPC_NamedPipe::HoldWrites()
 {
     mPipe.HoldSends();
@@ -497,12 +502,19 @@ void IPC_NamedPipe::ServiceConnect()
 }
 
 // Reads the next message, if one is there; without one the read stays outstanding. Messages
-// that came packed with it are read too, since nothing would make the pipe ready for them.
+// that came packed with it are read too, since nothing would make the pipe ready for them, in a
+// bounded batch: one busy peer does not hold the serving thread from its other work, and the pipe
+// is reported ready again for the rest.
 void IPC_NamedPipe::ServiceRead()
 {
     ServiceOneRead();
-    while (mPipeState == ePipeState_Connected && mPipe.HasStaged())
+    for (int32_t served = 1; mPipeState == ePipeState_Connected && mPipe.HasStaged(); ++served)
     {
+        if (served == kMessagesPerStep)
+        {
+            mPipe.SetEvent();
+            return;
+        }
         mPipeState = ePipeState_ReadPending;
         ServiceOneRead();
     }
