@@ -24,6 +24,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace KtHostile
@@ -110,15 +111,17 @@ public:
         std::lock_guard lock(mLock);
         return mLines.size();
     }
-    // The gaps (ms) between the first kBlinksWatched notifications of the blink property from
-    // line inFrom on; fewer when they did not all come in time.
-    std::vector<double> BlinkGaps(uint32_t inBlink, size_t inFrom)
+    // The gaps (ms) between the first kBlinksWatched notifications of the blink phases from line
+    // inFrom on; fewer when they did not all come in time.
+    std::vector<double> BlinkGaps(std::pair<uint32_t, uint32_t> inBlinks, size_t inFrom)
     {
-        const std::string plain = "plain " + std::to_string(inBlink);
-        const std::string value = "value " + std::to_string(inBlink) + " ";
         auto isBlink = [&](const std::string& inText)
         {
-            return inText == plain || inText.rfind(value, 0) == 0;
+            for (uint32_t id : {inBlinks.first, inBlinks.second})
+                if (inText == "plain " + std::to_string(id) ||
+                    inText.rfind("value " + std::to_string(id) + " ", 0) == 0)
+                    return true;
+            return false;
         };
         std::vector<Clock::time_point> times;
         for (size_t from = inFrom; times.size() < kBlinksWatched; ++from)
@@ -204,7 +207,13 @@ protected:
         return "plain " + std::to_string(inProperty.GetPropertyID());
     }
     DM_Strip& Channel(int32_t inIndex) { return mConsole->mStrips.mMicLineStrips[inIndex]; }
-    uint32_t Blink() const { return mConsole->mBlinkPhases[0].GetPropertyID(); }
+    // The two blink phases: between them a change every 200 ms (the fast phase's rise travels
+    // with the slow phase's change).
+    std::pair<uint32_t, uint32_t> Blinks() const
+    {
+        return {mConsole->mBlinkPhases[0].GetPropertyID(),
+                mConsole->mBlinkPhases[1].GetPropertyID()};
+    }
     // A connected, synchronised observer.
     std::unique_ptr<Kt_Observer> Observe(const std::string& inClient)
     {
@@ -286,26 +295,36 @@ TEST_F(DM_HostileClients, ClientsThatNeverServeTheirReplyPipesDoNotHoldTheTick)
     Kt_Hostile hostile({"QAT"});
     hostile.Tell("reannounce GUI QLnk QAT");
     ASSERT_TRUE(mMixcore.WaitForTrace("Connecting the automatic-test program's reply pipe"));
-    const std::vector<double> gaps = observer->BlinkGaps(Blink(), observer->LineCount());
+    const std::vector<double> gaps = observer->BlinkGaps(Blinks(), observer->LineCount());
     EXPECT_NE(hostile.Ask("stop"), "stopped 0");
     ASSERT_EQ(gaps.size(), kBlinksWatched - 1);
-    EXPECT_LT(Median(gaps), kMedianGapBoundMs);
+    EXPECT_LT(Median(gaps), kMedianGapBoundMs) << testing::PrintToString(gaps);
     EXPECT_TRUE(SetThrough(*observer, 0, -100));
 }
 
-// One client floods its pipe with requests: the tick and the other clients still get their turn.
+// One client floods its pipe with requests, each of which moves the faders of many selected
+// channels: the tick and the other clients still get their turn.
 TEST_F(DM_HostileClients, AFloodOfRequestsLeavesTheTickAndTheOtherClientsTheirTurn)
 {
     StartMixcore();
     auto observer = Observe("GUI");
+    for (int32_t channel = 0; channel < 16; ++channel)
+        observer->Send(DM_ClientRequest::Set(Channel(channel).mIsSelected.GetPropertyID(), true));
+    auto move = [&](int32_t inLevel)
+    {
+        const DM_StripControlRequest body{1, 0, DM_StripType(eStripType_Input_MicLine, 0), 0,
+                                          inLevel};
+        return HexOf(DM_ClientRequest::StripControl(eClientRequestKind_SetStripControlAbsolute,
+                                                    Channel(0).mFader.GetPropertyID(), body));
+    };
     Kt_Hostile hostile({"CS"});
-    hostile.Tell("flood " + HexOf(DM_ClientRequest::Invert(Channel(5).mIsMuted.GetPropertyID())));
+    hostile.Tell("flood " + move(-100) + " " + move(-200));
     ASSERT_EQ(hostile.Line(), "flooding");
-    const std::vector<double> gaps = observer->BlinkGaps(Blink(), observer->LineCount());
-    EXPECT_TRUE(SetThrough(*observer, 0, -110));
+    const std::vector<double> gaps = observer->BlinkGaps(Blinks(), observer->LineCount());
+    EXPECT_TRUE(SetThrough(*observer, 20, -110));
     EXPECT_NE(hostile.Ask("stop"), "stopped 0");
     ASSERT_EQ(gaps.size(), kBlinksWatched - 1);
-    EXPECT_LT(Median(gaps), kMedianGapBoundMs);
+    EXPECT_LT(Median(gaps), kMedianGapBoundMs) << testing::PrintToString(gaps);
 }
 
 // A client that never reads its reply pipe fills it and is dropped, again and again: dropping it
@@ -320,10 +339,10 @@ TEST_F(DM_HostileClients, AClientThatDoesNotReadItsReplyPipeIsDroppedWithoutHold
                  HexOf(DM_ClientRequest::Text(mConsole->mMessengers[0].GetPropertyID(),
                                               uint8_t(kClientMask_AutoTest), text.c_str())));
     ASSERT_TRUE(mMixcore.WaitForTrace("Write Timeout on pipe '\\\\.\\PIPE\\Kestro Pipe DM->QAT'"));
-    const std::vector<double> gaps = observer->BlinkGaps(Blink(), observer->LineCount());
+    const std::vector<double> gaps = observer->BlinkGaps(Blinks(), observer->LineCount());
     EXPECT_NE(hostile.Ask("stop"), "stopped 0");
     ASSERT_EQ(gaps.size(), kBlinksWatched - 1);
-    EXPECT_LT(Median(gaps), kMedianGapBoundMs);
+    EXPECT_LT(Median(gaps), kMedianGapBoundMs) << testing::PrintToString(gaps);
 }
 
 // A client whose reply pipe declares a read size of 2 GB gets the queue of the largest buffer a

@@ -16,7 +16,8 @@
 //     send <n> <hex>    writes the request n times on it: "sent"
 //     reply             "reply dropped" when the data model has let the served reply pipe go,
 //                       else "reply connected"
-//     flood <hex>       writes the request on the request pipe without pause, packed, until stop
+//     flood <hex>...    writes the requests in turn on the request pipe without pause, packed,
+//                       until stop
 //     reannounce <client>...  connects each client's request pipe, announces itself and leaves,
 //                       again and again, never serving a reply pipe, until stop
 //     slow <size> <hex> again and again: serves the reply pipe (declaring size, never reading),
@@ -156,14 +157,15 @@ private:
     std::thread mThread;
 };
 
-void Flood(Attack& ioAttack, const DM_ClientNames& inClient, const std::string& inRequest)
+void Flood(Attack& ioAttack, const DM_ClientNames& inClient,
+           const std::vector<std::string>& inRequests)
 {
     std::unique_ptr<IPC_NamedPipe> pipe = ConnectRequests(inClient);
     if (!pipe)
         return Print("flood failed");
     Print("flooding");
     pipe->HoldWrites(); // packed frames, as fast as the data model reads
-    while (!ioAttack.mStop && Write(*pipe, inRequest))
+    while (!ioAttack.mStop && Write(*pipe, inRequests[ioAttack.mRounds % inRequests.size()]))
         ++ioAttack.mRounds;
     pipe->ReleaseWrites();
 }
@@ -290,8 +292,13 @@ int main(int argc, char** argv)
         }
         else if (command == "reply")
             Print(reply && !reply->HasPeerGone() ? "reply connected" : "reply dropped");
-        else if (command == "flood" && words.size() == 2)
-            attack.Start([&, request = FromHex(last)] { Flood(attack, *client, request); });
+        else if (command == "flood" && words.size() >= 2)
+        {
+            std::vector<std::string> requests;
+            for (size_t i = 1; i < words.size(); ++i)
+                requests.push_back(FromHex(words[i]));
+            attack.Start([&, requests] { Flood(attack, *client, requests); });
+        }
         else if (command == "reannounce")
         {
             std::vector<const DM_ClientNames*> targets;
