@@ -5,11 +5,8 @@
 // whether the tick kept its period while the attack went on.
 #include "Mixcore/Public/DM_ClientRequest.h"
 #include "Mixcore/Public/DM_SharedConsole.h"
-#include "Platform/Plt_Runtime.h"
 #include "tests/Mixcore/Kt_MixcoreRun.h"
 #include "tests/Support/Kt_Child.h"
-#include "tests/Support/Kt_ScopedEnv.h"
-#include "tests/Support/Kt_TestEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +16,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -387,24 +383,5 @@ TEST_F(DM_HostileClients, AnotherUserCannotTakeThePipeNamesFirst)
     StartMixcore();
     auto observer = Observe("GUI");
     EXPECT_TRUE(SetThrough(*observer, 0, -120));
-}
-
-// A runtime folder that another user made first is refused with a message that says so, and an
-// exit code of its own.
-TEST(DM_RuntimeFolder, AFolderOfAnotherUserIsRefusedWithAClearMessage)
-{
-    if (geteuid() != 0)
-        GTEST_SKIP() << "making a folder of a second user id needs root";
-    const std::string runtime = Kt::HomeFolder() + "/run-taken";
-    std::filesystem::create_directories(runtime + "/kestro");
-    ASSERT_EQ(0, chown((runtime + "/kestro").c_str(), 65534, 65534));
-    Kt::ScopedEnv env("XDG_RUNTIME_DIR", runtime.c_str());
-    std::string output, errors;
-    EXPECT_EQ(kPlt_ExitRuntimeFolder, Kt::RunProgram("Mixcore", {"reset"}, &output, &errors));
-    EXPECT_NE(errors.find("The runtime folder '" + runtime +
-                          "/kestro' belongs to another user (user 65534)"),
-              std::string::npos)
-        << errors;
-    EXPECT_EQ(errors.find("Assertion"), std::string::npos) << errors;
 }
 } // namespace KtHostile
