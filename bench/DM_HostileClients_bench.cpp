@@ -1,10 +1,12 @@
 // The data model's 20 ms tick under clients that do not behave: a real Mixcore, the hostile
 // client of the tests (kt_hostile_client) and this program as a well-behaved GUI client that
 // watches the tick. The tick turns the console's blink phases every 200 ms and the GUI is told of
-// each turn, so the gaps between those notifications show the tick: a tick that comes late by d
-// makes a gap of 200 ms + d. Reported for each attack beside the idle console, over all its
-// iterations: the worst and the median gap (ms), and the worst tick gap they imply (20 ms plus the
-// worst lateness). Each iteration watches 25 turns (about five seconds) while the attack goes on.
+// each turn, so the gaps between those notifications show the tick: a tick that comes d late makes
+// a gap of 200 ms + d, and the worst gap less 200 ms is the worst tick gap that it shows (20 ms for
+// a tick that keeps its period). Each iteration watches 25 turns (about five seconds) while the
+// attack goes on, then 25 with the attack stopped: the idle console under the same load. Reported
+// over all iterations (ms): the worst, the 95th percentile and the median gap, and the worst tick
+// gap, each beside its idle figure (on a loaded machine the worst gaps of both are the machine's).
 //   Flood: 16-channel fader moves written without pause on the control surface's pipe.
 //   SlowClient: a client that never reads its reply pipe, dropped and back again and again.
 //   NeverServesReply: clients that announce themselves on three pipes again and again and never
@@ -48,7 +50,6 @@ constexpr int kLineBound = 60000;
 constexpr uint32_t kBound = 30000;
 constexpr size_t kTurnsWatched = 25;
 constexpr double kBlinkStepMs = 200;
-constexpr double kTickMs = 20;
 constexpr const char* kFirstTickDone = "Writing the output mutes of stage 2: no stage hardware.";
 
 std::string HexOf(const DM_ClientRequest& inRequest)
@@ -189,12 +190,24 @@ public:
     Kt::Child mChild;
 };
 
-// An attack: started on the console before the watch, ended after it.
+// An attack, started and stopped in turn with the watch.
 struct Attack
 {
-    std::function<void(Kt_Console&)> mStart;
+    std::function<void()> mStart;
     std::function<void()> mStop;
 };
+
+void Report(benchmark::State& ioState, const char* inPrefix, std::vector<double> inGaps)
+{
+    if (inGaps.empty())
+        return;
+    std::sort(inGaps.begin(), inGaps.end());
+    const std::string prefix = inPrefix;
+    ioState.counters[prefix + "worst_gap_ms"] = inGaps.back();
+    ioState.counters[prefix + "median_gap_ms"] = inGaps[inGaps.size() / 2];
+    ioState.counters[prefix + "p95_gap_ms"] = inGaps[inGaps.size() * 95 / 100];
+    ioState.counters[prefix + "worst_tick_gap_ms"] = std::max(0.0, inGaps.back() - kBlinkStepMs);
+}
 
 void Watch(benchmark::State& ioState, const std::function<Attack(Kt_Console&)>& inAttack)
 {
@@ -204,38 +217,32 @@ void Watch(benchmark::State& ioState, const std::function<Attack(Kt_Console&)>& 
         ioState.SkipWithError("the console did not start");
         return;
     }
-    Attack attack = inAttack(console);
-    if (attack.mStart)
-        attack.mStart(console);
-    std::vector<double> gaps;
+    const Attack attack = inAttack(console);
+    std::vector<double> attacked, idle;
+    auto watch = [&](std::vector<double>& outGaps)
+    {
+        const std::vector<double> gaps = console.Watch().Gaps(kTurnsWatched);
+        outGaps.insert(outGaps.end(), gaps.begin(), gaps.end());
+        return !gaps.empty();
+    };
     for (auto _ : ioState)
     {
-        const std::vector<double> watched = console.Watch().Gaps(kTurnsWatched);
-        if (watched.empty())
+        attack.mStart();
+        const bool blinked = watch(attacked);
+        attack.mStop();
+        if (!blinked || !watch(idle))
         {
             ioState.SkipWithError("the blink stopped");
             break;
         }
-        gaps.insert(gaps.end(), watched.begin(), watched.end());
     }
-    if (attack.mStop)
-        attack.mStop();
-    if (gaps.empty())
-        return;
-    std::sort(gaps.begin(), gaps.end());
-    ioState.counters["worst_gap_ms"] = gaps.back();
-    ioState.counters["median_gap_ms"] = gaps[gaps.size() / 2];
-    ioState.counters["worst_tick_ms"] = kTickMs + std::max(0.0, gaps.back() - kBlinkStepMs);
-}
-
-void BM_Idle(benchmark::State& ioState)
-{
-    Watch(ioState, [](Kt_Console&) { return Attack{}; });
+    Report(ioState, "", attacked);
+    Report(ioState, "idle_", idle);
 }
 
 void BM_Flood(benchmark::State& ioState)
 {
-    auto hostile = std::make_shared<Kt_Hostile>("CS");
+    Kt_Hostile hostile("CS");
     Watch(ioState,
           [&](Kt_Console& ioConsole)
           {
@@ -250,43 +257,44 @@ void BM_Flood(benchmark::State& ioState)
                       eClientRequestKind_SetStripControlAbsolute,
                       ioConsole.Channel(0).mFader.GetPropertyID(), body));
               };
-              return Attack{[=](Kt_Console&)
-                            { hostile->Ask("flood " + move(-100) + " " + move(-200)); },
-                            [=]
+              const std::string command = "flood " + move(-100) + " " + move(-200);
+              return Attack{[&, command] { hostile.Ask(command); },
+                            [&]
                             {
-                                hostile->Ask("stop");
+                                hostile.Ask("stop");
                             }};
           });
 }
 
 void BM_SlowClient(benchmark::State& ioState)
 {
-    auto hostile = std::make_shared<Kt_Hostile>("QAT");
+    Kt_Hostile hostile("QAT");
     Watch(ioState,
           [&](Kt_Console& ioConsole)
           {
               const std::string text(1000, 't');
-              const std::string request =
+              const std::string command =
+                  "slow 4096 " +
                   HexOf(DM_ClientRequest::Text(ioConsole.Console().mMessengers[0].GetPropertyID(),
                                                uint8_t(kClientMask_AutoTest), text.c_str()));
-              return Attack{[=](Kt_Console&) { hostile->Tell("slow 4096 " + request); },
-                            [=]
+              return Attack{[&, command] { hostile.Tell(command); },
+                            [&]
                             {
-                                hostile->Ask("stop");
+                                hostile.Ask("stop");
                             }};
           });
 }
 
 void BM_NeverServesReply(benchmark::State& ioState)
 {
-    auto hostile = std::make_shared<Kt_Hostile>("QAT");
+    Kt_Hostile hostile("QAT");
     Watch(ioState,
           [&](Kt_Console&)
           {
-              return Attack{[=](Kt_Console&) { hostile->Tell("reannounce CS QLnk QAT"); },
-                            [=]
+              return Attack{[&] { hostile.Tell("reannounce CS QLnk QAT"); },
+                            [&]
                             {
-                                hostile->Ask("stop");
+                                hostile.Ask("stop");
                             }};
           });
 }
@@ -300,53 +308,56 @@ std::string FirstPiece(Kt_Console& inConsole)
 
 void BM_HalfMessage(benchmark::State& ioState)
 {
-    auto hostile = std::make_shared<Kt_Hostile>("CS");
+    Kt_Hostile hostile("CS");
     Watch(ioState,
           [&](Kt_Console& ioConsole)
           {
-              const std::string piece = FirstPiece(ioConsole);
-              return Attack{[=](Kt_Console&)
+              const std::string piece = "frame F " + FirstPiece(ioConsole);
+              return Attack{[&, piece]
                             {
-                                hostile->Ask("raw");
-                                hostile->Tell("frame F " + piece);
+                                hostile.Ask("raw");
+                                hostile.Tell(piece);
                             },
-                            {}};
+                            [&]
+                            {
+                                hostile.Ask("drop");
+                            }};
           });
 }
 
 void BM_KilledMidMessage(benchmark::State& ioState)
 {
-    auto stop = std::make_shared<std::atomic<bool>>(false);
-    auto killer = std::make_shared<std::thread>();
+    std::atomic<bool> stop{false};
+    std::thread killer;
     Watch(ioState,
           [&](Kt_Console& ioConsole)
           {
-              const std::string piece = FirstPiece(ioConsole);
-              return Attack{[=](Kt_Console&)
+              const std::string piece = "frame F " + FirstPiece(ioConsole);
+              return Attack{[&, piece]
                             {
-                                *killer = std::thread(
-                                    [=]
+                                stop = false;
+                                killer = std::thread(
+                                    [&, piece]
                                     {
-                                        while (!*stop)
+                                        while (!stop)
                                         {
                                             Kt_Hostile hostile("CS");
                                             hostile.Ask("raw");
-                                            hostile.Tell("frame F " + piece);
+                                            hostile.Tell(piece);
                                             hostile.mChild.Kill(SIGKILL);
                                             hostile.mChild.Wait();
                                         }
                                     });
                             },
-                            [=]
+                            [&]
                             {
-                                *stop = true;
-                                killer->join();
+                                stop = true;
+                                killer.join();
                             }};
           });
 }
 } // namespace
 
-BENCHMARK(BM_Idle)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Flood)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SlowClient)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NeverServesReply)->Iterations(3)->Unit(benchmark::kMillisecond);

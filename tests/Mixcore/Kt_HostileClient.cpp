@@ -9,6 +9,7 @@
 //                       piece) holding the bytes
 //     closed            "closed" once the data model has closed that connection, "open" when it
 //                       has not within the bound
+//     drop              closes that connection: "dropped"
 //     listen <size>     serves the reply pipe, declaring a read size of size bytes, and will never
 //                       read it: "listening"
 //     connect           connects the request pipe as a client does: "connected", and when the
@@ -270,6 +271,13 @@ int main(int argc, char** argv)
         }
         else if (command == "closed")
             Print(ClosedByPeer(raw) ? "closed" : "open");
+        else if (command == "drop")
+        {
+            if (raw >= 0)
+                close(raw);
+            raw = -1;
+            Print("dropped");
+        }
         else if (command == "listen" && words.size() == 2)
         {
             reply = ServeReplies(*client, static_cast<int32_t>(std::stol(last)));
