@@ -18,8 +18,7 @@ bool IPC_Mutex::Create()
     if (existed)
     {
         Cmn_Trace("'%s' found, will re-use existing copy!\n", mName.c_str());
-        if (!Lock(true))
-            Cmn_Assert::FailedVerify("Lock(true)", __FILE__, __LINE__);
+        Cmn_VERIFY(Lock(true));
     }
     return true;
 }
@@ -71,8 +70,7 @@ bool IPC_Mutex::Lock(uint32_t inMilliseconds)
 
 IPC_MutexLocker::IPC_MutexLocker(IPC_Mutex& inMutex) : mMutex(inMutex)
 {
-    if (!mMutex.Lock(true))
-        Cmn_Assert::FailedVerify("mMutex.Lock(true)", __FILE__, __LINE__);
+    Cmn_VERIFY(mMutex.Lock(true));
 }
 
 IPC_MutexLocker::~IPC_MutexLocker()

@@ -131,8 +131,7 @@ void IPC_SharedMemory::Delete()
 IPC_SharedMemoryLocker::IPC_SharedMemoryLocker(IPC_SharedMemory& inSharedMemory)
     : mSharedMemory(inSharedMemory)
 {
-    if (!mSharedMemory.Lock(true))
-        Cmn_Assert::FailedVerify("mSharedMemory.Lock(true)", __FILE__, __LINE__);
+    Cmn_VERIFY(mSharedMemory.Lock(true));
 }
 
 IPC_SharedMemoryLocker::~IPC_SharedMemoryLocker()

@@ -5,7 +5,6 @@
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Thread.h"
 #include "Platform/Plt_MessageBox.h"
-#include "Shared/LS_Startel.h"
 
 #include <atomic>
 #include <iterator>
@@ -85,6 +84,7 @@ std::string BoxPicture(const char* inText, const char* inCaption, const char* in
 
 uint32_t Cmn_Dialog::ForcedFlags = 0;
 void (*Cmn_Dialog::DialogShownCallback)(Cmn_DialogWindow inWindow) = nullptr;
+Cmn_Dialog::PictureHook Cmn_Dialog::PictureCopier = {nullptr, nullptr};
 
 void Cmn_Dialog::LockWindows()
 {
@@ -105,15 +105,15 @@ int Cmn_Dialog::Ask(Cmn_DialogOwner inOwner, Cmn_DialogWindow* outWindow, const 
                     const char* inCaption, uint32_t inFlags, const char* inLabel1,
                     const char* inLabel2, const char* inLabel3)
 {
-    if (!tCopyingPicture && LS_Startel::IsXPEmbedded() && Cmn_InTestMode())
+    if (!tCopyingPicture && PictureCopier.mWanted && PictureCopier.mWanted() && Cmn_InTestMode())
     {
         struct Copying
         {
             Copying() { tCopyingPicture = true; }
             ~Copying() { tCopyingPicture = false; }
         } copying;
-        LS_Startel::Clipboard_Copy(
-            BoxPicture(inText, inCaption, inLabel1, inLabel2, inLabel3).c_str(), inOwner);
+        PictureCopier.mCopy(BoxPicture(inText, inCaption, inLabel1, inLabel2, inLabel3).c_str(),
+                            inOwner);
     }
     // The log is on disk before the program may wait on the user.
     Cmn_Log::Flush();

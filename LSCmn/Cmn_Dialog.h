@@ -33,6 +33,16 @@ namespace Cmn_Dialog
 COREKIT_API extern uint32_t ForcedFlags;
 // Called with the box once it has been laid out and shown; null at first.
 COREKIT_API extern void (*DialogShownCallback)(Cmn_DialogWindow inWindow);
+// On the console's own machine in test mode each box is first copied to the clipboard as a text
+// picture, for the automatic tests. Whether the machine is the console's, and the clipboard, are
+// the console-wide services' to tell, which sit above this library: they install the hook while
+// they load. While mWanted is null, or answers false, nothing is copied.
+struct PictureHook
+{
+    bool (*mWanted)();
+    void (*mCopy)(const char* inPicture, Cmn_DialogOwner inOwner);
+};
+COREKIT_API extern PictureHook PictureCopier;
 
 // The full forms: inOwner owns the box (null: none), and *outWindow (when given) holds the box
 // while it is shown and null again once it has ended, written under the window lock.

@@ -130,8 +130,8 @@ void LS_FolderFinder::InitDataFilesFolder()
 
 bool LS_FolderFinder::SearchForUserDataPartition()
 {
-    if (!LS_Startel::IsXPEmbedded())
-        return Cmn_Assert::FailedVerify("LS_Startel::IsXPEmbedded()", __FILE__, __LINE__);
+    if (!Cmn_VERIFY(LS_Startel::IsXPEmbedded()))
+        return false;
     const std::vector<Plt_Drive> drives = GetWritableFixedDrives();
     if (drives.empty())
     {

@@ -4,8 +4,8 @@
 // Also the vocabulary of show files: extension, file names, document types and key names.
 #pragma once
 
-#include "Mixcore/MixEngine/Source/CME_ConfigDescriptor.h"
-#include "Mixcore/MixEngine/Source/CME_HWEnvironment.h"
+#include "Mixcore/Public/Engine/CME_ConfigDescriptor.h"
+#include "Mixcore/Public/Engine/CME_HWEnvironment.h"
 #include "Storage/St_Document.h"
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 #include "Shared/LS_Startel.h"
 
 #include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_Dialog.h"
 #include "LSCmn/Cmn_FolderFinder.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "Platform/Plt_Clipboard.h"
@@ -35,6 +36,17 @@ struct LS_Answer
 };
 
 LS_Answer sEmbedded, sStandAlone, sWindowOrdering;
+
+// Dialogs are copied as text pictures on the console's own machine (in test mode).
+const bool sDialogPicturesInstalled = []
+{
+    Cmn_Dialog::PictureCopier = {[] { return LS_Startel::IsXPEmbedded(); },
+                                 [](const char* inPicture, Cmn_DialogOwner inOwner)
+                                 {
+                                     LS_Startel::Clipboard_Copy(inPicture, inOwner);
+                                 }};
+    return true;
+}();
 
 // A bool preference of the program's preferences key; false when the key is not set up or the
 // value is missing.

@@ -61,8 +61,8 @@ bool St_Serial::ZipTo(St_Serial& outCompressed, int32_t inLevel, uint32_t inRese
     ResetReadPositions();
     const uint8_t* chunk = nullptr;
     uint32_t chunkSize = 0;
-    if (!GetChunk(chunk, chunkSize))
-        return Cmn_Assert::FailedVerify("GetChunk(chunk, chunkSize)", __FILE__, __LINE__);
+    if (!Cmn_VERIFY(GetChunk(chunk, chunkSize)))
+        return false;
     uint32_t reserve = inReserve ? inReserve : GetUsed() / 3;
     reserve = std::max(reserve, 2048u);
     reserve = (reserve + 2047) / 2048 * 2048;

@@ -1,6 +1,6 @@
 // Decode-and-apply rate of client value requests, from a received message buffer to a stored,
 // published and counted change (the pipe itself not included).
-#include "Mixcore/DM_RequestChangeValueReader.h"
+#include "Mixcore/Clients/DM_RequestChangeValueReader.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_Property.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_PropertyTestSupport.h"
 

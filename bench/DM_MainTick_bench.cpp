@@ -5,7 +5,7 @@
 #include "IPC/IPC_NamedPipe.h"
 #include "IPC/IPC_Timer.h"
 #include "LSCmn/Cmn_Time.h"
-#include "Mixcore/DM_EventManager.h"
+#include "Mixcore/Program/DM_EventManager.h"
 #include "Platform/Plt_Event.h"
 #include "tests/Support/Kt_Waker.h"
 

@@ -7,7 +7,7 @@
 // program of the console costs to start on this machine at this moment.
 #include "IPC/IPC_Event.h"
 #include "LSCmn/Cmn_Time.h"
-#include "Mixcore/DM_Mixcore.h"
+#include "Mixcore/Program/DM_Mixcore.h"
 #include "tests/Support/Kt_Child.h"
 
 #include <benchmark/benchmark.h>

@@ -4,7 +4,7 @@
 // Beside it the same work over a bare SOCK_SEQPACKET pair read by a plain thread: the floor that
 // the pipe's layers stand on. Rates are wall-clock.
 #include "IPC/IPC_NamedPipe.h"
-#include "Mixcore/DM_RequestChangeValueReader.h"
+#include "Mixcore/Clients/DM_RequestChangeValueReader.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_Property.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_PropertyTestSupport.h"
 #include "Platform/Plt_Runtime.h"

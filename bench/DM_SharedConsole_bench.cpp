@@ -1,7 +1,7 @@
 // Start-up costs of the console object: the data model building it in its block (with the three
 // further blocks), a client building its copy and checking it against the image, and one value
 // read through the image.
-#include "Mixcore/DM_ServerConsole.h"
+#include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // Writing and reading the 999 snapshots of a 96-channel console as the show file keeps them (one
 // stream each, compressed at level 1), against zlib alone compressing and expanding the same
 // stream bytes at the same level.
-#include "Mixcore/Public/DM_Snapshot.h"
-#include "Mixcore/Public/DM_SnapshotReadParams.h"
+#include "Mixcore/Public/Snapshots/DM_Snapshot.h"
+#include "Mixcore/Public/Snapshots/DM_SnapshotReadParams.h"
 #include "Storage/St_Serial.h"
 
 #include <benchmark/benchmark.h>

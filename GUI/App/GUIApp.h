@@ -5,8 +5,8 @@
 // data model's notifications on the main thread until the quit message. Main thread only.
 #pragma once
 
-#include "GUI/GUI_FooterMessages.h"
-#include "GUI/GUI_HeaderFooterProperties.h"
+#include "GUI/Frame/GUI_HeaderFooterProperties.h"
+#include "GUI/Toolkit/GUI_FooterMessages.h"
 #include "Platform/GUI/Plt_WindowTypes.h"
 #include "Platform/Plt_Wait.h"
 

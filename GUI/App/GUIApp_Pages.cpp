@@ -1,12 +1,12 @@
 // The page table: which page is shown, and the calls that reach every page.
 #include "GUI/App/GUIApp.h"
 
-#include "GUI/GUIFooter.h"
-#include "GUI/GUIHeader.h"
-#include "GUI/GUIPage.h"
-#include "GUI/GUI_Pane.h"
+#include "GUI/Frame/GUIFooter.h"
+#include "GUI/Frame/GUIHeader.h"
+#include "GUI/Toolkit/GUIPage.h"
+#include "GUI/Toolkit/GUI_Pane.h"
 #include "LSCmn/Cmn_Assert.h"
-#include "Mixcore/Public/DM_SharedConsole.h"
+#include "Mixcore/Public/Console/DM_SharedConsole.h"
 
 int32_t CGUIApp::GetActivePageNumber() const
 {

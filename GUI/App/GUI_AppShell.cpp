@@ -1,7 +1,7 @@
 #include "GUI/App/GUI_AppShell.h"
 
 #include "GUI/App/GUIApp.h"
-#include "Mixcore/Public/DM_SharedConsole.h"
+#include "Mixcore/Public/Console/DM_SharedConsole.h"
 
 GUI_AppShell::GUI_AppShell(CGUIApp& inApp, DM_SharedConsole& inConsole)
     : mApp(inApp), mConsole(inConsole)

@@ -2,7 +2,7 @@
 // page on screen, the page requests, the preview mode and the footer messages.
 #pragma once
 
-#include "GUI/GUI_Shell.h"
+#include "GUI/Toolkit/GUI_Shell.h"
 
 class CGUIApp;
 class DM_SharedConsole;

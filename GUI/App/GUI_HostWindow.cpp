@@ -2,7 +2,7 @@
 
 #include "GUI/App/GUIApp.h"
 #include "GUI/App/GUI_RegisteredMessages.h"
-#include "GUI/GUIPage.h"
+#include "GUI/Toolkit/GUIPage.h"
 #include "IPC/IPC_Event.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"

@@ -3,7 +3,7 @@
 #include "Mixcore/FXMgr/FX_IF_EffectManager.h"
 
 #include "LSCmn/Cmn_Log.h"
-#include "Mixcore/FXMgr/FX_Interface.h"
+#include "Mixcore/Public/Engine/FX_Interface.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 // has made it.
 #pragma once
 
-#include "Mixcore/Public/DM_SharedConsole.h"
+#include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Platform/Plt_Thread.h"
 
 #include <memory>

@@ -1,9 +1,9 @@
 #include "tests/Mixcore/Kt_ConsoleLoadExercise.h"
 
-#include "Mixcore/DM_StripLoadContext.h"
-#include "Mixcore/DM_StripPersist.h"
-#include "Mixcore/Public/DM_Snapshot.h"
-#include "Mixcore/Public/DM_SnapshotReadParams.h"
+#include "Mixcore/Public/Snapshots/DM_Snapshot.h"
+#include "Mixcore/Public/Snapshots/DM_SnapshotReadParams.h"
+#include "Mixcore/StripRecords/DM_StripLoadContext.h"
+#include "Mixcore/StripRecords/DM_StripPersist.h"
 #include "Shared/LS_ShowFile.h"
 #include "Storage/St_Array.h"
 #include "tests/Mixcore/Kt_StripRandom.h"

@@ -10,7 +10,7 @@
 // data model's own answers to a sample of them, says "ready" and keeps the block; "queries" reads
 // like "read" and prints its copy's answers to the same sample.
 #include "LSCmn/Cmn_Log.h"
-#include "Mixcore/DM_ServerConsole.h"
+#include "Mixcore/ServerConsole/DM_ServerConsole.h"
 #include "tests/Mixcore/Kt_ConsoleCopy.h"
 
 #include <cstdio>

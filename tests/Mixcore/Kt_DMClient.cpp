@@ -14,8 +14,8 @@
 // once its request pipe is connected.
 #include "LSCmn/Cmn_EventManager.h"
 #include "LSCmn/Cmn_Log.h"
-#include "Mixcore/Public/DM_ClientConnection.h"
-#include "Mixcore/Public/DM_ValueChangedReader.h"
+#include "Mixcore/Public/Client/DM_ClientConnection.h"
+#include "Mixcore/Public/Client/DM_ValueChangedReader.h"
 #include "tests/Support/Kt_Waker.h"
 
 #include <atomic>

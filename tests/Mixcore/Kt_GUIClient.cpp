@@ -13,11 +13,11 @@
 //   toggle-mute           requests a toggle of channel 1's mute
 //   hold, release         stop and resume serving the reply pipe
 //   get                   prints the values
-#include "GUI/GUI_DMPipes.h"
-#include "GUI/GUI_SyncWatcher.h"
+#include "GUI/Client/GUI_DMPipes.h"
+#include "GUI/Client/GUI_SyncWatcher.h"
 #include "LSCmn/Cmn_EventManager.h"
 #include "LSCmn/Cmn_Log.h"
-#include "Mixcore/Public/DM_SharedConsole.h"
+#include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Platform/Plt_Thread.h"
 #include "tests/Mixcore/Kt_ConsoleCopy.h"
 #include "tests/Support/Kt_Waker.h"

@@ -27,7 +27,7 @@
 //     stop              ends the running attack: "stopped <rounds>"
 #include "IPC/IPC_NamedPipe.h"
 #include "LSCmn/Cmn_Log.h"
-#include "Mixcore/Public/DM_Clients.h"
+#include "Mixcore/Public/Client/DM_Clients.h"
 #include "Platform/Plt_Pipe.h"
 
 // The frames are this program's own making: it talks to the kernel directly.

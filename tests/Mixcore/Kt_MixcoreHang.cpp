@@ -2,8 +2,8 @@
 // that never returns, as a handler stuck on hardware would) and whose shutdown waits only 200 ms
 // for it. It traces "Tick hangs." when the thread is stuck.
 #include "LSCmn/Cmn_Log.h"
-#include "Mixcore/DM_IF_Behaviours.h"
-#include "Mixcore/DM_Mixcore.h"
+#include "Mixcore/Behaviours/DM_IF_Behaviours.h"
+#include "Mixcore/Program/DM_Mixcore.h"
 #include "Platform/Plt_Event.h"
 #include "Platform/Plt_Wait.h"
 #include "Shared/LS_SingletonProcess.h"
@@ -48,10 +48,9 @@ LS_SingletonProcess gMixcoreProcess("Kestro Process Mixcore");
 int main(int argc, char** argv)
 {
     const DM_MixcoreSubsystems standAlone = DM_GetStandAloneSubsystems();
-    const DM_MixcoreSubsystems subsystems{standAlone.mEngine,     standAlone.mEffects,
-                                          standAlone.mHardware,   standAlone.mAutoSaver,
-                                          sBehaviours,            standAlone.mConsoleOps,
-                                          standAlone.mLink};
+    const DM_MixcoreSubsystems subsystems{
+        standAlone.mEngine, standAlone.mEffects,    standAlone.mHardware, standAlone.mAutoSaver,
+        sBehaviours,        standAlone.mConsoleOps, standAlone.mLink};
     DM_Mixcore program(gMixcoreProcess, subsystems, 200);
     return program.Run(argc, argv);
 }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "IPC/IPC_Event.h"
-#include "Mixcore/DM_Mixcore.h"
+#include "Mixcore/Program/DM_Mixcore.h"
 #include "tests/Support/Kt_Child.h"
 
 #include <signal.h>

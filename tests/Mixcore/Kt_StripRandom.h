@@ -2,7 +2,7 @@
 // read back and written again gives the same bytes.
 #pragma once
 
-#include "Mixcore/Public/DM_MasterStrips.h"
+#include "Mixcore/Public/Strips/DM_MasterStrips.h"
 
 #include <random>
 

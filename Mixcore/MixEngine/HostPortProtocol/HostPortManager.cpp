@@ -104,8 +104,7 @@ HostPortDevice* HostPortManager::GetHostPort(QelDSP& dsp)
 bool HostPortManager::Stop(uint32_t inTimeout)
 {
     mStopEvent.Set();
-    return mReceiveThread.WaitForEnd(inTimeout) ||
-           Cmn_Assert::FailedVerify("mReceiveThread.WaitForEnd(inTimeout)", __FILE__, __LINE__);
+    return Cmn_VERIFY(mReceiveThread.WaitForEnd(inTimeout));
 }
 
 int32_t HostPortManager::ReceiveThreadProc(void*)

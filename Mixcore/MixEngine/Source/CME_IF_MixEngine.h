@@ -5,8 +5,8 @@
 #pragma once
 
 #include "LSCmn/Cmn_String.h"
-#include "Mixcore/MixEngine/Source/CME_ConfigDescriptor.h"
-#include "Mixcore/MixEngine/Source/CME_HWEnvironment.h"
+#include "Mixcore/Public/Engine/CME_ConfigDescriptor.h"
+#include "Mixcore/Public/Engine/CME_HWEnvironment.h"
 
 #include <cstdint>
 

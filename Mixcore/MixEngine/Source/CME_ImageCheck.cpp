@@ -1,8 +1,8 @@
 // The consistency check of the master image: the words that matter most to the sound (faders,
 // pans, delays, routing) as the host holds them against what the master DSP holds.
 #include "LSCmn/Cmn_Log.h"
-#include "Mixcore/MixEngine/Source/CME_ConfigDescriptor.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
+#include "Mixcore/Public/Engine/CME_ConfigDescriptor.h"
 
 namespace
 {

@@ -2,10 +2,10 @@
 // hold. As in DM_ValueTypes.h every byte is a member and the widths are fixed.
 #pragma once
 
-#include "Mixcore/MixEngine/Source/CME_ConfigDescriptor.h"
-#include "Mixcore/MixEngine/Source/CME_HWEnvironment.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_Name.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_Property.h"
+#include "Mixcore/Public/Engine/CME_ConfigDescriptor.h"
+#include "Mixcore/Public/Engine/CME_HWEnvironment.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "Mixcore/Public/DM_PropertySystem/DM_PropertyBase.h"
 
 #include "LSCmn/Cmn_Assert.h"
-#include "Mixcore/Public/DM_ClientRequest.h"
+#include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_MessageBuffer.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_PropertyTestSupport.h"
 

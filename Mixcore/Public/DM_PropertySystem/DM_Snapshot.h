@@ -3,8 +3,8 @@
 // snapshot sections of show files, so every layout here is fixed (little-endian words).
 #pragma once
 
-#include "Mixcore/Public/DM_ExternalSource.h"
-#include "Mixcore/Public/DM_StripType.h"
+#include "Mixcore/Public/Model/DM_StripType.h"
+#include "Mixcore/Public/Vocabulary/DM_ExternalSource.h"
 
 #include <cstdint>
 #include <cstring>

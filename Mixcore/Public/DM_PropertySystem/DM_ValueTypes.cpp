@@ -1,7 +1,7 @@
 #include "Mixcore/Public/DM_PropertySystem/DM_ValueTypes.h"
 
 #include "LSCmn/Cmn_Assert.h"
-#include "Mixcore/MixEngine/Source/CME_HWEnvironment.h"
+#include "Mixcore/Public/Engine/CME_HWEnvironment.h"
 
 DM_31BandEQsAssigned::DM_31BandEQsAssigned(int32_t inLeftSideEQNum, int32_t inRightSideEQNum)
 {

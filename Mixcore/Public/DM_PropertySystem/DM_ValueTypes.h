@@ -10,16 +10,16 @@
 
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_SimpleBitMask.h"
-#include "Mixcore/Public/DM_EffectPatch.h"
-#include "Mixcore/Public/DM_ExternalSource.h"
-#include "Mixcore/Public/DM_FOHCS.h"
-#include "Mixcore/Public/DM_OutputAssignments.h"
-#include "Mixcore/Public/DM_PatchBayIO.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_Name.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_PropertyBase.h"
-#include "Mixcore/Public/DM_SnapshotScopes.h"
-#include "Mixcore/Public/DM_StripType.h"
-#include "Mixcore/Public/DM_TimeCode.h"
+#include "Mixcore/Public/Model/DM_SnapshotScopes.h"
+#include "Mixcore/Public/Model/DM_StripType.h"
+#include "Mixcore/Public/Vocabulary/DM_EffectPatch.h"
+#include "Mixcore/Public/Vocabulary/DM_ExternalSource.h"
+#include "Mixcore/Public/Vocabulary/DM_FOHCS.h"
+#include "Mixcore/Public/Vocabulary/DM_OutputAssignments.h"
+#include "Mixcore/Public/Vocabulary/DM_PatchBayIO.h"
+#include "Mixcore/Public/Vocabulary/DM_TimeCode.h"
 
 #include <cstddef>
 #include <cstdint>

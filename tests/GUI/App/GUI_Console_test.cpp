@@ -3,7 +3,7 @@
 // GUI runs its loop). Each test is a process of its own, with its own console home and namespace.
 #include "IPC/IPC_Event.h"
 #include "IPC/IPC_SharedMemory.h"
-#include "Mixcore/Public/DM_SharedConsole.h"
+#include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Platform/GUI/Plt_Png.h"
 #include "Platform/GUI/Plt_WindowMessages.h"
 #include "Platform/Plt_Process.h"

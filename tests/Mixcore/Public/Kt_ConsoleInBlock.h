@@ -3,7 +3,7 @@
 // reports go to the test's own log (mMark).
 #pragma once
 
-#include "Mixcore/DM_ServerConsole.h"
+#include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
 #include "tests/LSCmn/Kt_LogSupport.h"
 

@@ -1,7 +1,7 @@
 // A settable stand-in for the console object's settings that strip types and controls read.
 #pragma once
 
-#include "Mixcore/Public/DM_StripType.h"
+#include "Mixcore/Public/Model/DM_StripType.h"
 
 namespace Kt
 {
@@ -18,7 +18,7 @@ public:
 };
 } // namespace Kt
 
-#include "Mixcore/Public/DM_Control.h"
+#include "Mixcore/Public/Model/DM_Control.h"
 
 #include <map>
 #include <set>

@@ -2,9 +2,9 @@
 // reset reaches beyond the strip.
 #pragma once
 
-#include "Mixcore/Public/DM_ConsoleStrips.h"
-#include "Mixcore/Public/DM_LevelControls.h"
-#include "Mixcore/Public/DM_StripQueries.h"
+#include "Mixcore/Public/Model/DM_LevelControls.h"
+#include "Mixcore/Public/Strips/DM_ConsoleStrips.h"
+#include "Mixcore/Public/Strips/DM_StripQueries.h"
 
 #include <map>
 #include <memory>

@@ -2,8 +2,8 @@
 // queries read. Each installs itself for its lifetime.
 #pragma once
 
-#include "Mixcore/Public/DM_PatchBayIO.h"
-#include "Mixcore/Public/DM_StripQueries.h"
+#include "Mixcore/Public/Strips/DM_StripQueries.h"
+#include "Mixcore/Public/Vocabulary/DM_PatchBayIO.h"
 
 #include <array>
 #include <map>

@@ -1,7 +1,7 @@
 // The consistency check of the master image: which words the running configuration has checked,
 // and how a word that differs on the DSP is repaired and reported.
-#include "Mixcore/MixEngine/Source/CME_ConfigDescriptor.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
+#include "Mixcore/Public/Engine/CME_ConfigDescriptor.h"
 #include "Platform/DSPSim/Plt_DSPSimControl.h"
 #include "tests/LSCmn/Kt_LogSupport.h"
 #include "tests/Mixcore/MixEngine/Kt_SimulatedDSPs.h"

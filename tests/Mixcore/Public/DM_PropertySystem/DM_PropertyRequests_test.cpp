@@ -1,5 +1,5 @@
 // A client's requests: the bytes each property operation writes, and what happens without a writer.
-#include "Mixcore/Public/DM_ClientRequest.h"
+#include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
 #include "tests/LSCmn/Kt_LogSupport.h"
 #include "tests/Mixcore/Public/DM_PropertySystem/Kt_PropertyFakes.h"
 
@@ -24,7 +24,7 @@ protected:
 TEST_F(DM_PropertyRequestsTest, EachRequestWritesItsBytes)
 {
     std::deque<DM_Property<bool>> flags(300);
-    DM_Property<int32_t> level; // ID 301
+    DM_Property<int32_t> level;        // ID 301
     DM_Property<DM_Command> commander; // ID 302
 
     EXPECT_FALSE(flags[4].RequestValue(true)); // false even though it was sent

@@ -1,0 +1,131 @@
+#include "GUI/Frame/GUI_HeaderFooterProperties.h"
+
+#include "Mixcore/Public/Console/DM_SharedConsole.h"
+
+namespace
+{
+template <class T> T Read(const DM_SharedConsole* inConsole, const DM_Property<T>* inProperty)
+{
+    if (inProperty == nullptr)
+        return T{};
+    return inConsole != nullptr ? inConsole->GetImageValue(*inProperty) : inProperty->GetValue();
+}
+
+template <class T> T ReadOnline(const DM_SharedConsole* inConsole, const DM_Property<T>* inProperty)
+{
+    if (inProperty == nullptr)
+        return T{};
+    return inConsole != nullptr ? inConsole->GetImageOnlineValue(*inProperty)
+                                : inProperty->GetOnlineValue();
+}
+} // namespace
+
+void GUI_HeaderFooterProperties::BindTo(DM_SharedConsole& inConsole)
+{
+    // The console does not name the config-mode flag, the last recalled snapshot with its flag,
+    // the time-code detected flag and the current time code yet: they stay unbound.
+    mConsole = &inConsole;
+    mActivePage = &inConsole.mGUIActivePage;
+    mCurrentSnapshot = &inConsole.mCurrentSnapshot;
+    mTimeCodeSource = &inConsole.mMTCMode;
+    mFrameRate = &inConsole.mMTCFrameRate;
+    mGeneratorState = &inConsole.mMTCGenerateState;
+    mScriptState = &inConsole.mScriptEngineState;
+    mRackState = &inConsole.mRackState;
+    mCommander = &inConsole.mCommanders[0];
+}
+
+int32_t GUI_HeaderFooterProperties::GetActivePage() const
+{
+    return Read(mConsole, mActivePage);
+}
+
+bool GUI_HeaderFooterProperties::IsInConfigMode() const
+{
+    return Read(mConsole, mConfigMode);
+}
+
+int32_t GUI_HeaderFooterProperties::GetCurrentSnapshot() const
+{
+    return Read(mConsole, mCurrentSnapshot).mValue;
+}
+
+int32_t GUI_HeaderFooterProperties::GetLastRecalledSnapshot() const
+{
+    return Read(mConsole, mLastRecalledSnapshot);
+}
+
+bool GUI_HeaderFooterProperties::IsRecalledSnapshotFlagSet() const
+{
+    return ReadOnline(mConsole, mRecalledSnapshotFlag);
+}
+
+int32_t GUI_HeaderFooterProperties::GetTimeCodeSource() const
+{
+    return Read(mConsole, mTimeCodeSource);
+}
+
+int32_t GUI_HeaderFooterProperties::GetFrameRateIndex() const
+{
+    return Read(mConsole, mFrameRate);
+}
+
+int32_t GUI_HeaderFooterProperties::GetGeneratorState() const
+{
+    return static_cast<int32_t>(Read(mConsole, mGeneratorState));
+}
+
+bool GUI_HeaderFooterProperties::IsTimeCodeDetected() const
+{
+    return Read(mConsole, mTimeCodeDetected);
+}
+
+DM_TimeCode GUI_HeaderFooterProperties::GetCurrentTimeCode() const
+{
+    return Read(mConsole, mCurrentTimeCode);
+}
+
+int32_t GUI_HeaderFooterProperties::GetScriptState() const
+{
+    return static_cast<int32_t>(Read(mConsole, mScriptState));
+}
+
+int32_t GUI_HeaderFooterProperties::GetRackState() const
+{
+    return static_cast<int32_t>(Read(mConsole, mRackState));
+}
+
+bool GUI_HeaderFooterProperties::SnapshotExists(int32_t inSnapshotNumber) const
+{
+    if (mConsole == nullptr || inSnapshotNumber <= 0)
+        return false;
+    DM_SnapshotsLock lock;
+    return mConsole->GetSnapshotRecord(inSnapshotNumber) != nullptr;
+}
+
+Cmn_String GUI_HeaderFooterProperties::GetSnapshotName(int32_t inSnapshotNumber) const
+{
+    if (mConsole == nullptr || inSnapshotNumber <= 0)
+        return Cmn_String();
+    DM_SnapshotsLock lock;
+    const DM_Snapshot* snapshot = mConsole->GetSnapshotRecord(inSnapshotNumber);
+    return snapshot != nullptr ? snapshot->GetName() : Cmn_String();
+}
+
+void GUI_HeaderFooterProperties::RequestActivePage(int32_t inPage) const
+{
+    if (mActivePage != nullptr)
+        mActivePage->RequestValue(inPage);
+}
+
+void GUI_HeaderFooterProperties::RequestConfigMode(bool inOn) const
+{
+    if (mConfigMode != nullptr)
+        mConfigMode->RequestValue(inOn);
+}
+
+void GUI_HeaderFooterProperties::SendCommand(int32_t inDomain, int32_t inCommand) const
+{
+    if (mCommander != nullptr)
+        mCommander->RequestValue(DM_Command{inDomain, inCommand, {0, 0, 0}});
+}

@@ -1,0 +1,46 @@
+// The data model's rules before they are built: each step says in the run log that it is not
+// done yet.
+#include "Mixcore/Behaviours/DM_IF_Behaviours.h"
+
+#include "LSCmn/Cmn_Log.h"
+#include "Mixcore/Program/DM_TickFlags.h"
+
+namespace
+{
+void NotBuilt(const char* inWhat)
+{
+    Cmn_Trace("%s is not built yet.\n", inWhat);
+}
+
+class DM_StandAloneBehaviours : public DM_IF_Behaviours
+{
+public:
+    void RegisterEffectNotifications() override { NotBuilt("The effect-rack notification"); }
+    void InstallBehaviours() override { NotBuilt("The installation of behaviours"); }
+    void InstallStageRackStatusBehaviours() override
+    {
+        NotBuilt("The stage-rack status behaviour");
+    }
+    void RunInitialEffectNotifications() override {}
+    void InstallScriptObservers() override { NotBuilt("Installing the script-engine observers"); }
+    void InitEventHandlerManager() override { NotBuilt("The console events' handler manager"); }
+    void ApplyDefaultInputPatching() override { NotBuilt("The default input patching"); }
+    void InstallFOHCSChangedBehavior() override { NotBuilt("The control-surface behaviour"); }
+    void CheckParameterImages() override {}
+    void DeliverStartUpTrigger() override { NotBuilt("The events' start-up trigger"); }
+
+    void FaderTestStep() override {}
+    void RefreshStripDelays() override { NotBuilt("Refreshing the strips' processing delays"); }
+    void RefreshOutputPairLinks() override
+    {
+        NotBuilt("Refreshing the output pair links");
+        gPairLinksDirty = false;
+    }
+};
+} // namespace
+
+DM_IF_Behaviours& DM_GetStandAloneBehaviours()
+{
+    static DM_StandAloneBehaviours sBehaviours;
+    return sBehaviours;
+}

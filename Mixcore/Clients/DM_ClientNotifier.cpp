@@ -1,0 +1,158 @@
+#include "Mixcore/Clients/DM_ClientNotifier.h"
+
+#include "IPC/IPC_NamedPipe.h"
+#include "LSCmn/Cmn_Assert.h"
+#include "Mixcore/Clients/DM_UpdateBlocks.h"
+#include "Mixcore/Public/Client/DM_ClientNotification.h"
+#include "Mixcore/Public/DM_PropertySystem/DM_MessageBuffer.h"
+
+#include <cstring>
+
+namespace
+{
+// A write never waits: the data model does not stall for a client that does not read.
+constexpr uint32_t kWriteTimeout = 0;
+
+// The clients that read values in place, in the order they are told.
+constexpr EDM_Client kPlainClients[] = {eDM_Client_GUI, eDM_Client_CS, eDM_Client_QAT};
+// The clients of a mask, in the order they are served.
+constexpr EDM_Client kMaskOrder[] = {eDM_Client_GUI, eDM_Client_CS, eDM_Client_QLnk,
+                                     eDM_Client_QAT};
+
+const char* const kMissingBlock[eDM_Client_Count] = {
+    "mGUINotifyInProgress!=NULL", "mCSNotifyInProgress!=NULL", "mQLnkNotifyInProgress!=NULL",
+    "mQATNotifyInProgress!=NULL"};
+} // namespace
+
+DM_ClientNotifier::DM_ClientNotifier(DM_UpdateBlock* inGUIBlock, DM_UpdateBlock* inCSBlock,
+                                     DM_UpdateBlock* inQLnkBlock, DM_UpdateBlock* inQATBlock)
+{
+    mClients[eDM_Client_GUI].mBlock = inGUIBlock;
+    mClients[eDM_Client_CS].mBlock = inCSBlock;
+    mClients[eDM_Client_QLnk].mBlock = inQLnkBlock;
+    mClients[eDM_Client_QAT].mBlock = inQATBlock;
+}
+
+bool DM_ClientNotifier::Write(Client& inClient, const void* inData, uint32_t inSize)
+{
+    if (inClient.mPipe == nullptr)
+        return false;
+    int32_t written = 0;
+    return inClient.mPipe->Write(inData, static_cast<int32_t>(inSize), written, kWriteTimeout);
+}
+
+void DM_ClientNotifier::Notify(EDM_Client inClient, const void* inData, uint32_t inSize,
+                               uint32_t inPropertyID)
+{
+    Client& client = mClients[inClient];
+    std::lock_guard lock(client.mWriteLock);
+    if (client.mPipe == nullptr)
+        return;
+    DM_UpdateBits* bits = client.mBlock ? client.mBlock->GetBits() : nullptr;
+    if (bits == nullptr)
+    {
+        Cmn_Assert::FailedVerify(kMissingBlock[inClient], __FILE__, __LINE__);
+        return;
+    }
+    // Only the change that sets the bit is written; the client clears it when it reads.
+    if (bits->Set(inPropertyID - 1, true) && !Write(client, inData, inSize))
+        bits->Set(inPropertyID - 1, false);
+}
+
+void DM_ClientNotifier::SendNotification(const void* inData, uint32_t inSize, uint32_t inPropertyID)
+{
+    for (EDM_Client client : kPlainClients)
+        Notify(client, inData, inSize, inPropertyID);
+}
+
+bool DM_ClientNotifier::SendWithHeader(uint32_t inHeader, const void* inValue, uint32_t inCount,
+                                       uint32_t inClientMask)
+{
+    const uint32_t length = sizeof(inHeader) + inCount;
+    DM_MessageBuffer buffer(length);
+    char* message = buffer.Data();
+    std::memcpy(message, &inHeader, sizeof(inHeader));
+    if (inCount != 0)
+        std::memcpy(message + sizeof(inHeader), inValue, inCount);
+    return SendToClients(message, length, inClientMask);
+}
+
+void DM_ClientNotifier::SendForced(const void* inData, uint32_t inSize)
+{
+    for (EDM_Client client : kPlainClients)
+    {
+        std::lock_guard lock(mClients[client].mWriteLock);
+        Write(mClients[client], inData, inSize);
+    }
+}
+
+bool DM_ClientNotifier::SendToClients(const void* inBuffer, uint32_t inLength,
+                                      uint32_t inClientMask)
+{
+    uint32_t header = 0;
+    if (inLength >= sizeof header)
+        std::memcpy(&header, inBuffer, sizeof header);
+    const bool isText = inLength > sizeof header &&
+                        (header & kNotification_TextBits) == kNotification_TextBits;
+    bool result = false;
+    for (EDM_Client client : kMaskOrder)
+    {
+        if ((inClientMask & cDMClients[client].mMask) == 0)
+            continue;
+        std::lock_guard lock(mClients[client].mWriteLock);
+        result = Write(mClients[client], inBuffer, inLength);
+        // A text is read by a person, or ends a sync: it does not wait for the batch's end.
+        if (isText && mClients[client].mPipe != nullptr && mBatches.load() > 0)
+        {
+            mClients[client].mPipe->ReleaseWrites();
+            mClients[client].mPipe->HoldWrites();
+        }
+    }
+    return result;
+}
+
+void DM_ClientNotifier::BeginBatch()
+{
+    if (mBatches.fetch_add(1) == 0)
+        HoldPipes(true);
+}
+
+void DM_ClientNotifier::EndBatch()
+{
+    if (mBatches.fetch_sub(1) == 1)
+        HoldPipes(false);
+}
+
+void DM_ClientNotifier::HoldPipes(bool inHold)
+{
+    for (Client& client : mClients)
+    {
+        std::lock_guard lock(client.mWriteLock);
+        if (client.mPipe == nullptr)
+            continue;
+        if (inHold)
+            client.mPipe->HoldWrites();
+        else
+            client.mPipe->ReleaseWrites();
+    }
+}
+
+void DM_ClientNotifier::SetClientPipe(EDM_Client inClient, IPC_NamedPipe* inPipe)
+{
+    Client& client = mClients[inClient];
+    std::lock_guard lock(client.mWriteLock);
+    if (inPipe != nullptr && client.mBlock != nullptr)
+        client.mBlock->ClearAll();
+    // The pipe taken away sends what it held; the pipe given joins an open batch.
+    if (client.mPipe != nullptr && client.mPipe != inPipe)
+        client.mPipe->ReleaseWrites();
+    if (inPipe != nullptr && mBatches.load() > 0)
+        inPipe->HoldWrites();
+    client.mPipe = inPipe;
+}
+
+IPC_NamedPipe* DM_ClientNotifier::GetClientPipe(EDM_Client inClient)
+{
+    std::lock_guard lock(mClients[inClient].mWriteLock);
+    return mClients[inClient].mPipe;
+}

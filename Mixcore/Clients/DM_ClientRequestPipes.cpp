@@ -1,0 +1,201 @@
+#include "Mixcore/Clients/DM_ClientRequestPipes.h"
+
+#include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_Log.h"
+#include "Mixcore/Clients/DM_ClientNotifier.h"
+#include "Mixcore/FXMgr/FX_IF_EffectManager.h"
+#include "Mixcore/Public/Console/DM_ModifierKeys.h"
+#include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Shared/LS_Startel.h"
+
+namespace
+{
+// How long a lost client's reply pipe may take to give up a connection attempt in progress.
+constexpr uint32_t kConnectorStopWait = 1000;
+
+// Requests false on each switch that the client held.
+void Release(std::initializer_list<DM_Property<bool>*> inSwitches)
+{
+    for (DM_Property<bool>* held : inSwitches)
+        if (held != nullptr)
+            held->RequestSetValue(false);
+}
+
+void ReleaseModifierKeys(DM_SharedConsole& inConsole, EDM_Client inClient)
+{
+    for (int32_t key = 0; key < eDM_ModifierKey_Count; ++key)
+        Release({DM_GetModifierKeyProperty(inConsole, inClient, EDM_ModifierKey(key))});
+}
+} // namespace
+
+void DM_ReplySync::RespondToEvent()
+{
+    for (DM_ClientRequestPipe* pipe : mPipes)
+        pipe->ServeReply();
+}
+
+DM_ReplyPipe::DM_ReplyPipe(DM_ReplySync* inSync)
+    : IPC_NamedPipe(eReconnectMode_None, kReconnectRate), mSync(inSync)
+{
+    SetDeliveryWait(0);
+}
+
+DM_ReplyPipe::~DM_ReplyPipe()
+{
+    Stop(kConnectorStopWait);
+}
+
+void DM_ReplyPipe::ConnectionEstablished(bool)
+{
+    ++mConnections;
+    // Only a flag for the event thread: the connecting thread holds the pipe's connect lock.
+    if (mSync != nullptr)
+        mSync->Signal();
+}
+
+void DM_ReplyPipe::ConnectionLost()
+{
+    if (mSync != nullptr)
+        mSync->Signal();
+}
+
+DM_ClientRequestPipe::DM_ClientRequestPipe(EDM_Client inClient, DM_IF_StripControls* inConsole,
+                                           DM_ReplyPipe* inReplyPipe, DM_ClientNotifier* inNotifier,
+                                           DM_ReplySync* inSync)
+    : DM_RequestSetValueReader(inConsole, inReplyPipe,
+                               kClientMask_DataModel | cDMClients[inClient].mMask),
+      mClient(inClient), mReply(inReplyPipe), mNotifier(inNotifier)
+{
+    if (inSync != nullptr)
+        inSync->Add(this);
+}
+
+void DM_ClientRequestPipe::ConnectionEstablished(bool inAnnounced)
+{
+    if (!inAnnounced)
+        return;
+    DM_RequestSetValueReader::ConnectionEstablished(true);
+    if (mReply != nullptr && mReply->IsConnected())
+        Synchronise();
+    else if (mReply != nullptr)
+    {
+        // Nothing is written for the client until its reply pipe is there and the re-send has
+        // gone first.
+        mNotifier->SetClientPipe(mClient, nullptr);
+        mWaitingForReply = true;
+        Cmn_Trace("Connecting the %s's reply pipe: its sync follows when it is there.\n",
+                  cDMClients[mClient].mName);
+    }
+    OnConnected();
+}
+
+void DM_ClientRequestPipe::ServeReply()
+{
+    if (mReply == nullptr || !IsClientConnected())
+        return;
+    // A connection is new once it has been counted: it is announced after it is usable.
+    const uint32_t connection = mReply->GetConnectionCount();
+    if (mReply->IsConnected())
+    {
+        if (connection == mSyncedConnection)
+            return;
+        Cmn_Trace("The %s's reply pipe has come up: its sync follows now.\n",
+                  cDMClients[mClient].mName);
+        Synchronise();
+    }
+    else if (!mWaitingForReply)
+    {
+        // What the client missed comes with the sync once its reply pipe is back.
+        mNotifier->SetClientPipe(mClient, nullptr);
+        mWaitingForReply = true;
+        Cmn_Trace("The %s's reply pipe was lost: its sync follows when it is there again.\n",
+                  cDMClients[mClient].mName);
+    }
+}
+
+void DM_ClientRequestPipe::Synchronise()
+{
+    mWaitingForReply = false;
+    mSyncedConnection = mReply->GetConnectionCount();
+    mNotifier->SetClientPipe(mClient, mReply);
+    const uint32_t mask = cDMClients[mClient].mMask;
+    DM_PropertyBase::SendInlineValues(mask, kValueMsgKind_Value);
+    DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    if (console == nullptr)
+        Cmn_Assert::FailedVerify("gConsole", __FILE__, __LINE__);
+    else
+        console->mClientSync.SendTextMessage(Cmn_String(), mask);
+}
+
+void DM_ClientRequestPipe::ConnectionLost()
+{
+    mWaitingForReply = false;
+    if (mReply != nullptr)
+    {
+        // A connection attempt still running for the reply pipe ends here.
+        mReply->SetReconnectMode(eReconnectMode_None);
+        mReply->Stop(kConnectorStopWait);
+    }
+    DM_RequestSetValueReader::ConnectionLost();
+    if (ReleasesPipeOnLoss())
+        mNotifier->SetClientPipe(mClient, nullptr);
+    OnLost();
+}
+
+DM_GUItoDMPipe::DM_GUItoDMPipe(DM_IF_StripControls* inConsole, DM_ReplyPipe* inReplyPipe,
+                               DM_ClientNotifier* inNotifier, DM_ReplySync* inSync,
+                               bool inReconnectedToEngine, FX_IF_EffectManager& inEffects)
+    : DM_ClientRequestPipe(eDM_Client_GUI, inConsole, inReplyPipe, inNotifier, inSync),
+      mReconnectedToEngine(inReconnectedToEngine), mEffects(inEffects)
+{
+}
+
+void DM_GUItoDMPipe::OnConnected()
+{
+    if (!mFirstConnection)
+        return;
+    mFirstConnection = false;
+    if (LS_Startel::IsStandAlone())
+        return;
+    if (!mReconnectedToEngine)
+        mEffects.SetRackOn(true);
+    else
+        Cmn_Trace("The plug-in host recovery is not built yet: the rack is not restored after the "
+                  "reconnection.\n");
+}
+
+void DM_GUItoDMPipe::OnLost()
+{
+    if (DM_SharedConsole* console = DM_SharedConsole::GetConsole())
+        ReleaseModifierKeys(*console, eDM_Client_GUI);
+}
+
+DM_CStoDMPipe::DM_CStoDMPipe(DM_IF_StripControls* inConsole, DM_ReplyPipe* inReplyPipe,
+                             DM_ClientNotifier* inNotifier, DM_ReplySync* inSync)
+    : DM_ClientRequestPipe(eDM_Client_CS, inConsole, inReplyPipe, inNotifier, inSync)
+{
+}
+
+void DM_CStoDMPipe::OnLost()
+{
+    DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    if (console == nullptr)
+        return;
+    ReleaseModifierKeys(*console, eDM_Client_CS);
+    // The user button that the events' "User Button Pressed" trigger watches.
+    Release({&console->mSwitchState});
+}
+
+DM_QLnkToDMPipe::DM_QLnkToDMPipe(DM_IF_StripControls* inConsole, DM_ReplyPipe* inReplyPipe,
+                                 DM_ClientNotifier* inNotifier, DM_ReplySync* inSync)
+    : DM_ClientRequestPipe(eDM_Client_QLnk, inConsole, inReplyPipe, inNotifier, inSync)
+{
+}
+
+DM_TolvaAutoTestToDMPipe::DM_TolvaAutoTestToDMPipe(DM_IF_StripControls* inConsole,
+                                                   DM_ReplyPipe* inReplyPipe,
+                                                   DM_ClientNotifier* inNotifier,
+                                                   DM_ReplySync* inSync)
+    : DM_ClientRequestPipe(eDM_Client_QAT, inConsole, inReplyPipe, inNotifier, inSync)
+{
+}

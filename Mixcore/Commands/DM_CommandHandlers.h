@@ -1,0 +1,41 @@
+// The receivers of the console's two command properties. Records written into the data-model
+// command property (as a value, or as a command text) are carried out here; records written into
+// the GUI command property are the data model's orders to the GUI and go on to it as command
+// texts. A command never becomes a stored property value: its receiver consumes it.
+#pragma once
+
+#include "Mixcore/Public/Messages/DM_CommandMessage.h"
+
+class DM_ServerConsole;
+
+class DM_DMCommandHandler : public DM_CommandReceiver
+{
+public:
+    // Installs itself as the set-value behaviour of the console's data-model command property,
+    // which owns it from then on.
+    explicit DM_DMCommandHandler(DM_ServerConsole& inConsole);
+
+    // Domains whose operations are not built yet are traced and dropped.
+    void ExecuteCommand(const DM_Command& inCommand, const Cmn_String& inText) override;
+
+private:
+    DM_ServerConsole& mConsole;
+};
+
+class DM_GUICommandHandler : public DM_SetValueBehavior<DM_Command>
+{
+public:
+    // Installs itself as the set-value behaviour of the GUI command property, which owns it.
+    explicit DM_GUICommandHandler(DM_Commander& inGUICommander);
+
+    // To the GUI alone, as a command text with an empty text.
+    bool SetRequestedValue(DM_Property<DM_Command>* inProperty, const DM_Command* inValue) override;
+    // To the GUI alone, unchanged.
+    bool OnText(const Cmn_String& inText) override;
+
+private:
+    DM_Commander& mCommander;
+};
+
+// Creates both and installs them on the console's command properties.
+void DM_InstallCommandHandlers(DM_ServerConsole& inConsole);

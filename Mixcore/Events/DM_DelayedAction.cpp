@@ -1,0 +1,29 @@
+#include "Mixcore/Events/DM_DelayedAction.h"
+
+#include "LSCmn/Cmn_Log.h"
+#include "Mixcore/Public/Console/DM_SharedConsole.h"
+
+namespace
+{
+// The alert value that shows an alert.
+constexpr EAlertControl kShowAlert = static_cast<EAlertControl>(2);
+} // namespace
+
+bool DM_DelayedAction::QueueOverflowWarning()
+{
+    Cmn_LocationFilteredWarning(__FILE__, __LINE__)
+        .Warn("The delayed task list is full: an event's delayed action was refused.");
+    return false;
+}
+
+bool DM_DelayedAction::QueuePanicWarning()
+{
+    Cmn_Warning("Disabling Event system.");
+    if (DM_SharedConsole* console = DM_SharedConsole::GetConsole())
+    {
+        console->mEventsActive.RequestSetValue(false);
+        // The second event alert tells that the events are disabled console-wide.
+        console->mEventAlerts[1].RequestSetValue(kShowAlert);
+    }
+    return false;
+}

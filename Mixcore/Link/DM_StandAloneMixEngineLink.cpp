@@ -1,0 +1,27 @@
+// The mix-engine link of a machine without a mix engine: there is nothing to inform.
+#include "Mixcore/Link/DM_IF_MixEngineLink.h"
+
+#include "LSCmn/Cmn_Log.h"
+
+namespace
+{
+class DM_StandAloneMixEngineLink : public DM_IF_MixEngineLink
+{
+public:
+    void LinkAllProperties() override
+    {
+        Cmn_Trace("Mix-engine link: no mix engine to inform of property changes.\n");
+    }
+    void ApplyMatrixZKDelayCompensation() override
+    {
+        Cmn_Trace("Matrix and ZK delay compensation: no mix engine to apply it to.\n");
+    }
+    void RackEngineStep() override {}
+};
+} // namespace
+
+DM_IF_MixEngineLink& DM_GetStandAloneMixEngineLink()
+{
+    static DM_StandAloneMixEngineLink sLink;
+    return sLink;
+}

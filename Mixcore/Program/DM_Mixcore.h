@@ -1,0 +1,163 @@
+// The data-model program: its start-up, which builds the whole system in a fixed order and starts
+// the event-manager thread last, so that no client request is served before the console is
+// complete; its wait for the quit event; and its shutdown, which stops the event thread, saves
+// what it must and takes the system down in reverse order.
+//
+// Subsystems that are built later are reached through their interfaces (DM_MixcoreSubsystems);
+// the program runs with their stand-alone implementations until then.
+#pragma once
+
+#include "IPC/IPC_SharedMemory.h"
+#include "Mixcore/Clients/DM_UpdateBlocks.h"
+#include "Mixcore/Public/Engine/CME_ConfigDescriptor.h"
+#include "Mixcore/Public/Engine/CME_HWEnvironment.h"
+#include "Platform/Plt_StopSignals.h"
+#include "Shared/LS_StartelCommands.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class CME_IF_MixEngine;
+class Cmn_DeferredTaskList;
+class Cmn_DelayedTaskList;
+class Cmn_Registry;
+class DM_ClientNotifier;
+class DM_ClientRequestPipe;
+class DM_ConsoleGroupBusView;
+class DM_EventManager;
+class DM_IF_AutoSaver;
+class DM_IF_Behaviours;
+class DM_IF_ConsoleOperations;
+class DM_IF_MixEngineLink;
+class DM_MainTick;
+class DM_ReplySync;
+class DM_SaveDirtyCounter;
+class DM_ServerConsole;
+class FX_IF_EffectManager;
+class HW_IF_Services;
+class IPC_Event;
+class IPC_Timer;
+class LS_SingletonProcess;
+
+struct DM_MixcoreSubsystems
+{
+    CME_IF_MixEngine& mEngine;
+    FX_IF_EffectManager& mEffects;
+    HW_IF_Services& mHardware;
+    DM_IF_AutoSaver& mAutoSaver;
+    DM_IF_Behaviours& mBehaviours;
+    DM_IF_ConsoleOperations& mConsoleOps;
+    DM_IF_MixEngineLink& mLink;
+};
+
+// What a machine without mixing hardware runs today.
+DM_MixcoreSubsystems DM_GetStandAloneSubsystems();
+
+// The data model's own preferences: the key "DM Settings" below the program's preferences.
+inline constexpr const char* PREFERENCE_DM_SETTINGS = "DM Settings";
+extern Cmn_Registry gMixcoreSettings;
+// True unless the console was cleared: the shutdown then saves nothing.
+extern std::atomic<bool> gSaveSettingsAtQuit;
+
+// Whether the start takes over DSPs that still run: the argument "reconnect" (any word but
+// "reset", in any case) asks for it, "reset" refuses it; without an argument, the preference
+// "Mixcore Try To Reconnect" (non-zero) decides, and no preference means reset.
+bool DM_WantsReconnect(int inArgc, const char* const* inArgv, int32_t inPreference);
+
+// The text of a configuration that could not be provided: one line per item of the actual
+// configuration, each followed by what was requested where that differs.
+Cmn_String DM_DescribeConfigReduction(const CME_ConfigDescriptor& inRequested,
+                                      const CME_ConfigDescriptor& inActual,
+                                      CME_IF_MixEngine& inEngine);
+
+class DM_Mixcore
+{
+public:
+    static constexpr const char* kQuitEventName = "Kestro Quit Mixcore Process";
+    static constexpr const char* kStartedEventName = "Kestro Process Started";
+    static constexpr uint32_t kTickMilliseconds = 20;
+    static constexpr uint32_t kEventThreadEndMilliseconds = 60000;
+
+    // inEventThreadEndWait: how long the shutdown waits for the event thread to end.
+    DM_Mixcore(LS_SingletonProcess& inRecord, const DM_MixcoreSubsystems& inSubsystems,
+               uint32_t inEventThreadEndWait = kEventThreadEndMilliseconds);
+    ~DM_Mixcore();
+    DM_Mixcore(const DM_Mixcore&) = delete;
+    DM_Mixcore& operator=(const DM_Mixcore&) = delete;
+
+    // The program: start-up, the wait for the quit event and the shutdown; the exit code.
+    int Run(int inArgc, char** inArgv);
+
+    // The manual-reset event that ends the program; made when first asked for.
+    static IPC_Event& QuitEvent();
+
+private:
+    using Exit = std::optional<int>;
+
+    // The steps of the start-up, in order.
+    Exit StartProcess(int inArgc, char** inArgv);
+    Exit StartMIDI();
+    Exit SettleConfiguration();
+    Exit ReadConfigurationAndEnvironment();
+    Exit SummariseConfiguration();
+    Exit BuildConsole();
+    Exit CreateConsoleBlocks();
+    void SetConsoleDefaults();
+    void StartScriptEnginesAndNotifier();
+    Exit ConnectClients();
+    std::unique_ptr<DM_ClientRequestPipe> MakeRequestPipe(EDM_Client inClient);
+    void RestoreSettings();
+    void RestoreAutoSavedSettings();
+    void StartEventThread();
+    int ShutDown();
+    void SaveAtQuit();
+
+    // Start-up failures.
+    // Posts the launcher request, waits up to 3 s for the quit event, and gives exit code 1.
+    int CommonExit(EStartelCommand inCommand);
+    int CannotInitializeHardware(const Cmn_String& inErrorText);
+    int AfterException();
+
+    // Stops the event thread and waits for its end; false when it did not end in time.
+    bool StopEventThread();
+    // Frees what the start-up made, in reverse order; only once the event thread has ended.
+    void TearDown();
+
+    static void OnStopSignal(EPlt_StopSignal inSignal);
+
+    LS_SingletonProcess& mRecord;
+    DM_MixcoreSubsystems mSubsystems;
+    uint32_t mEventThreadEndWait;
+
+    // Start-up flags.
+    bool mStandAlone = true;
+    bool mReconnectWanted = true;
+    bool mInitialising = true;
+    bool mHardwareException = false;
+    bool mUnhandledException = false;
+    bool mApplyDefaultInputPatching = true;
+    bool mPKeyHeld = false;
+
+    CME_ConfigDescriptor mRequestedConfig{};
+    CME_ConfigDescriptor mActualConfig{};
+    CME_HWEnvironment mEnvironment;
+
+    std::unique_ptr<DM_EventManager> mEventManager;
+    bool mEventThreadStarted = false;
+    bool mEventThreadEnded = false;
+    IPC_SharedMemory mConsoleBlock;
+    DM_ServerConsole* mConsole = nullptr;
+    DM_UpdateBlocks mUpdateBlocks;
+    std::unique_ptr<Cmn_DeferredTaskList> mTasks;
+    std::unique_ptr<Cmn_DelayedTaskList> mDelayedTasks;
+    std::unique_ptr<DM_SaveDirtyCounter> mSaveDirtyCounter;
+    std::unique_ptr<DM_ClientNotifier> mNotifier;
+    std::unique_ptr<DM_ReplySync> mReplySync;
+    // By client, made in the order CS, GUI, QLnk, QAT.
+    std::unique_ptr<DM_ClientRequestPipe> mReaders[eDM_Client_Count];
+    std::unique_ptr<DM_ConsoleGroupBusView> mGroupBuses;
+    std::unique_ptr<DM_MainTick> mTick;
+    std::unique_ptr<IPC_Timer> mMainTimer;
+};

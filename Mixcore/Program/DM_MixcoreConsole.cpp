@@ -1,0 +1,344 @@
+// The second half of the start-up: the effects, the console in its shared block, the update
+// blocks, the client pipes, the settings kept between runs, the tick, and last the event thread.
+#include "Mixcore/Program/DM_Mixcore.h"
+
+#include "IPC/IPC_NamedPipe.h"
+#include "IPC/IPC_Timer.h"
+#include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_CrashMonitor.h"
+#include "LSCmn/Cmn_DeferredTaskList.h"
+#include "LSCmn/Cmn_Dialog.h"
+#include "LSCmn/Cmn_Log.h"
+#include "LSCmn/Cmn_Registry.h"
+#include "Mixcore/AutoSaver/DM_IF_AutoSaver.h"
+#include "Mixcore/Behaviours/DM_IF_Behaviours.h"
+#include "Mixcore/Clients/DM_ClientNotifier.h"
+#include "Mixcore/Clients/DM_ClientRequestPipes.h"
+#include "Mixcore/Commands/DM_CommandHandlers.h"
+#include "Mixcore/FXMgr/FX_IF_EffectManager.h"
+#include "Mixcore/HWMonitor/HW_IF_Services.h"
+#include "Mixcore/Link/DM_IF_MixEngineLink.h"
+#include "Mixcore/MixEngine/Source/CME_IF_MixEngine.h"
+#include "Mixcore/Program/DM_EventManager.h"
+#include "Mixcore/Program/DM_GroupBusAlignment.h"
+#include "Mixcore/Program/DM_MainTick.h"
+#include "Mixcore/Program/DM_MixcoreServices.h"
+#include "Mixcore/ScriptEngine/IF_ScriptEngine.h"
+#include "Mixcore/ServerConsole/DM_IF_ConsoleOperations.h"
+#include "Mixcore/ServerConsole/DM_ServerConsole.h"
+#include "Platform/Plt_KeyState.h"
+
+#include <boost/make_shared.hpp>
+
+#include <new>
+
+namespace
+{
+constexpr uint32_t FourCharacterCode(const char (&inCode)[5])
+{
+    return uint32_t(uint8_t(inCode[0])) << 24 | uint32_t(uint8_t(inCode[1])) << 16 |
+           uint32_t(uint8_t(inCode[2])) << 8 | uint32_t(uint8_t(inCode[3]));
+}
+static_assert(FourCharacterCode("PcTL") == 0x5063544C);
+
+// The built-in processing pages: main, EQ, compressor, gate and the plug-in page.
+constexpr FX_EffectPageKey kEffectPageKeys[] = {{FourCharacterCode("PcTL"), {16, 6, 31, 0}},
+                                                {FourCharacterCode("HvEQ"), {36, 31, 31, 2}},
+                                                {FourCharacterCode("HvCP"), {19, 31, 31, 1}},
+                                                {FourCharacterCode("HvGT"), {20, 31, 31, 3}},
+                                                {FourCharacterCode("PgTL"), {1, 6, 31, 0}}};
+
+// Sources of the twelve sends of a matrix or ZK mix: the auxes, the mains, and last the strip's
+// own bus.
+constexpr int32_t kDefaultSendSources[cNumberMatrixSends - 1] = {4, 5, 6, 7, 8, 9, 10, 11, 1, 2, 3};
+constexpr int32_t kOwnBusSource = 28;
+
+// What start-up reports when a client's request pipe cannot be made, and the registration that a
+// failure names.
+struct DM_ClientPipeTexts
+{
+    const char* mFailure;
+    const char* mRegistration;
+};
+constexpr DM_ClientPipeTexts kClientPipeTexts[eDM_Client_Count] = {
+    {"Failed to create the GUI-to-Mixcore pipe\n",
+     "gIF_EventManager->RegisterHandler(&guiToMixcorePipe)"},
+    {"Failed to create the gConsole pipe\n", "gIF_EventManager->RegisterHandler(&csToMixcorePipe)"},
+    {"Failed to create the TolvaLink-to-Mixcore pipe\n",
+     "gIF_EventManager->RegisterHandler(&qlnkToMixcorePipe)"},
+    {"Failed to create the TolvaAutoTest pipe\n",
+     "gIF_EventManager->RegisterHandler(&qatToMixcorePipe)"}};
+// In the order the readers are made: CS, GUI, QLnk, QAT.
+constexpr EDM_Client kReaderOrder[] = {eDM_Client_CS, eDM_Client_GUI, eDM_Client_QLnk,
+                                       eDM_Client_QAT};
+// Taking over DSPs that still run is not built yet: every start resets the mix engine.
+constexpr bool kReconnectedToEngine = false;
+
+// The statuses of the restore that file the auto-saved settings away, and why.
+const char* RestoreStatusComment(int32_t inStatus)
+{
+    switch (inStatus)
+    {
+    case 1:
+        return "Console settings that could not be loaded, because this is not a valid settings "
+               "file.";
+    case 2:
+        return "Console settings that could not be loaded, because the settings are incomplete.";
+    case 3:
+        return "Console settings that could not be loaded, because they were created with a "
+               "software version no longer supported.";
+    case 4:
+        return "Console settings that could not be loaded, because they were created with a newer "
+               "and incompatible version of the software.";
+    case 5:
+    case 6:
+        return "Console settings preserved after a software update.";
+    case 7:
+    case 8:
+        return "Console settings preserved after a software downgrade.";
+    default:
+        return nullptr;
+    }
+}
+
+// A stored flag that is true; the caller may clear it for the next start.
+bool ReadFlag(Cmn_Registry& inKey, const char* inName)
+{
+    int32_t value = 0;
+    return inKey.Read(inName, value) && value != 0;
+}
+
+constexpr int kEventThreadPriority = 10;
+} // namespace
+
+DM_Mixcore::Exit DM_Mixcore::BuildConsole()
+{
+    FX_IF_EffectManager& effects = mSubsystems.mEffects;
+    if (!effects.CreateManager())
+        Cmn_Assert::FailedAssert("gFXMgr!=NULL", __FILE__, __LINE__);
+    if (!effects.CreateRack())
+        Cmn_Assert::FailedAssert("gFXRack!=NULL", __FILE__, __LINE__);
+    effects.SetEffectPageKeys(kEffectPageKeys, std::size(kEffectPageKeys));
+
+    if (Exit exit = CreateConsoleBlocks())
+        return exit;
+    mConsole->mConfiguration.SetValue(mActualConfig);
+    mConsole->mStartupConfiguration.SetValue(mRequestedConfig);
+    mConsole->mCurrentHWEnvironment.SetValue(mEnvironment);
+
+    mTasks = std::make_unique<Cmn_DeferredTaskList>();
+    mDelayedTasks = std::make_unique<Cmn_DelayedTaskList>();
+    mSubsystems.mBehaviours.RegisterEffectNotifications();
+    SetConsoleDefaults();
+
+    // The trace sink comes first, so that the behaviours' reports reach it.
+    setTraceHandleStrategy(boost::make_shared<MixcoreTraceSender>(mConsole));
+    mSubsystems.mBehaviours.InstallBehaviours();
+    DM_InstallCommandHandlers(*mConsole);
+    mSubsystems.mBehaviours.InstallStageRackStatusBehaviours();
+    auto setDefaultSources = [](DM_MatrixMasterStrip& inMaster, int32_t inIndex)
+    {
+        for (int32_t send = 0; send < cNumberMatrixSends - 1; ++send)
+            inMaster.mSends[send].mSource.RequestSetValue(kDefaultSendSources[send]);
+        inMaster.mSends[cNumberMatrixSends - 1].mSource.RequestSetValue(kOwnBusSource + inIndex);
+    };
+    for (int32_t strip = 0; strip < cMaxNumberMatrixOutputStrips; ++strip)
+        setDefaultSources(mConsole->mStrips.mMatrixStrips[strip], strip);
+    for (int32_t strip = 0; strip < cMaxNumberZKOutputStrips; ++strip)
+        setDefaultSources(mConsole->mStrips.mZKStrips[strip], strip);
+    StartScriptEnginesAndNotifier();
+    return std::nullopt;
+}
+
+DM_Mixcore::Exit DM_Mixcore::CreateConsoleBlocks()
+{
+    try
+    {
+        mConsole = DM_ServerConsole::CreateInBlock(mConsoleBlock, true);
+    }
+    catch (const std::exception&)
+    {
+        // A console that cannot make its own blocks: the same end as a block that cannot be made.
+        mConsole = nullptr;
+    }
+    if (mConsole == nullptr)
+    {
+        Cmn_Assert::FailedVerify("success", __FILE__, __LINE__);
+        return 1;
+    }
+    if (DM_PropertyBase::GetPropertyCount() > DM_PropertyBase::cMaxNumberProperties)
+    {
+        Cmn_Assert::FailedVerify("DM_PropertyBase::GetPropertyCount() <= cMaxNumberProperties",
+                                 __FILE__, __LINE__);
+        mConsoleBlock.Lock(false);
+        return 1;
+    }
+    if (!mUpdateBlocks.Create())
+    {
+        mConsoleBlock.Lock(false);
+        return 1;
+    }
+    return std::nullopt;
+}
+
+void DM_Mixcore::SetConsoleDefaults()
+{
+    for (DM_ZKMasterStrip& zk : mConsole->mStrips.mZKStrips)
+        zk.Reset(false);
+    mSubsystems.mConsoleOps.SetConfigurationDefaults(mActualConfig, mStandAlone);
+    mSubsystems.mHardware.BeginStageUpdate();
+}
+
+void DM_Mixcore::StartScriptEnginesAndNotifier()
+{
+    mSubsystems.mBehaviours.RunInitialEffectNotifications();
+    mSubsystems.mBehaviours.InstallScriptObservers();
+    const bool javaScript = ReadFlag(Cmn_Preferences::Registry, "Use Java Script Engine");
+    Cmn_Trace("The %s engine is not built yet: no script engine runs.\n",
+              javaScript ? "JavaScript" : "command-script");
+    mNotifier = std::make_unique<DM_ClientNotifier>(
+        &mUpdateBlocks.Get(eDM_Client_GUI), &mUpdateBlocks.Get(eDM_Client_CS),
+        &mUpdateBlocks.Get(eDM_Client_QLnk), &mUpdateBlocks.Get(eDM_Client_QAT));
+    DM_PropertyBase::SetMsgSender(mNotifier.get());
+    mSaveDirtyCounter = std::make_unique<DM_SaveDirtyCounter>(*mConsole);
+    DM_PropertyBase::SetSaveDirtyCounter(mSaveDirtyCounter.get());
+    // From now on the GUI may open the console block.
+    mConsoleBlock.Lock(false);
+    mSubsystems.mBehaviours.InitEventHandlerManager();
+}
+
+std::unique_ptr<DM_ClientRequestPipe> DM_Mixcore::MakeRequestPipe(EDM_Client inClient)
+{
+    auto reply = std::make_unique<DM_ReplyPipe>(mReplySync.get());
+    reply->InitClient(cDMClients[inClient].mReplyPipe, cDMClients[inClient].mReplyBufferSize);
+    DM_ReplyPipe* replyPipe = reply.release();
+    DM_ClientNotifier* notifier = mNotifier.get();
+    DM_ReplySync* sync = mReplySync.get();
+    DM_IF_StripControls* console = mConsole->GetStripControls();
+    switch (inClient)
+    {
+    case eDM_Client_GUI:
+        return std::make_unique<DM_GUItoDMPipe>(console, replyPipe, notifier, sync,
+                                                kReconnectedToEngine, mSubsystems.mEffects);
+    case eDM_Client_CS:
+        return std::make_unique<DM_CStoDMPipe>(console, replyPipe, notifier, sync);
+    case eDM_Client_QLnk:
+        return std::make_unique<DM_QLnkToDMPipe>(console, replyPipe, notifier, sync);
+    default:
+        return std::make_unique<DM_TolvaAutoTestToDMPipe>(console, replyPipe, notifier, sync);
+    }
+}
+
+DM_Mixcore::Exit DM_Mixcore::ConnectClients()
+{
+    mReplySync = std::make_unique<DM_ReplySync>();
+    for (EDM_Client client : kReaderOrder)
+    {
+        mReaders[client] = MakeRequestPipe(client);
+        if (!mReaders[client]->InitServer(cDMClients[client].mRequestPipe, cRequestPipeBufferSize,
+                                          cRequestPipeBufferSize))
+        {
+            Cmn_Trace("%s", kClientPipeTexts[client].mFailure);
+            for (auto& reader : mReaders)
+                reader.reset();
+            return 1;
+        }
+    }
+    auto registerHandler = [](IF_EventHandler* inHandler, const char* inText)
+    {
+        if (!gIF_EventManager->RegisterHandler(inHandler))
+            Cmn_Assert::FailedVerify(inText, __FILE__, __LINE__);
+    };
+    for (EDM_Client client : {eDM_Client_CS, eDM_Client_GUI, eDM_Client_QLnk})
+        registerHandler(mReaders[client].get(), kClientPipeTexts[client].mRegistration);
+    if (IF_EventHandler* fromPalisk = mSubsystems.mEffects.GetFromPaliskPipe())
+        registerHandler(fromPalisk,
+                        "gIF_EventManager->RegisterHandler(gFXRack->GetFromPaliskPipe())");
+    registerHandler(mReaders[eDM_Client_QAT].get(), kClientPipeTexts[eDM_Client_QAT].mRegistration);
+    registerHandler(mReplySync.get(), "gIF_EventManager->RegisterHandler(&replySync)");
+    mSubsystems.mHardware.StartTimeCodeAndMIDIRecording();
+    return std::nullopt;
+}
+
+void DM_Mixcore::RestoreSettings()
+{
+    DM_IF_ConsoleOperations& console = mSubsystems.mConsoleOps;
+    console.RestoreSurfaceSettings(gMixcoreSettings, mEnvironment);
+    console.LoadLinkProgramSettings();
+    if (mStandAlone)
+        console.CancelEditModes(true);
+    RestoreAutoSavedSettings();
+    if (mApplyDefaultInputPatching)
+        mSubsystems.mBehaviours.ApplyDefaultInputPatching();
+    mSubsystems.mLink.LinkAllProperties();
+    if (mStandAlone)
+        console.ApplyHWEnvironment(mConsole->mCurrentHWEnvironment.GetValue());
+    mSubsystems.mHardware.EndStageUpdate();
+    mSubsystems.mBehaviours.InstallFOHCSChangedBehavior();
+    console.CheckFOHUnitsLayout();
+    console.SelectStartupStrips();
+}
+
+void DM_Mixcore::RestoreAutoSavedSettings()
+{
+    const bool keepHistory = !ReadFlag(gMixcoreSettings, "Disable Shut Down History");
+    if (!keepHistory)
+        gMixcoreSettings.Write("Disable Shut Down History", int32_t(0));
+    DM_IF_AutoSaver& autoSaver = mSubsystems.mAutoSaver;
+    Cmn_CrashMonitor monitor("Restore Auto Save Show");
+    if (!monitor.Try(1) &&
+        Cmn_Dialog::AskUser("Unable to load auto-saved settings.\nDo you want to archive these "
+                            "settings for a later attempt, or try to load them again now?",
+                            "Auto-Saved Settings File Damaged?", 0x24, "Archive Settings",
+                            "Try Again") == eDialogButton_Action1)
+    {
+        autoSaver.DiscardSettings(eDM_Discard_MoveToHistory,
+                                  "Console settings that could not be loaded.", true);
+        monitor.Complete();
+        return;
+    }
+    const int32_t status = autoSaver.RestoreAutoSavedSettings();
+    if (const char* comment = RestoreStatusComment(status); comment && keepHistory)
+        autoSaver.DiscardSettings(eDM_Discard_MoveToHistory, comment, false);
+    if (status == 9 && keepHistory)
+        mSubsystems.mConsoleOps.AddHistoryComment(
+            "shutting down, restarting, or changing configuration");
+    if (status >= 5 && status <= 9)
+        mApplyDefaultInputPatching = false;
+    monitor.Complete();
+}
+
+void DM_Mixcore::StartEventThread()
+{
+    if (Cmn_InTestMode() && ReadFlag(Cmn_Preferences::Registry, "Status Update Thread Disable"))
+        Cmn_Trace("NOT Starting Status Polling Thread\n");
+    else
+    {
+        Cmn_Trace("Starting Status Polling Thread\n");
+        mSubsystems.mHardware.StartStatusPolling();
+    }
+
+    mGroupBuses = std::make_unique<DM_ConsoleGroupBusView>(*mConsole);
+    mTick = std::make_unique<DM_MainTick>(
+        DM_TickServices{mSubsystems.mConsoleOps, mSubsystems.mBehaviours, mSubsystems.mLink,
+                        mSubsystems.mHardware, mSubsystems.mAutoSaver, mSubsystems.mEngine},
+        mGroupBuses.get());
+    mMainTimer =
+        std::make_unique<IPC_Timer>(kTickMilliseconds, &DM_MainTick::MainTimerTick, mTick.get());
+
+    if (gIF_ScriptEngine)
+        gIF_ScriptEngine->AutoRun(mPKeyHeld || Plt_IsKeyHeld('P'));
+    else
+        Cmn_Trace("No script engine to start.\n");
+
+    mSubsystems.mBehaviours.CheckParameterImages();
+    if (ReadFlag(Cmn_Preferences::Registry, "Do Start Event"))
+    {
+        Cmn_Preferences::Registry.Write("Do Start Event", int32_t(0));
+        Cmn_DeferredTaskList::AddTask(new DM_StartEvent(mSubsystems.mBehaviours));
+    }
+
+    mInitialising = false;
+    mEventThreadStarted = mEventManager->StartEventThread(Cmn_ThreadPriority(kEventThreadPriority));
+    Cmn_VERIFY(mEventThreadStarted);
+}

@@ -1,0 +1,15 @@
+// Mixcore: the data model of the console. Started by the launcher with "reset" or "reconnect", or
+// alone, it builds the console in shared memory, serves its clients until it is told to quit, and
+// ends with code 0 after a normal shutdown (1 when it cannot start, 78 when its runtime folder
+// cannot be used).
+#include "Mixcore/Program/DM_Mixcore.h"
+#include "Shared/LS_SingletonProcess.h"
+
+// Built before main: the marker of the one instance and the program's first steps.
+LS_SingletonProcess gMixcoreProcess("Kestro Process Mixcore");
+
+int main(int argc, char** argv)
+{
+    DM_Mixcore program(gMixcoreProcess, DM_GetStandAloneSubsystems());
+    return program.Run(argc, argv);
+}

@@ -1,0 +1,60 @@
+#include "Mixcore/Public/Client/DM_ValueChangedReader.h"
+
+#include "LSCmn/Cmn_Assert.h"
+
+namespace
+{
+constexpr uint32_t kReaderReconnectRate = 50;
+} // namespace
+
+DM_ValueChangedReader::DM_ValueChangedReader(DM_UpdateBits* inInProgress)
+    : IPC_NamedPipe(eReconnectMode_OnDemand, kReaderReconnectRate), mInProgress(inInProgress)
+{
+}
+
+void DM_ValueChangedReader::ProcessARead(IPC_Buffer* inBuffer)
+{
+    const int32_t extraBytes = inBuffer->GetUsedSize() - static_cast<int32_t>(sizeof(uint32_t));
+    DM_Notification notification;
+    if (Cmn_VERIFY(extraBytes >= 0) &&
+        DM_DecodeNotification(inBuffer->Data(), static_cast<uint32_t>(inBuffer->GetUsedSize()),
+                              notification))
+        OnNotification(notification);
+    inBuffer->Recycle();
+}
+
+void DM_ValueChangedReader::OnNotification(const DM_Notification& inNotification)
+{
+    DM_PropertyBase* property = DM_PropertyBase::GetProperty(inNotification.mPropertyID);
+    if (!Cmn_VERIFY(property != 0))
+        return;
+    switch (inNotification.mKind)
+    {
+    case eDM_Notification_Plain:
+        // Cleared before the value is read: a later change brings a new message.
+        ClearPending(inNotification.mPropertyID);
+        property->NotifyBehaviors();
+        break;
+    case eDM_Notification_Text:
+        property->DeliverMessage(Cmn_String().Set(inNotification.mPayload,
+                                                  static_cast<int32_t>(inNotification.mPayloadSize)));
+        break;
+    case eDM_Notification_Value:
+        property->SetFromRaw(inNotification.mPayload,
+                             static_cast<int32_t>(inNotification.mPayloadSize),
+                             inNotification.mOnline, inNotification.mChange);
+        break;
+    }
+}
+
+void DM_ValueChangedReader::ClearPending(uint32_t inPropertyID)
+{
+    if (Cmn_VERIFY(mInProgress))
+        mInProgress->Set(inPropertyID - 1, false);
+}
+
+void DM_ValueChangedReader::ConnectionEstablished(bool inAnnounced)
+{
+    if (inAnnounced && mInProgress != nullptr)
+        DM_ClearUpdateBits(*mInProgress);
+}

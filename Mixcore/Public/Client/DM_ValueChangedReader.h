@@ -1,0 +1,33 @@
+// A client's end of its reply pipe from the data model: the server of "Kestro Pipe DM-><client>",
+// serviced by the client's event manager. It decodes each message and hands it to the property
+// that it names: a plain notification first clears the property's bit in the client's update
+// block, so that a change made while the client reads the value sets the bit again and brings a
+// new message, then runs the property's behaviours on the value now in the shared block; a value
+// is stored in the client's copy (its behaviours run when it is a change); a text goes to the
+// property's behaviours. When the data model connects, every bit is cleared: nothing of an earlier
+// connection is in flight any more.
+#pragma once
+
+#include "IPC/IPC_NamedPipe.h"
+#include "Mixcore/Public/Client/DM_ClientNotification.h"
+#include "Mixcore/Public/Client/DM_Clients.h"
+
+class DM_ValueChangedReader : public IPC_NamedPipe
+{
+public:
+    // inInProgress: the client's update block; null is reported on every plain notification.
+    explicit DM_ValueChangedReader(DM_UpdateBits* inInProgress);
+
+    void ProcessARead(IPC_Buffer* inBuffer) override;
+    void ConnectionEstablished(bool inAnnounced) override;
+
+protected:
+    // One message, on the thread that services the pipe; by default applied to its property (an ID
+    // without one is reported and the message dropped, its bit left alone).
+    virtual void OnNotification(const DM_Notification& inNotification);
+    // Clears the property's pending bit (reported when there is no update block).
+    void ClearPending(uint32_t inPropertyID);
+
+private:
+    DM_UpdateBits* mInProgress;
+};

@@ -1,0 +1,90 @@
+// What the show-file loader tells a snapshot reader: the document's version, the configuration the
+// snapshots were written under, the current panning and bus modes, and how old channel numbers map
+// to new ones when the channel layout changed; and what the reader tells back (conversion notes).
+// With them, the conversions that carry stored sources and patches into this console.
+#pragma once
+
+#include "Mixcore/Public/Model/DM_StripType.h"
+#include "Mixcore/Public/Vocabulary/DM_ExternalSource.h"
+
+#include <cstdint>
+
+class DM_EffectPatch;
+struct CME_ConfigDescriptor;
+
+// How one old channel becomes new ones.
+enum EConversionType : int32_t
+{
+    eConversionType_RemainMono = 0,
+    eConversionType_RemainStereo = 1,
+    // The first and the second of two mono channels that become one stereo channel.
+    eConversionType_JoinFirst = 2,
+    eConversionType_JoinSecond = 3,
+    // A stereo channel split into two consecutive mono channels.
+    eConversionType_Split = 4,
+};
+
+class DM_MicLineConvertor
+{
+public:
+    // Where one side of an old channel goes: a new channel index (-1 unmapped) and side.
+    struct SideMap
+    {
+        int32_t mIndex = -1;
+        bool mIsLeft = true;
+    };
+    struct Entry
+    {
+        EConversionType mType = eConversionType_RemainMono;
+        SideMap mLeft;
+        SideMap mRight;
+    };
+
+    // Every channel unmapped.
+    DM_MicLineConvertor() = default;
+    // An old channel index outside 0-95 is reported and changes nothing.
+    void SetEntry(int32_t inOldIndex, const Entry& inEntry);
+    // -1 for an index outside 0-95.
+    int32_t GetConversionType(int32_t inOldIndex) const;
+    // False when the side of the old channel is unmapped.
+    bool OldToNewStripSide(int32_t inOldIndex, bool inIsLeft, int32_t& outNewIndex,
+                           bool& outNewIsLeft) const;
+
+private:
+    Entry mEntries[cMaxNumberMicLineInputStrips];
+};
+
+// Conversion notes of a read.
+// 1.0/1.1 snapshots: VCA data puts every VCA in the scope; delays were stored with output strips.
+constexpr uint32_t cSnapshotNote_DelaysOfOutputs = 0x08;
+constexpr uint32_t cSnapshotNote_VCAsScoped = 0x10;
+constexpr uint32_t cSnapshotNote_InvalidPatchPoint = 0x40;
+constexpr uint32_t cSnapshotNote_PlugInPatchReset = 0x100;
+
+struct DM_SnapshotReadParams
+{
+    int32_t mDocumentVersion = 0;
+    // Null: the current configuration.
+    const CME_ConfigDescriptor* mFileConfig = nullptr;
+    int32_t mCurrentLCRMode = 0;
+    int32_t mCurrentBusMode = 0;
+    const DM_MicLineConvertor* mMicLineConvertor = nullptr;
+    uint32_t mConversionNotes = 0;
+
+    int32_t GetFileBusMode() const;
+    int32_t GetFileLCRMode() const;
+};
+
+// A raw input stays and must be valid; a channel source moves with the convertor (false when its
+// side is unmapped). The result is whether the source's strip exists in the console now.
+bool DM_ConvertExternalSource(const DM_MicLineConvertor* inConvertor, DM_ExternalSource inSource,
+                              DM_ExternalSource& outSource);
+// The channels a patch names move with the convertor; every strip it names must exist now and the
+// patch must fit the plug-in of the rack slot.
+bool DM_ConvertPlugInPatch(const DM_EffectPatch& inPatch, const DM_MicLineConvertor* inConvertor,
+                           int32_t inRackPos, DM_EffectPatch& outPatch);
+// A matrix or ZK source index (0-35) written under one bus and panning mode, as the index of the
+// same source under another: bus indexes move between the layouts (0 when the bus is gone), and
+// the centre main becomes none when the panning modes differ. False for an index outside 0-35.
+bool DM_ConvertSourceIndex(int32_t inFileBusMode, int32_t inFileLCRMode, int32_t inCurrentBusMode,
+                           int32_t inCurrentLCRMode, int32_t& ioIndex);

@@ -1,0 +1,88 @@
+// The server console's operations before they are built: each says in the run log that it is not
+// done yet, except those that do nothing on a machine without stage hardware anyway. Those that
+// the console has already are handed to it.
+#include "Mixcore/ServerConsole/DM_IF_ConsoleOperations.h"
+
+#include "LSCmn/Cmn_Log.h"
+#include "Mixcore/Public/Console/DM_SharedConsole.h"
+
+namespace
+{
+void OperationNotBuilt(const char* inWhat)
+{
+    Cmn_Trace("%s is not built yet.\n", inWhat);
+}
+
+class DM_StandAloneConsoleOperations : public DM_IF_ConsoleOperations
+{
+public:
+    void SetConfigurationDefaults(const CME_ConfigDescriptor&, bool) override
+    {
+        OperationNotBuilt("Setting the console's configuration defaults");
+    }
+    void RestoreSurfaceSettings(Cmn_Registry&, const CME_HWEnvironment&) override
+    {
+        OperationNotBuilt("Restoring the surface settings");
+    }
+    void LoadLinkProgramSettings() override
+    {
+        if (DM_SharedConsole* console = DM_SharedConsole::GetConsole())
+            console->LoadLinkSettings();
+    }
+    bool CancelEditModes(bool) override
+    {
+        OperationNotBuilt("Cancelling the edit modes");
+        return false;
+    }
+    void AddHistoryComment(const char* inComment) override
+    {
+        Cmn_Trace("The history of saved shows is not built yet: no comment \"%s\".\n", inComment);
+    }
+    void ApplyHWEnvironment(const CME_HWEnvironment&) override
+    {
+        OperationNotBuilt("Applying the hardware environment to the console");
+    }
+    void CheckFOHUnitsLayout() override { OperationNotBuilt("Checking the surface units' layout"); }
+    void SelectStartupStrips() override { OperationNotBuilt("Selecting the start-up strips"); }
+    void RaiseConsoleAlert(int32_t, int32_t, const char* inTitle, const char*, const char*,
+                           const char*, const char*) override
+    {
+        Cmn_Trace("Console alerts are not built yet: no alert \"%s\".\n", inTitle);
+    }
+
+    void StepCrossFades() override {}
+    void UpdateBlinkPhase(bool inRestart) override
+    {
+        if (DM_SharedConsole* console = DM_SharedConsole::GetConsole())
+            console->UpdateBlinkPhase(inRestart);
+    }
+    void RequestAvailabilityUpdateAll(int32_t) override
+    {
+        OperationNotBuilt("Updating the availability of strips and plug-ins");
+    }
+    void ServeAvailabilityUpdate() override {}
+    void WriteStageOutputMutes(bool inStage1) override
+    {
+        Cmn_Trace("Writing the output mutes of stage %d: no stage hardware.\n", inStage1 ? 1 : 2);
+    }
+    // Without a mix engine there is no host-port trouble to announce.
+    void AnnounceHostPortTrouble() override {}
+    int32_t GetNumberStripsInGainGuess() override { return 0; }
+
+    void SetStageMuted(bool, uint32_t) override {}
+    void SaveLinkProgramSettings() override {}
+    void SaveHardwareSettings() override {}
+    // The console has no document, so no background save, before it saves show files.
+    void StopBackgroundSave() override {}
+    void SaveSurfaceSettings(Cmn_Registry&) override
+    {
+        OperationNotBuilt("Saving the surface settings");
+    }
+};
+} // namespace
+
+DM_IF_ConsoleOperations& DM_GetStandAloneConsoleOperations()
+{
+    static DM_StandAloneConsoleOperations sOperations;
+    return sOperations;
+}

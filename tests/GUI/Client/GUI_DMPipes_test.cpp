@@ -1,0 +1,186 @@
+// The GUI's two pipes with a real pipe at their other ends, which the test plays: the reader's
+// bounded service of a burst, and the requests made while no data model takes them.
+#include "GUI/Client/GUI_DMPipes.h"
+#include "Mixcore/Public/DM_PropertySystem/DM_PropertyTestSupport.h"
+#include "Mixcore/Public/Messages/DM_StatusProperties.h"
+#include "Platform/Plt_Wait.h"
+#include "tests/IPC/Kt_ServedPipe.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace
+{
+constexpr uint32_t kBound = 10000; // ms
+
+const char* ReplyPipe()
+{
+    return cDMClients[eDM_Client_GUI].mReplyPipe;
+}
+
+// Counts the messages that reach the reader's decoder.
+class Kt_CountingReader : public GUI_DMtoGUIPipe
+{
+public:
+    using GUI_DMtoGUIPipe::GUI_DMtoGUIPipe;
+    void ProcessARead(IPC_Buffer* inBuffer) override
+    {
+        ++mRead;
+        GUI_DMtoGUIPipe::ProcessARead(inBuffer);
+    }
+    void ConnectionEstablished(bool inAnnounced) override
+    {
+        GUI_DMtoGUIPipe::ConnectionEstablished(inAnnounced);
+        mAnnounced = mAnnounced || inAnnounced;
+    }
+    int32_t mRead = 0;
+    bool mAnnounced = false;
+};
+
+class GUI_DMtoGUIPipeTest : public testing::Test
+{
+protected:
+    GUI_DMtoGUIPipeTest() { DM_PropertyTestSupport::ResetProcessState(); }
+    ~GUI_DMtoGUIPipeTest() override { DM_PropertyTestSupport::ResetProcessState(); }
+
+    // Serves the reader, a wake at a time, until the condition holds.
+    template <class F> void ServeUntil(F inCondition)
+    {
+        const Plt_Waitable ready = mReader.GetEventToWaitOn();
+        while (!inCondition())
+        {
+            ASSERT_EQ(Plt_WaitAny(&ready, 1, kBound), 0);
+            mReader.RespondToEvent();
+        }
+    }
+    void ServeUntilRead(int32_t inCount)
+    {
+        ServeUntil([&] { return mReader.mRead >= inCount; });
+    }
+    // The data model connects (its connect waits until the reader takes it).
+    void ConnectTheDataModel()
+    {
+        ASSERT_TRUE(mReader.InitServer(ReplyPipe(), 144000, 144000));
+        ASSERT_TRUE(mDataModel.InitClient(ReplyPipe(), 4096));
+        bool connected = false;
+        std::thread connector([&] { connected = mDataModel.Connect(kBound); });
+        ServeUntil([&] { return mReader.mAnnounced; });
+        connector.join();
+        ASSERT_TRUE(connected);
+    }
+    // The data model's end: a plain notification of the property.
+    void Notify()
+    {
+        const uint32_t id = mProperty.GetPropertyID();
+        int32_t written = 0;
+        ASSERT_TRUE(mDataModel.Write(&id, sizeof(id), written, kBound));
+    }
+
+    DM_Property<bool> mProperty;
+    std::unique_ptr<DM_UpdateBits> mBits = std::make_unique<DM_UpdateBits>();
+    Kt_CountingReader mReader{mBits.get(), nullptr};
+    IPC_NamedPipe mDataModel{eReconnectMode_None};
+};
+
+// A burst of notifications is read eleven service steps a wake, so that the window messages are
+// served between; a step reads the socket once and takes the messages that read brought (two of
+// these, each its own frame). The bits of an earlier connection are cleared on connect.
+TEST_F(GUI_DMtoGUIPipeTest, AWakeServesElevenStepsAtMost)
+{
+    constexpr int32_t kBurst = 25;
+    mBits->Set(40, true);
+    ConnectTheDataModel();
+    Notify();
+    ServeUntilRead(1);
+    EXPECT_FALSE(mBits->Get(40));
+
+    for (int32_t i = 0; i < kBurst; ++i)
+        Notify();
+    std::vector<int32_t> perWake;
+    while (mReader.mRead < 1 + kBurst)
+    {
+        const int32_t before = mReader.mRead;
+        ServeUntilRead(before + 1);
+        perWake.push_back(mReader.mRead - before);
+    }
+    EXPECT_EQ(perWake, (std::vector<int32_t>{22, 3}));
+}
+
+// Stands for the data model's request pipe: keeps every request that arrives.
+class Kt_RequestServer : public Kt::Kt_ServedServer
+{
+public:
+    Kt_RequestServer()
+        : Kt::Kt_ServedServer(cDMClients[eDM_Client_GUI].mRequestPipe, cRequestPipeBufferSize)
+    {
+    }
+};
+
+class GUI_GUItoDMPipeTest : public testing::Test
+{
+protected:
+    GUI_GUItoDMPipeTest()
+    {
+        DM_PropertyTestSupport::ResetProcessState();
+        DM_PropertyBase::SetRequestWriter(&mWriter);
+    }
+    ~GUI_GUItoDMPipeTest() override { DM_PropertyTestSupport::ResetProcessState(); }
+
+    // Every kind of request the GUI makes; each returns at once, and none is sent.
+    void RequestEverything()
+    {
+        EXPECT_FALSE(mLevel.RequestValue(-100));
+        EXPECT_FALSE(mTrigger.Fire());
+        EXPECT_FALSE(mLevel.RequestToggle());
+        EXPECT_TRUE(mLevel.SendTextMessage("lost", kClientMask_DataModel));
+    }
+    // A request that does arrive: the first the data model's end reads.
+    void ExpectOnlyTheMarkerArrives(Kt_RequestServer& inServer)
+    {
+        const int32_t marker = -200;
+        ASSERT_TRUE(mLevel.RequestRawValue(&marker, sizeof(marker)));
+        Kt::Kt_RecordingPipe& pipe = inServer.mPipe;
+        ASSERT_TRUE(pipe.WaitUntil([&] { return !pipe.mMessages.empty(); }));
+        std::lock_guard lock(pipe.mLock);
+        ASSERT_EQ(pipe.mMessages.size(), 1u);
+        ASSERT_EQ(pipe.mMessages[0].size(), 8u);
+        EXPECT_EQ(std::memcmp(pipe.mMessages[0].data() + 4, &marker, sizeof(marker)), 0);
+    }
+
+    DM_Property<int32_t> mLevel;
+    DM_TriggerProperty mTrigger;
+    GUI_GUItoDMPipe mWriter;
+};
+
+TEST_F(GUI_GUItoDMPipeTest, RequestsBeforeTheDataModelIsThereAreDropped)
+{
+    RequestEverything();
+    Kt_RequestServer server;
+    ASSERT_TRUE(mWriter.ConnectUntilQuit());
+    ExpectOnlyTheMarkerArrives(server);
+}
+
+TEST_F(GUI_GUItoDMPipeTest, RequestsWhileTheDataModelIsGoneAreDroppedAndTheWriterComesBack)
+{
+    {
+        Kt_RequestServer server;
+        ASSERT_TRUE(mWriter.ConnectUntilQuit());
+    }
+    // The first write finds the pipe broken; every one after it returns while the writer's own
+    // thread tries to reconnect.
+    RequestEverything();
+    Kt_RequestServer again;
+    ASSERT_TRUE(again.mPipe.WaitUntil([&] { return again.mPipe.mAnnounced == 1; }));
+    // The data model's end reads the service word that came with the connection request, so it
+    // can see the writer before the writer's connect has returned; nothing signals that return.
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!mWriter.GetRequestPipe().IsConnected() && std::chrono::steady_clock::now() < bound)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ExpectOnlyTheMarkerArrives(again);
+}
+} // namespace

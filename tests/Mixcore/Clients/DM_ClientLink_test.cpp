@@ -1,0 +1,361 @@
+// The road of one change, end to end: a real Mixcore started stand-alone and real client processes
+// (kt_dm_client) that connect as the GUI and the other clients do, send requests and print what
+// they are told. Property IDs and values come from a client copy of the console built here over
+// the data model's block.
+#include "Mixcore/Public/Client/DM_ClientNotification.h"
+#include "Mixcore/Public/Console/DM_ModifierKeys.h"
+#include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
+#include "tests/Mixcore/Kt_MixcoreRun.h"
+#include "tests/Support/Kt_Child.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+using KtMixcore::kLineBound;
+
+std::string Hex(const DM_ClientRequest& inRequest)
+{
+    std::string hex;
+    char pair[3];
+    for (int32_t i = 0; i < inRequest.Size(); ++i)
+    {
+        std::snprintf(pair, sizeof(pair), "%02x", static_cast<unsigned char>(inRequest.Data()[i]));
+        hex += pair;
+    }
+    return hex;
+}
+
+// A client process and the lines it prints.
+class Kt_Client
+{
+public:
+    Kt_Client(const std::string& inClient, const std::vector<std::string>& inOptions = {})
+    {
+        std::vector<std::string> arguments{inClient};
+        arguments.insert(arguments.end(), inOptions.begin(), inOptions.end());
+        mChild = std::make_unique<Kt::Child>("kt_dm_client", arguments);
+        std::string ready;
+        EXPECT_TRUE(mChild->ReadLine(ready, kLineBound));
+        EXPECT_EQ(ready, "ready");
+    }
+    void Command(const std::string& inLine) { mChild->Write(inLine + "\n"); }
+    void Send(const DM_ClientRequest& inRequest) { Command("send " + Hex(inRequest)); }
+    // The lines up to the one given, which is read too; fails when it does not come.
+    std::vector<std::string> ReadUntil(const std::string& inLine)
+    {
+        std::vector<std::string> lines;
+        std::string line;
+        while (mChild->ReadLine(line, kLineBound))
+        {
+            if (line == inLine)
+                return lines;
+            lines.push_back(line);
+        }
+        ADD_FAILURE() << "no line '" << inLine << "'";
+        return lines;
+    }
+    Kt::Child& Process() { return *mChild; }
+
+private:
+    std::unique_ptr<Kt::Child> mChild;
+};
+
+long Count(const std::vector<std::string>& inLines, const std::string& inLine)
+{
+    return std::count(inLines.begin(), inLines.end(), inLine);
+}
+
+std::string Plain(const DM_PropertyBase& inProperty)
+{
+    return "plain " + std::to_string(inProperty.GetPropertyID());
+}
+
+// Mixcore runs stand-alone for each test.
+class DM_ClientLink : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mMixcore.Start());
+        const void* image = DM_OpenConsoleImage(mBlock);
+        ASSERT_NE(image, nullptr);
+        mConsole = std::make_unique<DM_SharedConsole>(image);
+        ASSERT_EQ(mConsole->CheckCompatibility(mBlock.GetUserDataSize()), nullptr);
+    }
+    // Kills the data model and starts a new one over what it left.
+    void RestartMixcore()
+    {
+        mMixcore.Kill();
+        ASSERT_TRUE(mMixcore.Start());
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(mMixcore.Quit(), 0);
+        if (HasFailure())
+            mMixcore.PrintLines();
+    }
+
+    bool WaitForTrace(const std::string& inText) { return mMixcore.WaitForTrace(inText); }
+    // Asks the data model to echo a marker text to the client, on a messenger property: every
+    // message that the client's earlier requests caused comes before it.
+    std::vector<std::string> UntilMarker(Kt_Client& inClient, uint8_t inOwnMask,
+                                         const std::string& inMarker)
+    {
+        const DM_PropertyBase& messenger = mConsole->mMessengers[0];
+        inClient.Send(
+            DM_ClientRequest::Text(messenger.GetPropertyID(), inOwnMask, inMarker.c_str()));
+        return inClient.ReadUntil("text " + std::to_string(messenger.GetPropertyID()) + " '" +
+                                  inMarker + "'");
+    }
+    std::string SyncText() const
+    {
+        return "text " + std::to_string(mConsole->mClientSync.GetPropertyID()) + " ''";
+    }
+    DM_Strip& Channel(int32_t inIndex) { return mConsole->mStrips.mMicLineStrips[inIndex]; }
+    int32_t Value(const DM_Control& inControl) const
+    {
+        return mConsole->GetImageValue<int32_t>(inControl);
+    }
+
+    KtMixcore::Process mMixcore;
+    IPC_SharedMemory mBlock{cDataModelDataName};
+    std::unique_ptr<DM_SharedConsole> mConsole;
+};
+
+TEST_F(DM_ClientLink, AConnectingClientGetsEveryCarriedValueAsSyncValuesThenTheSyncText)
+{
+    uint32_t carried = 0;
+    for (uint32_t id = 1; id <= DM_PropertyBase::GetPropertyCount(); ++id)
+        carried += DM_PropertyBase::GetProperty(id)->IsSentInline() ? 1 : 0;
+    ASSERT_GT(carried, 0u);
+
+    Kt_Client gui("GUI");
+    const std::vector<std::string> resent = gui.ReadUntil(SyncText());
+    EXPECT_EQ(resent.size(), carried);
+    for (const std::string& line : resent)
+        EXPECT_THAT(line, testing::MatchesRegex("value [0-9]+ 0 0 [0-9a-f]+")) << line;
+}
+
+TEST_F(DM_ClientLink, TenQuickChangesGiveOneMessageAndOneMoreOnceTheClientHasTakenIt)
+{
+    Kt_Client gui("GUI");
+    gui.ReadUntil(SyncText());
+    gui.Command("hold");
+    const DM_Control& fader = Channel(0).mFader;
+    for (int32_t level = -100; level > -200; level -= 10)
+        gui.Send(DM_ClientRequest::Set(fader.GetPropertyID(), level));
+    EXPECT_EQ(Count(UntilMarker(gui, kClientMask_GUI, "first"), Plain(fader)), 1);
+    EXPECT_EQ(Value(fader), -190);
+
+    gui.Command("clear " + std::to_string(fader.GetPropertyID()));
+    gui.Send(DM_ClientRequest::Set(fader.GetPropertyID(), int32_t(-300)));
+    EXPECT_EQ(Count(UntilMarker(gui, kClientMask_GUI, "second"), Plain(fader)), 1);
+}
+
+TEST_F(DM_ClientLink, AFaderRequestOnChannelOneReachesTheSelectedChannelsOnceEach)
+{
+    Kt_Client gui("GUI");
+    gui.ReadUntil(SyncText());
+    for (int32_t channel = 0; channel < 3; ++channel)
+        gui.Send(DM_ClientRequest::Set(Channel(channel).mIsSelected.GetPropertyID(), true));
+    const DM_StripControlRequest body{1, 0, DM_StripType(eStripType_Input_MicLine, 0), 0, -250};
+    gui.Send(DM_ClientRequest::StripControl(eClientRequestKind_SetStripControlAbsolute,
+                                            Channel(0).mFader.GetPropertyID(), body));
+    const std::vector<std::string> told = UntilMarker(gui, kClientMask_GUI, "done");
+    for (int32_t channel = 0; channel < 3; ++channel)
+    {
+        EXPECT_EQ(Value(Channel(channel).mFader), -250) << channel;
+        EXPECT_EQ(Count(told, Plain(Channel(channel).mFader)), 1) << channel;
+    }
+    EXPECT_EQ(Value(Channel(3).mFader), 0);
+    EXPECT_EQ(Count(told, Plain(Channel(3).mFader)), 0);
+}
+
+// The restarted client keeps its block as the dead one left it: only the data model can clear
+// the bit that would otherwise hold back the property's notifications for good.
+TEST_F(DM_ClientLink, AClientKilledWithABitSetIsToldOfTheNextChangeWhenItComesBack)
+{
+    const DM_Control& fader = Channel(4).mFader;
+    {
+        Kt_Client test("QAT", {"--keep-bits"});
+        test.ReadUntil(SyncText());
+        test.Command("hold");
+        test.Send(DM_ClientRequest::Set(fader.GetPropertyID(), int32_t(-120)));
+        EXPECT_EQ(Count(UntilMarker(test, kClientMask_AutoTest, "held"), Plain(fader)), 1);
+        test.Command("bit " + std::to_string(fader.GetPropertyID()));
+        // Other properties may be told of meanwhile (the data model's own work goes on); the
+        // fader, whose bit the client holds, is not told of again.
+        EXPECT_EQ(Count(test.ReadUntil("bit " + std::to_string(fader.GetPropertyID()) + " 1"),
+                        Plain(fader)),
+                  0);
+        test.Process().Kill(SIGKILL);
+        test.Process().Wait();
+    }
+    Kt_Client again("QAT", {"--keep-bits"});
+    again.ReadUntil(SyncText());
+    again.Send(DM_ClientRequest::Set(fader.GetPropertyID(), int32_t(-130)));
+    EXPECT_EQ(Count(UntilMarker(again, kClientMask_AutoTest, "again"), Plain(fader)), 1);
+}
+
+TEST_F(DM_ClientLink, ATextInAnotherClientsNameIsRefused)
+{
+    Kt_Client gui("GUI");
+    Kt_Client test("QAT");
+    gui.ReadUntil(SyncText());
+    test.ReadUntil(SyncText());
+    const uint32_t messenger = mConsole->mMessengers[1].GetPropertyID();
+    gui.Send(DM_ClientRequest::Text(messenger, kClientMask_AutoTest, "forged"));
+    UntilMarker(gui, kClientMask_GUI, "sent");
+    EXPECT_TRUE(WaitForTrace("Refused a text on property " + std::to_string(messenger)));
+    EXPECT_EQ(Count(UntilMarker(test, kClientMask_AutoTest, "after"),
+                    "text " + std::to_string(messenger) + " 'forged'"),
+              0);
+}
+
+// A client busy elsewhere (a GUI building its copy of the console) serves its reply pipe only
+// after the data model's first attempt; it still gets the re-send and the sync text, once, and
+// nothing before them.
+TEST_F(DM_ClientLink, AReplyPipeThatComesUpLateStillGetsTheResendAndTheSyncOnce)
+{
+    Kt_Client gui("GUI", {"--late"});
+    ASSERT_TRUE(WaitForTrace("Connecting the GUI's reply pipe"));
+    const DM_Control& fader = Channel(0).mFader;
+    gui.Send(DM_ClientRequest::Set(fader.GetPropertyID(), int32_t(-60)));
+    gui.Command("serve");
+    const std::vector<std::string> before = gui.ReadUntil(SyncText());
+    ASSERT_FALSE(before.empty());
+    for (const std::string& line : before)
+        EXPECT_EQ(line.rfind("value ", 0), 0u) << line;
+    gui.Send(DM_ClientRequest::Set(fader.GetPropertyID(), int32_t(-70)));
+    const std::vector<std::string> after = UntilMarker(gui, kClientMask_GUI, "end");
+    EXPECT_EQ(Count(after, SyncText()), 0);
+    EXPECT_EQ(Count(after, Plain(fader)), 1);
+}
+
+// A GUI that dies with a key down would leave the key held for the data model and the other
+// clients; the control surface sees it released.
+TEST_F(DM_ClientLink, AGUIThatDiesWithShiftDownLeavesShiftReleased)
+{
+    DM_Property<bool>& shift =
+        *DM_GetModifierKeyProperty(*mConsole, eDM_Client_GUI, eDM_ModifierKey_Shift);
+    Kt_Client surface("CS");
+    surface.ReadUntil(SyncText());
+    {
+        Kt_Client gui("GUI");
+        gui.ReadUntil(SyncText());
+        gui.Send(DM_ClientRequest::Set(shift.GetPropertyID(), true));
+        surface.ReadUntil(Plain(shift));
+        EXPECT_TRUE(mConsole->GetImageValue(shift));
+        gui.Process().Kill(SIGKILL);
+        gui.Process().Wait();
+    }
+    surface.ReadUntil(Plain(shift));
+    EXPECT_FALSE(mConsole->GetImageValue(shift));
+}
+// The GUI's own client: its copy of the console, its request writer, its reader and its sync
+// watcher, serving its reply pipe a second after its request pipe connected.
+class Kt_GUIClient
+{
+public:
+    explicit Kt_GUIClient(const std::vector<std::string>& inOptions = {"--late"})
+        : mChild("kt_gui_client", inOptions)
+    {
+        std::string ready;
+        EXPECT_TRUE(mChild.ReadLine(ready, kLineBound));
+        EXPECT_EQ(ready, "ready");
+    }
+    std::vector<std::string> ReadUntil(const std::string& inLine)
+    {
+        std::vector<std::string> lines;
+        std::string line;
+        while (mChild.ReadLine(line, kLineBound))
+        {
+            if (line == inLine)
+                return lines;
+            lines.push_back(line);
+        }
+        ADD_FAILURE() << "no line '" << inLine << "'";
+        return lines;
+    }
+    std::string ReadLine()
+    {
+        std::string line;
+        EXPECT_TRUE(mChild.ReadLine(line, kLineBound));
+        return line;
+    }
+    // A command, then the line it prints.
+    std::string Ask(const std::string& inCommand)
+    {
+        mChild.Write(inCommand + "\n");
+        return ReadLine();
+    }
+    Kt::Child mChild;
+};
+
+std::string Notified(const DM_PropertyBase& inProperty, int32_t inValue)
+{
+    return "notified " + std::to_string(inProperty.GetPropertyID()) + " " + std::to_string(inValue);
+}
+
+TEST_F(DM_ClientLink, TheGUIClientSyncsItsMarkedPropertiesOnceAndAgainAfterARestart)
+{
+    DM_Strip& channel = Channel(0);
+    const int32_t level = Value(channel.mFader);
+    Kt_GUIClient gui;
+    EXPECT_EQ(gui.ReadUntil("synced"), (std::vector<std::string>{Notified(channel.mFader, level),
+                                                                 Notified(channel.mIsMuted, 0)}));
+
+    // A request comes back as the change's notification, with the new value in the block.
+    const int32_t newLevel = level == -120 ? -130 : -120;
+    gui.mChild.Write("fader " + std::to_string(newLevel) + "\n");
+    EXPECT_EQ(gui.ReadLine(), Notified(channel.mFader, newLevel));
+    gui.mChild.Write("toggle-mute\n");
+    EXPECT_EQ(gui.ReadLine(), Notified(channel.mIsMuted, 1));
+
+    // The data model comes back with the show it starts from; the GUI reconnects and syncs again.
+    RestartMixcore();
+    const std::vector<std::string> again = gui.ReadUntil("synced");
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_EQ(again[0].rfind("notified " + std::to_string(channel.mFader.GetPropertyID()) + " ", 0),
+              0u);
+    EXPECT_EQ(
+        again[1].rfind("notified " + std::to_string(channel.mIsMuted.GetPropertyID()) + " ", 0),
+        0u);
+}
+
+// The GUI reads a value in the data model's block as soon as the data model has written it, before
+// its notification is served; a value that travels in messages it reads only once the message is.
+TEST_F(DM_ClientLink, TheGUIReadsTheBlockAtOnceAndACarriedValueFromItsMessage)
+{
+    const DM_Control& fader = Channel(0).mFader;
+    const DM_PropertyBase& flag = mConsole->mSyncFlags[2];
+    ASSERT_TRUE(flag.IsSentInline());
+    Kt_GUIClient gui(std::vector<std::string>{});
+    gui.ReadUntil("synced");
+    Kt_Client test("QAT");
+    test.ReadUntil(SyncText());
+    const int32_t level = Value(fader) == -140 ? -150 : -140;
+
+    ASSERT_EQ(gui.Ask("hold"), "held");
+    test.Send(DM_ClientRequest::Set(fader.GetPropertyID(), level));
+    test.Send(DM_ClientRequest::Set(flag.GetPropertyID(), true));
+    UntilMarker(test, kClientMask_AutoTest, "applied");
+    EXPECT_EQ(gui.Ask("get"), "values " + std::to_string(level) + " 0");
+
+    gui.mChild.Write("release\n");
+    EXPECT_EQ(gui.ReadLine(), Notified(fader, level));
+    EXPECT_EQ(gui.ReadLine(), Notified(flag, 1));
+    EXPECT_EQ(gui.Ask("get"), "values " + std::to_string(level) + " 1");
+}
+} // namespace

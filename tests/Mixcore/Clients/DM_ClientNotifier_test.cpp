@@ -1,0 +1,275 @@
+// The client notifier over real reply pipes and update blocks: four client ends served by an event
+// manager of this process record what arrives. Each step ends with a marker text to every client,
+// so a test knows that everything sent before it has arrived.
+#include "Mixcore/Clients/DM_ClientNotifier.h"
+
+#include "IPC/IPC_NamedPipe.h"
+#include "Mixcore/Clients/DM_UpdateBlocks.h"
+#include "Mixcore/Public/Client/DM_ClientNotification.h"
+#include "tests/LSCmn/Kt_LogSupport.h"
+#include "tests/Support/Kt_Waker.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+using testing::HasSubstr;
+
+namespace
+{
+constexpr uint32_t kBound = 10000;
+constexpr uint32_t kPropertyID = 7;
+
+std::string Plain(uint32_t inID)
+{
+    return std::string(reinterpret_cast<const char*>(&inID), sizeof(inID));
+}
+
+// A client's end of its reply pipe that records every message and leaves the bits alone.
+class Kt_ClientEnd : public IPC_NamedPipe
+{
+public:
+    void ProcessARead(IPC_Buffer* inBuffer) override
+    {
+        std::lock_guard lock(mLock);
+        mMessages.emplace_back(inBuffer->Data(), size_t(inBuffer->GetUsedSize()));
+        inBuffer->Recycle();
+        mArrived.notify_all();
+    }
+    // The messages before the marker, which is taken too; fails the test when it does not come.
+    std::vector<std::string> TakeUntil(const std::string& inMarker)
+    {
+        std::unique_lock lock(mLock);
+        std::vector<std::string> before;
+        const bool arrived = mArrived.wait_for(
+            lock, std::chrono::milliseconds(kBound),
+            [&]
+            { return std::find(mMessages.begin(), mMessages.end(), inMarker) != mMessages.end(); });
+        EXPECT_TRUE(arrived) << "no marker";
+        auto marker = std::find(mMessages.begin(), mMessages.end(), inMarker);
+        before.assign(mMessages.begin(), marker);
+        mMessages.erase(mMessages.begin(), marker == mMessages.end() ? marker : marker + 1);
+        return before;
+    }
+
+    // How many messages have arrived after waiting up to the time for at least the count.
+    size_t CountAfter(uint32_t inMilliseconds, size_t inAtLeast)
+    {
+        std::unique_lock lock(mLock);
+        mArrived.wait_for(lock, std::chrono::milliseconds(inMilliseconds),
+                          [&] { return mMessages.size() >= inAtLeast; });
+        return mMessages.size();
+    }
+
+private:
+    std::mutex mLock;
+    std::condition_variable mArrived;
+    std::vector<std::string> mMessages;
+};
+
+class DM_ClientNotifierTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mBlocks.Create());
+        mManager.RegisterHandler(&mWaker);
+        for (int32_t client = 0; client < eDM_Client_Count; ++client)
+        {
+            const std::string name = std::string("Kt Notifier ") + std::to_string(client);
+            mEnds[client].InitServer(name.c_str(), 144000);
+            mManager.RegisterHandler(&mEnds[client]);
+            mPipes[client] = std::make_unique<IPC_NamedPipe>(eReconnectMode_None);
+            mPipes[client]->InitClient(name.c_str(), 144000);
+        }
+        mManager.StartEventThread(Cmn_ThreadPriority());
+        for (int32_t client = 0; client < eDM_Client_Count; ++client)
+        {
+            ASSERT_TRUE(mPipes[client]->Connect(kBound));
+            mNotifier.SetClientPipe(EDM_Client(client), mPipes[client].get());
+        }
+    }
+    void TearDown() override
+    {
+        mManager.StopEventThread();
+        mWaker.Wake();
+        mManager.WaitForEventThread(kBound);
+    }
+
+    // Marks the end of a step for the clients of the mask; what each of them got before it.
+    std::vector<std::vector<std::string>> Step(uint32_t inMask = kClientMask_AllClients)
+    {
+        const std::string marker = "M" + std::to_string(++mMarkers);
+        const uint32_t header = kNotification_TextBits | 1;
+        std::string message(reinterpret_cast<const char*>(&header), 4);
+        message.append(marker.c_str(), marker.size() + 1);
+        mNotifier.SendToClients(message.data(), uint32_t(message.size()), inMask);
+        std::vector<std::vector<std::string>> received(eDM_Client_Count);
+        for (int32_t client = 0; client < eDM_Client_Count; ++client)
+            if (inMask & cDMClients[client].mMask)
+                received[client] = mEnds[client].TakeUntil(message);
+        return received;
+    }
+    DM_UpdateBits& Bits(EDM_Client inClient) { return *mBlocks.Get(inClient).GetBits(); }
+
+    DM_UpdateBlocks mBlocks;
+    DM_ClientNotifier mNotifier{&mBlocks.Get(eDM_Client_GUI), &mBlocks.Get(eDM_Client_CS),
+                                &mBlocks.Get(eDM_Client_QLnk), &mBlocks.Get(eDM_Client_QAT)};
+    Cmn_EventManager mManager;
+    Kt::Kt_Waker mWaker;
+    Kt_ClientEnd mEnds[eDM_Client_Count];
+    std::unique_ptr<IPC_NamedPipe> mPipes[eDM_Client_Count];
+    int mMarkers = 0;
+};
+
+using Received = std::vector<std::vector<std::string>>;
+
+TEST_F(DM_ClientNotifierTest, APlainChangeIsWrittenOncePerClientUntilTheClientTakesIt)
+{
+    const uint32_t id = kPropertyID;
+    for (int i = 0; i < 10; ++i)
+        mNotifier.SendNotification(&id, sizeof(id), id);
+    // The link program reads no values in place.
+    const Received once{{Plain(id)}, {Plain(id)}, {}, {Plain(id)}};
+    EXPECT_EQ(Step(), once);
+    EXPECT_TRUE(Bits(eDM_Client_GUI).Get(id - 1));
+
+    Bits(eDM_Client_GUI).Set(id - 1, false);
+    mNotifier.SendNotification(&id, sizeof(id), id);
+    EXPECT_EQ(Step(), (Received{{Plain(id)}, {}, {}, {}}));
+}
+
+TEST_F(DM_ClientNotifierTest, ValuesAndTextsGoToEveryClientOfTheirMask)
+{
+    const bool on = true;
+    EXPECT_TRUE(mNotifier.SendWithHeader(kNotification_ChangeBit | 5, &on, 1, 0x1E));
+    const std::string change = Plain(kNotification_ChangeBit | 5) + '\1';
+    EXPECT_EQ(Step(), (Received{{change}, {change}, {change}, {change}}));
+
+    // Longer than the stack buffer.
+    const std::string text(600, 't');
+    EXPECT_TRUE(mNotifier.SendWithHeader(kNotification_TextBits | 5, text.c_str(), 601, 0x04));
+    EXPECT_EQ(Step(), (Received{{Plain(kNotification_TextBits | 5) + text + '\0'}, {}, {}, {}}));
+
+    // The result is that of the last client of the mask.
+    mNotifier.SetClientPipe(eDM_Client_QAT, nullptr);
+    EXPECT_FALSE(mNotifier.SendToClients("abcd", 4, 0x14));
+    EXPECT_EQ(Step(0x0E), (Received{{"abcd"}, {}, {}, {}}));
+}
+
+TEST_F(DM_ClientNotifierTest, AForcedMessageIgnoresTheBits)
+{
+    const uint32_t id = kPropertyID;
+    mNotifier.SendNotification(&id, sizeof(id), id);
+    mNotifier.SendForced(&id, sizeof(id));
+    EXPECT_EQ(
+        Step(),
+        (Received{{Plain(id), Plain(id)}, {Plain(id), Plain(id)}, {}, {Plain(id), Plain(id)}}));
+}
+
+TEST_F(DM_ClientNotifierTest, AnIDBeyondTheBlockOrAMissingBlockIsReportedAndSkipped)
+{
+    KtLog::Mark mark;
+    const uint32_t beyond = DM_PropertyBase::cMaxNumberProperties + 1;
+    mNotifier.SendNotification(&beyond, sizeof(beyond), beyond);
+    EXPECT_EQ(Step(), (Received{{}, {}, {}, {}}));
+    EXPECT_EQ(KtLog::Count(mark.Since(), "inIndex < tNumberBools"), 3u);
+
+    DM_ClientNotifier withoutCSBlock(&mBlocks.Get(eDM_Client_GUI), nullptr, nullptr,
+                                     &mBlocks.Get(eDM_Client_QAT));
+    for (int32_t client = 0; client < eDM_Client_Count; ++client)
+        withoutCSBlock.SetClientPipe(EDM_Client(client), mPipes[client].get());
+    const uint32_t id = kPropertyID;
+    withoutCSBlock.SendNotification(&id, sizeof(id), id);
+    EXPECT_EQ(Step(), (Received{{Plain(id)}, {}, {}, {Plain(id)}}));
+    EXPECT_THAT(mark.Since(), HasSubstr("mCSNotifyInProgress!=NULL"));
+}
+
+// A bit left set by a message that never left would hold back that property's notifications for
+// good; so would a bit that a dead client left set.
+TEST_F(DM_ClientNotifierTest, NoBitIsLeftSetForAMessageThatTheClientCannotGet)
+{
+    const uint32_t id = kPropertyID;
+    IPC_NamedPipe nowhere(eReconnectMode_None);
+    nowhere.InitClient("Kt Notifier nowhere", 64);
+    mNotifier.SetClientPipe(eDM_Client_GUI, &nowhere);
+    mNotifier.SendNotification(&id, sizeof(id), id);
+    EXPECT_FALSE(Bits(eDM_Client_GUI).Get(id - 1));
+    EXPECT_TRUE(Bits(eDM_Client_CS).Get(id - 1));
+
+    Bits(eDM_Client_GUI).Set(id - 1, true);
+    Bits(eDM_Client_GUI).Set(id + 40, true);
+    mNotifier.SetClientPipe(eDM_Client_GUI, mPipes[eDM_Client_GUI].get());
+    EXPECT_TRUE(Bits(eDM_Client_GUI).IsNone());
+    mNotifier.SendNotification(&id, sizeof(id), id);
+    EXPECT_EQ(Step(0x04)[eDM_Client_GUI], std::vector<std::string>{Plain(id)});
+}
+
+// Threads that change properties write while the event thread takes the pipe away; once it is
+// taken, no thread touches it any more, so its owner may let it go at once.
+TEST_F(DM_ClientNotifierTest, APipeTakenAwayIsNoLongerWrittenByAnyThread)
+{
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> writers;
+    for (int i = 0; i < 4; ++i)
+        writers.emplace_back(
+            [&]
+            {
+                const int32_t value = 1;
+                while (!stop)
+                    mNotifier.SendWithHeader(kNotification_ChangeBit | 3, &value, 4, 0x04);
+            });
+    for (int round = 0; round < 50; ++round)
+    {
+        auto pipe = std::make_unique<IPC_NamedPipe>(eReconnectMode_None);
+        pipe->InitClient("Kt Notifier 0", 144000);
+        mNotifier.SetClientPipe(eDM_Client_GUI, pipe.get());
+        mNotifier.SetClientPipe(eDM_Client_GUI, nullptr);
+    }
+    stop = true;
+    for (std::thread& writer : writers)
+        writer.join();
+}
+} // namespace
+
+// A batch (the data model serving one event) holds each client's messages until it ends; batches
+// nest, and a text goes at once, taking along what waited before it.
+TEST_F(DM_ClientNotifierTest, ABatchHoldsChangesUntilItEndsAndATextTakesThemAlong)
+{
+    Kt_ClientEnd& gui = mEnds[eDM_Client_GUI];
+    const uint32_t first = kPropertyID, second = kPropertyID + 1;
+    mNotifier.BeginBatch();
+    mNotifier.BeginBatch();
+    mNotifier.SendNotification(&first, sizeof(first), first);
+    mNotifier.EndBatch();
+    EXPECT_EQ(0u, gui.CountAfter(50, 1)) << "a change went before its batch ended";
+    mNotifier.EndBatch();
+    EXPECT_EQ(1u, gui.CountAfter(kBound, 1));
+    EXPECT_EQ(Step()[eDM_Client_GUI], std::vector<std::string>{Plain(first)});
+
+    mNotifier.BeginBatch();
+    mNotifier.SendNotification(&second, sizeof(second), second);
+    EXPECT_EQ(Step()[eDM_Client_GUI], std::vector<std::string>{Plain(second)});
+    mNotifier.EndBatch();
+}
+
+// A client that connects while a batch is open is held with the others.
+TEST_F(DM_ClientNotifierTest, APipeGivenDuringABatchIsHeldWithTheOthers)
+{
+    mNotifier.BeginBatch();
+    mNotifier.SetClientPipe(eDM_Client_GUI, nullptr);
+    Bits(eDM_Client_GUI).Set(kPropertyID - 1, false);
+    mNotifier.SetClientPipe(eDM_Client_GUI, mPipes[eDM_Client_GUI].get());
+    mNotifier.SendNotification(&kPropertyID, sizeof(kPropertyID), kPropertyID);
+    EXPECT_EQ(0u, mEnds[eDM_Client_GUI].CountAfter(50, 1));
+    mNotifier.EndBatch();
+    EXPECT_EQ(1u, mEnds[eDM_Client_GUI].CountAfter(kBound, 1));
+}
