@@ -192,6 +192,8 @@ private:
                                size_t inHeld, int64_t inDeadline, bool inMayWait, size_t& outSize);
     EPlt_PipeResult ResumePieces(int inFd, void* outBuffer, size_t inCapacity, int64_t inDeadline,
                                  bool inMayWait, size_t& outSize);
+    EPlt_PipeResult KeepPieces(const void* inBuffer, size_t inHeld, size_t inTotal,
+                               EPlt_PipeResult inResult, int inError);
     EPlt_PipeResult Broken(int inError);
     ssize_t NextFrame(int inFd, char& outKind, void* outBuffer, size_t inCapacity, void* outSpill,
                       size_t inSpill, bool inBlock);

@@ -40,6 +40,9 @@ constexpr size_t kFrameCap = 256 * 1024;
 constexpr size_t kKernelReserve = 32;
 // An answer's receive blocks in the kernel at most this long before it looks at the cancel.
 constexpr uint32_t kAnswerSliceMs = 20;
+// The most pieces of a message that a receive which does not wait takes: a peer that keeps
+// sending pieces does not keep it.
+constexpr int kPiecesPerReceive = 16;
 
 std::atomic<size_t> sSocketBufferLimit{0};
 
@@ -1265,15 +1268,18 @@ EPlt_PipeResult Plt_Pipe::TakePacked(void* outBuffer, size_t inCapacity, size_t 
 // last in the buffer, until the last piece; a message that outgrows the buffer is read to its end
 // and dropped. The rest is waited for only as long as the caller waits for a message (inMayWait,
 // up to the deadline): otherwise what came is kept and the message stays pending, for a later
-// receive.
+// receive (also after kPiecesPerReceive pieces).
 EPlt_PipeResult Plt_Pipe::TakePieces(int inFd, void* outBuffer, size_t inCapacity, size_t inTotal,
                                      size_t inHeld, int64_t inDeadline, bool inMayWait,
                                      size_t& outSize)
 {
     size_t total = inTotal;
     size_t held = inHeld;
-    for (bool last = false; !last;)
+    bool last = false;
+    for (int pieces = 0; !last; ++pieces)
     {
+        if (!inMayWait && pieces == kPiecesPerReceive)
+            return KeepPieces(outBuffer, held, total, ePlt_Pipe_Pending, EAGAIN);
         const bool fits = held == total && total <= inCapacity;
         const size_t room = fits ? inCapacity - total : 0;
         char kind = 0;
@@ -1297,15 +1303,8 @@ EPlt_PipeResult Plt_Pipe::TakePieces(int inFd, void* outBuffer, size_t inCapacit
         const EPlt_PipeResult waited =
             inMayWait ? WaitFor(inFd, POLLIN, inDeadline) : ePlt_Pipe_Pending;
         if (waited != ePlt_Pipe_Ok)
-        {
-            const int failure = waited == ePlt_Pipe_Pending ? EAGAIN : errno;
-            const char* bytes = static_cast<const char*>(outBuffer);
-            mPieces.assign(bytes, bytes + held);
-            mPiecesLength = total;
-            mPiecesOpen = true;
-            errno = failure;
-            return waited;
-        }
+            return KeepPieces(outBuffer, held, total, waited,
+                              waited == ePlt_Pipe_Pending ? EAGAIN : errno);
     }
     mPiecesOpen = false;
     mPieces.clear();
@@ -1314,6 +1313,18 @@ EPlt_PipeResult Plt_Pipe::TakePieces(int inFd, void* outBuffer, size_t inCapacit
         return ePlt_Pipe_Ok;
     errno = EMSGSIZE;
     return ePlt_Pipe_TooLong;
+}
+
+// Keeps what came of a message whose rest has not come yet (inHeld bytes of its inTotal).
+EPlt_PipeResult Plt_Pipe::KeepPieces(const void* inBuffer, size_t inHeld, size_t inTotal,
+                                     EPlt_PipeResult inResult, int inError)
+{
+    const char* bytes = static_cast<const char*>(inBuffer);
+    mPieces.assign(bytes, bytes + inHeld);
+    mPiecesLength = inTotal;
+    mPiecesOpen = true;
+    errno = inError;
+    return inResult;
 }
 
 // Goes on with a pending message in pieces: what came of it goes into the caller's buffer.

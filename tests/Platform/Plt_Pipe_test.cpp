@@ -579,6 +579,15 @@ TEST(Plt_PipeFrames, AMessageWhoseRestHasNotComeStaysPendingUntilItComes)
     pair.mClient->Frame('M', "next");
     EXPECT_EQ("first second last", Take(pair.mServer));
     EXPECT_EQ("next", Take(pair.mServer));
+
+    // A peer that keeps sending pieces does not keep a receive that does not wait: it takes some
+    // and leaves the rest ready for the next one.
+    for (int i = 0; i < 100; ++i)
+        pair.mClient->Frame('F', "x");
+    EXPECT_EQ(ePlt_Pipe_Pending, pair.mServer.Receive(buffer.data(), buffer.size(), size, 0));
+    EXPECT_TRUE(IsReady(pair.mServer));
+    pair.mClient->Frame('L', "!");
+    EXPECT_EQ(std::string(100, 'x') + "!", Take(pair.mServer, ePlt_Pipe_Ok, 128));
 }
 
 // Frames that no sender of ours makes end the connection, as a protocol error; the frames before
