@@ -9,7 +9,7 @@
 // server has received the service word it accepts no other message.
 //
 // A serviced server end never waits on its client: a message whose rest has not come stays
-// pending until a later step, and one step serves at most kMessagesPerStep messages.
+// pending until a later step, and one step serves messages for kStepMicroseconds at most.
 #pragma once
 
 #include "Corekit/Corekit_API.h"
@@ -59,8 +59,9 @@ public:
     // The prefix of every pipe's system name, and its length.
     static constexpr const char* kNamePrefix = "\\\\.\\PIPE\\";
     static constexpr int32_t kNamePrefixLength = 9;
-    // The most messages one step of a serviced server end hands to ProcessARead.
-    static constexpr int32_t kMessagesPerStep = 64;
+    // How long one step of a serviced server end goes on handing messages to ProcessARead (the
+    // first one always goes).
+    static constexpr uint64_t kStepMicroseconds = 2000;
 
     explicit IPC_NamedPipe(EReconnectMode inReconnectMode = eReconnectMode_OnDemand,
                            uint32_t inReconnectRate = 50);

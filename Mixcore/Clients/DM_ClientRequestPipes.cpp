@@ -83,8 +83,6 @@ void DM_ClientRequestPipe::ConnectionEstablished(bool inAnnounced)
         // gone first.
         mNotifier->SetClientPipe(mClient, nullptr);
         mWaitingForReply = true;
-        Cmn_Trace("Connecting the %s's reply pipe: its sync follows when it is there.\n",
-                  cDMClients[mClient].mName);
     }
     OnConnected();
 }
@@ -99,8 +97,9 @@ void DM_ClientRequestPipe::ServeReply()
     {
         if (connection == mSyncedConnection)
             return;
-        Cmn_Trace("The %s's reply pipe has come up: its sync follows now.\n",
-                  cDMClients[mClient].mName);
+        if (mReplyLost)
+            Cmn_Trace("The %s's reply pipe is back: its sync follows now.\n",
+                      cDMClients[mClient].mName);
         Synchronise();
     }
     else if (!mWaitingForReply)
@@ -108,6 +107,7 @@ void DM_ClientRequestPipe::ServeReply()
         // What the client missed comes with the sync once its reply pipe is back.
         mNotifier->SetClientPipe(mClient, nullptr);
         mWaitingForReply = true;
+        mReplyLost = true;
         Cmn_Trace("The %s's reply pipe was lost: its sync follows when it is there again.\n",
                   cDMClients[mClient].mName);
     }
@@ -116,6 +116,7 @@ void DM_ClientRequestPipe::ServeReply()
 void DM_ClientRequestPipe::Synchronise()
 {
     mWaitingForReply = false;
+    mReplyLost = false;
     mSyncedConnection = mReply->GetConnectionCount();
     mNotifier->SetClientPipe(mClient, mReply);
     const uint32_t mask = cDMClients[mClient].mMask;
@@ -130,6 +131,7 @@ void DM_ClientRequestPipe::Synchronise()
 void DM_ClientRequestPipe::ConnectionLost()
 {
     mWaitingForReply = false;
+    mReplyLost = false;
     if (mReply != nullptr)
     {
         // A connection attempt still running for the reply pipe ends here.

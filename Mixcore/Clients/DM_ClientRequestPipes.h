@@ -96,6 +96,7 @@ private:
     DM_ReplyPipe* mReply;
     DM_ClientNotifier* mNotifier;
     bool mWaitingForReply = false;
+    bool mReplyLost = false;        // the reply pipe went while the client stayed
     uint32_t mSyncedConnection = 0; // the reply pipe's connection that was synchronised
 };
 

@@ -229,7 +229,8 @@ TEST_F(DM_ClientLink, ATextInAnotherClientsNameIsRefused)
 TEST_F(DM_ClientLink, AReplyPipeThatComesUpLateStillGetsTheResendAndTheSyncOnce)
 {
     Kt_Client gui("GUI", {"--late"});
-    ASSERT_TRUE(WaitForTrace("Connecting the GUI's reply pipe"));
+    ASSERT_TRUE(
+        WaitForTrace("Background connection started for '\\\\.\\PIPE\\Kestro Pipe DM->GUI'"));
     const DM_Control& fader = Channel(0).mFader;
     gui.Send(DM_ClientRequest::Set(fader.GetPropertyID(), int32_t(-60)));
     gui.Command("serve");

@@ -3,8 +3,8 @@
 // (kt_dm_client) through which the test watches the console: the blink phase that the 20 ms tick
 // turns every 200 ms reaches it as a notification, so the gaps between those notifications show
 // whether the tick kept its period while the attack went on.
-#include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
 #include "tests/Mixcore/Kt_MixcoreRun.h"
 #include "tests/Support/Kt_Child.h"
 
@@ -290,7 +290,8 @@ TEST_F(DM_HostileClients, ClientsThatNeverServeTheirReplyPipesDoNotHoldTheTick)
     auto observer = Observe("CS");
     Kt_Hostile hostile({"QAT"});
     hostile.Tell("reannounce GUI QLnk QAT");
-    ASSERT_TRUE(mMixcore.WaitForTrace("Connecting the automatic-test program's reply pipe"));
+    ASSERT_TRUE(mMixcore.WaitForTrace(
+        "Background connection started for '\\\\.\\PIPE\\Kestro Pipe DM->QAT'"));
     const std::vector<double> gaps = observer->BlinkGaps(Blinks(), observer->LineCount());
     EXPECT_NE(hostile.Ask("stop"), "stopped 0");
     ASSERT_EQ(gaps.size(), kBlinksWatched - 1);
