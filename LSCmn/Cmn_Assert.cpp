@@ -140,13 +140,31 @@ void ShowFailureDialog(const char* inMessage, const char* inContinueLabel, const
     sInProgress.fetch_sub(1);
 }
 
+// The system error that the failing call left: taken when the report begins, since every system
+// call of the report (the repeat filter, the log, the preferences) may change it, put back for the
+// context trace, and left to the caller as it found it.
+class Cmn_FailingCallsError
+{
+public:
+    Cmn_FailingCallsError() : mError(Plt_File::GetLastError()) {}
+    ~Cmn_FailingCallsError() { Restore(); }
+    Cmn_FailingCallsError(const Cmn_FailingCallsError&) = delete;
+    Cmn_FailingCallsError& operator=(const Cmn_FailingCallsError&) = delete;
+    void Restore() const { Plt_File::SetLastError(mError); }
+
+private:
+    uint32_t mError;
+};
+
 // The report line, the context and the dialog of a failure that the repeat filter let through.
 // Not inlined: the stack trace leaves out a fixed number of frames to begin at the failing code.
 __attribute__((noinline)) void Report(EFailureType inType, const char* inFormat,
                                       const char* inMessage, const char* inContinueLabel,
-                                      const char* inTitle, const Cmn_FailureLocation& inLocation)
+                                      const char* inTitle, const Cmn_FailureLocation& inLocation,
+                                      const Cmn_FailingCallsError& inError)
 {
     Cmn_TraceFailure(inType, inFormat, inMessage, inLocation.mFile, inLocation.mLine);
+    inError.Restore();
     Cmn_Assert::TraceContext();
     ShowFailureDialog(inMessage, inContinueLabel, inTitle, inLocation);
 }
@@ -154,10 +172,11 @@ __attribute__((noinline)) void Report(EFailureType inType, const char* inFormat,
 
 bool Cmn_Assert::FailedAssert(const char* inExpression, const char* inFile, int inLine)
 {
+    const Cmn_FailingCallsError error;
     Cmn_FailureLocation location{inFile, inLine, inExpression};
     if (ShouldReport(location))
         Report(eFailureType_FailedAssert, "'%s' failed in %s(%d).", inExpression, "Throw", "Assert",
-               location);
+               location, error);
     char text[1024];
     std::snprintf(text, sizeof text, "Assertion \"%s\" in \"%s\", line %d", inExpression, inFile,
                   inLine);
@@ -166,18 +185,21 @@ bool Cmn_Assert::FailedAssert(const char* inExpression, const char* inFile, int 
 
 bool Cmn_Assert::FailedVerify(const char* inExpression, const char* inFile, int inLine)
 {
+    const Cmn_FailingCallsError error;
     Cmn_FailureLocation location{inFile, inLine, inExpression};
     if (ShouldReport(location))
         Report(eFailureType_FailedVerify, "'%s' failed in %s(%d).", inExpression, "Continue",
-               "Failed Verify", location);
+               "Failed Verify", location, error);
     return false;
 }
 
 void Cmn_Assert::Failure(const char* inMessage, const char* inFile, int inLine)
 {
+    const Cmn_FailingCallsError error;
     Cmn_FailureLocation location{inFile, inLine, cEmptyText};
     if (ShouldReport(location))
-        Report(eFailureType_Failure, "%s in %s(%d).", inMessage, "Continue", "Failure", location);
+        Report(eFailureType_Failure, "%s in %s(%d).", inMessage, "Continue", "Failure", location,
+               error);
     // Keeps the report from becoming a jump, which would hide this frame from the stack trace.
     asm volatile("" ::: "memory");
 }

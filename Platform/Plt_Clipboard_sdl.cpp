@@ -1,10 +1,12 @@
 #include "Platform/Plt_Clipboard.h"
+#include "Platform/Plt_SDLVideo.h"
 
 #include <SDL.h>
 
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 namespace
 {
@@ -42,7 +44,8 @@ public:
 private:
     static bool Start()
     {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        std::string error;
+        if (!Plt_StartSDLVideo(error))
             return false;
         // Drivers without a real display keep the text only inside this process.
         const char* driver = SDL_GetCurrentVideoDriver();

@@ -34,8 +34,9 @@ public:
     bool Create(std::string_view inName, bool inInitiallyOwned, bool& outExisted);
     // Opens the live mutex of that name; false (errno ENOENT) when no process holds one.
     bool Open(std::string_view inName);
-    // A mutex that this object still holds locked stays mapped (and owned) until the process
-    // ends, as the robust-mutex bookkeeping of the thread points into it.
+    // A mutex that a running thread holds through this object stays mapped (and owned) until the
+    // process ends, as the robust-mutex bookkeeping of that thread points into it; its name goes
+    // with its last holder all the same, at the latest when the process ends normally.
     void Close();
     bool IsOpen() const;
 
@@ -48,4 +49,5 @@ private:
 
     std::unique_ptr<Plt_SharedMemory> mBlock;
     int32_t mLockDepth = 0; // locks taken through this object and not yet released
+    uint32_t mOwner = 0;    // the thread that took them
 };

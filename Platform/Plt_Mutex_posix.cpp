@@ -1,12 +1,17 @@
 #include "Platform/Plt_Mutex.h"
 
 #include "Platform/Plt_SharedMemory.h"
+#include "Platform/Plt_Thread.h"
 
 #include <pthread.h>
+#include <signal.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace
@@ -22,6 +27,46 @@ struct Plt_MutexInit
 {
     bool mOwned;
 };
+
+// The blocks of mutexes closed while a running thread held them. Their views stay until the
+// process ends, as that thread's robust-mutex list points into them; their names go with their
+// last holder all the same: at the close, or at the normal end when another process held them at
+// the close and let them go since.
+struct Plt_KeptBlocks
+{
+    std::mutex mLock;
+    std::vector<Plt_SharedMemory*> mBlocks;
+};
+
+Plt_KeptBlocks& KeptBlocks()
+{
+    // Never destroyed: mutexes may be closed by static destructors that run after the end's turn.
+    static auto* sKept = new Plt_KeptBlocks;
+    return *sKept;
+}
+
+void RemoveKeptNames()
+{
+    Plt_KeptBlocks& kept = KeptBlocks();
+    std::lock_guard<std::mutex> lock(kept.mLock);
+    for (Plt_SharedMemory* block : kept.mBlocks)
+        block->RemoveNameIfLast();
+}
+
+void Keep(std::unique_ptr<Plt_SharedMemory> inBlock)
+{
+    Plt_KeptBlocks& kept = KeptBlocks();
+    std::lock_guard<std::mutex> lock(kept.mLock);
+    [[maybe_unused]] static const bool sAtEnd = std::atexit(RemoveKeptNames) == 0;
+    inBlock->RemoveNameIfLast();
+    kept.mBlocks.push_back(inBlock.release());
+}
+
+bool IsRunning(uint32_t inThread)
+{
+    return inThread != 0 &&
+           (tgkill(getpid(), static_cast<pid_t>(inThread), 0) == 0 || errno == EPERM);
+}
 
 bool InitMutex(uint8_t* inUserData, void* inContext)
 {
@@ -55,6 +100,7 @@ bool Plt_Mutex::Create(std::string_view inName, bool inInitiallyOwned, bool& out
                               InitMutex, &init))
         return false;
     mLockDepth = !outExisted && inInitiallyOwned ? 1 : 0;
+    mOwner = mLockDepth > 0 ? Plt_GetCurrentThreadID() : 0;
     return true;
 }
 
@@ -74,18 +120,16 @@ bool Plt_Mutex::Open(std::string_view inName)
 
 void Plt_Mutex::Close()
 {
-    if (mLockDepth > 0)
+    // Unmapping a robust mutex that a running thread holds would leave that thread's robust
+    // list pointing into nothing; like a kernel mutex it stays owned, and is abandoned when the
+    // thread ends. A thread that has ended holds nothing any more.
+    if (mLockDepth > 0 && IsRunning(mOwner))
     {
-        // Unmapping a held robust mutex would leave the thread's robust list pointing into
-        // nothing; like a kernel mutex it stays owned, and is abandoned when the thread ends.
-        static auto* sKeptUntilExit = new std::vector<Plt_SharedMemory*>;
-        static std::mutex sKeptLock;
-        std::lock_guard<std::mutex> lock(sKeptLock);
-        sKeptUntilExit->push_back(mBlock.release());
-        mBlock = std::make_unique<Plt_SharedMemory>();
+        Keep(std::exchange(mBlock, std::make_unique<Plt_SharedMemory>()));
         mLockDepth = 0;
         return;
     }
+    mLockDepth = 0;
     mBlock->Close();
 }
 
@@ -127,12 +171,15 @@ EPlt_Lock Plt_Mutex::Lock(uint32_t inMilliseconds)
     switch (rc)
     {
     case 0:
-        ++mLockDepth;
+        if (mLockDepth++ == 0)
+            mOwner = Plt_GetCurrentThreadID();
         return ePlt_Lock_Acquired;
     case EOWNERDEAD:
-        // Its owner ended while holding it: it is ours now, and usable again.
+        // Its owner ended while holding it: it is ours now, and usable again; the locks that
+        // owner took through this object went with it.
         pthread_mutex_consistent(mutex);
-        ++mLockDepth;
+        mLockDepth = 1;
+        mOwner = Plt_GetCurrentThreadID();
         return ePlt_Lock_Abandoned;
     case ETIMEDOUT:
         return ePlt_Lock_Timeout;

@@ -47,6 +47,9 @@ public:
     }
     // Unmaps; the last holder removes the name.
     void Close();
+    // Removes the name when this is its last holder, and keeps the view and the hold: for a view
+    // that the process still points into, kept until it ends. Nothing opens it by name afterwards.
+    void RemoveNameIfLast();
 
     bool CreateObject(EPlt_ObjectKind inKind, std::string_view inName, uint32_t inUserSize,
                       bool& outExisted, InitFunction inInit, void* inContext);

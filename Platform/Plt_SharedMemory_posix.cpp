@@ -117,11 +117,26 @@ void Plt_SharedMemory::Close()
     mViewSize = 0;
     if (mFd < 0)
         return;
-    // The last holder removes the name, as the block ceases to exist with it.
-    Plt_RuntimeGuard guard;
-    if (guard.Ok() && flock(mFd, LOCK_EX | LOCK_NB) == 0)
-        shm_unlink(mShmName.c_str());
+    RemoveNameIfLast();
     close(mFd);
     mFd = -1;
     mShmName.clear();
+}
+
+void Plt_SharedMemory::RemoveNameIfLast()
+{
+    if (mFd < 0 || mShmName.empty())
+        return;
+    // The last holder removes the name, as the block ceases to exist with it. Asking for the
+    // exclusive lock gives up the shared one whatever the answer: it is taken again, under the
+    // guard, so that a view that stays is never taken for a stale block and zeroed.
+    Plt_RuntimeGuard guard;
+    if (!guard.Ok())
+        return;
+    if (flock(mFd, LOCK_EX | LOCK_NB) == 0)
+    {
+        shm_unlink(mShmName.c_str());
+        mShmName.clear();
+    }
+    flock(mFd, LOCK_SH | LOCK_NB);
 }

@@ -21,6 +21,8 @@
 #include "Startel/Startel_RunMode.h"
 #include "Startel/Startel_Supervision.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <mutex>
 
 namespace
@@ -85,30 +87,53 @@ bool RunEmbeddedCommand(const Cmn_String& inCommandLine)
     return true;
 }
 
+// The user who started the launcher reads its outcome on the terminal; the run log may be far.
+void TellTerminal(const char* inText)
+{
+    std::fprintf(stderr, "Startel: %s\n", inText);
+    std::fflush(stderr);
+}
+
 // A second launcher never starts programs: it hands "return" on, or notes the attempt.
-void HandOverToRunningLauncher(const Cmn_String& inCommandLine)
+ELauncherExit HandOverToRunningLauncher(const Cmn_String& inCommandLine)
 {
     if (IsCommandWord(inCommandLine, kCommandReturn))
     {
         Cmn_Trace("Command line request to return to Pellin\n");
         ShellShared::SetWinlogonShell(true);
         LS_Startel::Request(eStartelCommand_QuitAll, 0);
+        return eLauncherExit_Ran;
     }
-    else
-        Cmn_Trace("Startel is already running... Command line: '%s'\n", inCommandLine.c_str());
+    Cmn_Trace("Startel is already running... Command line: '%s'\n", inCommandLine.c_str());
+    TellTerminal("the console is already running under another launcher: nothing was started");
+    return eLauncherExit_AlreadyRunning;
 }
 
 // Chooses reset or reconnect for the data model and supervises the programs. The crash count
 // of "Mixcore Is Running" stays raised while the data model runs and after it died, so that the
-// next run reconnects to the mix engine it left running.
-void SuperviseWithResetOrReconnect(ShellShared& inShared, ERunMode inRunMode, bool inResync)
+// next run reconnects to the mix engine it left running. Answers why the console did not run
+// as asked (empty when it did).
+Cmn_String SuperviseWithResetOrReconnect(ShellShared& inShared, ERunMode inRunMode, bool inResync)
 {
     Cmn_CrashMonitor mixcoreRunning(cMixcoreRunning);
     const bool reconnect = inResync && !mixcoreRunning.Try(1);
+    Cmn_String failure;
     if (IsSet(inShared.ShutdownEvent()))
         mixcoreRunning.Complete();
-    else if (!SuperviseProcesses(inShared, inRunMode, reconnect))
+    else if (!SuperviseProcesses(inShared, inRunMode, reconnect, &failure))
         mixcoreRunning.Complete();
+    return failure;
+}
+
+ELauncherExit ReportFailure(const Cmn_String& inFailure)
+{
+    Cmn_Trace("The console failed: %s.\n", inFailure.c_str());
+    Cmn_String logs = Cmn_Log::GetLogFilePath();
+    logs = logs.Begin(std::max<int32_t>(logs.RevFind("/", -1), 0));
+    Cmn_String line;
+    line.Printf("the console failed: %s; the run logs are in %s", inFailure.c_str(), logs.c_str());
+    TellTerminal(line.c_str());
+    return eLauncherExit_Failed;
 }
 
 // Waits for the pause to end (a request may have paused the launcher while an outside program
@@ -204,7 +229,7 @@ void RestartOrShutDown(bool inRestart)
         Plt_Sleep(kPlt_Infinite);
 }
 
-int RunLauncher(const Cmn_String& inCommandLine)
+ELauncherExit RunLauncher(const Cmn_String& inCommandLine)
 {
     Cmn_OrderedInit(nullptr, EOrderedInitPriority_Run);
     const bool embedded = LS_Startel::IsXPEmbedded();
@@ -214,15 +239,12 @@ int RunLauncher(const Cmn_String& inCommandLine)
     if (IsCommandWord(inCommandLine, kCommandWait) || runMode != eRunMode_Console)
         WaitForPreviousLauncher();
     else if (embedded && RunEmbeddedCommand(inCommandLine))
-        return 0;
+        return eLauncherExit_Ran;
 
     LauncherInstance instance(LauncherInstance::kName);
     ShellShared shared;
     if (instance.IsAlreadyRunning())
-    {
-        HandOverToRunningLauncher(inCommandLine);
-        return 0;
-    }
+        return HandOverToRunningLauncher(inCommandLine);
     SharedPublisher published(shared);
     if (embedded && IsCommandWord(inCommandLine, kCommandReturn))
     {
@@ -239,7 +261,7 @@ int RunLauncher(const Cmn_String& inCommandLine)
     if (requestThread)
         Cmn_Thread::SetThreadPriority(Cmn_ThreadPriority(cRequestThreadPriority), requestThread);
 
-    SuperviseWithResetOrReconnect(shared, runMode, resync);
+    const Cmn_String failure = SuperviseWithResetOrReconnect(shared, runMode, resync);
     WaitWhilePaused(shared);
     if (embedded)
         RunExitProgram(shared);
@@ -253,9 +275,11 @@ int RunLauncher(const Cmn_String& inCommandLine)
     StopThreadMonitoring();
 
     bool byScript = false;
-    if (shared.ShouldClearConsoleAndRestart(byScript))
+    // A clear console hands the console to a new launcher: the data model ended for it.
+    const bool clearing = shared.ShouldClearConsoleAndRestart(byScript);
+    if (clearing)
         ClearConsole(shared, byScript);
     EmptyTemporaryFolder();
     EndRun(shared, embedded);
-    return 0;
+    return failure.IsEmpty() || clearing ? eLauncherExit_Ran : ReportFailure(failure);
 }

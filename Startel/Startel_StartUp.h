@@ -9,8 +9,20 @@
 
 class ShellShared;
 
-// Runs the launcher with its whole command line; always 0.
-int RunLauncher(const Cmn_String& inCommandLine);
+// The launcher's exit codes. Its first platform always ended with 0; here a script or a terminal
+// learns from the code, and from one line on standard error, that the console did not run.
+enum ELauncherExit : int
+{
+    eLauncherExit_Ran = 0,            // the console ran and closed on request, or a request was
+                                      // handed to the running launcher ("return")
+    eLauncherExit_Failed = 1,         // nothing to start, a program that could not be started or
+                                      // restarted, or a data model that died or ended with a
+                                      // failure code (its start-up failed)
+    eLauncherExit_AlreadyRunning = 3, // another launcher runs the console: nothing was started
+};
+
+// Runs the launcher with its whole command line.
+ELauncherExit RunLauncher(const Cmn_String& inCommandLine);
 
 // A stop request from the terminal or the system: every program is told to quit, and the run
 // ends in order. Before the run has its shared state nothing was started, and the launcher ends

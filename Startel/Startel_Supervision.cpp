@@ -36,6 +36,10 @@ constexpr int cSavingSteps = 601;
 constexpr uint32_t cAllQuitMs = 4000;
 constexpr uint32_t cWontQuitMs = 300000;
 constexpr int cMaxSupervised = 5;
+// The data model's exit code when its start-up did not complete.
+constexpr uint32_t cMixcoreCannotStart = 1;
+// A process ended by a signal has this plus the signal's number as its exit code.
+constexpr uint32_t cSignalExitBase = 128;
 
 // Stop icon; system modal, foreground, three or two buttons.
 constexpr uint32_t cMissingEmbeddedFlags = 0x11012;
@@ -131,6 +135,7 @@ class Supervisor
 public:
     Supervisor(ShellShared& inShared, ERunMode inRunMode, bool inReconnect);
     bool Run();
+    const Cmn_String& Failure() const { return mFailure; }
 
 private:
     void BuildList(ERunMode inRunMode, bool inReconnect);
@@ -144,6 +149,7 @@ private:
     void WaitForMixcore();
     bool WaitAllGone(uint32_t inMilliseconds);
     void KillWhatIsLeft();
+    Cmn_String HowMixcoreEnded();
 
     ShellShared& mShared;
     std::array<std::unique_ptr<SupervisedProcess>, cMaxSupervised> mList;
@@ -155,6 +161,8 @@ private:
     SupervisedProcess* mMixcore = nullptr;
     bool mStop = false;
     bool mMixcoreDied = false;
+    // Why the console did not run as asked; empty while it does.
+    Cmn_String mFailure;
 };
 
 Supervisor::Supervisor(ShellShared& inShared, ERunMode inRunMode, bool inReconnect)
@@ -249,6 +257,7 @@ void Supervisor::StartAll()
             // A program that cannot start at all: the machine is restarted at the end.
             Cmn_Assert::FailedVerify("StartSupervisedProcess(i, showTerminalWindows)", __FILE__,
                                      __LINE__);
+            mFailure.Printf("'%s' could not be started", mList[i]->ProcessName().c_str());
             mStop = true;
             mShared.ShutdownEvent().SetEvent();
             IPC_Event::GrabAndSet(ShellShared::kRestartEventName, true);
@@ -275,6 +284,7 @@ bool Supervisor::Scan(bool inFirstScan)
             Cmn_Warning("Process Mixcore died, let's quit all!...");
             mStop = true;
             mMixcoreDied = true;
+            mFailure = HowMixcoreEnded();
         }
         else if (&process != mMixcore && !process.IsRunning())
         {
@@ -289,7 +299,10 @@ bool Supervisor::Scan(bool inFirstScan)
                 if (!StartSupervisedProcess(k, mShowTerminalWindows) &&
                     !Cmn_Assert::FailedCheck("StartSupervisedProcess(k, showTerminalWindows)",
                                              __FILE__, __LINE__))
+                {
                     restartFailed = true;
+                    mFailure.Printf("'%s' could not be restarted", process.ProcessName().c_str());
+                }
             }
         }
     }
@@ -313,7 +326,10 @@ void Supervisor::AskAfterFailedRestart()
                                      "the Tolva software.",
                                      title, cMissingFlags, "Keep Trying", "Quit");
     if (answer == eDialogButton_Action1)
+    {
         mStop = false;
+        mFailure.Clear();
+    }
     else if (answer == eDialogButton_Action2)
         mStop = true;
     else if (answer == eDialogButton_Action3)
@@ -400,6 +416,12 @@ void Supervisor::KillWhatIsLeft()
         if (entry->Kill() && wasRunning)
         {
             Cmn_Trace("%s killed!\n", name.c_str());
+            if (entry.get() == mMixcore)
+            {
+                mMixcore = nullptr;
+                if (mFailure.IsEmpty())
+                    mFailure = "Mixcore did not quit in time and was killed";
+            }
             entry.reset();
         }
         else if (entry->IsRunning())
@@ -431,6 +453,28 @@ void Supervisor::Close()
         Cmn_Trace("Killing the Plug-In Host...\n");
         pluginHost.WaitGone(kPlt_Infinite);
     }
+    // A data model that quit when asked ends with 0; any other end is a failure of the console.
+    if (mFailure.IsEmpty() && mMixcore && mMixcore->mStartCount > 0)
+    {
+        uint32_t code = 0;
+        if (mMixcore->GetExitCode(code) && code != 0 && code != IPC_RemoteProcess::kStillActive)
+            mFailure = HowMixcoreEnded();
+    }
+}
+
+Cmn_String Supervisor::HowMixcoreEnded()
+{
+    Cmn_String text = "Mixcore ended";
+    uint32_t code = 0;
+    if (!mMixcore->GetExitCode(code) || code == IPC_RemoteProcess::kStillActive)
+        return text;
+    if (code == cMixcoreCannotStart)
+        text.Printf("Mixcore could not start (exit code %u)", code);
+    else if (code > cSignalExitBase)
+        text.Printf("Mixcore died (signal %u)", code - cSignalExitBase);
+    else
+        text.Printf("Mixcore ended by itself (exit code %u)", code);
+    return text;
 }
 
 bool Supervisor::Run()
@@ -439,6 +483,7 @@ bool Supervisor::Run()
     if (mCount == 0)
     {
         Cmn_Trace("There is no program to supervise.\n");
+        mFailure = "there is no program to start (none is installed or enabled)";
         mStop = true;
     }
     KillStaleInstances();
@@ -449,7 +494,12 @@ bool Supervisor::Run()
 }
 } // namespace
 
-bool SuperviseProcesses(ShellShared& inShared, ERunMode inRunMode, bool inReconnect)
+bool SuperviseProcesses(ShellShared& inShared, ERunMode inRunMode, bool inReconnect,
+                        Cmn_String* outFailure)
 {
-    return Supervisor(inShared, inRunMode, inReconnect).Run();
+    Supervisor supervisor(inShared, inRunMode, inReconnect);
+    const bool mixcoreDied = supervisor.Run();
+    if (outFailure)
+        *outFailure = supervisor.Failure();
+    return mixcoreDied;
 }

@@ -15,6 +15,7 @@
 // console runs with the programs that exist; with none of them the run ends at once.
 #pragma once
 
+#include "LSCmn/Cmn_String.h"
 #include "Startel/Startel_RunMode.h"
 
 #include <cstdint>
@@ -33,4 +34,8 @@ static_assert(sizeof(EQuitMethod) == 4);
 
 // Supervises the programs of the run mode until they have all quit; inReconnect starts the data
 // model with "reconnect" instead of "reset". True when the data model died during supervision.
-bool SuperviseProcesses(ShellShared& inShared, ERunMode inRunMode, bool inReconnect);
+// outFailure, when given, tells why the console did not run as asked, or stays empty: no program
+// to start, a program that could not be started or restarted, the data model's death, or its end
+// with a code other than 0 (its own start-up failed, or it was killed at the close).
+bool SuperviseProcesses(ShellShared& inShared, ERunMode inRunMode, bool inReconnect,
+                        Cmn_String* outFailure = nullptr);

@@ -37,6 +37,36 @@ void DeleteFile(const Cmn_String& inPath)
         Plt_File::DeleteFile(inPath.c_str());
 }
 
+// The outermost folder of the file's path that does not exist yet, or empty: the folders that a
+// save makes from there down are its own, and a failed save takes them away again.
+Cmn_String FirstMissingFolder(const Cmn_String& inFilePath)
+{
+    Cmn_String missing;
+    Cmn_String folder = inFilePath;
+    for (int32_t slash = folder.RevFind('/'); slash > 0; slash = folder.RevFind('/'))
+    {
+        folder = folder.Begin(slash);
+        if (Cmn_FS::Exists(folder.c_str()))
+            break;
+        missing = folder;
+    }
+    return missing;
+}
+
+// Removes the file's folders up to inFirstNewFolder, innermost first; one that is not empty
+// (another program put something there meanwhile) stays, with those that hold it.
+void RemoveNewFolders(const Cmn_String& inFilePath, const Cmn_String& inFirstNewFolder)
+{
+    if (inFirstNewFolder.IsEmpty())
+        return;
+    for (Cmn_String folder = inFilePath; folder.GetLength() > inFirstNewFolder.GetLength();)
+    {
+        folder = folder.Begin(folder.RevFind('/'));
+        if (!Cmn_FS::Delete(folder))
+            return;
+    }
+}
+
 class ReentryGuard
 {
 public:
@@ -317,6 +347,8 @@ ESTResult St_Document::ImmediateSave(St_SaveParameters* inSaveParameters)
                                  __FILE__, __LINE__);
     }
     parameters.mSavedPath = target;
+    const Cmn_String firstNewFolder = FirstMissingFolder(target);
+    ESTResult result = eSTResult_Success;
     try
     {
         // Declared before the stream that writes through it.
@@ -337,22 +369,29 @@ ESTResult St_Document::ImmediateSave(St_SaveParameters* inSaveParameters)
             mDocument.Write(out);
         }
         out.Close();
-        return SwapIn(parameters, target, tempPath, targetExists);
+        result = SwapIn(parameters, target, tempPath, targetExists);
     }
     catch (EStorageError inError)
     {
         Cmn_Trace("Save file '%s' failed (%d): %s\n", tempPath.c_str(), inError,
                   St_Serial::GetErrorText().c_str());
-        DeleteFile(tempPath);
-        return eSTResult_FileError;
+        result = eSTResult_FileError;
     }
     catch (const std::runtime_error& inError)
     {
         Cmn_Trace("Save file '%s' failed with an exception: %s\n", tempPath.c_str(),
                   inError.what());
-        DeleteFile(tempPath);
-        return eSTResult_Exception;
+        result = eSTResult_Exception;
     }
+    // A failed save leaves the target as it was and nothing new beside it. A rename that fails
+    // changes nothing: the target keeps the show saved last, and the temporary file is a leftover
+    // that the next save would write anew.
+    if (result != eSTResult_Success)
+    {
+        DeleteFile(tempPath);
+        RemoveNewFolders(target, firstNewFolder);
+    }
+    return result;
 }
 
 // The written temporary file replaces the target in one rename, so the target path holds the

@@ -123,6 +123,8 @@ bool CopyWithTimes(const Cmn_String& inFrom, const Cmn_String& inTo)
     catch (EStorageError)
     {
         Plt_File::DeleteFile(inTo.c_str());
+        // The caller reports the error that made the copy fail, not the deletion's.
+        Plt_File::SetLastError(St_Serial::GetError());
         return false;
     }
 }
@@ -211,12 +213,13 @@ bool St_Document::MakeHistoryCopy(St_SaveParameters& inOutParameters, const Cmn_
         Plt_File::Link(inTarget.c_str(), copy.c_str()) || CopyWithTimes(inTarget, copy);
     if (!kept || !Plt_File::Rename(inTempPath.c_str(), inTarget.c_str()))
     {
-        if (kept)
-            Plt_File::DeleteFile(copy.c_str());
+        // Reported first: the report names the error of the step that failed.
         Cmn_Assert::FailedVerify(
             "::ReplaceFile(path, tempPath, preservedDocument, "
             "REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_WRITE_THROUGH, 0, 0)",
             __FILE__, __LINE__);
+        if (kept)
+            Plt_File::DeleteFile(copy.c_str());
         return false;
     }
     Plt_File::SyncFolder(HistoryFolderOf(inTarget).c_str());

@@ -56,6 +56,11 @@ const char* ErrorText(uint32_t inError)
 }
 } // namespace
 
+uint32_t St_Serial::GetError()
+{
+    return sFailureError;
+}
+
 Cmn_String St_Serial::GetErrorText()
 {
     return Cmn_FS::GetErrorDescription(sFailureError);
@@ -427,7 +432,7 @@ void St_Serial::FlushWriteBuffer()
         Cmn_Assert::FailedVerify(
             "::WriteFile(inFileHandle, mData, mUsed, &written, NULL) && written == mUsed", __FILE__,
             __LINE__);
-        Cmn_Trace("WriteFile failed: used: %u written: %u error: %s", chunk->mUsed, written,
+        Cmn_Trace("WriteFile failed: used: %u written: %u error: %s\n", chunk->mUsed, written,
                   ErrorText(error));
         Raise(eStorageError_Write, error);
     }
@@ -458,7 +463,7 @@ void St_Serial::WriteToFile(const void* inData, uint32_t inSize)
             "::WriteFile(inFileHandle, inData, inDataSize, &written, NULL) && written == "
             "inDataSize",
             __FILE__, __LINE__);
-        Cmn_Trace("WriteFile failed: datasize: %u written: %u error: %s", inSize, written,
+        Cmn_Trace("WriteFile failed: datasize: %u written: %u error: %s\n", inSize, written,
                   ErrorText(error));
         Raise(eStorageError_Write, error);
     }

@@ -72,8 +72,9 @@ public:
 
     // Files. Throw EStorageError.
     void Open(const char* inPath, EStorageMode inMode, uint32_t inReserve);
-    // The system's text for the error behind this thread's last EStorageError. A catcher reports
+    // The system error behind this thread's last EStorageError, and its text. A catcher reports
     // it rather than the thread's last error, which the traces made since may have changed.
+    static uint32_t GetError();
     static Cmn_String GetErrorText();
     // Writes out the buffer of a writing stream, flushes it to the disk and closes the file;
     // throws eStorageError_Write when that fails (the file is closed all the same).

@@ -120,6 +120,7 @@ private:
     bool Drain();
     bool PumpUntilOpen(IPC_SharedMemory& inBlock, bool inReadOnly);
     bool PumpFor(uint32_t inMilliseconds);
+    bool WaitForDataModel();
     bool PumpMessages();
     EGUI_StartResult CreateWindows();
     bool CreatePages();

@@ -2,11 +2,13 @@
 // blocking and the idle-target and command-handler sets.
 #include "GUI/App/GUIApp.h"
 
+#include "GUI/App/GUI_AppShell.h"
 #include "GUI/App/GUI_EventHandlers.h"
 #include "GUI/App/GUI_IdleTarget.h"
 #include "GUI/App/GUI_ScreenshotRequest.h"
 #include "GUI/Frame/GUIFooter.h"
 #include "GUI/Toolkit/GUIPage.h"
+#include "IPC/IPC_Timer.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Time.h"
@@ -23,6 +25,14 @@ constexpr uint32_t cBusyWaitMs = 5;
 constexpr uint32_t cIdleWaitMs = 100;
 constexpr uint64_t cEventServiceMs = 10;
 constexpr int32_t cCommandDomain = 9;
+// How often the keyboard's modifier keys are told to the data model when they changed unseen (a
+// key held or let go while another window had the keyboard).
+constexpr uint32_t cModifierKeyMs = 250;
+
+void UpdateModifierKeys(void* inShell)
+{
+    static_cast<GUI_AppShell*>(inShell)->UpdateModifierKeys();
+}
 
 bool IsMouseMessage(uint32_t inMessage)
 {
@@ -53,6 +63,8 @@ int32_t CGUIApp::Run()
     gIF_EventManager->RegisterHandler(&timecode);
     gIF_EventManager->RegisterHandler(&meters);
     gIF_EventManager->RegisterHandler(&screenshot);
+    // It registers itself, and ends with the loop.
+    const IPC_Timer modifierKeys(cModifierKeyMs, &UpdateModifierKeys, mShell.get());
     const auto unregister = [&]
     {
         gIF_EventManager->UnregisterHandler(&screenshot);
@@ -190,7 +202,11 @@ void CGUIApp::WriteRequestedScreenshot()
         Plt_PostQuitMessage(0);
     mWindowSystem->Present();
     if (path == nullptr || !SaveScreenshot(path))
+    {
         Cmn_Warning("The screen could not be written to %s",
                     path ? path : "(no KESTRO_GUI_SCREENSHOT)");
+        IPC_Event::GrabAndSet(cGUI_ScreenshotFailedName, true);
+        return;
+    }
     IPC_Event::GrabAndSet(cGUI_ScreenshotWrittenName, true);
 }

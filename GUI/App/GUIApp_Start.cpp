@@ -1,7 +1,7 @@
 // The GUI's start-up, in its fixed order: the data model's shared memory, the client console, the
 // watchers, the windows and pages, the pipes, and the wait until the data model has put the GUI in
-// sync. Every wait before the pipes pumps window messages, so that a quit message ends the start at
-// once; the pipe and sync waits end when every program is asked to quit.
+// sync. Every wait for the data model ends when every program is asked to quit; the waits before
+// the pipes also pump window messages, so that a quit message ends the start at once.
 #include "GUI/App/GUIApp.h"
 
 #include "GUI/App/GUI_AppShell.h"
@@ -114,6 +114,13 @@ bool CGUIApp::PumpFor(uint32_t inMilliseconds)
     return true;
 }
 
+// One retry interval of a wait for the data model's blocks; false when the wait is to end: no
+// window exists yet to take the launcher's quit message, so quit-all is looked at here.
+bool CGUIApp::WaitForDataModel()
+{
+    return !QuitAllIsSet() && PumpFor(cBlockRetryMs) && !QuitAllIsSet();
+}
+
 bool CGUIApp::Drain()
 {
     for (;;)
@@ -154,10 +161,10 @@ EGUI_StartResult CGUIApp::InitInstance(bool inAlreadyRunning)
     mConsoleBlock = std::make_unique<IPC_SharedMemory>(cDataModelDataName);
     const void* image = nullptr;
     while ((image = DM_OpenConsoleImage(*mConsoleBlock)) == nullptr)
-        if (!PumpFor(cBlockRetryMs))
+        if (!WaitForDataModel())
             return Refuse();
     while (!mGUItoDMWriter->OpenUpdateBlock())
-        if (!PumpFor(cBlockRetryMs))
+        if (!WaitForDataModel())
             return Refuse();
     Cmn_Trace("GUI has found the shared memory...\n");
 

@@ -1,11 +1,39 @@
 #include "GUI/App/GUI_AppShell.h"
 
 #include "GUI/App/GUIApp.h"
+#include "GUI/Toolkit/GUI_Utilities.h"
+#include "Mixcore/Public/Console/DM_ModifierKeys.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Mixcore/Public/Strips/DM_Strip.h"
+
+namespace
+{
+constexpr EGUI_ModifierKey cAllKeys[] = {eGUI_ModifierKey_Shift, eGUI_ModifierKey_Control,
+                                         eGUI_ModifierKey_Windows, eGUI_ModifierKey_Alt};
+
+EDM_ModifierKey ConsoleKey(EGUI_ModifierKey inKey)
+{
+    switch (inKey)
+    {
+    case eGUI_ModifierKey_Shift:
+        return eDM_ModifierKey_Shift;
+    case eGUI_ModifierKey_Control:
+        return eDM_ModifierKey_Control;
+    case eGUI_ModifierKey_Alt:
+        return eDM_ModifierKey_Alt;
+    case eGUI_ModifierKey_Windows:
+    default:
+        return eDM_ModifierKey_Windows;
+    }
+}
+} // namespace
 
 GUI_AppShell::GUI_AppShell(CGUIApp& inApp, DM_SharedConsole& inConsole)
     : mApp(inApp), mConsole(inConsole)
 {
+    for (EGUI_ModifierKey key : cAllKeys)
+        if (DM_Property<bool>* property = GUIKey(key))
+            property->SetSentInline();
     GUI_Shell::Install(this);
 }
 
@@ -14,9 +42,69 @@ GUI_AppShell::~GUI_AppShell()
     GUI_Shell::Install(nullptr);
 }
 
+CGUIPage* GUI_AppShell::GetPageOnScreen() const
+{
+    return mApp.GetActivePage();
+}
+
+bool GUI_AppShell::IsConsoleLocked() const
+{
+    return mConsole.GetImageValue(mConsole.mSystemLocked);
+}
+
 bool GUI_AppShell::IsInPreviewMode() const
 {
     return mConsole.IsInPreviewMode();
+}
+
+DM_Property<bool>* GUI_AppShell::GUIKey(EGUI_ModifierKey inKey) const
+{
+    return DM_GetModifierKeyProperty(mConsole, eDM_Client_GUI, ConsoleKey(inKey));
+}
+
+bool GUI_AppShell::IsSurfaceKeyDown(EGUI_ModifierKey inKey) const
+{
+    const DM_Property<bool>* key =
+        DM_GetModifierKeyProperty(mConsole, eDM_Client_CS, ConsoleKey(inKey));
+    return key != nullptr && mConsole.GetImageValue(*key);
+}
+
+bool GUI_AppShell::IsSurfaceShiftDown() const
+{
+    return IsSurfaceKeyDown(eGUI_ModifierKey_Shift);
+}
+
+bool GUI_AppShell::IsSurfaceControlDown() const
+{
+    return IsSurfaceKeyDown(eGUI_ModifierKey_Control);
+}
+
+// Only a change is sent: the data model keeps the last state it was told.
+void GUI_AppShell::SetModifierKey(EGUI_ModifierKey inKey, bool inDown)
+{
+    DM_Property<bool>* key = GUIKey(inKey);
+    if (key == nullptr || key->GetValue() == inDown)
+        return;
+    key->AssignValue(inDown);
+    key->RequestValue(inDown);
+}
+
+void GUI_AppShell::UpdateModifierKeys()
+{
+    SetModifierKey(eGUI_ModifierKey_Shift, GUI_Utilities::IsShiftKeyDownNow());
+    SetModifierKey(eGUI_ModifierKey_Alt, GUI_Utilities::IsAltKeyDownNow());
+    SetModifierKey(eGUI_ModifierKey_Control, GUI_Utilities::IsControlKeyDownNow());
+    SetModifierKey(eGUI_ModifierKey_Windows, GUI_Utilities::IsWindowsKeyDownNow());
+}
+
+void GUI_AppShell::SetFooterMessage(int32_t inPriority, const Cmn_String& inText, int32_t inTime)
+{
+    mApp.FooterMessages().SetFooterMessage(inPriority, inText, inTime);
+}
+
+void GUI_AppShell::SendCommand(int32_t inDomain, int32_t inCommand)
+{
+    mConsole.mCommanders[0].RequestValue(DM_Command{inDomain, inCommand, {0, 0, 0}});
 }
 
 void GUI_AppShell::RequestActivePage(int32_t inPage)
@@ -24,12 +112,22 @@ void GUI_AppShell::RequestActivePage(int32_t inPage)
     mConsole.mGUIActivePage.RequestValue(inPage);
 }
 
-CGUIPage* GUI_AppShell::GetPageOnScreen() const
+void GUI_AppShell::RequestPreviewMode(int32_t inMode)
 {
-    return mApp.GetActivePage();
+    mConsole.mPreviewMode.RequestValue(static_cast<EPreviewMode>(inMode));
 }
 
-void GUI_AppShell::SetFooterMessage(int32_t inPriority, const Cmn_String& inText, int32_t inTime)
+// Selecting by a click is for the normal select-button mode only; the others give the select
+// buttons a meaning of their own. The strip is selected alone, and the targeted side follows it.
+void GUI_AppShell::SelectStrip(uint16_t inStripType)
 {
-    mApp.FooterMessages().SetFooterMessage(inPriority, inText, inTime);
+    DM_StripType type;
+    if (!type.SetFrom12Bits(inStripType) || type.IsNone() ||
+        mConsole.GetImageValue(mConsole.mSelectButtonMode) != 0)
+        return;
+    const DM_Strip* strip = mConsole.GetStrip(type);
+    if (strip == nullptr)
+        return;
+    strip->mSelectionRequest.RequestValue(DM_SelectionRequest{1});
+    mConsole.GetTargetSideSwitch().RequestValue(type.IsAnInput());
 }

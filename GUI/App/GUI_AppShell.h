@@ -1,26 +1,44 @@
 // What the toolkit asks of the application while the GUI program runs: the client console, the
-// page on screen, the page requests, the preview mode and the footer messages.
+// page on screen, the console lock and the control surface's modifier keys, the GUI's own modifier
+// keys, command records, page, preview and selection requests, and the footer messages.
 #pragma once
 
 #include "GUI/Toolkit/GUI_Shell.h"
 
 class CGUIApp;
 class DM_SharedConsole;
+template <class T> class DM_Property;
 
 class GUI_AppShell : public GUI_Shell
 {
 public:
-    // Installs itself for its life.
+    // Installs itself for its life. The GUI keeps its own modifier keys in its copy of the
+    // console from now on: the strip requests read the Windows key there.
     GUI_AppShell(CGUIApp& inApp, DM_SharedConsole& inConsole);
     ~GUI_AppShell() override;
 
     CGUIPage* GetPageOnScreen() const override;
     bool HasConsole() const override { return true; }
+    bool IsConsoleLocked() const override;
     bool IsInPreviewMode() const override;
-    void RequestActivePage(int32_t inPage) override;
+    bool IsSurfaceShiftDown() const override;
+    bool IsSurfaceControlDown() const override;
+
+    void SetModifierKey(EGUI_ModifierKey inKey, bool inDown) override;
     void SetFooterMessage(int32_t inPriority, const Cmn_String& inText, int32_t inTime) override;
+    void SendCommand(int32_t inDomain, int32_t inCommand) override;
+    void RequestActivePage(int32_t inPage) override;
+    void RequestPreviewMode(int32_t inMode) override;
+    void SelectStrip(uint16_t inStripType) override;
+
+    // The modifier-key timer's step: the keys as they are held now (Shift, Alt, Control, the left
+    // Windows key), each told to the data model when it changed.
+    void UpdateModifierKeys();
 
 private:
+    DM_Property<bool>* GUIKey(EGUI_ModifierKey inKey) const;
+    bool IsSurfaceKeyDown(EGUI_ModifierKey inKey) const;
+
     CGUIApp& mApp;
     DM_SharedConsole& mConsole;
 };

@@ -1,6 +1,7 @@
 #include "GUI/App/GUI_HostWindow.h"
 
 #include "GUI/App/GUIApp.h"
+#include "GUI/App/GUI_ForwardedKey.h"
 #include "GUI/App/GUI_RegisteredMessages.h"
 #include "GUI/Toolkit/GUIPage.h"
 #include "IPC/IPC_Event.h"
@@ -13,12 +14,28 @@
 
 namespace
 {
-// Messages of other programs to the host window.
-constexpr uint32_t cForwardedKey = kWM_App + 1;
 // GUI request 4: redraw the input window.
 constexpr int32_t cRequestRedraw = 4;
 constexpr const char* cHostQuitAllEventName = "Kestro Quit all Kestro Processes";
 constexpr uint32_t cQuitAllWaitMs = 1000;
+
+// The input that the host window hands to the window that takes keys: it holds the focus whenever
+// no page does (at start, and after the page that had it was hidden).
+bool IsForwardedInput(uint32_t inMessage)
+{
+    switch (inMessage)
+    {
+    case kWM_KeyDown:
+    case kWM_KeyUp:
+    case kWM_Char:
+    case kWM_SysKeyDown:
+    case kWM_SysKeyUp:
+    case kWM_MouseWheel:
+        return true;
+    default:
+        return false;
+    }
+}
 } // namespace
 
 GUI_HostWindow::GUI_HostWindow() : mEndpoint(*this) {}
@@ -52,6 +69,11 @@ intptr_t GUI_HostWindow::WindowProc(uint32_t inMessage, uintptr_t inWParam, intp
         OnClose();
         return 0;
     }
+    if (IsForwardedInput(inMessage))
+    {
+        CGUIPage* input = theApp.GetInputWindow();
+        return input != nullptr ? input->SendMessage(inMessage, inWParam, inLParam) : 0;
+    }
     return Plt_Window::WindowProc(inMessage, inWParam, inLParam);
 }
 
@@ -80,7 +102,7 @@ void GUI_HostWindow::OnPostedMessage(uint32_t inMessage, uint32_t inWParam, int3
     case kWM_Close:
         OnClose();
         break;
-    case cForwardedKey:
+    case cGUI_ForwardedKeyMessage:
         if (CGUIPage* input = theApp.GetInputWindow())
             input->OnForwardedKey(inWParam, inLParam);
         break;

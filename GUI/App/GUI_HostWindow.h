@@ -1,7 +1,8 @@
 // The GUI's host window, of class "KAZ Host Window Class": the parent of the header, the footer and
 // the pages, covering the screen. Other programs find it by its class and post it messages (the
 // launcher's quit, GUI requests, forwarded keys); those arrive through its endpoint, which the
-// event manager serves on the main thread.
+// event manager serves on the main thread. The keys and the wheel that reach the host window itself
+// go on to the page on screen.
 #pragma once
 
 #include "IPC/IPC_MessageWindow.h"

@@ -60,8 +60,11 @@ int main()
             Plt_PostQuitMessage(0);
         });
 
-    theApp.UseDisplay(OpenDisplay());
-    const EGUI_StartResult start = theApp.InitInstance(gGUIProcess.IsAlreadyRunning());
+    // A second GUI leaves before it opens the display, which takes a while and shows a window.
+    const bool alreadyRunning = gGUIProcess.IsAlreadyRunning();
+    if (!alreadyRunning)
+        theApp.UseDisplay(OpenDisplay());
+    const EGUI_StartResult start = theApp.InitInstance(alreadyRunning);
     int exitCode = 1;
     if (start != eGUI_StartResult_Refused)
     {

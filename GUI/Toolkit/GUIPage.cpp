@@ -540,8 +540,8 @@ void CGUIPage::EditAdjacentPane(int32_t inIndex, int32_t inStep)
          i = (i + inStep + count) % count)
     {
         GUI_TabStop* entry = mTabStopList[i];
-        // A field that cannot be seen, or that is selected (and so not editable), is passed over.
-        if (entry->GetTabStopPane().IsVisible(true) && !entry->IsSelected())
+        // Only a field that is both hidden and selected is passed over.
+        if (entry->GetTabStopPane().IsVisible(true) || !entry->IsSelected())
         {
             entry->BeginEditOnPage();
             return;

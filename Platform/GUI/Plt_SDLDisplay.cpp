@@ -2,6 +2,7 @@
 
 #include "Platform/GUI/Plt_DC.h"
 #include "Platform/GUI/Plt_Png.h"
+#include "Platform/Plt_SDLVideo.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -174,11 +175,8 @@ std::unique_ptr<Plt_SDLDisplay> Plt_SDLDisplay::Open(const std::string& inTitle,
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     [[maybe_unused]] const SystemAllocations systemAllocations;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    {
-        outError = SDL_GetError();
+    if (!Plt_StartSDLVideo(outError))
         return nullptr;
-    }
     std::unique_ptr<Plt_SDLDisplay> display(new Plt_SDLDisplay(inWidth, inHeight));
     display->mWindow =
         SDL_CreateWindow(inTitle.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, inWidth,

@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdint>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -218,18 +220,20 @@ bool OnOff(const std::string& inText, bool& outOn)
     return inText == "on" || inText == "off";
 }
 
-// The values that follow the named injection.
+// The values that follow the named injection; false with the first word that is not a number.
 bool Values(const std::vector<std::string>& inArgs, size_t inFirst,
-            std::vector<uint32_t>& outValues)
+            std::vector<uint32_t>& outValues, std::string& outError)
 {
     for (size_t i = inFirst; i < inArgs.size(); ++i)
     {
         int64_t value = 0;
         if (!Plt_DSPSimNumber(inArgs[i], value))
-            return false;
+            return outError = "a value is a number, not " + inArgs[i], false;
         outValues.push_back(static_cast<uint32_t>(value));
     }
-    return !outValues.empty();
+    if (outValues.empty())
+        return outError = inArgs[0] + " takes one value or more", false;
+    return true;
 }
 
 int Done(const std::string& inError)
@@ -237,64 +241,162 @@ int Done(const std::string& inError)
     return inError.empty() ? eExit_Ok : Fail(inError);
 }
 
-int Inject(const Plt_DSPSimBlock& inBlock, Plt_Arguments& ioArgs)
+// What an injection does to the cards, once its words are understood.
+using Plt_Injection = std::function<std::string(const Plt_DSPSimBlock&)>;
+
+Plt_Injection Refuse(std::string& outError, std::string inWhy)
+{
+    outError = std::move(inWhy);
+    return {};
+}
+
+// The injection that the words ask for; none, with outError naming the word that is wrong, when
+// they ask for none. The cards are not looked at.
+Plt_Injection ParseInjection(Plt_Arguments& ioArgs, std::string& outError)
 {
     int64_t node = -1, space = 0, word = -1, tag = -1, id = -1, count = 0;
     if (!ioArgs.Option("--node", 0, INT32_MAX, node) || !ioArgs.Option("--space", 0, 1, space) ||
         !ioArgs.Option("--word", 0, INT32_MAX, word) || !ioArgs.Option("--tag", 0, 14, tag) ||
         !ioArgs.Option("--id", 0, 63, id) || !ioArgs.Option("--count", 1, INT32_MAX, count))
-        return Usage(ioArgs.mError);
-    const std::vector<std::string>& args = ioArgs.mArgs;
+        return Refuse(outError, ioArgs.mError);
+    const std::vector<std::string> args = ioArgs.mArgs;
     if (args.empty())
-        return Usage("inject what?");
+        return Refuse(outError, "inject what?");
     const std::string& what = args[0];
-    const auto at = static_cast<int32_t>(node);
-    bool on = false;
-    int64_t value = 0;
-    std::vector<uint32_t> values;
-    if (what == "clear-statuses" && args.size() == 1)
+    // The words after the injection's name, by number.
+    const auto takes = [&](size_t inWords, const char* inForm)
     {
-        Plt_DSPSimControl::ClearStatuses(inBlock);
-        return eExit_Ok;
-    }
-    if (what == "status" && args.size() == 3)
+        if (args.size() != inWords + 1)
+            outError = what + " takes " + inForm;
+        return args.size() == inWords + 1;
+    };
+    const auto at = static_cast<int32_t>(node);
+    int64_t value = 0;
+    bool on = false;
+    std::vector<uint32_t> values;
+
+    if (what == "clear-statuses")
+        return takes(0, "no argument") ? Plt_Injection(
+                                             [](const Plt_DSPSimBlock& inBlock)
+                                             {
+                                                 Plt_DSPSimControl::ClearStatuses(inBlock);
+                                                 return std::string();
+                                             })
+                                       : Plt_Injection();
+    if (what == "status")
     {
         EPlt_DSPSimCall call;
+        if (!takes(2, "CALL STATUS"))
+            return {};
         if (!Plt_DSPSimFindCall(args[1], call))
-            return Usage("no call named " + args[1]);
+            return Refuse(outError, "no call named " + args[1]);
         if (!Plt_DSPSimNumber(args[2], value) || value < INT16_MIN || value > UINT16_MAX)
-            return Usage("a status is a 16-bit number");
-        return Done(Plt_DSPSimControl::Status(inBlock, call, static_cast<int16_t>(value), at,
-                                              static_cast<uint32_t>(count)));
+            return Refuse(outError, "a status is a 16-bit number, not " + args[2]);
+        const auto status = static_cast<int16_t>(value);
+        const auto times = static_cast<uint32_t>(count);
+        return [=](const Plt_DSPSimBlock& inBlock)
+        {
+            return Plt_DSPSimControl::Status(inBlock, call, status, at, times);
+        };
     }
-    if (what == "driver" && args.size() == 4 && args[1] == "fault" &&
-        Plt_DSPSimNumber(args[2], value))
+    if (what == "driver")
     {
-        const auto flag = static_cast<int32_t>(value);
-        return Plt_DSPSimNumber(args[3], value)
-                   ? Done(Plt_DSPSimControl::DriverFlag(inBlock, flag, static_cast<uint8_t>(value)))
-                   : Usage("a flag's value is a number");
+        const std::string kind = args.size() > 1 ? args[1] : "";
+        int64_t flag = -1;
+        if (kind == "fault" && !takes(3, "fault 0|1|2 VALUE"))
+            return {};
+        if (kind == "fault" && (!Plt_DSPSimNumber(args[2], flag) || flag < 0 || flag > 2))
+            return Refuse(outError, "a driver fault flag is 0, 1 or 2, not " + args[2]);
+        if (kind == "unclean" && !takes(2, "unclean VALUE"))
+            return {};
+        if (kind != "fault" && kind != "unclean")
+            return Refuse(outError, "driver takes fault or unclean, not '" + kind + "'");
+        const std::string& text = args.back();
+        if (!Plt_DSPSimNumber(text, value) || value < 0 || value > UINT8_MAX)
+            return Refuse(outError, "a flag's value is a number from 0 to 255, not " + text);
+        const auto flagValue = static_cast<uint8_t>(value);
+        return [=](const Plt_DSPSimBlock& inBlock)
+        {
+            return Plt_DSPSimControl::DriverFlag(inBlock, static_cast<int32_t>(flag), flagValue);
+        };
     }
-    if (what == "driver" && args.size() == 3 && args[1] == "unclean" &&
-        Plt_DSPSimNumber(args[2], value))
-        return Done(Plt_DSPSimControl::DriverFlag(inBlock, -1, static_cast<uint8_t>(value)));
+    if (what != "stall" && what != "drop-replies" && what != "reset-pin" && what != "meter" &&
+        what != "frame")
+        return Refuse(outError, "cannot inject " + what);
     if (node < 0)
-        return Usage(what + " needs --node");
-    if (what == "stall" && args.size() == 2 && OnOff(args[1], on))
-        return Done(Plt_DSPSimControl::Stall(inBlock, at, on));
-    if (what == "drop-replies" && args.size() == 2 && Plt_DSPSimNumber(args[1], value) &&
-        value >= 0)
-        return Done(Plt_DSPSimControl::DropReplies(inBlock, at, static_cast<uint32_t>(value)));
-    if (what == "reset-pin" && args.size() == 3 && Plt_DSPSimNumber(args[1], value) &&
-        OnOff(args[2], on))
-        return Done(Plt_DSPSimControl::ResetPin(inBlock, at, static_cast<int32_t>(value), on));
-    if (what == "meter" && word >= 0 && Values(args, 1, values))
-        return Done(Plt_DSPSimControl::Meter(inBlock, at, static_cast<uint32_t>(space),
-                                             static_cast<uint32_t>(word), values));
-    if (what == "frame" && tag >= 0 && id >= 0 && Values(args, 1, values))
-        return Done(Plt_DSPSimControl::Frame(inBlock, at, static_cast<uint32_t>(tag),
-                                             static_cast<uint32_t>(id), values));
-    return Usage("cannot inject that");
+        return Refuse(outError, what + " needs --node");
+    if (what == "stall")
+    {
+        if (!takes(1, "on or off"))
+            return {};
+        if (!OnOff(args[1], on))
+            return Refuse(outError, "stall takes on or off, not " + args[1]);
+        return [=](const Plt_DSPSimBlock& inBlock)
+        {
+            return Plt_DSPSimControl::Stall(inBlock, at, on);
+        };
+    }
+    if (what == "drop-replies")
+    {
+        if (!takes(1, "COUNT"))
+            return {};
+        if (!Plt_DSPSimNumber(args[1], value) || value < 0 || value > UINT32_MAX)
+            return Refuse(outError, "drop-replies takes a count, not " + args[1]);
+        const auto replies = static_cast<uint32_t>(value);
+        return [=](const Plt_DSPSimBlock& inBlock)
+        {
+            return Plt_DSPSimControl::DropReplies(inBlock, at, replies);
+        };
+    }
+    if (what == "reset-pin")
+    {
+        if (!takes(2, "1|2 on|off"))
+            return {};
+        if (!Plt_DSPSimNumber(args[1], value) || value < INT32_MIN || value > INT32_MAX)
+            return Refuse(outError, "reset-pin takes a pin number, not " + args[1]);
+        if (!OnOff(args[2], on))
+            return Refuse(outError, "reset-pin takes on or off, not " + args[2]);
+        const auto pin = static_cast<int32_t>(value);
+        return [=](const Plt_DSPSimBlock& inBlock)
+        {
+            return Plt_DSPSimControl::ResetPin(inBlock, at, pin, on);
+        };
+    }
+    if (what == "meter")
+    {
+        if (word < 0)
+            return Refuse(outError, "meter needs --word");
+        if (!Values(args, 1, values, outError))
+            return {};
+        return [=](const Plt_DSPSimBlock& inBlock)
+        {
+            return Plt_DSPSimControl::Meter(inBlock, at, static_cast<uint32_t>(space),
+                                            static_cast<uint32_t>(word), values);
+        };
+    }
+    if (tag < 0 || id < 0)
+        return Refuse(outError, "frame needs --tag and --id");
+    if (!Values(args, 1, values, outError))
+        return {};
+    return [=](const Plt_DSPSimBlock& inBlock)
+    {
+        return Plt_DSPSimControl::Frame(inBlock, at, static_cast<uint32_t>(tag),
+                                        static_cast<uint32_t>(id), values);
+    };
+}
+
+// The words are checked before the cards are opened: a wrong word is named as such, with or
+// without cards.
+int Inject(Plt_Arguments& ioArgs)
+{
+    std::string error;
+    const Plt_Injection injection = ParseInjection(ioArgs, error);
+    if (!injection)
+        return Usage(error);
+    Plt_DSPSimBlock block;
+    if (!OpenCards(block, error))
+        return Fail(error);
+    return Done(injection(block));
 }
 } // namespace
 
@@ -310,7 +412,9 @@ int main(int argc, char** argv)
         return args.mArgs.empty()
                    ? (Plt_DSPSimBlock::Remove() ? eExit_Ok : Fail("there are no cards"))
                    : Usage("remove takes no argument");
-    if (command != "dump" && command != "inject" && command != "reset")
+    if (command == "inject")
+        return Inject(args);
+    if (command != "dump" && command != "reset")
         return Usage("unknown command " + command);
     Plt_DSPSimBlock block;
     std::string error;
@@ -318,8 +422,6 @@ int main(int argc, char** argv)
         return Fail(error);
     if (command == "dump")
         return Dump(block, args);
-    if (command == "inject")
-        return Inject(block, args);
     if (!args.mArgs.empty())
         return Usage("reset takes no argument");
     Plt_DSPSimControl::Reset(block);

@@ -3,6 +3,7 @@
 //   kestro-msgbox <caption> <text> <style> <default> <escape> <label>...
 // Texts are UTF-8; the style word carries the icon in its bits 0xF0.
 #include "Platform/Plt_MessageBoxHelper.h"
+#include "Platform/Plt_SDLVideo.h"
 
 #include <SDL.h>
 
@@ -13,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace
@@ -87,15 +89,19 @@ int main(int argc, char** argv)
                                  buttons.data(),
                                  nullptr};
     // With its video driver up, SDL draws the box itself on that display; without, some versions
-    // first try outside dialog programs (zenity) even on X11. Should no driver start, SDL still
-    // picks what it can.
-    const bool video = SDL_Init(SDL_INIT_VIDEO) == 0;
+    // first try outside dialog programs (zenity) even on X11, which cannot reach a display that
+    // SDL could not open either: the reason is the display's.
+    std::string error;
+    if (!Plt_StartSDLVideo(error))
+    {
+        std::fprintf(stderr, "kestro-msgbox: %s\n", error.c_str());
+        return kPlt_MsgBoxNotShown;
+    }
     int chosen = -1;
     const bool shown = SDL_ShowMessageBox(&box, &chosen) == 0;
     if (!shown)
         std::fprintf(stderr, "kestro-msgbox: %s\n", SDL_GetError());
-    if (video)
-        SDL_Quit();
+    SDL_Quit();
     if (!shown)
         return kPlt_MsgBoxNotShown;
     return chosen >= 0 && chosen < static_cast<int>(buttons.size()) ? chosen : kPlt_MsgBoxNoButton;

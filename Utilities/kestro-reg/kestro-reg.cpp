@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -418,6 +419,33 @@ int Import(const std::string& inFile)
     return eExit_Ok;
 }
 
+// Opens the database before the command, so that a database that cannot be opened is told as
+// such and not as a missing key. A file named with --db is made only by a command that writes
+// (set, import), and only in a folder that exists: a mistyped name leaves nothing behind.
+int OpenDatabase(const char* inNamed, bool inMayCreate)
+{
+    if (inNamed)
+    {
+        namespace fs = std::filesystem;
+        std::error_code error;
+        const fs::path path(inNamed);
+        const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+        if (!fs::exists(path, error))
+        {
+            if (!inMayCreate)
+                return Fail(std::string("cannot open the database ") + inNamed +
+                            ": there is no such file");
+            if (!fs::is_directory(folder, error))
+                return Fail(std::string("cannot make the database ") + inNamed +
+                            ": there is no folder " + folder.string());
+        }
+    }
+    Reg::Snapshot probe;
+    if (probe.Status() != Reg::eStatus_Ok)
+        return FailRegistry("cannot open the database " + Reg::DatabasePath());
+    return eExit_Ok;
+}
+
 int Run(int inCount, char** inArgs)
 {
     int at = 1;
@@ -425,15 +453,22 @@ int Run(int inCount, char** inArgs)
     {
         return at + inNeeded <= inCount;
     };
+    const char* named = nullptr;
     if (more(2) && std::strcmp(inArgs[at], "--db") == 0)
     {
-        Reg::UseDatabase(inArgs[at + 1]);
+        named = inArgs[at + 1];
+        Reg::UseDatabase(named);
         at += 2;
     }
     if (!more(1))
         return Usage("no command");
     std::string command = inArgs[at++];
     const int rest = inCount - at;
+    const bool writes = command == "set" || command == "import";
+    if (!writes && command != "get" && command != "delete" && command != "export")
+        return Usage(("unknown command " + command).c_str());
+    if (int failed = OpenDatabase(named, writes))
+        return failed;
 
     if (command == "get" && rest == 2)
         return Get(FromArg(inArgs[at]), FromArg(inArgs[at + 1]));
@@ -466,7 +501,7 @@ int Run(int inCount, char** inArgs)
     }
     if (command == "import" && rest == 1)
         return Import(inArgs[at]);
-    return Usage("unknown command or wrong number of arguments");
+    return Usage("wrong number of arguments");
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "tests/IPC/Kt_ServedPipe.h"
 #include "tests/Platform/Plt_TestPeer.h"
 #include "tests/Support/Kt_Child.h"
+#include "tests/Support/Kt_ThreadState.h"
 
 #include <gtest/gtest.h>
 
@@ -255,10 +256,12 @@ TEST(IPC_NamedPipe, AProbeOfALeavingPeerWaitsUntilItClosesItsEnd)
     EXPECT_TRUE(client.VerifyLeaving(50));
     EXPECT_EQ(0, client.mLost);
 
+    // The peer ends once the probe has found it there and this thread waits for its close.
+    const pid_t self = gettid();
     std::thread ending(
         [&]
         {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            EXPECT_TRUE(Kt::WaitUntilPolling(self, kBound));
             EXPECT_TRUE(server.mPeer.KillAndWait());
         });
     EXPECT_FALSE(client.VerifyLeaving(kBound));

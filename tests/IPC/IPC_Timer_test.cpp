@@ -42,20 +42,23 @@ TEST(IPC_Timer, CallsItsFunctionOrItsHandlerOnTheManagersThread)
 
 TEST(IPC_Timer, ABusyHandlerGetsOneLateTickNotABacklog)
 {
+    constexpr auto kPeriod = std::chrono::milliseconds(20);
     Cmn_EventManager manager;
     int calls = 0;
-    IPC_Timer timer(20, Count, &calls);
+    IPC_Timer timer(kPeriod.count(), Count, &calls);
     ASSERT_EQ(eIF_Event_Handled, manager.ProcessOneEvent(kBound));
 
-    // The handler is busy for five periods.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The handler is busy for ten periods: ten ticks fall meanwhile.
+    std::this_thread::sleep_for(10 * kPeriod);
     calls = 0;
-    while (manager.ProcessOneEvent(0) == eIF_Event_Handled && calls < 10)
+    const auto start = std::chrono::steady_clock::now();
+    while (manager.ProcessOneEvent(0) == eIF_Event_Handled && calls < 20)
         ;
-    // The tick that fell meanwhile, and at most one more on a machine too slow to ask twice
-    // within a period.
+    const auto emptying = std::chrono::steady_clock::now() - start;
+    // The ticks that fell meanwhile count as one; any further call needs a tick that fell while
+    // the manager was asked again, however slowly a loaded machine asks.
     EXPECT_GE(calls, 1);
-    EXPECT_LE(calls, 2);
+    EXPECT_LE(calls, 2 + emptying / kPeriod) << "while emptying for " << emptying.count() << " ns";
     // And it ticks on.
     EXPECT_EQ(eIF_Event_Handled, manager.ProcessOneEvent(kBound));
 }

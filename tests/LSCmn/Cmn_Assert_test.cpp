@@ -122,6 +122,33 @@ TEST_F(Cmn_AssertTest, VerifyReportsTheLineTheContextAndTheStack)
     EXPECT_THAT(LineAfter(log, "Stack Trace:"), HasSubstr("(test_LSCmn @ 0x"));
 }
 
+// The report names the error that the failing call left, although writing the report itself
+// makes system calls that fail on their way (the log's own look-ups); the caller finds its error
+// still set afterwards.
+TEST_F(Cmn_AssertTest, EveryReportNamesTheErrorTheFailingCallLeft)
+{
+    const struct
+    {
+        int mError;
+        void (*mReport)();
+        const char* mText;
+    } cases[] = {
+        {ENOSPC, [] { Cmn_VERIFY(gFailures < 0); }, "No space left on device"},
+        {EISDIR, [] { EXPECT_THROW(Cmn_ASSERT(gFailures < 0), std::runtime_error); },
+         "Is a directory"},
+        {ENAMETOOLONG, [] { Cmn_FAILURE("a failure"); }, "File name too long"},
+    };
+    for (const auto& item : cases)
+    {
+        KtLog::Mark mark;
+        errno = item.mError;
+        item.mReport();
+        EXPECT_EQ(errno, item.mError) << item.mText;
+        EXPECT_THAT(mark.Since(),
+                    HasSubstr(std::string("Last Win32 error: ") + item.mText + "\r\n"));
+    }
+}
+
 // The platform layer sits below the failure reporting, which installs itself there.
 TEST_F(Cmn_AssertTest, PlatformFailuresAreReportedAsTheProgramsOwn)
 {
@@ -233,6 +260,18 @@ TEST_F(Cmn_AssertTest, AutomationModeAnswersTheDialogItself)
     std::string log = mMark.Since();
     EXPECT_EQ(KtLog::Count(log, "MessageBox: performing default action =Continue\r\n"), 1u);
     EXPECT_EQ(KtLog::Count(log, "The user wants to continue...\r\n"), 1u);
+}
+
+// In a program with its preferences, the report itself reads the registry before it traces the
+// context; the context still names the failing call's error, and the caller finds it unchanged.
+TEST(Cmn_AssertInAProgram, TheReportNamesTheFailingCallsError)
+{
+    KtLog::PeerResult result = KtLog::RunPeer({"prefs", "failwith", std::to_string(ENOSPC)});
+    EXPECT_EQ(result.mExitCode, 0);
+    EXPECT_EQ(result.mOutput, "errno " + std::to_string(ENOSPC) + "\n");
+    const std::string log = KtLog::ReadFile(KtLog::Folder() + "Run #1 kt_log_peer - 01.log");
+    EXPECT_THAT(log, HasSubstr("REPORT >>> Failed Verify! "));
+    EXPECT_THAT(log, HasSubstr("Last Win32 error: No space left on device\r\n"));
 }
 
 TEST(Cmn_AssertStop, StopEndsTheProcessAtOnce)

@@ -10,6 +10,8 @@
 //   level <n>            the test level
 //   answer <n>           queues an answer of the message box
 //   verify               a failed verification; prints "continued" after it
+//   failwith <errno>     a failed verification after a call that failed with the error; prints
+//                        "errno <n>" of what the caller finds after it
 //   path                 prints the log file's path
 //   info                 prints the run number and the maximum file size
 //   headless             message boxes go to the headless backend (answered and logged)
@@ -35,6 +37,7 @@
 #include "LSCmn/Cmn_TestSupport.h"
 #include "Platform/Plt_MessageBox.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -133,6 +136,12 @@ int main(int argc, char** argv)
         {
             Cmn_VERIFY(argc < 0);
             std::printf("continued\n");
+        }
+        else if (step == "failwith")
+        {
+            errno = std::atoi(next());
+            Cmn_VERIFY(argc < 0);
+            std::printf("errno %d\n", errno);
         }
         else if (step == "prefs")
             Cmn_Preferences::SetRoot("Software\\Halvorn\\Kestro");

@@ -173,22 +173,24 @@ TEST(Plt_Wait, AnEmptyListWaitsOutItsTime)
 
 TEST(Plt_Timer, ALateWaiterGetsOneTickNotABacklog)
 {
+    constexpr auto kPeriod = std::chrono::milliseconds(20);
     Plt_Timer timer;
     EXPECT_FALSE(timer.Start(0));
-    // A long period, so that no new tick falls between two waits on a busy machine.
-    ASSERT_TRUE(timer.Start(100));
+    ASSERT_TRUE(timer.Start(kPeriod.count()));
     Plt_Waitable tick = timer.Waitable();
     ASSERT_EQ(0, Plt_WaitAny(&tick, 1, Kt::kPeerBound));
 
-    // A handler busy for five periods.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // A handler busy for ten periods: ten ticks fall meanwhile.
+    std::this_thread::sleep_for(10 * kPeriod);
     int ticks = 0;
-    while (ticks < 10 && Plt_WaitAny(&tick, 1, 0) == 0)
+    const auto start = std::chrono::steady_clock::now();
+    while (ticks < 20 && Plt_WaitAny(&tick, 1, 0) == 0)
         ++ticks;
-    // The tick that fell meanwhile, and at most one more on a machine too slow to ask twice
-    // within a period.
+    const auto emptying = std::chrono::steady_clock::now() - start;
+    // They count as one; any further tick fell while the waiter asked again, however slowly a
+    // loaded machine asks.
     EXPECT_GE(ticks, 1);
-    EXPECT_LE(ticks, 2);
+    EXPECT_LE(ticks, 2 + emptying / kPeriod) << "while emptying for " << emptying.count() << " ns";
     // And it ticks on at its period.
     EXPECT_EQ(0, Plt_WaitAny(&tick, 1, Kt::kPeerBound));
 }

@@ -1,7 +1,9 @@
 // The automatic message box in a real program: the desktop's box on a private X server, answered
 // with the keyboard or ended by its program, and the headless box without a display.
 #include "Platform/Plt_Event.h"
+#include "Platform/Plt_MessageBoxHelper.h"
 #include "tests/Platform/Plt_TestPeer.h"
+#include "tests/Support/Kt_Child.h"
 #include "tests/Support/Kt_ScopedEnv.h"
 #include "tests/Support/Kt_Xvfb.h"
 
@@ -11,6 +13,7 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -144,8 +147,7 @@ protected:
     void SetUp() override
     {
         const std::string failure = mServer.Start();
-        if (!failure.empty())
-            GTEST_SKIP() << "no X server for the message box test: " << failure;
+        ASSERT_EQ(failure, "") << "no X server for the message box test";
         mDisplayEnv.emplace("DISPLAY", mServer.Display().c_str());
         mClient.emplace(mServer.Display());
         ASSERT_TRUE(mClient->IsOpen());
@@ -209,5 +211,20 @@ TEST(Plt_MessageBox, WithoutADisplayAnswersTheDefaultButton)
         ASSERT_TRUE(peer.Start({"ask"}));
         EXPECT_EQ(peer.ExitCode(), 2);
     }
+}
+
+// Mended: SDL went on from X11 to its Wayland driver, whose library complained on the terminal of
+// a runtime folder that a machine without any display need not have.
+TEST(Plt_MessageBox, AHelperThatCannotReachTheDisplaySaysWhyAndNothingElse)
+{
+    Kt::ScopedEnv display("DISPLAY", ":4711");
+    Kt::ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    Kt::ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
+    std::string errors;
+    EXPECT_EQ(Kt::RunProgram("kestro-msgbox", {"Caption", "Text", "16", "1", "1", "OK"}, nullptr,
+                             &errors),
+              kPlt_MsgBoxNotShown);
+    EXPECT_EQ(errors.rfind("kestro-msgbox: cannot open the display :4711 (", 0), 0u) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
 }
 } // namespace

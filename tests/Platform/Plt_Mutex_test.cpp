@@ -1,10 +1,15 @@
+#include "Platform/Plt_Event.h"
 #include "Platform/Plt_Mutex.h"
+#include "Platform/Plt_Runtime.h"
 #include "tests/Platform/Plt_TestPeer.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <future>
+#include <string>
+#include <thread>
 
 namespace
 {
@@ -75,4 +80,58 @@ TEST(Plt_Mutex, AMutexHeldByAKilledProcessIsAcquiredAsAbandoned)
     EXPECT_TRUE(mutex.Unlock());
     EXPECT_EQ(ePlt_Lock_Acquired, mutex.Lock(0));
     EXPECT_TRUE(mutex.Unlock());
+}
+
+// A mutex still held when its program closes it goes with its last holder all the same: once the
+// programs that held it have ended normally, nothing of it stays in the namespace, whether the
+// thread that held it ended before (the mutex was abandoned) or still ran, and whichever of two
+// holders let it go last.
+TEST(Plt_Mutex, AMutexClosedWhileHeldGoesWithItsLastHolder)
+{
+    const char* const name = "Kestro Mutex - Held";
+    const std::filesystem::path object =
+        "/dev/shm" + Plt_RuntimeFolder::ShmName(ePlt_ObjectKind_Mutex, name);
+    Plt_Event go;
+    bool existed = true;
+    ASSERT_TRUE(go.CreateNamed("Test Go", false, false, existed));
+    enum EOrder
+    {
+        eOrder_PeerAlone,
+        eOrder_PeerEndsFirst,
+        eOrder_ThisClosesFirst,
+    };
+    for (const char* holder : {"thread", "main"})
+    {
+        for (EOrder order : {eOrder_PeerAlone, eOrder_PeerEndsFirst, eOrder_ThisClosesFirst})
+        {
+            const std::string which = std::string(holder) + " " + std::to_string(order);
+            Plt_Mutex mutex;
+            if (order != eOrder_PeerAlone)
+            {
+                ASSERT_TRUE(mutex.Create(name, false, existed)) << which;
+            }
+            Kt::ReadyEvent ready;
+            Kt::Peer peer;
+            ASSERT_TRUE(peer.Start({"closeheld", name, holder, ready.Name(), "Test Go"}));
+            ASSERT_TRUE(ready.Wait()) << which;
+            if (order == eOrder_ThisClosesFirst)
+                mutex.Close();
+            ASSERT_TRUE(go.Set());
+            EXPECT_EQ(0, peer.ExitCode()) << which;
+            if (order == eOrder_PeerEndsFirst)
+            {
+                EXPECT_EQ(ePlt_Lock_Abandoned, mutex.Lock(0)) << which;
+                EXPECT_TRUE(mutex.Unlock());
+                mutex.Close();
+            }
+            EXPECT_FALSE(std::filesystem::exists(object)) << which;
+        }
+    }
+
+    // In this process too: once the thread that held it has ended, closing it lets it go.
+    Plt_Mutex mutex;
+    ASSERT_TRUE(mutex.Create(name, false, existed));
+    std::thread([&] { EXPECT_EQ(ePlt_Lock_Acquired, mutex.Lock(0)); }).join();
+    mutex.Close();
+    EXPECT_FALSE(std::filesystem::exists(object));
 }

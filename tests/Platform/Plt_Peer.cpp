@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -74,6 +75,27 @@ int Lock(char** inArgs)
     if (!mutex.Open(inArgs[0]) || mutex.Lock() != ePlt_Lock_Acquired)
         return 2;
     return ReadyThenHold(inArgs[1]);
+}
+
+// closeheld <mutex> thread|main <ready> <go>: takes the mutex on a thread that then ends holding
+// it, or on the main thread, which keeps it; closes it, says it is ready and, when told to go,
+// ends normally.
+int CloseHeld(char** inArgs)
+{
+    Plt_Mutex mutex;
+    Plt_Event go;
+    bool existed = false;
+    if (!mutex.Create(inArgs[0], false, existed) || !go.OpenNamed(inArgs[3]))
+        return 2;
+    EPlt_Lock result = ePlt_Lock_Error;
+    if (std::strcmp(inArgs[1], "thread") == 0)
+        std::thread([&] { result = mutex.Lock(0); }).join();
+    else
+        result = mutex.Lock(0);
+    mutex.Close();
+    if (result != ePlt_Lock_Acquired || !SetReady(inArgs[2]) || go.Wait(kWaitForTest) != 0)
+        return 2;
+    return 0;
 }
 
 // processlock <name> <ready>: takes a process lock and keeps it.
@@ -156,6 +178,8 @@ int main(int argc, char** argv)
         return Access(args);
     if (command == "lock" && count == 2)
         return Lock(args);
+    if (command == "closeheld" && count == 4)
+        return CloseHeld(args);
     if (command == "processlock" && count == 2)
         return ProcessLock(args);
     if (command == "trylock" && count == 1)

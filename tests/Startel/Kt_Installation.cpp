@@ -50,14 +50,15 @@ void Installation::PutDriverLibrary() const
     std::ofstream(mBin + LS_Startel::kDriverLibraryFile) << "simulated";
 }
 
-std::unique_ptr<Child> Installation::StartLauncher(const std::vector<std::string>& inArgs) const
+std::unique_ptr<Child> Installation::StartLauncher(const std::vector<std::string>& inArgs,
+                                                   const std::string& inErrorFile) const
 {
-    return std::make_unique<Child>(mBin + "Startel", inArgs);
+    return std::make_unique<Child>(mBin + "Startel", inArgs, inErrorFile);
 }
 
-int Installation::RunLauncher(const std::vector<std::string>& inArgs) const
+int Installation::RunLauncher(const std::vector<std::string>& inArgs, std::string* outErrors) const
 {
-    return RunProgram(mBin + "Startel", inArgs);
+    return RunProgram(mBin + "Startel", inArgs, nullptr, outErrors);
 }
 
 std::vector<JournalLine> Installation::Journal()

@@ -43,9 +43,12 @@ public:
     // Installs the (simulated) DSP driver library, which makes the machine a console.
     void PutDriverLibrary() const;
 
-    // Starts the installed launcher with the arguments; RunLauncher also waits for its end.
-    std::unique_ptr<Child> StartLauncher(const std::vector<std::string>& inArgs = {}) const;
-    int RunLauncher(const std::vector<std::string>& inArgs = {}) const;
+    // Starts the installed launcher with the arguments (its standard error to inErrorFile when
+    // one is named); RunLauncher also waits for its end and takes what it wrote to standard error.
+    std::unique_ptr<Child> StartLauncher(const std::vector<std::string>& inArgs = {},
+                                         const std::string& inErrorFile = {}) const;
+    int RunLauncher(const std::vector<std::string>& inArgs = {},
+                    std::string* outErrors = nullptr) const;
 
     // Every line of the journal so far (all installations of the test share it).
     static std::vector<JournalLine> Journal();

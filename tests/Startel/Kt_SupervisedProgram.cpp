@@ -19,6 +19,7 @@
 //   saving         (data model) reports its save to the launcher while it lingers
 //   deaf           never quits by itself
 //   die=<ms>       ends by itself so long after its start
+//   code=<n>       the exit code when it quits or ends by itself (default 0)
 // Whatever happens, it ends after one minute.
 #include "IPC/IPC_Event.h"
 #include "IPC/IPC_MessageWindow.h"
@@ -67,6 +68,7 @@ struct Plan
     int64_t mQuitAll = cNever;
     int64_t mDie = cNever;
     uint32_t mLinger = 0;
+    int mCode = 0;
     bool mSaving = false;
     bool mDeaf = false;
 };
@@ -98,6 +100,8 @@ Plan ReadPlan(const std::string& inFolder)
             plan.mDie = Number(item);
         else if (item == "deaf")
             plan.mDeaf = true;
+        else if (item.rfind("code=", 0) == 0)
+            plan.mCode = static_cast<int>(Number(item));
     }
     return plan;
 }
@@ -245,7 +249,7 @@ int main(int, char** argv)
         return 3;
     case eWaitEnd_Die:
         Journal("exit");
-        return 0;
+        return plan.mCode;
     case eWaitEnd_Quit:
         break;
     }
@@ -256,5 +260,5 @@ int main(int, char** argv)
     if (plan.mSaving)
         LS_Startel::Request(eStartelCommand_MixcoreSavingEnded, 0);
     Journal("exit");
-    return 0;
+    return plan.mCode;
 }

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
+#include <iterator>
 
 using testing::HasSubstr;
 using testing::Not;
@@ -63,6 +65,19 @@ size_t Count(const std::string& inText, const std::string& inNeedle)
 void QuitAll()
 {
     ASSERT_TRUE(IPC_Event::GrabAndSet("Kestro Quit all Kestro Processes", true));
+}
+
+std::string ReadFile(const std::string& inPath)
+{
+    std::ifstream in(inPath, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The one line on standard error of a launcher whose console failed.
+std::string FailureLine(const std::string& inWhy)
+{
+    return "Startel: the console failed: " + inWhy + "; the run logs are in " + Kt::HomeFolder() +
+           "/Kestro/Logs\n";
 }
 } // namespace
 
@@ -145,13 +160,15 @@ TEST(Startel_Supervision, TheDataModelsDeathClosesAllAndTheNextRunReconnects)
 {
     Kt::Installation editor("editor", {"GUI", "Mixcore"});
     Running mixcore("Mixcore");
+    const std::string errors = Kt::HomeFolder() + "/launcher-errors";
     const auto runAndKillTheDataModel = [&]
     {
-        std::unique_ptr<Kt::Child> launcher = editor.StartLauncher();
+        std::unique_ptr<Kt::Child> launcher = editor.StartLauncher({}, errors);
         ASSERT_TRUE(mixcore.Wait());
         Kill(Kt::Installation::Journal("Mixcore", "start").back().mPid);
         launcher->ReadAll();
-        EXPECT_EQ(launcher->Wait(), 0);
+        EXPECT_EQ(launcher->Wait(), 1);
+        EXPECT_EQ(ReadFile(errors), FailureLine("Mixcore died (signal 9)"));
     };
     runAndKillTheDataModel();
     EXPECT_EQ(Kt::Installation::Journal("GUI", "exit").size(), 1u);
@@ -269,7 +286,10 @@ TEST(Startel_Supervision, ASecondLauncherStartsNothing)
     Running mixcore("Mixcore");
     std::unique_ptr<Kt::Child> first = editor.StartLauncher();
     ASSERT_TRUE(mixcore.Wait());
-    EXPECT_EQ(editor.RunLauncher({"reboot"}), 0);
+    std::string errors;
+    EXPECT_EQ(editor.RunLauncher({"reboot"}, &errors), 3);
+    EXPECT_EQ(errors, "Startel: the console is already running under another launcher: nothing "
+                      "was started\n");
     QuitAll();
     first->ReadAll();
     EXPECT_EQ(first->Wait(), 0);
@@ -284,10 +304,39 @@ TEST(Startel_Supervision, ASecondLauncherStartsNothing)
 TEST(Startel_Supervision, WithoutAnyProgramInstalledTheRunEndsAtOnce)
 {
     Kt::Installation empty("empty", {});
-    EXPECT_EQ(empty.RunLauncher(), 0);
+    std::string errors;
+    EXPECT_EQ(empty.RunLauncher({}, &errors), 1);
+    EXPECT_EQ(errors, FailureLine("there is no program to start (none is installed or enabled)"));
     const std::string log = Kt::Installation::LauncherLog();
     EXPECT_THAT(log, HasSubstr("'GUI' is not installed: it is not started."));
     EXPECT_THAT(log, HasSubstr("There is no program to supervise."));
+}
+
+// A data model whose start-up fails asks for quit-all and ends with 1 once told to quit; one
+// that ends by itself stops the console. A script and the user in the terminal learn of both.
+TEST(Startel_Supervision, ADataModelThatEndsWithAFailureOrByItselfFailsTheRun)
+{
+    const struct
+    {
+        const char* mName;
+        const char* mMixcorePlan;
+        int mExit;
+        std::string mErrors;
+    } cases[] = {
+        {"closed", "quitall=200", 0, ""},
+        {"no-engine", "quitall=0 code=1", 1, FailureLine("Mixcore could not start (exit code 1)")},
+        {"ended", "die=200", 1, FailureLine("Mixcore ended by itself (exit code 0)")},
+    };
+    for (const auto& test : cases)
+    {
+        Kt::Installation editor(test.mName, {"GUI", "Mixcore"});
+        editor.Plan("Mixcore", test.mMixcorePlan);
+        std::string errors;
+        EXPECT_EQ(editor.RunLauncher({}, &errors), test.mExit) << test.mName;
+        EXPECT_EQ(errors, test.mErrors) << test.mName;
+    }
+    // The GUI was closed in order each time.
+    EXPECT_EQ(Kt::Installation::Journal("GUI", "quit").size(), std::size(cases));
 }
 
 TEST(Startel_Supervision, ALauncherToldToWaitStartsOnceThePreviousOneHasEnded)

@@ -8,14 +8,20 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <thread>
 
 using KtSt::Bytes;
@@ -645,19 +651,16 @@ TEST_F(St_DocumentTest, FailuresNameTheErrorThatMadeThemFail)
     {
         KtSt::LogMark mark;
         {
-            // The stream's trace ends without a line feed: the document's follows on its line,
-            // which then holds no time stamp in between.
-            const bool wasSuspended = Cmn_Log::SuspendTraceTimeStamp(true);
             FileSizeLimit full(limit);
             EXPECT_EQ(Save(large), eSTResult_FileError);
-            Cmn_Log::SuspendTraceTimeStamp(wasSuspended);
         }
         EXPECT_THAT(
             mark.Lines(),
-            testing::Contains("WriteFile failed: datasize: " + std::to_string(bytes.size()) +
-                              " written: " + std::to_string(limit - header) +
-                              " error: File too largeSave file '" + PathOf("Full.kro.tmp") +
-                              "' failed (4): File too large"));
+            testing::IsSupersetOf(std::vector<std::string>{
+                "Last Win32 error: File too large",
+                "WriteFile failed: datasize: " + std::to_string(bytes.size()) +
+                    " written: " + std::to_string(limit - header) + " error: File too large",
+                "Save file '" + PathOf("Full.kro.tmp") + "' failed (4): File too large"}));
         EXPECT_EQ(mark.Reports(), std::vector<std::string>{
                                       "::WriteFile(inFileHandle, inData, inDataSize, &written, "
                                       "NULL) && written == inDataSize"});
@@ -694,6 +697,123 @@ TEST_F(St_DocumentTest, FailuresNameTheErrorThatMadeThemFail)
         EXPECT_EQ(item.mRun(document), item.mResult) << item.mName;
         EXPECT_THAT(mark.Lines(), testing::IsSupersetOf(item.mLines)) << item.mName;
     }
+}
+
+namespace
+{
+// Every path below the folder, relative to it.
+std::set<std::string> Tree(const std::string& inFolder)
+{
+    std::set<std::string> paths;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(inFolder))
+        paths.insert(std::filesystem::relative(entry.path(), inFolder).string());
+    return paths;
+}
+
+// Runs inWork on a thread of its own that sees inFolder as a file system of inBytes, which fills
+// up after that: a tmpfs in a mount namespace of the thread's own, which goes with the thread.
+// Making one needs the right to mount; a test run by root must have it.
+void OnASmallDisk(const std::string& inFolder, size_t inBytes, const std::function<void()>& inWork)
+{
+    std::thread(
+        [&]
+        {
+            if (unshare(CLONE_NEWNS) != 0)
+            {
+                if (errno == EPERM && geteuid() != 0)
+                    GTEST_SKIP() << "making a small disk needs root";
+                FAIL() << "no mount namespace: " << std::strerror(errno);
+            }
+            // Private, so that the mount below stays in this namespace.
+            ASSERT_EQ(mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0)
+                << std::strerror(errno);
+            const std::string size = "size=" + std::to_string(inBytes);
+            ASSERT_EQ(mount("kestro-small", inFolder.c_str(), "tmpfs", 0, size.c_str()), 0)
+                << std::strerror(errno);
+            inWork();
+        })
+        .join();
+}
+} // namespace
+
+// A save that cannot be swapped in, or whose temporary file cannot be made, fails with the error
+// that made it fail and leaves nothing new behind: no temporary file, no folder made for it.
+TEST_F(St_DocumentTest, AFailedSaveLeavesNothingNewBehind)
+{
+    std::filesystem::create_directories(PathOf("Folder.kro/inside"));
+    // Its name is as long as a name may be, so the temporary file's is longer.
+    const std::string longName = std::string(251, 'x') + cExtension;
+    const struct
+    {
+        std::string mName;
+        const char* mHistoryComment;
+        std::vector<std::string> mLines;
+    } cases[] = {
+        {"Folder.kro", "", {"Last Win32 error: Is a directory"}},
+        {"Folder.kro", "with a copy", {"Last Win32 error: Is a directory"}},
+        {"made/sub/" + longName,
+         "",
+         {"Couldn't create save file '" + PathOf("made/sub/" + longName) +
+              ".tmp': File name too long",
+          "Save file '" + PathOf("made/sub/" + longName) +
+              ".tmp' failed (2): File name too "
+              "long"}},
+    };
+    const std::set<std::string> before = Tree(mFolder);
+    for (const auto& item : cases)
+    {
+        St_Document document(cExtension);
+        Place(document, item.mName);
+        KtSt::FillDocument(document, 0, 2);
+        KtSt::LogMark mark;
+        EXPECT_EQ(Save(document, "", item.mHistoryComment), eSTResult_FileError) << item.mName;
+        EXPECT_THAT(mark.Lines(), testing::IsSupersetOf(item.mLines)) << item.mName;
+        EXPECT_EQ(Tree(mFolder), before) << item.mName;
+    }
+}
+
+// On a full disk a save fails with the disk's error, in its traces and in its report; the file it
+// would have replaced stays as it was, and the folders it made for a new file go again.
+TEST_F(St_DocumentTest, ASaveOntoAFullDiskNamesItsErrorAndLeavesNothingNew)
+{
+    const std::string disk = PathOf("disk/");
+    std::filesystem::create_directories(disk);
+    OnASmallDisk(
+        disk, 256 << 10,
+        [&]
+        {
+            St_Document small(cExtension);
+            small.SetPath(disk.c_str());
+            small.SetFileName("Show.kro");
+            KtSt::FillDocument(small, 0, 2);
+            ASSERT_EQ(Save(small), eSTResult_Success);
+            const std::string before = KtSt::ReadFile(disk + "Show.kro");
+            const std::set<std::string> tree = Tree(disk);
+
+            St_Document large(cExtension);
+            const std::vector<uint8_t> bytes(1 << 20, 0x5A);
+            large.GetDocument().ProvideElement<St_Raw>("Block")->SetData(bytes.data(),
+                                                                         uint32_t(bytes.size()));
+            for (const char* name : {"Show.kro", "new/deeper/Show.kro"})
+            {
+                large.SetPath(disk.c_str());
+                large.SetFileName(name);
+                KtSt::LogMark mark;
+                EXPECT_EQ(Save(large), eSTResult_FileError) << name;
+                const std::vector<std::string> lines = mark.Lines();
+                EXPECT_THAT(lines, testing::Contains("Last Win32 error: No space left on device"))
+                    << name;
+                EXPECT_THAT(lines, testing::Contains(testing::AllOf(
+                                       testing::StartsWith("WriteFile failed: "),
+                                       testing::EndsWith(" error: No space left on device"))))
+                    << name;
+                EXPECT_THAT(lines, testing::Contains("Save file '" + disk + name +
+                                                     ".tmp' failed (4): No space left on device"))
+                    << name;
+                EXPECT_EQ(Tree(disk), tree) << name;
+            }
+            EXPECT_EQ(KtSt::ReadFile(disk + "Show.kro"), before);
+        });
 }
 
 // Each report of the document's saves prints the expression it checks, as it stands.

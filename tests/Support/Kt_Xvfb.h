@@ -5,9 +5,11 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 
 extern char** environ;
@@ -18,25 +20,40 @@ namespace Kt
 class XvfbServer
 {
 public:
-    // Empty on success, else why the server did not start.
+    // How long the server may take to come up on a loaded machine: it is waited for until it
+    // answers or ends, and a server that does neither within this fails the test.
+    static constexpr int kStartBoundMs = 90000;
+
+    // Empty on success, else why the server did not start (what it said included). Tests that
+    // need a display fail on it: tools/deps installs Xvfb, so a test that skipped would hide
+    // that the window tests never ran.
     std::string Start()
     {
         const char* path = "/usr/bin/Xvfb";
         if (access(path, X_OK) != 0)
         {
-            return "Xvfb is not installed";
+            return "Xvfb is not installed (tools/deps installs it)";
         }
         int pipeFds[2];
         if (pipe2(pipeFds, O_CLOEXEC) != 0)
         {
             return "no pipe";
         }
+        // What the server says on its error output, for the failure message.
+        const int said = memfd_create("xvfb-stderr", MFD_CLOEXEC);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         // The server writes its display number to descriptor 3.
         posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 3);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (said >= 0)
+        {
+            posix_spawn_file_actions_adddup2(&actions, said, 2);
+        }
+        else
+        {
+            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        }
         char* arguments[] = {const_cast<char*>(path), const_cast<char*>("-displayfd"),
                              const_cast<char*>("3"), const_cast<char*>("-screen"),
                              const_cast<char*>("0"), const_cast<char*>("1024x768x24"),
@@ -50,20 +67,55 @@ public:
         {
             mPid = -1;
             close(pipeFds[0]);
+            if (said >= 0)
+            {
+                close(said);
+            }
             return "Xvfb cannot be started";
         }
+        // The number comes once the server takes clients; the pipe ends without one when the
+        // server ends first (only it holds the writing end).
         std::string number;
+        bool ended = false;
         pollfd readable{pipeFds[0], POLLIN, 0};
         char c;
-        // A bounded wait: the server answers within moments or not at all.
-        while (poll(&readable, 1, 10000) == 1 && read(pipeFds[0], &c, 1) == 1 && c != '\n')
+        for (int ready; (ready = poll(&readable, 1, kStartBoundMs)) != 0;)
         {
+            if (ready < 0 && errno == EINTR)
+            {
+                continue;
+            }
+            if (ready < 0)
+            {
+                break;
+            }
+            if (read(pipeFds[0], &c, 1) != 1)
+            {
+                ended = true;
+                break;
+            }
+            if (c == '\n')
+            {
+                break;
+            }
             number += c;
         }
         close(pipeFds[0]);
+        std::string failure;
         if (number.empty())
         {
-            return "Xvfb did not report a display within 10 s";
+            failure = ended ? "Xvfb ended without a display"
+                            : "Xvfb did not report a display within " +
+                                  std::to_string(kStartBoundMs / 1000) + " s";
+            failure += ErrorOutput(said);
+        }
+        if (said >= 0)
+        {
+            close(said);
+        }
+        if (!failure.empty())
+        {
+            return failure;
         }
         mDisplay = ":" + number;
         return {};
@@ -79,6 +131,19 @@ public:
     }
 
 private:
+    static std::string ErrorOutput(int inFile)
+    {
+        std::string text;
+        char buffer[4096];
+        ssize_t count;
+        for (off_t at = 0; inFile >= 0 && (count = pread(inFile, buffer, sizeof buffer, at)) > 0;
+             at += count)
+        {
+            text.append(buffer, static_cast<size_t>(count));
+        }
+        return text.empty() ? std::string() : "; it said:\n" + text;
+    }
+
     pid_t mPid = -1;
     std::string mDisplay;
 };

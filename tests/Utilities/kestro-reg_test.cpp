@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 
@@ -259,5 +261,42 @@ TEST(KestroReg, SetGetAndDeleteFromTheCommandLine)
     EXPECT_EQ(Tool({"delete", key}), 1);
     EXPECT_EQ(Tool({"delete", "HKLM"}), 1);
     EXPECT_EQ(Tool({"get", "HKEY_NOWHERE\\x", "V"}), 2);
+}
+
+// Mended: a database that could not be opened was told as a missing key, and a read made the file
+// named, with its folders.
+TEST(KestroReg, ADatabaseThatCannotBeOpenedIsToldAsSuchAndNothingIsMade)
+{
+    const std::string home = Kt::HomeFolder();
+    const std::string damaged = home + "/damaged.db";
+    WriteFile(damaged, "not a registry at all");
+    const std::string key = "HKCU\\Software";
+    const struct
+    {
+        std::vector<std::string> mArgs;
+        std::string mError; // how the one line on standard error begins
+    } cases[] = {
+        {{"--db", home + "/missing/x.db", "get", key, "V"},
+         "kestro-reg: cannot open the database " + home + "/missing/x.db: there is no such file\n"},
+        {{"--db", home + "/x.db", "export"},
+         "kestro-reg: cannot open the database " + home + "/x.db: there is no such file\n"},
+        {{"--db", home + "/x.db", "delete", key, "V"},
+         "kestro-reg: cannot open the database " + home + "/x.db: there is no such file\n"},
+        {{"--db", home + "/missing/x.db", "set", key, "V", "dword", "1"},
+         "kestro-reg: cannot make the database " + home + "/missing/x.db: there is no folder " +
+             home + "/missing\n"},
+        {{"--db", damaged, "get", key, "V"},
+         "kestro-reg: cannot open the database " + damaged + ": "},
+    };
+    for (const auto& c : cases)
+    {
+        std::string errors;
+        EXPECT_EQ(Tool(c.mArgs, nullptr, &errors), 1) << c.mArgs[1];
+        EXPECT_EQ(errors.substr(0, c.mError.size()), c.mError);
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    }
+    EXPECT_FALSE(std::filesystem::exists(home + "/missing"));
+    EXPECT_FALSE(std::filesystem::exists(home + "/x.db"));
+    EXPECT_EQ(ReadFile(damaged), "not a registry at all");
 }
 } // namespace

@@ -141,6 +141,11 @@ DM_StripType DM_SharedConsole::GetTargetedStrip() const
     return GetLastTarget(2);
 }
 
+DM_Property<bool>& DM_SharedConsole::GetTargetSideSwitch()
+{
+    return mInteractionSwitches[kTargetSideSwitch];
+}
+
 bool DM_SharedConsole::AnyStripFlaggedInRange(EStripType inType, int32_t inFirst,
                                               int32_t inLast) const
 {

@@ -273,7 +273,7 @@ void DM_SharedConsole::SetInitialValues()
     mInteractionStrip.MarkChanged();
     SetNumberedNames(mRackColumnNames, "Rack ");
     mMeterOption.SetStoredValue(true);
-    mAlwaysPublishedSwitch.SetAlwaysPublish(true);
+    mSystemLocked.SetAlwaysPublish(true);
     mCoreControlMode.SetAlwaysPublish(true);
     SetAll(mMonitorSwitches, true);
     mMonitorDelay.SetMaximum(36000);

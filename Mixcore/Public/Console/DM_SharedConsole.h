@@ -334,6 +334,8 @@ public:
     DM_Strip* GetNthStrip(int32_t inNth);
     int32_t GetTotalNumberStrips() const;
     DM_StripType GetTargetedStrip() const;
+    // Picks the targeted strip: true the input target, false the output target.
+    DM_Property<bool>& GetTargetSideSwitch();
     // 0: last input target, 1: last output target, 2: the targeted one.
     DM_StripType GetLastTarget(int32_t inKind) const;
     // Any strip inFirst..inLast (1-based, 0: the first or last in use) is selected.
@@ -464,7 +466,8 @@ public:
     DM_Property<DM_StripType> mLastOutputTarget;
     DM_Property<DM_StripType> mCopiedStripType;
     DM_Property<DM_StripType> mInteractionStrip;
-    DM_PropertyDefault<bool, false> mAlwaysPublishedSwitch;
+    // True while the console is locked: the GUI takes no input then.
+    DM_PropertyDefault<bool, false> mSystemLocked;
     DM_Property<ECoreControlMode> mCoreControlMode;
     DM_Property<bool> mStripTargetSwitch;
     DM_Property<DM_StripType> mStripTarget;

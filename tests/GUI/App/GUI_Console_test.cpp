@@ -3,6 +3,7 @@
 // GUI runs its loop). Each test is a process of its own, with its own console home and namespace.
 #include "IPC/IPC_Event.h"
 #include "IPC/IPC_SharedMemory.h"
+#include "IPC/IPC_SingletonProcess.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Platform/GUI/Plt_Png.h"
 #include "Platform/GUI/Plt_WindowMessages.h"
@@ -192,6 +193,64 @@ TEST_F(GUIConsole, StartsInOrderShowsItsScreenAndClosesWithTheConsole)
     EXPECT_THAT(Logs("Mixcore"), HasSubstr("End of Kestro Process Mixcore."));
 }
 
+// Mended: the screenshot tool ended with 0 whether or not the GUI wrote the file.
+TEST_F(GUIConsole, AScreenTheGUICannotWriteFailsTheScreenshotTool)
+{
+    Kt::ScopedEnv screen("KESTRO_GUI_SCREENSHOT",
+                         (Kt::HomeFolder() + "/no such folder/screen.png").c_str());
+    StartConsole();
+    std::string errors;
+    EXPECT_EQ(Kt::RunProgram("kestro-screenshot", {}, nullptr, &errors), 1);
+    EXPECT_EQ(errors, "kestro-screenshot: the GUI could not write its screen to the file that "
+                      "KESTRO_GUI_SCREENSHOT named (its run log says why)\n");
+    EXPECT_THAT(Logs("GUI"), HasSubstr("The screen could not be written to "));
+    mLauncher->Kill(SIGINT);
+    EXPECT_EQ(mLauncher->Wait(), 0);
+}
+
+// What a user types in a terminal reaches a headless GUI.
+TEST_F(GUIConsole, KeysFromTheCommandLineReachAHeadlessGUI)
+{
+    StartConsole();
+    const Plt_Pixel lit = TabPixel(Screen(), 0);
+    std::string errors;
+    EXPECT_EQ(Kt::RunProgram("kestro-key", {"F3"}, nullptr, &errors), 0) << errors;
+    EXPECT_TRUE(WaitForTab(2, lit));
+    mLauncher->Kill(SIGINT);
+    EXPECT_EQ(mLauncher->Wait(), 0);
+}
+
+// Mended: a second GUI opened the display (a window, and a while) before it found the first.
+TEST(GUIStart, ASecondGUILeavesBeforeItOpensTheDisplay)
+{
+    IPC_SingletonProcess first("Kestro Process GUI");
+    Kt::ScopedEnv headless("KESTRO_GUI_HEADLESS", nullptr);
+    Kt::ScopedEnv display("DISPLAY", ":4711");
+    EXPECT_EQ(Kt::RunProgram("GUI", {}), 1);
+    EXPECT_THAT(Logs("GUI"), HasSubstr("GUI.exe already running"));
+    EXPECT_THAT(Logs("GUI"), Not(HasSubstr("No display")));
+}
+
+// Mended: without a display, SDL's Wayland driver complained on the terminal of a runtime folder
+// that such a machine need not have.
+TEST(GUIStart, WithoutADisplayTheGUIRunsHeadlessAndSaysOnlyThat)
+{
+    Kt::ScopedEnv headless("KESTRO_GUI_HEADLESS", nullptr);
+    Kt::ScopedEnv display("DISPLAY", nullptr);
+    Kt::ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    Kt::ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
+    const std::string errorFile = Kt::HomeFolder() + "/gui-errors";
+    Kt::Child gui("GUI", {}, errorFile);
+    // Its traces come to the terminal too; it then waits for a data model that never comes.
+    std::string line;
+    while (line.find("No display (") == std::string::npos)
+        ASSERT_TRUE(gui.ReadLine(line)) << "the GUI said nothing of its display";
+    EXPECT_THAT(line, HasSubstr("no display is named"));
+    gui.Kill(SIGKILL);
+    gui.Wait();
+    EXPECT_THAT(ReadFile(errorFile), Not(HasSubstr("XDG_RUNTIME_DIR")));
+}
+
 // A key in the GUI asks the data model for another page; the GUI shows it when the data model
 // reports the change. Closing the GUI then closes the console.
 TEST_F(GUIConsole, AChangeTravelsToTheDataModelAndBackAndClosingTheGUIClosesAll)
@@ -262,6 +321,28 @@ TEST(GUIStart, QuitAllWhileWaitingForTheDataModelEndsTheGUI)
     EXPECT_EQ(gui.Wait(), 1);
     EXPECT_THAT(Logs("GUI"), Not(HasSubstr("GUI is now syncing with DM!")));
     dataModel.Kill(SIGKILL);
+}
+
+// No data model has made its blocks yet, so no window exists to take the launcher's quit message:
+// quit-all alone ends the GUI's wait.
+TEST(GUIStart, QuitAllWhileWaitingForTheDataModelsBlocksEndsTheGUI)
+{
+    setenv("KESTRO_GUI_HEADLESS", "1", 1);
+    // Made as the launcher makes them.
+    IPC_Event started("Kestro Process Started", true, false);
+    IPC_Event quitAll("Kestro Quit all Kestro Processes", true, false);
+    Kt::Child gui("GUI", {});
+    // The GUI sets it just before it waits for the blocks.
+    ASSERT_TRUE(started.WaitForEvent(30000));
+    Plt_Process process;
+    ASSERT_TRUE(process.Adopt(gui.Pid()));
+    ASSERT_TRUE(quitAll.SetEvent());
+    const bool gone = process.WaitGone(10000) == 0;
+    if (!gone)
+        gui.Kill(SIGKILL);
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(gui.Wait(), 1);
+    EXPECT_THAT(Logs("GUI"), Not(HasSubstr("GUI has found the shared memory...")));
 }
 
 // A runtime folder that another user made first is refused by every program of the console before

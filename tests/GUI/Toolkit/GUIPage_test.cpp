@@ -6,10 +6,10 @@
 #include "GUI/Toolkit/GUI_Utilities.h"
 #include "LSCmn/Cmn_String.h"
 #include "LSCmn/Cmn_TestSupport.h"
-#include "tests/GUI/Kt_GUISupport.h"
 #include "Platform/Plt_MessageBox.h"
 #include "Shared/LS_FolderFinder.h"
 #include "Shared/LS_ShowFile.h"
+#include "tests/GUI/Kt_GUISupport.h"
 #include "tests/LSCmn/Kt_LogSupport.h"
 #include "tests/Storage/Kt_StorageDocument.h"
 
@@ -417,7 +417,8 @@ TEST_F(GUIPageTest, ASecondPaintScopeReportsAndLeavesItsAreaForTheNextPaint)
     EXPECT_TRUE(Page().GetUpdateRgn().SamePixels(Plt_Region({60, 60, 70, 70})));
 }
 
-TEST_F(GUIPageTest, TabStopsSkipFieldsThatAreHiddenOrSelected)
+// A field is taken when it can be seen or is not selected: only a hidden, selected one is passed.
+TEST_F(GUIPageTest, TabStopsSkipOnlyFieldsThatAreHiddenAndSelected)
 {
     class Field : public LogPane, public GUI_TabStop
     {
@@ -434,12 +435,15 @@ TEST_F(GUIPageTest, TabStopsSkipFieldsThatAreHiddenOrSelected)
         fields.push_back(new Field(name, mLog, &Page(), mDesk.Root(), {0, 0, 10, 10}));
         EXPECT_EQ(Page().RegisterEditPane(fields.back()), static_cast<int32_t>(fields.size()) - 1);
     }
-    fields[1]->SetVisible(false, false); // hidden, not selected
-    fields[2]->selected = true;          // visible, selected
+    fields[1]->SetVisible(false, false); // hidden and selected: passed over
+    fields[1]->selected = true;
+    fields[2]->SetVisible(false, false); // hidden, not selected
+    fields[3]->selected = true;          // visible, selected
     Page().EditNextPane(0);
     Page().EditPreviousPane(0);
-    Page().EditNextPane(3); // wraps to the first
-    EXPECT_THAT(Take(), ElementsAre("f3 edit", "f3 edit", "f0 edit"));
+    Page().EditNextPane(3);     // wraps to the first
+    Page().EditPreviousPane(2); // passes the hidden, selected one
+    EXPECT_THAT(Take(), ElementsAre("f2 edit", "f3 edit", "f0 edit", "f0 edit"));
 }
 
 TEST_F(GUIPageTest, SelectingAStripAsksOnlyForAStripThatExists)
@@ -459,7 +463,10 @@ TEST(GUIPagePreview, TheOverlayShowsWhileTheConsolePreviewsASnapshot)
     desk.Page().Invalidate();
     desk.Pump();
     // Centred across the page, its middle 283 pixels below the page's middle.
-    const auto overlayPixel = [&] { return Plt_PixelToColour(desk.Display().Screen().GetPixel(350, 48 + 620)); };
+    const auto overlayPixel = [&]
+    {
+        return Plt_PixelToColour(desk.Display().Screen().GetPixel(350, 48 + 620));
+    };
     EXPECT_EQ(overlayPixel(), 0u);
     shell.preview = true;
     desk.Page().UpdatePreviewOverlay(true);
@@ -512,6 +519,7 @@ TEST_F(GUIPageTest, TheReferenceKeysKeepTheAutoSaveAndCompareTheStateWithIt)
     {
         asked.push_back(shown.mCaption + ": " + shown.mText);
     }
-    EXPECT_THAT(asked, Contains("Reference State Created: The current state has been saved as reference."));
+    EXPECT_THAT(
+        asked, Contains("Reference State Created: The current state has been saved as reference."));
     EXPECT_THAT(asked, Contains("No Changes: The two states are equal."));
 }

@@ -42,8 +42,11 @@ public:
         std::lock_guard lock(mLock);
         mMessages.emplace_back(inBuffer->Data(), size_t(inBuffer->GetUsedSize()));
         inBuffer->Recycle();
+        ++mArrivedCount;
         mArrived.notify_all();
     }
+    // How many messages have arrived in all.
+    uint64_t ArrivedCount() const { return mArrivedCount.load(); }
     // The messages before the marker, which is taken too; fails the test when it does not come.
     std::vector<std::string> TakeUntil(const std::string& inMarker)
     {
@@ -73,6 +76,7 @@ private:
     std::mutex mLock;
     std::condition_variable mArrived;
     std::vector<std::string> mMessages;
+    std::atomic<uint64_t> mArrivedCount{0};
 };
 
 class DM_ClientNotifierTest : public testing::Test
@@ -213,27 +217,86 @@ TEST_F(DM_ClientNotifierTest, NoBitIsLeftSetForAMessageThatTheClientCannotGet)
     EXPECT_EQ(Step(0x04)[eDM_Client_GUI], std::vector<std::string>{Plain(id)});
 }
 
+// Waits up to the bound until the condition holds.
+template <class Condition> bool Eventually(Condition inCondition)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBound);
+    while (!inCondition())
+    {
+        if (std::chrono::steady_clock::now() > giveUp)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
 // Threads that change properties write while the event thread takes the pipe away; once it is
-// taken, no thread touches it any more, so its owner may let it go at once.
+// taken, no thread touches it any more, so its owner may let it go at once. After taking it, the
+// owner writes a marker on it, lets every writer go round twice more and writes a second marker:
+// a writer that still held the pipe would put its message between them.
 TEST_F(DM_ClientNotifierTest, APipeTakenAwayIsNoLongerWrittenByAnyThread)
 {
+    Kt_ClientEnd& gui = mEnds[eDM_Client_GUI];
+    IPC_NamedPipe& pipe = *mPipes[eDM_Client_GUI];
+    constexpr int kWriters = 4;
     std::atomic<bool> stop{false};
+    std::atomic<uint64_t> sent{0};
+    std::atomic<uint64_t> rounds[kWriters] = {};
     std::vector<std::thread> writers;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < kWriters; ++i)
         writers.emplace_back(
-            [&]
+            [&, i]
             {
-                const int32_t value = 1;
+                const int32_t value = i;
                 while (!stop)
-                    mNotifier.SendWithHeader(kNotification_ChangeBit | 3, &value, 4, 0x04);
+                {
+                    // A few dozen messages in flight at most, so that the reader keeps up.
+                    if (sent.load() >= gui.ArrivedCount() + 64)
+                    {
+                        std::this_thread::yield();
+                        continue;
+                    }
+                    if (mNotifier.SendWithHeader(kNotification_ChangeBit | 3, &value, 4,
+                                                 kClientMask_GUI))
+                        ++sent;
+                    ++rounds[i];
+                }
             });
-    for (int round = 0; round < 50; ++round)
+    auto writeMarker = [&](const std::string& inMarker)
     {
-        auto pipe = std::make_unique<IPC_NamedPipe>(eReconnectMode_None);
-        pipe->InitClient("Kt Notifier 0", 144000);
-        mNotifier.SetClientPipe(eDM_Client_GUI, pipe.get());
-        mNotifier.SetClientPipe(eDM_Client_GUI, nullptr);
-    }
+        int32_t written = 0;
+        EXPECT_TRUE(pipe.Write(inMarker.data(), int32_t(inMarker.size()), written, kBound));
+    };
+    // A failed step ends the rounds, not the test: the writers are stopped below in any case.
+    const auto takeAwayRounds = [&]
+    {
+        for (int round = 0; round < 20; ++round)
+        {
+            mNotifier.SetClientPipe(eDM_Client_GUI, &pipe);
+            const uint64_t before = sent.load();
+            ASSERT_TRUE(Eventually([&] { return sent.load() >= before + kWriters; }));
+            mNotifier.SetClientPipe(eDM_Client_GUI, nullptr);
+
+            const std::string taken = "taken " + std::to_string(round);
+            writeMarker(taken);
+            uint64_t seen[kWriters];
+            for (int i = 0; i < kWriters; ++i)
+                seen[i] = rounds[i].load();
+            ASSERT_TRUE(Eventually(
+                [&]
+                {
+                    for (int i = 0; i < kWriters; ++i)
+                        if (rounds[i].load() < seen[i] + 2)
+                            return false;
+                    return true;
+                }));
+            const std::string after = "after " + std::to_string(round);
+            writeMarker(after);
+            gui.TakeUntil(taken);
+            EXPECT_EQ(gui.TakeUntil(after), std::vector<std::string>{}) << "round " << round;
+        }
+    };
+    takeAwayRounds();
     stop = true;
     for (std::thread& writer : writers)
         writer.join();

@@ -110,7 +110,12 @@ TEST_F(Plt_DSPSimProcess, TheToolRefusesWhatIsNotThere)
         {{"dump", "--node", "1", "--space", "2"}, 2, "--space takes a number from 0 to 1"},
         {{"dump", "--node", "1", "--space", "0", "--word", "16384"}, 1, "image words lie"},
         {{"dump", "--word", "3"}, 2, "--word goes with --space"},
-        {{"inject", "--node", "1", "stall", "maybe"}, 2, "cannot inject that"},
+        // A wrong word is named, whatever else is missing.
+        {{"inject", "--node", "1", "stall", "maybe"}, 2, "stall takes on or off, not maybe"},
+        {{"inject", "driver", "unclean", "xyz"}, 2, "not xyz"},
+        {{"inject", "driver", "uncleen", "1"}, 2, "driver takes fault or unclean, not 'uncleen'"},
+        {{"inject", "stal", "on"}, 2, "cannot inject stal"},
+        {{"inject", "stall", "on"}, 2, "stall needs --node"},
         {{"inject", "status", "NoSuchCall", "-5"}, 2, "no call named NoSuchCall"},
         {{"inject", "--node", "1", "reset-pin", "3", "on"}, 1, "reset pins 1 and 2"},
         {{"init", "../../etc/passwd"}, 1, "cannot read the configuration"},

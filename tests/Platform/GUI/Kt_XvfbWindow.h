@@ -19,8 +19,8 @@ struct XvfbWindow
     std::optional<ScopedEnv> driverEnv;
     std::unique_ptr<Plt_SDLDisplay> window;
 
-    // Empty once the server runs (a test without one is skipped with the reason); Open then
-    // opens the window on it.
+    // Empty once the server runs, else why not (a test without one fails); Open then opens the
+    // window on it.
     std::string StartServer()
     {
         const std::string failure = server.Start();

@@ -201,11 +201,7 @@ void PushSDLEvent(const Raw& inInput)
 TEST(Plt_WindowScript, SDLWindowOnXvfb)
 {
     Kt::XvfbWindow x;
-    const std::string failure = x.StartServer();
-    if (!failure.empty())
-    {
-        GTEST_SKIP() << "no X server for the window test: " << failure;
-    }
+    ASSERT_EQ(x.StartServer(), "") << "no X server for the window test";
     std::string error;
     ASSERT_TRUE(x.Open(error)) << error;
     Plt_SDLDisplay* display = x.window.get();

@@ -154,7 +154,7 @@ TEST(DM_SharedConsole, GivesTheSettingsTheirInitialValuesAndMarks)
         {"rack slot effect type", c.mRackSlots[99].mEffectType, 0},
         {"rack slot in circuit", c.mRackSlots[99].mInCircuit, P},
         {"graphic EQ band", c.m31BandEQs[23].mBandGains[30], P},
-        {"always published switch", c.mAlwaysPublishedSwitch, A | N},
+        {"system locked", c.mSystemLocked, A | N},
         {"core control mode", c.mCoreControlMode, A | N},
         {"tap tempo", c.mTapTempo, A | N},
         {"snapshot list value", c.mSnapshotListValue2, N},

@@ -1,0 +1,352 @@
+// The GUI program's keyboard and shell, as real processes: the GUI, headless (keys forwarded to its
+// host window as other programs forward them) or in its window on a private X server (keys and
+// clicks as the user gives them), and a data model that prints every request it receives
+// (kt_dm_recorder). What the GUI sends is checked to the byte.
+#include "Mixcore/Public/Console/DM_ModifierKeys.h"
+#include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Platform/GUI/Plt_Png.h"
+#include "Platform/GUI/Plt_WindowMessages.h"
+#include "Platform/Plt_WindowEndpoint.h"
+#include "tests/Mixcore/Kt_ConsoleCopy.h"
+#include "tests/Support/Kt_Child.h"
+#include "tests/Support/Kt_TestEnv.h"
+#include "tests/Support/Kt_Xvfb.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <string>
+
+namespace
+{
+constexpr const char* cHostClass = "KAZ Host Window Class";
+constexpr uint32_t cForwardedKey = kWM_App + 1;
+// How long a line of the data model may take; only a failing test waits that long.
+constexpr int cLineMs = 10000;
+
+std::string Hex(const void* inData, size_t inSize)
+{
+    std::string hex;
+    char pair[3];
+    for (size_t i = 0; i < inSize; ++i)
+    {
+        std::snprintf(pair, sizeof(pair), "%02x", static_cast<const unsigned char*>(inData)[i]);
+        hex += pair;
+    }
+    return hex;
+}
+
+// A request that sets the property to the value: the header (the property's number, kind 1), then
+// the value's bytes.
+template <class T> std::string SetRequest(const DM_Property<T>& inProperty, const T& inValue)
+{
+    const uint32_t header = inProperty.GetPropertyID() | (1u << 24);
+    return Hex(&header, sizeof(header)) + Hex(&inValue, sizeof(inValue));
+}
+
+class GUIInput : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mScreenPath = Kt::HomeFolder() + "/screen.png";
+        setenv("KESTRO_GUI_SCREENSHOT", mScreenPath.c_str(), 1);
+        setenv("KESTRO_GUI_HEADLESS", "1", 1);
+    }
+    void TearDown() override
+    {
+        if (mGUI)
+        {
+            mGUI->Kill(SIGTERM);
+            mGUI->Wait();
+        }
+        mConsole.reset();
+        if (mDataModel)
+        {
+            mDataModel->CloseInput();
+            mDataModel->Wait();
+        }
+    }
+
+    // The data model, then the GUI; returns once the GUI runs its loop in step with it.
+    void StartConsole()
+    {
+        mDataModel = std::make_unique<Kt::Child>("kt_dm_recorder", std::vector<std::string>{});
+        std::string line;
+        ASSERT_TRUE(mDataModel->ReadLine(line, cLineMs));
+        ASSERT_EQ(line, "ready");
+        mConsole = Kt::OpenConsoleCopy(mBlock);
+        ASSERT_NE(mConsole, nullptr);
+        mGUI = std::make_unique<Kt::Child>("GUI", std::vector<std::string>{});
+        WaitForTheGUI();
+    }
+
+    // Returns when the GUI has served what was forwarded to it before: its screen is written on
+    // its loop after the forwarded keys that wait before the request.
+    void WaitForTheGUI()
+    {
+        std::string errors;
+        ASSERT_EQ(Kt::RunProgram("kestro-screenshot", {}, nullptr, &errors), 0) << errors;
+    }
+
+    // The next request that reached the data model; empty when none came.
+    std::string NextReceived()
+    {
+        if (!mReceived.empty())
+            return Take(mReceived);
+        std::string line;
+        while (mDataModel->ReadLine(line, cLineMs))
+            if (IsRequest(line))
+                return line.substr(8);
+        return {};
+    }
+    static bool IsRequest(const std::string& inLine) { return inLine.rfind("request ", 0) == 0; }
+    static std::string Take(std::deque<std::string>& inOutLines)
+    {
+        std::string first = inOutLines.front().substr(8);
+        inOutLines.pop_front();
+        return first;
+    }
+
+    void LockTheConsole(bool inLocked)
+    {
+        const std::string command = inLocked ? "lock 1" : "lock 0";
+        ASSERT_TRUE(mDataModel->Write(command + "\n"));
+        // The requests that came before the answer are kept for NextReceived.
+        std::string line;
+        while (line != command)
+        {
+            ASSERT_TRUE(mDataModel->ReadLine(line, cLineMs));
+            if (IsRequest(line))
+                mReceived.push_back(line);
+        }
+    }
+
+    // A key from another program, as the keyboard filter forwards it.
+    static void ForwardKey(uint32_t inKey, bool inRelease = false)
+    {
+        const Plt_WindowHandle host = Plt_FindWindow(cHostClass, nullptr);
+        ASSERT_TRUE(Plt_PostWindowMessage(
+            host, {cForwardedKey, inKey, int32_t(inRelease ? 0xC0000001u : 1u)}));
+    }
+    static void PressKey(uint32_t inKey)
+    {
+        ForwardKey(inKey);
+        ForwardKey(inKey, true);
+    }
+
+    std::string PageRequest(int32_t inPage) const
+    {
+        return SetRequest(mConsole->mGUIActivePage, inPage);
+    }
+    std::string CommandRequest(int32_t inDomain, int32_t inCommand) const
+    {
+        return SetRequest(mConsole->mCommanders[0], DM_Command{inDomain, inCommand, {0, 0, 0}});
+    }
+    std::string GUIKeyRequest(EDM_ModifierKey inKey, bool inDown) const
+    {
+        return SetRequest(*DM_GetModifierKeyProperty(*mConsole, eDM_Client_GUI, inKey), inDown);
+    }
+
+    std::string mScreenPath;
+    std::unique_ptr<Kt::Child> mDataModel;
+    IPC_SharedMemory mBlock{cDataModelDataName};
+    std::unique_ptr<DM_SharedConsole> mConsole;
+    std::unique_ptr<Kt::Child> mGUI;
+    std::deque<std::string> mReceived;
+};
+} // namespace
+
+TEST_F(GUIInput, EscapeWithoutAnAlertSendsTheEscapeCommandRecord)
+{
+    StartConsole();
+    PressKey(kVK_Escape);
+    EXPECT_EQ(NextReceived(), CommandRequest(15, 0));
+}
+
+// While the console is locked no key is taken; once it is unlocked the next key is.
+TEST_F(GUIInput, ALockedConsoleTakesNoKeys)
+{
+    StartConsole();
+    LockTheConsole(true);
+    PressKey(kVK_F1 + 2);
+    PressKey(kVK_Escape);
+    WaitForTheGUI();
+    LockTheConsole(false);
+    PressKey(kVK_F1 + 1);
+    EXPECT_EQ(NextReceived(), PageRequest(1));
+}
+
+// A key that goes down is told at once; the keyboard's own state, which the GUI reads every
+// 250 ms, then puts it back: a forwarded key is not held on this machine's keyboard.
+TEST_F(GUIInput, TheWindowsKeyIsToldToTheDataModelAndFollowsTheKeyboard)
+{
+    StartConsole();
+    ForwardKey(kVK_LWin);
+    EXPECT_EQ(NextReceived(), GUIKeyRequest(eDM_ModifierKey_Windows, true));
+    EXPECT_EQ(NextReceived(), GUIKeyRequest(eDM_ModifierKey_Windows, false));
+}
+
+namespace
+{
+// The GUI in its window on a private X server; the test types and clicks as the user does, through
+// the server.
+class GUIInputOnScreen : public GUIInput
+{
+protected:
+    void SetUp() override
+    {
+        GUIInput::SetUp();
+        const std::string failure = mServer.Start();
+        ASSERT_EQ(failure, "");
+        setenv("DISPLAY", mServer.Display().c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        unsetenv("KESTRO_GUI_HEADLESS");
+        mX = XOpenDisplay(mServer.Display().c_str());
+        ASSERT_NE(mX, nullptr);
+    }
+    void TearDown() override
+    {
+        GUIInput::TearDown();
+        if (mX != nullptr)
+            XCloseDisplay(mX);
+        unsetenv("DISPLAY");
+    }
+
+    // The GUI's window: the top-level window that the GUI maps.
+    void FindTheWindow()
+    {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        ASSERT_TRUE(XQueryTree(mX, DefaultRootWindow(mX), &root, &parent, &children, &count));
+        for (unsigned i = 0; i < count && mWindow == 0; ++i)
+        {
+            char* name = nullptr;
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(mX, children[i], &attributes) &&
+                attributes.map_state == IsViewable && XFetchName(mX, children[i], &name) &&
+                name != nullptr)
+            {
+                if (std::string(name) == "Kestro")
+                    mWindow = children[i];
+                XFree(name);
+            }
+        }
+        if (children != nullptr)
+            XFree(children);
+        ASSERT_NE(mWindow, 0u);
+    }
+
+    void Key(KeySym inKey, bool inDown)
+    {
+        XEvent event{};
+        event.xkey.type = inDown ? KeyPress : KeyRelease;
+        event.xkey.display = mX;
+        event.xkey.window = mWindow;
+        event.xkey.root = DefaultRootWindow(mX);
+        event.xkey.same_screen = True;
+        event.xkey.keycode = XKeysymToKeycode(mX, inKey);
+        XSendEvent(mX, mWindow, True, inDown ? KeyPressMask : KeyReleaseMask, &event);
+        XFlush(mX);
+    }
+    void Type(KeySym inKey)
+    {
+        Key(inKey, true);
+        Key(inKey, false);
+    }
+    // The window fills the screen: its points are the screen's.
+    void Click(int inX, int inY)
+    {
+        XWarpPointer(mX, None, DefaultRootWindow(mX), 0, 0, 0, 0, inX, inY);
+        for (int type : {ButtonPress, ButtonRelease})
+        {
+            XEvent event{};
+            event.xbutton.type = type;
+            event.xbutton.display = mX;
+            event.xbutton.window = mWindow;
+            event.xbutton.root = DefaultRootWindow(mX);
+            event.xbutton.same_screen = True;
+            event.xbutton.button = Button1;
+            event.xbutton.x = event.xbutton.x_root = inX;
+            event.xbutton.y = event.xbutton.y_root = inY;
+            XSendEvent(mX, mWindow, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask,
+                       &event);
+        }
+        XFlush(mX);
+    }
+
+    // The header's tab of the page has the colour that the shown page's tab has.
+    bool WaitForTab(int32_t inPage, Plt_Pixel inLit)
+    {
+        for (int attempt = 0; attempt < 100; ++attempt)
+            if (TabPixel(Screen(), inPage) == inLit)
+                return true;
+        return false;
+    }
+    Plt_Bitmap Screen()
+    {
+        WaitForTheGUI();
+        Plt_Bitmap screen;
+        EXPECT_TRUE(Plt_Png::Read(mScreenPath, screen, Plt_Png::eAlpha_None));
+        return screen;
+    }
+    // The tabs are 146 pixels wide, in page order; the point lies left of every label.
+    static Plt_Pixel TabPixel(const Plt_Bitmap& inScreen, int32_t inPage)
+    {
+        return inScreen.GetPixel(20 + inPage * 146, 30);
+    }
+
+    Kt::XvfbServer mServer;
+    ::Display* mX = nullptr;
+    Window mWindow = 0;
+};
+} // namespace
+
+// A click gives the page the focus, and the page that had it goes when another is shown: the keys
+// still reach the page on screen, as does the first key after start, before anything was clicked.
+TEST_F(GUIInputOnScreen, KeysReachThePageOnScreenWhateverWasClicked)
+{
+    StartConsole();
+    FindTheWindow();
+    const Plt_Pixel lit = TabPixel(Screen(), 0);
+    Type(XK_F2);
+    EXPECT_EQ(NextReceived(), PageRequest(1));
+    ASSERT_TRUE(WaitForTab(1, lit));
+
+    Click(500, 300);
+    Type(XK_F3);
+    EXPECT_EQ(NextReceived(), PageRequest(2));
+    ASSERT_TRUE(WaitForTab(2, lit));
+    Type(XK_F4);
+    EXPECT_EQ(NextReceived(), PageRequest(3));
+}
+
+// In test mode, Control with the numeric keypad's keys and Enter sends the test commands and asks
+// for the preview.
+TEST_F(GUIInputOnScreen, TheTestKeysSendTheirCommandsInTestMode)
+{
+    ASSERT_EQ(Kt::RunProgram("kestro-reg",
+                             {"set", "HKCU\\Software\\Halvorn\\Kestro", "Test Mode", "dword", "5"}),
+              0);
+    StartConsole();
+    FindTheWindow();
+    Key(XK_Control_L, true);
+    EXPECT_EQ(NextReceived(), GUIKeyRequest(eDM_ModifierKey_Control, true));
+    Type(XK_KP_Add);
+    EXPECT_EQ(NextReceived(), CommandRequest(5, 10));
+    Type(XK_KP_Subtract);
+    EXPECT_EQ(NextReceived(), CommandRequest(5, 11));
+    Type(XK_Return);
+    EXPECT_EQ(NextReceived(), CommandRequest(5, 3));
+    Type(XK_KP_Decimal);
+    EXPECT_EQ(NextReceived(), SetRequest(mConsole->mPreviewMode, ePreviewMode_Preview));
+    Key(XK_Control_L, false);
+    EXPECT_EQ(NextReceived(), GUIKeyRequest(eDM_ModifierKey_Control, false));
+}

@@ -1,0 +1,168 @@
+#!/usr/bin/env python3
+"""tools/run as a user runs it: its words, the simulated console's choice that lasts one run only,
+and the exit codes and lines of a console that could not start or already runs. It runs the
+programs of the build given (the test build) from a build folder of its own, made of links to
+them, with --no-build; each test has its own console home and namespace."""
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SOURCE = os.path.abspath(sys.argv.pop(1))
+BUILD = os.path.abspath(sys.argv.pop(1))
+RUN = os.path.join(SOURCE, "tools", "run")
+PROGRAMS = ["Startel", "GUI", "Mixcore", "kestro-reg", "kestro-dspsim", "kestro-screenshot",
+            "kestro-msgbox", "GUIRes.pack"]
+KEY = "HKCU\\Software\\Halvorn\\Kestro"
+# Generous: CI is a loaded 2-core machine, and the programs are sanitizer builds.
+BOUND = 120
+
+
+def link_or_copy(source, target):
+    try:
+        os.link(source, target)
+    except OSError:
+        shutil.copy2(source, target)
+
+
+class RunTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory(prefix="kestro-run-test-")
+        root = self.folder.name
+        # The programs find their folder through their own path: hard links, not symbolic ones.
+        self.build = os.path.join(root, "build")
+        self.bin = os.path.join(self.build, "bin")
+        os.makedirs(self.bin)
+        for program in PROGRAMS:
+            link_or_copy(os.path.join(BUILD, "bin", program), os.path.join(self.bin, program))
+        os.makedirs(os.path.join(self.build, "lib"))
+        os.symlink(os.path.join(BUILD, "lib", "libQEL.so"),
+                   os.path.join(self.build, "lib", "libQEL.so"))
+        os.symlink(os.path.join(BUILD, "share"), os.path.join(self.build, "share"))
+        self.home = os.path.join(root, "home")
+        self.namespace = "kt-run-%d" % os.getpid()
+        self.env = dict(os.environ, KESTRO_HOME=self.home, KESTRO_BUILD_DIR=self.build,
+                        KESTRO_NAMESPACE=self.namespace,
+                        XDG_DATA_HOME=os.path.join(root, "xdg-data"))
+        for name in ("DISPLAY", "WAYLAND_DISPLAY", "KESTRO_GUI_HEADLESS", "KESTRO_GUI_SCREENSHOT"):
+            self.env.pop(name, None)
+        self.screen = os.path.join(self.home, "screen.png")
+
+    def tearDown(self):
+        subprocess.run([os.path.join(self.bin, "kestro-dspsim"), "remove"], env=self.env,
+                       capture_output=True)
+        # Programs that a test killed could not remove their named objects.
+        prefix = "kestro-%d-n-%s-" % (os.geteuid(), self.namespace)
+        for name in os.listdir("/dev/shm"):
+            if name.startswith(prefix):
+                os.unlink(os.path.join("/dev/shm", name))
+        runtime = os.environ.get("XDG_RUNTIME_DIR", "")
+        base = runtime + "/kestro" if runtime.startswith("/") else \
+            os.path.join(tempfile.gettempdir(), "kestro-%d" % os.geteuid())
+        shutil.rmtree(os.path.join(base, "n-" + self.namespace), ignore_errors=True)
+        self.folder.cleanup()
+
+    def run_tool(self, *args):
+        return subprocess.run([RUN, *args], env=self.env, capture_output=True, text=True,
+                              timeout=BOUND)
+
+    def start_tool(self, *args):
+        # In a session of its own, so that the test can send it the terminal's Ctrl+C.
+        return subprocess.Popen([RUN, *args], env=self.env, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.PIPE, text=True, start_new_session=True)
+
+    def reg(self, *args):
+        return subprocess.run([os.path.join(self.bin, "kestro-reg"), *args], env=self.env,
+                              capture_output=True, text=True)
+
+    def standalone_mode(self):
+        result = self.reg("get", KEY, "Standalone Mode")
+        return result.stdout.strip() if result.returncode == 0 else None
+
+    def logs(self):
+        folder = os.path.join(self.home, "Kestro", "Logs")
+        text = ""
+        for name in sorted(os.listdir(folder)):
+            if name.endswith(".log"):
+                with open(os.path.join(folder, name), errors="replace") as log:
+                    text += log.read()
+        return text
+
+    def failure_line(self, why):
+        return "Startel: the console failed: %s; the run logs are in %s/Kestro/Logs" % (
+            why, self.home)
+
+    def test_wrong_words_are_named_before_anything_is_built_or_started(self):
+        ready = "foh-two-card, mix-rack-hub, stage-rack-options"
+        cases = [
+            (["--engine", "sim", "mix-rak-hub"],
+             "no configuration named 'mix-rak-hub': a file, or one of " + ready),
+            (["--headless", "--engine", "sim", "mix-rak-hub"], "no configuration named"),
+            (["frobnicate"], "unknown word 'frobnicate'"),
+            (["--engine", "real"], "--engine takes sim, not 'real'"),
+            (["--headless", "/nonexistent/dir/x.png"],
+             "cannot write the screen to /nonexistent/dir/x.png: there is no folder "
+             "/nonexistent/dir"),
+            (["noresync", "wait"], "the launcher takes one word"),
+            (["--fast"], "unknown option '--fast'"),
+        ]
+        for args, message in cases:
+            with self.subTest(args=args):
+                result = self.run_tool(*args)
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertEqual(result.stderr.count("\n"), 1, result.stderr)
+                self.assertIn("tools/run: " + message, result.stderr)
+        self.assertFalse(os.path.exists(self.home), "something was started")
+        help = self.run_tool("--no-build", "--help")
+        self.assertEqual(help.returncode, 0)
+        self.assertTrue(help.stdout.startswith("usage: tools/run "), help.stdout)
+        self.assertIn("--engine sim [CONFIG]", help.stdout)
+
+    def test_a_simulated_console_lasts_one_run_and_a_plain_start_after_it_is_clean(self):
+        self.assertEqual(self.reg("set", KEY, "Standalone Mode", "dword", "1").returncode, 0)
+        # The options in either order. The data model cannot start a mix engine on the cards yet:
+        # the console fails, and says so in one line.
+        for args in (["--engine", "sim", "--headless", self.screen],
+                     ["--headless", self.screen, "--engine", "sim", "mix-rack-hub"]):
+            with self.subTest(args=args):
+                result = self.run_tool("--no-build", *args)
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertEqual(result.stderr.splitlines()[-1],
+                                 self.failure_line("Mixcore could not start (exit code 1)"))
+                self.assertEqual(self.standalone_mode(), "1")
+                self.assertFalse(os.path.lexists(os.path.join(self.bin, "libQEL.so")))
+        logs = self.logs()
+        self.assertIn("InitSADriver failed", logs)
+        self.assertNotIn("No display", logs)
+        dump = subprocess.run([os.path.join(self.bin, "kestro-dspsim"), "dump"], env=self.env,
+                              capture_output=True, text=True)
+        self.assertIn('cards "mix-rack-hub"', dump.stdout)
+
+        # A simulated run that was killed left its choice and its note: the next start mends it.
+        self.assertEqual(self.reg("set", KEY, "Standalone Mode", "dword", "0").returncode, 0)
+        with open(os.path.join(self.home, "Config", "standalone-mode-before-sim"), "w") as note:
+            note.write("1\n")
+        os.symlink("../lib/libQEL.so", os.path.join(self.bin, "libQEL.so"))
+        console = self.start_tool("--no-build", "--headless", self.screen)
+        try:
+            shot = subprocess.run([os.path.join(self.bin, "kestro-screenshot"), "60"],
+                                  env=self.env, capture_output=True, text=True, timeout=BOUND)
+            self.assertEqual(shot.returncode, 0, shot.stderr)
+            self.assertTrue(os.path.exists(self.screen))
+            second = self.run_tool("--no-build", "--headless", self.screen)
+            self.assertEqual(second.returncode, 3, second.stderr)
+            self.assertEqual(second.stderr.splitlines()[-1], "Startel: the console is already "
+                             "running under another launcher: nothing was started")
+        finally:
+            os.killpg(console.pid, signal.SIGINT)
+            _, errors = console.communicate(timeout=BOUND)
+        self.assertEqual(console.returncode, 0, errors)
+        self.assertEqual(self.standalone_mode(), "1")
+        self.assertNotIn("isQelDllPresent", self.logs())
+
+
+if __name__ == "__main__":
+    unittest.main()
