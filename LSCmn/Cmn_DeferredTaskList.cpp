@@ -132,28 +132,52 @@ void Cmn_DeferredTaskList::RespondToEvent()
     mRegistered = false;
 }
 
+// The statics of the delayed list live in its own class, where its instance is sInstance.
 uint64_t Cmn_DeferredTaskList::AddDelayedTask(Cmn_DefferedTask* inTask, uint32_t inMilliseconds)
 {
+    return Cmn_DelayedTaskList::Add(inTask, inMilliseconds);
+}
+
+int32_t Cmn_DeferredTaskList::CancelDelayedTasks(const void* inOwner)
+{
+    return Cmn_DelayedTaskList::CancelOwner(inOwner);
+}
+
+int32_t Cmn_DeferredTaskList::CancelDelayedTask(const Cmn_DefferedTask* inTask)
+{
     Cmn_DelayedTaskList* list = Cmn_DelayedTaskList::sInstance;
-    if (!Cmn_VERIFY(list != 0 && inTask != 0))
+    if (list == nullptr)
         return 0;
-    const uint64_t due = list->Now() + uint64_t(inMilliseconds) * 1000;
-    const auto entry = list->mTasks.emplace(due, inTask);
-    const size_t count = list->mTasks.size();
+    return list->CancelWhere([inTask](const Cmn_DefferedTask* inQueued)
+                             { return inQueued == inTask; });
+}
+
+void Cmn_DeferredTaskList::RunDueDelayedTasks()
+{
+    Cmn_DelayedTaskList::RunDue();
+}
+
+uint64_t Cmn_DelayedTaskList::Add(Cmn_DefferedTask* inTask, uint32_t inMilliseconds)
+{
+    if (!Cmn_VERIFY(sInstance != 0 && inTask != 0))
+        return 0;
+    const uint64_t due = sInstance->Now() + uint64_t(inMilliseconds) * 1000;
+    const auto entry = sInstance->mTasks.emplace(due, inTask);
+    const size_t count = sInstance->mTasks.size();
     bool stays = true;
-    if (count >= kPanicCount)
+    if (count >= Cmn_DeferredTaskList::kPanicCount)
     {
         Cmn_LocationFilteredWarning(__FILE__, __LINE__).Warn("Delayed task list queue panic!");
         stays = inTask->QueuePanicWarning();
     }
-    else if (count >= kOverflowCount)
+    else if (count >= Cmn_DeferredTaskList::kOverflowCount)
     {
         Cmn_LocationFilteredWarning(__FILE__, __LINE__).Warn("Delayed task list queue overflow!");
         stays = inTask->QueueOverflowWarning();
     }
     if (stays)
         return due;
-    list->mTasks.erase(entry);
+    sInstance->mTasks.erase(entry);
     inTask->Cancelled();
     return 0;
 }
@@ -176,33 +200,22 @@ template <class TSelect> int32_t Cmn_DelayedTaskList::CancelWhere(TSelect inSele
     return static_cast<int32_t>(removed.size());
 }
 
-int32_t Cmn_DeferredTaskList::CancelDelayedTasks(const void* inOwner)
+int32_t Cmn_DelayedTaskList::CancelOwner(const void* inOwner)
 {
-    Cmn_DelayedTaskList* list = Cmn_DelayedTaskList::sInstance;
-    if (!Cmn_VERIFY(list != 0))
+    if (!Cmn_VERIFY(sInstance != 0))
         return 0;
-    return list->CancelWhere([inOwner](const Cmn_DefferedTask* inTask)
-                             { return inTask->GetOwner() == inOwner; });
+    return sInstance->CancelWhere([inOwner](const Cmn_DefferedTask* inTask)
+                                  { return inTask->GetOwner() == inOwner; });
 }
 
-int32_t Cmn_DeferredTaskList::CancelDelayedTask(const Cmn_DefferedTask* inTask)
+void Cmn_DelayedTaskList::RunDue()
 {
-    Cmn_DelayedTaskList* list = Cmn_DelayedTaskList::sInstance;
-    if (list == nullptr)
-        return 0;
-    return list->CancelWhere([inTask](const Cmn_DefferedTask* inQueued)
-                             { return inQueued == inTask; });
-}
-
-void Cmn_DeferredTaskList::RunDueDelayedTasks()
-{
-    Cmn_DelayedTaskList* list = Cmn_DelayedTaskList::sInstance;
-    if (!Cmn_VERIFY(list != 0))
+    if (!Cmn_VERIFY(sInstance != 0))
         return;
-    while (!list->mTasks.empty() && list->mTasks.begin()->first <= list->Now())
+    while (!sInstance->mTasks.empty() && sInstance->mTasks.begin()->first <= sInstance->Now())
     {
-        Cmn_DefferedTask* task = list->mTasks.begin()->second;
-        list->mTasks.erase(list->mTasks.begin());
+        Cmn_DefferedTask* task = sInstance->mTasks.begin()->second;
+        sInstance->mTasks.erase(sInstance->mTasks.begin());
         task->Run();
         task->AfterRun();
     }

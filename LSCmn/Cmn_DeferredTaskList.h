@@ -112,6 +112,10 @@ private:
     friend class Cmn_DeferredTaskList;
     using Entries = std::multimap<uint64_t, Cmn_DefferedTask*>;
 
+    // The work of the queue's statics of the same names, on the program's delayed list.
+    static uint64_t Add(Cmn_DefferedTask* inTask, uint32_t inMilliseconds);
+    static int32_t CancelOwner(const void* inOwner);
+    static void RunDue();
     // Removes the entries that inSelect picks and cancels them; their count.
     template <class TSelect> int32_t CancelWhere(TSelect inSelect);
 

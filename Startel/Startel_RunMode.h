@@ -20,6 +20,7 @@ inline constexpr const char* kCommandDiagnostics = "halvtest";
 inline constexpr const char* kCommandNoResync = "noresync";
 inline constexpr const char* kCommandWait = "wait";
 inline constexpr const char* kCommandReboot = "reboot";
+inline constexpr const char* kCommandQuitVNC = "quitWinVNC";
 inline constexpr const char* kCommandReturn = "return";
 
 // True when the whole command line is the word.

@@ -14,6 +14,8 @@
 #include "LSCmn/Cmn_Thread.h"
 #include "Platform/Plt_Diagnostics.h"
 #include "Platform/Plt_Thread.h"
+#include "Platform/Plt_WindowEndpoint.h"
+#include "Platform/Plt_WindowMessageNames.h"
 #include "Shared/LS_FolderFinder.h"
 #include "Shared/LS_Startel.h"
 #include "Startel/Startel_ClearConsole.h"
@@ -24,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
+#include <string_view>
 
 namespace
 {
@@ -36,6 +39,10 @@ constexpr uint32_t cShutDownFlags =
     IPC_SingletonProcess::kPowerOff | IPC_SingletonProcess::kForceIfHung;
 // System modal, topmost, foreground, question icon, two buttons.
 constexpr uint32_t cRestartQuestionFlags = 0x51024;
+// The remote-desktop server's window (class and title alike) and the message that ends it.
+constexpr const char* cVNCServerWindow = "KAZ WinVNC Server Window & Class Name";
+constexpr const char* cVNCDisableMessage = "KAZ WinVNC Disable";
+constexpr uint32_t cVNCQuitWaitMs = 5000;
 
 // The run's shared state while it lives, for the stop requests of the terminal.
 std::mutex sSharedLock;
@@ -73,9 +80,27 @@ void WaitForPreviousLauncher()
     }
 }
 
+// Asks the remote-desktop server to end, when it runs, and gives it a moment to do so.
+void QuitVNCServer()
+{
+    const std::string_view title = cVNCServerWindow;
+    const Plt_WindowHandle window = Plt_FindWindow(cVNCServerWindow, &title);
+    if (window == kPlt_NoWindow)
+        return;
+    IPC_RemoteProcess server;
+    server.UseWindow(window);
+    if (Plt_PostWindowMessage(window, {Plt_RegisterWindowMessage(cVNCDisableMessage), 0, 0}))
+        server.WaitGone(cVNCQuitWaitMs);
+}
+
 // The commands of the console's own machine that end the run at once; false for a plain start.
 bool RunEmbeddedCommand(const Cmn_String& inCommandLine)
 {
+    if (IsCommandWord(inCommandLine, kCommandQuitVNC))
+    {
+        QuitVNCServer();
+        return true;
+    }
     if (!IsCommandWord(inCommandLine, kCommandReboot))
         return false;
     Cmn_Trace("Command line request to reboot\n");

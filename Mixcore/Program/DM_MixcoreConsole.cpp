@@ -183,6 +183,7 @@ DM_Mixcore::Exit DM_Mixcore::CreateConsoleBlocks()
 
 void DM_Mixcore::SetConsoleDefaults()
 {
+    mConsole->mNumberChannels.SetValue(mActualConfig.mNumberChannels);
     for (DM_ZKMasterStrip& zk : mConsole->mStrips.mZKStrips)
         zk.Reset(false);
     mSubsystems.mConsoleOps.SetConfigurationDefaults(mActualConfig, mStandAlone);

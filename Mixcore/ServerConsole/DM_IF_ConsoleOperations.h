@@ -18,9 +18,9 @@ public:
     virtual ~DM_IF_ConsoleOperations() = default;
 
     // Start-up.
-    // The channel count and the channel list of the configuration; in stand-alone mode the stage
-    // defaults of a machine without stage racks, else the stage and surface hardware settings
-    // kept in the registry; the fader banking.
+    // The channel list of the configuration; in stand-alone mode the stage defaults of a machine
+    // without stage racks, else the stage and surface hardware settings kept in the registry; the
+    // fader banking.
     virtual void SetConfigurationDefaults(const CME_ConfigDescriptor& inActual,
                                           bool inStandAlone) = 0;
     // The surface settings kept under "DM Settings", through the properties' behaviours.

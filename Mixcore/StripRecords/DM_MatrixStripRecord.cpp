@@ -75,10 +75,9 @@ void ApplySourceIndex(DM_MatrixMasterStrip& outStrip, int32_t inSend, int32_t in
     outStrip.mSends[inSend].mSource.RequestSetValue(index);
     if (index == 0 && inStored != 0)
     {
-        // The source is gone in this console: the send starts over, unlinked.
+        // The source is gone in this console: the send starts over, unlinked from its pair.
         outStrip.mSends[inSend].RequestReset();
-        if (inSend / 2 < kNumberLinkFlags)
-            outStrip.mSourceFlags[inSend / 2].RequestSetValue(false);
+        outStrip.mSourceFlags[inSend / 2].RequestSetValue(false);
     }
 }
 

@@ -193,15 +193,19 @@ bool BIN_DecodePatterns(const uint8_t* inSource, const uint8_t* inLastSource, ui
             }
             repeat = count + 1;
         }
-        if (inLastTarget - inOutTarget < repeat)
+        // Byte by byte: a token of two escape bytes with room for one writes that one and ends
+        // the target there.
+        for (int i = 0; i < repeat; ++i)
         {
-            return BIN_REPORT("target <= lasttarget");
-        }
-        std::memset(inOutTarget, b, repeat);
-        inOutTarget += repeat;
-        if (inOutTarget == inLastTarget)
-        {
-            return source == inLastSource || BIN_REPORT("source == lastsource");
+            if (inOutTarget >= inLastTarget)
+            {
+                return BIN_REPORT("target <= lasttarget");
+            }
+            *inOutTarget++ = b;
+            if (inOutTarget == inLastTarget)
+            {
+                return source == inLastSource || BIN_REPORT("source == lastsource");
+            }
         }
     }
     return true;

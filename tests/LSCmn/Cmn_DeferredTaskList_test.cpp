@@ -225,10 +225,16 @@ TEST_F(Cmn_DeferredTaskListTest, DestroyingTheListsCancelsWhatTheyHold)
     mQueueOwner.reset();
     EXPECT_EQ((std::vector<std::string>{"cancel early", "cancel late", "cancel queued"}), sJournal);
     EXPECT_FALSE(mManager.ProcessOneEvent(0) == eIF_Event_Handled);
-    // Without lists nothing is queued.
+    // Without lists nothing is queued, and each call says what was missing.
     Kt_Task* orphan = new Kt_Task("orphan");
+    const KtLog::Mark mark;
     EXPECT_EQ(0u, Cmn_DeferredTaskList::AddDelayedTask(orphan, 1));
     EXPECT_FALSE(Cmn_DeferredTaskList::AddTask(orphan));
+    EXPECT_EQ(2u, KtLog::Count(mark.Since(), "'sInstance != 0 && inTask != 0' failed"));
+    EXPECT_EQ(0, Cmn_DeferredTaskList::CancelTasks(orphan));
+    EXPECT_EQ(0, Cmn_DeferredTaskList::CancelDelayedTasks(orphan));
+    Cmn_DeferredTaskList::RunDueDelayedTasks();
+    EXPECT_EQ(3u, KtLog::Count(mark.Since(), "'sInstance != 0' failed"));
     delete orphan;
 }
 

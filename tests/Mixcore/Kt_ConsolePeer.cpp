@@ -5,7 +5,8 @@
 // values, or the incompatibility text and exits with 1. "watch" reads like "read" and prints the
 // values again for every line of its input. "services" reads like "read" and prints what its copy's
 // console services answer from the data model's settings (the creator sets the delay display
-// unit to samples, the tap tempo to milliseconds, 48 channels, bus mode 2 and LCR panning).
+// unit to samples, the tap tempo to milliseconds, 48 channels of which 40 are in use, bus mode 2
+// and LCR panning).
 // "create-queries" builds the console with the settings that the console queries read, prints the
 // data model's own answers to a sample of them, says "ready" and keeps the block; "queries" reads
 // like "read" and prints its copy's answers to the same sample.
@@ -32,6 +33,7 @@ void SetQueriedSettings(DM_ServerConsole& inOutConsole)
     configuration.mNumberFXReturns = 8;
     configuration.mInputSource49To96 = eInputSource_Jessek;
     inOutConsole.mConfiguration.SetValue(configuration);
+    inOutConsole.mNumberChannels.SetValue(configuration.mNumberChannels);
     {
         DM_SnapshotsLock lock;
         DM_SnapshotList& snapshots = *inOutConsole.GetSnapshotList();
@@ -103,6 +105,8 @@ int Create(int argc, char** argv)
     configuration.mBusConfigMode = eBusConfigMode_16AuxesAnd8VariableGroups;
     configuration.mLCRNotLRM = true;
     console->mConfiguration.SetValue(configuration);
+    // A show whose stereo channels take the configuration's other channels.
+    console->mNumberChannels.SetValue(40);
     {
         DM_EffectTypesLock lock;
         DM_EffectTypesBlock* effectTypes = console->GetEffectTypesBlock();
@@ -135,7 +139,10 @@ void PrintValues(const DM_SharedConsole& inConsole)
 {
     const DM_MicLineInputStrip& channel = inConsole.mStrips.mMicLineStrips[0];
     const int32_t snapshots = inConsole.GetNumberSnapshots();
-    std::printf("fader=%d mute=%d rack=%s effects=%d first=%s snapshots=%d snapshot=%s\n",
+    std::printf("channels=%d of %d fader=%d mute=%d rack=%s effects=%d first=%s snapshots=%d "
+                "snapshot=%s\n",
+                inConsole.GetNumberStrips(eStripType_Input_MicLine),
+                inConsole.GetMaxNumberStrips(eStripType_Input_MicLine),
                 inConsole.GetImageValue<int32_t>(channel.mFader),
                 inConsole.GetImageValue(channel.mIsMuted) ? 1 : 0,
                 inConsole.GetImageValue(inConsole.mRackColumnNames[0]).mText,
@@ -153,8 +160,8 @@ void PrintServices(const DM_SharedConsole& inConsole)
         channel.mDelay.mTime.GetValueText(inConsole.GetImageValue<int32_t>(channel.mDelay.mTime))
             .c_str(),
         inConsole.mTapTempo.GetValueText(120000).c_str(),
-        DM_IF_StripQueries::IsAvailable(DM_StripType(eStripType_Input_MicLine, 47)) ? 1 : 0,
-        DM_IF_StripQueries::IsAvailable(DM_StripType(eStripType_Input_MicLine, 48)) ? 1 : 0,
+        DM_IF_StripQueries::IsAvailable(DM_StripType(eStripType_Input_MicLine, 39)) ? 1 : 0,
+        DM_IF_StripQueries::IsAvailable(DM_StripType(eStripType_Input_MicLine, 40)) ? 1 : 0,
         DM_IF_StripConfiguration::CurrentBusConfigMode(),
         DM_StripType::GetSideName(eSide_Center).c_str());
     std::fflush(stdout);

@@ -1,9 +1,10 @@
 // kt_supervised_program: a program of the console as the launcher supervises it, installed under
 // the name of the program it stands in for (GUI, CS, Mixcore, TolvaLinkApp, KestroCSTest,
-// HalvTest-LS, or Startel for a launcher that a launcher starts). It registers the program's
-// marker, reports its start as the program does, and quits the way the launcher asks that program
-// to quit: the GUI on the quit message to its window, the data model on its quit event, the
-// hardware test program through its own exit, the others on the quit-all event.
+// HalvTest-LS, Startel for a launcher that a launcher starts, or winvnc for the remote-desktop
+// server). It registers the program's marker, reports its start as the program does, and quits
+// the way the launcher asks that program to quit: the GUI on the quit message to its window, the
+// data model on its quit event, the hardware test program through its own exit, the remote-desktop
+// server on its disable message to its window, the others on the quit-all event.
 //
 // Each step goes to the journal $KESTRO_HOME/journal.txt as one line
 // "<milliseconds> <pid> <name> <event> [<details>]": start (with the arguments in brackets, the
@@ -31,6 +32,7 @@
 #include "Platform/GUI/Plt_WindowMessages.h"
 #include "Platform/Plt_Process.h"
 #include "Platform/Plt_Thread.h"
+#include "Platform/Plt_WindowMessageNames.h"
 #include "Shared/LS_Startel.h"
 
 #include <unistd.h>
@@ -106,18 +108,25 @@ Plan ReadPlan(const std::string& inFolder)
     return plan;
 }
 
-// The GUI's host window: the launcher asks the GUI to quit through it.
+// The window through which the launcher asks the program to quit (the GUI's host window, the
+// remote-desktop server's window), and the message that asks it.
 class HostWindow : public IPC_MessageWindow
 {
 public:
+    explicit HostWindow(uint32_t inQuitMessage) : mQuitMessage(inQuitMessage) {}
     bool mQuit = false;
 
 protected:
     void OnMessage(uint32_t inMessage, uint32_t, int32_t) override
     {
-        mQuit = mQuit || inMessage == kWM_Quit;
+        mQuit = mQuit || inMessage == mQuitMessage;
     }
+
+private:
+    uint32_t mQuitMessage;
 };
+
+constexpr const char* cVNCServerWindow = "KAZ WinVNC Server Window & Class Name";
 
 // What the program waits on until it is asked to quit.
 struct QuitSource
@@ -146,8 +155,14 @@ QuitSource MakeQuitSource()
     QuitSource source;
     if (sName == "GUI")
     {
-        source.mWindow = std::make_unique<HostWindow>();
+        source.mWindow = std::make_unique<HostWindow>(kWM_Quit);
         source.mWindow->Create(LS_Startel::kGUIWindowClass, "Kt GUI");
+    }
+    else if (sName == "winvnc")
+    {
+        source.mWindow =
+            std::make_unique<HostWindow>(Plt_RegisterWindowMessage("KAZ WinVNC Disable"));
+        source.mWindow->Create(cVNCServerWindow, cVNCServerWindow);
     }
     else if (sName == "Mixcore")
         source.mEvent = std::make_unique<IPC_Event>("Kestro Quit Mixcore Process", true, false);
@@ -161,7 +176,7 @@ const char* Signature()
 {
     if (sName == "KestroCSTest")
         return "Kestro Process CS";
-    if (sName == "HalvTest-LS")
+    if (sName == "HalvTest-LS" || sName == "winvnc")
         return nullptr;
     static const std::string signature = "Kestro Process " + sName;
     return signature.c_str();

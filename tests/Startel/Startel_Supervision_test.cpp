@@ -2,7 +2,9 @@
 // programs, which journal what they see.
 #include "IPC/IPC_Event.h"
 #include "IPC/IPC_SingletonProcess.h"
+#include "LSCmn/Cmn_Registry.h"
 #include "Platform/Plt_Process.h"
+#include "Shared/LS_Startel.h"
 #include "tests/Startel/Kt_Installation.h"
 
 #include <gmock/gmock.h>
@@ -299,6 +301,27 @@ TEST(Startel_Supervision, ASecondLauncherStartsNothing)
     EXPECT_THAT(log, HasSubstr("Startel is already running... Command line: 'reboot'"));
     EXPECT_EQ(Count(log, "Kestro Process Startel 3.0.0.315 2/6/2012 started"), 2u);
     EXPECT_EQ(Count(log, "End of 'Kestro Process Startel'"), 2u);
+}
+
+// On the console's own machine "quitWinVNC" asks the remote-desktop server to end, waits for its
+// end and ends the run, without starting any program.
+TEST(Startel_Supervision, QuitWinVNCEndsTheRemoteDesktopServer)
+{
+    Cmn_Registry(HKEY_LOCAL_MACHINE, LS_Startel::kMachineKey)
+        .Write(LS_Startel::kApplianceModeValue, true);
+    Kt::Installation console("console", {"GUI", "Mixcore", "winvnc"});
+    // Without a server the run ends at once.
+    EXPECT_EQ(console.RunLauncher({"quitWinVNC"}), 0);
+
+    Running running("winvnc");
+    Kt::Child server(console.Bin() + "winvnc", {});
+    ASSERT_TRUE(running.Wait());
+    EXPECT_EQ(console.RunLauncher({"QUITWINVNC"}), 0);
+    // The server had ended when the launcher did.
+    EXPECT_EQ(Kt::Installation::Journal("winvnc", "exit").size(), 1u);
+    EXPECT_EQ(Kt::Installation::Journal("winvnc", "quit").size(), 1u);
+    EXPECT_EQ(server.Wait(), 0);
+    EXPECT_TRUE(Kt::Installation::Starts().empty());
 }
 
 TEST(Startel_Supervision, WithoutAnyProgramInstalledTheRunEndsAtOnce)

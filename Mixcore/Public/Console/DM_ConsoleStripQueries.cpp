@@ -49,7 +49,7 @@ int32_t DM_SharedConsole::GetNumberStrips(EStripType inType, int32_t inSurfaceKi
     case eStripType_None:
         return 0;
     case eStripType_Input_MicLine:
-        return GetImageValue(mConfiguration).mNumberChannels;
+        return GetImageValue(mNumberChannels);
     case eStripType_Input_FXReturn:
         return GetImageValue(mConfiguration).mNumberFXReturns;
     case eStripType_Output_Aux:
@@ -77,6 +77,8 @@ int32_t DM_SharedConsole::GetMaxNumberStrips(EStripType inType) const
 {
     if (inType == eStripType_Output_Matrix || inType == eStripType_Output_ZK)
         return 8;
+    if (inType == eStripType_Input_MicLine)
+        return GetImageValue(mConfiguration).mNumberChannels;
     return GetNumberStrips(inType);
 }
 

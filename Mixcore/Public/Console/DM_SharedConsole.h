@@ -325,7 +325,8 @@ public:
     // ---- Strips ----
     // The strips in use of a kind on a surface kind (2: the small surface has no ZK mixes).
     int32_t GetNumberStrips(EStripType inType, int32_t inSurfaceKind) const;
-    // Channels from the configuration, matrices and ZK mixes always 8.
+    // As GetNumberStrips, but channels from the configuration (not only those in use), matrices
+    // and ZK mixes always 8.
     int32_t GetMaxNumberStrips(EStripType inType) const;
     // 1-based: the master strips in bank order (mains, groups, auxes, matrices, ZK mixes, VCAs);
     // every strip (channels, FX returns, then the master strips). Null past the end.
@@ -776,6 +777,11 @@ public:
     DM_31BandEQ m31BandEQs[CME_HWEnvironment::cMaxNumberGEQs];
     DM_ConsoleStrips mStrips;
     [[no_unique_address]] DM_RegisterAsPreviewable<false> mPreviewableTo;
+
+    // The channel strips in use: the configuration's channel count from the start-up on; a show
+    // whose stereo channels take two of the configuration's channels each puts fewer in use. It
+    // comes after every other member, so that it moves no property's number.
+    DM_Property<int32_t> mNumberChannels;
 
 #ifdef DM_SHARED_CONSOLE_LAYOUT_PROBE
     // Only in the test build that plays a client of another layout.

@@ -1,6 +1,6 @@
-// A fixed-size text of N bytes. It is terminated only when shorter than N; comparisons and copies
-// are bounded by N and stop at the terminator, so bytes after it neither count nor travel by copy
-// (they do travel when the whole value is published).
+// A fixed-size text of N bytes. It is terminated only when shorter than N; comparisons are
+// bounded by N and stop at the terminator. A copy fills the field after the terminator with zero
+// bytes: the whole field is published, and a shorter name must not carry the end of an older one.
 #pragma once
 
 #include "LSCmn/Cmn_CodePage.h"
@@ -28,14 +28,14 @@ template <int N> struct DM_Name
     // Length of the text, N when it fills the name.
     size_t GetLength() const { return strnlen(mText, N); }
 
-    // Copies at most inSize bytes, the terminator included when it comes within them.
+    // Copies at most inSize bytes and fills the rest of the inSize bytes with zeros; a text of
+    // inSize bytes or more fills the field without a terminator.
     static void CopyText(char* outText, const char* inText, size_t inSize)
     {
-        for (size_t i = 0; i < inSize; ++i)
-        {
+        size_t i = 0;
+        for (; i < inSize && inText[i] != '\0'; ++i)
             outText[i] = inText[i];
-            if (inText[i] == '\0')
-                break;
-        }
+        for (; i < inSize; ++i)
+            outText[i] = '\0';
     }
 };

@@ -435,8 +435,8 @@ void DM_Property<T>::SetFromRaw(const void* inData, int32_t inByteCount, bool in
     const bool online = inOnline && IsPreviewable() && DM_IF_SharedConsole::sConsole != nullptr &&
                         DM_IF_SharedConsole::sConsole->IsInPreviewMode();
     T& destination = online ? mOnlineValue : mValue;
-    // The bytes of the data model's value, as the shared block holds them.
-    std::memcpy(static_cast<void*>(&destination), inData, sizeof(T));
+    // Through the value type's own copy: a name keeps nothing of the bytes after its terminator.
+    destination = ReadRaw(inData);
     if (inNotify)
         mValueChanged.Run(this, &destination);
 }

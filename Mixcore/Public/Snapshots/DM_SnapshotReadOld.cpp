@@ -45,20 +45,40 @@ enum EOldDataType : uint32_t
     kDelay = 18,
 };
 
-// A raw entry as elements; absent (null) when missing, empty, not a whole number of elements or
-// longer than the strips.
+// A raw entry as elements; absent (null) when missing, empty or not a whole number of elements.
+// An entry of the name that holds another kind of fragment is reported and absent too.
+const uint8_t* RawElements(const St_Storage& inStorage, const char* inName, uint32_t inElementSize,
+                           uint32_t& outCount)
+{
+    outCount = 0;
+    const St_Raw* raw = inStorage.FindElement<St_Raw>(inName);
+    if (raw == nullptr)
+    {
+        for (const auto& entry : inStorage)
+            if (entry.first.mName == inName)
+            {
+                Cmn_Assert::FailedVerify("raw != 0", __FILE__, __LINE__);
+                break;
+            }
+        return nullptr;
+    }
+    if (raw->GetSize() == 0 || raw->GetSize() % inElementSize != 0)
+        return nullptr;
+    outCount = raw->GetSize() / inElementSize;
+    return static_cast<const uint8_t*>(raw->GetData());
+}
+
+// A raw entry of per-strip elements; absent as well when it holds more elements than strips.
 const uint8_t* RawBlock(const St_Storage& inStorage, const char* inName, uint32_t inElementSize,
                         int32_t& outCount)
 {
     outCount = 0;
-    const St_Raw* raw = inStorage.FindElement<St_Raw>(inName);
-    if (raw == nullptr || raw->GetSize() == 0 || raw->GetSize() % inElementSize != 0)
-        return nullptr;
-    const uint32_t countPresent = raw->GetSize() / inElementSize;
-    if (!Cmn_VERIFY(countPresent <= cMaxNumberStrips))
+    uint32_t countPresent = 0;
+    const uint8_t* bytes = RawElements(inStorage, inName, inElementSize, countPresent);
+    if (bytes == nullptr || !Cmn_VERIFY(countPresent <= cMaxNumberStrips))
         return nullptr;
     outCount = static_cast<int32_t>(countPresent);
-    return static_cast<const uint8_t*>(raw->GetData());
+    return bytes;
 }
 
 bool BoolEntry(const St_Storage& inStorage, const char* inName, bool inDefault)
@@ -170,12 +190,15 @@ void DM_Snapshot::ReadOldFormat(St_Storage& inStorage, int32_t inMode,
         if (const uint8_t* bytes = RawBlock(inStorage, "Aux", sizeof(DM_SnapshotAuxSet), count))
             data.SetBlock(eSnapshotBlock_AuxSet, bytes, count, sizeof(DM_SnapshotAuxSet));
     }
-    else if (const uint8_t* bytes = RawBlock(inStorage, "Aux", kOldAuxSetSize, count))
+    else if (uint32_t sets = 0;
+             const uint8_t* bytes = RawElements(inStorage, "Aux", kOldAuxSetSize, sets))
     {
-        const int32_t numberOldInputStripAuxSets = count;
+        // Only input strips hold aux sets: more sets than those are cut to the input strips.
+        const int64_t numberOldInputStripAuxSets = sets;
         if (!Cmn_VERIFY(numberOldInputStripAuxSets >= 0 &&
                         numberOldInputStripAuxSets <= cMaxNumberInputStrips))
-            count = std::clamp(count, 0, cMaxNumberInputStrips);
+            sets = cMaxNumberInputStrips;
+        count = static_cast<int32_t>(sets);
         widened.resize(static_cast<size_t>(count));
         for (int32_t i = 0; i < count; ++i)
             memcpy(widened[i].mPairs, bytes + i * kOldAuxSetSize, kOldAuxSetSize);

@@ -68,19 +68,9 @@ void DM_MIDIMsg::Set(EMIDIMsgKind inKind, int32_t inChannel, int32_t inParameter
 bool DM_MIDIMsg::SetFromPackedData(uint32_t inData)
 {
     mData = inData;
-    if ((inData & 0xC0000000u) == cLocateMarker)
-    {
-        mKind = eMIDIMsgKind_MMCLocate;
-        return true;
-    }
-    const uint32_t kind = inData >> 24;
-    if (kind < eMIDIMsgKind_Count && kind != eMIDIMsgKind_MMCLocate)
-    {
-        mKind = static_cast<EMIDIMsgKind>(kind);
-        return true;
-    }
-    *this = DM_MIDIMsg();
-    return false;
+    mKind = inData >= cLocateMarker ? eMIDIMsgKind_MMCLocate
+                                    : static_cast<EMIDIMsgKind>((inData >> 24) & 0x3F);
+    return IsKnownKind(mKind);
 }
 
 bool DM_MIDIMsg::SetChannel(int32_t inNewChannel)

@@ -46,8 +46,9 @@ public:
     // False when the kind has no such parameter. Locate's parameter 2 is a DM_TimeCode word.
     bool GetNthParameter(int32_t inNthParameter, int32_t& outValue) const;
 
-    // Rebuilds a message from its stored data word: bit 30 marks Locate, otherwise the kind is
-    // bits 24-31. A kind outside the table gives Not Defined and false.
+    // Rebuilds a message from its stored data word, which it keeps whole: a word of 0x40000000 or
+    // more is a Locate, otherwise the kind is bits 24-29. False for a kind outside the table
+    // (16-63): such a message keeps its kind and word but has no name, parameters or bytes.
     bool SetFromPackedData(uint32_t inData);
 
     EMIDIMsgKind GetKind() const { return mKind; }

@@ -15,6 +15,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -111,6 +112,12 @@ TEST_F(DM_MixcoreProcess, BuildsItsConsoleAndUpdateBlocksThatAClientCanRead)
     EXPECT_EQ(0, Kt::RunProgram("kt_console_peer", {"read"}, &output));
     EXPECT_THAT(output, HasSubstr("fader="));
     EXPECT_THAT(output, testing::Not(HasSubstr("not compatible")));
+    // The start-up puts every channel of its configuration in use.
+    int inUse = 0;
+    int configured = 0;
+    ASSERT_EQ(std::sscanf(output.c_str(), "channels=%d of %d", &inUse, &configured), 2) << output;
+    EXPECT_GT(configured, 0);
+    EXPECT_EQ(inUse, configured);
 
     ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
     EXPECT_EQ(0, mixcore->Wait());

@@ -40,6 +40,8 @@ protected:
         configuration.mNumberFXReturns = 8;
         inChange(configuration);
         mConsole->mConfiguration.SetValue(configuration);
+        // As the start-up does: every channel of the configuration is in use.
+        mConsole->mNumberChannels.SetValue(configuration.mNumberChannels);
     }
     DM_MicLineInputStrip& Channel(int32_t inIndex)
     {

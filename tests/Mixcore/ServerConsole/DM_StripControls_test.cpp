@@ -51,6 +51,7 @@ protected:
         configuration.mNumberFXReturns = 8;
         configuration.mBusConfigMode = eBusConfigMode_16AuxesAnd8MonoGroups;
         mConsole->mConfiguration.SetValue(configuration);
+        mConsole->mNumberChannels.SetValue(configuration.mNumberChannels);
         DM_PropertyBase::SetMsgSender(&mSender);
         Kt::gEvents.clear();
     }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -574,14 +575,21 @@ TEST_F(StripPersistTest, OldMatrixRecordGetsDefaultSources)
                                                        "MatrixMasterStrip v2.5", "Strip"}));
 }
 
-// A source that the console's bus layout no longer has: the send starts over, unlinked.
+// A source that the console's bus layout no longer has: the send starts over, and the link flag of
+// its pair (sends 2k+1 and 2k+2, flag k) is cleared, for the last pairs too.
 TEST_F(StripPersistTest, MatrixSourceGoneInThisLayoutResetsTheSend)
 {
     DM_MatrixMasterStrip& source = mConsole.mStrips->mMatrixStrips[0];
-    source.mSends[1].mSource.SetValue(5); // a group of the stored layout
-    source.mSends[1].mIsOn.SetValue(true);
-    source.mSends[2].mSource.SetValue(14); // an aux, moved up by 8
-    source.mSourceFlags[0].SetValue(true);
+    // A group of the stored layout on sends 2, 9 and 12; an aux, moved up by 8, on the others.
+    const std::vector<int32_t> lost = {1, 8, 11};
+    for (int32_t send = 0; send < cNumberMatrixSends; ++send)
+    {
+        const bool gone = std::count(lost.begin(), lost.end(), send) != 0;
+        source.mSends[send].mSource.SetValue(gone ? 5 : 14);
+        source.mSends[send].mIsOn.SetValue(true);
+    }
+    for (DM_Property<bool>& flag : source.mSourceFlags)
+        flag.SetValue(true);
     St_Storage storage;
     DM_StripPersist::Write(source, storage);
     CME_ConfigDescriptor stored = mContext.mCurrentConfig;
@@ -589,10 +597,15 @@ TEST_F(StripPersistTest, MatrixSourceGoneInThisLayoutResetsTheSend)
     mContext.mStoredConfig = &stored;
     DM_MatrixMasterStrip& target = mConsole.mStrips->mMatrixStrips[1];
     DM_StripPersist::Read(target, storage, eStripReadMode_Same, mContext);
-    EXPECT_EQ(target.mSends[1].mSource.GetValue(), 0);
-    EXPECT_FALSE(target.mSends[1].mIsOn.GetValue());
-    EXPECT_FALSE(target.mSourceFlags[0].GetValue());
-    EXPECT_EQ(target.mSends[2].mSource.GetValue(), 22);
+    for (int32_t send = 0; send < cNumberMatrixSends; ++send)
+    {
+        const bool gone = std::count(lost.begin(), lost.end(), send) != 0;
+        EXPECT_EQ(target.mSends[send].mSource.GetValue(), gone ? 0 : 22) << send;
+        EXPECT_EQ(target.mSends[send].mIsOn.GetValue(), !gone) << send;
+    }
+    const bool linked[cNumberMatrixSourceFlags] = {false, true, true, true, false, false};
+    for (int32_t flag = 0; flag < cNumberMatrixSourceFlags; ++flag)
+        EXPECT_EQ(target.mSourceFlags[flag].GetValue(), linked[flag]) << flag;
 }
 TEST_F(StripPersistTest, MatrixSendCopyRequestsEachValueOnTheTarget)
 {

@@ -222,7 +222,11 @@ TEST(BIN_Decode, RefusesDamagedBlocksWithAReport)
          4,
          {'x', 'x', 'x', 'x'},
          "target <= lasttarget"},
-        {"two escapes with room for one", {1, 0, 'a', 0, 1}, 2, {'a'}, "target <= lasttarget"},
+        {"two escapes with room for one, then more tokens",
+         {1, 0, 'a', 0, 1, 'b'},
+         2,
+         {'a', 0},
+         "source == lastsource"},
         {"literal into an empty target", {1, 0, 'a'}, 0, {}, "target <= lasttarget"},
         {"zlib stream cut short",
          Truncated(EncodeZlib(Bytes(500, 'q')), 5),
@@ -264,6 +268,9 @@ TEST(BIN_Decode, AcceptsBlocksThatFillTheTargetExactly)
     EXPECT_EQ(target, Bytes(4, 'x'));
     EXPECT_TRUE(Decode({1, 7, 'a', 7, 1}, 3, target)); // a two-byte token may end the block
     EXPECT_EQ(target, (Bytes{'a', 7, 7}));
+    // Two escape bytes with room for one: the first fills the target, and the block ends there.
+    EXPECT_TRUE(Decode({1, 7, 'a', 7, 1}, 2, target));
+    EXPECT_EQ(target, (Bytes{'a', 7}));
 }
 
 TEST(BIN_Decode, ZlibFillsOnlyTheTarget)

@@ -54,6 +54,18 @@ TEST_F(DM_ConsoleStripQueries, StripCountsFollowTheConfigurationAndTheSurface)
     EXPECT_EQ(mConsole->GetNthStrip(57), &mConsole->mStrips.mLCRStrips[0]);
 }
 
+// The channels in use are the console's count of them, which a show with stereo channels puts
+// below the configuration's channel count.
+TEST_F(DM_ConsoleStripQueries, ChannelsInUseAreTheConsolesCountNotTheConfigurations)
+{
+    mConsole->mNumberChannels.SetValue(40);
+    EXPECT_EQ(mConsole->GetNumberStrips(eStripType_Input_MicLine), 40);
+    EXPECT_EQ(mConsole->GetMaxNumberStrips(eStripType_Input_MicLine), 48);
+    EXPECT_TRUE(mConsole->StripIsAvailable(DM_StripType(eStripType_Input_MicLine, 39)));
+    EXPECT_FALSE(mConsole->StripIsAvailable(DM_StripType(eStripType_Input_MicLine, 40)));
+    EXPECT_EQ(mConsole->GetNthStrip(41), &mConsole->mStrips.mFXReturnStrips[0]);
+}
+
 TEST_F(DM_ConsoleStripQueries, SelectedStripsAreFoundInARangeOfAKind)
 {
     mConsole->mStrips.mGroupStrips[3].mIsSelected.SetValue(true); // group 4

@@ -281,7 +281,8 @@ TEST(DM_SharedConsole, ClientReadsTheDataModelsValuesAndRefusesAnotherLayout)
 
     ASSERT_TRUE(reader.ReadLine(line));
     EXPECT_EQ(line,
-              "fader=-300 mute=1 rack=Drums effects=1 first=Drums snapshots=1 snapshot=Drums");
+              "channels=40 of 48 fader=-300 mute=1 rack=Drums effects=1 first=Drums snapshots=1 "
+              "snapshot=Drums");
     EXPECT_EQ(reader.Wait(), 0);
 
     std::string output;
@@ -313,7 +314,8 @@ TEST(DM_SharedConsole, ARunningClientSeesTheValuesOfARestartedDataModel)
     Kt::Child reader("kt_console_peer", {"watch"});
     ASSERT_TRUE(reader.ReadLine(line));
     EXPECT_EQ(line,
-              "fader=-300 mute=1 rack=Drums effects=1 first=Drums snapshots=1 snapshot=Drums");
+              "channels=40 of 48 fader=-300 mute=1 rack=Drums effects=1 first=Drums snapshots=1 "
+              "snapshot=Drums");
 
     first->CloseInput();
     EXPECT_EQ(first->Wait(), 0);
@@ -324,7 +326,9 @@ TEST(DM_SharedConsole, ARunningClientSeesTheValuesOfARestartedDataModel)
 
     ASSERT_TRUE(reader.Write("\n"));
     ASSERT_TRUE(reader.ReadLine(line));
-    EXPECT_EQ(line, "fader=-100 mute=0 rack=Bass effects=1 first=Bass snapshots=1 snapshot=Bass");
+    EXPECT_EQ(line,
+              "channels=40 of 48 fader=-100 mute=0 rack=Bass effects=1 first=Bass snapshots=1 "
+              "snapshot=Bass");
     reader.CloseInput();
     EXPECT_EQ(reader.Wait(), 0);
     second.CloseInput();

@@ -216,6 +216,29 @@ TEST_F(DM_PropertyTest, FullNamesArePublishedWholeAndCompareWithinTheirWidth)
     EXPECT_FALSE(name.SetValue(full));
 }
 
+// A shorter name written over a longer one: what is published, and what a client stores from the
+// wire, holds zeros after the new text, never the end of the old one.
+TEST_F(DM_PropertyTest, AShorterNameLeavesOnlyZerosAfterItsText)
+{
+    DM_Property<DM_Name<31>> name;
+    name.SetSentInline();
+    EXPECT_TRUE(name.SetValue(DM_Name<31>("a name of forty characters, cut to 31..")));
+    EXPECT_EQ(name.GetValue().GetLength(), 31u);
+    mWorld.mSender.mMessages.clear();
+    EXPECT_TRUE(name.SetValue(DM_Name<31>("Vocal")));
+    const std::string expected = std::string("Vocal") + std::string(26, '\0');
+    ASSERT_EQ(mWorld.mSender.mMessages.size(), 1u);
+    EXPECT_EQ(std::string(mWorld.mSender.mMessages[0].mBytes.begin(),
+                          mWorld.mSender.mMessages[0].mBytes.end()),
+              expected);
+    EXPECT_EQ(std::string(name.GetValue().mText, 31), expected);
+
+    char wire[31] = "Kick";
+    std::memcpy(wire + 5, "stale tail", 10);
+    name.SetFromRaw(wire, sizeof wire, false, false);
+    EXPECT_EQ(std::string(name.GetValue().mText, 31), std::string("Kick") + std::string(27, '\0'));
+}
+
 class Kt_ConsumingSetter : public DM_SetValueBehavior<int32_t>
 {
 public:

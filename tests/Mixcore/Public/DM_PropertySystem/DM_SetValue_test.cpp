@@ -66,7 +66,7 @@ public:
         Kt_Case c{inName,         property,       inFlags, inChanges, BytesOf(T{}),
                   BytesOf(inOld), BytesOf(inNew), {},      {}};
         property->SetStoredValue(inOld);
-        // Names are stored by a bounded copy: what lies after the terminator stays behind.
+        // Names are stored by a bounded copy that zero-fills: a tail after the terminator is not.
         c.mOld = BytesOf(property->GetValue());
         property->AddValueChangedBehavior(new Kt::Kt_RecordingBehavior<T>("V"));
         property->AddOnlineValueChangedBehavior(new Kt::Kt_RecordingBehavior<T>("O"));

@@ -139,7 +139,13 @@ protected:
         EXPECT_EQ(std::memcmp(&property.GetConstRef(), &before, inWidth), 0);
         property.SetFromRaw(raw.data(), static_cast<int32_t>(inWidth), false, true);
         EXPECT_EQ(Kt::gEvents.size(), 1u);
-        EXPECT_EQ(std::memcmp(&property.GetConstRef(), raw.data(), inWidth), 0);
+        // The raw bytes arrive through the type's own copy, which leaves out the padding of
+        // types such as the effect cards.
+        T fromWire;
+        std::memcpy(static_cast<void*>(&fromWire), raw.data(), inWidth);
+        T expected;
+        expected = fromWire;
+        EXPECT_EQ(std::memcmp(&property.GetConstRef(), &expected, inWidth), 0);
         // The 64-bit types are read 8-byte aligned in both processes.
         if (alignof(T) == 8)
         {
@@ -154,7 +160,7 @@ protected:
         uint32_t header = 0;
         std::memcpy(&header, message.data(), sizeof(header));
         EXPECT_EQ(header, property.GetPropertyID() | 0x01000000u);
-        EXPECT_EQ(std::memcmp(message.data() + 4, raw.data(), inWidth), 0);
+        EXPECT_EQ(std::memcmp(message.data() + 4, &expected, inWidth), 0);
     }
 
     Kt::Kt_PropertyWorld mWorld;

@@ -113,6 +113,23 @@ TEST_F(SnapshotReadOldTest, EightPairAuxSetsOfVersion18)
     EXPECT_TRUE(read->GetDataTypeScope()->Get(kFXAuxBit));
 }
 
+// More old sets than there are input strips (even more than strips) are cut to the input strips.
+TEST_F(SnapshotReadOldTest, OldAuxSetsBeyondTheInputStripsAreClamped)
+{
+    mParams.mDocumentVersion = kVersion1_0;
+    std::vector<uint8_t> sets(170 * 48, 0x5C);
+    Raw("Aux", sets);
+    Strips({kChannel1});
+    KtLog::Mark mark;
+    const auto read = Read();
+    EXPECT_NE(mark.Since().find("numberOldInputStripAuxSets >= 0 && numberOldInputStripAuxSets "
+                                "<= cMaxNumberInputStrips"),
+              std::string::npos);
+    EXPECT_TRUE(read->GetDataTypeScope()->Get(kMonitorAuxBit));
+    EXPECT_TRUE(read->GetDataTypeScope()->Get(kFXAuxBit));
+    EXPECT_EQ(memcmp(read->GetStripData().GetInputStripAuxSet(0)->mPairs, sets.data(), 48), 0);
+}
+
 TEST_F(SnapshotReadOldTest, PreampsCarryTheDelays)
 {
     Raw<uint32_t>("Pre2", {0x11111111, 480, 0x22222222, 960});
@@ -137,6 +154,20 @@ TEST_F(SnapshotReadOldTest, ARawEntryOfPartialElementsIsAbsent)
     EXPECT_FALSE(read->GetDataTypeScope()->Get(kPanBit));
     EXPECT_EQ(read->GetStripData().GetAudioStripPan(0)->mPan,
               mFresh.GetStripData().GetAudioStripPan(0)->mPan);
+}
+
+// A per-strip entry that holds another kind of fragment under its name is reported and absent.
+TEST_F(SnapshotReadOldTest, AnEntryThatIsNotRawIsReportedAndAbsent)
+{
+    auto volumes = std::make_unique<St_Serial>();
+    volumes->Put(uint16_t{100});
+    mStorage.SetElement("Vol", std::move(volumes));
+    Strips({kChannel1});
+    KtLog::Mark mark;
+    const auto read = Read();
+    EXPECT_NE(mark.Since().find("'raw != 0' failed"), std::string::npos);
+    EXPECT_FALSE(read->GetDataTypeScope()->Get(kFaderBit));
+    EXPECT_EQ(*read->GetStripData().GetStripVolume(0), *mFresh.GetStripData().GetStripVolume(0));
 }
 
 TEST_F(SnapshotReadOldTest, ConversionNotesForVCAsAndOutputDelays)

@@ -233,25 +233,37 @@ TEST_F(SnapshotEdgeTest, AttributesOfOlderStreamsTakeTheirDefaults)
     EXPECT_EQ(read->mXFadeTime, 12);
 }
 
+// A word of 0x40000000 or more is a Locate, whatever its top bits; below that bits 24-29 give the
+// kind, also one outside the table. Every word is kept as it was stored.
 TEST_F(SnapshotEdgeTest, MIDISectionKeepsTwentyMessages)
 {
+    const struct
+    {
+        uint32_t mWord;
+        int32_t mKind;
+    } kinds[] = {
+        {0x5A000000u, eMIDIMsgKind_MMCLocate}, {0x80000000u, eMIDIMsgKind_MMCLocate},
+        {0xFF123456u, eMIDIMsgKind_MMCLocate}, {0x2A000001u, 42},
+        {0x0712345Fu, eMIDIMsgKind_PitchBend},
+    };
     SectionList sections = WrittenSections();
     Kt_Bytes midi = BytesOf(uint32_t{25});
     for (uint32_t i = 0; i < 25; ++i)
     {
-        const Kt_Bytes word = BytesOf(i == 0 ? 0x5A000000u : 0x0712345Fu);
+        const Kt_Bytes word = BytesOf(kinds[std::min<size_t>(i, std::size(kinds) - 1)].mWord);
         midi.insert(midi.end(), word.begin(), word.end());
     }
     Body(sections, eSnapshotSection_MIDIMsgs) = midi;
     const KtLog::Mark mark;
     const auto read = Read(sections);
     ASSERT_EQ(read->GetNumberMIDIMsgs(), 20u);
-    DM_MIDIMsg msg;
-    ASSERT_TRUE(read->GetNthMIDIMsg(1, msg));
-    EXPECT_EQ(msg.GetKind(), eMIDIMsgKind_MMCLocate);
-    ASSERT_TRUE(read->GetNthMIDIMsg(2, msg));
-    EXPECT_EQ(msg.GetKind(), eMIDIMsgKind_PitchBend);
-    EXPECT_EQ(msg.GetPackedData(), 0x0712345Fu);
+    for (size_t i = 0; i < std::size(kinds); ++i)
+    {
+        DM_MIDIMsg msg;
+        ASSERT_TRUE(read->GetNthMIDIMsg(static_cast<int32_t>(i + 1), msg));
+        EXPECT_EQ(msg.GetKind(), kinds[i].mKind) << std::hex << kinds[i].mWord;
+        EXPECT_EQ(msg.GetPackedData(), kinds[i].mWord);
+    }
     EXPECT_EQ(KtLog::Count(mark.Since(), "AddMIDIMsg(DM_MIDIMsg(msg))"), 5u);
 }
 

@@ -177,14 +177,40 @@ TEST(DM_MIDIMsg, NamesAndDescriptions)
     EXPECT_EQ(Make(eMIDIMsgKind_ChannelPressure, 5, 100, 1).GetBytesText(), "D5 64");
 }
 
-TEST(DM_MIDIMsg, StoredWordsWithUnknownKindsDecodeToNotDefined)
+// A stored word of 0x40000000 or more is a Locate; below it bits 24-29 give the kind, which may
+// lie outside the table. The word is kept whole either way.
+TEST(DM_MIDIMsg, StoredWordsTakeTheirKindFromTheWord)
 {
-    for (uint32_t word : {0x10000000u, 0xFF000000u, 0x80000000u, 0xC0000000u, 0x0F000000u})
+    const struct
+    {
+        uint32_t mWord;
+        int32_t mKind;
+    } cases[] = {
+        {0x40000000u, eMIDIMsgKind_MMCLocate},
+        {0x80000000u, eMIDIMsgKind_MMCLocate},
+        {0xC0000000u, eMIDIMsgKind_MMCLocate},
+        {0xFF000000u, eMIDIMsgKind_MMCLocate},
+        {0x0F000000u, eMIDIMsgKind_MMCLocate},
+        {0x00001234u, eMIDIMsgKind_NotDefined},
+        {0x10000000u, 16},
+        {0x3F00FF00u, 63},
+    };
+    for (const auto& c : cases)
     {
         DM_MIDIMsg message;
-        EXPECT_FALSE(message.SetFromPackedData(word)) << std::hex << word;
-        EXPECT_EQ(message, DM_MIDIMsg());
-        EXPECT_TRUE(message.GetDescription().Equal("Not Defined", true));
+        EXPECT_EQ(message.SetFromPackedData(c.mWord), c.mKind < eMIDIMsgKind_Count)
+            << std::hex << c.mWord;
+        EXPECT_EQ(message.GetKind(), c.mKind) << std::hex << c.mWord;
+        EXPECT_EQ(message.GetPackedData(), c.mWord);
     }
+    // A kind outside the table has no name, parameters or bytes.
+    DM_MIDIMsg unknown;
+    unknown.SetFromPackedData(0x2A123456u);
+    KtLog::Mark mark;
+    EXPECT_TRUE(unknown.GetDescription().IsEmpty());
+    EXPECT_EQ(unknown.GetBytesText(), "n/a");
+    int32_t value = 0;
+    EXPECT_FALSE(unknown.GetNthParameter(1, value));
+    EXPECT_NE(mark.Since().find("'false' failed"), std::string::npos);
 }
 } // namespace
