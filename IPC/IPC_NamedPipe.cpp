@@ -287,6 +287,11 @@ bool IPC_NamedPipe::Read(void* outBuffer, int32_t inCapacity, int32_t& outRead,
     }
 }
 
+void IPC_NamedPipe::SetDeliveryWait(uint32_t inMilliseconds)
+{
+    mPipe.SetDeliveryWait(inMilliseconds);
+}
+
 void IPC_NamedPipe::HoldWrites()
 {
     mPipe.HoldSends();
@@ -497,12 +502,23 @@ void IPC_NamedPipe::ServiceConnect()
 }
 
 // Reads the next message, if one is there; without one the read stays outstanding. Messages
-// that came packed with it are read too, since nothing would make the pipe ready for them.
+// that came packed with it are read too, since nothing would make the pipe ready for them, for
+// kStepMicroseconds at most: one busy peer does not hold the serving thread from its other work,
+// and the pipe is reported ready again for the rest. The clock is read every few messages only,
+// which a burst of small ones would otherwise feel.
 void IPC_NamedPipe::ServiceRead()
 {
+    constexpr uint32_t kMessagesPerLook = 8;
+    const uint64_t start = Cmn_Time::GetInMicroseconds();
     ServiceOneRead();
-    while (mPipeState == ePipeState_Connected && mPipe.HasStaged())
+    for (uint32_t served = 1; mPipeState == ePipeState_Connected && mPipe.HasStaged(); ++served)
     {
+        if (served % kMessagesPerLook == 0 &&
+            Cmn_Time::GetInMicroseconds() - start >= kStepMicroseconds)
+        {
+            mPipe.SetEvent();
+            return;
+        }
         mPipeState = ePipeState_ReadPending;
         ServiceOneRead();
     }

@@ -7,6 +7,9 @@
 // Wire protocol: each Write is one message; the client's first message on every connection is
 // the 4-byte client service word; an empty message is a probe that receivers drop; until a
 // server has received the service word it accepts no other message.
+//
+// A serviced server end never waits on its client: a message whose rest has not come stays
+// pending until a later step, and one step serves messages for kStepMicroseconds at most.
 #pragma once
 
 #include "Corekit/Corekit_API.h"
@@ -56,6 +59,9 @@ public:
     // The prefix of every pipe's system name, and its length.
     static constexpr const char* kNamePrefix = "\\\\.\\PIPE\\";
     static constexpr int32_t kNamePrefixLength = 9;
+    // How long one step of a serviced server end goes on handing messages to ProcessARead (the
+    // first one always goes).
+    static constexpr uint64_t kStepMicroseconds = 2000;
 
     explicit IPC_NamedPipe(EReconnectMode inReconnectMode = eReconnectMode_OnDemand,
                            uint32_t inReconnectRate = 50);
@@ -119,6 +125,10 @@ public:
     bool MayHaveMore() { return mPipe.MayHaveMore(); }
     // Ends the connection; a server end goes on offering itself.
     void Disconnect();
+    // The least a disconnect waits for the peer to take what was written (a second by default):
+    // an end written on a thread that must never wait for its peer sets 0, and a disconnect then
+    // drops (and traces) what the peer has not made room for.
+    void SetDeliveryWait(uint32_t inMilliseconds);
 
     void StartReadThread();
     void StartReadThread(Cmn_ThreadPriority inPriority);

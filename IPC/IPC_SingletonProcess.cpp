@@ -3,13 +3,15 @@
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_FS.h"
 #include "LSCmn/Cmn_Log.h"
+#include "Platform/Plt_Runtime.h"
 #include "Platform/Plt_SystemActions.h"
 
 #include <cerrno>
 
 IPC_SingletonProcess::IPC_SingletonProcess(const char* inName)
 {
-    if (!mMarker.Create(inName) && errno != EEXIST)
+    // A runtime folder that cannot be used is the program's to report, at its start.
+    if (!mMarker.Create(inName) && errno != EEXIST && Plt_RuntimeFolderProblem().empty())
         Cmn_Assert::FailedVerify("mFileMapping != 0", __FILE__, __LINE__);
 }
 

@@ -85,7 +85,9 @@ int Cmn_EventManager::Wait(uint32_t inMilliseconds, Plt_Waitable inQueue)
             left = spent >= inMilliseconds ? 0 : static_cast<uint32_t>(inMilliseconds - spent);
         }
         int bad = -1;
-        const int index = Plt_WaitAny(items, total, left, &bad);
+        // The queue's message comes after every handle, so the turn applies without one.
+        const int first = mInTurn && inQueue.mFd < 0 ? mNextFirst : 0;
+        const int index = Plt_WaitAny(items, total, left, &bad, first);
         if (index != kPlt_WaitError || bad < 0 || bad >= count)
             return index;
         // Waiting on it again would fail at once, over and over, and starve the others.
@@ -106,7 +108,7 @@ EIF_Event Cmn_EventManager::ProcessOneEvent(uint32_t inMilliseconds)
     int index = Wait(inMilliseconds, Plt_Waitable{});
     if (index >= 0 && index < mHandlersCount)
     {
-        Serve(mHandlers[index]);
+        ServeIndex(index);
         return eIF_Event_Handled;
     }
     return index == kPlt_WaitTimeout ? eIF_Event_Timeout : eIF_Event_Error;
@@ -119,7 +121,7 @@ EIF_Event Cmn_EventManager::WaitForMessageOrEvent(uint32_t inMilliseconds, uint3
     const int32_t count = mHandlersCount;
     if (index >= 0 && index < count)
     {
-        Serve(mHandlers[index]);
+        ServeIndex(index);
         return eIF_Event_Handled;
     }
     if (index == count && queue.mFd >= 0)
@@ -164,7 +166,13 @@ int32_t Cmn_EventManager::EventLoop(void* inArgument)
         if (mStop)
             break;
         if (index >= 0 && index < mHandlersCount)
-            Serve(mHandlers[index]);
+            ServeIndex(index);
     }
     return 0;
+}
+
+void Cmn_EventManager::ServeIndex(int inIndex)
+{
+    mNextFirst = inIndex + 1 < mHandlersCount ? inIndex + 1 : 0;
+    Serve(mHandlers[inIndex]);
 }

@@ -1,8 +1,9 @@
 // The event manager on which each program serves its inter-process traffic: every source of
 // work (a pipe, a timer, a named event, a process) is a handler naming one waitable object; the
 // manager waits on all of them at once and calls the handler whose object was signalled, one
-// handler per wait, the earliest registered first. A program runs the manager's own thread or
-// calls its waits from its main loop, which also pumps window messages.
+// handler per wait, the earliest registered first (or in turn, for a manager that asks). A program
+// runs the manager's own thread or calls its waits from its main loop, which also pumps window
+// messages.
 #pragma once
 
 #include "Corekit/Corekit_API.h"
@@ -86,6 +87,10 @@ public:
     bool WaitForEventThread(uint32_t inMilliseconds) override;
 
 protected:
+    // In turn: after a handler was served, the handlers after it go first in the next wait, so
+    // that one whose object is always signalled cannot starve the others. Off: the earliest
+    // registered goes first.
+    void ServeInTurn(bool inInTurn) { mInTurn = inInTurn; }
     // The body of the event thread; a derived manager may run it under its own handling.
     virtual int32_t EventLoop(void* inArgument);
     // Calls the handler whose object was found signalled; a derived manager may wrap the call.
@@ -97,9 +102,14 @@ private:
     // and no longer waited on; the wait goes on for the rest of the time.
     int Wait(uint32_t inMilliseconds, Plt_Waitable inQueue);
 
+    // Calls the handler of a wait's result.
+    void ServeIndex(int inIndex);
+
     IF_EventHandler* mHandlers[kMaximumWaitObjects] = {};
     Plt_Waitable mEvents[kMaximumWaitObjects];
     int32_t mHandlersCount = 0;
+    bool mInTurn = false;
+    int32_t mNextFirst = 0; // in turn: the handler that the next wait looks at first
     std::atomic<bool> mStop{false};
     // Last, so that it ends (and waits for the loop) before the tables go.
     Cmn_TThread<Cmn_EventManager> mThread;

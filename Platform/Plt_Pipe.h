@@ -1,24 +1,28 @@
-// Message pipes between the programs of one user: AF_UNIX SOCK_SEQPACKET sockets with abstract
-// names in the user's runtime namespace. One end listens (the server), the other connects (the
-// client); one server carries one client at a time and closes any other client at once, since a
-// listening socket would otherwise queue it and lose what it sent. A client that comes after the
-// connected one has hung up is queued instead and taken next.
+// Message pipes between the programs of one user: AF_UNIX SOCK_SEQPACKET sockets whose names are
+// socket files in the user's private runtime folder (Plt_Runtime.h), where no other user can
+// create a name first. One end listens (the server), the other connects (the client); one server
+// carries one client at a time and closes any other client at once, since a listening socket
+// would otherwise queue it and lose what it sent. A client that comes after the connected one has
+// hung up is queued instead and taken next. A server holds a lock beside its socket file while it
+// listens, so that a file left by a server that ended is told from a live one and replaced.
 //
 // Every send is one message and every receive takes one whole message; a message of 0 bytes is a
 // message too (a probe), never mistaken for the end of the connection. On the socket each frame
 // starts with one byte of our own that says what it carries: one message; several whole messages
 // packed together ({uint32_t length, bytes} each), so that a burst costs one system call per
 // frame rather than per message; a piece of a message too long for one frame of the socket; or
-// the server's greeting of a new client (the size of its receive buffer).
+// the server's greeting of a new client (the size of its receive buffer). A frame that breaks
+// these rules (an empty packed frame, a piece that continues no message) ends the connection.
 //
 // The kernel charges several hundred bytes for every small frame, so a burst of small messages
 // would fill its buffer long before the caller's declared buffer size. Each end therefore keeps a
 // send queue of its own, charged in the caller's bytes against the declared size (the server: its
-// write size; the client: the server's read size), and a thread of the end pushes it into the
-// socket as the peer reads. A send waits only while that queue is full. What a send accepted is
-// delivered: a disconnect, the destructor and a normal exit of the process first push the queue
-// into the socket (waiting as long as the sends were willing to wait for room, a second at least),
-// whose peer then reads it even after this end is gone. Only a killed process loses its queue.
+// write size; the client: the server's read size, at most kMaxBuffer), and a thread of the end
+// pushes it into the socket as the peer reads. A send waits only while that queue is full. What a
+// send accepted is delivered: a disconnect, the destructor and a normal exit of the process first
+// push the queue into the socket (waiting as long as the sends were willing to wait for room, a
+// second at least unless SetDeliveryWait says otherwise), whose peer then reads it even after
+// this end is gone. Only a killed process loses its queue.
 //
 // The peer's user is checked on every connection; a peer of another user is closed and reported.
 #pragma once
@@ -65,8 +69,13 @@ public:
     Plt_Pipe(const Plt_Pipe&) = delete;
     Plt_Pipe& operator=(const Plt_Pipe&) = delete;
 
-    // The socket address of a pipe name in this user's namespace; empty (errno ENAMETOOLONG) when
-    // the name is too long. An address made before a change of user still names the same pipe.
+    // The largest buffer a pipe of the console declares (its GUI's pipes). A peer that declares
+    // more is given this much: no peer decides how much of the kernel's memory an end fills.
+    static constexpr size_t kMaxBuffer = 144000;
+
+    // The socket file of a pipe name in this user's runtime folder; empty (errno set) when the
+    // name is too long or the folder cannot be made safe. An address made before a change of user
+    // still names the same pipe.
     static std::string Address(std::string_view inName);
 
     // Reports messages that a normal exit of the process could not deliver, with the name given
@@ -83,8 +92,9 @@ public:
     // False (errno set) when the descriptors of the end could not be made.
     bool IsValid() const { return mEpoll >= 0; }
 
-    // Server: claims the address; false with errno (EADDRINUSE while another server holds it).
-    // inReadSize is what a client may have queued toward us, inWriteSize what we may queue.
+    // Server: claims the address; false with errno (EADDRINUSE while another server holds it; a
+    // socket file that a server which has ended left behind is replaced). inReadSize is what a
+    // client may have queued toward us, inWriteSize what we may queue.
     bool Listen(const std::string& inAddress, int32_t inReadSize, int32_t inWriteSize);
     // Server: takes the next client, waiting up to the time (0: only one that is there already;
     // kPlt_Infinite: no limit). A client of another user is closed, described in outRefused and
@@ -93,7 +103,8 @@ public:
 
     // Client: connects to the server at the address and waits up to the time for it to take us.
     // ePlt_Pipe_Pending when there is no server (ECONNREFUSED), it serves another client (EBUSY)
-    // or it did not take us in time (ETIMEDOUT); ePlt_Pipe_Refused when it is another user's.
+    // or it did not take us in time (ETIMEDOUT); ePlt_Pipe_Refused when it is another user's or
+    // its folder is closed to us (EACCES).
     // A first message (inFirst, inFirstSize bytes) goes with the request, so that the server
     // finds it as soon as it has taken us; it is lost with an attempt that fails.
     EPlt_PipeResult Connect(const std::string& inAddress, uint32_t inMilliseconds,
@@ -105,6 +116,10 @@ public:
     // messages that could not be delivered (the peer has gone, or did not read in time).
     size_t Disconnect();
     bool IsConnected() const { return mConn.load() >= 0; }
+    // The least a disconnect waits for the peer to make room for the queue (a second by
+    // default). An end served on a thread that must never wait for its peer sets 0: its
+    // disconnect then pushes what the socket takes at once and drops the rest.
+    void SetDeliveryWait(uint32_t inMilliseconds);
 
     // Sends one message. Waits up to the time while the send queue has no room for it (an empty
     // queue always takes one message, however long); ePlt_Pipe_Timeout when it stayed full.
@@ -117,7 +132,9 @@ public:
     void ReleaseSends();
     // Receives one message into the buffer, waiting up to the time. ePlt_Pipe_TooLong when it did
     // not fit: outSize is then its length, and it is gone. *outWaited (when given) tells whether
-    // no message was there at the call, so that it had to be waited for.
+    // no message was there at the call, so that it had to be waited for. A message in pieces
+    // whose rest has not come within the time stays pending (what came of it is kept): a later
+    // receive goes on with it, until it is whole or the connection ends.
     EPlt_PipeResult Receive(void* outBuffer, size_t inCapacity, size_t& outSize,
                             uint32_t inMilliseconds, bool* outWaited = nullptr);
     // The same for the answer to a message just sent: it waits before it looks, since the answer
@@ -171,8 +188,12 @@ private:
                     EPlt_PipeResult& outResult);
     EPlt_PipeResult TakePacked(void* outBuffer, size_t inCapacity, size_t inLength,
                                size_t& outSize);
-    EPlt_PipeResult TakePieces(int inFd, void* outBuffer, size_t inCapacity, size_t inFirst,
-                               bool inLast, size_t& outSize);
+    EPlt_PipeResult TakePieces(int inFd, void* outBuffer, size_t inCapacity, size_t inTotal,
+                               size_t inHeld, int64_t inDeadline, bool inMayWait, size_t& outSize);
+    EPlt_PipeResult ResumePieces(int inFd, void* outBuffer, size_t inCapacity, int64_t inDeadline,
+                                 bool inMayWait, size_t& outSize);
+    EPlt_PipeResult KeepPieces(const void* inBuffer, size_t inHeld, size_t inTotal,
+                               EPlt_PipeResult inResult, int inError);
     EPlt_PipeResult Broken(int inError);
     ssize_t NextFrame(int inFd, char& outKind, void* outBuffer, size_t inCapacity, void* outSpill,
                       size_t inSpill, bool inBlock);
@@ -196,7 +217,9 @@ private:
     int mCancelFd = -1;  // eventfd: readable while the cancel is set
     int mDrainWake = -1; // eventfd: the queue has work, or the drain thread must end
     int mListen = -1;
-    int mListenWatch = -1; // epoll: the listening socket, for the drain thread (ArmRefusal)
+    int mListenLock = -1;    // the server's lock beside its socket file, held while it listens
+    std::string mListenPath; // the socket file, removed when the server stops listening
+    int mListenWatch = -1;   // epoll: the listening socket, for the drain thread (ArmRefusal)
     std::atomic<int> mConn{-1};
     std::atomic<bool> mCancelled{false};
     int32_t mReadSize = 0;
@@ -226,6 +249,11 @@ private:
     size_t mAheadLength = 0;
     bool mSeenEmpty = false;
     bool mLookAhead = false;
+    // A message in pieces whose rest has not come yet: what of it is held (all of it while it
+    // fits the caller's buffer), and its length so far.
+    std::vector<char> mPieces;
+    size_t mPiecesLength = 0;
+    bool mPiecesOpen = false;
 
     // The send queue, in messages of {uint32_t length, bytes}; mQueueLock is the write lock, and
     // every field below changes only under it.
@@ -238,10 +266,11 @@ private:
     size_t mCapacity = 0;
     size_t mMaxFrame = 0;      // the longest frame the socket takes, our byte included
     uint32_t mDeliverWait = 0; // the longest time a queued message's send would wait for room
-    uint64_t mFramesSent = 0;  // progress, for a delivery that waits on it
-    int mBrokenError = 0;      // the peer has gone (its errno); 0 while the connection holds
-    bool mHold = false;        // sends are held (HoldSends)
-    bool mHeld = false;        // the queue holds messages that nothing pushes yet
+    uint32_t mLeastDeliverWait = 1000;
+    uint64_t mFramesSent = 0; // progress, for a delivery that waits on it
+    int mBrokenError = 0;     // the peer has gone (its errno); 0 while the connection holds
+    bool mHold = false;       // sends are held (HoldSends)
+    bool mHeld = false;       // the queue holds messages that nothing pushes yet
     // The drain thread, started at the first connection and kept for the life of the end:
     // mDrainFd is the connection it is to serve (-1: none, it parks).
     int mDrainFd = -1;

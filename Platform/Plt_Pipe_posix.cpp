@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -37,14 +38,11 @@ constexpr size_t kPackedMax = 16384;
 constexpr size_t kFrameCap = 256 * 1024;
 // The kernel refuses a frame longer than its send buffer less this.
 constexpr size_t kKernelReserve = 32;
-// How long the rest of a message in pieces may take once its first piece has come: the sender
-// pushes the pieces back to back as we read, so only a broken peer takes longer.
-constexpr uint32_t kPieceWaitMs = 10000;
-// The least a disconnect waits for the peer to make room for the queue, also when the queued
-// sends would not wait at all: a peer that reads at all takes far less.
-constexpr uint32_t kLeastDeliverMs = 1000;
 // An answer's receive blocks in the kernel at most this long before it looks at the cancel.
 constexpr uint32_t kAnswerSliceMs = 20;
+// The most pieces of a message that a receive which does not wait takes: a peer that keeps
+// sending pieces does not keep it.
+constexpr int kPiecesPerReceive = 16;
 
 std::atomic<size_t> sSocketBufferLimit{0};
 
@@ -69,19 +67,61 @@ int TimeLeft(int64_t inDeadline)
     return left > 0 ? static_cast<int>(left > INT32_MAX ? INT32_MAX : left) : 0;
 }
 
-bool MakeSockAddr(const std::string& inAddress, sockaddr_un& outAddr, socklen_t& outLength)
+// The address of a socket file for bind and connect. A path too long for a socket address is
+// reached through a descriptor of its folder, which the object holds until it goes.
+class SocketFile
 {
-    std::memset(&outAddr, 0, sizeof outAddr);
-    outAddr.sun_family = AF_UNIX;
-    // An abstract name: a leading 0 byte, then the bytes of the address.
-    if (inAddress.empty() || inAddress.size() + 1 > sizeof outAddr.sun_path)
+public:
+    SocketFile() = default;
+    ~SocketFile()
     {
-        errno = ENAMETOOLONG;
-        return false;
+        if (mFolder >= 0)
+            close(mFolder);
     }
-    std::memcpy(outAddr.sun_path + 1, inAddress.data(), inAddress.size());
-    outLength = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + inAddress.size());
-    return true;
+    SocketFile(const SocketFile&) = delete;
+    SocketFile& operator=(const SocketFile&) = delete;
+
+    // False (errno) when the path is not a file in a folder or its folder cannot be reached.
+    bool Make(const std::string& inPath)
+    {
+        std::memset(&mAddr, 0, sizeof mAddr);
+        mAddr.sun_family = AF_UNIX;
+        const size_t slash = inPath.rfind('/');
+        if (inPath.empty() || slash == std::string::npos || slash + 1 == inPath.size())
+        {
+            errno = EINVAL;
+            return false;
+        }
+        std::string path = inPath;
+        if (path.size() + 1 > sizeof mAddr.sun_path)
+        {
+            mFolder = open(inPath.substr(0, slash).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            if (mFolder < 0)
+                return false;
+            path = "/proc/self/fd/" + std::to_string(mFolder) + inPath.substr(slash);
+            if (path.size() + 1 > sizeof mAddr.sun_path)
+            {
+                errno = ENAMETOOLONG;
+                return false;
+            }
+        }
+        std::memcpy(mAddr.sun_path, path.c_str(), path.size() + 1);
+        mLength = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() + 1);
+        return true;
+    }
+    const sockaddr* Addr() const { return reinterpret_cast<const sockaddr*>(&mAddr); }
+    socklen_t Length() const { return mLength; }
+
+private:
+    sockaddr_un mAddr{};
+    socklen_t mLength = 0;
+    int mFolder = -1;
+};
+
+// The lock that a server holds beside its socket file while it listens.
+std::string LockPathOf(const std::string& inSocketPath)
+{
+    return inSocketPath + ".lock";
 }
 
 // False (errno EACCES) when the peer runs as another user.
@@ -277,13 +317,19 @@ void Plt_Pipe::LimitSocketBuffer(size_t inBytes)
 
 std::string Plt_Pipe::Address(std::string_view inName)
 {
-    std::string address = Plt_RuntimeFolder::ShmName(ePlt_ObjectKind_Pipe, inName);
-    if (address.size() + 1 > sizeof(sockaddr_un::sun_path))
-    {
-        errno = ENAMETOOLONG;
+    const std::string file = Plt_RuntimeFolder::FileName(ePlt_ObjectKind_Pipe, inName);
+    if (file.empty())
         return {};
-    }
-    return address;
+    Plt_RuntimeFolder folder;
+    if (!folder.Open())
+        return {};
+    return folder.Path() + "/" + file;
+}
+
+void Plt_Pipe::SetDeliveryWait(uint32_t inMilliseconds)
+{
+    QueueLock queue(mQueueLock);
+    mLeastDeliverWait = inMilliseconds;
 }
 
 Plt_Pipe::Plt_Pipe() : mStage(kPackedMax)
@@ -328,7 +374,10 @@ Plt_Pipe::~Plt_Pipe()
         SetCounter(mDrainWake);
         mDrainer.join();
     }
+    if (mListen >= 0)
+        unlink(mListenPath.c_str()); // while the lock is held: no new server has taken the name
     CloseFd(mListen);
+    CloseFd(mListenLock);
     CloseFd(mListenWatch);
     CloseFd(mEpoll);
     CloseFd(mEvent);
@@ -339,24 +388,34 @@ Plt_Pipe::~Plt_Pipe()
 bool Plt_Pipe::Listen(const std::string& inAddress, int32_t inReadSize, int32_t inWriteSize)
 {
     std::lock_guard state(mStateLock);
-    sockaddr_un addr;
-    socklen_t length;
     if (!IsValid() || mListen >= 0 || mConn.load() >= 0)
     {
         errno = IsValid() ? EISCONN : EBADF;
         return false;
     }
-    if (!MakeSockAddr(inAddress, addr, length))
+    SocketFile file;
+    if (!file.Make(inAddress))
         return false;
+    // The lock tells a live server from a file that one which has ended left behind.
+    const std::string lockPath = LockPathOf(inAddress);
+    const int lock = open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (lock < 0)
+        return false;
+    if (const int failure = Plt_CheckOwner(lock))
+        return Plt_FailClosing(lock, failure);
+    if (flock(lock, LOCK_EX | LOCK_NB) != 0)
+        return Plt_FailClosing(lock, errno == EWOULDBLOCK ? EADDRINUSE : errno);
+    if (unlink(inAddress.c_str()) != 0 && errno != ENOENT)
+        return Plt_FailClosing(lock, errno);
     int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0)
-        return false;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), length) != 0 || listen(fd, kBacklog) != 0)
+        return Plt_FailClosing(lock, errno);
+    if (bind(fd, file.Addr(), file.Length()) != 0 || listen(fd, kBacklog) != 0)
     {
-        int failure = errno;
+        const int failure = errno;
         close(fd);
-        errno = failure;
-        return false;
+        unlink(inAddress.c_str());
+        return Plt_FailClosing(lock, failure);
     }
     // The drain thread's watch of the listening socket: armed while a client is connected, so
     // that a second one is turned away, and never woken otherwise.
@@ -365,14 +424,16 @@ bool Plt_Pipe::Listen(const std::string& inAddress, int32_t inReadSize, int32_t 
     disarmed.data.fd = fd;
     if (watch < 0 || epoll_ctl(watch, EPOLL_CTL_ADD, fd, &disarmed) != 0)
     {
-        int failure = errno;
+        const int failure = errno;
         close(fd);
         if (watch >= 0)
             close(watch);
-        errno = failure;
-        return false;
+        unlink(inAddress.c_str());
+        return Plt_FailClosing(lock, failure);
     }
     mListen = fd;
+    mListenLock = lock;
+    mListenPath = inAddress;
     {
         QueueLock queue(mQueueLock);
         mListenWatch = watch;
@@ -444,15 +505,14 @@ EPlt_PipeResult Plt_Pipe::Connect(const std::string& inAddress, uint32_t inMilli
                                   const void* inFirst, size_t inFirstSize)
 {
     std::lock_guard state(mStateLock);
-    sockaddr_un addr;
-    socklen_t length;
     if (!IsValid() || mConn.load() >= 0 || mListen >= 0)
     {
         errno = IsValid() ? EISCONN : EBADF;
         return ePlt_Pipe_Error;
     }
-    if (!MakeSockAddr(inAddress, addr, length))
-        return ePlt_Pipe_Error;
+    SocketFile file;
+    if (!file.Make(inAddress))
+        return errno == EACCES ? ePlt_Pipe_Refused : ePlt_Pipe_Error;
     int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return ePlt_Pipe_Error;
@@ -464,14 +524,18 @@ EPlt_PipeResult Plt_Pipe::Connect(const std::string& inAddress, uint32_t inMilli
     };
     int rc;
     do
-        rc = connect(fd, reinterpret_cast<sockaddr*>(&addr), length);
+        rc = connect(fd, file.Addr(), file.Length());
     while (rc != 0 && errno == EINTR);
     if (rc != 0)
     {
+        // No socket file, or one whose server has ended: no server.
         if (errno == ECONNREFUSED || errno == ENOENT)
             return fail(ePlt_Pipe_Pending, ECONNREFUSED);
         if (errno == EAGAIN)
             return fail(ePlt_Pipe_Pending, EBUSY);
+        // Another user's folder or socket file.
+        if (errno == EACCES || errno == EPERM)
+            return fail(ePlt_Pipe_Refused, EACCES);
         return fail(ePlt_Pipe_Error, errno);
     }
     if (!CheckPeer(fd, nullptr))
@@ -502,7 +566,8 @@ EPlt_PipeResult Plt_Pipe::Connect(const std::string& inAddress, uint32_t inMilli
         const ssize_t n = ReceiveFrame(fd, kind, &readSize, sizeof readSize, nullptr, 0);
         if (n == 1 + ssize_t(sizeof readSize) && kind == kKindHello)
         {
-            if (!Install(fd, static_cast<size_t>(readSize > 0 ? readSize : 0)))
+            const size_t capacity = readSize > 0 ? static_cast<size_t>(readSize) : 0;
+            if (!Install(fd, std::min(capacity, kMaxBuffer)))
                 return fail(ePlt_Pipe_Error, errno);
             return ePlt_Pipe_Ok;
         }
@@ -610,7 +675,7 @@ size_t Plt_Pipe::Deliver()
     while (mQueueHead < mQueue.size() && mBrokenError == 0)
     {
         const uint64_t progress = mFramesSent;
-        const uint32_t wait = std::max(mDeliverWait, kLeastDeliverMs);
+        const uint32_t wait = std::max(mDeliverWait, mLeastDeliverWait);
         auto moved = [&]
         {
             return mFramesSent != progress || mBrokenError != 0;
@@ -888,9 +953,8 @@ void Plt_Pipe::DrainLoop()
             pending = fd >= 0 && mQueueHead < mQueue.size() && mBrokenError == 0 && !mHeld;
             mDrainWatching = pending;
         }
-        pollfd fds[3] = {{mDrainWake, POLLIN, 0},
-                         {pending ? fd : -1, POLLOUT, 0},
-                         {watch, POLLIN, 0}};
+        pollfd fds[3] = {
+            {mDrainWake, POLLIN, 0}, {pending ? fd : -1, POLLOUT, 0}, {watch, POLLIN, 0}};
         if (poll(fds, 3, -1) < 0 && errno != EINTR)
             return;
         if (fds[0].revents)
@@ -1033,6 +1097,9 @@ void Plt_Pipe::ForgetStaged()
     mAheadLength = 0;
     mSeenEmpty = false;
     mBlockingReceives = false;
+    mPiecesOpen = false;
+    mPieces.clear();
+    mPieces.shrink_to_fit();
 }
 
 // Every call but the receive of an answer says MSG_DONTWAIT; that one blocks, a slice at a time.
@@ -1058,6 +1125,7 @@ EPlt_PipeResult Plt_Pipe::Broken(int inError)
     }
     mStageHead = mStageEnd = 0;
     mAheadLength = 0;
+    mPiecesOpen = false;
     errno = inError;
     return ePlt_Pipe_Closed;
 }
@@ -1080,6 +1148,8 @@ EPlt_PipeResult Plt_Pipe::ReceiveOne(void* outBuffer, size_t inCapacity, size_t&
     if (TakeStaged(outBuffer, inCapacity, outSize, result))
         return result;
     const int64_t deadline = DeadlineOf(inMilliseconds);
+    if (mPiecesOpen)
+        return ResumePieces(fd, outBuffer, inCapacity, deadline, inMilliseconds != 0, outSize);
     bool wait = inWaitFirst;
     for (;;)
     {
@@ -1121,9 +1191,10 @@ EPlt_PipeResult Plt_Pipe::ReceiveOne(void* outBuffer, size_t inCapacity, size_t&
             case kKindPacked:
                 return TakePacked(outBuffer, inCapacity, length, outSize);
             case kKindPiece:
+                return TakePieces(fd, outBuffer, inCapacity, length, std::min(length, inCapacity),
+                                  deadline, inMilliseconds != 0, outSize);
             case kKindLastPiece:
-                return TakePieces(fd, outBuffer, inCapacity, length, kind == kKindLastPiece,
-                                  outSize);
+                return Broken(EPROTO); // the end of a message that never began
             default:
                 continue; // a frame of a kind we do not read here
             }
@@ -1177,7 +1248,8 @@ bool Plt_Pipe::TakeStaged(void* outBuffer, size_t inCapacity, size_t& outSize,
 EPlt_PipeResult Plt_Pipe::TakePacked(void* outBuffer, size_t inCapacity, size_t inLength,
                                      size_t& outSize)
 {
-    if (inLength > inCapacity + mStage.size() || inLength > mStage.size())
+    // A packed frame holds one message at least, and fits the staging buffer.
+    if (inLength < sizeof(uint32_t) || inLength > mStage.size())
         return Broken(EPROTO);
     const size_t inBuffer = std::min(inLength, inCapacity);
     if (inLength > inBuffer)
@@ -1191,46 +1263,79 @@ EPlt_PipeResult Plt_Pipe::TakePacked(void* outBuffer, size_t inCapacity, size_t 
     return result;
 }
 
-// The first piece of a long message has arrived in the caller's buffer (inFirst bytes): takes
-// the others as they come, each after the last in the buffer, until the last piece. When the
-// message outgrows the buffer, the rest of it is read and dropped.
-EPlt_PipeResult Plt_Pipe::TakePieces(int inFd, void* outBuffer, size_t inCapacity, size_t inFirst,
-                                     bool inLast, size_t& outSize)
+// A message in pieces has begun: inTotal bytes of it have come, of which the first inHeld are in
+// the caller's buffer (all while they fit). Takes the next pieces as they come, each after the
+// last in the buffer, until the last piece; a message that outgrows the buffer is read to its end
+// and dropped. The rest is waited for only as long as the caller waits for a message (inMayWait,
+// up to the deadline): otherwise what came is kept and the message stays pending, for a later
+// receive (also after kPiecesPerReceive pieces).
+EPlt_PipeResult Plt_Pipe::TakePieces(int inFd, void* outBuffer, size_t inCapacity, size_t inTotal,
+                                     size_t inHeld, int64_t inDeadline, bool inMayWait,
+                                     size_t& outSize)
 {
-    size_t total = inFirst;
-    bool last = inLast;
-    const int64_t deadline = NowMs() + kPieceWaitMs;
-    while (!last)
+    size_t total = inTotal;
+    size_t held = inHeld;
+    bool last = false;
+    for (int pieces = 0; !last; ++pieces)
     {
-        const bool fits = total <= inCapacity;
-        char* at = fits ? static_cast<char*>(outBuffer) + total : nullptr;
+        if (!inMayWait && pieces == kPiecesPerReceive)
+            return KeepPieces(outBuffer, held, total, ePlt_Pipe_Pending, EAGAIN);
+        const bool fits = held == total && total <= inCapacity;
+        const size_t room = fits ? inCapacity - total : 0;
         char kind = 0;
-        const ssize_t n = NextFrame(inFd, kind, at, fits ? inCapacity - total : 0, mStage.data(),
-                                    mStage.size(), false);
+        const ssize_t n =
+            NextFrame(inFd, kind, fits ? static_cast<char*>(outBuffer) + total : nullptr, room,
+                      mStage.data(), mStage.size(), false);
         if (n > 0 && (kind == kKindPiece || kind == kKindLastPiece))
         {
-            total += static_cast<size_t>(n - 1);
+            const size_t piece = static_cast<size_t>(n - 1);
+            held += fits ? std::min(piece, room) : 0;
+            total += piece;
             last = kind == kKindLastPiece;
             continue;
         }
-        if (n > 0 || n == 0)
-            return Broken(n == 0 ? EPIPE : EPROTO);
+        if (n >= 0)
+            return Broken(n == 0 ? EPIPE : EPROTO); // the end, or a frame inside the message
         if (errno == ECONNRESET)
             continue;
         if (errno != EAGAIN)
             return Broken(errno);
-        // The sender pushes the next piece as soon as we have taken this one.
-        EPlt_PipeResult waited = WaitFor(inFd, POLLIN, deadline);
-        if (waited == ePlt_Pipe_Timeout)
-            return Broken(EPROTO);
+        const EPlt_PipeResult waited =
+            inMayWait ? WaitFor(inFd, POLLIN, inDeadline) : ePlt_Pipe_Pending;
         if (waited != ePlt_Pipe_Ok)
-            return waited;
+            return KeepPieces(outBuffer, held, total, waited,
+                              waited == ePlt_Pipe_Pending ? EAGAIN : errno);
     }
+    mPiecesOpen = false;
+    mPieces.clear();
     outSize = total;
-    if (total <= inCapacity)
+    if (held == total && total <= inCapacity)
         return ePlt_Pipe_Ok;
     errno = EMSGSIZE;
     return ePlt_Pipe_TooLong;
+}
+
+// Keeps what came of a message whose rest has not come yet (inHeld bytes of its inTotal).
+EPlt_PipeResult Plt_Pipe::KeepPieces(const void* inBuffer, size_t inHeld, size_t inTotal,
+                                     EPlt_PipeResult inResult, int inError)
+{
+    const char* bytes = static_cast<const char*>(inBuffer);
+    mPieces.assign(bytes, bytes + inHeld);
+    mPiecesLength = inTotal;
+    mPiecesOpen = true;
+    errno = inError;
+    return inResult;
+}
+
+// Goes on with a pending message in pieces: what came of it goes into the caller's buffer.
+EPlt_PipeResult Plt_Pipe::ResumePieces(int inFd, void* outBuffer, size_t inCapacity,
+                                       int64_t inDeadline, bool inMayWait, size_t& outSize)
+{
+    const size_t held = std::min(mPieces.size(), inCapacity);
+    if (held > 0)
+        std::memcpy(outBuffer, mPieces.data(), held);
+    return TakePieces(inFd, outBuffer, inCapacity, mPiecesLength, held, inDeadline, inMayWait,
+                      outSize);
 }
 
 bool Plt_Pipe::WaitForHangUp(uint32_t inMilliseconds)

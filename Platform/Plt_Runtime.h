@@ -15,7 +15,8 @@ enum EPlt_ObjectKind : char
     ePlt_ObjectKind_Mutex = 'm',
     ePlt_ObjectKind_Event = 'e',
     ePlt_ObjectKind_Marker = 'p',
-    ePlt_ObjectKind_Pipe = 's',
+    ePlt_ObjectKind_Pipe =
+        's', // a pipe's socket file; its server's lock beside it ("s.<name>.lock")
     ePlt_ObjectKind_ProcessLock = 'l',
     ePlt_ObjectKind_Device = 'd', // a simulated device's memory, which outlives its programs
 };
@@ -42,8 +43,7 @@ public:
 
     // The file name of a named object inside the folder; empty (errno ENAMETOOLONG) when too long.
     static std::string FileName(EPlt_ObjectKind inKind, std::string_view inName);
-    // The POSIX shared-memory name of a named object (also the abstract socket name of a pipe);
-    // empty when too long.
+    // The POSIX shared-memory name of a named object; empty when too long.
     static std::string ShmName(EPlt_ObjectKind inKind, std::string_view inName);
 
 private:
@@ -56,6 +56,11 @@ private:
 // process that owns a namespace (a test or a benchmark), when no program of it runs any more.
 // Without a namespace it removes nothing: the user's own objects may be a running console's.
 COREKIT_API void Plt_RemoveNamespaceObjects();
+// Why this user's runtime folder cannot be used, for its user to read (empty when it can: it is
+// then made when missing). A program refuses to start on it, with kPlt_ExitRuntimeFolder.
+COREKIT_API std::string Plt_RuntimeFolderProblem();
+// The exit code of a program that refused an unsafe runtime folder (a configuration error).
+constexpr int kPlt_ExitRuntimeFolder = 78;
 
 // The way out of a half-made named object: closes inFd (when open) and returns false with inError
 // in errno.

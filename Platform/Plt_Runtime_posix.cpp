@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace
@@ -70,6 +71,21 @@ std::string ShmPrefix()
     if (!suffix.empty())
         prefix += "-n-" + suffix;
     return prefix + "-";
+}
+
+// What is wrong with a folder that could not be opened as ours; empty when it is not the one.
+std::string FolderFault(const std::string& inPath, int inFailure)
+{
+    struct stat st;
+    if (lstat(inPath.c_str(), &st) != 0)
+        return errno == ENOENT ? std::string()
+                               : std::string("cannot be reached: ") + std::strerror(errno);
+    if (!S_ISDIR(st.st_mode))
+        return "is not a folder";
+    if (st.st_uid != geteuid())
+        return "belongs to another user (user " + std::to_string(st.st_uid) + ")";
+    return inFailure != 0 ? std::string("cannot be made private: ") + std::strerror(inFailure)
+                          : std::string();
 }
 } // namespace
 
@@ -182,6 +198,30 @@ void Plt_RemoveNamespaceObjects()
             shm_unlink(("/" + name).c_str());
     }
     std::filesystem::remove_all(UserFolder() + "/n-" + suffix, ignored);
+}
+
+std::string Plt_RuntimeFolderProblem()
+{
+    Plt_RuntimeFolder folder;
+    if (folder.Open())
+        return {};
+    const int failure = errno;
+    const std::string base = UserFolder();
+    std::string path = base;
+    std::string fault = FolderFault(base, 0);
+    if (fault.empty() && !NamespaceSuffix().empty())
+    {
+        path = base + "/n-" + NamespaceSuffix();
+        fault = FolderFault(path, failure);
+    }
+    if (fault.empty())
+    {
+        path = base;
+        fault = std::string("cannot be made: ") + std::strerror(failure);
+    }
+    return "The runtime folder '" + path + "' " + fault +
+           ". The console's pipes, events and blocks live there, where no other user may reach "
+           "them: remove it, or set XDG_RUNTIME_DIR to a folder of your own.";
 }
 
 Plt_RuntimeGuard::Plt_RuntimeGuard()

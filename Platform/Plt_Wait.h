@@ -30,8 +30,10 @@ constexpr int kPlt_WaitError = -2;
 // kPlt_WaitTimeout, or kPlt_WaitError with errno set. With no object it just sleeps the time.
 // An object whose descriptor is not open (closed under the wait) fails the wait with errno
 // EBADF and its index in *outBadIndex (when given), so that the caller can drop it.
+// With inFirst, the objects are looked at from that index on, then from 0: the first ready one
+// in that order is reported.
 COREKIT_API int Plt_WaitAny(const Plt_Waitable* inItems, int inCount, uint32_t inMilliseconds,
-                            int* outBadIndex = nullptr);
+                            int* outBadIndex = nullptr, int inFirst = 0);
 
 // Takes the signal of one object without waiting: true when it was signalled (and is consumed
 // unless it is level-triggered), false when it was not.

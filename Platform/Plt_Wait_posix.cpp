@@ -51,7 +51,8 @@ bool Plt_Consume(const Plt_Waitable& inItem)
     return false;
 }
 
-int Plt_WaitAny(const Plt_Waitable* inItems, int inCount, uint32_t inMilliseconds, int* outBadIndex)
+int Plt_WaitAny(const Plt_Waitable* inItems, int inCount, uint32_t inMilliseconds, int* outBadIndex,
+                int inFirst)
 {
     if (inCount < 0 || inCount > kMaxItems)
     {
@@ -75,8 +76,9 @@ int Plt_WaitAny(const Plt_Waitable* inItems, int inCount, uint32_t inMillisecond
         int ready = poll(fds, static_cast<nfds_t>(inCount), timeout);
         if (ready < 0 && errno != EINTR)
             return kPlt_WaitError;
-        for (int i = 0; ready > 0 && i < inCount; ++i)
+        for (int n = 0; ready > 0 && n < inCount; ++n)
         {
+            const int i = inFirst > 0 && inFirst < inCount ? (inFirst + n) % inCount : n;
             if (fds[i].revents & POLLNVAL)
             {
                 if (outBadIndex)

@@ -1,7 +1,8 @@
 // GUI: the console's user interface. The launcher starts it; it shows the console in an SDL window,
 // or, with KESTRO_GUI_HEADLESS set (servers, tests) or without a display, on a screen in memory
 // that it writes to the PNG file KESTRO_GUI_SCREENSHOT on request (kestro-screenshot). It ends with
-// code 0 after its run, 1 when its start-up did not complete.
+// code 0 after its run, 1 when its start-up did not complete, 78 when its runtime folder cannot be
+// used.
 #include "GUI/App/GUIApp.h"
 #include "GUI/Toolkit/GUI_BitmapMap.h"
 #include "LSCmn/Cmn_FolderFinder.h"
@@ -11,6 +12,7 @@
 #include "Platform/GUI/Plt_MessageQueue.h"
 #include "Platform/GUI/Plt_SDLDisplay.h"
 #include "Platform/GUI/Plt_WindowSystem.h"
+#include "Platform/Plt_Runtime.h"
 #include "Platform/Plt_StopSignals.h"
 #include "Shared/LS_SingletonProcess.h"
 
@@ -39,6 +41,12 @@ std::unique_ptr<Plt_Display> OpenDisplay()
 
 int main()
 {
+    if (const std::string problem = Plt_RuntimeFolderProblem(); !problem.empty())
+    {
+        std::fprintf(stderr, "%s\n", problem.c_str());
+        Cmn_Trace("%s\n", problem.c_str());
+        return kPlt_ExitRuntimeFolder;
+    }
     // Before any thread starts, so that only the stop-signal thread receives them.
     Plt_BlockStopSignals();
     Cmn_OrderedInit(nullptr, EOrderedInitPriority_Run);

@@ -31,12 +31,13 @@ void ReleaseModifierKeys(DM_SharedConsole& inConsole, EDM_Client inClient)
 void DM_ReplySync::RespondToEvent()
 {
     for (DM_ClientRequestPipe* pipe : mPipes)
-        pipe->ServeLateReply();
+        pipe->ServeReply();
 }
 
 DM_ReplyPipe::DM_ReplyPipe(DM_ReplySync* inSync)
     : IPC_NamedPipe(eReconnectMode_None, kReconnectRate), mSync(inSync)
 {
+    SetDeliveryWait(0);
 }
 
 DM_ReplyPipe::~DM_ReplyPipe()
@@ -46,7 +47,14 @@ DM_ReplyPipe::~DM_ReplyPipe()
 
 void DM_ReplyPipe::ConnectionEstablished(bool)
 {
+    ++mConnections;
     // Only a flag for the event thread: the connecting thread holds the pipe's connect lock.
+    if (mSync != nullptr)
+        mSync->Signal();
+}
+
+void DM_ReplyPipe::ConnectionLost()
+{
     if (mSync != nullptr)
         mSync->Signal();
 }
@@ -56,7 +64,7 @@ DM_ClientRequestPipe::DM_ClientRequestPipe(EDM_Client inClient, DM_IF_StripContr
                                            DM_ReplySync* inSync)
     : DM_RequestSetValueReader(inConsole, inReplyPipe,
                                kClientMask_DataModel | cDMClients[inClient].mMask),
-      mClient(inClient), mNotifier(inNotifier)
+      mClient(inClient), mReply(inReplyPipe), mNotifier(inNotifier)
 {
     if (inSync != nullptr)
         inSync->Add(this);
@@ -67,38 +75,50 @@ void DM_ClientRequestPipe::ConnectionEstablished(bool inAnnounced)
     if (!inAnnounced)
         return;
     DM_RequestSetValueReader::ConnectionEstablished(true);
-    IPC_NamedPipe* reply = GetReplyPipe();
-    if (reply != nullptr && reply->IsConnected())
+    if (mReply != nullptr && mReply->IsConnected())
         Synchronise();
-    else if (reply != nullptr)
+    else if (mReply != nullptr)
     {
         // Nothing is written for the client until its reply pipe is there and the re-send has
         // gone first.
         mNotifier->SetClientPipe(mClient, nullptr);
         mWaitingForReply = true;
-        Cmn_Trace("The %s's reply pipe is not there yet: its sync follows when it is.\n",
-                  cDMClients[mClient].mName);
-        reply->SetReconnectMode(eReconnectMode_Background);
     }
     OnConnected();
 }
 
-void DM_ClientRequestPipe::ServeLateReply()
+void DM_ClientRequestPipe::ServeReply()
 {
-    IPC_NamedPipe* reply = GetReplyPipe();
-    if (!mWaitingForReply || reply == nullptr || !reply->IsConnected())
+    if (mReply == nullptr || !IsClientConnected())
         return;
-    Cmn_Trace("The %s's reply pipe has come up: its sync follows now.\n",
-              cDMClients[mClient].mName);
-    Synchronise();
+    // A connection is new once it has been counted: it is announced after it is usable.
+    const uint32_t connection = mReply->GetConnectionCount();
+    if (mReply->IsConnected())
+    {
+        if (connection == mSyncedConnection)
+            return;
+        if (mReplyLost)
+            Cmn_Trace("The %s's reply pipe is back: its sync follows now.\n",
+                      cDMClients[mClient].mName);
+        Synchronise();
+    }
+    else if (!mWaitingForReply)
+    {
+        // What the client missed comes with the sync once its reply pipe is back.
+        mNotifier->SetClientPipe(mClient, nullptr);
+        mWaitingForReply = true;
+        mReplyLost = true;
+        Cmn_Trace("The %s's reply pipe was lost: its sync follows when it is there again.\n",
+                  cDMClients[mClient].mName);
+    }
 }
 
 void DM_ClientRequestPipe::Synchronise()
 {
     mWaitingForReply = false;
-    IPC_NamedPipe* reply = GetReplyPipe();
-    reply->SetReconnectMode(eReconnectMode_OnDemand);
-    mNotifier->SetClientPipe(mClient, reply);
+    mReplyLost = false;
+    mSyncedConnection = mReply->GetConnectionCount();
+    mNotifier->SetClientPipe(mClient, mReply);
     const uint32_t mask = cDMClients[mClient].mMask;
     DM_PropertyBase::SendInlineValues(mask, kValueMsgKind_Value);
     DM_SharedConsole* console = DM_SharedConsole::GetConsole();
@@ -111,11 +131,12 @@ void DM_ClientRequestPipe::Synchronise()
 void DM_ClientRequestPipe::ConnectionLost()
 {
     mWaitingForReply = false;
-    if (IPC_NamedPipe* reply = GetReplyPipe())
+    mReplyLost = false;
+    if (mReply != nullptr)
     {
-        // A connection attempt still running for a late reply pipe ends here.
-        reply->SetReconnectMode(eReconnectMode_None);
-        reply->Stop(kConnectorStopWait);
+        // A connection attempt still running for the reply pipe ends here.
+        mReply->SetReconnectMode(eReconnectMode_None);
+        mReply->Stop(kConnectorStopWait);
     }
     DM_RequestSetValueReader::ConnectionLost();
     if (ReleasesPipeOnLoss())

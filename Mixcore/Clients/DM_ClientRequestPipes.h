@@ -2,9 +2,12 @@
 // goes away. A client connects its request pipe; the data model then connects the client's reply
 // pipe, hands it to the client notifier, re-sends every value that travels in messages and last
 // sends the empty text on the console's client-sync property, which tells the client that it is in
-// sync. A client whose reply pipe is not there within 500 ms (a GUI still building its copy of the
-// console) gets all of that once its reply pipe comes up, in the same order and once: until then
-// nothing is written for it. A client that goes away gives its pipe back, and the keys it held
+// sync. The reply pipe is connected by a thread of its own, never by the event thread, however
+// long the client takes to serve it (a GUI still building its copy of the console, or a client
+// that never does): the client gets all of that once its reply pipe comes up, in the same order
+// and once, and until then nothing is written for it. A reply pipe that is lost while its client
+// stays (dropped because the client did not read it) is connected again the same way, and the
+// client is synchronised again. A client that goes away gives its pipe back, and the keys it held
 // are released.
 //
 // Connections, losses and every request are served on the event-manager thread.
@@ -14,14 +17,15 @@
 #include "Mixcore/Clients/DM_RequestChangeValueReader.h"
 #include "Mixcore/Public/Client/DM_Clients.h"
 
+#include <atomic>
 #include <vector>
 
 class DM_ClientNotifier;
 class DM_ClientRequestPipe;
 class FX_IF_EffectManager;
 
-// Wakes the event thread when a reply pipe that was late has connected, so that the request pipe
-// that waits for it completes its client's connection there.
+// Wakes the event thread when a reply pipe has connected or has been lost, so that its request
+// pipe synchronises its client there, or stops writing to it.
 class DM_ReplySync : public IF_EventHandler
 {
 public:
@@ -37,7 +41,9 @@ private:
     std::vector<DM_ClientRequestPipe*> mPipes;
 };
 
-// The data model's end of a reply pipe: a client of the pipe that its client serves.
+// The data model's end of a reply pipe: a client of the pipe that its client serves. It is
+// written on the event thread, which never waits for it: a write that finds it full drops the
+// client's connection at once rather than waiting for the client to make room.
 class DM_ReplyPipe : public IPC_NamedPipe
 {
 public:
@@ -46,11 +52,15 @@ public:
     explicit DM_ReplyPipe(DM_ReplySync* inSync);
     // Ends a connection attempt first: its thread calls this object.
     ~DM_ReplyPipe() override;
-    // On whichever thread connected it; the waiting request pipe is woken.
+    // On whichever thread connected or lost it; the request pipe is woken.
     void ConnectionEstablished(bool inAnnounced) override;
+    void ConnectionLost() override;
+    // How many connections it has had: a request pipe tells a new one by it.
+    uint32_t GetConnectionCount() const { return mConnections.load(); }
 
 private:
     DM_ReplySync* mSync;
+    std::atomic<uint32_t> mConnections{0};
 };
 
 // What the four request pipes share: the connection of the client and the return of its pipe.
@@ -64,8 +74,9 @@ public:
 
     void ConnectionEstablished(bool inAnnounced) override;
     void ConnectionLost() override;
-    // Completes the connection of a client whose reply pipe has come up late; nothing otherwise.
-    void ServeLateReply();
+    // Synchronises the client when its reply pipe has come up (or come up again), and stops
+    // writing to a reply pipe that has been lost while the client stays.
+    void ServeReply();
     bool IsWaitingForReply() const { return mWaitingForReply; }
 
 protected:
@@ -82,8 +93,11 @@ private:
     void Synchronise();
 
     EDM_Client mClient;
+    DM_ReplyPipe* mReply;
     DM_ClientNotifier* mNotifier;
     bool mWaitingForReply = false;
+    bool mReplyLost = false;        // the reply pipe went while the client stayed
+    uint32_t mSyncedConnection = 0; // the reply pipe's connection that was synchronised
 };
 
 class DM_GUItoDMPipe : public DM_ClientRequestPipe

@@ -19,7 +19,7 @@ bool HasBodyOfItsKind(const char* inData, uint32_t inSize, int32_t inKind,
     if (inKind <= eClientRequestKind_Xor)
         return Cmn_VERIFY(inSize == headerSize + inProperty->GetValueSize());
     if (inKind == eClientRequestKind_Invert)
-        return true;
+        return Cmn_VERIFY(inSize == headerSize);
     if (inKind == eClientRequestKind_StepEncoder)
         return Cmn_VERIFY(inSize == kStepEncoderSize);
     if (inKind <= eClientRequestKind_SetStripBoolControl)
@@ -153,7 +153,6 @@ void DM_ApplyClientRequest(IPC_Buffer* inBuffer, DM_IF_StripControls* inStripCon
 
 namespace
 {
-constexpr uint32_t kReplyConnectTimeout = 500;
 constexpr uint32_t kReconnectRate = 50;
 } // namespace
 
@@ -177,9 +176,10 @@ void DM_RequestSetValueReader::ConnectionEstablished(bool inAnnounced)
 {
     if (!inAnnounced || mReplyPipe == nullptr)
         return;
-    mReplyPipe->SetReconnectMode(eReconnectMode_OnDemand);
-    if (!mReplyPipe->Verify())
-        mReplyPipe->Connect(kReplyConnectTimeout);
+    // Connected by the reply pipe's own thread, which keeps it connected while the client is
+    // here: this thread never waits for a client to serve its pipe.
+    mReplyPipe->Verify();
+    mReplyPipe->SetReconnectMode(eReconnectMode_Background);
 }
 
 void DM_RequestSetValueReader::ConnectionLost()

@@ -43,7 +43,8 @@ public:
     ~DM_RequestSetValueReader() override;
 
     void ProcessARead(IPC_Buffer* inBuffer) override;
-    // Once the client has announced itself the reply pipe reconnects on demand and is connected.
+    // Once the client has announced itself the reply pipe is kept connected by its own thread
+    // (in the background), which connects it now unless it is connected already.
     void ConnectionEstablished(bool inAnnounced) override;
     // The reply pipe stops reconnecting and drops a client that is gone.
     void ConnectionLost() override;

@@ -15,7 +15,9 @@ extern std::atomic<bool> gHostPortExceptionSeen;
 class DM_EventManager : public Cmn_EventManager
 {
 public:
-    DM_EventManager() = default;
+    // Serves its handlers in turn: no client, however busy, keeps the tick or another client
+    // waiting beyond its own bounded step.
+    DM_EventManager() { ServeInTurn(true); }
     ~DM_EventManager() override;
 
 protected:

@@ -1,6 +1,7 @@
 // Mixcore: the data model of the console. Started by the launcher with "reset" or "reconnect", or
 // alone, it builds the console in shared memory, serves its clients until it is told to quit, and
-// ends with code 0 after a normal shutdown (1 when it cannot start).
+// ends with code 0 after a normal shutdown (1 when it cannot start, 78 when its runtime folder
+// cannot be used).
 #include "Mixcore/Program/DM_Mixcore.h"
 #include "Shared/LS_SingletonProcess.h"
 

@@ -27,10 +27,14 @@
 #include "Mixcore/ServerConsole/DM_IF_ConsoleOperations.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 #include "Platform/Plt_Diagnostics.h"
+#include "Platform/Plt_Runtime.h"
 #include "Platform/Plt_Thread.h"
 #include "Platform/Plt_Wait.h"
 #include "Shared/LS_SingletonProcess.h"
 #include "Shared/LS_Startel.h"
+
+#include <cstdio>
+#include <string>
 
 namespace
 {
@@ -68,6 +72,14 @@ DM_Mixcore::~DM_Mixcore()
 
 int DM_Mixcore::Run(int inArgc, char** inArgv)
 {
+    // Every named object of the console lives in the runtime folder: one that another user owns
+    // is refused before any is made.
+    if (const std::string problem = Plt_RuntimeFolderProblem(); !problem.empty())
+    {
+        std::fprintf(stderr, "%s\n", problem.c_str());
+        Cmn_Trace("%s\n", problem.c_str());
+        return kPlt_ExitRuntimeFolder;
+    }
     // Before any thread starts, so that every thread inherits the blocked stop signals.
     Plt_BlockStopSignals();
     QuitEvent();

@@ -289,15 +289,24 @@ TEST(IPC_NamedPipe, AWriteThatThePeerDoesNotReadTimesOutAndDisconnects)
     EXPECT_EQ(1, client.mLost);
 }
 
+// Another user cannot reach a pipe in this user's private folder; where a careless setup opened
+// the way, the server refuses the connection itself, and traces it.
 TEST(IPC_NamedPipe, AClientOfAnotherUserIsRefusedAndTraced)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "running a client under a second user id needs root";
     Kt_ServedServer server(kName, 64);
-    int code = Kt::RunProgram("ipc_pipe_peer", {"otheruser", kName});
-    if (code == 77)
-        GTEST_SKIP() << "this system would not let the peer change to the user nobody";
-    EXPECT_EQ(0, code);
+    for (const bool opened : {false, true})
+    {
+        SCOPED_TRACE(opened ? "folder opened to others" : "private folder");
+        std::vector<std::string> arguments{"otheruser", kName};
+        if (opened)
+            arguments.push_back("open");
+        const int code = Kt::RunProgram("ipc_pipe_peer", arguments);
+        if (code == 77)
+            GTEST_SKIP() << "this system would not let the peer change to the user nobody";
+        EXPECT_EQ(0, code);
+    }
 
     // A client of ours that comes after it is served, so the server has seen the refused one.
     Kt::Child client("ipc_pipe_peer", {"client", kName, "text:after"});

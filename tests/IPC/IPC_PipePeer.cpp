@@ -5,6 +5,7 @@
 #include "Platform/Plt_Event.h"
 #include "Platform/Plt_Pipe.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -114,11 +115,21 @@ int RawClient(const char* inName, const std::vector<std::string>& inTexts)
     return 0;
 }
 
-// otheruser <name>: connects as the user nobody; 0 when the connection was refused.
-int OtherUser(const char* inName)
+// otheruser <name> [open]: connects as the user nobody; 0 when the connection was refused. With
+// "open" the pipe's folders and socket file are first opened to everyone, as a careless setup
+// might leave them, so that it is the server that must refuse.
+int OtherUser(const char* inName, bool inOpen)
 {
     // The address is this user's; the user changes after it was made.
     const std::string address = Plt_Pipe::Address(inName);
+    if (inOpen)
+    {
+        const std::string folder = address.substr(0, address.rfind('/'));
+        const std::string base = folder.substr(0, folder.rfind('/'));
+        if (chmod(base.c_str(), 0711) != 0 || chmod(folder.c_str(), 0711) != 0 ||
+            chmod(address.c_str(), 0777) != 0)
+            return 2;
+    }
     if (geteuid() != 0 || setgid(65534) != 0 || setuid(65534) != 0)
         return kCannotChangeUser;
     Plt_Pipe pipe;
@@ -182,7 +193,7 @@ int main(int argc, char** argv)
     if (command == "rawclient")
         return RawClient(argv[2], rest);
     if (command == "otheruser")
-        return OtherUser(argv[2]);
+        return OtherUser(argv[2], argc > 3 && std::strcmp(argv[3], "open") == 0);
     if (command == "server" && argc == 6)
         return Server(argv[2], std::atoi(argv[3]), argv[4], argv[5]);
     return 2;

@@ -1,5 +1,22 @@
-// What the tests that run a real Mixcore process wait for.
+// What the tests that run a real Mixcore process wait for, and the process itself with its trace
+// lines.
 #pragma once
+
+#include "IPC/IPC_Event.h"
+#include "Mixcore/Program/DM_Mixcore.h"
+#include "tests/Support/Kt_Child.h"
+
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace KtMixcore
 {
@@ -8,4 +25,76 @@ inline constexpr int kLineBound = 60000;
 // The last work of the first tick: the event thread runs.
 inline constexpr const char* kFirstTickDone =
     "Writing the output mutes of stage 2: no stage hardware.";
+
+// Mixcore started stand-alone ("reset"), serving once its first tick is done; a thread keeps
+// reading its trace lines.
+class Process
+{
+public:
+    // False when it did not come to its first tick.
+    bool Start()
+    {
+        mChild = std::make_unique<Kt::Child>("Mixcore", std::vector<std::string>{"reset"});
+        mReader = std::thread(
+            [this]
+            {
+                std::string line;
+                while (mChild->ReadLine(line, kLineBound * 10))
+                {
+                    std::lock_guard lock(mLock);
+                    mLines.push_back(line);
+                    mArrived.notify_all();
+                }
+            });
+        return WaitForTrace(kFirstTickDone);
+    }
+    // Kills it, leaving what it made.
+    void Kill()
+    {
+        mChild->Kill(SIGKILL);
+        Join();
+        mChild->Wait();
+        std::lock_guard lock(mLock);
+        mLines.clear();
+    }
+    // Asks it to quit; its exit code.
+    int Quit()
+    {
+        IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true);
+        Join();
+        return mChild->Wait();
+    }
+    // Waits for a trace line that holds the text.
+    bool WaitForTrace(const std::string& inText)
+    {
+        std::unique_lock lock(mLock);
+        return mArrived.wait_for(lock, std::chrono::milliseconds(kLineBound),
+                                 [&]
+                                 {
+                                     return std::any_of(
+                                         mLines.begin(), mLines.end(),
+                                         [&](const std::string& inLine)
+                                         { return inLine.find(inText) != std::string::npos; });
+                                 });
+    }
+    void PrintLines()
+    {
+        std::lock_guard lock(mLock);
+        for (const std::string& line : mLines)
+            std::fprintf(stderr, "Mixcore: %s\n", line.c_str());
+    }
+
+private:
+    void Join()
+    {
+        if (mReader.joinable())
+            mReader.join();
+    }
+
+    std::unique_ptr<Kt::Child> mChild;
+    std::thread mReader;
+    std::mutex mLock;
+    std::condition_variable mArrived;
+    std::vector<std::string> mLines;
+};
 } // namespace KtMixcore

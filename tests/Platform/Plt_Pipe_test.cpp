@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <future>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -174,10 +179,18 @@ TEST(Plt_Pipe, MessagesLongerThanASocketFrameArriveWholeAndInOrder)
         };
         std::vector<std::string> sent;
         for (size_t i = 0; i < std::size(steps); ++i)
-        {
             sent.emplace_back(steps[i].mSize, static_cast<char>('a' + i));
-            ASSERT_EQ(ePlt_Pipe_Ok, pair.mClient.Send(sent[i].data(), sent[i].size(), kBound)) << i;
-        }
+        // The sender's queue holds no more than the largest buffer a pipe declares: it sends
+        // while the receiver reads.
+        auto sending = std::async(
+            std::launch::async,
+            [&]
+            {
+                for (const std::string& message : sent)
+                    if (pair.mClient.Send(message.data(), message.size(), kBound) != ePlt_Pipe_Ok)
+                        return false;
+                return true;
+            });
         for (size_t i = 0; i < std::size(steps); ++i)
         {
             std::string buffer(steps[i].mCapacity, '\0');
@@ -191,6 +204,7 @@ TEST(Plt_Pipe, MessagesLongerThanASocketFrameArriveWholeAndInOrder)
                 EXPECT_TRUE(buffer.compare(0, size, sent[i]) == 0) << i;
             }
         }
+        EXPECT_TRUE(sending.get());
         EXPECT_EQ(ePlt_Pipe_Ok, pair.mClient.Flush(kBound));
     }
     Plt_Pipe::LimitSocketBuffer(0);
@@ -498,4 +512,149 @@ TEST(Plt_Pipe, AReceiveTellsWhetherAnotherMessageWaitedBehindIt)
     EXPECT_TRUE(pair.mServer.MayHaveMore());
     EXPECT_EQ("three", Take(pair.mServer));
     EXPECT_FALSE(pair.mServer.HasStaged());
+}
+
+namespace
+{
+// A client that writes frames of its own making, as a program that does not use the pipe layer
+// (or a hostile one) can: one kind byte, then the bytes.
+class RawClient
+{
+public:
+    explicit RawClient(const std::string& inAddress)
+    {
+        mFd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::memcpy(addr.sun_path, inAddress.c_str(), inAddress.size() + 1);
+        EXPECT_EQ(0, connect(mFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr))
+            << std::strerror(errno);
+    }
+    ~RawClient() { close(mFd); }
+    void Frame(char inKind, const std::string& inBytes = {})
+    {
+        const std::string frame = inKind + inBytes;
+        EXPECT_EQ(ssize_t(frame.size()), send(mFd, frame.data(), frame.size(), MSG_NOSIGNAL));
+    }
+    int mFd = -1;
+};
+
+// A server that has taken a raw client.
+struct RawPair
+{
+    RawPair()
+    {
+        EXPECT_TRUE(mServer.Listen(Addr(), 4096, 4096));
+        mClient = std::make_unique<RawClient>(Addr());
+        EXPECT_EQ(ePlt_Pipe_Ok, mServer.Accept(kBound));
+    }
+    Plt_Pipe mServer;
+    std::unique_ptr<RawClient> mClient;
+};
+
+std::string Packed(const std::vector<std::string>& inMessages)
+{
+    std::string bytes;
+    for (const std::string& message : inMessages)
+    {
+        const uint32_t length = static_cast<uint32_t>(message.size());
+        bytes.append(reinterpret_cast<const char*>(&length), sizeof length).append(message);
+    }
+    return bytes;
+}
+} // namespace
+
+// The rest of a message in pieces is not waited for beyond the receiver's own time: the message
+// stays pending, and the receive that finds its last piece returns it whole.
+TEST(Plt_PipeFrames, AMessageWhoseRestHasNotComeStaysPendingUntilItComes)
+{
+    RawPair pair;
+    pair.mClient->Frame('F', "first ");
+    std::string buffer(64, '\0');
+    size_t size = 0;
+    EXPECT_EQ(ePlt_Pipe_Pending, pair.mServer.Receive(buffer.data(), buffer.size(), size, 0));
+    pair.mClient->Frame('F', "second ");
+    EXPECT_EQ(ePlt_Pipe_Timeout, pair.mServer.Receive(buffer.data(), buffer.size(), size, 20));
+    pair.mClient->Frame('L', "last");
+    pair.mClient->Frame('M', "next");
+    EXPECT_EQ("first second last", Take(pair.mServer));
+    EXPECT_EQ("next", Take(pair.mServer));
+
+    // A peer that keeps sending pieces does not keep a receive that does not wait: it takes some
+    // and leaves the rest ready for the next one.
+    for (int i = 0; i < 100; ++i)
+        pair.mClient->Frame('F', "x");
+    EXPECT_EQ(ePlt_Pipe_Pending, pair.mServer.Receive(buffer.data(), buffer.size(), size, 0));
+    EXPECT_TRUE(IsReady(pair.mServer));
+    pair.mClient->Frame('L', "!");
+    EXPECT_EQ(std::string(100, 'x') + "!", Take(pair.mServer, ePlt_Pipe_Ok, 128));
+}
+
+// Frames that no sender of ours makes end the connection, as a protocol error; the frames before
+// them are delivered.
+TEST(Plt_PipeFrames, FramesThatBreakTheRulesEndTheConnection)
+{
+    const struct
+    {
+        const char* mLabel;
+        char mKind;
+        std::string mBytes;
+    } cases[] = {
+        {"an empty packed frame", 'P', ""},
+        {"a packed frame whose message runs past its end", 'P', Packed({"abc"}).substr(0, 6)},
+        {"a last piece of no message", 'L', "whole?"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        RawPair pair;
+        pair.mClient->Frame('M', "before");
+        pair.mClient->Frame(c.mKind, c.mBytes);
+        pair.mClient->Frame('M', "after");
+        EXPECT_EQ("before", Take(pair.mServer));
+        Take(pair.mServer, ePlt_Pipe_Closed);
+        EXPECT_EQ(EPROTO, errno);
+    }
+    // A message that begins inside another one is no better.
+    RawPair pair;
+    pair.mClient->Frame('F', "part");
+    pair.mClient->Frame('M', "intruder");
+    Take(pair.mServer, ePlt_Pipe_Closed);
+    EXPECT_EQ(EPROTO, errno);
+}
+
+// A socket file whose server ended without removing it does not keep the name: the next server
+// takes it, and clients reach that one.
+TEST(Plt_Pipe, ASocketFileLeftByAServerThatEndedIsReplaced)
+{
+    const std::string address = Addr();
+    {
+        const int stale = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::memcpy(addr.sun_path, address.c_str(), address.size() + 1);
+        ASSERT_EQ(0, bind(stale, reinterpret_cast<sockaddr*>(&addr), sizeof addr));
+        close(stale);
+    }
+    Plt_Pipe client;
+    EXPECT_EQ(ePlt_Pipe_Pending, client.Connect(address, 0));
+    EXPECT_EQ(ECONNREFUSED, errno);
+    Pair pair;
+    EXPECT_EQ(ePlt_Pipe_Ok, pair.mClient.Send("here", 4, 0));
+    EXPECT_EQ("here", Take(pair.mServer));
+}
+
+// A server that declares a read buffer beyond any of the console's gets a client queue of the
+// largest: what the client holds for it (and what it asks of the kernel) stays bounded.
+TEST(Plt_Pipe, AServersDeclaredReadSizeIsCappedAtTheLargestBuffer)
+{
+    Pair pair(INT32_MAX, 4096);
+    const uint32_t bound = Plt_Pipe::kMaxBuffer / 4 + 100000;
+    uint32_t sent = 0;
+    EPlt_PipeResult result = ePlt_Pipe_Ok;
+    while (result == ePlt_Pipe_Ok && sent < bound)
+        if ((result = pair.mClient.Send(&sent, 4, 0)) == ePlt_Pipe_Ok)
+            ++sent;
+    EXPECT_EQ(ePlt_Pipe_Timeout, result);
+    EXPECT_EQ(sent, TakeCounters(pair.mServer, sent));
 }

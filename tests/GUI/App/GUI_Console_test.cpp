@@ -8,6 +8,7 @@
 #include "Platform/GUI/Plt_Png.h"
 #include "Platform/GUI/Plt_WindowMessages.h"
 #include "Platform/Plt_Process.h"
+#include "Platform/Plt_Runtime.h"
 #include "Platform/Plt_WindowEndpoint.h"
 #include "Shared/LS_Startel.h"
 #include "tests/Mixcore/Kt_ConsoleCopy.h"
@@ -17,6 +18,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -375,4 +378,26 @@ TEST(GUIStart, QuitAllWhileWaitingForTheDataModelsBlocksEndsTheGUI)
     EXPECT_TRUE(gone);
     EXPECT_EQ(gui.Wait(), 1);
     EXPECT_THAT(Logs("GUI"), Not(HasSubstr("GUI has found the shared memory...")));
+}
+
+// A runtime folder that another user made first is refused by every program of the console before
+// it makes anything, with a message that names the folder and its owner, and an exit code of its
+// own; nothing aborts on it.
+TEST(ConsoleRuntimeFolder, AFolderOfAnotherUserIsRefusedWithAClearMessage)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "making a folder of a second user id needs root";
+    const std::string runtime = Kt::HomeFolder() + "/run-taken";
+    fs::create_directories(runtime + "/kestro");
+    ASSERT_EQ(0, chown((runtime + "/kestro").c_str(), 65534, 65534));
+    Kt::ScopedEnv env("XDG_RUNTIME_DIR", runtime.c_str());
+    for (const char* program : {"Startel", "Mixcore", "GUI"})
+    {
+        SCOPED_TRACE(program);
+        std::string errors;
+        EXPECT_EQ(kPlt_ExitRuntimeFolder, Kt::RunProgram(program, {}, nullptr, &errors));
+        EXPECT_THAT(errors, HasSubstr("The runtime folder '" + runtime +
+                                      "/kestro' belongs to another user (user 65534)"));
+        EXPECT_THAT(errors, Not(HasSubstr("Assertion")));
+    }
 }

@@ -2,8 +2,6 @@
 // (kt_dm_client) that connect as the GUI and the other clients do, send requests and print what
 // they are told. Property IDs and values come from a client copy of the console built here over
 // the data model's block.
-#include "IPC/IPC_Event.h"
-#include "Mixcore/Program/DM_Mixcore.h"
 #include "Mixcore/Public/Client/DM_ClientNotification.h"
 #include "Mixcore/Public/Console/DM_ModifierKeys.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
@@ -17,17 +15,13 @@
 #include <signal.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdio>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace
 {
-using KtMixcore::kFirstTickDone;
 using KtMixcore::kLineBound;
 
 std::string Hex(const DM_ClientRequest& inRequest)
@@ -87,71 +81,32 @@ std::string Plain(const DM_PropertyBase& inProperty)
     return "plain " + std::to_string(inProperty.GetPropertyID());
 }
 
-// Mixcore runs stand-alone for each test; a thread keeps reading its trace lines.
+// Mixcore runs stand-alone for each test.
 class DM_ClientLink : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        StartMixcore();
+        ASSERT_TRUE(mMixcore.Start());
         const void* image = DM_OpenConsoleImage(mBlock);
         ASSERT_NE(image, nullptr);
         mConsole = std::make_unique<DM_SharedConsole>(image);
         ASSERT_EQ(mConsole->CheckCompatibility(mBlock.GetUserDataSize()), nullptr);
     }
-    void StartMixcore()
-    {
-        mMixcore = std::make_unique<Kt::Child>("Mixcore", std::vector<std::string>{"reset"});
-        mReader = std::thread(
-            [this]
-            {
-                std::string line;
-                while (mMixcore->ReadLine(line, kLineBound * 10))
-                {
-                    std::lock_guard lock(mLock);
-                    mLines.push_back(line);
-                    mArrived.notify_all();
-                }
-            });
-        ASSERT_TRUE(WaitForTrace(kFirstTickDone));
-    }
     // Kills the data model and starts a new one over what it left.
     void RestartMixcore()
     {
-        mMixcore->Kill(SIGKILL);
-        if (mReader.joinable())
-            mReader.join();
-        mMixcore->Wait();
-        {
-            std::lock_guard lock(mLock);
-            mLines.clear();
-        }
-        StartMixcore();
+        mMixcore.Kill();
+        ASSERT_TRUE(mMixcore.Start());
     }
     void TearDown() override
     {
-        IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true);
-        if (mReader.joinable())
-            mReader.join();
-        EXPECT_EQ(mMixcore->Wait(), 0);
+        EXPECT_EQ(mMixcore.Quit(), 0);
         if (HasFailure())
-            for (const std::string& line : mLines)
-                std::fprintf(stderr, "Mixcore: %s\n", line.c_str());
+            mMixcore.PrintLines();
     }
 
-    // Waits for a trace line of Mixcore that holds the text.
-    bool WaitForTrace(const std::string& inText)
-    {
-        std::unique_lock lock(mLock);
-        return mArrived.wait_for(lock, std::chrono::milliseconds(kLineBound),
-                                 [&]
-                                 {
-                                     return std::any_of(
-                                         mLines.begin(), mLines.end(),
-                                         [&](const std::string& inLine)
-                                         { return inLine.find(inText) != std::string::npos; });
-                                 });
-    }
+    bool WaitForTrace(const std::string& inText) { return mMixcore.WaitForTrace(inText); }
     // Asks the data model to echo a marker text to the client, on a messenger property: every
     // message that the client's earlier requests caused comes before it.
     std::vector<std::string> UntilMarker(Kt_Client& inClient, uint8_t inOwnMask,
@@ -173,11 +128,7 @@ protected:
         return mConsole->GetImageValue<int32_t>(inControl);
     }
 
-    std::unique_ptr<Kt::Child> mMixcore;
-    std::thread mReader;
-    std::mutex mLock;
-    std::condition_variable mArrived;
-    std::vector<std::string> mLines;
+    KtMixcore::Process mMixcore;
     IPC_SharedMemory mBlock{cDataModelDataName};
     std::unique_ptr<DM_SharedConsole> mConsole;
 };
@@ -278,7 +229,8 @@ TEST_F(DM_ClientLink, ATextInAnotherClientsNameIsRefused)
 TEST_F(DM_ClientLink, AReplyPipeThatComesUpLateStillGetsTheResendAndTheSyncOnce)
 {
     Kt_Client gui("GUI", {"--late"});
-    ASSERT_TRUE(WaitForTrace("The GUI's reply pipe is not there yet"));
+    ASSERT_TRUE(
+        WaitForTrace("Background connection started for '\\\\.\\PIPE\\Kestro Pipe DM->GUI'"));
     const DM_Control& fader = Channel(0).mFader;
     gui.Send(DM_ClientRequest::Set(fader.GetPropertyID(), int32_t(-60)));
     gui.Command("serve");

@@ -173,6 +173,7 @@ TEST_F(DM_RequestReaderTest, FaultyMessagesAreDroppedAndTheNextIsApplied)
         {"kind 14", ValueMessage(1, 14, int32_t(1)), "false"},
         {"short value", Message(1, 1, "\1\0", 2), "GetValueSize()"},
         {"long value", ValueMessage(1, 2, int64_t(1)), "GetValueSize()"},
+        {"invert with a body", Message(1, 7, "\1", 1), "inSize == headerSize"},
         {"short step", Message(3, 8, "\1\0", 2), "kStepEncoderSize"},
         {"short strip body", Message(3, 9, "\1\0\1\1", 4), "kStripControlSize"},
         {"text without end", Message(1, 13, "\4abc", 4), "memchr"},

@@ -102,7 +102,7 @@ TEST(DM_RequestPipe, AClientProcessChangesPropertiesOverAPipe)
     DM_Property<bool> done;         // ID 1
     DM_Property<int32_t> level(10); // ID 2
     DM_Property<bool> mute;         // ID 3
-    Kt_PipeControl gain;                // ID 4
+    Kt_PipeControl gain;            // ID 4
     DM_Property<DM_Name<16>> label; // ID 5
     bool finished = false;
     done.AddValueChangedBehavior(new Kt_Done(finished));
@@ -165,6 +165,8 @@ public:
     std::atomic<int> mMessages{0};
 };
 
+// The reply pipe is connected by its own thread once the client has announced itself, and kept
+// connected while the client is there.
 TEST(DM_RequestPipe, TheReplyPipeFollowsTheClientsAnnouncement)
 {
     Kt_ReplyServer server;
@@ -179,23 +181,27 @@ TEST(DM_RequestPipe, TheReplyPipeFollowsTheClientsAnnouncement)
     ASSERT_TRUE(reply->InitClient("Kestro Pipe DM->Test", 64));
     Kt_Strips strips;
     DM_RequestSetValueReader reader(&strips, reply);
+    auto waitUntil = [](auto inCondition)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!inCondition() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        return inCondition();
+    };
 
     reader.ConnectionEstablished(false);
     EXPECT_FALSE(reply->IsConnected());
     EXPECT_EQ(reply->GetReconnectMode(), eReconnectMode_None);
 
     reader.ConnectionEstablished(true);
-    EXPECT_TRUE(reply->IsConnected());
-    EXPECT_EQ(reply->GetReconnectMode(), eReconnectMode_OnDemand);
+    EXPECT_EQ(reply->GetReconnectMode(), eReconnectMode_Background);
+    EXPECT_TRUE(waitUntil([&] { return reply->IsConnected() && server.mAnnounced == 1; }));
     reader.ConnectionEstablished(true); // verifies: no second connection
 
     // A message written after both announcements arrives after any service word they caused.
     int32_t written = 0;
-    ASSERT_TRUE(reply->Write("x", 1, written, 1000));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (server.mMessages == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::yield();
-    EXPECT_EQ(server.mMessages, 1);
+    EXPECT_TRUE(reply->Write("x", 1, written, 1000));
+    EXPECT_TRUE(waitUntil([&] { return server.mMessages == 1; }));
     EXPECT_EQ(server.mAnnounced, 1);
 
     reader.ConnectionLost(); // the client is still there: the reply pipe stays connected

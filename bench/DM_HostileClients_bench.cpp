@@ -1,0 +1,384 @@
+// The data model's 20 ms tick under clients that do not behave: a real Mixcore, the hostile
+// client of the tests (kt_hostile_client) and this program as a well-behaved GUI client that
+// watches the tick. The tick turns the console's blink phases every 200 ms and the GUI is told of
+// each turn, so the gaps between those notifications show the tick: a tick that comes d late makes
+// a gap of 200 ms + d, and the worst gap less 200 ms is the worst tick gap that it shows (20 ms for
+// a tick that keeps its period). Each iteration watches 25 turns (about five seconds) while the
+// attack goes on, then 25 with the attack stopped: the idle console under the same load. Reported
+// over all iterations (ms): the worst, the 95th percentile and the median gap, and the worst tick
+// gap, each beside its idle figure (on a loaded machine the worst gaps of both are the machine's).
+//   Flood: 16-channel fader moves written without pause on the control surface's pipe.
+//   SlowClient: a client that never reads its reply pipe, dropped and back again and again.
+//   NeverServesReply: clients that announce themselves on three pipes again and again and never
+//     serve their reply pipes.
+//   HalfMessage: a client that sends the first piece of a message and never the rest.
+//   KilledMidMessage: a client killed right after the first piece of a message, again and again.
+#include "IPC/IPC_Event.h"
+#include "LSCmn/Cmn_EventManager.h"
+#include "LSCmn/Cmn_Log.h"
+#include "Mixcore/Program/DM_Mixcore.h"
+#include "Mixcore/Public/Client/DM_ClientConnection.h"
+#include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Mixcore/Public/Client/DM_ValueChangedReader.h"
+#include "tests/Support/Kt_Child.h"
+#include "tests/Support/Kt_TestEnv.h"
+#include "tests/Support/Kt_Waker.h"
+
+#include <benchmark/benchmark.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+constexpr int kLineBound = 60000;
+constexpr uint32_t kBound = 30000;
+constexpr size_t kTurnsWatched = 25;
+constexpr double kBlinkStepMs = 200;
+constexpr const char* kFirstTickDone = "Writing the output mutes of stage 2: no stage hardware.";
+
+std::string HexOf(const DM_ClientRequest& inRequest)
+{
+    std::string hex;
+    char pair[3];
+    for (int32_t i = 0; i < inRequest.Size(); ++i)
+    {
+        std::snprintf(pair, sizeof(pair), "%02x", static_cast<unsigned char>(inRequest.Data()[i]));
+        hex += pair;
+    }
+    return hex;
+}
+
+// The GUI's reply pipe, stamping every notification of the blink phases.
+class Kt_BlinkWatch : public DM_ValueChangedReader
+{
+public:
+    Kt_BlinkWatch(DM_UpdateBits* inBits, uint32_t inFast, uint32_t inSlow)
+        : DM_ValueChangedReader(inBits), mFast(inFast), mSlow(inSlow)
+    {
+    }
+    // The gaps (ms) between the next inCount turns; empty when they did not come in time.
+    std::vector<double> Gaps(size_t inCount)
+    {
+        std::unique_lock lock(mLock);
+        const size_t from = mTurns.size();
+        if (!mTurned.wait_for(lock, std::chrono::milliseconds(kLineBound),
+                              [&] { return mTurns.size() >= from + inCount + 1; }))
+            return {};
+        std::vector<double> gaps;
+        for (size_t i = from + 1; i <= from + inCount; ++i)
+            gaps.push_back(
+                std::chrono::duration<double, std::milli>(mTurns[i] - mTurns[i - 1]).count());
+        return gaps;
+    }
+
+protected:
+    void OnNotification(const DM_Notification& inNotification) override
+    {
+        if (inNotification.mKind == eDM_Notification_Plain)
+            ClearPending(inNotification.mPropertyID);
+        if (inNotification.mPropertyID != mFast && inNotification.mPropertyID != mSlow)
+            return;
+        std::lock_guard lock(mLock);
+        mTurns.push_back(Clock::now());
+        mTurned.notify_all();
+    }
+
+private:
+    uint32_t mFast;
+    uint32_t mSlow;
+    std::mutex mLock;
+    std::condition_variable mTurned;
+    std::vector<Clock::time_point> mTurns;
+};
+
+// A Mixcore serving, with this program connected to it as its GUI.
+class Kt_Console
+{
+public:
+    bool Start()
+    {
+        mMixcore =
+            std::make_unique<Kt::Child>("Mixcore", std::vector<std::string>{"reset"}, "/dev/null");
+        std::string line;
+        while (mMixcore->ReadLine(line, kLineBound) &&
+               line.find(kFirstTickDone) == std::string::npos)
+        {
+        }
+        mReading = std::thread(
+            [this]
+            {
+                std::string rest;
+                while (mMixcore->ReadLine(rest, kLineBound * 10))
+                {
+                }
+            });
+        const void* image = DM_OpenConsoleImage(mBlock);
+        if (image == nullptr)
+            return false;
+        mConsole = std::make_unique<DM_SharedConsole>(image);
+        if (!mConnection.OpenUpdateBlock())
+            return false;
+        mWatch = std::make_unique<Kt_BlinkWatch>(mConnection.GetUpdateBits(),
+                                                 mConsole->mBlinkPhases[0].GetPropertyID(),
+                                                 mConsole->mBlinkPhases[1].GetPropertyID());
+        mConnection.ServeReplies(*mWatch);
+        mManager.RegisterHandler(&mWaker);
+        mManager.RegisterHandler(mWatch.get());
+        mManager.StartEventThread(Cmn_ThreadPriority());
+        return mConnection.ConnectRequests(kBound);
+    }
+    ~Kt_Console()
+    {
+        mManager.StopEventThread();
+        mWaker.Wake();
+        mManager.WaitForEventThread(kBound);
+        if (mWatch)
+            mManager.UnregisterHandler(mWatch.get());
+        mWatch.reset();
+        if (mMixcore)
+        {
+            IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true);
+            mMixcore->Wait();
+            mReading.join();
+        }
+    }
+    DM_Strip& Channel(int32_t inIndex) { return mConsole->mStrips.mMicLineStrips[inIndex]; }
+    DM_SharedConsole& Console() { return *mConsole; }
+    void Send(const DM_ClientRequest& inRequest) { mConnection.Send(inRequest); }
+    Kt_BlinkWatch& Watch() { return *mWatch; }
+
+private:
+    std::unique_ptr<Kt::Child> mMixcore;
+    std::thread mReading;
+    IPC_SharedMemory mBlock{cDataModelDataName};
+    std::unique_ptr<DM_SharedConsole> mConsole;
+    DM_ClientConnection mConnection{eDM_Client_GUI};
+    Cmn_EventManager mManager;
+    Kt::Kt_Waker mWaker;
+    std::unique_ptr<Kt_BlinkWatch> mWatch;
+};
+
+// The hostile client, one line of report per command.
+class Kt_Hostile
+{
+public:
+    explicit Kt_Hostile(const std::string& inClient) : mChild("kt_hostile_client", {inClient}) {}
+    std::string Ask(const std::string& inCommand)
+    {
+        mChild.Write(inCommand + "\n");
+        std::string line;
+        mChild.ReadLine(line, kLineBound);
+        return line;
+    }
+    void Tell(const std::string& inCommand) { mChild.Write(inCommand + "\n"); }
+    Kt::Child mChild;
+};
+
+// An attack, started and stopped in turn with the watch.
+struct Attack
+{
+    std::function<void()> mStart;
+    std::function<void()> mStop;
+};
+
+void Report(benchmark::State& ioState, const char* inPrefix, std::vector<double> inGaps)
+{
+    if (inGaps.empty())
+        return;
+    std::sort(inGaps.begin(), inGaps.end());
+    const std::string prefix = inPrefix;
+    ioState.counters[prefix + "worst_gap_ms"] = inGaps.back();
+    ioState.counters[prefix + "median_gap_ms"] = inGaps[inGaps.size() / 2];
+    ioState.counters[prefix + "p95_gap_ms"] = inGaps[inGaps.size() * 95 / 100];
+    ioState.counters[prefix + "worst_tick_gap_ms"] = std::max(0.0, inGaps.back() - kBlinkStepMs);
+}
+
+void Watch(benchmark::State& ioState, const std::function<Attack(Kt_Console&)>& inAttack)
+{
+    Kt_Console console;
+    if (!console.Start())
+    {
+        ioState.SkipWithError("the console did not start");
+        return;
+    }
+    const Attack attack = inAttack(console);
+    std::vector<double> attacked, idle;
+    auto watch = [&](std::vector<double>& outGaps)
+    {
+        const std::vector<double> gaps = console.Watch().Gaps(kTurnsWatched);
+        outGaps.insert(outGaps.end(), gaps.begin(), gaps.end());
+        return !gaps.empty();
+    };
+    for (auto _ : ioState)
+    {
+        attack.mStart();
+        const bool blinked = watch(attacked);
+        attack.mStop();
+        if (!blinked || !watch(idle))
+        {
+            ioState.SkipWithError("the blink stopped");
+            break;
+        }
+    }
+    Report(ioState, "", attacked);
+    Report(ioState, "idle_", idle);
+}
+
+void BM_Flood(benchmark::State& ioState)
+{
+    Kt_Hostile hostile("CS");
+    Watch(ioState,
+          [&](Kt_Console& ioConsole)
+          {
+              for (int32_t channel = 0; channel < 16; ++channel)
+                  ioConsole.Send(DM_ClientRequest::Set(
+                      ioConsole.Channel(channel).mIsSelected.GetPropertyID(), true));
+              auto move = [&](int32_t inLevel)
+              {
+                  const DM_StripControlRequest body{1, 0, DM_StripType(eStripType_Input_MicLine, 0),
+                                                    0, inLevel};
+                  return HexOf(DM_ClientRequest::StripControl(
+                      eClientRequestKind_SetStripControlAbsolute,
+                      ioConsole.Channel(0).mFader.GetPropertyID(), body));
+              };
+              const std::string command = "flood " + move(-100) + " " + move(-200);
+              return Attack{[&, command] { hostile.Ask(command); },
+                            [&]
+                            {
+                                hostile.Ask("stop");
+                            }};
+          });
+}
+
+void BM_SlowClient(benchmark::State& ioState)
+{
+    Kt_Hostile hostile("QAT");
+    Watch(ioState,
+          [&](Kt_Console& ioConsole)
+          {
+              const std::string text(1000, 't');
+              const std::string command =
+                  "slow 4096 " +
+                  HexOf(DM_ClientRequest::Text(ioConsole.Console().mMessengers[0].GetPropertyID(),
+                                               uint8_t(kClientMask_AutoTest), text.c_str()));
+              return Attack{[&, command] { hostile.Tell(command); },
+                            [&]
+                            {
+                                hostile.Ask("stop");
+                            }};
+          });
+}
+
+void BM_NeverServesReply(benchmark::State& ioState)
+{
+    Kt_Hostile hostile("QAT");
+    Watch(ioState,
+          [&](Kt_Console&)
+          {
+              return Attack{[&] { hostile.Tell("reannounce CS QLnk QAT"); },
+                            [&]
+                            {
+                                hostile.Ask("stop");
+                            }};
+          });
+}
+
+// The first five bytes of a fader request.
+std::string FirstPiece(Kt_Console& inConsole)
+{
+    return HexOf(DM_ClientRequest::Set(inConsole.Channel(1).mFader.GetPropertyID(), int32_t(-1)))
+        .substr(0, 10);
+}
+
+void BM_HalfMessage(benchmark::State& ioState)
+{
+    Kt_Hostile hostile("CS");
+    Watch(ioState,
+          [&](Kt_Console& ioConsole)
+          {
+              const std::string piece = "frame F " + FirstPiece(ioConsole);
+              return Attack{[&, piece]
+                            {
+                                hostile.Ask("raw");
+                                hostile.Tell(piece);
+                            },
+                            [&]
+                            {
+                                hostile.Ask("drop");
+                            }};
+          });
+}
+
+void BM_KilledMidMessage(benchmark::State& ioState)
+{
+    std::atomic<bool> stop{false};
+    std::thread killer;
+    Watch(ioState,
+          [&](Kt_Console& ioConsole)
+          {
+              const std::string piece = "frame F " + FirstPiece(ioConsole);
+              return Attack{[&, piece]
+                            {
+                                stop = false;
+                                killer = std::thread(
+                                    [&, piece]
+                                    {
+                                        while (!stop)
+                                        {
+                                            Kt_Hostile hostile("CS");
+                                            hostile.Ask("raw");
+                                            hostile.Tell(piece);
+                                            hostile.mChild.Kill(SIGKILL);
+                                            hostile.mChild.Wait();
+                                        }
+                                    });
+                            },
+                            [&]
+                            {
+                                stop = true;
+                                killer.join();
+                            }};
+          });
+}
+} // namespace
+
+BENCHMARK(BM_Flood)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SlowClient)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NeverServesReply)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HalfMessage)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KilledMidMessage)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    // A console home and a namespace of its own: never the user's console, nor another bench's.
+    std::string home = std::filesystem::temp_directory_path().string() + "/kestro-bench-XXXXXX";
+    if (!mkdtemp(home.data()))
+        return 2;
+    setenv("KESTRO_HOME", home.c_str(), 1);
+    setenv("XDG_DATA_HOME", (home + "/xdg-data").c_str(), 1);
+    setenv("KESTRO_NAMESPACE", ("bench" + std::to_string(getpid())).c_str(), 1);
+    Cmn_Log::TraceInTerminal = false;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Kt::RemoveNamespaceObjects();
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+    return 0;
+}

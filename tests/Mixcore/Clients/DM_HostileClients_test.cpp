@@ -1,0 +1,388 @@
+// The data model under clients that do not behave: a real Mixcore, a hostile client process
+// (kt_hostile_client) that writes frames of its own or misuses the pipes, and a well-behaved client
+// (kt_dm_client) through which the test watches the console: the blink phase that the 20 ms tick
+// turns every 200 ms reaches it as a notification, so the gaps between those notifications show
+// whether the tick kept its period while the attack went on.
+#include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
+#include "tests/Mixcore/Kt_MixcoreRun.h"
+#include "tests/Support/Kt_Child.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace KtHostile
+{
+using KtMixcore::kLineBound;
+using Clock = std::chrono::steady_clock;
+
+// Blinks seen while an attack goes on, and the median gap between them that means the tick kept
+// its period: the phase turns every 200 ms, and a tick that lags shows as a longer gap. Three
+// periods leave room for a loaded machine; a tick held by a client shows as seconds.
+constexpr size_t kBlinksWatched = 8;
+constexpr double kMedianGapBoundMs = 600;
+
+std::string HexOf(const DM_ClientRequest& inRequest)
+{
+    std::string hex;
+    char pair[3];
+    for (int32_t i = 0; i < inRequest.Size(); ++i)
+    {
+        std::snprintf(pair, sizeof(pair), "%02x", static_cast<unsigned char>(inRequest.Data()[i]));
+        hex += pair;
+    }
+    return hex;
+}
+
+double Median(std::vector<double> inValues)
+{
+    if (inValues.empty())
+        return 0;
+    std::nth_element(inValues.begin(), inValues.begin() + inValues.size() / 2, inValues.end());
+    return inValues[inValues.size() / 2];
+}
+
+// A well-behaved client whose lines are read as they come, each with the time it came.
+class Kt_Observer
+{
+public:
+    explicit Kt_Observer(const std::string& inClient)
+        : mChild("kt_dm_client", std::vector<std::string>{inClient})
+    {
+        mReader = std::thread(
+            [this]
+            {
+                std::string line;
+                while (mChild.ReadLine(line, kLineBound * 10))
+                {
+                    std::lock_guard lock(mLock);
+                    mLines.push_back({Clock::now(), line});
+                    mArrived.notify_all();
+                }
+            });
+        EXPECT_GE(WaitFor([](const std::string& inLine) { return inLine == "ready"; }), 0);
+    }
+    ~Kt_Observer()
+    {
+        mChild.CloseInput();
+        mReader.join();
+    }
+    void Send(const DM_ClientRequest& inRequest)
+    {
+        mChild.Write("send " + HexOf(inRequest) + "\n");
+    }
+    // The index of the first line from inFrom on that matches; -1 when none came in time.
+    template <class Match> long WaitFor(Match inMatch, size_t inFrom = 0)
+    {
+        std::unique_lock lock(mLock);
+        long found = -1;
+        mArrived.wait_for(lock, std::chrono::milliseconds(kLineBound),
+                          [&]
+                          {
+                              for (size_t i = inFrom; i < mLines.size() && found < 0; ++i)
+                                  if (inMatch(mLines[i].mText))
+                                      found = static_cast<long>(i);
+                              return found >= 0;
+                          });
+        return found;
+    }
+    long WaitForLine(const std::string& inLine, size_t inFrom = 0)
+    {
+        return WaitFor([&](const std::string& inText) { return inText == inLine; }, inFrom);
+    }
+    size_t LineCount()
+    {
+        std::lock_guard lock(mLock);
+        return mLines.size();
+    }
+    // The gaps (ms) between the first kBlinksWatched notifications of the blink phases from line
+    // inFrom on; fewer when they did not all come in time.
+    std::vector<double> BlinkGaps(std::pair<uint32_t, uint32_t> inBlinks, size_t inFrom)
+    {
+        auto isBlink = [&](const std::string& inText)
+        {
+            for (uint32_t id : {inBlinks.first, inBlinks.second})
+                if (inText == "plain " + std::to_string(id) ||
+                    inText.rfind("value " + std::to_string(id) + " ", 0) == 0)
+                    return true;
+            return false;
+        };
+        std::vector<Clock::time_point> times;
+        for (size_t from = inFrom; times.size() < kBlinksWatched; ++from)
+        {
+            const long at = WaitFor(isBlink, from);
+            if (at < 0)
+                break;
+            std::lock_guard lock(mLock);
+            times.push_back(mLines[size_t(at)].mTime);
+            from = size_t(at);
+        }
+        std::vector<double> gaps;
+        for (size_t i = 1; i < times.size(); ++i)
+            gaps.push_back(
+                std::chrono::duration<double, std::milli>(times[i] - times[i - 1]).count());
+        return gaps;
+    }
+
+private:
+    struct Line
+    {
+        Clock::time_point mTime;
+        std::string mText;
+    };
+    Kt::Child mChild;
+    std::thread mReader;
+    std::mutex mLock;
+    std::condition_variable mArrived;
+    std::vector<Line> mLines;
+};
+
+// The hostile client, one line of report per command.
+class Kt_Hostile
+{
+public:
+    explicit Kt_Hostile(const std::vector<std::string>& inArguments)
+        : mChild("kt_hostile_client", inArguments)
+    {
+    }
+    // A command, then the line it reports.
+    std::string Ask(const std::string& inCommand)
+    {
+        Tell(inCommand);
+        return Line();
+    }
+    void Tell(const std::string& inCommand) { mChild.Write(inCommand + "\n"); }
+    std::string Line()
+    {
+        std::string line;
+        EXPECT_TRUE(mChild.ReadLine(line, kLineBound));
+        return line;
+    }
+    Kt::Child mChild;
+};
+
+class DM_HostileClients : public testing::Test
+{
+protected:
+    void StartMixcore()
+    {
+        ASSERT_TRUE(mMixcore.Start());
+        mStarted = true;
+        const void* image = DM_OpenConsoleImage(mBlock);
+        ASSERT_NE(image, nullptr);
+        mConsole = std::make_unique<DM_SharedConsole>(image);
+        ASSERT_EQ(mConsole->CheckCompatibility(mBlock.GetUserDataSize()), nullptr);
+    }
+    void TearDown() override
+    {
+        if (!mStarted)
+            return;
+        EXPECT_EQ(mMixcore.Quit(), 0);
+        if (HasFailure())
+            mMixcore.PrintLines();
+    }
+
+    std::string SyncText() const
+    {
+        return "text " + std::to_string(mConsole->mClientSync.GetPropertyID()) + " ''";
+    }
+    std::string PlainOf(const DM_PropertyBase& inProperty) const
+    {
+        return "plain " + std::to_string(inProperty.GetPropertyID());
+    }
+    DM_Strip& Channel(int32_t inIndex) { return mConsole->mStrips.mMicLineStrips[inIndex]; }
+    // The two blink phases: between them a change every 200 ms (the fast phase's rise travels
+    // with the slow phase's change).
+    std::pair<uint32_t, uint32_t> Blinks() const
+    {
+        return {mConsole->mBlinkPhases[0].GetPropertyID(),
+                mConsole->mBlinkPhases[1].GetPropertyID()};
+    }
+    // A connected, synchronised observer.
+    std::unique_ptr<Kt_Observer> Observe(const std::string& inClient)
+    {
+        auto observer = std::make_unique<Kt_Observer>(inClient);
+        EXPECT_GE(observer->WaitForLine(SyncText()), 0);
+        return observer;
+    }
+    // Sets a fader through the observer and waits until the observer is told: every request
+    // sent before it on the observer's pipe has been served.
+    bool SetThrough(Kt_Observer& inObserver, int32_t inChannel, int32_t inLevel)
+    {
+        const DM_Control& fader = Channel(inChannel).mFader;
+        const size_t from = inObserver.LineCount();
+        inObserver.Send(DM_ClientRequest::Set(fader.GetPropertyID(), inLevel));
+        return inObserver.WaitForLine(PlainOf(fader), from) >= 0;
+    }
+
+    KtMixcore::Process mMixcore;
+    bool mStarted = false;
+    IPC_SharedMemory mBlock{cDataModelDataName};
+    std::unique_ptr<DM_SharedConsole> mConsole;
+};
+
+// The first piece of a message arrives without the rest: the data model serves its other clients
+// meanwhile, and applies the message whole once the rest comes.
+TEST_F(DM_HostileClients, HalfAMessageWaitsForItsRestWhileOtherClientsAreServed)
+{
+    StartMixcore();
+    auto observer = Observe("GUI");
+    Kt_Hostile hostile({"CS"});
+    ASSERT_EQ(hostile.Ask("raw"), "connected");
+    const std::string request =
+        HexOf(DM_ClientRequest::Set(Channel(1).mFader.GetPropertyID(), int32_t(-321)));
+    hostile.Tell("frame F " + request.substr(0, 10));
+
+    EXPECT_TRUE(SetThrough(*observer, 2, -222));
+    const size_t from = observer->LineCount();
+    hostile.Tell("frame L " + request.substr(10));
+    EXPECT_GE(observer->WaitForLine(PlainOf(Channel(1).mFader), from), 0);
+    EXPECT_EQ(mConsole->GetImageValue<int32_t>(Channel(1).mFader), -321);
+}
+
+// Frames that no client of the console makes end the connection as a protocol error, and nothing
+// in them is applied.
+TEST_F(DM_HostileClients, ALoneLastPieceAndAnEmptyPackedFrameEndTheConnection)
+{
+    StartMixcore();
+    const DM_Control& fader = Channel(3).mFader;
+    const struct
+    {
+        const char* mLabel;
+        std::string mFrame;
+    } cases[] = {
+        {"a lone last piece",
+         "frame L " + HexOf(DM_ClientRequest::Set(fader.GetPropertyID(), int32_t(-333)))},
+        {"an empty packed frame", "frame P"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        Kt_Hostile hostile({"CS"});
+        ASSERT_EQ(hostile.Ask("raw"), "connected");
+        hostile.Tell(c.mFrame);
+        EXPECT_EQ(hostile.Ask("closed"), "closed");
+        EXPECT_NE(mConsole->GetImageValue<int32_t>(fader), -333);
+    }
+    EXPECT_TRUE(
+        mMixcore.WaitForTrace("IPC_NamedPipe::Read '\\\\.\\PIPE\\Kestro Pipe CS->DM' failed: "
+                              "Protocol error"));
+}
+
+// Clients that announce themselves again and again on three pipes and never serve their reply
+// pipes: the data model connects a reply pipe on a thread of its own, and its tick keeps its
+// period.
+TEST_F(DM_HostileClients, ClientsThatNeverServeTheirReplyPipesDoNotHoldTheTick)
+{
+    StartMixcore();
+    auto observer = Observe("CS");
+    Kt_Hostile hostile({"QAT"});
+    hostile.Tell("reannounce GUI QLnk QAT");
+    ASSERT_TRUE(mMixcore.WaitForTrace(
+        "Background connection started for '\\\\.\\PIPE\\Kestro Pipe DM->QAT'"));
+    const std::vector<double> gaps = observer->BlinkGaps(Blinks(), observer->LineCount());
+    EXPECT_NE(hostile.Ask("stop"), "stopped 0");
+    ASSERT_EQ(gaps.size(), kBlinksWatched - 1);
+    EXPECT_LT(Median(gaps), kMedianGapBoundMs) << testing::PrintToString(gaps);
+    EXPECT_TRUE(SetThrough(*observer, 0, -100));
+}
+
+// One client floods its pipe with requests, each of which moves the faders of many selected
+// channels: the tick and the other clients still get their turn.
+TEST_F(DM_HostileClients, AFloodOfRequestsLeavesTheTickAndTheOtherClientsTheirTurn)
+{
+    StartMixcore();
+    auto observer = Observe("GUI");
+    for (int32_t channel = 0; channel < 16; ++channel)
+        observer->Send(DM_ClientRequest::Set(Channel(channel).mIsSelected.GetPropertyID(), true));
+    auto move = [&](int32_t inLevel)
+    {
+        const DM_StripControlRequest body{1, 0, DM_StripType(eStripType_Input_MicLine, 0), 0,
+                                          inLevel};
+        return HexOf(DM_ClientRequest::StripControl(eClientRequestKind_SetStripControlAbsolute,
+                                                    Channel(0).mFader.GetPropertyID(), body));
+    };
+    Kt_Hostile hostile({"CS"});
+    hostile.Tell("flood " + move(-100) + " " + move(-200));
+    ASSERT_EQ(hostile.Line(), "flooding");
+    const std::vector<double> gaps = observer->BlinkGaps(Blinks(), observer->LineCount());
+    EXPECT_TRUE(SetThrough(*observer, 20, -110));
+    EXPECT_NE(hostile.Ask("stop"), "stopped 0");
+    ASSERT_EQ(gaps.size(), kBlinksWatched - 1);
+    EXPECT_LT(Median(gaps), kMedianGapBoundMs) << testing::PrintToString(gaps);
+}
+
+// A client that never reads its reply pipe fills it and is dropped, again and again: dropping it
+// does not wait for it to make room.
+TEST_F(DM_HostileClients, AClientThatDoesNotReadItsReplyPipeIsDroppedWithoutHoldingTheTick)
+{
+    StartMixcore();
+    auto observer = Observe("GUI");
+    Kt_Hostile hostile({"QAT"});
+    const std::string text(1000, 't');
+    hostile.Tell("slow 4096 " +
+                 HexOf(DM_ClientRequest::Text(mConsole->mMessengers[0].GetPropertyID(),
+                                              uint8_t(kClientMask_AutoTest), text.c_str())));
+    ASSERT_TRUE(mMixcore.WaitForTrace("Write Timeout on pipe '\\\\.\\PIPE\\Kestro Pipe DM->QAT'"));
+    const std::vector<double> gaps = observer->BlinkGaps(Blinks(), observer->LineCount());
+    EXPECT_NE(hostile.Ask("stop"), "stopped 0");
+    ASSERT_EQ(gaps.size(), kBlinksWatched - 1);
+    EXPECT_LT(Median(gaps), kMedianGapBoundMs) << testing::PrintToString(gaps);
+}
+
+// A client whose reply pipe declares a read size of 2 GB gets the queue of the largest buffer a
+// pipe of the console declares: the data model drops it once that is full, rather than holding
+// whatever the client asks for.
+TEST_F(DM_HostileClients, AReplyPipesDeclaredSizeDoesNotDecideWhatTheDataModelHolds)
+{
+    StartMixcore();
+    auto observer = Observe("GUI");
+    Kt_Hostile hostile({"QAT"});
+    ASSERT_EQ(hostile.Ask("listen 2147483647"), "listening");
+    ASSERT_EQ(hostile.Ask("connect"), "connected");
+    ASSERT_EQ(hostile.Line(), "served");
+    // Three megabytes of texts to itself, far beyond the largest buffer, then a change that the
+    // observer is told of once all of them were served.
+    const std::string text(1000, 't');
+    EXPECT_EQ(hostile.Ask("send 3000 " + HexOf(DM_ClientRequest::Text(
+                                             mConsole->mMessengers[0].GetPropertyID(),
+                                             uint8_t(kClientMask_AutoTest), text.c_str()))),
+              "sent");
+    const DM_Control& fader = Channel(6).mFader;
+    const size_t from = observer->LineCount();
+    EXPECT_EQ(
+        hostile.Ask("send 1 " + HexOf(DM_ClientRequest::Set(fader.GetPropertyID(), int32_t(-160)))),
+        "sent");
+    ASSERT_GE(observer->WaitForLine(PlainOf(fader), from), 0);
+    EXPECT_EQ(hostile.Ask("reply"), "reply dropped");
+}
+
+// Another local user cannot take the console's pipe names before the data model and the GUI do:
+// they are files in this user's private folder.
+TEST_F(DM_HostileClients, AnotherUserCannotTakeThePipeNamesFirst)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "running a process under a second user id needs root";
+    Kt_Hostile squatter({"squat", "Kestro Pipe GUI->DM", "Kestro Pipe DM->GUI"});
+    const std::string first = squatter.Line();
+    if (!squatter.mChild.Running())
+        GTEST_SKIP() << "this system would not let the squatter change to the user nobody";
+    EXPECT_EQ(first, "refused Kestro Pipe GUI->DM");
+    EXPECT_EQ(squatter.Line(), "refused Kestro Pipe DM->GUI");
+    StartMixcore();
+    auto observer = Observe("GUI");
+    EXPECT_TRUE(SetThrough(*observer, 0, -120));
+}
+} // namespace KtHostile
