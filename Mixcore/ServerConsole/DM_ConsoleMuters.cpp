@@ -14,11 +14,11 @@ void DM_StageMuter::SetState(bool inMuted)
         mute.RequestSetValue(inMuted);
     DM_IF_ConsoleHardware& hardware = mConsole.GetHardware();
     const CME_HWEnvironment environment = mConsole.mCurrentHWEnvironment.GetValue();
-    if (environment.IsBrel48APresent())
+    if (environment.mBrel48APresent)
         hardware.WriteHubOutputMutes(true);
     else
         hardware.WriteStageRackOutputMutes(true);
-    if (environment.IsBrel48BPresent())
+    if (environment.mBrel48BPresent)
         hardware.WriteHubOutputMutes(false);
     else if (mConsole.mConfiguration.GetValue().mEnableStage2)
         hardware.WriteStageRackOutputMutes(false);

@@ -32,7 +32,7 @@ DM_ServerConsole::DM_ServerConsole(const CME_ConfigDescriptor& inConfiguration)
     mLocalMuter = std::make_unique<DM_LocalMuter>(*this);
     // In bus mode 0 the groups are stereo.
     const bool stereoGroups =
-        inConfiguration.mBusConfigMode == eBusConfigMode_8AuxesAnd8StereoGroups;
+        inConfiguration.mBusConfigMode == eBusConfigMode_8AuxSends_StereoGroups;
     for (DM_GroupMasterStrip& group : mStrips.mGroupStrips)
         group.mIsStereo.SetValue(stereoGroups);
 }

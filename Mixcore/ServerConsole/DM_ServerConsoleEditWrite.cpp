@@ -277,7 +277,7 @@ void EditWriter::WriteInput(DM_InputStrip& inStrip)
     TakeEditBitIfModified(inStrip.mLRBusIsAssigned, buses.mMainBuses, uint8_t(1));
     TakeEditBitIfModified(inStrip.mCMonoBusIsAssigned, buses.mMainBuses, uint8_t(2));
     const DM_BusAssigns& assigns = inStrip.mBusAssigns;
-    const bool stereoGroups = mConsole.GetBusConfigMode() == eBusConfigMode_8AuxesAnd8StereoGroups;
+    const bool stereoGroups = mConsole.GetBusConfigMode() == eBusConfigMode_8AuxSends_StereoGroups;
     for (int32_t bus = 0; bus < cNumberGroupBuses; ++bus)
     {
         const auto bit = static_cast<uint8_t>(1u << bus);

@@ -142,10 +142,10 @@ void DM_StripSettings::CopyFromStrip(DM_StripType inCopyStripType)
         for (int32_t bus = 0; bus < cNumberGroupBuses; ++bus)
         {
             mGroupAssigns[bus] = input.mBusAssigns.mIsAssigned[bus].GetValue();
-            if (mBusMode == eBusConfigMode_8AuxesAnd8StereoGroups)
+            if (mBusMode == eBusConfigMode_8AuxSends_StereoGroups)
                 mStereoGroupAssigns[bus] = input.mBusAssigns.mIsStereo[bus].GetValue();
         }
-        if (mBusMode == eBusConfigMode_16AuxesAnd8MonoGroups)
+        if (mBusMode == eBusConfigMode_16AuxSends_MonoGroups)
             for (int32_t pair = 0; pair < cNumberGroupBusPairs; ++pair)
                 mGroupPairLinks[pair] = input.mBusAssigns.mIsLinked[pair].GetValue();
         const int32_t pairs = CME_ConfigDescriptor::GetNumberAuxSendsInUse(mBusMode) / 2;

@@ -116,10 +116,10 @@ void PasteInput(const DM_StripSettings& inRecord, DM_ServerConsole& ioConsole,
     {
         if (busMode == inRecord.mBusMode)
             buses.mIsAssigned[bus].RequestSetValue(inRecord.mGroupAssigns[bus]);
-        if (busMode == eBusConfigMode_8AuxesAnd8StereoGroups && busMode == inRecord.mBusMode)
+        if (busMode == eBusConfigMode_8AuxSends_StereoGroups && busMode == inRecord.mBusMode)
             buses.mIsStereo[bus].RequestSetValue(inRecord.mStereoGroupAssigns[bus]);
     }
-    if (busMode == eBusConfigMode_16AuxesAnd8MonoGroups && busMode == inRecord.mBusMode)
+    if (busMode == eBusConfigMode_16AuxSends_MonoGroups && busMode == inRecord.mBusMode)
         for (int32_t pair = 0; pair < cNumberGroupBusPairs; ++pair)
             buses.mIsLinked[pair].RequestSetValue(inRecord.mGroupPairLinks[pair]);
 

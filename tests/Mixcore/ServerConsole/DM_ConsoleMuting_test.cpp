@@ -144,7 +144,7 @@ TEST_F(DM_ConsoleMuting, OneOutputUnmutedByTheUserIsFoundAndMutedAgain)
 TEST_F(DM_ConsoleMuting, EachStageGoesToItsHubOrRack)
 {
     CME_HWEnvironment environment;
-    environment.SetEnvironment(eMainRackType_FOHRack, 2, false, true, false, false, false, false,
+    environment.SetEnvironment(eFOHRackType_FOHRack, 2, false, true, false, false, false, false,
                                false);
     mConsole->mCurrentHWEnvironment.SetValue(environment);
     mConsole->SetStageMuted(false, 0);

@@ -26,13 +26,13 @@ TEST_F(DM_ServerConsoleConstruction, TheConfigurationDecidesTheGroupsStereoFlags
 {
     CME_ConfigDescriptor configuration{};
     configuration.mNumberChannels = 32;
-    configuration.mBusConfigMode = eBusConfigMode_8AuxesAnd8StereoGroups;
+    configuration.mBusConfigMode = eBusConfigMode_8AuxSends_StereoGroups;
     ASSERT_NE(Build(configuration), nullptr);
     EXPECT_EQ(mConsole->mConfiguration.GetValue().mNumberChannels, 32);
     for (const DM_GroupMasterStrip& group : mConsole->mStrips.mGroupStrips)
         EXPECT_TRUE(group.mIsStereo.GetValue());
 
-    configuration.mBusConfigMode = eBusConfigMode_16AuxesAnd8VariableGroups;
+    configuration.mBusConfigMode = eBusConfigMode_24AuxSends_VariableGroups;
     ASSERT_NE(Build(configuration), nullptr);
     for (const DM_GroupMasterStrip& group : mConsole->mStrips.mGroupStrips)
         EXPECT_FALSE(group.mIsStereo.GetValue());

@@ -228,20 +228,20 @@ TEST_F(DM_StripSettingsRecord, StripsOfAnotherKindAreRefusedUntouched)
 
 TEST_F(DM_StripSettingsRecord, GroupBusesFollowOnlyTheBusModeTheyWereCopiedIn)
 {
-    SetBusMode(eBusConfigMode_16AuxesAnd8MonoGroups);
+    SetBusMode(eBusConfigMode_16AuxSends_MonoGroups);
     Ch(0).mBusAssigns.mIsAssigned[0].SetValue(true);
     Ch(0).mBusAssigns.mIsLinked[1].SetValue(true);
     mRecord.CopyFromStrip(kChannel1);
     EXPECT_TRUE(mRecord.mGroupPairLinks[1]);
 
-    SetBusMode(eBusConfigMode_8AuxesAnd8StereoGroups);
+    SetBusMode(eBusConfigMode_8AuxSends_StereoGroups);
     Ch(1).mBusAssigns.mIsStereo[3].SetValue(true);
     mRecord.PasteToStrip(kChannel2, false);
     EXPECT_FALSE(Ch(1).mBusAssigns.mIsAssigned[0].GetValue());
     EXPECT_FALSE(Ch(1).mBusAssigns.mIsLinked[1].GetValue());
     EXPECT_TRUE(Ch(1).mBusAssigns.mIsStereo[3].GetValue());
 
-    SetBusMode(eBusConfigMode_16AuxesAnd8MonoGroups);
+    SetBusMode(eBusConfigMode_16AuxSends_MonoGroups);
     mRecord.PasteToStrip(kChannel2, false);
     EXPECT_TRUE(Ch(1).mBusAssigns.mIsAssigned[0].GetValue());
     EXPECT_TRUE(Ch(1).mBusAssigns.mIsLinked[1].GetValue());
@@ -249,7 +249,7 @@ TEST_F(DM_StripSettingsRecord, GroupBusesFollowOnlyTheBusModeTheyWereCopiedIn)
 
 TEST_F(DM_StripSettingsRecord, AuxPairsTravelOnlyWhereTheirLinkStateIsTheSame)
 {
-    SetBusMode(eBusConfigMode_16AuxesAnd8MonoGroups);
+    SetBusMode(eBusConfigMode_16AuxSends_MonoGroups);
     mConsole->mAuxBusPairLinks[0][1].SetValue(true);
     for (int32_t pair : {0, 1})
         for (DM_AuxSend& send : Ch(0).mAuxSends[pair].mSends)
