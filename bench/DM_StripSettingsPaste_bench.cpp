@@ -143,7 +143,7 @@ void BM_PasteOntoNinetyFiveChannels(benchmark::State& ioState)
     }
     {
         CME_ConfigDescriptor configuration{};
-        configuration.mNumberChannels = kChannels;
+        configuration.mNumChannels = kChannels;
         console->mConfiguration.SetValue(configuration);
         auto& channels = console->mStrips.mMicLineStrips;
         // Channel 1 is the source; the 95 others are selected and pasted onto.

@@ -25,10 +25,10 @@ protected:
 TEST_F(DM_ServerConsoleConstruction, TheConfigurationDecidesTheGroupsStereoFlags)
 {
     CME_ConfigDescriptor configuration{};
-    configuration.mNumberChannels = 32;
+    configuration.mNumChannels = 32;
     configuration.mBusConfigMode = eBusConfigMode_8AuxSends_StereoGroups;
     ASSERT_NE(Build(configuration), nullptr);
-    EXPECT_EQ(mConsole->mConfiguration.GetValue().mNumberChannels, 32);
+    EXPECT_EQ(mConsole->mConfiguration.GetValue().mNumChannels, 32);
     for (const DM_GroupMasterStrip& group : mConsole->mStrips.mGroupStrips)
         EXPECT_TRUE(group.mIsStereo.GetValue());
 
