@@ -72,14 +72,16 @@ EPlt_PipeResult Plt_PipeSendQueue::Send(const void* inData, size_t inSize, uint3
     }
     else
     {
-        const auto until =
-            inMilliseconds == kPlt_Infinite
-                ? std::chrono::steady_clock::time_point::max()
-                : std::chrono::steady_clock::now() + std::chrono::milliseconds(inMilliseconds);
         auto full = [&]
         {
             return mHead != mBytes.size() && mQueuedBytes + inSize > mCapacity;
         };
+        // The clock is read only when the queue is full: a burst's sends rarely wait.
+        std::chrono::steady_clock::time_point until{};
+        if (full())
+            until = inMilliseconds == kPlt_Infinite ? std::chrono::steady_clock::time_point::max()
+                                                    : std::chrono::steady_clock::now() +
+                                                          std::chrono::milliseconds(inMilliseconds);
         while (full() && mBrokenError == 0 && !mCancel.IsSet())
         {
             if (mRoom.wait_until(inLock, until) == std::cv_status::timeout && full() &&
