@@ -136,7 +136,8 @@ void BM_RoundTrip16_Interleaved(benchmark::State& ioState)
 }
 BENCHMARK(BM_RoundTrip16_Interleaved)->UseRealTime()->Iterations(60);
 
-// A burst of notifications as the data model sends them, until the server has read the last.
+// A burst of notifications, until the server has read the last. Each goes into the socket as it
+// comes while the reader keeps up.
 bool PipeBurst()
 {
     int32_t written = 0, read = 0;
@@ -145,6 +146,16 @@ bool PipeBurst()
         ok = gSink->Write(&i, 4, written, kBound);
     uint32_t answer = 0;
     return ok && gSink->WriteAndRead(&kEndMark, 4, &answer, 4, read, kBound) && answer == kEndMark;
+}
+
+// The burst as the data model sends it: its notifier holds the pipe through a step's batch, so
+// the messages go packed, as the packed peer sends them.
+bool HeldPipeBurst()
+{
+    gSink->HoldWrites();
+    const bool ok = PipeBurst();
+    gSink->ReleaseWrites();
+    return ok;
 }
 
 // The same burst over the bare pair, one message a call, whose sink answers the end mark.
@@ -196,6 +207,10 @@ void BM_Throughput4_NamedPipe(benchmark::State& ioState)
 {
     BM_Throughput4<PipeBurst>(ioState);
 }
+void BM_Throughput4_NamedPipeHeld(benchmark::State& ioState)
+{
+    BM_Throughput4<HeldPipeBurst>(ioState);
+}
 void BM_Throughput4_PackedSeqpacket(benchmark::State& ioState)
 {
     BM_Throughput4<PackedBurst>(ioState);
@@ -205,11 +220,12 @@ void BM_Throughput4_BareSeqpacket(benchmark::State& ioState)
     BM_Throughput4<BareBurst>(ioState);
 }
 BENCHMARK(BM_Throughput4_NamedPipe)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Throughput4_NamedPipeHeld)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Throughput4_PackedSeqpacket)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Throughput4_BareSeqpacket)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The pipe's burst and its packed peer in alternating bursts, under the same load: the ratio to
-// report (per burst of kBurst messages).
+// The pipe's held burst and its packed peer in alternating bursts, under the same load: the
+// ratio to report (per burst of kBurst messages).
 void BM_Throughput4_Interleaved(benchmark::State& ioState)
 {
     auto blockOf = [](bool (*inBurst)())
@@ -222,7 +238,7 @@ void BM_Throughput4_Interleaved(benchmark::State& ioState)
             return true;
         };
     };
-    KtBench::Interleave(ioState, 1, blockOf(PipeBurst), blockOf(PackedBurst));
+    KtBench::Interleave(ioState, 1, blockOf(HeldPipeBurst), blockOf(PackedBurst));
 }
 BENCHMARK(BM_Throughput4_Interleaved)->UseRealTime()->Iterations(30);
 
