@@ -12,6 +12,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -40,11 +41,18 @@ public:
                             Lock& inLock);
     // A new connection, or none: everything staged, ahead or pending is dropped.
     void Forget(Lock& inLock);
-    bool HasStaged(Lock&) const { return mStageHead < mStageEnd || mAheadLength > 0; }
+    // Whether messages of a packed frame or a frame received ahead wait, as the last receive or
+    // forget left it: read without the lock, since a reader asks after every message.
+    bool HasStaged() const { return mStaged.load(std::memory_order_acquire); }
+    // Whether the next receive takes a message of a packed frame, from memory.
+    bool HasPacked(Lock&) const { return mStageHead < mStageEnd; }
     void SetLookAhead(bool inLookAhead, Lock&) { mLookAhead = inLookAhead; }
     bool MayHaveMore(Lock&) const { return !mSeenEmpty; }
 
 private:
+    EPlt_PipeResult ReceiveFrom(int inFd, void* outBuffer, size_t inCapacity, size_t& outSize,
+                                uint32_t inMilliseconds, bool inWaitFirst, bool* outWaited);
+    void NoteStaged();
     bool TakeStaged(void* outBuffer, size_t inCapacity, size_t& outSize,
                     EPlt_PipeResult& outResult);
     EPlt_PipeResult TakePacked(void* outBuffer, size_t inCapacity, size_t inLength,
@@ -75,6 +83,7 @@ private:
     size_t mAheadLength = 0;
     bool mSeenEmpty = false;
     bool mLookAhead = false;
+    std::atomic<bool> mStaged{false}; // HasStaged, noted when a receive or a forget ends
     // A message in pieces whose rest has not come yet: what of it is held (all of it while it
     // fits the caller's buffer), and its length so far.
     std::vector<char> mPieces;

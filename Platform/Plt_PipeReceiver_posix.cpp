@@ -32,6 +32,21 @@ EPlt_PipeResult Plt_PipeReceiver::Receive(int inFd, void* outBuffer, size_t inCa
                                           size_t& outSize, uint32_t inMilliseconds,
                                           bool inWaitFirst, bool* outWaited, Lock&)
 {
+    const EPlt_PipeResult result =
+        ReceiveFrom(inFd, outBuffer, inCapacity, outSize, inMilliseconds, inWaitFirst, outWaited);
+    NoteStaged();
+    return result;
+}
+
+void Plt_PipeReceiver::NoteStaged()
+{
+    mStaged.store(mStageHead < mStageEnd || mAheadLength > 0, std::memory_order_release);
+}
+
+EPlt_PipeResult Plt_PipeReceiver::ReceiveFrom(int inFd, void* outBuffer, size_t inCapacity,
+                                              size_t& outSize, uint32_t inMilliseconds,
+                                              bool inWaitFirst, bool* outWaited)
+{
     const int fd = inFd;
     outSize = 0;
     if (outWaited)
@@ -310,4 +325,5 @@ void Plt_PipeReceiver::Forget(Lock&)
     mPiecesOpen = false;
     mPieces.clear();
     mPieces.shrink_to_fit();
+    NoteStaged();
 }

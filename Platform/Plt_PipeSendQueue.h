@@ -30,9 +30,13 @@ public:
 
     Lock Take() { return Lock(mMutex); }
 
-    // A new connection (or none: -1), whose frames are at most inMaxFrame bytes with the kind
-    // byte, and whose queue may hold inCapacity bytes of the callers'. The queue is emptied.
-    void Reset(int inFd, size_t inCapacity, size_t inMaxFrame, Lock& inLock);
+    // A new connection, whose frames are at most inMaxFrame bytes with the kind byte, and whose
+    // queue may hold inCapacity bytes of the callers'. The queue is emptied.
+    void Reset(size_t inCapacity, size_t inMaxFrame, Lock& inLock);
+    // The connection's socket, which the queue writes while it is not broken; -1: none, a send
+    // is refused (ENOTCONN). The socket is closed only after the queue is marked broken and its
+    // socket taken away, so that a send under the lock never writes a closed descriptor.
+    void Attach(int inFd, Lock&) { mFd = inFd; }
     // The least a delivery waits for the peer to make room (Plt_Pipe::SetDeliveryWait).
     void SetLeastDeliverWait(uint32_t inMilliseconds, Lock& inLock);
     // The connection has ended: what was queued is dropped (it stays broken).

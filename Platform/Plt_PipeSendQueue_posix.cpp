@@ -15,10 +15,9 @@ Plt_PipeSendQueue::Plt_PipeSendQueue(const Plt_PipeCancel& inCancel, int inWake)
 {
 }
 
-void Plt_PipeSendQueue::Reset(int inFd, size_t inCapacity, size_t inMaxFrame, Lock& inLock)
+void Plt_PipeSendQueue::Reset(size_t inCapacity, size_t inMaxFrame, Lock& inLock)
 {
     Clear(inLock);
-    mFd = inFd;
     mCapacity = inCapacity;
     mMaxFrame = inMaxFrame;
     mDeliverWait = 0;
@@ -42,6 +41,11 @@ void Plt_PipeSendQueue::SetLeastDeliverWait(uint32_t inMilliseconds, Lock&)
 EPlt_PipeResult Plt_PipeSendQueue::Send(const void* inData, size_t inSize, uint32_t inMilliseconds,
                                         Lock& inLock)
 {
+    if (mFd < 0)
+    {
+        errno = ENOTCONN;
+        return ePlt_Pipe_Closed;
+    }
     if (mBrokenError != 0)
     {
         errno = mBrokenError;

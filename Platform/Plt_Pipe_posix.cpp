@@ -474,7 +474,7 @@ bool Plt_Pipe::Install(int inFd, size_t inCapacity)
     const size_t maxFrame = SizeSendBuffer(inFd, inCapacity);
     {
         Plt_PipeSendQueue::Lock queue = mSend.Take();
-        mSend.Reset(inFd, inCapacity, maxFrame, queue);
+        mSend.Reset(inCapacity, maxFrame, queue);
     }
     ForgetReceived();
     // The drain thread lives as long as the end: starting one per connection cost more than
@@ -498,6 +498,7 @@ bool Plt_Pipe::Install(int inFd, size_t inCapacity)
     }
     {
         Plt_PipeSendQueue::Lock queue = mSend.Take();
+        mSend.Attach(inFd, queue);
         mDrainFd = inFd;
         mDrainPeerGone = false;
         // The queue is empty: the drain thread learns of the connection when the queue first
@@ -548,14 +549,10 @@ size_t Plt_Pipe::Deliver()
     return mSend.Deliver(queue);
 }
 
+// The queue's lock alone keeps the socket open under a send (Plt_PipeSendQueue::Attach): a
+// burst's sends take one lock each.
 EPlt_PipeResult Plt_Pipe::Send(const void* inData, size_t inSize, uint32_t inMilliseconds)
 {
-    std::shared_lock use(mUse);
-    if (mConn.load() < 0)
-    {
-        errno = ENOTCONN;
-        return ePlt_Pipe_Closed;
-    }
     Plt_PipeSendQueue::Lock queue = mSend.Take();
     return mSend.Send(inData, inSize, inMilliseconds, queue);
 }
@@ -580,6 +577,7 @@ void Plt_Pipe::ParkDrainer()
     bool watching;
     {
         Plt_PipeSendQueue::Lock queue = mSend.Take();
+        mSend.Attach(-1, queue);
         mDrainFd = -1;
         watching = mDrainWatching;
     }
@@ -690,6 +688,11 @@ EPlt_PipeResult Plt_Pipe::ReceiveOne(void* outBuffer, size_t inCapacity, size_t&
                                      uint32_t inMilliseconds, bool inWaitFirst, bool* outWaited)
 {
     Plt_PipeReceiver::Lock receive = mReceiver.Take();
+    // A message of a packed frame is taken from memory: the socket is not used, nor kept open.
+    const int fd = mConn.load();
+    if (fd >= 0 && mReceiver.HasPacked(receive))
+        return mReceiver.Receive(fd, outBuffer, inCapacity, outSize, inMilliseconds, inWaitFirst,
+                                 outWaited, receive);
     std::shared_lock use(mUse);
     return mReceiver.Receive(mConn.load(), outBuffer, inCapacity, outSize, inMilliseconds,
                              inWaitFirst, outWaited, receive);
@@ -703,8 +706,7 @@ void Plt_Pipe::ForgetReceived()
 
 bool Plt_Pipe::HasStaged()
 {
-    Plt_PipeReceiver::Lock receive = mReceiver.Take();
-    return mReceiver.HasStaged(receive);
+    return mReceiver.HasStaged();
 }
 
 void Plt_Pipe::SetLookAhead(bool inLookAhead)
