@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -125,7 +126,17 @@ bool OwnConnection()
     return false;
 }
 
-thread_local std::string tLastError;
+// Trivially destructible: a failure recorded while the program ends (a library global flushing
+// its key after the thread's own objects are gone) still has its place.
+constexpr size_t kLastErrorSize = 512;
+thread_local char tLastError[kLastErrorSize];
+
+void SetLastError(const std::string& inText)
+{
+    const size_t length = std::min(inText.size(), kLastErrorSize - 1);
+    std::memcpy(tLastError, inText.data(), length);
+    tLastError[length] = '\0';
+}
 
 using Lock = std::lock_guard<std::recursive_mutex>;
 
@@ -167,9 +178,9 @@ EStatus DbFailure(int inCode, const char* inWhat)
 {
     State& s = S();
     EStatus status = MapSqlite(inCode);
-    tLastError = std::string(DescribeStatus(status)) + ": " + inWhat + ": " +
+    SetLastError(std::string(DescribeStatus(status)) + ": " + inWhat + ": " +
                  (s.mDb ? sqlite3_errmsg(s.mDb) : sqlite3_errstr(inCode)) + " (" +
-                 (s.mChosenPath.empty() ? DefaultPath() : s.mChosenPath) + ")";
+                 (s.mChosenPath.empty() ? DefaultPath() : s.mChosenPath) + ")");
     if (s.mBatchDepth > 0 && s.mBatchFailure == eStatus_Ok)
         s.mBatchFailure = status;
     return status;
@@ -177,7 +188,7 @@ EStatus DbFailure(int inCode, const char* inWhat)
 
 EStatus Failure(EStatus inStatus, const std::string& inWhat)
 {
-    tLastError = std::string(DescribeStatus(inStatus)) + ": " + inWhat;
+    SetLastError(std::string(DescribeStatus(inStatus)) + ": " + inWhat);
     return inStatus;
 }
 
@@ -1050,7 +1061,7 @@ const char* DescribeStatus(EStatus inStatus)
 
 std::string LastErrorDetail()
 {
-    return tLastError;
+    return std::string(tLastError);
 }
 
 uint64_t EngineSteps()

@@ -6,7 +6,9 @@
 #include "GUI/Client/GUI_DMPipes.h"
 #include "GUI/Frame/GUIFooter.h"
 #include "GUI/Frame/GUIHeader.h"
+#include "GUI/Settings/GUI_Mixcore.h"
 #include "GUI/Toolkit/GUIPage.h"
+#include "GUI/Toolkit/GUI_Cursor.h"
 #include "GUI/Toolkit/GUI_HelpText.h"
 #include "GUI/Toolkit/GUI_Pane.h"
 #include "IPC/IPC_SharedMemory.h"
@@ -62,6 +64,9 @@ void CGUIApp::Teardown()
     mPaliskWatcher.reset();
     mShell.reset();
     mConsole.reset();
+    // Saved as they go; only a normal end stores them.
+    gGUIMixcore = nullptr;
+    mSettings.reset();
     gGUISettings.Close();
     delete mGUItoDMWriter;
     mGUItoDMWriter = nullptr;
@@ -69,6 +74,7 @@ void CGUIApp::Teardown()
     mMixcoreProcess.reset();
     mCommandHandlers.clear();
     mIdleTargets.clear();
+    mStartCursor.reset();
     mWindowSystem.reset();
     mDisplay.reset();
 }

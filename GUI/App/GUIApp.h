@@ -18,6 +18,8 @@
 class CGUIPage;
 class DM_SharedConsole;
 class GUI_AppShell;
+class GUI_BusyCursor;
+class GUI_Mixcore;
 class GUI_HelpDisplay;
 class GUIFooter;
 class GUIHeader;
@@ -133,6 +135,10 @@ private:
     // The window system first, the windows after it, so that the windows go first.
     std::unique_ptr<Plt_Display> mDisplay;
     std::unique_ptr<Plt_WindowSystem> mWindowSystem;
+    // The arrow with hourglass while the start-up runs.
+    std::unique_ptr<GUI_BusyCursor> mStartCursor;
+    // The GUI's own settings (gGUIMixcore), from before the console copy until after it.
+    std::unique_ptr<GUI_Mixcore> mSettings;
     std::unique_ptr<GUI_HostWindow> mHostWindow;
     std::unique_ptr<GUIHeader> mHeader;
     std::unique_ptr<GUIFooter> mFooter;

@@ -12,8 +12,11 @@
 #include "GUI/Client/GUI_SyncWatcher.h"
 #include "GUI/Frame/GUIFooter.h"
 #include "GUI/Frame/GUIHeader.h"
+#include "GUI/Pages/GUIPage_Snapshots.h"
 #include "GUI/Pages/GUI_EmptyPage.h"
+#include "GUI/Settings/GUI_Mixcore.h"
 #include "GUI/Toolkit/GUIPage.h"
+#include "GUI/Toolkit/GUI_Cursor.h"
 #include "GUI/Toolkit/GUI_HelpText.h"
 #include "GUI/Toolkit/GUI_Pane.h"
 #include "IPC/IPC_Event.h"
@@ -86,8 +89,7 @@ Cmn_Registry gGUISettings;
 
 EGUI_StartResult CGUIApp::Refuse()
 {
-    if (mWindowSystem)
-        mWindowSystem->SetCursor(ePlt_Cursor_Arrow);
+    mStartCursor.reset();
     return eGUI_StartResult_Refused;
 }
 
@@ -145,7 +147,8 @@ EGUI_StartResult CGUIApp::InitInstance(bool inAlreadyRunning)
     if (!mDisplay)
         return eGUI_StartResult_Refused;
     mWindowSystem = std::make_unique<Plt_WindowSystem>(*mDisplay);
-    mWindowSystem->SetCursor(ePlt_Cursor_AppStarting);
+    GUI_Cursor::Set(eGUI_Cursor_Arrow);
+    mStartCursor = std::make_unique<GUI_BusyCursor>(eGUI_Cursor_AppStarting);
 
     // The splash window is not built yet: the trace marks its place in the order.
     Cmn_Trace("Splashscreen...\n");
@@ -154,6 +157,8 @@ EGUI_StartResult CGUIApp::InitInstance(bool inAlreadyRunning)
         return Refuse();
 
     gGUISettings.Create(Cmn_Preferences::Registry, "GUI Settings");
+    mSettings = std::make_unique<GUI_Mixcore>();
+    gGUIMixcore = mSettings.get();
     mGUItoDMWriter = new GUI_GUItoDMPipe;
     mMixcoreProcess = std::make_unique<LS_RemoteProcess>("Mixcore", "Kestro Process Mixcore");
     IPC_Event::GrabAndSet(cStartedEventName, true);
@@ -181,7 +186,10 @@ EGUI_StartResult CGUIApp::InitInstance(bool inAlreadyRunning)
     InstallWatchers();
     const EGUI_StartResult windows = CreateWindows();
     if (windows != eGUI_StartResult_Running)
+    {
+        mStartCursor.reset();
         return windows;
+    }
     mInitialPage = GetActivePageNumber();
     ImportPresetsOnce();
     new GUI_SyncWatcher(mConsole->mClientSync, [] { theApp.RefreshAllPages(); });
@@ -201,7 +209,7 @@ EGUI_StartResult CGUIApp::InitInstance(bool inAlreadyRunning)
     mHelpDisplay = std::make_unique<GUI_HelpDisplay>();
     GUI_Pane::SetHelpDisplay(mHelpDisplay.get());
     mMixcoreProcess.reset();
-    mWindowSystem->SetCursor(ePlt_Cursor_Arrow);
+    mStartCursor.reset();
     return eGUI_StartResult_Running;
 }
 
@@ -246,7 +254,8 @@ EGUI_StartResult CGUIApp::CreateWindows()
     return eGUI_StartResult_Running;
 }
 
-// The pages that are not built yet are empty pages with their name.
+// The pages that are not built yet are empty pages with their name; of the Snapshots page only its
+// snapshot-system switch is built.
 bool CGUIApp::CreatePages()
 {
     for (int32_t number = 0; number < eGUI_Page_Count; ++number)
@@ -254,7 +263,11 @@ bool CGUIApp::CreatePages()
         const PageTimer timer;
         if (!mGUIPage[number])
         {
-            mGUIPage[number] = std::make_unique<GUI_EmptyPage>(cPages[number].mName);
+            if (number == eGUI_Page_Snapshots)
+                mGUIPage[number] =
+                    std::make_unique<GUIPage_Snapshots>(&mConsole->mSnapshotSystemIsDisabled);
+            else
+                mGUIPage[number] = std::make_unique<GUI_EmptyPage>(cPages[number].mName);
             Cmn_Trace("%s", cPages[number].mTrace);
             mGUIPage[number]->SetShowsPreviewOverlay(true);
         }

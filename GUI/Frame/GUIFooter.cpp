@@ -2,6 +2,7 @@
 
 #include "GUI/Frame/GUI_FrameWindow.h"
 #include "GUI/Frame/GUI_HeaderFooterProperties.h"
+#include "GUI/Settings/GUI_Mixcore.h"
 #include "GUI/Toolkit/GUI_ProgressBarPane.h"
 #include "GUI/Toolkit/GUI_Shell.h"
 #include "LSCmn/Cmn_Assert.h"
@@ -114,6 +115,16 @@ GUIFooter::GUIFooter(const GUI_HeaderFooterProperties& inProperties, GUI_FooterM
       mConfigModeHandler(inProperties), mScriptHandler(inProperties)
 {
     SetBackgroundBitmapID(-111);
+    if (gGUIMixcore == nullptr)
+        return;
+    GUI_SettingValue<bool>& statusBar = gGUIMixcore->mDisplayTimeInStatusBar;
+    GUI_SettingValue<bool>& fullDay = gGUIMixcore->mDisplayTime24Hour;
+    mDisplayTimeInStatusBar = statusBar.Get();
+    mDisplayTime24Hour = fullDay.Get();
+    mStatusBarCallback = std::make_unique<GUI_SettingCallback>(
+        &statusBar, [this, &statusBar] { SetDisplayTimeInStatusBar(statusBar.Get()); });
+    m24HourCallback = std::make_unique<GUI_SettingCallback>(
+        &fullDay, [this, &fullDay] { SetDisplayTime24Hour(fullDay.Get()); });
 }
 
 GUIFooter::~GUIFooter() = default;

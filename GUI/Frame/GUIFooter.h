@@ -7,6 +7,7 @@
 #pragma once
 
 #include "GUI/Frame/GUIFooter_Panes.h"
+#include "GUI/Settings/GUI_SettingValue.h"
 #include "GUI/Toolkit/GUIPage.h"
 #include "GUI/Toolkit/GUI_FooterMessages.h"
 #include "Platform/GUI/Plt_Bitmap.h"
@@ -30,7 +31,8 @@ public:
     static constexpr Plt_Colour cGold = Plt_RGB(207, 175, 83);
 
     // The properties outlive the footer; inMessages (may be null) is told when the rack messages
-    // end or the racks initialise.
+    // end or the racks initialise. While the GUI's settings exist the footer follows their two
+    // time-display settings.
     GUIFooter(const GUI_HeaderFooterProperties& inProperties, GUI_FooterMessages* inMessages);
     ~GUIFooter() override;
 
@@ -56,7 +58,8 @@ public:
     // After the start-up sync: every part re-reads the console.
     void Refresh();
 
-    // The GUI settings "Display Time in Status Bar" and "Display Time in 24hr Format".
+    // The GUI settings "Display Time in Status Bar" and "Display Time in 24hr Format" (the footer
+    // keeps its copies, which the settings' callbacks set).
     void SetDisplayTimeInStatusBar(bool inDisplay);
     void SetDisplayTime24Hour(bool in24Hour);
     bool IsDisplayTimeInStatusBar() const { return mDisplayTimeInStatusBar; }
@@ -129,4 +132,7 @@ private:
     int32_t mRackState = -1;
     GUI_ClockFrame* mClockGroup = nullptr;
     int32_t mIndicatorValue = 0;
+    // Last, so that they leave first.
+    std::unique_ptr<GUI_SettingCallback> mStatusBarCallback;
+    std::unique_ptr<GUI_SettingCallback> m24HourCallback;
 };

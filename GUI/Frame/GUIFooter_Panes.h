@@ -8,7 +8,7 @@
 #include "GUI/Toolkit/GUI_ButtonAction.h"
 #include "GUI/Toolkit/GUI_HelpText.h"
 #include "GUI/Toolkit/GUI_ImagePane.h"
-#include "GUI/Toolkit/GUI_MultiStatePane.h"
+#include "GUI/Toolkit/GUI_ActionButton.h"
 #include "GUI/Toolkit/GUI_TextPane.h"
 #include "Platform/Plt_Time.h"
 

@@ -1,18 +1,17 @@
 #include "GUI/Toolkit/GUI_MultiStatePane.h"
 
 #include "GUI/Toolkit/GUI_BitmapMap.h"
-#include "GUI/Toolkit/GUI_ButtonAction.h"
 #include "GUI/Toolkit/GUI_Utilities.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "Platform/GUI/Plt_DC.h"
-#include "Platform/Plt_Thread.h"
 
 namespace
 {
 // A missing bitmap reads as pictures of 10 x 10.
 constexpr int32_t cMissingSize = 10;
-// The pause between the press and the release of a programmatic click.
-constexpr uint32_t cClickPause = 50;
+constexpr int32_t cIndicatorBitmap = -797;
+constexpr int32_t cIndicatorStates = 9;
+constexpr int32_t cHandlerPaneStates = 2;
 } // namespace
 
 GUI_MultiStatePane::GUI_MultiStatePane(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition,
@@ -105,146 +104,52 @@ void GUI_MultiStatePane::DrawState(int32_t inState)
                   mConstantAlpha);
 }
 
-GUI_ActionButton::GUI_ActionButton(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition,
-                                   int32_t inBitmapID, GUI_ButtonAction* inAction,
-                                   int32_t inStatesPerRow, bool inRedrawOnPress)
-    : GUI_MultiStatePane(inOwner, inParent, inPosition, {}, inBitmapID, inStatesPerRow * 3, true),
-      mRedrawOnPress(inRedrawOnPress), mStatesPerRow(inStatesPerRow), mAction(inAction)
+GUI_IndicatorPane::GUI_IndicatorPane(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition)
+    : GUI_MultiStatePane(inOwner, inParent, inPosition, {}, cIndicatorBitmap, cIndicatorStates,
+                         true)
 {
-    if (mAction != nullptr)
-        mAction->SetOwner(this);
 }
 
-GUI_ActionButton::~GUI_ActionButton()
+GUI_HandlerStatePane::GUI_HandlerStatePane(CGUIPage* inOwner, GUI_Pane* inParent,
+                                           Plt_Point inPosition, int32_t inBitmapID,
+                                           GUI_StateMouseHandler* inHandler)
+    : GUI_MultiStatePane(inOwner, inParent, inPosition, {}, inBitmapID, cHandlerPaneStates, true),
+      mHandler(inHandler)
 {
-    delete mAction;
 }
 
-void GUI_ActionButton::SetAction(GUI_ButtonAction* inAction)
+int32_t GUI_HandlerStatePane::GetState()
 {
-    if (mAction != nullptr)
-        mAction->SetOwner(nullptr);
-    mAction = inAction;
-    if (mAction != nullptr)
-        mAction->SetOwner(this);
+    return mHandler != nullptr ? mHandler->GetState() : 0;
 }
 
-bool GUI_ActionButton::FiresOnReleaseOutside()
+bool GUI_HandlerStatePane::OnLButtonDown(uint32_t inFlags, int32_t, int32_t)
 {
-    return mAction != nullptr && mAction->FiresOnReleaseOutside();
-}
-
-bool GUI_ActionButton::IsDisabled()
-{
-    return mAction == nullptr || mAction->IsDisabled();
-}
-
-void GUI_ActionButton::OnPress(uint32_t inFlags)
-{
-    if (mAction != nullptr)
-        mAction->OnPress(inFlags);
-}
-
-void GUI_ActionButton::OnRelease()
-{
-    if (mAction != nullptr)
-        mAction->OnRelease();
-}
-
-int32_t GUI_ActionButton::GetColumn()
-{
-    return mAction != nullptr ? mAction->GetState() : 0;
-}
-
-int32_t GUI_ActionButton::GetState()
-{
-    const int32_t column = GetColumn();
-    if (IsDisabled())
-        return column;
-    return column + (mHovered ? 2 : 1) * mStatesPerRow;
-}
-
-void GUI_ActionButton::Release(bool inHovered)
-{
-    if (IsDisabled())
-        return;
-    if (inHovered || FiresOnReleaseOutside())
-        OnRelease();
-}
-
-bool GUI_ActionButton::OnLButtonDown(uint32_t inFlags, int32_t, int32_t)
-{
-    if (IsDisabled())
-        return true;
-    mPressed = true;
-    if (mRedrawOnPress)
-        Update(true);
-    OnPress(inFlags);
+    if (mHandler != nullptr)
+        mHandler->OnLButtonDown(inFlags);
     return true;
 }
 
-void GUI_ActionButton::OnLButtonUp(uint32_t, int32_t, int32_t)
+bool GUI_HandlerStatePane::OnRButtonDown(uint32_t inFlags, int32_t, int32_t)
 {
-    mPressed = false;
-    Release(mHovered);
-    if (mRedrawOnPress)
-        Update(true);
+    return mHandler != nullptr && mHandler->OnRButtonDown(inFlags);
 }
 
-void GUI_ActionButton::Click(uint32_t inFlags)
+void GUI_HandlerStatePane::OnLButtonUp(uint32_t inFlags, int32_t, int32_t)
 {
-    if (IsDisabled())
-        return;
-    const bool hovered = mHovered;
-    const bool pressed = mPressed;
-    mPressed = mHovered = mClicking = true;
-    if (mRedrawOnPress)
-        Update(true);
-    OnPress(inFlags);
-    Plt_Sleep(cClickPause);
-    mHovered = hovered;
-    mPressed = pressed;
-    mClicking = false;
-    Release(mHovered);
-    if (mRedrawOnPress)
-        Update(true);
+    if (mHandler != nullptr)
+        mHandler->OnLButtonUp(inFlags);
 }
 
-void GUI_ActionButton::SetHovered(bool inHovered)
+void GUI_HandlerStatePane::OnRButtonUp(uint32_t inFlags, int32_t, int32_t)
 {
-    if (inHovered == mHovered)
-        return;
-    mHovered = inHovered;
-    Invalidate(false, false);
+    if (mHandler != nullptr)
+        mHandler->OnRButtonUp(inFlags);
 }
 
-void GUI_ActionButton::OnMouseMove(uint32_t, int32_t inX, int32_t inY, bool inCaptured)
+bool GUI_HandlerStatePane::OnDoubleClick(uint32_t inFlags, int32_t inX, int32_t inY)
 {
-    SetHovered(!inCaptured || ContainsLocalPoint(inX, inY));
-}
-
-void GUI_ActionButton::OnMouseEnter()
-{
-    SetHovered(true);
-}
-
-void GUI_ActionButton::OnMouseLeave()
-{
-    SetHovered(false);
-}
-
-bool GUI_ActionButton::OnDoubleClick(uint32_t, int32_t, int32_t)
-{
-    return mAction != nullptr && mAction->OnDoubleClick();
-}
-
-void GUI_ActionButton::OnPopupText(const Cmn_String& inText, int32_t inFirst, int32_t inSecond)
-{
-    if (mAction != nullptr)
-        mAction->OnPopupResult(inText, inFirst, inSecond);
-}
-
-void GUI_ActionButton::OnPageShown()
-{
-    mPressed = false;
+    if (mHandler == nullptr)
+        return GUI_MultiStatePane::OnDoubleClick(inFlags, inX, inY);
+    return mHandler->OnDoubleClick(inFlags);
 }

@@ -1,18 +1,16 @@
 // Image panes that show one of several pictures cut side by side from one bitmap of the cache: the
 // picture of the pane's current state. The state is recomputed (GetState) at every update, refresh
-// and draw, and the pane is redrawn only when it changed.
-//
-// GUI_ActionButton is the button that hands every decision to its owned GUI_ButtonAction. Its
-// bitmap has three rows of columns side by side: disabled, normal, hovered; picture number =
-// row x states per row + column.
+// and draw, and the pane is redrawn only when it changed. The buttons are built on it
+// (GUI_ActionButton.h, GUI_Button.h); here are the plain state panes: an indicator that its owner
+// sets, and a pane that hands its mouse to a handler which also names its state.
 #pragma once
 
+#include "GUI/Toolkit/GUI_HelpText.h"
 #include "GUI/Toolkit/GUI_Pane.h"
 
 #include <cstdint>
 
 class GUI_Bitmap;
-class GUI_ButtonAction;
 
 class GUI_MultiStatePane : public GUI_Pane
 {
@@ -59,52 +57,42 @@ private:
     int32_t mState = 0;
 };
 
-class GUI_ActionButton : public GUI_MultiStatePane
+// Nine levels (bitmap -797) that the page owning it sets and then refreshes.
+class GUI_IndicatorPane : public GUI_MultiStatePane
 {
 public:
-    // The pane takes its size from the bitmap: one picture wide, the bitmap high. The button owns
-    // inAction (may be null: the button is then disabled).
-    GUI_ActionButton(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition,
-                     int32_t inBitmapID, GUI_ButtonAction* inAction, int32_t inStatesPerRow,
-                     bool inRedrawOnPress);
-    ~GUI_ActionButton() override;
+    GUI_IndicatorPane(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition);
+    int32_t GetState() override { return mIndicatorState; }
 
-    // The old action is not deleted: the caller takes it back.
-    void SetAction(GUI_ButtonAction* inAction);
-    GUI_ButtonAction* GetAction() const { return mAction; }
+    int32_t mIndicatorState = 0;
+};
 
-    virtual bool FiresOnReleaseOutside();
-    virtual bool IsDisabled();
-    virtual void OnPress(uint32_t inFlags);
-    virtual void OnRelease();
-    virtual int32_t GetColumn();
+// A mouse handler that also names the state its pane shows (0 unless it says otherwise).
+class GUI_StateMouseHandler : public GUI_PaneMouseHandler
+{
+public:
+    virtual int32_t GetState() { return 0; }
 
-    // Disabled: the column in row 0; hovered: row 2; else row 1.
+protected:
+    ~GUI_StateMouseHandler() = default;
+};
+
+// Two pictures; the handler (kept by the owner) takes the pane's clicks and names its state.
+class GUI_HandlerStatePane : public GUI_MultiStatePane
+{
+public:
+    GUI_HandlerStatePane(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition,
+                         int32_t inBitmapID, GUI_StateMouseHandler* inHandler);
+
     int32_t GetState() override;
-    // The click of a keyboard shortcut: press, 50 ms, then release as the pointer lies.
-    void Click(uint32_t inFlags);
-
-    bool IsHovered() const { return mHovered; }
-    bool IsPressed() const { return mPressed; }
-
+    // A left press always counts as taken; the others answer what the handler answers.
     bool OnLButtonDown(uint32_t inFlags, int32_t inX, int32_t inY) override;
+    bool OnRButtonDown(uint32_t inFlags, int32_t inX, int32_t inY) override;
     void OnLButtonUp(uint32_t inFlags, int32_t inX, int32_t inY) override;
-    void OnMouseMove(uint32_t inFlags, int32_t inX, int32_t inY, bool inCaptured) override;
-    void OnMouseEnter() override;
-    void OnMouseLeave() override;
+    void OnRButtonUp(uint32_t inFlags, int32_t inX, int32_t inY) override;
+    // Without a handler the double click goes on to the parent.
     bool OnDoubleClick(uint32_t inFlags, int32_t inX, int32_t inY) override;
-    void OnPopupText(const Cmn_String& inText, int32_t inFirst, int32_t inSecond) override;
-    void OnPageShown() override;
 
 private:
-    void SetHovered(bool inHovered);
-    // The release as the pointer lies: over the button, or outside when the action wants it.
-    void Release(bool inHovered);
-
-    bool mHovered = false;
-    bool mRedrawOnPress;
-    int32_t mStatesPerRow;
-    bool mPressed = false;
-    bool mClicking = false;
-    GUI_ButtonAction* mAction;
+    GUI_StateMouseHandler* mHandler;
 };

@@ -1,6 +1,7 @@
 #include "GUI/Toolkit/GUI_Utilities.h"
 
 #include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_Time.h"
 #include "Platform/GUI/Plt_DC.h"
 #include "Platform/GUI/Plt_Region.h"
 #include "Platform/GUI/Plt_WindowSystem.h"
@@ -139,4 +140,11 @@ void GUI_Utilities::FitRectToWorkArea(Plt_Rect& inOutRect)
     inOutRect.top = std::max(work.top, std::min(inOutRect.top, work.bottom - height));
     inOutRect.right = inOutRect.left + width;
     inOutRect.bottom = inOutRect.top + height;
+}
+
+uint64_t GUI_Utilities::GetTimeInMilliseconds()
+{
+    if (const Plt_WindowSystem* system = Plt_WindowSystem::Get())
+        return system->Now();
+    return Cmn_Time::GetInMilliseconds();
 }

@@ -35,4 +35,7 @@ public:
     static void ComputeGridCells(int32_t inLength, int32_t& outCount, int32_t& outCellSize);
     // Moves the rectangle, keeping its size, into the work area of the screen.
     static void FitRectToWorkArea(Plt_Rect& inOutRect);
+    // Milliseconds of the clock that stamps the window messages (a monotonic clock; tests move
+    // their window system's), or of the system's monotonic clock without a window system.
+    static uint64_t GetTimeInMilliseconds();
 };

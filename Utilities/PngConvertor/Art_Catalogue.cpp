@@ -7,5 +7,6 @@ std::vector<Art_Image> Art_Catalogue()
     Art_AddControls(images);
     Art_AddScrollBarsAndLists(images);
     Art_AddAlerts(images);
+    Art_AddPages(images);
     return images;
 }

@@ -54,3 +54,4 @@ void Art_AddHeaderAndFooter(std::vector<Art_Image>& outImages);
 void Art_AddControls(std::vector<Art_Image>& outImages);
 void Art_AddScrollBarsAndLists(std::vector<Art_Image>& outImages);
 void Art_AddAlerts(std::vector<Art_Image>& outImages);
+void Art_AddPages(std::vector<Art_Image>& outImages);

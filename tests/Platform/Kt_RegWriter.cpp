@@ -2,6 +2,9 @@
 // Writes the batches of Kt_RegPattern, each as one registry batch, and prints "committed <n>"
 // after each. At the pause place, in the middle of that batch, it prints "paused <n>" and waits
 // for its standard input (a line or its end) before it goes on.
+// kt_reg_writer failure-at-exit
+// Records a registry failure, and another one while the program ends (as a library global that
+// flushes its key then does), and prints the second one's detail.
 #include "Platform/Plt_Registry.h"
 #include "tests/Platform/Kt_RegPattern.h"
 
@@ -9,11 +12,31 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 namespace Reg = Plt_Registry;
 
+namespace
+{
+// A handle that names no open key.
+constexpr Reg::HKey kNotOpen{0x7FFF0000};
+
+void FailAtExit()
+{
+    Reg::CloseKey(kNotOpen);
+    std::printf("at exit: %s\n", Reg::LastErrorDetail().c_str());
+    std::fflush(stdout);
+}
+} // namespace
+
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::string_view(argv[1]) == "failure-at-exit")
+    {
+        Reg::CloseKey(kNotOpen);
+        std::atexit(FailAtExit);
+        return 0;
+    }
     if (argc != 3 && argc != 5)
         return 2;
     const uint32_t first = static_cast<uint32_t>(std::atol(argv[1]));

@@ -166,4 +166,13 @@ TEST(RegistryProcesses, DatabaseLockedByAnotherProgramGivesBusyToWritesOnly)
     ExpectAllFrom(key, 2);
     Reg::CloseKey(key);
 }
+
+// The thread's own objects are gone before the program's globals and exit handlers: a failure
+// recorded then (a global flushing its key) still has its detail.
+TEST(RegistryProcesses, AFailureWhileTheProgramEndsIsStillRecorded)
+{
+    std::string output;
+    EXPECT_EQ(Kt::RunProgram("kt_reg_writer", {"failure-at-exit"}, &output), 0);
+    EXPECT_NE(output.find("at exit: invalid key handle"), std::string::npos) << output;
+}
 } // namespace

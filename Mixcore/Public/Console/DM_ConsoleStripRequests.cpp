@@ -23,10 +23,12 @@ bool RequestStripControl(DM_SharedConsole& inConsole, EClientRequestKind inKind,
     if (!Cmn_VERIFY(inStrip) || !Cmn_VERIFY(inControl))
         return false;
     const DM_StripType stripType = inStrip->GetStripType();
-    const bool applyToSelection =
-        inConsole.GetImageValue(inStrip->mIsSelected) &&
-        static_cast<int32_t>(inConsole.GetImageValue(inConsole.mCoreControlMode)) == 0 &&
-        inConsole.CountSelectedStrips(stripType.IsAnInput()) > 1;
+    // Only while the select buttons select strips (mode 0) is a selection a selection; the core
+    // control mode is the surface's encoder section and has no say here.
+    const bool applyToSelection = inConsole.GetImageValue(inStrip->mIsSelected) &&
+                                  static_cast<int32_t>(inConsole.GetImageValue<ESelectButtonMode>(
+                                      inConsole.mSelectButtonMode)) == 0 &&
+                                  inConsole.CountSelectedStrips(stripType.IsAnInput()) > 1;
     const DM_StripControlRequest body{static_cast<uint8_t>(applyToSelection),
                                       static_cast<uint8_t>(IsLinkSuspended(inConsole)), stripType,
                                       inControlType, inValue};

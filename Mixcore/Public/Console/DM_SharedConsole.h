@@ -429,7 +429,7 @@ public:
     // that strip, inControlType its number within the strip): kind 10 sets it and moves the
     // companion strips' same control by the same difference, kind 11 sets them all to the value,
     // kind 12 switches an on/off control. The change also goes to the other selected strips when
-    // the strip is one of several selected on its side and the core control mode is 0; the GUI's
+    // the strip is one of several selected on its side and the select-button mode is 0; the GUI's
     // Windows key, held, keeps it from the linked strips. The result is the request writer's.
     bool RequestStripControlRelative(DM_Strip* inStrip, DM_PropertyBase* inControl,
                                      int32_t inControlType, int32_t inValue);

@@ -7,6 +7,7 @@
 #include "Platform/GUI/Plt_Png.h"
 #include "Platform/GUI/Plt_WindowMessages.h"
 #include "Platform/Plt_WindowEndpoint.h"
+#include "tests/GUI/App/Kt_XScreen.h"
 #include "tests/Mixcore/Kt_ConsoleCopy.h"
 #include "tests/Support/Kt_Child.h"
 #include "tests/Support/Kt_TestEnv.h"
@@ -14,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
 #include <X11/keysym.h>
 
 #include <csignal>
@@ -209,78 +209,19 @@ protected:
         setenv("DISPLAY", mServer.Display().c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
         unsetenv("KESTRO_GUI_HEADLESS");
-        mX = XOpenDisplay(mServer.Display().c_str());
-        ASSERT_NE(mX, nullptr);
+        ASSERT_TRUE(mX.Open(mServer.Display()));
     }
     void TearDown() override
     {
         GUIInput::TearDown();
-        if (mX != nullptr)
-            XCloseDisplay(mX);
         unsetenv("DISPLAY");
     }
 
     // The GUI's window: the top-level window that the GUI maps.
-    void FindTheWindow()
-    {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        ASSERT_TRUE(XQueryTree(mX, DefaultRootWindow(mX), &root, &parent, &children, &count));
-        for (unsigned i = 0; i < count && mWindow == 0; ++i)
-        {
-            char* name = nullptr;
-            XWindowAttributes attributes;
-            if (XGetWindowAttributes(mX, children[i], &attributes) &&
-                attributes.map_state == IsViewable && XFetchName(mX, children[i], &name) &&
-                name != nullptr)
-            {
-                if (std::string(name) == "Kestro")
-                    mWindow = children[i];
-                XFree(name);
-            }
-        }
-        if (children != nullptr)
-            XFree(children);
-        ASSERT_NE(mWindow, 0u);
-    }
-
-    void Key(KeySym inKey, bool inDown)
-    {
-        XEvent event{};
-        event.xkey.type = inDown ? KeyPress : KeyRelease;
-        event.xkey.display = mX;
-        event.xkey.window = mWindow;
-        event.xkey.root = DefaultRootWindow(mX);
-        event.xkey.same_screen = True;
-        event.xkey.keycode = XKeysymToKeycode(mX, inKey);
-        XSendEvent(mX, mWindow, True, inDown ? KeyPressMask : KeyReleaseMask, &event);
-        XFlush(mX);
-    }
-    void Type(KeySym inKey)
-    {
-        Key(inKey, true);
-        Key(inKey, false);
-    }
-    // The window fills the screen: its points are the screen's.
-    void Click(int inX, int inY)
-    {
-        XWarpPointer(mX, None, DefaultRootWindow(mX), 0, 0, 0, 0, inX, inY);
-        for (int type : {ButtonPress, ButtonRelease})
-        {
-            XEvent event{};
-            event.xbutton.type = type;
-            event.xbutton.display = mX;
-            event.xbutton.window = mWindow;
-            event.xbutton.root = DefaultRootWindow(mX);
-            event.xbutton.same_screen = True;
-            event.xbutton.button = Button1;
-            event.xbutton.x = event.xbutton.x_root = inX;
-            event.xbutton.y = event.xbutton.y_root = inY;
-            XSendEvent(mX, mWindow, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask,
-                       &event);
-        }
-        XFlush(mX);
-    }
+    void FindTheWindow() { ASSERT_TRUE(mX.FindWindow("Kestro")); }
+    void Key(unsigned long inKey, bool inDown) { mX.Key(inKey, inDown); }
+    void Type(unsigned long inKey) { mX.Type(inKey); }
+    void Click(int inX, int inY) { mX.Click(inX, inY); }
 
     // The header's tab of the page has the colour that the shown page's tab has.
     bool WaitForTab(int32_t inPage, Plt_Pixel inLit)
@@ -304,8 +245,7 @@ protected:
     }
 
     Kt::XvfbServer mServer;
-    ::Display* mX = nullptr;
-    Window mWindow = 0;
+    Kt::XScreen mX;
 };
 } // namespace
 

@@ -1,6 +1,7 @@
 // The header and the footer drawn headless: where their panes lie, what they show of the console,
 // what they request, and how the footer's message, progress, snapshot, time-code and rack-status
 // areas follow the console.
+#include "GUI/Settings/GUI_Mixcore.h"
 #include "GUI/Toolkit/GUI_ProgressBarPane.h"
 #include "Platform/GUI/Plt_DC.h"
 #include "tests/GUI/Kt_HeaderFooterDesk.h"
@@ -447,6 +448,27 @@ TEST_F(GUIHeaderFooterTest,
     mFooter->OnSystemStatusChanged();
     EXPECT_TRUE(mFooter->GetRackStatusPane()->IsVisible(false));
     EXPECT_FALSE(mFooter->GetClockGroup()->IsVisible(false));
+}
+
+// The footer follows the GUI's two time-display settings, set from anywhere.
+TEST_F(GUIHeaderFooterTest, TheFooterFollowsTheTimeDisplaySettings)
+{
+    Cmn_Registry noKey;
+    GUI_Mixcore settings(noKey);
+    settings.mDisplayTime24Hour.Set(true);
+    gGUIMixcore = &settings;
+    mProperties.rackState.AssignValue(static_cast<EFX_RackState>(0));
+    Create();
+    gGUIMixcore = nullptr;
+    EXPECT_TRUE(mFooter->IsDisplayTime24Hour());
+    EXPECT_FALSE(mFooter->GetClockGroup()->IsVisible(false));
+    settings.mDisplayTimeInStatusBar.Set(true);
+    EXPECT_TRUE(mFooter->GetClockGroup()->IsVisible(false));
+    settings.mDisplayTime24Hour.Set(false);
+    EXPECT_FALSE(mFooter->IsDisplayTime24Hour());
+    // The footer's callbacks go with it.
+    mFooter.reset();
+    EXPECT_EQ(settings.mDisplayTime24Hour.CountObservers(), 0u);
 }
 
 TEST_F(GUIHeaderFooterTest, TheRackStatusPulsesInStepWithTheAlertIndicator)

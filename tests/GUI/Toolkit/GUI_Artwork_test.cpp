@@ -87,6 +87,8 @@ const std::vector<Need>& Needs()
         {-797, 9},
         {-863, 1},
         {-1111, 3},
+        // The Snapshots page's snapshot-system button: two states per row in three rows.
+        {-422, 6},
         // Lists and scroll bars.
         {-813, 1, 0, 20},
         {391, 1, 0, 20},

@@ -2,7 +2,7 @@
 // panes, text panes handing their clicks to a mouse handler, and centred image panes.
 #include "GUI/Toolkit/GUI_ButtonAction.h"
 #include "GUI/Toolkit/GUI_ImagePane.h"
-#include "GUI/Toolkit/GUI_MultiStatePane.h"
+#include "GUI/Toolkit/GUI_ActionButton.h"
 #include "GUI/Toolkit/GUI_TextPane.h"
 #include "Platform/GUI/Plt_DC.h"
 #include "tests/GUI/Kt_GUISupport.h"

@@ -51,24 +51,27 @@ TEST_F(DM_ConsoleStripRequests, TheSelectionAndTheWindowsKeyDecideTheTwoFlags)
         bool mStripSelected;
         bool mOtherInputSelected;
         bool mOutputSelected;
-        int32_t mControlMode;
+        int32_t mSelectButtonMode;
+        int32_t mCoreControlMode;
         bool mWindowsKey;
         uint8_t mApplyToSelection;
         uint8_t mLinkOverride;
     } cases[] = {
-        {"not selected", false, true, false, 0, false, 0, 0},
-        {"selected alone", true, false, false, 0, false, 0, 0},
-        {"selected alone on its side", true, false, true, 0, false, 0, 0},
-        {"one of two", true, true, false, 0, false, 1, 0},
-        {"control mode", true, true, false, 1, false, 0, 0},
-        {"windows key", false, false, false, 0, true, 0, 1},
+        {"not selected", false, true, false, 0, 0, false, 0, 0},
+        {"selected alone", true, false, false, 0, 0, false, 0, 0},
+        {"selected alone on its side", true, false, true, 0, 0, false, 0, 0},
+        {"one of two", true, true, false, 0, 0, false, 1, 0},
+        {"select buttons assign", true, true, false, 1, 0, false, 0, 0},
+        {"the surface's encoder section", true, true, false, 0, 4, false, 1, 0},
+        {"windows key", false, false, false, 0, 0, true, 0, 1},
     };
     for (const auto& c : cases)
     {
         Channel(0).mIsSelected.SetValue(c.mStripSelected);
         Channel(1).mIsSelected.SetValue(c.mOtherInputSelected);
         Aux(0).mIsSelected.SetValue(c.mOutputSelected);
-        mConsole->mCoreControlMode.SetValue(ECoreControlMode(c.mControlMode));
+        mConsole->mSelectButtonMode.SetValue(ESelectButtonMode(c.mSelectButtonMode));
+        mConsole->mCoreControlMode.SetValue(ECoreControlMode(c.mCoreControlMode));
         windowsKey->SetValue(c.mWindowsKey);
         mWriter.mMessages.clear();
         DM_PropertyBase& fader = Channel(0).mFader;

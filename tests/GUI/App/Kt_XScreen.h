@@ -1,0 +1,33 @@
+// Keys and clicks given to the GUI's window on a private X server, as the user gives them: the
+// events go through the server to the window, and so through the GUI's display and window system.
+#pragma once
+
+#include <string>
+
+namespace Kt
+{
+class XScreen
+{
+public:
+    XScreen() = default;
+    ~XScreen();
+    XScreen(const XScreen&) = delete;
+    XScreen& operator=(const XScreen&) = delete;
+
+    // Connects to the display; false when it cannot.
+    bool Open(const std::string& inDisplay);
+    // Finds the viewable top-level window of the title; false when there is none.
+    bool FindWindow(const std::string& inTitle);
+
+    // A key by its X key symbol (X11/keysym.h), down or up.
+    void Key(unsigned long inKeySym, bool inDown);
+    void Type(unsigned long inKeySym);
+    // The left button pressed and released at the point; the window fills the screen, so its
+    // points are the screen's. The pointer moves there first.
+    void Click(int inX, int inY);
+
+private:
+    void* mDisplay = nullptr; // the Xlib connection
+    unsigned long mWindow = 0;
+};
+} // namespace Kt
