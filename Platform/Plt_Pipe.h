@@ -16,49 +16,32 @@
 //
 // The kernel charges several hundred bytes for every small frame, so a burst of small messages
 // would fill its buffer long before the caller's declared buffer size. Each end therefore keeps a
-// send queue of its own, charged in the caller's bytes against the declared size (the server: its
-// write size; the client: the server's read size, at most kMaxBuffer), and a thread of the end
-// pushes it into the socket as the peer reads. A send waits only while that queue is full. What a
-// send accepted is delivered: a disconnect, the destructor and a normal exit of the process first
-// push the queue into the socket (waiting as long as the sends were willing to wait for room, a
-// second at least unless SetDeliveryWait says otherwise), whose peer then reads it even after
-// this end is gone. Only a killed process loses its queue.
+// send queue of its own (Plt_PipeSendQueue.h; its receive side is Plt_PipeReceiver.h), charged in
+// the caller's bytes against the declared size (the server: its write size; the client: the
+// server's read size, at most kMaxBuffer), and a thread of the end pushes it into the socket as the
+// peer reads. A send waits only while that queue is full. What a send accepted is delivered: a
+// disconnect, the destructor and a normal exit of the process first push the queue into the socket
+// (waiting as long as the sends were willing to wait for room, a second at least unless
+// SetDeliveryWait says otherwise), whose peer then reads it even after this end is gone. Only a
+// killed process loses its queue.
 //
 // The peer's user is checked on every connection; a peer of another user is closed and reported.
 #pragma once
 
 #include "Corekit/Corekit_API.h"
+#include "Platform/Plt_PipeCancel.h"
+#include "Platform/Plt_PipeReceiver.h"
+#include "Platform/Plt_PipeResult.h"
+#include "Platform/Plt_PipeSendQueue.h"
 #include "Platform/Plt_Wait.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <memory>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <thread>
-#include <vector>
-
-enum EPlt_PipeResult : int32_t
-{
-    ePlt_Pipe_Ok,
-    ePlt_Pipe_Pending,   // nothing to take yet: no client waiting, no message, no server (errno)
-    ePlt_Pipe_Timeout,   // the time ran out
-    ePlt_Pipe_Cancelled, // the pipe's cancel was set while waiting
-    ePlt_Pipe_TooLong,   // the message was longer than the buffer and is dropped; the rest stays
-    ePlt_Pipe_Refused,   // the peer belongs to another user and was closed (errno EACCES)
-    ePlt_Pipe_Closed,    // not connected, or the peer has gone (errno)
-    ePlt_Pipe_Error,     // a system error (errno)
-};
-
-// Who was at the other end of a refused connection.
-struct Plt_PipePeer
-{
-    int32_t mPid = 0;
-    uint32_t mUid = 0;
-};
 
 class COREKIT_API Plt_Pipe
 {
@@ -164,7 +147,7 @@ public:
     // Cancel: while set, every wait of this end for the caller gives up with ePlt_Pipe_Cancelled
     // (pushing the send queue at a disconnect is not such a wait).
     void SetCancel(bool inCancel);
-    bool IsCancelled() const { return mCancelled.load(); }
+    bool IsCancelled() const { return mCancel.IsSet(); }
     // Sleeps up to the time; false when the cancel was set meanwhile.
     bool Pause(uint32_t inMilliseconds);
 
@@ -177,51 +160,26 @@ public:
     Plt_Waitable Waitable() const { return {mEpoll, ePlt_Consume_None}; }
 
 private:
-    using QueueLock = std::unique_lock<std::mutex>;
-
     bool Install(int inFd, size_t inCapacity);
     bool TakeClient(Plt_PipePeer* outRefused, EPlt_PipeResult& outResult);
-    EPlt_PipeResult WaitFor(int inFd, short inEvents, int64_t inDeadline);
     EPlt_PipeResult ReceiveOne(void* outBuffer, size_t inCapacity, size_t& outSize,
                                uint32_t inMilliseconds, bool inWaitFirst, bool* outWaited);
-    bool TakeStaged(void* outBuffer, size_t inCapacity, size_t& outSize,
-                    EPlt_PipeResult& outResult);
-    EPlt_PipeResult TakePacked(void* outBuffer, size_t inCapacity, size_t inLength,
-                               size_t& outSize);
-    EPlt_PipeResult TakePieces(int inFd, void* outBuffer, size_t inCapacity, size_t inTotal,
-                               size_t inHeld, int64_t inDeadline, bool inMayWait, size_t& outSize);
-    EPlt_PipeResult ResumePieces(int inFd, void* outBuffer, size_t inCapacity, int64_t inDeadline,
-                                 bool inMayWait, size_t& outSize);
-    EPlt_PipeResult KeepPieces(const void* inBuffer, size_t inHeld, size_t inTotal,
-                               EPlt_PipeResult inResult, int inError);
-    EPlt_PipeResult Broken(int inError);
-    ssize_t NextFrame(int inFd, char& outKind, void* outBuffer, size_t inCapacity, void* outSpill,
-                      size_t inSpill, bool inBlock);
-    void ForgetStaged();
-    void AllowBlockingReceives(int inFd);
-    void Enqueue(const void* inData, size_t inSize, uint32_t inMilliseconds, QueueLock& inLock);
-    void PushQueue(QueueLock& inLock);
-    void PushHeld(QueueLock& inLock);
-    size_t HoldLimit() const;
+    void ForgetReceived();
     size_t Deliver();
-    size_t QueuedMessages(QueueLock& inLock) const;
-    void MarkBroken(int inError, QueueLock& inLock);
     void DrainLoop();
     void ParkDrainer();
     void RefuseWaitingClients();
-    void ArmRefusal(QueueLock& inLock);
+    void ArmRefusal(Plt_PipeSendQueue::Lock& inLock);
     friend struct Plt_PipeExit;
 
     int mEpoll = -1;
     int mEvent = -1;     // eventfd: the end's event, in mEpoll
-    int mCancelFd = -1;  // eventfd: readable while the cancel is set
     int mDrainWake = -1; // eventfd: the queue has work, or the drain thread must end
+    Plt_PipeCancel mCancel;
     int mListen = -1;
     int mListenLock = -1;    // the server's lock beside its socket file, held while it listens
     std::string mListenPath; // the socket file, removed when the server stops listening
-    int mListenWatch = -1;   // epoll: the listening socket, for the drain thread (ArmRefusal)
     std::atomic<int> mConn{-1};
-    std::atomic<bool> mCancelled{false};
     int32_t mReadSize = 0;
     int32_t mWriteSize = 0;
     std::string mName;
@@ -235,44 +193,13 @@ private:
     std::mutex mStateLock;
     std::shared_mutex mUse;
 
-    // The receiving side: one receiver at a time, and the messages of a packed frame that are
-    // still to be taken (mStage[mStageHead, mStageEnd)).
-    std::mutex mReceiveLock;
-    std::vector<char> mStage;
-    size_t mStageHead = 0;
-    size_t mStageEnd = 0;
-    bool mBlockingReceives = false; // the connection's socket blocks a receive that asks to
-    // A frame received with the one before it (mAheadLength bytes with the kind; 0: none), and
-    // whether the last receive saw the socket empty behind what it took.
-    std::unique_ptr<char[]> mAhead;
-    char mAheadKind = 0;
-    size_t mAheadLength = 0;
-    bool mSeenEmpty = false;
-    bool mLookAhead = false;
-    // A message in pieces whose rest has not come yet: what of it is held (all of it while it
-    // fits the caller's buffer), and its length so far.
-    std::vector<char> mPieces;
-    size_t mPiecesLength = 0;
-    bool mPiecesOpen = false;
+    Plt_PipeSendQueue mSend;
+    Plt_PipeReceiver mReceiver;
 
-    // The send queue, in messages of {uint32_t length, bytes}; mQueueLock is the write lock, and
-    // every field below changes only under it.
-    std::mutex mQueueLock;
-    std::condition_variable mRoom; // the queue moved, or the end broke or was cancelled
-    std::vector<char> mQueue;
-    size_t mQueueHead = 0;
-    size_t mPieceOffset = 0; // bytes of the head message already sent in pieces
-    size_t mQueuedBytes = 0; // the callers' bytes waiting, charged against mCapacity
-    size_t mCapacity = 0;
-    size_t mMaxFrame = 0;      // the longest frame the socket takes, our byte included
-    uint32_t mDeliverWait = 0; // the longest time a queued message's send would wait for room
-    uint32_t mLeastDeliverWait = 1000;
-    uint64_t mFramesSent = 0; // progress, for a delivery that waits on it
-    int mBrokenError = 0;     // the peer has gone (its errno); 0 while the connection holds
-    bool mHold = false;       // sends are held (HoldSends)
-    bool mHeld = false;       // the queue holds messages that nothing pushes yet
-    // The drain thread, started at the first connection and kept for the life of the end:
-    // mDrainFd is the connection it is to serve (-1: none, it parks).
+    // The drain thread, started at the first connection and kept for the life of the end; its
+    // state changes under the send queue's lock. mDrainFd is the connection it is to serve (-1:
+    // none, it parks).
+    int mListenWatch = -1; // epoll: the listening socket, for the drain thread (ArmRefusal)
     int mDrainFd = -1;
     bool mDrainPeerGone = false; // its client has hung up: clients that come now wait their turn
     bool mDrainWatching = false; // it waits on the connection's room

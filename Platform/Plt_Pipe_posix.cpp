@@ -1,5 +1,6 @@
 #include "Platform/Plt_Pipe.h"
 
+#include "Platform/Plt_PipeFrame.h"
 #include "Platform/Plt_Runtime.h"
 
 #include <fcntl.h>
@@ -19,53 +20,18 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <system_error>
+
+using namespace Plt_PipeFrame;
 
 namespace
 {
-// The frame's first byte.
-constexpr char kKindMessage = 'M';   // one whole message
-constexpr char kKindPacked = 'P';    // whole messages, each {uint32_t length, bytes}
-constexpr char kKindPiece = 'F';     // a piece of a message longer than a frame; more follow
-constexpr char kKindLastPiece = 'L'; // the last piece of such a message
-constexpr char kKindHello = 'H';     // server to a new client: {int32_t the server's read size}
 constexpr int kBacklog = 4;
 constexpr int kFlushPollMs = 1;
-// The longest packed frame (the receiver's staging buffer), and the longest frame of any kind:
-// beyond it a message goes in pieces, so that the kernel never needs one huge block for it.
-constexpr size_t kPackedMax = 16384;
-constexpr size_t kFrameCap = 256 * 1024;
 // The kernel refuses a frame longer than its send buffer less this.
 constexpr size_t kKernelReserve = 32;
-// An answer's receive blocks in the kernel at most this long before it looks at the cancel.
-constexpr uint32_t kAnswerSliceMs = 20;
-// The most pieces of a message that a receive which does not wait takes: a peer that keeps
-// sending pieces does not keep it.
-constexpr int kPiecesPerReceive = 16;
 
 std::atomic<size_t> sSocketBufferLimit{0};
-
-int64_t NowMs()
-{
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
-int64_t DeadlineOf(uint32_t inMilliseconds)
-{
-    return inMilliseconds == kPlt_Infinite ? -1 : NowMs() + inMilliseconds;
-}
-
-// The poll time-out left until the deadline (-1: none).
-int TimeLeft(int64_t inDeadline)
-{
-    if (inDeadline < 0)
-        return -1;
-    int64_t left = inDeadline - NowMs();
-    return left > 0 ? static_cast<int>(left > INT32_MAX ? INT32_MAX : left) : 0;
-}
 
 // The address of a socket file for bind and connect. A path too long for a socket address is
 // reached through a descriptor of its folder, which the object holds until it goes.
@@ -144,72 +110,6 @@ bool CheckPeer(int inFd, Plt_PipePeer* outPeer)
     return true;
 }
 
-ssize_t SendFrame(int inFd, char inKind, const void* inData, size_t inSize)
-{
-    iovec parts[2] = {{&inKind, 1}, {const_cast<void*>(inData), inSize}};
-    msghdr message{};
-    message.msg_iov = parts;
-    message.msg_iovlen = inSize > 0 ? 2 : 1;
-    ssize_t sent;
-    do
-        sent = sendmsg(inFd, &message, MSG_DONTWAIT | MSG_NOSIGNAL);
-    while (sent < 0 && errno == EINTR);
-    return sent;
-}
-
-// One frame into the buffer, and what does not fit there into the spill: its length with the
-// kind byte (the whole length, even when cut), or 0 at the end of the connection, or -1 (errno).
-// A blocking receive gives up after the socket's receive time-out (EAGAIN).
-ssize_t ReceiveFrame(int inFd, char& outKind, void* outBuffer, size_t inCapacity, void* outSpill,
-                     size_t inSpill, bool inBlock = false)
-{
-    iovec parts[3] = {{&outKind, 1}, {outBuffer, inCapacity}, {outSpill, inSpill}};
-    msghdr message{};
-    message.msg_iov = parts;
-    message.msg_iovlen = 3;
-    ssize_t received;
-    do
-        received =
-            recvmsg(inFd, &message, (inBlock ? 0 : MSG_DONTWAIT) | MSG_TRUNC | MSG_CMSG_CLOEXEC);
-    while (received < 0 && errno == EINTR);
-    return received;
-}
-
-// A frame held in memory, handed out as ReceiveFrame hands out one from the socket: into the
-// buffer, the rest into the spill, and its whole length with the kind byte as the result.
-ssize_t ScatterFrame(const char* inFrame, size_t inLength, void* outBuffer, size_t inCapacity,
-                     void* outSpill, size_t inSpill)
-{
-    const size_t first = std::min(inLength, inCapacity);
-    if (first > 0)
-        std::memcpy(outBuffer, inFrame, first);
-    const size_t second = std::min(inLength - first, inSpill);
-    if (second > 0)
-        std::memcpy(outSpill, inFrame + first, second);
-    return static_cast<ssize_t>(inLength + 1);
-}
-
-void SetCounter(int inFd)
-{
-    uint64_t one = 1;
-    ssize_t ignored = write(inFd, &one, sizeof one);
-    (void)ignored;
-}
-
-void ClearCounter(int inFd)
-{
-    uint64_t count;
-    ssize_t ignored = read(inFd, &count, sizeof count);
-    (void)ignored;
-}
-
-void CloseFd(int& inOutFd)
-{
-    if (inOutFd >= 0)
-        close(inOutFd);
-    inOutFd = -1;
-}
-
 void EpollAdd(int inEpoll, int inFd)
 {
     epoll_event event{};
@@ -221,13 +121,6 @@ void EpollAdd(int inEpoll, int inFd)
 void EpollRemove(int inEpoll, int inFd)
 {
     epoll_ctl(inEpoll, EPOLL_CTL_DEL, inFd, nullptr);
-}
-
-uint32_t LengthAt(const std::vector<char>& inQueue, size_t inAt)
-{
-    uint32_t length;
-    std::memcpy(&length, inQueue.data() + inAt, sizeof length);
-    return length;
 }
 
 int SendBufferOf(int inFd)
@@ -328,22 +221,20 @@ std::string Plt_Pipe::Address(std::string_view inName)
 
 void Plt_Pipe::SetDeliveryWait(uint32_t inMilliseconds)
 {
-    QueueLock queue(mQueueLock);
-    mLeastDeliverWait = inMilliseconds;
+    Plt_PipeSendQueue::Lock queue = mSend.Take();
+    mSend.SetLeastDeliverWait(inMilliseconds, queue);
 }
 
-Plt_Pipe::Plt_Pipe() : mStage(kPackedMax)
+Plt_Pipe::Plt_Pipe()
+    : mEpoll(epoll_create1(EPOLL_CLOEXEC)), mEvent(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
+      mDrainWake(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)), mSend(mCancel, mDrainWake),
+      mReceiver(mCancel, mSend)
 {
-    mEpoll = epoll_create1(EPOLL_CLOEXEC);
-    mEvent = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    mCancelFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    mDrainWake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (mEpoll < 0 || mEvent < 0 || mCancelFd < 0 || mDrainWake < 0)
+    if (mEpoll < 0 || mEvent < 0 || !mCancel.IsValid() || mDrainWake < 0)
     {
         int failure = errno;
         CloseFd(mEpoll);
         CloseFd(mEvent);
-        CloseFd(mCancelFd);
         CloseFd(mDrainWake);
         errno = failure;
         return;
@@ -368,7 +259,7 @@ Plt_Pipe::~Plt_Pipe()
     if (mDrainer.joinable())
     {
         {
-            QueueLock queue(mQueueLock);
+            Plt_PipeSendQueue::Lock queue = mSend.Take();
             mStopDrain = true;
         }
         SetCounter(mDrainWake);
@@ -381,7 +272,6 @@ Plt_Pipe::~Plt_Pipe()
     CloseFd(mListenWatch);
     CloseFd(mEpoll);
     CloseFd(mEvent);
-    CloseFd(mCancelFd);
     CloseFd(mDrainWake);
 }
 
@@ -435,7 +325,7 @@ bool Plt_Pipe::Listen(const std::string& inAddress, int32_t inReadSize, int32_t 
     mListenLock = lock;
     mListenPath = inAddress;
     {
-        QueueLock queue(mQueueLock);
+        Plt_PipeSendQueue::Lock queue = mSend.Take();
         mListenWatch = watch;
     }
     mReadSize = inReadSize;
@@ -453,7 +343,7 @@ EPlt_PipeResult Plt_Pipe::Accept(uint32_t inMilliseconds, Plt_PipePeer* outRefus
         if (TakeClient(outRefused, result))
             return result;
         // Wait without holding the state lock, so that the end can be disconnected meanwhile.
-        result = WaitFor(mListen, POLLIN, deadline);
+        result = mCancel.WaitFor(mListen, POLLIN, deadline);
         if (result != ePlt_Pipe_Ok)
             return result == ePlt_Pipe_Timeout && inMilliseconds == 0 ? ePlt_Pipe_Pending : result;
     }
@@ -488,7 +378,7 @@ bool Plt_Pipe::TakeClient(Plt_PipePeer* outRefused, EPlt_PipeResult& outResult)
         }
         // A client that gave up before we took it is gone already: the greeting fails.
         int32_t readSize = mReadSize;
-        if (SendFrame(fd, kKindHello, &readSize, sizeof readSize) < 0)
+        if (Plt_PipeFrame::Send(fd, kKindHello, &readSize, sizeof readSize) < 0)
         {
             close(fd);
             continue;
@@ -541,7 +431,7 @@ EPlt_PipeResult Plt_Pipe::Connect(const std::string& inAddress, uint32_t inMilli
     if (!CheckPeer(fd, nullptr))
         return fail(errno == EACCES ? ePlt_Pipe_Refused : ePlt_Pipe_Error, errno);
     // Queued for the server until it takes us; a server that closed us already has a client.
-    if (inFirst != nullptr && SendFrame(fd, kKindMessage, inFirst, inFirstSize) < 0)
+    if (inFirst != nullptr && Plt_PipeFrame::Send(fd, kKindMessage, inFirst, inFirstSize) < 0)
         return fail(ePlt_Pipe_Pending, EBUSY);
 
     // Connected once the server has taken us and told us the size of its read buffer. The
@@ -549,7 +439,7 @@ EPlt_PipeResult Plt_Pipe::Connect(const std::string& inAddress, uint32_t inMilli
     const int64_t deadline = DeadlineOf(inMilliseconds);
     for (;;)
     {
-        pollfd fds[2] = {{fd, POLLIN, 0}, {mCancelFd, POLLIN, 0}};
+        pollfd fds[2] = {{fd, POLLIN, 0}, {mCancel.Fd(), POLLIN, 0}};
         const int ready = poll(fds, 2, TimeLeft(deadline));
         if (ready < 0 && errno != EINTR)
             return fail(ePlt_Pipe_Error, errno);
@@ -563,7 +453,7 @@ EPlt_PipeResult Plt_Pipe::Connect(const std::string& inAddress, uint32_t inMilli
         }
         char kind = 0;
         int32_t readSize = 0;
-        const ssize_t n = ReceiveFrame(fd, kind, &readSize, sizeof readSize, nullptr, 0);
+        const ssize_t n = Plt_PipeFrame::Receive(fd, kind, &readSize, sizeof readSize, nullptr, 0);
         if (n == 1 + ssize_t(sizeof readSize) && kind == kKindHello)
         {
             const size_t capacity = readSize > 0 ? static_cast<size_t>(readSize) : 0;
@@ -583,18 +473,10 @@ bool Plt_Pipe::Install(int inFd, size_t inCapacity)
 {
     const size_t maxFrame = SizeSendBuffer(inFd, inCapacity);
     {
-        QueueLock queue(mQueueLock);
-        mQueue.clear();
-        mQueueHead = 0;
-        mPieceOffset = 0;
-        mQueuedBytes = 0;
-        mHeld = false;
-        mCapacity = inCapacity;
-        mMaxFrame = maxFrame;
-        mDeliverWait = 0;
-        mBrokenError = 0;
+        Plt_PipeSendQueue::Lock queue = mSend.Take();
+        mSend.Reset(inCapacity, maxFrame, queue);
     }
-    ForgetStaged();
+    ForgetReceived();
     // The drain thread lives as long as the end: starting one per connection cost more than
     // the rest of a reconnection.
     if (!mDrainer.joinable())
@@ -615,7 +497,8 @@ bool Plt_Pipe::Install(int inFd, size_t inCapacity)
         mConn = inFd;
     }
     {
-        QueueLock queue(mQueueLock);
+        Plt_PipeSendQueue::Lock queue = mSend.Take();
+        mSend.Attach(inFd, queue);
         mDrainFd = inFd;
         mDrainPeerGone = false;
         // The queue is empty: the drain thread learns of the connection when the queue first
@@ -636,10 +519,7 @@ size_t Plt_Pipe::Disconnect()
     const size_t undelivered = Deliver();
     // Wake everything that waits in this end: senders on the queue, receivers and flushers on
     // the socket, then the drain thread.
-    {
-        QueueLock queue(mQueueLock);
-        MarkBroken(EPIPE, queue);
-    }
+    mSend.MarkBroken(EPIPE);
     shutdown(fd, SHUT_RDWR);
     ParkDrainer();
     EpollRemove(mEpoll, fd);
@@ -649,271 +529,44 @@ size_t Plt_Pipe::Disconnect()
         close(fd);
     }
     {
-        QueueLock queue(mQueueLock);
-        mQueue.clear();
-        mQueueHead = 0;
-        mPieceOffset = 0;
-        mQueuedBytes = 0;
-        mHeld = false;
+        Plt_PipeSendQueue::Lock queue = mSend.Take();
+        mSend.Clear(queue);
     }
-    ForgetStaged();
+    ForgetReceived();
     if (mListen >= 0)
         EpollAdd(mEpoll, mListen);
     return undelivered;
 }
 
-// Waits while the drain thread pushes the queue into the socket, as long as the queued sends
-// were willing to wait for room (a second at least), counted afresh whenever a frame goes. The
-// messages left.
+// The messages that the drain thread could not push into the socket in the time the queued
+// sends were willing to wait.
 size_t Plt_Pipe::Deliver()
 {
     std::shared_lock use(mUse);
     if (mConn.load() < 0)
         return 0;
-    QueueLock queue(mQueueLock);
-    PushHeld(queue);
-    while (mQueueHead < mQueue.size() && mBrokenError == 0)
-    {
-        const uint64_t progress = mFramesSent;
-        const uint32_t wait = std::max(mDeliverWait, mLeastDeliverWait);
-        auto moved = [&]
-        {
-            return mFramesSent != progress || mBrokenError != 0;
-        };
-        if (wait == kPlt_Infinite)
-            mRoom.wait(queue, moved);
-        else if (!mRoom.wait_for(queue, std::chrono::milliseconds(wait), moved))
-            break;
-    }
-    return QueuedMessages(queue);
+    Plt_PipeSendQueue::Lock queue = mSend.Take();
+    return mSend.Deliver(queue);
 }
 
-size_t Plt_Pipe::QueuedMessages(QueueLock&) const
-{
-    size_t count = 0;
-    for (size_t at = mQueueHead; at < mQueue.size(); at += sizeof(uint32_t) + LengthAt(mQueue, at))
-        ++count;
-    return count;
-}
-
+// The queue's lock alone keeps the socket open under a send (Plt_PipeSendQueue::Attach): a
+// burst's sends take one lock each.
 EPlt_PipeResult Plt_Pipe::Send(const void* inData, size_t inSize, uint32_t inMilliseconds)
 {
-    std::shared_lock use(mUse);
-    const int fd = mConn.load();
-    if (fd < 0)
-    {
-        errno = ENOTCONN;
-        return ePlt_Pipe_Closed;
-    }
-    QueueLock queue(mQueueLock);
-    if (mBrokenError != 0)
-    {
-        errno = mBrokenError;
-        return ePlt_Pipe_Closed;
-    }
-    // A held queue goes before it would have to wait for room, which nothing would make.
-    if (mHeld && (mQueuedBytes + inSize > HoldLimit() || inSize + 1 > mMaxFrame))
-        PushHeld(queue);
-    if (mQueueHead == mQueue.size())
-    {
-        // Nothing waits before it: straight into the socket when it fits one frame and there
-        // is room, unless sends are held.
-        if (inSize + 1 <= mMaxFrame && !mHold)
-        {
-            if (SendFrame(fd, kKindMessage, inData, inSize) >= 0)
-            {
-                ++mFramesSent;
-                return ePlt_Pipe_Ok;
-            }
-            if (errno != EAGAIN)
-            {
-                const int failure = errno;
-                MarkBroken(failure, queue);
-                errno = failure;
-                return ePlt_Pipe_Closed;
-            }
-        }
-    }
-    else
-    {
-        const auto until =
-            inMilliseconds == kPlt_Infinite
-                ? std::chrono::steady_clock::time_point::max()
-                : std::chrono::steady_clock::now() + std::chrono::milliseconds(inMilliseconds);
-        auto full = [&]
-        {
-            return mQueueHead != mQueue.size() && mQueuedBytes + inSize > mCapacity;
-        };
-        while (full() && mBrokenError == 0 && !mCancelled.load())
-        {
-            if (mRoom.wait_until(queue, until) == std::cv_status::timeout && full() &&
-                mBrokenError == 0 && !mCancelled.load())
-            {
-                errno = ETIMEDOUT;
-                return ePlt_Pipe_Timeout;
-            }
-        }
-        if (mBrokenError != 0)
-        {
-            errno = mBrokenError;
-            return ePlt_Pipe_Closed;
-        }
-        if (full())
-        {
-            errno = ECANCELED;
-            return ePlt_Pipe_Cancelled;
-        }
-    }
-    Enqueue(inData, inSize, inMilliseconds, queue);
-    return ePlt_Pipe_Ok;
-}
-
-// Appends a message to the queue; a queue that was empty is pushed at once as far as the socket
-// takes it, and the drain thread pushes the rest as the peer reads.
-void Plt_Pipe::Enqueue(const void* inData, size_t inSize, uint32_t inMilliseconds,
-                       QueueLock& inLock)
-{
-    // Compact when the sent part has grown to half the storage.
-    if (mQueueHead > 0 && mQueueHead * 2 >= mQueue.size())
-    {
-        mQueue.erase(mQueue.begin(), mQueue.begin() + static_cast<ptrdiff_t>(mQueueHead));
-        mQueueHead = 0;
-    }
-    // Nothing pushes the queue when it was empty, or held.
-    const bool wasIdle = mQueueHead == mQueue.size() || mHeld;
-    const uint32_t length = static_cast<uint32_t>(inSize);
-    const char* lengthBytes = reinterpret_cast<const char*>(&length);
-    mQueue.insert(mQueue.end(), lengthBytes, lengthBytes + sizeof length);
-    mQueue.insert(mQueue.end(), static_cast<const char*>(inData),
-                  static_cast<const char*>(inData) + inSize);
-    mQueuedBytes += inSize;
-    if (inMilliseconds > mDeliverWait)
-        mDeliverWait = inMilliseconds;
-    if (!wasIdle)
-        return;
-    if (mHold && mQueuedBytes <= HoldLimit() && inSize + 1 <= mMaxFrame)
-    {
-        mHeld = true;
-        return;
-    }
-    if (inSize + 1 > mMaxFrame || mHeld)
-        PushHeld(inLock); // the first pieces of a long message go now, and what was held
-    else if (mQueueHead < mQueue.size())
-        SetCounter(mDrainWake);
-}
-
-// Pushes what the queue holds as far as the socket takes it now; the drain thread pushes the
-// rest as the peer reads.
-void Plt_Pipe::PushHeld(QueueLock& inLock)
-{
-    mHeld = false;
-    PushQueue(inLock);
-    if (mQueueHead < mQueue.size())
-        SetCounter(mDrainWake);
-}
-
-// What a held queue may take: a packed frame's worth, and no more than the queue's room.
-size_t Plt_Pipe::HoldLimit() const
-{
-    return std::min({mMaxFrame - 1, kPackedMax, mCapacity});
+    Plt_PipeSendQueue::Lock queue = mSend.Take();
+    return mSend.Send(inData, inSize, inMilliseconds, queue);
 }
 
 void Plt_Pipe::HoldSends()
 {
-    QueueLock queue(mQueueLock);
-    mHold = true;
+    Plt_PipeSendQueue::Lock queue = mSend.Take();
+    mSend.Hold(queue);
 }
 
 void Plt_Pipe::ReleaseSends()
 {
-    QueueLock queue(mQueueLock);
-    mHold = false;
-    if (mHeld)
-        PushHeld(queue);
-}
-
-// Sends from the head of the queue until the socket is full: runs of whole messages packed
-// into one frame, a message that needs a frame of its own alone, and a message longer than a
-// frame in pieces.
-void Plt_Pipe::PushQueue(QueueLock& inLock)
-{
-    const int fd = mConn.load();
-    const size_t packLimit = mMaxFrame < kPackedMax + 1 ? mMaxFrame - 1 : kPackedMax;
-    bool sentAny = false;
-    while (mQueueHead < mQueue.size() && mBrokenError == 0)
-    {
-        const uint32_t length = LengthAt(mQueue, mQueueHead);
-        const char* body = mQueue.data() + mQueueHead + sizeof length;
-        ssize_t sent;
-        size_t next = mQueueHead, bytes = 0;
-        if (mPieceOffset > 0 || length + 1 > mMaxFrame)
-        {
-            const size_t piece = std::min<size_t>(length - mPieceOffset, mMaxFrame - 1);
-            const bool last = mPieceOffset + piece == length;
-            sent = SendFrame(fd, last ? kKindLastPiece : kKindPiece, body + mPieceOffset, piece);
-            if (sent >= 0 && !last)
-            {
-                mPieceOffset += piece;
-                ++mFramesSent;
-                sentAny = true;
-                continue;
-            }
-            next += sizeof length + length;
-            bytes = length;
-        }
-        else
-        {
-            // The run of whole messages that fits one packed frame.
-            size_t count = 0;
-            while (next < mQueue.size())
-            {
-                const uint32_t each = LengthAt(mQueue, next);
-                const size_t after = next + sizeof each + each;
-                if (after - mQueueHead > packLimit)
-                    break;
-                next = after;
-                bytes += each;
-                ++count;
-            }
-            if (count >= 2)
-                sent = SendFrame(fd, kKindPacked, mQueue.data() + mQueueHead, next - mQueueHead);
-            else
-            {
-                next = mQueueHead + sizeof length + length;
-                bytes = length;
-                sent = SendFrame(fd, kKindMessage, body, length);
-            }
-        }
-        if (sent < 0)
-        {
-            if (errno != EAGAIN)
-                MarkBroken(errno, inLock);
-            break;
-        }
-        mQueueHead = next;
-        mPieceOffset = 0;
-        mQueuedBytes -= bytes;
-        ++mFramesSent;
-        sentAny = true;
-    }
-    if (mQueueHead == mQueue.size())
-    {
-        mQueue.clear();
-        mQueueHead = 0;
-        mDeliverWait = 0;
-    }
-    if (sentAny)
-        mRoom.notify_all();
-}
-
-// The flag changes under the queue lock (the caller's), so that a sender about to wait for room
-// cannot miss the wake-up.
-void Plt_Pipe::MarkBroken(int inError, QueueLock& inLock)
-{
-    (void)inLock;
-    if (mBrokenError == 0)
-        mBrokenError = inError != 0 ? inError : EPIPE;
-    mRoom.notify_all();
+    Plt_PipeSendQueue::Lock queue = mSend.Take();
+    mSend.Release(queue);
 }
 
 // Takes the drain thread off the connection without waiting for it: whatever it does next it
@@ -923,7 +576,8 @@ void Plt_Pipe::ParkDrainer()
 {
     bool watching;
     {
-        QueueLock queue(mQueueLock);
+        Plt_PipeSendQueue::Lock queue = mSend.Take();
+        mSend.Attach(-1, queue);
         mDrainFd = -1;
         watching = mDrainWatching;
     }
@@ -944,13 +598,12 @@ void Plt_Pipe::DrainLoop()
         int watch;
         bool pending;
         {
-            QueueLock queue(mQueueLock);
+            Plt_PipeSendQueue::Lock queue = mSend.Take();
             if (mStopDrain)
                 return;
             fd = mDrainFd;
             watch = mListenWatch;
-            // A held queue is pushed by its sender, at the release.
-            pending = fd >= 0 && mQueueHead < mQueue.size() && mBrokenError == 0 && !mHeld;
+            pending = fd >= 0 && mSend.HasWork(queue);
             mDrainWatching = pending;
         }
         pollfd fds[3] = {
@@ -961,16 +614,15 @@ void Plt_Pipe::DrainLoop()
             ClearCounter(mDrainWake);
         if (fds[1].revents)
         {
-            QueueLock queue(mQueueLock);
-            if (!mHeld)
-                PushQueue(queue);
+            Plt_PipeSendQueue::Lock queue = mSend.Take();
+            mSend.PushForDrain(queue);
         }
         if (fds[2].revents)
         {
             epoll_event taken;
             epoll_wait(watch, &taken, 1, 0); // the watch is disarmed by its report
             RefuseWaitingClients();
-            QueueLock queue(mQueueLock);
+            Plt_PipeSendQueue::Lock queue = mSend.Take();
             ArmRefusal(queue);
         }
     }
@@ -979,7 +631,7 @@ void Plt_Pipe::DrainLoop()
 // Arms the drain thread's watch of the listening socket for one report, while a client is
 // connected and has not hung up (under the queue lock). A client waiting already is reported at
 // once.
-void Plt_Pipe::ArmRefusal(QueueLock& inLock)
+void Plt_Pipe::ArmRefusal(Plt_PipeSendQueue::Lock& inLock)
 {
     (void)inLock;
     if (mListenWatch < 0 || mDrainFd < 0 || mDrainPeerGone)
@@ -997,7 +649,7 @@ void Plt_Pipe::ArmRefusal(QueueLock& inLock)
 void Plt_Pipe::RefuseWaitingClients()
 {
     // Only while still connected: once parked, the next client is the server's to take.
-    QueueLock queue(mQueueLock);
+    Plt_PipeSendQueue::Lock queue = mSend.Take();
     if (mDrainFd < 0)
         return;
     pollfd peer{mDrainFd, POLLRDHUP, 0};
@@ -1026,316 +678,47 @@ EPlt_PipeResult Plt_Pipe::ReceiveAnswer(void* outBuffer, size_t inCapacity, size
 {
     {
         // The question goes before its answer is waited for, held or not.
-        QueueLock queue(mQueueLock);
-        if (mHeld)
-            PushHeld(queue);
+        Plt_PipeSendQueue::Lock queue = mSend.Take();
+        mSend.PushIfHeld(queue);
     }
     return ReceiveOne(outBuffer, inCapacity, outSize, inMilliseconds, inMilliseconds != 0, nullptr);
-}
-
-bool Plt_Pipe::HasStaged()
-{
-    std::lock_guard receive(mReceiveLock);
-    return mStageHead < mStageEnd || mAheadLength > 0;
-}
-
-void Plt_Pipe::SetLookAhead(bool inLookAhead)
-{
-    std::lock_guard receive(mReceiveLock);
-    mLookAhead = inLookAhead;
-}
-
-bool Plt_Pipe::MayHaveMore()
-{
-    std::lock_guard receive(mReceiveLock);
-    return !mSeenEmpty;
-}
-
-// The next frame (under the receive lock): the one received ahead, if any, else one from the
-// socket. With look-ahead, a receive that does not wait takes a second frame with the first when
-// one is there, and keeps it ahead: a reader that got one message then knows, without asking the
-// socket again, whether another waited behind it.
-ssize_t Plt_Pipe::NextFrame(int inFd, char& outKind, void* outBuffer, size_t inCapacity,
-                            void* outSpill, size_t inSpill, bool inBlock)
-{
-    if (mAheadLength > 0)
-    {
-        const size_t length = mAheadLength - 1;
-        mAheadLength = 0;
-        outKind = mAheadKind;
-        return ScatterFrame(mAhead.get(), length, outBuffer, inCapacity, outSpill, inSpill);
-    }
-    mSeenEmpty = false;
-    if (inBlock || !mLookAhead)
-        return ReceiveFrame(inFd, outKind, outBuffer, inCapacity, outSpill, inSpill, inBlock);
-    if (!mAhead)
-        mAhead.reset(new char[kFrameCap]); // any frame fits; pages are touched only as used
-    iovec first[3] = {{&outKind, 1}, {outBuffer, inCapacity}, {outSpill, inSpill}};
-    iovec second[2] = {{&mAheadKind, 1}, {mAhead.get(), kFrameCap}};
-    mmsghdr frames[2]{};
-    frames[0].msg_hdr.msg_iov = first;
-    frames[0].msg_hdr.msg_iovlen = 3;
-    frames[1].msg_hdr.msg_iov = second;
-    frames[1].msg_hdr.msg_iovlen = 2;
-    int count;
-    do
-        count = recvmmsg(inFd, frames, 2, MSG_DONTWAIT | MSG_TRUNC | MSG_CMSG_CLOEXEC, nullptr);
-    while (count < 0 && errno == EINTR);
-    if (count <= 0)
-        return count;
-    // A second frame of no bytes is the end of the connection, which the socket tells again.
-    if (count == 2 && frames[1].msg_len > 0)
-        mAheadLength = frames[1].msg_len;
-    mSeenEmpty = count == 1 && frames[0].msg_len > 0;
-    return static_cast<ssize_t>(frames[0].msg_len);
-}
-
-void Plt_Pipe::ForgetStaged()
-{
-    std::lock_guard receive(mReceiveLock);
-    mStageHead = mStageEnd = 0;
-    mAheadLength = 0;
-    mSeenEmpty = false;
-    mBlockingReceives = false;
-    mPiecesOpen = false;
-    mPieces.clear();
-    mPieces.shrink_to_fit();
-}
-
-// Every call but the receive of an answer says MSG_DONTWAIT; that one blocks, a slice at a time.
-// The socket is made so at the first such receive of a connection (under the receive lock):
-// most connections never ask for an answer.
-void Plt_Pipe::AllowBlockingReceives(int inFd)
-{
-    if (mBlockingReceives)
-        return;
-    const timeval slice = {0, kAnswerSliceMs * 1000};
-    setsockopt(inFd, SOL_SOCKET, SO_RCVTIMEO, &slice, sizeof slice);
-    // The socket was made non-blocking and with no other status flag.
-    fcntl(inFd, F_SETFL, 0);
-    mBlockingReceives = true;
-}
-
-// The peer has gone, or broke the framing: the connection is over for senders too.
-EPlt_PipeResult Plt_Pipe::Broken(int inError)
-{
-    {
-        QueueLock queue(mQueueLock);
-        MarkBroken(inError, queue);
-    }
-    mStageHead = mStageEnd = 0;
-    mAheadLength = 0;
-    mPiecesOpen = false;
-    errno = inError;
-    return ePlt_Pipe_Closed;
 }
 
 EPlt_PipeResult Plt_Pipe::ReceiveOne(void* outBuffer, size_t inCapacity, size_t& outSize,
                                      uint32_t inMilliseconds, bool inWaitFirst, bool* outWaited)
 {
-    std::lock_guard receive(mReceiveLock);
-    std::shared_lock use(mUse);
+    Plt_PipeReceiver::Lock receive = mReceiver.Take();
+    // A message of a packed frame is taken from memory: the socket is not used, nor kept open.
     const int fd = mConn.load();
-    outSize = 0;
-    if (outWaited)
-        *outWaited = false;
-    if (fd < 0)
-    {
-        errno = ENOTCONN;
-        return ePlt_Pipe_Closed;
-    }
-    EPlt_PipeResult result;
-    if (TakeStaged(outBuffer, inCapacity, outSize, result))
-        return result;
-    const int64_t deadline = DeadlineOf(inMilliseconds);
-    if (mPiecesOpen)
-        return ResumePieces(fd, outBuffer, inCapacity, deadline, inMilliseconds != 0, outSize);
-    bool wait = inWaitFirst;
-    for (;;)
-    {
-        bool block = false;
-        if (wait)
-        {
-            if (outWaited)
-                *outWaited = true;
-            // An answer is waited for in the receive itself, which saves a system call per
-            // answer: one slice at a time, so that a cancel is seen within a slice, and the last
-            // stretch before the deadline by poll.
-            if (inWaitFirst && (deadline < 0 || TimeLeft(deadline) >= int(kAnswerSliceMs)))
-            {
-                if (mCancelled.load())
-                {
-                    errno = ECANCELED;
-                    return ePlt_Pipe_Cancelled;
-                }
-                block = true;
-                AllowBlockingReceives(fd);
-            }
-            else if (EPlt_PipeResult waited = WaitFor(fd, POLLIN, deadline); waited != ePlt_Pipe_Ok)
-                return waited;
-        }
-        char kind = 0;
-        const ssize_t n =
-            NextFrame(fd, kind, outBuffer, inCapacity, mStage.data(), mStage.size(), block);
-        if (n > 0)
-        {
-            const size_t length = static_cast<size_t>(n - 1);
-            switch (kind)
-            {
-            case kKindMessage:
-                outSize = length;
-                if (length <= inCapacity)
-                    return ePlt_Pipe_Ok;
-                errno = EMSGSIZE;
-                return ePlt_Pipe_TooLong;
-            case kKindPacked:
-                return TakePacked(outBuffer, inCapacity, length, outSize);
-            case kKindPiece:
-                return TakePieces(fd, outBuffer, inCapacity, length, std::min(length, inCapacity),
-                                  deadline, inMilliseconds != 0, outSize);
-            case kKindLastPiece:
-                return Broken(EPROTO); // the end of a message that never began
-            default:
-                continue; // a frame of a kind we do not read here
-            }
-        }
-        if (n == 0)
-            return Broken(EPIPE);
-        if (errno == ECONNRESET)
-            continue; // the peer left with unread data of its own; what it sent is still here
-        if (errno != EAGAIN)
-            return Broken(errno);
-        if (inMilliseconds == 0)
-        {
-            errno = EAGAIN;
-            return ePlt_Pipe_Pending;
-        }
-        wait = true;
-    }
+    if (fd >= 0 && mReceiver.HasPacked(receive))
+        return mReceiver.Receive(fd, outBuffer, inCapacity, outSize, inMilliseconds, inWaitFirst,
+                                 outWaited, receive);
+    std::shared_lock use(mUse);
+    return mReceiver.Receive(mConn.load(), outBuffer, inCapacity, outSize, inMilliseconds,
+                             inWaitFirst, outWaited, receive);
 }
 
-// The next message of a packed frame (under the receive lock); false when none is staged.
-bool Plt_Pipe::TakeStaged(void* outBuffer, size_t inCapacity, size_t& outSize,
-                          EPlt_PipeResult& outResult)
+void Plt_Pipe::ForgetReceived()
 {
-    if (mStageHead >= mStageEnd)
-        return false;
-    uint32_t length = 0;
-    if (mStageEnd - mStageHead >= sizeof length)
-        std::memcpy(&length, mStage.data() + mStageHead, sizeof length);
-    if (mStageEnd - mStageHead < sizeof length + size_t{length})
-    {
-        outResult = Broken(EPROTO);
-        return true;
-    }
-    const char* body = mStage.data() + mStageHead + sizeof length;
-    mStageHead += sizeof length + length;
-    outSize = length;
-    if (length > inCapacity)
-    {
-        errno = EMSGSIZE;
-        outResult = ePlt_Pipe_TooLong;
-        return true;
-    }
-    if (length > 0)
-        std::memcpy(outBuffer, body, length);
-    outResult = ePlt_Pipe_Ok;
-    return true;
+    Plt_PipeReceiver::Lock receive = mReceiver.Take();
+    mReceiver.Forget(receive);
 }
 
-// A packed frame of inLength bytes has arrived, its start in the caller's buffer and the rest in
-// the staging buffer: gathers it in the staging buffer and takes its first message.
-EPlt_PipeResult Plt_Pipe::TakePacked(void* outBuffer, size_t inCapacity, size_t inLength,
-                                     size_t& outSize)
+bool Plt_Pipe::HasStaged()
 {
-    // A packed frame holds one message at least, and fits the staging buffer.
-    if (inLength < sizeof(uint32_t) || inLength > mStage.size())
-        return Broken(EPROTO);
-    const size_t inBuffer = std::min(inLength, inCapacity);
-    if (inLength > inBuffer)
-        std::memmove(mStage.data() + inBuffer, mStage.data(), inLength - inBuffer);
-    if (inBuffer > 0)
-        std::memcpy(mStage.data(), outBuffer, inBuffer);
-    mStageHead = 0;
-    mStageEnd = inLength;
-    EPlt_PipeResult result = ePlt_Pipe_Closed;
-    TakeStaged(outBuffer, inCapacity, outSize, result);
-    return result;
+    return mReceiver.HasStaged();
 }
 
-// A message in pieces has begun: inTotal bytes of it have come, of which the first inHeld are in
-// the caller's buffer (all while they fit). Takes the next pieces as they come, each after the
-// last in the buffer, until the last piece; a message that outgrows the buffer is read to its end
-// and dropped. The rest is waited for only as long as the caller waits for a message (inMayWait,
-// up to the deadline): otherwise what came is kept and the message stays pending, for a later
-// receive (also after kPiecesPerReceive pieces).
-EPlt_PipeResult Plt_Pipe::TakePieces(int inFd, void* outBuffer, size_t inCapacity, size_t inTotal,
-                                     size_t inHeld, int64_t inDeadline, bool inMayWait,
-                                     size_t& outSize)
+void Plt_Pipe::SetLookAhead(bool inLookAhead)
 {
-    size_t total = inTotal;
-    size_t held = inHeld;
-    bool last = false;
-    for (int pieces = 0; !last; ++pieces)
-    {
-        if (!inMayWait && pieces == kPiecesPerReceive)
-            return KeepPieces(outBuffer, held, total, ePlt_Pipe_Pending, EAGAIN);
-        const bool fits = held == total && total <= inCapacity;
-        const size_t room = fits ? inCapacity - total : 0;
-        char kind = 0;
-        const ssize_t n =
-            NextFrame(inFd, kind, fits ? static_cast<char*>(outBuffer) + total : nullptr, room,
-                      mStage.data(), mStage.size(), false);
-        if (n > 0 && (kind == kKindPiece || kind == kKindLastPiece))
-        {
-            const size_t piece = static_cast<size_t>(n - 1);
-            held += fits ? std::min(piece, room) : 0;
-            total += piece;
-            last = kind == kKindLastPiece;
-            continue;
-        }
-        if (n >= 0)
-            return Broken(n == 0 ? EPIPE : EPROTO); // the end, or a frame inside the message
-        if (errno == ECONNRESET)
-            continue;
-        if (errno != EAGAIN)
-            return Broken(errno);
-        const EPlt_PipeResult waited =
-            inMayWait ? WaitFor(inFd, POLLIN, inDeadline) : ePlt_Pipe_Pending;
-        if (waited != ePlt_Pipe_Ok)
-            return KeepPieces(outBuffer, held, total, waited,
-                              waited == ePlt_Pipe_Pending ? EAGAIN : errno);
-    }
-    mPiecesOpen = false;
-    mPieces.clear();
-    outSize = total;
-    if (held == total && total <= inCapacity)
-        return ePlt_Pipe_Ok;
-    errno = EMSGSIZE;
-    return ePlt_Pipe_TooLong;
+    Plt_PipeReceiver::Lock receive = mReceiver.Take();
+    mReceiver.SetLookAhead(inLookAhead, receive);
 }
 
-// Keeps what came of a message whose rest has not come yet (inHeld bytes of its inTotal).
-EPlt_PipeResult Plt_Pipe::KeepPieces(const void* inBuffer, size_t inHeld, size_t inTotal,
-                                     EPlt_PipeResult inResult, int inError)
+bool Plt_Pipe::MayHaveMore()
 {
-    const char* bytes = static_cast<const char*>(inBuffer);
-    mPieces.assign(bytes, bytes + inHeld);
-    mPiecesLength = inTotal;
-    mPiecesOpen = true;
-    errno = inError;
-    return inResult;
-}
-
-// Goes on with a pending message in pieces: what came of it goes into the caller's buffer.
-EPlt_PipeResult Plt_Pipe::ResumePieces(int inFd, void* outBuffer, size_t inCapacity,
-                                       int64_t inDeadline, bool inMayWait, size_t& outSize)
-{
-    const size_t held = std::min(mPieces.size(), inCapacity);
-    if (held > 0)
-        std::memcpy(outBuffer, mPieces.data(), held);
-    return TakePieces(inFd, outBuffer, inCapacity, mPiecesLength, held, inDeadline, inMayWait,
-                      outSize);
+    Plt_PipeReceiver::Lock receive = mReceiver.Take();
+    return mReceiver.MayHaveMore(receive);
 }
 
 bool Plt_Pipe::WaitForHangUp(uint32_t inMilliseconds)
@@ -1344,7 +727,7 @@ bool Plt_Pipe::WaitForHangUp(uint32_t inMilliseconds)
     if (fd < 0)
         return true;
     // Poll reports a hang-up whatever is asked; the read side's shutdown is the peer's close.
-    return WaitFor(fd, POLLRDHUP, DeadlineOf(inMilliseconds)) == ePlt_Pipe_Ok;
+    return mCancel.WaitFor(fd, POLLRDHUP, DeadlineOf(inMilliseconds)) == ePlt_Pipe_Ok;
 }
 
 bool Plt_Pipe::HasPeerGone()
@@ -1357,39 +740,6 @@ bool Plt_Pipe::HasPeerGone()
     return poll(&peer, 1, 0) > 0 && (peer.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
 }
 
-// Waits until the descriptor is ready, the cancel is set or the deadline passes.
-EPlt_PipeResult Plt_Pipe::WaitFor(int inFd, short inEvents, int64_t inDeadline)
-{
-    if (inFd < 0)
-    {
-        errno = EBADF;
-        return ePlt_Pipe_Error;
-    }
-    for (;;)
-    {
-        pollfd fds[2] = {{inFd, inEvents, 0}, {mCancelFd, POLLIN, 0}};
-        int ready = poll(fds, 2, TimeLeft(inDeadline));
-        if (ready < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return ePlt_Pipe_Error;
-        }
-        if (fds[1].revents)
-        {
-            errno = ECANCELED;
-            return ePlt_Pipe_Cancelled;
-        }
-        if (fds[0].revents)
-            return ePlt_Pipe_Ok;
-        if (ready == 0)
-        {
-            errno = ETIMEDOUT;
-            return ePlt_Pipe_Timeout;
-        }
-    }
-}
-
 EPlt_PipeResult Plt_Pipe::Flush(uint32_t inMilliseconds)
 {
     std::shared_lock use(mUse);
@@ -1400,26 +750,25 @@ EPlt_PipeResult Plt_Pipe::Flush(uint32_t inMilliseconds)
         return ePlt_Pipe_Closed;
     }
     {
-        QueueLock queue(mQueueLock);
-        if (mHeld)
-            PushHeld(queue);
+        Plt_PipeSendQueue::Lock queue = mSend.Take();
+        mSend.PushIfHeld(queue);
     }
     const int64_t deadline = DeadlineOf(inMilliseconds);
     for (;;)
     {
         {
-            QueueLock queue(mQueueLock);
-            if (mBrokenError != 0)
+            Plt_PipeSendQueue::Lock queue = mSend.Take();
+            if (const int broken = mSend.BrokenError(queue))
             {
-                errno = mBrokenError;
+                errno = broken;
                 return ePlt_Pipe_Closed;
             }
             // The kernel counts what it holds for the peer until the peer has taken it.
             int unread = 0;
-            if (mQueueHead == mQueue.size() && ioctl(fd, SIOCOUTQ, &unread) == 0 && unread == 0)
+            if (mSend.IsEmpty(queue) && ioctl(fd, SIOCOUTQ, &unread) == 0 && unread == 0)
                 return ePlt_Pipe_Ok;
         }
-        if (mCancelled.load())
+        if (mCancel.IsSet())
         {
             errno = ECANCELED;
             return ePlt_Pipe_Cancelled;
@@ -1431,37 +780,24 @@ EPlt_PipeResult Plt_Pipe::Flush(uint32_t inMilliseconds)
             return ePlt_Pipe_Timeout;
         }
         // Nothing signals the peer's reading: look again shortly, or when the peer goes.
-        pollfd fds[2] = {{fd, POLLRDHUP, 0}, {mCancelFd, POLLIN, 0}};
+        pollfd fds[2] = {{fd, POLLRDHUP, 0}, {mCancel.Fd(), POLLIN, 0}};
         int ready = poll(fds, 2, left < 0 || left > kFlushPollMs ? kFlushPollMs : left);
         if (ready > 0 && (fds[0].revents & (POLLHUP | POLLRDHUP | POLLERR)))
-        {
-            QueueLock queue(mQueueLock);
-            MarkBroken(EPIPE, queue);
-        }
+            mSend.MarkBroken(EPIPE);
     }
 }
 
 void Plt_Pipe::SetCancel(bool inCancel)
 {
-    mCancelled = inCancel;
-    if (inCancel)
-        SetCounter(mCancelFd);
-    else
-        ClearCounter(mCancelFd);
+    mCancel.Set(inCancel);
     // A sender waiting for room looks at the flag again.
-    QueueLock queue(mQueueLock);
-    mRoom.notify_all();
+    Plt_PipeSendQueue::Lock queue = mSend.Take();
+    mSend.WakeSenders(queue);
 }
 
 bool Plt_Pipe::Pause(uint32_t inMilliseconds)
 {
-    pollfd cancel{mCancelFd, POLLIN, 0};
-    int64_t deadline = DeadlineOf(inMilliseconds);
-    int ready;
-    while ((ready = poll(&cancel, 1, TimeLeft(deadline))) < 0 && errno == EINTR)
-    {
-    }
-    return ready <= 0;
+    return mCancel.Pause(inMilliseconds);
 }
 
 void Plt_Pipe::SetEvent()

@@ -11,8 +11,11 @@
 //       per second, every message counted.
 // Beside each, the same traffic over bare SOCK_SEQPACKET sockets with a forked peer: the same
 // message sizes, in the same pattern; for the connect re-send both sockets are connected afresh
-// each time, as the client's pipes are. The round trip runs once more in alternating blocks with
-// its bare peer, whose ratio holds under a moving load. Rates are wall-clock.
+// each time, as the client's pipes are. The pipes pack a burst into frames of up to 16 KiB, so
+// the burst's fair peer packs the same messages into the same frames and this side walks them,
+// copying each message's bytes into a slot of its own (the plainest apply); the peer that sends
+// one message per call stays as a second line. The round trip runs once more in alternating blocks
+// with its bare peer, whose ratio holds under a moving load. Rates are wall-clock.
 #include "GUI/Client/GUI_DMPipes.h"
 #include "GUI/Client/GUI_SyncWatcher.h"
 #include "IPC/IPC_Event.h"
@@ -22,12 +25,12 @@
 #include "LSCmn/Cmn_Log.h"
 #include "Mixcore/Clients/DM_ClientNotifier.h"
 #include "Mixcore/Clients/DM_ClientRequestPipes.h"
-#include "Mixcore/Program/DM_EventManager.h"
-#include "Mixcore/ServerConsole/DM_ServerConsole.h"
 #include "Mixcore/Clients/DM_UpdateBlocks.h"
 #include "Mixcore/FXMgr/FX_IF_EffectManager.h"
-#include "Mixcore/Public/Messages/DM_Messenger.h"
+#include "Mixcore/Program/DM_EventManager.h"
 #include "Mixcore/Public/Client/DM_ValueChangedReader.h"
+#include "Mixcore/Public/Messages/DM_Messenger.h"
+#include "Mixcore/ServerConsole/DM_ServerConsole.h"
 #include "Platform/Plt_Event.h"
 #include "Platform/Plt_Process.h"
 
@@ -40,6 +43,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -172,8 +176,42 @@ struct Kt_Client
     }
 } gClient;
 
+// The pipe's packed frame: its kind byte, then whole messages ({uint32_t length, bytes}) up to
+// this many bytes.
+constexpr size_t kPackedFrame = 16384;
+
+// The plan's messages packed as the pipe packs them, a frame sent when the next would not fit;
+// a message longer than a packed frame goes alone in a frame of its own ('M').
+bool SendPacked(int inFd, const std::vector<uint32_t>& inPlan, const char* inBytes, char* ioFrame)
+{
+    ioFrame[0] = 'P';
+    size_t used = 0;
+    for (uint32_t size : inPlan)
+    {
+        if (used > 0 && used + 4 + size > kPackedFrame)
+        {
+            if (send(inFd, ioFrame, 1 + used, MSG_NOSIGNAL) < 0)
+                return false;
+            used = 0;
+        }
+        if (4 + size > kPackedFrame)
+        {
+            ioFrame[1] = 'M'; // the frame is empty here
+            std::memcpy(ioFrame + 2, inBytes, size);
+            if (send(inFd, ioFrame + 1, 1 + size, MSG_NOSIGNAL) < 0)
+                return false;
+            continue;
+        }
+        std::memcpy(ioFrame + 1 + used, &size, 4);
+        std::memcpy(ioFrame + 5 + used, inBytes, size);
+        used += 4 + size;
+    }
+    return used == 0 || send(inFd, ioFrame, 1 + used, MSG_NOSIGNAL) >= 0;
+}
+
 // The forked peer of the bare pair: a request is answered by a 4-byte message; a 1-byte poke by
-// the messages of the plan last received, one size after another.
+// the messages of the plan last received, one size after another, and a 2-byte poke by the same
+// messages packed.
 int gBare = -1;
 std::vector<uint32_t> gResendSizes;
 std::vector<uint32_t> gBurstSizes;
@@ -190,6 +228,11 @@ void BarePeer(int inFd)
             for (uint32_t size : plan)
                 if (send(inFd, buffer.data(), size, MSG_NOSIGNAL) < 0)
                     _exit(1);
+        }
+        else if (n == 2)
+        {
+            if (!SendPacked(inFd, plan, buffer.data(), buffer.data() + buffer.size() / 2))
+                _exit(1);
         }
         else if (buffer[0] == 'P')
             plan.assign(reinterpret_cast<const uint32_t*>(buffer.data() + 4),
@@ -328,6 +371,55 @@ void BarePlan(benchmark::State& ioState, const std::vector<uint32_t>& inPlan)
     ioState.SetItemsProcessed(ioState.iterations() * int64_t(inPlan.size()));
 }
 
+// The peer sends the plan's messages packed; this side walks each frame and copies every
+// message into its slot.
+void PackedPlan(benchmark::State& ioState, const std::vector<uint32_t>& inPlan)
+{
+    std::vector<char> plan(4 + inPlan.size() * 4);
+    plan[0] = 'P';
+    std::memcpy(plan.data() + 4, inPlan.data(), inPlan.size() * 4);
+    if (send(gBare, plan.data(), plan.size(), MSG_NOSIGNAL) != ssize_t(plan.size()))
+        ioState.SkipWithError("no plan");
+    std::vector<size_t> slotAt;
+    size_t slots = 0;
+    for (uint32_t size : inPlan)
+    {
+        slotAt.push_back(slots);
+        slots += size;
+    }
+    std::vector<char> values(slots);
+    std::vector<char> frame(1 << 20);
+    for (auto _ : ioState)
+    {
+        const char poke[2] = {'G', 'P'};
+        if (send(gBare, poke, 2, MSG_NOSIGNAL) != 2)
+            ioState.SkipWithError("no poke");
+        size_t received = 0;
+        ssize_t n;
+        while (received < inPlan.size() && (n = recv(gBare, frame.data(), frame.size(), 0)) > 0)
+        {
+            if (frame[0] == 'M')
+            {
+                std::memcpy(values.data() + slotAt[received], frame.data() + 1,
+                            std::min<size_t>(size_t(n) - 1, inPlan[received]));
+                ++received;
+                continue;
+            }
+            for (size_t at = 1; at + 4 <= size_t(n) && received < inPlan.size(); ++received)
+            {
+                uint32_t length;
+                std::memcpy(&length, frame.data() + at, 4);
+                std::memcpy(values.data() + slotAt[received], frame.data() + at + 4,
+                            std::min<size_t>(length, inPlan[received]));
+                at += 4 + length;
+            }
+        }
+        Expect(ioState, received, inPlan.size());
+    }
+    benchmark::DoNotOptimize(values.data());
+    ioState.SetItemsProcessed(ioState.iterations() * int64_t(inPlan.size()));
+}
+
 // The connect re-send like for like: each time this side connects its request socket to the
 // peer's server, the peer connects to this side's reply server and sends the re-send's messages,
 // and both connections end when this side has them all.
@@ -453,6 +545,12 @@ pid_t ForkBareConnectPeer()
     close(gBareRequestServer);
     return peer;
 }
+
+void BM_Burst_PackedSeqpacket(benchmark::State& ioState)
+{
+    PackedPlan(ioState, gBurstSizes);
+}
+BENCHMARK(BM_Burst_PackedSeqpacket)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_Burst_BareSeqpacket(benchmark::State& ioState)
 {

@@ -1,8 +1,11 @@
 // Named pipes between two processes: the round trip of a 16-byte request and its answer, and a
 // burst of 4-byte notifications, each through IPC_NamedPipe and beside the same traffic over a
-// bare SOCK_SEQPACKET socket pair (the floor the system's layers stand on). The serving process is
-// this program started again with --serve; the bare pairs' peers are forked children. Every figure
-// is wall-clock time, what a user sees.
+// bare SOCK_SEQPACKET socket pair (the floor the system's layers stand on). The pipe packs a burst
+// into frames of up to 16 KiB, so the burst's fair peer packs the same messages into the same
+// frames ({uint32_t length, bytes} each behind a kind byte) and its sink walks them; the peer
+// that sends one message per call stays as a second line. The serving process is this program
+// started again with --serve; the bare pairs' peers are forked children. Every figure is
+// wall-clock time, what a user sees.
 #include "IPC/IPC_NamedPipe.h"
 #include "Kt_Interleaved.h"
 #include "Kt_Namespace.h"
@@ -75,6 +78,9 @@ IPC_NamedPipe* gEcho = nullptr;
 IPC_NamedPipe* gSink = nullptr;
 int gBare = -1;
 int gBareSink = -1;
+int gPackedSink = -1;
+// The pipe's packed frame: its kind byte, then whole messages up to this many bytes.
+constexpr size_t kPackedFrame = 16384;
 
 void BM_RoundTrip16_NamedPipe(benchmark::State& ioState)
 {
@@ -129,40 +135,111 @@ void BM_RoundTrip16_Interleaved(benchmark::State& ioState)
 }
 BENCHMARK(BM_RoundTrip16_Interleaved)->UseRealTime()->Iterations(60);
 
-// A burst of notifications as the data model sends them, until the server has read the last.
+// A burst of notifications, until the server has read the last. Each goes into the socket as it
+// comes while the reader keeps up.
+bool PipeBurst()
+{
+    int32_t written = 0, read = 0;
+    bool ok = true;
+    for (uint32_t i = 0; ok && i < uint32_t(kBurst); ++i)
+        ok = gSink->Write(&i, 4, written, kBound);
+    uint32_t answer = 0;
+    return ok && gSink->WriteAndRead(&kEndMark, 4, &answer, 4, read, kBound) && answer == kEndMark;
+}
+
+// The burst as the data model sends it: its notifier holds the pipe through a step's batch, so
+// the messages go packed, as the packed peer sends them.
+bool HeldPipeBurst()
+{
+    gSink->HoldWrites();
+    const bool ok = PipeBurst();
+    gSink->ReleaseWrites();
+    return ok;
+}
+
+// The same burst over the bare pair, one message a call, whose sink answers the end mark.
+bool BareBurst()
+{
+    bool ok = true;
+    for (uint32_t i = 0; ok && i < uint32_t(kBurst); ++i)
+        ok = send(gBareSink, &i, 4, MSG_NOSIGNAL) == 4;
+    uint32_t answer = 0;
+    return ok && send(gBareSink, &kEndMark, 4, MSG_NOSIGNAL) == 4 &&
+           recv(gBareSink, &answer, 4, 0) == 4 && answer == kEndMark;
+}
+
+// The same burst packed as the pipe packs it: each message copied into the frame behind its
+// length, a frame sent when the next message would not fit, the last with the end mark.
+bool PackedBurst()
+{
+    static char frame[1 + kPackedFrame] = {'P'};
+    bool ok = true;
+    size_t used = 0;
+    auto put = [&](uint32_t inWord)
+    {
+        if (used + 8 > kPackedFrame)
+        {
+            ok = ok && send(gPackedSink, frame, 1 + used, MSG_NOSIGNAL) == ssize_t(1 + used);
+            used = 0;
+        }
+        const uint32_t length = 4;
+        std::memcpy(frame + 1 + used, &length, 4);
+        std::memcpy(frame + 5 + used, &inWord, 4);
+        used += 8;
+    };
+    for (uint32_t i = 0; i < uint32_t(kBurst); ++i)
+        put(i);
+    put(kEndMark);
+    ok = ok && send(gPackedSink, frame, 1 + used, MSG_NOSIGNAL) == ssize_t(1 + used);
+    uint32_t answer = 0;
+    return ok && recv(gPackedSink, &answer, 4, 0) == 4 && answer == kEndMark;
+}
+
+template <bool (*Burst)()> void BM_Throughput4(benchmark::State& ioState)
+{
+    for (auto _ : ioState)
+        if (!Burst())
+            ioState.SkipWithError("burst failed");
+    ioState.SetItemsProcessed(ioState.iterations() * kBurst);
+}
 void BM_Throughput4_NamedPipe(benchmark::State& ioState)
 {
-    for (auto _ : ioState)
-    {
-        int32_t written = 0, read = 0;
-        bool ok = true;
-        for (uint32_t i = 0; ok && i < uint32_t(kBurst); ++i)
-            ok = gSink->Write(&i, 4, written, kBound);
-        uint32_t answer = 0;
-        if (!ok || !gSink->WriteAndRead(&kEndMark, 4, &answer, 4, read, kBound) ||
-            answer != kEndMark)
-            ioState.SkipWithError("burst failed");
-    }
-    ioState.SetItemsProcessed(ioState.iterations() * kBurst);
+    BM_Throughput4<PipeBurst>(ioState);
 }
-BENCHMARK(BM_Throughput4_NamedPipe)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The same burst over the bare pair, whose sink answers the end mark.
+void BM_Throughput4_NamedPipeHeld(benchmark::State& ioState)
+{
+    BM_Throughput4<HeldPipeBurst>(ioState);
+}
+void BM_Throughput4_PackedSeqpacket(benchmark::State& ioState)
+{
+    BM_Throughput4<PackedBurst>(ioState);
+}
 void BM_Throughput4_BareSeqpacket(benchmark::State& ioState)
 {
-    for (auto _ : ioState)
-    {
-        bool ok = true;
-        for (uint32_t i = 0; ok && i < uint32_t(kBurst); ++i)
-            ok = send(gBareSink, &i, 4, MSG_NOSIGNAL) == 4;
-        uint32_t answer = 0;
-        if (!ok || send(gBareSink, &kEndMark, 4, MSG_NOSIGNAL) != 4 ||
-            recv(gBareSink, &answer, 4, 0) != 4 || answer != kEndMark)
-            ioState.SkipWithError("burst failed");
-    }
-    ioState.SetItemsProcessed(ioState.iterations() * kBurst);
+    BM_Throughput4<BareBurst>(ioState);
 }
+BENCHMARK(BM_Throughput4_NamedPipe)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Throughput4_NamedPipeHeld)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Throughput4_PackedSeqpacket)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Throughput4_BareSeqpacket)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The pipe's held burst and its packed peer in alternating bursts, under the same load: the
+// ratio to report (per burst of kBurst messages).
+void BM_Throughput4_Interleaved(benchmark::State& ioState)
+{
+    auto blockOf = [](bool (*inBurst)())
+    {
+        return [inBurst](int inCount)
+        {
+            for (int i = 0; i < inCount; ++i)
+                if (!inBurst())
+                    return false;
+            return true;
+        };
+    };
+    KtBench::Interleave(ioState, 1, blockOf(HeldPipeBurst), blockOf(PackedBurst));
+}
+BENCHMARK(BM_Throughput4_Interleaved)->UseRealTime()->Iterations(30);
 
 // The bare pair's echo: every message goes back as it came, until the pair is closed.
 void BareEcho(int inFd)
@@ -183,6 +260,27 @@ void BareSink(int inFd)
     while ((n = recv(inFd, &word, sizeof word, 0)) > 0)
         if (n == 4 && word == kEndMark && send(inFd, &word, 4, MSG_NOSIGNAL) != 4)
             break;
+    _exit(0);
+}
+
+// The packed pair's sink: walks every message of each frame and answers only the end mark.
+void PackedSink(int inFd)
+{
+    static char frame[1 + kPackedFrame];
+    ssize_t n;
+    while ((n = recv(inFd, frame, sizeof frame, 0)) > 0)
+    {
+        for (size_t at = 1; at + 4 <= size_t(n);)
+        {
+            uint32_t length = 0, word = 0;
+            std::memcpy(&length, frame + at, 4);
+            if (length == 4)
+                std::memcpy(&word, frame + at + 4, 4);
+            at += 4 + length;
+            if (length == 4 && word == kEndMark && send(inFd, &word, 4, MSG_NOSIGNAL) != 4)
+                _exit(0);
+        }
+    }
     _exit(0);
 }
 
@@ -214,10 +312,11 @@ int main(int argc, char** argv)
     // Each run in a namespace of its own, so it never meets a running console; it goes with the
     // run, after the peers.
     KtBench::OwnNamespace ownNamespace;
-    pid_t echoChild = -1, sinkChild = -1;
+    pid_t echoChild = -1, sinkChild = -1, packedChild = -1;
     gBare = ForkBarePeer(BareEcho, echoChild);
     gBareSink = ForkBarePeer(BareSink, sinkChild);
-    if (gBare < 0 || gBareSink < 0)
+    gPackedSink = ForkBarePeer(PackedSink, packedChild);
+    if (gBare < 0 || gBareSink < 0 || gPackedSink < 0)
         return 2;
 
     Plt_Event ready;
@@ -242,7 +341,9 @@ int main(int argc, char** argv)
     server.WaitGone(kBound);
     close(gBare);
     close(gBareSink);
+    close(gPackedSink);
     waitpid(echoChild, nullptr, 0);
     waitpid(sinkChild, nullptr, 0);
+    waitpid(packedChild, nullptr, 0);
     return 0;
 }

@@ -1,0 +1,307 @@
+#include "Platform/Plt_PipeSendQueue.h"
+
+#include "Platform/Plt_PipeCancel.h"
+#include "Platform/Plt_PipeFrame.h"
+#include "Platform/Plt_Wait.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+
+using namespace Plt_PipeFrame;
+
+Plt_PipeSendQueue::Plt_PipeSendQueue(const Plt_PipeCancel& inCancel, int inWake)
+    : mCancel(inCancel), mWake(inWake)
+{
+}
+
+void Plt_PipeSendQueue::Reset(size_t inCapacity, size_t inMaxFrame, Lock& inLock)
+{
+    Clear(inLock);
+    mCapacity = inCapacity;
+    mMaxFrame = inMaxFrame;
+    mDeliverWait = 0;
+    mBrokenError = 0;
+}
+
+void Plt_PipeSendQueue::Clear(Lock&)
+{
+    mBytes.clear();
+    mHead = 0;
+    mPieceOffset = 0;
+    mQueuedBytes = 0;
+    mHeld = false;
+}
+
+void Plt_PipeSendQueue::SetLeastDeliverWait(uint32_t inMilliseconds, Lock&)
+{
+    mLeastDeliverWait = inMilliseconds;
+}
+
+EPlt_PipeResult Plt_PipeSendQueue::Send(const void* inData, size_t inSize, uint32_t inMilliseconds,
+                                        Lock& inLock)
+{
+    if (mFd < 0)
+    {
+        errno = ENOTCONN;
+        return ePlt_Pipe_Closed;
+    }
+    if (mBrokenError != 0)
+    {
+        errno = mBrokenError;
+        return ePlt_Pipe_Closed;
+    }
+    // A held queue goes before it would have to wait for room, which nothing would make.
+    if (mHeld && (mQueuedBytes + inSize > HoldLimit() || inSize + 1 > mMaxFrame))
+        PushHeld(inLock);
+    if (mHead == mBytes.size())
+    {
+        // Nothing waits before it: straight into the socket when it fits one frame and there
+        // is room, unless sends are held.
+        if (inSize + 1 <= mMaxFrame && !mHold)
+        {
+            if (Plt_PipeFrame::Send(mFd, kKindMessage, inData, inSize) >= 0)
+            {
+                ++mFramesSent;
+                return ePlt_Pipe_Ok;
+            }
+            if (errno != EAGAIN)
+            {
+                const int failure = errno;
+                MarkBroken(failure, inLock);
+                errno = failure;
+                return ePlt_Pipe_Closed;
+            }
+        }
+    }
+    else
+    {
+        auto full = [&]
+        {
+            return mHead != mBytes.size() && mQueuedBytes + inSize > mCapacity;
+        };
+        // The clock is read only when the queue is full: a burst's sends rarely wait.
+        std::chrono::steady_clock::time_point until{};
+        if (full())
+            until = inMilliseconds == kPlt_Infinite ? std::chrono::steady_clock::time_point::max()
+                                                    : std::chrono::steady_clock::now() +
+                                                          std::chrono::milliseconds(inMilliseconds);
+        while (full() && mBrokenError == 0 && !mCancel.IsSet())
+        {
+            if (mRoom.wait_until(inLock, until) == std::cv_status::timeout && full() &&
+                mBrokenError == 0 && !mCancel.IsSet())
+            {
+                errno = ETIMEDOUT;
+                return ePlt_Pipe_Timeout;
+            }
+        }
+        if (mBrokenError != 0)
+        {
+            errno = mBrokenError;
+            return ePlt_Pipe_Closed;
+        }
+        if (full())
+        {
+            errno = ECANCELED;
+            return ePlt_Pipe_Cancelled;
+        }
+    }
+    Enqueue(inData, inSize, inMilliseconds, inLock);
+    return ePlt_Pipe_Ok;
+}
+
+// Appends a message to the queue; a queue that was empty is pushed at once as far as the socket
+// takes it, and the drain thread pushes the rest as the peer reads.
+void Plt_PipeSendQueue::Enqueue(const void* inData, size_t inSize, uint32_t inMilliseconds,
+                                Lock& inLock)
+{
+    // Compact when the sent part has grown to half the storage.
+    if (mHead > 0 && mHead * 2 >= mBytes.size())
+    {
+        mBytes.erase(mBytes.begin(), mBytes.begin() + static_cast<ptrdiff_t>(mHead));
+        mHead = 0;
+    }
+    // Nothing pushes the queue when it was empty, or held.
+    const bool wasIdle = mHead == mBytes.size() || mHeld;
+    const uint32_t length = static_cast<uint32_t>(inSize);
+    const char* lengthBytes = reinterpret_cast<const char*>(&length);
+    mBytes.insert(mBytes.end(), lengthBytes, lengthBytes + sizeof length);
+    mBytes.insert(mBytes.end(), static_cast<const char*>(inData),
+                  static_cast<const char*>(inData) + inSize);
+    mQueuedBytes += inSize;
+    if (inMilliseconds > mDeliverWait)
+        mDeliverWait = inMilliseconds;
+    if (!wasIdle)
+        return;
+    if (mHold && mQueuedBytes <= HoldLimit() && inSize + 1 <= mMaxFrame)
+    {
+        mHeld = true;
+        return;
+    }
+    if (inSize + 1 > mMaxFrame || mHeld)
+        PushHeld(inLock); // the first pieces of a long message go now, and what was held
+    else if (mHead < mBytes.size())
+        SetCounter(mWake);
+}
+
+// Pushes what the queue holds as far as the socket takes it now; the drain thread pushes the
+// rest as the peer reads.
+void Plt_PipeSendQueue::PushHeld(Lock& inLock)
+{
+    mHeld = false;
+    Push(inLock);
+    if (mHead < mBytes.size())
+        SetCounter(mWake);
+}
+
+void Plt_PipeSendQueue::PushIfHeld(Lock& inLock)
+{
+    if (mHeld)
+        PushHeld(inLock);
+}
+
+// What a held queue may take: a packed frame's worth, and no more than the queue's room.
+size_t Plt_PipeSendQueue::HoldLimit() const
+{
+    return std::min({mMaxFrame - 1, kPackedMax, mCapacity});
+}
+
+void Plt_PipeSendQueue::Hold(Lock&)
+{
+    mHold = true;
+}
+
+void Plt_PipeSendQueue::Release(Lock& inLock)
+{
+    mHold = false;
+    PushIfHeld(inLock);
+}
+
+bool Plt_PipeSendQueue::HasWork(Lock&) const
+{
+    // A held queue is pushed by its sender, at the release.
+    return mHead < mBytes.size() && mBrokenError == 0 && !mHeld;
+}
+
+void Plt_PipeSendQueue::PushForDrain(Lock& inLock)
+{
+    if (!mHeld)
+        Push(inLock);
+}
+
+// Sends from the head of the queue until the socket is full: runs of whole messages packed
+// into one frame, a message that needs a frame of its own alone, and a message longer than a
+// frame in pieces.
+void Plt_PipeSendQueue::Push(Lock& inLock)
+{
+    const size_t packLimit = mMaxFrame < kPackedMax + 1 ? mMaxFrame - 1 : kPackedMax;
+    bool sentAny = false;
+    while (mHead < mBytes.size() && mBrokenError == 0)
+    {
+        const uint32_t length = LengthAt(mBytes.data(), mHead);
+        const char* body = mBytes.data() + mHead + sizeof length;
+        ssize_t sent;
+        size_t next = mHead, bytes = 0;
+        if (mPieceOffset > 0 || length + 1 > mMaxFrame)
+        {
+            const size_t piece = std::min<size_t>(length - mPieceOffset, mMaxFrame - 1);
+            const bool last = mPieceOffset + piece == length;
+            sent = Plt_PipeFrame::Send(mFd, last ? kKindLastPiece : kKindPiece, body + mPieceOffset,
+                                       piece);
+            if (sent >= 0 && !last)
+            {
+                mPieceOffset += piece;
+                ++mFramesSent;
+                sentAny = true;
+                continue;
+            }
+            next += sizeof length + length;
+            bytes = length;
+        }
+        else
+        {
+            // The run of whole messages that fits one packed frame.
+            size_t count = 0;
+            while (next < mBytes.size())
+            {
+                const uint32_t each = LengthAt(mBytes.data(), next);
+                const size_t after = next + sizeof each + each;
+                if (after - mHead > packLimit)
+                    break;
+                next = after;
+                bytes += each;
+                ++count;
+            }
+            if (count >= 2)
+                sent = Plt_PipeFrame::Send(mFd, kKindPacked, mBytes.data() + mHead, next - mHead);
+            else
+            {
+                next = mHead + sizeof length + length;
+                bytes = length;
+                sent = Plt_PipeFrame::Send(mFd, kKindMessage, body, length);
+            }
+        }
+        if (sent < 0)
+        {
+            if (errno != EAGAIN)
+                MarkBroken(errno, inLock);
+            break;
+        }
+        mHead = next;
+        mPieceOffset = 0;
+        mQueuedBytes -= bytes;
+        ++mFramesSent;
+        sentAny = true;
+    }
+    if (mHead == mBytes.size())
+    {
+        mBytes.clear();
+        mHead = 0;
+        mDeliverWait = 0;
+    }
+    if (sentAny)
+        mRoom.notify_all();
+}
+
+size_t Plt_PipeSendQueue::Deliver(Lock& inLock)
+{
+    PushHeld(inLock);
+    while (mHead < mBytes.size() && mBrokenError == 0)
+    {
+        const uint64_t progress = mFramesSent;
+        const uint32_t wait = std::max(mDeliverWait, mLeastDeliverWait);
+        auto moved = [&]
+        {
+            return mFramesSent != progress || mBrokenError != 0;
+        };
+        if (wait == kPlt_Infinite)
+            mRoom.wait(inLock, moved);
+        else if (!mRoom.wait_for(inLock, std::chrono::milliseconds(wait), moved))
+            break;
+    }
+    return QueuedMessages();
+}
+
+size_t Plt_PipeSendQueue::QueuedMessages() const
+{
+    size_t count = 0;
+    for (size_t at = mHead; at < mBytes.size();
+         at += sizeof(uint32_t) + LengthAt(mBytes.data(), at))
+        ++count;
+    return count;
+}
+
+// The flag changes under the queue lock, so that a sender about to wait for room cannot miss
+// the wake-up.
+void Plt_PipeSendQueue::MarkBroken(int inError, Lock&)
+{
+    if (mBrokenError == 0)
+        mBrokenError = inError != 0 ? inError : EPIPE;
+    mRoom.notify_all();
+}
+
+void Plt_PipeSendQueue::MarkBroken(int inError)
+{
+    Lock lock(mMutex);
+    MarkBroken(inError, lock);
+}
