@@ -11,6 +11,7 @@
 #include "Shared/LS_FolderFinder.h"
 #include "Shared/LS_Startel.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
