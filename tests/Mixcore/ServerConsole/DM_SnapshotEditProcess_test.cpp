@@ -47,12 +47,15 @@ public:
         EXPECT_TRUE(mChild->ReadLine(line, kLineBound));
         return line;
     }
-    // The lines up to the one given, which is read too.
+    // The lines up to the one given, which is read too. The client prints every change it is
+    // told, and some never stop coming: the bound is on the whole wait, not on each line.
     std::vector<std::string> Until(const std::string& inLine)
     {
         std::vector<std::string> lines;
         std::string line;
-        while (mChild->ReadLine(line, kLineBound))
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(kLineBound);
+        while (std::chrono::steady_clock::now() < deadline && mChild->ReadLine(line, kLineBound))
         {
             if (line == inLine)
                 return lines;
@@ -150,6 +153,12 @@ protected:
         inClient.Say("send " + RequestHex(DM_ClientRequest::Set(
                                    mConsole->mCommanders[0].GetPropertyID(), record)));
     }
+    // A client is told nothing before its reply pipe is there and the sync has gone to it: what
+    // it asks before the sync may be answered into nothing.
+    void WaitForSync(Kt_LineProgram& inClient)
+    {
+        inClient.Until("text " + std::to_string(mConsole->mClientSync.GetPropertyID()) + " ''");
+    }
     // Every message the client's earlier requests caused comes before the marker's echo.
     std::vector<std::string> UntilMarker(Kt_LineProgram& inClient, const std::string& inMarker)
     {
@@ -184,6 +193,7 @@ TEST_F(DM_SnapshotEditProcess, AnEditWaitsForTheLockAndTheClientIsToldOncePerOpe
     ASSERT_NO_FATAL_FAILURE(StartShow(3));
     Kt_LineProgram gui("kt_dm_client", {"GUI"});
     ASSERT_EQ(gui.Answer(), "ready");
+    WaitForSync(gui);
     UntilMarker(gui, "synced");
 
     // Snapshot 1 becomes current, 1 and 2 are selected: one list message each.
@@ -229,6 +239,7 @@ TEST_F(DM_SnapshotEditProcess, AReaderUnderTheLockNeverSeesAHalfWrittenSelection
     ASSERT_NO_FATAL_FAILURE(StartShow(2));
     Kt_LineProgram gui("kt_dm_client", {"GUI"});
     ASSERT_EQ(gui.Answer(), "ready");
+    WaitForSync(gui);
     Command(gui, 5, 8, 0);
     Command(gui, 5, 37, 1, 2, 1);
     UntilMarker(gui, "selected");
