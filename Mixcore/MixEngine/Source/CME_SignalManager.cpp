@@ -340,30 +340,32 @@ void CME_SignalManager::SetNodeROTPorts(int32_t inNode, const int32_t* inReceive
     }
 }
 
-void CME_SignalManager::RegisterIOSignal(int32_t inNode, int32_t inSignal, int32_t inIOSlot,
-                                         SlotPair inSlots)
+bool CME_SignalManager::RegisterNodeSignal(int32_t inNode, int32_t inSignal, int32_t inIOSlot,
+                                           SlotPair inSlots, int32_t inInputType,
+                                           int32_t inOutputType)
 {
     const int32_t type = GetSignalType(inSignal);
-    const bool input = type == kInputType;
-    const bool output = type == eME_Sig_FirstOutput;
+    const bool input = type == inInputType;
+    const bool output = type == inOutputType;
     LST_ASSERT(input || output);
     CME_SigInfo& info = NewRecord(inSignal, inSlots);
     info.mIONode = inNode;
     info.mIOSlot = inIOSlot;
     AssignRAM(inNode, inSignal, input, inIOSlot, false);
+    return input;
+}
+
+void CME_SignalManager::RegisterIOSignal(int32_t inNode, int32_t inSignal, int32_t inIOSlot,
+                                         SlotPair inSlots)
+{
+    RegisterNodeSignal(inNode, inSignal, inIOSlot, inSlots, kInputType, eME_Sig_FirstOutput);
 }
 
 void CME_SignalManager::RegisterHose9Signal(int32_t inNode, int32_t inSignal, int32_t inIOSlot,
                                             SlotPair inSlots)
 {
-    const int32_t type = GetSignalType(inSignal);
-    const bool input = type == kHose9InputType;
-    const bool output = type == kHose9OutputType;
-    LST_ASSERT(input || output);
-    CME_SigInfo& info = NewRecord(inSignal, inSlots);
-    info.mIONode = inNode;
-    info.mIOSlot = inIOSlot;
-    AssignRAM(inNode, inSignal, input, inIOSlot, false);
+    const bool input =
+        RegisterNodeSignal(inNode, inSignal, inIOSlot, inSlots, kHose9InputType, kHose9OutputType);
     if (inNode == 0)
         return;
     if (input)

@@ -139,6 +139,9 @@ private:
     int32_t PopFreeRAM(int32_t inNode);
     int32_t Direction(const CME_SigInfo& inInfo, int32_t inNode, bool inListener) const;
     void ConnectSignal(int32_t inNode, int32_t inSignal, bool inReceive, int32_t inROTIndex);
+    // Records a signal of an I/O node in its slot and RAM; true for an input (of the two types).
+    bool RegisterNodeSignal(int32_t inNode, int32_t inSignal, int32_t inIOSlot, SlotPair inSlots,
+                            int32_t inInputType, int32_t inOutputType);
     void RegisterIOSignal(int32_t inNode, int32_t inSignal, int32_t inIOSlot, SlotPair inSlots);
     void RegisterHose9Signal(int32_t inNode, int32_t inSignal, int32_t inIOSlot, SlotPair inSlots);
 

@@ -203,11 +203,10 @@ void CME_HWEnvironment::SetMainRackType(int32_t inType)
     ClampCardsAndCountDSPs();
 }
 
-void CME_HWEnvironment::SetEnvironment(int32_t inType, int32_t inCards, bool inBrel48A,
-                                       bool inBrel48B, bool inJessek1, bool inJessek2, bool inMADI1,
-                                       bool inMADI2, bool inTN48MainIO)
+void CME_HWEnvironment::StorePresence(int32_t inCards, bool inBrel48A, bool inBrel48B,
+                                      bool inJessek1, bool inJessek2, bool inMADI1, bool inMADI2,
+                                      bool inTN48MainIO)
 {
-    mMainRackType = inType;
     mNumMixEngineCards = inCards;
     mBrel48APresent = inBrel48A;
     mBrel48BPresent = inBrel48B;
@@ -216,11 +215,25 @@ void CME_HWEnvironment::SetEnvironment(int32_t inType, int32_t inCards, bool inB
     mMADI1Present = inMADI1;
     mMADI2Present = inMADI2;
     mTN48MainIOPresent = inTN48MainIO;
-    Cmn_VERIFY(mMainRackType == DetermineMainRackType());
+}
+
+void CME_HWEnvironment::SettleOptionCards()
+{
     FixOptionCardFlags();
     // A TDM card and a MADI card cannot share a slot: the TDM card wins.
     mMADI1Present = mMADI1Present && !mJessek1Present;
     mMADI2Present = mMADI2Present && !mJessek2Present;
+}
+
+void CME_HWEnvironment::SetEnvironment(int32_t inType, int32_t inCards, bool inBrel48A,
+                                       bool inBrel48B, bool inJessek1, bool inJessek2, bool inMADI1,
+                                       bool inMADI2, bool inTN48MainIO)
+{
+    mMainRackType = inType;
+    StorePresence(inCards, inBrel48A, inBrel48B, inJessek1, inJessek2, inMADI1, inMADI2,
+                  inTN48MainIO);
+    Cmn_VERIFY(mMainRackType == DetermineMainRackType());
+    SettleOptionCards();
     ClampCardsAndCountDSPs();
 }
 
@@ -228,18 +241,10 @@ void CME_HWEnvironment::SetEnvironmentFromPresence(int32_t inCards, bool inBrel4
                                                    bool inJessek1, bool inJessek2, bool inMADI1,
                                                    bool inMADI2, bool inTN48MainIO)
 {
-    mNumMixEngineCards = inCards;
-    mBrel48APresent = inBrel48A;
-    mBrel48BPresent = inBrel48B;
-    mJessek1Present = inJessek1;
-    mJessek2Present = inJessek2;
-    mMADI1Present = inMADI1;
-    mMADI2Present = inMADI2;
-    mTN48MainIOPresent = inTN48MainIO;
+    StorePresence(inCards, inBrel48A, inBrel48B, inJessek1, inJessek2, inMADI1, inMADI2,
+                  inTN48MainIO);
     mMainRackType = DetermineMainRackType();
-    FixOptionCardFlags();
-    mMADI1Present = mMADI1Present && !mJessek1Present;
-    mMADI2Present = mMADI2Present && !mJessek2Present;
+    SettleOptionCards();
     DropUnpairedSecondCard();
     ClampCardsAndCountDSPs();
 }
@@ -285,14 +290,8 @@ void CME_HWEnvironment::SetDetected(int32_t inCards, bool inBrel48A, bool inBrel
                                     bool inJessek2, bool inMADI1, bool inMADI2, bool inTN48MainIO,
                                     int32_t inNumDSPs, int32_t inNumMixEngineDSPs)
 {
-    mNumMixEngineCards = inCards;
-    mBrel48APresent = inBrel48A;
-    mBrel48BPresent = inBrel48B;
-    mJessek1Present = inJessek1;
-    mJessek2Present = inJessek2;
-    mMADI1Present = inMADI1;
-    mMADI2Present = inMADI2;
-    mTN48MainIOPresent = inTN48MainIO;
+    StorePresence(inCards, inBrel48A, inBrel48B, inJessek1, inJessek2, inMADI1, inMADI2,
+                  inTN48MainIO);
     mNumDSPs = inNumDSPs;
     mNumMixEngineDSPs = inNumMixEngineDSPs;
     mMainRackType = DetermineMainRackType();

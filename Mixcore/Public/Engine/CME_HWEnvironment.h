@@ -142,6 +142,10 @@ private:
     // Code 0 of the flag's row clears it, code 3 sets it.
     void FixFlag(int32_t inFeature, bool& ioFlag) const;
     void FixOptionCardFlags();
+    // The option-card rules of the rack type, then a TDM card before a MADI card in one slot.
+    void SettleOptionCards();
+    void StorePresence(int32_t inCards, bool inBrel48A, bool inBrel48B, bool inJessek1,
+                       bool inJessek2, bool inMADI1, bool inMADI2, bool inTN48MainIO);
     void ClampCardsAndCountDSPs();
 };
 static_assert(sizeof(CME_HWEnvironment) == 24);
