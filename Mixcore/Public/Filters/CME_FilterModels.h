@@ -44,6 +44,8 @@ public:
     int16_t GetAxisSize(int32_t inAxis) const { return mAxisSizes[inAxis]; }
 
 protected:
+    friend class CME_TableFilterSetup;
+
     CME_TableFilterBase() = default;
     // Interpolates at (mFrequency, mGain, mQ), inverts when mInvert, and returns the result.
     void Lookup(double inSampleRate, CME_Section& outSection);
