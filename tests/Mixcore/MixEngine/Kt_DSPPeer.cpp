@@ -2,12 +2,12 @@
 // order in which the engine attaches them, in a process of its own, one line each:
 //   start [CONFIG] [--reconnect] [--hold]
 // It builds the layout of CONFIG (as kt_engine_peer takes it: "default", or channels, FX returns
-// and graphic EQs), then inside one change bracket the master, the slave, the idle, channel and
-// effect-return DSPs, the output helper, the output and the graphic EQ DSPs, saying
-// "node N kind K index I" for each, and "primed". With --reconnect it takes over DSPs that run
-// already, without resetting the driver. With --hold it says "holding" and waits for a line.
-// Then it deletes the DSPs in reverse order, says "released" and ends. A DSP that fails ends the
-// start: the error is said, the DSPs built so far are deleted, and the peer ends with 1.
+// and graphic EQs, then any of stage2 and orvend2), then inside one change bracket the master, the
+// slave, the idle, channel and effect-return DSPs, the output helper, the output and the graphic EQ
+// DSPs, saying "node N kind K index I" for each, and "primed". With --reconnect it takes over DSPs
+// that run already, without resetting the driver. With --hold it says "holding" and waits for a
+// line. Then it deletes the DSPs in reverse order, says "released" and ends. A DSP that fails ends
+// the start: the error is said, the DSPs built so far are deleted, and the peer ends with 1.
 #include "LSCmn/Cmn_Registry.h"
 #include "Mixcore/MixEngine/DSP/CME_ChannelDSP.h"
 #include "Mixcore/MixEngine/DSP/CME_OutputDSPs.h"
@@ -41,7 +41,7 @@ bool ReadConfiguration(const std::vector<std::string>& inArgs, const CME_HWEnvir
 {
     CME_ConfigDescriptor& desired = CME_ConfigInfo::sDesiredConfiguration;
     desired = CME_ConfigDescriptor{};
-    if (inArgs.size() < 4 || inArgs[1] == "default")
+    if (inArgs.size() < 4 || inArgs[1] == "default" || inArgs[1].rfind("--", 0) == 0)
     {
         desired.MakeDefaultConfig(inHW);
         return desired.MakeBestConfig(inHW);
@@ -50,6 +50,11 @@ bool ReadConfiguration(const std::vector<std::string>& inArgs, const CME_HWEnvir
     desired.mNumFXReturns = std::atoi(inArgs[2].c_str());
     desired.mNumGEQs = std::atoi(inArgs[3].c_str());
     desired.mBusConfigMode = eBusConfigMode_16AuxSends_MonoGroups;
+    for (size_t i = 4; i < inArgs.size(); ++i)
+    {
+        desired.mEnableStage2 = desired.mEnableStage2 || inArgs[i] == "stage2";
+        desired.mEnableOrvend2 = desired.mEnableOrvend2 || inArgs[i] == "orvend2";
+    }
     return true;
 }
 
@@ -62,9 +67,8 @@ void BuildRun(DSPList& ioDSPs, int32_t inFirst, int32_t inEnd,
     for (int32_t node = inFirst; node < inEnd; ++node)
     {
         ioDSPs.emplace_back(inMake(node - inFirst, inEnd - inFirst, node));
-        Say("node " + std::to_string(node) + " kind " +
-            std::to_string(ioDSPs.back()->GetKind()) + " index " +
-            std::to_string(node - inFirst));
+        Say("node " + std::to_string(node) + " kind " + std::to_string(ioDSPs.back()->GetKind()) +
+            " index " + std::to_string(node - inFirst));
     }
 }
 
@@ -144,7 +148,9 @@ int main(int argc, char** argv)
         return 2;
     }
     const auto has = [&](const char* inFlag)
-    { return std::find(args.begin(), args.end(), inFlag) != args.end(); };
+    {
+        return std::find(args.begin(), args.end(), inFlag) != args.end();
+    };
     const bool reconnect = has("--reconnect");
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
