@@ -401,9 +401,8 @@ TEST_F(CME_DSPStart, AReconnectTakesOverRunningDSPsAndStopsAtAStrangeSignature)
         EXPECT_THAT(channel, testing::Not(testing::ContainsRegex("-write|-update")));
         // The output DSP's dither table is the last it got: its seed word, then 8,328 words.
         const std::string output = Kt::DSPSimDump({"--node", "10", "--log"});
-        EXPECT_THAT(output,
-                    testing::ContainsRegex("memory-write X address 0x00A088 count 1 value "
-                                           "0x[0-9A-F]{6}\n$"));
+        EXPECT_THAT(output, testing::ContainsRegex("memory-write X address 0x00A088 count 1 value "
+                                                   "0x[0-9A-F]{6}\n$"));
         EXPECT_THAT(output, testing::Not(HasSubstr("image-write")));
         peer.Write("done\n");
         EXPECT_EQ(0, peer.Wait());
