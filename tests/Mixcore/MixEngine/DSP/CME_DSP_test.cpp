@@ -5,6 +5,7 @@
 #include "Mixcore/MixEngine/DSP/CME_QELShell.h"
 #include "Mixcore/MixEngine/HostPortProtocol/CLSTException.h"
 #include "Mixcore/MixEngine/HostPortProtocol/HostPortManager.h"
+#include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
 #include "Mixcore/MixEngine/Source/CME_ManagerError.h"
 #include "Mixcore/MixEngine/Source/CME_TDM2.h"
 #include "tests/Mixcore/MixEngine/Kt_SimulatedDSPs.h"
@@ -13,10 +14,11 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
-#include <memory>
 
 namespace
 {
@@ -36,6 +38,22 @@ public:
     {
         CheckOrWriteSignature(inReconnect);
     }
+};
+
+// A kind that registers its image and then fails, as a priming step that meets a host-port error.
+class FailingKind : public CME_DSP
+{
+public:
+    explicit FailingKind(int32_t inNode)
+        : CME_DSP({eCME_DSPKind_Channel, "Channel DSP", 0x12}, inNode, CME_KindShell(4), false,
+                  0xFFFFFF)
+    {
+        mImage.emplace(0x12, 289464, CheckOrWriteSignature(false), 0);
+        throw CLSTException();
+    }
+
+private:
+    std::optional<CME_ImageRegistration> mImage;
 };
 
 class CME_DSPBase : public Kt::SimulatedDSPs
@@ -192,6 +210,17 @@ TEST_F(CME_DSPBase, AReconnectChecksTheKindAndTheNodeOfTheSignature)
         }
         EXPECT_TRUE(EventsSince(row.mNode, mark, ePlt_DSPSimEvent_MemoryWrite).empty());
     }
+}
+
+// A kind that fails after registering its image takes the image with it: the image would
+// otherwise send through the host-port device that the failed DSP's release deleted.
+TEST_F(CME_DSPBase, AKindThatFailsLeavesNoImageBehind)
+{
+    EXPECT_THROW(FailingKind(4), CLSTException);
+    EXPECT_EQ(nullptr, gImages[0x12]);
+    EXPECT_EQ(nullptr, HostPortManager::GetInstance()->GetHostPort(*Node(4)));
+    Plt_DSPSimBlock::Lock lock(sBlock);
+    EXPECT_EQ(0, State(4).mOwner.mPid);
 }
 
 // The library asks the program running a DSP for its code information.
