@@ -40,6 +40,21 @@ public:
     }
 };
 
+// A channel-kind DSP with its image, for the words its program keeps for the host.
+class ImageDSP : public CME_DSP
+{
+public:
+    explicit ImageDSP(int32_t inNode)
+        : CME_DSP({eCME_DSPKind_Channel, "Channel DSP", 0x11}, inNode, CME_KindShell(4), false,
+                  0xFFFFFF)
+    {
+        mImage.emplace(0x11, 289464, CheckOrWriteSignature(false), 0);
+    }
+
+private:
+    std::optional<CME_ImageRegistration> mImage;
+};
+
 // A kind that registers its image and then fails, as a priming step that meets a host-port error.
 class FailingKind : public CME_DSP
 {
@@ -221,6 +236,28 @@ TEST_F(CME_DSPBase, AKindThatFailsLeavesNoImageBehind)
     EXPECT_EQ(nullptr, HostPortManager::GetInstance()->GetHostPort(*Node(4)));
     Plt_DSPSimBlock::Lock lock(sBlock);
     EXPECT_EQ(0, State(4).mOwner.mPid);
+}
+
+// The status poller reads the general error word (and clears it on the DSP) and the TDM
+// counters from the node's image; the master's image base is 0 and gives 0 without a transfer.
+TEST_F(CME_DSPBase, TheErrorWordIsReadAndClearedAndTheCountersRead)
+{
+    ImageDSP dsp(5);
+    {
+        Plt_DSPSimBlock::Lock lock(sBlock);
+        State(5).mImage[0][9596] = 0x000041;
+        State(5).mImage[0][9390] = 3;
+    }
+    EXPECT_EQ(0x41u, dsp.ReadAndClearErrorBits());
+    EXPECT_EQ(0u, dsp.ReadAndClearErrorBits());
+    EXPECT_EQ(3u, dsp.GetTDMSrvErrorCount());
+    EXPECT_EQ(512u, dsp.GetTDMRAMFreeCount()) << "as the stand-in program starts";
+
+    mDSP = std::make_unique<TestDSP>(0, false);
+    const uint64_t mark = LogMark(0);
+    EXPECT_EQ(0u, mDSP->ReadAndClearErrorBits());
+    EXPECT_EQ(0u, mDSP->GetTDMRAMFreeCount());
+    EXPECT_TRUE(EventsSince(0, mark).empty());
 }
 
 // The library asks the program running a DSP for its code information.
