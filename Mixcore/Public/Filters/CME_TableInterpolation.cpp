@@ -4,13 +4,13 @@
 
 namespace
 {
-// The cells around the inputs: per dimension the lower index, the fraction, and the step to the
-// upper cell in the table (0 where the fraction is 0, so that a dimension of one or no point
-// never reads past its cells).
+// The cells around the inputs: the table offset of every corner (dimension d's bit of the corner
+// number picks its upper cell, which is the lower one where the fraction is 0, so that a dimension
+// of one or no point never reads past its cells) and each dimension's fraction.
 struct Cell
 {
-    int32_t mBase = 0;
-    int32_t mStep[kCME_MaxTableDimensions] = {};
+    int32_t mNumCorners = 1;
+    int32_t mOffsets[1 << kCME_MaxTableDimensions] = {};
     float mFraction[kCME_MaxTableDimensions] = {};
 };
 
@@ -19,15 +19,9 @@ struct Cell
 float Blend(const float* inTable, const Cell& inCell, int32_t inNumDimensions)
 {
     float corners[1 << kCME_MaxTableDimensions];
-    const int32_t numCorners = 1 << inNumDimensions;
-    for (int32_t corner = 0; corner < numCorners; ++corner)
-    {
-        int32_t offset = inCell.mBase;
-        for (int32_t d = 0; d < inNumDimensions; ++d)
-            offset += (corner >> d) & 1 ? inCell.mStep[d] : 0;
-        corners[corner] = inTable[offset];
-    }
-    for (int32_t d = 0, count = numCorners; d < inNumDimensions; ++d)
+    for (int32_t corner = 0; corner < inCell.mNumCorners; ++corner)
+        corners[corner] = inTable[inCell.mOffsets[corner]];
+    for (int32_t d = 0, count = inCell.mNumCorners; d < inNumDimensions; ++d)
     {
         const float fraction = inCell.mFraction[d];
         count /= 2;
@@ -75,8 +69,14 @@ void InterpolateTables(float* outValues, const float* const* inTables, int32_t i
     {
         int32_t index = 0;
         FindTableSegment(inBreakpoints[d], inSizes[d], inInputs[d], cell.mFraction[d], index);
-        cell.mBase += index * stride;
-        cell.mStep[d] = cell.mFraction[d] == 0.0f ? 0 : stride;
+        const int32_t step = cell.mFraction[d] == 0.0f ? 0 : stride;
+        // Corners 0 .. n-1 hold the lower cells of dimension d; n .. 2n-1 the upper ones.
+        for (int32_t corner = 0; corner < cell.mNumCorners; ++corner)
+        {
+            cell.mOffsets[corner] += index * stride;
+            cell.mOffsets[corner + cell.mNumCorners] = cell.mOffsets[corner] + step;
+        }
+        cell.mNumCorners *= 2;
         stride *= inSizes[d];
     }
     for (int32_t t = 0; t < inNumOutputs; ++t)
