@@ -4,38 +4,36 @@
 
 namespace
 {
-struct Cursor
+// The cells around the inputs: the table offset of every corner (dimension d's bit of the corner
+// number picks its upper cell, which is the lower one where the fraction is 0, so that a dimension
+// of one or no point never reads past its cells) and each dimension's fraction.
+struct Cell
 {
-    const int16_t* mSizes;
-    int32_t mIndex[kCME_MaxTableDimensions];
-    float mFraction[kCME_MaxTableDimensions];
+    int32_t mNumCorners = 1;
+    int32_t mOffsets[1 << kCME_MaxTableDimensions] = {};
+    float mFraction[kCME_MaxTableDimensions] = {};
 };
 
-int32_t EntryOffset(const Cursor& inCursor, int32_t inNumDimensions)
+// The corner values of one table, blended dimension by dimension from dimension 0 on: the same
+// float operations, in the same order, as blending the lower and upper halves recursively.
+float Blend(const float* inTable, const Cell& inCell, int32_t inNumDimensions)
 {
-    int32_t offset = 0;
-    for (int32_t d = inNumDimensions - 1; d >= 0; --d)
-        offset = offset * inCursor.mSizes[d] + inCursor.mIndex[d];
-    return offset;
-}
-
-// The table's value blended over dimensions 0 .. inLevel - 1 at the cursor's other indices.
-float Blend(const float* inTable, Cursor& ioCursor, int32_t inLevel, int32_t inNumDimensions)
-{
-    if (inLevel == 0)
-        return inTable[EntryOffset(ioCursor, inNumDimensions)];
-    const int32_t d = inLevel - 1;
-    const float lower = Blend(inTable, ioCursor, d, inNumDimensions);
-    const float fraction = ioCursor.mFraction[d];
-    // The upper cell has weight 0 here: it may lie past the dimension's last cell.
-    if (fraction == 0.0f)
-        return lower;
-    ++ioCursor.mIndex[d];
-    const float upper = Blend(inTable, ioCursor, d, inNumDimensions);
-    --ioCursor.mIndex[d];
-    const float weightedLower = (1.0f - fraction) * lower;
-    const float weightedUpper = fraction * upper;
-    return weightedLower + weightedUpper;
+    float corners[1 << kCME_MaxTableDimensions];
+    for (int32_t corner = 0; corner < inCell.mNumCorners; ++corner)
+        corners[corner] = inTable[inCell.mOffsets[corner]];
+    for (int32_t d = 0, count = inCell.mNumCorners; d < inNumDimensions; ++d)
+    {
+        const float fraction = inCell.mFraction[d];
+        count /= 2;
+        for (int32_t i = 0; i < count; ++i)
+        {
+            const float lower = corners[2 * i];
+            const float upper = corners[2 * i + 1];
+            // A weight of 0 leaves the lower value exactly as it is.
+            corners[i] = fraction == 0.0f ? lower : (1.0f - fraction) * lower + fraction * upper;
+        }
+    }
+    return corners[0];
 }
 } // namespace
 
@@ -65,10 +63,22 @@ void InterpolateTables(float* outValues, const float* const* inTables, int32_t i
             outValues[t] = 0.0f;
         return;
     }
-    Cursor cursor{inSizes, {}, {}};
+    Cell cell;
+    int32_t stride = 1;
     for (int32_t d = 0; d < inNumDimensions; ++d)
-        FindTableSegment(inBreakpoints[d], inSizes[d], inInputs[d], cursor.mFraction[d],
-                         cursor.mIndex[d]);
+    {
+        int32_t index = 0;
+        FindTableSegment(inBreakpoints[d], inSizes[d], inInputs[d], cell.mFraction[d], index);
+        const int32_t step = cell.mFraction[d] == 0.0f ? 0 : stride;
+        // Corners 0 .. n-1 hold the lower cells of dimension d; n .. 2n-1 the upper ones.
+        for (int32_t corner = 0; corner < cell.mNumCorners; ++corner)
+        {
+            cell.mOffsets[corner] += index * stride;
+            cell.mOffsets[corner + cell.mNumCorners] = cell.mOffsets[corner] + step;
+        }
+        cell.mNumCorners *= 2;
+        stride *= inSizes[d];
+    }
     for (int32_t t = 0; t < inNumOutputs; ++t)
-        outValues[t] = Blend(inTables[t], cursor, inNumDimensions, inNumDimensions);
+        outValues[t] = Blend(inTables[t], cell, inNumDimensions);
 }
