@@ -241,11 +241,14 @@ TEST_F(GUI_PopupMenuTest, TheOpenMenuMatchesTheGoldenPicture)
     Open();
     mDesk.Desk().Key(kVK_Down); // Kick drawn selected
     mDesk.Pump();
-    const Plt_Bitmap& screen = mDesk.Display().Screen();
-    Plt_Bitmap shot = Plt_DC::CreateCompatibleBitmap(160, 130);
+    // The menu's own window only: what lies around it is whatever the page image last held.
+    const Plt_Window* menuWindow = mDesk.Desk().System().WindowFromPoint({31, 31});
+    ASSERT_NE(menuWindow, nullptr);
+    const Plt_Rect area = menuWindow->GetWindowRect();
+    Plt_Bitmap shot = Plt_DC::CreateCompatibleBitmap(area.Width(), area.Height());
     Plt_DC dc(&shot);
     Plt_DC source;
-    source.SelectBitmap(const_cast<Plt_Bitmap*>(&screen));
-    dc.BitBlt(0, 0, 160, 130, source, 20, 20);
+    source.SelectBitmap(const_cast<Plt_Bitmap*>(&mDesk.Display().Screen()));
+    dc.BitBlt(0, 0, area.Width(), area.Height(), source, area.left, area.top);
     EXPECT_TRUE(Kt::MatchesGolden(shot, "popup_menu"));
 }
