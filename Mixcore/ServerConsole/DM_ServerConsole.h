@@ -295,6 +295,13 @@ public:
     // The right gain of a stereo channel or FX return becomes the left gain plus inOffset; the GUI
     // is told the offset. A mono strip is reported and changes nothing.
     void SetRightGainOffset(DM_StripType inStrip, int32_t inOffset);
+    // A gain stored in a snapshot, requested on the gain control of the input it was stored for;
+    // not while a virtual soundcheck plays that stage's inputs back from an option card.
+    void ApplySnapshotInputGain(DM_PatchBayIO inInput, int32_t inGain, DM_Control& ioControl);
+    // When the patch names I/O the configuration lacks: adds the bit of its I/O group to
+    // ioGroupMask (1 FOH analog 1-8, 2 FOH 9 and above, 4 stage 1, 8 stage 2, 16 the studio
+    // group, 32 FOH miscellaneous) and, with inClear, requests None on the patch.
+    void CollectIOUse(DM_Property<DM_PatchBayIO>& ioPatch, uint32_t& ioGroupMask, bool inClear);
     // Switches the auto-safe switch of every strip of group 1 to 9 (channels, FX returns, mains,
     // auxes 1-8, auxes 9-16, ZK mixes, matrixes, groups, VCAs), or of all nine for 0; with
     // inRefresh the all-safe indicators are worked out again. The last switch's result.

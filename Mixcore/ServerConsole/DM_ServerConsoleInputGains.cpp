@@ -106,6 +106,52 @@ bool DM_ServerConsole::SetSafeForStripGroup(int32_t inGroup, bool inState, bool 
     return result;
 }
 
+void DM_ServerConsole::ApplySnapshotInputGain(DM_PatchBayIO inInput, int32_t inGain,
+                                              DM_Control& ioControl)
+{
+    // Inputs played back from an option card for a virtual soundcheck keep the gains they have.
+    const CME_ConfigDescriptor configuration = mConfiguration.GetValue();
+    const auto fromCard = [](int32_t inSource)
+    {
+        return inSource == 1 || inSource == 2;
+    };
+    if (inInput.GetType() == ePatchBayType_Stage1 && fromCard(configuration.mInputSource1To48) &&
+        configuration.mUseOrvend1ForVSC)
+        return;
+    if (inInput.GetType() == ePatchBayType_Stage2 && fromCard(configuration.mInputSource49To96) &&
+        configuration.mUseOrvend2ForVSC)
+        return;
+    ioControl.RequestSetValue(inGain);
+}
+
+void DM_ServerConsole::CollectIOUse(DM_Property<DM_PatchBayIO>& ioPatch, uint32_t& ioGroupMask,
+                                    bool inClear)
+{
+    const DM_PatchBayIO patch = ioPatch.GetValue();
+    if (patch.IsNone() || patch.IsAvailable())
+        return;
+    switch (patch.GetType())
+    {
+    case ePatchBayType_Stage1:
+        ioGroupMask |= 4;
+        break;
+    case ePatchBayType_Stage2:
+        ioGroupMask |= 8;
+        break;
+    case ePatchBayType_FOH:
+        ioGroupMask |= patch.GetIndex() < 8 ? 1 : 2;
+        break;
+    case ePatchBayType_FOHMisc:
+        ioGroupMask |= 32;
+        break;
+    default:
+        ioGroupMask |= 16;
+        break;
+    }
+    if (inClear)
+        ioPatch.RequestSetValue(DM_PatchBayIO());
+}
+
 uint32_t DM_ServerConsole::FootswitchFunctionToAction(int32_t inFunction)
 {
     DM_EventActionInfo action;

@@ -112,6 +112,72 @@ TEST_F(DM_InputGains, TheRightOffsetNeedsAStereoStrip)
     EXPECT_THAT(TakeReports(), HasSubstr("stripType.SetFrom12Bits"));
 }
 
+TEST_F(DM_InputGains, ASnapshotGainSparesInputsPlayedBackForAVirtualSoundcheck)
+{
+    const auto input = [](EPatchBayType inType)
+    {
+        return DM_PatchBayIO::FromRaw(static_cast<uint16_t>(0x800 | (inType << 8) | 4));
+    };
+    const struct
+    {
+        EPatchBayType mType;
+        int32_t mSource1;
+        int32_t mSource2;
+        bool mVSC1;
+        bool mVSC2;
+        bool mApplied;
+    } kCases[] = {
+        {ePatchBayType_Stage1, 0, 0, true, true, true},
+        {ePatchBayType_Stage1, 1, 0, true, false, false},
+        {ePatchBayType_Stage1, 2, 0, true, false, false},
+        {ePatchBayType_Stage1, 1, 0, false, true, true},
+        {ePatchBayType_Stage2, 0, 2, false, true, false},
+        {ePatchBayType_Stage2, 2, 0, true, true, true},
+        {ePatchBayType_FOH, 1, 1, true, true, true},
+    };
+    int32_t gain = mLeft->mMinimum;
+    for (const auto& c : kCases)
+    {
+        Configure(
+            [&](CME_ConfigDescriptor& ioConfiguration)
+            {
+                ioConfiguration.mInputSource1To48 = c.mSource1;
+                ioConfiguration.mInputSource49To96 = c.mSource2;
+                ioConfiguration.mUseOrvend1ForVSC = c.mVSC1;
+                ioConfiguration.mUseOrvend2ForVSC = c.mVSC2;
+            });
+        const int32_t before = mLeft->GetValue();
+        gain = gain == mLeft->mMinimum ? mLeft->mMinimum + 10 : mLeft->mMinimum;
+        mConsole->ApplySnapshotInputGain(input(c.mType), gain, *mLeft);
+        EXPECT_EQ(mLeft->GetValue(), c.mApplied ? gain : before)
+            << c.mType << c.mSource1 << c.mSource2 << c.mVSC1 << c.mVSC2;
+    }
+}
+
+TEST_F(DM_InputGains, IOTheConfigurationLacksIsCollectedAndCleared)
+{
+    DM_Property<DM_PatchBayIO>& patch = Channel(3).mInput[0];
+    const DM_PatchBayIO missing = DM_PatchBayIO::FromRaw(0x800 | (ePatchBayType_Stage2 << 8) | 200);
+    patch.SetValue(missing);
+    uint32_t mask = 0;
+    mConsole->CollectIOUse(patch, mask, false);
+    EXPECT_EQ(mask, 8u);
+    EXPECT_EQ(patch.GetValue(), missing);
+    mConsole->CollectIOUse(patch, mask, true);
+    EXPECT_TRUE(patch.GetValue().IsNone());
+
+    // Available I/O and None are left alone.
+    mask = 0;
+    const DM_PatchBayIO present = DM_PatchBayIO::FromRaw(0x800 | (ePatchBayType_FOHMisc << 8));
+    ASSERT_TRUE(present.IsAvailable());
+    patch.SetValue(present);
+    mConsole->CollectIOUse(patch, mask, true);
+    patch.SetValue(DM_PatchBayIO());
+    mConsole->CollectIOUse(patch, mask, true);
+    EXPECT_EQ(mask, 0u);
+    EXPECT_TRUE(patch.GetValue().IsNone());
+}
+
 TEST_F(DM_InputGains, ASafeGroupSwitchesItsStripsAndTheIndicators)
 {
     new DM_DMCommandHandler(*mConsole); // owned by the command property
