@@ -10,8 +10,96 @@ GUI_TextListTable::GUI_TextListTable(CGUIPage* inOwner, GUI_Pane* inParent, Plt_
     : GUI_ListTable(inOwner, inParent, inPosition, inSize, inRows, inColumns), mSource(inSource)
 {
     mRowFont.Create(-14, "Arial", false, 0);
+    mRenameField = std::make_unique<GUI_TextListRenameField>(this);
 }
 
+bool GUI_TextListTable::OnCellDoubleClick(uint32_t, int32_t, int32_t, int32_t inRow,
+                                          int32_t inColumn, const Plt_Rect&)
+{
+    if (Cmn_VERIFY(mSource) && mSource->CanRename(inRow))
+    {
+        BeginRename(inRow, inColumn);
+    }
+    return true;
+}
+
+void GUI_TextListTable::BeginRename(int32_t inRow, int32_t inColumn)
+{
+    if (!Cmn_VERIFY(mSource))
+    {
+        return;
+    }
+    mSource->SelectRow(inRow, 2);
+    BringCellIntoView(inRow, inColumn);
+    mRenameField->MoveTo(inColumn * mColumnWidth + mWindowRect.left,
+                         inRow * mRowHeight + mWindowRect.top - 1);
+    mRenameField->SetRow(inRow);
+    mRenameField->BeginEditOnPage();
+}
+
+// ---- Rename field
+
+GUI_TextListRenameField::GUI_TextListRenameField(GUI_TextListTable* inTable)
+    : GUI_TextEditPane(inTable->GetOwner(), nullptr, {2, 0}, {inTable->GetWidth() - 2, 19}, nullptr,
+                       GUI_TextListTable::cTextColour, 16, "Arial", 0x20, false, cTextLimit, false),
+      mTable(inTable)
+{
+}
+
+bool GUI_TextListRenameField::FilterChar(uint32_t& inOutChar)
+{
+    switch (inOutChar)
+    {
+    case '\\':
+    case '/':
+    case ':':
+    case '*':
+    case '?':
+    case '"':
+    case '<':
+    case '>':
+    case '|':
+        inOutChar = '-';
+        return true;
+    default:
+        return false;
+    }
+}
+
+void GUI_TextListRenameField::EditNextField()
+{
+    RenameAdjacent(1);
+}
+
+void GUI_TextListRenameField::EditPreviousField()
+{
+    RenameAdjacent(-1);
+}
+
+void GUI_TextListRenameField::RenameAdjacent(int32_t inStep)
+{
+    // The page takes the focus first, which commits this row.
+    FocusWindow();
+    const int32_t rows = mTable->GetRowCount();
+    if (rows > 0)
+    {
+        mTable->BeginRename(((mRow + inStep) % rows + rows) % rows, 0);
+    }
+}
+
+Cmn_String GUI_TextListRenameField::GetText() const
+{
+    return mTable->GetRowText(mRow);
+}
+
+void GUI_TextListRenameField::SetText(const Cmn_String& inText)
+{
+    if (GUI_TextListSource* source = mTable->GetSource(); Cmn_VERIFY(source))
+    {
+        source->RenameRow(mRow, inText);
+    }
+    mTable->Invalidate(false, true);
+}
 Cmn_String GUI_TextListTable::GetRowText(int32_t inRow)
 {
     return Cmn_VERIFY(mSource) ? mSource->GetRowText(inRow) : Cmn_String();

@@ -1,10 +1,15 @@
 // A list of text rows fed by a source that the page owns: the source gives the rows' texts and
-// says which are selected, and hears the presses, the row menus and the popup answers.
+// says which are selected, and hears the presses, the row menus and the popup answers. A double
+// click on a row the source lets rename edits its text in place, through the page's text-edit
+// host: Enter, Tab or a click elsewhere renames, Escape leaves the row as it was.
 #pragma once
 
 #include "GUI/Toolkit/GUI_Font.h"
 #include "GUI/Toolkit/GUI_ListTable.h"
+#include "GUI/Toolkit/GUI_TextEditPane.h"
 #include "LSCmn/Cmn_String.h"
+
+#include <memory>
 
 class GUI_TextListTable;
 class Plt_Window;
@@ -41,6 +46,35 @@ protected:
     ~GUI_TextListSource() = default;
 };
 
+// The pane the page's edit control is laid over while a row is renamed. It belongs to no pane
+// tree and draws nothing; its text is the edited row's.
+class GUI_TextListRenameField : public GUI_TextEditPane
+{
+public:
+    static constexpr int32_t cTextLimit = 31;
+
+    explicit GUI_TextListRenameField(GUI_TextListTable* inTable);
+
+    // Characters a file name cannot hold become '-'.
+    bool FilterChar(uint32_t& inOutChar) override;
+    // Tab and Shift+Tab rename the next (previous) row, round the list.
+    void EditNextField() override;
+    void EditPreviousField() override;
+    Cmn_String GetText() const override;
+    // Every commit renames, also to an unchanged or empty text.
+    void SetText(const Cmn_String& inText) override;
+    void OnDraw() override {}
+
+    void SetRow(int32_t inRow) { mRow = inRow; }
+    int32_t GetRow() const { return mRow; }
+
+private:
+    void RenameAdjacent(int32_t inStep);
+
+    GUI_TextListTable* mTable;
+    int32_t mRow = -1;
+};
+
 class GUI_TextListTable : public GUI_ListTable
 {
 public:
@@ -55,10 +89,16 @@ public:
                      const Plt_Rect& inCell) override;
     void OnCellRightPress(uint32_t inFlags, int32_t inX, int32_t inY, int32_t inRow,
                           int32_t inColumn, const Plt_Rect& inCell) override;
+    // Renames the row when the source allows it; always handled.
+    bool OnCellDoubleClick(uint32_t inFlags, int32_t inX, int32_t inY, int32_t inRow,
+                           int32_t inColumn, const Plt_Rect& inCell) override;
     bool IsRowHighlighted(int32_t inRow) override;
     void OnPopupText(const Cmn_String& inText, int32_t inFirst, int32_t inSecond) override;
 
     Cmn_String GetRowText(int32_t inRow);
+    // Selects the row (flags 2), shows it and starts the edit of its text over the cell.
+    void BeginRename(int32_t inRow, int32_t inColumn);
+    GUI_TextListRenameField& GetRenameField() { return *mRenameField; }
     // The row count becomes the source's (without a redraw).
     void SyncRowCount();
     GUI_TextListSource* GetSource() const { return mSource; }
@@ -66,4 +106,5 @@ public:
 protected:
     GUI_TextListSource* mSource;
     GUI_Font mRowFont;
+    std::unique_ptr<GUI_TextListRenameField> mRenameField;
 };

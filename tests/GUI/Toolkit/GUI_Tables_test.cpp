@@ -4,6 +4,7 @@
 #include "GUI/Toolkit/GUI_BitmapMap.h"
 #include "GUI/Toolkit/GUI_ScrollBar.h"
 #include "GUI/Toolkit/GUI_ScrollPane.h"
+#include "GUI/Toolkit/GUI_TextEditHost.h"
 #include "GUI/Toolkit/GUI_TextListTable.h"
 #include "Platform/GUI/Plt_DC.h"
 #include "Platform/GUI/Plt_WindowMessages.h"
@@ -14,6 +15,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -93,6 +95,8 @@ public:
 
     Cmn_String GetRowText(int32_t inRow) override
     {
+        if (auto it = renamed.find(inRow); it != renamed.end())
+            return it->second.c_str();
         if (inRow == 700)
             return "Encore";
         if (inRow == 900)
@@ -126,6 +130,12 @@ public:
                        std::to_string(inPoint.y));
     }
     bool IsRowSelected(int32_t inRow) override { return selected.count(inRow) != 0; }
+    bool CanRename(int32_t inRow) override { return inRow != 5; }
+    void RenameRow(int32_t inRow, const Cmn_String& inText) override
+    {
+        mLog.push_back("rename " + std::to_string(inRow) + " '" + inText.c_str() + "'");
+        renamed[inRow] = inText.c_str();
+    }
     bool FindRow(const Cmn_String& inText, bool inFromFirst, int32_t inDirection,
                  int32_t& outRow) override
     {
@@ -152,6 +162,7 @@ public:
     }
 
     std::set<int32_t> selected;
+    std::map<int32_t, std::string> renamed;
     int32_t current = -1;
 
 private:
@@ -323,6 +334,55 @@ TEST_F(GUI_TablesTest, TheTextListHandsPressesMenusAndAnswersToItsSource)
     mLog.clear();
     list->OnPopupText("Rename", 4, 2);
     EXPECT_THAT(mLog, ElementsAre("popup Rename 4:2"));
+}
+
+TEST_F(GUI_TablesTest, RenamingARowCommitsOnEnterAndTabAndCancelsOnEscape)
+{
+    SongSource source(mLog, 6);
+    auto* list = new SongList(&mDesk.Page(), mDesk.Root(), {10, 10}, 180, &source);
+    mDesk.Pump();
+    const auto doubleClick = [&](int32_t inRow)
+    {
+        mDesk.Desk().Click(50, 10 + inRow * 20 + 10);
+        mDesk.Desk().Click(50, 10 + inRow * 20 + 10, 2);
+        mDesk.Pump();
+    };
+    GUI_TextListRenameField& field = list->GetRenameField();
+    doubleClick(2);
+    ASSERT_TRUE(field.IsEditing());
+    EXPECT_EQ(field.GetWindowRect().top, 10 + 40 - 1);
+    EXPECT_EQ(mDesk.Page().FindTextEditor()->GetCurrentControl()->GetText(), "Song 2");
+    mDesk.Desk().Type("Bass");
+    mDesk.Desk().Inject(Kt::Raw::Text(":")); // a character a file name cannot hold
+    mDesk.Desk().Type(" DI");
+    mDesk.Desk().Key(kVK_Return);
+    mDesk.Pump();
+    EXPECT_FALSE(field.IsEditing());
+    EXPECT_EQ(source.renamed[2], "Bass- DI");
+
+    doubleClick(4);
+    mDesk.Desk().Type("Gone");
+    mDesk.Desk().Key(kVK_Escape);
+    mDesk.Pump();
+    EXPECT_EQ(source.renamed.count(4), 0u);
+
+    // Tab on the last row commits it and goes on with row 0; Shift+Tab goes back round.
+    mLog.clear();
+    list->BeginRename(5, 0);
+    mDesk.Desk().Type("Last");
+    mDesk.Desk().Key(kVK_Tab);
+    mDesk.Pump();
+    EXPECT_EQ(field.GetRow(), 0);
+    mDesk.Desk().KeyDown(kVK_LShift);
+    mDesk.Desk().Key(kVK_Tab);
+    mDesk.Desk().KeyUp(kVK_LShift);
+    mDesk.Desk().Key(kVK_Escape);
+    mDesk.Pump();
+    EXPECT_THAT(mLog, ElementsAre("select 5 flags 2", "rename 5 'Last'", "select 0 flags 2",
+                                  "rename 0 'Song 0'", "select 5 flags 2"));
+    // A row the source keeps from renaming: the double click is taken and nothing is edited.
+    EXPECT_TRUE(list->OnDoubleClick(0, 20, 5 * 20 + 5));
+    EXPECT_FALSE(field.IsEditing());
 }
 
 TEST_F(GUI_TablesTest, TypeToFindTheKeysAndTheWheelSelectAndScrollALongList)
