@@ -704,6 +704,15 @@ void Plt_Pipe::ForgetReceived()
     mReceiver.Forget(receive);
 }
 
+// From memory: the socket is not used, nor kept open.
+size_t Plt_Pipe::TakeStagedRun(void* outBuffer, size_t inCapacity, size_t inMessageCapacity)
+{
+    Plt_PipeReceiver::Lock receive = mReceiver.Take();
+    if (mConn.load() < 0)
+        return 0;
+    return mReceiver.TakeStagedRun(outBuffer, inCapacity, inMessageCapacity, receive);
+}
+
 bool Plt_Pipe::HasStaged()
 {
     return mReceiver.HasStaged();
