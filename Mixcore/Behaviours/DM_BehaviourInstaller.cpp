@@ -142,7 +142,9 @@ private:
         for (int32_t band : kMidBands)
         {
             DM_EQBand& settings = inStrip.mEQBands[band];
+            // The strips' control numbers give an FX return no mid bands, bell switches included.
             settings.mIsIn.SetSetValueBehavior(sSharedSetBehaviors.mReadOnlyBool.get());
+            settings.mIsBell.SetSetValueBehavior(sSharedSetBehaviors.mReadOnlyBool.get());
             settings.mGain.SetSetValueBehavior(sSharedSetBehaviors.mReadOnlyInt32.get());
             settings.mFrequency.SetSetValueBehavior(sSharedSetBehaviors.mReadOnlyInt32.get());
             settings.mQ.SetSetValueBehavior(sSharedSetBehaviors.mReadOnlyInt32.get());
