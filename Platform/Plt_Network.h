@@ -15,6 +15,8 @@ struct Plt_NetworkAdapter
     // Host order: the first byte of the dotted form is the most significant.
     std::vector<uint32_t> mAddresses;
     bool mDynamic = false;
+    // The adapter's physical (hardware) address; empty when the system tells none.
+    std::vector<uint8_t> mHardwareAddress;
 };
 
 // False when the system's list cannot be read; outFound tells whether there is an interface.

@@ -93,6 +93,22 @@ bool IsUpAndNotLoopback(const std::string& inName)
     close(fd);
     return read && (request.ifr_flags & IFF_UP) && !(request.ifr_flags & IFF_LOOPBACK);
 }
+
+std::vector<uint8_t> HardwareAddress(const std::string& inName)
+{
+    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return {};
+    ifreq request{};
+    std::strncpy(request.ifr_name, inName.c_str(), IFNAMSIZ - 1);
+    const bool read = ioctl(fd, SIOCGIFHWADDR, &request) == 0;
+    close(fd);
+    if (!read)
+        return {};
+    const auto* bytes = reinterpret_cast<const uint8_t*>(request.ifr_hwaddr.sa_data);
+    // Every adapter this machine can have (Ethernet, Wi-Fi) has a six-byte address.
+    return std::vector<uint8_t>(bytes, bytes + 6);
+}
 } // namespace
 
 bool Plt_GetFirstNetworkAdapter(Plt_NetworkAdapter& outAdapter, bool& outFound)
@@ -116,6 +132,7 @@ bool Plt_GetFirstNetworkAdapter(Plt_NetworkAdapter& outAdapter, bool& outFound)
         outAdapter.mName = name;
         outAdapter.mAddresses = addresses[index].mAddresses;
         outAdapter.mDynamic = addresses[index].mDynamic;
+        outAdapter.mHardwareAddress = HardwareAddress(name);
         return true;
     }
     return true;
