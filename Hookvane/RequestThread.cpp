@@ -2,6 +2,7 @@
 
 #include "Hookvane/KeyboardFilter.h"
 #include "Hookvane/ServiceCommands.h"
+#include "Hookvane/SetupCommands.h"
 #include "Hookvane/ShellShared.h"
 #include "IPC/IPC_Event.h"
 #include "IPC/IPC_MessageWindow.h"
@@ -12,6 +13,7 @@
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "Platform/GUI/Plt_WindowMessages.h"
+#include "Platform/Plt_Time.h"
 #include "Shared/LS_FolderFinder.h"
 #include "Shared/LS_LogScanner.h"
 #include "Shared/LS_RemoteProcess.h"
@@ -19,6 +21,7 @@
 #include "Shared/LS_SystemInfo.h"
 
 #include <atomic>
+#include <cinttypes>
 
 namespace
 {
@@ -240,6 +243,20 @@ void AskForRestart()
         LS_Startel::SoftwareRestart();
 }
 
+// Marks the logs; a tester is told what to quote in the bug report.
+void ManualAssert()
+{
+    Cmn_Warning("Manual Assert");
+    LS_Startel::SendGUIRequest(eIPCGUIRequest_LogMarker, 0);
+    if (!Cmn_InTestMode())
+        return;
+    Cmn_String text;
+    text.Printf("Please include the following info in your bug report:\n\n\tRun #%d @ %" PRId64 ".",
+                Cmn_Log::CurrentRunNumber,
+                static_cast<int64_t>(Plt_MonotonicNanoseconds() / 1000000000));
+    Cmn_Dialog::AskUser(text.c_str(), "Manual Assert", cRequestAskInfo, "OK");
+}
+
 void Serve(ShellShared& inShared, int32_t inCommand, int32_t inParameter)
 {
     if (inCommand < eStartelCommand_First || inCommand >= eStartelCommand_Limit || inCommand == 14)
@@ -351,9 +368,27 @@ void Serve(ShellShared& inShared, int32_t inCommand, int32_t inParameter)
         ScanLogs();
         break;
     case eStartelCommand_ManualAssert:
-        Cmn_Warning("Manual Assert");
-        LS_Startel::SendGUIRequest(eIPCGUIRequest_LogMarker, 0);
+        ManualAssert();
         break;
+    case eStartelCommand_SelectRunConfiguration:
+    {
+        bool restartPrompt = false;
+        Shell_SelectRunConfiguration(inShared, restartPrompt);
+        if (restartPrompt)
+            AskForRestart();
+        break;
+    }
+    case eStartelCommand_SelectRunMode:
+        Shell_SelectRunMode();
+        break;
+    case eStartelCommand_SnapshotRecallTuning:
+    {
+        bool restartPrompt = false;
+        Shell_TuneSnapshotRecall(restartPrompt);
+        if (restartPrompt)
+            AskForRestart();
+        break;
+    }
     case eStartelCommand_ReapplyTuneUps:
         // The confirmation is only for settings that were applied.
         if (ShellShared::TuneUpXPe(false))

@@ -8,6 +8,8 @@
 #include "Platform/Plt_WindowEndpoint.h"
 #include "Shared/LS_FolderFinder.h"
 #include "Shared/LS_Startel.h"
+#include "Shared/LS_TestSupport.h"
+#include "tests/Startel/Kt_Installation.h"
 #include "tests/Support/Kt_TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace
 {
@@ -314,4 +317,141 @@ TEST_F(RequestThreadTest, ThePlugInSettingsOptimizationIsSwitchedOnlyWhenConfirm
     EXPECT_TRUE(Cmn_Preferences::Registry.Read("Always Send Plug-In Settings", alwaysSend));
     EXPECT_TRUE(alwaysSend);
     EXPECT_EQ(gui.Next(), (Plt_PostedMessage{0x8004, 16, 1}));
+}
+
+namespace
+{
+std::map<std::string, int32_t> ReadPreferences(std::initializer_list<const char*> inNames)
+{
+    std::map<std::string, int32_t> values;
+    for (const char* name : inNames)
+    {
+        int32_t value = -1;
+        Cmn_Preferences::Registry.Read(name, value);
+        values[name] = value;
+    }
+    return values;
+}
+} // namespace
+
+// The run configuration asks the console's questions only for a console; a cancel keeps what was
+// answered before it and offers no restart. Without the DSP driver library there is no choice.
+TEST_F(RequestThreadTest, TheRunConfigurationWritesWhatWasAnswered)
+{
+    const std::initializer_list<const char*> names = {
+        "Standalone Mode", "Disable Mixcore",   "Disable GUI",
+        "Disable CS",      "Disable TolvaLink", "Disable Palisk AutoStart"};
+    Plt_ScriptedMessageBox box;
+    Plt_MessageBoxBackend* previous = Plt_SetMessageBoxBackend(&box);
+    Kt::Installation installation("runconfig", {}, false);
+    Kt::BinFinder finder(installation.Bin());
+    const struct
+    {
+        bool mDriverLibrary;
+        std::vector<int> mAnswers;
+        std::map<std::string, int32_t> mExpected;
+        bool mRestartPrompt;
+    } cases[] = {
+        {false, {}, {{"Standalone Mode", 1}}, false},
+        {true,
+         {1, 0, 1, 0, 1, 1, 1},
+         {{"Standalone Mode", 0},
+          {"Disable Mixcore", 0},
+          {"Disable GUI", 1},
+          {"Disable CS", 0},
+          {"Disable TolvaLink", 1},
+          {"Disable Palisk AutoStart", 1}},
+         true},
+        {true,
+         {0, 1, 0, 1},
+         {{"Standalone Mode", 1}, {"Disable Mixcore", 1}, {"Disable GUI", 0}},
+         true},
+        {true, {1, 0, 2}, {{"Standalone Mode", 0}, {"Disable Mixcore", 0}}, false},
+    };
+    for (const auto& test : cases)
+    {
+        for (const char* name : names)
+            Cmn_Preferences::Registry.Delete(name);
+        if (test.mDriverLibrary)
+            installation.PutDriverLibrary();
+        for (int answer : test.mAnswers)
+            box.QueueAnswer(answer);
+        const size_t shown = box.GetShown().size();
+        mShared.QuitAllEvent().ResetEvent();
+        Serve({eStartelCommand_SelectRunConfiguration});
+        std::map<std::string, int32_t> expected;
+        for (const char* name : names)
+            expected[name] = test.mExpected.count(name) ? test.mExpected.at(name) : -1;
+        EXPECT_EQ(ReadPreferences(names), expected) << test.mAnswers.size() << " answers";
+        const auto boxes = box.GetShown();
+        ASSERT_EQ(boxes.size() - shown, test.mAnswers.size());
+        if (!test.mAnswers.empty())
+            EXPECT_EQ(boxes.back().mCaption == "Restart Software?", test.mRestartPrompt);
+    }
+    Plt_SetMessageBoxBackend(previous);
+}
+
+// The snapshot recall's values are stepped within their bounds; an option switched off is
+// removed, and the apply delay is asked only while the ordering stays enabled.
+TEST_F(RequestThreadTest, TheSnapshotRecallTuningStepsAndWritesItsValues)
+{
+    const std::initializer_list<const char*> names = {
+        "Snapshot Minimum X-Fade Time", "Snapshot Disable Ordering", "Snapshot Recall Apply Delay"};
+    Plt_ScriptedMessageBox box;
+    Plt_MessageBoxBackend* previous = Plt_SetMessageBoxBackend(&box);
+    for (const char* name : names)
+        Cmn_Preferences::Registry.Delete(name);
+    // Adjust, add 5 at the minimum, then select 10 ms; disable the ordering; "Continue".
+    for (int answer : {2, 0, 2, 1, 1})
+        box.QueueAnswer(answer);
+    Serve({eStartelCommand_SnapshotRecallTuning});
+    EXPECT_EQ(ReadPreferences(names),
+              (std::map<std::string, int32_t>{{"Snapshot Minimum X-Fade Time", 10},
+                                              {"Snapshot Disable Ordering", 1},
+                                              {"Snapshot Recall Apply Delay", -1}}));
+    auto boxes = box.GetShown();
+    ASSERT_EQ(boxes.size(), 5u);
+    EXPECT_EQ(boxes[0].mText, "Do you want to use a minimum X-Fade time?");
+    EXPECT_EQ(boxes[0].mLabels,
+              (std::vector<std::string>{"Disable Option", "Select 5 ms", "Adjust Value"}));
+    EXPECT_EQ(boxes[1].mText,
+              "Please select a minimum X-Fade time:\n\nValue: 5 ms     (Min: 5 ms, Max: 100 ms)");
+    EXPECT_EQ(boxes[1].mLabels, (std::vector<std::string>{"Add 5 ms", "Select 5 ms"}));
+    EXPECT_EQ(boxes[2].mLabels,
+              (std::vector<std::string>{"Substract 5 ms", "Add 5 ms", "Select 10 ms"}));
+
+    // Switch the cross-fade off, keep the ordering, step the delay down from its maximum.
+    Cmn_Preferences::Registry.Write("Snapshot Recall Apply Delay", int32_t(80));
+    mShared.QuitAllEvent().ResetEvent();
+    for (int answer : {0, 0, 2, 0, 2, 1})
+        box.QueueAnswer(answer);
+    Serve({eStartelCommand_SnapshotRecallTuning});
+    EXPECT_EQ(ReadPreferences(names),
+              (std::map<std::string, int32_t>{{"Snapshot Minimum X-Fade Time", -1},
+                                              {"Snapshot Disable Ordering", -1},
+                                              {"Snapshot Recall Apply Delay", 45}}));
+    boxes = box.GetShown();
+    ASSERT_EQ(boxes.size(), 11u);
+    EXPECT_EQ(boxes[8].mLabels, (std::vector<std::string>{"Substract 5 ms", "Select 50 ms"}));
+    EXPECT_EQ(boxes.back().mCaption, "Restart Software?");
+    Plt_SetMessageBoxBackend(previous);
+}
+
+// The run mode is written and the software restarts into it.
+TEST_F(RequestThreadTest, TheChosenRunModeIsWrittenAndTheSoftwareRestarts)
+{
+    Plt_ScriptedMessageBox box;
+    Plt_MessageBoxBackend* previous = Plt_SetMessageBoxBackend(&box);
+    // The console's machine restarts the software itself: no second launcher here.
+    LS_TestSupport::SetInstallation(true, false);
+    box.QueueAnswer(2);
+    ASSERT_TRUE(LS_Startel::Request(eStartelCommand_SelectRunMode, 0));
+    EXPECT_TRUE(mShared.QuitAllEvent().WaitForEvent(cBound));
+    LS_TestSupport::SetInstallation(false, true);
+    Plt_SetMessageBoxBackend(previous);
+    int32_t mode = 0;
+    EXPECT_TRUE(Cmn_Preferences::Registry.Read("Run Mode", mode));
+    EXPECT_EQ(mode, 3);
+    ASSERT_EQ(box.GetShown().size(), 1u);
+    EXPECT_EQ(box.GetShown()[0].mLabels, (std::vector<std::string>{"Tolva", "Manu", "HalvTest"}));
 }
