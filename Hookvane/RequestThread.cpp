@@ -1,6 +1,7 @@
 #include "Hookvane/RequestThread.h"
 
 #include "Hookvane/KeyboardFilter.h"
+#include "Hookvane/ProgramCommands.h"
 #include "Hookvane/ServiceCommands.h"
 #include "Hookvane/SetupCommands.h"
 #include "Hookvane/ShellShared.h"
@@ -139,17 +140,6 @@ void Restart(ShellShared& inShared)
     ShutDown(inShared);
 }
 
-// The launcher quits every program, then runs the program and, when asked, offers a restart.
-void QuitToRunProgram(ShellShared& inShared, const Cmn_String& inPath, bool inShowTerminal,
-                      bool inCheckRestart)
-{
-    Cmn_Trace("Quiting Tolva to run '%s'\n", inPath.c_str());
-    inShared.ExitProcess() = inPath;
-    inShared.ShowExitProcessTerminal() = inShowTerminal;
-    inShared.CheckIfRestartNecessary() = inCheckRestart;
-    QuitAll(inShared);
-}
-
 void RunExternalProgram(ShellShared& inShared)
 {
     constexpr const char* cPreference = "Startel External Program";
@@ -161,7 +151,7 @@ void RunExternalProgram(ShellShared& inShared)
     }
     Cmn_Preferences::Registry.Delete(cPreference);
     if (Cmn_FS::Exists(path.c_str()))
-        QuitToRunProgram(inShared, path, true, true);
+        Shell_QuitToRunProgram(inShared, path, true, true);
     else
         Cmn_Trace("External program specified is missing '%s'...\n", path.c_str());
 }
@@ -357,9 +347,25 @@ void Serve(ShellShared& inShared, int32_t inCommand, int32_t inParameter)
         break;
     case eStartelCommand_FindUpdaters:
         if (!LS_Startel::SendGUIRequest(eIPCGUIRequest_FindUpdaters, 0))
-            Cmn_Trace("Launcher request %d: the GUI is not there and the launcher's updater "
-                      "questions are not built yet.\n",
-                      inCommand);
+            Shell_OfferUpdaters(inShared);
+        break;
+    case eStartelCommand_ExplorerOnRemovableDrive:
+        Shell_BrowseRemovableDrive(inShared, inParameter);
+        break;
+    case eStartelCommand_RunHardwareTest:
+        Shell_RunHardwareTest(inShared);
+        break;
+    case eStartelCommand_StartPalisk:
+        Shell_StartPalisk();
+        break;
+    case eStartelCommand_PaliskControl:
+        Shell_ControlPalisk();
+        break;
+    case eStartelCommand_VNCSettings:
+        Shell_EditVNCSettings();
+        break;
+    case eStartelCommand_ShowIPConfiguration:
+        Shell_ShowIPConfiguration();
         break;
     case eStartelCommand_ShowVersions:
         ShowVersions();

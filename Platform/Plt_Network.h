@@ -21,6 +21,9 @@ struct Plt_NetworkAdapter
 
 // False when the system's list cannot be read; outFound tells whether there is an interface.
 COREKIT_API bool Plt_GetFirstNetworkAdapter(Plt_NetworkAdapter& outAdapter, bool& outFound);
+// Every network interface but the loopback, by interface index, up or not; false when the
+// system's list cannot be read.
+COREKIT_API bool Plt_GetNetworkAdapters(std::vector<Plt_NetworkAdapter>& outAdapters);
 // The machine's host name; empty when it cannot be read.
 COREKIT_API std::string Plt_GetHostName();
 // Whether the name can be a host name: 1 to 63 letters, digits and hyphens, not beginning or

@@ -82,16 +82,35 @@ bool ReadAddresses(std::map<int, Plt_InterfaceAddresses>& outInterfaces)
     close(fd);
     return ok;
 }
-bool IsUpAndNotLoopback(const std::string& inName)
+// The interface's flags; 0 when they cannot be read.
+int InterfaceFlags(const std::string& inName)
 {
     const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
-        return false;
+        return 0;
     ifreq request{};
     std::strncpy(request.ifr_name, inName.c_str(), IFNAMSIZ - 1);
     const bool read = ioctl(fd, SIOCGIFFLAGS, &request) == 0;
     close(fd);
-    return read && (request.ifr_flags & IFF_UP) && !(request.ifr_flags & IFF_LOOPBACK);
+    return read ? request.ifr_flags : 0;
+}
+
+bool IsUpAndNotLoopback(const std::string& inName)
+{
+    const int flags = InterfaceFlags(inName);
+    return (flags & IFF_UP) && !(flags & IFF_LOOPBACK);
+}
+
+// The interfaces by index; false when the system's list cannot be read.
+bool ReadInterfaces(std::map<int, std::string>& outInterfaces)
+{
+    struct if_nameindex* names = if_nameindex();
+    if (names == nullptr)
+        return false;
+    for (const struct if_nameindex* name = names; name->if_index != 0; ++name)
+        outInterfaces[static_cast<int>(name->if_index)] = name->if_name;
+    if_freenameindex(names);
+    return true;
 }
 
 std::vector<uint8_t> HardwareAddress(const std::string& inName)
@@ -114,15 +133,9 @@ std::vector<uint8_t> HardwareAddress(const std::string& inName)
 bool Plt_GetFirstNetworkAdapter(Plt_NetworkAdapter& outAdapter, bool& outFound)
 {
     outFound = false;
-    struct if_nameindex* names = if_nameindex();
-    if (names == nullptr)
-        return false;
     std::map<int, std::string> interfaces;
-    for (const struct if_nameindex* name = names; name->if_index != 0; ++name)
-        interfaces[static_cast<int>(name->if_index)] = name->if_name;
-    if_freenameindex(names);
     std::map<int, Plt_InterfaceAddresses> addresses;
-    if (!ReadAddresses(addresses))
+    if (!ReadInterfaces(interfaces) || !ReadAddresses(addresses))
         return false;
     for (const auto& [index, name] : interfaces)
     {
@@ -134,6 +147,27 @@ bool Plt_GetFirstNetworkAdapter(Plt_NetworkAdapter& outAdapter, bool& outFound)
         outAdapter.mDynamic = addresses[index].mDynamic;
         outAdapter.mHardwareAddress = HardwareAddress(name);
         return true;
+    }
+    return true;
+}
+
+bool Plt_GetNetworkAdapters(std::vector<Plt_NetworkAdapter>& outAdapters)
+{
+    outAdapters.clear();
+    std::map<int, std::string> interfaces;
+    std::map<int, Plt_InterfaceAddresses> addresses;
+    if (!ReadInterfaces(interfaces) || !ReadAddresses(addresses))
+        return false;
+    for (const auto& [index, name] : interfaces)
+    {
+        if (InterfaceFlags(name) & IFF_LOOPBACK)
+            continue;
+        Plt_NetworkAdapter adapter;
+        adapter.mName = name;
+        adapter.mAddresses = addresses[index].mAddresses;
+        adapter.mDynamic = addresses[index].mDynamic;
+        adapter.mHardwareAddress = HardwareAddress(name);
+        outAdapters.push_back(std::move(adapter));
     }
     return true;
 }
