@@ -7,12 +7,14 @@
 #include "LSCmn/Cmn_Registry.h"
 #include "LSCmn/Cmn_Time.h"
 #include "LSCmn/Cmn_Version.h"
+#include "Platform/Plt_Drives.h"
 #include "Platform/Plt_Zip.h"
 #include "Shared/LS_FolderFinder.h"
 #include "Shared/LS_Startel.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cinttypes>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +31,9 @@ constexpr uint32_t cScanAskWarn = 0x30;
 constexpr uint32_t cScanAskNote = 0x40;
 constexpr uint32_t cScanAskTwo = 0x24;
 constexpr uint32_t cScanAskThree = 0x22;
+// Which disk takes the copy: question icon, two buttons on the last disk, else three.
+constexpr uint32_t cDiskAskLast = 0x21;
+constexpr uint32_t cDiskAskNext = 0x23;
 
 bool HasSuffix(const std::string& inName, const char* inSuffix)
 {
@@ -190,6 +195,67 @@ bool MoveToBackupDisk(const Cmn_String& inArchive, const char* inDiskName, const
     const Cmn_String text =
         Cmn_String("The copy of ") + inFileName + " failed...\n\n" + error.message().c_str();
     Cmn_Dialog::AskUser(text.c_str(), "Log Backup Failed!", cScanAskWarn, "OK");
+    return false;
+}
+
+// "12 MB" or "3 KB", rounded up.
+Cmn_String SpaceText(uint64_t inBytes)
+{
+    Cmn_String text;
+    if (inBytes > 2097152)
+        text.Printf("%" PRIu64 " MB", inBytes / 1048576 + 1);
+    else
+        text.Printf("%" PRIu64 " KB", inBytes / 1024 + 1);
+    return text;
+}
+
+// Offers the disks from the one with the least free space on, until a copy succeeds.
+bool CopyToKeyDisk(const Cmn_String& inArchive, const Cmn_String& inFileName, const char* inKind,
+                   uint64_t inRequired)
+{
+    std::multimap<uint64_t, LS_BackupDisk> disks;
+    LS_LogScanner::FindBackupDisks(disks);
+    const Cmn_String required = SpaceText(inRequired);
+    if (disks.empty())
+    {
+        const Cmn_String text = Cmn_String("No disk with at least ") + required +
+                                " of free space was found.\nPlease connect a key disk with "
+                                "enough free disk space and try again.";
+        Cmn_Dialog::AskUser(text.c_str(), "No Backup Disk Available", cScanAskWarn, "OK");
+        return false;
+    }
+    size_t left = disks.size();
+    for (const auto& [free, disk] : disks)
+    {
+        const bool last = --left == 0;
+        if (free <= inRequired)
+        {
+            const Cmn_String text = Cmn_String("The disk ") + disk.mName +
+                                    " doesn't have enough free space.\nAt least " + required +
+                                    " of free space is required.";
+            Cmn_Dialog::AskUser(text.c_str(), "Not Enough Disk Space", cScanAskWarn,
+                                last ? "OK" : "Next Disk");
+            continue;
+        }
+        if (disks.size() > 1)
+        {
+            const Cmn_String question =
+                Cmn_String("Copy ") + Lower(inKind) + " to " + disk.mName + "?";
+            const Cmn_String title = Cmn_String("Copy ") + inKind + " to " + disk.mName + "?";
+            const Cmn_String copy = Cmn_String("Copy to ") + disk.mName;
+            const EDialogButton answer =
+                last ? Cmn_Dialog::AskUser(question.c_str(), title.c_str(), cDiskAskLast,
+                                           copy.c_str(), "Cancel (No More Disk)")
+                     : Cmn_Dialog::AskUser(question.c_str(), title.c_str(), cDiskAskNext,
+                                           copy.c_str(), "Next Disk", "Cancel");
+            if (answer == eDialogButton_Action2 && !last)
+                continue;
+            if (answer != eDialogButton_Action1)
+                return false;
+        }
+        if (MoveToBackupDisk(inArchive, disk.mName.c_str(), inKind, inFileName, disk.mRoot))
+            return true;
+    }
     return false;
 }
 
@@ -408,8 +474,42 @@ bool LS_LogScanner::BackupHistoryFiles(const Cmn_String& inWorkingFolder,
     return saved;
 }
 
+void LS_LogScanner::FindBackupDisks(std::multimap<uint64_t, LS_BackupDisk>& outDisks)
+{
+    outDisks.clear();
+    for (const Plt_Drive& drive : Plt_GetDriveTable().GetDrives())
+    {
+        if (drive.mLetter < 'D' || !drive.mVolumeReadable || drive.mReadOnly ||
+            Cmn_String(drive.mLabel.c_str()).Equal(LS_FolderFinder::kUserDataLabel, false))
+            continue;
+        LS_BackupDisk disk;
+        disk.mRoot = drive.mRoot.c_str();
+        if (!Cmn_FS::GetDiskFreeSpaceA(disk.mRoot, disk.mFreeBytes))
+            continue;
+        if (drive.mLabel.empty())
+            disk.mName = disk.mRoot;
+        else
+            disk.mName.Printf("%s (%c:)", drive.mLabel.c_str(), drive.mLetter);
+        Cmn_Trace("Disk: %s%s Size: %" PRIu64 " bytes.\n", disk.mRoot.c_str(), disk.mName.c_str(),
+                  disk.mFreeBytes);
+        outDisks.emplace(disk.mFreeBytes, disk);
+    }
+}
+
 bool LS_LogScanner::PrepareBackup(Cmn_String& inOutName)
 {
+    if (LS_Startel::IsXPEmbedded())
+    {
+        std::multimap<uint64_t, LS_BackupDisk> disks;
+        FindBackupDisks(disks);
+        if (disks.empty())
+        {
+            Cmn_Dialog::AskUser("No usable backup disk could be found.\nPlease connect a key disk "
+                                "with enough free disk space and try again.",
+                                "No Backup Disk Available", cScanAskWarn, "OK");
+            return false;
+        }
+    }
     Cmn_String console;
     if (!Cmn_Preferences::Registry.Read("ConsoleName", console) || console.IsEmpty())
         console = "Tolva";
@@ -430,11 +530,7 @@ bool LS_LogScanner::CopyToBackupDisk(const Cmn_String& inArchive, const Cmn_Stri
     if (!Cmn_FS::GetFileSize(inArchive.c_str(), size))
         Cmn_Assert::FailedVerify("Cmn_FS::GetFileSize(inArchive, archiveSize)", __FILE__, __LINE__);
     if (LS_Startel::IsXPEmbedded())
-    {
-        Cmn_Trace("The search for a backup disk is not built yet: the %s were not saved.\n",
-                  Lower(inKind).c_str());
-        return false;
-    }
+        return CopyToKeyDisk(inArchive, inFileName, inKind, size + size / 100);
     Cmn_String desktop;
     if (!gLSFolderFinder.FindFolder(desktop, eCmn_Folder_Desktop, true))
         return Cmn_Assert::FailedVerify(
