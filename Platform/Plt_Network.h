@@ -14,6 +14,8 @@ struct Plt_NetworkAdapter
     std::string mName;
     // Host order: the first byte of the dotted form is the most significant.
     std::vector<uint32_t> mAddresses;
+    // The length of each address's network prefix (24 for 255.255.255.0).
+    std::vector<uint8_t> mPrefixLengths;
     bool mDynamic = false;
     // The adapter's physical (hardware) address; empty when the system tells none.
     std::vector<uint8_t> mHardwareAddress;

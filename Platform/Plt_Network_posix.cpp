@@ -19,6 +19,7 @@ namespace
 struct Plt_InterfaceAddresses
 {
     std::vector<uint32_t> mAddresses;
+    std::vector<uint8_t> mPrefixLengths;
     bool mDynamic = false;
 };
 
@@ -75,6 +76,7 @@ bool ReadAddresses(std::map<int, Plt_InterfaceAddresses>& outInterfaces)
                     uint32_t address;
                     std::memcpy(&address, RTA_DATA(attribute), sizeof(address));
                     entry.mAddresses.push_back(ntohl(address));
+                    entry.mPrefixLengths.push_back(message->ifa_prefixlen);
                     break;
                 }
         }
@@ -144,6 +146,7 @@ bool Plt_GetFirstNetworkAdapter(Plt_NetworkAdapter& outAdapter, bool& outFound)
         outFound = true;
         outAdapter.mName = name;
         outAdapter.mAddresses = addresses[index].mAddresses;
+        outAdapter.mPrefixLengths = addresses[index].mPrefixLengths;
         outAdapter.mDynamic = addresses[index].mDynamic;
         outAdapter.mHardwareAddress = HardwareAddress(name);
         return true;
@@ -165,6 +168,7 @@ bool Plt_GetNetworkAdapters(std::vector<Plt_NetworkAdapter>& outAdapters)
         Plt_NetworkAdapter adapter;
         adapter.mName = name;
         adapter.mAddresses = addresses[index].mAddresses;
+        adapter.mPrefixLengths = addresses[index].mPrefixLengths;
         adapter.mDynamic = addresses[index].mDynamic;
         adapter.mHardwareAddress = HardwareAddress(name);
         outAdapters.push_back(std::move(adapter));
