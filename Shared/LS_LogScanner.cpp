@@ -1,5 +1,6 @@
 #include "Shared/LS_LogScanner.h"
 
+#include "IPC/IPC_RemoteProcess.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Dialog.h"
 #include "LSCmn/Cmn_FS.h"
@@ -198,6 +199,41 @@ bool MoveToBackupDisk(const Cmn_String& inArchive, const char* inDiskName, const
     return false;
 }
 
+// A plug-in file's line and the lines of its version information and its resource file.
+void TracePlugInFile(const Cmn_String& inPath, int32_t inHiddenLength)
+{
+    uint32_t attributes = 0;
+    uint64_t size = 0;
+    Plt_File::FileTime written{};
+    Plt_File::GetInfos(inPath.c_str(), attributes, size, written);
+    Cmn_Trace("%s: %u bytes, %s.\n", inPath.c_str() + inHiddenLength, static_cast<uint32_t>(size),
+              LS_LogScanner::FormatFileTime(written).c_str());
+    Cmn_VersionResource resource;
+    if (resource.Load(inPath.c_str()))
+    {
+        Cmn_String product, version, line;
+        if (resource.GetInfo("ProductName", product))
+            line += Cmn_String("  Product: ") + product;
+        if (resource.GetInfo("ProductVersion", version))
+            line += Cmn_String("  Version: ") + version;
+        if (!line.IsEmpty())
+            Cmn_Trace("%s\n", line.c_str());
+        Cmn_String value;
+        if (resource.GetInfo("FileVersion", value))
+            Cmn_Trace("  File Version: %s\n", value.c_str());
+        if (resource.GetInfo("CompanyName", value))
+            Cmn_Trace("  Company: %s\n", value.c_str());
+    }
+    else
+        Cmn_Trace("  No version information available.\n");
+    const Cmn_String companion = inPath.Begin(inPath.GetLength() - 3) + "rvk.rsr";
+    if (Plt_File::GetInfos(companion.c_str(), attributes, size, written))
+        Cmn_Trace("  Resource: %" PRIu64 " bytes, %s.\n", size,
+                  LS_LogScanner::FormatFileTime(written).c_str());
+    else
+        Cmn_Trace("  No Resource file.\n");
+}
+
 // "12 MB" or "3 KB", rounded up.
 Cmn_String SpaceText(uint64_t inBytes)
 {
@@ -385,9 +421,53 @@ void LS_LogScanner::ScanFolder(const Cmn_String& inLogFolder, LS_LogScan& outSca
     }
 }
 
+Cmn_String LS_LogScanner::FormatFileTime(const Plt_File::FileTime& inTime)
+{
+    return Cmn_Time::GetAsString(inTime, "MMM d yyyy", "H:mm:ss", ", ");
+}
+
+void LS_LogScanner::ListPlugInFolder(const Cmn_String& inFolder, int32_t inHiddenLength)
+{
+    if (!Cmn_VERIFY(inFolder.GetLength() >= inHiddenLength))
+        return;
+    std::error_code error;
+    std::vector<fs::directory_entry> entries;
+    for (const fs::directory_entry& entry : fs::directory_iterator(inFolder.c_str(), error))
+        entries.push_back(entry);
+    std::sort(entries.begin(), entries.end());
+    for (const fs::directory_entry& entry : entries)
+    {
+        const Cmn_String path = entry.path().string().c_str();
+        if (entry.is_directory(error))
+        {
+            ListPlugInFolder(path + "/", inHiddenLength);
+            continue;
+        }
+        if (!path.EndsWith(".rvk", false) && !path.EndsWith(".rvq", false))
+            continue;
+        TracePlugInFile(path, inHiddenLength);
+    }
+}
+
+void LS_LogScanner::TracePlugIns()
+{
+    // One list per instance of the plug-in host.
+    static IPC_RemoteProcess sPlugInHost;
+    if (sPlugInHost.IsRunning())
+        return;
+    sPlugInHost.FindSingleInstance("Kestro Process Palisk");
+    Cmn_Trace("List of Installed Plug-Ins:\n");
+    const bool suspended = Cmn_Log::SuspendTraceTimeStamp(true);
+    const Cmn_String folder = FolderOf(
+        eLS_Folder_RUXPlugIns, "gLSFolderFinder.FindFolder(pluginFolder, eLS_Folder_RUXPlugIns)");
+    if (!folder.IsEmpty())
+        ListPlugInFolder(folder, folder.GetLength());
+    Cmn_Log::SuspendTraceTimeStamp(suspended);
+}
+
 void LS_LogScanner::ScanLogs(const Cmn_String& inLogFolder)
 {
-    Cmn_Trace("The installed plug-ins are not listed: the plug-in host is not built.\n");
+    TracePlugIns();
     const Cmn_String temp =
         FolderOf(eCmn_Folder_Temp, "gLSFolderFinder.FindFolder(tempFolder, eCmn_Folder_Temp)");
     if (temp.IsEmpty())

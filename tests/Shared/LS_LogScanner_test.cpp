@@ -1,5 +1,6 @@
 #include "Shared/LS_LogScanner.h"
 
+#include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "Platform/Plt_MessageBox.h"
 #include "Platform/Plt_SystemActions.h"
@@ -9,6 +10,7 @@
 #include "tests/Shared/Kt_DriveTable.h"
 #include "tests/Support/Kt_TestEnv.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -217,4 +219,38 @@ TEST_F(LogScannerTest, OnTheConsolesMachineABackupGoesToAKeyDisk)
     }
     LS_TestSupport::SetInstallation(false, true);
     Plt_SetMessageBoxBackend(previous);
+}
+
+// The installed plug-ins are traced with their sizes and resource files, relative to the plug-in
+// folder, without the lines' time stamps.
+TEST_F(LogScannerTest, TheInstalledPlugInsAreTraced)
+{
+    Cmn_String folder;
+    ASSERT_TRUE(gLSFolderFinder.FindFolder(folder, eLS_Folder_RUXPlugIns, true));
+    const std::string plugIns = folder.c_str();
+    Write(plugIns + "Delay.rvk", "12345");
+    Write(plugIns + "Delay.rvk.rsr", "abc");
+    Write(plugIns + "Old/Reverb.RVQ", "1234567");
+    Write(plugIns + "readme.txt", "not a plug-in");
+    Cmn_Log::Flush();
+    const size_t start = Read(Cmn_Log::GetLogFilePath().c_str()).size();
+    LS_LogScanner::TracePlugIns();
+    Cmn_Log::Flush();
+    std::string log = Read(Cmn_Log::GetLogFilePath().c_str()).substr(start);
+    std::erase(log, '\r');
+    const std::string dated = "[A-Z][a-z][a-z] [0-9]+ [0-9]{4}, [0-9]+:[0-9]{2}:[0-9]{2}";
+    EXPECT_THAT(log, testing::MatchesRegex(".*List of Installed Plug-Ins:\n"
+                                           "Delay.rvk: 5 bytes, " +
+                                           dated +
+                                           ".\n"
+                                           "  No version information available.\n"
+                                           "  Resource: 3 bytes, " +
+                                           dated +
+                                           ".\n"
+                                           "Old/Reverb.RVQ: 7 bytes, " +
+                                           dated +
+                                           ".\n"
+                                           "  No version information available.\n"
+                                           "  No Resource file.\n"))
+        << log;
 }
