@@ -278,6 +278,16 @@ void Serve(ShellShared& inShared, int32_t inCommand, int32_t inParameter)
                   inCommand);
         return;
     }
+    if (inCommand == eStartelCommand_DiskMaintenance ||
+        inCommand == eStartelCommand_ToggleNetworkClient)
+    {
+        // The first platform's boot-time disk check, defragmenter and networking client service
+        // are its own; the system's disks and services are not the console's to manage here.
+        Cmn_Trace("Launcher request %d: the first platform's disk maintenance and network client "
+                  "have no counterpart on this system: nothing was done.\n",
+                  inCommand);
+        return;
+    }
     switch (inCommand)
     {
     case eStartelCommand_MixcoreSavingStarted:
