@@ -458,9 +458,9 @@ void LS_LogScanner::TracePlugIns()
     sPlugInHost.FindSingleInstance("Kestro Process Palisk");
     Cmn_Trace("List of Installed Plug-Ins:\n");
     const bool suspended = Cmn_Log::SuspendTraceTimeStamp(true);
-    const Cmn_String folder = FolderOf(
-        eLS_Folder_RUXPlugIns, "gLSFolderFinder.FindFolder(pluginFolder, eLS_Folder_RUXPlugIns)");
-    if (!folder.IsEmpty())
+    // Without the folder nothing is installed; a list is no reason to make it.
+    Cmn_String folder;
+    if (gLSFolderFinder.FindFolder(folder, eLS_Folder_RUXPlugIns, false))
         ListPlugInFolder(folder, folder.GetLength());
     Cmn_Log::SuspendTraceTimeStamp(suspended);
 }

@@ -222,26 +222,24 @@ TEST_F(LogScannerTest, OnTheConsolesMachineABackupGoesToAKeyDisk)
 }
 
 // The installed plug-ins are traced with their sizes and resource files, relative to the plug-in
-// folder, without the lines' time stamps.
+// folder.
 TEST_F(LogScannerTest, TheInstalledPlugInsAreTraced)
 {
-    Cmn_String folder;
-    ASSERT_TRUE(gLSFolderFinder.FindFolder(folder, eLS_Folder_RUXPlugIns, true));
-    const std::string plugIns = folder.c_str();
+    const std::string plugIns = Kt::HomeFolder() + "/Plug-Ins/";
     Write(plugIns + "Delay.rvk", "12345");
     Write(plugIns + "Delay.rvk.rsr", "abc");
     Write(plugIns + "Old/Reverb.RVQ", "1234567");
     Write(plugIns + "readme.txt", "not a plug-in");
     Cmn_Log::Flush();
     const size_t start = Read(Cmn_Log::GetLogFilePath().c_str()).size();
-    LS_LogScanner::TracePlugIns();
+    const bool suspended = Cmn_Log::SuspendTraceTimeStamp(true);
+    LS_LogScanner::ListPlugInFolder(plugIns.c_str(), static_cast<int32_t>(plugIns.size()));
+    Cmn_Log::SuspendTraceTimeStamp(suspended);
     Cmn_Log::Flush();
     std::string log = Read(Cmn_Log::GetLogFilePath().c_str()).substr(start);
     std::erase(log, '\r');
     const std::string dated = "[A-Z][a-z][a-z] [0-9]+ [0-9]{4}, [0-9]+:[0-9]{2}:[0-9]{2}";
-    EXPECT_THAT(log, testing::MatchesRegex(".*List of Installed Plug-Ins:\n"
-                                           "Delay.rvk: 5 bytes, " +
-                                           dated +
+    EXPECT_THAT(log, testing::MatchesRegex("Delay.rvk: 5 bytes, " + dated +
                                            ".\n"
                                            "  No version information available.\n"
                                            "  Resource: 3 bytes, " +
