@@ -2,9 +2,8 @@
 
 #include "LSCmn/Cmn_Log.h"
 #include "Platform/GUI/Plt_DC.h"
+#include "Platform/GUI/Plt_Png.h"
 #include "Utilities/PngConvertor/BIN_EncodeDecode.h"
-
-#include <png.h>
 
 #include <cstring>
 #include <fstream>
@@ -53,31 +52,6 @@ void Premultiply(Plt_Bitmap& ioBitmap, bool inHasAlpha)
             p |= ((((pixel[i] >> shift) & 0xFF) * alpha + 127) / 255) << shift;
         pixel[i] = p;
     }
-}
-
-// The reason a PNG is refused, or null with the picture read.
-const char* DecodePng(const Bytes& inFile, Plt_Bitmap& outPicture)
-{
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, inFile.data(), inFile.size()))
-        return "it is damaged";
-    if (!SideFits(image.width) || !SideFits(image.height))
-    {
-        png_image_free(&image);
-        return "it is too large";
-    }
-    image.format = PNG_FORMAT_BGRA;
-    Plt_Bitmap picture(static_cast<int32_t>(image.width), static_cast<int32_t>(image.height));
-    if (!png_image_finish_read(&image, nullptr, picture.Pixels(), 0, nullptr))
-    {
-        png_image_free(&image);
-        return "it is damaged";
-    }
-    Premultiply(picture, true);
-    outPicture = std::move(picture);
-    return nullptr;
 }
 
 // A .bmp file: the headers, an optional colour table, then the pixel rows raw or, when shorter,
@@ -144,7 +118,8 @@ const char* Decode(const Bytes& inFile, Plt_Bitmap& outPicture)
 {
     if (inFile.size() >= sizeof cPngSignature &&
         std::memcmp(inFile.data(), cPngSignature, sizeof cPngSignature) == 0)
-        return DecodePng(inFile, outPicture);
+        return Plt_Png::ReadFromMemory(inFile.data(), inFile.size(), GUI_Picture::cMaxSide,
+                                       outPicture, Plt_Png::eAlpha_Premultiplied);
     if (inFile.size() >= 2 && inFile[0] == 'B' && inFile[1] == 'M')
         return DecodeBmp(inFile, outPicture);
     return "its kind is not known";
