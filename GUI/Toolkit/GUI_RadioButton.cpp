@@ -1,14 +1,10 @@
 #include "GUI/Toolkit/GUI_RadioButton.h"
 
-#include "GUI/Toolkit/GUI_FontStrip.h"
 #include "LSCmn/Cmn_Assert.h"
-#include "Platform/GUI/Plt_DC.h"
 
 namespace
 {
 constexpr int16_t cRadioColumns = 2;
-constexpr int32_t cRadioLabelGap = 4;
-constexpr uint32_t cRadioLabelFormat = cPlt_DT_SingleLine | cPlt_DT_VCenter | cPlt_DT_NoPrefix;
 } // namespace
 
 GUI_RadioButton::GUI_RadioButton(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition,
@@ -71,15 +67,5 @@ bool GUI_RadioButton::IsDisabled()
 
 void GUI_RadioButton::OnDraw()
 {
-    GUI_MultiStatePane::OnDraw();
-    if (mLabel.GetLength() == 0)
-        return;
-    Plt_DC* dc = GetDC();
-    if (dc == nullptr)
-        return;
-    dc->SetTextColor(cLabelColour);
-    dc->SetBkMode(ePlt_BkMode_Transparent);
-    gGUI_FontStrip1125.Draw(dc, mLabel.c_str(),
-                            {GetStateWidth() + cRadioLabelGap, 0, GetWidth(), GetHeight()},
-                            cRadioLabelFormat);
+    DrawWithLabel(mLabel, cLabelColour);
 }
