@@ -81,6 +81,11 @@ void GUI_Table::DrawCells(Plt_DC* inDC)
              column * mColumnWidth < update.right && column < mColumns; ++column)
         {
             const Plt_Rect cell = CellRect(row, column);
+            // The update rectangle bounds the paint region; cells outside the region are skipped.
+            if (!inDC->RectVisible(cell))
+            {
+                continue;
+            }
             DrawCellBackground(inDC, row, column, cell);
             DrawCell(inDC, row, column, cell);
         }
