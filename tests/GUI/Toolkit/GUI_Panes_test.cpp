@@ -10,8 +10,10 @@
 #include "GUI/Toolkit/GUI_EditorPane.h"
 #include "GUI/Toolkit/GUI_FontStrip.h"
 #include "GUI/Toolkit/GUI_ImagePane.h"
+#include "GUI/Toolkit/GUI_PropertyTextPane.h"
 #include "GUI/Toolkit/GUI_TextEditPane.h"
 #include "GUI/Toolkit/GUI_TextPane.h"
+#include "Mixcore/Public/Model/DM_Control.h"
 #include "Platform/GUI/Plt_DC.h"
 #include "tests/GUI/Kt_GUISupport.h"
 #include "tests/LSCmn/Kt_LogSupport.h"
@@ -184,6 +186,30 @@ TEST_F(GUI_PanesTest, ABitmapFontTextShrinksByItsOwnWidths)
                      0x20);
     Draw();
     EXPECT_TRUE(SameShots({0, 0, width, 16}, {0, 40, width, 56}));
+}
+
+TEST_F(GUI_PanesTest, APropertyTextPaneShowsItsControlsTextForTheCurrentValue)
+{
+    struct Delay : DM_Control
+    {
+        Delay() : DM_Control(0, 100, 10, 0) {}
+        Cmn_String GetValueText(int32_t inValue) const override
+        {
+            Cmn_String text("");
+            text += inValue;
+            text += " ms";
+            return text;
+        }
+    } delay;
+    GUI_FontStrip strip(862);
+    GUI_PropertyTextPane bound(&mDesk.Page(), nullptr, {0, 0}, {80, 16}, &delay, "Delay", cInk,
+                               &strip, 0x24);
+    EXPECT_STREQ(bound.GetText().c_str(), "10 ms");
+    delay.SetValue(42);
+    EXPECT_STREQ(bound.GetText().c_str(), "42 ms");
+    GUI_PropertyTextPane unbound(&mDesk.Page(), nullptr, {0, 0}, {80, 16}, nullptr, "Delay", cInk,
+                                 &strip, 0x24);
+    EXPECT_STREQ(unbound.GetText().c_str(), "Delay");
 }
 
 TEST_F(GUI_PanesTest, AnImagePaneMadeZeroWideTakesThePicturesSizeWhenShown)

@@ -157,6 +157,58 @@ TEST_F(GUI_PopupMenuTest, TheLoopRunsWhileOpenAndTheAnswerComesAfterTheCloseBefo
     EXPECT_EQ(GUI_Pane::GetPopupPane(), pane);
 }
 
+TEST_F(GUI_PopupMenuTest, AMenuOpenedByTheLeftButtonChoosesWithTheLeftButtonOnly)
+{
+    // Opens its menu from either press, at the pane's point (0, 0): the screen's (200, 20).
+    struct Opener : KtGUI::LogPane
+    {
+        Opener(std::vector<std::string>& inLog, CGUIPage* inPage, GUI_Pane* inRoot,
+               GUI_PopupMenu* (*inMake)(std::vector<std::string>&))
+            : KtGUI::LogPane("opener", inLog, inPage, inRoot, {200, 20, 300, 60}), log(inLog),
+              make(inMake)
+        {
+        }
+        bool OnLButtonDown(uint32_t, int32_t, int32_t) override { return Open(); }
+        bool OnRButtonDown(uint32_t, int32_t, int32_t) override { return Open(); }
+        bool Open()
+        {
+            make(log)->Show(this, {0, 0}, 0, 0);
+            return true;
+        }
+        std::vector<std::string>& log;
+        GUI_PopupMenu* (*make)(std::vector<std::string>&);
+    };
+    auto make = [](std::vector<std::string>& inLog) -> GUI_PopupMenu*
+    {
+        auto* menu = new LoggedMenu(inLog);
+        menu->InsertItem(menu->GetRoot(), "Kick", "k", true, 0);
+        return menu;
+    };
+    new Opener(mLog, &mDesk.Page(), mDesk.Root(), make);
+    const int32_t itemY = 20 + 2 + ItemHeight() / 2;
+    Kt::Desk& desk = mDesk.Desk();
+
+    desk.Click(250, 40); // the left press opens it
+    mDesk.Pump();
+    mLog.clear();
+    desk.Press(230, itemY, Kt::Raw::eButton_Right);
+    desk.Release(230, itemY, Kt::Raw::eButton_Right);
+    mDesk.Pump();
+    EXPECT_THAT(Answers(), IsEmpty()) << "the right button does not choose";
+    desk.Click(230, itemY);
+    mDesk.Pump();
+    EXPECT_EQ(Answers(), (std::vector<std::string>{"opener popup text k 0 0", "menu destroyed"}));
+
+    desk.Press(250, 40, Kt::Raw::eButton_Right); // the right press opens it
+    desk.Release(250, 40, Kt::Raw::eButton_Right);
+    mDesk.Pump();
+    mLog.clear();
+    desk.Press(230, itemY, Kt::Raw::eButton_Right);
+    desk.Release(230, itemY, Kt::Raw::eButton_Right);
+    mDesk.Pump();
+    EXPECT_EQ(Answers(), (std::vector<std::string>{"opener popup text k 0 0", "menu destroyed"}));
+}
+
 TEST_F(GUI_PopupMenuTest, ClosingHidingOrDeletingTheWaitingPaneEndsTheMenu)
 {
     EXPECT_FALSE(GUI_PopupMenu::CloseOpenMenu()) << "no menu open";
