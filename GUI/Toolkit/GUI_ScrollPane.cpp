@@ -1,5 +1,6 @@
 #include "GUI/Toolkit/GUI_ScrollPane.h"
 
+#include "GUI/Toolkit/GUIPage.h"
 #include "GUI/Toolkit/GUI_ScrollBar.h"
 #include "LSCmn/Cmn_Assert.h"
 

@@ -1,5 +1,7 @@
 #include "GUI/Toolkit/GUI_Table.h"
 
+#include "Platform/GUI/Plt_DC.h"
+
 GUI_Table::GUI_Table(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition, Plt_Size inSize,
                      int32_t inRows, int32_t inColumns)
     : GUI_Pane(inOwner, inParent, inPosition, inSize), mRows(inRows), mColumns(inColumns)
