@@ -247,6 +247,12 @@ void CGUIPage::OnPaint()
     mPaintDC = nullptr;
 }
 
+bool CGUIPage::IsOverlaid(const Plt_Rect& inRect) const
+{
+    return mShowsPreviewOverlay && sPreviewOverlayFlag && sPreviewOverlay &&
+           GUI_Shell::Get().IsInPreviewMode() && !PreviewOverlayRect().Intersect(inRect).IsEmpty();
+}
+
 Plt_Rect CGUIPage::PreviewOverlayRect() const
 {
     if (!sPreviewOverlay || !sPreviewOverlay->Load())

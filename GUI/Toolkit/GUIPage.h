@@ -84,6 +84,8 @@ public:
     void SetWantsKeyFocus(bool inWants) { mWantsKeyFocus = inWants; }
     void SetShowsPreviewOverlay(bool inShows) { mShowsPreviewOverlay = inShows; }
     bool IsShown() const { return mShown; }
+    // Whether the page draws its preview overlay over a part of the rectangle.
+    bool IsOverlaid(const Plt_Rect& inRect) const;
 
     // Pane timers: small ids, reused lowest first, shared by all pages; a pane has at most one.
     uint32_t SetPaneTimer(GUI_Pane* inPane, uint32_t inElapse);

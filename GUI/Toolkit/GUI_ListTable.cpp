@@ -43,6 +43,12 @@ GUI_ListTable::GUI_ListTable(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point in
     SetScrollUnits(GetHorizontalScrollUnit(), cRowHeight);
 }
 
+bool GUI_ListTable::IsOpaque()
+{
+    const ListImages& images = LoadListImages();
+    return images.mRowWidth > 0 && images.mRowHeight >= mRowHeight && !images.mRow->HasAlpha();
+}
+
 void GUI_ListTable::DrawBackground(Plt_DC* inDC)
 {
     const ListImages& images = LoadListImages();

@@ -15,6 +15,8 @@ public:
                   int32_t inRows, int32_t inColumns);
 
     // The row picture tiled down the update rectangle, each piece from the matching picture row.
+    // Its row picture covers every row when it has no alpha.
+    bool IsOpaque() override;
     void DrawBackground(Plt_DC* inDC) override;
     // The highlight of a highlighted row, over the part of the cell being repainted.
     void DrawCellBackground(Plt_DC* inDC, int32_t inRow, int32_t inColumn,

@@ -99,6 +99,9 @@ public:
     virtual void OnPopupText(const Cmn_String& inText, int32_t inFirst, int32_t inSecond) {}
     virtual void OnPopupNumber(int32_t inFirst, int32_t inSecond) {}
     virtual void OnClipRectChanged() {}
+    // Whether the pane draws every pixel of its rectangle, so that nothing under it shows: a
+    // scroll pane may then move its pixels on the screen instead of drawing them again.
+    virtual bool IsOpaque() { return false; }
 
     // Geometry.
     Plt_Point GetOrigin() const { return {mWindowRect.left, mWindowRect.top}; }

@@ -1,5 +1,6 @@
 #include "GUI/Toolkit/GUI_ScrollPane.h"
 
+#include "GUI/Toolkit/GUIPage.h"
 #include "GUI/Toolkit/GUI_ScrollBar.h"
 #include "LSCmn/Cmn_Assert.h"
 
@@ -72,7 +73,7 @@ void GUI_ScrollPane::ScrollByPixels(int32_t inDX, int32_t inDY)
         return;
     }
     content->MoveBy(inDX, inDY);
-    Invalidate(false, true);
+    ShowContentMoved(inDX, inDY);
 }
 
 Plt_Point GUI_ScrollPane::GetScrollOffset()
@@ -104,10 +105,10 @@ void GUI_ScrollPane::ScrollToPixels(int32_t inX, int32_t inY)
     {
         return;
     }
-    // What moved must be drawn again.
+    const Plt_Point before = content->GetOrigin();
     if (content->MoveTo(mWindowRect.left - inX, mWindowRect.top - inY))
     {
-        Invalidate(false, true);
+        ShowContentMoved(content->GetOrigin().x - before.x, content->GetOrigin().y - before.y);
     }
     SyncScrollBars();
 }
@@ -139,6 +140,59 @@ void GUI_ScrollPane::RequestBringIntoView(const Plt_Rect& inRect)
     ScrollByPixels(shift(mWindowRect.left, mWindowRect.right, inRect.left, inRect.right),
                    shift(mWindowRect.top, mWindowRect.bottom, inRect.top, inRect.bottom));
     SyncScrollBars();
+}
+
+// What stays in view is moved on the screen, as a window system scrolls, and only what comes into
+// view is drawn; the content is still asked for every row it draws.
+void GUI_ScrollPane::ShowContentMoved(int32_t inDX, int32_t inDY)
+{
+    const Plt_Rect clip = GetClipRect();
+    if (ShowsOnlyContent(clip, inDX, inDY))
+    {
+        mOwner->ScrollWindow(inDX, inDY, clip);
+    }
+    else
+    {
+        Invalidate(false, true);
+    }
+}
+
+// Moving pixels is exact only when every pixel the pane shows, before and after, is the content's
+// own: no backdrop showing through, nothing drawn over it, no paint half done.
+bool GUI_ScrollPane::ShowsOnlyContent(const Plt_Rect& inClip, int32_t inDX, int32_t inDY)
+{
+    GUI_Pane* content = GetContent();
+    const auto covers = [&inClip](const Plt_Rect& inRect)
+    {
+        return inRect.Intersect(inClip) == inClip;
+    };
+    if (inClip.IsEmpty() || !mOwner || !mOwner->Exists() || mOwner->GetOffscreenCopy() ||
+        !IsVisible(true) || !content || !content->IsVisible(false) || !content->IsOpaque() ||
+        !covers(content->GetWindowRect()) ||
+        !covers(content->GetWindowRect().Offset(-inDX, -inDY)) || mOwner->IsOverlaid(inClip))
+    {
+        return false;
+    }
+    const auto drawnOver = [&inClip](GUI_Pane* inPane)
+    {
+        return inPane->IsVisible(false) && !inPane->GetWindowRect().Intersect(inClip).IsEmpty();
+    };
+    // Panes drawn later: the pane's other sub-panes, and the later siblings of it and of its
+    // ancestors.
+    if (std::any_of(mSubPaneList.begin() + 1, mSubPaneList.end(), drawnOver))
+    {
+        return false;
+    }
+    for (GUI_Pane* pane = this; pane->GetParent(); pane = pane->GetParent())
+    {
+        const std::vector<GUI_Pane*>& siblings = pane->GetParent()->GetSubPanes();
+        const auto after = std::find(siblings.begin(), siblings.end(), pane) + 1;
+        if (std::any_of(after, siblings.end(), drawnOver))
+        {
+            return false;
+        }
+    }
+    return true;
 }
 
 // ---- Sizes

@@ -45,6 +45,9 @@ public:
 
 private:
     void UpdateScrollBars();
+    // The content moved: shown moved on the window's surface where it can be, else drawn anew.
+    void ShowContentMoved(int32_t inDX, int32_t inDY);
+    bool ShowsOnlyContent(const Plt_Rect& inClip, int32_t inDX, int32_t inDY);
     void FollowPaneSize(bool inVertical);
 
     GUI_ScrollBar* mVBar = nullptr;

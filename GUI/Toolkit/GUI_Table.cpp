@@ -1,5 +1,7 @@
 #include "GUI/Toolkit/GUI_Table.h"
 
+#include "Platform/GUI/Plt_DC.h"
+
 GUI_Table::GUI_Table(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition, Plt_Size inSize,
                      int32_t inRows, int32_t inColumns)
     : GUI_Pane(inOwner, inParent, inPosition, inSize), mRows(inRows), mColumns(inColumns)
@@ -81,6 +83,11 @@ void GUI_Table::DrawCells(Plt_DC* inDC)
              column * mColumnWidth < update.right && column < mColumns; ++column)
         {
             const Plt_Rect cell = CellRect(row, column);
+            // The update rectangle bounds the paint region; cells outside the region are skipped.
+            if (!inDC->RectVisible(cell))
+            {
+                continue;
+            }
             DrawCellBackground(inDC, row, column, cell);
             DrawCell(inDC, row, column, cell);
         }

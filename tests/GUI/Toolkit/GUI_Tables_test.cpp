@@ -467,3 +467,79 @@ TEST_F(GUI_TablesTest, ListsAndBarsMatchTheGoldenPicture)
     EXPECT_TRUE(Kt::MatchesGolden(sheet, "tables"));
     across->OnLButtonUp(0, held.left + 2, held.top + 2);
 }
+
+// A list scrolled moves the rows still in view on the screen and draws only those coming into
+// view, yet every step must look exactly as the list drawn whole: after line and page steps both
+// ways, half-row offsets, a row changed and not yet painted when the list moves, and a pane lying
+// over the list (which must not move with it).
+TEST_F(GUI_TablesTest, AScrolledListLooksAsTheListDrawnWhole)
+{
+    struct CountingSource : SongSource
+    {
+        using SongSource::SongSource;
+        Cmn_String GetRowText(int32_t inRow) override
+        {
+            asked.push_back(inRow);
+            return SongSource::GetRowText(inRow);
+        }
+        std::vector<int32_t> asked;
+    } source(mLog);
+    source.selected = {2, 3, 9, 14, 15};
+    auto* pane = new GUI_ScrollPane(&mDesk.Page(), mDesk.Root(), {10, 10}, {200, 110});
+    auto* list = new SongList(&mDesk.Page(), pane, {0, 0}, 200, &source);
+    auto* bar = new GUI_VScrollBar(&mDesk.Page(), mDesk.Root(), {212, 10}, {20, 250});
+    bar->AttachScrollPane(pane);
+    mDesk.Page().Invalidate();
+    mDesk.Pump();
+    // The list and what lies around it (the bar is drawn on its own).
+    const auto pixels = [&]
+    {
+        Plt_Bitmap screen = mDesk.Display().Screen();
+        Plt_DC dc(&screen);
+        std::vector<Plt_Colour> out;
+        for (int32_t y = 0; y < 130; ++y)
+            for (int32_t x = 0; x < 211; ++x)
+                out.push_back(dc.GetPixel(x, y) & 0xFFFFFF);
+        return out;
+    };
+    const auto expectAsDrawnWhole = [&](const char* inStep)
+    {
+        SCOPED_TRACE(inStep);
+        mDesk.Pump();
+        const std::vector<Plt_Colour> scrolled = pixels();
+        mDesk.Page().Invalidate();
+        mDesk.Pump();
+        EXPECT_TRUE(scrolled == pixels());
+    };
+
+    source.asked.clear();
+    bar->ScrollBy(1);
+    mDesk.Pump();
+    // The half-shown row becomes whole and the next comes in half: only they are drawn.
+    EXPECT_THAT(source.asked, ElementsAre(5, 6)) << "rows still in view are moved, not drawn";
+    expectAsDrawnWhole("one line on");
+
+    bar->ScrollBy(3);
+    expectAsDrawnWhole("three lines on");
+    bar->ScrollBy(bar->GetPage() - 1);
+    expectAsDrawnWhole("a page on");
+    bar->ScrollBy(-2);
+    expectAsDrawnWhole("two lines back");
+    pane->ScrollToPixels(0, 10 * 20 + 7);
+    expectAsDrawnWhole("to a part of a row");
+    pane->ScrollByPixels(0, -13);
+    expectAsDrawnWhole("back by a part of a row");
+
+    // A row's look changes and the list moves before the page paints it.
+    source.selected.insert(12);
+    list->InvalidateCell(12, 0, false);
+    bar->ScrollBy(1);
+    expectAsDrawnWhole("a changed row moved before its paint");
+
+    // A pane drawn over the list stays where it is.
+    new Backdrop(&mDesk.Page(), mDesk.Root(), {60, 40}, {40, 30});
+    mDesk.Page().Invalidate();
+    mDesk.Pump();
+    bar->ScrollBy(2);
+    expectAsDrawnWhole("under a pane drawn over it");
+}
