@@ -267,7 +267,12 @@ bool CGUIApp::CreatePages()
                 mGUIPage[number] =
                     std::make_unique<GUIPage_Snapshots>(&mConsole->mSnapshotSystemIsDisabled);
             else
-                mGUIPage[number] = std::make_unique<GUI_EmptyPage>(cPages[number].mName);
+            {
+                std::vector<std::string> names;
+                for (const PageRow& page : cPages)
+                    names.emplace_back(page.mName);
+                mGUIPage[number] = std::make_unique<GUI_EmptyPage>(cPages[number].mName, names);
+            }
             Cmn_Trace("%s", cPages[number].mTrace);
             mGUIPage[number]->SetShowsPreviewOverlay(true);
         }

@@ -4,6 +4,7 @@
 #include "GUI/App/GUI_ForwardedKey.h"
 #include "GUI/App/GUI_RegisteredMessages.h"
 #include "GUI/Toolkit/GUIPage.h"
+#include "GUI/Toolkit/GUI_Pane.h"
 #include "IPC/IPC_Event.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "Platform/GUI/Plt_MessageQueue.h"
@@ -64,6 +65,14 @@ intptr_t GUI_HostWindow::WindowProc(uint32_t inMessage, uintptr_t inWParam, intp
     if (inMessage == kWM_Close)
     {
         OnClose();
+        return 0;
+    }
+    if (inMessage == kWM_App)
+    {
+        // A popup menu's answer, sent inside this process only (other programs reach the
+        // endpoint, never this procedure): the pane and the text, which the handler frees.
+        GUI_Pane::HandlePopupAnswer(reinterpret_cast<GUI_Pane*>(inWParam),
+                                    reinterpret_cast<Cmn_String*>(inLParam));
         return 0;
     }
     if (IsForwardedInput(inMessage))

@@ -4,6 +4,7 @@
 // those arrive through its endpoint, which the event manager serves on the main thread, in the
 // order posted. A GUI request outside the protocol's codes is a failed verification and is
 // dropped. The keys and the wheel that reach the host window itself go on to the page on screen.
+// As the application's main window it hands popup menus' answers to their panes.
 #pragma once
 
 #include "IPC/IPC_MessageWindow.h"

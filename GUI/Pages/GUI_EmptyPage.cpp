@@ -2,6 +2,9 @@
 
 #include "GUI/Toolkit/GUI_Font.h"
 #include "GUI/Toolkit/GUI_Pane.h"
+#include "GUI/Toolkit/GUI_PopupMenu.h"
+#include "GUI/Toolkit/GUI_Shell.h"
+#include "LSCmn/Cmn_String.h"
 #include "Platform/GUI/Plt_DC.h"
 #include "Platform/GUI/Plt_Font.h"
 
@@ -20,13 +23,36 @@ void DrawLabel(Plt_DC* inDC, Plt_Rect inRect, const char* inText, int32_t inHeig
     inDC->DrawText(inText, inRect, cPlt_DT_Center | cPlt_DT_VCenter | cPlt_DT_SingleLine);
 }
 
-// The whole of an empty page: its name, and that it is not built yet.
+// The whole of an empty page: its name, and that it is not built yet; a right click opens the
+// menu of pages.
 class EmptyPagePane : public GUI_Pane
 {
 public:
-    EmptyPagePane(CGUIPage* inOwner, Plt_Size inSize, const std::string& inName)
-        : GUI_Pane(inOwner, nullptr, {0, 0}, inSize), mText(inName + " (not built yet)")
+    EmptyPagePane(CGUIPage* inOwner, Plt_Size inSize, const std::string& inName,
+                  const std::vector<std::string>& inPageNames)
+        : GUI_Pane(inOwner, nullptr, {0, 0}, inSize), mText(inName + " (not built yet)"),
+          mName(inName), mPageNames(inPageNames)
     {
+    }
+    bool OnRButtonDown(uint32_t, int32_t inX, int32_t inY) override
+    {
+        if (mPageNames.empty())
+            return false;
+        auto* menu = new GUI_PopupMenu;
+        for (size_t page = 0; page < mPageNames.size(); ++page)
+        {
+            const bool own = mPageNames[page] == mName;
+            Cmn_String answer("");
+            answer += static_cast<int32_t>(page);
+            menu->InsertItem(menu->GetRoot(), mPageNames[page].c_str(), answer, !own,
+                             own ? GUI_PopupMenuItem::eStyle_Checked : 0);
+        }
+        menu->Show(this, {inX, inY}, 0, 0);
+        return true;
+    }
+    void OnPopupText(const Cmn_String& inText, int32_t, int32_t) override
+    {
+        GUI_Shell::Get().RequestActivePage(inText.AsInt32());
     }
     void OnDraw() override
     {
@@ -36,12 +62,15 @@ public:
 
 private:
     std::string mText;
+    std::string mName;
+    std::vector<std::string> mPageNames;
 };
 
 } // namespace
 
 int32_t GUI_EmptyPage::OnCreate(const Plt_CreateStruct* inCreate)
 {
-    SetRootPane(new EmptyPagePane(this, {inCreate->rect.Width(), inCreate->rect.Height()}, mName));
+    SetRootPane(new EmptyPagePane(this, {inCreate->rect.Width(), inCreate->rect.Height()}, mName,
+                                  mPageNames));
     return CGUIPage::OnCreate(inCreate);
 }

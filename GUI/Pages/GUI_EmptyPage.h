@@ -1,14 +1,20 @@
-// A page whose own panes are not built yet: it shows only its name.
+// A page whose own panes are not built yet: it shows only its name. A right click on it opens a
+// menu of the console's pages, and the one chosen is asked for as a tab asks for it.
 #pragma once
 
 #include "GUI/Toolkit/GUIPage.h"
 
 #include <string>
+#include <vector>
 
 class GUI_EmptyPage : public CGUIPage
 {
 public:
-    explicit GUI_EmptyPage(std::string inName) : mName(std::move(inName)) {}
+    // inPageNames: every page in page order (none: no menu).
+    explicit GUI_EmptyPage(std::string inName, std::vector<std::string> inPageNames = {})
+        : mName(std::move(inName)), mPageNames(std::move(inPageNames))
+    {
+    }
     const std::string& GetName() const { return mName; }
 
 protected:
@@ -16,4 +22,5 @@ protected:
 
 private:
     std::string mName;
+    std::vector<std::string> mPageNames;
 };

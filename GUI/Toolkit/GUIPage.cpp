@@ -5,6 +5,7 @@
 #include "GUI/Toolkit/GUI_BitmapMap.h"
 #include "GUI/Toolkit/GUI_Pane.h"
 #include "GUI/Toolkit/GUI_Shell.h"
+#include "GUI/Toolkit/GUI_TextEditHost.h"
 #include "GUI/Toolkit/GUI_Utilities.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_String.h"
@@ -12,6 +13,7 @@
 #include "Platform/GUI/Plt_WindowDC.h"
 #include "Platform/GUI/Plt_WindowSystem.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -157,7 +159,9 @@ CGUIPage::CGUIPage()
 
 CGUIPage::~CGUIPage()
 {
-    // The tree goes first, while the window (its owner) still exists.
+    // The tree goes first, while the window (its owner) still exists; its panes no longer reach
+    // the editor, which goes with them.
+    mTextEditor = nullptr;
     delete mRootPane;
     mRootPane = nullptr;
     Destroy();
@@ -168,6 +172,7 @@ void CGUIPage::SetRootPane(GUI_Pane* inRootPane)
 {
     if (mRootPane != inRootPane)
     {
+        mTextEditor = nullptr;
         delete mRootPane;
         mRootPane = inRootPane;
     }
@@ -519,6 +524,19 @@ int32_t CGUIPage::RegisterEditPane(GUI_TabStop* inPane)
     return static_cast<int32_t>(mTabStopList.size()) - 1;
 }
 
+void CGUIPage::UnregisterEditPane(GUI_TabStop* inPane)
+{
+    std::replace(mTabStopList.begin(), mTabStopList.end(), inPane,
+                 static_cast<GUI_TabStop*>(nullptr));
+}
+
+GUI_TextEditHost* CGUIPage::GetTextEditor()
+{
+    if (mTextEditor == nullptr && Cmn_VERIFY(mRootPane))
+        mTextEditor = new GUI_TextEditHost(this, mRootPane, {0, 0}, {20, 20});
+    return mTextEditor;
+}
+
 void CGUIPage::EditNextPane(int32_t inIndex)
 {
     EditAdjacentPane(inIndex, 1);
@@ -540,6 +558,8 @@ void CGUIPage::EditAdjacentPane(int32_t inIndex, int32_t inStep)
          i = (i + inStep + count) % count)
     {
         GUI_TabStop* entry = mTabStopList[i];
+        if (entry == nullptr)
+            continue;
         // Only a field that is both hidden and selected is passed over.
         if (entry->GetTabStopPane().IsVisible(true) || !entry->IsSelected())
         {

@@ -19,6 +19,7 @@
 class CME_HWEnvironment;
 class GUI_Bitmap;
 class GUI_Pane;
+class GUI_TextEditHost;
 class Plt_DC;
 class Plt_WindowDC;
 
@@ -95,9 +96,16 @@ public:
     void SelectStrip(DM_StripType inStrip);
     // Tab stops: the index the pane registered under.
     int32_t RegisterEditPane(GUI_TabStop* inPane);
+    // A pane that goes away leaves its place empty, so that the others keep their indices.
+    void UnregisterEditPane(GUI_TabStop* inPane);
     void EditNextPane(int32_t inIndex);
     void EditPreviousPane(int32_t inIndex);
     void CloseFilingWindow(bool inApply);
+    // The page's one text editor, made on first use as a hidden sub-pane of the root pane; the
+    // Find form answers null until then (or without a root pane).
+    GUI_TextEditHost* GetTextEditor();
+    GUI_TextEditHost* FindTextEditor() const { return mTextEditor; }
+    void ForgetTextEditor() { mTextEditor = nullptr; }
 
     // Keyboard beyond the handlers: type-to-find, the page's shortcuts and keystrokes forwarded
     // from other programs (wParam: key, character in bits 16-23, Alt 29, Control 30, Shift 31;
@@ -214,6 +222,7 @@ private:
     int32_t mBackgroundBitmapID = 0;
     GUI_Bitmap* mBackgroundBitmap = nullptr;
     std::vector<GUI_TabStop*> mTabStopList;
+    GUI_TextEditHost* mTextEditor = nullptr; // owned by the root pane
     OffscreenCopy* mPaintScope = nullptr;
     Plt_DC* mDrawingDC = nullptr;
     GUI_KeyHandler* mHorizontalScrollTarget = nullptr;

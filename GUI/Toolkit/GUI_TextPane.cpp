@@ -1,5 +1,6 @@
 #include "GUI/Toolkit/GUI_TextPane.h"
 
+#include "GUI/Toolkit/GUI_FontStrip.h"
 #include "GUI/Toolkit/GUI_HelpText.h"
 #include "Platform/GUI/Plt_DC.h"
 #include "Platform/GUI/Plt_Font.h"
@@ -12,6 +13,22 @@ GUI_TextPane::GUI_TextPane(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPo
       mFormat(inFormat)
 {
     MakeFont();
+}
+
+GUI_TextPane::GUI_TextPane(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition,
+                           Plt_Size inSize, const char* inText, Plt_Colour inColour,
+                           GUI_FontStrip* inFontStrip, uint32_t inFormat)
+    : GUI_TextPane(inOwner, inParent, inPosition, inSize, inText, inColour, 14, "Arial", inFormat)
+{
+    mFontStrip = inFontStrip;
+}
+
+void GUI_TextPane::SetFontStrip(GUI_FontStrip* inFontStrip)
+{
+    if (inFontStrip == mFontStrip)
+        return;
+    mFontStrip = inFontStrip;
+    Invalidate(false, false);
 }
 
 void GUI_TextPane::MakeFont()
@@ -75,9 +92,15 @@ void GUI_TextPane::OnDraw()
     dc->SelectFont(mFont.Get());
     dc->SetBkMode(ePlt_BkMode_Transparent);
     dc->SetTextColor(mColour);
+    // Shortening drops blanks before letters (the string's abbreviation rules).
+    auto width = [&](const Cmn_String& inText)
+    {
+        return mFontStrip != nullptr ? mFontStrip->Measure(inText.c_str()).cx
+                                     : dc->GetTextExtent(inText.c_str()).cx;
+    };
     if (mShrinkToFit)
     {
-        while (!text.IsEmpty() && dc->GetTextExtent(text.c_str()).cx > area.Width())
+        while (!text.IsEmpty() && width(text) > area.Width())
         {
             const int32_t before = text.GetLength();
             text.Shrink();
@@ -85,7 +108,10 @@ void GUI_TextPane::OnDraw()
                 break;
         }
     }
-    dc->DrawText(text.c_str(), area, mFormat | cPlt_DT_NoPrefix);
+    if (mFontStrip != nullptr)
+        mFontStrip->Draw(dc, text.c_str(), area, mFormat | cPlt_DT_NoPrefix);
+    else
+        dc->DrawText(text.c_str(), area, mFormat | cPlt_DT_NoPrefix);
 }
 
 bool GUI_TextPane::OnLButtonDown(uint32_t inFlags, int32_t inX, int32_t inY)

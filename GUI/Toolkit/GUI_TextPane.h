@@ -1,4 +1,5 @@
-// A label: one text in a font, a colour and a DrawText format, optionally shortened until it fits.
+// A label: one text in a font (or a bitmap font), a colour and a DrawText format, optionally
+// shortened until it fits.
 // Its mouse events go to a mouse handler when one is set (the owner of the pane keeps the handler).
 #pragma once
 
@@ -7,6 +8,7 @@
 #include "LSCmn/Cmn_String.h"
 #include "Platform/GUI/Plt_GfxTypes.h"
 
+class GUI_FontStrip;
 class GUI_PaneMouseHandler;
 
 class GUI_TextPane : public GUI_Pane
@@ -16,6 +18,10 @@ public:
     GUI_TextPane(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition, Plt_Size inSize,
                  const char* inText, Plt_Colour inColour, int32_t inFontHeight,
                  const char* inFontFace, uint32_t inFormat);
+    // Arial 14, drawn through the bitmap font when one is given (not owned).
+    GUI_TextPane(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition, Plt_Size inSize,
+                 const char* inText, Plt_Colour inColour, GUI_FontStrip* inFontStrip,
+                 uint32_t inFormat);
 
     virtual Cmn_String GetText() const { return mText; }
     // Each setter does nothing when the value is unchanged.
@@ -24,6 +30,7 @@ public:
     virtual void SetColour(Plt_Colour inColour, bool inRedraw);
     virtual void SetFontFace(const Cmn_String& inFace, bool inRedraw);
     void SetFormat(uint32_t inFormat, bool inRedraw);
+    void SetFontStrip(GUI_FontStrip* inFontStrip);
     void SetShrinkToFit(bool inShrink) { mShrinkToFit = inShrink; }
     void SetMouseHandler(GUI_PaneMouseHandler* inHandler) { mMouseHandler = inHandler; }
 
@@ -46,6 +53,7 @@ private:
     Cmn_String mFontFace;
     int32_t mFontHeight;
     GUI_Font mFont;
+    GUI_FontStrip* mFontStrip = nullptr;
     Cmn_String mText;
     Plt_Colour mColour;
     uint32_t mFormat;

@@ -1,5 +1,6 @@
 #include "Mixcore/Commands/DM_CommandHandlers.h"
 
+#include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
 #include "Mixcore/Public/Vocabulary/DM_MIDIMsg.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
@@ -10,6 +11,15 @@ namespace
 {
 // The domains of the records that the console carries out so far.
 constexpr int32_t kConsoleDomain = 1;
+// Input gains: set, step, and the right side's offset of a stereo strip (argument 1 the strip,
+// argument 2 the value).
+constexpr int32_t kSetInputGainDomain = 2;
+constexpr int32_t kStepInputGainDomain = 3;
+constexpr int32_t kRightGainOffsetDomain = 4;
+// The auto-safe switches of a strip group: the command is the group (0 all), argument 1 the state.
+constexpr int32_t kSafeStripGroupDomain = 14;
+constexpr int32_t kSafeStripGroupsFirst = 0;
+constexpr int32_t kSafeStripGroupsLast = 9;
 constexpr int32_t kSnapshotDomain = 5;
 constexpr int32_t kSnapshotMIDIDomain = 6;
 constexpr int32_t kStripDomain = 28;
@@ -73,6 +83,22 @@ void DM_DMCommandHandler::ExecuteCommand(const DM_Command& inCommand, const Cmn_
     case kConsoleDomain:
         ExecuteConsoleCommand(inCommand);
         return;
+    case kSetInputGainDomain:
+    case kStepInputGainDomain:
+    case kRightGainOffsetDomain:
+        ExecuteInputGainCommand(inCommand);
+        return;
+    case kSafeStripGroupDomain:
+    {
+        const int32_t scope = inCommand.mCommand;
+        if (scope >= kSafeStripGroupsFirst && scope <= kSafeStripGroupsLast)
+            mConsole.SetSafeForStripGroup(scope, Flag(inCommand.GetNthIntegerArgument(1)), true);
+        else
+            Cmn_Assert::FailedVerify("scope >= eStripsAreAllAutoSafe_First && "
+                                     "scope <= eStripsAreAllAutoSafe_Last",
+                                     __FILE__, __LINE__);
+        return;
+    }
     case kSnapshotDomain:
         ExecuteSnapshotCommand(inCommand);
         return;
@@ -108,6 +134,23 @@ void DM_DMCommandHandler::ExecuteConsoleCommand(const DM_Command& inCommand)
     default:
         NotBuilt(inCommand);
     }
+}
+
+void DM_DMCommandHandler::ExecuteInputGainCommand(const DM_Command& inCommand)
+{
+    DM_StripType strip;
+    if (!strip.SetFrom12Bits(static_cast<uint16_t>(inCommand.GetNthIntegerArgument(1))))
+    {
+        Cmn_Assert::FailedVerify(
+            "stripType.SetFrom12Bits( (Cmn_Int16)inNewValue.GetNthIntegerArgument(1) )", __FILE__,
+            __LINE__);
+        return;
+    }
+    const int32_t value = inCommand.GetNthIntegerArgument(2);
+    if (inCommand.mDomain == kRightGainOffsetDomain)
+        mConsole.SetRightGainOffset(strip, value);
+    else
+        mConsole.SetInputGain(strip, inCommand.mDomain == kSetInputGainDomain, value);
 }
 
 bool DM_DMCommandHandler::IsEditable(int32_t inNumber, bool inReport) const

@@ -21,6 +21,8 @@ public:
 private:
     // Strip settings copy and paste.
     void ExecuteConsoleCommand(const DM_Command& inCommand);
+    // Sets or steps an input gain, or sets a stereo strip's right-gain offset.
+    void ExecuteInputGainCommand(const DM_Command& inCommand);
     // Snapshot selection, attribute edits, locks and the current snapshot. Nothing while the
     // snapshot system is disabled, except stepping the current snapshot.
     void ExecuteSnapshotCommand(const DM_Command& inCommand);

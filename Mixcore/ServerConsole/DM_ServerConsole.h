@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Mixcore/Public/Snapshots/DM_MicLineConvertor.h"
 #include "Mixcore/ServerConsole/DM_IF_StripControls.h"
 #include "Mixcore/ServerConsole/DM_StripSettings.h"
 #include "Mixcore/StripRecords/DM_StripPersist.h"
@@ -285,6 +286,59 @@ public:
 
     // The strip settings that copy and paste carry.
     DM_StripSettings mStripSettingsClipboard;
+
+    // ---- Input gains and safe strip groups ----
+    // Sets (inAbsolute) or steps the gain of a channel or FX return, telling the GUI the new
+    // value; a stereo strip's right gain keeps its offset from the left. A step too small to move
+    // the gain moves it by one unit. Other strips change nothing.
+    void SetInputGain(DM_StripType inStrip, bool inAbsolute, int32_t inValue);
+    // The right gain of a stereo channel or FX return becomes the left gain plus inOffset; the GUI
+    // is told the offset. A mono strip is reported and changes nothing.
+    void SetRightGainOffset(DM_StripType inStrip, int32_t inOffset);
+    // A gain stored in a snapshot, requested on the gain control of the input it was stored for;
+    // not while a virtual soundcheck plays that stage's inputs back from an option card.
+    void ApplySnapshotInputGain(DM_PatchBayIO inInput, int32_t inGain, DM_Control& ioControl);
+    // When the patch names I/O the configuration lacks: adds the bit of its I/O group to
+    // ioGroupMask (1 FOH analog 1-8, 2 FOH 9 and above, 4 stage 1, 8 stage 2, 16 the studio
+    // group, 32 FOH miscellaneous) and, with inClear, requests None on the patch.
+    void CollectIOUse(DM_Property<DM_PatchBayIO>& ioPatch, uint32_t& ioGroupMask, bool inClear);
+    // Switches the auto-safe switch of every strip of group 1 to 9 (channels, FX returns, mains,
+    // auxes 1-8, auxes 9-16, ZK mixes, matrixes, groups, VCAs), or of all nine for 0; with
+    // inRefresh the all-safe indicators are worked out again. The last switch's result.
+    bool SetSafeForStripGroup(int32_t inGroup, bool inState, bool inRefresh);
+    // The event action word that stands in for footswitch function inFunction of older shows;
+    // the word of "no action" for a function without one.
+    static uint32_t FootswitchFunctionToAction(int32_t inFunction);
+
+    // ---- Stereo split and join, recall-safe grids from other configurations ----
+    // The renumbering of the channels when the selected stereo channels are split into mono
+    // pairs, or the selected mono channels joined into stereo channels in pairs (the first
+    // selected channel decides which; a channel of the other kind is reported and kept). Null
+    // when there is nothing to do.
+    std::unique_ptr<DM_MicLineConvertor> MakeStereoSplitJoinConvertor();
+    // Moves a channel through a convertor: true when it changed (the second channel of a join
+    // becomes None); false when it stays, or for a strip that is not a channel (reported).
+    static bool ConvertMicLineStripType(const DM_MicLineConvertor& inConvertor,
+                                        DM_StripType& ioStrip);
+    // Fits a recall-safe grid stored under a configuration of inChannels channels, inFXReturns
+    // FX returns, bus mode inBusMode and inZKMixes ZK mixes to this one: strips that either lacks
+    // lose their bits, linked pairs' second buses follow their first, and group scopes that the
+    // change of bus mode gives another meaning are cleared.
+    void AdaptRecallSafeToConfiguration(DM_SnapshotRecallSafe& ioGrid, int32_t inChannels,
+                                        int32_t inFXReturns, int32_t inBusMode, int32_t inZKMixes);
+
+    // ---- Preset files ----
+    // The recall-safe grid in a scope-set preset (".scs"). A save without inOverwrite leaves an
+    // existing file alone. A load takes the grid only from a whole, valid file of this kind,
+    // fitted to this configuration; the grid it replaces becomes the previous one. Each traces why
+    // it failed and gives false.
+    bool SaveToScopeSetFile(const Cmn_String& inPath, bool inOverwrite);
+    bool LoadFromScopeSetFile(const Cmn_String& inPath);
+    // The settings of one strip in an input-channel preset (".ich"); the load fills ioSettings
+    // only from a whole, valid file and leaves applying them to the caller.
+    bool SaveToInputChannelFile(const DM_StripSettings& inSettings, const Cmn_String& inPath,
+                                bool inOverwrite);
+    bool LoadFromInputChannelFile(DM_StripSettings& ioSettings, const Cmn_String& inPath);
 
     // Counted changes of the show since the console was built: every counted property change,
     // and every change of the snapshot and event lists. The auto-saver compares it with the count

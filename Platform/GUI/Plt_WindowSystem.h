@@ -63,6 +63,7 @@ public:
     // The window that the display's close button closes (WM_CLOSE); without one it posts
     // WM_QUIT.
     void SetMainWindow(Plt_Window* inWindow) { mMainWindow = inWindow ? inWindow->Handle() : 0; }
+    Plt_Window* GetMainWindow() const { return Plt_Window::FromHandle(mMainWindow); }
     // Top-level windows, top of the z-order first.
     const std::vector<Plt_Window*>& TopLevelWindows() const { return mTopLevel; }
     // The visible, enabled window under a screen point (the innermost child); null for the

@@ -5,32 +5,6 @@
 #include "Mixcore/Public/Strips/DM_StripQueries.h"
 #include "Mixcore/Public/Vocabulary/DM_EffectPatch.h"
 
-void DM_MicLineConvertor::SetEntry(int32_t inOldIndex, const Entry& inEntry)
-{
-    if (Cmn_VERIFY(inOldIndex >= 0 && inOldIndex < cMaxNumberMicLineInputStrips))
-        mEntries[inOldIndex] = inEntry;
-}
-
-int32_t DM_MicLineConvertor::GetConversionType(int32_t inOldIndex) const
-{
-    if (inOldIndex < 0 || inOldIndex >= cMaxNumberMicLineInputStrips)
-        return -1;
-    return mEntries[inOldIndex].mType;
-}
-
-bool DM_MicLineConvertor::OldToNewStripSide(int32_t inOldIndex, bool inIsLeft, int32_t& outNewIndex,
-                                            bool& outNewIsLeft) const
-{
-    if (inOldIndex < 0 || inOldIndex >= cMaxNumberMicLineInputStrips)
-        return false;
-    const SideMap& side = inIsLeft ? mEntries[inOldIndex].mLeft : mEntries[inOldIndex].mRight;
-    if (side.mIndex < 0)
-        return false;
-    outNewIndex = side.mIndex;
-    outNewIsLeft = side.mIsLeft;
-    return true;
-}
-
 int32_t DM_SnapshotReadParams::GetFileBusMode() const
 {
     return mFileConfig ? mFileConfig->mBusConfigMode : mCurrentBusMode;

@@ -5,54 +5,13 @@
 #pragma once
 
 #include "Mixcore/Public/Model/DM_StripType.h"
+#include "Mixcore/Public/Snapshots/DM_MicLineConvertor.h"
 #include "Mixcore/Public/Vocabulary/DM_ExternalSource.h"
 
 #include <cstdint>
 
 class DM_EffectPatch;
 struct CME_ConfigDescriptor;
-
-// How one old channel becomes new ones.
-enum EConversionType : int32_t
-{
-    eConversionType_RemainMono = 0,
-    eConversionType_RemainStereo = 1,
-    // The first and the second of two mono channels that become one stereo channel.
-    eConversionType_JoinFirst = 2,
-    eConversionType_JoinSecond = 3,
-    // A stereo channel split into two consecutive mono channels.
-    eConversionType_Split = 4,
-};
-
-class DM_MicLineConvertor
-{
-public:
-    // Where one side of an old channel goes: a new channel index (-1 unmapped) and side.
-    struct SideMap
-    {
-        int32_t mIndex = -1;
-        bool mIsLeft = true;
-    };
-    struct Entry
-    {
-        EConversionType mType = eConversionType_RemainMono;
-        SideMap mLeft;
-        SideMap mRight;
-    };
-
-    // Every channel unmapped.
-    DM_MicLineConvertor() = default;
-    // An old channel index outside 0-95 is reported and changes nothing.
-    void SetEntry(int32_t inOldIndex, const Entry& inEntry);
-    // -1 for an index outside 0-95.
-    int32_t GetConversionType(int32_t inOldIndex) const;
-    // False when the side of the old channel is unmapped.
-    bool OldToNewStripSide(int32_t inOldIndex, bool inIsLeft, int32_t& outNewIndex,
-                           bool& outNewIsLeft) const;
-
-private:
-    Entry mEntries[cMaxNumberMicLineInputStrips];
-};
 
 // Conversion notes of a read.
 // 1.0/1.1 snapshots: VCA data puts every VCA in the scope; delays were stored with output strips.

@@ -309,7 +309,7 @@ protected:
     void FindTheWindow() { ASSERT_TRUE(mX.FindWindow("Kestro")); }
     void Key(unsigned long inKey, bool inDown) { mX.Key(inKey, inDown); }
     void Type(unsigned long inKey) { mX.Type(inKey); }
-    void Click(int inX, int inY) { mX.Click(inX, inY); }
+    void Click(int inX, int inY, unsigned int inButton = 1) { mX.Click(inX, inY, inButton); }
 
     // The header's tab of the page has the colour that the shown page's tab has.
     bool WaitForTab(int32_t inPage, Plt_Pixel inLit)
@@ -354,6 +354,19 @@ TEST_F(GUIInputOnScreen, KeysReachThePageOnScreenWhateverWasClicked)
     ASSERT_TRUE(WaitForTab(2, lit));
     Type(XK_F4);
     EXPECT_EQ(NextReceived(), PageRequest(3));
+}
+
+// A popup menu opened in the GUI answers the pane that opened it: the empty page's menu of pages
+// asks for the page chosen. The menu takes the keys while it is open.
+TEST_F(GUIInputOnScreen, APopupMenuOfThePageAnswersItsPane)
+{
+    StartConsole();
+    FindTheWindow();
+    Click(500, 300, 3);
+    for (int step = 0; step < 5; ++step)
+        Type(XK_Down); // from Inputs to Routing
+    Type(XK_Return);
+    EXPECT_EQ(NextReceived(), PageRequest(4));
 }
 
 // In test mode, Control with the numeric keypad's keys and Enter sends the test commands and asks

@@ -70,7 +70,7 @@ void XScreen::Type(unsigned long inKeySym)
     Key(inKeySym, false);
 }
 
-void XScreen::Click(int inX, int inY)
+void XScreen::Click(int inX, int inY, unsigned int inButton)
 {
     ::Display* x = Connection(mDisplay);
     XWarpPointer(x, None, DefaultRootWindow(x), 0, 0, 0, 0, inX, inY);
@@ -82,7 +82,7 @@ void XScreen::Click(int inX, int inY)
         event.xbutton.window = mWindow;
         event.xbutton.root = DefaultRootWindow(x);
         event.xbutton.same_screen = True;
-        event.xbutton.button = Button1;
+        event.xbutton.button = inButton;
         event.xbutton.x = event.xbutton.x_root = inX;
         event.xbutton.y = event.xbutton.y_root = inY;
         XSendEvent(x, mWindow, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask,

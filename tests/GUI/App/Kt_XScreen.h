@@ -22,9 +22,9 @@ public:
     // A key by its X key symbol (X11/keysym.h), down or up.
     void Key(unsigned long inKeySym, bool inDown);
     void Type(unsigned long inKeySym);
-    // The left button pressed and released at the point; the window fills the screen, so its
-    // points are the screen's. The pointer moves there first.
-    void Click(int inX, int inY);
+    // A button (1 left, 3 right) pressed and released at the point; the window fills the screen,
+    // so its points are the screen's. The pointer moves there first.
+    void Click(int inX, int inY, unsigned int inButton = 1);
 
 private:
     void* mDisplay = nullptr; // the Xlib connection

@@ -1,0 +1,183 @@
+// Input gains of channels and FX returns (a stereo strip's right side keeps its offset from the
+// left), the auto-safe switches of whole strip groups, and the events that stand in for the
+// footswitch functions of older shows.
+#include "LSCmn/Cmn_Assert.h"
+#include "Mixcore/Public/Events/DM_EventActionInfo.h"
+#include "Mixcore/Public/Model/DM_Control.h"
+#include "Mixcore/Public/Vocabulary/DM_ConsoleConversions.h"
+#include "Mixcore/Public/Vocabulary/DM_PatchBayIO.h"
+#include "Mixcore/ServerConsole/DM_ServerConsole.h"
+
+#include <algorithm>
+
+namespace
+{
+struct GainControls
+{
+    DM_Control* mLeft = nullptr;
+    // Null unless the strip is stereo.
+    DM_Control* mRight = nullptr;
+};
+
+GainControls FindGainControls(DM_ServerConsole& inConsole, DM_StripType inStrip)
+{
+    GainControls controls;
+    if (!inStrip.IsAnInput() || !inStrip.IsValid())
+        return controls;
+    DM_PatchBayIO patch;
+    controls.mLeft = inConsole.GetInputStripGainControl(inStrip, true, patch);
+    if (inConsole.GetStrip(inStrip)->mIsStereo.GetValue())
+        controls.mRight = inConsole.GetInputStripGainControl(inStrip, false, patch);
+    return controls;
+}
+} // namespace
+
+void DM_ServerConsole::SetInputGain(DM_StripType inStrip, bool inAbsolute, int32_t inValue)
+{
+    const GainControls controls = FindGainControls(*this, inStrip);
+    DM_Control* left = controls.mLeft;
+    if (left == nullptr)
+        return;
+    const int32_t current = left->GetValue();
+    int32_t target = inValue;
+    if (!inAbsolute)
+    {
+        target = left->ExtIntToValue(DM_SaturatingAdd(left->GetNormalizedValue(), inValue));
+        // A step too small to move the value moves it by one unit.
+        if (inValue != 0 && target == current)
+        {
+            const int32_t unit = (inValue > 0) != left->IsInverted() ? 1 : -1;
+            target = std::clamp(DM_SaturatingAdd(current, unit), left->mMinimum, left->mMaximum);
+        }
+    }
+    const int32_t offset = controls.mRight ? controls.mRight->GetValue() - current : 0;
+    left->RequestSetValue(target);
+    SendTextToGUI(left->GetValueText(left->GetValue()));
+    if (controls.mRight)
+        controls.mRight->RequestSetValue(DM_SaturatingAdd(target, offset));
+}
+
+void DM_ServerConsole::SetRightGainOffset(DM_StripType inStrip, int32_t inOffset)
+{
+    const GainControls controls = FindGainControls(*this, inStrip);
+    if (controls.mLeft == nullptr)
+        return;
+    DM_Control* rightGain = controls.mRight;
+    if (!Cmn_VERIFY(rightGain != 0))
+        return;
+    rightGain->RequestSetValue(DM_SaturatingAdd(controls.mLeft->GetValue(), inOffset));
+    SendTextToGUI(rightGain->GetValueText(rightGain->GetValue() - controls.mLeft->GetValue()));
+}
+
+bool DM_ServerConsole::SetSafeForStripGroup(int32_t inGroup, bool inState, bool inRefresh)
+{
+    struct Group
+    {
+        EStripType mType;
+        int32_t mFirst;
+        int32_t mCount;
+    };
+    static constexpr Group kGroups[] = {
+        {eStripType_Input_MicLine, 0, cMaxNumberMicLineInputStrips},
+        {eStripType_Input_FXReturn, 0, cMaxNumberFXReturnInputStrips},
+        {eStripType_Output_LCR, 0, cMaxNumberLCROutputStrips},
+        {eStripType_Output_Aux, 0, 8},
+        {eStripType_Output_Aux, 8, 8},
+        {eStripType_Output_ZK, 0, cMaxNumberZKOutputStrips},
+        {eStripType_Output_Matrix, 0, cMaxNumberMatrixOutputStrips},
+        {eStripType_Output_Group, 0, cMaxNumberGroupOutputStrips},
+        {eStripType_VCA, 0, cMaxNumberVCAStrips},
+    };
+    bool result = false;
+    if (inGroup == 0)
+    {
+        // Each group recomputes the indicators after it, as if chosen on its own.
+        for (int32_t group = 1; group <= 9; ++group)
+            result = SetSafeForStripGroup(group, inState, true);
+        return result;
+    }
+    if (inGroup < 1 || inGroup > 9)
+        return Cmn_VERIFY(false);
+    const Group& group = kGroups[inGroup - 1];
+    for (int32_t i = group.mFirst; i < group.mFirst + group.mCount; ++i)
+        result = GetStrip(DM_StripType(group.mType, i))->mIsAutoIsolated.SetValue(inState);
+    if (inRefresh)
+        UpdateAllSafeFlags(DM_StripType());
+    return result;
+}
+
+void DM_ServerConsole::ApplySnapshotInputGain(DM_PatchBayIO inInput, int32_t inGain,
+                                              DM_Control& ioControl)
+{
+    // Inputs played back from an option card for a virtual soundcheck keep the gains they have.
+    const CME_ConfigDescriptor configuration = mConfiguration.GetValue();
+    const auto fromCard = [](int32_t inSource)
+    {
+        return inSource == 1 || inSource == 2;
+    };
+    if (inInput.GetType() == ePatchBayType_Stage1 && fromCard(configuration.mInputSource1To48) &&
+        configuration.mUseOrvend1ForVSC)
+        return;
+    if (inInput.GetType() == ePatchBayType_Stage2 && fromCard(configuration.mInputSource49To96) &&
+        configuration.mUseOrvend2ForVSC)
+        return;
+    ioControl.RequestSetValue(inGain);
+}
+
+void DM_ServerConsole::CollectIOUse(DM_Property<DM_PatchBayIO>& ioPatch, uint32_t& ioGroupMask,
+                                    bool inClear)
+{
+    const DM_PatchBayIO patch = ioPatch.GetValue();
+    if (patch.IsNone() || patch.IsAvailable())
+        return;
+    switch (patch.GetType())
+    {
+    case ePatchBayType_Stage1:
+        ioGroupMask |= 4;
+        break;
+    case ePatchBayType_Stage2:
+        ioGroupMask |= 8;
+        break;
+    case ePatchBayType_FOH:
+        ioGroupMask |= patch.GetIndex() < 8 ? 1 : 2;
+        break;
+    case ePatchBayType_FOHMisc:
+        ioGroupMask |= 32;
+        break;
+    default:
+        ioGroupMask |= 16;
+        break;
+    }
+    if (inClear)
+        ioPatch.RequestSetValue(DM_PatchBayIO());
+}
+
+uint32_t DM_ServerConsole::FootswitchFunctionToAction(int32_t inFunction)
+{
+    DM_EventActionInfo action;
+    action.InitAsType(eEventActionType_None);
+    constexpr int32_t kToggle = 3;
+    constexpr int32_t kResetOnRelease = 2;
+    if (inFunction >= 1 && inFunction <= 6)
+        action.InitAsType(EEventActionType(inFunction + 1));
+    else if (inFunction >= 9 && inFunction <= 16)
+        action.InitAsMuteGroup(eEventActionType_MuteGroup, inFunction - 9, kToggle,
+                               kResetOnRelease);
+    else if (inFunction == 19)
+        action.InitAsType(eEventActionType_RecallSelectedSnapshot);
+    else
+    {
+        constexpr struct
+        {
+            int32_t mFunction;
+            EEventActionType mAction;
+        } kSwitches[] = {{7, eEventActionType_Talkback},
+                         {8, eEventActionType_MuteAllStageOutputs},
+                         {17, eEventActionType_TopRowFlipToFaders},
+                         {18, eEventActionType_BottomRowFlipToFaders}};
+        for (const auto& entry : kSwitches)
+            if (entry.mFunction == inFunction)
+                action.InitAsSwitchAction(entry.mAction, kToggle, kResetOnRelease);
+    }
+    return action.GetWord();
+}
