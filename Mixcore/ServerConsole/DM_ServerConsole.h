@@ -424,6 +424,11 @@ private:
     // The change watch of the last recalled snapshot: any change of a snapshot-relevant setting
     // marks the console as differing from it.
     static void MarkLastRecalledSnapshotDirty();
+    // SelectEvents without telling the clients: the flags and the range only.
+    bool ChangeEventSelection(int32_t inStart, int32_t inEnd, bool inSelect);
+    // Performing and resetting events reach the event handler manager through this.
+    void PerformEvent(int32_t inNumber);
+    void ResetEvent(const DM_Event& inEvent);
 
     uint64_t mNextBlinkTime = 0;
     DM_IF_ConsoleHardware* mHardware;
