@@ -61,6 +61,8 @@ struct CME_StripPosition
 // 16). An index out of its bound, or a strip that is not an audio strip, asserts and gives -1.
 CME_StripPosition CME_GetStripPosition(DM_StripType inStrip, int32_t inNumberSides,
                                        int32_t inBusConfigMode);
+// 1 for mains, else 2 while the console's strip is stereo (online value), else 1.
+int32_t CME_GetNumberSides(DM_StripType inStrip);
 // Group positions and aux count of a bus mode.
 int32_t CME_GetNumberGroupPositions(int32_t inBusConfigMode);
 int32_t CME_GetNumberAuxPositions(int32_t inBusConfigMode);
@@ -70,11 +72,12 @@ int32_t GetMasterOutputCode(DM_StripType inStrip, int32_t inSide);
 int32_t GetMasterOutputCode(DM_StripType inStrip, int32_t inSide, int32_t inBusConfigMode);
 
 // Patch-bay points as TDM codes: a source code (inDefault for no point) or -1, and a
-// destination code or 549 (none).
-int32_t GetPatchBaySourceCode(DM_PatchBayIO inPoint, int32_t inDefault);
-int32_t GetPatchBayDestinationCode(DM_PatchBayIO inPoint);
+// destination code or 549 (none). inOptionCardRemap: the option-card group's channels 8-17 are
+// moved as the configuration's option-card remap says.
+int32_t GetPatchBaySourceCode(DM_PatchBayIO inPoint, int32_t inDefault, bool inOptionCardRemap);
+int32_t GetPatchBayDestinationCode(DM_PatchBayIO inPoint, bool inOptionCardRemap);
 // The input-gain slot of stage input n (source code - 1), or -1.
-int32_t GetInputGainSlot(int32_t inNthInput);
+int32_t GetInputGainSlot(int32_t inNthInput, bool inOptionCardRemap);
 
 // Input strip blocks of the master image.
 uint32_t CME_ChannelBlockBase(int32_t inChannel);
