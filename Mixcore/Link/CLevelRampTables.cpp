@@ -5,7 +5,6 @@
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace
 {
@@ -36,7 +35,7 @@ CLevelRampTables::CLevelRampTables()
     const double a = std::pow(10.0, -0.75);
     for (int32_t i = 0; i < cCount; ++i)
     {
-        const double c = std::cos(static_cast<double>(i) / cCount * std::numbers::pi / 2);
+        const double c = std::cos(static_cast<double>(i) / cCount * std::acos(0.0));
         mTable[static_cast<size_t>(i)] =
             static_cast<int32_t>(-(1.0 - (1.0 - a) * (1.0 - c * c)) * 8388608.0);
     }
