@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+// Its operations and CRackSlotLink::SetActive are not defined yet: they wait for the effect
+// rack's types, TDM port slots and slot states.
 class CRackRoutingTable
 {
 public:

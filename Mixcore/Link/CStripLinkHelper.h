@@ -64,7 +64,8 @@ public:
     // The master block base of an input strip.
     uint32_t GetBlockBase() const;
 
-    // Routing of inputs and inserts through the TDM bus.
+    // Routing of inputs and inserts through the TDM bus. Not defined yet: they wait for the TDM
+    // run-routing helpers and the rack's port queries.
     void UpdateInputSources();
     void SetInputFromRack(int32_t inRackIndex, int32_t inPortModulo);
     void RouteRackInputsFromStrip(int32_t inRackIndex, bool inConnect);
