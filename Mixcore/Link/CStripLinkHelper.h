@@ -1,6 +1,7 @@
 // The link of one audio strip to the mix engine: where it is processed, its insert and input
-// points, its direct-out code, and the insert chain (graphic EQs, plug-ins and the hardware
-// insert) routed through its return selector. One per strip, made by the linker's registry.
+// points and its direct-out code. One per strip, made by the linker's registry. The insert chain
+// (graphic EQs, plug-ins and the hardware insert) and the rack routing of its inputs come with the
+// rack's effect and port queries.
 #pragma once
 
 #include "Mixcore/Link/CME_ImagePositions.h"
@@ -64,26 +65,8 @@ public:
     // The master block base of an input strip.
     uint32_t GetBlockBase() const;
 
-    // Routing of inputs and inserts through the TDM bus. Not defined yet: they wait for the TDM
-    // run-routing helpers and the rack's port queries.
-    void UpdateInputSources();
-    void SetInputFromRack(int32_t inRackIndex, int32_t inPortModulo);
-    void RouteRackInputsFromStrip(int32_t inRackIndex, bool inConnect);
-    CME_InsertChain& BuildInsertChain(CME_InsertChain& ioChain, int32_t inSideOffset,
-                                      DM_Strip& inStrip);
-    void UpdateRackOwnership();
-    void ApplyInsertChain(const CME_InsertChain& inChain, bool inFlag);
-    void UpdateInserts();
-    void SetSideGEQ(int32_t inSide, int32_t inGEQIndex);
-    void WriteGEQOnlyBit(int32_t inSide, bool inMatrixKind, bool inPartner);
-
     DM_Strip& GetStrip() const { return mDMStrip; }
 
 private:
     DM_Strip& mDMStrip;
-    int32_t mGEQIndex[cNumberSides] = {-1, -1};
-    std::vector<int32_t> mOwnedRackEffects;
-    CME_InsertChain mInsertChain;
-    int32_t mRackInputOverride = -1;
-    int32_t mRackInputPortModulo = 1;
 };
