@@ -14,6 +14,10 @@
 void DM_CopyMasterWordToSlave(uint32_t inMasterAddress, uint32_t inImageKind,
                               uint32_t inSlaveIndex);
 
+// Copies the master-image word to every channel DSP and effect-return DSP of the configuration
+// that is built, then to the first output DSP.
+void DM_CopyWordToAllDSPs(uint32_t inMasterAddress);
+
 class SInt32InformChannelResyncLowLatency final : public DM_ValueChangedBehavior<int32_t>
 {
 public:
@@ -42,4 +46,23 @@ public:
 
 private:
     uint32_t mAddress;
+};
+
+// A VCA's gain, which every processing DSP applies to the strips it carries.
+class SInt32InformVCAGain final : public DM_ValueChangedBehavior<int32_t>
+{
+public:
+    explicit SInt32InformVCAGain(uint32_t inAddress) : mAddress(inAddress) {}
+    void OnValueChanged(DM_Property<int32_t>* inProperty, const int32_t* inValue) override;
+
+private:
+    uint32_t mAddress;
+};
+
+// Suspends the DSPs' parameter smoothing (bit 108,977 of the master image). When it turns on, the
+// word is fetched back from the master DSP first, so that the copies carry what it holds.
+class SuspendSmoothingInformMixEngine final : public DM_ValueChangedBehavior<bool>
+{
+public:
+    void OnValueChanged(DM_Property<bool>* inProperty, const bool* inValue) override;
 };
