@@ -1,7 +1,9 @@
 #include "Hookvane/RequestThread.h"
 
 #include "Hookvane/KeyboardFilter.h"
+#include "Hookvane/ProgramCommands.h"
 #include "Hookvane/ServiceCommands.h"
+#include "Hookvane/SetupCommands.h"
 #include "Hookvane/ShellShared.h"
 #include "IPC/IPC_Event.h"
 #include "IPC/IPC_MessageWindow.h"
@@ -12,6 +14,7 @@
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "Platform/GUI/Plt_WindowMessages.h"
+#include "Platform/Plt_Time.h"
 #include "Shared/LS_FolderFinder.h"
 #include "Shared/LS_LogScanner.h"
 #include "Shared/LS_RemoteProcess.h"
@@ -19,6 +22,7 @@
 #include "Shared/LS_SystemInfo.h"
 
 #include <atomic>
+#include <cinttypes>
 
 namespace
 {
@@ -136,17 +140,6 @@ void Restart(ShellShared& inShared)
     ShutDown(inShared);
 }
 
-// The launcher quits every program, then runs the program and, when asked, offers a restart.
-void QuitToRunProgram(ShellShared& inShared, const Cmn_String& inPath, bool inShowTerminal,
-                      bool inCheckRestart)
-{
-    Cmn_Trace("Quiting Tolva to run '%s'\n", inPath.c_str());
-    inShared.ExitProcess() = inPath;
-    inShared.ShowExitProcessTerminal() = inShowTerminal;
-    inShared.CheckIfRestartNecessary() = inCheckRestart;
-    QuitAll(inShared);
-}
-
 void RunExternalProgram(ShellShared& inShared)
 {
     constexpr const char* cPreference = "Startel External Program";
@@ -158,7 +151,7 @@ void RunExternalProgram(ShellShared& inShared)
     }
     Cmn_Preferences::Registry.Delete(cPreference);
     if (Cmn_FS::Exists(path.c_str()))
-        QuitToRunProgram(inShared, path, true, true);
+        Shell_QuitToRunProgram(inShared, path, true, true);
     else
         Cmn_Trace("External program specified is missing '%s'...\n", path.c_str());
 }
@@ -240,6 +233,20 @@ void AskForRestart()
         LS_Startel::SoftwareRestart();
 }
 
+// Marks the logs; a tester is told what to quote in the bug report.
+void ManualAssert()
+{
+    Cmn_Warning("Manual Assert");
+    LS_Startel::SendGUIRequest(eIPCGUIRequest_LogMarker, 0);
+    if (!Cmn_InTestMode())
+        return;
+    Cmn_String text;
+    text.Printf("Please include the following info in your bug report:\n\n\tRun #%d @ %" PRId64 ".",
+                Cmn_Log::CurrentRunNumber,
+                static_cast<int64_t>(Plt_MonotonicNanoseconds() / 1000000000));
+    Cmn_Dialog::AskUser(text.c_str(), "Manual Assert", cRequestAskInfo, "OK");
+}
+
 void Serve(ShellShared& inShared, int32_t inCommand, int32_t inParameter)
 {
     if (inCommand < eStartelCommand_First || inCommand >= eStartelCommand_Limit || inCommand == 14)
@@ -268,6 +275,16 @@ void Serve(ShellShared& inShared, int32_t inCommand, int32_t inParameter)
     if (IsDesktopToolCommand(inCommand))
     {
         Cmn_Trace("Launcher request %d: its desktop tool has no counterpart on this system.\n",
+                  inCommand);
+        return;
+    }
+    if (inCommand == eStartelCommand_DiskMaintenance ||
+        inCommand == eStartelCommand_ToggleNetworkClient)
+    {
+        // The first platform's boot-time disk check, defragmenter and networking client service
+        // are its own; the system's disks and services are not the console's to manage here.
+        Cmn_Trace("Launcher request %d: the first platform's disk maintenance and network client "
+                  "have no counterpart on this system: nothing was done.\n",
                   inCommand);
         return;
     }
@@ -340,9 +357,25 @@ void Serve(ShellShared& inShared, int32_t inCommand, int32_t inParameter)
         break;
     case eStartelCommand_FindUpdaters:
         if (!LS_Startel::SendGUIRequest(eIPCGUIRequest_FindUpdaters, 0))
-            Cmn_Trace("Launcher request %d: the GUI is not there and the launcher's updater "
-                      "questions are not built yet.\n",
-                      inCommand);
+            Shell_OfferUpdaters(inShared);
+        break;
+    case eStartelCommand_ExplorerOnRemovableDrive:
+        Shell_BrowseRemovableDrive(inShared, inParameter);
+        break;
+    case eStartelCommand_RunHardwareTest:
+        Shell_RunHardwareTest(inShared);
+        break;
+    case eStartelCommand_StartPalisk:
+        Shell_StartPalisk();
+        break;
+    case eStartelCommand_PaliskControl:
+        Shell_ControlPalisk();
+        break;
+    case eStartelCommand_VNCSettings:
+        Shell_EditVNCSettings();
+        break;
+    case eStartelCommand_ShowIPConfiguration:
+        Shell_ShowIPConfiguration();
         break;
     case eStartelCommand_ShowVersions:
         ShowVersions();
@@ -351,9 +384,27 @@ void Serve(ShellShared& inShared, int32_t inCommand, int32_t inParameter)
         ScanLogs();
         break;
     case eStartelCommand_ManualAssert:
-        Cmn_Warning("Manual Assert");
-        LS_Startel::SendGUIRequest(eIPCGUIRequest_LogMarker, 0);
+        ManualAssert();
         break;
+    case eStartelCommand_SelectRunConfiguration:
+    {
+        bool restartPrompt = false;
+        Shell_SelectRunConfiguration(inShared, restartPrompt);
+        if (restartPrompt)
+            AskForRestart();
+        break;
+    }
+    case eStartelCommand_SelectRunMode:
+        Shell_SelectRunMode();
+        break;
+    case eStartelCommand_SnapshotRecallTuning:
+    {
+        bool restartPrompt = false;
+        Shell_TuneSnapshotRecall(restartPrompt);
+        if (restartPrompt)
+            AskForRestart();
+        break;
+    }
     case eStartelCommand_ReapplyTuneUps:
         // The confirmation is only for settings that were applied.
         if (ShellShared::TuneUpXPe(false))

@@ -14,6 +14,18 @@ namespace
 // time-out of the first platform.
 constexpr uint32_t kServerTimeout = 100;
 constexpr uint32_t kConnectRetry = 50;
+// A serviced end takes a packed frame's messages from the pipe in runs of up to this many bytes
+// (a packed frame's most).
+constexpr size_t kBatchBytes = 16384;
+
+// Whether a serving step that began at inStart and has served inServed messages is to end. The
+// clock is read every few messages only, which a burst of small ones would otherwise feel.
+bool StepIsOver(uint64_t inStart, uint32_t inServed)
+{
+    constexpr uint32_t kMessagesPerLook = 8;
+    return inServed % kMessagesPerLook == 0 &&
+           Cmn_Time::GetInMicroseconds() - inStart >= IPC_NamedPipe::kStepMicroseconds;
+}
 
 uint64_t Now()
 {
@@ -413,6 +425,7 @@ void IPC_NamedPipe::Disconnect()
     Cmn_Trace("Disconnecting '%s'\n", mName.c_str());
     if (mConnected.exchange(false))
     {
+        mDisconnects.fetch_add(1, std::memory_order_release);
         if (mPipeState == ePipeState_ConnectPending || mPipeState == ePipeState_ReadPending)
         {
             CancelPendingIO();
@@ -504,31 +517,90 @@ void IPC_NamedPipe::ServiceConnect()
 // Reads the next message, if one is there; without one the read stays outstanding. Messages
 // that came packed with it are read too, since nothing would make the pipe ready for them, for
 // kStepMicroseconds at most: one busy peer does not hold the serving thread from its other work,
-// and the pipe is reported ready again for the rest. The clock is read every few messages only,
-// which a burst of small ones would otherwise feel.
+// and the pipe is reported ready again for the rest. A packed frame's messages are taken from
+// the pipe a run at a time, not one call (and lock) each.
 void IPC_NamedPipe::ServiceRead()
 {
-    constexpr uint32_t kMessagesPerLook = 8;
     const uint64_t start = Cmn_Time::GetInMicroseconds();
-    ServiceOneRead();
-    for (uint32_t served = 1; mPipeState == ePipeState_Connected && mPipe.HasStaged(); ++served)
+    uint32_t served = 0;
+    // What the last step left of a run goes before anything newer.
+    if (!ServiceBatch(start, served))
+        return;
+    if (served > 0)
     {
-        if (served % kMessagesPerLook == 0 &&
-            Cmn_Time::GetInMicroseconds() - start >= kStepMicroseconds)
+        if (mPipeState != ePipeState_Connected)
+            return;
+        mPipeState = ePipeState_ReadPending;
+    }
+    ServiceOneRead();
+    ++served;
+    while (mPipeState == ePipeState_Connected && mPipe.HasStaged())
+    {
+        if (StepIsOver(start, served))
         {
             mPipe.SetEvent();
             return;
         }
+        if (mBatch.empty())
+            mBatch.resize(kBatchBytes);
+        const size_t capacity = static_cast<size_t>(std::max(ReadBuffer()->GetMaxSize(), 0));
+        mBatchHead = 0;
+        mBatchConnection = mDisconnects.load(std::memory_order_acquire);
+        mBatchEnd = mPipe.TakeStagedRun(mBatch.data(), mBatch.size(), capacity);
+        if (mBatchEnd > 0)
+        {
+            if (!ServiceBatch(start, served))
+                return;
+            continue;
+        }
+        // The next message is received alone: a frame ahead, or one that the run left for its
+        // report.
         mPipeState = ePipeState_ReadPending;
         ServiceOneRead();
+        ++served;
     }
+}
+
+bool IPC_NamedPipe::ServiceBatch(uint64_t inStart, uint32_t& ioServed)
+{
+    while (mBatchHead < mBatchEnd)
+    {
+        // A disconnect (by the user, by any thread, or of a client that broke the protocol)
+        // drops the rest, as it drops what the pipe had staged.
+        if (mDisconnects.load(std::memory_order_acquire) != mBatchConnection)
+        {
+            mBatchHead = mBatchEnd = 0;
+            break;
+        }
+        if (ioServed > 0 && StepIsOver(inStart, ioServed))
+        {
+            mPipeState = ePipeState_Connected;
+            mPipe.SetEvent();
+            return false;
+        }
+        uint32_t length = 0;
+        std::memcpy(&length, mBatch.data() + mBatchHead, sizeof length);
+        const char* body = mBatch.data() + mBatchHead + sizeof length;
+        mBatchHead += sizeof length + length;
+        ++ioServed;
+        mPipeState = ePipeState_Connected;
+        // The run was cut to the buffer it was taken for; another buffer may be smaller.
+        if (static_cast<int64_t>(length) > ReadBuffer()->GetMaxSize())
+        {
+            ForgetReadBuffer();
+            ReportTooSmall("IPC_NamedPipe::Read '%s' failed: buffer too small!!!\n");
+            continue;
+        }
+        if (length > 0)
+            std::memcpy(mCurrentReadBuffer->Data(), body, length);
+        TakeRead(length);
+    }
+    return true;
 }
 
 void IPC_NamedPipe::ServiceOneRead()
 {
-    if (!mCurrentReadBuffer)
-        mCurrentReadBuffer = GetReadBuffer();
-    IPC_Buffer* buffer = mCurrentReadBuffer;
+    IPC_Buffer* buffer = ReadBuffer();
     size_t size = 0;
     const size_t capacity = static_cast<size_t>(std::max(buffer->GetMaxSize(), 0));
     switch (mPipe.Receive(buffer->Data(), capacity, size, 0))
@@ -560,7 +632,9 @@ void IPC_NamedPipe::TakeRead(size_t inSize)
 {
     IPC_Buffer* buffer = mCurrentReadBuffer;
     int32_t length = static_cast<int32_t>(inSize);
-    if (FilterServiceMessages(buffer->Data(), length))
+    // Only a probe, or a message before the service word, can be one.
+    const bool mayBeService = length == 0 || (mType != ePipeType_Client && !mClientConnected);
+    if (mayBeService && FilterServiceMessages(buffer->Data(), length))
     {
         ForgetReadBuffer();
         if (!mConnected)

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <vector>
 
 enum EPipeType : int32_t
 {
@@ -122,7 +123,7 @@ public:
     // returns, and MayHaveMore is false when none waited: a further step now would find nothing
     // (a message that comes later makes the pipe ready again). Without, it is always true.
     void SetLookAhead(bool inLookAhead) { mPipe.SetLookAhead(inLookAhead); }
-    bool MayHaveMore() { return mPipe.MayHaveMore(); }
+    bool MayHaveMore() { return mBatchHead < mBatchEnd || mPipe.MayHaveMore(); }
     // Ends the connection; a server end goes on offering itself.
     void Disconnect();
     // The least a disconnect waits for the peer to take what was written (a second by default):
@@ -167,6 +168,16 @@ private:
     void ServiceConnect();
     void ServiceRead();
     void ServiceOneRead();
+    // The buffer the next message is read into (GetReadBuffer's, kept until it is handed over).
+    IPC_Buffer* ReadBuffer()
+    {
+        if (!mCurrentReadBuffer)
+            mCurrentReadBuffer = GetReadBuffer();
+        return mCurrentReadBuffer;
+    }
+    // Hands the messages of a packed frame to ProcessARead from one copy of them (mBatch), until
+    // the step's time is up (false: the pipe is ready again for the rest).
+    bool ServiceBatch(uint64_t inStart, uint32_t& ioServed);
     void TakeRead(size_t inSize);
 
     IPC_Buffer mReadBuffer;
@@ -187,5 +198,13 @@ private:
     std::atomic<uint64_t> mLastFailedConnect{0};
     EPipeState mPipeState = ePipeState_Undefined;
     IPC_Buffer* mCurrentReadBuffer = nullptr;
+    // Messages of a packed frame taken from the pipe in one call, {uint32_t length, bytes} each,
+    // not yet handed over ([mBatchHead, mBatchEnd)), by the serving thread alone; dropped when
+    // the connection they came on (counted by its disconnects) has ended.
+    std::vector<char> mBatch;
+    size_t mBatchHead = 0;
+    size_t mBatchEnd = 0;
+    uint32_t mBatchConnection = 0;
+    std::atomic<uint32_t> mDisconnects{0};
     std::recursive_mutex mConnectLock; // one connection attempt at a time
 };

@@ -69,10 +69,18 @@ COREKIT_API Handle Open(const char* inPath, uint32_t inAccess, uint32_t inShareM
 COREKIT_API bool Close(Handle inHandle);
 COREKIT_API bool Read(Handle inHandle, void* outBuffer, uint32_t inCount, uint32_t& outRead);
 COREKIT_API bool Write(Handle inHandle, const void* inData, uint32_t inCount, uint32_t& outWritten);
-// Writes inFirst and then inSecond with one system call where it takes them all; outWritten
-// counts the bytes of both written, in that order, also when it fails.
-COREKIT_API bool WriteBoth(Handle inHandle, const void* inFirst, uint32_t inFirstCount,
-                           const void* inSecond, uint32_t inSecondCount, uint64_t& outWritten);
+// One piece of a gathered write.
+struct Piece
+{
+    const void* mData;
+    uint32_t mCount;
+};
+// The most pieces one system call writes (the kernel's IOV_MAX).
+constexpr uint32_t cMaxPiecesPerCall = 1024;
+// Writes the pieces in their order with as few system calls as the kernel allows;
+// outWritten counts the bytes written, also when it fails.
+COREKIT_API bool WritePieces(Handle inHandle, const Piece* inPieces, uint32_t inCount,
+                             uint64_t& outWritten);
 COREKIT_API bool Seek(Handle inHandle, int64_t inDistance, uint32_t inMethod,
                       uint64_t& outPosition);
 COREKIT_API bool SetEndOfFile(Handle inHandle);

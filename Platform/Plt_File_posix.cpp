@@ -227,31 +227,41 @@ bool Plt_File::Write(Handle inHandle, const void* inData, uint32_t inCount, uint
     return true;
 }
 
-bool Plt_File::WriteBoth(Handle inHandle, const void* inFirst, uint32_t inFirstCount,
-                         const void* inSecond, uint32_t inSecondCount, uint64_t& outWritten)
+bool Plt_File::WritePieces(Handle inHandle, const Piece* inPieces, uint32_t inCount,
+                           uint64_t& outWritten)
 {
     outWritten = 0;
-    const uint64_t total = uint64_t(inFirstCount) + inSecondCount;
-    while (outWritten < total)
+    static_assert(cMaxPiecesPerCall == IOV_MAX);
+    iovec pieces[cMaxPiecesPerCall];
+    uint32_t next = 0;       // the first piece not wholly written
+    uint64_t nextDone = 0;   // bytes of it written
+    while (next < inCount)
     {
-        // What is left of each piece.
-        const uint64_t firstDone = std::min<uint64_t>(outWritten, inFirstCount);
-        const uint64_t secondDone = outWritten - firstDone;
-        iovec pieces[2] = {
-            {const_cast<char*>(static_cast<const char*>(inFirst)) + firstDone,
-             inFirstCount - firstDone},
-            {const_cast<char*>(static_cast<const char*>(inSecond)) + secondDone,
-             inSecondCount - secondDone},
-        };
-        const bool firstDoneWhole = firstDone == inFirstCount;
-        const ssize_t count = writev(inHandle, pieces + firstDoneWhole, 2 - firstDoneWhole);
-        if (count < 0 && errno == EINTR)
-            continue;
+        uint32_t count = 0;
+        for (uint32_t i = next; i < inCount && count < cMaxPiecesPerCall; ++i)
+        {
+            const uint64_t skip = i == next ? nextDone : 0;
+            if (inPieces[i].mCount == skip)
+                continue;
+            pieces[count++] = {const_cast<char*>(static_cast<const char*>(inPieces[i].mData)) +
+                                   skip,
+                               inPieces[i].mCount - skip};
+        }
         if (count == 0)
+            break;
+        const ssize_t written = writev(inHandle, pieces, static_cast<int>(count));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written == 0)
             errno = EIO;
-        if (count <= 0)
+        if (written <= 0)
             return false;
-        outWritten += static_cast<uint64_t>(count);
+        outWritten += static_cast<uint64_t>(written);
+        // Step past what went out.
+        uint64_t left = static_cast<uint64_t>(written) + nextDone;
+        while (next < inCount && left >= inPieces[next].mCount)
+            left -= inPieces[next++].mCount;
+        nextDone = left;
     }
     return true;
 }

@@ -14,11 +14,18 @@ struct Plt_NetworkAdapter
     std::string mName;
     // Host order: the first byte of the dotted form is the most significant.
     std::vector<uint32_t> mAddresses;
+    // The length of each address's network prefix (24 for 255.255.255.0).
+    std::vector<uint8_t> mPrefixLengths;
     bool mDynamic = false;
+    // The adapter's physical (hardware) address; empty when the system tells none.
+    std::vector<uint8_t> mHardwareAddress;
 };
 
 // False when the system's list cannot be read; outFound tells whether there is an interface.
 COREKIT_API bool Plt_GetFirstNetworkAdapter(Plt_NetworkAdapter& outAdapter, bool& outFound);
+// Every network interface but the loopback, by interface index, up or not; false when the
+// system's list cannot be read.
+COREKIT_API bool Plt_GetNetworkAdapters(std::vector<Plt_NetworkAdapter>& outAdapters);
 // The machine's host name; empty when it cannot be read.
 COREKIT_API std::string Plt_GetHostName();
 // Whether the name can be a host name: 1 to 63 letters, digits and hyphens, not beginning or

@@ -19,6 +19,7 @@ namespace
 struct Plt_InterfaceAddresses
 {
     std::vector<uint32_t> mAddresses;
+    std::vector<uint8_t> mPrefixLengths;
     bool mDynamic = false;
 };
 
@@ -75,6 +76,7 @@ bool ReadAddresses(std::map<int, Plt_InterfaceAddresses>& outInterfaces)
                     uint32_t address;
                     std::memcpy(&address, RTA_DATA(attribute), sizeof(address));
                     entry.mAddresses.push_back(ntohl(address));
+                    entry.mPrefixLengths.push_back(message->ifa_prefixlen);
                     break;
                 }
         }
@@ -82,31 +84,60 @@ bool ReadAddresses(std::map<int, Plt_InterfaceAddresses>& outInterfaces)
     close(fd);
     return ok;
 }
-bool IsUpAndNotLoopback(const std::string& inName)
+// The interface's flags; 0 when they cannot be read.
+int InterfaceFlags(const std::string& inName)
 {
     const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
-        return false;
+        return 0;
     ifreq request{};
     std::strncpy(request.ifr_name, inName.c_str(), IFNAMSIZ - 1);
     const bool read = ioctl(fd, SIOCGIFFLAGS, &request) == 0;
     close(fd);
-    return read && (request.ifr_flags & IFF_UP) && !(request.ifr_flags & IFF_LOOPBACK);
+    return read ? request.ifr_flags : 0;
+}
+
+bool IsUpAndNotLoopback(const std::string& inName)
+{
+    const int flags = InterfaceFlags(inName);
+    return (flags & IFF_UP) && !(flags & IFF_LOOPBACK);
+}
+
+// The interfaces by index; false when the system's list cannot be read.
+bool ReadInterfaces(std::map<int, std::string>& outInterfaces)
+{
+    struct if_nameindex* names = if_nameindex();
+    if (names == nullptr)
+        return false;
+    for (const struct if_nameindex* name = names; name->if_index != 0; ++name)
+        outInterfaces[static_cast<int>(name->if_index)] = name->if_name;
+    if_freenameindex(names);
+    return true;
+}
+
+std::vector<uint8_t> HardwareAddress(const std::string& inName)
+{
+    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return {};
+    ifreq request{};
+    std::strncpy(request.ifr_name, inName.c_str(), IFNAMSIZ - 1);
+    const bool read = ioctl(fd, SIOCGIFHWADDR, &request) == 0;
+    close(fd);
+    if (!read)
+        return {};
+    const auto* bytes = reinterpret_cast<const uint8_t*>(request.ifr_hwaddr.sa_data);
+    // Every adapter this machine can have (Ethernet, Wi-Fi) has a six-byte address.
+    return std::vector<uint8_t>(bytes, bytes + 6);
 }
 } // namespace
 
 bool Plt_GetFirstNetworkAdapter(Plt_NetworkAdapter& outAdapter, bool& outFound)
 {
     outFound = false;
-    struct if_nameindex* names = if_nameindex();
-    if (names == nullptr)
-        return false;
     std::map<int, std::string> interfaces;
-    for (const struct if_nameindex* name = names; name->if_index != 0; ++name)
-        interfaces[static_cast<int>(name->if_index)] = name->if_name;
-    if_freenameindex(names);
     std::map<int, Plt_InterfaceAddresses> addresses;
-    if (!ReadAddresses(addresses))
+    if (!ReadInterfaces(interfaces) || !ReadAddresses(addresses))
         return false;
     for (const auto& [index, name] : interfaces)
     {
@@ -115,8 +146,32 @@ bool Plt_GetFirstNetworkAdapter(Plt_NetworkAdapter& outAdapter, bool& outFound)
         outFound = true;
         outAdapter.mName = name;
         outAdapter.mAddresses = addresses[index].mAddresses;
+        outAdapter.mPrefixLengths = addresses[index].mPrefixLengths;
         outAdapter.mDynamic = addresses[index].mDynamic;
+        outAdapter.mHardwareAddress = HardwareAddress(name);
         return true;
+    }
+    return true;
+}
+
+bool Plt_GetNetworkAdapters(std::vector<Plt_NetworkAdapter>& outAdapters)
+{
+    outAdapters.clear();
+    std::map<int, std::string> interfaces;
+    std::map<int, Plt_InterfaceAddresses> addresses;
+    if (!ReadInterfaces(interfaces) || !ReadAddresses(addresses))
+        return false;
+    for (const auto& [index, name] : interfaces)
+    {
+        if (InterfaceFlags(name) & IFF_LOOPBACK)
+            continue;
+        Plt_NetworkAdapter adapter;
+        adapter.mName = name;
+        adapter.mAddresses = addresses[index].mAddresses;
+        adapter.mPrefixLengths = addresses[index].mPrefixLengths;
+        adapter.mDynamic = addresses[index].mDynamic;
+        adapter.mHardwareAddress = HardwareAddress(name);
+        outAdapters.push_back(std::move(adapter));
     }
     return true;
 }

@@ -128,6 +128,10 @@ public:
     // Messages that arrived packed with one already received, or a frame received ahead: they
     // are taken without the Waitable being ready, so a caller takes them before it waits again.
     bool HasStaged();
+    // Takes a run of the staged messages of a packed frame in one call, as {uint32_t length,
+    // bytes} records (Plt_PipeReceiver::TakeStagedRun): the bytes copied, 0 when the next message
+    // is to be received alone.
+    size_t TakeStagedRun(void* outBuffer, size_t inCapacity, size_t inMessageCapacity);
     // Look-ahead: a receive that does not wait also takes the frame behind the one it returns,
     // if one is there, and keeps it for the next receive (HasStaged tells). MayHaveMore is then
     // false when the last receive from the socket found nothing behind what it took (a later

@@ -156,6 +156,28 @@ bool Plt_PipeReceiver::TakeStaged(void* outBuffer, size_t inCapacity, size_t& ou
     return true;
 }
 
+size_t Plt_PipeReceiver::TakeStagedRun(void* outBuffer, size_t inCapacity,
+                                       size_t inMessageCapacity, Lock&)
+{
+    size_t end = mStageHead;
+    while (end < mStageEnd)
+    {
+        if (mStageEnd - end < sizeof(uint32_t))
+            break;
+        const size_t length = LengthAt(mStage.data(), end);
+        const size_t after = end + sizeof(uint32_t) + length;
+        if (length > inMessageCapacity || after > mStageEnd || after - mStageHead > inCapacity)
+            break;
+        end = after;
+    }
+    const size_t taken = end - mStageHead;
+    if (taken > 0)
+        std::memcpy(outBuffer, mStage.data() + mStageHead, taken);
+    mStageHead = end;
+    NoteStaged();
+    return taken;
+}
+
 // A packed frame of inLength bytes has arrived, its start in the caller's buffer and the rest in
 // the staging buffer: gathers it in the staging buffer and takes its first message.
 EPlt_PipeResult Plt_PipeReceiver::TakePacked(void* outBuffer, size_t inCapacity, size_t inLength,

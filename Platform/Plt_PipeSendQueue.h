@@ -6,15 +6,22 @@
 // frame, a message longer than a frame in pieces. While sends are held, a burst is kept back and
 // goes packed at the release. The pipe's drain thread pushes the queue as the peer reads.
 //
-// Every call takes the queue's lock (Lock()) as its proof: the drain thread's own state is kept
-// under the same lock, so that it never misses a change of the queue.
+// Every call takes the queue's lock (Take()) as its proof: the drain thread's own state is kept
+// under the same lock, so that it never misses a change of the queue. One exception: the thread
+// that holds the sends appends its messages to a lane of its own without the lock (SendInLane)
+// while the held queue has room for them. The lane's messages are published one by one, and
+// every Take moves those published into the queue first, so a message whose send returned is
+// seen, in order, by every later call on the queue.
 #pragma once
 
 #include "Platform/Plt_PipeResult.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -28,7 +35,12 @@ public:
     // inWake: the drain thread's eventfd, set when the queue has work for it.
     Plt_PipeSendQueue(const Plt_PipeCancel& inCancel, int inWake);
 
-    Lock Take() { return Lock(mMutex); }
+    Lock Take()
+    {
+        Lock lock(mMutex);
+        TakeLane(lock);
+        return lock;
+    }
 
     // A new connection, whose frames are at most inMaxFrame bytes with the kind byte, and whose
     // queue may hold inCapacity bytes of the callers'. The queue is emptied.
@@ -44,6 +56,25 @@ public:
 
     // Sends one message, waiting up to the time while the queue is full.
     EPlt_PipeResult Send(const void* inData, size_t inSize, uint32_t inMilliseconds, Lock& inLock);
+    // Without the lock: appends the message to the holding thread's lane when the calling thread
+    // holds the sends and the held queue has room for it, as Send would have queued it; false
+    // when Send must take it.
+    bool SendInLane(const void* inData, size_t inSize, uint32_t inMilliseconds)
+    {
+        if (mLaneOwner.load(std::memory_order_relaxed) != ThreadMark() ||
+            inMilliseconds != mLaneWait || inSize > mLaneRoom - mLaneCallerBytes)
+            return false;
+        const size_t end = mLaneEnd.load(std::memory_order_relaxed);
+        if (end + sizeof(uint32_t) + inSize > kLaneBytes)
+            return false;
+        const uint32_t length = static_cast<uint32_t>(inSize);
+        std::memcpy(mLane.get() + end, &length, sizeof length);
+        if (inSize > 0)
+            std::memcpy(mLane.get() + end + sizeof length, inData, inSize);
+        mLaneCallerBytes += inSize;
+        mLaneEnd.store(end + sizeof length + inSize, std::memory_order_release);
+        return true;
+    }
 
     void Hold(Lock& inLock);
     void Release(Lock& inLock);
@@ -67,6 +98,18 @@ public:
     void WakeSenders(Lock&) { mRoom.notify_all(); }
 
 private:
+    // The lane's bytes ({uint32_t length, bytes} each) at most.
+    static constexpr size_t kLaneBytes = 32768;
+    // A mark of the calling thread, which differs from thread to thread: its thread pointer
+    // (read from a register, where a thread-local's address costs a call in a shared library).
+    static const void* ThreadMark() { return __builtin_thread_pointer(); }
+
+    // Moves the lane's published messages into the queue and closes the lane; the holding thread
+    // empties it as well (no other thread may, since the holder may be appending).
+    void TakeLane(Lock& inLock);
+    // Opens the lane for the calling thread, when it is the lane's, for as many bytes as the held
+    // queue has room for.
+    void OpenLane(uint32_t inMilliseconds, Lock& inLock);
     void Enqueue(const void* inData, size_t inSize, uint32_t inMilliseconds, Lock& inLock);
     void Push(Lock& inLock);
     void PushHeld(Lock& inLock);
@@ -90,4 +133,17 @@ private:
     int mBrokenError = 0;     // the peer has gone (its errno); 0 while the connection holds
     bool mHold = false;       // sends are held (Hold)
     bool mHeld = false;       // the queue holds messages that nothing pushes yet
+
+    // The lane: written by one thread alone for the queue's life (mLaneThread, the first that
+    // sent held), which publishes each message's end (mLaneEnd); read up to that end by whoever
+    // takes the lock. mLaneOwner (that thread while the lane is open) is set under the lock and
+    // cleared by every Take. The counts below it are read without the lock by that thread alone.
+    std::unique_ptr<char[]> mLane;
+    const void* mLaneThread = nullptr;
+    std::atomic<const void*> mLaneOwner{nullptr};
+    std::atomic<size_t> mLaneEnd{0};
+    size_t mLaneTaken = 0;       // the lane's bytes moved into the queue (under the lock)
+    size_t mLaneRoom = 0;        // the callers' bytes the held queue took at the opening
+    size_t mLaneCallerBytes = 0; // the callers' bytes appended since the opening
+    uint32_t mLaneWait = 0;      // the wait of the send that opened it, which lane sends share
 };

@@ -15,6 +15,46 @@ Plt_PipeSendQueue::Plt_PipeSendQueue(const Plt_PipeCancel& inCancel, int inWake)
 {
 }
 
+void Plt_PipeSendQueue::TakeLane(Lock& inLock)
+{
+    if (!mLane)
+        return;
+    mLaneOwner.store(nullptr, std::memory_order_relaxed);
+    const size_t end = mLaneEnd.load(std::memory_order_acquire);
+    if (mLaneThread == ThreadMark())
+        mLaneEnd.store(0, std::memory_order_relaxed);
+    const size_t from = mLaneTaken;
+    mLaneTaken = mLaneThread == ThreadMark() ? 0 : end;
+    if (end == from)
+        return;
+    // Sent after the connection ended: dropped with what it had queued.
+    if (mFd < 0 || mBrokenError != 0)
+        return;
+    const bool wasIdle = mHead == mBytes.size();
+    mBytes.insert(mBytes.end(), mLane.get() + from, mLane.get() + end);
+    for (size_t at = from; at < end; at += sizeof(uint32_t) + LengthAt(mLane.get(), at))
+        mQueuedBytes += LengthAt(mLane.get(), at);
+    mDeliverWait = std::max(mDeliverWait, mLaneWait);
+    // As Enqueue leaves them: held while the sends are and the run fits, else on their way.
+    if (wasIdle && !mHeld && mHold && mQueuedBytes <= HoldLimit())
+        mHeld = true;
+    else if (mHeld ? mQueuedBytes > HoldLimit() : wasIdle)
+        PushHeld(inLock);
+}
+
+void Plt_PipeSendQueue::OpenLane(uint32_t inMilliseconds, Lock&)
+{
+    if (mLaneThread != nullptr && mLaneThread != ThreadMark())
+        return;
+    if (!mLane)
+        mLane.reset(new char[kLaneBytes]);
+    mLaneThread = ThreadMark();
+    mLaneRoom = HoldLimit() - mQueuedBytes;
+    mLaneCallerBytes = 0;
+    mLaneWait = inMilliseconds;
+    mLaneOwner.store(ThreadMark(), std::memory_order_relaxed);
+}
+
 void Plt_PipeSendQueue::Reset(size_t inCapacity, size_t inMaxFrame, Lock& inLock)
 {
     Clear(inLock);
@@ -107,6 +147,10 @@ EPlt_PipeResult Plt_PipeSendQueue::Send(const void* inData, size_t inSize, uint3
         }
     }
     Enqueue(inData, inSize, inMilliseconds, inLock);
+    // The held queue has room for more: the sends that follow from this thread may go by the
+    // lane, without the lock.
+    if (mHeld && mQueuedBytes < HoldLimit())
+        OpenLane(inMilliseconds, inLock);
     return ePlt_Pipe_Ok;
 }
 
@@ -302,6 +346,6 @@ void Plt_PipeSendQueue::MarkBroken(int inError, Lock&)
 
 void Plt_PipeSendQueue::MarkBroken(int inError)
 {
-    Lock lock(mMutex);
+    Lock lock = Take();
     MarkBroken(inError, lock);
 }

@@ -56,6 +56,23 @@ bool Plt_RecordingSystemActions::Power(EPlt_PowerAction inAction, bool inForce)
     return mResult;
 }
 
+bool Plt_RecordingSystemActions::RunTool(const std::vector<std::string>& inArguments,
+                                         uint32_t /*inBoundMs*/)
+{
+    std::lock_guard<std::mutex> lock(mLock);
+    Request request;
+    request.mAction = "tool";
+    if (!inArguments.empty())
+    {
+        request.mFile = inArguments.front();
+        request.mParameters.assign(inArguments.begin() + 1, inArguments.end());
+    }
+    mRequests.push_back(std::move(request));
+    if (!mResult)
+        errno = ENOENT;
+    return mResult;
+}
+
 void Plt_RecordingSystemActions::SetStandIn(std::vector<std::string> inArguments)
 {
     std::lock_guard<std::mutex> lock(mLock);

@@ -35,6 +35,11 @@ public:
     // Asks the machine to log the user off, shut down or restart (inForce: without waiting for
     // programs that hold it back); false when it refused.
     virtual bool Power(EPlt_PowerAction inAction, bool inForce) = 0;
+    // Runs one of the machine's tools, found in PATH, from its argument list (never through a
+    // shell) and waits up to inBoundMs for its end. True when it ended with code 0; false with
+    // errno ENOENT when the tool is not installed, ETIMEDOUT when it did not end in time (it is
+    // left to end by itself) and EPERM when it failed.
+    virtual bool RunTool(const std::vector<std::string>& inArguments, uint32_t inBoundMs) = 0;
 };
 
 // The installed implementation.
@@ -50,7 +55,7 @@ class COREKIT_API Plt_RecordingSystemActions : public Plt_SystemActions
 public:
     struct Request
     {
-        std::string mAction; // "open" with the verb, or "power"
+        std::string mAction; // "open" with the verb, "power" or "tool"
         std::string mVerb;
         std::string mFile;
         std::vector<std::string> mParameters;
@@ -67,6 +72,8 @@ public:
               const std::vector<std::string>& inParameters, const std::string& inFolder,
               Plt_Process& outProcess) override;
     bool Power(EPlt_PowerAction inAction, bool inForce) override;
+    // Recorded as "tool" with the tool's name as the file and the rest as parameters.
+    bool RunTool(const std::vector<std::string>& inArguments, uint32_t inBoundMs) override;
 
     // The program (a path) and first arguments of the stand-in; empty: nothing is started.
     void SetStandIn(std::vector<std::string> inArguments);

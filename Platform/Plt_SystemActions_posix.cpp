@@ -44,18 +44,31 @@ bool IsProgramFile(const std::string& inFile)
 }
 
 // Runs one of the machine's tools to its end; true when it succeeded.
-bool RunTool(std::vector<std::string> inArguments)
+bool RunToolToEnd(std::vector<std::string> inArguments, uint32_t inBoundMs)
 {
+    if (inArguments.empty())
+    {
+        errno = ENOENT;
+        return false;
+    }
     inArguments[0] = FindProgram(inArguments[0]);
     if (inArguments[0].empty())
         return false;
     Plt_Process tool;
-    uint32_t code = 1;
-    if (!tool.Spawn(inArguments) || tool.WaitGone(kPowerToolBound) != 0 || !tool.GetExitCode(code))
+    if (!tool.Spawn(inArguments))
         return false;
-    if (code != 0)
+    if (tool.WaitGone(inBoundMs) != 0)
+    {
+        errno = ETIMEDOUT;
+        return false;
+    }
+    uint32_t code = 1;
+    if (!tool.GetExitCode(code) || code != 0)
+    {
         errno = EPERM;
-    return code == 0;
+        return false;
+    }
+    return true;
 }
 
 class Plt_DesktopActions : public Plt_SystemActions
@@ -84,12 +97,18 @@ public:
     bool Power(EPlt_PowerAction inAction, bool inForce) override
     {
         if (inAction == ePlt_PowerAction_LogOff)
-            return RunTool({"loginctl", "terminate-user", std::to_string(getuid())});
+            return RunToolToEnd({"loginctl", "terminate-user", std::to_string(getuid())},
+                                kPowerToolBound);
         std::vector<std::string> arguments{
             "systemctl", inAction == ePlt_PowerAction_Reboot ? "reboot" : "poweroff"};
         if (inForce)
             arguments.push_back("--ignore-inhibitors");
-        return RunTool(arguments);
+        return RunToolToEnd(arguments, kPowerToolBound);
+    }
+
+    bool RunTool(const std::vector<std::string>& inArguments, uint32_t inBoundMs) override
+    {
+        return RunToolToEnd(inArguments, inBoundMs);
     }
 };
 

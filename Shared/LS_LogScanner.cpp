@@ -1,5 +1,6 @@
 #include "Shared/LS_LogScanner.h"
 
+#include "IPC/IPC_RemoteProcess.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Dialog.h"
 #include "LSCmn/Cmn_FS.h"
@@ -7,12 +8,14 @@
 #include "LSCmn/Cmn_Registry.h"
 #include "LSCmn/Cmn_Time.h"
 #include "LSCmn/Cmn_Version.h"
+#include "Platform/Plt_Drives.h"
 #include "Platform/Plt_Zip.h"
 #include "Shared/LS_FolderFinder.h"
 #include "Shared/LS_Startel.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cinttypes>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +32,9 @@ constexpr uint32_t cScanAskWarn = 0x30;
 constexpr uint32_t cScanAskNote = 0x40;
 constexpr uint32_t cScanAskTwo = 0x24;
 constexpr uint32_t cScanAskThree = 0x22;
+// Which disk takes the copy: question icon, two buttons on the last disk, else three.
+constexpr uint32_t cDiskAskLast = 0x21;
+constexpr uint32_t cDiskAskNext = 0x23;
 
 bool HasSuffix(const std::string& inName, const char* inSuffix)
 {
@@ -193,6 +199,102 @@ bool MoveToBackupDisk(const Cmn_String& inArchive, const char* inDiskName, const
     return false;
 }
 
+// A plug-in file's line and the lines of its version information and its resource file.
+void TracePlugInFile(const Cmn_String& inPath, int32_t inHiddenLength)
+{
+    uint32_t attributes = 0;
+    uint64_t size = 0;
+    Plt_File::FileTime written{};
+    Plt_File::GetInfos(inPath.c_str(), attributes, size, written);
+    Cmn_Trace("%s: %u bytes, %s.\n", inPath.c_str() + inHiddenLength, static_cast<uint32_t>(size),
+              LS_LogScanner::FormatFileTime(written).c_str());
+    Cmn_VersionResource resource;
+    if (resource.Load(inPath.c_str()))
+    {
+        Cmn_String product, version, line;
+        if (resource.GetInfo("ProductName", product))
+            line += Cmn_String("  Product: ") + product;
+        if (resource.GetInfo("ProductVersion", version))
+            line += Cmn_String("  Version: ") + version;
+        if (!line.IsEmpty())
+            Cmn_Trace("%s\n", line.c_str());
+        Cmn_String value;
+        if (resource.GetInfo("FileVersion", value))
+            Cmn_Trace("  File Version: %s\n", value.c_str());
+        if (resource.GetInfo("CompanyName", value))
+            Cmn_Trace("  Company: %s\n", value.c_str());
+    }
+    else
+        Cmn_Trace("  No version information available.\n");
+    const Cmn_String companion = inPath.Begin(inPath.GetLength() - 3) + "rvk.rsr";
+    if (Plt_File::GetInfos(companion.c_str(), attributes, size, written))
+        Cmn_Trace("  Resource: %" PRIu64 " bytes, %s.\n", size,
+                  LS_LogScanner::FormatFileTime(written).c_str());
+    else
+        Cmn_Trace("  No Resource file.\n");
+}
+
+// "12 MB" or "3 KB", rounded up.
+Cmn_String SpaceText(uint64_t inBytes)
+{
+    Cmn_String text;
+    if (inBytes > 2097152)
+        text.Printf("%" PRIu64 " MB", inBytes / 1048576 + 1);
+    else
+        text.Printf("%" PRIu64 " KB", inBytes / 1024 + 1);
+    return text;
+}
+
+// Offers the disks from the one with the least free space on, until a copy succeeds.
+bool CopyToKeyDisk(const Cmn_String& inArchive, const Cmn_String& inFileName, const char* inKind,
+                   uint64_t inRequired)
+{
+    std::multimap<uint64_t, LS_BackupDisk> disks;
+    LS_LogScanner::FindBackupDisks(disks);
+    const Cmn_String required = SpaceText(inRequired);
+    if (disks.empty())
+    {
+        const Cmn_String text = Cmn_String("No disk with at least ") + required +
+                                " of free space was found.\nPlease connect a key disk with "
+                                "enough free disk space and try again.";
+        Cmn_Dialog::AskUser(text.c_str(), "No Backup Disk Available", cScanAskWarn, "OK");
+        return false;
+    }
+    size_t left = disks.size();
+    for (const auto& [free, disk] : disks)
+    {
+        const bool last = --left == 0;
+        if (free <= inRequired)
+        {
+            const Cmn_String text = Cmn_String("The disk ") + disk.mName +
+                                    " doesn't have enough free space.\nAt least " + required +
+                                    " of free space is required.";
+            Cmn_Dialog::AskUser(text.c_str(), "Not Enough Disk Space", cScanAskWarn,
+                                last ? "OK" : "Next Disk");
+            continue;
+        }
+        if (disks.size() > 1)
+        {
+            const Cmn_String question =
+                Cmn_String("Copy ") + Lower(inKind) + " to " + disk.mName + "?";
+            const Cmn_String title = Cmn_String("Copy ") + inKind + " to " + disk.mName + "?";
+            const Cmn_String copy = Cmn_String("Copy to ") + disk.mName;
+            const EDialogButton answer =
+                last ? Cmn_Dialog::AskUser(question.c_str(), title.c_str(), cDiskAskLast,
+                                           copy.c_str(), "Cancel (No More Disk)")
+                     : Cmn_Dialog::AskUser(question.c_str(), title.c_str(), cDiskAskNext,
+                                           copy.c_str(), "Next Disk", "Cancel");
+            if (answer == eDialogButton_Action2 && !last)
+                continue;
+            if (answer != eDialogButton_Action1)
+                return false;
+        }
+        if (MoveToBackupDisk(inArchive, disk.mName.c_str(), inKind, inFileName, disk.mRoot))
+            return true;
+    }
+    return false;
+}
+
 // Adds the folder's files of the suffix under the prefix; false when one could not be added.
 bool ZipFiles(Plt_ZipWriter& inZip, const Cmn_String& inFolder, const char* inSuffix,
               const std::string& inPrefix)
@@ -319,9 +421,53 @@ void LS_LogScanner::ScanFolder(const Cmn_String& inLogFolder, LS_LogScan& outSca
     }
 }
 
+Cmn_String LS_LogScanner::FormatFileTime(const Plt_File::FileTime& inTime)
+{
+    return Cmn_Time::GetAsString(inTime, "MMM d yyyy", "H:mm:ss", ", ");
+}
+
+void LS_LogScanner::ListPlugInFolder(const Cmn_String& inFolder, int32_t inHiddenLength)
+{
+    if (!Cmn_VERIFY(inFolder.GetLength() >= inHiddenLength))
+        return;
+    std::error_code error;
+    std::vector<fs::directory_entry> entries;
+    for (const fs::directory_entry& entry : fs::directory_iterator(inFolder.c_str(), error))
+        entries.push_back(entry);
+    std::sort(entries.begin(), entries.end());
+    for (const fs::directory_entry& entry : entries)
+    {
+        const Cmn_String path = entry.path().string().c_str();
+        if (entry.is_directory(error))
+        {
+            ListPlugInFolder(path + "/", inHiddenLength);
+            continue;
+        }
+        if (!path.EndsWith(".rvk", false) && !path.EndsWith(".rvq", false))
+            continue;
+        TracePlugInFile(path, inHiddenLength);
+    }
+}
+
+void LS_LogScanner::TracePlugIns()
+{
+    // One list per instance of the plug-in host.
+    static IPC_RemoteProcess sPlugInHost;
+    if (sPlugInHost.IsRunning())
+        return;
+    sPlugInHost.FindSingleInstance("Kestro Process Palisk");
+    Cmn_Trace("List of Installed Plug-Ins:\n");
+    const bool suspended = Cmn_Log::SuspendTraceTimeStamp(true);
+    // Without the folder nothing is installed; a list is no reason to make it.
+    Cmn_String folder;
+    if (gLSFolderFinder.FindFolder(folder, eLS_Folder_RUXPlugIns, false))
+        ListPlugInFolder(folder, folder.GetLength());
+    Cmn_Log::SuspendTraceTimeStamp(suspended);
+}
+
 void LS_LogScanner::ScanLogs(const Cmn_String& inLogFolder)
 {
-    Cmn_Trace("The installed plug-ins are not listed: the plug-in host is not built.\n");
+    TracePlugIns();
     const Cmn_String temp =
         FolderOf(eCmn_Folder_Temp, "gLSFolderFinder.FindFolder(tempFolder, eCmn_Folder_Temp)");
     if (temp.IsEmpty())
@@ -408,8 +554,42 @@ bool LS_LogScanner::BackupHistoryFiles(const Cmn_String& inWorkingFolder,
     return saved;
 }
 
+void LS_LogScanner::FindBackupDisks(std::multimap<uint64_t, LS_BackupDisk>& outDisks)
+{
+    outDisks.clear();
+    for (const Plt_Drive& drive : Plt_GetDriveTable().GetDrives())
+    {
+        if (drive.mLetter < 'D' || !drive.mVolumeReadable || drive.mReadOnly ||
+            Cmn_String(drive.mLabel.c_str()).Equal(LS_FolderFinder::kUserDataLabel, false))
+            continue;
+        LS_BackupDisk disk;
+        disk.mRoot = drive.mRoot.c_str();
+        if (!Cmn_FS::GetDiskFreeSpaceA(disk.mRoot, disk.mFreeBytes))
+            continue;
+        if (drive.mLabel.empty())
+            disk.mName = disk.mRoot;
+        else
+            disk.mName.Printf("%s (%c:)", drive.mLabel.c_str(), drive.mLetter);
+        Cmn_Trace("Disk: %s%s Size: %" PRIu64 " bytes.\n", disk.mRoot.c_str(), disk.mName.c_str(),
+                  disk.mFreeBytes);
+        outDisks.emplace(disk.mFreeBytes, disk);
+    }
+}
+
 bool LS_LogScanner::PrepareBackup(Cmn_String& inOutName)
 {
+    if (LS_Startel::IsXPEmbedded())
+    {
+        std::multimap<uint64_t, LS_BackupDisk> disks;
+        FindBackupDisks(disks);
+        if (disks.empty())
+        {
+            Cmn_Dialog::AskUser("No usable backup disk could be found.\nPlease connect a key disk "
+                                "with enough free disk space and try again.",
+                                "No Backup Disk Available", cScanAskWarn, "OK");
+            return false;
+        }
+    }
     Cmn_String console;
     if (!Cmn_Preferences::Registry.Read("ConsoleName", console) || console.IsEmpty())
         console = "Tolva";
@@ -430,11 +610,7 @@ bool LS_LogScanner::CopyToBackupDisk(const Cmn_String& inArchive, const Cmn_Stri
     if (!Cmn_FS::GetFileSize(inArchive.c_str(), size))
         Cmn_Assert::FailedVerify("Cmn_FS::GetFileSize(inArchive, archiveSize)", __FILE__, __LINE__);
     if (LS_Startel::IsXPEmbedded())
-    {
-        Cmn_Trace("The search for a backup disk is not built yet: the %s were not saved.\n",
-                  Lower(inKind).c_str());
-        return false;
-    }
+        return CopyToKeyDisk(inArchive, inFileName, inKind, size + size / 100);
     Cmn_String desktop;
     if (!gLSFolderFinder.FindFolder(desktop, eCmn_Folder_Desktop, true))
         return Cmn_Assert::FailedVerify(

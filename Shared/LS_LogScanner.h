@@ -7,6 +7,7 @@
 
 #include "Corekit/Corekit_API.h"
 #include "LSCmn/Cmn_String.h"
+#include "Platform/Plt_File.h"
 
 #include <cstdint>
 #include <map>
@@ -27,6 +28,16 @@ struct COREKIT_API LS_LogScan
     std::string List() const;
 };
 
+// A disk that can take a backup: a drive with a readable, writable volume other than the
+// console's user data.
+struct LS_BackupDisk
+{
+    uint64_t mFreeBytes = 0;
+    Cmn_String mRoot;
+    // The volume's label with its drive letter ("STICK (E:)"), or the root without a label.
+    Cmn_String mName;
+};
+
 namespace LS_LogScanner
 {
 // The largest log file that is scanned.
@@ -43,6 +54,16 @@ COREKIT_API bool BackupHistoryFiles(const Cmn_String& inWorkingFolder,
                                     const std::vector<Cmn_String>& inMoreFiles);
 // Turns the kind of backup into the archive's file name: the console's name, its version, the
 // kind and the time.
+// Traces the plug-ins installed in the plug-in folder, once per instance of the plug-in host.
+COREKIT_API void TracePlugIns();
+// Traces the folder's plug-ins (".rvk", ".rvq", in subfolders too) with their sizes, times,
+// version information and resource files; the first inHiddenLength characters of each path are
+// left out.
+COREKIT_API void ListPlugInFolder(const Cmn_String& inFolder, int32_t inHiddenLength);
+// A file time as local "MMM d yyyy, H:mm:ss".
+COREKIT_API Cmn_String FormatFileTime(const Plt_File::FileTime& inTime);
+// The backup disks of drives D to Z by free space (ascending; equal space in letter order).
+COREKIT_API void FindBackupDisks(std::multimap<uint64_t, LS_BackupDisk>& outDisks);
 COREKIT_API bool PrepareBackup(Cmn_String& inOutName);
 // Moves the archive to a backup disk (the desktop off the console's machine); true when saved.
 COREKIT_API bool CopyToBackupDisk(const Cmn_String& inArchive, const Cmn_String& inFileName,

@@ -4,9 +4,13 @@
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "Platform/Plt_Network.h"
+#include "Platform/Plt_SystemActions.h"
 #include "Shared/LS_Startel.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <string>
 
 namespace
 {
@@ -95,4 +99,49 @@ uint32_t LS_NetworkConfig::GetStaticSubnetMask()
 uint32_t LS_NetworkConfig::GetStaticGateway()
 {
     return StaticAddress("Static Gateway Entered", 0x0A000001);
+}
+
+Cmn_String LS_NetworkConfig::GetLocalSubnet()
+{
+    Plt_NetworkAdapter adapter;
+    bool found = false;
+    if (!Plt_GetFirstNetworkAdapter(adapter, found) || !found || adapter.mAddresses.empty() ||
+        adapter.mPrefixLengths.empty())
+        return Cmn_String();
+    const uint32_t prefix = std::min<uint32_t>(adapter.mPrefixLengths[0], 32);
+    const uint32_t mask = prefix == 0 ? 0 : ~uint32_t(0) << (32 - prefix);
+    Cmn_String subnet = FormatIPAddress(adapter.mAddresses[0] & mask);
+    subnet.AppendPrintf("/%u", prefix);
+    return subnet;
+}
+
+bool LS_NetworkConfig::OpenFirewallPort(int32_t inProtocol, int32_t inPort,
+                                        const Cmn_String& inName)
+{
+    constexpr uint32_t cFirewallToolMs = 30000;
+    if (!LS_Startel::IsXPEmbedded())
+        return false;
+    if (!Cmn_VERIFY(inProtocol == eLS_FirewallProtocol_TCP ||
+                    inProtocol == eLS_FirewallProtocol_UDP))
+        inProtocol = eLS_FirewallProtocol_TCP;
+    if (!Cmn_VERIFY(inPort >= 0 && inPort <= 65535))
+        return false;
+    const Cmn_String subnet = GetLocalSubnet();
+    if (subnet.IsEmpty())
+    {
+        Cmn_Trace("The firewall port %d was not opened: the machine has no network address.\n",
+                  inPort);
+        return false;
+    }
+    // The tool keeps a rule that exists already as it is.
+    const bool opened = Plt_GetSystemActions().RunTool(
+        {"ufw", "allow", "proto", inProtocol == eLS_FirewallProtocol_UDP ? "udp" : "tcp", "from",
+         subnet.c_str(), "to", "any", "port", std::to_string(inPort), "comment", inName.c_str()},
+        cFirewallToolMs);
+    if (!opened && errno == ENOENT)
+        Cmn_Trace("The firewall port %d was not opened: the firewall tool ufw is not installed.\n",
+                  inPort);
+    else if (!opened)
+        Cmn_Trace("The firewall port %d was not opened: ufw refused it.\n", inPort);
+    return opened;
 }

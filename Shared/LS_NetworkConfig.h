@@ -28,4 +28,19 @@ COREKIT_API Cmn_String GetIPAddressText(bool inWithSource);
 COREKIT_API uint32_t GetStaticIPAddress();
 COREKIT_API uint32_t GetStaticSubnetMask();
 COREKIT_API uint32_t GetStaticGateway();
+
+// The protocols a firewall port is opened for.
+enum ELS_FirewallProtocol : int32_t
+{
+    eLS_FirewallProtocol_TCP = 0,
+    eLS_FirewallProtocol_UDP = 1,
+};
+// On the console's own machine, lets the first adapter's local subnet reach the port through the
+// system's firewall tool (ufw); a port that is open already stays open. Nothing elsewhere. False
+// when nothing was opened: off the console's machine, for a port out of range, without the tool
+// or an address, or when the tool refused.
+COREKIT_API bool OpenFirewallPort(int32_t inProtocol, int32_t inPort, const Cmn_String& inName);
+// The first adapter's local subnet in the firewall tool's form ("192.168.1.0/24"); empty without
+// an address.
+COREKIT_API Cmn_String GetLocalSubnet();
 } // namespace LS_NetworkConfig

@@ -20,6 +20,7 @@
 #include "Shared/LS_Startel.h"
 #include "Startel/Startel_ClearConsole.h"
 #include "Startel/Startel_Instance.h"
+#include "Startel/Startel_Preparation.h"
 #include "Startel/Startel_RunMode.h"
 #include "Startel/Startel_Supervision.h"
 
@@ -193,7 +194,20 @@ void EndRun(ShellShared& inShared, bool inEmbedded)
     if (!inEmbedded || (shutDown && !restart))
         Cmn_Preferences::Registry.Write("Do Start Event", true);
     if (inEmbedded && shutDown)
+    {
+        ShellShared::TuneUpXPe(true);
         RestartOrShutDown(restart);
+    }
+}
+
+// The console's own machine: the user-data partition and the rack's name. True when the machine
+// must restart before the console can run.
+bool PrepareConsoleMachine()
+{
+    const bool restartNeeded =
+        !gLSFolderFinder.FoundUserDataPartition() && gLSFolderFinder.SearchForUserDataPartition();
+    AssignRackComputerName();
+    return restartNeeded;
 }
 
 // The folder to run a program in: its path up to its last slash (the root stays the root); a
@@ -279,6 +293,11 @@ ELauncherExit RunLauncher(const Cmn_String& inCommandLine)
         RestartOrShutDown(true);
     }
 
+    const bool boardMatches = !embedded || CheckBoardAndSystemSoftware();
+    if (embedded)
+        TraceConsoleName();
+    CheckPhysicalMemory(embedded);
+
     if (Cmn_InTestMode())
         StartThreadMonitoring();
     uint32_t requestThreadID = 0;
@@ -286,8 +305,18 @@ ELauncherExit RunLauncher(const Cmn_String& inCommandLine)
     if (requestThread)
         Cmn_Thread::SetThreadPriority(Cmn_ThreadPriority(cRequestThreadPriority), requestThread);
 
-    const Cmn_String failure = SuperviseWithResetOrReconnect(shared, runMode, resync);
-    WaitWhilePaused(shared);
+    if (!boardMatches)
+        RefuseOtherBoardsSoftware();
+    const bool restartNeeded = embedded && PrepareConsoleMachine();
+    RegisterFileTypes();
+    WaitForDeviceSetup(SystemDeviceSetupWatch());
+
+    Cmn_String failure;
+    if (!restartNeeded)
+    {
+        failure = SuperviseWithResetOrReconnect(shared, runMode, resync);
+        WaitWhilePaused(shared);
+    }
     if (embedded)
         RunExitProgram(shared);
 

@@ -356,11 +356,16 @@ ESTResult St_Document::ImmediateSave(St_SaveParameters* inSaveParameters)
         St_Serial out;
         out.Open(tempPath.c_str(), eStorageMode_FileWrite, 0);
         out.AttachBuffer(buffer.get(), cFileBufferSize);
+        // The tree stays as it is until the stream is closed: its large pieces (the snapshots)
+        // are gathered into few writes.
+        out.SetGathering(true);
         out.WriteString(kSt_StorageSignature);
         GetUserCommentElement()->mValue = parameters.mUserComment;
         mDescription.Write(out);
         if (mPendingStream)
         {
+            // This copy reuses its read buffer for each piece.
+            out.SetGathering(false);
             mPendingStream->CopyRemainderTo(out);
             mPendingStream.reset();
         }

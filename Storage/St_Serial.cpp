@@ -97,7 +97,8 @@ St_Serial::St_Serial(St_Serial&& inOther) noexcept
     : St_Fragment(eSt_Serial), mChunkPtr(inOther.mChunkPtr), mFileHandle(inOther.mFileHandle),
       mStorageMode(inOther.mStorageMode), mFileRemaining(inOther.mFileRemaining),
       mFirstFill(inOther.mFirstFill), mNames(std::move(inOther.mNames)),
-      mLastChunk(inOther.mLastChunk)
+      mLastChunk(inOther.mLastChunk), mHeld(std::move(inOther.mHeld)),
+      mHeldFrom(inOther.mHeldFrom), mGathering(inOther.mGathering)
 {
     inOther.mChunkPtr = nullptr;
     inOther.mLastChunk = nullptr;
@@ -117,6 +118,9 @@ St_Serial& St_Serial::operator=(St_Serial&& inOther) noexcept
     mFirstFill = inOther.mFirstFill;
     mNames = std::move(inOther.mNames);
     mLastChunk = inOther.mLastChunk;
+    mHeld = std::move(inOther.mHeld);
+    mHeldFrom = inOther.mHeldFrom;
+    mGathering = inOther.mGathering;
     inOther.mChunkPtr = nullptr;
     inOther.mLastChunk = nullptr;
     inOther.mFileHandle = Plt_File::cInvalidHandle;
@@ -424,24 +428,81 @@ void St_Serial::WriteToMemory(const void* inData, uint32_t inSize)
 void St_Serial::FlushWriteBuffer()
 {
     St_SerialChunk* chunk = mChunkPtr;
-    if (!chunk || chunk->mUsed == 0 || mFileHandle == Plt_File::cInvalidHandle)
+    if (!chunk || mFileHandle == Plt_File::cInvalidHandle)
+        return;
+    if (!mHeld.empty())
+    {
+        if (chunk->mUsed > mHeldFrom)
+            mHeld.push_back({chunk->mData + mHeldFrom, chunk->mUsed - mHeldFrom});
+        uint64_t written = 0;
+        const bool ok = Plt_File::WritePieces(mFileHandle, mHeld.data(),
+                                              static_cast<uint32_t>(mHeld.size()), written);
+        if (!ok)
+            FailHeld(written);
+        mHeld.clear();
+        mHeldFrom = 0;
+        chunk->mUsed = 0;
+        return;
+    }
+    if (chunk->mUsed == 0)
         return;
     uint32_t written = 0;
     const bool ok = Plt_File::Write(mFileHandle, chunk->mData, chunk->mUsed, written);
     if (!ok || written != chunk->mUsed)
-        FailFlush(written);
+        FailFlush(chunk->mUsed, written);
     chunk->mUsed = 0;
 }
 
-void St_Serial::FailFlush(uint32_t inWritten)
+void St_Serial::FailFlush(uint32_t inUsed, uint32_t inWritten)
 {
     const uint32_t error = Plt_File::GetLastError();
     Cmn_Assert::FailedVerify(
         "::WriteFile(inFileHandle, mData, mUsed, &written, NULL) && written == mUsed", __FILE__,
         __LINE__);
-    Cmn_Trace("WriteFile failed: used: %u written: %u error: %s\n", mChunkPtr->mUsed, inWritten,
+    Cmn_Trace("WriteFile failed: used: %u written: %u error: %s\n", inUsed, inWritten,
               ErrorText(error));
     Raise(eStorageError_Write, error);
+}
+
+void St_Serial::FailHeld(uint64_t inWritten)
+{
+    // The report names the buffer or the caller's piece the write stopped in.
+    const uint8_t* buffer = mChunkPtr->mData;
+    uint64_t bufferWritten = 0;
+    Plt_File::Piece failed = {nullptr, 0};
+    uint64_t failedWritten = 0;
+    for (const Plt_File::Piece& piece : mHeld)
+    {
+        const uint64_t done = std::min<uint64_t>(inWritten, piece.mCount);
+        inWritten -= done;
+        const uint8_t* data = static_cast<const uint8_t*>(piece.mData);
+        const bool inBuffer = data >= buffer && data < buffer + mChunkPtr->mReserved;
+        if (inBuffer)
+            bufferWritten += done;
+        if (done < piece.mCount)
+        {
+            if (!inBuffer)
+                failed = {piece.mData, piece.mCount}, failedWritten = done;
+            break;
+        }
+    }
+    // The file is lost: nothing held is written again, and no caller's memory is kept.
+    const uint32_t used = mChunkPtr->mUsed;
+    mHeld.clear();
+    mHeldFrom = 0;
+    mChunkPtr->mUsed = 0;
+    if (failed.mData)
+        FailWrite(failed.mCount, static_cast<uint32_t>(failedWritten));
+    FailFlush(used, static_cast<uint32_t>(bufferWritten));
+}
+
+void St_Serial::Hold(const void* inData, uint32_t inSize)
+{
+    St_SerialChunk* chunk = mChunkPtr;
+    if (chunk->mUsed > mHeldFrom)
+        mHeld.push_back({chunk->mData + mHeldFrom, chunk->mUsed - mHeldFrom});
+    mHeldFrom = chunk->mUsed;
+    mHeld.push_back({inData, inSize});
 }
 
 void St_Serial::WriteToFile(const void* inData, uint32_t inSize)
@@ -458,29 +519,12 @@ void St_Serial::WriteToFile(const void* inData, uint32_t inSize)
         chunk->mUsed += inSize;
         return;
     }
-    if (chunk->mUsed == 0)
-    {
-        uint32_t written = 0;
-        if (!Plt_File::Write(mFileHandle, inData, inSize, written) || written != inSize)
-            FailWrite(inSize, written);
-        return;
-    }
     // A large piece goes straight from the caller's memory, in the one call that writes out the
-    // buffered bytes before it.
-    uint64_t written = 0;
-    const bool ok =
-        Plt_File::WriteBoth(mFileHandle, chunk->mData, chunk->mUsed, inData, inSize, written);
-    const uint32_t buffered = chunk->mUsed;
-    if (ok && written == uint64_t(buffered) + inSize)
-    {
-        chunk->mUsed = 0;
-        return;
-    }
-    if (written < buffered)
-        FailFlush(static_cast<uint32_t>(written));
-    // The buffered bytes went out: only the piece failed.
-    chunk->mUsed = 0;
-    FailWrite(inSize, static_cast<uint32_t>(written - buffered));
+    // buffered bytes before it, or later with more when it is gathered.
+    Hold(inData, inSize);
+    // The buffered bytes after the last piece take one more.
+    if (!mGathering || mHeld.size() + 1 >= Plt_File::cMaxPiecesPerCall)
+        FlushWriteBuffer();
 }
 
 void St_Serial::FailWrite(uint32_t inSize, uint32_t inWritten)

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 // Copies a piece of at most St_Serial::cSmallPiece bytes in moves of a fixed size, the last one
 // overlapping the one before: for pieces this small the library's copy costs more than the bytes.
@@ -137,6 +138,12 @@ public:
     void Write(const char* inString);
     // Appends the content of another stream.
     void Append(const St_Serial& inSerial);
+    // While on, a file-writing stream keeps its large pieces by reference and writes them out
+    // together with the buffered bytes between them in one call, once the buffer is full, the
+    // kernel's limit of pieces a call is held, or the stream is flushed or closed. The caller
+    // keeps those bytes alive and unchanged until then. Pieces already held stay held when it is
+    // turned off.
+    void SetGathering(bool inGathering) { mGathering = inGathering; }
     void WriteValue(int32_t inType, uint32_t inSize, const void* inData)
     {
         if (uint8_t* room = inSize < cSmallPiece ? SmallRoom(inSize + 1) : nullptr)
@@ -273,7 +280,12 @@ private:
     void FlushWriteBuffer();
     // Report a failed write of the buffer, or of a piece of inSize bytes, and raise
     // eStorageError_Write.
-    [[noreturn]] void FailFlush(uint32_t inWritten);
+    [[noreturn]] void FailFlush(uint32_t inUsed, uint32_t inWritten);
+    // The held pieces and the buffered bytes after them have gone out, inWritten of them, when a
+    // write failed: report the buffer or the piece it failed in.
+    [[noreturn]] void FailHeld(uint64_t inWritten);
+    // Keeps a large piece to go out after the buffered bytes not yet held.
+    void Hold(const void* inData, uint32_t inSize);
     [[noreturn]] void FailWrite(uint32_t inSize, uint32_t inWritten);
     void WriteToFile(const void* inData, uint32_t inSize);
     void WriteToMemory(const void* inData, uint32_t inSize);
@@ -318,4 +330,10 @@ private:
     // first): appending stays constant-time however long the chain grows. Only ever null or a
     // chunk of the chain.
     mutable St_SerialChunk* mLastChunk = nullptr;
+    // A file-writing stream's pieces waiting to go out in order: runs of its buffer and the
+    // callers' large pieces (SetGathering); the buffer's bytes from mHeldFrom on are not among
+    // them yet.
+    std::vector<Plt_File::Piece> mHeld;
+    uint32_t mHeldFrom = 0;
+    bool mGathering = false;
 };

@@ -10,8 +10,8 @@ namespace
 constexpr int16_t cTwoColumns = 2;
 constexpr int32_t cCheckboxFlags = GUI_Button::cFlag_DisabledRow | GUI_Button::cFlag_HoverRow;
 // The label starts this far right of the box.
-constexpr int32_t cCheckboxLabelGap = 4;
-constexpr uint32_t cCheckboxLabelFormat = cPlt_DT_SingleLine | cPlt_DT_VCenter | cPlt_DT_NoPrefix;
+constexpr int32_t cStateLabelGap = 4;
+constexpr uint32_t cStateLabelFormat = cPlt_DT_SingleLine | cPlt_DT_VCenter | cPlt_DT_NoPrefix;
 
 int32_t ButtonStates(int16_t inStatesPerRow, int32_t inFlags)
 {
@@ -109,6 +109,21 @@ void GUI_Button::OnPageShown()
     mHovered = false;
 }
 
+void GUI_Button::DrawWithLabel(const Cmn_String& inLabel, Plt_Colour inColour)
+{
+    GUI_MultiStatePane::OnDraw();
+    if (inLabel.GetLength() == 0)
+        return;
+    Plt_DC* dc = GetDC();
+    if (dc == nullptr)
+        return;
+    dc->SetTextColor(inColour);
+    dc->SetBkMode(ePlt_BkMode_Transparent);
+    gGUI_FontStrip1125.Draw(dc, inLabel.c_str(),
+                            {GetStateWidth() + cStateLabelGap, 0, GetWidth(), GetHeight()},
+                            cStateLabelFormat);
+}
+
 GUI_PushButton::GUI_PushButton(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition,
                                Plt_Size inSize, int32_t inBitmapID, int32_t inFlags)
     : GUI_Button(inOwner, inParent, inPosition, inSize, inBitmapID, cTwoColumns,
@@ -161,17 +176,7 @@ void GUI_CheckboxButton::SetValue(bool inValue)
 
 void GUI_CheckboxButton::OnDraw()
 {
-    GUI_MultiStatePane::OnDraw();
-    if (mLabel.GetLength() == 0)
-        return;
-    Plt_DC* dc = GetDC();
-    if (dc == nullptr)
-        return;
-    dc->SetTextColor(cLabelColour);
-    dc->SetBkMode(ePlt_BkMode_Transparent);
-    gGUI_FontStrip1125.Draw(dc, mLabel.c_str(),
-                            {GetStateWidth() + cCheckboxLabelGap, 0, GetWidth(), GetHeight()},
-                            cCheckboxLabelFormat);
+    DrawWithLabel(mLabel, cLabelColour);
 }
 
 GUI_LatchingButton::GUI_LatchingButton(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition,

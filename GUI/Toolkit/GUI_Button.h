@@ -57,6 +57,9 @@ public:
 
 protected:
     bool HonoursDisabled() { return (mFlags & cFlag_DisabledRow) != 0 && IsDisabled(); }
+    // The state picture, then a label right of it in bitmap font 1125 (check boxes and radio
+    // buttons); an empty label draws only the picture.
+    void DrawWithLabel(const Cmn_String& inLabel, Plt_Colour inColour);
 
 private:
     void SetHovered(bool inHovered);

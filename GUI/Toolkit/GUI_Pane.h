@@ -131,6 +131,9 @@ public:
     void ResizeWidth(int32_t inWidth, bool inRedraw);
     void ResizeHeight(int32_t inHeight, bool inRedraw);
     void ResetClipCache();
+    // Whether the clip rectangle is known (OnClipRectChanged is told both when it becomes known
+    // and when it is dropped).
+    bool IsClipRectValid() const { return mClipCacheValid; }
 
     // Redrawing (window coordinates); no erasing ever.
     void InvalidateArea(const Plt_Rect& inRect, bool inNow, bool inOnlyIfVisible);

@@ -1,6 +1,6 @@
-// The rules of the data model that hang on the console's properties and that the start-up
-// installs, the tick drives and the start event fires: value-changed and set-value behaviours,
-// the effect-rack notifications, the console events, the output-pair links, the strips' delays,
+// The rules of the data model that the start-up installs beside the behaviours, the tick drives and
+// the start event fires: the stage-rack status, script and control-surface behaviours, the
+// effect-rack notifications, the console events, the output-pair links, the strips' delays,
 // the fader test and the parameter-image check. They are built later; until then the stand-alone
 // implementation says in the run log what is not done yet.
 #pragma once
@@ -12,7 +12,6 @@ public:
 
     // Start-up, in the order the start-up calls them.
     virtual void RegisterEffectNotifications() = 0;
-    virtual void InstallBehaviours() = 0;
     virtual void InstallStageRackStatusBehaviours() = 0;
     virtual void RunInitialEffectNotifications() = 0;
     virtual void InstallScriptObservers() = 0;

@@ -16,7 +16,6 @@ class DM_StandAloneBehaviours : public DM_IF_Behaviours
 {
 public:
     void RegisterEffectNotifications() override { NotBuilt("The effect-rack notification"); }
-    void InstallBehaviours() override { NotBuilt("The installation of behaviours"); }
     void InstallStageRackStatusBehaviours() override
     {
         NotBuilt("The stage-rack status behaviour");

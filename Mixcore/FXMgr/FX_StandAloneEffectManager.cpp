@@ -21,6 +21,10 @@ public:
     int32_t GetNumberFreeOutputPorts() const override { return 0; }
     // No plug-in ever runs without the plug-in host, so no slot adds a delay.
     bool GetActivePlugInDelay(int32_t, int32_t&) const override { return false; }
+    void ResetPlugInHostConsole() override
+    {
+        Cmn_Trace("No plug-in host runs: its console window was not reset.\n");
+    }
 
 private:
     bool mHeld = true; // a new rack starts held

@@ -11,10 +11,10 @@
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "Mixcore/AutoSaver/DM_IF_AutoSaver.h"
+#include "Mixcore/Behaviours/DM_BehaviourInstaller.h"
 #include "Mixcore/Behaviours/DM_IF_Behaviours.h"
 #include "Mixcore/Clients/DM_ClientNotifier.h"
 #include "Mixcore/Clients/DM_ClientRequestPipes.h"
-#include "Mixcore/Commands/DM_CommandHandlers.h"
 #include "Mixcore/FXMgr/FX_IF_EffectManager.h"
 #include "Mixcore/HWMonitor/HW_IF_Services.h"
 #include "Mixcore/Link/DM_IF_MixEngineLink.h"
@@ -27,8 +27,6 @@
 #include "Mixcore/ServerConsole/DM_IF_ConsoleOperations.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 #include "Platform/Plt_KeyState.h"
-
-#include <boost/make_shared.hpp>
 
 #include <new>
 
@@ -131,10 +129,7 @@ DM_Mixcore::Exit DM_Mixcore::BuildConsole()
     mSubsystems.mBehaviours.RegisterEffectNotifications();
     SetConsoleDefaults();
 
-    // The trace sink comes first, so that the behaviours' reports reach it.
-    setTraceHandleStrategy(boost::make_shared<MixcoreTraceSender>(mConsole));
-    mSubsystems.mBehaviours.InstallBehaviours();
-    DM_InstallCommandHandlers(*mConsole);
+    DM_InstallBehaviours(mConsole);
     mSubsystems.mBehaviours.InstallStageRackStatusBehaviours();
     auto setDefaultSources = [](DM_MatrixMasterStrip& inMaster, int32_t inIndex)
     {

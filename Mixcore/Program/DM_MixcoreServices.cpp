@@ -2,6 +2,7 @@
 
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Behaviours/DM_IF_Behaviours.h"
+#include "Mixcore/Behaviours/DM_MessageBehaviours.h"
 #include "Mixcore/Program/DM_ConsoleLock.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
@@ -10,8 +11,8 @@ void MixcoreTraceSender::Send(const char* inText)
     if (!Cmn_InAutomationTestMode() || mConsole == nullptr)
         return;
     DM_ConsoleLock lock;
-    // The second automatic-test messenger carries the traces.
-    mConsole->mAutoTestMessengers[1].SendTextMessage(inText, kClientMask_DataModel);
+    // To the data model's own receivers: the repeater passes it on to the automatic-test program.
+    DM_TraceMessenger(*mConsole).SendTextMessage(inText, kClientMask_DataModel);
 }
 
 void DM_SaveDirtyCounter::CountChange()

@@ -4,20 +4,16 @@
 
 #include <cstring>
 
-bool Plt_Png::Read(const std::string& inPath, Plt_Bitmap& outBitmap, EAlpha inAlpha)
+namespace
 {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, inPath.c_str()))
+// Finishes a read begun on the image: BGRA pixels, alpha as asked.
+bool FinishRead(png_image& ioImage, Plt_Bitmap& outBitmap, Plt_Png::EAlpha inAlpha)
+{
+    ioImage.format = PNG_FORMAT_BGRA;
+    Plt_Bitmap bitmap(static_cast<int32_t>(ioImage.width), static_cast<int32_t>(ioImage.height));
+    if (bitmap.IsEmpty() || !png_image_finish_read(&ioImage, nullptr, bitmap.Pixels(), 0, nullptr))
     {
-        return false;
-    }
-    image.format = PNG_FORMAT_BGRA;
-    Plt_Bitmap bitmap(static_cast<int32_t>(image.width), static_cast<int32_t>(image.height));
-    if (bitmap.IsEmpty() || !png_image_finish_read(&image, nullptr, bitmap.Pixels(), 0, nullptr))
-    {
-        png_image_free(&image);
+        png_image_free(&ioImage);
         return false;
     }
     for (int32_t y = 0; y < bitmap.Height(); ++y)
@@ -26,11 +22,11 @@ bool Plt_Png::Read(const std::string& inPath, Plt_Bitmap& outBitmap, EAlpha inAl
         for (int32_t x = 0; x < bitmap.Width(); ++x)
         {
             const uint32_t alpha = row[x] >> 24;
-            if (inAlpha == eAlpha_None)
+            if (inAlpha == Plt_Png::eAlpha_None)
             {
                 row[x] &= 0xFFFFFF;
             }
-            else if (inAlpha == eAlpha_Premultiplied && alpha != 255)
+            else if (inAlpha == Plt_Png::eAlpha_Premultiplied && alpha != 255)
             {
                 Plt_Pixel p = alpha << 24;
                 for (int shift = 0; shift < 24; shift += 8)
@@ -43,6 +39,38 @@ bool Plt_Png::Read(const std::string& inPath, Plt_Bitmap& outBitmap, EAlpha inAl
     }
     outBitmap = std::move(bitmap);
     return true;
+}
+} // namespace
+
+bool Plt_Png::Read(const std::string& inPath, Plt_Bitmap& outBitmap, EAlpha inAlpha)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, inPath.c_str()))
+    {
+        return false;
+    }
+    return FinishRead(image, outBitmap, inAlpha);
+}
+
+const char* Plt_Png::ReadFromMemory(const void* inData, size_t inSize, int32_t inMaxSide,
+                                    Plt_Bitmap& outBitmap, EAlpha inAlpha)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, inData, inSize))
+    {
+        return "it is damaged";
+    }
+    const auto maxSide = static_cast<png_uint_32>(inMaxSide);
+    if (image.width > maxSide || image.height > maxSide)
+    {
+        png_image_free(&image);
+        return "it is too large";
+    }
+    return FinishRead(image, outBitmap, inAlpha) ? nullptr : "it is damaged";
 }
 
 bool Plt_Png::Write(const Plt_Bitmap& inBitmap, const std::string& inPath, EAlpha inAlpha)

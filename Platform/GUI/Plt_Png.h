@@ -3,6 +3,8 @@
 
 #include "Platform/GUI/Plt_Bitmap.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace Plt_Png
@@ -18,5 +20,10 @@ enum EAlpha
 // alpha, ready for AlphaBlend with per-pixel alpha; with eAlpha_None the alpha bytes are 0.
 // False (bitmap unchanged) when the file cannot be read.
 bool Read(const std::string& inPath, Plt_Bitmap& outBitmap, EAlpha inAlpha);
+// Reads a PNG held in memory, refusing before any pixel is decoded one whose width or height is
+// above inMaxSide. The answer is null with the picture read (alpha as for Read), else why it was
+// refused: "it is damaged" or "it is too large"; the bitmap is then unchanged.
+const char* ReadFromMemory(const void* inData, size_t inSize, int32_t inMaxSide,
+                           Plt_Bitmap& outBitmap, EAlpha inAlpha);
 bool Write(const Plt_Bitmap& inBitmap, const std::string& inPath, EAlpha inAlpha);
 } // namespace Plt_Png

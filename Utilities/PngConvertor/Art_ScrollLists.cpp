@@ -113,22 +113,23 @@ Art_Image Thumb(int32_t inID, const char* inName, bool inVertical, ELook inLook)
 
 Art_Image Track(int32_t inID, const char* inName, bool inVertical)
 {
-    // Its two 8-pixel caps and the middle band that repeats along the bar.
-    const int32_t width = inVertical ? 20 : 64;
-    const int32_t height = inVertical ? 64 : 20;
-    return {
-        inID,
-        inName,
-        width,
-        height,
-        1,
-        24,
-        [=](Art_Canvas& canvas, int32_t, const Plt_Rect& cell)
-        {
-            canvas.FillRect(cell, Art_Look::Panel());
-            const Art_RectF groove = inVertical ? Art_RectF{5, 2, 15, 62} : Art_RectF{2, 5, 62, 15};
-            canvas.FillRoundRect(groove, 5, Art_Look::PanelDark());
-        }};
+    // Laid under the whole bar: a cap under the line-back arrow, a cap under the three buttons at
+    // the far end, and between them the band that repeats along the track.
+    const int32_t width = inVertical ? 20 : 160;
+    const int32_t height = inVertical ? 160 : 20;
+    return {inID,
+            inName,
+            width,
+            height,
+            1,
+            24,
+            [=](Art_Canvas& canvas, int32_t, const Plt_Rect& cell)
+            {
+                canvas.FillRect(cell, Art_Look::Panel());
+                const Art_RectF groove =
+                    inVertical ? Art_RectF{5, 2, 15, 158} : Art_RectF{2, 5, 158, 15};
+                canvas.FillRoundRect(groove, 5, Art_Look::PanelDark());
+            }};
 }
 
 Art_Image Highlight(int32_t inID, const char* inName, int32_t inBits, const Art_Colour& inColour)

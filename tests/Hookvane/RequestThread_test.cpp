@@ -1,20 +1,27 @@
 #include "Hookvane/RequestThread.h"
 
 #include "Hookvane/ShellShared.h"
+#include "IPC/IPC_SingletonProcess.h"
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "Platform/Plt_MessageBox.h"
 #include "Platform/Plt_SystemActions.h"
 #include "Platform/Plt_WindowEndpoint.h"
+#include "Platform/Plt_WindowMessageNames.h"
 #include "Shared/LS_FolderFinder.h"
 #include "Shared/LS_Startel.h"
+#include "Shared/LS_TestSupport.h"
+#include "tests/Shared/Kt_DriveTable.h"
+#include "tests/Startel/Kt_Installation.h"
 #include "tests/Support/Kt_TestEnv.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace
 {
@@ -136,7 +143,11 @@ namespace
 class FakeGUIWindow
 {
 public:
-    FakeGUIWindow() { EXPECT_TRUE(mEndpoint.Create(LS_Startel::kGUIWindowClass, "Tolva", true)); }
+    explicit FakeGUIWindow(const char* inClass = LS_Startel::kGUIWindowClass,
+                           const char* inTitle = "Tolva")
+    {
+        EXPECT_TRUE(mEndpoint.Create(inClass, inTitle, true));
+    }
 
     // The next message posted to the window; an empty message when none came in time.
     Plt_PostedMessage Next()
@@ -314,4 +325,255 @@ TEST_F(RequestThreadTest, ThePlugInSettingsOptimizationIsSwitchedOnlyWhenConfirm
     EXPECT_TRUE(Cmn_Preferences::Registry.Read("Always Send Plug-In Settings", alwaysSend));
     EXPECT_TRUE(alwaysSend);
     EXPECT_EQ(gui.Next(), (Plt_PostedMessage{0x8004, 16, 1}));
+}
+
+namespace
+{
+std::map<std::string, int32_t> ReadPreferences(std::initializer_list<const char*> inNames)
+{
+    std::map<std::string, int32_t> values;
+    for (const char* name : inNames)
+    {
+        int32_t value = -1;
+        Cmn_Preferences::Registry.Read(name, value);
+        values[name] = value;
+    }
+    return values;
+}
+} // namespace
+
+// The run configuration asks the console's questions only for a console; a cancel keeps what was
+// answered before it and offers no restart. Without the DSP driver library there is no choice.
+TEST_F(RequestThreadTest, TheRunConfigurationWritesWhatWasAnswered)
+{
+    const std::initializer_list<const char*> names = {
+        "Standalone Mode", "Disable Mixcore",   "Disable GUI",
+        "Disable CS",      "Disable TolvaLink", "Disable Palisk AutoStart"};
+    Plt_ScriptedMessageBox box;
+    Plt_MessageBoxBackend* previous = Plt_SetMessageBoxBackend(&box);
+    Kt::Installation installation("runconfig", {}, false);
+    Kt::BinFinder finder(installation.Bin());
+    const struct
+    {
+        bool mDriverLibrary;
+        std::vector<int> mAnswers;
+        std::map<std::string, int32_t> mExpected;
+        bool mRestartPrompt;
+    } cases[] = {
+        {false, {}, {{"Standalone Mode", 1}}, false},
+        {true,
+         {1, 0, 1, 0, 1, 1, 1},
+         {{"Standalone Mode", 0},
+          {"Disable Mixcore", 0},
+          {"Disable GUI", 1},
+          {"Disable CS", 0},
+          {"Disable TolvaLink", 1},
+          {"Disable Palisk AutoStart", 1}},
+         true},
+        {true,
+         {0, 1, 0, 1},
+         {{"Standalone Mode", 1}, {"Disable Mixcore", 1}, {"Disable GUI", 0}},
+         true},
+        {true, {1, 0, 2}, {{"Standalone Mode", 0}, {"Disable Mixcore", 0}}, false},
+    };
+    for (const auto& test : cases)
+    {
+        for (const char* name : names)
+            Cmn_Preferences::Registry.Delete(name);
+        if (test.mDriverLibrary)
+            installation.PutDriverLibrary();
+        for (int answer : test.mAnswers)
+            box.QueueAnswer(answer);
+        const size_t shown = box.GetShown().size();
+        mShared.QuitAllEvent().ResetEvent();
+        Serve({eStartelCommand_SelectRunConfiguration});
+        std::map<std::string, int32_t> expected;
+        for (const char* name : names)
+            expected[name] = test.mExpected.count(name) ? test.mExpected.at(name) : -1;
+        EXPECT_EQ(ReadPreferences(names), expected) << test.mAnswers.size() << " answers";
+        const auto boxes = box.GetShown();
+        ASSERT_EQ(boxes.size() - shown, test.mAnswers.size());
+        if (!test.mAnswers.empty())
+            EXPECT_EQ(boxes.back().mCaption == "Restart Software?", test.mRestartPrompt);
+    }
+    Plt_SetMessageBoxBackend(previous);
+}
+
+// The snapshot recall's values are stepped within their bounds; an option switched off is
+// removed, and the apply delay is asked only while the ordering stays enabled.
+TEST_F(RequestThreadTest, TheSnapshotRecallTuningStepsAndWritesItsValues)
+{
+    const std::initializer_list<const char*> names = {
+        "Snapshot Minimum X-Fade Time", "Snapshot Disable Ordering", "Snapshot Recall Apply Delay"};
+    Plt_ScriptedMessageBox box;
+    Plt_MessageBoxBackend* previous = Plt_SetMessageBoxBackend(&box);
+    for (const char* name : names)
+        Cmn_Preferences::Registry.Delete(name);
+    // Adjust, add 5 at the minimum, then select 10 ms; disable the ordering; "Continue".
+    for (int answer : {2, 0, 2, 1, 1})
+        box.QueueAnswer(answer);
+    Serve({eStartelCommand_SnapshotRecallTuning});
+    EXPECT_EQ(ReadPreferences(names),
+              (std::map<std::string, int32_t>{{"Snapshot Minimum X-Fade Time", 10},
+                                              {"Snapshot Disable Ordering", 1},
+                                              {"Snapshot Recall Apply Delay", -1}}));
+    auto boxes = box.GetShown();
+    ASSERT_EQ(boxes.size(), 5u);
+    EXPECT_EQ(boxes[0].mText, "Do you want to use a minimum X-Fade time?");
+    EXPECT_EQ(boxes[0].mLabels,
+              (std::vector<std::string>{"Disable Option", "Select 5 ms", "Adjust Value"}));
+    EXPECT_EQ(boxes[1].mText,
+              "Please select a minimum X-Fade time:\n\nValue: 5 ms     (Min: 5 ms, Max: 100 ms)");
+    EXPECT_EQ(boxes[1].mLabels, (std::vector<std::string>{"Add 5 ms", "Select 5 ms"}));
+    EXPECT_EQ(boxes[2].mLabels,
+              (std::vector<std::string>{"Substract 5 ms", "Add 5 ms", "Select 10 ms"}));
+
+    // Switch the cross-fade off, keep the ordering, step the delay down from its maximum.
+    Cmn_Preferences::Registry.Write("Snapshot Recall Apply Delay", int32_t(80));
+    mShared.QuitAllEvent().ResetEvent();
+    for (int answer : {0, 0, 2, 0, 2, 1})
+        box.QueueAnswer(answer);
+    Serve({eStartelCommand_SnapshotRecallTuning});
+    EXPECT_EQ(ReadPreferences(names),
+              (std::map<std::string, int32_t>{{"Snapshot Minimum X-Fade Time", -1},
+                                              {"Snapshot Disable Ordering", -1},
+                                              {"Snapshot Recall Apply Delay", 45}}));
+    boxes = box.GetShown();
+    ASSERT_EQ(boxes.size(), 11u);
+    EXPECT_EQ(boxes[8].mLabels, (std::vector<std::string>{"Substract 5 ms", "Select 50 ms"}));
+    EXPECT_EQ(boxes.back().mCaption, "Restart Software?");
+    Plt_SetMessageBoxBackend(previous);
+}
+
+// The run mode is written and the software restarts into it.
+TEST_F(RequestThreadTest, TheChosenRunModeIsWrittenAndTheSoftwareRestarts)
+{
+    Plt_ScriptedMessageBox box;
+    Plt_MessageBoxBackend* previous = Plt_SetMessageBoxBackend(&box);
+    // The console's machine restarts the software itself: no second launcher here.
+    LS_TestSupport::SetInstallation(true, false);
+    box.QueueAnswer(2);
+    ASSERT_TRUE(LS_Startel::Request(eStartelCommand_SelectRunMode, 0));
+    EXPECT_TRUE(mShared.QuitAllEvent().WaitForEvent(cBound));
+    LS_TestSupport::SetInstallation(false, true);
+    Plt_SetMessageBoxBackend(previous);
+    int32_t mode = 0;
+    EXPECT_TRUE(Cmn_Preferences::Registry.Read("Run Mode", mode));
+    EXPECT_EQ(mode, 3);
+    ASSERT_EQ(box.GetShown().size(), 1u);
+    EXPECT_EQ(box.GetShown()[0].mLabels, (std::vector<std::string>{"Tolva", "Manu", "HalvTest"}));
+}
+
+// The remote-desktop server is asked for the settings the user chose; without one the user is
+// told.
+TEST_F(RequestThreadTest, TheVNCServerShowsTheSettingsChosen)
+{
+    Plt_ScriptedMessageBox box;
+    Plt_MessageBoxBackend* previous = Plt_SetMessageBoxBackend(&box);
+    ASSERT_TRUE(LS_Startel::Request(eStartelCommand_VNCSettings, 0));
+    Serve({});
+    ASSERT_EQ(box.GetShown().size(), 1u);
+    EXPECT_EQ(box.GetShown()[0].mCaption, "No VNC Server");
+
+    const char* name = "KAZ WinVNC Server Window & Class Name";
+    FakeGUIWindow server(name, name);
+    for (int answer : {2, 1, 0}) // cancel, current, default
+        box.QueueAnswer(answer);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(LS_Startel::Request(eStartelCommand_VNCSettings, 0));
+    EXPECT_EQ(
+        server.Next(),
+        (Plt_PostedMessage{Plt_RegisterWindowMessage("KAZ WinVNC Show User Preferences"), 0, 0}));
+    EXPECT_EQ(server.Next(),
+              (Plt_PostedMessage{Plt_RegisterWindowMessage("KAZ WinVNC Show Default Preferences"),
+                                 0, 0}));
+    Plt_SetMessageBoxBackend(previous);
+}
+
+// The plug-in host is started from beside the programs when the user asks, and stopped when
+// the user asks.
+TEST_F(RequestThreadTest, ThePlugInHostIsStartedAndStoppedOnRequest)
+{
+    Plt_ScriptedMessageBox box;
+    Plt_MessageBoxBackend* previous = Plt_SetMessageBoxBackend(&box);
+    Kt::Installation installation("palisk", {"Palisk"}, false);
+    Kt::BinFinder finder(installation.Bin());
+    uint32_t processID = 0;
+    ASSERT_FALSE(IPC_SingletonProcess::ProbeExistance("Kestro Process Palisk", processID));
+
+    box.QueueAnswer(0); // "Start"
+    Serve({eStartelCommand_PaliskControl});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(cBound);
+    // The stand-in holds the plug-in host's marker once it runs.
+    while (!IPC_SingletonProcess::ProbeExistance("Kestro Process Palisk", processID) &&
+           std::chrono::steady_clock::now() < deadline)
+        Plt_Sleep(10);
+    IPC_RemoteProcess palisk;
+    ASSERT_TRUE(palisk.UseProcessID(static_cast<int32_t>(processID)));
+
+    box.QueueAnswer(1); // "Stop it"
+    mShared.QuitAllEvent().ResetEvent();
+    Serve({eStartelCommand_PaliskControl});
+    EXPECT_TRUE(palisk.WaitGone(cBound));
+    const auto boxes = box.GetShown();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].mCaption, "Could not locate a Palisk process...");
+    EXPECT_EQ(boxes[1].mCaption, "The Palisk is RUNNING...");
+    Plt_SetMessageBoxBackend(previous);
+}
+
+// Without the GUI the launcher offers the updaters one after the other and runs the one chosen
+// after the console quits; with none it asks for the medium until the user gives up.
+TEST_F(RequestThreadTest, TheLauncherOffersTheUpdatersWithoutTheGUI)
+{
+    Plt_ScriptedMessageBox box;
+    Plt_MessageBoxBackend* previous = Plt_SetMessageBoxBackend(&box);
+    Kt_DriveTable drives;
+    box.QueueAnswer(1); // "Try Again"
+    box.QueueAnswer(0); // "Cancel"
+    ASSERT_TRUE(LS_Startel::Request(eStartelCommand_FindUpdaters, 0));
+    Serve({});
+    auto boxes = box.GetShown();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].mCaption, "No Update Found");
+
+    std::vector<std::string> paths;
+    for (char letter : {'G', 'E', 'D'})
+    {
+        paths.push_back(drives.Add(letter, "Media", ePlt_DriveType_Removable) +
+                        "Kestro Updater.bat");
+        std::ofstream(paths.back()) << "echo update\n";
+    }
+    for (int answer : {1, 1, 1, 2}) // next, next, first again (a new search), run
+        box.QueueAnswer(answer);
+    mShared.QuitAllEvent().ResetEvent();
+    ASSERT_TRUE(LS_Startel::Request(eStartelCommand_FindUpdaters, 0));
+    ASSERT_TRUE(mShared.QuitAllEvent().WaitForEvent(cBound));
+    Plt_SetMessageBoxBackend(previous);
+    EXPECT_EQ(std::string(mShared.ExitProcess().c_str()), paths[0]);
+    EXPECT_TRUE(mShared.CheckIfRestartNecessary().load());
+    boxes = box.GetShown();
+    ASSERT_EQ(boxes.size(), 6u);
+    const std::string views[] = {"View Next Updater", "View Last Updater", "View First Updater",
+                                 "View Next Updater"};
+    for (size_t i = 0; i < 4; ++i)
+    {
+        ASSERT_EQ(boxes[2 + i].mLabels.size(), 3u);
+        EXPECT_EQ(boxes[2 + i].mLabels[1], views[i]) << i;
+    }
+}
+
+// Each adapter of the machine is listed with its addresses and its hardware address.
+TEST_F(RequestThreadTest, TheIPConfigurationListsTheAdapters)
+{
+    Plt_ScriptedMessageBox box;
+    Plt_MessageBoxBackend* previous = Plt_SetMessageBoxBackend(&box);
+    Serve({eStartelCommand_ShowIPConfiguration});
+    Plt_SetMessageBoxBackend(previous);
+    ASSERT_EQ(box.GetShown().size(), 1u);
+    EXPECT_EQ(box.GetShown()[0].mCaption, "IP Configuration");
+    const std::string text = box.GetShown()[0].mText;
+    if (text != "No Network Adapter could be found.")
+        EXPECT_THAT(text, testing::MatchesRegex("([^\n]+\n          IP: [0-9.]*\n          MAC: "
+                                                "([0-9A-F]{2}(:[0-9A-F]{2})*)?\n)+"));
 }

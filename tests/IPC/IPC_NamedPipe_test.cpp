@@ -72,6 +72,71 @@ TEST(IPC_NamedPipe, AfterTheServiceWordABurstOf40000SmallMessagesArrivesWholeAnd
     EXPECT_EQ(1, pipe.mAnnounced);
 }
 
+// A held burst arrives in packed frames, which the server takes a run at a time and hands over
+// in steps of bounded time: the messages keep their order across runs and steps, a probe inside
+// a frame is dropped, and a user that disconnects in the middle of a frame gets nothing after.
+TEST(IPC_NamedPipe, AHeldBurstArrivesPackedWholeAndInOrder)
+{
+    {
+        Kt_ServedServer server(kName, 144000);
+        Kt::Child client("ipc_pipe_peer", {"client", kName, "held", "text:a", "probe", "text:b",
+                                           "burst:40000:1000", "text:c", "release"});
+        EXPECT_EQ("connected", Line(client));
+        EXPECT_EQ("done", Line(client));
+        EXPECT_EQ(0, client.Wait());
+
+        Kt_RecordingPipe& pipe = server.mPipe;
+        ASSERT_TRUE(pipe.WaitUntil([&] { return pipe.mLost == 1; }));
+        std::lock_guard lock(pipe.mLock);
+        ASSERT_EQ(40003u, pipe.mMessages.size());
+        EXPECT_EQ("a", pipe.mMessages[0]);
+        EXPECT_EQ("b", pipe.mMessages[1]);
+        for (uint32_t i = 0; i < 40000; ++i)
+        {
+            uint32_t value = ~0u;
+            std::memcpy(&value, pipe.mMessages[2 + i].data(),
+                        std::min<size_t>(4, pipe.mMessages[2 + i].size()));
+            ASSERT_EQ(i, value);
+        }
+        EXPECT_EQ("c", pipe.mMessages[40002]);
+    }
+
+    class StoppingPipe : public Kt_RecordingPipe
+    {
+    public:
+        void ProcessARead(IPC_Buffer* inBuffer) override
+        {
+            const bool stop = std::string(inBuffer->Data(), inBuffer->GetUsedSize()) == "stop";
+            Kt_RecordingPipe::ProcessARead(inBuffer);
+            if (stop)
+                Disconnect();
+        }
+    };
+    std::vector<std::string> messages;
+    {
+        Cmn_EventManager manager;
+        Kt::Kt_Waker waker;
+        StoppingPipe pipe;
+        pipe.InitServer(kName, 144000);
+        manager.RegisterHandler(&waker);
+        manager.RegisterHandler(&pipe);
+        manager.StartEventThread(Cmn_ThreadPriority());
+        Kt::Child client("ipc_pipe_peer", {"client", kName, "held", "text:a", "text:stop",
+                                           "text:c", "release", "hold"});
+        EXPECT_EQ("connected", Line(client));
+        EXPECT_EQ("holding", Line(client));
+        EXPECT_TRUE(pipe.WaitUntil([&] { return pipe.mLost == 1; }));
+        manager.StopEventThread();
+        waker.Wake();
+        EXPECT_TRUE(manager.WaitForEventThread(kBound));
+        manager.UnregisterHandler(&pipe);
+        manager.UnregisterHandler(&waker);
+        std::lock_guard lock(pipe.mLock);
+        messages = pipe.mMessages;
+    }
+    EXPECT_EQ((std::vector<std::string>{"a", "stop"}), messages);
+}
+
 // Every message that Write accepted reaches the server, however the writing program ends it:
 // by destroying its pipe or by exiting with the pipe still open, right after the last write.
 TEST(IPC_NamedPipe, WhatAClientWroteArrivesWhenItClosesOrExitsRightAfterwards)

@@ -39,6 +39,7 @@ void Say(const char* inLine)
 //   fill:<length>       one message of length bytes
 //   text:<text>         one message holding the text
 //   hold                waits to be killed
+//   held / release      holds the writes that follow, which go packed at the release
 //   close               destroys the pipe and leaves main at once (no flush)
 //   exit                calls exit() at once, the pipe never destroyed (no flush)
 // Without close or exit it waits until the server has read everything, says "done" and leaves.
@@ -71,6 +72,10 @@ int Client(const char* inName, const std::vector<std::string>& inSteps)
         else if (step.rfind("text:", 0) == 0)
             ok = pipe->Write(step.c_str() + 5, static_cast<int32_t>(step.size() - 5), written,
                              kBound);
+        else if (step == "held")
+            pipe->HoldWrites();
+        else if (step == "release")
+            pipe->ReleaseWrites();
         else if (step == "hold")
         {
             Say("holding");

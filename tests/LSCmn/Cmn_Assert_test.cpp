@@ -1,6 +1,7 @@
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_TestSupport.h"
+#include "LSCmn/Cmn_Time.h"
 #include "Platform/Plt_Failure.h"
 #include "Platform/Plt_MessageBox.h"
 
@@ -166,9 +167,13 @@ TEST_F(Cmn_AssertTest, PlatformFailuresAreReportedAsTheProgramsOwn)
 TEST_F(Cmn_AssertTest, MemoryLineAndTracersAtMostTwiceASecond)
 {
     Cmn_Assert::AddContextTracer(CountingTracer);
+    const uint64_t start = Cmn_Time::GetInMilliseconds();
     Cmn_Assert::TraceContext();
     Cmn_Assert::TraceContext();
-    EXPECT_LE(gTracerCalls, 1);
+    // A loaded machine can hold this thread between the calls past the half second, which then
+    // rightly allows the second trace.
+    const bool withinHalfASecond = Cmn_Time::GetInMilliseconds() - start < 500;
+    EXPECT_LE(gTracerCalls, withinHalfASecond ? 1 : 2);
 }
 
 TEST_F(Cmn_AssertTest, FailuresFromOneLineShareTheirRecord)

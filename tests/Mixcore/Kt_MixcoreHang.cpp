@@ -14,7 +14,6 @@ class Kt_HangingBehaviours : public DM_IF_Behaviours
 {
 public:
     void RegisterEffectNotifications() override { mStandAlone.RegisterEffectNotifications(); }
-    void InstallBehaviours() override { mStandAlone.InstallBehaviours(); }
     void InstallStageRackStatusBehaviours() override
     {
         mStandAlone.InstallStageRackStatusBehaviours();

@@ -78,7 +78,6 @@ public:
     explicit FakeBehaviours(Journal& inJournal) : mJournal(inJournal) {}
 
     void RegisterEffectNotifications() override {}
-    void InstallBehaviours() override {}
     void InstallStageRackStatusBehaviours() override {}
     void RunInitialEffectNotifications() override {}
     void InstallScriptObservers() override {}

@@ -457,6 +457,34 @@ TEST(Plt_PipeHold, AHoldOfMoreThanAFrameGoesWithoutTheRelease)
     EXPECT_EQ(kCount, taken.load());
 }
 
+// The holding thread's sends take no lock while the held queue has room; another thread's send
+// that follows them (here: after a join) still comes after every one of them, and the holder's
+// later sends after it.
+TEST(Plt_PipeHold, ASendOfAnotherThreadComesAfterTheHeldSendsBeforeIt)
+{
+    Pair pair(144000, 144000);
+    pair.mServer.HoldSends();
+    std::vector<uint32_t> expected;
+    auto send = [&](uint32_t inValue)
+    {
+        expected.push_back(inValue);
+        return pair.mServer.Send(&inValue, 4, kBound);
+    };
+    for (uint32_t i = 0; i < 100; ++i)
+        ASSERT_EQ(ePlt_Pipe_Ok, send(i));
+    std::thread([&] { EXPECT_EQ(ePlt_Pipe_Ok, send(1000)); }).join();
+    for (uint32_t i = 100; i < 200; ++i)
+        ASSERT_EQ(ePlt_Pipe_Ok, send(i));
+    pair.mServer.ReleaseSends();
+    std::vector<uint32_t> received;
+    uint32_t value = 0;
+    size_t size = 0;
+    while (received.size() < expected.size() &&
+           pair.mClient.Receive(&value, sizeof value, size, kBound) == ePlt_Pipe_Ok)
+        received.push_back(value);
+    EXPECT_EQ(expected, received);
+}
+
 // A question sent while sends are held goes when its answer is waited for.
 TEST(Plt_PipeHold, WaitingForAnAnswerSendsTheHeldQuestion)
 {

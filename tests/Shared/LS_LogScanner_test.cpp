@@ -1,12 +1,16 @@
 #include "Shared/LS_LogScanner.h"
 
+#include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "Platform/Plt_MessageBox.h"
 #include "Platform/Plt_SystemActions.h"
 #include "Platform/Plt_Zip.h"
 #include "Shared/LS_FolderFinder.h"
+#include "Shared/LS_TestSupport.h"
+#include "tests/Shared/Kt_DriveTable.h"
 #include "tests/Support/Kt_TestEnv.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -170,4 +174,81 @@ TEST_F(LogScannerTest, AHistoryBackupHoldsTheChosenFiles)
     ASSERT_TRUE(LS_LogScanner::BackupHistoryFiles(work.c_str(), {"a.hst"}, {"sub/b.hst"}));
     EXPECT_EQ(DesktopArchive(),
               (std::map<std::string, std::string>{{"a.hst", "first"}, {"sub/b.hst", "second"}}));
+}
+
+// On the console's machine the archive goes to a key disk: one disk takes it without a question;
+// with several the user is offered them from the one with the least free space on; none is told.
+TEST_F(LogScannerTest, OnTheConsolesMachineABackupGoesToAKeyDisk)
+{
+    Plt_ScriptedMessageBox box;
+    Plt_MessageBoxBackend* previous = Plt_SetMessageBoxBackend(&box);
+    LS_TestSupport::SetInstallation(true, false);
+    const std::string work = Kt::HomeFolder() + "/keydisk/";
+    Write(work + "a.hst", "first");
+    {
+        Kt_DriveTable drives;
+        drives.Add('D', "User Data");
+        drives.Add('F', "LOCKED", ePlt_DriveType_Removable, true);
+        drives.Add('G', "EMPTY", ePlt_DriveType_Removable, false, false);
+        EXPECT_FALSE(LS_LogScanner::BackupHistoryFiles(work.c_str(), {"a.hst"}, {}));
+        ASSERT_EQ(box.GetShown().size(), 1u);
+        EXPECT_EQ(box.GetShown()[0].mCaption, "No Backup Disk Available");
+
+        const std::string stick = drives.Add('E', "STICK", ePlt_DriveType_Removable);
+        EXPECT_TRUE(LS_LogScanner::BackupHistoryFiles(work.c_str(), {"a.hst"}, {}));
+        ASSERT_EQ(box.GetShown().size(), 2u);
+        EXPECT_EQ(box.GetShown()[1].mText.rfind("The history files have been saved on STICK (E:) "
+                                                "as\n",
+                                                0),
+                  0u);
+        EXPECT_EQ(std::distance(fs::directory_iterator(stick), fs::directory_iterator()), 1);
+
+        // Two disks on one file system: offered in letter order; the first is passed over.
+        const std::string other = drives.Add('H', "", ePlt_DriveType_Removable);
+        box.QueueAnswer(1); // "Next Disk"
+        box.QueueAnswer(0); // "Copy to ..."
+        EXPECT_TRUE(LS_LogScanner::BackupHistoryFiles(work.c_str(), {"a.hst"}, {}));
+        const auto shown = box.GetShown();
+        ASSERT_EQ(shown.size(), 5u);
+        EXPECT_EQ(shown[2].mText, "Copy history files to STICK (E:)?");
+        EXPECT_EQ(shown[2].mLabels,
+                  (std::vector<std::string>{"Copy to STICK (E:)", "Next Disk", "Cancel"}));
+        EXPECT_EQ(shown[3].mLabels,
+                  (std::vector<std::string>{"Copy to " + other, "Cancel (No More Disk)"}));
+        EXPECT_EQ(std::distance(fs::directory_iterator(other), fs::directory_iterator()), 1);
+    }
+    LS_TestSupport::SetInstallation(false, true);
+    Plt_SetMessageBoxBackend(previous);
+}
+
+// The installed plug-ins are traced with their sizes and resource files, relative to the plug-in
+// folder.
+TEST_F(LogScannerTest, TheInstalledPlugInsAreTraced)
+{
+    const std::string plugIns = Kt::HomeFolder() + "/Plug-Ins/";
+    Write(plugIns + "Delay.rvk", "12345");
+    Write(plugIns + "Delay.rvk.rsr", "abc");
+    Write(plugIns + "Old/Reverb.RVQ", "1234567");
+    Write(plugIns + "readme.txt", "not a plug-in");
+    Cmn_Log::Flush();
+    const size_t start = Read(Cmn_Log::GetLogFilePath().c_str()).size();
+    const bool suspended = Cmn_Log::SuspendTraceTimeStamp(true);
+    LS_LogScanner::ListPlugInFolder(plugIns.c_str(), static_cast<int32_t>(plugIns.size()));
+    Cmn_Log::SuspendTraceTimeStamp(suspended);
+    Cmn_Log::Flush();
+    std::string log = Read(Cmn_Log::GetLogFilePath().c_str()).substr(start);
+    std::erase(log, '\r');
+    const std::string dated = "[A-Z][a-z][a-z] [0-9]+ [0-9]{4}, [0-9]+:[0-9]{2}:[0-9]{2}";
+    EXPECT_THAT(log, testing::MatchesRegex("Delay.rvk: 5 bytes, " + dated +
+                                           ".\n"
+                                           "  No version information available.\n"
+                                           "  Resource: 3 bytes, " +
+                                           dated +
+                                           ".\n"
+                                           "Old/Reverb.RVQ: 7 bytes, " +
+                                           dated +
+                                           ".\n"
+                                           "  No version information available.\n"
+                                           "  No Resource file.\n"))
+        << log;
 }

@@ -1,7 +1,10 @@
 #include "Shared/LS_NetworkConfig.h"
 
 #include "LSCmn/Cmn_Registry.h"
+#include "Platform/Plt_SystemActions.h"
+#include "Shared/LS_TestSupport.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -52,4 +55,35 @@ TEST(NetworkConfig, TheAddressTextTellsItsSource)
     EXPECT_EQ(text.substr(text.size() - source.size()), source);
     EXPECT_EQ(text.substr(0, text.size() - source.size()),
               std::string(LS_NetworkConfig::GetIPAddressText(false).c_str()));
+}
+
+// Only the console's machine opens a port, through the firewall tool's argument list, for its
+// local subnet; a bad protocol counts as TCP, a bad port opens nothing.
+TEST(NetworkConfig, AFirewallPortIsOpenedForTheLocalSubnetOnTheConsoleOnly)
+{
+    Plt_RecordingSystemActions actions;
+    EXPECT_FALSE(LS_NetworkConfig::OpenFirewallPort(0, 5900, "VNC"));
+    EXPECT_TRUE(actions.Requests().empty());
+
+    const Cmn_String subnet = LS_NetworkConfig::GetLocalSubnet();
+    if (subnet.IsEmpty())
+        GTEST_SKIP() << "this machine has no network address";
+    EXPECT_THAT(subnet.c_str(), testing::MatchesRegex("[0-9]+\\.[0-9]+\\.[0-9]+\\.[0-9]+/[0-9]+"));
+    LS_TestSupport::SetInstallation(true, false);
+    EXPECT_TRUE(LS_NetworkConfig::OpenFirewallPort(1, 5900, "Remote Desktop"));
+    EXPECT_TRUE(LS_NetworkConfig::OpenFirewallPort(7, 80, "Web"));
+    EXPECT_FALSE(LS_NetworkConfig::OpenFirewallPort(0, 65536, "Too far"));
+    actions.SetResult(false);
+    EXPECT_FALSE(LS_NetworkConfig::OpenFirewallPort(0, 22, "Shell"));
+    LS_TestSupport::SetInstallation(false, true);
+
+    const auto requests = actions.Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    const std::string from = subnet.c_str();
+    EXPECT_EQ(requests[0].mFile, "ufw");
+    EXPECT_EQ(requests[0].mParameters,
+              (std::vector<std::string>{"allow", "proto", "udp", "from", from, "to", "any", "port",
+                                        "5900", "comment", "Remote Desktop"}));
+    EXPECT_EQ(requests[1].mParameters[2], "tcp");
+    EXPECT_EQ(requests[1].mParameters[8], "80");
 }

@@ -466,6 +466,44 @@ TEST(St_Serial, PiecesOfEverySmallSizeLandWhole)
     EXPECT_EQ(Bytes(written.begin(), written.end()), expected);
 }
 
+// Gathered large pieces go out later, beside runs of the buffer: the buffer filling up between
+// them, more pieces than one system call takes, and gathering turned off midway must still give
+// every byte in the order written.
+TEST(St_Serial, GatheredPiecesLandInOrder)
+{
+    const Bytes source = Pattern(4096, 5);
+    std::vector<Bytes> kept; // the large pieces live until the stream is closed
+    kept.reserve(2 * Plt_File::cMaxPiecesPerCall + 100);
+    Bytes expected;
+    const std::string path = TestPath("gathered.bin");
+    {
+        St_Serial out;
+        out.Open(path.c_str(), eStorageMode_FileWrite, 256);
+        out.SetGathering(true);
+        std::mt19937 random(3);
+        for (uint32_t i = 0; i < 2 * Plt_File::cMaxPiecesPerCall + 100; ++i)
+        {
+            if (i == 2 * Plt_File::cMaxPiecesPerCall)
+                out.SetGathering(false);
+            // A small piece into the buffer (which fills every few rounds), then a large one.
+            const uint32_t small = random() % (St_Serial::cSmallPiece + 1);
+            const uint32_t at = random() % 2048;
+            out.Write(source.data() + at, small);
+            expected.insert(expected.end(), source.begin() + at, source.begin() + at + small);
+            kept.emplace_back(source.begin() + at,
+                              source.begin() + at + St_Serial::cSmallPiece + 1 + random() % 1000);
+            out.Write(kept.back().data(), uint32_t(kept.back().size()));
+            expected.insert(expected.end(), kept.back().begin(), kept.back().end());
+            // A piece reused at once while gathering is off must have gone already.
+            if (i >= 2 * Plt_File::cMaxPiecesPerCall)
+                std::fill(kept.back().begin(), kept.back().end(), 0xEE);
+        }
+        out.Close();
+    }
+    const std::string written = KtSt::ReadFile(path);
+    EXPECT_TRUE(Bytes(written.begin(), written.end()) == expected);
+}
+
 TEST(St_Serial, LargeFilesReadThroughACappedBuffer)
 {
     const std::string path = TestPath("large.bin");

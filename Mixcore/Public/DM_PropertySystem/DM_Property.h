@@ -164,6 +164,16 @@ public:
     void SendValue(uint32_t inClientMask, uint8_t inKind) override;
     void SetFromRaw(const void* inData, int32_t inSize, bool inOnline, bool inNotify) override;
     uint32_t GetValueSize() const override { return sizeof(T); }
+    void ListBehaviors(DM_BehaviorList& outList) const override
+    {
+        const DM_SetValueBehavior<T>* setValue = mSetValue.mBehavior;
+        outList.mSetValue = setValue;
+        outList.mSetValueType = setValue != nullptr ? &typeid(*setValue) : nullptr;
+        outList.mChain.clear();
+        for (const DM_ValueChangedBehavior<T>* node = mValueChanged.mHead; node != nullptr;
+             node = node->Next())
+            outList.mChain.push_back(&typeid(*node));
+    }
 
     // Stores and publishes a new value; false when nothing changed.
     virtual bool SetValue(const T& inValue);

@@ -13,6 +13,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <typeinfo>
+#include <vector>
 
 // Process-wide preview mode: off, online edits during a preview, preview on.
 enum EPreviewMode : int32_t
@@ -89,6 +91,15 @@ extern DM_DirtyCounter* gSaveDirtyCounter;
 // Called after a change of a property that carries the callback flag; null calls nothing.
 extern DM_ValueChangedCallback gValueChangedCallback;
 
+// The behaviours one property holds, for checks of what an installation hung where: its set-value
+// behaviour (null when none) and the classes of its value-changed chain in running order.
+struct DM_BehaviorList
+{
+    const void* mSetValue = nullptr;
+    const std::type_info* mSetValueType = nullptr;
+    std::vector<const std::type_info*> mChain;
+};
+
 class DM_PropertyBase
 {
 public:
@@ -138,6 +149,7 @@ public:
     virtual void SetFromRaw(const void* inData, int32_t inSize, bool inOnline, bool inNotify) = 0;
     // Width of the value type: what a value request carries after its header.
     virtual uint32_t GetValueSize() const = 0;
+    virtual void ListBehaviors(DM_BehaviorList& outList) const = 0;
 
     // Registry. Null (reported) past the list, null for a property that is gone.
     static DM_PropertyBase* GetProperty(uint32_t inPropertyID);

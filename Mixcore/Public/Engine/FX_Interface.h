@@ -20,6 +20,8 @@ public:
     // The processing delay in samples of the plug-in in rack position 1..100; false when the
     // slot is empty or bypassed.
     virtual bool GetActivePlugInDelay(int32_t inRackPos, int32_t& outDelay) const = 0;
+    // Asks the plug-in host to renew its console window.
+    virtual void ResetPlugInHostConsole() = 0;
 };
 
 // Null until the effect manager has created the rack.

@@ -42,5 +42,11 @@ public:
 class DM_MessageRecipient : public DM_ValueChangedBehavior<bool>
 {
 public:
+    DM_MessageRecipient() = default;
+    // Joins the end of the property's chain (once), which owns it from then on.
+    explicit DM_MessageRecipient(DM_Property<bool>& inProperty)
+    {
+        inProperty.AddValueChangedBehavior(this);
+    }
     void OnValueChanged(DM_Property<bool>*, const bool*) override {}
 };

@@ -4,6 +4,7 @@
 #include "IPC/IPC_Event.h"
 #include "IPC/IPC_SharedMemory.h"
 #include "LSCmn/Cmn_Registry.h"
+#include "Mixcore/Behaviours/DM_BehaviourInstaller.h"
 #include "Mixcore/Clients/DM_UpdateBlocks.h"
 #include "Mixcore/Program/DM_Mixcore.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
@@ -97,6 +98,9 @@ TEST_F(DM_MixcoreProcess, BuildsItsConsoleAndUpdateBlocksThatAClientCanRead)
     auto mixcore = Start();
     ASSERT_TRUE(mStarted.WaitForEvent(kLineBound));
     ASSERT_TRUE(ReadUntil(*mixcore, kFirstTickDone));
+    // The behaviours are installed once, and what is not built yet is said once.
+    const std::string notInstalled = DM_BehavioursNotInstalledYet();
+    EXPECT_EQ(Count(notInstalled.substr(0, notInstalled.size() - 1)), 1);
 
     IPC_SharedMemory console(cDataModelDataName);
     ASSERT_TRUE(console.Open(true));

@@ -31,8 +31,10 @@ public:
         outDelay = found->second;
         return true;
     }
+    void ResetPlugInHostConsole() override { ++mConsoleResets; }
 
     bool mHeld = false;
+    int mConsoleResets = 0;
     int mHolds = 0;
     int mReleases = 0;
     int32_t mFreeInputPorts = 0;

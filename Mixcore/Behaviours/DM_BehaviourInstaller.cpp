@@ -1,0 +1,234 @@
+#include "Mixcore/Behaviours/DM_BehaviourInstaller.h"
+
+#include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_Log.h"
+#include "Mixcore/Behaviours/DM_GenericSetBehaviors.h"
+#include "Mixcore/Behaviours/DM_LinkProgramObservers.h"
+#include "Mixcore/Behaviours/DM_MessageBehaviours.h"
+#include "Mixcore/Commands/DM_CommandHandlers.h"
+#include "Mixcore/Program/DM_MixcoreServices.h"
+#include "Mixcore/Public/Strips/DM_StripControlLookup.h"
+#include "Mixcore/ServerConsole/DM_ServerConsole.h"
+
+#include <boost/make_shared.hpp>
+
+#include <memory>
+
+namespace
+{
+// The families whose behaviour classes come with their own work; their rows join the steps below
+// at their places in the order as they are built.
+constexpr const char* kNotInstalledYet =
+    "Behaviours not installed yet: rack alerts, active page, selection and targeting; "
+    "control-surface banks, rotaries and banking; time code, modes, snapshots and system "
+    "settings; effect racks; effect-page observers; strip names, resets, selection, solo, "
+    "isolation, inputs, inserts, links, VCA membership and plug-in mapping; EQ types and graphic "
+    "EQs; group, aux and matrix sends and bus links; input gain guessing; side-chain listening; "
+    "stage inputs, stage cards and hubs; console state spies; GPI names and mute groups; FOH "
+    "power supplies and banking delay; hardware configuration.\n";
+
+// The set-value objects that many properties hold. One set serves the installed console; a new
+// installation (a new console in the same process) frees the previous set, whose console is gone.
+struct DM_SharedSetBehaviors
+{
+    std::unique_ptr<DM_ReadOnlyBoolValueBehavior> mReadOnlyBool;
+    std::unique_ptr<DM_ReadOnlyInt32ValueBehavior> mReadOnlyInt32;
+    std::unique_ptr<DM_DisallowChangesInPreviewSetBehavior> mDisallowInPreview;
+    // Made on first use: only the kinds of master that exist get one.
+    std::unique_ptr<DM_SetGroupMasterInsertDelayValueBehavior> mGroupInsertDelay;
+    std::unique_ptr<DM_SetAuxMasterInsertDelayValueBehavior> mAuxInsertDelay;
+    std::unique_ptr<DM_SetLCRMasterInsertDelayValueBehavior> mLCRInsertDelay;
+};
+DM_SharedSetBehaviors sSharedSetBehaviors;
+
+template <class T> T& MadeOnFirstUse(std::unique_ptr<T>& inOutObject)
+{
+    if (!inOutObject)
+        inOutObject = std::make_unique<T>();
+    return *inOutObject;
+}
+
+// Strip kinds as the rows of the per-strip step name them.
+bool IsInputKind(int32_t inKind)
+{
+    return inKind == eStripType_Input_MicLine || inKind == eStripType_Input_FXReturn;
+}
+bool IsAudioKind(int32_t inKind)
+{
+    return inKind >= eStripType_Input_MicLine && inKind <= eStripType_Output_LCR;
+}
+
+// The bell switches and the Q of the EQ bands that have no function, and the mid bands of an FX
+// return (which has high and low bands only). Bands 0-3 are the standard EQ (high, high-mid,
+// low-mid, low), 4-7 the analog one.
+constexpr int32_t kBellControlsWithoutFunction[] = {36, 37, 39, 40, 41, 42};
+constexpr int32_t kAnalogShelfBands[] = {4, 7};
+constexpr int32_t kMidBands[] = {1, 2, 5, 6};
+
+class DM_BehaviourInstaller
+{
+public:
+    explicit DM_BehaviourInstaller(DM_ServerConsole& inConsole) : mConsole(inConsole) {}
+
+    void Install()
+    {
+        InstallConsoleSettings();
+        MakeSharedRefusals();
+        InstallStripBehaviours();
+        InstallStageInputs();
+        InstallRemainingBehaviours();
+        InstallTraceSink();
+        InstallLinkObservers();
+        Cmn_Trace("%s", kNotInstalledYet);
+    }
+
+private:
+    // Console settings (set-value): the command receivers, the delay compensation mode and the
+    // index of the channel-control action being bound.
+    void InstallConsoleSettings()
+    {
+        DM_InstallCommandHandlers(mConsole);
+        mConsole.mDelayCompensationMode.SetSetValueBehavior(
+            new DM_DelayCompensationModeValueBehavior);
+        mConsole.mInteractionDefaultValue.SetSetValueBehavior(
+            new DM_SetRangeBehavior<int32_t>(0, 7, 0));
+    }
+
+    void MakeSharedRefusals()
+    {
+        sSharedSetBehaviors.mReadOnlyBool = std::make_unique<DM_ReadOnlyBoolValueBehavior>();
+        sSharedSetBehaviors.mReadOnlyInt32 = std::make_unique<DM_ReadOnlyInt32ValueBehavior>();
+        sSharedSetBehaviors.mDisallowInPreview =
+            std::make_unique<DM_DisallowChangesInPreviewSetBehavior>(
+                DM_PreviewRefusalNotice(mConsole));
+    }
+
+    void InstallStripBehaviours()
+    {
+        for (int32_t kind = eStripType_Input_MicLine; kind <= eStripType_VCA; ++kind)
+        {
+            const auto type = static_cast<EStripType>(kind);
+            const int32_t count = mConsole.GetMaxNumberStrips(type);
+            for (int32_t index = 0; index < count; ++index)
+            {
+                DM_Strip* strip = mConsole.GetStrip(DM_StripType(type, index));
+                if (!Cmn_VERIFY(strip))
+                    continue;
+                if (IsInputKind(kind))
+                    InstallInputStrip(kind, *static_cast<DM_InputStrip*>(strip));
+                else if (IsAudioKind(kind))
+                    InstallOutputStrip(kind, *static_cast<DM_AudioMasterStrip*>(strip));
+                if (IsAudioKind(kind))
+                    InstallAudioStrip(*strip);
+            }
+        }
+    }
+
+    void InstallInputStrip(int32_t inKind, DM_InputStrip& inStrip)
+    {
+        for (int32_t control : kBellControlsWithoutFunction)
+            SetSharedBool(inStrip, control, *sSharedSetBehaviors.mReadOnlyBool);
+        for (int32_t band : kAnalogShelfBands)
+            inStrip.mEQBands[band].mQ.SetSetValueBehavior(sSharedSetBehaviors.mReadOnlyInt32.get());
+        SetSharedBool(inStrip, 11, *sSharedSetBehaviors.mDisallowInPreview);
+        if (inKind == eStripType_Input_MicLine)
+            SetSharedBool(inStrip, 26, *sSharedSetBehaviors.mDisallowInPreview);
+        else
+            RefuseMidBands(inStrip);
+    }
+
+    void RefuseMidBands(DM_InputStrip& inStrip)
+    {
+        for (int32_t band : kMidBands)
+        {
+            DM_EQBand& settings = inStrip.mEQBands[band];
+            // The strips' control numbers give an FX return no mid bands, bell switches included.
+            settings.mIsIn.SetSetValueBehavior(sSharedSetBehaviors.mReadOnlyBool.get());
+            settings.mIsBell.SetSetValueBehavior(sSharedSetBehaviors.mReadOnlyBool.get());
+            settings.mGain.SetSetValueBehavior(sSharedSetBehaviors.mReadOnlyInt32.get());
+            settings.mFrequency.SetSetValueBehavior(sSharedSetBehaviors.mReadOnlyInt32.get());
+            settings.mQ.SetSetValueBehavior(sSharedSetBehaviors.mReadOnlyInt32.get());
+        }
+    }
+
+    void InstallOutputStrip(int32_t inKind, DM_AudioMasterStrip& inStrip)
+    {
+        DM_Property<int32_t>& delay = inStrip.mInsertDelay;
+        if (inKind == eStripType_Output_Group)
+            delay.SetSetValueBehavior(&MadeOnFirstUse(sSharedSetBehaviors.mGroupInsertDelay));
+        else if (inKind == eStripType_Output_Aux)
+            delay.SetSetValueBehavior(&MadeOnFirstUse(sSharedSetBehaviors.mAuxInsertDelay));
+        else if (inKind == eStripType_Output_LCR)
+            delay.SetSetValueBehavior(&MadeOnFirstUse(sSharedSetBehaviors.mLCRInsertDelay));
+    }
+
+    // Rows that every audio strip takes, after its kind's own.
+    void InstallAudioStrip(DM_Strip& inStrip)
+    {
+        if (DM_Property<bool>* inCircuit = DM_GetStripBoolControl(inStrip, 25))
+            inCircuit->SetSetValueBehavior(new DM_SetStripHWInsertIsInCircuitValueBehavior);
+    }
+
+    void SetSharedBool(DM_Strip& inStrip, int32_t inControl, DM_SetValueBehavior<bool>& inShared)
+    {
+        if (DM_Property<bool>* control = DM_GetStripBoolControl(inStrip, inControl))
+            control->SetSetValueBehavior(&inShared);
+    }
+
+    // The link settings of the stage inputs' pairs and cards may not change under a preview.
+    void InstallStageInputs()
+    {
+        DM_DisallowChangesInPreviewSetBehavior& guard = *sSharedSetBehaviors.mDisallowInPreview;
+        for (DM_Property<bool>& pairLink : mConsole.mAESPairSRCDefeat)
+            pairLink.SetSetValueBehavior(&guard);
+        for (DM_Property<bool>& cardLink : mConsole.mADATSRCDefeat)
+            cardLink.SetSetValueBehavior(&guard);
+        for (DM_Property<bool>& cardLink : mConsole.mADATNotAESMode)
+            cardLink.SetSetValueBehavior(&guard);
+    }
+
+    // Each attaches itself and belongs to its property from then on.
+    void InstallRemainingBehaviours()
+    {
+        new DM_AddHistoryCommentValueChangedBehavior;
+        new DM_RubyCommandValueChangedBehavior;
+        new DM_ResetMixcoreConsole;
+        new DM_ResetPaliskConsole;
+        new DM_GenericAlertHandler(mConsole.mGenericAlert);
+        new DM_AutoTestTraceRepeater(DM_TraceMessenger(mConsole), DM_AutoTestTraceOutput(mConsole));
+    }
+
+    void InstallTraceSink()
+    {
+        setTraceHandleStrategy(boost::make_shared<MixcoreTraceSender>(&mConsole));
+    }
+
+    void InstallLinkObservers()
+    {
+        DM_LinkProgramSettings& link = mConsole.mLinkProgram;
+        DM_ResetLinkTerminalConsoleTrigger(mConsole).AddValueChangedBehavior(
+            new ResetQLnkTerminalConsoleChanged);
+        link.mSystemName.AddValueChangedBehavior(new TolvaLinkSystemNameChanged);
+        link.mIsEnabled.AddValueChangedBehavior(new TolvaLinkIsEnabledChanged);
+        link.mTCPPort.AddValueChangedBehavior(new TolvaLinkTCPPortChanged);
+        mConsole.mSupportMode.AddValueChangedBehavior(new SupportModeChanged);
+    }
+
+    DM_ServerConsole& mConsole;
+};
+} // namespace
+
+void DM_InstallBehaviours(DM_ServerConsole* inConsole)
+{
+    if (inConsole == nullptr)
+    {
+        Cmn_Assert::FailedVerify("gConsole", __FILE__, __LINE__);
+        return;
+    }
+    DM_BehaviourInstaller(*inConsole).Install();
+}
+
+const char* DM_BehavioursNotInstalledYet()
+{
+    return kNotInstalledYet;
+}

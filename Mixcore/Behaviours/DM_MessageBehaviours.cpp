@@ -1,0 +1,116 @@
+#include "Mixcore/Behaviours/DM_MessageBehaviours.h"
+
+#include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_Log.h"
+#include "Mixcore/Public/Engine/FX_Interface.h"
+#include "Mixcore/ServerConsole/DM_ServerConsole.h"
+
+#include <atomic>
+
+DM_IF_AutoTestProcessing* gDM_AutoTestProcessing = nullptr;
+
+// The roles of the console's messengers and triggers, which the image names only by their place.
+DM_Messenger_DM& DM_HistoryCommentMessenger(DM_SharedConsole& inConsole)
+{
+    return inConsole.mDMMessenger;
+}
+DM_Messenger_DM& DM_TraceMessenger(DM_SharedConsole& inConsole)
+{
+    return inConsole.mDMMessenger3;
+}
+DM_Messenger_DM& DM_AutoTestCommandMessenger(DM_SharedConsole& inConsole)
+{
+    return inConsole.mDMMessenger2;
+}
+DM_Messenger_TolvaAutoTest& DM_AutoTestTraceOutput(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAutoTestMessengers[1];
+}
+DM_PropertyBase& DM_PreviewRefusalNotice(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlertTriggers[0];
+}
+DM_TriggerProperty& DM_ResetDataModelConsoleTrigger(DM_SharedConsole& inConsole)
+{
+    return inConsole.mTriggers[1];
+}
+DM_TriggerProperty& DM_ResetPlugInHostConsoleTrigger(DM_SharedConsole& inConsole)
+{
+    return inConsole.mTriggers[2];
+}
+DM_TriggerProperty& DM_ResetLinkTerminalConsoleTrigger(DM_SharedConsole& inConsole)
+{
+    return inConsole.mTriggers[3];
+}
+
+namespace
+{
+// Only built once the installer has checked that the console exists.
+DM_ServerConsole& ServerConsole()
+{
+    return *DM_ServerConsole::Get();
+}
+} // namespace
+
+DM_AddHistoryCommentValueChangedBehavior::DM_AddHistoryCommentValueChangedBehavior()
+    : DM_MessageRecipient(DM_HistoryCommentMessenger(ServerConsole()))
+{
+}
+
+void DM_AddHistoryCommentValueChangedBehavior::OnText(const Cmn_String& inText)
+{
+    if (!inText.IsEmpty())
+        ServerConsole().AddHistoryComment(inText, 0, false);
+}
+
+DM_RubyCommandValueChangedBehavior::DM_RubyCommandValueChangedBehavior()
+    : DM_MessageRecipient(DM_AutoTestCommandMessenger(ServerConsole()))
+{
+}
+
+void DM_RubyCommandValueChangedBehavior::OnText(const Cmn_String& inText)
+{
+    if (gDM_AutoTestProcessing != nullptr)
+    {
+        gDM_AutoTestProcessing->Request(inText);
+        return;
+    }
+    // Said once a run: a test program that sends many commands would fill the log.
+    static std::atomic<bool> sTold{false};
+    if (!sTold.exchange(true))
+        Cmn_Trace("The automatic-test command processor is not built yet: its commands are "
+                  "dropped.\n");
+}
+
+DM_ResetMixcoreConsole::DM_ResetMixcoreConsole()
+    : DM_TriggerObserver(DM_ResetDataModelConsoleTrigger(ServerConsole()))
+{
+}
+
+void DM_ResetMixcoreConsole::Trigger()
+{
+    Cmn_Log::TraceInTerminal = true;
+    Cmn_Trace("New console window.\n");
+}
+
+DM_ResetPaliskConsole::DM_ResetPaliskConsole()
+    : DM_TriggerObserver(DM_ResetPlugInHostConsoleTrigger(ServerConsole()))
+{
+}
+
+void DM_ResetPaliskConsole::Trigger()
+{
+    if (Cmn_VERIFY(gFXRack))
+        gFXRack->ResetPlugInHostConsole();
+}
+
+DM_AutoTestTraceRepeater::DM_AutoTestTraceRepeater(DM_Messenger_DM& inTraceMessenger,
+                                                   DM_Messenger_TolvaAutoTest& inOutput)
+    : DM_MessageRecipient(inTraceMessenger), mOutput(inOutput)
+{
+}
+
+void DM_AutoTestTraceRepeater::OnText(const Cmn_String& inText)
+{
+    mOutput.SendToAutoTest(inText);
+}

@@ -1,0 +1,260 @@
+// The installation of behaviours on a console built as the data model builds it: a walk over every
+// property compares what the installer hung there with the map of side effects, and the shared
+// refusals are one object each that outlives the console and is freed once.
+#include "Mixcore/Behaviours/DM_BehaviourInstaller.h"
+
+#include "LSCmn/Cmn_TraceSink.h"
+#include "Mixcore/Behaviours/DM_GenericSetBehaviors.h"
+#include "Mixcore/Behaviours/DM_LinkProgramObservers.h"
+#include "Mixcore/Behaviours/DM_MessageBehaviours.h"
+#include "Mixcore/Commands/DM_CommandHandlers.h"
+
+#include "tests/Mixcore/Public/Kt_ConsoleInBlock.h"
+
+#include <gmock/gmock.h>
+
+#include <map>
+#include <sstream>
+
+namespace
+{
+using testing::HasSubstr;
+
+// What the installer adds to one property.
+struct Kt_Installed
+{
+    const std::type_info* mSetValue = nullptr;
+    std::vector<const std::type_info*> mChain;
+};
+
+class DM_BehaviourInstallerTest : public Kt::ConsoleInBlock
+{
+protected:
+    void TearDown() override
+    {
+        resetTraceHandleStrategy();
+        Kt::ConsoleInBlock::TearDown();
+    }
+
+    static std::vector<DM_BehaviorList> ListAll()
+    {
+        std::vector<DM_BehaviorList> lists(DM_PropertyBase::GetPropertyCount());
+        for (uint32_t i = 0; i < lists.size(); ++i)
+            DM_PropertyBase::GetPropertyList()[i]->ListBehaviors(lists[i]);
+        return lists;
+    }
+
+    template <class B> void Set(DM_PropertyBase& inProperty)
+    {
+        mExpected[&inProperty].mSetValue = &typeid(B);
+    }
+    template <class B> void Chain(DM_PropertyBase& inProperty)
+    {
+        mExpected[&inProperty].mChain.push_back(&typeid(B));
+    }
+
+    // The map of side effects as far as their classes are built, written from the console's
+    // members rather than from the strips' control numbers that the installer goes by.
+    void ExpectTheMap()
+    {
+        DM_ServerConsole& c = *mConsole;
+        // Channels as configured, matrices and ZK mixes 8, the other kinds as the console has.
+        auto count = [&](EStripType inType) { return c.GetMaxNumberStrips(inType); };
+        Set<DM_DMCommandHandler>(c.mCommanders[0]);
+        Set<DM_GUICommandHandler>(c.mCommanders[1]);
+        Set<DM_DelayCompensationModeValueBehavior>(c.mDelayCompensationMode);
+        Set<DM_SetRangeBehavior<int32_t>>(c.mInteractionDefaultValue);
+
+        auto inputStrip = [&](DM_InputStrip& inStrip, bool inChannel)
+        {
+            for (int band : {1, 2, 4, 5, 6, 7})
+                Set<DM_ReadOnlyBoolValueBehavior>(inStrip.mEQBands[band].mIsBell);
+            for (int band : {4, 7})
+                Set<DM_ReadOnlyInt32ValueBehavior>(inStrip.mEQBands[band].mQ);
+            Set<DM_DisallowChangesInPreviewSetBehavior>(inStrip.mInputDirect);
+            if (!inChannel)
+                for (int band : {1, 2, 5, 6})
+                {
+                    Set<DM_ReadOnlyBoolValueBehavior>(inStrip.mEQBands[band].mIsIn);
+                    Set<DM_ReadOnlyInt32ValueBehavior>(inStrip.mEQBands[band].mGain);
+                    Set<DM_ReadOnlyInt32ValueBehavior>(inStrip.mEQBands[band].mFrequency);
+                    Set<DM_ReadOnlyInt32ValueBehavior>(inStrip.mEQBands[band].mQ);
+                }
+            Set<DM_SetStripHWInsertIsInCircuitValueBehavior>(inStrip.mHWInsertIsOn);
+        };
+        for (int32_t i = 0; i < count(eStripType_Input_MicLine); ++i)
+        {
+            inputStrip(c.mStrips.mMicLineStrips[i], true);
+            Set<DM_DisallowChangesInPreviewSetBehavior>(c.mStrips.mMicLineStrips[i].mDynamicsPreEQ);
+        }
+        for (int32_t i = 0; i < count(eStripType_Input_FXReturn); ++i)
+            inputStrip(c.mStrips.mFXReturnStrips[i], false);
+        auto master = [&](DM_AudioMasterStrip& inStrip)
+        {
+            Set<DM_SetStripHWInsertIsInCircuitValueBehavior>(inStrip.mHWInsertIsOn);
+        };
+        for (int32_t i = 0; i < count(eStripType_Output_Aux); ++i)
+        {
+            master(c.mStrips.mAuxStrips[i]);
+            Set<DM_SetAuxMasterInsertDelayValueBehavior>(c.mStrips.mAuxStrips[i].mInsertDelay);
+        }
+        for (int32_t i = 0; i < count(eStripType_Output_Group); ++i)
+        {
+            master(c.mStrips.mGroupStrips[i]);
+            Set<DM_SetGroupMasterInsertDelayValueBehavior>(c.mStrips.mGroupStrips[i].mInsertDelay);
+        }
+        for (int32_t i = 0; i < count(eStripType_Output_LCR); ++i)
+        {
+            master(c.mStrips.mLCRStrips[i]);
+            Set<DM_SetLCRMasterInsertDelayValueBehavior>(c.mStrips.mLCRStrips[i].mInsertDelay);
+        }
+        EXPECT_EQ(count(eStripType_Output_Matrix), 8);
+        EXPECT_EQ(count(eStripType_Output_ZK), 8);
+        for (int32_t i = 0; i < 8; ++i)
+        {
+            master(c.mStrips.mMatrixStrips[i]);
+            master(c.mStrips.mZKStrips[i]);
+        }
+
+        for (auto* links : {&c.mAESPairSRCDefeat[0], &c.mADATSRCDefeat[0], &c.mADATNotAESMode[0]})
+            for (int i = 0; i < (links == &c.mAESPairSRCDefeat[0] ? 48 : 12); ++i)
+                Set<DM_DisallowChangesInPreviewSetBehavior>(links[i]);
+
+        Chain<DM_AddHistoryCommentValueChangedBehavior>(c.mDMMessenger);
+        Chain<DM_RubyCommandValueChangedBehavior>(c.mDMMessenger2);
+        Chain<DM_ResetMixcoreConsole>(c.mTriggers[1]);
+        Chain<DM_ResetPaliskConsole>(c.mTriggers[2]);
+        Chain<DM_GenericAlertHandler>(c.mGenericAlert);
+        Chain<DM_AutoTestTraceRepeater>(c.mDMMessenger3);
+        Chain<ResetQLnkTerminalConsoleChanged>(c.mTriggers[3]);
+        Chain<TolvaLinkSystemNameChanged>(c.mLinkProgram.mSystemName);
+        Chain<TolvaLinkIsEnabledChanged>(c.mLinkProgram.mIsEnabled);
+        Chain<TolvaLinkTCPPortChanged>(c.mLinkProgram.mTCPPort);
+        Chain<SupportModeChanged>(c.mSupportMode);
+    }
+
+    // Every property: the set-value behaviour the map gives (else the one it had), and the chain
+    // it had followed by the map's additions in order.
+    std::string Mismatches(const std::vector<DM_BehaviorList>& inBefore,
+                           const std::vector<DM_BehaviorList>& inAfter) const
+    {
+        std::ostringstream out;
+        for (uint32_t i = 0; i < inAfter.size(); ++i)
+        {
+            const DM_PropertyBase* property = DM_PropertyBase::GetPropertyList()[i];
+            auto found = mExpected.find(property);
+            const Kt_Installed none;
+            const Kt_Installed& expected = found != mExpected.end() ? found->second : none;
+            const std::type_info* setValue =
+                expected.mSetValue ? expected.mSetValue : inBefore[i].mSetValueType;
+            std::vector<const std::type_info*> chain = inBefore[i].mChain;
+            chain.insert(chain.end(), expected.mChain.begin(), expected.mChain.end());
+            if (inAfter[i].mSetValueType != setValue)
+                out << "property " << i + 1 << ": set-value "
+                    << (inAfter[i].mSetValueType ? inAfter[i].mSetValueType->name() : "none")
+                    << ", expected " << (setValue ? setValue->name() : "none") << "\n";
+            if (inAfter[i].mChain.size() != chain.size() ||
+                !std::equal(chain.begin(), chain.end(), inAfter[i].mChain.begin(),
+                            [](auto* inA, auto* inB) { return *inA == *inB; }))
+                out << "property " << i + 1 << ": chain of " << inAfter[i].mChain.size()
+                    << ", expected " << chain.size() << "\n";
+        }
+        return out.str();
+    }
+
+    std::map<const DM_PropertyBase*, Kt_Installed> mExpected;
+};
+
+TEST_F(DM_BehaviourInstallerTest, EveryPropertyHoldsWhatTheMapOfSideEffectsGives)
+{
+    for (int32_t channels : {48, 64})
+    {
+        Configure([&](CME_ConfigDescriptor& outConfiguration)
+                  { outConfiguration.mNumChannels = channels; });
+        const std::vector<DM_BehaviorList> before = ListAll();
+        DM_InstallBehaviours(mConsole);
+        mExpected.clear();
+        EXPECT_EQ(mConsole->GetMaxNumberStrips(eStripType_Input_MicLine), channels);
+        ExpectTheMap();
+        EXPECT_EQ(Mismatches(before, ListAll()), "") << channels << " channels";
+
+        // A new console for the next configuration, as a new start would build.
+        resetTraceHandleStrategy();
+        mConsole->~DM_ServerConsole();
+        mBlock.Delete();
+        mConsole = DM_ServerConsole::CreateInBlock(mBlock);
+        ASSERT_NE(mConsole, nullptr);
+    }
+}
+
+TEST_F(DM_BehaviourInstallerTest, SharedRefusalsAreOneObjectEachThatOutlivesTheConsole)
+{
+    DM_InstallBehaviours(mConsole);
+    DM_InputStrip& channel = mConsole->mStrips.mMicLineStrips[0];
+    DM_InputStrip& fxReturn = mConsole->mStrips.mFXReturnStrips[7];
+    auto* readOnlyBool = channel.mEQBands[1].mIsBell.GetSetValueBehavior();
+    ASSERT_NE(readOnlyBool, nullptr);
+    EXPECT_EQ(fxReturn.mEQBands[2].mIsIn.GetSetValueBehavior(), readOnlyBool);
+    EXPECT_EQ(fxReturn.mEQBands[4].mQ.GetSetValueBehavior(),
+              channel.mEQBands[7].mQ.GetSetValueBehavior());
+    auto* guard = channel.mInputDirect.GetSetValueBehavior();
+    EXPECT_EQ(mConsole->mADATNotAESMode[11].GetSetValueBehavior(), guard);
+    EXPECT_EQ(mConsole->mStrips.mMicLineStrips[47].mDynamicsPreEQ.GetSetValueBehavior(), guard);
+    EXPECT_EQ(mConsole->mStrips.mAuxStrips[0].mInsertDelay.GetSetValueBehavior(),
+              mConsole->mStrips.mAuxStrips[7].mInsertDelay.GetSetValueBehavior());
+    EXPECT_NE(mConsole->mStrips.mAuxStrips[0].mInsertDelay.GetSetValueBehavior(),
+              mConsole->mStrips.mGroupStrips[0].mInsertDelay.GetSetValueBehavior());
+
+    // The console goes; the shared objects stay and still work (the sanitizer sees any use of a
+    // freed one), and the next installation frees them once.
+    resetTraceHandleStrategy();
+    mConsole->~DM_ServerConsole();
+    mBlock.Delete();
+    mConsole = nullptr;
+    DM_Property<bool> elsewhere;
+    const bool requested = true;
+    EXPECT_FALSE(readOnlyBool->SetRequestedValue(&elsewhere, &requested));
+    EXPECT_FALSE(elsewhere.GetValue());
+    mConsole = DM_ServerConsole::CreateInBlock(mBlock);
+    ASSERT_NE(mConsole, nullptr);
+    DM_InstallBehaviours(mConsole);
+}
+
+TEST_F(DM_BehaviourInstallerTest, RequestsMeetTheirGuardsOnEveryStripTheyCover)
+{
+    DM_InstallBehaviours(mConsole);
+    for (int32_t i = 0; i < 48; ++i)
+    {
+        DM_MicLineInputStrip& channel = mConsole->mStrips.mMicLineStrips[i];
+        EXPECT_FALSE(channel.mEQBands[5].mIsBell.RequestSetValue(
+            !channel.mEQBands[5].mIsBell.GetValue()))
+            << i;
+        EXPECT_TRUE(channel.mEQBands[0].mIsBell.RequestSetValue(
+            !channel.mEQBands[0].mIsBell.GetValue()))
+            << i;
+    }
+    DM_FXReturnInputStrip& fxReturn = mConsole->mStrips.mFXReturnStrips[3];
+    const int32_t gain = fxReturn.mEQBands[1].mGain.GetValue();
+    EXPECT_FALSE(fxReturn.mEQBands[1].mGain.RequestSetValue(gain + 10));
+    EXPECT_EQ(fxReturn.mEQBands[1].mGain.GetValue(), gain);
+
+    DM_PropertyBase::SetPreviewMode(ePreviewMode_Preview, true);
+    EXPECT_FALSE(mConsole->mStrips.mMicLineStrips[0].mInputDirect.RequestSetValue(true));
+    EXPECT_FALSE(mConsole->mAESPairSRCDefeat[0].RequestSetValue(true));
+    DM_PropertyBase::SetPreviewMode(ePreviewMode_Off, true);
+    EXPECT_TRUE(mConsole->mAESPairSRCDefeat[0].RequestSetValue(true));
+}
+
+TEST_F(DM_BehaviourInstallerTest, WithoutAConsoleNothingIsInstalledAndTheRunLogSaysWhatIsMissing)
+{
+    DM_InstallBehaviours(nullptr);
+    EXPECT_THAT(TakeReports(), HasSubstr("gConsole"));
+    EXPECT_EQ(mConsole->mCommanders[0].GetSetValueBehavior(), nullptr);
+
+    const KtLog::Mark mark;
+    DM_InstallBehaviours(mConsole);
+    const std::string log = mark.Since();
+    EXPECT_THAT(log, HasSubstr("Behaviours not installed yet: "));
+    EXPECT_EQ(log.find("Behaviours not installed yet"), log.rfind("Behaviours not installed yet"));
+}
+} // namespace
