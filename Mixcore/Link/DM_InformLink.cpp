@@ -1,8 +1,8 @@
 #include "Mixcore/Link/DM_InformLink.h"
 
 bool gResyncWithMixEngine = false;
-bool gStripLatencyDirty = false;
-bool gDelayCompDirty = false;
+std::atomic<bool> gStripLatencyDirty{true};
+std::atomic<bool> gDelayCompDirty{true};
 
 namespace
 {

@@ -3,14 +3,8 @@
 // DSP parameter image at once: no queue and no lock lie between a change and its packet.
 #pragma once
 
+#include "Mixcore/Link/DM_LinkFlags.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_Property.h"
-
-// Set while a data model that found the DSPs already linked links again: behaviours of the resync
-// kind then read their field back into the property instead of writing it.
-extern bool gResyncWithMixEngine;
-// Raised by behaviours, cleared by the periodic work once it has recomputed what they name.
-extern bool gStripLatencyDirty;
-extern bool gDelayCompDirty;
 
 // Marks a resync-capable change in progress, so that the SetValue a read-back makes (which runs
 // the chain again) takes the normal write path instead of reading back once more.

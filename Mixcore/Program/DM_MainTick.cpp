@@ -14,8 +14,6 @@
 #include "Mixcore/Public/DM_PropertySystem/DM_PropertyBase.h"
 #include "Mixcore/ServerConsole/DM_IF_ConsoleOperations.h"
 
-std::atomic<bool> gStripDelaysDirty{true};
-std::atomic<bool> gDelayCompensationDirty{true};
 std::atomic<bool> gPairLinksDirty{true};
 std::atomic<bool> gStageRack1Dirty{true};
 std::atomic<bool> gStageRack2Dirty{true};
@@ -40,9 +38,9 @@ void DM_MainTick::Tick()
     if (Cmn_InTestMode())
         mServices.mBehaviours.FaderTestStep();
     mServices.mConsole.UpdateBlinkPhase(false);
-    if (gStripDelaysDirty)
+    if (gStripLatencyDirty)
         RefreshStripDelays();
-    if (gDelayCompensationDirty)
+    if (gDelayCompDirty)
         CompensateDelays();
     mServices.mHardware.StepStatusPolling();
     if (gHostPortExceptionSeen.load(std::memory_order_relaxed))
@@ -73,7 +71,7 @@ void DM_MainTick::RefreshStripDelays()
 {
     DM_ForceOnlineScope online(true);
     mServices.mBehaviours.RefreshStripDelays();
-    gStripDelaysDirty = false;
+    gStripLatencyDirty = false;
 }
 
 void DM_MainTick::CompensateDelays()
@@ -81,7 +79,7 @@ void DM_MainTick::CompensateDelays()
     DM_ForceOnlineScope online(true);
     DM_AlignGroupBuses(*mGroupBuses);
     mServices.mLink.ApplyMatrixZKDelayCompensation();
-    gDelayCompensationDirty = false;
+    gDelayCompDirty = false;
 }
 
 void DM_MainTick::TraceStripsInGainGuess()

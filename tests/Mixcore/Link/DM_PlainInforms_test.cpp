@@ -115,7 +115,7 @@ TEST_F(PlainInforms, EachChangeIsOnePacketWithTheConvertedField)
         EXPECT_EQ((Writes{{int32_t(c.mWord), 1}}), outcome.mWrites);
         EXPECT_EQ(c.mAfter, outcome.mWord);
         EXPECT_TRUE(outcome.mOthers.empty());
-        EXPECT_EQ(c.mDirtiesDelayComp, gDelayCompDirty);
+        EXPECT_EQ(c.mDirtiesDelayComp, gDelayCompDirty.load());
         EXPECT_EQ(c.mReported, log.Since().find("'false' failed") != std::string::npos)
             << log.Since();
     }
