@@ -23,6 +23,7 @@ public:
 
 protected:
     static constexpr uint32_t kImageBits = 369144;
+    static constexpr uint32_t kMaster = eCME_Image_MasterMain;
     // The DSP of each image the tests use.
     static constexpr std::pair<uint32_t, uint32_t> kImageNodes[] = {
         {eCME_Image_MasterMain, 1}, {eCME_Image_Channel, 2},      {eCME_Image_Channel + 1, 3},
