@@ -6,6 +6,7 @@
 #include "Mixcore/AutoSaver/DM_IF_AutoSaver.h"
 #include "Mixcore/Behaviours/DM_IF_Behaviours.h"
 #include "Mixcore/HWMonitor/HW_IF_Services.h"
+#include "Mixcore/Link/DM_EngineHeartbeat.h"
 #include "Mixcore/Link/DM_IF_MixEngineLink.h"
 #include "Mixcore/MixEngine/Source/CME_IF_MixEngine.h"
 #include "Mixcore/Program/DM_EventManager.h"
@@ -63,7 +64,10 @@ void DM_MainTick::Tick()
     }
     mServices.mAutoSaver.Tick();
     if (mServices.mEngine.HasManager())
+    {
         mServices.mLink.RackEngineStep();
+        SendEngineHeartbeat();
+    }
 }
 
 // Both refreshes read and change the live values: a preview is left for their duration.
