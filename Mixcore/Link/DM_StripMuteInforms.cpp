@@ -1,8 +1,10 @@
 #include "Mixcore/Link/DM_StripMuteInforms.h"
 
 #include "Mixcore/Link/DM_InformLink.h"
+#include "Mixcore/Link/DM_StripMuteWrites.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
 #include "Mixcore/Public/Strips/DM_Strip.h"
+#include "Mixcore/Public/Strips/DM_StripConsole.h"
 
 void VCAGroupMembershipInformMixEngine::OnValueChanged(
     DM_Property<Cmn_SimpleBitMask<8, unsigned char>>*,
@@ -10,6 +12,28 @@ void VCAGroupMembershipInformMixEngine::OnValueChanged(
 {
     CME_ImageTypes::WriteImageField(mAddress, 24, false, inValue->mBits);
     mStrip->mIsSoloed.NotifyBehaviors();
+}
+
+void MuteBoolInformMixEngine::OnValueChanged(DM_Property<bool>* inProperty, const bool*)
+{
+    DM_InformScope scope;
+    if (!scope.ShouldReadBack())
+        Write();
+    else
+        inProperty->SetValue(CME_ImageTypes::ReadImageField(mMuteBit, 1, true, false) != 0);
+}
+
+void MuteBoolInformMixEngine::Write() const
+{
+    WriteStripMute(*mStrip, mMuteBit);
+}
+
+void VCAMuteBoolInformMixEngine::Write() const
+{
+    MuteBoolInformMixEngine::Write();
+    const DM_IF_StripConsole* console = DM_IF_StripConsole::sConsole;
+    if (console != nullptr && console->GetSoloOperationType() == eSoloOperationType_SoloInPlace)
+        WriteAllInputMuteBits();
 }
 
 void ExplicitMuteBoolInformMixEngine::OnValueChanged(DM_Property<bool>*, const bool*)

@@ -1,5 +1,5 @@
-// A strip's group memberships and explicit mute on the DSPs: the plain fields of its mute and solo
-// state that need no effective-mute rule of their own.
+// A strip's mute on the DSPs: its effective mute (resync: the DSP's bit becomes the mute flag), its
+// explicit mute, and its VCA memberships, which its solo follows.
 #pragma once
 
 #include "LSCmn/Cmn_SimpleBitMask.h"
@@ -25,6 +25,34 @@ public:
 private:
     DM_Strip* mStrip;
     uint32_t mAddress;
+};
+
+// On a strip's mute flag: the strip's effective mute into its mute bit and the copy the DSP that
+// processes the strip reads. On a resync the DSP's bit becomes the mute flag.
+class MuteBoolInformMixEngine : public DM_ValueChangedBehavior<bool>
+{
+public:
+    MuteBoolInformMixEngine(DM_Strip* inStrip, uint32_t inMuteBit)
+        : mStrip(inStrip), mMuteBit(inMuteBit)
+    {
+    }
+    void OnValueChanged(DM_Property<bool>* inProperty, const bool* inValue) override;
+
+protected:
+    virtual void Write() const;
+
+    DM_Strip* mStrip;
+    uint32_t mMuteBit;
+};
+
+// A VCA's mute also changes, in solo in place, the effective mute of every input strip.
+class VCAMuteBoolInformMixEngine final : public MuteBoolInformMixEngine
+{
+public:
+    using MuteBoolInformMixEngine::MuteBoolInformMixEngine;
+
+private:
+    void Write() const override;
 };
 
 // Writes the online value of the strip's explicit mute as one bit; on a resync the bit the DSP
