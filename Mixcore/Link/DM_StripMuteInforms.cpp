@@ -1,5 +1,6 @@
 #include "Mixcore/Link/DM_StripMuteInforms.h"
 
+#include "Mixcore/Link/DM_FaderInforms.h"
 #include "Mixcore/Link/DM_InformLink.h"
 #include "Mixcore/Link/DM_StripMuteWrites.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
@@ -46,4 +47,11 @@ void ExplicitMuteBoolInformMixEngine::OnValueChanged(DM_Property<bool>*, const b
         return;
     }
     explicitMute.SetValue(CME_ImageTypes::ReadImageField(mBit, 1, true, false) != 0);
+}
+
+void InstallVCAInforms(DM_VCAStrip* inVCA, uint32_t inAddress)
+{
+    AttachInformBehavior<int32_t>(inVCA->mFader, new SInt32InformVCAGain(inAddress));
+    AttachInformBehavior<bool>(inVCA->mIsMuted,
+                               new VCAMuteBoolInformMixEngine(inVCA, inAddress + 27));
 }

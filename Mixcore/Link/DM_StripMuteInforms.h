@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class DM_Strip;
+class DM_VCAStrip;
 
 // The strip's VCA mask as a 24-bit field; the strip's solo then follows its VCAs, so the
 // behaviours of its solo property run again with its current value.
@@ -70,3 +71,7 @@ private:
     DM_Strip* mStrip;
     uint32_t mBit;
 };
+
+// A VCA's gain at inAddress (copied to every processing DSP) and its mute at inAddress + 27, both
+// attached and primed.
+void InstallVCAInforms(DM_VCAStrip* inVCA, uint32_t inAddress);

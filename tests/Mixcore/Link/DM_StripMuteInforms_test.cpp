@@ -9,6 +9,7 @@
 #include "tests/Mixcore/Public/Kt_StripFakes.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace
 {
@@ -200,4 +201,40 @@ TEST_F(StripMuteInforms, DuringAResyncTheDSPsMuteBitBecomesTheMuteFlag)
     gResyncWithMixEngine = false;
     strip.mIsMuted.NotifyBehaviors();
     EXPECT_TRUE(strip.mIsMuted.GetValue()) << "no read-back once the resync is over";
+}
+
+TEST_F(StripMuteInforms, AVCAsGainAndMuteReachEveryProcessingDSP)
+{
+    auto& vca = static_cast<DM_VCAStrip&>(*mConsole.GetStrip(DM_StripType(eStripType_VCA, 5)));
+    constexpr uint32_t kVCABase = 110112 + 48 * 5;
+    InstallVCAInforms(&vca, CME_ImageAddress(kMaster, kVCABase));
+    const std::vector<uint32_t> kEvery = {kMaster,
+                                          eCME_Image_Channel,
+                                          eCME_Image_Channel + 1,
+                                          eCME_Image_EffectReturn,
+                                          eCME_Image_EffectReturn + 1,
+                                          eCME_Image_Output};
+    const int32_t gainWord = kVCABase / 24, muteWord = (kVCABase + 27) / 24;
+    const struct
+    {
+        const char* mName;
+        std::function<void()> mChange;
+        int32_t mWord;
+        uint32_t mValue;
+    } kCases[] = {
+        {"gain", [&] { vca.mFader.SetValue(-100); }, gainWord, uint32_t(-100) & 0xFFFFFF},
+        {"mute", [&] { vca.mIsMuted.SetValue(!vca.mIsMuted.GetValue()); }, muteWord,
+         vca.mIsMuted.GetValue() ? 0u : 1u << 3},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.mName);
+        const std::vector<uint64_t> marks = Marks();
+        c.mChange();
+        for (const uint32_t image : kEvery)
+        {
+            EXPECT_EQ((Writes{{c.mWord, 1}}), WritesSince(marks, image)) << image;
+            EXPECT_EQ(c.mValue, DSPWord(image, uint32_t(c.mWord))) << image;
+        }
+    }
 }
