@@ -37,6 +37,12 @@ void VCAMuteBoolInformMixEngine::Write() const
         WriteAllInputMuteBits();
 }
 
+void SoloBoolInformMixEngine::OnValueChanged(DM_Property<bool>*, const bool*)
+{
+    WriteStripMute(*mStrip, mMuteBit);
+    WriteSoloBit(*mStrip, mSoloBit);
+}
+
 void ExplicitMuteBoolInformMixEngine::OnValueChanged(DM_Property<bool>*, const bool*)
 {
     DM_InformScope scope;

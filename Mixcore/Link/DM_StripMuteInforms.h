@@ -1,5 +1,5 @@
-// A strip's mute on the DSPs: its effective mute (resync: the DSP's bit becomes the mute flag), its
-// explicit mute, and its VCA memberships, which its solo follows.
+// A strip's mute and solo on the DSPs: its effective mute (resync: the DSP's bit becomes the mute
+// flag), its solo bit, its explicit mute, and its VCA memberships, which its solo follows.
 #pragma once
 
 #include "LSCmn/Cmn_SimpleBitMask.h"
@@ -54,6 +54,30 @@ public:
 
 private:
     void Write() const override;
+};
+
+// On a strip's solo: its effective mute (the solo of one strip can mute others in solo in place),
+// then its solo bit.
+class SoloBoolInformMixEngine : public DM_ValueChangedBehavior<bool>
+{
+public:
+    SoloBoolInformMixEngine(DM_Strip* inStrip, uint32_t inMuteBit, uint32_t inSoloBit)
+        : mStrip(inStrip), mMuteBit(inMuteBit), mSoloBit(inSoloBit)
+    {
+    }
+    void OnValueChanged(DM_Property<bool>* inProperty, const bool* inValue) override;
+
+private:
+    DM_Strip* mStrip;
+    uint32_t mMuteBit;
+    uint32_t mSoloBit;
+};
+
+// On a strip's solo-safe switch: the same writes.
+class SoloSafeBoolInformMixEngine final : public SoloBoolInformMixEngine
+{
+public:
+    using SoloBoolInformMixEngine::SoloBoolInformMixEngine;
 };
 
 // Writes the online value of the strip's explicit mute as one bit; on a resync the bit the DSP

@@ -2,6 +2,7 @@
 
 #include "Mixcore/Link/DM_FaderInforms.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
+#include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/Strips/DM_Strip.h"
 #include "Mixcore/Public/Strips/DM_StripConsole.h"
 
@@ -71,4 +72,12 @@ void WriteAllInputMuteBits()
                 WriteStripMute(*strip, CME_ImageAddress(eCME_Image_MasterMain,
                                                         InputBlock(stripType) + kMuteBitOffset));
         }
+}
+
+void WriteSoloBit(const DM_Strip& inStrip, uint32_t inAddress)
+{
+    const DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    const bool keyListen = console != nullptr && console->mKeyListenIsSolod.GetOnlineValue();
+    const bool soloed = !keyListen && (inStrip.IsSoloed() || inStrip.IsSoloedImplicitly());
+    CME_ImageTypes::WriteImageField(inAddress, 1, false, soloed ? 1 : 0);
 }

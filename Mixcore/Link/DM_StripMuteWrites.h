@@ -1,6 +1,7 @@
-// A strip's effective mute on the DSPs: its mute flag, or in solo in place whether the solo of
-// others mutes it, written to its bit of the master image and copied, as the whole word, to the
-// DSP that processes the strip.
+// A strip's effective mute and solo on the DSPs. The mute: its mute flag, or in solo in place
+// whether the solo of others mutes it, written to its bit of the master image and copied, as the
+// whole word, to the DSP that processes the strip. The solo: whether the strip is soloed, itself or
+// implicitly, unless key-listen solo is on.
 #pragma once
 
 #include <cstdint>
@@ -14,3 +15,6 @@ void WriteStripMute(const DM_Strip& inStrip, uint32_t inAddress);
 
 // WriteStripMute for every channel and effect-return strip of the console.
 void WriteAllInputMuteBits();
+
+// 0 while key-listen solo is on; else 1 when the strip is soloed or soloed implicitly.
+void WriteSoloBit(const DM_Strip& inStrip, uint32_t inAddress);

@@ -238,3 +238,42 @@ TEST_F(StripMuteInforms, AVCAsGainAndMuteReachEveryProcessingDSP)
         }
     }
 }
+
+TEST_F(StripMuteInforms, ASoloWritesTheStripsMuteThenItsSoloBit)
+{
+    const DM_StripType soloed(eStripType_Input_MicLine, 0), safe(eStripType_Input_MicLine, 1);
+    auto& first = static_cast<DM_AudioStrip&>(*mConsole.GetStrip(soloed));
+    auto& second = static_cast<DM_AudioStrip&>(*mConsole.GetStrip(safe));
+    Map(soloed, 3);
+    Map(safe, 12);
+    const uint32_t firstWord = Block(soloed) / 24, secondWord = Block(safe) / 24;
+    AttachInformBehavior<bool>(
+        first.mIsSoloed, new SoloBoolInformMixEngine(&first, MuteBit(soloed), MuteBit(soloed) - 1));
+    AttachInformBehavior<bool>(second.mIsSoloSafe, new SoloSafeBoolInformMixEngine(
+                                                       &second, MuteBit(safe), MuteBit(safe) - 1));
+    mConsole.mSoloType = eSoloOperationType_AFL;
+    mConsole.mSoloCounts[0] = 1;
+
+    const std::vector<uint64_t> marks = Marks();
+    first.mIsSoloed.SetValue(true);
+    // The mute bit (sent with its copy), then the solo bit: bits 5 and 4 of the block's first word.
+    EXPECT_EQ((Writes{{int32_t(firstWord), 1}, {int32_t(firstWord), 1}}),
+              WritesSince(marks, kMaster));
+    EXPECT_EQ((Writes{{int32_t(firstWord), 1}}), WritesSince(marks, eCME_Image_Channel));
+    EXPECT_EQ(1u << 4, DSPWord(kMaster, firstWord) & 0x30);
+
+    // Solo safe while another strip is soloed (not PFL) solos the strip implicitly.
+    second.mIsSoloSafe.SetValue(true);
+    EXPECT_EQ(1u << 4, DSPWord(kMaster, secondWord) & 0x30);
+    mConsole.mSoloType = eSoloOperationType_PFL;
+    second.mIsSoloSafe.NotifyBehaviors();
+    EXPECT_EQ(0u, DSPWord(kMaster, secondWord) & 0x30);
+
+    // A new VCA mask re-runs the solo behaviours: the mask, the mute and the solo bit.
+    AttachInformBehavior(first.mVCAMembership,
+                         new VCAGroupMembershipInformMixEngine(&first, kMuteField));
+    const std::vector<uint64_t> vca = Marks();
+    first.mVCAMembership.SetValue(Cmn_SimpleBitMask<8, unsigned char>{0x04});
+    EXPECT_EQ(3u, WritesSince(vca, kMaster).size());
+    EXPECT_EQ(1u << 4, DSPWord(kMaster, firstWord) & 0x30);
+}
