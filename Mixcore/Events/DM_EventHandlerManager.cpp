@@ -13,6 +13,9 @@
 namespace
 {
 constexpr int32_t kEventCount = cDM_MaxNumberEvents;
+// The footswitch functions of the default events: recall the next and the previous snapshot.
+constexpr int32_t kNextSnapshotFunction = 1;
+constexpr int32_t kPreviousSnapshotFunction = 2;
 constexpr EAlertControl kShowAlert = static_cast<EAlertControl>(2);
 constexpr const char* kDisabledAlertText =
     "One or more events have been automatically disabled. Please review the Event List for "
@@ -110,18 +113,14 @@ DM_EventHandlerManager::DM_EventHandlerManager(DM_ServerConsole& inConsole,
         mRuntimes[i].Init(this, i);
     sInstance = this;
     DM_Event::SetWatch(this);
-    // The events already in the list register as if they had just been read.
-    DM_Event::RebuildIDMap();
-    for (int32_t number = 1; number <= mConsole.GetNumberEvents(); ++number)
-        if (const DM_Event* event = mConsole.GetEvent(number))
-            for (int32_t i = 0; i < cEventTriggerCount; ++i)
-                if (!(event->GetTrigger(i) == DM_EventTriggerInfo()))
-                    TriggerChanged(event->GetID(), i, DM_EventTriggerInfo(), event->GetTrigger(i));
+    mConsole.SetEventRunner(this);
+    mConsole.CreateDefaultEvents(kNextSnapshotFunction, kPreviousSnapshotFunction);
 }
 
 DM_EventHandlerManager::~DM_EventHandlerManager()
 {
     sInstance = nullptr;
+    mConsole.SetEventRunner(nullptr);
     DM_Event::SetWatch(nullptr);
     mWatchers.clear();
 }

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "Mixcore/Events/DM_EventRuntime.h"
+#include "Mixcore/ServerConsole/DM_IF_EventRunner.h"
 
 #include <array>
 #include <deque>
@@ -48,10 +49,12 @@ inline constexpr int32_t kMaxFootswitchCount = 2;
 // The alert lists at most this many automatically disabled events.
 inline constexpr size_t kMaxDisabledEventsListed = 4;
 
-class DM_EventHandlerManager : public DM_IF_EventWatch
+class DM_EventHandlerManager : public DM_IF_EventWatch, public DM_IF_EventRunner
 {
 public:
-    // Registers with the event records; the list's events register as they are read or edited.
+    // Hears every edit of the event records and runs the console's event commands; the list
+    // becomes the default events (footswitches 1 and 2 recall the next and the previous
+    // snapshot).
     explicit DM_EventHandlerManager(DM_ServerConsole& inConsole,
                                     DM_IF_EventActions& inActions = DM_GetStandAloneEventActions());
     ~DM_EventHandlerManager();
@@ -82,8 +85,8 @@ public:
     // instead while an event is being processed.
     void ProcessTrigger(const DM_EventRegistrations& inRegistrations, EEventTriggerEvent inEvent);
     // Fires event inEventIndex (0-based) at once; what its actions raise is handled inside it.
-    void PerformEvent(int32_t inEventIndex);
-    void ResetEventByID(uint32_t inEventID);
+    void PerformEvent(int32_t inEventIndex) override;
+    void ResetEventByID(uint32_t inEventID) override;
     // Disables the event that raised the most queued work once the queue overflowed.
     void CheckRecursion();
     // After an action of the event failed.

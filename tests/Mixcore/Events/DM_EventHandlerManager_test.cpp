@@ -1,6 +1,6 @@
 // Console events end to end inside the data model: a watched property changes, the trigger fires,
 // the event evaluates its logic, and runaway events are disabled.
-#include "tests/Mixcore/Events/Kt_EventConsole.h"
+#include "tests/Mixcore/Events/Kt_EventManagerConsole.h"
 
 #include <gmock/gmock.h>
 
@@ -174,7 +174,7 @@ std::vector<TriggerCase> TriggerCases()
     };
 }
 
-class DM_EventHandlerManagerTest : public Kt::EventConsole
+class DM_EventHandlerManagerTest : public Kt::EventManagerConsole
 {
 protected:
     EEventState State(int32_t inNumber) { return EEventState(Event(inNumber).GetState()); }

@@ -11,7 +11,6 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
-#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -64,13 +63,15 @@ inline DM_EventActionInfo WhileActiveAction()
     return action;
 }
 
-class EventConsole : public SnapshotConsole
+class EventManagerConsole : public SnapshotConsole
 {
 protected:
     void SetUp() override
     {
         SnapshotConsole::SetUp();
         mManager = std::make_unique<DM_EventHandlerManager>(*mConsole, mActions);
+        // The tests make their own events in place of the default ones.
+        ClearEvents();
     }
     void TearDown() override
     {
@@ -84,31 +85,25 @@ protected:
                        int32_t inLogic = eEventLogic_Or,
                        std::initializer_list<DM_EventActionInfo> inActions = {WhileActiveAction()})
     {
-        uint8_t* list = mConsole->GetEventList();
-        uint32_t count = 0;
-        std::memcpy(&count, list, 4);
-        auto* event = new (list + 4 + count * cEventRecordSize) DM_Event;
-        ++count;
-        std::memcpy(list, &count, 4);
+        DM_EventList& list = *mConsole->GetEventList();
+        list.Resize(list.GetSize() + 1);
         DM_Event::RebuildIDMap();
-        event->SetName(Cmn_String(inName));
-        event->SetLogic(inLogic);
+        DM_Event& event = list[list.GetSize() - 1];
+        event.SetName(Cmn_String(inName));
+        event.SetLogic(inLogic);
         int32_t index = 0;
         for (DM_EventTriggerInfo trigger : inTriggers)
-            event->SetTrigger(index++, trigger);
+            event.SetTrigger(index++, trigger);
         index = 0;
         for (DM_EventActionInfo action : inActions)
-            event->SetAction(index++, action);
-        return *event;
+            event.SetAction(index++, action);
+        return event;
     }
     DM_Event& Event(int32_t inNumber) { return *mConsole->GetEventForEdit(inNumber); }
     // The records go as the list drops them: their words emptied, so the manager lets go.
     void ClearEvents()
     {
-        uint8_t* list = mConsole->GetEventList();
-        for (int32_t number = mConsole->GetNumberEvents(); number >= 1; --number)
-            Event(number).~DM_Event();
-        std::memset(list, 0, 4);
+        mConsole->GetEventList()->Resize(0);
         DM_Event::RebuildIDMap();
     }
     // Runs the queued tasks as the event thread would, one a pass; false when they never end.
