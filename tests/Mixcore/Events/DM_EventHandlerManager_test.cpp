@@ -1,5 +1,6 @@
 // Console events end to end inside the data model: a watched property changes, the trigger fires,
 // the event evaluates its logic, and runaway events are disabled.
+#include "Mixcore/Events/DM_EventTasks.h"
 #include "tests/Mixcore/Events/Kt_EventManagerConsole.h"
 
 #include <gmock/gmock.h>
@@ -174,10 +175,27 @@ std::vector<TriggerCase> TriggerCases()
     };
 }
 
+const std::string kDisabledText = "One or more events have been automatically disabled. Please "
+                                  "review the Event List for possible feedback loops.\n\n";
+
 class DM_EventHandlerManagerTest : public Kt::EventManagerConsole
 {
 protected:
     EEventState State(int32_t inNumber) { return EEventState(Event(inNumber).GetState()); }
+    // The last message text (its letter 'X') the GUI was sent on the alert of the events
+    // disabled automatically.
+    std::string DisabledAlertText() const
+    {
+        const uint32_t header = mConsole->mEventAlerts[0].GetPropertyID() | 0x60000000;
+        for (auto message = mSender.mMessages.rbegin(); message != mSender.mMessages.rend();
+             ++message)
+        {
+            const std::string text(reinterpret_cast<const char*>(message->mBytes.data()));
+            if (message->mHeader == header && text.ends_with('X'))
+                return text.substr(0, text.size() - 1);
+        }
+        return "";
+    }
 };
 
 // Each trigger word against the change it watches: true makes the event fire, false resets it,
@@ -394,13 +412,28 @@ TEST_F(DM_EventHandlerManagerTest, TwoEventsThatFireEachOtherAreStoppedAndNothin
     EXPECT_THAT(reports, HasSubstr(pingDisabled ? "Disabling Event: Ping.  Recursion = "
                                                 : "Disabling Event: Pong.  Recursion = "));
     EXPECT_EQ(mConsole->mEventAlerts[0].GetValue(), 2);
-    const std::string text = std::string("One or more events have been automatically disabled. "
-                                         "Please review the Event List for possible feedback "
-                                         "loops.\n\n") +
-                             (pingDisabled ? "001 Ping\n" : "002 Pong\n");
-    bool sent = false;
-    for (const auto& message : mSender.mMessages)
-        sent = sent || std::string(message.mBytes.begin(), message.mBytes.end()).starts_with(text);
-    EXPECT_TRUE(sent);
+    EXPECT_THAT(DisabledAlertText(),
+                testing::StartsWith(kDisabledText + (pingDisabled ? "001 Ping\n" : "002 Pong\n")));
+}
+
+TEST_F(DM_EventHandlerManagerTest, TheAlertListsTheLastFourEventsDisabledUntilItIsCleared)
+{
+    for (int32_t number = 1; number <= 5; ++number)
+        AddEvent(("E" + std::to_string(number)).c_str(), {FunctionSwitchTrigger(number)});
+    for (int32_t index = 0; index < 5; ++index)
+        mManager->DisableEvent(index);
+    EXPECT_EQ(DisabledAlertText(), kDisabledText + "002 E2\n003 E3\n004 E4\n005 E5\n");
+    mManager->ClearDisabledEvents();
+    mManager->DisableEvent(0);
+    EXPECT_EQ(DisabledAlertText(), kDisabledText + "001 E1\n");
+}
+
+TEST_F(DM_EventHandlerManagerTest, AQueueInPanicSwitchesTheEventsOffConsoleWide)
+{
+    DM_DeferredTriggerTask task(0, [] {});
+    EXPECT_TRUE(task.QueuePanicWarning());
+    EXPECT_FALSE(mConsole->mEventsActive.GetValue());
+    EXPECT_EQ(mConsole->mEventAlerts[1].GetValue(), 2);
+    EXPECT_THAT(TakeReports(), HasSubstr("Disabling Event system."));
 }
 } // namespace
