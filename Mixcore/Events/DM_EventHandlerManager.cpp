@@ -307,16 +307,18 @@ void DM_EventHandlerManager::CancelAllEventActions()
 
 // ---- Receivers ----
 
+bool DM_EventHandlerManager::CurrentEventExists() const
+{
+    const int32_t index = DM_Event::FindIndexByID(mCurrentEventID);
+    return (index >= 0 && mConsole.GetEvent(index + 1) != nullptr) || Report("event", __LINE__);
+}
+
 template <class TCall> bool DM_EventHandlerManager::QueueDuringApply(TCall inCall)
 {
     if (!mConsole.mApplyInProgress)
         return false;
-    if (mCurrentEventID != 0)
-    {
-        const int32_t index = DM_Event::FindIndexByID(mCurrentEventID);
-        if (Cmn_VERIFY(index >= 0) && Cmn_VERIFY(mConsole.GetEvent(index + 1)))
-            Cmn_Trace("Queueing Recursive Trigger.  Event ID = %d\n", mCurrentEventID);
-    }
+    if (mCurrentEventID != 0 && CurrentEventExists())
+        Cmn_Trace("Queueing Recursive Trigger.  Event ID = %d\n", mCurrentEventID);
     DM_QueueTriggerTask(mCurrentEventID, std::move(inCall));
     CheckRecursion();
     return true;
@@ -328,7 +330,8 @@ void DM_EventHandlerManager::ReceiveModeTrigger(EEventTriggerEvent inEvent)
     const int32_t type = ModeTypeOf(inEvent);
     if (type == 0)
         return void(Report("false", __LINE__));
-    if (QueueDuringApply([this, inEvent] { ReceiveModeTrigger(inEvent); }))
+    if (QueueDuringApply([inEvent](DM_EventHandlerManager& ioManager)
+                         { ioManager.ReceiveModeTrigger(inEvent); }))
         return;
     const auto found = mModeMap.find(type);
     if (found != mModeMap.end())
@@ -344,8 +347,8 @@ void DM_EventHandlerManager::ReceiveFaderTrigger(DM_StripType inStrip, int32_t i
         return void(Report("inTriggerEvent == eEventTriggerEvent_FaderUp || inTriggerEvent == "
                            "eEventTriggerEvent_FaderDown",
                            __LINE__));
-    if (QueueDuringApply([this, inStrip, inLevel, inEvent]
-                         { ReceiveFaderTrigger(inStrip, inLevel, inEvent); }))
+    if (QueueDuringApply([inStrip, inLevel, inEvent](DM_EventHandlerManager& ioManager)
+                         { ioManager.ReceiveFaderTrigger(inStrip, inLevel, inEvent); }))
         return;
     DM_EventRegistrations registrations;
     const auto found = mFaderMap.find(inStrip.mValue);
@@ -367,8 +370,8 @@ void DM_EventHandlerManager::ReceiveFunctionButtonTrigger(int32_t inIndex,
         return void(Report("inTriggerEvent == eEventTriggerEvent_FunctionBtnPressed || "
                            "inTriggerEvent == eEventTriggerEvent_FunctionBtnReleased",
                            __LINE__));
-    if (QueueDuringApply([this, inIndex, inEvent]
-                         { ReceiveFunctionButtonTrigger(inIndex, inEvent); }))
+    if (QueueDuringApply([inIndex, inEvent](DM_EventHandlerManager& ioManager)
+                         { ioManager.ReceiveFunctionButtonTrigger(inIndex, inEvent); }))
         return;
     const auto found = mFunctionButtonMap.find(inIndex);
     if (found != mFunctionButtonMap.end())
@@ -382,7 +385,8 @@ void DM_EventHandlerManager::ReceiveGPITrigger(int32_t inIndex, EEventTriggerEve
         return void(Report("inTriggerEvent == eEventTriggerEvent_GPIOpen || inTriggerEvent == "
                            "eEventTriggerEvent_GPIClose",
                            __LINE__));
-    if (QueueDuringApply([this, inIndex, inEvent] { ReceiveGPITrigger(inIndex, inEvent); }))
+    if (QueueDuringApply([inIndex, inEvent](DM_EventHandlerManager& ioManager)
+                         { ioManager.ReceiveGPITrigger(inIndex, inEvent); }))
         return;
     const auto found = mGPIMap.find(inIndex);
     if (found != mGPIMap.end())
@@ -398,7 +402,8 @@ void DM_EventHandlerManager::ReceiveFootswitchTrigger(int32_t inIndex, EEventTri
         return void(Report("inTriggerEvent == eEventTriggerEvent_FootswitchPressed || "
                            "inTriggerEvent == eEventTriggerEvent_FootswitchReleased",
                            __LINE__));
-    if (QueueDuringApply([this, inIndex, inEvent] { ReceiveFootswitchTrigger(inIndex, inEvent); }))
+    if (QueueDuringApply([inIndex, inEvent](DM_EventHandlerManager& ioManager)
+                         { ioManager.ReceiveFootswitchTrigger(inIndex, inEvent); }))
         return;
     const auto found = mFootswitchMap.find(inIndex);
     if (found != mFootswitchMap.end())
@@ -413,7 +418,8 @@ void DM_EventHandlerManager::ReceiveMuteTrigger(DM_StripType inStrip, EEventTrig
         return void(Report("inTriggerEvent == eEventTriggerEvent_MuteOn || inTriggerEvent == "
                            "eEventTriggerEvent_MuteOff",
                            __LINE__));
-    if (QueueDuringApply([this, inStrip, inEvent] { ReceiveMuteTrigger(inStrip, inEvent); }))
+    if (QueueDuringApply([inStrip, inEvent](DM_EventHandlerManager& ioManager)
+                         { ioManager.ReceiveMuteTrigger(inStrip, inEvent); }))
         return;
     const auto found = mMuteMap.find(inStrip.mValue);
     if (found != mMuteMap.end())
@@ -428,7 +434,8 @@ void DM_EventHandlerManager::ReceiveSoloTrigger(DM_StripType inStrip, EEventTrig
         return void(Report("inTriggerEvent == eEventTriggerEvent_SoloOn || inTriggerEvent == "
                            "eEventTriggerEvent_SoloOff",
                            __LINE__));
-    if (QueueDuringApply([this, inStrip, inEvent] { ReceiveSoloTrigger(inStrip, inEvent); }))
+    if (QueueDuringApply([inStrip, inEvent](DM_EventHandlerManager& ioManager)
+                         { ioManager.ReceiveSoloTrigger(inStrip, inEvent); }))
         return;
     const auto found = mSoloMap.find(inStrip.mValue);
     if (found != mSoloMap.end())
@@ -444,8 +451,8 @@ void DM_EventHandlerManager::ReceiveSnapshotTrigger(int32_t inSnapshotNumber,
         return void(Report("inTriggerEvent == eEventTriggerEvent_LoadSnapshot || inTriggerEvent == "
                            "eEventTriggerEvent_UnloadSnapshot",
                            __LINE__));
-    if (QueueDuringApply([this, inSnapshotNumber, inEvent]
-                         { ReceiveSnapshotTrigger(inSnapshotNumber, inEvent); }))
+    if (QueueDuringApply([inSnapshotNumber, inEvent](DM_EventHandlerManager& ioManager)
+                         { ioManager.ReceiveSnapshotTrigger(inSnapshotNumber, inEvent); }))
         return;
     const auto found = mSnapshotMap.find(inSnapshotNumber);
     if (found != mSnapshotMap.end())
@@ -461,8 +468,7 @@ void DM_EventHandlerManager::ProcessTrigger(const DM_EventRegistrations& inRegis
     {
         // Raised by the event being processed: handled after it, and counted against it when the
         // queue overflows.
-        const int32_t index = DM_Event::FindIndexByID(mCurrentEventID);
-        if (Cmn_VERIFY(index >= 0) && Cmn_VERIFY(mConsole.GetEvent(index + 1)))
+        if (CurrentEventExists())
             Cmn_Trace("Queueing Recursive Trigger.  Event ID = %d\n", mCurrentEventID);
         DM_QueueEventTask(
             new DM_DeferredRecursiveTriggerTask(mCurrentEventID, inRegistrations, inEvent));

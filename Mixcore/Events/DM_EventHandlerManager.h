@@ -123,6 +123,8 @@ private:
     void AddWatcher(uint32_t inPropertyID, std::unique_ptr<DM_ValueChangedBehaviorBase> inWatcher);
     // Queues the receiver's work while a snapshot is applied; true when it did.
     template <class TCall> bool QueueDuringApply(TCall inCall);
+    // The event being processed is in the list (reported when not).
+    bool CurrentEventExists() const;
     void Disable(int32_t inEventIndex, bool inRecursion, int32_t inCount);
     void RaiseDisabledAlert();
 

@@ -35,7 +35,13 @@ void DM_DeferredRecursiveTriggerTask::Run()
         manager->ProcessTrigger(mRegistrations, mEvent);
 }
 
-void DM_QueueTriggerTask(uint32_t inSourceEventID, std::function<void()> inCall)
+void DM_DeferredTriggerTask::Run()
+{
+    if (DM_EventHandlerManager* manager = DM_EventHandlerManager::Get())
+        mCall(*manager);
+}
+
+void DM_QueueTriggerTask(uint32_t inSourceEventID, DM_DeferredTriggerTask::Call inCall)
 {
     DM_QueueEventTask(new DM_DeferredTriggerTask(inSourceEventID, std::move(inCall)));
 }

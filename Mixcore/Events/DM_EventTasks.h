@@ -32,18 +32,19 @@ private:
     uint32_t mSourceEventID;
 };
 
-// A receiver's call made again later.
+// A receiver's call made again later, on the manager of that moment (none: dropped).
 class DM_DeferredTriggerTask : public DM_EventTask
 {
 public:
-    DM_DeferredTriggerTask(uint32_t inSourceEventID, std::function<void()> inCall)
+    using Call = std::function<void(DM_EventHandlerManager&)>;
+    DM_DeferredTriggerTask(uint32_t inSourceEventID, Call inCall)
         : DM_EventTask(inSourceEventID), mCall(std::move(inCall))
     {
     }
-    void Run() override { mCall(); }
+    void Run() override;
 
 private:
-    std::function<void()> mCall;
+    Call mCall;
 };
 
 // A trigger event that an event's actions raised, with the registrations it was meant for.
@@ -63,5 +64,5 @@ private:
 };
 
 // Queues the call (the task) on the deferred task list; without a list it is reported and dropped.
-void DM_QueueTriggerTask(uint32_t inSourceEventID, std::function<void()> inCall);
+void DM_QueueTriggerTask(uint32_t inSourceEventID, DM_DeferredTriggerTask::Call inCall);
 void DM_QueueEventTask(DM_EventTask* inTask);

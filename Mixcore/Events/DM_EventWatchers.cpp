@@ -193,9 +193,8 @@ public:
         const DM_StripType strip = mStrip;
         const EEventTriggerEvent event =
             *inValue ? eEventTriggerEvent_SoloOn : eEventTriggerEvent_SoloOff;
-        DM_EventHandlerManager* manager = &mManager;
-        DM_QueueTriggerTask(0,
-                            [manager, strip, event] { manager->ReceiveSoloTrigger(strip, event); });
+        DM_QueueTriggerTask(0, [strip, event](DM_EventHandlerManager& ioManager)
+                            { ioManager.ReceiveSoloTrigger(strip, event); });
     }
 
 private:

@@ -430,7 +430,7 @@ TEST_F(DM_EventHandlerManagerTest, TheAlertListsTheLastFourEventsDisabledUntilIt
 
 TEST_F(DM_EventHandlerManagerTest, AQueueInPanicSwitchesTheEventsOffConsoleWide)
 {
-    DM_DeferredTriggerTask task(0, [] {});
+    DM_DeferredTriggerTask task(0, [](DM_EventHandlerManager&) {});
     EXPECT_TRUE(task.QueuePanicWarning());
     EXPECT_FALSE(mConsole->mEventsActive.GetValue());
     EXPECT_EQ(mConsole->mEventAlerts[1].GetValue(), 2);
