@@ -662,3 +662,14 @@ DM_FaderRegistrations DM_EventHandlerManager::GetFaderRegistrations(DM_StripType
     const auto found = mFaderMap.find(inStrip.mValue);
     return found != mFaderMap.end() ? found->second : DM_FaderRegistrations();
 }
+
+bool DM_EventHandlerManager::HasFaderLevelIn(DM_StripType inStrip, int32_t inLow,
+                                             int32_t inHigh) const
+{
+    const auto found = mFaderMap.find(inStrip.mValue);
+    if (found == mFaderMap.end())
+        return false;
+    const auto first =
+        std::ranges::lower_bound(found->second, inLow, {}, &DM_FaderRegistration::mLevel);
+    return first != found->second.end() && first->mLevel < inHigh;
+}

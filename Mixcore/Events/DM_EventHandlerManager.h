@@ -101,6 +101,8 @@ public:
     int32_t GetNumValueChanges(DM_EventTriggerInfo inTrigger) const;
     int32_t CountSnapshotTriggers(int32_t inSnapshotNumber, int32_t& outInactiveCount) const;
     DM_FaderRegistrations GetFaderRegistrations(DM_StripType inStrip) const;
+    // True when some fader trigger of the strip lies at a level in [inLow, inHigh).
+    bool HasFaderLevelIn(DM_StripType inStrip, int32_t inLow, int32_t inHigh) const;
     size_t GetWatcherCount() const { return mWatchers.size(); }
 
     // For the runtimes.

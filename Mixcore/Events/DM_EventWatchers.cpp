@@ -5,6 +5,7 @@
 #include "Mixcore/Events/DM_EventTasks.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace
@@ -216,6 +217,10 @@ protected:
     void OnValueChanged(DM_Property<int32_t>*, const int32_t& inValue,
                         const int32_t& inPrevious) override
     {
+        // Most moves cross no level: they cost a lookup, and no copy.
+        if (!mManager.HasFaderLevelIn(mStrip, std::min(inValue, inPrevious),
+                                      std::max(inValue, inPrevious)))
+            return;
         // A copy: a crossing's events may change the registrations.
         for (const DM_FaderRegistration& entry : mManager.GetFaderRegistrations(mStrip))
             if (inPrevious <= entry.mLevel && entry.mLevel < inValue)
