@@ -186,59 +186,54 @@ bool ConvertEventActions(DM_Event& ioEvent, const DM_MicLineConvertor& inConvert
         [&ioEvent](int32_t inIndex) { ioEvent.SetAction(inIndex, DM_EventActionInfo()); });
     return changed;
 }
+// One edit of event inNumber under the snapshots lock, then the clients told of inFlags; nothing
+// for a number outside the list.
+template <class Edit>
+void EditEvent(DM_ServerConsole& ioConsole, int32_t inNumber, uint32_t inFlags, Edit inEdit)
+{
+    DM_Event* event = ioConsole.GetEventForEdit(inNumber);
+    if (event == nullptr)
+        return;
+    DM_SnapshotsLock lock;
+    inEdit(*event);
+    ioConsole.EventsChanged(inFlags);
+}
 } // namespace
 
 void DM_ServerConsole::SetEventLogic(int32_t inNumber, int32_t inLogic)
 {
-    DM_Event* event = GetEventForEdit(inNumber);
-    if (event == nullptr)
-        return;
-    DM_SnapshotsLock lock;
-    event->SetLogic(inLogic);
-    EventsChanged(kEventsLogicChanged);
+    EditEvent(*this, inNumber, kEventsLogicChanged,
+              [inLogic](DM_Event& ioEvent) { ioEvent.SetLogic(inLogic); });
 }
 
 void DM_ServerConsole::SetEventTrigger(int32_t inNumber, int32_t inTrigger,
                                        DM_EventTriggerInfo inInfo)
 {
-    DM_Event* event = GetEventForEdit(inNumber);
-    if (event == nullptr)
-        return;
-    DM_SnapshotsLock lock;
-    event->SetTrigger(inTrigger - 1, inInfo);
-    EventsChanged(kEventsTriggersChanged);
+    EditEvent(*this, inNumber, kEventsTriggersChanged,
+              [inTrigger, inInfo](DM_Event& ioEvent)
+              { ioEvent.SetTrigger(inTrigger - 1, inInfo); });
 }
 
 void DM_ServerConsole::SetEventAction(int32_t inNumber, int32_t inAction, DM_EventActionInfo inInfo)
 {
-    DM_Event* event = GetEventForEdit(inNumber);
-    if (event == nullptr)
-        return;
-    DM_SnapshotsLock lock;
-    event->SetAction(inAction - 1, inInfo);
-    EventsChanged(kEventsActionsChanged);
+    EditEvent(*this, inNumber, kEventsActionsChanged,
+              [inAction, inInfo](DM_Event& ioEvent) { ioEvent.SetAction(inAction - 1, inInfo); });
 }
 
 void DM_ServerConsole::SetEventActionResetDelay(int32_t inNumber, int32_t inAction,
                                                 int16_t inTenths)
 {
-    DM_Event* event = GetEventForEdit(inNumber);
-    if (event == nullptr)
-        return;
-    DM_SnapshotsLock lock;
-    event->SetActionResetDelay(inAction - 1, inTenths);
-    EventsChanged(kEventsActionsChanged);
+    EditEvent(*this, inNumber, kEventsActionsChanged,
+              [inAction, inTenths](DM_Event& ioEvent)
+              { ioEvent.SetActionResetDelay(inAction - 1, inTenths); });
 }
 
 void DM_ServerConsole::SetEventActionPerformDelay(int32_t inNumber, int32_t inAction,
                                                   int16_t inTenths)
 {
-    DM_Event* event = GetEventForEdit(inNumber);
-    if (event == nullptr)
-        return;
-    DM_SnapshotsLock lock;
-    event->SetActionPerformDelay(inAction - 1, inTenths);
-    EventsChanged(kEventsActionsChanged);
+    EditEvent(*this, inNumber, kEventsActionsChanged,
+              [inAction, inTenths](DM_Event& ioEvent)
+              { ioEvent.SetActionPerformDelay(inAction - 1, inTenths); });
 }
 
 void DM_ServerConsole::PerformEvent(int32_t inNumber)

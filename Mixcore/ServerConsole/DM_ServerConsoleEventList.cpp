@@ -6,6 +6,8 @@
 #include "Mixcore/Public/Events/DM_Event.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
+#include <algorithm>
+
 namespace
 {
 // What EventsChanged tells the clients of: the list, its triggers, its actions.
