@@ -1,6 +1,6 @@
 // The rules of the data model that the start-up installs beside the behaviours, the tick drives and
 // the start event fires: the stage-rack status, script and control-surface behaviours, the
-// effect-rack notifications, the console events, the output-pair links, the strips' delays,
+// effect-rack notifications, the events' start-up trigger, the output-pair links, the strips' delays,
 // the fader test and the parameter-image check. They are built later; until then the stand-alone
 // implementation says in the run log what is not done yet.
 #pragma once
@@ -15,7 +15,6 @@ public:
     virtual void InstallStageRackStatusBehaviours() = 0;
     virtual void RunInitialEffectNotifications() = 0;
     virtual void InstallScriptObservers() = 0;
-    virtual void InitEventHandlerManager() = 0;
     virtual void ApplyDefaultInputPatching() = 0;
     virtual void InstallFOHCSChangedBehavior() = 0;
     virtual void CheckParameterImages() = 0;

@@ -3,6 +3,7 @@
 #include "Mixcore/Behaviours/DM_IF_Behaviours.h"
 
 #include "LSCmn/Cmn_Log.h"
+#include "Mixcore/Events/DM_EventHandlerManager.h"
 #include "Mixcore/Program/DM_TickFlags.h"
 
 namespace
@@ -22,11 +23,14 @@ public:
     }
     void RunInitialEffectNotifications() override {}
     void InstallScriptObservers() override { NotBuilt("Installing the script-engine observers"); }
-    void InitEventHandlerManager() override { NotBuilt("The console events' handler manager"); }
     void ApplyDefaultInputPatching() override { NotBuilt("The default input patching"); }
     void InstallFOHCSChangedBehavior() override { NotBuilt("The control-surface behaviour"); }
     void CheckParameterImages() override {}
-    void DeliverStartUpTrigger() override { NotBuilt("The events' start-up trigger"); }
+    void DeliverStartUpTrigger() override
+    {
+        if (DM_EventHandlerManager* events = DM_EventHandlerManager::Get())
+            events->ReceiveModeTrigger(eEventTriggerEvent_StartUp);
+    }
 
     void FaderTestStep() override {}
     void RefreshStripDelays() override { NotBuilt("Refreshing the strips' processing delays"); }

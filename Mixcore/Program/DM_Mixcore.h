@@ -29,6 +29,7 @@ class Cmn_Registry;
 class DM_ClientNotifier;
 class DM_ClientRequestPipe;
 class DM_ConsoleGroupBusView;
+class DM_EventHandlerManager;
 class DM_EventManager;
 class DM_IF_AutoSaver;
 class DM_IF_Behaviours;
@@ -175,6 +176,8 @@ private:
     std::unique_ptr<Cmn_DelayedTaskList> mDelayedTasks;
     std::unique_ptr<DM_SaveDirtyCounter> mSaveDirtyCounter;
     std::unique_ptr<DM_ClientNotifier> mNotifier;
+    // Its watchers sit on the console's properties: it goes before the console.
+    std::unique_ptr<DM_EventHandlerManager> mEventHandlers;
     std::unique_ptr<DM_ReplySync> mReplySync;
     // By client, made in the order CS, GUI, QLnk, QAT.
     std::unique_ptr<DM_ClientRequestPipe> mReaders[eDM_Client_Count];

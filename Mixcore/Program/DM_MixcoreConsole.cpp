@@ -15,6 +15,7 @@
 #include "Mixcore/Behaviours/DM_IF_Behaviours.h"
 #include "Mixcore/Clients/DM_ClientNotifier.h"
 #include "Mixcore/Clients/DM_ClientRequestPipes.h"
+#include "Mixcore/Events/DM_EventHandlerManager.h"
 #include "Mixcore/FXMgr/FX_IF_EffectManager.h"
 #include "Mixcore/HWMonitor/HW_IF_Services.h"
 #include "Mixcore/Link/DM_IF_MixEngineLink.h"
@@ -199,7 +200,7 @@ void DM_Mixcore::StartScriptEnginesAndNotifier()
     DM_PropertyBase::SetSaveDirtyCounter(mSaveDirtyCounter.get());
     // From now on the GUI may open the console block.
     mConsoleBlock.Lock(false);
-    mSubsystems.mBehaviours.InitEventHandlerManager();
+    mEventHandlers = std::make_unique<DM_EventHandlerManager>(*mConsole);
 }
 
 std::unique_ptr<DM_ClientRequestPipe> DM_Mixcore::MakeRequestPipe(EDM_Client inClient)

@@ -14,6 +14,7 @@
 #include "Mixcore/Behaviours/DM_IF_Behaviours.h"
 #include "Mixcore/Clients/DM_ClientNotifier.h"
 #include "Mixcore/Clients/DM_ClientRequestPipes.h"
+#include "Mixcore/Events/DM_EventHandlerManager.h"
 #include "Mixcore/FXMgr/FX_IF_EffectManager.h"
 #include "Mixcore/HWMonitor/HW_IF_Services.h"
 #include "Mixcore/Link/DM_IF_MixEngineLink.h"
@@ -207,6 +208,7 @@ void DM_Mixcore::TearDown()
     if (mNotifier)
         DM_PropertyBase::SetMsgSender(nullptr);
     mNotifier.reset();
+    mEventHandlers.reset();
     mDelayedTasks.reset();
     mTasks.reset();
     if (mConsole)

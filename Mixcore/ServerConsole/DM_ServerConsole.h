@@ -405,6 +405,8 @@ public:
     // and every change of the snapshot and event lists. The auto-saver compares it with the count
     // it saved last; clients compare it to know when to read the lists again.
     uint32_t mChangeCounter = 0;
+    // True while a snapshot is applied: the events' triggers wait until the apply ends.
+    bool mApplyInProgress = false;
 
     // The scope with which the edits of the propagate mode are stored into the selected
     // snapshots: fader, mute and tempo of every strip but the mains, until edited.

@@ -20,7 +20,6 @@ public:
     }
     void RunInitialEffectNotifications() override { mStandAlone.RunInitialEffectNotifications(); }
     void InstallScriptObservers() override { mStandAlone.InstallScriptObservers(); }
-    void InitEventHandlerManager() override { mStandAlone.InitEventHandlerManager(); }
     void ApplyDefaultInputPatching() override { mStandAlone.ApplyDefaultInputPatching(); }
     void InstallFOHCSChangedBehavior() override { mStandAlone.InstallFOHCSChangedBehavior(); }
     void CheckParameterImages() override { mStandAlone.CheckParameterImages(); }

@@ -81,7 +81,6 @@ public:
     void InstallStageRackStatusBehaviours() override {}
     void RunInitialEffectNotifications() override {}
     void InstallScriptObservers() override {}
-    void InitEventHandlerManager() override {}
     void ApplyDefaultInputPatching() override {}
     void InstallFOHCSChangedBehavior() override {}
     void CheckParameterImages() override {}

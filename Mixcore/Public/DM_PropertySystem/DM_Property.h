@@ -109,6 +109,17 @@ public:
     {
         mOnlineValueChanged.Append(inBehavior);
     }
+    // A behaviour that lives only while its owner needs the property goes first in the online
+    // chain and leaves it again; the property never deletes it while it is in the chain only
+    // through these two.
+    void PrependOnlineValueChangedBehavior(DM_ValueChangedBehavior<T>* inBehavior)
+    {
+        mOnlineValueChanged.Prepend(inBehavior);
+    }
+    void RemoveOnlineValueChangedBehavior(DM_ValueChangedBehavior<T>* inBehavior)
+    {
+        mOnlineValueChanged.Remove(inBehavior);
+    }
     // Replaces (and destroys) the set-value behaviour; null removes it.
     void SetSetValueBehavior(DM_SetValueBehavior<T>* inBehavior) { mSetValue.Reset(inBehavior); }
     DM_SetValueBehavior<T>* GetSetValueBehavior() const { return mSetValue.mBehavior; }
@@ -227,6 +238,29 @@ private:
             node->mNext = inBehavior;
             inBehavior->mNext = nullptr;
         }
+        void Prepend(DM_ValueChangedBehavior<T>* inBehavior)
+        {
+            if (mHead == inBehavior)
+                return;
+            inBehavior->mNext = mHead;
+            mHead = inBehavior;
+        }
+        // Unlinks the behaviour without deleting it, nor what followed it.
+        void Remove(DM_ValueChangedBehavior<T>* inBehavior)
+        {
+            if (mHead == inBehavior)
+                mHead = inBehavior->Next();
+            else
+                for (DM_ValueChangedBehaviorBase* node = mHead; node != nullptr; node = node->mNext)
+                    if (node->mNext == inBehavior)
+                    {
+                        node->mNext = inBehavior->mNext;
+                        break;
+                    }
+                    else if (node->mNext == nullptr)
+                        return;
+            inBehavior->mNext = nullptr;
+        }
         // The next link is read after each call, so a behaviour appended meanwhile runs too.
         void Run(DM_Property* inProperty, const T* inValue) const
         {
@@ -258,6 +292,47 @@ private:
     // Value-initialised: numbers start at zero, structures at their own default.
     T mValue{};
     T mOnlineValue{};
+};
+
+// A behaviour at the head of a property's online chain for as long as it lives: its owner, not the
+// property, deletes it, and must do so before the property goes.
+template <class T> class DM_OnlineValueChangedBehavior : public DM_ValueChangedBehavior<T>
+{
+public:
+    explicit DM_OnlineValueChangedBehavior(DM_Property<T>& inProperty) : mProperty(inProperty)
+    {
+        inProperty.PrependOnlineValueChangedBehavior(this);
+    }
+    ~DM_OnlineValueChangedBehavior() override { mProperty.RemoveOnlineValueChangedBehavior(this); }
+
+    DM_Property<T>& GetProperty() const { return mProperty; }
+
+private:
+    DM_Property<T>& mProperty;
+};
+
+// The same, seeing each change beside the value before it.
+template <class T>
+class DM_CachedOnlineValueChangedBehavior : public DM_OnlineValueChangedBehavior<T>
+{
+public:
+    explicit DM_CachedOnlineValueChangedBehavior(DM_Property<T>& inProperty)
+        : DM_OnlineValueChangedBehavior<T>(inProperty), mPrevious(inProperty.GetValue())
+    {
+    }
+    void OnValueChanged(DM_Property<T>* inProperty, const T* inValue) final
+    {
+        const T previous = mPrevious;
+        mPrevious = *inValue;
+        OnValueChanged(inProperty, *inValue, previous);
+    }
+
+protected:
+    virtual void OnValueChanged(DM_Property<T>* inProperty, const T& inValue,
+                                const T& inPrevious) = 0;
+
+private:
+    T mPrevious;
 };
 
 // Takes a requested value inside [minimum, maximum] as it is and sets any other to the fallback

@@ -6,6 +6,7 @@
 #include "Mixcore/Public/Console/DM_ModifierKeys.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
+#include "Mixcore/Public/Events/DM_Event.h"
 #include "tests/Mixcore/Kt_MixcoreRun.h"
 #include "tests/Support/Kt_Child.h"
 
@@ -360,3 +361,30 @@ TEST_F(DM_ClientLink, TheGUIReadsTheBlockAtOnceAndACarriedValueFromItsMessage)
     EXPECT_EQ(gui.Ask("get"), "values " + std::to_string(level) + " 1");
 }
 } // namespace
+
+// Console events from outside: the GUI presses function switch 1, which the default event
+// "Preview Mode (F1)" watches; the event's state changes in the block the GUI reads, and the GUI
+// is told of it through the event list's notification, both when it fires and when it falls.
+TEST_F(DM_ClientLink, AFunctionSwitchFromTheGUIFiresItsEventAndTheGUIHearsTheEventChange)
+{
+    Kt_Client gui("GUI");
+    gui.ReadUntil(SyncText());
+    ASSERT_EQ(mConsole->GetNumberEvents(), 8);
+    const DM_Event& event = *mConsole->GetEvent(3);
+    ASSERT_STREQ(event.GetName().c_str(), "Preview Mode (F1)");
+    EXPECT_EQ(event.GetState(), eEventState_Idle);
+    const DM_PropertyBase& eventsChanged = mConsole->mEventChangeTriggers[0];
+    const uint32_t functionSwitch = mConsole->mGPIMore[0].GetPropertyID();
+
+    gui.Send(DM_ClientRequest::Set(functionSwitch, true));
+    EXPECT_EQ(Count(UntilMarker(gui, kClientMask_GUI, "pressed"), Plain(eventsChanged)), 1);
+    EXPECT_EQ(event.GetState(), eEventState_LogicActive);
+    EXPECT_TRUE(WaitForTrace("Event 3 Logic is active."));
+    EXPECT_TRUE(WaitForTrace("Event 3 would perform its action 1, Preview Mode, Toggle, Latch: "
+                             "performing event actions is not built yet."));
+
+    gui.Send(DM_ClientRequest::Set(functionSwitch, false));
+    EXPECT_EQ(Count(UntilMarker(gui, kClientMask_GUI, "released"), Plain(eventsChanged)), 1);
+    EXPECT_EQ(event.GetState(), eEventState_Idle);
+    EXPECT_TRUE(WaitForTrace("Event 3 Logic is inactive."));
+}
