@@ -25,6 +25,8 @@ public:
     {
         Cmn_Trace("No plug-in host runs: its console window was not reset.\n");
     }
+    // Without a plug-in host no plug-in window shows and no plug-in runs.
+    void ShowPlugInWindow(bool) override {}
 
 private:
     bool mHeld = true; // a new rack starts held

@@ -142,6 +142,27 @@ public:
     bool IsInStripModifierPass() const override;
     bool StampPropertyOnce(uint32_t inPropertyID) override;
 
+    // ---- Strip selection and targeting ----
+    // The last strip selected on each side (inputs: channels and FX returns; outputs: every other
+    // strip); null for none.
+    DM_Strip* GetLastSelectedStrip(bool inInputSide) const;
+    void SetLastSelectedStrip(bool inInputSide, DM_Strip* inStrip);
+    // The number of selected strips of a side, as the console counts them.
+    int32_t GetSelectedStripCount(bool inInputSide) const;
+    DM_Property<int32_t>& GetSelectedStripCounter(bool inInputSide);
+    // The side's multi-selection alert: shown while two or more strips of the side are selected
+    // and the select buttons select.
+    void UpdateMultiSelectionAlert(bool inInputSide);
+    // Switches the select-button mode with its side effects; the mode in force afterwards.
+    ESelectButtonMode SetSelectButtonMode(ESelectButtonMode inMode, bool inApply, bool inAlert);
+    // Every strip and plug-in works out again whether the configuration offers it.
+    void RequestAvailabilityUpdateAll(int32_t inReasonMask);
+    // The rack shows the plug-in of the targeted strip, when it follows the targeted strip.
+    void ShowTargetedStripEffect();
+    // Set while a document loads or a select-button operation runs: selecting a strip then moves
+    // no target, and the targets refuse requests.
+    uint8_t mTargetingSuspended = 0;
+
     // ---- Snapshot and event selection (1-based numbers) ----
     // Each reports what makes it false; an empty range is false without a report.
     bool IsValidSnapshotRange(const DM_Range& inRange) const;
@@ -365,6 +386,8 @@ private:
     static void MarkLastRecalledSnapshotDirty();
 
     uint64_t mNextBlinkTime = 0;
+    DM_Strip* mLastSelectedInputStrip = nullptr;
+    DM_Strip* mLastSelectedOutputStrip = nullptr;
     DM_IF_ConsoleHardware* mHardware;
     DM_IF_AutoSaver* mAutoSaver = nullptr;
     // The comments since the last history copy, oldest first, each with its repeat count.

@@ -22,6 +22,8 @@ public:
     virtual bool GetActivePlugInDelay(int32_t inRackPos, int32_t& outDelay) const = 0;
     // Asks the plug-in host to renew its console window.
     virtual void ResetPlugInHostConsole() = 0;
+    // Shows or hides the plug-in window of the effect being displayed.
+    virtual void ShowPlugInWindow(bool inShow) = 0;
 };
 
 // Null until the effect manager has created the rack.

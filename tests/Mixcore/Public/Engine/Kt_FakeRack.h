@@ -32,8 +32,10 @@ public:
         return true;
     }
     void ResetPlugInHostConsole() override { ++mConsoleResets; }
+    void ShowPlugInWindow(bool inShow) override { mPlugInWindowShown = inShow; }
 
     bool mHeld = false;
+    bool mPlugInWindowShown = true;
     int mConsoleResets = 0;
     int mHolds = 0;
     int mReleases = 0;
