@@ -142,6 +142,26 @@ public:
     bool IsInStripModifierPass() const override;
     bool StampPropertyOnce(uint32_t inPropertyID) override;
 
+    // ---- Rack moves and bus-send copies ----
+    // Moves (inMove) or copies the plug-in of rack slot inSrcSlot (1-100) into inDstSlot, which
+    // is emptied first: its type, switches and settings, and when moving its patch and its
+    // entries in the snapshots; the source slot keeps its user switch. False for a bad slot or
+    // an empty source.
+    bool MoveRackEffect(bool inMove, int32_t inSrcSlot, int32_t inDstSlot);
+    // Every input strip's send to aux bus inDst (0-based) becomes its send to inSrc; a linked
+    // pair is addressed by its first bus and copies the pair's pan too.
+    void CopyAuxSendBus(int32_t inSrc, int32_t inDst);
+    // The main mix of bus inSrcMainBus (EMainBus: left, right, centre/mono) as a pre-fader aux
+    // mix on inDst: each strip's send carries its fader level while it is assigned to that bus
+    // and not muted, else it is off at the fader's default level.
+    void CopyMainBusToAuxSendBus(int32_t inSrcMainBus, int32_t inDst);
+    // Every input strip's send to aux bus inBus off, post-fader, at its default level.
+    void ClearAuxSendBus(int32_t inBus);
+    // The 12 source indexes of a matrix or ZK mix strip back to none.
+    void ClearMixSources(DM_StripType inStrip);
+    // The output feeds nothing any more.
+    void UnassignOutput(DM_PatchBayIO inOutput);
+
     // ---- Strip selection and targeting ----
     // The last strip selected on each side (inputs: channels and FX returns; outputs: every other
     // strip); null for none.
@@ -384,6 +404,12 @@ private:
     // The change watch of the last recalled snapshot: any change of a snapshot-relevant setting
     // marks the console as differing from it.
     static void MarkLastRecalledSnapshotDirty();
+
+    // Moves the snapshots' plug-in entries of a rack slot to another slot.
+    void MovePlugInInSnapshots(int32_t inSrcSlot, int32_t inDstSlot);
+    // The aux sends of the configuration, and whether a bus's pair is linked.
+    int32_t GetNumberAuxSends() const;
+    bool IsAuxSendPairLinked(int32_t inBus) const;
 
     uint64_t mNextBlinkTime = 0;
     DM_Strip* mLastSelectedInputStrip = nullptr;
