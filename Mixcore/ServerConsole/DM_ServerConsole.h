@@ -162,6 +162,23 @@ public:
     // The output feeds nothing any more.
     void UnassignOutput(DM_PatchBayIO inOutput);
 
+    // ---- Mixes, VCA members and mute groups ----
+    // Makes mix (inDstType, inDstIndex) a copy of mix (inSrcType, inSrcIndex); types 3 aux,
+    // 4 group, 5 matrix, 6 ZK mix, 7 the main mix (its index an EMainBus). Auxes and the main mix
+    // copy onto auxes, and onto groups when they are variable groups; matrices and ZK mixes onto
+    // their own kind. A copy that does not fit is reported and changes nothing.
+    void CopyMix(int32_t inSrcType, int32_t inSrcIndex, int32_t inDstType, int32_t inDstIndex);
+    // Removes every contribution to the mix of an aux, group, matrix, ZK mix, main or VCA strip.
+    void ClearMix(DM_StripType inMix);
+    // Every audio strip's membership of VCA inDst (0-7) becomes its membership of inSrc; false
+    // when refused.
+    bool CopyVCAMembers(int32_t inSrc, int32_t inDst);
+    // The same for every selected VCA other than inSrc.
+    bool CopyVCAMembersToSelectedVCAs(int32_t inSrc);
+    // The selected audio strips join mute group inGroup (0-7) and every other one leaves it; only
+    // in select-button mode 5.
+    bool AssignSelectedStripsToMuteGroup(int32_t inGroup);
+
     // ---- Strip selection and targeting ----
     // The last strip selected on each side (inputs: channels and FX returns; outputs: every other
     // strip); null for none.
@@ -410,6 +427,11 @@ private:
     // The aux sends of the configuration, and whether a bus's pair is linked.
     int32_t GetNumberAuxSends() const;
     bool IsAuxSendPairLinked(int32_t inBus) const;
+
+    // The parts of a mix copy: group assigns outside variable groups, and a matrix's or ZK
+    // mix's sources.
+    void CopyGroupAssigns(int32_t inSrc, int32_t inDstType, int32_t inDst);
+    void CopyMatrixSources(bool inMatrix, int32_t inSrc, int32_t inDstType, int32_t inDst);
 
     uint64_t mNextBlinkTime = 0;
     DM_Strip* mLastSelectedInputStrip = nullptr;
