@@ -179,6 +179,27 @@ public:
     // in select-button mode 5.
     bool AssignSelectedStripsToMuteGroup(int32_t inGroup);
 
+    // ---- Output assignment and unavailable I/O ----
+    // Frees an output from its user, keeping the master strips' direct-out counts and the rack
+    // slots' patches in step; an output that feeds nothing stays as it is.
+    void FreeOutput(DM_PatchBayIO inOutput);
+    // True when the output ends assigned to the user; a master strip side that may take no
+    // more outputs refuses.
+    bool AssignOutput(DM_PatchBayIO inOutput, DM_OutputUser inUser);
+    // Assigns (inAssign) or frees the outputs from inBaseOutput on that the plug-in of rack slot
+    // inRackPos has, as its outputs 1 to n; the result of the last single operation, or the
+    // plug-in's number of outputs when it has none.
+    int32_t SetPlugInOutputsAssigned(bool inAssign, int32_t inRackPos, DM_PatchBayIO inBaseOutput);
+    // The I/O groups (bits as CollectIOUse gives them) of every patch, output and snapshot entry
+    // that names I/O the hardware does not offer; with inClear each such use is removed.
+    uint32_t ClearUnavailableIO(bool inClear);
+    // The rack slots holding a plug-in that the current rack does not offer; with inClear they
+    // are emptied.
+    int32_t CountUnavailableRackEffects(bool inClear);
+    // The bit of the I/O group of a patch that names unavailable I/O; 0 for none or available
+    // I/O.
+    static uint32_t GetUnavailableIOGroupBit(DM_PatchBayIO inPatch);
+
     // ---- Strip selection and targeting ----
     // The last strip selected on each side (inputs: channels and FX returns; outputs: every other
     // strip); null for none.
@@ -432,6 +453,13 @@ private:
     // mix's sources.
     void CopyGroupAssigns(int32_t inSrc, int32_t inDstType, int32_t inDst);
     void CopyMatrixSources(bool inMatrix, int32_t inSrc, int32_t inDstType, int32_t inDst);
+
+    // The outputs of a snapshot that name unavailable I/O, and its patches of inputs and
+    // inserts; true when inClear changed the record.
+    bool CollectSnapshotIOUse(DM_Snapshot& ioSnapshot, uint32_t& ioGroupMask, bool inClear);
+
+    // The patch of the rack slot whose plug-in output is freed no longer reaches outputs.
+    void FreePlugInOutput(int32_t inRackPos);
 
     uint64_t mNextBlinkTime = 0;
     DM_Strip* mLastSelectedInputStrip = nullptr;
