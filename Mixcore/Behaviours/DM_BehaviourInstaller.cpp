@@ -5,6 +5,7 @@
 #include "Mixcore/Behaviours/DM_GenericSetBehaviors.h"
 #include "Mixcore/Behaviours/DM_LinkProgramObservers.h"
 #include "Mixcore/Behaviours/DM_MessageBehaviours.h"
+#include "Mixcore/Behaviours/DM_SelectionBehaviours.h"
 #include "Mixcore/Commands/DM_CommandHandlers.h"
 #include "Mixcore/Program/DM_MixcoreServices.h"
 #include "Mixcore/Public/Strips/DM_StripControlLookup.h"
@@ -19,9 +20,9 @@ namespace
 // The families whose behaviour classes come with their own work; their rows join the steps below
 // at their places in the order as they are built.
 constexpr const char* kNotInstalledYet =
-    "Behaviours not installed yet: rack alerts, active page, selection and targeting; "
+    "Behaviours not installed yet: rack alerts; "
     "control-surface banks, rotaries and banking; time code, modes, snapshots and system "
-    "settings; effect racks; effect-page observers; strip names, resets, selection, solo, "
+    "settings; effect racks; effect-page observers; strip names, resets, solo, "
     "isolation, inputs, inserts, links, VCA membership and plug-in mapping; EQ types and graphic "
     "EQs; group, aux and matrix sends and bus links; input gain guessing; side-chain listening; "
     "stage inputs, stage cards and hubs; console state spies; GPI names and mute groups; FOH "
@@ -72,6 +73,7 @@ public:
 
     void Install()
     {
+        InstallPageBehaviours();
         InstallConsoleSettings();
         MakeSharedRefusals();
         InstallStripBehaviours();
@@ -83,11 +85,26 @@ public:
     }
 
 private:
-    // Console settings (set-value): the command receivers, the delay compensation mode and the
-    // index of the channel-control action being bound.
+    // Alert and page behaviours (set-value).
+    void InstallPageBehaviours()
+    {
+        mConsole.mGUIActivePage.SetSetValueBehavior(new DM_SetGUIActivePage(mConsole));
+        mConsole.mGUIActivePageKind.SetSetValueBehavior(new DM_SetGUIActivePageRequest(mConsole));
+    }
+
+    // Console settings (set-value): the select-button mode, the command receivers, the targets,
+    // the delay compensation mode and the index of the channel-control action being bound.
     void InstallConsoleSettings()
     {
+        mConsole.mSelectButtonMode.SetSetValueBehavior(
+            new DM_SetSelectButtonModeValueBehavior(mConsole));
         DM_InstallCommandHandlers(mConsole);
+        mConsole.mLastInputTarget.SetSetValueBehavior(
+            new DM_SetTargetValueBehavior(mConsole, true));
+        mConsole.mLastOutputTarget.SetSetValueBehavior(
+            new DM_SetTargetValueBehavior(mConsole, false));
+        mConsole.GetTargetSideSwitch().SetSetValueBehavior(
+            new DM_SetCSTargetIsInputNotOutput(mConsole));
         mConsole.mDelayCompensationMode.SetSetValueBehavior(
             new DM_DelayCompensationModeValueBehavior);
         mConsole.mInteractionDefaultValue.SetSetValueBehavior(
@@ -114,6 +131,7 @@ private:
                 DM_Strip* strip = mConsole.GetStrip(DM_StripType(type, index));
                 if (!Cmn_VERIFY(strip))
                     continue;
+                InstallStrip(*strip);
                 if (IsInputKind(kind))
                     InstallInputStrip(kind, *static_cast<DM_InputStrip*>(strip));
                 else if (IsAudioKind(kind))
@@ -122,6 +140,15 @@ private:
                     InstallAudioStrip(*strip);
             }
         }
+    }
+
+    // Rows that every strip takes first.
+    void InstallStrip(DM_Strip& inStrip)
+    {
+        inStrip.mSelectionRequest.SetSetValueBehavior(
+            new DM_SetStripSelectionRequestValueBehavior(mConsole, inStrip));
+        inStrip.mIsSelected.SetSetValueBehavior(
+            new DM_SetStripIsSelectedValueBehavior(mConsole, inStrip));
     }
 
     void InstallInputStrip(int32_t inKind, DM_InputStrip& inStrip)

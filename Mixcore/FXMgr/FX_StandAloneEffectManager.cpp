@@ -25,6 +25,14 @@ public:
     {
         Cmn_Trace("No plug-in host runs: its console window was not reset.\n");
     }
+    // Without a plug-in host no plug-in window shows and no plug-in runs.
+    void ShowPlugInWindow(bool) override {}
+    FX_EffectSetting* CopyEffectSetting(int32_t) const override { return nullptr; }
+    bool SetEffectSetting(int32_t inRackPos, const FX_EffectSetting&, bool) override
+    {
+        Cmn_Trace("No plug-in host runs: no settings were given to rack slot %d.\n", inRackPos);
+        return false;
+    }
 
 private:
     bool mHeld = true; // a new rack starts held

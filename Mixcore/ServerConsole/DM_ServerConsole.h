@@ -147,6 +147,85 @@ public:
     bool IsInStripModifierPass() const override;
     bool StampPropertyOnce(uint32_t inPropertyID) override;
 
+    // ---- Rack moves and bus-send copies ----
+    // Moves (inMove) or copies the plug-in of rack slot inSrcSlot (1-100) into inDstSlot, which
+    // is emptied first: its type, switches and settings, and when moving its patch and its
+    // entries in the snapshots; the source slot keeps its user switch. False for a bad slot or
+    // an empty source.
+    bool MoveRackEffect(bool inMove, int32_t inSrcSlot, int32_t inDstSlot);
+    // Every input strip's send to aux bus inDst (0-based) becomes its send to inSrc; a linked
+    // pair is addressed by its first bus and copies the pair's pan too.
+    void CopyAuxSendBus(int32_t inSrc, int32_t inDst);
+    // The main mix of bus inSrcMainBus (EMainBus: left, right, centre/mono) as a pre-fader aux
+    // mix on inDst: each strip's send carries its fader level while it is assigned to that bus
+    // and not muted, else it is off at the fader's default level.
+    void CopyMainBusToAuxSendBus(int32_t inSrcMainBus, int32_t inDst);
+    // Every input strip's send to aux bus inBus off, post-fader, at its default level.
+    void ClearAuxSendBus(int32_t inBus);
+    // The 12 source indexes of a matrix or ZK mix strip back to none.
+    void ClearMixSources(DM_StripType inStrip);
+    // The output feeds nothing any more.
+    void UnassignOutput(DM_PatchBayIO inOutput);
+
+    // ---- Mixes, VCA members and mute groups ----
+    // Makes mix (inDstType, inDstIndex) a copy of mix (inSrcType, inSrcIndex); types 3 aux,
+    // 4 group, 5 matrix, 6 ZK mix, 7 the main mix (its index an EMainBus). Auxes and the main mix
+    // copy onto auxes, and onto groups when they are variable groups; matrices and ZK mixes onto
+    // their own kind. A copy that does not fit is reported and changes nothing.
+    void CopyMix(int32_t inSrcType, int32_t inSrcIndex, int32_t inDstType, int32_t inDstIndex);
+    // Removes every contribution to the mix of an aux, group, matrix, ZK mix, main or VCA strip.
+    void ClearMix(DM_StripType inMix);
+    // Every audio strip's membership of VCA inDst (0-7) becomes its membership of inSrc; false
+    // when refused.
+    bool CopyVCAMembers(int32_t inSrc, int32_t inDst);
+    // The same for every selected VCA other than inSrc.
+    bool CopyVCAMembersToSelectedVCAs(int32_t inSrc);
+    // The selected audio strips join mute group inGroup (0-7) and every other one leaves it; only
+    // in select-button mode 5.
+    bool AssignSelectedStripsToMuteGroup(int32_t inGroup);
+
+    // ---- Output assignment and unavailable I/O ----
+    // Frees an output from its user, keeping the master strips' direct-out counts and the rack
+    // slots' patches in step; an output that feeds nothing stays as it is.
+    void FreeOutput(DM_PatchBayIO inOutput);
+    // True when the output ends assigned to the user; a master strip side that may take no
+    // more outputs refuses.
+    bool AssignOutput(DM_PatchBayIO inOutput, DM_OutputUser inUser);
+    // Assigns (inAssign) or frees the outputs from inBaseOutput on that the plug-in of rack slot
+    // inRackPos has, as its outputs 1 to n; the result of the last single operation, or the
+    // plug-in's number of outputs when it has none.
+    int32_t SetPlugInOutputsAssigned(bool inAssign, int32_t inRackPos, DM_PatchBayIO inBaseOutput);
+    // The I/O groups (bits as CollectIOUse gives them) of every patch, output and snapshot entry
+    // that names I/O the hardware does not offer; with inClear each such use is removed.
+    uint32_t ClearUnavailableIO(bool inClear);
+    // The rack slots holding a plug-in that the current rack does not offer; with inClear they
+    // are emptied.
+    int32_t CountUnavailableRackEffects(bool inClear);
+    // The bit of the I/O group of a patch that names unavailable I/O; 0 for none or available
+    // I/O.
+    static uint32_t GetUnavailableIOGroupBit(DM_PatchBayIO inPatch);
+
+    // ---- Strip selection and targeting ----
+    // The last strip selected on each side (inputs: channels and FX returns; outputs: every other
+    // strip); null for none.
+    DM_Strip* GetLastSelectedStrip(bool inInputSide) const;
+    void SetLastSelectedStrip(bool inInputSide, DM_Strip* inStrip);
+    // The number of selected strips of a side, as the console counts them.
+    int32_t GetSelectedStripCount(bool inInputSide) const;
+    DM_Property<int32_t>& GetSelectedStripCounter(bool inInputSide);
+    // The side's multi-selection alert: shown while two or more strips of the side are selected
+    // and the select buttons select.
+    void UpdateMultiSelectionAlert(bool inInputSide);
+    // Switches the select-button mode with its side effects; the mode in force afterwards.
+    ESelectButtonMode SetSelectButtonMode(ESelectButtonMode inMode, bool inApply, bool inAlert);
+    // Every strip and plug-in works out again whether the configuration offers it.
+    void RequestAvailabilityUpdateAll(int32_t inReasonMask);
+    // The rack shows the plug-in of the targeted strip, when it follows the targeted strip.
+    void ShowTargetedStripEffect();
+    // Set while a document loads or a select-button operation runs: selecting a strip then moves
+    // no target, and the targets refuse requests.
+    uint8_t mTargetingSuspended = 0;
+
     // ---- Snapshot and event selection (1-based numbers) ----
     // Each reports what makes it false; an empty range is false without a report.
     bool IsValidSnapshotRange(const DM_Range& inRange) const;
@@ -432,7 +511,27 @@ private:
     void PerformEvent(int32_t inNumber);
     void ResetEvent(const DM_Event& inEvent);
 
+    // Moves the snapshots' plug-in entries of a rack slot to another slot.
+    void MovePlugInInSnapshots(int32_t inSrcSlot, int32_t inDstSlot);
+    // The aux sends of the configuration, and whether a bus's pair is linked.
+    int32_t GetNumberAuxSends() const;
+    bool IsAuxSendPairLinked(int32_t inBus) const;
+
+    // The parts of a mix copy: group assigns outside variable groups, and a matrix's or ZK
+    // mix's sources.
+    void CopyGroupAssigns(int32_t inSrc, int32_t inDstType, int32_t inDst);
+    void CopyMatrixSources(bool inMatrix, int32_t inSrc, int32_t inDstType, int32_t inDst);
+
+    // The outputs of a snapshot that name unavailable I/O, and its patches of inputs and
+    // inserts; true when inClear changed the record.
+    bool CollectSnapshotIOUse(DM_Snapshot& ioSnapshot, uint32_t& ioGroupMask, bool inClear);
+
+    // The patch of the rack slot whose plug-in output is freed no longer reaches outputs.
+    void FreePlugInOutput(int32_t inRackPos);
+
     uint64_t mNextBlinkTime = 0;
+    DM_Strip* mLastSelectedInputStrip = nullptr;
+    DM_Strip* mLastSelectedOutputStrip = nullptr;
     DM_IF_ConsoleHardware* mHardware;
     DM_IF_AutoSaver* mAutoSaver = nullptr;
     DM_IF_EventRunner* mEventRunner = nullptr;

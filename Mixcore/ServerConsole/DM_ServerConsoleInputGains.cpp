@@ -127,29 +127,31 @@ void DM_ServerConsole::ApplySnapshotInputGain(DM_PatchBayIO inInput, int32_t inG
 void DM_ServerConsole::CollectIOUse(DM_Property<DM_PatchBayIO>& ioPatch, uint32_t& ioGroupMask,
                                     bool inClear)
 {
-    const DM_PatchBayIO patch = ioPatch.GetValue();
-    if (patch.IsNone() || patch.IsAvailable())
+    const uint32_t group = GetUnavailableIOGroupBit(ioPatch.GetValue());
+    if (group == 0)
         return;
-    switch (patch.GetType())
-    {
-    case ePatchBayType_Stage1:
-        ioGroupMask |= 4;
-        break;
-    case ePatchBayType_Stage2:
-        ioGroupMask |= 8;
-        break;
-    case ePatchBayType_FOH:
-        ioGroupMask |= patch.GetIndex() < 8 ? 1 : 2;
-        break;
-    case ePatchBayType_FOHMisc:
-        ioGroupMask |= 32;
-        break;
-    default:
-        ioGroupMask |= 16;
-        break;
-    }
+    ioGroupMask |= group;
     if (inClear)
         ioPatch.RequestSetValue(DM_PatchBayIO());
+}
+
+uint32_t DM_ServerConsole::GetUnavailableIOGroupBit(DM_PatchBayIO inPatch)
+{
+    if (inPatch.IsNone() || inPatch.IsAvailable())
+        return 0;
+    switch (inPatch.GetType())
+    {
+    case ePatchBayType_Stage1:
+        return 4;
+    case ePatchBayType_Stage2:
+        return 8;
+    case ePatchBayType_FOH:
+        return inPatch.GetIndex() < 8 ? 1 : 2;
+    case ePatchBayType_FOHMisc:
+        return 32;
+    default:
+        return 16;
+    }
 }
 
 uint32_t DM_ServerConsole::FootswitchFunctionToAction(int32_t inFunction)

@@ -57,9 +57,10 @@ public:
         if (DM_SharedConsole* console = DM_SharedConsole::GetConsole())
             console->UpdateBlinkPhase(inRestart);
     }
-    void RequestAvailabilityUpdateAll(int32_t) override
+    void RequestAvailabilityUpdateAll(int32_t inReasonMask) override
     {
-        OperationNotBuilt("Updating the availability of strips and plug-ins");
+        if (DM_ServerConsole* console = DM_ServerConsole::Get())
+            console->RequestAvailabilityUpdateAll(inReasonMask);
     }
     void ServeAvailabilityUpdate() override {}
     void WriteStageOutputMutes(bool inStage1) override

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+class FX_EffectSetting;
+
 class FX_IF_Rack
 {
 public:
@@ -22,6 +24,15 @@ public:
     virtual bool GetActivePlugInDelay(int32_t inRackPos, int32_t& outDelay) const = 0;
     // Asks the plug-in host to renew its console window.
     virtual void ResetPlugInHostConsole() = 0;
+    // Shows or hides the plug-in window of the effect being displayed.
+    virtual void ShowPlugInWindow(bool inShow) = 0;
+    // A copy of the settings of the plug-in in rack position 1..100, which the caller owns; null
+    // when the rack holds no plug-in there.
+    virtual FX_EffectSetting* CopyEffectSetting(int32_t inRackPos) const = 0;
+    // Gives the plug-in in rack position 1..100 the settings; inSecondVariant as the rack's
+    // second paste variant. False when no plug-in there took them.
+    virtual bool SetEffectSetting(int32_t inRackPos, const FX_EffectSetting& inSetting,
+                                  bool inSecondVariant) = 0;
 };
 
 // Null until the effect manager has created the rack.

@@ -7,6 +7,7 @@
 #include "Mixcore/Behaviours/DM_GenericSetBehaviors.h"
 #include "Mixcore/Behaviours/DM_LinkProgramObservers.h"
 #include "Mixcore/Behaviours/DM_MessageBehaviours.h"
+#include "Mixcore/Behaviours/DM_SelectionBehaviours.h"
 #include "Mixcore/Commands/DM_CommandHandlers.h"
 
 #include "tests/Mixcore/Public/Kt_ConsoleInBlock.h"
@@ -59,12 +60,31 @@ protected:
     {
         DM_ServerConsole& c = *mConsole;
         // Channels as configured, matrices and ZK mixes 8, the other kinds as the console has.
-        auto count = [&](EStripType inType) { return c.GetMaxNumberStrips(inType); };
+        auto count = [&](EStripType inType)
+        {
+            return c.GetMaxNumberStrips(inType);
+        };
+        Set<DM_SetGUIActivePage>(c.mGUIActivePage);
+        Set<DM_SetGUIActivePageRequest>(c.mGUIActivePageKind);
+        Set<DM_SetSelectButtonModeValueBehavior>(c.mSelectButtonMode);
+        Set<DM_SetTargetValueBehavior>(c.mLastInputTarget);
+        Set<DM_SetTargetValueBehavior>(c.mLastOutputTarget);
+        Set<DM_SetCSTargetIsInputNotOutput>(c.GetTargetSideSwitch());
         Set<DM_DMCommandHandler>(c.mCommanders[0]);
         Set<DM_GUICommandHandler>(c.mCommanders[1]);
         Set<DM_DelayCompensationModeValueBehavior>(c.mDelayCompensationMode);
         Set<DM_SetRangeBehavior<int32_t>>(c.mInteractionDefaultValue);
 
+        for (EStripType type :
+             {eStripType_Input_MicLine, eStripType_Input_FXReturn, eStripType_Output_Aux,
+              eStripType_Output_Group, eStripType_Output_Matrix, eStripType_Output_ZK,
+              eStripType_Output_LCR, eStripType_VCA})
+            for (int32_t i = 0; i < count(type); ++i)
+            {
+                DM_Strip& strip = *c.GetStrip(DM_StripType(type, i));
+                Set<DM_SetStripSelectionRequestValueBehavior>(strip.mSelectionRequest);
+                Set<DM_SetStripIsSelectedValueBehavior>(strip.mIsSelected);
+            }
         auto inputStrip = [&](DM_InputStrip& inStrip, bool inChannel)
         {
             for (int band : {1, 2, 4, 5, 6, 7})
@@ -226,11 +246,11 @@ TEST_F(DM_BehaviourInstallerTest, RequestsMeetTheirGuardsOnEveryStripTheyCover)
     for (int32_t i = 0; i < 48; ++i)
     {
         DM_MicLineInputStrip& channel = mConsole->mStrips.mMicLineStrips[i];
-        EXPECT_FALSE(channel.mEQBands[5].mIsBell.RequestSetValue(
-            !channel.mEQBands[5].mIsBell.GetValue()))
+        EXPECT_FALSE(
+            channel.mEQBands[5].mIsBell.RequestSetValue(!channel.mEQBands[5].mIsBell.GetValue()))
             << i;
-        EXPECT_TRUE(channel.mEQBands[0].mIsBell.RequestSetValue(
-            !channel.mEQBands[0].mIsBell.GetValue()))
+        EXPECT_TRUE(
+            channel.mEQBands[0].mIsBell.RequestSetValue(!channel.mEQBands[0].mIsBell.GetValue()))
             << i;
     }
     DM_FXReturnInputStrip& fxReturn = mConsole->mStrips.mFXReturnStrips[3];

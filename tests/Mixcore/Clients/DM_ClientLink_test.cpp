@@ -183,6 +183,55 @@ TEST_F(DM_ClientLink, AFaderRequestOnChannelOneReachesTheSelectedChannelsOnceEac
     EXPECT_EQ(Count(told, Plain(Channel(3).mFader)), 0);
 }
 
+// The select buttons as a client presses them: three channels (the first alone, then two added)
+// and one half of a linked aux pair. A fader request then reaches every selected channel and the
+// pair's other half once, each with one notification.
+TEST_F(DM_ClientLink, StripsSelectedByTheirButtonsTakeAFaderRequestOnceEachWithTheirPartners)
+{
+    Kt_Client gui("GUI");
+    gui.ReadUntil(SyncText());
+    const auto press = [&](DM_Strip& inStrip, bool inAdd)
+    {
+        const DM_SelectionRequest request{static_cast<uint16_t>(1 | (inAdd ? 1 : 0) << 8)};
+        gui.Send(DM_ClientRequest::Set(inStrip.mSelectionRequest.GetPropertyID(), request));
+    };
+    DM_Strip& aux = mConsole->mStrips.mAuxStrips[0];
+    DM_Strip& partner = mConsole->mStrips.mAuxStrips[1];
+    gui.Send(DM_ClientRequest::Set(mConsole->mAuxBusPairLinks[0][0].GetPropertyID(), true));
+    press(Channel(4), false);
+    press(Channel(0), false);
+    press(Channel(2), true);
+    press(Channel(5), true);
+    press(aux, false);
+    UntilMarker(gui, kClientMask_GUI, "selected");
+    EXPECT_EQ(mConsole->GetImageValue(mConsole->mConsoleCounters[2]), 3);
+    EXPECT_EQ(mConsole->GetImageValue(mConsole->mLastInputTarget), Channel(5).GetStripType());
+    EXPECT_FALSE(mConsole->GetImageValue(Channel(4).mIsSelected));
+
+    const DM_StripControlRequest onChannel{1, 0, Channel(2).GetStripType(), 0, -250};
+    gui.Send(DM_ClientRequest::StripControl(eClientRequestKind_SetStripControlAbsolute,
+                                            Channel(2).mFader.GetPropertyID(), onChannel));
+    const DM_StripControlRequest onAux{1, 0, aux.GetStripType(), 0, -120};
+    gui.Send(DM_ClientRequest::StripControl(eClientRequestKind_SetStripControlAbsolute,
+                                            aux.mFader.GetPropertyID(), onAux));
+    const std::vector<std::string> told = UntilMarker(gui, kClientMask_GUI, "done");
+    for (int32_t channel : {0, 2, 5})
+    {
+        EXPECT_EQ(Value(Channel(channel).mFader), -250) << channel;
+        EXPECT_EQ(Count(told, Plain(Channel(channel).mFader)), 1) << channel;
+    }
+    for (DM_Strip* strip : {&aux, &partner})
+    {
+        EXPECT_EQ(Value(strip->mFader), -120);
+        EXPECT_EQ(Count(told, Plain(strip->mFader)), 1);
+    }
+    for (int32_t channel : {1, 3, 4})
+    {
+        EXPECT_EQ(Value(Channel(channel).mFader), 0) << channel;
+        EXPECT_EQ(Count(told, Plain(Channel(channel).mFader)), 0) << channel;
+    }
+}
+
 // The restarted client keeps its block as the dead one left it: only the data model can clear
 // the bit that would otherwise hold back the property's notifications for good.
 TEST_F(DM_ClientLink, AClientKilledWithABitSetIsToldOfTheNextChangeWhenItComesBack)

@@ -2,6 +2,7 @@
 // group strips' stereo flags, the command property's flags, the scopes and the change watch of the
 // last recalled snapshot.
 #include "Mixcore/ServerConsole/DM_ConsoleMuters.h"
+
 #include "tests/Mixcore/Public/Kt_ConsoleInBlock.h"
 
 #include <gmock/gmock.h>

@@ -2,9 +2,11 @@
 // its active plug-ins.
 #pragma once
 
+#include "Mixcore/Public/Engine/FX_EffectSetting.h"
 #include "Mixcore/Public/Engine/FX_Interface.h"
 
 #include <map>
+#include <memory>
 
 class Kt_FakeRack : public FX_IF_Rack
 {
@@ -32,8 +34,22 @@ public:
         return true;
     }
     void ResetPlugInHostConsole() override { ++mConsoleResets; }
+    void ShowPlugInWindow(bool inShow) override { mPlugInWindowShown = inShow; }
+    FX_EffectSetting* CopyEffectSetting(int32_t inRackPos) const override
+    {
+        auto found = mSettings.find(inRackPos);
+        return found == mSettings.end() ? nullptr : found->second->Clone();
+    }
+    bool SetEffectSetting(int32_t inRackPos, const FX_EffectSetting& inSetting, bool) override
+    {
+        mSettings[inRackPos].reset(inSetting.Clone());
+        return true;
+    }
 
     bool mHeld = false;
+    bool mPlugInWindowShown = true;
+    // The settings of the plug-in of each rack position that holds one.
+    std::map<int32_t, std::unique_ptr<FX_EffectSetting>> mSettings;
     int mConsoleResets = 0;
     int mHolds = 0;
     int mReleases = 0;
