@@ -340,6 +340,59 @@ public:
                                 bool inOverwrite);
     bool LoadFromInputChannelFile(DM_StripSettings& ioSettings, const Cmn_String& inPath);
 
+    // ---- Input strip layout, bank safe and fader banking ----
+    // While one lives (the outermost of nested ones), the bank-safe strips are recorded and every
+    // physical fader released; when the outermost ends, each recorded strip is held again on the
+    // fader its layout place gives it now, so a held strip follows its strip through a layout
+    // change.
+    class BankSafeKeeper
+    {
+    public:
+        explicit BankSafeKeeper(DM_ServerConsole& inConsole);
+        ~BankSafeKeeper();
+        BankSafeKeeper(const BankSafeKeeper&) = delete;
+        BankSafeKeeper& operator=(const BankSafeKeeper&) = delete;
+
+    private:
+        DM_ServerConsole& mConsole;
+    };
+    // Sets the layout property under a bank-safe keeper.
+    void SetInputStripLayout(const DM_InputStripLayout& inLayout);
+    // The channels in use stand in index order, blanks between them only, and the last used place
+    // holds the last channel; each fault is reported.
+    bool VerifyInputLayoutConsistency(const DM_InputStripLayout& inLayout) const;
+    // A blank at inBlankIndex (at or before the last used place, the layout not full), the later
+    // entries one place right; removing takes out a blank there, the later entries one place left.
+    // Anything else changes nothing. The caller sets the layout.
+    void InsertLayoutBlankAt(DM_InputStripLayout& inOutLayout, int32_t inBlankIndex) const;
+    void RemoveLayoutBlankAt(DM_InputStripLayout& inOutLayout, int32_t inBlankIndex) const;
+    // The same on the console's layout, which they then set.
+    void InsertLayoutBlank(int32_t inBlankIndex);
+    void RemoveLayoutBlank(int32_t inBlankIndex);
+    // One blank right before each selected channel, the positions taken before the first
+    // insertion; stops when the layout is full.
+    void InsertLayoutBlanksAtSelectedStrips();
+    // The channels in use in index order, nothing else.
+    void ResetInputStripLayout();
+    // Gathers the selected channels around the place left of inMoveToLeftOfLayoutIndex in their old
+    // order; the other entries keep theirs. The caller renumbers and sets the layout.
+    void MoveSelectedStripsInLayout(DM_InputStripLayout& inOutLayout,
+                                    int32_t inMoveToLeftOfLayoutIndex) const;
+    // Toggles the strip's hold on its physical fader; with inApplyToSelection on a selected strip,
+    // holds (or releases, when the strip is held) every selected input strip.
+    void SetStripBankSafe(DM_StripType inStrip, bool inApplyToSelection);
+    // Show files keep a bank-safe byte per input strip: stored before a save, held again after a
+    // load.
+    void SaveBankSafeFlags();
+    void RestoreBankSafeAfterLoad();
+    // Works the banking out of the surface type, its sidecars and the layout; unless forced, not
+    // while the banking-update delay is pending, and under a bank-safe keeper when the banking
+    // changes from a valid one.
+    void UpdateFaderBankingInfo(bool inForce);
+    // One physical fader's bank-safe value, stored without a request; its behaviours run and the
+    // change is counted.
+    void SetBankSafeEntry(int32_t inIndex, int32_t inValue);
+
     // Counted changes of the show since the console was built: every counted property change,
     // and every change of the snapshot and event lists. The auto-saver compares it with the count
     // it saved last; clients compare it to know when to read the lists again.
