@@ -5,6 +5,7 @@
 #include "Mixcore/Behaviours/DM_GenericSetBehaviors.h"
 #include "Mixcore/Behaviours/DM_LinkProgramObservers.h"
 #include "Mixcore/Behaviours/DM_MessageBehaviours.h"
+#include "Mixcore/Behaviours/DM_SoloPairBehaviours.h"
 #include "Mixcore/Commands/DM_CommandHandlers.h"
 #include "Mixcore/Program/DM_MixcoreServices.h"
 #include "Mixcore/Public/Strips/DM_StripControlLookup.h"
@@ -21,9 +22,9 @@ namespace
 constexpr const char* kNotInstalledYet =
     "Behaviours not installed yet: rack alerts, active page, selection and targeting; "
     "control-surface banks, rotaries and banking; time code, modes, snapshots and system "
-    "settings; effect racks; effect-page observers; strip names, resets, selection, solo, "
+    "settings; effect racks; effect-page observers; strip names, resets, selection, "
     "isolation, inputs, inserts, links, VCA membership and plug-in mapping; EQ types and graphic "
-    "EQs; group, aux and matrix sends and bus links; input gain guessing; side-chain listening; "
+    "EQs; group, aux and matrix sends; input gain guessing; side-chain listening; "
     "stage inputs, stage cards and hubs; console state spies; GPI names and mute groups; FOH "
     "power supplies and banking delay; hardware configuration.\n";
 
@@ -76,6 +77,7 @@ public:
         MakeSharedRefusals();
         InstallStripBehaviours();
         InstallStageInputs();
+        InstallBusPairs();
         InstallRemainingBehaviours();
         InstallTraceSink();
         InstallLinkObservers();
@@ -114,6 +116,7 @@ private:
                 DM_Strip* strip = mConsole.GetStrip(DM_StripType(type, index));
                 if (!Cmn_VERIFY(strip))
                     continue;
+                InstallEveryStrip(*strip);
                 if (IsInputKind(kind))
                     InstallInputStrip(kind, *static_cast<DM_InputStrip*>(strip));
                 else if (IsAudioKind(kind))
@@ -122,6 +125,13 @@ private:
                     InstallAudioStrip(*strip);
             }
         }
+    }
+
+    // Rows that every strip takes before its kind's own.
+    void InstallEveryStrip(DM_Strip& inStrip)
+    {
+        inStrip.mSoloRequest.SetSetValueBehavior(
+            new DM_SetStripSoloRequestValueBehavior(mConsole, inStrip.GetStripType()));
     }
 
     void InstallInputStrip(int32_t inKind, DM_InputStrip& inStrip)
@@ -185,6 +195,17 @@ private:
             cardLink.SetSetValueBehavior(&guard);
         for (DM_Property<bool>& cardLink : mConsole.mADATNotAESMode)
             cardLink.SetSetValueBehavior(&guard);
+    }
+
+    // The link switches of the aux pairs (the last four the variable groups') and matrix pairs.
+    void InstallBusPairs()
+    {
+        for (int32_t pair = 0; pair < cMaxNumberAuxSendBusPairs; ++pair)
+            mConsole.mAuxBusPairLinks[0][pair].SetSetValueBehavior(
+                new DM_SetAuxBusPairIsLinkedValueBehavior(mConsole, pair));
+        for (int32_t pair = 0; pair < 4; ++pair)
+            mConsole.mAuxBusOptions[pair].SetSetValueBehavior(
+                new DM_SetMatrixPairIsLinkedValueBehavior(mConsole, pair));
     }
 
     // Each attaches itself and belongs to its property from then on.

@@ -393,6 +393,21 @@ public:
     // change is counted.
     void SetBankSafeEntry(int32_t inIndex, int32_t inValue);
 
+    // ---- Bus pairs, solo and mute-group selection ----
+    // Links or unlinks aux pair inPairIndex (variable-group pairs in bus mode 2) or matrix pair
+    // inPairIndex: the right bus takes the left's settings, effects patched to either lose their
+    // patch. False when the pair does not exist or already is in that state.
+    bool SetBusPairLinked(int32_t inPairIndex, bool inLinked, bool inAuxNotMatrix);
+    // Sets the strip's solo and keeps the console's solo counts (inputs, outputs, VCAs); false when
+    // the solo did not change.
+    bool SetStripSoloState(DM_StripType inStrip, bool inSolo, bool inSelectOnSolo);
+    // Requests no solo on every soloed strip of the chosen sides (VCAs with the outputs) that
+    // inKeep does not name, strips out of use included, so that no count is left behind.
+    void CancelSolosOutside(const std::vector<DM_StripType>& inKeep, bool inInputs, bool inOutputs);
+    // In the select buttons' mute-group mode: selects the strips (channels to ZK mixes) of mute
+    // group inMuteGroupIndex (0-7) and nothing else.
+    bool SelectMuteGroupMembers(int32_t inMuteGroupIndex);
+
     // Counted changes of the show since the console was built: every counted property change,
     // and every change of the snapshot and event lists. The auto-saver compares it with the count
     // it saved last; clients compare it to know when to read the lists again.

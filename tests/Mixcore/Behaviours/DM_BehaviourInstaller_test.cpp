@@ -7,6 +7,7 @@
 #include "Mixcore/Behaviours/DM_GenericSetBehaviors.h"
 #include "Mixcore/Behaviours/DM_LinkProgramObservers.h"
 #include "Mixcore/Behaviours/DM_MessageBehaviours.h"
+#include "Mixcore/Behaviours/DM_SoloPairBehaviours.h"
 #include "Mixcore/Commands/DM_CommandHandlers.h"
 
 #include "tests/Mixcore/Public/Kt_ConsoleInBlock.h"
@@ -59,7 +60,10 @@ protected:
     {
         DM_ServerConsole& c = *mConsole;
         // Channels as configured, matrices and ZK mixes 8, the other kinds as the console has.
-        auto count = [&](EStripType inType) { return c.GetMaxNumberStrips(inType); };
+        auto count = [&](EStripType inType)
+        {
+            return c.GetMaxNumberStrips(inType);
+        };
         Set<DM_DMCommandHandler>(c.mCommanders[0]);
         Set<DM_GUICommandHandler>(c.mCommanders[1]);
         Set<DM_DelayCompensationModeValueBehavior>(c.mDelayCompensationMode);
@@ -119,6 +123,18 @@ protected:
         for (auto* links : {&c.mAESPairSRCDefeat[0], &c.mADATSRCDefeat[0], &c.mADATNotAESMode[0]})
             for (int i = 0; i < (links == &c.mAESPairSRCDefeat[0] ? 48 : 12); ++i)
                 Set<DM_DisallowChangesInPreviewSetBehavior>(links[i]);
+        // Every strip's solo request; the link switches of the 12 aux and 4 matrix pairs.
+        for (int32_t kind = eStripType_Input_MicLine; kind <= eStripType_VCA; ++kind)
+        {
+            const auto type = static_cast<EStripType>(kind);
+            for (int32_t i = 0; i < count(type); ++i)
+                Set<DM_SetStripSoloRequestValueBehavior>(
+                    c.GetStrip(DM_StripType(type, i))->mSoloRequest);
+        }
+        for (int32_t pair = 0; pair < 12; ++pair)
+            Set<DM_SetAuxBusPairIsLinkedValueBehavior>(c.mAuxBusPairLinks[0][pair]);
+        for (int32_t pair = 0; pair < 4; ++pair)
+            Set<DM_SetMatrixPairIsLinkedValueBehavior>(c.mAuxBusOptions[pair]);
 
         Chain<DM_AddHistoryCommentValueChangedBehavior>(c.mDMMessenger);
         Chain<DM_RubyCommandValueChangedBehavior>(c.mDMMessenger2);
@@ -226,11 +242,11 @@ TEST_F(DM_BehaviourInstallerTest, RequestsMeetTheirGuardsOnEveryStripTheyCover)
     for (int32_t i = 0; i < 48; ++i)
     {
         DM_MicLineInputStrip& channel = mConsole->mStrips.mMicLineStrips[i];
-        EXPECT_FALSE(channel.mEQBands[5].mIsBell.RequestSetValue(
-            !channel.mEQBands[5].mIsBell.GetValue()))
+        EXPECT_FALSE(
+            channel.mEQBands[5].mIsBell.RequestSetValue(!channel.mEQBands[5].mIsBell.GetValue()))
             << i;
-        EXPECT_TRUE(channel.mEQBands[0].mIsBell.RequestSetValue(
-            !channel.mEQBands[0].mIsBell.GetValue()))
+        EXPECT_TRUE(
+            channel.mEQBands[0].mIsBell.RequestSetValue(!channel.mEQBands[0].mIsBell.GetValue()))
             << i;
     }
     DM_FXReturnInputStrip& fxReturn = mConsole->mStrips.mFXReturnStrips[3];
