@@ -34,6 +34,7 @@ struct DM_HistoryDescription
     uint32_t mLoadFlags = 0;
 };
 
+class Cmn_Registry;
 class DM_IF_AutoSaver;
 class DM_IF_ConsoleHardware;
 class DM_LocalMuter;
@@ -392,6 +393,14 @@ public:
     // One physical fader's bank-safe value, stored without a request; its behaviours run and the
     // change is counted.
     void SetBankSafeEntry(int32_t inIndex, int32_t inValue);
+
+    // ---- Hardware configuration values ----
+    // The hardware the console was last configured with, in the data model's settings key: the
+    // card sets of both stage racks, the surface's sidecar layout and units, the console type and
+    // both stage module tables. A load sets only the values that read whole (a missing or damaged
+    // console type counts as 1); a damaged value is reported and left alone. A call made while
+    // one runs returns at once.
+    void LoadSaveHardwareConfiguration(Cmn_Registry& inSettings, bool inLoad);
 
     // ---- Bus pairs, solo and mute-group selection ----
     // Links or unlinks aux pair inPairIndex (variable-group pairs in bus mode 2) or matrix pair
