@@ -11,6 +11,7 @@
 #include "Mixcore/ServerConsole/DM_StripSettings.h"
 #include "Mixcore/StripRecords/DM_StripPersist.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -402,6 +403,32 @@ public:
     // one runs returns at once.
     void LoadSaveHardwareConfiguration(Cmn_Registry& inSettings, bool inLoad);
 
+    // ---- Control-surface rotary modes and units layout ----
+    // Modes 0-23 of the rows of input-strip rotaries (one row per surface unit, 0-6); modes 4-19
+    // send to aux 1-16 (with inVarGroups, 4-11 to the variable groups), an odd aux mode showing a
+    // linked pair whose pan follows the channel folds onto the pair's first bus. False for a mode
+    // the bus configuration does not have. The bottom row's setter cancels gain guessing when it
+    // leaves mode 2 and tells the clients even of an unchanged mode.
+    bool SetCSRotaryMode(bool inVarGroups, int32_t inMode, int32_t inRow);
+    bool SetCSTopRotaryMode(bool inVarGroups, int32_t inMode, int32_t inRow);
+    // The same with the variable-groups flag the console's switches give; the bottom row takes
+    // modes 0-23, the top (aux) row 4-23.
+    bool SetCSBottomRotaryMode(int32_t inNewMode, int32_t inRow);
+    bool SetCSRotaryAuxMode(int32_t inNewMode, int32_t inRow);
+    // The last mode outside the aux modes a row's top (bottom) rotaries showed, without touching
+    // the mode properties.
+    void SetCSInputStripRotaryMode(bool inTop, int32_t inMode, int32_t inRow);
+    int32_t GetRememberedRotaryMode(bool inTop, int32_t inRow) const;
+    // Keeps a copy of every row's modes, the remembered ones and the variable-groups switch.
+    void SaveCSRotaryModes();
+    // Resets the surface's units layout to the main unit alone (with one sidecar on the right on
+    // the first surface type) when it names a unit twice, has no main unit, has sidecars the
+    // hardware cannot drive, or its sidecar word does not match its units.
+    void CheckFOHUnitsLayout();
+
+    // While set, every change of a rotary mode refreshes the saved copy.
+    bool mRotariesRemember = false;
+
     // ---- Bus pairs, solo and mute-group selection ----
     // Links or unlinks aux pair inPairIndex (variable-group pairs in bus mode 2) or matrix pair
     // inPairIndex: the right bus takes the left's settings, effects patched to either lose their
@@ -441,6 +468,16 @@ private:
     // marks the console as differing from it.
     static void MarkLastRecalledSnapshotDirty();
 
+    // The rows' remembered modes outside the aux modes: entries 0-6 bottom rows, 7-13 top rows.
+    std::array<int32_t, 14> mRememberedRotaryModes{};
+    struct SavedRotaryModes
+    {
+        std::array<int32_t, 7> mBottom{};
+        std::array<int32_t, 7> mTop{};
+        std::array<int32_t, 14> mRemembered{};
+        bool mShowVarGroups = false;
+    };
+    SavedRotaryModes mSavedRotaryModes;
     uint64_t mNextBlinkTime = 0;
     DM_IF_ConsoleHardware* mHardware;
     DM_IF_AutoSaver* mAutoSaver = nullptr;
