@@ -2,6 +2,7 @@
 
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
+#include "Mixcore/Behaviours/DM_BankingBehaviours.h"
 #include "Mixcore/Behaviours/DM_GenericSetBehaviors.h"
 #include "Mixcore/Behaviours/DM_LinkProgramObservers.h"
 #include "Mixcore/Behaviours/DM_MessageBehaviours.h"
@@ -26,7 +27,7 @@ constexpr const char* kNotInstalledYet =
     "isolation, inputs, inserts, links, VCA membership and plug-in mapping; EQ types and graphic "
     "EQs; group, aux and matrix sends; input gain guessing; side-chain listening; "
     "stage inputs, stage cards and hubs; console state spies; GPI names and mute groups; FOH "
-    "power supplies and banking delay; hardware configuration.\n";
+    "power supplies; hardware configuration.\n";
 
 // The set-value objects that many properties hold. One set serves the installed console; a new
 // installation (a new console in the same process) frees the previous set, whose console is gone.
@@ -78,6 +79,8 @@ public:
         InstallStripBehaviours();
         InstallStageInputs();
         InstallBusPairs();
+        InstallConsoleValueChanges();
+        InstallMoreValueChanges();
         InstallRemainingBehaviours();
         InstallTraceSink();
         InstallLinkObservers();
@@ -208,6 +211,21 @@ private:
                 new DM_SetMatrixPairIsLinkedValueBehavior(mConsole, pair));
     }
 
+    // Value-changed behaviours of console settings.
+    void InstallConsoleValueChanges()
+    {
+        mConsole.mFOHUnitsLayout.AddValueChangedBehavior(new DM_FOHUnitsLayoutChanged(mConsole),
+                                                         false);
+        mConsole.mNumberChannels.AddValueChangedBehavior(
+            new DM_NumberActiveMicLineStripsValueChange(mConsole), false);
+    }
+
+    void InstallMoreValueChanges()
+    {
+        mConsole.mInputStripLayout.AddValueChangedBehavior(new DM_InputStripLayoutChanged(mConsole),
+                                                           false);
+    }
+
     // Each attaches itself and belongs to its property from then on.
     void InstallRemainingBehaviours()
     {
@@ -216,6 +234,7 @@ private:
         new DM_ResetMixcoreConsole;
         new DM_ResetPaliskConsole;
         new DM_GenericAlertHandler(mConsole.mGenericAlert);
+        new DM_FOHBankingInfoUpdateDelaySetBehavior(mConsole);
         new DM_AutoTestTraceRepeater(DM_TraceMessenger(mConsole), DM_AutoTestTraceOutput(mConsole));
     }
 

@@ -4,6 +4,7 @@
 #include "Mixcore/Behaviours/DM_BehaviourInstaller.h"
 
 #include "LSCmn/Cmn_TraceSink.h"
+#include "Mixcore/Behaviours/DM_BankingBehaviours.h"
 #include "Mixcore/Behaviours/DM_GenericSetBehaviors.h"
 #include "Mixcore/Behaviours/DM_LinkProgramObservers.h"
 #include "Mixcore/Behaviours/DM_MessageBehaviours.h"
@@ -136,6 +137,10 @@ protected:
         for (int32_t pair = 0; pair < 4; ++pair)
             Set<DM_SetMatrixPairIsLinkedValueBehavior>(c.mAuxBusOptions[pair]);
 
+        Chain<DM_FOHUnitsLayoutChanged>(c.mFOHUnitsLayout);
+        Chain<DM_NumberActiveMicLineStripsValueChange>(c.mNumberChannels);
+        Chain<DM_InputStripLayoutChanged>(c.mInputStripLayout);
+        Set<DM_FOHBankingInfoUpdateDelaySetBehavior>(c.mBankingWord);
         Chain<DM_AddHistoryCommentValueChangedBehavior>(c.mDMMessenger);
         Chain<DM_RubyCommandValueChangedBehavior>(c.mDMMessenger2);
         Chain<DM_ResetMixcoreConsole>(c.mTriggers[1]);
