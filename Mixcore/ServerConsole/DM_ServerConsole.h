@@ -402,6 +402,9 @@ public:
     // console type counts as 1); a damaged value is reported and left alone. A call made while
     // one runs returns at once.
     void LoadSaveHardwareConfiguration(Cmn_Registry& inSettings, bool inLoad);
+    // The current show's name (its path without the show-file extension ".kro", cut to 256
+    // bytes) and time, as a show load or save gives them.
+    void SetShowName(const Cmn_String& inPath, uint64_t inTime);
 
     // ---- Control-surface rotary modes and units layout ----
     // Modes 0-23 of the rows of input-strip rotaries (one row per surface unit, 0-6); modes 4-19

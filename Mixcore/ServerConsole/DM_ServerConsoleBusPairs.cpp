@@ -114,6 +114,12 @@ bool DM_ServerConsole::SetBusPairLinked(int32_t inPairIndex, bool inLinked, bool
 
     // Stored directly: the switch's set-value behaviour is what calls here.
     link.SetValue(inLinked);
+    // Rows that showed one side of the pair show the pair now (or each side again).
+    for (int32_t row = 0; row < eFOHUnit_MaxCount; ++row)
+    {
+        SetCSRotaryAuxMode(mInputStripTopRotaryModes[row].GetValue(), row);
+        SetCSBottomRotaryMode(mInputStripBottomRotaryModes[row].GetValue(), row);
+    }
     return true;
 }
 

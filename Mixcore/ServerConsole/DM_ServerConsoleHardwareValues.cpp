@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -14,6 +15,7 @@ constexpr const char* kSidecarLayoutValue = "Sidecar Layout";
 constexpr const char* kFOHUnitsValue = "FOH Units";
 constexpr const char* kConsoleTypeValue = "Console Type";
 constexpr const char* kModulesValues[2] = {"Stage 1 Modules Present", "Stage 2 Modules Present"};
+constexpr const char* kShowFileExtension = ".kro";
 constexpr int32_t kFOHUnitsSize = sizeof(DM_FOHUnitsLayout::mUnits);
 static_assert(kFOHUnitsSize == 32);
 
@@ -112,4 +114,15 @@ void DM_ServerConsole::LoadSaveHardwareConfiguration(Cmn_Registry& inSettings, b
         }
     }
     sInLoadSave = false;
+}
+
+void DM_ServerConsole::SetShowName(const Cmn_String& inPath, uint64_t inTime)
+{
+    std::string path = inPath.c_str();
+    const size_t extension = std::strlen(kShowFileExtension);
+    if (path.size() >= extension &&
+        path.compare(path.size() - extension, extension, kShowFileExtension) == 0)
+        path.resize(path.size() - extension);
+    mLastKnownAs.RequestSetValue(DM_Name<256>(path.c_str()));
+    mLastLoadTime.RequestSetValue(inTime);
 }

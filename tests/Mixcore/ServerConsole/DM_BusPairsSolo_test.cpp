@@ -98,6 +98,17 @@ TEST_F(DM_BusPairsSolo, LinkingTakesTheLeftSettingsAndFreesThePairsEffects)
     EXPECT_EQ(TakeReports(), "");
 }
 
+TEST_F(DM_BusPairsSolo, RowsShowingOneSideOfANewPairShowThePair)
+{
+    mConsole->mAuxBusPairLinks[1][1].SetValue(true); // pan follows
+    mConsole->SetCSRotaryAuxMode(7, 2);
+    mConsole->SetCSBottomRotaryMode(7, 5);
+    mConsole->mAuxBusPairLinks[0][1].RequestSetValue(true);
+    EXPECT_EQ(mConsole->mInputStripTopRotaryModes[2].GetValue(), 6);
+    EXPECT_EQ(mConsole->mInputStripBottomRotaryModes[5].GetValue(), 6);
+    EXPECT_EQ(TakeReports(), "");
+}
+
 TEST_F(DM_BusPairsSolo, PairsThatDoNotExistAreRefused)
 {
     EXPECT_FALSE(mConsole->SetBusPairLinked(4, true, false));

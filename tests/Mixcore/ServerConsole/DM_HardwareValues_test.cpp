@@ -104,4 +104,24 @@ TEST_F(DM_HardwareValues, MissingOrDamagedValuesLeaveTheConsoleAsItWas)
     EXPECT_EQ(mConsole->mConsoleType.GetValue().mCSType, eControlSurfaceType_Kestro);
     EXPECT_THAT(mark.Since(), HasSubstr("\"Console Type\" is damaged"));
 }
+TEST_F(DM_HardwareValues, TheShowNameLosesOnlyTheShowFileExtension)
+{
+    struct Case
+    {
+        const char* mPath;
+        const char* mName;
+    };
+    for (const Case& test :
+         {Case{"/shows/Gala.kro", "/shows/Gala"}, Case{"/shows/Gala.KRO", "/shows/Gala.KRO"},
+          Case{"/shows/kro", "/shows/kro"}, Case{".kro", ""}})
+    {
+        mConsole->SetShowName(Cmn_String(test.mPath), 42);
+        EXPECT_STREQ(mConsole->mLastKnownAs.GetValue().mText, test.mName) << test.mPath;
+    }
+    EXPECT_EQ(mConsole->mLastLoadTime.GetValue(), 42u);
+    // A path longer than the name fills it, unterminated, and no further.
+    const std::string longPath(300, 'p');
+    mConsole->SetShowName(Cmn_String(longPath.c_str()), 43);
+    EXPECT_EQ(mConsole->mLastKnownAs.GetValue().GetLength(), 256u);
+}
 } // namespace
