@@ -2,10 +2,12 @@
 
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
+#include "Mixcore/Behaviours/DM_BankingBehaviours.h"
 #include "Mixcore/Behaviours/DM_GenericSetBehaviors.h"
 #include "Mixcore/Behaviours/DM_LinkProgramObservers.h"
 #include "Mixcore/Behaviours/DM_MessageBehaviours.h"
 #include "Mixcore/Behaviours/DM_SelectionBehaviours.h"
+#include "Mixcore/Behaviours/DM_SoloPairBehaviours.h"
 #include "Mixcore/Commands/DM_CommandHandlers.h"
 #include "Mixcore/Program/DM_MixcoreServices.h"
 #include "Mixcore/Public/Strips/DM_StripControlLookup.h"
@@ -22,11 +24,11 @@ namespace
 constexpr const char* kNotInstalledYet =
     "Behaviours not installed yet: rack alerts; "
     "control-surface banks, rotaries and banking; time code, modes, snapshots and system "
-    "settings; effect racks; effect-page observers; strip names, resets, solo, "
+    "settings; effect racks; effect-page observers; strip names, resets, "
     "isolation, inputs, inserts, links, VCA membership and plug-in mapping; EQ types and graphic "
-    "EQs; group, aux and matrix sends and bus links; input gain guessing; side-chain listening; "
+    "EQs; group, aux and matrix sends; input gain guessing; side-chain listening; "
     "stage inputs, stage cards and hubs; console state spies; GPI names and mute groups; FOH "
-    "power supplies and banking delay; hardware configuration.\n";
+    "power supplies; hardware configuration.\n";
 
 // The set-value objects that many properties hold. One set serves the installed console; a new
 // installation (a new console in the same process) frees the previous set, whose console is gone.
@@ -78,6 +80,9 @@ public:
         MakeSharedRefusals();
         InstallStripBehaviours();
         InstallStageInputs();
+        InstallBusPairs();
+        InstallConsoleValueChanges();
+        InstallMoreValueChanges();
         InstallRemainingBehaviours();
         InstallTraceSink();
         InstallLinkObservers();
@@ -142,13 +147,15 @@ private:
         }
     }
 
-    // Rows that every strip takes first.
+    // Rows that every strip takes before its kind's own.
     void InstallStrip(DM_Strip& inStrip)
     {
         inStrip.mSelectionRequest.SetSetValueBehavior(
             new DM_SetStripSelectionRequestValueBehavior(mConsole, inStrip));
         inStrip.mIsSelected.SetSetValueBehavior(
             new DM_SetStripIsSelectedValueBehavior(mConsole, inStrip));
+        inStrip.mSoloRequest.SetSetValueBehavior(
+            new DM_SetStripSoloRequestValueBehavior(mConsole, inStrip.GetStripType()));
     }
 
     void InstallInputStrip(int32_t inKind, DM_InputStrip& inStrip)
@@ -214,6 +221,32 @@ private:
             cardLink.SetSetValueBehavior(&guard);
     }
 
+    // The link switches of the aux pairs (the last four the variable groups') and matrix pairs.
+    void InstallBusPairs()
+    {
+        for (int32_t pair = 0; pair < cMaxNumberAuxSendBusPairs; ++pair)
+            mConsole.mAuxBusPairLinks[0][pair].SetSetValueBehavior(
+                new DM_SetAuxBusPairIsLinkedValueBehavior(mConsole, pair));
+        for (int32_t pair = 0; pair < 4; ++pair)
+            mConsole.mAuxBusOptions[pair].SetSetValueBehavior(
+                new DM_SetMatrixPairIsLinkedValueBehavior(mConsole, pair));
+    }
+
+    // Value-changed behaviours of console settings.
+    void InstallConsoleValueChanges()
+    {
+        mConsole.mFOHUnitsLayout.AddValueChangedBehavior(new DM_FOHUnitsLayoutChanged(mConsole),
+                                                         false);
+        mConsole.mNumberChannels.AddValueChangedBehavior(
+            new DM_NumberActiveMicLineStripsValueChange(mConsole), false);
+    }
+
+    void InstallMoreValueChanges()
+    {
+        mConsole.mInputStripLayout.AddValueChangedBehavior(new DM_InputStripLayoutChanged(mConsole),
+                                                           false);
+    }
+
     // Each attaches itself and belongs to its property from then on.
     void InstallRemainingBehaviours()
     {
@@ -222,6 +255,7 @@ private:
         new DM_ResetMixcoreConsole;
         new DM_ResetPaliskConsole;
         new DM_GenericAlertHandler(mConsole.mGenericAlert);
+        new DM_FOHBankingInfoUpdateDelaySetBehavior(mConsole);
         new DM_AutoTestTraceRepeater(DM_TraceMessenger(mConsole), DM_AutoTestTraceOutput(mConsole));
     }
 

@@ -12,6 +12,7 @@
 #include "Mixcore/ServerConsole/DM_StripSettings.h"
 #include "Mixcore/StripRecords/DM_StripPersist.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -35,6 +36,7 @@ struct DM_HistoryDescription
     uint32_t mLoadFlags = 0;
 };
 
+class Cmn_Registry;
 class DM_IF_AutoSaver;
 class DM_IF_ConsoleHardware;
 class DM_IF_EventRunner;
@@ -480,6 +482,111 @@ public:
                                 bool inOverwrite);
     bool LoadFromInputChannelFile(DM_StripSettings& ioSettings, const Cmn_String& inPath);
 
+    // ---- Input strip layout, bank safe and fader banking ----
+    // While one lives (the outermost of nested ones), the bank-safe strips are recorded and every
+    // physical fader released; when the outermost ends, each recorded strip is held again on the
+    // fader its layout place gives it now, so a held strip follows its strip through a layout
+    // change.
+    class BankSafeKeeper
+    {
+    public:
+        explicit BankSafeKeeper(DM_ServerConsole& inConsole);
+        ~BankSafeKeeper();
+        BankSafeKeeper(const BankSafeKeeper&) = delete;
+        BankSafeKeeper& operator=(const BankSafeKeeper&) = delete;
+
+    private:
+        DM_ServerConsole& mConsole;
+    };
+    // Sets the layout property under a bank-safe keeper.
+    void SetInputStripLayout(const DM_InputStripLayout& inLayout);
+    // The channels in use stand in index order, blanks between them only, and the last used place
+    // holds the last channel; each fault is reported.
+    bool VerifyInputLayoutConsistency(const DM_InputStripLayout& inLayout) const;
+    // A blank at inBlankIndex (at or before the last used place, the layout not full), the later
+    // entries one place right; removing takes out a blank there, the later entries one place left.
+    // Anything else changes nothing. The caller sets the layout.
+    void InsertLayoutBlankAt(DM_InputStripLayout& inOutLayout, int32_t inBlankIndex) const;
+    void RemoveLayoutBlankAt(DM_InputStripLayout& inOutLayout, int32_t inBlankIndex) const;
+    // The same on the console's layout, which they then set.
+    void InsertLayoutBlank(int32_t inBlankIndex);
+    void RemoveLayoutBlank(int32_t inBlankIndex);
+    // One blank right before each selected channel, the positions taken before the first
+    // insertion; stops when the layout is full.
+    void InsertLayoutBlanksAtSelectedStrips();
+    // The channels in use in index order, nothing else.
+    void ResetInputStripLayout();
+    // Gathers the selected channels around the place left of inMoveToLeftOfLayoutIndex in their old
+    // order; the other entries keep theirs. The caller renumbers and sets the layout.
+    void MoveSelectedStripsInLayout(DM_InputStripLayout& inOutLayout,
+                                    int32_t inMoveToLeftOfLayoutIndex) const;
+    // Toggles the strip's hold on its physical fader; with inApplyToSelection on a selected strip,
+    // holds (or releases, when the strip is held) every selected input strip.
+    void SetStripBankSafe(DM_StripType inStrip, bool inApplyToSelection);
+    // Show files keep a bank-safe byte per input strip: stored before a save, held again after a
+    // load.
+    void SaveBankSafeFlags();
+    void RestoreBankSafeAfterLoad();
+    // Works the banking out of the surface type, its sidecars and the layout; unless forced, not
+    // while the banking-update delay is pending, and under a bank-safe keeper when the banking
+    // changes from a valid one.
+    void UpdateFaderBankingInfo(bool inForce);
+    // One physical fader's bank-safe value, stored without a request; its behaviours run and the
+    // change is counted.
+    void SetBankSafeEntry(int32_t inIndex, int32_t inValue);
+
+    // ---- Hardware configuration values ----
+    // The hardware the console was last configured with, in the data model's settings key: the
+    // card sets of both stage racks, the surface's sidecar layout and units, the console type and
+    // both stage module tables. A load sets only the values that read whole (a missing or damaged
+    // console type counts as 1); a damaged value is reported and left alone. A call made while
+    // one runs returns at once.
+    void LoadSaveHardwareConfiguration(Cmn_Registry& inSettings, bool inLoad);
+    // The current show's name (its path without the show-file extension ".kro", cut to 256
+    // bytes) and time, as a show load or save gives them.
+    void SetShowName(const Cmn_String& inPath, uint64_t inTime);
+
+    // ---- Control-surface rotary modes and units layout ----
+    // Modes 0-23 of the rows of input-strip rotaries (one row per surface unit, 0-6); modes 4-19
+    // send to aux 1-16 (with inVarGroups, 4-11 to the variable groups), an odd aux mode showing a
+    // linked pair whose pan follows the channel folds onto the pair's first bus. False for a mode
+    // the bus configuration does not have. The bottom row's setter cancels gain guessing when it
+    // leaves mode 2 and tells the clients even of an unchanged mode.
+    bool SetCSRotaryMode(bool inVarGroups, int32_t inMode, int32_t inRow);
+    bool SetCSTopRotaryMode(bool inVarGroups, int32_t inMode, int32_t inRow);
+    // The same with the variable-groups flag the console's switches give; the bottom row takes
+    // modes 0-23, the top (aux) row 4-23.
+    bool SetCSBottomRotaryMode(int32_t inNewMode, int32_t inRow);
+    bool SetCSRotaryAuxMode(int32_t inNewMode, int32_t inRow);
+    // The last mode outside the aux modes a row's top (bottom) rotaries showed, without touching
+    // the mode properties.
+    void SetCSInputStripRotaryMode(bool inTop, int32_t inMode, int32_t inRow);
+    int32_t GetRememberedRotaryMode(bool inTop, int32_t inRow) const;
+    // Keeps a copy of every row's modes, the remembered ones and the variable-groups switch.
+    void SaveCSRotaryModes();
+    // Resets the surface's units layout to the main unit alone (with one sidecar on the right on
+    // the first surface type) when it names a unit twice, has no main unit, has sidecars the
+    // hardware cannot drive, or its sidecar word does not match its units.
+    void CheckFOHUnitsLayout();
+
+    // While set, every change of a rotary mode refreshes the saved copy.
+    bool mRotariesRemember = false;
+
+    // ---- Bus pairs, solo and mute-group selection ----
+    // Links or unlinks aux pair inPairIndex (variable-group pairs in bus mode 2) or matrix pair
+    // inPairIndex: the right bus takes the left's settings, effects patched to either lose their
+    // patch. False when the pair does not exist or already is in that state.
+    bool SetBusPairLinked(int32_t inPairIndex, bool inLinked, bool inAuxNotMatrix);
+    // Sets the strip's solo and keeps the console's solo counts (inputs, outputs, VCAs); false when
+    // the solo did not change.
+    bool SetStripSoloState(DM_StripType inStrip, bool inSolo, bool inSelectOnSolo);
+    // Requests no solo on every soloed strip of the chosen sides (VCAs with the outputs) that
+    // inKeep does not name, strips out of use included, so that no count is left behind.
+    void CancelSolosOutside(const std::vector<DM_StripType>& inKeep, bool inInputs, bool inOutputs);
+    // In the select buttons' mute-group mode: selects the strips (channels to ZK mixes) of mute
+    // group inMuteGroupIndex (0-7) and nothing else.
+    bool SelectMuteGroupMembers(int32_t inMuteGroupIndex);
+
     // Counted changes of the show since the console was built: every counted property change,
     // and every change of the snapshot and event lists. The auto-saver compares it with the count
     // it saved last; clients compare it to know when to read the lists again.
@@ -529,6 +636,16 @@ private:
     // The patch of the rack slot whose plug-in output is freed no longer reaches outputs.
     void FreePlugInOutput(int32_t inRackPos);
 
+    // The rows' remembered modes outside the aux modes: entries 0-6 bottom rows, 7-13 top rows.
+    std::array<int32_t, 14> mRememberedRotaryModes{};
+    struct SavedRotaryModes
+    {
+        std::array<int32_t, 7> mBottom{};
+        std::array<int32_t, 7> mTop{};
+        std::array<int32_t, 14> mRemembered{};
+        bool mShowVarGroups = false;
+    };
+    SavedRotaryModes mSavedRotaryModes;
     uint64_t mNextBlinkTime = 0;
     DM_Strip* mLastSelectedInputStrip = nullptr;
     DM_Strip* mLastSelectedOutputStrip = nullptr;

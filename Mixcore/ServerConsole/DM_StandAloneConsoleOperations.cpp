@@ -43,7 +43,11 @@ public:
     {
         OperationNotBuilt("Applying the hardware environment to the console");
     }
-    void CheckFOHUnitsLayout() override { OperationNotBuilt("Checking the surface units' layout"); }
+    void CheckFOHUnitsLayout() override
+    {
+        if (DM_ServerConsole* console = DM_ServerConsole::Get())
+            console->CheckFOHUnitsLayout();
+    }
     void SelectStartupStrips() override { OperationNotBuilt("Selecting the start-up strips"); }
     void RaiseConsoleAlert(int32_t, int32_t, const char* inTitle, const char*, const char*,
                            const char*, const char*) override

@@ -263,10 +263,16 @@ struct DM_CustomBank
     bool operator==(const DM_CustomBank&) const = default;
 };
 
+// The input strips in the order of the surface's layout positions. mCount is the number of places
+// in use (the last used index + 1, 0 when empty), so that a zeroed value is an empty layout; the
+// places after it hold None, a None at or before it is a blank fader.
 struct DM_InputStripLayout
 {
     DM_StripType mStrips[96];
     int32_t mCount = 0;
+
+    int32_t GetLastUsedIndex() const { return mCount - 1; }
+    void SetLastUsedIndex(int32_t inIndex) { mCount = inIndex + 1; }
     bool operator==(const DM_InputStripLayout&) const = default;
 };
 

@@ -4,10 +4,12 @@
 #include "Mixcore/Behaviours/DM_BehaviourInstaller.h"
 
 #include "LSCmn/Cmn_TraceSink.h"
+#include "Mixcore/Behaviours/DM_BankingBehaviours.h"
 #include "Mixcore/Behaviours/DM_GenericSetBehaviors.h"
 #include "Mixcore/Behaviours/DM_LinkProgramObservers.h"
 #include "Mixcore/Behaviours/DM_MessageBehaviours.h"
 #include "Mixcore/Behaviours/DM_SelectionBehaviours.h"
+#include "Mixcore/Behaviours/DM_SoloPairBehaviours.h"
 #include "Mixcore/Commands/DM_CommandHandlers.h"
 
 #include "tests/Mixcore/Public/Kt_ConsoleInBlock.h"
@@ -139,7 +141,23 @@ protected:
         for (auto* links : {&c.mAESPairSRCDefeat[0], &c.mADATSRCDefeat[0], &c.mADATNotAESMode[0]})
             for (int i = 0; i < (links == &c.mAESPairSRCDefeat[0] ? 48 : 12); ++i)
                 Set<DM_DisallowChangesInPreviewSetBehavior>(links[i]);
+        // Every strip's solo request; the link switches of the 12 aux and 4 matrix pairs.
+        for (int32_t kind = eStripType_Input_MicLine; kind <= eStripType_VCA; ++kind)
+        {
+            const auto type = static_cast<EStripType>(kind);
+            for (int32_t i = 0; i < count(type); ++i)
+                Set<DM_SetStripSoloRequestValueBehavior>(
+                    c.GetStrip(DM_StripType(type, i))->mSoloRequest);
+        }
+        for (int32_t pair = 0; pair < 12; ++pair)
+            Set<DM_SetAuxBusPairIsLinkedValueBehavior>(c.mAuxBusPairLinks[0][pair]);
+        for (int32_t pair = 0; pair < 4; ++pair)
+            Set<DM_SetMatrixPairIsLinkedValueBehavior>(c.mAuxBusOptions[pair]);
 
+        Chain<DM_FOHUnitsLayoutChanged>(c.mFOHUnitsLayout);
+        Chain<DM_NumberActiveMicLineStripsValueChange>(c.mNumberChannels);
+        Chain<DM_InputStripLayoutChanged>(c.mInputStripLayout);
+        Set<DM_FOHBankingInfoUpdateDelaySetBehavior>(c.mBankingWord);
         Chain<DM_AddHistoryCommentValueChangedBehavior>(c.mDMMessenger);
         Chain<DM_RubyCommandValueChangedBehavior>(c.mDMMessenger2);
         Chain<DM_ResetMixcoreConsole>(c.mTriggers[1]);

@@ -232,6 +232,35 @@ TEST_F(DM_ClientLink, StripsSelectedByTheirButtonsTakeAFaderRequestOnceEachWithT
     }
 }
 
+// Aux 1 and 2 linked as a pair: a solo of one side reaches both, once each, and the console's
+// count of soloed output strips goes back to 0 when the solo is taken off the other side.
+TEST_F(DM_ClientLink, ASoloOfALinkedBusPairReachesBothAndTheCountsComeBackToZero)
+{
+    Kt_Client gui("GUI");
+    gui.ReadUntil(SyncText());
+    DM_Strip& aux1 = mConsole->mStrips.mAuxStrips[0];
+    DM_Strip& aux2 = mConsole->mStrips.mAuxStrips[1];
+    const DM_Property<int32_t>& outputSolos = mConsole->mConsoleCounters[6];
+    gui.Send(DM_ClientRequest::Set(mConsole->mAuxBusPairLinks[0][0].GetPropertyID(), true));
+    gui.Send(DM_ClientRequest::Set(aux1.mSoloRequest.GetPropertyID(), DM_SoloRequest{1}));
+    const std::vector<std::string> soloed = UntilMarker(gui, kClientMask_GUI, "soloed");
+    EXPECT_TRUE(mConsole->GetImageValue<bool>(mConsole->mAuxBusPairLinks[0][0]));
+    for (DM_Strip* aux : {&aux1, &aux2})
+    {
+        EXPECT_TRUE(mConsole->GetImageValue<bool>(aux->mIsSoloed));
+        EXPECT_EQ(Count(soloed, Plain(aux->mIsSoloed)), 1);
+    }
+    EXPECT_EQ(mConsole->GetImageValue<int32_t>(outputSolos), 2);
+
+    gui.Send(DM_ClientRequest::Set(aux2.mSoloRequest.GetPropertyID(), DM_SoloRequest{0}));
+    UntilMarker(gui, kClientMask_GUI, "unsoloed");
+    EXPECT_FALSE(mConsole->GetImageValue<bool>(aux1.mIsSoloed));
+    EXPECT_FALSE(mConsole->GetImageValue<bool>(aux2.mIsSoloed));
+    for (int32_t counter = 4; counter < 8; ++counter)
+        EXPECT_EQ(mConsole->GetImageValue<int32_t>(mConsole->mConsoleCounters[counter]), 0)
+            << counter;
+}
+
 // The restarted client keeps its block as the dead one left it: only the data model can clear
 // the bit that would otherwise hold back the property's notifications for good.
 TEST_F(DM_ClientLink, AClientKilledWithABitSetIsToldOfTheNextChangeWhenItComesBack)

@@ -1,0 +1,79 @@
+#include "Mixcore/Behaviours/DM_SoloPairBehaviours.h"
+
+#include "Mixcore/Program/DM_TickFlags.h"
+#include "Mixcore/ServerConsole/DM_ServerConsole.h"
+
+#include <string>
+
+namespace
+{
+constexpr int32_t kSoloInPlace = 2;
+constexpr int32_t kSoloedInputsCounter = 4;
+constexpr int32_t kSoloedOutputsCounter = 6;
+constexpr int32_t kSoloedVCAsCounter = 7;
+constexpr int32_t kFirstVarGroupPair = 8;
+
+// The monitor switches in order: auto cancel, input priority, auxes follow AFL.
+bool IsAutoCancelOn(const DM_ServerConsole& inConsole)
+{
+    return inConsole.mMonitorSwitches[0].GetValue();
+}
+} // namespace
+
+bool DM_SetStripSoloRequestValueBehavior::SetRequestedValue(DM_Property<DM_SoloRequest>*,
+                                                            const DM_SoloRequest* inValue)
+{
+    const bool solo = (inValue->mValue & 0xFF) != 0;
+    const bool addToCurrentSolos = (inValue->mValue >> 8) != 0;
+    if (solo && mStrip.IsAnAudioMaster() && mConsole.mSoloOperationType.GetValue() == kSoloInPlace)
+        return false;
+
+    // A count kept above zero while the other solos go, so that the solo bus never drops out.
+    DM_Property<int32_t>* raised = nullptr;
+    if (solo && IsAutoCancelOn(mConsole) && !addToCurrentSolos)
+    {
+        DM_Property<int32_t>& inputs = mConsole.mConsoleCounters[kSoloedInputsCounter];
+        DM_Property<int32_t>& outputs = mConsole.mConsoleCounters[kSoloedOutputsCounter];
+        if (inputs.GetValue() > 0)
+            raised = &inputs;
+        else if (outputs.GetValue() > 0 ||
+                 mConsole.mConsoleCounters[kSoloedVCAsCounter].GetValue() > 0)
+            raised = &outputs;
+        if (raised != nullptr)
+            raised->RequestSetValue(raised->GetValue() + 1);
+        const bool inputPriority = mConsole.IsInputPriorityOn();
+        const bool input = mStrip.IsAnInput();
+        mConsole.CancelSolosOutside({mStrip}, !inputPriority || input, !inputPriority || !input);
+    }
+    const bool result = mConsole.SetStripSoloState(mStrip, solo, true);
+    DM_StripType partner;
+    bool isFirstSide = false;
+    if (mConsole.GetLinkedPartnerStrip(mStrip, partner, isFirstSide))
+        mConsole.SetStripSoloState(partner, solo, false);
+    if (raised != nullptr)
+        raised->RequestSetValue(raised->GetValue() - 1);
+    return result;
+}
+
+bool DM_SetBusPairIsLinkedValueBehavior::SetRequestedValue(DM_Property<bool>* inProperty,
+                                                           const bool* inValue)
+{
+    if (inProperty->GetValue() == *inValue)
+        return false;
+    std::string text = *inValue ? "linking " : "unlinking ";
+    int32_t first = 2 * mPairIndex + 1;
+    if (!mAuxNotMatrix)
+        text += "matrixes ";
+    else if (mPairIndex < kFirstVarGroupPair)
+        text += "aux bus ";
+    else
+    {
+        text += "var group bus ";
+        first = 2 * (mPairIndex - kFirstVarGroupPair) + 1;
+    }
+    text += std::to_string(first) + "&" + std::to_string(first + 1);
+    mConsole.AddHistoryComment(Cmn_String(text.c_str()), 0, false);
+    const bool result = mConsole.SetBusPairLinked(mPairIndex, *inValue, mAuxNotMatrix);
+    gPairLinksDirty = true;
+    return result;
+}

@@ -1,0 +1,61 @@
+// The set-value behaviours of a strip's solo request and of the bus pairs' link switches: each
+// hands the request to the server console, which keeps the solo counts and the pairs' settings.
+#pragma once
+
+#include "Mixcore/Public/DM_PropertySystem/DM_Property.h"
+#include "Mixcore/Public/Model/DM_StripType.h"
+
+class DM_ServerConsole;
+
+// Solo on or off for the strip and its linked partner; a solo without the add-to-current-solos
+// byte cancels the other solos first while auto cancel is on. Solo in place refuses output solos.
+// The request itself is not stored.
+class DM_SetStripSoloRequestValueBehavior : public DM_SetValueBehavior<DM_SoloRequest>
+{
+public:
+    DM_SetStripSoloRequestValueBehavior(DM_ServerConsole& inConsole, DM_StripType inStrip)
+        : mConsole(inConsole), mStrip(inStrip)
+    {
+    }
+    bool SetRequestedValue(DM_Property<DM_SoloRequest>*, const DM_SoloRequest* inValue) override;
+
+private:
+    DM_ServerConsole& mConsole;
+    DM_StripType mStrip;
+};
+
+// Links or unlinks aux pair p (8-11 the variable groups' pairs) or matrix pair p, with a history
+// comment; the console's operation stores the switch.
+class DM_SetBusPairIsLinkedValueBehavior : public DM_SetValueBehavior<bool>
+{
+public:
+    DM_SetBusPairIsLinkedValueBehavior(DM_ServerConsole& inConsole, int32_t inPairIndex,
+                                       bool inAuxNotMatrix)
+        : mConsole(inConsole), mPairIndex(inPairIndex), mAuxNotMatrix(inAuxNotMatrix)
+    {
+    }
+    bool SetRequestedValue(DM_Property<bool>* inProperty, const bool* inValue) override;
+
+private:
+    DM_ServerConsole& mConsole;
+    int32_t mPairIndex;
+    bool mAuxNotMatrix;
+};
+
+class DM_SetAuxBusPairIsLinkedValueBehavior : public DM_SetBusPairIsLinkedValueBehavior
+{
+public:
+    DM_SetAuxBusPairIsLinkedValueBehavior(DM_ServerConsole& inConsole, int32_t inPairIndex)
+        : DM_SetBusPairIsLinkedValueBehavior(inConsole, inPairIndex, true)
+    {
+    }
+};
+
+class DM_SetMatrixPairIsLinkedValueBehavior : public DM_SetBusPairIsLinkedValueBehavior
+{
+public:
+    DM_SetMatrixPairIsLinkedValueBehavior(DM_ServerConsole& inConsole, int32_t inPairIndex)
+        : DM_SetBusPairIsLinkedValueBehavior(inConsole, inPairIndex, false)
+    {
+    }
+};

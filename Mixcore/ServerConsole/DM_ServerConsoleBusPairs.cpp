@@ -1,0 +1,183 @@
+// Linking two buses into a stereo pair, soloing strips with the console's solo counts, and the
+// select buttons' mute-group selection.
+#include "LSCmn/Cmn_Assert.h"
+#include "Mixcore/Public/DM_PropertySystem/DM_ScopedBoolRequest.h"
+#include "Mixcore/Public/Vocabulary/DM_EffectPatch.h"
+#include "Mixcore/ServerConsole/DM_ServerConsole.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr int32_t cMaxNumberMatrixOutputStripPairs = 4;
+constexpr int32_t cMaxNumberMuteGroups = 8;
+constexpr int32_t eSelectButtonMode_MultiAssignToMuteGroup = 5;
+// The console's counts of soloed input strips, output strips and VCAs.
+constexpr int32_t kSoloedInputsCounter = 4;
+constexpr int32_t kSoloedOutputsCounter = 6;
+constexpr int32_t kSoloedVCAsCounter = 7;
+
+int32_t SoloCounterOf(DM_StripType inStrip)
+{
+    if (inStrip.IsAnInput())
+        return kSoloedInputsCounter;
+    return inStrip.GetType() == eStripType_VCA ? kSoloedVCAsCounter : kSoloedOutputsCounter;
+}
+
+// Every strip array in full, in use or not.
+constexpr int32_t MaxStripsOf(EStripType inType)
+{
+    switch (inType)
+    {
+    case eStripType_Input_MicLine:
+        return cMaxNumberMicLineInputStrips;
+    case eStripType_Input_FXReturn:
+        return cMaxNumberFXReturnInputStrips;
+    case eStripType_Output_Aux:
+        return cMaxNumberAuxOutputStrips;
+    case eStripType_Output_Group:
+        return cMaxNumberGroupOutputStrips;
+    case eStripType_Output_Matrix:
+        return cMaxNumberMatrixOutputStrips;
+    case eStripType_Output_ZK:
+        return cMaxNumberZKOutputStrips;
+    case eStripType_Output_LCR:
+        return cMaxNumberLCROutputStrips;
+    case eStripType_VCA:
+        return cMaxNumberVCAStrips;
+    default:
+        return 0;
+    }
+}
+
+bool NamesStrip(const DM_EffectPatch& inPatch, DM_StripType inStrip)
+{
+    return inPatch.GetInputStripType() == inStrip ||
+           (inPatch.IsStripNotAToDOutput() && inPatch.GetOutputStripType() == inStrip);
+}
+} // namespace
+
+bool DM_ServerConsole::SetBusPairLinked(int32_t inPairIndex, bool inLinked, bool inAuxNotMatrix)
+{
+    if (inAuxNotMatrix)
+    {
+        // Reported with the expression the console's other reports of the bus count use.
+        if (inPairIndex < 0 ||
+            inPairIndex >= mConfiguration.GetValue().GetNumberAuxSendsInUse() / 2)
+            return Cmn_Assert::FailedVerify("inPairIndex >= 0 && inPairIndex < "
+                                            "this->mConfiguration().GetNumberAuxSendsInUse() / 2",
+                                            __FILE__, __LINE__);
+    }
+    else if (!Cmn_VERIFY(inPairIndex >= 0 && inPairIndex < cMaxNumberMatrixOutputStripPairs))
+        return false;
+    DM_Property<bool>& link =
+        inAuxNotMatrix ? mAuxBusPairLinks[0][inPairIndex] : mAuxBusOptions[inPairIndex];
+    if (link.GetValue() == inLinked)
+        return false;
+    DM_ScopedBoolRequest bulkChange(mSyncFlags[0], true);
+
+    const int32_t leftStripIndex = 2 * inPairIndex;
+    const int32_t rightStripIndex = leftStripIndex + 1;
+    DM_StripType leftStripType(eStripType_Output_Matrix, leftStripIndex);
+    DM_StripType rightStripType(eStripType_Output_Matrix, rightStripIndex);
+    if (inAuxNotMatrix)
+    {
+        if (inLinked)
+            mAuxBusPrePickOffPoints[rightStripIndex].RequestSetValue(
+                mAuxBusPrePickOffPoints[leftStripIndex].GetValue());
+        if (!Cmn_VERIFY(leftStripType.SetToAuxOrVarGroup(leftStripIndex) &&
+                        rightStripType.SetToAuxOrVarGroup(rightStripIndex)))
+            return false;
+    }
+    if (!Cmn_VERIFY(leftStripType.IsAnAudioMaster()))
+        return false;
+
+    // No effect stays patched to one side of the pair.
+    for (DM_RackSlot& slot : mRackSlots)
+    {
+        const DM_EffectPatch patch = slot.mEffectPatch.GetValue();
+        if (NamesStrip(patch, leftStripType) || NamesStrip(patch, rightStripType))
+            slot.mEffectPatch.RequestSetValue(DM_EffectPatch());
+    }
+
+    DM_Strip* left = GetStrip(leftStripType);
+    DM_Strip* right = GetStrip(rightStripType);
+    if (!Cmn_VERIFY(left != nullptr && right != nullptr))
+        return false;
+    right->mIsMuted.RequestSetValue(left->mIsMuted.GetValue());
+    // Added to the current solos: taking the left side's solo cancels no other solo.
+    right->mSoloRequest.RequestSetValue(
+        DM_SoloRequest{static_cast<uint16_t>(0x100 | (left->mIsSoloed.GetValue() ? 1 : 0))});
+    right->mIsSoloSafe.RequestSetValue(left->mIsSoloSafe.GetValue());
+    right->mIsAutoIsolated.RequestSetValue(left->mIsAutoIsolated.GetValue());
+    right->mFader.RequestSetValue(left->mFader.GetValue());
+
+    // Stored directly: the switch's set-value behaviour is what calls here.
+    link.SetValue(inLinked);
+    // Rows that showed one side of the pair show the pair now (or each side again).
+    for (int32_t row = 0; row < eFOHUnit_MaxCount; ++row)
+    {
+        SetCSRotaryAuxMode(mInputStripTopRotaryModes[row].GetValue(), row);
+        SetCSBottomRotaryMode(mInputStripBottomRotaryModes[row].GetValue(), row);
+    }
+    return true;
+}
+
+bool DM_ServerConsole::SetStripSoloState(DM_StripType inStrip, bool inSolo, bool inSelectOnSolo)
+{
+    DM_Strip* strip = GetStrip(inStrip);
+    if (!Cmn_VERIFY(strip != nullptr))
+        return false;
+    if (!strip->mIsSoloed.SetValue(inSolo))
+        return false;
+    DM_Property<int32_t>& count = mConsoleCounters[SoloCounterOf(inStrip)];
+    count.RequestSetValue(count.GetValue() + (inSolo ? 1 : -1));
+    if (inStrip.GetType() == eStripType_VCA)
+        static_cast<DM_VCAStrip*>(strip)->UpdateMembersVCASolo();
+    (void)inSelectOnSolo;
+    return true;
+}
+
+void DM_ServerConsole::CancelSolosOutside(const std::vector<DM_StripType>& inKeep, bool inInputs,
+                                          bool inOutputs)
+{
+    const auto cancel = [&](EStripType inType)
+    {
+        for (int32_t index = 0; index < MaxStripsOf(inType); ++index)
+        {
+            const DM_StripType stripType(inType, index);
+            DM_Strip* strip = GetStrip(stripType);
+            if (strip == nullptr || !strip->mIsSoloed.GetValue() ||
+                std::find(inKeep.begin(), inKeep.end(), stripType) != inKeep.end())
+                continue;
+            strip->mSoloRequest.RequestSetValue(DM_SoloRequest{0});
+        }
+    };
+    if (inInputs && mConsoleCounters[kSoloedInputsCounter].GetValue() > 0)
+        for (const EStripType type : {eStripType_Input_MicLine, eStripType_Input_FXReturn})
+            cancel(type);
+    if (inOutputs && mConsoleCounters[kSoloedOutputsCounter].GetValue() > 0)
+        for (int32_t type = eStripType_Output_Aux; type <= eStripType_Output_LCR; ++type)
+            cancel(static_cast<EStripType>(type));
+    if (mConsoleCounters[kSoloedVCAsCounter].GetValue() > 0)
+        cancel(eStripType_VCA);
+}
+
+bool DM_ServerConsole::SelectMuteGroupMembers(int32_t inMuteGroupIndex)
+{
+    if (!Cmn_VERIFY(inMuteGroupIndex >= 0 && inMuteGroupIndex < cMaxNumberMuteGroups))
+        return false;
+    if (!Cmn_VERIFY(mSelectButtonMode.GetValue() == eSelectButtonMode_MultiAssignToMuteGroup))
+        return false;
+    for (int32_t nth = 1; DM_Strip* strip = GetNthStrip(nth); ++nth)
+        strip->mIsSelected.RequestSetValue(false);
+    for (int32_t nth = 1; DM_Strip* strip = GetNthStrip(nth); ++nth)
+    {
+        const EStripType type = strip->GetStripType().GetType();
+        if (type < eStripType_Input_MicLine || type > eStripType_Output_ZK)
+            continue;
+        if (static_cast<DM_AudioStrip*>(strip)->mMuteGroups.GetValue().IsSet(inMuteGroupIndex))
+            strip->mIsSelected.RequestSetValue(true);
+    }
+    return true;
+}

@@ -1,0 +1,128 @@
+// The hardware configuration the console remembers in its registry settings, so that it can be
+// shown and compared before the mix engine reports the hardware it finds.
+#include "LSCmn/Cmn_Log.h"
+#include "LSCmn/Cmn_Registry.h"
+#include "Mixcore/ServerConsole/DM_ServerConsole.h"
+
+#include <array>
+#include <cstring>
+#include <string>
+
+namespace
+{
+constexpr const char* kStageCardsValues[2] = {"Stage Box 1 Cards", "Stage Box 2 Cards"};
+constexpr const char* kSidecarLayoutValue = "Sidecar Layout";
+constexpr const char* kFOHUnitsValue = "FOH Units";
+constexpr const char* kConsoleTypeValue = "Console Type";
+constexpr const char* kModulesValues[2] = {"Stage 1 Modules Present", "Stage 2 Modules Present"};
+constexpr const char* kShowFileExtension = ".kro";
+constexpr int32_t kFOHUnitsSize = sizeof(DM_FOHUnitsLayout::mUnits);
+static_assert(kFOHUnitsSize == 32);
+
+bool sInLoadSave = false;
+
+// A binary value read whole into a zeroed buffer. A value that is there but of another size or
+// type is reported: the console goes on with what it had.
+template <class T> bool ReadWhole(Cmn_Registry& inSettings, const char* inName, T& outValue)
+{
+    T value;
+    std::memset(static_cast<void*>(&value), 0, sizeof(T));
+    if (inSettings.ReadBinary(inName, &value, sizeof(T)))
+    {
+        outValue = value;
+        return true;
+    }
+    int32_t size = 0;
+    if (inSettings.GetSize(inName, size))
+        Cmn_Trace("The registry value \"%s\" is damaged (%d bytes where %d binary bytes belong): "
+                  "it is left unused.\n",
+                  inName, size, static_cast<int32_t>(sizeof(T)));
+    return false;
+}
+
+template <class T>
+void LoadInto(Cmn_Registry& inSettings, const char* inName, DM_Property<T>& ioProperty)
+{
+    T value;
+    if (ReadWhole(inSettings, inName, value))
+        ioProperty.RequestSetValue(value);
+}
+
+// Missing or outside 1 to 3 counts as the first surface type.
+int32_t ReadConsoleType(Cmn_Registry& inSettings)
+{
+    int32_t type = 0;
+    if (!inSettings.Read(kConsoleTypeValue, type))
+    {
+        int32_t size = 0;
+        if (inSettings.GetSize(kConsoleTypeValue, size))
+            Cmn_Trace("The registry value \"%s\" is damaged: console type 1 is taken.\n",
+                      kConsoleTypeValue);
+        return eControlSurfaceType_Kestro;
+    }
+    if (type < eControlSurfaceType_Kestro || type > eControlSurfaceType_TN48)
+    {
+        Cmn_Trace("The registry value \"%s\" holds %d: console type 1 is taken.\n",
+                  kConsoleTypeValue, type);
+        return eControlSurfaceType_Kestro;
+    }
+    return type;
+}
+} // namespace
+
+void DM_ServerConsole::LoadSaveHardwareConfiguration(Cmn_Registry& inSettings, bool inLoad)
+{
+    if (sInLoadSave)
+        return;
+    sInLoadSave = true;
+    if (inLoad)
+    {
+        for (int32_t rack = 0; rack < 2; ++rack)
+            LoadInto(inSettings, kStageCardsValues[rack], mStageCards[rack]);
+        DM_FOHUnitsLayout units;
+        int32_t sidecarLayout = 0;
+        std::array<int32_t, 8> unitWords{};
+        const bool hasSidecars = ReadWhole(inSettings, kSidecarLayoutValue, sidecarLayout);
+        if (ReadWhole(inSettings, kFOHUnitsValue, unitWords) && hasSidecars)
+        {
+            std::memcpy(units.mUnits, unitWords.data(), kFOHUnitsSize);
+            units.mCount = sidecarLayout;
+            mFOHUnitsLayout.RequestSetValue(units);
+        }
+        DM_FOHCS surface;
+        surface.mCSType = ReadConsoleType(inSettings);
+        DM_FOHUnitsLayout::SetForConsoleKind(surface.mLayout, surface.mCSType);
+        mConsoleType.RequestSetValue(surface);
+        for (int32_t stage = 0; stage < 2; ++stage)
+            LoadInto(inSettings, kModulesValues[stage], mStageUnits[stage]);
+    }
+    else
+    {
+        for (int32_t rack = 0; rack < 2; ++rack)
+        {
+            const SStageCards<PStageRackCards> cards = mStageCards[rack].GetValue();
+            inSettings.WriteBinary(kStageCardsValues[rack], &cards, sizeof(cards));
+        }
+        const DM_FOHUnitsLayout units = mFOHUnitsLayout.GetValue();
+        inSettings.WriteBinary(kSidecarLayoutValue, &units.mCount, sizeof(units.mCount));
+        inSettings.WriteBinary(kFOHUnitsValue, units.mUnits, kFOHUnitsSize);
+        inSettings.Write(kConsoleTypeValue, mConsoleType.GetValue().mCSType);
+        for (int32_t stage = 0; stage < 2; ++stage)
+        {
+            const SStageModulesPresent modules = mStageUnits[stage].GetValue();
+            inSettings.WriteBinary(kModulesValues[stage], &modules, sizeof(modules));
+        }
+    }
+    sInLoadSave = false;
+}
+
+void DM_ServerConsole::SetShowName(const Cmn_String& inPath, uint64_t inTime)
+{
+    std::string path = inPath.c_str();
+    const size_t extension = std::strlen(kShowFileExtension);
+    if (path.size() >= extension &&
+        path.compare(path.size() - extension, extension, kShowFileExtension) == 0)
+        path.resize(path.size() - extension);
+    mLastKnownAs.RequestSetValue(DM_Name<256>(path.c_str()));
+    mLastLoadTime.RequestSetValue(inTime);
+}

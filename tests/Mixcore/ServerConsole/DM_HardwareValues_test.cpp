@@ -1,0 +1,127 @@
+// The hardware configuration values in the registry: saved by one console, loaded by the next,
+// and what a missing or damaged value leaves.
+#include "LSCmn/Cmn_Registry.h"
+
+#include "tests/Mixcore/Public/Kt_ConsoleInBlock.h"
+
+#include <gmock/gmock.h>
+
+namespace
+{
+using testing::HasSubstr;
+
+constexpr const char* kKey = "Software\\Kestro Hardware Values Test";
+
+class DM_HardwareValues : public Kt::ConsoleInBlock
+{
+protected:
+    void SetUp() override
+    {
+        Kt::ConsoleInBlock::SetUp();
+        ASSERT_TRUE(mSettings.Create(HKEY_CURRENT_USER, kKey));
+    }
+    void TearDown() override
+    {
+        mSettings.Close();
+        Cmn_Registry(HKEY_CURRENT_USER, "Software")
+            .DeleteKeyRecursive("Kestro Hardware Values Test");
+        Kt::ConsoleInBlock::TearDown();
+    }
+    // A new console in place of the old one, as a restart of the data model builds it.
+    void Restart()
+    {
+        mConsole->~DM_ServerConsole();
+        mBlock.Delete();
+        mConsole = DM_ServerConsole::CreateInBlock(mBlock);
+        ASSERT_NE(mConsole, nullptr);
+    }
+    DM_FOHUnitsLayout Units(std::initializer_list<int32_t> inUnits, int32_t inSidecarWord)
+    {
+        DM_FOHUnitsLayout units;
+        std::copy(inUnits.begin(), inUnits.end(), units.mUnits);
+        units.mCount = inSidecarWord;
+        return units;
+    }
+
+    Cmn_Registry mSettings;
+};
+
+TEST_F(DM_HardwareValues, WhatOneConsoleSavesTheNextLoads)
+{
+    SStageCards<PStageRackCards> cards;
+    cards.mCards[0] = 3;
+    cards.mCards[11] = 7;
+    mConsole->mStageCards[1].SetValue(cards);
+    const DM_FOHUnitsLayout units = Units({1, 0, 2}, (1 << 16) | 1);
+    mConsole->mFOHUnitsLayout.SetValue(units);
+    DM_FOHCS surface;
+    surface.mCSType = eControlSurfaceType_Sarvel;
+    mConsole->mConsoleType.SetValue(surface);
+    SStageModulesPresent modules;
+    modules.mModules[9] = 1;
+    mConsole->mStageUnits[0].SetValue(modules);
+    mConsole->LoadSaveHardwareConfiguration(mSettings, false);
+
+    Restart();
+    mConsole->LoadSaveHardwareConfiguration(mSettings, true);
+    EXPECT_EQ(mConsole->mStageCards[1].GetValue(), cards);
+    EXPECT_EQ(mConsole->mStageCards[0].GetValue(), SStageCards<PStageRackCards>());
+    EXPECT_EQ(mConsole->mFOHUnitsLayout.GetValue(), units);
+    EXPECT_EQ(mConsole->mConsoleType.GetValue().mCSType, eControlSurfaceType_Sarvel);
+    // The surface type comes with the layout that belongs to it.
+    EXPECT_EQ(mConsole->mConsoleType.GetValue().mLayout.GetUnitModule(eFOHUnit_Main),
+              eFOHModule_SarvelMain);
+    EXPECT_EQ(mConsole->mStageUnits[0].GetValue(), modules);
+    EXPECT_EQ(TakeReports(), "");
+}
+
+TEST_F(DM_HardwareValues, MissingOrDamagedValuesLeaveTheConsoleAsItWas)
+{
+    const DM_FOHUnitsLayout units = Units({0, 1}, 1 << 16);
+    mConsole->mFOHUnitsLayout.SetValue(units);
+    SStageCards<PStageRackCards> cards;
+    cards.mCards[2] = 5;
+    mConsole->mStageCards[0].SetValue(cards);
+    // A sidecar layout without the units; stage cards one byte short; a console type of 7.
+    const int32_t sidecars = 2;
+    mSettings.WriteBinary("Sidecar Layout", &sidecars, sizeof(sidecars));
+    const char shortCards[47] = {9};
+    mSettings.WriteBinary("Stage Box 1 Cards", shortCards, sizeof(shortCards));
+    mSettings.Write("Console Type", int32_t{7});
+
+    const KtLog::Mark mark;
+    mConsole->LoadSaveHardwareConfiguration(mSettings, true);
+    EXPECT_EQ(mConsole->mFOHUnitsLayout.GetValue(), units);
+    EXPECT_EQ(mConsole->mStageCards[0].GetValue(), cards);
+    EXPECT_EQ(mConsole->mConsoleType.GetValue().mCSType, eControlSurfaceType_Kestro);
+    const std::string log = mark.Since();
+    EXPECT_THAT(log, HasSubstr("\"Stage Box 1 Cards\" is damaged"));
+    EXPECT_THAT(log, HasSubstr("\"Console Type\" holds 7: console type 1 is taken."));
+
+    // A console type stored in another form counts as missing, with its report.
+    mSettings.WriteBinary("Console Type", &sidecars, sizeof(sidecars));
+    mConsole->LoadSaveHardwareConfiguration(mSettings, true);
+    EXPECT_EQ(mConsole->mConsoleType.GetValue().mCSType, eControlSurfaceType_Kestro);
+    EXPECT_THAT(mark.Since(), HasSubstr("\"Console Type\" is damaged"));
+}
+TEST_F(DM_HardwareValues, TheShowNameLosesOnlyTheShowFileExtension)
+{
+    struct Case
+    {
+        const char* mPath;
+        const char* mName;
+    };
+    for (const Case& test :
+         {Case{"/shows/Gala.kro", "/shows/Gala"}, Case{"/shows/Gala.KRO", "/shows/Gala.KRO"},
+          Case{"/shows/kro", "/shows/kro"}, Case{".kro", ""}})
+    {
+        mConsole->SetShowName(Cmn_String(test.mPath), 42);
+        EXPECT_STREQ(mConsole->mLastKnownAs.GetValue().mText, test.mName) << test.mPath;
+    }
+    EXPECT_EQ(mConsole->mLastLoadTime.GetValue(), 42u);
+    // A path longer than the name fills it, unterminated, and no further.
+    const std::string longPath(300, 'p');
+    mConsole->SetShowName(Cmn_String(longPath.c_str()), 43);
+    EXPECT_EQ(mConsole->mLastKnownAs.GetValue().GetLength(), 256u);
+}
+} // namespace
