@@ -63,6 +63,9 @@ public:
     virtual void SetAlertIndicatorPage(GUI_BlinkPhaseTarget* inWindow) {}
     // Raises the floating filing window above the alert bars, when it is shown.
     virtual void KeepFilingWindowOnTop() {}
+    // Selects a pane of the Options page by its identifier, with the switch to that page when
+    // asked.
+    virtual void ShowOptionsPane(int32_t inPane, bool inSwitchPage) {}
 
     // The open alert; each answers true when it acted.
     virtual bool PressAlertButtonByLabel(const char* inLabel) { return false; }
