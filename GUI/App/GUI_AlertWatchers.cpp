@@ -1,6 +1,6 @@
 #include "GUI/App/GUI_AlertWatchers.h"
 
-#include "GUI/Toolkit/GUI_Shell.h"
+#include "GUI/Toolkit/Page/GUI_Shell.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"

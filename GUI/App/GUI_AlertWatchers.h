@@ -4,7 +4,7 @@
 #pragma once
 
 #include "GUI/Client/GUI_DMAlert.h"
-#include "GUI/Toolkit/GUI_Alert.h"
+#include "GUI/Toolkit/Alerts/GUI_Alert.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_Property.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 // the button's response code (5, 6 or 7 unless changed) back into the property. Main thread only.
 #pragma once
 
-#include "GUI/Toolkit/GUI_Alert.h"
+#include "GUI/Toolkit/Alerts/GUI_Alert.h"
 #include "Mixcore/Public/Messages/DM_AlertProperties.h"
 
 class GUI_DMAlertBehavior;

@@ -4,7 +4,7 @@
 // data model asked for then.
 #include "GUI/Client/GUI_DMAlert.h"
 
-#include "GUI/Toolkit/GUI_AlertPage.h"
+#include "GUI/Toolkit/Alerts/GUI_AlertPage.h"
 #include "IPC/IPC_Buffer.h"
 #include "Mixcore/Clients/DM_RequestChangeValueReader.h"
 #include "Mixcore/Public/Strips/DM_StripControlLookup.h"
