@@ -171,6 +171,68 @@ void GUI_GenericAlertWatcher::OnText(const Cmn_String& inText)
                          rightButton, farLeftButton);
 }
 
+// ---- Snake backup cables
+
+namespace
+{
+// Tells the snake alert when a rack's flag becomes true; a change to false does nothing.
+class SnakeSwitchWatcher : public DM_ValueChangedBehavior<bool>
+{
+public:
+    SnakeSwitchWatcher(GUI_SnakeBackupAlert& inAlert, int32_t inWhich)
+        : mAlert(inAlert), mWhich(inWhich)
+    {
+    }
+    void OnValueChanged(DM_Property<bool>*, const bool* inValue) override
+    {
+        if (inValue != nullptr && *inValue)
+            mAlert.OnSwitched(mWhich);
+    }
+
+private:
+    GUI_SnakeBackupAlert& mAlert;
+    int32_t mWhich;
+};
+} // namespace
+
+GUI_SnakeBackupAlert::GUI_SnakeBackupAlert(DM_Property<bool> (&inSwitches)[2])
+    : GUI_Alert(2, "Snake Cable Changed", "", cReviewLabel, cOKLabel), mSwitches(inSwitches)
+{
+    for (int32_t which = 0; which < 2; ++which)
+        mSwitches[which].AddValueChangedBehavior(new SnakeSwitchWatcher(*this, which));
+}
+
+void GUI_SnakeBackupAlert::OnSwitched(int32_t inWhich)
+{
+    if (!Cmn_VERIFY(inWhich >= 0 && inWhich < 2))
+        return;
+    mSwitched[inWhich] = true;
+    Cmn_String text =
+        mSwitched[0] && mSwitched[1]
+            ? "The snake to Stage Rack 1 and the snake to Stage Rack 2"
+            : (mSwitched[0] ? "The snake to Stage Rack 1" : "The snake to Stage Rack 2");
+    text += " switched to backup cables.";
+    SetText(text);
+    Minimize();
+}
+
+void GUI_SnakeBackupAlert::OnLeftButton()
+{
+    GUI_Shell::Get().ShowOptionsPane(cDevicesPane, true);
+    Minimize();
+}
+
+void GUI_SnakeBackupAlert::OnRightButton()
+{
+    mSwitched[0] = mSwitched[1] = false;
+    for (DM_Property<bool>& rack : mSwitches)
+    {
+        const bool off = false;
+        rack.RequestRawValue(&off, sizeof off);
+    }
+    Close();
+}
+
 // ---- Installation
 
 void GUI_InstallAlertWatchers(DM_SharedConsole& inConsole)
@@ -181,4 +243,5 @@ void GUI_InstallAlertWatchers(DM_SharedConsole& inConsole)
                              "Event List for possible feedback loops.");
     inConsole.mGenericAlert.AddValueChangedBehavior(
         new GUI_GenericAlertWatcher(inConsole.mGenericAlert));
+    new GUI_SnakeBackupAlert(inConsole.mSnakeSwitches);
 }

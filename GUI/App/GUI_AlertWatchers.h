@@ -77,6 +77,23 @@ private:
     DM_Property<bool>& mProperty;
 };
 
+// "Snake Cable Changed": minimised as a bar when a stage rack's snake switches to its backup
+// cables; "Review" shows the Options page's devices pane, "OK" clears both racks' flags.
+class GUI_SnakeBackupAlert : public GUI_Alert
+{
+public:
+    static constexpr int32_t cDevicesPane = 7;
+    explicit GUI_SnakeBackupAlert(DM_Property<bool> (&inSwitches)[2]);
+    // A rack's flag (0 or 1) became true.
+    void OnSwitched(int32_t inWhich);
+    void OnLeftButton() override;
+    void OnRightButton() override;
+
+private:
+    DM_Property<bool> (&mSwitches)[2];
+    bool mSwitched[2] = {false, false};
+};
+
 // Builds the watchers on the console's properties, at the end of each chain (start-up, before the
 // pipes connect).
 void GUI_InstallAlertWatchers(DM_SharedConsole& inConsole);

@@ -213,4 +213,31 @@ TEST_F(GUI_AlertWatchersTest, AnEventsReviewMinimisesThroughTheDataModelAndShows
     EXPECT_THAT(mShell.panes, ElementsAre("8 with page"));
     EXPECT_TRUE(alert->IsOpen());
 }
+
+TEST_F(GUI_AlertWatchersTest, SnakesSwitchingToBackupShowABarThatOKClears)
+{
+    DM_Property<bool> switches[2] = {DM_Property<bool>(false), DM_Property<bool>(false)};
+    auto* alert = new GUI_SnakeBackupAlert(switches);
+    switches[0].SetValue(true);
+    EXPECT_TRUE(alert->IsMinimized());
+    EXPECT_STREQ(alert->GetText().c_str(), "The snake to Stage Rack 1 switched to backup cables.");
+    switches[1].SetValue(true);
+    EXPECT_STREQ(alert->GetText().c_str(),
+                 "The snake to Stage Rack 1 and the snake to Stage Rack 2 "
+                 "switched to backup cables.");
+    switches[1].SetValue(false);
+    EXPECT_TRUE(alert->IsMinimized());
+
+    alert->Open();
+    alert->OnLeftButton();
+    EXPECT_TRUE(alert->IsMinimized());
+    EXPECT_THAT(mShell.panes, ElementsAre("7 with page"));
+    alert->OnRightButton();
+    EXPECT_EQ(alert->GetState(), eGUI_AlertState_Closed);
+    EXPECT_THAT(TakeRequests(),
+                ElementsAre(BytesOf(DM_ClientRequest::Set(switches[0].GetPropertyID(), false)),
+                            BytesOf(DM_ClientRequest::Set(switches[1].GetPropertyID(), false))));
+    switches[1].SetValue(true);
+    EXPECT_STREQ(alert->GetText().c_str(), "The snake to Stage Rack 2 switched to backup cables.");
+}
 } // namespace
