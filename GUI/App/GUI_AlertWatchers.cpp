@@ -2,9 +2,12 @@
 
 #include "GUI/Toolkit/Page/GUI_Shell.h"
 #include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Shared/LS_Startel.h"
+
+#include <cstdlib>
 
 namespace
 {
@@ -233,6 +236,27 @@ void GUI_SnakeBackupAlert::OnRightButton()
     Close();
 }
 
+// ---- Crash request
+
+void GUI_CrashRequestWatcher::OnValueChanged(DM_Property<ELumoProcess>* inProperty,
+                                             const ELumoProcess* inValue)
+{
+    if (inProperty == nullptr || inValue == nullptr)
+        return;
+    const int32_t value = static_cast<int32_t>(*inValue);
+    if (value == cGUIProcess)
+    {
+        mAcknowledged = true;
+        const int32_t acknowledgement = 0;
+        inProperty->RequestRawValue(&acknowledgement, sizeof acknowledgement);
+    }
+    else if (value == 0 && mAcknowledged)
+    {
+        Cmn_Warning("The data model asked the GUI to crash: the GUI ends now.");
+        mGoDown();
+    }
+}
+
 // ---- Installation
 
 void GUI_InstallAlertWatchers(DM_SharedConsole& inConsole)
@@ -244,4 +268,7 @@ void GUI_InstallAlertWatchers(DM_SharedConsole& inConsole)
     inConsole.mGenericAlert.AddValueChangedBehavior(
         new GUI_GenericAlertWatcher(inConsole.mGenericAlert));
     new GUI_SnakeBackupAlert(inConsole.mSnakeSwitches);
+    // Ends at once with a failure code, as a crash would; the launcher starts the GUI again.
+    inConsole.mLumoProcess.AddValueChangedBehavior(
+        new GUI_CrashRequestWatcher([] { std::_Exit(1); }));
 }

@@ -94,6 +94,24 @@ private:
     bool mSwitched[2] = {false, false};
 };
 
+// The data model's request that the GUI crash (a script command writes the program's number, 4 for
+// the GUI): the GUI acknowledges with 0 and goes down when that 0 comes back, so that the launcher
+// starts it again.
+class GUI_CrashRequestWatcher : public DM_ValueChangedBehavior<ELumoProcess>
+{
+public:
+    static constexpr int32_t cGUIProcess = 4;
+    using GoDown = void (*)();
+    // inGoDown: how the GUI ends (the tests give their own).
+    explicit GUI_CrashRequestWatcher(GoDown inGoDown) : mGoDown(inGoDown) {}
+    void OnValueChanged(DM_Property<ELumoProcess>* inProperty,
+                        const ELumoProcess* inValue) override;
+
+private:
+    GoDown mGoDown;
+    bool mAcknowledged = false;
+};
+
 // Builds the watchers on the console's properties, at the end of each chain (start-up, before the
 // pipes connect).
 void GUI_InstallAlertWatchers(DM_SharedConsole& inConsole);

@@ -240,4 +240,25 @@ TEST_F(GUI_AlertWatchersTest, SnakesSwitchingToBackupShowABarThatOKClears)
     switches[1].SetValue(true);
     EXPECT_STREQ(alert->GetText().c_str(), "The snake to Stage Rack 2 switched to backup cables.");
 }
+
+int sGoneDown = 0;
+
+// Only the 0 that follows the GUI's own acknowledgement of a 4 takes the GUI down.
+TEST_F(GUI_AlertWatchersTest, ACrashRequestIsAcknowledgedAndOnlyItsEchoEndsTheGUI)
+{
+    DM_Property<ELumoProcess> request;
+    request.AddValueChangedBehavior(new GUI_CrashRequestWatcher([] { ++sGoneDown; }));
+    sGoneDown = 0;
+    request.SetValue(ELumoProcess(0));
+    request.SetValue(ELumoProcess(3));
+    request.SetValue(ELumoProcess(0));
+    EXPECT_EQ(sGoneDown, 0);
+    EXPECT_THAT(TakeRequests(), IsEmpty());
+    request.SetValue(ELumoProcess(4));
+    EXPECT_THAT(TakeRequests(),
+                ElementsAre(BytesOf(DM_ClientRequest::Set(request.GetPropertyID(), int32_t(0)))));
+    EXPECT_EQ(sGoneDown, 0);
+    request.SetValue(ELumoProcess(0));
+    EXPECT_EQ(sGoneDown, 1);
+}
 } // namespace
