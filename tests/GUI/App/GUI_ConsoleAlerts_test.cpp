@@ -53,18 +53,19 @@ std::string Hex(const DM_ClientRequest& inRequest)
     return hex;
 }
 
-// The bars pulse, so only their hue tells them apart: type 1 is red, type 2 amber.
+// The bars pulse between a dim and a full colour, so only their hue tells them apart: type 1 is
+// red (green and blue alike), type 2 amber (green well above blue), at every phase.
 bool IsRed(Plt_Pixel inPixel)
 {
     const Plt_Colour colour = Plt_PixelToColour(inPixel);
-    return Plt_GetRValue(colour) > Plt_GetGValue(colour) + 60 &&
-           Plt_GetGValue(colour) < Plt_GetBValue(colour) + 30;
+    return Plt_GetRValue(colour) > Plt_GetGValue(colour) + 35 &&
+           Plt_GetGValue(colour) < Plt_GetBValue(colour) + 15;
 }
 bool IsAmber(Plt_Pixel inPixel)
 {
     const Plt_Colour colour = Plt_PixelToColour(inPixel);
-    return Plt_GetRValue(colour) > Plt_GetGValue(colour) + 20 &&
-           Plt_GetGValue(colour) > Plt_GetBValue(colour) + 60;
+    return Plt_GetRValue(colour) > Plt_GetGValue(colour) + 10 &&
+           Plt_GetGValue(colour) > Plt_GetBValue(colour) + 25;
 }
 
 class GUIConsoleAlerts : public testing::Test
