@@ -7,6 +7,7 @@
 #include "GUI/Frame/GUIFooter.h"
 #include "GUI/Frame/GUIHeader.h"
 #include "GUI/Settings/GUI_Mixcore.h"
+#include "GUI/Toolkit/Alerts/GUI_Alert.h"
 #include "GUI/Toolkit/Page/GUIPage.h"
 #include "GUI/Toolkit/Page/GUI_Cursor.h"
 #include "GUI/Toolkit/Page/GUI_HelpText.h"
@@ -45,6 +46,8 @@ bool CGUIApp::SaveScreenshot(const std::string& inPath) const
 // Nothing is sent to the data model on the way.
 void CGUIApp::Teardown()
 {
+    // The alerts and their windows first: they stand in the host window and read the console.
+    GUI_Alert::DestroyAll();
     GUI_Pane::SetHelpDisplay(nullptr);
     mHelpDisplay.reset();
     mFooterMessages.SetDisplay(nullptr);

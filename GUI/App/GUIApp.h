@@ -101,6 +101,8 @@ public:
     CGUIPage* GetPage(int32_t inPage) const;
     CGUIPage* GetInputWindow() const;
     GUIHeader* GetHeader() const { return mHeader.get(); }
+    // The GUI's main window, in which the alerts stand; null before start-up made it.
+    GUI_HostWindow* GetHostWindow() const { return mHostWindow.get(); }
     GUIFooter* GetFooter() const { return mFooter.get(); }
     // The footer's line of messages and progress.
     GUI_FooterMessages& FooterMessages() { return mFooterMessages; }
@@ -140,7 +142,6 @@ private:
 
     // Steps of the requests.
     void ShowRequestFooterMessage(int32_t inPriority, const char* inText);
-    void ConfirmShutDown(bool inRestart);
     void BringWindowForward(uint32_t inWindow);
     void OnScriptRequest(int32_t inRequest);
     void ShowVersions();

@@ -2,6 +2,7 @@
 // carried out on the main thread, in the order posted; nothing is answered. A request whose work
 // lies in a part of the GUI that is not built says so in the run log and does nothing else.
 #include "GUI/App/GUIApp.h"
+#include "GUI/App/GUI_AlertWatchers.h"
 
 #include "IPC/IPC_Event.h"
 #include "IPC/IPC_RemoteProcess.h"
@@ -37,7 +38,6 @@ constexpr uint32_t cForegroundWindowRetryMs = 20;
 
 // Question styles: two buttons with the second as default, and one button with the information
 // icon.
-constexpr uint32_t cAskQ2b = 0x51124;
 constexpr uint32_t cAskInfo = 0x51040;
 
 // The plug-in racks' two progress priorities.
@@ -80,7 +80,8 @@ void CGUIApp::OnGUIRequest(int32_t inRequest, int32_t inParameter)
     {
     case eIPCGUIRequest_ShutDownPrompt:
     case eIPCGUIRequest_RestartPrompt:
-        ConfirmShutDown(inRequest == eIPCGUIRequest_RestartPrompt);
+        // Shut down (mode 1) or restart the system (mode 2).
+        GUI_ShutDownConfirmation::Show(inRequest == eIPCGUIRequest_RestartPrompt ? 2 : 1);
         break;
     case eIPCGUIRequest_Redraw:
         RedrawActivePage();
@@ -161,24 +162,6 @@ void CGUIApp::OnGUIRequest(int32_t inRequest, int32_t inParameter)
         Cmn_Assert::FailedVerify("false", __FILE__, __LINE__);
         break;
     }
-}
-
-// The shut-down confirmation of the alerts is not built: until it is, the GUI asks the question
-// that the launcher asks when the GUI cannot, so that the request is never lost.
-void CGUIApp::ConfirmShutDown(bool inRestart)
-{
-    const bool console = LS_Startel::IsXPEmbedded();
-    EDialogButton answer;
-    if (inRestart)
-        answer = Cmn_Dialog::AskUser("Do you want to restart the console?", "Restart Console?",
-                                     cAskQ2b, "Restart", "Cancel");
-    else
-        answer = Cmn_Dialog::AskUser(console ? "Do you want to shutdown the system?"
-                                             : "Do you want to quit the application?",
-                                     "Please confirm...", cAskQ2b, console ? "Shutdown" : "Quit",
-                                     "Cancel");
-    if (answer == eDialogButton_Action1)
-        LS_Startel::Request(inRestart ? eStartelCommand_Restart : eStartelCommand_ShutDown, 0);
 }
 
 // A program cannot raise another program's window here: the window's owner is asked to, once it

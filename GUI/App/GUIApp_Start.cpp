@@ -4,6 +4,7 @@
 // the pipes also pump window messages, so that a quit message ends the start at once.
 #include "GUI/App/GUIApp.h"
 
+#include "GUI/App/GUI_AlertWatchers.h"
 #include "GUI/App/GUI_AppShell.h"
 #include "GUI/App/GUI_HostWindow.h"
 #include "GUI/App/GUI_PageBehaviors.h"
@@ -217,6 +218,7 @@ EGUI_StartResult CGUIApp::InitInstance(bool inAlreadyRunning)
 void CGUIApp::InstallWatchers()
 {
     mConsole->mGUIActivePage.AddValueChangedBehavior(new GUI_ActivePageBehavior);
+    GUI_InstallAlertWatchers(*mConsole);
 }
 
 EGUI_StartResult CGUIApp::CreateWindows()

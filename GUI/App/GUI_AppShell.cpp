@@ -1,7 +1,12 @@
 #include "GUI/App/GUI_AppShell.h"
 
 #include "GUI/App/GUIApp.h"
+#include "GUI/App/GUI_AlertWatchers.h"
+#include "GUI/App/GUI_HostWindow.h"
+#include "GUI/Frame/GUIFooter.h"
+#include "GUI/Toolkit/Alerts/GUI_Alert.h"
 #include "GUI/Toolkit/Drawing/GUI_Utilities.h"
+#include "LSCmn/Cmn_Log.h"
 #include "Mixcore/Public/Console/DM_ModifierKeys.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/Strips/DM_Strip.h"
@@ -130,4 +135,51 @@ void GUI_AppShell::SelectStrip(uint16_t inStripType)
         return;
     strip->mSelectionRequest.RequestValue(DM_SelectionRequest{1});
     mConsole.GetTargetSideSwitch().RequestValue(type.IsAnInput());
+}
+
+void GUI_AppShell::ShowShutDownConfirmation(int32_t inMode)
+{
+    GUI_ShutDownConfirmation::Show(inMode);
+}
+
+Plt_Window* GUI_AppShell::GetMainWindow() const
+{
+    return mApp.GetHostWindow();
+}
+
+void GUI_AppShell::SetAlertIndicatorPage(GUI_BlinkPhaseTarget* inWindow)
+{
+    if (GUIFooter* footer = mApp.GetFooter())
+        footer->SetAlertIndicatorWindow(inWindow);
+}
+
+// The Options page has no panes yet, so no pane's tab can be selected: nothing more happens.
+void GUI_AppShell::ShowOptionsPane(int32_t inPane, bool)
+{
+    Cmn_Trace("The Options page's panes are not built yet: pane %d is not shown.\n", inPane);
+}
+
+bool GUI_AppShell::PressAlertButtonByLabel(const char* inLabel)
+{
+    return GUI_Alerts::PressAlertButtonByLabel(inLabel);
+}
+
+bool GUI_AppShell::PressAlertButton(int32_t inResponseCode)
+{
+    return GUI_Alerts::PressAlertButton(inResponseCode);
+}
+
+bool GUI_AppShell::CopyAlertToClipboard()
+{
+    return GUI_Alerts::CopyAlertToClipboard();
+}
+
+bool GUI_AppShell::OpenNextAlert()
+{
+    return GUI_Alerts::OpenNextAlert();
+}
+
+bool GUI_AppShell::OpenPreviousAlert()
+{
+    return GUI_Alerts::OpenPreviousAlert();
 }

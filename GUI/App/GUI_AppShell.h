@@ -30,6 +30,17 @@ public:
     void RequestActivePage(int32_t inPage) override;
     void RequestPreviewMode(int32_t inMode) override;
     void SelectStrip(uint16_t inStripType) override;
+    void ShowShutDownConfirmation(int32_t inMode) override;
+
+    // Alerts stand in the host window, their indicator in the footer.
+    Plt_Window* GetMainWindow() const override;
+    void SetAlertIndicatorPage(GUI_BlinkPhaseTarget* inWindow) override;
+    void ShowOptionsPane(int32_t inPane, bool inSwitchPage) override;
+    bool PressAlertButtonByLabel(const char* inLabel) override;
+    bool PressAlertButton(int32_t inResponseCode) override;
+    bool CopyAlertToClipboard() override;
+    bool OpenNextAlert() override;
+    bool OpenPreviousAlert() override;
 
     // The modifier-key timer's step: the keys as they are held now (Shift, Alt, Control, the left
     // Windows key), each told to the data model when it changed.

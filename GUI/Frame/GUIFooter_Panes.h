@@ -5,26 +5,17 @@
 #pragma once
 
 #include "GUI/Frame/GUI_PropertiesAction.h"
+#include "GUI/Toolkit/Alerts/GUI_BlinkPhaseTarget.h"
+#include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
 #include "GUI/Toolkit/Buttons/GUI_ButtonAction.h"
 #include "GUI/Toolkit/Page/GUI_HelpText.h"
 #include "GUI/Toolkit/Panes/GUI_ImagePane.h"
-#include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
 #include "GUI/Toolkit/Text/GUI_TextPane.h"
 #include "Platform/Plt_Time.h"
 
 class GUIFooter;
 class GUI_Bitmap;
 struct GUI_HeaderFooterProperties;
-
-// A window whose minimised alerts blink in step with the rack status (the alert window).
-class GUI_BlinkPhaseTarget
-{
-public:
-    virtual void SetBlinkPhase(int32_t inPhase) = 0;
-
-protected:
-    ~GUI_BlinkPhaseTarget() = default;
-};
 
 // The copy handler of the filing windows: its cancel stops the running copy. Null while none.
 class IF_CopyHandler

@@ -4,6 +4,7 @@
 // static and used on the main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 enum EGUI_Cursor : int32_t

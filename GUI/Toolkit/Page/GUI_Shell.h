@@ -9,6 +9,8 @@
 
 class CGUIPage;
 class Cmn_String;
+class GUI_BlinkPhaseTarget;
+class Plt_Window;
 
 enum EGUI_ModifierKey : int32_t
 {
@@ -53,6 +55,17 @@ public:
     virtual void ShowShutDownConfirmation(int32_t inKind) {}
     // Closes the floating filing window, first carrying out its pending operation when asked.
     virtual void CloseFilingWindow(bool inApply) {}
+
+    // The GUI's main window, whose client area the alert windows are laid out in; null: the
+    // screen's origin.
+    virtual Plt_Window* GetMainWindow() const { return nullptr; }
+    // Links the footer's rack status to the alert window that blinks with it (null: unlinks).
+    virtual void SetAlertIndicatorPage(GUI_BlinkPhaseTarget* inWindow) {}
+    // Raises the floating filing window above the alert bars, when it is shown.
+    virtual void KeepFilingWindowOnTop() {}
+    // Selects a pane of the Options page by its identifier, with the switch to that page when
+    // asked.
+    virtual void ShowOptionsPane(int32_t inPane, bool inSwitchPage) {}
 
     // The open alert; each answers true when it acted.
     virtual bool PressAlertButtonByLabel(const char* inLabel) { return false; }

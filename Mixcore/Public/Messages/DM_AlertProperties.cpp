@@ -169,3 +169,9 @@ void DM_GenericAlertProperty::FlushQueue()
         mUnsentAlerts.erase(first);
     }
 }
+
+void DM_AlertControlProperty::NotifyBehaviors()
+{
+    if (GetRequestWriter() != nullptr)
+        DM_Property<EAlertControl>::NotifyBehaviors();
+}

@@ -58,8 +58,10 @@ public:
     // letter picks the setter for the rest.
     void ReceiveMessage(const Cmn_String& inText);
 
-    // The alert's behaviours do not run again on request.
-    void NotifyBehaviors() override {}
+    // In the data model the alert's behaviours do not run again on request. A client (one with a
+    // request writer) runs them as any property's: its alert learns at sync what the data model
+    // asked for before the client was there.
+    void NotifyBehaviors() override;
 
 private:
     enum EText
@@ -77,7 +79,10 @@ private:
     Cmn_String mTexts[eText_TotalNumber];
 };
 
-// Owned by its alert property's value-changed chain: only the texts delivered to the property act.
+// Owned by its alert property's value-changed chain: only the texts delivered to the property act,
+// and only in the data model. In a client the texts come from the data model and are the alert's
+// own to show; handled here they would be sent to the client itself again, and "A" or "M" would
+// then never end.
 class DM_AlertControlPropertyValueChangedBehavior : public DM_ValueChangedBehavior<EAlertControl>
 {
 public:
@@ -86,7 +91,11 @@ public:
     {
     }
     void OnValueChanged(DM_Property<EAlertControl>*, const EAlertControl*) override {}
-    void OnText(const Cmn_String& inText) override { mProperty->ReceiveMessage(inText); }
+    void OnText(const Cmn_String& inText) override
+    {
+        if (DM_PropertyBase::GetRequestWriter() == nullptr)
+            mProperty->ReceiveMessage(inText);
+    }
 
 private:
     DM_AlertControlProperty* mProperty;

@@ -1,0 +1,264 @@
+// The shell's alerts over properties of the GUI's own, on the headless window system: the free-form
+// alerts of the generic alert property (unpacking, the malformed message, the button rule), the
+// shut-down confirmation's modes, and the events' review alert. Requests land in a recording
+// writer.
+#include "GUI/App/GUI_AlertWatchers.h"
+
+#include "GUI/Toolkit/Alerts/GUI_AlertPage.h"
+#include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
+#include "GUI/Toolkit/Page/GUI_Shell.h"
+#include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
+#include "Platform/GUI/Plt_HeadlessDisplay.h"
+#include "tests/LSCmn/Kt_LogSupport.h"
+#include "tests/Mixcore/Public/DM_PropertySystem/Kt_PropertyFakes.h"
+#include "tests/Platform/GUI/Kt_Desk.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+namespace
+{
+using Bytes = std::vector<uint8_t>;
+
+Bytes BytesOf(const DM_ClientRequest& inRequest)
+{
+    const auto* data = reinterpret_cast<const uint8_t*>(inRequest.Data());
+    return Bytes(data, data + inRequest.Size());
+}
+
+class PaneShell : public GUI_Shell
+{
+public:
+    PaneShell() { GUI_Shell::Install(this); }
+    ~PaneShell() override { GUI_Shell::Install(nullptr); }
+    void ShowOptionsPane(int32_t inPane, bool inSwitch) override
+    {
+        panes.push_back(std::to_string(inPane) + (inSwitch ? " with page" : ""));
+    }
+    std::vector<std::string> panes;
+};
+
+// The message a sender builds: the flag, the type and five texts, each after a carriage return.
+std::string Message(const char* inFlag, const char* inType, const char* inTitle, const char* inText,
+                    const char* inLeft, const char* inRight, const char* inFarLeft)
+{
+    std::string message;
+    for (const char* field : {inFlag, inType, inTitle, inText, inLeft, inRight, inFarLeft})
+        message += std::string("\r") + field;
+    return message;
+}
+
+class GUI_AlertWatchersTest : public testing::Test
+{
+protected:
+    GUI_AlertWatchersTest()
+    {
+        gBitmapMap.SetPackPath(KT_IMAGE_PACK);
+        DM_PropertyBase::SetRequestWriter(&mWriter);
+        mGeneric.AddValueChangedBehavior(new GUI_GenericAlertWatcher(mGeneric));
+    }
+    ~GUI_AlertWatchersTest() override
+    {
+        GUI_Alert::DestroyAll();
+        DM_PropertyBase::SetRequestWriter(nullptr);
+    }
+    GUI_Alert* Last() const
+    {
+        return GUI_Alert::GetAllAlerts().empty() ? nullptr : GUI_Alert::GetAllAlerts().back();
+    }
+    std::vector<Bytes> TakeRequests()
+    {
+        std::vector<Bytes> taken;
+        taken.swap(mWriter.mMessages);
+        return taken;
+    }
+
+    Plt_HeadlessDisplay mDisplay;
+    Kt::Desk mDesk{mDisplay, [this](const Kt::Raw& inInput)
+                   {
+                       mDisplay.Inject(inInput);
+                   }};
+    PaneShell mShell;
+    Kt::Kt_RecordingWriter mWriter;
+    DM_Property<bool> mGeneric{false};
+};
+
+TEST_F(GUI_AlertWatchersTest, EachMessageMakesAnAlertOpenOrMinimisedAsItsFlagSays)
+{
+    struct Case
+    {
+        const char* flag;
+        int32_t state;
+    };
+    const Case cases[] = {
+        {"1", eGUI_AlertState_Open}, {"0", eGUI_AlertState_Minimized}, {"2", eGUI_AlertState_Open}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.flag);
+        mGeneric.DeliverMessage(Message(c.flag, "2", "I/O Configuration Error",
+                                        "Line one\nLine two", "Review", "Shut Down", "")
+                                    .c_str());
+        GUI_Alert* alert = Last();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->GetState(), c.state);
+        EXPECT_EQ(alert->GetType(), 2);
+        EXPECT_STREQ(alert->GetTitle().c_str(), "I/O Configuration Error");
+        EXPECT_STREQ(alert->GetText().c_str(), "Line one\nLine two");
+        EXPECT_STREQ(alert->GetLeftButton().c_str(), "Review");
+        EXPECT_STREQ(alert->GetRightButton().c_str(), "Shut Down");
+        EXPECT_STREQ(alert->GetFarLeftButton().c_str(), "");
+    }
+    EXPECT_EQ(GUI_Alert::GetAllAlerts().size(), 3u);
+}
+
+TEST_F(GUI_AlertWatchersTest, AMessageOfSixFieldsIsReportedAndDropped)
+{
+    const KtLog::Mark mark;
+    mGeneric.DeliverMessage("\r2\rTitle\rText\rReview\rOK\r");
+    EXPECT_TRUE(GUI_Alert::GetAllAlerts().empty());
+    EXPECT_THAT(mark.Since(),
+                HasSubstr("message.Pop(farLeftButton) && message.Pop(rightButton) && "
+                          "message.Pop(leftButton) && message.Pop(text) && message.Pop(title) && "
+                          "message.Pop(type) && message.Pop(maximizedNotMinimized)"));
+}
+
+TEST_F(GUI_AlertWatchersTest, TheButtonRuleGoesByTheLabel)
+{
+    mGeneric.DeliverMessage(Message("1", "2", "T", "X", "Review", "Shut Down", "").c_str());
+    GUI_Alert* io = Last();
+    io->OnLeftButton();
+    EXPECT_TRUE(io->IsMinimized());
+    EXPECT_THAT(mShell.panes, ElementsAre("7 with page"));
+    io->OnRightButton();
+    EXPECT_EQ(GUI_Alert::GetAllAlerts().size(), 1u);
+    EXPECT_THAT(TakeRequests(), IsEmpty());
+
+    // "OK" removes the alert and tells nobody; any other label goes to the data model first.
+    mGeneric.DeliverMessage(Message("0", "3", "A Suggestion...", "X", "", "OK", "").c_str());
+    Last()->OnRightButton();
+    mDesk.Pump();
+    EXPECT_EQ(GUI_Alert::GetAllAlerts().size(), 1u);
+    EXPECT_THAT(TakeRequests(), IsEmpty());
+    mGeneric.DeliverMessage(Message("1", "1", "T", "X", "", "Retry Now", "").c_str());
+    Last()->OnRightButton();
+    mDesk.Pump();
+    EXPECT_EQ(GUI_Alert::GetAllAlerts().size(), 1u);
+    EXPECT_THAT(TakeRequests(),
+                ElementsAre(BytesOf(DM_ClientRequest::Text(mGeneric.GetPropertyID(),
+                                                           kClientMask_DataModel, "Retry Now"))));
+}
+
+TEST_F(GUI_AlertWatchersTest, TheShutDownConfirmationIsFilledForItsModeAndReused)
+{
+    struct Case
+    {
+        int32_t mode;
+        const char* title;
+        const char* text;
+        const char* button;
+    };
+    const Case cases[] = {
+        {1, "Confirm Quit", "Are you sure you want to quit the Tolva software?", "Quit"},
+        {2, "Confirm Restart", "Are you sure you want to restart the system?", "Restart"},
+        {3, "Confirm Software Restart", "Are you sure you want to restart the Kestro software?",
+         "Restart Software"},
+        {4, "Confirm Exit to Desktop",
+         "Are you sure you want to quit the Kestro software and go to the Desktop?",
+         "Exit to Desktop"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        GUI_ShutDownConfirmation::Show(c.mode);
+        GUI_ShutDownConfirmation* confirmation = GUI_ShutDownConfirmation::Find();
+        ASSERT_NE(confirmation, nullptr);
+        EXPECT_TRUE(confirmation->IsOpen());
+        EXPECT_STREQ(confirmation->GetTitle().c_str(), c.title);
+        EXPECT_STREQ(confirmation->GetText().c_str(), c.text);
+        EXPECT_STREQ(confirmation->GetLeftButton().c_str(), "Cancel");
+        EXPECT_STREQ(confirmation->GetRightButton().c_str(), c.button);
+    }
+    EXPECT_EQ(GUI_Alert::GetAllAlerts().size(), 1u);
+    GUI_ShutDownConfirmation::Show(0);
+    EXPECT_EQ(GUI_ShutDownConfirmation::Find()->GetState(), eGUI_AlertState_Closed);
+
+    GUI_ShutDownConfirmation::Show(2);
+    GUI_ShutDownConfirmation::Find()->OnLeftButton();
+    EXPECT_EQ(GUI_ShutDownConfirmation::Find()->GetState(), eGUI_AlertState_Closed);
+    EXPECT_EQ(GUI_ShutDownConfirmation::Find()->GetMode(), 0);
+
+    const KtLog::Mark mark;
+    GUI_ShutDownConfirmation::Show(5);
+    EXPECT_FALSE(GUI_ShutDownConfirmation::Find()->IsOpen());
+    EXPECT_THAT(mark.Since(), HasSubstr("inMode >= 1 && inMode <= 4"));
+}
+
+TEST_F(GUI_AlertWatchersTest, AnEventsReviewMinimisesThroughTheDataModelAndShowsTheEventList)
+{
+    DM_AlertControlProperty property;
+    auto* alert = new GUI_EventReviewAlert(property, 1, "Events Disabled", "Text");
+    property.SetValue(eAlertControl_Open);
+    alert->OnLeftButton();
+    alert->OnRightButton();
+    const uint32_t id = property.GetPropertyID();
+    EXPECT_THAT(TakeRequests(), ElementsAre(BytesOf(DM_ClientRequest::Set(id, int32_t(4))),
+                                            BytesOf(DM_ClientRequest::Set(id, int32_t(0)))));
+    EXPECT_THAT(mShell.panes, ElementsAre("8 with page"));
+    EXPECT_TRUE(alert->IsOpen());
+}
+
+TEST_F(GUI_AlertWatchersTest, SnakesSwitchingToBackupShowABarThatOKClears)
+{
+    DM_Property<bool> switches[2] = {DM_Property<bool>(false), DM_Property<bool>(false)};
+    auto* alert = new GUI_SnakeBackupAlert(switches);
+    switches[0].SetValue(true);
+    EXPECT_TRUE(alert->IsMinimized());
+    EXPECT_STREQ(alert->GetText().c_str(), "The snake to Stage Rack 1 switched to backup cables.");
+    switches[1].SetValue(true);
+    EXPECT_STREQ(alert->GetText().c_str(),
+                 "The snake to Stage Rack 1 and the snake to Stage Rack 2 "
+                 "switched to backup cables.");
+    switches[1].SetValue(false);
+    EXPECT_TRUE(alert->IsMinimized());
+
+    alert->Open();
+    alert->OnLeftButton();
+    EXPECT_TRUE(alert->IsMinimized());
+    EXPECT_THAT(mShell.panes, ElementsAre("7 with page"));
+    alert->OnRightButton();
+    EXPECT_EQ(alert->GetState(), eGUI_AlertState_Closed);
+    EXPECT_THAT(TakeRequests(),
+                ElementsAre(BytesOf(DM_ClientRequest::Set(switches[0].GetPropertyID(), false)),
+                            BytesOf(DM_ClientRequest::Set(switches[1].GetPropertyID(), false))));
+    switches[1].SetValue(true);
+    EXPECT_STREQ(alert->GetText().c_str(), "The snake to Stage Rack 2 switched to backup cables.");
+}
+
+int sGoneDown = 0;
+
+// Only the 0 that follows the GUI's own acknowledgement of a 4 takes the GUI down.
+TEST_F(GUI_AlertWatchersTest, ACrashRequestIsAcknowledgedAndOnlyItsEchoEndsTheGUI)
+{
+    DM_Property<ELumoProcess> request;
+    request.AddValueChangedBehavior(new GUI_CrashRequestWatcher([] { ++sGoneDown; }));
+    sGoneDown = 0;
+    request.SetValue(ELumoProcess(0));
+    request.SetValue(ELumoProcess(3));
+    request.SetValue(ELumoProcess(0));
+    EXPECT_EQ(sGoneDown, 0);
+    EXPECT_THAT(TakeRequests(), IsEmpty());
+    request.SetValue(ELumoProcess(4));
+    EXPECT_THAT(TakeRequests(),
+                ElementsAre(BytesOf(DM_ClientRequest::Set(request.GetPropertyID(), int32_t(0)))));
+    EXPECT_EQ(sGoneDown, 0);
+    request.SetValue(ELumoProcess(0));
+    EXPECT_EQ(sGoneDown, 1);
+}
+} // namespace
