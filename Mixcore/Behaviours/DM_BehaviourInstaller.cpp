@@ -90,7 +90,7 @@ private:
         DM_InstallCommandHandlers(mConsole);
         mConsole.mDelayCompensationMode.SetSetValueBehavior(
             new DM_DelayCompensationModeValueBehavior);
-        mConsole.mInteractionDefaultValue.SetSetValueBehavior(
+        mConsole.mChannelControlTarget.SetSetValueBehavior(
             new DM_SetRangeBehavior<int32_t>(0, 7, 0));
     }
 

@@ -63,7 +63,7 @@ protected:
         Set<DM_DMCommandHandler>(c.mCommanders[0]);
         Set<DM_GUICommandHandler>(c.mCommanders[1]);
         Set<DM_DelayCompensationModeValueBehavior>(c.mDelayCompensationMode);
-        Set<DM_SetRangeBehavior<int32_t>>(c.mInteractionDefaultValue);
+        Set<DM_SetRangeBehavior<int32_t>>(c.mChannelControlTarget);
 
         auto inputStrip = [&](DM_InputStrip& inStrip, bool inChannel)
         {
