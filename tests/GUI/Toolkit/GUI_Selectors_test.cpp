@@ -367,6 +367,25 @@ TEST_F(GUI_SelectorsTest, AChoiceFieldListsItsSourceAndHandsEveryAnswerToIt)
     EXPECT_THAT(own.sets, ElementsAre(3));
 }
 
+// The menu that a click on a field opened takes the keyboard: no item is selected at first, so
+// Down three times moves Kick, Snare, then over the separator to Tom, and Return answers it.
+TEST_F(GUI_SelectorsTest, AMenuOpenedByAClickOnAFieldTakesTheKeys)
+{
+    Drums drums;
+    new GUI_ChoicePopupPane(&mDesk.Page(), mDesk.Root(), {10, 10}, {100, 20}, &drums, 0xEEEEEE, 12,
+                            "Arial", 0, 0);
+    mDesk.Desk().Move(50, 20);
+    mDesk.Desk().Click(50, 20);
+    mDesk.Pump();
+    ASSERT_TRUE(GUI_PopupMenu::IsMenuOpen());
+    for (int i = 0; i < 3; ++i)
+        mDesk.Desk().Key(kVK_Down);
+    mDesk.Desk().Key(kVK_Return);
+    mDesk.Pump();
+    EXPECT_FALSE(GUI_PopupMenu::IsMenuOpen());
+    EXPECT_THAT(drums.sets, ElementsAre(4));
+}
+
 TEST_F(GUI_SelectorsTest, ADisabledFieldTakesNoPressAndDisablesItsButton)
 {
     Drums drums;
