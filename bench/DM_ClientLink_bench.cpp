@@ -332,30 +332,41 @@ void BM_ConnectResend_ClientLink(benchmark::State& ioState)
 }
 BENCHMARK(BM_ConnectResend_ClientLink)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-void BM_Burst_ClientLink(benchmark::State& ioState)
+// The client asks for the burst and serves its pipes until the burst's end; the messages it
+// received, or 0 when the end never came.
+uint64_t ClientBurst()
 {
     const uint32_t messenger = gClient.mConsole->mMessengers[kBurstMessenger].GetPropertyID();
+    gClient.mReader->mMessages = 0;
+    gClient.mReader->mEndSeen = false;
+    if (!gClient.mConnection->Send(
+            DM_ClientRequest::Text(messenger, kClientMask_DataModel, "burst")) ||
+        !gClient.ServeUntil([] { return gClient.mReader->mEndSeen; }))
+        return 0;
+    return gClient.mReader->mMessages;
+}
+
+void BM_Burst_ClientLink(benchmark::State& ioState)
+{
     for (auto _ : ioState)
-    {
-        gClient.mReader->mMessages = 0;
-        gClient.mReader->mEndSeen = false;
-        if (!gClient.mConnection->Send(
-                DM_ClientRequest::Text(messenger, kClientMask_DataModel, "burst")) ||
-            !gClient.ServeUntil([] { return gClient.mReader->mEndSeen; }))
-            ioState.SkipWithError("no end of the burst");
-        Expect(ioState, gClient.mReader->mMessages, gBurstSizes.size());
-    }
+        Expect(ioState, ClientBurst(), gBurstSizes.size());
     ioState.SetItemsProcessed(ioState.iterations() * int64_t(gBurstSizes.size()));
 }
 BENCHMARK(BM_Burst_ClientLink)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// The peer sends the plan's messages; this side receives them all.
-void BarePlan(benchmark::State& ioState, const std::vector<uint32_t>& inPlan)
+// Tells the bare peer the sizes of the messages it sends at a poke.
+bool SendPlan(const std::vector<uint32_t>& inPlan)
 {
     std::vector<char> plan(4 + inPlan.size() * 4);
     plan[0] = 'P';
     std::memcpy(plan.data() + 4, inPlan.data(), inPlan.size() * 4);
-    if (send(gBare, plan.data(), plan.size(), MSG_NOSIGNAL) != ssize_t(plan.size()))
+    return send(gBare, plan.data(), plan.size(), MSG_NOSIGNAL) == ssize_t(plan.size());
+}
+
+// The peer sends the plan's messages; this side receives them all.
+void BarePlan(benchmark::State& ioState, const std::vector<uint32_t>& inPlan)
+{
+    if (!SendPlan(inPlan))
         ioState.SkipWithError("no plan");
     std::vector<char> buffer(1 << 16);
     for (auto _ : ioState)
@@ -371,52 +382,66 @@ void BarePlan(benchmark::State& ioState, const std::vector<uint32_t>& inPlan)
     ioState.SetItemsProcessed(ioState.iterations() * int64_t(inPlan.size()));
 }
 
-// The peer sends the plan's messages packed; this side walks each frame and copies every
-// message into its slot.
-void PackedPlan(benchmark::State& ioState, const std::vector<uint32_t>& inPlan)
+// The receiving side of the packed peer: pokes it for the plan's messages packed, walks each
+// frame and copies every message into its slot, as a reader of the pipe would.
+class PackedReceiver
 {
-    std::vector<char> plan(4 + inPlan.size() * 4);
-    plan[0] = 'P';
-    std::memcpy(plan.data() + 4, inPlan.data(), inPlan.size() * 4);
-    if (send(gBare, plan.data(), plan.size(), MSG_NOSIGNAL) != ssize_t(plan.size()))
-        ioState.SkipWithError("no plan");
-    std::vector<size_t> slotAt;
-    size_t slots = 0;
-    for (uint32_t size : inPlan)
+public:
+    explicit PackedReceiver(const std::vector<uint32_t>& inPlan) : mPlan(inPlan), mFrame(1 << 20)
     {
-        slotAt.push_back(slots);
-        slots += size;
+        size_t slots = 0;
+        for (uint32_t size : inPlan)
+        {
+            mSlotAt.push_back(slots);
+            slots += size;
+        }
+        mValues.resize(slots);
     }
-    std::vector<char> values(slots);
-    std::vector<char> frame(1 << 20);
-    for (auto _ : ioState)
+
+    // The messages received.
+    uint64_t Receive()
     {
         const char poke[2] = {'G', 'P'};
         if (send(gBare, poke, 2, MSG_NOSIGNAL) != 2)
-            ioState.SkipWithError("no poke");
+            return 0;
         size_t received = 0;
         ssize_t n;
-        while (received < inPlan.size() && (n = recv(gBare, frame.data(), frame.size(), 0)) > 0)
+        while (received < mPlan.size() && (n = recv(gBare, mFrame.data(), mFrame.size(), 0)) > 0)
         {
-            if (frame[0] == 'M')
+            if (mFrame[0] == 'M')
             {
-                std::memcpy(values.data() + slotAt[received], frame.data() + 1,
-                            std::min<size_t>(size_t(n) - 1, inPlan[received]));
+                std::memcpy(mValues.data() + mSlotAt[received], mFrame.data() + 1,
+                            std::min<size_t>(size_t(n) - 1, mPlan[received]));
                 ++received;
                 continue;
             }
-            for (size_t at = 1; at + 4 <= size_t(n) && received < inPlan.size(); ++received)
+            for (size_t at = 1; at + 4 <= size_t(n) && received < mPlan.size(); ++received)
             {
                 uint32_t length;
-                std::memcpy(&length, frame.data() + at, 4);
-                std::memcpy(values.data() + slotAt[received], frame.data() + at + 4,
-                            std::min<size_t>(length, inPlan[received]));
+                std::memcpy(&length, mFrame.data() + at, 4);
+                std::memcpy(mValues.data() + mSlotAt[received], mFrame.data() + at + 4,
+                            std::min<size_t>(length, mPlan[received]));
                 at += 4 + length;
             }
         }
-        Expect(ioState, received, inPlan.size());
+        benchmark::DoNotOptimize(mValues.data());
+        return received;
     }
-    benchmark::DoNotOptimize(values.data());
+
+private:
+    const std::vector<uint32_t>& mPlan;
+    std::vector<size_t> mSlotAt;
+    std::vector<char> mValues;
+    std::vector<char> mFrame;
+};
+
+void PackedPlan(benchmark::State& ioState, const std::vector<uint32_t>& inPlan)
+{
+    if (!SendPlan(inPlan))
+        ioState.SkipWithError("no plan");
+    PackedReceiver receiver(inPlan);
+    for (auto _ : ioState)
+        Expect(ioState, receiver.Receive(), inPlan.size());
     ioState.SetItemsProcessed(ioState.iterations() * int64_t(inPlan.size()));
 }
 
@@ -557,6 +582,22 @@ void BM_Burst_BareSeqpacket(benchmark::State& ioState)
     BarePlan(ioState, gBurstSizes);
 }
 BENCHMARK(BM_Burst_BareSeqpacket)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The client's burst and the packed peer's in alternating bursts, under the same load: the ratio
+// to report (per burst).
+void BM_Burst_Interleaved(benchmark::State& ioState)
+{
+    if (!SendPlan(gBurstSizes))
+    {
+        ioState.SkipWithError("no plan");
+        return;
+    }
+    PackedReceiver receiver(gBurstSizes);
+    KtBench::Interleave(
+        ioState, 1, [](int) { return ClientBurst() == gBurstSizes.size(); },
+        [&receiver](int) { return receiver.Receive() == gBurstSizes.size(); });
+}
+BENCHMARK(BM_Burst_Interleaved)->UseRealTime()->Iterations(40);
 
 // The sizes of the messages that a sync and a burst bring, from the properties of the client copy
 // of the console.

@@ -2,7 +2,7 @@
 // the off-screen image, copied to the window and presented), beside a bare copy of the frame's
 // bytes; and the bitmap cache decoding the whole image pack, beside a copy of the decoded bytes.
 #include "GUI/Demo/GUI_DemoPage.h"
-#include "GUI/Toolkit/GUI_BitmapMap.h"
+#include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
 #include "Platform/GUI/Plt_HeadlessDisplay.h"
 #include "Platform/GUI/Plt_MessageQueue.h"
 #include "Platform/GUI/Plt_WindowSystem.h"

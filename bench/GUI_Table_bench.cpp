@@ -3,11 +3,11 @@
 // image and copied to the window; beside it, the same visible rows blitted from a prepared image
 // of the whole list and copied to the window the same way. The two run in alternating blocks
 // (KtBench::Interleave); the goal is a ratio of at most 2.
-#include "GUI/Toolkit/GUIPage.h"
-#include "GUI/Toolkit/GUI_BitmapMap.h"
-#include "GUI/Toolkit/GUI_ScrollBar.h"
-#include "GUI/Toolkit/GUI_ScrollPane.h"
-#include "GUI/Toolkit/GUI_TextListTable.h"
+#include "GUI/Toolkit/Page/GUIPage.h"
+#include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
+#include "GUI/Toolkit/Tables/GUI_ScrollBar.h"
+#include "GUI/Toolkit/Tables/GUI_ScrollPane.h"
+#include "GUI/Toolkit/Tables/GUI_TextListTable.h"
 #include "Kt_Interleaved.h"
 #include "Kt_Pinning.h"
 #include "Platform/GUI/Plt_DC.h"

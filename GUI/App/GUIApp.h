@@ -6,7 +6,7 @@
 #pragma once
 
 #include "GUI/Frame/GUI_HeaderFooterProperties.h"
-#include "GUI/Toolkit/GUI_FooterMessages.h"
+#include "GUI/Toolkit/Page/GUI_FooterMessages.h"
 #include "Platform/GUI/Plt_WindowTypes.h"
 #include "Platform/Plt_Wait.h"
 

@@ -3,8 +3,8 @@
 
 #include "GUI/Frame/GUIFooter.h"
 #include "GUI/Frame/GUIHeader.h"
-#include "GUI/Toolkit/GUIPage.h"
-#include "GUI/Toolkit/GUI_Pane.h"
+#include "GUI/Toolkit/Page/GUIPage.h"
+#include "GUI/Toolkit/Panes/GUI_Pane.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 

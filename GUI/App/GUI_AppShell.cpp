@@ -1,7 +1,7 @@
 #include "GUI/App/GUI_AppShell.h"
 
 #include "GUI/App/GUIApp.h"
-#include "GUI/Toolkit/GUI_Utilities.h"
+#include "GUI/Toolkit/Drawing/GUI_Utilities.h"
 #include "Mixcore/Public/Console/DM_ModifierKeys.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/Strips/DM_Strip.h"

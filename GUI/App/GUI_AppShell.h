@@ -3,7 +3,7 @@
 // keys, command records, page, preview and selection requests, and the footer messages.
 #pragma once
 
-#include "GUI/Toolkit/GUI_Shell.h"
+#include "GUI/Toolkit/Page/GUI_Shell.h"
 
 class CGUIApp;
 class DM_SharedConsole;

@@ -4,7 +4,7 @@
 // code 0 after its run, 1 when its start-up did not complete, 78 when its runtime folder cannot be
 // used.
 #include "GUI/App/GUIApp.h"
-#include "GUI/Toolkit/GUI_BitmapMap.h"
+#include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
 #include "LSCmn/Cmn_FolderFinder.h"
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_OrderedInit.h"

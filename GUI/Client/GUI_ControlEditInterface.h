@@ -9,7 +9,7 @@
 // position, so that they follow their taper. Main thread only.
 #pragma once
 
-#include "GUI/Toolkit/GUI_NumericEditInterface.h"
+#include "GUI/Toolkit/Text/GUI_NumericEditInterface.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_Property.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "GUI/Client/GUI_PropertyActions.h"
 
-#include "GUI/Toolkit/GUI_Utilities.h"
+#include "GUI/Toolkit/Drawing/GUI_Utilities.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/Strips/DM_StripControlLookup.h"

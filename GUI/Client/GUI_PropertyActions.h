@@ -10,7 +10,7 @@
 // names (2). Main thread only.
 #pragma once
 
-#include "GUI/Toolkit/GUI_ButtonAction.h"
+#include "GUI/Toolkit/Buttons/GUI_ButtonAction.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_Property.h"
 #include "Mixcore/Public/Model/DM_StripType.h"
 

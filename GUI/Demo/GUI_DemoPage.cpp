@@ -1,7 +1,7 @@
 #include "GUI/Demo/GUI_DemoPage.h"
 
-#include "GUI/Toolkit/GUI_BitmapMap.h"
-#include "GUI/Toolkit/GUI_Pane.h"
+#include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
+#include "GUI/Toolkit/Panes/GUI_Pane.h"
 #include "Platform/GUI/Plt_DC.h"
 #include "Platform/GUI/Plt_Font.h"
 

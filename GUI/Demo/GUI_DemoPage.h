@@ -4,7 +4,7 @@
 // writes it as a PNG; the tests compare it with a golden image and the benchmark repaints it.
 #pragma once
 
-#include "GUI/Toolkit/GUIPage.h"
+#include "GUI/Toolkit/Page/GUIPage.h"
 
 class Plt_Font;
 

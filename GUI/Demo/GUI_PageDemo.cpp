@@ -3,7 +3,7 @@
 //
 //     gui_page_demo [output.png]     (default: page.png)
 #include "GUI/Demo/GUI_DemoPage.h"
-#include "GUI/Toolkit/GUI_BitmapMap.h"
+#include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
 #include "LSCmn/Cmn_FolderFinder.h"
 #include "Platform/GUI/Plt_HeadlessDisplay.h"
 #include "Platform/GUI/Plt_MessageQueue.h"

@@ -3,8 +3,8 @@
 #include "GUI/Frame/GUI_FrameWindow.h"
 #include "GUI/Frame/GUI_HeaderFooterProperties.h"
 #include "GUI/Settings/GUI_Mixcore.h"
-#include "GUI/Toolkit/GUI_ProgressBarPane.h"
-#include "GUI/Toolkit/GUI_Shell.h"
+#include "GUI/Toolkit/Panes/GUI_ProgressBarPane.h"
+#include "GUI/Toolkit/Page/GUI_Shell.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "Shared/LS_Startel.h"
 

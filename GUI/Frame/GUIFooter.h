@@ -8,8 +8,8 @@
 
 #include "GUI/Frame/GUIFooter_Panes.h"
 #include "GUI/Settings/GUI_SettingValue.h"
-#include "GUI/Toolkit/GUIPage.h"
-#include "GUI/Toolkit/GUI_FooterMessages.h"
+#include "GUI/Toolkit/Page/GUIPage.h"
+#include "GUI/Toolkit/Page/GUI_FooterMessages.h"
 #include "Platform/GUI/Plt_Bitmap.h"
 #include "Platform/GUI/Plt_DC.h"
 

@@ -2,9 +2,9 @@
 
 #include "GUI/Frame/GUIFooter.h"
 #include "GUI/Frame/GUI_HeaderFooterProperties.h"
-#include "GUI/Toolkit/GUIPage.h"
-#include "GUI/Toolkit/GUI_BitmapMap.h"
-#include "GUI/Toolkit/GUI_Shell.h"
+#include "GUI/Toolkit/Page/GUIPage.h"
+#include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
+#include "GUI/Toolkit/Page/GUI_Shell.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "Platform/GUI/Plt_DC.h"
 

@@ -5,11 +5,11 @@
 #pragma once
 
 #include "GUI/Frame/GUI_PropertiesAction.h"
-#include "GUI/Toolkit/GUI_ButtonAction.h"
-#include "GUI/Toolkit/GUI_HelpText.h"
-#include "GUI/Toolkit/GUI_ImagePane.h"
-#include "GUI/Toolkit/GUI_ActionButton.h"
-#include "GUI/Toolkit/GUI_TextPane.h"
+#include "GUI/Toolkit/Buttons/GUI_ButtonAction.h"
+#include "GUI/Toolkit/Page/GUI_HelpText.h"
+#include "GUI/Toolkit/Panes/GUI_ImagePane.h"
+#include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
+#include "GUI/Toolkit/Text/GUI_TextPane.h"
 #include "Platform/Plt_Time.h"
 
 class GUIFooter;

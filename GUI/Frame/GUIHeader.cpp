@@ -2,7 +2,7 @@
 
 #include "GUI/Frame/GUI_FrameWindow.h"
 #include "GUI/Frame/GUI_HeaderFooterProperties.h"
-#include "GUI/Toolkit/GUI_ActionButton.h"
+#include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
 #include "Platform/GUI/Plt_WindowMessages.h"
 
 void GUI_PageTabAction::OnPress(uint32_t)

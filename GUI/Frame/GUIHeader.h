@@ -5,7 +5,7 @@
 #pragma once
 
 #include "GUI/Frame/GUI_PropertiesAction.h"
-#include "GUI/Toolkit/GUIPage.h"
+#include "GUI/Toolkit/Page/GUIPage.h"
 #include "Platform/GUI/Plt_Bitmap.h"
 #include "Platform/GUI/Plt_DC.h"
 

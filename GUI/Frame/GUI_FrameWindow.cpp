@@ -1,6 +1,6 @@
 #include "GUI/Frame/GUI_FrameWindow.h"
 
-#include "GUI/Toolkit/GUIPage.h"
+#include "GUI/Toolkit/Page/GUIPage.h"
 #include "LSCmn/Cmn_Log.h"
 #include "Platform/GUI/Plt_WindowSystem.h"
 

@@ -2,8 +2,8 @@
 // console values of the header and footer.
 #pragma once
 
-#include "GUI/Toolkit/GUI_ButtonAction.h"
-#include "GUI/Toolkit/GUI_HelpText.h"
+#include "GUI/Toolkit/Buttons/GUI_ButtonAction.h"
+#include "GUI/Toolkit/Page/GUI_HelpText.h"
 
 struct GUI_HeaderFooterProperties;
 

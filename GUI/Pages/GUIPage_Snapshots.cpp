@@ -1,7 +1,7 @@
 #include "GUI/Pages/GUIPage_Snapshots.h"
 
 #include "GUI/Client/GUI_PropertyActions.h"
-#include "GUI/Toolkit/GUI_ActionButton.h"
+#include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 #include "GUI/Pages/GUI_EmptyPage.h"
 
-#include "GUI/Toolkit/GUI_Font.h"
-#include "GUI/Toolkit/GUI_Pane.h"
-#include "GUI/Toolkit/GUI_PopupMenu.h"
-#include "GUI/Toolkit/GUI_Shell.h"
+#include "GUI/Toolkit/Drawing/GUI_Font.h"
+#include "GUI/Toolkit/Panes/GUI_Pane.h"
+#include "GUI/Toolkit/Menus/GUI_PopupMenu.h"
+#include "GUI/Toolkit/Page/GUI_Shell.h"
 #include "LSCmn/Cmn_String.h"
 #include "Platform/GUI/Plt_DC.h"
 #include "Platform/GUI/Plt_Font.h"

@@ -2,7 +2,7 @@
 // menu of the console's pages, and the one chosen is asked for as a tab asks for it.
 #pragma once
 
-#include "GUI/Toolkit/GUIPage.h"
+#include "GUI/Toolkit/Page/GUIPage.h"
 
 #include <string>
 #include <vector>

@@ -333,6 +333,56 @@ Plt_Region Plt_Window::GetVisibleRegion() const
     return region;
 }
 
+void Plt_Window::ScrollWindow(int32_t inDX, int32_t inDY, const Plt_Rect& inRect)
+{
+    const Plt_Rect area = inRect.Intersect(GetClientRect());
+    if (!Exists() || (inDX == 0 && inDY == 0) || area.IsEmpty())
+    {
+        return;
+    }
+    Plt_Region seen;
+    seen.Combine(GetVisibleRegion(), Plt_Region(area), ePlt_RegionCombine_And);
+    Plt_Region moved = seen;
+    moved.Offset(inDX, inDY);
+    moved.Combine(moved, seen, ePlt_RegionCombine_And);
+    // Stale pixels stay stale where they land.
+    Plt_Region stale;
+    stale.Combine(mUpdate, Plt_Region(area), ePlt_RegionCombine_And);
+    stale.Offset(inDX, inDY);
+    stale.Combine(stale, Plt_Region(area), ePlt_RegionCombine_And);
+
+    // The sources are read before anything is written: the rectangles of one region may feed
+    // each other.
+    Plt_Bitmap& screen = System()->Display().FrameBuffer();
+    const Plt_Point origin = ClientToScreen({0, 0});
+    std::vector<Plt_Pixel> sources;
+    for (const Plt_Rect& part : moved.Rects())
+    {
+        for (int32_t y = part.top; y < part.bottom; ++y)
+        {
+            const Plt_Pixel* row = screen.Row(origin.y + y - inDY) + origin.x - inDX;
+            sources.insert(sources.end(), row + part.left, row + part.right);
+        }
+    }
+    const Plt_Pixel* next = sources.data();
+    for (const Plt_Rect& part : moved.Rects())
+    {
+        for (int32_t y = part.top; y < part.bottom; ++y)
+        {
+            std::copy_n(next, part.Width(), screen.Row(origin.y + y) + origin.x + part.left);
+            next += part.Width();
+        }
+    }
+    Plt_Region drawn = moved;
+    drawn.Offset(origin.x, origin.y);
+    System()->AddDirty(drawn);
+
+    Plt_Region exposed(area);
+    exposed.Combine(exposed, moved, ePlt_RegionCombine_Diff);
+    exposed.Combine(exposed, stale, ePlt_RegionCombine_Or);
+    InvalidateRgn(exposed);
+}
+
 void Plt_Window::InvalidateRect(const Plt_Rect* inRect)
 {
     InvalidateRgn(Plt_Region(inRect ? *inRect : GetClientRect()));

@@ -91,6 +91,10 @@ public:
     bool RedrawWindow(const Plt_Rect* inRect, const Plt_Region* inRegion, uint32_t inFlags);
     // What of the client area can be seen on the screen, in client coordinates.
     Plt_Region GetVisibleRegion() const;
+    // Moves what is seen of the client rectangle by (inDX, inDY) on the screen, the way a scroll
+    // does: a pixel is moved when both its old and its new place are seen; the rest of the
+    // rectangle is invalidated, and the update region inside it moves along with its pixels.
+    void ScrollWindow(int32_t inDX, int32_t inDY, const Plt_Rect& inRect);
 
     // Timers: WM_TIMER with the id after the period (at least 10 ms) and every period after,
     // never more than one waiting (missed periods coalesce). Setting an id again restarts it.

@@ -1,6 +1,6 @@
 // A program that loads one image of the pack beside it, as the GUI program does at start-up, and
 // prints its size: "-330: <width> x <height>".
-#include "GUI/Toolkit/GUI_BitmapMap.h"
+#include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
 #include "LSCmn/Cmn_FolderFinder.h"
 #include "LSCmn/Cmn_Log.h"
 

@@ -3,11 +3,11 @@
 // driven through the display's own input path.
 #pragma once
 
-#include "GUI/Toolkit/GUIPage.h"
-#include "GUI/Toolkit/GUI_BitmapMap.h"
-#include "GUI/Toolkit/GUI_HelpText.h"
-#include "GUI/Toolkit/GUI_Pane.h"
-#include "GUI/Toolkit/GUI_Shell.h"
+#include "GUI/Toolkit/Page/GUIPage.h"
+#include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
+#include "GUI/Toolkit/Page/GUI_HelpText.h"
+#include "GUI/Toolkit/Panes/GUI_Pane.h"
+#include "GUI/Toolkit/Page/GUI_Shell.h"
 #include "LSCmn/Cmn_String.h"
 #include "Platform/GUI/Plt_HeadlessDisplay.h"
 #include "tests/Platform/GUI/Kt_Desk.h"

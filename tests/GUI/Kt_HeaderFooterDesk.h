@@ -6,7 +6,7 @@
 #include "GUI/Frame/GUIFooter.h"
 #include "GUI/Frame/GUIHeader.h"
 #include "GUI/Frame/GUI_HeaderFooterProperties.h"
-#include "GUI/Toolkit/GUI_FooterMessages.h"
+#include "GUI/Toolkit/Page/GUI_FooterMessages.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_Property.h"
 #include "tests/GUI/Kt_GUISupport.h"
 #include "tests/LSCmn/Kt_LogSupport.h"

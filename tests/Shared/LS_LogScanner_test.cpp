@@ -203,19 +203,26 @@ TEST_F(LogScannerTest, OnTheConsolesMachineABackupGoesToAKeyDisk)
                   0u);
         EXPECT_EQ(std::distance(fs::directory_iterator(stick), fs::directory_iterator()), 1);
 
-        // Two disks on one file system: offered in letter order; the first is passed over.
+        // Two disks: the first offered is passed over and the archive goes to the second. Both
+        // lie on the test's one file system, whose free space other programs change between the
+        // two readings, so either may come first.
         const std::string other = drives.Add('H', "", ePlt_DriveType_Removable);
         box.QueueAnswer(1); // "Next Disk"
         box.QueueAnswer(0); // "Copy to ..."
         EXPECT_TRUE(LS_LogScanner::BackupHistoryFiles(work.c_str(), {"a.hst"}, {}));
         const auto shown = box.GetShown();
         ASSERT_EQ(shown.size(), 5u);
-        EXPECT_EQ(shown[2].mText, "Copy history files to STICK (E:)?");
+        const bool stickFirst = shown[2].mText == "Copy history files to STICK (E:)?";
+        const std::string first = stickFirst ? "STICK (E:)" : other;
+        const std::string second = stickFirst ? other : "STICK (E:)";
+        EXPECT_EQ(shown[2].mText, "Copy history files to " + first + "?");
         EXPECT_EQ(shown[2].mLabels,
-                  (std::vector<std::string>{"Copy to STICK (E:)", "Next Disk", "Cancel"}));
+                  (std::vector<std::string>{"Copy to " + first, "Next Disk", "Cancel"}));
         EXPECT_EQ(shown[3].mLabels,
-                  (std::vector<std::string>{"Copy to " + other, "Cancel (No More Disk)"}));
-        EXPECT_EQ(std::distance(fs::directory_iterator(other), fs::directory_iterator()), 1);
+                  (std::vector<std::string>{"Copy to " + second, "Cancel (No More Disk)"}));
+        EXPECT_EQ(std::distance(fs::directory_iterator(stickFirst ? other : stick),
+                                fs::directory_iterator()),
+                  stickFirst ? 1 : 2);
     }
     LS_TestSupport::SetInstallation(false, true);
     Plt_SetMessageBoxBackend(previous);

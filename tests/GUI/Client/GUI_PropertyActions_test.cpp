@@ -3,8 +3,8 @@
 // once the data model has applied the request and the change has reached the page.
 #include "GUI/Client/GUI_PropertyActions.h"
 
-#include "GUI/Toolkit/GUI_ActionButton.h"
-#include "GUI/Toolkit/GUI_Button.h"
+#include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
+#include "GUI/Toolkit/Buttons/GUI_Button.h"
 #include "IPC/IPC_Buffer.h"
 #include "Mixcore/Clients/DM_RequestChangeValueReader.h"
 #include "Mixcore/Public/Strips/DM_StripControlLookup.h"

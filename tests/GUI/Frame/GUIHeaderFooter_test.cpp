@@ -2,7 +2,7 @@
 // what they request, and how the footer's message, progress, snapshot, time-code and rack-status
 // areas follow the console.
 #include "GUI/Settings/GUI_Mixcore.h"
-#include "GUI/Toolkit/GUI_ProgressBarPane.h"
+#include "GUI/Toolkit/Panes/GUI_ProgressBarPane.h"
 #include "Platform/GUI/Plt_DC.h"
 #include "tests/GUI/Kt_HeaderFooterDesk.h"
 
