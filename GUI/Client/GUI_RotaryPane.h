@@ -7,7 +7,7 @@
 // changed from elsewhere (a surface, a snapshot), except during the data model's bulk changes.
 #pragma once
 
-#include "GUI/Toolkit/GUI_MultiStatePane.h"
+#include "GUI/Toolkit/Panes/GUI_MultiStatePane.h"
 #include "LSCmn/Cmn_String.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "GUI/Client/GUI_RotaryControlInterface.h"
 #include "GUI/Client/GUI_RotaryPane.h"
 
-#include "GUI/Toolkit/GUI_PopupMenu.h"
+#include "GUI/Toolkit/Menus/GUI_PopupMenu.h"
 #include "Mixcore/Public/Model/DM_Control.h"
 #include "Mixcore/Public/Strips/DM_StripControlLookup.h"
 #include "tests/GUI/Kt_GUISupport.h"
