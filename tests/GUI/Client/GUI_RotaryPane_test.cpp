@@ -7,13 +7,16 @@
 #include "GUI/Toolkit/Menus/GUI_PopupMenu.h"
 #include "Mixcore/Public/Model/DM_Control.h"
 #include "Mixcore/Public/Strips/DM_StripControlLookup.h"
+#include "Platform/GUI/Plt_DC.h"
 #include "tests/GUI/Kt_GUISupport.h"
 #include "tests/Mixcore/Public/DM_PropertySystem/Kt_PropertyFakes.h"
 #include "tests/Mixcore/Public/Kt_ConsoleInBlock.h"
+#include "tests/Platform/GUI/Kt_Pictures.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +98,17 @@ public:
     int32_t resets = 0;
 };
 
+// The grey of a strip page behind the knobs.
+class KnobPanel : public GUI_Pane
+{
+public:
+    using GUI_Pane::GUI_Pane;
+    void OnDraw() override
+    {
+        GetDC()->FillSolidRect({0, 0, GetWidth(), GetHeight()}, Plt_RGB(0x3A, 0x3F, 0x45));
+    }
+};
+
 class GUI_RotaryPaneTest : public Kt::ConsoleInBlock
 {
 protected:
@@ -172,6 +186,8 @@ protected:
 
     KtGUI::FakeShell mShell;
     Kt::Kt_RecordingWriter mWriter;
+    // The bindings of the knobs a test places; they outlive the page.
+    std::array<FakeKnobBinding, 20> mKnobBindings;
     std::unique_ptr<KtGUI::PageDesk> mDesk;
 };
 } // namespace
@@ -423,4 +439,47 @@ TEST_F(GUI_RotaryPaneTest, ControlNamesFollowTheAuxPairsAndTheSelectedStrip)
     mConsole->GetTargetSideSwitch().SetValue(true);
     Channel(2).mIsStereo.SetValue(true);
     EXPECT_EQ(name(1), "Balance");
+}
+
+// Rows: a ring from the bottom and a centred ring at five positions, the alternate row, then a
+// hovered, a dragged (active) and a disabled knob and the alternate cap.
+TEST_F(GUI_RotaryPaneTest, KnobsInTheirLooksMatchTheGoldenPicture)
+{
+    constexpr int32_t cCell = 50, cMargin = 5;
+    auto* panel = new KnobPanel(&mDesk->Page(), mDesk->Root(), {0, 0},
+                                {2 * cMargin + 5 * cCell, 2 * cMargin + 4 * cCell});
+    int32_t used = 0;
+    const int32_t positions[] = {cMinimum, cMinimum / 2, 0, cMaximum / 2, cMaximum};
+    const auto knob = [&](int32_t inRow, int32_t inColumn, int32_t inMode, int32_t inPosition,
+                          bool inAlternateKnob = false)
+    {
+        FakeKnobBinding& binding = mKnobBindings[used++];
+        binding.ringMode = inMode;
+        binding.position = inPosition;
+        auto* pane = new GUI_RotaryPane(&mDesk->Page(), panel,
+                                        {cMargin + inColumn * cCell, cMargin + inRow * cCell},
+                                        cRing, cRingPositions, &binding, inAlternateKnob);
+        pane->CacheValue();
+        return std::make_pair(pane, &binding);
+    };
+    for (int32_t i = 0; i < 5; ++i)
+    {
+        knob(0, i, 32, positions[i]);
+        knob(1, i, 0, positions[i]);
+    }
+    for (int32_t i = 0; i < 3; ++i)
+        knob(2, i, 32, positions[2 * i]).second->alternate = true;
+    knob(3, 0, 32, 0).first->OnMouseEnter();
+    knob(3, 1, 32, positions[3]).first->OnLButtonDown(0, 1, 1);
+    auto [disabled, lock] = knob(3, 2, 32, 0);
+    lock->SetMode(GUI_RotaryControlInterface::cLockedMode);
+    disabled->OnMouseEnter();
+    knob(3, 3, 32, positions[1], true);
+
+    mDesk->Page().Invalidate();
+    mDesk->Pump();
+    Plt_Bitmap screen = mDesk->Display().Screen();
+    Plt_Bitmap sheet(panel->GetWidth(), panel->GetHeight());
+    Plt_DC(&sheet).BitBlt(0, 0, sheet.Width(), sheet.Height(), Plt_DC(&screen), 0, 0);
+    EXPECT_TRUE(Kt::MatchesGolden(sheet, "knobs"));
 }
