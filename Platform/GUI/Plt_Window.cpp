@@ -333,6 +333,49 @@ Plt_Region Plt_Window::GetVisibleRegion() const
     return region;
 }
 
+namespace
+{
+// Copies the pixels of a region (client coordinates) from where they were to where they go, in
+// the frame buffer. One rectangle, the usual scroll, is moved row by row in the order that reads
+// every row before it is overwritten. The rectangles of a larger region may feed each other in
+// any order, so their sources are read out first.
+void MoveScrolledPixels(Plt_Bitmap& ioScreen, const Plt_Region& inMoved, Plt_Point inFrom, Plt_Point inTo)
+{
+    const std::vector<Plt_Rect>& parts = inMoved.Rects();
+    if (parts.size() == 1)
+    {
+        const Plt_Rect& part = parts.front();
+        const size_t bytes = static_cast<size_t>(part.Width()) * sizeof(Plt_Pixel);
+        const bool downwards = inTo.y > inFrom.y;
+        for (int32_t i = 0; i < part.Height(); ++i)
+        {
+            const int32_t y = downwards ? part.bottom - 1 - i : part.top + i;
+            std::memmove(ioScreen.Row(inTo.y + y) + inTo.x + part.left,
+                         ioScreen.Row(inFrom.y + y) + inFrom.x + part.left, bytes);
+        }
+        return;
+    }
+    size_t count = 0;
+    for (const Plt_Rect& part : parts)
+        count += static_cast<size_t>(part.Width()) * part.Height();
+    std::vector<Plt_Pixel> sources;
+    sources.reserve(count);
+    for (const Plt_Rect& part : parts)
+        for (int32_t y = part.top; y < part.bottom; ++y)
+        {
+            const Plt_Pixel* row = ioScreen.Row(inFrom.y + y) + inFrom.x;
+            sources.insert(sources.end(), row + part.left, row + part.right);
+        }
+    const Plt_Pixel* next = sources.data();
+    for (const Plt_Rect& part : parts)
+        for (int32_t y = part.top; y < part.bottom; ++y)
+        {
+            std::copy_n(next, part.Width(), ioScreen.Row(inTo.y + y) + inTo.x + part.left);
+            next += part.Width();
+        }
+}
+} // namespace
+
 void Plt_Window::ScrollWindow(int32_t inDX, int32_t inDY, const Plt_Rect& inRect)
 {
     const Plt_Rect area = inRect.Intersect(GetClientRect());
@@ -351,28 +394,9 @@ void Plt_Window::ScrollWindow(int32_t inDX, int32_t inDY, const Plt_Rect& inRect
     stale.Offset(inDX, inDY);
     stale.Combine(stale, Plt_Region(area), ePlt_RegionCombine_And);
 
-    // The sources are read before anything is written: the rectangles of one region may feed
-    // each other.
     Plt_Bitmap& screen = System()->Display().FrameBuffer();
     const Plt_Point origin = ClientToScreen({0, 0});
-    std::vector<Plt_Pixel> sources;
-    for (const Plt_Rect& part : moved.Rects())
-    {
-        for (int32_t y = part.top; y < part.bottom; ++y)
-        {
-            const Plt_Pixel* row = screen.Row(origin.y + y - inDY) + origin.x - inDX;
-            sources.insert(sources.end(), row + part.left, row + part.right);
-        }
-    }
-    const Plt_Pixel* next = sources.data();
-    for (const Plt_Rect& part : moved.Rects())
-    {
-        for (int32_t y = part.top; y < part.bottom; ++y)
-        {
-            std::copy_n(next, part.Width(), screen.Row(origin.y + y) + origin.x + part.left);
-            next += part.Width();
-        }
-    }
+    MoveScrolledPixels(screen, moved, {origin.x - inDX, origin.y - inDY}, origin);
     Plt_Region drawn = moved;
     drawn.Offset(origin.x, origin.y);
     System()->AddDirty(drawn);

@@ -446,3 +446,62 @@ TEST(Plt_MessageQueue, SendFromAnotherThreadWaitsForTheWindowThread)
     EXPECT_EQ(Plt_SendMessage(header, kWM_User, 0, 0), 0);
 }
 } // namespace
+
+// Scrolling moves the pixels that stay in view by the offset, whatever the direction, also when
+// another window covers part of the area; what was covered or newly uncovered is repainted.
+TEST(Plt_WindowSystem, ScrollWindowMovesTheVisiblePixelsInEveryDirection)
+{
+    struct Move
+    {
+        int32_t dx, dy;
+    };
+    for (bool covered : {false, true})
+    {
+        for (Move move : {Move{0, -7}, Move{0, 9}, Move{5, 0}, Move{-6, 0}, Move{4, -3},
+                          Move{-5, 8}, Move{7, 6}, Move{-3, -4}})
+        {
+            SCOPED_TRACE(testing::Message() << "covered " << covered << ", move " << move.dx << ","
+                                            << move.dy);
+            Plt_HeadlessDisplay display;
+            Desk desk(display, [&](const Raw& inInput) { display.Inject(inInput); });
+            std::vector<std::string> log;
+            LogWindow page{"page", log, kPageColour};
+            LogWindow cover{"cover", log, kHeaderColour};
+            ASSERT_TRUE(page.Create("Plain", "Page", kWS_Popup | kWS_Visible, 0,
+                                    {100, 100, 300, 260}, nullptr));
+            if (covered)
+                ASSERT_TRUE(cover.Create("Plain", "Cover", kWS_Popup | kWS_Visible,
+                                         kWS_EX_TopMost, {180, 140, 220, 180}, nullptr));
+            desk.Pump();
+
+            // Every pixel of the screen tells where it was.
+            Plt_Bitmap& frame = display.FrameBuffer();
+            const auto where = [](int32_t inX, int32_t inY)
+            { return static_cast<Plt_Pixel>(inX << 12 | inY); };
+            for (int32_t y = 0; y < frame.Height(); ++y)
+                for (int32_t x = 0; x < frame.Width(); ++x)
+                    frame.SetPixel(x, y, where(x, y));
+
+            const Plt_Rect area{10, 10, 190, 150}; // client coordinates
+            page.ScrollWindow(move.dx, move.dy, area);
+
+            const auto seen = [&](int32_t inX, int32_t inY)
+            {
+                const bool inArea = inX >= 110 && inX < 290 && inY >= 110 && inY < 250;
+                const bool underCover = covered && inX >= 180 && inX < 220 && inY >= 140 &&
+                                        inY < 180;
+                return inArea && !underCover;
+            };
+            int32_t wrong = 0;
+            for (int32_t y = 0; y < frame.Height(); ++y)
+                for (int32_t x = 0; x < frame.Width(); ++x)
+                {
+                    const bool moved = seen(x, y) && seen(x - move.dx, y - move.dy);
+                    const Plt_Pixel expected =
+                        moved ? where(x - move.dx, y - move.dy) : where(x, y);
+                    wrong += frame.GetPixel(x, y) != expected;
+                }
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+}
