@@ -112,7 +112,7 @@ private:
             new DM_SetCSTargetIsInputNotOutput(mConsole));
         mConsole.mDelayCompensationMode.SetSetValueBehavior(
             new DM_DelayCompensationModeValueBehavior);
-        mConsole.mInteractionDefaultValue.SetSetValueBehavior(
+        mConsole.mChannelControlTarget.SetSetValueBehavior(
             new DM_SetRangeBehavior<int32_t>(0, 7, 0));
     }
 

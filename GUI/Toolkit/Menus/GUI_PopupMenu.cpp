@@ -245,7 +245,10 @@ bool GUI_PopupMenu::InsertPlatformItem(GUI_PopupMenuHandle inMenu, int32_t inPos
         return false;
     Plt_MenuItemInfo infos;
     infos.mask = cItemMask | (inSubMenu != nullptr ? kMIIM_SubMenu : 0);
-    infos.type = kMFT_OwnerDraw;
+    // A separator is drawn by us like every item, but marked as one, so that the keyboard
+    // passes over it as over any menu's separator.
+    const bool separator = (mMenuItems[inID]->mStyle & GUI_PopupMenuItem::eStyle_Separator) != 0;
+    infos.type = kMFT_OwnerDraw | (separator ? kMFT_Separator : 0);
     infos.state = inEnabled ? kMFS_Enabled : kMFS_Grayed;
     infos.id = inID;
     infos.subMenu = inSubMenu;

@@ -418,7 +418,7 @@ bool DM_SharedConsole::IsStateSwitch2Or3On() const
     return GetImageValue(mStateSwitches[1]) || GetImageValue(mStateSwitches[2]);
 }
 
-bool DM_SharedConsole::IsStateSwitch4To6On() const
+bool DM_SharedConsole::IsFineAdjustActive() const
 {
     return GetImageValue(mStateSwitches[3]) || GetImageValue(mStateSwitches[4]) ||
            GetImageValue(mStateSwitches[5]);
@@ -429,7 +429,7 @@ bool DM_SharedConsole::IsStateSwitch9On() const
     return GetImageValue(mStateSwitches[8]);
 }
 
-bool DM_SharedConsole::IsStateSwitch7Or8On() const
+bool DM_SharedConsole::IsResetToDefaultActive() const
 {
     return GetImageValue(mStateSwitches[6]) || GetImageValue(mStateSwitches[7]);
 }

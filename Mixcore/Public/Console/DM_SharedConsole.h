@@ -373,9 +373,12 @@ public:
     void SendTextToGUI(const Cmn_String& inText);
     // Console state switches read together.
     bool IsStateSwitch2Or3On() const;
-    bool IsStateSwitch4To6On() const;
     bool IsStateSwitch9On() const;
-    bool IsStateSwitch7Or8On() const;
+    // Fine adjustment (entries, step buttons, knobs and the wheel move in small steps): the GUI's
+    // or the surface's Control key, or the sixth state switch.
+    bool IsFineAdjustActive() const;
+    // A press on a knob resets its control while either Alt key is held.
+    bool IsResetToDefaultActive() const;
     // The link program's settings in the program's preferences (not in stand-alone mode).
     void SaveLinkSettings() const;
     void LoadLinkSettings();
@@ -754,11 +757,15 @@ public:
     DM_TriggerProperty mEventChangeTriggers[4];
     // An empty text on it ends a client's start-up sync.
     DM_Property<bool> mClientSync;
+    // The Channel Control section's eight encoders: the strip-control number each is assigned
+    // (-1000 none), the encoder (0..7) that the next on-screen assignment goes to, and the user
+    // assignment mode, in which a click on a knob assigns it.
     DM_Property<EExtIntControlType> mExtIntControlTypes[8];
-    DM_PropertyDefault<int32_t, 0> mInteractionDefaultValue;
-    DM_PropertyDefault<bool, false> mInteractionDefaultSwitch;
+    DM_PropertyDefault<int32_t, 0> mChannelControlTarget;
+    DM_PropertyDefault<bool, false> mChannelControlUserMode;
 
-    // True while the console transaction count is above 0.
+    // True while the console transaction count is above 0: the data model is making bulk
+    // changes, which clients show without change highlights.
     DM_ClientReadOnlyProperty<bool> mTransactionFlag;
     DM_Property<uint64_t> mConsoleWord;
 

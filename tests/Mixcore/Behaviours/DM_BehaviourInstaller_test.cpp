@@ -75,7 +75,7 @@ protected:
         Set<DM_DMCommandHandler>(c.mCommanders[0]);
         Set<DM_GUICommandHandler>(c.mCommanders[1]);
         Set<DM_DelayCompensationModeValueBehavior>(c.mDelayCompensationMode);
-        Set<DM_SetRangeBehavior<int32_t>>(c.mInteractionDefaultValue);
+        Set<DM_SetRangeBehavior<int32_t>>(c.mChannelControlTarget);
 
         for (EStripType type :
              {eStripType_Input_MicLine, eStripType_Input_FXReturn, eStripType_Output_Aux,

@@ -3,16 +3,18 @@
 // with their choice sources, clicked through the page window of the headless window system.
 #include "GUI/Settings/GUI_SettingValue.h"
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
+#include "GUI/Toolkit/Buttons/GUI_RadioButton.h"
 #include "GUI/Toolkit/Menus/GUI_PopupMenu.h"
 #include "GUI/Toolkit/Menus/GUI_PopupMenuPane.h"
-#include "GUI/Toolkit/Buttons/GUI_RadioButton.h"
 #include "GUI/Toolkit/Menus/GUI_TabListPane.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_PropertyBase.h"
 #include "Mixcore/Public/Model/DM_Control.h"
+#include "Platform/GUI/Plt_DC.h"
 #include "Platform/GUI/Plt_Font.h"
 #include "Platform/GUI/Plt_WindowMessages.h"
 #include "tests/GUI/Kt_GUISupport.h"
 #include "tests/LSCmn/Kt_LogSupport.h"
+#include "tests/Platform/GUI/Kt_Pictures.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -367,6 +369,25 @@ TEST_F(GUI_SelectorsTest, AChoiceFieldListsItsSourceAndHandsEveryAnswerToIt)
     EXPECT_THAT(own.sets, ElementsAre(3));
 }
 
+// The menu that a click on a field opened takes the keyboard: no item is selected at first, so
+// Down three times moves Kick, Snare, then over the separator to Tom, and Return answers it.
+TEST_F(GUI_SelectorsTest, AMenuOpenedByAClickOnAFieldTakesTheKeys)
+{
+    Drums drums;
+    new GUI_ChoicePopupPane(&mDesk.Page(), mDesk.Root(), {10, 10}, {100, 20}, &drums, 0xEEEEEE, 12,
+                            "Arial", 0, 0);
+    mDesk.Desk().Move(50, 20);
+    mDesk.Desk().Click(50, 20);
+    mDesk.Pump();
+    ASSERT_TRUE(GUI_PopupMenu::IsMenuOpen());
+    for (int i = 0; i < 3; ++i)
+        mDesk.Desk().Key(kVK_Down);
+    mDesk.Desk().Key(kVK_Return);
+    mDesk.Pump();
+    EXPECT_FALSE(GUI_PopupMenu::IsMenuOpen());
+    EXPECT_THAT(drums.sets, ElementsAre(4));
+}
+
 TEST_F(GUI_SelectorsTest, ADisabledFieldTakesNoPressAndDisablesItsButton)
 {
     Drums drums;
@@ -417,4 +438,50 @@ TEST_F(GUI_SelectorsTest, APropertyChoiceListsTheControlsValuesAndRequestsTheCho
     EXPECT_EQ(none.GetChoice(), 0);
     EXPECT_EQ(none.GetCount(), 0);
     EXPECT_EQ(writer.messages.size(), 1u);
+}
+
+// A row of tabs with the second selected, labelled radio buttons of an enabled and a disabled
+// group, and choice fields inside their buttons, enabled and disabled.
+TEST_F(GUI_SelectorsTest, TabsRadioButtonsAndChoiceFieldsMatchTheGoldenPicture)
+{
+    struct Backdrop : GUI_Pane
+    {
+        using GUI_Pane::GUI_Pane;
+        void OnDraw() override
+        {
+            GetDC()->FillSolidRect({0, 0, GetWidth(), GetHeight()}, Plt_RGB(0xC8, 0xCD, 0xD2));
+        }
+    };
+    auto* backdrop = new Backdrop(&mDesk.Page(), mDesk.Root(), {0, 0}, {5 * cTabWidth, 200});
+    mSelection.Set(1);
+    new GUI_TabListPane(&mDesk.Page(), backdrop, {0, 0}, {5 * cTabWidth, cTabHeight}, 5, cTabIDs,
+                        &mSelection, false);
+    Group enabled, disabled;
+    disabled.disabled = true;
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        new GUI_RadioButton(&mDesk.Page(), backdrop, {10 + i * 100, 60}, {90, 30}, i, &enabled,
+                            "Pre", GUI_RadioButton::cLabelledBitmap, 3);
+        new GUI_RadioButton(&mDesk.Page(), backdrop, {10 + i * 100, 95}, {90, 30}, i, &disabled,
+                            "Post", GUI_RadioButton::cLabelledBitmap, 3);
+    }
+    Drums on, off;
+    off.enabled = false;
+    GUI_PopupEnabledAction* actions[2] = {new GUI_PopupEnabledAction, new GUI_PopupEnabledAction};
+    Drums* sources[2] = {&on, &off};
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        const Plt_Point at{10 + i * 200, 140};
+        new GUI_ActionButton(&mDesk.Page(), backdrop, at, -1111, actions[i], 1, false);
+        actions[i]->mPane =
+            new GUI_ChoicePopupPane(&mDesk.Page(), backdrop, {at.x + 2, at.y + 2}, {186, 30},
+                                    sources[i], 0x5C5350, 14, "Arial", 0, 0);
+    }
+
+    mDesk.Page().Invalidate();
+    mDesk.Pump();
+    Plt_Bitmap screen = mDesk.Display().Screen();
+    Plt_Bitmap sheet(backdrop->GetWidth(), backdrop->GetHeight());
+    Plt_DC(&sheet).BitBlt(0, 0, sheet.Width(), sheet.Height(), Plt_DC(&screen), 0, 0);
+    EXPECT_TRUE(Kt::MatchesGolden(sheet, "selectors"));
 }

@@ -506,8 +506,8 @@ TEST_F(DM_ConsoleStripQueries, SoloStateAndGainGuessingAreConsoleWide)
     mConsole->mStateSwitches[2].SetValue(true);
     EXPECT_TRUE(mConsole->IsStateSwitch9On());
     EXPECT_TRUE(mConsole->IsStateSwitch2Or3On());
-    EXPECT_FALSE(mConsole->IsStateSwitch4To6On());
-    EXPECT_FALSE(mConsole->IsStateSwitch7Or8On());
+    EXPECT_FALSE(mConsole->IsFineAdjustActive());
+    EXPECT_FALSE(mConsole->IsResetToDefaultActive());
 }
 
 TEST_F(DM_ConsoleStripQueries, SelectionWideStepsReachTheSelectedInputStrips)
