@@ -112,10 +112,14 @@ TEST_F(GUI_PanesTest, ACaptionShrinksBothFontsToTheLargestHeightsThatFit)
         const int32_t second = caption->GetSecondFontHeight();
         EXPECT_EQ(first, second) << c.first << ": both shrink together from the same height";
         if (first > 7)
+        {
             EXPECT_LE(TextsHeight(c.first, c.second, c.width, first, second), c.height) << c.first;
+        }
         if (first < 20)
+        {
             EXPECT_GT(TextsHeight(c.first, c.second, c.width, first + 1, second + 1), c.height)
                 << c.first << ": one pixel larger would not fit";
+        }
         EXPECT_GE(first, 7) << c.first;
     }
     // Heights never grow back by themselves; a set height starts again from it.
