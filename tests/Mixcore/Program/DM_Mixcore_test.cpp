@@ -268,7 +268,8 @@ TEST_F(DM_MixcoreOnCards, AReconnectToDSPsThatRunNoProgramEndsInTheResetQuestion
     EXPECT_EQ(0, Count("Reconnect succeeded!"));
     const auto has = [&](const std::string& inText)
     {
-        return std::any_of(mLines.begin(), mLines.end(), [&](const std::string& inLine)
+        return std::any_of(mLines.begin(), mLines.end(),
+                           [&](const std::string& inLine)
                            { return inLine.find(inText) != std::string::npos; });
     };
     EXPECT_TRUE(has("Reconnect failed!"));
