@@ -1,0 +1,127 @@
+#include "Mixcore/Link/DM_SourceSwitching.h"
+
+#include "Mixcore/Link/DM_LinkFlags.h"
+#include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
+#include "Mixcore/Public/Strips/DM_MasterStrips.h"
+
+namespace
+{
+constexpr uint32_t kSettleMilliseconds = 40;
+// Set in the master image once the console is linked to the engine; until then a source change
+// goes straight in, with no send to protect yet.
+constexpr uint32_t kEngineLinkedBit = CME_ImageAddress(eCME_Image_MasterMain, 108963);
+
+void WriteSourceWord(uint32_t inAddress, int32_t inSource)
+{
+    CME_ImageTypes::WriteImageField(inAddress, 24, false, static_cast<uint32_t>(inSource));
+}
+} // namespace
+
+DM_SourceOnOffChanger::DM_SourceOnOffChanger(DM_Property<int32_t>& inSourceIndex,
+                                             uint32_t inOnBitAddress, uint32_t inSourceWordAddress,
+                                             bool inInitialState)
+    : Cmn_SuspendableSwitch(inInitialState), mSourceIndex(inSourceIndex),
+      mOnBitAddress(inOnBitAddress), mSourceWordAddress(inSourceWordAddress)
+{
+    inSourceIndex.AddOnlineValueChangedBehavior(new SourceIndexChange(*this));
+    WriteSourceWord(mSourceWordAddress, inSourceIndex.GetOnlineValue());
+}
+
+void DM_SourceOnOffChanger::SetRequested(bool inOn)
+{
+    SetTargetState(inOn);
+    Run();
+}
+
+void DM_SourceOnOffChanger::RequestUpdate()
+{
+    SetChangePending();
+    Run();
+}
+
+uint32_t DM_SourceOnOffChanger::Switch(bool inOn)
+{
+    CME_ImageTypes::WriteImageField(mOnBitAddress, 1, false, inOn ? 1 : 0);
+    return kSettleMilliseconds;
+}
+
+uint32_t DM_SourceOnOffChanger::ChangeWhileOff()
+{
+    const int32_t source = mSourceIndex.GetOnlineValue();
+    const auto held =
+        static_cast<int32_t>(CME_ImageTypes::ReadImageField(mSourceWordAddress, 24, true, true));
+    if (held == source)
+        return 0;
+    WriteSourceWord(mSourceWordAddress, source);
+    return kSettleMilliseconds;
+}
+
+int32_t DM_SourceOnOffChanger::ChangeCondition()
+{
+    return CME_ImageTypes::ReadImageField(kEngineLinkedBit, 1, true, false) == 0 ? 1 : 0;
+}
+
+void DM_SourceOnOffChanger::SourceIndexChange::OnValueChanged(DM_Property<int32_t>*, const int32_t*)
+{
+    mChanger.RequestUpdate();
+    gDelayCompDirty = true;
+}
+
+DM_MatrixSourceOnOffChanger::DM_MatrixSourceOnOffChanger(DM_MatrixSend& inSend,
+                                                         uint32_t inOnBitAddress,
+                                                         uint32_t inSourceWordAddress)
+    : mChanger(inSend.mSource, inOnBitAddress, inSourceWordAddress, inSend.mIsOn.GetOnlineValue())
+{
+    inSend.mIsOn.AddOnlineValueChangedBehavior(new OnOffChange(mChanger));
+    CME_ImageTypes::WriteImageField(inOnBitAddress, 1, false, inSend.mIsOn.GetOnlineValue());
+}
+
+void DM_MatrixSourceOnOffChanger::OnOffChange::OnValueChanged(DM_Property<bool>*,
+                                                              const bool* inValue)
+{
+    mChanger.SetRequested(*inValue);
+    gDelayCompDirty = true;
+}
+
+DM_ZKStrip_OnOffSourceHandler::DM_ZKStrip_OnOffSourceHandler(DM_ZKMasterStrip& inStrip,
+                                                             uint32_t inAddress)
+    : mStrip(inStrip)
+{
+    for (int32_t i = 0; i < kNumSources; ++i)
+    {
+        DM_MatrixSend& send = inStrip.mSends[i];
+        send.mIsSoloed.AddOnlineValueChangedBehavior(new SoloChange(*this));
+        send.mIsOn.AddOnlineValueChangedBehavior(new OnOffChange(*this, i));
+        const uint32_t onBit = inAddress + 48 + 96 * i;
+        const bool on = CME_ImageTypes::ReadImageField(onBit, 1, true, false) != 0;
+        mChangers[i] = std::make_unique<DM_SourceOnOffChanger>(send.mSource, onBit,
+                                                               inAddress + 72 + 96 * i, on);
+    }
+    UpdateAllSources();
+}
+
+void DM_ZKStrip_OnOffSourceHandler::UpdateSource(int32_t inSource)
+{
+    const DM_MatrixSend& send = mStrip.mSends[inSource];
+    const bool soloed = send.mIsSoloed.GetOnlineValue();
+    const bool on =
+        send.mIsOn.GetOnlineValue() ? soloed || !mStrip.IsAnySourceSoloed(false) : soloed;
+    mChangers[inSource]->SetRequested(on);
+}
+
+void DM_ZKStrip_OnOffSourceHandler::UpdateAllSources()
+{
+    for (int32_t i = 0; i < kNumSources; ++i)
+        UpdateSource(i);
+}
+
+void DM_ZKStrip_OnOffSourceHandler::OnOffChange::OnValueChanged(DM_Property<bool>*, const bool*)
+{
+    mHandler.UpdateSource(mSource);
+    gDelayCompDirty = true;
+}
+
+void DM_ZKStrip_OnOffSourceHandler::SoloChange::OnValueChanged(DM_Property<bool>*, const bool*)
+{
+    mHandler.UpdateAllSources();
+}
