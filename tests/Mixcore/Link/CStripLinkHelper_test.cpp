@@ -2,9 +2,12 @@
 // from its physical index in the master image, and a master's from its position and port.
 #include "Mixcore/Link/CStripLinkHelper.h"
 
+#include "Mixcore/Link/CME_ImageDependant.h"
 #include "Mixcore/Link/COutputPortMaps.h"
+#include "Mixcore/Link/DM_RoutingInforms.h"
 #include "Mixcore/MixEngine/Source/CME_ConfigInfo.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
+#include "Mixcore/Public/Strips/DM_InputStrips.h"
 #include "Mixcore/Public/Strips/DM_Strip.h"
 #include "tests/LSCmn/Kt_LogSupport.h"
 #include "tests/Mixcore/MixEngine/Kt_SimulatedDSPs.h"
@@ -112,4 +115,53 @@ TEST_F(StripLinkHelper, MastersUseTheirPositionsInsertTablesAndDirectOutPorts)
     EXPECT_EQ(463, aux.GetDirectOutCode(1));
     EXPECT_EQ(489, matrix.GetDirectOutCode(0));
     GetOutputPortMaps().UpdateOutputPorts(std::vector<DM_OutputUser>(160).data());
+}
+
+namespace
+{
+// Counts the updates of whatever follows one image field.
+class Kt_Follower final : public CME_ImageDependant
+{
+public:
+    explicit Kt_Follower(uint32_t inField) : CME_ImageDependant(0) { SetImageVal(inField); }
+    void Update() override { ++mUpdates; }
+    int mUpdates = 0;
+};
+} // namespace
+
+// An input patch reaches the strip's input selectors in the master DSP, one per side while the
+// strip is stereo, and whatever follows a selector is told.
+TEST_F(StripLinkHelper, AnInputPatchReachesTheInputSelectorOfEachSide)
+{
+    DM_Strip& strip = Strip(eStripType_Input_MicLine, 2, false);
+    auto& input = static_cast<DM_InputStrip&>(strip);
+    const uint32_t left = 480 + 960 * 2 + 24;
+    const uint32_t right = left + 12;
+    CME_ImageTypes::WriteImageField(right, 12, false, 0x555);
+    Kt_Follower follower(left);
+    for (int32_t side = 0; side < 2; ++side)
+        input.mInput[side].AddOnlineValueChangedBehavior(new StripInputInformMixEngine(strip));
+
+    const struct
+    {
+        const char* mStep;
+        bool mStereo;
+        int32_t mSide;
+        uint16_t mPatch; // group << 8 | index
+        uint32_t mLeft, mRight;
+    } kSteps[] = {
+        {"mono: input 1", false, 0, 1 << 8 | 0, 1, 0x555},
+        {"stereo: input 96 on the right", true, 1, 2 << 8 | 47, 1, 96},
+        {"stereo: the left unpatched", true, 0, 0, 0, 96},
+    };
+    int updates = 0;
+    for (const auto& s : kSteps)
+    {
+        SCOPED_TRACE(s.mStep);
+        strip.mIsStereo.SetValue(s.mStereo);
+        input.mInput[s.mSide].SetValue(DM_PatchBayIO::FromRaw(s.mPatch));
+        EXPECT_EQ(s.mLeft, CME_ImageTypes::ReadImageFieldFromDSP(left, 12, true));
+        EXPECT_EQ(s.mRight, CME_ImageTypes::ReadImageFieldFromDSP(right, 12, true));
+        EXPECT_EQ(++updates, follower.mUpdates);
+    }
 }
