@@ -165,3 +165,85 @@ TEST_F(StripLinkHelper, AnInputPatchReachesTheInputSelectorOfEachSide)
         EXPECT_EQ(++updates, follower.mUpdates);
     }
 }
+
+namespace
+{
+// Records what an external source routes, each time it is routed.
+class Kt_ExternalSource final : public ExternalSourceInformMixEngine
+{
+public:
+    using ExternalSourceInformMixEngine::ExternalSourceInformMixEngine;
+    std::vector<std::pair<int32_t, int32_t>> mRouted; // (pick-off value, code)
+
+protected:
+    void RouteSource(int32_t inValue, int32_t inTDMSource) override
+    {
+        mRouted.emplace_back(inValue, inTDMSource);
+    }
+};
+
+DM_ExternalSource FromStrip(EStripType inType, int32_t inIndex, bool inLeft, int32_t inPoint)
+{
+    DM_ExternalSource source;
+    source.InitFromStrip(DM_StripType(inType, inIndex).mValue, inLeft, inPoint);
+    return source;
+}
+} // namespace
+
+// An external source becomes a TDM code or a pick-off value: a raw input's code, a channel's
+// selector word (followed, so that a new word routes it again), its fixed pre code while nothing
+// returns from its insert, its fixed post code, a master's output code; combinations a strip cannot
+// give route nothing.
+TEST_F(StripLinkHelper, AnExternalSourceRoutesTheCodeOrPickOffOfWhatItNames)
+{
+    DM_Strip& channel = Strip(eStripType_Input_MicLine, 2, true);
+    Strip(eStripType_Input_FXReturn, 1, true);
+    const uint32_t block = 480 + 960 * 2;
+    CME_ImageTypes::WriteImageField(block + 888, 24, true, 5); // physical index k
+    const CME_InputPoints taps = GetStripLinkHelper(channel).GetInputPoints();
+    CME_ImageTypes::WriteImageField(taps.mInputSelector[0], 12, false, 33);
+    CME_ImageTypes::WriteImageField(taps.mReturnSelector[1], 12, false, 0xFFF);
+
+    DM_Property<DM_ExternalSource> property;
+    auto* behaviour = new Kt_ExternalSource(property);
+    property.AddOnlineValueChangedBehavior(behaviour);
+    DM_ExternalSource input;
+    input.InitFromRawInput(1 << 8 | 0);
+
+    const struct
+    {
+        const char* mCase;
+        DM_ExternalSource mSource;
+        int32_t mValue, mCode;
+        uint32_t mDependency;
+    } kCases[] = {
+        {"raw input 1", input, -1, 1, 0},
+        {"channel top", FromStrip(eStripType_Input_MicLine, 2, true, 0), -1, 33,
+         taps.mInputSelector[0]},
+        {"channel insert return, none returning", FromStrip(eStripType_Input_MicLine, 2, false, 1),
+         33, -1, taps.mReturnSelector[1]},
+        {"channel by console setting", FromStrip(eStripType_Input_MicLine, 2, true, 2), 160, -1, 0},
+        {"channel pre-fader", FromStrip(eStripType_Input_MicLine, 2, true, 3), -1, -1, 0},
+        {"effect return insert return", FromStrip(eStripType_Input_FXReturn, 1, true, 1), -1, -1,
+         0},
+        {"mains bottom", FromStrip(eStripType_Output_LCR, 2, true, 5), 2, -1, 0},
+        {"mains top", FromStrip(eStripType_Output_LCR, 2, true, 0), -1, -1, 0},
+        {"no strip", FromStrip(eStripType_None, 0, true, 0), -1, -1, 0},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.mCase);
+        behaviour->mRouted.clear();
+        property.SetValue(c.mSource);
+        EXPECT_EQ((std::vector<std::pair<int32_t, int32_t>>{{c.mValue, c.mCode}}),
+                  behaviour->mRouted);
+        EXPECT_EQ(c.mDependency, behaviour->GetDependency());
+    }
+
+    // A new word in the followed selector routes the source again.
+    property.SetValue(kCases[1].mSource);
+    behaviour->mRouted.clear();
+    CME_ImageTypes::WriteImageField(taps.mInputSelector[0], 12, false, 40);
+    CME_ImageDependant::NotifyImageDependants(taps.mInputSelector[0]);
+    EXPECT_EQ((std::vector<std::pair<int32_t, int32_t>>{{-1, 40}}), behaviour->mRouted);
+}
