@@ -1,8 +1,12 @@
 #include "Mixcore/Link/DM_SourceSwitching.h"
 
+#include "Mixcore/Behaviours/DM_ObserverBases.h"
 #include "Mixcore/Link/DM_LinkFlags.h"
+#include "Mixcore/MixEngine/DSPNumbers/CME_DSPTables.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
 #include "Mixcore/Public/Strips/DM_MasterStrips.h"
+
+#include <cmath>
 
 namespace
 {
@@ -10,6 +14,9 @@ constexpr uint32_t kSettleMilliseconds = 40;
 // Set in the master image once the console is linked to the engine; until then a source change
 // goes straight in, with no send to protect yet.
 constexpr uint32_t kEngineLinkedBit = CME_ImageAddress(eCME_Image_MasterMain, 108963);
+
+constexpr int32_t kSilentTenths = -1440;     // -144.0 dB
+constexpr int32_t kMinusInfinity = -8388608; // the DSP's 24-bit minus infinity
 
 void WriteSourceWord(uint32_t inAddress, int32_t inSource)
 {
@@ -124,4 +131,41 @@ void DM_ZKStrip_OnOffSourceHandler::OnOffChange::OnValueChanged(DM_Property<bool
 void DM_ZKStrip_OnOffSourceHandler::SoloChange::OnValueChanged(DM_Property<bool>*, const bool*)
 {
     mHandler.UpdateAllSources();
+}
+
+ME_MatrixLinkingSourceGainHandler::ME_MatrixLinkingSourceGainHandler(uint32_t inAddress,
+                                                                     DM_Property<int32_t>& inGain,
+                                                                     DM_Property<int32_t>& inPan,
+                                                                     DM_Property<bool>& inLinked,
+                                                                     bool inFirstSide)
+    : mAddress(inAddress), mGain(inGain), mPan(inPan), mLinked(inLinked), mFirstSide(inFirstSide)
+{
+    using LevelNotifier = DM_ValueChangedNotifier<int32_t, ME_MatrixLinkingSourceGainHandler>;
+    using LinkNotifier = DM_ValueChangedNotifier<bool, ME_MatrixLinkingSourceGainHandler>;
+    inGain.AddValueChangedBehavior(
+        new LevelNotifier(this, &ME_MatrixLinkingSourceGainHandler::OnLevel));
+    inPan.AddValueChangedBehavior(
+        new LevelNotifier(this, &ME_MatrixLinkingSourceGainHandler::OnLevel));
+    inLinked.AddValueChangedBehavior(
+        new LinkNotifier(this, &ME_MatrixLinkingSourceGainHandler::OnLink));
+    Update();
+}
+
+void ME_MatrixLinkingSourceGainHandler::Update()
+{
+    const int32_t gain = Gain(mGain.GetValue(), mPan.GetValue(), mLinked.GetValue(), mFirstSide);
+    CME_ImageTypes::WriteImageField(mAddress, 24, false, static_cast<uint32_t>(gain));
+}
+
+int32_t ME_MatrixLinkingSourceGainHandler::Gain(int32_t inGain, int32_t inPan, bool inLinked,
+                                                bool inFirstSide)
+{
+    if (!inLinked)
+        return inGain;
+    if (inGain <= kSilentTenths)
+        return kMinusInfinity;
+    const CME_BoostPanPair& law = GetBoostPanPair(inPan);
+    const double factor = inFirstSide ? law.mLeft : law.mRight;
+    const double term = factor > 0 ? std::trunc(200 * std::log10(factor)) : kSilentTenths;
+    return term <= kSilentTenths ? kMinusInfinity : inGain + static_cast<int32_t>(term);
 }

@@ -116,3 +116,30 @@ private:
     DM_ZKMasterStrip& mStrip;
     std::array<std::unique_ptr<DM_SourceOnOffChanger>, kNumSources> mChangers;
 };
+
+// The gain of a matrix send whose source is half of a linked pair: the send's level with the pan
+// law's factor for its side added while the pair is linked, the send's level alone otherwise.
+// It follows the level, the pan and the link switch (their values, not their online values).
+class ME_MatrixLinkingSourceGainHandler
+{
+public:
+    // Appends its notifiers to the three value chains and writes the gain once.
+    ME_MatrixLinkingSourceGainHandler(uint32_t inAddress, DM_Property<int32_t>& inGain,
+                                      DM_Property<int32_t>& inPan, DM_Property<bool>& inLinked,
+                                      bool inFirstSide);
+
+    // Computes the gain and writes it as a 24-bit field.
+    void Update();
+    // The gain in tenths of a dB for these values; the DSP's minus infinity at -144.0 dB or less.
+    static int32_t Gain(int32_t inGain, int32_t inPan, bool inLinked, bool inFirstSide);
+
+private:
+    void OnLevel(const int32_t&) { Update(); }
+    void OnLink(const bool&) { Update(); }
+
+    uint32_t mAddress;
+    const DM_Property<int32_t>& mGain;
+    const DM_Property<int32_t>& mPan;
+    const DM_Property<bool>& mLinked;
+    bool mFirstSide;
+};

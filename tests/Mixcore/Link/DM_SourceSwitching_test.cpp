@@ -188,3 +188,41 @@ TEST_F(SourceSwitching, APersonalMonitorSoloSilencesTheOtherSourcesAndHearsItsOw
             EXPECT_EQ(uint32_t(s.mOn[i]), onBit(i)) << "source " << i + 1;
     }
 }
+
+// A linked send's gain takes the pan law's factor for its side: +3 dB on the near side at the
+// extreme, none at the centre; -144.0 dB or less is the DSP's minus infinity whatever the pan.
+TEST_F(SourceSwitching, ALinkedMatrixSendAddsItsSidesPanFactorToItsLevel)
+{
+    const struct
+    {
+        int32_t mGain, mPan;
+        bool mLinked, mFirstSide;
+        int32_t mResult;
+    } kCases[] = {
+        {-100, 100, false, true, -100},   {-100, 0, true, true, -100},
+        {-100, -100, true, true, -70},    {-100, 100, true, false, -70},
+        {-1440, 0, true, true, -8388608}, {-1500, -100, true, true, -8388608},
+        {-1500, 0, false, true, -1500},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(c.mResult,
+                  ME_MatrixLinkingSourceGainHandler::Gain(c.mGain, c.mPan, c.mLinked, c.mFirstSide))
+            << c.mGain << " pan " << c.mPan << (c.mLinked ? " linked" : "")
+            << (c.mFirstSide ? " first side" : "");
+
+    DM_Property<int32_t> level(-100);
+    DM_Property<int32_t> pan(-100);
+    DM_Property<bool> linked(true);
+    ME_MatrixLinkingSourceGainHandler handler(Field(kSourceWord), level, pan, linked, true);
+    const auto word = []
+    {
+        return int32_t(DSPWord(kMaster, kSourceWord) << 8) >> 8;
+    };
+    EXPECT_EQ(-70, word());
+    pan.SetValue(0);
+    EXPECT_EQ(-100, word());
+    level.SetValue(-1440);
+    EXPECT_EQ(-8388608, word());
+    linked.SetValue(false);
+    EXPECT_EQ(-1440, word());
+}
