@@ -43,6 +43,11 @@ private:
 class COREKIT_API Cmn_SuspendableSwitch : public Cmn_DefferedTask
 {
 public:
+    // Target and output start in the same state: nothing is switched until the owner asks.
+    explicit Cmn_SuspendableSwitch(bool inInitialState = false)
+        : mTargetState(inInitialState), mCurrentState(inInitialState)
+    {
+    }
     // Drops its pending entries.
     ~Cmn_SuspendableSwitch() override;
 

@@ -1,8 +1,10 @@
 #include "Mixcore/Link/CStripLinkHelper.h"
 
 #include "LSCmn/Cmn_Assert.h"
+#include "Mixcore/Link/CME_ImageDependant.h"
 #include "Mixcore/Link/COutputPortMaps.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
+#include "Mixcore/Public/Strips/DM_InputStrips.h"
 #include "Mixcore/Public/Strips/DM_Strip.h"
 
 namespace
@@ -68,6 +70,23 @@ uint32_t CStripLinkHelper::GetBlockBase() const
     const DM_StripType strip = mDMStrip.GetStripType();
     return strip.GetType() == eStripType_Input_FXReturn ? CME_FXReturnBlockBase(strip.GetIndex())
                                                         : CME_ChannelBlockBase(strip.GetIndex());
+}
+
+void CStripLinkHelper::UpdateInputSources() const
+{
+    int32_t p = -1;
+    bool isOnChannelDSP = false, isOnFXReturnDSP = false, summing = false, mtxPQ = false;
+    GetStripPosition(p, isOnChannelDSP, isOnFXReturnDSP, summing, mtxPQ);
+    if (!Cmn_VERIFY(isOnChannelDSP || isOnFXReturnDSP))
+        return;
+    const auto& strip = static_cast<const DM_InputStrip&>(mDMStrip);
+    for (int32_t side = 0; side < GetNumberSides(); ++side)
+    {
+        const int32_t code = GetPatchBaySourceCode(strip.mInput[side].GetOnlineValue(), 0, false);
+        const uint32_t selector = GetBlockBase() + 24 + 12 * static_cast<uint32_t>(side);
+        CME_ImageTypes::WriteImageField(selector, 12, false, static_cast<uint32_t>(code));
+        CME_ImageDependant::NotifyImageDependants(selector);
+    }
 }
 
 CME_InsertPoints CStripLinkHelper::GetInsertPoints() const

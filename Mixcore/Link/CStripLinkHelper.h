@@ -64,6 +64,9 @@ public:
     int32_t GetDirectOutCode(int32_t inSide) const;
     // The master block base of an input strip.
     uint32_t GetBlockBase() const;
+    // An input strip's input selectors from its input patches (online values), sent, each
+    // selector's image dependants told.
+    void UpdateInputSources() const;
 
     DM_Strip& GetStrip() const { return mDMStrip; }
 

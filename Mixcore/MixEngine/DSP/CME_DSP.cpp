@@ -152,6 +152,13 @@ void CME_DSP::Attach(bool inReconnect, int32_t inOMR)
 {
     if (inReconnect)
     {
+        // Without a program nothing answers the host commands below, and their waits have no
+        // end: such a DSP cannot be taken over, and the start goes on to its reset question.
+        if (!CME_QELShell::RunsProgram(mDSP))
+        {
+            LST_HW_Assert("CME_QELShell::RunsProgram(dsp)", __FILE__, __LINE__, mNode);
+            throw CLSTException();
+        }
         FlushHostPort();
         HookUpToHPM(true);
         mShell.LoadShell(mDSP, *this, true, inOMR);

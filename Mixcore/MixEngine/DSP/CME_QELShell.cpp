@@ -251,6 +251,14 @@ void CME_QELShell::LoadShell(QelDSP* inDSP, IME_DSPHandler& inHandler, bool inRe
                      __LINE__);
 }
 
+bool CME_QELShell::RunsProgram(const QelDSP* inDSP)
+{
+    QelShellRecord* standardShell = nullptr;
+    CheckShellStatus(GetShellList(&standardShell), "eQelNoErr == ::GetShellList(&standardShell)",
+                     __LINE__);
+    return inDSP->mShell && inDSP->mShell != standardShell;
+}
+
 void CME_QELShell::LoadStandardShell(QelDSP* inDSP)
 {
     QelShellRecord* standardShell = nullptr;

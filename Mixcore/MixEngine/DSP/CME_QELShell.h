@@ -46,6 +46,9 @@ public:
     // handler to the running program.
     void LoadShell(QelDSP* inDSP, IME_DSPHandler& inHandler, bool inReconnect, int32_t inOMR);
     static void LoadStandardShell(QelDSP* inDSP);
+    // Whether the DSP runs a program of its own: not halted and not on the library's standard
+    // shell, which answers none of the host-port protocol's host commands.
+    static bool RunsProgram(const QelDSP* inDSP);
     // The routine of a shell selector, or null for the library's own.
     static QelShellRoutine GetOverride(uint16_t inSelector);
 

@@ -229,5 +229,13 @@ DM_AudioMasterStrip::~DM_AudioMasterStrip() = default;
 DM_AuxMasterStrip::~DM_AuxMasterStrip() = default;
 DM_GroupMasterStrip::~DM_GroupMasterStrip() = default;
 DM_MatrixMasterStrip::~DM_MatrixMasterStrip() = default;
+bool DM_ZKMasterStrip::IsAnySourceSoloed(bool inValues) const
+{
+    for (const DM_MatrixSend& send : mSends)
+        if (inValues ? send.mIsSoloed.GetValue() : send.mIsSoloed.GetOnlineValue())
+            return true;
+    return false;
+}
+
 DM_ZKMasterStrip::~DM_ZKMasterStrip() = default;
 DM_LCRMasterStrip::~DM_LCRMasterStrip() = default;

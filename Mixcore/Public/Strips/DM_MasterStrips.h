@@ -102,6 +102,9 @@ public:
     void ResetSources(bool inEightOnly) override;
     // Pans each linked pair of sends hard left and right.
     void ApplyLinkedPairPans();
+    // Whether any of the twelve sources is soloed, by the solo switches' values (inValues) or
+    // their online values.
+    bool IsAnySourceSoloed(bool inValues) const;
 
     DM_ZKLimiter mLimiter;
     DM_NotPreviewable<DM_Property<bool>> mConsoleLockout;

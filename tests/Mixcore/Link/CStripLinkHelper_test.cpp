@@ -2,9 +2,12 @@
 // from its physical index in the master image, and a master's from its position and port.
 #include "Mixcore/Link/CStripLinkHelper.h"
 
+#include "Mixcore/Link/CME_ImageDependant.h"
 #include "Mixcore/Link/COutputPortMaps.h"
+#include "Mixcore/Link/DM_RoutingInforms.h"
 #include "Mixcore/MixEngine/Source/CME_ConfigInfo.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
+#include "Mixcore/Public/Strips/DM_InputStrips.h"
 #include "Mixcore/Public/Strips/DM_Strip.h"
 #include "tests/LSCmn/Kt_LogSupport.h"
 #include "tests/Mixcore/MixEngine/Kt_SimulatedDSPs.h"
@@ -112,4 +115,135 @@ TEST_F(StripLinkHelper, MastersUseTheirPositionsInsertTablesAndDirectOutPorts)
     EXPECT_EQ(463, aux.GetDirectOutCode(1));
     EXPECT_EQ(489, matrix.GetDirectOutCode(0));
     GetOutputPortMaps().UpdateOutputPorts(std::vector<DM_OutputUser>(160).data());
+}
+
+namespace
+{
+// Counts the updates of whatever follows one image field.
+class Kt_Follower final : public CME_ImageDependant
+{
+public:
+    explicit Kt_Follower(uint32_t inField) : CME_ImageDependant(0) { SetImageVal(inField); }
+    void Update() override { ++mUpdates; }
+    int mUpdates = 0;
+};
+} // namespace
+
+// An input patch reaches the strip's input selectors in the master DSP, one per side while the
+// strip is stereo, and whatever follows a selector is told.
+TEST_F(StripLinkHelper, AnInputPatchReachesTheInputSelectorOfEachSide)
+{
+    DM_Strip& strip = Strip(eStripType_Input_MicLine, 2, false);
+    auto& input = static_cast<DM_InputStrip&>(strip);
+    const uint32_t left = 480 + 960 * 2 + 24;
+    const uint32_t right = left + 12;
+    CME_ImageTypes::WriteImageField(right, 12, false, 0x555);
+    Kt_Follower follower(left);
+    for (int32_t side = 0; side < 2; ++side)
+        input.mInput[side].AddOnlineValueChangedBehavior(new StripInputInformMixEngine(strip));
+
+    const struct
+    {
+        const char* mStep;
+        bool mStereo;
+        int32_t mSide;
+        uint16_t mPatch; // group << 8 | index
+        uint32_t mLeft, mRight;
+    } kSteps[] = {
+        {"mono: input 1", false, 0, 1 << 8 | 0, 1, 0x555},
+        {"stereo: input 96 on the right", true, 1, 2 << 8 | 47, 1, 96},
+        {"stereo: the left unpatched", true, 0, 0, 0, 96},
+    };
+    int updates = 0;
+    for (const auto& s : kSteps)
+    {
+        SCOPED_TRACE(s.mStep);
+        strip.mIsStereo.SetValue(s.mStereo);
+        input.mInput[s.mSide].SetValue(DM_PatchBayIO::FromRaw(s.mPatch));
+        EXPECT_EQ(s.mLeft, CME_ImageTypes::ReadImageFieldFromDSP(left, 12, true));
+        EXPECT_EQ(s.mRight, CME_ImageTypes::ReadImageFieldFromDSP(right, 12, true));
+        EXPECT_EQ(++updates, follower.mUpdates);
+    }
+}
+
+namespace
+{
+// Records what an external source routes, each time it is routed.
+class Kt_ExternalSource final : public ExternalSourceInformMixEngine
+{
+public:
+    using ExternalSourceInformMixEngine::ExternalSourceInformMixEngine;
+    std::vector<std::pair<int32_t, int32_t>> mRouted; // (pick-off value, code)
+
+protected:
+    void RouteSource(int32_t inValue, int32_t inTDMSource) override
+    {
+        mRouted.emplace_back(inValue, inTDMSource);
+    }
+};
+
+DM_ExternalSource FromStrip(EStripType inType, int32_t inIndex, bool inLeft, int32_t inPoint)
+{
+    DM_ExternalSource source;
+    source.InitFromStrip(DM_StripType(inType, inIndex).mValue, inLeft, inPoint);
+    return source;
+}
+} // namespace
+
+// An external source becomes a TDM code or a pick-off value: a raw input's code, a channel's
+// selector word (followed, so that a new word routes it again), its fixed pre code while nothing
+// returns from its insert, its fixed post code, a master's output code; combinations a strip cannot
+// give route nothing.
+TEST_F(StripLinkHelper, AnExternalSourceRoutesTheCodeOrPickOffOfWhatItNames)
+{
+    DM_Strip& channel = Strip(eStripType_Input_MicLine, 2, true);
+    Strip(eStripType_Input_FXReturn, 1, true);
+    const uint32_t block = 480 + 960 * 2;
+    CME_ImageTypes::WriteImageField(block + 888, 24, true, 5); // physical index k
+    const CME_InputPoints taps = GetStripLinkHelper(channel).GetInputPoints();
+    CME_ImageTypes::WriteImageField(taps.mInputSelector[0], 12, false, 33);
+    CME_ImageTypes::WriteImageField(taps.mReturnSelector[1], 12, false, 0xFFF);
+
+    DM_Property<DM_ExternalSource> property;
+    auto* behaviour = new Kt_ExternalSource(property);
+    property.AddOnlineValueChangedBehavior(behaviour);
+    DM_ExternalSource input;
+    input.InitFromRawInput(1 << 8 | 0);
+
+    const struct
+    {
+        const char* mCase;
+        DM_ExternalSource mSource;
+        int32_t mValue, mCode;
+        uint32_t mDependency;
+    } kCases[] = {
+        {"raw input 1", input, -1, 1, 0},
+        {"channel top", FromStrip(eStripType_Input_MicLine, 2, true, 0), -1, 33,
+         taps.mInputSelector[0]},
+        {"channel insert return, none returning", FromStrip(eStripType_Input_MicLine, 2, false, 1),
+         33, -1, taps.mReturnSelector[1]},
+        {"channel by console setting", FromStrip(eStripType_Input_MicLine, 2, true, 2), 160, -1, 0},
+        {"channel pre-fader", FromStrip(eStripType_Input_MicLine, 2, true, 3), -1, -1, 0},
+        {"effect return insert return", FromStrip(eStripType_Input_FXReturn, 1, true, 1), -1, -1,
+         0},
+        {"mains bottom", FromStrip(eStripType_Output_LCR, 2, true, 5), 2, -1, 0},
+        {"mains top", FromStrip(eStripType_Output_LCR, 2, true, 0), -1, -1, 0},
+        {"no strip", FromStrip(eStripType_None, 0, true, 0), -1, -1, 0},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.mCase);
+        behaviour->mRouted.clear();
+        property.SetValue(c.mSource);
+        EXPECT_EQ((std::vector<std::pair<int32_t, int32_t>>{{c.mValue, c.mCode}}),
+                  behaviour->mRouted);
+        EXPECT_EQ(c.mDependency, behaviour->GetDependency());
+    }
+
+    // A new word in the followed selector routes the source again.
+    property.SetValue(kCases[1].mSource);
+    behaviour->mRouted.clear();
+    CME_ImageTypes::WriteImageField(taps.mInputSelector[0], 12, false, 40);
+    CME_ImageDependant::NotifyImageDependants(taps.mInputSelector[0]);
+    EXPECT_EQ((std::vector<std::pair<int32_t, int32_t>>{{-1, 40}}), behaviour->mRouted);
 }

@@ -255,6 +255,55 @@ TEST_F(DM_MixcoreOnCards, AReconnectTakesOverTheDSPsOfAKilledRun)
     EXPECT_EQ(0, second->Wait());
 }
 
+// Freshly made cards count as running but hold only the library's standard shell, which answers
+// no host command: a reconnect must not wait on them for ever. It fails, the user is asked what
+// to do next, and the default answer resets the engine and starts it.
+TEST_F(DM_MixcoreOnCards, AReconnectToDSPsThatRunNoProgramEndsInTheResetQuestion)
+{
+    auto mixcore = StartOnCards("reconnect");
+    ASSERT_TRUE(ReadUntil(*mixcore, kFirstTickDone));
+    for (const char* line : {"CME_Manager::Init with reconnect failed.",
+                             "DSP usage: 5, 0, 0, M, C, C, C, C, C, C, F, F, OH, O, G, G"})
+        EXPECT_EQ(1, Count(line)) << line;
+    EXPECT_EQ(0, Count("Reconnect succeeded!"));
+    const auto has = [&](const std::string& inText)
+    {
+        return std::any_of(mLines.begin(), mLines.end(),
+                           [&](const std::string& inLine)
+                           { return inLine.find(inText) != std::string::npos; });
+    };
+    EXPECT_TRUE(has("Reconnect failed!"));
+    EXPECT_TRUE(has("TITLE=Could not Resume..."));
+    EXPECT_TRUE(has("CME_Manager::Init done in"));
+    for (const std::string& node : EngineNodes())
+    {
+        EXPECT_THAT(node, HasSubstr("running, protocol on"));
+        EXPECT_THAT(node, HasSubstr("owner " + std::to_string(mixcore->Pid()) + " "));
+    }
+    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+    EXPECT_EQ(0, mixcore->Wait());
+}
+
+// A lead card's first two DSPs run no program of the engine's: a reconnect that takes over only
+// the DSPs of the layout still resumes.
+TEST_F(DM_MixcoreOnCards, AReconnectOnALeadCardIgnoresItsDSPsOutsideTheEngine)
+{
+    ASSERT_EQ(0, Kt::DSPSimTool({"init", "tiverk-lead"}));
+    {
+        auto first = StartOnCards("reset");
+        ASSERT_TRUE(ReadUntil(*first, kFirstTickDone));
+        first->Kill(SIGKILL);
+        first->Wait();
+    }
+    mLines.clear();
+    auto second = StartOnCards("reconnect");
+    ASSERT_TRUE(ReadUntil(*second, kFirstTickDone));
+    EXPECT_EQ(1, Count("Reconnect succeeded!"));
+    EXPECT_EQ(0, Count("CME_Manager::Init with reconnect failed."));
+    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+    EXPECT_EQ(0, second->Wait());
+}
+
 // A DSP that cannot be loaded stops the engine's start: the user is told that the system could
 // not be initialised, and the data model ends with 1, the DSPs free.
 TEST_F(DM_MixcoreOnCards, AnEngineThatCannotStartEndsTheStartWithTheHardwareQuestion)
