@@ -4,7 +4,7 @@
 #pragma once
 
 #include "LSCmn/Cmn_String.h"
-#include "Mixcore/Public/DM_PropertySystem/DM_EngineValueTypes.h"
+#include "Mixcore/Public/Engine/FX_EffectTypeID.h"
 
 #include <cstdint>
 #include <vector>

@@ -6,6 +6,7 @@
 #include "Mixcore/Public/DM_PropertySystem/DM_Property.h"
 #include "Mixcore/Public/Engine/CME_ConfigDescriptor.h"
 #include "Mixcore/Public/Engine/CME_HWEnvironment.h"
+#include "Mixcore/Public/Engine/FX_EffectTypeID.h"
 
 #include <cstdint>
 
@@ -43,27 +44,7 @@ struct CME_MainIOStatus
     bool operator==(const CME_MainIOStatus&) const = default;
 };
 
-// Effects.
-// Three four-character codes (the first character in the most significant byte): the plug-in's
-// maker, its product and the type within the product. All zero means no type.
-struct FX_EffectTypeID
-{
-    uint32_t mManufacturerID = 0;
-    uint32_t mProductID = 0;
-    uint32_t mTypeID = 0;
-    bool operator==(const FX_EffectTypeID&) const = default;
-    // Word by word, each word compared as a signed number, as the catalogue's index orders them.
-    bool operator<(const FX_EffectTypeID& inOther) const
-    {
-        const int32_t mine[3] = {int32_t(mManufacturerID), int32_t(mProductID), int32_t(mTypeID)};
-        const int32_t other[3] = {int32_t(inOther.mManufacturerID), int32_t(inOther.mProductID),
-                                  int32_t(inOther.mTypeID)};
-        for (int i = 0; i < 3; ++i)
-            if (mine[i] != other[i])
-                return mine[i] < other[i];
-        return false;
-    }
-};
+// Effects (the type identity is in FX_EffectTypeID.h).
 
 // The effect cards and what they hold. Texts are copied bounded; the cards never compare equal,
 // so every setting of them counts as a change.
