@@ -29,6 +29,14 @@ FX_EffectTypeID IDOf(const IPC_MessageClass_EffectType& inMessage)
 }
 } // namespace
 
+FX_IF_Mgr* gFXMgr = nullptr;
+
+FX_Mgr* FX_CreateMgr()
+{
+    static FX_Mgr sManager;
+    return &sManager;
+}
+
 FX_Mgr::~FX_Mgr() = default;
 
 const FX_IF_EffectType* FX_Mgr::GetNthEffectType(int32_t inN) const

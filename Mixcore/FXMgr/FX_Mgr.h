@@ -104,3 +104,7 @@ private:
     std::vector<FX_EffectType*> mPaliskEffectTypes;
     std::map<FX_EffectTypeID, size_t> mEffectTypeIndex;
 };
+
+// The data model's catalogue, created on the first call; null until then.
+FX_Mgr* FX_CreateMgr();
+extern FX_IF_Mgr* gFXMgr;
