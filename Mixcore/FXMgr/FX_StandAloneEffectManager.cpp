@@ -1,8 +1,9 @@
-// The effect side of a machine without DSP cards: a rack that keeps its updates to itself, has no
-// TDM ports and no plug-in host, and stays off.
+// The effect side of a machine without DSP cards: the effect-type catalogue, and a rack that keeps
+// its updates to itself, has no TDM ports and no plug-in host, and stays off.
 #include "Mixcore/FXMgr/FX_IF_EffectManager.h"
 
 #include "LSCmn/Cmn_Log.h"
+#include "Mixcore/FXMgr/FX_Mgr.h"
 #include "Mixcore/Public/Engine/FX_Interface.h"
 
 namespace
@@ -41,10 +42,12 @@ private:
 class FX_StandAloneEffectManager : public FX_IF_EffectManager
 {
 public:
+    // The catalogue is the real one; it stays empty while no plug-in host declares types.
     bool CreateManager() override
     {
-        Cmn_Trace("Effects: no effect types without DSP cards.\n");
-        return true;
+        gFXMgr = FX_CreateMgr();
+        Cmn_Trace("Effects: no plug-in host is started: the effect-type catalogue stays empty.\n");
+        return gFXMgr != nullptr;
     }
     bool CreateRack() override
     {

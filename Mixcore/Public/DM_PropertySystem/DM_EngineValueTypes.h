@@ -6,6 +6,7 @@
 #include "Mixcore/Public/DM_PropertySystem/DM_Property.h"
 #include "Mixcore/Public/Engine/CME_ConfigDescriptor.h"
 #include "Mixcore/Public/Engine/CME_HWEnvironment.h"
+#include "Mixcore/Public/Engine/FX_EffectTypeID.h"
 
 #include <cstdint>
 
@@ -43,14 +44,7 @@ struct CME_MainIOStatus
     bool operator==(const CME_MainIOStatus&) const = default;
 };
 
-// Effects.
-struct FX_EffectTypeID
-{
-    uint32_t mVendor = 0;
-    uint32_t mProduct = 0;
-    uint32_t mVersion = 0;
-    bool operator==(const FX_EffectTypeID&) const = default;
-};
+// Effects (the type identity is in FX_EffectTypeID.h).
 
 // The effect cards and what they hold. Texts are copied bounded; the cards never compare equal,
 // so every setting of them counts as a change.

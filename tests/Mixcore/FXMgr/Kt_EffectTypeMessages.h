@@ -1,0 +1,41 @@
+// Effect type declarations as the plug-in host sends them, for the catalogue's tests and the
+// stand-in host.
+#pragma once
+
+#include "IPC/IPC_MessageClasses.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace KtFX
+{
+constexpr uint32_t Code(const char (&inText)[5])
+{
+    return uint32_t(uint8_t(inText[0])) << 24 | uint32_t(uint8_t(inText[1])) << 16 |
+           uint32_t(uint8_t(inText[2])) << 8 | uint32_t(uint8_t(inText[3]));
+}
+
+// A checksummed declaration of a 2-in 2-out type 'Kstr' 'Verb' <inType>.
+inline IPC_MessageClass_EffectType Declaration(int32_t inReference, const char* inName,
+                                               uint32_t inType, int32_t inCategories = 1)
+{
+    IPC_MessageClass_EffectType message;
+    message.mReference = inReference;
+    std::strncpy(message.mName, inName, sizeof(message.mName) - 1);
+    std::strncpy(message.mProductName, "Kestro Verbs", sizeof(message.mProductName) - 1);
+    message.mTypeID[0] = Code("Kstr");
+    message.mTypeID[1] = Code("Verb");
+    message.mTypeID[2] = inType;
+    message.mNumberInputs = 2;
+    message.mNumberOutputs = 2;
+    message.mCategories = inCategories;
+    message.mInputStemFormat = 2;
+    message.mOutputStemFormat = 2;
+    message.mSupportsSideChain = 1;
+    message.mEQ = 3;
+    message.mComp = 4;
+    message.mGate = 5;
+    message.SetChecksum();
+    return message;
+}
+} // namespace KtFX

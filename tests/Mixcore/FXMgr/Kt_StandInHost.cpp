@@ -1,0 +1,150 @@
+// A stand-in for the plug-in host, for the tests: it connects to the data model's pipe, says it
+// started, declares three types and says its list is complete; it serves the data model's pipe to
+// it, answering a Settings request with the settings it then holds for the slot, and ending
+// abnormally on the service request that asks it to crash. It ends when its standard input closes.
+// With --damaged it first sends messages damaged in every way the data model checks.
+#include "IPC/IPC_MessagePipe.h"
+#include "LSCmn/Cmn_Log.h"
+#include "tests/Mixcore/FXMgr/Kt_EffectTypeMessages.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+std::mutex sSendLock;
+IPC_NamedPipe* sToDataModel = nullptr;
+
+bool SendRaw(const void* inBytes, int32_t inSize)
+{
+    std::lock_guard lock(sSendLock);
+    int32_t written = 0;
+    return sToDataModel->Write(inBytes, inSize, written, 5000) && written == inSize;
+}
+
+template <class T> bool Send(T& inMessage)
+{
+    inMessage.SetChecksum();
+    return SendRaw(&inMessage, inMessage.GetSize());
+}
+
+// The data model's requests: Settings are echoed back as the slot's settings, then acknowledged.
+class Requests : public IPC_NamedPipe
+{
+public:
+    using IPC_NamedPipe::IPC_NamedPipe;
+    void ProcessARead(IPC_Buffer* inBuffer) override
+    {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(inBuffer->Data());
+        const int32_t size = inBuffer->GetUsedSize();
+        if (IPC_CheckMessage(bytes, size) != eIPC_Message_Valid)
+        {
+            inBuffer->Recycle();
+            return;
+        }
+        IPC_MessageHeader header;
+        std::memcpy(&header, bytes, sizeof(header));
+        if (header.mClass == eMessageClass_Service &&
+            header.mID == IPC_MessageClass_Service::eCrash)
+            std::abort();
+        if (header.mClass == eMessageClass_PluginControl &&
+            header.mID == IPC_MessageClass_PluginControl::eSettings)
+            AnswerSettings(bytes, size);
+        inBuffer->Recycle();
+    }
+
+private:
+    static void AnswerSettings(const uint8_t* inBytes, int32_t inSize)
+    {
+        auto request = std::make_unique<IPC_MessageClass_PluginControl>();
+        std::memcpy(static_cast<void*>(request.get()), inBytes, static_cast<size_t>(inSize));
+        auto answer = std::make_unique<IPC_MessageClass_PluginControl>(
+            IPC_MessageClass_PluginControl::eSettings, request->mPosition, 0, request->mInstanceID);
+        answer->SetChunk(request->GetChunk(), request->GetChunkSize());
+        Send(*answer);
+        IPC_MessageClass_PluginControl ack(IPC_MessageClass_PluginControl::eSettings,
+                                           request->mPosition, -1, -1);
+        Send(ack);
+    }
+};
+
+// Messages failing each check of the data model, then one with the wrong size field.
+void SendDamaged()
+{
+    for (int i = 0; i < 4; ++i)
+    {
+        IPC_MessageClass_EffectType message = KtFX::Declaration(50 + i, "Damaged", 0x44616D00u + i);
+        auto* bytes = reinterpret_cast<uint8_t*>(&message);
+        switch (i)
+        {
+        case 0:
+            bytes[115] ^= 0x21;
+            break; // checksum
+        case 1:
+            message.mHeader.mClass = 12;
+            break; // class
+        case 2:
+            message.mHeader.mSize = 100;
+            break; // size field
+        default:   // a name without its end, checksummed
+            std::memset(message.mName, 'x', sizeof(message.mName));
+            message.SetChecksum();
+        }
+        SendRaw(bytes, 116);
+    }
+    IPC_MessageClass_PluginControl control(IPC_MessageClass_PluginControl::eInstantiate, 101, 0, 1);
+    Send(control); // slot out of range
+    IPC_MessageClass_HostStatus status(1);
+    Send(status); // unknown status ID
+    const uint8_t shortMessage[5] = {1, 2, 3, 4, 5};
+    SendRaw(shortMessage, sizeof(shortMessage));
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const bool damaged = argc > 1 && std::strcmp(argv[1], "--damaged") == 0;
+    // The reader thread waits for the data model to connect, and again after it went.
+    Requests requests(eReconnectMode_OnDemand, 50);
+    requests.InitServer("Kestro Pipe DM->PH", IPC_MessagePipe::cBufferSize);
+    requests.StartReadThread();
+
+    IPC_NamedPipe toDataModel(eReconnectMode_None, 50);
+    toDataModel.InitClient("Kestro Pipe PH->DM", IPC_MessagePipe::cBufferSize);
+    if (!toDataModel.Connect(10000))
+    {
+        std::fprintf(stderr, "stand-in host: no data model to connect to\n");
+        return 2;
+    }
+    sToDataModel = &toDataModel;
+
+    IPC_MessageClass_HostStatus started(IPC_MessageClass_HostStatus::eStarted,
+                                        static_cast<int32_t>(getpid()));
+    Send(started);
+    if (damaged)
+        SendDamaged();
+    const char* const names[] = {"Hall", "Plate", "Spring"};
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        IPC_MessageClass_EffectType declaration =
+            KtFX::Declaration(i * 2, names[i], KtFX::Code("Typ0") + static_cast<uint32_t>(i));
+        Send(declaration);
+    }
+    IPC_MessageClass_HostStatus complete(IPC_MessageClass_HostStatus::eTypeListComplete);
+    Send(complete);
+    std::printf("declared\n");
+    std::fflush(stdout);
+
+    char line[64];
+    while (std::fgets(line, sizeof(line), stdin))
+    {
+    }
+    requests.Stop(5000);
+    return 0;
+}
