@@ -81,3 +81,43 @@ void WriteSoloBit(const DM_Strip& inStrip, uint32_t inAddress)
     const bool soloed = !keyListen && (inStrip.IsSoloed() || inStrip.IsSoloedImplicitly());
     CME_ImageTypes::WriteImageField(inAddress, 1, false, soloed ? 1 : 0);
 }
+
+namespace
+{
+// The solo bit of each configured strip of a kind: first bit at inFirst, one block per strip.
+void WriteSoloBits(EStripType inType, uint32_t inFirst, uint32_t inStride)
+{
+    DM_IF_StripConsole* console = DM_IF_StripConsole::sConsole;
+    if (console == nullptr)
+        return;
+    for (int32_t i = 0; i < console->GetNumberStrips(inType); ++i)
+        if (const DM_Strip* strip = console->GetStrip(DM_StripType(inType, i)))
+            WriteSoloBit(*strip, CME_ImageAddress(eCME_Image_MasterMain,
+                                                  inFirst + inStride * static_cast<uint32_t>(i)));
+}
+} // namespace
+
+void WriteAllInputSoloBits()
+{
+    WriteSoloBits(eStripType_Input_MicLine, 484, kStripBlockBits);
+    WriteSoloBits(eStripType_Input_FXReturn, kFirstReturnBlock + 4, kStripBlockBits);
+}
+
+void WriteAllMasterSoloBits()
+{
+    WriteSoloBits(eStripType_Output_Group, 111194, 264);
+    WriteSoloBits(eStripType_Output_Aux, 113306, 216);
+    WriteSoloBits(eStripType_Output_ZK, 118298, 192);
+    WriteSoloBits(eStripType_Output_Matrix, 116762, 192);
+}
+
+void WriteSoloTypeBit()
+{
+    const DM_IF_StripConsole* console = DM_IF_StripConsole::sConsole;
+    if (console == nullptr)
+        return;
+    constexpr uint32_t kSoloTypeBit = CME_ImageAddress(eCME_Image_MasterMain, 108969);
+    const uint32_t pfl = console->GetSoloOperationType() == eSoloOperationType_PFL ? 1 : 0;
+    if (CME_ImageTypes::ReadImageField(kSoloTypeBit, 1, true, false) != pfl)
+        CME_ImageTypes::WriteImageField(kSoloTypeBit, 1, false, pfl);
+}
