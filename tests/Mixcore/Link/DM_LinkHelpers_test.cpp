@@ -4,6 +4,8 @@
 
 #include "Mixcore/Link/DM_LinkTables.h"
 #include "Mixcore/MixEngine/DSPNumbers/CME_DSPNumbers.h"
+#include "Mixcore/Public/Filters/CME_FilterModels.h"
+#include "Mixcore/Public/Strips/DM_InputStrips.h"
 #include "Mixcore/Public/Vocabulary/DM_OutputAssignments.h"
 
 #include "tests/LSCmn/Kt_LogSupport.h"
@@ -249,4 +251,69 @@ TEST(LinkImages, OutputFilterImagesBelowSixteen)
     const KtLog::Mark log;
     EXPECT_EQ(0u, OutFilterImageOfIndex(16));
     EXPECT_EQ(1u, KtLog::Count(log.Since(), "index < 16"));
+}
+
+TEST_F(LinkHelpers, AFlatEQBandMirrorsItsScaledFeedForwardWordsAndABoostedOneDoesNot)
+{
+    constexpr uint32_t kWord = 7000;
+    const uint32_t address = CME_ImageAddress(kMaster, 24 * kWord);
+    const auto word = [](uint32_t inWord)
+    {
+        return int32_t(DSPWord(kMaster, inWord) << 8) >> 8;
+    };
+    DM_MicLineInputStrip strip;
+    DM_EQBand& low = strip.mEQBands[3]; // the standard set's low band: a shelf
+    strip.mEQIsIn.SetValue(true);
+    low.mIsIn.SetValue(true);
+    low.mIsBell.SetValue(false);
+    low.mFrequency.SetValue(120);
+    low.mQ.SetValue(70);
+
+    const struct
+    {
+        int32_t mGain;
+        bool mStripEQIn;
+        bool mFlat;
+    } kCases[] = {{0, true, true}, {60, false, true}, {60, true, false}};
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(std::to_string(c.mGain) + (c.mStripEQIn ? " in" : " out"));
+        low.mGain.SetValue(c.mGain);
+        strip.mEQIsIn.SetValue(c.mStripEQIn);
+        double b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
+        ComputeEQCoefficients(120, c.mFlat ? 0.0 : 6.0, 0.7, 5, 48000, b0, b1, b2, a1, a2);
+        const std::vector<uint64_t> marks = Marks();
+        WriteEQ4BandSection(address, 0, 3, strip);
+        EXPECT_EQ((Writes{{int32_t(kWord), 5}}), WritesSince(marks, kMaster));
+        EXPECT_EQ(ToFraction24(b0 / 4), word(kWord + 2));
+        EXPECT_EQ(c.mFlat ? ToFraction24(b2 / 4) * 2 : ToFraction24(a2 / 2), word(kWord + 3));
+        EXPECT_EQ(c.mFlat ? ToFraction24(b1 / 4) * 2 : ToFraction24(a1 / 2), word(kWord + 4));
+    }
+}
+
+TEST_F(LinkHelpers, DynamicsOutOfCircuitHoldNoMakeUpAndReleaseAtOnce)
+{
+    constexpr uint32_t kBase = 24 * 8000;
+    const auto word = [](uint32_t inBit)
+    {
+        return int32_t(DSPWord(kMaster, (kBase + inBit) / 24) << 8) >> 8;
+    };
+    DM_MicLineInputStrip strip;
+    DM_CompLimSection& comp = strip.mCompLim;
+    comp.mMakeupGain.SetValue(60);
+    comp.mIsIn.SetValue(false);
+    WriteCompLimCoefficients(CME_ImageAddress(kMaster, kBase), comp);
+    EXPECT_EQ(0, word(1944));
+    EXPECT_EQ(0x7FFFFF, word(1872));
+    comp.mIsIn.SetValue(true);
+    WriteCompLimCoefficients(CME_ImageAddress(kMaster, kBase), comp);
+    EXPECT_EQ(ToFraction24(6.0 / (64 * 20 * std::log10(2.0))), word(1944));
+    EXPECT_LT(word(1872), 0x7FFFFF);
+
+    DM_ExpGateSection& gate = strip.mExpGate;
+    gate.mIsIn.SetValue(false);
+    WriteExpGateCoefficients(CME_ImageAddress(kMaster, kBase), gate);
+    EXPECT_EQ(0x7FFFFF, word(1680));
+    EXPECT_EQ((std::vector<int32_t>{0, 0, 0}),
+              (std::vector<int32_t>{word(1704), word(1800), word(1824)}));
 }
