@@ -317,3 +317,48 @@ TEST_F(LinkHelpers, DynamicsOutOfCircuitHoldNoMakeUpAndReleaseAtOnce)
     EXPECT_EQ((std::vector<int32_t>{0, 0, 0}),
               (std::vector<int32_t>{word(1704), word(1800), word(1824)}));
 }
+
+TEST_F(LinkHelpers, AMonitorSourceIsItsCodeWithItsStereoAndChannelFlags)
+{
+    Kt::Kt_FakeStripConsole console;
+    console.mNumberStrips[eStripType_Input_MicLine] = 3;
+    console.mNumberStrips[eStripType_Input_FXReturn] = 2;
+    const auto map = [](DM_StripType inStrip, int32_t inPhysical)
+    {
+        const uint32_t block = (inStrip.GetType() == eStripType_Input_FXReturn ? 92640 : 0) +
+                               960 * uint32_t(inStrip.GetIndex());
+        CME_ImageTypes::WriteImageField(CME_ImageAddress(kMaster, block + 888), 24, true,
+                                        uint32_t(inPhysical));
+    };
+    map(DM_StripType(eStripType_Input_MicLine, 1), 13);
+    map(DM_StripType(eStripType_Input_MicLine, 2), -1);
+    map(DM_StripType(eStripType_Input_FXReturn, 1), 5);
+
+    constexpr uint32_t kWord = 9000;
+    const uint32_t code = CME_ImageAddress(kMaster, 24 * kWord);
+    const uint32_t flags = CME_ImageAddress(kMaster, 24 * (kWord + 1));
+    const struct
+    {
+        DM_StripType mStrip;
+        int32_t mCode;
+        uint32_t mStereo, mChannel;
+    } kCases[] = {
+        {DM_StripType(eStripType_None, 0), 323, 1, 0},
+        {DM_StripType(eStripType_Input_MicLine, 1), 13, 0, 1},
+        {DM_StripType(eStripType_Input_MicLine, 2), -1, 0, 0}, // not mapped
+        {DM_StripType(eStripType_Input_MicLine, 3), -1, 0, 0}, // beyond the channel count
+        {DM_StripType(eStripType_Input_FXReturn, 1), 293, 1, 0},
+        {DM_StripType(eStripType_Output_LCR, 2), 322, 0, 0},
+        {DM_StripType(eStripType_Output_Matrix, 7), 356, 0, 0},
+        {DM_StripType(eStripType_Output_ZK, 2), 361, 1, 0},
+        {DM_StripType(eStripType_Output_ZK, 8), -1, 0, 0},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(int(c.mStrip.GetType()) * 100 + c.mStrip.GetIndex());
+        WriteMonitorSourceSelection(c.mStrip, code, flags, flags + 1);
+        EXPECT_EQ(c.mCode, int32_t(CME_ImageTypes::ReadImageFieldFromDSP(code, 24, true)));
+        EXPECT_EQ(c.mStereo, CME_ImageTypes::ReadImageFieldFromDSP(flags, 1, false));
+        EXPECT_EQ(c.mChannel, CME_ImageTypes::ReadImageFieldFromDSP(flags + 1, 1, false));
+    }
+}
