@@ -166,3 +166,12 @@ int32_t GetOutputTapCode(const DM_OutputUser& inOutput)
         return -1;
     }
 }
+
+int32_t GetMasterChannelIndex(DM_StripType inStrip)
+{
+    DM_IF_StripConsole* console = DM_IF_StripConsole::sConsole;
+    DM_Strip* strip = console != nullptr ? console->GetStrip(inStrip) : nullptr;
+    if (!Cmn_VERIFY(strip != nullptr))
+        return -1;
+    return CStripLinkHelper(*strip).GetMasterIndex();
+}

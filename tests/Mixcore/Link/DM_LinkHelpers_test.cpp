@@ -163,6 +163,9 @@ TEST(LinkTapCodes, MonitorBusAndBadUsersGiveTheirCodes)
     EXPECT_EQ(-1, GetStripOutputTapCode(DM_StripType(eStripType_VCA, 0), 2, 0));
     EXPECT_EQ(-1, GetStripOutputTapCode(DM_StripType(eStripType_Input_MicLine, 0), 1, 0));
     EXPECT_EQ(1u, KtLog::Count(log.Since(), "inStrip.IsAnAudio()"));
+    // Without a console there is no strip to ask.
+    EXPECT_EQ(-1, GetMasterChannelIndex(DM_StripType(eStripType_Output_Aux, 0)));
+    EXPECT_EQ(1u, KtLog::Count(log.Since(), "strip != nullptr"));
 }
 
 TEST_F(LinkHelpers, AFilterSectionIsOneBlockAndAFlatOneMirrorsItsFeedForwardWords)
