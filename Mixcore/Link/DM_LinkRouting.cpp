@@ -173,5 +173,8 @@ int32_t GetMasterChannelIndex(DM_StripType inStrip)
     DM_Strip* strip = console != nullptr ? console->GetStrip(inStrip) : nullptr;
     if (!Cmn_VERIFY(strip != nullptr))
         return -1;
+    // The helper's own check throws; a link helper only reports.
+    if (!Cmn_VERIFY(inStrip.IsAnAudioMaster()))
+        return -1;
     return CStripLinkHelper(*strip).GetMasterIndex();
 }

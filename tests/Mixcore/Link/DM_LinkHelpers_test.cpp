@@ -168,6 +168,15 @@ TEST(LinkTapCodes, MonitorBusAndBadUsersGiveTheirCodes)
     EXPECT_EQ(1u, KtLog::Count(log.Since(), "strip != nullptr"));
 }
 
+TEST_F(LinkHelpers, AnInputStripHasNoMasterChannelAndIsReportedWithoutAThrow)
+{
+    Kt::Kt_FakeStripConsole console;
+    console.mNumberStrips[eStripType_Input_MicLine] = 3;
+    const KtLog::Mark log;
+    EXPECT_EQ(-1, GetMasterChannelIndex(DM_StripType(eStripType_Input_MicLine, 1)));
+    EXPECT_EQ(1u, KtLog::Count(log.Since(), "inStrip.IsAnAudioMaster()"));
+}
+
 TEST_F(LinkHelpers, AFilterSectionIsOneBlockAndAFlatOneMirrorsItsFeedForwardWords)
 {
     constexpr uint32_t kWord = 5000;
