@@ -1,36 +1,30 @@
 // The free functions the inform behaviours, the strip link helpers, the linker and the meter
-// readback share: TDM destinations and output routes, rack-effect routing, DSP coefficients of the
-// EQ, filter, dynamics, limiter and generator settings, the taper tables, and the solo, mute,
-// talkback and monitor bits. Everything lands in the master image (image 0) unless a function
-// names another; a write reaches the DSP unless it says local. Values are read as the properties'
-// online values. Index checks report their condition text and skip the write; nothing here throws
-// but the host-port exceptions of the image writes.
+// readback share: TDM destinations and output routes, DSP coefficients of the EQ, filter, dynamics
+// and graphic-EQ settings, and the solo, mute and monitor bits. Everything lands in the master
+// image (image 0) unless a function names another; a write reaches the DSP unless it says local.
+// Values are read as the properties' online values. Index checks report their condition text and
+// skip the write; nothing here throws but the host-port exceptions of the image writes.
 #pragma once
 
 #include "Mixcore/Link/CStripLinkHelper.h"
 #include "Mixcore/Link/DM_StripMuteWrites.h"
 #include "Mixcore/Public/Model/DM_StripType.h"
-#include "Mixcore/Public/Vocabulary/DM_PatchBayIO.h"
 
 #include <cstdint>
 #include <vector>
 
 class DM_31BandEQ;
-class DM_AudioMasterStrip;
 class DM_OutputUser;
 class DM_PropertyBase;
 class DM_Strip;
 struct DM_CompLimSection;
 struct DM_ExpGateSection;
-struct DM_ZKLimiter;
 
 // The TDM destination table of the master image: 12-bit source codes, -1 for none.
 inline constexpr uint32_t cTDMDestinationTableBase = 138480;
 inline constexpr uint32_t cTDMDestinationBits = 12;
 // Bit 0x400 of a code marks a source routed in from a rack effect or an insert path.
 inline constexpr int32_t cRoutedInCode = 0x400;
-// Set by the route-around: the plug-in returns run around the rack.
-inline constexpr uint32_t cRouteAroundBit = 108962;
 
 // One entry of a routing run (an insert chain's points are runs): the destination, the code it
 // carries and whether a new source starts there. The destination of each entry after the first
@@ -51,30 +45,18 @@ void RouteTDMDestination(int32_t inDestination, int32_t inNewCode, int32_t inExp
 void RouteOutputRuns(const CME_RoutingRun& inRun, bool inSet);
 // Entries without a start flag take the code of the last entry that had one (inCode before that).
 void PropagateFirstOfRun(CME_RoutingRun& ioRun, int32_t inCode);
-// The outputs from the patch's output index on carry the rack slot's ports (inSet) or their own
-// sources again.
-void RouteRackPortsToOutputs(DM_PatchBayIO inOutputPatch, int32_t inRackSlot, int32_t inPortCount,
-                             bool inSet);
-// The rack returns' route-around feeds, rewritten when the route-around bit changed.
-void UpdateFXSendRouting();
 // The TDM code an output user taps, or -1.
 int32_t GetOutputTapCode(const DM_OutputUser& inOutput);
 // Kind 2: the strip's direct out; kind 3: the monitor bus; else -1.
 int32_t GetStripOutputTapCode(DM_StripType inStrip, int32_t inKind, int32_t inSide);
 
-// ---- Rack effects (slots 0-99) ----
-
-void UpdateRackEffectRouting(int32_t inRackSlot);
-void UpdateRackEffectActive(int32_t inRackSlot, bool inForce);
-void RerouteRackEffect(int32_t inRackSlot);
-void RerouteAllRackEffects();
 // The master-DSP channel index of a master strip.
 int32_t GetMasterChannelIndex(DM_StripType inStrip);
 
 // ---- Coefficient writers (addresses: the section's base in its image) ----
 
-void WriteFilterCoefficients(uint32_t inAddress, double inB0, double inB1, double inB2,
-                             double inA1, double inA2, int32_t inShift);
+void WriteFilterCoefficients(uint32_t inAddress, double inB0, double inB1, double inB2, double inA1,
+                             double inA2, int32_t inShift);
 // Three coefficient triples of a three-segment curve.
 void WriteBiquad3x3(uint32_t inAddress, const double inTriples[3][3]);
 void WriteGEQBandRecord(uint32_t inAddress, const double inCoefficients[5], double inGain);
@@ -90,36 +72,19 @@ void WriteExpGateModeBit(uint32_t inAddress, const DM_ExpGateSection& inExpGate)
 // inKind: 1 high-pass, 0 low-pass; two cascaded sections at inAddress and inAddress + 120.
 void WriteSideChainFilterPair(uint32_t inAddress, double inFrequency, bool inEnabled,
                               int32_t inKind);
-// The side-chain filters of a strip's dynamics, at each of its dynamics positions.
-void WriteCompLimSideChainHPF(const DM_Strip& inStrip);
-void WriteCompLimSideChainLPF(const DM_Strip& inStrip);
-void WriteExpGateSideChainHPF(const DM_Strip& inStrip);
-void WriteExpGateSideChainLPF(const DM_Strip& inStrip);
-void WriteZKLimiterCoefficients(uint32_t inAddress, const DM_ZKLimiter& inLimiter);
-// The test-signal generator, from the console's test-signal settings.
-void WriteGeneratorCoefficients(uint32_t inAddress);
 void WriteGEQBandCoefficients(uint32_t inAddress, const DM_31BandEQ& inEQ, int32_t inBand);
 void WriteGEQGainTrim(uint32_t inAddress, const DM_31BandEQ& inEQ);
 
-// ---- Tables in DSP memory ----
-
-void SendFaderTaperTables();
-void SendMonitorTaperTable();
-
-// ---- Solo, mute, talkback and monitor bits (WriteStripMute, WriteAllInputMuteBits and
+// ---- Solo, mute and monitor bits (WriteStripMute, WriteAllInputMuteBits and
 // WriteSoloBit: DM_StripMuteWrites.h) ----
 
 void WriteAllInputSoloBits();
 void WriteAllMasterSoloBits();
-void WriteOscillatorBit(const DM_AudioMasterStrip& inStrip, uint32_t inAddress);
-void WriteTalkbackBit(const DM_AudioMasterStrip& inStrip, uint32_t inAddress);
-void WriteSoloModeWord(uint32_t inAddress);
 void WriteSoloTypeBit();
 // inStrip of type none: no strip. The source code at inCodeAddress, the stereo flag at
 // inStereoAddress, the channel flag at inChannelAddress.
 void WriteMonitorSourceSelection(DM_StripType inStrip, uint32_t inCodeAddress,
                                  uint32_t inStereoAddress, uint32_t inChannelAddress);
-void WriteMonitorSources(DM_StripType inStrip);
 
 // ---- Others ----
 
