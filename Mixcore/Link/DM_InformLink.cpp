@@ -1,5 +1,7 @@
 #include "Mixcore/Link/DM_InformLink.h"
 
+#include "Mixcore/Link/DM_LinkHelpers.h"
+
 bool gResyncWithMixEngine = false;
 std::atomic<bool> gStripLatencyDirty{true};
 std::atomic<bool> gDelayCompDirty{true};
@@ -22,4 +24,11 @@ DM_InformScope::~DM_InformScope()
 bool DM_InformScope::ShouldReadBack() const
 {
     return gResyncWithMixEngine && !mWasInside;
+}
+
+void ResendOnlineBehaviors(DM_PropertyBase& inProperty)
+{
+    // The property applies the rule of which chains run, and with which copy, in each preview
+    // mode.
+    inProperty.NotifyBehaviors();
 }

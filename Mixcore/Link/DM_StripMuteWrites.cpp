@@ -1,6 +1,8 @@
 #include "Mixcore/Link/DM_StripMuteWrites.h"
 
+#include "Mixcore/Link/CME_ImagePositions.h"
 #include "Mixcore/Link/DM_FaderInforms.h"
+#include "Mixcore/Link/DM_LinkHelpers.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/Strips/DM_Strip.h"
@@ -80,4 +82,111 @@ void WriteSoloBit(const DM_Strip& inStrip, uint32_t inAddress)
     const bool keyListen = console != nullptr && console->mKeyListenIsSolod.GetOnlineValue();
     const bool soloed = !keyListen && (inStrip.IsSoloed() || inStrip.IsSoloedImplicitly());
     CME_ImageTypes::WriteImageField(inAddress, 1, false, soloed ? 1 : 0);
+}
+
+namespace
+{
+// The solo bit of each configured strip of a kind: first bit at inFirst, one block per strip.
+void WriteSoloBits(EStripType inType, uint32_t inFirst, uint32_t inStride)
+{
+    DM_IF_StripConsole* console = DM_IF_StripConsole::sConsole;
+    if (console == nullptr)
+        return;
+    for (int32_t i = 0; i < console->GetNumberStrips(inType); ++i)
+        if (const DM_Strip* strip = console->GetStrip(DM_StripType(inType, i)))
+            WriteSoloBit(*strip, CME_ImageAddress(eCME_Image_MasterMain,
+                                                  inFirst + inStride * static_cast<uint32_t>(i)));
+}
+} // namespace
+
+void WriteAllInputSoloBits()
+{
+    WriteSoloBits(eStripType_Input_MicLine, 484, kStripBlockBits);
+    WriteSoloBits(eStripType_Input_FXReturn, kFirstReturnBlock + 4, kStripBlockBits);
+}
+
+void WriteAllMasterSoloBits()
+{
+    WriteSoloBits(eStripType_Output_Group, 111194, 264);
+    WriteSoloBits(eStripType_Output_Aux, 113306, 216);
+    WriteSoloBits(eStripType_Output_ZK, 118298, 192);
+    WriteSoloBits(eStripType_Output_Matrix, 116762, 192);
+}
+
+void WriteSoloTypeBit()
+{
+    const DM_IF_StripConsole* console = DM_IF_StripConsole::sConsole;
+    if (console == nullptr)
+        return;
+    constexpr uint32_t kSoloTypeBit = CME_ImageAddress(eCME_Image_MasterMain, 108969);
+    const uint32_t pfl = console->GetSoloOperationType() == eSoloOperationType_PFL ? 1 : 0;
+    if (CME_ImageTypes::ReadImageField(kSoloTypeBit, 1, true, false) != pfl)
+        CME_ImageTypes::WriteImageField(kSoloTypeBit, 1, false, pfl);
+}
+
+namespace
+{
+// The monitor source code of a strip, with its stereo and channel flags.
+struct CMonitorSource
+{
+    int32_t mCode = -1;
+    bool mStereo = false;
+    bool mIsChannel = false;
+};
+
+CMonitorSource MonitorSourceOf(DM_StripType inStrip)
+{
+    const DM_IF_StripConsole* console = DM_IF_StripConsole::sConsole;
+    const int32_t i = inStrip.GetIndex();
+    const int32_t busMode = DM_IF_StripConfiguration::CurrentBusConfigMode();
+    const auto count = [console](EStripType inType)
+    {
+        return console != nullptr ? console->GetNumberStrips(inType) : 0;
+    };
+    const auto within = [i](int32_t inCount, CMonitorSource inSource)
+    {
+        return i >= 0 && i < inCount ? inSource : CMonitorSource{};
+    };
+    // An input strip not mapped to a DSP input has no source to monitor.
+    const int32_t physical = inStrip.IsAnAudio() && !inStrip.IsAnAudioMaster()
+                                 ? static_cast<int32_t>(PhysicalIndex(inStrip))
+                                 : -1;
+    switch (inStrip.GetType())
+    {
+    case eStripType_None:
+        return {323, true, false};
+    case eStripType_Input_MicLine:
+        if (physical < 0)
+            return {};
+        return within(count(eStripType_Input_MicLine),
+                      {physical, CME_GetNumberSides(inStrip) == 2, true});
+    case eStripType_Input_FXReturn:
+        if (physical < 0)
+            return {};
+        return within(2 * count(eStripType_Input_FXReturn), {physical + 288, true, false});
+    case eStripType_Output_LCR:
+        return within(3, {320 + i, false, false});
+    case eStripType_Output_Group:
+        // Stereo groups take two sources each.
+        return within(8, {325 + (busMode == 0 ? 2 : 1) * i, busMode == 0, false});
+    case eStripType_Output_Aux:
+        return within(CME_GetNumberAuxPositions(busMode),
+                      {325 + CME_GetNumberGroupPositions(busMode) + i, false, false});
+    case eStripType_Output_Matrix:
+        return within(8, {349 + i, false, false});
+    case eStripType_Output_ZK:
+        return within(8, {357 + 2 * i, true, false});
+    default:
+        return {};
+    }
+}
+} // namespace
+
+void WriteMonitorSourceSelection(DM_StripType inStrip, uint32_t inCodeAddress,
+                                 uint32_t inStereoAddress, uint32_t inChannelAddress)
+{
+    const CMonitorSource source = MonitorSourceOf(inStrip);
+    CME_ImageTypes::WriteImageField(inCodeAddress, 24, false, static_cast<uint32_t>(source.mCode));
+    CME_ImageTypes::WriteImageField(inStereoAddress, 1, false, source.mStereo ? 1 : 0);
+    CME_ImageTypes::WriteImageField(inChannelAddress, 1, false, source.mIsChannel ? 1 : 0);
 }

@@ -20,6 +20,7 @@
 #include "Mixcore/HWMonitor/HW_IF_Services.h"
 #include "Mixcore/Link/DM_IF_MixEngineLink.h"
 #include "Mixcore/Link/DM_MeterReadback.h"
+#include "Mixcore/Link/DM_PropertyLinker.h"
 #include "Mixcore/MixEngine/Source/CME_IF_MixEngine.h"
 #include "Mixcore/Program/DM_EventManager.h"
 #include "Mixcore/Program/DM_GroupBusAlignment.h"
@@ -266,7 +267,12 @@ void DM_Mixcore::RestoreSettings()
     RestoreAutoSavedSettings();
     if (mApplyDefaultInputPatching)
         mSubsystems.mBehaviours.ApplyDefaultInputPatching();
-    mSubsystems.mLink.LinkAllProperties();
+    // With a mix engine attached the console is linked to it; without one the stand-alone link
+    // says in the run log what it does not do.
+    if (mSubsystems.mEngine.HasManager())
+        LinkPropertiesToMixEngine(mConsole);
+    else
+        mSubsystems.mLink.LinkAllProperties();
     if (mStandAlone)
         console.ApplyHWEnvironment(mConsole->mCurrentHWEnvironment.GetValue());
     mSubsystems.mHardware.EndStageUpdate();
