@@ -3,6 +3,7 @@
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
 #include "Mixcore/Behaviours/DM_BankingBehaviours.h"
+#include "Mixcore/Behaviours/DM_EventSwitchBehaviours.h"
 #include "Mixcore/Behaviours/DM_GenericSetBehaviors.h"
 #include "Mixcore/Behaviours/DM_LinkProgramObservers.h"
 #include "Mixcore/Behaviours/DM_MessageBehaviours.h"
@@ -239,10 +240,15 @@ private:
                                                          false);
         mConsole.mNumberChannels.AddValueChangedBehavior(
             new DM_NumberActiveMicLineStripsValueChange(mConsole), false);
+        mConsole.mEventsActive.AddValueChangedBehavior(new DM_EventsAreActiveValueChange(mConsole),
+                                                       false);
     }
 
     void InstallMoreValueChanges()
     {
+        // The first event alert lists the events disabled automatically.
+        mConsole.mEventAlerts[0].AddValueChangedBehavior(new DM_SetQueueOverflowAlertBehavior,
+                                                         false);
         mConsole.mInputStripLayout.AddValueChangedBehavior(new DM_InputStripLayoutChanged(mConsole),
                                                            false);
     }

@@ -5,6 +5,7 @@
 
 #include "LSCmn/Cmn_TraceSink.h"
 #include "Mixcore/Behaviours/DM_BankingBehaviours.h"
+#include "Mixcore/Behaviours/DM_EventSwitchBehaviours.h"
 #include "Mixcore/Behaviours/DM_GenericSetBehaviors.h"
 #include "Mixcore/Behaviours/DM_LinkProgramObservers.h"
 #include "Mixcore/Behaviours/DM_MessageBehaviours.h"
@@ -156,6 +157,8 @@ protected:
 
         Chain<DM_FOHUnitsLayoutChanged>(c.mFOHUnitsLayout);
         Chain<DM_NumberActiveMicLineStripsValueChange>(c.mNumberChannels);
+        Chain<DM_EventsAreActiveValueChange>(c.mEventsActive);
+        Chain<DM_SetQueueOverflowAlertBehavior>(c.mEventAlerts[0]);
         Chain<DM_InputStripLayoutChanged>(c.mInputStripLayout);
         Set<DM_FOHBankingInfoUpdateDelaySetBehavior>(c.mBankingWord);
         Chain<DM_AddHistoryCommentValueChangedBehavior>(c.mDMMessenger);

@@ -2,6 +2,7 @@
 // start-up leaves it: what a press selects in each select-button mode, the counts and targets it
 // keeps, and what the targets and pages hand on.
 #include "LSCmn/Cmn_Registry.h"
+#include "LSCmn/Cmn_TraceSink.h"
 #include "Mixcore/Behaviours/DM_BehaviourInstaller.h"
 #include "Mixcore/Program/DM_Mixcore.h"
 #include "Mixcore/ServerConsole/DM_SelectionRoles.h"

@@ -182,20 +182,6 @@ class DM_EventHandlerManagerTest : public Kt::EventManagerConsole
 {
 protected:
     EEventState State(int32_t inNumber) { return EEventState(Event(inNumber).GetState()); }
-    // The last message text (its letter 'X') the GUI was sent on the alert of the events
-    // disabled automatically.
-    std::string DisabledAlertText() const
-    {
-        const uint32_t header = mConsole->mEventAlerts[0].GetPropertyID() | 0x60000000;
-        for (auto message = mSender.mMessages.rbegin(); message != mSender.mMessages.rend();
-             ++message)
-        {
-            const std::string text(reinterpret_cast<const char*>(message->mBytes.data()));
-            if (message->mHeader == header && text.ends_with('X'))
-                return text.substr(0, text.size() - 1);
-        }
-        return "";
-    }
 };
 
 // Each trigger word against the change it watches: true makes the event fire, false resets it,

@@ -13,6 +13,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Kt
@@ -30,12 +31,17 @@ public:
     {
         mCalls.push_back("reset " + Name(inEvent) + "/" + std::to_string(inIndex));
     }
-    void Cancel(uint32_t, int32_t) override {}
+    void Cancel(uint32_t inEventID, int32_t inIndex) override
+    {
+        mCancels.emplace_back(inEventID, inIndex);
+    }
 
     static std::string Name(const DM_Event& inEvent) { return inEvent.GetName().c_str(); }
     std::vector<std::string> Take() { return std::exchange(mCalls, {}); }
 
     std::vector<std::string> mCalls;
+    // (event ID, action index) of each cancel.
+    std::vector<std::pair<uint32_t, int32_t>> mCancels;
     std::function<void(const DM_Event&, int32_t)> mOnPerform;
 };
 
@@ -105,6 +111,20 @@ protected:
     {
         mConsole->GetEventList()->Resize(0);
         DM_Event::RebuildIDMap();
+    }
+    // The last message text (its letter 'X') the GUI was sent on the alert of the events
+    // disabled automatically.
+    std::string DisabledAlertText() const
+    {
+        const uint32_t header = mConsole->mEventAlerts[0].GetPropertyID() | 0x60000000;
+        for (auto message = mSender.mMessages.rbegin(); message != mSender.mMessages.rend();
+             ++message)
+        {
+            const std::string text(reinterpret_cast<const char*>(message->mBytes.data()));
+            if (message->mHeader == header && text.ends_with('X'))
+                return text.substr(0, text.size() - 1);
+        }
+        return "";
     }
     // Runs the queued tasks as the event thread would, one a pass; false when they never end.
     bool RunQueuedTasks(int32_t inLimit = 100000)
