@@ -1,17 +1,25 @@
 // The mute-group buttons over a data model's console (what they show, what a press sends, to the
 // byte) and the personal-monitor status lamp over the GUI's own status mask.
+#include "GUI/Strips/GUI_MeterScale.h"
 #include "GUI/Strips/GUI_MuteGroupCluster.h"
+#include "GUI/Strips/GUI_StripFader.h"
+#include "GUI/Strips/GUI_StripMeter.h"
 #include "GUI/Strips/GUI_ZKLEDs.h"
 
 #include "GUI/Settings/GUI_Mixcore.h"
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
+#include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
+#include "Mixcore/Public/Strips/DM_Strip.h"
+#include "Platform/GUI/Plt_DC.h"
 #include "tests/GUI/Kt_GUISupport.h"
 #include "tests/Mixcore/Public/DM_PropertySystem/Kt_PropertyFakes.h"
 #include "tests/Mixcore/Public/Kt_ConsoleInBlock.h"
+#include "tests/Platform/GUI/Kt_Pictures.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 using testing::ElementsAre;
@@ -19,6 +27,11 @@ using testing::ElementsAre;
 namespace
 {
 using Bytes = std::vector<uint8_t>;
+
+int32_t LevelShownAt(double inShownDB)
+{
+    return static_cast<int32_t>(std::lround((inShownDB - 20) / (20 * std::log10(2.0)) * 131072));
+}
 
 class GUI_MuteGroupsTest : public Kt::ConsoleInBlock
 {
@@ -154,4 +167,40 @@ TEST_F(GUI_ZKLEDsTest, TheLampShowsTheBitOfItsMix)
     EXPECT_EQ(lamp->GetState(), 1);
     mSettings->mPersonalMonitorStatus.Set(0);
     EXPECT_EQ(lamp->GetState(), 0);
+}
+
+// The looks that matter, side by side: a fader at 0 dB and a touched one at the top, a mono
+// meter lit with its peak apart, a clipped one, and the mute groups with groups 1 and 3 engaged.
+TEST_F(GUI_MuteGroupsTest, TheStripPanesLookAsTheirGoldenPicture)
+{
+    SetMask(0x05);
+    Channel(1).mFader.SetValue(Channel(1).mFader.mMaximum);
+    Channel(1).mSkipMultiEdit.SetValue(true);
+    new GUI_StripFader(&mDesk->Page(), mDesk->Root(), {30, 10}, {15, 91}, &Channel(0));
+    new GUI_StripFader(&mDesk->Page(), mDesk->Root(), {50, 10}, {15, 91}, &Channel(1));
+    const GUI_MeterImages mono{
+        gBitmapMap.GetBitmap(-469), gBitmapMap.GetBitmap(466), gBitmapMap.GetBitmap(798), 1, 0, 2};
+    const GUI_MeterImages stereo{
+        gBitmapMap.GetBitmap(-467), gBitmapMap.GetBitmap(465), gBitmapMap.GetBitmap(799), 1, 0, 2};
+    GUI_StripMeterImageSource lit(Channel(2).GetStripType(), 0, mono, stereo);
+    GUI_StripMeterImageSource clipped(Channel(3).GetStripType(), 0, mono, stereo);
+    Channel(2).mSignalMeters[0] = {LevelShownAt(-9), LevelShownAt(3), 0, 0, 0, {}};
+    Channel(3).mSignalMeters[0] = {LevelShownAt(12), LevelShownAt(14), 0, 0, 1, {}};
+    std::vector<GUI_StripLEDMeter*> meters;
+    for (GUI_StripMeterImageSource* source : {&lit, &clipped})
+    {
+        meters.push_back(new GUI_StripLEDMeter(&mDesk->Page(), mDesk->Root(),
+                                               {70 + 20 * int32_t(meters.size()), 10},
+                                               GUI_MeterScale::Strip(), 0));
+        meters.back()->SetSource(source);
+    }
+    mDesk->Page().Invalidate();
+    mDesk->Pump();
+    for (GUI_StripLEDMeter* meter : meters)
+        meter->Refresh(true);
+    mDesk->Pump();
+    Plt_Bitmap screen = mDesk->Display().Screen();
+    Plt_Bitmap sheet(120, 140);
+    Plt_DC(&sheet).BitBlt(0, 0, sheet.Width(), sheet.Height(), Plt_DC(&screen), 0, 0);
+    EXPECT_TRUE(Kt::MatchesGolden(sheet, "strip_panes"));
 }
