@@ -1,11 +1,14 @@
 // A list of at most tMaxSize elements kept in place: a 32-bit count followed by room for every
 // element. Such lists lie inside records of shared blocks, so nothing of them is on the heap. Only
 // the first count elements exist: growing constructs the new ones with their default constructor,
-// shrinking destroys the dropped ones from the last down.
+// shrinking destroys the dropped ones from the last down. Insert, RemoveIf and MoveBlock relocate
+// elements by moving their bytes: an element is a plain record of a shared block that holds no
+// pointer into itself, and one that keeps its identity (an event's ID) must keep it when it moves.
 #pragma once
 
 #include "LSCmn/Cmn_Assert.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -65,7 +68,61 @@ public:
         Resize(mCount - 1);
     }
 
+    // Inserts inCount new elements before index inIndex (at most the count): the later ones move
+    // up and the new ones are default-constructed in the gap. A count beyond the room left is
+    // reported and cut to it; an index beyond the count is reported and nothing changes.
+    void Insert(uint32_t inIndex, uint32_t inCount)
+    {
+        if (!Cmn_VERIFY(inIndex <= mCount))
+            return;
+        if (inCount > cMaxSize - mCount)
+        {
+            Cmn_Assert::FailedVerify("mUsedSize + inCount <= cMaxSize", __FILE__, __LINE__);
+            inCount = cMaxSize - mCount;
+        }
+        if (inCount == 0)
+            return;
+        std::memmove(Bytes(inIndex + inCount), Bytes(inIndex), (mCount - inIndex) * sizeof(T));
+        for (uint32_t i = inIndex; i < inIndex + inCount; ++i)
+            new (Bytes(i)) T();
+        mCount += inCount;
+    }
+
+    // Destroys every element for which inPredicate holds (in order) and closes the gaps, the
+    // kept ones keeping their order; the number removed.
+    template <class Predicate> uint32_t RemoveIf(Predicate inPredicate)
+    {
+        uint32_t kept = 0;
+        for (uint32_t i = 0; i < mCount; ++i)
+        {
+            if (inPredicate(static_cast<const T&>(Data()[i])))
+            {
+                Data()[i].~T();
+                continue;
+            }
+            if (kept != i)
+                std::memmove(Bytes(kept), Bytes(i), sizeof(T));
+            ++kept;
+        }
+        const uint32_t removed = mCount - kept;
+        mCount = kept;
+        return removed;
+    }
+
+    // Moves the inCount elements from index inFrom so that they start at index inTo, the others
+    // keeping their order around them. A block that does not lie in the list is reported.
+    void MoveBlock(uint32_t inFrom, uint32_t inCount, uint32_t inTo)
+    {
+        if (!Cmn_VERIFY(inFrom + inCount <= mCount && inTo + inCount <= mCount))
+            return;
+        unsigned char* first = Bytes(inFrom < inTo ? inFrom : inTo);
+        unsigned char* last = Bytes((inFrom < inTo ? inTo : inFrom) + inCount);
+        unsigned char* middle = inFrom < inTo ? Bytes(inFrom + inCount) : Bytes(inFrom);
+        std::rotate(first, middle, last);
+    }
+
 private:
+    unsigned char* Bytes(uint32_t inIndex) { return mStorage + inIndex * sizeof(T); }
     T* Data() { return std::launder(reinterpret_cast<T*>(mStorage)); }
     const T* Data() const { return std::launder(reinterpret_cast<const T*>(mStorage)); }
 

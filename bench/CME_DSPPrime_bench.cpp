@@ -1,27 +1,25 @@
-// The start of every DSP of the front-of-house system (foh-two-card: the master, six channel, two
-// effect-return, the output-helper, the output and two graphic EQ DSPs) on the simulated cards:
-// each allocated, loaded with its program, hooked up to the host port, signed, primed (its image
-// words, constant and dither tables) and entered into the routing. Beside it, the same number of
-// host-port words that one start sends, sent to a DSP outside the layout as bare two-word field
-// writes (most of a start is single-word writes of the dither tables). The ratio is what the
-// start costs on top of its bare traffic.
+// The mix-engine manager's start of the front-of-house system (foh-two-card: the master, six
+// channel, two effect-return, the output-helper, the output and two graphic EQ DSPs) on the
+// simulated cards. By reset: each DSP allocated, loaded with its program, hooked up to the host
+// port, signed, primed (its image words, constant and dither tables), entered into the routing and
+// started. By reconnect: the DSPs that a killed run (a forked child that ends without its teardown)
+// left running are taken over, each signature checked and the output kinds' dither reloaded.
+// Beside each, the same number of host-port words that one such start sends, sent to a DSP outside
+// the layout as bare two-word field writes. The ratio is what a start costs on top of its bare
+// traffic.
 #include "LSCmn/Cmn_Registry.h"
-#include "Mixcore/MixEngine/DSP/CME_ChannelDSP.h"
-#include "Mixcore/MixEngine/DSP/CME_OutputDSPs.h"
-#include "Mixcore/MixEngine/DSP/CME_QELShell.h"
-#include "Mixcore/MixEngine/DSP/CME_ReturnAndIdleDSPs.h"
-#include "Mixcore/MixEngine/DSP/CME_SupervisorDSPs.h"
-#include "Mixcore/MixEngine/HostPortProtocol/HostPortManager.h"
 #include "Mixcore/MixEngine/Source/CME_ConfigInfo.h"
+#include "Mixcore/MixEngine/Source/CME_Manager.h"
 #include "Mixcore/MixEngine/Source/CME_RoutingImage.h"
-#include "Mixcore/MixEngine/Source/CME_SignalManager.h"
-#include "Mixcore/MixEngine/Source/CME_TDM2.h"
 #include "bench/Kt_BareHostPort.h"
 #include "bench/Kt_Interleaved.h"
 #include "bench/Kt_Namespace.h"
 #include "bench/Kt_Pinning.h"
 
 #include <benchmark/benchmark.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -40,45 +38,10 @@ double NsSince(std::chrono::steady_clock::time_point inStart)
         .count();
 }
 
-// Every DSP of the layout built in attach order; the time of the builds alone, or -1.
-double PrimeAll(const CME_ConfigInfo& inLayout)
-{
-    std::vector<std::unique_ptr<CME_DSP>> dsps;
-    double ns = -1;
-    try
-    {
-        CME_TDM2::Bracket bracket;
-        CME_SignalManager::GetInstance();
-        const auto start = std::chrono::steady_clock::now();
-        dsps.emplace_back(new CME_MasterDSP(inLayout.mFirstNode, false));
-        const int32_t channels = inLayout.mFirstFXReturnNode - inLayout.mFirstChannelNode;
-        for (int32_t n = 0; n < channels; ++n)
-            dsps.emplace_back(
-                new CME_ChannelDSP(n, channels, inLayout.mFirstChannelNode + n, false));
-        const int32_t returns = inLayout.mOutputHelperNode - inLayout.mFirstFXReturnNode;
-        for (int32_t n = 0; n < returns; ++n)
-            dsps.emplace_back(
-                new CME_FXReturnDSP(n, returns, inLayout.mFirstFXReturnNode + n, false));
-        dsps.emplace_back(new CME_OutputHelperDSP(0, 1, inLayout.mOutputHelperNode, false));
-        dsps.emplace_back(new CME_OutputDSP(0, 1, inLayout.mOutputHelperNode + 1, false));
-        const int32_t filters = inLayout.mLastNode + 1 - inLayout.mFirstOutFilterNode;
-        for (int32_t n = 0; n < filters; ++n)
-            dsps.emplace_back(
-                new CME_OutFilterDSP(n, filters, inLayout.mFirstOutFilterNode + n, false));
-        ns = NsSince(start);
-    }
-    catch (...)
-    {
-        ns = -1;
-    }
-    dsps.clear();
-    CME_SignalManager::DeleteInstance();
-    CME_RoutingImageWriter::DeleteInstance();
-    return ns;
-}
-
 Plt_DSPSimBlock sBlock;
-uint64_t sStartWords = 0; // host-port words of one start
+uint64_t sStartWords = 0;     // host-port words of one reset start
+uint64_t sReconnectWords = 0; // of one reconnect start
+uint64_t sLastStartWords = 0; // of the last start, its teardown left out
 QelDSP* sBare = nullptr;
 
 uint64_t WordsIn()
@@ -90,22 +53,67 @@ uint64_t WordsIn()
     return words;
 }
 
-double SendBare()
+// The manager's start, by reset or by reconnect, then its teardown; the time of the start alone,
+// or -1 when it failed.
+double Start(bool inReconnect)
+{
+    double ns = -1;
+    const uint64_t before = WordsIn();
+    try
+    {
+        const auto start = std::chrono::steady_clock::now();
+        if (CME_Manager::GetInstance().Init(inReconnect) == eCME_ManagerError_None)
+            ns = NsSince(start);
+        sLastStartWords = WordsIn() - before;
+    }
+    catch (...)
+    {
+        ns = -1;
+    }
+    CME_Manager::TearDown();
+    CME_RoutingImageWriter::DeleteInstance();
+    return ns;
+}
+
+// A run that starts the engine and dies without its teardown, its DSPs left running: a child
+// forked while this process runs no engine thread.
+bool LeaveRunningDSPs()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(CME_Manager::GetInstance().Init(false) == eCME_ManagerError_None ? 0 : 1);
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+double Reconnect()
+{
+    return LeaveRunningDSPs() ? Start(true) : -1;
+}
+
+double SendBare(uint64_t inWords)
 {
     KtBench::BareSender sender(sBare);
     const auto start = std::chrono::steady_clock::now();
-    for (uint64_t i = 0; i < sStartWords / 2; ++i)
+    for (uint64_t i = 0; i < inWords / 2; ++i)
         sender.PutWord(static_cast<uint32_t>(i % 4096), static_cast<uint32_t>(i));
     return NsSince(start);
 }
 
-void PrimeEveryDSP(benchmark::State& ioState)
+void ResetStart(benchmark::State& ioState)
 {
-    const CME_ConfigInfo& layout = CME_ConfigInfo::GetInstance();
     KtBench::InterleaveTimed(
-        ioState, [&] { return PrimeAll(layout); }, [] { return SendBare(); });
+        ioState, [] { return Start(false); }, [] { return SendBare(sStartWords); });
 }
-BENCHMARK(PrimeEveryDSP)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(ResetStart)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+void ReconnectStart(benchmark::State& ioState)
+{
+    KtBench::InterleaveTimed(
+        ioState, [] { return Reconnect(); }, [] { return SendBare(sReconnectWords); });
+}
+BENCHMARK(ReconnectStart)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 } // namespace
 
 int main(int argc, char** argv)
@@ -121,16 +129,17 @@ int main(int argc, char** argv)
     CME_ConfigDescriptor& desired = CME_ConfigInfo::sDesiredConfiguration;
     desired.MakeDefaultConfig(CME_ConfigInfo::GetIdentifiedEnvironment());
     desired.MakeBestConfig(CME_ConfigInfo::GetIdentifiedEnvironment());
-    const uint64_t before = WordsIn();
-    if (PrimeAll(CME_ConfigInfo::GetInstance()) < 0)
+    if (Start(false) < 0)
         return 1;
-    sStartWords = WordsIn() - before;
-    std::printf("one start sends %llu host-port words\n",
-                static_cast<unsigned long long>(sStartWords));
+    sStartWords = sLastStartWords;
+    if (!LeaveRunningDSPs() || Start(true) < 0)
+        return 1;
+    sReconnectWords = sLastStartWords;
+    std::printf("a reset start sends %llu host-port words, a reconnect %llu\n",
+                static_cast<unsigned long long>(sStartWords),
+                static_cast<unsigned long long>(sReconnectWords));
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    HostPortManager::DeleteInstance();
-    CME_QELClient::DeleteInstance();
     Plt_DSPSimBlock::Remove();
     return 0;
 }

@@ -18,7 +18,7 @@ bool DM_SetMasterInsertDelayValueBehavior::SetRequestedValue(DM_Property<int32_t
 {
     if (!inProperty->SetValue(*inValue))
         return false;
-    gDelayCompensationDirty = true;
+    gDelayCompDirty = true;
     return true;
 }
 
@@ -26,8 +26,8 @@ bool DM_DelayCompensationModeValueBehavior::SetRequestedValue(DM_Property<int32_
                                                               const int32_t* inValue)
 {
     const bool changed = inProperty->SetValue(*inValue);
-    gStripDelaysDirty = true;
-    gDelayCompensationDirty = true;
+    gStripLatencyDirty = true;
+    gDelayCompDirty = true;
     return changed;
 }
 
@@ -36,7 +36,7 @@ bool DM_SetStripHWInsertIsInCircuitValueBehavior::SetRequestedValue(DM_Property<
 {
     if (!inProperty->SetValue(*inValue))
         return false;
-    gStripDelaysDirty = true;
-    gDelayCompensationDirty = true;
+    gStripLatencyDirty = true;
+    gDelayCompDirty = true;
     return true;
 }

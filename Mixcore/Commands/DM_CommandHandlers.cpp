@@ -23,6 +23,8 @@ constexpr int32_t kSafeStripGroupsLast = 9;
 constexpr int32_t kSnapshotDomain = 5;
 constexpr int32_t kSnapshotMIDIDomain = 6;
 constexpr int32_t kStripDomain = 28;
+// Event list and event edits: the command selects the operation (0-18).
+constexpr int32_t kEventsDomain = 27;
 
 // The console domain's strip settings copy (argument 1 the strip, 12-bit form in the low 16
 // bits) and paste (argument 1: onto the inputs, else the outputs).
@@ -76,7 +78,7 @@ DM_DMCommandHandler::DM_DMCommandHandler(DM_ServerConsole& inConsole) : mConsole
     inConsole.mCommanders[kDMCommander].SetSetValueBehavior(this);
 }
 
-void DM_DMCommandHandler::ExecuteCommand(const DM_Command& inCommand, const Cmn_String&)
+void DM_DMCommandHandler::ExecuteCommand(const DM_Command& inCommand, const Cmn_String& inText)
 {
     switch (inCommand.mDomain)
     {
@@ -105,6 +107,9 @@ void DM_DMCommandHandler::ExecuteCommand(const DM_Command& inCommand, const Cmn_
     case kSnapshotMIDIDomain:
         ExecuteSnapshotMIDICommand(inCommand);
         return;
+    case kEventsDomain:
+        ExecuteEventCommand(inCommand, inText);
+        return;
     case kStripDomain:
         if (inCommand.mCommand == kSetMatrixSendOn)
         {
@@ -118,6 +123,82 @@ void DM_DMCommandHandler::ExecuteCommand(const DM_Command& inCommand, const Cmn_
         break;
     }
     NotBuilt(inCommand);
+}
+
+void DM_DMCommandHandler::ExecuteEventCommand(const DM_Command& inCommand, const Cmn_String& inText)
+{
+    const int32_t a1 = inCommand.GetNthIntegerArgument(1);
+    const int32_t a2 = inCommand.GetNthIntegerArgument(2);
+    const int32_t a3 = inCommand.GetNthIntegerArgument(3);
+    switch (inCommand.mCommand)
+    {
+    case 0:
+        mConsole.CreateEvent();
+        return;
+    case 1:
+        mConsole.DuplicateSelectedEvents();
+        return;
+    case 2:
+        mConsole.DeleteSelectedEvents();
+        return;
+    case 3:
+        mConsole.MoveSelectedEvents(a1);
+        return;
+    case 4:
+        mConsole.ClearSelectedEvents();
+        return;
+    case 5:
+        mConsole.ActivateSelectedEvents(Flag(a1));
+        return;
+    case 6:
+        mConsole.RenameEvent(a1, inText);
+        return;
+    case 7:
+        mConsole.SetEventLogic(a1, a2);
+        return;
+    case 8:
+    {
+        DM_EventTriggerInfo trigger;
+        trigger.SetChecked(static_cast<uint32_t>(a3), true);
+        mConsole.SetEventTrigger(a1, a2, trigger);
+        return;
+    }
+    case 9:
+    {
+        DM_EventActionInfo action;
+        action.SetChecked(static_cast<uint32_t>(a3), true);
+        mConsole.SetEventAction(a1, a2, action);
+        return;
+    }
+    case 10:
+        mConsole.SetEventActionResetDelay(a1, a2, static_cast<int16_t>(a3));
+        return;
+    case 11:
+        mConsole.SetEventActionPerformDelay(a1, a2, static_cast<int16_t>(a3));
+        return;
+    case 12:
+        mConsole.PerformSelectedEvents();
+        return;
+    case 13:
+        mConsole.SelectEvent(a1, Flag(a2));
+        return;
+    case 14:
+        mConsole.SelectEvents(a1, a2, Flag(a3));
+        return;
+    case 15:
+    case 16:
+        mConsole.SetSnapshotTriggeredEventsActive(inCommand.mCommand == 15);
+        return;
+    case 17:
+        mConsole.ResetSelectedEvents();
+        return;
+    case 18:
+        mConsole.ResetAllEvents();
+        return;
+    default:
+        Cmn_Assert::FailedVerify("command >= 0 && command <= kLastEventsCommand", __FILE__,
+                                 __LINE__);
+    }
 }
 
 void DM_DMCommandHandler::ExecuteConsoleCommand(const DM_Command& inCommand)

@@ -21,6 +21,8 @@ public:
 private:
     // Strip settings copy and paste.
     void ExecuteConsoleCommand(const DM_Command& inCommand);
+    // The event list operations and the edits of one event; the text is a rename's new name.
+    void ExecuteEventCommand(const DM_Command& inCommand, const Cmn_String& inText);
     // Sets or steps an input gain, or sets a stereo strip's right-gain offset.
     void ExecuteInputGainCommand(const DM_Command& inCommand);
     // Snapshot selection, attribute edits, locks and the current snapshot. Nothing while the

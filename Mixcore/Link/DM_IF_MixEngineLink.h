@@ -14,6 +14,9 @@ public:
     virtual void ApplyMatrixZKDelayCompensation() = 0;
     // The rack's periodic engine step (only while a mix-engine manager exists).
     virtual void RackEngineStep() = 0;
+    // The FX sends and every rack slot routed again (after the route-around moved the plug-in
+    // returns).
+    virtual void RerouteAllRackEffects() = 0;
 };
 
 DM_IF_MixEngineLink& DM_GetStandAloneMixEngineLink();

@@ -17,6 +17,11 @@ public:
         Cmn_Trace("Matrix and ZK delay compensation: no mix engine to apply it to.\n");
     }
     void RackEngineStep() override {}
+    void RerouteAllRackEffects() override
+    {
+        Cmn_Trace("Rack routing: not built yet, so the route-around leaves the FX sends and rack "
+                  "slots as they are.\n");
+    }
 };
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "Mixcore/AutoSaver/DM_IF_AutoSaver.h"
 #include "Mixcore/Behaviours/DM_IF_Behaviours.h"
 #include "Mixcore/HWMonitor/HW_IF_Services.h"
+#include "Mixcore/Link/DM_EngineHeartbeat.h"
 #include "Mixcore/Link/DM_IF_MixEngineLink.h"
 #include "Mixcore/MixEngine/Source/CME_IF_MixEngine.h"
 #include "Mixcore/Program/DM_EventManager.h"
@@ -14,8 +15,6 @@
 #include "Mixcore/Public/DM_PropertySystem/DM_PropertyBase.h"
 #include "Mixcore/ServerConsole/DM_IF_ConsoleOperations.h"
 
-std::atomic<bool> gStripDelaysDirty{true};
-std::atomic<bool> gDelayCompensationDirty{true};
 std::atomic<bool> gPairLinksDirty{true};
 std::atomic<bool> gStageRack1Dirty{true};
 std::atomic<bool> gStageRack2Dirty{true};
@@ -40,9 +39,9 @@ void DM_MainTick::Tick()
     if (Cmn_InTestMode())
         mServices.mBehaviours.FaderTestStep();
     mServices.mConsole.UpdateBlinkPhase(false);
-    if (gStripDelaysDirty)
+    if (gStripLatencyDirty)
         RefreshStripDelays();
-    if (gDelayCompensationDirty)
+    if (gDelayCompDirty)
         CompensateDelays();
     mServices.mHardware.StepStatusPolling();
     if (gHostPortExceptionSeen.load(std::memory_order_relaxed))
@@ -65,7 +64,10 @@ void DM_MainTick::Tick()
     }
     mServices.mAutoSaver.Tick();
     if (mServices.mEngine.HasManager())
+    {
         mServices.mLink.RackEngineStep();
+        SendEngineHeartbeat();
+    }
 }
 
 // Both refreshes read and change the live values: a preview is left for their duration.
@@ -73,7 +75,7 @@ void DM_MainTick::RefreshStripDelays()
 {
     DM_ForceOnlineScope online(true);
     mServices.mBehaviours.RefreshStripDelays();
-    gStripDelaysDirty = false;
+    gStripLatencyDirty = false;
 }
 
 void DM_MainTick::CompensateDelays()
@@ -81,7 +83,7 @@ void DM_MainTick::CompensateDelays()
     DM_ForceOnlineScope online(true);
     DM_AlignGroupBuses(*mGroupBuses);
     mServices.mLink.ApplyMatrixZKDelayCompensation();
-    gDelayCompensationDirty = false;
+    gDelayCompDirty = false;
 }
 
 void DM_MainTick::TraceStripsInGainGuess()

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "IPC/IPC_SharedMemory.h"
+#include "LSCmn/Cmn_String.h"
 #include "Mixcore/Clients/DM_UpdateBlocks.h"
 #include "Mixcore/Public/Engine/CME_ConfigDescriptor.h"
 #include "Mixcore/Public/Engine/CME_HWEnvironment.h"
@@ -20,6 +21,8 @@
 #include <optional>
 
 class CME_IF_MixEngine;
+class Cmn_CrashMonitor;
+class DM_MeterReadback;
 class Cmn_DeferredTaskList;
 class Cmn_DelayedTaskList;
 class Cmn_Registry;
@@ -103,6 +106,12 @@ private:
     Exit StartMIDI();
     Exit SettleConfiguration();
     Exit ReadConfigurationAndEnvironment();
+    Exit StartMixEngine();
+    Exit TakeOverMixEngine();
+    Exit AskToResume(Cmn_CrashMonitor& ioMonitor, bool& outResetChosen);
+    Exit AskAfterFailedResume();
+    Exit ResetMixEngine();
+    int32_t TimedDriverReset(const char* inWhat);
     Exit SummariseConfiguration();
     Exit BuildConsole();
     Exit CreateConsoleBlocks();
@@ -120,6 +129,10 @@ private:
     // Posts the launcher request, waits up to 3 s for the quit event, and gives exit code 1.
     int CommonExit(EStartelCommand inCommand);
     int CannotInitializeHardware(const Cmn_String& inErrorText);
+    // The mix engine could not be started: the user is told, and the console ends.
+    int MixEngineNotUp();
+    // The console's own machine asks what to try: shut down, restart, or run the test program.
+    int AskWhatToTryWithHardware(const Cmn_String& inText);
     int AfterException();
 
     // Stops the event thread and waits for its end; false when it did not end in time.
@@ -141,6 +154,12 @@ private:
     bool mUnhandledException = false;
     bool mApplyDefaultInputPatching = true;
     bool mPKeyHeld = false;
+    // The mix engine was taken over from the last run, not reset.
+    bool mReconnected = false;
+    // The driver saw the last run end without its shutdown.
+    bool mBadShutdown = false;
+    // What the user is told of the last failed step of the engine's start.
+    Cmn_String mEngineErrorText;
 
     CME_ConfigDescriptor mRequestedConfig{};
     CME_ConfigDescriptor mActualConfig{};
@@ -161,5 +180,7 @@ private:
     std::unique_ptr<DM_ClientRequestPipe> mReaders[eDM_Client_Count];
     std::unique_ptr<DM_ConsoleGroupBusView> mGroupBuses;
     std::unique_ptr<DM_MainTick> mTick;
+    // The Meter thread's pass; it outlives the mix-engine manager's threads.
+    std::unique_ptr<DM_MeterReadback> mMeters;
     std::unique_ptr<IPC_Timer> mMainTimer;
 };

@@ -18,6 +18,7 @@
 #include "Mixcore/FXMgr/FX_IF_EffectManager.h"
 #include "Mixcore/HWMonitor/HW_IF_Services.h"
 #include "Mixcore/Link/DM_IF_MixEngineLink.h"
+#include "Mixcore/Link/DM_MeterReadback.h"
 #include "Mixcore/MixEngine/Source/CME_IF_MixEngine.h"
 #include "Mixcore/Program/DM_EventManager.h"
 #include "Mixcore/Program/DM_GroupBusAlignment.h"
@@ -69,8 +70,6 @@ constexpr DM_ClientPipeTexts kClientPipeTexts[eDM_Client_Count] = {
 // In the order the readers are made: CS, GUI, QLnk, QAT.
 constexpr EDM_Client kReaderOrder[] = {eDM_Client_CS, eDM_Client_GUI, eDM_Client_QLnk,
                                        eDM_Client_QAT};
-// Taking over DSPs that still run is not built yet: every start resets the mix engine.
-constexpr bool kReconnectedToEngine = false;
 
 // The statuses of the restore that file the auto-saved settings away, and why.
 const char* RestoreStatusComment(int32_t inStatus)
@@ -214,8 +213,8 @@ std::unique_ptr<DM_ClientRequestPipe> DM_Mixcore::MakeRequestPipe(EDM_Client inC
     switch (inClient)
     {
     case eDM_Client_GUI:
-        return std::make_unique<DM_GUItoDMPipe>(console, replyPipe, notifier, sync,
-                                                kReconnectedToEngine, mSubsystems.mEffects);
+        return std::make_unique<DM_GUItoDMPipe>(console, replyPipe, notifier, sync, mReconnected,
+                                                mSubsystems.mEffects);
     case eDM_Client_CS:
         return std::make_unique<DM_CStoDMPipe>(console, replyPipe, notifier, sync);
     case eDM_Client_QLnk:
@@ -306,6 +305,13 @@ void DM_Mixcore::RestoreAutoSavedSettings()
 
 void DM_Mixcore::StartEventThread()
 {
+    if (mSubsystems.mEngine.HasManager())
+    {
+        mMeters = std::make_unique<DM_MeterReadback>();
+        DM_IF_MixEngineLink& link = mSubsystems.mLink;
+        mSubsystems.mEngine.StartMeterThread([meters = mMeters.get()] { meters->UpdateMeters(); },
+                                             [&link] { link.RerouteAllRackEffects(); });
+    }
     if (Cmn_InTestMode() && ReadFlag(Cmn_Preferences::Registry, "Status Update Thread Disable"))
         Cmn_Trace("NOT Starting Status Polling Thread\n");
     else

@@ -17,6 +17,7 @@
 #include "Mixcore/FXMgr/FX_IF_EffectManager.h"
 #include "Mixcore/HWMonitor/HW_IF_Services.h"
 #include "Mixcore/Link/DM_IF_MixEngineLink.h"
+#include "Mixcore/Link/DM_MeterReadback.h"
 #include "Mixcore/MixEngine/HostPortProtocol/CHostPortException.h"
 #include "Mixcore/MixEngine/HostPortProtocol/CLSTException.h"
 #include "Mixcore/MixEngine/Source/CME_IF_MixEngine.h"
@@ -188,6 +189,9 @@ void DM_Mixcore::TearDown()
     // Nothing the event thread may still touch is freed while it runs.
     if (mEventThreadStarted && !mEventThreadEnded)
         return;
+    // The engine goes first: its threads read the console and run the meter pass.
+    if (mSubsystems.mEngine.HasManager())
+        mSubsystems.mEngine.TearDownManager();
     mMainTimer.reset();
     mTick.reset();
     mGroupBuses.reset();

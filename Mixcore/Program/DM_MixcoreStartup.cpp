@@ -165,7 +165,12 @@ int DM_Mixcore::CannotInitializeHardware(const Cmn_String& inErrorText)
         text += Cmn_String("\n") + inErrorText + "\n";
     text += "The system may need to be serviced.\nYou may also consider using the Tolva System "
             "Restore CD to restore the Tolva software.\n\nWhat should we try?";
-    switch (Cmn_Dialog::AskUser(text.c_str(), "Can't Initialize Hardware", 0x12, "Shut Down",
+    return AskWhatToTryWithHardware(text);
+}
+
+int DM_Mixcore::AskWhatToTryWithHardware(const Cmn_String& inText)
+{
+    switch (Cmn_Dialog::AskUser(inText.c_str(), "Can't Initialize Hardware", 0x12, "Shut Down",
                                 "Restart", "Run HalvTest"))
     {
     case eDialogButton_Action1:
@@ -197,14 +202,10 @@ DM_Mixcore::Exit DM_Mixcore::SettleConfiguration()
     }
     if (Exit exit = ReadConfigurationAndEnvironment())
         return exit;
-    if (!mStandAlone)
-    {
-        // Taking over or resetting running DSPs needs the mix engine, which is not built yet:
-        // the console cannot start its engine.
-        Cmn_Trace("Taking over or resetting the mix engine is not built yet.\n");
-        return CannotInitializeHardware(Cmn_String());
-    }
-    Cmn_Trace("Standalone Mode selected...\n");
+    if (mStandAlone)
+        Cmn_Trace("Standalone Mode selected...\n");
+    else if (Exit exit = StartMixEngine())
+        return exit;
     return SummariseConfiguration();
 }
 

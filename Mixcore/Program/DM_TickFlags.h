@@ -4,12 +4,12 @@
 // flags start set, so that the first tick does each job once.
 #pragma once
 
+#include "Mixcore/Link/DM_LinkFlags.h"
+
 #include <atomic>
 
-// Every audio strip works out its processing delay again.
-extern std::atomic<bool> gStripDelaysDirty;
-// The group-bus alignment and the matrix and ZK delay compensation run again.
-extern std::atomic<bool> gDelayCompensationDirty;
+// gStripLatencyDirty and gDelayCompDirty are the link's (DM_LinkFlags.h), which its inform
+// behaviours raise too.
 // The output pair links are refreshed (the refresh clears it).
 extern std::atomic<bool> gPairLinksDirty;
 // The output mutes of stage 1 and stage 2 are written to the stage hardware.

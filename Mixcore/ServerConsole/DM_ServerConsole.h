@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Mixcore/Public/Events/DM_EventActionInfo.h"
 #include "Mixcore/Public/Snapshots/DM_MicLineConvertor.h"
 #include "Mixcore/ServerConsole/DM_IF_StripControls.h"
 #include "Mixcore/ServerConsole/DM_StripSettings.h"
@@ -36,6 +37,10 @@ struct DM_HistoryDescription
 
 class DM_IF_AutoSaver;
 class DM_IF_ConsoleHardware;
+class DM_IF_EventRunner;
+struct DM_EventConversion;
+class St_Serial;
+template <typename T> class St_Array;
 class DM_LocalMuter;
 class DM_StageMuter;
 
@@ -164,6 +169,62 @@ public:
     // The number, with the name in double quotes; empty for a number outside the list.
     Cmn_String SnapshotNumberText(int32_t inNumber, bool inWithNames) const;
     Cmn_String EventNumberText(int32_t inNumber, bool inWithNames) const;
+
+    // ---- Event list (1-based numbers) ----
+    // Each edit runs under the snapshots lock, leaves a history comment and tells the clients of
+    // the list (EventsChanged); the operations that reorder records keep every event's ID and
+    // rebuild the map from ID to list position. A refused operation changes nothing and comments
+    // nothing.
+    // A new event after the last selected one (at the end without a selection), selected alone;
+    // its number, or 0 when the list is full.
+    int32_t CreateEvent();
+    // Copies of the selected events, named with "+" appended, inserted after the last selected
+    // one and selected in their place; nothing unless all of them fit.
+    void DuplicateSelectedEvents();
+    void DeleteSelectedEvents();
+    // Every selected event emptied, its name and ID kept.
+    void ClearSelectedEvents();
+    // The selected events, in their order, stand together before event inTarget (clamped to the
+    // list; beyond it: last) and stay selected; nothing when none or all are selected.
+    void MoveSelectedEvents(int32_t inTarget);
+    void ActivateSelectedEvents(bool inActive);
+    // The first 31 characters of the name.
+    void RenameEvent(int32_t inNumber, const Cmn_String& inName);
+
+    // ---- Event edits, selection, performing and default events ----
+    // The edits of one event do nothing for a number outside the list; trigger and action
+    // numbers are 1 to 8.
+    void SetEventLogic(int32_t inNumber, int32_t inLogic);
+    void SetEventTrigger(int32_t inNumber, int32_t inTrigger, DM_EventTriggerInfo inInfo);
+    void SetEventAction(int32_t inNumber, int32_t inAction, DM_EventActionInfo inInfo);
+    void SetEventActionResetDelay(int32_t inNumber, int32_t inAction, int16_t inTenths);
+    void SetEventActionPerformDelay(int32_t inNumber, int32_t inAction, int16_t inTenths);
+    // Selects or deselects one event, or events inStart to inEnd (0, 0: the whole list when
+    // selecting, the selection range when deselecting), keeping the range tight around the
+    // selected events. True when a flag changed.
+    bool SelectEvent(int32_t inNumber, bool inSelect);
+    bool SelectEvents(int32_t inStart, int32_t inEnd, bool inSelect);
+    // Performs every selected event at once, whatever its triggers.
+    void PerformSelectedEvents();
+    void ResetSelectedEvents();
+    void ResetAllEvents();
+    // The active flag of every event that a recall of a selected snapshot triggers.
+    void SetSnapshotTriggeredEventsActive(bool inActive);
+    // The list becomes the eight default events: the two footswitches with the actions of their
+    // functions, and the function switches' preview, variable groups, copy and paste events.
+    void CreateDefaultEvents(int32_t inFootswitch1Function, int32_t inFootswitch2Function);
+    // Rewrites the channels of every event's channel triggers and Mute Channel actions through
+    // the convertor; a trigger or action whose channel is gone is removed and the later ones
+    // close up. True when anything changed.
+    bool ConvertEventChannels(const DM_MicLineConvertor* inConvertor);
+    // The event list of a show: one serial per event, in list order. Loading replaces the list
+    // (every record new, with a new ID, none selected); a show without events gets the default
+    // events of footswitch functions inFootswitch1Function and inFootswitch2Function.
+    void SaveEvents(St_Array<St_Serial>& outEvents) const;
+    void LoadEvents(St_Array<St_Serial>& inEvents, const DM_EventConversion& inConversion,
+                    int32_t inFootswitch1Function, int32_t inFootswitch2Function);
+    // The event handler manager that performs and resets events; null: none yet.
+    void SetEventRunner(DM_IF_EventRunner* inRunner) { mEventRunner = inRunner; }
 
     // ---- Snapshot attribute edits ----
     // Each takes the snapshots lock, stamps every record it changes with the next change serial,
@@ -363,10 +424,16 @@ private:
     // The change watch of the last recalled snapshot: any change of a snapshot-relevant setting
     // marks the console as differing from it.
     static void MarkLastRecalledSnapshotDirty();
+    // SelectEvents without telling the clients: the flags and the range only.
+    bool ChangeEventSelection(int32_t inStart, int32_t inEnd, bool inSelect);
+    // Performing and resetting events reach the event handler manager through this.
+    void PerformEvent(int32_t inNumber);
+    void ResetEvent(const DM_Event& inEvent);
 
     uint64_t mNextBlinkTime = 0;
     DM_IF_ConsoleHardware* mHardware;
     DM_IF_AutoSaver* mAutoSaver = nullptr;
+    DM_IF_EventRunner* mEventRunner = nullptr;
     // The comments since the last history copy, oldest first, each with its repeat count.
     std::vector<Cmn_String> mHistoryComments;
     std::vector<uint32_t> mHistoryCommentsRepeatCount;

@@ -1,6 +1,7 @@
 // Selection of snapshots and events: ranges, the selection range kept tight around the selected
 // snapshots, the recall guard of the edit modes, and the texts that name a selection.
 #include "LSCmn/Cmn_Log.h"
+#include "Mixcore/Public/Events/DM_Event.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
 #include <functional>
@@ -225,6 +226,96 @@ void DM_ServerConsole::SelectSnapshots(int32_t inFirst, int32_t inLast, bool inS
         ReportSelection("selection.IsEmpty() || this->IsValidSnapshotRange(selection)", __LINE__);
     ++mChangeCounter;
     CancelPendingSelectionCommand();
+}
+
+bool DM_ServerConsole::SelectEvent(int32_t inNumber, bool inSelect)
+{
+    DM_Event* event = GetEventForEdit(inNumber);
+    if (event == nullptr || !event->SetIsSelected(inSelect))
+        return false;
+    DM_Range selection = mEventSelectionRange.GetValue();
+    if (inSelect)
+    {
+        if (selection.mStartNumber == 0 || inNumber < selection.mStartNumber)
+            selection.mStartNumber = inNumber;
+        if (selection.mEndNumber < inNumber)
+            selection.mEndNumber = inNumber;
+    }
+    else
+        selection = Tighten(selection,
+                            [this](int32_t inOther)
+                            {
+                                const DM_Event* other = GetEvent(inOther);
+                                return other != nullptr && other->IsSelected();
+                            });
+    if (!selection.IsEmpty() && !IsValidEventRange(selection))
+        ReportSelection("this->IsValidEventRange(selection)", __LINE__);
+    else
+        mEventSelectionRange.SetValue(selection);
+    EventsChanged(7);
+    return true;
+}
+
+bool DM_ServerConsole::SelectEvents(int32_t inStart, int32_t inEnd, bool inSelect)
+{
+    if (!ChangeEventSelection(inStart, inEnd, inSelect))
+        return false;
+    EventsChanged(7);
+    return true;
+}
+
+bool DM_ServerConsole::ChangeEventSelection(int32_t inStart, int32_t inEnd, bool inSelect)
+{
+    DM_Range selection = mEventSelectionRange.GetValue();
+    int32_t inNthEventStart = inStart;
+    int32_t inNthEventEnd = inEnd;
+    if (inStart == 0 && inEnd == 0)
+    {
+        if (!inSelect && selection.IsEmpty())
+            return false;
+        inNthEventStart = inSelect ? 1 : selection.mStartNumber;
+        inNthEventEnd = inSelect ? GetNumberEvents() : selection.mEndNumber;
+    }
+    if (!IsValidEventRange(DM_Range{inNthEventStart, inNthEventEnd}))
+    {
+        // An empty list has nothing to select: no report.
+        if (!DM_Range{inNthEventStart, inNthEventEnd}.IsEmpty())
+            ReportSelection("this->IsValidEventRange(DM_Range(inNthEventStart, inNthEventEnd))",
+                            __LINE__);
+        return false;
+    }
+    int32_t firstChanged = 0;
+    int32_t lastChanged = 0;
+    for (int32_t number = inNthEventStart; number <= inNthEventEnd; ++number)
+    {
+        DM_Event* event = GetEventForEdit(number);
+        if (event == nullptr || !event->SetIsSelected(inSelect))
+            continue;
+        lastChanged = number;
+        if (firstChanged == 0)
+            firstChanged = number;
+    }
+    if (firstChanged == 0)
+        return false;
+    if (inSelect)
+    {
+        if (selection.mStartNumber == 0 || firstChanged < selection.mStartNumber)
+            selection.mStartNumber = firstChanged;
+        if (selection.mEndNumber < lastChanged)
+            selection.mEndNumber = lastChanged;
+    }
+    else
+        selection = Tighten(selection,
+                            [this](int32_t inOther)
+                            {
+                                const DM_Event* other = GetEvent(inOther);
+                                return other != nullptr && other->IsSelected();
+                            });
+    if (selection.IsEmpty() || IsValidEventRange(selection))
+        mEventSelectionRange.SetValue(selection);
+    else
+        ReportSelection("selection.IsEmpty() || this->IsValidEventRange(selection)", __LINE__);
+    return true;
 }
 
 void DM_ServerConsole::CancelPendingSelectionCommand()

@@ -136,4 +136,58 @@ TEST(Cmn_FixedArray, EraseBeyondTheCountIsReportedAndChangesNothing)
     EXPECT_EQ(list[1], 7);
     EXPECT_EQ(KtLog::Count(mark.Since(), "'inIndex < mCount' failed"), 2u);
 }
+
+// Values of a list of ints, in order.
+template <uint32_t tMax> std::vector<int> Values(const Cmn_FixedArray<Tracked, tMax>& inList)
+{
+    std::vector<int> values;
+    for (uint32_t i = 0; i < inList.GetSize(); ++i)
+        values.push_back(inList[i].mValue);
+    return values;
+}
+
+// Elements relocate by their bytes: nothing is assigned or destroyed but what is removed.
+TEST(Cmn_FixedArray, InsertRemoveIfAndBlockMovesRelocateWithoutTouchingTheKeptElements)
+{
+    Cmn_FixedArray<Tracked, 8> list;
+    list.Resize(4);
+    for (uint32_t i = 0; i < 4; ++i)
+        list[i].mValue = static_cast<int>(i);
+    gJournal.clear();
+    list.Insert(1, 2);
+    EXPECT_EQ(Values(list), (std::vector<int>{0, 7, 7, 1, 2, 3}));
+    EXPECT_EQ(gJournal, (std::vector<std::string>{"new", "new"}));
+    list[1].mValue = 10;
+    list[2].mValue = 20;
+
+    gJournal.clear();
+    EXPECT_EQ(list.RemoveIf([](const Tracked& inElement) { return inElement.mValue % 2 == 0; }),
+              4u);
+    EXPECT_EQ(Values(list), (std::vector<int>{1, 3}));
+    EXPECT_EQ(gJournal, (std::vector<std::string>{"gone 0", "gone 10", "gone 20", "gone 2"}));
+
+    list.Resize(0);
+    list.Resize(6);
+    for (uint32_t i = 0; i < 6; ++i)
+        list[i].mValue = static_cast<int>(i);
+    gJournal.clear();
+    list.MoveBlock(1, 2, 3);
+    EXPECT_EQ(Values(list), (std::vector<int>{0, 3, 4, 1, 2, 5}));
+    list.MoveBlock(3, 2, 0);
+    EXPECT_EQ(Values(list), (std::vector<int>{1, 2, 0, 3, 4, 5}));
+    EXPECT_TRUE(gJournal.empty());
+}
+
+TEST(Cmn_FixedArray, InsertBeyondTheCapacityIsCutAndReported)
+{
+    KtLog::Mark mark;
+    Cmn_FixedArray<int, 4> list;
+    list.Resize(3);
+    list.Insert(0, 5);
+    EXPECT_EQ(list.GetSize(), 4u);
+    list.Insert(5, 1);
+    EXPECT_EQ(list.GetSize(), 4u);
+    EXPECT_EQ(KtLog::Count(mark.Since(), "'mUsedSize + inCount <= cMaxSize' failed"), 1u);
+    EXPECT_EQ(KtLog::Count(mark.Since(), "'inIndex <= mCount' failed"), 1u);
+}
 } // namespace

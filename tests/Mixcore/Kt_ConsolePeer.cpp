@@ -47,7 +47,7 @@ void SetQueriedSettings(DM_ServerConsole& inOutConsole)
         snapshots[3].SetIsSelected(true);
     }
     inOutConsole.mSnapshotSelectionRange.SetValue(DM_Range{3, 5});
-    uint8_t* events = inOutConsole.GetEventList();
+    auto* events = reinterpret_cast<uint8_t*>(inOutConsole.GetEventList());
     const uint32_t eventCount = 3;
     std::memcpy(events, &eventCount, sizeof(eventCount));
     events[4 + cEventRecordSize] = 1;

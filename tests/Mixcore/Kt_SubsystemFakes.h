@@ -110,6 +110,7 @@ public:
     void LinkAllProperties() override {}
     void ApplyMatrixZKDelayCompensation() override { mJournal.Add("matrix and ZK compensation"); }
     void RackEngineStep() override { mJournal.Add("rack engine step"); }
+    void RerouteAllRackEffects() override { mJournal.Add("rack rerouting"); }
 
 private:
     Journal& mJournal;
@@ -161,6 +162,25 @@ public:
     {
         return mEngine.GetHWEnvironment(outEnvironment);
     }
+    bool CheckDriverRunning(uint8_t& outState) override
+    {
+        return mEngine.CheckDriverRunning(outState);
+    }
+    bool CheckDSPsForResync(const CME_ConfigDescriptor& inConfig) override
+    {
+        return mEngine.CheckDSPsForResync(inConfig);
+    }
+    int32_t ResetSADriver() override { return mEngine.ResetSADriver(); }
+    void IdentifyHardware() override {}
+    bool IsStageHubAPresent() const override { return false; }
+    int32_t InitManager(bool inReconnect) override { return mEngine.InitManager(inReconnect); }
+    CME_ConfigDescriptor GetActualConfiguration() const override
+    {
+        return mEngine.GetActualConfiguration();
+    }
+    void StartMeterThread(std::function<void()>, std::function<void()>) override {}
+    bool DeactivateManager(uint32_t) override { return true; }
+    void TearDownManager() override { mHasManager = false; }
 
     bool mHasManager = false;
 

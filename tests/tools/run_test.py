@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""tools/run as a user runs it: its words, the simulated console's choice that lasts one run only,
-and the exit codes and lines of a console that could not start or already runs. It runs the
+"""tools/run as a user runs it: its words, the simulated console that starts its mix engine and
+whose choice lasts one run only, and the exit codes and lines of a console that already runs. It runs the
 programs of the build given (the test build) from a build folder of its own, made of links to
 them, with --no-build; each test has its own console home and namespace."""
 import os
@@ -91,10 +91,6 @@ class RunTest(unittest.TestCase):
                     text += log.read()
         return text
 
-    def failure_line(self, why):
-        return "Startel: the console failed: %s; the run logs are in %s/Kestro/Logs" % (
-            why, self.home)
-
     def test_wrong_words_are_named_before_anything_is_built_or_started(self):
         configs = os.path.join(SOURCE, "Platform", "DSPSim", "Configs")
         ready = ", ".join(sorted(name[:-4] for name in os.listdir(configs) if name.endswith(".cfg")))
@@ -124,22 +120,36 @@ class RunTest(unittest.TestCase):
 
     def test_a_simulated_console_lasts_one_run_and_a_plain_start_after_it_is_clean(self):
         self.assertEqual(self.reg("set", KEY, "Standalone Mode", "dword", "1").returncode, 0)
-        # The options in either order. The data model identifies the cards but cannot start a mix
-        # engine on them yet: the console fails, and says so in one line.
-        for args in (["--engine", "sim", "--headless", self.screen],
-                     ["--headless", self.screen, "--engine", "sim", "mix-rack-hub"]):
+        # The options in either order. The data model starts the mix engine on the simulated
+        # cards, and the console runs until the terminal's Ctrl+C.
+        for args, environment in (
+                (["--engine", "sim", "--headless", self.screen],
+                 "HW Environment: FOH Rack, 2 Mix Engines, TeskMainIO."),
+                (["--headless", self.screen, "--engine", "sim", "mix-rack-hub"],
+                 "HW Environment: TN48, 2 Mix Engines, Brel48A, TeskMainIO.")):
             with self.subTest(args=args):
-                result = self.run_tool("--no-build", *args)
-                self.assertEqual(result.returncode, 1, result.stderr)
-                self.assertEqual(result.stderr.splitlines()[-1],
-                                 self.failure_line("Mixcore could not start (exit code 1)"))
+                console = self.start_tool("--no-build", *args)
+                try:
+                    shot = subprocess.run([os.path.join(self.bin, "kestro-screenshot"), "60"],
+                                          env=self.env, capture_output=True, text=True,
+                                          timeout=BOUND)
+                    self.assertEqual(shot.returncode, 0, shot.stderr)
+                    dump = subprocess.run([os.path.join(self.bin, "kestro-dspsim"), "dump"],
+                                          env=self.env, capture_output=True, text=True)
+                    self.assertIn('"Master Mix Engine DSP"', dump.stdout)
+                    self.assertIn("running, protocol on", dump.stdout)
+                finally:
+                    os.killpg(console.pid, signal.SIGINT)
+                    _, errors = console.communicate(timeout=BOUND)
+                self.assertEqual(console.returncode, 0, errors)
                 self.assertEqual(self.standalone_mode(), "1")
                 self.assertFalse(os.path.lexists(os.path.join(self.bin, "libQEL.so")))
+                logs = self.logs()
+                self.assertIn(environment, logs)
+                self.assertIn("DSP usage: ", logs)
         logs = self.logs()
         self.assertNotIn("InitSADriver failed", logs)
-        self.assertIn("HW Environment: FOH Rack, 2 Mix Engines, TeskMainIO.", logs)
-        self.assertIn("HW Environment: TN48, 2 Mix Engines, Brel48A, TeskMainIO.", logs)
-        self.assertIn("Taking over or resetting the mix engine is not built yet.", logs)
+        self.assertNotIn("Can't Initialize Hardware", logs)
         self.assertNotIn("No display", logs)
         dump = subprocess.run([os.path.join(self.bin, "kestro-dspsim"), "dump"], env=self.env,
                               capture_output=True, text=True)

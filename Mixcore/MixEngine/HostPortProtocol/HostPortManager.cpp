@@ -54,6 +54,12 @@ HostPortManager* HostPortManager::GetInstance()
     return sInstance;
 }
 
+HostPortManager* HostPortManager::GetInstanceIfMade()
+{
+    std::lock_guard lock(sInstanceMutex);
+    return sInstance;
+}
+
 void HostPortManager::DeleteInstance()
 {
     std::lock_guard lock(sInstanceMutex);

@@ -19,6 +19,8 @@ class HostPortManager
 public:
     // The process's manager; the first call makes it and starts its thread.
     static HostPortManager* GetInstance();
+    // The manager when one exists, else null; nothing is made.
+    static HostPortManager* GetInstanceIfMade();
     // Stops the thread and deletes the manager. Devices not removed by then are not deleted.
     static void DeleteInstance();
 

@@ -1,10 +1,11 @@
-// The console's mix engine: on the DSP cards it opens the driver library and identifies the
-// hardware; in stand-alone mode its hardware environment is the one kept in the preferences. The
-// mix-engine manager does not exist yet, so the start-up cannot take over or reset the DSPs.
+// The console's mix engine: on the DSP cards it opens the driver library, identifies the hardware
+// and runs the mix-engine manager; in stand-alone mode its hardware environment is the one kept
+// in the preferences.
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Time.h"
 #include "Mixcore/MixEngine/Source/CME_ConfigInfo.h"
 #include "Mixcore/MixEngine/Source/CME_IF_MixEngine.h"
+#include "Mixcore/MixEngine/Source/CME_Manager.h"
 #include "Shared/LS_Startel.h"
 
 namespace
@@ -55,7 +56,39 @@ public:
         CME_ConfigInfo::IdentifyHardware();
         return 0;
     }
-    bool HasManager() const override { return false; }
+    bool HasManager() const override { return CME_Manager::GetInstanceIfMade() != nullptr; }
+    bool CheckDriverRunning(uint8_t& outUncleanStop) override
+    {
+        return CME_Manager::CheckDriverRunning(&outUncleanStop);
+    }
+    bool CheckDSPsForResync(const CME_ConfigDescriptor& inConfiguration) override
+    {
+        return CME_Manager::CheckDSPsForResync(inConfiguration);
+    }
+    int32_t ResetSADriver() override { return ::ResetSADriver(); }
+    void IdentifyHardware() override { CME_ConfigInfo::IdentifyHardware(); }
+    bool IsStageHubAPresent() const override { return CME_ConfigInfo::IsStageHubAPresent(); }
+    int32_t InitManager(bool inReconnect) override
+    {
+        return CME_Manager::GetInstance().Init(inReconnect);
+    }
+    CME_ConfigDescriptor GetActualConfiguration() const override
+    {
+        return CME_ConfigInfo::sActualConfiguration;
+    }
+    void StartMeterThread(std::function<void()> inMeterPass,
+                          std::function<void()> inRerouteRack) override
+    {
+        CME_Manager& manager = CME_Manager::GetInstance();
+        manager.SetRackRerouting(std::move(inRerouteRack));
+        manager.StartMeterThread(std::move(inMeterPass));
+    }
+    bool DeactivateManager(uint32_t inTimeout) override
+    {
+        CME_Manager* manager = CME_Manager::GetInstanceIfMade();
+        return !manager || manager->Deactivate(inTimeout);
+    }
+    void TearDownManager() override { CME_Manager::TearDown(); }
     bool GetHWEnvironment(CME_HWEnvironment& outEnvironment) override
     {
         if (LS_Startel::IsStandAlone())

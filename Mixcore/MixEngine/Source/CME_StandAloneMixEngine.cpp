@@ -2,6 +2,9 @@
 // the hardware environment kept in the preferences.
 #include "Mixcore/MixEngine/Source/CME_IF_MixEngine.h"
 
+#include "LSCmn/Cmn_Log.h"
+#include "Mixcore/MixEngine/Source/CME_ManagerError.h"
+
 namespace
 {
 class CME_StandAloneMixEngine : public CME_IF_MixEngine
@@ -13,6 +16,28 @@ public:
         return -1;
     }
     bool HasManager() const override { return false; }
+    bool CheckDriverRunning(uint8_t& outUncleanStop) override
+    {
+        outUncleanStop = 0;
+        return false;
+    }
+    bool CheckDSPsForResync(const CME_ConfigDescriptor&) override { return false; }
+    int32_t ResetSADriver() override
+    {
+        Cmn_Trace("No DSP cards on this machine: there is nothing to reset.\n");
+        return -1;
+    }
+    void IdentifyHardware() override {}
+    bool IsStageHubAPresent() const override { return false; }
+    int32_t InitManager(bool) override
+    {
+        Cmn_Trace("No DSP cards on this machine: no mix engine can be started.\n");
+        return eCME_ManagerError_Attach;
+    }
+    CME_ConfigDescriptor GetActualConfiguration() const override { return CME_ConfigDescriptor{}; }
+    void StartMeterThread(std::function<void()>, std::function<void()>) override {}
+    bool DeactivateManager(uint32_t) override { return true; }
+    void TearDownManager() override {}
     bool GetHWEnvironment(CME_HWEnvironment& outEnvironment) override
     {
         return outEnvironment.ReadFromRegistry();

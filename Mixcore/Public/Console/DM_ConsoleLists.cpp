@@ -238,7 +238,7 @@ int32_t PullRangeIn(const ListView& inView, DM_Property<DM_Range>& inOutRange, b
 
 ListView EventView(const DM_SharedConsole& inConsole)
 {
-    const uint8_t* list = inConsole.GetEventList();
+    const auto* list = reinterpret_cast<const uint8_t*>(inConsole.GetEventList());
     const uint8_t* records =
         list != nullptr ? list + (cEventRecordsOffset - cEventListOffset) : nullptr;
     return ListView(const_cast<uint8_t*>(records), cEventRecordSize, inConsole.GetNumberEvents(),

@@ -141,7 +141,7 @@ void DM_SharedConsole::CreateBlocks()
     auto snapshots = static_cast<uint8_t*>(
         CreateOrOpenBlock(mSnapshotsSharedMem, cSnapshotsBlockName, cSnapshotsBlockSize));
     mSnapshots = reinterpret_cast<DM_SnapshotList*>(snapshots);
-    mEvents = snapshots + cEventListOffset;
+    mEvents = reinterpret_cast<DM_EventList*>(snapshots + cEventListOffset);
     if (mIsCreator)
     {
         // A new block is all zeroes, which is an empty list: its 31 MB are left untouched, so

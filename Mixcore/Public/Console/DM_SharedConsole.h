@@ -48,8 +48,10 @@
 inline constexpr const char* cDataModelDataName = "Kestro Shared Memory - Data Model Data";
 
 // The event record of the "Snapshots" block: 208 bytes, of which the lists read the first, the
-// selected flag.
+// selected flag. The data model changes the event list through DM_EventList (complete with
+// Mixcore/Public/Events/DM_Event.h); clients only read it through the queries below.
 class DM_Event;
+using DM_EventList = Cmn_FixedArray<DM_Event, cDM_MaxNumberEvents>;
 
 inline constexpr int32_t cMaxNumberRackColumns = 4;
 
@@ -108,8 +110,8 @@ public:
     // The snapshot list (its count word first) and the event list of the snapshots block.
     DM_SnapshotList* GetSnapshotList() { return mSnapshots; }
     const DM_SnapshotList* GetSnapshotList() const { return mSnapshots; }
-    uint8_t* GetEventList() { return mEvents; }
-    const uint8_t* GetEventList() const { return mEvents; }
+    DM_EventList* GetEventList() { return mEvents; }
+    const DM_EventList* GetEventList() const { return mEvents; }
     int32_t GetNumberEvents() const;
     // The user data of the ring buffer; null outside the data model.
     void* GetRingBuffer() { return mRingBuffer; }
@@ -779,7 +781,7 @@ private:
     IPC_SharedMemory* mSnapshotsSharedMem = nullptr;
     Plt_ProcessLock* mSnapshotsLock = nullptr;
     DM_SnapshotList* mSnapshots = nullptr;
-    uint8_t* mEvents = nullptr;
+    DM_EventList* mEvents = nullptr;
     IPC_SharedMemory* mRingBufferSharedMem = nullptr;
     void* mRingBuffer = nullptr;
 

@@ -6,7 +6,9 @@
 // it is never copied and never stored.
 #pragma once
 
+#include "LSCmn/Cmn_FixedArray.h"
 #include "LSCmn/Cmn_String.h"
+#include "Mixcore/Public/Console/DM_ConsoleBlocks.h"
 #include "Mixcore/Public/Events/DM_EventActionInfo.h"
 #include "Mixcore/Public/Events/DM_EventTriggerInfo.h"
 
@@ -158,3 +160,7 @@ static_assert(offsetof(DM_Event, mTriggers) == 44 && offsetof(DM_Event, mTrigger
 static_assert(offsetof(DM_Event, mActions) == 108 && offsetof(DM_Event, mActionSnapshotIDs) == 140);
 static_assert(offsetof(DM_Event, mResetDelays) == 172 && offsetof(DM_Event, mPerformDelays) == 188);
 static_assert(offsetof(DM_Event, mID) == 204);
+
+// The console's event list in the "Snapshots" block, its count word first.
+static_assert(sizeof(Cmn_FixedArray<DM_Event, cDM_MaxNumberEvents>) ==
+              cEventRecordsOffset - cEventListOffset + cDM_MaxNumberEvents * cEventRecordSize);

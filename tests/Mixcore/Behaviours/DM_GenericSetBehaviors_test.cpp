@@ -22,8 +22,8 @@ protected:
     }
     static void ClearFlags()
     {
-        gStripDelaysDirty = false;
-        gDelayCompensationDirty = false;
+        gStripLatencyDirty = false;
+        gDelayCompDirty = false;
     }
 
     Kt::Kt_PropertyWorld mWorld;
@@ -100,8 +100,8 @@ TEST_F(DM_GenericSetBehaviorsTest, DelayBehavioursAskTheTickForTheirRefreshes)
             DM_Property<int32_t> delay(10);
             delay.SetSetValueBehavior(shared);
             EXPECT_EQ(delay.RequestSetValue(c.changes ? 20 : 10), c.result) << c.name;
-            EXPECT_EQ(gStripDelaysDirty.load(), c.stripDelays) << c.name << c.changes;
-            EXPECT_EQ(gDelayCompensationDirty.load(), c.compensation) << c.name << c.changes;
+            EXPECT_EQ(gStripLatencyDirty.load(), c.stripDelays) << c.name << c.changes;
+            EXPECT_EQ(gDelayCompDirty.load(), c.compensation) << c.name << c.changes;
         }
 
     for (const Case& c : {Case{"compensation mode", true, true, true, true},
@@ -112,8 +112,8 @@ TEST_F(DM_GenericSetBehaviorsTest, DelayBehavioursAskTheTickForTheirRefreshes)
         mode.SetSetValueBehavior(new DM_DelayCompensationModeValueBehavior);
         EXPECT_EQ(mode.RequestSetValue(c.changes ? 2 : 1), c.result) << c.name;
         EXPECT_EQ(mode.GetValue(), c.changes ? 2 : 1);
-        EXPECT_EQ(gStripDelaysDirty.load(), c.stripDelays) << c.name << c.changes;
-        EXPECT_EQ(gDelayCompensationDirty.load(), c.compensation) << c.name << c.changes;
+        EXPECT_EQ(gStripLatencyDirty.load(), c.stripDelays) << c.name << c.changes;
+        EXPECT_EQ(gDelayCompDirty.load(), c.compensation) << c.name << c.changes;
     }
 
     for (const Case& c : {Case{"hardware insert", true, true, true, true},
@@ -123,8 +123,8 @@ TEST_F(DM_GenericSetBehaviorsTest, DelayBehavioursAskTheTickForTheirRefreshes)
         DM_Property<bool> inCircuit(false);
         inCircuit.SetSetValueBehavior(new DM_SetStripHWInsertIsInCircuitValueBehavior);
         EXPECT_EQ(inCircuit.RequestSetValue(c.changes), c.result) << c.name;
-        EXPECT_EQ(gStripDelaysDirty.load(), c.stripDelays) << c.name << c.changes;
-        EXPECT_EQ(gDelayCompensationDirty.load(), c.compensation) << c.name << c.changes;
+        EXPECT_EQ(gStripLatencyDirty.load(), c.stripDelays) << c.name << c.changes;
+        EXPECT_EQ(gDelayCompDirty.load(), c.compensation) << c.name << c.changes;
     }
 }
 } // namespace

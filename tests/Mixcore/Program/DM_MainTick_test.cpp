@@ -57,8 +57,8 @@ protected:
     void SetUp() override
     {
         KtLog::ReportTest<>::SetUp();
-        for (std::atomic<bool>* flag : {&gStripDelaysDirty, &gDelayCompensationDirty,
-                                        &gPairLinksDirty, &gStageRack1Dirty, &gStageRack2Dirty})
+        for (std::atomic<bool>* flag : {&gStripLatencyDirty, &gDelayCompDirty, &gPairLinksDirty,
+                                        &gStageRack1Dirty, &gStageRack2Dirty})
             *flag = true;
         gEffectRefreshPending = false;
         gHostPortExceptionSeen = false;
@@ -172,5 +172,5 @@ TEST_F(DM_MainTickTest, WithoutAConsoleTheTickDoesNothing)
     DM_MainTick idle({mConsole, mBehaviours, mLink, mHardware, mAutoSaver, mEngine}, nullptr);
     DM_MainTick::MainTimerTick(&idle);
     EXPECT_TRUE(mJournal.mEntries.empty());
-    EXPECT_TRUE(gStripDelaysDirty.load());
+    EXPECT_TRUE(gStripLatencyDirty.load());
 }

@@ -24,6 +24,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -132,40 +133,148 @@ TEST_F(DM_MixcoreProcess, BuildsItsConsoleAndUpdateBlocksThatAClientCanRead)
     EXPECT_EQ(0, mixcore->Wait());
 }
 
-// On simulated cards, with the driver library beside the program and the preference "Standalone
-// Mode" off, the start identifies the cards and stops where the mix engine would be taken over.
-TEST_F(DM_MixcoreProcess, OnSimulatedCardsTheStartIdentifiesTheHardware)
+namespace
 {
-    ASSERT_EQ(0, Kt::DSPSimTool({"init", "foh-two-card"}));
-    // The program in a folder of its own, with the library beside it.
-    namespace fs = std::filesystem;
-    const fs::path folder = Kt::HomeFolder() + "/console";
-    fs::create_directories(folder);
-    std::error_code linkError;
-    fs::create_hard_link(Kt::BinFolder() + "/Mixcore", folder / "Mixcore", linkError);
-    if (linkError)
-        fs::copy_file(Kt::BinFolder() + "/Mixcore", folder / "Mixcore");
-    fs::create_symlink(fs::canonical(Kt::BinFolder() + "/../lib/libQEL.so"), folder / "libQEL.so");
-    Cmn_Preferences::SetRoot("Software\\Halvorn\\Kestro");
-    ASSERT_TRUE(Cmn_Preferences::Registry.Write("Standalone Mode", int32_t(0)));
+// Mixcore on simulated cards: the program in a folder of its own with the driver library beside
+// it, and the preference "Standalone Mode" off.
+class DM_MixcoreOnCards : public DM_MixcoreProcess
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(0, Kt::DSPSimTool({"init", "foh-two-card"}));
+        namespace fs = std::filesystem;
+        const fs::path folder = Kt::HomeFolder() + "/console";
+        fs::create_directories(folder);
+        std::error_code linkError;
+        fs::create_hard_link(Kt::BinFolder() + "/Mixcore", folder / "Mixcore", linkError);
+        if (linkError)
+            fs::copy_file(Kt::BinFolder() + "/Mixcore", folder / "Mixcore");
+        fs::create_symlink(fs::canonical(Kt::BinFolder() + "/../lib/libQEL.so"),
+                           folder / "libQEL.so");
+        mProgram = (folder / "Mixcore").string();
+        Cmn_Preferences::SetRoot("Software\\Halvorn\\Kestro");
+        ASSERT_TRUE(Cmn_Preferences::Registry.Write("Standalone Mode", int32_t(0)));
+    }
+    void TearDown() override { Plt_DSPSimBlock::Remove(); }
 
-    Kt::Child mixcore((folder / "Mixcore").string(), {"reset"});
-    ReadToEnd(mixcore);
-    EXPECT_EQ(1, mixcore.Wait());
-    for (const char* line :
-         {"Mix Engine 1 S/N ME-FOH-01", "Mix Engine 2 S/N ME-FOH-02", "MainIO auto-IDd",
-          "HW Environment: FOH Rack, 2 Mix Engines, TeskMainIO.",
-          "Taking over or resetting the mix engine is not built yet."})
+    std::unique_ptr<Kt::Child> StartOnCards(const std::string& inHow)
+    {
+        return std::make_unique<Kt::Child>(mProgram, std::vector<std::string>{inHow});
+    }
+
+    // The overview's line of each node of the engine (the master's to the last graphic EQ's).
+    static std::vector<std::string> EngineNodes()
+    {
+        std::istringstream overview(Kt::DSPSimDump({}));
+        std::vector<std::string> nodes;
+        for (std::string line; std::getline(overview, line);)
+            if (line.rfind("node ", 0) == 0 && nodes.size() <= kLastEngineNode)
+                nodes.push_back(line);
+        return nodes;
+    }
+
+    bool ClientReadsTheConsole()
+    {
+        std::string output;
+        return Kt::RunProgram("kt_console_peer", {"read"}, &output) == 0 &&
+               output.find("fader=") != std::string::npos;
+    }
+
+    static constexpr size_t kLastEngineNode = 12;
+    std::string mProgram;
+};
+
+constexpr const char* kKinds[] = {"Master Mix Engine DSP", "Channel DSP",   "Channel DSP",
+                                  "Channel DSP",           "Channel DSP",   "Channel DSP",
+                                  "Channel DSP",           "FX Return DSP", "FX Return DSP",
+                                  "Output Helper DSP",     "Output DSP",    "Graphic EQ DSP",
+                                  "Graphic EQ DSP"};
+} // namespace
+
+// A reset start identifies the cards and starts every DSP of the layout, owned by the program, in
+// node order; a client reads the console; a stalled master DSP is reported once by the Meter
+// thread while the console goes on serving; the quit event tears the engine down and frees the
+// DSPs.
+TEST_F(DM_MixcoreOnCards, AResetStartsTheEngineAndAStalledDSPIsReportedOnce)
+{
+    auto mixcore = StartOnCards("reset");
+    ASSERT_TRUE(ReadUntil(*mixcore, kFirstTickDone));
+    for (const char* line : {"HW Environment: FOH Rack, 2 Mix Engines, TeskMainIO.",
+                             "DSP usage: 5, 0, 0, M, C, C, C, C, C, C, F, F, OH, O, G, G"})
         EXPECT_EQ(1, Count(line)) << line;
-    EXPECT_LT(IndexOf("Mix Engine 1 S/N ME-FOH-01"),
-              IndexOf("HW Environment: FOH Rack, 2 Mix Engines, TeskMainIO."));
+    EXPECT_LT(IndexOf("HW Environment: FOH Rack, 2 Mix Engines, TeskMainIO."),
+              IndexOf("DSP usage: 5, 0, 0, M, C, C, C, C, C, C, F, F, OH, O, G, G"));
+    const std::vector<std::string> nodes = EngineNodes();
+    ASSERT_EQ(std::size(kKinds), nodes.size());
+    for (size_t node = 0; node < nodes.size(); ++node)
+    {
+        EXPECT_THAT(nodes[node], HasSubstr(std::string("\"") + kKinds[node] + "\""));
+        EXPECT_THAT(nodes[node], HasSubstr("running, protocol on"));
+        EXPECT_THAT(nodes[node], HasSubstr("owner " + std::to_string(mixcore->Pid()) + " "));
+    }
+    EXPECT_TRUE(ClientReadsTheConsole());
+
+    ASSERT_EQ(0, Kt::DSPSimTool({"inject", "--node", "0", "stall", "on"}));
+    const std::string report = "Meter thread caught a host port exception 'GotTimeout' on node 0.";
+    ASSERT_TRUE(ReadUntil(*mixcore, report));
+    ASSERT_TRUE(ReadUntil(*mixcore, "Exiting meter thread."));
+    EXPECT_TRUE(ClientReadsTheConsole());
+
+    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+    ReadToEnd(*mixcore);
+    EXPECT_EQ(0, mixcore->Wait());
+    EXPECT_EQ(1, std::count_if(mLines.begin(), mLines.end(),
+                               [&](const std::string& inLine)
+                               { return inLine.find(report) != std::string::npos; }));
+    for (const std::string& node : EngineNodes())
+        EXPECT_THAT(node, testing::EndsWith(", free"));
+}
+
+// A data model killed with its engine running leaves the DSPs running; started with
+// "reconnect", it checks them, is told to resume, and takes them over.
+TEST_F(DM_MixcoreOnCards, AReconnectTakesOverTheDSPsOfAKilledRun)
+{
+    {
+        auto first = StartOnCards("reset");
+        ASSERT_TRUE(ReadUntil(*first, kFirstTickDone));
+        first->Kill(SIGKILL);
+        first->Wait();
+    }
+    mLines.clear();
+    auto second = StartOnCards("reconnect");
+    ASSERT_TRUE(ReadUntil(*second, kFirstTickDone));
+    for (const char* line :
+         {"Mix Engine resync check looking at the first 13 DSPs.",
+          "CME_Manager is attempting to reconnect to the MixEngine DSPs.", "Reconnect succeeded!"})
+        EXPECT_EQ(1, Count(line)) << line;
+    EXPECT_EQ(0, Count("CME_Manager::Init done in"));
+    for (const std::string& node : EngineNodes())
+        EXPECT_THAT(node, HasSubstr("owner " + std::to_string(second->Pid()) + " "));
+    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+    EXPECT_EQ(0, second->Wait());
+}
+
+// A DSP that cannot be loaded stops the engine's start: the user is told that the system could
+// not be initialised, and the data model ends with 1, the DSPs free.
+TEST_F(DM_MixcoreOnCards, AnEngineThatCannotStartEndsTheStartWithTheHardwareQuestion)
+{
+    ASSERT_EQ(0, Kt::DSPSimTool({"inject", "--node", "3", "status", "PellinLoadShell", "-1106"}));
+    auto mixcore = StartOnCards("reset");
+    ReadToEnd(*mixcore);
+    EXPECT_EQ(1, mixcore->Wait());
+    for (const char* line : {"CME_Manager::Init after reset failed.",
+                             "The system couldn't be initialized properly and may need to be "
+                             "serviced."})
+        EXPECT_EQ(1, Count(line)) << line;
     EXPECT_NE(mLines.end(),
               std::find_if(mLines.begin(), mLines.end(),
                            [](const std::string& inLine) {
                                return inLine.find("TITLE=Can't Initialize Hardware") !=
                                       std::string::npos;
                            }));
-    Plt_DSPSimBlock::Remove();
+    for (const std::string& node : EngineNodes())
+        EXPECT_THAT(node, testing::Not(HasSubstr("owner")));
 }
 
 TEST_F(DM_MixcoreProcess, ASecondInstanceEndsWithOneBeforeItSaysItStarted)

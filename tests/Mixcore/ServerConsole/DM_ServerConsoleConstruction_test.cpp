@@ -1,6 +1,7 @@
 // What the server console adds to the shared console when it is built: its configuration, the
 // group strips' stereo flags, the command property's flags, the scopes and the change watch of the
 // last recalled snapshot.
+#include "Mixcore/ServerConsole/DM_ConsoleMuters.h"
 #include "tests/Mixcore/Public/Kt_ConsoleInBlock.h"
 
 #include <gmock/gmock.h>

@@ -254,7 +254,7 @@ TEST_F(DM_SnapshotEdits, EventChangesRefreshTheSnapshotsEventCountsAndTellEachPa
 {
     MakeSnapshots("000");
     // Event 1 (active) and event 2 (disabled) are triggered by the recall of snapshot 2.
-    uint8_t* list = mConsole->GetEventList();
+    auto* list = reinterpret_cast<uint8_t*>(mConsole->GetEventList());
     const uint32_t count = 2;
     std::memcpy(list, &count, 4);
     const uint32_t recall2 = 17u << 27 | 2u << 17;

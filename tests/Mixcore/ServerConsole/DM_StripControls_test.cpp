@@ -259,8 +259,8 @@ TEST_F(DM_StripControls, CommandsOfDomainsNotBuiltAreTracedAndTheGUIsCommandsGoT
 {
     DM_InstallCommandHandlers(*mConsole);
     KtLog::Mark mark;
-    mConsole->mCommanders[0].RequestSetValue(DM_Command{27, 0, {0, 0, 0}});
-    EXPECT_THAT(mark.Since(), HasSubstr("Command 0 of domain 27 is not built yet: dropped."));
+    mConsole->mCommanders[0].RequestSetValue(DM_Command{12, 0, {0, 0, 0}});
+    EXPECT_THAT(mark.Since(), HasSubstr("Command 0 of domain 12 is not built yet: dropped."));
 
     Kt::gEvents.clear();
     mConsole->mCommanders[1].RequestSetValue(DM_Command{1, 0, {1, 0, 0}});

@@ -55,7 +55,7 @@ protected:
     // inCount events named "E1".."En", of which the numbers listed are selected.
     void MakeEvents(uint32_t inCount, std::initializer_list<int32_t> inSelected)
     {
-        uint8_t* list = mConsole->GetEventList();
+        auto* list = reinterpret_cast<uint8_t*>(mConsole->GetEventList());
         std::memcpy(list, &inCount, 4);
         std::memset(list + 4, 0, cDM_MaxNumberEvents * cEventRecordSize);
         for (uint32_t i = 0; i < inCount; ++i)

@@ -1,8 +1,9 @@
-// Every DSP of the engine on each simulated system, built by a peer process and looked at from a
-// third with the cards' tool: the program each node runs (its code image, name and operating
-// mode), its signature, and the words its kind primed in its image and memory. And the failures
-// of a start: a DSP that cannot be loaded, does not answer or is not the program a reconnect
-// expects stops the start, with the reports that name it, and leaves the DSPs free.
+// Every DSP of the engine on each simulated system, started by the mix-engine manager in a peer
+// process and looked at from a third with the cards' tool: the program each node runs (its code
+// image, name and operating mode), its signature, and the words its kind primed in its image and
+// memory. And the failures of a start: a DSP that cannot be loaded, does not answer or is not the
+// program a reconnect expects stops the start with the manager's error and the reports that name
+// it, and leaves the DSPs free.
 #include "Platform/DSPSim/Plt_DSPSimBlock.h"
 #include "tests/Platform/DSPSim/Kt_DSPSimTool.h"
 #include "tests/Support/Kt_Child.h"
@@ -242,7 +243,7 @@ TEST_P(CME_DSPProcess, EveryDSPRunsItsKindsProgramPrimed)
     std::vector<std::string> args = {"start"};
     args.insert(args.end(), row.mArgs.begin(), row.mArgs.end());
     args.push_back("--hold");
-    Kt::Child peer("kt_dsp_peer", args);
+    Kt::Child peer("kt_manager_peer", args);
     std::string last;
     const std::vector<Built> built = BuiltUntilHolding(peer, last);
     ASSERT_EQ("= holding", last);
@@ -311,7 +312,7 @@ protected:
     // A fresh start that holds its DSPs, then dies without releasing them: the programs run on.
     static void StartAndDie()
     {
-        Kt::Child peer("kt_dsp_peer", {"start", "--hold"});
+        Kt::Child peer("kt_manager_peer", {"start", "--hold"});
         std::string line;
         while (peer.ReadLine(line) && line != "= holding")
         {
@@ -345,18 +346,21 @@ TEST_F(CME_DSPStart, ADSPThatFailsToStartOrAnswerStopsTheStart)
 {
     const Fault faults[] = {
         {{"--node", "3", "status", "PellinLoadShell", "-1106"},
-         "= internal error",
+         "= manager error 1",
          {"condition false: (eQelNoErr == ::PellinLoadShell(&dsp, &mShellRecord, "
-          "long(&handler), OMR))."},
+          "long(&handler), OMR)).",
+          "CME_Manager::AttachToDSPs failed with a DM internal exception."},
          "no shell, halted"},
         {{"--node", "3", "status", "QelDoHostCommand", "-1106", "--count", "1"},
-         "= internal error",
+         "= manager error 1",
          {"node 3 (ME #1, DSP #4), condition false: (eQelNoErr == err).",
-          "Caught something while trying to hook up to HPM", "Rethrowing."},
+          "Caught something while trying to hook up to HPM", "Rethrowing.",
+          "CME_Manager::AttachToDSPs failed with a DM internal exception."},
          "no shell, halted"},
         {{"--node", "0", "stall", "on"},
-         "= host-port error GotTimeout node 0",
-         {"Get failed with a timeout at node 0."},
+         "= manager error 1",
+         {"Get failed with a timeout at node 0.",
+          "CME_Manager::AttachToDSPs failed on node 0 with a Host Port exception 'GotTimeout'."},
          "standard shell, running"},
     };
     for (const Fault& fault : faults)
@@ -368,10 +372,11 @@ TEST_F(CME_DSPStart, ADSPThatFailsToStartOrAnswerStopsTheStart)
         ASSERT_EQ(0, Kt::DSPSimTool(inject));
 
         std::string output;
-        EXPECT_EQ(1, Kt::RunProgram("kt_dsp_peer", {"start"}, &output));
+        EXPECT_EQ(1, Kt::RunProgram("kt_manager_peer", {"start"}, &output));
+        EXPECT_THAT(output, HasSubstr("CME_Manager::Init after reset failed.\n"));
         EXPECT_THAT(output, HasSubstr("\n" + fault.mSaid + "\n"));
         EXPECT_THAT(output, HasSubstr("\n= stopped\n"));
-        EXPECT_THAT(output, testing::Not(HasSubstr("= primed")));
+        EXPECT_THAT(output, testing::Not(HasSubstr("= started")));
         for (const std::string& report : fault.mReports)
             EXPECT_THAT(output, HasSubstr(report));
         const std::string overview = Kt::DSPSimDump({});
@@ -383,13 +388,14 @@ TEST_F(CME_DSPStart, ADSPThatFailsToStartOrAnswerStopsTheStart)
 
 // A program that restarts takes over the running DSPs: it checks each signature and writes
 // nothing, but the output kinds reload their dither tables. A layout whose kinds differ from what
-// the DSPs run stops at the first DSP whose signature does not match.
+// the DSPs run stops at the first DSP whose signature does not match, and the manager lets go of
+// the DSPs it took over.
 TEST_F(CME_DSPStart, AReconnectTakesOverRunningDSPsAndStopsAtAStrangeSignature)
 {
     MakeCards();
     StartAndDie();
     {
-        Kt::Child peer("kt_dsp_peer", {"start", "--reconnect", "--hold"});
+        Kt::Child peer("kt_manager_peer", {"start", "--reconnect", "--hold"});
         std::string line;
         while (peer.ReadLine(line) && line != "= holding")
             EXPECT_EQ(std::string::npos, line.find("error")) << line;
@@ -411,9 +417,15 @@ TEST_F(CME_DSPStart, AReconnectTakesOverRunningDSPsAndStopsAtAStrangeSignature)
     StartAndDie();
     // With 56 channels node 7 would be a channel DSP; it runs an effect return.
     std::string said;
-    EXPECT_EQ(1, Kt::RunProgram("kt_dsp_peer", {"start", "56", "16", "16", "--reconnect"}, &said));
-    EXPECT_THAT(said, HasSubstr("= node 6 kind 1 index 5\n= manager error 6\n"));
+    EXPECT_EQ(1,
+              Kt::RunProgram("kt_manager_peer", {"start", "56", "16", "16", "--reconnect"}, &said));
+    EXPECT_THAT(said,
+                HasSubstr("CME_Manager::AttachToDSPs failed with a non-OK ECME_ManagerError."));
+    EXPECT_THAT(said, testing::ContainsRegex("DSP signature error on reconnect\n[^\n]*"
+                                             "CME_Manager::Init with reconnect failed.\n"));
+    EXPECT_THAT(said, HasSubstr("\n= manager error 6\n"));
     EXPECT_THAT(said, HasSubstr("\n= stopped\n"));
+    EXPECT_THAT(said, testing::Not(HasSubstr("= node")));
     // What it took over it let go; the nodes it never reached still name the dead program.
     const std::string overview = Kt::DSPSimDump({});
     for (int node = 0; node <= 7; ++node)

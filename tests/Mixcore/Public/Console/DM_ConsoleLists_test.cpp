@@ -36,7 +36,7 @@ protected:
     // inCount events, of which the numbers listed are selected.
     void MakeEvents(uint32_t inCount, std::initializer_list<int32_t> inSelected)
     {
-        uint8_t* list = mConsole->GetEventList();
+        auto* list = reinterpret_cast<uint8_t*>(mConsole->GetEventList());
         std::memcpy(list, &inCount, 4);
         std::memset(list + 4, 0, cDM_MaxNumberEvents * cEventRecordSize);
         for (int32_t number : inSelected)
@@ -213,8 +213,10 @@ TEST_F(DM_ConsoleLists, EventsHaveTheSameSelectionAsSnapshots)
     mConsole->mEventSelectionRange.SetValue(DM_Range{1, 4});
     EXPECT_EQ(mConsole->GetNumberEvents(), 4);
     EXPECT_EQ(mConsole->GetNumberSelectedEvents(), 2);
-    EXPECT_EQ(mConsole->GetEvent(2),
-              reinterpret_cast<const DM_Event*>(mConsole->GetEventList() + 4 + cEventRecordSize));
+    EXPECT_EQ(
+        mConsole->GetEvent(2),
+        reinterpret_cast<const DM_Event*>(
+            reinterpret_cast<const uint8_t*>(mConsole->GetEventList()) + 4 + cEventRecordSize));
     EXPECT_EQ(mConsole->GetEventForEdit(5), nullptr);
     EXPECT_EQ(mConsole->GetSelectedEventIndex(3), 1);
     EXPECT_EQ(mConsole->mEventSelectionRange.GetValue(), (DM_Range{2, 3}));

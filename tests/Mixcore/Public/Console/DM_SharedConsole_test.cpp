@@ -365,7 +365,8 @@ TEST(DM_SharedConsole, CountedLocksHoldTheBlockForTheProcessUntilTheLastRelease)
     EXPECT_EQ(console->GetNumberSnapshots(), 0);
     EXPECT_EQ(console->GetNumberEffectTypes(), 0);
     EXPECT_EQ(console->GetNthEffectTypeRecord(999)->mSmallValues[1], -1);
-    EXPECT_EQ(console->GetEventList() - reinterpret_cast<uint8_t*>(console->GetSnapshotList()),
+    EXPECT_EQ(reinterpret_cast<uint8_t*>(console->GetEventList()) -
+                  reinterpret_cast<uint8_t*>(console->GetSnapshotList()),
               30945032);
     EXPECT_EQ(OtherProcessTries(cSnapshotsBlockName), 0);
 

@@ -74,7 +74,7 @@ protected:
 TEST_F(DM_EventTest, RecordsInTheBlockAreWhatTheListsRead)
 {
     MakeEvents(2, {2});
-    uint8_t* list = mConsole->GetEventList();
+    auto* list = reinterpret_cast<uint8_t*>(mConsole->GetEventList());
     auto* first = new (list + 4) DM_Event;
     auto* second = new (list + 4 + cEventRecordSize) DM_Event;
     EXPECT_EQ(second->GetID(), first->GetID() + 1);

@@ -1,0 +1,72 @@
+// The link of one audio strip to the mix engine: where it is processed, its insert and input
+// points and its direct-out code. One per strip, made by the linker's registry. The insert chain
+// (graphic EQs, plug-ins and the hardware insert) and the rack routing of its inputs come with the
+// rack's effect and port queries.
+#pragma once
+
+#include "Mixcore/Link/CME_ImagePositions.h"
+
+#include <cstdint>
+#include <vector>
+
+class DM_Strip;
+
+// One point of an insert chain: the TDM destination feeding it and the source returning from it.
+struct CME_InsertPoint
+{
+    int32_t mDestination = cMI_NoTDMDestination;
+    int32_t mSource = -1;
+    bool mInCircuit = false;
+    bool operator==(const CME_InsertPoint&) const = default;
+};
+
+struct CME_InsertChain
+{
+    int32_t mNumberSides = 0;
+    bool mInsertBypass = false;
+    std::vector<CME_InsertPoint> mPoints[cNumberSides];
+    bool operator==(const CME_InsertChain&) const = default;
+};
+
+// Per side: the insert send code, the default return code and the return selector's address.
+struct CME_InsertPoints
+{
+    int32_t mToFXDest[cNumberSides] = {-1, -1};
+    int32_t mDefaultReturn[cNumberSides] = {-1, -1};
+    uint32_t mFromFXSource[cNumberSides] = {0, 0};
+};
+
+// Per side of an input strip: the input selector's address, the insert send code, the return
+// selector's address and the insert return code.
+struct CME_InputPoints
+{
+    uint32_t mInputSelector[cNumberSides] = {0, 0};
+    int32_t mInsertSend[cNumberSides] = {-1, -1};
+    uint32_t mReturnSelector[cNumberSides] = {0, 0};
+    int32_t mInsertReturn[cNumberSides] = {-1, -1};
+};
+
+class CStripLinkHelper
+{
+public:
+    explicit CStripLinkHelper(DM_Strip& inStrip);
+    CStripLinkHelper(const CStripLinkHelper&) = delete;
+    CStripLinkHelper& operator=(const CStripLinkHelper&) = delete;
+
+    void GetStripPosition(int32_t& outPosition, bool& outIsOnChannelDSP, bool& outIsOnFXReturnDSP,
+                          bool& outIsSummingMaster, bool& outIsMtxPQMaster) const;
+    // 1 for mains, else 2 while the strip is stereo (online value), else 1.
+    int32_t GetNumberSides() const;
+    // The master position of an output strip, 0..50.
+    int32_t GetMasterIndex() const;
+    CME_InsertPoints GetInsertPoints() const;
+    CME_InputPoints GetInputPoints() const;
+    int32_t GetDirectOutCode(int32_t inSide) const;
+    // The master block base of an input strip.
+    uint32_t GetBlockBase() const;
+
+    DM_Strip& GetStrip() const { return mDMStrip; }
+
+private:
+    DM_Strip& mDMStrip;
+};

@@ -1,0 +1,10 @@
+// The engine heartbeat: a counter in the master image that advances at most every 500 ms, by
+// which the DSPs see that a data model drives them.
+#pragma once
+
+#include <cstdint>
+
+// Called by the periodic work; nothing while no mix engine runs.
+void SendEngineHeartbeat();
+// The same at the time given (milliseconds of the monotonic clock).
+void SendEngineHeartbeatAt(uint64_t inNowMs);

@@ -1,0 +1,117 @@
+#include "Mixcore/Link/DM_FaderInforms.h"
+
+#include "LSCmn/Cmn_Assert.h"
+#include "Mixcore/Link/DM_InformLink.h"
+#include "Mixcore/MixEngine/Source/CME_ConfigInfo.h"
+#include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
+
+namespace
+{
+constexpr uint32_t kPhysicalIndexOffset = 888;
+constexpr uint32_t kChannelsPerChannelDSP = 8;
+constexpr uint32_t kChannelsPerReturnDSP = 16;
+constexpr uint32_t kChannelDSPChannels = 96;
+constexpr uint32_t kReturnDSPChannels = 32;
+constexpr int32_t kStripsPerDSP = 8; // channels per channel DSP, returns per effect-return DSP
+constexpr uint32_t kSuspendSmoothingBit = 108977;
+
+// Runs a resync-capable change: the write, or during a resync the master field read back (24
+// bits, sign-extended) into the property, whose chains then write it again nested.
+template <class TWrite>
+void RunResyncableLong(DM_Property<int32_t>* inProperty, const int32_t* inValue, uint32_t inAddress,
+                       TWrite inWrite)
+{
+    DM_InformScope scope;
+    if (!scope.ShouldReadBack())
+    {
+        inWrite(*inValue);
+        return;
+    }
+    const auto value =
+        static_cast<int32_t>(CME_ImageTypes::ReadImageField(inAddress, 24, true, true));
+    inProperty->SetValue(value);
+}
+} // namespace
+
+void DM_CopyMasterWordToSlave(uint32_t inMasterAddress, uint32_t inImageKind, uint32_t inSlaveIndex)
+{
+    if ((inMasterAddress >> 24) != eCME_Image_MasterMain)
+    {
+        Cmn_Assert::FailedVerify("(masterElemAddr >> 24) == eDSPImageUpperByte_Master", __FILE__,
+                                 __LINE__);
+        return;
+    }
+    if (inSlaveIndex >= 16)
+    {
+        Cmn_Assert::FailedVerify("slaveIndex < 16", __FILE__, __LINE__);
+        return;
+    }
+    const uint32_t word = CME_ImageTypes::ReadImageWord(inMasterAddress, true);
+    CME_ImageTypes::WriteImageWord(
+        CME_ImageAddress(inImageKind + inSlaveIndex, inMasterAddress & 0xFFFFFF), false, word);
+}
+
+void DM_CopyWordToAllDSPs(uint32_t inMasterAddress)
+{
+    const CME_ConfigDescriptor& built = CME_ConfigInfo::sActualConfiguration;
+    for (int32_t i = 0; i < built.mNumChannels / kStripsPerDSP; ++i)
+        DM_CopyMasterWordToSlave(inMasterAddress, eCME_Image_Channel, uint32_t(i));
+    for (int32_t i = 0; i < built.mNumFXReturns / kStripsPerDSP; ++i)
+        DM_CopyMasterWordToSlave(inMasterAddress, eCME_Image_EffectReturn, uint32_t(i));
+    DM_CopyMasterWordToSlave(inMasterAddress, eCME_Image_Output, 0);
+}
+
+void SInt32InformChannelResyncLowLatency::Write(int32_t inValue) const
+{
+    CME_ImageTypes::WriteImageField(mAddress, 24, false, static_cast<uint32_t>(inValue));
+    // Taken unsigned, an unmapped strip's -1 fails both range tests.
+    const uint32_t index = CME_ImageTypes::ReadImageField(
+        CME_ImageAddress(eCME_Image_MasterMain, mStripBase + kPhysicalIndexOffset), 24, true, true);
+    if (mIsEffectReturn)
+    {
+        if (index < kReturnDSPChannels)
+            DM_CopyMasterWordToSlave(mAddress, eCME_Image_EffectReturn,
+                                     index / kChannelsPerReturnDSP);
+    }
+    else if (index < kChannelDSPChannels)
+        DM_CopyMasterWordToSlave(mAddress, eCME_Image_Channel, index / kChannelsPerChannelDSP);
+}
+
+void SInt32InformChannelResyncLowLatency::OnValueChanged(DM_Property<int32_t>* inProperty,
+                                                         const int32_t* inValue)
+{
+    RunResyncableLong(inProperty, inValue, mAddress, [this](int32_t v) { Write(v); });
+}
+
+void SInt32InformOutputDSPResyncLowLatency::OnValueChanged(DM_Property<int32_t>* inProperty,
+                                                           const int32_t* inValue)
+{
+    RunResyncableLong(inProperty, inValue, mAddress,
+                      [this](int32_t v)
+                      {
+                          CME_ImageTypes::WriteImageField(mAddress, 24, false,
+                                                          static_cast<uint32_t>(v));
+                          DM_CopyMasterWordToSlave(mAddress, eCME_Image_Output, 0);
+                      });
+}
+
+void SInt32InformVCAGain::OnValueChanged(DM_Property<int32_t>* inProperty, const int32_t* inValue)
+{
+    RunResyncableLong(inProperty, inValue, mAddress,
+                      [this](int32_t v)
+                      {
+                          CME_ImageTypes::WriteImageField(mAddress, 24, false,
+                                                          static_cast<uint32_t>(v));
+                          DM_CopyWordToAllDSPs(mAddress);
+                      });
+}
+
+void SuspendSmoothingInformMixEngine::OnValueChanged(DM_Property<bool>*, const bool* inValue)
+{
+    const uint32_t bit = CME_ImageAddress(eCME_Image_MasterMain, kSuspendSmoothingBit);
+    CME_ImageTypes::WriteImageField(bit, 1, false, *inValue ? 1 : 0);
+    if (!*inValue)
+        return;
+    CME_ImageTypes::ReadImageField(bit, 1, false, false);
+    DM_CopyWordToAllDSPs(bit);
+}

@@ -1,0 +1,22 @@
+// Per-console tables the link code shares: the graphic-EQ link records and the TDM source of each
+// physical output. Each is made on first access and lives as long as the process; an index out of
+// range is reported and the first entry is returned.
+#pragma once
+
+#include <cstdint>
+
+constexpr int32_t eMI_Max31BandEQs = 24;
+
+// What the link knows of one graphic-EQ DSP slot.
+struct DM_GEQLink
+{
+    bool mIsConfigured = false;
+    int32_t mValues[2] = {0, 0};
+};
+
+DM_GEQLink& GetGEQLink(int32_t inEQIndex);
+
+// The TDM source the output assignments give physical output inOutputIndex (0 to 159), and the
+// source that overrides it while 0 or more; both -1 until set.
+int32_t& GetOutputAssignedSource(int32_t inOutputIndex);
+int32_t& GetOutputOverrideSource(int32_t inOutputIndex);

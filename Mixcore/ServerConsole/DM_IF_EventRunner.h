@@ -1,0 +1,17 @@
+// What the console's event commands ask of the event handler manager: performing an event at once
+// and resetting one. The manager installs itself on the server console; until one is installed the
+// console says in the run log what it did not do.
+#pragma once
+
+#include <cstdint>
+
+class DM_IF_EventRunner
+{
+public:
+    // inEventIndex: the 0-based place in the event list.
+    virtual void PerformEvent(int32_t inEventIndex) = 0;
+    virtual void ResetEventByID(uint32_t inEventID) = 0;
+
+protected:
+    ~DM_IF_EventRunner() = default;
+};
