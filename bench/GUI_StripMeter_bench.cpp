@@ -25,6 +25,8 @@ namespace
 {
 constexpr int32_t cStrips = 96;
 constexpr Plt_Rect cPageFrame = {0, 48, 1024, 723};
+// Where the two rows of 48 meters stand in the page.
+constexpr Plt_Rect cMeterRows = {0, 100, 48 * 21, 100 + 250 + 61};
 
 void Pump()
 {
@@ -44,6 +46,7 @@ class MeterPage : public CGUIPage
 public:
     void OnMeterData() override
     {
+        CGUIPage::OffscreenCopy scope(this, cMeterRows, true);
         for (GUI_StripLEDMeter* meter : mMeters)
             meter->Refresh(true);
     }
@@ -115,8 +118,7 @@ public:
     void Bare()
     {
         Plt_DC* dc = mPage.GetDrawingDC();
-        const Plt_Rect rows = {0, 100, 48 * 21, 100 + 250 + 61};
-        CGUIPage::OffscreenCopy scope(&mPage, rows, true);
+        CGUIPage::OffscreenCopy scope(&mPage, cMeterRows, true);
         dc->SelectClipRgn(nullptr);
         dc->SetViewportOrg(0, 0);
         for (GUI_StripLEDMeter* meter : mPage.mMeters)

@@ -147,7 +147,9 @@ void GUI_StripLEDMeter::PaintPiece(int32_t inState, int32_t inStart, int32_t inE
     if (!Cmn_VERIFY(image != nullptr) || dc == nullptr)
         return;
     const Plt_Rect piece = PieceRect(inStart, inEnd);
-    CGUIPage::OffscreenCopy scope(mOwner, piece.Offset(mWindowRect.left, mWindowRect.top), true);
+    // A page that refreshes all its meters in one scope puts them on the screen together.
+    CGUIPage::OffscreenCopy scope(mOwner, piece.Offset(mWindowRect.left, mWindowRect.top),
+                                  mOwner->GetOffscreenCopy() == nullptr);
     const Plt_Point origin = dc->SetViewportOrg(mWindowRect.left, mWindowRect.top);
     // The background holds the unlit LEDs in place; the LED pictures start at the bar's corner.
     const Plt_Point source = inState == eLEDState_Background

@@ -9,6 +9,7 @@
 #include "GUI/Settings/GUI_Mixcore.h"
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
 #include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
+#include "GUI/Toolkit/Panes/GUI_ColourPane.h"
 #include "Mixcore/Public/Strips/DM_Strip.h"
 #include "Platform/GUI/Plt_DC.h"
 #include "tests/GUI/Kt_GUISupport.h"
@@ -42,6 +43,8 @@ protected:
         KtGUI::UseBuiltPack();
         DM_PropertyBase::SetRequestWriter(&mWriter);
         mDesk = std::make_unique<KtGUI::PageDesk>(Plt_Rect{0, 0, 100, 200});
+        // The off-screen image is shared: a backdrop hides what earlier tests left in it.
+        new GUI_ColourPane(&mDesk->Page(), mDesk->Root(), {0, 0}, {100, 200}, 0x000000);
         mCluster = new GUI_MuteGroupCluster(&mDesk->Page(), mDesk->Root(), {10, 10}, {15, 127});
     }
     void TearDown() override

@@ -4,6 +4,7 @@
 #include "GUI/Strips/GUI_StripMeter.h"
 
 #include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
+#include "GUI/Toolkit/Page/GUIPage.h"
 #include "Mixcore/Public/Strips/DM_Strip.h"
 #include "Platform/GUI/Plt_DC.h"
 #include "tests/GUI/Kt_GUISupport.h"
@@ -173,6 +174,14 @@ TEST_F(GUI_StripMeterTest, ARefreshPaintsOnlyTheChangedLEDs)
     meter->Refresh(true);
     EXPECT_THAT(Take(*meter),
                 ElementsAre(Painted{1, loud - 2, loud}, Painted{3, louder - 2, louder}));
+    // A page refreshing its meters in one screen-copy scope shows the same at the scope's end.
+    source.clipped = false;
+    {
+        CGUIPage::OffscreenCopy scope(&mDesk->Page(), meter->GetWindowRect(), true);
+        meter->Refresh(true);
+    }
+    EXPECT_THAT(Take(*meter), ElementsAre(Painted{2, 0, quiet}, Painted{2, louder - 2, louder}));
+    EXPECT_EQ(TakeReports(), "");
     mDesk->Pump();
     const Plt_Bitmap incremental = Shown(*meter);
 
