@@ -107,6 +107,9 @@ public:
     // Mirrors a console flag for the Outputs page.
     GUI_SettingValue<bool> mOutputPageFlag{false};
     GUI_SettingValue<int32_t> mNetworkConfigState{0};
+    // Bit n: personal-monitor mix n + 1 reports its device in trouble (kept by the device status
+    // monitoring of the Options pages).
+    GUI_SettingValue<int32_t> mPersonalMonitorStatus{0};
     // Set when the user cancels one of the two data-model alerts of the shell.
     GUI_SettingValue<bool> mAlertCancelled[2];
     GUI_SettingValue<bool> mScriptPaneFlag{false};

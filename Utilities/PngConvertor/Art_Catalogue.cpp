@@ -8,5 +8,6 @@ std::vector<Art_Image> Art_Catalogue()
     Art_AddScrollBarsAndLists(images);
     Art_AddAlerts(images);
     Art_AddPages(images);
+    Art_AddStrips(images);
     return images;
 }
