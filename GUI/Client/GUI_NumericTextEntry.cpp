@@ -1,5 +1,6 @@
 #include "GUI/Client/GUI_NumericTextEntry.h"
 
+#include "GUI/Client/GUI_ControlEditInterface.h"
 #include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
 #include "GUI/Toolkit/Drawing/GUI_Utilities.h"
 #include "GUI/Toolkit/Page/GUIPage.h"
@@ -574,6 +575,73 @@ int32_t GUI_ModeDecimalTextEntry::GetScale()
 {
     const DM_SharedConsole* console = DM_SharedConsole::GetConsole();
     return console != nullptr && console->GetDelayDisplayUnit() == cDelayUnitSamples ? 1 : 10;
+}
+
+GUI_NameValueTextEntry::GUI_NameValueTextEntry(CGUIPage* inOwner, GUI_Pane* inParent,
+                                               Plt_Point inPosition, Plt_Size inSize,
+                                               GUI_NamedStripControlEditInterface* inInterface,
+                                               int32_t inValueFontID, int32_t inNameFontID,
+                                               Plt_Colour inTextColour, int32_t inBackgroundID,
+                                               GUI_TextMargins inMargins, uint32_t inAlignment,
+                                               int32_t inScale)
+    : GUI_DecimalTextEntry(inOwner, inParent, inPosition, inSize, inInterface, inValueFontID,
+                           inTextColour, inBackgroundID, inMargins, inAlignment, inScale),
+      mNamed(inInterface), mValueFontID(inValueFontID), mNameFontID(inNameFontID)
+{
+}
+
+void GUI_NameValueTextEntry::OnDraw()
+{
+    const bool name = mNamed != nullptr && mNamed->IsNameMode();
+    mFontStrip->SetFontID(name ? mNameFontID : mValueFontID);
+    GUI_DecimalTextEntry::OnDraw();
+}
+
+void GUI_NameValueTextEntry::OnMouseEnter()
+{
+    if (mNamed != nullptr)
+        mNamed->SetHovering(true);
+    Invalidate(false, false);
+}
+
+void GUI_NameValueTextEntry::OnMouseLeave()
+{
+    if (mNamed != nullptr)
+        mNamed->SetHovering(false);
+    Invalidate(false, false);
+}
+
+void GUI_NameValueTextEntry::BeginEdit()
+{
+    GUI_DecimalTextEntry::BeginEdit();
+    if (mNamed != nullptr)
+        mNamed->SetEditing(true);
+}
+
+void GUI_NameValueTextEntry::EndEdit()
+{
+    GUI_DecimalTextEntry::EndEdit();
+    if (mNamed != nullptr)
+        mNamed->SetEditing(false);
+}
+
+void GUI_NameValueTextEntry::DrawNormal(Plt_DC* inDC)
+{
+    DrawBackground(inDC);
+    const int32_t value = GetValue();
+    Cmn_String text = GetText();
+    const Plt_Rect rect = GetTextRect();
+    mFontStrip->Select(mFontStrip->GetFontID());
+    while (!text.IsEmpty() && mFontStrip->Measure(text.c_str()).cx > rect.right - rect.left)
+        text.Shrink();
+    if (!text.IsEmpty())
+    {
+        inDC->SetBkMode(ePlt_BkMode_Transparent);
+        mLastHighlighted = mInterface != nullptr && mInterface->IsHighlighted();
+        inDC->SetTextColor(mLastHighlighted ? mHighlightColour : mTextColour);
+        DrawLine(inDC, text, rect, mAlignment | cLineFormat);
+    }
+    NoteDrawnValue(value);
 }
 
 GUI_NumericStepButton::GUI_NumericStepButton(CGUIPage* inOwner, GUI_Pane* inParent,

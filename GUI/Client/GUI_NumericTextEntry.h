@@ -20,6 +20,7 @@
 #include <memory>
 
 class GUI_Bitmap;
+class GUI_NamedStripControlEditInterface;
 
 // Inside the pane, around the text.
 struct GUI_TextMargins
@@ -184,6 +185,30 @@ public:
                              GUI_TextMargins inMargins, uint32_t inAlignment);
 
     int32_t GetScale() override;
+};
+
+// A send level that shows its bus name while idle: the pointer over it or an edit shows the
+// value. The name and the value each have their bitmap font; a text too wide loses characters.
+class GUI_NameValueTextEntry : public GUI_DecimalTextEntry
+{
+public:
+    GUI_NameValueTextEntry(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition,
+                           Plt_Size inSize, GUI_NamedStripControlEditInterface* inInterface,
+                           int32_t inValueFontID, int32_t inNameFontID, Plt_Colour inTextColour,
+                           int32_t inBackgroundID, GUI_TextMargins inMargins, uint32_t inAlignment,
+                           int32_t inScale);
+
+    void OnDraw() override;
+    void OnMouseEnter() override;
+    void OnMouseLeave() override;
+    void BeginEdit() override;
+    void EndEdit() override;
+    void DrawNormal(Plt_DC* inDC) override;
+
+private:
+    GUI_NamedStripControlEditInterface* mNamed;
+    int32_t mValueFontID;
+    int32_t mNameFontID;
 };
 
 // Steps its interface once at the press, again after 330 ms, then every 55 ms while held.

@@ -4,6 +4,10 @@
 // wheel, the repeat of a held step button, and the looks.
 #include "GUI/Client/GUI_NumericTextEntry.h"
 
+#include "GUI/Client/GUI_ControlEditInterface.h"
+
+#include "Mixcore/Public/Model/DM_Control.h"
+#include "Mixcore/Public/Strips/DM_StripControlLookup.h"
 #include "Platform/GUI/Plt_DC.h"
 #include "Platform/GUI/Plt_WindowMessages.h"
 #include "tests/GUI/Kt_GUISupport.h"
@@ -345,4 +349,45 @@ TEST_F(GUI_NumericTextEntryTest, EntriesInTheirLooksMatchTheGoldenPicture)
     editing->AddChar('.');
     shoot(0, 22, 80, 22, 80);
     EXPECT_TRUE(Kt::MatchesGolden(sheet, "numeric_entries"));
+}
+
+// A send shows its bus name while idle and its value while the pointer is over it or it is being
+// edited; a name too wide for the entry loses characters until it fits. Left: idle (name, cut to
+// the width), right: hovered (value).
+TEST_F(GUI_NumericTextEntryTest, ANameValueEntryShowsTheValueWhileHoveredOrEdited)
+{
+    GUI_NamedStripControlEditInterface send(46 + 9, 0); // bus 9: group 1 with 8 auxes
+    send.SetStrip(nullptr, &Channel(0));
+    send.SetNameTime(0);
+    mConsole->mStrips.mGroupStrips[1].mName.SetValue(DM_Name<16>("Backing Vocals"));
+    DM_Control& level = *DM_GetStripIntControl(Channel(0), 46 + 9);
+    level.SetValue(level.mMaximum);
+    auto* panel = new EntryPanel(&mDesk->Page(), mDesk->Root(), {0, 0}, {100, 40});
+    auto* named = new GUI_NameValueTextEntry(&mDesk->Page(), panel, {0, 0}, {24, 20}, &send, 1126,
+                                             1125, 0xE0E0E0, 0, {}, 1, 10);
+    auto* hovered = new GUI_NameValueTextEntry(&mDesk->Page(), panel, {40, 0}, {60, 20}, &send,
+                                               1126, 1125, 0xE0E0E0, 0, {}, 1, 10);
+    mDesk->Page().Invalidate();
+    mDesk->Pump();
+    Plt_Bitmap screen = mDesk->Display().Screen();
+    Plt_Bitmap sheet(100, 20);
+    Plt_DC(&sheet).BitBlt(0, 0, 40, 20, Plt_DC(&screen), 0, 0);
+
+    mDesk->Desk().Move(60, 10);
+    mDesk->Pump();
+    EXPECT_FALSE(send.IsNameMode());
+    mDesk->Page().Invalidate();
+    mDesk->Pump();
+    screen = mDesk->Display().Screen();
+    Plt_DC(&sheet).BitBlt(40, 0, 60, 20, Plt_DC(&screen), 40, 0);
+    EXPECT_TRUE(Kt::MatchesGolden(sheet, "name_value_entries"));
+
+    mDesk->Desk().Move(60, 35);
+    mDesk->Pump();
+    EXPECT_TRUE(send.IsNameMode());
+    hovered->BeginEdit();
+    EXPECT_FALSE(send.IsNameMode());
+    hovered->EndEdit();
+    EXPECT_TRUE(send.IsNameMode());
+    EXPECT_FALSE(named->IsEditing());
 }
