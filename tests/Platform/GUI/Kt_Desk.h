@@ -66,7 +66,7 @@ public:
         KeyDown(inKey);
         KeyUp(inKey);
     }
-    // Letters, digits and blanks as typed on a US keyboard (upper case with Shift).
+    // Letters, digits, blanks and . + - as typed on a US keyboard (upper case with Shift).
     void Type(const std::string& inText)
     {
         for (char c : inText)
@@ -75,6 +75,8 @@ public:
             const uint8_t key = c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 'a' + 'A')
                                 : c == ' '           ? kVK_Space
                                 : c == '-'           ? kVK_OemMinus
+                                : c == '.'           ? kVK_OemPeriod // not Delete's code
+                                : c == '+'           ? kVK_OemPlus
                                                      : static_cast<uint8_t>(c);
             if (upper)
                 KeyDown(kVK_LShift);
