@@ -4,7 +4,7 @@
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
-#include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Shared/LS_Startel.h"
 
 #include <cstdlib>
@@ -261,8 +261,8 @@ void GUI_CrashRequestWatcher::OnValueChanged(DM_Property<ELumoProcess>* inProper
 
 void GUI_InstallAlertWatchers(DM_SharedConsole& inConsole)
 {
-    new GUI_EventReviewAlert(inConsole.mEventAlerts[0], 2, "Event Disabled", "");
-    new GUI_EventReviewAlert(inConsole.mEventAlerts[1], 1, "Events Disabled",
+    new GUI_EventReviewAlert(DM_DisabledEventAlert(inConsole), 2, "Event Disabled", "");
+    new GUI_EventReviewAlert(DM_EventsDisabledAlert(inConsole), 1, "Events Disabled",
                              "All events have been automatically disabled. Please review the "
                              "Event List for possible feedback loops.");
     inConsole.mGenericAlert.AddValueChangedBehavior(

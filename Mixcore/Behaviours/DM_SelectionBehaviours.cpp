@@ -4,8 +4,8 @@
 #include "LSCmn/Cmn_Registry.h"
 #include "LSCmn/Cmn_Time.h"
 #include "Mixcore/Program/DM_Mixcore.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Engine/FX_Interface.h"
-#include "Mixcore/ServerConsole/DM_SelectionRoles.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
 namespace

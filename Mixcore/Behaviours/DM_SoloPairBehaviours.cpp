@@ -1,6 +1,7 @@
 #include "Mixcore/Behaviours/DM_SoloPairBehaviours.h"
 
 #include "Mixcore/Program/DM_TickFlags.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
 #include <string>
@@ -8,9 +9,6 @@
 namespace
 {
 constexpr int32_t kSoloInPlace = 2;
-constexpr int32_t kSoloedInputsCounter = 4;
-constexpr int32_t kSoloedOutputsCounter = 6;
-constexpr int32_t kSoloedVCAsCounter = 7;
 constexpr int32_t kFirstVarGroupPair = 8;
 
 // The monitor switches in order: auto cancel, input priority, auxes follow AFL.
@@ -32,12 +30,12 @@ bool DM_SetStripSoloRequestValueBehavior::SetRequestedValue(DM_Property<DM_SoloR
     DM_Property<int32_t>* raised = nullptr;
     if (solo && IsAutoCancelOn(mConsole) && !addToCurrentSolos)
     {
-        DM_Property<int32_t>& inputs = mConsole.mConsoleCounters[kSoloedInputsCounter];
-        DM_Property<int32_t>& outputs = mConsole.mConsoleCounters[kSoloedOutputsCounter];
+        DM_Property<int32_t>& inputs = mConsole.mConsoleCounters[cDM_SoloedInputsCounter];
+        DM_Property<int32_t>& outputs = mConsole.mConsoleCounters[cDM_SoloedOutputsCounter];
         if (inputs.GetValue() > 0)
             raised = &inputs;
         else if (outputs.GetValue() > 0 ||
-                 mConsole.mConsoleCounters[kSoloedVCAsCounter].GetValue() > 0)
+                 mConsole.mConsoleCounters[cDM_SoloedVCAsCounter].GetValue() > 0)
             raised = &outputs;
         if (raised != nullptr)
             raised->RequestSetValue(raised->GetValue() + 1);

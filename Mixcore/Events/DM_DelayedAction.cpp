@@ -1,7 +1,7 @@
 #include "Mixcore/Events/DM_DelayedAction.h"
 
 #include "LSCmn/Cmn_Log.h"
-#include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 
 namespace
 {
@@ -22,8 +22,7 @@ bool DM_DelayedAction::QueuePanicWarning()
     if (DM_SharedConsole* console = DM_SharedConsole::GetConsole())
     {
         console->mEventsActive.RequestSetValue(false);
-        // The second event alert tells that the events are disabled console-wide.
-        console->mEventAlerts[1].RequestSetValue(kShowAlert);
+        DM_EventsDisabledAlert(*console).RequestSetValue(kShowAlert);
     }
     return false;
 }

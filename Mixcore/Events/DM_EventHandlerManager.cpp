@@ -4,6 +4,7 @@
 #include "LSCmn/Cmn_Log.h"
 #include "Mixcore/Events/DM_EventTasks.h"
 #include "Mixcore/Events/DM_EventWatchers.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Events/DM_EventWordConsole.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
@@ -576,8 +577,7 @@ void DM_EventHandlerManager::Disable(int32_t inEventIndex, bool inRecursion, int
 
 void DM_EventHandlerManager::RaiseDisabledAlert()
 {
-    // The first event alert lists the events disabled automatically.
-    DM_AlertControlProperty& alert = mConsole.mEventAlerts[0];
+    DM_AlertControlProperty& alert = DM_DisabledEventAlert(mConsole);
     alert.RequestSetValue(kShowAlert);
     Cmn_String text(kDisabledAlertText);
     for (uint32_t eventID : mDisabledEvents)

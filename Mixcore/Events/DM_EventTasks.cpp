@@ -2,7 +2,7 @@
 
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
-#include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 
 const void* DM_EventTask::GetOwner() const
 {
@@ -23,8 +23,7 @@ bool DM_EventTask::QueuePanicWarning()
     if (DM_SharedConsole* console = DM_SharedConsole::GetConsole())
     {
         console->mEventsActive.RequestSetValue(false);
-        // The second event alert tells that the events are disabled console-wide.
-        console->mEventAlerts[1].RequestSetValue(static_cast<EAlertControl>(2));
+        DM_EventsDisabledAlert(*console).RequestSetValue(static_cast<EAlertControl>(2));
     }
     return true;
 }

@@ -3,28 +3,13 @@
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Events/DM_EventHandlerManager.h"
 #include "Mixcore/Events/DM_EventTasks.h"
-#include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 
 #include <algorithm>
 #include <iterator>
 
 namespace
 {
-// Which console members the modes are. The console names some members only by their group of
-// settings; the roles the events give them are decided here alone.
-DM_Property<bool>& TalkbackOf(DM_SharedConsole& inConsole)
-{
-    return inConsole.mTalkbackOscOptions[0];
-}
-DM_Property<bool>& ConfigModeOf(DM_SharedConsole& inConsole)
-{
-    return inConsole.mRuntimeSwitch;
-}
-DM_Property<bool>& FlipToFadersOf(DM_SharedConsole& inConsole, bool inTopRow)
-{
-    return inTopRow ? inConsole.mSurfaceSwitch : inConsole.mStateMoreSwitch;
-}
-
 template <class T> class DM_EventWatcher : public DM_OnlineValueChangedBehavior<T>
 {
 public:
@@ -259,9 +244,9 @@ DM_PropertyBase* WatchedModeProperty(DM_SharedConsole& inConsole, EEventTriggerT
     case eEventTriggerType_PropagateMode:
         return &inConsole.mPropagateModeActive;
     case eEventTriggerType_Talkback:
-        return &TalkbackOf(inConsole);
+        return &DM_TalkbackSwitch(inConsole);
     case eEventTriggerType_ConfigMode:
-        return &ConfigModeOf(inConsole);
+        return &DM_ConfigModeSwitch(inConsole);
     case eEventTriggerType_SoloInPlace:
         return &inConsole.mSoloOperationType;
     case eEventTriggerType_PluginsReady:
@@ -292,9 +277,9 @@ std::unique_ptr<DM_ValueChangedBehaviorBase> MakeModeWatcher(DM_EventHandlerMana
     case eEventTriggerType_PropagateMode:
         return boolMode(inConsole.mPropagateModeActive, eEventTriggerEvent_PropagateModeOn);
     case eEventTriggerType_Talkback:
-        return boolMode(TalkbackOf(inConsole), eEventTriggerEvent_TalkbackOn);
+        return boolMode(DM_TalkbackSwitch(inConsole), eEventTriggerEvent_TalkbackOn);
     case eEventTriggerType_ConfigMode:
-        return boolMode(ConfigModeOf(inConsole), eEventTriggerEvent_ConfigModeOn);
+        return boolMode(DM_ConfigModeSwitch(inConsole), eEventTriggerEvent_ConfigModeOn);
     case eEventTriggerType_SoloInPlace:
         return std::make_unique<EventSoloOperationValueChangedBehavior>(inConsole, inManager);
     case eEventTriggerType_PluginsReady:
@@ -358,8 +343,8 @@ std::vector<uint32_t> DM_EventWatchedProperties(DM_SharedConsole& inConsole,
         property = WatchedSwitchOf(inConsole.mFootSwitches, inKey);
         break;
     case eEventTriggerType_FlipToFaders:
-        return {FlipToFadersOf(inConsole, true).GetPropertyID(),
-                FlipToFadersOf(inConsole, false).GetPropertyID()};
+        return {DM_FlipToFaders(inConsole, true).GetPropertyID(),
+                DM_FlipToFaders(inConsole, false).GetPropertyID()};
     default:
         property = WatchedModeProperty(inConsole, inType);
     }
@@ -413,7 +398,7 @@ std::vector<DM_EventWatch> DM_MakeEventWatchers(DM_EventHandlerManager& inManage
     case eEventTriggerType_FlipToFaders:
         for (bool top : {true, false})
         {
-            DM_Property<bool>& row = FlipToFadersOf(inConsole, top);
+            DM_Property<bool>& row = DM_FlipToFaders(inConsole, top);
             add(row, std::make_unique<EventBoolModeValueChangedBehavior>(
                          row, inManager, eEventTriggerEvent_FlipToFadersOn));
         }

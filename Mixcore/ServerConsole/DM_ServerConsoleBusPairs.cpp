@@ -1,6 +1,7 @@
 // Linking two buses into a stereo pair, soloing strips with the console's solo counts, and the
 // select buttons' mute-group selection.
 #include "LSCmn/Cmn_Assert.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ScopedBoolRequest.h"
 #include "Mixcore/Public/Vocabulary/DM_EffectPatch.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
@@ -12,16 +13,12 @@ namespace
 constexpr int32_t cMaxNumberMatrixOutputStripPairs = 4;
 constexpr int32_t cMaxNumberMuteGroups = 8;
 constexpr int32_t eSelectButtonMode_MultiAssignToMuteGroup = 5;
-// The console's counts of soloed input strips, output strips and VCAs.
-constexpr int32_t kSoloedInputsCounter = 4;
-constexpr int32_t kSoloedOutputsCounter = 6;
-constexpr int32_t kSoloedVCAsCounter = 7;
-
+// The solo count that a strip's solo adds to.
 int32_t SoloCounterOf(DM_StripType inStrip)
 {
     if (inStrip.IsAnInput())
-        return kSoloedInputsCounter;
-    return inStrip.GetType() == eStripType_VCA ? kSoloedVCAsCounter : kSoloedOutputsCounter;
+        return cDM_SoloedInputsCounter;
+    return inStrip.GetType() == eStripType_VCA ? cDM_SoloedVCAsCounter : cDM_SoloedOutputsCounter;
 }
 
 // Every strip array in full, in use or not.
@@ -153,13 +150,13 @@ void DM_ServerConsole::CancelSolosOutside(const std::vector<DM_StripType>& inKee
             strip->mSoloRequest.RequestSetValue(DM_SoloRequest{0});
         }
     };
-    if (inInputs && mConsoleCounters[kSoloedInputsCounter].GetValue() > 0)
+    if (inInputs && mConsoleCounters[cDM_SoloedInputsCounter].GetValue() > 0)
         for (const EStripType type : {eStripType_Input_MicLine, eStripType_Input_FXReturn})
             cancel(type);
-    if (inOutputs && mConsoleCounters[kSoloedOutputsCounter].GetValue() > 0)
+    if (inOutputs && mConsoleCounters[cDM_SoloedOutputsCounter].GetValue() > 0)
         for (int32_t type = eStripType_Output_Aux; type <= eStripType_Output_LCR; ++type)
             cancel(static_cast<EStripType>(type));
-    if (mConsoleCounters[kSoloedVCAsCounter].GetValue() > 0)
+    if (mConsoleCounters[cDM_SoloedVCAsCounter].GetValue() > 0)
         cancel(eStripType_VCA);
 }
 

@@ -2,7 +2,7 @@
 // the selection counts and the multi-selection alerts, and the operations that selecting and
 // targeting hand on to the parts of the console built later.
 #include "LSCmn/Cmn_Log.h"
-#include "Mixcore/ServerConsole/DM_SelectionRoles.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
 namespace

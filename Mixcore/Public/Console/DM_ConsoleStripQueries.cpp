@@ -2,6 +2,7 @@
 // order, the targeted strip, bank safety, selection and solo state, the all-strips recall-safe
 // flags, and the link program's settings. Every read goes through GetImageValue, so a client copy
 // answers as the data model does.
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 
 #include "LSCmn/Cmn_Registry.h"
@@ -18,10 +19,7 @@ constexpr int32_t kFXReturnsPerBank = 8;
 // FX returns bank from bank 5 on.
 constexpr int32_t kFirstFXReturnBank = 5;
 // The console counters: selected input and output strips, then the solo counters read here.
-constexpr int32_t kSelectedInputsCounter = 2;
-constexpr int32_t kSelectedOutputsCounter = 3;
-constexpr int32_t kSoloedInputsCounter = 4;
-constexpr int32_t kMasterSoloCounters[2] = {6, 7};
+constexpr int32_t kMasterSoloCounters[2] = {cDM_SoloedOutputsCounter, cDM_SoloedVCAsCounter};
 // The targeted side: the sixth interaction switch picks the input target.
 constexpr int32_t kTargetSideSwitch = 5;
 // The domain of the solo-state command record.
@@ -249,8 +247,8 @@ bool DM_SharedConsole::CheckStripSettingAgainstMode(const DM_Strip* inStrip) con
     if (inStrip == nullptr || !GetImageValue(inStrip->mIsSelected) ||
         GetImageValue<ESelectButtonMode>(mSelectButtonMode) != 0)
         return false;
-    const int32_t counter =
-        inStrip->GetStripType().IsAnInput() ? kSelectedInputsCounter : kSelectedOutputsCounter;
+    const int32_t counter = inStrip->GetStripType().IsAnInput() ? cDM_SelectedInputsCounter
+                                                                : cDM_SelectedOutputsCounter;
     return GetImageValue(mConsoleCounters[counter]) > 1;
 }
 
@@ -330,7 +328,7 @@ void DM_SharedConsole::UpdateAllSafeFlags(DM_StripType inStrip)
 
 bool DM_SharedConsole::IsAnySoloActive() const
 {
-    return GetImageValue(mConsoleCounters[kSoloedInputsCounter]) > 0 ||
+    return GetImageValue(mConsoleCounters[cDM_SoloedInputsCounter]) > 0 ||
            GetImageValue(mConsoleCounters[kMasterSoloCounters[0]]) > 0 ||
            GetImageValue(mConsoleCounters[kMasterSoloCounters[1]]) > 0 ||
            GetImageValue(mKeyListenIsSolod);
@@ -341,7 +339,7 @@ void DM_SharedConsole::SendSoloStateCommand()
     int32_t kind = -1;
     if (GetImageValue(mKeyListenIsSolod))
         kind = 0;
-    else if (GetImageValue(mConsoleCounters[kSoloedInputsCounter]) != 0)
+    else if (GetImageValue(mConsoleCounters[cDM_SoloedInputsCounter]) != 0)
         kind = 1;
     else if (GetImageValue(mConsoleCounters[kMasterSoloCounters[0]]) != 0 ||
              GetImageValue(mConsoleCounters[kMasterSoloCounters[1]]) != 0)
@@ -420,8 +418,10 @@ bool DM_SharedConsole::IsStateSwitch2Or3On() const
 
 bool DM_SharedConsole::IsFineAdjustActive() const
 {
-    return GetImageValue(mStateSwitches[3]) || GetImageValue(mStateSwitches[4]) ||
-           GetImageValue(mStateSwitches[5]);
+    return std::any_of(mStateSwitches + cDM_FirstFineAdjustSwitch,
+                       mStateSwitches + cDM_FirstFineAdjustSwitch + cDM_FineAdjustSwitchCount,
+                       [this](const DM_Property<bool>& inSwitch)
+                       { return GetImageValue(inSwitch); });
 }
 
 bool DM_SharedConsole::IsStateSwitch9On() const
@@ -431,7 +431,10 @@ bool DM_SharedConsole::IsStateSwitch9On() const
 
 bool DM_SharedConsole::IsResetToDefaultActive() const
 {
-    return GetImageValue(mStateSwitches[6]) || GetImageValue(mStateSwitches[7]);
+    return std::any_of(
+        mStateSwitches + cDM_FirstResetToDefaultSwitch,
+        mStateSwitches + cDM_FirstResetToDefaultSwitch + cDM_ResetToDefaultSwitchCount,
+        [this](const DM_Property<bool>& inSwitch) { return GetImageValue(inSwitch); });
 }
 
 // The link program's settings live in the preferences, not in the show.

@@ -2,11 +2,11 @@
 // graphic EQs, the selection and the solo source) and the texts by which messages, lists and the
 // effect rack name a strip, a matrix source or the strip that uses a plug-in. Every read goes
 // through GetImageValue, so a client copy builds the same texts as the data model.
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 
 namespace
 {
-constexpr int32_t kTextSelectedOutputsCounter = 3;
 constexpr int32_t kStripTextStereoSuffix = 1;
 constexpr int32_t kStripTextDefaultName = 2;
 constexpr int32_t kStripTextQuoted = 4;
@@ -89,7 +89,7 @@ void DM_SharedConsole::ResetStripGEQs(DM_AudioMasterStrip* inStrip)
                 m31BandEQs[number - 1].Reset(false);
     };
     if (!GetImageValue(inStrip->mIsSelected) ||
-        GetImageValue(mConsoleCounters[kTextSelectedOutputsCounter]) == 1)
+        GetImageValue(mConsoleCounters[cDM_SelectedOutputsCounter]) == 1)
     {
         flatten(*inStrip);
         return;

@@ -1,6 +1,7 @@
 // The console services that controls, strips and value types ask of the console object, answered
 // from the console's own members. Every read goes through GetImageValue, so the data model reads
 // its own values and a client copy the data model's, both as the preview mode selects.
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 
 #include "Mixcore/Public/Engine/FX_Interface.h"
@@ -12,7 +13,6 @@ namespace
 // The pan-follow option is the first of the last four snapshot options.
 constexpr int32_t kPanFollowOption = 0;
 // Solo counters among the console counters: soloed inputs, then inputs soloed by a VCA.
-constexpr int32_t kFirstSoloCounter = 4;
 constexpr int32_t kNumberAuxPairs = 8;
 } // namespace
 
@@ -58,7 +58,7 @@ int32_t DM_SharedConsole::GetSoloCount(int32_t inWhich) const
 {
     if (!Cmn_VERIFY(inWhich == 0 || inWhich == 1))
         return 0;
-    return GetImageValue(mConsoleCounters[kFirstSoloCounter + inWhich]);
+    return GetImageValue(mConsoleCounters[cDM_SoloedInputsCounter + inWhich]);
 }
 
 bool DM_SharedConsole::IsInputPriorityOn() const

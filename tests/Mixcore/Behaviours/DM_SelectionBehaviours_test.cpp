@@ -5,7 +5,7 @@
 #include "LSCmn/Cmn_TraceSink.h"
 #include "Mixcore/Behaviours/DM_BehaviourInstaller.h"
 #include "Mixcore/Program/DM_Mixcore.h"
-#include "Mixcore/ServerConsole/DM_SelectionRoles.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/ServerConsole/DM_StripModifier.h"
 
 #include "tests/Mixcore/Public/Engine/Kt_FakeRack.h"

@@ -1,6 +1,7 @@
 // Console events end to end inside the data model: a watched property changes, the trigger fires,
 // the event evaluates its logic, and runaway events are disabled.
 #include "Mixcore/Events/DM_EventTasks.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "tests/Mixcore/Events/Kt_EventManagerConsole.h"
 
 #include <gmock/gmock.h>
@@ -129,7 +130,11 @@ std::vector<TriggerCase> TriggerCases()
          SetAt(&C::mTalkbackOscOptions, 0, true), SetAt(&C::mTalkbackOscOptions, 0, false)},
         {"Flip to Faders On, bottom row",
          [] { return ModeTrigger(eEventTriggerType_FlipToFaders); }, kNothing,
-         Set(&C::mStateMoreSwitch, true), Set(&C::mStateMoreSwitch, false)},
+         [](DM_ServerConsole& c, auto&) { DM_FlipToFaders(c, false).SetValue(true); },
+         [](DM_ServerConsole& c, auto&)
+         {
+             DM_FlipToFaders(c, false).SetValue(false);
+         }},
         {"Config Mode Active", [] { return ModeTrigger(eEventTriggerType_ConfigMode); }, kNothing,
          Set(&C::mRuntimeSwitch, true), Set(&C::mRuntimeSwitch, false)},
         {"Solo In Place On", [] { return ModeTrigger(eEventTriggerType_SoloInPlace); }, kNothing,

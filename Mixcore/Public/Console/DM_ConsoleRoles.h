@@ -1,0 +1,112 @@
+// The roles of console members that the console model keeps only in generic groups (counters,
+// switch and option arrays, alert arrays). Every user takes a role from here, so a member is given
+// its role once and never serves two.
+#pragma once
+
+#include "Mixcore/Public/Console/DM_SharedConsole.h"
+
+// Places in the console counters: selected strips (channels and FX returns, then every other
+// strip) and the solo counts (inputs, a second count the input strips also read, outputs, VCAs).
+inline constexpr int32_t cDM_SelectedInputsCounter = 2;
+inline constexpr int32_t cDM_SelectedOutputsCounter = 3;
+inline constexpr int32_t cDM_SoloedInputsCounter = 4;
+inline constexpr int32_t cDM_SecondSoloCounter = 5;
+inline constexpr int32_t cDM_SoloedOutputsCounter = 6;
+inline constexpr int32_t cDM_SoloedVCAsCounter = 7;
+
+// Places in the state switches: fine adjust is on while any of three switches is (the GUI's and
+// the surface's Control keys and a sixth switch), reset-to-default while either Alt key is.
+inline constexpr int32_t cDM_FirstFineAdjustSwitch = 3;
+inline constexpr int32_t cDM_FineAdjustSwitchCount = 3;
+inline constexpr int32_t cDM_FirstResetToDefaultSwitch = 6;
+inline constexpr int32_t cDM_ResetToDefaultSwitchCount = 2;
+
+// ---- Selection and targeting ----
+
+inline DM_Property<int32_t>& DM_SelectedStripCounter(DM_SharedConsole& inConsole, bool inInputs)
+{
+    return inConsole
+        .mConsoleCounters[inInputs ? cDM_SelectedInputsCounter : cDM_SelectedOutputsCounter];
+}
+// The input target and the output target.
+inline DM_Property<DM_StripType>& DM_StripTarget(DM_SharedConsole& inConsole, bool inInputs)
+{
+    return inInputs ? inConsole.mLastInputTarget : inConsole.mLastOutputTarget;
+}
+// True while the control surface works on the input target.
+inline DM_Property<bool>& DM_CSTargetIsInput(DM_SharedConsole& inConsole)
+{
+    return inConsole.GetTargetSideSwitch();
+}
+// True only while a target changes; the notice is published at each change.
+inline DM_Property<bool>& DM_TargetingInProgress(DM_SharedConsole& inConsole)
+{
+    return inConsole.mStripTargetSwitch;
+}
+inline DM_PropertyBase& DM_TargetChangeNotice(DM_SharedConsole& inConsole)
+{
+    return inConsole.mStripTarget;
+}
+// The GUI's page follows the selected strip (inputs page or outputs page).
+inline DM_Property<bool>& DM_PageFollowsSelection(DM_SharedConsole& inConsole)
+{
+    return inConsole.mStripTargetOptions[0];
+}
+// While on, the matrix user-assign panel closes when the output target changes kind.
+inline DM_Property<bool>& DM_OutputTargetOption(DM_SharedConsole& inConsole)
+{
+    return inConsole.mStripTargetOptions[1];
+}
+inline DM_Property<bool>& DM_MatrixUserAssignPanelOpen(DM_SharedConsole& inConsole)
+{
+    return inConsole.mMatrixZKOptions[2];
+}
+// Milliseconds of the common clock at the last change of any strip's selection.
+inline DM_Property<uint64_t>& DM_LastSelectionChangeTime(DM_SharedConsole& inConsole)
+{
+    return inConsole.mConsoleWord;
+}
+// Shown while two or more strips of the side are selected in the normal select-button mode.
+inline DM_AlertControlProperty& DM_MultiSelectionAlert(DM_SharedConsole& inConsole, bool inInputs)
+{
+    return inConsole.mAlerts8[inInputs ? 0 : 1];
+}
+
+// ---- Effect rack ----
+
+// The rack's plug-in window is showing: the second bool after the slot being displayed (the first
+// says whether that slot holds an effect).
+inline DM_Property<bool>& DM_RackPlugInWindowIsShowing(DM_SharedConsole& inConsole)
+{
+    return inConsole.mStateMoreSwitch;
+}
+
+// ---- Modes the events watch and set ----
+
+inline DM_Property<bool>& DM_TalkbackSwitch(DM_SharedConsole& inConsole)
+{
+    return inConsole.mTalkbackOscOptions[0];
+}
+inline DM_Property<bool>& DM_ConfigModeSwitch(DM_SharedConsole& inConsole)
+{
+    return inConsole.mRuntimeSwitch;
+}
+// Flip to faders of the surface's top row of rotaries, or of its bottom row.
+inline DM_Property<bool>& DM_FlipToFaders(DM_SharedConsole& inConsole, bool inTopRow)
+{
+    return inTopRow ? inConsole.mSurfaceSwitch : inConsole.mRuntimeSwitches[1];
+}
+
+// ---- Alerts ----
+
+// Lists the events that were disabled automatically (their trigger queue overflowed); clearing it
+// empties that list.
+inline DM_AlertControlProperty& DM_DisabledEventAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mEventAlerts[0];
+}
+// Every event was disabled (the task queue panicked).
+inline DM_AlertControlProperty& DM_EventsDisabledAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mEventAlerts[1];
+}
