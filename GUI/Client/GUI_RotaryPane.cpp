@@ -339,6 +339,9 @@ void GUI_RotaryPane::OnPopupText(const Cmn_String& inText, int32_t inFirst, int3
 
 bool GUI_RotaryPane::AssignToChannelControl(int32_t inEncoder)
 {
+    // The encoder may come from a shared property: one out of range assigns nothing.
+    if (!Cmn_VERIFY(inEncoder >= 0 && inEncoder < cNumberOfCoreControlRotaries))
+        return false;
     int32_t number = 0;
     DM_SharedConsole* console = KnobConsole();
     if (mInterface == nullptr || !mInterface->GetControlNumber(number) || console == nullptr)

@@ -264,6 +264,13 @@ TEST_F(GUI_RotaryPaneTest, APressAssignsResetsOrIsRefusedByTheConsolesModes)
     EXPECT_THAT(TakeRequests(), ElementsAre(KnobValueRequest(mConsole->mExtIntControlTypes[7], 4),
                                             KnobValueRequest(mConsole->mChannelControlTarget, 0)));
     EXPECT_FALSE(knob->IsDragging());
+    // A target out of the encoders' range (the property is a plain number) assigns nothing.
+    for (int32_t target : {-1, 8})
+    {
+        mConsole->mChannelControlTarget.SetValue(target);
+        EXPECT_TRUE(knob->OnLButtonDown(0, 5, 5));
+        EXPECT_THAT(TakeRequests(), IsEmpty()) << target;
+    }
 
     mConsole->mChannelControlUserMode.SetValue(false);
     mConsole->mStateSwitches[6].SetValue(true); // the GUI's Alt key
