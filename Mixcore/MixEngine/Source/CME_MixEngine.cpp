@@ -70,7 +70,16 @@ public:
     bool IsStageHubAPresent() const override { return CME_ConfigInfo::IsStageHubAPresent(); }
     int32_t InitManager(bool inReconnect) override
     {
-        return CME_Manager::GetInstance().Init(inReconnect);
+        // A reconnect whose shells cannot be restarted throws its error; the start treats it as
+        // any other failed start rather than ending the program.
+        try
+        {
+            return CME_Manager::GetInstance().Init(inReconnect);
+        }
+        catch (ECME_ManagerError inError)
+        {
+            return inError;
+        }
     }
     CME_ConfigDescriptor GetActualConfiguration() const override
     {

@@ -5,6 +5,7 @@
 #include "Mixcore/MixEngine/DSP/CME_DSP.h"
 #include "Mixcore/MixEngine/HostPortProtocol/CHostPortException.h"
 #include "Mixcore/MixEngine/Source/CME_ConfigInfo.h"
+#include "Mixcore/MixEngine/Source/CME_IF_MixEngine.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
 #include "Mixcore/MixEngine/Source/CME_Manager.h"
 #include "tests/LSCmn/Kt_LogSupport.h"
@@ -180,4 +181,14 @@ TEST_F(CME_ManagerTest, TheTeardownDisconnectsEveryDestinationAndFreesTheDSPs)
     for (uint32_t node = 0; node <= kLastNode; ++node)
         EXPECT_EQ(0, State(node).mOwner.mPid) << node;
     EXPECT_EQ(1u, KtLog::Count(LogSince(), "Exiting route-around thread."));
+}
+
+// A reconnect whose shells cannot be restarted (a DSP held in reset) is a failed start with its
+// error, as the data model's start expects of the engine, not an exception that ends the program.
+TEST_F(CME_ManagerTest, AReconnectWhoseShellsCannotRestartFailsWithItsError)
+{
+    CME_Manager::TearDown();
+    State(3).mResetPin = 1;
+    EXPECT_EQ(eCME_ManagerError_RestartShells, CME_GetMixEngine().InitManager(true));
+    State(3).mResetPin = 0;
 }
