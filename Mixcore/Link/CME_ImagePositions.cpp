@@ -263,11 +263,28 @@ uint32_t CME_FXReturnBlockBase(int32_t inFXReturn)
     return cFXReturnBlockStart + cInputBlockBits * static_cast<uint32_t>(inFXReturn);
 }
 
+uint32_t CME_InputBlockBase(DM_StripType inStrip)
+{
+    return inStrip.GetType() == eStripType_Input_FXReturn
+               ? CME_FXReturnBlockBase(inStrip.GetIndex())
+               : CME_ChannelBlockBase(inStrip.GetIndex());
+}
+
+uint32_t CME_PhysicalIndexAddress(uint32_t inBlockBase)
+{
+    return CME_ImageAddress(eCME_Image_MasterMain, inBlockBase + cPhysicalIndexOffset);
+}
+
+int32_t CME_ReadPhysicalIndex(uint32_t inBlockBase)
+{
+    return static_cast<int32_t>(
+        CME_ImageTypes::ReadImageField(CME_PhysicalIndexAddress(inBlockBase), 24, true, true));
+}
+
 CME_ChannelDSPBlocks GetChannelDSPBlocks(uint32_t inBlockBase)
 {
     CME_ChannelDSPBlocks blocks;
-    const auto j = static_cast<int32_t>(
-        CME_ImageTypes::ReadImageField(inBlockBase + cPhysicalIndexOffset, 24, true, true));
+    const int32_t j = CME_ReadPhysicalIndex(inBlockBase);
     if (j < 0 || j >= eMI_MaxNumChannels)
         return blocks;
     const uint32_t image = eDSPImageUpperByte_Channel | static_cast<uint32_t>(j >> 3);

@@ -82,6 +82,12 @@ int32_t GetInputGainSlot(int32_t inNthInput, bool inOptionCardRemap);
 // Input strip blocks of the master image.
 uint32_t CME_ChannelBlockBase(int32_t inChannel);
 uint32_t CME_FXReturnBlockBase(int32_t inFXReturn);
+// The block of a channel or FX-return strip (any other type is taken as a channel).
+uint32_t CME_InputBlockBase(DM_StripType inStrip);
+// The master address of a block's physical index: the DSP input the strip is mapped to (24 bits).
+uint32_t CME_PhysicalIndexAddress(uint32_t inBlockBase);
+// The block's physical index from the local image, sign-extended: -1 while the strip is unmapped.
+int32_t CME_ReadPhysicalIndex(uint32_t inBlockBase);
 // The strip's left and right blocks in its channel DSP's image, from its master block base; 0
 // for a block it has not.
 struct CME_ChannelDSPBlocks

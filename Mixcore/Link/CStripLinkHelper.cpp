@@ -11,7 +11,6 @@ namespace
 {
 constexpr uint32_t cInputSelectorOffset = 24;
 constexpr uint32_t cReturnSelectorOffset = 792;
-constexpr uint32_t cStripPhysicalIndexOffset = 888;
 constexpr uint32_t cSummingReturnSelectors = 149280;
 constexpr uint32_t cMtxPQReturnSelectors = 149616;
 
@@ -22,13 +21,6 @@ struct InputCodes
 };
 constexpr InputCodes cChannelCodes{27, 155, 283};
 constexpr InputCodes cFXReturnCodes{123, 251, 379};
-
-// The strip's physical index k from its block (local copy, sign-extended).
-int32_t PhysicalIndex(uint32_t inBlockBase)
-{
-    return static_cast<int32_t>(
-        CME_ImageTypes::ReadImageField(inBlockBase + cStripPhysicalIndexOffset, 24, true, true));
-}
 } // namespace
 
 CStripLinkHelper::CStripLinkHelper(DM_Strip& inStrip) : mDMStrip(inStrip) {}
@@ -67,9 +59,7 @@ int32_t CStripLinkHelper::GetMasterIndex() const
 
 uint32_t CStripLinkHelper::GetBlockBase() const
 {
-    const DM_StripType strip = mDMStrip.GetStripType();
-    return strip.GetType() == eStripType_Input_FXReturn ? CME_FXReturnBlockBase(strip.GetIndex())
-                                                        : CME_ChannelBlockBase(strip.GetIndex());
+    return CME_InputBlockBase(mDMStrip.GetStripType());
 }
 
 void CStripLinkHelper::UpdateInputSources() const
@@ -102,7 +92,7 @@ CME_InsertPoints CStripLinkHelper::GetInsertPoints() const
         {
             const uint32_t b = GetBlockBase();
             const InputCodes& codes = isOnChannelDSP ? cChannelCodes : cFXReturnCodes;
-            points.mToFXDest[s] = PhysicalIndex(b) + codes.mInsertSend + s;
+            points.mToFXDest[s] = CME_ReadPhysicalIndex(b) + codes.mInsertSend + s;
             points.mDefaultReturn[s] = -1;
             points.mFromFXSource[s] = b + cReturnSelectorOffset + 12 * static_cast<uint32_t>(s);
         }
@@ -125,7 +115,7 @@ CME_InputPoints CStripLinkHelper::GetInputPoints() const
         return points;
     const InputCodes& codes = type == eStripType_Input_MicLine ? cChannelCodes : cFXReturnCodes;
     const uint32_t b = GetBlockBase();
-    const int32_t k = PhysicalIndex(b);
+    const int32_t k = CME_ReadPhysicalIndex(b);
     for (int32_t s = 0; s < GetNumberSides(); ++s)
     {
         const auto side = static_cast<uint32_t>(s);
@@ -145,7 +135,7 @@ int32_t CStripLinkHelper::GetDirectOutCode(int32_t inSide) const
     if (isOnChannelDSP || isOnFXReturnDSP)
     {
         const InputCodes& codes = isOnChannelDSP ? cChannelCodes : cFXReturnCodes;
-        return PhysicalIndex(GetBlockBase()) + codes.mDirectOut + inSide;
+        return CME_ReadPhysicalIndex(GetBlockBase()) + codes.mDirectOut + inSide;
     }
     if (position < 0 || !(summing || mtxPQ))
         return -1;

@@ -1,26 +1,18 @@
 #include "Mixcore/Link/DM_FXReturnInputs.h"
 
+#include "Mixcore/Link/CME_ImagePositions.h"
 #include "Mixcore/MixEngine/Source/CME_ConfigInfo.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
 
 namespace
 {
-constexpr uint32_t kFXReturnBlocks = 92640; // the returns' 960-bit blocks in the master image
-constexpr uint32_t kStripBlockBits = 960;
-constexpr uint32_t kReturnIndexOffset = 888;
 constexpr int32_t kReturnChannelsPerDSP = 16;
-
-uint32_t ReturnBlock(int32_t inFXReturn)
-{
-    return kFXReturnBlocks + kStripBlockBits * static_cast<uint32_t>(inFXReturn);
-}
 } // namespace
 
 void AssignFXReturnDSPInput(int32_t inDSPChannel, int32_t inFXReturn, bool inSetIndex)
 {
-    const uint32_t block = ReturnBlock(inFXReturn);
-    const uint32_t indexWord =
-        CME_ImageAddress(eCME_Image_MasterMain, block + kReturnIndexOffset);
+    const uint32_t block = CME_FXReturnBlockBase(inFXReturn);
+    const uint32_t indexWord = CME_PhysicalIndexAddress(block);
     if (inDSPChannel >= 0 && inDSPChannel < 2 * CME_ConfigInfo::sActualConfiguration.mNumFXReturns)
     {
         const auto local = static_cast<uint32_t>(inDSPChannel % kReturnChannelsPerDSP);

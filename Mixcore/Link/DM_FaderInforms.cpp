@@ -1,13 +1,13 @@
 #include "Mixcore/Link/DM_FaderInforms.h"
 
 #include "LSCmn/Cmn_Assert.h"
+#include "Mixcore/Link/CME_ImagePositions.h"
 #include "Mixcore/Link/DM_InformLink.h"
 #include "Mixcore/MixEngine/Source/CME_ConfigInfo.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
 
 namespace
 {
-constexpr uint32_t kPhysicalIndexOffset = 888;
 constexpr uint32_t kChannelsPerChannelDSP = 8;
 constexpr uint32_t kChannelsPerReturnDSP = 16;
 constexpr uint32_t kChannelDSPChannels = 96;
@@ -65,8 +65,7 @@ void SInt32InformChannelResyncLowLatency::Write(int32_t inValue) const
 {
     CME_ImageTypes::WriteImageField(mAddress, 24, false, static_cast<uint32_t>(inValue));
     // Taken unsigned, an unmapped strip's -1 fails both range tests.
-    const uint32_t index = CME_ImageTypes::ReadImageField(
-        CME_ImageAddress(eCME_Image_MasterMain, mStripBase + kPhysicalIndexOffset), 24, true, true);
+    const auto index = static_cast<uint32_t>(CME_ReadPhysicalIndex(mStripBase));
     if (mIsEffectReturn)
     {
         if (index < kReturnDSPChannels)

@@ -21,8 +21,8 @@ void DM_CopyWordToAllDSPs(uint32_t inMasterAddress);
 class SInt32InformChannelResyncLowLatency final : public DM_ValueChangedBehavior<int32_t>
 {
 public:
-    // inStripBase: the strip's 960-bit block in the master image, whose word at +888 holds the DSP
-    // input channel the strip is mapped to (-1 when none).
+    // inStripBase: the strip's 960-bit block in the master image, whose physical index holds the
+    // DSP input channel the strip is mapped to (-1 when none).
     SInt32InformChannelResyncLowLatency(uint32_t inAddress, uint32_t inStripBase,
                                         bool inIsEffectReturn)
         : mAddress(inAddress), mStripBase(inStripBase), mIsEffectReturn(inIsEffectReturn)

@@ -10,23 +10,13 @@
 
 namespace
 {
-constexpr uint32_t kStripBlockBits = 960;
-constexpr uint32_t kFirstReturnBlock = 92640;
-constexpr uint32_t kPhysicalIndexOffset = 888;
+constexpr uint32_t kSoloBitOffset = 4;
 constexpr uint32_t kMuteBitOffset = 5;
-
-uint32_t InputBlock(const DM_StripType& inStrip)
-{
-    const uint32_t first = inStrip.GetType() == eStripType_Input_FXReturn ? kFirstReturnBlock : 0;
-    return first + kStripBlockBits * uint32_t(inStrip.GetIndex());
-}
 
 // The DSP input the input strip is mapped to; -1 (taken unsigned: out of every range) when none.
 uint32_t PhysicalIndex(const DM_StripType& inStrip)
 {
-    return CME_ImageTypes::ReadImageField(
-        CME_ImageAddress(eCME_Image_MasterMain, InputBlock(inStrip) + kPhysicalIndexOffset), 24,
-        true, true);
+    return static_cast<uint32_t>(CME_ReadPhysicalIndex(CME_InputBlockBase(inStrip)));
 }
 
 void CopyToProcessingDSP(const DM_StripType& inStrip, uint32_t inAddress)
@@ -71,8 +61,9 @@ void WriteAllInputMuteBits()
         {
             const DM_StripType stripType(type, i);
             if (const DM_Strip* strip = console->GetStrip(stripType))
-                WriteStripMute(*strip, CME_ImageAddress(eCME_Image_MasterMain,
-                                                        InputBlock(stripType) + kMuteBitOffset));
+                WriteStripMute(*strip,
+                               CME_ImageAddress(eCME_Image_MasterMain,
+                                                CME_InputBlockBase(stripType) + kMuteBitOffset));
         }
 }
 
@@ -86,23 +77,30 @@ void WriteSoloBit(const DM_Strip& inStrip, uint32_t inAddress)
 
 namespace
 {
-// The solo bit of each configured strip of a kind: first bit at inFirst, one block per strip.
-void WriteSoloBits(EStripType inType, uint32_t inFirst, uint32_t inStride)
+// The solo bit of each configured strip of a kind, at the bit inBit(i) gives for strip i.
+template <class TBit> void WriteSoloBits(EStripType inType, TBit inBit)
 {
     DM_IF_StripConsole* console = DM_IF_StripConsole::sConsole;
     if (console == nullptr)
         return;
     for (int32_t i = 0; i < console->GetNumberStrips(inType); ++i)
         if (const DM_Strip* strip = console->GetStrip(DM_StripType(inType, i)))
-            WriteSoloBit(*strip, CME_ImageAddress(eCME_Image_MasterMain,
-                                                  inFirst + inStride * static_cast<uint32_t>(i)));
+            WriteSoloBit(*strip, CME_ImageAddress(eCME_Image_MasterMain, inBit(i)));
+}
+
+// Master strips: first bit at inFirst, one inStride-bit block per strip.
+void WriteSoloBits(EStripType inType, uint32_t inFirst, uint32_t inStride)
+{
+    WriteSoloBits(inType, [inFirst, inStride](int32_t inIndex)
+                  { return inFirst + inStride * static_cast<uint32_t>(inIndex); });
 }
 } // namespace
 
 void WriteAllInputSoloBits()
 {
-    WriteSoloBits(eStripType_Input_MicLine, 484, kStripBlockBits);
-    WriteSoloBits(eStripType_Input_FXReturn, kFirstReturnBlock + 4, kStripBlockBits);
+    for (const EStripType type : {eStripType_Input_MicLine, eStripType_Input_FXReturn})
+        WriteSoloBits(type, [type](int32_t inIndex)
+                      { return CME_InputBlockBase(DM_StripType(type, inIndex)) + kSoloBitOffset; });
 }
 
 void WriteAllMasterSoloBits()

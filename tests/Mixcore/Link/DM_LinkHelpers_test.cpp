@@ -337,10 +337,8 @@ TEST_F(LinkHelpers, AMonitorSourceIsItsCodeWithItsStereoAndChannelFlags)
     console.mNumberStrips[eStripType_Input_FXReturn] = 2;
     const auto map = [](DM_StripType inStrip, int32_t inPhysical)
     {
-        const uint32_t block = (inStrip.GetType() == eStripType_Input_FXReturn ? 92640 : 0) +
-                               960 * uint32_t(inStrip.GetIndex());
-        CME_ImageTypes::WriteImageField(CME_ImageAddress(kMaster, block + 888), 24, true,
-                                        uint32_t(inPhysical));
+        CME_ImageTypes::WriteImageField(CME_PhysicalIndexAddress(CME_InputBlockBase(inStrip)), 24,
+                                        true, uint32_t(inPhysical));
     };
     map(DM_StripType(eStripType_Input_MicLine, 1), 13);
     map(DM_StripType(eStripType_Input_MicLine, 2), -1);

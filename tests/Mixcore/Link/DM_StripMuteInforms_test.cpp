@@ -3,6 +3,7 @@
 // the solo behaviours it re-runs, and the explicit mute.
 #include "Mixcore/Link/DM_StripMuteInforms.h"
 
+#include "Mixcore/Link/CME_ImagePositions.h"
 #include "Mixcore/MixEngine/Source/CME_ConfigInfo.h"
 
 #include "tests/Mixcore/Link/Kt_InformImages.h"
@@ -34,14 +35,10 @@ protected:
         Kt::InformImages::TearDown();
     }
     // The input strip's block in the master image and the DSP input it is mapped to (-1 none).
-    static uint32_t Block(DM_StripType inStrip)
-    {
-        return (inStrip.GetType() == eStripType_Input_FXReturn ? 92640 : 0) +
-               960 * uint32_t(inStrip.GetIndex());
-    }
+    static uint32_t Block(DM_StripType inStrip) { return CME_InputBlockBase(inStrip); }
     static void Map(DM_StripType inStrip, int32_t inPhysicalIndex)
     {
-        CME_ImageTypes::WriteImageField(CME_ImageAddress(kMaster, Block(inStrip) + 888), 24, true,
+        CME_ImageTypes::WriteImageField(CME_PhysicalIndexAddress(Block(inStrip)), 24, true,
                                         uint32_t(inPhysicalIndex));
     }
     static uint32_t MuteBit(DM_StripType inStrip)
@@ -168,7 +165,7 @@ TEST_F(StripMuteInforms, InSoloInPlaceTheSoloOfOthersMutesAndAVCAMuteRewritesEve
         mConsole.mSoloType = type;
         strip.mIsMuted.NotifyBehaviors();
         EXPECT_EQ(type == eSoloOperationType_SoloInPlace ? 1u << 5 : 0u,
-                  DSPWord(eCME_Image_Channel, 0) & (1u << 5))
+                  DSPWord(eCME_Image_Channel, Block(channel) / 24) & (1u << 5))
             << "solo type " << int(type);
     }
 
@@ -178,8 +175,12 @@ TEST_F(StripMuteInforms, InSoloInPlaceTheSoloOfOthersMutesAndAVCAMuteRewritesEve
     vca.mIsMuted.SetValue(true);
     // The VCA's own bit, then the three channels' and two returns' bits.
     EXPECT_EQ(6u, WritesSince(marks, kMaster).size());
-    for (int32_t i = 0; i < 3; ++i)
-        EXPECT_EQ(1u, (DSPWord(kMaster, (960 * uint32_t(i) + 5) / 24) >> 5) & 1) << i;
+    for (const DM_StripType input :
+         {DM_StripType(eStripType_Input_MicLine, 0), DM_StripType(eStripType_Input_MicLine, 1),
+          DM_StripType(eStripType_Input_MicLine, 2), DM_StripType(eStripType_Input_FXReturn, 0),
+          DM_StripType(eStripType_Input_FXReturn, 1)})
+        EXPECT_EQ(1u, CME_ImageTypes::ReadImageField(MuteBit(input), 1, true, false))
+            << input.GetShortName().c_str();
 }
 
 TEST_F(StripMuteInforms, DuringAResyncTheDSPsMuteBitBecomesTheMuteFlag)
@@ -195,8 +196,9 @@ TEST_F(StripMuteInforms, DuringAResyncTheDSPsMuteBitBecomesTheMuteFlag)
                                new MuteBoolInformMixEngine(&strip, MuteBit(channel)));
     EXPECT_TRUE(strip.mIsMuted.GetValue());
     // The nested run writes the bit again and refreshes the channel DSP's copy.
-    EXPECT_EQ((Writes{{int32_t(960 / 24), 1}}), WritesSince(marks, eCME_Image_Channel + 1));
-    EXPECT_EQ(1u << 5, DSPWord(eCME_Image_Channel + 1, 960 / 24) & (1u << 5));
+    const uint32_t word = Block(channel) / 24;
+    EXPECT_EQ((Writes{{int32_t(word), 1}}), WritesSince(marks, eCME_Image_Channel + 1));
+    EXPECT_EQ(1u << 5, DSPWord(eCME_Image_Channel + 1, word) & (1u << 5));
 
     gResyncWithMixEngine = false;
     strip.mIsMuted.NotifyBehaviors();
