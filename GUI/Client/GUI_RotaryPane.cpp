@@ -216,8 +216,8 @@ void GUI_RotaryPane::OnMouseMove(uint32_t inFlags, int32_t inX, int32_t inY, boo
 
 void GUI_RotaryPane::OnLButtonUp(uint32_t inFlags, int32_t inX, int32_t inY)
 {
-    if (!IsEnabled())
-        return;
+    // A release ends a drag even when the knob was disabled during it: the active look and its
+    // timer would otherwise stay.
     mDragging = false;
     Invalidate(false, false);
 }

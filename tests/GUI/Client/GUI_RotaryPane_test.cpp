@@ -18,6 +18,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,8 +89,13 @@ public:
         return number != cNone;
     }
     void ResetToDefault() override { ++resets; }
+    bool IsEnabled() override
+    {
+        return enabled.has_value() ? *enabled : GUI_RotaryControlInterface::IsEnabled();
+    }
 
     static constexpr int32_t cNone = -5000;
+    std::optional<bool> enabled; // the interface's own answer while unset
     int32_t position = 0;
     int32_t ringMode = 32;
     bool alternate = false;
@@ -489,4 +495,17 @@ TEST_F(GUI_RotaryPaneTest, KnobsInTheirLooksMatchTheGoldenPicture)
     Plt_Bitmap sheet(panel->GetWidth(), panel->GetHeight());
     Plt_DC(&sheet).BitBlt(0, 0, sheet.Width(), sheet.Height(), Plt_DC(&screen), 0, 0);
     EXPECT_TRUE(Kt::MatchesGolden(sheet, "knobs"));
+}
+
+// A knob disabled while it is dragged (its strip lost the control) ends the drag on the release.
+TEST_F(GUI_RotaryPaneTest, AKnobDisabledInMidDragEndsTheDragOnTheRelease)
+{
+    FakeKnobBinding binding;
+    binding.enabled = true;
+    GUI_RotaryPane knob(&mDesk->Page(), nullptr, {0, 0}, cRing, cRingPositions, &binding, false);
+    EXPECT_TRUE(knob.OnLButtonDown(0, 5, 5));
+    EXPECT_TRUE(knob.IsDragging());
+    binding.enabled = false;
+    knob.OnLButtonUp(0, 5, 5);
+    EXPECT_FALSE(knob.IsDragging());
 }
