@@ -238,10 +238,13 @@ private:
             node->mNext = inBehavior;
             inBehavior->mNext = nullptr;
         }
+        // A behaviour the chain holds already stays where it is, as in Append: relinking it at the
+        // head would close the chain into a loop.
         void Prepend(DM_ValueChangedBehavior<T>* inBehavior)
         {
-            if (mHead == inBehavior)
-                return;
+            for (DM_ValueChangedBehaviorBase* node = mHead; node != nullptr; node = node->mNext)
+                if (node == inBehavior)
+                    return;
             inBehavior->mNext = mHead;
             mHead = inBehavior;
         }

@@ -310,6 +310,19 @@ TEST_F(DM_PropertyTest, AChainHoldsEachBehaviourOnceInTheOrderOfFirstAttachment)
     EXPECT_EQ(b[2]->mNext, nullptr);
     DM_PropertyBase::NotifyChangedProperties();
     EXPECT_EQ(Kt::gEvents, (Events{"b1", "b2", "b3"}));
+
+    // The online chain: put at the head again, a behaviour further down stays where it was.
+    Kt::gEvents.clear();
+    Kt::Kt_RecordingBehavior<int32_t>* o[2];
+    for (int i = 0; i < 2; ++i)
+        p.PrependOnlineValueChangedBehavior(
+            o[i] = new Kt::Kt_RecordingBehavior<int32_t>("o" + std::to_string(i + 1)));
+    p.PrependOnlineValueChangedBehavior(o[0]);
+    EXPECT_EQ(o[0]->mNext, nullptr);
+    p.SetValue(5);
+    ASSERT_GE(Kt::gEvents.size(), 5u);
+    EXPECT_EQ(Events(Kt::gEvents.begin(), Kt::gEvents.begin() + 5),
+              (Events{"b1", "b2", "b3", "o2", "o1"}));
 }
 
 // Appends a behaviour to its own chain, or sets another property, when it runs.
