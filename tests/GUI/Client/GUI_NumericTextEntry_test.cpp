@@ -292,13 +292,23 @@ TEST_F(GUI_NumericTextEntryTest, AHeldStepButtonRepeatsAfter330MsThenEvery55Ms)
     mDesk->Desk().Move(15, 15);
     mDesk->Desk().Press(15, 15);
     mDesk->Pump();
-    for (int32_t t = 0; t < 1000; t += 5)
+    // The writes so far, a millisecond before and at the first repeat and the second, and after
+    // a second.
+    const std::pair<int32_t, size_t> checks[] = {{0, 1},   {329, 1}, {330, 2},
+                                                 {384, 2}, {385, 3}, {1000, 14}};
+    int32_t now = 0;
+    size_t writes = 0;
+    for (const auto& [at, expected] : checks)
     {
-        mDesk->Desk().Advance(5);
-        mDesk->Pump();
+        for (; now < at; ++now)
+        {
+            mDesk->Desk().Advance(1);
+            mDesk->Pump();
+        }
+        writes += TakeWrites().size();
+        EXPECT_EQ(writes, expected) << "at " << at << " ms";
     }
     EXPECT_TRUE(button->IsRepeating());
-    EXPECT_EQ(TakeWrites().size(), 14u);
     mDesk->Desk().Release(15, 15);
     mDesk->Desk().Advance(500);
     mDesk->Pump();
