@@ -283,6 +283,24 @@ TEST_F(GUI_NumericTextEntryTest, TheWheelStepsAndADisabledEntryIgnoresInput)
     EXPECT_THAT(TakeWrites(), IsEmpty());
 }
 
+// An entry disabled while it is edited ends the edit, and commits what was typed, when the page
+// refreshes it; a paint before that sends nothing and leaves the edit open.
+TEST_F(GUI_NumericTextEntryTest, AnEntryDisabledMidEditCommitsOnRefreshNotInAPaint)
+{
+    GUI_NumericTextEntry* entry = Entry();
+    ClickAndType("37");
+    ASSERT_TRUE(entry->IsEditing());
+    mValue.enabled = false;
+    entry->Invalidate(false, false);
+    mDesk->Pump();
+    EXPECT_TRUE(entry->IsEditing());
+    EXPECT_THAT(TakeWrites(), IsEmpty());
+
+    entry->Refresh(false);
+    EXPECT_FALSE(entry->IsEditing());
+    EXPECT_THAT(TakeWrites(), ElementsAre(37));
+}
+
 // Held for a second: a step at the press, one at 330 ms, then every 55 ms (12 more); the
 // release stops it.
 TEST_F(GUI_NumericTextEntryTest, AHeldStepButtonRepeatsAfter330MsThenEvery55Ms)
