@@ -115,7 +115,8 @@ GUI_Bitmap* GUI_StripLEDMeter::ImageOf(int32_t inState) const
     case eLEDState_Lit:
         return mLEDs;
     case eLEDState_Clip:
-        return mClipLEDs;
+        // A source without clip pictures shows a clip in the lit ones, as a full draw does.
+        return mClipLEDs != nullptr ? mClipLEDs : mLEDs;
     default:
         return nullptr;
     }
@@ -162,7 +163,7 @@ void GUI_StripLEDMeter::PaintPiece(int32_t inState, int32_t inStart, int32_t inE
 void GUI_StripLEDMeter::Refresh(bool inNow)
 {
     if (!inNow || !IsVisible(true) || mSource == nullptr || mBackground == nullptr ||
-        mLEDs == nullptr || mClipLEDs == nullptr)
+        mLEDs == nullptr)
         return;
     const bool clipped = mSource->IsClipped();
     int32_t top = LevelToPixels(mSource->GetTop());

@@ -52,7 +52,7 @@ public:
     {
         outImages = {gBitmapMap.GetBitmap(-467),
                      gBitmapMap.GetBitmap(465),
-                     gBitmapMap.GetBitmap(799),
+                     withClipLEDs ? gBitmapMap.GetBitmap(799) : nullptr,
                      1,
                      0,
                      2};
@@ -61,6 +61,7 @@ public:
     int32_t top = 0;
     int32_t peak = 0;
     bool clipped = false;
+    bool withClipLEDs = true;
 };
 
 using Painted = std::tuple<int32_t, int32_t, int32_t>; // state, start, end
@@ -189,6 +190,32 @@ TEST_F(GUI_StripMeterTest, ARefreshPaintsOnlyTheChangedLEDs)
     mDesk->Pump();
     EXPECT_TRUE(SamePixels(incremental, Shown(*meter)));
     EXPECT_THAT(Take(*meter), IsEmpty());
+}
+
+// A source without clip pictures is refreshed like any other, and shows a clip in the lit LEDs,
+// as a full draw of the meter does.
+TEST_F(GUI_StripMeterTest, AMeterWithoutClipPicturesRefreshesAndShowsAClipLit)
+{
+    FakeSource source;
+    source.withClipLEDs = false;
+    auto* meter = new CountingMeter(&mDesk->Page(), mDesk->Root(), {20, 10},
+                                    GUI_MeterScale::Strip(), GUI_StripMeter::eOrientation_Vertical);
+    meter->SetSource(&source);
+    mDesk->Page().Invalidate();
+    mDesk->Pump();
+    const int32_t loud = meter->LevelToPixels(RawForShown(0));
+    ASSERT_GT(loud, 2);
+
+    source.top = source.peak = RawForShown(0);
+    source.clipped = true;
+    meter->Refresh(true);
+    EXPECT_THAT(Take(*meter), ElementsAre(Painted{3, 0, loud - 2}, Painted{3, loud - 2, loud}));
+    EXPECT_EQ(TakeReports(), "");
+    mDesk->Pump();
+    const Plt_Bitmap incremental = Shown(*meter);
+    meter->Invalidate(false, false);
+    mDesk->Pump();
+    EXPECT_TRUE(SamePixels(incremental, Shown(*meter)));
 }
 
 // A mono strip shows its left meter with the wide pictures and hides its right one; a stereo strip
