@@ -15,6 +15,7 @@
 #include "tests/Platform/GUI/Kt_Pictures.h"
 #include "tests/Support/Kt_Child.h"
 #include "tests/Support/Kt_TestEnv.h"
+#include "tests/Support/Kt_WaitUntil.h"
 #include "tests/Support/Kt_Xvfb.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,8 @@
 namespace
 {
 constexpr int cAlertPeerLineMs = 30000;
-constexpr int cAlertScreenAttempts = 100;
+// How long a change may take to reach the screen or the console on a loaded machine.
+constexpr uint32_t cAlertChangeBoundMs = 60000;
 // The open alert's window and the bars below it, on the 1024 x 768 screen.
 constexpr Plt_Rect cOpenAlert = {40, 510, 490, 768};
 constexpr int32_t cBarY = 756;
@@ -139,16 +141,16 @@ protected:
         EXPECT_TRUE(Plt_Png::Read(mScreenPath, screen, Plt_Png::eAlpha_None));
         return screen;
     }
-    // Takes screens until the test passes; false when it never did.
+    // Takes screens until the test passes; false when it still did not by the deadline.
     bool WaitForScreen(const std::function<bool(const Plt_Bitmap&)>& inTest)
     {
-        for (int attempt = 0; attempt < cAlertScreenAttempts; ++attempt)
-        {
-            const Plt_Bitmap screen = Screen();
-            if (screen.Width() == 1024 && inTest(screen))
-                return true;
-        }
-        return false;
+        return Kt::WaitUntil(
+            [&]
+            {
+                const Plt_Bitmap screen = Screen();
+                return screen.Width() == 1024 && inTest(screen);
+            },
+            cAlertChangeBoundMs);
     }
     bool WaitForPixelChange(Plt_Point inAt, bool inChanged)
     {
@@ -156,15 +158,11 @@ protected:
         return WaitForScreen([&](const Plt_Bitmap& inScreen)
                              { return (inScreen.GetPixel(inAt.x, inAt.y) != start) == inChanged; });
     }
+    // The data model writes its value into the console block that this test reads.
     bool WaitForValue(const DM_AlertControlProperty& inAlert, EAlertControl inValue)
     {
-        for (int attempt = 0; attempt < cAlertScreenAttempts; ++attempt)
-        {
-            if (mConsole->GetImageValue(inAlert) == inValue)
-                return true;
-            Screen(); // a round trip through the GUI: the data model has had its turn meanwhile
-        }
-        return false;
+        return Kt::WaitUntil([&] { return mConsole->GetImageValue(inAlert) == inValue; },
+                             cAlertChangeBoundMs);
     }
     // The open alert's window as the screen shows it.
     static Plt_Bitmap OpenAlertOf(Plt_Bitmap& inScreen)
