@@ -79,12 +79,6 @@ protected:
     {
         return GUI_Alert::GetAllAlerts().empty() ? nullptr : GUI_Alert::GetAllAlerts().back();
     }
-    std::vector<Bytes> TakeRequests()
-    {
-        std::vector<Bytes> taken;
-        taken.swap(mWriter.mMessages);
-        return taken;
-    }
 
     Plt_HeadlessDisplay mDisplay;
     Kt::Desk mDesk{mDisplay, [this](const Kt::Raw& inInput)
@@ -144,19 +138,19 @@ TEST_F(GUI_AlertWatchersTest, TheButtonRuleGoesByTheLabel)
     EXPECT_THAT(mShell.panes, ElementsAre("7 with page"));
     io->OnRightButton();
     EXPECT_EQ(GUI_Alert::GetAllAlerts().size(), 1u);
-    EXPECT_THAT(TakeRequests(), IsEmpty());
+    EXPECT_THAT(mWriter.Take(), IsEmpty());
 
     // "OK" removes the alert and tells nobody; any other label goes to the data model first.
     mGeneric.DeliverMessage(Message("0", "3", "A Suggestion...", "X", "", "OK", "").c_str());
     Last()->OnRightButton();
     mDesk.Pump();
     EXPECT_EQ(GUI_Alert::GetAllAlerts().size(), 1u);
-    EXPECT_THAT(TakeRequests(), IsEmpty());
+    EXPECT_THAT(mWriter.Take(), IsEmpty());
     mGeneric.DeliverMessage(Message("1", "1", "T", "X", "", "Retry Now", "").c_str());
     Last()->OnRightButton();
     mDesk.Pump();
     EXPECT_EQ(GUI_Alert::GetAllAlerts().size(), 1u);
-    EXPECT_THAT(TakeRequests(),
+    EXPECT_THAT(mWriter.Take(),
                 ElementsAre(BytesOf(DM_ClientRequest::Text(mGeneric.GetPropertyID(),
                                                            kClientMask_DataModel, "Retry Now"))));
 }
@@ -275,7 +269,7 @@ TEST_F(GUI_AlertWatchersTest, AnEventsReviewMinimisesThroughTheDataModelAndShows
     alert->OnLeftButton();
     alert->OnRightButton();
     const uint32_t id = property.GetPropertyID();
-    EXPECT_THAT(TakeRequests(), ElementsAre(BytesOf(DM_ClientRequest::Set(id, int32_t(4))),
+    EXPECT_THAT(mWriter.Take(), ElementsAre(BytesOf(DM_ClientRequest::Set(id, int32_t(4))),
                                             BytesOf(DM_ClientRequest::Set(id, int32_t(0)))));
     EXPECT_THAT(mShell.panes, ElementsAre("8 with page"));
     EXPECT_TRUE(alert->IsOpen());
@@ -301,7 +295,7 @@ TEST_F(GUI_AlertWatchersTest, SnakesSwitchingToBackupShowABarThatOKClears)
     EXPECT_THAT(mShell.panes, ElementsAre("7 with page"));
     alert->OnRightButton();
     EXPECT_EQ(alert->GetState(), eGUI_AlertState_Closed);
-    EXPECT_THAT(TakeRequests(),
+    EXPECT_THAT(mWriter.Take(),
                 ElementsAre(BytesOf(DM_ClientRequest::Set(switches[0].GetPropertyID(), false)),
                             BytesOf(DM_ClientRequest::Set(switches[1].GetPropertyID(), false))));
     switches[1].SetValue(true);
@@ -320,9 +314,9 @@ TEST_F(GUI_AlertWatchersTest, ACrashRequestIsAcknowledgedAndOnlyItsEchoEndsTheGU
     request.SetValue(ELumoProcess(3));
     request.SetValue(ELumoProcess(0));
     EXPECT_EQ(sGoneDown, 0);
-    EXPECT_THAT(TakeRequests(), IsEmpty());
+    EXPECT_THAT(mWriter.Take(), IsEmpty());
     request.SetValue(ELumoProcess(4));
-    EXPECT_THAT(TakeRequests(),
+    EXPECT_THAT(mWriter.Take(),
                 ElementsAre(BytesOf(DM_ClientRequest::Set(request.GetPropertyID(), int32_t(0)))));
     EXPECT_EQ(sGoneDown, 0);
     request.SetValue(ELumoProcess(0));
