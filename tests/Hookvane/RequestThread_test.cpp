@@ -234,7 +234,15 @@ TEST_F(RequestThreadTest, AnExternalProgramIsRunAfterTheConsoleQuits)
         mShared.ExitProcess() = "";
         mShared.QuitAllEvent().ResetEvent();
         ASSERT_TRUE(Cmn_Preferences::Registry.Write("Startel External Program", test.mPath));
-        Serve({eStartelCommand_RunExternalProgram});
+        // A program that is there quits all by itself: a quit all sent after it would still be
+        // waiting when the next case resets the event, and would end that case's wait early.
+        if (test.mExit.IsEmpty())
+            Serve({eStartelCommand_RunExternalProgram});
+        else
+        {
+            ASSERT_TRUE(LS_Startel::Request(eStartelCommand_RunExternalProgram, 0));
+            ASSERT_TRUE(mShared.QuitAllEvent().WaitForEvent(cBound));
+        }
         EXPECT_STREQ(mShared.ExitProcess().c_str(), test.mExit.c_str()) << test.mPath.c_str();
         Cmn_String left;
         EXPECT_FALSE(Cmn_Preferences::Registry.Read("Startel External Program", left));
