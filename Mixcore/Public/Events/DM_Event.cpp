@@ -496,14 +496,18 @@ Cmn_String DM_Event::GetDescription() const
 
 void DM_Event::RebuildIDMap()
 {
-    std::lock_guard guard(sIDMapMutex);
-    sIDMap.clear();
-    const DM_SharedConsole* console = DM_SharedConsole::GetConsole();
-    if (console == nullptr)
-        return;
-    for (int32_t number = 1; number <= console->GetNumberEvents(); ++number)
-        if (const DM_Event* event = console->GetEvent(number))
-            sIDMap[event->mID] = number - 1;
+    {
+        std::lock_guard guard(sIDMapMutex);
+        sIDMap.clear();
+        const DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+        if (console == nullptr)
+            return;
+        for (int32_t number = 1; number <= console->GetNumberEvents(); ++number)
+            if (const DM_Event* event = console->GetEvent(number))
+                sIDMap[event->mID] = number - 1;
+    }
+    if (sWatch != nullptr)
+        sWatch->EventListRenumbered();
 }
 
 int32_t DM_Event::FindIndexByID(uint32_t inID)

@@ -51,6 +51,8 @@ public:
     virtual void ActionChanged(uint32_t inEventID, int32_t inIndex) = 0;
     virtual void CancelEventActions(uint32_t inEventID) = 0;
     virtual void LogicChanged(uint32_t inEventID) = 0;
+    // The map from ID to list position was rebuilt: records may stand at other positions now.
+    virtual void EventListRenumbered() {}
 
 protected:
     ~DM_IF_EventWatch() = default;
