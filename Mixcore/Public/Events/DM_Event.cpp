@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -84,6 +85,12 @@ bool ConvertChannel(const DM_EventConversion& inConversion, DM_StripType& inOutS
         return false;
     inOutStrip = DM_StripType(eStripType_Input_MicLine, mapStripIndex);
     return true;
+}
+bool DelayFits(int32_t inTenths)
+{
+    return (inTenths >= INT16_MIN && inTenths <= INT16_MAX) ||
+           Cmn_Assert::FailedVerify("inTenths >= INT16_MIN && inTenths <= INT16_MAX", __FILE__,
+                                    __LINE__);
 }
 } // namespace
 
@@ -249,16 +256,16 @@ int16_t DM_Event::GetActionPerformDelay(int32_t inIndex) const
     return CheckActionIndex(inIndex) ? mPerformDelays[inIndex] : int16_t(0);
 }
 
-void DM_Event::SetActionResetDelay(int32_t inIndex, int16_t inTenths)
+void DM_Event::SetActionResetDelay(int32_t inIndex, int32_t inTenths)
 {
-    if (CheckActionIndex(inIndex))
-        mResetDelays[inIndex] = inTenths;
+    if (CheckActionIndex(inIndex) && DelayFits(inTenths))
+        mResetDelays[inIndex] = static_cast<int16_t>(inTenths);
 }
 
-void DM_Event::SetActionPerformDelay(int32_t inIndex, int16_t inTenths)
+void DM_Event::SetActionPerformDelay(int32_t inIndex, int32_t inTenths)
 {
-    if (CheckActionIndex(inIndex))
-        mPerformDelays[inIndex] = inTenths;
+    if (CheckActionIndex(inIndex) && DelayFits(inTenths))
+        mPerformDelays[inIndex] = static_cast<int16_t>(inTenths);
 }
 
 Cmn_String DM_Event::GetName() const
