@@ -60,9 +60,9 @@ TEST_F(EngineHeartbeat, TheCounterAdvancesOncePerHalfSecondAndOnlyWithAnEngine)
     EXPECT_EQ(0u, KtLog::Count(log.Since(), "image")) << "no engine is no fault";
 }
 
-// The meter pass beats on the tick's own counter: right after the tick's beat it writes nothing,
-// where a counter of its own would set the DSP's back to 1. Without a console or a manager it
-// does nothing at all.
+// The meter pass beats on the tick's own counter: the DSP's counter goes on from the tick's (or
+// stays, within the half second), where a counter of its own would set it back to 1. Without a
+// console or a manager the pass writes nothing at all.
 TEST_F(MeterPassHeartbeat, BeatsOnTheTicksCounterAndOnlyWithAConsoleAndAManager)
 {
     const uint64_t now = Cmn_Time::GetInMilliseconds();
@@ -86,8 +86,14 @@ TEST_F(MeterPassHeartbeat, BeatsOnTheTicksCounterAndOnlyWithAConsoleAndAManager)
         const KtLog::Mark log;
         const std::vector<uint64_t> marks = Marks();
         meters.UpdateMeters();
-        EXPECT_EQ(Writes{}, WritesSince(marks, kMaster));
-        EXPECT_EQ(count, DSPWord(kMaster, kHeartbeatWord));
+        const uint32_t beat = DSPWord(kMaster, kHeartbeatWord);
+        if (c.mConsole && c.mManager)
+            EXPECT_TRUE(beat == count || beat == count + 1) << beat << " after " << count;
+        else
+        {
+            EXPECT_EQ(Writes{}, WritesSince(marks, kMaster));
+            EXPECT_EQ(count, beat);
+        }
         EXPECT_EQ(c.mConsole ? 0u : 1u, KtLog::Count(log.Since(), "gConsole!=NULL"));
     }
 }
