@@ -371,7 +371,6 @@ void CME_Manager::SetRouteAround(bool inOn)
     if (mRouteAround == inOn)
         return;
     mRouteAround = inOn;
-    mRouteAroundRequest.Set();
     if (inOn)
     {
         for (int32_t destination = kFirstRouteAroundDestination;
@@ -388,6 +387,9 @@ void CME_Manager::SetRouteAround(bool inOn)
                                     false, inOn ? 1 : 0);
     if (mRerouteRack)
         mRerouteRack();
+    // Asked last: the thread answers "done" at once when switching off, and a waiter must find
+    // the sources, the bit and the rack's routes already written.
+    mRouteAroundRequest.Set();
 }
 
 int32_t CME_Manager::RouteAroundThreadProc(void*)

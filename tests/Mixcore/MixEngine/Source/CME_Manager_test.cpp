@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <vector>
 
 namespace
 {
@@ -142,6 +143,27 @@ TEST_F(CME_ManagerTest, TheRouteAroundMovesPlugInReturnsAndSignalsWhenDone)
     EXPECT_EQ(0u, CME_ImageTypes::ReadImageFieldFromDSP(108962, 1, false));
     EXPECT_EQ(546u, TDMSource(370, true)) << "switching off leaves the sources";
     EXPECT_EQ(2, reroutes);
+}
+
+// The done event follows the switch's work: when the rack's rerouting (the last of it) runs, the
+// thread has not been asked yet, even when switching off, which needs no settling.
+TEST_F(CME_ManagerTest, TheRouteAroundIsDoneOnlyAfterItsWork)
+{
+    CME_Manager& manager = Manager();
+    std::vector<uint32_t> doneDuringReroute;
+    manager.SetRackRerouting(
+        [&]
+        {
+            doneDuringReroute.push_back(
+                LST_Wait(manager.GetRouteAroundDoneEvent(), 0) == kLST_WaitObject0 ? 1 : 0);
+        });
+    for (bool on : {true, false, true, false})
+    {
+        manager.GetRouteAroundDoneEvent().Reset();
+        manager.SetRouteAround(on);
+        EXPECT_EQ(kLST_WaitObject0, LST_Wait(manager.GetRouteAroundDoneEvent(), kEventBound));
+    }
+    EXPECT_EQ(doneDuringReroute, (std::vector<uint32_t>{0, 0, 0, 0}));
 }
 
 // The Meter thread runs its pass until a pass fails on the host port: one warning that names the
