@@ -16,11 +16,15 @@
 #include "Mixcore/MixEngine/Source/CME_SignalManager.h"
 #include "Mixcore/MixEngine/Source/CME_TDM2.h"
 
+#include <atomic>
+#include <mutex>
 #include <string>
 
 namespace
 {
-CME_Manager* sManager = nullptr;
+// Made by the first caller of any thread; the Meter thread and the data model read it.
+std::mutex sManagerLock;
+std::atomic<CME_Manager*> sManager = nullptr;
 
 constexpr int kMeterThreadPriority = 15;
 constexpr int kRouteAroundThreadPriority = 7;
@@ -61,9 +65,12 @@ void ClearList(std::vector<CME_DSPRef>& ioList)
 
 CME_Manager& CME_Manager::GetInstance()
 {
-    if (!sManager)
+    if (CME_Manager* made = sManager.load())
+        return *made;
+    std::lock_guard lock(sManagerLock);
+    if (sManager.load() == nullptr)
         sManager = new CME_Manager();
-    return *sManager;
+    return *sManager.load();
 }
 
 CME_Manager* CME_Manager::GetInstanceIfMade()
@@ -581,7 +588,8 @@ CME_Manager::~CME_Manager()
 
 void CME_Manager::TearDown()
 {
-    delete sManager;
+    // Its threads end inside the deletion and may read the manager until then.
+    delete sManager.load();
     sManager = nullptr;
     CME_SignalManager::DeleteInstance();
     CME_TDM2::DeleteInstance();

@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <thread>
 #include <vector>
 
 namespace
@@ -143,6 +145,32 @@ TEST_F(CME_ManagerTest, TheRouteAroundMovesPlugInReturnsAndSignalsWhenDone)
     EXPECT_EQ(0u, CME_ImageTypes::ReadImageFieldFromDSP(108962, 1, false));
     EXPECT_EQ(546u, TDMSource(370, true)) << "switching off leaves the sources";
     EXPECT_EQ(2, reroutes);
+}
+
+// Threads that ask for the manager at once all get the one manager.
+TEST(CME_ManagerInstance, ThreadsAskingAtOnceShareOneManager)
+{
+    constexpr int kThreads = 8;
+    for (int round = 0; round < 5; ++round)
+    {
+        std::atomic<int> ready = 0;
+        std::vector<CME_Manager*> seen(kThreads, nullptr);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back(
+                [&, t]
+                {
+                    ++ready;
+                    while (ready < kThreads)
+                        std::this_thread::yield();
+                    seen[size_t(t)] = &CME_Manager::GetInstance();
+                });
+        for (std::thread& thread : threads)
+            thread.join();
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), CME_Manager::GetInstanceIfMade()), kThreads)
+            << round;
+        CME_Manager::TearDown();
+    }
 }
 
 // The done event follows the switch's work: when the rack's rerouting (the last of it) runs, the
