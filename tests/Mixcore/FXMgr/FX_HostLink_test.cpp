@@ -7,6 +7,7 @@
 #include "Mixcore/Public/Engine/FX_EffectSetting.h"
 #include "tests/Mixcore/FXMgr/Kt_EffectTypeMessages.h"
 #include "tests/Support/Kt_Child.h"
+#include "tests/Support/Kt_TestEnv.h"
 #include "tests/Support/Kt_Waker.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -148,7 +148,7 @@ TEST(FX_HostLink, ASlotsSettingsFromTheHostSavedAsAPresetLoadBackEqual)
     ASSERT_FALSE(reported.IsEmpty());
     EXPECT_EQ(reported.GetTypeID(),
               (FX_EffectTypeID{KtFX::Code("Kstr"), KtFX::Code("Verb"), KtFX::Code("Typ1")}));
-    const std::string path = std::string(getenv("KESTRO_HOME")) + "/Presets/slot7.kpr";
+    const std::string path = Kt::HomeFolder() + "/Presets/slot7.kpr";
     ASSERT_EQ(reported.SaveToFile(path.c_str(), false), eFX_Preset_Success);
     FX_EffectSetting loaded;
     ASSERT_EQ(loaded.LoadFromFile(path.c_str()), eFX_Preset_Success);
