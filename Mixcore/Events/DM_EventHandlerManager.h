@@ -18,6 +18,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -128,6 +129,18 @@ private:
     void AddWatcher(uint32_t inPropertyID, std::unique_ptr<DM_ValueChangedBehaviorBase> inWatcher);
     // Queues the receiver's work while a snapshot is applied; true when it did.
     template <class TCall> bool QueueDuringApply(TCall inCall);
+    // The two trigger events a receiver takes, and the check reported for any other.
+    struct EventPair
+    {
+        EEventTriggerEvent mFirst;
+        EEventTriggerEvent mSecond;
+        const char* mCheck;
+    };
+    // What a receiver of a keyed map does after its trace: refuse an event of another kind,
+    // queue itself (inAgain) while a snapshot is applied, else process the key's registrations.
+    void ReceiveKeyed(const Keyed& inMap, int32_t inKey, EEventTriggerEvent inEvent,
+                      const EventPair& inPair,
+                      std::function<void(DM_EventHandlerManager&)> inAgain);
     // The event being processed is in the list (reported when not).
     bool CurrentEventExists() const;
     void Disable(int32_t inEventIndex, bool inRecursion, int32_t inCount);
