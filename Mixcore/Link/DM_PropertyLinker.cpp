@@ -14,7 +14,6 @@
 namespace
 {
 constexpr int32_t kNumTDMDestinations = 549;
-constexpr uint32_t kLinkedConsoleBit = 108963;
 constexpr uint32_t kGroupBase = 111192, kGroupStride = 264;
 constexpr uint32_t kZKBase = 118296, kZKStride = 192;
 
@@ -130,6 +129,6 @@ void LinkPropertiesToMixEngine(DM_SharedConsole* inConsole)
     if (gResyncWithMixEngine)
         CME_ImageTypes::WriteImageBlock(Master(cTDMDestinationTableBase),
                                         cTDMDestinationBits * kNumTDMDestinations);
-    CME_ImageTypes::WriteImageField(Master(kLinkedConsoleBit), 1, false, 1);
+    CME_ImageTypes::WriteImageField(Master(cEngineLinkedBit), 1, false, 1);
     gResyncWithMixEngine = false;
 }
