@@ -13,6 +13,7 @@
 #include "Mixcore/MixEngine/HostPortProtocol/LST_Time.h"
 #include "Mixcore/MixEngine/Source/CME_ConfigInfo.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
+#include "Mixcore/MixEngine/Source/CME_RoutingImage.h"
 #include "Mixcore/MixEngine/Source/CME_SignalManager.h"
 #include "Mixcore/MixEngine/Source/CME_TDM2.h"
 
@@ -32,8 +33,7 @@ constexpr double kMeterPeriod = 1000.0 / 70.0;
 constexpr double kRouteAroundSettle = 250.0;
 constexpr double kTeardownSettle = 200.0;
 
-// The master image's 12-bit TDM destination source selectors, and the source that means none.
-constexpr uint32_t kTDMDestinationSources = 138480;
+// The source that means none in the master image's TDM destination table.
 constexpr uint32_t kNoTDMSource = 0xFFF;
 // The plug-in returns that the route-around moves to the sends feeding them.
 constexpr int32_t kFirstRouteAroundDestination = 370;
@@ -47,7 +47,8 @@ constexpr uint32_t kFirstFXReturnStartBit = 385;
 uint32_t TDMDestinationAddress(int32_t inDestination)
 {
     return CME_ImageAddress(eCME_Image_MasterMain,
-                            kTDMDestinationSources + 12 * static_cast<uint32_t>(inDestination));
+                            cTDMDestinationTableBase +
+                                cTDMDestinationBits * static_cast<uint32_t>(inDestination));
 }
 
 CME_DSP* ListAt(const std::vector<CME_DSPRef>& inList, int16_t inIndex)
@@ -537,7 +538,7 @@ void CME_Manager::DisconnectTDMDestinations() const
         return;
     try
     {
-        for (int32_t destination = 0; destination < kNumTDMDestinations; ++destination)
+        for (int32_t destination = 0; destination < eMI_NumTDMDestinations; ++destination)
             CME_ImageTypes::WriteImageField(TDMDestinationAddress(destination), 12, false,
                                             kNoTDMSource);
     }

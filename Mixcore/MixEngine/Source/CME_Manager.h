@@ -78,8 +78,6 @@ public:
     // manager, the signal manager, the TDM bus map, the host-port manager and the DSP client.
     static void TearDown();
 
-    static constexpr int32_t kNumTDMDestinations = 549;
-
 private:
     CME_Manager();
     ~CME_Manager();

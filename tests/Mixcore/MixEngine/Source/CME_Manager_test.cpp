@@ -8,6 +8,7 @@
 #include "Mixcore/MixEngine/Source/CME_IF_MixEngine.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
 #include "Mixcore/MixEngine/Source/CME_Manager.h"
+#include "Mixcore/MixEngine/Source/CME_RoutingImage.h"
 #include "tests/LSCmn/Kt_LogSupport.h"
 #include "tests/Mixcore/MixEngine/Kt_EngineCards.h"
 
@@ -225,7 +226,8 @@ TEST_F(CME_ManagerTest, TheTeardownDisconnectsEveryDestinationAndFreesTheDSPs)
     CME_Manager::TearDown();
     EXPECT_EQ(nullptr, CME_Manager::GetInstanceIfMade());
     const uint32_t first = 138480 / 24;
-    const uint32_t last = (138480 + 12 * CME_Manager::kNumTDMDestinations) / 24;
+    const uint32_t last =
+        (cTDMDestinationTableBase + cTDMDestinationBits * eMI_NumTDMDestinations) / 24;
     for (uint32_t word = first; word < last; ++word)
         ASSERT_EQ(0xFFFFFFu, State(0).mImage[0][word]) << "word " << word;
     for (uint32_t node = 0; node <= kLastNode; ++node)
