@@ -1,6 +1,5 @@
 #include "Mixcore/Public/Engine/FX_EffectSetting.h"
 
-#include "IPC/IPC_MessageClasses.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_FS.h"
 #include "LSCmn/Cmn_Log.h"
@@ -11,7 +10,9 @@
 namespace
 {
 constexpr uint32_t cHeaderSize = sizeof(SZubPlugInChunkHeader);
-constexpr uint64_t kMaxSettingSize = IPC_MessageClass_PluginControl::cChunkLimit;
+// The chunk limit of the plug-in host's Plug-in Control message, which carries a whole setting
+// each way.
+constexpr uint64_t kMaxSettingSize = 65536;
 
 // Incremented before each assignment, so every non-empty setting gets a serial of its own.
 int32_t sChangeCounter = 0;
