@@ -1,10 +1,14 @@
-// The effect side of a machine without DSP cards: the effect-type catalogue, and a rack that keeps
-// its updates to itself, has no TDM ports and no plug-in host, and stays off.
+// The effect side of a machine without DSP cards: the effect-type catalogue with the pipe from the
+// plug-in host that declares its types, and a rack that keeps its updates to itself, has no TDM
+// ports and starts no plug-in host, and stays off.
 #include "Mixcore/FXMgr/FX_IF_EffectManager.h"
 
 #include "LSCmn/Cmn_Log.h"
+#include "Mixcore/FXMgr/FX_FromHostPipe.h"
 #include "Mixcore/FXMgr/FX_Mgr.h"
 #include "Mixcore/Public/Engine/FX_Interface.h"
+
+#include <memory>
 
 namespace
 {
@@ -45,9 +49,20 @@ public:
     // The catalogue is the real one; it stays empty while no plug-in host declares types.
     bool CreateManager() override
     {
-        gFXMgr = FX_CreateMgr();
+        FX_Mgr* catalogue = FX_CreateMgr();
+        gFXMgr = catalogue;
         Cmn_Trace("Effects: no plug-in host is started: the effect-type catalogue stays empty.\n");
-        return gFXMgr != nullptr;
+        if (catalogue == nullptr)
+            return false;
+        if (mFromHost)
+            return true;
+        auto fromHost =
+            std::make_unique<FX_FromHostPipe>(*catalogue, FX_GetStandAloneHostListener());
+        if (fromHost->Serve())
+            mFromHost = std::move(fromHost);
+        else
+            Cmn_Trace("Effects: the pipe from the plug-in host cannot be served.\n");
+        return true;
     }
     bool CreateRack() override
     {
@@ -58,11 +73,12 @@ public:
     {
         Cmn_Trace("Effects: %d built-in processing pages, without plug-ins to show.\n", inCount);
     }
-    IF_EventHandler* GetFromPaliskPipe() override { return nullptr; }
+    IF_EventHandler* GetFromPaliskPipe() override { return mFromHost.get(); }
     bool SetRackOn(bool) override { return false; }
 
 private:
     FX_StandAloneRack mRack;
+    std::unique_ptr<FX_FromHostPipe> mFromHost;
 };
 } // namespace
 

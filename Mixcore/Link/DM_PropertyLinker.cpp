@@ -13,8 +13,6 @@
 
 namespace
 {
-constexpr int32_t kNumTDMDestinations = 549;
-constexpr uint32_t kLinkedConsoleBit = 108963;
 constexpr uint32_t kGroupBase = 111192, kGroupStride = 264;
 constexpr uint32_t kZKBase = 118296, kZKStride = 192;
 
@@ -115,7 +113,7 @@ void LinkPropertiesToMixEngine(DM_SharedConsole* inConsole)
     const CME_ConfigDescriptor config = console.mConfiguration.GetOnlineValue();
     // A reconnect collects the destinations locally and sends the whole table once at the end.
     if (gResyncWithMixEngine)
-        for (int32_t d = 0; d < kNumTDMDestinations; ++d)
+        for (int32_t d = 0; d < eMI_NumTDMDestinations; ++d)
             WriteTDMDestination(d, -1, true);
 
     LinkNames(console, eStripType_Output_Group, 8, 353760);
@@ -129,7 +127,7 @@ void LinkPropertiesToMixEngine(DM_SharedConsole* inConsole)
 
     if (gResyncWithMixEngine)
         CME_ImageTypes::WriteImageBlock(Master(cTDMDestinationTableBase),
-                                        cTDMDestinationBits * kNumTDMDestinations);
-    CME_ImageTypes::WriteImageField(Master(kLinkedConsoleBit), 1, false, 1);
+                                        cTDMDestinationBits * eMI_NumTDMDestinations);
+    CME_ImageTypes::WriteImageField(Master(cEngineLinkedBit), 1, false, 1);
     gResyncWithMixEngine = false;
 }
