@@ -1,8 +1,6 @@
 // What the data model's start-up and shutdown ask of the effect side: the effect-type catalogue
 // and the rack it makes (published as gFXRack), the built-in processing pages, the pipe from the
-// plug-in host and the rack's on switch. The effect side is built later; until then the
-// stand-alone implementation answers as the effects do on a machine without DSP cards, where the
-// rack stays off and no plug-in host runs.
+// plug-in host and the rack's on switch.
 #pragma once
 
 #include <cstdint>
@@ -35,4 +33,4 @@ public:
     virtual bool SetRackOn(bool inOn) = 0;
 };
 
-FX_IF_EffectManager& FX_GetStandAloneEffectManager();
+FX_IF_EffectManager& FX_GetEffectManager();
