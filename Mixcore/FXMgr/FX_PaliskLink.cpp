@@ -69,7 +69,11 @@ bool FX_PaliskProcess::Start()
     if (IsRunning())
         return true;
     Unregister();
-    if (!StartLocal(mExecutable, mArguments))
+    // A program named by a full path is started there, else from beside the programs.
+    const bool started = mExecutable.c_str()[0] == '/'
+                             ? IPC_RemoteProcess::Start(mExecutable, mArguments)
+                             : StartLocal(mExecutable, mArguments);
+    if (!started)
         return false;
     Register();
     return true;

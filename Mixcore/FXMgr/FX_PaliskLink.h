@@ -32,6 +32,7 @@ public:
     explicit FX_PaliskProcess(FX_Rack& inRack);
     ~FX_PaliskProcess() override;
 
+    // A full path, or a program beside ours.
     void SetProgram(const Cmn_String& inExecutable, const Cmn_String& inArguments);
     // Runs, or a running host was found by its process name (and is now held).
     bool IsRunningOrLocate();
