@@ -17,11 +17,13 @@
 #include "Mixcore/Clients/DM_ClientRequestPipes.h"
 #include "Mixcore/Events/DM_EventHandlerManager.h"
 #include "Mixcore/FXMgr/FX_IF_EffectManager.h"
+#include "Mixcore/FXMgr/FX_Mgr.h"
 #include "Mixcore/HWMonitor/HW_IF_Services.h"
 #include "Mixcore/Link/DM_IF_MixEngineLink.h"
 #include "Mixcore/Link/DM_MeterReadback.h"
 #include "Mixcore/Link/DM_PropertyLinker.h"
 #include "Mixcore/MixEngine/Source/CME_IF_MixEngine.h"
+#include "Mixcore/Program/DM_EffectTypesPublisher.h"
 #include "Mixcore/Program/DM_EventManager.h"
 #include "Mixcore/Program/DM_GroupBusAlignment.h"
 #include "Mixcore/Program/DM_MainTick.h"
@@ -121,6 +123,8 @@ DM_Mixcore::Exit DM_Mixcore::BuildConsole()
 
     if (Exit exit = CreateConsoleBlocks())
         return exit;
+    static DM_EffectTypesPublisher sEffectTypesPublisher;
+    gFXMgr->SetNotification(&sEffectTypesPublisher);
     mConsole->SetAutoSaver(&mSubsystems.mAutoSaver);
     mConsole->mStartupConfiguration.SetValue(mRequestedConfig);
     mConsole->mCurrentHWEnvironment.SetValue(mEnvironment);
