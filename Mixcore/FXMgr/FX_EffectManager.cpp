@@ -4,7 +4,6 @@
 // on says the hardware is not present and no plug-in host is started.
 #include "Mixcore/FXMgr/FX_IF_EffectManager.h"
 
-#include "LSCmn/Cmn_Log.h"
 #include "Mixcore/FXMgr/FX_Mgr.h"
 #include "Mixcore/FXMgr/FX_Rack.h"
 
@@ -34,9 +33,10 @@ public:
         gFXRack = mRack.get();
         return true;
     }
-    void SetEffectPageKeys(const FX_EffectPageKey*, int32_t inCount) override
+    void CreateEffectPageObservers(const FX_EffectPageSpec* inSpecs, int32_t inCount) override
     {
-        Cmn_Trace("Effects: %d built-in processing pages, without page observers.\n", inCount);
+        if (mRack)
+            mRack->CreateEffectPageObservers(inSpecs, inCount);
     }
     IF_EventHandler* GetFromPaliskPipe() override
     {

@@ -7,14 +7,18 @@
 
 class IF_EventHandler;
 
-// The key of one built-in processing page: its type code (four characters, the first in the most
-// significant byte) and four numbers of the effect side.
-struct FX_EffectPageKey
+// One page of controls that the data model watches in a plug-in: its kind (four characters, the
+// first in the most significant byte), the number of controls in the page, and three values of
+// the kind that the plug-in host interprets.
+struct FX_EffectPageSpec
 {
     uint32_t mTypeID;
     int32_t mNumbers[4];
+
+    int32_t GetNumberControlsInPage() const { return mNumbers[0]; }
+    bool operator==(const FX_EffectPageSpec&) const = default;
 };
-static_assert(sizeof(FX_EffectPageKey) == 20);
+static_assert(sizeof(FX_EffectPageSpec) == 20);
 
 class FX_IF_EffectManager
 {
@@ -25,8 +29,8 @@ public:
     virtual bool CreateManager() = 0;
     // Creates the rack through the catalogue and publishes it in gFXRack; false when none.
     virtual bool CreateRack() = 0;
-    // Hands the rack the built-in processing pages; it makes one page observer per key.
-    virtual void SetEffectPageKeys(const FX_EffectPageKey* inKeys, int32_t inCount) = 0;
+    // Hands the rack the built-in processing pages; it makes one page observer per spec.
+    virtual void CreateEffectPageObservers(const FX_EffectPageSpec* inSpecs, int32_t inCount) = 0;
     // The rack's pipe from the plug-in host, for the event manager; null when there is none.
     virtual IF_EventHandler* GetFromPaliskPipe() = 0;
     // Asks the rack to switch on or off; whether it is on afterwards.

@@ -69,6 +69,29 @@ FX_Rack::~FX_Rack()
 {
     // The pipes and the process go without telling a rack that is being taken apart.
     mHandlingLoss = true;
+    mEffectPageObservers.clear();
+}
+
+void FX_Rack::CreateEffectPageObservers(const FX_EffectPageSpec* inSpecs, int32_t inCount)
+{
+    for (int32_t i = 0; i < inCount; ++i)
+        mEffectPageObservers.push_back(std::make_unique<FX_EffectPageObserver>(
+            inSpecs[i], static_cast<int32_t>(mEffectPageObservers.size()), this));
+}
+
+FX_EffectPageObserver* FX_Rack::FindEffectPageObserver(const FX_EffectPageSpec& inSpec) const
+{
+    for (const auto& observer : mEffectPageObservers)
+        if (observer->GetSpec() == inSpec)
+            return observer.get();
+    return nullptr;
+}
+
+void FX_Rack::ObserveAgain(int32_t inNthEffect)
+{
+    for (const auto& observer : mEffectPageObservers)
+        if (inNthEffect == 0 || observer->GetTargetEffect() == inNthEffect)
+            observer->Observe(observer->GetTargetEffect(), -1);
 }
 
 void FX_Rack::InitPipes()
@@ -177,6 +200,9 @@ bool FX_Rack::SetEffectType(int32_t inNthEffect, const FX_EffectTypeID& inID)
         effect->mSettingPending = false;
     }
     UpdateEffect(inNthEffect, false);
+    for (const auto& observer : mEffectPageObservers)
+        if (observer->GetTargetEffect() == inNthEffect && observer->GetTargetPage() > 1)
+            observer->Observe(inNthEffect, 1);
     if (mNotification)
         mNotification->EffectTypeChanged(inNthEffect,
                                          requested ? requested->GetTypeID() : FX_EffectTypeID{});

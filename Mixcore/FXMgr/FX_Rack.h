@@ -10,6 +10,7 @@
 #pragma once
 
 #include "IPC/IPC_MessagePipe.h"
+#include "Mixcore/FXMgr/FX_EffectPageObserver.h"
 #include "Mixcore/FXMgr/FX_Mgr.h"
 #include "Mixcore/FXMgr/FX_PaliskLink.h"
 #include "Mixcore/FXMgr/FX_RackEffect.h"
@@ -21,6 +22,7 @@
 #include <deque>
 #include <memory>
 #include <set>
+#include <vector>
 
 class FX_EffectSetting;
 class St_Storage;
@@ -63,6 +65,10 @@ public:
     bool IsEffectTypeUsed(const FX_IF_EffectType* inType) const override;
     void SaveSlots(St_Storage& outStorage) const override { Save(outStorage); }
     void RestoreSlots(St_Storage& inStorage) override { Restore(inStorage); }
+
+    // Page observers: one per spec, in order; an observer's index is its place in the list.
+    void CreateEffectPageObservers(const FX_EffectPageSpec* inSpecs, int32_t inCount);
+    FX_EffectPageObserver* FindEffectPageObserver(const FX_EffectPageSpec& inSpec) const;
 
     // Slots
     bool Suspend();
@@ -160,6 +166,10 @@ private:
     void AdoptHostProcess(int32_t inProcessID);
     void SetTypeExtraInfo(const IPC_MessageClass_PluginControl& inMessage);
     void SetTypePageCounts(const IPC_MessageClass_PluginControl& inMessage);
+    FX_EffectPageObserver* ObserverFor(const IPC_MessageClass_PluginControl& inMessage);
+    void SendObserverList();
+    // The observers watching the slot (all when 0) ask for their remembered page again.
+    void ObserveAgain(int32_t inNthEffect);
 
     // Supervision
     void SetRackState(EFX_RackState inState);
@@ -189,6 +199,7 @@ private:
     int32_t mReferenceSerialCounter = 0;
     int32_t mFlushSerialCounter = 0;
     FX_IF_RackNotification* mNotification = nullptr;
+    std::vector<std::unique_ptr<FX_EffectPageObserver>> mEffectPageObservers;
     std::deque<int32_t> mInputPortPool;
     std::deque<int32_t> mOutputPortPool;
 };

@@ -200,6 +200,7 @@ void FX_Rack::PaliskLost(bool inDied)
         SetEffectState(effect, eFX_EffectState_InactiveRackCondition);
     }
     mManager.NotifyChanged();
+    ObserveAgain(0);
     mHandlingLoss = wasHandling;
 }
 
@@ -409,6 +410,17 @@ void FX_Rack::HandlePluginControl(const IPC_MessageClass_PluginControl& inMessag
         if (mNotification)
             mNotification->AllPendingSettingsUpdatesHaveBeenFlushed(inMessage.mTypeReference);
         break;
+    case PC::eControlChange:
+        if (FX_EffectPageObserver* observer = ObserverFor(inMessage))
+            observer->ReceiveControlChange(inMessage);
+        break;
+    case PC::eObserverList:
+        SendObserverList();
+        break;
+    case PC::eObserverRequest:
+        if (FX_EffectPageObserver* observer = ObserverFor(inMessage))
+            observer->ReceiveObserverRequestReply(inMessage);
+        break;
     case PC::eShowUI:
         Cmn_Trace("Focused on plugin @ %d!\n", inMessage.mPosition);
         mFocusedEffect = inMessage.mPosition;
@@ -490,7 +502,10 @@ void FX_Rack::ReceiveNewEffectState(const IPC_MessageClass_PluginControl& inMess
         if (inNewState == eFX_EffectState_Ready)
         {
             if (SameType(effect.mInstanceType, effect.mWishedType))
+            {
                 SendSettings(n);
+                ObserveAgain(n);
+            }
             if (n == mWishedFocusedEffect)
             {
                 mFocusedEffect = 0;
@@ -510,6 +525,7 @@ void FX_Rack::ReceiveNewEffectState(const IPC_MessageClass_PluginControl& inMess
         effect.mInstanceType = nullptr;
         SetEffectState(effect, inNewState);
         SendControlSurfaceType();
+        ObserveAgain(n);
         mCardInfoWanted = true;
     }
     else if (effect.mState == eFX_EffectState_InactiveRackCondition)
@@ -530,6 +546,7 @@ void FX_Rack::ReceiveNewEffectState(const IPC_MessageClass_PluginControl& inMess
             effect.mInstanceType = type;
             SetEffectState(effect, inNewState);
             TakeBypass(effect, inBypass, false);
+            ObserveAgain(n);
             Cmn_Trace("Declaration of '%s' @ %d\n", TypeName(type).c_str(), n);
         }
     }
@@ -589,6 +606,25 @@ void FX_Rack::HandleSettings(const IPC_MessageClass_PluginControl& inMessage)
               inMessage.mPosition, isReference ? "Ref" : "Not Ref");
     if (mNotification)
         mNotification->SettingsChanged(inMessage.mPosition);
+}
+
+FX_EffectPageObserver* FX_Rack::ObserverFor(const IPC_MessageClass_PluginControl& inMessage)
+{
+    const auto index = static_cast<size_t>(inMessage.mTypeReference);
+    if (inMessage.mTypeReference < 0 || index >= mEffectPageObservers.size())
+        return Cmn_Assert::FailedVerify("index < mEffectPageObservers.size()", __FILE__, __LINE__),
+               nullptr;
+    return mEffectPageObservers[index].get();
+}
+
+void FX_Rack::SendObserverList()
+{
+    auto message = std::make_unique<IPC_MessageClass_PluginControl>(
+        IPC_MessageClass_PluginControl::eObserverList, 0, 0, 0);
+    message->mParameter = static_cast<int32_t>(mEffectPageObservers.size());
+    for (const auto& observer : mEffectPageObservers)
+        message->Put(observer->GetSpec());
+    SendToPalisk(*message);
 }
 
 void FX_Rack::SetTypePageCounts(const IPC_MessageClass_PluginControl& inMessage)

@@ -45,7 +45,7 @@ constexpr uint32_t FourCharacterCode(const char (&inCode)[5])
 static_assert(FourCharacterCode("PcTL") == 0x5063544C);
 
 // The built-in processing pages: main, EQ, compressor, gate and the plug-in page.
-constexpr FX_EffectPageKey kEffectPageKeys[] = {{FourCharacterCode("PcTL"), {16, 6, 31, 0}},
+constexpr FX_EffectPageSpec kEffectPageSpecs[] = {{FourCharacterCode("PcTL"), {16, 6, 31, 0}},
                                                 {FourCharacterCode("HvEQ"), {36, 31, 31, 2}},
                                                 {FourCharacterCode("HvCP"), {19, 31, 31, 1}},
                                                 {FourCharacterCode("HvGT"), {20, 31, 31, 3}},
@@ -119,7 +119,7 @@ DM_Mixcore::Exit DM_Mixcore::BuildConsole()
         Cmn_Assert::FailedAssert("gFXMgr!=NULL", __FILE__, __LINE__);
     if (!effects.CreateRack())
         Cmn_Assert::FailedAssert("gFXRack!=NULL", __FILE__, __LINE__);
-    effects.SetEffectPageKeys(kEffectPageKeys, std::size(kEffectPageKeys));
+    effects.CreateEffectPageObservers(kEffectPageSpecs, std::size(kEffectPageSpecs));
 
     if (Exit exit = CreateConsoleBlocks())
         return exit;
