@@ -56,9 +56,9 @@ const char* FX_GetEffectStateName(int32_t inState)
 FX_RackEffect::FX_RackEffect() = default;
 FX_RackEffect::~FX_RackEffect() = default;
 
-FX_Rack::FX_Rack(FX_Mgr& inManager, FX_IF_RackHardware& inHardware)
+FX_Rack::FX_Rack(FX_Mgr& inManager, FX_IF_RackHardware& inHardware, const FX_DSPLibrary& inLibrary)
     : IPC_MessagePipe(eReconnectMode_OnDemand, 50), mManager(inManager), mHardware(inHardware),
-      mPaliskProcess(*this), mPipeToPalisk(*this)
+      mPaliskProcess(*this), mPipeToPalisk(*this), mCards(inLibrary)
 {
     if (mHardware.IsHardwarePresent())
         mHardware.FillPortPools(mInputPortPool, mOutputPortPool);
@@ -461,8 +461,31 @@ bool FX_Rack::PostSlotRequest(int32_t inID, int32_t inNth, const FX_EffectType* 
 
 void FX_Rack::RequestCardInfo()
 {
-    IPC_MessageClass_DSPCardInfo message(IPC_MessageClass_DSPCardInfo::eRequestInfo);
-    SendToPalisk(message);
+    FX_DSPCardList::RequestCardInfo([this](IPC_MessageBase& inMessage)
+                                    { return SendToPalisk(inMessage); });
+}
+
+void FX_Rack::RequestDSPCardInfo()
+{
+    if (!mSuspended && (mState == eFX_RackState_Ready || mState == eFX_RackState_Busy) &&
+        mPending.empty())
+        RequestCardInfo();
+    else
+        mCardInfoWanted = true;
+}
+
+const FX_Card* FX_Rack::GetNthCard(int32_t inNth) const
+{
+    if (inNth < 1 || static_cast<size_t>(inNth) > mCards.size())
+        return nullptr;
+    return mCards[static_cast<size_t>(inNth) - 1].get();
+}
+
+bool FX_Rack::ReserveDSP(bool inReserve, int32_t inCard, int32_t inDSP)
+{
+    return mCards.ReserveDSP(inReserve, inCard, inDSP,
+                             [this](IPC_MessageBase& inMessage)
+                             { return SendToPalisk(inMessage); });
 }
 
 void FX_Rack::Wait(FX_RackEffect& ioEffect, int32_t inNth, int32_t inKey)

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "IPC/IPC_MessagePipe.h"
+#include "Mixcore/FXMgr/FX_DSPCardList.h"
 #include "Mixcore/FXMgr/FX_EffectPageObserver.h"
 #include "Mixcore/FXMgr/FX_Mgr.h"
 #include "Mixcore/FXMgr/FX_PaliskLink.h"
@@ -40,7 +41,8 @@ public:
         eWork_Settings = 400,
     };
 
-    FX_Rack(FX_Mgr& inManager, FX_IF_RackHardware& inHardware);
+    FX_Rack(FX_Mgr& inManager, FX_IF_RackHardware& inHardware,
+            const FX_DSPLibrary& inLibrary = FX_DSPLibrary());
     ~FX_Rack() override;
 
     // Sets up both pipes (the server end is for the caller to register with its event manager).
@@ -69,6 +71,14 @@ public:
     // Page observers: one per spec, in order; an observer's index is its place in the list.
     void CreateEffectPageObservers(const FX_EffectPageSpec* inSpecs, int32_t inCount);
     FX_EffectPageObserver* FindEffectPageObserver(const FX_EffectPageSpec& inSpec) const;
+
+    // DSP cards
+    // Sends the card information request now when nothing else is due, else with the next work.
+    void RequestDSPCardInfo();
+    // Card n counted from 1; none outside the list.
+    const FX_Card* GetNthCard(int32_t inNth) const;
+    bool ReserveDSP(bool inReserve, int32_t inCard, int32_t inDSP);
+    const FX_DSPCardList& GetCards() const { return mCards; }
 
     // Slots
     bool Suspend();
@@ -200,6 +210,7 @@ private:
     int32_t mFlushSerialCounter = 0;
     FX_IF_RackNotification* mNotification = nullptr;
     std::vector<std::unique_ptr<FX_EffectPageObserver>> mEffectPageObservers;
+    FX_DSPCardList mCards;
     std::deque<int32_t> mInputPortPool;
     std::deque<int32_t> mOutputPortPool;
 };

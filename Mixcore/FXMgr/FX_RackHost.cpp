@@ -58,6 +58,10 @@ void FX_Rack::ProcessARead(IPC_Buffer* inBuffer)
     case eMessageClass_PluginControl:
         HandlePluginControl(*Take<IPC_MessageClass_PluginControl>(inBuffer));
         break;
+    case eMessageClass_DSPCardInfo:
+        if (mCards.Update(*Take<IPC_MessageClass_DSPCardInfo>(inBuffer)) && mNotification)
+            mNotification->CardListChanged(mCards);
+        break;
     default:
         return Dispatch(inBuffer);
     }

@@ -97,8 +97,9 @@ struct Sent
 class RecordingRack : public FX_Rack
 {
 public:
-    RecordingRack(FX_Mgr& inManager, FX_IF_RackHardware& inHardware)
-        : FX_Rack(inManager, inHardware)
+    RecordingRack(FX_Mgr& inManager, FX_IF_RackHardware& inHardware,
+                  const FX_DSPLibrary& inLibrary = FX_DSPLibrary())
+        : FX_Rack(inManager, inHardware, inLibrary)
     {
         SetHostProgram("kt_no_such_host", "");
     }
