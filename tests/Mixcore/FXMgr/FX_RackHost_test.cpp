@@ -7,6 +7,7 @@
 #include "Mixcore/Public/Engine/FX_EffectSetting.h"
 #include "Platform/Plt_Event.h"
 #include "tests/Mixcore/FXMgr/Kt_RackFixture.h"
+#include "tests/Support/Kt_Child.h"
 #include "tests/Support/Kt_TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -209,5 +210,38 @@ TEST_F(FX_RackHost, AKilledHostIsStartedAgainAndSlot7RebuiltWithItsSettings)
     EXPECT_TRUE(std::find(states.begin(), states.end(), eFX_RackState_PaliskDied) != states.end());
     EXPECT_TRUE(std::find(states.begin(), states.end(), eFX_RackState_Busy) == states.end());
     EXPECT_NE(hostID, 0u);
+}
+
+TEST_F(FX_RackHost, SwitchingOnAgainWithTheHostRunningChangesNothing)
+{
+    Run([this] { mRack.SetRackOn(true); });
+    ASSERT_TRUE(mDataModel.WaitUntil([this] { return ReadyCount(1); }));
+    uint32_t hostID = 0;
+    ASSERT_TRUE(IPC_SingletonProcess::ProbeExistance("Kestro Process Palisk", hostID));
+    size_t states = 0;
+    Run(
+        [&]
+        {
+            states = mDataModel.mRackStates.size();
+            EXPECT_TRUE(mRack.SetRackOn(true));
+            EXPECT_EQ(mDataModel.mRackStates.size(), states);
+        });
+    uint32_t sameID = 0;
+    ASSERT_TRUE(IPC_SingletonProcess::ProbeExistance("Kestro Process Palisk", sameID));
+    EXPECT_EQ(sameID, hostID);
+}
+
+TEST_F(FX_RackHost, AHostThatStartsWhileTheRackIsOffIsKilledAndTheRackStaysOff)
+{
+    Kt::Child host("kt_standin_host", {"--serve"});
+    // The host is killed as soon as it says it started; nothing of it reaches the catalogue.
+    EXPECT_EQ(host.Wait(), -SIGKILL);
+    Run(
+        [&]
+        {
+            EXPECT_EQ(mRack.GetRackState(), eFX_RackState_Off);
+            EXPECT_EQ(mManager.GetNumberEffectTypes(), 0);
+            EXPECT_FALSE(mRack.IsRackOn());
+        });
 }
 } // namespace

@@ -287,4 +287,46 @@ TEST_F(FX_RackTest, SlotsSavedInAShowComeBackInAnotherRack)
     EXPECT_EQ(other.GetEffectSetting(3)->GetDataPtr()[24], 3);
     EXPECT_EQ(other.GetEffectType(4), nullptr);
 }
+
+TEST_F(FX_RackTest, RackWideRequestsCarryTheirFieldsAndGoOnlyWhenTheyMayGo)
+{
+    EXPECT_FALSE(mRack.SetTargetEffect(7, true)) << "the rack is off";
+    EXPECT_TRUE(mRack.mSent.empty());
+    StartHost();
+    Build(7, 71);
+    mRack.mSent.clear();
+
+    struct Target
+    {
+        int32_t mSlot;
+        bool mFlag;
+        std::vector<int32_t> mFields; // position, type reference field, instance
+    };
+    for (const Target& target :
+         {Target{7, true, {7, 0, 71}}, Target{7, false, {7, 1, 71}}, Target{0, false, {-1, 0, -1}}})
+    {
+        ASSERT_TRUE(mRack.SetTargetEffect(target.mSlot, target.mFlag));
+        const std::vector<Sent> sent = mRack.Take(PC::eTargetEffect);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(
+            (std::vector<int32_t>{sent[0].mPosition, sent[0].mTypeReference, sent[0].mInstanceID}),
+            target.mFields);
+    }
+    DeliverControl(mRack, PC::eTargetEffect, 7, 0, 71, 9);
+    EXPECT_EQ(mListener.mTargetValues, (std::vector<int32_t>{9}));
+
+    mRack.SetControlSurfaceType(3);
+    mRack.SetControlSurfaceType(3);
+    std::vector<Sent> surface = mRack.Take(PC::eControlSurfaceType);
+    ASSERT_EQ(surface.size(), 1u);
+    EXPECT_EQ(surface[0].mParameter, 3);
+
+    // The host reports its window hidden while the console wants it shown: asked again.
+    ASSERT_TRUE(mRack.ShowPaliskWindow(true));
+    DeliverStatus(mRack, IPC_MessageClass_HostStatus::eShowWindow, 0);
+    int32_t showRequests = 0;
+    for (const Sent& sent : mRack.mSent)
+        showRequests += sent.mClass == eMessageClass_HostStatus;
+    EXPECT_EQ(showRequests, 2);
+}
 } // namespace
