@@ -383,7 +383,9 @@ void FX_Rack::HandlePluginControl(const IPC_MessageClass_PluginControl& inMessag
                                                           "cMaxNumberRackEffects");
         if (!effect)
             return;
-        if (state != eFX_EffectState_Ready)
+        // Only the reply the slot waits for frees its ports: a stray one must not take them
+        // from a plug-in that runs.
+        if (state != eFX_EffectState_Ready && effect->mState == eFX_EffectState_Constructing)
             ReleaseTDMPorts(*effect);
         effect->mSideChainEnabled = (inMessage.mParameter & 2) != 0;
         ReceiveNewEffectState(inMessage, inMessage.mTypeReference, inMessage.mInstanceID,
@@ -403,7 +405,8 @@ void FX_Rack::HandlePluginControl(const IPC_MessageClass_PluginControl& inMessag
         if (FX_RackEffect* effect = Slot(inMessage.mPosition, "inNthEffect >= 1 && inNthEffect "
                                                               "<= cMaxNumberRackEffects"))
         {
-            ReleaseTDMPorts(*effect);
+            if (FX_IsBusy(effect->mState) && effect->mState != eFX_EffectState_Constructing)
+                ReleaseTDMPorts(*effect);
             ReceiveNewEffectState(inMessage, -1, -1, false, eFX_EffectState_InactiveUser);
         }
         break;

@@ -329,4 +329,23 @@ TEST_F(FX_RackTest, RackWideRequestsCarryTheirFieldsAndGoOnlyWhenTheyMayGo)
         showRequests += sent.mClass == eMessageClass_HostStatus;
     EXPECT_EQ(showRequests, 2);
 }
+
+TEST_F(FX_RackTest, AStrayReplyLeavesARunningPlugInItsPorts)
+{
+    StartHost();
+    Build(5, 55);
+    struct Stray
+    {
+        int32_t mID;
+        int32_t mStatus;
+    };
+    for (const Stray& stray : {Stray{PC::eDelete, eIPC_PIControlStatus_Success},
+                               Stray{PC::eInstantiate, eIPC_PIControlStatus_NotEnoughDSP}})
+    {
+        DeliverControl(mRack, stray.mID, 5, 0, 55, 0, stray.mStatus);
+        EXPECT_EQ(mRack.GetInputPort(5, 1), 101) << stray.mID;
+        EXPECT_EQ(mRack.GetNumberFreeInputPorts(), 6) << stray.mID;
+        EXPECT_EQ(mRack.GetNumberFreeOutputPorts(), 6) << stray.mID;
+    }
+}
 } // namespace

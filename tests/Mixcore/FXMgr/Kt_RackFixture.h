@@ -85,8 +85,8 @@ public:
 // One message the rack sent: its header fields, the Plug-in Control fields and the chunk.
 struct Sent
 {
-    int32_t mClass;
-    int32_t mID;
+    int32_t mClass = 0;
+    int32_t mID = 0;
     int32_t mPosition = 0;
     int32_t mTypeReference = 0;
     int32_t mInstanceID = 0;
@@ -105,7 +105,9 @@ public:
     }
     bool SendToPalisk(IPC_MessageBase& inMessage) override
     {
-        Sent sent{inMessage.GetClass(), inMessage.GetID()};
+        Sent sent;
+        sent.mClass = inMessage.GetClass();
+        sent.mID = inMessage.GetID();
         if (inMessage.GetClass() == eMessageClass_PluginControl)
         {
             const auto& control = static_cast<const IPC_MessageClass_PluginControl&>(inMessage);
