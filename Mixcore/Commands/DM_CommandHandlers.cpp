@@ -5,6 +5,7 @@
 #include "Mixcore/Public/Vocabulary/DM_MIDIMsg.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
+#include <cstdint>
 #include <iterator>
 
 namespace
@@ -64,6 +65,17 @@ DM_StripType StripOf(int32_t inArgument)
     DM_StripType strip;
     strip.SetFrom12Bits(static_cast<uint16_t>(inArgument & 0xFFFF));
     return strip;
+}
+
+// An action delay from a client: tenths of a second for the record's 16-bit field. One that does
+// not fit is refused rather than wrapped into another delay.
+bool CommandDelayFits(int32_t inCommand, int32_t inTenths)
+{
+    if (inTenths >= INT16_MIN && inTenths <= INT16_MAX)
+        return true;
+    Cmn_Trace("Event command %d: a delay of %d tenths does not fit its 16 bits: refused.\n",
+              inCommand, inTenths);
+    return false;
 }
 
 void NotBuilt(const DM_Command& inCommand)
@@ -171,10 +183,12 @@ void DM_DMCommandHandler::ExecuteEventCommand(const DM_Command& inCommand, const
         return;
     }
     case 10:
-        mConsole.SetEventActionResetDelay(a1, a2, static_cast<int16_t>(a3));
+        if (CommandDelayFits(inCommand.mCommand, a3))
+            mConsole.SetEventActionResetDelay(a1, a2, a3);
         return;
     case 11:
-        mConsole.SetEventActionPerformDelay(a1, a2, static_cast<int16_t>(a3));
+        if (CommandDelayFits(inCommand.mCommand, a3))
+            mConsole.SetEventActionPerformDelay(a1, a2, a3);
         return;
     case 12:
         mConsole.PerformSelectedEvents();

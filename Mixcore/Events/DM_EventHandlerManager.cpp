@@ -108,7 +108,7 @@ bool StripKey(DM_EventTriggerInfo inTrigger, int32_t& outKey)
 
 DM_EventHandlerManager::DM_EventHandlerManager(DM_ServerConsole& inConsole,
                                                DM_IF_EventActions& inActions)
-    : mConsole(inConsole), mActions(inActions), mRuntimes(kEventCount)
+    : mConsole(inConsole), mActions(inActions), mRuntimes(kEventCount), mRuntimeIDs(kEventCount, 0)
 {
     for (int32_t i = 0; i < kEventCount; ++i)
         mRuntimes[i].Init(this, i);
@@ -283,6 +283,24 @@ void DM_EventHandlerManager::TriggerChanged(uint32_t inEventID, int32_t inIndex,
     const int32_t eventIndex = DM_Event::FindIndexByID(inEventID);
     if (eventIndex >= 0 && eventIndex < kEventCount)
         mRuntimes[eventIndex].GetTriggerState(inIndex).Reset();
+}
+
+void DM_EventHandlerManager::EventListRenumbered()
+{
+    std::map<uint32_t, DM_TriggerTruths> held;
+    for (int32_t i = 0; i < kEventCount; ++i)
+        if (mRuntimeIDs[i] != 0)
+            held.emplace(mRuntimeIDs[i], mRuntimes[i].GetTruths());
+    for (int32_t i = 0; i < kEventCount; ++i)
+    {
+        const DM_Event* event = mConsole.GetEvent(i + 1);
+        const uint32_t eventID = event != nullptr ? event->GetID() : 0;
+        if (eventID == 0 && mRuntimeIDs[i] == 0)
+            continue;
+        const auto found = held.find(eventID);
+        mRuntimes[i].SetTruths(found != held.end() ? found->second : DM_TriggerTruths());
+        mRuntimeIDs[i] = eventID;
+    }
 }
 
 void DM_EventHandlerManager::ActionChanged(uint32_t inEventID, int32_t inIndex)

@@ -69,6 +69,9 @@ public:
     void ActionChanged(uint32_t inEventID, int32_t inIndex) override;
     void CancelEventActions(uint32_t inEventID) override;
     void LogicChanged(uint32_t inEventID) override;
+    // Moves each event's trigger truths to the runtime of its new position; a new record starts
+    // with none.
+    void EventListRenumbered() override;
     void CancelAllEventActions();
 
     // Receivers of the watchers, the deferred tasks and the rest of the data model.
@@ -133,6 +136,9 @@ private:
     DM_ServerConsole& mConsole;
     DM_IF_EventActions& mActions;
     std::vector<DM_EventRuntime> mRuntimes;
+    // The ID of the event whose truths each runtime holds (0: none), as of the last renumbering;
+    // it matches the ID map, so a lookup by ID finds the right runtime until the map changes.
+    std::vector<uint32_t> mRuntimeIDs;
 
     std::map<uint16_t, DM_FaderRegistrations> mFaderMap;
     Keyed mMuteMap;

@@ -16,20 +16,9 @@ namespace
 const char* const cRackAssignmentsKey = "Rack Assignments";
 const char* const cBadEffectText = "inNthEffect >= 1 && inNthEffect <= cMaxNumberRackEffects";
 
-// Name of a type for traces.
-Cmn_String TypeName(const FX_EffectType* inType)
-{
-    return inType ? inType->GetName(FX_EffectType::cShownNameLength) : Cmn_String("???");
-}
-
 int32_t ReferenceOf(const FX_EffectType* inType)
 {
     return inType ? inType->GetPaliskReference() : -1;
-}
-
-bool SameType(const FX_EffectType* inA, const FX_EffectType* inB)
-{
-    return inA == inB || (inA && inB && inA->GetTypeID() == inB->GetTypeID());
 }
 } // namespace
 
@@ -53,13 +42,24 @@ const char* FX_GetEffectStateName(int32_t inState)
     return sNames[inState + 1];
 }
 
+Cmn_String FX_Rack::TypeName(const FX_EffectType* inType)
+{
+    return inType ? inType->GetName(FX_EffectType::cShownNameLength) : Cmn_String("???");
+}
+
+bool FX_Rack::SameType(const FX_EffectType* inA, const FX_EffectType* inB)
+{
+    return inA == inB || (inA && inB && inA->GetTypeID() == inB->GetTypeID());
+}
+
 FX_RackEffect::FX_RackEffect() = default;
 FX_RackEffect::~FX_RackEffect() = default;
 
 FX_Rack::FX_Rack(FX_Mgr& inManager, FX_IF_RackHardware& inHardware, const FX_DSPLibrary& inLibrary)
-    : IPC_MessagePipe(eReconnectMode_OnDemand, 50), mManager(inManager), mHardware(inHardware),
+    : FX_FromHostPipe(inManager, *this), mManager(inManager), mHardware(inHardware),
       mPaliskProcess(*this), mPipeToPalisk(*this), mCards(inLibrary)
 {
+    SetHandler(eMessageClass_DSPCardInfo, &mCardInfoHandler);
     if (mHardware.IsHardwarePresent())
         mHardware.FillPortPools(mInputPortPool, mOutputPortPool);
     PublishPools();
@@ -96,7 +96,7 @@ void FX_Rack::ObserveAgain(int32_t inNthEffect)
 
 void FX_Rack::InitPipes()
 {
-    InitServer("Kestro Pipe PH->DM", cBufferSize, cBufferSize);
+    Serve();
     mPipeToPalisk.InitClient("Kestro Pipe DM->PH", cBufferSize);
 }
 

@@ -3,15 +3,16 @@
 // settings; the rack sends the host the requests that get there (one outstanding settings or
 // bypass request at a time), follows each slot's state from the host's replies, hands out the
 // TDM ports of the plug-ins and tells one listener of every change. It is the server end of the
-// host's pipe to the data model and owns the client pipe to the host and the host process, which
-// it starts, watches and rebuilds after a loss.
+// host's pipe to the data model (whose handler gives it the host's statuses and Plug-in Control
+// messages) and owns the client pipe to the host and the host process, which it starts, watches
+// and rebuilds after a loss.
 //
 // Everything runs on the data model's event-manager thread; no lock is taken.
 #pragma once
 
-#include "IPC/IPC_MessagePipe.h"
 #include "Mixcore/FXMgr/FX_DSPCardList.h"
 #include "Mixcore/FXMgr/FX_EffectPageObserver.h"
+#include "Mixcore/FXMgr/FX_FromHostPipe.h"
 #include "Mixcore/FXMgr/FX_Mgr.h"
 #include "Mixcore/FXMgr/FX_PaliskLink.h"
 #include "Mixcore/FXMgr/FX_RackEffect.h"
@@ -28,7 +29,11 @@
 class FX_EffectSetting;
 class St_Storage;
 
-class FX_Rack : public IPC_MessagePipe, public FX_IF_Rack, public FX_IF_RackTypeUser
+// The listener base comes first: the pipe base is given it while the rack is being made.
+class FX_Rack : private FX_IF_HostListener,
+                public FX_FromHostPipe,
+                public FX_IF_Rack,
+                public FX_IF_RackTypeUser
 {
 public:
     // Work keys of mPending: base + (slot - 1); ordered, so deletions come first.
@@ -128,7 +133,7 @@ public:
     // Posts on the pipe to the host; whether it was written.
     virtual bool SendToPalisk(IPC_MessageBase& inMessage);
 
-    // IPC_NamedPipe
+    // IPC_NamedPipe: messages are dropped while the pipe to the host is down.
     void ProcessARead(IPC_Buffer* inBuffer) override;
     void ConnectionEstablished(bool inAnnounced) override;
     void ConnectionLost() override;
@@ -138,6 +143,31 @@ protected:
     virtual bool IsPaliskPipeConnected();
 
 private:
+    // The host's card information (class 6).
+    class CardInfoHandler : public ::IPC_IF_MessageHandler
+    {
+    public:
+        explicit CardInfoHandler(FX_Rack& inRack) : mRack(inRack) {}
+        void HandleMessage(IPC_Buffer* inBuffer) override;
+
+    private:
+        FX_Rack& mRack;
+    };
+
+    // FX_IF_HostListener
+    void HostStatusReceived(const IPC_MessageClass_HostStatus& inMessage) override
+    {
+        HandleHostStatus(inMessage);
+    }
+    void PluginControlReceived(const IPC_MessageClass_PluginControl& inMessage) override
+    {
+        HandlePluginControl(inMessage);
+    }
+
+    // A type's name for traces ("???" for none), and whether two are the same type.
+    static Cmn_String TypeName(const FX_EffectType* inType);
+    static bool SameType(const FX_EffectType* inA, const FX_EffectType* inB);
+
     FX_RackEffect* Slot(int32_t inNthEffect, const char* inFailedText);
     const FX_RackEffect* Slot(int32_t inNthEffect, const char* inFailedText) const;
     int32_t NumberOf(const FX_RackEffect& inEffect) const;
@@ -189,6 +219,7 @@ private:
 
     FX_Mgr& mManager;
     FX_IF_RackHardware& mHardware;
+    CardInfoHandler mCardInfoHandler{*this};
     FX_PaliskProcess mPaliskProcess;
     FX_PaliskPipe mPipeToPalisk;
     std::array<FX_RackEffect, cMaxNumberRackEffects> mEffects;

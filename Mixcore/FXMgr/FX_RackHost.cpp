@@ -45,27 +45,15 @@ void FX_Rack::ProcessARead(IPC_Buffer* inBuffer)
         inBuffer->Recycle();
         return;
     }
-    IPC_MessageHeader header;
-    std::memcpy(&header, inBuffer->Data(), sizeof(header));
-    switch (header.mClass)
-    {
-    case eMessageClass_HostStatus:
-        HandleHostStatus(*Take<IPC_MessageClass_HostStatus>(inBuffer));
-        break;
-    case eMessageClass_EffectType:
-        mManager.DeclareEffectType(*Take<IPC_MessageClass_EffectType>(inBuffer));
-        break;
-    case eMessageClass_PluginControl:
-        HandlePluginControl(*Take<IPC_MessageClass_PluginControl>(inBuffer));
-        break;
-    case eMessageClass_DSPCardInfo:
-        if (mCards.Update(*Take<IPC_MessageClass_DSPCardInfo>(inBuffer)) && mNotification)
-            mNotification->CardListChanged(mCards);
-        break;
-    default:
-        return Dispatch(inBuffer);
-    }
+    Dispatch(inBuffer);
+}
+
+void FX_Rack::CardInfoHandler::HandleMessage(IPC_Buffer* inBuffer)
+{
+    const auto message = Take<IPC_MessageClass_DSPCardInfo>(inBuffer);
     inBuffer->Recycle();
+    if (mRack.mCards.Update(*message) && mRack.mNotification)
+        mRack.mNotification->CardListChanged(mRack.mCards);
 }
 
 void FX_Rack::ConnectionEstablished(bool inAnnounced)

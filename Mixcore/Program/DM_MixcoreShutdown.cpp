@@ -202,6 +202,9 @@ void DM_Mixcore::TearDown()
             gIF_EventManager->UnregisterHandler(reader->get());
         reader->reset();
     }
+    if (IF_EventHandler* fromHost = mSubsystems.mEffects.GetFromPaliskPipe();
+        fromHost != nullptr && gIF_EventManager)
+        gIF_EventManager->UnregisterHandler(fromHost);
     if (mReplySync && gIF_EventManager)
         gIF_EventManager->UnregisterHandler(mReplySync.get());
     mReplySync.reset();

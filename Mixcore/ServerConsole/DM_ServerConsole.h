@@ -278,8 +278,8 @@ public:
     void SetEventLogic(int32_t inNumber, int32_t inLogic);
     void SetEventTrigger(int32_t inNumber, int32_t inTrigger, DM_EventTriggerInfo inInfo);
     void SetEventAction(int32_t inNumber, int32_t inAction, DM_EventActionInfo inInfo);
-    void SetEventActionResetDelay(int32_t inNumber, int32_t inAction, int16_t inTenths);
-    void SetEventActionPerformDelay(int32_t inNumber, int32_t inAction, int16_t inTenths);
+    void SetEventActionResetDelay(int32_t inNumber, int32_t inAction, int32_t inTenths);
+    void SetEventActionPerformDelay(int32_t inNumber, int32_t inAction, int32_t inTenths);
     // Selects or deselects one event, or events inStart to inEnd (0, 0: the whole list when
     // selecting, the selection range when deselecting), keeping the range tight around the
     // selected events. True when a flag changed.

@@ -233,9 +233,15 @@ TEST_F(FX_RackHost, SwitchingOnAgainWithTheHostRunningChangesNothing)
 
 TEST_F(FX_RackHost, AHostThatStartsWhileTheRackIsOffIsKilledAndTheRackStaysOff)
 {
-    Kt::Child host("kt_standin_host", {"--serve"});
+    // The host runs under a shell, which tells how it ended: the rack adopts the host and would
+    // reap a child of ours before we could read its end.
+    Kt::Child shell(
+        "/bin/sh",
+        {"-c", Kt::BinFolder() + "/kt_standin_host --serve >/dev/null 2>&1 & wait $!; echo $?"});
     // The host is killed as soon as it says it started; nothing of it reaches the catalogue.
-    EXPECT_EQ(host.Wait(), -SIGKILL);
+    std::string ended;
+    ASSERT_TRUE(shell.ReadLine(ended));
+    EXPECT_EQ(ended, std::to_string(128 + SIGKILL));
     Run(
         [&]
         {
