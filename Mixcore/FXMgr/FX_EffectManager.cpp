@@ -43,6 +43,11 @@ public:
         return mRack ? mRack->GetFromPaliskPipe() : nullptr;
     }
     bool SetRackOn(bool inOn) override { return mRack && mRack->SetRackOn(inOn); }
+    void SetTerminateHandler(std::function<void()> inTerminate) override
+    {
+        if (mRack)
+            mRack->SetTerminateHandler(std::move(inTerminate));
+    }
 
 private:
     FX_Mgr* mManager = nullptr;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 class IF_EventHandler;
 
@@ -35,6 +36,8 @@ public:
     virtual IF_EventHandler* GetFromPaliskPipe() = 0;
     // Asks the rack to switch on or off; whether it is on afterwards.
     virtual bool SetRackOn(bool inOn) = 0;
+    // What ends the program when the plug-in host asks the data model to terminate.
+    virtual void SetTerminateHandler(std::function<void()> inTerminate) = 0;
 };
 
 FX_IF_EffectManager& FX_GetEffectManager();

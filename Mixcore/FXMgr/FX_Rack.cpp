@@ -4,6 +4,7 @@
 
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
+#include "LSCmn/Cmn_Time.h"
 #include "Mixcore/Public/Engine/FX_EffectSetting.h"
 #include "Storage/St_Array.h"
 #include "Storage/St_Serial.h"
@@ -57,9 +58,11 @@ FX_RackEffect::~FX_RackEffect() = default;
 
 FX_Rack::FX_Rack(FX_Mgr& inManager, FX_IF_RackHardware& inHardware, const FX_DSPLibrary& inLibrary)
     : FX_FromHostPipe(inManager, *this), mManager(inManager), mHardware(inHardware),
-      mPaliskProcess(*this), mPipeToPalisk(*this), mCards(inLibrary)
+      mMadeAt(Cmn_Time::GetInMicroseconds()), mPaliskProcess(*this), mPipeToPalisk(*this),
+      mCards(inLibrary)
 {
     SetHandler(eMessageClass_DSPCardInfo, &mCardInfoHandler);
+    SetHandler(eMessageClass_Service, &mServiceHandler);
     if (mHardware.IsHardwarePresent())
         mHardware.FillPortPools(mInputPortPool, mOutputPortPool);
     PublishPools();

@@ -22,6 +22,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -132,6 +133,12 @@ public:
 
     // Posts on the pipe to the host; whether it was written.
     virtual bool SendToPalisk(IPC_MessageBase& inMessage);
+    // What ends the program when the host asks it to terminate (the data model's orderly end);
+    // without one the request is only traced.
+    void SetTerminateHandler(std::function<void()> inTerminate)
+    {
+        mTerminate = std::move(inTerminate);
+    }
 
     // IPC_NamedPipe: messages are dropped while the pipe to the host is down.
     void ProcessARead(IPC_Buffer* inBuffer) override;
@@ -148,6 +155,17 @@ private:
     {
     public:
         explicit CardInfoHandler(FX_Rack& inRack) : mRack(inRack) {}
+        void HandleMessage(IPC_Buffer* inBuffer) override;
+
+    private:
+        FX_Rack& mRack;
+    };
+
+    // The host's service messages (class 1).
+    class ServiceHandler : public ::IPC_IF_MessageHandler
+    {
+    public:
+        explicit ServiceHandler(FX_Rack& inRack) : mRack(inRack) {}
         void HandleMessage(IPC_Buffer* inBuffer) override;
 
     private:
@@ -220,6 +238,9 @@ private:
     FX_Mgr& mManager;
     FX_IF_RackHardware& mHardware;
     CardInfoHandler mCardInfoHandler{*this};
+    ServiceHandler mServiceHandler{*this};
+    std::function<void()> mTerminate;
+    uint64_t mMadeAt;
     FX_PaliskProcess mPaliskProcess;
     FX_PaliskPipe mPipeToPalisk;
     std::array<FX_RackEffect, cMaxNumberRackEffects> mEffects;

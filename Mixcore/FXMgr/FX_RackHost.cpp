@@ -4,6 +4,7 @@
 
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
+#include "LSCmn/Cmn_Time.h"
 #include "Mixcore/Public/Engine/FX_EffectSetting.h"
 
 #include <cstring>
@@ -46,6 +47,47 @@ void FX_Rack::ProcessARead(IPC_Buffer* inBuffer)
         return;
     }
     Dispatch(inBuffer);
+}
+
+void FX_Rack::ServiceHandler::HandleMessage(IPC_Buffer* inBuffer)
+{
+    const auto message = Take<IPC_MessageClass_Service>(inBuffer);
+    inBuffer->Recycle();
+    const uint64_t now = Cmn_Time::GetInMicroseconds();
+    switch (message->GetID())
+    {
+    case IPC_MessageClass_Service::eTerminate:
+    case IPC_MessageClass_Service::eTerminateToo:
+        Cmn_Trace("Service message Terminate received!\n");
+        if (mRack.mTerminate)
+            mRack.mTerminate();
+        else
+            Cmn_Trace("Nothing here ends the program on the plug-in host's request.\n");
+        break;
+    case IPC_MessageClass_Service::eTimeStamp:
+    {
+        // The host stamps the message with this machine's microsecond clock.
+        uint64_t sent = 0;
+        std::memcpy(&sent, &message->mParameter, sizeof(sent));
+        Cmn_Trace("Received by blue in %6.0fus\n", static_cast<double>(now - sent));
+        break;
+    }
+    case IPC_MessageClass_Service::eCrash:
+        Cmn_Trace("Will now crash PH a the request of a script!\n");
+        break;
+    case IPC_MessageClass_Service::eStatistics:
+        // The data model builds no statistics message of its own: the time counts from the rack.
+        Cmn_Trace("%d bytes messages processed in %6.0fus\n", message->GetSize(),
+                  static_cast<double>(now - mRack.mMadeAt));
+        break;
+    case IPC_MessageClass_Service::eNewConsole:
+        // The program's terminal is its console: the traces go there from now on.
+        Cmn_Log::TraceInTerminal = true;
+        Cmn_Trace("New console window.\n");
+        break;
+    default:
+        Cmn_Assert::FailedVerify("false", __FILE__, __LINE__);
+    }
 }
 
 void FX_Rack::CardInfoHandler::HandleMessage(IPC_Buffer* inBuffer)

@@ -46,10 +46,10 @@ static_assert(FourCharacterCode("PcTL") == 0x5063544C);
 
 // The built-in processing pages: main, EQ, compressor, gate and the plug-in page.
 constexpr FX_EffectPageSpec kEffectPageSpecs[] = {{FourCharacterCode("PcTL"), {16, 6, 31, 0}},
-                                                {FourCharacterCode("HvEQ"), {36, 31, 31, 2}},
-                                                {FourCharacterCode("HvCP"), {19, 31, 31, 1}},
-                                                {FourCharacterCode("HvGT"), {20, 31, 31, 3}},
-                                                {FourCharacterCode("PgTL"), {1, 6, 31, 0}}};
+                                                  {FourCharacterCode("HvEQ"), {36, 31, 31, 2}},
+                                                  {FourCharacterCode("HvCP"), {19, 31, 31, 1}},
+                                                  {FourCharacterCode("HvGT"), {20, 31, 31, 3}},
+                                                  {FourCharacterCode("PgTL"), {1, 6, 31, 0}}};
 
 // Sources of the twelve sends of a matrix or ZK mix: the auxes, the mains, and last the strip's
 // own bus.
@@ -120,6 +120,8 @@ DM_Mixcore::Exit DM_Mixcore::BuildConsole()
     if (!effects.CreateRack())
         Cmn_Assert::FailedAssert("gFXRack!=NULL", __FILE__, __LINE__);
     effects.CreateEffectPageObservers(kEffectPageSpecs, std::size(kEffectPageSpecs));
+    // The plug-in host's terminate request ends the program as a quit request does.
+    effects.SetTerminateHandler([] { QuitEvent().SetEvent(); });
 
     if (Exit exit = CreateConsoleBlocks())
         return exit;

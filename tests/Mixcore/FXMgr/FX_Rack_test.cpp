@@ -1,6 +1,7 @@
 // The rack's slots against a host whose answers the tests hand in: building, deleting and
 // bypassing plug-ins, the one outstanding settings request, TDM ports, positions the hardware
 // does not offer, the loss of the host and the slots' part of a show.
+#include "LSCmn/Cmn_Log.h"
 #include "Mixcore/Public/Engine/FX_EffectSetting.h"
 #include "Storage/St_Storage.h"
 #include "tests/LSCmn/Kt_LogSupport.h"
@@ -347,5 +348,28 @@ TEST_F(FX_RackTest, AStrayReplyLeavesARunningPlugInItsPorts)
         EXPECT_EQ(mRack.GetNumberFreeInputPorts(), 6) << stray.mID;
         EXPECT_EQ(mRack.GetNumberFreeOutputPorts(), 6) << stray.mID;
     }
+}
+
+TEST_F(FX_RackTest, TheHostsServiceMessagesEndTheProgramOrOpenTheTerminal)
+{
+    int terminations = 0;
+    mRack.SetTerminateHandler([&terminations] { ++terminations; });
+    for (int32_t id :
+         {IPC_MessageClass_Service::eTerminate, IPC_MessageClass_Service::eTerminateToo})
+    {
+        auto message = std::make_unique<IPC_MessageClass_Service>(id);
+        Deliver(mRack, *message);
+    }
+    EXPECT_EQ(terminations, 2);
+
+    const bool traced = Cmn_Log::TraceInTerminal;
+    KtLog::Mark mark;
+    auto newConsole =
+        std::make_unique<IPC_MessageClass_Service>(IPC_MessageClass_Service::eNewConsole);
+    Deliver(mRack, *newConsole);
+    EXPECT_TRUE(Cmn_Log::TraceInTerminal);
+    Cmn_Log::TraceInTerminal = traced;
+    EXPECT_EQ(KtLog::Count(mark.Since(), "New console window."), 1u);
+    EXPECT_EQ(terminations, 2);
 }
 } // namespace
