@@ -29,10 +29,11 @@ void FillRecord(DM_EffectTypeRecord& outRecord, const FX_IF_EffectType* inType)
     {
         // A missing type: everything zero but the word at byte 12; the stem formats stay.
         outRecord.mTypeID = {};
-        outRecord.mNoType = 1;
-        std::memset(outRecord.mPadding, 0, sizeof(outRecord.mPadding));
-        std::memset(outRecord.mValues1, 0, sizeof(outRecord.mValues1));
-        std::memset(outRecord.mValues2, 0, sizeof(outRecord.mValues2));
+        outRecord.mAvailable = 1;
+        outRecord.mNumberInputs = 0;
+        outRecord.mNumberOutputs = 0;
+        outRecord.mCategories = 0;
+        outRecord.mDelay = 0;
         std::memset(outRecord.mName, 0, sizeof(outRecord.mName));
         std::memset(outRecord.mSecondName, 0, sizeof(outRecord.mSecondName));
         std::memset(outRecord.mFlags, 0, sizeof(outRecord.mFlags));
@@ -40,14 +41,13 @@ void FillRecord(DM_EffectTypeRecord& outRecord, const FX_IF_EffectType* inType)
     }
     outRecord.mTypeID = inType->GetTypeID();
     // The word at byte 12 is the type's availability.
-    outRecord.mNoType = inType->IsAvailable() ? 1 : 0;
-    std::memset(outRecord.mPadding, 0, sizeof(outRecord.mPadding));
-    outRecord.mValues1[0] = static_cast<uint32_t>(inType->GetNumberInputs());
-    outRecord.mValues1[1] = static_cast<uint32_t>(inType->GetNumberOutputs());
-    outRecord.mSmallValues[0] = SmallValue(inType->GetInputStemFormat());
-    outRecord.mSmallValues[1] = SmallValue(inType->GetOutputStemFormat());
-    outRecord.mValues2[0] = static_cast<uint32_t>(inType->GetCategories());
-    outRecord.mValues2[1] = static_cast<uint32_t>(inType->GetDelay());
+    outRecord.mAvailable = inType->IsAvailable() ? 1 : 0;
+    outRecord.mNumberInputs = inType->GetNumberInputs();
+    outRecord.mNumberOutputs = inType->GetNumberOutputs();
+    outRecord.mInputStemFormat = SmallValue(inType->GetInputStemFormat());
+    outRecord.mOutputStemFormat = SmallValue(inType->GetOutputStemFormat());
+    outRecord.mCategories = static_cast<uint32_t>(inType->GetCategories());
+    outRecord.mDelay = static_cast<uint32_t>(inType->GetDelay());
     CopyText(outRecord.mName, inType->GetName(31));
     CopyText(outRecord.mSecondName, inType->GetProductName());
     const uint8_t flags[5] = {uint8_t(inType->SupportsSideChain() ? 1 : 0), inType->GetEQ(),
