@@ -7,6 +7,8 @@
 #include "Mixcore/Behaviours/DM_BehaviourInstaller.h"
 #include "Mixcore/Clients/DM_UpdateBlocks.h"
 #include "Mixcore/Program/DM_Mixcore.h"
+#include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Mixcore/Public/Strips/DM_MasterStrips.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 #include "Platform/DSPSim/Plt_DSPSimBlock.h"
 #include "tests/Mixcore/Kt_MixcoreRun.h"
@@ -324,6 +326,143 @@ TEST_F(DM_MixcoreOnCards, AnEngineThatCannotStartEndsTheStartWithTheHardwareQues
                            }));
     for (const std::string& node : EngineNodes())
         EXPECT_THAT(node, testing::Not(HasSubstr("owner")));
+}
+
+namespace
+{
+// The master DSP's image as the cards hold it: "image 0 word W = 0xVVVVVV" per word.
+std::vector<uint32_t> MasterImageOnCards()
+{
+    constexpr int32_t kWords = 369144 / 24;
+    std::istringstream dump(Kt::DSPSimDump(
+        {"--node", "0", "--space", "0", "--word", "0", "--count", std::to_string(kWords)}));
+    std::vector<uint32_t> words;
+    for (std::string line; std::getline(dump, line);)
+    {
+        unsigned space = 0, word = 0, value = 0;
+        if (std::sscanf(line.c_str(), "image %u word %u = 0x%x", &space, &word, &value) == 3)
+            words.push_back(value);
+    }
+    EXPECT_EQ(size_t(kWords), words.size());
+    return words;
+}
+
+uint32_t Field(const std::vector<uint32_t>& inWords, uint32_t inBit, uint32_t inWidth)
+{
+    const uint32_t word = inBit / 24 < inWords.size() ? inWords[inBit / 24] : 0;
+    return (word >> (inBit % 24)) & ((1u << inWidth) - 1);
+}
+
+// One field of the linked image, what the console's value makes of it.
+struct ExpectedField
+{
+    std::string mWhat;
+    uint32_t mBit, mWidth, mValue;
+};
+
+uint32_t Cut(int32_t inValue, uint32_t inWidth)
+{
+    return uint32_t(inValue) & ((1u << inWidth) - 1);
+}
+
+// The fields of the strips the engine carries, from a console at its defaults: every configured
+// channel and effect return, every master, each with its fader, pan, mute and sends; a strip the
+// configuration leaves out keeps an empty block.
+std::vector<ExpectedField> ExpectedLinkedFields(int32_t inChannels, int32_t inFXReturns,
+                                                int32_t inBusCount)
+{
+    DM_SharedConsole console(nullptr); // private memory: the running program owns the shared one
+    std::vector<ExpectedField> fields;
+    const auto add = [&](std::string inWhat, uint32_t inBit, uint32_t inWidth, int32_t inValue)
+    {
+        fields.push_back({std::move(inWhat), inBit, inWidth, Cut(inValue, inWidth)});
+    };
+    const auto input =
+        [&](EStripType inType, int32_t inCount, int32_t inMax, uint32_t inBase, int32_t inSends)
+    {
+        for (int32_t i = 0; i < inMax; ++i)
+        {
+            auto& strip = static_cast<DM_InputStrip&>(*console.GetStrip(DM_StripType(inType, i)));
+            const uint32_t a = inBase + 960 * uint32_t(i);
+            const std::string name = strip.GetDefaultName().c_str();
+            const bool linked = i < inCount;
+            add(name + " fader", a + 72, 24, linked ? strip.mFader.GetValue() : 0);
+            add(name + " pan", a + 96, 24, linked ? strip.mMainPan.GetValue() : 0);
+            add(name + " width", a + 120, 24, linked ? strip.mMainPanWidth.GetValue() : 0);
+            add(name + " main L/R", a + 7, 1, linked && strip.mLRBusIsAssigned.GetValue());
+            add(name + " mute", a + 5, 1, linked && strip.mIsMuted.GetValue());
+            for (int32_t k = 0; k < 24; ++k)
+                add(name + " send " + std::to_string(k + 1), a + 408 + 12 * uint32_t(k), 12,
+                    linked && k < inSends ? strip.mAuxSends[k / 2].mSends[k % 2].mLevel.GetValue()
+                                          : 0);
+        }
+    };
+    input(eStripType_Input_MicLine, inChannels, 96, 480, 24);
+    input(eStripType_Input_FXReturn, inFXReturns, 16, 92640, inBusCount);
+    for (int32_t i = 0; i < inFXReturns; ++i)
+    {
+        add("FX " + std::to_string(i + 1) + " marker", 92640 + 960 * uint32_t(i) + 1, 1, 1);
+        add("FX " + std::to_string(i + 1) + " DSP input", 92640 + 960 * uint32_t(i) + 888, 24,
+            2 * i);
+    }
+    const struct
+    {
+        EStripType mType;
+        int32_t mCount;
+        uint32_t mBase, mStride;
+    } masters[] = {{eStripType_Output_LCR, 3, 110544, 216},
+                   {eStripType_Output_Group, 8, 111192, 264},
+                   {eStripType_Output_Aux, std::min(inBusCount, 16), 113304, 216},
+                   {eStripType_Output_Matrix, 8, 116760, 192},
+                   {eStripType_Output_ZK, 8, 118296, 192}};
+    for (const auto& kind : masters)
+        for (int32_t i = 0; i < kind.mCount; ++i)
+        {
+            DM_Strip& strip = *console.GetStrip(DM_StripType(kind.mType, i));
+            add(std::string(strip.GetDefaultName().c_str()) + " fader",
+                kind.mBase + kind.mStride * uint32_t(i) + 24, 24, strip.mFader.GetValue());
+        }
+    add("bus count", 110040, 24, inBusCount);
+    add("FX returns", 110064, 24, inFXReturns);
+    add("linked console", 108963, 1, 1);
+    return fields;
+}
+} // namespace
+
+// After a reset start the master DSP holds what the console's values make of its linked fields:
+// the configured strips' faders, pans, mutes and sends, the masters' faders, the effect returns
+// on their DSP inputs, the bus layout, and nothing in the blocks of strips the engine does not
+// carry.
+TEST_F(DM_MixcoreOnCards, AResetStartLeavesTheMasterImageTheConsoleValuesMake)
+{
+    for (const char* layout : {"foh-two-card", "mix-rack-hub"})
+    {
+        SCOPED_TRACE(layout);
+        ASSERT_EQ(0, Kt::DSPSimTool({"init", layout}));
+        mLines.clear();
+        auto mixcore = StartOnCards("reset");
+        ASSERT_TRUE(ReadUntil(*mixcore, kFirstTickDone));
+        const std::vector<uint32_t> image = MasterImageOnCards();
+        // Eight channels per channel DSP of the layout the engine started.
+        const auto usage = std::find_if(mLines.begin(), mLines.end(),
+                                        [](const std::string& inLine)
+                                        { return inLine.rfind("DSP usage: ", 0) == 0; });
+        ASSERT_NE(mLines.end(), usage);
+        const auto channels = int32_t(8 * std::count(usage->begin(), usage->end(), 'C'));
+        EXPECT_GT(channels, 0) << *usage;
+        const int32_t busCount = int32_t(Field(image, 110040, 24));
+        const int32_t fxReturns = int32_t(Field(image, 110064, 24));
+        EXPECT_THAT(busCount, testing::AnyOf(8, 16, 24));
+        int32_t mismatches = 0;
+        for (const ExpectedField& field : ExpectedLinkedFields(channels, fxReturns, busCount))
+            if (Field(image, field.mBit, field.mWidth) != field.mValue && ++mismatches <= 20)
+                ADD_FAILURE() << field.mWhat << " at bit " << field.mBit << ": the DSP holds 0x"
+                              << std::hex << Field(image, field.mBit, field.mWidth)
+                              << ", expected 0x" << field.mValue;
+        EXPECT_EQ(0, mismatches);
+        ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+        EXPECT_EQ(0, mixcore->Wait());
+    }
 }
 
 TEST_F(DM_MixcoreProcess, ASecondInstanceEndsWithOneBeforeItSaysItStarted)
