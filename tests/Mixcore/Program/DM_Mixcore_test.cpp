@@ -8,6 +8,7 @@
 #include "Mixcore/Clients/DM_UpdateBlocks.h"
 #include "Mixcore/Program/DM_Mixcore.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
 #include "Mixcore/Public/Strips/DM_MasterStrips.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 #include "Platform/DSPSim/Plt_DSPSimBlock.h"
@@ -347,20 +348,20 @@ std::vector<uint32_t> MasterImageOnCards()
     return words;
 }
 
-uint32_t Field(const std::vector<uint32_t>& inWords, uint32_t inBit, uint32_t inWidth)
+uint32_t ImageField(const std::vector<uint32_t>& inWords, uint32_t inBit, uint32_t inWidth)
 {
     const uint32_t word = inBit / 24 < inWords.size() ? inWords[inBit / 24] : 0;
     return (word >> (inBit % 24)) & ((1u << inWidth) - 1);
 }
 
 // One field of the linked image, what the console's value makes of it.
-struct ExpectedField
+struct ExpectedImageField
 {
     std::string mWhat;
     uint32_t mBit, mWidth, mValue;
 };
 
-uint32_t Cut(int32_t inValue, uint32_t inWidth)
+uint32_t CutToWidth(int32_t inValue, uint32_t inWidth)
 {
     return uint32_t(inValue) & ((1u << inWidth) - 1);
 }
@@ -368,14 +369,14 @@ uint32_t Cut(int32_t inValue, uint32_t inWidth)
 // The fields of the strips the engine carries, from a console at its defaults: every configured
 // channel and effect return, every master, each with its fader, pan, mute and sends; a strip the
 // configuration leaves out keeps an empty block.
-std::vector<ExpectedField> ExpectedLinkedFields(int32_t inChannels, int32_t inFXReturns,
-                                                int32_t inBusCount)
+std::vector<ExpectedImageField> ExpectedLinkedFields(int32_t inChannels, int32_t inFXReturns,
+                                                     int32_t inBusCount)
 {
     DM_SharedConsole console(nullptr); // private memory: the running program owns the shared one
-    std::vector<ExpectedField> fields;
+    std::vector<ExpectedImageField> fields;
     const auto add = [&](std::string inWhat, uint32_t inBit, uint32_t inWidth, int32_t inValue)
     {
-        fields.push_back({std::move(inWhat), inBit, inWidth, Cut(inValue, inWidth)});
+        fields.push_back({std::move(inWhat), inBit, inWidth, CutToWidth(inValue, inWidth)});
     };
     const auto input =
         [&](EStripType inType, int32_t inCount, int32_t inMax, uint32_t inBase, int32_t inSends)
@@ -450,19 +451,128 @@ TEST_F(DM_MixcoreOnCards, AResetStartLeavesTheMasterImageTheConsoleValuesMake)
         ASSERT_NE(mLines.end(), usage);
         const auto channels = int32_t(8 * std::count(usage->begin(), usage->end(), 'C'));
         EXPECT_GT(channels, 0) << *usage;
-        const int32_t busCount = int32_t(Field(image, 110040, 24));
-        const int32_t fxReturns = int32_t(Field(image, 110064, 24));
+        const int32_t busCount = int32_t(ImageField(image, 110040, 24));
+        const int32_t fxReturns = int32_t(ImageField(image, 110064, 24));
         EXPECT_THAT(busCount, testing::AnyOf(8, 16, 24));
         int32_t mismatches = 0;
-        for (const ExpectedField& field : ExpectedLinkedFields(channels, fxReturns, busCount))
-            if (Field(image, field.mBit, field.mWidth) != field.mValue && ++mismatches <= 20)
+        for (const ExpectedImageField& field : ExpectedLinkedFields(channels, fxReturns, busCount))
+            if (ImageField(image, field.mBit, field.mWidth) != field.mValue && ++mismatches <= 20)
                 ADD_FAILURE() << field.mWhat << " at bit " << field.mBit << ": the DSP holds 0x"
-                              << std::hex << Field(image, field.mBit, field.mWidth)
+                              << std::hex << ImageField(image, field.mBit, field.mWidth)
                               << ", expected 0x" << field.mValue;
         EXPECT_EQ(0, mismatches);
         ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
         EXPECT_EQ(0, mixcore->Wait());
     }
+}
+
+namespace
+{
+// The master DSP's command log, one line per entry ("  <time> image-write space 0 word W ...").
+std::vector<std::string> MasterLog()
+{
+    std::istringstream dump(Kt::DSPSimDump({"--node", "0", "--log"}));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(dump, line);)
+        if (line.rfind("  ", 0) == 0)
+            lines.push_back(line);
+    return lines;
+}
+
+// The entries logged after the last one of inBefore; fails when the log wrapped past it.
+std::vector<std::string> LoggedSince(const std::vector<std::string>& inBefore)
+{
+    std::vector<std::string> now = MasterLog();
+    if (inBefore.empty())
+        return now;
+    const auto last = std::find(now.rbegin(), now.rend(), inBefore.back());
+    if (last == now.rend())
+    {
+        ADD_FAILURE() << "the DSP's log wrapped";
+        return {};
+    }
+    return {last.base(), now.end()};
+}
+
+long WritesOfWord(const std::vector<std::string>& inEntries, uint32_t inWord)
+{
+    const std::string word = "image-write space 0 word " + std::to_string(inWord) + " ";
+    return std::count_if(inEntries.begin(), inEntries.end(),
+                         [&](const std::string& inEntry)
+                         { return inEntry.find(word) != std::string::npos; });
+}
+
+std::string OnCardsRequestHex(const DM_ClientRequest& inRequest)
+{
+    std::string hex;
+    char pair[3];
+    for (int32_t i = 0; i < inRequest.Size(); ++i)
+    {
+        std::snprintf(pair, sizeof(pair), "%02x", static_cast<unsigned char>(inRequest.Data()[i]));
+        hex += pair;
+    }
+    return hex;
+}
+} // namespace
+
+// The road of one change on the cards: a client's request through the request pipe reaches the
+// master DSP as exactly one image write of its word, for the fader, the mute and the pan of a
+// channel. A marker text echoed back to the client, handled after the request, says when the
+// event thread is done with it.
+TEST_F(DM_MixcoreOnCards, AClientRequestReachesTheMasterDSPAsOnePacket)
+{
+    auto mixcore = StartOnCards("reset");
+    ASSERT_TRUE(ReadUntil(*mixcore, kFirstTickDone));
+    IPC_SharedMemory block(cDataModelDataName);
+    const void* consoleImage = DM_OpenConsoleImage(block);
+    ASSERT_NE(nullptr, consoleImage);
+    DM_SharedConsole console(consoleImage);
+    Kt::Child gui("kt_dm_client", {"GUI"});
+    std::string line;
+    ASSERT_TRUE(gui.ReadLine(line, kLineBound));
+    ASSERT_EQ("ready", line);
+
+    DM_MicLineInputStrip& channel = console.mStrips.mMicLineStrips[0];
+    const uint32_t block0 = 480;
+    const struct
+    {
+        const char* mWhat;
+        DM_ClientRequest mRequest;
+        uint32_t mBit, mWidth, mValue;
+    } rows[] = {
+        {"fader", DM_ClientRequest::Set(channel.mFader.GetPropertyID(), int32_t(-123)), block0 + 72,
+         24, uint32_t(-123) & 0xFFFFFF},
+        {"mute", DM_ClientRequest::Set(channel.mIsMuted.GetPropertyID(), true), block0 + 5, 1, 1},
+        {"pan", DM_ClientRequest::Set(channel.mMainPan.GetPropertyID(), int32_t(-40)), block0 + 96,
+         24, uint32_t(-40) & 0xFFFFFF},
+    };
+    const DM_PropertyBase& messenger = console.mMessengers[0];
+    int32_t marker = 0;
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.mWhat);
+        const std::vector<std::string> before = MasterLog();
+        const std::string text = "done " + std::to_string(++marker);
+        gui.Write("send " + OnCardsRequestHex(row.mRequest) + "\n");
+        gui.Write("send " +
+                  OnCardsRequestHex(DM_ClientRequest::Text(messenger.GetPropertyID(),
+                                                           kClientMask_GUI, text.c_str())) +
+                  "\n");
+        const std::string echo =
+            "text " + std::to_string(messenger.GetPropertyID()) + " '" + text + "'";
+        bool echoed = false;
+        while (!echoed && gui.ReadLine(line, kLineBound))
+            echoed = line == echo;
+        ASSERT_TRUE(echoed);
+        const std::vector<std::string> logged = LoggedSince(before);
+        EXPECT_EQ(1, WritesOfWord(logged, row.mBit / 24));
+        const std::vector<uint32_t> image = MasterImageOnCards();
+        EXPECT_EQ(row.mValue, ImageField(image, row.mBit, row.mWidth));
+    }
+    gui.CloseInput();
+    EXPECT_EQ(0, gui.Wait());
+    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+    EXPECT_EQ(0, mixcore->Wait());
 }
 
 TEST_F(DM_MixcoreProcess, ASecondInstanceEndsWithOneBeforeItSaysItStarted)
