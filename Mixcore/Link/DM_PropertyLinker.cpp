@@ -9,6 +9,7 @@
 #include "Mixcore/Link/DM_InformLink.h"
 #include "Mixcore/Link/DM_LinkHelpers.h"
 #include "Mixcore/Link/DM_LinkTables.h"
+#include "Mixcore/Link/DM_MonoStereoApply.h"
 #include "Mixcore/Link/DM_NameInform.h"
 #include "Mixcore/Link/DM_PlainInforms.h"
 #include "Mixcore/Link/DM_StripLinkers.h"
@@ -46,13 +47,14 @@ void LinkName(DM_Strip& ioStrip, uint32_t inBit)
     AttachInformBehavior(ioStrip.mName, new NameInformMixEngine(Master(inBit), &ioStrip));
 }
 
-// Steps 5 and 7: the configured channels, then each configured effect return on its two
-// effect-return DSP channels.
+// Steps 5 to 7: the configured channels and their DSP channels, then each configured effect
+// return on its two effect-return DSP channels.
 void LinkInputStrips(DM_SharedConsole& ioConsole, const CME_ConfigDescriptor& inConfig)
 {
     for (int32_t i = 0; i < std::clamp(inConfig.mNumChannels, 0, 96); ++i)
         LinkMicLineInputStrip(StripOf<DM_MicLineInputStrip>(ioConsole, eStripType_Input_MicLine, i),
                               480 + 960 * uint32_t(i));
+    ApplyMonoStereo(ioConsole, inConfig.mNumChannels);
     for (int32_t i = 0; i < std::clamp(inConfig.mNumFXReturns, 0, 16); ++i)
     {
         AssignFXReturnDSPInput(2 * i, i, true);
@@ -177,7 +179,7 @@ void ReportNotLinked()
 {
     Cmn_Trace(
         "Mix-engine link: not linked yet (their behaviours or console members are not built): "
-        "fader and monitor taper tables; rack routing table; rack slots; mono/stereo inputs; "
+        "fader and monitor taper tables; rack routing table; rack slots; "
         "graphic EQs; ZK limiters; strip HPF, EQ, dynamics, key sources, input direct, direct-out "
         "on and level, inserts, inject switches and matrix/ZK main sources; test-signal "
         "generator; pan centre; fader sends pre-fader; bus-source pick-offs; master inserts "

@@ -29,6 +29,10 @@ protected:
         mSavedActual = CME_ConfigInfo::sActualConfiguration;
         mConsole = std::make_unique<DM_SharedConsole>(nullptr);
         CME_ConfigInfo::sActualConfiguration = mConsole->mConfiguration.GetValue();
+        // As the master program starts: no channel on a DSP input yet.
+        for (int32_t strip = 0; strip < 96; ++strip)
+            CME_ImageTypes::WriteImageField(CME_PhysicalIndexAddress(CME_ChannelBlockBase(strip)),
+                                            24, true, 0xFFFFFF);
     }
     void TearDown() override
     {

@@ -399,6 +399,10 @@ std::vector<ExpectedImageField> ExpectedLinkedFields(int32_t inChannels, int32_t
         }
     };
     input(eStripType_Input_MicLine, inChannels, 96, 480, 24);
+    // At their defaults every channel is mono: channel i on DSP input i, the rest on none.
+    for (int32_t i = 0; i < 96; ++i)
+        add("Ch " + std::to_string(i + 1) + " DSP input", 480 + 960 * uint32_t(i) + 888, 24,
+            i < inChannels ? i : -1);
     input(eStripType_Input_FXReturn, inFXReturns, 16, 92640, inBusCount);
     for (int32_t i = 0; i < inFXReturns; ++i)
     {
@@ -451,6 +455,9 @@ TEST_F(DM_MixcoreOnCards, AResetStartLeavesTheMasterImageTheConsoleValuesMake)
         ASSERT_NE(mLines.end(), usage);
         const auto channels = int32_t(8 * std::count(usage->begin(), usage->end(), 'C'));
         EXPECT_GT(channels, 0) << *usage;
+        // The channels were laid out on DSPs that held no layout yet: nothing to report.
+        for (const std::string& line : mLines)
+            EXPECT_EQ(std::string::npos, line.find("leftChan")) << line;
         const int32_t busCount = int32_t(ImageField(image, 110040, 24));
         const int32_t fxReturns = int32_t(ImageField(image, 110064, 24));
         EXPECT_THAT(busCount, testing::AnyOf(8, 16, 24));
