@@ -9,6 +9,7 @@
 #include "Mixcore/Link/DM_InformLink.h"
 #include "Mixcore/Link/DM_LinkHelpers.h"
 #include "Mixcore/Link/DM_LinkTables.h"
+#include "Mixcore/Link/DM_MeterInforms.h"
 #include "Mixcore/Link/DM_MonoStereoApply.h"
 #include "Mixcore/Link/DM_NameInform.h"
 #include "Mixcore/Link/DM_PlainInforms.h"
@@ -175,6 +176,17 @@ void LinkConsoleRows(DM_SharedConsole& ioConsole, const CME_ConfigDescriptor& in
     LinkSInt32(ioConsole.m31BandEQBankUnderControl, 334344);
 }
 
+// Step 17: both master-strip modes share one behaviour class, each writing both codes.
+void LinkMasterMeterModes(DM_SharedConsole& ioConsole)
+{
+    for (DM_Property<int32_t>* mode :
+         {static_cast<DM_Property<int32_t>*>(&ioConsole.mMasterStripBottomMode),
+          static_cast<DM_Property<int32_t>*>(&ioConsole.mMasterMeterMode)})
+        AttachInformBehavior(*mode, new MasterMeterModeInformMixEngine(
+                                        Master(334272), Master(334296), ioConsole.mMasterMeterMode,
+                                        ioConsole.mMasterStripBottomMode));
+}
+
 void ReportNotLinked()
 {
     Cmn_Trace(
@@ -184,7 +196,7 @@ void ReportNotLinked()
         "on and level, inserts, inject switches and matrix/ZK main sources; test-signal "
         "generator; pan centre; fader sends pre-fader; bus-source pick-offs; master inserts "
         "pre-fader; graphic-EQ link flags; monitor, solo, headphone, talkback, 2-track, intercom "
-        "and meter settings; control-surface targets; input gains; master meter modes; "
+        "and meter settings; control-surface targets; input gains; "
         "control-surface banking; output assignments; option cards; stage un-mute.\n");
 }
 } // namespace
@@ -212,6 +224,7 @@ void LinkPropertiesToMixEngine(DM_SharedConsole* inConsole)
     LinkInputStrips(console, config);
     LinkOutputStrips(console, config.mBusConfigMode);
     LinkConsoleRows(console, config);
+    LinkMasterMeterModes(console);
     ReportNotLinked();
 
     if (gResyncWithMixEngine)

@@ -145,6 +145,11 @@ TEST_F(PropertyLinker, LinkedRowsCarryLaterChangesToTheDSP)
     EXPECT_EQ(1u, OnDSP(109032 + 3, 1));
     mConsole->mMuteGroupOption.SetValue(!mConsole->mMuteGroupOption.GetValue());
     EXPECT_EQ(mConsole->mMuteGroupOption.GetValue() ? 1u : 0u, OnDSP(108967, 1));
+    // Either master-strip mode rewrites both codes: the bottom row's with 4 and 5 exchanged.
+    mConsole->mMasterMeterMode.SetValue(2);
+    mConsole->mMasterStripBottomMode.SetValue(4);
+    EXPECT_EQ(2u, OnDSP(334272, 24));
+    EXPECT_EQ(5u, OnDSP(334296, 24));
 }
 
 TEST_F(PropertyLinker, AReconnectSendsTheTDMTableOnlyInOneBlockAtTheEndAndClearsTheFlag)
