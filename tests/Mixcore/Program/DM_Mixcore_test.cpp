@@ -582,6 +582,40 @@ TEST_F(DM_MixcoreOnCards, AClientRequestReachesTheMasterDSPAsOnePacket)
     EXPECT_EQ(0, mixcore->Wait());
 }
 
+// A reconnect takes over a linked engine without disturbing it: the master image after the
+// reconnect start holds what the killed run had left, word for word, but for the words that run on
+// by themselves (the meters the DSP writes, the heartbeat count).
+TEST_F(DM_MixcoreOnCards, AReconnectLeavesTheLinkedMasterImageAsItFoundIt)
+{
+    std::vector<uint32_t> before;
+    {
+        auto first = StartOnCards("reset");
+        ASSERT_TRUE(ReadUntil(*first, kFirstTickDone));
+        first->Kill(SIGKILL);
+        first->Wait();
+        before = MasterImageOnCards();
+    }
+    mLines.clear();
+    auto second = StartOnCards("reconnect");
+    ASSERT_TRUE(ReadUntil(*second, kFirstTickDone));
+    EXPECT_EQ(1, Count("Reconnect succeeded!"));
+    const std::vector<uint32_t> after = MasterImageOnCards();
+    ASSERT_EQ(before.size(), after.size());
+    constexpr uint32_t kMeterWords[] = {334368 / 24, 345000 / 24}, kHeartbeatWord = 345024 / 24;
+    int32_t differences = 0;
+    for (uint32_t word = 0; word < before.size(); ++word)
+    {
+        const bool runsOn =
+            (word >= kMeterWords[0] && word < kMeterWords[1]) || word == kHeartbeatWord;
+        if (!runsOn && before[word] != after[word] && ++differences <= 20)
+            ADD_FAILURE() << "word " << word << " (bit " << 24 * word << "): 0x" << std::hex
+                          << before[word] << " became 0x" << after[word];
+    }
+    EXPECT_EQ(0, differences);
+    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+    EXPECT_EQ(0, second->Wait());
+}
+
 TEST_F(DM_MixcoreProcess, ASecondInstanceEndsWithOneBeforeItSaysItStarted)
 {
     auto first = Start();
