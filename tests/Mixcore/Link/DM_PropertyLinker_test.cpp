@@ -81,7 +81,7 @@ struct LinkedRow
 {
     const char* mWhat;
     std::function<void(DM_SharedConsole&)> mChange;
-    uint32_t mBit, mWidth, mValue;
+    uint32_t mBit, mWidth;
     bool mReaches = true;
 };
 
@@ -206,17 +206,13 @@ template <class C>
 LinkedRow Level(const char* inWhat, std::function<C&(DM_SharedConsole&)> inOf, uint32_t inBit,
                 uint32_t inWidth, bool inReaches = true)
 {
-    // The expected value is worked out from the console the row runs on.
     return {inWhat,
             [inOf](DM_SharedConsole& ioConsole)
             {
                 C& control = inOf(ioConsole);
                 control.SetValue(Other(control));
             },
-            inBit,
-            inWidth,
-            0,
-            inReaches};
+            inBit, inWidth, inReaches};
 }
 LinkedRow Flag(const char* inWhat, std::function<DM_Property<bool>&(DM_SharedConsole&)> inOf,
                uint32_t inBit, bool inReaches = true)
@@ -227,10 +223,7 @@ LinkedRow Flag(const char* inWhat, std::function<DM_Property<bool>&(DM_SharedCon
                 DM_Property<bool>& flag = inOf(ioConsole);
                 flag.SetValue(!flag.GetValue());
             },
-            inBit,
-            1,
-            0,
-            inReaches};
+            inBit, 1, inReaches};
 }
 } // namespace
 
@@ -396,10 +389,7 @@ TEST_F(StripLinkers, OutputStripsReachTheFieldsOfTheirKind)
                              Int& p = inOf(c);
                              p.SetValue(p.GetValue() + 7);
                          },
-                         inBit,
-                         24,
-                         0,
-                         inReaches};
+                         inBit, 24, inReaches};
     };
     const auto mains = [](int32_t i)
     {
