@@ -197,11 +197,11 @@ void ReportNotLinked()
         "generator; pan centre; fader sends pre-fader; bus-source pick-offs; master inserts "
         "pre-fader; graphic-EQ link flags; monitor, solo, headphone, talkback, 2-track, intercom "
         "and meter settings; control-surface targets; input gains; "
-        "control-surface banking; output assignments; option cards; stage un-mute.\n");
+        "control-surface banking; output assignments; option cards.\n");
 }
 } // namespace
 
-void LinkPropertiesToMixEngine(DM_SharedConsole* inConsole)
+void LinkPropertiesToMixEngine(DM_SharedConsole* inConsole, const DM_StageMuting& inStageMuting)
 {
     if (inConsole == nullptr)
     {
@@ -230,6 +230,9 @@ void LinkPropertiesToMixEngine(DM_SharedConsole* inConsole)
     if (gResyncWithMixEngine)
         CME_ImageTypes::WriteImageBlock(Master(cTDMDestinationTableBase),
                                         cTDMDestinationBits * kNumTDMDestinations);
+    // The stage has been muted since the console was built: a resumed show goes on at once.
+    if (inStageMuting)
+        inStageMuting(false, gResyncWithMixEngine ? 0 : 1000);
     CME_ImageTypes::WriteImageField(Master(kLinkedConsoleBit), 1, false, 1);
     gResyncWithMixEngine = false;
 }

@@ -27,6 +27,7 @@ protected:
                                       Attach(7), 0);
         CME_ConfigInfo::GetInstance(); // made once, it sets the running configuration
         mSavedActual = CME_ConfigInfo::sActualConfiguration;
+        mStageRequests.clear();
         mConsole = std::make_unique<DM_SharedConsole>(nullptr);
         CME_ConfigInfo::sActualConfiguration = mConsole->mConfiguration.GetValue();
         // As the master program starts: no channel on a DSP input yet.
@@ -71,8 +72,26 @@ protected:
     // The first three characters of a six-character name field.
     static uint32_t NameStart(uint32_t inBit) { return OnDSP(inBit, 24); }
 
+    // Each stage-muting request of the link: muted, delay, and whether the engine was already
+    // marked as linked when it came.
+    struct StageRequest
+    {
+        bool mMuted;
+        uint32_t mDelay;
+        bool mMarkedLinked;
+    };
+    DM_StageMuting StageMuting()
+    {
+        return [this](bool inMuted, uint32_t inDelay)
+        {
+            mStageRequests.push_back({inMuted, inDelay, OnDSP(108963, 1) == 1});
+        };
+    }
+    void Link() { LinkPropertiesToMixEngine(mConsole.get(), StageMuting()); }
+
     std::unique_ptr<DM_SharedConsole> mConsole;
     CME_ConfigDescriptor mSavedActual{};
+    std::vector<StageRequest> mStageRequests;
 };
 
 // A linked property changed after the link, and the field it must reach (or, with mReaches
@@ -110,7 +129,7 @@ TEST_F(PropertyLinker, AFreshStartWritesTheBusLayoutTheLinkedRowsAndTheLinkedMar
         SetUp();
         Configure(c.mBusMode, 6, 12, true);
         const KtLog::Mark log;
-        LinkPropertiesToMixEngine(mConsole.get());
+        Link();
 
         EXPECT_EQ(1u, OnDSP(108960, 1));
         EXPECT_EQ(c.mBusMode != 0 ? 1u : 0u, OnDSP(108961, 1));
@@ -130,13 +149,18 @@ TEST_F(PropertyLinker, AFreshStartWritesTheBusLayoutTheLinkedRowsAndTheLinkedMar
         EXPECT_NE(0u, NameStart(355296)) << "ZK 1";
         EXPECT_EQ(uint32_t(mConsole->mTalkbackLevel.GetValue()) & 0xFFFFFF, OnDSP(109944, 24));
         EXPECT_EQ(1u, OnDSP(108963, 1)) << "the engine holds a linked console";
+        // The stage, muted since the console was built, opens a second later, before the mark.
+        ASSERT_EQ(1u, mStageRequests.size());
+        EXPECT_FALSE(mStageRequests[0].mMuted);
+        EXPECT_EQ(1000u, mStageRequests[0].mDelay);
+        EXPECT_FALSE(mStageRequests[0].mMarkedLinked);
         EXPECT_EQ(1u, KtLog::Count(log.Since(), "not linked yet")) << log.Since();
     }
 }
 
 TEST_F(PropertyLinker, LinkedRowsCarryLaterChangesToTheDSP)
 {
-    LinkPropertiesToMixEngine(mConsole.get());
+    Link();
     mConsole->mAuxBusPairLinks[0][3].SetValue(true);
     mConsole->mAuxBusPairLinks[1][3].SetValue(false);
     EXPECT_EQ(1u, OnDSP(109008 + 3, 1));
@@ -159,9 +183,12 @@ TEST_F(PropertyLinker, AReconnectSendsTheTDMTableOnlyInOneBlockAtTheEndAndClears
                                     12, false, 77);
     gResyncWithMixEngine = true;
     const std::vector<uint64_t> marks = Marks();
-    LinkPropertiesToMixEngine(mConsole.get());
+    Link();
 
     EXPECT_FALSE(gResyncWithMixEngine);
+    ASSERT_EQ(1u, mStageRequests.size());
+    EXPECT_FALSE(mStageRequests[0].mMuted);
+    EXPECT_EQ(0u, mStageRequests[0].mDelay) << "a resumed show goes on at once";
     EXPECT_EQ(0xFFFu, OnDSP(cTDMDestinationTableBase + 12 * 40, 12));
     // The table goes out as one run of packets, after every linked row and before the linked mark.
     const auto touchesTable = [](const std::pair<int32_t, int32_t>& inWrite)
@@ -190,9 +217,10 @@ TEST_F(PropertyLinker, NoConsoleIsReportedAndNothingIsWritten)
 {
     const KtLog::Mark log;
     const std::vector<uint64_t> marks = Marks();
-    LinkPropertiesToMixEngine(nullptr);
+    LinkPropertiesToMixEngine(nullptr, StageMuting());
     EXPECT_NE(std::string::npos, log.Since().find("gConsole!=NULL"));
     EXPECT_TRUE(WritesSince(marks, kMaster).empty());
+    EXPECT_TRUE(mStageRequests.empty()) << "the stage stays muted";
 }
 
 namespace
@@ -252,7 +280,7 @@ TEST_F(StripLinkers, ConfiguredInputStripsReachTheirBlocksAndTheRestAreLeftAlone
 {
     ConfigureInputs(16, 6, 0);
     As<DM_MicLineInputStrip>(*mConsole, eStripType_Input_MicLine, 5).mIsStereo.SetValue(true);
-    LinkPropertiesToMixEngine(mConsole.get());
+    Link();
 
     using Ch = DM_MicLineInputStrip;
     using Fx = DM_FXReturnInputStrip;
@@ -516,7 +544,7 @@ TEST_F(StripLinkers, OutputStripsReachTheFieldsOfTheirKind)
             [](DM_SharedConsole& c) -> Flagp& { return c.mAuxBusOptions[1]; }, 109776 + 1),
     };
     Configure(1, 0, 0, false);
-    LinkPropertiesToMixEngine(mConsole.get());
+    Link();
     Check(busMode1);
     // Each master's talkback and oscillator bits, for the console-wide switches.
     const int32_t group4 = DM_StripType(eStripType_Output_Group, 3).GetLinearIndex();
@@ -528,7 +556,7 @@ TEST_F(StripLinkers, OutputStripsReachTheFieldsOfTheirKind)
     TearDown();
     SetUp();
     Configure(0, 0, 0, false);
-    LinkPropertiesToMixEngine(mConsole.get());
+    Link();
     Check({
         level(
             "group 8 width (stereo groups)",
@@ -550,7 +578,7 @@ TEST_F(StripLinkers, OutputStripsReachTheFieldsOfTheirKind)
 
 TEST_F(StripLinkers, ALinkedMatrixPairGivesEachSideItsPanShare)
 {
-    LinkPropertiesToMixEngine(mConsole.get());
+    Link();
     auto& even = StripAt(*mConsole, eStripType_Output_Matrix, 2);
     auto& odd = StripAt(*mConsole, eStripType_Output_Matrix, 3);
     const auto gain = [](int32_t m)

@@ -530,6 +530,9 @@ TEST_F(DM_MixcoreOnCards, AClientRequestReachesTheMasterDSPAsOnePacket)
 {
     auto mixcore = StartOnCards("reset");
     ASSERT_TRUE(ReadUntil(*mixcore, kFirstTickDone));
+    // The stage, muted while the console starts, opens a second after the link; the requests
+    // come after that burst of changes.
+    ASSERT_TRUE(ReadUntil(*mixcore, "the stage-output enable bits, set to 1"));
     IPC_SharedMemory block(cDataModelDataName);
     const void* consoleImage = DM_OpenConsoleImage(block);
     ASSERT_NE(nullptr, consoleImage);
