@@ -1,6 +1,6 @@
-// Per-console tables the link code shares: the graphic-EQ link records and the TDM source of each
-// physical output. Each is made on first access and lives as long as the process; an index out of
-// range is reported and the first entry is returned.
+// Per-console tables the link code shares: the graphic-EQ link records, the TDM source of each
+// physical output and the masters' talkback and oscillator bits. Each is made on first access and
+// lives as long as the process; an index out of range is reported and the first entry is returned.
 #pragma once
 
 #include <cstdint>
