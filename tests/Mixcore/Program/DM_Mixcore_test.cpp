@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -475,38 +476,31 @@ TEST_F(DM_MixcoreOnCards, AResetStartLeavesTheMasterImageTheConsoleValuesMake)
 
 namespace
 {
-// The master DSP's command log, one line per entry ("  <time> image-write space 0 word W ...").
-std::vector<std::string> MasterLog()
+// The image writes of one word that the master DSP's log holds since a mark; false when the log
+// wrapped past the mark (the meter thread alone reads the DSP hundreds of times a second).
+bool MasterWritesOfWordSince(const Plt_DSPSimBlock& inCards, uint64_t inMark, uint32_t inWord,
+                             long& outWrites)
 {
-    std::istringstream dump(Kt::DSPSimDump({"--node", "0", "--log"}));
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(dump, line);)
-        if (line.rfind("  ", 0) == 0)
-            lines.push_back(line);
-    return lines;
-}
-
-// The entries logged after the last one of inBefore; fails when the log wrapped past it.
-std::vector<std::string> LoggedSince(const std::vector<std::string>& inBefore)
-{
-    std::vector<std::string> now = MasterLog();
-    if (inBefore.empty())
-        return now;
-    const auto last = std::find(now.rbegin(), now.rend(), inBefore.back());
-    if (last == now.rend())
+    Plt_DSPSimBlock::Lock lock(inCards);
+    const Plt_DSPSimDSP& master = inCards.DSP(0);
+    if (master.mLogCount - inMark > Plt_DSPSim::kLogEntries)
+        return false;
+    outWrites = 0;
+    for (uint64_t i = inMark; i < master.mLogCount; ++i)
     {
-        ADD_FAILURE() << "the DSP's log wrapped";
-        return {};
+        const Plt_DSPSimLogEntry& entry = master.mLog[i % Plt_DSPSim::kLogEntries];
+        const auto first = uint32_t(entry.mArg[1]), count = uint32_t(entry.mArg[2]);
+        if (entry.mEvent == ePlt_DSPSimEvent_ImageWrite && entry.mArg[0] == 0 && inWord >= first &&
+            inWord < first + count)
+            ++outWrites;
     }
-    return {last.base(), now.end()};
+    return true;
 }
 
-long WritesOfWord(const std::vector<std::string>& inEntries, uint32_t inWord)
+uint64_t MasterLogMark(const Plt_DSPSimBlock& inCards)
 {
-    const std::string word = "image-write space 0 word " + std::to_string(inWord) + " ";
-    return std::count_if(inEntries.begin(), inEntries.end(),
-                         [&](const std::string& inEntry)
-                         { return inEntry.find(word) != std::string::npos; });
+    Plt_DSPSimBlock::Lock lock(inCards);
+    return inCards.DSP(0).mLogCount;
 }
 
 std::string OnCardsRequestHex(const DM_ClientRequest& inRequest)
@@ -525,7 +519,7 @@ std::string OnCardsRequestHex(const DM_ClientRequest& inRequest)
 // The road of one change on the cards: a client's request through the request pipe reaches the
 // master DSP as exactly one image write of its word, for the fader, the mute and the pan of a
 // channel. A marker text echoed back to the client, handled after the request, says when the
-// event thread is done with it.
+// event thread is done with it; the simulator's own log, read in place, shows the writes.
 TEST_F(DM_MixcoreOnCards, AClientRequestReachesTheMasterDSPAsOnePacket)
 {
     auto mixcore = StartOnCards("reset");
@@ -542,42 +536,59 @@ TEST_F(DM_MixcoreOnCards, AClientRequestReachesTheMasterDSPAsOnePacket)
     ASSERT_TRUE(gui.ReadLine(line, kLineBound));
     ASSERT_EQ("ready", line);
 
+    Plt_DSPSimBlock cards;
+    ASSERT_EQ(Plt_DSPSimBlock::eOpen_Ok, cards.Open());
+
+    // Each row's request for an attempt, and the field value it gives; an attempt whose window
+    // the DSP's log could not hold is made again with a new value.
     DM_MicLineInputStrip& channel = console.mStrips.mMicLineStrips[0];
     const uint32_t block0 = 480;
     const struct
     {
         const char* mWhat;
-        DM_ClientRequest mRequest;
-        uint32_t mBit, mWidth, mValue;
+        std::function<DM_ClientRequest(int32_t)> mRequest;
+        std::function<uint32_t(int32_t)> mValue;
+        uint32_t mBit, mWidth;
     } rows[] = {
-        {"fader", DM_ClientRequest::Set(channel.mFader.GetPropertyID(), int32_t(-123)), block0 + 72,
-         24, uint32_t(-123) & 0xFFFFFF},
-        {"mute", DM_ClientRequest::Set(channel.mIsMuted.GetPropertyID(), true), block0 + 5, 1, 1},
-        {"pan", DM_ClientRequest::Set(channel.mMainPan.GetPropertyID(), int32_t(-40)), block0 + 96,
-         24, uint32_t(-40) & 0xFFFFFF},
+        {"fader",
+         [&](int32_t a) { return DM_ClientRequest::Set(channel.mFader.GetPropertyID(), -123 - a); },
+         [](int32_t a) { return uint32_t(-123 - a) & 0xFFFFFF; }, block0 + 72, 24},
+        {"mute",
+         [&](int32_t a)
+         { return DM_ClientRequest::Set(channel.mIsMuted.GetPropertyID(), a % 2 == 0); },
+         [](int32_t a) { return uint32_t(a % 2 == 0); }, block0 + 5, 1},
+        {"pan",
+         [&](int32_t a)
+         { return DM_ClientRequest::Set(channel.mMainPan.GetPropertyID(), -40 - a); },
+         [](int32_t a) { return uint32_t(-40 - a) & 0xFFFFFF; }, block0 + 96, 24},
     };
     const DM_PropertyBase& messenger = console.mMessengers[0];
     int32_t marker = 0;
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.mWhat);
-        const std::vector<std::string> before = MasterLog();
-        const std::string text = "done " + std::to_string(++marker);
-        gui.Write("send " + OnCardsRequestHex(row.mRequest) + "\n");
-        gui.Write("send " +
-                  OnCardsRequestHex(DM_ClientRequest::Text(messenger.GetPropertyID(),
-                                                           kClientMask_GUI, text.c_str())) +
-                  "\n");
-        const std::string echo =
-            "text " + std::to_string(messenger.GetPropertyID()) + " '" + text + "'";
-        bool echoed = false;
-        while (!echoed && gui.ReadLine(line, kLineBound))
-            echoed = line == echo;
-        ASSERT_TRUE(echoed);
-        const std::vector<std::string> logged = LoggedSince(before);
-        EXPECT_EQ(1, WritesOfWord(logged, row.mBit / 24));
+        long writes = -1;
+        int32_t attempt = 0;
+        for (bool held = false; !held && attempt < 5; ++attempt)
+        {
+            const uint64_t mark = MasterLogMark(cards);
+            const std::string text = "done " + std::to_string(++marker);
+            gui.Write("send " + OnCardsRequestHex(row.mRequest(attempt)) + "\n");
+            gui.Write("send " +
+                      OnCardsRequestHex(DM_ClientRequest::Text(messenger.GetPropertyID(),
+                                                               kClientMask_GUI, text.c_str())) +
+                      "\n");
+            const std::string echo =
+                "text " + std::to_string(messenger.GetPropertyID()) + " '" + text + "'";
+            bool echoed = false;
+            while (!echoed && gui.ReadLine(line, kLineBound))
+                echoed = line == echo;
+            ASSERT_TRUE(echoed);
+            held = MasterWritesOfWordSince(cards, mark, row.mBit / 24, writes);
+        }
+        EXPECT_EQ(1, writes);
         const std::vector<uint32_t> image = MasterImageOnCards();
-        EXPECT_EQ(row.mValue, ImageField(image, row.mBit, row.mWidth));
+        EXPECT_EQ(row.mValue(attempt - 1), ImageField(image, row.mBit, row.mWidth));
     }
     gui.CloseInput();
     EXPECT_EQ(0, gui.Wait());
