@@ -10,6 +10,7 @@
 #include "LSCmn/Cmn_Dialog.h"
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
+#include "LSCmn/Cmn_Time.h"
 #include "Mixcore/AutoSaver/DM_IF_AutoSaver.h"
 #include "Mixcore/Behaviours/DM_BehaviourInstaller.h"
 #include "Mixcore/Behaviours/DM_IF_Behaviours.h"
@@ -276,7 +277,13 @@ void DM_Mixcore::RestoreSettings()
     // With a mix engine attached the console is linked to it; without one the stand-alone link
     // says in the run log what it does not do.
     if (mSubsystems.mEngine.HasManager())
-        LinkPropertiesToMixEngine(mConsole);
+    {
+        const uint64_t start = Cmn_Time::GetInMicroseconds();
+        LinkPropertiesToMixEngine(mConsole, [this](bool inMuted, uint32_t inDelay)
+                                  { mSubsystems.mConsoleOps.SetStageMuted(inMuted, inDelay); });
+        Cmn_Trace("%s done in %.4f seconds.\n", "LinkPropertiesToMixEngine",
+                  double(Cmn_Time::GetInMicroseconds() - start) / 1e6);
+    }
     else
         mSubsystems.mLink.LinkAllProperties();
     if (mStandAlone)
