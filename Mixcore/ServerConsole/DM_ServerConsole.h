@@ -441,6 +441,44 @@ public:
                               const DM_SnapshotDataTypeScope& inScope,
                               const DM_SnapshotStripScope& inStrips, int32_t inNumber);
 
+    // ---- Snapshot list operations ----
+    // Each keeps the current and the last recalled snapshot by unique identifier, holds the
+    // snapshots lock while it changes records, stamps them and tells the clients. The first four
+    // refuse while the snapshot system is disabled or the propagate or edit mode is on.
+    // A new snapshot after the last selected one (at the end without a selection) holding the
+    // whole console under the console's scopes (fader, mute and tempo of every strip but the
+    // mains for the first one); current and alone selected. Its number, or 0 when refused or the
+    // list holds 999.
+    int32_t CreateSnapshot();
+    // Copies of the selected snapshots, named with "+" and unlocked, after the last selected one;
+    // the copies become the selection. Nothing unless all of them fit.
+    void DuplicateSelectedSnapshots();
+    // The selected snapshots that are not locked leave the list.
+    void DeleteSelectedSnapshots();
+    // The selected unlocked snapshots back to empty ones, keeping comment, time code and tempo.
+    void ClearSelectedSnapshots();
+    // The selected snapshots, in their order, stand together before snapshot inDestination
+    // (clamped; beyond the list: last) and stay selected.
+    void MoveSelectedSnapshots(int32_t inDestination);
+    // By time code; equal time codes keep their order.
+    void ResortSnapshotsByTimeCode();
+    // A name or comment equal to the present one adds no history comment and stamps nothing.
+    void RenameSnapshot(int32_t inNumber, const Cmn_String& inName);
+    void SetSnapshotComment(int32_t inNumber, const Cmn_String& inComment);
+    // Clamped to 0-999 tenths; each snapshot changed tells the clients.
+    void SetSelectedSnapshotsXFadeTime(int32_t inTenths);
+    // One snapshot whatever its lock (the command records check it), or the selected unlocked
+    // ones; the clients are told once when any changed.
+    void SetSnapshotTimeCode(int32_t inNumber, DM_TimeCode inTimeCode);
+    void SetSelectedSnapshotsTimeCode(DM_TimeCode inTimeCode);
+    void SetSnapshotTimeCodeEnabled(int32_t inNumber, bool inEnabled);
+    void SetSelectedSnapshotsTimeCodeEnabled(bool inEnabled);
+    // The map from unique identifier to number, and the selection range tight around the
+    // selected snapshots.
+    void RefreshSnapshotMaps();
+    // The number of the snapshot with that unique identifier; 0 when gone (or -1, none).
+    int32_t FindSnapshotByUID(int64_t inUID) const;
+
     // ---- Current snapshot, locks, scopes and MIDI lists ----
     // Makes snapshot inNumber current (0 when outside the list) and selects it, the others
     // deselected unless inKeepSelection; outside the propagate mode the Snapshots page's scopes
@@ -690,6 +728,12 @@ private:
     // changed (when one was found, with inNotifyAlways). True when one changed.
     bool EditSnapshots(bool inCheckDisabled, int32_t inNumber, bool inNotifyAlways,
                        const std::function<bool(DM_Snapshot&)>& inChange);
+    // The remembered snapshots found again after a change of the list: the current one (with
+    // RestorePositions) and the last recalled one, live and, during a preview, online.
+    void RestorePositions(const SnapshotIdentities& inIdentities, bool inKeepSelection);
+    void RestoreLastRecalled(const SnapshotIdentities& inIdentities);
+    // A timing edit of snapshot inNumber, or of the selected unlocked ones for 0.
+    void EditSnapshotTiming(int32_t inNumber, const std::function<bool(DM_Snapshot&)>& inChange);
     // The recall MIDI, the trace line and the apply of a snapshot of the list under its scopes.
     void ApplyNumberedSnapshot(const DM_Snapshot& inSnapshot, int32_t inNumber, bool inRestart);
     // Snapshot inNumber (0: none) is the last recalled one, and the console equals it.
@@ -731,6 +775,7 @@ private:
         bool mShowVarGroups = false;
     };
     SavedRotaryModes mSavedRotaryModes;
+    std::map<uint64_t, int32_t> mSnapshotsByUID;
     CrossFadeMap mOnlineCrossFades;
     CrossFadeMap mOfflineCrossFades;
     // Set while the step walks a map: a glide cancelled meanwhile is only marked, and the walk
