@@ -479,6 +479,20 @@ public:
     // The number of the snapshot with that unique identifier; 0 when gone (or -1, none).
     int32_t FindSnapshotByUID(int64_t inUID) const;
 
+    // ---- Unavailable strips and layout conversion ----
+    // The strips that this configuration and inConfiguration do not both have: the outputs they
+    // feed are freed, effect patches and snapshot plug-ins that use them emptied, their snapshot
+    // data cleared and their bits taken out of every strip scope, the strips reset and
+    // deselected, and the first event trigger and action naming one cleared (traced).
+    void ClearDependenceOnUnavailableStrips(const CME_ConfigDescriptor& inConfiguration);
+    // The input strip layout of an older show on this console's channels: with fewer channels the
+    // second channels of joins become blanks; with more, each split channel's new channel follows
+    // it (taking a blank beside it, else moving the later entries, giving blanks up from the end
+    // when the layout is full); the channels are then renumbered in layout order. False (the
+    // layout unchanged) when the counts are equal.
+    bool ConvertInputLayoutOldToNew(DM_InputStripLayout& ioLayout,
+                                    const DM_MicLineConvertor* inConvertor) const;
+
     // ---- Current snapshot, locks, scopes and MIDI lists ----
     // Makes snapshot inNumber current (0 when outside the list) and selects it, the others
     // deselected unless inKeepSelection; outside the propagate mode the Snapshots page's scopes
