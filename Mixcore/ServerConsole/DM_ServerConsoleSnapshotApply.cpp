@@ -74,8 +74,18 @@ public:
                     const DM_SnapshotDataTypeScope& inScope, const DM_SnapshotStripScope& inStrips,
                     uint64_t inNow, uint64_t inFadeTime)
         : mConsole(inConsole), mSnapshot(inSnapshot), mData(inSnapshot.GetStripData()),
-          mScope(inScope), mStrips(inStrips), mNow(inNow), mFadeTime(inFadeTime)
+          mScope(inScope), mStrips(inStrips), mNow(inNow), mFadeTime(inFadeTime),
+          mAuxes(CME_ConfigDescriptor::GetNumberAuxSendsInUse(inConsole.GetBusConfigMode())),
+          mSafeGridOn(!inConsole.mRecallSafeOn.GetValue()),
+          mSafeGrid(inConsole.mRecallSafe[0].GetValue())
     {
+    }
+
+    // The console's rule (DM_SharedConsole::IsStripRecallSafe) on a copy of the grid taken once:
+    // the apply asks it for every strip and data type.
+    bool IsSafe(int32_t inSafeScope, DM_StripType inStrip) const
+    {
+        return mSafeGridOn && mSafeGrid.IsSafe(inSafeScope, inStrip);
     }
 
     // In the strip scope and not safe as a whole.
@@ -87,8 +97,7 @@ public:
     // The data type is selected and recall safe leaves it to the snapshot.
     bool Applies(int32_t inDataType, int32_t inSafeScope, DM_StripType inStrip) const
     {
-        return mScope.Get(static_cast<uint32_t>(inDataType)) &&
-               !mConsole.IsStripRecallSafe(inSafeScope, inStrip);
+        return mScope.Get(static_cast<uint32_t>(inDataType)) && !IsSafe(inSafeScope, inStrip);
     }
     uint8_t VCAMask() const;
     bool QuietFirstPass();
@@ -126,6 +135,9 @@ private:
     const DM_SnapshotStripScope& mStrips;
     const uint64_t mNow;
     const uint64_t mFadeTime;
+    const int32_t mAuxes;
+    const bool mSafeGridOn;
+    const DM_SnapshotRecallSafe mSafeGrid;
     // VCA i is muted or below 0 dB after the quiet-first rules: joining it cannot make a strip
     // louder.
     uint8_t mAttenuatedVCAs = 0;
@@ -140,8 +152,7 @@ uint8_t SnapshotApplier::VCAMask() const
     {
         const DM_StripType vca(eStripType_VCA, i);
         const DM_Strip* strip = mConsole.GetStrip(vca);
-        if (strip != nullptr && Takes(*strip) &&
-            !mConsole.IsStripRecallSafe(eRecallSafeDataScope_Members, vca))
+        if (strip != nullptr && Takes(*strip) && !IsSafe(eRecallSafeDataScope_Members, vca))
             mask |= static_cast<uint8_t>(1u << i);
     }
     return mask;
@@ -223,8 +234,7 @@ void SnapshotApplier::FreeOutputsLeavingScope()
             continue;
         const DM_StripType strip = user.GetStripType();
         const DM_Strip* owner = mConsole.GetStrip(strip);
-        if (owner == nullptr || !Takes(*owner) ||
-            mConsole.IsStripRecallSafe(eRecallSafeDataScope_Out, strip))
+        if (owner == nullptr || !Takes(*owner) || IsSafe(eRecallSafeDataScope_Out, strip))
             continue;
         DM_PatchBayIO output;
         output.SetFromNthOutput(nth);
@@ -241,7 +251,7 @@ void SnapshotApplier::ApplyMixSources()
             [&](DM_Strip& ioStrip)
             {
                 const DM_StripType type = ioStrip.GetStripType();
-                if (mConsole.IsStripRecallSafe(eRecallSafeDataScope_UserSends, type))
+                if (IsSafe(eRecallSafeDataScope_UserSends, type))
                     return;
                 const int32_t index = type.GetIndex();
                 const DM_SnapshotMatrixMix& mix =
@@ -318,35 +328,37 @@ void SnapshotApplier::ApplyStripOutputs(DM_AudioStrip& inStrip)
 {
     const DM_StripType type = inStrip.GetStripType();
     const DM_OutputAssignments& stored = *mSnapshot.GetOutputAssignments();
-    const int32_t sides = inStrip.mIsStereo.GetValue() ? 2 : 1;
-    for (int32_t side = 0; side < sides; ++side)
-        for (const bool direct : {false, true})
-        {
-            DM_OutputUser user;
-            if (!Cmn_VERIFY(
-                    user.InitAsStripOutput(type, side == 0 ? eSide_Left : eSide_Right, direct)))
-                continue;
-            const DM_OutputAssignments current = mConsole.mOutputAssignments.GetValue();
-            for (int32_t nth = 1; nth <= cMaxNumberOutputs; ++nth)
-            {
-                const bool isNow = current.GetNthAssignment(nth) == user;
-                const bool wanted = stored.GetNthAssignment(nth) == user;
-                if (isNow == wanted)
-                    continue;
-                DM_PatchBayIO output;
-                output.SetFromNthOutput(nth);
-                if (isNow)
-                    mConsole.FreeOutput(output);
-            }
-            for (int32_t nth = 1; nth <= cMaxNumberOutputs; ++nth)
-                if (stored.GetNthAssignment(nth) == user &&
-                    !(mConsole.mOutputAssignments.GetValue().GetNthAssignment(nth) == user))
-                {
-                    DM_PatchBayIO output;
-                    output.SetFromNthOutput(nth);
-                    mConsole.AssignOutput(output, user);
-                }
-        }
+    const auto ownedBy = [&](const DM_OutputUser& inUser)
+    {
+        const EOutputUserType kind = inUser.GetUserType();
+        return (kind == eOutputUserType_StripOutput || kind == eOutputUserType_DirectOutput) &&
+               inUser.GetStripType() == type;
+    };
+    // Outputs that the strip feeds now and the snapshot does not give it are freed first, then
+    // the snapshot's outputs of the strip are assigned.
+    const DM_OutputAssignments current = mConsole.mOutputAssignments.GetValue();
+    bool differs = false;
+    for (int32_t nth = 1; nth <= cMaxNumberOutputs; ++nth)
+    {
+        const DM_OutputUser now = current.GetNthAssignment(nth);
+        const DM_OutputUser wanted = stored.GetNthAssignment(nth);
+        if (now == wanted || !ownedBy(now))
+            continue;
+        differs = true;
+        DM_PatchBayIO output;
+        output.SetFromNthOutput(nth);
+        mConsole.FreeOutput(output);
+    }
+    for (int32_t nth = 1; nth <= cMaxNumberOutputs; ++nth)
+    {
+        const DM_OutputUser wanted = stored.GetNthAssignment(nth);
+        if (!ownedBy(wanted) || (!differs && current.GetNthAssignment(nth) == wanted))
+            continue;
+        DM_PatchBayIO output;
+        output.SetFromNthOutput(nth);
+        if (!(mConsole.mOutputAssignments.GetValue().GetNthAssignment(nth) == wanted))
+            mConsole.AssignOutput(output, wanted);
+    }
 }
 
 void SnapshotApplier::ApplyInput(DM_InputStrip& inStrip)
@@ -427,16 +439,14 @@ void SnapshotApplier::ApplyAuxSends(DM_InputStrip& inStrip, int32_t inInputIndex
 {
     const DM_StripType type = inStrip.GetStripType();
     const DM_SnapshotAuxSet& sends = *mData.GetInputStripAuxSet(inInputIndex);
-    const int32_t auxes = CME_ConfigDescriptor::GetNumberAuxSendsInUse(mConsole.GetBusConfigMode());
-    for (int32_t aux = 0; aux < auxes; ++aux)
+    for (int32_t aux = 0; aux < mAuxes; ++aux)
     {
         const bool monitor = mConsole.IsMonitorAux(aux);
         const int32_t dataType = monitor ? eSnapshotDataType_AuxMon : eSnapshotDataType_AuxFX;
         const int32_t safeScope =
             monitor ? eRecallSafeDataScope_AuxMon : eRecallSafeDataScope_AuxFX;
         const DM_StripType auxStrip(eStripType_Output_Aux, aux);
-        if (!Applies(dataType, safeScope, type) ||
-            mConsole.IsStripRecallSafe(eRecallSafeDataScope_ChSends, auxStrip))
+        if (!Applies(dataType, safeScope, type) || IsSafe(eRecallSafeDataScope_ChSends, auxStrip))
             continue;
         const int32_t pair = aux / 2;
         const int32_t side = aux % 2;
