@@ -84,6 +84,11 @@ public:
     void ReceiveMuteTrigger(DM_StripType inStrip, EEventTriggerEvent inEvent);
     void ReceiveSoloTrigger(DM_StripType inStrip, EEventTriggerEvent inEvent);
     void ReceiveSnapshotTrigger(int32_t inSnapshotNumber, EEventTriggerEvent inEvent);
+    void ReceiveSnapshotLoadTrigger(int32_t inSnapshotNumber, bool inLoad) override
+    {
+        ReceiveSnapshotTrigger(inSnapshotNumber, inLoad ? eEventTriggerEvent_LoadSnapshot
+                                                        : eEventTriggerEvent_UnloadSnapshot);
+    }
 
     // Applies the trigger event to the registered triggers and evaluates their events; queued
     // instead while an event is being processed.
