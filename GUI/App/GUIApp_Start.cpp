@@ -5,6 +5,7 @@
 #include "GUI/App/GUIApp.h"
 
 #include "GUI/App/GUI_AlertWatchers.h"
+#include "GUI/App/GUI_ModeWatchers.h"
 #include "GUI/App/GUI_AppShell.h"
 #include "GUI/App/GUI_HostWindow.h"
 #include "GUI/App/GUI_PageBehaviors.h"
@@ -219,6 +220,7 @@ void CGUIApp::InstallWatchers()
 {
     mConsole->mGUIActivePage.AddValueChangedBehavior(new GUI_ActivePageBehavior);
     GUI_InstallAlertWatchers(*mConsole);
+    GUI_InstallModeWatchers(*mConsole);
 }
 
 EGUI_StartResult CGUIApp::CreateWindows()

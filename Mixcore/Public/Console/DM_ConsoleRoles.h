@@ -97,7 +97,114 @@ inline DM_Property<bool>& DM_FlipToFaders(DM_SharedConsole& inConsole, bool inTo
     return inTopRow ? inConsole.mSurfaceSwitch : inConsole.mRuntimeSwitches[1];
 }
 
+// ---- Modes and requests the GUI's alerts act on ----
+
+// Mute groups disabled: the console's mute groups have no effect while it is on.
+inline DM_Property<bool>& DM_MuteGroupsDisabled(DM_SharedConsole& inConsole)
+{
+    return inConsole.mMuteGroupOption;
+}
+// The mains fader controls the monitoring (cue) level.
+inline DM_Property<bool>& DM_CueOnMainsFader(DM_SharedConsole& inConsole)
+{
+    return inConsole.mMonitorMoreSwitches[0];
+}
+// What select-button mode 7 routes into the selected outputs: 0 talkback, 1 two-track, other
+// values the oscillator.
+inline DM_Property<int32_t>& DM_RouteToSelectedSource(DM_SharedConsole& inConsole)
+{
+    return inConsole.mInteractionValue;
+}
+// The strip latched to the flex channel (None: nothing latched).
+inline DM_Property<DM_StripType>& DM_FlexChannelStrip(DM_SharedConsole& inConsole)
+{
+    return inConsole.mInteractionStrip;
+}
+// A snapshot or event operation waiting for the user's confirmation.
+inline DM_Property<DM_ConfirmedCommand>& DM_OperationRequest(DM_SharedConsole& inConsole)
+{
+    return inConsole.mConfirmedCommand;
+}
+// Text messages to the data model that it adds to the console's change history as comments.
+inline DM_Messenger_DM& DM_HistoryComment(DM_SharedConsole& inConsole)
+{
+    return inConsole.mDMMessenger;
+}
+
+// ---- Hardware the GUI reports ----
+
+// The data model saw an error on a DSP.
+inline DM_Property<bool>& DM_DSPErrorFlag(DM_SharedConsole& inConsole)
+{
+    return inConsole.mHWMonSwitch;
+}
+// The critical 3.3 V rail failed: the voltage alert asks for support at once.
+inline DM_Property<bool>& DM_CriticalVoltageFlag(DM_SharedConsole& inConsole)
+{
+    return inConsole.mHWMonMoreSwitch;
+}
+
 // ---- Alerts ----
+
+// The three reminders that config mode is not available: 0 while previewing, 1 while editing a
+// snapshot, 2 while propagating.
+inline DM_AlertControlProperty& DM_ConfigModeBlockerAlert(DM_SharedConsole& inConsole,
+                                                          int32_t inWhich)
+{
+    return inConsole.mAlerts8[2 + inWhich];
+}
+inline DM_AlertControlProperty& DM_CueOnMainsAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlerts8[5];
+}
+inline DM_AlertControlProperty& DM_SoloInPlaceAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlerts8[6];
+}
+// A stage rack's input cards changed (another card in a slot that held one).
+inline DM_AlertControlProperty& DM_InputCardChangedAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlerts8[7];
+}
+// Shown while a surface unit's rotaries are flipped to its faders.
+inline DM_AlertControlProperty& DM_FlipToFadersAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlerts30[0];
+}
+inline DM_AlertControlProperty& DM_MuteGroupsDisabledAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlerts30[1];
+}
+inline DM_AlertControlProperty& DM_SelectButtonModeAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlerts30[2];
+}
+inline DM_AlertControlProperty& DM_FlexChannelAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlerts30[3];
+}
+inline DM_AlertControlProperty& DM_ClearChannelControlAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlerts30[4];
+}
+inline DM_AlertControlProperty& DM_ChannelControlUserAssignAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlerts30[5];
+}
+// The mode-change confirmation of the first (false) or second (true) option card.
+inline DM_AlertControlProperty& DM_OptionCardModeAlert(DM_SharedConsole& inConsole, bool inSecond)
+{
+    return inConsole.mAlerts30[inSecond ? 7 : 6];
+}
+// Temperature and voltage out of specification, reported by the hardware monitor.
+inline DM_AlertControlProperty& DM_TemperatureAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mHWMonAlerts[0];
+}
+inline DM_AlertControlProperty& DM_VoltageAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mHWMonAlerts[1];
+}
 
 // Lists the events that were disabled automatically (their trigger queue overflowed); clearing it
 // empties that list.

@@ -3,6 +3,7 @@
 // the server answer it, the data model takes the answer, and the GUI shows what the data model
 // made of it. The quit confirmation closes the console only when it is confirmed.
 #include "IPC/IPC_SharedMemory.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
 #include "Platform/GUI/Plt_DC.h"
@@ -210,6 +211,22 @@ TEST_F(GUIConsoleAlerts, AnAlertOfTheDataModelIsShownAndEachButtonsAnswerIsActed
     EXPECT_TRUE(WaitForValue(alert, eAlertControl_Close));
     EXPECT_TRUE(WaitForPixelChange({cOpenAlert.left + 200, cOpenAlert.top + 60}, false));
     EXPECT_TRUE(WaitForPixelChange({cOpenAlert.left + 150, cBarY}, false));
+}
+
+// A mode alert's left button does the GUI's own work: "Exit Preview" ends preview, enters config
+// mode and closes the alert, each through the data model.
+TEST_F(GUIConsoleAlerts, ExitPreviewOnTheConfigModeBlockerEntersConfigModeInTheDataModel)
+{
+    StartDataModelAndGUI();
+    const DM_AlertControlProperty& blocker = DM_ConfigModeBlockerAlert(*mConsole, 0);
+    ASSERT_FALSE(mConsole->GetImageValue(DM_ConfigModeSwitch(*mConsole)));
+    Send(DM_ClientRequest::Set(blocker.GetPropertyID(), eAlertControl_Open));
+    ASSERT_TRUE(WaitForPixelChange({cOpenAlert.left + 200, cOpenAlert.top + 60}, true));
+    mX.Click(cLeftButtonX, cButtonY);
+    EXPECT_TRUE(WaitForValue(blocker, eAlertControl_Close));
+    EXPECT_TRUE(mConsole->GetImageValue(DM_ConfigModeSwitch(*mConsole)));
+    EXPECT_EQ(mConsole->GetImageValue(mConsole->mPreviewMode), ePreviewMode_Off);
+    EXPECT_TRUE(WaitForPixelChange({cOpenAlert.left + 200, cOpenAlert.top + 60}, false));
 }
 
 // The newer alert opens and the older one becomes the first bar; minimised and opened again, an
