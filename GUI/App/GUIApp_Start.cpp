@@ -5,6 +5,7 @@
 #include "GUI/App/GUIApp.h"
 
 #include "GUI/App/GUI_AlertWatchers.h"
+#include "GUI/App/GUI_HardwareAlerts.h"
 #include "GUI/App/GUI_ModeWatchers.h"
 #include "GUI/App/GUI_AppShell.h"
 #include "GUI/App/GUI_HostWindow.h"
@@ -221,6 +222,7 @@ void CGUIApp::InstallWatchers()
     mConsole->mGUIActivePage.AddValueChangedBehavior(new GUI_ActivePageBehavior);
     GUI_InstallAlertWatchers(*mConsole);
     GUI_InstallModeWatchers(*mConsole);
+    GUI_InstallHardwareAlerts(*mConsole);
 }
 
 EGUI_StartResult CGUIApp::CreateWindows()

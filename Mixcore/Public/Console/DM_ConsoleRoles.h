@@ -144,6 +144,12 @@ inline DM_Property<bool>& DM_CriticalVoltageFlag(DM_SharedConsole& inConsole)
     return inConsole.mHWMonMoreSwitch;
 }
 
+// The changes the control surfaces reported since monitoring began (below 0: not monitoring).
+inline DM_Property<int32_t>& DM_SurfaceChangeCount(DM_SharedConsole& inConsole)
+{
+    return inConsole.mModuleValue;
+}
+
 // ---- Alerts ----
 
 // The three reminders that config mode is not available: 0 while previewing, 1 while editing a

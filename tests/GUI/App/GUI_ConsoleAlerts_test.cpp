@@ -229,6 +229,20 @@ TEST_F(GUIConsoleAlerts, ExitPreviewOnTheConfigModeBlockerEntersConfigModeInTheD
     EXPECT_TRUE(WaitForPixelChange({cOpenAlert.left + 200, cOpenAlert.top + 60}, false));
 }
 
+// "Show Hardware Monitor" on the temperature alert closes it and asks the data model for the
+// hardware monitor's main rack page.
+TEST_F(GUIConsoleAlerts, TheTemperatureAlertAsksTheDataModelForTheHardwareMonitor)
+{
+    StartDataModelAndGUI();
+    const DM_AlertControlProperty& temperature = DM_TemperatureAlert(*mConsole);
+    Send(DM_ClientRequest::Set(temperature.GetPropertyID(), eAlertControl_Open));
+    ASSERT_TRUE(WaitForPixelChange({cOpenAlert.left + 200, cOpenAlert.top + 60}, true));
+    mX.Click(cLeftButtonX, cButtonY);
+    EXPECT_TRUE(WaitForValue(temperature, eAlertControl_Close));
+    EXPECT_EQ(mConsole->GetImageValue(mConsole->mHWMonitoringDevice), EHWMonitoringDevice(1));
+    EXPECT_TRUE(WaitForPixelChange({cOpenAlert.left + 200, cOpenAlert.top + 60}, false));
+}
+
 // The newer alert opens and the older one becomes the first bar; minimised and opened again, an
 // alert keeps its place among the bars.
 TEST_F(GUIConsoleAlerts, TwoAlertsStackInTheOrderTheyCameAndKeepTheirPlaces)

@@ -54,6 +54,7 @@ std::vector<ConsoleRoleSpan> EveryConsoleRole(DM_SharedConsole& c)
         {"history comment", &DM_HistoryComment(c), 1},
         {"DSP error", &DM_DSPErrorFlag(c), 1},
         {"critical voltage", &DM_CriticalVoltageFlag(c), 1},
+        {"surface change count", &DM_SurfaceChangeCount(c), 1},
         {"config-mode blockers", &DM_ConfigModeBlockerAlert(c, 0), 3},
         {"cue-on-mains alert", &DM_CueOnMainsAlert(c), 1},
         {"solo-in-place alert", &DM_SoloInPlaceAlert(c), 1},
