@@ -5,10 +5,11 @@
 #include "GUI/App/GUIApp.h"
 
 #include "GUI/App/GUI_AlertWatchers.h"
-#include "GUI/App/GUI_HardwareAlerts.h"
-#include "GUI/App/GUI_ModeWatchers.h"
 #include "GUI/App/GUI_AppShell.h"
+#include "GUI/App/GUI_HardwareAlerts.h"
+#include "GUI/App/GUI_HardwareMonitorWindow.h"
 #include "GUI/App/GUI_HostWindow.h"
+#include "GUI/App/GUI_ModeWatchers.h"
 #include "GUI/App/GUI_PageBehaviors.h"
 #include "GUI/App/GUI_PaliskWindowWatcher.h"
 #include "GUI/Client/GUI_DMPipes.h"
@@ -35,6 +36,7 @@
 #include "Platform/GUI/Plt_WindowSystem.h"
 #include "Platform/Plt_Thread.h"
 #include "Shared/LS_RemoteProcess.h"
+#include "Shared/LS_Startel.h"
 
 namespace
 {
@@ -223,6 +225,9 @@ void CGUIApp::InstallWatchers()
     GUI_InstallAlertWatchers(*mConsole);
     GUI_InstallModeWatchers(*mConsole);
     GUI_InstallHardwareAlerts(*mConsole);
+    // Only the console's own hardware has a monitor.
+    if (!LS_Startel::IsStandAlone())
+        new GUI_HardwareMonitorWindow(*mConsole);
 }
 
 EGUI_StartResult CGUIApp::CreateWindows()

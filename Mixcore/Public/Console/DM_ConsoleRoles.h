@@ -5,6 +5,8 @@
 
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 
+#include <cstring>
+
 // Places in the console counters: selected strips (channels and FX returns, then every other
 // strip) and the solo counts (inputs, a second count the input strips also read, outputs, VCAs).
 inline constexpr int32_t cDM_SelectedInputsCounter = 2;
@@ -150,6 +152,27 @@ inline DM_Property<int32_t>& DM_SurfaceChangeCount(DM_SharedConsole& inConsole)
     return inConsole.mModuleValue;
 }
 
+// The hardware monitor's devices: four networks of ten slots, each with its state and its
+// request property. A device is present when the first word of its state is 2 and the second
+// 0x3FFF (every sensor answers).
+inline constexpr int32_t cDM_DeviceSlotsPerRow = 10;
+inline DM_ModuleStateInformationProperty& DM_DeviceStatus(DM_SharedConsole& inConsole,
+                                                          int32_t inRow, int32_t inColumn)
+{
+    return inConsole.mModuleStates[inRow * cDM_DeviceSlotsPerRow + inColumn];
+}
+inline DM_ModuleControlProperty& DM_DeviceRequest(DM_SharedConsole& inConsole, int32_t inRow,
+                                                  int32_t inColumn)
+{
+    return inConsole.mModuleControls[inRow * cDM_DeviceSlotsPerRow + inColumn];
+}
+inline bool DM_IsDevicePresent(const SModuleStateInformation& inStatus)
+{
+    uint32_t words[2];
+    std::memcpy(words, &inStatus, sizeof words);
+    return words[0] == 2 && words[1] == 0x3FFF;
+}
+
 // ---- Alerts ----
 
 // The three reminders that config mode is not available: 0 while previewing, 1 while editing a
@@ -210,6 +233,12 @@ inline DM_AlertControlProperty& DM_TemperatureAlert(DM_SharedConsole& inConsole)
 inline DM_AlertControlProperty& DM_VoltageAlert(DM_SharedConsole& inConsole)
 {
     return inConsole.mHWMonAlerts[1];
+}
+// The hardware monitor's window: the data model opens it while a device page is asked for and
+// writes the device's readings into its text.
+inline DM_AlertControlProperty& DM_HardwareMonitorAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mFanAlert;
 }
 
 // Lists the events that were disabled automatically (their trigger queue overflowed); clearing it

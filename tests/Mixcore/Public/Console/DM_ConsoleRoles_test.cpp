@@ -69,6 +69,9 @@ std::vector<ConsoleRoleSpan> EveryConsoleRole(DM_SharedConsole& c)
         {"second option-card alert", &DM_OptionCardModeAlert(c, true), 1},
         {"temperature alert", &DM_TemperatureAlert(c), 1},
         {"voltage alert", &DM_VoltageAlert(c), 1},
+        {"hardware monitor window", &DM_HardwareMonitorAlert(c), 1},
+        {"device states", &DM_DeviceStatus(c, 0, 0), 40},
+        {"device requests", &DM_DeviceRequest(c, 0, 0), 40},
     };
 }
 } // namespace
