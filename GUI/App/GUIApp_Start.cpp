@@ -12,6 +12,7 @@
 #include "GUI/App/GUI_ModeWatchers.h"
 #include "GUI/App/GUI_PageBehaviors.h"
 #include "GUI/App/GUI_PaliskWindowWatcher.h"
+#include "GUI/App/GUI_RackAlerts.h"
 #include "GUI/Client/GUI_DMPipes.h"
 #include "GUI/Client/GUI_SyncWatcher.h"
 #include "GUI/Frame/GUIFooter.h"
@@ -224,6 +225,7 @@ void CGUIApp::InstallWatchers()
     mConsole->mGUIActivePage.AddValueChangedBehavior(new GUI_ActivePageBehavior);
     GUI_InstallAlertWatchers(*mConsole);
     GUI_InstallModeWatchers(*mConsole);
+    GUI_InstallRackAlerts(*mConsole);
     GUI_InstallHardwareAlerts(*mConsole);
     // Only the console's own hardware has a monitor.
     if (!LS_Startel::IsStandAlone())

@@ -1,5 +1,6 @@
 #include "GUI/App/GUI_HardwareAlerts.h"
 
+#include "GUI/App/GUI_RackAlerts.h"
 #include "GUI/Settings/GUI_Mixcore.h"
 #include "LSCmn/Cmn_Log.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
@@ -200,6 +201,39 @@ void GUI_FanAlert::OnLeftButton()
     RequestMonitorPage(mConsole, cMainRackPage);
 }
 
+// ---- Input cards
+
+namespace
+{
+Cmn_String InputCardText(const DM_SharedConsole& inConsole)
+{
+    const CME_HWEnvironment hardware = Hardware(inConsole);
+    const Cmn_String rack =
+        hardware.FeatureIsSupported(cStageRackFeature)
+            ? Cmn_String("Stage Rack")
+            : Cmn_String(CME_HWEnvironment::GetMainRackTypeName(hardware.mMainRackType));
+    return Cmn_String("The ") + rack +
+           " input card configuration has changed. Default settings or the last known settings "
+           "for each card type have been applied.";
+}
+} // namespace
+
+GUI_InputCardAlert::GUI_InputCardAlert(DM_SharedConsole& inConsole)
+    : GUI_DMAlert(DM_InputCardChangedAlert(inConsole), 3, "Input Card Configuration Changed",
+                  InputCardText(inConsole), "", "OK")
+{
+    SetResponses(GetLeftResponse(), cHardwareClose, GetFarLeftResponse());
+}
+
+void GUI_InputCardAlert::Respond(int32_t inCode)
+{
+    constexpr int32_t cOpenUnlessMinimised = 1;
+    constexpr int32_t cMinimiseUnlessOpen = 2;
+    GUI_DMAlert::Respond(inCode == cOpenUnlessMinimised && GUI_ConversionNotice::IsShowing()
+                             ? cMinimiseUnlessOpen
+                             : inCode);
+}
+
 // ---- Option cards
 
 GUI_OptionCardModeAlert::GUI_OptionCardModeAlert(DM_SharedConsole& inConsole, bool inSecond)
@@ -239,20 +273,7 @@ void GUI_InstallHardwareAlerts(DM_SharedConsole& inConsole)
     DM_DSPErrorFlag(inConsole).AddValueChangedBehavior(new DSPErrorWatcher);
     DM_Property<int32_t>& changes = DM_SurfaceChangeCount(inConsole);
     changes.AddValueChangedBehavior(new SurfaceChangeWatcher(changes));
-    const CME_HWEnvironment hardware = Hardware(inConsole);
-    const Cmn_String rack =
-        hardware.FeatureIsSupported(cStageRackFeature)
-            ? Cmn_String("Stage Rack")
-            : Cmn_String(CME_HWEnvironment::GetMainRackTypeName(hardware.mMainRackType));
-    auto* inputCards =
-        new GUI_DMAlert(DM_InputCardChangedAlert(inConsole), 3, "Input Card Configuration Changed",
-                        Cmn_String("The ") + rack +
-                            " input card configuration has changed. Default "
-                            "settings or the last known settings for each card "
-                            "type have been applied.",
-                        "", "OK");
-    inputCards->SetResponses(inputCards->GetLeftResponse(), cHardwareClose,
-                             inputCards->GetFarLeftResponse());
+    new GUI_InputCardAlert(inConsole);
     new GUI_OptionCardModeAlert(inConsole, false);
     new GUI_OptionCardModeAlert(inConsole, true);
 }

@@ -39,6 +39,15 @@ private:
     bool mReported = false;
 };
 
+// "Input Card Configuration Changed": shown as a bar, not open, while the show-file conversion
+// notice is open, so that it does not cover the notice.
+class GUI_InputCardAlert : public GUI_DMAlert
+{
+public:
+    explicit GUI_InputCardAlert(DM_SharedConsole& inConsole);
+    void Respond(int32_t inCode) override;
+};
+
 // Confirms an option card's mode change (which resets the input gains); "Cancel" is kept in the
 // GUI's own settings for the options pane that asked.
 class GUI_OptionCardModeAlert : public GUI_DMAlert

@@ -83,6 +83,17 @@ inline DM_Property<bool>& DM_RackPlugInWindowIsShowing(DM_SharedConsole& inConso
     return inConsole.mStateMoreSwitch;
 }
 
+// The plug-in racks are in use (switched off and on again, the plug-in host starts anew).
+inline DM_Property<bool>& DM_PlugInRacksOn(DM_SharedConsole& inConsole)
+{
+    return inConsole.mEffectSwitch;
+}
+// The rack effect (1 to 100) that may cause the racks' trouble; 0 none.
+inline DM_Property<uint32_t>& DM_PlugInProblemEffect(DM_SharedConsole& inConsole)
+{
+    return inConsole.mRangeSetting;
+}
+
 // ---- Modes the events watch and set ----
 
 inline DM_Property<bool>& DM_TalkbackSwitch(DM_SharedConsole& inConsole)
@@ -131,6 +142,13 @@ inline DM_Property<DM_ConfirmedCommand>& DM_OperationRequest(DM_SharedConsole& i
 inline DM_Messenger_DM& DM_HistoryComment(DM_SharedConsole& inConsole)
 {
     return inConsole.mDMMessenger;
+}
+
+// What converting the show loaded last changed (0: it needed no conversion): 0x02 or 0x04 some
+// data or behaviour may be lost, then one bit per setting to check, 0x08 to 0x100.
+inline DM_Property<int32_t>& DM_ShowFileConversionFlags(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlertValue;
 }
 
 // ---- Hardware the GUI reports ----
@@ -219,6 +237,19 @@ inline DM_AlertControlProperty& DM_ClearChannelControlAlert(DM_SharedConsole& in
 inline DM_AlertControlProperty& DM_ChannelControlUserAssignAlert(DM_SharedConsole& inConsole)
 {
     return inConsole.mAlerts30[5];
+}
+inline DM_AlertControlProperty& DM_RacksCantInitialiseAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlerts30[8];
+}
+inline DM_AlertControlProperty& DM_PlugInProblemAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlerts30[9];
+}
+// Asks whether to keep or clear what a converted show could not bring over.
+inline DM_AlertControlProperty& DM_ShowFileConversionAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlerts30[10];
 }
 // The mode-change confirmation of the first (false) or second (true) option card.
 inline DM_AlertControlProperty& DM_OptionCardModeAlert(DM_SharedConsole& inConsole, bool inSecond)

@@ -243,6 +243,23 @@ TEST_F(GUIConsoleAlerts, TheTemperatureAlertAsksTheDataModelForTheHardwareMonito
     EXPECT_TRUE(WaitForPixelChange({cOpenAlert.left + 200, cOpenAlert.top + 60}, false));
 }
 
+// "Deactivate Plug-In & Try Again" selects the suspect effect, takes it out of use in config mode
+// and answers 6; the data model holds each request's result.
+TEST_F(GUIConsoleAlerts, DeactivatingASuspectPlugInReachesTheDataModelInItsOrder)
+{
+    StartDataModelAndGUI();
+    const DM_AlertControlProperty& problem = DM_PlugInProblemAlert(*mConsole);
+    Send(DM_ClientRequest::Set(DM_PlugInProblemEffect(*mConsole).GetPropertyID(), uint32_t(26)));
+    Send(DM_ClientRequest::Set(mConsole->mRackSlots[25].mUserActive.GetPropertyID(), true));
+    Send(DM_ClientRequest::Set(problem.GetPropertyID(), eAlertControl_Open));
+    ASSERT_TRUE(WaitForPixelChange({cOpenAlert.left + 200, cOpenAlert.top + 60}, true));
+    mX.Click(cRightButtonX, cButtonY);
+    EXPECT_TRUE(WaitForValue(problem, EAlertControl(6)));
+    EXPECT_EQ(mConsole->GetImageValue(mConsole->mSelectedRackSlot), 26);
+    EXPECT_FALSE(mConsole->GetImageValue(mConsole->mRackSlots[25].mUserActive));
+    EXPECT_FALSE(mConsole->GetImageValue(DM_ConfigModeSwitch(*mConsole)));
+}
+
 // The newer alert opens and the older one becomes the first bar; minimised and opened again, an
 // alert keeps its place among the bars.
 TEST_F(GUIConsoleAlerts, TwoAlertsStackInTheOrderTheyCameAndKeepTheirPlaces)
