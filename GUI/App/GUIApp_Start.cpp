@@ -226,9 +226,10 @@ void CGUIApp::InstallWatchers()
     GUI_InstallAlertWatchers(*mConsole);
     GUI_InstallModeWatchers(*mConsole);
     GUI_InstallRackAlerts(*mConsole);
-    GUI_InstallHardwareAlerts(*mConsole);
+    const bool standAlone = LS_Startel::IsStandAlone();
+    GUI_InstallHardwareAlerts(*mConsole, standAlone);
     // Only the console's own hardware has a monitor.
-    if (!LS_Startel::IsStandAlone())
+    if (!standAlone)
         new GUI_HardwareMonitorWindow(*mConsole);
 }
 

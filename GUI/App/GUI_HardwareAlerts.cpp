@@ -2,6 +2,7 @@
 
 #include "GUI/App/GUI_RackAlerts.h"
 #include "GUI/Settings/GUI_Mixcore.h"
+#include "GUI/Toolkit/Page/GUI_Shell.h"
 #include "LSCmn/Cmn_Log.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 
@@ -263,9 +264,126 @@ void GUI_OptionCardModeAlert::UpdateWindow()
     GUI_DMAlert::UpdateWindow();
 }
 
+// ---- Stage racks' cards
+
+namespace
+{
+constexpr int32_t cStageRackSlots = 12;
+constexpr int32_t cFirstOutputSlot = 6;
+
+class StageRackCardsWatcher : public DM_ValueChangedBehavior<SStageCards<PStageRackCards>>
+{
+public:
+    explicit StageRackCardsWatcher(GUI_StageRackIOAlert& inAlert) : mAlert(inAlert) {}
+    void OnValueChanged(DM_Property<SStageCards<PStageRackCards>>*,
+                        const SStageCards<PStageRackCards>* inValue) override
+    {
+        if (inValue != nullptr)
+            mAlert.Check(inValue->mCards);
+    }
+
+private:
+    GUI_StageRackIOAlert& mAlert;
+};
+
+class StageRackStatusWatcher : public DM_ValueChangedBehavior<SModuleStateInformation>
+{
+public:
+    explicit StageRackStatusWatcher(GUI_StageRackIOAlert& inAlert) : mAlert(inAlert) {}
+    void OnValueChanged(DM_Property<SModuleStateInformation>*,
+                        const SModuleStateInformation*) override
+    {
+        mAlert.Check();
+    }
+
+private:
+    GUI_StageRackIOAlert& mAlert;
+};
+
+// The rack's state among the hardware monitor's devices: the first slot of network 1 or 3.
+DM_ModuleStateInformationProperty& StageRackStatus(DM_SharedConsole& inConsole, int32_t inRack)
+{
+    return DM_DeviceStatus(inConsole, inRack == 0 ? 1 : 3, 0);
+}
+
+// Slots A to M without I.
+char SlotLetter(int32_t inPosition)
+{
+    return static_cast<char>('A' + inPosition + (inPosition >= 8 ? 1 : 0));
+}
+} // namespace
+
+GUI_StageRackIOAlert::GUI_StageRackIOAlert(DM_SharedConsole& inConsole, int32_t inRack)
+    : GUI_Alert(2, "I/O Configuration Error", "", "", "OK"), mConsole(inConsole), mRack(inRack)
+{
+    inConsole.mStageCards[inRack].AddValueChangedBehavior(new StageRackCardsWatcher(*this));
+    StageRackStatus(inConsole, inRack).AddValueChangedBehavior(new StageRackStatusWatcher(*this));
+}
+
+void GUI_StageRackIOAlert::Check()
+{
+    const SStageCards<PStageRackCards> cards = mConsole.GetImageValue(mConsole.mStageCards[mRack]);
+    Check(cards.mCards);
+}
+
+void GUI_StageRackIOAlert::Check(const int32_t (&inCards)[12])
+{
+    Cmn_String lines;
+    int32_t count = 0;
+    for (int32_t position = 0; position < cStageRackSlots; ++position)
+    {
+        const int32_t card = inCards[position];
+        if (card == 0 || card == -1)
+            continue;
+        const bool outputSlot = position >= cFirstOutputSlot;
+        const char* problem = nullptr;
+        if (!DM_IsEightChannelCardType(card))
+            problem = "unsupported card detected";
+        else if (outputSlot && !DM_IsOutputCardType(card))
+            problem = "input card detected";
+        else if (!outputSlot && !DM_IsInputCardType(card))
+            problem = "output card detected";
+        if (problem == nullptr)
+            continue;
+        lines += outputSlot ? " - Output slot " : " - Input slot ";
+        lines += SlotLetter(position);
+        lines += ": ";
+        lines += problem;
+        lines += "\n";
+        ++count;
+    }
+    const bool ready = DM_IsDevicePresent(
+        mConsole.GetImageValue<SModuleStateInformation>(StageRackStatus(mConsole, mRack)));
+    if (count == 0)
+        Close();
+    else if (ready && mReportPending)
+    {
+        Cmn_Warning("Stage Rack configuration error(s):\n%s", lines.c_str());
+        Cmn_String text = count == 1
+                              ? "An I/O configuration error has been detected for Stage Rack "
+                              : "I/O configuration errors have been detected for Stage Rack ";
+        text += mRack + 1;
+        text += ".\n\n";
+        text += lines;
+        SetText(text);
+        SetLeftButton("Review");
+        SetRightButton("OK");
+        Open();
+        mReportPending = false;
+    }
+    if (!ready)
+        mReportPending = true;
+}
+
+void GUI_StageRackIOAlert::OnLeftButton()
+{
+    GUI_Shell::Get().ShowOptionsPane(cDevicesPane, true);
+    Minimize();
+}
+
 // ---- Installation
 
-void GUI_InstallHardwareAlerts(DM_SharedConsole& inConsole)
+void GUI_InstallHardwareAlerts(DM_SharedConsole& inConsole, bool inStandAlone)
 {
     new GUI_HardwareMonitoringAlert(inConsole, false);
     new GUI_HardwareMonitoringAlert(inConsole, true);
@@ -276,4 +394,9 @@ void GUI_InstallHardwareAlerts(DM_SharedConsole& inConsole)
     new GUI_InputCardAlert(inConsole);
     new GUI_OptionCardModeAlert(inConsole, false);
     new GUI_OptionCardModeAlert(inConsole, true);
+    if (!inStandAlone)
+    {
+        new GUI_StageRackIOAlert(inConsole, 0);
+        new GUI_StageRackIOAlert(inConsole, 1);
+    }
 }

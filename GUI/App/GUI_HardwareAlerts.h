@@ -62,5 +62,24 @@ private:
     bool mSecond;
 };
 
-// Builds the hardware alerts on the console's properties (start-up, before the pipes connect).
-void GUI_InstallHardwareAlerts(DM_SharedConsole& inConsole);
+// "I/O Configuration Error" of stage rack 1 or 2: cards in slots that cannot take them, reported
+// once each time the rack is connected and ready. "Review" shows the Options page's devices pane.
+class GUI_StageRackIOAlert : public GUI_Alert
+{
+public:
+    static constexpr int32_t cDevicesPane = 7;
+    GUI_StageRackIOAlert(DM_SharedConsole& inConsole, int32_t inRack);
+    // Checks the card list (the rack's current one without an argument).
+    void Check();
+    void Check(const int32_t (&inCards)[12]);
+    void OnLeftButton() override;
+
+private:
+    DM_SharedConsole& mConsole;
+    int32_t mRack; // 0 or 1
+    bool mReportPending = true;
+};
+
+// Builds the hardware alerts on the console's properties (start-up, before the pipes connect); the
+// stage racks' checks only with hardware (not stand-alone).
+void GUI_InstallHardwareAlerts(DM_SharedConsole& inConsole, bool inStandAlone);

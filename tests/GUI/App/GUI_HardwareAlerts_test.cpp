@@ -6,6 +6,7 @@
 #include "GUI/Settings/GUI_Mixcore.h"
 #include "GUI/Toolkit/Alerts/GUI_AlertPage.h"
 #include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
+#include "GUI/Toolkit/Page/GUI_Shell.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
 #include "Platform/GUI/Plt_HeadlessDisplay.h"
@@ -16,6 +17,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +35,18 @@ template <class T> Bytes RequestOf(const DM_PropertyBase& inProperty, const T& i
     const auto* data = reinterpret_cast<const uint8_t*>(request.Data());
     return Bytes(data, data + request.Size());
 }
+
+class GUI_PaneRecorder : public GUI_Shell
+{
+public:
+    GUI_PaneRecorder() { GUI_Shell::Install(this); }
+    ~GUI_PaneRecorder() override { GUI_Shell::Install(nullptr); }
+    void ShowOptionsPane(int32_t inPane, bool inSwitch) override
+    {
+        panes.push_back(std::to_string(inPane) + (inSwitch ? " with page" : ""));
+    }
+    std::vector<std::string> panes;
+};
 
 class GUI_HardwareAlertsTest : public testing::Test
 {
@@ -137,7 +151,7 @@ TEST_F(GUI_HardwareAlertsTest, FansOpenTheAlertOnceAndTellWhenTheyWorkAgain)
 
 TEST_F(GUI_HardwareAlertsTest, TheSurfaceChangeCountShowsABarThatCountsAndGoesBelowZero)
 {
-    GUI_InstallHardwareAlerts(c);
+    GUI_InstallHardwareAlerts(c, true);
     const size_t before = GUI_Alert::GetAllAlerts().size();
     DM_Property<int32_t>& count = DM_SurfaceChangeCount(c);
     count.SetValue(1);
@@ -162,7 +176,7 @@ TEST_F(GUI_HardwareAlertsTest, TheSurfaceChangeCountShowsABarThatCountsAndGoesBe
 
 TEST_F(GUI_HardwareAlertsTest, ADSPErrorOpensItsAlertAndTheClearedFlagClosesIt)
 {
-    GUI_InstallHardwareAlerts(c);
+    GUI_InstallHardwareAlerts(c, true);
     DM_DSPErrorFlag(c).SetValue(true);
     GUI_Alert* alert = Last();
     EXPECT_STREQ(alert->GetTitle().c_str(), "A DSP Error Occurred");
@@ -197,4 +211,58 @@ TEST_F(GUI_HardwareAlertsTest, AnOptionCardModeChangeNamesTheCardAndKeepsTheCanc
     EXPECT_THAT(TakeRequests(), ElementsAre(RequestOf(second->GetProperty(), int32_t(0))));
     gGUIMixcore = previous;
 }
+// The errors wait for the rack to be ready, are shown once per connection, and an empty list
+// closes the alert.
+TEST_F(GUI_HardwareAlertsTest, AStageRacksCardErrorsAreShownOnceItIsReady)
+{
+    GUI_PaneRecorder shell;
+    auto* alert = new GUI_StageRackIOAlert(c, 1);
+    auto setStatus = [&](uint32_t inState)
+    {
+        SModuleStateInformation status;
+        const uint32_t words[2] = {inState, 0x3FFF};
+        std::memcpy(&status, words, sizeof words);
+        DM_DeviceStatus(c, 3, 0).AssignValue(status);
+        alert->Check();
+    };
+    SStageCards<PStageRackCards> cards;
+    cards.mCards[0] = 1;
+    cards.mCards[2] = 2;  // an output card in an input slot
+    cards.mCards[7] = 7;  // a 16-channel card
+    cards.mCards[9] = -1; // no card
+    const KtLog::Mark mark;
+    c.mStageCards[1].SetValue(cards);
+    EXPECT_EQ(alert->GetState(), eGUI_AlertState_Closed);
+
+    const char* lines = " - Input slot C: output card detected\n"
+                        " - Output slot H: unsupported card detected\n";
+    setStatus(2);
+    EXPECT_TRUE(alert->IsOpen());
+    EXPECT_EQ(std::string(alert->GetText().c_str()),
+              std::string("I/O configuration errors have been detected for Stage Rack 2.\n\n") +
+                  lines);
+    // The log writes its line ends as CR LF.
+    EXPECT_THAT(mark.Since(), HasSubstr("Stage Rack configuration error(s):\r\n - Input slot C: "
+                                        "output card detected\r\n - Output slot H: unsupported "
+                                        "card detected"));
+    alert->OnRightButton();
+    setStatus(2);
+    EXPECT_EQ(alert->GetState(), eGUI_AlertState_Closed);
+
+    // Connected again: reported again, now with one line.
+    setStatus(1);
+    cards.mCards[7] = 0;
+    c.mStageCards[1].SetValue(cards);
+    setStatus(2);
+    EXPECT_TRUE(alert->IsOpen());
+    EXPECT_STREQ(alert->GetText().c_str(),
+                 "An I/O configuration error has been detected for Stage Rack 2.\n\n - Input "
+                 "slot C: output card detected\n");
+    alert->OnLeftButton();
+    EXPECT_TRUE(alert->IsMinimized());
+    EXPECT_THAT(shell.panes, ElementsAre("7 with page"));
+    c.mStageCards[1].SetValue(SStageCards<PStageRackCards>());
+    EXPECT_EQ(alert->GetState(), eGUI_AlertState_Closed);
+}
+
 } // namespace
