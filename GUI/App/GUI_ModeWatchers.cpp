@@ -3,7 +3,10 @@
 #include "GUI/Toolkit/Alerts/GUI_AlertPage.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
+#include "Mixcore/Public/Events/DM_Event.h"
+#include "Mixcore/Public/Snapshots/DM_Snapshot.h"
 
+#include <cstring>
 #include <utility>
 
 namespace
@@ -380,6 +383,191 @@ void GUI_ChannelControlUserAssignAlert::OnMessageCommand(const Cmn_String& inTex
         RestoreAssignments();
 }
 
+// ---- Snapshot and event operations
+
+namespace
+{
+constexpr int32_t cSnapshotOperationRequest = 5;
+constexpr int32_t cEventOperationRequest = 27;
+struct OperationTexts
+{
+    int32_t operation;
+    const char* one; // before the quoted name
+    const char* several;
+    const char* locked; // several, some of them locked
+    const char* label;
+};
+constexpr OperationTexts cSnapshotOperations[] = {
+    {2, "Are you sure you want to delete the snapshot ",
+     "Are you sure you want to delete the selected snapshots?",
+     "\n\nOnly unlocked snapshots will be deleted.", "Delete"},
+    {4, "Are you sure you want to overwrite the snapshot ",
+     "Are you sure you want to overwrite the selected snapshots?",
+     "\n\nOnly unlocked snapshots will be overwritten.", "Store"},
+    {6, "Are you sure you want to clear the contents of the snapshot ",
+     "Are you sure you want to clear the contents of the selected snapshots?",
+     "\n\nOnly unlocked snapshots will be cleared.", "Clear"},
+};
+constexpr OperationTexts cEventOperations[] = {
+    {2, "Are you sure you want to delete the event ",
+     "Are you sure you want to delete the selected events?", "", "Delete"},
+    {4, "Are you sure you want to clear the contents of the event ",
+     "Are you sure you want to clear the contents of the selected events?", "", "Clear"},
+};
+
+template <size_t N>
+const OperationTexts* FindOperation(const OperationTexts (&inTable)[N], int32_t inOperation)
+{
+    for (const OperationTexts& texts : inTable)
+    {
+        if (texts.operation == inOperation)
+            return &texts;
+    }
+    Cmn_Assert::FailedVerify("false", __FILE__, __LINE__);
+    return nullptr;
+}
+
+Cmn_String OperationText(const OperationTexts* inTexts, int32_t inCount, const Cmn_String& inName,
+                         bool inSomeLocked, Cmn_String& outLabel)
+{
+    if (inTexts == nullptr)
+        return Cmn_String();
+    outLabel = inTexts->label;
+    if (inCount == 1)
+    {
+        Cmn_String name = inName;
+        return Cmn_String(inTexts->one) + name.Quote('"') + "?";
+    }
+    Cmn_String text = inTexts->several;
+    if (inSomeLocked)
+        text += inTexts->locked;
+    return text;
+}
+
+class OperationRequestWatcher : public DM_ValueChangedBehavior<DM_ConfirmedCommand>
+{
+public:
+    explicit OperationRequestWatcher(DM_SharedConsole& inConsole) : mConsole(inConsole) {}
+    void OnValueChanged(DM_Property<DM_ConfirmedCommand>*,
+                        const DM_ConfirmedCommand* inValue) override
+    {
+        if (inValue == nullptr)
+            return;
+        if (mConfirmation == nullptr)
+            mConfirmation = new GUI_OperationConfirmation(mConsole);
+        mConfirmation->OnRequest(*inValue);
+    }
+
+private:
+    DM_SharedConsole& mConsole;
+    GUI_OperationConfirmation* mConfirmation = nullptr;
+};
+} // namespace
+
+GUI_OperationConfirmation::GUI_OperationConfirmation(DM_SharedConsole& inConsole)
+    : GUI_Alert(2, "Confirm Snapshot Operation", "", "Cancel", "OK"), mConsole(inConsole)
+{
+}
+
+Cmn_String GUI_OperationConfirmation::SnapshotText(const DM_ConfirmedCommand& inRequest,
+                                                   Cmn_String& outLabel)
+{
+    int32_t touched = 0;
+    int32_t locked = 0;
+    Cmn_String name;
+    int32_t current = 0;
+    {
+        DM_SnapshotsLock lock;
+        current = mConsole.GetImageValue(mConsole.mCurrentSnapshot).mValue;
+        const DM_Snapshot* snapshot = current != 0 ? mConsole.GetSnapshotRecord(current) : nullptr;
+        if (snapshot != nullptr && !snapshot->IsLocked())
+        {
+            touched = mConsole.CountSelectedSnapshotsFlagClear();
+            locked = mConsole.CountSelectedSnapshotsFlagSet();
+            if (touched == 1)
+                name = snapshot->GetName();
+        }
+    }
+    if (touched == 0)
+    {
+        Close();
+        if (current > 0)
+            mConsole.mSnapshotLockedTrigger.Fire();
+        ClearRequest();
+        return Cmn_String();
+    }
+    return OperationText(FindOperation(cSnapshotOperations, inRequest.mCommand), touched, name,
+                         locked > 0, outLabel);
+}
+
+Cmn_String GUI_OperationConfirmation::EventText(const DM_ConfirmedCommand& inRequest,
+                                                Cmn_String& outLabel)
+{
+    DM_SnapshotsLock lock;
+    const int32_t selected = mConsole.GetNumberSelectedEvents();
+    if (selected == 0)
+    {
+        Close();
+        return Cmn_String();
+    }
+    Cmn_String name;
+    int32_t position = 0;
+    const DM_Event* event = selected == 1 ? mConsole.GetNextSelectedEvent(position) : nullptr;
+    // The name's own operation belongs to the data model's event library: read as stored, at most
+    // 31 characters.
+    if (event != nullptr)
+        name.Set(event->mName, static_cast<int32_t>(strnlen(event->mName, 31)));
+    return OperationText(FindOperation(cEventOperations, inRequest.mCommand), selected, name, false,
+                         outLabel);
+}
+
+void GUI_OperationConfirmation::OnRequest(const DM_ConfirmedCommand& inRequest)
+{
+    mRequest = inRequest;
+    Cmn_String text, label;
+    switch (inRequest.mID)
+    {
+    case 0:
+        Close();
+        return;
+    case cSnapshotOperationRequest:
+        text = SnapshotText(inRequest, label);
+        break;
+    case cEventOperationRequest:
+        text = EventText(inRequest, label);
+        break;
+    default:
+        return;
+    }
+    if (text.IsEmpty())
+    {
+        Close();
+        return;
+    }
+    text += Cmn_String("\n\nPress the ") + label + " button again to confirm.";
+    SetTitle(inRequest.mID == cSnapshotOperationRequest ? "Confirm Snapshot Operation"
+                                                        : "Confirm Event Operation");
+    SetText(text);
+    Open();
+    SetRightButton(label);
+}
+
+void GUI_OperationConfirmation::OnRightButton()
+{
+    DM_OperationRequest(mConsole).RequestValue(mRequest);
+}
+
+void GUI_OperationConfirmation::OnStateChanged()
+{
+    if (GetState() == eGUI_AlertState_Closed)
+        ClearRequest();
+}
+
+void GUI_OperationConfirmation::ClearRequest()
+{
+    DM_OperationRequest(mConsole).RequestValue(DM_ConfirmedCommand());
+}
+
 // ---- Lock screen
 
 namespace
@@ -427,5 +615,6 @@ void GUI_InstallModeWatchers(DM_SharedConsole& inConsole)
         "Exit", "OK"};
     new GUI_ModeAlert(DM_CueOnMainsAlert(inConsole), 3, {"?", "?"}, cueOnMains,
                       [console] { AskDataModel(DM_CueOnMainsFader(*console), false); });
+    DM_OperationRequest(inConsole).AddValueChangedBehavior(new OperationRequestWatcher(inConsole));
     inConsole.mSystemLocked.AddValueChangedBehavior(new LockHidesAlerts, true);
 }

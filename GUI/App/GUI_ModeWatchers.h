@@ -134,6 +134,27 @@ private:
     EExtIntControlType mSaved[8] = {};
 };
 
+// Asks to confirm a snapshot (request 5) or event (request 27) operation the data model holds in
+// its operation request: delete, overwrite (snapshots) or clear. "OK" sends the request back,
+// which carries it out; once closed the request is cleared.
+class GUI_OperationConfirmation : public GUI_Alert
+{
+public:
+    explicit GUI_OperationConfirmation(DM_SharedConsole& inConsole);
+    void OnRequest(const DM_ConfirmedCommand& inRequest);
+    void OnRightButton() override;
+    void OnStateChanged() override;
+
+private:
+    // The text for the request, empty when nothing is to be confirmed.
+    Cmn_String SnapshotText(const DM_ConfirmedCommand& inRequest, Cmn_String& outLabel);
+    Cmn_String EventText(const DM_ConfirmedCommand& inRequest, Cmn_String& outLabel);
+    void ClearRequest();
+
+    DM_SharedConsole& mConsole;
+    DM_ConfirmedCommand mRequest;
+};
+
 // Builds the mode watchers and the lock screen's hold on the alerts (start-up, before the pipes
 // connect).
 void GUI_InstallModeWatchers(DM_SharedConsole& inConsole);

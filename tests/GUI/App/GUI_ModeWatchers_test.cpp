@@ -7,14 +7,17 @@
 #include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
+#include "Mixcore/Public/Snapshots/DM_Snapshot.h"
 #include "Platform/GUI/Plt_HeadlessDisplay.h"
 #include "tests/LSCmn/Kt_LogSupport.h"
 #include "tests/Mixcore/Public/DM_PropertySystem/Kt_PropertyFakes.h"
+#include "tests/Mixcore/Public/Kt_ConsoleInBlock.h"
 #include "tests/Platform/GUI/Kt_Desk.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -309,5 +312,151 @@ TEST_F(GUI_ModeWatchersTest, LockingTheConsoleHidesTheAlertsUntilItIsUnlocked)
     EXPECT_FALSE(GUI_AlertPage::AreAlertsVisible());
     c.mSystemLocked.SetValue(false);
     EXPECT_TRUE(GUI_AlertPage::AreAlertsVisible());
+}
+// The snapshot and event confirmations read the "Snapshots" block, so they run over a data model's
+// console in its real blocks.
+class GUI_OperationConfirmationTest : public Kt::ConsoleInBlock
+{
+protected:
+    void SetUp() override
+    {
+        Kt::ConsoleInBlock::SetUp();
+        gBitmapMap.SetPackPath(KT_IMAGE_PACK);
+        DM_PropertyBase::SetRequestWriter(&mWriter);
+        GUI_InstallModeWatchers(*mConsole);
+        mWriter.mMessages.clear();
+    }
+    void TearDown() override
+    {
+        GUI_Alert::DestroyAll();
+        DM_PropertyBase::SetRequestWriter(nullptr);
+        Kt::ConsoleInBlock::TearDown();
+    }
+    // Snapshots named "S1".."Sn"; '1' in inSelected (inLocked) selects (locks) that place.
+    void MakeSnapshots(const std::string& inSelected, const std::string& inLocked)
+    {
+        DM_SnapshotsLock lock;
+        DM_SnapshotList& list = *mConsole->GetSnapshotList();
+        list.Resize(static_cast<uint32_t>(inSelected.size()));
+        for (size_t i = 0; i < inSelected.size(); ++i)
+        {
+            list[static_cast<uint32_t>(i)].SetName(("S" + std::to_string(i + 1)).c_str());
+            list[static_cast<uint32_t>(i)].SetIsSelected(inSelected[i] == '1');
+            list[static_cast<uint32_t>(i)].SetIsLocked(inLocked[i] == '1');
+        }
+        mConsole->mSnapshotSelectionRange.SetValue(
+            DM_Range{1, static_cast<int32_t>(inSelected.size())});
+    }
+    void Ask(int32_t inRequest, int32_t inOperation)
+    {
+        DM_ConfirmedCommand request;
+        request.mID = inRequest;
+        request.mCommand = inOperation;
+        DM_OperationRequest(*mConsole).SetValue(request);
+    }
+    std::vector<Bytes> TakeRequests()
+    {
+        std::vector<Bytes> taken;
+        taken.swap(mWriter.mMessages);
+        return taken;
+    }
+
+    Plt_HeadlessDisplay mDisplay;
+    Kt::Desk mDesk{mDisplay, [this](const Kt::Raw& inInput)
+                   {
+                       mDisplay.Inject(inInput);
+                   }};
+    Kt::Kt_RecordingWriter mWriter;
+};
+
+TEST_F(GUI_OperationConfirmationTest, ASnapshotOperationIsConfirmedForWhatItTouches)
+{
+    struct Case
+    {
+        const char* selected;
+        const char* locked;
+        int32_t operation;
+        const char* text;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"010", "000", 2,
+         "Are you sure you want to delete the snapshot \"S2\"?\n\nPress the Delete button again "
+         "to confirm.",
+         "Delete"},
+        // One touched and one locked: the line about locked snapshots is only for several.
+        {"110", "100", 6,
+         "Are you sure you want to clear the contents of the snapshot \"S2\"?\n\nPress the Clear "
+         "button again to confirm.",
+         "Clear"},
+        {"111", "001", 4,
+         "Are you sure you want to overwrite the selected snapshots?\n\nOnly unlocked snapshots "
+         "will be overwritten.\n\nPress the Store button again to confirm.",
+         "Store"},
+    };
+    mConsole->mCurrentSnapshot.SetValue(DM_SnapshotTarget{2});
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.text);
+        MakeSnapshots(test.selected, test.locked);
+        Ask(5, test.operation);
+        GUI_Alert* alert = GUI_AlertPage::GetOpenAlert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_STREQ(alert->GetTitle().c_str(), "Confirm Snapshot Operation");
+        EXPECT_STREQ(alert->GetText().c_str(), test.text);
+        EXPECT_STREQ(alert->GetRightButton().c_str(), test.label);
+    }
+    // "OK" sends the request back as it came (28 bytes); "Cancel" clears it.
+    GUI_Alert* alert = GUI_AlertPage::GetOpenAlert();
+    const DM_ConfirmedCommand request = DM_OperationRequest(*mConsole).GetValue();
+    TakeRequests();
+    alert->OnRightButton();
+    alert->OnLeftButton();
+    const std::vector<Bytes> requests = TakeRequests();
+    EXPECT_THAT(requests,
+                ElementsAre(SetOf(DM_OperationRequest(*mConsole), request),
+                            SetOf(DM_OperationRequest(*mConsole), DM_ConfirmedCommand())));
+    EXPECT_EQ(requests[0].size(), 28u);
+    EXPECT_EQ(alert->GetState(), eGUI_AlertState_Closed);
+}
+
+// With the current snapshot locked nothing is touched: no question, the locked notice fires and
+// the request is cleared.
+TEST_F(GUI_OperationConfirmationTest, NothingToTouchFiresTheLockedNoticeInsteadOfAsking)
+{
+    mConsole->mCurrentSnapshot.SetValue(DM_SnapshotTarget{1});
+    MakeSnapshots("11", "10");
+    Ask(5, 2);
+    EXPECT_EQ(GUI_AlertPage::GetOpenAlert(), nullptr);
+    EXPECT_THAT(TakeRequests(),
+                ElementsAre(SetOf(mConsole->mSnapshotLockedTrigger, false),
+                            SetOf(DM_OperationRequest(*mConsole), DM_ConfirmedCommand())));
+}
+
+TEST_F(GUI_OperationConfirmationTest, AnEventOperationNamesTheOneSelectedEvent)
+{
+    {
+        DM_SnapshotsLock lock;
+        auto* list = reinterpret_cast<uint8_t*>(mConsole->GetEventList());
+        const uint32_t count = 3;
+        std::memcpy(list, &count, 4);
+        std::memset(list + 4, 0, 3 * cEventRecordSize);
+        list[4 + 1 * cEventRecordSize] = 1; // event 2 selected
+        std::memcpy(list + 4 + 1 * cEventRecordSize + 2, "Kick Gate", 10);
+    }
+    mConsole->mEventSelectionRange.SetValue(DM_Range{1, 3});
+    Ask(27, 4);
+    GUI_Alert* alert = GUI_AlertPage::GetOpenAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_STREQ(alert->GetTitle().c_str(), "Confirm Event Operation");
+    EXPECT_STREQ(alert->GetText().c_str(),
+                 "Are you sure you want to clear the contents of the event \"Kick Gate\"?\n\nPress "
+                 "the Clear button again to confirm.");
+    EXPECT_STREQ(alert->GetRightButton().c_str(), "Clear");
+
+    // An operation the table does not know is reported and asks nothing.
+    Ask(27, 6);
+    EXPECT_EQ(alert->GetState(), eGUI_AlertState_Closed);
+    EXPECT_THAT(TakeReports(), HasSubstr("'false' failed"));
 }
 } // namespace
