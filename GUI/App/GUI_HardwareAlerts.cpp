@@ -82,15 +82,11 @@ private:
     GUI_Alert* mAlert = nullptr;
 };
 
-// The control surfaces' change count: a bar while above 0, closed at 0, gone below 0.
+// The control surfaces' change count: a bar while above 0, closed at 0, gone below 0. Its first
+// value arrives once the GUI is in sync (the property is marked changed), when windows exist.
 class SurfaceChangeWatcher : public DM_ValueChangedBehavior<int32_t>
 {
 public:
-    explicit SurfaceChangeWatcher(DM_Property<int32_t>& inCount)
-    {
-        const int32_t count = inCount.GetValue();
-        OnValueChanged(&inCount, &count);
-    }
     void OnValueChanged(DM_Property<int32_t>*, const int32_t* inValue) override
     {
         if (inValue == nullptr)
@@ -389,8 +385,7 @@ void GUI_InstallHardwareAlerts(DM_SharedConsole& inConsole, bool inStandAlone)
     new GUI_HardwareMonitoringAlert(inConsole, true);
     new GUI_FanAlert(inConsole);
     DM_DSPErrorFlag(inConsole).AddValueChangedBehavior(new DSPErrorWatcher);
-    DM_Property<int32_t>& changes = DM_SurfaceChangeCount(inConsole);
-    changes.AddValueChangedBehavior(new SurfaceChangeWatcher(changes));
+    DM_SurfaceChangeCount(inConsole).AddValueChangedBehavior(new SurfaceChangeWatcher, true);
     new GUI_InputCardAlert(inConsole);
     new GUI_OptionCardModeAlert(inConsole, false);
     new GUI_OptionCardModeAlert(inConsole, true);

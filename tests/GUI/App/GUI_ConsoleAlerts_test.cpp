@@ -260,6 +260,19 @@ TEST_F(GUIConsoleAlerts, DeactivatingASuspectPlugInReachesTheDataModelInItsOrder
     EXPECT_FALSE(mConsole->GetImageValue(DM_ConfigModeSwitch(*mConsole)));
 }
 
+// While the console is locked its alerts are not shown; unlocked, the open alert is back.
+TEST_F(GUIConsoleAlerts, LockingTheConsoleHidesItsAlertsUntilItIsUnlocked)
+{
+    StartDataModelAndGUI();
+    const Plt_Point inAlert = {cOpenAlert.left + 200, cOpenAlert.top + 60};
+    Raise(mConsole->mEventAlerts[0], "The event \"Kick Gate\" was disabled.", eAlertControl_Open);
+    ASSERT_TRUE(WaitForPixelChange(inAlert, true));
+    Send(DM_ClientRequest::Set(mConsole->mSystemLocked.GetPropertyID(), true));
+    EXPECT_TRUE(WaitForPixelChange(inAlert, false));
+    Send(DM_ClientRequest::Set(mConsole->mSystemLocked.GetPropertyID(), false));
+    EXPECT_TRUE(WaitForPixelChange(inAlert, true));
+}
+
 // The newer alert opens and the older one becomes the first bar; minimised and opened again, an
 // alert keeps its place among the bars.
 TEST_F(GUIConsoleAlerts, TwoAlertsStackInTheOrderTheyCameAndKeepTheirPlaces)
