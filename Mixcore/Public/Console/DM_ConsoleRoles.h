@@ -5,6 +5,8 @@
 
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 
+#include <cstring>
+
 // Places in the console counters: selected strips (channels and FX returns, then every other
 // strip) and the solo counts (inputs, a second count the input strips also read, outputs, VCAs).
 inline constexpr int32_t cDM_SelectedInputsCounter = 2;
@@ -81,6 +83,17 @@ inline DM_Property<bool>& DM_RackPlugInWindowIsShowing(DM_SharedConsole& inConso
     return inConsole.mStateMoreSwitch;
 }
 
+// The plug-in racks are in use (switched off and on again, the plug-in host starts anew).
+inline DM_Property<bool>& DM_PlugInRacksOn(DM_SharedConsole& inConsole)
+{
+    return inConsole.mEffectSwitch;
+}
+// The rack effect (1 to 100) that may cause the racks' trouble; 0 none.
+inline DM_Property<uint32_t>& DM_PlugInProblemEffect(DM_SharedConsole& inConsole)
+{
+    return inConsole.mRangeSetting;
+}
+
 // ---- Modes the events watch and set ----
 
 inline DM_Property<bool>& DM_TalkbackSwitch(DM_SharedConsole& inConsole)
@@ -97,7 +110,167 @@ inline DM_Property<bool>& DM_FlipToFaders(DM_SharedConsole& inConsole, bool inTo
     return inTopRow ? inConsole.mSurfaceSwitch : inConsole.mRuntimeSwitches[1];
 }
 
+// ---- Modes and requests the GUI's alerts act on ----
+
+// Mute groups disabled: the console's mute groups have no effect while it is on.
+inline DM_Property<bool>& DM_MuteGroupsDisabled(DM_SharedConsole& inConsole)
+{
+    return inConsole.mMuteGroupOption;
+}
+// The mains fader controls the monitoring (cue) level.
+inline DM_Property<bool>& DM_CueOnMainsFader(DM_SharedConsole& inConsole)
+{
+    return inConsole.mMonitorMoreSwitches[0];
+}
+// What select-button mode 7 routes into the selected outputs: 0 talkback, 1 two-track, other
+// values the oscillator.
+inline DM_Property<int32_t>& DM_RouteToSelectedSource(DM_SharedConsole& inConsole)
+{
+    return inConsole.mInteractionValue;
+}
+// The strip latched to the flex channel (None: nothing latched).
+inline DM_Property<DM_StripType>& DM_FlexChannelStrip(DM_SharedConsole& inConsole)
+{
+    return inConsole.mInteractionStrip;
+}
+// A snapshot or event operation waiting for the user's confirmation.
+inline DM_Property<DM_ConfirmedCommand>& DM_OperationRequest(DM_SharedConsole& inConsole)
+{
+    return inConsole.mConfirmedCommand;
+}
+// Text messages to the data model that it adds to the console's change history as comments.
+inline DM_Messenger_DM& DM_HistoryComment(DM_SharedConsole& inConsole)
+{
+    return inConsole.mDMMessenger;
+}
+
+// What converting the show loaded last changed (0: it needed no conversion): 0x02 or 0x04 some
+// data or behaviour may be lost, then one bit per setting to check, 0x08 to 0x100.
+inline DM_Property<int32_t>& DM_ShowFileConversionFlags(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlertValue;
+}
+
+// ---- Hardware the GUI reports ----
+
+// The data model saw an error on a DSP.
+inline DM_Property<bool>& DM_DSPErrorFlag(DM_SharedConsole& inConsole)
+{
+    return inConsole.mHWMonSwitch;
+}
+// The critical 3.3 V rail failed: the voltage alert asks for support at once.
+inline DM_Property<bool>& DM_CriticalVoltageFlag(DM_SharedConsole& inConsole)
+{
+    return inConsole.mHWMonMoreSwitch;
+}
+
+// The changes the control surfaces reported since monitoring began (below 0: not monitoring).
+inline DM_Property<int32_t>& DM_SurfaceChangeCount(DM_SharedConsole& inConsole)
+{
+    return inConsole.mModuleValue;
+}
+
+// The hardware monitor's devices: four networks of ten slots, each with its state and its
+// request property. A device is present when the first word of its state is 2 and the second
+// 0x3FFF (every sensor answers).
+inline constexpr int32_t cDM_DeviceSlotsPerRow = 10;
+inline DM_ModuleStateInformationProperty& DM_DeviceStatus(DM_SharedConsole& inConsole,
+                                                          int32_t inRow, int32_t inColumn)
+{
+    return inConsole.mModuleStates[inRow * cDM_DeviceSlotsPerRow + inColumn];
+}
+inline DM_ModuleControlProperty& DM_DeviceRequest(DM_SharedConsole& inConsole, int32_t inRow,
+                                                  int32_t inColumn)
+{
+    return inConsole.mModuleControls[inRow * cDM_DeviceSlotsPerRow + inColumn];
+}
+inline bool DM_IsDevicePresent(const SModuleStateInformation& inStatus)
+{
+    uint32_t words[2];
+    std::memcpy(words, &inStatus, sizeof words);
+    return words[0] == 2 && words[1] == 0x3FFF;
+}
+
 // ---- Alerts ----
+
+// The three reminders that config mode is not available: 0 while previewing, 1 while editing a
+// snapshot, 2 while propagating.
+inline DM_AlertControlProperty& DM_ConfigModeBlockerAlert(DM_SharedConsole& inConsole,
+                                                          int32_t inWhich)
+{
+    return inConsole.mAlerts8[2 + inWhich];
+}
+inline DM_AlertControlProperty& DM_CueOnMainsAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlerts8[5];
+}
+inline DM_AlertControlProperty& DM_SoloInPlaceAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlerts8[6];
+}
+// A stage rack's input cards changed (another card in a slot that held one).
+inline DM_AlertControlProperty& DM_InputCardChangedAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlerts8[7];
+}
+// Shown while a surface unit's rotaries are flipped to its faders.
+inline DM_AlertControlProperty& DM_FlipToFadersAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlerts30[0];
+}
+inline DM_AlertControlProperty& DM_MuteGroupsDisabledAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlerts30[1];
+}
+inline DM_AlertControlProperty& DM_SelectButtonModeAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlerts30[2];
+}
+inline DM_AlertControlProperty& DM_FlexChannelAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlerts30[3];
+}
+inline DM_AlertControlProperty& DM_ClearChannelControlAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlerts30[4];
+}
+inline DM_AlertControlProperty& DM_ChannelControlUserAssignAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlerts30[5];
+}
+inline DM_AlertControlProperty& DM_RacksCantInitialiseAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlerts30[8];
+}
+inline DM_AlertControlProperty& DM_PlugInProblemAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlerts30[9];
+}
+// Asks whether to keep or clear what a converted show could not bring over.
+inline DM_AlertControlProperty& DM_ShowFileConversionAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlerts30[10];
+}
+// The mode-change confirmation of the first (false) or second (true) option card.
+inline DM_AlertControlProperty& DM_OptionCardModeAlert(DM_SharedConsole& inConsole, bool inSecond)
+{
+    return inConsole.mAlerts30[inSecond ? 7 : 6];
+}
+// Temperature and voltage out of specification, reported by the hardware monitor.
+inline DM_AlertControlProperty& DM_TemperatureAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mHWMonAlerts[0];
+}
+inline DM_AlertControlProperty& DM_VoltageAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mHWMonAlerts[1];
+}
+// The hardware monitor's window: the data model opens it while a device page is asked for and
+// writes the device's readings into its text.
+inline DM_AlertControlProperty& DM_HardwareMonitorAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mFanAlert;
+}
 
 // Lists the events that were disabled automatically (their trigger queue overflowed); clearing it
 // empties that list.

@@ -2,6 +2,8 @@
 // second client asks it to; the GUI, in its window on a private X server, shows it; clicks through
 // the server answer it, the data model takes the answer, and the GUI shows what the data model
 // made of it. The quit confirmation closes the console only when it is confirmed.
+#include "IPC/IPC_SharedMemory.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
 #include "Platform/GUI/Plt_DC.h"
@@ -115,6 +117,66 @@ TEST_F(GUIConsoleAlerts, AnAlertOfTheDataModelIsShownAndEachButtonsAnswerIsActed
     EXPECT_TRUE(WaitForValue(alert, eAlertControl_Close));
     EXPECT_TRUE(WaitForPixelChange({cOpenAlert.left + 200, cOpenAlert.top + 60}, false));
     EXPECT_TRUE(WaitForPixelChange({cOpenAlert.left + 150, cBarY}, false));
+}
+
+// A mode alert's left button does the GUI's own work: "Exit Preview" ends preview, enters config
+// mode and closes the alert, each through the data model.
+TEST_F(GUIConsoleAlerts, ExitPreviewOnTheConfigModeBlockerEntersConfigModeInTheDataModel)
+{
+    StartDataModelAndGUI();
+    const DM_AlertControlProperty& blocker = DM_ConfigModeBlockerAlert(*mConsole, 0);
+    ASSERT_FALSE(mConsole->GetImageValue(DM_ConfigModeSwitch(*mConsole)));
+    Send(DM_ClientRequest::Set(blocker.GetPropertyID(), eAlertControl_Open));
+    ASSERT_TRUE(WaitForPixelChange({cOpenAlert.left + 200, cOpenAlert.top + 60}, true));
+    mX.Click(cLeftButtonX, cButtonY);
+    EXPECT_TRUE(WaitForValue(blocker, eAlertControl_Close));
+    EXPECT_TRUE(mConsole->GetImageValue(DM_ConfigModeSwitch(*mConsole)));
+    EXPECT_EQ(mConsole->GetImageValue(mConsole->mPreviewMode), ePreviewMode_Off);
+    EXPECT_TRUE(WaitForPixelChange({cOpenAlert.left + 200, cOpenAlert.top + 60}, false));
+}
+
+// "Show Hardware Monitor" on the temperature alert closes it and asks the data model for the
+// hardware monitor's main rack page.
+TEST_F(GUIConsoleAlerts, TheTemperatureAlertAsksTheDataModelForTheHardwareMonitor)
+{
+    StartDataModelAndGUI();
+    const DM_AlertControlProperty& temperature = DM_TemperatureAlert(*mConsole);
+    Send(DM_ClientRequest::Set(temperature.GetPropertyID(), eAlertControl_Open));
+    ASSERT_TRUE(WaitForPixelChange({cOpenAlert.left + 200, cOpenAlert.top + 60}, true));
+    mX.Click(cLeftButtonX, cButtonY);
+    EXPECT_TRUE(WaitForValue(temperature, eAlertControl_Close));
+    EXPECT_EQ(mConsole->GetImageValue(mConsole->mHWMonitoringDevice), EHWMonitoringDevice(1));
+    EXPECT_TRUE(WaitForPixelChange({cOpenAlert.left + 200, cOpenAlert.top + 60}, false));
+}
+
+// "Deactivate Plug-In & Try Again" selects the suspect effect, takes it out of use in config mode
+// and answers 6; the data model holds each request's result.
+TEST_F(GUIConsoleAlerts, DeactivatingASuspectPlugInReachesTheDataModelInItsOrder)
+{
+    StartDataModelAndGUI();
+    const DM_AlertControlProperty& problem = DM_PlugInProblemAlert(*mConsole);
+    Send(DM_ClientRequest::Set(DM_PlugInProblemEffect(*mConsole).GetPropertyID(), uint32_t(26)));
+    Send(DM_ClientRequest::Set(mConsole->mRackSlots[25].mUserActive.GetPropertyID(), true));
+    Send(DM_ClientRequest::Set(problem.GetPropertyID(), eAlertControl_Open));
+    ASSERT_TRUE(WaitForPixelChange({cOpenAlert.left + 200, cOpenAlert.top + 60}, true));
+    mX.Click(cRightButtonX, cButtonY);
+    EXPECT_TRUE(WaitForValue(problem, EAlertControl(6)));
+    EXPECT_EQ(mConsole->GetImageValue(mConsole->mSelectedRackSlot), 26);
+    EXPECT_FALSE(mConsole->GetImageValue(mConsole->mRackSlots[25].mUserActive));
+    EXPECT_FALSE(mConsole->GetImageValue(DM_ConfigModeSwitch(*mConsole)));
+}
+
+// While the console is locked its alerts are not shown; unlocked, the open alert is back.
+TEST_F(GUIConsoleAlerts, LockingTheConsoleHidesItsAlertsUntilItIsUnlocked)
+{
+    StartDataModelAndGUI();
+    const Plt_Point inAlert = {cOpenAlert.left + 200, cOpenAlert.top + 60};
+    Raise(mConsole->mEventAlerts[0], "The event \"Kick Gate\" was disabled.", eAlertControl_Open);
+    ASSERT_TRUE(WaitForPixelChange(inAlert, true));
+    Send(DM_ClientRequest::Set(mConsole->mSystemLocked.GetPropertyID(), true));
+    EXPECT_TRUE(WaitForPixelChange(inAlert, false));
+    Send(DM_ClientRequest::Set(mConsole->mSystemLocked.GetPropertyID(), false));
+    EXPECT_TRUE(WaitForPixelChange(inAlert, true));
 }
 
 // The newer alert opens and the older one becomes the first bar; minimised and opened again, an
