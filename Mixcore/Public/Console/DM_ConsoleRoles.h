@@ -110,3 +110,44 @@ inline DM_AlertControlProperty& DM_EventsDisabledAlert(DM_SharedConsole& inConso
 {
     return inConsole.mEventAlerts[1];
 }
+
+// ---- The strips overview ----
+
+// What the safe buttons of input strips show and switch: 0 automation safe, 1 solo safe, 2 bank
+// safe (output strips always show automation safe).
+inline DM_Property<int32_t>& DM_SafeButtonMode(DM_SharedConsole& inConsole)
+{
+    return inConsole.mInteractionValue;
+}
+// The strips overview's indicator of each strip group (0 to 20), beside the group routing
+// indicators' mode.
+inline DM_Property<bool>& DM_GroupIndicator(DM_SharedConsole& inConsole, int32_t inGroup)
+{
+    return inConsole.mOptionSwitches[inGroup];
+}
+inline constexpr int32_t cDM_NumberGroupIndicators = 21;
+// While on, every mute group is disabled (the lockout that the strips read).
+inline DM_Property<bool>& DM_MuteGroupsDisabled(DM_SharedConsole& inConsole)
+{
+    return inConsole.mMuteGroupOption;
+}
+// Snapshot scope editing: a click on a strip toggles its temporary propagate scope; and the flag
+// that selection requests carry as their second byte while the select buttons edit scope.
+inline DM_Property<bool>& DM_TemporaryPropagate(DM_SharedConsole& inConsole)
+{
+    return inConsole.mMiscSwitches[0];
+}
+inline DM_Property<bool>& DM_ScopeSelection(DM_SharedConsole& inConsole)
+{
+    return inConsole.mMiscSwitches[2];
+}
+// The second command property: records that the GUI itself carries out.
+inline DM_Commander& DM_GUICommander(DM_SharedConsole& inConsole)
+{
+    return inConsole.mCommanders[1];
+}
+// The mains output (left, right, centre or mono) follows the Master Fader.
+inline DM_Property<bool>& DM_MasterFaderControls(DM_LCRMasterStrip& inMains)
+{
+    return inMains.mMasterSwitches[0];
+}
