@@ -63,8 +63,6 @@ public:
     }
     void OnPress(uint32_t inFlags) override;
     int32_t GetState() override;
-    void SetStrip(DM_Strip* inStrip) { mStrip = inStrip; }
-    DM_Strip* GetStrip() const { return mStrip; }
 };
 
 // The same for the strip that a target selector names (0 input, 1 output, 2 current target).

@@ -151,3 +151,9 @@ inline DM_Property<bool>& DM_MasterFaderControls(DM_LCRMasterStrip& inMains)
 {
     return inMains.mMasterSwitches[0];
 }
+// The strip latched to the Flex Channel; None while nothing is.
+inline DM_Property<DM_StripType>& DM_FlexChannelStrip(DM_SharedConsole& inConsole)
+{
+    return inConsole.mInteractionStrip;
+}
+inline constexpr int32_t cDM_FlexChannelFeatureRow = 21;
