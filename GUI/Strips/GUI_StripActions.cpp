@@ -96,6 +96,11 @@ void GUI_RequestSelection(DM_Strip& inStrip, bool inSelect, bool inAdd)
         DM_SelectionRequest{static_cast<uint16_t>((inSelect ? 1 : 0) | (inAdd ? 1 : 0) << 8)});
 }
 
+DM_Strip* GUI_FindStrip(DM_SharedConsole& inConsole, DM_StripType inStrip)
+{
+    return inStrip.IsNone() ? nullptr : inConsole.GetStrip(inStrip);
+}
+
 bool GUI_IsShiftHeld(const DM_SharedConsole& inConsole)
 {
     return inConsole.IsStateSwitch2Or3On();
@@ -134,7 +139,15 @@ int32_t GUI_StripSafeAction::GetState()
     if (IsInputSafeMode(*console, *mStrip, cSafeModeSolo))
         return mStrip->mIsSoloSafe.GetValue() && GUI_IsConsoleLit(*console) ? 1 : 0;
     if (IsInputSafeMode(*console, *mStrip, cSafeModeBank))
-        return console->IsStripBankSafe(mStrip->GetStripType()) && SecondBlink(*console) ? 1 : 0;
+    {
+        // A strip that no physical fader shows now cannot be kept to a bank.
+        int32_t layoutPosition = -1;
+        const DM_StripType strip = mStrip->GetStripType();
+        return console->GetBankSafeIndex(strip, layoutPosition) >= 0 &&
+                       console->IsStripBankSafe(strip) && SecondBlink(*console)
+                   ? 1
+                   : 0;
+    }
     return mStrip->mIsAutoIsolated.GetValue() ? 1 : 0;
 }
 
@@ -280,7 +293,7 @@ std::vector<DM_Strip*> GUI_StripGroupAction::GetStrips() const
         const DM_InputStripLayout layout = console->mInputStripLayout.GetValue();
         const int32_t last = std::min({mLast, layout.mCount, 96});
         for (int32_t slot = mFirst - 1; slot < last; ++slot)
-            if (DM_Strip* strip = console->GetStrip(layout.mStrips[slot]))
+            if (DM_Strip* strip = GUI_FindStrip(*console, layout.mStrips[slot]))
                 strips.push_back(strip);
         return strips;
     }
@@ -339,7 +352,7 @@ void GUI_StripGroupAction::SelectGroup(DM_SharedConsole& inConsole, bool inShift
         keepTarget = target.IsNone() || Contains(inConsole, target);
     }
     // The target stays selected when the group's selection takes its place.
-    DM_Strip* targetStrip = inConsole.GetStrip(target);
+    DM_Strip* targetStrip = GUI_FindStrip(inConsole, target);
     if (!inShift && keepTarget && targetStrip != nullptr && targetStrip->mIsSelected.GetValue())
         GUI_RequestSelection(*targetStrip, true, true);
     SendCommand(DM_GUICommander(inConsole), cShowBankDomain, 0, mBank);
@@ -383,7 +396,7 @@ bool GUI_StripGroupAction::OnDoubleClick()
             if (DM_Strip* strip = console->GetNthMasterStrip(nth))
                 GUI_RequestSelection(*strip, true, true);
     }
-    DM_Strip* target = console->GetStrip(console->GetLastTarget(IsInputGroup() ? 0 : 1));
+    DM_Strip* target = GUI_FindStrip(*console, console->GetLastTarget(IsInputGroup() ? 0 : 1));
     if (target != nullptr && target->mIsSelected.GetValue())
         GUI_RequestSelection(*target, true, true);
     SendCommand(DM_GUICommander(*console), cShowBankDomain, 0, mBank);

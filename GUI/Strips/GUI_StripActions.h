@@ -181,5 +181,7 @@ private:
 
 // The selection request {select, add} of a strip: two bytes.
 void GUI_RequestSelection(DM_Strip& inStrip, bool inSelect, bool inAdd);
+// The console's strip of a strip type; null, without a report, for None.
+DM_Strip* GUI_FindStrip(DM_SharedConsole& inConsole, DM_StripType inStrip);
 // Shift held on the GUI's keyboard or on the control surface.
 bool GUI_IsShiftHeld(const DM_SharedConsole& inConsole);

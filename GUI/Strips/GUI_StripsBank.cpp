@@ -134,7 +134,7 @@ void GUI_StripsBankPane::ScopeBank(bool inOn) const
             DM_StripType stripType;
             if (!Cmn_VERIFY(stripType.SetFrom12Bits(static_cast<uint16_t>(value))))
                 continue;
-            if (DM_Strip* strip = console->GetStrip(stripType))
+            if (DM_Strip* strip = GUI_FindStrip(*console, stripType))
                 GUI_RequestSelection(*strip, inOn, flag);
         }
     }

@@ -361,11 +361,10 @@ GUI_StripsPane::Built GUI_StripsPane::BuildColumn(GUI_Pane* inGroup, int32_t inX
     auto* safeHelp = new GUI_StripHelpText(GUI_StripHelpText::eSafe, inStrip);
     built.safe->SetHelpTextObject(safeHelp);
 
-    auto* fader = mScopeMode
-                      ? new GUI_StripFader(mOwner, built.column, cFaderAt,
-                                           {GUI_StripColumnBase::cWidth, cFaderHeight}, inStrip)
-                      : new GUI_StripFader(mOwner, built.column, cFaderAt,
-                                           {GUI_StripColumnBase::cWidth, cFaderHeight}, inStrip);
+    const Plt_Size faderSize{GUI_StripColumnBase::cWidth, cFaderHeight};
+    auto* fader =
+        mScopeMode ? new GUI_StripSnapshotFader(mOwner, built.column, cFaderAt, faderSize, inStrip)
+                   : new GUI_StripFader(mOwner, built.column, cFaderAt, faderSize, inStrip);
     mFaderList[inType].push_back(fader);
     built.fader = fader;
 

@@ -1,5 +1,6 @@
 #include "GUI/Strips/GUI_TargetStripPanes.h"
 
+#include "GUI/Strips/GUI_StripActions.h"
 #include "GUI/Strips/GUI_StripMenus.h"
 #include "GUI/Toolkit/Menus/GUI_PopupMenu.h"
 #include "LSCmn/Cmn_Assert.h"
@@ -39,7 +40,7 @@ void HandleTargetCommand(const Cmn_String& inText, int32_t inStripType)
     if (console == nullptr ||
         !Cmn_VERIFY(stripType.SetFrom12Bits(static_cast<uint16_t>(inStripType))))
         return;
-    if (DM_Strip* strip = console->GetStrip(stripType))
+    if (DM_Strip* strip = GUI_FindStrip(*console, stripType))
         GUI_HandleStripCopyCommand(*console, *strip, inText);
 }
 } // namespace
@@ -68,7 +69,7 @@ Cmn_String GUI_ProcessDelayText(DM_Strip& inStrip)
 GUI_PopupMenu* GUI_BuildTargetStripMenu(bool inInputsOnly, bool inDelay, DM_Strip*& outTarget)
 {
     DM_SharedConsole* console = DM_SharedConsole::GetConsole();
-    outTarget = console != nullptr ? console->GetStrip(console->GetTargetedStrip()) : nullptr;
+    outTarget = console != nullptr ? GUI_FindStrip(*console, console->GetTargetedStrip()) : nullptr;
     if (outTarget == nullptr || (inInputsOnly && !outTarget->GetStripType().IsAnInput()))
         return nullptr;
     auto* menu = new GUI_PopupMenu;

@@ -157,3 +157,20 @@ inline DM_Property<DM_StripType>& DM_FlexChannelStrip(DM_SharedConsole& inConsol
     return inConsole.mInteractionStrip;
 }
 inline constexpr int32_t cDM_FlexChannelFeatureRow = 21;
+// The value of the "Confirm Flex Channel Assignment" question; the strip menus offer latching to
+// the Flex Channel only while it is 0.
+inline DM_Property<int32_t>& DM_FlexChannelConfirmation(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlertValue;
+}
+// "Change Target By:" touching an input strip's fader (channels and FX returns), or an output
+// strip's, also selects the strip.
+inline DM_Property<bool>& DM_TouchingFadersSelects(DM_SharedConsole& inConsole, bool inInputs)
+{
+    return inConsole.mInteractionMoreSwitches[inInputs ? 0 : 1];
+}
+// The GUI option "GUI Show VCA Contribution": strip faders show where their VCAs take the level.
+inline DM_Property<bool>& DM_ShowVCAContribution(DM_SharedConsole& inConsole)
+{
+    return inConsole.mMiscSettings[0];
+}

@@ -66,6 +66,8 @@ protected:
     }
     void TearDown() override
     {
+        // Every report a test expects it takes; any other is a fault.
+        EXPECT_EQ(TakeReports(), "");
         mDesk.reset();
         gGUIMixcore = nullptr;
         mSettings.reset();

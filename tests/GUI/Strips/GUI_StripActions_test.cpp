@@ -30,6 +30,8 @@ protected:
     }
     void TearDown() override
     {
+        // Every report a test expects it takes; any other is a fault.
+        EXPECT_EQ(TakeReports(), "");
         DM_PropertyBase::SetRequestWriter(nullptr);
         Kt::ConsoleInBlock::TearDown();
     }
