@@ -237,7 +237,7 @@ bool GUI_SnapshotMuteButton::IsStoredMuteDifferent()
             found = true;
         }
     }
-    return found && stored != (GetCurrentState() != 0);
+    return found && stored != (GetColumn() != 0);
 }
 
 void GUI_SnapshotMuteButton::OnDraw()

@@ -311,3 +311,48 @@ TEST_F(GUI_StripsPaneTest, AGroupOfStripsLooksAsItsGoldenPicture)
     Plt_DC(&sheet).BitBlt(0, 0, sheet.Width(), sheet.Height(), Plt_DC(&screen), 0, 0);
     EXPECT_TRUE(Kt::MatchesGolden(sheet, "strips_overview_group"));
 }
+
+// In scope mode: the scope buttons act on the current bank while the current snapshot can be
+// edited, and a mute button is framed while the snapshot stores another mute for its strip.
+TEST_F(GUI_StripsPaneTest, ScopeModeScopesBanksAndFramesADifferingStoredMute)
+{
+    GUI_StripsPane* pane = Build(false, true, true);
+    GUI_ActionButton* all = pane->GetScopeButton(true);
+    GUI_ActionButton* none = pane->GetScopeButton(false);
+    ASSERT_NE(all, nullptr);
+    EXPECT_EQ(pane->GetClearSolosButton(), nullptr);
+    EXPECT_TRUE(all->IsDisabled()) << "no current snapshot";
+    {
+        DM_SnapshotsLock lock;
+        DM_SnapshotList& list = *mConsole->GetSnapshotList();
+        list.Resize(1);
+        list[0].GetStripData().mStripMuteData[Aux(0).GetStripType().GetLinearIndex()] = 1;
+    }
+    mConsole->mCurrentSnapshot.SetValue(DM_SnapshotTarget{1});
+    EXPECT_FALSE(all->IsDisabled());
+
+    // Nothing of the output bank in scope: scope all scopes it, de-scope all has nothing to do.
+    mConsole->mEditedStripScope.SetValue(DM_SnapshotStripScope(false));
+    EXPECT_EQ(none->GetAction()->GetState(), 1);
+    none->GetAction()->OnPress(0);
+    all->GetAction()->OnPress(0);
+    // The output bank's strips in runs: auxes 1-16 (those in use), the mixes, matrices, groups,
+    // the mains and the VCAs, each run one scope command.
+    const std::vector<KtStrip::Bytes> sent = Take();
+    ASSERT_FALSE(sent.empty());
+    const KtStrip::Bytes scope = KtStrip::Command(Commander(), 5, 39);
+    for (const KtStrip::Bytes& message : sent)
+        EXPECT_TRUE(std::equal(scope.begin(), scope.begin() + 12, message.begin()));
+    const KtStrip::Bytes first = KtStrip::Command(Commander(), 5, 39, Aux(0).GetStripType().mValue,
+                                                  Aux(7).GetStripType().mValue, 1);
+    EXPECT_EQ(sent.front(), first);
+
+    // The stored mute of aux 1 differs from its unmuted button: framed in yellow.
+    auto* mute = dynamic_cast<GUI_SnapshotMuteButton*>(
+        pane->FindColumn(Aux(0).GetStripType())->GetButton(0));
+    ASSERT_NE(mute, nullptr);
+    EXPECT_TRUE(mute->IsStoredMuteDifferent());
+    Aux(0).mIsMuted.SetValue(true);
+    mute->Update(false);
+    EXPECT_FALSE(mute->IsStoredMuteDifferent());
+}
