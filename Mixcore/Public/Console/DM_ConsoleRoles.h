@@ -283,3 +283,67 @@ inline DM_AlertControlProperty& DM_EventsDisabledAlert(DM_SharedConsole& inConso
 {
     return inConsole.mEventAlerts[1];
 }
+
+// ---- The strips overview ----
+
+// What the safe buttons of input strips show and switch: 0 automation safe, 1 solo safe, 2 bank
+// safe (output strips always show automation safe).
+inline DM_Property<int32_t>& DM_SafeButtonMode(DM_SharedConsole& inConsole)
+{
+    return inConsole.mInteractionValue;
+}
+// The strips overview's indicator of each strip group (0 to 20), beside the group routing
+// indicators' mode.
+inline DM_Property<bool>& DM_GroupIndicator(DM_SharedConsole& inConsole, int32_t inGroup)
+{
+    return inConsole.mOptionSwitches[inGroup];
+}
+inline constexpr int32_t cDM_NumberGroupIndicators = 21;
+// While on, every mute group is disabled (the lockout that the strips read).
+inline DM_Property<bool>& DM_MuteGroupsDisabled(DM_SharedConsole& inConsole)
+{
+    return inConsole.mMuteGroupOption;
+}
+// Snapshot scope editing: a click on a strip toggles its temporary propagate scope; and the flag
+// that selection requests carry as their second byte while the select buttons edit scope.
+inline DM_Property<bool>& DM_TemporaryPropagate(DM_SharedConsole& inConsole)
+{
+    return inConsole.mMiscSwitches[0];
+}
+inline DM_Property<bool>& DM_ScopeSelection(DM_SharedConsole& inConsole)
+{
+    return inConsole.mMiscSwitches[2];
+}
+// The second command property: records that the GUI itself carries out.
+inline DM_Commander& DM_GUICommander(DM_SharedConsole& inConsole)
+{
+    return inConsole.mCommanders[1];
+}
+// The mains output (left, right, centre or mono) follows the Master Fader.
+inline DM_Property<bool>& DM_MasterFaderControls(DM_LCRMasterStrip& inMains)
+{
+    return inMains.mMasterSwitches[0];
+}
+// The strip latched to the Flex Channel; None while nothing is.
+inline DM_Property<DM_StripType>& DM_FlexChannelStrip(DM_SharedConsole& inConsole)
+{
+    return inConsole.mInteractionStrip;
+}
+inline constexpr int32_t cDM_FlexChannelFeatureRow = 21;
+// The value of the "Confirm Flex Channel Assignment" question; the strip menus offer latching to
+// the Flex Channel only while it is 0.
+inline DM_Property<int32_t>& DM_FlexChannelConfirmation(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlertValue;
+}
+// "Change Target By:" touching an input strip's fader (channels and FX returns), or an output
+// strip's, also selects the strip.
+inline DM_Property<bool>& DM_TouchingFadersSelects(DM_SharedConsole& inConsole, bool inInputs)
+{
+    return inConsole.mInteractionMoreSwitches[inInputs ? 0 : 1];
+}
+// The GUI option "GUI Show VCA Contribution": strip faders show where their VCAs take the level.
+inline DM_Property<bool>& DM_ShowVCAContribution(DM_SharedConsole& inConsole)
+{
+    return inConsole.mMiscSettings[0];
+}

@@ -5,6 +5,7 @@
 
 #include "Mixcore/Public/Console/DM_ModifierKeys.h"
 #include "tests/GUI/Kt_GUISupport.h"
+#include "tests/GUI/Strips/Kt_StripRequests.h"
 #include "tests/Mixcore/Public/DM_PropertySystem/Kt_PropertyFakes.h"
 #include "tests/Mixcore/Public/Kt_ConsoleInBlock.h"
 
@@ -102,7 +103,8 @@ TEST_F(GUI_FaderTest, TheCapSpansTheTravelAndDragsClampToItsEnds)
         EXPECT_EQ(mFader->PositionForCapTop(c.y), c.position) << c.y;
 }
 
-// Touch first, then one level per move (none held back), then the release.
+// Touch first (selecting the strip, as the console's "Change Target By:" touching option is on
+// by default), then one level per move (none held back), then the release.
 TEST_F(GUI_FaderTest, ADragSendsTouchThenEveryLevelThenRelease)
 {
     DM_MicLineInputStrip& strip = Channel(3);
@@ -117,7 +119,8 @@ TEST_F(GUI_FaderTest, ADragSendsTouchThenEveryLevelThenRelease)
     mDesk->Pump();
     mDesk->Desk().Release(cap.x, cap.y + 200);
     mDesk->Pump();
-    EXPECT_THAT(mWriter.Take(), ElementsAre(Touch(strip.mSkipMultiEdit, true),
+    EXPECT_THAT(mWriter.Take(), ElementsAre(KtStrip::Selection(strip, true, false),
+                                            Touch(strip.mSkipMultiEdit, true),
                                             Level(strip.mFader, 10, type, strip.mFader.mMaximum),
                                             Level(strip.mFader, 10, type, strip.mFader.mMinimum),
                                             Touch(strip.mSkipMultiEdit, false)));

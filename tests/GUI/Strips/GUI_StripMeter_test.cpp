@@ -284,3 +284,28 @@ TEST_F(GUI_StripMeterTest, AStripSourceFollowsTheStripsStereoFlag)
     EXPECT_FALSE(right.GetImages(images));
     EXPECT_EQ(right.GetTop(), 0);
 }
+
+TEST_F(GUI_StripMeterTest, AMixSourceMeterReadsItsSendOfAMatrixOrZKMix)
+{
+    const GUI_MeterImages images{
+        gBitmapMap.GetBitmap(-467), gBitmapMap.GetBitmap(465), gBitmapMap.GetBitmap(799), 1, 0, 2};
+    DM_MatrixMasterStrip& zk = mConsole->mStrips.mZKStrips[2];
+    zk.mSends[11].mMeter.mPeak = RawForShown(-3);
+    zk.mSends[10].mMeter.mIsOver = 1;
+    GUI_MasterMeterSource source(zk.GetStripType(), 11, images);
+    GUI_MeterImages shown;
+    ASSERT_TRUE(source.GetImages(shown));
+    EXPECT_EQ(shown.leds, images.leds);
+    EXPECT_EQ(source.GetPeak(), RawForShown(-3));
+    EXPECT_FALSE(source.IsClipped());
+    source.Bind(zk.GetStripType(), 10);
+    EXPECT_TRUE(source.IsClipped());
+    // Past the twelfth send, or on a strip without sends: unbound.
+    for (const auto& [strip, entry] :
+         {std::pair{zk.GetStripType(), 12}, std::pair{Aux(0).GetStripType(), 0}})
+    {
+        source.Bind(strip, entry);
+        EXPECT_FALSE(source.GetImages(shown));
+        EXPECT_EQ(source.GetPeak(), 0);
+    }
+}
