@@ -61,6 +61,12 @@ inline DM_Property<bool>& DM_MatrixUserAssignPanelOpen(DM_SharedConsole& inConso
 {
     return inConsole.mMatrixZKOptions[2];
 }
+// The page the GUI shows, 0 Inputs and 1 Outputs: requesting it moves the GUI's focus between the
+// input side and the output side.
+inline DM_Property<int32_t>& DM_InputOrOutputFocus(DM_SharedConsole& inConsole)
+{
+    return inConsole.mGUIActivePage;
+}
 // Milliseconds of the common clock at the last change of any strip's selection.
 inline DM_Property<uint64_t>& DM_LastSelectionChangeTime(DM_SharedConsole& inConsole)
 {
