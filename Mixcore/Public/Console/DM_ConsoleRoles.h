@@ -103,6 +103,15 @@ inline DM_Property<bool>& DM_FlipToFaders(DM_SharedConsole& inConsole, bool inTo
     return inTopRow ? inConsole.mSurfaceSwitch : inConsole.mRuntimeSwitches[1];
 }
 
+// ---- MIDI time code ----
+
+// Set once the data model has taken over the frame rate of the incoming time code; cleared when
+// reading begins. Kept out of the save counts as a run-time state.
+inline DM_Property<bool>& DM_MTCRateDetected(DM_SharedConsole& inConsole)
+{
+    return inConsole.mMTCSwitches[1];
+}
+
 // ---- Alerts ----
 
 // Lists the events that were disabled automatically (their trigger queue overflowed); clearing it
