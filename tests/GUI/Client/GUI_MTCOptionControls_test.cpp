@@ -3,9 +3,16 @@
 // while reading external time code, and the start-time entry's interface.
 #include "GUI/Client/GUI_MTCOptionControls.h"
 
+#include "GUI/Client/GUI_MembersOfInterfaces.h"
+#include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
+#include "GUI/Toolkit/Drawing/GUI_FontStrip.h"
+#include "GUI/Toolkit/Tables/GUI_TextListTable.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
+#include "Platform/GUI/Plt_DC.h"
+#include "tests/GUI/Kt_GUISupport.h"
 #include "tests/Mixcore/Public/DM_PropertySystem/Kt_PropertyFakes.h"
 #include "tests/Mixcore/Public/Kt_ConsoleInBlock.h"
+#include "tests/Platform/GUI/Kt_Pictures.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -168,4 +175,57 @@ TEST_F(GUI_MTCOptionControlsTest, TheStartTimeIsShownAtTheCurrentRateAndRequeste
     mStartTime.SetValue(static_cast<int32_t>(typed.mValue));
     EXPECT_THAT(TakeRequests(), ElementsAre(StartTime(typed)));
     EXPECT_EQ(mConsole->mMTCStartTime.GetValue(), start);
+}
+
+// The frame-rate place of the time-code options as the options pane lays it out (the text pane,
+// or the choice field 2 pixels inside its -1111 button) beside a list of a bus's members: the
+// text while the rate is not yet detected and once it is, the field in Config mode and out of it.
+TEST_F(GUI_MTCOptionControlsTest, TheFrameRateControlsAndAMembersListMatchTheGoldenPicture)
+{
+    struct Backdrop : GUI_Pane
+    {
+        using GUI_Pane::GUI_Pane;
+        void OnDraw() override
+        {
+            GetDC()->FillSolidRect({0, 0, GetWidth(), GetHeight()}, Plt_RGB(0xC8, 0xCD, 0xD2));
+        }
+    };
+    // Everything the panes use outlives the page, which destroys them.
+    KtGUI::FakeShell shell;
+    GUI_FontStrip labels(1125);
+    GUI_MembersOfInterfaces members;
+    KtGUI::PageDesk desk(Plt_Rect{0, 0, 400, 200});
+    auto* backdrop = new Backdrop(&desk.Page(), desk.Root(), {0, 0}, {400, 80});
+    auto* holder = new GUI_Pane(&desk.Page(), backdrop, {4, 4}, {186, 30});
+    new GUI_MTCFrameRateTextPane(&desk.Page(), holder, {0, 0}, {186, 30}, &mConsole->mMTCFrameRate,
+                                 "Frame Rate: ", 0x5C5350, &labels, 0x24);
+    auto* action = new GUI_PopupEnabledAction; // the button's
+    new GUI_ActionButton(&desk.Page(), backdrop, {4, 40}, -1111, action, 1, false);
+    action->mPane = new GUI_ChoicePopupPane(&desk.Page(), backdrop, {6, 42}, {186, 30}, &mChoices,
+                                            0xEEEEEE, 13, "Arial Bold", 0, 0);
+
+    DM_StripTarget(*mConsole, false).SetValue(DM_StripType(eStripType_Output_Aux, 0));
+    for (const int32_t channel : {2, 7, 11})
+        Channel(channel).mAuxSends[0].mSends[0].mIsOn.SetValue(true);
+    Channel(7).mName.SetValue(DM_Name<16>("Lead Vox"));
+    auto* list = new GUI_TextListTable(&desk.Page(), backdrop, {200, 4}, {120, 0}, 0, 1, &members);
+    list->SyncRowCount();
+
+    mConsole->mMTCFrameRate.SetValue(1);
+    mConsole->mMTCMode.SetValue(1);
+    // Top: not detected, out of Config mode, with the list; below: detected, in Config mode.
+    Plt_Bitmap sheet(400, 160);
+    Plt_DC(&sheet).FillSolidRect({0, 0, 400, 160}, Plt_RGB(0xC8, 0xCD, 0xD2));
+    const auto shoot = [&](int32_t inWidth, int32_t inToY)
+    {
+        desk.Page().Invalidate();
+        desk.Pump();
+        Plt_Bitmap screen = desk.Display().Screen();
+        Plt_DC(&sheet).BitBlt(0, inToY, inWidth, 80, Plt_DC(&screen), 0, 0);
+    };
+    shoot(400, 0);
+    DM_MTCRateDetected(*mConsole).SetValue(true);
+    DM_ConfigModeSwitch(*mConsole).SetValue(true);
+    shoot(200, 80);
+    EXPECT_TRUE(Kt::MatchesGolden(sheet, "time_code_and_members"));
 }
