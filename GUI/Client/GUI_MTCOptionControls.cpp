@@ -30,9 +30,9 @@ void GUI_MTCFrameRateChoiceSource::SetChoice(int32_t inChoice, int32_t, int32_t)
     DM_TimeCode start = console->mMTCStartTime.GetValue();
     if (!start.IsValid(rate))
     {
-        // Back to the last frame that exists at the new rate. A word beyond any rate's fields
-        // would never become valid: give up after a day's worth of frames.
-        for (int32_t frame = 0; frame < 24 * 60 * 60 * 30 && !start.IsValid(rate); ++frame)
+        // Back to the last frame that exists at the new rate; each step lowers the frames (or
+        // borrows), so this ends within a second's worth of steps.
+        while (!start.IsValid(rate))
             start.Offset(eTimeCodeField_Frames, -1, rate);
         console->mMTCStartTime.RequestValue(start);
     }

@@ -18,8 +18,6 @@ public:
     bool IsEnabled() override;
     Cmn_String GetItemText(int32_t inItem) override;
     int32_t GetCount() override;
-
-    ~GUI_MTCFrameRateChoiceSource() = default;
 };
 
 // Shows "Not Yet Detected" while the console reads time code whose rate it has not found yet,
@@ -40,6 +38,4 @@ public:
     bool IsEnabled() override;
     void SetTimeCode(DM_TimeCode inTimeCode) override;
     void GetTimeCode(DM_TimeCode& outTimeCode) override;
-
-    ~GUI_MTCStartTimeEditInterface() = default;
 };
