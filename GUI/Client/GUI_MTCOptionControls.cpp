@@ -24,7 +24,7 @@ void GUI_MTCFrameRateChoiceSource::SetChoice(int32_t inChoice, int32_t, int32_t)
     DM_SharedConsole* console = DM_SharedConsole::GetConsole();
     if (console == nullptr)
         return;
-    // Stops the generator (the start time becomes the current time code again).
+    // Stops the generator; while it was generating, the current time code returns to the start.
     console->mCommanders[0].RequestValue(DM_Command{7, 0, {0, 0, 0}});
     const int32_t rate = inChoice - 1;
     DM_TimeCode start = console->mMTCStartTime.GetValue();
