@@ -147,10 +147,17 @@ TEST_F(GUI_MembersOfInterfacesTest, GroupsMainsAndVCAsListTheirMembers)
     vca2.Set(2, true);
     Aux(0).mVCAMembership.SetValue(vca2);
     Channel(0).mVCAMembership.SetValue(vca2);
+    mConsole->mStrips.mGroupStrips[1].mVCAMembership.SetValue(vca2);
+    mConsole->mStrips.mZKStrips[0].mVCAMembership.SetValue(vca2);
     mConsole->mStrips.mLCRStrips[0].mVCAMembership.SetValue(vca2);
     Target(eStripType_VCA, 2);
-    EXPECT_EQ(Rows().size(), 3u);
-    EXPECT_EQ(mSource.GetMembers()[0], DM_StripType(eStripType_Input_MicLine, 0));
+    // In the console's strip order, not in the order the kinds are walked.
+    EXPECT_EQ(mSource.GetRowCount(), 5);
+    EXPECT_THAT(mSource.GetMembers(), ElementsAre(DM_StripType(eStripType_Input_MicLine, 0),
+                                                  DM_StripType(eStripType_Output_Aux, 0),
+                                                  DM_StripType(eStripType_Output_ZK, 0),
+                                                  DM_StripType(eStripType_Output_Group, 1),
+                                                  DM_StripType(eStripType_Output_LCR, 0)));
     Target(eStripType_VCA, 1);
     EXPECT_THAT(Rows(), IsEmpty());
     Target(eStripType_Output_Matrix, 0);
