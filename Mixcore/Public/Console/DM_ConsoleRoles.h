@@ -63,6 +63,12 @@ inline DM_Property<bool>& DM_MatrixUserAssignPanelOpen(DM_SharedConsole& inConso
 {
     return inConsole.mMatrixZKOptions[2];
 }
+// The page the GUI shows, 0 Inputs and 1 Outputs: requesting it moves the GUI's focus between the
+// input side and the output side.
+inline DM_Property<int32_t>& DM_InputOrOutputFocus(DM_SharedConsole& inConsole)
+{
+    return inConsole.mGUIActivePage;
+}
 // Milliseconds of the common clock at the last change of any strip's selection.
 inline DM_Property<uint64_t>& DM_LastSelectionChangeTime(DM_SharedConsole& inConsole)
 {
@@ -73,6 +79,12 @@ inline DM_AlertControlProperty& DM_MultiSelectionAlert(DM_SharedConsole& inConso
 {
     return inConsole.mAlerts8[inInputs ? 0 : 1];
 }
+
+// ---- Bus pairs, solo and the encoders' aux spill ----
+
+
+// ---- Control-surface indicators ----
+
 
 // ---- Effect rack ----
 
@@ -122,11 +134,11 @@ inline DM_Property<bool>& DM_CueOnMainsFader(DM_SharedConsole& inConsole)
 {
     return inConsole.mMonitorMoreSwitches[0];
 }
-// What select-button mode 7 routes into the selected outputs: 0 talkback, 1 two-track, other
-// values the oscillator.
-inline DM_Property<int32_t>& DM_RouteToSelectedSource(DM_SharedConsole& inConsole)
+// What select-button mode 7 routes into the selected outputs: the talkback/oscillator section's
+// view (0 talkback, 1 two-track, 2 the oscillator).
+inline DM_TBOscSectionView& DM_RouteToSelectedSource(DM_SharedConsole& inConsole)
 {
-    return inConsole.mInteractionValue;
+    return inConsole.mTBOscSectionView;
 }
 // The strip latched to the flex channel (None: nothing latched).
 inline DM_Property<DM_StripType>& DM_FlexChannelStrip(DM_SharedConsole& inConsole)
@@ -189,6 +201,15 @@ inline bool DM_IsDevicePresent(const SModuleStateInformation& inStatus)
     uint32_t words[2];
     std::memcpy(words, &inStatus, sizeof words);
     return words[0] == 2 && words[1] == 0x3FFF;
+}
+
+// ---- MIDI time code ----
+
+// Set once the data model has taken over the frame rate of the incoming time code; cleared when
+// reading begins. Kept out of the save counts as a run-time state.
+inline DM_Property<bool>& DM_MTCRateDetected(DM_SharedConsole& inConsole)
+{
+    return inConsole.mMTCSwitches[1];
 }
 
 // ---- Alerts ----
@@ -299,11 +320,6 @@ inline DM_Property<bool>& DM_GroupIndicator(DM_SharedConsole& inConsole, int32_t
     return inConsole.mOptionSwitches[inGroup];
 }
 inline constexpr int32_t cDM_NumberGroupIndicators = 21;
-// While on, every mute group is disabled (the lockout that the strips read).
-inline DM_Property<bool>& DM_MuteGroupsDisabled(DM_SharedConsole& inConsole)
-{
-    return inConsole.mMuteGroupOption;
-}
 // Snapshot scope editing: a click on a strip toggles its temporary propagate scope; and the flag
 // that selection requests carry as their second byte while the select buttons edit scope.
 inline DM_Property<bool>& DM_TemporaryPropagate(DM_SharedConsole& inConsole)
@@ -324,18 +340,7 @@ inline DM_Property<bool>& DM_MasterFaderControls(DM_LCRMasterStrip& inMains)
 {
     return inMains.mMasterSwitches[0];
 }
-// The strip latched to the Flex Channel; None while nothing is.
-inline DM_Property<DM_StripType>& DM_FlexChannelStrip(DM_SharedConsole& inConsole)
-{
-    return inConsole.mInteractionStrip;
-}
 inline constexpr int32_t cDM_FlexChannelFeatureRow = 21;
-// The value of the "Confirm Flex Channel Assignment" question; the strip menus offer latching to
-// the Flex Channel only while it is 0.
-inline DM_Property<int32_t>& DM_FlexChannelConfirmation(DM_SharedConsole& inConsole)
-{
-    return inConsole.mAlertValue;
-}
 // "Change Target By:" touching an input strip's fader (channels and FX returns), or an output
 // strip's, also selects the strip.
 inline DM_Property<bool>& DM_TouchingFadersSelects(DM_SharedConsole& inConsole, bool inInputs)
