@@ -4,8 +4,8 @@
 #include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
 #include "GUI/Toolkit/Tables/GUI_ScrollBar.h"
 #include "GUI/Toolkit/Tables/GUI_ScrollPane.h"
-#include "GUI/Toolkit/Text/GUI_TextEditHost.h"
 #include "GUI/Toolkit/Tables/GUI_TextListTable.h"
+#include "GUI/Toolkit/Text/GUI_TextEditHost.h"
 #include "Platform/GUI/Plt_DC.h"
 #include "Platform/GUI/Plt_WindowMessages.h"
 #include "tests/GUI/Kt_GUISupport.h"
@@ -542,4 +542,35 @@ TEST_F(GUI_TablesTest, AScrolledListLooksAsTheListDrawnWhole)
     mDesk.Pump();
     bar->ScrollBy(2);
     expectAsDrawnWhole("under a pane drawn over it");
+}
+
+// The row picture behind each row is the picture stretched across the row, at any offset and
+// after the column's width changes.
+TEST_F(GUI_TablesTest, EveryRowShowsTheRowPictureStretchedAcrossIt)
+{
+    struct BlankSource : SongSource
+    {
+        using SongSource::SongSource;
+        Cmn_String GetRowText(int32_t) override { return ""; }
+    } source(mLog, 30);
+    auto* pane = new GUI_ScrollPane(&mDesk.Page(), mDesk.Root(), {10, 10}, {200, 110});
+    auto* list = new SongList(&mDesk.Page(), pane, {0, 0}, 200, &source);
+    GUI_Bitmap* picture = gBitmapMap.GetBitmap(-813);
+    for (const int32_t width : {200, 150})
+    {
+        SCOPED_TRACE(width);
+        list->SetColumnWidth(width);
+        pane->ScrollToPixels(0, 3 * 20 + 7);
+        mDesk.Page().Invalidate();
+        mDesk.Pump();
+        Plt_Bitmap row(width, 20);
+        Plt_DC rowDC(&row);
+        list->DrawStretched(&rowDC, picture, 0, 0, width, 20);
+        const Plt_Bitmap screen = mDesk.Display().Screen();
+        int32_t wrong = 0;
+        for (int32_t y = 0; y < 110; ++y)
+            for (int32_t x = 0; x < width; ++x)
+                wrong += screen.GetPixel(10 + x, 10 + y) != row.GetPixel(x, (y + 7) % 20);
+        EXPECT_EQ(wrong, 0);
+    }
 }
