@@ -9,6 +9,7 @@
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
 #include "Platform/Plt_ProcessLock.h"
+#include "tests/Mixcore/Kt_DMClientPeer.h"
 #include "tests/Mixcore/Kt_MixcoreRun.h"
 #include "tests/Support/Kt_Child.h"
 
@@ -69,18 +70,6 @@ public:
 private:
     std::unique_ptr<Kt::Child> mChild;
 };
-
-std::string RequestHex(const DM_ClientRequest& inRequest)
-{
-    std::string hex;
-    char pair[3];
-    for (int32_t i = 0; i < inRequest.Size(); ++i)
-    {
-        std::snprintf(pair, sizeof(pair), "%02x", static_cast<unsigned char>(inRequest.Data()[i]));
-        hex += pair;
-    }
-    return hex;
-}
 
 // Mixcore runs stand-alone for each test; a thread keeps reading its trace lines, so that it never
 // waits for the test to read them.
@@ -150,7 +139,7 @@ protected:
         record.mArguments[0] = inA1;
         record.mArguments[1] = inA2;
         record.mArguments[2] = inA3;
-        inClient.Say("send " + RequestHex(DM_ClientRequest::Set(
+        inClient.Say("send " + Kt::Hex(DM_ClientRequest::Set(
                                    mConsole->mCommanders[0].GetPropertyID(), record)));
     }
     // A client is told nothing before its reply pipe is there and the sync has gone to it: what
@@ -163,8 +152,8 @@ protected:
     std::vector<std::string> UntilMarker(Kt_LineProgram& inClient, const std::string& inMarker)
     {
         const DM_PropertyBase& messenger = mConsole->mMessengers[0];
-        inClient.Say("send " + RequestHex(DM_ClientRequest::Text(
-                                   messenger.GetPropertyID(), kClientMask_GUI, inMarker.c_str())));
+        inClient.Say("send " + Kt::Hex(DM_ClientRequest::Text(messenger.GetPropertyID(),
+                                                              kClientMask_GUI, inMarker.c_str())));
         return inClient.Until("text " + std::to_string(messenger.GetPropertyID()) + " '" +
                               inMarker + "'");
     }
