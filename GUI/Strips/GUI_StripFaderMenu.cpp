@@ -131,7 +131,7 @@ void GUI_StripFader::AddStripItems(GUI_PopupMenu& ioMenu, DM_SharedConsole& inCo
     if (inStrip.GetStripType().GetType() == eStripType_Input_MicLine)
         AddChannelItems(ioMenu, inConsole, inStrip);
     if (inConsole.IsFeatureAvailable(cDM_FlexChannelFeatureRow) &&
-        DM_FlexChannelConfirmation(inConsole).GetValue() == 0)
+        DM_FlexChannelAlert(inConsole).GetValue() == eAlertControl_Close)
     {
         ioMenu.InsertSeparator(ioMenu.GetRoot());
         const bool latched = DM_FlexChannelStrip(inConsole).GetValue() == inStrip.GetStripType();

@@ -5,6 +5,7 @@
 // starts and after it ends).
 #pragma once
 
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/Events/DM_EventActionInfo.h"
 #include "Mixcore/Public/Snapshots/DM_MicLineConvertor.h"
@@ -384,9 +385,9 @@ public:
     void WriteCrossFades(const CrossFadeMap& inMap, St_Serial& outSerial) const;
     // Toggled every third step and when the fades end; toggled when the last glide ends; true
     // while a snapshot is applied.
-    DM_Property<bool>& GetFadeTickProperty() { return mMiscSwitches[0]; }
-    DM_Property<bool>& GetFadeFinishedProperty() { return mMiscSwitches[1]; }
-    DM_Property<bool>& GetSnapshotApplyingProperty() { return mMiscSwitches[2]; }
+    DM_Property<bool>& GetFadeTickProperty() { return DM_CrossFadeTick(*this); }
+    DM_Property<bool>& GetFadeFinishedProperty() { return DM_CrossFadeFinished(*this); }
+    DM_Property<bool>& GetSnapshotApplyingProperty() { return DM_SnapshotApplying(*this); }
 
     // ---- Snapshot apply and store ----
     // Sets the console to the snapshot's values of the data types of inScope and the strips of

@@ -2,6 +2,7 @@
 // online recall during a preview, an event's action and a script. Each adds around the apply the
 // recall gate, the effect-rack hold, the history comment, the recall MIDI, the trace line and the
 // last-recalled bookkeeping its road needs.
+#include "LSCmn/Cmn_Log.h"
 #include "Mixcore/Public/Engine/FX_Interface.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 

@@ -80,12 +80,6 @@ inline DM_AlertControlProperty& DM_MultiSelectionAlert(DM_SharedConsole& inConso
     return inConsole.mAlerts8[inInputs ? 0 : 1];
 }
 
-// ---- Bus pairs, solo and the encoders' aux spill ----
-
-
-// ---- Control-surface indicators ----
-
-
 // ---- Effect rack ----
 
 // The rack's plug-in window is showing: the second bool after the slot being displayed (the first
@@ -201,6 +195,23 @@ inline bool DM_IsDevicePresent(const SModuleStateInformation& inStatus)
     uint32_t words[2];
     std::memcpy(words, &inStatus, sizeof words);
     return words[0] == 2 && words[1] == 0x3FFF;
+}
+
+// ---- Snapshot recall ----
+
+// Toggled every third cross-fade step and when the glides end, so that clients re-read the values
+// that glide; toggled once more when the last glide ends; on while a snapshot is being applied.
+inline DM_Property<bool>& DM_CrossFadeTick(DM_SharedConsole& inConsole)
+{
+    return inConsole.mMiscSwitches[0];
+}
+inline DM_Property<bool>& DM_CrossFadeFinished(DM_SharedConsole& inConsole)
+{
+    return inConsole.mMiscSwitches[1];
+}
+inline DM_Property<bool>& DM_SnapshotApplying(DM_SharedConsole& inConsole)
+{
+    return inConsole.mMiscSwitches[2];
 }
 
 // ---- MIDI time code ----
@@ -322,13 +333,15 @@ inline DM_Property<bool>& DM_GroupIndicator(DM_SharedConsole& inConsole, int32_t
 inline constexpr int32_t cDM_NumberGroupIndicators = 21;
 // Snapshot scope editing: a click on a strip toggles its temporary propagate scope; and the flag
 // that selection requests carry as their second byte while the select buttons edit scope.
+// The snapshot group's three switches are the cross-fade's and the apply's (below), so these two
+// take the unused switch group after the script engine's state.
 inline DM_Property<bool>& DM_TemporaryPropagate(DM_SharedConsole& inConsole)
 {
-    return inConsole.mMiscSwitches[0];
+    return inConsole.mScriptSwitches[0];
 }
 inline DM_Property<bool>& DM_ScopeSelection(DM_SharedConsole& inConsole)
 {
-    return inConsole.mMiscSwitches[2];
+    return inConsole.mScriptSwitches[1];
 }
 // The second command property: records that the GUI itself carries out.
 inline DM_Commander& DM_GUICommander(DM_SharedConsole& inConsole)

@@ -145,7 +145,13 @@ TEST_F(GUIConsoleAlerts, TheTemperatureAlertAsksTheDataModelForTheHardwareMonito
     ASSERT_TRUE(WaitForPixelChange({cOpenAlert.left + 200, cOpenAlert.top + 60}, true));
     mX.Click(cLeftButtonX, cButtonY);
     EXPECT_TRUE(WaitForValue(temperature, eAlertControl_Close));
-    EXPECT_EQ(mConsole->GetImageValue(mConsole->mHWMonitoringDevice), EHWMonitoringDevice(1));
+    // The page request follows the close: wait for it too.
+    EXPECT_TRUE(Kt::WaitUntil(
+        [&] {
+            return mConsole->GetImageValue(mConsole->mHWMonitoringDevice) ==
+                   EHWMonitoringDevice(1);
+        },
+        kScreenBoundMs));
     EXPECT_TRUE(WaitForPixelChange({cOpenAlert.left + 200, cOpenAlert.top + 60}, false));
 }
 

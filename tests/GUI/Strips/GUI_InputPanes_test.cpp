@@ -76,12 +76,7 @@ protected:
         DM_PropertyBase::SetRequestWriter(nullptr);
         Kt::ConsoleInBlock::TearDown();
     }
-    std::vector<KtStrip::Bytes> Take()
-    {
-        std::vector<KtStrip::Bytes> taken;
-        taken.swap(mWriter.mMessages);
-        return taken;
-    }
+    std::vector<KtStrip::Bytes> Take() { return mWriter.Take(); }
     template <class T> T* Column(DM_Strip* inStrip)
     {
         return new T(&mDesk->Page(), mDesk->Root(), {10, 10}, {15, 200}, inStrip);

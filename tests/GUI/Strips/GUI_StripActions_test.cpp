@@ -35,12 +35,7 @@ protected:
         DM_PropertyBase::SetRequestWriter(nullptr);
         Kt::ConsoleInBlock::TearDown();
     }
-    std::vector<KtStrip::Bytes> Take()
-    {
-        std::vector<KtStrip::Bytes> taken;
-        taken.swap(mWriter.mMessages);
-        return taken;
-    }
+    std::vector<KtStrip::Bytes> Take() { return mWriter.Take(); }
     DM_LCRMasterStrip& Mains(int32_t inIndex) { return mConsole->mStrips.mLCRStrips[inIndex]; }
     DM_FXReturnInputStrip& FXReturn(int32_t inIndex)
     {

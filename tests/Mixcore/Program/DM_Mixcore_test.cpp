@@ -12,6 +12,7 @@
 #include "Mixcore/Public/Strips/DM_MasterStrips.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 #include "Platform/DSPSim/Plt_DSPSimBlock.h"
+#include "tests/Mixcore/Kt_DMClientPeer.h"
 #include "tests/Mixcore/Kt_MixcoreRun.h"
 #include "tests/Platform/DSPSim/Kt_DSPSimTool.h"
 #include "tests/Support/Kt_Child.h"
@@ -503,17 +504,6 @@ uint64_t MasterLogMark(const Plt_DSPSimBlock& inCards)
     return inCards.DSP(0).mLogCount;
 }
 
-std::string OnCardsRequestHex(const DM_ClientRequest& inRequest)
-{
-    std::string hex;
-    char pair[3];
-    for (int32_t i = 0; i < inRequest.Size(); ++i)
-    {
-        std::snprintf(pair, sizeof(pair), "%02x", static_cast<unsigned char>(inRequest.Data()[i]));
-        hex += pair;
-    }
-    return hex;
-}
 } // namespace
 
 // The road of one change on the cards: a client's request through the request pipe reaches the
@@ -573,9 +563,9 @@ TEST_F(DM_MixcoreOnCards, AClientRequestReachesTheMasterDSPAsOnePacket)
         {
             const uint64_t mark = MasterLogMark(cards);
             const std::string text = "done " + std::to_string(++marker);
-            gui.Write("send " + OnCardsRequestHex(row.mRequest(attempt)) + "\n");
+            gui.Write("send " + Kt::Hex(row.mRequest(attempt)) + "\n");
             gui.Write("send " +
-                      OnCardsRequestHex(DM_ClientRequest::Text(messenger.GetPropertyID(),
+                      Kt::Hex(DM_ClientRequest::Text(messenger.GetPropertyID(),
                                                                kClientMask_GUI, text.c_str())) +
                       "\n");
             const std::string echo =

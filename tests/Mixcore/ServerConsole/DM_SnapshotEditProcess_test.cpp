@@ -231,7 +231,7 @@ TEST_F(DM_SnapshotEditProcess, ARecallBringsEveryStoredFaderAndMuteBackToTheClie
     WaitForSync(gui);
     const auto set = [&](const DM_PropertyBase& inProperty, auto inValue)
     {
-        gui.Say("send " + RequestHex(DM_ClientRequest::Set(inProperty.GetPropertyID(), inValue)));
+        gui.Say("send " + Kt::Hex(DM_ClientRequest::Set(inProperty.GetPropertyID(), inValue)));
     };
     const auto change = [&](int32_t inLevel, bool inMute)
     {

@@ -78,6 +78,19 @@ std::vector<ConsoleRoleSpan> EveryConsoleRole(DM_SharedConsole& c)
         {"hardware monitor window", &DM_HardwareMonitorAlert(c), 1},
         {"device states", &DM_DeviceStatus(c, 0, 0), 40},
         {"device requests", &DM_DeviceRequest(c, 0, 0), 40},
+        {"input or output focus", &DM_InputOrOutputFocus(c), 1},
+        {"time-code rate detected", &DM_MTCRateDetected(c), 1},
+        {"safe-button mode", &DM_SafeButtonMode(c), 1},
+        {"group indicators", &DM_GroupIndicator(c, 0), cDM_NumberGroupIndicators},
+        {"temporary propagate", &DM_TemporaryPropagate(c), 1},
+        {"scope selection", &DM_ScopeSelection(c), 1},
+        {"GUI commander", &DM_GUICommander(c), 1},
+        {"touching input faders selects", &DM_TouchingFadersSelects(c, true), 1},
+        {"touching output faders selects", &DM_TouchingFadersSelects(c, false), 1},
+        {"show VCA contribution", &DM_ShowVCAContribution(c), 1},
+        {"cross-fade tick", &DM_CrossFadeTick(c), 1},
+        {"cross-fade finished", &DM_CrossFadeFinished(c), 1},
+        {"snapshot applying", &DM_SnapshotApplying(c), 1},
     };
 }
 } // namespace
