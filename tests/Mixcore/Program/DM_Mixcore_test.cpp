@@ -525,6 +525,14 @@ TEST_F(DM_MixcoreOnCards, AClientRequestReachesTheMasterDSPAsOnePacket)
     std::string line;
     ASSERT_TRUE(gui.ReadLine(line, kLineBound));
     ASSERT_EQ("ready", line);
+    // Requests sent before the data model has synchronised the client get no answer back:
+    // wait for the sync that ends its connection.
+    const std::string synced =
+        "text " + std::to_string(console.mClientSync.GetPropertyID()) + " ''";
+    bool isSynced = false;
+    while (!isSynced && gui.ReadLine(line, kLineBound))
+        isSynced = line == synced;
+    ASSERT_TRUE(isSynced);
 
     Plt_DSPSimBlock cards;
     ASSERT_EQ(Plt_DSPSimBlock::eOpen_Ok, cards.Open());
