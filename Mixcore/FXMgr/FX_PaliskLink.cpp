@@ -3,6 +3,7 @@
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "LSCmn/Cmn_Thread.h"
+#include "IPC/IPC_SingletonProcess.h"
 #include "Mixcore/FXMgr/FX_Rack.h"
 
 FX_PaliskPipe::FX_PaliskPipe(FX_Rack& inRack)
@@ -83,6 +84,17 @@ bool FX_PaliskProcess::UseProcessID(int32_t inProcessID)
 {
     if (IsValid() && GetProcessID() == static_cast<uint32_t>(inProcessID))
         return true;
+    // The id comes in a message that any local program could write to the host's pipe: only the
+    // process that holds the host's single-instance marker is taken, so that a message cannot
+    // name another process for the rack to kill or wait on.
+    uint32_t hostID = 0;
+    if (!IPC_SingletonProcess::ProbeExistance(cProcessName, hostID) ||
+        hostID != static_cast<uint32_t>(inProcessID))
+    {
+        Cmn_Trace("The plug-in host's status names process %d, which is not \"%s\": refused\n",
+                  inProcessID, cProcessName);
+        return false;
+    }
     Unregister();
     if (!IPC_RemoteProcess::UseProcessID(inProcessID))
         return false;

@@ -6,6 +6,7 @@
 #include "Storage/St_Storage.h"
 #include "tests/LSCmn/Kt_LogSupport.h"
 #include "tests/Mixcore/FXMgr/Kt_RackFixture.h"
+#include "tests/Support/Kt_Child.h"
 
 #include <gtest/gtest.h>
 
@@ -373,3 +374,17 @@ TEST_F(FX_RackTest, TheHostsServiceMessagesEndTheProgramOrOpenTheTerminal)
     EXPECT_EQ(terminations, 2);
 }
 } // namespace
+
+// A host status names its process by id, but anyone may write to the host's pipe: a switched-off
+// rack that hears "started" kills the host it names, so an id that is not the host's is refused
+// and the process it names lives on.
+TEST_F(FX_RackTest, AStartedStatusNamingAnotherProcessKillsNothing)
+{
+    Kt::Child bystander("kt_standin_host", {});
+    const KtLog::Mark mark;
+    mRack.SetRackOn(false);
+    DeliverStatus(mRack, IPC_MessageClass_HostStatus::eStarted, bystander.Pid());
+    EXPECT_TRUE(bystander.Running());
+    EXPECT_NE(mark.Since().find("which is not \"Kestro Process Palisk\": refused"),
+              std::string::npos);
+}
