@@ -380,7 +380,7 @@ TEST_F(FX_RackTest, TheHostsServiceMessagesEndTheProgramOrOpenTheTerminal)
 // and the process it names lives on.
 TEST_F(FX_RackTest, AStartedStatusNamingAnotherProcessKillsNothing)
 {
-    Kt::Child bystander("kt_standin_host", {});
+    Kt::Child bystander("/bin/sleep", {"600"});
     const KtLog::Mark mark;
     mRack.SetRackOn(false);
     DeliverStatus(mRack, IPC_MessageClass_HostStatus::eStarted, bystander.Pid());

@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <unistd.h>
@@ -141,9 +140,9 @@ int main(int argc, char** argv)
 {
     const bool damaged = argc > 1 && std::strcmp(argv[1], "--damaged") == 0;
     const bool serve = argc > 1 && std::strcmp(argv[1], "--serve") == 0;
-    std::unique_ptr<IPC_SingletonProcess> name;
-    if (serve)
-        name = std::make_unique<IPC_SingletonProcess>("Kestro Process Palisk");
+    // Like the host, it holds the host's single-instance marker: the data model takes the process
+    // id of a host's status only from the process that holds it.
+    const IPC_SingletonProcess name("Kestro Process Palisk");
     // The reader thread waits for the data model to connect, and again after it went.
     Requests requests(eReconnectMode_OnDemand, 50);
     requests.InitServer("Kestro Pipe DM->PH", IPC_MessagePipe::cBufferSize);
