@@ -222,9 +222,12 @@ private:
             cardLink.SetSetValueBehavior(&guard);
     }
 
-    // The link switches of the aux pairs (the last four the variable groups') and matrix pairs.
+    // The link switches of the aux pairs (the last four the variable groups') and matrix pairs,
+    // and the kind of bus the input rotaries show.
     void InstallBusPairs()
     {
+        mConsole.mVariableGroupsEnabled.SetSetValueBehavior(
+            new DM_SetCSShowVarGroupsOnInputRotaries(mConsole));
         for (int32_t pair = 0; pair < cMaxNumberAuxSendBusPairs; ++pair)
             mConsole.mAuxBusPairLinks[0][pair].SetSetValueBehavior(
                 new DM_SetAuxBusPairIsLinkedValueBehavior(mConsole, pair));

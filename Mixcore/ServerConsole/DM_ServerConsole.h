@@ -580,6 +580,15 @@ public:
     // Sets the strip's solo and keeps the console's solo counts (inputs, outputs, VCAs); false when
     // the solo did not change.
     bool SetStripSoloState(DM_StripType inStrip, bool inSolo, bool inSelectOnSolo);
+    // Shows the sends to an aux (a variable group) on the rows of input rotaries: every row with
+    // the all-rows option, else the first. The rows' modes before the first spill are kept.
+    void SpillAuxOrVarGroup(DM_StripType inStrip);
+    // Whether the rotaries show variable groups rather than auxes (true only in bus mode 2). A
+    // change exchanges the rows' modes with the kept ones and spills the spilled strip again.
+    bool SetSpillKind(bool inVarGroups);
+    // The aux or variable group spilled last while soloed; None once it is unsoloed.
+    DM_StripType GetSpilledStrip() const { return mSpilledStrip; }
+
     // Requests no solo on every soloed strip of the chosen sides (VCAs with the outputs) that
     // inKeep does not name, strips out of use included, so that no count is left behind.
     void CancelSolosOutside(const std::vector<DM_StripType>& inKeep, bool inInputs, bool inOutputs);
@@ -618,6 +627,13 @@ private:
     void PerformEvent(int32_t inNumber);
     void ResetEvent(const DM_Event& inEvent);
 
+    // The parts of a pair link: the right aux's options and every input strip's send to it, the
+    // right strip's settings, and the snapshots' plug-ins whose patch the link made invalid.
+    void TakeLeftAuxSends(int32_t inPairIndex);
+    void TakeLeftPairSettings(DM_AudioMasterStrip& inLeft, DM_AudioMasterStrip& outRight,
+                              bool inLinked);
+    void DropSnapshotPlugInsThatNoLongerFit();
+
     // Moves the snapshots' plug-in entries of a rack slot to another slot.
     void MovePlugInInSnapshots(int32_t inSrcSlot, int32_t inDstSlot);
     // The aux sends of the configuration, and whether a bus's pair is linked.
@@ -646,6 +662,7 @@ private:
         bool mShowVarGroups = false;
     };
     SavedRotaryModes mSavedRotaryModes;
+    DM_StripType mSpilledStrip;
     uint64_t mNextBlinkTime = 0;
     DM_Strip* mLastSelectedInputStrip = nullptr;
     DM_Strip* mLastSelectedOutputStrip = nullptr;

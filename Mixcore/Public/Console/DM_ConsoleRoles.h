@@ -72,6 +72,35 @@ inline DM_AlertControlProperty& DM_MultiSelectionAlert(DM_SharedConsole& inConso
     return inConsole.mAlerts8[inInputs ? 0 : 1];
 }
 
+// ---- Bus pairs, solo and the encoders' aux spill ----
+
+// Per aux bus (0-23): a monitor aux rather than an effects aux; the right aux of a pair being
+// linked takes the left's.
+inline DM_Property<bool>& DM_AuxIsMonitorNotFX(DM_SharedConsole& inConsole, int32_t inAux)
+{
+    return inConsole.mSnapshotDataTypeOptions[inAux];
+}
+// Soloing a strip of the side selects it (and so targets it) in the normal select-button mode.
+inline DM_Property<bool>& DM_SelectOnSolo(DM_SharedConsole& inConsole, bool inInputs)
+{
+    return inConsole.mInteractionSwitches[inInputs ? 1 : 3];
+}
+// Soloing an aux (a variable group) spills its sends onto the input rotaries: on every row, or
+// only on the first.
+inline DM_Property<bool>& DM_AuxSpillOption(DM_SharedConsole& inConsole)
+{
+    return inConsole.mSurfaceOptions[0];
+}
+inline DM_Property<bool>& DM_SpillOnAllRows(DM_SharedConsole& inConsole)
+{
+    return inConsole.mSurfaceOptions[1];
+}
+// On while the rotaries show a spilled aux; switched off and on again at each new spill.
+inline DM_Property<bool>& DM_SpillActive(DM_SharedConsole& inConsole)
+{
+    return inConsole.mEffectSwitch;
+}
+
 // ---- Effect rack ----
 
 // The rack's plug-in window is showing: the second bool after the slot being displayed (the first

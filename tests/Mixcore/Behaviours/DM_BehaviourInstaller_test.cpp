@@ -154,6 +154,7 @@ protected:
             Set<DM_SetAuxBusPairIsLinkedValueBehavior>(c.mAuxBusPairLinks[0][pair]);
         for (int32_t pair = 0; pair < 4; ++pair)
             Set<DM_SetMatrixPairIsLinkedValueBehavior>(c.mAuxBusOptions[pair]);
+        Set<DM_SetCSShowVarGroupsOnInputRotaries>(c.mVariableGroupsEnabled);
 
         Chain<DM_FOHUnitsLayoutChanged>(c.mFOHUnitsLayout);
         Chain<DM_NumberActiveMicLineStripsValueChange>(c.mNumberChannels);

@@ -44,6 +44,12 @@ std::vector<ConsoleRoleSpan> EveryConsoleRole(DM_SharedConsole& c)
         {"config mode", &DM_ConfigModeSwitch(c), 1},
         {"flip to faders, top row", &DM_FlipToFaders(c, true), 1},
         {"flip to faders, bottom row", &DM_FlipToFaders(c, false), 1},
+        {"monitor auxes", &DM_AuxIsMonitorNotFX(c, 0), 24},
+        {"input select on solo", &DM_SelectOnSolo(c, true), 1},
+        {"output select on solo", &DM_SelectOnSolo(c, false), 1},
+        {"aux spill", &DM_AuxSpillOption(c), 1},
+        {"spill on all rows", &DM_SpillOnAllRows(c), 1},
+        {"spill active", &DM_SpillActive(c), 1},
         {"disabled-event alert", &DM_DisabledEventAlert(c), 1},
         {"events-disabled alert", &DM_EventsDisabledAlert(c), 1},
     };
