@@ -542,6 +542,18 @@ public:
     // console type counts as 1); a damaged value is reported and left alone. A call made while
     // one runs returns at once.
     void LoadSaveHardwareConfiguration(Cmn_Registry& inSettings, bool inLoad);
+    // Stage input inNthStageInput (1-96; the first rack's card slots hold the first inputs) to
+    // the hardware of its stage: its I/O hub, else its stage rack when the configuration has it.
+    // The output mutes of stage 1 or 2 go the same way.
+    void UpdateStageInputHardware(int32_t inNthStageInput);
+    void WriteStageOutputMutes(bool inStage1);
+    // The surface's bank-shown flags from the banking, each unit's fader bank, the FX-return
+    // banks, the surface type and the strips in the input layout; and the master strips' bottom
+    // mode as one flag per mode.
+    void UpdateFaderBankIndicators();
+    void UpdateMasterStripBottomModeFlags();
+    // The layout position (from 1) of sidecar inSideCarIndex's first fader in bank 1.
+    int32_t GetSidecarBankOffset(int32_t inSideCarIndex) const;
     // The current show's name (its path without the show-file extension ".kro", cut to 256
     // bytes) and time, as a show load or save gives them.
     void SetShowName(const Cmn_String& inPath, uint64_t inTime);

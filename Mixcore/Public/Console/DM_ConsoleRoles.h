@@ -101,6 +101,22 @@ inline DM_Property<bool>& DM_SpillActive(DM_SharedConsole& inConsole)
     return inConsole.mEffectSwitch;
 }
 
+// ---- Control-surface indicators ----
+
+// The fourteen bank-shown flags (0-5: the input banks from layout positions 1, 9 .. 41; 6:
+// FX-return bank 1; 7-12: the input banks from positions 49 .. 89; 13: FX-return bank 2), then the
+// six flags of the master strips' bottom mode (modes 0, 1, 2, 3, 5, 4 in that order).
+inline constexpr int32_t cDM_BankShownFlagCount = 14;
+inline constexpr int32_t cDM_BottomModeFlagCount = 6;
+inline DM_Property<bool>& DM_BankShownFlag(DM_SharedConsole& inConsole, int32_t inFlag)
+{
+    return inConsole.mOptionSwitches[inFlag];
+}
+inline DM_Property<bool>& DM_BottomModeFlag(DM_SharedConsole& inConsole, int32_t inFlag)
+{
+    return inConsole.mOptionSwitches[cDM_BankShownFlagCount + inFlag];
+}
+
 // ---- Effect rack ----
 
 // The rack's plug-in window is showing: the second bool after the slot being displayed (the first

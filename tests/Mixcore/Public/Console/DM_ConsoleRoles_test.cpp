@@ -50,6 +50,8 @@ std::vector<ConsoleRoleSpan> EveryConsoleRole(DM_SharedConsole& c)
         {"aux spill", &DM_AuxSpillOption(c), 1},
         {"spill on all rows", &DM_SpillOnAllRows(c), 1},
         {"spill active", &DM_SpillActive(c), 1},
+        {"bank-shown flags", &DM_BankShownFlag(c, 0), cDM_BankShownFlagCount},
+        {"bottom-mode flags", &DM_BottomModeFlag(c, 0), cDM_BottomModeFlagCount},
         {"disabled-event alert", &DM_DisabledEventAlert(c), 1},
         {"events-disabled alert", &DM_EventsDisabledAlert(c), 1},
     };
