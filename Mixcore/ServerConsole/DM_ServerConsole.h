@@ -220,8 +220,24 @@ public:
     void UpdateMultiSelectionAlert(bool inInputSide);
     // Switches the select-button mode with its side effects; the mode in force afterwards.
     ESelectButtonMode SetSelectButtonMode(ESelectButtonMode inMode, bool inApply, bool inAlert);
-    // Every strip and plug-in works out again whether the configuration offers it.
+    // The pending update of the surface's channel plug-in mapping and its availability texts: of
+    // every section (all), the insert section (part 1), the EQ section (part 2) or the dynamics
+    // sections (part 3). Requests gather until the tick serves them; a reason mask other than 0
+    // asks for the surface's messages too.
+    struct AvailabilityRequest
+    {
+        bool mPending = false;
+        bool mParts[3] = {};
+        uint8_t mReasonMask = 0;
+    };
     void RequestAvailabilityUpdateAll(int32_t inReasonMask);
+    void RequestAvailabilityUpdatePart1();
+    void RequestAvailabilityUpdatePart2(int32_t inReasonMask);
+    void RequestAvailabilityUpdatePart3(int32_t inReasonMask);
+    void ClearAvailabilityUpdate();
+    // Runs the mapping update for a pending request, then clears it.
+    void ServeAvailabilityUpdate();
+    const AvailabilityRequest& GetAvailabilityRequest() const { return mAvailabilityRequest; }
     // The rack shows the plug-in of the targeted strip, when it follows the targeted strip.
     void ShowTargetedStripEffect();
     // Set while a document loads or a select-button operation runs: selecting a strip then moves
@@ -674,6 +690,7 @@ private:
         bool mShowVarGroups = false;
     };
     SavedRotaryModes mSavedRotaryModes;
+    AvailabilityRequest mAvailabilityRequest;
     DM_StripType mSpilledStrip;
     uint64_t mNextBlinkTime = 0;
     DM_Strip* mLastSelectedInputStrip = nullptr;

@@ -67,7 +67,11 @@ public:
         if (DM_ServerConsole* console = DM_ServerConsole::Get())
             console->RequestAvailabilityUpdateAll(inReasonMask);
     }
-    void ServeAvailabilityUpdate() override {}
+    void ServeAvailabilityUpdate() override
+    {
+        if (DM_ServerConsole* console = DM_ServerConsole::Get())
+            console->ServeAvailabilityUpdate();
+    }
     void WriteStageOutputMutes(bool inStage1) override
     {
         if (LS_Startel::IsStandAlone())

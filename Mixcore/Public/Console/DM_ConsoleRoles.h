@@ -125,6 +125,17 @@ inline DM_Property<bool>& DM_RackPlugInWindowIsShowing(DM_SharedConsole& inConso
 {
     return inConsole.mStateMoreSwitch;
 }
+// The rack shows the plug-in of the targeted strip's last accessed insert, and the surface's
+// plug-in mapping moves the rack's edit target.
+inline DM_Property<bool>& DM_RackFollowsTargetedStrip(DM_SharedConsole& inConsole)
+{
+    return inConsole.mOptionSwitches[cDM_BankShownFlagCount + cDM_BottomModeFlagCount];
+}
+// On while an update of the surface's channel plug-in mapping waits for the tick.
+inline DM_Property<bool>& DM_AvailabilityUpdatePending(DM_SharedConsole& inConsole)
+{
+    return inConsole.mMiscOptions[0];
+}
 
 // ---- Modes the events watch and set ----
 

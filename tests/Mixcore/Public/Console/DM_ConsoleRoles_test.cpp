@@ -52,6 +52,8 @@ std::vector<ConsoleRoleSpan> EveryConsoleRole(DM_SharedConsole& c)
         {"spill active", &DM_SpillActive(c), 1},
         {"bank-shown flags", &DM_BankShownFlag(c, 0), cDM_BankShownFlagCount},
         {"bottom-mode flags", &DM_BottomModeFlag(c, 0), cDM_BottomModeFlagCount},
+        {"rack follows the targeted strip", &DM_RackFollowsTargetedStrip(c), 1},
+        {"availability update pending", &DM_AvailabilityUpdatePending(c), 1},
         {"disabled-event alert", &DM_DisabledEventAlert(c), 1},
         {"events-disabled alert", &DM_EventsDisabledAlert(c), 1},
     };
