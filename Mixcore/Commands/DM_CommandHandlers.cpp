@@ -5,6 +5,7 @@
 #include "Mixcore/Public/Vocabulary/DM_MIDIMsg.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace
@@ -30,6 +31,7 @@ constexpr int32_t kRackDomain = 26;
 constexpr int32_t kLayoutDomain = 29;
 // The console domain's bank-safe hold and its requests for the surface's plug-in mapping.
 constexpr int32_t kMakeBankSafe = 1;
+constexpr int32_t kSwitchControlSurface = 11;
 constexpr int32_t kToggleEQMapping = 12;
 constexpr int32_t kToggleExpGateMapping = 14;
 // Event list and event edits: the command selects the operation (0-18).
@@ -251,6 +253,10 @@ void DM_DMCommandHandler::ExecuteConsoleCommand(const DM_Command& inCommand)
             mConsole.SetStripBankSafe(strip, true);
         return;
     }
+    case kSwitchControlSurface:
+        SwitchControlSurface(a1, inCommand.GetNthIntegerArgument(2),
+                             inCommand.GetNthIntegerArgument(3));
+        return;
     case kToggleEQMapping:
     case kToggleEQMapping + 1:
     case kToggleExpGateMapping:
@@ -447,4 +453,29 @@ void DM_DMCommandHandler::ToggleMappingControl(const DM_Command& inCommand)
                                                               : &input->mMapCompLimPlugIn;
     }
     control->RequestSetValue(!control->GetValue());
+}
+
+void DM_DMCommandHandler::SwitchControlSurface(int32_t inType, int32_t inLeft, int32_t inRight)
+{
+    constexpr int32_t kMaxSidecars = 3;
+    constexpr uint64_t kUnitsChangedDelay = 50;
+    DM_FOHCS surface;
+    surface.mCSType = inType;
+    DM_FOHUnitsLayout::SetForConsoleKind(surface.mLayout, inType);
+    Cmn_Trace("Switching control surface to %s (%d-%d).\n", surface.GetControlSurfaceName().c_str(),
+              inLeft, inRight);
+    const int32_t left = std::clamp(inLeft, 0, kMaxSidecars);
+    const int32_t right = std::clamp(inRight, 0, kMaxSidecars - left);
+    mConsole.mBankingWord.RequestSetValue(kUnitsChangedDelay);
+    DM_FOHUnitsLayout units;
+    int32_t slot = 0;
+    for (int32_t unit = 1; unit <= left; ++unit)
+        units.mUnits[slot++] = unit;
+    units.mUnits[slot++] = eFOHUnit_Main;
+    for (int32_t unit = left + 1; unit <= left + right; ++unit)
+        units.mUnits[slot++] = unit;
+    units.mCount =
+        static_cast<int32_t>((static_cast<uint32_t>(right) << 16) | static_cast<uint32_t>(left));
+    mConsole.mFOHUnitsLayout.RequestSetValue(units);
+    mConsole.mConsoleType.RequestSetValue(surface);
 }

@@ -34,6 +34,9 @@ private:
     void ExecuteRackCommand(const DM_Command& inCommand);
     void ExecuteLayoutCommand(const DM_Command& inCommand);
     void ExecuteSoloClearCommand(const DM_Command& inCommand);
+    // A surface of type inType with inLeft sidecars left of the main unit and inRight right of it
+    // (three at most together); the banking follows a little later.
+    void SwitchControlSurface(int32_t inType, int32_t inLeft, int32_t inRight);
     // The mapping section controls of an input strip, toggled after asking for the mapping.
     void ToggleMappingControl(const DM_Command& inCommand);
     // Sets or steps an input gain, or sets a stereo strip's right-gain offset.

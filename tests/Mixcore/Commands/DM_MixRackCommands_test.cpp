@@ -107,4 +107,16 @@ TEST_F(DM_MixRackCommands, RackLayoutSoloAndMappingRowsReachTheConsole)
     Command(1, 1, DM_StripType(eStripType_Output_Aux, 0).mValue);
     EXPECT_THAT(TakeReports(), HasSubstr("stripType.IsAnInput()"));
 }
+// The units are numbered from the left, the main unit 0; counts beyond three sidecars are cut.
+TEST_F(DM_MixRackCommands, SwitchingTheSurfaceLaysItsUnitsOutAroundTheMainUnit)
+{
+    const KtLog::Mark mark;
+    Command(1, 11, eControlSurfaceType_Kestro, 2, 4);
+    EXPECT_THAT(mark.Since(), HasSubstr("Switching control surface to Kestro (2-4)."));
+    const DM_FOHUnitsLayout units = mConsole->mFOHUnitsLayout.GetValue();
+    EXPECT_THAT(units.mUnits, testing::ElementsAre(1, 2, 0, 3, -1, -1, -1, -1));
+    EXPECT_EQ(units.mCount, (1 << 16) | 2);
+    EXPECT_EQ(mConsole->mConsoleType.GetValue().mCSType, eControlSurfaceType_Kestro);
+    EXPECT_EQ(mConsole->mBankingWord.GetValue(), 50u);
+}
 } // namespace
