@@ -103,7 +103,7 @@ int Serve()
     reply->InitClient(cDMClients[eDM_Client_GUI].mReplyPipe,
                       cDMClients[eDM_Client_GUI].mReplyBufferSize);
     DM_GUItoDMPipe gui(console->GetStripControls(), reply, &notifier, &sync, false,
-                       FX_GetStandAloneEffectManager());
+                       FX_GetEffectManager());
     gui.InitServer(cDMClients[eDM_Client_GUI].mRequestPipe, cRequestPipeBufferSize,
                    cRequestPipeBufferSize);
     manager.RegisterHandler(&gui);

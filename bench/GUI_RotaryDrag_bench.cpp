@@ -24,13 +24,13 @@
 #include "Platform/GUI/Plt_HeadlessDisplay.h"
 #include "Platform/GUI/Plt_MessageQueue.h"
 #include "Platform/Plt_Process.h"
+#include "tests/GUI/Kt_ServeUntil.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -142,19 +142,9 @@ private:
             std::chrono::steady_clock::now() - inStart;
         return spent.count();
     }
-    bool ServeUntil(const std::function<bool()>& inCondition)
+    template <class Condition> bool ServeUntil(Condition inCondition)
     {
-        const auto deadline = std::chrono::steady_clock::now() + cSettleTime;
-        while (std::chrono::steady_clock::now() < deadline)
-        {
-            Plt_Msg message;
-            while (Plt_PeekMessage(message, kPM_Remove))
-                Plt_DispatchMessage(message);
-            if (inCondition())
-                return true;
-            gIF_EventManager->ProcessOneEvent(1);
-        }
-        return false;
+        return KtGUI::ServeUntil(inCondition, cSettleTime, 1);
     }
     void Inject(Plt_RawInput::EKind inKind, int32_t inX, int32_t inY)
     {

@@ -1,10 +1,10 @@
 // A text list of 999 rows (the snapshot list's size) in a scroll pane, scrolled through by its
 // scroll bar line by line and page by page, each step painted by the page into its off-screen
-// image and copied to the window; beside it, the same visible rows blitted from a prepared image
-// of the whole list and copied to the window the same way. The two run in alternating blocks
-// (KtBench::Interleave); the goal is a ratio of at most 2.
-#include "GUI/Toolkit/Page/GUIPage.h"
+// image, copied to the window and shown; beside it, the same visible rows blitted from a prepared
+// image of the whole list, copied to the window and shown the same way. The two run in
+// alternating blocks (KtBench::Interleave); the goal is a ratio of at most 2.
 #include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
+#include "GUI/Toolkit/Page/GUIPage.h"
 #include "GUI/Toolkit/Tables/GUI_ScrollBar.h"
 #include "GUI/Toolkit/Tables/GUI_ScrollPane.h"
 #include "GUI/Toolkit/Tables/GUI_TextListTable.h"
@@ -83,7 +83,9 @@ public:
         }
         return true;
     }
-    // The same rows from the prepared image, into the off-screen image and to the window.
+    // The same rows from the prepared image, into the off-screen image and to the window, whose
+    // frame is then shown as a step's is: a blit left in the frame buffer is not on the screen
+    // yet, and the list's next step would pay for showing it.
     bool Blit(int32_t inSteps, int32_t inCount)
     {
         const int32_t last = (cRows - cPaneFrame.Height() / cRowHeight) * cRowHeight;
@@ -91,11 +93,14 @@ public:
         {
             mBlitOffset =
                 mBlitOffset == last ? 0 : std::min(last, mBlitOffset + inSteps * cRowHeight);
-            CGUIPage::OffscreenCopy scope(&mPage, cPaneFrame, true);
-            Plt_DC* dc = mPage.GetDrawingDC();
-            dc->SetViewportOrg(0, 0);
-            dc->BitBlt(cPaneFrame.left, cPaneFrame.top, cPaneFrame.Width(), cPaneFrame.Height(),
-                       mPreparedDC, 0, mBlitOffset);
+            {
+                CGUIPage::OffscreenCopy scope(&mPage, cPaneFrame, true);
+                Plt_DC* dc = mPage.GetDrawingDC();
+                dc->SetViewportOrg(0, 0);
+                dc->BitBlt(cPaneFrame.left, cPaneFrame.top, cPaneFrame.Width(), cPaneFrame.Height(),
+                           mPreparedDC, 0, mBlitOffset);
+            }
+            PumpMessages();
         }
         return true;
     }

@@ -3,6 +3,7 @@
 // lies in a part of the GUI that is not built says so in the run log and does nothing else.
 #include "GUI/App/GUIApp.h"
 #include "GUI/App/GUI_AlertWatchers.h"
+#include "GUI/App/GUI_RackAlerts.h"
 
 #include "IPC/IPC_Event.h"
 #include "IPC/IPC_RemoteProcess.h"
@@ -123,9 +124,8 @@ void CGUIApp::OnGUIRequest(int32_t inRequest, int32_t inParameter)
         ShowVersions();
         break;
     case eIPCGUIRequest_PlugInRacksReset:
-        Cmn_Trace("GUI request %d (%d): the plug-in racks reset confirmation is not built yet: "
-                  "the racks were not reset.\n",
-                  inRequest, inParameter);
+        if (mConsole)
+            GUI_RacksResetConfirmation::Request(*mConsole, inParameter);
         break;
     case eIPCGUIRequest_WriteSystemReport:
         // The launcher waits on the event for a written report: it is not set for one that was

@@ -6,9 +6,13 @@
 
 #include "GUI/App/GUI_AlertWatchers.h"
 #include "GUI/App/GUI_AppShell.h"
+#include "GUI/App/GUI_HardwareAlerts.h"
+#include "GUI/App/GUI_HardwareMonitorWindow.h"
 #include "GUI/App/GUI_HostWindow.h"
+#include "GUI/App/GUI_ModeWatchers.h"
 #include "GUI/App/GUI_PageBehaviors.h"
 #include "GUI/App/GUI_PaliskWindowWatcher.h"
+#include "GUI/App/GUI_RackAlerts.h"
 #include "GUI/Client/GUI_DMPipes.h"
 #include "GUI/Client/GUI_SyncWatcher.h"
 #include "GUI/Frame/GUIFooter.h"
@@ -33,6 +37,7 @@
 #include "Platform/GUI/Plt_WindowSystem.h"
 #include "Platform/Plt_Thread.h"
 #include "Shared/LS_RemoteProcess.h"
+#include "Shared/LS_Startel.h"
 
 namespace
 {
@@ -219,6 +224,13 @@ void CGUIApp::InstallWatchers()
 {
     mConsole->mGUIActivePage.AddValueChangedBehavior(new GUI_ActivePageBehavior);
     GUI_InstallAlertWatchers(*mConsole);
+    GUI_InstallModeWatchers(*mConsole);
+    GUI_InstallRackAlerts(*mConsole);
+    const bool standAlone = LS_Startel::IsStandAlone();
+    GUI_InstallHardwareAlerts(*mConsole, standAlone);
+    // Only the console's own hardware has a monitor.
+    if (!standAlone)
+        new GUI_HardwareMonitorWindow(*mConsole);
 }
 
 EGUI_StartResult CGUIApp::CreateWindows()

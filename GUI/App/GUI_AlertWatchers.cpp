@@ -66,9 +66,10 @@ void GUI_ShutDownConfirmation::Show(int32_t inMode)
 
 bool GUI_ShutDownConfirmation::Fill(int32_t inMode)
 {
-    mMode = inMode;
+    // A mode out of range leaves the one on show, so that its button still does what it says.
     if (!Cmn_VERIFY(inMode >= 1 && inMode <= 4))
         return false;
+    mMode = inMode;
     const ShutDownMode& mode =
         inMode == 1 && LS_Startel::IsXPEmbedded() ? cShutDownOnConsole : cShutDownModes[inMode - 1];
     SetTitle(mode.title);

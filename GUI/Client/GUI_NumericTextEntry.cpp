@@ -344,8 +344,6 @@ void GUI_NumericTextEntry::DrawEditing(Plt_DC* inDC)
     inDC->SetTextAlign(oldAlign);
 
     NoteDrawnValue(value);
-    if (!IsEnabled())
-        EndEdit();
 }
 
 void GUI_NumericTextEntry::OnDraw()
@@ -361,6 +359,12 @@ void GUI_NumericTextEntry::Refresh(bool inNow)
 {
     if (mInterface == nullptr)
         return;
+    // An entry disabled while it is edited ends the edit (which commits) here, never in a paint.
+    if (mEditing && !IsEnabled())
+    {
+        EndEdit();
+        return;
+    }
     if (mInterface->GetValue() != mLastDrawnValue ||
         mInterface->IsHighlighted() != mLastHighlighted)
         Invalidate(inNow, true);

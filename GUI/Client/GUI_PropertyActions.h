@@ -33,6 +33,9 @@ public:
 
     void OnPress(uint32_t inFlags) override;
     int32_t GetState() override;
+    // Rebinds the action (a place of the input strip layout showing another strip, or none).
+    void SetStrip(DM_Strip* inStrip) { mStrip = inStrip; }
+    DM_Strip* GetStrip() const { return mStrip; }
 
 protected:
     DM_Strip* mStrip;

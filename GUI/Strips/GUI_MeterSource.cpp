@@ -1,6 +1,7 @@
 #include "GUI/Strips/GUI_MeterSource.h"
 
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Mixcore/Public/Strips/DM_MasterStrips.h"
 #include "Mixcore/Public/Strips/DM_Strip.h"
 
 int32_t GUI_MeterSource::GetTop()
@@ -63,5 +64,34 @@ bool GUI_StripMeterImageSource::GetImages(GUI_MeterImages& outImages)
     if (mSide != 0)
         return GUI_MeterSource::GetImages(outImages);
     outImages = mMono;
+    return true;
+}
+
+GUI_MasterMeterSource::GUI_MasterMeterSource(DM_StripType inStrip, int32_t inEntry,
+                                             const GUI_MeterImages& inImages)
+    : mImages(inImages)
+{
+    Bind(inStrip, inEntry);
+}
+
+void GUI_MasterMeterSource::Bind(DM_StripType inStrip, int32_t inEntry)
+{
+    mReading = nullptr;
+    DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    const EStripType type = inStrip.GetType();
+    if (console == nullptr || (type != eStripType_Output_Matrix && type != eStripType_Output_ZK) ||
+        inEntry < 0 || inEntry >= cNumberMatrixSends)
+        return;
+    // ZK mixes are matrix strips with a limiter: the sends lie alike in both.
+    auto* strip = static_cast<DM_MatrixMasterStrip*>(console->GetStrip(inStrip));
+    if (strip != nullptr)
+        mReading = &strip->mSends[inEntry].mMeter;
+}
+
+bool GUI_MasterMeterSource::GetImages(GUI_MeterImages& outImages)
+{
+    if (mReading == nullptr)
+        return GUI_MeterSource::GetImages(outImages);
+    outImages = mImages;
     return true;
 }

@@ -61,3 +61,21 @@ private:
     GUI_MeterImages mMono;
     GUI_MeterImages mStereo;
 };
+
+// The meter of one mix source (send 0 to 11) of a matrix or personal-monitor (ZK) mix; any other
+// strip leaves it unbound.
+class GUI_MasterMeterSource : public GUI_MeterSource
+{
+public:
+    GUI_MasterMeterSource(DM_StripType inStrip, int32_t inEntry, const GUI_MeterImages& inImages);
+
+    bool GetImages(GUI_MeterImages& outImages) override;
+    void Bind(DM_StripType inStrip, int32_t inEntry) override;
+
+protected:
+    const DM_MeterReading* GetReading() override { return mReading; }
+
+private:
+    const DM_MeterReading* mReading = nullptr;
+    GUI_MeterImages mImages;
+};

@@ -7,13 +7,16 @@
 #include "Platform/GUI/Plt_DC.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace
 {
 // Vertical meters show the level 20 dB up (their 0 dB is the console's -20 dB reference).
 constexpr double cVerticalOffsetDB = 20;
 constexpr double cHighestDB = 80;
+// A raw level is log2 of the amplitude in 1/131,072 (64 / 2^23), so its decibels are linear in it:
+// 20 * log10(2^(level * 64 / 2^23)) = level * 64 * 20 * log10(2) / 2^23. One multiply per meter
+// and refresh, not a logarithm.
+constexpr double cDBPerLevel = 64.0 * 20.0 * 0.30102999566398119521 / 8388608.0;
 
 // One piece of a bar: it ends at a pixel length from the bar's start and has one LED state.
 struct Piece
@@ -47,7 +50,7 @@ void GUI_StripMeter::SetSource(GUI_MeterSource* inSource)
 
 int32_t GUI_StripMeter::LevelToPixels(int32_t inLevel) const
 {
-    double dB = 20.0 * std::log10(std::exp2(inLevel / 8388608.0 * 64.0));
+    double dB = inLevel * cDBPerLevel;
     if (mOrientation == eOrientation_Vertical)
         dB += cVerticalOffsetDB;
     dB = std::clamp(dB, double{GUI_MeterScale::cLowestDB}, cHighestDB);
@@ -115,7 +118,8 @@ GUI_Bitmap* GUI_StripLEDMeter::ImageOf(int32_t inState) const
     case eLEDState_Lit:
         return mLEDs;
     case eLEDState_Clip:
-        return mClipLEDs;
+        // A source without clip pictures shows a clip in the lit ones, as a full draw does.
+        return mClipLEDs != nullptr ? mClipLEDs : mLEDs;
     default:
         return nullptr;
     }
@@ -162,7 +166,7 @@ void GUI_StripLEDMeter::PaintPiece(int32_t inState, int32_t inStart, int32_t inE
 void GUI_StripLEDMeter::Refresh(bool inNow)
 {
     if (!inNow || !IsVisible(true) || mSource == nullptr || mBackground == nullptr ||
-        mLEDs == nullptr || mClipLEDs == nullptr)
+        mLEDs == nullptr)
         return;
     const bool clipped = mSource->IsClipped();
     int32_t top = LevelToPixels(mSource->GetTop());

@@ -2,6 +2,7 @@
 
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Engine/FX_Interface.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
@@ -12,7 +13,7 @@ DM_IF_AutoTestProcessing* gDM_AutoTestProcessing = nullptr;
 // The roles of the console's messengers and triggers, which the image names only by their place.
 DM_Messenger_DM& DM_HistoryCommentMessenger(DM_SharedConsole& inConsole)
 {
-    return inConsole.mDMMessenger;
+    return DM_HistoryComment(inConsole);
 }
 DM_Messenger_DM& DM_TraceMessenger(DM_SharedConsole& inConsole)
 {

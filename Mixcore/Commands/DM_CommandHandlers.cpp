@@ -6,6 +6,7 @@
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 
 namespace
@@ -45,9 +46,29 @@ constexpr int32_t kPasteStripSettings = 8;
 constexpr int32_t kSetMatrixSendOn = 0;
 
 // Snapshot commands.
+constexpr int32_t kCreate = 0;
+constexpr int32_t kDuplicate = 1;
+constexpr int32_t kDelete = 2;
+constexpr int32_t kRecallSelected = 3;
+constexpr int32_t kStoreSelected = 4;
+constexpr int32_t kRescopeSelected = 5;
+constexpr int32_t kClear = 6;
+constexpr int32_t kPropagateSelected = 7;
 constexpr int32_t kStepCurrentUp = 8;
 constexpr int32_t kStepCurrentDown = 9;
+constexpr int32_t kRecallNext = 10;
+constexpr int32_t kRecallPrevious = 11;
+constexpr int32_t kPropagateEdits = 17;
+constexpr int32_t kSetComment = 18;
+constexpr int32_t kRename = 19;
 constexpr int32_t kSetXFadeTime = 20;
+constexpr int32_t kSetSelectedXFadeTime = 21;
+constexpr int32_t kSetTimeCode = 22;
+constexpr int32_t kSetSelectedTimeCode = 23;
+constexpr int32_t kSetTimeCodeEnabled = 24;
+constexpr int32_t kSetSelectedTimeCodeEnabled = 25;
+constexpr int32_t kMoveSelected = 27;
+constexpr int32_t kResort = 28;
 constexpr int32_t kSetLocked = 26;
 constexpr int32_t kSelectSnapshot = 36;
 constexpr int32_t kSelectSnapshots = 37;
@@ -75,6 +96,17 @@ DM_StripType StripOf(int32_t inArgument)
     DM_StripType strip;
     strip.SetFrom12Bits(static_cast<uint16_t>(inArgument & 0xFFFF));
     return strip;
+}
+
+// An action delay from a client: tenths of a second for the record's 16-bit field. One that does
+// not fit is refused rather than wrapped into another delay.
+bool CommandDelayFits(int32_t inCommand, int32_t inTenths)
+{
+    if (inTenths >= INT16_MIN && inTenths <= INT16_MAX)
+        return true;
+    Cmn_Trace("Event command %d: a delay of %d tenths does not fit its 16 bits: refused.\n",
+              inCommand, inTenths);
+    return false;
 }
 
 void NotBuilt(const DM_Command& inCommand)
@@ -113,7 +145,7 @@ void DM_DMCommandHandler::ExecuteCommand(const DM_Command& inCommand, const Cmn_
         return;
     }
     case kSnapshotDomain:
-        ExecuteSnapshotCommand(inCommand);
+        ExecuteSnapshotCommand(inCommand, inText);
         return;
     case kSnapshotMIDIDomain:
         ExecuteSnapshotMIDICommand(inCommand);
@@ -200,10 +232,12 @@ void DM_DMCommandHandler::ExecuteEventCommand(const DM_Command& inCommand, const
         return;
     }
     case 10:
-        mConsole.SetEventActionResetDelay(a1, a2, static_cast<int16_t>(a3));
+        if (CommandDelayFits(inCommand.mCommand, a3))
+            mConsole.SetEventActionResetDelay(a1, a2, a3);
         return;
     case 11:
-        mConsole.SetEventActionPerformDelay(a1, a2, static_cast<int16_t>(a3));
+        if (CommandDelayFits(inCommand.mCommand, a3))
+            mConsole.SetEventActionPerformDelay(a1, a2, a3);
         return;
     case 12:
         mConsole.PerformSelectedEvents();
@@ -298,7 +332,8 @@ bool DM_DMCommandHandler::Refuse()
     return false;
 }
 
-void DM_DMCommandHandler::ExecuteSnapshotCommand(const DM_Command& inCommand)
+void DM_DMCommandHandler::ExecuteSnapshotCommand(const DM_Command& inCommand,
+                                                 const Cmn_String& inText)
 {
     const int32_t command = inCommand.mCommand;
     const int32_t a1 = inCommand.GetNthIntegerArgument(1);
@@ -324,8 +359,114 @@ void DM_DMCommandHandler::ExecuteSnapshotCommand(const DM_Command& inCommand)
         return;
     if (!Cmn_VERIFY(command >= 0 && command <= kLastSnapshotCommand))
         return;
+    const auto timeCode = [](int32_t inWord)
+    {
+        DM_TimeCode code;
+        code.mValue = static_cast<uint32_t>(inWord);
+        return code;
+    };
     switch (command)
     {
+    case kCreate:
+        mConsole.CreateSnapshot();
+        return;
+    case kDuplicate:
+        mConsole.AddSnapshotHistoryComment("duplicating ", -1, eLoadFlag_SnapshotsList);
+        mConsole.DuplicateSelectedSnapshots();
+        return;
+    case kDelete:
+    case kClear:
+        if (!needsCurrent())
+            return;
+        mConsole.AddSnapshotHistoryComment(command == kDelete ? "deleting " : "clearing ", -2,
+                                           eLoadFlag_SnapshotsList);
+        if (command == kDelete)
+            mConsole.DeleteSelectedSnapshots();
+        else
+            mConsole.ClearSelectedSnapshots();
+        return;
+    case kSetComment:
+        if (needsSnapshot(a1))
+            mConsole.SetSnapshotComment(a1, inText);
+        return;
+    case kRename:
+        if (needsSnapshot(a1))
+            mConsole.RenameSnapshot(a1, inText);
+        return;
+    case kSetSelectedXFadeTime:
+        if (needsCurrent())
+            mConsole.SetSelectedSnapshotsXFadeTime(a1);
+        return;
+    case kSetTimeCode:
+        if (!needsSnapshot(a1))
+            return;
+        mConsole.AddSnapshotHistoryComment("setting time code for ", a1, eLoadFlag_SnapshotsList);
+        mConsole.SetSnapshotTimeCode(a1, timeCode(a2));
+        return;
+    case kSetSelectedTimeCode:
+        if (!needsCurrent())
+            return;
+        mConsole.AddSnapshotHistoryComment("setting time code for ", -2, eLoadFlag_SnapshotsList);
+        mConsole.SetSelectedSnapshotsTimeCode(timeCode(a1));
+        return;
+    case kSetTimeCodeEnabled:
+        if (needsSnapshot(a1))
+            mConsole.SetSnapshotTimeCodeEnabled(a1, Flag(a2));
+        return;
+    case kSetSelectedTimeCodeEnabled:
+        if (needsCurrent())
+            mConsole.SetSelectedSnapshotsTimeCodeEnabled(Flag(a1));
+        return;
+    case kMoveSelected:
+        mConsole.AddSnapshotHistoryComment("moving ", -1, eLoadFlag_SnapshotsList);
+        mConsole.MoveSelectedSnapshots(a1);
+        return;
+    case kResort:
+        mConsole.AddHistoryComment(Cmn_String("resorting snapshots by time code"),
+                                   eLoadFlag_SnapshotsList, false);
+        mConsole.ResortSnapshotsByTimeCode();
+        return;
+    case kRecallSelected:
+        mConsole.CancelPendingSelectionCommand();
+        mConsole.RecallSelectedSnapshots();
+        return;
+    case kStoreSelected:
+    case kRescopeSelected:
+        if (!needsCurrent())
+            return;
+        mConsole.AddSnapshotHistoryComment(command == kStoreSelected ? "storing " : "rescoping ",
+                                           -2, eLoadFlag_SnapshotsList);
+        mConsole.UpdateSelectedSnapshots(command == kStoreSelected ? 0 : 2);
+        return;
+    case kPropagateSelected:
+        // A locked current snapshot only ends the propagate mode.
+        if (hasCurrent)
+        {
+            mConsole.AddSnapshotHistoryComment("propagating ", -2, eLoadFlag_SnapshotsList);
+            mConsole.UpdateSelectedSnapshots(1);
+        }
+        else if (mConsole.GetSnapshotRecord(mConsole.mCurrentSnapshot.GetValue().mValue) == nullptr)
+            return;
+        mConsole.mPropagateModeActive.RequestSetValue(false);
+        if (!hasCurrent)
+            Refuse();
+        return;
+    case kRecallNext:
+    case kRecallPrevious:
+        mConsole.RecallAdjacentSnapshot(command == kRecallNext);
+        return;
+    case kPropagateEdits:
+        if (hasCurrent)
+        {
+            mConsole.AddSnapshotHistoryComment("Editing ", -2, eLoadFlag_SnapshotsList);
+            mConsole.PropagateEdits(Flag(a1));
+        }
+        else if (mConsole.GetSnapshotRecord(mConsole.mCurrentSnapshot.GetValue().mValue) != nullptr)
+        {
+            mConsole.mSnapshotEditModeActive.RequestSetValue(false);
+            Refuse();
+        }
+        return;
     case kSetXFadeTime:
         if (needsSnapshot(a1))
             mConsole.SetSnapshotXFadeTime(a1, a2);

@@ -41,9 +41,10 @@ private:
     void ToggleMappingControl(const DM_Command& inCommand);
     // Sets or steps an input gain, or sets a stereo strip's right-gain offset.
     void ExecuteInputGainCommand(const DM_Command& inCommand);
-    // Snapshot selection, attribute edits, locks and the current snapshot. Nothing while the
-    // snapshot system is disabled, except stepping the current snapshot.
-    void ExecuteSnapshotCommand(const DM_Command& inCommand);
+    // Snapshot list operations, stores, recalls, selection, attribute edits, locks and the
+    // current snapshot; the text is a rename's or a comment's. Nothing while the snapshot system
+    // is disabled, except stepping the current snapshot.
+    void ExecuteSnapshotCommand(const DM_Command& inCommand, const Cmn_String& inText);
     // The MIDI list of snapshot argument 1 and the Snapshots page's rows of it.
     void ExecuteSnapshotMIDICommand(const DM_Command& inCommand);
     // Snapshot inNumber exists (else reported with inReport) and is not locked.

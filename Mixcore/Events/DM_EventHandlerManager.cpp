@@ -108,7 +108,7 @@ bool StripKey(DM_EventTriggerInfo inTrigger, int32_t& outKey)
 
 DM_EventHandlerManager::DM_EventHandlerManager(DM_ServerConsole& inConsole,
                                                DM_IF_EventActions& inActions)
-    : mConsole(inConsole), mActions(inActions), mRuntimes(kEventCount)
+    : mConsole(inConsole), mActions(inActions), mRuntimes(kEventCount), mRuntimeIDs(kEventCount, 0)
 {
     for (int32_t i = 0; i < kEventCount; ++i)
         mRuntimes[i].Init(this, i);
@@ -285,6 +285,24 @@ void DM_EventHandlerManager::TriggerChanged(uint32_t inEventID, int32_t inIndex,
         mRuntimes[eventIndex].GetTriggerState(inIndex).Reset();
 }
 
+void DM_EventHandlerManager::EventListRenumbered()
+{
+    std::map<uint32_t, DM_TriggerTruths> held;
+    for (int32_t i = 0; i < kEventCount; ++i)
+        if (mRuntimeIDs[i] != 0)
+            held.emplace(mRuntimeIDs[i], mRuntimes[i].GetTruths());
+    for (int32_t i = 0; i < kEventCount; ++i)
+    {
+        const DM_Event* event = mConsole.GetEvent(i + 1);
+        const uint32_t eventID = event != nullptr ? event->GetID() : 0;
+        if (eventID == 0 && mRuntimeIDs[i] == 0)
+            continue;
+        const auto found = held.find(eventID);
+        mRuntimes[i].SetTruths(found != held.end() ? found->second : DM_TriggerTruths());
+        mRuntimeIDs[i] = eventID;
+    }
+}
+
 void DM_EventHandlerManager::ActionChanged(uint32_t inEventID, int32_t inIndex)
 {
     if (DM_Event::FindIndexByID(inEventID) >= 0)
@@ -361,86 +379,77 @@ void DM_EventHandlerManager::ReceiveFaderTrigger(DM_StripType inStrip, int32_t i
         ProcessTrigger(registrations, inEvent);
 }
 
+void DM_EventHandlerManager::ReceiveKeyed(const Keyed& inMap, int32_t inKey,
+                                          EEventTriggerEvent inEvent, const EventPair& inPair,
+                                          std::function<void(DM_EventHandlerManager&)> inAgain)
+{
+    if (!IsEither(inEvent, inPair.mFirst, inPair.mSecond))
+        return void(Report(inPair.mCheck, __LINE__));
+    if (QueueDuringApply(std::move(inAgain)))
+        return;
+    const auto found = inMap.find(inKey);
+    if (found != inMap.end())
+        ProcessTrigger(DM_EventRegistrations(found->second), inEvent);
+}
+
 void DM_EventHandlerManager::ReceiveFunctionButtonTrigger(int32_t inIndex,
                                                           EEventTriggerEvent inEvent)
 {
     Cmn_Trace("Received %s trigger from function switch %d.\n", DM_GetTriggerEventName(inEvent),
               inIndex + 1);
-    if (!IsEither(inEvent, eEventTriggerEvent_FunctionBtnPressed,
-                  eEventTriggerEvent_FunctionBtnReleased))
-        return void(Report("inTriggerEvent == eEventTriggerEvent_FunctionBtnPressed || "
-                           "inTriggerEvent == eEventTriggerEvent_FunctionBtnReleased",
-                           __LINE__));
-    if (QueueDuringApply([inIndex, inEvent](DM_EventHandlerManager& ioManager)
-                         { ioManager.ReceiveFunctionButtonTrigger(inIndex, inEvent); }))
-        return;
-    const auto found = mFunctionButtonMap.find(inIndex);
-    if (found != mFunctionButtonMap.end())
-        ProcessTrigger(DM_EventRegistrations(found->second), inEvent);
+    ReceiveKeyed(mFunctionButtonMap, inIndex, inEvent,
+                 {eEventTriggerEvent_FunctionBtnPressed, eEventTriggerEvent_FunctionBtnReleased,
+                  "inTriggerEvent == eEventTriggerEvent_FunctionBtnPressed || "
+                  "inTriggerEvent == eEventTriggerEvent_FunctionBtnReleased"},
+                 [inIndex, inEvent](DM_EventHandlerManager& ioManager)
+                 { ioManager.ReceiveFunctionButtonTrigger(inIndex, inEvent); });
 }
 
 void DM_EventHandlerManager::ReceiveGPITrigger(int32_t inIndex, EEventTriggerEvent inEvent)
 {
     Cmn_Trace("Received %s trigger from GPI %d.\n", DM_GetTriggerEventName(inEvent), inIndex + 1);
-    if (!IsEither(inEvent, eEventTriggerEvent_GPIOpen, eEventTriggerEvent_GPIClose))
-        return void(Report("inTriggerEvent == eEventTriggerEvent_GPIOpen || inTriggerEvent == "
-                           "eEventTriggerEvent_GPIClose",
-                           __LINE__));
-    if (QueueDuringApply([inIndex, inEvent](DM_EventHandlerManager& ioManager)
-                         { ioManager.ReceiveGPITrigger(inIndex, inEvent); }))
-        return;
-    const auto found = mGPIMap.find(inIndex);
-    if (found != mGPIMap.end())
-        ProcessTrigger(DM_EventRegistrations(found->second), inEvent);
+    ReceiveKeyed(mGPIMap, inIndex, inEvent,
+                 {eEventTriggerEvent_GPIOpen, eEventTriggerEvent_GPIClose,
+                  "inTriggerEvent == eEventTriggerEvent_GPIOpen || inTriggerEvent == "
+                  "eEventTriggerEvent_GPIClose"},
+                 [inIndex, inEvent](DM_EventHandlerManager& ioManager)
+                 { ioManager.ReceiveGPITrigger(inIndex, inEvent); });
 }
 
 void DM_EventHandlerManager::ReceiveFootswitchTrigger(int32_t inIndex, EEventTriggerEvent inEvent)
 {
     Cmn_Trace("Received %s trigger from footswitch %d.\n", DM_GetTriggerEventName(inEvent),
               inIndex + 1);
-    if (!IsEither(inEvent, eEventTriggerEvent_FootswitchPressed,
-                  eEventTriggerEvent_FootswitchReleased))
-        return void(Report("inTriggerEvent == eEventTriggerEvent_FootswitchPressed || "
-                           "inTriggerEvent == eEventTriggerEvent_FootswitchReleased",
-                           __LINE__));
-    if (QueueDuringApply([inIndex, inEvent](DM_EventHandlerManager& ioManager)
-                         { ioManager.ReceiveFootswitchTrigger(inIndex, inEvent); }))
-        return;
-    const auto found = mFootswitchMap.find(inIndex);
-    if (found != mFootswitchMap.end())
-        ProcessTrigger(DM_EventRegistrations(found->second), inEvent);
+    ReceiveKeyed(mFootswitchMap, inIndex, inEvent,
+                 {eEventTriggerEvent_FootswitchPressed, eEventTriggerEvent_FootswitchReleased,
+                  "inTriggerEvent == eEventTriggerEvent_FootswitchPressed || "
+                  "inTriggerEvent == eEventTriggerEvent_FootswitchReleased"},
+                 [inIndex, inEvent](DM_EventHandlerManager& ioManager)
+                 { ioManager.ReceiveFootswitchTrigger(inIndex, inEvent); });
 }
 
 void DM_EventHandlerManager::ReceiveMuteTrigger(DM_StripType inStrip, EEventTriggerEvent inEvent)
 {
     Cmn_Trace("Received %s trigger from %s.\n", DM_GetTriggerEventName(inEvent),
               DM_EventWordConsole::StripName(inStrip, false).c_str());
-    if (!IsEither(inEvent, eEventTriggerEvent_MuteOn, eEventTriggerEvent_MuteOff))
-        return void(Report("inTriggerEvent == eEventTriggerEvent_MuteOn || inTriggerEvent == "
-                           "eEventTriggerEvent_MuteOff",
-                           __LINE__));
-    if (QueueDuringApply([inStrip, inEvent](DM_EventHandlerManager& ioManager)
-                         { ioManager.ReceiveMuteTrigger(inStrip, inEvent); }))
-        return;
-    const auto found = mMuteMap.find(inStrip.mValue);
-    if (found != mMuteMap.end())
-        ProcessTrigger(DM_EventRegistrations(found->second), inEvent);
+    ReceiveKeyed(mMuteMap, inStrip.mValue, inEvent,
+                 {eEventTriggerEvent_MuteOn, eEventTriggerEvent_MuteOff,
+                  "inTriggerEvent == eEventTriggerEvent_MuteOn || inTriggerEvent == "
+                  "eEventTriggerEvent_MuteOff"},
+                 [inStrip, inEvent](DM_EventHandlerManager& ioManager)
+                 { ioManager.ReceiveMuteTrigger(inStrip, inEvent); });
 }
 
 void DM_EventHandlerManager::ReceiveSoloTrigger(DM_StripType inStrip, EEventTriggerEvent inEvent)
 {
     Cmn_Trace("Received %s trigger from %s.\n", DM_GetTriggerEventName(inEvent),
               DM_EventWordConsole::StripName(inStrip, false).c_str());
-    if (!IsEither(inEvent, eEventTriggerEvent_SoloOn, eEventTriggerEvent_SoloOff))
-        return void(Report("inTriggerEvent == eEventTriggerEvent_SoloOn || inTriggerEvent == "
-                           "eEventTriggerEvent_SoloOff",
-                           __LINE__));
-    if (QueueDuringApply([inStrip, inEvent](DM_EventHandlerManager& ioManager)
-                         { ioManager.ReceiveSoloTrigger(inStrip, inEvent); }))
-        return;
-    const auto found = mSoloMap.find(inStrip.mValue);
-    if (found != mSoloMap.end())
-        ProcessTrigger(DM_EventRegistrations(found->second), inEvent);
+    ReceiveKeyed(mSoloMap, inStrip.mValue, inEvent,
+                 {eEventTriggerEvent_SoloOn, eEventTriggerEvent_SoloOff,
+                  "inTriggerEvent == eEventTriggerEvent_SoloOn || inTriggerEvent == "
+                  "eEventTriggerEvent_SoloOff"},
+                 [inStrip, inEvent](DM_EventHandlerManager& ioManager)
+                 { ioManager.ReceiveSoloTrigger(inStrip, inEvent); });
 }
 
 void DM_EventHandlerManager::ReceiveSnapshotTrigger(int32_t inSnapshotNumber,
@@ -448,16 +457,12 @@ void DM_EventHandlerManager::ReceiveSnapshotTrigger(int32_t inSnapshotNumber,
 {
     Cmn_Trace("Received %s trigger from snapshot %d.\n", DM_GetTriggerEventName(inEvent),
               inSnapshotNumber);
-    if (!IsEither(inEvent, eEventTriggerEvent_LoadSnapshot, eEventTriggerEvent_UnloadSnapshot))
-        return void(Report("inTriggerEvent == eEventTriggerEvent_LoadSnapshot || inTriggerEvent == "
-                           "eEventTriggerEvent_UnloadSnapshot",
-                           __LINE__));
-    if (QueueDuringApply([inSnapshotNumber, inEvent](DM_EventHandlerManager& ioManager)
-                         { ioManager.ReceiveSnapshotTrigger(inSnapshotNumber, inEvent); }))
-        return;
-    const auto found = mSnapshotMap.find(inSnapshotNumber);
-    if (found != mSnapshotMap.end())
-        ProcessTrigger(DM_EventRegistrations(found->second), inEvent);
+    ReceiveKeyed(mSnapshotMap, inSnapshotNumber, inEvent,
+                 {eEventTriggerEvent_LoadSnapshot, eEventTriggerEvent_UnloadSnapshot,
+                  "inTriggerEvent == eEventTriggerEvent_LoadSnapshot || inTriggerEvent == "
+                  "eEventTriggerEvent_UnloadSnapshot"},
+                 [inSnapshotNumber, inEvent](DM_EventHandlerManager& ioManager)
+                 { ioManager.ReceiveSnapshotTrigger(inSnapshotNumber, inEvent); });
 }
 
 // ---- Evaluation ----

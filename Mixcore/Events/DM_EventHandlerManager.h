@@ -18,6 +18,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -69,6 +70,9 @@ public:
     void ActionChanged(uint32_t inEventID, int32_t inIndex) override;
     void CancelEventActions(uint32_t inEventID) override;
     void LogicChanged(uint32_t inEventID) override;
+    // Moves each event's trigger truths to the runtime of its new position; a new record starts
+    // with none.
+    void EventListRenumbered() override;
     void CancelAllEventActions();
 
     // Receivers of the watchers, the deferred tasks and the rest of the data model.
@@ -80,6 +84,11 @@ public:
     void ReceiveMuteTrigger(DM_StripType inStrip, EEventTriggerEvent inEvent);
     void ReceiveSoloTrigger(DM_StripType inStrip, EEventTriggerEvent inEvent);
     void ReceiveSnapshotTrigger(int32_t inSnapshotNumber, EEventTriggerEvent inEvent);
+    void ReceiveSnapshotLoadTrigger(int32_t inSnapshotNumber, bool inLoad) override
+    {
+        ReceiveSnapshotTrigger(inSnapshotNumber, inLoad ? eEventTriggerEvent_LoadSnapshot
+                                                        : eEventTriggerEvent_UnloadSnapshot);
+    }
 
     // Applies the trigger event to the registered triggers and evaluates their events; queued
     // instead while an event is being processed.
@@ -125,6 +134,18 @@ private:
     void AddWatcher(uint32_t inPropertyID, std::unique_ptr<DM_ValueChangedBehaviorBase> inWatcher);
     // Queues the receiver's work while a snapshot is applied; true when it did.
     template <class TCall> bool QueueDuringApply(TCall inCall);
+    // The two trigger events a receiver takes, and the check reported for any other.
+    struct EventPair
+    {
+        EEventTriggerEvent mFirst;
+        EEventTriggerEvent mSecond;
+        const char* mCheck;
+    };
+    // What a receiver of a keyed map does after its trace: refuse an event of another kind,
+    // queue itself (inAgain) while a snapshot is applied, else process the key's registrations.
+    void ReceiveKeyed(const Keyed& inMap, int32_t inKey, EEventTriggerEvent inEvent,
+                      const EventPair& inPair,
+                      std::function<void(DM_EventHandlerManager&)> inAgain);
     // The event being processed is in the list (reported when not).
     bool CurrentEventExists() const;
     void Disable(int32_t inEventIndex, bool inRecursion, int32_t inCount);
@@ -133,6 +154,9 @@ private:
     DM_ServerConsole& mConsole;
     DM_IF_EventActions& mActions;
     std::vector<DM_EventRuntime> mRuntimes;
+    // The ID of the event whose truths each runtime holds (0: none), as of the last renumbering;
+    // it matches the ID map, so a lookup by ID finds the right runtime until the map changes.
+    std::vector<uint32_t> mRuntimeIDs;
 
     std::map<uint16_t, DM_FaderRegistrations> mFaderMap;
     Keyed mMuteMap;

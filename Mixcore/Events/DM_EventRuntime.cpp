@@ -196,6 +196,25 @@ void DM_EventRuntime::Init(DM_EventHandlerManager* inManager, int32_t inEventInd
         mTriggers[i].Init(this, i);
 }
 
+DM_TriggerTruths DM_EventRuntime::GetTruths() const
+{
+    DM_TriggerTruths truths;
+    truths.mDirty = mDirty;
+    for (int32_t i = 0; i < cEventTriggerCount; ++i)
+    {
+        truths.mTruth[i] = mTriggers[i].IsTrue();
+        truths.mChanged[i] = mTriggers[i].HasChanged();
+    }
+    return truths;
+}
+
+void DM_EventRuntime::SetTruths(const DM_TriggerTruths& inTruths)
+{
+    mDirty = inTruths.mDirty;
+    for (int32_t i = 0; i < cEventTriggerCount; ++i)
+        mTriggers[i].Restore(inTruths.mTruth[i], inTruths.mChanged[i]);
+}
+
 DM_Event* DM_EventRuntime::GetEvent() const
 {
     return mManager->GetConsole().GetEventForEdit(mEventIndex + 1);

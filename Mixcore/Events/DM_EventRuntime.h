@@ -82,6 +82,11 @@ public:
     bool IsTrue() const { return mTruth; }
     bool HasChanged() const { return mChanged; }
     void ClearChanged() { mChanged = false; }
+    void Restore(bool inTruth, bool inChanged)
+    {
+        mTruth = inTruth;
+        mChanged = inChanged;
+    }
 
 private:
     bool mTruth = false;
@@ -90,10 +95,21 @@ private:
     DM_EventRuntime* mRuntime = nullptr;
 };
 
+// What an event's runtime knows of its triggers; it goes with the event when the list moves it.
+struct DM_TriggerTruths
+{
+    bool mDirty = false;
+    bool mTruth[cEventTriggerCount] = {};
+    bool mChanged[cEventTriggerCount] = {};
+};
+
 class DM_EventRuntime
 {
 public:
     void Init(DM_EventHandlerManager* inManager, int32_t inEventIndex);
+
+    DM_TriggerTruths GetTruths() const;
+    void SetTruths(const DM_TriggerTruths& inTruths);
 
     DM_TriggerState& GetTriggerState(int32_t inIndex) { return mTriggers[inIndex]; }
     void MarkDirty() { mDirty = true; }

@@ -12,7 +12,7 @@ class FX_IF_DSP
 public:
     virtual ~FX_IF_DSP() = default;
     virtual bool IsInUse() const = 0;
-    virtual bool IsCodeNameTaken() const = 0;
+    virtual bool IsUsedByConsole() const = 0;
     virtual uint32_t GetPercent() const = 0;
     virtual Cmn_String GetName() const = 0;
     virtual Cmn_String GetClientName() const = 0;
@@ -23,15 +23,15 @@ class FX_DSP : public FX_IF_DSP
 {
 public:
     bool IsInUse() const override { return mInUse != 0; }
-    // Set when the name was read from the code loaded on the DSP.
-    bool IsCodeNameTaken() const override { return mCodeNameTaken != 0; }
+    // The console's mix engine holds the DSP (its name is that of the console's DSP code).
+    bool IsUsedByConsole() const override { return mUsedByConsole != 0; }
     uint32_t GetPercent() const override { return mPercent; }
     Cmn_String GetName() const override { return mName; }
     Cmn_String GetClientName() const override { return mClientName; }
     bool IsReserved() const override { return mReserved != 0; }
 
     void SetInUse(uint8_t inInUse) { mInUse = inInUse; }
-    void SetCodeNameTaken(uint8_t inTaken) { mCodeNameTaken = inTaken; }
+    void SetUsedByConsole(uint8_t inTaken) { mUsedByConsole = inTaken; }
     void SetReserved(uint8_t inReserved) { mReserved = inReserved; }
     void SetClientName(const char* inName) { mClientName = inName; }
     void SetName(const char* inName) { mName = inName; }
@@ -39,7 +39,7 @@ public:
 
 private:
     uint8_t mInUse = 0;
-    uint8_t mCodeNameTaken = 0;
+    uint8_t mUsedByConsole = 0;
     uint8_t mReserved = 0;
     Cmn_String mClientName;
     Cmn_String mName;

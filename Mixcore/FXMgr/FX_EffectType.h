@@ -80,6 +80,7 @@ public:
     int32_t GetPageCount(int32_t inObserverIndex) const;
     int32_t GetNumberPageCounts() const { return static_cast<int32_t>(mPageCounts.size()); }
     void AddPageCount(int32_t inCount) { mPageCounts.push_back(inCount); }
+    void ClearPageCounts() { mPageCounts.clear(); }
 
     // The saved form of a show file's "Effect Type List" element.
     void Save(St_Serial& outSerial) const;

@@ -1,22 +1,25 @@
 // What the data model's start-up and shutdown ask of the effect side: the effect-type catalogue
 // and the rack it makes (published as gFXRack), the built-in processing pages, the pipe from the
-// plug-in host and the rack's on switch. The effect side is built later; until then the
-// stand-alone implementation answers as the effects do on a machine without DSP cards, where the
-// rack stays off and no plug-in host runs.
+// plug-in host and the rack's on switch.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 class IF_EventHandler;
 
-// The key of one built-in processing page: its type code (four characters, the first in the most
-// significant byte) and four numbers of the effect side.
-struct FX_EffectPageKey
+// One page of controls that the data model watches in a plug-in: its kind (four characters, the
+// first in the most significant byte), the number of controls in the page, and three values of
+// the kind that the plug-in host interprets.
+struct FX_EffectPageSpec
 {
     uint32_t mTypeID;
     int32_t mNumbers[4];
+
+    int32_t GetNumberControlsInPage() const { return mNumbers[0]; }
+    bool operator==(const FX_EffectPageSpec&) const = default;
 };
-static_assert(sizeof(FX_EffectPageKey) == 20);
+static_assert(sizeof(FX_EffectPageSpec) == 20);
 
 class FX_IF_EffectManager
 {
@@ -27,12 +30,14 @@ public:
     virtual bool CreateManager() = 0;
     // Creates the rack through the catalogue and publishes it in gFXRack; false when none.
     virtual bool CreateRack() = 0;
-    // Hands the rack the built-in processing pages; it makes one page observer per key.
-    virtual void SetEffectPageKeys(const FX_EffectPageKey* inKeys, int32_t inCount) = 0;
+    // Hands the rack the built-in processing pages; it makes one page observer per spec.
+    virtual void CreateEffectPageObservers(const FX_EffectPageSpec* inSpecs, int32_t inCount) = 0;
     // The rack's pipe from the plug-in host, for the event manager; null when there is none.
     virtual IF_EventHandler* GetFromPaliskPipe() = 0;
     // Asks the rack to switch on or off; whether it is on afterwards.
     virtual bool SetRackOn(bool inOn) = 0;
+    // What ends the program when the plug-in host asks the data model to terminate.
+    virtual void SetTerminateHandler(std::function<void()> inTerminate) = 0;
 };
 
-FX_IF_EffectManager& FX_GetStandAloneEffectManager();
+FX_IF_EffectManager& FX_GetEffectManager();

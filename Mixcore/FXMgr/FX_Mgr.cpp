@@ -222,6 +222,10 @@ bool FX_Mgr::RemoveUnavailableEffectTypes()
         (type->IsAvailable() ? kept : mDroppedTypes).push_back(std::move(type));
     mEffectTypes = std::move(kept);
     RebuildIndex();
+    // A slot may still point at a dropped type until it takes another; nothing else refers to
+    // one (an unavailable type has no host reference), so the others go now.
+    std::erase_if(mDroppedTypes, [this](const std::unique_ptr<FX_EffectType>& inType)
+                  { return mRack == nullptr || !mRack->IsEffectTypeUsed(inType.get()); });
     return true;
 }
 

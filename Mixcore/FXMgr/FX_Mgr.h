@@ -99,7 +99,8 @@ private:
     FX_IF_RackTypeUser* mRack;
     FX_IF_MgrNotification* mNotification = nullptr;
     std::vector<std::unique_ptr<FX_EffectType>> mEffectTypes;
-    // Types dropped from the catalogue while a slot may still point at them.
+    // Types dropped from the catalogue that a slot still used; each show load lets go of those no
+    // slot uses any more.
     std::vector<std::unique_ptr<FX_EffectType>> mDroppedTypes;
     std::vector<FX_EffectType*> mPaliskEffectTypes;
     std::map<FX_EffectTypeID, size_t> mEffectTypeIndex;

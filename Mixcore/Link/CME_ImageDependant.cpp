@@ -7,7 +7,11 @@
 
 std::map<uint32_t, std::set<CME_ImageDependant*>> CME_ImageDependant::sMap;
 
-CME_ImageDependant::CME_ImageDependant(uint32_t inImageVal) : mImageVal(inImageVal) {}
+CME_ImageDependant::CME_ImageDependant(uint32_t inImageVal) : mImageVal(inImageVal)
+{
+    if (mImageVal != 0)
+        Register();
+}
 
 CME_ImageDependant::~CME_ImageDependant()
 {
@@ -47,10 +51,15 @@ void CME_ImageDependant::NotifyImageDependants(uint32_t imageVal)
     auto i = sMap.find(imageVal);
     if (i == sMap.end())
         return;
-    // An update may move its own or another dependant's registration: walk a copy.
+    // An update may move its own or another dependant's registration, or delete one: walk a
+    // copy, and run only those still registered here when their turn comes.
     const std::vector<CME_ImageDependant*> dependants(i->second.begin(), i->second.end());
     for (CME_ImageDependant* dependant : dependants)
-        dependant->Update();
+    {
+        const auto now = sMap.find(imageVal);
+        if (now != sMap.end() && now->second.contains(dependant))
+            dependant->Update();
+    }
 }
 
 CPickOffDependant::CPickOffDependant(DM_PropertyBase& inOwner)

@@ -9,7 +9,7 @@
 class CME_ImageDependant
 {
 public:
-    // Stores the address without registering it.
+    // Registered under the address unless it is 0.
     explicit CME_ImageDependant(uint32_t inImageVal);
     virtual ~CME_ImageDependant();
     CME_ImageDependant(const CME_ImageDependant&) = delete;
@@ -21,7 +21,8 @@ public:
     void SetImageVal(uint32_t inImageVal);
     uint32_t GetImageVal() const { return mImageVal; }
 
-    // Updates every dependant registered under the address, in set order.
+    // Updates every dependant registered under the address, in set order; one that an earlier
+    // update moved away or deleted is not run.
     static void NotifyImageDependants(uint32_t inImageVal);
 
 private:

@@ -3,6 +3,7 @@
 // and the value conversions the inform behaviours write into the images.
 #pragma once
 
+#include "Mixcore/MixEngine/Source/CME_RoutingImage.h"
 #include "Mixcore/Public/Model/DM_StripType.h"
 #include "Mixcore/Public/Vocabulary/DM_PatchBayIO.h"
 
@@ -36,7 +37,7 @@ enum EDSPImageUpperByte : uint32_t
 };
 
 // TDM codes with a fixed meaning.
-inline constexpr int32_t cMI_NoTDMDestination = 549; // eMI_NumTDMDestinations
+inline constexpr int32_t cMI_NoTDMDestination = eMI_NumTDMDestinations;
 inline constexpr int32_t cMI_MonitorBusLeftCode = 587;
 inline constexpr int32_t cMI_MonitorBusRightCode = 588;
 

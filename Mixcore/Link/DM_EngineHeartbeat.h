@@ -1,5 +1,6 @@
 // The engine heartbeat: a counter in the master image that advances at most every 500 ms, by
-// which the DSPs see that a data model drives them.
+// which the DSPs see that a data model drives them. The event thread's periodic work and the meter
+// pass both call it, from their own threads.
 #pragma once
 
 #include <cstdint>

@@ -8,6 +8,7 @@
 
 #include "Mixcore/Link/CStripLinkHelper.h"
 #include "Mixcore/Link/DM_StripMuteWrites.h"
+#include "Mixcore/MixEngine/Source/CME_RoutingImage.h"
 #include "Mixcore/Public/Model/DM_StripType.h"
 
 #include <cstdint>
@@ -20,9 +21,9 @@ class DM_Strip;
 struct DM_CompLimSection;
 struct DM_ExpGateSection;
 
-// The TDM destination table of the master image: 12-bit source codes, -1 for none.
-inline constexpr uint32_t cTDMDestinationTableBase = 138480;
-inline constexpr uint32_t cTDMDestinationBits = 12;
+// The master image's bit that says a data model linked the console to the DSPs; clear after a
+// reset start until the linker sets it.
+inline constexpr uint32_t cEngineLinkedBit = 108963;
 // Bit 0x400 of a code marks a source routed in from a rack effect or an insert path.
 inline constexpr int32_t cRoutedInCode = 0x400;
 

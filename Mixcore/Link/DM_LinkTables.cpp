@@ -23,6 +23,28 @@ int32_t& OutputEntry(OutputSourceTable& inTable, int32_t inOutputIndex)
         Cmn_Assert::FailedVerify("outputIndex < cMaxNumberOutputs", __FILE__, __LINE__);
     return inTable[inRange ? size_t(inOutputIndex) : 0];
 }
+
+using AssignmentTable = std::array<uint32_t, cNumberLinkedStrips>;
+
+AssignmentTable& TalkbackTable()
+{
+    static AssignmentTable sTable{};
+    return sTable;
+}
+
+AssignmentTable& OscillatorTable()
+{
+    static AssignmentTable sTable{};
+    return sTable;
+}
+
+uint32_t& AssignmentEntry(AssignmentTable& inTable, int32_t inLinearIndex)
+{
+    const bool inRange = inLinearIndex >= 0 && inLinearIndex < cNumberLinkedStrips;
+    if (!inRange)
+        Cmn_Assert::FailedVerify("pos < size", __FILE__, __LINE__);
+    return inTable[inRange ? size_t(inLinearIndex) : 0];
+}
 } // namespace
 
 DM_GEQLink& GetGEQLink(int32_t inEQIndex)
@@ -44,4 +66,20 @@ int32_t& GetOutputOverrideSource(int32_t inOutputIndex)
 {
     static OutputSourceTable sTable = MakeUnassigned();
     return OutputEntry(sTable, inOutputIndex);
+}
+
+uint32_t& GetTalkbackAssignment(int32_t inLinearIndex)
+{
+    return AssignmentEntry(TalkbackTable(), inLinearIndex);
+}
+
+uint32_t& GetOscillatorAssignment(int32_t inLinearIndex)
+{
+    return AssignmentEntry(OscillatorTable(), inLinearIndex);
+}
+
+void ClearAssignmentTables()
+{
+    TalkbackTable().fill(0);
+    OscillatorTable().fill(0);
 }

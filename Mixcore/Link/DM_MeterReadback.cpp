@@ -1,26 +1,20 @@
 #include "Mixcore/Link/DM_MeterReadback.h"
 
+#include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
-#include "LSCmn/Cmn_Time.h"
+#include "Mixcore/Link/DM_EngineHeartbeat.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
-
-namespace
-{
-constexpr uint64_t kHeartbeatPeriod = 500; // milliseconds
-constexpr uint32_t kHeartbeatMask = 0xFFFFFF;
-} // namespace
+#include "Mixcore/MixEngine/Source/CME_Manager.h"
+#include "Mixcore/Public/Console/DM_SharedConsole.h"
 
 void DM_MeterReadback::UpdateMeters()
 {
+    if (DM_SharedConsole::GetConsole() == nullptr)
+        return void(Cmn_Assert::FailedVerify("gConsole!=NULL", __FILE__, __LINE__));
+    if (CME_Manager::GetInstanceIfMade() == nullptr)
+        return;
     // The master DSP mutes the engine when the heartbeat stops.
-    const uint64_t now = Cmn_Time::GetInMilliseconds();
-    if (now >= mNextHeartbeat)
-    {
-        mHeartbeat = (mHeartbeat + 1) & kHeartbeatMask;
-        CME_ImageTypes::WriteImageField(CME_ImageAddress(eCME_Image_MasterMain, kHeartbeatBits), 24,
-                                        false, mHeartbeat);
-        mNextHeartbeat = now + kHeartbeatPeriod;
-    }
+    SendEngineHeartbeat();
     CME_ImageTypes::ReadImageBlock(CME_ImageAddress(eCME_Image_MasterMain, kMeterAreaBits),
                                    kMeterAreaLength);
     if (!mToldNotDecoded)

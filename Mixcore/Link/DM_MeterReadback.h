@@ -1,5 +1,6 @@
 // The meter pass that the mix-engine manager's Meter thread runs about 70 times a second: the
-// engine heartbeat, and the master image's meter area fetched from the DSP in one block read.
+// engine heartbeat (the one counter the event thread's tick advances too), and the master image's
+// meter area fetched from the DSP in one block read; nothing without a console or a manager.
 // Decoding the meter pairs into the console's meter records comes with the link's strips; until
 // then the run log says so once. Host-port failures pass to the Meter thread, which ends on one.
 #pragma once
@@ -13,10 +14,7 @@ public:
 
     static constexpr uint32_t kMeterAreaBits = 334368;
     static constexpr uint32_t kMeterAreaLength = 10632;
-    static constexpr uint32_t kHeartbeatBits = 345024;
 
 private:
-    uint64_t mNextHeartbeat = 0; // milliseconds
-    uint32_t mHeartbeat = 0;
     bool mToldNotDecoded = false;
 };

@@ -2,19 +2,27 @@
 
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
+#include "Mixcore/Link/CKeyInputHelper.h"
+#include "Mixcore/Link/CLevelRampTables.h"
+#include "Mixcore/Link/COutputPortMaps.h"
+#include "Mixcore/Link/DM_FXReturnInputs.h"
 #include "Mixcore/Link/DM_InformLink.h"
 #include "Mixcore/Link/DM_LinkHelpers.h"
+#include "Mixcore/Link/DM_LinkTables.h"
+#include "Mixcore/Link/DM_MeterInforms.h"
+#include "Mixcore/Link/DM_MonoStereoApply.h"
 #include "Mixcore/Link/DM_NameInform.h"
 #include "Mixcore/Link/DM_PlainInforms.h"
+#include "Mixcore/Link/DM_StripLinkers.h"
+#include "Mixcore/Link/DM_StripMuteInforms.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Mixcore/Public/Strips/DM_MasterStrips.h"
 
 #include <algorithm>
 
 namespace
 {
-constexpr int32_t kNumTDMDestinations = 549;
-constexpr uint32_t kLinkedConsoleBit = 108963;
 constexpr uint32_t kGroupBase = 111192, kGroupStride = 264;
 constexpr uint32_t kZKBase = 118296, kZKStride = 192;
 
@@ -28,12 +36,88 @@ int32_t BusCountOfMode(int32_t inBusMode)
     return inBusMode == 0 ? 8 : inBusMode == 1 ? 16 : 24;
 }
 
-void LinkNames(DM_SharedConsole& ioConsole, EStripType inType, int32_t inCount, uint32_t inBase)
+template <class S> S& StripOf(DM_SharedConsole& ioConsole, EStripType inType, int32_t inIndex)
 {
-    for (int32_t i = 0; i < inCount; ++i)
-        if (DM_Strip* strip = ioConsole.GetStrip(DM_StripType(inType, i)))
-            AttachInformBehavior(strip->mName,
-                                 new NameInformMixEngine(Master(inBase + 48 * uint32_t(i)), strip));
+    return static_cast<S&>(*ioConsole.GetStrip(DM_StripType(inType, inIndex)));
+}
+
+void LinkName(DM_Strip& ioStrip, uint32_t inBit)
+{
+    AttachInformBehavior(ioStrip.mName, new NameInformMixEngine(Master(inBit), &ioStrip));
+}
+
+// Steps 5 to 7: the configured channels and their DSP channels, then each configured effect
+// return on its two effect-return DSP channels.
+void LinkInputStrips(DM_SharedConsole& ioConsole, const CME_ConfigDescriptor& inConfig)
+{
+    for (int32_t i = 0; i < std::clamp(inConfig.mNumChannels, 0, 96); ++i)
+        LinkMicLineInputStrip(StripOf<DM_MicLineInputStrip>(ioConsole, eStripType_Input_MicLine, i),
+                              480 + 960 * uint32_t(i));
+    ApplyMonoStereo(ioConsole, inConfig.mNumChannels);
+    for (int32_t i = 0; i < std::clamp(inConfig.mNumFXReturns, 0, 16); ++i)
+    {
+        AssignFXReturnDSPInput(2 * i, i, true);
+        AssignFXReturnDSPInput(2 * i + 1, i, false);
+        LinkFXReturnInputStrip(
+            StripOf<DM_FXReturnInputStrip>(ioConsole, eStripType_Input_FXReturn, i),
+            92640 + 960 * uint32_t(i), BusCountOfMode(inConfig.mBusConfigMode));
+    }
+}
+
+// Step 11: the aux strips of the bus count (at most 16) with their names and alignments; with
+// stereo groups the alignments of every aux strip up to 16.
+void LinkAuxStrips(DM_SharedConsole& ioConsole, int32_t inBusMode)
+{
+    const int32_t count = std::min(BusCountOfMode(inBusMode), 16);
+    const int32_t withAlignments = inBusMode == 0 ? 16 : count;
+    for (int32_t x = 0; x < withAlignments; ++x)
+    {
+        auto& aux = StripOf<DM_AuxMasterStrip>(ioConsole, eStripType_Output_Aux, x);
+        const uint32_t base = 113304 + 216 * uint32_t(x);
+        if (x < count)
+        {
+            LinkAuxStrip(aux, base);
+            LinkName(aux, 354144 + 48 * uint32_t(x));
+        }
+        AttachInformBehavior(aux.mBusDelays[0],
+                             new MtxZKAlignmentInformMixEngine(Master(base + 168), 1));
+        AttachInformBehavior(aux.mBusDelays[1],
+                             new MtxZKAlignmentInformMixEngine(Master(base + 192), 0));
+    }
+}
+
+// Steps 9 to 14: mains, groups, aux, VCAs, matrices and personal-monitor mixes, each with its
+// name where it has one.
+void LinkOutputStrips(DM_SharedConsole& ioConsole, int32_t inBusMode)
+{
+    for (int32_t m = 0; m < 3; ++m)
+        LinkMainsStrip(StripOf<DM_LCRMasterStrip>(ioConsole, eStripType_Output_LCR, m),
+                       110544 + 216 * uint32_t(m));
+    for (int32_t g = 0; g < 8; ++g)
+    {
+        auto& group = StripOf<DM_GroupMasterStrip>(ioConsole, eStripType_Output_Group, g);
+        LinkGroupStrip(group, kGroupBase + kGroupStride * uint32_t(g), inBusMode == 0);
+        LinkName(group, 353760 + 48 * uint32_t(g));
+    }
+    LinkAuxStrips(ioConsole, inBusMode);
+    for (int32_t v = 0; v < 8; ++v)
+    {
+        auto& vca = StripOf<DM_VCAStrip>(ioConsole, eStripType_VCA, v);
+        InstallVCAInforms(&vca, Master(110112 + 48 * uint32_t(v)));
+        LinkName(vca, 355680 + 48 * uint32_t(v));
+    }
+    for (int32_t m = 0; m < 8; ++m)
+    {
+        auto& matrix = StripOf<DM_MatrixMasterStrip>(ioConsole, eStripType_Output_Matrix, m);
+        LinkMatrixStrip(matrix, 116760 + 192 * uint32_t(m), m, ioConsole.mAuxBusOptions[m / 2]);
+        LinkName(matrix, 354912 + 48 * uint32_t(m));
+    }
+    for (int32_t z = 0; z < 8; ++z)
+    {
+        auto& zk = StripOf<DM_ZKMasterStrip>(ioConsole, eStripType_Output_ZK, z);
+        LinkZKStrip(zk, kZKBase + kZKStride * uint32_t(z), z);
+        LinkName(zk, 355296 + 48 * uint32_t(z));
+    }
 }
 
 void LinkBool(DM_Property<bool>& ioProperty, uint32_t inBit)
@@ -80,6 +164,8 @@ void LinkConsoleRows(DM_SharedConsole& ioConsole, const CME_ConfigDescriptor& in
     for (uint32_t j = 0; j < 24; ++j)
         AttachInformBehavior(ioConsole.mAuxBusPrePickOffPoints[j],
                              new AuxBusPrePickoffPointInformMixEngine(Master(109056 + 24 * j)));
+    for (uint32_t p = 0; p < 4; ++p) // matrices 2p and 2p + 1 linked
+        LinkBool(ioConsole.mAuxBusOptions[p], 109776 + p);
     WriteBusModeBits(inConfig.mBusConfigMode);
     LinkSInt32(ioConsole.mSoloBusTrim, 138384);
     LinkSInt32(ioConsole.m2TrackTrim, 109920);
@@ -88,23 +174,32 @@ void LinkConsoleRows(DM_SharedConsole& ioConsole, const CME_ConfigDescriptor& in
     LinkSInt32(ioConsole.m31BandEQBankUnderControl, 334344);
 }
 
+// Step 17: both master-strip modes share one behaviour class, each writing both codes.
+void LinkMasterMeterModes(DM_SharedConsole& ioConsole)
+{
+    for (DM_Property<int32_t>* mode :
+         {static_cast<DM_Property<int32_t>*>(&ioConsole.mMasterStripBottomMode),
+          static_cast<DM_Property<int32_t>*>(&ioConsole.mMasterMeterMode)})
+        AttachInformBehavior(*mode, new MasterMeterModeInformMixEngine(
+                                        Master(334272), Master(334296), ioConsole.mMasterMeterMode,
+                                        ioConsole.mMasterStripBottomMode));
+}
+
 void ReportNotLinked()
 {
     Cmn_Trace(
         "Mix-engine link: not linked yet (their behaviours or console members are not built): "
-        "level ramp, fader and monitor taper tables; rack routing table; talkback and oscillator "
-        "assignment tables; rack slots; channel, FX-return, mains, group, aux, matrix and ZK "
-        "strips; "
-        "mono/stereo inputs; FX-return DSP inputs; graphic EQs; aux alignments; VCAs; ZK limiters; "
-        "test-signal generator; pan centre; fader sends pre-fader; matrix pair "
-        "links; bus-source pick-offs; master inserts pre-fader; graphic-EQ link flags; monitor, "
-        "solo, headphone, talkback, 2-track, intercom and meter settings; control-surface targets; "
-        "input gains; master meter modes; control-surface banking; output assignments; option "
-        "cards; stage un-mute.\n");
+        "fader and monitor taper tables; rack routing table; rack slots; "
+        "graphic EQs; ZK limiters; strip HPF, EQ, dynamics, key sources, input direct, direct-out "
+        "on and level, inserts, inject switches and matrix/ZK main sources; test-signal "
+        "generator; pan centre; fader sends pre-fader; bus-source pick-offs; master inserts "
+        "pre-fader; graphic-EQ link flags; monitor, solo, headphone, talkback, 2-track, intercom "
+        "and meter settings; control-surface targets; input gains; "
+        "control-surface banking; output assignments; option cards.\n");
 }
 } // namespace
 
-void LinkPropertiesToMixEngine(DM_SharedConsole* inConsole)
+void LinkPropertiesToMixEngine(DM_SharedConsole* inConsole, const DM_StageMuting& inStageMuting)
 {
     if (inConsole == nullptr)
     {
@@ -114,22 +209,28 @@ void LinkPropertiesToMixEngine(DM_SharedConsole* inConsole)
     DM_SharedConsole& console = *inConsole;
     const CME_ConfigDescriptor config = console.mConfiguration.GetOnlineValue();
     // A reconnect collects the destinations locally and sends the whole table once at the end.
+    CLevelRampTables().SendLevelRampTables();
     if (gResyncWithMixEngine)
-        for (int32_t d = 0; d < kNumTDMDestinations; ++d)
+    {
+        // What the running engine holds is the truth: rebuild the link's own tables from it.
+        GetOutputPortMaps().ReadOutputPortMaps();
+        GetKeyInputHelper().ReadKeyInputSlots();
+        for (int32_t d = 0; d < eMI_NumTDMDestinations; ++d)
             WriteTDMDestination(d, -1, true);
-
-    LinkNames(console, eStripType_Output_Group, 8, 353760);
-    LinkNames(console, eStripType_Output_Aux, std::min(BusCountOfMode(config.mBusConfigMode), 16),
-              354144);
-    LinkNames(console, eStripType_VCA, 8, 355680);
-    LinkNames(console, eStripType_Output_Matrix, 8, 354912);
-    LinkNames(console, eStripType_Output_ZK, 8, 355296);
+    }
+    ClearAssignmentTables();
+    LinkInputStrips(console, config);
+    LinkOutputStrips(console, config.mBusConfigMode);
     LinkConsoleRows(console, config);
+    LinkMasterMeterModes(console);
     ReportNotLinked();
 
     if (gResyncWithMixEngine)
         CME_ImageTypes::WriteImageBlock(Master(cTDMDestinationTableBase),
-                                        cTDMDestinationBits * kNumTDMDestinations);
-    CME_ImageTypes::WriteImageField(Master(kLinkedConsoleBit), 1, false, 1);
+                                        cTDMDestinationBits * eMI_NumTDMDestinations);
+    // The stage has been muted since the console was built: a resumed show goes on at once.
+    if (inStageMuting)
+        inStageMuting(false, gResyncWithMixEngine ? 0 : 1000);
+    CME_ImageTypes::WriteImageField(Master(cEngineLinkedBit), 1, false, 1);
     gResyncWithMixEngine = false;
 }

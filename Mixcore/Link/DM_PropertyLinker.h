@@ -5,8 +5,15 @@
 // yet are named once in the run log as not linked.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+
 class DM_SharedConsole;
 
-// inConsole null: "gConsole!=NULL" is reported and nothing is linked. Ends by marking the engine
-// as holding a linked console and clearing the reconnect flag.
-void LinkPropertiesToMixEngine(DM_SharedConsole* inConsole);
+// Mutes or un-mutes the stage outputs after the delay in milliseconds (the server console's).
+using DM_StageMuting = std::function<void(bool inMuted, uint32_t inDelayMilliseconds)>;
+
+// inConsole null: "gConsole!=NULL" is reported and nothing is linked. Ends by un-muting the stage
+// through inStageMuting (after 1,000 ms on a fresh start, at once after a reconnect), marking the
+// engine as holding a linked console and clearing the reconnect flag.
+void LinkPropertiesToMixEngine(DM_SharedConsole* inConsole, const DM_StageMuting& inStageMuting);

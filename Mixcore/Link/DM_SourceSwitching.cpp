@@ -2,6 +2,7 @@
 
 #include "Mixcore/Behaviours/DM_ObserverBases.h"
 #include "Mixcore/Link/DM_LinkFlags.h"
+#include "Mixcore/Link/DM_LinkHelpers.h"
 #include "Mixcore/MixEngine/DSPNumbers/CME_DSPTables.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
 #include "Mixcore/Public/Strips/DM_MasterStrips.h"
@@ -11,10 +12,6 @@
 namespace
 {
 constexpr uint32_t kSettleMilliseconds = 40;
-// Set in the master image once the console is linked to the engine; until then a source change
-// goes straight in, with no send to protect yet.
-constexpr uint32_t kEngineLinkedBit = CME_ImageAddress(eCME_Image_MasterMain, 108963);
-
 constexpr int32_t kSilentTenths = -1440;     // -144.0 dB
 constexpr int32_t kMinusInfinity = -8388608; // the DSP's 24-bit minus infinity
 
@@ -65,7 +62,12 @@ uint32_t DM_SourceOnOffChanger::ChangeWhileOff()
 
 int32_t DM_SourceOnOffChanger::ChangeCondition()
 {
-    return CME_ImageTypes::ReadImageField(kEngineLinkedBit, 1, true, false) == 0 ? 1 : 0;
+    // Until the console is linked to the engine a source change goes straight in, with no send
+    // to protect yet.
+    return CME_ImageTypes::ReadImageField(CME_ImageAddress(eCME_Image_MasterMain, cEngineLinkedBit),
+                                          1, true, false) == 0
+               ? 1
+               : 0;
 }
 
 void DM_SourceOnOffChanger::SourceIndexChange::OnValueChanged(DM_Property<int32_t>*, const int32_t*)

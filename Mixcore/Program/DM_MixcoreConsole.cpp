@@ -10,6 +10,7 @@
 #include "LSCmn/Cmn_Dialog.h"
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
+#include "LSCmn/Cmn_Time.h"
 #include "Mixcore/AutoSaver/DM_IF_AutoSaver.h"
 #include "Mixcore/Behaviours/DM_BehaviourInstaller.h"
 #include "Mixcore/Behaviours/DM_IF_Behaviours.h"
@@ -17,11 +18,13 @@
 #include "Mixcore/Clients/DM_ClientRequestPipes.h"
 #include "Mixcore/Events/DM_EventHandlerManager.h"
 #include "Mixcore/FXMgr/FX_IF_EffectManager.h"
+#include "Mixcore/FXMgr/FX_Mgr.h"
 #include "Mixcore/HWMonitor/HW_IF_Services.h"
 #include "Mixcore/Link/DM_IF_MixEngineLink.h"
 #include "Mixcore/Link/DM_MeterReadback.h"
 #include "Mixcore/Link/DM_PropertyLinker.h"
 #include "Mixcore/MixEngine/Source/CME_IF_MixEngine.h"
+#include "Mixcore/Program/DM_EffectTypesPublisher.h"
 #include "Mixcore/Program/DM_EventManager.h"
 #include "Mixcore/Program/DM_GroupBusAlignment.h"
 #include "Mixcore/Program/DM_MainTick.h"
@@ -43,11 +46,11 @@ constexpr uint32_t FourCharacterCode(const char (&inCode)[5])
 static_assert(FourCharacterCode("PcTL") == 0x5063544C);
 
 // The built-in processing pages: main, EQ, compressor, gate and the plug-in page.
-constexpr FX_EffectPageKey kEffectPageKeys[] = {{FourCharacterCode("PcTL"), {16, 6, 31, 0}},
-                                                {FourCharacterCode("HvEQ"), {36, 31, 31, 2}},
-                                                {FourCharacterCode("HvCP"), {19, 31, 31, 1}},
-                                                {FourCharacterCode("HvGT"), {20, 31, 31, 3}},
-                                                {FourCharacterCode("PgTL"), {1, 6, 31, 0}}};
+constexpr FX_EffectPageSpec kEffectPageSpecs[] = {{FourCharacterCode("PcTL"), {16, 6, 31, 0}},
+                                                  {FourCharacterCode("HvEQ"), {36, 31, 31, 2}},
+                                                  {FourCharacterCode("HvCP"), {19, 31, 31, 1}},
+                                                  {FourCharacterCode("HvGT"), {20, 31, 31, 3}},
+                                                  {FourCharacterCode("PgTL"), {1, 6, 31, 0}}};
 
 // Sources of the twelve sends of a matrix or ZK mix: the auxes, the mains, and last the strip's
 // own bus.
@@ -117,10 +120,14 @@ DM_Mixcore::Exit DM_Mixcore::BuildConsole()
         Cmn_Assert::FailedAssert("gFXMgr!=NULL", __FILE__, __LINE__);
     if (!effects.CreateRack())
         Cmn_Assert::FailedAssert("gFXRack!=NULL", __FILE__, __LINE__);
-    effects.SetEffectPageKeys(kEffectPageKeys, std::size(kEffectPageKeys));
+    effects.CreateEffectPageObservers(kEffectPageSpecs, std::size(kEffectPageSpecs));
+    // The plug-in host's terminate request ends the program as a quit request does.
+    effects.SetTerminateHandler([] { QuitEvent().SetEvent(); });
 
     if (Exit exit = CreateConsoleBlocks())
         return exit;
+    static DM_EffectTypesPublisher sEffectTypesPublisher;
+    gFXMgr->SetNotification(&sEffectTypesPublisher);
     mConsole->SetAutoSaver(&mSubsystems.mAutoSaver);
     mConsole->mStartupConfiguration.SetValue(mRequestedConfig);
     mConsole->mCurrentHWEnvironment.SetValue(mEnvironment);
@@ -270,7 +277,13 @@ void DM_Mixcore::RestoreSettings()
     // With a mix engine attached the console is linked to it; without one the stand-alone link
     // says in the run log what it does not do.
     if (mSubsystems.mEngine.HasManager())
-        LinkPropertiesToMixEngine(mConsole);
+    {
+        const uint64_t start = Cmn_Time::GetInMicroseconds();
+        LinkPropertiesToMixEngine(mConsole, [this](bool inMuted, uint32_t inDelay)
+                                  { mSubsystems.mConsoleOps.SetStageMuted(inMuted, inDelay); });
+        Cmn_Trace("%s done in %.4f seconds.\n", "LinkPropertiesToMixEngine",
+                  double(Cmn_Time::GetInMicroseconds() - start) / 1e6);
+    }
     else
         mSubsystems.mLink.LinkAllProperties();
     if (mStandAlone)

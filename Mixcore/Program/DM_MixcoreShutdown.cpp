@@ -46,7 +46,7 @@ constexpr uint32_t kStageMuteSettle = 100;
 
 DM_MixcoreSubsystems DM_GetStandAloneSubsystems()
 {
-    return {CME_GetStandAloneMixEngine(),   FX_GetStandAloneEffectManager(),
+    return {CME_GetStandAloneMixEngine(),   FX_GetEffectManager(),
             HW_GetStandAloneServices(),     DM_GetStandAloneAutoSaver(),
             DM_GetStandAloneBehaviours(),   DM_GetStandAloneConsoleOperations(),
             DM_GetStandAloneMixEngineLink()};
@@ -202,6 +202,9 @@ void DM_Mixcore::TearDown()
             gIF_EventManager->UnregisterHandler(reader->get());
         reader->reset();
     }
+    if (IF_EventHandler* fromHost = mSubsystems.mEffects.GetFromPaliskPipe();
+        fromHost != nullptr && gIF_EventManager)
+        gIF_EventManager->UnregisterHandler(fromHost);
     if (mReplySync && gIF_EventManager)
         gIF_EventManager->UnregisterHandler(mReplySync.get());
     mReplySync.reset();

@@ -1,5 +1,6 @@
 // What the console's event commands ask of the event handler manager: performing an event at once
-// and resetting one. The manager installs itself on the server console; until one is installed the
+// and resetting one; and what a snapshot apply tells it, the snapshot that unloads and the one
+// that loads. The manager installs itself on the server console; until one is installed the
 // console says in the run log what it did not do.
 #pragma once
 
@@ -11,6 +12,8 @@ public:
     // inEventIndex: the 0-based place in the event list.
     virtual void PerformEvent(int32_t inEventIndex) = 0;
     virtual void ResetEventByID(uint32_t inEventID) = 0;
+    // The Load Snapshot (inLoad) or Unload Snapshot trigger of snapshot inSnapshotNumber.
+    virtual void ReceiveSnapshotLoadTrigger(int32_t inSnapshotNumber, bool inLoad) = 0;
 
 protected:
     ~DM_IF_EventRunner() = default;

@@ -5,6 +5,7 @@
 // starts and after it ends).
 #pragma once
 
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/Events/DM_EventActionInfo.h"
 #include "Mixcore/Public/Snapshots/DM_MicLineConvertor.h"
@@ -14,6 +15,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -294,8 +296,8 @@ public:
     void SetEventLogic(int32_t inNumber, int32_t inLogic);
     void SetEventTrigger(int32_t inNumber, int32_t inTrigger, DM_EventTriggerInfo inInfo);
     void SetEventAction(int32_t inNumber, int32_t inAction, DM_EventActionInfo inInfo);
-    void SetEventActionResetDelay(int32_t inNumber, int32_t inAction, int16_t inTenths);
-    void SetEventActionPerformDelay(int32_t inNumber, int32_t inAction, int16_t inTenths);
+    void SetEventActionResetDelay(int32_t inNumber, int32_t inAction, int32_t inTenths);
+    void SetEventActionPerformDelay(int32_t inNumber, int32_t inAction, int32_t inTenths);
     // Selects or deselects one event, or events inStart to inEnd (0, 0: the whole list when
     // selecting, the selection range when deselecting), keeping the range tight around the
     // selected events. True when a flag changed.
@@ -375,6 +377,138 @@ public:
     // From now on every change of a snapshot-relevant setting marks the console as differing
     // from the last recalled snapshot (the property system's change callback).
     void WatchCurrentSnapshotModified();
+
+    // ---- Preview mode and cross-fades ----
+    // Glides in progress, by control: the live values' and the preview values'.
+    using CrossFadeMap = std::map<DM_Control*, DM_XFadeInfo>;
+    // Switches the console into preview mode 1 or 2, or out of it (0), which commits the preview
+    // values; true when the mode changed. Refused (false) while the snapshot system is disabled.
+    bool SetPreviewMode(EPreviewMode inMode);
+    // The 20 ms step of every glide; the clients hear of it through the fade-tick property every
+    // third step and when the last glide ends.
+    void StepCrossFades();
+    // The same at a given time of the common clock.
+    void StepCrossFadesAt(uint64_t inNow);
+    // A control that the user takes over leaves its glide.
+    void RemoveControlFromCrossFade(DM_Control* inControl);
+    DM_XFadeInfo* GetXFadeInfo(DM_Control* inControl) override;
+    void CancelXFade(DM_Control* inControl) override { RemoveControlFromCrossFade(inControl); }
+    const CrossFadeMap& GetCrossFades(bool inOffline) const
+    {
+        return inOffline ? mOfflineCrossFades : mOnlineCrossFades;
+    }
+    // The map as a show stores it: the time now and every glide's record, or 8 zero bytes.
+    void WriteCrossFades(const CrossFadeMap& inMap, St_Serial& outSerial) const;
+    // Toggled every third step and when the fades end; toggled when the last glide ends; true
+    // while a snapshot is applied.
+    DM_Property<bool>& GetFadeTickProperty() { return DM_CrossFadeTick(*this); }
+    DM_Property<bool>& GetFadeFinishedProperty() { return DM_CrossFadeFinished(*this); }
+    DM_Property<bool>& GetSnapshotApplyingProperty() { return DM_SnapshotApplying(*this); }
+
+    // ---- Snapshot apply and store ----
+    // Sets the console to the snapshot's values of the data types of inScope and the strips of
+    // inStrips that recall safe leaves alone: levels that fall and mutes that come on first, then
+    // after a short pause everything else, faders, pans and sends gliding over the snapshot's
+    // cross-fade time. inNumber is the snapshot's place in the list (0 for a record outside it);
+    // recalling the snapshot that still fades completes its fade at once unless inRestart.
+    void ApplySnapshot(const DM_Snapshot& inSnapshot, int32_t inNumber,
+                       const DM_SnapshotDataTypeScope& inScope,
+                       const DM_SnapshotStripScope& inStrips, bool inRestart);
+    // Copies the console's values of the data types and strips of the scopes into the snapshot;
+    // recall safe does not limit a store.
+    void StoreToSnapshot(DM_Snapshot& ioSnapshot, const DM_SnapshotDataTypeScope& inScope,
+                         const DM_SnapshotStripScope& inStrips);
+    // Whether aux inAux (0-based) is declared a monitor aux on the Snapshots options: its sends
+    // are then the monitor-aux data type, else the FX-aux data type.
+    bool IsMonitorAux(int32_t inAux) const;
+    // The messenger that tells the link program of recalls.
+    static constexpr int32_t cLinkMessengerIndex = 4;
+    // Each selected unlocked snapshot: 0 stores the whole console under the console's scopes,
+    // 1 propagates the console under the propagate scope, 2 takes the console's scopes only.
+    // Nothing while the snapshot system is disabled or the edit mode is on.
+    void UpdateSelectedSnapshots(int32_t inMode);
+    // The plug-in of rack slot inRackPos (1-100) into the snapshot's plug-in list, with its
+    // settings outside preview mode 2; false when the slot is empty or the list full.
+    bool StoreRackSlotInSnapshot(DM_Snapshot& ioSnapshot, int32_t inRackPos);
+    // The edit mode: the whole console but plug-ins and MIDI into the edit reference, every
+    // property's modified mark cleared; then the edits into the selected unlocked snapshots,
+    // absolutely or relatively, and the mode off.
+    void BeginSnapshotEdit();
+    void PropagateEdits(bool inRelative);
+
+    // ---- Snapshot recall ----
+    // Recalls snapshot inNumber under its own scopes when the recall gate lets it: history
+    // comment, recall MIDI, apply, then it is the last recalled snapshot and the console no longer
+    // differs from it. inRestart: a snapshot that still fades glides again instead of completing.
+    void RecallSnapshot(int32_t inNumber, bool inRestart);
+    // The selected snapshots one after the other, each under its own scopes; the last counts as
+    // recalled (0 when none was selected).
+    void RecallSelectedSnapshots();
+    // From MIDI or time code: the live values, whatever the preview; outside a preview the
+    // snapshot becomes current first.
+    void RecallSnapshotOnline(int32_t inNumber, bool inRestart);
+    // From an event's action: the live values; the current snapshot stays.
+    void RecallSnapshotForEvent(int32_t inNumber, bool inRestart);
+    // The snapshot after (before) the last recalled one, which then becomes current unless in
+    // preview mode 1; false (nothing changed) outside the list or when the gate refuses.
+    bool RecallAdjacentSnapshot(bool inNext);
+    // A script's record, which need not be in the list (inNumber below 1: a backup snapshot,
+    // recalled without comment, MIDI or bookkeeping); no gate, the script has decided.
+    void RecallScriptSnapshot(const DM_Snapshot& inSnapshot,
+                              const DM_SnapshotDataTypeScope& inScope,
+                              const DM_SnapshotStripScope& inStrips, int32_t inNumber);
+
+    // ---- Snapshot list operations ----
+    // Each keeps the current and the last recalled snapshot by unique identifier, holds the
+    // snapshots lock while it changes records, stamps them and tells the clients. The first four
+    // refuse while the snapshot system is disabled or the propagate or edit mode is on.
+    // A new snapshot after the last selected one (at the end without a selection) holding the
+    // whole console under the console's scopes (fader, mute and tempo of every strip but the
+    // mains for the first one); current and alone selected. Its number, or 0 when refused or the
+    // list holds 999.
+    int32_t CreateSnapshot();
+    // Copies of the selected snapshots, named with "+" and unlocked, after the last selected one;
+    // the copies become the selection. Nothing unless all of them fit.
+    void DuplicateSelectedSnapshots();
+    // The selected snapshots that are not locked leave the list.
+    void DeleteSelectedSnapshots();
+    // The selected unlocked snapshots back to empty ones, keeping comment, time code and tempo.
+    void ClearSelectedSnapshots();
+    // The selected snapshots, in their order, stand together before snapshot inDestination
+    // (clamped; beyond the list: last) and stay selected.
+    void MoveSelectedSnapshots(int32_t inDestination);
+    // By time code; equal time codes keep their order.
+    void ResortSnapshotsByTimeCode();
+    // A name or comment equal to the present one adds no history comment and stamps nothing.
+    void RenameSnapshot(int32_t inNumber, const Cmn_String& inName);
+    void SetSnapshotComment(int32_t inNumber, const Cmn_String& inComment);
+    // Clamped to 0-999 tenths; each snapshot changed tells the clients.
+    void SetSelectedSnapshotsXFadeTime(int32_t inTenths);
+    // One snapshot whatever its lock (the command records check it), or the selected unlocked
+    // ones; the clients are told once when any changed.
+    void SetSnapshotTimeCode(int32_t inNumber, DM_TimeCode inTimeCode);
+    void SetSelectedSnapshotsTimeCode(DM_TimeCode inTimeCode);
+    void SetSnapshotTimeCodeEnabled(int32_t inNumber, bool inEnabled);
+    void SetSelectedSnapshotsTimeCodeEnabled(bool inEnabled);
+    // The map from unique identifier to number, and the selection range tight around the
+    // selected snapshots.
+    void RefreshSnapshotMaps();
+    // The number of the snapshot with that unique identifier; 0 when gone (or -1, none).
+    int32_t FindSnapshotByUID(int64_t inUID) const;
+
+    // ---- Unavailable strips and layout conversion ----
+    // The strips that this configuration and inConfiguration do not both have: the outputs they
+    // feed are freed, effect patches and snapshot plug-ins that use them emptied, their snapshot
+    // data cleared and their bits taken out of every strip scope, the strips reset and
+    // deselected, and the first event trigger and action naming one cleared (traced).
+    void ClearDependenceOnUnavailableStrips(const CME_ConfigDescriptor& inConfiguration);
+    // The input strip layout of an older show on this console's channels: with fewer channels the
+    // second channels of joins become blanks; with more, each split channel's new channel follows
+    // it (taking a blank beside it, else moving the later entries, giving blanks up from the end
+    // when the layout is full); the channels are then renumbered in layout order. False (the
+    // layout unchanged) when the counts are equal.
+    bool ConvertInputLayoutOldToNew(DM_InputStripLayout& ioLayout,
+                                    const DM_MicLineConvertor* inConvertor) const;
 
     // ---- Current snapshot, locks, scopes and MIDI lists ----
     // Makes snapshot inNumber current (0 when outside the list) and selects it, the others
@@ -646,6 +780,16 @@ private:
     // changed (when one was found, with inNotifyAlways). True when one changed.
     bool EditSnapshots(bool inCheckDisabled, int32_t inNumber, bool inNotifyAlways,
                        const std::function<bool(DM_Snapshot&)>& inChange);
+    // The remembered snapshots found again after a change of the list: the current one (with
+    // RestorePositions) and the last recalled one, live and, during a preview, online.
+    void RestorePositions(const SnapshotIdentities& inIdentities, bool inKeepSelection);
+    void RestoreLastRecalled(const SnapshotIdentities& inIdentities);
+    // A timing edit of snapshot inNumber, or of the selected unlocked ones for 0.
+    void EditSnapshotTiming(int32_t inNumber, const std::function<bool(DM_Snapshot&)>& inChange);
+    // The recall MIDI, the trace line and the apply of a snapshot of the list under its scopes.
+    void ApplyNumberedSnapshot(const DM_Snapshot& inSnapshot, int32_t inNumber, bool inRestart);
+    // Snapshot inNumber (0: none) is the last recalled one, and the console equals it.
+    void MarkRecalled(int32_t inNumber);
     // The change watch of the last recalled snapshot: any change of a snapshot-relevant setting
     // marks the console as differing from it.
     static void MarkLastRecalledSnapshotDirty();
@@ -692,6 +836,17 @@ private:
     SavedRotaryModes mSavedRotaryModes;
     AvailabilityRequest mAvailabilityRequest;
     DM_StripType mSpilledStrip;
+    std::map<uint64_t, int32_t> mSnapshotsByUID;
+    CrossFadeMap mOnlineCrossFades;
+    CrossFadeMap mOfflineCrossFades;
+    // Set while the step walks a map: a glide cancelled meanwhile is only marked, and the walk
+    // drops it.
+    bool mSteppingCrossFades = false;
+    uint32_t mFadeStepCounter = 0;
+    // Read on the first apply of the run.
+    bool mApplyPreferencesRead = false;
+    uint32_t mMinimumXFadeTime = 0;
+    uint32_t mRecallApplyDelay = 0;
     uint64_t mNextBlinkTime = 0;
     DM_Strip* mLastSelectedInputStrip = nullptr;
     DM_Strip* mLastSelectedOutputStrip = nullptr;

@@ -221,7 +221,7 @@ void DM_ServerConsole::SetEventAction(int32_t inNumber, int32_t inAction, DM_Eve
 }
 
 void DM_ServerConsole::SetEventActionResetDelay(int32_t inNumber, int32_t inAction,
-                                                int16_t inTenths)
+                                                int32_t inTenths)
 {
     EditEvent(*this, inNumber, kEventsActionsChanged,
               [inAction, inTenths](DM_Event& ioEvent)
@@ -229,7 +229,7 @@ void DM_ServerConsole::SetEventActionResetDelay(int32_t inNumber, int32_t inActi
 }
 
 void DM_ServerConsole::SetEventActionPerformDelay(int32_t inNumber, int32_t inAction,
-                                                  int16_t inTenths)
+                                                  int32_t inTenths)
 {
     EditEvent(*this, inNumber, kEventsActionsChanged,
               [inAction, inTenths](DM_Event& ioEvent)

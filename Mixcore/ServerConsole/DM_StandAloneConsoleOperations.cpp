@@ -56,7 +56,11 @@ public:
         Cmn_Trace("Console alerts are not built yet: no alert \"%s\".\n", inTitle);
     }
 
-    void StepCrossFades() override {}
+    void StepCrossFades() override
+    {
+        if (DM_ServerConsole* console = DM_ServerConsole::Get())
+            console->StepCrossFades();
+    }
     void UpdateBlinkPhase(bool inRestart) override
     {
         if (DM_SharedConsole* console = DM_SharedConsole::GetConsole())

@@ -14,6 +14,21 @@ struct Plt_StandIn
     bool mHasTDMCounters;        // its image keeps the TDM counters (all but the master's)
 };
 
+// The master program starts with every channel and effect-return strip on no DSP input channel
+// (-1 in its physical-index word): the data model maps them when it links.
+constexpr int32_t kMasterCode = 5;
+constexpr uint32_t kFirstChannelIndexBit = 1368, kFirstFXReturnIndexBit = 93528;
+constexpr uint32_t kStripBlockBits = 960, kChannelStrips = 96, kFXReturnStrips = 16;
+constexpr uint32_t kUnmapped = 0xFFFFFF;
+
+void MarkStripsUnmapped(Plt_DSPSimDSP& ioDSP)
+{
+    for (uint32_t i = 0; i < kChannelStrips; ++i)
+        ioDSP.mImage[0][(kFirstChannelIndexBit + kStripBlockBits * i) / 24] = kUnmapped;
+    for (uint32_t i = 0; i < kFXReturnStrips; ++i)
+        ioDSP.mImage[0][(kFirstFXReturnIndexBit + kStripBlockBits * i) / 24] = kUnmapped;
+}
+
 // By code id, 4 to 12.
 constexpr Plt_StandIn kStandIns[] = {
     {"Channel DSP", 0, true},          {"Master Mix Engine DSP", 0, false},
@@ -58,6 +73,8 @@ void Plt_DSPSimPrograms::Load(const Plt_DSPSimBlock& inBlock, uint32_t inDSP, in
         dsp.mImage[0][kTDMRAMFreeWord] = kTDMRAMFree;
     if (standIn.mDitherAddressWord != 0)
         dsp.mImage[0][standIn.mDitherAddressWord] = kDitherTable;
+    if (inCodeId == kMasterCode)
+        MarkStripsUnmapped(dsp);
     inBlock.Log(dsp, ePlt_DSPSimEvent_ShellLoaded,
                 {inCodeId, static_cast<int32_t>(inCodeWords), inOMR});
 }

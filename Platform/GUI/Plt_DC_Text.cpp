@@ -4,7 +4,10 @@
 #include "Platform/GUI/Plt_Font.h"
 #include "Platform/GUI/Plt_PixelSpans.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
+#include <span>
 #include <string>
 
 namespace
@@ -52,6 +55,13 @@ struct Line
     int32_t underline = -1; // index of the character marked with '&', or -1
 };
 
+// Where one glyph of a line lands, in device pixels.
+struct PlacedGlyph
+{
+    const Plt_Font::Glyph* glyph;
+    Plt_Rect box;
+};
+
 // DrawText's buffers, kept between calls so that drawing text allocates nothing once they have
 // grown. DrawText calls nothing that draws text, so one set per thread serves every context.
 struct TextScratch
@@ -61,8 +71,109 @@ struct TextScratch
     std::vector<std::pair<size_t, size_t>> spans;
     std::vector<Line> lines;
     std::vector<int32_t> x;
+    std::vector<uint8_t> mask; // the coverage of a line's glyphs side by side
+    std::vector<PlacedGlyph> placed;
 };
 thread_local TextScratch tScratch;
+
+// Covers each glyph in turn, as overlapping glyphs need: each covers what the one before left.
+void CoverGlyphs(Plt_Bitmap& ioBitmap, const std::vector<Plt_Rect>& inVisible,
+                 const Plt_Font& inFont, std::span<const PlacedGlyph> inGlyphs,
+                 const Plt_Rect& inClip, Plt_Pixel inColour)
+{
+    const Plt_PixelSpans& spans = Plt_PixelSpans::Current();
+    for (const PlacedGlyph& placed : inGlyphs)
+    {
+        const Plt_Rect box = placed.box.Intersect(inClip);
+        if (box.IsEmpty())
+        {
+            continue;
+        }
+        const uint8_t* coverage = inFont.Coverage(*placed.glyph);
+        const int32_t width = placed.glyph->width;
+        for (const Plt_Rect& visible : inVisible)
+        {
+            const Plt_Rect r = visible.Intersect(box);
+            for (int32_t y = r.top; y < r.bottom; ++y)
+            {
+                const uint8_t* src = coverage + static_cast<size_t>(y - placed.box.top) * width;
+                spans.cover(ioBitmap.Row(y) + r.left, src + (r.left - placed.box.left), r.Width(),
+                            inColour);
+            }
+        }
+    }
+}
+
+// A glyph row is a few bytes: fixed-size pieces (the last one overlapping) copy it without a
+// call per row.
+void CopyCoverage(uint8_t* outDst, const uint8_t* inSrc, int32_t inCount)
+{
+    const auto pieces = [&](auto inPiece)
+    {
+        constexpr int32_t size = sizeof inPiece;
+        for (int32_t i = 0; i + size < inCount; i += size)
+        {
+            std::memcpy(outDst + i, inSrc + i, size);
+        }
+        std::memcpy(outDst + inCount - size, inSrc + inCount - size, size);
+    };
+    if (inCount >= 8)
+    {
+        pieces(uint64_t{});
+    }
+    else if (inCount >= 4)
+    {
+        pieces(uint32_t{});
+    }
+    else
+    {
+        for (int32_t i = 0; i < inCount; ++i)
+        {
+            outDst[i] = inSrc[i];
+        }
+    }
+}
+
+// Glyphs of which no two share a column cover no pixel twice, and a pixel of no coverage is left
+// as it is: their coverage put side by side in one mask (over inArea, the line's box within the
+// clip) covers the same pixels in one run per row of the line instead of one per row of each
+// glyph.
+void CoverGlyphsSideBySide(Plt_Bitmap& ioBitmap, const std::vector<Plt_Rect>& inVisible,
+                           const Plt_Font& inFont, std::span<const PlacedGlyph> inGlyphs,
+                           const Plt_Rect& inArea, Plt_Pixel inColour)
+{
+    if (inArea.IsEmpty())
+    {
+        return;
+    }
+    const auto stride = static_cast<size_t>(inArea.Width());
+    std::vector<uint8_t>& mask = tScratch.mask;
+    mask.assign(stride * static_cast<size_t>(inArea.Height()), 0);
+    for (const PlacedGlyph& placed : inGlyphs)
+    {
+        const Plt_Rect part = placed.box.Intersect(inArea);
+        const uint8_t* coverage = inFont.Coverage(*placed.glyph);
+        for (int32_t y = part.top; y < part.bottom; ++y)
+        {
+            CopyCoverage(mask.data() + static_cast<size_t>(y - inArea.top) * stride +
+                             (part.left - inArea.left),
+                         coverage + static_cast<size_t>(y - placed.box.top) * placed.glyph->width +
+                             (part.left - placed.box.left),
+                         part.Width());
+        }
+    }
+    const Plt_PixelSpans& spans = Plt_PixelSpans::Current();
+    for (const Plt_Rect& visible : inVisible)
+    {
+        const Plt_Rect r = visible.Intersect(inArea);
+        for (int32_t y = r.top; y < r.bottom; ++y)
+        {
+            const uint8_t* src = mask.data() + static_cast<size_t>(y - inArea.top) * stride;
+            spans.cover(ioBitmap.Row(y) + r.left, src + (r.left - inArea.left), r.Width(),
+                        inColour);
+        }
+    }
+}
 
 // Removes the prefix characters: "&x" marks x (underlined), "&&" is a plain '&'.
 void StripPrefixes(std::string_view inText, std::string& outText, int32_t& outMarked)
@@ -167,31 +278,36 @@ void Plt_DC::DrawTextLine(int32_t inX, int32_t inY, std::string_view inText,
         const Plt_Rect cell{x0, y0, x0 + inPositions[inText.size()], y0 + metrics.height};
         FillDevice(cell.Intersect(clip), Plt_Brush::Solid(mBkColour));
     }
-    const Plt_PixelSpans& spans = Plt_PixelSpans::Current();
-    const Plt_Pixel colour = Plt_ColourToPixel(mTextColour);
     const int32_t baseline = y0 + metrics.ascent;
-    const std::vector<Plt_Rect>& visibleRects = Visible();
+    std::vector<PlacedGlyph>& placed = tScratch.placed;
+    placed.clear();
+    Plt_Rect box;
+    bool sideBySide = true;
     for (size_t i = 0; i < inText.size(); ++i)
     {
         const Plt_Font::Glyph& glyph = font.GetGlyph(inText[i]);
-        const int32_t left = x0 + inPositions[i] + glyph.left;
-        const int32_t top = baseline - glyph.top;
-        const Plt_Rect box =
-            Plt_Rect{left, top, left + glyph.width, top + glyph.rows}.Intersect(clip);
-        if (box.IsEmpty())
+        if (glyph.width <= 0 || glyph.rows <= 0)
         {
             continue;
         }
-        const uint8_t* coverage = font.Coverage(glyph);
-        for (const Plt_Rect& visible : visibleRects)
-        {
-            const Plt_Rect r = visible.Intersect(box);
-            for (int32_t y = r.top; y < r.bottom; ++y)
-            {
-                const uint8_t* src = coverage + static_cast<size_t>(y - top) * glyph.width;
-                spans.cover(mBitmap->Row(y) + r.left, src + (r.left - left), r.Width(), colour);
-            }
-        }
+        const int32_t left = x0 + inPositions[i] + glyph.left;
+        const int32_t top = baseline - glyph.top;
+        const Plt_Rect glyphBox{left, top, left + glyph.width, top + glyph.rows};
+        sideBySide = sideBySide && (placed.empty() || left >= box.right);
+        box = placed.empty() ? glyphBox
+                             : Plt_Rect{std::min(box.left, left), std::min(box.top, top),
+                                        std::max(box.right, glyphBox.right),
+                                        std::max(box.bottom, glyphBox.bottom)};
+        placed.push_back({&glyph, glyphBox});
+    }
+    const Plt_Pixel colour = Plt_ColourToPixel(mTextColour);
+    if (sideBySide && !placed.empty())
+    {
+        CoverGlyphsSideBySide(*mBitmap, Visible(), font, placed, box.Intersect(clip), colour);
+    }
+    else
+    {
+        CoverGlyphs(*mBitmap, Visible(), font, placed, clip, colour);
     }
     if (inUnderlined >= 0 && static_cast<size_t>(inUnderlined) < inText.size())
     {

@@ -9,5 +9,6 @@ std::vector<Art_Image> Art_Catalogue()
     Art_AddAlerts(images);
     Art_AddPages(images);
     Art_AddStrips(images);
+    Art_AddStripsOverview(images);
     return images;
 }

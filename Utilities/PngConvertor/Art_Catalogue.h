@@ -56,3 +56,4 @@ void Art_AddScrollBarsAndLists(std::vector<Art_Image>& outImages);
 void Art_AddAlerts(std::vector<Art_Image>& outImages);
 void Art_AddPages(std::vector<Art_Image>& outImages);
 void Art_AddStrips(std::vector<Art_Image>& outImages);
+void Art_AddStripsOverview(std::vector<Art_Image>& outImages);

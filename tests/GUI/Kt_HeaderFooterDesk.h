@@ -87,13 +87,6 @@ protected:
         mMessages.SetDisplay(mFooter.get());
         mDesk.Pump();
     }
-    // The requests sent since the last call.
-    std::vector<Bytes> TakeRequests()
-    {
-        std::vector<Bytes> taken;
-        taken.swap(mWriter.mMessages);
-        return taken;
-    }
     // Screen coordinates of a point of the footer.
     static Plt_Point InFooter(int32_t inX, int32_t inY)
     {

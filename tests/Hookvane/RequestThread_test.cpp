@@ -13,7 +13,9 @@
 #include "Shared/LS_TestSupport.h"
 #include "tests/Shared/Kt_DriveTable.h"
 #include "tests/Startel/Kt_Installation.h"
+#include "tests/Support/Kt_ScopeExit.h"
 #include "tests/Support/Kt_TestEnv.h"
+#include "tests/Support/Kt_WaitUntil.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -232,7 +234,15 @@ TEST_F(RequestThreadTest, AnExternalProgramIsRunAfterTheConsoleQuits)
         mShared.ExitProcess() = "";
         mShared.QuitAllEvent().ResetEvent();
         ASSERT_TRUE(Cmn_Preferences::Registry.Write("Startel External Program", test.mPath));
-        Serve({eStartelCommand_RunExternalProgram});
+        // A program that is there quits all by itself: a quit all sent after it would still be
+        // waiting when the next case resets the event, and would end that case's wait early.
+        if (test.mExit.IsEmpty())
+            Serve({eStartelCommand_RunExternalProgram});
+        else
+        {
+            ASSERT_TRUE(LS_Startel::Request(eStartelCommand_RunExternalProgram, 0));
+            ASSERT_TRUE(mShared.QuitAllEvent().WaitForEvent(cBound));
+        }
         EXPECT_STREQ(mShared.ExitProcess().c_str(), test.mExit.c_str()) << test.mPath.c_str();
         Cmn_String left;
         EXPECT_FALSE(Cmn_Preferences::Registry.Read("Startel External Program", left));
@@ -241,12 +251,33 @@ TEST_F(RequestThreadTest, AnExternalProgramIsRunAfterTheConsoleQuits)
     EXPECT_TRUE(mShared.CheckIfRestartNecessary().load());
 }
 
+namespace
+{
+// The launcher's own questions answered by script. The desktop's box is put back however the test
+// ends, once the thread that asks them has ended.
+class RequestThreadBoxTest : public RequestThreadTest
+{
+protected:
+    void SetUp() override
+    {
+        mPrevious = Plt_SetMessageBoxBackend(&mBox);
+        RequestThreadTest::SetUp();
+    }
+    void TearDown() override
+    {
+        RequestThreadTest::TearDown();
+        Plt_SetMessageBoxBackend(mPrevious);
+    }
+
+    Plt_ScriptedMessageBox mBox;
+    Plt_MessageBoxBackend* mPrevious = nullptr;
+};
+} // namespace
+
 // The preference questions write what the user chose; a cancel writes nothing. The test options
 // have no cancel, and their change offers a restart of the software ("Continue" here).
-TEST_F(RequestThreadTest, PreferenceQuestionsWriteTheChosenAnswer)
+TEST_F(RequestThreadBoxTest, PreferenceQuestionsWriteTheChosenAnswer)
 {
-    Plt_ScriptedMessageBox box;
-    Plt_MessageBoxBackend* previous = Plt_SetMessageBoxBackend(&box);
     struct Case
     {
         EStartelCommand mCommand;
@@ -267,25 +298,22 @@ TEST_F(RequestThreadTest, PreferenceQuestionsWriteTheChosenAnswer)
     {
         Cmn_Preferences::Registry.Delete(test.mPreference);
         mShared.QuitAllEvent().ResetEvent();
-        box.QueueAnswer(test.mButton);
+        mBox.QueueAnswer(test.mButton);
         if (test.mCommand == eStartelCommand_TestModeOptions)
-            box.QueueAnswer(1); // "Continue"
+            mBox.QueueAnswer(1); // "Continue"
         Serve({test.mCommand});
         int32_t value = -1;
         Cmn_Preferences::Registry.Read(test.mPreference, value);
         EXPECT_EQ(value, test.mValue) << test.mCommand << " answered " << test.mButton;
     }
-    EXPECT_EQ(box.GetShown().back().mCaption, "Restart Software?");
-    Plt_SetMessageBoxBackend(previous);
+    EXPECT_EQ(mBox.GetShown().back().mCaption, "Restart Software?");
 }
 
 // The newest log of this run of the program opens in the desktop's viewer; without one the user
 // is told.
-TEST_F(RequestThreadTest, TheNewestLogOfAProgramIsShown)
+TEST_F(RequestThreadBoxTest, TheNewestLogOfAProgramIsShown)
 {
     Plt_RecordingSystemActions actions;
-    Plt_ScriptedMessageBox box;
-    Plt_MessageBoxBackend* previous = Plt_SetMessageBoxBackend(&box);
     Cmn_String folder;
     ASSERT_TRUE(gLSFolderFinder.FindFolder(folder, eCmn_Folder_Log, true));
     const std::string run = "Run #" + std::to_string(Cmn_Log::CurrentRunNumber);
@@ -300,27 +328,23 @@ TEST_F(RequestThreadTest, TheNewestLogOfAProgramIsShown)
     ASSERT_TRUE(LS_Startel::Request(eStartelCommand_ShowNewestLog, 1));
     ASSERT_TRUE(LS_Startel::Request(eStartelCommand_ShowNewestLog, 2));
     Serve({});
-    Plt_SetMessageBoxBackend(previous);
     ASSERT_EQ(actions.Requests().size(), 1u);
     EXPECT_EQ(actions.Requests()[0].mFile, newer);
-    ASSERT_EQ(box.GetShown().size(), 1u);
-    EXPECT_EQ(box.GetShown()[0].mText, "Found no log file for CS.");
+    ASSERT_EQ(mBox.GetShown().size(), 1u);
+    EXPECT_EQ(mBox.GetShown()[0].mText, "Found no log file for CS.");
 }
 
 // Switching the optimisation writes the preference and has the GUI reset the plug-in racks; a
 // cancel does neither.
-TEST_F(RequestThreadTest, ThePlugInSettingsOptimizationIsSwitchedOnlyWhenConfirmed)
+TEST_F(RequestThreadBoxTest, ThePlugInSettingsOptimizationIsSwitchedOnlyWhenConfirmed)
 {
     FakeGUIWindow gui;
-    Plt_ScriptedMessageBox box;
-    Plt_MessageBoxBackend* previous = Plt_SetMessageBoxBackend(&box);
     Cmn_Preferences::Registry.Delete("Always Send Plug-In Settings");
-    box.QueueAnswer(0); // "Cancel"
-    box.QueueAnswer(1); // "Disable Optimization"
+    mBox.QueueAnswer(0); // "Cancel"
+    mBox.QueueAnswer(1); // "Disable Optimization"
     ASSERT_TRUE(LS_Startel::Request(eStartelCommand_PlugInSettingsOptimization, 0));
     ASSERT_TRUE(LS_Startel::Request(eStartelCommand_PlugInSettingsOptimization, 0));
     Serve({});
-    Plt_SetMessageBoxBackend(previous);
     bool alwaysSend = false;
     EXPECT_TRUE(Cmn_Preferences::Registry.Read("Always Send Plug-In Settings", alwaysSend));
     EXPECT_TRUE(alwaysSend);
@@ -344,13 +368,11 @@ std::map<std::string, int32_t> ReadPreferences(std::initializer_list<const char*
 
 // The run configuration asks the console's questions only for a console; a cancel keeps what was
 // answered before it and offers no restart. Without the DSP driver library there is no choice.
-TEST_F(RequestThreadTest, TheRunConfigurationWritesWhatWasAnswered)
+TEST_F(RequestThreadBoxTest, TheRunConfigurationWritesWhatWasAnswered)
 {
     const std::initializer_list<const char*> names = {
         "Standalone Mode", "Disable Mixcore",   "Disable GUI",
         "Disable CS",      "Disable TolvaLink", "Disable Palisk AutoStart"};
-    Plt_ScriptedMessageBox box;
-    Plt_MessageBoxBackend* previous = Plt_SetMessageBoxBackend(&box);
     Kt::Installation installation("runconfig", {}, false);
     Kt::BinFinder finder(installation.Bin());
     const struct
@@ -383,41 +405,38 @@ TEST_F(RequestThreadTest, TheRunConfigurationWritesWhatWasAnswered)
         if (test.mDriverLibrary)
             installation.PutDriverLibrary();
         for (int answer : test.mAnswers)
-            box.QueueAnswer(answer);
-        const size_t shown = box.GetShown().size();
+            mBox.QueueAnswer(answer);
+        const size_t shown = mBox.GetShown().size();
         mShared.QuitAllEvent().ResetEvent();
         Serve({eStartelCommand_SelectRunConfiguration});
         std::map<std::string, int32_t> expected;
         for (const char* name : names)
             expected[name] = test.mExpected.count(name) ? test.mExpected.at(name) : -1;
         EXPECT_EQ(ReadPreferences(names), expected) << test.mAnswers.size() << " answers";
-        const auto boxes = box.GetShown();
+        const auto boxes = mBox.GetShown();
         ASSERT_EQ(boxes.size() - shown, test.mAnswers.size());
         if (!test.mAnswers.empty())
             EXPECT_EQ(boxes.back().mCaption == "Restart Software?", test.mRestartPrompt);
     }
-    Plt_SetMessageBoxBackend(previous);
 }
 
 // The snapshot recall's values are stepped within their bounds; an option switched off is
 // removed, and the apply delay is asked only while the ordering stays enabled.
-TEST_F(RequestThreadTest, TheSnapshotRecallTuningStepsAndWritesItsValues)
+TEST_F(RequestThreadBoxTest, TheSnapshotRecallTuningStepsAndWritesItsValues)
 {
     const std::initializer_list<const char*> names = {
         "Snapshot Minimum X-Fade Time", "Snapshot Disable Ordering", "Snapshot Recall Apply Delay"};
-    Plt_ScriptedMessageBox box;
-    Plt_MessageBoxBackend* previous = Plt_SetMessageBoxBackend(&box);
     for (const char* name : names)
         Cmn_Preferences::Registry.Delete(name);
     // Adjust, add 5 at the minimum, then select 10 ms; disable the ordering; "Continue".
     for (int answer : {2, 0, 2, 1, 1})
-        box.QueueAnswer(answer);
+        mBox.QueueAnswer(answer);
     Serve({eStartelCommand_SnapshotRecallTuning});
     EXPECT_EQ(ReadPreferences(names),
               (std::map<std::string, int32_t>{{"Snapshot Minimum X-Fade Time", 10},
                                               {"Snapshot Disable Ordering", 1},
                                               {"Snapshot Recall Apply Delay", -1}}));
-    auto boxes = box.GetShown();
+    auto boxes = mBox.GetShown();
     ASSERT_EQ(boxes.size(), 5u);
     EXPECT_EQ(boxes[0].mText, "Do you want to use a minimum X-Fade time?");
     EXPECT_EQ(boxes[0].mLabels,
@@ -432,53 +451,47 @@ TEST_F(RequestThreadTest, TheSnapshotRecallTuningStepsAndWritesItsValues)
     Cmn_Preferences::Registry.Write("Snapshot Recall Apply Delay", int32_t(80));
     mShared.QuitAllEvent().ResetEvent();
     for (int answer : {0, 0, 2, 0, 2, 1})
-        box.QueueAnswer(answer);
+        mBox.QueueAnswer(answer);
     Serve({eStartelCommand_SnapshotRecallTuning});
     EXPECT_EQ(ReadPreferences(names),
               (std::map<std::string, int32_t>{{"Snapshot Minimum X-Fade Time", -1},
                                               {"Snapshot Disable Ordering", -1},
                                               {"Snapshot Recall Apply Delay", 45}}));
-    boxes = box.GetShown();
+    boxes = mBox.GetShown();
     ASSERT_EQ(boxes.size(), 11u);
     EXPECT_EQ(boxes[8].mLabels, (std::vector<std::string>{"Substract 5 ms", "Select 50 ms"}));
     EXPECT_EQ(boxes.back().mCaption, "Restart Software?");
-    Plt_SetMessageBoxBackend(previous);
 }
 
 // The run mode is written and the software restarts into it.
-TEST_F(RequestThreadTest, TheChosenRunModeIsWrittenAndTheSoftwareRestarts)
+TEST_F(RequestThreadBoxTest, TheChosenRunModeIsWrittenAndTheSoftwareRestarts)
 {
-    Plt_ScriptedMessageBox box;
-    Plt_MessageBoxBackend* previous = Plt_SetMessageBoxBackend(&box);
     // The console's machine restarts the software itself: no second launcher here.
     LS_TestSupport::SetInstallation(true, false);
-    box.QueueAnswer(2);
+    const Kt::OnScopeExit standAlone([] { LS_TestSupport::SetInstallation(false, true); });
+    mBox.QueueAnswer(2);
     ASSERT_TRUE(LS_Startel::Request(eStartelCommand_SelectRunMode, 0));
     EXPECT_TRUE(mShared.QuitAllEvent().WaitForEvent(cBound));
-    LS_TestSupport::SetInstallation(false, true);
-    Plt_SetMessageBoxBackend(previous);
     int32_t mode = 0;
     EXPECT_TRUE(Cmn_Preferences::Registry.Read("Run Mode", mode));
     EXPECT_EQ(mode, 3);
-    ASSERT_EQ(box.GetShown().size(), 1u);
-    EXPECT_EQ(box.GetShown()[0].mLabels, (std::vector<std::string>{"Tolva", "Manu", "HalvTest"}));
+    ASSERT_EQ(mBox.GetShown().size(), 1u);
+    EXPECT_EQ(mBox.GetShown()[0].mLabels, (std::vector<std::string>{"Tolva", "Manu", "HalvTest"}));
 }
 
 // The remote-desktop server is asked for the settings the user chose; without one the user is
 // told.
-TEST_F(RequestThreadTest, TheVNCServerShowsTheSettingsChosen)
+TEST_F(RequestThreadBoxTest, TheVNCServerShowsTheSettingsChosen)
 {
-    Plt_ScriptedMessageBox box;
-    Plt_MessageBoxBackend* previous = Plt_SetMessageBoxBackend(&box);
     ASSERT_TRUE(LS_Startel::Request(eStartelCommand_VNCSettings, 0));
     Serve({});
-    ASSERT_EQ(box.GetShown().size(), 1u);
-    EXPECT_EQ(box.GetShown()[0].mCaption, "No VNC Server");
+    ASSERT_EQ(mBox.GetShown().size(), 1u);
+    EXPECT_EQ(mBox.GetShown()[0].mCaption, "No VNC Server");
 
     const char* name = "KAZ WinVNC Server Window & Class Name";
     FakeGUIWindow server(name, name);
     for (int answer : {2, 1, 0}) // cancel, current, default
-        box.QueueAnswer(answer);
+        mBox.QueueAnswer(answer);
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(LS_Startel::Request(eStartelCommand_VNCSettings, 0));
     EXPECT_EQ(
@@ -487,53 +500,71 @@ TEST_F(RequestThreadTest, TheVNCServerShowsTheSettingsChosen)
     EXPECT_EQ(server.Next(),
               (Plt_PostedMessage{Plt_RegisterWindowMessage("KAZ WinVNC Show Default Preferences"),
                                  0, 0}));
-    Plt_SetMessageBoxBackend(previous);
 }
+
+namespace
+{
+constexpr const char* cPlugInHostMarker = "Kestro Process Palisk";
+
+// The launcher starts the plug-in host as a program of its own, not as a child this test owns:
+// whatever the test leaves running is found by its marker and stopped.
+class PlugInHostTest : public RequestThreadBoxTest
+{
+protected:
+    void TearDown() override
+    {
+        RequestThreadBoxTest::TearDown();
+        uint32_t processID = 0;
+        if (!IPC_SingletonProcess::ProbeExistance(cPlugInHostMarker, processID))
+            return;
+        IPC_RemoteProcess host;
+        if (host.UseProcessID(static_cast<int32_t>(processID)))
+        {
+            host.Kill();
+            EXPECT_TRUE(host.WaitGone(cBound));
+        }
+    }
+};
+} // namespace
 
 // The plug-in host is started from beside the programs when the user asks, and stopped when
 // the user asks.
-TEST_F(RequestThreadTest, ThePlugInHostIsStartedAndStoppedOnRequest)
+TEST_F(PlugInHostTest, ThePlugInHostIsStartedAndStoppedOnRequest)
 {
-    Plt_ScriptedMessageBox box;
-    Plt_MessageBoxBackend* previous = Plt_SetMessageBoxBackend(&box);
     Kt::Installation installation("palisk", {"Palisk"}, false);
     Kt::BinFinder finder(installation.Bin());
     uint32_t processID = 0;
-    ASSERT_FALSE(IPC_SingletonProcess::ProbeExistance("Kestro Process Palisk", processID));
+    ASSERT_FALSE(IPC_SingletonProcess::ProbeExistance(cPlugInHostMarker, processID));
 
-    box.QueueAnswer(0); // "Start"
+    mBox.QueueAnswer(0); // "Start"
     Serve({eStartelCommand_PaliskControl});
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(cBound);
     // The stand-in holds the plug-in host's marker once it runs.
-    while (!IPC_SingletonProcess::ProbeExistance("Kestro Process Palisk", processID) &&
-           std::chrono::steady_clock::now() < deadline)
-        Plt_Sleep(10);
+    ASSERT_TRUE(Kt::WaitUntil(
+        [&] { return IPC_SingletonProcess::ProbeExistance(cPlugInHostMarker, processID); },
+        cBound));
     IPC_RemoteProcess palisk;
     ASSERT_TRUE(palisk.UseProcessID(static_cast<int32_t>(processID)));
 
-    box.QueueAnswer(1); // "Stop it"
+    mBox.QueueAnswer(1); // "Stop it"
     mShared.QuitAllEvent().ResetEvent();
     Serve({eStartelCommand_PaliskControl});
     EXPECT_TRUE(palisk.WaitGone(cBound));
-    const auto boxes = box.GetShown();
+    const auto boxes = mBox.GetShown();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].mCaption, "Could not locate a Palisk process...");
     EXPECT_EQ(boxes[1].mCaption, "The Palisk is RUNNING...");
-    Plt_SetMessageBoxBackend(previous);
 }
 
 // Without the GUI the launcher offers the updaters one after the other and runs the one chosen
 // after the console quits; with none it asks for the medium until the user gives up.
-TEST_F(RequestThreadTest, TheLauncherOffersTheUpdatersWithoutTheGUI)
+TEST_F(RequestThreadBoxTest, TheLauncherOffersTheUpdatersWithoutTheGUI)
 {
-    Plt_ScriptedMessageBox box;
-    Plt_MessageBoxBackend* previous = Plt_SetMessageBoxBackend(&box);
     Kt_DriveTable drives;
-    box.QueueAnswer(1); // "Try Again"
-    box.QueueAnswer(0); // "Cancel"
+    mBox.QueueAnswer(1); // "Try Again"
+    mBox.QueueAnswer(0); // "Cancel"
     ASSERT_TRUE(LS_Startel::Request(eStartelCommand_FindUpdaters, 0));
     Serve({});
-    auto boxes = box.GetShown();
+    auto boxes = mBox.GetShown();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1].mCaption, "No Update Found");
 
@@ -545,14 +576,13 @@ TEST_F(RequestThreadTest, TheLauncherOffersTheUpdatersWithoutTheGUI)
         std::ofstream(paths.back()) << "echo update\n";
     }
     for (int answer : {1, 1, 1, 2}) // next, next, first again (a new search), run
-        box.QueueAnswer(answer);
+        mBox.QueueAnswer(answer);
     mShared.QuitAllEvent().ResetEvent();
     ASSERT_TRUE(LS_Startel::Request(eStartelCommand_FindUpdaters, 0));
     ASSERT_TRUE(mShared.QuitAllEvent().WaitForEvent(cBound));
-    Plt_SetMessageBoxBackend(previous);
     EXPECT_EQ(std::string(mShared.ExitProcess().c_str()), paths[0]);
     EXPECT_TRUE(mShared.CheckIfRestartNecessary().load());
-    boxes = box.GetShown();
+    boxes = mBox.GetShown();
     ASSERT_EQ(boxes.size(), 6u);
     const std::string views[] = {"View Next Updater", "View Last Updater", "View First Updater",
                                  "View Next Updater"};
@@ -564,15 +594,12 @@ TEST_F(RequestThreadTest, TheLauncherOffersTheUpdatersWithoutTheGUI)
 }
 
 // Each adapter of the machine is listed with its addresses and its hardware address.
-TEST_F(RequestThreadTest, TheIPConfigurationListsTheAdapters)
+TEST_F(RequestThreadBoxTest, TheIPConfigurationListsTheAdapters)
 {
-    Plt_ScriptedMessageBox box;
-    Plt_MessageBoxBackend* previous = Plt_SetMessageBoxBackend(&box);
     Serve({eStartelCommand_ShowIPConfiguration});
-    Plt_SetMessageBoxBackend(previous);
-    ASSERT_EQ(box.GetShown().size(), 1u);
-    EXPECT_EQ(box.GetShown()[0].mCaption, "IP Configuration");
-    const std::string text = box.GetShown()[0].mText;
+    ASSERT_EQ(mBox.GetShown().size(), 1u);
+    EXPECT_EQ(mBox.GetShown()[0].mCaption, "IP Configuration");
+    const std::string text = mBox.GetShown()[0].mText;
     if (text != "No Network Adapter could be found.")
         EXPECT_THAT(text, testing::MatchesRegex("([^\n]+\n          IP: [0-9.]*\n          MAC: "
                                                 "([0-9A-F]{2}(:[0-9A-F]{2})*)?\n)+"));

@@ -9,6 +9,7 @@
 #include "Shared/LS_SystemInfo.h"
 #include "Shared/LS_TestSupport.h"
 #include "Startel/Startel_Preparation.h"
+#include "tests/Support/Kt_ScopeExit.h"
 #include "tests/Support/Kt_ScopedEnv.h"
 #include "tests/Support/Kt_TestEnv.h"
 
@@ -229,6 +230,14 @@ TEST_F(PreparationTest, TheSystemSoftwareCarriesTheTagOfTheBoardItWasMadeFor)
     namespace fs = std::filesystem;
     const std::string firmware = Kt::HomeFolder() + "/board";
     const std::string previousFolder = Plt_SetFirmwareFolder(firmware);
+    // Later tests must not run on this test's board, nor as the console's machine.
+    const Kt::OnScopeExit restore(
+        [&]
+        {
+            Plt_SetFirmwareFolder(previousFolder);
+            LS_TestSupport::SetInstallation(false, true);
+            LS_TestSupport::ForgetMachine();
+        });
     const struct
     {
         const char* mBoardName; // null: an unknown board
@@ -270,7 +279,4 @@ TEST_F(PreparationTest, TheSystemSoftwareCarriesTheTagOfTheBoardItWasMadeFor)
             EXPECT_EQ(mBox.GetShown().back().mCaption, "Unknown Motherboard");
     }
     EXPECT_THAT(NewLog(), HasSubstr("Motherboard: Intel D865GBF.\n"));
-    Plt_SetFirmwareFolder(previousFolder);
-    LS_TestSupport::SetInstallation(false, true);
-    LS_TestSupport::ForgetMachine();
 }

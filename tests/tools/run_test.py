@@ -82,13 +82,24 @@ class RunTest(unittest.TestCase):
         result = self.reg("get", KEY, "Standalone Mode")
         return result.stdout.strip() if result.returncode == 0 else None
 
-    def logs(self):
+    def log_sizes(self):
+        """How far each run log has been written: for logs(since=...)."""
+        folder = os.path.join(self.home, "Kestro", "Logs")
+        if not os.path.isdir(folder):
+            return {}
+        return {name: os.path.getsize(os.path.join(folder, name))
+                for name in os.listdir(folder) if name.endswith(".log")}
+
+    def logs(self, since=None):
+        """The run logs' text; with since (from log_sizes()), only what was written after it."""
+        since = since or {}
         folder = os.path.join(self.home, "Kestro", "Logs")
         text = ""
         for name in sorted(os.listdir(folder)):
             if name.endswith(".log"):
-                with open(os.path.join(folder, name), errors="replace") as log:
-                    text += log.read()
+                with open(os.path.join(folder, name), "rb") as log:
+                    log.seek(since.get(name, 0))
+                    text += log.read().decode(errors="replace")
         return text
 
     def test_wrong_words_are_named_before_anything_is_built_or_started(self):
@@ -128,6 +139,7 @@ class RunTest(unittest.TestCase):
                 (["--headless", self.screen, "--engine", "sim", "mix-rack-hub"],
                  "HW Environment: TN48, 2 Mix Engines, Brel48A, TeskMainIO.")):
             with self.subTest(args=args):
+                before = self.log_sizes()
                 console = self.start_tool("--no-build", *args)
                 try:
                     shot = subprocess.run([os.path.join(self.bin, "kestro-screenshot"), "60"],
@@ -144,7 +156,7 @@ class RunTest(unittest.TestCase):
                 self.assertEqual(console.returncode, 0, errors)
                 self.assertEqual(self.standalone_mode(), "1")
                 self.assertFalse(os.path.lexists(os.path.join(self.bin, "libQEL.so")))
-                logs = self.logs()
+                logs = self.logs(since=before)
                 self.assertIn(environment, logs)
                 self.assertIn("DSP usage: ", logs)
         logs = self.logs()

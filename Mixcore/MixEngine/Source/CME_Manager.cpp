@@ -13,14 +13,19 @@
 #include "Mixcore/MixEngine/HostPortProtocol/LST_Time.h"
 #include "Mixcore/MixEngine/Source/CME_ConfigInfo.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
+#include "Mixcore/MixEngine/Source/CME_RoutingImage.h"
 #include "Mixcore/MixEngine/Source/CME_SignalManager.h"
 #include "Mixcore/MixEngine/Source/CME_TDM2.h"
 
+#include <atomic>
+#include <mutex>
 #include <string>
 
 namespace
 {
-CME_Manager* sManager = nullptr;
+// Made by the first caller of any thread; the Meter thread and the data model read it.
+std::mutex sManagerLock;
+std::atomic<CME_Manager*> sManager = nullptr;
 
 constexpr int kMeterThreadPriority = 15;
 constexpr int kRouteAroundThreadPriority = 7;
@@ -28,8 +33,7 @@ constexpr double kMeterPeriod = 1000.0 / 70.0;
 constexpr double kRouteAroundSettle = 250.0;
 constexpr double kTeardownSettle = 200.0;
 
-// The master image's 12-bit TDM destination source selectors, and the source that means none.
-constexpr uint32_t kTDMDestinationSources = 138480;
+// The source that means none in the master image's TDM destination table.
 constexpr uint32_t kNoTDMSource = 0xFFF;
 // The plug-in returns that the route-around moves to the sends feeding them.
 constexpr int32_t kFirstRouteAroundDestination = 370;
@@ -43,7 +47,8 @@ constexpr uint32_t kFirstFXReturnStartBit = 385;
 uint32_t TDMDestinationAddress(int32_t inDestination)
 {
     return CME_ImageAddress(eCME_Image_MasterMain,
-                            kTDMDestinationSources + 12 * static_cast<uint32_t>(inDestination));
+                            cTDMDestinationTableBase +
+                                cTDMDestinationBits * static_cast<uint32_t>(inDestination));
 }
 
 CME_DSP* ListAt(const std::vector<CME_DSPRef>& inList, int16_t inIndex)
@@ -61,9 +66,12 @@ void ClearList(std::vector<CME_DSPRef>& ioList)
 
 CME_Manager& CME_Manager::GetInstance()
 {
-    if (!sManager)
+    if (CME_Manager* made = sManager.load())
+        return *made;
+    std::lock_guard lock(sManagerLock);
+    if (sManager.load() == nullptr)
         sManager = new CME_Manager();
-    return *sManager;
+    return *sManager.load();
 }
 
 CME_Manager* CME_Manager::GetInstanceIfMade()
@@ -371,7 +379,6 @@ void CME_Manager::SetRouteAround(bool inOn)
     if (mRouteAround == inOn)
         return;
     mRouteAround = inOn;
-    mRouteAroundRequest.Set();
     if (inOn)
     {
         for (int32_t destination = kFirstRouteAroundDestination;
@@ -388,6 +395,9 @@ void CME_Manager::SetRouteAround(bool inOn)
                                     false, inOn ? 1 : 0);
     if (mRerouteRack)
         mRerouteRack();
+    // Asked last: the thread answers "done" at once when switching off, and a waiter must find
+    // the sources, the bit and the rack's routes already written.
+    mRouteAroundRequest.Set();
 }
 
 int32_t CME_Manager::RouteAroundThreadProc(void*)
@@ -528,7 +538,7 @@ void CME_Manager::DisconnectTDMDestinations() const
         return;
     try
     {
-        for (int32_t destination = 0; destination < kNumTDMDestinations; ++destination)
+        for (int32_t destination = 0; destination < eMI_NumTDMDestinations; ++destination)
             CME_ImageTypes::WriteImageField(TDMDestinationAddress(destination), 12, false,
                                             kNoTDMSource);
     }
@@ -579,7 +589,8 @@ CME_Manager::~CME_Manager()
 
 void CME_Manager::TearDown()
 {
-    delete sManager;
+    // Its threads end inside the deletion and may read the manager until then.
+    delete sManager.load();
     sManager = nullptr;
     CME_SignalManager::DeleteInstance();
     CME_TDM2::DeleteInstance();

@@ -5,9 +5,10 @@
 // wait, and the "Route Around" thread of the plug-in host recovery. It answers which DSP object
 // and which image serve a node, and tears the engine down in order.
 //
-// One process-wide instance, made on first use. Init, SetRouteAround and the accessors run on
-// the data model's threads; the route-around flag and events hand over to the Route Around thread.
-// Start-up failures are values of ECME_ManagerError; the threads catch everything, warn and end.
+// One process-wide instance, made on first use by whichever thread asks first. Init, SetRouteAround
+// and the accessors run on the data model's threads; the route-around flag and events hand over to
+// the Route Around thread. Start-up failures are values of ECME_ManagerError; the threads catch
+// everything, warn and end.
 #pragma once
 
 #include "LSCmn/Cmn_Thread.h"
@@ -76,8 +77,6 @@ public:
     // Disconnects every TDM destination, ends the threads, lets go of every DSP, and deletes the
     // manager, the signal manager, the TDM bus map, the host-port manager and the DSP client.
     static void TearDown();
-
-    static constexpr int32_t kNumTDMDestinations = 549;
 
 private:
     CME_Manager();

@@ -19,6 +19,11 @@ enum EMI_Routing : int32_t
     eMI_TDMRAMMinPoolSize = 90,
 };
 
+// The master image's table of the eMI_NumTDMDestinations destinations: the 12-bit source code
+// each one carries.
+inline constexpr uint32_t cTDMDestinationTableBase = 138480;
+inline constexpr uint32_t cTDMDestinationBits = 12;
+
 class CME_RoutingImageWriter
 {
 public:

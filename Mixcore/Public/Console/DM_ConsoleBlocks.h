@@ -18,19 +18,22 @@ inline constexpr int32_t cDM_MaxNumberEffectTypes = 1000;
 struct DM_EffectTypeRecord
 {
     FX_EffectTypeID mTypeID;
-    uint8_t mNoType = 0; // 1 when the record was built without a type
-    uint8_t mPadding[3] = {};
-    uint32_t mValues1[2] = {};
-    int32_t mSmallValues[2] = {-1, -1}; // -1 when above 10
-    uint32_t mValues2[2] = {};
+    int32_t mAvailable = 0; // also 1 in the record of a missing type
+    int32_t mNumberInputs = 0;
+    int32_t mNumberOutputs = 0;
+    int32_t mInputStemFormat = -1;  // -1 when outside 0 to 10
+    int32_t mOutputStemFormat = -1; // -1 when outside 0 to 10
+    uint32_t mCategories = 0;
+    uint32_t mDelay = 0;
     char mName[31] = {};
     char mSecondName[31] = {};
-    uint8_t mFlags[5] = {};
+    uint8_t mFlags[5] = {}; // side chain, EQ, compressor, gate, removed
     uint8_t mReserved = 0;
 };
 static_assert(sizeof(DM_EffectTypeRecord) == 108);
-static_assert(offsetof(DM_EffectTypeRecord, mNoType) == 12);
-static_assert(offsetof(DM_EffectTypeRecord, mSmallValues) == 24);
+static_assert(offsetof(DM_EffectTypeRecord, mAvailable) == 12);
+static_assert(offsetof(DM_EffectTypeRecord, mNumberOutputs) == 20);
+static_assert(offsetof(DM_EffectTypeRecord, mOutputStemFormat) == 28);
 static_assert(offsetof(DM_EffectTypeRecord, mName) == 40);
 static_assert(offsetof(DM_EffectTypeRecord, mSecondName) == 71);
 static_assert(offsetof(DM_EffectTypeRecord, mFlags) == 102);

@@ -5,6 +5,8 @@
 
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 
+#include <cstring>
+
 // Places in the console counters: selected strips (channels and FX returns, then every other
 // strip) and the solo counts (inputs, a second count the input strips also read, outputs, VCAs).
 inline constexpr int32_t cDM_SelectedInputsCounter = 2;
@@ -61,6 +63,12 @@ inline DM_Property<bool>& DM_MatrixUserAssignPanelOpen(DM_SharedConsole& inConso
 {
     return inConsole.mMatrixZKOptions[2];
 }
+// The page the GUI shows, 0 Inputs and 1 Outputs: requesting it moves the GUI's focus between the
+// input side and the output side.
+inline DM_Property<int32_t>& DM_InputOrOutputFocus(DM_SharedConsole& inConsole)
+{
+    return inConsole.mGUIActivePage;
+}
 // Milliseconds of the common clock at the last change of any strip's selection.
 inline DM_Property<uint64_t>& DM_LastSelectionChangeTime(DM_SharedConsole& inConsole)
 {
@@ -96,9 +104,10 @@ inline DM_Property<bool>& DM_SpillOnAllRows(DM_SharedConsole& inConsole)
     return inConsole.mSurfaceOptions[1];
 }
 // On while the rotaries show a spilled aux; switched off and on again at each new spill.
+// Provisional place: a spare unsaved switch until the member for it is known.
 inline DM_Property<bool>& DM_SpillActive(DM_SharedConsole& inConsole)
 {
-    return inConsole.mEffectSwitch;
+    return inConsole.mStateSwitch;
 }
 
 // ---- Control-surface indicators ----
@@ -106,15 +115,31 @@ inline DM_Property<bool>& DM_SpillActive(DM_SharedConsole& inConsole)
 // The fourteen bank-shown flags (0-5: the input banks from layout positions 1, 9 .. 41; 6:
 // FX-return bank 1; 7-12: the input banks from positions 49 .. 89; 13: FX-return bank 2), then the
 // six flags of the master strips' bottom mode (modes 0, 1, 2, 3, 5, 4 in that order).
+// Provisional places: no spare run of console switches is long enough, so the flags take spare
+// switches that nothing else uses, scattered, until the members meant for them are known.
 inline constexpr int32_t cDM_BankShownFlagCount = 14;
 inline constexpr int32_t cDM_BottomModeFlagCount = 6;
+inline constexpr int32_t cDM_BankShownStageSwitchCount = 12;
 inline DM_Property<bool>& DM_BankShownFlag(DM_SharedConsole& inConsole, int32_t inFlag)
 {
-    return inConsole.mOptionSwitches[inFlag];
+    if (inFlag < cDM_BankShownStageSwitchCount)
+        return inConsole.mStageCardSwitches[inFlag];
+    return inConsole.mMADISwitches[inFlag - cDM_BankShownStageSwitchCount];
 }
+inline constexpr int32_t cDM_BottomModeSnapshotSwitchCount = 3;
 inline DM_Property<bool>& DM_BottomModeFlag(DM_SharedConsole& inConsole, int32_t inFlag)
 {
-    return inConsole.mOptionSwitches[cDM_BankShownFlagCount + inFlag];
+    if (inFlag < cDM_BottomModeSnapshotSwitchCount)
+        return inConsole.mSnapshotMoreOptions[1 + inFlag];
+    switch (inFlag)
+    {
+    case 3:
+        return inConsole.mScriptSwitches[2];
+    case 4:
+        return inConsole.mModuleSwitch;
+    default:
+        return inConsole.mInteractionSwitches[0];
+    }
 }
 
 // ---- Effect rack ----
@@ -127,14 +152,26 @@ inline DM_Property<bool>& DM_RackPlugInWindowIsShowing(DM_SharedConsole& inConso
 }
 // The rack shows the plug-in of the targeted strip's last accessed insert, and the surface's
 // plug-in mapping moves the rack's edit target.
+// A user option beside select-on-solo, on by default; the place is provisional.
 inline DM_Property<bool>& DM_RackFollowsTargetedStrip(DM_SharedConsole& inConsole)
 {
-    return inConsole.mOptionSwitches[cDM_BankShownFlagCount + cDM_BottomModeFlagCount];
+    return inConsole.mInteractionSwitches[4];
 }
 // On while an update of the surface's channel plug-in mapping waits for the tick.
 inline DM_Property<bool>& DM_AvailabilityUpdatePending(DM_SharedConsole& inConsole)
 {
     return inConsole.mMiscOptions[0];
+}
+
+// The plug-in racks are in use (switched off and on again, the plug-in host starts anew).
+inline DM_Property<bool>& DM_PlugInRacksOn(DM_SharedConsole& inConsole)
+{
+    return inConsole.mEffectSwitch;
+}
+// The rack effect (1 to 100) that may cause the racks' trouble; 0 none.
+inline DM_Property<uint32_t>& DM_PlugInProblemEffect(DM_SharedConsole& inConsole)
+{
+    return inConsole.mRangeSetting;
 }
 
 // ---- Modes the events watch and set ----
@@ -153,7 +190,193 @@ inline DM_Property<bool>& DM_FlipToFaders(DM_SharedConsole& inConsole, bool inTo
     return inTopRow ? inConsole.mSurfaceSwitch : inConsole.mRuntimeSwitches[1];
 }
 
+// ---- Modes and requests the GUI's alerts act on ----
+
+// Mute groups disabled: the console's mute groups have no effect while it is on.
+inline DM_Property<bool>& DM_MuteGroupsDisabled(DM_SharedConsole& inConsole)
+{
+    return inConsole.mMuteGroupOption;
+}
+// The mains fader controls the monitoring (cue) level.
+inline DM_Property<bool>& DM_CueOnMainsFader(DM_SharedConsole& inConsole)
+{
+    return inConsole.mMonitorMoreSwitches[0];
+}
+// What select-button mode 7 routes into the selected outputs: the talkback/oscillator section's
+// view (0 talkback, 1 two-track, 2 the oscillator).
+inline DM_TBOscSectionView& DM_RouteToSelectedSource(DM_SharedConsole& inConsole)
+{
+    return inConsole.mTBOscSectionView;
+}
+// The strip latched to the flex channel (None: nothing latched).
+inline DM_Property<DM_StripType>& DM_FlexChannelStrip(DM_SharedConsole& inConsole)
+{
+    return inConsole.mInteractionStrip;
+}
+// A snapshot or event operation waiting for the user's confirmation.
+inline DM_Property<DM_ConfirmedCommand>& DM_OperationRequest(DM_SharedConsole& inConsole)
+{
+    return inConsole.mConfirmedCommand;
+}
+// Text messages to the data model that it adds to the console's change history as comments.
+inline DM_Messenger_DM& DM_HistoryComment(DM_SharedConsole& inConsole)
+{
+    return inConsole.mDMMessenger;
+}
+
+// What converting the show loaded last changed (0: it needed no conversion): 0x02 or 0x04 some
+// data or behaviour may be lost, then one bit per setting to check, 0x08 to 0x100.
+inline DM_Property<int32_t>& DM_ShowFileConversionFlags(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlertValue;
+}
+
+// ---- Hardware the GUI reports ----
+
+// The data model saw an error on a DSP.
+inline DM_Property<bool>& DM_DSPErrorFlag(DM_SharedConsole& inConsole)
+{
+    return inConsole.mHWMonSwitch;
+}
+// The critical 3.3 V rail failed: the voltage alert asks for support at once.
+inline DM_Property<bool>& DM_CriticalVoltageFlag(DM_SharedConsole& inConsole)
+{
+    return inConsole.mHWMonMoreSwitch;
+}
+
+// The changes the control surfaces reported since monitoring began (below 0: not monitoring).
+inline DM_Property<int32_t>& DM_SurfaceChangeCount(DM_SharedConsole& inConsole)
+{
+    return inConsole.mModuleValue;
+}
+
+// The hardware monitor's devices: four networks of ten slots, each with its state and its
+// request property. A device is present when the first word of its state is 2 and the second
+// 0x3FFF (every sensor answers).
+inline constexpr int32_t cDM_DeviceSlotsPerRow = 10;
+inline DM_ModuleStateInformationProperty& DM_DeviceStatus(DM_SharedConsole& inConsole,
+                                                          int32_t inRow, int32_t inColumn)
+{
+    return inConsole.mModuleStates[inRow * cDM_DeviceSlotsPerRow + inColumn];
+}
+inline DM_ModuleControlProperty& DM_DeviceRequest(DM_SharedConsole& inConsole, int32_t inRow,
+                                                  int32_t inColumn)
+{
+    return inConsole.mModuleControls[inRow * cDM_DeviceSlotsPerRow + inColumn];
+}
+inline bool DM_IsDevicePresent(const SModuleStateInformation& inStatus)
+{
+    uint32_t words[2];
+    std::memcpy(words, &inStatus, sizeof words);
+    return words[0] == 2 && words[1] == 0x3FFF;
+}
+
+// ---- Snapshot recall ----
+
+// Toggled every third cross-fade step and when the glides end, so that clients re-read the values
+// that glide; toggled once more when the last glide ends; on while a snapshot is being applied.
+inline DM_Property<bool>& DM_CrossFadeTick(DM_SharedConsole& inConsole)
+{
+    return inConsole.mMiscSwitches[0];
+}
+inline DM_Property<bool>& DM_CrossFadeFinished(DM_SharedConsole& inConsole)
+{
+    return inConsole.mMiscSwitches[1];
+}
+inline DM_Property<bool>& DM_SnapshotApplying(DM_SharedConsole& inConsole)
+{
+    return inConsole.mMiscSwitches[2];
+}
+
+// ---- MIDI time code ----
+
+// Set once the data model has taken over the frame rate of the incoming time code; cleared when
+// reading begins. Kept out of the save counts as a run-time state.
+inline DM_Property<bool>& DM_MTCRateDetected(DM_SharedConsole& inConsole)
+{
+    return inConsole.mMTCSwitches[1];
+}
+
 // ---- Alerts ----
+
+// The three reminders that config mode is not available: 0 while previewing, 1 while editing a
+// snapshot, 2 while propagating.
+inline DM_AlertControlProperty& DM_ConfigModeBlockerAlert(DM_SharedConsole& inConsole,
+                                                          int32_t inWhich)
+{
+    return inConsole.mAlerts8[2 + inWhich];
+}
+inline DM_AlertControlProperty& DM_CueOnMainsAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlerts8[5];
+}
+inline DM_AlertControlProperty& DM_SoloInPlaceAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlerts8[6];
+}
+// A stage rack's input cards changed (another card in a slot that held one).
+inline DM_AlertControlProperty& DM_InputCardChangedAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlerts8[7];
+}
+// Shown while a surface unit's rotaries are flipped to its faders.
+inline DM_AlertControlProperty& DM_FlipToFadersAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlerts30[0];
+}
+inline DM_AlertControlProperty& DM_MuteGroupsDisabledAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlerts30[1];
+}
+inline DM_AlertControlProperty& DM_SelectButtonModeAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlerts30[2];
+}
+inline DM_AlertControlProperty& DM_FlexChannelAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlerts30[3];
+}
+inline DM_AlertControlProperty& DM_ClearChannelControlAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlerts30[4];
+}
+inline DM_AlertControlProperty& DM_ChannelControlUserAssignAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlerts30[5];
+}
+inline DM_AlertControlProperty& DM_RacksCantInitialiseAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlerts30[8];
+}
+inline DM_AlertControlProperty& DM_PlugInProblemAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlerts30[9];
+}
+// Asks whether to keep or clear what a converted show could not bring over.
+inline DM_AlertControlProperty& DM_ShowFileConversionAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlerts30[10];
+}
+// The mode-change confirmation of the first (false) or second (true) option card.
+inline DM_AlertControlProperty& DM_OptionCardModeAlert(DM_SharedConsole& inConsole, bool inSecond)
+{
+    return inConsole.mAlerts30[inSecond ? 7 : 6];
+}
+// Temperature and voltage out of specification, reported by the hardware monitor.
+inline DM_AlertControlProperty& DM_TemperatureAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mHWMonAlerts[0];
+}
+inline DM_AlertControlProperty& DM_VoltageAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mHWMonAlerts[1];
+}
+// The hardware monitor's window: the data model opens it while a device page is asked for and
+// writes the device's readings into its text.
+inline DM_AlertControlProperty& DM_HardwareMonitorAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mFanAlert;
+}
 
 // Lists the events that were disabled automatically (their trigger queue overflowed); clearing it
 // empties that list.
@@ -165,4 +388,54 @@ inline DM_AlertControlProperty& DM_DisabledEventAlert(DM_SharedConsole& inConsol
 inline DM_AlertControlProperty& DM_EventsDisabledAlert(DM_SharedConsole& inConsole)
 {
     return inConsole.mEventAlerts[1];
+}
+
+// ---- The strips overview ----
+
+// What the safe buttons of input strips show and switch: 0 automation safe, 1 solo safe, 2 bank
+// safe (output strips always show automation safe).
+inline DM_Property<int32_t>& DM_SafeButtonMode(DM_SharedConsole& inConsole)
+{
+    return inConsole.mInteractionValue;
+}
+// The strips overview's indicator of each strip group (0 to 20), beside the group routing
+// indicators' mode.
+inline DM_Property<bool>& DM_GroupIndicator(DM_SharedConsole& inConsole, int32_t inGroup)
+{
+    return inConsole.mOptionSwitches[inGroup];
+}
+inline constexpr int32_t cDM_NumberGroupIndicators = 21;
+// Snapshot scope editing: a click on a strip toggles its temporary propagate scope; and the flag
+// that selection requests carry as their second byte while the select buttons edit scope.
+// The snapshot group's three switches are the cross-fade's and the apply's (below), so these two
+// take the unused switch group after the script engine's state.
+inline DM_Property<bool>& DM_TemporaryPropagate(DM_SharedConsole& inConsole)
+{
+    return inConsole.mScriptSwitches[0];
+}
+inline DM_Property<bool>& DM_ScopeSelection(DM_SharedConsole& inConsole)
+{
+    return inConsole.mScriptSwitches[1];
+}
+// The second command property: records that the GUI itself carries out.
+inline DM_Commander& DM_GUICommander(DM_SharedConsole& inConsole)
+{
+    return inConsole.mCommanders[1];
+}
+// The mains output (left, right, centre or mono) follows the Master Fader.
+inline DM_Property<bool>& DM_MasterFaderControls(DM_LCRMasterStrip& inMains)
+{
+    return inMains.mMasterSwitches[0];
+}
+inline constexpr int32_t cDM_FlexChannelFeatureRow = 21;
+// "Change Target By:" touching an input strip's fader (channels and FX returns), or an output
+// strip's, also selects the strip.
+inline DM_Property<bool>& DM_TouchingFadersSelects(DM_SharedConsole& inConsole, bool inInputs)
+{
+    return inConsole.mInteractionMoreSwitches[inInputs ? 0 : 1];
+}
+// The GUI option "GUI Show VCA Contribution": strip faders show where their VCAs take the level.
+inline DM_Property<bool>& DM_ShowVCAContribution(DM_SharedConsole& inConsole)
+{
+    return inConsole.mMiscSettings[0];
 }

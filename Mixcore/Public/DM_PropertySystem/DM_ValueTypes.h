@@ -90,16 +90,18 @@ struct DM_31BandEQsAssigned
 // The 1-based number of a stored snapshot; 0 or below is none.
 using DM_SnapshotTarget = DM_NumberValue<struct DM_SnapshotTargetTag, int32_t>;
 
-// A cross-fade: 8-byte aligned; the trailing word does not take part in comparisons.
+// The snapshot cross-fade in progress: when it ends (milliseconds of the common clock) and the
+// number of the snapshot that fades. 8-byte aligned; the trailing word does not take part in
+// comparisons.
 struct DM_XFade
 {
-    uint64_t mStart = 0;
-    int32_t mDuration = 0;
-    int32_t mProgress = 0;
+    uint64_t mEndTime = 0;
+    int32_t mSnapshotNumber = 0;
+    int32_t mPadding = 0;
 
     bool operator==(const DM_XFade& inOther) const
     {
-        return mStart == inOther.mStart && mDuration == inOther.mDuration;
+        return mEndTime == inOther.mEndTime && mSnapshotNumber == inOther.mSnapshotNumber;
     }
 };
 

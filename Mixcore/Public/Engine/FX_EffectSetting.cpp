@@ -10,6 +10,9 @@
 namespace
 {
 constexpr uint32_t cHeaderSize = sizeof(SZubPlugInChunkHeader);
+// The chunk limit of the plug-in host's Plug-in Control message, which carries a whole setting
+// each way.
+constexpr uint64_t kMaxSettingSize = 65536;
 
 // Incremented before each assignment, so every non-empty setting gets a serial of its own.
 int32_t sChangeCounter = 0;
@@ -195,8 +198,17 @@ int32_t FX_EffectSetting::LoadFromFile(const char* inPath)
     if (!file.IsOpen())
         return eFX_Preset_CannotOpenOrWrite;
     uint64_t fileSize = 0;
-    if (!Plt_File::GetSize(file.Get(), fileSize) || fileSize < cHeaderSize || fileSize > UINT32_MAX)
+    if (!Plt_File::GetSize(file.Get(), fileSize) || fileSize < cHeaderSize)
         return eFX_Preset_TooSmall;
+    // A setting travels to and from the plug-in host in one message's chunk: a larger file is no
+    // preset of ours, and is not read into memory.
+    if (fileSize > kMaxSettingSize)
+    {
+        Cmn_Warning(
+            "The preset file '%s' is larger than any plug-in setting (%llu bytes): refused.",
+            inPath, static_cast<unsigned long long>(fileSize));
+        return eFX_Preset_CannotRead;
+    }
     std::vector<uint8_t> newData(fileSize);
     uint32_t read = 0;
     if (!Plt_File::Read(file.Get(), newData.data(), static_cast<uint32_t>(fileSize), read) ||

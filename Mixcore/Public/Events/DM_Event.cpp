@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -84,6 +85,12 @@ bool ConvertChannel(const DM_EventConversion& inConversion, DM_StripType& inOutS
         return false;
     inOutStrip = DM_StripType(eStripType_Input_MicLine, mapStripIndex);
     return true;
+}
+bool DelayFits(int32_t inTenths)
+{
+    return (inTenths >= INT16_MIN && inTenths <= INT16_MAX) ||
+           Cmn_Assert::FailedVerify("inTenths >= INT16_MIN && inTenths <= INT16_MAX", __FILE__,
+                                    __LINE__);
 }
 } // namespace
 
@@ -249,16 +256,16 @@ int16_t DM_Event::GetActionPerformDelay(int32_t inIndex) const
     return CheckActionIndex(inIndex) ? mPerformDelays[inIndex] : int16_t(0);
 }
 
-void DM_Event::SetActionResetDelay(int32_t inIndex, int16_t inTenths)
+void DM_Event::SetActionResetDelay(int32_t inIndex, int32_t inTenths)
 {
-    if (CheckActionIndex(inIndex))
-        mResetDelays[inIndex] = inTenths;
+    if (CheckActionIndex(inIndex) && DelayFits(inTenths))
+        mResetDelays[inIndex] = static_cast<int16_t>(inTenths);
 }
 
-void DM_Event::SetActionPerformDelay(int32_t inIndex, int16_t inTenths)
+void DM_Event::SetActionPerformDelay(int32_t inIndex, int32_t inTenths)
 {
-    if (CheckActionIndex(inIndex))
-        mPerformDelays[inIndex] = inTenths;
+    if (CheckActionIndex(inIndex) && DelayFits(inTenths))
+        mPerformDelays[inIndex] = static_cast<int16_t>(inTenths);
 }
 
 Cmn_String DM_Event::GetName() const
@@ -496,14 +503,18 @@ Cmn_String DM_Event::GetDescription() const
 
 void DM_Event::RebuildIDMap()
 {
-    std::lock_guard guard(sIDMapMutex);
-    sIDMap.clear();
-    const DM_SharedConsole* console = DM_SharedConsole::GetConsole();
-    if (console == nullptr)
-        return;
-    for (int32_t number = 1; number <= console->GetNumberEvents(); ++number)
-        if (const DM_Event* event = console->GetEvent(number))
-            sIDMap[event->mID] = number - 1;
+    {
+        std::lock_guard guard(sIDMapMutex);
+        sIDMap.clear();
+        const DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+        if (console == nullptr)
+            return;
+        for (int32_t number = 1; number <= console->GetNumberEvents(); ++number)
+            if (const DM_Event* event = console->GetEvent(number))
+                sIDMap[event->mID] = number - 1;
+    }
+    if (sWatch != nullptr)
+        sWatch->EventListRenumbered();
 }
 
 int32_t DM_Event::FindIndexByID(uint32_t inID)

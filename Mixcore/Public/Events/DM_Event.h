@@ -51,6 +51,8 @@ public:
     virtual void ActionChanged(uint32_t inEventID, int32_t inIndex) = 0;
     virtual void CancelEventActions(uint32_t inEventID) = 0;
     virtual void LogicChanged(uint32_t inEventID) = 0;
+    // The map from ID to list position was rebuilt: records may stand at other positions now.
+    virtual void EventListRenumbered() {}
 
 protected:
     ~DM_IF_EventWatch() = default;
@@ -95,8 +97,9 @@ public:
     // Tenths of a second.
     int16_t GetActionResetDelay(int32_t inIndex) const;
     int16_t GetActionPerformDelay(int32_t inIndex) const;
-    void SetActionResetDelay(int32_t inIndex, int16_t inTenths);
-    void SetActionPerformDelay(int32_t inIndex, int16_t inTenths);
+    // A delay outside the 16-bit field is reported and refused.
+    void SetActionResetDelay(int32_t inIndex, int32_t inTenths);
+    void SetActionPerformDelay(int32_t inIndex, int32_t inTenths);
 
     Cmn_String GetName() const;
     void SetName(const Cmn_String& inName);

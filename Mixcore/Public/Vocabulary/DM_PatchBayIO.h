@@ -35,6 +35,23 @@ enum EStageIOCard : int32_t
     eStageIOCard_Count = 12,
 };
 
+// The card families: the eight-channel cards (types 1 to 6) a stage rack's slots take, and the
+// input cards (analog, digital, the 16-channel analog); every other known card is an output.
+constexpr bool DM_IsEightChannelCardType(int32_t inType)
+{
+    return inType >= eStageIOCard_AnalogInput && inType <= eStageIOCard_ANetOutput2;
+}
+constexpr bool DM_IsInputCardType(int32_t inType)
+{
+    return inType == eStageIOCard_AnalogInput || inType == eStageIOCard_DigitalInput ||
+           inType == eStageIOCard_AnalogInput16;
+}
+constexpr bool DM_IsOutputCardType(int32_t inType)
+{
+    return (inType >= eStageIOCard_AnalogOutput && inType <= eStageIOCard_ANetOutput16 &&
+            !DM_IsInputCardType(inType) && inType != eStageIOCard_Unknown);
+}
+
 constexpr int32_t cMaxNumberInputs = 161;
 constexpr int32_t cMaxNumberOutputs = 160;
 constexpr int32_t cMaxNumberStageInputs = 96;

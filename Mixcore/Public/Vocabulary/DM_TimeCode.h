@@ -50,6 +50,18 @@ struct DM_TimeCode
 
     // "hh:mm:ss:ff".
     Cmn_String Format(int32_t inFrameRateIndex) const;
+    // "hh:mm:ss:ff", with ';' before the frames at the drop-frame rate (index 2).
+    Cmn_String AsString(int32_t inFrameRateIndex) const;
+
+    // The highest value of a field under the frame rate.
+    static int32_t GetFieldMax(ETimeCodeField inField, int32_t inFrameRateIndex);
+    // The frames exist at the rate: at most its last frame and, at drop frame, not frame 0 or 1
+    // at second 0 of a minute that is not a multiple of ten.
+    bool IsValid(int32_t inFrameRateIndex) const;
+    // Steps the field |inCount| units up or down; past a field's end it wraps and carries into
+    // (or borrows from) the next field, the hours wrap alone. After each unit the frames keep
+    // moving the same way over the frame numbers that drop frame omits.
+    void Offset(ETimeCodeField inField, int32_t inCount, int32_t inFrameRateIndex);
 
     bool operator==(const DM_TimeCode&) const = default;
 };

@@ -7,11 +7,16 @@
 #include "GUI/Toolkit/Alerts/GUI_AlertPage.h"
 #include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
 #include "GUI/Toolkit/Page/GUI_Shell.h"
+#include "LSCmn/Cmn_Registry.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
 #include "Platform/GUI/Plt_HeadlessDisplay.h"
+#include "Shared/LS_Startel.h"
+#include "Shared/LS_TestSupport.h"
+#include "tests/IPC/Kt_WindowSupport.h"
 #include "tests/LSCmn/Kt_LogSupport.h"
 #include "tests/Mixcore/Public/DM_PropertySystem/Kt_PropertyFakes.h"
 #include "tests/Platform/GUI/Kt_Desk.h"
+#include "tests/Support/Kt_ScopeExit.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -22,6 +27,7 @@
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 
 namespace
 {
@@ -72,12 +78,6 @@ protected:
     GUI_Alert* Last() const
     {
         return GUI_Alert::GetAllAlerts().empty() ? nullptr : GUI_Alert::GetAllAlerts().back();
-    }
-    std::vector<Bytes> TakeRequests()
-    {
-        std::vector<Bytes> taken;
-        taken.swap(mWriter.mMessages);
-        return taken;
     }
 
     Plt_HeadlessDisplay mDisplay;
@@ -138,19 +138,19 @@ TEST_F(GUI_AlertWatchersTest, TheButtonRuleGoesByTheLabel)
     EXPECT_THAT(mShell.panes, ElementsAre("7 with page"));
     io->OnRightButton();
     EXPECT_EQ(GUI_Alert::GetAllAlerts().size(), 1u);
-    EXPECT_THAT(TakeRequests(), IsEmpty());
+    EXPECT_THAT(mWriter.Take(), IsEmpty());
 
     // "OK" removes the alert and tells nobody; any other label goes to the data model first.
     mGeneric.DeliverMessage(Message("0", "3", "A Suggestion...", "X", "", "OK", "").c_str());
     Last()->OnRightButton();
     mDesk.Pump();
     EXPECT_EQ(GUI_Alert::GetAllAlerts().size(), 1u);
-    EXPECT_THAT(TakeRequests(), IsEmpty());
+    EXPECT_THAT(mWriter.Take(), IsEmpty());
     mGeneric.DeliverMessage(Message("1", "1", "T", "X", "", "Retry Now", "").c_str());
     Last()->OnRightButton();
     mDesk.Pump();
     EXPECT_EQ(GUI_Alert::GetAllAlerts().size(), 1u);
-    EXPECT_THAT(TakeRequests(),
+    EXPECT_THAT(mWriter.Take(),
                 ElementsAre(BytesOf(DM_ClientRequest::Text(mGeneric.GetPropertyID(),
                                                            kClientMask_DataModel, "Retry Now"))));
 }
@@ -200,6 +200,67 @@ TEST_F(GUI_AlertWatchersTest, TheShutDownConfirmationIsFilledForItsModeAndReused
     EXPECT_THAT(mark.Since(), HasSubstr("inMode >= 1 && inMode <= 4"));
 }
 
+namespace
+{
+// The studio presets' import flag in the GUI's settings; -1 when it is not there.
+int32_t ImportPresetsFlag()
+{
+    Cmn_Registry settings;
+    int32_t flag = -1;
+    if (settings.Create(Cmn_Preferences::Registry, "GUI Settings"))
+        settings.Read("Import Trackmill Presets on Next Start", flag);
+    return flag;
+}
+} // namespace
+
+// The right button asks the launcher for what the mode's texts promise; only the exit to the
+// desktop marks the studio presets for import at the next start. A mode out of range leaves the
+// one on show, and its button.
+TEST_F(GUI_AlertWatchersTest, TheShutDownConfirmationsRightButtonAsksTheLauncherForItsMode)
+{
+    ASSERT_TRUE(Cmn_Preferences::SetRoot("Software\\Halvorn\\Kestro"));
+    {
+        Cmn_Registry settings;
+        ASSERT_TRUE(settings.Create(Cmn_Preferences::Registry, "GUI Settings"));
+        settings.Delete("Import Trackmill Presets on Next Start");
+    }
+    // On the console's machine the software restart starts no second launcher.
+    LS_TestSupport::SetInstallation(true, false);
+    const Kt::OnScopeExit standAlone([] { LS_TestSupport::SetInstallation(false, true); });
+    KtIPC::RecordingWindow launcher;
+    ASSERT_TRUE(
+        launcher.Create(LS_Startel::kLauncherWindowClass, LS_Startel::kLauncherWindowTitle));
+
+    const struct
+    {
+        int32_t mMode;
+        uint32_t mCommand;
+        int32_t mImportFlag;
+    } cases[] = {{1, 9, -1}, {2, 7, -1}, {3, 6, -1}, {4, 10, 1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mMode);
+        GUI_ShutDownConfirmation::Show(c.mMode);
+        GUI_ShutDownConfirmation::Find()->OnRightButton();
+        EXPECT_EQ(GUI_ShutDownConfirmation::Find()->GetState(), eGUI_AlertState_Closed);
+        ASSERT_TRUE(launcher.WaitFor(1));
+        EXPECT_EQ(launcher.mMessages[0], (Plt_PostedMessage{0x8000, c.mCommand, 0}));
+        launcher.mMessages.clear();
+        EXPECT_EQ(ImportPresetsFlag(), c.mImportFlag);
+    }
+
+    GUI_ShutDownConfirmation::Show(2);
+    const KtLog::Mark mark;
+    GUI_ShutDownConfirmation::Show(5);
+    EXPECT_STREQ(GUI_ShutDownConfirmation::Find()->GetRightButton().c_str(), "Restart");
+    GUI_ShutDownConfirmation::Find()->OnRightButton();
+    ASSERT_TRUE(launcher.WaitFor(1));
+    EXPECT_EQ(launcher.mMessages[0], (Plt_PostedMessage{0x8000, 7, 0}));
+    // The one failed check is the mode's; the button found nothing wrong.
+    EXPECT_THAT(mark.Since(), HasSubstr("inMode >= 1 && inMode <= 4"));
+    EXPECT_THAT(mark.Since(), Not(HasSubstr("'false' failed")));
+}
+
 TEST_F(GUI_AlertWatchersTest, AnEventsReviewMinimisesThroughTheDataModelAndShowsTheEventList)
 {
     DM_AlertControlProperty property;
@@ -208,7 +269,7 @@ TEST_F(GUI_AlertWatchersTest, AnEventsReviewMinimisesThroughTheDataModelAndShows
     alert->OnLeftButton();
     alert->OnRightButton();
     const uint32_t id = property.GetPropertyID();
-    EXPECT_THAT(TakeRequests(), ElementsAre(BytesOf(DM_ClientRequest::Set(id, int32_t(4))),
+    EXPECT_THAT(mWriter.Take(), ElementsAre(BytesOf(DM_ClientRequest::Set(id, int32_t(4))),
                                             BytesOf(DM_ClientRequest::Set(id, int32_t(0)))));
     EXPECT_THAT(mShell.panes, ElementsAre("8 with page"));
     EXPECT_TRUE(alert->IsOpen());
@@ -234,7 +295,7 @@ TEST_F(GUI_AlertWatchersTest, SnakesSwitchingToBackupShowABarThatOKClears)
     EXPECT_THAT(mShell.panes, ElementsAre("7 with page"));
     alert->OnRightButton();
     EXPECT_EQ(alert->GetState(), eGUI_AlertState_Closed);
-    EXPECT_THAT(TakeRequests(),
+    EXPECT_THAT(mWriter.Take(),
                 ElementsAre(BytesOf(DM_ClientRequest::Set(switches[0].GetPropertyID(), false)),
                             BytesOf(DM_ClientRequest::Set(switches[1].GetPropertyID(), false))));
     switches[1].SetValue(true);
@@ -253,9 +314,9 @@ TEST_F(GUI_AlertWatchersTest, ACrashRequestIsAcknowledgedAndOnlyItsEchoEndsTheGU
     request.SetValue(ELumoProcess(3));
     request.SetValue(ELumoProcess(0));
     EXPECT_EQ(sGoneDown, 0);
-    EXPECT_THAT(TakeRequests(), IsEmpty());
+    EXPECT_THAT(mWriter.Take(), IsEmpty());
     request.SetValue(ELumoProcess(4));
-    EXPECT_THAT(TakeRequests(),
+    EXPECT_THAT(mWriter.Take(),
                 ElementsAre(BytesOf(DM_ClientRequest::Set(request.GetPropertyID(), int32_t(0)))));
     EXPECT_EQ(sGoneDown, 0);
     request.SetValue(ELumoProcess(0));

@@ -3,32 +3,23 @@
 // the server answer it, the data model takes the answer, and the GUI shows what the data model
 // made of it. The quit confirmation closes the console only when it is confirmed.
 #include "IPC/IPC_SharedMemory.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
 #include "Platform/GUI/Plt_DC.h"
-#include "Platform/GUI/Plt_Png.h"
 #include "Platform/GUI/Plt_WindowMessages.h"
 #include "Platform/Plt_WindowEndpoint.h"
 #include "Shared/LS_StartelCommands.h"
-#include "tests/GUI/App/Kt_XScreen.h"
-#include "tests/Mixcore/Kt_ConsoleCopy.h"
+#include "tests/GUI/App/Kt_GUIPrograms.h"
 #include "tests/Platform/GUI/Kt_Pictures.h"
-#include "tests/Support/Kt_Child.h"
-#include "tests/Support/Kt_TestEnv.h"
-#include "tests/Support/Kt_Xvfb.h"
+#include "tests/Support/Kt_WaitUntil.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <cstdlib>
-#include <functional>
-#include <memory>
 #include <string>
 
 namespace
 {
-constexpr int cAlertPeerLineMs = 30000;
-constexpr int cAlertScreenAttempts = 100;
 // The open alert's window and the bars below it, on the 1024 x 768 screen.
 constexpr Plt_Rect cOpenAlert = {40, 510, 490, 768};
 constexpr int32_t cBarY = 756;
@@ -39,19 +30,6 @@ constexpr int32_t cRightButtonX = 40 + 430 - 20;
 constexpr int32_t cLeftButtonX = 40 + 430 - 80 - 10 - 20;
 constexpr int32_t cMinimiseX = 40 + 450 - 37 + 12;
 constexpr int32_t cMinimiseY = 510 + 9 + 12;
-
-std::string Hex(const DM_ClientRequest& inRequest)
-{
-    std::string hex;
-    char pair[3];
-    const auto* bytes = reinterpret_cast<const uint8_t*>(inRequest.Data());
-    for (int32_t i = 0; i < inRequest.Size(); ++i)
-    {
-        std::snprintf(pair, sizeof(pair), "%02x", bytes[i]);
-        hex += pair;
-    }
-    return hex;
-}
 
 // The bars pulse between a dim and a full colour, so only their hue tells them apart: type 1 is
 // red (green and blue alike), type 2 amber (green well above blue), at every phase.
@@ -68,61 +46,22 @@ bool IsAmber(Plt_Pixel inPixel)
            Plt_GetGValue(colour) > Plt_GetBValue(colour) + 25;
 }
 
-class GUIConsoleAlerts : public testing::Test
+class GUIConsoleAlerts : public Kt::GUIProgramsTest
 {
 protected:
-    void SetUp() override
-    {
-        mScreenPath = Kt::HomeFolder() + "/screen.png";
-        setenv("KESTRO_GUI_SCREENSHOT", mScreenPath.c_str(), 1);
-        ASSERT_EQ(mServer.Start(), "");
-        setenv("DISPLAY", mServer.Display().c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        unsetenv("KESTRO_GUI_HEADLESS");
-        ASSERT_TRUE(mX.Open(mServer.Display()));
-    }
-    void TearDown() override
-    {
-        if (mGUI)
-        {
-            mGUI->Kill(SIGTERM);
-            mGUI->Wait();
-        }
-        mClient.reset();
-        mConsole.reset();
-        if (mDataModel)
-        {
-            mDataModel->Kill(SIGTERM);
-            EXPECT_EQ(mDataModel->Wait(), 0);
-        }
-        if (mLauncher && mLauncher->Running())
-        {
-            mLauncher->Kill(SIGINT);
-            mLauncher->Wait();
-        }
-        unsetenv("DISPLAY");
-    }
+    GUIConsoleAlerts() : Kt::GUIProgramsTest(true) {}
 
     // The data model, a second client that sends what the test asks, and the GUI on screen.
     void StartDataModelAndGUI()
     {
-        mDataModel = std::make_unique<Kt::Child>("Mixcore", std::vector<std::string>{"reset"});
-        mConsole = Kt::OpenConsoleCopy(mBlock);
-        ASSERT_NE(mConsole, nullptr);
-        ASSERT_EQ(mConsole->CheckCompatibility(mBlock.GetUserDataSize()), nullptr);
-        mClient = std::make_unique<Kt::Child>("kt_dm_client", std::vector<std::string>{"QAT"});
-        std::string line;
-        while (line != "ready")
-            ASSERT_TRUE(mClient->ReadLine(line, cAlertPeerLineMs));
-        mGUI = std::make_unique<Kt::Child>("GUI", std::vector<std::string>{});
+        ASSERT_NO_FATAL_FAILURE(StartDataModel());
+        ASSERT_NO_FATAL_FAILURE(StartClient());
+        StartGUI();
         mStart = Screen();
         ASSERT_TRUE(mX.FindWindow("Kestro"));
     }
 
-    void Send(const DM_ClientRequest& inRequest)
-    {
-        ASSERT_TRUE(mClient->Write("send " + Hex(inRequest) + "\n"));
-    }
+    void Send(const DM_ClientRequest& inRequest) { ASSERT_TRUE(mClient->Send(inRequest)); }
     // The data model sets the alert's text and then shows it as the value asks.
     void Raise(const DM_AlertControlProperty& inAlert, const char* inText, EAlertControl inValue)
     {
@@ -131,40 +70,17 @@ protected:
         Send(DM_ClientRequest::Set(inAlert.GetPropertyID(), inValue));
     }
 
-    Plt_Bitmap Screen()
-    {
-        std::string errors;
-        EXPECT_EQ(Kt::RunProgram("kestro-screenshot", {}, nullptr, &errors), 0) << errors;
-        Plt_Bitmap screen;
-        EXPECT_TRUE(Plt_Png::Read(mScreenPath, screen, Plt_Png::eAlpha_None));
-        return screen;
-    }
-    // Takes screens until the test passes; false when it never did.
-    bool WaitForScreen(const std::function<bool(const Plt_Bitmap&)>& inTest)
-    {
-        for (int attempt = 0; attempt < cAlertScreenAttempts; ++attempt)
-        {
-            const Plt_Bitmap screen = Screen();
-            if (screen.Width() == 1024 && inTest(screen))
-                return true;
-        }
-        return false;
-    }
     bool WaitForPixelChange(Plt_Point inAt, bool inChanged)
     {
         const Plt_Pixel start = mStart.GetPixel(inAt.x, inAt.y);
         return WaitForScreen([&](const Plt_Bitmap& inScreen)
                              { return (inScreen.GetPixel(inAt.x, inAt.y) != start) == inChanged; });
     }
+    // The data model writes its value into the console block that this test reads.
     bool WaitForValue(const DM_AlertControlProperty& inAlert, EAlertControl inValue)
     {
-        for (int attempt = 0; attempt < cAlertScreenAttempts; ++attempt)
-        {
-            if (mConsole->GetImageValue(inAlert) == inValue)
-                return true;
-            Screen(); // a round trip through the GUI: the data model has had its turn meanwhile
-        }
-        return false;
+        return Kt::WaitUntil([&] { return mConsole->GetImageValue(inAlert) == inValue; },
+                             kScreenBoundMs);
     }
     // The open alert's window as the screen shows it.
     static Plt_Bitmap OpenAlertOf(Plt_Bitmap& inScreen)
@@ -175,22 +91,13 @@ protected:
         return window;
     }
 
-    Kt::XvfbServer mServer;
-    Kt::XScreen mX;
-    std::string mScreenPath;
-    std::unique_ptr<Kt::Child> mDataModel;
-    IPC_SharedMemory mBlock{cDataModelDataName};
-    std::unique_ptr<DM_SharedConsole> mConsole;
-    std::unique_ptr<Kt::Child> mClient;
-    std::unique_ptr<Kt::Child> mGUI;
-    std::unique_ptr<Kt::Child> mLauncher;
     Plt_Bitmap mStart;
 };
 } // namespace
 
 TEST_F(GUIConsoleAlerts, AnAlertOfTheDataModelIsShownAndEachButtonsAnswerIsActedOn)
 {
-    StartDataModelAndGUI();
+    ASSERT_NO_FATAL_FAILURE(StartDataModelAndGUI());
     const DM_AlertControlProperty& alert = mConsole->mEventAlerts[0];
     Raise(alert, "The event \"Kick Gate\" was disabled.", eAlertControl_Open);
     ASSERT_TRUE(WaitForPixelChange({cOpenAlert.left + 200, cOpenAlert.top + 60}, true));
@@ -212,11 +119,77 @@ TEST_F(GUIConsoleAlerts, AnAlertOfTheDataModelIsShownAndEachButtonsAnswerIsActed
     EXPECT_TRUE(WaitForPixelChange({cOpenAlert.left + 150, cBarY}, false));
 }
 
+// A mode alert's left button does the GUI's own work: "Exit Preview" ends preview, enters config
+// mode and closes the alert, each through the data model.
+TEST_F(GUIConsoleAlerts, ExitPreviewOnTheConfigModeBlockerEntersConfigModeInTheDataModel)
+{
+    StartDataModelAndGUI();
+    const DM_AlertControlProperty& blocker = DM_ConfigModeBlockerAlert(*mConsole, 0);
+    ASSERT_FALSE(mConsole->GetImageValue(DM_ConfigModeSwitch(*mConsole)));
+    Send(DM_ClientRequest::Set(blocker.GetPropertyID(), eAlertControl_Open));
+    ASSERT_TRUE(WaitForPixelChange({cOpenAlert.left + 200, cOpenAlert.top + 60}, true));
+    mX.Click(cLeftButtonX, cButtonY);
+    EXPECT_TRUE(WaitForValue(blocker, eAlertControl_Close));
+    EXPECT_TRUE(mConsole->GetImageValue(DM_ConfigModeSwitch(*mConsole)));
+    EXPECT_EQ(mConsole->GetImageValue(mConsole->mPreviewMode), ePreviewMode_Off);
+    EXPECT_TRUE(WaitForPixelChange({cOpenAlert.left + 200, cOpenAlert.top + 60}, false));
+}
+
+// "Show Hardware Monitor" on the temperature alert closes it and asks the data model for the
+// hardware monitor's main rack page.
+TEST_F(GUIConsoleAlerts, TheTemperatureAlertAsksTheDataModelForTheHardwareMonitor)
+{
+    StartDataModelAndGUI();
+    const DM_AlertControlProperty& temperature = DM_TemperatureAlert(*mConsole);
+    Send(DM_ClientRequest::Set(temperature.GetPropertyID(), eAlertControl_Open));
+    ASSERT_TRUE(WaitForPixelChange({cOpenAlert.left + 200, cOpenAlert.top + 60}, true));
+    mX.Click(cLeftButtonX, cButtonY);
+    EXPECT_TRUE(WaitForValue(temperature, eAlertControl_Close));
+    // The page request follows the close: wait for it too.
+    EXPECT_TRUE(Kt::WaitUntil(
+        [&] {
+            return mConsole->GetImageValue(mConsole->mHWMonitoringDevice) ==
+                   EHWMonitoringDevice(1);
+        },
+        kScreenBoundMs));
+    EXPECT_TRUE(WaitForPixelChange({cOpenAlert.left + 200, cOpenAlert.top + 60}, false));
+}
+
+// "Deactivate Plug-In & Try Again" selects the suspect effect, takes it out of use in config mode
+// and answers 6; the data model holds each request's result.
+TEST_F(GUIConsoleAlerts, DeactivatingASuspectPlugInReachesTheDataModelInItsOrder)
+{
+    StartDataModelAndGUI();
+    const DM_AlertControlProperty& problem = DM_PlugInProblemAlert(*mConsole);
+    Send(DM_ClientRequest::Set(DM_PlugInProblemEffect(*mConsole).GetPropertyID(), uint32_t(26)));
+    Send(DM_ClientRequest::Set(mConsole->mRackSlots[25].mUserActive.GetPropertyID(), true));
+    Send(DM_ClientRequest::Set(problem.GetPropertyID(), eAlertControl_Open));
+    ASSERT_TRUE(WaitForPixelChange({cOpenAlert.left + 200, cOpenAlert.top + 60}, true));
+    mX.Click(cRightButtonX, cButtonY);
+    EXPECT_TRUE(WaitForValue(problem, EAlertControl(6)));
+    EXPECT_EQ(mConsole->GetImageValue(mConsole->mSelectedRackSlot), 26);
+    EXPECT_FALSE(mConsole->GetImageValue(mConsole->mRackSlots[25].mUserActive));
+    EXPECT_FALSE(mConsole->GetImageValue(DM_ConfigModeSwitch(*mConsole)));
+}
+
+// While the console is locked its alerts are not shown; unlocked, the open alert is back.
+TEST_F(GUIConsoleAlerts, LockingTheConsoleHidesItsAlertsUntilItIsUnlocked)
+{
+    StartDataModelAndGUI();
+    const Plt_Point inAlert = {cOpenAlert.left + 200, cOpenAlert.top + 60};
+    Raise(mConsole->mEventAlerts[0], "The event \"Kick Gate\" was disabled.", eAlertControl_Open);
+    ASSERT_TRUE(WaitForPixelChange(inAlert, true));
+    Send(DM_ClientRequest::Set(mConsole->mSystemLocked.GetPropertyID(), true));
+    EXPECT_TRUE(WaitForPixelChange(inAlert, false));
+    Send(DM_ClientRequest::Set(mConsole->mSystemLocked.GetPropertyID(), false));
+    EXPECT_TRUE(WaitForPixelChange(inAlert, true));
+}
+
 // The newer alert opens and the older one becomes the first bar; minimised and opened again, an
 // alert keeps its place among the bars.
 TEST_F(GUIConsoleAlerts, TwoAlertsStackInTheOrderTheyCameAndKeepTheirPlaces)
 {
-    StartDataModelAndGUI();
+    ASSERT_NO_FATAL_FAILURE(StartDataModelAndGUI());
     const DM_AlertControlProperty& first = mConsole->mEventAlerts[0];
     const DM_AlertControlProperty& second = mConsole->mEventAlerts[1];
     Raise(first, "The event \"Kick Gate\" was disabled.", eAlertControl_Open);
@@ -249,7 +222,7 @@ TEST_F(GUIConsoleAlerts, TwoAlertsStackInTheOrderTheyCameAndKeepTheirPlaces)
 // confirmed, the launcher closes them in order.
 TEST_F(GUIConsoleAlerts, AQuitConfirmationClosesTheConsoleOnlyWhenConfirmed)
 {
-    mLauncher = std::make_unique<Kt::Child>("Startel", std::vector<std::string>{});
+    StartLauncher();
     mStart = Screen();
     ASSERT_TRUE(mX.FindWindow("Kestro"));
     const Plt_WindowHandle host = Plt_FindWindow("KAZ Host Window Class", nullptr);

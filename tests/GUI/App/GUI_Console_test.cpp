@@ -5,12 +5,12 @@
 #include "IPC/IPC_SharedMemory.h"
 #include "IPC/IPC_SingletonProcess.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
-#include "Platform/GUI/Plt_Png.h"
 #include "Platform/GUI/Plt_WindowMessages.h"
 #include "Platform/Plt_Process.h"
 #include "Platform/Plt_Runtime.h"
 #include "Platform/Plt_WindowEndpoint.h"
 #include "Shared/LS_Startel.h"
+#include "tests/GUI/App/Kt_GUIPrograms.h"
 #include "tests/Mixcore/Kt_ConsoleCopy.h"
 #include "tests/Support/Kt_Child.h"
 #include "tests/Support/Kt_ScopedEnv.h"
@@ -37,8 +37,6 @@ namespace
 constexpr const char* cHostClass = "KAZ Host Window Class";
 constexpr uint32_t cForwardedKey = kWM_App + 1;
 constexpr uint32_t cVK_F1 = 0x70;
-// How many screens a test takes at most while it waits for the GUI to show a change.
-constexpr int cScreenAttempts = 100;
 
 std::string ReadFile(const fs::path& inPath)
 {
@@ -89,58 +87,12 @@ testing::AssertionResult InOrder(const std::string& inText, const std::vector<st
     return testing::AssertionSuccess();
 }
 
-class GUIConsole : public testing::Test
+class GUIConsole : public Kt::GUIProgramsTest
 {
 protected:
-    void SetUp() override
-    {
-        mScreenPath = Kt::HomeFolder() + "/screen.png";
-        setenv("KESTRO_GUI_HEADLESS", "1", 1);
-        setenv("KESTRO_GUI_SCREENSHOT", mScreenPath.c_str(), 1);
-    }
+    GUIConsole() : Kt::GUIProgramsTest(false) {}
 
-    // A test that failed half way still closes the console, so that no program outlives it.
-    void TearDown() override
-    {
-        if (mLauncher && mLauncher->Running())
-        {
-            mLauncher->Kill(SIGINT);
-            mLauncher->Wait();
-        }
-    }
-
-    void StartConsole()
-    {
-        mLauncher = std::make_unique<Kt::Child>("Startel", std::vector<std::string>{});
-    }
-
-    // The GUI's screen now; waits for a GUI that is still starting.
-    Plt_Bitmap Screen()
-    {
-        fs::remove(mScreenPath);
-        std::string errors;
-        EXPECT_EQ(Kt::RunProgram("kestro-screenshot", {}, nullptr, &errors), 0) << errors;
-        Plt_Bitmap screen;
-        EXPECT_TRUE(Plt_Png::Read(mScreenPath, screen, Plt_Png::eAlpha_None));
-        return screen;
-    }
-
-    // The header's tab of the page is lit: it has the colour that the active tab has at start
-    // (the Inputs page is shown first on a new console).
-    static Plt_Pixel TabPixel(const Plt_Bitmap& inScreen, int32_t inPage)
-    {
-        // The tabs are 146 pixels wide, in page order; the point lies left of every label.
-        return inScreen.GetPixel(20 + inPage * 146, 30);
-    }
-
-    // Takes screens until the page's tab is lit; false when it never was.
-    bool WaitForTab(int32_t inPage, Plt_Pixel inLit)
-    {
-        for (int attempt = 0; attempt < cScreenAttempts; ++attempt)
-            if (TabPixel(Screen(), inPage) == inLit)
-                return true;
-        return false;
-    }
+    void StartConsole() { StartLauncher(); }
 
     static Plt_WindowHandle HostWindow() { return Plt_FindWindow(cHostClass, nullptr); }
 
@@ -151,9 +103,6 @@ protected:
         ASSERT_TRUE(
             Plt_PostWindowMessage(HostWindow(), {cForwardedKey, inKey, int32_t(0xC0000001u)}));
     }
-
-    std::string mScreenPath;
-    std::unique_ptr<Kt::Child> mLauncher;
 };
 } // namespace
 

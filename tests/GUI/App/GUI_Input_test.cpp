@@ -5,14 +5,11 @@
 #include "IPC/IPC_Event.h"
 #include "Mixcore/Public/Console/DM_ModifierKeys.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
-#include "Platform/GUI/Plt_Png.h"
 #include "Platform/GUI/Plt_WindowMessages.h"
 #include "Platform/Plt_WindowEndpoint.h"
-#include "tests/GUI/App/Kt_XScreen.h"
-#include "tests/Mixcore/Kt_ConsoleCopy.h"
+#include "tests/GUI/App/Kt_GUIPrograms.h"
 #include "tests/Support/Kt_Child.h"
 #include "tests/Support/Kt_TestEnv.h"
-#include "tests/Support/Kt_Xvfb.h"
 
 #include <gtest/gtest.h>
 
@@ -36,48 +33,24 @@ constexpr uint32_t kGUIRequest = kWM_App + 4;
 // How long a line of the data model may take; only a failing test waits that long.
 constexpr int cLineMs = 10000;
 
-std::string Hex(const void* inData, size_t inSize)
-{
-    std::string hex;
-    char pair[3];
-    for (size_t i = 0; i < inSize; ++i)
-    {
-        std::snprintf(pair, sizeof(pair), "%02x", static_cast<const unsigned char*>(inData)[i]);
-        hex += pair;
-    }
-    return hex;
-}
-
 // A request that sets the property to the value: the header (the property's number, kind 1), then
 // the value's bytes.
 template <class T> std::string SetRequest(const DM_Property<T>& inProperty, const T& inValue)
 {
     const uint32_t header = inProperty.GetPropertyID() | (1u << 24);
-    return Hex(&header, sizeof(header)) + Hex(&inValue, sizeof(inValue));
+    return Kt::Hex(&header, sizeof(header)) + Kt::Hex(&inValue, sizeof(inValue));
 }
 
-class GUIInput : public testing::Test
+class GUIInput : public Kt::GUIProgramsTest
 {
 protected:
-    void SetUp() override
+    explicit GUIInput(bool inOnScreen = false) : Kt::GUIProgramsTest(inOnScreen) {}
+
+    // The recorder ends when its input does.
+    void StopDataModel() override
     {
-        mScreenPath = Kt::HomeFolder() + "/screen.png";
-        setenv("KESTRO_GUI_SCREENSHOT", mScreenPath.c_str(), 1);
-        setenv("KESTRO_GUI_HEADLESS", "1", 1);
-    }
-    void TearDown() override
-    {
-        if (mGUI)
-        {
-            mGUI->Kill(SIGTERM);
-            mGUI->Wait();
-        }
-        mConsole.reset();
-        if (mDataModel)
-        {
-            mDataModel->CloseInput();
-            mDataModel->Wait();
-        }
+        mDataModel->CloseInput();
+        mDataModel->Wait();
     }
 
     // The data model, then the GUI; returns once the GUI runs its loop in step with it.
@@ -87,9 +60,8 @@ protected:
         std::string line;
         ASSERT_TRUE(mDataModel->ReadLine(line, cLineMs));
         ASSERT_EQ(line, "ready");
-        mConsole = Kt::OpenConsoleCopy(mBlock);
-        ASSERT_NE(mConsole, nullptr);
-        mGUI = std::make_unique<Kt::Child>("GUI", std::vector<std::string>{});
+        ASSERT_NO_FATAL_FAILURE(OpenConsole());
+        StartGUI();
         WaitForTheGUI();
     }
 
@@ -169,11 +141,6 @@ protected:
         return SetRequest(*DM_GetModifierKeyProperty(*mConsole, eDM_Client_GUI, inKey), inDown);
     }
 
-    std::string mScreenPath;
-    std::unique_ptr<Kt::Child> mDataModel;
-    IPC_SharedMemory mBlock{cDataModelDataName};
-    std::unique_ptr<DM_SharedConsole> mConsole;
-    std::unique_ptr<Kt::Child> mGUI;
     std::deque<std::string> mReceived;
 };
 } // namespace
@@ -289,51 +256,13 @@ namespace
 class GUIInputOnScreen : public GUIInput
 {
 protected:
-    void SetUp() override
-    {
-        GUIInput::SetUp();
-        const std::string failure = mServer.Start();
-        ASSERT_EQ(failure, "");
-        setenv("DISPLAY", mServer.Display().c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        unsetenv("KESTRO_GUI_HEADLESS");
-        ASSERT_TRUE(mX.Open(mServer.Display()));
-    }
-    void TearDown() override
-    {
-        GUIInput::TearDown();
-        unsetenv("DISPLAY");
-    }
+    GUIInputOnScreen() : GUIInput(true) {}
 
     // The GUI's window: the top-level window that the GUI maps.
     void FindTheWindow() { ASSERT_TRUE(mX.FindWindow("Kestro")); }
     void Key(unsigned long inKey, bool inDown) { mX.Key(inKey, inDown); }
     void Type(unsigned long inKey) { mX.Type(inKey); }
     void Click(int inX, int inY, unsigned int inButton = 1) { mX.Click(inX, inY, inButton); }
-
-    // The header's tab of the page has the colour that the shown page's tab has.
-    bool WaitForTab(int32_t inPage, Plt_Pixel inLit)
-    {
-        for (int attempt = 0; attempt < 100; ++attempt)
-            if (TabPixel(Screen(), inPage) == inLit)
-                return true;
-        return false;
-    }
-    Plt_Bitmap Screen()
-    {
-        WaitForTheGUI();
-        Plt_Bitmap screen;
-        EXPECT_TRUE(Plt_Png::Read(mScreenPath, screen, Plt_Png::eAlpha_None));
-        return screen;
-    }
-    // The tabs are 146 pixels wide, in page order; the point lies left of every label.
-    static Plt_Pixel TabPixel(const Plt_Bitmap& inScreen, int32_t inPage)
-    {
-        return inScreen.GetPixel(20 + inPage * 146, 30);
-    }
-
-    Kt::XvfbServer mServer;
-    Kt::XScreen mX;
 };
 } // namespace
 

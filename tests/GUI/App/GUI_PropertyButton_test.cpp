@@ -3,84 +3,30 @@
 // the server to the GUI's window system, the data model changes the console, a second client of
 // the data model is told, and the GUI shows the new state.
 #include "GUI/Pages/GUIPage_Snapshots.h"
-#include "IPC/IPC_SharedMemory.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
-#include "Platform/GUI/Plt_Png.h"
-#include "tests/GUI/App/Kt_XScreen.h"
-#include "tests/Mixcore/Kt_ConsoleCopy.h"
-#include "tests/Support/Kt_Child.h"
-#include "tests/Support/Kt_TestEnv.h"
-#include "tests/Support/Kt_Xvfb.h"
+#include "tests/GUI/App/Kt_GUIPrograms.h"
 
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
 
-#include <chrono>
-#include <csignal>
-#include <cstdlib>
-#include <memory>
 #include <string>
 
 namespace
 {
-// How long a line of a peer may take; only a failing test waits that long.
-constexpr int cButtonPeerLineMs = 30000;
-// How many screens the test takes at most while it waits for the GUI to show a change.
-constexpr int cButtonScreenAttempts = 100;
 // The page's top on the screen: below the header.
 constexpr int32_t cButtonPageTop = 48;
 
-class GUIPropertyButton : public testing::Test
+class GUIPropertyButton : public Kt::GUIProgramsTest
 {
 protected:
-    void SetUp() override
-    {
-        mScreenPath = Kt::HomeFolder() + "/screen.png";
-        setenv("KESTRO_GUI_SCREENSHOT", mScreenPath.c_str(), 1);
-        ASSERT_EQ(mServer.Start(), "");
-        setenv("DISPLAY", mServer.Display().c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        unsetenv("KESTRO_GUI_HEADLESS");
-        ASSERT_TRUE(mX.Open(mServer.Display()));
-    }
-    // The GUI, the client and the data model end in that order, whatever the test reached.
-    void TearDown() override
-    {
-        if (mGUI)
-        {
-            mGUI->Kill(SIGTERM);
-            mGUI->Wait();
-        }
-        mClient.reset();
-        mConsole.reset();
-        if (mDataModel)
-        {
-            mDataModel->Kill(SIGTERM);
-            EXPECT_EQ(mDataModel->Wait(), 0);
-        }
-        unsetenv("DISPLAY");
-    }
+    GUIPropertyButton() : Kt::GUIProgramsTest(true) {}
 
-    // The GUI's screen once it has served what reached it before the request.
-    Plt_Bitmap Screen()
-    {
-        std::string errors;
-        EXPECT_EQ(Kt::RunProgram("kestro-screenshot", {}, nullptr, &errors), 0) << errors;
-        Plt_Bitmap screen;
-        EXPECT_TRUE(Plt_Png::Read(mScreenPath, screen, Plt_Png::eAlpha_None));
-        return screen;
-    }
-    // Takes screens until the pixel passes the test; false when it never did.
+    // Takes screens until the pixel passes the test; false when it still did not by the deadline.
     template <class Test> bool WaitForPixel(Plt_Point inAt, Test inTest)
     {
-        for (int attempt = 0; attempt < cButtonScreenAttempts; ++attempt)
-        {
-            const Plt_Bitmap screen = Screen();
-            if (screen.Width() > inAt.x && inTest(screen.GetPixel(inAt.x, inAt.y)))
-                return true;
-        }
-        return false;
+        return WaitForScreen([&](const Plt_Bitmap& inScreen)
+                             { return inTest(inScreen.GetPixel(inAt.x, inAt.y)); });
     }
     // The button's face in its "on" column takes the alarm colour.
     static bool IsRed(Plt_Pixel inPixel)
@@ -92,37 +38,20 @@ protected:
     bool ClientIsToldOf(const DM_PropertyBase& inProperty)
     {
         const std::string id = std::to_string(inProperty.GetPropertyID());
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(cButtonPeerLineMs);
-        std::string line;
-        while (std::chrono::steady_clock::now() < deadline && mClient->ReadLine(line, cButtonPeerLineMs))
-            if (line == "plain " + id || line.rfind("value " + id + " ", 0) == 0)
-                return true;
-        return false;
+        mClient->ReadUntilMatch(
+            [&](const std::string& inLine)
+            { return inLine == "plain " + id || inLine.rfind("value " + id + " ", 0) == 0; },
+            "the client was not told of property " + id);
+        return mClient->Found();
     }
-
-    Kt::XvfbServer mServer;
-    Kt::XScreen mX;
-    std::string mScreenPath;
-    std::unique_ptr<Kt::Child> mDataModel;
-    IPC_SharedMemory mBlock{cDataModelDataName};
-    std::unique_ptr<DM_SharedConsole> mConsole;
-    std::unique_ptr<Kt::Child> mClient;
-    std::unique_ptr<Kt::Child> mGUI;
 };
 } // namespace
 
 TEST_F(GUIPropertyButton, APressInTheGUIChangesTheConsoleAndASecondClientSeesIt)
 {
-    mDataModel = std::make_unique<Kt::Child>("Mixcore", std::vector<std::string>{"reset"});
-    mConsole = Kt::OpenConsoleCopy(mBlock);
-    ASSERT_NE(mConsole, nullptr);
-    ASSERT_EQ(mConsole->CheckCompatibility(mBlock.GetUserDataSize()), nullptr);
-    mClient = std::make_unique<Kt::Child>("kt_dm_client", std::vector<std::string>{"QAT"});
-    std::string line;
-    while (line != "ready")
-        ASSERT_TRUE(mClient->ReadLine(line, cButtonPeerLineMs));
-    mGUI = std::make_unique<Kt::Child>("GUI", std::vector<std::string>{});
+    ASSERT_NO_FATAL_FAILURE(StartDataModel());
+    ASSERT_NO_FATAL_FAILURE(StartClient());
+    StartGUI();
     const Plt_Bitmap start = Screen();
     ASSERT_TRUE(mX.FindWindow("Kestro"));
 

@@ -18,13 +18,13 @@
 #include "Mixcore/Public/Vocabulary/DM_ConsoleConversions.h"
 #include "Platform/GUI/Plt_HeadlessDisplay.h"
 #include "Platform/GUI/Plt_MessageQueue.h"
+#include "tests/GUI/Kt_ServeUntil.h"
 #include "tests/Support/Kt_Child.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
-#include <functional>
 #include <memory>
 
 namespace
@@ -76,19 +76,9 @@ protected:
     }
 
     // Serves window messages and the data model's notifications until the condition holds.
-    bool ServeUntil(const std::function<bool()>& inCondition)
+    template <class Condition> bool ServeUntil(Condition inCondition)
     {
-        const auto deadline = std::chrono::steady_clock::now() + cSettleTime;
-        while (std::chrono::steady_clock::now() < deadline)
-        {
-            Plt_Msg message;
-            while (Plt_PeekMessage(message, kPM_Remove))
-                Plt_DispatchMessage(message);
-            if (inCondition())
-                return true;
-            gIF_EventManager->ProcessOneEvent(5);
-        }
-        return false;
+        return KtGUI::ServeUntil(inCondition, cSettleTime);
     }
     void Pointer(Plt_RawInput::EKind inKind, int32_t inX, int32_t inY)
     {

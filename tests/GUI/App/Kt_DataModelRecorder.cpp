@@ -101,7 +101,7 @@ int main()
     reply->InitClient(cDMClients[eDM_Client_GUI].mReplyPipe,
                       cDMClients[eDM_Client_GUI].mReplyBufferSize);
     Kt_RecordingGUIPipe gui(console->GetStripControls(), reply, &notifier, &sync, false,
-                            FX_GetStandAloneEffectManager());
+                            FX_GetEffectManager());
     if (!gui.InitServer(cDMClients[eDM_Client_GUI].mRequestPipe, cRequestPipeBufferSize,
                         cRequestPipeBufferSize))
         return 2;

@@ -84,12 +84,6 @@ protected:
         DM_PropertyBase::SetRequestWriter(nullptr);
         Kt::ConsoleInBlock::TearDown();
     }
-    std::vector<Bytes> TakeRequests()
-    {
-        std::vector<Bytes> taken;
-        taken.swap(mWriter.mMessages);
-        return taken;
-    }
 
     Kt::Kt_RecordingWriter mWriter;
 };
@@ -164,9 +158,9 @@ TEST_F(GUI_ControlEditInterfaceTest, EachTaperFormatsDragsStepsAndHoldsItsLimits
 
         // A step from the top asks for no more than the maximum.
         control.SetValue(control.mMaximum);
-        TakeRequests();
+        mWriter.Take();
         edit.Step(true, false);
-        EXPECT_THAT(TakeRequests(), ElementsAre(ValueRequest(control, control.mMaximum)));
+        EXPECT_THAT(mWriter.Take(), ElementsAre(ValueRequest(control, control.mMaximum)));
     }
 }
 
@@ -179,14 +173,14 @@ TEST_F(GUI_ControlEditInterfaceTest, AZeroStepControlStepsAlongItsPositionAndOth
     const int32_t position = frequency.GetNormalizedValue();
     edit.Step(true, true);
     const int32_t expected = frequency.ExtIntToValue(position + frequency.GetExtIntStepSize(true));
-    EXPECT_THAT(TakeRequests(), ElementsAre(ValueRequest(frequency, expected)));
+    EXPECT_THAT(mWriter.Take(), ElementsAre(ValueRequest(frequency, expected)));
 
     DM_Control& fader = Channel(0).mFader;
     ASSERT_EQ(fader.GetStepSize(false), 10);
     edit.SetControl(&fader);
     fader.SetValue(-100);
     edit.Step(false, false);
-    EXPECT_THAT(TakeRequests(), ElementsAre(ValueRequest(fader, -110)));
+    EXPECT_THAT(mWriter.Take(), ElementsAre(ValueRequest(fader, -110)));
     // Without a control a step is refused and a drag keeps its base value.
     GUI_ControlEditInterface none(false);
     none.SetControl(&frequency);
@@ -194,7 +188,7 @@ TEST_F(GUI_ControlEditInterfaceTest, AZeroStepControlStepsAlongItsPositionAndOth
     EXPECT_EQ(none.GetDragValue(7, 30, false), 7);
     none.Step(true, false); // step size 0 without control: the position path verifies
     EXPECT_THAT(TakeReports(), testing::HasSubstr("mControl"));
-    EXPECT_THAT(TakeRequests(), IsEmpty());
+    EXPECT_THAT(mWriter.Take(), IsEmpty());
 }
 
 TEST_F(GUI_ControlEditInterfaceTest, SwitchesAndModeDecideHighlightAndEditing)
@@ -212,7 +206,7 @@ TEST_F(GUI_ControlEditInterfaceTest, SwitchesAndModeDecideHighlightAndEditing)
     EXPECT_TRUE(edit.IsHighlighted());
     EXPECT_FALSE(edit.IsEnabled());
     edit.SetValue(5); // disabled: nothing is sent
-    EXPECT_THAT(TakeRequests(), IsEmpty());
+    EXPECT_THAT(mWriter.Take(), IsEmpty());
     on.SetValue(true);
     EXPECT_FALSE(edit.IsHighlighted());
     EXPECT_TRUE(edit.IsEnabled());
@@ -244,7 +238,7 @@ TEST_F(GUI_ControlEditInterfaceTest, AStripInterfaceFollowsTheStripAndSendsRelat
     Channel(1).mFader.SetValue(-50);
     EXPECT_EQ(plain.GetValue(), -50);
     plain.SetValue(-40);
-    EXPECT_THAT(TakeRequests(),
+    EXPECT_THAT(mWriter.Take(),
                 ElementsAre(RelativeRequest(Channel(1).mFader, Channel(1).GetStripType(), 0, -40)));
     entry.mCalls.clear();
     plain.SetStrip(&entry, &Channel(2));
@@ -279,7 +273,7 @@ TEST_F(GUI_ControlEditInterfaceTest, DelaysAreShownAndRequestedInTheDisplayUnit)
     EXPECT_EQ(strip.GetStepSize(false), 10);
     strip.SetValue(125);
     fixed.SetValue(125);
-    EXPECT_THAT(TakeRequests(),
+    EXPECT_THAT(mWriter.Take(),
                 ElementsAre(RelativeRequest(delay, Channel(0).GetStripType(), 28, 600),
                             ValueRequest(delay, 600)));
     mConsole->mDelayDisplayUnit.SetValue(3);

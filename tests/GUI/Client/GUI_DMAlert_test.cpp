@@ -5,8 +5,6 @@
 #include "GUI/Client/GUI_DMAlert.h"
 
 #include "GUI/Toolkit/Alerts/GUI_AlertPage.h"
-#include "IPC/IPC_Buffer.h"
-#include "Mixcore/Clients/DM_RequestChangeValueReader.h"
 #include "Mixcore/Public/Strips/DM_StripControlLookup.h"
 #include "tests/GUI/Kt_GUISupport.h"
 #include "tests/LSCmn/Kt_LogSupport.h"
@@ -16,7 +14,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 
 using testing::ElementsAre;
@@ -63,21 +60,9 @@ protected:
     }
     DM_AlertControlProperty& Property() { return mConsole->mEventAlerts[0]; }
     HookAlert* Make() { return new HookAlert(Property(), 2, "Event Disabled", "", "Review", "OK"); }
-    std::vector<Bytes> TakeRequests()
-    {
-        std::vector<Bytes> taken;
-        taken.swap(mWriter.mMessages);
-        return taken;
-    }
     void DataModelApplies()
     {
-        for (const Bytes& message : TakeRequests())
-        {
-            IPC_Buffer buffer(static_cast<int32_t>(message.size()));
-            std::memcpy(buffer.Data(), message.data(), message.size());
-            buffer.SetUsedSize(static_cast<int32_t>(message.size()));
-            DM_ApplyClientRequest(&buffer, mConsole->GetStripControls());
-        }
+        Apply(mWriter.Take());
         mDesk->Pump();
     }
 
@@ -150,7 +135,7 @@ TEST_F(GUI_DMAlertTest, ButtonsSendTheirCodesAndTheDataModelDecides)
     alert->OnLeftButton();
     alert->OnRightButton();
     alert->OnFarLeftButton();
-    EXPECT_THAT(TakeRequests(), ElementsAre(CodeRequest(Property(), 5), CodeRequest(Property(), 6),
+    EXPECT_THAT(mWriter.Take(), ElementsAre(CodeRequest(Property(), 5), CodeRequest(Property(), 6),
                                             CodeRequest(Property(), 7)));
     EXPECT_TRUE(alert->IsOpen());
 
@@ -164,7 +149,7 @@ TEST_F(GUI_DMAlertTest, ButtonsSendTheirCodesAndTheDataModelDecides)
 
     DM_PropertyBase::SetRequestWriter(nullptr);
     alert->OnLeftButton();
-    EXPECT_THAT(TakeRequests(), IsEmpty());
+    EXPECT_THAT(mWriter.Take(), IsEmpty());
 }
 
 TEST_F(GUI_DMAlertTest, AnAlertBuiltBeforeTheSyncShowsWhatThePropertyHoldsThen)

@@ -283,6 +283,24 @@ TEST_F(GUI_NumericTextEntryTest, TheWheelStepsAndADisabledEntryIgnoresInput)
     EXPECT_THAT(TakeWrites(), IsEmpty());
 }
 
+// An entry disabled while it is edited ends the edit, and commits what was typed, when the page
+// refreshes it; a paint before that sends nothing and leaves the edit open.
+TEST_F(GUI_NumericTextEntryTest, AnEntryDisabledMidEditCommitsOnRefreshNotInAPaint)
+{
+    GUI_NumericTextEntry* entry = Entry();
+    ClickAndType("37");
+    ASSERT_TRUE(entry->IsEditing());
+    mValue.enabled = false;
+    entry->Invalidate(false, false);
+    mDesk->Pump();
+    EXPECT_TRUE(entry->IsEditing());
+    EXPECT_THAT(TakeWrites(), IsEmpty());
+
+    entry->Refresh(false);
+    EXPECT_FALSE(entry->IsEditing());
+    EXPECT_THAT(TakeWrites(), ElementsAre(37));
+}
+
 // Held for a second: a step at the press, one at 330 ms, then every 55 ms (12 more); the
 // release stops it.
 TEST_F(GUI_NumericTextEntryTest, AHeldStepButtonRepeatsAfter330MsThenEvery55Ms)
@@ -292,13 +310,23 @@ TEST_F(GUI_NumericTextEntryTest, AHeldStepButtonRepeatsAfter330MsThenEvery55Ms)
     mDesk->Desk().Move(15, 15);
     mDesk->Desk().Press(15, 15);
     mDesk->Pump();
-    for (int32_t t = 0; t < 1000; t += 5)
+    // The writes so far, a millisecond before and at the first repeat and the second, and after
+    // a second.
+    const std::pair<int32_t, size_t> checks[] = {{0, 1},   {329, 1}, {330, 2},
+                                                 {384, 2}, {385, 3}, {1000, 14}};
+    int32_t now = 0;
+    size_t writes = 0;
+    for (const auto& [at, expected] : checks)
     {
-        mDesk->Desk().Advance(5);
-        mDesk->Pump();
+        for (; now < at; ++now)
+        {
+            mDesk->Desk().Advance(1);
+            mDesk->Pump();
+        }
+        writes += TakeWrites().size();
+        EXPECT_EQ(writes, expected) << "at " << at << " ms";
     }
     EXPECT_TRUE(button->IsRepeating());
-    EXPECT_EQ(TakeWrites().size(), 14u);
     mDesk->Desk().Release(15, 15);
     mDesk->Desk().Advance(500);
     mDesk->Pump();

@@ -5,8 +5,6 @@
 
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
 #include "GUI/Toolkit/Buttons/GUI_Button.h"
-#include "IPC/IPC_Buffer.h"
-#include "Mixcore/Clients/DM_RequestChangeValueReader.h"
 #include "Mixcore/Public/Strips/DM_StripControlLookup.h"
 #include "tests/GUI/Kt_GUISupport.h"
 #include "tests/Mixcore/Public/DM_PropertySystem/Kt_PropertyFakes.h"
@@ -15,7 +13,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 
 using testing::ElementsAre;
@@ -118,22 +115,10 @@ protected:
         Press(inPane);
         Release(inPane);
     }
-    std::vector<Bytes> TakeRequests()
-    {
-        std::vector<Bytes> taken;
-        taken.swap(mWriter.mMessages);
-        return taken;
-    }
     // The data model applies every request sent so far; then the page has its pass.
     void DataModelApplies()
     {
-        for (const Bytes& message : TakeRequests())
-        {
-            IPC_Buffer buffer(static_cast<int32_t>(message.size()));
-            std::memcpy(buffer.Data(), message.data(), message.size());
-            buffer.SetUsedSize(static_cast<int32_t>(message.size()));
-            DM_ApplyClientRequest(&buffer, mConsole->GetStripControls());
-        }
+        Apply(mWriter.Take());
         mDesk->Pump();
     }
     DM_StripType Target(int32_t inChannel)
@@ -157,7 +142,7 @@ TEST_F(GUI_PropertyActionsTest, AStripButtonRequestsTheInverseAndShowsWhatTheCon
     GUI_ActionButton* button = Button(new GUI_StripBoolControlAction(3, 0));
     mute.AddValueChangedBehavior(new RefreshOnChange(button), false);
     Click(button);
-    EXPECT_THAT(TakeRequests(), ElementsAre(StripRequest(mute, 0, strip, 3, true)));
+    EXPECT_THAT(mWriter.Take(), ElementsAre(StripRequest(mute, 0, strip, 3, true)));
     EXPECT_EQ(button->GetColumn(), 0);
 
     mWriter.mMessages.push_back(StripRequest(mute, 0, strip, 3, true));
@@ -168,11 +153,11 @@ TEST_F(GUI_PropertyActionsTest, AStripButtonRequestsTheInverseAndShowsWhatTheCon
     Channel(2).mIsSelected.SetValue(true);
     Channel(7).mIsSelected.SetValue(true);
     Click(button);
-    EXPECT_THAT(TakeRequests(), ElementsAre(StripRequest(mute, 1, strip, 3, false)));
+    EXPECT_THAT(mWriter.Take(), ElementsAre(StripRequest(mute, 1, strip, 3, false)));
     // Without a target a press sends nothing and the state is 0.
     mConsole->mLastInputTarget.SetValue(DM_StripType());
     Click(button);
-    EXPECT_THAT(TakeRequests(), IsEmpty());
+    EXPECT_THAT(mWriter.Take(), IsEmpty());
     EXPECT_EQ(button->GetColumn(), 0);
 }
 
@@ -182,14 +167,14 @@ TEST_F(GUI_PropertyActionsTest, ALatchingButtonRequestsAndShowsTheConsolesFlag)
     auto* latch = new ConsoleLatch(&mDesk->Page(), mDesk->Root(), flag);
     flag.AddValueChangedBehavior(new RefreshOnChange(latch), false);
     Press(latch);
-    EXPECT_THAT(TakeRequests(), ElementsAre(SetRequest(flag, true)));
+    EXPECT_THAT(mWriter.Take(), ElementsAre(SetRequest(flag, true)));
     mWriter.mMessages.push_back(SetRequest(flag, true));
     DataModelApplies();
     EXPECT_EQ(latch->GetCurrentState(), 5);
     // Held more than a second after switching it on: the release asks for it off again.
     mDesk->Desk().Advance(1001);
     Release(latch);
-    EXPECT_THAT(TakeRequests(), ElementsAre(SetRequest(flag, false)));
+    EXPECT_THAT(mWriter.Take(), ElementsAre(SetRequest(flag, false)));
     mWriter.mMessages.push_back(SetRequest(flag, false));
     DataModelApplies();
     EXPECT_FALSE(flag.GetValue());
@@ -203,7 +188,7 @@ TEST_F(GUI_PropertyActionsTest, ABoolPropertyButtonTogglesAtThePressOrWhenMoment
     flag.AddValueChangedBehavior(new RefreshOnChange(inverted), false);
     EXPECT_EQ(inverted->GetColumn(), 1);
     Click(inverted);
-    EXPECT_THAT(TakeRequests(), ElementsAre(SetRequest(flag, true)));
+    EXPECT_THAT(mWriter.Take(), ElementsAre(SetRequest(flag, true)));
     mWriter.mMessages.push_back(SetRequest(flag, true));
     DataModelApplies();
     EXPECT_EQ(inverted->GetCurrentState(), 4); // column 0, under the pointer
@@ -211,15 +196,15 @@ TEST_F(GUI_PropertyActionsTest, ABoolPropertyButtonTogglesAtThePressOrWhenMoment
     GUI_ActionButton* momentary =
         Button(new GUI_BoolPropertyAction(&flag, true, false), {300, 100});
     Press(momentary);
-    EXPECT_THAT(TakeRequests(), IsEmpty());
+    EXPECT_THAT(mWriter.Take(), IsEmpty());
     Release(momentary);
-    EXPECT_THAT(TakeRequests(), ElementsAre(SetRequest(flag, false)));
+    EXPECT_THAT(mWriter.Take(), ElementsAre(SetRequest(flag, false)));
     // Without a property nothing is sent and nothing lit.
     GUI_BoolPropertyAction none(nullptr, false, true);
     none.OnPress(0);
     none.OnRelease();
     EXPECT_EQ(none.GetState(), 0);
-    EXPECT_THAT(TakeRequests(), IsEmpty());
+    EXPECT_THAT(mWriter.Take(), IsEmpty());
 }
 
 // A short press latches the solo; held more than a second after switching it on, the release
@@ -235,28 +220,28 @@ TEST_F(GUI_PropertyActionsTest, AHoldButtonLatchesTheSoloUnlessHeldLongerThanASe
     Press(button);
     mDesk->Desk().Advance(999);
     Release(button);
-    EXPECT_THAT(TakeRequests(), ElementsAre(solo(1, 0)));
+    EXPECT_THAT(mWriter.Take(), ElementsAre(solo(1, 0)));
     Press(button);
     mDesk->Desk().Advance(1001);
     Release(button);
-    EXPECT_THAT(TakeRequests(), ElementsAre(solo(1, 0), solo(0, 0)));
+    EXPECT_THAT(mWriter.Take(), ElementsAre(solo(1, 0), solo(0, 0)));
     // A press that switches the solo off sends nothing at its release, however long.
     strip.mIsSoloed.SetValue(true);
     EXPECT_EQ(button->GetColumn(), 1);
     Press(button);
     mDesk->Desk().Advance(5000);
     Release(button);
-    EXPECT_THAT(TakeRequests(), ElementsAre(solo(0, 0)));
+    EXPECT_THAT(mWriter.Take(), ElementsAre(solo(0, 0)));
     strip.mIsSoloed.SetValue(false);
     mConsole->mStateSwitches[1].SetValue(true); // Shift on the GUI's keyboard
     Click(button);
-    EXPECT_THAT(TakeRequests(), ElementsAre(solo(1, 1)));
+    EXPECT_THAT(mWriter.Take(), ElementsAre(solo(1, 1)));
     // The targeted form solos the input target.
     Target(4);
     GUI_ActionButton* targeted = Button(new GUI_StripHoldBoolAction(0), {300, 100});
     mConsole->mStateSwitches[1].SetValue(false);
     Click(targeted);
-    EXPECT_THAT(TakeRequests(), ElementsAre(solo(1, 0)));
+    EXPECT_THAT(mWriter.Take(), ElementsAre(solo(1, 0)));
 }
 
 TEST_F(GUI_PropertyActionsTest, AMatrixSendButtonSwitchesOrHoldsTheSendOfTheOutputTarget)
@@ -265,7 +250,7 @@ TEST_F(GUI_PropertyActionsTest, AMatrixSendButtonSwitchesOrHoldsTheSendOfTheOutp
     // An input channel as the output target: nothing.
     mConsole->mLastOutputTarget.SetValue(Channel(0).GetStripType());
     Click(button);
-    EXPECT_THAT(TakeRequests(), IsEmpty());
+    EXPECT_THAT(mWriter.Take(), IsEmpty());
     EXPECT_EQ(button->GetColumn(), 0);
 
     DM_MatrixMasterStrip& matrix = mConsole->mStrips.mMatrixStrips[1];
@@ -273,13 +258,13 @@ TEST_F(GUI_PropertyActionsTest, AMatrixSendButtonSwitchesOrHoldsTheSendOfTheOutp
     mConsole->mLastOutputTarget.SetValue(strip);
     DM_Property<DM_Command>& commander = mConsole->mCommanders[0];
     Click(button);
-    EXPECT_THAT(TakeRequests(),
+    EXPECT_THAT(mWriter.Take(),
                 ElementsAre(SetRequest(commander, DM_Command{28, 0, {strip.mValue, 2, 1}})));
     // With Shift the send is held until the release, even one outside the button.
     mConsole->mStateSwitches[2].SetValue(true); // Shift on the surface
     Press(button);
     Release(button, false);
-    EXPECT_THAT(TakeRequests(),
+    EXPECT_THAT(mWriter.Take(),
                 ElementsAre(SetRequest(commander, DM_Command{28, 1, {strip.mValue, 2, 1}}),
                             SetRequest(matrix.mSends[2].mIsSoloed, false)));
 
@@ -307,7 +292,7 @@ TEST_F(GUI_PropertyActionsTest, ASingleStripButtonChangesOnlyItsStripAndBlinksWh
     DM_Property<bool>& control = *DM_GetStripBoolControl(Channel(1), 11);
     GUI_ActionButton* button = Button(new GUI_SingleStripBoolControlAction(11));
     Click(button);
-    EXPECT_THAT(TakeRequests(), ElementsAre(SetRequest(control, true)));
+    EXPECT_THAT(mWriter.Take(), ElementsAre(SetRequest(control, true)));
     control.SetValue(true);
     mConsole->mBlinkPhases[0].SetValue(true);
     EXPECT_EQ(button->GetColumn(), 2);
@@ -323,12 +308,12 @@ TEST_F(GUI_PropertyActionsTest, AMomentaryInputButtonHoldsControl12OfTheStripItW
     Press(button);
     Target(6); // the target moves while the button is held
     Release(button);
-    EXPECT_THAT(TakeRequests(), ElementsAre(StripRequest(control, 0, first, 12, true),
+    EXPECT_THAT(mWriter.Take(), ElementsAre(StripRequest(control, 0, first, 12, true),
                                             StripRequest(control, 0, first, 12, false)));
     mConsole->mPreviewMode.SetValue(ePreviewMode_Preview);
     EXPECT_TRUE(button->IsDisabled());
     Click(button);
-    EXPECT_THAT(TakeRequests(), IsEmpty());
+    EXPECT_THAT(mWriter.Take(), IsEmpty());
 }
 
 TEST_F(GUI_PropertyActionsTest, TheMainBusButtonsSwitchTheConsoleFlagWhileTheSelectButtonsAssign)
@@ -337,10 +322,10 @@ TEST_F(GUI_PropertyActionsTest, TheMainBusButtonsSwitchTheConsoleFlagWhileTheSel
     DM_Property<bool>& leftRight = *DM_GetStripBoolControl(Channel(0), 91);
     GUI_ActionButton* button = Button(new GUI_StripBoolControlOrConsoleAction(true));
     Click(button);
-    EXPECT_THAT(TakeRequests(), ElementsAre(StripRequest(leftRight, 0, strip, 91, true)));
+    EXPECT_THAT(mWriter.Take(), ElementsAre(StripRequest(leftRight, 0, strip, 91, true)));
     mConsole->mSelectButtonMode.SetValue(ESelectButtonMode(1));
     mConsole->mGroupBusSwitches[0].SetValue(true);
     EXPECT_EQ(button->GetColumn(), 1);
     Click(button);
-    EXPECT_THAT(TakeRequests(), ElementsAre(SetRequest(mConsole->mGroupBusSwitches[0], false)));
+    EXPECT_THAT(mWriter.Take(), ElementsAre(SetRequest(mConsole->mGroupBusSwitches[0], false)));
 }

@@ -151,12 +151,6 @@ protected:
             mDesk->Desk().Move(cX, cY - up);
         mDesk->Pump();
     }
-    std::vector<Bytes> TakeRequests()
-    {
-        std::vector<Bytes> taken;
-        taken.swap(mWriter.mMessages);
-        return taken;
-    }
     // The value requested by a kind-10 request: its last four bytes.
     static int32_t RequestedValue(const Bytes& inRequest)
     {
@@ -211,7 +205,7 @@ TEST_F(GUI_RotaryPaneTest, ADragOf60PixelsSweepsTheRangeAndComesBackToTheSameVal
     DragThrough({60, 70, 30, 0});
     const DM_StripType strip = Channel(0).GetStripType();
     const int32_t middle = control->ExtIntToValue(cMinimum + 2147483647);
-    EXPECT_THAT(TakeRequests(),
+    EXPECT_THAT(mWriter.Take(),
                 ElementsAre(KnobStripRequest(10, *control, strip, 4, control->mMaximum),
                             KnobStripRequest(10, *control, strip, 4, control->mMaximum),
                             KnobStripRequest(10, *control, strip, 4, middle),
@@ -219,7 +213,7 @@ TEST_F(GUI_RotaryPaneTest, ADragOf60PixelsSweepsTheRangeAndComesBackToTheSameVal
     mDesk->Desk().Release(cX, cY);
     mDesk->Desk().Move(cX, cY - 10);
     mDesk->Pump();
-    EXPECT_THAT(TakeRequests(), IsEmpty()) << "released: the pointer no longer turns the knob";
+    EXPECT_THAT(mWriter.Take(), IsEmpty()) << "released: the pointer no longer turns the knob";
 }
 
 // Fine adjustment pressed in mid-drag carries on from where the knob is; 480 pixels then sweep
@@ -242,7 +236,7 @@ TEST_F(GUI_RotaryPaneTest, FineAdjustmentTakenUpMidDragContinuesWithoutAJump)
     controlKey.SetValue(false);
     mDesk->Desk().Move(cX, cY - 15 - 240 - 1);
     mDesk->Pump();
-    const std::vector<Bytes> requests = TakeRequests();
+    const std::vector<Bytes> requests = mWriter.Take();
     ASSERT_EQ(requests.size(), 4u);
     const auto value = [control](int64_t inPosition)
     {
@@ -267,7 +261,7 @@ TEST_F(GUI_RotaryPaneTest, APressAssignsResetsOrIsRefusedByTheConsolesModes)
     mConsole->mChannelControlUserMode.SetValue(true);
     mConsole->mChannelControlTarget.SetValue(7);
     EXPECT_TRUE(knob->OnLButtonDown(0, 5, 5));
-    EXPECT_THAT(TakeRequests(), ElementsAre(KnobValueRequest(mConsole->mExtIntControlTypes[7], 4),
+    EXPECT_THAT(mWriter.Take(), ElementsAre(KnobValueRequest(mConsole->mExtIntControlTypes[7], 4),
                                             KnobValueRequest(mConsole->mChannelControlTarget, 0)));
     EXPECT_FALSE(knob->IsDragging());
     // A target out of the encoders' range (the property is a plain number) assigns nothing.
@@ -275,13 +269,13 @@ TEST_F(GUI_RotaryPaneTest, APressAssignsResetsOrIsRefusedByTheConsolesModes)
     {
         mConsole->mChannelControlTarget.SetValue(target);
         EXPECT_TRUE(knob->OnLButtonDown(0, 5, 5));
-        EXPECT_THAT(TakeRequests(), IsEmpty()) << target;
+        EXPECT_THAT(mWriter.Take(), IsEmpty()) << target;
     }
 
     mConsole->mChannelControlUserMode.SetValue(false);
     mConsole->mStateSwitches[6].SetValue(true); // the GUI's Alt key
     EXPECT_TRUE(knob->OnLButtonDown(0, 5, 5));
-    EXPECT_THAT(TakeRequests(),
+    EXPECT_THAT(mWriter.Take(),
                 ElementsAre(KnobStripRequest(11, *control, strip, 4, control->mDefault)));
     EXPECT_FALSE(knob->IsDragging());
 
@@ -293,7 +287,7 @@ TEST_F(GUI_RotaryPaneTest, APressAssignsResetsOrIsRefusedByTheConsolesModes)
     EXPECT_EQ(idle.GetState(), cRingPositions + 7);
     EXPECT_EQ(idle.BuildAssignmentMenu(), nullptr);
     mConsole->mStateSwitches[6].SetValue(false);
-    EXPECT_THAT(TakeRequests(), IsEmpty());
+    EXPECT_THAT(mWriter.Take(), IsEmpty());
 }
 
 // The ring index of the position for each ring mode, in the alternate row when asked; an unknown
@@ -356,7 +350,7 @@ TEST_F(GUI_RotaryPaneTest, AnOutsideChangeLightsTheKnobForAWhileExceptDuringBulk
     EXPECT_FALSE(knob->IsActiveLookTimerRunning());
     knob->Update(false);
     EXPECT_TRUE(knob->IsActiveLookTimerRunning());
-    EXPECT_THAT(TakeRequests(), IsEmpty());
+    EXPECT_THAT(mWriter.Take(), IsEmpty());
 }
 
 // On a system with the Channel Control section: the reset item, then the assignment submenu.
@@ -383,9 +377,9 @@ TEST_F(GUI_RotaryPaneTest, TheChannelControlMenuTicksThePanPairButClearsOnlyItsO
                                           "Clear " + pan + "=Cl", "Clear All Assignments=ACl"));
 
     knob.OnPopupText("Cl", 0, 0);
-    EXPECT_THAT(TakeRequests(), IsEmpty());
+    EXPECT_THAT(mWriter.Take(), IsEmpty());
     knob.OnPopupText("ACl", 0, 0);
-    EXPECT_THAT(TakeRequests(),
+    EXPECT_THAT(mWriter.Take(),
                 ElementsAre(KnobValueRequest(mConsole->mExtIntControlTypes[2], -1000),
                             KnobValueRequest(mConsole->mExtIntControlTypes[5], -1000)));
     binding.number = 0;
@@ -393,14 +387,14 @@ TEST_F(GUI_RotaryPaneTest, TheChannelControlMenuTicksThePanPairButClearsOnlyItsO
     knob.OnPopupText("4", 0, 0);
     knob.OnPopupText("Assign", 0, 0);
     knob.OnPopupText("Reset to 0.0 dB", 0, 0);
-    EXPECT_THAT(TakeRequests(),
+    EXPECT_THAT(mWriter.Take(),
                 ElementsAre(KnobValueRequest(mConsole->mExtIntControlTypes[5], -1000),
                             KnobValueRequest(mConsole->mExtIntControlTypes[3], 0),
                             Concat(KnobHeader(mConsole->mChannelControlUserMode, 1), {1})));
     EXPECT_EQ(binding.resets, 1);
     knob.OnPopupText("9", 0, 0);
     EXPECT_THAT(TakeReports(), HasSubstr("i >=0 && i < cNumberOfCoreControlRotaries"));
-    EXPECT_THAT(TakeRequests(), IsEmpty());
+    EXPECT_THAT(mWriter.Take(), IsEmpty());
 }
 
 // The menu holds only the reset item for a control the encoders cannot take, and on systems

@@ -71,7 +71,7 @@ TEST_F(GUIHeaderFooterTest, ATabRequestsItsPageEvenWhenItIsActiveAndFollowsTheAc
     mDesk.Move(146 * 4 + 20, 20);
     mDesk.Click(146 * 4 + 20, 20); // Routing, already active
     mDesk.Pump();
-    EXPECT_THAT(TakeRequests(),
+    EXPECT_THAT(mWriter.Take(),
                 ElementsAre(KtGUI::Request<int32_t>(1, 3), KtGUI::Request<int32_t>(1, 4)));
     // The data model answers: the tab of page 3 shows selected (and hovered under the pointer
     // on the Routing tab, which is no longer selected).
@@ -88,7 +88,7 @@ TEST_F(GUIHeaderFooterTest, ARightClickOnTheHeaderDoesNothing)
     mDesk.Press(20, 20, Kt::Raw::eButton_Right);
     mDesk.Release(20, 20, Kt::Raw::eButton_Right);
     mDesk.Pump();
-    EXPECT_THAT(TakeRequests(), IsEmpty());
+    EXPECT_THAT(mWriter.Take(), IsEmpty());
     EXPECT_EQ(GUI_Pane::GetMouseCapture(), nullptr);
 }
 
@@ -322,7 +322,7 @@ TEST_F(GUIHeaderFooterTest, TheGeneratorButtonsFollowTheRunStateAndSendTheirComm
     mDesk.Click(secondAt.x, secondAt.y);
     mDesk.Pump();
     DM_Command run{7, 1, {0, 0, 0}};
-    EXPECT_THAT(TakeRequests(), ElementsAre(KtGUI::Request(13, run)));
+    EXPECT_THAT(mWriter.Take(), ElementsAre(KtGUI::Request(13, run)));
     // Running: the second button stops it, the first returns to the start.
     mProperties.generatorState.AssignValue(static_cast<EMTCGenerateState>(2));
     mFooter->OnPageCommand(87);
@@ -332,7 +332,7 @@ TEST_F(GUIHeaderFooterTest, TheGeneratorButtonsFollowTheRunStateAndSendTheirComm
     mDesk.Pump();
     DM_Command start{7, 0, {0, 0, 0}};
     DM_Command stop{7, 2, {0, 0, 0}};
-    EXPECT_THAT(TakeRequests(), ElementsAre(KtGUI::Request(13, start), KtGUI::Request(13, stop)));
+    EXPECT_THAT(mWriter.Take(), ElementsAre(KtGUI::Request(13, start), KtGUI::Request(13, stop)));
     // Off the internal generator both are disabled.
     mProperties.timeCodeSource.AssignValue(1);
     EXPECT_TRUE(first->IsDisabled());
@@ -354,7 +354,7 @@ TEST_F(GUIHeaderFooterTest, ConfigShowAndTheScriptIndicatorShowTheConsoleAndSend
     mDesk.Click(modeAt.x, modeAt.y);
     mDesk.Click(modeAt.x, modeAt.y, 2);
     mDesk.Pump();
-    EXPECT_THAT(TakeRequests(), ElementsAre(KtGUI::Request<bool>(2, true)));
+    EXPECT_THAT(mWriter.Take(), ElementsAre(KtGUI::Request<bool>(2, true)));
 
     mFooter->OnStatusCodeChanged(3);
     EXPECT_STREQ(mFooter->GetScriptIndicator()->GetText().c_str(), "S");
@@ -364,7 +364,7 @@ TEST_F(GUIHeaderFooterTest, ConfigShowAndTheScriptIndicatorShowTheConsoleAndSend
     mDesk.Click(scriptAt.x, scriptAt.y);
     mDesk.Pump();
     DM_Command resume{9, 10, {0, 0, 0}};
-    EXPECT_THAT(TakeRequests(), ElementsAre(KtGUI::Request(13, resume)));
+    EXPECT_THAT(mWriter.Take(), ElementsAre(KtGUI::Request(13, resume)));
 
     // Without a console (pages then pass no clicks on) a handler called all the same reports,
     // sends nothing and takes the click.
@@ -373,7 +373,7 @@ TEST_F(GUIHeaderFooterTest, ConfigShowAndTheScriptIndicatorShowTheConsoleAndSend
     GUI_ConfigModeClickHandler config(mProperties.bindings);
     EXPECT_TRUE(script.OnLButtonDown(0));
     EXPECT_TRUE(config.OnDoubleClick(0));
-    EXPECT_THAT(TakeRequests(), IsEmpty());
+    EXPECT_THAT(mWriter.Take(), IsEmpty());
     EXPECT_THAT(mMark.Since(), HasSubstr("gConsole"));
 }
 

@@ -3,17 +3,15 @@
 // cap follows the console once the data model has applied the change.
 #include "GUI/Strips/GUI_StripFader.h"
 
-#include "IPC/IPC_Buffer.h"
-#include "Mixcore/Clients/DM_RequestChangeValueReader.h"
 #include "Mixcore/Public/Console/DM_ModifierKeys.h"
 #include "tests/GUI/Kt_GUISupport.h"
+#include "tests/GUI/Strips/Kt_StripRequests.h"
 #include "tests/Mixcore/Public/DM_PropertySystem/Kt_PropertyFakes.h"
 #include "tests/Mixcore/Public/Kt_ConsoleInBlock.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -72,27 +70,12 @@ protected:
         DM_PropertyBase::SetRequestWriter(nullptr);
         Kt::ConsoleInBlock::TearDown();
     }
-    std::vector<Bytes> TakeRequests()
-    {
-        std::vector<Bytes> taken;
-        taken.swap(mWriter.mMessages);
-        return taken;
-    }
     // A point on the cap, in window coordinates, inDown pixels below its top.
     Plt_Point OnCap(int32_t inDown = 10)
     {
         return {kAt.x + 7, kAt.y + mFader->CapTopForPosition(mFader->GetFaderPosition()) + inDown};
     }
-    void DataModelApplies()
-    {
-        for (const Bytes& message : TakeRequests())
-        {
-            IPC_Buffer buffer(static_cast<int32_t>(message.size()));
-            std::memcpy(buffer.Data(), message.data(), message.size());
-            buffer.SetUsedSize(static_cast<int32_t>(message.size()));
-            DM_ApplyClientRequest(&buffer, mConsole->GetStripControls());
-        }
-    }
+    void DataModelApplies() { Apply(mWriter.Take()); }
 
     KtGUI::FakeShell mShell;
     Kt::Kt_RecordingWriter mWriter;
@@ -120,7 +103,8 @@ TEST_F(GUI_FaderTest, TheCapSpansTheTravelAndDragsClampToItsEnds)
         EXPECT_EQ(mFader->PositionForCapTop(c.y), c.position) << c.y;
 }
 
-// Touch first, then one level per move (none held back), then the release.
+// Touch first (selecting the strip, as the console's "Change Target By:" touching option is on
+// by default), then one level per move (none held back), then the release.
 TEST_F(GUI_FaderTest, ADragSendsTouchThenEveryLevelThenRelease)
 {
     DM_MicLineInputStrip& strip = Channel(3);
@@ -135,7 +119,8 @@ TEST_F(GUI_FaderTest, ADragSendsTouchThenEveryLevelThenRelease)
     mDesk->Pump();
     mDesk->Desk().Release(cap.x, cap.y + 200);
     mDesk->Pump();
-    EXPECT_THAT(TakeRequests(), ElementsAre(Touch(strip.mSkipMultiEdit, true),
+    EXPECT_THAT(mWriter.Take(), ElementsAre(KtStrip::Selection(strip, true, false),
+                                            Touch(strip.mSkipMultiEdit, true),
                                             Level(strip.mFader, 10, type, strip.mFader.mMaximum),
                                             Level(strip.mFader, 10, type, strip.mFader.mMinimum),
                                             Touch(strip.mSkipMultiEdit, false)));
@@ -151,7 +136,7 @@ TEST_F(GUI_FaderTest, ADoubleClickOrAnAltPressResetsWithoutTouching)
     mDesk->Desk().Advance(10);
     mDesk->Desk().Click(cap.x, cap.y, 2);
     mDesk->Pump();
-    const std::vector<Bytes> sent = TakeRequests();
+    const std::vector<Bytes> sent = mWriter.Take();
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back(), reset);
 
@@ -159,7 +144,7 @@ TEST_F(GUI_FaderTest, ADoubleClickOrAnAltPressResetsWithoutTouching)
     DM_GetModifierKeyProperty(*mConsole, eDM_Client_CS, eDM_ModifierKey_Alt)->SetValue(true);
     mDesk->Desk().Click(cap.x, cap.y);
     mDesk->Pump();
-    EXPECT_THAT(TakeRequests(), ElementsAre(reset));
+    EXPECT_THAT(mWriter.Take(), ElementsAre(reset));
 }
 
 TEST_F(GUI_FaderTest, APressOnTheTravelBesideTheCapSendsNothing)
@@ -169,7 +154,7 @@ TEST_F(GUI_FaderTest, APressOnTheTravelBesideTheCapSendsNothing)
     ASSERT_GT(below, cap.y + 29);
     mDesk->Desk().Click(cap.x, below);
     mDesk->Pump();
-    EXPECT_THAT(TakeRequests(), IsEmpty());
+    EXPECT_THAT(mWriter.Take(), IsEmpty());
 }
 
 // The cap moves only when the console's value does, and Refresh redraws only then.

@@ -14,6 +14,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <tuple>
@@ -29,17 +30,22 @@ int32_t RawForShown(double inShownDB)
     return static_cast<int32_t>(std::lround((inShownDB - 20) / (20 * std::log10(2.0)) * 131072));
 }
 
-// A meter of 81 LEDs of one pixel, to read the scale through.
+// A meter of LEDs of one pixel (81 by default), to read the scale through.
 class ScaleProbe : public GUI_StripMeter
 {
 public:
-    ScaleProbe(KtGUI::PageDesk& inDesk)
+    ScaleProbe(KtGUI::PageDesk& inDesk, int32_t inLEDs = 81,
+               int32_t inOrientation = eOrientation_Vertical)
         : GUI_StripMeter(&inDesk.Page(), inDesk.Root(), {0, 0}, GUI_MeterScale::Strip(),
-                         eOrientation_Vertical)
+                         inOrientation),
+          mLEDs(inLEDs)
     {
         UpdateGeometry();
     }
-    void UpdateGeometry() override { mLEDCount = 81; }
+    void UpdateGeometry() override { mLEDCount = mLEDs; }
+
+private:
+    int32_t mLEDs;
 };
 
 class FakeSource : public GUI_MeterSource
@@ -52,7 +58,7 @@ public:
     {
         outImages = {gBitmapMap.GetBitmap(-467),
                      gBitmapMap.GetBitmap(465),
-                     gBitmapMap.GetBitmap(799),
+                     withClipLEDs ? gBitmapMap.GetBitmap(799) : nullptr,
                      1,
                      0,
                      2};
@@ -61,6 +67,7 @@ public:
     int32_t top = 0;
     int32_t peak = 0;
     bool clipped = false;
+    bool withClipLEDs = true;
 };
 
 using Painted = std::tuple<int32_t, int32_t, int32_t>; // state, start, end
@@ -191,6 +198,62 @@ TEST_F(GUI_StripMeterTest, ARefreshPaintsOnlyTheChangedLEDs)
     EXPECT_THAT(Take(*meter), IsEmpty());
 }
 
+// A source without clip pictures is refreshed like any other, and shows a clip in the lit LEDs,
+// as a full draw of the meter does.
+TEST_F(GUI_StripMeterTest, AMeterWithoutClipPicturesRefreshesAndShowsAClipLit)
+{
+    FakeSource source;
+    source.withClipLEDs = false;
+    auto* meter = new CountingMeter(&mDesk->Page(), mDesk->Root(), {20, 10},
+                                    GUI_MeterScale::Strip(), GUI_StripMeter::eOrientation_Vertical);
+    meter->SetSource(&source);
+    mDesk->Page().Invalidate();
+    mDesk->Pump();
+    const int32_t loud = meter->LevelToPixels(RawForShown(0));
+    ASSERT_GT(loud, 2);
+
+    source.top = source.peak = RawForShown(0);
+    source.clipped = true;
+    meter->Refresh(true);
+    EXPECT_THAT(Take(*meter), ElementsAre(Painted{3, 0, loud - 2}, Painted{3, loud - 2, loud}));
+    EXPECT_EQ(TakeReports(), "");
+    mDesk->Pump();
+    const Plt_Bitmap incremental = Shown(*meter);
+    meter->Invalidate(false, false);
+    mDesk->Pump();
+    EXPECT_TRUE(SamePixels(incremental, Shown(*meter)));
+}
+
+// The level's decibels are one multiply; with one LED per share of full scale the lit length is
+// the scale's table entry, which must be the one the logarithm of the level picks, for every level
+// from below the scale's foot to above its top, in both orientations.
+TEST_F(GUI_StripMeterTest, TheLevelsDecibelsAgreeWithTheLogarithmOverTheLevelRange)
+{
+    const GUI_MeterScale& scale = GUI_MeterScale::Strip();
+    for (int32_t orientation :
+         {GUI_StripMeter::eOrientation_Vertical, GUI_StripMeter::eOrientation_Horizontal})
+    {
+        ScaleProbe meter(*mDesk, 32768, orientation);
+        const double offset = orientation == GUI_StripMeter::eOrientation_Vertical ? 20 : 0;
+        const auto logarithm = [&](int32_t inLevel)
+        {
+            const double dB = std::clamp(
+                20.0 * std::log10(std::exp2(inLevel / 8388608.0 * 64.0)) + offset, -70.0, 80.0);
+            return scale.At(std::min(static_cast<int32_t>((dB + 70) * 4 + 0.5), 1023));
+        };
+        // About 21,770 levels to the decibel: from 95 dB below the vertical 0 dB to 65 above.
+        int32_t mismatches = 0;
+        for (int32_t level = -2100000; level <= 1420000 && mismatches < 5; ++level)
+            if (meter.LevelToPixels(level) != logarithm(level))
+            {
+                ADD_FAILURE() << "level " << level << " orientation " << orientation;
+                ++mismatches;
+            }
+        for (int32_t level : {INT32_MIN, -1, 0, 1, INT32_MAX})
+            EXPECT_EQ(meter.LevelToPixels(level), logarithm(level)) << level;
+    }
+}
+
 // A mono strip shows its left meter with the wide pictures and hides its right one; a stereo strip
 // shows both with the narrow ones.
 TEST_F(GUI_StripMeterTest, AStripSourceFollowsTheStripsStereoFlag)
@@ -220,4 +283,29 @@ TEST_F(GUI_StripMeterTest, AStripSourceFollowsTheStripsStereoFlag)
     right.Bind(DM_StripType(eStripType_VCA, 0), 0);
     EXPECT_FALSE(right.GetImages(images));
     EXPECT_EQ(right.GetTop(), 0);
+}
+
+TEST_F(GUI_StripMeterTest, AMixSourceMeterReadsItsSendOfAMatrixOrZKMix)
+{
+    const GUI_MeterImages images{
+        gBitmapMap.GetBitmap(-467), gBitmapMap.GetBitmap(465), gBitmapMap.GetBitmap(799), 1, 0, 2};
+    DM_MatrixMasterStrip& zk = mConsole->mStrips.mZKStrips[2];
+    zk.mSends[11].mMeter.mPeak = RawForShown(-3);
+    zk.mSends[10].mMeter.mIsOver = 1;
+    GUI_MasterMeterSource source(zk.GetStripType(), 11, images);
+    GUI_MeterImages shown;
+    ASSERT_TRUE(source.GetImages(shown));
+    EXPECT_EQ(shown.leds, images.leds);
+    EXPECT_EQ(source.GetPeak(), RawForShown(-3));
+    EXPECT_FALSE(source.IsClipped());
+    source.Bind(zk.GetStripType(), 10);
+    EXPECT_TRUE(source.IsClipped());
+    // Past the twelfth send, or on a strip without sends: unbound.
+    for (const auto& [strip, entry] :
+         {std::pair{zk.GetStripType(), 12}, std::pair{Aux(0).GetStripType(), 0}})
+    {
+        source.Bind(strip, entry);
+        EXPECT_FALSE(source.GetImages(shown));
+        EXPECT_EQ(source.GetPeak(), 0);
+    }
 }

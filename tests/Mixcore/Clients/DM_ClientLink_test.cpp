@@ -7,6 +7,7 @@
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
 #include "Mixcore/Public/Events/DM_Event.h"
+#include "tests/Mixcore/Kt_DMClientPeer.h"
 #include "tests/Mixcore/Kt_MixcoreRun.h"
 #include "tests/Support/Kt_Child.h"
 
@@ -24,53 +25,6 @@
 namespace
 {
 using KtMixcore::kLineBound;
-
-std::string Hex(const DM_ClientRequest& inRequest)
-{
-    std::string hex;
-    char pair[3];
-    for (int32_t i = 0; i < inRequest.Size(); ++i)
-    {
-        std::snprintf(pair, sizeof(pair), "%02x", static_cast<unsigned char>(inRequest.Data()[i]));
-        hex += pair;
-    }
-    return hex;
-}
-
-// A client process and the lines it prints.
-class Kt_Client
-{
-public:
-    Kt_Client(const std::string& inClient, const std::vector<std::string>& inOptions = {})
-    {
-        std::vector<std::string> arguments{inClient};
-        arguments.insert(arguments.end(), inOptions.begin(), inOptions.end());
-        mChild = std::make_unique<Kt::Child>("kt_dm_client", arguments);
-        std::string ready;
-        EXPECT_TRUE(mChild->ReadLine(ready, kLineBound));
-        EXPECT_EQ(ready, "ready");
-    }
-    void Command(const std::string& inLine) { mChild->Write(inLine + "\n"); }
-    void Send(const DM_ClientRequest& inRequest) { Command("send " + Hex(inRequest)); }
-    // The lines up to the one given, which is read too; fails when it does not come.
-    std::vector<std::string> ReadUntil(const std::string& inLine)
-    {
-        std::vector<std::string> lines;
-        std::string line;
-        while (mChild->ReadLine(line, kLineBound))
-        {
-            if (line == inLine)
-                return lines;
-            lines.push_back(line);
-        }
-        ADD_FAILURE() << "no line '" << inLine << "'";
-        return lines;
-    }
-    Kt::Child& Process() { return *mChild; }
-
-private:
-    std::unique_ptr<Kt::Child> mChild;
-};
 
 long Count(const std::vector<std::string>& inLines, const std::string& inLine)
 {
@@ -110,7 +64,7 @@ protected:
     bool WaitForTrace(const std::string& inText) { return mMixcore.WaitForTrace(inText); }
     // Asks the data model to echo a marker text to the client, on a messenger property: every
     // message that the client's earlier requests caused comes before it.
-    std::vector<std::string> UntilMarker(Kt_Client& inClient, uint8_t inOwnMask,
+    std::vector<std::string> UntilMarker(Kt::DMClientPeer& inClient, uint8_t inOwnMask,
                                          const std::string& inMarker)
     {
         const DM_PropertyBase& messenger = mConsole->mMessengers[0];
@@ -141,7 +95,7 @@ TEST_F(DM_ClientLink, AConnectingClientGetsEveryCarriedValueAsSyncValuesThenTheS
         carried += DM_PropertyBase::GetProperty(id)->IsSentInline() ? 1 : 0;
     ASSERT_GT(carried, 0u);
 
-    Kt_Client gui("GUI");
+    Kt::DMClientPeer gui("GUI");
     const std::vector<std::string> resent = gui.ReadUntil(SyncText());
     EXPECT_EQ(resent.size(), carried);
     for (const std::string& line : resent)
@@ -150,7 +104,7 @@ TEST_F(DM_ClientLink, AConnectingClientGetsEveryCarriedValueAsSyncValuesThenTheS
 
 TEST_F(DM_ClientLink, TenQuickChangesGiveOneMessageAndOneMoreOnceTheClientHasTakenIt)
 {
-    Kt_Client gui("GUI");
+    Kt::DMClientPeer gui("GUI");
     gui.ReadUntil(SyncText());
     gui.Command("hold");
     const DM_Control& fader = Channel(0).mFader;
@@ -166,7 +120,7 @@ TEST_F(DM_ClientLink, TenQuickChangesGiveOneMessageAndOneMoreOnceTheClientHasTak
 
 TEST_F(DM_ClientLink, AFaderRequestOnChannelOneReachesTheSelectedChannelsOnceEach)
 {
-    Kt_Client gui("GUI");
+    Kt::DMClientPeer gui("GUI");
     gui.ReadUntil(SyncText());
     for (int32_t channel = 0; channel < 3; ++channel)
         gui.Send(DM_ClientRequest::Set(Channel(channel).mIsSelected.GetPropertyID(), true));
@@ -188,7 +142,7 @@ TEST_F(DM_ClientLink, AFaderRequestOnChannelOneReachesTheSelectedChannelsOnceEac
 // pair's other half once, each with one notification.
 TEST_F(DM_ClientLink, StripsSelectedByTheirButtonsTakeAFaderRequestOnceEachWithTheirPartners)
 {
-    Kt_Client gui("GUI");
+    Kt::DMClientPeer gui("GUI");
     gui.ReadUntil(SyncText());
     const auto press = [&](DM_Strip& inStrip, bool inAdd)
     {
@@ -236,7 +190,7 @@ TEST_F(DM_ClientLink, StripsSelectedByTheirButtonsTakeAFaderRequestOnceEachWithT
 // count of soloed output strips goes back to 0 when the solo is taken off the other side.
 TEST_F(DM_ClientLink, ASoloOfALinkedBusPairReachesBothAndTheCountsComeBackToZero)
 {
-    Kt_Client gui("GUI");
+    Kt::DMClientPeer gui("GUI");
     gui.ReadUntil(SyncText());
     DM_Strip& aux1 = mConsole->mStrips.mAuxStrips[0];
     DM_Strip& aux2 = mConsole->mStrips.mAuxStrips[1];
@@ -267,7 +221,7 @@ TEST_F(DM_ClientLink, AClientKilledWithABitSetIsToldOfTheNextChangeWhenItComesBa
 {
     const DM_Control& fader = Channel(4).mFader;
     {
-        Kt_Client test("QAT", {"--keep-bits"});
+        Kt::DMClientPeer test("QAT", {"--keep-bits"});
         test.ReadUntil(SyncText());
         test.Command("hold");
         test.Send(DM_ClientRequest::Set(fader.GetPropertyID(), int32_t(-120)));
@@ -281,7 +235,7 @@ TEST_F(DM_ClientLink, AClientKilledWithABitSetIsToldOfTheNextChangeWhenItComesBa
         test.Process().Kill(SIGKILL);
         test.Process().Wait();
     }
-    Kt_Client again("QAT", {"--keep-bits"});
+    Kt::DMClientPeer again("QAT", {"--keep-bits"});
     again.ReadUntil(SyncText());
     again.Send(DM_ClientRequest::Set(fader.GetPropertyID(), int32_t(-130)));
     EXPECT_EQ(Count(UntilMarker(again, kClientMask_AutoTest, "again"), Plain(fader)), 1);
@@ -289,8 +243,8 @@ TEST_F(DM_ClientLink, AClientKilledWithABitSetIsToldOfTheNextChangeWhenItComesBa
 
 TEST_F(DM_ClientLink, ATextInAnotherClientsNameIsRefused)
 {
-    Kt_Client gui("GUI");
-    Kt_Client test("QAT");
+    Kt::DMClientPeer gui("GUI");
+    Kt::DMClientPeer test("QAT");
     gui.ReadUntil(SyncText());
     test.ReadUntil(SyncText());
     const uint32_t messenger = mConsole->mMessengers[1].GetPropertyID();
@@ -307,7 +261,7 @@ TEST_F(DM_ClientLink, ATextInAnotherClientsNameIsRefused)
 // nothing before them.
 TEST_F(DM_ClientLink, AReplyPipeThatComesUpLateStillGetsTheResendAndTheSyncOnce)
 {
-    Kt_Client gui("GUI", {"--late"});
+    Kt::DMClientPeer gui("GUI", {"--late"});
     ASSERT_TRUE(
         WaitForTrace("Background connection started for '\\\\.\\PIPE\\Kestro Pipe DM->GUI'"));
     const DM_Control& fader = Channel(0).mFader;
@@ -329,10 +283,10 @@ TEST_F(DM_ClientLink, AGUIThatDiesWithShiftDownLeavesShiftReleased)
 {
     DM_Property<bool>& shift =
         *DM_GetModifierKeyProperty(*mConsole, eDM_Client_GUI, eDM_ModifierKey_Shift);
-    Kt_Client surface("CS");
+    Kt::DMClientPeer surface("CS");
     surface.ReadUntil(SyncText());
     {
-        Kt_Client gui("GUI");
+        Kt::DMClientPeer gui("GUI");
         gui.ReadUntil(SyncText());
         gui.Send(DM_ClientRequest::Set(shift.GetPropertyID(), true));
         surface.ReadUntil(Plain(shift));
@@ -423,7 +377,7 @@ TEST_F(DM_ClientLink, TheGUIReadsTheBlockAtOnceAndACarriedValueFromItsMessage)
     ASSERT_TRUE(flag.IsSentInline());
     Kt_GUIClient gui(std::vector<std::string>{});
     gui.ReadUntil("synced");
-    Kt_Client test("QAT");
+    Kt::DMClientPeer test("QAT");
     test.ReadUntil(SyncText());
     const int32_t level = Value(fader) == -140 ? -150 : -140;
 
@@ -445,7 +399,7 @@ TEST_F(DM_ClientLink, TheGUIReadsTheBlockAtOnceAndACarriedValueFromItsMessage)
 // is told of it through the event list's notification, both when it fires and when it falls.
 TEST_F(DM_ClientLink, AFunctionSwitchFromTheGUIFiresItsEventAndTheGUIHearsTheEventChange)
 {
-    Kt_Client gui("GUI");
+    Kt::DMClientPeer gui("GUI");
     gui.ReadUntil(SyncText());
     ASSERT_EQ(mConsole->GetNumberEvents(), 8);
     const DM_Event& event = *mConsole->GetEvent(3);

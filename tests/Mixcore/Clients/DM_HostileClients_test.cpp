@@ -5,6 +5,7 @@
 // whether the tick kept its period while the attack went on.
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
+#include "tests/Mixcore/Kt_DMClientPeer.h"
 #include "tests/Mixcore/Kt_MixcoreRun.h"
 #include "tests/Support/Kt_Child.h"
 
@@ -33,18 +34,6 @@ using Clock = std::chrono::steady_clock;
 // periods leave room for a loaded machine; a tick held by a client shows as seconds.
 constexpr size_t kBlinksWatched = 8;
 constexpr double kMedianGapBoundMs = 600;
-
-std::string HexOf(const DM_ClientRequest& inRequest)
-{
-    std::string hex;
-    char pair[3];
-    for (int32_t i = 0; i < inRequest.Size(); ++i)
-    {
-        std::snprintf(pair, sizeof(pair), "%02x", static_cast<unsigned char>(inRequest.Data()[i]));
-        hex += pair;
-    }
-    return hex;
-}
 
 double Median(std::vector<double> inValues)
 {
@@ -81,7 +70,7 @@ public:
     }
     void Send(const DM_ClientRequest& inRequest)
     {
-        mChild.Write("send " + HexOf(inRequest) + "\n");
+        mChild.Write("send " + Kt::Hex(inRequest) + "\n");
     }
     // The index of the first line from inFrom on that matches; -1 when none came in time.
     template <class Match> long WaitFor(Match inMatch, size_t inFrom = 0)
@@ -242,7 +231,7 @@ TEST_F(DM_HostileClients, HalfAMessageWaitsForItsRestWhileOtherClientsAreServed)
     Kt_Hostile hostile({"CS"});
     ASSERT_EQ(hostile.Ask("raw"), "connected");
     const std::string request =
-        HexOf(DM_ClientRequest::Set(Channel(1).mFader.GetPropertyID(), int32_t(-321)));
+        Kt::Hex(DM_ClientRequest::Set(Channel(1).mFader.GetPropertyID(), int32_t(-321)));
     hostile.Tell("frame F " + request.substr(0, 10));
 
     EXPECT_TRUE(SetThrough(*observer, 2, -222));
@@ -264,7 +253,7 @@ TEST_F(DM_HostileClients, ALoneLastPieceAndAnEmptyPackedFrameEndTheConnection)
         std::string mFrame;
     } cases[] = {
         {"a lone last piece",
-         "frame L " + HexOf(DM_ClientRequest::Set(fader.GetPropertyID(), int32_t(-333)))},
+         "frame L " + Kt::Hex(DM_ClientRequest::Set(fader.GetPropertyID(), int32_t(-333)))},
         {"an empty packed frame", "frame P"},
     };
     for (const auto& c : cases)
@@ -311,8 +300,8 @@ TEST_F(DM_HostileClients, AFloodOfRequestsLeavesTheTickAndTheOtherClientsTheirTu
     {
         const DM_StripControlRequest body{1, 0, DM_StripType(eStripType_Input_MicLine, 0), 0,
                                           inLevel};
-        return HexOf(DM_ClientRequest::StripControl(eClientRequestKind_SetStripControlAbsolute,
-                                                    Channel(0).mFader.GetPropertyID(), body));
+        return Kt::Hex(DM_ClientRequest::StripControl(eClientRequestKind_SetStripControlAbsolute,
+                                                      Channel(0).mFader.GetPropertyID(), body));
     };
     Kt_Hostile hostile({"CS"});
     hostile.Tell("flood " + move(-100) + " " + move(-200));
@@ -333,8 +322,8 @@ TEST_F(DM_HostileClients, AClientThatDoesNotReadItsReplyPipeIsDroppedWithoutHold
     Kt_Hostile hostile({"QAT"});
     const std::string text(1000, 't');
     hostile.Tell("slow 4096 " +
-                 HexOf(DM_ClientRequest::Text(mConsole->mMessengers[0].GetPropertyID(),
-                                              uint8_t(kClientMask_AutoTest), text.c_str())));
+                 Kt::Hex(DM_ClientRequest::Text(mConsole->mMessengers[0].GetPropertyID(),
+                                                uint8_t(kClientMask_AutoTest), text.c_str())));
     ASSERT_TRUE(mMixcore.WaitForTrace("Write Timeout on pipe '\\\\.\\PIPE\\Kestro Pipe DM->QAT'"));
     const std::vector<double> gaps = observer->BlinkGaps(Blinks(), observer->LineCount());
     EXPECT_NE(hostile.Ask("stop"), "stopped 0");
@@ -356,15 +345,15 @@ TEST_F(DM_HostileClients, AReplyPipesDeclaredSizeDoesNotDecideWhatTheDataModelHo
     // Three megabytes of texts to itself, far beyond the largest buffer, then a change that the
     // observer is told of once all of them were served.
     const std::string text(1000, 't');
-    EXPECT_EQ(hostile.Ask("send 3000 " + HexOf(DM_ClientRequest::Text(
+    EXPECT_EQ(hostile.Ask("send 3000 " + Kt::Hex(DM_ClientRequest::Text(
                                              mConsole->mMessengers[0].GetPropertyID(),
                                              uint8_t(kClientMask_AutoTest), text.c_str()))),
               "sent");
     const DM_Control& fader = Channel(6).mFader;
     const size_t from = observer->LineCount();
-    EXPECT_EQ(
-        hostile.Ask("send 1 " + HexOf(DM_ClientRequest::Set(fader.GetPropertyID(), int32_t(-160)))),
-        "sent");
+    EXPECT_EQ(hostile.Ask("send 1 " +
+                          Kt::Hex(DM_ClientRequest::Set(fader.GetPropertyID(), int32_t(-160)))),
+              "sent");
     ASSERT_GE(observer->WaitForLine(PlainOf(fader), from), 0);
     EXPECT_EQ(hostile.Ask("reply"), "reply dropped");
 }

@@ -49,4 +49,25 @@ TEST_F(DM_EventCommands, RecordsReachTheEventOperations)
     EXPECT_EQ(Event(3).GetTrigger(0), trigger);
     EXPECT_THAT(TakeReports(), HasSubstr("'command >= 0 && command <= kLastEventsCommand'"));
 }
+
+// The delays arrive as 32-bit arguments for a 16-bit field: one that does not fit is refused with
+// a trace, not wrapped into another delay (40000 tenths is not -2553).
+TEST_F(DM_EventCommands, DelaysThatDoNotFitSixteenBitsAreRefused)
+{
+    MakeList(1);
+    Command(10, 1, 1, 25);
+    Command(11, 1, 1, 30);
+    TakeReports();
+    for (int32_t tenths : {40000, 32768, -32769})
+    {
+        SCOPED_TRACE(tenths);
+        Command(10, 1, 1, tenths);
+        Command(11, 1, 1, tenths);
+        EXPECT_EQ(Event(1).GetActionResetDelay(0), 25);
+        EXPECT_EQ(Event(1).GetActionPerformDelay(0), 30);
+        EXPECT_EQ(KtLog::Count(TakeReports(), "does not fit its 16 bits: refused"), 2u);
+    }
+    Command(11, 1, 1, 32767);
+    EXPECT_EQ(Event(1).GetActionPerformDelay(0), 32767);
+}
 } // namespace

@@ -334,6 +334,52 @@ TEST_F(DM_EventHandlerManagerTest, EditingATriggerMakesTheEventIdleWithoutResett
     EXPECT_THAT(mActions.Take(), ElementsAre("perform E/0"));
 }
 
+// The list operations move records; the truths of an event's triggers go with it. X, A and B
+// stand in that order, A and B each half true (switches 1 and 3 held) under And; after the
+// operation switch 2 completes A alone and switch 4 B alone, and no other event (a new one, a
+// copy) inherits a truth it never heard.
+TEST_F(DM_EventHandlerManagerTest, TriggerTruthsFollowTheirEventWhenTheListIsReordered)
+{
+    const struct
+    {
+        const char* mName;
+        int32_t mSelected;
+        std::function<void(DM_ServerConsole&)> mOperation;
+    } cases[] = {
+        {"move A after B", 2,
+         [](DM_ServerConsole& c)
+         {
+             c.MoveSelectedEvents(4);
+         }},
+        {"delete X", 1, &DM_ServerConsole::DeleteSelectedEvents},
+        {"create after X", 1,
+         [](DM_ServerConsole& c)
+         {
+             c.CreateEvent();
+         }},
+        {"duplicate A", 2, &DM_ServerConsole::DuplicateSelectedEvents},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.mName);
+        ClearEvents();
+        for (int32_t i = 0; i < 5; ++i)
+            mConsole->mGPIMore[i].SetValue(false);
+        AddEvent("X", {FunctionSwitchTrigger(5)});
+        AddEvent("A", {FunctionSwitchTrigger(1), FunctionSwitchTrigger(2)}, eEventLogic_And);
+        AddEvent("B", {FunctionSwitchTrigger(3), FunctionSwitchTrigger(4)}, eEventLogic_And);
+        mConsole->mGPIMore[0].SetValue(true);
+        mConsole->mGPIMore[2].SetValue(true);
+        mConsole->SelectEvents(0, 0, false);
+        mConsole->SelectEvent(test.mSelected, true);
+        test.mOperation(*mConsole);
+        mConsole->mGPIMore[1].SetValue(true);
+        EXPECT_THAT(mActions.Take(), ElementsAre("perform A/0"));
+        mConsole->mGPIMore[3].SetValue(true);
+        EXPECT_THAT(mActions.Take(), ElementsAre("perform B/0"));
+    }
+}
+
 TEST_F(DM_EventHandlerManagerTest, TriggersOfOneKeyShareTheirWatcherUntilTheLastGoes)
 {
     AddEvent("A", {MuteTrigger(4)});

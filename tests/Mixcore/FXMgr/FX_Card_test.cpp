@@ -12,11 +12,11 @@ namespace
 TEST(FX_Card, SettersFillTheRecordsAndTheNthDSPIsCountedFromOne)
 {
     FX_DSP dsp;
-    EXPECT_FALSE(dsp.IsInUse() || dsp.IsCodeNameTaken() || dsp.IsReserved());
+    EXPECT_FALSE(dsp.IsInUse() || dsp.IsUsedByConsole() || dsp.IsReserved());
     EXPECT_EQ(dsp.GetPercent(), 0u);
     dsp.SetInUse(1);
     dsp.SetReserved(1);
-    dsp.SetCodeNameTaken(1);
+    dsp.SetUsedByConsole(1);
     dsp.SetClientName("Mixer");
     dsp.SetName("Reverb");
     dsp.SetPercent(42);
@@ -29,7 +29,7 @@ TEST(FX_Card, SettersFillTheRecordsAndTheNthDSPIsCountedFromOne)
     ASSERT_EQ(card.GetNumberDSPs(), 2);
     const FX_IF_DSP* second = card.GetNthDSP(2);
     ASSERT_NE(second, nullptr);
-    EXPECT_TRUE(second->IsInUse() && second->IsReserved() && second->IsCodeNameTaken());
+    EXPECT_TRUE(second->IsInUse() && second->IsReserved() && second->IsUsedByConsole());
     EXPECT_STREQ(second->GetClientName().c_str(), "Mixer");
     EXPECT_STREQ(second->GetName().c_str(), "Reverb");
     EXPECT_EQ(second->GetPercent(), 42u);

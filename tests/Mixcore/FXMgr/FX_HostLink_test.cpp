@@ -1,12 +1,13 @@
 // The link to a real plug-in host process (the tests' stand-in): its declarations fill the
 // catalogue, damaged messages are dropped and counted, and a slot's settings reported by the host
 // are saved as a preset and loaded back equal.
-#include "IPC/IPC_MessagePipe.h"
 #include "LSCmn/Cmn_EventManager.h"
+#include "Mixcore/FXMgr/FX_FromHostPipe.h"
 #include "Mixcore/FXMgr/FX_Mgr.h"
 #include "Mixcore/Public/Engine/FX_EffectSetting.h"
 #include "tests/Mixcore/FXMgr/Kt_EffectTypeMessages.h"
 #include "tests/Support/Kt_Child.h"
+#include "tests/Support/Kt_TestEnv.h"
 #include "tests/Support/Kt_Waker.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -26,16 +26,13 @@ namespace
 using namespace std::chrono_literals;
 
 // The data model's end of the host's pipe, served by an event manager's thread as the data model
-// serves it; what its handlers did is read under the lock.
-class DataModelEnd : public IPC_IF_MessageHandler
+// serves it; the rack's part is the test's, which keeps what it hears under the lock.
+class DataModelEnd : public FX_IF_HostListener
 {
 public:
-    DataModelEnd() : mFromHost(eReconnectMode_OnDemand, 50), mToHost(eReconnectMode_None, 50)
+    DataModelEnd() : mFromHost(mCatalogue, *this), mToHost(eReconnectMode_None, 50)
     {
-        mFromHost.SetHandler(eMessageClass_HostStatus, this);
-        mFromHost.SetHandler(eMessageClass_EffectType, this);
-        mFromHost.SetHandler(eMessageClass_PluginControl, this);
-        mFromHost.InitServer("Kestro Pipe PH->DM", IPC_MessagePipe::cBufferSize);
+        EXPECT_TRUE(mFromHost.Serve());
         mToHost.InitClient("Kestro Pipe DM->PH", IPC_MessagePipe::cBufferSize);
         mManager.RegisterHandler(&mWaker);
         mManager.RegisterHandler(&mFromHost);
@@ -50,22 +47,23 @@ public:
         mManager.UnregisterHandler(&mWaker);
     }
 
-    void HandleMessage(IPC_Buffer* inBuffer) override
+    void HostStatusReceived(const IPC_MessageClass_HostStatus& inMessage) override
     {
         std::lock_guard lock(mLock);
-        IPC_MessageHeader header;
-        std::memcpy(&header, inBuffer->Data(), sizeof(header));
-        if (header.mClass == eMessageClass_HostStatus)
-            mStatuses.push_back(header.mID);
-        else if (header.mClass == eMessageClass_EffectType)
+        mStatuses.push_back(inMessage.GetID());
+        mChanged.notify_all();
+    }
+    void PluginControlReceived(const IPC_MessageClass_PluginControl& inMessage) override
+    {
+        std::lock_guard lock(mLock);
+        if (inMessage.GetID() == IPC_MessageClass_PluginControl::eSettings)
         {
-            IPC_MessageClass_EffectType declaration;
-            std::memcpy(static_cast<void*>(&declaration), inBuffer->Data(), sizeof(declaration));
-            mCatalogue.DeclareEffectType(declaration);
+            if (inMessage.mTypeReference == -1 && inMessage.mInstanceID == -1)
+                ++mAcknowledged;
+            else if (inMessage.mPosition >= 1)
+                mSlotSettings[inMessage.mPosition].SetData(
+                    inMessage.GetChunk(), static_cast<uint32_t>(inMessage.GetChunkSize()));
         }
-        else
-            TakeSettings(inBuffer);
-        inBuffer->Recycle();
         mChanged.notify_all();
     }
 
@@ -78,27 +76,14 @@ public:
     std::mutex mLock;
     std::condition_variable mChanged;
     std::vector<int32_t> mStatuses;
+    // Filled on the event thread before the host's status "type list complete", read after it.
     FX_Mgr mCatalogue;
     FX_EffectSetting mSlotSettings[101];
     int mAcknowledged = 0;
-    IPC_MessagePipe mFromHost;
+    FX_FromHostPipe mFromHost;
     IPC_MessagePipe mToHost;
 
 private:
-    void TakeSettings(IPC_Buffer* inBuffer)
-    {
-        auto message = std::make_unique<IPC_MessageClass_PluginControl>();
-        std::memcpy(static_cast<void*>(message.get()), inBuffer->Data(),
-                    static_cast<size_t>(inBuffer->GetUsedSize()));
-        if (message->GetID() != IPC_MessageClass_PluginControl::eSettings)
-            return;
-        if (message->mTypeReference == -1 && message->mInstanceID == -1)
-            ++mAcknowledged;
-        else if (message->mPosition >= 1)
-            mSlotSettings[message->mPosition].SetData(
-                message->GetChunk(), static_cast<uint32_t>(message->GetChunkSize()));
-    }
-
     Cmn_EventManager mManager;
     Kt::Kt_Waker mWaker;
 };
@@ -163,7 +148,7 @@ TEST(FX_HostLink, ASlotsSettingsFromTheHostSavedAsAPresetLoadBackEqual)
     ASSERT_FALSE(reported.IsEmpty());
     EXPECT_EQ(reported.GetTypeID(),
               (FX_EffectTypeID{KtFX::Code("Kstr"), KtFX::Code("Verb"), KtFX::Code("Typ1")}));
-    const std::string path = std::string(getenv("KESTRO_HOME")) + "/Presets/slot7.kpr";
+    const std::string path = Kt::HomeFolder() + "/Presets/slot7.kpr";
     ASSERT_EQ(reported.SaveToFile(path.c_str(), false), eFX_Preset_Success);
     FX_EffectSetting loaded;
     ASSERT_EQ(loaded.LoadFromFile(path.c_str()), eFX_Preset_Success);

@@ -12,6 +12,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -32,6 +33,7 @@ public:
     int32_t GetRackStateValue() const override { return mState; }
     bool IsEffectTypeUsed(const FX_IF_EffectType* inType) const override
     {
+        mAsked.push_back(inType->GetTypeID().mTypeID);
         return mUsed.count(inType->GetTypeID().mTypeID) != 0;
     }
     void SaveSlots(St_Storage&) const override { ++mSaves; }
@@ -40,6 +42,7 @@ public:
     int32_t mState = 0;
     std::set<uint32_t> mUsed;
     mutable int mSaves = 0;
+    mutable std::vector<uint32_t> mAsked; // the types asked about
     int mRestores = 0;
 };
 
@@ -214,6 +217,35 @@ TEST(FX_Mgr, RestoreReplacesTheLastShowsUnavailableTypesAndKeepsDeclaredOnes)
     EXPECT_STREQ(fromShow->GetProductName().c_str(), "Kestro Verbs");
     EXPECT_EQ(listener.mCalls, 2);
     EXPECT_EQ(rack.mRestores, 2);
+}
+
+// A type a show load drops is let go at once unless a slot still uses it; one that is kept is
+// asked about again at each load until no slot uses it.
+TEST(FX_Mgr, DroppedTypesLiveOnlyWhileASlotUsesThem)
+{
+    St_Storage show;
+    SaveCatalogue(show, {Code("Kept"), Code("Gone")});
+    St_Storage noTypes;
+    FakeRack rack;
+    FX_Mgr manager(&rack);
+    manager.Restore(show);
+    const FX_IF_EffectType* kept = manager.GetNthEffectType(1);
+    rack.mUsed = {Code("Kept")};
+    manager.Restore(noTypes);
+    EXPECT_EQ(manager.GetNumberEffectTypes(), 0);
+    EXPECT_EQ(kept->GetTypeID(), VerbID(Code("Kept"))) << "still there for its slot";
+    const struct
+    {
+        std::set<uint32_t> mUsed;
+        std::vector<uint32_t> mAsked;
+    } kLoads[] = {{{Code("Kept")}, {Code("Kept")}}, {{}, {Code("Kept")}}, {{}, {}}};
+    for (const auto& load : kLoads)
+    {
+        rack.mUsed = load.mUsed;
+        rack.mAsked.clear();
+        manager.Restore(noTypes);
+        EXPECT_EQ(rack.mAsked, load.mAsked);
+    }
 }
 
 TEST(FX_Mgr, ADamagedSavedElementIsSkippedAndTheRestRestored)

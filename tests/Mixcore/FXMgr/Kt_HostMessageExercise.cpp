@@ -1,6 +1,6 @@
 #include "tests/Mixcore/FXMgr/Kt_HostMessageExercise.h"
 
-#include "IPC/IPC_MessagePipe.h"
+#include "Mixcore/FXMgr/FX_FromHostPipe.h"
 #include "Mixcore/FXMgr/FX_Mgr.h"
 
 #include <cstdio>
@@ -17,31 +17,45 @@ namespace
 }
 
 // Every handler sees only messages that passed the check.
-void RequireChecked(const IPC_Buffer* inBuffer)
+void RequireChecked(const void* inBytes, int32_t inSize)
 {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(inBuffer->Data());
-    if (IPC_CheckMessage(bytes, inBuffer->GetUsedSize()) != eIPC_Message_Valid)
+    if (IPC_CheckMessage(static_cast<const uint8_t*>(inBytes), inSize) != eIPC_Message_Valid)
         Stop("an unchecked message reached a handler");
 }
 
-class Declarations : public IPC_IF_MessageHandler
+void RequireChecked(const IPC_Buffer* inBuffer)
 {
-public:
-    explicit Declarations(FX_Mgr& inManager) : mManager(inManager) {}
-    void HandleMessage(IPC_Buffer* inBuffer) override
-    {
-        RequireChecked(inBuffer);
-        IPC_MessageClass_EffectType message;
-        std::memcpy(static_cast<void*>(&message), inBuffer->Data(), sizeof(message));
-        mManager.DeclareEffectType(message);
-        inBuffer->Recycle();
-    }
-
-private:
-    FX_Mgr& mManager;
-};
+    RequireChecked(inBuffer->Data(), inBuffer->GetUsedSize());
+}
 
 // Reads a chunk message's chunk through in words, bytes and texts, as the handlers do.
+template <class T> void ReadChunk(const T& inMessage)
+{
+    int32_t cookie = 0;
+    uint32_t word = 0;
+    uint8_t byte = 0;
+    const char* text = nullptr;
+    while (inMessage.Get(cookie, &word) && inMessage.Get(cookie, &byte))
+        if (inMessage.GetString(cookie, text) && std::strlen(text) >= 65536)
+            Stop("a text ran past its chunk");
+}
+
+// The rack's part of the data model's end: what it is handed passed the check.
+class Rack : public FX_IF_HostListener
+{
+public:
+    void HostStatusReceived(const IPC_MessageClass_HostStatus& inMessage) override
+    {
+        RequireChecked(&inMessage, inMessage.GetSize());
+    }
+    void PluginControlReceived(const IPC_MessageClass_PluginControl& inMessage) override
+    {
+        RequireChecked(&inMessage, inMessage.GetSize());
+        ReadChunk(inMessage);
+    }
+};
+
+// The classes the data model's end leaves to others.
 template <class T> class ChunkReader : public IPC_IF_MessageHandler
 {
 public:
@@ -51,13 +65,7 @@ public:
         auto message = std::make_unique<T>();
         std::memcpy(static_cast<void*>(message.get()), inBuffer->Data(),
                     static_cast<size_t>(inBuffer->GetUsedSize()));
-        int32_t cookie = 0;
-        uint32_t word = 0;
-        uint8_t byte = 0;
-        const char* text = nullptr;
-        while (message->Get(cookie, &word) && message->Get(cookie, &byte))
-            if (message->GetString(cookie, text) && std::strlen(text) >= 65536)
-                Stop("a text ran past its chunk");
+        ReadChunk(*message);
         inBuffer->Recycle();
     }
 };
@@ -80,14 +88,11 @@ void RequireCatalogueInvariants(const FX_Mgr& inManager)
 void KtFX::ExerciseHostMessage(const uint8_t* inBytes, size_t inSize)
 {
     static FX_Mgr sManager;
-    static Declarations sDeclarations(sManager);
-    static ChunkReader<IPC_MessageClass_PluginControl> sControls;
+    static Rack sRack;
     static ChunkReader<IPC_MessageClass_DSPCardInfo> sCards;
     static ChunkReader<IPC_MessageClass_Service> sServices;
-    static IPC_MessagePipe sPipe(eReconnectMode_OnDemand, 50);
-    static const bool sReady = sPipe.SetHandler(eMessageClass_EffectType, &sDeclarations) &&
-                               sPipe.SetHandler(eMessageClass_PluginControl, &sControls) &&
-                               sPipe.SetHandler(eMessageClass_DSPCardInfo, &sCards) &&
+    static FX_FromHostPipe sPipe(sManager, sRack);
+    static const bool sReady = sPipe.SetHandler(eMessageClass_DSPCardInfo, &sCards) &&
                                sPipe.SetHandler(eMessageClass_Service, &sServices);
     static IPC_Buffer sBuffer(cIPC_MaxMessageSize);
     if (!sReady || inSize > static_cast<size_t>(cIPC_MaxMessageSize))

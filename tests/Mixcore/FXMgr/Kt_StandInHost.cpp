@@ -2,8 +2,11 @@
 // started, declares three types and says its list is complete; it serves the data model's pipe to
 // it, answering a Settings request with the settings it then holds for the slot, and ending
 // abnormally on the service request that asks it to crash. It ends when its standard input closes.
-// With --damaged it first sends messages damaged in every way the data model checks.
+// With --damaged it first sends messages damaged in every way the data model checks. With --serve
+// it is the host a rack starts: it holds the host's process name, builds and deletes instances
+// and answers bypass requests as a host does, and ends when the data model's pipe goes.
 #include "IPC/IPC_MessagePipe.h"
+#include "IPC/IPC_SingletonProcess.h"
 #include "LSCmn/Cmn_Log.h"
 #include "tests/Mixcore/FXMgr/Kt_EffectTypeMessages.h"
 
@@ -56,10 +59,37 @@ public:
         if (header.mClass == eMessageClass_PluginControl &&
             header.mID == IPC_MessageClass_PluginControl::eSettings)
             AnswerSettings(bytes, size);
+        else if (header.mClass == eMessageClass_PluginControl)
+            AnswerSlotRequest(bytes, size);
         inBuffer->Recycle();
     }
 
 private:
+    // Instances are numbered from 1 in the order they are built; every request succeeds.
+    void AnswerSlotRequest(const uint8_t* inBytes, int32_t inSize)
+    {
+        auto request = std::make_unique<IPC_MessageClass_PluginControl>();
+        std::memcpy(static_cast<void*>(request.get()), inBytes, static_cast<size_t>(inSize));
+        IPC_MessageClass_PluginControl answer(request->GetID(), request->mPosition,
+                                              request->mTypeReference, request->mInstanceID);
+        answer.mParameter = request->mParameter;
+        answer.mRequestStatus = eIPC_PIControlStatus_Success;
+        switch (request->GetID())
+        {
+        case IPC_MessageClass_PluginControl::eInstantiate:
+            answer.mInstanceID = ++mInstances;
+            break;
+        case IPC_MessageClass_PluginControl::eDelete:
+        case IPC_MessageClass_PluginControl::eSetBypass:
+            break;
+        default:
+            return;
+        }
+        Send(answer);
+    }
+
+    int32_t mInstances = 0;
+
     static void AnswerSettings(const uint8_t* inBytes, int32_t inSize)
     {
         auto request = std::make_unique<IPC_MessageClass_PluginControl>();
@@ -110,6 +140,10 @@ void SendDamaged()
 int main(int argc, char** argv)
 {
     const bool damaged = argc > 1 && std::strcmp(argv[1], "--damaged") == 0;
+    const bool serve = argc > 1 && std::strcmp(argv[1], "--serve") == 0;
+    std::unique_ptr<IPC_SingletonProcess> name;
+    if (serve)
+        name = std::make_unique<IPC_SingletonProcess>("Kestro Process Palisk");
     // The reader thread waits for the data model to connect, and again after it went.
     Requests requests(eReconnectMode_OnDemand, 50);
     requests.InitServer("Kestro Pipe DM->PH", IPC_MessagePipe::cBufferSize);
@@ -141,9 +175,15 @@ int main(int argc, char** argv)
     std::printf("declared\n");
     std::fflush(stdout);
 
-    char line[64];
-    while (std::fgets(line, sizeof(line), stdin))
+    if (serve)
+        while (toDataModel.Verify())
+            usleep(50000);
+    else
     {
+        char line[64];
+        while (std::fgets(line, sizeof(line), stdin))
+        {
+        }
     }
     requests.Stop(5000);
     return 0;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace
@@ -171,8 +172,8 @@ namespace
 class CountingDependant : public CME_ImageDependant
 {
 public:
-    explicit CountingDependant(std::vector<int>& ioLog, int inId)
-        : CME_ImageDependant(0), mLog(ioLog), mId(inId)
+    CountingDependant(std::vector<int>& ioLog, int inId, uint32_t inAddress = 0)
+        : CME_ImageDependant(inAddress), mLog(ioLog), mId(inId)
     {
     }
     void Update() override { mLog.push_back(mId); }
@@ -205,4 +206,56 @@ TEST_F(ImagePositions, ImageDependantsRunForTheirAddressUntilTheyMoveOrDie)
     log.clear();
     CME_ImageDependant::NotifyImageDependants(0x200);
     EXPECT_EQ(std::vector<int>{2}, log); // the dead one left the registry
+}
+
+// One made with its address is registered from the start, and leaves without a report.
+TEST_F(ImagePositions, ADependantMadeWithAnAddressIsRegisteredUntilItDies)
+{
+    std::vector<int> log;
+    {
+        CountingDependant made(log, 1, 0x300);
+        CME_ImageDependant::NotifyImageDependants(0x300);
+    }
+    CME_ImageDependant::NotifyImageDependants(0x300);
+    EXPECT_EQ(std::vector<int>{1}, log);
+    EXPECT_EQ(0u, KtLog::Count(mMark.Since(), "i != sMap.end()"));
+}
+
+namespace
+{
+// Its update deletes another dependant of the same address.
+class DeletingDependant : public CME_ImageDependant
+{
+public:
+    DeletingDependant(std::vector<int>& ioLog, int inId,
+                      std::unique_ptr<CME_ImageDependant>& ioOther)
+        : CME_ImageDependant(0), mLog(ioLog), mId(inId), mOther(ioOther)
+    {
+    }
+    void Update() override
+    {
+        mLog.push_back(mId);
+        mOther.reset();
+    }
+
+private:
+    std::vector<int>& mLog;
+    int mId;
+    std::unique_ptr<CME_ImageDependant>& mOther;
+};
+} // namespace
+
+// Whichever of two dependants runs first deletes the other, which then is not run.
+TEST_F(ImagePositions, ADependantDeletedByAnEarlierUpdateIsNotRun)
+{
+    std::vector<int> log;
+    std::unique_ptr<CME_ImageDependant> first;
+    std::unique_ptr<CME_ImageDependant> second;
+    first = std::make_unique<DeletingDependant>(log, 1, second);
+    second = std::make_unique<DeletingDependant>(log, 2, first);
+    first->SetImageVal(0x400);
+    second->SetImageVal(0x400);
+    CME_ImageDependant::NotifyImageDependants(0x400);
+    EXPECT_EQ(1u, log.size());
+    EXPECT_EQ(1, int(first != nullptr) + int(second != nullptr));
 }

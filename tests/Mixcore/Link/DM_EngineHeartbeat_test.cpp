@@ -1,11 +1,16 @@
 // The heartbeat counter advances at most every 500 ms, and not at all while no mix engine runs;
 // the link tables start unassigned and refuse indices beyond their size.
+#include "LSCmn/Cmn_Time.h"
 #include "Mixcore/Link/DM_EngineHeartbeat.h"
 #include "Mixcore/Link/DM_LinkTables.h"
+#include "Mixcore/Link/DM_MeterReadback.h"
+#include "Mixcore/MixEngine/Source/CME_Manager.h"
+#include "Mixcore/Public/Console/DM_SharedConsole.h"
 
 #include "tests/LSCmn/Kt_LogSupport.h"
 #include "tests/Mixcore/Link/Kt_InformImages.h"
 
+#include <memory>
 #include <string>
 
 namespace
@@ -14,6 +19,17 @@ constexpr int32_t kHeartbeatWord = 345024 / 24;
 
 class EngineHeartbeat : public Kt::InformImages
 {
+};
+
+// A mix-engine manager made by the test goes after the DSPs that the images hold.
+class MeterPassHeartbeat : public EngineHeartbeat
+{
+protected:
+    void TearDown() override
+    {
+        EngineHeartbeat::TearDown();
+        CME_Manager::TearDown();
+    }
 };
 } // namespace
 
@@ -42,6 +58,44 @@ TEST_F(EngineHeartbeat, TheCounterAdvancesOncePerHalfSecondAndOnlyWithAnEngine)
     SendEngineHeartbeatAt(5000);
     EXPECT_EQ(Writes{}, WritesSince(marks, kMaster));
     EXPECT_EQ(0u, KtLog::Count(log.Since(), "image")) << "no engine is no fault";
+}
+
+// The meter pass beats on the tick's own counter: the DSP's counter goes on from the tick's (or
+// stays, within the half second), where a counter of its own would set it back to 1. Without a
+// console or a manager the pass writes nothing at all.
+TEST_F(MeterPassHeartbeat, BeatsOnTheTicksCounterAndOnlyWithAConsoleAndAManager)
+{
+    const uint64_t now = Cmn_Time::GetInMilliseconds();
+    SendEngineHeartbeatAt(now - 1000);
+    SendEngineHeartbeatAt(now);
+    const uint32_t count = DSPWord(kMaster, kHeartbeatWord);
+    ASSERT_GE(count, 2u);
+    DM_MeterReadback meters;
+    const struct
+    {
+        const char* mName;
+        bool mConsole;
+        bool mManager;
+    } kCases[] = {{"no manager", true, false}, {"no console", false, true}, {"both", true, true}};
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.mName);
+        auto console = c.mConsole ? std::make_unique<DM_SharedConsole>(nullptr) : nullptr;
+        if (c.mManager)
+            CME_Manager::GetInstance();
+        const KtLog::Mark log;
+        const std::vector<uint64_t> marks = Marks();
+        meters.UpdateMeters();
+        const uint32_t beat = DSPWord(kMaster, kHeartbeatWord);
+        if (c.mConsole && c.mManager)
+            EXPECT_TRUE(beat == count || beat == count + 1) << beat << " after " << count;
+        else
+        {
+            EXPECT_EQ(Writes{}, WritesSince(marks, kMaster));
+            EXPECT_EQ(count, beat);
+        }
+        EXPECT_EQ(c.mConsole ? 0u : 1u, KtLog::Count(log.Since(), "gConsole!=NULL"));
+    }
 }
 
 TEST(LinkTables, StartUnassignedAndRefuseIndicesBeyondTheirSize)

@@ -2,8 +2,12 @@
 // direct configuration writes leave on the master DSP, for a fresh start and a reconnect.
 #include "Mixcore/Link/DM_PropertyLinker.h"
 
+#include "Mixcore/Link/CME_ImagePositions.h"
 #include "Mixcore/Link/DM_LinkHelpers.h"
+#include "Mixcore/Link/DM_LinkTables.h"
+#include "Mixcore/MixEngine/Source/CME_ConfigInfo.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Mixcore/Public/Strips/DM_MasterStrips.h"
 
 #include "tests/LSCmn/Kt_LogSupport.h"
 #include "tests/Mixcore/Link/Kt_InformImages.h"
@@ -18,12 +22,29 @@ protected:
     void SetUp() override
     {
         Kt::InformImages::SetUp();
+        // The reconnect reads the matrix and personal-monitor port map back from it.
+        CME_ImageTypes::RegisterImage(CME_ImageAddress(eCME_Image_OutputHelper, 0), kImageBits,
+                                      Attach(7), 0);
+        CME_ConfigInfo::GetInstance(); // made once, it sets the running configuration
+        mSavedActual = CME_ConfigInfo::sActualConfiguration;
+        mStageRequests.clear();
         mConsole = std::make_unique<DM_SharedConsole>(nullptr);
+        CME_ConfigInfo::sActualConfiguration = mConsole->mConfiguration.GetValue();
+        // As the master program starts: no channel on a DSP input yet.
+        for (int32_t strip = 0; strip < 96; ++strip)
+            CME_ImageTypes::WriteImageField(CME_PhysicalIndexAddress(CME_ChannelBlockBase(strip)),
+                                            24, true, 0xFFFFFF);
     }
     void TearDown() override
     {
         mConsole.reset();
+        CME_ConfigInfo::sActualConfiguration = mSavedActual;
+        CME_ImageTypes::UnregisterImage(CME_ImageAddress(eCME_Image_OutputHelper, 0));
         Kt::InformImages::TearDown();
+    }
+    template <class S> S& Strip(EStripType inType, int32_t inIndex)
+    {
+        return static_cast<S&>(*mConsole->GetStrip(DM_StripType(inType, inIndex)));
     }
     void Configure(int32_t inBusMode, int32_t inFXReturns, int32_t inGEQs, bool inLCR)
     {
@@ -33,6 +54,15 @@ protected:
         config.mNumGEQs = inGEQs;
         config.mLCRNotLRMPanning = inLCR;
         mConsole->mConfiguration.SetStoredValue(config);
+        CME_ConfigInfo::sActualConfiguration = config; // the engine runs what the console asks
+    }
+    void ConfigureInputs(int32_t inChannels, int32_t inFXReturns, int32_t inBusMode)
+    {
+        Configure(inBusMode, inFXReturns, 0, false);
+        CME_ConfigDescriptor config = mConsole->mConfiguration.GetValue();
+        config.mNumChannels = inChannels;
+        mConsole->mConfiguration.SetStoredValue(config);
+        CME_ConfigInfo::sActualConfiguration = config;
     }
     static uint32_t OnDSP(uint32_t inBit, uint32_t inWidth)
     {
@@ -42,8 +72,46 @@ protected:
     // The first three characters of a six-character name field.
     static uint32_t NameStart(uint32_t inBit) { return OnDSP(inBit, 24); }
 
+    // Each stage-muting request of the link: muted, delay, and whether the engine was already
+    // marked as linked when it came.
+    struct StageRequest
+    {
+        bool mMuted;
+        uint32_t mDelay;
+        bool mMarkedLinked;
+    };
+    DM_StageMuting StageMuting()
+    {
+        return [this](bool inMuted, uint32_t inDelay)
+        {
+            mStageRequests.push_back({inMuted, inDelay, OnDSP(108963, 1) == 1});
+        };
+    }
+    void Link() { LinkPropertiesToMixEngine(mConsole.get(), StageMuting()); }
+
     std::unique_ptr<DM_SharedConsole> mConsole;
+    CME_ConfigDescriptor mSavedActual{};
+    std::vector<StageRequest> mStageRequests;
 };
+
+// A linked property changed after the link, and the field it must reach (or, with mReaches
+// false, a field that must keep what it held).
+struct LinkedRow
+{
+    const char* mWhat;
+    std::function<void(DM_SharedConsole&)> mChange;
+    uint32_t mBit, mWidth;
+    bool mReaches = true;
+};
+
+DM_Strip& StripAt(DM_SharedConsole& ioConsole, EStripType inType, int32_t inIndex)
+{
+    return *ioConsole.GetStrip(DM_StripType(inType, inIndex));
+}
+template <class S> S& As(DM_SharedConsole& ioConsole, EStripType inType, int32_t inIndex)
+{
+    return static_cast<S&>(StripAt(ioConsole, inType, inIndex));
+}
 } // namespace
 
 TEST_F(PropertyLinker, AFreshStartWritesTheBusLayoutTheLinkedRowsAndTheLinkedMark)
@@ -61,7 +129,7 @@ TEST_F(PropertyLinker, AFreshStartWritesTheBusLayoutTheLinkedRowsAndTheLinkedMar
         SetUp();
         Configure(c.mBusMode, 6, 12, true);
         const KtLog::Mark log;
-        LinkPropertiesToMixEngine(mConsole.get());
+        Link();
 
         EXPECT_EQ(1u, OnDSP(108960, 1));
         EXPECT_EQ(c.mBusMode != 0 ? 1u : 0u, OnDSP(108961, 1));
@@ -81,13 +149,18 @@ TEST_F(PropertyLinker, AFreshStartWritesTheBusLayoutTheLinkedRowsAndTheLinkedMar
         EXPECT_NE(0u, NameStart(355296)) << "ZK 1";
         EXPECT_EQ(uint32_t(mConsole->mTalkbackLevel.GetValue()) & 0xFFFFFF, OnDSP(109944, 24));
         EXPECT_EQ(1u, OnDSP(108963, 1)) << "the engine holds a linked console";
+        // The stage, muted since the console was built, opens a second later, before the mark.
+        ASSERT_EQ(1u, mStageRequests.size());
+        EXPECT_FALSE(mStageRequests[0].mMuted);
+        EXPECT_EQ(1000u, mStageRequests[0].mDelay);
+        EXPECT_FALSE(mStageRequests[0].mMarkedLinked);
         EXPECT_EQ(1u, KtLog::Count(log.Since(), "not linked yet")) << log.Since();
     }
 }
 
 TEST_F(PropertyLinker, LinkedRowsCarryLaterChangesToTheDSP)
 {
-    LinkPropertiesToMixEngine(mConsole.get());
+    Link();
     mConsole->mAuxBusPairLinks[0][3].SetValue(true);
     mConsole->mAuxBusPairLinks[1][3].SetValue(false);
     EXPECT_EQ(1u, OnDSP(109008 + 3, 1));
@@ -96,6 +169,11 @@ TEST_F(PropertyLinker, LinkedRowsCarryLaterChangesToTheDSP)
     EXPECT_EQ(1u, OnDSP(109032 + 3, 1));
     mConsole->mMuteGroupOption.SetValue(!mConsole->mMuteGroupOption.GetValue());
     EXPECT_EQ(mConsole->mMuteGroupOption.GetValue() ? 1u : 0u, OnDSP(108967, 1));
+    // Either master-strip mode rewrites both codes: the bottom row's with 4 and 5 exchanged.
+    mConsole->mMasterMeterMode.SetValue(2);
+    mConsole->mMasterStripBottomMode.SetValue(4);
+    EXPECT_EQ(2u, OnDSP(334272, 24));
+    EXPECT_EQ(5u, OnDSP(334296, 24));
 }
 
 TEST_F(PropertyLinker, AReconnectSendsTheTDMTableOnlyInOneBlockAtTheEndAndClearsTheFlag)
@@ -105,9 +183,12 @@ TEST_F(PropertyLinker, AReconnectSendsTheTDMTableOnlyInOneBlockAtTheEndAndClears
                                     12, false, 77);
     gResyncWithMixEngine = true;
     const std::vector<uint64_t> marks = Marks();
-    LinkPropertiesToMixEngine(mConsole.get());
+    Link();
 
     EXPECT_FALSE(gResyncWithMixEngine);
+    ASSERT_EQ(1u, mStageRequests.size());
+    EXPECT_FALSE(mStageRequests[0].mMuted);
+    EXPECT_EQ(0u, mStageRequests[0].mDelay) << "a resumed show goes on at once";
     EXPECT_EQ(0xFFFu, OnDSP(cTDMDestinationTableBase + 12 * 40, 12));
     // The table goes out as one run of packets, after every linked row and before the linked mark.
     const auto touchesTable = [](const std::pair<int32_t, int32_t>& inWrite)
@@ -115,10 +196,19 @@ TEST_F(PropertyLinker, AReconnectSendsTheTDMTableOnlyInOneBlockAtTheEndAndClears
         return uint32_t(inWrite.first) * 24 < cTDMDestinationTableBase + 12 * 549 &&
                uint32_t(inWrite.first + inWrite.second) * 24 > cTDMDestinationTableBase;
     };
-    const Writes writes = WritesSince(marks, kMaster);
+    // The link reads and writes more than the DSP's log holds: look at its last entries only.
+    std::vector<uint64_t> tail = Marks();
+    for (size_t i = 0; i < tail.size(); ++i)
+        tail[i] =
+            std::max(marks[i], tail[i] - std::min<uint64_t>(tail[i], Plt_DSPSim::kLogEntries));
+    const Writes writes = WritesSince(tail, kMaster);
     const auto first = std::find_if(writes.begin(), writes.end(), touchesTable);
     ASSERT_NE(writes.end(), first);
     EXPECT_TRUE(std::all_of(first, writes.end() - 1, touchesTable));
+    int32_t tableWords = 0;
+    for (auto it = first; it != writes.end() - 1; ++it)
+        tableWords += it->second;
+    EXPECT_EQ(int32_t(cTDMDestinationBits) * 549 / 24, tableWords) << "sent once, whole";
     EXPECT_EQ(108963 / 24, writes.back().first) << "the linked mark comes last";
     EXPECT_EQ(1u, OnDSP(108963, 1));
 }
@@ -127,7 +217,383 @@ TEST_F(PropertyLinker, NoConsoleIsReportedAndNothingIsWritten)
 {
     const KtLog::Mark log;
     const std::vector<uint64_t> marks = Marks();
-    LinkPropertiesToMixEngine(nullptr);
+    LinkPropertiesToMixEngine(nullptr, StageMuting());
     EXPECT_NE(std::string::npos, log.Since().find("gConsole!=NULL"));
     EXPECT_TRUE(WritesSince(marks, kMaster).empty());
+    EXPECT_TRUE(mStageRequests.empty()) << "the stage stays muted";
+}
+
+namespace
+{
+// A value the control does not hold yet, within its range.
+template <class C> int32_t Other(C& inControl)
+{
+    return inControl.GetValue() == inControl.mMaximum ? inControl.mMinimum : inControl.mMaximum;
+}
+template <class C>
+LinkedRow Level(const char* inWhat, std::function<C&(DM_SharedConsole&)> inOf, uint32_t inBit,
+                uint32_t inWidth, bool inReaches = true)
+{
+    return {inWhat,
+            [inOf](DM_SharedConsole& ioConsole)
+            {
+                C& control = inOf(ioConsole);
+                control.SetValue(Other(control));
+            },
+            inBit, inWidth, inReaches};
+}
+LinkedRow Flag(const char* inWhat, std::function<DM_Property<bool>&(DM_SharedConsole&)> inOf,
+               uint32_t inBit, bool inReaches = true)
+{
+    return {inWhat,
+            [inOf](DM_SharedConsole& ioConsole)
+            {
+                DM_Property<bool>& flag = inOf(ioConsole);
+                flag.SetValue(!flag.GetValue());
+            },
+            inBit, 1, inReaches};
+}
+} // namespace
+
+class StripLinkers : public PropertyLinker
+{
+protected:
+    // Changes each row's property after the link and checks the field on the master DSP: the new
+    // value where the row is linked, the value it held before the change where it is not.
+    void Check(const std::vector<LinkedRow>& inRows)
+    {
+        for (const LinkedRow& row : inRows)
+        {
+            SCOPED_TRACE(row.mWhat);
+            const uint32_t before = OnDSP(row.mBit, row.mWidth);
+            row.mChange(*mConsole);
+            const uint32_t after = OnDSP(row.mBit, row.mWidth);
+            if (row.mReaches)
+                EXPECT_NE(before, after);
+            else
+                EXPECT_EQ(before, after);
+        }
+    }
+};
+
+TEST_F(StripLinkers, ConfiguredInputStripsReachTheirBlocksAndTheRestAreLeftAlone)
+{
+    ConfigureInputs(16, 6, 0);
+    As<DM_MicLineInputStrip>(*mConsole, eStripType_Input_MicLine, 5).mIsStereo.SetValue(true);
+    Link();
+
+    using Ch = DM_MicLineInputStrip;
+    using Fx = DM_FXReturnInputStrip;
+    const auto ch = [](int32_t i)
+    {
+        return 480 + 960 * uint32_t(i);
+    };
+    const auto fx = [](int32_t i)
+    {
+        return 92640 + 960 * uint32_t(i);
+    };
+    const auto chOf = [](int32_t i)
+    {
+        return [i](DM_SharedConsole& c) -> Ch&
+        {
+            return As<Ch>(c, eStripType_Input_MicLine, i);
+        };
+    };
+    const auto fxOf = [](int32_t i)
+    {
+        return [i](DM_SharedConsole& c) -> Fx&
+        {
+            return As<Fx>(c, eStripType_Input_FXReturn, i);
+        };
+    };
+    using Control = DM_RangeValue<int32_t>;
+    const auto control = [](auto inStrip, auto inMember)
+    {
+        return std::function<Control&(DM_SharedConsole&)>([=](DM_SharedConsole& c) -> Control&
+                                                          { return inMember(inStrip(c)); });
+    };
+    const auto flag = [](auto inStrip, auto inMember)
+    {
+        return std::function<DM_Property<bool>&(DM_SharedConsole&)>(
+            [=](DM_SharedConsole& c) -> DM_Property<bool>& { return inMember(inStrip(c)); });
+    };
+
+    Check({
+        Level<Control>("last channel's fader",
+                       control(chOf(15), [](Ch& s) -> Control& { return s.mFader; }), ch(15) + 72,
+                       24),
+        Level<Control>("first channel beyond the count",
+                       control(chOf(16), [](Ch& s) -> Control& { return s.mFader; }), ch(16) + 72,
+                       24, false),
+        Level<Control>(
+            "channel send 24 level",
+            control(chOf(15), [](Ch& s) -> Control& { return s.mAuxSends[11].mSends[1].mLevel; }),
+            ch(15) + 408 + 12 * 23, 12),
+        Flag("channel send 24 on",
+             flag(chOf(15),
+                  [](Ch& s) -> DM_Property<bool>& { return s.mAuxSends[11].mSends[1].mIsOn; }),
+             ch(15) + 216 + 23),
+        Flag("channel send 23 pre-fader",
+             flag(chOf(2),
+                  [](Ch& s) -> DM_Property<bool>& { return s.mAuxSends[11].mSends[0].mIsPre; }),
+             ch(2) + 240 + 22),
+        Level<Control>("channel send pair 12 pan",
+                       control(chOf(2), [](Ch& s) -> Control& { return s.mAuxSends[11].mPan; }),
+                       ch(2) + 264 + 12 * 11, 12),
+        Flag("group 3 stereo",
+             flag(chOf(0), [](Ch& s) -> DM_Property<bool>& { return s.mBusAssigns.mIsStereo[2]; }),
+             ch(0) + 192 + 2),
+        Flag("group pair 4 linked",
+             flag(chOf(0), [](Ch& s) -> DM_Property<bool>& { return s.mBusAssigns.mIsLinked[3]; }),
+             ch(0) + 168 + 3),
+        Flag(
+            "group bus 8",
+            flag(chOf(0), [](Ch& s) -> DM_Property<bool>& { return s.mBusAssigns.mIsAssigned[7]; }),
+            ch(0) + 144 + 7),
+        Flag("mic/line", flag(chOf(1), [](Ch& s) -> DM_Property<bool>& { return s.mIsActive; }),
+             ch(1) + 9),
+        Flag("delay in circuit",
+             flag(chOf(1), [](Ch& s) -> DM_Property<bool>& { return s.mDelay.mIsIn; }), ch(1) + 10),
+        Level<Control>("delay", control(chOf(1), [](Ch& s) -> Control& { return s.mDelay.mTime; }),
+                       ch(1) + 696, 24),
+        Flag("phase", flag(chOf(1), [](Ch& s) -> DM_Property<bool>& { return s.mPhaseIsInverted; }),
+             ch(1) + 3),
+        Flag("explicit mute",
+             flag(chOf(1), [](Ch& s) -> DM_Property<bool>& { return s.mExplicitMute; }), ch(1) + 6),
+        Flag("main centre/mono",
+             flag(chOf(1), [](Ch& s) -> DM_Property<bool>& { return s.mCMonoBusIsAssigned; }),
+             ch(1) + 8),
+        Level<Control>("width", control(chOf(1), [](Ch& s) -> Control& { return s.mMainPanWidth; }),
+                       ch(1) + 120, 24),
+        Level<Control>("side-2 trim",
+                       control(chOf(1), [](Ch& s) -> Control& { return s.mInputGain[1]; }),
+                       ch(1) + 60, 12),
+        {"direct-out pick-off",
+         [](DM_SharedConsole& c)
+         { As<Ch>(c, eStripType_Input_MicLine, 1).mDirectOutPickOffPoint.SetValue(2); },
+         ch(1) + 864, 24},
+        Level<Control>("last return's fader",
+                       control(fxOf(5), [](Fx& s) -> Control& { return s.mFader; }), fx(5) + 72,
+                       24),
+        Level<Control>(
+            "return send 8 (bus mode 0)",
+            control(fxOf(5), [](Fx& s) -> Control& { return s.mAuxSends[3].mSends[1].mLevel; }),
+            fx(5) + 408 + 12 * 7, 12),
+        Level<Control>(
+            "return send 9 (beyond the buses)",
+            control(fxOf(5), [](Fx& s) -> Control& { return s.mAuxSends[4].mSends[0].mLevel; }),
+            fx(5) + 408 + 12 * 8, 12, false),
+        Flag("return input direct",
+             flag(fxOf(3), [](Fx& s) -> DM_Property<bool>& { return s.mInputDirect; }), fx(3) + 2),
+        Level<Control>("first return beyond the count",
+                       control(fxOf(6), [](Fx& s) -> Control& { return s.mFader; }), fx(6) + 72, 24,
+                       false),
+    });
+    // Bits written once at link time: the stereo flag as it was, the effect-return marker.
+    EXPECT_EQ(1u, OnDSP(ch(5), 1));
+    EXPECT_EQ(0u, OnDSP(ch(4), 1));
+    EXPECT_EQ(1u, OnDSP(fx(5) + 1, 1));
+    EXPECT_EQ(0u, OnDSP(fx(6) + 1, 1));
+    // Each return takes two effect-return DSP channels, the first becoming its physical index.
+    EXPECT_EQ(10, CME_ReadPhysicalIndex(fx(5)));
+}
+
+TEST_F(StripLinkers, OutputStripsReachTheFieldsOfTheirKind)
+{
+    using Control = DM_RangeValue<int32_t>;
+    using Int = DM_Property<int32_t>;
+    using Flagp = DM_Property<bool>;
+    const auto level =
+        [](const char* inWhat, auto inOf, uint32_t inBit, uint32_t inWidth, bool inReaches = true)
+    {
+        return Level<Control>(inWhat, std::function<Control&(DM_SharedConsole&)>(inOf), inBit,
+                              inWidth, inReaches);
+    };
+    const auto value = [](const char* inWhat, auto inOf, uint32_t inBit, bool inReaches = true)
+    {
+        return LinkedRow{inWhat,
+                         [inOf](DM_SharedConsole& c)
+                         {
+                             Int& p = inOf(c);
+                             p.SetValue(p.GetValue() + 7);
+                         },
+                         inBit, 24, inReaches};
+    };
+    const auto mains = [](int32_t i)
+    {
+        return 110544 + 216 * uint32_t(i);
+    };
+    const auto group = [](int32_t i)
+    {
+        return 111192 + 264 * uint32_t(i);
+    };
+    const auto aux = [](int32_t i)
+    {
+        return 113304 + 216 * uint32_t(i);
+    };
+    const auto matrix = [](int32_t i)
+    {
+        return 116760 + 192 * uint32_t(i);
+    };
+    const auto zk = [](int32_t i)
+    {
+        return 118296 + 192 * uint32_t(i);
+    };
+    using L = DM_LCRMasterStrip;
+    using G = DM_GroupMasterStrip;
+    using A = DM_AuxMasterStrip;
+    using M = DM_MatrixMasterStrip;
+    using Z = DM_ZKMasterStrip;
+    const std::vector<LinkedRow> busMode1 = {
+        value(
+            "mains 3 delay",
+            [](DM_SharedConsole& c) -> Int&
+            { return As<L>(c, eStripType_Output_LCR, 2).mDelay.mTime; },
+            mains(2) + 48),
+        value(
+            "mains 1 ZK-feed alignment",
+            [](DM_SharedConsole& c) -> Int&
+            { return As<L>(c, eStripType_Output_LCR, 0).mBusDelays[1]; },
+            mains(0) + 192),
+        Flag(
+            "mains 2 explicit mute",
+            [](DM_SharedConsole& c) -> Flagp&
+            { return As<L>(c, eStripType_Output_LCR, 1).mExplicitMute; },
+            mains(1) + 4),
+        level(
+            "group 8 width (bus mode 1)",
+            [](DM_SharedConsole& c) -> Control&
+            { return As<G>(c, eStripType_Output_Group, 7).mMainPanWidth; },
+            group(7) + 72, 24, false),
+        level(
+            "group 4 pan",
+            [](DM_SharedConsole& c) -> Control&
+            { return As<G>(c, eStripType_Output_Group, 3).mMainPan; },
+            group(3) + 48, 24),
+        value(
+            "group 4 bus long",
+            [](DM_SharedConsole& c) -> Int&
+            { return As<G>(c, eStripType_Output_Group, 3).mBusDelays[0]; },
+            group(3) + 192),
+        value(
+            "group 4 ZK-feed alignment",
+            [](DM_SharedConsole& c) -> Int&
+            { return As<G>(c, eStripType_Output_Group, 3).mBusDelays[2]; },
+            group(3) + 240),
+        Flag(
+            "group 4 main centre",
+            [](DM_SharedConsole& c) -> Flagp&
+            { return As<G>(c, eStripType_Output_Group, 3).mCMonoBusIsAssigned; },
+            group(3) + 10),
+        level(
+            "group 4 direct-out pick-off",
+            [](DM_SharedConsole& c) -> Control&
+            { return As<G>(c, eStripType_Output_Group, 3).mDirectOutPickOffPoint; },
+            group(3) + 120, 24),
+        Flag(
+            "aux 16 delay in circuit",
+            [](DM_SharedConsole& c) -> Flagp&
+            { return As<A>(c, eStripType_Output_Aux, 15).mDelay.mIsIn; },
+            aux(15) + 5),
+        level(
+            "aux 16 fader",
+            [](DM_SharedConsole& c) -> Control&
+            { return As<A>(c, eStripType_Output_Aux, 15).mFader; },
+            aux(15) + 24, 24),
+        value(
+            "aux 16 matrix-feed alignment",
+            [](DM_SharedConsole& c) -> Int&
+            { return As<A>(c, eStripType_Output_Aux, 15).mBusDelays[0]; },
+            aux(15) + 168),
+        value(
+            "matrix 8 bus long",
+            [](DM_SharedConsole& c) -> Int&
+            { return As<M>(c, eStripType_Output_Matrix, 7).mAlignment; },
+            matrix(7) + 168),
+        Flag(
+            "matrix 8 phase",
+            [](DM_SharedConsole& c) -> Flagp&
+            { return As<M>(c, eStripType_Output_Matrix, 7).mPhaseIsInverted; },
+            matrix(7) + 1),
+        level(
+            "matrix 4 source 6 level",
+            [](DM_SharedConsole& c) -> Control&
+            { return As<M>(c, eStripType_Output_Matrix, 3).mSends[5].mLevel; },
+            119856 + 864 * 3 + 72 * 5 - 24, 24),
+        level(
+            "ZK 1 pan",
+            [](DM_SharedConsole& c) -> Control&
+            { return As<Z>(c, eStripType_Output_ZK, 0).mMainPan; },
+            zk(0) + 48, 24),
+        level(
+            "ZK 8 source 12 level",
+            [](DM_SharedConsole& c) -> Control&
+            { return As<Z>(c, eStripType_Output_ZK, 7).mSends[11].mLevel; },
+            126744 + 1152 * 7 + 96 * 11, 24),
+        level(
+            "ZK 8 source 12 pan",
+            [](DM_SharedConsole& c) -> Control&
+            { return As<Z>(c, eStripType_Output_ZK, 7).mSends[11].mPan; },
+            126744 + 1152 * 7 + 96 * 11 + 24, 24),
+        level(
+            "VCA 8 fader",
+            [](DM_SharedConsole& c) -> Control& { return StripAt(c, eStripType_VCA, 7).mFader; },
+            110112 + 48 * 7, 24),
+        Flag(
+            "matrix pair 2 linked",
+            [](DM_SharedConsole& c) -> Flagp& { return c.mAuxBusOptions[1]; }, 109776 + 1),
+    };
+    Configure(1, 0, 0, false);
+    Link();
+    Check(busMode1);
+    // Each master's talkback and oscillator bits, for the console-wide switches.
+    const int32_t group4 = DM_StripType(eStripType_Output_Group, 3).GetLinearIndex();
+    EXPECT_EQ(group(3) + 13, GetTalkbackAssignment(group4));
+    EXPECT_EQ(group(3) + 12, GetOscillatorAssignment(group4));
+    EXPECT_EQ(0u,
+              GetTalkbackAssignment(DM_StripType(eStripType_Input_MicLine, 0).GetLinearIndex()));
+
+    TearDown();
+    SetUp();
+    Configure(0, 0, 0, false);
+    Link();
+    Check({
+        level(
+            "group 8 width (stereo groups)",
+            [](DM_SharedConsole& c) -> Control&
+            { return As<G>(c, eStripType_Output_Group, 7).mMainPanWidth; },
+            group(7) + 72, 24),
+        level(
+            "aux 16 fader (8 aux buses)",
+            [](DM_SharedConsole& c) -> Control&
+            { return As<A>(c, eStripType_Output_Aux, 15).mFader; },
+            aux(15) + 24, 24, false),
+        value(
+            "aux 16 ZK-feed alignment all the same",
+            [](DM_SharedConsole& c) -> Int&
+            { return As<A>(c, eStripType_Output_Aux, 15).mBusDelays[1]; },
+            aux(15) + 192),
+    });
+}
+
+TEST_F(StripLinkers, ALinkedMatrixPairGivesEachSideItsPanShare)
+{
+    Link();
+    auto& even = StripAt(*mConsole, eStripType_Output_Matrix, 2);
+    auto& odd = StripAt(*mConsole, eStripType_Output_Matrix, 3);
+    const auto gain = [](int32_t m)
+    {
+        return OnDSP(119856 + 864 * uint32_t(m) - 24, 24);
+    };
+    for (DM_Strip* strip : {&even, &odd, &StripAt(*mConsole, eStripType_Output_Matrix, 0)})
+    {
+        DM_MatrixSend& send = static_cast<DM_MatrixMasterStrip*>(strip)->mSends[0];
+        send.mLevel.SetValue(0);
+        send.mPan.SetValue(send.mPan.mMinimum);
+    }
+    const uint32_t evenUnlinked = gain(2), oddUnlinked = gain(3);
+    EXPECT_EQ(evenUnlinked, oddUnlinked) << "unlinked, the pan leaves the gain alone";
+    mConsole->mAuxBusOptions[1].SetValue(true); // pair 2: matrices 3 and 4
+    EXPECT_NE(gain(2), gain(3)) << "panned to one side, the pair's sides differ";
+    EXPECT_EQ(evenUnlinked, gain(0)) << "pair 1 is not linked";
 }

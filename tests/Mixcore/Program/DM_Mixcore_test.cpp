@@ -7,8 +7,12 @@
 #include "Mixcore/Behaviours/DM_BehaviourInstaller.h"
 #include "Mixcore/Clients/DM_UpdateBlocks.h"
 #include "Mixcore/Program/DM_Mixcore.h"
+#include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
+#include "Mixcore/Public/Strips/DM_MasterStrips.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 #include "Platform/DSPSim/Plt_DSPSimBlock.h"
+#include "tests/Mixcore/Kt_DMClientPeer.h"
 #include "tests/Mixcore/Kt_MixcoreRun.h"
 #include "tests/Platform/DSPSim/Kt_DSPSimTool.h"
 #include "tests/Support/Kt_Child.h"
@@ -23,6 +27,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -324,6 +329,303 @@ TEST_F(DM_MixcoreOnCards, AnEngineThatCannotStartEndsTheStartWithTheHardwareQues
                            }));
     for (const std::string& node : EngineNodes())
         EXPECT_THAT(node, testing::Not(HasSubstr("owner")));
+}
+
+namespace
+{
+// The master DSP's image as the cards hold it: "image 0 word W = 0xVVVVVV" per word.
+std::vector<uint32_t> MasterImageOnCards()
+{
+    constexpr int32_t kWords = 369144 / 24;
+    std::istringstream dump(Kt::DSPSimDump(
+        {"--node", "0", "--space", "0", "--word", "0", "--count", std::to_string(kWords)}));
+    std::vector<uint32_t> words;
+    for (std::string line; std::getline(dump, line);)
+    {
+        unsigned space = 0, word = 0, value = 0;
+        if (std::sscanf(line.c_str(), "image %u word %u = 0x%x", &space, &word, &value) == 3)
+            words.push_back(value);
+    }
+    EXPECT_EQ(size_t(kWords), words.size());
+    return words;
+}
+
+uint32_t ImageField(const std::vector<uint32_t>& inWords, uint32_t inBit, uint32_t inWidth)
+{
+    const uint32_t word = inBit / 24 < inWords.size() ? inWords[inBit / 24] : 0;
+    return (word >> (inBit % 24)) & ((1u << inWidth) - 1);
+}
+
+// One field of the linked image, what the console's value makes of it.
+struct ExpectedImageField
+{
+    std::string mWhat;
+    uint32_t mBit, mWidth, mValue;
+};
+
+uint32_t CutToWidth(int32_t inValue, uint32_t inWidth)
+{
+    return uint32_t(inValue) & ((1u << inWidth) - 1);
+}
+
+// The fields of the strips the engine carries, from a console at its defaults: every configured
+// channel and effect return, every master, each with its fader, pan, mute and sends; a strip the
+// configuration leaves out keeps an empty block.
+std::vector<ExpectedImageField> ExpectedLinkedFields(int32_t inChannels, int32_t inFXReturns,
+                                                     int32_t inBusCount)
+{
+    DM_SharedConsole console(nullptr); // private memory: the running program owns the shared one
+    std::vector<ExpectedImageField> fields;
+    const auto add = [&](std::string inWhat, uint32_t inBit, uint32_t inWidth, int32_t inValue)
+    {
+        fields.push_back({std::move(inWhat), inBit, inWidth, CutToWidth(inValue, inWidth)});
+    };
+    const auto input =
+        [&](EStripType inType, int32_t inCount, int32_t inMax, uint32_t inBase, int32_t inSends)
+    {
+        for (int32_t i = 0; i < inMax; ++i)
+        {
+            auto& strip = static_cast<DM_InputStrip&>(*console.GetStrip(DM_StripType(inType, i)));
+            const uint32_t a = inBase + 960 * uint32_t(i);
+            const std::string name = strip.GetDefaultName().c_str();
+            const bool linked = i < inCount;
+            add(name + " fader", a + 72, 24, linked ? strip.mFader.GetValue() : 0);
+            add(name + " pan", a + 96, 24, linked ? strip.mMainPan.GetValue() : 0);
+            add(name + " width", a + 120, 24, linked ? strip.mMainPanWidth.GetValue() : 0);
+            add(name + " main L/R", a + 7, 1, linked && strip.mLRBusIsAssigned.GetValue());
+            add(name + " mute", a + 5, 1, linked && strip.mIsMuted.GetValue());
+            for (int32_t k = 0; k < 24; ++k)
+                add(name + " send " + std::to_string(k + 1), a + 408 + 12 * uint32_t(k), 12,
+                    linked && k < inSends ? strip.mAuxSends[k / 2].mSends[k % 2].mLevel.GetValue()
+                                          : 0);
+        }
+    };
+    input(eStripType_Input_MicLine, inChannels, 96, 480, 24);
+    // At their defaults every channel is mono: channel i on DSP input i, the rest on none.
+    for (int32_t i = 0; i < 96; ++i)
+        add("Ch " + std::to_string(i + 1) + " DSP input", 480 + 960 * uint32_t(i) + 888, 24,
+            i < inChannels ? i : -1);
+    input(eStripType_Input_FXReturn, inFXReturns, 16, 92640, inBusCount);
+    for (int32_t i = 0; i < inFXReturns; ++i)
+    {
+        add("FX " + std::to_string(i + 1) + " marker", 92640 + 960 * uint32_t(i) + 1, 1, 1);
+        add("FX " + std::to_string(i + 1) + " DSP input", 92640 + 960 * uint32_t(i) + 888, 24,
+            2 * i);
+    }
+    const struct
+    {
+        EStripType mType;
+        int32_t mCount;
+        uint32_t mBase, mStride;
+    } masters[] = {{eStripType_Output_LCR, 3, 110544, 216},
+                   {eStripType_Output_Group, 8, 111192, 264},
+                   {eStripType_Output_Aux, std::min(inBusCount, 16), 113304, 216},
+                   {eStripType_Output_Matrix, 8, 116760, 192},
+                   {eStripType_Output_ZK, 8, 118296, 192}};
+    for (const auto& kind : masters)
+        for (int32_t i = 0; i < kind.mCount; ++i)
+        {
+            DM_Strip& strip = *console.GetStrip(DM_StripType(kind.mType, i));
+            add(std::string(strip.GetDefaultName().c_str()) + " fader",
+                kind.mBase + kind.mStride * uint32_t(i) + 24, 24, strip.mFader.GetValue());
+        }
+    add("bus count", 110040, 24, inBusCount);
+    add("FX returns", 110064, 24, inFXReturns);
+    add("linked console", 108963, 1, 1);
+    return fields;
+}
+} // namespace
+
+// After a reset start the master DSP holds what the console's values make of its linked fields:
+// the configured strips' faders, pans, mutes and sends, the masters' faders, the effect returns
+// on their DSP inputs, the bus layout, and nothing in the blocks of strips the engine does not
+// carry.
+TEST_F(DM_MixcoreOnCards, AResetStartLeavesTheMasterImageTheConsoleValuesMake)
+{
+    for (const char* layout : {"foh-two-card", "mix-rack-hub"})
+    {
+        SCOPED_TRACE(layout);
+        ASSERT_EQ(0, Kt::DSPSimTool({"init", layout}));
+        mLines.clear();
+        auto mixcore = StartOnCards("reset");
+        ASSERT_TRUE(ReadUntil(*mixcore, kFirstTickDone));
+        const std::vector<uint32_t> image = MasterImageOnCards();
+        // Eight channels per channel DSP of the layout the engine started.
+        const auto usage = std::find_if(mLines.begin(), mLines.end(),
+                                        [](const std::string& inLine)
+                                        { return inLine.rfind("DSP usage: ", 0) == 0; });
+        ASSERT_NE(mLines.end(), usage);
+        const auto channels = int32_t(8 * std::count(usage->begin(), usage->end(), 'C'));
+        EXPECT_GT(channels, 0) << *usage;
+        // The channels were laid out on DSPs that held no layout yet: nothing to report.
+        for (const std::string& line : mLines)
+            EXPECT_EQ(std::string::npos, line.find("leftChan")) << line;
+        const int32_t busCount = int32_t(ImageField(image, 110040, 24));
+        const int32_t fxReturns = int32_t(ImageField(image, 110064, 24));
+        EXPECT_THAT(busCount, testing::AnyOf(8, 16, 24));
+        int32_t mismatches = 0;
+        for (const ExpectedImageField& field : ExpectedLinkedFields(channels, fxReturns, busCount))
+            if (ImageField(image, field.mBit, field.mWidth) != field.mValue && ++mismatches <= 20)
+                ADD_FAILURE() << field.mWhat << " at bit " << field.mBit << ": the DSP holds 0x"
+                              << std::hex << ImageField(image, field.mBit, field.mWidth)
+                              << ", expected 0x" << field.mValue;
+        EXPECT_EQ(0, mismatches);
+        ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+        EXPECT_EQ(0, mixcore->Wait());
+    }
+}
+
+namespace
+{
+// The image writes of one word that the master DSP's log holds since a mark; false when the log
+// wrapped past the mark (the meter thread alone reads the DSP hundreds of times a second).
+bool MasterWritesOfWordSince(const Plt_DSPSimBlock& inCards, uint64_t inMark, uint32_t inWord,
+                             long& outWrites)
+{
+    Plt_DSPSimBlock::Lock lock(inCards);
+    const Plt_DSPSimDSP& master = inCards.DSP(0);
+    if (master.mLogCount - inMark > Plt_DSPSim::kLogEntries)
+        return false;
+    outWrites = 0;
+    for (uint64_t i = inMark; i < master.mLogCount; ++i)
+    {
+        const Plt_DSPSimLogEntry& entry = master.mLog[i % Plt_DSPSim::kLogEntries];
+        const auto first = uint32_t(entry.mArg[1]), count = uint32_t(entry.mArg[2]);
+        if (entry.mEvent == ePlt_DSPSimEvent_ImageWrite && entry.mArg[0] == 0 && inWord >= first &&
+            inWord < first + count)
+            ++outWrites;
+    }
+    return true;
+}
+
+uint64_t MasterLogMark(const Plt_DSPSimBlock& inCards)
+{
+    Plt_DSPSimBlock::Lock lock(inCards);
+    return inCards.DSP(0).mLogCount;
+}
+
+} // namespace
+
+// The road of one change on the cards: a client's request through the request pipe reaches the
+// master DSP as exactly one image write of its word, for the fader, the mute and the pan of a
+// channel. A marker text echoed back to the client, handled after the request, says when the
+// event thread is done with it; the simulator's own log, read in place, shows the writes.
+TEST_F(DM_MixcoreOnCards, AClientRequestReachesTheMasterDSPAsOnePacket)
+{
+    auto mixcore = StartOnCards("reset");
+    ASSERT_TRUE(ReadUntil(*mixcore, kFirstTickDone));
+    // The stage, muted while the console starts, opens a second after the link; the requests
+    // come after that burst of changes.
+    ASSERT_TRUE(ReadUntil(*mixcore, "the stage-output enable bits, set to 1"));
+    IPC_SharedMemory block(cDataModelDataName);
+    const void* consoleImage = DM_OpenConsoleImage(block);
+    ASSERT_NE(nullptr, consoleImage);
+    DM_SharedConsole console(consoleImage);
+    Kt::Child gui("kt_dm_client", {"GUI"});
+    std::string line;
+    ASSERT_TRUE(gui.ReadLine(line, kLineBound));
+    ASSERT_EQ("ready", line);
+    // Requests sent before the data model has synchronised the client get no answer back:
+    // wait for the sync that ends its connection.
+    const std::string synced =
+        "text " + std::to_string(console.mClientSync.GetPropertyID()) + " ''";
+    bool isSynced = false;
+    while (!isSynced && gui.ReadLine(line, kLineBound))
+        isSynced = line == synced;
+    ASSERT_TRUE(isSynced);
+
+    Plt_DSPSimBlock cards;
+    ASSERT_EQ(Plt_DSPSimBlock::eOpen_Ok, cards.Open());
+
+    // Each row's request for an attempt, and the field value it gives; an attempt whose window
+    // the DSP's log could not hold is made again with a new value.
+    DM_MicLineInputStrip& channel = console.mStrips.mMicLineStrips[0];
+    const uint32_t block0 = 480;
+    const struct
+    {
+        const char* mWhat;
+        std::function<DM_ClientRequest(int32_t)> mRequest;
+        std::function<uint32_t(int32_t)> mValue;
+        uint32_t mBit, mWidth;
+    } rows[] = {
+        {"fader",
+         [&](int32_t a) { return DM_ClientRequest::Set(channel.mFader.GetPropertyID(), -123 - a); },
+         [](int32_t a) { return uint32_t(-123 - a) & 0xFFFFFF; }, block0 + 72, 24},
+        {"mute",
+         [&](int32_t a)
+         { return DM_ClientRequest::Set(channel.mIsMuted.GetPropertyID(), a % 2 == 0); },
+         [](int32_t a) { return uint32_t(a % 2 == 0); }, block0 + 5, 1},
+        {"pan",
+         [&](int32_t a)
+         { return DM_ClientRequest::Set(channel.mMainPan.GetPropertyID(), -40 - a); },
+         [](int32_t a) { return uint32_t(-40 - a) & 0xFFFFFF; }, block0 + 96, 24},
+    };
+    const DM_PropertyBase& messenger = console.mMessengers[0];
+    int32_t marker = 0;
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.mWhat);
+        long writes = -1;
+        int32_t attempt = 0;
+        for (bool held = false; !held && attempt < 5; ++attempt)
+        {
+            const uint64_t mark = MasterLogMark(cards);
+            const std::string text = "done " + std::to_string(++marker);
+            gui.Write("send " + Kt::Hex(row.mRequest(attempt)) + "\n");
+            gui.Write("send " +
+                      Kt::Hex(DM_ClientRequest::Text(messenger.GetPropertyID(),
+                                                               kClientMask_GUI, text.c_str())) +
+                      "\n");
+            const std::string echo =
+                "text " + std::to_string(messenger.GetPropertyID()) + " '" + text + "'";
+            bool echoed = false;
+            while (!echoed && gui.ReadLine(line, kLineBound))
+                echoed = line == echo;
+            ASSERT_TRUE(echoed);
+            held = MasterWritesOfWordSince(cards, mark, row.mBit / 24, writes);
+        }
+        EXPECT_EQ(1, writes);
+        const std::vector<uint32_t> image = MasterImageOnCards();
+        EXPECT_EQ(row.mValue(attempt - 1), ImageField(image, row.mBit, row.mWidth));
+    }
+    gui.CloseInput();
+    EXPECT_EQ(0, gui.Wait());
+    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+    EXPECT_EQ(0, mixcore->Wait());
+}
+
+// A reconnect takes over a linked engine without disturbing it: the master image after the
+// reconnect start holds what the killed run had left, word for word, but for the words that run on
+// by themselves (the meters the DSP writes, the heartbeat count).
+TEST_F(DM_MixcoreOnCards, AReconnectLeavesTheLinkedMasterImageAsItFoundIt)
+{
+    std::vector<uint32_t> before;
+    {
+        auto first = StartOnCards("reset");
+        ASSERT_TRUE(ReadUntil(*first, kFirstTickDone));
+        first->Kill(SIGKILL);
+        first->Wait();
+        before = MasterImageOnCards();
+    }
+    mLines.clear();
+    auto second = StartOnCards("reconnect");
+    ASSERT_TRUE(ReadUntil(*second, kFirstTickDone));
+    EXPECT_EQ(1, Count("Reconnect succeeded!"));
+    const std::vector<uint32_t> after = MasterImageOnCards();
+    ASSERT_EQ(before.size(), after.size());
+    constexpr uint32_t kMeterWords[] = {334368 / 24, 345000 / 24}, kHeartbeatWord = 345024 / 24;
+    int32_t differences = 0;
+    for (uint32_t word = 0; word < before.size(); ++word)
+    {
+        const bool runsOn =
+            (word >= kMeterWords[0] && word < kMeterWords[1]) || word == kHeartbeatWord;
+        if (!runsOn && before[word] != after[word] && ++differences <= 20)
+            ADD_FAILURE() << "word " << word << " (bit " << 24 * word << "): 0x" << std::hex
+                          << before[word] << " became 0x" << after[word];
+    }
+    EXPECT_EQ(0, differences);
+    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+    EXPECT_EQ(0, second->Wait());
 }
 
 TEST_F(DM_MixcoreProcess, ASecondInstanceEndsWithOneBeforeItSaysItStarted)

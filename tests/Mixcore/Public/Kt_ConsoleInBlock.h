@@ -3,12 +3,16 @@
 // reports go to the test's own log (mMark).
 #pragma once
 
+#include "IPC/IPC_Buffer.h"
+#include "Mixcore/Clients/DM_RequestChangeValueReader.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
 #include "tests/LSCmn/Kt_LogSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -48,6 +52,18 @@ protected:
         return mConsole->mStrips.mMicLineStrips[inIndex];
     }
     DM_AuxMasterStrip& Aux(int32_t inIndex) { return mConsole->mStrips.mAuxStrips[inIndex]; }
+    // The data model applies the client requests (their bytes, as a client's request writer
+    // sends them), in order, as its request pipe does.
+    void Apply(const std::vector<std::vector<uint8_t>>& inRequests)
+    {
+        for (const std::vector<uint8_t>& request : inRequests)
+        {
+            IPC_Buffer buffer(static_cast<int32_t>(request.size()));
+            std::memcpy(buffer.Data(), request.data(), request.size());
+            buffer.SetUsedSize(static_cast<int32_t>(request.size()));
+            DM_ApplyClientRequest(&buffer, mConsole->GetStripControls());
+        }
+    }
     // The failure reports written since the mark, then a new mark.
     std::string TakeReports()
     {

@@ -71,13 +71,20 @@ TEST_F(DM_EventListOps, DuplicatesFollowTheLastSelectedEventAsSelectedCopiesWith
 
 TEST_F(DM_EventListOps, DuplicateDoesNothingWithoutASelectionOrRoomForEveryCopy)
 {
-    MakeList(3);
-    mConsole->DuplicateSelectedEvents();
-    MakeList(995, {1, 2, 3, 4, 5});
-    mConsole->DuplicateSelectedEvents();
-    EXPECT_EQ(mConsole->GetNumberEvents(), 995);
-    EXPECT_EQ(mConsole->GetNumberSelectedEvents(), 5);
-    EXPECT_FALSE(mConsole->HasHistoryComments());
+    const struct
+    {
+        int32_t mCount;
+        std::initializer_list<int32_t> mSelected;
+    } cases[] = {{3, {}}, {995, {1, 2, 3, 4, 5}}};
+    for (const auto& c : cases)
+    {
+        MakeList(c.mCount, c.mSelected);
+        const std::string before = Names();
+        mConsole->DuplicateSelectedEvents();
+        EXPECT_EQ(Names(), before) << c.mCount;
+        EXPECT_FALSE(mConsole->HasHistoryComments()) << c.mCount;
+        EXPECT_EQ(TakeReports(), "") << c.mCount;
+    }
 }
 
 TEST_F(DM_EventListOps, DeleteRemovesTheSelectedRecordsAndTheirRegistrationsOnly)

@@ -84,8 +84,11 @@ TEST_F(DM_Outputs, APlugInTakesAndReleasesItsBlockOfOutputs)
     {
         const DM_EffectTypesLock lock;
         DM_EffectTypesBlock* types = mConsole->GetEffectTypesBlock();
-        types->mRecords[2].mSmallValues[1] = 4;
-        types->mRecords[3].mSmallValues[1] = 0;
+        // The block's size is the type's number of outputs, not its output stem format.
+        types->mRecords[2].mNumberOutputs = 4;
+        types->mRecords[2].mOutputStemFormat = 2;
+        types->mRecords[3].mNumberOutputs = 0;
+        types->mRecords[3].mOutputStemFormat = 6;
         types->mCount = 4;
     }
     mConsole->mRackSlots[6].mEffectType.SetValue(3);

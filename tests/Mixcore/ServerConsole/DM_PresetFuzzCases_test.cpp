@@ -1,6 +1,7 @@
 // Every input the preset-load fuzz target found troublesome, and its seeds, loaded on every run;
 // and fresh seeds, loaded as the loaders see them now.
 #include "tests/Mixcore/Kt_PresetLoadExercise.h"
+#include "tests/Support/Kt_TestEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ TEST(DM_PresetFuzzCases, EveryKeptInputLoadsWithoutHarm)
 TEST(DM_PresetFuzzCases, FreshSeedsLoad)
 {
     const char* out = getenv("KT_PRESET_SEED_OUT");
-    const std::string folder = out ? out : getenv("KESTRO_HOME");
+    const std::string folder = out ? out : Kt::HomeFolder();
     ASSERT_TRUE(KtDM::WritePresetSeeds(folder));
     KtDM::ExercisePresetLoad(folder + "/seed.scs");
     KtDM::ExercisePresetLoad(folder + "/seed.ich");

@@ -1,14 +1,15 @@
 // Snapshot edits across processes: a real Mixcore started stand-alone, a client (kt_dm_client, as
-// the GUI) that asks edits by command record and prints what it is told, and a second client
-// (kt_console_peer) that holds the counted snapshots lock as the GUI does while it reads records.
-// Until the console can store or load snapshots, the test writes the records of a small show into
-// the "Snapshots" block itself, under the block's lock.
+// the GUI) that asks edits and recalls by command record and prints what it is told, and a second
+// client (kt_console_peer) that holds the counted snapshots lock as the GUI does while it reads
+// records. The test makes the empty records of a small show in the "Snapshots" block itself,
+// under the block's lock.
 #include "IPC/IPC_Event.h"
 #include "IPC/IPC_SharedMemory.h"
 #include "Mixcore/Program/DM_Mixcore.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
 #include "Platform/Plt_ProcessLock.h"
+#include "tests/Mixcore/Kt_DMClientPeer.h"
 #include "tests/Mixcore/Kt_MixcoreRun.h"
 #include "tests/Support/Kt_Child.h"
 
@@ -69,18 +70,6 @@ public:
 private:
     std::unique_ptr<Kt::Child> mChild;
 };
-
-std::string RequestHex(const DM_ClientRequest& inRequest)
-{
-    std::string hex;
-    char pair[3];
-    for (int32_t i = 0; i < inRequest.Size(); ++i)
-    {
-        std::snprintf(pair, sizeof(pair), "%02x", static_cast<unsigned char>(inRequest.Data()[i]));
-        hex += pair;
-    }
-    return hex;
-}
 
 // Mixcore runs stand-alone for each test; a thread keeps reading its trace lines, so that it never
 // waits for the test to read them.
@@ -150,7 +139,7 @@ protected:
         record.mArguments[0] = inA1;
         record.mArguments[1] = inA2;
         record.mArguments[2] = inA3;
-        inClient.Say("send " + RequestHex(DM_ClientRequest::Set(
+        inClient.Say("send " + Kt::Hex(DM_ClientRequest::Set(
                                    mConsole->mCommanders[0].GetPropertyID(), record)));
     }
     // A client is told nothing before its reply pipe is there and the sync has gone to it: what
@@ -163,8 +152,8 @@ protected:
     std::vector<std::string> UntilMarker(Kt_LineProgram& inClient, const std::string& inMarker)
     {
         const DM_PropertyBase& messenger = mConsole->mMessengers[0];
-        inClient.Say("send " + RequestHex(DM_ClientRequest::Text(
-                                   messenger.GetPropertyID(), kClientMask_GUI, inMarker.c_str())));
+        inClient.Say("send " + Kt::Hex(DM_ClientRequest::Text(messenger.GetPropertyID(),
+                                                              kClientMask_GUI, inMarker.c_str())));
         return inClient.Until("text " + std::to_string(messenger.GetPropertyID()) + " '" +
                               inMarker + "'");
     }
@@ -232,6 +221,61 @@ TEST_F(DM_SnapshotEditProcess, AnEditWaitsForTheLockAndTheClientIsToldOncePerOpe
     holder.Process().CloseInput();
     EXPECT_EQ(gui.Process().Wait(), 0);
     EXPECT_EQ(holder.Process().Wait(), 0);
+}
+
+TEST_F(DM_SnapshotEditProcess, ARecallBringsEveryStoredFaderAndMuteBackToTheClient)
+{
+    ASSERT_NO_FATAL_FAILURE(StartShow(1));
+    Kt_LineProgram gui("kt_dm_client", {"GUI"});
+    ASSERT_EQ(gui.Answer(), "ready");
+    WaitForSync(gui);
+    const auto set = [&](const DM_PropertyBase& inProperty, auto inValue)
+    {
+        gui.Say("send " + Kt::Hex(DM_ClientRequest::Set(inProperty.GetPropertyID(), inValue)));
+    };
+    const auto change = [&](int32_t inLevel, bool inMute)
+    {
+        for (int32_t i = 0; i < 20; ++i)
+        {
+            const DM_MicLineInputStrip& strip = mConsole->mStrips.mMicLineStrips[i];
+            set(strip.mFader, int32_t{inLevel - 10 * i});
+            set(strip.mIsMuted, inMute == (i % 2 == 0));
+        }
+    };
+    // Snapshot 1 becomes current and selected, and stores the console under the default scopes
+    // (faders, mutes and the tempo of every strip but the mains).
+    change(-100, true);
+    Command(gui, 5, 8, 0);
+    Command(gui, 5, 37, 1, 1, 1);
+    Command(gui, 5, 4, 0);
+    UntilMarker(gui, "stored");
+    change(-300, false);
+    UntilMarker(gui, "changed");
+
+    Command(gui, 5, 3, 0);
+    const std::vector<std::string> told = UntilMarker(gui, "recalled");
+    for (int32_t i = 0; i < 20; ++i)
+    {
+        const DM_MicLineInputStrip& strip = mConsole->mStrips.mMicLineStrips[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(mConsole->GetImageValue(strip.mFader), -100 - 10 * i);
+        EXPECT_EQ(mConsole->GetImageValue(strip.mIsMuted), i % 2 == 0);
+        const DM_PropertyBase* properties[] = {&strip.mFader, &strip.mIsMuted};
+        for (const DM_PropertyBase* property : properties)
+            EXPECT_NE(std::find(told.begin(), told.end(),
+                                "plain " + std::to_string(property->GetPropertyID())),
+                      told.end());
+    }
+    EXPECT_EQ(mConsole->GetImageValue(mConsole->mLastRecalledSnapshotNumber), 1);
+    // The client's copy, which reads the data model's image, agrees with what the data model
+    // wrote into the snapshot.
+    const DM_SnapshotStripData& stored = mConsole->GetSnapshotRecord(1)->GetStripData();
+    for (int32_t i = 0; i < 20; ++i)
+        EXPECT_EQ(static_cast<int16_t>(*stored.GetStripVolume(i)),
+                  mConsole->GetImageValue(mConsole->mStrips.mMicLineStrips[i].mFader));
+
+    gui.Process().CloseInput();
+    EXPECT_EQ(gui.Process().Wait(), 0);
 }
 
 TEST_F(DM_SnapshotEditProcess, AReaderUnderTheLockNeverSeesAHalfWrittenSelection)

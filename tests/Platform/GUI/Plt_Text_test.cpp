@@ -4,9 +4,12 @@
 
 #include "Platform/GUI/Plt_DC.h"
 #include "Platform/GUI/Plt_Font.h"
+#include "Platform/GUI/Plt_Region.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace
@@ -207,5 +210,82 @@ TEST(Plt_DrawText, ClipsToItsRectangleUnlessTold)
     EXPECT_TRUE(inked(clipped.bitmap, 0));
     EXPECT_FALSE(inked(clipped.bitmap, 20));
     EXPECT_TRUE(inked(unclipped.bitmap, 20));
+}
+
+// Whether two glyph boxes of the line share a column.
+bool GlyphsOverlap(const Plt_Font& inFont, const std::string& inText)
+{
+    int32_t pen = 0, right = INT32_MIN;
+    for (char c : inText)
+    {
+        const Plt_Font::Glyph& glyph = inFont.GetGlyph(c);
+        if (glyph.width > 0 && pen + glyph.left < right)
+            return true;
+        if (glyph.width > 0)
+            right = std::max(right, pen + glyph.left + glyph.width);
+        pen += glyph.advance;
+    }
+    return false;
+}
+
+// A line is drawn as if each character were drawn alone where the line puts it, one after the
+// other: whether the glyphs stand side by side or overlap (italics), whole or cut by a clip region
+// of several rectangles, on any background.
+TEST(Plt_DrawText, ALineCoversAsItsCharactersDrawnOneByOne)
+{
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        bool italic;
+        std::vector<Plt_Rect> clip; // none: the whole canvas
+    };
+    const Case cases[] = {
+        {"side by side", "042 Snapshot of scene 11", false, {}},
+        {"overlapping", "Waffle fjord gravy", true, {}},
+        {"cut through the glyphs",
+         "042 Snapshot of scene 11",
+         false,
+         {{13, 0, 47, 9}, {60, 7, 95, 30}, {120, 3, 122, 12}}},
+        {"overlapping and cut", "Waffle fjord gravy", true, {{5, 6, 40, 30}, {52, 0, 88, 11}}},
+        {"out of the clip", "042 Snapshot", false, {{0, 25, 200, 30}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto font = MakeFont(-14, "Arial", 0, c.italic);
+        ASSERT_TRUE(font);
+        ASSERT_EQ(GlyphsOverlap(*font, c.text), c.italic);
+        Plt_Bitmap line(200, 30), oneByOne(200, 30);
+        for (Plt_Bitmap* bitmap : {&line, &oneByOne})
+        {
+            // A background of every shade, alpha included, so that an untouched pixel shows.
+            for (int32_t y = 0; y < 30; ++y)
+                for (int32_t x = 0; x < 200; ++x)
+                    bitmap->SetPixel(x, y,
+                                     static_cast<Plt_Pixel>(x * 0x01030507u + y * 0x07050301u));
+        }
+        Plt_Region clip;
+        for (const Plt_Rect& r : c.clip)
+            clip.Combine(clip, Plt_Region(r), ePlt_RegionCombine_Or);
+        Plt_DC lineDC(&line), oneDC(&oneByOne);
+        for (Plt_DC* dc : {&lineDC, &oneDC})
+        {
+            dc->SelectFont(font.get());
+            dc->SetBkMode(ePlt_BkMode_Transparent);
+            dc->SetTextColor(Plt_RGB(0x88, 0x24, 0xDE));
+            if (!c.clip.empty())
+                dc->SelectClipRgn(&clip);
+        }
+        lineDC.TextOut(3, 4, c.text);
+        const std::string text = c.text;
+        for (size_t i = 0; i < text.size(); ++i)
+            oneDC.TextOut(3 + oneDC.GetTextExtent(text.substr(0, i)).cx, 4, text.substr(i, 1));
+        int32_t differing = 0;
+        for (int32_t y = 0; y < 30; ++y)
+            for (int32_t x = 0; x < 200; ++x)
+                differing += line.GetPixel(x, y) != oneByOne.GetPixel(x, y);
+        EXPECT_EQ(differing, 0);
+    }
 }
 } // namespace

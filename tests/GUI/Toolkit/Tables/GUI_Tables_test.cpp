@@ -4,8 +4,8 @@
 #include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
 #include "GUI/Toolkit/Tables/GUI_ScrollBar.h"
 #include "GUI/Toolkit/Tables/GUI_ScrollPane.h"
-#include "GUI/Toolkit/Text/GUI_TextEditHost.h"
 #include "GUI/Toolkit/Tables/GUI_TextListTable.h"
+#include "GUI/Toolkit/Text/GUI_TextEditHost.h"
 #include "Platform/GUI/Plt_DC.h"
 #include "Platform/GUI/Plt_WindowMessages.h"
 #include "tests/GUI/Kt_GUISupport.h"
@@ -542,4 +542,75 @@ TEST_F(GUI_TablesTest, AScrolledListLooksAsTheListDrawnWhole)
     mDesk.Pump();
     bar->ScrollBy(2);
     expectAsDrawnWhole("under a pane drawn over it");
+}
+
+// Line and page steps both ways from a table of places (top, a part of a row, the middle, the
+// end): the screen after the step equals the same page drawn whole, highlights and all.
+TEST_F(GUI_TablesTest, EveryStepFromEveryPlaceLooksAsTheListDrawnWhole)
+{
+    SongSource source(mLog);
+    for (int32_t row = 0; row < 999; row += 3)
+        source.selected.insert(row);
+    auto* pane = new GUI_ScrollPane(&mDesk.Page(), mDesk.Root(), {10, 10}, {200, 110});
+    auto* list = new SongList(&mDesk.Page(), pane, {0, 0}, 200, &source);
+    list->highlightKinds = true;
+    auto* bar = new GUI_VScrollBar(&mDesk.Page(), mDesk.Root(), {212, 10}, {20, 250});
+    bar->AttachScrollPane(pane);
+    const int32_t page = bar->GetPage() - 1;
+    const int32_t last = (999 * 20 - 110);
+    // The list and what lies around it (the bar is drawn on its own), every byte.
+    const auto pixels = [&]
+    {
+        mDesk.Pump();
+        const Plt_Bitmap screen = mDesk.Display().Screen();
+        std::vector<Plt_Pixel> out;
+        for (int32_t y = 0; y < 130; ++y)
+            out.insert(out.end(), screen.Row(y), screen.Row(y) + 211);
+        return out;
+    };
+    for (const int32_t place : {0, 20, 7 * 20 + 9, 500 * 20, last - 20, last})
+    {
+        for (const int32_t step : {1, -1, page, -page, 2 * page})
+        {
+            SCOPED_TRACE("from " + std::to_string(place) + " by " + std::to_string(step));
+            pane->ScrollToPixels(0, place);
+            mDesk.Page().Invalidate();
+            mDesk.Pump();
+            bar->ScrollBy(step);
+            const std::vector<Plt_Pixel> scrolled = pixels();
+            mDesk.Page().Invalidate();
+            EXPECT_TRUE(scrolled == pixels());
+        }
+    }
+}
+
+// The row picture behind each row is the picture stretched across the row, at any offset and
+// after the column's width changes.
+TEST_F(GUI_TablesTest, EveryRowShowsTheRowPictureStretchedAcrossIt)
+{
+    struct BlankSource : SongSource
+    {
+        using SongSource::SongSource;
+        Cmn_String GetRowText(int32_t) override { return ""; }
+    } source(mLog, 30);
+    auto* pane = new GUI_ScrollPane(&mDesk.Page(), mDesk.Root(), {10, 10}, {200, 110});
+    auto* list = new SongList(&mDesk.Page(), pane, {0, 0}, 200, &source);
+    GUI_Bitmap* picture = gBitmapMap.GetBitmap(-813);
+    for (const int32_t width : {200, 150})
+    {
+        SCOPED_TRACE(width);
+        list->SetColumnWidth(width);
+        pane->ScrollToPixels(0, 3 * 20 + 7);
+        mDesk.Page().Invalidate();
+        mDesk.Pump();
+        Plt_Bitmap row(width, 20);
+        Plt_DC rowDC(&row);
+        list->DrawStretched(&rowDC, picture, 0, 0, width, 20);
+        const Plt_Bitmap screen = mDesk.Display().Screen();
+        int32_t wrong = 0;
+        for (int32_t y = 0; y < 110; ++y)
+            for (int32_t x = 0; x < width; ++x)
+                wrong += screen.GetPixel(10 + x, 10 + y) != row.GetPixel(x, (y + 7) % 20);
+        EXPECT_EQ(wrong, 0);
+    }
 }

@@ -8,12 +8,16 @@
 #include "Mixcore/MixEngine/Source/CME_IF_MixEngine.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
 #include "Mixcore/MixEngine/Source/CME_Manager.h"
+#include "Mixcore/MixEngine/Source/CME_RoutingImage.h"
 #include "tests/LSCmn/Kt_LogSupport.h"
 #include "tests/Mixcore/MixEngine/Kt_EngineCards.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -144,6 +148,53 @@ TEST_F(CME_ManagerTest, TheRouteAroundMovesPlugInReturnsAndSignalsWhenDone)
     EXPECT_EQ(2, reroutes);
 }
 
+// Threads that ask for the manager at once all get the one manager.
+TEST(CME_ManagerInstance, ThreadsAskingAtOnceShareOneManager)
+{
+    constexpr int kThreads = 8;
+    for (int round = 0; round < 5; ++round)
+    {
+        std::atomic<int> ready = 0;
+        std::vector<CME_Manager*> seen(kThreads, nullptr);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back(
+                [&, t]
+                {
+                    ++ready;
+                    while (ready < kThreads)
+                        std::this_thread::yield();
+                    seen[size_t(t)] = &CME_Manager::GetInstance();
+                });
+        for (std::thread& thread : threads)
+            thread.join();
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), CME_Manager::GetInstanceIfMade()), kThreads)
+            << round;
+        CME_Manager::TearDown();
+    }
+}
+
+// The done event follows the switch's work: when the rack's rerouting (the last of it) runs, the
+// thread has not been asked yet, even when switching off, which needs no settling.
+TEST_F(CME_ManagerTest, TheRouteAroundIsDoneOnlyAfterItsWork)
+{
+    CME_Manager& manager = Manager();
+    std::vector<uint32_t> doneDuringReroute;
+    manager.SetRackRerouting(
+        [&]
+        {
+            doneDuringReroute.push_back(
+                LST_Wait(manager.GetRouteAroundDoneEvent(), 0) == kLST_WaitObject0 ? 1 : 0);
+        });
+    for (bool on : {true, false, true, false})
+    {
+        manager.GetRouteAroundDoneEvent().Reset();
+        manager.SetRouteAround(on);
+        EXPECT_EQ(kLST_WaitObject0, LST_Wait(manager.GetRouteAroundDoneEvent(), kEventBound));
+    }
+    EXPECT_EQ(doneDuringReroute, (std::vector<uint32_t>{0, 0, 0, 0}));
+}
+
 // The Meter thread runs its pass until a pass fails on the host port: one warning that names the
 // failure and the node, and the thread ends.
 TEST_F(CME_ManagerTest, TheMeterThreadEndsOnAHostPortFailureWithOneWarning)
@@ -175,7 +226,8 @@ TEST_F(CME_ManagerTest, TheTeardownDisconnectsEveryDestinationAndFreesTheDSPs)
     CME_Manager::TearDown();
     EXPECT_EQ(nullptr, CME_Manager::GetInstanceIfMade());
     const uint32_t first = 138480 / 24;
-    const uint32_t last = (138480 + 12 * CME_Manager::kNumTDMDestinations) / 24;
+    const uint32_t last =
+        (cTDMDestinationTableBase + cTDMDestinationBits * eMI_NumTDMDestinations) / 24;
     for (uint32_t word = first; word < last; ++word)
         ASSERT_EQ(0xFFFFFFu, State(0).mImage[0][word]) << "word " << word;
     for (uint32_t node = 0; node <= kLastNode; ++node)

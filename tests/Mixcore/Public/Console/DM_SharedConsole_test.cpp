@@ -364,7 +364,7 @@ TEST(DM_SharedConsole, CountedLocksHoldTheBlockForTheProcessUntilTheLastRelease)
     auto console = std::make_unique<DM_SharedConsole>(nullptr);
     EXPECT_EQ(console->GetNumberSnapshots(), 0);
     EXPECT_EQ(console->GetNumberEffectTypes(), 0);
-    EXPECT_EQ(console->GetNthEffectTypeRecord(999)->mSmallValues[1], -1);
+    EXPECT_EQ(console->GetNthEffectTypeRecord(999)->mOutputStemFormat, -1);
     EXPECT_EQ(reinterpret_cast<uint8_t*>(console->GetEventList()) -
                   reinterpret_cast<uint8_t*>(console->GetSnapshotList()),
               30945032);

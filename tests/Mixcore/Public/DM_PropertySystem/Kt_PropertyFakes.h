@@ -118,6 +118,13 @@ public:
         mMessages.emplace_back(bytes, bytes + inSize);
         return mTakes;
     }
+    // The messages sent since the last call.
+    std::vector<std::vector<uint8_t>> Take()
+    {
+        std::vector<std::vector<uint8_t>> taken;
+        taken.swap(mMessages);
+        return taken;
+    }
     std::vector<std::vector<uint8_t>> mMessages;
     bool mTakes = true;
 };

@@ -4,10 +4,10 @@
 
 #include "LSCmn/Cmn_TestSupport.h"
 #include "tests/LSCmn/Kt_LogSupport.h"
+#include "tests/Support/Kt_TestEnv.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -45,9 +45,9 @@ void WriteFile(const std::string& inPath, const std::vector<uint8_t>& inBytes)
                static_cast<std::streamsize>(inBytes.size()));
 }
 
-std::string Home()
+const std::string& Home()
 {
-    return getenv("KESTRO_HOME");
+    return Kt::HomeFolder();
 }
 
 TEST(FX_EffectSetting, SetDataNeedsAWholeHeaderAndEachChangeGetsANewSerial)
@@ -183,16 +183,24 @@ TEST(FX_EffectSetting, ADamagedOrForeignPresetIsRefusedAndChangesNothing)
     const char png[] = "\x89PNG\r\n\x1a\n";
     std::memcpy(image.data(), png, 8);
 
+    // A well-formed chunk list too large for any plug-in setting (the host's messages carry at
+    // most 64 KiB of them) is not read in at all.
+    std::vector<uint8_t> huge = Chunk(65536);
+    SwapChunkHeaders(huge.data(), static_cast<int64_t>(huge.size()), true);
+
+    const std::string corrupted = "seems corrupted.";
     const struct
     {
         const char* mName;
         std::vector<uint8_t> mBytes;
         int32_t mResult;
+        std::string mTrace;
     } cases[] = {
-        {"damaged.kpr", damaged, eFX_Preset_CannotRead},
-        {"no-type.kpr", noType, eFX_Preset_CannotRead},
-        {"picture.kpr", image, eFX_Preset_CannotRead},
-        {"short.kpr", std::vector<uint8_t>(23, 1), eFX_Preset_TooSmall},
+        {"damaged.kpr", damaged, eFX_Preset_CannotRead, corrupted},
+        {"no-type.kpr", noType, eFX_Preset_CannotRead, corrupted},
+        {"picture.kpr", image, eFX_Preset_CannotRead, corrupted},
+        {"huge.kpr", huge, eFX_Preset_CannotRead, "is larger than any plug-in setting"},
+        {"short.kpr", std::vector<uint8_t>(23, 1), eFX_Preset_TooSmall, ""},
     };
     const std::vector<uint8_t> held = Chunk(5);
     for (const auto& item : cases)
@@ -206,14 +214,20 @@ TEST(FX_EffectSetting, ADamagedOrForeignPresetIsRefusedAndChangesNothing)
         EXPECT_EQ(setting.LoadFromFile(path.c_str()), item.mResult) << item.mName;
         EXPECT_EQ(Bytes(setting), held) << item.mName;
         EXPECT_EQ(setting.GetChangeSerial(), serial) << item.mName;
-        if (item.mResult == eFX_Preset_CannotRead)
+        if (!item.mTrace.empty())
         {
-            EXPECT_NE(mark.Since().find("The preset file '" + path + "' seems corrupted."),
+            EXPECT_NE(mark.Since().find("The preset file '" + path + "' " + item.mTrace),
                       std::string::npos)
                 << item.mName;
         }
     }
     FX_EffectSetting setting;
     EXPECT_EQ(setting.LoadFromFile((Home() + "/none.kpr").c_str()), eFX_Preset_CannotOpenOrWrite);
+    // The largest setting a message can carry still loads.
+    std::vector<uint8_t> largest = Chunk(65536 - 24);
+    SwapChunkHeaders(largest.data(), static_cast<int64_t>(largest.size()), true);
+    WriteFile(Home() + "/largest.kpr", largest);
+    EXPECT_EQ(setting.LoadFromFile((Home() + "/largest.kpr").c_str()), eFX_Preset_Success);
+    EXPECT_EQ(setting.GetDataSize(), 65536u);
 }
 } // namespace

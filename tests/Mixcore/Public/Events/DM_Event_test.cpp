@@ -151,6 +151,24 @@ TEST_F(DM_EventTest, BadIndexesAndWordsAreReportedAndChangeNothingUnsafe)
     EXPECT_THAT(TakeReports(), HasSubstr("IsValid()"));
 }
 
+// A delay is a 16-bit field: a value beyond it is refused, never wrapped into another delay.
+TEST_F(DM_EventTest, DelaysBeyondTheirSixteenBitsAreRefused)
+{
+    DM_Event event;
+    event.SetActionResetDelay(0, 25);
+    event.SetActionPerformDelay(0, 32767);
+    for (int32_t tenths : {40000, 32768, -32769, -100000})
+    {
+        SCOPED_TRACE(tenths);
+        event.SetActionResetDelay(0, tenths);
+        event.SetActionPerformDelay(0, tenths);
+        EXPECT_EQ(event.GetActionResetDelay(0), 25);
+        EXPECT_EQ(event.GetActionPerformDelay(0), 32767);
+        EXPECT_EQ(KtLog::Count(TakeReports(), "inTenths >= INT16_MIN && inTenths <= INT16_MAX"),
+                  2u);
+    }
+}
+
 TEST_F(DM_EventTest, SnapshotReferencesHoldTheSnapshotsIDs)
 {
     MakeSnapshots("000");

@@ -594,4 +594,21 @@ TEST(DM_PatchBayIO, FireWireChannelCountFromTheVersionWord)
                   test.mChannels)
             << std::hex << test.mVersion;
 }
+TEST(DM_PatchBayIO, TheFamiliesOfTheStageCards)
+{
+    // Types 0 to 11: eight-channel, input, output.
+    const bool eight[] = {false, true,  true,  true,  true,  true,
+                          true,  false, false, false, false, false};
+    const bool input[] = {false, true, false, true,  false, false,
+                          false, true, false, false, false, false};
+    const bool output[] = {false, false, true, false, true,  true,
+                           true,  false, true, true,  false, true};
+    for (int32_t type = 0; type < 12; ++type)
+    {
+        SCOPED_TRACE(type);
+        EXPECT_EQ(DM_IsEightChannelCardType(type), eight[type]);
+        EXPECT_EQ(DM_IsInputCardType(type), input[type]);
+        EXPECT_EQ(DM_IsOutputCardType(type), output[type]);
+    }
+}
 } // namespace

@@ -1,0 +1,397 @@
+#include "GUI/App/GUI_HardwareAlerts.h"
+
+#include "GUI/App/GUI_RackAlerts.h"
+#include "GUI/Settings/GUI_Mixcore.h"
+#include "GUI/Toolkit/Page/GUI_Shell.h"
+#include "LSCmn/Cmn_Log.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
+
+namespace
+{
+constexpr int32_t cHardwareClose = 0;
+constexpr const char* cHardwareTitle = "Hardware Monitoring Alert";
+constexpr const char* cShowMonitorLabel = "Show Hardware Monitor";
+// Pages of the hardware monitor: the main rack's, the TN48's second.
+constexpr int32_t cMainRackPage = 1;
+constexpr int32_t cTN48Page = 8;
+constexpr int32_t cTN48RackType = 2;
+// The stage rack's rack type feature.
+constexpr int32_t cStageRackFeature = 3;
+
+void RequestMonitorPage(DM_SharedConsole& inConsole, int32_t inPage)
+{
+    inConsole.mHWMonitoringDevice.RequestValue(EHWMonitoringDevice(inPage));
+}
+
+CME_HWEnvironment Hardware(const DM_SharedConsole& inConsole)
+{
+    return inConsole.GetImageValue(inConsole.mCurrentHWEnvironment);
+}
+
+// Tells the voltage alert of every change of the critical-voltage flag.
+class CriticalVoltageWatcher : public DM_ValueChangedBehavior<bool>
+{
+public:
+    explicit CriticalVoltageWatcher(GUI_HardwareMonitoringAlert& inAlert) : mAlert(inAlert) {}
+    void OnValueChanged(DM_Property<bool>*, const bool*) override
+    {
+        mAlert.UpdateVoltageText();
+        Cmn_Warning("The user is warned of a critical 3.3V rail failure!");
+    }
+
+private:
+    GUI_HardwareMonitoringAlert& mAlert;
+};
+
+class FanStatusWatcher : public DM_ValueChangedBehavior<EFanStatus>
+{
+public:
+    explicit FanStatusWatcher(GUI_FanAlert& inAlert) : mAlert(inAlert) {}
+    void OnValueChanged(DM_Property<EFanStatus>*, const EFanStatus* inValue) override
+    {
+        if (inValue != nullptr)
+            mAlert.OnFanStatus(*inValue);
+    }
+
+private:
+    GUI_FanAlert& mAlert;
+};
+
+// "A DSP Error Occurred": made on the first error, opened at each, closed when the flag clears.
+class DSPErrorWatcher : public DM_ValueChangedBehavior<bool>
+{
+public:
+    void OnValueChanged(DM_Property<bool>*, const bool* inValue) override
+    {
+        if (inValue == nullptr)
+            return;
+        if (!*inValue)
+        {
+            if (mAlert != nullptr)
+                mAlert->Close();
+            return;
+        }
+        if (mAlert == nullptr)
+            mAlert = new GUI_Alert(
+                1, "A DSP Error Occurred",
+                "An error occurred on a DSP. The system may need to be serviced.\n", "", "OK");
+        mAlert->Open();
+    }
+
+private:
+    GUI_Alert* mAlert = nullptr;
+};
+
+// The control surfaces' change count: a bar while above 0, closed at 0, gone below 0. Its first
+// value arrives once the GUI is in sync (the property is marked changed), when windows exist.
+class SurfaceChangeWatcher : public DM_ValueChangedBehavior<int32_t>
+{
+public:
+    void OnValueChanged(DM_Property<int32_t>*, const int32_t* inValue) override
+    {
+        if (inValue == nullptr)
+            return;
+        const int32_t count = *inValue;
+        if (count < 0)
+        {
+            if (mAlert != nullptr)
+                mAlert->Dispose();
+            mAlert = nullptr;
+            return;
+        }
+        if (count == 0)
+        {
+            if (mAlert != nullptr)
+                mAlert->Close();
+            return;
+        }
+        if (mAlert == nullptr)
+            mAlert = new GUI_Alert(2, "A CS Change was Detected...", "", "", "OK");
+        Cmn_String text = "Since the begining of monitoring for any change from the control "
+                          "surfaces, ";
+        text += count;
+        text += count == 1 ? " change has" : " changes have";
+        text += " occurred. See CS's log for details.\n";
+        mAlert->SetText(text);
+        if (mAlert->GetState() == eGUI_AlertState_Closed)
+            mAlert->Minimize();
+    }
+
+private:
+    GUI_Alert* mAlert = nullptr;
+};
+} // namespace
+
+// ---- Temperature and voltage
+
+GUI_HardwareMonitoringAlert::GUI_HardwareMonitoringAlert(DM_SharedConsole& inConsole,
+                                                         bool inVoltage)
+    : GUI_DMAlert(inVoltage ? DM_VoltageAlert(inConsole) : DM_TemperatureAlert(inConsole), 1,
+                  cHardwareTitle,
+                  inVoltage ? ""
+                            : "The system has measured a temperature out of specifications.\n\n"
+                              "Your system may need to be serviced.",
+                  cShowMonitorLabel, "OK"),
+      mConsole(inConsole), mVoltage(inVoltage)
+{
+    SetResponses(cHardwareClose, cHardwareClose, GetFarLeftResponse());
+    if (mVoltage)
+    {
+        UpdateVoltageText();
+        DM_CriticalVoltageFlag(inConsole).AddValueChangedBehavior(
+            new CriticalVoltageWatcher(*this));
+    }
+}
+
+void GUI_HardwareMonitoringAlert::OnLeftButton()
+{
+    SendResponse(cHardwareClose);
+    const bool criticalOnTN48 = mVoltage &&
+                                mConsole.GetImageValue(DM_CriticalVoltageFlag(mConsole)) &&
+                                Hardware(mConsole).mMainRackType == cTN48RackType;
+    RequestMonitorPage(mConsole, criticalOnTN48 ? cTN48Page : cMainRackPage);
+}
+
+void GUI_HardwareMonitoringAlert::OnStateChanged()
+{
+    if (mVoltage)
+        UpdateVoltageText();
+}
+
+void GUI_HardwareMonitoringAlert::UpdateVoltageText()
+{
+    SetText(mConsole.GetImageValue(DM_CriticalVoltageFlag(mConsole))
+                ? "The system has measured a critical voltage out of specifications.\n\nPlease "
+                  "contact Corvane Live Sound Support immediately."
+                : "The system has measured a voltage out of specifications.\n\nYour system may "
+                  "need to be serviced.");
+}
+
+// ---- Fans
+
+GUI_FanAlert::GUI_FanAlert(DM_SharedConsole& inConsole)
+    : GUI_Alert(1, cHardwareTitle, "", cShowMonitorLabel, "OK"), mConsole(inConsole)
+{
+    inConsole.mFanStatus.AddValueChangedBehavior(new FanStatusWatcher(*this));
+}
+
+void GUI_FanAlert::OnFanStatus(int32_t inStatus)
+{
+    if (inStatus == 1 && !mReported)
+    {
+        SetText("One or more fans is not working as expected.\n\nYour system may need to be "
+                "serviced.");
+        Open();
+        mReported = true;
+    }
+    else if (inStatus == 2)
+    {
+        SetText("One or more fans reported issues but they are now working normally.");
+    }
+}
+
+void GUI_FanAlert::OnLeftButton()
+{
+    Close();
+    // The console model keeps no hardware-monitor device kind to choose the surface's or the
+    // TN48's page by: the monitor opens on the main rack's page, from which "Next" steps on.
+    RequestMonitorPage(mConsole, cMainRackPage);
+}
+
+// ---- Input cards
+
+namespace
+{
+Cmn_String InputCardText(const DM_SharedConsole& inConsole)
+{
+    const CME_HWEnvironment hardware = Hardware(inConsole);
+    const Cmn_String rack =
+        hardware.FeatureIsSupported(cStageRackFeature)
+            ? Cmn_String("Stage Rack")
+            : Cmn_String(CME_HWEnvironment::GetMainRackTypeName(hardware.mMainRackType));
+    return Cmn_String("The ") + rack +
+           " input card configuration has changed. Default settings or the last known settings "
+           "for each card type have been applied.";
+}
+} // namespace
+
+GUI_InputCardAlert::GUI_InputCardAlert(DM_SharedConsole& inConsole)
+    : GUI_DMAlert(DM_InputCardChangedAlert(inConsole), 3, "Input Card Configuration Changed",
+                  InputCardText(inConsole), "", "OK")
+{
+    SetResponses(GetLeftResponse(), cHardwareClose, GetFarLeftResponse());
+}
+
+void GUI_InputCardAlert::Respond(int32_t inCode)
+{
+    constexpr int32_t cOpenUnlessMinimised = 1;
+    constexpr int32_t cMinimiseUnlessOpen = 2;
+    GUI_DMAlert::Respond(inCode == cOpenUnlessMinimised && GUI_ConversionNotice::IsShowing()
+                             ? cMinimiseUnlessOpen
+                             : inCode);
+}
+
+// ---- Option cards
+
+GUI_OptionCardModeAlert::GUI_OptionCardModeAlert(DM_SharedConsole& inConsole, bool inSecond)
+    : GUI_DMAlert(DM_OptionCardModeAlert(inConsole, inSecond), 2, "?", "?", "", ""),
+      mConsole(inConsole), mSecond(inSecond)
+{
+    SetResponses(GetLeftResponse(), cHardwareClose, GetFarLeftResponse());
+}
+
+void GUI_OptionCardModeAlert::OnLeftButton()
+{
+    if (gGUIMixcore != nullptr)
+        gGUIMixcore->mAlertCancelled[mSecond ? 1 : 0].Set(true);
+}
+
+void GUI_OptionCardModeAlert::UpdateWindow()
+{
+    const CME_HWEnvironment hardware = Hardware(mConsole);
+    const Cmn_String card =
+        mSecond ? hardware.GetSecondOptionCardName() : hardware.GetFirstOptionCardName();
+    SetTitle(Cmn_String("Confirm ") + card + " Mode Change");
+    SetText(Cmn_String("Changing the ") + card +
+            " mode will reset all input gain settings to 0 dB.\n\nAre you sure you wish to "
+            "proceed?\n");
+    SetLeftButton("Cancel");
+    SetRightButton("OK");
+    GUI_DMAlert::UpdateWindow();
+}
+
+// ---- Stage racks' cards
+
+namespace
+{
+constexpr int32_t cStageRackSlots = 12;
+constexpr int32_t cFirstOutputSlot = 6;
+
+class StageRackCardsWatcher : public DM_ValueChangedBehavior<SStageCards<PStageRackCards>>
+{
+public:
+    explicit StageRackCardsWatcher(GUI_StageRackIOAlert& inAlert) : mAlert(inAlert) {}
+    void OnValueChanged(DM_Property<SStageCards<PStageRackCards>>*,
+                        const SStageCards<PStageRackCards>* inValue) override
+    {
+        if (inValue != nullptr)
+            mAlert.Check(inValue->mCards);
+    }
+
+private:
+    GUI_StageRackIOAlert& mAlert;
+};
+
+class StageRackStatusWatcher : public DM_ValueChangedBehavior<SModuleStateInformation>
+{
+public:
+    explicit StageRackStatusWatcher(GUI_StageRackIOAlert& inAlert) : mAlert(inAlert) {}
+    void OnValueChanged(DM_Property<SModuleStateInformation>*,
+                        const SModuleStateInformation*) override
+    {
+        mAlert.Check();
+    }
+
+private:
+    GUI_StageRackIOAlert& mAlert;
+};
+
+// The rack's state among the hardware monitor's devices: the first slot of network 1 or 3.
+DM_ModuleStateInformationProperty& StageRackStatus(DM_SharedConsole& inConsole, int32_t inRack)
+{
+    return DM_DeviceStatus(inConsole, inRack == 0 ? 1 : 3, 0);
+}
+
+// Slots A to M without I.
+char SlotLetter(int32_t inPosition)
+{
+    return static_cast<char>('A' + inPosition + (inPosition >= 8 ? 1 : 0));
+}
+} // namespace
+
+GUI_StageRackIOAlert::GUI_StageRackIOAlert(DM_SharedConsole& inConsole, int32_t inRack)
+    : GUI_Alert(2, "I/O Configuration Error", "", "", "OK"), mConsole(inConsole), mRack(inRack)
+{
+    inConsole.mStageCards[inRack].AddValueChangedBehavior(new StageRackCardsWatcher(*this));
+    StageRackStatus(inConsole, inRack).AddValueChangedBehavior(new StageRackStatusWatcher(*this));
+}
+
+void GUI_StageRackIOAlert::Check()
+{
+    const SStageCards<PStageRackCards> cards = mConsole.GetImageValue(mConsole.mStageCards[mRack]);
+    Check(cards.mCards);
+}
+
+void GUI_StageRackIOAlert::Check(const int32_t (&inCards)[12])
+{
+    Cmn_String lines;
+    int32_t count = 0;
+    for (int32_t position = 0; position < cStageRackSlots; ++position)
+    {
+        const int32_t card = inCards[position];
+        if (card == 0 || card == -1)
+            continue;
+        const bool outputSlot = position >= cFirstOutputSlot;
+        const char* problem = nullptr;
+        if (!DM_IsEightChannelCardType(card))
+            problem = "unsupported card detected";
+        else if (outputSlot && !DM_IsOutputCardType(card))
+            problem = "input card detected";
+        else if (!outputSlot && !DM_IsInputCardType(card))
+            problem = "output card detected";
+        if (problem == nullptr)
+            continue;
+        lines += outputSlot ? " - Output slot " : " - Input slot ";
+        lines += SlotLetter(position);
+        lines += ": ";
+        lines += problem;
+        lines += "\n";
+        ++count;
+    }
+    const bool ready = DM_IsDevicePresent(
+        mConsole.GetImageValue<SModuleStateInformation>(StageRackStatus(mConsole, mRack)));
+    if (count == 0)
+        Close();
+    else if (ready && mReportPending)
+    {
+        Cmn_Warning("Stage Rack configuration error(s):\n%s", lines.c_str());
+        Cmn_String text = count == 1
+                              ? "An I/O configuration error has been detected for Stage Rack "
+                              : "I/O configuration errors have been detected for Stage Rack ";
+        text += mRack + 1;
+        text += ".\n\n";
+        text += lines;
+        SetText(text);
+        SetLeftButton("Review");
+        SetRightButton("OK");
+        Open();
+        mReportPending = false;
+    }
+    if (!ready)
+        mReportPending = true;
+}
+
+void GUI_StageRackIOAlert::OnLeftButton()
+{
+    GUI_Shell::Get().ShowOptionsPane(cDevicesPane, true);
+    Minimize();
+}
+
+// ---- Installation
+
+void GUI_InstallHardwareAlerts(DM_SharedConsole& inConsole, bool inStandAlone)
+{
+    new GUI_HardwareMonitoringAlert(inConsole, false);
+    new GUI_HardwareMonitoringAlert(inConsole, true);
+    new GUI_FanAlert(inConsole);
+    DM_DSPErrorFlag(inConsole).AddValueChangedBehavior(new DSPErrorWatcher);
+    DM_SurfaceChangeCount(inConsole).AddValueChangedBehavior(new SurfaceChangeWatcher, true);
+    new GUI_InputCardAlert(inConsole);
+    new GUI_OptionCardModeAlert(inConsole, false);
+    new GUI_OptionCardModeAlert(inConsole, true);
+    if (!inStandAlone)
+    {
+        new GUI_StageRackIOAlert(inConsole, 0);
+        new GUI_StageRackIOAlert(inConsole, 1);
+    }
+}

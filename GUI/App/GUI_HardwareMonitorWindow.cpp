@@ -1,0 +1,161 @@
+#include "GUI/App/GUI_HardwareMonitorWindow.h"
+
+#include "LSCmn/Cmn_Assert.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
+
+#include <cstring>
+
+namespace
+{
+constexpr const char* cMonitorTitle = "Hardware Monitor";
+constexpr int32_t cMainRackDevicePage = 1;
+constexpr int32_t cTN48MainRack = 2;
+
+struct DevicePage
+{
+    const char* title; // after the device's name
+    int32_t row;
+    int32_t column;
+};
+// Pages 2 to 10; the main rack's page 1 and page 0 have no device slot.
+constexpr DevicePage cDevicePages[] = {
+    {"Stage Rack 1 Hardware Monitor 1 of 2", 1, 0},
+    {"Stage Rack 1 Hardware Monitor 2 of 2", 1, 0},
+    {"Stage Rack 2 Hardware Monitor 1 of 2", 3, 0},
+    {"Stage Rack 2 Hardware Monitor 2 of 2", 3, 0},
+    {" Hardware Monitor 1 of 2", 0, 6},
+    {" Hardware Monitor 2 of 2", 0, 7},
+    {" Hardware Monitor 2 of 4", 0, 8},
+    {" Hardware Monitor 3 of 4", 0, 8},
+    {" Hardware Monitor 4 of 4", 0, 9},
+};
+constexpr int32_t cFirstSurfacePage = 6;
+constexpr int32_t cFirstTN48Page = 8;
+
+// Runs the page display for every new device value.
+class HardwareMonitorDeviceWatcher : public DM_ValueChangedBehavior<EHWMonitoringDevice>
+{
+public:
+    explicit HardwareMonitorDeviceWatcher(GUI_HardwareMonitorWindow& inWindow) : mWindow(inWindow)
+    {
+    }
+    void OnValueChanged(DM_Property<EHWMonitoringDevice>*,
+                        const EHWMonitoringDevice* inValue) override
+    {
+        if (inValue != nullptr)
+            mWindow.ShowPage(*inValue);
+    }
+
+private:
+    GUI_HardwareMonitorWindow& mWindow;
+};
+
+// The data model keeps the text and sends it back (later the readings in its place).
+void SendWindowText(DM_AlertControlProperty& inAlert, const char* inText)
+{
+    inAlert.SendTextMessage(Cmn_String(inText) + "X", kClientMask_DataModel);
+}
+} // namespace
+
+GUI_HardwareMonitorWindow::GUI_HardwareMonitorWindow(DM_SharedConsole& inConsole)
+    : GUI_DMAlert(DM_HardwareMonitorAlert(inConsole), 3, cMonitorTitle, "", "Previous", "Next"),
+      mConsole(inConsole)
+{
+    SetFarLeftButton("OK");
+    SetExpandTabs(true);
+    inConsole.mHWMonitoringDevice.AddValueChangedBehavior(new HardwareMonitorDeviceWatcher(*this),
+                                                          true);
+}
+
+bool GUI_HardwareMonitorWindow::SlotOf(int32_t inPage, int32_t& outRow, int32_t& outColumn)
+{
+    if (inPage <= cMainRackDevicePage || inPage > cLastPage)
+        return false;
+    outRow = cDevicePages[inPage - 2].row;
+    outColumn = cDevicePages[inPage - 2].column;
+    return true;
+}
+
+void GUI_HardwareMonitorWindow::ShowPage(int32_t inPage)
+{
+    DM_AlertControlProperty& alert = DM_HardwareMonitorAlert(mConsole);
+    if (inPage == 0)
+    {
+        SetTitle(cMonitorTitle);
+        SendWindowText(alert, "There is no other device to monitor.");
+        return;
+    }
+    if (inPage < cMainRackDevicePage || inPage > cLastPage)
+    {
+        Cmn_Assert::FailedVerify("false", __FILE__, __LINE__);
+        return;
+    }
+    const int32_t rackType = mConsole.GetImageValue(mConsole.mCurrentHWEnvironment).mMainRackType;
+    if (inPage == cMainRackDevicePage)
+    {
+        Cmn_String title = CME_HWEnvironment::GetMainRackTypeName(rackType);
+        title += rackType == cTN48MainRack ? " Hardware Monitor 1 of 4" : " Hardware Monitor";
+        SetTitle(title);
+        return;
+    }
+    Cmn_String title;
+    if (inPage >= cFirstTN48Page)
+        title = CME_HWEnvironment::GetMainRackTypeName(cTN48MainRack);
+    else if (inPage >= cFirstSurfacePage)
+    {
+        DM_FOHCS surface;
+        surface.mCSType = eControlSurfaceType_Sarvel;
+        title = surface.GetControlSurfaceName();
+    }
+    title += cDevicePages[inPage - 2].title;
+    SetTitle(title);
+
+    int32_t row = 0, column = 0;
+    SlotOf(inPage, row, column);
+    DM_DeviceRequest(mConsole, row, column).RequestValue(EModuleControl(cReadMonitorRequest));
+    const SModuleStateInformation status =
+        mConsole.GetImageValue<SModuleStateInformation>(DM_DeviceStatus(mConsole, row, column));
+    uint32_t state = 0;
+    std::memcpy(&state, &status, sizeof state);
+    SendWindowText(alert, state == 2 ? "Gathering information. This may take a few seconds."
+                                     : "No hardware monitoring information is available until "
+                                       "communication with the device can be re-established.");
+}
+
+bool GUI_HardwareMonitorWindow::IsPagePresent(int32_t inPage) const
+{
+    int32_t row = 0, column = 0;
+    if (!SlotOf(inPage, row, column))
+        return true;
+    return DM_IsDevicePresent(
+        mConsole.GetImageValue<SModuleStateInformation>(DM_DeviceStatus(mConsole, row, column)));
+}
+
+void GUI_HardwareMonitorWindow::Step(int32_t inDirection)
+{
+    const int32_t current = mConsole.GetImageValue(mConsole.mHWMonitoringDevice);
+    int32_t page = current;
+    for (int32_t tries = 0; tries < cLastPage; ++tries)
+    {
+        page += inDirection;
+        if (page < 1)
+            page = cLastPage;
+        else if (page > cLastPage)
+            page = 1;
+        if (page != current && IsPagePresent(page))
+        {
+            RequestPage(page);
+            return;
+        }
+    }
+}
+
+void GUI_HardwareMonitorWindow::OnFarLeftButton()
+{
+    RequestPage(0);
+}
+
+void GUI_HardwareMonitorWindow::RequestPage(int32_t inPage)
+{
+    mConsole.mHWMonitoringDevice.RequestValue(EHWMonitoringDevice(inPage));
+}

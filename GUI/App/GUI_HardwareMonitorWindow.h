@@ -1,0 +1,41 @@
+// The hardware monitor: one alert window that shows the sensor readings of one device at a time
+// (the main rack, the stage racks, the control surface). The data model opens it while a device
+// page is asked for and writes the readings table into its text; the GUI titles it, asks the
+// data model for the page's device and steps through the devices that are present. Only on the
+// console, not stand-alone. Main thread only.
+#pragma once
+
+#include "GUI/Client/GUI_DMAlert.h"
+
+#include <cstdint>
+
+class DM_SharedConsole;
+
+class GUI_HardwareMonitorWindow : public GUI_DMAlert
+{
+public:
+    static constexpr int32_t cLastPage = 10;
+    // The request that makes the data model read a device's monitor.
+    static constexpr int32_t cReadMonitorRequest = 6;
+
+    // Also puts the device watcher on the console's device property.
+    explicit GUI_HardwareMonitorWindow(DM_SharedConsole& inConsole);
+
+    // Titles the window for page 0 to 10 and asks for that device's readings.
+    void ShowPage(int32_t inPage);
+    // Asks for the previous (-1) or next (+1) page whose device is present, wrapping.
+    void Step(int32_t inDirection);
+
+    void OnLeftButton() override { Step(-1); }
+    void OnRightButton() override { Step(+1); }
+    // "OK": no device, which makes the data model close the window.
+    void OnFarLeftButton() override;
+
+private:
+    // The page's device slot (row, column); false for the pages without one (0 and 1).
+    static bool SlotOf(int32_t inPage, int32_t& outRow, int32_t& outColumn);
+    bool IsPagePresent(int32_t inPage) const;
+    void RequestPage(int32_t inPage);
+
+    DM_SharedConsole& mConsole;
+};

@@ -1,0 +1,66 @@
+#include "GUI/Strips/GUI_StripMenus.h"
+
+#include "GUI/Toolkit/Menus/GUI_PopupMenu.h"
+#include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Mixcore/Public/Strips/DM_Strip.h"
+
+namespace
+{
+// The console domain's strip-settings copy (argument 1 the strip) and paste (argument 1: 1 onto
+// the selected input strips, 0 onto the output strips).
+constexpr int32_t cMenuConsoleDomain = 1;
+constexpr int32_t cMenuCopyStrip = 7;
+constexpr int32_t cMenuPasteStrip = 8;
+// The select-button mode in which the select buttons do not gather strips for shared edits.
+constexpr int32_t cMenuNoSharedEditsMode = 9;
+
+bool SelectsForEdits(const DM_SharedConsole& inConsole)
+{
+    return static_cast<int32_t>(inConsole.mSelectButtonMode.GetValue()) != cMenuNoSharedEditsMode;
+}
+} // namespace
+
+bool GUI_StripSelectionApplies(DM_SharedConsole& inConsole, DM_Strip& inStrip)
+{
+    return inStrip.mIsSelected.GetValue() && SelectsForEdits(inConsole) &&
+           inConsole.CountSelectedStrips(inStrip.GetStripType().IsAnInput()) >= 2;
+}
+
+void GUI_AddStripCopyItems(GUI_PopupMenu& ioMenu, DM_SharedConsole& inConsole, DM_Strip& inStrip)
+{
+    const int32_t selected = inConsole.CountSelectedStrips(inStrip.GetStripType().IsAnInput());
+    const bool selects = SelectsForEdits(inConsole);
+    ioMenu.InsertItem(ioMenu.GetRoot(),
+                      Cmn_String("Copy ") + inStrip.GetDisplayNameWithDefault(true),
+                      cGUI_CopyStripCommand, true, 0);
+    Cmn_String paste = cGUI_PasteStripCommand;
+    if (selected > 1 && selects)
+        paste += "s";
+    ioMenu.InsertItem(ioMenu.GetRoot(), paste, cGUI_PasteStripCommand, selected >= 1 && selects, 0);
+}
+
+bool GUI_HandleStripCopyCommand(DM_SharedConsole& inConsole, DM_Strip& inStrip,
+                                const Cmn_String& inCommand)
+{
+    DM_Commander& commander = inConsole.mCommanders[0];
+    if (inCommand == cGUI_CopyStripCommand)
+        commander.RequestValue(
+            DM_Command{cMenuConsoleDomain, cMenuCopyStrip, {inStrip.GetStripType().mValue, 0, 0}});
+    else if (inCommand == cGUI_PasteStripCommand)
+        commander.RequestValue(DM_Command{cMenuConsoleDomain,
+                                          cMenuPasteStrip,
+                                          {inStrip.GetStripType().IsAnInput() ? 1 : 0, 0, 0}});
+    else
+        return false;
+    return true;
+}
+
+Cmn_String GUI_StripResetLabel(DM_SharedConsole& inConsole, DM_Strip& inStrip)
+{
+    if (inStrip.GetStripType().IsNone())
+        return "";
+    if (GUI_StripSelectionApplies(inConsole, inStrip))
+        return inStrip.GetStripType().IsAnInput() ? "Reset Selected Input Strips"
+                                                  : "Reset Selected Output Strips";
+    return Cmn_String("Reset ") + inStrip.GetDisplayNameWithDefault(true);
+}

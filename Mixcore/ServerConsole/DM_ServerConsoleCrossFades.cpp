@@ -1,0 +1,149 @@
+// Preview mode and the snapshot cross-fades. Both live on the two value sets of the previewable
+// properties: a preview edits the offline copies while the engine plays the live ones, and a glide
+// moves a control of either set from its old to its new value on the 20 ms tick.
+#include "LSCmn/Cmn_Time.h"
+#include "Mixcore/Public/DM_PropertySystem/DM_ScopedBoolRequest.h"
+#include "Mixcore/ServerConsole/DM_ServerConsole.h"
+#include "Storage/St_Serial.h"
+
+namespace
+{
+// A glide cancelled while the step walks its map: the walk drops it without stepping it.
+constexpr int32_t kCancelledGlide = -1;
+// The clients re-read the gliding values every third step.
+constexpr uint32_t kStepsPerFadeTick = 3;
+
+void ToggleFadeProperty(DM_Property<bool>& ioProperty)
+{
+    ioProperty.RequestSetValue(!ioProperty.GetValue());
+}
+} // namespace
+
+bool DM_ServerConsole::SetPreviewMode(EPreviewMode inMode)
+{
+    if (mSnapshotSystemIsDisabled.GetValue() && inMode != ePreviewMode_Off)
+        return false;
+    CancelPendingSelectionCommand();
+    CancelGainGuessOnInputStrips();
+    bool changed = false;
+    if (DM_PropertyBase::GetPreviewMode() == inMode)
+        Cmn_VERIFY(DM_PropertyBase::GetPreviewMode() == mPreviewMode.GetValue());
+    else
+    {
+        changed = true;
+        if (mSelectButtonMode.GetValue() != 0)
+            SetSelectButtonMode(ESelectButtonMode(0), true, false);
+        mPropagateModeActive.RequestSetValue(false);
+        mSnapshotEditModeActive.RequestSetValue(false);
+        mPreviewMode.SetValue(inMode);
+        if (inMode != ePreviewMode_Off)
+        {
+            DM_PropertyBase::SetPreviewMode(inMode, false);
+            // Glides in progress go on in both value sets.
+            mOfflineCrossFades = mOnlineCrossFades;
+        }
+        else
+        {
+            const DM_ScopedBoolRequest bulk(mSyncFlags[0], true);
+            DM_PropertyBase::SetPreviewMode(ePreviewMode_Off, false);
+            mOfflineCrossFades.clear();
+        }
+    }
+    RequestAvailabilityUpdateAll(0);
+    return changed;
+}
+
+DM_XFadeInfo* DM_ServerConsole::GetXFadeInfo(DM_Control* inControl)
+{
+    CrossFadeMap& map = DM_PropertyBase::GetPreviewMode() == ePreviewMode_Preview
+                            ? mOfflineCrossFades
+                            : mOnlineCrossFades;
+    return &map[inControl];
+}
+
+void DM_ServerConsole::RemoveControlFromCrossFade(DM_Control* inControl)
+{
+    CrossFadeMap& map = DM_PropertyBase::GetPreviewMode() == ePreviewMode_Preview
+                            ? mOfflineCrossFades
+                            : mOnlineCrossFades;
+    const auto found = map.find(inControl);
+    if (found == map.end())
+        return;
+    if (mSteppingCrossFades)
+    {
+        found->second.mControlNumber = kCancelledGlide;
+        return;
+    }
+    map.erase(found);
+    if (mOnlineCrossFades.empty() && mOfflineCrossFades.empty())
+    {
+        ToggleFadeProperty(GetFadeTickProperty());
+        ToggleFadeProperty(GetFadeFinishedProperty());
+    }
+}
+
+void DM_ServerConsole::StepCrossFades()
+{
+    StepCrossFadesAt(Cmn_Time::GetInMilliseconds());
+}
+
+void DM_ServerConsole::StepCrossFadesAt(uint64_t inNow)
+{
+    if (mOnlineCrossFades.empty() && mOfflineCrossFades.empty())
+        return;
+    {
+        // The glides mark no snapshot modified, and the clients read the values when the fade
+        // tick tells them to rather than one message per control and step.
+        const DM_ScopedBoolRequest bulk(mSyncFlags[0], true);
+        const DM_ScopedBoolRequest sync(mSyncFlags[2], true);
+        DM_PropertyBase::SetValueChangedCallback(nullptr);
+        {
+            const DM_MsgSenderSuspendScope detached;
+            const auto walk = [this, inNow](CrossFadeMap& ioMap)
+            {
+                mSteppingCrossFades = true;
+                for (auto it = ioMap.begin(); it != ioMap.end();)
+                {
+                    if (it->second.mControlNumber == kCancelledGlide ||
+                        !it->first->StepXFade(inNow, it->second))
+                        it = ioMap.erase(it);
+                    else
+                        ++it;
+                }
+                mSteppingCrossFades = false;
+            };
+            if (!mOnlineCrossFades.empty())
+            {
+                const DM_ForceOnlineScope online(true);
+                walk(mOnlineCrossFades);
+            }
+            if (!mOfflineCrossFades.empty())
+            {
+                const DM_ForceOfflineScope offline(true);
+                walk(mOfflineCrossFades);
+            }
+        }
+        ++mChangeCounter;
+        const bool finished = mOnlineCrossFades.empty() && mOfflineCrossFades.empty();
+        if (mFadeStepCounter % kStepsPerFadeTick == 0 || finished)
+            ToggleFadeProperty(GetFadeTickProperty());
+        ++mFadeStepCounter;
+        if (finished)
+            ToggleFadeProperty(GetFadeFinishedProperty());
+    }
+    WatchCurrentSnapshotModified();
+}
+
+void DM_ServerConsole::WriteCrossFades(const CrossFadeMap& inMap, St_Serial& outSerial) const
+{
+    outSerial.Reserve(
+        static_cast<uint32_t>(sizeof(uint64_t) + sizeof(DM_XFadeInfo) * inMap.size()));
+    if (inMap.empty())
+    {
+        outSerial.Put(uint64_t{0});
+        return;
+    }
+    outSerial.Put(Cmn_Time::GetInMilliseconds());
+    for (const auto& [control, glide] : inMap)
+        outSerial.Put(glide);
+}

@@ -1,0 +1,353 @@
+// The snapshot list's own edits: create, duplicate, delete, clear, move and resort, and the
+// attributes the command records set (name, comment, cross-fade time, time code and its flag).
+// Numbers change with every insertion, removal and move; the current and the last recalled
+// snapshot are remembered by unique identifier before and found again after.
+#include "Mixcore/ServerConsole/DM_ServerConsole.h"
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+#include <vector>
+
+namespace
+{
+bool ListSystemOn(const DM_ServerConsole& inConsole)
+{
+    if (!inConsole.mSnapshotSystemIsDisabled.GetValue())
+        return true;
+    Cmn_Assert::FailedVerify("mSnapshotSystemIsDisabled.GetValue()==false", __FILE__, __LINE__);
+    return false;
+}
+
+// The checks of the operations that add or remove records.
+bool ListEditable(const DM_ServerConsole& inConsole)
+{
+    if (!ListSystemOn(inConsole))
+        return false;
+    if (inConsole.mPropagateModeActive.GetValue())
+        return Cmn_Assert::FailedVerify("mPropagateModeActive.GetValue() == false", __FILE__,
+                                        __LINE__);
+    if (inConsole.mSnapshotEditModeActive.GetValue())
+        return Cmn_Assert::FailedVerify("mSnapshotEditModeActive.GetValue() == false", __FILE__,
+                                        __LINE__);
+    if (inConsole.GetSnapshotList() == nullptr)
+        return Cmn_Assert::FailedVerify("mSnapshots", __FILE__, __LINE__);
+    return true;
+}
+
+int32_t SignedTimeCode(const DM_Snapshot& inSnapshot)
+{
+    return static_cast<int32_t>(inSnapshot.GetTimeCode().mValue);
+}
+} // namespace
+
+void DM_ServerConsole::RefreshSnapshotMaps()
+{
+    DM_SnapshotsLock lock;
+    mSnapshotsByUID.clear();
+    DM_Range range;
+    for (int32_t n = 1; n <= GetNumberSnapshots(); ++n)
+    {
+        const DM_Snapshot* snapshot = GetSnapshotRecord(n);
+        mSnapshotsByUID[snapshot->GetSnapshotUID()] = n;
+        if (snapshot->IsSelected())
+        {
+            range.mStartNumber = range.mStartNumber == 0 ? n : range.mStartNumber;
+            range.mEndNumber = n;
+        }
+    }
+    mSnapshotSelectionRange.SetValue(range);
+}
+
+int32_t DM_ServerConsole::FindSnapshotByUID(int64_t inUID) const
+{
+    if (inUID == -1)
+        return 0;
+    const auto found = mSnapshotsByUID.find(static_cast<uint64_t>(inUID));
+    return found == mSnapshotsByUID.end() ? 0 : found->second;
+}
+
+void DM_ServerConsole::RestoreLastRecalled(const SnapshotIdentities& inIdentities)
+{
+    mLastRecalledSnapshotNumber.RequestSetValue(FindSnapshotByUID(inIdentities.mLastRecalled));
+    if (DM_PropertyBase::GetPreviewMode() == ePreviewMode_Off)
+        return;
+    const DM_ForceOnlineScope online(true);
+    mLastRecalledSnapshotNumber.RequestSetValue(
+        FindSnapshotByUID(inIdentities.mPreviewLastRecalled));
+}
+
+void DM_ServerConsole::RestorePositions(const SnapshotIdentities& inIdentities,
+                                        bool inKeepSelection)
+{
+    SetCurrentSnapshot(FindSnapshotByUID(inIdentities.mCurrent), inKeepSelection);
+    RestoreLastRecalled(inIdentities);
+}
+
+int32_t DM_ServerConsole::CreateSnapshot()
+{
+    if (!ListEditable(*this))
+        return 0;
+    const int32_t count = GetNumberSnapshots();
+    if (count >= static_cast<int32_t>(cMaxNumberSnapshots))
+        return 0;
+    int32_t after = MoveSnapshotSelectionEndToLastSelected();
+    if (after == 0)
+        after = count;
+    const int32_t number = after + 1;
+    const SnapshotIdentities identities(*this);
+    DM_SnapshotsLock lock;
+    if (!mSnapshotSystemIsDisabled.GetValue())
+        AddHistoryComment(Cmn_String("creating snapshot ") + Cmn_String(number),
+                          eLoadFlag_SnapshotsList, false);
+    DM_SnapshotList& list = *GetSnapshotList();
+    list.Insert(static_cast<uint32_t>(after), 1);
+    DM_Snapshot& snapshot = list[static_cast<uint32_t>(after)];
+    snapshot.Reset(false);
+    snapshot.SetXFadeTime(mDefaultXFadeTime.GetValue());
+    snapshot.SetIsTimeCodeTriggered(mMTCMode.GetValue() != 0);
+    snapshot.SetTempo(mTapTempo.GetValue());
+    snapshot.MarkChanged();
+    if (count == 0 || mCurrentSnapshot.GetValue().mValue < 1)
+        SetSnapshotScope(snapshot, DM_SnapshotDataTypeScope(), DM_SnapshotStripScope());
+    else
+        SetSnapshotScope(snapshot, mEditedDataTypeScope.GetValue(), mEditedStripScope.GetValue());
+    // The record holds the whole console; its own scopes decide what a recall applies.
+    StoreToSnapshot(snapshot, mFullDataTypeScope, mFullStripScope);
+    RefreshSnapshotMaps();
+    SetCurrentSnapshot(number, false);
+    RestoreLastRecalled(identities);
+    NotifySnapshotListChanged();
+    return number;
+}
+
+void DM_ServerConsole::DuplicateSelectedSnapshots()
+{
+    if (!ListEditable(*this))
+        return;
+    const int32_t selected = GetNumberSelectedSnapshots();
+    if (selected < 1 || selected + GetNumberSnapshots() > static_cast<int32_t>(cMaxNumberSnapshots))
+        return;
+    const int32_t after = MoveSnapshotSelectionEndToLastSelected();
+    const SnapshotIdentities identities(*this);
+    DM_SnapshotsLock lock;
+    DM_SnapshotList& list = *GetSnapshotList();
+    list.Insert(static_cast<uint32_t>(after), static_cast<uint32_t>(selected));
+    uint32_t copy = static_cast<uint32_t>(after);
+    for (uint32_t source = 0; source < static_cast<uint32_t>(after); ++source)
+    {
+        if (!list[source].IsSelected())
+            continue;
+        DM_Snapshot& duplicate = list[copy++];
+        duplicate = list[source];
+        duplicate.AppendToName("+");
+        duplicate.SetIsLocked(false);
+        duplicate.MarkChanged();
+        list[source].SetIsSelected(false);
+    }
+    RefreshSnapshotMaps();
+    SetCurrentSnapshot(after + 1, true);
+    RestoreLastRecalled(identities);
+    NotifySnapshotListChanged();
+}
+
+void DM_ServerConsole::DeleteSelectedSnapshots()
+{
+    if (!ListEditable(*this) || GetNumberSelectedSnapshots() == 0)
+        return;
+    const SnapshotIdentities identities(*this);
+    DM_SnapshotsLock lock;
+    GetSnapshotList()->RemoveIf([](const DM_Snapshot& inSnapshot)
+                                { return inSnapshot.IsSelected() && !inSnapshot.IsLocked(); });
+    RefreshSnapshotMaps();
+    RestorePositions(identities, true);
+    NotifySnapshotListChanged();
+    // A locked survivor of the selection takes the place of a deleted current snapshot.
+    const int32_t survivor = MoveSnapshotSelectionStartToFirstSelected();
+    if (survivor > 0 && mCurrentSnapshot.GetValue().mValue < 1)
+        SetCurrentSnapshot(survivor, true);
+}
+
+void DM_ServerConsole::ClearSelectedSnapshots()
+{
+    if (!ListEditable(*this))
+        return;
+    DM_SnapshotsLock lock;
+    int32_t position = 0;
+    while (DM_Snapshot* snapshot = GetNextSelectedUnlockedSnapshot(position))
+    {
+        snapshot->Reset(true);
+        snapshot->MarkChanged();
+    }
+    NotifySnapshotListChanged();
+    SetCurrentSnapshot(mCurrentSnapshot.GetValue().mValue, true);
+}
+
+void DM_ServerConsole::MoveSelectedSnapshots(int32_t inDestination)
+{
+    if (!ListSystemOn(*this) || GetSnapshotList() == nullptr)
+        return;
+    const int32_t count = GetNumberSnapshots();
+    const int32_t selected = GetNumberSelectedSnapshots();
+    if (selected == 0 || selected >= count)
+        return;
+    DM_SnapshotList& list = *GetSnapshotList();
+    const auto isSelected = [&](int32_t inNumber)
+    {
+        return list[static_cast<uint32_t>(inNumber - 1)].IsSelected();
+    };
+    int32_t before = inDestination < 1 ? 1 : std::min(inDestination, count + 1);
+    while (before <= count && isSelected(before))
+        ++before;
+    const SnapshotIdentities identities(*this);
+    DM_SnapshotsLock lock;
+    for (int32_t n = 1; n <= count;)
+    {
+        if (!isSelected(n))
+        {
+            ++n;
+            continue;
+        }
+        const int32_t start = n;
+        int32_t length = 0;
+        for (; n <= count && isSelected(n); ++n, ++length)
+            list[static_cast<uint32_t>(n - 1)].SetIsSelected(false);
+        if (start < before)
+        {
+            // The records between the run and the destination close up behind it: look there
+            // again.
+            list.MoveBlock(static_cast<uint32_t>(start - 1), static_cast<uint32_t>(length),
+                           static_cast<uint32_t>(before - length - 1));
+            n = start;
+        }
+        else if (start > before)
+        {
+            list.MoveBlock(static_cast<uint32_t>(start - 1), static_cast<uint32_t>(length),
+                           static_cast<uint32_t>(before - 1));
+            before += length;
+        }
+    }
+    RefreshSnapshotMaps();
+    SelectSnapshots(before - selected, before - 1, true, false);
+    RestorePositions(identities, true);
+    NotifySnapshotListChanged();
+}
+
+void DM_ServerConsole::ResortSnapshotsByTimeCode()
+{
+    if (!ListSystemOn(*this) || GetSnapshotList() == nullptr || GetNumberSnapshots() < 2)
+        return;
+    const SnapshotIdentities identities(*this);
+    DM_SnapshotsLock lock;
+    DM_SnapshotList& list = *GetSnapshotList();
+    const auto count = static_cast<uint32_t>(GetNumberSnapshots());
+    std::vector<uint32_t> order(count);
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](uint32_t inLeft, uint32_t inRight)
+                     { return SignedTimeCode(list[inLeft]) < SignedTimeCode(list[inRight]); });
+    // The records move as bytes, as the list's own block moves do: each is taken whole.
+    std::vector<unsigned char> sorted(count * sizeof(DM_Snapshot));
+    for (uint32_t i = 0; i < count; ++i)
+        std::memcpy(sorted.data() + i * sizeof(DM_Snapshot), static_cast<void*>(&list[order[i]]),
+                    sizeof(DM_Snapshot));
+    std::memcpy(static_cast<void*>(&list[0]), sorted.data(), sorted.size());
+    RefreshSnapshotMaps();
+    RestorePositions(identities, true);
+    NotifySnapshotListChanged();
+}
+
+void DM_ServerConsole::RenameSnapshot(int32_t inNumber, const Cmn_String& inName)
+{
+    if (!ListSystemOn(*this))
+        return;
+    DM_SnapshotsLock lock;
+    const DM_Snapshot* snapshot = GetSnapshotRecord(inNumber);
+    if (snapshot == nullptr || snapshot->IsName(inName))
+        return;
+    AddSnapshotHistoryComment("renaming ", inNumber, eLoadFlag_SnapshotsList);
+    SetSnapshotName(inNumber, inName);
+}
+
+void DM_ServerConsole::SetSnapshotComment(int32_t inNumber, const Cmn_String& inComment)
+{
+    if (!ListSystemOn(*this))
+        return;
+    DM_SnapshotsLock lock;
+    DM_Snapshot* snapshot = GetSnapshotRecordForEdit(inNumber);
+    if (snapshot == nullptr || snapshot->IsComment(inComment))
+        return;
+    AddSnapshotHistoryComment("editing comment for ", inNumber, eLoadFlag_SnapshotsList);
+    snapshot->SetComment(inComment);
+    snapshot->MarkChanged();
+    NotifySnapshotListChanged();
+}
+
+void DM_ServerConsole::SetSelectedSnapshotsXFadeTime(int32_t inTenths)
+{
+    if (!ListSystemOn(*this))
+        return;
+    DM_SnapshotsLock lock;
+    int32_t position = 0;
+    while (DM_Snapshot* snapshot = GetNextSelectedUnlockedSnapshot(position))
+        if (snapshot->SetXFadeTime(inTenths))
+        {
+            snapshot->MarkChanged();
+            NotifySnapshotListChanged();
+        }
+}
+
+void DM_ServerConsole::EditSnapshotTiming(int32_t inNumber,
+                                          const std::function<bool(DM_Snapshot&)>& inChange)
+{
+    if (mSnapshotSystemIsDisabled.GetValue() || GetSnapshotList() == nullptr)
+        return;
+    DM_SnapshotsLock lock;
+    bool changed = false;
+    const auto change = [&](DM_Snapshot& ioSnapshot)
+    {
+        if (!inChange(ioSnapshot))
+            return;
+        ioSnapshot.MarkChanged();
+        changed = true;
+    };
+    if (inNumber > 0)
+    {
+        if (DM_Snapshot* snapshot = GetSnapshotRecordForEdit(inNumber))
+            change(*snapshot);
+    }
+    else
+    {
+        int32_t position = 0;
+        while (DM_Snapshot* snapshot = GetNextSelectedUnlockedSnapshot(position))
+            change(*snapshot);
+    }
+    if (changed)
+        NotifySnapshotListChanged();
+}
+
+void DM_ServerConsole::SetSnapshotTimeCode(int32_t inNumber, DM_TimeCode inTimeCode)
+{
+    if (inNumber > 0)
+        EditSnapshotTiming(inNumber, [&](DM_Snapshot& ioSnapshot)
+                           { return ioSnapshot.SetTimeCode(inTimeCode); });
+}
+
+void DM_ServerConsole::SetSelectedSnapshotsTimeCode(DM_TimeCode inTimeCode)
+{
+    EditSnapshotTiming(0,
+                       [&](DM_Snapshot& ioSnapshot) { return ioSnapshot.SetTimeCode(inTimeCode); });
+}
+
+void DM_ServerConsole::SetSnapshotTimeCodeEnabled(int32_t inNumber, bool inEnabled)
+{
+    if (inNumber > 0)
+        EditSnapshotTiming(inNumber, [&](DM_Snapshot& ioSnapshot)
+                           { return ioSnapshot.SetIsTimeCodeTriggered(inEnabled); });
+}
+
+void DM_ServerConsole::SetSelectedSnapshotsTimeCodeEnabled(bool inEnabled)
+{
+    EditSnapshotTiming(0, [&](DM_Snapshot& ioSnapshot)
+                       { return ioSnapshot.SetIsTimeCodeTriggered(inEnabled); });
+}

@@ -1,0 +1,252 @@
+// A plug-in parameter change from the data model to the plug-in host's pipe: a page observer of
+// the rack, on the data model's event-manager thread, sets a control of the plug-in in slot 7
+// (its checks, the Control Change message, the checksum and the post on the rack's pipe to the
+// host) until the host's reader has received every change. Beside it, in alternating blocks, the
+// same message built once and written straight to the same pipe by the same thread. Both ends
+// live in this process; the messages cross the kernel.
+#include "IPC/IPC_MessagePipe.h"
+#include "Kt_Interleaved.h"
+#include "Kt_Namespace.h"
+#include "Kt_Pinning.h"
+#include "LSCmn/Cmn_EventManager.h"
+#include "Mixcore/FXMgr/FX_Rack.h"
+#include "Platform/Plt_Event.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace
+{
+constexpr uint32_t kBound = 10000;
+constexpr int kBlock = 200;
+constexpr uint32_t kTypeCode = 0x54797030; // 'Typ0'
+
+class BenchHardware : public FX_IF_RackHardware
+{
+public:
+    bool IsHardwarePresent() const override { return true; }
+    void FillPortPools(std::deque<int32_t>& outInputs, std::deque<int32_t>& outOutputs) override
+    {
+        for (int32_t port = 0; port < 8; ++port)
+        {
+            outInputs.push_back(port);
+            outOutputs.push_back(port);
+        }
+    }
+    void PublishFreePorts(int32_t, int32_t) override {}
+    bool IsNthRackSlotAvailable(int32_t) const override { return true; }
+    void SetPlugInsMuted(bool) override {}
+    void SetFXRackShadowFrozen(bool) override {}
+    void ApplyTempoAgain() override {}
+};
+
+// Runs work on the event-manager thread and waits for it.
+class EventThreadWork : public IF_EventHandler
+{
+public:
+    EventThreadWork() { mEvent.CreateUnnamed(false, false); }
+    Plt_Waitable GetEventToWaitOn() override { return mEvent.Waitable(); }
+    void RespondToEvent() override
+    {
+        std::function<void()> work;
+        {
+            std::lock_guard lock(mLock);
+            work.swap(mWork);
+        }
+        if (work)
+            work();
+        std::lock_guard lock(mLock);
+        mDone = true;
+        mDoneChanged.notify_all();
+    }
+    bool Run(std::function<void()> inWork)
+    {
+        std::unique_lock lock(mLock);
+        mWork = std::move(inWork);
+        mDone = false;
+        mEvent.Set();
+        return mDoneChanged.wait_for(lock, std::chrono::milliseconds(kBound),
+                                     [this] { return mDone; });
+    }
+
+private:
+    Plt_Event mEvent;
+    std::mutex mLock;
+    std::condition_variable mDoneChanged;
+    std::function<void()> mWork;
+    bool mDone = false;
+};
+
+// The plug-in host: serves the data model's pipe to it on a reader thread, builds every instance
+// and answers every page request, and counts the control changes it receives.
+class BenchHost : public IPC_NamedPipe
+{
+public:
+    BenchHost() : IPC_NamedPipe(eReconnectMode_OnDemand, 50), mToDataModel(eReconnectMode_None, 50)
+    {
+        InitServer("Kestro Pipe DM->PH", IPC_MessagePipe::cBufferSize);
+        mToDataModel.InitClient("Kestro Pipe PH->DM", IPC_MessagePipe::cBufferSize);
+    }
+    template <class T> bool Send(T& inMessage)
+    {
+        inMessage.SetChecksum();
+        int32_t written = 0;
+        return mToDataModel.Write(&inMessage, inMessage.GetSize(), written, kBound);
+    }
+    void ProcessARead(IPC_Buffer* inBuffer) override
+    {
+        IPC_MessageHeader header;
+        std::memcpy(&header, inBuffer->Data(), sizeof(header));
+        inBuffer->Recycle();
+        if (header.mClass != eMessageClass_PluginControl)
+            return;
+        using PC = IPC_MessageClass_PluginControl;
+        if (header.mID == PC::eControlChange)
+        {
+            mChanges.fetch_add(1, std::memory_order_release);
+            return;
+        }
+        if (header.mID != PC::eInstantiate && header.mID != PC::eObserverRequest)
+            return;
+        auto answer = std::make_unique<PC>(header.mID, 7, 0, 70);
+        answer->mRequestStatus = eIPC_PIControlStatus_Success;
+        if (header.mID == PC::eObserverRequest)
+        {
+            answer->mParameter = 1;
+            const uint8_t controls[4 + 16] = {};
+            answer->SetChunk(controls, sizeof(controls));
+        }
+        Send(*answer);
+    }
+
+    IPC_NamedPipe mToDataModel;
+    std::atomic<int64_t> mChanges{0};
+};
+
+bool WaitForChanges(const BenchHost& inHost, int64_t inCount)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBound);
+    while (inHost.mChanges.load(std::memory_order_acquire) < inCount)
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+void BM_PluginControlThroughTheRackBesideTheBarePost(benchmark::State& ioState)
+{
+    KtBench::Pin(true);
+    BenchHost host;
+    host.StartReadThread();
+    KtBench::Pin(false);
+
+    BenchHardware hardware;
+    FX_Mgr manager;
+    FX_Rack rack(manager, hardware);
+    manager.SetRack(&rack);
+    rack.InitPipes();
+    rack.SetHostProgram("kt_no_host", "");
+    const FX_EffectPageSpec spec{0x5063544C, {16, 6, 31, 0}};
+    rack.CreateEffectPageObservers(&spec, 1);
+    FX_EffectPageObserver* observer = rack.FindEffectPageObserver(spec);
+    Cmn_EventManager events;
+    EventThreadWork work;
+    events.RegisterHandler(&work);
+    events.RegisterHandler(rack.GetFromPaliskPipe());
+    events.StartEventThread(Cmn_ThreadPriority());
+
+    // The host connects, declares one type with one page of main controls and is complete.
+    bool ready = work.Run([&] { rack.SetRackOn(true); }) && host.mToDataModel.Connect(kBound);
+    IPC_MessageClass_HostStatus started(IPC_MessageClass_HostStatus::eStarted, 0x7FFFFFF0);
+    IPC_MessageClass_EffectType declaration;
+    declaration.mReference = 0;
+    std::strcpy(declaration.mName, "Bench");
+    declaration.mTypeID[2] = kTypeCode;
+    declaration.mNumberInputs = declaration.mNumberOutputs = 2;
+    IPC_MessageClass_PluginControl pages(IPC_MessageClass_PluginControl::eSetTypeNumberPages, 0, 0,
+                                         -1);
+    pages.mParameter = 1;
+    pages.Put(uint32_t(1));
+    IPC_MessageClass_HostStatus complete(IPC_MessageClass_HostStatus::eTypeListComplete);
+    // The rack listens only once its pipe to the host is up.
+    for (int i = 0; ready && i < 1000 && !host.IsClientConnected(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ready = ready && host.Send(started) && host.Send(declaration) && host.Send(pages) &&
+            host.Send(complete);
+    int32_t observed = 0;
+    for (int i = 0; ready && observed != 7 && i < 1000; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ready = work.Run(
+            [&]
+            {
+                if (rack.GetRackState() == eFX_RackState_Ready && !rack.GetEffectType(7))
+                    rack.SetEffectType(7, {0, 0, kTypeCode});
+                if (rack.GetEffectState(7) == eFX_EffectState_Ready)
+                    observer->Observe(7, 1);
+                int32_t page = 0;
+                int32_t numberPages = 0;
+                observed = observer->GetObservedPage(page, numberPages);
+            });
+    }
+    if (!ready || observed != 7)
+        ioState.SkipWithError("slot 7 did not come up");
+    else
+    {
+        auto message = std::make_unique<IPC_MessageClass_PluginControl>(
+            IPC_MessageClass_PluginControl::eControlChange, 7, 0, 70);
+        message->mParameter = 1;
+        message->Put(uint32_t(1));
+        message->Put(uint32_t(0));
+        message->Put(uint8_t(1));
+        int64_t expected = 0;
+        int32_t value = 0;
+        auto block = [&](auto inOne)
+        {
+            return [&, inOne](int inCount)
+            {
+                bool posted = true;
+                work.Run(
+                    [&]
+                    {
+                        for (int i = 0; i < inCount; ++i)
+                            posted = inOne() && posted;
+                    });
+                expected += inCount;
+                return posted && WaitForChanges(host, expected);
+            };
+        };
+        KtBench::Interleave(ioState, kBlock,
+                            block([&] { return observer->SetControlValue(1, ++value); }),
+                            block([&] { return rack.SendToPalisk(*message); }));
+    }
+    events.StopEventThread();
+    work.Run([] {});
+    events.WaitForEventThread(kBound);
+    events.UnregisterHandler(rack.GetFromPaliskPipe());
+    events.UnregisterHandler(&work);
+    host.Stop(kBound);
+}
+} // namespace
+
+BENCHMARK(BM_PluginControlThroughTheRackBesideTheBarePost)->UseRealTime()->Iterations(200);
+
+int main(int argc, char** argv)
+{
+    // A namespace of its own, so the pipes never meet a running console.
+    KtBench::OwnNamespace ownNamespace;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

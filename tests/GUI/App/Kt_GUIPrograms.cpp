@@ -1,0 +1,117 @@
+#include "tests/GUI/App/Kt_GUIPrograms.h"
+
+#include "Platform/GUI/Plt_Png.h"
+#include "tests/Mixcore/Kt_ConsoleCopy.h"
+#include "tests/Support/Kt_TestEnv.h"
+#include "tests/Support/Kt_WaitUntil.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+
+namespace Kt
+{
+void GUIProgramsTest::SetUp()
+{
+    mScreenPath = HomeFolder() + "/screen.png";
+    setenv("KESTRO_GUI_SCREENSHOT", mScreenPath.c_str(), 1);
+    if (!mOnScreen)
+    {
+        setenv("KESTRO_GUI_HEADLESS", "1", 1);
+        return;
+    }
+    ASSERT_EQ(mServer.Start(), "");
+    setenv("DISPLAY", mServer.Display().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    unsetenv("KESTRO_GUI_HEADLESS");
+    ASSERT_TRUE(mX.Open(mServer.Display()));
+}
+
+void GUIProgramsTest::TearDown()
+{
+    if (mGUI)
+    {
+        mGUI->Kill(SIGTERM);
+        mGUI->Wait();
+    }
+    mClient.reset();
+    mConsole.reset();
+    if (mDataModel)
+        StopDataModel();
+    if (mLauncher && mLauncher->Running())
+    {
+        mLauncher->Kill(SIGINT);
+        mLauncher->Wait();
+    }
+    if (mOnScreen)
+        unsetenv("DISPLAY");
+}
+
+void GUIProgramsTest::StartDataModel()
+{
+    mDataModel = std::make_unique<Child>("Mixcore", std::vector<std::string>{"reset"});
+    OpenConsole();
+    if (mConsole)
+        ASSERT_EQ(mConsole->CheckCompatibility(mBlock.GetUserDataSize()), nullptr);
+}
+
+void GUIProgramsTest::OpenConsole()
+{
+    mConsole = OpenConsoleCopy(mBlock);
+    ASSERT_NE(mConsole, nullptr);
+}
+
+void GUIProgramsTest::StartClient()
+{
+    mClient = std::make_unique<DMClientPeer>("QAT");
+    ASSERT_TRUE(mClient->IsReady());
+}
+
+void GUIProgramsTest::StartGUI()
+{
+    mGUI = std::make_unique<Child>("GUI", std::vector<std::string>{});
+}
+
+void GUIProgramsTest::StartLauncher()
+{
+    mLauncher = std::make_unique<Child>("Startel", std::vector<std::string>{});
+}
+
+void GUIProgramsTest::StopDataModel()
+{
+    mDataModel->Kill(SIGTERM);
+    EXPECT_EQ(mDataModel->Wait(), 0);
+}
+
+Plt_Bitmap GUIProgramsTest::Screen()
+{
+    std::filesystem::remove(mScreenPath);
+    std::string errors;
+    EXPECT_EQ(RunProgram("kestro-screenshot", {}, nullptr, &errors), 0) << errors;
+    Plt_Bitmap screen;
+    EXPECT_TRUE(Plt_Png::Read(mScreenPath, screen, Plt_Png::eAlpha_None));
+    return screen;
+}
+
+bool GUIProgramsTest::WaitForScreen(const std::function<bool(const Plt_Bitmap&)>& inTest)
+{
+    return WaitUntil(
+        [&]
+        {
+            const Plt_Bitmap screen = Screen();
+            return screen.Width() == 1024 && inTest(screen);
+        },
+        kScreenBoundMs);
+}
+
+Plt_Pixel GUIProgramsTest::TabPixel(const Plt_Bitmap& inScreen, int32_t inPage)
+{
+    return inScreen.GetPixel(20 + inPage * 146, 30);
+}
+
+bool GUIProgramsTest::WaitForTab(int32_t inPage, Plt_Pixel inLit)
+{
+    return WaitForScreen([&](const Plt_Bitmap& inScreen)
+                         { return TabPixel(inScreen, inPage) == inLit; });
+}
+} // namespace Kt

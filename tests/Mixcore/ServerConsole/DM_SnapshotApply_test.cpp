@@ -1,0 +1,362 @@
+// Storing the console into a snapshot and applying it back: the scopes, recall safe, the
+// quiet-first pass, the cross-fades on the 20 ms step and preview mode.
+#include "LSCmn/Cmn_Registry.h"
+#include "Mixcore/ServerConsole/DM_IF_EventRunner.h"
+#include "Storage/St_Serial.h"
+#include "tests/Mixcore/ServerConsole/Kt_SnapshotConsole.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace
+{
+constexpr uint32_t kFader = 1u << eSnapshotDataType_Fader;
+constexpr uint32_t kMute = 1u << eSnapshotDataType_Mute;
+constexpr uint32_t kName = 1u << eSnapshotDataType_Name;
+constexpr uint32_t kPan = 1u << eSnapshotDataType_Pan;
+constexpr uint32_t kDelay = 1u << eSnapshotDataType_Delay;
+constexpr uint32_t kEQ = 1u << eSnapshotDataType_EQ;
+constexpr uint32_t kAuxFX = 1u << eSnapshotDataType_AuxFX;
+constexpr uint32_t kMatrix = 1u << eSnapshotDataType_Matrix;
+constexpr uint32_t kVCA = 1u << eSnapshotDataType_VCA;
+constexpr uint32_t kTempo = 1u << eSnapshotDataType_Tempo;
+
+DM_SnapshotDataTypeScope Scope(uint32_t inBits)
+{
+    DM_SnapshotDataTypeScope scope(false);
+    scope.mWords[0] = inBits;
+    return scope;
+}
+
+class Kt_SnapshotRunner : public DM_IF_EventRunner
+{
+public:
+    explicit Kt_SnapshotRunner(const DM_ServerConsole& inConsole) : mConsole(inConsole) {}
+    void PerformEvent(int32_t) override {}
+    void ResetEventByID(uint32_t) override {}
+    // "L3" or "U2", and "!" when the apply was not marked in progress at the call.
+    void ReceiveSnapshotLoadTrigger(int32_t inNumber, bool inLoad) override
+    {
+        mCalls.push_back((inLoad ? "L" : "U") + std::to_string(inNumber) +
+                         (mConsole.mApplyInProgress ? "" : "!"));
+    }
+    const DM_ServerConsole& mConsole;
+    std::vector<std::string> mCalls;
+};
+
+class DM_SnapshotApply : public Kt::SnapshotConsole
+{
+protected:
+    void SetUp() override
+    {
+        Kt::SnapshotConsole::SetUp();
+        mSnapshot = std::make_unique<DM_Snapshot>();
+    }
+    void TearDown() override
+    {
+        mConsole->SetEventRunner(nullptr);
+        if (DM_PropertyBase::GetPreviewMode() != ePreviewMode_Off)
+            mConsole->SetPreviewMode(ePreviewMode_Off);
+        Kt::SnapshotConsole::TearDown();
+    }
+    void StoreAll()
+    {
+        mConsole->StoreToSnapshot(*mSnapshot, DM_SnapshotDataTypeScope(true), All());
+    }
+    void Apply(uint32_t inScope, int32_t inNumber = 0, bool inRestart = false)
+    {
+        mConsole->ApplySnapshot(*mSnapshot, inNumber, Scope(inScope), All(), inRestart);
+    }
+    static DM_SnapshotStripScope All() { return DM_SnapshotStripScope(true); }
+    // The time the running glides started, as the apply set them.
+    uint64_t GlideStart() const
+    {
+        return mConsole->GetCrossFades(false).begin()->second.mStartTime;
+    }
+    long Notified(const DM_PropertyBase& inProperty) const
+    {
+        return std::count(Kt::gEvents.begin(), Kt::gEvents.end(),
+                          "N" + std::to_string(inProperty.GetPropertyID()));
+    }
+    // Where the property's first notification stands among the events; -1 for none.
+    long FirstNotification(const DM_PropertyBase& inProperty) const
+    {
+        const auto found = std::find(Kt::gEvents.begin(), Kt::gEvents.end(),
+                                     "N" + std::to_string(inProperty.GetPropertyID()));
+        return found == Kt::gEvents.end() ? -1 : found - Kt::gEvents.begin();
+    }
+
+    std::unique_ptr<DM_Snapshot> mSnapshot;
+};
+
+// What one data type brings back: the strip values it sets before the store, the values they
+// take after it, and whether each is back after an apply.
+struct ScopeCase
+{
+    const char* mName;
+    uint32_t mScope;
+    bool mFader, mMute, mName2, mPan, mDelay, mEQ, mSend, mMatrix;
+};
+
+TEST_F(DM_SnapshotApply, AStoreThenApplyBringsBackExactlyTheScopedDataTypes)
+{
+    const ScopeCase cases[] = {
+        {"everything", DM_SnapshotDataTypeScope::cAll, true, true, true, true, true, true, true,
+         true},
+        {"fader alone", kFader, true, false, false, false, false, false, false, false},
+        {"mute and name", kMute | kName, false, true, true, false, false, false, false, false},
+        {"pan, delay and EQ", kPan | kDelay | kEQ, false, false, false, true, true, true, false,
+         false},
+        {"FX sends and matrix", kAuxFX | kMatrix, false, false, false, false, false, false, true,
+         true},
+        {"nothing", 0, false, false, false, false, false, false, false, false},
+    };
+    DM_MicLineInputStrip& ch = Channel(3);
+    DM_MatrixMasterStrip& matrix = mConsole->mStrips.mMatrixStrips[0];
+    const auto setValues = [&](int32_t inLevel, bool inMute, const char* inName, int32_t inPan,
+                               int32_t inDelay, int32_t inGain, int32_t inSend, int32_t inSource)
+    {
+        ch.mFader.SetValue(inLevel);
+        ch.mIsMuted.SetValue(inMute);
+        ch.mName.SetValue(DM_Name<16>(inName));
+        ch.mMainPan.SetValue(inPan);
+        ch.mDelay.mTime.SetValue(inDelay);
+        ch.mEQBands[0].mGain.SetValue(inGain);
+        ch.mAuxSends[0].mSends[1].mLevel.SetValue(inSend);
+        matrix.mSends[2].mLevel.SetValue(inSource);
+    };
+    for (const ScopeCase& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        setValues(-100, true, "Kick", -20, 50, 30, -50, -200);
+        StoreAll();
+        setValues(0, false, "Snare", 10, 0, 0, -300, 0);
+        Apply(c.mScope);
+        EXPECT_EQ(ch.mFader.GetValue(), c.mFader ? -100 : 0);
+        EXPECT_EQ(ch.mIsMuted.GetValue(), c.mMute);
+        EXPECT_EQ(ch.mName.GetValue(), DM_Name<16>(c.mName2 ? "Kick" : "Snare"));
+        EXPECT_EQ(ch.mMainPan.GetValue(), c.mPan ? -20 : 10);
+        EXPECT_EQ(ch.mDelay.mTime.GetValue(), c.mDelay ? 50 : 0);
+        EXPECT_EQ(ch.mEQBands[0].mGain.GetValue(), c.mEQ ? 30 : 0);
+        EXPECT_EQ(ch.mAuxSends[0].mSends[1].mLevel.GetValue(), c.mSend ? -50 : -300);
+        EXPECT_EQ(matrix.mSends[2].mLevel.GetValue(), c.mMatrix ? -200 : 0);
+    }
+}
+
+TEST_F(DM_SnapshotApply, RecallSafeAndStripsOutsideTheScopeKeepTheirValues)
+{
+    for (int32_t i = 0; i < 4; ++i)
+        Channel(i).mFader.SetValue(-100);
+    StoreAll();
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        Channel(i).mFader.SetValue(0);
+        Channel(i).mIsMuted.SetValue(true);
+    }
+    // Channel 0: safe as a whole; channel 1: its fader safe; channel 2: outside the strip scope.
+    Channel(0).mIsAutoIsolated.SetValue(true);
+    DM_SnapshotRecallSafe grid;
+    grid.SetSafe(eRecallSafeDataScope_Fader, DM_StripType(eStripType_Input_MicLine, 1), true);
+    mConsole->mRecallSafe[0].SetValue(grid);
+    DM_SnapshotStripScope strips(true);
+    strips.SetStripInScope(DM_StripType(eStripType_Input_MicLine, 2), false);
+    mConsole->ApplySnapshot(*mSnapshot, 0, Scope(kFader | kMute), strips, false);
+
+    EXPECT_EQ(Channel(0).mFader.GetValue(), 0);
+    EXPECT_TRUE(Channel(0).mIsMuted.GetValue());
+    EXPECT_EQ(Channel(1).mFader.GetValue(), 0);
+    EXPECT_FALSE(Channel(1).mIsMuted.GetValue());
+    EXPECT_EQ(Channel(2).mFader.GetValue(), 0);
+    EXPECT_TRUE(Channel(2).mIsMuted.GetValue());
+    EXPECT_EQ(Channel(3).mFader.GetValue(), -100);
+    EXPECT_FALSE(Channel(3).mIsMuted.GetValue());
+}
+
+TEST_F(DM_SnapshotApply, FallingLevelsAndNewMutesComeBeforeEverythingElse)
+{
+    // Channel 0 goes down and channel 2 mutes: early. Channel 1 goes up and channel 3 unmutes:
+    // only after the pause, which the snapshot-applying switch marks.
+    Channel(0).mFader.SetValue(-100);
+    Channel(1).mFader.SetValue(0);
+    Channel(2).mIsMuted.SetValue(true);
+    StoreAll();
+    Channel(0).mFader.SetValue(0);
+    Channel(1).mFader.SetValue(-100);
+    Channel(2).mIsMuted.SetValue(false);
+    Channel(3).mIsMuted.SetValue(true);
+    Kt::gEvents.clear();
+    Apply(kFader | kMute);
+    const long marker = FirstNotification(mConsole->GetSnapshotApplyingProperty());
+    ASSERT_GE(marker, 0);
+    EXPECT_LT(FirstNotification(Channel(0).mFader), marker);
+    EXPECT_LT(FirstNotification(Channel(2).mIsMuted), marker);
+    EXPECT_GT(FirstNotification(Channel(1).mFader), marker);
+    EXPECT_GT(FirstNotification(Channel(3).mIsMuted), marker);
+
+    // With a cross-fade no level moves early: the fall glides with the rest.
+    mSnapshot->SetXFadeTime(10);
+    Channel(0).mFader.SetValue(0);
+    Kt::gEvents.clear();
+    Apply(kFader);
+    EXPECT_EQ(FirstNotification(Channel(0).mFader), -1);
+    EXPECT_EQ(mConsole->GetCrossFades(false).size(), 1u);
+}
+
+TEST_F(DM_SnapshotApply, AGlideReachesItsTargetOnTheFiftiethStepOfASecond)
+{
+    Channel(0).mFader.SetValue(-400);
+    StoreAll();
+    mSnapshot->SetXFadeTime(10);
+    Channel(0).mFader.SetValue(0);
+    const bool finished = mConsole->GetFadeFinishedProperty().GetValue();
+    Apply(kFader);
+    ASSERT_EQ(mConsole->GetCrossFades(false).size(), 1u);
+    const uint64_t start = GlideStart();
+    int32_t previous = 0;
+    for (uint64_t step = 1; step < 50; ++step)
+    {
+        mConsole->StepCrossFadesAt(start + 20 * step);
+        const int32_t level = Channel(0).mFader.GetValue();
+        EXPECT_LE(level, previous) << step;
+        EXPECT_GT(level, -400) << step;
+        previous = level;
+    }
+    EXPECT_EQ(mConsole->GetFadeFinishedProperty().GetValue(), finished);
+    const bool tick = mConsole->GetFadeTickProperty().GetValue();
+    mConsole->StepCrossFadesAt(start + 1000);
+    EXPECT_EQ(Channel(0).mFader.GetValue(), -400);
+    EXPECT_TRUE(mConsole->GetCrossFades(false).empty());
+    // The last step tells the clients whatever the step count, and the end once.
+    EXPECT_NE(mConsole->GetFadeTickProperty().GetValue(), tick);
+    EXPECT_NE(mConsole->GetFadeFinishedProperty().GetValue(), finished);
+}
+
+TEST_F(DM_SnapshotApply, ANewRecallOrTheUsersHandEndsAGlide)
+{
+    Channel(0).mFader.SetValue(-400);
+    Channel(1).mFader.SetValue(-400);
+    StoreAll();
+    mSnapshot->SetXFadeTime(100);
+    Channel(0).mFader.SetValue(0);
+    Channel(1).mFader.SetValue(0);
+    Apply(kFader, 5);
+    mConsole->StepCrossFadesAt(GlideStart() + 3000);
+    ASSERT_EQ(mConsole->GetCrossFades(false).size(), 2u);
+
+    // The user takes channel 1 over: it keeps the user's value.
+    Channel(1).mFader.RequestSetValue(-50);
+    EXPECT_EQ(mConsole->GetCrossFades(false).size(), 1u);
+    mConsole->StepCrossFadesAt(GlideStart() + 5000);
+    EXPECT_EQ(Channel(1).mFader.GetValue(), -50);
+
+    // Recalling snapshot 5 again while it fades completes the fade at once.
+    Apply(kFader, 5);
+    EXPECT_EQ(Channel(0).mFader.GetValue(), -400);
+    EXPECT_EQ(Channel(1).mFader.GetValue(), -400);
+    EXPECT_TRUE(mConsole->GetCrossFades(false).empty());
+
+    // With the restart flag it glides again from where it is.
+    Channel(0).mFader.SetValue(0);
+    Apply(kFader, 5, true);
+    EXPECT_EQ(mConsole->GetCrossFades(false).size(), 1u);
+}
+
+TEST_F(DM_SnapshotApply, TheMinimumCrossFadeIsReadOnTheFirstApplyAndKept)
+{
+    ASSERT_TRUE(Cmn_Preferences::SetRoot("Software\\Halvorn\\Kestro"));
+    ASSERT_TRUE(Cmn_Preferences::Registry.Write("Snapshot Minimum X-Fade Time", uint32_t{40}));
+    Channel(0).mFader.SetValue(-100);
+    StoreAll();
+    for (const uint32_t preference : {40u, 0u})
+    {
+        Channel(0).mFader.SetValue(0);
+        Apply(kFader);
+        ASSERT_EQ(mConsole->GetCrossFades(false).size(), 1u);
+        const DM_XFadeInfo glide = mConsole->GetCrossFades(false).begin()->second;
+        EXPECT_EQ(glide.mEndTime - glide.mStartTime, 40u);
+        Cmn_Preferences::Registry.Write("Snapshot Minimum X-Fade Time", preference);
+        mConsole->StepCrossFadesAt(glide.mEndTime);
+    }
+    Cmn_Preferences::Delete("Snapshot Minimum X-Fade Time");
+}
+
+TEST_F(DM_SnapshotApply, EventsHearTheUnloadAndTheLoadWhileTheApplyStillRuns)
+{
+    Kt_SnapshotRunner runner(*mConsole);
+    mConsole->SetEventRunner(&runner);
+    mConsole->mLastRecalledSnapshotNumber.SetValue(2);
+    StoreAll();
+    Apply(kFader, 7);
+    EXPECT_THAT(runner.mCalls, testing::ElementsAre("U2", "L7"));
+    EXPECT_FALSE(mConsole->mApplyInProgress);
+
+    // A record outside the list fires nothing; neither does an apply in preview mode 2, which
+    // leaves the tempo alone too.
+    runner.mCalls.clear();
+    Apply(kFader, 0);
+    mSnapshot->SetTempo(90000);
+    ASSERT_TRUE(mConsole->SetPreviewMode(ePreviewMode_Preview));
+    const int32_t tempo = mConsole->mTapTempo.GetValue();
+    Apply(kFader | kTempo, 7);
+    EXPECT_TRUE(runner.mCalls.empty());
+    EXPECT_EQ(mConsole->mTapTempo.GetValue(), tempo);
+}
+
+TEST_F(DM_SnapshotApply, VCAMembershipFollowsTheScopedVCAsOnly)
+{
+    DM_AudioStrip& ch = Channel(0);
+    Cmn_SimpleBitMask<8, unsigned char> members;
+    members.mBits = 0x05; // VCAs 1 and 3
+    ch.mVCAMembership.SetValue(members);
+    StoreAll();
+    members.mBits = 0x0A; // VCAs 2 and 4
+    ch.mVCAMembership.SetValue(members);
+    DM_SnapshotStripScope strips(true);
+    strips.SetStripInScope(DM_StripType(eStripType_VCA, 1), false);
+    strips.SetStripInScope(DM_StripType(eStripType_VCA, 3), false);
+    mConsole->ApplySnapshot(*mSnapshot, 0, Scope(kVCA), strips, false);
+    // VCAs 1 and 3 follow the snapshot; 2 and 4, outside the scope, stay.
+    EXPECT_EQ(ch.mVCAMembership.GetValue().mBits, 0x0F);
+}
+
+TEST_F(DM_SnapshotApply, PreviewKeepsGlidesInBothValueSetsAndIsRefusedWithTheSystemOff)
+{
+    mConsole->mSnapshotSystemIsDisabled.SetValue(true);
+    EXPECT_FALSE(mConsole->SetPreviewMode(ePreviewMode_Preview));
+    EXPECT_EQ(DM_PropertyBase::GetPreviewMode(), ePreviewMode_Off);
+    mConsole->mSnapshotSystemIsDisabled.SetValue(false);
+    EXPECT_FALSE(mConsole->SetPreviewMode(ePreviewMode_Off));
+
+    Channel(0).mFader.SetValue(-400);
+    StoreAll();
+    mSnapshot->SetXFadeTime(10);
+    Channel(0).mFader.SetValue(0);
+    Apply(kFader);
+    const uint64_t start = GlideStart();
+    ASSERT_TRUE(mConsole->SetPreviewMode(ePreviewMode_Preview));
+    EXPECT_FALSE(mConsole->SetPreviewMode(ePreviewMode_Preview));
+    EXPECT_EQ(mConsole->GetCrossFades(true).size(), 1u);
+    mConsole->StepCrossFadesAt(start + 500);
+    const int32_t half = Channel(0).mFader.GetOnlineValue();
+    EXPECT_LT(half, 0);
+    EXPECT_GT(half, -400);
+    EXPECT_EQ(Channel(0).mFader.GetValue(), half);
+
+    ASSERT_TRUE(mConsole->SetPreviewMode(ePreviewMode_Off));
+    EXPECT_TRUE(mConsole->GetCrossFades(true).empty());
+    EXPECT_EQ(mConsole->GetCrossFades(false).size(), 1u);
+}
+
+TEST_F(DM_SnapshotApply, AShowWithoutGlidesStoresEightZeroBytes)
+{
+    St_Serial serial;
+    mConsole->WriteCrossFades(mConsole->GetCrossFades(false), serial);
+    ASSERT_EQ(serial.GetUsed(), 8u);
+    uint64_t word = 1;
+    serial.ResetReadPositions();
+    ASSERT_TRUE(serial.Get(word));
+    EXPECT_EQ(word, 0u);
+}
+} // namespace
