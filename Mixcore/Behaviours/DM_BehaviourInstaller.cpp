@@ -5,11 +5,13 @@
 #include "Mixcore/Behaviours/DM_BankingBehaviours.h"
 #include "Mixcore/Behaviours/DM_EventSwitchBehaviours.h"
 #include "Mixcore/Behaviours/DM_GenericSetBehaviors.h"
+#include "Mixcore/Behaviours/DM_HardwareValueBehaviours.h"
 #include "Mixcore/Behaviours/DM_LinkProgramObservers.h"
 #include "Mixcore/Behaviours/DM_MessageBehaviours.h"
 #include "Mixcore/Behaviours/DM_SelectionBehaviours.h"
 #include "Mixcore/Behaviours/DM_SoloPairBehaviours.h"
 #include "Mixcore/Commands/DM_CommandHandlers.h"
+#include "Mixcore/Program/DM_Mixcore.h"
 #include "Mixcore/Program/DM_MixcoreServices.h"
 #include "Mixcore/Public/Strips/DM_StripControlLookup.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
@@ -28,7 +30,7 @@ constexpr const char* kNotInstalledYet =
     "settings; effect racks; effect-page observers; strip names, resets, "
     "isolation, inputs, inserts, links, VCA membership and plug-in mapping; EQ types and graphic "
     "EQs; group, aux and matrix sends; input gain guessing; side-chain listening; "
-    "stage inputs, stage cards and hubs; console state spies; GPI names and mute groups; FOH "
+    "stage cards and hubs; console state spies; GPI names and mute groups; FOH "
     "power supplies; hardware configuration.\n";
 
 // The set-value objects that many properties hold. One set serves the installed console; a new
@@ -222,9 +224,12 @@ private:
             cardLink.SetSetValueBehavior(&guard);
     }
 
-    // The link switches of the aux pairs (the last four the variable groups') and matrix pairs.
+    // The link switches of the aux pairs (the last four the variable groups') and matrix pairs,
+    // and the kind of bus the input rotaries show.
     void InstallBusPairs()
     {
+        mConsole.mVariableGroupsEnabled.SetSetValueBehavior(
+            new DM_SetCSShowVarGroupsOnInputRotaries(mConsole));
         for (int32_t pair = 0; pair < cMaxNumberAuxSendBusPairs; ++pair)
             mConsole.mAuxBusPairLinks[0][pair].SetSetValueBehavior(
                 new DM_SetAuxBusPairIsLinkedValueBehavior(mConsole, pair));
@@ -246,11 +251,35 @@ private:
 
     void InstallMoreValueChanges()
     {
+        InstallHardwareValueChanges();
         // The first event alert lists the events disabled automatically.
         mConsole.mEventAlerts[0].AddValueChangedBehavior(new DM_SetQueueOverflowAlertBehavior,
                                                          false);
         mConsole.mInputStripLayout.AddValueChangedBehavior(new DM_InputStripLayoutChanged(mConsole),
                                                            false);
+    }
+
+    // The remembered hardware configuration is stored at each change of its values; a stage
+    // input's pad and phantom power reach its stage.
+    void InstallHardwareValueChanges()
+    {
+        for (auto& cards : mConsole.mStageCards)
+            cards.AddValueChangedBehavior(new DM_HardwareValueChanged<SStageCards<PStageRackCards>>(
+                                              mConsole, gMixcoreSettings),
+                                          false);
+        for (auto& modules : mConsole.mStageUnits)
+            modules.AddValueChangedBehavior(
+                new DM_HardwareValueChanged<SStageModulesPresent>(mConsole, gMixcoreSettings),
+                false);
+        mConsole.mFOHUnitsLayout.AddValueChangedBehavior(
+            new DM_HardwareValueChanged<DM_FOHUnitsLayout>(mConsole, gMixcoreSettings), false);
+        for (int32_t input = 0; input < 96; ++input)
+        {
+            mConsole.mPads[input].AddValueChangedBehavior(
+                new DM_SetStageInputDataValueChange(mConsole, input + 1), false);
+            mConsole.mPhantomPowers[input].AddValueChangedBehavior(
+                new DM_SetStageInputDataValueChange(mConsole, input + 1), false);
+        }
     }
 
     // Each attaches itself and belongs to its property from then on.

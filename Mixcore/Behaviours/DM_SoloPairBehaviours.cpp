@@ -75,3 +75,9 @@ bool DM_SetBusPairIsLinkedValueBehavior::SetRequestedValue(DM_Property<bool>* in
     gPairLinksDirty = true;
     return result;
 }
+
+bool DM_SetCSShowVarGroupsOnInputRotaries::SetRequestedValue(DM_Property<bool>*,
+                                                             const bool* inValue)
+{
+    return mConsole.SetSpillKind(*inValue);
+}

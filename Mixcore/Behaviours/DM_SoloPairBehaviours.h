@@ -59,3 +59,17 @@ public:
     {
     }
 };
+
+// Auxes or variable groups on the input rotaries: the console's spill kind, which exchanges the
+// rows' modes with the kept ones.
+class DM_SetCSShowVarGroupsOnInputRotaries : public DM_SetValueBehavior<bool>
+{
+public:
+    explicit DM_SetCSShowVarGroupsOnInputRotaries(DM_ServerConsole& inConsole) : mConsole(inConsole)
+    {
+    }
+    bool SetRequestedValue(DM_Property<bool>* inProperty, const bool* inValue) override;
+
+private:
+    DM_ServerConsole& mConsole;
+};

@@ -5,6 +5,7 @@
 #include "Mixcore/Public/Vocabulary/DM_MIDIMsg.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 
@@ -24,6 +25,16 @@ constexpr int32_t kSafeStripGroupsLast = 9;
 constexpr int32_t kSnapshotDomain = 5;
 constexpr int32_t kSnapshotMIDIDomain = 6;
 constexpr int32_t kStripDomain = 28;
+constexpr int32_t kSoloClearDomain = 11;
+constexpr int32_t kFirstMixDomain = 16;
+constexpr int32_t kLastMixDomain = 22;
+constexpr int32_t kRackDomain = 26;
+constexpr int32_t kLayoutDomain = 29;
+// The console domain's bank-safe hold and its requests for the surface's plug-in mapping.
+constexpr int32_t kMakeBankSafe = 1;
+constexpr int32_t kSwitchControlSurface = 11;
+constexpr int32_t kToggleEQMapping = 12;
+constexpr int32_t kToggleExpGateMapping = 14;
 // Event list and event edits: the command selects the operation (0-18).
 constexpr int32_t kEventsDomain = 27;
 
@@ -142,6 +153,24 @@ void DM_DMCommandHandler::ExecuteCommand(const DM_Command& inCommand, const Cmn_
     case kEventsDomain:
         ExecuteEventCommand(inCommand, inText);
         return;
+    case kSoloClearDomain:
+        ExecuteSoloClearCommand(inCommand);
+        return;
+    case kFirstMixDomain:
+    case kFirstMixDomain + 1:
+    case kFirstMixDomain + 2:
+    case kFirstMixDomain + 3:
+    case kFirstMixDomain + 4:
+    case kFirstMixDomain + 5:
+    case kLastMixDomain:
+        ExecuteMixCommand(inCommand);
+        return;
+    case kRackDomain:
+        ExecuteRackCommand(inCommand);
+        return;
+    case kLayoutDomain:
+        ExecuteLayoutCommand(inCommand);
+        return;
     case kStripDomain:
         if (inCommand.mCommand == kSetMatrixSendOn)
         {
@@ -245,6 +274,27 @@ void DM_DMCommandHandler::ExecuteConsoleCommand(const DM_Command& inCommand)
         return;
     case kPasteStripSettings:
         mConsole.PasteStripSettings(Flag(a1));
+        return;
+    case kMakeBankSafe:
+    {
+        DM_StripType strip;
+        if (!strip.SetFrom12Bits(static_cast<uint16_t>(a1)))
+            Cmn_Assert::FailedVerify("stripType.SetFrom12Bits( stripAs12Bits )", __FILE__,
+                                     __LINE__);
+        else if (!strip.IsAnInput())
+            Cmn_Assert::FailedVerify("stripType.IsAnInput()", __FILE__, __LINE__);
+        else
+            mConsole.SetStripBankSafe(strip, true);
+        return;
+    }
+    case kSwitchControlSurface:
+        SwitchControlSurface(a1, inCommand.GetNthIntegerArgument(2),
+                             inCommand.GetNthIntegerArgument(3));
+        return;
+    case kToggleEQMapping:
+    case kToggleEQMapping + 1:
+    case kToggleExpGateMapping:
+        ToggleMappingControl(inCommand);
         return;
     default:
         NotBuilt(inCommand);
@@ -521,4 +571,52 @@ void DM_InstallCommandHandlers(DM_ServerConsole& inConsole)
 {
     new DM_DMCommandHandler(inConsole);
     new DM_GUICommandHandler(inConsole.mCommanders[kGUICommander]);
+}
+
+void DM_DMCommandHandler::ToggleMappingControl(const DM_Command& inCommand)
+{
+    const DM_StripType strip = StripOf(inCommand.GetNthIntegerArgument(1));
+    if (!Cmn_VERIFY(strip.IsAnInput()))
+        return;
+    auto* input = static_cast<DM_InputStrip*>(mConsole.GetStrip(strip));
+    if (input == nullptr)
+        return;
+    DM_Property<bool>* control = nullptr;
+    if (inCommand.mCommand == kToggleEQMapping)
+    {
+        mConsole.RequestAvailabilityUpdatePart2(1);
+        control = &input->mMapEQPlugIn;
+    }
+    else
+    {
+        mConsole.RequestAvailabilityUpdatePart3(1);
+        control = inCommand.mCommand == kToggleExpGateMapping ? &input->mMapExpGatePlugIn
+                                                              : &input->mMapCompLimPlugIn;
+    }
+    control->RequestSetValue(!control->GetValue());
+}
+
+void DM_DMCommandHandler::SwitchControlSurface(int32_t inType, int32_t inLeft, int32_t inRight)
+{
+    constexpr int32_t kMaxSidecars = 3;
+    constexpr uint64_t kUnitsChangedDelay = 50;
+    DM_FOHCS surface;
+    surface.mCSType = inType;
+    DM_FOHUnitsLayout::SetForConsoleKind(surface.mLayout, inType);
+    Cmn_Trace("Switching control surface to %s (%d-%d).\n", surface.GetControlSurfaceName().c_str(),
+              inLeft, inRight);
+    const int32_t left = std::clamp(inLeft, 0, kMaxSidecars);
+    const int32_t right = std::clamp(inRight, 0, kMaxSidecars - left);
+    mConsole.mBankingWord.RequestSetValue(kUnitsChangedDelay);
+    DM_FOHUnitsLayout units;
+    int32_t slot = 0;
+    for (int32_t unit = 1; unit <= left; ++unit)
+        units.mUnits[slot++] = unit;
+    units.mUnits[slot++] = eFOHUnit_Main;
+    for (int32_t unit = left + 1; unit <= left + right; ++unit)
+        units.mUnits[slot++] = unit;
+    units.mCount =
+        static_cast<int32_t>((static_cast<uint32_t>(right) << 16) | static_cast<uint32_t>(left));
+    mConsole.mFOHUnitsLayout.RequestSetValue(units);
+    mConsole.mConsoleType.RequestSetValue(surface);
 }

@@ -4,9 +4,14 @@
 // texts. A command never becomes a stored property value: its receiver consumes it.
 #pragma once
 
+#include <vector>
+
 #include "Mixcore/Public/Messages/DM_CommandMessage.h"
 
 class DM_ServerConsole;
+
+// The texts separated by ", ", the last two by " and ".
+Cmn_String DM_JoinNames(const std::vector<Cmn_String>& inNames);
 
 class DM_DMCommandHandler : public DM_CommandReceiver
 {
@@ -23,6 +28,17 @@ private:
     void ExecuteConsoleCommand(const DM_Command& inCommand);
     // The event list operations and the edits of one event; the text is a rename's new name.
     void ExecuteEventCommand(const DM_Command& inCommand, const Cmn_String& inText);
+    // Copies and clears of mixes (domains 16-20) and VCA members (21, 22), the rack's plug-in
+    // moves and copies, the blanks of the input strip layout, and the solo clearing.
+    void ExecuteMixCommand(const DM_Command& inCommand);
+    void ExecuteRackCommand(const DM_Command& inCommand);
+    void ExecuteLayoutCommand(const DM_Command& inCommand);
+    void ExecuteSoloClearCommand(const DM_Command& inCommand);
+    // A surface of type inType with inLeft sidecars left of the main unit and inRight right of it
+    // (three at most together); the banking follows a little later.
+    void SwitchControlSurface(int32_t inType, int32_t inLeft, int32_t inRight);
+    // The mapping section controls of an input strip, toggled after asking for the mapping.
+    void ToggleMappingControl(const DM_Command& inCommand);
     // Sets or steps an input gain, or sets a stereo strip's right-gain offset.
     void ExecuteInputGainCommand(const DM_Command& inCommand);
     // Snapshot list operations, stores, recalls, selection, attribute edits, locks and the

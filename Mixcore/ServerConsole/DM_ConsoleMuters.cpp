@@ -12,17 +12,9 @@ void DM_StageMuter::SetState(bool inMuted)
 {
     for (DM_Property<bool>& mute : mConsole.mStageOutputMutes)
         mute.RequestSetValue(inMuted);
-    DM_IF_ConsoleHardware& hardware = mConsole.GetHardware();
-    const CME_HWEnvironment environment = mConsole.mCurrentHWEnvironment.GetValue();
-    if (environment.mBrel48APresent)
-        hardware.WriteHubOutputMutes(true);
-    else
-        hardware.WriteStageRackOutputMutes(true);
-    if (environment.mBrel48BPresent)
-        hardware.WriteHubOutputMutes(false);
-    else if (mConsole.mConfiguration.GetValue().mEnableStage2)
-        hardware.WriteStageRackOutputMutes(false);
-    hardware.WriteStageOutputEnables(!inMuted);
+    mConsole.WriteStageOutputMutes(true);
+    mConsole.WriteStageOutputMutes(false);
+    mConsole.GetHardware().WriteStageOutputEnables(!inMuted);
 }
 
 bool DM_LocalMuter::GetState()

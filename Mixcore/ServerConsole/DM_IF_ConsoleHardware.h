@@ -15,6 +15,10 @@ public:
     // hub, or to its stage rack.
     virtual void WriteHubOutputMutes(bool inStage1) = 0;
     virtual void WriteStageRackOutputMutes(bool inStage1) = 0;
+    // The settings (gain, pad, phantom power) of input inInput (1-48) of stage 1 or 2 to the
+    // stage's I/O hub, or to its stage rack.
+    virtual void WriteHubInputSettings(int32_t inInput, bool inStage1) = 0;
+    virtual void WriteStageRackInputSettings(int32_t inInput, bool inStage1) = 0;
     // The mix engine's two stage-output enable bits (image 0, bits 368,568 and 368,569).
     virtual void WriteStageOutputEnables(bool inEnabled) = 0;
     // One message on the console's MIDI output.

@@ -35,6 +35,8 @@ DM_ServerConsole::DM_ServerConsole(const CME_ConfigDescriptor& inConfiguration)
         inConfiguration.mBusConfigMode == eBusConfigMode_8AuxSends_StereoGroups;
     for (DM_GroupMasterStrip& group : mStrips.mGroupStrips)
         group.mIsStereo.SetValue(stereoGroups);
+    UpdateFaderBankIndicators();
+    UpdateMasterStripBottomModeFlags();
 }
 
 DM_ServerConsole::~DM_ServerConsole()

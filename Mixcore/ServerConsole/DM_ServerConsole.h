@@ -222,8 +222,24 @@ public:
     void UpdateMultiSelectionAlert(bool inInputSide);
     // Switches the select-button mode with its side effects; the mode in force afterwards.
     ESelectButtonMode SetSelectButtonMode(ESelectButtonMode inMode, bool inApply, bool inAlert);
-    // Every strip and plug-in works out again whether the configuration offers it.
+    // The pending update of the surface's channel plug-in mapping and its availability texts: of
+    // every section (all), the insert section (part 1), the EQ section (part 2) or the dynamics
+    // sections (part 3). Requests gather until the tick serves them; a reason mask other than 0
+    // asks for the surface's messages too.
+    struct AvailabilityRequest
+    {
+        bool mPending = false;
+        bool mParts[3] = {};
+        uint8_t mReasonMask = 0;
+    };
     void RequestAvailabilityUpdateAll(int32_t inReasonMask);
+    void RequestAvailabilityUpdatePart1();
+    void RequestAvailabilityUpdatePart2(int32_t inReasonMask);
+    void RequestAvailabilityUpdatePart3(int32_t inReasonMask);
+    void ClearAvailabilityUpdate();
+    // Runs the mapping update for a pending request, then clears it.
+    void ServeAvailabilityUpdate();
+    const AvailabilityRequest& GetAvailabilityRequest() const { return mAvailabilityRequest; }
     // The rack shows the plug-in of the targeted strip, when it follows the targeted strip.
     void ShowTargetedStripEffect();
     // Set while a document loads or a select-button operation runs: selecting a strip then moves
@@ -676,6 +692,18 @@ public:
     // console type counts as 1); a damaged value is reported and left alone. A call made while
     // one runs returns at once.
     void LoadSaveHardwareConfiguration(Cmn_Registry& inSettings, bool inLoad);
+    // Stage input inNthStageInput (1-96; the first rack's card slots hold the first inputs) to
+    // the hardware of its stage: its I/O hub, else its stage rack when the configuration has it.
+    // The output mutes of stage 1 or 2 go the same way.
+    void UpdateStageInputHardware(int32_t inNthStageInput);
+    void WriteStageOutputMutes(bool inStage1);
+    // The surface's bank-shown flags from the banking, each unit's fader bank, the FX-return
+    // banks, the surface type and the strips in the input layout; and the master strips' bottom
+    // mode as one flag per mode.
+    void UpdateFaderBankIndicators();
+    void UpdateMasterStripBottomModeFlags();
+    // The layout position (from 1) of sidecar inSideCarIndex's first fader in bank 1.
+    int32_t GetSidecarBankOffset(int32_t inSideCarIndex) const;
     // The current show's name (its path without the show-file extension ".kro", cut to 256
     // bytes) and time, as a show load or save gives them.
     void SetShowName(const Cmn_String& inPath, uint64_t inTime);
@@ -714,6 +742,15 @@ public:
     // Sets the strip's solo and keeps the console's solo counts (inputs, outputs, VCAs); false when
     // the solo did not change.
     bool SetStripSoloState(DM_StripType inStrip, bool inSolo, bool inSelectOnSolo);
+    // Shows the sends to an aux (a variable group) on the rows of input rotaries: every row with
+    // the all-rows option, else the first. The rows' modes before the first spill are kept.
+    void SpillAuxOrVarGroup(DM_StripType inStrip);
+    // Whether the rotaries show variable groups rather than auxes (true only in bus mode 2). A
+    // change exchanges the rows' modes with the kept ones and spills the spilled strip again.
+    bool SetSpillKind(bool inVarGroups);
+    // The aux or variable group spilled last while soloed; None once it is unsoloed.
+    DM_StripType GetSpilledStrip() const { return mSpilledStrip; }
+
     // Requests no solo on every soloed strip of the chosen sides (VCAs with the outputs) that
     // inKeep does not name, strips out of use included, so that no count is left behind.
     void CancelSolosOutside(const std::vector<DM_StripType>& inKeep, bool inInputs, bool inOutputs);
@@ -762,6 +799,13 @@ private:
     void PerformEvent(int32_t inNumber);
     void ResetEvent(const DM_Event& inEvent);
 
+    // The parts of a pair link: the right aux's options and every input strip's send to it, the
+    // right strip's settings, and the snapshots' plug-ins whose patch the link made invalid.
+    void TakeLeftAuxSends(int32_t inPairIndex);
+    void TakeLeftPairSettings(DM_AudioMasterStrip& inLeft, DM_AudioMasterStrip& outRight,
+                              bool inLinked);
+    void DropSnapshotPlugInsThatNoLongerFit();
+
     // Moves the snapshots' plug-in entries of a rack slot to another slot.
     void MovePlugInInSnapshots(int32_t inSrcSlot, int32_t inDstSlot);
     // The aux sends of the configuration, and whether a bus's pair is linked.
@@ -790,6 +834,8 @@ private:
         bool mShowVarGroups = false;
     };
     SavedRotaryModes mSavedRotaryModes;
+    AvailabilityRequest mAvailabilityRequest;
+    DM_StripType mSpilledStrip;
     std::map<uint64_t, int32_t> mSnapshotsByUID;
     CrossFadeMap mOnlineCrossFades;
     CrossFadeMap mOfflineCrossFades;

@@ -80,8 +80,7 @@ bool DM_ServerConsole::SetBusPairLinked(int32_t inPairIndex, bool inLinked, bool
     if (inAuxNotMatrix)
     {
         if (inLinked)
-            mAuxBusPrePickOffPoints[rightStripIndex].RequestSetValue(
-                mAuxBusPrePickOffPoints[leftStripIndex].GetValue());
+            TakeLeftAuxSends(inPairIndex);
         if (!Cmn_VERIFY(leftStripType.SetToAuxOrVarGroup(leftStripIndex) &&
                         rightStripType.SetToAuxOrVarGroup(rightStripIndex)))
             return false;
@@ -97,27 +96,106 @@ bool DM_ServerConsole::SetBusPairLinked(int32_t inPairIndex, bool inLinked, bool
             slot.mEffectPatch.RequestSetValue(DM_EffectPatch());
     }
 
-    DM_Strip* left = GetStrip(leftStripType);
-    DM_Strip* right = GetStrip(rightStripType);
+    auto* left = static_cast<DM_AudioMasterStrip*>(GetStrip(leftStripType));
+    auto* right = static_cast<DM_AudioMasterStrip*>(GetStrip(rightStripType));
     if (!Cmn_VERIFY(left != nullptr && right != nullptr))
         return false;
-    right->mIsMuted.RequestSetValue(left->mIsMuted.GetValue());
-    // Added to the current solos: taking the left side's solo cancels no other solo.
-    right->mSoloRequest.RequestSetValue(
-        DM_SoloRequest{static_cast<uint16_t>(0x100 | (left->mIsSoloed.GetValue() ? 1 : 0))});
-    right->mIsSoloSafe.RequestSetValue(left->mIsSoloSafe.GetValue());
-    right->mIsAutoIsolated.RequestSetValue(left->mIsAutoIsolated.GetValue());
-    right->mFader.RequestSetValue(left->mFader.GetValue());
+    if (inLinked)
+        PairStripGEQs(*left, *right, false);
+    TakeLeftPairSettings(*left, *right, inLinked);
 
     // Stored directly: the switch's set-value behaviour is what calls here.
     link.SetValue(inLinked);
+    if (inAuxNotMatrix)
+        DropSnapshotPlugInsThatNoLongerFit();
     // Rows that showed one side of the pair show the pair now (or each side again).
     for (int32_t row = 0; row < eFOHUnit_MaxCount; ++row)
     {
         SetCSRotaryAuxMode(mInputStripTopRotaryModes[row].GetValue(), row);
         SetCSBottomRotaryMode(mInputStripBottomRotaryModes[row].GetValue(), row);
     }
+    // The stereo send of a pair means nothing once its buses are apart.
+    if (inAuxNotMatrix && !inLinked)
+        mAuxBusPairLinks[1][inPairIndex].RequestSetValue(false);
     return true;
+}
+
+void DM_ServerConsole::TakeLeftAuxSends(int32_t inPairIndex)
+{
+    const int32_t leftAux = 2 * inPairIndex;
+    mAuxBusPrePickOffPoints[leftAux + 1].RequestSetValue(
+        mAuxBusPrePickOffPoints[leftAux].GetValue());
+    DM_AuxIsMonitorNotFX(*this, leftAux + 1)
+        .RequestSetValue(DM_AuxIsMonitorNotFX(*this, leftAux).GetValue());
+    for (const EStripType type : {eStripType_Input_MicLine, eStripType_Input_FXReturn})
+        for (int32_t index = 0; index < MaxStripsOf(type); ++index)
+        {
+            auto* strip = static_cast<DM_InputStrip*>(GetStrip(DM_StripType(type, index)));
+            if (strip == nullptr)
+                continue;
+            DM_AuxSendPair& sends = strip->mAuxSends[inPairIndex];
+            const DM_AuxSend& from = sends.mSends[0];
+            DM_AuxSend& to = sends.mSends[1];
+            to.mIsOn.RequestSetValue(from.mIsOn.GetValue());
+            to.mIsPre.RequestSetValue(from.mIsPre.GetValue());
+            to.mLevel.RequestSetValue(from.mLevel.GetValue());
+            // Requested again so that the pair's pan reaches both sends of the block.
+            sends.mPan.RequestSetValue(sends.mPan.GetValue());
+        }
+}
+
+void DM_ServerConsole::TakeLeftPairSettings(DM_AudioMasterStrip& inLeft,
+                                            DM_AudioMasterStrip& outRight, bool inLinked)
+{
+    outRight.mIsMuted.RequestSetValue(inLeft.mIsMuted.GetValue());
+    // Added to the current solos: taking the left side's solo cancels no other solo.
+    outRight.mSoloRequest.RequestSetValue(
+        DM_SoloRequest{static_cast<uint16_t>(0x100 | (inLeft.mIsSoloed.GetValue() ? 1 : 0))});
+    outRight.mDirectOutIsOn.RequestSetValue(inLeft.mDirectOutIsOn.GetValue());
+    outRight.mDirectOutPickOffPoint.RequestSetValue(inLeft.mDirectOutPickOffPoint.GetValue());
+    outRight.mDirectOutLevel.RequestSetValue(inLeft.mDirectOutLevel.GetValue());
+    outRight.mDelay.mTime.RequestSetValue(inLeft.mDelay.mTime.GetValue());
+    outRight.mDelay.mIsIn.RequestSetValue(inLeft.mDelay.mIsIn.GetValue());
+    outRight.mPhaseIsInverted.RequestSetValue(inLeft.mPhaseIsInverted.GetValue());
+    outRight.mIsSoloSafe.RequestSetValue(inLeft.mIsSoloSafe.GetValue());
+    outRight.mIsAutoIsolated.RequestSetValue(inLeft.mIsAutoIsolated.GetValue());
+    outRight.mFader.RequestSetValue(inLeft.mFader.GetValue());
+    const EStripType type = inLeft.GetStripType().GetType();
+    if (type == eStripType_Output_Group)
+    {
+        outRight.mLRBusIsAssigned.RequestSetValue(inLeft.mLRBusIsAssigned.GetValue());
+        outRight.mCMonoBusIsAssigned.RequestSetValue(inLeft.mCMonoBusIsAssigned.GetValue());
+        if (inLinked)
+        {
+            inLeft.mMainPan.RequestSetValue(-100);
+            outRight.mMainPan.RequestSetValue(100);
+        }
+    }
+    if (type == eStripType_Output_Matrix && inLinked)
+    {
+        auto& from = static_cast<DM_MatrixMasterStrip&>(inLeft);
+        auto& to = static_cast<DM_MatrixMasterStrip&>(outRight);
+        for (int32_t send = 0; send < cNumberMatrixSends; ++send)
+            to.mSends[send].mSource.RequestSetValue(from.mSends[send].mSource.GetValue());
+    }
+}
+
+void DM_ServerConsole::DropSnapshotPlugInsThatNoLongerFit()
+{
+    if (GetNumberSnapshots() == 0)
+        return;
+    DM_SnapshotsLock lock;
+    bool changed = false;
+    for (int32_t number = 1; number <= GetNumberSnapshots(); ++number)
+    {
+        DM_Snapshot* snapshot = GetSnapshotRecordForEdit(number);
+        if (snapshot == nullptr || !snapshot->RemoveInvalidPlugIns())
+            continue;
+        snapshot->MarkChanged();
+        changed = true;
+    }
+    if (changed)
+        NotifySnapshotListChanged();
 }
 
 bool DM_ServerConsole::SetStripSoloState(DM_StripType inStrip, bool inSolo, bool inSelectOnSolo)
@@ -131,7 +209,19 @@ bool DM_ServerConsole::SetStripSoloState(DM_StripType inStrip, bool inSolo, bool
     count.RequestSetValue(count.GetValue() + (inSolo ? 1 : -1));
     if (inStrip.GetType() == eStripType_VCA)
         static_cast<DM_VCAStrip*>(strip)->UpdateMembersVCASolo();
-    (void)inSelectOnSolo;
+    else if (inStrip.IsAnAuxOrVarGroup())
+    {
+        if (inSolo && DM_AuxSpillOption(*this).GetValue())
+        {
+            SpillAuxOrVarGroup(inStrip);
+            mSpilledStrip = inStrip;
+        }
+        else if (!inSolo && mSpilledStrip == inStrip)
+            mSpilledStrip = DM_StripType();
+    }
+    if (inSolo && inSelectOnSolo && mSelectButtonMode.GetValue() == 0 &&
+        DM_SelectOnSolo(*this, inStrip.IsAnInput()).GetValue())
+        strip->mSelectionRequest.RequestSetValue(DM_SelectionRequest{1});
     return true;
 }
 

@@ -1,7 +1,10 @@
 // The hardware configuration the console remembers in its registry settings, so that it can be
-// shown and compared before the mix engine reports the hardware it finds.
+// shown and compared before the mix engine reports the hardware it finds; and which stage hardware
+// a stage input's settings and a stage's output mutes go to.
+#include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
+#include "Mixcore/ServerConsole/DM_IF_ConsoleHardware.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
 #include <array>
@@ -18,6 +21,8 @@ constexpr const char* kModulesValues[2] = {"Stage 1 Modules Present", "Stage 2 M
 constexpr const char* kShowFileExtension = ".kro";
 constexpr int32_t kFOHUnitsSize = sizeof(DM_FOHUnitsLayout::mUnits);
 static_assert(kFOHUnitsSize == 32);
+
+constexpr int32_t kInputsPerCard = 8;
 
 bool sInLoadSave = false;
 
@@ -125,4 +130,39 @@ void DM_ServerConsole::SetShowName(const Cmn_String& inPath, uint64_t inTime)
         path.resize(path.size() - extension);
     mLastKnownAs.RequestSetValue(DM_Name<256>(path.c_str()));
     mLastLoadTime.RequestSetValue(inTime);
+}
+
+void DM_ServerConsole::UpdateStageInputHardware(int32_t inNthStageInput)
+{
+    int32_t rack1 = 0;
+    int32_t rack2 = 0;
+    int32_t stage1Inputs = kInputsPerCard * 6;
+    if (GetStageRackIOCardsSplit(rack1, rack2))
+        stage1Inputs = kInputsPerCard * rack1;
+    else
+        Cmn_Assert::FailedVerify("this->GetStageRackIOCardsSplit(rack1, rack2)", __FILE__,
+                                 __LINE__);
+    const CME_HWEnvironment environment = mCurrentHWEnvironment.GetValue();
+    if (inNthStageInput <= stage1Inputs)
+    {
+        if (environment.mBrel48APresent)
+            mHardware->WriteHubInputSettings(inNthStageInput, true);
+        else
+            mHardware->WriteStageRackInputSettings(inNthStageInput, true);
+        return;
+    }
+    const int32_t input = inNthStageInput - stage1Inputs;
+    if (environment.mBrel48BPresent)
+        mHardware->WriteHubInputSettings(input, false);
+    else if (mConfiguration.GetValue().mEnableStage2)
+        mHardware->WriteStageRackInputSettings(input, false);
+}
+
+void DM_ServerConsole::WriteStageOutputMutes(bool inStage1)
+{
+    const CME_HWEnvironment environment = mCurrentHWEnvironment.GetValue();
+    if (inStage1 ? environment.mBrel48APresent : environment.mBrel48BPresent)
+        mHardware->WriteHubOutputMutes(inStage1);
+    else if (inStage1 || mConfiguration.GetValue().mEnableStage2)
+        mHardware->WriteStageRackOutputMutes(inStage1);
 }

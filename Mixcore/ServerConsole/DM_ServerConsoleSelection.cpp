@@ -47,13 +47,19 @@ ESelectButtonMode DM_ServerConsole::SetSelectButtonMode(ESelectButtonMode inMode
     return current;
 }
 
-void DM_ServerConsole::RequestAvailabilityUpdateAll(int32_t inReasonMask)
-{
-    Cmn_Trace("Updating the availability of strips and plug-ins is not built yet (reasons 0x%x).\n",
-              static_cast<uint32_t>(inReasonMask));
-}
-
 void DM_ServerConsole::ShowTargetedStripEffect()
 {
-    Cmn_Trace("Showing the targeted strip's plug-in in the rack is not built yet.\n");
+    const DM_StripType target = GetTargetedStrip();
+    if (!DM_RackFollowsTargetedStrip(*this).GetValue() || !target.IsAnAudio())
+        return;
+    auto* owner = static_cast<DM_AudioStrip*>(GetPairOwnerStrip(target));
+    if (owner == nullptr)
+        return;
+    const auto& lastAccessed = owner->mSWInsertLastAccessed;
+    const int32_t slot = mPreviewMode.GetValue() == ePreviewMode_Online
+                             ? static_cast<int32_t>(lastAccessed.GetOnlineValue())
+                             : static_cast<int32_t>(lastAccessed.GetValue());
+    const int32_t rackPos = owner->GetSWInsertRackPos(slot);
+    if (mCurrentHWEnvironment.GetValue().IsNthRackSlotAvailable(rackPos))
+        mSelectedRackSlot.RequestSetValue(rackPos);
 }

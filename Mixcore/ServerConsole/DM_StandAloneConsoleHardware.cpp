@@ -19,6 +19,18 @@ public:
     {
         NotWritten("the output mutes of stage rack", inStage1 ? 1 : 2);
     }
+    void WriteHubInputSettings(int32_t inInput, bool inStage1) override
+    {
+        NotWritten(inStage1 ? "the settings of the I/O hub of stage 1, input"
+                            : "the settings of the I/O hub of stage 2, input",
+                   inInput);
+    }
+    void WriteStageRackInputSettings(int32_t inInput, bool inStage1) override
+    {
+        NotWritten(inStage1 ? "the settings of stage rack 1, input"
+                            : "the settings of stage rack 2, input",
+                   inInput);
+    }
     void WriteStageOutputEnables(bool inEnabled) override
     {
         NotWritten("the stage-output enable bits, set to", inEnabled ? 1 : 0);

@@ -5,6 +5,7 @@
 
 #include "LSCmn/Cmn_Log.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
+#include "Shared/LS_Startel.h"
 
 namespace
 {
@@ -70,10 +71,18 @@ public:
         if (DM_ServerConsole* console = DM_ServerConsole::Get())
             console->RequestAvailabilityUpdateAll(inReasonMask);
     }
-    void ServeAvailabilityUpdate() override {}
+    void ServeAvailabilityUpdate() override
+    {
+        if (DM_ServerConsole* console = DM_ServerConsole::Get())
+            console->ServeAvailabilityUpdate();
+    }
     void WriteStageOutputMutes(bool inStage1) override
     {
-        Cmn_Trace("Writing the output mutes of stage %d: no stage hardware.\n", inStage1 ? 1 : 2);
+        if (LS_Startel::IsStandAlone())
+            Cmn_Trace("Writing the output mutes of stage %d: no stage hardware.\n",
+                      inStage1 ? 1 : 2);
+        else if (DM_ServerConsole* console = DM_ServerConsole::Get())
+            console->WriteStageOutputMutes(inStage1);
     }
     // Without a mix engine there is no host-port trouble to announce.
     void AnnounceHostPortTrouble() override {}

@@ -22,9 +22,8 @@ namespace KtMixcore
 {
 // How long a test waits for one line of a Mixcore process (ms): generous, for a loaded machine.
 inline constexpr int kLineBound = 60000;
-// The last work of the first tick: the event thread runs.
-inline constexpr const char* kFirstTickDone =
-    "Writing the output mutes of stage 2: no stage hardware.";
+// Late work of the first tick, written stand-alone and on cards alike: the event thread runs.
+inline constexpr const char* kFirstTickDone = "Refreshing the output pair links is not built yet.";
 
 // Mixcore started stand-alone ("reset"), serving once its first tick is done; a thread keeps
 // reading its trace lines.

@@ -80,6 +80,68 @@ inline DM_AlertControlProperty& DM_MultiSelectionAlert(DM_SharedConsole& inConso
     return inConsole.mAlerts8[inInputs ? 0 : 1];
 }
 
+// ---- Bus pairs, solo and the encoders' aux spill ----
+
+// Per aux bus (0-23): a monitor aux rather than an effects aux; the right aux of a pair being
+// linked takes the left's.
+inline DM_Property<bool>& DM_AuxIsMonitorNotFX(DM_SharedConsole& inConsole, int32_t inAux)
+{
+    return inConsole.mSnapshotDataTypeOptions[inAux];
+}
+// Soloing a strip of the side selects it (and so targets it) in the normal select-button mode.
+inline DM_Property<bool>& DM_SelectOnSolo(DM_SharedConsole& inConsole, bool inInputs)
+{
+    return inConsole.mInteractionSwitches[inInputs ? 1 : 3];
+}
+// Soloing an aux (a variable group) spills its sends onto the input rotaries: on every row, or
+// only on the first.
+inline DM_Property<bool>& DM_AuxSpillOption(DM_SharedConsole& inConsole)
+{
+    return inConsole.mSurfaceOptions[0];
+}
+inline DM_Property<bool>& DM_SpillOnAllRows(DM_SharedConsole& inConsole)
+{
+    return inConsole.mSurfaceOptions[1];
+}
+// On while the rotaries show a spilled aux; switched off and on again at each new spill.
+// Provisional place: a spare unsaved switch until the member for it is known.
+inline DM_Property<bool>& DM_SpillActive(DM_SharedConsole& inConsole)
+{
+    return inConsole.mStateSwitch;
+}
+
+// ---- Control-surface indicators ----
+
+// The fourteen bank-shown flags (0-5: the input banks from layout positions 1, 9 .. 41; 6:
+// FX-return bank 1; 7-12: the input banks from positions 49 .. 89; 13: FX-return bank 2), then the
+// six flags of the master strips' bottom mode (modes 0, 1, 2, 3, 5, 4 in that order).
+// Provisional places: no spare run of console switches is long enough, so the flags take spare
+// switches that nothing else uses, scattered, until the members meant for them are known.
+inline constexpr int32_t cDM_BankShownFlagCount = 14;
+inline constexpr int32_t cDM_BottomModeFlagCount = 6;
+inline constexpr int32_t cDM_BankShownStageSwitchCount = 12;
+inline DM_Property<bool>& DM_BankShownFlag(DM_SharedConsole& inConsole, int32_t inFlag)
+{
+    if (inFlag < cDM_BankShownStageSwitchCount)
+        return inConsole.mStageCardSwitches[inFlag];
+    return inConsole.mMADISwitches[inFlag - cDM_BankShownStageSwitchCount];
+}
+inline constexpr int32_t cDM_BottomModeSnapshotSwitchCount = 3;
+inline DM_Property<bool>& DM_BottomModeFlag(DM_SharedConsole& inConsole, int32_t inFlag)
+{
+    if (inFlag < cDM_BottomModeSnapshotSwitchCount)
+        return inConsole.mSnapshotMoreOptions[1 + inFlag];
+    switch (inFlag)
+    {
+    case 3:
+        return inConsole.mScriptSwitches[2];
+    case 4:
+        return inConsole.mModuleSwitch;
+    default:
+        return inConsole.mInteractionSwitches[0];
+    }
+}
+
 // ---- Effect rack ----
 
 // The rack's plug-in window is showing: the second bool after the slot being displayed (the first
@@ -87,6 +149,18 @@ inline DM_AlertControlProperty& DM_MultiSelectionAlert(DM_SharedConsole& inConso
 inline DM_Property<bool>& DM_RackPlugInWindowIsShowing(DM_SharedConsole& inConsole)
 {
     return inConsole.mStateMoreSwitch;
+}
+// The rack shows the plug-in of the targeted strip's last accessed insert, and the surface's
+// plug-in mapping moves the rack's edit target.
+// A user option beside select-on-solo, on by default; the place is provisional.
+inline DM_Property<bool>& DM_RackFollowsTargetedStrip(DM_SharedConsole& inConsole)
+{
+    return inConsole.mInteractionSwitches[4];
+}
+// On while an update of the surface's channel plug-in mapping waits for the tick.
+inline DM_Property<bool>& DM_AvailabilityUpdatePending(DM_SharedConsole& inConsole)
+{
+    return inConsole.mMiscOptions[0];
 }
 
 // The plug-in racks are in use (switched off and on again, the plug-in host starts anew).

@@ -7,6 +7,7 @@
 #include "Mixcore/Behaviours/DM_BankingBehaviours.h"
 #include "Mixcore/Behaviours/DM_EventSwitchBehaviours.h"
 #include "Mixcore/Behaviours/DM_GenericSetBehaviors.h"
+#include "Mixcore/Behaviours/DM_HardwareValueBehaviours.h"
 #include "Mixcore/Behaviours/DM_LinkProgramObservers.h"
 #include "Mixcore/Behaviours/DM_MessageBehaviours.h"
 #include "Mixcore/Behaviours/DM_SelectionBehaviours.h"
@@ -154,8 +155,19 @@ protected:
             Set<DM_SetAuxBusPairIsLinkedValueBehavior>(c.mAuxBusPairLinks[0][pair]);
         for (int32_t pair = 0; pair < 4; ++pair)
             Set<DM_SetMatrixPairIsLinkedValueBehavior>(c.mAuxBusOptions[pair]);
+        Set<DM_SetCSShowVarGroupsOnInputRotaries>(c.mVariableGroupsEnabled);
 
         Chain<DM_FOHUnitsLayoutChanged>(c.mFOHUnitsLayout);
+        for (auto& cards : c.mStageCards)
+            Chain<DM_HardwareValueChanged<SStageCards<PStageRackCards>>>(cards);
+        for (auto& modules : c.mStageUnits)
+            Chain<DM_HardwareValueChanged<SStageModulesPresent>>(modules);
+        Chain<DM_HardwareValueChanged<DM_FOHUnitsLayout>>(c.mFOHUnitsLayout);
+        for (int32_t input = 0; input < 96; ++input)
+        {
+            Chain<DM_SetStageInputDataValueChange>(c.mPads[input]);
+            Chain<DM_SetStageInputDataValueChange>(c.mPhantomPowers[input]);
+        }
         Chain<DM_NumberActiveMicLineStripsValueChange>(c.mNumberChannels);
         Chain<DM_EventsAreActiveValueChange>(c.mEventsActive);
         Chain<DM_SetQueueOverflowAlertBehavior>(c.mEventAlerts[0]);

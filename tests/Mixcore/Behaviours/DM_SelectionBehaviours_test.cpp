@@ -253,6 +253,42 @@ TEST_F(DM_SelectionTest, ATargetIsRefusedWhileTargetingIsSuspendedAndClosesTheMa
 }
 
 // A selected half of a linked pair carries its partner through a strip-control request.
+// A new target on the surface's side asks for the whole plug-in mapping once the tick comes, and
+// the rack follows to the plug-in of the strip's last accessed insert.
+TEST_F(DM_SelectionTest, ANewTargetAsksForTheMappingAndTheRackShowsItsPlugIn)
+{
+    DM_AudioStrip& channel = Channel(2);
+    channel.mSWInsert[1].SetValue(7);
+    channel.mSWInsertLastAccessed.SetValue(static_cast<EInsertSlot>(2));
+    ASSERT_TRUE(DM_RackFollowsTargetedStrip(*mConsole).GetValue());
+    mConsole->RequestAvailabilityUpdatePart2(4);
+    PressOn(channel);
+    ASSERT_EQ(Target(true), channel.GetStripType());
+    EXPECT_EQ(mConsole->mSelectedRackSlot.GetValue(), 7);
+    const auto& request = mConsole->GetAvailabilityRequest();
+    EXPECT_TRUE(request.mPending);
+    EXPECT_TRUE(request.mParts[0] && request.mParts[1] && request.mParts[2]);
+    EXPECT_EQ(request.mReasonMask, 4); // the earlier reason stays
+    EXPECT_TRUE(DM_AvailabilityUpdatePending(*mConsole).GetValue());
+
+    const KtLog::Mark mark;
+    mConsole->ServeAvailabilityUpdate();
+    EXPECT_THAT(mark.Since(), HasSubstr("channel plug-in mapping is not built yet (sections 111, "
+                                        "reasons 0x4)"));
+    EXPECT_FALSE(mConsole->GetAvailabilityRequest().mPending);
+    EXPECT_FALSE(DM_AvailabilityUpdatePending(*mConsole).GetValue());
+    // Nothing waits: the next tick serves nothing.
+    const KtLog::Mark idle;
+    mConsole->ServeAvailabilityUpdate();
+    EXPECT_EQ(KtLog::Count(idle.Since(), "plug-in mapping"), 0);
+
+    // Not following, the rack keeps its slot.
+    DM_RackFollowsTargetedStrip(*mConsole).SetValue(false);
+    Channel(4).mSWInsert[0].SetValue(9);
+    PressOn(Channel(4));
+    EXPECT_EQ(mConsole->mSelectedRackSlot.GetValue(), 7);
+}
+
 TEST_F(DM_SelectionTest, TheApplyPassReachesTheLinkedPartnerOfASelectedStrip)
 {
     mConsole->mAuxBusPairLinks[0][1].SetValue(true);

@@ -1,9 +1,11 @@
 // Bus pairs linked through their switches' behaviours, solos and the console's solo counts, and
 // the select buttons' mute-group selection.
+#include "Mixcore/Behaviours/DM_SelectionBehaviours.h"
 #include "Mixcore/Behaviours/DM_SoloPairBehaviours.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Vocabulary/DM_EffectPatch.h"
 
-#include "tests/Mixcore/Public/Kt_ConsoleInBlock.h"
+#include "tests/Mixcore/ServerConsole/Kt_SnapshotConsole.h"
 
 #include <gmock/gmock.h>
 
@@ -14,12 +16,12 @@ using testing::HasSubstr;
 constexpr int32_t kInputs = 4;
 constexpr int32_t kOutputs = 6;
 
-class DM_BusPairsSolo : public Kt::ConsoleInBlock
+class DM_BusPairsSolo : public Kt::SnapshotConsole
 {
 protected:
     void SetUp() override
     {
-        Kt::ConsoleInBlock::SetUp();
+        Kt::SnapshotConsole::SetUp();
         for (int32_t kind = eStripType_Input_MicLine; kind <= eStripType_VCA; ++kind)
         {
             const auto type = static_cast<EStripType>(kind);
@@ -36,6 +38,8 @@ protected:
         for (int32_t pair = 0; pair < 4; ++pair)
             mConsole->mAuxBusOptions[pair].SetSetValueBehavior(
                 new DM_SetMatrixPairIsLinkedValueBehavior(*mConsole, pair));
+        mConsole->mVariableGroupsEnabled.SetSetValueBehavior(
+            new DM_SetCSShowVarGroupsOnInputRotaries(*mConsole));
         mConsole->mMonitorSwitches[0].SetValue(true); // auto cancel
         TakeReports();
     }
@@ -187,5 +191,209 @@ TEST_F(DM_BusPairsSolo, MuteGroupMembersAreSelectedOnlyInTheMuteGroupMode)
     EXPECT_FALSE(Channel(0).mIsSelected.GetValue());
     EXPECT_TRUE(Channel(3).mIsSelected.GetValue());
     EXPECT_TRUE(Aux(1).mIsSelected.GetValue());
+}
+
+// The snapshot records' fit test: an entry fits while the rack slot holds its patch.
+class SlotPatchRack : public DM_IF_SnapshotRack
+{
+public:
+    explicit SlotPatchRack(DM_SharedConsole& inConsole) : mConsole(inConsole) { sRack = this; }
+    ~SlotPatchRack() { sRack = nullptr; }
+    bool IsPatchValidForRackPos(DM_EffectPatch inPatch, int32_t inRackPos) const override
+    {
+        return mConsole.mRackSlots[inRackPos - 1].mEffectPatch.GetValue() == inPatch;
+    }
+    void SetRackSlot(int32_t, bool, DM_EffectPatch) override {}
+    void LoadRackSlotSettings(int32_t, const FX_EffectSetting&) override {}
+
+private:
+    DM_SharedConsole& mConsole;
+};
+
+TEST_F(DM_BusPairsSolo, LinkingAnAuxPairTakesTheLeftSideEverywhereAndDropsStaleSnapshotPlugIns)
+{
+    DM_AuxMasterStrip& left = Aux(2);
+    left.mDirectOutIsOn.SetValue(true);
+    left.mDirectOutPickOffPoint.SetValue(1);
+    left.mDirectOutLevel.SetValue(-60);
+    left.mDelay.mTime.SetValue(480);
+    left.mDelay.mIsIn.SetValue(true);
+    left.mPhaseIsInverted.SetValue(true);
+    mConsole->mAuxBusPrePickOffPoints[2].SetValue(0);
+    DM_AuxIsMonitorNotFX(*mConsole, 2).SetValue(true);
+    for (DM_InputStrip* strip :
+         {static_cast<DM_InputStrip*>(&Channel(0)),
+          static_cast<DM_InputStrip*>(&mConsole->mStrips.mFXReturnStrips[7])})
+    {
+        DM_AuxSend& send = strip->mAuxSends[1].mSends[0];
+        send.mIsOn.SetValue(true);
+        send.mIsPre.SetValue(true);
+        send.mLevel.SetValue(-100);
+    }
+    // Snapshot 1 holds a plug-in inserted on aux 4, snapshot 2 one on channel 1.
+    SlotPatchRack rack(*mConsole);
+    InsertOn(4, AuxStrip(4));
+    InsertOn(5, Ch(1));
+    MakeSnapshots("00");
+    Snapshot(1).SetPlugIn(5, true, mConsole->mRackSlots[4].mEffectPatch.GetValue(), nullptr);
+    Snapshot(2).SetPlugIn(6, true, mConsole->mRackSlots[5].mEffectPatch.GetValue(), nullptr);
+    const uint32_t serials[] = {Snapshot(1).GetChangeSerial(), Snapshot(2).GetChangeSerial()};
+    const uint32_t changes = mConsole->mChangeCounter;
+
+    ASSERT_TRUE(mConsole->mAuxBusPairLinks[0][1].RequestSetValue(true));
+    const DM_AuxMasterStrip& right = Aux(3);
+    EXPECT_TRUE(right.mDirectOutIsOn.GetValue());
+    EXPECT_EQ(right.mDirectOutPickOffPoint.GetValue(), 1);
+    EXPECT_EQ(right.mDirectOutLevel.GetValue(), -60);
+    EXPECT_EQ(right.mDelay.mTime.GetValue(), 480);
+    EXPECT_TRUE(right.mDelay.mIsIn.GetValue());
+    EXPECT_TRUE(right.mPhaseIsInverted.GetValue());
+    EXPECT_EQ(mConsole->mAuxBusPrePickOffPoints[3].GetValue(), 0);
+    EXPECT_TRUE(DM_AuxIsMonitorNotFX(*mConsole, 3).GetValue());
+    for (const DM_InputStrip* strip :
+         {static_cast<const DM_InputStrip*>(&Channel(0)),
+          static_cast<const DM_InputStrip*>(&mConsole->mStrips.mFXReturnStrips[7])})
+    {
+        const DM_AuxSend& send = strip->mAuxSends[1].mSends[1];
+        EXPECT_TRUE(send.mIsOn.GetValue());
+        EXPECT_TRUE(send.mIsPre.GetValue());
+        EXPECT_EQ(send.mLevel.GetValue(), -100);
+    }
+    EXPECT_EQ(Snapshot(1).GetNumberPlugIns(), 0u);
+    EXPECT_NE(Snapshot(1).GetChangeSerial(), serials[0]);
+    EXPECT_EQ(Snapshot(2).GetNumberPlugIns(), 1u);
+    EXPECT_EQ(Snapshot(2).GetChangeSerial(), serials[1]);
+    const std::string listTold =
+        "N" + std::to_string(mConsole->mSnapshotListTrigger.GetPropertyID());
+    EXPECT_EQ(std::count(Kt::gEvents.begin(), Kt::gEvents.end(), listTold), 1);
+    EXPECT_GT(mConsole->mChangeCounter, changes);
+
+    // Apart again, the pair no longer sends in stereo.
+    mConsole->mAuxBusPairLinks[1][1].SetValue(true);
+    ASSERT_TRUE(mConsole->mAuxBusPairLinks[0][1].RequestSetValue(false));
+    EXPECT_FALSE(mConsole->mAuxBusPairLinks[1][1].GetValue());
+    EXPECT_EQ(TakeReports(), "");
+}
+
+TEST_F(DM_BusPairsSolo, LinkingAGroupPairPansItsSidesApartAndAMatrixPairSharesItsSources)
+{
+    Configure([](CME_ConfigDescriptor& ioConfig)
+              { ioConfig.mBusConfigMode = eBusConfigMode_24AuxSends_VariableGroups; });
+    DM_GroupMasterStrip& group1 = mConsole->mStrips.mGroupStrips[0];
+    DM_GroupMasterStrip& group2 = mConsole->mStrips.mGroupStrips[1];
+    group1.mLRBusIsAssigned.SetValue(true);
+    group2.mLRBusIsAssigned.SetValue(false);
+    group2.mCMonoBusIsAssigned.SetValue(true);
+    ASSERT_TRUE(mConsole->mAuxBusPairLinks[0][8].RequestSetValue(true));
+    EXPECT_TRUE(group2.mLRBusIsAssigned.GetValue());
+    EXPECT_FALSE(group2.mCMonoBusIsAssigned.GetValue());
+    EXPECT_EQ(group1.mMainPan.GetValue(), -100);
+    EXPECT_EQ(group2.mMainPan.GetValue(), 100);
+
+    DM_MatrixMasterStrip& matrix3 = mConsole->mStrips.mMatrixStrips[2];
+    DM_MatrixMasterStrip& matrix4 = mConsole->mStrips.mMatrixStrips[3];
+    matrix3.mSends[4].mSource.SetValue(7);
+    ASSERT_TRUE(mConsole->mAuxBusOptions[1].RequestSetValue(true));
+    EXPECT_EQ(matrix4.mSends[4].mSource.GetValue(), 7);
+    EXPECT_EQ(TakeReports(), "");
+}
+
+// Soloing an aux shows its sends on the input rotaries' bottom rows.
+TEST_F(DM_BusPairsSolo, SoloingAnAuxSpillsItsSendOntoTheRotaryRows)
+{
+    auto bottomModes = [&]()
+    {
+        std::string modes;
+        for (const auto& row : mConsole->mInputStripBottomRotaryModes)
+            modes += std::to_string(row.GetValue()) + " ";
+        return modes;
+    };
+    const std::string before = bottomModes();
+    Solo(AuxStrip(3), true);
+    EXPECT_EQ(bottomModes(), "6 6 6 6 6 6 6 ");
+    EXPECT_TRUE(DM_SpillActive(*mConsole).GetValue());
+    EXPECT_EQ(mConsole->GetSpilledStrip(), AuxStrip(3));
+    Solo(AuxStrip(3), false);
+    EXPECT_TRUE(mConsole->GetSpilledStrip().IsNone());
+
+    // One row only; and no spill at all without the option.
+    DM_SpillOnAllRows(*mConsole).SetValue(false);
+    Solo(AuxStrip(5), true);
+    EXPECT_EQ(bottomModes(), "8 6 6 6 6 6 6 ");
+    DM_AuxSpillOption(*mConsole).SetValue(false);
+    Solo(AuxStrip(6), true, true);
+    EXPECT_EQ(bottomModes(), "8 6 6 6 6 6 6 ");
+    EXPECT_EQ(mConsole->GetSpilledStrip(), AuxStrip(5));
+
+    // Leaving the spill kind gives the rows back the modes they had before the first spill.
+    Configure([](CME_ConfigDescriptor& ioConfig)
+              { ioConfig.mBusConfigMode = eBusConfigMode_24AuxSends_VariableGroups; });
+    Kt::gEvents.clear();
+    EXPECT_TRUE(mConsole->mVariableGroupsEnabled.RequestSetValue(true));
+    EXPECT_EQ(bottomModes(), before);
+    EXPECT_EQ(std::count(Kt::gEvents.begin(), Kt::gEvents.end(), "F4"), 1);
+    EXPECT_TRUE(mConsole->mVariableGroupsEnabled.GetValue());
+    EXPECT_TRUE(mConsole->mVariableGroupsEnabled.RequestSetValue(false));
+    EXPECT_EQ(bottomModes(), "8 6 6 6 6 6 6 ");
+    EXPECT_EQ(TakeReports(), "");
+}
+
+TEST_F(DM_BusPairsSolo, TheSpillKindIsVariableGroupsOnlyInTheirBusConfiguration)
+{
+    EXPECT_FALSE(mConsole->mVariableGroupsEnabled.RequestSetValue(true));
+    EXPECT_FALSE(mConsole->mVariableGroupsEnabled.GetValue());
+}
+
+// The right bus of a linked pair whose pan is its own: the full surface shows that bus, the
+// smaller ones the pair's first; a pair whose pan follows the channel always shows the first.
+TEST_F(DM_BusPairsSolo, ASpilledRightBusOfALinkedPairShowsWhatTheSurfaceCanControl)
+{
+    struct Case
+    {
+        int32_t mSurface;
+        bool mPanFollows;
+        int32_t mMode;
+    };
+    for (const Case& c :
+         {Case{eControlSurfaceType_Kestro, false, 7}, Case{eControlSurfaceType_Sarvel, false, 6},
+          Case{eControlSurfaceType_TN48, false, 6}, Case{eControlSurfaceType_Kestro, true, 6}})
+    {
+        DM_FOHCS surface = mConsole->mConsoleType.GetValue();
+        surface.mCSType = c.mSurface;
+        mConsole->mConsoleType.SetValue(surface);
+        mConsole->mAuxBusPairLinks[0][1].RequestSetValue(true);
+        mConsole->mAuxBusPairLinks[1][1].SetValue(c.mPanFollows);
+        mConsole->SpillAuxOrVarGroup(AuxStrip(4));
+        EXPECT_EQ(mConsole->mInputStripBottomRotaryModes[6].GetValue(), c.mMode)
+            << "surface " << c.mSurface << ", pan follows " << c.mPanFollows;
+    }
+    EXPECT_EQ(TakeReports(), "");
+}
+
+TEST_F(DM_BusPairsSolo, ASoloSelectsItsStripWhereItsSideAsksForIt)
+{
+    for (DM_Strip* strip :
+         {static_cast<DM_Strip*>(&Channel(1)), static_cast<DM_Strip*>(&Channel(2)),
+          static_cast<DM_Strip*>(&Aux(4)), static_cast<DM_Strip*>(&Aux(5))})
+        strip->mSelectionRequest.SetSetValueBehavior(
+            new DM_SetStripSelectionRequestValueBehavior(*mConsole, *strip));
+    DM_SelectOnSolo(*mConsole, true).SetValue(true);
+    DM_SelectOnSolo(*mConsole, false).SetValue(true);
+    mConsole->mAuxBusPairLinks[0][2].RequestSetValue(true);
+    Solo(Ch(2), true, true);
+    Solo(AuxStrip(5), true, true);
+    EXPECT_TRUE(Channel(1).mIsSelected.GetValue());
+    EXPECT_TRUE(Aux(4).mIsSelected.GetValue());
+    // The partner that follows the solo is not selected with it.
+    EXPECT_FALSE(Aux(5).mIsSelected.GetValue());
+
+    DM_SelectOnSolo(*mConsole, true).SetValue(false);
+    Solo(Ch(3), true, true);
+    EXPECT_FALSE(Channel(2).mIsSelected.GetValue());
+    DM_SelectOnSolo(*mConsole, true).SetValue(true);
+    mConsole->mSelectButtonMode.SetValue(static_cast<ESelectButtonMode>(1));
+    Solo(Ch(3), false);
+    Solo(Ch(3), true, true);
+    EXPECT_FALSE(Channel(2).mIsSelected.GetValue());
 }
 } // namespace

@@ -32,6 +32,14 @@ public:
     {
         mWrites.push_back(inStage1 ? "rack 1" : "rack 2");
     }
+    void WriteHubInputSettings(int32_t inInput, bool inStage1) override
+    {
+        mWrites.push_back((inStage1 ? "hub 1 in " : "hub 2 in ") + std::to_string(inInput));
+    }
+    void WriteStageRackInputSettings(int32_t inInput, bool inStage1) override
+    {
+        mWrites.push_back((inStage1 ? "rack 1 in " : "rack 2 in ") + std::to_string(inInput));
+    }
     void WriteStageOutputEnables(bool inEnabled) override
     {
         mWrites.push_back(inEnabled ? "enabled" : "disabled");
@@ -155,6 +163,38 @@ TEST_F(DM_ConsoleMuting, EachStageGoesToItsHubOrRack)
     Configure([](CME_ConfigDescriptor& ioConfig) { ioConfig.mEnableStage2 = true; });
     mConsole->SetStageMuted(true, 0);
     EXPECT_THAT(mHardware.mWrites, ElementsAre("rack 1", "rack 2", "disabled"));
+}
+
+// A stage input's settings go to the stage of its card slot: the first rack's 48 inputs to stage
+// 1, the rest to stage 2 as its own inputs from 1, which only a hub or a configured rack takes.
+TEST_F(DM_ConsoleMuting, AStageInputGoesToTheHubOrRackOfItsStage)
+{
+    struct Case
+    {
+        bool mHubA;
+        bool mHubB;
+        bool mStage2;
+        int32_t mInput;
+        std::vector<std::string> mWrites;
+    };
+    const Case cases[] = {
+        {false, false, true, 48, {"rack 1 in 48"}},
+        {false, false, true, 49, {"rack 2 in 1"}},
+        {false, false, false, 49, {}},
+        {true, false, false, 3, {"hub 1 in 3"}},
+        {false, true, false, 96, {"hub 2 in 48"}},
+    };
+    for (const Case& c : cases)
+    {
+        CME_HWEnvironment environment;
+        environment.SetEnvironment(eFOHRackType_FOHRack, 2, c.mHubA, c.mHubB, false, false, false,
+                                   false, false);
+        mConsole->mCurrentHWEnvironment.SetValue(environment);
+        Configure([&](CME_ConfigDescriptor& ioConfig) { ioConfig.mEnableStage2 = c.mStage2; });
+        mHardware.mWrites.clear();
+        mConsole->UpdateStageInputHardware(c.mInput);
+        EXPECT_EQ(mHardware.mWrites, c.mWrites) << "input " << c.mInput;
+    }
 }
 
 TEST_F(DM_ConsoleMuting, TheLocalOutputsFollowTheirOwnMuter)

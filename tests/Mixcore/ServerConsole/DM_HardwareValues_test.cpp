@@ -1,6 +1,7 @@
 // The hardware configuration values in the registry: saved by one console, loaded by the next,
 // and what a missing or damaged value leaves.
 #include "LSCmn/Cmn_Registry.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 
 #include "tests/Mixcore/Public/Kt_ConsoleInBlock.h"
 
@@ -123,5 +124,110 @@ TEST_F(DM_HardwareValues, TheShowNameLosesOnlyTheShowFileExtension)
     const std::string longPath(300, 'p');
     mConsole->SetShowName(Cmn_String(longPath.c_str()), 43);
     EXPECT_EQ(mConsole->mLastKnownAs.GetValue().GetLength(), 256u);
+}
+// The bank-shown flags from the banking: a unit shows the bank at its bank index times the faders
+// per bank plus its first fader; the smaller surfaces' main unit shows more banks of eight.
+TEST_F(DM_HardwareValues, TheBankFlagsShowTheBanksTheUnitsReach)
+{
+    struct Case
+    {
+        const char* mName;
+        int32_t mSurface;
+        int32_t mMainFirstFader;
+        int32_t mSidecarGroup; // -1: no sidecar
+        int32_t mPositions;
+        int32_t mFXReturnBanks[2];
+        std::string mFlags;
+    };
+    const Case cases[] = {
+        {"second surface from position 1",
+         eControlSurfaceType_Sarvel,
+         1,
+         -1,
+         96,
+         {0, 0},
+         "11100000000000"},
+        {"sidecar at 41 with 49 strips",
+         eControlSurfaceType_Kestro,
+         3,
+         5,
+         49,
+         {0, 0},
+         "00000101000000"},
+        {"third surface at 41 with 49 strips",
+         eControlSurfaceType_TN48,
+         41,
+         -1,
+         49,
+         {0, 0},
+         "00000101000000"},
+        {"FX-return banks take the main unit",
+         eControlSurfaceType_Kestro,
+         1,
+         -1,
+         96,
+         {1, 2},
+         "00000010000001"},
+        {"second FX-return bank ends the second",
+         eControlSurfaceType_Sarvel,
+         1,
+         -1,
+         96,
+         {0, 1},
+         "10100010000000"},
+    };
+    for (const Case& c : cases)
+    {
+        DM_FaderBankingInfo banking;
+        banking.mNumberFadersInBank = 8;
+        banking.mByteB = c.mMainFirstFader;
+        banking.mEntries.fill(-1);
+        if (c.mSidecarGroup >= 0)
+        {
+            banking.mNumberActiveSidecars = 1;
+            banking.mEntries[c.mSidecarGroup] = 1;
+        }
+        mConsole->mNumberFadersInBank.SetValue(banking);
+        DM_FOHCS surface;
+        surface.mCSType = c.mSurface;
+        mConsole->mConsoleType.SetValue(surface);
+        DM_InputStripLayout layout = mConsole->mInputStripLayout.GetValue();
+        layout.SetLastUsedIndex(c.mPositions - 1);
+        mConsole->mInputStripLayout.SetValue(layout);
+        for (int32_t bank = 0; bank < 2; ++bank)
+            mConsole->mFXReturnsInBank[bank].SetValue(c.mFXReturnBanks[bank]);
+        mConsole->UpdateFaderBankIndicators();
+        std::string flags;
+        for (int32_t flag = 0; flag < cDM_BankShownFlagCount; ++flag)
+            flags += DM_BankShownFlag(*mConsole, flag).GetValue() ? '1' : '0';
+        EXPECT_EQ(flags, c.mFlags) << c.mName;
+    }
+    EXPECT_EQ(TakeReports(), "");
+}
+
+TEST_F(DM_HardwareValues, EachBottomModeRaisesItsOwnFlag)
+{
+    const std::pair<int32_t, const char*> cases[] = {
+        {0, "100000"}, {3, "000100"}, {4, "000001"}, {5, "000010"}};
+    for (const auto& [mode, expected] : cases)
+    {
+        mConsole->mMasterStripBottomMode.SetValue(mode);
+        mConsole->UpdateMasterStripBottomModeFlags();
+        std::string flags;
+        for (int32_t flag = 0; flag < cDM_BottomModeFlagCount; ++flag)
+            flags += DM_BottomModeFlag(*mConsole, flag).GetValue() ? '1' : '0';
+        EXPECT_EQ(flags, expected) << "mode " << mode;
+    }
+}
+
+TEST_F(DM_HardwareValues, ASidecarBeyondTheSixthTakesTheFirstOnesPlace)
+{
+    DM_FaderBankingInfo banking;
+    banking.mEntries.fill(-1);
+    banking.mEntries[2] = 1;
+    mConsole->mNumberFadersInBank.SetValue(banking);
+    EXPECT_EQ(mConsole->GetSidecarBankOffset(6), 17);
+    EXPECT_THAT(TakeReports(),
+                HasSubstr("inSideCarIndex>=0 && inSideCarIndex<eFOHUnit_SidecarCount"));
 }
 } // namespace

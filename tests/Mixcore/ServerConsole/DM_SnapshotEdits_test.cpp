@@ -20,6 +20,8 @@ class Kt_MIDIOut : public DM_IF_ConsoleHardware
 public:
     void WriteHubOutputMutes(bool) override {}
     void WriteStageRackOutputMutes(bool) override {}
+    void WriteHubInputSettings(int32_t, bool) override {}
+    void WriteStageRackInputSettings(int32_t, bool) override {}
     void WriteStageOutputEnables(bool) override {}
     void SendMIDI(const DM_MIDIMsg& inMessage) override { mSent.push_back(inMessage); }
     std::vector<DM_MIDIMsg> mSent;
