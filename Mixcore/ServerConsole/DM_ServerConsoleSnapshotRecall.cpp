@@ -46,15 +46,8 @@ void DM_ServerConsole::RecallSnapshot(int32_t inNumber, bool inRestart)
 
 void DM_ServerConsole::RecallSelectedSnapshots()
 {
-    if (mSnapshotSystemIsDisabled.GetValue())
+    if (!CanRecallSnapshot(-1))
         return;
-    if (DM_PropertyBase::GetPreviewMode() != ePreviewMode_Online &&
-        (mPropagateModeActive.GetValue() || mSnapshotEditModeActive.GetValue()))
-    {
-        Cmn_Trace("Selected snapshots would have been recalled, but edit or propagate mode is "
-                  "active...\n");
-        return;
-    }
     AddSnapshotHistoryComment("recalling ", -1, RecallHistoryFlags());
     const FX_RackHoldScope rackHold;
     int32_t position = 0;
