@@ -112,34 +112,26 @@ inline DM_Property<bool>& DM_SpillActive(DM_SharedConsole& inConsole)
 
 // ---- Control-surface indicators ----
 
-// The fourteen bank-shown flags (0-5: the input banks from layout positions 1, 9 .. 41; 6:
-// FX-return bank 1; 7-12: the input banks from positions 49 .. 89; 13: FX-return bank 2), then the
-// six flags of the master strips' bottom mode (modes 0, 1, 2, 3, 5, 4 in that order).
-// Provisional places: no spare run of console switches is long enough, so the flags take spare
-// switches that nothing else uses, scattered, until the members meant for them are known.
+// The surface's indicators, one per strip group of the strips overview (the overview's group
+// numbers are these indexes): fourteen bank-shown flags (0-5: the input banks from layout
+// positions 1, 9 .. 41; 6: FX-return bank 1; 7-12: the input banks from positions 49 .. 89; 13:
+// FX-return bank 2), then the six flags of the master strips' bottom mode (modes 0, 1, 2, 3, 5, 4
+// in that order: auxes 1-8, auxes 9-16, personal-monitor mixes, matrixes, groups, VCAs), then the
+// mains, which the surface always shows. By default the bottom mode is 5, so groups and mains are on.
 inline constexpr int32_t cDM_BankShownFlagCount = 14;
 inline constexpr int32_t cDM_BottomModeFlagCount = 6;
-inline constexpr int32_t cDM_BankShownStageSwitchCount = 12;
+inline constexpr int32_t cDM_NumberGroupIndicators = 21;
+inline DM_Property<bool>& DM_GroupIndicator(DM_SharedConsole& inConsole, int32_t inGroup)
+{
+    return inConsole.mOptionSwitches[inGroup];
+}
 inline DM_Property<bool>& DM_BankShownFlag(DM_SharedConsole& inConsole, int32_t inFlag)
 {
-    if (inFlag < cDM_BankShownStageSwitchCount)
-        return inConsole.mStageCardSwitches[inFlag];
-    return inConsole.mMADISwitches[inFlag - cDM_BankShownStageSwitchCount];
+    return DM_GroupIndicator(inConsole, inFlag);
 }
-inline constexpr int32_t cDM_BottomModeSnapshotSwitchCount = 3;
 inline DM_Property<bool>& DM_BottomModeFlag(DM_SharedConsole& inConsole, int32_t inFlag)
 {
-    if (inFlag < cDM_BottomModeSnapshotSwitchCount)
-        return inConsole.mSnapshotMoreOptions[1 + inFlag];
-    switch (inFlag)
-    {
-    case 3:
-        return inConsole.mScriptSwitches[2];
-    case 4:
-        return inConsole.mModuleSwitch;
-    default:
-        return inConsole.mInteractionSwitches[0];
-    }
+    return DM_GroupIndicator(inConsole, cDM_BankShownFlagCount + inFlag);
 }
 
 // ---- Effect rack ----
@@ -398,13 +390,6 @@ inline DM_Property<int32_t>& DM_SafeButtonMode(DM_SharedConsole& inConsole)
 {
     return inConsole.mInteractionValue;
 }
-// The strips overview's indicator of each strip group (0 to 20), beside the group routing
-// indicators' mode.
-inline DM_Property<bool>& DM_GroupIndicator(DM_SharedConsole& inConsole, int32_t inGroup)
-{
-    return inConsole.mOptionSwitches[inGroup];
-}
-inline constexpr int32_t cDM_NumberGroupIndicators = 21;
 // Snapshot scope editing: a click on a strip toggles its temporary propagate scope; and the flag
 // that selection requests carry as their second byte while the select buttons edit scope.
 // The snapshot group's three switches are the cross-fade's and the apply's (below), so these two

@@ -220,6 +220,22 @@ TEST_F(DM_HardwareValues, EachBottomModeRaisesItsOwnFlag)
     }
 }
 
+// The strips overview lights the group that the surface shows: its group numbers 14 to 19 are
+// auxes 1-8, auxes 9-16, personal-monitor mixes, matrixes, groups and VCAs; 20, the mains, stays on.
+TEST_F(DM_HardwareValues, TheBottomModeLightsTheOverviewGroupTheSurfaceShows)
+{
+    const std::pair<int32_t, int32_t> cases[] = {{0, 14}, {1, 15}, {2, 16}, {3, 17}, {5, 18}, {4, 19}};
+    for (const auto& [mode, group] : cases)
+    {
+        mConsole->mMasterStripBottomMode.SetValue(mode);
+        mConsole->UpdateMasterStripBottomModeFlags();
+        for (int32_t other = cDM_BankShownFlagCount; other < cDM_NumberGroupIndicators - 1; ++other)
+            EXPECT_EQ(DM_GroupIndicator(*mConsole, other).GetValue(), other == group)
+                << "mode " << mode << ", group " << other;
+        EXPECT_TRUE(DM_GroupIndicator(*mConsole, cDM_NumberGroupIndicators - 1).GetValue());
+    }
+}
+
 TEST_F(DM_HardwareValues, ASidecarBeyondTheSixthTakesTheFirstOnesPlace)
 {
     DM_FaderBankingInfo banking;
