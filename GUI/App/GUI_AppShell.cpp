@@ -107,9 +107,11 @@ void GUI_AppShell::SetFooterMessage(int32_t inPriority, const Cmn_String& inText
     mApp.FooterMessages().SetFooterMessage(inPriority, inText, inTime);
 }
 
-void GUI_AppShell::SendCommand(int32_t inDomain, int32_t inCommand)
+void GUI_AppShell::SendCommand(int32_t inDomain, int32_t inCommand, int32_t inFirst,
+                               int32_t inSecond, int32_t inThird)
 {
-    mConsole.mCommanders[0].RequestValue(DM_Command{inDomain, inCommand, {0, 0, 0}});
+    mConsole.mCommanders[0].RequestValue(
+        DM_Command{inDomain, inCommand, {inFirst, inSecond, inThird}});
 }
 
 void GUI_AppShell::RequestActivePage(int32_t inPage)

@@ -26,7 +26,8 @@ public:
 
     void SetModifierKey(EGUI_ModifierKey inKey, bool inDown) override;
     void SetFooterMessage(int32_t inPriority, const Cmn_String& inText, int32_t inTime) override;
-    void SendCommand(int32_t inDomain, int32_t inCommand) override;
+    void SendCommand(int32_t inDomain, int32_t inCommand, int32_t inFirst, int32_t inSecond,
+                     int32_t inThird) override;
     void RequestActivePage(int32_t inPage) override;
     void RequestPreviewMode(int32_t inMode) override;
     void SelectStrip(uint16_t inStripType) override;

@@ -1,6 +1,7 @@
 #include "GUI/App/GUI_ModeWatchers.h"
 
 #include "GUI/Toolkit/Alerts/GUI_AlertPage.h"
+#include "GUI/Toolkit/Page/GUI_Shell.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Events/DM_Event.h"
@@ -25,11 +26,6 @@ constexpr int32_t cMultiAssignToMuteGroup = 5;
 constexpr int32_t cRouteToSelected = 7;
 constexpr int32_t cUnassignedEncoder = -1000;
 constexpr int32_t cChannelControlEncoders = 8;
-
-void SendModeCommand(DM_SharedConsole& inConsole, int32_t inDomain, int32_t inCommand)
-{
-    inConsole.mCommanders[0].RequestValue(DM_Command{inDomain, inCommand, {0, 0, 0}});
-}
 
 // Requests go through the writer to the data model; nothing changes here until it answers.
 template <class T> void AskDataModel(DM_Property<T>& inProperty, const T& inValue)
@@ -160,8 +156,8 @@ GUI_MultiSelectAlert::GUI_MultiSelectAlert(DM_SharedConsole& inConsole, bool inI
 
 void GUI_MultiSelectAlert::OnLeftButton()
 {
-    SendModeCommand(mConsole, cModeCommandDomain,
-                    mInputs ? cEndInputMultiSelect : cEndOutputMultiSelect);
+    GUI_Shell::Get().SendCommand(cModeCommandDomain,
+                                 mInputs ? cEndInputMultiSelect : cEndOutputMultiSelect);
 }
 
 void GUI_MultiSelectAlert::UpdateWindow()
@@ -257,7 +253,7 @@ void GUI_SelectButtonModeAlert::OnUpdateCommand()
 
 void GUI_SelectButtonModeAlert::OnLeftButton()
 {
-    SendModeCommand(mConsole, cModeCommandDomain, cEndSelectButtonMode);
+    GUI_Shell::Get().SendCommand(cModeCommandDomain, cEndSelectButtonMode);
 }
 
 void GUI_SelectButtonModeAlert::OnRightButton()
@@ -598,7 +594,7 @@ void GUI_InstallModeWatchers(DM_SharedConsole& inConsole)
                       {"Flip to Faders Active", "Flip to Faders is currently active."},
                       {nullptr, nullptr, "Exit Flip to Faders", "OK"},
                       [console]
-                      { SendModeCommand(*console, cModeCommandDomain, cEndFlipToFaders); });
+                      { GUI_Shell::Get().SendCommand(cModeCommandDomain, cEndFlipToFaders); });
     new GUI_ModeAlert(DM_MuteGroupsDisabledAlert(inConsole), 3,
                       {"Mute Groups Disabled", "Mute groups are currently disabled."},
                       {nullptr, nullptr, "Enable Mute Groups", "OK"},

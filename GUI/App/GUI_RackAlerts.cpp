@@ -52,10 +52,7 @@ public:
     {
         SetResponses(cRackCloseResponse, GetRightResponse(), GetFarLeftResponse());
     }
-    void OnRightButton() override
-    {
-        mConsole.mCommanders[0].RequestValue(DM_Command{1, 10, {1, 0, 0}});
-    }
+    void OnRightButton() override { GUI_Shell::Get().SendCommand(1, 10, 1); }
 
 private:
     DM_SharedConsole& mConsole;

@@ -1,5 +1,6 @@
 #include "GUI/Client/GUI_MTCOptionControls.h"
 
+#include "GUI/Toolkit/Page/GUI_Shell.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 
 namespace
@@ -25,7 +26,7 @@ void GUI_MTCFrameRateChoiceSource::SetChoice(int32_t inChoice, int32_t, int32_t)
     if (console == nullptr)
         return;
     // Stops the generator; while it was generating, the current time code returns to the start.
-    console->mCommanders[0].RequestValue(DM_Command{7, 0, {0, 0, 0}});
+    GUI_Shell::Get().SendCommand(7, 0);
     const int32_t rate = inChoice - 1;
     DM_TimeCode start = console->mMTCStartTime.GetValue();
     if (!start.IsValid(rate))
@@ -76,6 +77,13 @@ Cmn_String GUI_MTCStartTimeEditInterface::GetText()
     DM_TimeCode code;
     GetTimeCode(code);
     return code.AsString(rate);
+}
+
+int32_t GUI_MTCStartTimeEditInterface::GetMaximum()
+{
+    DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    return console != nullptr ? LastTimeCodeWord(console->mMTCFrameRate.GetValue())
+                              : GUI_TimeCodeEditInterface::GetMaximum();
 }
 
 bool GUI_MTCStartTimeEditInterface::IsEnabled()

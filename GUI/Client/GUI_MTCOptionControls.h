@@ -35,6 +35,8 @@ class GUI_MTCStartTimeEditInterface : public GUI_TimeCodeEditInterface
 public:
     // The start time at the console's current frame rate.
     Cmn_String GetText() override;
+    // The last time code at the console's current frame rate.
+    int32_t GetMaximum() override;
     bool IsEnabled() override;
     void SetTimeCode(DM_TimeCode inTimeCode) override;
     void GetTimeCode(DM_TimeCode& outTimeCode) override;

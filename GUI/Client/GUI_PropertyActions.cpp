@@ -1,6 +1,7 @@
 #include "GUI/Client/GUI_PropertyActions.h"
 
 #include "GUI/Toolkit/Drawing/GUI_Utilities.h"
+#include "GUI/Toolkit/Page/GUI_Shell.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/Strips/DM_StripControlLookup.h"
@@ -172,16 +173,15 @@ void GUI_MatrixSendAction::OnPress(uint32_t)
     const DM_Property<bool>* on = BoolControl(strip, cSendOnControl + mSend);
     if (on == nullptr)
         return;
-    DM_Command command{cSendDomain, cSendSwitch, {strip->GetStripType().mValue, mSend, 0}};
+    const int32_t strip16 = strip->GetStripType().mValue;
     if (IsShiftActive(*console))
     {
-        command.mCommand = cSendHold;
-        command.mArguments[2] = 1;
         mMomentaryPress = true;
+        GUI_Shell::Get().SendCommand(cSendDomain, cSendHold, strip16, mSend, 1);
     }
     else
-        command.mArguments[2] = on->GetValue() ? 0 : 1;
-    console->mCommanders[0].RequestValue(command);
+        GUI_Shell::Get().SendCommand(cSendDomain, cSendSwitch, strip16, mSend,
+                                     on->GetValue() ? 0 : 1);
 }
 
 void GUI_MatrixSendAction::OnRelease()

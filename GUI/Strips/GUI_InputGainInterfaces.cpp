@@ -1,5 +1,6 @@
 #include "GUI/Strips/GUI_InputGainInterfaces.h"
 
+#include "GUI/Toolkit/Page/GUI_Shell.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/Model/DM_Control.h"
 #include "Mixcore/Public/Model/DM_LinearRescale.h"
@@ -60,8 +61,8 @@ void GUI_InputGainEditor::Send(int32_t inValue, bool inEvenWhenDisabled) const
     const DM_StripType target = GetTarget();
     if (console == nullptr || (IsDisabled() && !inEvenWhenDisabled) || !target.IsAnInput())
         return;
-    console->mCommanders[0].RequestValue(DM_Command{
-        IsGainMode() ? cSetGainDomain : cRightOffsetDomain, 0, {target.mValue, inValue, 0}});
+    GUI_Shell::Get().SendCommand(IsGainMode() ? cSetGainDomain : cRightOffsetDomain, 0,
+                                 target.mValue, inValue);
 }
 
 void GUI_InputGainEditInterface::SetValue(int32_t inValue)

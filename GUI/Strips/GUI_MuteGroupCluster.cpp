@@ -2,6 +2,7 @@
 
 #include "GUI/Client/GUI_PropertyActions.h"
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
+#include "GUI/Toolkit/Page/GUI_Shell.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 
@@ -20,8 +21,7 @@ void GUI_MuteGroupAction::OnPress(uint32_t)
 {
     DM_SharedConsole* console = DM_SharedConsole::GetConsole();
     if (console != nullptr)
-        console->mCommanders[0].RequestValue(
-            DM_Command{cMuteGroupDomain, cToggleGroup, {mGroup, 0, 0}});
+        GUI_Shell::Get().SendCommand(cMuteGroupDomain, cToggleGroup, mGroup);
 }
 
 int32_t GUI_MuteGroupAction::GetState()

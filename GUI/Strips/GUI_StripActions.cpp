@@ -1,5 +1,6 @@
 #include "GUI/Strips/GUI_StripActions.h"
 
+#include "GUI/Toolkit/Page/GUI_Shell.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Strips/DM_Strip.h"
@@ -37,10 +38,10 @@ DM_SharedConsole* Console()
     return DM_SharedConsole::GetConsole();
 }
 
-void SendCommand(DM_Commander& inCommander, int32_t inDomain, int32_t inCommand, int32_t inFirst,
-                 int32_t inSecond = 0, int32_t inThird = 0)
+// The GUI's own commander carries records that the GUI carries out itself.
+void ShowBank(DM_SharedConsole& inConsole, int32_t inDomain, int32_t inBank)
 {
-    inCommander.RequestValue(DM_Command{inDomain, inCommand, {inFirst, inSecond, inThird}});
+    DM_GUICommander(inConsole).RequestValue(DM_Command{inDomain, 0, {inBank, 0, 0}});
 }
 
 int32_t SelectMode(const DM_SharedConsole& inConsole)
@@ -76,7 +77,7 @@ void PressMute(DM_Strip* inStrip)
     console->RequestStripBoolControl(inStrip, &inStrip->mIsMuted, GUI_StripMuteAction::cMuteControl,
                                      !inStrip->mIsMuted.GetValue());
     if (inStrip->GetStripType().GetType() == eStripType_VCA)
-        SendCommand(console->mCommanders[0], cConsoleDomain, cVCAMuted, 0);
+        GUI_Shell::Get().SendCommand(cConsoleDomain, cVCAMuted, 0);
 }
 
 int32_t MuteState(const DM_Strip* inStrip)
@@ -121,8 +122,8 @@ void GUI_StripSafeAction::OnPress(uint32_t)
         return;
     if (IsInputSafeMode(*console, *mStrip, cSafeModeBank))
     {
-        SendCommand(console->mCommanders[0], cConsoleDomain, cToggleBankSafe,
-                    mStrip->GetStripType().mValue);
+        GUI_Shell::Get().SendCommand(cConsoleDomain, cToggleBankSafe,
+                                     mStrip->GetStripType().mValue);
         return;
     }
     const bool solo = IsInputSafeMode(*console, *mStrip, cSafeModeSolo);
@@ -355,7 +356,7 @@ void GUI_StripGroupAction::SelectGroup(DM_SharedConsole& inConsole, bool inShift
     DM_Strip* targetStrip = GUI_FindStrip(inConsole, target);
     if (!inShift && keepTarget && targetStrip != nullptr && targetStrip->mIsSelected.GetValue())
         GUI_RequestSelection(*targetStrip, true, true);
-    SendCommand(DM_GUICommander(inConsole), cShowBankDomain, 0, mBank);
+    ShowBank(inConsole, cShowBankDomain, mBank);
 }
 
 void GUI_StripGroupAction::ScopeGroup(DM_SharedConsole& inConsole)
@@ -373,9 +374,9 @@ void GUI_StripGroupAction::ScopeGroup(DM_SharedConsole& inConsole)
         return;
     }
     if (!strips.empty())
-        SendCommand(inConsole.mCommanders[0], cSnapshotDomain, cScopeStrips,
-                    strips.front()->GetStripType().mValue, strips.back()->GetStripType().mValue,
-                    select ? 1 : 0);
+        GUI_Shell::Get().SendCommand(cSnapshotDomain, cScopeStrips,
+                                     strips.front()->GetStripType().mValue,
+                                     strips.back()->GetStripType().mValue, select ? 1 : 0);
 }
 
 bool GUI_StripGroupAction::OnDoubleClick()
@@ -399,7 +400,7 @@ bool GUI_StripGroupAction::OnDoubleClick()
     DM_Strip* target = GUI_FindStrip(*console, console->GetLastTarget(IsInputGroup() ? 0 : 1));
     if (target != nullptr && target->mIsSelected.GetValue())
         GUI_RequestSelection(*target, true, true);
-    SendCommand(DM_GUICommander(*console), cShowBankDomain, 0, mBank);
+    ShowBank(*console, cShowBankDomain, mBank);
     return true;
 }
 
@@ -430,7 +431,7 @@ void GUI_ClearSolosAction::OnPress(uint32_t)
              console->mConsoleCounters[cDM_SoloedOutputsCounter].GetValue() != 0)
         which = 2;
     if (which >= 0)
-        SendCommand(console->mCommanders[0], cClearSolosDomain, which, 0);
+        GUI_Shell::Get().SendCommand(cClearSolosDomain, which, 0);
 }
 
 bool GUI_MuteGroupAssignAction::IsDisabled()

@@ -3,6 +3,7 @@
 #include "GUI/Settings/GUI_Mixcore.h"
 #include "GUI/Strips/GUI_StripActions.h"
 #include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
+#include "GUI/Toolkit/Page/GUI_Shell.h"
 #include "GUI/Toolkit/Panes/GUI_MultiStatePane.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
@@ -58,8 +59,8 @@ void GUI_ToggleStripScope(DM_Strip& inStrip)
         GUI_RequestSelection(inStrip, include, GUI_IsShiftHeld(*console));
         return;
     }
-    console->mCommanders[0].RequestValue(DM_Command{
-        cColumnSnapshotDomain, cColumnScopeStrips, {strip.mValue, strip.mValue, include ? 1 : 0}});
+    GUI_Shell::Get().SendCommand(cColumnSnapshotDomain, cColumnScopeStrips, strip.mValue,
+                                 strip.mValue, include ? 1 : 0);
 }
 
 // ---- Base ----

@@ -3,6 +3,7 @@
 #include "GUI/Strips/GUI_StripFader.h"
 #include "GUI/Strips/GUI_StripMenus.h"
 #include "GUI/Toolkit/Menus/GUI_PopupMenu.h"
+#include "GUI/Toolkit/Page/GUI_Shell.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Strips/DM_Strip.h"
@@ -41,11 +42,6 @@ int32_t MenuSelectMode(const DM_SharedConsole& inConsole)
 bool IsConfigMode(DM_SharedConsole& inConsole)
 {
     return DM_ConfigModeSwitch(inConsole).GetValue();
-}
-
-void SendRecord(DM_SharedConsole& inConsole, int32_t inDomain, int32_t inCommand, int32_t inFirst)
-{
-    inConsole.mCommanders[0].RequestValue(DM_Command{inDomain, inCommand, {inFirst, 0, 0}});
 }
 
 // The layout's last used place (its strip count less one, as the layout counts).
@@ -176,7 +172,7 @@ void GUI_StripFader::RequestStereo(DM_SharedConsole& inConsole, bool inStereo)
         if (channel.mIsSelected.GetValue() && channel.mIsStereo.GetValue() != inStereo)
             GUI_RequestSelection(channel, false, true);
     }
-    SendRecord(inConsole, cStereoDomain, 0, 0);
+    GUI_Shell::Get().SendCommand(cStereoDomain, 0, 0);
 }
 
 void GUI_StripFader::OnPopupText(const Cmn_String& inText, int32_t inFirst, int32_t inSecond)
@@ -194,18 +190,18 @@ void GUI_StripFader::OnPopupText(const Cmn_String& inText, int32_t inFirst, int3
     else if ((inText == cMakeStereoCommand || inText == cSplitToMonoCommand) && mStrip != nullptr)
         RequestStereo(*console, inText == cMakeStereoCommand);
     else if (inText == cMoveHereCommand && mStrip != nullptr)
-        SendRecord(*console, cMoveDomain, 0, mStrip->GetStripType().GetIndex());
+        GUI_Shell::Get().SendCommand(cMoveDomain, 0, mStrip->GetStripType().GetIndex());
     else if (inText == cInsertBlankCommand)
     {
         if (mStrip != nullptr && mStrip->mIsSelected.GetValue())
-            SendRecord(*console, cBlanksDomain, cBlankBeforeSelected, 0);
+            GUI_Shell::Get().SendCommand(cBlanksDomain, cBlankBeforeSelected, 0);
         else
-            SendRecord(*console, cBlanksDomain, cBlankAtPlace, GetLayoutPosition());
+            GUI_Shell::Get().SendCommand(cBlanksDomain, cBlankAtPlace, GetLayoutPosition());
     }
     else if (inText == cRemoveBlankCommand)
-        SendRecord(*console, cBlanksDomain, cRemoveBlank, GetLayoutPosition());
+        GUI_Shell::Get().SendCommand(cBlanksDomain, cRemoveBlank, GetLayoutPosition());
     else if (inText == cRemoveAllBlanksCommand)
-        SendRecord(*console, cBlanksDomain, cRemoveAllBlanks, 0);
+        GUI_Shell::Get().SendCommand(cBlanksDomain, cRemoveAllBlanks, 0);
     else if (inText == cLatchCommand || inText == cUnlatchCommand)
         DM_FlexChannelStrip(*console).RequestValue(
             inText == cLatchCommand && mStrip != nullptr ? mStrip->GetStripType() : DM_StripType());

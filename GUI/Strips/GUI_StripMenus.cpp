@@ -1,6 +1,7 @@
 #include "GUI/Strips/GUI_StripMenus.h"
 
 #include "GUI/Toolkit/Menus/GUI_PopupMenu.h"
+#include "GUI/Toolkit/Page/GUI_Shell.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/Strips/DM_Strip.h"
 
@@ -42,14 +43,12 @@ void GUI_AddStripCopyItems(GUI_PopupMenu& ioMenu, DM_SharedConsole& inConsole, D
 bool GUI_HandleStripCopyCommand(DM_SharedConsole& inConsole, DM_Strip& inStrip,
                                 const Cmn_String& inCommand)
 {
-    DM_Commander& commander = inConsole.mCommanders[0];
+    GUI_Shell& shell = GUI_Shell::Get();
     if (inCommand == cGUI_CopyStripCommand)
-        commander.RequestValue(
-            DM_Command{cMenuConsoleDomain, cMenuCopyStrip, {inStrip.GetStripType().mValue, 0, 0}});
+        shell.SendCommand(cMenuConsoleDomain, cMenuCopyStrip, inStrip.GetStripType().mValue);
     else if (inCommand == cGUI_PasteStripCommand)
-        commander.RequestValue(DM_Command{cMenuConsoleDomain,
-                                          cMenuPasteStrip,
-                                          {inStrip.GetStripType().IsAnInput() ? 1 : 0, 0, 0}});
+        shell.SendCommand(cMenuConsoleDomain, cMenuPasteStrip,
+                          inStrip.GetStripType().IsAnInput() ? 1 : 0);
     else
         return false;
     return true;

@@ -7,6 +7,7 @@
 #include "GUI/Strips/GUI_StripMeter.h"
 #include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
 #include "GUI/Toolkit/Menus/GUI_PopupMenu.h"
+#include "GUI/Toolkit/Page/GUI_Shell.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Strips/DM_Strip.h"
@@ -124,8 +125,8 @@ void GUI_StripsBankPane::ScopeBank(bool inOn) const
     {
         if (!bySelection)
         {
-            console->mCommanders[0].RequestValue(
-                DM_Command{cBankSnapshotDomain, cBankScopeStrips, {first, last, inOn ? 1 : 0}});
+            GUI_Shell::Get().SendCommand(cBankSnapshotDomain, cBankScopeStrips, first, last,
+                                         inOn ? 1 : 0);
             continue;
         }
         const bool flag = DM_ScopeSelection(*console).GetValue();
@@ -225,8 +226,7 @@ void GUI_StripsBankPane::OnLButtonUp(uint32_t, int32_t, int32_t)
             return;
         target = last + 1;
     }
-    console->mCommanders[0].RequestValue(
-        DM_Command{cMoveStripsDomain, 0, {target + mSlotBase, 0, 0}});
+    GUI_Shell::Get().SendCommand(cMoveStripsDomain, 0, target + mSlotBase);
 }
 
 // ---- Scope bank ----

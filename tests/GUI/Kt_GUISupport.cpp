@@ -45,9 +45,12 @@ void FakeShell::SetFooterMessage(int32_t inPriority, const Cmn_String& inText, i
     log.push_back(Line("footer %d ", inPriority) + inText.c_str() + Line(" %d", inTime));
 }
 
-void FakeShell::SendCommand(int32_t inDomain, int32_t inCommand)
+void FakeShell::SendCommand(int32_t inDomain, int32_t inCommand, int32_t inFirst, int32_t inSecond,
+                            int32_t inThird)
 {
     log.push_back(Line("command %d %d", inDomain, inCommand));
+    if (commander != nullptr)
+        commander->RequestValue(DM_Command{inDomain, inCommand, {inFirst, inSecond, inThird}});
 }
 
 void FakeShell::RequestActivePage(int32_t inPage)

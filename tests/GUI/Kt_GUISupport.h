@@ -3,12 +3,13 @@
 // driven through the display's own input path.
 #pragma once
 
-#include "GUI/Toolkit/Page/GUIPage.h"
 #include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
+#include "GUI/Toolkit/Page/GUIPage.h"
 #include "GUI/Toolkit/Page/GUI_HelpText.h"
-#include "GUI/Toolkit/Panes/GUI_Pane.h"
 #include "GUI/Toolkit/Page/GUI_Shell.h"
+#include "GUI/Toolkit/Panes/GUI_Pane.h"
 #include "LSCmn/Cmn_String.h"
+#include "Mixcore/Public/Messages/DM_CommandMessage.h"
 #include "Platform/GUI/Plt_HeadlessDisplay.h"
 #include "tests/Platform/GUI/Kt_Desk.h"
 
@@ -45,6 +46,7 @@ public:
     std::set<std::string> alertLabels;
     std::set<int32_t> alertCodes;
     bool alertCopies = false;
+    DM_Commander* commander = nullptr;
     std::vector<std::string> log;
 
     bool HasConsole() const override { return console; }
@@ -54,7 +56,9 @@ public:
     bool IsSurfaceControlDown() const override { return surfaceControl; }
     void SetModifierKey(EGUI_ModifierKey inKey, bool inDown) override;
     void SetFooterMessage(int32_t inPriority, const Cmn_String& inText, int32_t inTime) override;
-    void SendCommand(int32_t inDomain, int32_t inCommand) override;
+    // Logged, and sent on the commander when the test names one, as the application's shell does.
+    void SendCommand(int32_t inDomain, int32_t inCommand, int32_t inFirst, int32_t inSecond,
+                     int32_t inThird) override;
     void RequestActivePage(int32_t inPage) override;
     void RequestPreviewMode(int32_t inMode) override;
     void SelectStrip(uint16_t inStripType) override;

@@ -45,8 +45,12 @@ public:
     // A footer message of priority 0 to 10; a negative time takes the priority's default, an empty
     // text clears the priority.
     virtual void SetFooterMessage(int32_t inPriority, const Cmn_String& inText, int32_t inTime) {}
-    // The command record {domain, command, 0, 0, 0} on the console's commander property.
-    virtual void SendCommand(int32_t inDomain, int32_t inCommand) {}
+    // The command record {domain, command, first, second, third} on the console's commander
+    // property: every command request of the GUI leaves here.
+    virtual void SendCommand(int32_t inDomain, int32_t inCommand, int32_t inFirst = 0,
+                             int32_t inSecond = 0, int32_t inThird = 0)
+    {
+    }
     // Requests on the console's page-request and preview-mode properties.
     virtual void RequestActivePage(int32_t inPage) {}
     virtual void RequestPreviewMode(int32_t inMode) {}

@@ -1,6 +1,7 @@
 // The value behind a time-code entry: a time-code word (frames, seconds, minutes, hours) held
-// where the user of the entry keeps it. The entry edits the fields itself, so the numeric limits
-// and steps here are nominal; the subclass reads and writes the word and gives the idle text.
+// where the user of the entry keeps it. The word's limits are the first and the last time code of
+// the frame rate, so that an entry taken to an end lands on a time that exists; one step is one
+// frame. The subclass reads and writes the word and gives the idle text.
 #pragma once
 
 #include "GUI/Toolkit/Text/GUI_NumericEditInterface.h"
@@ -20,7 +21,8 @@ public:
         SetTimeCode(DM_TimeCode{static_cast<uint32_t>(inValue)});
     }
     int32_t GetMinimum() override { return 0; }
-    int32_t GetMaximum() override { return 99; }
+    // The last time code of the fastest rate; a user that knows its rate narrows it.
+    int32_t GetMaximum() override { return LastTimeCodeWord(cNumberTimeCodeFrameRates - 1); }
     int32_t GetStepSize(bool /*fine*/) override { return 1; }
     bool IsHighlighted() override { return false; }
     bool IsEnabled() override { return true; }
@@ -29,4 +31,18 @@ public:
 
 protected:
     ~GUI_TimeCodeEditInterface() = default;
+
+    // 23:59:59 and the rate's last frame, as a word.
+    static int32_t LastTimeCodeWord(int32_t inFrameRateIndex)
+    {
+        const auto last = [inFrameRateIndex](ETimeCodeField inField)
+        {
+            return DM_TimeCode::GetFieldMax(inField, inFrameRateIndex);
+        };
+        return static_cast<int32_t>(DM_TimeCode::Make(last(eTimeCodeField_Hours),
+                                                      last(eTimeCodeField_Minutes),
+                                                      last(eTimeCodeField_Seconds),
+                                                      last(eTimeCodeField_Frames), inFrameRateIndex)
+                                        .mValue);
+    }
 };

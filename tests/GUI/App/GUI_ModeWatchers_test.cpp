@@ -3,6 +3,9 @@
 // each builds, and the lock screen's hold on the alerts.
 #include "GUI/App/GUI_ModeWatchers.h"
 
+#include "GUI/App/GUIApp.h"
+#include "GUI/App/GUI_AppShell.h"
+
 #include "GUI/Toolkit/Alerts/GUI_AlertPage.h"
 #include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
@@ -76,6 +79,8 @@ protected:
     Kt::Kt_RecordingWriter mWriter;
     std::unique_ptr<DM_SharedConsole> mConsole = std::make_unique<DM_SharedConsole>(nullptr);
     DM_SharedConsole& c = *mConsole;
+    // The application's shell sends the command records.
+    GUI_AppShell mShell{theApp, c};
 };
 
 // Each blocker, once open, closes the other two; its left button ends its own mode, enters config

@@ -3,6 +3,8 @@
 // order, in a recording writer), and the conversion notice's hold on the input-card alert.
 #include "GUI/App/GUI_RackAlerts.h"
 
+#include "GUI/App/GUIApp.h"
+#include "GUI/App/GUI_AppShell.h"
 #include "GUI/App/GUI_HardwareAlerts.h"
 #include "GUI/Toolkit/Alerts/GUI_AlertPage.h"
 #include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
@@ -34,11 +36,11 @@ template <class T> Bytes RackRequest(const DM_PropertyBase& inProperty, const T&
     return Bytes(data, data + request.Size());
 }
 
-class RackPaneShell : public GUI_Shell
+// The application's shell, which sends the command records, with the panes it shows recorded.
+class RackPaneShell : public GUI_AppShell
 {
 public:
-    RackPaneShell() { GUI_Shell::Install(this); }
-    ~RackPaneShell() override { GUI_Shell::Install(nullptr); }
+    explicit RackPaneShell(DM_SharedConsole& inConsole) : GUI_AppShell(theApp, inConsole) {}
     void ShowOptionsPane(int32_t inPane, bool inSwitch) override
     {
         panes.push_back(std::to_string(inPane) + (inSwitch ? " with page" : ""));
@@ -75,10 +77,10 @@ protected:
                    {
                        mDisplay.Inject(inInput);
                    }};
-    RackPaneShell mShell;
     Kt::Kt_RecordingWriter mWriter;
     std::unique_ptr<DM_SharedConsole> mConsole = std::make_unique<DM_SharedConsole>(nullptr);
     DM_SharedConsole& c = *mConsole;
+    RackPaneShell mShell{c};
 };
 
 TEST_F(GUI_RackAlertsTest, TheConversionNoticeNamesWhatToVerify)

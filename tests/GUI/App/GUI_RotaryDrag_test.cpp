@@ -3,34 +3,22 @@
 // on the page on screen, bound to a channel's control, is dragged through the window system's
 // input one pixel at a time. Mixcore applies each strip request, and the knob shows the value
 // that the data model settles on once the notifications are back.
-#include "GUI/App/GUIApp.h"
 #include "GUI/Client/GUI_RotaryControlInterface.h"
 #include "GUI/Client/GUI_RotaryPane.h"
-#include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
 #include "GUI/Toolkit/Page/GUIPage.h"
-#include "LSCmn/Cmn_EventManager.h"
-#include "LSCmn/Cmn_OrderedInit.h"
-#include "LSCmn/Cmn_Registry.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ValueChangedBehavior.h"
 #include "Mixcore/Public/Model/DM_Control.h"
 #include "Mixcore/Public/Strips/DM_StripControlLookup.h"
 #include "Mixcore/Public/Vocabulary/DM_ConsoleConversions.h"
-#include "Platform/GUI/Plt_HeadlessDisplay.h"
-#include "Platform/GUI/Plt_MessageQueue.h"
-#include "tests/GUI/Kt_ServeUntil.h"
-#include "tests/Support/Kt_Child.h"
+#include "tests/GUI/App/Kt_AppWithDataModel.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
 #include <memory>
 
 namespace
 {
-// How long the data model may take to settle; only a failing test waits that long.
-constexpr auto cSettleTime = std::chrono::seconds(30);
 // The knob's place on the page, and the page's top on the screen.
 constexpr Plt_Point cKnobAt{300, 200};
 constexpr int32_t cPageTop = 48;
@@ -48,47 +36,7 @@ private:
     GUI_RotaryPane* mKnob;
 };
 
-class GUIRotaryDrag : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        gBitmapMap.SetPackPath(KT_IMAGE_PACK);
-        // As the GUI program's first steps: the registry and the other program-wide services.
-        Cmn_OrderedInit(nullptr, EOrderedInitPriority_Run);
-        Cmn_Preferences::SetRoot("Software\\Halvorn\\Kestro");
-        mDataModel = std::make_unique<Kt::Child>("Mixcore", std::vector<std::string>{"reset"});
-        auto display = std::make_unique<Plt_HeadlessDisplay>();
-        mDisplay = display.get();
-        theApp.UseDisplay(std::move(display));
-        ASSERT_EQ(theApp.InitInstance(false), eGUI_StartResult_Running);
-        mConsole = theApp.GetConsole();
-        ASSERT_NE(mConsole, nullptr);
-    }
-    void TearDown() override
-    {
-        theApp.Teardown();
-        if (mDataModel)
-        {
-            mDataModel->Kill(SIGTERM);
-            EXPECT_EQ(mDataModel->Wait(), 0);
-        }
-    }
-
-    // Serves window messages and the data model's notifications until the condition holds.
-    template <class Condition> bool ServeUntil(Condition inCondition)
-    {
-        return KtGUI::ServeUntil(inCondition, cSettleTime);
-    }
-    void Pointer(Plt_RawInput::EKind inKind, int32_t inX, int32_t inY)
-    {
-        mDisplay->Inject(Plt_RawInput::Pointer(inKind, inX, inY));
-    }
-
-    std::unique_ptr<Kt::Child> mDataModel;
-    Plt_HeadlessDisplay* mDisplay = nullptr;
-    DM_SharedConsole* mConsole = nullptr;
-};
+using GUIRotaryDrag = KtGUI::AppWithDataModel;
 } // namespace
 
 TEST_F(GUIRotaryDrag, ADragOf60PixelsTakesTheChannelsControlToItsTopAndTheKnobShowsIt)

@@ -3,33 +3,21 @@
 // a strips overview stands on a page window of the test's own above the GUI's pages. A drag of a
 // fader's cap through the window system's input moves the console's fader in Mixcore; a second
 // client of the data model (its own process) then sets the fader, and the cap moves on screen.
-#include "GUI/App/GUIApp.h"
 #include "GUI/Strips/GUI_StripFader.h"
 #include "GUI/Strips/GUI_StripsPane.h"
-#include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
 #include "GUI/Toolkit/Page/GUIPage.h"
-#include "LSCmn/Cmn_EventManager.h"
-#include "LSCmn/Cmn_OrderedInit.h"
-#include "LSCmn/Cmn_Registry.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ValueChangedBehavior.h"
 #include "Mixcore/Public/Strips/DM_Strip.h"
-#include "Platform/GUI/Plt_HeadlessDisplay.h"
-#include "Platform/GUI/Plt_MessageQueue.h"
-#include "tests/Support/Kt_Child.h"
+#include "tests/GUI/App/Kt_AppWithDataModel.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
 #include <cstdio>
-#include <functional>
 #include <memory>
 
 namespace
 {
-// How long the data model may take to settle; only a failing test waits that long.
-constexpr auto cStripsSettleTime = std::chrono::seconds(30);
 constexpr int cStripsPeerLineMs = 30000;
 // The test's page window: the strips overview's height, low on the screen.
 constexpr Plt_Rect cTestPageFrame{0, 500, 1024, 744};
@@ -54,21 +42,14 @@ bool IsIndexLine(Plt_Pixel inPixel)
            Plt_GetBValue(colour) > 200;
 }
 
-class GUIStripsDrag : public testing::Test
+class GUIStripsDrag : public KtGUI::AppWithDataModel
 {
 protected:
     void SetUp() override
     {
-        gBitmapMap.SetPackPath(KT_IMAGE_PACK);
-        Cmn_OrderedInit(nullptr, EOrderedInitPriority_Run);
-        Cmn_Preferences::SetRoot("Software\\Halvorn\\Kestro");
-        mDataModel = std::make_unique<Kt::Child>("Mixcore", std::vector<std::string>{"reset"});
-        auto display = std::make_unique<Plt_HeadlessDisplay>();
-        mDisplay = display.get();
-        theApp.UseDisplay(std::move(display));
-        ASSERT_EQ(theApp.InitInstance(false), eGUI_StartResult_Running);
-        mConsole = theApp.GetConsole();
-        ASSERT_NE(mConsole, nullptr);
+        KtGUI::AppWithDataModel::SetUp();
+        if (HasFatalFailure())
+            return;
         CGUIPage::RegisterWindowClass();
         mPage = std::make_unique<CGUIPage>();
         mPage->Create(CGUIPage::cWindowClass, "Test Page", kWS_Popup | kWS_Visible, 0,
@@ -85,33 +66,9 @@ protected:
             mClient->Wait();
         }
         mPage.reset();
-        theApp.Teardown();
-        if (mDataModel)
-        {
-            mDataModel->Kill(SIGTERM);
-            EXPECT_EQ(mDataModel->Wait(), 0);
-        }
+        KtGUI::AppWithDataModel::TearDown();
     }
 
-    // Serves window messages and the data model's notifications until the condition holds.
-    bool ServeUntil(const std::function<bool()>& inCondition)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + cStripsSettleTime;
-        while (std::chrono::steady_clock::now() < deadline)
-        {
-            Plt_Msg message;
-            while (Plt_PeekMessage(message, kPM_Remove))
-                Plt_DispatchMessage(message);
-            if (inCondition())
-                return true;
-            gIF_EventManager->ProcessOneEvent(5);
-        }
-        return false;
-    }
-    void Pointer(Plt_RawInput::EKind inKind, int32_t inX, int32_t inY)
-    {
-        mDisplay->Inject(Plt_RawInput::Pointer(inKind, inX, inY));
-    }
     // The screen shows the cap's index line where the cap stands at inPosition.
     bool CapShownAt(GUI_StripFader& inFader, int32_t inPosition)
     {
@@ -120,10 +77,7 @@ protected:
         return IsIndexLine(mDisplay->Screen().GetPixel(cTestPageFrame.left + r.left + 7, y));
     }
 
-    std::unique_ptr<Kt::Child> mDataModel;
     std::unique_ptr<Kt::Child> mClient;
-    Plt_HeadlessDisplay* mDisplay = nullptr;
-    DM_SharedConsole* mConsole = nullptr;
     std::unique_ptr<CGUIPage> mPage;
 };
 } // namespace

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using testing::ElementsAre;
@@ -50,6 +51,7 @@ protected:
     {
         Kt::ConsoleInBlock::SetUp();
         DM_PropertyBase::SetRequestWriter(&mWriter);
+        mShell.commander = &mConsole->mCommanders[0];
     }
     void TearDown() override
     {
@@ -71,6 +73,7 @@ protected:
 
     Kt::Kt_RecordingWriter mWriter;
     GUI_MTCFrameRateChoiceSource mChoices;
+    KtGUI::FakeShell mShell;
     GUI_MTCStartTimeEditInterface mStartTime;
 };
 } // namespace
@@ -166,15 +169,28 @@ TEST_F(GUI_MTCOptionControlsTest, TheStartTimeIsShownAtTheCurrentRateAndRequeste
     mConsole->mMTCFrameRate.SetValue(1);
     EXPECT_EQ(std::string(mStartTime.GetText().c_str()), "10:09:08:07");
     EXPECT_EQ(mStartTime.GetValue(), static_cast<int32_t>(start.mValue));
-    EXPECT_EQ(mStartTime.GetMinimum(), 0);
-    EXPECT_EQ(mStartTime.GetMaximum(), 99);
-    EXPECT_EQ(mStartTime.GetStepSize(false), 1);
     EXPECT_FALSE(mStartTime.IsHighlighted());
 
     const DM_TimeCode typed = Code(0, 30, 0, 12);
     mStartTime.SetValue(static_cast<int32_t>(typed.mValue));
     EXPECT_THAT(TakeRequests(), ElementsAre(StartTime(typed)));
     EXPECT_EQ(mConsole->mMTCStartTime.GetValue(), start);
+}
+
+// An entry taken to either end lands on a time that exists at the console's rate: 00:00:00:00, or
+// 23:59:59 and the rate's last frame.
+TEST_F(GUI_MTCOptionControlsTest, TheStartTimesLimitsAreTheFirstAndLastTimeCodeOfTheRate)
+{
+    EXPECT_EQ(mStartTime.GetMinimum(), 0);
+    const std::pair<int32_t, int32_t> lastFrames[] = {{0, 23}, {1, 24}, {2, 29}, {3, 29}};
+    for (const auto& [rate, lastFrame] : lastFrames)
+    {
+        SCOPED_TRACE(rate);
+        mConsole->mMTCFrameRate.SetValue(rate);
+        const DM_TimeCode last{static_cast<uint32_t>(mStartTime.GetMaximum())};
+        EXPECT_EQ(last, Code(23, 59, 59, lastFrame));
+        EXPECT_TRUE(last.IsValid(rate));
+    }
 }
 
 // The frame-rate place of the time-code options as the options pane lays it out (the text pane,

@@ -80,6 +80,7 @@ protected:
     void SetUp() override
     {
         Kt::ConsoleInBlock::SetUp();
+        mShell.commander = &mConsole->mCommanders[0];
         DM_PropertyBase::SetRequestWriter(&mWriter);
         mDesk = std::make_unique<KtGUI::PageDesk>(Plt_Rect{0, 0, 600, 400});
     }

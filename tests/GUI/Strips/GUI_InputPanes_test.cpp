@@ -57,6 +57,7 @@ protected:
     void SetUp() override
     {
         Kt::ConsoleInBlock::SetUp();
+        mShell.commander = &mConsole->mCommanders[0];
         KtGUI::UseBuiltPack();
         DM_PropertyBase::SetRequestWriter(&mWriter);
         ASSERT_TRUE(mPreferences.Create(HKEY_CURRENT_USER, "Software\\Kestro Input Panes Test"));

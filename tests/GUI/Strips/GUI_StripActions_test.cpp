@@ -26,6 +26,7 @@ protected:
     void SetUp() override
     {
         Kt::ConsoleInBlock::SetUp();
+        mShell.commander = &mConsole->mCommanders[0];
         DM_PropertyBase::SetRequestWriter(&mWriter);
     }
     void TearDown() override

@@ -54,6 +54,7 @@ protected:
     void SetUp() override
     {
         Kt::ConsoleInBlock::SetUp();
+        mShell.commander = &mConsole->mCommanders[0];
         KtGUI::UseBuiltPack();
         DM_PropertyBase::SetRequestWriter(&mWriter);
         mDesk = std::make_unique<KtGUI::PageDesk>(Plt_Rect{0, 0, 100, 150});

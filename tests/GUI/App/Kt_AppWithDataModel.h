@@ -1,0 +1,68 @@
+// The GUI's application object in the test process against a running Mixcore: the data model
+// starts as its own program ("reset"), the application starts on a screen in memory, connects
+// its pipes and syncs; the test serves window messages and notifications until what it waits for
+// holds.
+#pragma once
+
+#include "GUI/App/GUIApp.h"
+#include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
+#include "LSCmn/Cmn_OrderedInit.h"
+#include "LSCmn/Cmn_Registry.h"
+#include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Platform/GUI/Plt_HeadlessDisplay.h"
+#include "tests/GUI/Kt_ServeUntil.h"
+#include "tests/Support/Kt_Child.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <memory>
+
+namespace KtGUI
+{
+class AppWithDataModel : public testing::Test
+{
+protected:
+    // How long the data model may take to settle; only a failing test waits that long.
+    static constexpr auto cSettleTime = std::chrono::seconds(30);
+
+    void SetUp() override
+    {
+        gBitmapMap.SetPackPath(KT_IMAGE_PACK);
+        // As the GUI program's first steps: the registry and the other program-wide services.
+        Cmn_OrderedInit(nullptr, EOrderedInitPriority_Run);
+        Cmn_Preferences::SetRoot("Software\\Halvorn\\Kestro");
+        mDataModel = std::make_unique<Kt::Child>("Mixcore", std::vector<std::string>{"reset"});
+        auto display = std::make_unique<Plt_HeadlessDisplay>();
+        mDisplay = display.get();
+        theApp.UseDisplay(std::move(display));
+        ASSERT_EQ(theApp.InitInstance(false), eGUI_StartResult_Running);
+        mConsole = theApp.GetConsole();
+        ASSERT_NE(mConsole, nullptr);
+    }
+    void TearDown() override
+    {
+        theApp.Teardown();
+        if (mDataModel)
+        {
+            mDataModel->Kill(SIGTERM);
+            EXPECT_EQ(mDataModel->Wait(), 0);
+        }
+    }
+
+    template <class Condition> bool ServeUntil(Condition inCondition)
+    {
+        return KtGUI::ServeUntil(inCondition, cSettleTime);
+    }
+    // A pointer event through the display's own input path.
+    void Pointer(Plt_RawInput::EKind inKind, int32_t inX, int32_t inY)
+    {
+        mDisplay->Inject(Plt_RawInput::Pointer(inKind, inX, inY));
+    }
+
+    std::unique_ptr<Kt::Child> mDataModel;
+    Plt_HeadlessDisplay* mDisplay = nullptr;
+    DM_SharedConsole* mConsole = nullptr;
+};
+} // namespace KtGUI
