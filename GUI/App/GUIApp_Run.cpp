@@ -7,8 +7,8 @@
 #include "GUI/App/GUI_IdleTarget.h"
 #include "GUI/App/GUI_ScreenshotRequest.h"
 #include "GUI/Frame/GUIFooter.h"
-#include "GUI/Toolkit/Page/GUIPage.h"
 #include "GUI/Toolkit/Drawing/GUI_Utilities.h"
+#include "GUI/Toolkit/Page/GUIPage.h"
 #include "IPC/IPC_Timer.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
@@ -68,7 +68,11 @@ int32_t CGUIApp::Run()
         return 0;
     mRunning = true;
     GUI_NamedEventHandler timecode(cGUI_TimecodeEventName,
-                                   [this] { mFooter->UpdateTimeCodeDisplay(); });
+                                   [this]
+                                   {
+                                       if (mFooter)
+                                           mFooter->UpdateTimeCodeDisplay();
+                                   });
     GUI_NamedEventHandler meters(cGUI_MeterDataEventName,
                                  [this]
                                  {

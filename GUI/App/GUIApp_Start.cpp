@@ -10,10 +10,10 @@
 #include "GUI/App/GUI_HardwareMonitorWindow.h"
 #include "GUI/App/GUI_HostWindow.h"
 #include "GUI/App/GUI_ModeWatchers.h"
-#include "GUI/App/GUI_PageBehaviors.h"
 #include "GUI/App/GUI_PaliskWindowWatcher.h"
 #include "GUI/App/GUI_RackAlerts.h"
 #include "GUI/Client/GUI_DMPipes.h"
+#include "GUI/Client/GUI_ShellBehaviors.h"
 #include "GUI/Client/GUI_SyncWatcher.h"
 #include "GUI/Frame/GUIFooter.h"
 #include "GUI/Frame/GUIHeader.h"
@@ -222,7 +222,8 @@ EGUI_StartResult CGUIApp::InitInstance(bool inAlreadyRunning)
 // The watchers that start-up itself installs before the windows exist.
 void CGUIApp::InstallWatchers()
 {
-    mConsole->mGUIActivePage.AddValueChangedBehavior(new GUI_ActivePageBehavior);
+    mConsole->mGUIActivePage.AddValueChangedBehavior(
+        new GUI_ActivePageHookBehavior<int32_t>(cGUI_ShowActivePageCode, false));
     GUI_InstallAlertWatchers(*mConsole);
     GUI_InstallModeWatchers(*mConsole);
     GUI_InstallRackAlerts(*mConsole);

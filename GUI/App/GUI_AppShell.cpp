@@ -52,6 +52,21 @@ CGUIPage* GUI_AppShell::GetPageOnScreen() const
     return mApp.GetActivePage();
 }
 
+CGUIPage* GUI_AppShell::GetPage(int32_t inPage) const
+{
+    return mApp.GetPage(inPage);
+}
+
+CGUIPage* GUI_AppShell::GetFooterWindow() const
+{
+    return mApp.GetFooter();
+}
+
+void GUI_AppShell::ShowActivePage()
+{
+    mApp.SetActivePage(mApp.GetActivePageNumber());
+}
+
 bool GUI_AppShell::IsConsoleLocked() const
 {
     return mConsole.GetImageValue(mConsole.mSystemLocked);

@@ -18,6 +18,9 @@ public:
     ~GUI_AppShell() override;
 
     CGUIPage* GetPageOnScreen() const override;
+    CGUIPage* GetPage(int32_t inPage) const override;
+    CGUIPage* GetFooterWindow() const override;
+    void ShowActivePage() override;
     bool HasConsole() const override { return true; }
     bool IsConsoleLocked() const override;
     bool IsInPreviewMode() const override;

@@ -47,8 +47,19 @@ public:
     std::set<int32_t> alertCodes;
     bool alertCopies = false;
     DM_Commander* commander = nullptr;
+    // The application's page table, the page on screen and the footer window; none by default.
+    CGUIPage* pages[7] = {};
+    CGUIPage* pageOnScreen = nullptr;
+    CGUIPage* footerWindow = nullptr;
     std::vector<std::string> log;
 
+    CGUIPage* GetPageOnScreen() const override { return pageOnScreen; }
+    CGUIPage* GetPage(int32_t inPage) const override
+    {
+        return inPage >= 0 && inPage < 7 ? pages[inPage] : nullptr;
+    }
+    CGUIPage* GetFooterWindow() const override { return footerWindow; }
+    void ShowActivePage() override { log.push_back("show active page"); }
     bool HasConsole() const override { return console; }
     bool IsConsoleLocked() const override { return locked; }
     bool IsInPreviewMode() const override { return preview; }

@@ -31,6 +31,11 @@ public:
 
     // The page window on screen; null when none.
     virtual CGUIPage* GetPageOnScreen() const { return nullptr; }
+    // One of the application's seven pages by number, and the footer window; null when none.
+    virtual CGUIPage* GetPage(int32_t inPage) const { return nullptr; }
+    virtual CGUIPage* GetFooterWindow() const { return nullptr; }
+    // Shows the page that the console's active-page property names and hides the others.
+    virtual void ShowActivePage() {}
     // The console replica exists.
     virtual bool HasConsole() const { return false; }
     virtual bool IsConsoleLocked() const { return false; }
