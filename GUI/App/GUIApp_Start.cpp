@@ -14,6 +14,7 @@
 #include "GUI/App/GUI_RackAlerts.h"
 #include "GUI/Client/GUI_DMPipes.h"
 #include "GUI/Client/GUI_ShellBehaviors.h"
+#include "GUI/Client/GUI_StartupBehaviors.h"
 #include "GUI/Client/GUI_SyncWatcher.h"
 #include "GUI/Frame/GUIFooter.h"
 #include "GUI/Frame/GUIHeader.h"
@@ -224,6 +225,7 @@ void CGUIApp::InstallWatchers()
 {
     mConsole->mGUIActivePage.AddValueChangedBehavior(
         new GUI_ActivePageHookBehavior<int32_t>(cGUI_ShowActivePageCode, false));
+    GUI_InstallStartupBehaviors(*mConsole);
     GUI_InstallAlertWatchers(*mConsole);
     GUI_InstallModeWatchers(*mConsole);
     GUI_InstallRackAlerts(*mConsole);

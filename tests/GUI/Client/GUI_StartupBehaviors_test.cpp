@@ -1,0 +1,104 @@
+// The start-up's page behaviours on a console of the test's own, installed as the start-up
+// installs them: which hook of the page on screen (or of every page) a change calls, and the
+// footer text of a graphic EQ's controls.
+#include "GUI/Client/GUI_StartupBehaviors.h"
+
+#include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Mixcore/Public/Model/DM_Control.h"
+#include "tests/GUI/Kt_GUISupport.h"
+#include "tests/GUI/Kt_HookPage.h"
+#include "tests/Mixcore/Public/Kt_ConsoleInBlock.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace
+{
+class GUI_StartupBehaviorsTest : public Kt::ConsoleInBlock
+{
+protected:
+    void SetUp() override
+    {
+        Kt::ConsoleInBlock::SetUp();
+        GUI_InstallStartupBehaviors(*mConsole);
+        mShell.pageOnScreen = &mPage;
+    }
+    template <class T> void Toggle(DM_Property<T>& inProperty, const T& inA, const T& inB)
+    {
+        inProperty.SetValue(inProperty.GetValue() == inA ? inB : inA);
+    }
+
+    KtGUI::FakeShell mShell;
+    KtGUI::HookPage mPage;
+};
+} // namespace
+
+TEST_F(GUI_StartupBehaviorsTest, ChangesCallTheHookOfThePageOnScreenWithTheirNumbers)
+{
+    DM_RackSlot& slot = mConsole->mRackSlots[9];
+    Toggle(slot.mUserActive, true, false);
+    Toggle(slot.mInCircuit, true, false);
+    Toggle(slot.mEffectType, 1, 2);
+    DM_ExternalSource other;
+    const bool cleared = slot.mExternalSource.GetValue().GetRaw() == DM_ExternalSource::cCleared;
+    other.SetFromRaw(cleared ? 0 : DM_ExternalSource::cCleared, false);
+    slot.mExternalSource.SetValue(other);
+    Toggle(Aux(2).mSWInsert[3], 5, 6);
+    Toggle(mConsole->m31BandEQs[23].mInCircuit, true, false);
+    Toggle(mConsole->mSurfaceGatePage.mTargetPage, DM_TargetEffectPage{1}, DM_TargetEffectPage{2});
+    EXPECT_THAT(mPage.Take(),
+                ElementsAre("OnRackSlotChanged 9", "OnRackSlotChanged 9", "OnRackSlotChanged 9",
+                            "OnRackSideChainChanged 9",
+                            "OnStripInsertChanged " + std::to_string(Aux(2).GetStripType().mValue) +
+                                " " + std::to_string(Aux(2).mSWInsert[3].GetValue()),
+                            "OnGEQSwitchChanged 24", "OnTargetEffectPageChanged 4"));
+
+    // Without a page on screen nothing is called, and nothing is reported.
+    mShell.pageOnScreen = nullptr;
+    Toggle(slot.mUserActive, true, false);
+    EXPECT_THAT(mPage.Take(), IsEmpty());
+}
+
+TEST_F(GUI_StartupBehaviorsTest, AGraphicEQBandShowsItsValueTextUnlessTheConsoleIsSynchronising)
+{
+    DM_Control& band = mConsole->m31BandEQs[0].mBandGains[30];
+    mShell.Take();
+    band.SetValue(band.mMaximum);
+    EXPECT_THAT(mPage.Take(), ElementsAre("OnGEQBandChanged 1 31"));
+    EXPECT_THAT(mShell.Take(), ElementsAre(std::string("footer 3 ") +
+                                           band.GetValueText(band.mMaximum).c_str() + " -1"));
+
+    mConsole->mSyncFlags[0].SetValue(true);
+    band.SetValue(band.mMinimum);
+    EXPECT_THAT(mPage.Take(), ElementsAre("OnGEQBandChanged 1 31"));
+    EXPECT_THAT(mShell.Take(), IsEmpty());
+}
+
+TEST_F(GUI_StartupBehaviorsTest, AChannelFormatIsHeardOnlyOnTheRoutingPage)
+{
+    for (int32_t page : {0, 4})
+    {
+        mConsole->mGUIActivePage.SetValue(page);
+        Toggle(mConsole->mMADIChannelFormats2[1], ELurrenChannelFormat(0), ELurrenChannelFormat(1));
+    }
+    EXPECT_THAT(mPage.Take(), ElementsAre("OnChannelFormatChanged"));
+}
+
+TEST_F(GUI_StartupBehaviorsTest, ANewHardwareEnvironmentReachesEveryPageThatExists)
+{
+    KtGUI::HookPage first, last;
+    mShell.pages[0] = &first;
+    mShell.pages[6] = &last;
+    mShell.pageOnScreen = nullptr;
+    CME_HWEnvironment environment = mConsole->mCurrentHWEnvironment.GetValue();
+    environment.mNumDSPs += 1;
+    mConsole->mCurrentHWEnvironment.SetValue(environment);
+    EXPECT_THAT(first.Take(), ElementsAre("OnHWEnvironmentChanged"));
+    EXPECT_THAT(last.Take(), ElementsAre("OnHWEnvironmentChanged"));
+}
