@@ -13,6 +13,7 @@
 #include "GUI/App/GUI_PaliskWindowWatcher.h"
 #include "GUI/App/GUI_RackAlerts.h"
 #include "GUI/Client/GUI_DMPipes.h"
+#include "GUI/Client/GUI_PageHooks.h"
 #include "GUI/Client/GUI_ShellBehaviors.h"
 #include "GUI/Client/GUI_StartupBehaviors.h"
 #include "GUI/Client/GUI_SyncWatcher.h"
@@ -226,6 +227,7 @@ void CGUIApp::InstallWatchers()
     mConsole->mGUIActivePage.AddValueChangedBehavior(
         new GUI_ActivePageHookBehavior<int32_t>(cGUI_ShowActivePageCode, false));
     GUI_InstallStartupBehaviors(*mConsole);
+    GUI_InstallPageHookBehaviors(*mConsole);
     GUI_InstallAlertWatchers(*mConsole);
     GUI_InstallModeWatchers(*mConsole);
     GUI_InstallRackAlerts(*mConsole);

@@ -3,6 +3,8 @@
 // footer text of a graphic EQ's controls.
 #include "GUI/Client/GUI_StartupBehaviors.h"
 
+#include "GUI/Client/GUI_PageHooks.h"
+
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/Model/DM_Control.h"
 #include "tests/GUI/Kt_GUISupport.h"
@@ -101,4 +103,14 @@ TEST_F(GUI_StartupBehaviorsTest, ANewHardwareEnvironmentReachesEveryPageThatExis
     mConsole->mCurrentHWEnvironment.SetValue(environment);
     EXPECT_THAT(first.Take(), ElementsAre("OnHWEnvironmentChanged"));
     EXPECT_THAT(last.Take(), ElementsAre("OnHWEnvironmentChanged"));
+}
+
+TEST_F(GUI_StartupBehaviorsTest, APreviewModeChangeIsPageCommand103ForThePageOnScreenAndTheFooter)
+{
+    GUI_InstallPageHookBehaviors(*mConsole);
+    KtGUI::HookPage footer;
+    mShell.footerWindow = &footer;
+    Toggle(mConsole->mPreviewMode, ePreviewMode_Off, EPreviewMode(1));
+    EXPECT_THAT(mPage.Take(), ElementsAre("OnPageCommand 103"));
+    EXPECT_THAT(footer.Take(), ElementsAre("OnPageCommand 103"));
 }
