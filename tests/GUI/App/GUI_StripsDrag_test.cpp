@@ -13,12 +13,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 
 namespace
 {
-constexpr int cStripsPeerLineMs = 30000;
 // The test's page window: the strips overview's height, low on the screen.
 constexpr Plt_Rect cTestPageFrame{0, 500, 1024, 744};
 
@@ -60,11 +58,6 @@ protected:
     }
     void TearDown() override
     {
-        if (mClient)
-        {
-            mClient->CloseInput();
-            mClient->Wait();
-        }
         mPage.reset();
         KtGUI::AppWithDataModel::TearDown();
     }
@@ -77,7 +70,6 @@ protected:
         return IsIndexLine(mDisplay->Screen().GetPixel(cTestPageFrame.left + r.left + 7, y));
     }
 
-    std::unique_ptr<Kt::Child> mClient;
     std::unique_ptr<CGUIPage> mPage;
 };
 } // namespace
@@ -114,17 +106,8 @@ TEST_F(GUIStripsDrag, ADragMovesTheConsolesFaderAndASecondClientsChangeMovesTheC
     EXPECT_TRUE(ServeUntil([&] { return CapShownAt(*fader, aux.mFader.GetNormalizedValue()); }));
 
     // A second client sets the fader to its bottom: the cap follows on screen.
-    mClient = std::make_unique<Kt::Child>("kt_dm_client", std::vector<std::string>{"QAT"});
-    std::string line;
-    while (line != "ready")
-        ASSERT_TRUE(mClient->ReadLine(line, cStripsPeerLineMs));
-    const uint32_t id = aux.mFader.GetPropertyID();
-    const auto bottom = static_cast<uint32_t>(aux.mFader.mMinimum);
-    char request[64];
-    std::snprintf(request, sizeof(request), "send %02x%02x%02x01%02x%02x%02x%02x\n", id & 0xFF,
-                  (id >> 8) & 0xFF, (id >> 16) & 0xFF, bottom & 0xFF, (bottom >> 8) & 0xFF,
-                  (bottom >> 16) & 0xFF, bottom >> 24);
-    ASSERT_TRUE(mClient->Write(request));
+    StartSecondClient();
+    ASSERT_NO_FATAL_FAILURE(SetBySecondClient<int32_t>(aux.mFader, aux.mFader.mMinimum));
     ASSERT_TRUE(ServeUntil([&] { return aux.mFader.GetValue() == aux.mFader.mMinimum; }))
         << "the second client's change did not reach the console";
     EXPECT_TRUE(ServeUntil([&] { return CapShownAt(*fader, aux.mFader.GetNormalizedValue()); }))

@@ -17,7 +17,11 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace KtGUI
 {
@@ -43,6 +47,11 @@ protected:
     }
     void TearDown() override
     {
+        if (mClient)
+        {
+            mClient->CloseInput();
+            mClient->Wait();
+        }
         theApp.Teardown();
         if (mDataModel)
         {
@@ -61,7 +70,38 @@ protected:
         mDisplay->Inject(Plt_RawInput::Pointer(inKind, inX, inY));
     }
 
+    // A second client of the data model, its own process, ready for requests.
+    void StartSecondClient()
+    {
+        mClient = std::make_unique<Kt::Child>("kt_dm_client", std::vector<std::string>{"QAT"});
+        std::string line;
+        while (line != "ready")
+            ASSERT_TRUE(mClient->ReadLine(line, cClientLineMs));
+    }
+    // The second client's set-value request: the property's ID, kind 1, the value's bytes.
+    template <class T> void SetBySecondClient(const DM_Property<T>& inProperty, const T& inValue)
+    {
+        const uint32_t id = inProperty.GetPropertyID();
+        unsigned char value[sizeof(T)];
+        std::memcpy(value, &inValue, sizeof(T));
+        std::string line = "send ";
+        char hex[4];
+        for (uint32_t byte : {id & 0xFFu, (id >> 8) & 0xFFu, (id >> 16) & 0xFFu, 1u})
+        {
+            std::snprintf(hex, sizeof(hex), "%02x", byte);
+            line += hex;
+        }
+        for (unsigned char byte : value)
+        {
+            std::snprintf(hex, sizeof(hex), "%02x", byte);
+            line += hex;
+        }
+        ASSERT_TRUE(mClient->Write(line + "\n"));
+    }
+
+    static constexpr int cClientLineMs = 30000;
     std::unique_ptr<Kt::Child> mDataModel;
+    std::unique_ptr<Kt::Child> mClient;
     Plt_HeadlessDisplay* mDisplay = nullptr;
     DM_SharedConsole* mConsole = nullptr;
 };
