@@ -77,6 +77,11 @@ public:
         Log("OnHWEnvironmentChanged");
     }
     void OnStripDisplayFlagChanged() override { Log("OnStripDisplayFlagChanged"); }
+    void OnSnapshotTargetChanged(const DM_SnapshotTarget* inValue) override
+    {
+        Log("OnSnapshotTargetChanged", inValue->mValue);
+    }
+    void OnStatusCodeChanged(int32_t inState) override { Log("OnStatusCodeChanged", inState); }
 
 private:
     template <class... Args> void Log(const char* inHook, Args... inArgs)

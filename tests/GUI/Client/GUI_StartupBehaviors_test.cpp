@@ -3,9 +3,10 @@
 // footer text of a graphic EQ's controls.
 #include "GUI/Client/GUI_StartupBehaviors.h"
 
+#include "GUI/Client/GUI_DMBehaviors.h"
 #include "GUI/Client/GUI_PageHooks.h"
 
-#include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Model/DM_Control.h"
 #include "tests/GUI/Kt_GUISupport.h"
 #include "tests/GUI/Kt_HookPage.h"
@@ -113,4 +114,43 @@ TEST_F(GUI_StartupBehaviorsTest, APreviewModeChangeIsPageCommand103ForThePageOnS
     Toggle(mConsole->mPreviewMode, ePreviewMode_Off, EPreviewMode(1));
     EXPECT_THAT(mPage.Take(), ElementsAre("OnPageCommand 103"));
     EXPECT_THAT(footer.Take(), ElementsAre("OnPageCommand 103"));
+}
+
+TEST_F(GUI_StartupBehaviorsTest, TheCurrentSnapshotAndScriptStateReachThePageAndThenTheFooter)
+{
+    GUI_InstallDMBehaviors(*mConsole);
+    KtGUI::HookPage footer;
+    mShell.footerWindow = &footer;
+    const int32_t snapshot = mConsole->mCurrentSnapshot.GetValue().mValue + 7;
+    mConsole->mCurrentSnapshot.SetValue(DM_SnapshotTarget{snapshot});
+    const std::string target = "OnSnapshotTargetChanged " + std::to_string(snapshot);
+    EXPECT_THAT(mPage.Take(), ElementsAre(target));
+    EXPECT_THAT(footer.Take(), ElementsAre(target));
+
+    // Without a page on screen the footer still hears of it.
+    mShell.pageOnScreen = nullptr;
+    const auto state = ESE_State(mConsole->mScriptEngineState.GetValue() == 2 ? 1 : 2);
+    mConsole->mScriptEngineState.SetValue(state);
+    EXPECT_THAT(mPage.Take(), IsEmpty());
+    EXPECT_THAT(footer.Take(),
+                ElementsAre("OnStatusCodeChanged " + std::to_string(static_cast<int>(state))));
+}
+
+TEST_F(GUI_StartupBehaviorsTest, ConfigModeReachesEveryPageAndTheFooterAndAMissingPageIsReported)
+{
+    GUI_InstallDMBehaviors(*mConsole);
+    KtGUI::HookPage pages[6], footer;
+    // Page 2 is missing.
+    for (int32_t number = 0, next = 0; number < 7; ++number)
+        if (number != 2)
+            mShell.pages[number] = &pages[next++];
+    mShell.footerWindow = &footer;
+    DM_Property<bool>& configMode = DM_ConfigModeSwitch(*mConsole);
+    const bool on = !configMode.GetValue();
+    configMode.SetValue(on);
+    const std::string hook = "OnConfigModeChanged " + std::to_string(on);
+    for (KtGUI::HookPage& page : pages)
+        EXPECT_THAT(page.Take(), ElementsAre(hook));
+    EXPECT_THAT(footer.Take(), ElementsAre(hook));
+    EXPECT_THAT(mMark.Since(), testing::HasSubstr("mGUIPage[(UINT)pageIndex]"));
 }
