@@ -11,10 +11,14 @@ namespace
 constexpr int32_t cHardwareClose = 0;
 constexpr const char* cHardwareTitle = "Hardware Monitoring Alert";
 constexpr const char* cShowMonitorLabel = "Show Hardware Monitor";
-// Pages of the hardware monitor: the main rack's, the TN48's second.
+// Pages of the hardware monitor: the main rack's, the control surface's first, the TN48's second.
 constexpr int32_t cMainRackPage = 1;
+constexpr int32_t cSurfacePage = 6;
 constexpr int32_t cTN48Page = 8;
 constexpr int32_t cTN48RackType = 2;
+// The hardware monitor's device kinds that have pages of their own.
+constexpr int32_t cSurfaceDeviceKind = 2;
+constexpr int32_t cTN48DeviceKind = 3;
 // The stage rack's rack type feature.
 constexpr int32_t cStageRackFeature = 3;
 
@@ -193,9 +197,10 @@ void GUI_FanAlert::OnFanStatus(int32_t inStatus)
 void GUI_FanAlert::OnLeftButton()
 {
     Close();
-    // The console model keeps no hardware-monitor device kind to choose the surface's or the
-    // TN48's page by: the monitor opens on the main rack's page, from which "Next" steps on.
-    RequestMonitorPage(mConsole, cMainRackPage);
+    const int32_t kind = mConsole.GetImageValue(DM_HardwareMonitorDeviceKind(mConsole));
+    RequestMonitorPage(mConsole, kind == cTN48DeviceKind      ? cTN48Page
+                                 : kind == cSurfaceDeviceKind ? cSurfacePage
+                                                              : cMainRackPage);
 }
 
 // ---- Input cards

@@ -236,6 +236,14 @@ inline DM_Property<bool>& DM_CriticalVoltageFlag(DM_SharedConsole& inConsole)
     return inConsole.mHWMonMoreSwitch;
 }
 
+// The kind of device whose fans the hardware monitor reports (2 the control surface, 3 the TN48,
+// else the main rack): the fans' alert shows that device's page. Provisional place: a spare 32-bit
+// value until the data model's hardware monitor writes a member of its own.
+inline DM_Property<int32_t>& DM_HardwareMonitorDeviceKind(DM_SharedConsole& inConsole)
+{
+    return inConsole.mStageInputValue;
+}
+
 // The changes the control surfaces reported since monitoring began (below 0: not monitoring).
 inline DM_Property<int32_t>& DM_SurfaceChangeCount(DM_SharedConsole& inConsole)
 {

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using testing::ElementsAre;
@@ -143,10 +144,17 @@ TEST_F(GUI_HardwareAlertsTest, FansOpenTheAlertOnceAndTellWhenTheyWorkAgain)
     EXPECT_EQ(fans->GetState(), eGUI_AlertState_Closed);
     EXPECT_THAT(fans->GetText().c_str(), HasSubstr("now working normally"));
 
-    fans->Open();
-    fans->OnLeftButton();
-    EXPECT_EQ(fans->GetState(), eGUI_AlertState_Closed);
-    EXPECT_THAT(TakeRequests(), ElementsAre(RequestOf(c.mHWMonitoringDevice, int32_t(1))));
+    // "Show Hardware Monitor" asks for the page of the device whose fans are in trouble.
+    const std::pair<int32_t, int32_t> kindPages[] = {{3, 8}, {2, 6}, {0, 1}, {1, 1}};
+    for (const auto& [kind, page] : kindPages)
+    {
+        DM_HardwareMonitorDeviceKind(c).SetValue(kind);
+        fans->Open();
+        fans->OnLeftButton();
+        EXPECT_EQ(fans->GetState(), eGUI_AlertState_Closed);
+        EXPECT_THAT(TakeRequests(), ElementsAre(RequestOf(c.mHWMonitoringDevice, page)))
+            << "kind " << kind;
+    }
 }
 
 TEST_F(GUI_HardwareAlertsTest, TheSurfaceChangeCountShowsABarThatCountsAndGoesBelowZero)

@@ -69,6 +69,7 @@ std::vector<ConsoleRoleSpan> EveryConsoleRole(DM_SharedConsole& c)
         {"plug-in problem alert", &DM_PlugInProblemAlert(c), 1},
         {"show-file conversion alert", &DM_ShowFileConversionAlert(c), 1},
         {"surface change count", &DM_SurfaceChangeCount(c), 1},
+        {"hardware-monitor device kind", &DM_HardwareMonitorDeviceKind(c), 1},
         {"config-mode blockers", &DM_ConfigModeBlockerAlert(c, 0), 3},
         {"cue-on-mains alert", &DM_CueOnMainsAlert(c), 1},
         {"solo-in-place alert", &DM_SoloInPlaceAlert(c), 1},
