@@ -1,5 +1,6 @@
 #include "GUI/App/GUI_HardwareAlerts.h"
 
+#include "GUI/App/GUI_HardwareMonitorWindow.h"
 #include "GUI/App/GUI_RackAlerts.h"
 #include "GUI/Settings/GUI_Mixcore.h"
 #include "GUI/Toolkit/Page/GUI_Shell.h"
@@ -11,21 +12,12 @@ namespace
 constexpr int32_t cHardwareClose = 0;
 constexpr const char* cHardwareTitle = "Hardware Monitoring Alert";
 constexpr const char* cShowMonitorLabel = "Show Hardware Monitor";
-// Pages of the hardware monitor: the main rack's, the control surface's first, the TN48's second.
-constexpr int32_t cMainRackPage = 1;
-constexpr int32_t cSurfacePage = 6;
-constexpr int32_t cTN48Page = 8;
-constexpr int32_t cTN48RackType = 2;
+using Monitor = GUI_HardwareMonitorWindow;
 // The hardware monitor's device kinds that have pages of their own.
 constexpr int32_t cSurfaceDeviceKind = 2;
 constexpr int32_t cTN48DeviceKind = 3;
 // The stage rack's rack type feature.
 constexpr int32_t cStageRackFeature = 3;
-
-void RequestMonitorPage(DM_SharedConsole& inConsole, int32_t inPage)
-{
-    inConsole.mHWMonitoringDevice.RequestValue(EHWMonitoringDevice(inPage));
-}
 
 CME_HWEnvironment Hardware(const DM_SharedConsole& inConsole)
 {
@@ -152,8 +144,9 @@ void GUI_HardwareMonitoringAlert::OnLeftButton()
     SendResponse(cHardwareClose);
     const bool criticalOnTN48 = mVoltage &&
                                 mConsole.GetImageValue(DM_CriticalVoltageFlag(mConsole)) &&
-                                Hardware(mConsole).mMainRackType == cTN48RackType;
-    RequestMonitorPage(mConsole, criticalOnTN48 ? cTN48Page : cMainRackPage);
+                                Hardware(mConsole).mMainRackType == Monitor::cTN48RackType;
+    Monitor::RequestPage(mConsole,
+                         criticalOnTN48 ? Monitor::cFirstTN48Page : Monitor::cMainRackPage);
 }
 
 void GUI_HardwareMonitoringAlert::OnStateChanged()
@@ -198,9 +191,9 @@ void GUI_FanAlert::OnLeftButton()
 {
     Close();
     const int32_t kind = mConsole.GetImageValue(DM_HardwareMonitorDeviceKind(mConsole));
-    RequestMonitorPage(mConsole, kind == cTN48DeviceKind      ? cTN48Page
-                                 : kind == cSurfaceDeviceKind ? cSurfacePage
-                                                              : cMainRackPage);
+    Monitor::RequestPage(mConsole, kind == cTN48DeviceKind      ? Monitor::cFirstTN48Page
+                                   : kind == cSurfaceDeviceKind ? Monitor::cFirstSurfacePage
+                                                                : Monitor::cMainRackPage);
 }
 
 // ---- Input cards

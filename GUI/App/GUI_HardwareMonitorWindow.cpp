@@ -8,8 +8,6 @@
 namespace
 {
 constexpr const char* cMonitorTitle = "Hardware Monitor";
-constexpr int32_t cMainRackDevicePage = 1;
-constexpr int32_t cTN48MainRack = 2;
 
 struct DevicePage
 {
@@ -29,8 +27,6 @@ constexpr DevicePage cDevicePages[] = {
     {" Hardware Monitor 3 of 4", 0, 8},
     {" Hardware Monitor 4 of 4", 0, 9},
 };
-constexpr int32_t cFirstSurfacePage = 6;
-constexpr int32_t cFirstTN48Page = 8;
 
 // Runs the page display for every new device value.
 class HardwareMonitorDeviceWatcher : public DM_ValueChangedBehavior<EHWMonitoringDevice>
@@ -69,7 +65,7 @@ GUI_HardwareMonitorWindow::GUI_HardwareMonitorWindow(DM_SharedConsole& inConsole
 
 bool GUI_HardwareMonitorWindow::SlotOf(int32_t inPage, int32_t& outRow, int32_t& outColumn)
 {
-    if (inPage <= cMainRackDevicePage || inPage > cLastPage)
+    if (inPage <= cMainRackPage || inPage > cLastPage)
         return false;
     outRow = cDevicePages[inPage - 2].row;
     outColumn = cDevicePages[inPage - 2].column;
@@ -79,28 +75,28 @@ bool GUI_HardwareMonitorWindow::SlotOf(int32_t inPage, int32_t& outRow, int32_t&
 void GUI_HardwareMonitorWindow::ShowPage(int32_t inPage)
 {
     DM_AlertControlProperty& alert = DM_HardwareMonitorAlert(mConsole);
-    if (inPage == 0)
+    if (inPage == cNoDevicePage)
     {
         SetTitle(cMonitorTitle);
         SendWindowText(alert, "There is no other device to monitor.");
         return;
     }
-    if (inPage < cMainRackDevicePage || inPage > cLastPage)
+    if (inPage < cMainRackPage || inPage > cLastPage)
     {
         Cmn_Assert::FailedVerify("false", __FILE__, __LINE__);
         return;
     }
     const int32_t rackType = mConsole.GetImageValue(mConsole.mCurrentHWEnvironment).mMainRackType;
-    if (inPage == cMainRackDevicePage)
+    if (inPage == cMainRackPage)
     {
         Cmn_String title = CME_HWEnvironment::GetMainRackTypeName(rackType);
-        title += rackType == cTN48MainRack ? " Hardware Monitor 1 of 4" : " Hardware Monitor";
+        title += rackType == cTN48RackType ? " Hardware Monitor 1 of 4" : " Hardware Monitor";
         SetTitle(title);
         return;
     }
     Cmn_String title;
     if (inPage >= cFirstTN48Page)
-        title = CME_HWEnvironment::GetMainRackTypeName(cTN48MainRack);
+        title = CME_HWEnvironment::GetMainRackTypeName(cTN48RackType);
     else if (inPage >= cFirstSurfacePage)
     {
         DM_FOHCS surface;
@@ -144,7 +140,7 @@ void GUI_HardwareMonitorWindow::Step(int32_t inDirection)
             page = 1;
         if (page != current && IsPagePresent(page))
         {
-            RequestPage(page);
+            RequestPage(mConsole, page);
             return;
         }
     }
@@ -152,10 +148,10 @@ void GUI_HardwareMonitorWindow::Step(int32_t inDirection)
 
 void GUI_HardwareMonitorWindow::OnFarLeftButton()
 {
-    RequestPage(0);
+    RequestPage(mConsole, cNoDevicePage);
 }
 
-void GUI_HardwareMonitorWindow::RequestPage(int32_t inPage)
+void GUI_HardwareMonitorWindow::RequestPage(DM_SharedConsole& inConsole, int32_t inPage)
 {
-    mConsole.mHWMonitoringDevice.RequestValue(EHWMonitoringDevice(inPage));
+    inConsole.mHWMonitoringDevice.RequestValue(EHWMonitoringDevice(inPage));
 }
