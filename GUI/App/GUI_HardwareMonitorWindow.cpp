@@ -3,7 +3,6 @@
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 
-#include <cstring>
 
 namespace
 {
@@ -27,6 +26,15 @@ constexpr DevicePage cDevicePages[] = {
     {" Hardware Monitor 3 of 4", 0, 8},
     {" Hardware Monitor 4 of 4", 0, 9},
 };
+
+// The device of pages 2 to 10; none for the others.
+const DevicePage* DeviceOf(int32_t inPage)
+{
+    constexpr int32_t cFirstDevicePage = GUI_HardwareMonitorWindow::cMainRackPage + 1;
+    if (inPage < cFirstDevicePage || inPage > GUI_HardwareMonitorWindow::cLastPage)
+        return nullptr;
+    return &cDevicePages[inPage - cFirstDevicePage];
+}
 
 // Runs the page display for every new device value.
 class HardwareMonitorDeviceWatcher : public DM_ValueChangedBehavior<EHWMonitoringDevice>
@@ -63,15 +71,6 @@ GUI_HardwareMonitorWindow::GUI_HardwareMonitorWindow(DM_SharedConsole& inConsole
                                                           true);
 }
 
-bool GUI_HardwareMonitorWindow::SlotOf(int32_t inPage, int32_t& outRow, int32_t& outColumn)
-{
-    if (inPage <= cMainRackPage || inPage > cLastPage)
-        return false;
-    outRow = cDevicePages[inPage - 2].row;
-    outColumn = cDevicePages[inPage - 2].column;
-    return true;
-}
-
 void GUI_HardwareMonitorWindow::ShowPage(int32_t inPage)
 {
     DM_AlertControlProperty& alert = DM_HardwareMonitorAlert(mConsole);
@@ -103,28 +102,27 @@ void GUI_HardwareMonitorWindow::ShowPage(int32_t inPage)
         surface.mCSType = eControlSurfaceType_Sarvel;
         title = surface.GetControlSurfaceName();
     }
-    title += cDevicePages[inPage - 2].title;
+    const DevicePage& device = *DeviceOf(inPage);
+    title += device.title;
     SetTitle(title);
 
-    int32_t row = 0, column = 0;
-    SlotOf(inPage, row, column);
-    DM_DeviceRequest(mConsole, row, column).RequestValue(EModuleControl(cReadMonitorRequest));
-    const SModuleStateInformation status =
-        mConsole.GetImageValue<SModuleStateInformation>(DM_DeviceStatus(mConsole, row, column));
-    uint32_t state = 0;
-    std::memcpy(&state, &status, sizeof state);
-    SendWindowText(alert, state == 2 ? "Gathering information. This may take a few seconds."
-                                     : "No hardware monitoring information is available until "
-                                       "communication with the device can be re-established.");
+    DM_DeviceRequest(mConsole, device.row, device.column)
+        .RequestValue(EModuleControl(cReadMonitorRequest));
+    const SModuleStateInformation status = mConsole.GetImageValue<SModuleStateInformation>(
+        DM_DeviceStatus(mConsole, device.row, device.column));
+    constexpr uint32_t cCommunicating = 2;
+    SendWindowText(alert, DM_DeviceState(status) == cCommunicating
+                              ? "Gathering information. This may take a few seconds."
+                              : "No hardware monitoring information is available until "
+                                "communication with the device can be re-established.");
 }
 
 bool GUI_HardwareMonitorWindow::IsPagePresent(int32_t inPage) const
 {
-    int32_t row = 0, column = 0;
-    if (!SlotOf(inPage, row, column))
-        return true;
-    return DM_IsDevicePresent(
-        mConsole.GetImageValue<SModuleStateInformation>(DM_DeviceStatus(mConsole, row, column)));
+    const DevicePage* device = DeviceOf(inPage);
+    return device == nullptr ||
+           DM_IsDevicePresent(mConsole.GetImageValue<SModuleStateInformation>(
+               DM_DeviceStatus(mConsole, device->row, device->column)));
 }
 
 void GUI_HardwareMonitorWindow::Step(int32_t inDirection)

@@ -43,8 +43,6 @@ public:
     void OnFarLeftButton() override;
 
 private:
-    // The page's device slot (row, column); false for the pages without one (0 and 1).
-    static bool SlotOf(int32_t inPage, int32_t& outRow, int32_t& outColumn);
     bool IsPagePresent(int32_t inPage) const;
 
     DM_SharedConsole& mConsole;

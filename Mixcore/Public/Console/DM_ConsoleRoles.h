@@ -264,11 +264,16 @@ inline DM_ModuleControlProperty& DM_DeviceRequest(DM_SharedConsole& inConsole, i
 {
     return inConsole.mModuleControls[inRow * cDM_DeviceSlotsPerRow + inColumn];
 }
-inline bool DM_IsDevicePresent(const SModuleStateInformation& inStatus)
+// The device's state word (2: communicating) and its sensor word (a bit per sensor that answers).
+inline uint32_t DM_DeviceState(const SModuleStateInformation& inStatus, int32_t inWord = 0)
 {
     uint32_t words[2];
     std::memcpy(words, &inStatus, sizeof words);
-    return words[0] == 2 && words[1] == 0x3FFF;
+    return words[inWord];
+}
+inline bool DM_IsDevicePresent(const SModuleStateInformation& inStatus)
+{
+    return DM_DeviceState(inStatus) == 2 && DM_DeviceState(inStatus, 1) == 0x3FFF;
 }
 
 // ---- Snapshot recall ----
