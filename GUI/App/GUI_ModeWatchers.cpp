@@ -490,10 +490,12 @@ Cmn_String GUI_OperationConfirmation::SnapshotText(const DM_ConfirmedCommand& in
     }
     if (touched == 0)
     {
-        Close();
         if (current > 0)
             mConsole.mSnapshotLockedTrigger.Fire();
-        ClearRequest();
+        // The data model waits for the clear even when nothing was asked. Closing an open
+        // question sends it (OnRequest closes on the empty text); a closed one sends it here.
+        if (GetState() == eGUI_AlertState_Closed)
+            ClearRequest();
         return Cmn_String();
     }
     return OperationText(FindOperation(cSnapshotOperations, inRequest.mCommand), touched, name,

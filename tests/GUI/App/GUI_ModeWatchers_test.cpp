@@ -421,16 +421,25 @@ TEST_F(GUI_OperationConfirmationTest, ASnapshotOperationIsConfirmedForWhatItTouc
 }
 
 // With the current snapshot locked nothing is touched: no question, the locked notice fires and
-// the request is cleared.
+// the request is cleared once, whether a question was open before or not.
 TEST_F(GUI_OperationConfirmationTest, NothingToTouchFiresTheLockedNoticeInsteadOfAsking)
 {
-    mConsole->mCurrentSnapshot.SetValue(DM_SnapshotTarget{1});
-    MakeSnapshots("11", "10");
-    Ask(5, 2);
-    EXPECT_EQ(GUI_AlertPage::GetOpenAlert(), nullptr);
-    EXPECT_THAT(TakeRequests(),
-                ElementsAre(SetOf(mConsole->mSnapshotLockedTrigger, false),
-                            SetOf(DM_OperationRequest(*mConsole), DM_ConfirmedCommand())));
+    for (const bool openBefore : {false, true})
+    {
+        SCOPED_TRACE(openBefore ? "a question open" : "no question open");
+        mConsole->mCurrentSnapshot.SetValue(DM_SnapshotTarget{1});
+        MakeSnapshots("11", "00");
+        if (openBefore)
+            Ask(5, 2);
+        ASSERT_EQ(GUI_AlertPage::GetOpenAlert() != nullptr, openBefore);
+        TakeRequests();
+        MakeSnapshots("11", "10");
+        Ask(5, 2);
+        EXPECT_EQ(GUI_AlertPage::GetOpenAlert(), nullptr);
+        EXPECT_THAT(TakeRequests(),
+                    ElementsAre(SetOf(mConsole->mSnapshotLockedTrigger, false),
+                                SetOf(DM_OperationRequest(*mConsole), DM_ConfirmedCommand())));
+    }
 }
 
 TEST_F(GUI_OperationConfirmationTest, AnEventOperationNamesTheOneSelectedEvent)
