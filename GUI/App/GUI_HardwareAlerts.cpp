@@ -2,6 +2,7 @@
 
 #include "GUI/App/GUI_HardwareMonitorWindow.h"
 #include "GUI/App/GUI_RackAlerts.h"
+#include "GUI/Client/GUI_ValueCallback.h"
 #include "GUI/Settings/GUI_Mixcore.h"
 #include "GUI/Toolkit/Page/GUI_Shell.h"
 #include "LSCmn/Cmn_Log.h"
@@ -23,35 +24,6 @@ CME_HWEnvironment Hardware(const DM_SharedConsole& inConsole)
 {
     return inConsole.GetImageValue(inConsole.mCurrentHWEnvironment);
 }
-
-// Tells the voltage alert of every change of the critical-voltage flag.
-class CriticalVoltageWatcher : public DM_ValueChangedBehavior<bool>
-{
-public:
-    explicit CriticalVoltageWatcher(GUI_HardwareMonitoringAlert& inAlert) : mAlert(inAlert) {}
-    void OnValueChanged(DM_Property<bool>*, const bool*) override
-    {
-        mAlert.UpdateVoltageText();
-        Cmn_Warning("The user is warned of a critical 3.3V rail failure!");
-    }
-
-private:
-    GUI_HardwareMonitoringAlert& mAlert;
-};
-
-class FanStatusWatcher : public DM_ValueChangedBehavior<EFanStatus>
-{
-public:
-    explicit FanStatusWatcher(GUI_FanAlert& inAlert) : mAlert(inAlert) {}
-    void OnValueChanged(DM_Property<EFanStatus>*, const EFanStatus* inValue) override
-    {
-        if (inValue != nullptr)
-            mAlert.OnFanStatus(*inValue);
-    }
-
-private:
-    GUI_FanAlert& mAlert;
-};
 
 // "A DSP Error Occurred": made on the first error, opened at each, closed when the flag clears.
 class DSPErrorWatcher : public DM_ValueChangedBehavior<bool>
@@ -134,8 +106,12 @@ GUI_HardwareMonitoringAlert::GUI_HardwareMonitoringAlert(DM_SharedConsole& inCon
     if (mVoltage)
     {
         UpdateVoltageText();
-        DM_CriticalVoltageFlag(inConsole).AddValueChangedBehavior(
-            new CriticalVoltageWatcher(*this));
+        GUI_OnValueChanged(DM_CriticalVoltageFlag(inConsole),
+                           [this](bool)
+                           {
+                               UpdateVoltageText();
+                               Cmn_Warning("The user is warned of a critical 3.3V rail failure!");
+                           });
     }
 }
 
@@ -169,7 +145,8 @@ void GUI_HardwareMonitoringAlert::UpdateVoltageText()
 GUI_FanAlert::GUI_FanAlert(DM_SharedConsole& inConsole)
     : GUI_Alert(1, cHardwareTitle, "", cShowMonitorLabel, "OK"), mConsole(inConsole)
 {
-    inConsole.mFanStatus.AddValueChangedBehavior(new FanStatusWatcher(*this));
+    GUI_OnValueChanged(inConsole.mFanStatus,
+                       [this](EFanStatus inStatus) { OnFanStatus(inStatus); });
 }
 
 void GUI_FanAlert::OnFanStatus(int32_t inStatus)
@@ -265,35 +242,6 @@ namespace
 constexpr int32_t cStageRackSlots = 12;
 constexpr int32_t cFirstOutputSlot = 6;
 
-class StageRackCardsWatcher : public DM_ValueChangedBehavior<SStageCards<PStageRackCards>>
-{
-public:
-    explicit StageRackCardsWatcher(GUI_StageRackIOAlert& inAlert) : mAlert(inAlert) {}
-    void OnValueChanged(DM_Property<SStageCards<PStageRackCards>>*,
-                        const SStageCards<PStageRackCards>* inValue) override
-    {
-        if (inValue != nullptr)
-            mAlert.Check(inValue->mCards);
-    }
-
-private:
-    GUI_StageRackIOAlert& mAlert;
-};
-
-class StageRackStatusWatcher : public DM_ValueChangedBehavior<SModuleStateInformation>
-{
-public:
-    explicit StageRackStatusWatcher(GUI_StageRackIOAlert& inAlert) : mAlert(inAlert) {}
-    void OnValueChanged(DM_Property<SModuleStateInformation>*,
-                        const SModuleStateInformation*) override
-    {
-        mAlert.Check();
-    }
-
-private:
-    GUI_StageRackIOAlert& mAlert;
-};
-
 // The rack's state among the hardware monitor's devices: the first slot of network 1 or 3.
 DM_ModuleStateInformationProperty& StageRackStatus(DM_SharedConsole& inConsole, int32_t inRack)
 {
@@ -310,8 +258,11 @@ char SlotLetter(int32_t inPosition)
 GUI_StageRackIOAlert::GUI_StageRackIOAlert(DM_SharedConsole& inConsole, int32_t inRack)
     : GUI_Alert(2, "I/O Configuration Error", "", "", "OK"), mConsole(inConsole), mRack(inRack)
 {
-    inConsole.mStageCards[inRack].AddValueChangedBehavior(new StageRackCardsWatcher(*this));
-    StageRackStatus(inConsole, inRack).AddValueChangedBehavior(new StageRackStatusWatcher(*this));
+    GUI_OnValueChanged(inConsole.mStageCards[inRack],
+                       [this](const SStageCards<PStageRackCards>& inCards)
+                       { Check(inCards.mCards); });
+    GUI_OnValueChanged(StageRackStatus(inConsole, inRack),
+                       [this](const SModuleStateInformation&) { Check(); });
 }
 
 void GUI_StageRackIOAlert::Check()

@@ -1,8 +1,8 @@
 #include "GUI/App/GUI_HardwareMonitorWindow.h"
 
+#include "GUI/Client/GUI_ValueCallback.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
-
 
 namespace
 {
@@ -36,24 +36,6 @@ const DevicePage* DeviceOf(int32_t inPage)
     return &cDevicePages[inPage - cFirstDevicePage];
 }
 
-// Runs the page display for every new device value.
-class HardwareMonitorDeviceWatcher : public DM_ValueChangedBehavior<EHWMonitoringDevice>
-{
-public:
-    explicit HardwareMonitorDeviceWatcher(GUI_HardwareMonitorWindow& inWindow) : mWindow(inWindow)
-    {
-    }
-    void OnValueChanged(DM_Property<EHWMonitoringDevice>*,
-                        const EHWMonitoringDevice* inValue) override
-    {
-        if (inValue != nullptr)
-            mWindow.ShowPage(*inValue);
-    }
-
-private:
-    GUI_HardwareMonitorWindow& mWindow;
-};
-
 // The data model keeps the text and sends it back (later the readings in its place).
 void SendWindowText(DM_AlertControlProperty& inAlert, const char* inText)
 {
@@ -67,8 +49,9 @@ GUI_HardwareMonitorWindow::GUI_HardwareMonitorWindow(DM_SharedConsole& inConsole
 {
     SetFarLeftButton("OK");
     SetExpandTabs(true);
-    inConsole.mHWMonitoringDevice.AddValueChangedBehavior(new HardwareMonitorDeviceWatcher(*this),
-                                                          true);
+    GUI_OnValueChanged(
+        inConsole.mHWMonitoringDevice, [this](EHWMonitoringDevice inPage) { ShowPage(inPage); },
+        true);
 }
 
 void GUI_HardwareMonitorWindow::ShowPage(int32_t inPage)
@@ -120,9 +103,8 @@ void GUI_HardwareMonitorWindow::ShowPage(int32_t inPage)
 bool GUI_HardwareMonitorWindow::IsPagePresent(int32_t inPage) const
 {
     const DevicePage* device = DeviceOf(inPage);
-    return device == nullptr ||
-           DM_IsDevicePresent(mConsole.GetImageValue<SModuleStateInformation>(
-               DM_DeviceStatus(mConsole, device->row, device->column)));
+    return device == nullptr || DM_IsDevicePresent(mConsole.GetImageValue<SModuleStateInformation>(
+                                    DM_DeviceStatus(mConsole, device->row, device->column)));
 }
 
 void GUI_HardwareMonitorWindow::Step(int32_t inDirection)

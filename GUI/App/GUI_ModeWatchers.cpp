@@ -1,5 +1,6 @@
 #include "GUI/App/GUI_ModeWatchers.h"
 
+#include "GUI/Client/GUI_ValueCallback.h"
 #include "GUI/Toolkit/Alerts/GUI_AlertPage.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
@@ -318,29 +319,13 @@ void GUI_ClearChannelControlAlert::UpdateWindow()
     GUI_DMAlert::UpdateWindow();
 }
 
-namespace
-{
-// Rebuilds the user-assignment text when the target encoder changes.
-class ChannelControlTargetWatcher : public DM_ValueChangedBehavior<int32_t>
-{
-public:
-    explicit ChannelControlTargetWatcher(GUI_ChannelControlUserAssignAlert& inAlert)
-        : mAlert(inAlert)
-    {
-    }
-    void OnValueChanged(DM_Property<int32_t>*, const int32_t*) override { mAlert.UpdateText(); }
-
-private:
-    GUI_ChannelControlUserAssignAlert& mAlert;
-};
-} // namespace
-
 GUI_ChannelControlUserAssignAlert::GUI_ChannelControlUserAssignAlert(DM_SharedConsole& inConsole)
     : GUI_DMAlert(DM_ChannelControlUserAssignAlert(inConsole), 3, "?", "?", "", ""),
       mConsole(inConsole)
 {
     SetResponses(GetLeftResponse(), cModeCloseResponse, GetFarLeftResponse());
-    mConsole.mChannelControlTarget.AddValueChangedBehavior(new ChannelControlTargetWatcher(*this));
+    // The target encoder's changes rebuild only the text.
+    GUI_OnValueChanged(mConsole.mChannelControlTarget, [this](int32_t) { UpdateText(); });
 }
 
 void GUI_ChannelControlUserAssignAlert::UpdateText()
@@ -570,22 +555,6 @@ void GUI_OperationConfirmation::ClearRequest()
     DM_OperationRequest(mConsole).RequestValue(DM_ConfirmedCommand());
 }
 
-// ---- Lock screen
-
-namespace
-{
-// While the console is locked its alerts are not shown; unlocked, they return as they were.
-class LockHidesAlerts : public DM_ValueChangedBehavior<bool>
-{
-public:
-    void OnValueChanged(DM_Property<bool>*, const bool* inLocked) override
-    {
-        if (inLocked != nullptr)
-            GUI_AlertPage::SetAlertsVisible(!*inLocked);
-    }
-};
-} // namespace
-
 // ---- Installation
 
 void GUI_InstallModeWatchers(DM_SharedConsole& inConsole)
@@ -618,5 +587,8 @@ void GUI_InstallModeWatchers(DM_SharedConsole& inConsole)
     new GUI_ModeAlert(DM_CueOnMainsAlert(inConsole), 3, {"?", "?"}, cueOnMains,
                       [console] { AskDataModel(DM_CueOnMainsFader(*console), false); });
     DM_OperationRequest(inConsole).AddValueChangedBehavior(new OperationRequestWatcher(inConsole));
-    inConsole.mSystemLocked.AddValueChangedBehavior(new LockHidesAlerts, true);
+    // While the console is locked its alerts are not shown; unlocked, they return as they were.
+    GUI_OnValueChanged(
+        inConsole.mSystemLocked, [](bool inLocked) { GUI_AlertPage::SetAlertsVisible(!inLocked); },
+        true);
 }
