@@ -32,12 +32,6 @@ void SendModeCommand(DM_SharedConsole& inConsole, int32_t inDomain, int32_t inCo
     inConsole.mCommanders[0].RequestValue(DM_Command{inDomain, inCommand, {0, 0, 0}});
 }
 
-// Requests go through the writer to the data model; nothing changes here until it answers.
-template <class T> void AskDataModel(DM_Property<T>& inProperty, const T& inValue)
-{
-    inProperty.RequestValue(inValue);
-}
-
 void SetModeTexts(GUI_Alert& ioAlert, const GUI_ModeAlert::Texts& inTexts)
 {
     if (inTexts.title != nullptr)
@@ -106,16 +100,16 @@ void GUI_ConfigModeBlocker::OnLeftButton()
     switch (mWhich)
     {
     case 0:
-        AskDataModel(mConsole.mPreviewMode, ePreviewMode_Off);
+        mConsole.mPreviewMode.RequestValue(ePreviewMode_Off);
         break;
     case 1:
-        AskDataModel(mConsole.mSnapshotEditModeActive, false);
+        mConsole.mSnapshotEditModeActive.RequestValue(false);
         break;
     default:
-        AskDataModel(mConsole.mPropagateModeActive, false);
+        mConsole.mPropagateModeActive.RequestValue(false);
         break;
     }
-    AskDataModel(DM_ConfigModeSwitch(mConsole), true);
+    DM_ConfigModeSwitch(mConsole).RequestValue(true);
     SendResponse(cModeCloseResponse);
 }
 
@@ -126,8 +120,7 @@ void GUI_ConfigModeBlocker::OnStateChanged()
     for (int32_t other = 0; other < 3; ++other)
     {
         if (other != mWhich)
-            AskDataModel<EAlertControl>(DM_ConfigModeBlockerAlert(mConsole, other),
-                                        eAlertControl_Close);
+            DM_ConfigModeBlockerAlert(mConsole, other).RequestValue(eAlertControl_Close);
     }
 }
 
@@ -142,12 +135,12 @@ GUI_SoloInPlaceAlert::GUI_SoloInPlaceAlert(DM_SharedConsole& inConsole)
 
 void GUI_SoloInPlaceAlert::OnLeftButton()
 {
-    AskDataModel(mConsole.mSoloOperationType, eSoloOperationType_PFL);
+    mConsole.mSoloOperationType.RequestValue(eSoloOperationType_PFL);
 }
 
 void GUI_SoloInPlaceAlert::OnRightButton()
 {
-    AskDataModel(mConsole.mSoloOperationType, eSoloOperationType_AFL);
+    mConsole.mSoloOperationType.RequestValue(eSoloOperationType_AFL);
 }
 
 // ---- Multi-select
@@ -167,13 +160,17 @@ void GUI_MultiSelectAlert::OnLeftButton()
 
 void GUI_MultiSelectAlert::UpdateWindow()
 {
-    const Cmn_String kind = mInputs ? "Input" : "Output";
-    SetTitle(Cmn_String("Multiple ") + kind + " Strips Selected");
-    SetText(Cmn_String("There are multiple ") + kind +
-            " strips currently selected. Control changes made to a " + "selected " + kind +
-            " strip will affect ALL selected " + kind + " strips.");
-    SetLeftButton("Exit Multi-Select");
-    SetRightButton("OK");
+    static constexpr GUI_ModeAlert::Texts cInputs = {
+        "Multiple Input Strips Selected",
+        "There are multiple Input strips currently selected. Control changes made to a selected "
+        "Input strip will affect ALL selected Input strips.",
+        "Exit Multi-Select", "OK"};
+    static constexpr GUI_ModeAlert::Texts cOutputs = {
+        "Multiple Output Strips Selected",
+        "There are multiple Output strips currently selected. Control changes made to a selected "
+        "Output strip will affect ALL selected Output strips.",
+        "Exit Multi-Select", "OK"};
+    SetModeTexts(*this, mInputs ? cInputs : cOutputs);
     GUI_DMAlert::UpdateWindow();
 }
 
@@ -264,7 +261,7 @@ void GUI_SelectButtonModeAlert::OnLeftButton()
 void GUI_SelectButtonModeAlert::OnRightButton()
 {
     SendResponse(cModeRightResponse);
-    AskDataModel(mConsole.mSelectButtonMode, ESelectButtonMode(0));
+    mConsole.mSelectButtonMode.RequestValue(ESelectButtonMode(0));
 }
 
 // ---- Flex channel
@@ -277,18 +274,16 @@ GUI_FlexChannelAlert::GUI_FlexChannelAlert(DM_SharedConsole& inConsole)
 
 void GUI_FlexChannelAlert::OnRightButton()
 {
-    AskDataModel(DM_FlexChannelStrip(mConsole), mConsole.GetTargetedStrip());
+    DM_FlexChannelStrip(mConsole).RequestValue(mConsole.GetTargetedStrip());
     SendResponse(cModeCloseResponse);
 }
 
 void GUI_FlexChannelAlert::UpdateWindow()
 {
     Cmn_String strip = mConsole.GetDisplayName(mConsole.GetTargetedStrip());
-    SetTitle("Confirm Flex Channel Assignment");
+    SetModeTexts(*this, {"Confirm Flex Channel Assignment", nullptr, "Cancel", "Latch"});
     SetText(Cmn_String("Latch ") + strip.Quote('"') +
             " to the Flex Channel?\nPress the Latch Button again to confirm.");
-    SetLeftButton("Cancel");
-    SetRightButton("Latch");
     GUI_DMAlert::UpdateWindow();
 }
 
@@ -305,17 +300,15 @@ void GUI_ClearChannelControlAlert::OnRightButton()
     DM_HistoryComment(mConsole).SendTextMessage("clearing all Channel Control assignments",
                                                 kClientMask_DataModel);
     for (DM_Property<EExtIntControlType>& encoder : mConsole.mExtIntControlTypes)
-        AskDataModel(encoder, EExtIntControlType(cUnassignedEncoder));
+        encoder.RequestValue(EExtIntControlType(cUnassignedEncoder));
     SendResponse(cModeCloseResponse);
-    AskDataModel<int32_t>(mConsole.mChannelControlTarget, 0);
+    mConsole.mChannelControlTarget.RequestValue(0);
 }
 
 void GUI_ClearChannelControlAlert::UpdateWindow()
 {
-    SetTitle("Confirm Clear All Assignments");
-    SetText("Clear all Channel Control assignments?");
-    SetLeftButton("Cancel");
-    SetRightButton("Clear");
+    SetModeTexts(*this, {"Confirm Clear All Assignments", "Clear all Channel Control assignments?",
+                         "Cancel", "Clear"});
     GUI_DMAlert::UpdateWindow();
 }
 
@@ -342,18 +335,15 @@ void GUI_ChannelControlUserAssignAlert::UpdateWindow()
 {
     for (int32_t i = 0; i < cChannelControlEncoders; ++i)
         mSaved[i] = mConsole.GetImageValue(mConsole.mExtIntControlTypes[i]);
-    SetTitle(Cmn_String("In ") + Cmn_String("Channel Control User Assignment").Quote('"') +
-             " Mode");
+    SetModeTexts(*this, {"In \"Channel Control User Assignment\" Mode", nullptr, "Cancel", "Done"});
     UpdateText();
-    SetLeftButton("Cancel");
-    SetRightButton("Done");
     GUI_DMAlert::UpdateWindow();
 }
 
 void GUI_ChannelControlUserAssignAlert::RestoreAssignments()
 {
     for (int32_t i = 0; i < cChannelControlEncoders; ++i)
-        AskDataModel(mConsole.mExtIntControlTypes[i], mSaved[i]);
+        mConsole.mExtIntControlTypes[i].RequestValue(mSaved[i]);
 }
 
 void GUI_ChannelControlUserAssignAlert::OnLeftButton()
@@ -573,7 +563,7 @@ void GUI_InstallModeWatchers(DM_SharedConsole& inConsole)
     new GUI_ModeAlert(DM_MuteGroupsDisabledAlert(inConsole), 3,
                       {"Mute Groups Disabled", "Mute groups are currently disabled."},
                       {nullptr, nullptr, "Enable Mute Groups", "OK"},
-                      [console] { AskDataModel(DM_MuteGroupsDisabled(*console), false); });
+                      [console] { DM_MuteGroupsDisabled(*console).RequestValue(false); });
     new GUI_SelectButtonModeAlert(inConsole);
     new GUI_FlexChannelAlert(inConsole);
     new GUI_ClearChannelControlAlert(inConsole);
@@ -585,7 +575,7 @@ void GUI_InstallModeWatchers(DM_SharedConsole& inConsole)
         "fader operation.",
         "Exit", "OK"};
     new GUI_ModeAlert(DM_CueOnMainsAlert(inConsole), 3, {"?", "?"}, cueOnMains,
-                      [console] { AskDataModel(DM_CueOnMainsFader(*console), false); });
+                      [console] { DM_CueOnMainsFader(*console).RequestValue(false); });
     DM_OperationRequest(inConsole).AddValueChangedBehavior(new OperationRequestWatcher(inConsole));
     // While the console is locked its alerts are not shown; unlocked, they return as they were.
     GUI_OnValueChanged(
