@@ -6,10 +6,9 @@
 #include "GUI/Settings/GUI_Mixcore.h"
 #include "GUI/Toolkit/Alerts/GUI_AlertPage.h"
 #include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
-#include "GUI/Toolkit/Page/GUI_Shell.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
-#include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
 #include "Platform/GUI/Plt_HeadlessDisplay.h"
+#include "tests/GUI/App/Kt_AlertSupport.h"
 #include "tests/LSCmn/Kt_LogSupport.h"
 #include "tests/Mixcore/Public/DM_PropertySystem/Kt_PropertyFakes.h"
 #include "tests/Platform/GUI/Kt_Desk.h"
@@ -17,7 +16,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -28,27 +26,8 @@ using testing::HasSubstr;
 
 namespace
 {
-using Bytes = std::vector<uint8_t>;
-
-template <class T> Bytes RequestOf(const DM_PropertyBase& inProperty, const T& inValue)
-{
-    const DM_ClientRequest request = DM_ClientRequest::Set(inProperty.GetPropertyID(), inValue);
-    const auto* data = reinterpret_cast<const uint8_t*>(request.Data());
-    return Bytes(data, data + request.Size());
-}
-
-class GUI_PaneRecorder : public GUI_Shell
-{
-public:
-    GUI_PaneRecorder() { GUI_Shell::Install(this); }
-    ~GUI_PaneRecorder() override { GUI_Shell::Install(nullptr); }
-    void ShowOptionsPane(int32_t inPane, bool inSwitch) override
-    {
-        panes.push_back(std::to_string(inPane) + (inSwitch ? " with page" : ""));
-    }
-    std::vector<std::string> panes;
-};
-
+using KtGUI::Bytes;
+using KtGUI::RequestBytes;
 class GUI_HardwareAlertsTest : public testing::Test
 {
 protected:
@@ -61,12 +40,6 @@ protected:
     {
         GUI_Alert::DestroyAll();
         DM_PropertyBase::SetRequestWriter(nullptr);
-    }
-    std::vector<Bytes> TakeRequests()
-    {
-        std::vector<Bytes> taken;
-        taken.swap(mWriter.mMessages);
-        return taken;
     }
     // The alert made last (the GUI-only alerts are made on first need).
     static GUI_Alert* Last()
@@ -120,9 +93,10 @@ TEST_F(GUI_HardwareAlertsTest, ShowHardwareMonitorAsksForThePageOfTheCondition)
         SetRackType(test.rackType);
         test.alert->OnLeftButton();
         test.alert->OnRightButton();
-        EXPECT_THAT(TakeRequests(), ElementsAre(RequestOf(test.alert->GetProperty(), int32_t(0)),
-                                                RequestOf(c.mHWMonitoringDevice, test.page),
-                                                RequestOf(test.alert->GetProperty(), int32_t(0))));
+        EXPECT_THAT(mWriter.Take(),
+                    ElementsAre(RequestBytes(test.alert->GetProperty(), int32_t(0)),
+                                RequestBytes(c.mHWMonitoringDevice, test.page),
+                                RequestBytes(test.alert->GetProperty(), int32_t(0))));
     }
 }
 
@@ -152,7 +126,7 @@ TEST_F(GUI_HardwareAlertsTest, FansOpenTheAlertOnceAndTellWhenTheyWorkAgain)
         fans->Open();
         fans->OnLeftButton();
         EXPECT_EQ(fans->GetState(), eGUI_AlertState_Closed);
-        EXPECT_THAT(TakeRequests(), ElementsAre(RequestOf(c.mHWMonitoringDevice, page)))
+        EXPECT_THAT(mWriter.Take(), ElementsAre(RequestBytes(c.mHWMonitoringDevice, page)))
             << "kind " << kind;
     }
 }
@@ -216,21 +190,18 @@ TEST_F(GUI_HardwareAlertsTest, AnOptionCardModeChangeNamesTheCardAndKeepsTheCanc
     EXPECT_TRUE(settings.mAlertCancelled[1].Get());
     EXPECT_FALSE(settings.mAlertCancelled[0].Get());
     second->OnRightButton();
-    EXPECT_THAT(TakeRequests(), ElementsAre(RequestOf(second->GetProperty(), int32_t(0))));
+    EXPECT_THAT(mWriter.Take(), ElementsAre(RequestBytes(second->GetProperty(), int32_t(0))));
     gGUIMixcore = previous;
 }
 // The errors wait for the rack to be ready, are shown once per connection, and an empty list
 // closes the alert.
 TEST_F(GUI_HardwareAlertsTest, AStageRacksCardErrorsAreShownOnceItIsReady)
 {
-    GUI_PaneRecorder shell;
+    KtGUI::PaneShell shell;
     auto* alert = new GUI_StageRackIOAlert(c, 1);
     auto setStatus = [&](uint32_t inState)
     {
-        SModuleStateInformation status;
-        const uint32_t words[2] = {inState, 0x3FFF};
-        std::memcpy(&status, words, sizeof words);
-        DM_DeviceStatus(c, 3, 0).AssignValue(status);
+        DM_DeviceStatus(c, 3, 0).AssignValue(KtGUI::DeviceStatus(inState, 0x3FFF));
         alert->Check();
     };
     SStageCards<PStageRackCards> cards;
