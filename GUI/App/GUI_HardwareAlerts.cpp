@@ -7,6 +7,7 @@
 #include "GUI/Toolkit/Page/GUI_Shell.h"
 #include "LSCmn/Cmn_Log.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
+#include "Shared/LS_SystemInfo.h"
 
 namespace
 {
@@ -324,6 +325,27 @@ void GUI_StageRackIOAlert::OnLeftButton()
 {
     GUI_Shell::Get().ShowOptionsPane(cDevicesPane, true);
     Minimize();
+}
+
+// ---- BIOS
+
+int32_t GUI_CheckBIOS(const DM_SharedConsole& inConsole)
+{
+    if (LS_Startel::GetMotherboard() == eMotherboard_Unknown)
+        return eBIOSUpdate_None;
+    const EBIOSUpdate update = LS_Startel::CheckForBIOSUpdate();
+    if (update != eBIOSUpdate_Critical)
+        return update;
+    const Cmn_String rack =
+        CME_HWEnvironment::GetMainRackTypeName(Hardware(inConsole).mMainRackType);
+    auto* alert = new GUI_Alert(2, rack + " BIOS Outdated",
+                                Cmn_String("The BIOS of your ") + rack +
+                                    " is outdated.\n\nPlease contact Corvane Live Sound Support "
+                                    "for instructions on how to update your system.",
+                                "", "OK");
+    alert->SetDeleteWhenClosed(true);
+    alert->Open();
+    return eBIOSUpdate_None;
 }
 
 // ---- Installation

@@ -8,14 +8,20 @@
 #include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Platform/GUI/Plt_HeadlessDisplay.h"
+#include "Platform/Plt_Firmware.h"
+#include "Shared/LS_TestSupport.h"
 #include "tests/GUI/App/Kt_AlertSupport.h"
 #include "tests/LSCmn/Kt_LogSupport.h"
 #include "tests/Mixcore/Public/DM_PropertySystem/Kt_PropertyFakes.h"
 #include "tests/Platform/GUI/Kt_Desk.h"
+#include "tests/Support/Kt_ScopeExit.h"
+#include "tests/Support/Kt_TestEnv.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -242,6 +248,61 @@ TEST_F(GUI_HardwareAlertsTest, AStageRacksCardErrorsAreShownOnceItIsReady)
     EXPECT_THAT(shell.panes, ElementsAre("7 with page"));
     c.mStageCards[1].SetValue(SStageCards<PStageRackCards>());
     EXPECT_EQ(alert->GetState(), eGUI_AlertState_Closed);
+}
+
+// Only a critical update of a known board raises the alert, named after the main rack; it goes
+// once it is closed.
+TEST_F(GUI_HardwareAlertsTest, AnOutdatedBIOSRaisesAnAlertThatGoesWhenClosed)
+{
+    const std::string folder = Kt::HomeFolder() + "/dmi";
+    const std::string previousFolder = Plt_SetFirmwareFolder(folder);
+    const Kt::OnScopeExit restore(
+        [&]
+        {
+            Plt_SetFirmwareFolder(previousFolder);
+            LS_TestSupport::SetInstallation(false, true);
+            LS_TestSupport::ForgetMachine();
+        });
+    struct Case
+    {
+        const char* board; // the Intel board's name, or another
+        const char* biosDate;
+        int32_t result;
+        bool raised;
+    };
+    const Case cases[] = {
+        {"D865GBF", "01/15/04", 0, true},  // below the critical update
+        {"D865GBF", "01/15/05", 1, false}, // below the recommended one only
+        {"D865GBF", "12/01/05", 0, false},
+        {"Other", "01/15/04", 0, false}, // a board that is not the console's
+    };
+    SetRackType(1);
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(std::string(test.board) + " " + test.biosDate);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + "/board_vendor") << "Intel Corporation\n";
+        std::ofstream(folder + "/board_name") << test.board << "\n";
+        std::ofstream(folder + "/bios_date") << test.biosDate << "\n";
+        LS_TestSupport::SetInstallation(true, false);
+        LS_TestSupport::ForgetMachine();
+        const size_t before = GUI_Alert::GetAllAlerts().size();
+        EXPECT_EQ(GUI_CheckBIOS(c), test.result);
+        ASSERT_EQ(GUI_Alert::GetAllAlerts().size(), before + (test.raised ? 1 : 0));
+        if (!test.raised)
+            continue;
+        GUI_Alert* alert = Last();
+        EXPECT_TRUE(alert->IsOpen());
+        EXPECT_STREQ(alert->GetTitle().c_str(), "Mix Rack BIOS Outdated");
+        EXPECT_STREQ(alert->GetText().c_str(),
+                     "The BIOS of your Mix Rack is outdated.\n\nPlease contact Corvane Live "
+                     "Sound Support for instructions on how to update your system.");
+        EXPECT_STREQ(alert->GetLeftButton().c_str(), "");
+        alert->OnRightButton();
+        mDesk.Pump();
+        EXPECT_EQ(GUI_Alert::GetAllAlerts().size(), before);
+    }
 }
 
 } // namespace
