@@ -535,6 +535,65 @@ int32_t ChannelDSPNode(const std::vector<std::string>& inLines, int32_t inPhysic
                                                                                               : -1;
 }
 
+// The GUI's requests to a data model on the cards, from a client program started once the stage
+// has opened after the link (the requests come after that burst of changes) and synchronised
+// (requests sent before the sync that ends its connection get no answer back).
+class RequestingClient
+{
+public:
+    explicit RequestingClient(const DM_SharedConsole& inConsole)
+        : mConsole(inConsole), mGUI("kt_dm_client", {"GUI"})
+    {
+    }
+    bool Connect()
+    {
+        std::string line;
+        if (!mGUI.ReadLine(line, kLineBound) || line != "ready")
+            return false;
+        const std::string synced =
+            "text " + std::to_string(mConsole.mClientSync.GetPropertyID()) + " ''";
+        while (line != synced)
+            if (!mGUI.ReadLine(line, kLineBound))
+                return false;
+        return true;
+    }
+    // Sends the requests, then a marker text, and waits for the marker's echo: the event thread
+    // has handled the requests.
+    bool SendAndWait(const std::vector<std::string>& inHexRequests)
+    {
+        const DM_PropertyBase& messenger = mConsole.mMessengers[0];
+        const std::string text = "done " + std::to_string(++mMarker);
+        for (const std::string& request : inHexRequests)
+            mGUI.Write("send " + request + "\n");
+        mGUI.Write("send " +
+                   Kt::Hex(DM_ClientRequest::Text(messenger.GetPropertyID(), kClientMask_GUI,
+                                                  text.c_str())) +
+                   "\n");
+        const std::string echo =
+            "text " + std::to_string(messenger.GetPropertyID()) + " '" + text + "'";
+        std::string line;
+        while (line != echo)
+            if (!mGUI.ReadLine(line, kLineBound))
+                return false;
+        return true;
+    }
+    int Close()
+    {
+        mGUI.CloseInput();
+        return mGUI.Wait();
+    }
+
+private:
+    const DM_SharedConsole& mConsole;
+    Kt::Child mGUI;
+    int32_t mMarker = 0;
+};
+
+// Channel 1's DSP input, from the master image on the cards.
+int32_t ChannelOnePhysicalIndex(const Plt_DSPSimBlock& inCards)
+{
+    return int32_t(FieldOnCards(inCards, 0, 480 + 888, 24) << 8) >> 8;
+}
 } // namespace
 
 // The road of one change on the cards: a client's request through the request pipe reaches its
@@ -554,41 +613,10 @@ TEST_F(DM_MixcoreOnCards, AClientRequestReachesTheMasterDSPAsOnePacket)
     const void* consoleImage = DM_OpenConsoleImage(block);
     ASSERT_NE(nullptr, consoleImage);
     DM_SharedConsole console(consoleImage);
-    Kt::Child gui("kt_dm_client", {"GUI"});
-    std::string line;
-    ASSERT_TRUE(gui.ReadLine(line, kLineBound));
-    ASSERT_EQ("ready", line);
-    // Requests sent before the data model has synchronised the client get no answer back:
-    // wait for the sync that ends its connection.
-    const std::string synced =
-        "text " + std::to_string(console.mClientSync.GetPropertyID()) + " ''";
-    bool isSynced = false;
-    while (!isSynced && gui.ReadLine(line, kLineBound))
-        isSynced = line == synced;
-    ASSERT_TRUE(isSynced);
-
+    RequestingClient gui(console);
+    ASSERT_TRUE(gui.Connect());
     Plt_DSPSimBlock cards;
     ASSERT_EQ(Plt_DSPSimBlock::eOpen_Ok, cards.Open());
-
-    // Sends the requests (in hex), then a marker, and waits for the marker's echo.
-    const DM_PropertyBase& messenger = console.mMessengers[0];
-    int32_t marker = 0;
-    const auto sendAndWait = [&](const std::vector<std::string>& inRequests)
-    {
-        const std::string text = "done " + std::to_string(++marker);
-        for (const std::string& request : inRequests)
-            gui.Write("send " + request + "\n");
-        gui.Write("send " +
-                  Kt::Hex(DM_ClientRequest::Text(messenger.GetPropertyID(), kClientMask_GUI,
-                                                 text.c_str())) +
-                  "\n");
-        const std::string echo =
-            "text " + std::to_string(messenger.GetPropertyID()) + " '" + text + "'";
-        bool echoed = false;
-        while (!echoed && gui.ReadLine(line, kLineBound))
-            echoed = line == echo;
-        return echoed;
-    };
 
     // Channel 1's standard EQ set is in use with its high-mid band in, so that its gain shapes
     // the band; the band's section lies in the channel's block of its channel DSP.
@@ -596,10 +624,10 @@ TEST_F(DM_MixcoreOnCards, AClientRequestReachesTheMasterDSPAsOnePacket)
     const uint32_t block0 = 480;
     DM_EQBand& highMid = channel.mEQBands[1];
     ASSERT_TRUE(
-        sendAndWait({Kt::Hex(DM_ClientRequest::Set(channel.mEQIsIn.GetPropertyID(), true)),
-                     Kt::Hex(DM_ClientRequest::Set(channel.mEQIsAnalog.GetPropertyID(), false)),
-                     Kt::Hex(DM_ClientRequest::Set(highMid.mIsIn.GetPropertyID(), true))}));
-    const auto physicalIndex = int32_t(FieldOnCards(cards, 0, block0 + 888, 24) << 8) >> 8;
+        gui.SendAndWait({Kt::Hex(DM_ClientRequest::Set(channel.mEQIsIn.GetPropertyID(), true)),
+                         Kt::Hex(DM_ClientRequest::Set(channel.mEQIsAnalog.GetPropertyID(), false)),
+                         Kt::Hex(DM_ClientRequest::Set(highMid.mIsIn.GetPropertyID(), true))}));
+    const int32_t physicalIndex = ChannelOnePhysicalIndex(cards);
     const int32_t channelNode = ChannelDSPNode(mLines, physicalIndex);
     ASSERT_GE(channelNode, 0) << "DSP input " << physicalIndex;
     const uint32_t highMidB0 = 253368 + 2400 * uint32_t(physicalIndex % 8) + 240 + 120 + 48;
@@ -643,16 +671,50 @@ TEST_F(DM_MixcoreOnCards, AClientRequestReachesTheMasterDSPAsOnePacket)
         for (bool held = false; !held && attempt < 5; ++attempt)
         {
             const uint64_t mark = LogMark(cards, row.mNode);
-            ASSERT_TRUE(sendAndWait({Kt::Hex(row.mRequest(attempt))}));
+            ASSERT_TRUE(gui.SendAndWait({Kt::Hex(row.mRequest(attempt))}));
             held = WritesOfWordSince(cards, row.mNode, mark, row.mBit / 24, writes);
         }
         EXPECT_EQ(1, writes);
         EXPECT_EQ(row.mValue(attempt - 1), FieldOnCards(cards, row.mNode, row.mBit, row.mWidth));
     }
-    gui.CloseInput();
-    EXPECT_EQ(0, gui.Wait());
+    EXPECT_EQ(0, gui.Close());
     ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
     EXPECT_EQ(0, mixcore->Wait());
+}
+
+// A change made while the master DSP stalls: the event thread handles it and goes on serving
+// (the client's marker comes back, a client reads the console), and the stall is reported once,
+// by the Meter thread that reads the DSP, not by the event thread that wrote to it.
+TEST_F(DM_MixcoreOnCards, AChangeWhileTheMasterDSPStallsIsHandledAndTheStallReportedOnce)
+{
+    auto mixcore = StartOnCards("reset");
+    ASSERT_TRUE(ReadUntil(*mixcore, "the stage-output enable bits, set to 1"));
+    IPC_SharedMemory block(cDataModelDataName);
+    const void* consoleImage = DM_OpenConsoleImage(block);
+    ASSERT_NE(nullptr, consoleImage);
+    DM_SharedConsole console(consoleImage);
+    RequestingClient gui(console);
+    ASSERT_TRUE(gui.Connect());
+    DM_MicLineInputStrip& channel = console.mStrips.mMicLineStrips[0];
+
+    ASSERT_EQ(0, Kt::DSPSimTool({"inject", "--node", "0", "stall", "on"}));
+    ASSERT_TRUE(
+        gui.SendAndWait({Kt::Hex(DM_ClientRequest::Set(channel.mFader.GetPropertyID(), -250))}));
+    const std::string report = "Meter thread caught a host port exception 'GotTimeout' on node 0.";
+    ASSERT_TRUE(ReadUntil(*mixcore, report));
+    EXPECT_TRUE(ClientReadsTheConsole());
+    EXPECT_EQ(0, gui.Close());
+    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+    ReadToEnd(*mixcore);
+    EXPECT_EQ(0, mixcore->Wait());
+    const auto lines = [&](const std::string& inText)
+    {
+        return std::count_if(mLines.begin(), mLines.end(),
+                             [&](const std::string& inLine)
+                             { return inLine.find(inText) != std::string::npos; });
+    };
+    EXPECT_EQ(1, lines(report));
+    EXPECT_EQ(0, lines("in DM's event thread")) << "a stalled write is no failure of the thread";
 }
 
 // A reconnect takes over a linked engine without disturbing it: the master image after the
