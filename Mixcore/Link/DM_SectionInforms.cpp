@@ -2,7 +2,9 @@
 
 #include "Mixcore/Link/CME_ImagePositions.h"
 #include "Mixcore/Link/DM_InformLink.h"
+#include "Mixcore/Link/DM_LinkFlags.h"
 #include "Mixcore/Link/DM_LinkHelpers.h"
+#include "Mixcore/Public/Strips/DM_31BandEQ.h"
 #include "Mixcore/Public/Strips/DM_InputStrips.h"
 
 namespace
@@ -11,6 +13,9 @@ namespace
 constexpr uint32_t kEQOffset = 240;
 constexpr uint32_t kEQBandBits = 120;
 constexpr int32_t kHighPass = 1;
+// A graphic EQ's band records, then its output trim.
+constexpr uint32_t kGEQBandBits = 288;
+constexpr uint32_t kGEQTrimOffset = 8928;
 
 void WriteEQ4Band(uint32_t inBase, bool inMode, int32_t inBand, const DM_InputStrip& inStrip)
 {
@@ -85,3 +90,21 @@ template <class T> void DirectOutInformMixEngine<T>::OnValueChanged(DM_Property<
 }
 template class DirectOutInformMixEngine<bool>;
 template class DirectOutInformMixEngine<int32_t>;
+
+void EQ31BandValueInformMixEngine::OnValueChanged(DM_Property<int32_t>*, const int32_t*)
+{
+    WriteGEQBandCoefficients(mAddress, *mEQ, mBand);
+}
+
+void EQ31BandInCircuitInformMixEngine::OnValueChanged(DM_Property<bool>*, const bool*)
+{
+    for (int32_t band = 0; band < cNumberBandsIn31BandEQ; ++band)
+        WriteGEQBandCoefficients(mAddress + kGEQBandBits * uint32_t(band), *mEQ, band);
+    WriteGEQGainTrim(mAddress + kGEQTrimOffset, *mEQ);
+    gStripLatencyDirty = true;
+}
+
+void EQ31BandGainTrimInformMixEngine::OnValueChanged(DM_Property<int32_t>*, const int32_t*)
+{
+    WriteGEQGainTrim(mAddress, *mEQ);
+}

@@ -1,9 +1,10 @@
-// The inform behaviours of a channel's processing sections: the four-band EQ, the high-pass
-// filter, the compressor/limiter and the expander/gate, whose changes rewrite a whole section of
-// coefficients in the channel DSP blocks of the strip (the left one, and the right one of a stereo
-// strip; the dynamics only in the left one), and the direct out, whose on flag and level make one
-// gain word. A strip not mapped to a channel DSP has no blocks, and its changes write nothing
-// there. Each holds the strip's block in the master image (base) and the strip or section.
+// The inform behaviours of the processing sections: a channel's four-band EQ, high-pass filter,
+// compressor/limiter and expander/gate, whose changes rewrite a whole section of coefficients in
+// the channel DSP blocks of the strip (the left one, and the right one of a stereo strip; the
+// dynamics only in the left one); a strip's direct out, whose on flag and level make one gain
+// word; and a graphic EQ's bands and output trim. A strip not mapped to a channel DSP has no
+// blocks, and its changes write nothing there. Each holds the strip's block in the master image
+// (base) and the strip or section.
 #pragma once
 
 #include "Mixcore/Public/DM_PropertySystem/DM_ValueChangedBehavior.h"
@@ -11,6 +12,7 @@
 #include <cstdint>
 
 class DM_InputStrip;
+class DM_31BandEQ;
 class DM_AudioStrip;
 struct DM_CompLimSection;
 struct DM_ExpGateSection;
@@ -187,4 +189,53 @@ class DirectOutLevelInformMixEngine final : public DirectOutInformMixEngine<int3
 {
 public:
     using DirectOutInformMixEngine::DirectOutInformMixEngine;
+};
+
+// ---- Graphic EQ (addresses: the graphic EQ's record in its DSP image) ----
+
+// One band's gain: the band's record.
+class EQ31BandValueInformMixEngine final : public DM_ValueChangedBehavior<int32_t>
+{
+public:
+    EQ31BandValueInformMixEngine(uint32_t inAddress, const DM_31BandEQ* inEQ, int32_t inBand)
+        : mAddress(inAddress), mEQ(inEQ), mBand(inBand)
+    {
+    }
+    void OnValueChanged(DM_Property<int32_t>* inProperty, const int32_t* inValue) override;
+
+private:
+    uint32_t mAddress;
+    const DM_31BandEQ* mEQ;
+    int32_t mBand;
+};
+
+// In circuit: every band's record and the output trim, flat while out; the strips' latencies
+// are worked out again.
+class EQ31BandInCircuitInformMixEngine final : public DM_ValueChangedBehavior<bool>
+{
+public:
+    EQ31BandInCircuitInformMixEngine(uint32_t inAddress, const DM_31BandEQ* inEQ)
+        : mAddress(inAddress), mEQ(inEQ)
+    {
+    }
+    void OnValueChanged(DM_Property<bool>* inProperty, const bool* inValue) override;
+
+private:
+    uint32_t mAddress;
+    const DM_31BandEQ* mEQ;
+};
+
+// The output trim's gain word.
+class EQ31BandGainTrimInformMixEngine final : public DM_ValueChangedBehavior<int32_t>
+{
+public:
+    EQ31BandGainTrimInformMixEngine(uint32_t inAddress, const DM_31BandEQ* inEQ)
+        : mAddress(inAddress), mEQ(inEQ)
+    {
+    }
+    void OnValueChanged(DM_Property<int32_t>* inProperty, const int32_t* inValue) override;
+
+private:
+    uint32_t mAddress;
+    const DM_31BandEQ* mEQ;
 };

@@ -2,13 +2,16 @@
 // dynamics rewrite their coefficient sections in the strip's channel DSP blocks (both of a stereo
 // strip, the dynamics only the left one, none of an unmapped strip), each section one packet of
 // the words the coefficient models give; a band of the EQ set not in use writes nothing; the
-// direct out's on flag and level make one gain word.
+// direct out's on flag and level make one gain word; a graphic EQ's band is its record, and its
+// in-circuit switch rewrites every band and the trim.
 #include "Mixcore/Link/DM_SectionInforms.h"
 
 #include "Mixcore/Link/CME_ImagePositions.h"
 #include "Mixcore/Link/DM_InformLink.h"
+#include "Mixcore/Link/DM_LinkFlags.h"
 #include "Mixcore/MixEngine/DSPNumbers/CME_DSPNumbers.h"
 #include "Mixcore/Public/Filters/CME_FilterModels.h"
+#include "Mixcore/Public/Strips/DM_31BandEQ.h"
 #include "Mixcore/Public/Strips/DM_InputStrips.h"
 
 #include "tests/Mixcore/Link/Kt_InformImages.h"
@@ -236,4 +239,49 @@ TEST_F(SectionInforms, TheDirectOutGainIsZeroWhileOffAndItsLevelAboveUnityCapped
     const std::vector<uint64_t> marks = Marks();
     mStrip.mDirectOutLevel.SetValue(-100);
     EXPECT_EQ((Writes{{int32_t(kGainWord), 1}}), WritesSince(marks, kMaster)) << "one packet";
+}
+
+// A graphic EQ's band: its record of five coefficients from the band's model, the gain 0 while
+// the EQ is out. The in-circuit switch rewrites all 31 records, then the trim word (the trim as
+// a gain over 64, unity while out), and has the strips' latencies worked out again.
+TEST_F(SectionInforms, AGraphicEQBandIsItsRecordAndItsSwitchRewritesEveryBandAndTheTrim)
+{
+    constexpr uint32_t kWord = 1000; // the record of band 0
+    const uint32_t address = CME_ImageAddress(kMaster, 24 * kWord);
+    DM_31BandEQ eq;
+    eq.mOutputTrim.SetValue(-60);
+    eq.mBandGains[5].SetValue(-45);
+    AttachInformBehavior(eq.mBandGains[5],
+                         new EQ31BandValueInformMixEngine(address + 288 * 5, &eq, 5));
+    AttachInformBehavior(eq.mInCircuit, new EQ31BandInCircuitInformMixEngine(address, &eq));
+    const auto signedWord = [](uint32_t inWord)
+    {
+        return int32_t(DSPWord(kMaster, inWord) << 8) >> 8;
+    };
+    const auto bandB0 = [](double inGain)
+    {
+        double b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0, extra = 0;
+        ComputeGraphicEQBand(5, inGain, b0, b1, b2, a1, a2, extra);
+        return ToFraction24(b0);
+    };
+    for (bool in : {true, false})
+    {
+        SCOPED_TRACE(in ? "in" : "out");
+        gStripLatencyDirty = false;
+        std::vector<uint64_t> marks = Marks();
+        eq.mInCircuit.SetValue(in);
+        Writes expected;
+        for (int32_t band = 0; band < 31; ++band)
+            expected.emplace_back(int32_t(kWord) + 12 * band, 12);
+        expected.emplace_back(int32_t(kWord) + 372, 1);
+        EXPECT_EQ(expected, WritesSince(marks, kMaster));
+        EXPECT_TRUE(gStripLatencyDirty);
+        EXPECT_EQ(ToFraction24(std::pow(10.0, in ? -0.3 : 0.0) / 64), signedWord(kWord + 372));
+        EXPECT_EQ(bandB0(in ? -4.5 : 0.0), signedWord(kWord + 60));
+
+        marks = Marks();
+        eq.mBandGains[5].SetValue(in ? -30 : -45);
+        EXPECT_EQ((Writes{{int32_t(kWord) + 60, 12}}), WritesSince(marks, kMaster));
+        EXPECT_EQ(bandB0(in ? -3.0 : 0.0), signedWord(kWord + 60));
+    }
 }
