@@ -3,6 +3,7 @@
 #include "Mixcore/Link/DM_NameInform.h"
 #include "Mixcore/Link/DM_PlainInforms.h"
 #include "Mixcore/Link/DM_RoutingInforms.h"
+#include "Mixcore/Link/DM_SectionInforms.h"
 #include "Mixcore/Link/DM_StripLinkers.h"
 #include "Mixcore/Link/DM_StripMuteInforms.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
@@ -81,12 +82,55 @@ void LinkInputRouting(DM_InputStrip& ioStrip, uint32_t inBase, int32_t inSends)
     }
 }
 
-// Rows 33, 34, 37 and 38: memberships, direct-out pick-off and the delay towards the mains.
+// Rows 22 to 30 of a channel: the EQ switches and bands (the standard set, then the analog one),
+// the compressor and the gate; their side chains are not linked yet.
+void LinkChannelSections(DM_MicLineInputStrip& ioStrip, uint32_t inBase)
+{
+    const uint32_t base = InMaster(inBase);
+    Link(ioStrip.mEQIsIn, new EQAll4BandsInformMixEngine(base, &ioStrip));
+    Link(ioStrip.mEQIsAnalog, new EQAll4BandsInformMixEngine(base, &ioStrip));
+    for (int32_t set = 0; set < cNumberEQSets; ++set)
+        for (int32_t b = 0; b < eEQBand_TotalNumber; ++b)
+        {
+            DM_EQBand& band = ioStrip.mEQBands[set * eEQBand_TotalNumber + b];
+            for (DM_Property<int32_t>* value :
+                 {static_cast<DM_Property<int32_t>*>(&band.mFrequency),
+                  static_cast<DM_Property<int32_t>*>(&band.mGain),
+                  static_cast<DM_Property<int32_t>*>(&band.mQ)})
+                Link(*value, new EQ4BandValueInformMixEngine(base, set != 0, b, &ioStrip));
+            for (DM_Property<bool>* flag : {&band.mIsIn, &band.mIsBell})
+                Link(*flag, new EQ4BandBoolValueInformMixEngine(base, set != 0, b, &ioStrip));
+        }
+    DM_CompLimSection& compLim = ioStrip.mCompLim;
+    Link(compLim.mIsIn, new CompLimBoolInformMixEngine(base, &compLim));
+    for (DM_Property<int32_t>* value : {static_cast<DM_Property<int32_t>*>(&compLim.mThreshold),
+                                        static_cast<DM_Property<int32_t>*>(&compLim.mRatio),
+                                        static_cast<DM_Property<int32_t>*>(&compLim.mKneeWidth),
+                                        static_cast<DM_Property<int32_t>*>(&compLim.mMakeupGain),
+                                        static_cast<DM_Property<int32_t>*>(&compLim.mAttackTime),
+                                        static_cast<DM_Property<int32_t>*>(&compLim.mReleaseTime)})
+        Link(*value, new CompLimValueInformMixEngine(base, &compLim));
+    DM_ExpGateSection& gate = ioStrip.mExpGate;
+    Link(gate.mIsIn, new ExpGateIsInCircuitInformMixEngine(base, &gate));
+    Link(gate.mThreshold, new ExpGateValueInformMixEngine(base, &gate));
+    Link(gate.mRatio, new ExpGateRatioInformMixEngine(base, &gate));
+    for (DM_Property<int32_t>* value : {static_cast<DM_Property<int32_t>*>(&gate.mHoldTime),
+                                        static_cast<DM_Property<int32_t>*>(&gate.mRange),
+                                        static_cast<DM_Property<int32_t>*>(&gate.mAttackTime),
+                                        static_cast<DM_Property<int32_t>*>(&gate.mReleaseTime)})
+        Link(*value, new ExpGateValueInformMixEngine(base, &gate));
+}
+
+// Rows 33 to 38: memberships, the direct out and the delay towards the mains.
 void LinkInputTail(DM_InputStrip& ioStrip, uint32_t inBase)
 {
     Link(ioStrip.mVCAMembership,
          new VCAGroupMembershipInformMixEngine(&ioStrip, InMaster(inBase + 720)));
     Link(ioStrip.mMuteGroups, new MuteGroupMembershipInformMixEngine(InMaster(inBase + 744)));
+    Link(ioStrip.mDirectOutIsOn,
+         new DirectOutIsOnInformMixEngine(&ioStrip, InMaster(inBase + 840)));
+    Link(ioStrip.mDirectOutLevel,
+         new DirectOutLevelInformMixEngine(&ioStrip, InMaster(inBase + 840)));
     Link(ioStrip.mDirectOutPickOffPoint,
          new DirectOutPickOffInformMixEngine(InMaster(inBase + 864)));
     Link(ioStrip.mCompensationDelay, new SInt32InformMixEngine(InMaster(inBase + 768)));
@@ -96,8 +140,10 @@ void LinkInputTail(DM_InputStrip& ioStrip, uint32_t inBase)
 void LinkMicLineInputStrip(DM_MicLineInputStrip& ioStrip, uint32_t inBase)
 {
     LinkInputHead(ioStrip, inBase, false);
+    InstallHPFInforms(ioStrip.mHPF, InMaster(inBase));
     LinkBit(ioStrip.mIsActive, inBase + 9); // the mic/line flag
     LinkInputRouting(ioStrip, inBase, 24);
+    LinkChannelSections(ioStrip, inBase);
     LinkInputTail(ioStrip, inBase);
 }
 

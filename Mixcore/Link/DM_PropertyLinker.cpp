@@ -190,8 +190,8 @@ void ReportNotLinked()
     Cmn_Trace(
         "Mix-engine link: not linked yet (their behaviours or console members are not built): "
         "fader and monitor taper tables; rack routing table; rack slots; "
-        "graphic EQs; ZK limiters; strip HPF, EQ, dynamics, key sources, input direct, direct-out "
-        "on and level, inserts, inject switches and matrix/ZK main sources; test-signal "
+        "graphic EQs; ZK limiters; effect-return EQ; dynamics side chains and key sources; input "
+        "direct; inserts, inject switches and matrix/ZK main sources; test-signal "
         "generator; pan centre; fader sends pre-fader; bus-source pick-offs; master inserts "
         "pre-fader; graphic-EQ link flags; monitor, solo, headphone, talkback, 2-track, intercom "
         "and meter settings; control-surface targets; input gains; "

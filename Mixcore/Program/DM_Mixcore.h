@@ -113,6 +113,8 @@ private:
     Exit AskAfterFailedResume();
     Exit ResetMixEngine();
     int32_t TimedDriverReset(const char* inWhat);
+    // Traces "<what> done in <seconds> seconds.", timed from a microsecond clock reading.
+    static void TraceDoneIn(const char* inWhat, uint64_t inStartMicroseconds);
     Exit SummariseConfiguration();
     Exit BuildConsole();
     Exit CreateConsoleBlocks();

@@ -281,8 +281,7 @@ void DM_Mixcore::RestoreSettings()
         const uint64_t start = Cmn_Time::GetInMicroseconds();
         LinkPropertiesToMixEngine(mConsole, [this](bool inMuted, uint32_t inDelay)
                                   { mSubsystems.mConsoleOps.SetStageMuted(inMuted, inDelay); });
-        Cmn_Trace("%s done in %.4f seconds.\n", "LinkPropertiesToMixEngine",
-                  double(Cmn_Time::GetInMicroseconds() - start) / 1e6);
+        TraceDoneIn("LinkPropertiesToMixEngine", start);
     }
     else
         mSubsystems.mLink.LinkAllProperties();

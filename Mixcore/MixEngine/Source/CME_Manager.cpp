@@ -589,9 +589,14 @@ CME_Manager::~CME_Manager()
 
 void CME_Manager::TearDown()
 {
-    // Its threads end inside the deletion and may read the manager until then.
-    delete sManager.load();
-    sManager = nullptr;
+    // Unpublished under the lock first, so no thread is handed the dying manager; its own threads
+    // end inside the deletion and find no manager to serve.
+    CME_Manager* dying = nullptr;
+    {
+        std::lock_guard lock(sManagerLock);
+        dying = sManager.exchange(nullptr);
+    }
+    delete dying;
     CME_SignalManager::DeleteInstance();
     CME_TDM2::DeleteInstance();
     HostPortManager::DeleteInstance();
