@@ -9,7 +9,6 @@
 #include "Mixcore/Public/Strips/DM_MasterStrips.h"
 
 #include <memory>
-#include <vector>
 
 namespace
 {
@@ -21,17 +20,6 @@ uint32_t OutMaster(uint32_t inBit)
 template <class T, class B> void Attach(DM_Property<T>& ioProperty, B* inBehavior)
 {
     AttachInformBehavior(ioProperty, inBehavior);
-}
-
-// The source handlers of matrix and personal-monitor buses follow their properties through the
-// notifiers and behaviours they append; nothing else refers to them, and the behaviours live as
-// long as the process, so the handlers are kept as long.
-template <class T> T* Keep(std::unique_ptr<T> inObject)
-{
-    static auto* sKept = new std::vector<std::shared_ptr<void>>;
-    T* object = inObject.get();
-    sKept->push_back(std::shared_ptr<void>(std::move(inObject)));
-    return object;
 }
 
 void LinkFaderAndPhase(DM_AudioMasterStrip& ioStrip, uint32_t inBase)
@@ -137,10 +125,12 @@ void LinkMatrixStrip(DM_MatrixMasterStrip& ioStrip, uint32_t inBase, int32_t inI
     {
         DM_MatrixSend& send = ioStrip.mSends[k];
         const uint32_t switchBlock = 119856 + 864 * uint32_t(inIndex) + 72 * k;
-        Keep(std::make_unique<ME_MatrixLinkingSourceGainHandler>(
-            OutMaster(switchBlock - 24), send.mLevel, send.mPan, inPairLinked, inIndex % 2 == 0));
-        Keep(std::make_unique<DM_MatrixSourceOnOffChanger>(send, OutMaster(switchBlock),
-                                                           OutMaster(switchBlock + 24)));
+        KeepWithProperty(send.mLevel, std::make_unique<ME_MatrixLinkingSourceGainHandler>(
+                                          OutMaster(switchBlock - 24), send.mLevel, send.mPan,
+                                          inPairLinked, inIndex % 2 == 0));
+        KeepWithProperty(
+            send.mIsOn, std::make_unique<DM_MatrixSourceOnOffChanger>(send, OutMaster(switchBlock),
+                                                                      OutMaster(switchBlock + 24)));
     }
     LinkInjectAndDirectOut(ioStrip, inBase, inBase + 72);
     LinkMemberships(ioStrip, inBase + 120);
@@ -159,7 +149,8 @@ void LinkZKStrip(DM_ZKMasterStrip& ioStrip, uint32_t inBase, int32_t inIndex)
         Attach(ioStrip.mSends[k].mLevel, new SInt32InformMixEngine(OutMaster(levels + 96 * k)));
         Attach(ioStrip.mSends[k].mPan, new SInt32InformMixEngine(OutMaster(levels + 96 * k + 24)));
     }
-    Keep(std::make_unique<DM_ZKStrip_OnOffSourceHandler>(ioStrip, OutMaster(levels)));
+    KeepWithProperty(ioStrip.mFader,
+                     std::make_unique<DM_ZKStrip_OnOffSourceHandler>(ioStrip, OutMaster(levels)));
     LinkInjectAndDirectOut(ioStrip, inBase, inBase + 72);
     LinkMemberships(ioStrip, inBase + 120);
     Attach(ioStrip.mAlignment, new SInt32InformMixEngine(OutMaster(inBase + 168)));

@@ -12,6 +12,8 @@
 #include "tests/LSCmn/Kt_LogSupport.h"
 #include "tests/Mixcore/Link/Kt_InformImages.h"
 
+#include "LSCmn/Cmn_DeferredTaskList.h"
+
 #include <memory>
 
 namespace
@@ -596,4 +598,38 @@ TEST_F(StripLinkers, ALinkedMatrixPairGivesEachSideItsPanShare)
     mConsole->mAuxBusOptions[1].SetValue(true); // pair 2: matrices 3 and 4
     EXPECT_NE(gain(2), gain(3)) << "panned to one side, the pair's sides differ";
     EXPECT_EQ(evenUnlinked, gain(0)) << "pair 1 is not linked";
+}
+
+namespace
+{
+uint64_t sLinkNow = 1000000; // microseconds
+uint64_t LinkClock()
+{
+    return sLinkNow;
+}
+} // namespace
+
+// The matrix and personal-monitor source handlers belong to the console they were linked to: when
+// it goes, a source change still waiting for its send to close does not run on.
+TEST_F(StripLinkers, SourceHandlersGoWithTheirConsoleAndTheirWaitingStepsWithThem)
+{
+    Cmn_DeferredTaskList queue;
+    Cmn_DelayedTaskList delayed{&LinkClock};
+    Link();
+    auto& matrix = As<DM_MatrixMasterStrip>(*mConsole, eStripType_Output_Matrix, 0);
+    auto& zk = As<DM_ZKMasterStrip>(*mConsole, eStripType_Output_ZK, 0);
+    for (DM_MatrixSend* send : {&matrix.mSends[0], &zk.mSends[0]})
+    {
+        send->mIsOn.SetValue(true);
+        sLinkNow += 100000;
+        Cmn_DeferredTaskList::RunDueDelayedTasks();
+        send->mSource.SetValue(send->mSource.GetValue() + 1); // closes the send, then waits
+    }
+    const uint32_t matrixSource = OnDSP(119856 + 24, 24);
+    mConsole.reset();
+    const std::vector<uint64_t> marks = Marks();
+    sLinkNow += 100000;
+    Cmn_DeferredTaskList::RunDueDelayedTasks();
+    EXPECT_TRUE(WritesSince(marks, kMaster).empty());
+    EXPECT_EQ(matrixSource, OnDSP(119856 + 24, 24));
 }
