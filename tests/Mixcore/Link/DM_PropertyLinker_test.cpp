@@ -2,7 +2,6 @@
 // direct configuration writes leave on the master DSP, for a fresh start and a reconnect.
 #include "Mixcore/Link/DM_PropertyLinker.h"
 
-#include "Mixcore/Link/CME_ImagePositions.h"
 #include "Mixcore/Link/DM_LinkHelpers.h"
 #include "Mixcore/Link/DM_LinkTables.h"
 #include "Mixcore/MixEngine/Source/CME_ConfigInfo.h"
@@ -32,10 +31,7 @@ protected:
         mStageRequests.clear();
         mConsole = std::make_unique<DM_SharedConsole>(nullptr);
         CME_ConfigInfo::sActualConfiguration = mConsole->mConfiguration.GetValue();
-        // As the master program starts: no channel on a DSP input yet.
-        for (int32_t strip = 0; strip < 96; ++strip)
-            CME_ImageTypes::WriteImageField(CME_PhysicalIndexAddress(CME_ChannelBlockBase(strip)),
-                                            24, true, 0xFFFFFF);
+        MarkChannelsUnmapped(96);
     }
     void TearDown() override
     {
@@ -44,27 +40,19 @@ protected:
         CME_ImageTypes::UnregisterImage(CME_ImageAddress(eCME_Image_OutputHelper, 0));
         Kt::InformImages::TearDown();
     }
-    template <class S> S& Strip(EStripType inType, int32_t inIndex)
-    {
-        return static_cast<S&>(*mConsole->GetStrip(DM_StripType(inType, inIndex)));
-    }
-    void Configure(int32_t inBusMode, int32_t inFXReturns, int32_t inGEQs, bool inLCR)
+    // inChannels: the channel count, or -1 to keep the console's.
+    void Configure(int32_t inBusMode, int32_t inFXReturns, int32_t inGEQs, bool inLCR,
+                   int32_t inChannels = -1)
     {
         CME_ConfigDescriptor config = mConsole->mConfiguration.GetValue();
+        if (inChannels >= 0)
+            config.mNumChannels = inChannels;
         config.mBusConfigMode = inBusMode;
         config.mNumFXReturns = inFXReturns;
         config.mNumGEQs = inGEQs;
         config.mLCRNotLRMPanning = inLCR;
         mConsole->mConfiguration.SetStoredValue(config);
         CME_ConfigInfo::sActualConfiguration = config; // the engine runs what the console asks
-    }
-    void ConfigureInputs(int32_t inChannels, int32_t inFXReturns, int32_t inBusMode)
-    {
-        Configure(inBusMode, inFXReturns, 0, false);
-        CME_ConfigDescriptor config = mConsole->mConfiguration.GetValue();
-        config.mNumChannels = inChannels;
-        mConsole->mConfiguration.SetStoredValue(config);
-        CME_ConfigInfo::sActualConfiguration = config;
     }
     static uint32_t OnDSP(uint32_t inBit, uint32_t inWidth)
     {
@@ -106,13 +94,9 @@ struct LinkedRow
     bool mReaches = true;
 };
 
-DM_Strip& StripAt(DM_SharedConsole& ioConsole, EStripType inType, int32_t inIndex)
+template <class S = DM_Strip> S& As(DM_SharedConsole& ioConsole, EStripType inType, int32_t inIndex)
 {
-    return *ioConsole.GetStrip(DM_StripType(inType, inIndex));
-}
-template <class S> S& As(DM_SharedConsole& ioConsole, EStripType inType, int32_t inIndex)
-{
-    return static_cast<S&>(StripAt(ioConsole, inType, inIndex));
+    return static_cast<S&>(*ioConsole.GetStrip(DM_StripType(inType, inIndex)));
 }
 } // namespace
 
@@ -145,7 +129,9 @@ TEST_F(PropertyLinker, AFreshStartWritesTheBusLayoutTheLinkedRowsAndTheLinkedMar
         EXPECT_NE(0u, NameStart(353760 + 48 * 7)) << "group 8";
         EXPECT_NE(0u, NameStart(354144 + 48 * c.mLastNamedAux)) << "last aux";
         if (c.mLastNamedAux < 15)
+        {
             EXPECT_EQ(0u, NameStart(354144 + 48 * (c.mLastNamedAux + 1))) << "aux beyond count";
+        }
         EXPECT_NE(0u, NameStart(355680)) << "VCA 1";
         EXPECT_NE(0u, NameStart(354912 + 48 * 7)) << "matrix 8";
         EXPECT_NE(0u, NameStart(355296)) << "ZK 1";
@@ -280,7 +266,7 @@ protected:
 
 TEST_F(StripLinkers, ConfiguredInputStripsReachTheirBlocksAndTheRestAreLeftAlone)
 {
-    ConfigureInputs(16, 6, 0);
+    Configure(0, 6, 0, false, 16);
     As<DM_MicLineInputStrip>(*mConsole, eStripType_Input_MicLine, 5).mIsStereo.SetValue(true);
     Link();
 
@@ -539,7 +525,7 @@ TEST_F(StripLinkers, OutputStripsReachTheFieldsOfTheirKind)
             126744 + 1152 * 7 + 96 * 11 + 24, 24),
         level(
             "VCA 8 fader",
-            [](DM_SharedConsole& c) -> Control& { return StripAt(c, eStripType_VCA, 7).mFader; },
+            [](DM_SharedConsole& c) -> Control& { return As(c, eStripType_VCA, 7).mFader; },
             110112 + 48 * 7, 24),
         Flag(
             "matrix pair 2 linked",
@@ -581,13 +567,13 @@ TEST_F(StripLinkers, OutputStripsReachTheFieldsOfTheirKind)
 TEST_F(StripLinkers, ALinkedMatrixPairGivesEachSideItsPanShare)
 {
     Link();
-    auto& even = StripAt(*mConsole, eStripType_Output_Matrix, 2);
-    auto& odd = StripAt(*mConsole, eStripType_Output_Matrix, 3);
+    auto& even = As(*mConsole, eStripType_Output_Matrix, 2);
+    auto& odd = As(*mConsole, eStripType_Output_Matrix, 3);
     const auto gain = [](int32_t m)
     {
         return OnDSP(119856 + 864 * uint32_t(m) - 24, 24);
     };
-    for (DM_Strip* strip : {&even, &odd, &StripAt(*mConsole, eStripType_Output_Matrix, 0)})
+    for (DM_Strip* strip : {&even, &odd, &As(*mConsole, eStripType_Output_Matrix, 0)})
     {
         DM_MatrixSend& send = static_cast<DM_MatrixMasterStrip*>(strip)->mSends[0];
         send.mLevel.SetValue(0);
