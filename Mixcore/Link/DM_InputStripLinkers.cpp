@@ -36,10 +36,7 @@ void LinkInputHead(DM_InputStrip& ioStrip, uint32_t inBase, bool inIsEffectRetur
                          new MuteBoolInformMixEngine(&ioStrip, MasterAddress(inBase + 5)));
     AttachInformBehavior(ioStrip.mExplicitMute,
                          new ExplicitMuteBoolInformMixEngine(&ioStrip, MasterAddress(inBase + 6)));
-    for (DM_Property<bool>* solo : {static_cast<DM_Property<bool>*>(&ioStrip.mIsSoloed),
-                                    static_cast<DM_Property<bool>*>(&ioStrip.mIsSoloedByVCA)})
-        AttachInformBehavior(*solo, new SoloBoolInformMixEngine(&ioStrip, MasterAddress(inBase + 5),
-                                                                MasterAddress(inBase + 4)));
+    LinkSolo(ioStrip, inBase + 5, inBase + 4);
     AttachInformBehavior(ioStrip.mIsSoloSafe,
                          new SoloSafeBoolInformMixEngine(&ioStrip, MasterAddress(inBase + 5),
                                                          MasterAddress(inBase + 4)));

@@ -36,14 +36,6 @@ void LinkMute(DM_AudioMasterStrip& ioStrip, uint32_t inBase)
                          new ExplicitMuteBoolInformMixEngine(&ioStrip, MasterAddress(inBase + 4)));
 }
 
-void LinkSolo(DM_AudioMasterStrip& ioStrip, uint32_t inBase)
-{
-    for (DM_Property<bool>* solo : {static_cast<DM_Property<bool>*>(&ioStrip.mIsSoloed),
-                                    static_cast<DM_Property<bool>*>(&ioStrip.mIsSoloedByVCA)})
-        AttachInformBehavior(*solo, new SoloBoolInformMixEngine(&ioStrip, MasterAddress(inBase + 3),
-                                                                MasterAddress(inBase + 2)));
-}
-
 // Rows 11 to 14: the talkback and oscillator table entries, then the direct-out pick-off at
 // inDirectOut + 24. The inject and direct-out behaviours themselves are not built yet.
 void LinkInjectAndDirectOut(DM_AudioMasterStrip& ioStrip, uint32_t inBase, uint32_t inDirectOut)
@@ -64,12 +56,21 @@ void LinkMemberships(DM_AudioMasterStrip& ioStrip, uint32_t inAt)
                          new MuteGroupMembershipInformMixEngine(MasterAddress(inAt + 24)));
 }
 
+} // namespace
+
+void LinkSolo(DM_AudioStrip& ioStrip, uint32_t inMuteBit, uint32_t inSoloBit)
+{
+    for (DM_Property<bool>* solo : {static_cast<DM_Property<bool>*>(&ioStrip.mIsSoloed),
+                                    static_cast<DM_Property<bool>*>(&ioStrip.mIsSoloedByVCA)})
+        AttachInformBehavior(*solo, new SoloBoolInformMixEngine(&ioStrip, MasterAddress(inMuteBit),
+                                                                MasterAddress(inSoloBit)));
+}
+
 void LinkAlignment(DM_Property<int32_t>& ioAlignment, uint32_t inFlag, uint32_t inBit)
 {
     AttachInformBehavior(ioAlignment,
                          new MtxZKAlignmentInformMixEngine(MasterAddress(inBit), inFlag));
 }
-} // namespace
 
 void LinkMainsStrip(DM_LCRMasterStrip& ioStrip, uint32_t inBase)
 {
@@ -89,7 +90,7 @@ void LinkGroupStrip(DM_GroupMasterStrip& ioStrip, uint32_t inBase, bool inWithWi
 {
     LinkFaderAndPhase(ioStrip, inBase);
     LinkMute(ioStrip, inBase);
-    LinkSolo(ioStrip, inBase);
+    LinkSolo(ioStrip, inBase + 3, inBase + 2);
     AttachInformBehavior(ioStrip.mMainPan, new SInt32InformMixEngine(MasterAddress(inBase + 48)));
     if (inWithWidth)
         AttachInformBehavior(ioStrip.mMainPanWidth,
@@ -110,7 +111,7 @@ void LinkAuxStrip(DM_AuxMasterStrip& ioStrip, uint32_t inBase)
 {
     LinkFaderAndPhase(ioStrip, inBase);
     LinkMute(ioStrip, inBase);
-    LinkSolo(ioStrip, inBase);
+    LinkSolo(ioStrip, inBase + 3, inBase + 2);
     LinkDelay(ioStrip, inBase);
     LinkInjectAndDirectOut(ioStrip, inBase, inBase + 72);
     LinkMemberships(ioStrip, inBase + 120);
@@ -121,7 +122,7 @@ void LinkMatrixStrip(DM_MatrixMasterStrip& ioStrip, uint32_t inBase, int32_t inI
 {
     LinkFaderAndPhase(ioStrip, inBase);
     LinkMute(ioStrip, inBase);
-    LinkSolo(ioStrip, inBase);
+    LinkSolo(ioStrip, inBase + 3, inBase + 2);
     LinkDelay(ioStrip, inBase);
     for (uint32_t k = 0; k < uint32_t(cNumberMatrixSends); ++k)
     {
@@ -145,7 +146,7 @@ void LinkZKStrip(DM_ZKMasterStrip& ioStrip, uint32_t inBase, int32_t inIndex)
     LinkFaderAndPhase(ioStrip, inBase);
     AttachInformBehavior(ioStrip.mMainPan, new SInt32InformMixEngine(MasterAddress(inBase + 48)));
     LinkMute(ioStrip, inBase);
-    LinkSolo(ioStrip, inBase);
+    LinkSolo(ioStrip, inBase + 3, inBase + 2);
     const uint32_t levels = 126744 + 1152 * uint32_t(inIndex);
     for (uint32_t k = 0; k < uint32_t(cNumberMatrixSends); ++k)
     {

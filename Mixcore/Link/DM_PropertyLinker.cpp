@@ -74,10 +74,8 @@ void LinkAuxStrips(DM_SharedConsole& ioConsole, int32_t inBusMode)
             LinkAuxStrip(aux, base);
             LinkName(aux, 354144 + 48 * uint32_t(x));
         }
-        AttachInformBehavior(aux.mBusDelays[0],
-                             new MtxZKAlignmentInformMixEngine(MasterAddress(base + 168), 1));
-        AttachInformBehavior(aux.mBusDelays[1],
-                             new MtxZKAlignmentInformMixEngine(MasterAddress(base + 192), 0));
+        LinkAlignment(aux.mBusDelays[0], 1, base + 168);
+        LinkAlignment(aux.mBusDelays[1], 0, base + 192);
     }
 }
 
