@@ -191,7 +191,9 @@ void ReportNotLinked()
         "generator; pan centre; fader sends pre-fader; bus-source pick-offs; master inserts "
         "pre-fader; graphic-EQ link flags; monitor, solo, headphone, talkback, 2-track, intercom "
         "and meter settings; control-surface targets; input gains; "
-        "control-surface banking; output assignments; option cards.\n");
+        "control-surface banking; output assignments; option cards; on a mono/stereo change, "
+        "the moved strips' insert chains and their high-pass, EQ and dynamics coefficients, and "
+        "the rack slots' side-chain sources.\n");
 }
 } // namespace
 
