@@ -7,6 +7,7 @@
 #include "Mixcore/Behaviours/DM_BehaviourInstaller.h"
 #include "Mixcore/Clients/DM_UpdateBlocks.h"
 #include "Mixcore/Program/DM_Mixcore.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
 #include "Mixcore/Public/Strips/DM_MasterStrips.h"
@@ -17,6 +18,7 @@
 #include "tests/Platform/DSPSim/Kt_DSPSimTool.h"
 #include "tests/Support/Kt_Child.h"
 #include "tests/Support/Kt_TestEnv.h"
+#include "tests/Support/Kt_WaitUntil.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -184,6 +186,21 @@ protected:
         std::string output;
         return Kt::RunProgram("kt_console_peer", {"read"}, &output) == 0 &&
                output.find("fader=") != std::string::npos;
+    }
+
+    // Requests sent before the data model has synchronised a client get no answer back: waits
+    // for the client's ready line and the sync that ends its connection.
+    static bool Synced(Kt::Child& ioClient, const DM_SharedConsole& inConsole)
+    {
+        std::string line;
+        if (!ioClient.ReadLine(line, kLineBound) || line != "ready")
+            return false;
+        const std::string synced =
+            "text " + std::to_string(inConsole.mClientSync.GetPropertyID()) + " ''";
+        while (ioClient.ReadLine(line, kLineBound))
+            if (line == synced)
+                return true;
+        return false;
     }
 
     static constexpr size_t kLastEngineNode = 12;
@@ -522,17 +539,8 @@ TEST_F(DM_MixcoreOnCards, AClientRequestReachesTheMasterDSPAsOnePacket)
     ASSERT_NE(nullptr, consoleImage);
     DM_SharedConsole console(consoleImage);
     Kt::Child gui("kt_dm_client", {"GUI"});
+    ASSERT_TRUE(Synced(gui, console));
     std::string line;
-    ASSERT_TRUE(gui.ReadLine(line, kLineBound));
-    ASSERT_EQ("ready", line);
-    // Requests sent before the data model has synchronised the client get no answer back:
-    // wait for the sync that ends its connection.
-    const std::string synced =
-        "text " + std::to_string(console.mClientSync.GetPropertyID()) + " ''";
-    bool isSynced = false;
-    while (!isSynced && gui.ReadLine(line, kLineBound))
-        isSynced = line == synced;
-    ASSERT_TRUE(isSynced);
 
     Plt_DSPSimBlock cards;
     ASSERT_EQ(Plt_DSPSimBlock::eOpen_Ok, cards.Open());
@@ -573,8 +581,8 @@ TEST_F(DM_MixcoreOnCards, AClientRequestReachesTheMasterDSPAsOnePacket)
             const std::string text = "done " + std::to_string(++marker);
             gui.Write("send " + Kt::Hex(row.mRequest(attempt)) + "\n");
             gui.Write("send " +
-                      Kt::Hex(DM_ClientRequest::Text(messenger.GetPropertyID(),
-                                                               kClientMask_GUI, text.c_str())) +
+                      Kt::Hex(DM_ClientRequest::Text(messenger.GetPropertyID(), kClientMask_GUI,
+                                                     text.c_str())) +
                       "\n");
             const std::string echo =
                 "text " + std::to_string(messenger.GetPropertyID()) + " '" + text + "'";
@@ -588,6 +596,61 @@ TEST_F(DM_MixcoreOnCards, AClientRequestReachesTheMasterDSPAsOnePacket)
         const std::vector<uint32_t> image = MasterImageOnCards();
         EXPECT_EQ(row.mValue(attempt - 1), ImageField(image, row.mBit, row.mWidth));
     }
+    gui.CloseInput();
+    EXPECT_EQ(0, gui.Wait());
+    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+    EXPECT_EQ(0, mixcore->Wait());
+}
+
+// The delay compensation on the cards: once a client routes a channel to the mains and group 0
+// and has matrix 1 take both, a tick aligns group 0's matrix feed to the longer mains path (the
+// channel's delay towards the mains and 3 more) and leaves the mains at 0.
+TEST_F(DM_MixcoreOnCards, AMatrixRoutingChangeAlignsItsMastersOnTheMasterDSP)
+{
+    auto mixcore = StartOnCards("reset");
+    ASSERT_TRUE(ReadUntil(*mixcore, kFirstTickDone));
+    ASSERT_TRUE(ReadUntil(*mixcore, "the stage-output enable bits, set to 1"));
+    IPC_SharedMemory block(cDataModelDataName);
+    const void* consoleImage = DM_OpenConsoleImage(block);
+    ASSERT_NE(nullptr, consoleImage);
+    DM_SharedConsole console(consoleImage);
+    Kt::Child gui("kt_dm_client", {"GUI"});
+    ASSERT_TRUE(Synced(gui, console));
+
+    DM_MicLineInputStrip& channel = console.mStrips.mMicLineStrips[0];
+    DM_MatrixMasterStrip& matrix = console.mStrips.mMatrixStrips[0];
+    const auto set = [&gui](const DM_PropertyBase& inProperty, auto inValue)
+    {
+        gui.Write("send " + Kt::Hex(DM_ClientRequest::Set(inProperty.GetPropertyID(), inValue)) +
+                  "\n");
+    };
+    set(console.mDelayCompensationMode, int32_t(1));
+    set(DM_BusSourcePostFader(console, 2), false); // the matrices' group sources pre-fader
+    set(channel.mLRBusIsAssigned, true);
+    set(channel.mBusAssigns.mIsAssigned[0], true);
+    set(channel.mAuxSends[8].mSends[0].mIsOn, true); // group 0 with variable groups
+    set(matrix.mSends[0].mSource, int32_t(1));
+    set(matrix.mSends[0].mIsOn, true);
+    set(matrix.mSends[1].mSource, int32_t(4));
+    set(matrix.mSends[1].mIsOn, true);
+
+    Plt_DSPSimBlock cards;
+    ASSERT_EQ(Plt_DSPSimBlock::eOpen_Ok, cards.Open());
+    const auto masterField = [&cards](uint32_t inBit)
+    {
+        Plt_DSPSimBlock::Lock lock(cards);
+        return cards.DSP(0).mImage[0][inBit / 24] & 0xFFFFFF;
+    };
+    constexpr uint32_t kGroup0MatrixAlignment = 111192 + 216, kLeftMainsMatrixAlignment = 110712;
+    const auto expected = [&]
+    {
+        return uint32_t(channel.mCompensationDelay.GetValue() + 3);
+    };
+    EXPECT_TRUE(Kt::WaitUntil([&] { return masterField(kGroup0MatrixAlignment) == expected(); },
+                              kLineBound))
+        << masterField(kGroup0MatrixAlignment) << " for " << expected();
+    EXPECT_EQ(0u, masterField(kLeftMainsMatrixAlignment));
+
     gui.CloseInput();
     EXPECT_EQ(0, gui.Wait());
     ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
