@@ -7,6 +7,7 @@
 #include "Mixcore/Link/COutputPortMaps.h"
 #include "Mixcore/Link/DM_FXReturnInputs.h"
 #include "Mixcore/Link/DM_InformLink.h"
+#include "Mixcore/Link/DM_InputGainInform.h"
 #include "Mixcore/Link/DM_LinkHelpers.h"
 #include "Mixcore/Link/DM_LinkTables.h"
 #include "Mixcore/Link/DM_MeterInforms.h"
@@ -190,7 +191,7 @@ void ReportNotLinked()
         "on and level, inserts, inject switches and matrix/ZK main sources; test-signal "
         "generator; pan centre; fader sends pre-fader; bus-source pick-offs; master inserts "
         "pre-fader; graphic-EQ link flags; monitor, solo, headphone, talkback, 2-track, intercom "
-        "and meter settings; control-surface targets; input gains; "
+        "and meter settings; control-surface targets; "
         "control-surface banking; output assignments; option cards; on a mono/stereo change, "
         "the moved strips' insert chains and their high-pass, EQ and dynamics coefficients, and "
         "the rack slots' side-chain sources.\n");
@@ -220,6 +221,7 @@ void LinkPropertiesToMixEngine(DM_SharedConsole* inConsole, const DM_StageMuting
     LinkInputStrips(console, config);
     LinkOutputStrips(console, config.mBusConfigMode);
     LinkConsoleRows(console, config);
+    LinkInputGains(console);
     LinkMasterMeterModes(console);
     ReportNotLinked();
 

@@ -619,3 +619,39 @@ TEST_F(StripLinkers, SourceHandlersGoWithTheirConsoleAndTheirWaitingStepsWithThe
     EXPECT_TRUE(WritesSince(marks, kMaster).empty());
     EXPECT_EQ(matrixSource, OnDSP(119856 + 24, 24));
 }
+
+// An input's gain reaches the DSP from the control that acts now, and only from it: a stage input
+// on a preamp as the preamp code and digital part in its word, an input beyond the stage as its
+// gain field.
+TEST_F(StripLinkers, AnInputGainReachesTheDSPOnlyFromItsActiveControl)
+{
+    ASSERT_FALSE(CME_ConfigInfo::IsStageHubAPresent()); // no hub bits to carry over
+    Link();
+    DM_SharedConsole& console = *mConsole;
+    ASSERT_GE(GetInputGainSlot(1, false), 0);
+    DM_Control& active = *console.GetNthInputGainControl(1);
+    DM_Control& idle =
+        &active == console.GetNthStageInputMicPreGainControl(1)
+            ? static_cast<DM_Control&>(*console.GetNthStageInputDigitalGainControl(1))
+            : *console.GetNthStageInputMicPreGainControl(1);
+    const uint32_t preampWord = 329088;
+    active.SetValue(Other(active));
+    int32_t digital = 0;
+    const uint32_t code =
+        static_cast<DM_InputGainControl&>(active).GetStageGainSettings(digital, true, false);
+    EXPECT_EQ(code & 0xFF, OnDSP(preampWord, 8));
+    EXPECT_EQ(uint32_t(digital) & 0xFFFF, OnDSP(preampWord + 8, 16));
+
+    std::vector<uint64_t> marks = Marks();
+    idle.SetValue(Other(idle));
+    EXPECT_TRUE(WritesSince(marks, kMaster).empty()) << "the idle control";
+
+    int32_t beyond = cMaxNumberStageInputs;
+    while (beyond < cMaxNumberInputs && GetInputGainSlot(beyond + 1, false) < 0)
+        ++beyond;
+    ASSERT_LT(beyond, cMaxNumberInputs);
+    DM_Control& other = *console.GetNthInputGainControl(beyond + 1);
+    other.SetValue(Other(other));
+    EXPECT_EQ(uint32_t(other.GetValue()) & 0xFFFFFF,
+              OnDSP(145104 + 24 * uint32_t(GetInputGainSlot(beyond + 1, false)), 24));
+}
