@@ -13,6 +13,7 @@
 #include "Mixcore/Link/DM_MeterInforms.h"
 #include "Mixcore/Link/DM_MonoStereoApply.h"
 #include "Mixcore/Link/DM_NameInform.h"
+#include "Mixcore/Link/DM_OutputAssignmentsInform.h"
 #include "Mixcore/Link/DM_PlainInforms.h"
 #include "Mixcore/Link/DM_StripLinkers.h"
 #include "Mixcore/Link/DM_StripMuteInforms.h"
@@ -192,7 +193,7 @@ void ReportNotLinked()
         "generator; pan centre; fader sends pre-fader; bus-source pick-offs; master inserts "
         "pre-fader; graphic-EQ link flags; monitor, solo, headphone, talkback, 2-track, intercom "
         "and meter settings; control-surface targets; "
-        "control-surface banking; output assignments; option cards; on a mono/stereo change, "
+        "control-surface banking; option cards; on a mono/stereo change, "
         "the moved strips' insert chains and their high-pass, EQ and dynamics coefficients, and "
         "the rack slots' side-chain sources.\n");
 }
@@ -223,6 +224,7 @@ void LinkPropertiesToMixEngine(DM_SharedConsole* inConsole, const DM_StageMuting
     LinkConsoleRows(console, config);
     LinkInputGains(console);
     LinkMasterMeterModes(console);
+    AttachInformBehavior(console.mOutputAssignments, new OutputAssignmentsInformMixEngine);
     ReportNotLinked();
 
     if (gResyncWithMixEngine)

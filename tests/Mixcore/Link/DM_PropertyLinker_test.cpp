@@ -655,3 +655,52 @@ TEST_F(StripLinkers, AnInputGainReachesTheDSPOnlyFromItsActiveControl)
     EXPECT_EQ(uint32_t(other.GetValue()) & 0xFFFFFF,
               OnDSP(145104 + 24 * uint32_t(GetInputGainSlot(beyond + 1, false)), 24));
 }
+
+// An output given to the left mains carries the mains' code in its destination field, sent with
+// the other 159 as one block; an override holds the field while it is set; during a resync the
+// fields change locally only.
+TEST_F(StripLinkers, AnOutputAssignmentReachesItsDestinationInOneBlock)
+{
+    Link();
+    DM_PatchBayIO first;
+    first.SetFromNthOutput(1);
+    const int32_t index = GetPatchBayDestinationCode(first, false);
+    ASSERT_GE(index, 0);
+    ASSERT_LT(index, cMaxNumberOutputs);
+    const DM_StripType mainsLeft(eStripType_Output_LCR, 0);
+    DM_OutputUser user;
+    ASSERT_TRUE(user.InitAsStripOutput(mainsLeft, eSide_Left, false));
+    const auto assign = [this](int32_t inNth, DM_OutputUser inUser)
+    {
+        DM_OutputAssignments outputs = mConsole->mOutputAssignments.GetValue();
+        outputs.SetNthAssignment(inNth, inUser);
+        mConsole->mOutputAssignments.SetValue(outputs);
+    };
+    const auto field = [index]
+    {
+        return OnDSP(138480 + 12 * uint32_t(index), 12);
+    };
+
+    std::vector<uint64_t> marks = Marks();
+    assign(1, user);
+    EXPECT_EQ(uint32_t(GetMasterOutputCode(mainsLeft, 0)), field());
+    // One block of the 160 fields, in as many packets as the host port takes, and nothing else.
+    int32_t next = 138480 / 24;
+    for (const auto& [word, count] : WritesSince(marks, kMaster))
+    {
+        EXPECT_EQ(next, word);
+        next = word + count;
+    }
+    EXPECT_EQ(138480 / 24 + 80, next);
+
+    GetOutputOverrideSource(index) = 77;
+    assign(2, user);
+    EXPECT_EQ(77u, field()) << "the override holds the output";
+    GetOutputOverrideSource(index) = -1;
+
+    gResyncWithMixEngine = true;
+    marks = Marks();
+    assign(1, DM_OutputUser());
+    EXPECT_TRUE(WritesSince(marks, kMaster).empty());
+    gResyncWithMixEngine = false;
+}
