@@ -13,6 +13,7 @@
 #include "Mixcore/Link/DM_MeterInforms.h"
 #include "Mixcore/Link/DM_MonoStereoApply.h"
 #include "Mixcore/Link/DM_NameInform.h"
+#include "Mixcore/Link/DM_OptionCardInforms.h"
 #include "Mixcore/Link/DM_OutputAssignmentsInform.h"
 #include "Mixcore/Link/DM_PlainInforms.h"
 #include "Mixcore/Link/DM_StripLinkers.h"
@@ -183,6 +184,19 @@ void LinkMasterMeterModes(DM_SharedConsole& ioConsole)
                                                       ioConsole.mMasterStripBottomMode));
 }
 
+// Step 19: the output assignments, then each option card's output mode and input source.
+void LinkOutputsAndOptionCards(DM_SharedConsole& ioConsole)
+{
+    AttachInformBehavior(ioConsole.mOutputAssignments, new OutputAssignmentsInformMixEngine);
+    for (int32_t slot = 0; slot < 2; ++slot)
+    {
+        AttachInformBehavior(ioConsole.mMADIChannelFormats[slot],
+                             new DM_LurrenOutputModeChanged(slot));
+        AttachInformBehavior(ioConsole.mMADIInputSources[slot],
+                             new DM_LurrenInputSourceChanged(slot));
+    }
+}
+
 void ReportNotLinked()
 {
     Cmn_Trace(
@@ -193,7 +207,7 @@ void ReportNotLinked()
         "generator; pan centre; fader sends pre-fader; bus-source pick-offs; master inserts "
         "pre-fader; graphic-EQ link flags; monitor, solo, headphone, talkback, 2-track, intercom "
         "and meter settings; control-surface targets; "
-        "control-surface banking; option cards; on a mono/stereo change, "
+        "control-surface banking; option-card self-test flags; on a mono/stereo change, "
         "the moved strips' insert chains and their high-pass, EQ and dynamics coefficients, and "
         "the rack slots' side-chain sources.\n");
 }
@@ -215,6 +229,8 @@ void LinkPropertiesToMixEngine(DM_SharedConsole* inConsole, const DM_StageMuting
         // What the running engine holds is the truth: rebuild the link's own tables from it.
         GetOutputPortMaps().ReadOutputPortMaps();
         GetKeyInputHelper().ReadKeyInputSlots();
+        ReadBackLurrenSettings(0, {console.mMADIChannelFormats[0], console.mMADIInputSources[0],
+                                   console.mMADIChannelFormats[1], console.mMADIInputSources[1]});
         for (int32_t d = 0; d < eMI_NumTDMDestinations; ++d)
             WriteTDMDestination(d, -1, true);
     }
@@ -224,7 +240,7 @@ void LinkPropertiesToMixEngine(DM_SharedConsole* inConsole, const DM_StageMuting
     LinkConsoleRows(console, config);
     LinkInputGains(console);
     LinkMasterMeterModes(console);
-    AttachInformBehavior(console.mOutputAssignments, new OutputAssignmentsInformMixEngine);
+    LinkOutputsAndOptionCards(console);
     ReportNotLinked();
 
     if (gResyncWithMixEngine)

@@ -704,3 +704,23 @@ TEST_F(StripLinkers, AnOutputAssignmentReachesItsDestinationInOneBlock)
     EXPECT_TRUE(WritesSince(marks, kMaster).empty());
     gResyncWithMixEngine = false;
 }
+
+// The option cards' output modes and input sources reach their fields; a reconnect first takes
+// them from what the master image holds.
+TEST_F(StripLinkers, OptionCardSettingsReachTheDSPAndComeBackOnAReconnect)
+{
+    Link();
+    mConsole->mMADIChannelFormats[1].SetValue(static_cast<ELurrenChannelFormat>(1));
+    mConsole->mMADIInputSources[0].SetValue(static_cast<ELurrenInputSource>(2));
+    EXPECT_EQ(1u, OnDSP(368521, 1));
+    EXPECT_EQ(2u, OnDSP(368544, 8));
+
+    TearDown();
+    SetUp();
+    CME_ImageTypes::WriteImageField(CME_ImageAddress(kMaster, 368520), 1, true, 1);
+    CME_ImageTypes::WriteImageField(CME_ImageAddress(kMaster, 368552), 8, true, 3);
+    gResyncWithMixEngine = true;
+    Link();
+    EXPECT_EQ(1, int32_t(mConsole->mMADIChannelFormats[0].GetValue()));
+    EXPECT_EQ(3, int32_t(mConsole->mMADIInputSources[1].GetValue()));
+}
