@@ -123,6 +123,7 @@ private:
     Exit ConnectClients();
     std::unique_ptr<DM_ClientRequestPipe> MakeRequestPipe(EDM_Client inClient);
     void RestoreSettings();
+    DM_IF_MixEngineLink& Link();
     void RestoreAutoSavedSettings();
     void StartEventThread();
     int ShutDown();
@@ -184,6 +185,9 @@ private:
     // By client, made in the order CS, GUI, QLnk, QAT.
     std::unique_ptr<DM_ClientRequestPipe> mReaders[eDM_Client_Count];
     std::unique_ptr<DM_ConsoleGroupBusView> mGroupBuses;
+    // The link the start-up made on the console when a mix engine runs; it goes before the
+    // console. Link() answers it, else the subsystems' link.
+    std::unique_ptr<DM_IF_MixEngineLink> mEngineLink;
     std::unique_ptr<DM_MainTick> mTick;
     // The Meter thread's pass; it outlives the mix-engine manager's threads.
     std::unique_ptr<DM_MeterReadback> mMeters;

@@ -20,9 +20,9 @@
 #include "Mixcore/FXMgr/FX_IF_EffectManager.h"
 #include "Mixcore/FXMgr/FX_Mgr.h"
 #include "Mixcore/HWMonitor/HW_IF_Services.h"
+#include "Mixcore/Link/DM_EngineMixEngineLink.h"
 #include "Mixcore/Link/DM_IF_MixEngineLink.h"
 #include "Mixcore/Link/DM_MeterReadback.h"
-#include "Mixcore/Link/DM_PropertyLinker.h"
 #include "Mixcore/MixEngine/Source/CME_IF_MixEngine.h"
 #include "Mixcore/Program/DM_EffectTypesPublisher.h"
 #include "Mixcore/Program/DM_EventManager.h"
@@ -278,9 +278,11 @@ void DM_Mixcore::RestoreSettings()
     // says in the run log what it does not do.
     if (mSubsystems.mEngine.HasManager())
     {
+        mEngineLink = DM_MakeEngineMixEngineLink(
+            *mConsole, [this](bool inMuted, uint32_t inDelay)
+            { mSubsystems.mConsoleOps.SetStageMuted(inMuted, inDelay); });
         const uint64_t start = Cmn_Time::GetInMicroseconds();
-        LinkPropertiesToMixEngine(mConsole, [this](bool inMuted, uint32_t inDelay)
-                                  { mSubsystems.mConsoleOps.SetStageMuted(inMuted, inDelay); });
+        mEngineLink->LinkAllProperties();
         TraceDoneIn("LinkPropertiesToMixEngine", start);
     }
     else
@@ -291,6 +293,11 @@ void DM_Mixcore::RestoreSettings()
     mSubsystems.mBehaviours.InstallFOHCSChangedBehavior();
     console.CheckFOHUnitsLayout();
     console.SelectStartupStrips();
+}
+
+DM_IF_MixEngineLink& DM_Mixcore::Link()
+{
+    return mEngineLink ? *mEngineLink : mSubsystems.mLink;
 }
 
 void DM_Mixcore::RestoreAutoSavedSettings()
@@ -327,7 +334,7 @@ void DM_Mixcore::StartEventThread()
     if (mSubsystems.mEngine.HasManager())
     {
         mMeters = std::make_unique<DM_MeterReadback>();
-        DM_IF_MixEngineLink& link = mSubsystems.mLink;
+        DM_IF_MixEngineLink& link = Link();
         mSubsystems.mEngine.StartMeterThread([meters = mMeters.get()] { meters->UpdateMeters(); },
                                              [&link] { link.RerouteAllRackEffects(); });
     }
@@ -341,7 +348,7 @@ void DM_Mixcore::StartEventThread()
 
     mGroupBuses = std::make_unique<DM_ConsoleGroupBusView>(*mConsole);
     mTick = std::make_unique<DM_MainTick>(
-        DM_TickServices{mSubsystems.mConsoleOps, mSubsystems.mBehaviours, mSubsystems.mLink,
+        DM_TickServices{mSubsystems.mConsoleOps, mSubsystems.mBehaviours, Link(),
                         mSubsystems.mHardware, mSubsystems.mAutoSaver, mSubsystems.mEngine},
         mGroupBuses.get());
     mMainTimer =

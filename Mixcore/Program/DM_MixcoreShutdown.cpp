@@ -195,6 +195,7 @@ void DM_Mixcore::TearDown()
         mSubsystems.mEngine.TearDownManager();
     mMainTimer.reset();
     mTick.reset();
+    mEngineLink.reset();
     mGroupBuses.reset();
     for (auto reader = std::rbegin(mReaders); reader != std::rend(mReaders); ++reader)
     {

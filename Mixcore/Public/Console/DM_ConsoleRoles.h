@@ -110,6 +110,26 @@ inline DM_Property<bool>& DM_SpillActive(DM_SharedConsole& inConsole)
     return inConsole.mStateSwitch;
 }
 
+// ---- Matrix and personal-monitor sources ----
+
+// The matrix/personal-monitor options hold, in the image's order, the mains-sources-post-fader
+// flags (matrix, personal monitor), the master-inserts-are-pre-fader flags of master kinds 0 to 4
+// (1 groups, 2 matrices, 3 personal monitors, 4 mains), then the group- and aux-sources-post-fader
+// flags (matrix, personal monitor each). Kind 0's place is also the user-assign panel's above:
+// which member the panel flag really is has yet to be found.
+// Bus-source pick-off flag i, in the linker's order: 0-1 mains, 2-3 groups, 4-5 auxes, each the
+// matrices' then the personal monitors'.
+inline DM_Property<bool>& DM_BusSourcePostFader(DM_SharedConsole& inConsole, int32_t inFlag)
+{
+    constexpr int32_t kPlace[6] = {0, 1, 7, 8, 9, 10};
+    const int32_t place = kPlace[inFlag];
+    return place < 6 ? inConsole.mMatrixZKOptions[place] : inConsole.mMatrixZKSwitches[place - 6];
+}
+inline DM_Property<bool>& DM_MasterInsertsPreFader(DM_SharedConsole& inConsole, int32_t inKind)
+{
+    return inKind < 4 ? inConsole.mMatrixZKOptions[2 + inKind] : inConsole.mMatrixZKSwitches[0];
+}
+
 // ---- Control-surface indicators ----
 
 // The surface's indicators, one per strip group of the strips overview (the overview's group
@@ -117,7 +137,8 @@ inline DM_Property<bool>& DM_SpillActive(DM_SharedConsole& inConsole)
 // positions 1, 9 .. 41; 6: FX-return bank 1; 7-12: the input banks from positions 49 .. 89; 13:
 // FX-return bank 2), then the six flags of the master strips' bottom mode (modes 0, 1, 2, 3, 5, 4
 // in that order: auxes 1-8, auxes 9-16, personal-monitor mixes, matrixes, groups, VCAs), then the
-// mains, which the surface always shows. By default the bottom mode is 5, so groups and mains are on.
+// mains, which the surface always shows. By default the bottom mode is 5, so groups and mains are
+// on.
 inline constexpr int32_t cDM_BankShownFlagCount = 14;
 inline constexpr int32_t cDM_BottomModeFlagCount = 6;
 inline constexpr int32_t cDM_NumberGroupIndicators = 21;

@@ -151,7 +151,10 @@ TEST(LinkTables, StartUnassignedAndRefuseIndicesBeyondTheirSize)
     GetOutputOverrideSource(160);
     GetOutputAssignedSource(-1);
     GetGEQLink(24);
+    GetTalkbackAssignment(cNumberLinkedStrips);
+    GetOscillatorAssignment(-1);
     EXPECT_EQ(2u, KtLog::Count(log.Since(), "outputIndex < cMaxNumberOutputs"));
     EXPECT_EQ(1u, KtLog::Count(log.Since(), "eqIndex < eMI_Max31BandEQs"));
+    EXPECT_EQ(2u, KtLog::Count(log.Since(), "pos < size"));
     GetOutputAssignedSource(7) = -1;
 }

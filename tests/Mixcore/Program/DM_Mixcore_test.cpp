@@ -8,6 +8,7 @@
 #include "Mixcore/Clients/DM_UpdateBlocks.h"
 #include "Mixcore/MixEngine/DSPNumbers/CME_DSPNumbers.h"
 #include "Mixcore/Program/DM_Mixcore.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
 #include "Mixcore/Public/Filters/CME_FilterModels.h"
@@ -19,6 +20,7 @@
 #include "tests/Platform/DSPSim/Kt_DSPSimTool.h"
 #include "tests/Support/Kt_Child.h"
 #include "tests/Support/Kt_TestEnv.h"
+#include "tests/Support/Kt_WaitUntil.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -186,6 +188,21 @@ protected:
         std::string output;
         return Kt::RunProgram("kt_console_peer", {"read"}, &output) == 0 &&
                output.find("fader=") != std::string::npos;
+    }
+
+    // Requests sent before the data model has synchronised a client get no answer back: waits
+    // for the client's ready line and the sync that ends its connection.
+    static bool Synced(Kt::Child& ioClient, const DM_SharedConsole& inConsole)
+    {
+        std::string line;
+        if (!ioClient.ReadLine(line, kLineBound) || line != "ready")
+            return false;
+        const std::string synced =
+            "text " + std::to_string(inConsole.mClientSync.GetPropertyID()) + " ''";
+        while (ioClient.ReadLine(line, kLineBound))
+            if (line == synced)
+                return true;
+        return false;
     }
 
     static constexpr size_t kLastEngineNode = 12;
@@ -715,6 +732,59 @@ TEST_F(DM_MixcoreOnCards, AChangeWhileTheMasterDSPStallsIsHandledAndTheStallRepo
     };
     EXPECT_EQ(1, lines(report));
     EXPECT_EQ(0, lines("in DM's event thread")) << "a stalled write is no failure of the thread";
+}
+
+// The delay compensation on the cards: once a client routes a channel to the mains and group 0
+// and has matrix 1 take both, a tick aligns group 0's matrix feed to the longer mains path (the
+// channel's delay towards the mains and 3 more) and leaves the mains at 0.
+TEST_F(DM_MixcoreOnCards, AMatrixRoutingChangeAlignsItsMastersOnTheMasterDSP)
+{
+    auto mixcore = StartOnCards("reset");
+    ASSERT_TRUE(ReadUntil(*mixcore, kFirstTickDone));
+    ASSERT_TRUE(ReadUntil(*mixcore, "the stage-output enable bits, set to 1"));
+    IPC_SharedMemory block(cDataModelDataName);
+    const void* consoleImage = DM_OpenConsoleImage(block);
+    ASSERT_NE(nullptr, consoleImage);
+    DM_SharedConsole console(consoleImage);
+    RequestingClient gui(console);
+    ASSERT_TRUE(gui.Connect());
+
+    DM_MicLineInputStrip& channel = console.mStrips.mMicLineStrips[0];
+    DM_MatrixMasterStrip& matrix = console.mStrips.mMatrixStrips[0];
+    std::vector<std::string> requests;
+    const auto set = [&requests](const DM_PropertyBase& inProperty, auto inValue)
+    { requests.push_back(Kt::Hex(DM_ClientRequest::Set(inProperty.GetPropertyID(), inValue))); };
+    set(console.mDelayCompensationMode, int32_t(1));
+    set(DM_BusSourcePostFader(console, 2), false); // the matrices' group sources pre-fader
+    set(channel.mLRBusIsAssigned, true);
+    set(channel.mBusAssigns.mIsAssigned[0], true);
+    set(channel.mAuxSends[8].mSends[0].mIsOn, true); // group 0 with variable groups
+    set(matrix.mSends[0].mSource, int32_t(1));
+    set(matrix.mSends[0].mIsOn, true);
+    set(matrix.mSends[1].mSource, int32_t(4));
+    set(matrix.mSends[1].mIsOn, true);
+    ASSERT_TRUE(gui.SendAndWait(requests));
+
+    Plt_DSPSimBlock cards;
+    ASSERT_EQ(Plt_DSPSimBlock::eOpen_Ok, cards.Open());
+    const auto masterField = [&cards](uint32_t inBit)
+    {
+        Plt_DSPSimBlock::Lock lock(cards);
+        return cards.DSP(0).mImage[0][inBit / 24] & 0xFFFFFF;
+    };
+    constexpr uint32_t kGroup0MatrixAlignment = 111192 + 216, kLeftMainsMatrixAlignment = 110712;
+    const auto expected = [&]
+    {
+        return uint32_t(channel.mCompensationDelay.GetValue() + 3);
+    };
+    EXPECT_TRUE(Kt::WaitUntil([&] { return masterField(kGroup0MatrixAlignment) == expected(); },
+                              kLineBound))
+        << masterField(kGroup0MatrixAlignment) << " for " << expected();
+    EXPECT_EQ(0u, masterField(kLeftMainsMatrixAlignment));
+
+    EXPECT_EQ(0, gui.Close());
+    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+    EXPECT_EQ(0, mixcore->Wait());
 }
 
 // A reconnect takes over a linked engine without disturbing it: the master image after the
