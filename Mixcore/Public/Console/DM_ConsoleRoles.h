@@ -117,7 +117,8 @@ inline DM_Property<bool>& DM_SpillActive(DM_SharedConsole& inConsole)
 // positions 1, 9 .. 41; 6: FX-return bank 1; 7-12: the input banks from positions 49 .. 89; 13:
 // FX-return bank 2), then the six flags of the master strips' bottom mode (modes 0, 1, 2, 3, 5, 4
 // in that order: auxes 1-8, auxes 9-16, personal-monitor mixes, matrixes, groups, VCAs), then the
-// mains, which the surface always shows. By default the bottom mode is 5, so groups and mains are on.
+// mains, which the surface always shows. By default the bottom mode is 5, so groups and mains are
+// on.
 inline constexpr int32_t cDM_BankShownFlagCount = 14;
 inline constexpr int32_t cDM_BottomModeFlagCount = 6;
 inline constexpr int32_t cDM_NumberGroupIndicators = 21;
@@ -132,6 +133,25 @@ inline DM_Property<bool>& DM_BankShownFlag(DM_SharedConsole& inConsole, int32_t 
 inline DM_Property<bool>& DM_BottomModeFlag(DM_SharedConsole& inConsole, int32_t inFlag)
 {
     return DM_GroupIndicator(inConsole, cDM_BankShownFlagCount + inFlag);
+}
+
+// ---- Surface units: banks and rotaries ----
+
+// The main unit and the sidecars move together: their fader banks, and their encoders (rotary
+// modes and flips). Both on in a new console.
+inline DM_Property<bool>& DM_FaderBanksAreLinked(DM_SharedConsole& inConsole)
+{
+    return inConsole.mInteractionMoreSwitches[0];
+}
+inline DM_Property<bool>& DM_EncodersAreLinked(DM_SharedConsole& inConsole)
+{
+    return inConsole.mInteractionMoreSwitches[1];
+}
+// A unit's (0-6) top or bottom row of input-strip rotaries is flipped to its faders.
+inline DM_Property<bool>& DM_RotaryIsFlipped(DM_SharedConsole& inConsole, bool inTop,
+                                             int32_t inUnit)
+{
+    return inTop ? inConsole.mFOHUnitSwitchesA[inUnit] : inConsole.mFOHUnitSwitchesB[inUnit];
 }
 
 // ---- Effect rack ----
@@ -153,6 +173,43 @@ inline DM_Property<bool>& DM_RackFollowsTargetedStrip(DM_SharedConsole& inConsol
 inline DM_Property<bool>& DM_AvailabilityUpdatePending(DM_SharedConsole& inConsole)
 {
     return inConsole.mMiscOptions[0];
+}
+// Which of the assignable channel section's plug-in sections the surface maps, on hardware that
+// has the assignable sections: 0 every section, 3 the EQ alone, 4 the compressor/limiter alone,
+// 5 the expander/gate alone; any other mode maps none. Provisional place: a spare unsaved long
+// (0 by default, so every section is mapped) until the member for it is known.
+inline constexpr int32_t cDM_MapAllSections = 0;
+inline constexpr int32_t cDM_MapEQSection = 3;
+inline constexpr int32_t cDM_MapCompLimSection = 4;
+inline constexpr int32_t cDM_MapExpGateSection = 5;
+inline DM_Property<int32_t>& DM_PlugInMappingMode(DM_SharedConsole& inConsole)
+{
+    return inConsole.mStageInputValue;
+}
+// The master strip's top mode in which its rotaries address the targeted strip's selected insert.
+inline constexpr int32_t cDM_MasterTopModeInserts = 5;
+// The rack slot each section of the surface addresses: (slot << 16) + 256, the insert section
+// (slot << 16) + 0xFF00; slot 0 addresses nothing.
+inline DM_Property<DM_TargetEffectPage>& DM_InsertSectionTarget(DM_SharedConsole& inConsole)
+{
+    return inConsole.mSurfaceMainPage.mTargetPage;
+}
+inline DM_Property<DM_TargetEffectPage>& DM_EQSectionTarget(DM_SharedConsole& inConsole)
+{
+    return inConsole.mSurfaceEQPage.mTargetPage;
+}
+inline DM_Property<DM_TargetEffectPage>& DM_CompLimSectionTarget(DM_SharedConsole& inConsole)
+{
+    return inConsole.mSurfaceCompPage.mTargetPage;
+}
+inline DM_Property<DM_TargetEffectPage>& DM_ExpGateSectionTarget(DM_SharedConsole& inConsole)
+{
+    return inConsole.mSurfaceGatePage.mTargetPage;
+}
+// Texts for the control surface's display (why a section has no plug-in to control).
+inline DM_Messenger& DM_SurfaceMessage(DM_SharedConsole& inConsole)
+{
+    return inConsole.mMessengers[0];
 }
 
 // The plug-in racks are in use (switched off and on again, the plug-in host starts anew).
@@ -414,10 +471,11 @@ inline DM_Property<bool>& DM_MasterFaderControls(DM_LCRMasterStrip& inMains)
 }
 inline constexpr int32_t cDM_FlexChannelFeatureRow = 21;
 // "Change Target By:" touching an input strip's fader (channels and FX returns), or an output
-// strip's, also selects the strip.
+// strip's, also selects the strip. Off in a new console; each sits before its side's
+// select-on-solo switch, as the interaction options are saved.
 inline DM_Property<bool>& DM_TouchingFadersSelects(DM_SharedConsole& inConsole, bool inInputs)
 {
-    return inConsole.mInteractionMoreSwitches[inInputs ? 0 : 1];
+    return inConsole.mInteractionSwitches[inInputs ? 0 : 2];
 }
 // The GUI option "GUI Show VCA Contribution": strip faders show where their VCAs take the level.
 inline DM_Property<bool>& DM_ShowVCAContribution(DM_SharedConsole& inConsole)
