@@ -689,6 +689,9 @@ public:
     // order; the other entries keep theirs. The caller renumbers and sets the layout.
     void MoveSelectedStripsInLayout(DM_InputStripLayout& inOutLayout,
                                     int32_t inMoveToLeftOfLayoutIndex) const;
+    // The selected channels of the console's layout gathered before layout position
+    // inMoveToLeftOfStripIndexInLayout (0 to the number of places in use), which it then sets.
+    void MoveSelectedStrips(int32_t inMoveToLeftOfStripIndexInLayout);
     // Toggles the strip's hold on its physical fader; with inApplyToSelection on a selected strip,
     // holds (or releases, when the strip is held) every selected input strip.
     void SetStripBankSafe(DM_StripType inStrip, bool inApplyToSelection);

@@ -406,6 +406,12 @@ inline DM_AlertControlProperty& DM_ShowFileConversionAlert(DM_SharedConsole& inC
 {
     return inConsole.mAlerts30[10];
 }
+// Asks whether to keep or clear the patches and plug-in slots of a loaded show that this hardware
+// does not offer.
+inline DM_AlertControlProperty& DM_UnsupportedIOAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlerts30[11];
+}
 // The mode-change confirmation of the first (false) or second (true) option card.
 inline DM_AlertControlProperty& DM_OptionCardModeAlert(DM_SharedConsole& inConsole, bool inSecond)
 {

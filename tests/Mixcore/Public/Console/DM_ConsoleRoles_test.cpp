@@ -78,6 +78,7 @@ std::vector<ConsoleRoleSpan> EveryConsoleRole(DM_SharedConsole& c)
         {"racks can't initialise alert", &DM_RacksCantInitialiseAlert(c), 1},
         {"plug-in problem alert", &DM_PlugInProblemAlert(c), 1},
         {"show-file conversion alert", &DM_ShowFileConversionAlert(c), 1},
+        {"unsupported I/O alert", &DM_UnsupportedIOAlert(c), 1},
         {"surface change count", &DM_SurfaceChangeCount(c), 1},
         {"config-mode blockers", &DM_ConfigModeBlockerAlert(c, 0), 3},
         {"cue-on-mains alert", &DM_CueOnMainsAlert(c), 1},
