@@ -29,7 +29,7 @@ constexpr const char* kNotInstalledYet =
     "Behaviours not installed yet: rack alerts; time code, modes, snapshots and system "
     "settings; effect racks; effect-page observers; strip names, resets, "
     "isolation, inputs, inserts, links, VCA membership and plug-in mapping; EQ types and graphic "
-    "EQs; group, aux and matrix sends; input gain guessing; side-chain listening; "
+    "EQs; group, aux and matrix sends; input gain guessing; the gate's side-chain signal; "
     "stage cards and hubs; console state spies; GPI names and mute groups; FOH "
     "power supplies; hardware configuration.\n";
 
@@ -194,7 +194,14 @@ private:
             inStrip.mEQBands[band].mQ.SetSetValueBehavior(sSharedSetBehaviors.mReadOnlyInt32.get());
         SetSharedBool(inStrip, 11, *sSharedSetBehaviors.mDisallowInPreview);
         if (inKind == eStripType_Input_MicLine)
+        {
+            auto& channel = static_cast<DM_MicLineInputStrip&>(inStrip);
+            channel.mCompLim.mSidechain.mListen.SetSetValueBehavior(
+                new DM_SetSidechainListenValueBehavior(mConsole));
+            channel.mExpGate.mSidechain.mListen.SetSetValueBehavior(
+                new DM_SetSidechainListenValueBehavior(mConsole));
             SetSharedBool(inStrip, 26, *sSharedSetBehaviors.mDisallowInPreview);
+        }
         else
             RefuseMidBands(inStrip);
     }

@@ -254,13 +254,18 @@ void DM_DMCommandHandler::ExecuteSoloClearCommand(const DM_Command& inCommand)
 {
     switch (inCommand.mCommand)
     {
+    case 0:
+        mConsole.CancelKeyListenSolo();
+        return;
     case 1:
     case 2:
         mConsole.CancelSolosOutside({}, inCommand.mCommand == 1, inCommand.mCommand == 2);
         return;
+    case 3:
+        mConsole.CancelKeyListenSolo();
+        mConsole.CancelSolosOutside({}, true, true);
+        return;
     default:
-        // Cancelling the key-listen solo comes with the side-chain listening.
-        Cmn_Trace("Command %d of domain %d is not built yet: dropped.\n", inCommand.mCommand,
-                  inCommand.mDomain);
+        Cmn_VERIFY(false);
     }
 }

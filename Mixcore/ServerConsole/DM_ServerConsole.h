@@ -773,6 +773,11 @@ public:
     // The aux or variable group spilled last while soloed; None once it is unsoloed.
     DM_StripType GetSpilledStrip() const { return mSpilledStrip; }
 
+    // The side-chain listen that holds the key-listen solo (a channel's compressor or gate
+    // listen); none when no channel listens.
+    DM_Property<bool>* mCurrentSidechainListen = nullptr;
+    // Switches the current side-chain listen off, and with it the key-listen solo.
+    void CancelKeyListenSolo();
     // Requests no solo on every soloed strip of the chosen sides (VCAs with the outputs) that
     // inKeep does not name, strips out of use included, so that no count is left behind.
     void CancelSolosOutside(const std::vector<DM_StripType>& inKeep, bool inInputs, bool inOutputs);

@@ -123,6 +123,10 @@ protected:
         for (int32_t i = 0; i < count(eStripType_Input_MicLine); ++i)
         {
             inputStrip(c.mStrips.mMicLineStrips[i], true);
+            Set<DM_SetSidechainListenValueBehavior>(
+                c.mStrips.mMicLineStrips[i].mCompLim.mSidechain.mListen);
+            Set<DM_SetSidechainListenValueBehavior>(
+                c.mStrips.mMicLineStrips[i].mExpGate.mSidechain.mListen);
             Set<DM_DisallowChangesInPreviewSetBehavior>(c.mStrips.mMicLineStrips[i].mDynamicsPreEQ);
         }
         for (int32_t i = 0; i < count(eStripType_Input_FXReturn); ++i)
