@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <utility>
 
 namespace
 {
@@ -30,8 +31,13 @@ constexpr int32_t kFirstMixDomain = 16;
 constexpr int32_t kLastMixDomain = 22;
 constexpr int32_t kRackDomain = 26;
 constexpr int32_t kLayoutDomain = 29;
+// The selected channels move before channel argument 1 (0-based), or before layout position
+// argument 1.
+constexpr int32_t kMoveBeforeChannelDomain = 24;
+constexpr int32_t kMoveBeforePositionDomain = 25;
 // The console domain's bank-safe hold and its requests for the surface's plug-in mapping.
 constexpr int32_t kMakeBankSafe = 1;
+constexpr int32_t kCheckUnsupportedIO = 10;
 constexpr int32_t kSwitchControlSurface = 11;
 constexpr int32_t kToggleEQMapping = 12;
 constexpr int32_t kToggleExpGateMapping = 14;
@@ -171,6 +177,10 @@ void DM_DMCommandHandler::ExecuteCommand(const DM_Command& inCommand, const Cmn_
     case kLayoutDomain:
         ExecuteLayoutCommand(inCommand);
         return;
+    case kMoveBeforeChannelDomain:
+    case kMoveBeforePositionDomain:
+        MoveSelectedStrips(inCommand);
+        return;
     case kStripDomain:
         if (inCommand.mCommand == kSetMatrixSendOn)
         {
@@ -287,6 +297,9 @@ void DM_DMCommandHandler::ExecuteConsoleCommand(const DM_Command& inCommand)
             mConsole.SetStripBankSafe(strip, true);
         return;
     }
+    case kCheckUnsupportedIO:
+        CheckUnsupportedIO(Flag(a1), Flag(inCommand.GetNthIntegerArgument(2)));
+        return;
     case kSwitchControlSurface:
         SwitchControlSurface(a1, inCommand.GetNthIntegerArgument(2),
                              inCommand.GetNthIntegerArgument(3));
@@ -619,4 +632,83 @@ void DM_DMCommandHandler::SwitchControlSurface(int32_t inType, int32_t inLeft, i
         static_cast<int32_t>((static_cast<uint32_t>(right) << 16) | static_cast<uint32_t>(left));
     mConsole.mFOHUnitsLayout.RequestSetValue(units);
     mConsole.mConsoleType.RequestSetValue(surface);
+}
+
+void DM_DMCommandHandler::MoveSelectedStrips(const DM_Command& inCommand)
+{
+    int32_t position = inCommand.GetNthIntegerArgument(1);
+    if (inCommand.mDomain == kMoveBeforeChannelDomain)
+    {
+        position =
+            mConsole.FindInputStripLayoutIndex(DM_StripType(eStripType_Input_MicLine, position));
+        if (position == -1)
+            return (void)Cmn_Assert::FailedVerify("index != -1", __FILE__, __LINE__);
+    }
+    mConsole.AddHistoryComment("moving selected strips", 0, false);
+    mConsole.MoveSelectedStrips(position);
+}
+
+void DM_DMCommandHandler::CheckUnsupportedIO(bool inClear, bool inStage2IsJessek2)
+{
+    DM_AlertControlProperty& alert = DM_UnsupportedIOAlert(mConsole);
+    if (inClear)
+    {
+        mConsole.AddHistoryComment("clearing unavailable patches", 0, false);
+        mConsole.ClearUnavailableIO(true);
+        mConsole.CountUnavailableRackEffects(true);
+        alert.RequestSetValue(eAlertControl_Close);
+        return;
+    }
+    const uint32_t kinds = mConsole.ClearUnavailableIO(false);
+    const int32_t plugIns = mConsole.CountUnavailableRackEffects(false);
+    if (kinds == 0 && plugIns == 0)
+    {
+        alert.RequestSetValue(eAlertControl_Close);
+        return;
+    }
+    // The I/O kinds by their unavailable-I/O bits, in the order the question names them.
+    const std::pair<uint32_t, const char*> kindNames[] = {
+        {0x02, "VOv"},
+        {0x08, inStage2IsJessek2 ? "Stage 2/Jessek2" : "Stage 2"},
+        {0x10, "Jessek2a"},
+        {0x04, "Stage 1 outputs 33-48"},
+        {0x01, "Main IO inserts"},
+        {0x20, "Main IO misc"},
+    };
+    std::vector<Cmn_String> names;
+    for (const auto& [bit, name] : kindNames)
+        if ((kinds & bit) != 0)
+            names.emplace_back(name);
+    Cmn_String message;
+    std::vector<Cmn_String> items;
+    if (!names.empty())
+    {
+        message += "This system does not support the patches to/from ";
+        message += DM_JoinNames(names);
+        message += " used in this show file.\n\n";
+        items.emplace_back("patching for unsupported I/O");
+    }
+    if (plugIns > 0)
+    {
+        message += "This system only supports ";
+        message += mConsole.mCurrentHWEnvironment.GetValue().GetNumberRackSlots();
+        message += " rack slots. There ";
+        if (plugIns == 1)
+            message += "is one plug-in in an unavailable rack slot.\n\n";
+        else
+        {
+            message += "are ";
+            message += plugIns;
+            message += " plug-ins in unavailable rack slots.\n\n";
+        }
+        items.emplace_back("references to unsupported plug-in rack slots");
+    }
+    if (!items.empty())
+    {
+        message += "Do you wish to keep or clear ";
+        message += DM_JoinNames(items);
+        message += "?";
+    }
+    alert.SetMessageText(message);
+    alert.RequestSetValue(eAlertControl_OpenUnlessMinimized);
 }

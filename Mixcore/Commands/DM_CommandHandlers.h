@@ -39,6 +39,11 @@ private:
     void SwitchControlSurface(int32_t inType, int32_t inLeft, int32_t inRight);
     // The mapping section controls of an input strip, toggled after asking for the mapping.
     void ToggleMappingControl(const DM_Command& inCommand);
+    // The selected channels moved in the input strip layout (domains 24 and 25).
+    void MoveSelectedStrips(const DM_Command& inCommand);
+    // A show's patches and plug-ins that this hardware does not offer: counted and put to the
+    // user as a question, or (argument 1) cleared.
+    void CheckUnsupportedIO(bool inClear, bool inStage2IsJessek2);
     // Sets or steps an input gain, or sets a stereo strip's right-gain offset.
     void ExecuteInputGainCommand(const DM_Command& inCommand);
     // Snapshot list operations, stores, recalls, selection, attribute edits, locks and the

@@ -124,7 +124,7 @@ public:
     bool SetFocusedEffect(int32_t inNthEffect);
     void SetControlSurfaceType(int32_t inType);
     void SetTempo(float inBeatsPerMinute);
-    bool SetTargetEffect(int32_t inNthEffect, bool inFlag);
+    bool SetTargetEffect(int32_t inNthEffect, bool inFlag) override;
     bool OpenPaliskConsoleWindow();
     // Kills the host, waits for it and handles the loss as a death.
     void KillPalisk();

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // Which parts of the console a later restore of a history copy has to load.
@@ -239,6 +240,24 @@ public:
     void ClearAvailabilityUpdate();
     // Runs the mapping update for a pending request, then clears it.
     void ServeAvailabilityUpdate();
+    // The rack slots of the plug-ins the surface's sections control on the targeted strip: the
+    // selected insert (part 1, in the master strip's insert mode), the first EQ (part 2) and the
+    // first compressor/limiter and expander/gate (part 3) on the strip's inserts; the sections'
+    // targets, the rack's surface target and, where a section has no usable plug-in, the strip's
+    // mapping switch off and (with a reason) a text for the surface.
+    void UpdateChannelPlugInMapping(const AvailabilityRequest& inRequest);
+    // The first rack slot (1-100) of an insert of the strip, in insert order, whose plug-in type
+    // answers yes to the wished capability (EQ, compressor/limiter, expander/gate); each out slot
+    // must come in as 0 and stays 0 when none is found.
+    void FindInsertPlugInSlots(bool inWantEQ, bool inWantCompLim, bool inWantExpGate,
+                               DM_AudioStrip& inStrip, int32_t& outEQSlot, int32_t& outCompLimSlot,
+                               int32_t& outExpGateSlot) const;
+    // The rack edits the first mapped slot that is not 0, when the rack follows the targeted
+    // strip and that strip's selected insert is a valid rack slot.
+    void SetRackTargetFromMapping(int32_t inEQSlot, int32_t inCompLimSlot, int32_t inExpGateSlot);
+    // Whether the hardware has the assignable sections whose plug-in mapping the user chooses;
+    // asked once.
+    bool HasAssignableSections();
     const AvailabilityRequest& GetAvailabilityRequest() const { return mAvailabilityRequest; }
     // The rack shows the plug-in of the targeted strip, when it follows the targeted strip.
     void ShowTargetedStripEffect();
@@ -670,6 +689,9 @@ public:
     // order; the other entries keep theirs. The caller renumbers and sets the layout.
     void MoveSelectedStripsInLayout(DM_InputStripLayout& inOutLayout,
                                     int32_t inMoveToLeftOfLayoutIndex) const;
+    // The selected channels of the console's layout gathered before layout position
+    // inMoveToLeftOfStripIndexInLayout (0 to the number of places in use), which it then sets.
+    void MoveSelectedStrips(int32_t inMoveToLeftOfStripIndexInLayout);
     // Toggles the strip's hold on its physical fader; with inApplyToSelection on a selected strip,
     // holds (or releases, when the strip is held) every selected input strip.
     void SetStripBankSafe(DM_StripType inStrip, bool inApplyToSelection);
@@ -751,6 +773,11 @@ public:
     // The aux or variable group spilled last while soloed; None once it is unsoloed.
     DM_StripType GetSpilledStrip() const { return mSpilledStrip; }
 
+    // The side-chain listen that holds the key-listen solo (a channel's compressor or gate
+    // listen); none when no channel listens.
+    DM_Property<bool>* mCurrentSidechainListen = nullptr;
+    // Switches the current side-chain listen off, and with it the key-listen solo.
+    void CancelKeyListenSolo();
     // Requests no solo on every soloed strip of the chosen sides (VCAs with the outputs) that
     // inKeep does not name, strips out of use included, so that no count is left behind.
     void CancelSolosOutside(const std::vector<DM_StripType>& inKeep, bool inInputs, bool inOutputs);
@@ -835,6 +862,7 @@ private:
     };
     SavedRotaryModes mSavedRotaryModes;
     AvailabilityRequest mAvailabilityRequest;
+    std::optional<bool> mAssignableSections;
     DM_StripType mSpilledStrip;
     std::map<uint64_t, int32_t> mSnapshotsByUID;
     CrossFadeMap mOnlineCrossFades;

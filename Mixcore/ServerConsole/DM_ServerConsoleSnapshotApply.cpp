@@ -3,6 +3,7 @@
 // engine to take them, then every selected data type strip by strip; faders, pans, sends and mix
 // levels glide over the snapshot's cross-fade time. Every value goes through its property's
 // request path, so the behaviours, the engine link and the clients follow each change.
+#include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "LSCmn/Cmn_Time.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ScopedBoolRequest.h"

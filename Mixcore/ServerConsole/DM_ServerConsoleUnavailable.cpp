@@ -2,6 +2,7 @@
 // may refer to the strips it lacks. Outputs, effect patches, snapshots and events drop what names
 // them, and the strips go back to their defaults. And the input strip layout of an older show
 // mapped onto this console's channel numbering.
+#include "LSCmn/Cmn_Log.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ScopedBoolRequest.h"
 #include "Mixcore/Public/Events/DM_Event.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"

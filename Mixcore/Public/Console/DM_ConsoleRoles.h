@@ -155,6 +155,25 @@ inline DM_Property<bool>& DM_BottomModeFlag(DM_SharedConsole& inConsole, int32_t
     return DM_GroupIndicator(inConsole, cDM_BankShownFlagCount + inFlag);
 }
 
+// ---- Surface units: banks and rotaries ----
+
+// The main unit and the sidecars move together: their fader banks, and their encoders (rotary
+// modes and flips). Both on in a new console.
+inline DM_Property<bool>& DM_FaderBanksAreLinked(DM_SharedConsole& inConsole)
+{
+    return inConsole.mInteractionMoreSwitches[0];
+}
+inline DM_Property<bool>& DM_EncodersAreLinked(DM_SharedConsole& inConsole)
+{
+    return inConsole.mInteractionMoreSwitches[1];
+}
+// A unit's (0-6) top or bottom row of input-strip rotaries is flipped to its faders.
+inline DM_Property<bool>& DM_RotaryIsFlipped(DM_SharedConsole& inConsole, bool inTop,
+                                             int32_t inUnit)
+{
+    return inTop ? inConsole.mFOHUnitSwitchesA[inUnit] : inConsole.mFOHUnitSwitchesB[inUnit];
+}
+
 // ---- Effect rack ----
 
 // The rack's plug-in window is showing: the second bool after the slot being displayed (the first
@@ -174,6 +193,43 @@ inline DM_Property<bool>& DM_RackFollowsTargetedStrip(DM_SharedConsole& inConsol
 inline DM_Property<bool>& DM_AvailabilityUpdatePending(DM_SharedConsole& inConsole)
 {
     return inConsole.mMiscOptions[0];
+}
+// Which of the assignable channel section's plug-in sections the surface maps, on hardware that
+// has the assignable sections: 0 every section, 3 the EQ alone, 4 the compressor/limiter alone,
+// 5 the expander/gate alone; any other mode maps none. Provisional place: a spare unsaved long
+// (0 by default, so every section is mapped) until the member for it is known.
+inline constexpr int32_t cDM_MapAllSections = 0;
+inline constexpr int32_t cDM_MapEQSection = 3;
+inline constexpr int32_t cDM_MapCompLimSection = 4;
+inline constexpr int32_t cDM_MapExpGateSection = 5;
+inline DM_Property<int32_t>& DM_PlugInMappingMode(DM_SharedConsole& inConsole)
+{
+    return inConsole.mStageInputValue;
+}
+// The master strip's top mode in which its rotaries address the targeted strip's selected insert.
+inline constexpr int32_t cDM_MasterTopModeInserts = 5;
+// The rack slot each section of the surface addresses: (slot << 16) + 256, the insert section
+// (slot << 16) + 0xFF00; slot 0 addresses nothing.
+inline DM_Property<DM_TargetEffectPage>& DM_InsertSectionTarget(DM_SharedConsole& inConsole)
+{
+    return inConsole.mSurfaceMainPage.mTargetPage;
+}
+inline DM_Property<DM_TargetEffectPage>& DM_EQSectionTarget(DM_SharedConsole& inConsole)
+{
+    return inConsole.mSurfaceEQPage.mTargetPage;
+}
+inline DM_Property<DM_TargetEffectPage>& DM_CompLimSectionTarget(DM_SharedConsole& inConsole)
+{
+    return inConsole.mSurfaceCompPage.mTargetPage;
+}
+inline DM_Property<DM_TargetEffectPage>& DM_ExpGateSectionTarget(DM_SharedConsole& inConsole)
+{
+    return inConsole.mSurfaceGatePage.mTargetPage;
+}
+// Texts for the control surface's display (why a section has no plug-in to control).
+inline DM_Messenger& DM_SurfaceMessage(DM_SharedConsole& inConsole)
+{
+    return inConsole.mMessengers[0];
 }
 
 // The plug-in racks are in use (switched off and on again, the plug-in host starts anew).
@@ -383,6 +439,12 @@ inline DM_AlertControlProperty& DM_ShowFileConversionAlert(DM_SharedConsole& inC
 {
     return inConsole.mAlerts30[10];
 }
+// Asks whether to keep or clear the patches and plug-in slots of a loaded show that this hardware
+// does not offer.
+inline DM_AlertControlProperty& DM_UnsupportedIOAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlerts30[11];
+}
 // The mode-change confirmation of the first (false) or second (true) option card.
 inline DM_AlertControlProperty& DM_OptionCardModeAlert(DM_SharedConsole& inConsole, bool inSecond)
 {
@@ -448,10 +510,11 @@ inline DM_Property<bool>& DM_MasterFaderControls(DM_LCRMasterStrip& inMains)
 }
 inline constexpr int32_t cDM_FlexChannelFeatureRow = 21;
 // "Change Target By:" touching an input strip's fader (channels and FX returns), or an output
-// strip's, also selects the strip.
+// strip's, also selects the strip. Off in a new console; each sits before its side's
+// select-on-solo switch, as the interaction options are saved.
 inline DM_Property<bool>& DM_TouchingFadersSelects(DM_SharedConsole& inConsole, bool inInputs)
 {
-    return inConsole.mInteractionMoreSwitches[inInputs ? 0 : 1];
+    return inConsole.mInteractionSwitches[inInputs ? 0 : 2];
 }
 // The GUI option "GUI Show VCA Contribution": strip faders show where their VCAs take the level.
 inline DM_Property<bool>& DM_ShowVCAContribution(DM_SharedConsole& inConsole)
