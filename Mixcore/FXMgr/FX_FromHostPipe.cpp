@@ -43,7 +43,8 @@ FX_FromHostPipe::FX_FromHostPipe(FX_Mgr& inCatalogue, FX_IF_HostListener& inList
 
 bool FX_FromHostPipe::Serve()
 {
-    return InitServer(cPipeName, cBufferSize);
+    // The pipe answers true even when another server holds the name; its state tells.
+    return InitServer(cPipeName, cBufferSize) && GetState() != ePipeState_Undefined;
 }
 
 void FX_FromHostPipe::HandleMessage(IPC_Buffer* inBuffer)

@@ -28,7 +28,7 @@ public:
     // Handles classes 2 (host status), 3 (effect type declaration) and 4 (Plug-in Control); the
     // others stay free for their own handlers.
     FX_FromHostPipe(FX_Mgr& inCatalogue, FX_IF_HostListener& inListener);
-    // Serves the pipe's name; false when it cannot.
+    // Serves the pipe's name; false when it cannot (another data model holds it).
     bool Serve();
 
 private:

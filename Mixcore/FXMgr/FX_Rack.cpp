@@ -97,10 +97,15 @@ void FX_Rack::ObserveAgain(int32_t inNthEffect)
             observer->Observe(observer->GetTargetEffect(), -1);
 }
 
-void FX_Rack::InitPipes()
+bool FX_Rack::InitPipes()
 {
-    Serve();
+    mServing = Serve();
+    if (!mServing)
+        Cmn_Trace("The pipe \"%s\" is held by another program: no plug-in host can reach this "
+                  "data model, so none will be started.\n",
+                  cPipeName);
     mPipeToPalisk.InitClient("Kestro Pipe DM->PH", cBufferSize);
+    return mServing;
 }
 
 void FX_Rack::SetHostProgram(const Cmn_String& inExecutable, const Cmn_String& inArguments)

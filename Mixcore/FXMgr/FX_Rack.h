@@ -52,7 +52,9 @@ public:
     ~FX_Rack() override;
 
     // Sets up both pipes (the server end is for the caller to register with its event manager).
-    void InitPipes();
+    // False when the pipe from the host cannot be served: no host could then reach the rack, so
+    // switching on says the host cannot be started instead of starting one.
+    bool InitPipes();
     // The host program and its command line; "Palisk" beside the programs unless set.
     void SetHostProgram(const Cmn_String& inExecutable, const Cmn_String& inArguments);
 
@@ -246,6 +248,7 @@ private:
     std::array<FX_RackEffect, cMaxNumberRackEffects> mEffects;
     EFX_RackState mState = eFX_RackState_Off;
     bool mWishedOn = false;
+    bool mServing = false;
     bool mSuspended = true;
     bool mPluginMute = true;
     int32_t mSettingsCredit = 1;

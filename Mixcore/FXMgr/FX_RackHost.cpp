@@ -178,7 +178,7 @@ bool FX_Rack::StartPalisk()
 {
     if (mPaliskProcess.IsRunning())
         return true;
-    const bool started = mPaliskProcess.Start();
+    const bool started = mServing && mPaliskProcess.Start();
     SetRackState(started ? eFX_RackState_PaliskConstructing : eFX_RackState_CantStartPalisk);
     return started;
 }
