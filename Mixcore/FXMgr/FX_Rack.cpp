@@ -149,6 +149,11 @@ FX_IF_RackNotification* FX_Rack::SetNotification(FX_IF_RackNotification* inListe
     return previous;
 }
 
+bool FX_Rack::CanSendNow() const
+{
+    return !mSuspended && (mState == eFX_RackState_Ready || mState == eFX_RackState_Busy);
+}
+
 bool FX_Rack::Suspend()
 {
     const bool previous = mSuspended;
@@ -358,8 +363,8 @@ void FX_Rack::SendSettings(int32_t inNthEffect)
     FX_RackEffect& effect = mEffects[static_cast<size_t>(inNthEffect - 1)];
     if (!effect.mSettingPending || !SameType(effect.mInstanceType, effect.mWishedType))
         return;
-    if (effect.mState == eFX_EffectState_Ready && effect.mInstanceID > 0 && !mSuspended &&
-        (mState == eFX_RackState_Ready || mState == eFX_RackState_Busy) && mSettingsCredit > 0)
+    if (effect.mState == eFX_EffectState_Ready && effect.mInstanceID > 0 && CanSendNow() &&
+        mSettingsCredit > 0)
     {
         auto message = std::make_unique<IPC_MessageClass_PluginControl>(
             IPC_MessageClass_PluginControl::eSettings, inNthEffect, 0, effect.mInstanceID);
@@ -475,8 +480,7 @@ void FX_Rack::RequestCardInfo()
 
 void FX_Rack::RequestDSPCardInfo()
 {
-    if (!mSuspended && (mState == eFX_RackState_Ready || mState == eFX_RackState_Busy) &&
-        mPending.empty())
+    if (CanSendNow() && mPending.empty())
         RequestCardInfo();
     else
         mCardInfoWanted = true;
@@ -523,9 +527,7 @@ void FX_Rack::UpdateEffect(int32_t inNthEffect, bool inForce)
         }
         else
         {
-            const bool canSend = !mSuspended &&
-                                 (mState == eFX_RackState_Ready || mState == eFX_RackState_Busy) &&
-                                 (inForce || mPending.empty());
+            const bool canSend = CanSendNow() && (inForce || mPending.empty());
             if (effect.mWishedActive)
                 UpdateWishedActive(effect, inNthEffect, canSend);
             else
@@ -669,12 +671,8 @@ void FX_Rack::ProcessPending()
 {
     if (!mPending.empty() && mState == eFX_RackState_Ready)
         mState = eFX_RackState_Busy;
-    auto working = [this]
-    {
-        return !mSuspended && (mState == eFX_RackState_Ready || mState == eFX_RackState_Busy);
-    };
     int32_t from = 0;
-    while (working() && !mPending.empty())
+    while (CanSendNow() && !mPending.empty())
     {
         const auto next = mPending.lower_bound(from);
         if (next == mPending.end())
@@ -687,7 +685,7 @@ void FX_Rack::ProcessPending()
         UpdateEffect(key % 100 + 1, true);
         from = key + 1;
     }
-    if (working() && mPending.empty())
+    if (CanSendNow() && mPending.empty())
         SetRackState(eFX_RackState_Ready);
 }
 

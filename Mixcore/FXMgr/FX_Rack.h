@@ -192,6 +192,10 @@ private:
     const FX_RackEffect* Slot(int32_t inNthEffect, const char* inFailedText) const;
     int32_t NumberOf(const FX_RackEffect& inEffect) const;
 
+    // Requests go to the host now: the rack is not suspended and is Ready or Busy (not waiting
+    // for a reply).
+    bool CanSendNow() const;
+
     // Reconciliation
     void ResetAllEffects();
     void UpdateEffect(int32_t inNthEffect, bool inForce);

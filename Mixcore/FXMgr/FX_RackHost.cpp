@@ -333,7 +333,7 @@ bool FX_Rack::ShowPaliskWindow(bool inShow)
     if (inShow == mWishedWindowShown && inShow == mWindowShown)
         return mWindowShown;
     mWishedWindowShown = inShow;
-    if (mSuspended || (mState != eFX_RackState_Ready && mState != eFX_RackState_Busy))
+    if (!CanSendNow())
         return mWindowShown;
     IPC_MessageClass_HostStatus message(IPC_MessageClass_HostStatus::eShowWindow, inShow ? 1 : 0);
     return SendToPalisk(message);
@@ -346,7 +346,7 @@ bool FX_Rack::SetFocusedEffect(int32_t inNthEffect)
     if (inNthEffect == mWishedFocusedEffect && inNthEffect == mFocusedEffect)
         return false;
     mWishedFocusedEffect = inNthEffect;
-    if (mSuspended || (mState != eFX_RackState_Ready && mState != eFX_RackState_Busy))
+    if (!CanSendNow())
         return true;
     const FX_RackEffect* effect = GetEffect(inNthEffect);
     const bool none = !effect || effect->mInstanceID < 1;
