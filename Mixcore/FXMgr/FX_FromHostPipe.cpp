@@ -65,11 +65,7 @@ void FX_FromHostPipe::HandleMessage(IPC_Buffer* inBuffer)
     }
     else
     {
-        // A chunk of up to 64 KiB: too large for the event thread's stack.
-        auto message = std::make_unique<IPC_MessageClass_PluginControl>();
-        std::memcpy(static_cast<void*>(message.get()), inBuffer->Data(),
-                    static_cast<size_t>(inBuffer->GetUsedSize()));
-        mListener.PluginControlReceived(*message);
+        mListener.PluginControlReceived(*CopyMessage<IPC_MessageClass_PluginControl>(inBuffer));
     }
     inBuffer->Recycle();
 }
