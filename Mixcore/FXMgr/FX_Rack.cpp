@@ -5,6 +5,7 @@
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Time.h"
+#include "Mixcore/FXMgr/FX_Listener.h"
 #include "Mixcore/Public/Engine/FX_EffectSetting.h"
 #include "Storage/St_Array.h"
 #include "Storage/St_Serial.h"
@@ -142,11 +143,7 @@ const FX_RackEffect* FX_Rack::GetEffect(int32_t inNthEffect) const
 
 FX_IF_RackNotification* FX_Rack::SetNotification(FX_IF_RackNotification* inListener)
 {
-    if (mNotification == inListener)
-        return nullptr;
-    FX_IF_RackNotification* previous = mNotification;
-    mNotification = inListener;
-    return previous;
+    return FX_ReplaceListener(mNotification, inListener);
 }
 
 bool FX_Rack::CanSendNow() const
