@@ -1,37 +1,8 @@
 #include "Mixcore/FXMgr/FX_FromHostPipe.h"
 
-#include "LSCmn/Cmn_Log.h"
 #include "Mixcore/FXMgr/FX_Mgr.h"
 
 #include <cstring>
-#include <memory>
-
-namespace
-{
-class FX_StandAloneHostListener : public FX_IF_HostListener
-{
-public:
-    void HostStatusReceived(const IPC_MessageClass_HostStatus& inMessage) override
-    {
-        Cmn_Trace("Plug-in host status %d (%d) received: the effect rack is not built yet, nothing "
-                  "acted on it.\n",
-                  inMessage.GetID(), inMessage.mParameter);
-    }
-    void PluginControlReceived(const IPC_MessageClass_PluginControl& inMessage) override
-    {
-        Cmn_Trace("Plug-in Control %s for slot %d received: the effect rack is not built yet, "
-                  "nothing acted on it.\n",
-                  IPC_MessageClass_PluginControl::GetIDName(inMessage.GetID()),
-                  inMessage.mPosition);
-    }
-};
-} // namespace
-
-FX_IF_HostListener& FX_GetStandAloneHostListener()
-{
-    static FX_StandAloneHostListener sListener;
-    return sListener;
-}
 
 FX_FromHostPipe::FX_FromHostPipe(FX_Mgr& inCatalogue, FX_IF_HostListener& inListener)
     : IPC_MessagePipe(eReconnectMode_OnDemand, 50), mCatalogue(inCatalogue), mListener(inListener)

@@ -17,9 +17,6 @@ public:
     virtual void PluginControlReceived(const IPC_MessageClass_PluginControl& inMessage) = 0;
 };
 
-// Until the rack exists: each message says in the run log that nothing acted on it.
-FX_IF_HostListener& FX_GetStandAloneHostListener();
-
 class FX_FromHostPipe : public IPC_MessagePipe, private IPC_IF_MessageHandler
 {
 public:
