@@ -8,6 +8,7 @@
 #include "IPC/IPC_MessagePipe.h"
 #include "IPC/IPC_SingletonProcess.h"
 #include "LSCmn/Cmn_Log.h"
+#include "Platform/Plt_Wait.h"
 #include "tests/Mixcore/FXMgr/Kt_EffectTypeMessages.h"
 
 #include <cstdio>
@@ -175,8 +176,10 @@ int main(int argc, char** argv)
     std::fflush(stdout);
 
     if (serve)
-        while (toDataModel.Verify())
-            usleep(50000);
+        // Waits for the data model's end of the pipe to hang up, without polling.
+        while (toDataModel.VerifyLeaving(kPlt_Infinite))
+        {
+        }
     else
     {
         char line[64];
