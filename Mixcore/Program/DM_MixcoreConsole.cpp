@@ -19,10 +19,12 @@
 #include "Mixcore/Events/DM_EventHandlerManager.h"
 #include "Mixcore/FXMgr/FX_IF_EffectManager.h"
 #include "Mixcore/FXMgr/FX_Mgr.h"
+#include "Mixcore/FXMgr/FX_RackTypes.h"
 #include "Mixcore/HWMonitor/HW_IF_Services.h"
 #include "Mixcore/Link/DM_IF_MixEngineLink.h"
 #include "Mixcore/Link/DM_MeterReadback.h"
 #include "Mixcore/Link/DM_PropertyLinker.h"
+#include "Mixcore/Link/DM_RackHardware.h"
 #include "Mixcore/MixEngine/Source/CME_IF_MixEngine.h"
 #include "Mixcore/Program/DM_EffectTypesPublisher.h"
 #include "Mixcore/Program/DM_EventManager.h"
@@ -118,7 +120,11 @@ DM_Mixcore::Exit DM_Mixcore::BuildConsole()
     FX_IF_EffectManager& effects = mSubsystems.mEffects;
     if (!effects.CreateManager())
         Cmn_Assert::FailedAssert("gFXMgr!=NULL", __FILE__, __LINE__);
-    if (!effects.CreateRack())
+    // The rack on the mix engine when one runs; stand-alone it has no hardware to switch on.
+    FX_IF_RackHardware& rackHardware = mSubsystems.mEngine.HasManager()
+                                           ? DM_GetMixEngineRackHardware(mSubsystems.mLink)
+                                           : FX_GetStandAloneRackHardware();
+    if (!effects.CreateRack(rackHardware))
         Cmn_Assert::FailedAssert("gFXRack!=NULL", __FILE__, __LINE__);
     effects.CreateEffectPageObservers(kEffectPageSpecs, std::size(kEffectPageSpecs));
     // The plug-in host's terminate request ends the program as a quit request does.
