@@ -42,6 +42,8 @@ public:
     {
         return mRack ? mRack->GetFromPaliskPipe() : nullptr;
     }
+    FX_Mgr* GetManager() override { return mManager; }
+    FX_Rack* GetRack() override { return mRack.get(); }
     bool SetRackOn(bool inOn) override { return mRack && mRack->SetRackOn(inOn); }
     void SetTerminateHandler(std::function<void()> inTerminate) override
     {

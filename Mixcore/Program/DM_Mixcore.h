@@ -115,6 +115,8 @@ private:
     int32_t TimedDriverReset(const char* inWhat);
     Exit SummariseConfiguration();
     Exit BuildConsole();
+    // The rack's listener, which mirrors the rack into the console, with the rack's state now.
+    void InstallRackNotification();
     Exit CreateConsoleBlocks();
     void SetConsoleDefaults();
     void StartScriptEnginesAndNotifier();

@@ -19,6 +19,7 @@
 #include "Mixcore/Events/DM_EventHandlerManager.h"
 #include "Mixcore/FXMgr/FX_IF_EffectManager.h"
 #include "Mixcore/FXMgr/FX_Mgr.h"
+#include "Mixcore/FXMgr/FX_Rack.h"
 #include "Mixcore/FXMgr/FX_RackTypes.h"
 #include "Mixcore/HWMonitor/HW_IF_Services.h"
 #include "Mixcore/Link/DM_IF_MixEngineLink.h"
@@ -31,6 +32,7 @@
 #include "Mixcore/Program/DM_GroupBusAlignment.h"
 #include "Mixcore/Program/DM_MainTick.h"
 #include "Mixcore/Program/DM_MixcoreServices.h"
+#include "Mixcore/Program/DM_RackNotification.h"
 #include "Mixcore/ScriptEngine/IF_ScriptEngine.h"
 #include "Mixcore/ServerConsole/DM_IF_ConsoleOperations.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
@@ -134,6 +136,7 @@ DM_Mixcore::Exit DM_Mixcore::BuildConsole()
         return exit;
     static DM_EffectTypesPublisher sEffectTypesPublisher;
     gFXMgr->SetNotification(&sEffectTypesPublisher);
+    InstallRackNotification();
     mConsole->SetAutoSaver(&mSubsystems.mAutoSaver);
     mConsole->mStartupConfiguration.SetValue(mRequestedConfig);
     mConsole->mCurrentHWEnvironment.SetValue(mEnvironment);
@@ -157,6 +160,17 @@ DM_Mixcore::Exit DM_Mixcore::BuildConsole()
         setDefaultSources(mConsole->mStrips.mZKStrips[strip], strip);
     StartScriptEnginesAndNotifier();
     return std::nullopt;
+}
+
+void DM_Mixcore::InstallRackNotification()
+{
+    FX_Rack* rack = mSubsystems.mEffects.GetRack();
+    FX_Mgr* manager = mSubsystems.mEffects.GetManager();
+    if (!rack || !manager)
+        return;
+    static DM_RackNotification sRackNotification(*mConsole, *manager);
+    rack->SetNotification(&sRackNotification);
+    sRackNotification.SyncWithRack(*rack);
 }
 
 DM_Mixcore::Exit DM_Mixcore::CreateConsoleBlocks()
