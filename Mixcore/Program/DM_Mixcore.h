@@ -117,6 +117,8 @@ private:
     static void TraceDoneIn(const char* inWhat, uint64_t inStartMicroseconds);
     Exit SummariseConfiguration();
     Exit BuildConsole();
+    // The rack's listener, which mirrors the rack into the console, with the rack's state now.
+    void InstallRackNotification();
     Exit CreateConsoleBlocks();
     void SetConsoleDefaults();
     void StartScriptEnginesAndNotifier();

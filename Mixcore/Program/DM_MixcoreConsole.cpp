@@ -19,16 +19,20 @@
 #include "Mixcore/Events/DM_EventHandlerManager.h"
 #include "Mixcore/FXMgr/FX_IF_EffectManager.h"
 #include "Mixcore/FXMgr/FX_Mgr.h"
+#include "Mixcore/FXMgr/FX_Rack.h"
+#include "Mixcore/FXMgr/FX_RackTypes.h"
 #include "Mixcore/HWMonitor/HW_IF_Services.h"
 #include "Mixcore/Link/DM_EngineMixEngineLink.h"
 #include "Mixcore/Link/DM_IF_MixEngineLink.h"
 #include "Mixcore/Link/DM_MeterReadback.h"
+#include "Mixcore/Link/DM_RackHardware.h"
 #include "Mixcore/MixEngine/Source/CME_IF_MixEngine.h"
 #include "Mixcore/Program/DM_EffectTypesPublisher.h"
 #include "Mixcore/Program/DM_EventManager.h"
 #include "Mixcore/Program/DM_GroupBusAlignment.h"
 #include "Mixcore/Program/DM_MainTick.h"
 #include "Mixcore/Program/DM_MixcoreServices.h"
+#include "Mixcore/Program/DM_RackNotification.h"
 #include "Mixcore/ScriptEngine/IF_ScriptEngine.h"
 #include "Mixcore/ServerConsole/DM_IF_ConsoleOperations.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
@@ -118,7 +122,11 @@ DM_Mixcore::Exit DM_Mixcore::BuildConsole()
     FX_IF_EffectManager& effects = mSubsystems.mEffects;
     if (!effects.CreateManager())
         Cmn_Assert::FailedAssert("gFXMgr!=NULL", __FILE__, __LINE__);
-    if (!effects.CreateRack())
+    // The rack on the mix engine when one runs; stand-alone it has no hardware to switch on.
+    FX_IF_RackHardware& rackHardware = mSubsystems.mEngine.HasManager()
+                                           ? DM_GetMixEngineRackHardware(mSubsystems.mLink)
+                                           : FX_GetStandAloneRackHardware();
+    if (!effects.CreateRack(rackHardware))
         Cmn_Assert::FailedAssert("gFXRack!=NULL", __FILE__, __LINE__);
     effects.CreateEffectPageObservers(kEffectPageSpecs, std::size(kEffectPageSpecs));
     // The plug-in host's terminate request ends the program as a quit request does.
@@ -128,6 +136,7 @@ DM_Mixcore::Exit DM_Mixcore::BuildConsole()
         return exit;
     static DM_EffectTypesPublisher sEffectTypesPublisher;
     gFXMgr->SetNotification(&sEffectTypesPublisher);
+    InstallRackNotification();
     mConsole->SetAutoSaver(&mSubsystems.mAutoSaver);
     mConsole->mStartupConfiguration.SetValue(mRequestedConfig);
     mConsole->mCurrentHWEnvironment.SetValue(mEnvironment);
@@ -151,6 +160,17 @@ DM_Mixcore::Exit DM_Mixcore::BuildConsole()
         setDefaultSources(mConsole->mStrips.mZKStrips[strip], strip);
     StartScriptEnginesAndNotifier();
     return std::nullopt;
+}
+
+void DM_Mixcore::InstallRackNotification()
+{
+    FX_Rack* rack = mSubsystems.mEffects.GetRack();
+    FX_Mgr* manager = mSubsystems.mEffects.GetManager();
+    if (!rack || !manager)
+        return;
+    static DM_RackNotification sRackNotification(*mConsole, *manager);
+    rack->SetNotification(&sRackNotification);
+    sRackNotification.SyncWithRack(*rack);
 }
 
 DM_Mixcore::Exit DM_Mixcore::CreateConsoleBlocks()

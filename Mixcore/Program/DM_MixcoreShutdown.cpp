@@ -168,7 +168,7 @@ int DM_Mixcore::ShutDown()
         Plt_ExitNow(0);
     }
     mMainTimer.reset();
-    mSubsystems.mEffects.SetRackOn(false);
+    DM_SetRackOn(mSubsystems.mEffects, false);
     TearDown();
     return 0;
 }

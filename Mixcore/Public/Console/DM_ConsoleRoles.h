@@ -59,9 +59,12 @@ inline DM_Property<bool>& DM_OutputTargetOption(DM_SharedConsole& inConsole)
 {
     return inConsole.mStripTargetOptions[1];
 }
+// The GUI's matrix user-assign panel is open. Kept in the registry rather than the show, so not
+// among the matrix options that a show saves. Provisional place: a spare unsaved switch beside the
+// scope-editing flags until the member for it is known.
 inline DM_Property<bool>& DM_MatrixUserAssignPanelOpen(DM_SharedConsole& inConsole)
 {
-    return inConsole.mMatrixZKOptions[2];
+    return inConsole.mScriptSwitches[2];
 }
 // The page the GUI shows, 0 Inputs and 1 Outputs: requesting it moves the GUI's focus between the
 // input side and the output side.
@@ -115,8 +118,7 @@ inline DM_Property<bool>& DM_SpillActive(DM_SharedConsole& inConsole)
 // The matrix/personal-monitor options hold, in the image's order, the mains-sources-post-fader
 // flags (matrix, personal monitor), the master-inserts-are-pre-fader flags of master kinds 0 to 4
 // (1 groups, 2 matrices, 3 personal monitors, 4 mains), then the group- and aux-sources-post-fader
-// flags (matrix, personal monitor each). Kind 0's place is also the user-assign panel's above:
-// which member the panel flag really is has yet to be found.
+// flags (matrix, personal monitor each).
 // Bus-source pick-off flag i, in the linker's order: 0-1 mains, 2-3 groups, 4-5 auxes, each the
 // matrices' then the personal monitors'.
 inline DM_Property<bool>& DM_BusSourcePostFader(DM_SharedConsole& inConsole, int32_t inFlag)
@@ -313,12 +315,10 @@ inline DM_Property<bool>& DM_CriticalVoltageFlag(DM_SharedConsole& inConsole)
     return inConsole.mHWMonMoreSwitch;
 }
 
-// The kind of device whose fans the hardware monitor reports (2 the control surface, 3 the TN48,
-// else the main rack): the fans' alert shows that device's page. Provisional place: a spare 32-bit
-// value until the data model's hardware monitor writes a member of its own.
+// The kind of device whose fans the hardware monitor reports: the fans' alert shows its page.
 inline DM_Property<int32_t>& DM_HardwareMonitorDeviceKind(DM_SharedConsole& inConsole)
 {
-    return inConsole.mStageInputValue;
+    return inConsole.mHWMonitoringDeviceKind;
 }
 
 // The changes the control surfaces reported since monitoring began (below 0: not monitoring).

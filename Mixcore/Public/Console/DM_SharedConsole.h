@@ -736,6 +736,9 @@ public:
     DM_Property<EFanStatus> mFanStatus;
     DM_AlertControlProperty mFanAlert;
     DM_Property<EHWMonitoringDevice> mHWMonitoringDevice;
+    // The kind of device whose fans the hardware monitor reports (2 the control surface, 3 the
+    // TN48, else the main rack).
+    DM_Property<int32_t> mHWMonitoringDeviceKind;
     DM_HWMonTempControl mTemperatures[2];
     DM_FOHPSUStatusProperty mFOHPSUStatus[2];
     DM_Property<DM_StageStatus> mStageStatus[2];

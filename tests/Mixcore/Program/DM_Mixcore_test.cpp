@@ -3,6 +3,7 @@
 // reads the console block.
 #include "IPC/IPC_Event.h"
 #include "IPC/IPC_SharedMemory.h"
+#include "IPC/IPC_SingletonProcess.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "Mixcore/Behaviours/DM_BehaviourInstaller.h"
 #include "Mixcore/Clients/DM_UpdateBlocks.h"
@@ -253,6 +254,41 @@ TEST_F(DM_MixcoreOnCards, AResetStartsTheEngineAndAStalledDSPIsReportedOnce)
                                { return inLine.find(report) != std::string::npos; }));
     for (const std::string& node : EngineNodes())
         EXPECT_THAT(node, testing::EndsWith(", free"));
+}
+
+// On the cards the rack sits on the mix engine: its TDM ports come from the engine's effect sends
+// and returns (those of the configuration's 16 graphic EQs left out), and the GUI's first
+// connection switches it on, which starts the plug-in host beside the program (here the tests'
+// stand-in under the host's name). The host declares its types and the rack rebuilds its slots;
+// the quit ends the host with the rack.
+TEST_F(DM_MixcoreOnCards, TheGUIsFirstConnectionSwitchesTheRackOnAndStartsTheHost)
+{
+    namespace fs = std::filesystem;
+    const fs::path host = fs::path(mProgram).parent_path() / "Palisk";
+    fs::create_symlink(Kt::BinFolder() + "/kt_standin_host", host);
+    auto mixcore = StartOnCards("reset");
+    ASSERT_TRUE(ReadUntil(*mixcore, kFirstTickDone));
+    EXPECT_EQ(1, Count("Plug-in TDM ports: 123 for the effect sends, 123 for the returns."));
+    uint32_t hostID = 0;
+    EXPECT_FALSE(IPC_SingletonProcess::ProbeExistance("Kestro Process Palisk", hostID));
+
+    Kt::Child gui("kt_dm_client", {"GUI"});
+    std::string line;
+    ASSERT_TRUE(gui.ReadLine(line, kLineBound));
+    ASSERT_EQ("ready", line);
+    ASSERT_TRUE(ReadUntil(*mixcore, "Plugin Host was (re)started"));
+    ASSERT_TRUE(ReadUntil(
+        *mixcore, "Plugin Host has completed building the list of available plugin types!"));
+    ASSERT_TRUE(IPC_SingletonProcess::ProbeExistance("Kestro Process Palisk", hostID));
+    EXPECT_EQ(0,
+              Count("No DSP cards: the effect rack has no TDM ports and starts no plug-in host."));
+
+    gui.CloseInput();
+    EXPECT_EQ(0, gui.Wait());
+    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+    ReadToEnd(*mixcore);
+    EXPECT_EQ(0, mixcore->Wait());
+    EXPECT_FALSE(IPC_SingletonProcess::ProbeExistance("Kestro Process Palisk", hostID));
 }
 
 // A data model killed with its engine running leaves the DSPs running; started with
