@@ -263,6 +263,25 @@ TEST_F(GUI_StripsPaneTest, ABankIsScopedInRunsOfConsecutiveStrips)
     EXPECT_EQ(Take(), expected);
 }
 
+TEST_F(GUI_StripsPaneTest, ABankThePaneDoesNotShowAnswersNothing)
+{
+    // An outputs-only pane has no input banks; the numbers around the three are no banks at all.
+    SetLayout(8);
+    Channel(0).mIsSelected.SetValue(true);
+    GUI_StripsPane* pane = Build(false, true, true);
+    for (int32_t bank : {-1, 0, 1, 3})
+    {
+        EXPECT_EQ(pane->GetBankPane(bank), nullptr) << bank;
+        EXPECT_FALSE(pane->BankHasSelectedStrip(bank)) << bank;
+        EXPECT_FALSE(pane->BankHasScopedStrip(bank)) << bank;
+        EXPECT_FALSE(pane->BankAllInScope(bank)) << bank;
+        pane->ScopeBank(bank, true);
+        pane->SelectBank(bank);
+    }
+    EXPECT_THAT(Take(), IsEmpty());
+    EXPECT_EQ(pane->GetCurrentBank(), 2);
+}
+
 TEST_F(GUI_StripsPaneTest, OutputColumnsFollowTheConfiguration)
 {
     Configure([](CME_ConfigDescriptor& d) { d.mBusConfigMode = 0; });
