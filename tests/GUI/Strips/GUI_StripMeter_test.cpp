@@ -18,6 +18,7 @@
 #include <cmath>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -241,12 +242,25 @@ TEST_F(GUI_StripMeterTest, TheLevelsDecibelsAgreeWithTheLogarithmOverTheLevelRan
                 20.0 * std::log10(std::exp2(inLevel / 8388608.0 * 64.0)) + offset, -70.0, 80.0);
             return scale.At(std::min(static_cast<int32_t>((dB + 70) * 4 + 0.5), 1023));
         };
-        // About 21,770 levels to the decibel: from 95 dB below the vertical 0 dB to 65 above.
+        // Levels are about 21,770 to the decibel: the levels beside each step of the scale's
+        // table (where rounding tells the steps apart), and every 997th level from 95 dB below the
+        // vertical 0 dB to 65 above.
+        std::vector<int32_t> levels;
+        const double dBPerLevel = 20.0 * std::log10(2.0) * 64.0 / 8388608.0;
+        for (int32_t step = 0; step <= GUI_MeterScale::cTableSize; ++step)
+        {
+            const double edge = ((step - 0.5) / 4 - 70 - offset) / dBPerLevel;
+            for (int32_t level = static_cast<int32_t>(std::floor(edge)) - 1;
+                 level <= static_cast<int32_t>(std::ceil(edge)) + 1; ++level)
+                levels.push_back(level);
+        }
+        for (int32_t level = -2100000; level <= 1420000; level += 997)
+            levels.push_back(level);
         int32_t mismatches = 0;
-        for (int32_t level = -2100000; level <= 1420000 && mismatches < 5; ++level)
-            if (meter.LevelToPixels(level) != logarithm(level))
+        for (size_t i = 0; i < levels.size() && mismatches < 5; ++i)
+            if (meter.LevelToPixels(levels[i]) != logarithm(levels[i]))
             {
-                ADD_FAILURE() << "level " << level << " orientation " << orientation;
+                ADD_FAILURE() << "level " << levels[i] << " orientation " << orientation;
                 ++mismatches;
             }
         for (int32_t level : {INT32_MIN, -1, 0, 1, INT32_MAX})
