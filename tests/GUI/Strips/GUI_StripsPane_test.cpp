@@ -117,7 +117,9 @@ TEST_F(GUI_StripsPaneTest, TheBankTabsFollowTheLayoutAndTheFXReturns)
         const int32_t tab2Top = pane->GetBankTab(2)->GetFrame().top;
         EXPECT_EQ(tab2Top, pane->GetBankTab(0)->GetFrame().bottom + (c.bank2 ? 69 : 0));
         if (c.tab1 != nullptr)
+        {
             EXPECT_STREQ(pane->GetBankTab(1)->GetHelpTextObject()->GetText().c_str(), c.tab1);
+        }
         // Cycling passes bank 2 of the inputs only when it is needed.
         std::vector<int32_t> banks;
         for (int32_t step = 0; step < 3; ++step)
