@@ -1,5 +1,6 @@
 // The strip meter: the decibel scale, the pieces of the bar a refresh paints (counted, and the
-// screen compared with the meter drawn whole), and the strip source's choice of pictures.
+// screen compared with the meter drawn whole), and what the sources read and which pictures they
+// choose.
 #include "GUI/Strips/GUI_MeterScale.h"
 #include "GUI/Strips/GUI_StripMeter.h"
 
@@ -321,5 +322,36 @@ TEST_F(GUI_StripMeterTest, AMixSourceMeterReadsItsSendOfAMatrixOrZKMix)
         source.Bind(strip, entry);
         EXPECT_FALSE(source.GetImages(shown));
         EXPECT_EQ(source.GetPeak(), 0);
+    }
+}
+
+TEST_F(GUI_StripMeterTest, AnInputMeterReadsItsSideOfAChannelsInputs)
+{
+    const GUI_MeterImages images{
+        gBitmapMap.GetBitmap(-467), gBitmapMap.GetBitmap(465), gBitmapMap.GetBitmap(799), 1, 0, 2};
+    // The input meters of the channel, apart from its own meters; a mono channel shows both.
+    Channel(6).mIsStereo.SetValue(false);
+    Channel(6).mSignalMeters[1].mLevel = RawForShown(-30);
+    Channel(6).mInputMeters[1].mLevel = RawForShown(-12);
+    Channel(6).mInputMeters[1].mPeak = RawForShown(-6);
+    Channel(6).mInputMeters[0].mIsOver = 1;
+    GUI_InputMeterSource source(Channel(6).GetStripType(), 1, images);
+    GUI_MeterImages shown;
+    ASSERT_TRUE(source.GetImages(shown));
+    EXPECT_EQ(shown.leds, images.leds);
+    EXPECT_EQ(source.GetTop(), RawForShown(-12));
+    EXPECT_EQ(source.GetPeak(), RawForShown(-6));
+    EXPECT_FALSE(source.IsClipped());
+    source.Bind(Channel(6).GetStripType(), 0);
+    EXPECT_TRUE(source.IsClipped());
+    // A third side, an FX return or an output: unbound.
+    for (const auto& [strip, side] : {std::pair{Channel(6).GetStripType(), 2},
+                                      std::pair{DM_StripType(eStripType_Input_FXReturn, 0), 0},
+                                      std::pair{Aux(0).GetStripType(), 0}})
+    {
+        source.Bind(strip, side);
+        EXPECT_FALSE(source.GetImages(shown));
+        EXPECT_EQ(source.GetTop(), 0);
+        EXPECT_FALSE(source.IsClipped());
     }
 }
