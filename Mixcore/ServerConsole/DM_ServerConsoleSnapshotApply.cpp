@@ -20,22 +20,12 @@ namespace
 constexpr uint32_t kApplyDefaultDelay = 30;     // ms between the quiet-first pass and the rest
 constexpr uint32_t kApplyPreferenceLimit = 100; // ms; larger preference values are ignored
 constexpr uint64_t kApplyTenthsToMs = 100;
-constexpr uint16_t kApplyBit15 = 0x8000;
-constexpr uint16_t kApplyAuxSendOn = 0x4000;
-constexpr uint32_t kApplyDelayIn = 0x80000000u;
 constexpr int32_t kApplySendLevelControl = 46;
 constexpr int32_t kApplyPairPanControl = 70;
 constexpr int32_t kApplySourceLevelControl = 82;
 constexpr int32_t kApplySourcePanControl = 106;
 constexpr int32_t kApplyPanControl = 1;
 constexpr int32_t kApplyWidthControl = 2;
-
-int32_t ApplySignExtend(uint32_t inValue, int inBits)
-{
-    const uint32_t sign = 1u << (inBits - 1);
-    const uint32_t value = inValue & ((1u << inBits) - 1);
-    return static_cast<int32_t>((value ^ sign) - sign);
-}
 
 template <class T> void RequestIfDifferent(DM_Property<T>& ioProperty, const T& inValue)
 {
@@ -295,9 +285,10 @@ void SnapshotApplier::ApplyAudio(DM_AudioStrip& inStrip)
     if (Applies(eSnapshotDataType_Output, eRecallSafeDataScope_Out, type))
     {
         const uint16_t word = *mData.GetAudioStripDirectOut(index);
-        RequestIfDifferent<int32_t>(inStrip.mDirectOutLevel, ApplySignExtend(word, 12));
+        RequestIfDifferent<int32_t>(inStrip.mDirectOutLevel,
+                                    DM_SnapshotWord::SignedField(word, 12));
         RequestIfDifferent<int32_t>(inStrip.mDirectOutPickOffPoint, (word >> 12) & 7);
-        RequestFlag(inStrip.mDirectOutIsOn, (word & kApplyBit15) != 0);
+        RequestFlag(inStrip.mDirectOutIsOn, (word & DM_SnapshotWord::kBit15) != 0);
         ApplyStripOutputs(inStrip);
     }
     if (Applies(eSnapshotDataType_HWInsert, eRecallSafeDataScope_HW, type))
@@ -314,8 +305,8 @@ void SnapshotApplier::ApplyAudio(DM_AudioStrip& inStrip)
     {
         const uint32_t delay = *mData.GetAudioStripDelay(index);
         RequestIfDifferent<int32_t>(inStrip.mDelay.mTime,
-                                    static_cast<int32_t>(delay & ~kApplyDelayIn));
-        RequestFlag(inStrip.mDelay.mIsIn, (delay & kApplyDelayIn) != 0);
+                                    static_cast<int32_t>(delay & ~DM_SnapshotWord::kDelayIn));
+        RequestFlag(inStrip.mDelay.mIsIn, (delay & DM_SnapshotWord::kDelayIn) != 0);
     }
     if (type.IsAnInput())
         ApplyInput(static_cast<DM_InputStrip&>(inStrip));
@@ -421,7 +412,9 @@ void SnapshotApplier::ApplyInputGains(DM_InputStrip& inStrip)
             if (gain != nullptr)
                 mConsole.ApplySnapshotInputGain(
                     patch,
-                    ApplySignExtend(left ? word : word >> DM_SnapshotPreAmp::kRightGainShift, 11),
+                    DM_SnapshotWord::SignedField(left ? word
+                                                      : word >> DM_SnapshotPreAmp::kRightGainShift,
+                                                 DM_SnapshotPreAmp::kGainBits),
                     *gain);
         }
     if ((word & DM_SnapshotPreAmp::kPadAndPhantomNotStored) == 0)
@@ -455,9 +448,10 @@ void SnapshotApplier::ApplyAuxSends(DM_InputStrip& inStrip, int32_t inInputIndex
         DM_AuxSend& send = controls.mSends[side];
         const DM_SnapshotAuxPair& stored = sends.mPairs[pair];
         const uint16_t word = stored.mSides[side].mValue;
-        RequestFlag(send.mIsOn, (word & kApplyAuxSendOn) != 0);
-        RequestFlag(send.mIsPre, (word & kApplyBit15) != 0);
-        Glide(send.mLevel, type, kApplySendLevelControl + aux, ApplySignExtend(word, 12));
+        RequestFlag(send.mIsOn, (word & DM_SnapshotWord::kAuxSendOn) != 0);
+        RequestFlag(send.mIsPre, (word & DM_SnapshotWord::kBit15) != 0);
+        Glide(send.mLevel, type, kApplySendLevelControl + aux,
+              DM_SnapshotWord::SignedField(word, 12));
         if (linked && side == 0)
             Glide(controls.mPan, type, kApplyPairPanControl + pair,
                   static_cast<int16_t>(stored.mPan));
@@ -471,7 +465,7 @@ void SnapshotApplier::ApplyChannel(DM_MicLineInputStrip& inStrip)
     if (Applies(eSnapshotDataType_PreAmp, eRecallSafeDataScope_HPF, type))
     {
         const uint16_t hpf = *mData.GetMicLineStripHPF(index);
-        RequestFlag(inStrip.mHPF.mIsIn, (hpf & kApplyBit15) != 0);
+        RequestFlag(inStrip.mHPF.mIsIn, (hpf & DM_SnapshotWord::kBit15) != 0);
         RequestIfDifferent<int32_t>(inStrip.mHPF.mFrequency, hpf & 0x7FFF);
     }
     const auto dynamics = [&](auto& ioSection, const DM_SnapshotDynamics& inStored,
@@ -513,8 +507,9 @@ void SnapshotApplier::ApplyOutput(DM_AudioMasterStrip& inStrip)
     {
         const DM_SnapshotGEQ& geq = *mData.GetAudioMasterStripGEQ(type.GetAudioMasterStripIndex());
         DM_31BandEQ& eq = mConsole.m31BandEQs[leftEQNum - 1];
-        RequestFlag(eq.mInCircuit, (geq.mTrimAndIn & kApplyBit15) != 0);
-        RequestIfDifferent<int32_t>(eq.mOutputTrim, ApplySignExtend(geq.mTrimAndIn, 12));
+        RequestFlag(eq.mInCircuit, (geq.mTrimAndIn & DM_SnapshotWord::kBit15) != 0);
+        RequestIfDifferent<int32_t>(eq.mOutputTrim,
+                                    DM_SnapshotWord::SignedField(geq.mTrimAndIn, 12));
         for (int32_t band = 0; band < cNumberBandsIn31BandEQ; ++band)
             RequestIfDifferent<int32_t>(eq.mBandGains[band], geq.mBandGains[band]);
     }
@@ -539,8 +534,9 @@ void SnapshotApplier::ApplyOutput(DM_AudioMasterStrip& inStrip)
         const DM_SnapshotZKMix& mix = *mData.GetZKStripMix(index);
         ApplyMix(zk, mix.mMix, *mData.GetZKStripMixSourceIndexes(index),
                  *mData.GetZKStripMixSourceLinks(index));
-        RequestIfDifferent<int32_t>(zk.mLimiter.mLevel, ApplySignExtend(mix.mLimiter, 10));
-        RequestFlag(zk.mLimiter.mIsIn, (mix.mLimiter & kApplyBit15) != 0);
+        RequestIfDifferent<int32_t>(zk.mLimiter.mLevel,
+                                    DM_SnapshotWord::SignedField(mix.mLimiter, 10));
+        RequestFlag(zk.mLimiter.mIsIn, (mix.mLimiter & DM_SnapshotWord::kBit15) != 0);
     }
 }
 
@@ -555,9 +551,9 @@ void SnapshotApplier::ApplyMix(DM_MatrixMasterStrip& inStrip, const DM_SnapshotM
     {
         DM_MatrixSend& send = inStrip.mSends[source];
         RequestIfDifferent<int32_t>(send.mSource, inIndexes.mIndexes[source]);
-        RequestFlag(send.mIsOn, (inMix.mLevel[source] & kApplyBit15) != 0);
+        RequestFlag(send.mIsOn, (inMix.mLevel[source] & DM_SnapshotWord::kBit15) != 0);
         Glide(send.mLevel, type, kApplySourceLevelControl + source,
-              ApplySignExtend(inMix.mLevel[source], 12));
+              DM_SnapshotWord::SignedField(inMix.mLevel[source], 12));
         Glide(send.mPan, type, kApplySourcePanControl + source, inMix.mPan[source]);
     }
 }

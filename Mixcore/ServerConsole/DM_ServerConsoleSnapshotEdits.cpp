@@ -12,7 +12,6 @@
 
 namespace
 {
-constexpr uint32_t kInputGainNotStored = 1u << 28;
 // What a cleared input-settings word keeps: its flags but the one that keeps it.
 constexpr uint32_t kInputSettingsKeptFlags = 0xE8000000;
 constexpr int32_t kBankSelectController = 0;
@@ -161,7 +160,7 @@ bool DM_ServerConsole::ResetSnapshotInputGain(int32_t inNumber, int32_t inInputI
                          {
                              DM_SnapshotPreAmp* word =
                                  ioSnapshot.GetStripData().GetInputStripPreAmp(inInputIndex);
-                             if ((word->mValue & kInputGainNotStored) != 0)
+                             if ((word->mValue & DM_SnapshotPreAmp::kGainNotStored) != 0)
                                  return false;
                              word->mValue &= kInputSettingsKeptFlags;
                              return true;

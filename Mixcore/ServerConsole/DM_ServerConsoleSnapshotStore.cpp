@@ -6,16 +6,8 @@
 
 namespace
 {
-constexpr uint16_t kStoreBit15 = 0x8000;
-constexpr uint16_t kStoreAuxSendOn = 0x4000;
-constexpr uint32_t kStoreDelayIn = 0x80000000u;
 // Everything but plug-ins (5) and MIDI (9): what the edit reference holds.
 constexpr uint32_t kEditReferenceScope = 0x1FFDDF;
-
-uint16_t StoreField(int32_t inValue, int inBits)
-{
-    return static_cast<uint16_t>(static_cast<uint32_t>(inValue) & ((1u << inBits) - 1));
-}
 
 class SnapshotStorer
 {
@@ -87,10 +79,10 @@ void SnapshotStorer::StoreAudio(DM_AudioStrip& inStrip)
     }
     if (Has(eSnapshotDataType_Output))
     {
-        *mData.GetAudioStripDirectOut(index) =
-            static_cast<uint16_t>(StoreField(inStrip.mDirectOutLevel.GetValue(), 12) |
-                                  StoreField(inStrip.mDirectOutPickOffPoint.GetValue(), 3) << 12 |
-                                  (inStrip.mDirectOutIsOn.GetValue() ? kStoreBit15 : 0));
+        *mData.GetAudioStripDirectOut(index) = static_cast<uint16_t>(
+            DM_SnapshotWord::Field(inStrip.mDirectOutLevel.GetValue(), 12) |
+            DM_SnapshotWord::Field(inStrip.mDirectOutPickOffPoint.GetValue(), 3) << 12 |
+            (inStrip.mDirectOutIsOn.GetValue() ? DM_SnapshotWord::kBit15 : 0));
         StoreStripOutputs(inStrip);
     }
     if (Has(eSnapshotDataType_HWInsert))
@@ -108,8 +100,8 @@ void SnapshotStorer::StoreAudio(DM_AudioStrip& inStrip)
     if (Has(eSnapshotDataType_Delay) && kind != eStripType_Output_Group &&
         kind != eStripType_Output_ZK)
         *mData.GetAudioStripDelay(index) =
-            (static_cast<uint32_t>(inStrip.mDelay.mTime.GetValue()) & ~kStoreDelayIn) |
-            (inStrip.mDelay.mIsIn.GetValue() ? kStoreDelayIn : 0);
+            (static_cast<uint32_t>(inStrip.mDelay.mTime.GetValue()) & ~DM_SnapshotWord::kDelayIn) |
+            (inStrip.mDelay.mIsIn.GetValue() ? DM_SnapshotWord::kDelayIn : 0);
     if (type.IsAnInput())
         StoreInput(static_cast<DM_InputStrip&>(inStrip));
     else if (Cmn_VERIFY(type.IsAnAudioMaster()))
@@ -164,9 +156,10 @@ void SnapshotStorer::StoreInput(DM_InputStrip& inStrip)
             continue;
         const DM_AuxSendPair& controls = inStrip.mAuxSends[pair];
         const DM_AuxSend& send = controls.mSends[side];
-        const auto word = static_cast<uint16_t>(StoreField(send.mLevel.GetValue(), 12) |
-                                                (send.mIsOn.GetValue() ? kStoreAuxSendOn : 0) |
-                                                (send.mIsPre.GetValue() ? kStoreBit15 : 0));
+        const auto word =
+            static_cast<uint16_t>(DM_SnapshotWord::Field(send.mLevel.GetValue(), 12) |
+                                  (send.mIsOn.GetValue() ? DM_SnapshotWord::kAuxSendOn : 0) |
+                                  (send.mIsPre.GetValue() ? DM_SnapshotWord::kBit15 : 0));
         DM_SnapshotAuxPair& stored = sends.mPairs[pair];
         stored.mSides[side].mValue = word;
         if (linked)
@@ -182,7 +175,7 @@ void SnapshotStorer::StoreInput(DM_InputStrip& inStrip)
         DM_PatchBayIO patch;
         for (const bool left : {true, false})
             if (const DM_Control* gain = mConsole.GetInputStripGainControl(type, left, patch))
-                preAmp |= static_cast<uint32_t>(StoreField(gain->GetValue(), 11))
+                preAmp |= DM_SnapshotWord::Field(gain->GetValue(), DM_SnapshotPreAmp::kGainBits)
                           << (left ? 0 : DM_SnapshotPreAmp::kRightGainShift);
         if (inStrip.mPhaseIsInverted.GetValue())
             preAmp |= DM_SnapshotPreAmp::kPhase;
@@ -234,7 +227,7 @@ void SnapshotStorer::StoreChannel(DM_MicLineInputStrip& inStrip)
     if (Has(eSnapshotDataType_PreAmp))
         *mData.GetMicLineStripHPF(index) =
             static_cast<uint16_t>((inStrip.mHPF.mFrequency.GetValue() & 0x7FFF) |
-                                  (inStrip.mHPF.mIsIn.GetValue() ? kStoreBit15 : 0));
+                                  (inStrip.mHPF.mIsIn.GetValue() ? DM_SnapshotWord::kBit15 : 0));
     if (!Has(eSnapshotDataType_Dynamics))
         return;
     StoreDynamics(inStrip.mCompLim, inStrip.mCompLim.mKneeWidth, inStrip.mCompLim.mMakeupGain,
@@ -257,8 +250,9 @@ void SnapshotStorer::StoreOutput(DM_AudioMasterStrip& inStrip)
             Cmn_VERIFY(leftEQNum >= 0 && leftEQNum <= CME_HWEnvironment::cMaxNumberGEQs))
         {
             const DM_31BandEQ& eq = mConsole.m31BandEQs[leftEQNum - 1];
-            geq.mTrimAndIn = static_cast<uint16_t>(StoreField(eq.mOutputTrim.GetValue(), 12) |
-                                                   (eq.mInCircuit.GetValue() ? kStoreBit15 : 0));
+            geq.mTrimAndIn =
+                static_cast<uint16_t>(DM_SnapshotWord::Field(eq.mOutputTrim.GetValue(), 12) |
+                                      (eq.mInCircuit.GetValue() ? DM_SnapshotWord::kBit15 : 0));
             for (int32_t band = 0; band < cNumberBandsIn31BandEQ; ++band)
                 geq.mBandGains[band] = static_cast<int8_t>(eq.mBandGains[band].GetValue());
         }
@@ -279,8 +273,9 @@ void SnapshotStorer::StoreOutput(DM_AudioMasterStrip& inStrip)
         DM_SnapshotZKMix& mix = *mData.GetZKStripMix(index);
         StoreMix(zk, mix.mMix, *mData.GetZKStripMixSourceIndexes(index),
                  *mData.GetZKStripMixSourceLinks(index));
-        mix.mLimiter = static_cast<uint16_t>(StoreField(zk.mLimiter.mLevel.GetValue(), 10) |
-                                             (zk.mLimiter.mIsIn.GetValue() ? kStoreBit15 : 0));
+        mix.mLimiter =
+            static_cast<uint16_t>(DM_SnapshotWord::Field(zk.mLimiter.mLevel.GetValue(), 10) |
+                                  (zk.mLimiter.mIsIn.GetValue() ? DM_SnapshotWord::kBit15 : 0));
     }
 }
 
@@ -291,8 +286,9 @@ void SnapshotStorer::StoreMix(DM_MatrixMasterStrip& inStrip, DM_SnapshotMatrixMi
     for (int32_t source = 0; source < cNumberMatrixSends; ++source)
     {
         const DM_MatrixSend& send = inStrip.mSends[source];
-        ioMix.mLevel[source] = static_cast<uint16_t>(StoreField(send.mLevel.GetValue(), 12) |
-                                                     (send.mIsOn.GetValue() ? kStoreBit15 : 0));
+        ioMix.mLevel[source] =
+            static_cast<uint16_t>(DM_SnapshotWord::Field(send.mLevel.GetValue(), 12) |
+                                  (send.mIsOn.GetValue() ? DM_SnapshotWord::kBit15 : 0));
         ioMix.mPan[source] = static_cast<int8_t>(send.mPan.GetValue());
         ioIndexes.mIndexes[source] = send.mSource.GetValue();
     }
