@@ -218,9 +218,7 @@ void SnapshotApplier::FreeOutputsLeavingScope()
     for (int32_t nth = 1; nth <= cMaxNumberOutputs; ++nth)
     {
         const DM_OutputUser user = current.GetNthAssignment(nth);
-        const EOutputUserType kind = user.GetUserType();
-        if ((kind != eOutputUserType_StripOutput && kind != eOutputUserType_DirectOutput) ||
-            user == stored.GetNthAssignment(nth))
+        if (!user.IsStripOutput() || user == stored.GetNthAssignment(nth))
             continue;
         const DM_StripType strip = user.GetStripType();
         const DM_Strip* owner = mConsole.GetStrip(strip);
@@ -321,9 +319,7 @@ void SnapshotApplier::ApplyStripOutputs(DM_AudioStrip& inStrip)
     const DM_OutputAssignments& stored = *mSnapshot.GetOutputAssignments();
     const auto ownedBy = [&](const DM_OutputUser& inUser)
     {
-        const EOutputUserType kind = inUser.GetUserType();
-        return (kind == eOutputUserType_StripOutput || kind == eOutputUserType_DirectOutput) &&
-               inUser.GetStripType() == type;
+        return inUser.IsStripOutput() && inUser.GetStripType() == type;
     };
     // Outputs that the strip feeds now and the snapshot does not give it are freed first, then
     // the snapshot's outputs of the strip are assigned.

@@ -44,9 +44,7 @@ void SnapshotStorer::EmptyStripOutputs(const DM_SnapshotStripScope& inStrips)
     for (int32_t nth = 1; nth <= cMaxNumberOutputs; ++nth)
     {
         const DM_OutputUser user = outputs.GetNthAssignment(nth);
-        const EOutputUserType kind = user.GetUserType();
-        if ((kind == eOutputUserType_StripOutput || kind == eOutputUserType_DirectOutput) &&
-            user.IsValid() &&
+        if (user.IsStripOutput() && user.IsValid() &&
             inStrips.Get(static_cast<uint32_t>(user.GetStripType().GetLinearIndex())))
             outputs.SetNthAssignment(nth, DM_OutputUser());
     }
@@ -115,9 +113,7 @@ void SnapshotStorer::StoreStripOutputs(DM_AudioStrip& inStrip)
     for (int32_t nth = 1; nth <= cMaxNumberOutputs; ++nth)
     {
         const DM_OutputUser user = current.GetNthAssignment(nth);
-        const EOutputUserType kind = user.GetUserType();
-        if ((kind == eOutputUserType_StripOutput || kind == eOutputUserType_DirectOutput) &&
-            user.GetStripType() == inStrip.GetStripType())
+        if (user.IsStripOutput() && user.GetStripType() == inStrip.GetStripType())
             stored.SetNthAssignment(nth, user);
     }
 }

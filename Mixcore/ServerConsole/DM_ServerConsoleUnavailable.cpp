@@ -44,9 +44,7 @@ public:
     }
     bool Names(const DM_OutputUser& inUser) const
     {
-        const EOutputUserType kind = inUser.GetUserType();
-        return (kind == eOutputUserType_StripOutput || kind == eOutputUserType_DirectOutput ||
-                kind == eOutputUserType_HWInsert) &&
+        return (inUser.IsStripOutput() || inUser.GetUserType() == eOutputUserType_HWInsert) &&
                Names(inUser.GetStripType());
     }
     bool Names(const DM_EffectPatch& inPatch) const
