@@ -322,16 +322,14 @@ void SnapshotApplier::ApplyStripOutputs(DM_AudioStrip& inStrip)
         return inUser.IsStripOutput() && inUser.GetStripType() == type;
     };
     // Outputs that the strip feeds now and the snapshot does not give it are freed first, then
-    // the snapshot's outputs of the strip are assigned.
-    const DM_OutputAssignments current = mConsole.mOutputAssignments.GetValue();
-    bool differs = false;
+    // the snapshot's outputs of the strip are assigned (an output that has its user already is
+    // left alone by the assignment).
+    const DM_OutputAssignments& current = mConsole.mOutputAssignments.GetConstRef();
     for (int32_t nth = 1; nth <= cMaxNumberOutputs; ++nth)
     {
         const DM_OutputUser now = current.GetNthAssignment(nth);
-        const DM_OutputUser wanted = stored.GetNthAssignment(nth);
-        if (now == wanted || !ownedBy(now))
+        if (now == stored.GetNthAssignment(nth) || !ownedBy(now))
             continue;
-        differs = true;
         DM_PatchBayIO output;
         output.SetFromNthOutput(nth);
         mConsole.FreeOutput(output);
@@ -339,12 +337,11 @@ void SnapshotApplier::ApplyStripOutputs(DM_AudioStrip& inStrip)
     for (int32_t nth = 1; nth <= cMaxNumberOutputs; ++nth)
     {
         const DM_OutputUser wanted = stored.GetNthAssignment(nth);
-        if (!ownedBy(wanted) || (!differs && current.GetNthAssignment(nth) == wanted))
+        if (!ownedBy(wanted))
             continue;
         DM_PatchBayIO output;
         output.SetFromNthOutput(nth);
-        if (!(mConsole.mOutputAssignments.GetValue().GetNthAssignment(nth) == wanted))
-            mConsole.AssignOutput(output, wanted);
+        mConsole.AssignOutput(output, wanted);
     }
 }
 
