@@ -108,7 +108,7 @@ void SnapshotStorer::StoreAudio(DM_AudioStrip& inStrip)
 
 void SnapshotStorer::StoreStripOutputs(DM_AudioStrip& inStrip)
 {
-    const DM_OutputAssignments current = mConsole.mOutputAssignments.GetValue();
+    const DM_OutputAssignments& current = mConsole.mOutputAssignments.GetConstRef();
     DM_OutputAssignments& stored = *mSnapshot.GetOutputAssignments();
     for (int32_t nth = 1; nth <= cMaxNumberOutputs; ++nth)
     {

@@ -88,7 +88,7 @@ void DM_ServerConsole::ClearDependenceOnUnavailableStrips(
         return;
 
     for (int32_t nth = 1; nth <= cMaxNumberOutputs; ++nth)
-        if (unavailable.Names(mOutputAssignments.GetValue().GetNthAssignment(nth)))
+        if (unavailable.Names(mOutputAssignments.GetConstRef().GetNthAssignment(nth)))
         {
             DM_PatchBayIO output;
             output.SetFromNthOutput(nth);
