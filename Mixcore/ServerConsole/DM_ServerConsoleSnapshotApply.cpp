@@ -105,6 +105,15 @@ private:
         else
             ioControl.StartXFade(inStrip, inControlNumber, inTarget, mNow, mNow + mFadeTime);
     }
+    // The VCA membership a strip ends with: the masked VCAs as the snapshot holds them, the others
+    // as they are.
+    uint8_t TargetVCAs(const DM_AudioStrip& inStrip, uint8_t inMask) const
+    {
+        const uint8_t current = inStrip.mVCAMembership.GetValue().mBits;
+        const uint8_t stored =
+            *mData.GetAudioStripVCAMembership(inStrip.GetStripType().GetAudioStripIndex());
+        return static_cast<uint8_t>((current & ~inMask) | (stored & inMask));
+    }
     // The quiet-first rules of one strip; true when a value changed.
     bool LevelDownAndMuteOn(DM_Strip& inStrip);
     void ApplyAudio(DM_AudioStrip& inStrip);
@@ -190,10 +199,7 @@ bool SnapshotApplier::QuietFirstPass()
                                {
                                    auto& audio = static_cast<DM_AudioStrip&>(ioStrip);
                                    const uint8_t current = audio.mVCAMembership.GetValue().mBits;
-                                   const uint8_t stored = *mData.GetAudioStripVCAMembership(
-                                       ioStrip.GetStripType().GetAudioStripIndex());
-                                   const auto target =
-                                       static_cast<uint8_t>((current & ~mask) | (stored & mask));
+                                   const uint8_t target = TargetVCAs(audio, mask);
                                    const auto added = static_cast<uint8_t>(target & ~current);
                                    const auto removed = static_cast<uint8_t>(current & ~target);
                                    const auto early = static_cast<uint8_t>(
@@ -558,13 +564,9 @@ void SnapshotApplier::ApplyVCAMembers(uint8_t inMask)
                            [&](DM_Strip& ioStrip)
                            {
                                auto& audio = static_cast<DM_AudioStrip&>(ioStrip);
-                               const uint8_t current = audio.mVCAMembership.GetValue().mBits;
-                               const uint8_t stored = *mData.GetAudioStripVCAMembership(
-                                   ioStrip.GetStripType().GetAudioStripIndex());
                                Cmn_SimpleBitMask<8, unsigned char> value;
-                               value.mBits =
-                                   static_cast<uint8_t>((current & ~inMask) | (stored & inMask));
-                               if (value.mBits != current)
+                               value.mBits = TargetVCAs(audio, inMask);
+                               if (value.mBits != audio.mVCAMembership.GetValue().mBits)
                                    audio.mVCAMembership.RequestSetValue(value);
                            });
 }
