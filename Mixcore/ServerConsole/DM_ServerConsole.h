@@ -421,6 +421,8 @@ public:
     // Whether aux inAux (0-based) is declared a monitor aux on the Snapshots options: its sends
     // are then the monitor-aux data type, else the FX-aux data type.
     bool IsMonitorAux(int32_t inAux) const;
+    // False, reported, while the snapshot system is disabled: the snapshot operations' first check.
+    bool SnapshotSystemOn() const;
     // The messenger that tells the link program of recalls.
     static constexpr int32_t cLinkMessengerIndex = 4;
     // Each selected unlocked snapshot: 0 stores the whole console under the console's scopes,

@@ -26,12 +26,8 @@ class SnapshotEditFrame
 public:
     SnapshotEditFrame(const DM_ServerConsole& inConsole, bool inCheckDisabled)
     {
-        if (inCheckDisabled && inConsole.mSnapshotSystemIsDisabled.GetValue())
-        {
-            Cmn_Assert::FailedVerify("mSnapshotSystemIsDisabled.GetValue()==false", __FILE__,
-                                     __LINE__);
+        if (inCheckDisabled && !inConsole.SnapshotSystemOn())
             return;
-        }
         if (inConsole.GetSnapshotList() == nullptr)
         {
             Cmn_Assert::FailedVerify("mSnapshots", __FILE__, __LINE__);

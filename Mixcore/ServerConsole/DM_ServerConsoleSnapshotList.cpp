@@ -9,20 +9,20 @@
 #include <numeric>
 #include <vector>
 
-namespace
+bool DM_ServerConsole::SnapshotSystemOn() const
 {
-bool ListSystemOn(const DM_ServerConsole& inConsole)
-{
-    if (!inConsole.mSnapshotSystemIsDisabled.GetValue())
+    if (!mSnapshotSystemIsDisabled.GetValue())
         return true;
     Cmn_Assert::FailedVerify("mSnapshotSystemIsDisabled.GetValue()==false", __FILE__, __LINE__);
     return false;
 }
 
+namespace
+{
 // The checks of the operations that add or remove records.
 bool ListEditable(const DM_ServerConsole& inConsole)
 {
-    if (!ListSystemOn(inConsole))
+    if (!inConsole.SnapshotSystemOn())
         return false;
     if (inConsole.mPropagateModeActive.GetValue())
         return Cmn_Assert::FailedVerify("mPropagateModeActive.GetValue() == false", __FILE__,
@@ -185,7 +185,7 @@ void DM_ServerConsole::ClearSelectedSnapshots()
 
 void DM_ServerConsole::MoveSelectedSnapshots(int32_t inDestination)
 {
-    if (!ListSystemOn(*this) || GetSnapshotList() == nullptr)
+    if (!SnapshotSystemOn() || GetSnapshotList() == nullptr)
         return;
     const int32_t count = GetNumberSnapshots();
     const int32_t selected = GetNumberSelectedSnapshots();
@@ -235,7 +235,7 @@ void DM_ServerConsole::MoveSelectedSnapshots(int32_t inDestination)
 
 void DM_ServerConsole::ResortSnapshotsByTimeCode()
 {
-    if (!ListSystemOn(*this) || GetSnapshotList() == nullptr || GetNumberSnapshots() < 2)
+    if (!SnapshotSystemOn() || GetSnapshotList() == nullptr || GetNumberSnapshots() < 2)
         return;
     const SnapshotIdentities identities(*this);
     DM_SnapshotsLock lock;
@@ -259,7 +259,7 @@ void DM_ServerConsole::ResortSnapshotsByTimeCode()
 
 void DM_ServerConsole::RenameSnapshot(int32_t inNumber, const Cmn_String& inName)
 {
-    if (!ListSystemOn(*this))
+    if (!SnapshotSystemOn())
         return;
     DM_SnapshotsLock lock;
     const DM_Snapshot* snapshot = GetSnapshotRecord(inNumber);
@@ -271,7 +271,7 @@ void DM_ServerConsole::RenameSnapshot(int32_t inNumber, const Cmn_String& inName
 
 void DM_ServerConsole::SetSnapshotComment(int32_t inNumber, const Cmn_String& inComment)
 {
-    if (!ListSystemOn(*this))
+    if (!SnapshotSystemOn())
         return;
     DM_SnapshotsLock lock;
     DM_Snapshot* snapshot = GetSnapshotRecordForEdit(inNumber);
@@ -285,7 +285,7 @@ void DM_ServerConsole::SetSnapshotComment(int32_t inNumber, const Cmn_String& in
 
 void DM_ServerConsole::SetSelectedSnapshotsXFadeTime(int32_t inTenths)
 {
-    if (!ListSystemOn(*this))
+    if (!SnapshotSystemOn())
         return;
     DM_SnapshotsLock lock;
     int32_t position = 0;

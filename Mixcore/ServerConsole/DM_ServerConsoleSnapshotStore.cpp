@@ -410,12 +410,7 @@ void DM_ServerConsole::BeginSnapshotEdit()
 
 void DM_ServerConsole::PropagateEdits(bool inRelative)
 {
-    if (mSnapshotSystemIsDisabled.GetValue())
-    {
-        Cmn_Assert::FailedVerify("mSnapshotSystemIsDisabled.GetValue()==false", __FILE__, __LINE__);
-        return;
-    }
-    if (!Cmn_VERIFY(GetSnapshotList() != nullptr))
+    if (!SnapshotSystemOn() || !Cmn_VERIFY(GetSnapshotList() != nullptr))
         return;
     {
         DM_SnapshotsLock lock;
