@@ -399,11 +399,6 @@ public:
     }
     // The map as a show stores it: the time now and every glide's record, or 8 zero bytes.
     void WriteCrossFades(const CrossFadeMap& inMap, St_Serial& outSerial) const;
-    // Toggled every third step and when the fades end; toggled when the last glide ends; true
-    // while a snapshot is applied.
-    DM_Property<bool>& GetFadeTickProperty() { return DM_CrossFadeTick(*this); }
-    DM_Property<bool>& GetFadeFinishedProperty() { return DM_CrossFadeFinished(*this); }
-    DM_Property<bool>& GetSnapshotApplyingProperty() { return DM_SnapshotApplying(*this); }
 
     // ---- Snapshot apply and store ----
     // Sets the console to the snapshot's values of the data types of inScope and the strips of

@@ -77,8 +77,8 @@ void DM_ServerConsole::RemoveControlFromCrossFade(DM_Control* inControl)
     map.erase(found);
     if (mOnlineCrossFades.empty() && mOfflineCrossFades.empty())
     {
-        ToggleFadeProperty(GetFadeTickProperty());
-        ToggleFadeProperty(GetFadeFinishedProperty());
+        ToggleFadeProperty(DM_CrossFadeTick(*this));
+        ToggleFadeProperty(DM_CrossFadeFinished(*this));
     }
 }
 
@@ -126,10 +126,10 @@ void DM_ServerConsole::StepCrossFadesAt(uint64_t inNow)
         ++mChangeCounter;
         const bool finished = mOnlineCrossFades.empty() && mOfflineCrossFades.empty();
         if (mFadeStepCounter % kStepsPerFadeTick == 0 || finished)
-            ToggleFadeProperty(GetFadeTickProperty());
+            ToggleFadeProperty(DM_CrossFadeTick(*this));
         ++mFadeStepCounter;
         if (finished)
-            ToggleFadeProperty(GetFadeFinishedProperty());
+            ToggleFadeProperty(DM_CrossFadeFinished(*this));
     }
     WatchCurrentSnapshotModified();
 }

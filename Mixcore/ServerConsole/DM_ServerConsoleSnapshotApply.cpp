@@ -632,7 +632,7 @@ void DM_ServerConsole::ApplySnapshot(const DM_Snapshot& inSnapshot, int32_t inNu
         std::this_thread::sleep_for(std::chrono::milliseconds(mRecallApplyDelay));
     }
 
-    DM_Property<bool>& applying = GetSnapshotApplyingProperty();
+    DM_Property<bool>& applying = DM_SnapshotApplying(*this);
     const bool wasApplying = applying.GetValue();
     applying.RequestSetValue(true);
     if (inScope.Get(eSnapshotDataType_Output))
