@@ -836,6 +836,8 @@ private:
     std::map<uint64_t, int32_t> mSnapshotsByUID;
     CrossFadeMap mOnlineCrossFades;
     CrossFadeMap mOfflineCrossFades;
+    // The map a control's glide lives in: the offline one while previewing.
+    CrossFadeMap& ActiveCrossFades();
     // Set while the step walks a map: a glide cancelled meanwhile is only marked, and the walk
     // drops it.
     bool mSteppingCrossFades = false;

@@ -53,19 +53,20 @@ bool DM_ServerConsole::SetPreviewMode(EPreviewMode inMode)
     return changed;
 }
 
+DM_ServerConsole::CrossFadeMap& DM_ServerConsole::ActiveCrossFades()
+{
+    return DM_PropertyBase::GetPreviewMode() == ePreviewMode_Preview ? mOfflineCrossFades
+                                                                     : mOnlineCrossFades;
+}
+
 DM_XFadeInfo* DM_ServerConsole::GetXFadeInfo(DM_Control* inControl)
 {
-    CrossFadeMap& map = DM_PropertyBase::GetPreviewMode() == ePreviewMode_Preview
-                            ? mOfflineCrossFades
-                            : mOnlineCrossFades;
-    return &map[inControl];
+    return &ActiveCrossFades()[inControl];
 }
 
 void DM_ServerConsole::RemoveControlFromCrossFade(DM_Control* inControl)
 {
-    CrossFadeMap& map = DM_PropertyBase::GetPreviewMode() == ePreviewMode_Preview
-                            ? mOfflineCrossFades
-                            : mOnlineCrossFades;
+    CrossFadeMap& map = ActiveCrossFades();
     const auto found = map.find(inControl);
     if (found == map.end())
         return;
