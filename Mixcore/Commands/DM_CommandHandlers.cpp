@@ -436,14 +436,16 @@ void DM_DMCommandHandler::ExecuteSnapshotCommand(const DM_Command& inCommand,
             return;
         mConsole.AddSnapshotHistoryComment(command == kStoreSelected ? "storing " : "rescoping ",
                                            -2, eLoadFlag_SnapshotsList);
-        mConsole.UpdateSelectedSnapshots(command == kStoreSelected ? 0 : 2);
+        mConsole.UpdateSelectedSnapshots(command == kStoreSelected
+                                             ? DM_ServerConsole::ESnapshotUpdate::Store
+                                             : DM_ServerConsole::ESnapshotUpdate::Rescope);
         return;
     case kPropagateSelected:
         // A locked current snapshot only ends the propagate mode.
         if (hasCurrent)
         {
             mConsole.AddSnapshotHistoryComment("propagating ", -2, eLoadFlag_SnapshotsList);
-            mConsole.UpdateSelectedSnapshots(1);
+            mConsole.UpdateSelectedSnapshots(DM_ServerConsole::ESnapshotUpdate::Propagate);
         }
         else if (mConsole.GetSnapshotRecord(mConsole.mCurrentSnapshot.GetValue().mValue) == nullptr)
             return;

@@ -420,10 +420,17 @@ public:
     bool SnapshotSystemOn() const;
     // The messenger that tells the link program of recalls.
     static constexpr int32_t cLinkMessengerIndex = 4;
-    // Each selected unlocked snapshot: 0 stores the whole console under the console's scopes,
-    // 1 propagates the console under the propagate scope, 2 takes the console's scopes only.
+    // What UpdateSelectedSnapshots does to each selected unlocked snapshot: store the whole
+    // console and take the console's scopes, store the console under the propagate scopes, or
+    // take the console's scopes only.
+    enum class ESnapshotUpdate
+    {
+        Store,
+        Propagate,
+        Rescope,
+    };
     // Nothing while the snapshot system is disabled or the edit mode is on.
-    void UpdateSelectedSnapshots(int32_t inMode);
+    void UpdateSelectedSnapshots(ESnapshotUpdate inMode);
     // The plug-in of rack slot inRackPos (1-100) into the snapshot's plug-in list, with its
     // settings outside preview mode 2; false when the slot is empty or the list full.
     bool StoreRackSlotInSnapshot(DM_Snapshot& ioSnapshot, int32_t inRackPos);

@@ -367,7 +367,7 @@ bool DM_ServerConsole::StoreRackSlotInSnapshot(DM_Snapshot& ioSnapshot, int32_t 
                                 settings);
 }
 
-void DM_ServerConsole::UpdateSelectedSnapshots(int32_t inMode)
+void DM_ServerConsole::UpdateSelectedSnapshots(ESnapshotUpdate inMode)
 {
     if (mSnapshotSystemIsDisabled.GetValue() || mSnapshotEditModeActive.GetValue())
         return;
@@ -379,13 +379,13 @@ void DM_ServerConsole::UpdateSelectedSnapshots(int32_t inMode)
     bool changed = false;
     while (DM_Snapshot* snapshot = GetNextSelectedUnlockedSnapshot(position))
     {
-        if (inMode == 1)
+        if (inMode == ESnapshotUpdate::Propagate)
             StoreToSnapshot(*snapshot, mPropagateDataTypeScope, mPropagateStripScope);
         else
         {
             snapshot->SetDataTypeScope(mEditedDataTypeScope.GetValue());
             snapshot->SetStripScope(mEditedStripScope.GetValue());
-            if (inMode == 0)
+            if (inMode == ESnapshotUpdate::Store)
             {
                 StoreToSnapshot(*snapshot, mFullDataTypeScope, mFullStripScope);
                 if (position == current)
