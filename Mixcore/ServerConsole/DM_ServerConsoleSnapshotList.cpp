@@ -5,9 +5,6 @@
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
 #include <algorithm>
-#include <cstring>
-#include <numeric>
-#include <vector>
 
 bool DM_ServerConsole::SnapshotSystemOn() const
 {
@@ -240,18 +237,8 @@ void DM_ServerConsole::ResortSnapshotsByTimeCode()
     const SnapshotIdentities identities(*this);
     DM_SnapshotsLock lock;
     DM_SnapshotList& list = *GetSnapshotList();
-    const auto count = static_cast<uint32_t>(GetNumberSnapshots());
-    std::vector<uint32_t> order(count);
-    std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](uint32_t inLeft, uint32_t inRight)
-                     { return SignedTimeCode(list[inLeft]) < SignedTimeCode(list[inRight]); });
-    // The records move as bytes, as the list's own block moves do: each is taken whole.
-    std::vector<unsigned char> sorted(count * sizeof(DM_Snapshot));
-    for (uint32_t i = 0; i < count; ++i)
-        std::memcpy(sorted.data() + i * sizeof(DM_Snapshot), static_cast<void*>(&list[order[i]]),
-                    sizeof(DM_Snapshot));
-    std::memcpy(static_cast<void*>(&list[0]), sorted.data(), sorted.size());
+    list.StableSort([](const DM_Snapshot& inLeft, const DM_Snapshot& inRight)
+                    { return SignedTimeCode(inLeft) < SignedTimeCode(inRight); });
     RefreshSnapshotMaps();
     RestorePositions(identities, true);
     NotifySnapshotListChanged();
