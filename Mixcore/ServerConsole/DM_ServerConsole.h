@@ -434,6 +434,14 @@ public:
     // The plug-in of rack slot inRackPos (1-100) into the snapshot's plug-in list, with its
     // settings outside preview mode 2; false when the slot is empty or the list full.
     bool StoreRackSlotInSnapshot(DM_Snapshot& ioSnapshot, int32_t inRackPos);
+    // The plug-in of rack slot inRackPos (1-100, or -1 for each of them) into snapshot inNumber,
+    // with the plug-ins data type in its scope; false when nothing was stored.
+    bool StorePlugInToSnapshot(int32_t inNumber, int32_t inRackPos);
+    // The same into each selected unlocked snapshot: with inUpdateOnly only those that hold the
+    // slot already, else only those that do not. False when no snapshot changed.
+    bool StorePlugInToSelectedSnapshots(int32_t inRackPos, bool inUpdateOnly);
+    // A valid message joins the current snapshot's MIDI list; false without a current snapshot.
+    bool AddMIDIMessageToCurrentSnapshot(const DM_MIDIMsg& inMessage);
     // The edit mode: the whole console but plug-ins and MIDI into the edit reference, every
     // property's modified mark cleared; then the edits into the selected unlocked snapshots,
     // absolutely or relatively, and the mode off.
@@ -483,6 +491,16 @@ public:
     void MoveSelectedSnapshots(int32_t inDestination);
     // By time code; equal time codes keep their order.
     void ResortSnapshotsByTimeCode();
+    // A new snapshot whose scope is the plug-ins alone, holding the plug-in of rack slot
+    // inRackPos (1-100) and named after the slot and the plug-in's type; it becomes current. Its
+    // number, or 0 when none was made.
+    int32_t CreateRackPlugInSnapshot(int32_t inRackPos);
+    // Forgets the stored gain, pad and phantom power of channels inFirst to inLast (0-based) in
+    // every snapshot, locked ones included; a word that stores no gain is left alone. The show is
+    // saved first so that the history holds what was there.
+    void ClearSnapshotGainPadPhantom(int32_t inFirst, int32_t inLast);
+    // The console model's form with the two stage flags sends the command that reaches this one.
+    using DM_SharedConsole::ClearSnapshotGainPadPhantom;
     // A name or comment equal to the present one adds no history comment and stamps nothing.
     void RenameSnapshot(int32_t inNumber, const Cmn_String& inName);
     void SetSnapshotComment(int32_t inNumber, const Cmn_String& inComment);

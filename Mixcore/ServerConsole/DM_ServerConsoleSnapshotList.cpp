@@ -2,9 +2,12 @@
 // attributes the command records set (name, comment, cross-fade time, time code and its flag).
 // Numbers change with every insertion, removal and move; the current and the last recalled
 // snapshot are remembered by unique identifier before and found again after.
+#include "Mixcore/AutoSaver/DM_IF_AutoSaver.h"
+#include "Mixcore/Public/Vocabulary/DM_ConsoleConversions.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
 #include <algorithm>
+#include <cstring>
 
 bool DM_ServerConsole::SnapshotSystemOn() const
 {
@@ -337,4 +340,79 @@ void DM_ServerConsole::SetSelectedSnapshotsTimeCodeEnabled(bool inEnabled)
 {
     EditSnapshotTiming(0, [&](DM_Snapshot& ioSnapshot)
                        { return ioSnapshot.SetIsTimeCodeTriggered(inEnabled); });
+}
+
+int32_t DM_ServerConsole::CreateRackPlugInSnapshot(int32_t inRackPos)
+{
+    if (!Cmn_VERIFY(inRackPos >= 1 && inRackPos <= cMaxNumberRackEffects) || !SnapshotSystemOn())
+        return 0;
+    // The new record takes its scope from the console's scope setting, which is the plug-ins
+    // alone for this one creation.
+    const DM_SnapshotDataTypeScope remembered = mEditedDataTypeScope.GetValue();
+    DM_SnapshotDataTypeScope plugIns(false);
+    plugIns.Set(eSnapshotDataType_PlugIns, true);
+    mEditedDataTypeScope.SetValue(plugIns);
+    const int32_t number = CreateSnapshot();
+    mEditedDataTypeScope.SetValue(remembered);
+    if (number == 0)
+        return 0;
+    StorePlugInToSnapshot(number, inRackPos);
+    SetCurrentSnapshot(number, false);
+    Cmn_String name = DM_GetRackSlotName(inRackPos) + ": ";
+    const int32_t effectTypeNum = mRackSlots[inRackPos - 1].mEffectType.GetValue();
+    if (effectTypeNum <= 0)
+        Cmn_Assert::FailedVerify("effectTypeNum > 0", __FILE__, __LINE__);
+    else
+    {
+        const DM_EffectTypesLock lock;
+        const DM_EffectTypeRecord* type = GetNthEffectTypeRecord(effectTypeNum - 1);
+        if (type == nullptr)
+            Cmn_Assert::FailedVerify("type", __FILE__, __LINE__);
+        else
+        {
+            Cmn_String typeName;
+            typeName.Set(type->mName,
+                         static_cast<int32_t>(strnlen(type->mName, sizeof(type->mName))));
+            name += typeName;
+        }
+    }
+    SetSnapshotName(number, name);
+    return number;
+}
+
+void DM_ServerConsole::ClearSnapshotGainPadPhantom(int32_t inFirst, int32_t inLast)
+{
+    if (!SnapshotSystemOn() ||
+        !Cmn_VERIFY(inFirst >= 0 && inFirst <= inLast && inLast < cMaxNumberMicLineInputStrips))
+        return;
+    Cmn_String comment("clearing all snapshot gain/pad/phantom settings for channels ");
+    comment += Cmn_String(inFirst + 1) + "-" + Cmn_String(inLast + 1);
+    AddHistoryComment(comment, 0, false);
+    if (mAutoSaver != nullptr)
+        mAutoSaver->SaveIfChanged(false, true);
+    DM_SnapshotsLock lock;
+    // The switches stay as they were; the word only says that neither part is stored.
+    constexpr uint32_t kKept =
+        DM_SnapshotPreAmp::kPhase | DM_SnapshotPreAmp::kPad | DM_SnapshotPreAmp::kPhantomPower;
+    constexpr uint32_t kCleared =
+        DM_SnapshotPreAmp::kGainNotStored | DM_SnapshotPreAmp::kPadAndPhantomNotStored;
+    bool changed = false;
+    for (int32_t number = 1; number <= GetNumberSnapshots(); ++number)
+    {
+        DM_Snapshot& snapshot = *GetSnapshotRecordForEdit(number);
+        bool stamped = false;
+        for (int32_t channel = inFirst; channel <= inLast; ++channel)
+        {
+            uint32_t& word = snapshot.GetStripData().GetInputStripPreAmp(channel)->mValue;
+            if ((word & DM_SnapshotPreAmp::kGainNotStored) != 0)
+                continue;
+            word = (word & kKept) | kCleared;
+            stamped = true;
+        }
+        if (stamped)
+            snapshot.MarkChanged();
+        changed |= stamped;
+    }
+    if (changed)
+        NotifySnapshotListChanged();
 }

@@ -424,3 +424,73 @@ void DM_ServerConsole::PropagateEdits(bool inRelative)
     }
     mSnapshotEditModeActive.RequestSetValue(false);
 }
+
+// Each plug-in store ends alike: the changed records are told, and a changed current snapshot is
+// made current again so that its shown values follow.
+bool DM_ServerConsole::StorePlugInToSnapshot(int32_t inNumber, int32_t inRackPos)
+{
+    if (inRackPos == -1)
+    {
+        bool stored = false;
+        for (int32_t rackPos = 1; rackPos <= cMaxNumberRackEffects; ++rackPos)
+            stored |= StorePlugInToSnapshot(inNumber, rackPos);
+        return stored;
+    }
+    if (!SnapshotSystemOn())
+        return false;
+    DM_SnapshotsLock lock;
+    DM_Snapshot* snapshot = GetSnapshotRecordForEdit(inNumber);
+    if (snapshot == nullptr)
+        return Cmn_Assert::FailedVerify("theSnapshot", __FILE__, __LINE__);
+    if (!StoreRackSlotInSnapshot(*snapshot, inRackPos))
+        return false;
+    snapshot->GetDataTypeScope()->Set(eSnapshotDataType_PlugIns, true);
+    snapshot->MarkChanged();
+    NotifySnapshotListChanged();
+    if (inNumber == mCurrentSnapshot.GetValue().mValue)
+        SetCurrentSnapshot(inNumber, true);
+    return true;
+}
+
+bool DM_ServerConsole::StorePlugInToSelectedSnapshots(int32_t inRackPos, bool inUpdateOnly)
+{
+    if (inRackPos == -1)
+    {
+        bool stored = false;
+        for (int32_t rackPos = 1; rackPos <= cMaxNumberRackEffects; ++rackPos)
+            stored |= StorePlugInToSelectedSnapshots(rackPos, inUpdateOnly);
+        return stored;
+    }
+    if (!SnapshotSystemOn())
+        return false;
+    DM_SnapshotsLock lock;
+    const int32_t current = mCurrentSnapshot.GetValue().mValue;
+    bool changed = false;
+    bool currentChanged = false;
+    int32_t position = 0;
+    while (DM_Snapshot* snapshot = GetNextSelectedUnlockedSnapshot(position))
+    {
+        if (snapshot->HasPlugIn(inRackPos) != inUpdateOnly ||
+            !StoreRackSlotInSnapshot(*snapshot, inRackPos))
+            continue;
+        snapshot->GetDataTypeScope()->Set(eSnapshotDataType_PlugIns, true);
+        snapshot->MarkChanged();
+        changed = true;
+        currentChanged |= position == current;
+    }
+    if (!changed)
+        return false;
+    NotifySnapshotListChanged();
+    if (currentChanged)
+        SetCurrentSnapshot(current, true);
+    return true;
+}
+
+bool DM_ServerConsole::AddMIDIMessageToCurrentSnapshot(const DM_MIDIMsg& inMessage)
+{
+    const int32_t current = mCurrentSnapshot.GetValue().mValue;
+    if (inMessage.GetKind() <= eMIDIMsgKind_NotDefined ||
+        inMessage.GetKind() >= eMIDIMsgKind_Count || GetSnapshotRecord(current) == nullptr)
+        return false;
+    return AddSnapshotMIDIMessage(current, inMessage);
+}

@@ -57,6 +57,29 @@ protected:
         message.Set(eMIDIMsgKind_NoteOn, 0, inNote, 90);
         return static_cast<int32_t>(message.GetPackedData());
     }
+    std::string PlugInRows() const
+    {
+        std::string rows;
+        for (const DM_Property<bool>& row : mConsole->mPlugInRowsSelected)
+            rows += row.GetValue() ? '1' : '0';
+        return rows.substr(0, 3) + " " + std::to_string(mConsole->mSelectedPlugInRow.GetValue());
+    }
+    // The rack slots of the snapshot's plug-ins, in list order.
+    std::string PlugIns(int32_t inNumber)
+    {
+        std::string slots;
+        for (uint32_t nth = 1; nth <= Snapshot(inNumber).GetNumberPlugIns(); ++nth)
+        {
+            int32_t rackPos = 0;
+            bool inCircuit = false;
+            DM_EffectPatch patch;
+            bool hasSettings = false;
+            Snapshot(inNumber).GetNthPlugIn(static_cast<int32_t>(nth), rackPos, inCircuit, patch,
+                                            hasSettings);
+            slots += (nth > 1 ? "," : "") + std::to_string(rackPos);
+        }
+        return slots;
+    }
     std::string Rows() const
     {
         std::string rows;
@@ -251,5 +274,65 @@ TEST_F(DM_SnapshotCommands, TheMIDIListRowsFollowAddsAndDeletes)
     EXPECT_EQ(Snapshot(1).GetNumberMIDIMsgs(), 1u);
     Command(6, 0, 4, Packed(70));
     EXPECT_THAT(TakeReports(), HasSubstr("'snapshot != 0'"));
+}
+// The plug-in commands on snapshots S1 (current) and S2 selected, S3 locked, with plug-ins in
+// rack slots 7 and 9: what each stores or removes, and the plug-in rows that follow the current
+// snapshot's list.
+TEST_F(DM_SnapshotCommands, PlugInCommandsStoreAndRemoveAndKeepThePlugInRowsInStep)
+{
+    MakeSnapshots("110", "001");
+    SetCurrent(1);
+    mConsole->mRackSlots[6].mEffectType.SetValue(1);
+    mConsole->mRackSlots[8].mEffectType.SetValue(1);
+    Command(5, 30, 1, 7);
+    EXPECT_EQ(PlugIns(1), "7");
+    EXPECT_EQ(PlugInRows(), "100 0");
+    Command(5, 30, 2, 9);
+    EXPECT_EQ(PlugIns(2), "9");
+    EXPECT_EQ(PlugInRows(), "000 0");
+    const long told = ListNotifications();
+    Command(5, 30, 3, 9);
+    EXPECT_EQ(PlugIns(3), "");
+    EXPECT_EQ(ListNotifications(), told + 1);
+
+    // Every slot into the selection, adding only: the current snapshot's rows all selected.
+    Command(5, 31, -1, 0);
+    EXPECT_EQ(PlugIns(1), "7,9");
+    EXPECT_EQ(PlugIns(2), "9,7");
+    EXPECT_EQ(PlugInRows(), "110 0");
+    Command(5, 31, 101, 0);
+    EXPECT_THAT(TakeReports(),
+                HasSubstr("'rackNumber > 0 && rackNumber <= cMaxNumberRackEffects'"));
+
+    // Slot 7 leaves S1: its row is deselected and the focus moves to the other selected row.
+    Command(5, 32, 1, 7);
+    EXPECT_EQ(PlugIns(1), "9");
+    EXPECT_EQ(PlugInRows(), "010 1");
+    // The selected row 2 of S2 (slot 7) into the selection, then out of it again.
+    Command(5, 34, 2, 0);
+    EXPECT_EQ(PlugIns(1), "9,7");
+    EXPECT_EQ(PlugIns(2), "9,7");
+    Command(5, 35, 2);
+    EXPECT_EQ(PlugIns(1), "9");
+    EXPECT_EQ(PlugIns(2), "9");
+    EXPECT_EQ(PlugInRows(), "000 -1");
+    Command(5, 33, 9);
+    EXPECT_EQ(PlugIns(1), "");
+    EXPECT_EQ(PlugIns(2), "");
+
+    // Without a selection, a store of the selected rows only tells the list.
+    mConsole->SelectSnapshots(0, 0, false, false);
+    const long before = ListNotifications();
+    Command(5, 34, 1, 0);
+    EXPECT_EQ(ListNotifications(), before + 1);
+
+    Command(5, 29, 9);
+    EXPECT_EQ(mConsole->GetNumberSnapshots(), 4);
+    EXPECT_EQ(PlugIns(mConsole->mCurrentSnapshot.GetValue().mValue), "9");
+    Snapshot(3).GetStripData().GetInputStripPreAmp(1)->mValue = 0;
+    Command(5, 44, 1, 1);
+    EXPECT_EQ(Snapshot(3).GetStripData().GetInputStripPreAmp(1)->mValue,
+              DM_SnapshotPreAmp::kGainNotStored | DM_SnapshotPreAmp::kPadAndPhantomNotStored);
+    EXPECT_EQ(TakeReports(), "");
 }
 } // namespace
