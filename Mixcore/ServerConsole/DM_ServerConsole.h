@@ -512,11 +512,14 @@ public:
     void SetSelectedSnapshotsTimeCode(DM_TimeCode inTimeCode);
     void SetSnapshotTimeCodeEnabled(int32_t inNumber, bool inEnabled);
     void SetSelectedSnapshotsTimeCodeEnabled(bool inEnabled);
-    // The map from unique identifier to number, and the selection range tight around the
-    // selected snapshots.
+    // The maps from unique identifier and from identity number to number, and the selection range
+    // tight around the selected snapshots; then the events' snapshot references follow the new
+    // numbers.
     void RefreshSnapshotMaps();
     // The number of the snapshot with that unique identifier; 0 when gone (or -1, none).
     int32_t FindSnapshotByUID(int64_t inUID) const;
+    // The number of the snapshot with that identity number (what events refer to); 0 when gone.
+    int32_t FindSnapshotByID(uint32_t inID) const;
 
     // ---- Unavailable strips and layout conversion ----
     // The strips that this configuration and inConfiguration do not both have: the outputs they
@@ -859,6 +862,7 @@ private:
     AvailabilityRequest mAvailabilityRequest;
     DM_StripType mSpilledStrip;
     std::map<uint64_t, int32_t> mSnapshotsByUID;
+    std::map<uint32_t, int32_t> mSnapshotsByID;
     CrossFadeMap mOnlineCrossFades;
     CrossFadeMap mOfflineCrossFades;
     // The map a control's glide lives in: the offline one while previewing.

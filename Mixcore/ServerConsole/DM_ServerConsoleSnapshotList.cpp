@@ -4,6 +4,7 @@
 // snapshot are remembered by unique identifier before and found again after.
 #include "Mixcore/AutoSaver/DM_IF_AutoSaver.h"
 #include "Mixcore/Public/Vocabulary/DM_ConsoleConversions.h"
+#include "Mixcore/ServerConsole/DM_IF_EventRunner.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
 #include <algorithm>
@@ -43,20 +44,32 @@ int32_t SignedTimeCode(const DM_Snapshot& inSnapshot)
 
 void DM_ServerConsole::RefreshSnapshotMaps()
 {
-    DM_SnapshotsLock lock;
-    mSnapshotsByUID.clear();
-    DM_Range range;
-    for (int32_t n = 1; n <= GetNumberSnapshots(); ++n)
     {
-        const DM_Snapshot* snapshot = GetSnapshotRecord(n);
-        mSnapshotsByUID[snapshot->GetSnapshotUID()] = n;
-        if (snapshot->IsSelected())
+        DM_SnapshotsLock lock;
+        mSnapshotsByUID.clear();
+        mSnapshotsByID.clear();
+        DM_Range range;
+        for (int32_t n = 1; n <= GetNumberSnapshots(); ++n)
         {
-            range.mStartNumber = range.mStartNumber == 0 ? n : range.mStartNumber;
-            range.mEndNumber = n;
+            const DM_Snapshot* snapshot = GetSnapshotRecord(n);
+            mSnapshotsByUID[snapshot->GetSnapshotUID()] = n;
+            mSnapshotsByID[snapshot->GetSnapshotID()] = n;
+            if (snapshot->IsSelected())
+            {
+                range.mStartNumber = range.mStartNumber == 0 ? n : range.mStartNumber;
+                range.mEndNumber = n;
+            }
         }
+        mSnapshotSelectionRange.SetValue(range);
     }
-    mSnapshotSelectionRange.SetValue(range);
+    if (mEventRunner != nullptr)
+        mEventRunner->RefreshSnapshotReferences();
+}
+
+int32_t DM_ServerConsole::FindSnapshotByID(uint32_t inID) const
+{
+    const auto found = mSnapshotsByID.find(inID);
+    return found == mSnapshotsByID.end() ? 0 : found->second;
 }
 
 int32_t DM_ServerConsole::FindSnapshotByUID(int64_t inUID) const

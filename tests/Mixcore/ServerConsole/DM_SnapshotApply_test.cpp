@@ -36,6 +36,7 @@ public:
     explicit Kt_SnapshotRunner(const DM_ServerConsole& inConsole) : mConsole(inConsole) {}
     void PerformEvent(int32_t) override {}
     void ResetEventByID(uint32_t) override {}
+    void RefreshSnapshotReferences() override {}
     // "L3" or "U2", and "!" when the apply was not marked in progress at the call.
     void ReceiveSnapshotLoadTrigger(int32_t inNumber, bool inLoad) override
     {
