@@ -521,6 +521,27 @@ public:
     // The number of the snapshot with that identity number (what events refer to); 0 when gone.
     int32_t FindSnapshotByID(uint32_t inID) const;
 
+    // ---- Time-code chase ----
+    static constexpr const char* cTimeCodeEventName = "Kestro Timecode Has Changed";
+    // Stores the console's current time code and sets the time-code event.
+    void SetCurrentTimeCode(DM_TimeCode inTimeCode);
+    // Rebuilds the chase list after the snapshots or their time codes changed, keeping the place
+    // on the same snapshot or finding it again by time without recalling.
+    void UpdateChaseList();
+    // Walks the chase list from its place (from the start with inRestart) over the entries before
+    // inNow (at it too with inInclusive); with inRecall those at most the recall window behind
+    // inNow are recalled online. Nothing while the console does not chase.
+    void ChaseSnapshots(const DM_TimeCode& inNow, bool inRestart, bool inInclusive, bool inRecall);
+    // On places the chase behind every entry up to the current time code, recalling nothing.
+    void SetChasingTimeCode(bool inOn);
+    // The generator's transport while it makes the console's time code (mode 2): 0 stop (back to
+    // the start time), 1 run, 2 pause.
+    void SetMTCTransport(int32_t inCommand);
+    // The index of the last chase entry passed; -1 for none.
+    int32_t GetChasePosition() const { return mChasePosition; }
+    // The recall window is read again from the preferences at the next chase.
+    void ResetChaseWindow() { mChaseWindow = UINT32_MAX; }
+
     // ---- Unavailable strips and layout conversion ----
     // The strips that this configuration and inConfiguration do not both have: the outputs they
     // feed are freed, effect patches and snapshot plug-ins that use them emptied, their snapshot
@@ -863,6 +884,18 @@ private:
     DM_StripType mSpilledStrip;
     std::map<uint64_t, int32_t> mSnapshotsByUID;
     std::map<uint32_t, int32_t> mSnapshotsByID;
+    // The time-code chase: the snapshots that time code recalls, sorted by time code then number.
+    struct ChaseEntry
+    {
+        uint32_t mTimeCode = 0;
+        uint64_t mUID = 0;
+        int32_t mNumber = 0;
+    };
+    std::vector<ChaseEntry> mChaseList;
+    int32_t mChasePosition = -1;
+    // ms; read from the preferences on the first chase.
+    uint32_t mChaseWindow = UINT32_MAX;
+    uint32_t ChaseWindow();
     CrossFadeMap mOnlineCrossFades;
     CrossFadeMap mOfflineCrossFades;
     // The map a control's glide lives in: the offline one while previewing.

@@ -64,6 +64,7 @@ void DM_ServerConsole::RefreshSnapshotMaps()
     }
     if (mEventRunner != nullptr)
         mEventRunner->RefreshSnapshotReferences();
+    UpdateChaseList();
 }
 
 int32_t DM_ServerConsole::FindSnapshotByID(uint32_t inID) const
@@ -120,6 +121,7 @@ int32_t DM_ServerConsole::CreateSnapshot()
     snapshot.SetXFadeTime(mDefaultXFadeTime.GetValue());
     snapshot.SetIsTimeCodeTriggered(mMTCMode.GetValue() != 0);
     snapshot.SetTempo(mTapTempo.GetValue());
+    snapshot.SetTimeCode(GetCurrentTimeCode());
     snapshot.MarkChanged();
     if (count == 0 || mCurrentSnapshot.GetValue().mValue < 1)
         SetSnapshotScope(snapshot, DM_SnapshotDataTypeScope(), DM_SnapshotStripScope());
@@ -325,8 +327,10 @@ void DM_ServerConsole::EditSnapshotTiming(int32_t inNumber,
         while (DM_Snapshot* snapshot = GetNextSelectedUnlockedSnapshot(position))
             change(*snapshot);
     }
-    if (changed)
-        NotifySnapshotListChanged();
+    if (!changed)
+        return;
+    NotifySnapshotListChanged();
+    UpdateChaseList();
 }
 
 void DM_ServerConsole::SetSnapshotTimeCode(int32_t inNumber, DM_TimeCode inTimeCode)

@@ -117,7 +117,8 @@ inline DM_Property<bool>& DM_SpillActive(DM_SharedConsole& inConsole)
 // positions 1, 9 .. 41; 6: FX-return bank 1; 7-12: the input banks from positions 49 .. 89; 13:
 // FX-return bank 2), then the six flags of the master strips' bottom mode (modes 0, 1, 2, 3, 5, 4
 // in that order: auxes 1-8, auxes 9-16, personal-monitor mixes, matrixes, groups, VCAs), then the
-// mains, which the surface always shows. By default the bottom mode is 5, so groups and mains are on.
+// mains, which the surface always shows. By default the bottom mode is 5, so groups and mains are
+// on.
 inline constexpr int32_t cDM_BankShownFlagCount = 14;
 inline constexpr int32_t cDM_BottomModeFlagCount = 6;
 inline constexpr int32_t cDM_NumberGroupIndicators = 21;
@@ -283,8 +284,13 @@ inline DM_Property<bool>& DM_SnapshotApplying(DM_SharedConsole& inConsole)
 // ---- MIDI time code ----
 
 // Set once the data model has taken over the frame rate of the incoming time code; cleared when
-// reading begins. Kept out of the save counts as a run-time state.
+// reading begins.
 inline DM_Property<bool>& DM_MTCRateDetected(DM_SharedConsole& inConsole)
+{
+    return inConsole.mMTCSwitches[0];
+}
+// Snapshots follow the time code; saved with the time-code options, kept out of the save counts.
+inline DM_Property<bool>& DM_IsChasingTimeCode(DM_SharedConsole& inConsole)
 {
     return inConsole.mMTCSwitches[1];
 }
