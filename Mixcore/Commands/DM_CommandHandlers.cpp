@@ -24,6 +24,9 @@ constexpr int32_t kSafeStripGroupsFirst = 0;
 constexpr int32_t kSafeStripGroupsLast = 9;
 constexpr int32_t kSnapshotDomain = 5;
 constexpr int32_t kSnapshotMIDIDomain = 6;
+// The console's own time-code generator: 0 stop, 1 run, 2 pause.
+constexpr int32_t kTimeCodeDomain = 7;
+constexpr int32_t kLastTransportCommand = 2;
 constexpr int32_t kStripDomain = 28;
 constexpr int32_t kSoloClearDomain = 11;
 constexpr int32_t kFirstMixDomain = 16;
@@ -154,6 +157,12 @@ void DM_DMCommandHandler::ExecuteCommand(const DM_Command& inCommand, const Cmn_
     }
     case kSnapshotDomain:
         ExecuteSnapshotCommand(inCommand, inText);
+        return;
+    case kTimeCodeDomain:
+        if (inCommand.mCommand >= 0 && inCommand.mCommand <= kLastTransportCommand)
+            mConsole.SetMTCTransport(inCommand.mCommand);
+        else
+            Cmn_Assert::FailedVerify("false", __FILE__, __LINE__);
         return;
     case kSnapshotMIDIDomain:
         ExecuteSnapshotMIDICommand(inCommand);

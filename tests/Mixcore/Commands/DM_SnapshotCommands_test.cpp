@@ -335,4 +335,25 @@ TEST_F(DM_SnapshotCommands, PlugInCommandsStoreAndRemoveAndKeepThePlugInRowsInSt
               DM_SnapshotPreAmp::kGainNotStored | DM_SnapshotPreAmp::kPadAndPhantomNotStored);
     EXPECT_EQ(TakeReports(), "");
 }
+// The generator's transport acts only while the console makes its own time code.
+TEST_F(DM_SnapshotCommands, TimeCodeCommandsDriveTheGeneratorsTransport)
+{
+    const auto state = [&]
+    {
+        return static_cast<int32_t>(mConsole->mMTCGenerateState.GetValue());
+    };
+    Command(7, 1);
+    EXPECT_EQ(state(), 0);
+    mConsole->mMTCMode.SetValue(2);
+    Command(7, 1);
+    EXPECT_EQ(state(), 2);
+    Command(7, 2);
+    EXPECT_EQ(state(), 1);
+    mConsole->mMTCStartTime.SetValue(DM_TimeCode{0x01000000});
+    Command(7, 0);
+    EXPECT_EQ(state(), 0);
+    EXPECT_EQ(mConsole->GetCurrentTimeCode().mValue, 0x01000000u);
+    Command(7, 3);
+    EXPECT_THAT(TakeReports(), HasSubstr("'false'"));
+}
 } // namespace
