@@ -603,15 +603,15 @@ void DM_DMCommandHandler::ExecuteSnapshotPlugInCommand(int32_t inCommand, int32_
     }
     if (!Cmn_VERIFY(mConsole.GetSnapshotRecord(inA1) != nullptr))
         return;
-    std::vector<int32_t> plugIns = SelectedPlugIns(inA1);
+    const std::vector<PlugInRow> plugIns = SelectedPlugInRows(inA1);
     if (inCommand == kStoreSelectedPlugIns)
     {
-        for (const int32_t rackPos : plugIns)
-            mConsole.StorePlugInToSelectedSnapshots(rackPos, Flag(inA2));
+        for (const PlugInRow& entry : plugIns)
+            mConsole.StorePlugInToSelectedSnapshots(entry.mRackPos, Flag(inA2));
         return;
     }
     for (auto it = plugIns.rbegin(); it != plugIns.rend(); ++it)
-        mConsole.RemovePlugInFromSelectedSnapshots(*it);
+        mConsole.RemovePlugInFromSelectedSnapshots(it->mRackPos);
     if (!mConsole.GetSnapshotRecord(inA1)->IsLocked())
     {
         for (DM_Property<bool>& row : mConsole.mPlugInRowsSelected)
@@ -635,40 +635,29 @@ void DM_DMCommandHandler::SelectLastPlugInRow(int32_t inNumber)
 
 void DM_DMCommandHandler::DeselectPlugInRow(int32_t inNumber, int32_t inRackPos)
 {
-    const DM_Snapshot* snapshot = mConsole.GetSnapshotRecord(inNumber);
-    if (snapshot == nullptr)
-        return;
-    const auto count = static_cast<int32_t>(snapshot->GetNumberPlugIns());
-    for (int32_t row = 0; row < count && row < cMaxNumberRackEffects; ++row)
+    const std::vector<PlugInRow> selected = SelectedPlugInRows(inNumber);
+    for (const PlugInRow& entry : selected)
     {
-        int32_t rackPos = 0;
-        bool inCircuit = false;
-        DM_EffectPatch patch;
-        bool hasSettings = false;
-        if (!mConsole.mPlugInRowsSelected[row].GetValue() ||
-            !snapshot->GetNthPlugIn(row + 1, rackPos, inCircuit, patch, hasSettings) ||
-            rackPos != inRackPos)
+        if (entry.mRackPos != inRackPos)
             continue;
-        mConsole.mPlugInRowsSelected[row].RequestSetValue(false);
-        if (mConsole.mSelectedPlugInRow.GetValue() != row)
+        mConsole.mPlugInRowsSelected[entry.mRow].RequestSetValue(false);
+        if (mConsole.mSelectedPlugInRow.GetValue() != entry.mRow)
             continue;
         int32_t focus = -1;
-        for (int32_t other = count; other-- > 0;)
-            if (other != row && other < cMaxNumberRackEffects &&
-                mConsole.mPlugInRowsSelected[other].GetValue())
-            {
-                focus = other;
-                break;
-            }
+        for (const PlugInRow& other : selected)
+            if (other.mRow != entry.mRow)
+                focus = other.mRow;
         mConsole.mSelectedPlugInRow.RequestSetValue(focus);
     }
 }
 
-std::vector<int32_t> DM_DMCommandHandler::SelectedPlugIns(int32_t inNumber) const
+std::vector<DM_DMCommandHandler::PlugInRow>
+DM_DMCommandHandler::SelectedPlugInRows(int32_t inNumber) const
 {
-    std::vector<int32_t> plugIns;
+    std::vector<PlugInRow> rows;
     const DM_Snapshot* snapshot = mConsole.GetSnapshotRecord(inNumber);
-    const auto count = static_cast<int32_t>(snapshot->GetNumberPlugIns());
+    const int32_t count =
+        snapshot == nullptr ? 0 : static_cast<int32_t>(snapshot->GetNumberPlugIns());
     for (int32_t row = 0; row < count && row < cMaxNumberRackEffects; ++row)
     {
         int32_t rackPos = 0;
@@ -677,9 +666,9 @@ std::vector<int32_t> DM_DMCommandHandler::SelectedPlugIns(int32_t inNumber) cons
         bool hasSettings = false;
         if (mConsole.mPlugInRowsSelected[row].GetValue() &&
             snapshot->GetNthPlugIn(row + 1, rackPos, inCircuit, patch, hasSettings))
-            plugIns.push_back(rackPos);
+            rows.push_back({row, rackPos});
     }
-    return plugIns;
+    return rows;
 }
 
 void DM_DMCommandHandler::ExecuteSnapshotMIDICommand(const DM_Command& inCommand)

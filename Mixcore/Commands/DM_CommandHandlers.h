@@ -63,8 +63,13 @@ private:
     // Before the plug-in of inRackPos leaves snapshot inNumber: its row is no longer selected, and
     // the focus moves to the last other selected row.
     void DeselectPlugInRow(int32_t inNumber, int32_t inRackPos);
-    // The rack slots of the selected rows of snapshot inNumber's plug-in list, in list order.
-    std::vector<int32_t> SelectedPlugIns(int32_t inNumber) const;
+    // The selected rows of snapshot inNumber's plug-in list and their rack slots, in list order.
+    struct PlugInRow
+    {
+        int32_t mRow = 0;
+        int32_t mRackPos = 0;
+    };
+    std::vector<PlugInRow> SelectedPlugInRows(int32_t inNumber) const;
 
     DM_ServerConsole& mConsole;
 };
