@@ -45,9 +45,7 @@ public:
     }
     bool Names(const DM_OutputUser& inUser) const
     {
-        const EOutputUserType kind = inUser.GetUserType();
-        return (kind == eOutputUserType_StripOutput || kind == eOutputUserType_DirectOutput ||
-                kind == eOutputUserType_HWInsert) &&
+        return (inUser.IsStripOutput() || inUser.GetUserType() == eOutputUserType_HWInsert) &&
                Names(inUser.GetStripType());
     }
     bool Names(const DM_EffectPatch& inPatch) const
@@ -91,7 +89,7 @@ void DM_ServerConsole::ClearDependenceOnUnavailableStrips(
         return;
 
     for (int32_t nth = 1; nth <= cMaxNumberOutputs; ++nth)
-        if (unavailable.Names(mOutputAssignments.GetValue().GetNthAssignment(nth)))
+        if (unavailable.Names(mOutputAssignments.GetConstRef().GetNthAssignment(nth)))
         {
             DM_PatchBayIO output;
             output.SetFromNthOutput(nth);

@@ -373,8 +373,13 @@ inline DM_Property<bool>& DM_SnapshotApplying(DM_SharedConsole& inConsole)
 // ---- MIDI time code ----
 
 // Set once the data model has taken over the frame rate of the incoming time code; cleared when
-// reading begins. Kept out of the save counts as a run-time state.
+// reading begins.
 inline DM_Property<bool>& DM_MTCRateDetected(DM_SharedConsole& inConsole)
+{
+    return inConsole.mMTCSwitches[0];
+}
+// Snapshots follow the time code; saved with the time-code options, kept out of the save counts.
+inline DM_Property<bool>& DM_IsChasingTimeCode(DM_SharedConsole& inConsole)
 {
     return inConsole.mMTCSwitches[1];
 }
