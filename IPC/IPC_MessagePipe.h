@@ -7,8 +7,11 @@
 #include "IPC/IPC_MessageClasses.h"
 #include "IPC/IPC_NamedPipe.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 
 class IPC_IF_MessageHandler
 {
@@ -32,6 +35,17 @@ public:
     void ProcessARead(IPC_Buffer* inBuffer) override;
     // Stores the checksum and writes the message, waiting without limit; whether it was written.
     bool PostAMessage(IPC_MessageBase& inMessage);
+
+    // A checked message of the buffer, copied into a whole object of its class on the heap (a
+    // Plug-in Control message is too large for a thread's stack). Bytes beyond the class's size
+    // are not copied; the rest of the object is as the class makes it.
+    template <class T> static std::unique_ptr<T> CopyMessage(const IPC_Buffer* inBuffer)
+    {
+        auto message = std::make_unique<T>();
+        const size_t size = std::min(sizeof(T), static_cast<size_t>(inBuffer->GetUsedSize()));
+        std::memcpy(static_cast<void*>(message.get()), inBuffer->Data(), size);
+        return message;
+    }
 
     // Messages dropped for that verdict since the pipe was made.
     uint32_t GetDroppedCount(EIPC_MessageVerdict inVerdict) const;

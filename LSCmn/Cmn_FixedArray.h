@@ -2,8 +2,9 @@
 // element. Such lists lie inside records of shared blocks, so nothing of them is on the heap. Only
 // the first count elements exist: growing constructs the new ones with their default constructor,
 // shrinking destroys the dropped ones from the last down. Insert, RemoveIf and MoveBlock relocate
-// elements by moving their bytes: an element is a plain record of a shared block that holds no
-// pointer into itself, and one that keeps its identity (an event's ID) must keep it when it moves.
+// elements by moving their bytes (as StableSort does): an element is a plain record of a shared
+// block that holds no pointer into itself, and one that keeps its identity (an event's ID) must
+// keep it when it moves.
 #pragma once
 
 #include "LSCmn/Cmn_Assert.h"
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <new>
 #include <utility>
+#include <vector>
 
 template <class T, uint32_t tMaxSize> class Cmn_FixedArray
 {
@@ -119,6 +121,37 @@ public:
         unsigned char* last = Bytes((inFrom < inTo ? inTo : inFrom) + inCount);
         unsigned char* middle = inFrom < inTo ? Bytes(inFrom + inCount) : Bytes(inFrom);
         std::rotate(first, middle, last);
+    }
+
+    // Orders the elements by inLess, equal ones keeping their order. Each element's bytes move
+    // once, along the cycles of the permutation, through room for one element.
+    template <class Less> void StableSort(Less inLess)
+    {
+        std::vector<uint32_t> order(mCount);
+        for (uint32_t i = 0; i < mCount; ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](uint32_t inLeft, uint32_t inRight) {
+                             return inLess(static_cast<const T&>(Data()[inLeft]),
+                                           static_cast<const T&>(Data()[inRight]));
+                         });
+        std::vector<unsigned char> held;
+        for (uint32_t start = 0; start < mCount; ++start)
+        {
+            if (order[start] == start)
+                continue;
+            held.resize(sizeof(T));
+            std::memcpy(held.data(), Bytes(start), sizeof(T));
+            uint32_t to = start;
+            for (uint32_t from = order[to]; from != start; from = order[to])
+            {
+                std::memcpy(Bytes(to), Bytes(from), sizeof(T));
+                order[to] = to;
+                to = from;
+            }
+            std::memcpy(Bytes(to), held.data(), sizeof(T));
+            order[to] = to;
+        }
     }
 
 private:

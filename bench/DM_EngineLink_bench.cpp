@@ -5,14 +5,13 @@
 // program's launch to the end of its first 20 ms tick. Reported: the medians of both (ms) and
 // the first and third quartiles of each.
 #include "IPC/IPC_Event.h"
+#include "Kt_EngineCards.h"
 #include "Kt_Namespace.h"
 #include "Kt_Pinning.h"
-#include "LSCmn/Cmn_Registry.h"
 #include "Mixcore/Program/DM_Mixcore.h"
 #include "Platform/DSPSim/Plt_DSPSimBlock.h"
 #include "tests/Mixcore/Kt_MixcoreRun.h"
 #include "tests/Support/Kt_Child.h"
-#include "tests/Support/Kt_TestEnv.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,13 +30,6 @@ namespace
 {
 constexpr int kLineBound = 60000;
 
-double QuantileOf(std::vector<double> inValues, size_t inQuarters)
-{
-    const auto at = inValues.begin() + (inValues.size() - 1) * inQuarters / 4;
-    std::nth_element(inValues.begin(), at, inValues.end());
-    return *at;
-}
-
 // The seconds of a "<what> done in S seconds." line, or -1.
 double DoneIn(const std::string& inLine, const std::string& inWhat)
 {
@@ -47,23 +39,6 @@ double DoneIn(const std::string& inLine, const std::string& inWhat)
 }
 
 std::string gProgram;
-
-bool PrepareCards()
-{
-    namespace fs = std::filesystem;
-    Kt::Child init("kestro-dspsim", {"init", "foh-two-card"});
-    if (init.Wait() != 0)
-        return false;
-    const fs::path folder = fs::path(std::getenv("KESTRO_HOME")) / "console";
-    fs::create_directories(folder);
-    std::error_code error;
-    fs::copy_file(Kt::BinFolder() + "/Mixcore", folder / "Mixcore", error);
-    fs::create_symlink(fs::canonical(Kt::BinFolder() + "/../lib/libQEL.so"), folder / "libQEL.so",
-                       error);
-    gProgram = (folder / "Mixcore").string();
-    Cmn_Preferences::SetRoot("Software\\Halvorn\\Kestro");
-    return Cmn_Preferences::Registry.Write("Standalone Mode", int32_t(0));
-}
 
 // One start to its first tick: the link's seconds and the whole start's; the program is then
 // killed (its engine left running) or asked to quit.
@@ -97,12 +72,12 @@ bool StartOnce(const char* inHow, bool inKill, double& outLink, double& outStart
 void Report(benchmark::State& ioState, const std::vector<double>& inLink,
             const std::vector<double>& inEngine)
 {
-    ioState.counters["link_ms"] = QuantileOf(inLink, 2);
-    ioState.counters["link_q1"] = QuantileOf(inLink, 1);
-    ioState.counters["link_q3"] = QuantileOf(inLink, 3);
-    ioState.counters["peer_start_ms"] = QuantileOf(inEngine, 2);
-    ioState.counters["peer_q1"] = QuantileOf(inEngine, 1);
-    ioState.counters["peer_q3"] = QuantileOf(inEngine, 3);
+    ioState.counters["link_ms"] = KtBench::Quartile(inLink, 2);
+    ioState.counters["link_q1"] = KtBench::Quartile(inLink, 1);
+    ioState.counters["link_q3"] = KtBench::Quartile(inLink, 3);
+    ioState.counters["peer_start_ms"] = KtBench::Quartile(inEngine, 2);
+    ioState.counters["peer_q1"] = KtBench::Quartile(inEngine, 1);
+    ioState.counters["peer_q3"] = KtBench::Quartile(inEngine, 3);
 }
 
 void BM_LinkAtResetStart(benchmark::State& ioState)
@@ -152,7 +127,8 @@ int main(int argc, char** argv)
     {
         KtBench::OwnNamespace ownNamespace;
         KtBench::Pin(false);
-        if (!PrepareCards())
+        gProgram = KtBench::PrepareEngineCards();
+        if (gProgram.empty())
             result = 2;
         else
         {

@@ -4,21 +4,22 @@
 // hand-over until the master DSP's image word holds the new value (the inform behaviour's packet
 // has reached the DSP). Its peer, in the same iteration, is the same hand-over of a text request
 // on a messenger that the data model echoes to the client: the road through the pipes and the
-// event thread without the engine, until the client has read the echo. Reported: the medians
-// (ns) and the first and third quartiles of each.
+// event thread without the engine, until the client has read the echo. Both are timed once the
+// stage has opened after the start and the client is synchronised. Reported: the medians (ns) and
+// the first and third quartiles of each.
 #include "IPC/IPC_Event.h"
 #include "IPC/IPC_SharedMemory.h"
+#include "Kt_EngineCards.h"
 #include "Kt_Namespace.h"
 #include "Kt_Pinning.h"
-#include "LSCmn/Cmn_Registry.h"
 #include "Mixcore/Program/DM_Mixcore.h"
 #include "Mixcore/Public/Client/DM_Clients.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
 #include "Platform/DSPSim/Plt_DSPSimBlock.h"
 #include "tests/Mixcore/Kt_MixcoreRun.h"
+#include "tests/Mixcore/Kt_RequestHex.h"
 #include "tests/Support/Kt_Child.h"
-#include "tests/Support/Kt_TestEnv.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,15 +40,9 @@ namespace
 {
 constexpr int kLineBound = 60000;
 constexpr uint32_t kFaderWord = (480 + 72) / 24; // channel 1's fader in the master image
+constexpr const char* kStageOpened = "the stage-output enable bits, set to 1";
 
 using Clock = std::chrono::steady_clock;
-
-double Quantile(std::vector<double> inValues, size_t inQuarters)
-{
-    const auto at = inValues.begin() + (inValues.size() - 1) * inQuarters / 4;
-    std::nth_element(inValues.begin(), at, inValues.end());
-    return *at;
-}
 
 // The data model on the cards, its output drained so that its traces never block it.
 class EngineOnCards
@@ -55,31 +50,19 @@ class EngineOnCards
 public:
     bool Start(std::string& outError)
     {
-        namespace fs = std::filesystem;
-        Kt::Child init("kestro-dspsim", {"init", "foh-two-card"});
-        if (init.Wait() != 0)
-            return outError = "kestro-dspsim init failed", false;
-        const fs::path folder = fs::path(std::getenv("KESTRO_HOME")) / "console";
-        fs::create_directories(folder);
-        std::error_code error;
-        fs::copy_file(Kt::BinFolder() + "/Mixcore", folder / "Mixcore", error);
-        fs::create_symlink(fs::canonical(Kt::BinFolder() + "/../lib/libQEL.so"),
-                           folder / "libQEL.so", error);
-        Cmn_Preferences::SetRoot("Software\\Halvorn\\Kestro");
-        if (!Cmn_Preferences::Registry.Write("Standalone Mode", int32_t(0)))
-            return outError = "no preference", false;
+        const std::string program = KtBench::PrepareEngineCards();
+        if (program.empty())
+            return outError = "the cards or the program could not be prepared", false;
         KtBench::Pin(true);
-        mMixcore = std::make_unique<Kt::Child>((folder / "Mixcore").string(),
-                                               std::vector<std::string>{"reset"});
+        mMixcore = std::make_unique<Kt::Child>(program, std::vector<std::string>{"reset"});
         KtBench::Pin(false);
-        std::string line;
-        while (mMixcore->ReadLine(line, kLineBound))
-            if (line.find(KtMixcore::kFirstTickDone) != std::string::npos)
-            {
-                mDrain = std::thread([this] { Drain(); });
-                return true;
-            }
-        return outError = "Mixcore did not reach its first tick", false;
+        // The stage, muted while the console starts, opens a second after the link: the
+        // requests are timed after that burst of changes, not against it.
+        for (const char* awaited : {KtMixcore::kFirstTickDone, kStageOpened})
+            if (!ReadUntil(awaited))
+                return outError = std::string("Mixcore never traced '") + awaited + "'", false;
+        mDrain = std::thread([this] { Drain(); });
+        return true;
     }
     ~EngineOnCards()
     {
@@ -93,6 +76,14 @@ public:
     }
 
 private:
+    bool ReadUntil(const std::string& inText)
+    {
+        std::string line;
+        while (mMixcore->ReadLine(line, kLineBound))
+            if (line.find(inText) != std::string::npos)
+                return true;
+        return false;
+    }
     void Drain()
     {
         std::string line;
@@ -103,18 +94,6 @@ private:
     std::unique_ptr<Kt::Child> mMixcore;
     std::thread mDrain;
 };
-
-std::string Hex(const DM_ClientRequest& inRequest)
-{
-    std::string hex;
-    char pair[3];
-    for (int32_t i = 0; i < inRequest.Size(); ++i)
-    {
-        std::snprintf(pair, sizeof(pair), "%02x", static_cast<unsigned char>(inRequest.Data()[i]));
-        hex += pair;
-    }
-    return hex;
-}
 
 void Fail(benchmark::State& ioState, Kt::Child& ioClient, std::thread& ioDrain, const char* inWhy)
 {
@@ -143,6 +122,14 @@ void BM_FaderRequestToMasterDSP(benchmark::State& ioState)
     std::string ready;
     if (!gui.ReadLine(ready, kLineBound) || ready != "ready")
         return ioState.SkipWithError("the client did not connect");
+    // A request sent before the data model has synchronised the client gets no echo: the timing
+    // starts after the sync that ends its connection.
+    const std::string synced =
+        "text " + std::to_string(console.mClientSync.GetPropertyID()) + " ''";
+    std::string line;
+    while (line != synced)
+        if (!gui.ReadLine(line, kLineBound))
+            return ioState.SkipWithError("the client was never synchronised");
     std::atomic<int64_t> texts{0};
     std::thread drainGUI(
         [&gui, &texts]
@@ -156,7 +143,7 @@ void BM_FaderRequestToMasterDSP(benchmark::State& ioState)
 
     const DM_PropertyBase& messenger = console.mMessengers[0];
     const std::string marker =
-        "send " + Hex(DM_ClientRequest::Text(messenger.GetPropertyID(), kClientMask_GUI, "m")) +
+        "send " + Kt::Hex(DM_ClientRequest::Text(messenger.GetPropertyID(), kClientMask_GUI, "m")) +
         "\n";
     std::vector<double> toEcho, toDSP;
     int32_t value = -100;
@@ -164,7 +151,7 @@ void BM_FaderRequestToMasterDSP(benchmark::State& ioState)
     {
         value = value == -100 ? -200 : -100;
         const std::string command =
-            "send " + Hex(DM_ClientRequest::Set(fader.GetPropertyID(), value)) + "\n";
+            "send " + Kt::Hex(DM_ClientRequest::Set(fader.GetPropertyID(), value)) + "\n";
         auto start = Clock::now();
         if (!gui.Write(command))
             return Fail(ioState, gui, drainGUI, "the request was not written");
@@ -185,12 +172,12 @@ void BM_FaderRequestToMasterDSP(benchmark::State& ioState)
     gui.CloseInput();
     gui.Wait();
     drainGUI.join();
-    ioState.counters["to_dsp_ns"] = Quantile(toDSP, 2);
-    ioState.counters["to_dsp_q1"] = Quantile(toDSP, 1);
-    ioState.counters["to_dsp_q3"] = Quantile(toDSP, 3);
-    ioState.counters["peer_echo_ns"] = Quantile(toEcho, 2);
-    ioState.counters["peer_q1"] = Quantile(toEcho, 1);
-    ioState.counters["peer_q3"] = Quantile(toEcho, 3);
+    ioState.counters["to_dsp_ns"] = KtBench::Quartile(toDSP, 2);
+    ioState.counters["to_dsp_q1"] = KtBench::Quartile(toDSP, 1);
+    ioState.counters["to_dsp_q3"] = KtBench::Quartile(toDSP, 3);
+    ioState.counters["peer_echo_ns"] = KtBench::Quartile(toEcho, 2);
+    ioState.counters["peer_q1"] = KtBench::Quartile(toEcho, 1);
+    ioState.counters["peer_q3"] = KtBench::Quartile(toEcho, 3);
 }
 } // namespace
 

@@ -201,6 +201,8 @@ EGUI_StartResult CGUIApp::InitInstance(bool inAlreadyRunning)
     }
     mInitialPage = GetActivePageNumber();
     ImportPresetsOnce();
+    if (LS_Startel::IsXPEmbedded())
+        GUI_CheckBIOS(*mConsole);
     new GUI_SyncWatcher(mConsole->mClientSync, [] { theApp.RefreshAllPages(); });
     mPaliskWatcher = std::make_unique<GUI_PaliskWindowWatcher>(
         [this] { return mFrameProperties.GetRackState(); });

@@ -1,61 +1,30 @@
 #include "GUI/App/GUI_HardwareAlerts.h"
 
+#include "GUI/App/GUI_HardwareMonitorWindow.h"
 #include "GUI/App/GUI_RackAlerts.h"
+#include "GUI/Client/GUI_ValueCallback.h"
 #include "GUI/Settings/GUI_Mixcore.h"
 #include "GUI/Toolkit/Page/GUI_Shell.h"
 #include "LSCmn/Cmn_Log.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
+#include "Shared/LS_SystemInfo.h"
 
 namespace
 {
 constexpr int32_t cHardwareClose = 0;
 constexpr const char* cHardwareTitle = "Hardware Monitoring Alert";
 constexpr const char* cShowMonitorLabel = "Show Hardware Monitor";
-// Pages of the hardware monitor: the main rack's, the TN48's second.
-constexpr int32_t cMainRackPage = 1;
-constexpr int32_t cTN48Page = 8;
-constexpr int32_t cTN48RackType = 2;
+using Monitor = GUI_HardwareMonitorWindow;
+// The hardware monitor's device kinds that have pages of their own.
+constexpr int32_t cSurfaceDeviceKind = 2;
+constexpr int32_t cTN48DeviceKind = 3;
 // The stage rack's rack type feature.
 constexpr int32_t cStageRackFeature = 3;
-
-void RequestMonitorPage(DM_SharedConsole& inConsole, int32_t inPage)
-{
-    inConsole.mHWMonitoringDevice.RequestValue(EHWMonitoringDevice(inPage));
-}
 
 CME_HWEnvironment Hardware(const DM_SharedConsole& inConsole)
 {
     return inConsole.GetImageValue(inConsole.mCurrentHWEnvironment);
 }
-
-// Tells the voltage alert of every change of the critical-voltage flag.
-class CriticalVoltageWatcher : public DM_ValueChangedBehavior<bool>
-{
-public:
-    explicit CriticalVoltageWatcher(GUI_HardwareMonitoringAlert& inAlert) : mAlert(inAlert) {}
-    void OnValueChanged(DM_Property<bool>*, const bool*) override
-    {
-        mAlert.UpdateVoltageText();
-        Cmn_Warning("The user is warned of a critical 3.3V rail failure!");
-    }
-
-private:
-    GUI_HardwareMonitoringAlert& mAlert;
-};
-
-class FanStatusWatcher : public DM_ValueChangedBehavior<EFanStatus>
-{
-public:
-    explicit FanStatusWatcher(GUI_FanAlert& inAlert) : mAlert(inAlert) {}
-    void OnValueChanged(DM_Property<EFanStatus>*, const EFanStatus* inValue) override
-    {
-        if (inValue != nullptr)
-            mAlert.OnFanStatus(*inValue);
-    }
-
-private:
-    GUI_FanAlert& mAlert;
-};
 
 // "A DSP Error Occurred": made on the first error, opened at each, closed when the flag clears.
 class DSPErrorWatcher : public DM_ValueChangedBehavior<bool>
@@ -138,8 +107,12 @@ GUI_HardwareMonitoringAlert::GUI_HardwareMonitoringAlert(DM_SharedConsole& inCon
     if (mVoltage)
     {
         UpdateVoltageText();
-        DM_CriticalVoltageFlag(inConsole).AddValueChangedBehavior(
-            new CriticalVoltageWatcher(*this));
+        GUI_OnValueChanged(DM_CriticalVoltageFlag(inConsole),
+                           [this](bool)
+                           {
+                               UpdateVoltageText();
+                               Cmn_Warning("The user is warned of a critical 3.3V rail failure!");
+                           });
     }
 }
 
@@ -148,8 +121,9 @@ void GUI_HardwareMonitoringAlert::OnLeftButton()
     SendResponse(cHardwareClose);
     const bool criticalOnTN48 = mVoltage &&
                                 mConsole.GetImageValue(DM_CriticalVoltageFlag(mConsole)) &&
-                                Hardware(mConsole).mMainRackType == cTN48RackType;
-    RequestMonitorPage(mConsole, criticalOnTN48 ? cTN48Page : cMainRackPage);
+                                Hardware(mConsole).mMainRackType == Monitor::cTN48RackType;
+    Monitor::RequestPage(mConsole,
+                         criticalOnTN48 ? Monitor::cFirstTN48Page : Monitor::cMainRackPage);
 }
 
 void GUI_HardwareMonitoringAlert::OnStateChanged()
@@ -172,7 +146,8 @@ void GUI_HardwareMonitoringAlert::UpdateVoltageText()
 GUI_FanAlert::GUI_FanAlert(DM_SharedConsole& inConsole)
     : GUI_Alert(1, cHardwareTitle, "", cShowMonitorLabel, "OK"), mConsole(inConsole)
 {
-    inConsole.mFanStatus.AddValueChangedBehavior(new FanStatusWatcher(*this));
+    GUI_OnValueChanged(inConsole.mFanStatus,
+                       [this](EFanStatus inStatus) { OnFanStatus(inStatus); });
 }
 
 void GUI_FanAlert::OnFanStatus(int32_t inStatus)
@@ -193,9 +168,10 @@ void GUI_FanAlert::OnFanStatus(int32_t inStatus)
 void GUI_FanAlert::OnLeftButton()
 {
     Close();
-    // The console model keeps no hardware-monitor device kind to choose the surface's or the
-    // TN48's page by: the monitor opens on the main rack's page, from which "Next" steps on.
-    RequestMonitorPage(mConsole, cMainRackPage);
+    const int32_t kind = mConsole.GetImageValue(DM_HardwareMonitorDeviceKind(mConsole));
+    Monitor::RequestPage(mConsole, kind == cTN48DeviceKind      ? Monitor::cFirstTN48Page
+                                   : kind == cSurfaceDeviceKind ? Monitor::cFirstSurfacePage
+                                                                : Monitor::cMainRackPage);
 }
 
 // ---- Input cards
@@ -267,35 +243,6 @@ namespace
 constexpr int32_t cStageRackSlots = 12;
 constexpr int32_t cFirstOutputSlot = 6;
 
-class StageRackCardsWatcher : public DM_ValueChangedBehavior<SStageCards<PStageRackCards>>
-{
-public:
-    explicit StageRackCardsWatcher(GUI_StageRackIOAlert& inAlert) : mAlert(inAlert) {}
-    void OnValueChanged(DM_Property<SStageCards<PStageRackCards>>*,
-                        const SStageCards<PStageRackCards>* inValue) override
-    {
-        if (inValue != nullptr)
-            mAlert.Check(inValue->mCards);
-    }
-
-private:
-    GUI_StageRackIOAlert& mAlert;
-};
-
-class StageRackStatusWatcher : public DM_ValueChangedBehavior<SModuleStateInformation>
-{
-public:
-    explicit StageRackStatusWatcher(GUI_StageRackIOAlert& inAlert) : mAlert(inAlert) {}
-    void OnValueChanged(DM_Property<SModuleStateInformation>*,
-                        const SModuleStateInformation*) override
-    {
-        mAlert.Check();
-    }
-
-private:
-    GUI_StageRackIOAlert& mAlert;
-};
-
 // The rack's state among the hardware monitor's devices: the first slot of network 1 or 3.
 DM_ModuleStateInformationProperty& StageRackStatus(DM_SharedConsole& inConsole, int32_t inRack)
 {
@@ -312,8 +259,11 @@ char SlotLetter(int32_t inPosition)
 GUI_StageRackIOAlert::GUI_StageRackIOAlert(DM_SharedConsole& inConsole, int32_t inRack)
     : GUI_Alert(2, "I/O Configuration Error", "", "", "OK"), mConsole(inConsole), mRack(inRack)
 {
-    inConsole.mStageCards[inRack].AddValueChangedBehavior(new StageRackCardsWatcher(*this));
-    StageRackStatus(inConsole, inRack).AddValueChangedBehavior(new StageRackStatusWatcher(*this));
+    GUI_OnValueChanged(inConsole.mStageCards[inRack],
+                       [this](const SStageCards<PStageRackCards>& inCards)
+                       { Check(inCards.mCards); });
+    GUI_OnValueChanged(StageRackStatus(inConsole, inRack),
+                       [this](const SModuleStateInformation&) { Check(); });
 }
 
 void GUI_StageRackIOAlert::Check()
@@ -375,6 +325,27 @@ void GUI_StageRackIOAlert::OnLeftButton()
 {
     GUI_Shell::Get().ShowOptionsPane(cDevicesPane, true);
     Minimize();
+}
+
+// ---- BIOS
+
+int32_t GUI_CheckBIOS(const DM_SharedConsole& inConsole)
+{
+    if (LS_Startel::GetMotherboard() == eMotherboard_Unknown)
+        return eBIOSUpdate_None;
+    const EBIOSUpdate update = LS_Startel::CheckForBIOSUpdate();
+    if (update != eBIOSUpdate_Critical)
+        return update;
+    const Cmn_String rack =
+        CME_HWEnvironment::GetMainRackTypeName(Hardware(inConsole).mMainRackType);
+    auto* alert = new GUI_Alert(2, rack + " BIOS Outdated",
+                                Cmn_String("The BIOS of your ") + rack +
+                                    " is outdated.\n\nPlease contact Corvane Live Sound Support "
+                                    "for instructions on how to update your system.",
+                                "", "OK");
+    alert->SetDeleteWhenClosed(true);
+    alert->Open();
+    return eBIOSUpdate_None;
 }
 
 // ---- Installation

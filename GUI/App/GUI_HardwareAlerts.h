@@ -80,6 +80,11 @@ private:
     bool mReportPending = true;
 };
 
+// On the console's own machine at start-up: a BIOS in need of its critical update raises
+// "<main rack> BIOS Outdated", an alert that goes once it is closed. 0 when it raised the alert or
+// the board is not known, else what the BIOS check found (none or a recommended update).
+int32_t GUI_CheckBIOS(const DM_SharedConsole& inConsole);
+
 // Builds the hardware alerts on the console's properties (start-up, before the pipes connect); the
 // stage racks' checks only with hardware (not stand-alone).
 void GUI_InstallHardwareAlerts(DM_SharedConsole& inConsole, bool inStandAlone);

@@ -1,15 +1,12 @@
 #include "GUI/App/GUI_HardwareMonitorWindow.h"
 
+#include "GUI/Client/GUI_ValueCallback.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
-
-#include <cstring>
 
 namespace
 {
 constexpr const char* cMonitorTitle = "Hardware Monitor";
-constexpr int32_t cMainRackDevicePage = 1;
-constexpr int32_t cTN48MainRack = 2;
 
 struct DevicePage
 {
@@ -29,26 +26,15 @@ constexpr DevicePage cDevicePages[] = {
     {" Hardware Monitor 3 of 4", 0, 8},
     {" Hardware Monitor 4 of 4", 0, 9},
 };
-constexpr int32_t cFirstSurfacePage = 6;
-constexpr int32_t cFirstTN48Page = 8;
 
-// Runs the page display for every new device value.
-class HardwareMonitorDeviceWatcher : public DM_ValueChangedBehavior<EHWMonitoringDevice>
+// The device of pages 2 to 10; none for the others.
+const DevicePage* DeviceOf(int32_t inPage)
 {
-public:
-    explicit HardwareMonitorDeviceWatcher(GUI_HardwareMonitorWindow& inWindow) : mWindow(inWindow)
-    {
-    }
-    void OnValueChanged(DM_Property<EHWMonitoringDevice>*,
-                        const EHWMonitoringDevice* inValue) override
-    {
-        if (inValue != nullptr)
-            mWindow.ShowPage(*inValue);
-    }
-
-private:
-    GUI_HardwareMonitorWindow& mWindow;
-};
+    constexpr int32_t cFirstDevicePage = GUI_HardwareMonitorWindow::cMainRackPage + 1;
+    if (inPage < cFirstDevicePage || inPage > GUI_HardwareMonitorWindow::cLastPage)
+        return nullptr;
+    return &cDevicePages[inPage - cFirstDevicePage];
+}
 
 // The data model keeps the text and sends it back (later the readings in its place).
 void SendWindowText(DM_AlertControlProperty& inAlert, const char* inText)
@@ -63,72 +49,62 @@ GUI_HardwareMonitorWindow::GUI_HardwareMonitorWindow(DM_SharedConsole& inConsole
 {
     SetFarLeftButton("OK");
     SetExpandTabs(true);
-    inConsole.mHWMonitoringDevice.AddValueChangedBehavior(new HardwareMonitorDeviceWatcher(*this),
-                                                          true);
-}
-
-bool GUI_HardwareMonitorWindow::SlotOf(int32_t inPage, int32_t& outRow, int32_t& outColumn)
-{
-    if (inPage <= cMainRackDevicePage || inPage > cLastPage)
-        return false;
-    outRow = cDevicePages[inPage - 2].row;
-    outColumn = cDevicePages[inPage - 2].column;
-    return true;
+    GUI_OnValueChanged(
+        inConsole.mHWMonitoringDevice, [this](EHWMonitoringDevice inPage) { ShowPage(inPage); },
+        true);
 }
 
 void GUI_HardwareMonitorWindow::ShowPage(int32_t inPage)
 {
     DM_AlertControlProperty& alert = DM_HardwareMonitorAlert(mConsole);
-    if (inPage == 0)
+    if (inPage == cNoDevicePage)
     {
         SetTitle(cMonitorTitle);
         SendWindowText(alert, "There is no other device to monitor.");
         return;
     }
-    if (inPage < cMainRackDevicePage || inPage > cLastPage)
+    if (inPage < cMainRackPage || inPage > cLastPage)
     {
         Cmn_Assert::FailedVerify("false", __FILE__, __LINE__);
         return;
     }
     const int32_t rackType = mConsole.GetImageValue(mConsole.mCurrentHWEnvironment).mMainRackType;
-    if (inPage == cMainRackDevicePage)
+    if (inPage == cMainRackPage)
     {
         Cmn_String title = CME_HWEnvironment::GetMainRackTypeName(rackType);
-        title += rackType == cTN48MainRack ? " Hardware Monitor 1 of 4" : " Hardware Monitor";
+        title += rackType == cTN48RackType ? " Hardware Monitor 1 of 4" : " Hardware Monitor";
         SetTitle(title);
         return;
     }
     Cmn_String title;
     if (inPage >= cFirstTN48Page)
-        title = CME_HWEnvironment::GetMainRackTypeName(cTN48MainRack);
+        title = CME_HWEnvironment::GetMainRackTypeName(cTN48RackType);
     else if (inPage >= cFirstSurfacePage)
     {
         DM_FOHCS surface;
         surface.mCSType = eControlSurfaceType_Sarvel;
         title = surface.GetControlSurfaceName();
     }
-    title += cDevicePages[inPage - 2].title;
+    const DevicePage& device = *DeviceOf(inPage);
+    title += device.title;
     SetTitle(title);
 
-    int32_t row = 0, column = 0;
-    SlotOf(inPage, row, column);
-    DM_DeviceRequest(mConsole, row, column).RequestValue(EModuleControl(cReadMonitorRequest));
-    const SModuleStateInformation status =
-        mConsole.GetImageValue<SModuleStateInformation>(DM_DeviceStatus(mConsole, row, column));
-    uint32_t state = 0;
-    std::memcpy(&state, &status, sizeof state);
-    SendWindowText(alert, state == 2 ? "Gathering information. This may take a few seconds."
-                                     : "No hardware monitoring information is available until "
-                                       "communication with the device can be re-established.");
+    DM_DeviceRequest(mConsole, device.row, device.column)
+        .RequestValue(EModuleControl(cReadMonitorRequest));
+    const SModuleStateInformation status = mConsole.GetImageValue<SModuleStateInformation>(
+        DM_DeviceStatus(mConsole, device.row, device.column));
+    constexpr uint32_t cCommunicating = 2;
+    SendWindowText(alert, DM_DeviceState(status) == cCommunicating
+                              ? "Gathering information. This may take a few seconds."
+                              : "No hardware monitoring information is available until "
+                                "communication with the device can be re-established.");
 }
 
 bool GUI_HardwareMonitorWindow::IsPagePresent(int32_t inPage) const
 {
-    int32_t row = 0, column = 0;
-    if (!SlotOf(inPage, row, column))
-        return true;
-    return DM_IsDevicePresent(
-        mConsole.GetImageValue<SModuleStateInformation>(DM_DeviceStatus(mConsole, row, column)));
+    const DevicePage* device = DeviceOf(inPage);
+    return device == nullptr || DM_IsDevicePresent(mConsole.GetImageValue<SModuleStateInformation>(
+                                    DM_DeviceStatus(mConsole, device->row, device->column)));
 }
 
 void GUI_HardwareMonitorWindow::Step(int32_t inDirection)
@@ -144,7 +120,7 @@ void GUI_HardwareMonitorWindow::Step(int32_t inDirection)
             page = 1;
         if (page != current && IsPagePresent(page))
         {
-            RequestPage(page);
+            RequestPage(mConsole, page);
             return;
         }
     }
@@ -152,10 +128,10 @@ void GUI_HardwareMonitorWindow::Step(int32_t inDirection)
 
 void GUI_HardwareMonitorWindow::OnFarLeftButton()
 {
-    RequestPage(0);
+    RequestPage(mConsole, cNoDevicePage);
 }
 
-void GUI_HardwareMonitorWindow::RequestPage(int32_t inPage)
+void GUI_HardwareMonitorWindow::RequestPage(DM_SharedConsole& inConsole, int32_t inPage)
 {
-    mConsole.mHWMonitoringDevice.RequestValue(EHWMonitoringDevice(inPage));
+    inConsole.mHWMonitoringDevice.RequestValue(EHWMonitoringDevice(inPage));
 }

@@ -14,9 +14,20 @@ class DM_SharedConsole;
 class GUI_HardwareMonitorWindow : public GUI_DMAlert
 {
 public:
+    // Pages: none (0), the main rack's (1), the control surface's first (6), the TN48's second
+    // (8), up to the last.
+    static constexpr int32_t cNoDevicePage = 0;
+    static constexpr int32_t cMainRackPage = 1;
+    static constexpr int32_t cFirstSurfacePage = 6;
+    static constexpr int32_t cFirstTN48Page = 8;
     static constexpr int32_t cLastPage = 10;
+    // The main rack type of the TN48 system.
+    static constexpr int32_t cTN48RackType = 2;
     // The request that makes the data model read a device's monitor.
     static constexpr int32_t cReadMonitorRequest = 6;
+
+    // Asks the data model for a page (cNoDevicePage closes the window).
+    static void RequestPage(DM_SharedConsole& inConsole, int32_t inPage);
 
     // Also puts the device watcher on the console's device property.
     explicit GUI_HardwareMonitorWindow(DM_SharedConsole& inConsole);
@@ -32,10 +43,7 @@ public:
     void OnFarLeftButton() override;
 
 private:
-    // The page's device slot (row, column); false for the pages without one (0 and 1).
-    static bool SlotOf(int32_t inPage, int32_t& outRow, int32_t& outColumn);
     bool IsPagePresent(int32_t inPage) const;
-    void RequestPage(int32_t inPage);
 
     DM_SharedConsole& mConsole;
 };

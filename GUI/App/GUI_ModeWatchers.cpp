@@ -1,5 +1,6 @@
 #include "GUI/App/GUI_ModeWatchers.h"
 
+#include "GUI/Client/GUI_ValueCallback.h"
 #include "GUI/Toolkit/Alerts/GUI_AlertPage.h"
 #include "GUI/Toolkit/Page/GUI_Shell.h"
 #include "LSCmn/Cmn_Assert.h"
@@ -26,12 +27,6 @@ constexpr int32_t cMultiAssignToMuteGroup = 5;
 constexpr int32_t cRouteToSelected = 7;
 constexpr int32_t cUnassignedEncoder = -1000;
 constexpr int32_t cChannelControlEncoders = 8;
-
-// Requests go through the writer to the data model; nothing changes here until it answers.
-template <class T> void AskDataModel(DM_Property<T>& inProperty, const T& inValue)
-{
-    inProperty.RequestValue(inValue);
-}
 
 void SetModeTexts(GUI_Alert& ioAlert, const GUI_ModeAlert::Texts& inTexts)
 {
@@ -101,16 +96,16 @@ void GUI_ConfigModeBlocker::OnLeftButton()
     switch (mWhich)
     {
     case 0:
-        AskDataModel(mConsole.mPreviewMode, ePreviewMode_Off);
+        mConsole.mPreviewMode.RequestValue(ePreviewMode_Off);
         break;
     case 1:
-        AskDataModel(mConsole.mSnapshotEditModeActive, false);
+        mConsole.mSnapshotEditModeActive.RequestValue(false);
         break;
     default:
-        AskDataModel(mConsole.mPropagateModeActive, false);
+        mConsole.mPropagateModeActive.RequestValue(false);
         break;
     }
-    AskDataModel(DM_ConfigModeSwitch(mConsole), true);
+    DM_ConfigModeSwitch(mConsole).RequestValue(true);
     SendResponse(cModeCloseResponse);
 }
 
@@ -121,8 +116,7 @@ void GUI_ConfigModeBlocker::OnStateChanged()
     for (int32_t other = 0; other < 3; ++other)
     {
         if (other != mWhich)
-            AskDataModel<EAlertControl>(DM_ConfigModeBlockerAlert(mConsole, other),
-                                        eAlertControl_Close);
+            DM_ConfigModeBlockerAlert(mConsole, other).RequestValue(eAlertControl_Close);
     }
 }
 
@@ -137,12 +131,12 @@ GUI_SoloInPlaceAlert::GUI_SoloInPlaceAlert(DM_SharedConsole& inConsole)
 
 void GUI_SoloInPlaceAlert::OnLeftButton()
 {
-    AskDataModel(mConsole.mSoloOperationType, eSoloOperationType_PFL);
+    mConsole.mSoloOperationType.RequestValue(eSoloOperationType_PFL);
 }
 
 void GUI_SoloInPlaceAlert::OnRightButton()
 {
-    AskDataModel(mConsole.mSoloOperationType, eSoloOperationType_AFL);
+    mConsole.mSoloOperationType.RequestValue(eSoloOperationType_AFL);
 }
 
 // ---- Multi-select
@@ -162,13 +156,17 @@ void GUI_MultiSelectAlert::OnLeftButton()
 
 void GUI_MultiSelectAlert::UpdateWindow()
 {
-    const Cmn_String kind = mInputs ? "Input" : "Output";
-    SetTitle(Cmn_String("Multiple ") + kind + " Strips Selected");
-    SetText(Cmn_String("There are multiple ") + kind +
-            " strips currently selected. Control changes made to a " + "selected " + kind +
-            " strip will affect ALL selected " + kind + " strips.");
-    SetLeftButton("Exit Multi-Select");
-    SetRightButton("OK");
+    static constexpr GUI_ModeAlert::Texts cInputs = {
+        "Multiple Input Strips Selected",
+        "There are multiple Input strips currently selected. Control changes made to a selected "
+        "Input strip will affect ALL selected Input strips.",
+        "Exit Multi-Select", "OK"};
+    static constexpr GUI_ModeAlert::Texts cOutputs = {
+        "Multiple Output Strips Selected",
+        "There are multiple Output strips currently selected. Control changes made to a selected "
+        "Output strip will affect ALL selected Output strips.",
+        "Exit Multi-Select", "OK"};
+    SetModeTexts(*this, mInputs ? cInputs : cOutputs);
     GUI_DMAlert::UpdateWindow();
 }
 
@@ -259,7 +257,7 @@ void GUI_SelectButtonModeAlert::OnLeftButton()
 void GUI_SelectButtonModeAlert::OnRightButton()
 {
     SendResponse(cModeRightResponse);
-    AskDataModel(mConsole.mSelectButtonMode, ESelectButtonMode(0));
+    mConsole.mSelectButtonMode.RequestValue(ESelectButtonMode(0));
 }
 
 // ---- Flex channel
@@ -272,18 +270,16 @@ GUI_FlexChannelAlert::GUI_FlexChannelAlert(DM_SharedConsole& inConsole)
 
 void GUI_FlexChannelAlert::OnRightButton()
 {
-    AskDataModel(DM_FlexChannelStrip(mConsole), mConsole.GetTargetedStrip());
+    DM_FlexChannelStrip(mConsole).RequestValue(mConsole.GetTargetedStrip());
     SendResponse(cModeCloseResponse);
 }
 
 void GUI_FlexChannelAlert::UpdateWindow()
 {
     Cmn_String strip = mConsole.GetDisplayName(mConsole.GetTargetedStrip());
-    SetTitle("Confirm Flex Channel Assignment");
+    SetModeTexts(*this, {"Confirm Flex Channel Assignment", nullptr, "Cancel", "Latch"});
     SetText(Cmn_String("Latch ") + strip.Quote('"') +
             " to the Flex Channel?\nPress the Latch Button again to confirm.");
-    SetLeftButton("Cancel");
-    SetRightButton("Latch");
     GUI_DMAlert::UpdateWindow();
 }
 
@@ -300,43 +296,25 @@ void GUI_ClearChannelControlAlert::OnRightButton()
     DM_HistoryComment(mConsole).SendTextMessage("clearing all Channel Control assignments",
                                                 kClientMask_DataModel);
     for (DM_Property<EExtIntControlType>& encoder : mConsole.mExtIntControlTypes)
-        AskDataModel(encoder, EExtIntControlType(cUnassignedEncoder));
+        encoder.RequestValue(EExtIntControlType(cUnassignedEncoder));
     SendResponse(cModeCloseResponse);
-    AskDataModel<int32_t>(mConsole.mChannelControlTarget, 0);
+    mConsole.mChannelControlTarget.RequestValue(0);
 }
 
 void GUI_ClearChannelControlAlert::UpdateWindow()
 {
-    SetTitle("Confirm Clear All Assignments");
-    SetText("Clear all Channel Control assignments?");
-    SetLeftButton("Cancel");
-    SetRightButton("Clear");
+    SetModeTexts(*this, {"Confirm Clear All Assignments", "Clear all Channel Control assignments?",
+                         "Cancel", "Clear"});
     GUI_DMAlert::UpdateWindow();
 }
-
-namespace
-{
-// Rebuilds the user-assignment text when the target encoder changes.
-class ChannelControlTargetWatcher : public DM_ValueChangedBehavior<int32_t>
-{
-public:
-    explicit ChannelControlTargetWatcher(GUI_ChannelControlUserAssignAlert& inAlert)
-        : mAlert(inAlert)
-    {
-    }
-    void OnValueChanged(DM_Property<int32_t>*, const int32_t*) override { mAlert.UpdateText(); }
-
-private:
-    GUI_ChannelControlUserAssignAlert& mAlert;
-};
-} // namespace
 
 GUI_ChannelControlUserAssignAlert::GUI_ChannelControlUserAssignAlert(DM_SharedConsole& inConsole)
     : GUI_DMAlert(DM_ChannelControlUserAssignAlert(inConsole), 3, "?", "?", "", ""),
       mConsole(inConsole)
 {
     SetResponses(GetLeftResponse(), cModeCloseResponse, GetFarLeftResponse());
-    mConsole.mChannelControlTarget.AddValueChangedBehavior(new ChannelControlTargetWatcher(*this));
+    // The target encoder's changes rebuild only the text.
+    GUI_OnValueChanged(mConsole.mChannelControlTarget, [this](int32_t) { UpdateText(); });
 }
 
 void GUI_ChannelControlUserAssignAlert::UpdateText()
@@ -353,18 +331,15 @@ void GUI_ChannelControlUserAssignAlert::UpdateWindow()
 {
     for (int32_t i = 0; i < cChannelControlEncoders; ++i)
         mSaved[i] = mConsole.GetImageValue(mConsole.mExtIntControlTypes[i]);
-    SetTitle(Cmn_String("In ") + Cmn_String("Channel Control User Assignment").Quote('"') +
-             " Mode");
+    SetModeTexts(*this, {"In \"Channel Control User Assignment\" Mode", nullptr, "Cancel", "Done"});
     UpdateText();
-    SetLeftButton("Cancel");
-    SetRightButton("Done");
     GUI_DMAlert::UpdateWindow();
 }
 
 void GUI_ChannelControlUserAssignAlert::RestoreAssignments()
 {
     for (int32_t i = 0; i < cChannelControlEncoders; ++i)
-        AskDataModel(mConsole.mExtIntControlTypes[i], mSaved[i]);
+        mConsole.mExtIntControlTypes[i].RequestValue(mSaved[i]);
 }
 
 void GUI_ChannelControlUserAssignAlert::OnLeftButton()
@@ -486,10 +461,12 @@ Cmn_String GUI_OperationConfirmation::SnapshotText(const DM_ConfirmedCommand& in
     }
     if (touched == 0)
     {
-        Close();
         if (current > 0)
             mConsole.mSnapshotLockedTrigger.Fire();
-        ClearRequest();
+        // The data model waits for the clear even when nothing was asked. Closing an open
+        // question sends it (OnRequest closes on the empty text); a closed one sends it here.
+        if (GetState() == eGUI_AlertState_Closed)
+            ClearRequest();
         return Cmn_String();
     }
     return OperationText(FindOperation(cSnapshotOperations, inRequest.mCommand), touched, name,
@@ -564,22 +541,6 @@ void GUI_OperationConfirmation::ClearRequest()
     DM_OperationRequest(mConsole).RequestValue(DM_ConfirmedCommand());
 }
 
-// ---- Lock screen
-
-namespace
-{
-// While the console is locked its alerts are not shown; unlocked, they return as they were.
-class LockHidesAlerts : public DM_ValueChangedBehavior<bool>
-{
-public:
-    void OnValueChanged(DM_Property<bool>*, const bool* inLocked) override
-    {
-        if (inLocked != nullptr)
-            GUI_AlertPage::SetAlertsVisible(!*inLocked);
-    }
-};
-} // namespace
-
 // ---- Installation
 
 void GUI_InstallModeWatchers(DM_SharedConsole& inConsole)
@@ -598,7 +559,7 @@ void GUI_InstallModeWatchers(DM_SharedConsole& inConsole)
     new GUI_ModeAlert(DM_MuteGroupsDisabledAlert(inConsole), 3,
                       {"Mute Groups Disabled", "Mute groups are currently disabled."},
                       {nullptr, nullptr, "Enable Mute Groups", "OK"},
-                      [console] { AskDataModel(DM_MuteGroupsDisabled(*console), false); });
+                      [console] { DM_MuteGroupsDisabled(*console).RequestValue(false); });
     new GUI_SelectButtonModeAlert(inConsole);
     new GUI_FlexChannelAlert(inConsole);
     new GUI_ClearChannelControlAlert(inConsole);
@@ -610,7 +571,10 @@ void GUI_InstallModeWatchers(DM_SharedConsole& inConsole)
         "fader operation.",
         "Exit", "OK"};
     new GUI_ModeAlert(DM_CueOnMainsAlert(inConsole), 3, {"?", "?"}, cueOnMains,
-                      [console] { AskDataModel(DM_CueOnMainsFader(*console), false); });
+                      [console] { DM_CueOnMainsFader(*console).RequestValue(false); });
     DM_OperationRequest(inConsole).AddValueChangedBehavior(new OperationRequestWatcher(inConsole));
-    inConsole.mSystemLocked.AddValueChangedBehavior(new LockHidesAlerts, true);
+    // While the console is locked its alerts are not shown; unlocked, they return as they were.
+    GUI_OnValueChanged(
+        inConsole.mSystemLocked, [](bool inLocked) { GUI_AlertPage::SetAlertsVisible(!inLocked); },
+        true);
 }

@@ -1,5 +1,6 @@
 #include "GUI/App/GUI_RackAlerts.h"
 
+#include "GUI/Client/GUI_ValueCallback.h"
 #include "GUI/Toolkit/Page/GUI_Shell.h"
 #include "IPC/IPC_RemoteProcess.h"
 #include "LSCmn/Cmn_Log.h"
@@ -30,16 +31,6 @@ constexpr ConversionLine cConversionLines[] = {
     {0x100, "\n - Snapshot plug-ins routing"},
 };
 constexpr uint32_t cDataMayBeLost = 0x02 | 0x04;
-
-class ConversionFlagsWatcher : public DM_ValueChangedBehavior<int32_t>
-{
-public:
-    void OnValueChanged(DM_Property<int32_t>*, const int32_t* inValue) override
-    {
-        if (inValue != nullptr)
-            GUI_ConversionNotice::OnConversion(*inValue);
-    }
-};
 
 // "Keep" closes the question; "Clear" asks the data model to clear what could not be converted.
 class ConversionQuestion : public GUI_DMAlert
@@ -218,5 +209,5 @@ void GUI_InstallRackAlerts(DM_SharedConsole& inConsole)
     new GUI_RacksCantInitialiseAlert(inConsole);
     new GUI_PlugInProblemAlert(inConsole);
     new ConversionQuestion(inConsole);
-    DM_ShowFileConversionFlags(inConsole).AddValueChangedBehavior(new ConversionFlagsWatcher);
+    GUI_OnValueChanged(DM_ShowFileConversionFlags(inConsole), &GUI_ConversionNotice::OnConversion);
 }

@@ -17,133 +17,123 @@ constexpr int64_t cGainTop = std::numeric_limits<int32_t>::max();
 constexpr int32_t cGainLimit = GUI_InputGainEditor::cOffsetLimit;
 } // namespace
 
-DM_StripType GUI_InputGainEditor::GetTarget() const
+GUI_InputGainEditor::Controls GUI_InputGainEditor::Lookup() const
 {
-    const DM_SharedConsole* console = DM_SharedConsole::GetConsole();
-    return console != nullptr ? console->GetLastTarget(0) : DM_StripType();
-}
-
-DM_Control* GUI_InputGainEditor::GetLeftControl() const
-{
+    Controls controls;
     DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    if (console == nullptr)
+        return controls;
+    controls.mTarget = console->GetLastTarget(0);
     DM_PatchBayIO patch;
-    return console != nullptr ? console->GetInputStripGainControl(GetTarget(), true, patch)
-                              : nullptr;
+    controls.mLeft = console->GetInputStripGainControl(controls.mTarget, true, patch);
+    if (!IsGainMode())
+        controls.mRight = console->GetInputStripGainControl(controls.mTarget, false, patch);
+    return controls;
 }
 
-DM_Control* GUI_InputGainEditor::GetRightControl() const
+bool GUI_InputGainEditor::IsDisabled(const Controls& inControls) const
+{
+    return inControls.mLeft == nullptr || (!IsGainMode() && inControls.mRight == nullptr);
+}
+
+int32_t GUI_InputGainEditor::GetGainValue(const Controls& inControls) const
+{
+    if (IsDisabled(inControls))
+        return 0;
+    const int32_t left = inControls.mLeft->GetValue();
+    return IsGainMode() ? left : inControls.mRight->GetValue() - left;
+}
+
+Cmn_String GUI_InputGainEditor::GetText(const Controls& inControls) const
+{
+    return IsDisabled(inControls) ? Cmn_String()
+                                  : inControls.mLeft->GetValueText(GetGainValue(inControls));
+}
+
+void GUI_InputGainEditor::Send(const Controls& inControls, int32_t inValue,
+                               bool inEvenWhenDisabled) const
 {
     DM_SharedConsole* console = DM_SharedConsole::GetConsole();
-    DM_PatchBayIO patch;
-    return console != nullptr ? console->GetInputStripGainControl(GetTarget(), false, patch)
-                              : nullptr;
-}
-
-bool GUI_InputGainEditor::IsDisabled() const
-{
-    if (IsGainMode())
-        return GetLeftControl() == nullptr;
-    return GetLeftControl() == nullptr || GetRightControl() == nullptr;
-}
-
-int32_t GUI_InputGainEditor::GetGainValue() const
-{
-    const DM_Control* left = GetLeftControl();
-    if (IsGainMode())
-        return left != nullptr ? left->GetValue() : 0;
-    const DM_Control* right = GetRightControl();
-    return left != nullptr && right != nullptr ? right->GetValue() - left->GetValue() : 0;
-}
-
-void GUI_InputGainEditor::Send(int32_t inValue, bool inEvenWhenDisabled) const
-{
-    DM_SharedConsole* console = DM_SharedConsole::GetConsole();
-    const DM_StripType target = GetTarget();
-    if (console == nullptr || (IsDisabled() && !inEvenWhenDisabled) || !target.IsAnInput())
+    if (console == nullptr || (IsDisabled(inControls) && !inEvenWhenDisabled) ||
+        !inControls.mTarget.IsAnInput())
         return;
     GUI_Shell::Get().SendCommand(IsGainMode() ? cSetGainDomain : cRightOffsetDomain, 0,
-                                 target.mValue, inValue);
+                                 inControls.mTarget.mValue, inValue);
 }
 
 void GUI_InputGainEditInterface::SetValue(int32_t inValue)
 {
-    mEditor.Send(inValue);
+    mEditor.Send(mEditor.Lookup(), inValue);
 }
 
 Cmn_String GUI_InputGainEditInterface::GetText()
 {
-    const DM_Control* left = mEditor.GetLeftControl();
-    return left != nullptr && !mEditor.IsDisabled() ? left->GetValueText(mEditor.GetGainValue())
-                                                    : Cmn_String();
+    return mEditor.GetText(mEditor.Lookup());
 }
 
 int32_t GUI_InputGainEditInterface::GetMinimum()
 {
-    const DM_Control* left = mEditor.GetLeftControl();
     if (!mEditor.IsGainMode())
         return -cGainLimit;
+    const DM_Control* left = mEditor.Lookup().mLeft;
     return left != nullptr ? left->mMinimum : 0;
 }
 
 int32_t GUI_InputGainEditInterface::GetMaximum()
 {
-    const DM_Control* left = mEditor.GetLeftControl();
     if (!mEditor.IsGainMode())
         return cGainLimit;
+    const DM_Control* left = mEditor.Lookup().mLeft;
     return left != nullptr ? left->mMaximum : 0;
 }
 
 int32_t GUI_InputGainRotaryInterface::GetPosition()
 {
+    const GUI_InputGainEditor::Controls controls = mEditor.Lookup();
     if (mEditor.IsGainMode())
-    {
-        const DM_Control* left = mEditor.GetLeftControl();
-        return left != nullptr ? left->GetNormalizedValue() : 0;
-    }
-    const int32_t offset = std::clamp(mEditor.GetGainValue(), -cGainLimit, cGainLimit);
+        return controls.mLeft != nullptr ? controls.mLeft->GetNormalizedValue() : 0;
+    const int32_t offset = std::clamp(mEditor.GetGainValue(controls), -cGainLimit, cGainLimit);
     return static_cast<int32_t>(
         DM_LinearRescale(-cGainLimit, cGainLimit, offset, cGainBottom, cGainTop));
 }
 
 void GUI_InputGainRotaryInterface::SetPosition(int32_t inPosition)
 {
+    const GUI_InputGainEditor::Controls controls = mEditor.Lookup();
     if (mEditor.IsGainMode())
     {
-        const DM_Control* left = mEditor.GetLeftControl();
-        if (left != nullptr)
-            mEditor.Send(left->ExtIntToValue(inPosition));
+        if (controls.mLeft != nullptr)
+            mEditor.Send(controls, controls.mLeft->ExtIntToValue(inPosition));
         return;
     }
-    mEditor.Send(static_cast<int32_t>(
-        DM_LinearRescale(cGainBottom, cGainTop, inPosition, -cGainLimit, cGainLimit)));
+    mEditor.Send(controls, static_cast<int32_t>(DM_LinearRescale(cGainBottom, cGainTop, inPosition,
+                                                                 -cGainLimit, cGainLimit)));
 }
 
 void GUI_InputGainRotaryInterface::ResetToDefault()
 {
-    const DM_Control* left = mEditor.GetLeftControl();
+    const GUI_InputGainEditor::Controls controls = mEditor.Lookup();
     if (mEditor.IsGainMode())
     {
-        if (left != nullptr)
-            mEditor.Send(left->mDefault);
+        if (controls.mLeft != nullptr)
+            mEditor.Send(controls, controls.mLeft->mDefault);
         return;
     }
     // A mono strip's offset goes back to 0 too: the right gain then starts from the left one
     // whenever the strip is made stereo.
-    mEditor.Send(0, true);
+    mEditor.Send(controls, 0, true);
 }
 
 Cmn_String GUI_InputGainRotaryInterface::GetDefaultText()
 {
-    const DM_Control* control =
-        mEditor.IsGainMode() ? mEditor.GetLeftControl() : mEditor.GetRightControl();
+    const GUI_InputGainEditor::Controls controls = mEditor.Lookup();
+    const DM_Control* control = mEditor.IsGainMode() ? controls.mLeft : controls.mRight;
     return control != nullptr ? control->GetValueText(control->mDefault) : Cmn_String();
 }
 
 Cmn_String GUI_InputGainRotaryInterface::GetValueText()
 {
-    const DM_Control* left = mEditor.GetLeftControl();
-    return left != nullptr && !mEditor.IsDisabled() ? left->GetValueText(mEditor.GetGainValue())
-                                                    : Cmn_String();
+    return mEditor.GetText(mEditor.Lookup());
 }
 
 bool GUI_InputGainRotaryInterface::GetControlNumber(int32_t& outNumber)

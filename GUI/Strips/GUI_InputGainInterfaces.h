@@ -14,18 +14,27 @@ class GUI_InputGainEditor
 public:
     static constexpr int32_t cOffsetLimit = 200;
 
+    // The input target and its left and right gain controls as the console holds them now (null
+    // where it has none; the right one is looked up in offset mode only). Each call of the forms
+    // looks them up once.
+    struct Controls
+    {
+        DM_StripType mTarget;
+        DM_Control* mLeft = nullptr;
+        DM_Control* mRight = nullptr;
+    };
+
     explicit GUI_InputGainEditor(int32_t inMode) : mMode(inMode) {}
 
-    // The left and right gain controls of the input target (null when it has none).
-    DM_Control* GetLeftControl() const;
-    DM_Control* GetRightControl() const;
-    DM_StripType GetTarget() const;
+    Controls Lookup() const;
     bool IsGainMode() const { return mMode == 1; }
-    bool IsDisabled() const;
-    int32_t GetGainValue() const;
+    bool IsDisabled(const Controls& inControls) const;
+    int32_t GetGainValue(const Controls& inControls) const;
+    // The value as its control writes it; empty while disabled.
+    Cmn_String GetText(const Controls& inControls) const;
     // Sends the gain (mode 1) or the offset (mode 0) for an input target; nothing while disabled
     // unless asked.
-    void Send(int32_t inValue, bool inEvenWhenDisabled = false) const;
+    void Send(const Controls& inControls, int32_t inValue, bool inEvenWhenDisabled = false) const;
 
 private:
     int32_t mMode;
@@ -36,13 +45,13 @@ class GUI_InputGainEditInterface : public GUI_NumericEditInterface
 public:
     explicit GUI_InputGainEditInterface(int32_t inMode) : mEditor(inMode) {}
 
-    int32_t GetValue() override { return mEditor.GetGainValue(); }
+    int32_t GetValue() override { return mEditor.GetGainValue(mEditor.Lookup()); }
     void SetValue(int32_t inValue) override;
     Cmn_String GetText() override;
     int32_t GetMinimum() override;
     int32_t GetMaximum() override;
     int32_t GetStepSize(bool inFine) override { return inFine ? 1 : 10; }
-    bool IsEnabled() override { return !mEditor.IsDisabled(); }
+    bool IsEnabled() override { return !mEditor.IsDisabled(mEditor.Lookup()); }
 
 private:
     GUI_InputGainEditor mEditor;
@@ -58,7 +67,7 @@ public:
     void ResetToDefault() override;
     Cmn_String GetDefaultText() override;
     bool IsAlternate() override { return false; }
-    bool IsEnabled() override { return !mEditor.IsDisabled(); }
+    bool IsEnabled() override { return !mEditor.IsDisabled(mEditor.Lookup()); }
     Cmn_String GetValueText() override;
     int32_t GetRingMode() override { return mEditor.IsGainMode() ? 32 : 16; }
     bool GetControlNumber(int32_t& outNumber) override;

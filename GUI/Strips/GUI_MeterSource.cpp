@@ -1,6 +1,7 @@
 #include "GUI/Strips/GUI_MeterSource.h"
 
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Mixcore/Public/Strips/DM_InputStrips.h"
 #include "Mixcore/Public/Strips/DM_MasterStrips.h"
 #include "Mixcore/Public/Strips/DM_Strip.h"
 
@@ -67,9 +68,17 @@ bool GUI_StripMeterImageSource::GetImages(GUI_MeterImages& outImages)
     return true;
 }
 
+bool GUI_RecordMeterSource::GetImages(GUI_MeterImages& outImages)
+{
+    if (mReading == nullptr)
+        return GUI_MeterSource::GetImages(outImages);
+    outImages = mImages;
+    return true;
+}
+
 GUI_MasterMeterSource::GUI_MasterMeterSource(DM_StripType inStrip, int32_t inEntry,
                                              const GUI_MeterImages& inImages)
-    : mImages(inImages)
+    : GUI_RecordMeterSource(inImages)
 {
     Bind(inStrip, inEntry);
 }
@@ -88,10 +97,21 @@ void GUI_MasterMeterSource::Bind(DM_StripType inStrip, int32_t inEntry)
         mReading = &strip->mSends[inEntry].mMeter;
 }
 
-bool GUI_MasterMeterSource::GetImages(GUI_MeterImages& outImages)
+GUI_InputMeterSource::GUI_InputMeterSource(DM_StripType inStrip, int32_t inSide,
+                                           const GUI_MeterImages& inImages)
+    : GUI_RecordMeterSource(inImages)
 {
-    if (mReading == nullptr)
-        return GUI_MeterSource::GetImages(outImages);
-    outImages = mImages;
-    return true;
+    Bind(inStrip, inSide);
+}
+
+void GUI_InputMeterSource::Bind(DM_StripType inStrip, int32_t inSide)
+{
+    mReading = nullptr;
+    DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    if (console == nullptr || inStrip.GetType() != eStripType_Input_MicLine || inSide < 0 ||
+        inSide >= cNumberSides)
+        return;
+    auto* strip = static_cast<DM_MicLineInputStrip*>(console->GetStrip(inStrip));
+    if (strip != nullptr)
+        mReading = &strip->mInputMeters[inSide];
 }

@@ -62,20 +62,38 @@ private:
     GUI_MeterImages mStereo;
 };
 
+// A meter with one set of pictures, shown while the source is bound to a record.
+class GUI_RecordMeterSource : public GUI_MeterSource
+{
+public:
+    bool GetImages(GUI_MeterImages& outImages) override;
+
+protected:
+    explicit GUI_RecordMeterSource(const GUI_MeterImages& inImages) : mImages(inImages) {}
+    const DM_MeterReading* GetReading() override { return mReading; }
+
+    const DM_MeterReading* mReading = nullptr;
+
+private:
+    GUI_MeterImages mImages;
+};
+
 // The meter of one mix source (send 0 to 11) of a matrix or personal-monitor (ZK) mix; any other
 // strip leaves it unbound.
-class GUI_MasterMeterSource : public GUI_MeterSource
+class GUI_MasterMeterSource : public GUI_RecordMeterSource
 {
 public:
     GUI_MasterMeterSource(DM_StripType inStrip, int32_t inEntry, const GUI_MeterImages& inImages);
 
-    bool GetImages(GUI_MeterImages& outImages) override;
     void Bind(DM_StripType inStrip, int32_t inEntry) override;
+};
 
-protected:
-    const DM_MeterReading* GetReading() override { return mReading; }
+// The input meter of a channel's left (side 0) or right (1) input, whether the channel is mono or
+// stereo; any other strip leaves it unbound.
+class GUI_InputMeterSource : public GUI_RecordMeterSource
+{
+public:
+    GUI_InputMeterSource(DM_StripType inStrip, int32_t inSide, const GUI_MeterImages& inImages);
 
-private:
-    const DM_MeterReading* mReading = nullptr;
-    GUI_MeterImages mImages;
+    void Bind(DM_StripType inStrip, int32_t inSide) override;
 };

@@ -27,10 +27,6 @@ constexpr int32_t cShowBankDomain = 2;
 constexpr int32_t cSnapshotDomain = 5;
 constexpr int32_t cScopeStrips = 39;
 constexpr int32_t cClearSolosDomain = 11;
-// Select-button modes.
-constexpr int32_t cSelectModeNormal = 0;
-constexpr int32_t cSelectModeAssignToMuteGroup = 5;
-constexpr int32_t cSelectModeScope = 9;
 constexpr Plt_Colour cStoredMuteFrame = Plt_RGB(255, 255, 0);
 
 DM_SharedConsole* Console()
@@ -42,11 +38,6 @@ DM_SharedConsole* Console()
 void ShowBank(DM_SharedConsole& inConsole, int32_t inDomain, int32_t inBank)
 {
     DM_GUICommander(inConsole).RequestValue(DM_Command{inDomain, 0, {inBank, 0, 0}});
-}
-
-int32_t SelectMode(const DM_SharedConsole& inConsole)
-{
-    return static_cast<int32_t>(inConsole.mSelectButtonMode.GetValue());
 }
 
 bool SecondBlink(const DM_SharedConsole& inConsole)
@@ -105,6 +96,27 @@ DM_Strip* GUI_FindStrip(DM_SharedConsole& inConsole, DM_StripType inStrip)
 bool GUI_IsShiftHeld(const DM_SharedConsole& inConsole)
 {
     return inConsole.IsStateSwitch2Or3On();
+}
+
+int32_t GUI_SelectButtonMode(const DM_SharedConsole& inConsole)
+{
+    return static_cast<int32_t>(inConsole.mSelectButtonMode.GetValue());
+}
+
+void GUI_ScopeStrips(DM_SharedConsole& inConsole, std::span<DM_Strip* const> inStrips, bool inOn,
+                     bool inAdd)
+{
+    if (inStrips.empty())
+        return;
+    if (GUI_SelectButtonMode(inConsole) == cSelectModeScope)
+    {
+        for (DM_Strip* strip : inStrips)
+            GUI_RequestSelection(*strip, inOn, inAdd);
+        return;
+    }
+    GUI_Shell::Get().SendCommand(cSnapshotDomain, cScopeStrips,
+                                 inStrips.front()->GetStripType().mValue,
+                                 inStrips.back()->GetStripType().mValue, inOn ? 1 : 0);
 }
 
 // ---- Safe ----
@@ -327,7 +339,7 @@ void GUI_StripGroupAction::OnPress(uint32_t)
     DM_SharedConsole* console = Console();
     if (console == nullptr)
         return;
-    if (mScopeMode || SelectMode(*console) == cSelectModeScope)
+    if (mScopeMode || GUI_SelectButtonMode(*console) == cSelectModeScope)
         ScopeGroup(*console);
     else
         SelectGroup(*console, GUI_IsShiftHeld(*console));
@@ -366,23 +378,13 @@ void GUI_StripGroupAction::ScopeGroup(DM_SharedConsole& inConsole)
     bool select = false;
     for (const DM_Strip* strip : strips)
         select = select || !scope.IsStripInScope(strip->GetStripType());
-    if (SelectMode(inConsole) == cSelectModeScope)
-    {
-        const bool flag = DM_ScopeSelection(inConsole).GetValue();
-        for (DM_Strip* strip : strips)
-            GUI_RequestSelection(*strip, select, flag);
-        return;
-    }
-    if (!strips.empty())
-        GUI_Shell::Get().SendCommand(cSnapshotDomain, cScopeStrips,
-                                     strips.front()->GetStripType().mValue,
-                                     strips.back()->GetStripType().mValue, select ? 1 : 0);
+    GUI_ScopeStrips(inConsole, strips, select, DM_ScopeSelection(inConsole).GetValue());
 }
 
 bool GUI_StripGroupAction::OnDoubleClick()
 {
     DM_SharedConsole* console = Console();
-    if (console == nullptr || mScopeMode || SelectMode(*console) == cSelectModeScope)
+    if (console == nullptr || mScopeMode || GUI_SelectButtonMode(*console) == cSelectModeScope)
         return false;
     if (IsInputGroup())
     {
@@ -445,7 +447,7 @@ void GUI_MuteGroupAssignAction::OnPress(uint32_t)
     DM_SharedConsole* console = Console();
     if (console == nullptr)
         return;
-    const bool assigning = SelectMode(*console) == cSelectModeAssignToMuteGroup;
+    const bool assigning = GUI_SelectButtonMode(*console) == cSelectModeAssignToMuteGroup;
     console->mSelectButtonMode.RequestValue(static_cast<ESelectButtonMode>(
         assigning ? cSelectModeNormal : cSelectModeAssignToMuteGroup));
 }
@@ -453,7 +455,7 @@ void GUI_MuteGroupAssignAction::OnPress(uint32_t)
 int32_t GUI_MuteGroupAssignAction::GetState()
 {
     const DM_SharedConsole* console = Console();
-    return console != nullptr && SelectMode(*console) == cSelectModeAssignToMuteGroup &&
+    return console != nullptr && GUI_SelectButtonMode(*console) == cSelectModeAssignToMuteGroup &&
                    GUI_IsConsoleLit(*console)
                ? 1
                : 0;

@@ -9,6 +9,7 @@
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
 #include "GUI/Toolkit/Page/GUI_HelpText.h"
 
+#include <span>
 #include <vector>
 
 class DM_SharedConsole;
@@ -185,3 +186,17 @@ void GUI_RequestSelection(DM_Strip& inStrip, bool inSelect, bool inAdd);
 DM_Strip* GUI_FindStrip(DM_SharedConsole& inConsole, DM_StripType inStrip);
 // Shift held on the GUI's keyboard or on the control surface.
 bool GUI_IsShiftHeld(const DM_SharedConsole& inConsole);
+
+// The select-button modes the strip panes tell apart: 0 selects, 5 assigns strips to a mute group,
+// 6 pairs channels into stereo, 9 edits the current snapshot's scope through the selection.
+constexpr int32_t cSelectModeNormal = 0;
+constexpr int32_t cSelectModeAssignToMuteGroup = 5;
+constexpr int32_t cSelectModeMakeStereo = 6;
+constexpr int32_t cSelectModeScope = 9;
+int32_t GUI_SelectButtonMode(const DM_SharedConsole& inConsole);
+
+// Scopes strips in (inOn) or out of the current snapshot: in select-button mode 9 each strip's
+// selection request {inOn, inAdd}; otherwise the snapshot command for the strip types from the
+// first strip to the last. Nothing for no strips.
+void GUI_ScopeStrips(DM_SharedConsole& inConsole, std::span<DM_Strip* const> inStrips, bool inOn,
+                     bool inAdd);

@@ -3,7 +3,6 @@
 #include "GUI/Settings/GUI_Mixcore.h"
 #include "GUI/Strips/GUI_StripActions.h"
 #include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
-#include "GUI/Toolkit/Page/GUI_Shell.h"
 #include "GUI/Toolkit/Panes/GUI_MultiStatePane.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
@@ -14,21 +13,10 @@
 
 namespace
 {
-// Select-button modes: 0 selects, 9 selects scope; in the others selected columns flash.
-constexpr int32_t cColumnNormalMode = 0;
-constexpr int32_t cColumnScopeMode = 9;
 // A press that moves further than this starts a drag.
 constexpr int32_t cDragSlop = 2;
-// Snapshot commands: 39 includes (argument 3 = 1) or excludes the strips first to last.
-constexpr int32_t cColumnSnapshotDomain = 5;
-constexpr int32_t cColumnScopeStrips = 39;
 // Scope columns are drawn faintly while the scope cannot be edited.
 constexpr uint8_t cFaintAlpha = 64;
-
-int32_t ColumnSelectMode(const DM_SharedConsole& inConsole)
-{
-    return static_cast<int32_t>(inConsole.mSelectButtonMode.GetValue());
-}
 
 // The current snapshot can be edited: it exists and is not locked.
 bool IsCurrentSnapshotEditable(DM_SharedConsole& inConsole)
@@ -52,15 +40,9 @@ void GUI_ToggleStripScope(DM_Strip& inStrip)
     DM_SharedConsole* console = DM_SharedConsole::GetConsole();
     if (!Cmn_VERIFY(console))
         return;
-    const DM_StripType strip = inStrip.GetStripType();
-    const bool include = !GUI_IsStripInScope(*console, strip);
-    if (ColumnSelectMode(*console) == cColumnScopeMode)
-    {
-        GUI_RequestSelection(inStrip, include, GUI_IsShiftHeld(*console));
-        return;
-    }
-    GUI_Shell::Get().SendCommand(cColumnSnapshotDomain, cColumnScopeStrips, strip.mValue,
-                                 strip.mValue, include ? 1 : 0);
+    DM_Strip* const strips[] = {&inStrip};
+    GUI_ScopeStrips(*console, strips, !GUI_IsStripInScope(*console, inStrip.GetStripType()),
+                    GUI_IsShiftHeld(*console));
 }
 
 // ---- Base ----
@@ -145,8 +127,8 @@ bool GUI_StripColumn::IsSelected()
     const DM_SharedConsole* console = DM_SharedConsole::GetConsole();
     if (mStrip == nullptr || console == nullptr || !mStrip->mIsSelected.GetValue())
         return false;
-    const int32_t mode = ColumnSelectMode(*console);
-    return GUI_IsConsoleLit(*console) || mode == cColumnNormalMode || mode == cColumnScopeMode;
+    const int32_t mode = GUI_SelectButtonMode(*console);
+    return GUI_IsConsoleLit(*console) || mode == cSelectModeNormal || mode == cSelectModeScope;
 }
 
 void GUI_StripColumn::OnPress(uint32_t inFlags)
@@ -158,13 +140,13 @@ void GUI_StripColumn::OnPress(uint32_t inFlags)
 int32_t GUI_StripColumn::GetSelectedImage()
 {
     const DM_SharedConsole* console = DM_SharedConsole::GetConsole();
-    return console != nullptr && ColumnSelectMode(*console) == cColumnScopeMode ? -459 : -507;
+    return console != nullptr && GUI_SelectButtonMode(*console) == cSelectModeScope ? -459 : -507;
 }
 
 int32_t GUI_StripColumn::GetSelectedHoverImage()
 {
     const DM_SharedConsole* console = DM_SharedConsole::GetConsole();
-    return console != nullptr && ColumnSelectMode(*console) == cColumnScopeMode ? -460 : -506;
+    return console != nullptr && GUI_SelectButtonMode(*console) == cSelectModeScope ? -460 : -506;
 }
 
 bool GUI_StripColumn::OnLButtonDown(uint32_t inFlags, int32_t inX, int32_t inY)
@@ -223,7 +205,7 @@ int32_t GUI_StripScopeColumn::GetImage()
     const bool hovered = IsHovered() && IsHoverEnabled();
     if (!IsSelected())
         return hovered ? -506 : -507;
-    if (ColumnSelectMode(*console) == cColumnScopeMode)
+    if (GUI_SelectButtonMode(*console) == cSelectModeScope)
         return hovered ? -460 : -459;
     return hovered ? -1061 : -1062;
 }

@@ -31,6 +31,14 @@ DM_SharedConsole* FaderConsole()
 {
     return DM_SharedConsole::GetConsole();
 }
+
+// The strip's VCAs as a mask (bit i = VCA i + 1); none for a strip that is not an audio strip.
+uint8_t VCAMembership(const DM_Strip* inStrip)
+{
+    if (inStrip == nullptr || !inStrip->GetStripType().IsAnAudio())
+        return 0;
+    return static_cast<const DM_AudioStrip*>(inStrip)->mVCAMembership.GetValue().mBits;
+}
 } // namespace
 
 // ---- Base ----
@@ -110,10 +118,8 @@ bool GUI_StripFaderBase::GetVCAGhost(int32_t& outLevel, uint8_t& outAlpha)
     DM_SharedConsole* console = FaderConsole();
     if (strip == nullptr || console == nullptr || !strip->GetStripType().IsAnAudio())
         return false;
-    const auto* audio = static_cast<const DM_AudioStrip*>(strip);
-    const int32_t level = audio->mFader.GetValue();
-    const uint8_t members = audio->mVCAMembership.GetValue().mBits;
-    mCachedVCAMembership = members;
+    const int32_t level = strip->mFader.GetValue();
+    const uint8_t members = VCAMembership(strip);
     if (level <= cLowestLevel || members == 0)
         return false;
     int32_t sum = 0;
@@ -122,9 +128,8 @@ bool GUI_StripFaderBase::GetVCAGhost(int32_t& outLevel, uint8_t& outAlpha)
             sum += console->mStrips.mVCAStrips[vca].mFader.GetValue();
     sum = std::clamp(sum, cLowestLevel, cHighestLevel);
     outLevel = std::clamp(level + sum, cLowestLevel, cHighestLevel);
-    int32_t alpha = cMinAlpha + std::abs(outLevel - level) * 80 / (cHighestLevel - cLowestLevel);
-    if (!Cmn_VERIFY(alpha >= cMinAlpha))
-        alpha = cMinAlpha;
+    const int32_t alpha =
+        cMinAlpha + std::abs(outLevel - level) * 80 / (cHighestLevel - cLowestLevel);
     outAlpha = static_cast<uint8_t>(std::min(alpha, 255));
     return true;
 }
@@ -143,10 +148,15 @@ void GUI_StripFaderBase::DrawAtLevel(int32_t inImage, int32_t inLevel, uint8_t i
 
 void GUI_StripFaderBase::OnDraw()
 {
-    int32_t level = 0;
-    uint8_t alpha = 0;
-    if (ShowsVCAContribution() && IsVCAContributionShown() && GetVCAGhost(level, alpha))
-        DrawAtLevel(GetGhostCapBitmap(), level, alpha);
+    if (ShowsVCAContribution() && IsVCAContributionShown())
+    {
+        // The membership drawn with, so that a refresh knows when the ghost has to go.
+        mDrawnVCAMembership = VCAMembership(GetStrip());
+        int32_t level = 0;
+        uint8_t alpha = 0;
+        if (GetVCAGhost(level, alpha))
+            DrawAtLevel(GetGhostCapBitmap(), level, alpha);
+    }
     GUI_Fader::OnDraw();
 }
 
@@ -165,20 +175,15 @@ void GUI_StripFader::SetStrip(DM_Strip* inStrip, int32_t inLayoutPosition)
 {
     mStrip = inStrip;
     mLayoutPosition = inLayoutPosition;
-    mCachedVCAMembership = 0;
+    mDrawnVCAMembership = 0;
 }
 
 bool GUI_StripFader::NeedsOverlayRedraw()
 {
-    if (!IsVCAContributionShown() || mStrip == nullptr)
-        return false;
-    if (mCachedVCAMembership != 0)
-        return true;
-    const DM_StripType type = mStrip->GetStripType();
-    if (!type.IsAnAudio())
-        return false;
-    return static_cast<const DM_AudioStrip*>(mStrip)->mVCAMembership.GetValue().mBits !=
-           mCachedVCAMembership;
+    // A ghost drawn may move with its VCAs' faders or have to go; a strip that joins a VCA gets
+    // one.
+    return IsVCAContributionShown() && mStrip != nullptr &&
+           (mDrawnVCAMembership != 0 || VCAMembership(mStrip) != 0);
 }
 
 // ---- Snapshot level ----

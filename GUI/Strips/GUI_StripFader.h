@@ -50,7 +50,8 @@ protected:
     // Draws an image at the cap top of a level, blended with a constant alpha.
     void DrawAtLevel(int32_t inImage, int32_t inLevel, uint8_t inAlpha);
 
-    uint8_t mCachedVCAMembership = 0;
+    // The VCA membership when the ghost was last drawn.
+    uint8_t mDrawnVCAMembership = 0;
 };
 
 class GUI_StripFader : public GUI_StripFaderBase

@@ -29,15 +29,7 @@ constexpr int32_t cBlankBeforeSelected = 1;
 constexpr int32_t cBlankAtPlace = 0;
 constexpr int32_t cRemoveBlank = 2;
 constexpr int32_t cRemoveAllBlanks = 3;
-// Select-button modes that hold some items back.
-constexpr int32_t cMenuMakeStereoMode = 6;
-constexpr int32_t cMenuNoSharedMode = 9;
 constexpr int32_t cLayoutSize = 96;
-
-int32_t MenuSelectMode(const DM_SharedConsole& inConsole)
-{
-    return static_cast<int32_t>(inConsole.mSelectButtonMode.GetValue());
-}
 
 bool IsConfigMode(DM_SharedConsole& inConsole)
 {
@@ -74,7 +66,7 @@ void GUI_StripFader::AddChannelItems(GUI_PopupMenu& ioMenu, DM_SharedConsole& in
                                      DM_Strip& inStrip)
 {
     const bool config = IsConfigMode(inConsole);
-    const int32_t mode = MenuSelectMode(inConsole);
+    const int32_t mode = GUI_SelectButtonMode(inConsole);
     int32_t stereo = 0;
     int32_t mono = 0;
     CountSelectedChannels(inConsole, stereo, mono);
@@ -82,7 +74,7 @@ void GUI_StripFader::AddChannelItems(GUI_PopupMenu& ioMenu, DM_SharedConsole& in
     if (any)
     {
         ioMenu.InsertSeparator(ioMenu.GetRoot());
-        const bool pairing = config && mode != cMenuNoSharedMode && (stereo > 0 || mono >= 2);
+        const bool pairing = config && mode != cSelectModeScope && (stereo > 0 || mono >= 2);
         if (stereo > 0)
             AddItem(ioMenu,
                     stereo == 1 ? "Split Selected Stereo Strip to Mono"
@@ -92,7 +84,7 @@ void GUI_StripFader::AddChannelItems(GUI_PopupMenu& ioMenu, DM_SharedConsole& in
             AddItem(ioMenu, "Make Selected Mono Strips Stereo", cMakeStereoCommand, pairing);
         AddItem(ioMenu,
                 stereo + mono == 1 ? "Move Selected Strip Here" : "Move Selected Strips Here",
-                cMoveHereCommand, config && mode != cMenuMakeStereoMode);
+                cMoveHereCommand, config && mode != cSelectModeMakeStereo);
     }
     else
         ioMenu.InsertSeparator(ioMenu.GetRoot());

@@ -19,10 +19,6 @@ namespace
 {
 // The command that moves the selected input strips to a place of the layout (argument 1).
 constexpr int32_t cMoveStripsDomain = 25;
-// Snapshot command 39 scopes the strips first to last (arguments 1 and 2) in or out (3).
-constexpr int32_t cBankSnapshotDomain = 5;
-constexpr int32_t cBankScopeStrips = 39;
-constexpr int32_t cBankScopeSelectMode = 9;
 constexpr int32_t cInsertionImage = -1173;
 constexpr Plt_Colour cBracketColour = Plt_RGB(120, 130, 150);
 
@@ -109,36 +105,20 @@ void GUI_StripsBankPane::ScopeBank(bool inOn) const
     DM_SharedConsole* console = DM_SharedConsole::GetConsole();
     if (console == nullptr)
         return;
-    std::vector<std::pair<uint16_t, uint16_t>> runs;
+    // Runs of consecutive strip types, each scoped at once.
+    std::vector<std::vector<DM_Strip*>> runs;
     ForEachAvailableStrip(mColumns, *console,
                           [&runs](DM_Strip& inStrip)
                           {
                               const uint16_t value = inStrip.GetStripType().mValue;
-                              if (!runs.empty() && runs.back().second + 1 == value)
-                                  runs.back().second = value;
-                              else
-                                  runs.push_back({value, value});
+                              if (runs.empty() ||
+                                  runs.back().back()->GetStripType().mValue + 1 != value)
+                                  runs.emplace_back();
+                              runs.back().push_back(&inStrip);
                           });
-    const bool bySelection =
-        static_cast<int32_t>(console->mSelectButtonMode.GetValue()) == cBankScopeSelectMode;
-    for (const auto& [first, last] : runs)
-    {
-        if (!bySelection)
-        {
-            GUI_Shell::Get().SendCommand(cBankSnapshotDomain, cBankScopeStrips, first, last,
-                                         inOn ? 1 : 0);
-            continue;
-        }
-        const bool flag = DM_ScopeSelection(*console).GetValue();
-        for (int32_t value = first; value <= last; ++value)
-        {
-            DM_StripType stripType;
-            if (!Cmn_VERIFY(stripType.SetFrom12Bits(static_cast<uint16_t>(value))))
-                continue;
-            if (DM_Strip* strip = GUI_FindStrip(*console, stripType))
-                GUI_RequestSelection(*strip, inOn, flag);
-        }
-    }
+    const bool add = DM_ScopeSelection(*console).GetValue();
+    for (const std::vector<DM_Strip*>& run : runs)
+        GUI_ScopeStrips(*console, run, inOn, add);
 }
 
 int32_t GUI_StripsBankPane::DropPositionAt(Plt_Point inWindowPoint) const

@@ -478,7 +478,7 @@ void GUI_StripsPane::AddToBoolControlList(EStripType inType, int32_t inControl,
 
 void GUI_StripsPane::SelectBank(int32_t inBank)
 {
-    if (inBank < 0 || inBank >= cNumberBanks || mBanks[inBank] == nullptr)
+    if (GetBankPane(inBank) == nullptr)
         return;
     mCurrentBank = inBank;
     for (int32_t bank = 0; bank < cNumberBanks; ++bank)
@@ -784,28 +784,33 @@ void GUI_StripsPane::RefreshGroupLabel(int32_t inGroup)
         mGroupLabels[inGroup]->Invalidate(false, true);
 }
 
+GUI_StripsBankPane* GUI_StripsPane::GetBankPane(int32_t inBank) const
+{
+    return inBank >= 0 && inBank < cNumberBanks ? mBanks[inBank] : nullptr;
+}
+
 bool GUI_StripsPane::BankHasSelectedStrip(int32_t inBank) const
 {
-    return inBank >= 0 && inBank < cNumberBanks && mBanks[inBank] != nullptr &&
-           mBanks[inBank]->HasSelectedStrip();
+    const GUI_StripsBankPane* bank = GetBankPane(inBank);
+    return bank != nullptr && bank->HasSelectedStrip();
 }
 
 bool GUI_StripsPane::BankHasScopedStrip(int32_t inBank) const
 {
-    return inBank >= 0 && inBank < cNumberBanks && mBanks[inBank] != nullptr &&
-           mBanks[inBank]->HasScopedStrip();
+    const GUI_StripsBankPane* bank = GetBankPane(inBank);
+    return bank != nullptr && bank->HasScopedStrip();
 }
 
 bool GUI_StripsPane::BankAllInScope(int32_t inBank) const
 {
-    return inBank >= 0 && inBank < cNumberBanks && mBanks[inBank] != nullptr &&
-           mBanks[inBank]->AllInScope();
+    const GUI_StripsBankPane* bank = GetBankPane(inBank);
+    return bank != nullptr && bank->AllInScope();
 }
 
 void GUI_StripsPane::ScopeBank(int32_t inBank, bool inOn)
 {
-    if (inBank >= 0 && inBank < cNumberBanks && mBanks[inBank] != nullptr)
-        mBanks[inBank]->ScopeBank(inOn);
+    if (const GUI_StripsBankPane* bank = GetBankPane(inBank))
+        bank->ScopeBank(inOn);
 }
 
 void GUI_StripsPane::SetHoveredStrip(DM_StripType inStrip)

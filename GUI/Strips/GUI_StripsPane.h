@@ -138,7 +138,8 @@ public:
     void ScopeBank(int32_t inBank, bool inOn);
 
     // What the pane is made of.
-    GUI_StripsBankPane* GetBankPane(int32_t inBank) const { return mBanks[inBank]; }
+    // The bank pane of a number; null for a bank the pane does not show or a number out of range.
+    GUI_StripsBankPane* GetBankPane(int32_t inBank) const;
     GUI_InputPanelSelect* GetBankTab(int32_t inBank) const { return mTabs[inBank]; }
     const Slot& GetSlot(int32_t inSlot) const { return mSlots[inSlot]; }
     GUI_ActionButton* GetGroupLabel(int32_t inGroup) const { return mGroupLabels[inGroup]; }

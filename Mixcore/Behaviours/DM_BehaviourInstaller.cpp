@@ -10,6 +10,7 @@
 #include "Mixcore/Behaviours/DM_MessageBehaviours.h"
 #include "Mixcore/Behaviours/DM_SelectionBehaviours.h"
 #include "Mixcore/Behaviours/DM_SoloPairBehaviours.h"
+#include "Mixcore/Behaviours/DM_SurfaceUnitBehaviours.h"
 #include "Mixcore/Commands/DM_CommandHandlers.h"
 #include "Mixcore/Program/DM_Mixcore.h"
 #include "Mixcore/Program/DM_MixcoreServices.h"
@@ -25,11 +26,10 @@ namespace
 // The families whose behaviour classes come with their own work; their rows join the steps below
 // at their places in the order as they are built.
 constexpr const char* kNotInstalledYet =
-    "Behaviours not installed yet: rack alerts; "
-    "control-surface banks, rotaries and banking; time code, modes, snapshots and system "
+    "Behaviours not installed yet: rack alerts; time code, modes, snapshots and system "
     "settings; effect racks; effect-page observers; strip names, resets, "
     "isolation, inputs, inserts, links, VCA membership and plug-in mapping; EQ types and graphic "
-    "EQs; group, aux and matrix sends; input gain guessing; side-chain listening; "
+    "EQs; group, aux and matrix sends; input gain guessing; the gate's side-chain signal; "
     "stage cards and hubs; console state spies; GPI names and mute groups; FOH "
     "power supplies; hardware configuration.\n";
 
@@ -79,6 +79,7 @@ public:
     void Install()
     {
         InstallPageBehaviours();
+        InstallSurfaceBanks();
         InstallConsoleSettings();
         MakeSharedRefusals();
         InstallStripBehaviours();
@@ -98,6 +99,30 @@ private:
     {
         mConsole.mGUIActivePage.SetSetValueBehavior(new DM_SetGUIActivePage(mConsole));
         mConsole.mGUIActivePageKind.SetSetValueBehavior(new DM_SetGUIActivePageRequest(mConsole));
+        DM_FaderBanksAreLinked(mConsole).SetSetValueBehavior(
+            new DM_SetFaderBanksAreLinked(mConsole));
+        DM_EncodersAreLinked(mConsole).SetSetValueBehavior(new DM_SetEncodersAreLinked(mConsole));
+    }
+
+    // The surface units' banks and rows of rotaries, then the FX-return banks and the banking.
+    void InstallSurfaceBanks()
+    {
+        for (int32_t unit = 0; unit < 7; ++unit)
+        {
+            mConsole.mFaderBankIndexes[unit].SetSetValueBehavior(
+                new DM_SetFaderBankIndex(mConsole, unit));
+            DM_RotaryIsFlipped(mConsole, true, unit)
+                .SetSetValueBehavior(new DM_SetCSInputStripTopRotaryIsFlipped(mConsole, unit));
+            DM_RotaryIsFlipped(mConsole, false, unit)
+                .SetSetValueBehavior(new DM_SetCSInputStripBottomRotaryIsFlipped(mConsole, unit));
+            mConsole.mInputStripTopRotaryModes[unit].SetSetValueBehavior(
+                new DM_SetCSInputStripTopRotaryMode(mConsole, unit));
+            mConsole.mInputStripBottomRotaryModes[unit].SetSetValueBehavior(
+                new DM_SetCSInputStripBottomRotaryMode(mConsole, unit));
+        }
+        for (DM_FXReturnsInBank& bank : mConsole.mFXReturnsInBank)
+            bank.SetSetValueBehavior(new DM_SetFXReturnsInBank(mConsole));
+        mConsole.mNumberFadersInBank.SetSetValueBehavior(new DM_SetBankingInfo(mConsole));
     }
 
     // Console settings (set-value): the select-button mode, the command receivers, the targets,
@@ -169,7 +194,14 @@ private:
             inStrip.mEQBands[band].mQ.SetSetValueBehavior(sSharedSetBehaviors.mReadOnlyInt32.get());
         SetSharedBool(inStrip, 11, *sSharedSetBehaviors.mDisallowInPreview);
         if (inKind == eStripType_Input_MicLine)
+        {
+            auto& channel = static_cast<DM_MicLineInputStrip&>(inStrip);
+            channel.mCompLim.mSidechain.mListen.SetSetValueBehavior(
+                new DM_SetSidechainListenValueBehavior(mConsole));
+            channel.mExpGate.mSidechain.mListen.SetSetValueBehavior(
+                new DM_SetSidechainListenValueBehavior(mConsole));
             SetSharedBool(inStrip, 26, *sSharedSetBehaviors.mDisallowInPreview);
+        }
         else
             RefuseMidBands(inStrip);
     }

@@ -53,6 +53,20 @@ bool DM_SetStripSoloRequestValueBehavior::SetRequestedValue(DM_Property<DM_SoloR
     return result;
 }
 
+bool DM_SetSidechainListenValueBehavior::SetRequestedValue(DM_Property<bool>* inProperty,
+                                                           const bool* inValue)
+{
+    DM_Property<bool>*& current = mConsole.mCurrentSidechainListen;
+    if (*inValue && current != nullptr && current != inProperty)
+        current->RequestSetValue(false);
+    const bool result = inProperty->SetValue(*inValue);
+    if (!*inValue && current != inProperty)
+        return result;
+    current = *inValue ? inProperty : nullptr;
+    mConsole.mKeyListenIsSolod.RequestSetValue(current != nullptr);
+    return result;
+}
+
 bool DM_SetBusPairIsLinkedValueBehavior::SetRequestedValue(DM_Property<bool>* inProperty,
                                                            const bool* inValue)
 {

@@ -24,6 +24,20 @@ private:
     DM_StripType mStrip;
 };
 
+// A channel's compressor or gate side-chain listen: one listener at a time on the console, which
+// then holds its key-listen solo.
+class DM_SetSidechainListenValueBehavior : public DM_SetValueBehavior<bool>
+{
+public:
+    explicit DM_SetSidechainListenValueBehavior(DM_ServerConsole& inConsole) : mConsole(inConsole)
+    {
+    }
+    bool SetRequestedValue(DM_Property<bool>* inProperty, const bool* inValue) override;
+
+private:
+    DM_ServerConsole& mConsole;
+};
+
 // Links or unlinks aux pair p (8-11 the variable groups' pairs) or matrix pair p, with a history
 // comment; the console's operation stores the switch.
 class DM_SetBusPairIsLinkedValueBehavior : public DM_SetValueBehavior<bool>

@@ -4,6 +4,7 @@
 #include "LSCmn/Cmn_Log.h"
 #include "Mixcore/Clients/DM_ClientNotifier.h"
 #include "Mixcore/FXMgr/FX_IF_EffectManager.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_ModifierKeys.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Shared/LS_Startel.h"
@@ -144,6 +145,18 @@ void DM_ClientRequestPipe::ConnectionLost()
     OnLost();
 }
 
+bool DM_SetRackOn(FX_IF_EffectManager& inEffects, bool inOn)
+{
+    const bool on = inEffects.SetRackOn(inOn);
+    DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    if (!console)
+        return Cmn_Assert::FailedVerify("gConsole", __FILE__, __LINE__), false;
+    DM_Property<bool>& racksOn = DM_PlugInRacksOn(*console);
+    const bool previous = racksOn.GetValue();
+    racksOn.SetValue(on);
+    return previous == on;
+}
+
 DM_GUItoDMPipe::DM_GUItoDMPipe(DM_IF_StripControls* inConsole, DM_ReplyPipe* inReplyPipe,
                                DM_ClientNotifier* inNotifier, DM_ReplySync* inSync,
                                bool inReconnectedToEngine, FX_IF_EffectManager& inEffects)
@@ -160,7 +173,7 @@ void DM_GUItoDMPipe::OnConnected()
     if (LS_Startel::IsStandAlone())
         return;
     if (!mReconnectedToEngine)
-        mEffects.SetRackOn(true);
+        DM_SetRackOn(mEffects, true);
     else
         Cmn_Trace("The plug-in host recovery is not built yet: the rack is not restored after the "
                   "reconnection.\n");

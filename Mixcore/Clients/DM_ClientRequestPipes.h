@@ -26,6 +26,11 @@ class FX_IF_EffectManager;
 
 // Wakes the event thread when a reply pipe has connected or has been lost, so that its request
 // pipe synchronises its client there, or stops writing to it.
+// Switches the effect rack on or off and stores whether it is on in the console's racks-on switch,
+// directly: the switch's own behaviour, which refuses clients' requests, is not involved. Whether
+// the switch already showed the rack's state.
+bool DM_SetRackOn(FX_IF_EffectManager& inEffects, bool inOn);
+
 class DM_ReplySync : public IF_EventHandler
 {
 public:

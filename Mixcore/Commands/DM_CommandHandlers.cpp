@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <utility>
 
 namespace
 {
@@ -24,14 +25,22 @@ constexpr int32_t kSafeStripGroupsFirst = 0;
 constexpr int32_t kSafeStripGroupsLast = 9;
 constexpr int32_t kSnapshotDomain = 5;
 constexpr int32_t kSnapshotMIDIDomain = 6;
+// The console's own time-code generator: 0 stop, 1 run, 2 pause.
+constexpr int32_t kTimeCodeDomain = 7;
+constexpr int32_t kLastTransportCommand = 2;
 constexpr int32_t kStripDomain = 28;
 constexpr int32_t kSoloClearDomain = 11;
 constexpr int32_t kFirstMixDomain = 16;
 constexpr int32_t kLastMixDomain = 22;
 constexpr int32_t kRackDomain = 26;
 constexpr int32_t kLayoutDomain = 29;
+// The selected channels move before channel argument 1 (0-based), or before layout position
+// argument 1.
+constexpr int32_t kMoveBeforeChannelDomain = 24;
+constexpr int32_t kMoveBeforePositionDomain = 25;
 // The console domain's bank-safe hold and its requests for the surface's plug-in mapping.
 constexpr int32_t kMakeBankSafe = 1;
+constexpr int32_t kCheckUnsupportedIO = 10;
 constexpr int32_t kSwitchControlSurface = 11;
 constexpr int32_t kToggleEQMapping = 12;
 constexpr int32_t kToggleExpGateMapping = 14;
@@ -76,6 +85,14 @@ constexpr int32_t kSetTempo = 40;
 constexpr int32_t kSetSelectedTempo = 41;
 constexpr int32_t kSetLinkReport = 42;
 constexpr int32_t kResetInputGain = 43;
+constexpr int32_t kCreatePlugInSnapshot = 29;
+constexpr int32_t kStorePlugIn = 30;
+constexpr int32_t kStorePlugInToSelected = 31;
+constexpr int32_t kRemovePlugIn = 32;
+constexpr int32_t kRemovePlugInFromSelected = 33;
+constexpr int32_t kStoreSelectedPlugIns = 34;
+constexpr int32_t kRemoveSelectedPlugIns = 35;
+constexpr int32_t kClearGainPadPhantom = 44;
 constexpr int32_t kLastSnapshotCommand = 44;
 // Snapshot MIDI commands: argument 1 the snapshot.
 constexpr int32_t kAddMIDIMessage = 0;
@@ -147,6 +164,12 @@ void DM_DMCommandHandler::ExecuteCommand(const DM_Command& inCommand, const Cmn_
     case kSnapshotDomain:
         ExecuteSnapshotCommand(inCommand, inText);
         return;
+    case kTimeCodeDomain:
+        if (inCommand.mCommand >= 0 && inCommand.mCommand <= kLastTransportCommand)
+            mConsole.SetMTCTransport(inCommand.mCommand);
+        else
+            Cmn_Assert::FailedVerify("false", __FILE__, __LINE__);
+        return;
     case kSnapshotMIDIDomain:
         ExecuteSnapshotMIDICommand(inCommand);
         return;
@@ -170,6 +193,10 @@ void DM_DMCommandHandler::ExecuteCommand(const DM_Command& inCommand, const Cmn_
         return;
     case kLayoutDomain:
         ExecuteLayoutCommand(inCommand);
+        return;
+    case kMoveBeforeChannelDomain:
+    case kMoveBeforePositionDomain:
+        MoveSelectedStrips(inCommand);
         return;
     case kStripDomain:
         if (inCommand.mCommand == kSetMatrixSendOn)
@@ -287,6 +314,9 @@ void DM_DMCommandHandler::ExecuteConsoleCommand(const DM_Command& inCommand)
             mConsole.SetStripBankSafe(strip, true);
         return;
     }
+    case kCheckUnsupportedIO:
+        CheckUnsupportedIO(Flag(a1), Flag(inCommand.GetNthIntegerArgument(2)));
+        return;
     case kSwitchControlSurface:
         SwitchControlSurface(a1, inCommand.GetNthIntegerArgument(2),
                              inCommand.GetNthIntegerArgument(3));
@@ -436,14 +466,16 @@ void DM_DMCommandHandler::ExecuteSnapshotCommand(const DM_Command& inCommand,
             return;
         mConsole.AddSnapshotHistoryComment(command == kStoreSelected ? "storing " : "rescoping ",
                                            -2, eLoadFlag_SnapshotsList);
-        mConsole.UpdateSelectedSnapshots(command == kStoreSelected ? 0 : 2);
+        mConsole.UpdateSelectedSnapshots(command == kStoreSelected
+                                             ? DM_ServerConsole::ESnapshotUpdate::Store
+                                             : DM_ServerConsole::ESnapshotUpdate::Rescope);
         return;
     case kPropagateSelected:
         // A locked current snapshot only ends the propagate mode.
         if (hasCurrent)
         {
             mConsole.AddSnapshotHistoryComment("propagating ", -2, eLoadFlag_SnapshotsList);
-            mConsole.UpdateSelectedSnapshots(1);
+            mConsole.UpdateSelectedSnapshots(DM_ServerConsole::ESnapshotUpdate::Propagate);
         }
         else if (mConsole.GetSnapshotRecord(mConsole.mCurrentSnapshot.GetValue().mValue) == nullptr)
             return;
@@ -502,9 +534,154 @@ void DM_DMCommandHandler::ExecuteSnapshotCommand(const DM_Command& inCommand,
         if (needsSnapshot(a1))
             mConsole.ResetSnapshotInputGain(a1, a2);
         return;
+    case kCreatePlugInSnapshot:
+        mConsole.CreateRackPlugInSnapshot(a1);
+        return;
+    case kStorePlugIn:
+    case kStorePlugInToSelected:
+    case kRemovePlugIn:
+    case kRemovePlugInFromSelected:
+    case kStoreSelectedPlugIns:
+    case kRemoveSelectedPlugIns:
+        ExecuteSnapshotPlugInCommand(command, a1, a2, hasCurrent);
+        return;
+    case kClearGainPadPhantom:
+        mConsole.ClearSnapshotGainPadPhantom(a1, a2);
+        return;
     default:
         NotBuilt(inCommand);
     }
+}
+
+void DM_DMCommandHandler::ExecuteSnapshotPlugInCommand(int32_t inCommand, int32_t inA1,
+                                                       int32_t inA2, bool inHasCurrent)
+{
+    const int32_t current = mConsole.mCurrentSnapshot.GetValue().mValue;
+    switch (inCommand)
+    {
+    case kStorePlugIn:
+        if (!IsEditable(inA1, true))
+            Refuse();
+        else if (mConsole.StorePlugInToSnapshot(inA1, inA2))
+            SelectLastPlugInRow(inA1);
+        return;
+    case kStorePlugInToSelected:
+        if (!inHasCurrent)
+            Refuse();
+        else if (inA1 != -1 && (inA1 < 1 || inA1 > cMaxNumberRackEffects))
+            Cmn_Assert::FailedVerify("rackNumber > 0 && rackNumber <= cMaxNumberRackEffects",
+                                     __FILE__, __LINE__);
+        else if (mConsole.StorePlugInToSelectedSnapshots(inA1, Flag(inA2)))
+        {
+            if (inA1 != -1)
+                SelectLastPlugInRow(current);
+            else
+            {
+                const auto count =
+                    static_cast<int32_t>(mConsole.GetSnapshotRecord(current)->GetNumberPlugIns());
+                for (int32_t row = 0; row < cMaxNumberRackEffects; ++row)
+                    mConsole.mPlugInRowsSelected[row].RequestSetValue(row < count);
+                mConsole.mSelectedPlugInRow.RequestSetValue(0);
+            }
+        }
+        return;
+    case kRemovePlugIn:
+        if (!IsEditable(inA1, true))
+            Refuse();
+        else
+        {
+            DeselectPlugInRow(inA1, inA2);
+            mConsole.RemovePlugInFromSnapshot(inA1, inA2);
+        }
+        return;
+    case kRemovePlugInFromSelected:
+        if (!inHasCurrent)
+        {
+            Refuse();
+            return;
+        }
+        DeselectPlugInRow(current, inA1);
+        mConsole.RemovePlugInFromSelectedSnapshots(inA1);
+        return;
+    default:
+        break;
+    }
+    // The selected rows of snapshot inA1 into, or out of, the selected snapshots.
+    DM_SnapshotsLock lock;
+    if (mConsole.GetNumberSelectedSnapshots() == 0)
+    {
+        if (inCommand == kStoreSelectedPlugIns)
+            Refuse();
+        return;
+    }
+    if (!Cmn_VERIFY(mConsole.GetSnapshotRecord(inA1) != nullptr))
+        return;
+    const std::vector<PlugInRow> plugIns = SelectedPlugInRows(inA1);
+    if (inCommand == kStoreSelectedPlugIns)
+    {
+        for (const PlugInRow& entry : plugIns)
+            mConsole.StorePlugInToSelectedSnapshots(entry.mRackPos, Flag(inA2));
+        return;
+    }
+    for (auto it = plugIns.rbegin(); it != plugIns.rend(); ++it)
+        mConsole.RemovePlugInFromSelectedSnapshots(it->mRackPos);
+    if (!mConsole.GetSnapshotRecord(inA1)->IsLocked())
+    {
+        for (DM_Property<bool>& row : mConsole.mPlugInRowsSelected)
+            row.RequestSetValue(false);
+        mConsole.mSelectedPlugInRow.RequestSetValue(-1);
+    }
+}
+
+void DM_DMCommandHandler::SelectLastPlugInRow(int32_t inNumber)
+{
+    const DM_Snapshot* snapshot = mConsole.GetSnapshotRecord(inNumber);
+    const bool current = inNumber == mConsole.mCurrentSnapshot.GetValue().mValue;
+    const int32_t last = current && snapshot != nullptr
+                             ? static_cast<int32_t>(snapshot->GetNumberPlugIns()) - 1
+                             : -1;
+    for (int32_t row = 0; row < cMaxNumberRackEffects; ++row)
+        mConsole.mPlugInRowsSelected[row].RequestSetValue(row == last);
+    if (current)
+        mConsole.mSelectedPlugInRow.RequestSetValue(last);
+}
+
+void DM_DMCommandHandler::DeselectPlugInRow(int32_t inNumber, int32_t inRackPos)
+{
+    const std::vector<PlugInRow> selected = SelectedPlugInRows(inNumber);
+    for (const PlugInRow& entry : selected)
+    {
+        if (entry.mRackPos != inRackPos)
+            continue;
+        mConsole.mPlugInRowsSelected[entry.mRow].RequestSetValue(false);
+        if (mConsole.mSelectedPlugInRow.GetValue() != entry.mRow)
+            continue;
+        int32_t focus = -1;
+        for (const PlugInRow& other : selected)
+            if (other.mRow != entry.mRow)
+                focus = other.mRow;
+        mConsole.mSelectedPlugInRow.RequestSetValue(focus);
+    }
+}
+
+std::vector<DM_DMCommandHandler::PlugInRow>
+DM_DMCommandHandler::SelectedPlugInRows(int32_t inNumber) const
+{
+    std::vector<PlugInRow> rows;
+    const DM_Snapshot* snapshot = mConsole.GetSnapshotRecord(inNumber);
+    const int32_t count =
+        snapshot == nullptr ? 0 : static_cast<int32_t>(snapshot->GetNumberPlugIns());
+    for (int32_t row = 0; row < count && row < cMaxNumberRackEffects; ++row)
+    {
+        int32_t rackPos = 0;
+        bool inCircuit = false;
+        DM_EffectPatch patch;
+        bool hasSettings = false;
+        if (mConsole.mPlugInRowsSelected[row].GetValue() &&
+            snapshot->GetNthPlugIn(row + 1, rackPos, inCircuit, patch, hasSettings))
+            rows.push_back({row, rackPos});
+    }
+    return rows;
 }
 
 void DM_DMCommandHandler::ExecuteSnapshotMIDICommand(const DM_Command& inCommand)
@@ -619,4 +796,83 @@ void DM_DMCommandHandler::SwitchControlSurface(int32_t inType, int32_t inLeft, i
         static_cast<int32_t>((static_cast<uint32_t>(right) << 16) | static_cast<uint32_t>(left));
     mConsole.mFOHUnitsLayout.RequestSetValue(units);
     mConsole.mConsoleType.RequestSetValue(surface);
+}
+
+void DM_DMCommandHandler::MoveSelectedStrips(const DM_Command& inCommand)
+{
+    int32_t position = inCommand.GetNthIntegerArgument(1);
+    if (inCommand.mDomain == kMoveBeforeChannelDomain)
+    {
+        position =
+            mConsole.FindInputStripLayoutIndex(DM_StripType(eStripType_Input_MicLine, position));
+        if (position == -1)
+            return (void)Cmn_Assert::FailedVerify("index != -1", __FILE__, __LINE__);
+    }
+    mConsole.AddHistoryComment("moving selected strips", 0, false);
+    mConsole.MoveSelectedStrips(position);
+}
+
+void DM_DMCommandHandler::CheckUnsupportedIO(bool inClear, bool inStage2IsJessek2)
+{
+    DM_AlertControlProperty& alert = DM_UnsupportedIOAlert(mConsole);
+    if (inClear)
+    {
+        mConsole.AddHistoryComment("clearing unavailable patches", 0, false);
+        mConsole.ClearUnavailableIO(true);
+        mConsole.CountUnavailableRackEffects(true);
+        alert.RequestSetValue(eAlertControl_Close);
+        return;
+    }
+    const uint32_t kinds = mConsole.ClearUnavailableIO(false);
+    const int32_t plugIns = mConsole.CountUnavailableRackEffects(false);
+    if (kinds == 0 && plugIns == 0)
+    {
+        alert.RequestSetValue(eAlertControl_Close);
+        return;
+    }
+    // The I/O kinds by their unavailable-I/O bits, in the order the question names them.
+    const std::pair<uint32_t, const char*> kindNames[] = {
+        {0x02, "VOv"},
+        {0x08, inStage2IsJessek2 ? "Stage 2/Jessek2" : "Stage 2"},
+        {0x10, "Jessek2a"},
+        {0x04, "Stage 1 outputs 33-48"},
+        {0x01, "Main IO inserts"},
+        {0x20, "Main IO misc"},
+    };
+    std::vector<Cmn_String> names;
+    for (const auto& [bit, name] : kindNames)
+        if ((kinds & bit) != 0)
+            names.emplace_back(name);
+    Cmn_String message;
+    std::vector<Cmn_String> items;
+    if (!names.empty())
+    {
+        message += "This system does not support the patches to/from ";
+        message += DM_JoinNames(names);
+        message += " used in this show file.\n\n";
+        items.emplace_back("patching for unsupported I/O");
+    }
+    if (plugIns > 0)
+    {
+        message += "This system only supports ";
+        message += mConsole.mCurrentHWEnvironment.GetValue().GetNumberRackSlots();
+        message += " rack slots. There ";
+        if (plugIns == 1)
+            message += "is one plug-in in an unavailable rack slot.\n\n";
+        else
+        {
+            message += "are ";
+            message += plugIns;
+            message += " plug-ins in unavailable rack slots.\n\n";
+        }
+        items.emplace_back("references to unsupported plug-in rack slots");
+    }
+    if (!items.empty())
+    {
+        message += "Do you wish to keep or clear ";
+        message += DM_JoinNames(items);
+        message += "?";
+    }
+    alert.SetMessageText(message);
+    alert.RequestSetValue(eAlertControl_OpenUnlessMinimized);
 }

@@ -39,6 +39,11 @@ private:
     void SwitchControlSurface(int32_t inType, int32_t inLeft, int32_t inRight);
     // The mapping section controls of an input strip, toggled after asking for the mapping.
     void ToggleMappingControl(const DM_Command& inCommand);
+    // The selected channels moved in the input strip layout (domains 24 and 25).
+    void MoveSelectedStrips(const DM_Command& inCommand);
+    // A show's patches and plug-ins that this hardware does not offer: counted and put to the
+    // user as a question, or (argument 1) cleared.
+    void CheckUnsupportedIO(bool inClear, bool inStage2IsJessek2);
     // Sets or steps an input gain, or sets a stereo strip's right-gain offset.
     void ExecuteInputGainCommand(const DM_Command& inCommand);
     // Snapshot list operations, stores, recalls, selection, attribute edits, locks and the
@@ -53,6 +58,23 @@ private:
     bool Refuse();
     // Only MIDI list row inRow (0-based; -1 none) is selected, and has the focus.
     void SelectOnlyMIDIRow(int32_t inRow);
+    // The plug-in stores and removals of commands 30 to 35, and the Snapshots page's plug-in rows
+    // that follow them; inHasCurrent: the current snapshot exists and is not locked.
+    void ExecuteSnapshotPlugInCommand(int32_t inCommand, int32_t inA1, int32_t inA2,
+                                      bool inHasCurrent);
+    // After a store into snapshot inNumber: when it is current only the row of its last plug-in
+    // is selected and has the focus, else no row is selected.
+    void SelectLastPlugInRow(int32_t inNumber);
+    // Before the plug-in of inRackPos leaves snapshot inNumber: its row is no longer selected, and
+    // the focus moves to the last other selected row.
+    void DeselectPlugInRow(int32_t inNumber, int32_t inRackPos);
+    // The selected rows of snapshot inNumber's plug-in list and their rack slots, in list order.
+    struct PlugInRow
+    {
+        int32_t mRow = 0;
+        int32_t mRackPos = 0;
+    };
+    std::vector<PlugInRow> SelectedPlugInRows(int32_t inNumber) const;
 
     DM_ServerConsole& mConsole;
 };

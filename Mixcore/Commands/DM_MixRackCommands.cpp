@@ -4,6 +4,8 @@
 
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
+#include "Mixcore/FXMgr/FX_Mgr.h"
+#include "Mixcore/Public/Engine/FX_Interface.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
 #include <algorithm>
@@ -20,6 +22,40 @@ constexpr int32_t kCopyVCAMembers = 21;
 constexpr int32_t kCopyVCAMembersToSelected = 22;
 // Copies from a matrix or a ZK mix take the mix's sources too.
 constexpr int32_t kCopyMixAndSources[] = {5, 6};
+
+// The rack states in which the plug-ins can be checked: ready or busy.
+constexpr int32_t kLastWorkingRackState = 2;
+
+// The effect manager lets go of the unavailable types that no slot uses.
+void DropUnusedUnavailableTypes()
+{
+    if (Cmn_VERIFY(gFXMgr))
+        gFXMgr->PurgeUnusedEffectTypes();
+}
+
+// Every slot holding a plug-in that the host does not offer, and that the rack holds, is emptied.
+void RemoveUnavailablePlugIns(DM_ServerConsole& inConsole)
+{
+    if (!Cmn_VERIFY(gFXMgr))
+        return;
+    const FX_IF_RackTypeUser* rack = gFXMgr->GetRack();
+    for (DM_RackSlot& slot : inConsole.mRackSlots)
+    {
+        const int32_t number = slot.mEffectType.GetValue();
+        if (number == 0)
+            continue;
+        const FX_IF_EffectType* type = number > 0 && number <= gFXMgr->GetNumberEffectTypes()
+                                           ? gFXMgr->GetNthEffectType(number)
+                                           : nullptr;
+        if (type == nullptr)
+        {
+            Cmn_Assert::FailedVerify("type", __FILE__, __LINE__);
+            continue;
+        }
+        if (!type->IsAvailable() && rack != nullptr && rack->IsEffectTypeUsed(type))
+            slot.mEffectType.RequestSetValue(0);
+    }
+}
 
 void Comment(DM_ServerConsole& inConsole, const char* inText, const Cmn_String& inNames = {},
              const char* inEnd = "")
@@ -169,11 +205,25 @@ void DM_DMCommandHandler::ExecuteRackCommand(const DM_Command& inCommand)
         Comment(mConsole, "clearing all racks");
         for (DM_RackSlot& slot : mConsole.mRackSlots)
             slot.mEffectType.RequestSetValue(0);
-        Cmn_Trace("Dropping the unavailable effect types that no slot uses is not built yet.\n");
+        DropUnusedUnavailableTypes();
+        return;
+    case 3:
+    {
+        if (!Cmn_VERIFY(gFXRack))
+            return;
+        const int32_t state = static_cast<int32_t>(mConsole.mRackState.GetValue());
+        if (state < 0 || state > kLastWorkingRackState)
+            return;
+        Comment(mConsole, "removing unavailable plug-ins");
+        RemoveUnavailablePlugIns(mConsole);
+        DropUnusedUnavailableTypes();
+        return;
+    }
+    case 4:
+        DropUnusedUnavailableTypes();
         return;
     default:
-        Cmn_Trace("Command %d of domain %d is not built yet: dropped.\n", inCommand.mCommand,
-                  inCommand.mDomain);
+        Cmn_VERIFY(false);
     }
 }
 
@@ -204,13 +254,18 @@ void DM_DMCommandHandler::ExecuteSoloClearCommand(const DM_Command& inCommand)
 {
     switch (inCommand.mCommand)
     {
+    case 0:
+        mConsole.CancelKeyListenSolo();
+        return;
     case 1:
     case 2:
         mConsole.CancelSolosOutside({}, inCommand.mCommand == 1, inCommand.mCommand == 2);
         return;
+    case 3:
+        mConsole.CancelKeyListenSolo();
+        mConsole.CancelSolosOutside({}, true, true);
+        return;
     default:
-        // Cancelling the key-listen solo comes with the side-chain listening.
-        Cmn_Trace("Command %d of domain %d is not built yet: dropped.\n", inCommand.mCommand,
-                  inCommand.mDomain);
+        Cmn_VERIFY(false);
     }
 }

@@ -17,6 +17,8 @@ constexpr int32_t kEventCount = cDM_MaxNumberEvents;
 // The footswitch functions of the default events: recall the next and the previous snapshot.
 constexpr int32_t kNextSnapshotFunction = 1;
 constexpr int32_t kPreviousSnapshotFunction = 2;
+// The events-changed part that a rewritten snapshot reference touches.
+constexpr uint32_t kSnapshotReferencesChanged = 2;
 constexpr EAlertControl kShowAlert = static_cast<EAlertControl>(2);
 constexpr const char* kDisabledAlertText =
     "One or more events have been automatically disabled. Please review the Event List for "
@@ -526,6 +528,49 @@ void DM_EventHandlerManager::ResetEventByID(uint32_t inEventID)
     mCurrentEventID = inEventID;
     mRuntimes[eventIndex].Reset();
     mCurrentEventID = 0;
+}
+
+// From the last trigger and action down, so that a cleared word's compaction moves only the
+// words already visited.
+void DM_EventHandlerManager::RefreshSnapshotReferences()
+{
+    bool rewritten = false;
+    for (int32_t number = 1; number <= kEventCount; ++number)
+    {
+        DM_Event* event = mConsole.GetEventForEdit(number);
+        if (event == nullptr)
+            break;
+        for (int32_t i = cEventTriggerCount; i-- > 0;)
+        {
+            const DM_EventTriggerInfo old = event->GetTrigger(i);
+            if (old.GetTriggerType() != eEventTriggerType_RecallSnapshot)
+                continue;
+            DM_EventTriggerInfo now;
+            {
+                DM_SnapshotsLock lock;
+                if (const int32_t found = mConsole.FindSnapshotByID(event->GetTriggerSnapshotID(i)))
+                    now.InitAsRecallSnapshot(eEventTriggerType_RecallSnapshot, found);
+            }
+            rewritten |= !(now == old);
+            event->SetTrigger(i, now);
+        }
+        for (int32_t i = cEventActionCount; i-- > 0;)
+        {
+            const DM_EventActionInfo old = event->GetAction(i);
+            if (old.GetActionType() != eEventActionType_RecallSnapshot)
+                continue;
+            DM_EventActionInfo now;
+            {
+                DM_SnapshotsLock lock;
+                if (const int32_t found = mConsole.FindSnapshotByID(event->GetActionSnapshotID(i)))
+                    now.InitAsRecallSnapshot(eEventActionType_RecallSnapshot, found - 1);
+            }
+            rewritten |= !(now == old);
+            event->SetAction(i, now);
+        }
+    }
+    if (rewritten)
+        mConsole.EventsChanged(kSnapshotReferencesChanged);
 }
 
 void DM_EventHandlerManager::LogicChanged(uint32_t inEventID)

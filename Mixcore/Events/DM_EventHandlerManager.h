@@ -96,6 +96,7 @@ public:
     // Fires event inEventIndex (0-based) at once; what its actions raise is handled inside it.
     void PerformEvent(int32_t inEventIndex) override;
     void ResetEventByID(uint32_t inEventID) override;
+    void RefreshSnapshotReferences() override;
     // Disables the event that raised the most queued work once the queue overflowed.
     void CheckRecursion();
     // After an action of the event failed.

@@ -1,7 +1,7 @@
 // The effect side as the data model's start-up makes it: the effect-type catalogue and its rack.
-// The rack sees the mix engine through FX_IF_RackHardware; until the mix engine offers the
-// plug-in mute and the TDM ports, that is a machine without DSP cards, where switching the rack
-// on says the hardware is not present and no plug-in host is started.
+// The rack sees the mix engine through the FX_IF_RackHardware it is made with: the engine on the
+// DSP cards, or on a machine without them the stand-alone form, where switching the rack on says
+// the hardware is not present and no plug-in host is started.
 #include "Mixcore/FXMgr/FX_IF_EffectManager.h"
 
 #include "Mixcore/FXMgr/FX_Mgr.h"
@@ -20,13 +20,13 @@ public:
         gFXMgr = mManager;
         return gFXMgr != nullptr;
     }
-    bool CreateRack() override
+    bool CreateRack(FX_IF_RackHardware& inHardware) override
     {
         if (!mManager)
             return false;
         if (!mRack)
         {
-            mRack = std::make_unique<FX_Rack>(*mManager, FX_GetStandAloneRackHardware());
+            mRack = std::make_unique<FX_Rack>(*mManager, inHardware);
             mRack->InitPipes();
             mManager->SetRack(mRack.get());
         }
@@ -42,6 +42,8 @@ public:
     {
         return mRack ? mRack->GetFromPaliskPipe() : nullptr;
     }
+    FX_Mgr* GetManager() override { return mManager; }
+    FX_Rack* GetRack() override { return mRack.get(); }
     bool SetRackOn(bool inOn) override { return mRack && mRack->SetRackOn(inOn); }
     void SetTerminateHandler(std::function<void()> inTerminate) override
     {

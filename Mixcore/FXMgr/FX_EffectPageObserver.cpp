@@ -1,6 +1,7 @@
 #include "Mixcore/FXMgr/FX_EffectPageObserver.h"
 
 #include "LSCmn/Cmn_Assert.h"
+#include "Mixcore/FXMgr/FX_Listener.h"
 #include "Mixcore/FXMgr/FX_Rack.h"
 
 #include <algorithm>
@@ -24,11 +25,7 @@ FX_EffectPageObserver::FX_EffectPageObserver(const FX_EffectPageSpec& inSpec, in
 FX_IF_EffectPageObserverNotification*
 FX_EffectPageObserver::SetNotification(FX_IF_EffectPageObserverNotification* inListener)
 {
-    if (mNotification == inListener)
-        return nullptr;
-    FX_IF_EffectPageObserverNotification* previous = mNotification;
-    mNotification = inListener;
-    return previous;
+    return FX_ReplaceListener(mNotification, inListener);
 }
 
 void FX_EffectPageObserver::ResetControls()

@@ -1,37 +1,8 @@
 #include "Mixcore/FXMgr/FX_FromHostPipe.h"
 
-#include "LSCmn/Cmn_Log.h"
 #include "Mixcore/FXMgr/FX_Mgr.h"
 
 #include <cstring>
-#include <memory>
-
-namespace
-{
-class FX_StandAloneHostListener : public FX_IF_HostListener
-{
-public:
-    void HostStatusReceived(const IPC_MessageClass_HostStatus& inMessage) override
-    {
-        Cmn_Trace("Plug-in host status %d (%d) received: the effect rack is not built yet, nothing "
-                  "acted on it.\n",
-                  inMessage.GetID(), inMessage.mParameter);
-    }
-    void PluginControlReceived(const IPC_MessageClass_PluginControl& inMessage) override
-    {
-        Cmn_Trace("Plug-in Control %s for slot %d received: the effect rack is not built yet, "
-                  "nothing acted on it.\n",
-                  IPC_MessageClass_PluginControl::GetIDName(inMessage.GetID()),
-                  inMessage.mPosition);
-    }
-};
-} // namespace
-
-FX_IF_HostListener& FX_GetStandAloneHostListener()
-{
-    static FX_StandAloneHostListener sListener;
-    return sListener;
-}
 
 FX_FromHostPipe::FX_FromHostPipe(FX_Mgr& inCatalogue, FX_IF_HostListener& inListener)
     : IPC_MessagePipe(eReconnectMode_OnDemand, 50), mCatalogue(inCatalogue), mListener(inListener)
@@ -43,7 +14,8 @@ FX_FromHostPipe::FX_FromHostPipe(FX_Mgr& inCatalogue, FX_IF_HostListener& inList
 
 bool FX_FromHostPipe::Serve()
 {
-    return InitServer(cPipeName, cBufferSize);
+    // The pipe answers true even when another server holds the name; its state tells.
+    return InitServer(cPipeName, cBufferSize) && GetState() != ePipeState_Undefined;
 }
 
 void FX_FromHostPipe::HandleMessage(IPC_Buffer* inBuffer)
@@ -64,11 +36,7 @@ void FX_FromHostPipe::HandleMessage(IPC_Buffer* inBuffer)
     }
     else
     {
-        // A chunk of up to 64 KiB: too large for the event thread's stack.
-        auto message = std::make_unique<IPC_MessageClass_PluginControl>();
-        std::memcpy(static_cast<void*>(message.get()), inBuffer->Data(),
-                    static_cast<size_t>(inBuffer->GetUsedSize()));
-        mListener.PluginControlReceived(*message);
+        mListener.PluginControlReceived(*CopyMessage<IPC_MessageClass_PluginControl>(inBuffer));
     }
     inBuffer->Recycle();
 }

@@ -17,9 +17,6 @@ public:
     virtual void PluginControlReceived(const IPC_MessageClass_PluginControl& inMessage) = 0;
 };
 
-// Until the rack exists: each message says in the run log that nothing acted on it.
-FX_IF_HostListener& FX_GetStandAloneHostListener();
-
 class FX_FromHostPipe : public IPC_MessagePipe, private IPC_IF_MessageHandler
 {
 public:
@@ -28,7 +25,7 @@ public:
     // Handles classes 2 (host status), 3 (effect type declaration) and 4 (Plug-in Control); the
     // others stay free for their own handlers.
     FX_FromHostPipe(FX_Mgr& inCatalogue, FX_IF_HostListener& inListener);
-    // Serves the pipe's name; false when it cannot.
+    // Serves the pipe's name; false when it cannot (another data model holds it).
     bool Serve();
 
 private:

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <functional>
 
+class FX_IF_RackHardware;
+class FX_Mgr;
+class FX_Rack;
 class IF_EventHandler;
 
 // One page of controls that the data model watches in a plug-in: its kind (four characters, the
@@ -28,8 +31,12 @@ public:
 
     // Creates the catalogue; false when it could not be made.
     virtual bool CreateManager() = 0;
-    // Creates the rack through the catalogue and publishes it in gFXRack; false when none.
-    virtual bool CreateRack() = 0;
+    // Creates the rack through the catalogue, on the mix engine the hardware stands for, and
+    // publishes it in gFXRack; false when none.
+    virtual bool CreateRack(FX_IF_RackHardware& inHardware) = 0;
+    // The catalogue and the rack once made, else null.
+    virtual FX_Mgr* GetManager() = 0;
+    virtual FX_Rack* GetRack() = 0;
     // Hands the rack the built-in processing pages; it makes one page observer per spec.
     virtual void CreateEffectPageObservers(const FX_EffectPageSpec* inSpecs, int32_t inCount) = 0;
     // The rack's pipe from the plug-in host, for the event manager; null when there is none.

@@ -3,6 +3,7 @@
 #include "IPC/IPC_MessageClasses.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
+#include "Mixcore/FXMgr/FX_Listener.h"
 #include "Storage/St_Array.h"
 #include "Storage/St_Serial.h"
 #include "Storage/St_Storage.h"
@@ -70,11 +71,7 @@ FX_EffectType* FX_Mgr::GetPaliskEffectType(int32_t inReference) const
 
 FX_IF_MgrNotification* FX_Mgr::SetNotification(FX_IF_MgrNotification* inListener)
 {
-    if (mNotification == inListener)
-        return nullptr;
-    FX_IF_MgrNotification* previous = mNotification;
-    mNotification = inListener;
-    return previous;
+    return FX_ReplaceListener(mNotification, inListener);
 }
 
 void FX_Mgr::NotifyChanged()

@@ -5,6 +5,7 @@
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Time.h"
+#include "Mixcore/FXMgr/FX_Listener.h"
 #include "Mixcore/Public/Engine/FX_EffectSetting.h"
 #include "Storage/St_Array.h"
 #include "Storage/St_Serial.h"
@@ -97,10 +98,15 @@ void FX_Rack::ObserveAgain(int32_t inNthEffect)
             observer->Observe(observer->GetTargetEffect(), -1);
 }
 
-void FX_Rack::InitPipes()
+bool FX_Rack::InitPipes()
 {
-    Serve();
+    mServing = Serve();
+    if (!mServing)
+        Cmn_Trace("The pipe \"%s\" is held by another program: no plug-in host can reach this "
+                  "data model, so none will be started.\n",
+                  cPipeName);
     mPipeToPalisk.InitClient("Kestro Pipe DM->PH", cBufferSize);
+    return mServing;
 }
 
 void FX_Rack::SetHostProgram(const Cmn_String& inExecutable, const Cmn_String& inArguments)
@@ -137,11 +143,12 @@ const FX_RackEffect* FX_Rack::GetEffect(int32_t inNthEffect) const
 
 FX_IF_RackNotification* FX_Rack::SetNotification(FX_IF_RackNotification* inListener)
 {
-    if (mNotification == inListener)
-        return nullptr;
-    FX_IF_RackNotification* previous = mNotification;
-    mNotification = inListener;
-    return previous;
+    return FX_ReplaceListener(mNotification, inListener);
+}
+
+bool FX_Rack::CanSendNow() const
+{
+    return !mSuspended && (mState == eFX_RackState_Ready || mState == eFX_RackState_Busy);
 }
 
 bool FX_Rack::Suspend()
@@ -353,8 +360,8 @@ void FX_Rack::SendSettings(int32_t inNthEffect)
     FX_RackEffect& effect = mEffects[static_cast<size_t>(inNthEffect - 1)];
     if (!effect.mSettingPending || !SameType(effect.mInstanceType, effect.mWishedType))
         return;
-    if (effect.mState == eFX_EffectState_Ready && effect.mInstanceID > 0 && !mSuspended &&
-        (mState == eFX_RackState_Ready || mState == eFX_RackState_Busy) && mSettingsCredit > 0)
+    if (effect.mState == eFX_EffectState_Ready && effect.mInstanceID > 0 && CanSendNow() &&
+        mSettingsCredit > 0)
     {
         auto message = std::make_unique<IPC_MessageClass_PluginControl>(
             IPC_MessageClass_PluginControl::eSettings, inNthEffect, 0, effect.mInstanceID);
@@ -470,8 +477,7 @@ void FX_Rack::RequestCardInfo()
 
 void FX_Rack::RequestDSPCardInfo()
 {
-    if (!mSuspended && (mState == eFX_RackState_Ready || mState == eFX_RackState_Busy) &&
-        mPending.empty())
+    if (CanSendNow() && mPending.empty())
         RequestCardInfo();
     else
         mCardInfoWanted = true;
@@ -518,9 +524,7 @@ void FX_Rack::UpdateEffect(int32_t inNthEffect, bool inForce)
         }
         else
         {
-            const bool canSend = !mSuspended &&
-                                 (mState == eFX_RackState_Ready || mState == eFX_RackState_Busy) &&
-                                 (inForce || mPending.empty());
+            const bool canSend = CanSendNow() && (inForce || mPending.empty());
             if (effect.mWishedActive)
                 UpdateWishedActive(effect, inNthEffect, canSend);
             else
@@ -664,12 +668,8 @@ void FX_Rack::ProcessPending()
 {
     if (!mPending.empty() && mState == eFX_RackState_Ready)
         mState = eFX_RackState_Busy;
-    auto working = [this]
-    {
-        return !mSuspended && (mState == eFX_RackState_Ready || mState == eFX_RackState_Busy);
-    };
     int32_t from = 0;
-    while (working() && !mPending.empty())
+    while (CanSendNow() && !mPending.empty())
     {
         const auto next = mPending.lower_bound(from);
         if (next == mPending.end())
@@ -682,7 +682,7 @@ void FX_Rack::ProcessPending()
         UpdateEffect(key % 100 + 1, true);
         from = key + 1;
     }
-    if (working() && mPending.empty())
+    if (CanSendNow() && mPending.empty())
         SetRackState(eFX_RackState_Ready);
 }
 

@@ -52,7 +52,9 @@ public:
     ~FX_Rack() override;
 
     // Sets up both pipes (the server end is for the caller to register with its event manager).
-    void InitPipes();
+    // False when the pipe from the host cannot be served: no host could then reach the rack, so
+    // switching on says the host cannot be started instead of starting one.
+    bool InitPipes();
     // The host program and its command line; "Palisk" beside the programs unless set.
     void SetHostProgram(const Cmn_String& inExecutable, const Cmn_String& inArguments);
 
@@ -124,7 +126,7 @@ public:
     bool SetFocusedEffect(int32_t inNthEffect);
     void SetControlSurfaceType(int32_t inType);
     void SetTempo(float inBeatsPerMinute);
-    bool SetTargetEffect(int32_t inNthEffect, bool inFlag);
+    bool SetTargetEffect(int32_t inNthEffect, bool inFlag) override;
     bool OpenPaliskConsoleWindow();
     // Kills the host, waits for it and handles the loss as a death.
     void KillPalisk();
@@ -190,6 +192,10 @@ private:
     const FX_RackEffect* Slot(int32_t inNthEffect, const char* inFailedText) const;
     int32_t NumberOf(const FX_RackEffect& inEffect) const;
 
+    // Requests go to the host now: the rack is not suspended and is Ready or Busy (not waiting
+    // for a reply).
+    bool CanSendNow() const;
+
     // Reconciliation
     void ResetAllEffects();
     void UpdateEffect(int32_t inNthEffect, bool inForce);
@@ -246,6 +252,7 @@ private:
     std::array<FX_RackEffect, cMaxNumberRackEffects> mEffects;
     EFX_RackState mState = eFX_RackState_Off;
     bool mWishedOn = false;
+    bool mServing = false;
     bool mSuspended = true;
     bool mPluginMute = true;
     int32_t mSettingsCredit = 1;

@@ -13,15 +13,6 @@
 namespace
 {
 const char* const cBadFocusText = "inNthEffect >= 0 && inNthEffect <= cMaxNumberRackEffects";
-
-// A checked message of the buffer, copied into a whole object of its class.
-template <class T> std::unique_ptr<T> Take(const IPC_Buffer* inBuffer)
-{
-    auto message = std::make_unique<T>();
-    std::memcpy(static_cast<void*>(message.get()), inBuffer->Data(),
-                static_cast<size_t>(inBuffer->GetUsedSize()));
-    return message;
-}
 } // namespace
 
 bool FX_Rack::SendToPalisk(IPC_MessageBase& inMessage)
@@ -51,7 +42,7 @@ void FX_Rack::ProcessARead(IPC_Buffer* inBuffer)
 
 void FX_Rack::ServiceHandler::HandleMessage(IPC_Buffer* inBuffer)
 {
-    const auto message = Take<IPC_MessageClass_Service>(inBuffer);
+    const auto message = CopyMessage<IPC_MessageClass_Service>(inBuffer);
     inBuffer->Recycle();
     const uint64_t now = Cmn_Time::GetInMicroseconds();
     switch (message->GetID())
@@ -92,7 +83,7 @@ void FX_Rack::ServiceHandler::HandleMessage(IPC_Buffer* inBuffer)
 
 void FX_Rack::CardInfoHandler::HandleMessage(IPC_Buffer* inBuffer)
 {
-    const auto message = Take<IPC_MessageClass_DSPCardInfo>(inBuffer);
+    const auto message = CopyMessage<IPC_MessageClass_DSPCardInfo>(inBuffer);
     inBuffer->Recycle();
     if (mRack.mCards.Update(*message) && mRack.mNotification)
         mRack.mNotification->CardListChanged(mRack.mCards);
@@ -178,7 +169,7 @@ bool FX_Rack::StartPalisk()
 {
     if (mPaliskProcess.IsRunning())
         return true;
-    const bool started = mPaliskProcess.Start();
+    const bool started = mServing && mPaliskProcess.Start();
     SetRackState(started ? eFX_RackState_PaliskConstructing : eFX_RackState_CantStartPalisk);
     return started;
 }
@@ -333,7 +324,7 @@ bool FX_Rack::ShowPaliskWindow(bool inShow)
     if (inShow == mWishedWindowShown && inShow == mWindowShown)
         return mWindowShown;
     mWishedWindowShown = inShow;
-    if (mSuspended || (mState != eFX_RackState_Ready && mState != eFX_RackState_Busy))
+    if (!CanSendNow())
         return mWindowShown;
     IPC_MessageClass_HostStatus message(IPC_MessageClass_HostStatus::eShowWindow, inShow ? 1 : 0);
     return SendToPalisk(message);
@@ -346,7 +337,7 @@ bool FX_Rack::SetFocusedEffect(int32_t inNthEffect)
     if (inNthEffect == mWishedFocusedEffect && inNthEffect == mFocusedEffect)
         return false;
     mWishedFocusedEffect = inNthEffect;
-    if (mSuspended || (mState != eFX_RackState_Ready && mState != eFX_RackState_Busy))
+    if (!CanSendNow())
         return true;
     const FX_RackEffect* effect = GetEffect(inNthEffect);
     const bool none = !effect || effect->mInstanceID < 1;

@@ -83,7 +83,8 @@ public:
 };
 
 // What the rack asks of the mix engine and the console around it. The stand-alone form
-// (FX_GetStandAloneRackHardware) is a machine without DSP cards.
+// (FX_GetStandAloneRackHardware) is a machine without DSP cards; the mix engine's is the link's
+// (DM_GetMixEngineRackHardware).
 class FX_IF_RackHardware
 {
 public:

@@ -9,7 +9,16 @@ namespace
 class FX_StandAloneRackHardware : public FX_IF_RackHardware
 {
 public:
-    bool IsHardwarePresent() const override { return false; }
+    bool IsHardwarePresent() const override
+    {
+        if (!mTold)
+        {
+            mTold = true;
+            Cmn_Trace(
+                "No DSP cards: the effect rack has no TDM ports and starts no plug-in host.\n");
+        }
+        return false;
+    }
     void FillPortPools(std::deque<int32_t>&, std::deque<int32_t>&) override {}
     void PublishFreePorts(int32_t, int32_t) override {}
     bool IsNthRackSlotAvailable(int32_t) const override { return true; }
@@ -23,6 +32,9 @@ public:
         Cmn_Trace("No mix engine: the link's view of the rack was not frozen.\n");
     }
     void ApplyTempoAgain() override {}
+
+private:
+    mutable bool mTold = false;
 };
 } // namespace
 

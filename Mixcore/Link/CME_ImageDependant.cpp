@@ -7,11 +7,7 @@
 
 std::map<uint32_t, std::set<CME_ImageDependant*>> CME_ImageDependant::sMap;
 
-CME_ImageDependant::CME_ImageDependant(uint32_t inImageVal) : mImageVal(inImageVal)
-{
-    if (mImageVal != 0)
-        Register();
-}
+CME_ImageDependant::CME_ImageDependant(uint32_t inImageVal) : mImageVal(inImageVal) {}
 
 CME_ImageDependant::~CME_ImageDependant()
 {
@@ -33,10 +29,15 @@ void CME_ImageDependant::Register()
 {
     Cmn_ASSERT(mImageVal != 0);
     sMap[mImageVal].insert(this);
+    mIsRegistered = true;
 }
 
 void CME_ImageDependant::Unregister()
 {
+    // One made with an address and never moved has nothing to take back.
+    if (!mIsRegistered)
+        return;
+    mIsRegistered = false;
     auto i = sMap.find(mImageVal);
     if (!Cmn_VERIFY(i != sMap.end()))
         return;

@@ -9,7 +9,7 @@
 class CME_ImageDependant
 {
 public:
-    // Registered under the address unless it is 0.
+    // Stores the address without registering: only SetImageVal registers.
     explicit CME_ImageDependant(uint32_t inImageVal);
     virtual ~CME_ImageDependant();
     CME_ImageDependant(const CME_ImageDependant&) = delete;
@@ -30,6 +30,7 @@ private:
     void Unregister();
 
     uint32_t mImageVal = 0;
+    bool mIsRegistered = false;
     static std::map<uint32_t, std::set<CME_ImageDependant*>> sMap;
 };
 

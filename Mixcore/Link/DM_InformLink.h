@@ -6,6 +6,8 @@
 #include "Mixcore/Link/DM_LinkFlags.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_Property.h"
 
+#include <memory>
+
 // Marks a resync-capable change in progress, so that the SetValue a read-back makes (which runs
 // the chain again) takes the normal write path instead of reading back once more.
 class DM_InformScope
@@ -31,4 +33,22 @@ void AttachInformBehavior(DM_Property<T>& inProperty, DM_ValueChangedBehavior<T>
     inProperty.AddOnlineValueChangedBehavior(inBehavior);
     const T value = inProperty.GetOnlineValue();
     inBehavior->OnValueChanged(&inProperty, &value);
+}
+
+// Hands a link object that follows properties through behaviours of its own (a source handler) to
+// the property's online chain, which deletes it with its behaviours when the console goes: the
+// object then never outlives the properties it refers to, and its queued steps are dropped.
+template <class T, class O>
+O& KeepWithProperty(DM_Property<T>& ioProperty, std::unique_ptr<O> inObject)
+{
+    class Holder final : public DM_ValueChangedBehavior<T>
+    {
+    public:
+        explicit Holder(std::unique_ptr<O> inHeld) : mHeld(std::move(inHeld)) {}
+        void OnValueChanged(DM_Property<T>*, const T*) override {}
+        std::unique_ptr<O> mHeld;
+    };
+    auto* holder = new Holder(std::move(inObject));
+    ioProperty.AddOnlineValueChangedBehavior(holder);
+    return *holder->mHeld;
 }

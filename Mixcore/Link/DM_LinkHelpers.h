@@ -8,6 +8,7 @@
 
 #include "Mixcore/Link/CStripLinkHelper.h"
 #include "Mixcore/Link/DM_StripMuteWrites.h"
+#include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
 #include "Mixcore/MixEngine/Source/CME_RoutingImage.h"
 #include "Mixcore/Public/Model/DM_StripType.h"
 
@@ -31,6 +32,12 @@ inline constexpr int32_t cRoutedInCode = 0x400;
 // carries and whether a new source starts there. The destination of each entry after the first
 // is fed by the code of the entry before it.
 using CME_RoutingRun = std::vector<CME_InsertPoint>;
+
+// The address of a field of the master image (image 0), from its bit offset.
+constexpr uint32_t MasterAddress(uint32_t inBit)
+{
+    return CME_ImageAddress(eCME_Image_MasterMain, inBit);
+}
 
 // ---- TDM destinations and outputs ----
 

@@ -10,17 +10,10 @@
 
 namespace
 {
-uint32_t DestinationAddress(int32_t inDestination)
-{
-    return CME_ImageAddress(eCME_Image_MasterMain,
-                            cTDMDestinationTableBase +
-                                cTDMDestinationBits * static_cast<uint32_t>(inDestination));
-}
-
 int32_t ReadDestination(int32_t inDestination)
 {
-    return static_cast<int32_t>(CME_ImageTypes::ReadImageField(DestinationAddress(inDestination),
-                                                               cTDMDestinationBits, true, true));
+    return static_cast<int32_t>(CME_ImageTypes::ReadImageField(
+        CME_TDMDestinationAddress(inDestination), cTDMDestinationBits, true, true));
 }
 
 // 0 <= inIndex < inCount, else the condition's text is reported for the caller's line.
@@ -55,7 +48,7 @@ void WriteTDMDestination(int32_t inDestination, int32_t inCode, bool inLocalOnly
 {
     if (!IsDestination(inDestination, __LINE__))
         return;
-    CME_ImageTypes::WriteImageField(DestinationAddress(inDestination), cTDMDestinationBits,
+    CME_ImageTypes::WriteImageField(CME_TDMDestinationAddress(inDestination), cTDMDestinationBits,
                                     inLocalOnly || gResyncWithMixEngine,
                                     static_cast<uint32_t>(inCode));
 }

@@ -16,12 +16,14 @@ OutputSourceTable MakeUnassigned()
     return table;
 }
 
-int32_t& OutputEntry(OutputSourceTable& inTable, int32_t inOutputIndex)
+// The entry at inIndex; out of range, inCondition is reported and the first entry given.
+template <class Table>
+typename Table::reference Entry(Table& ioTable, int32_t inIndex, const char* inCondition)
 {
-    const bool inRange = inOutputIndex >= 0 && inOutputIndex < cMaxNumberOutputs;
+    const bool inRange = inIndex >= 0 && size_t(inIndex) < ioTable.size();
     if (!inRange)
-        Cmn_Assert::FailedVerify("outputIndex < cMaxNumberOutputs", __FILE__, __LINE__);
-    return inTable[inRange ? size_t(inOutputIndex) : 0];
+        Cmn_Assert::FailedVerify(inCondition, __FILE__, __LINE__);
+    return ioTable[inRange ? size_t(inIndex) : 0];
 }
 
 using AssignmentTable = std::array<uint32_t, cNumberLinkedStrips>;
@@ -37,45 +39,34 @@ AssignmentTable& OscillatorTable()
     static AssignmentTable sTable{};
     return sTable;
 }
-
-uint32_t& AssignmentEntry(AssignmentTable& inTable, int32_t inLinearIndex)
-{
-    const bool inRange = inLinearIndex >= 0 && inLinearIndex < cNumberLinkedStrips;
-    if (!inRange)
-        Cmn_Assert::FailedVerify("pos < size", __FILE__, __LINE__);
-    return inTable[inRange ? size_t(inLinearIndex) : 0];
-}
 } // namespace
 
 DM_GEQLink& GetGEQLink(int32_t inEQIndex)
 {
     static std::array<DM_GEQLink, eMI_Max31BandEQs> sLinks;
-    const bool inRange = inEQIndex >= 0 && inEQIndex < eMI_Max31BandEQs;
-    if (!inRange)
-        Cmn_Assert::FailedVerify("eqIndex < eMI_Max31BandEQs", __FILE__, __LINE__);
-    return sLinks[inRange ? size_t(inEQIndex) : 0];
+    return Entry(sLinks, inEQIndex, "eqIndex < eMI_Max31BandEQs");
 }
 
 int32_t& GetOutputAssignedSource(int32_t inOutputIndex)
 {
     static OutputSourceTable sTable = MakeUnassigned();
-    return OutputEntry(sTable, inOutputIndex);
+    return Entry(sTable, inOutputIndex, "outputIndex < cMaxNumberOutputs");
 }
 
 int32_t& GetOutputOverrideSource(int32_t inOutputIndex)
 {
     static OutputSourceTable sTable = MakeUnassigned();
-    return OutputEntry(sTable, inOutputIndex);
+    return Entry(sTable, inOutputIndex, "outputIndex < cMaxNumberOutputs");
 }
 
 uint32_t& GetTalkbackAssignment(int32_t inLinearIndex)
 {
-    return AssignmentEntry(TalkbackTable(), inLinearIndex);
+    return Entry(TalkbackTable(), inLinearIndex, "pos < size");
 }
 
 uint32_t& GetOscillatorAssignment(int32_t inLinearIndex)
 {
-    return AssignmentEntry(OscillatorTable(), inLinearIndex);
+    return Entry(OscillatorTable(), inLinearIndex, "pos < size");
 }
 
 void ClearAssignmentTables()

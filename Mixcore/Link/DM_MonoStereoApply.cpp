@@ -95,7 +95,8 @@ void WriteNewLayout(const DM_MonoStereoManager& inManager)
     }
 }
 
-// Step 9: the behaviours that route by a strip's place.
+// The behaviours that route by a strip's place (the rack slots' side-chain sources wait for the
+// rack's link).
 void RerunPlaceFollowers(DM_SharedConsole& ioConsole)
 {
     ioConsole.mLastInputTarget.NotifyBehaviors();

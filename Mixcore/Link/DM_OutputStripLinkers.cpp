@@ -1,5 +1,6 @@
 #include "Mixcore/Link/DM_FaderInforms.h"
 #include "Mixcore/Link/DM_InformLink.h"
+#include "Mixcore/Link/DM_LinkHelpers.h"
 #include "Mixcore/Link/DM_LinkTables.h"
 #include "Mixcore/Link/DM_PlainInforms.h"
 #include "Mixcore/Link/DM_SourceSwitching.h"
@@ -9,56 +10,30 @@
 #include "Mixcore/Public/Strips/DM_MasterStrips.h"
 
 #include <memory>
-#include <vector>
 
 namespace
 {
-uint32_t OutMaster(uint32_t inBit)
-{
-    return CME_ImageAddress(eCME_Image_MasterMain, inBit);
-}
-
-template <class T, class B> void Attach(DM_Property<T>& ioProperty, B* inBehavior)
-{
-    AttachInformBehavior(ioProperty, inBehavior);
-}
-
-// The source handlers of matrix and personal-monitor buses follow their properties through the
-// notifiers and behaviours they append; nothing else refers to them, and the behaviours live as
-// long as the process, so the handlers are kept as long.
-template <class T> T* Keep(std::unique_ptr<T> inObject)
-{
-    static auto* sKept = new std::vector<std::shared_ptr<void>>;
-    T* object = inObject.get();
-    sKept->push_back(std::shared_ptr<void>(std::move(inObject)));
-    return object;
-}
-
 void LinkFaderAndPhase(DM_AudioMasterStrip& ioStrip, uint32_t inBase)
 {
-    Attach(ioStrip.mFader, new SInt32InformOutputDSPResyncLowLatency(OutMaster(inBase + 24)));
-    Attach(ioStrip.mPhaseIsInverted, new BoolInformMixEngine(OutMaster(inBase + 1)));
+    AttachInformBehavior(ioStrip.mFader,
+                         new SInt32InformOutputDSPResyncLowLatency(MasterAddress(inBase + 24)));
+    AttachInformBehavior(ioStrip.mPhaseIsInverted,
+                         new BoolInformMixEngine(MasterAddress(inBase + 1)));
 }
 
 void LinkDelay(DM_AudioMasterStrip& ioStrip, uint32_t inBase)
 {
-    Attach(ioStrip.mDelay.mTime, new SInt32InformMixEngine(OutMaster(inBase + 48)));
-    Attach(ioStrip.mDelay.mIsIn, new BoolInformMixEngine(OutMaster(inBase + 5)));
+    AttachInformBehavior(ioStrip.mDelay.mTime,
+                         new SInt32InformMixEngine(MasterAddress(inBase + 48)));
+    AttachInformBehavior(ioStrip.mDelay.mIsIn, new BoolInformMixEngine(MasterAddress(inBase + 5)));
 }
 
 void LinkMute(DM_AudioMasterStrip& ioStrip, uint32_t inBase)
 {
-    Attach(ioStrip.mIsMuted, new MuteBoolInformMixEngine(&ioStrip, OutMaster(inBase + 3)));
-    Attach(ioStrip.mExplicitMute,
-           new ExplicitMuteBoolInformMixEngine(&ioStrip, OutMaster(inBase + 4)));
-}
-
-void LinkSolo(DM_AudioMasterStrip& ioStrip, uint32_t inBase)
-{
-    for (DM_Property<bool>* solo : {static_cast<DM_Property<bool>*>(&ioStrip.mIsSoloed),
-                                    static_cast<DM_Property<bool>*>(&ioStrip.mIsSoloedByVCA)})
-        Attach(*solo,
-               new SoloBoolInformMixEngine(&ioStrip, OutMaster(inBase + 3), OutMaster(inBase + 2)));
+    AttachInformBehavior(ioStrip.mIsMuted,
+                         new MuteBoolInformMixEngine(&ioStrip, MasterAddress(inBase + 3)));
+    AttachInformBehavior(ioStrip.mExplicitMute,
+                         new ExplicitMuteBoolInformMixEngine(&ioStrip, MasterAddress(inBase + 4)));
 }
 
 // Rows 11 to 14: the talkback and oscillator table entries, then the direct-out pick-off at
@@ -66,31 +41,44 @@ void LinkSolo(DM_AudioMasterStrip& ioStrip, uint32_t inBase)
 void LinkInjectAndDirectOut(DM_AudioMasterStrip& ioStrip, uint32_t inBase, uint32_t inDirectOut)
 {
     const int32_t linear = ioStrip.GetStripType().GetLinearIndex();
-    GetTalkbackAssignment(linear) = OutMaster(inBase + 13);
-    GetOscillatorAssignment(linear) = OutMaster(inBase + 12);
-    Attach(ioStrip.mDirectOutPickOffPoint,
-           new MasterDirectOutPickOffInformMixEngine(OutMaster(inDirectOut + 24)));
+    GetTalkbackAssignment(linear) = MasterAddress(inBase + 13);
+    GetOscillatorAssignment(linear) = MasterAddress(inBase + 12);
+    AttachInformBehavior(ioStrip.mDirectOutPickOffPoint, new MasterDirectOutPickOffInformMixEngine(
+                                                             MasterAddress(inDirectOut + 24)));
 }
 
 // Row 17: the membership masks at inAt and inAt + 24.
 void LinkMemberships(DM_AudioMasterStrip& ioStrip, uint32_t inAt)
 {
-    Attach(ioStrip.mVCAMembership,
-           new VCAGroupMembershipInformMixEngine(&ioStrip, OutMaster(inAt)));
-    Attach(ioStrip.mMuteGroups, new MuteGroupMembershipInformMixEngine(OutMaster(inAt + 24)));
+    AttachInformBehavior(ioStrip.mVCAMembership,
+                         new VCAGroupMembershipInformMixEngine(&ioStrip, MasterAddress(inAt)));
+    AttachInformBehavior(ioStrip.mMuteGroups,
+                         new MuteGroupMembershipInformMixEngine(MasterAddress(inAt + 24)));
+}
+
+} // namespace
+
+void LinkSolo(DM_AudioStrip& ioStrip, uint32_t inMuteBit, uint32_t inSoloBit)
+{
+    for (DM_Property<bool>* solo : {static_cast<DM_Property<bool>*>(&ioStrip.mIsSoloed),
+                                    static_cast<DM_Property<bool>*>(&ioStrip.mIsSoloedByVCA)})
+        AttachInformBehavior(*solo, new SoloBoolInformMixEngine(&ioStrip, MasterAddress(inMuteBit),
+                                                                MasterAddress(inSoloBit)));
 }
 
 void LinkAlignment(DM_Property<int32_t>& ioAlignment, uint32_t inFlag, uint32_t inBit)
 {
-    Attach(ioAlignment, new MtxZKAlignmentInformMixEngine(OutMaster(inBit), inFlag));
+    AttachInformBehavior(ioAlignment,
+                         new MtxZKAlignmentInformMixEngine(MasterAddress(inBit), inFlag));
 }
-} // namespace
 
 void LinkMainsStrip(DM_LCRMasterStrip& ioStrip, uint32_t inBase)
 {
-    Attach(ioStrip.mFader, new SInt32InformOutputDSPResyncLowLatency(OutMaster(inBase + 24)));
+    AttachInformBehavior(ioStrip.mFader,
+                         new SInt32InformOutputDSPResyncLowLatency(MasterAddress(inBase + 24)));
     LinkDelay(ioStrip, inBase);
-    Attach(ioStrip.mPhaseIsInverted, new BoolInformMixEngine(OutMaster(inBase + 1)));
+    AttachInformBehavior(ioStrip.mPhaseIsInverted,
+                         new BoolInformMixEngine(MasterAddress(inBase + 1)));
     LinkMute(ioStrip, inBase);
     LinkInjectAndDirectOut(ioStrip, inBase, inBase + 72);
     LinkMemberships(ioStrip, inBase + 120);
@@ -102,15 +90,18 @@ void LinkGroupStrip(DM_GroupMasterStrip& ioStrip, uint32_t inBase, bool inWithWi
 {
     LinkFaderAndPhase(ioStrip, inBase);
     LinkMute(ioStrip, inBase);
-    LinkSolo(ioStrip, inBase);
-    Attach(ioStrip.mMainPan, new SInt32InformMixEngine(OutMaster(inBase + 48)));
+    LinkSolo(ioStrip, inBase + 3, inBase + 2);
+    AttachInformBehavior(ioStrip.mMainPan, new SInt32InformMixEngine(MasterAddress(inBase + 48)));
     if (inWithWidth)
-        Attach(ioStrip.mMainPanWidth, new SInt32InformMixEngine(OutMaster(inBase + 72)));
-    Attach(ioStrip.mLRBusIsAssigned, new MainLRBusIsAssignedInformMixEngine(OutMaster(inBase + 9)));
-    Attach(ioStrip.mCMonoBusIsAssigned,
-           new MainCMBusIsAssignedInformMixEngine(OutMaster(inBase + 10)));
+        AttachInformBehavior(ioStrip.mMainPanWidth,
+                             new SInt32InformMixEngine(MasterAddress(inBase + 72)));
+    AttachInformBehavior(ioStrip.mLRBusIsAssigned,
+                         new MainLRBusIsAssignedInformMixEngine(MasterAddress(inBase + 9)));
+    AttachInformBehavior(ioStrip.mCMonoBusIsAssigned,
+                         new MainCMBusIsAssignedInformMixEngine(MasterAddress(inBase + 10)));
     LinkInjectAndDirectOut(ioStrip, inBase, inBase + 96);
-    Attach(ioStrip.mBusDelays[0], new SInt32InformMixEngine(OutMaster(inBase + 192)));
+    AttachInformBehavior(ioStrip.mBusDelays[0],
+                         new SInt32InformMixEngine(MasterAddress(inBase + 192)));
     LinkAlignment(ioStrip.mBusDelays[1], 1, inBase + 216);
     LinkAlignment(ioStrip.mBusDelays[2], 0, inBase + 240);
     LinkMemberships(ioStrip, inBase + 144);
@@ -120,7 +111,7 @@ void LinkAuxStrip(DM_AuxMasterStrip& ioStrip, uint32_t inBase)
 {
     LinkFaderAndPhase(ioStrip, inBase);
     LinkMute(ioStrip, inBase);
-    LinkSolo(ioStrip, inBase);
+    LinkSolo(ioStrip, inBase + 3, inBase + 2);
     LinkDelay(ioStrip, inBase);
     LinkInjectAndDirectOut(ioStrip, inBase, inBase + 72);
     LinkMemberships(ioStrip, inBase + 120);
@@ -131,36 +122,43 @@ void LinkMatrixStrip(DM_MatrixMasterStrip& ioStrip, uint32_t inBase, int32_t inI
 {
     LinkFaderAndPhase(ioStrip, inBase);
     LinkMute(ioStrip, inBase);
-    LinkSolo(ioStrip, inBase);
+    LinkSolo(ioStrip, inBase + 3, inBase + 2);
     LinkDelay(ioStrip, inBase);
     for (uint32_t k = 0; k < uint32_t(cNumberMatrixSends); ++k)
     {
         DM_MatrixSend& send = ioStrip.mSends[k];
         const uint32_t switchBlock = 119856 + 864 * uint32_t(inIndex) + 72 * k;
-        Keep(std::make_unique<ME_MatrixLinkingSourceGainHandler>(
-            OutMaster(switchBlock - 24), send.mLevel, send.mPan, inPairLinked, inIndex % 2 == 0));
-        Keep(std::make_unique<DM_MatrixSourceOnOffChanger>(send, OutMaster(switchBlock),
-                                                           OutMaster(switchBlock + 24)));
+        KeepWithProperty(send.mLevel, std::make_unique<ME_MatrixLinkingSourceGainHandler>(
+                                          MasterAddress(switchBlock - 24), send.mLevel, send.mPan,
+                                          inPairLinked, inIndex % 2 == 0));
+        KeepWithProperty(send.mIsOn,
+                         std::make_unique<DM_MatrixSourceOnOffChanger>(
+                             send, MasterAddress(switchBlock), MasterAddress(switchBlock + 24)));
     }
     LinkInjectAndDirectOut(ioStrip, inBase, inBase + 72);
     LinkMemberships(ioStrip, inBase + 120);
-    Attach(ioStrip.mAlignment, new SInt32InformMixEngine(OutMaster(inBase + 168)));
+    AttachInformBehavior(ioStrip.mAlignment,
+                         new SInt32InformMixEngine(MasterAddress(inBase + 168)));
 }
 
 void LinkZKStrip(DM_ZKMasterStrip& ioStrip, uint32_t inBase, int32_t inIndex)
 {
     LinkFaderAndPhase(ioStrip, inBase);
-    Attach(ioStrip.mMainPan, new SInt32InformMixEngine(OutMaster(inBase + 48)));
+    AttachInformBehavior(ioStrip.mMainPan, new SInt32InformMixEngine(MasterAddress(inBase + 48)));
     LinkMute(ioStrip, inBase);
-    LinkSolo(ioStrip, inBase);
+    LinkSolo(ioStrip, inBase + 3, inBase + 2);
     const uint32_t levels = 126744 + 1152 * uint32_t(inIndex);
     for (uint32_t k = 0; k < uint32_t(cNumberMatrixSends); ++k)
     {
-        Attach(ioStrip.mSends[k].mLevel, new SInt32InformMixEngine(OutMaster(levels + 96 * k)));
-        Attach(ioStrip.mSends[k].mPan, new SInt32InformMixEngine(OutMaster(levels + 96 * k + 24)));
+        AttachInformBehavior(ioStrip.mSends[k].mLevel,
+                             new SInt32InformMixEngine(MasterAddress(levels + 96 * k)));
+        AttachInformBehavior(ioStrip.mSends[k].mPan,
+                             new SInt32InformMixEngine(MasterAddress(levels + 96 * k + 24)));
     }
-    Keep(std::make_unique<DM_ZKStrip_OnOffSourceHandler>(ioStrip, OutMaster(levels)));
+    KeepWithProperty(ioStrip.mFader, std::make_unique<DM_ZKStrip_OnOffSourceHandler>(
+                                         ioStrip, MasterAddress(levels)));
     LinkInjectAndDirectOut(ioStrip, inBase, inBase + 72);
     LinkMemberships(ioStrip, inBase + 120);
-    Attach(ioStrip.mAlignment, new SInt32InformMixEngine(OutMaster(inBase + 168)));
+    AttachInformBehavior(ioStrip.mAlignment,
+                         new SInt32InformMixEngine(MasterAddress(inBase + 168)));
 }

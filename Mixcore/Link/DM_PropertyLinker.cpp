@@ -7,11 +7,14 @@
 #include "Mixcore/Link/COutputPortMaps.h"
 #include "Mixcore/Link/DM_FXReturnInputs.h"
 #include "Mixcore/Link/DM_InformLink.h"
+#include "Mixcore/Link/DM_InputGainInform.h"
 #include "Mixcore/Link/DM_LinkHelpers.h"
 #include "Mixcore/Link/DM_LinkTables.h"
 #include "Mixcore/Link/DM_MeterInforms.h"
 #include "Mixcore/Link/DM_MonoStereoApply.h"
 #include "Mixcore/Link/DM_NameInform.h"
+#include "Mixcore/Link/DM_OptionCardInforms.h"
+#include "Mixcore/Link/DM_OutputAssignmentsInform.h"
 #include "Mixcore/Link/DM_PlainInforms.h"
 #include "Mixcore/Link/DM_StripLinkers.h"
 #include "Mixcore/Link/DM_StripMuteInforms.h"
@@ -26,11 +29,6 @@ namespace
 constexpr uint32_t kGroupBase = 111192, kGroupStride = 264;
 constexpr uint32_t kZKBase = 118296, kZKStride = 192;
 
-uint32_t Master(uint32_t inBit)
-{
-    return CME_ImageAddress(eCME_Image_MasterMain, inBit);
-}
-
 int32_t BusCountOfMode(int32_t inBusMode)
 {
     return inBusMode == 0 ? 8 : inBusMode == 1 ? 16 : 24;
@@ -43,7 +41,7 @@ template <class S> S& StripOf(DM_SharedConsole& ioConsole, EStripType inType, in
 
 void LinkName(DM_Strip& ioStrip, uint32_t inBit)
 {
-    AttachInformBehavior(ioStrip.mName, new NameInformMixEngine(Master(inBit), &ioStrip));
+    AttachInformBehavior(ioStrip.mName, new NameInformMixEngine(MasterAddress(inBit), &ioStrip));
 }
 
 // Steps 5 to 7: the configured channels and their DSP channels, then each configured effect
@@ -79,10 +77,8 @@ void LinkAuxStrips(DM_SharedConsole& ioConsole, int32_t inBusMode)
             LinkAuxStrip(aux, base);
             LinkName(aux, 354144 + 48 * uint32_t(x));
         }
-        AttachInformBehavior(aux.mBusDelays[0],
-                             new MtxZKAlignmentInformMixEngine(Master(base + 168), 1));
-        AttachInformBehavior(aux.mBusDelays[1],
-                             new MtxZKAlignmentInformMixEngine(Master(base + 192), 0));
+        LinkAlignment(aux.mBusDelays[0], 1, base + 168);
+        LinkAlignment(aux.mBusDelays[1], 0, base + 192);
     }
 }
 
@@ -103,7 +99,7 @@ void LinkOutputStrips(DM_SharedConsole& ioConsole, int32_t inBusMode)
     for (int32_t v = 0; v < 8; ++v)
     {
         auto& vca = StripOf<DM_VCAStrip>(ioConsole, eStripType_VCA, v);
-        InstallVCAInforms(&vca, Master(110112 + 48 * uint32_t(v)));
+        InstallVCAInforms(&vca, MasterAddress(110112 + 48 * uint32_t(v)));
         LinkName(vca, 355680 + 48 * uint32_t(v));
     }
     for (int32_t m = 0; m < 8; ++m)
@@ -122,38 +118,39 @@ void LinkOutputStrips(DM_SharedConsole& ioConsole, int32_t inBusMode)
 
 void LinkBool(DM_Property<bool>& ioProperty, uint32_t inBit)
 {
-    AttachInformBehavior(ioProperty, new BoolInformMixEngine(Master(inBit)));
+    AttachInformBehavior(ioProperty, new BoolInformMixEngine(MasterAddress(inBit)));
 }
 
 void LinkSInt32(DM_Property<int32_t>& ioProperty, uint32_t inBit)
 {
-    AttachInformBehavior(ioProperty, new SInt32InformMixEngine(Master(inBit)));
+    AttachInformBehavior(ioProperty, new SInt32InformMixEngine(MasterAddress(inBit)));
 }
 
 // The bus layout the engine runs with, written directly: no property tracks these fields.
 void WriteConfiguration(const CME_ConfigDescriptor& inConfig)
 {
     using CME_ImageTypes::WriteImageField;
-    WriteImageField(Master(108960), 1, false, inConfig.mLCRNotLRMPanning ? 1 : 0);
-    WriteImageField(Master(108961), 1, false, inConfig.mBusConfigMode != 0 ? 1 : 0);
-    WriteImageField(Master(110040), 24, false, uint32_t(BusCountOfMode(inConfig.mBusConfigMode)));
-    WriteImageField(Master(110064), 24, false, uint32_t(inConfig.mNumFXReturns));
-    WriteImageField(Master(110088), 24, false, uint32_t(inConfig.mNumGEQs));
+    WriteImageField(MasterAddress(108960), 1, false, inConfig.mLCRNotLRMPanning ? 1 : 0);
+    WriteImageField(MasterAddress(108961), 1, false, inConfig.mBusConfigMode != 0 ? 1 : 0);
+    WriteImageField(MasterAddress(110040), 24, false,
+                    uint32_t(BusCountOfMode(inConfig.mBusConfigMode)));
+    WriteImageField(MasterAddress(110064), 24, false, uint32_t(inConfig.mNumFXReturns));
+    WriteImageField(MasterAddress(110088), 24, false, uint32_t(inConfig.mNumGEQs));
 }
 
 void WriteBusModeBits(int32_t inBusMode)
 {
     for (uint32_t g = 0; g < 8; ++g)
-        CME_ImageTypes::WriteImageField(Master(kGroupBase + kGroupStride * g), 1, false,
+        CME_ImageTypes::WriteImageField(MasterAddress(kGroupBase + kGroupStride * g), 1, false,
                                         inBusMode == 0 ? 1 : 0);
     for (uint32_t z = 0; z < 8; ++z)
-        CME_ImageTypes::WriteImageField(Master(kZKBase + kZKStride * z), 1, false, 1);
+        CME_ImageTypes::WriteImageField(MasterAddress(kZKBase + kZKStride * z), 1, false, 1);
 }
 
 void LinkConsoleRows(DM_SharedConsole& ioConsole, const CME_ConfigDescriptor& inConfig)
 {
     AttachInformBehavior(ioConsole.mMuteGroupSet,
-                         new MuteGroupStateInformMixEngineResync(Master(109680)));
+                         new MuteGroupStateInformMixEngineResync(MasterAddress(109680)));
     LinkBool(ioConsole.mMuteGroupOption, 108967); // the lockout
     WriteConfiguration(inConfig);
     for (uint32_t i = 0; i < 12; ++i)
@@ -162,8 +159,9 @@ void LinkConsoleRows(DM_SharedConsole& ioConsole, const CME_ConfigDescriptor& in
         LinkBool(ioConsole.mAuxBusPairLinks[1][i], 109032 + i);
     }
     for (uint32_t j = 0; j < 24; ++j)
-        AttachInformBehavior(ioConsole.mAuxBusPrePickOffPoints[j],
-                             new AuxBusPrePickoffPointInformMixEngine(Master(109056 + 24 * j)));
+        AttachInformBehavior(
+            ioConsole.mAuxBusPrePickOffPoints[j],
+            new AuxBusPrePickoffPointInformMixEngine(MasterAddress(109056 + 24 * j)));
     for (uint32_t p = 0; p < 4; ++p) // matrices 2p and 2p + 1 linked
         LinkBool(ioConsole.mAuxBusOptions[p], 109776 + p);
     WriteBusModeBits(inConfig.mBusConfigMode);
@@ -180,9 +178,23 @@ void LinkMasterMeterModes(DM_SharedConsole& ioConsole)
     for (DM_Property<int32_t>* mode :
          {static_cast<DM_Property<int32_t>*>(&ioConsole.mMasterStripBottomMode),
           static_cast<DM_Property<int32_t>*>(&ioConsole.mMasterMeterMode)})
-        AttachInformBehavior(*mode, new MasterMeterModeInformMixEngine(
-                                        Master(334272), Master(334296), ioConsole.mMasterMeterMode,
-                                        ioConsole.mMasterStripBottomMode));
+        AttachInformBehavior(
+            *mode, new MasterMeterModeInformMixEngine(MasterAddress(334272), MasterAddress(334296),
+                                                      ioConsole.mMasterMeterMode,
+                                                      ioConsole.mMasterStripBottomMode));
+}
+
+// Step 19: the output assignments, then each option card's output mode and input source.
+void LinkOutputsAndOptionCards(DM_SharedConsole& ioConsole)
+{
+    AttachInformBehavior(ioConsole.mOutputAssignments, new OutputAssignmentsInformMixEngine);
+    for (int32_t slot = 0; slot < 2; ++slot)
+    {
+        AttachInformBehavior(ioConsole.mMADIChannelFormats[slot],
+                             new DM_LurrenOutputModeChanged(slot));
+        AttachInformBehavior(ioConsole.mMADIInputSources[slot],
+                             new DM_LurrenInputSourceChanged(slot));
+    }
 }
 
 void ReportNotLinked()
@@ -190,12 +202,14 @@ void ReportNotLinked()
     Cmn_Trace(
         "Mix-engine link: not linked yet (their behaviours or console members are not built): "
         "fader and monitor taper tables; rack routing table; rack slots; "
-        "graphic EQs; ZK limiters; strip HPF, EQ, dynamics, key sources, input direct, direct-out "
-        "on and level, inserts, inject switches and matrix/ZK main sources; test-signal "
+        "graphic EQs; ZK limiters; effect-return EQ; dynamics side chains and key sources; input "
+        "direct; inserts, inject switches and matrix/ZK main sources; test-signal "
         "generator; pan centre; fader sends pre-fader; bus-source pick-offs; master inserts "
         "pre-fader; graphic-EQ link flags; monitor, solo, headphone, talkback, 2-track, intercom "
-        "and meter settings; control-surface targets; input gains; "
-        "control-surface banking; output assignments; option cards.\n");
+        "and meter settings; control-surface targets; "
+        "control-surface banking; option-card self-test flags; on a mono/stereo change, "
+        "the moved strips' insert chains and their high-pass, EQ and dynamics coefficients, and "
+        "the rack slots' side-chain sources.\n");
 }
 } // namespace
 
@@ -215,6 +229,8 @@ void LinkPropertiesToMixEngine(DM_SharedConsole* inConsole, const DM_StageMuting
         // What the running engine holds is the truth: rebuild the link's own tables from it.
         GetOutputPortMaps().ReadOutputPortMaps();
         GetKeyInputHelper().ReadKeyInputSlots();
+        ReadBackLurrenSettings(0, {console.mMADIChannelFormats[0], console.mMADIInputSources[0],
+                                   console.mMADIChannelFormats[1], console.mMADIInputSources[1]});
         for (int32_t d = 0; d < eMI_NumTDMDestinations; ++d)
             WriteTDMDestination(d, -1, true);
     }
@@ -222,15 +238,17 @@ void LinkPropertiesToMixEngine(DM_SharedConsole* inConsole, const DM_StageMuting
     LinkInputStrips(console, config);
     LinkOutputStrips(console, config.mBusConfigMode);
     LinkConsoleRows(console, config);
+    LinkInputGains(console);
     LinkMasterMeterModes(console);
+    LinkOutputsAndOptionCards(console);
     ReportNotLinked();
 
     if (gResyncWithMixEngine)
-        CME_ImageTypes::WriteImageBlock(Master(cTDMDestinationTableBase),
+        CME_ImageTypes::WriteImageBlock(MasterAddress(cTDMDestinationTableBase),
                                         cTDMDestinationBits * eMI_NumTDMDestinations);
     // The stage has been muted since the console was built: a resumed show goes on at once.
     if (inStageMuting)
         inStageMuting(false, gResyncWithMixEngine ? 0 : 1000);
-    CME_ImageTypes::WriteImageField(Master(cEngineLinkedBit), 1, false, 1);
+    CME_ImageTypes::WriteImageField(MasterAddress(cEngineLinkedBit), 1, false, 1);
     gResyncWithMixEngine = false;
 }

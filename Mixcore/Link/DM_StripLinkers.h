@@ -7,6 +7,7 @@
 #include <cstdint>
 
 template <class T> class DM_Property;
+class DM_AudioStrip;
 class DM_MicLineInputStrip;
 class DM_FXReturnInputStrip;
 class DM_LCRMasterStrip;
@@ -27,3 +28,9 @@ void LinkAuxStrip(DM_AuxMasterStrip& ioStrip, uint32_t inBase);
 void LinkMatrixStrip(DM_MatrixMasterStrip& ioStrip, uint32_t inBase, int32_t inIndex,
                      DM_Property<bool>& inPairLinked);
 void LinkZKStrip(DM_ZKMasterStrip& ioStrip, uint32_t inBase, int32_t inIndex);
+
+// Shared rows: both solo switches of a strip at its mute and solo bits; an alignment property at
+// its field (inFlag: the linker's flag the alignment behaviour carries, 1 for the matrix
+// alignment, 0 for the personal-monitor one).
+void LinkSolo(DM_AudioStrip& ioStrip, uint32_t inMuteBit, uint32_t inSoloBit);
+void LinkAlignment(DM_Property<int32_t>& ioAlignment, uint32_t inFlag, uint32_t inBit);

@@ -113,14 +113,19 @@ private:
     Exit AskAfterFailedResume();
     Exit ResetMixEngine();
     int32_t TimedDriverReset(const char* inWhat);
+    // Traces "<what> done in <seconds> seconds.", timed from a microsecond clock reading.
+    static void TraceDoneIn(const char* inWhat, uint64_t inStartMicroseconds);
     Exit SummariseConfiguration();
     Exit BuildConsole();
+    // The rack's listener, which mirrors the rack into the console, with the rack's state now.
+    void InstallRackNotification();
     Exit CreateConsoleBlocks();
     void SetConsoleDefaults();
     void StartScriptEnginesAndNotifier();
     Exit ConnectClients();
     std::unique_ptr<DM_ClientRequestPipe> MakeRequestPipe(EDM_Client inClient);
     void RestoreSettings();
+    DM_IF_MixEngineLink& Link();
     void RestoreAutoSavedSettings();
     void StartEventThread();
     int ShutDown();
@@ -182,6 +187,9 @@ private:
     // By client, made in the order CS, GUI, QLnk, QAT.
     std::unique_ptr<DM_ClientRequestPipe> mReaders[eDM_Client_Count];
     std::unique_ptr<DM_ConsoleGroupBusView> mGroupBuses;
+    // The link the start-up made on the console when a mix engine runs; it goes before the
+    // console. Link() answers it, else the subsystems' link.
+    std::unique_ptr<DM_IF_MixEngineLink> mEngineLink;
     std::unique_ptr<DM_MainTick> mTick;
     // The Meter thread's pass; it outlives the mix-engine manager's threads.
     std::unique_ptr<DM_MeterReadback> mMeters;

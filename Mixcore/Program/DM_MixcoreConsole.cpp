@@ -19,16 +19,20 @@
 #include "Mixcore/Events/DM_EventHandlerManager.h"
 #include "Mixcore/FXMgr/FX_IF_EffectManager.h"
 #include "Mixcore/FXMgr/FX_Mgr.h"
+#include "Mixcore/FXMgr/FX_Rack.h"
+#include "Mixcore/FXMgr/FX_RackTypes.h"
 #include "Mixcore/HWMonitor/HW_IF_Services.h"
+#include "Mixcore/Link/DM_EngineMixEngineLink.h"
 #include "Mixcore/Link/DM_IF_MixEngineLink.h"
 #include "Mixcore/Link/DM_MeterReadback.h"
-#include "Mixcore/Link/DM_PropertyLinker.h"
+#include "Mixcore/Link/DM_RackHardware.h"
 #include "Mixcore/MixEngine/Source/CME_IF_MixEngine.h"
 #include "Mixcore/Program/DM_EffectTypesPublisher.h"
 #include "Mixcore/Program/DM_EventManager.h"
 #include "Mixcore/Program/DM_GroupBusAlignment.h"
 #include "Mixcore/Program/DM_MainTick.h"
 #include "Mixcore/Program/DM_MixcoreServices.h"
+#include "Mixcore/Program/DM_RackNotification.h"
 #include "Mixcore/ScriptEngine/IF_ScriptEngine.h"
 #include "Mixcore/ServerConsole/DM_IF_ConsoleOperations.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
@@ -118,7 +122,11 @@ DM_Mixcore::Exit DM_Mixcore::BuildConsole()
     FX_IF_EffectManager& effects = mSubsystems.mEffects;
     if (!effects.CreateManager())
         Cmn_Assert::FailedAssert("gFXMgr!=NULL", __FILE__, __LINE__);
-    if (!effects.CreateRack())
+    // The rack on the mix engine when one runs; stand-alone it has no hardware to switch on.
+    FX_IF_RackHardware& rackHardware = mSubsystems.mEngine.HasManager()
+                                           ? DM_GetMixEngineRackHardware(mSubsystems.mLink)
+                                           : FX_GetStandAloneRackHardware();
+    if (!effects.CreateRack(rackHardware))
         Cmn_Assert::FailedAssert("gFXRack!=NULL", __FILE__, __LINE__);
     effects.CreateEffectPageObservers(kEffectPageSpecs, std::size(kEffectPageSpecs));
     // The plug-in host's terminate request ends the program as a quit request does.
@@ -128,6 +136,7 @@ DM_Mixcore::Exit DM_Mixcore::BuildConsole()
         return exit;
     static DM_EffectTypesPublisher sEffectTypesPublisher;
     gFXMgr->SetNotification(&sEffectTypesPublisher);
+    InstallRackNotification();
     mConsole->SetAutoSaver(&mSubsystems.mAutoSaver);
     mConsole->mStartupConfiguration.SetValue(mRequestedConfig);
     mConsole->mCurrentHWEnvironment.SetValue(mEnvironment);
@@ -151,6 +160,17 @@ DM_Mixcore::Exit DM_Mixcore::BuildConsole()
         setDefaultSources(mConsole->mStrips.mZKStrips[strip], strip);
     StartScriptEnginesAndNotifier();
     return std::nullopt;
+}
+
+void DM_Mixcore::InstallRackNotification()
+{
+    FX_Rack* rack = mSubsystems.mEffects.GetRack();
+    FX_Mgr* manager = mSubsystems.mEffects.GetManager();
+    if (!rack || !manager)
+        return;
+    static DM_RackNotification sRackNotification(*mConsole, *manager);
+    rack->SetNotification(&sRackNotification);
+    sRackNotification.SyncWithRack(*rack);
 }
 
 DM_Mixcore::Exit DM_Mixcore::CreateConsoleBlocks()
@@ -278,11 +298,12 @@ void DM_Mixcore::RestoreSettings()
     // says in the run log what it does not do.
     if (mSubsystems.mEngine.HasManager())
     {
+        mEngineLink = DM_MakeEngineMixEngineLink(
+            *mConsole, [this](bool inMuted, uint32_t inDelay)
+            { mSubsystems.mConsoleOps.SetStageMuted(inMuted, inDelay); });
         const uint64_t start = Cmn_Time::GetInMicroseconds();
-        LinkPropertiesToMixEngine(mConsole, [this](bool inMuted, uint32_t inDelay)
-                                  { mSubsystems.mConsoleOps.SetStageMuted(inMuted, inDelay); });
-        Cmn_Trace("%s done in %.4f seconds.\n", "LinkPropertiesToMixEngine",
-                  double(Cmn_Time::GetInMicroseconds() - start) / 1e6);
+        mEngineLink->LinkAllProperties();
+        TraceDoneIn("LinkPropertiesToMixEngine", start);
     }
     else
         mSubsystems.mLink.LinkAllProperties();
@@ -292,6 +313,11 @@ void DM_Mixcore::RestoreSettings()
     mSubsystems.mBehaviours.InstallFOHCSChangedBehavior();
     console.CheckFOHUnitsLayout();
     console.SelectStartupStrips();
+}
+
+DM_IF_MixEngineLink& DM_Mixcore::Link()
+{
+    return mEngineLink ? *mEngineLink : mSubsystems.mLink;
 }
 
 void DM_Mixcore::RestoreAutoSavedSettings()
@@ -328,7 +354,7 @@ void DM_Mixcore::StartEventThread()
     if (mSubsystems.mEngine.HasManager())
     {
         mMeters = std::make_unique<DM_MeterReadback>();
-        DM_IF_MixEngineLink& link = mSubsystems.mLink;
+        DM_IF_MixEngineLink& link = Link();
         mSubsystems.mEngine.StartMeterThread([meters = mMeters.get()] { meters->UpdateMeters(); },
                                              [&link] { link.RerouteAllRackEffects(); });
     }
@@ -342,7 +368,7 @@ void DM_Mixcore::StartEventThread()
 
     mGroupBuses = std::make_unique<DM_ConsoleGroupBusView>(*mConsole);
     mTick = std::make_unique<DM_MainTick>(
-        DM_TickServices{mSubsystems.mConsoleOps, mSubsystems.mBehaviours, mSubsystems.mLink,
+        DM_TickServices{mSubsystems.mConsoleOps, mSubsystems.mBehaviours, Link(),
                         mSubsystems.mHardware, mSubsystems.mAutoSaver, mSubsystems.mEngine},
         mGroupBuses.get());
     mMainTimer =

@@ -21,11 +21,6 @@ namespace
 {
 constexpr uint32_t kFailedInitDeactivateWait = 1000;
 constexpr const char* kClearConsoleHistoryComment = "Console settings before clearing the console.";
-
-double SecondsSince(uint64_t inStartMicroseconds)
-{
-    return double(Cmn_Time::GetInMicroseconds() - inStartMicroseconds) / 1e6;
-}
 } // namespace
 
 DM_Mixcore::Exit DM_Mixcore::StartMixEngine()
@@ -40,11 +35,17 @@ DM_Mixcore::Exit DM_Mixcore::StartMixEngine()
     return std::nullopt;
 }
 
+void DM_Mixcore::TraceDoneIn(const char* inWhat, uint64_t inStartMicroseconds)
+{
+    Cmn_Trace("%s done in %.2f seconds.\n", inWhat,
+              double(Cmn_Time::GetInMicroseconds() - inStartMicroseconds) / 1e6);
+}
+
 int32_t DM_Mixcore::TimedDriverReset(const char* inWhat)
 {
     const uint64_t start = Cmn_Time::GetInMicroseconds();
     const int32_t status = mSubsystems.mEngine.ResetSADriver();
-    Cmn_Trace("%s done in %.2f seconds.\n", inWhat, SecondsSince(start));
+    TraceDoneIn(inWhat, start);
     return status;
 }
 
@@ -226,7 +227,7 @@ DM_Mixcore::Exit DM_Mixcore::ResetMixEngine()
     }
     const uint64_t start = Cmn_Time::GetInMicroseconds();
     const int32_t code = engine.InitManager(false);
-    Cmn_Trace("%s done in %.2f seconds.\n", "CME_Manager::Init", SecondsSince(start));
+    TraceDoneIn("CME_Manager::Init", start);
     LookUpMixEngineInitError(mEngineErrorText, code);
     initMonitor.Complete();
     if (code == eCME_ManagerError_None)

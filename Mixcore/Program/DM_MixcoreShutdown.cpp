@@ -168,7 +168,7 @@ int DM_Mixcore::ShutDown()
         Plt_ExitNow(0);
     }
     mMainTimer.reset();
-    mSubsystems.mEffects.SetRackOn(false);
+    DM_SetRackOn(mSubsystems.mEffects, false);
     TearDown();
     return 0;
 }
@@ -195,6 +195,7 @@ void DM_Mixcore::TearDown()
         mSubsystems.mEngine.TearDownManager();
     mMainTimer.reset();
     mTick.reset();
+    mEngineLink.reset();
     mGroupBuses.reset();
     for (auto reader = std::rbegin(mReaders); reader != std::rend(mReaders); ++reader)
     {

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // Which parts of the console a later restore of a history copy has to load.
@@ -239,6 +240,24 @@ public:
     void ClearAvailabilityUpdate();
     // Runs the mapping update for a pending request, then clears it.
     void ServeAvailabilityUpdate();
+    // The rack slots of the plug-ins the surface's sections control on the targeted strip: the
+    // selected insert (part 1, in the master strip's insert mode), the first EQ (part 2) and the
+    // first compressor/limiter and expander/gate (part 3) on the strip's inserts; the sections'
+    // targets, the rack's surface target and, where a section has no usable plug-in, the strip's
+    // mapping switch off and (with a reason) a text for the surface.
+    void UpdateChannelPlugInMapping(const AvailabilityRequest& inRequest);
+    // The first rack slot (1-100) of an insert of the strip, in insert order, whose plug-in type
+    // answers yes to the wished capability (EQ, compressor/limiter, expander/gate); each out slot
+    // must come in as 0 and stays 0 when none is found.
+    void FindInsertPlugInSlots(bool inWantEQ, bool inWantCompLim, bool inWantExpGate,
+                               DM_AudioStrip& inStrip, int32_t& outEQSlot, int32_t& outCompLimSlot,
+                               int32_t& outExpGateSlot) const;
+    // The rack edits the first mapped slot that is not 0, when the rack follows the targeted
+    // strip and that strip's selected insert is a valid rack slot.
+    void SetRackTargetFromMapping(int32_t inEQSlot, int32_t inCompLimSlot, int32_t inExpGateSlot);
+    // Whether the hardware has the assignable sections whose plug-in mapping the user chooses;
+    // asked once.
+    bool HasAssignableSections();
     const AvailabilityRequest& GetAvailabilityRequest() const { return mAvailabilityRequest; }
     // The rack shows the plug-in of the targeted strip, when it follows the targeted strip.
     void ShowTargetedStripEffect();
@@ -399,11 +418,6 @@ public:
     }
     // The map as a show stores it: the time now and every glide's record, or 8 zero bytes.
     void WriteCrossFades(const CrossFadeMap& inMap, St_Serial& outSerial) const;
-    // Toggled every third step and when the fades end; toggled when the last glide ends; true
-    // while a snapshot is applied.
-    DM_Property<bool>& GetFadeTickProperty() { return DM_CrossFadeTick(*this); }
-    DM_Property<bool>& GetFadeFinishedProperty() { return DM_CrossFadeFinished(*this); }
-    DM_Property<bool>& GetSnapshotApplyingProperty() { return DM_SnapshotApplying(*this); }
 
     // ---- Snapshot apply and store ----
     // Sets the console to the snapshot's values of the data types of inScope and the strips of
@@ -421,15 +435,32 @@ public:
     // Whether aux inAux (0-based) is declared a monitor aux on the Snapshots options: its sends
     // are then the monitor-aux data type, else the FX-aux data type.
     bool IsMonitorAux(int32_t inAux) const;
+    // False, reported, while the snapshot system is disabled: the snapshot operations' first check.
+    bool SnapshotSystemOn() const;
     // The messenger that tells the link program of recalls.
     static constexpr int32_t cLinkMessengerIndex = 4;
-    // Each selected unlocked snapshot: 0 stores the whole console under the console's scopes,
-    // 1 propagates the console under the propagate scope, 2 takes the console's scopes only.
+    // What UpdateSelectedSnapshots does to each selected unlocked snapshot: store the whole
+    // console and take the console's scopes, store the console under the propagate scopes, or
+    // take the console's scopes only.
+    enum class ESnapshotUpdate
+    {
+        Store,
+        Propagate,
+        Rescope,
+    };
     // Nothing while the snapshot system is disabled or the edit mode is on.
-    void UpdateSelectedSnapshots(int32_t inMode);
+    void UpdateSelectedSnapshots(ESnapshotUpdate inMode);
     // The plug-in of rack slot inRackPos (1-100) into the snapshot's plug-in list, with its
     // settings outside preview mode 2; false when the slot is empty or the list full.
     bool StoreRackSlotInSnapshot(DM_Snapshot& ioSnapshot, int32_t inRackPos);
+    // The plug-in of rack slot inRackPos (1-100, or -1 for each of them) into snapshot inNumber,
+    // with the plug-ins data type in its scope; false when nothing was stored.
+    bool StorePlugInToSnapshot(int32_t inNumber, int32_t inRackPos);
+    // The same into each selected unlocked snapshot: with inUpdateOnly only those that hold the
+    // slot already, else only those that do not. False when no snapshot changed.
+    bool StorePlugInToSelectedSnapshots(int32_t inRackPos, bool inUpdateOnly);
+    // A valid message joins the current snapshot's MIDI list; false without a current snapshot.
+    bool AddMIDIMessageToCurrentSnapshot(const DM_MIDIMsg& inMessage);
     // The edit mode: the whole console but plug-ins and MIDI into the edit reference, every
     // property's modified mark cleared; then the edits into the selected unlocked snapshots,
     // absolutely or relatively, and the mode off.
@@ -479,6 +510,16 @@ public:
     void MoveSelectedSnapshots(int32_t inDestination);
     // By time code; equal time codes keep their order.
     void ResortSnapshotsByTimeCode();
+    // A new snapshot whose scope is the plug-ins alone, holding the plug-in of rack slot
+    // inRackPos (1-100) and named after the slot and the plug-in's type; it becomes current. Its
+    // number, or 0 when none was made.
+    int32_t CreateRackPlugInSnapshot(int32_t inRackPos);
+    // Forgets the stored gain, pad and phantom power of channels inFirst to inLast (0-based) in
+    // every snapshot, locked ones included; a word that stores no gain is left alone. The show is
+    // saved first so that the history holds what was there.
+    void ClearSnapshotGainPadPhantom(int32_t inFirst, int32_t inLast);
+    // The console model's form with the two stage flags sends the command that reaches this one.
+    using DM_SharedConsole::ClearSnapshotGainPadPhantom;
     // A name or comment equal to the present one adds no history comment and stamps nothing.
     void RenameSnapshot(int32_t inNumber, const Cmn_String& inName);
     void SetSnapshotComment(int32_t inNumber, const Cmn_String& inComment);
@@ -490,11 +531,35 @@ public:
     void SetSelectedSnapshotsTimeCode(DM_TimeCode inTimeCode);
     void SetSnapshotTimeCodeEnabled(int32_t inNumber, bool inEnabled);
     void SetSelectedSnapshotsTimeCodeEnabled(bool inEnabled);
-    // The map from unique identifier to number, and the selection range tight around the
-    // selected snapshots.
+    // The maps from unique identifier and from identity number to number, and the selection range
+    // tight around the selected snapshots; then the events' snapshot references follow the new
+    // numbers.
     void RefreshSnapshotMaps();
     // The number of the snapshot with that unique identifier; 0 when gone (or -1, none).
     int32_t FindSnapshotByUID(int64_t inUID) const;
+    // The number of the snapshot with that identity number (what events refer to); 0 when gone.
+    int32_t FindSnapshotByID(uint32_t inID) const;
+
+    // ---- Time-code chase ----
+    static constexpr const char* cTimeCodeEventName = "Kestro Timecode Has Changed";
+    // Stores the console's current time code and sets the time-code event.
+    void SetCurrentTimeCode(DM_TimeCode inTimeCode);
+    // Rebuilds the chase list after the snapshots or their time codes changed, keeping the place
+    // on the same snapshot or finding it again by time without recalling.
+    void UpdateChaseList();
+    // Walks the chase list from its place (from the start with inRestart) over the entries before
+    // inNow (at it too with inInclusive); with inRecall those at most the recall window behind
+    // inNow are recalled online. Nothing while the console does not chase.
+    void ChaseSnapshots(const DM_TimeCode& inNow, bool inRestart, bool inInclusive, bool inRecall);
+    // On places the chase behind every entry up to the current time code, recalling nothing.
+    void SetChasingTimeCode(bool inOn);
+    // The generator's transport while it makes the console's time code (mode 2): 0 stop (back to
+    // the start time), 1 run, 2 pause.
+    void SetMTCTransport(int32_t inCommand);
+    // The index of the last chase entry passed; -1 for none.
+    int32_t GetChasePosition() const { return mChasePosition; }
+    // The recall window is read again from the preferences at the next chase.
+    void ResetChaseWindow() { mChaseWindow = UINT32_MAX; }
 
     // ---- Unavailable strips and layout conversion ----
     // The strips that this configuration and inConfiguration do not both have: the outputs they
@@ -670,6 +735,9 @@ public:
     // order; the other entries keep theirs. The caller renumbers and sets the layout.
     void MoveSelectedStripsInLayout(DM_InputStripLayout& inOutLayout,
                                     int32_t inMoveToLeftOfLayoutIndex) const;
+    // The selected channels of the console's layout gathered before layout position
+    // inMoveToLeftOfStripIndexInLayout (0 to the number of places in use), which it then sets.
+    void MoveSelectedStrips(int32_t inMoveToLeftOfStripIndexInLayout);
     // Toggles the strip's hold on its physical fader; with inApplyToSelection on a selected strip,
     // holds (or releases, when the strip is held) every selected input strip.
     void SetStripBankSafe(DM_StripType inStrip, bool inApplyToSelection);
@@ -751,6 +819,11 @@ public:
     // The aux or variable group spilled last while soloed; None once it is unsoloed.
     DM_StripType GetSpilledStrip() const { return mSpilledStrip; }
 
+    // The side-chain listen that holds the key-listen solo (a channel's compressor or gate
+    // listen); none when no channel listens.
+    DM_Property<bool>* mCurrentSidechainListen = nullptr;
+    // Switches the current side-chain listen off, and with it the key-listen solo.
+    void CancelKeyListenSolo();
     // Requests no solo on every soloed strip of the chosen sides (VCAs with the outputs) that
     // inKeep does not name, strips out of use included, so that no count is left behind.
     void CancelSolosOutside(const std::vector<DM_StripType>& inKeep, bool inInputs, bool inOutputs);
@@ -835,10 +908,26 @@ private:
     };
     SavedRotaryModes mSavedRotaryModes;
     AvailabilityRequest mAvailabilityRequest;
+    std::optional<bool> mAssignableSections;
     DM_StripType mSpilledStrip;
     std::map<uint64_t, int32_t> mSnapshotsByUID;
+    std::map<uint32_t, int32_t> mSnapshotsByID;
+    // The time-code chase: the snapshots that time code recalls, sorted by time code then number.
+    struct ChaseEntry
+    {
+        uint32_t mTimeCode = 0;
+        uint64_t mUID = 0;
+        int32_t mNumber = 0;
+    };
+    std::vector<ChaseEntry> mChaseList;
+    int32_t mChasePosition = -1;
+    // ms; read from the preferences on the first chase.
+    uint32_t mChaseWindow = UINT32_MAX;
+    uint32_t ChaseWindow();
     CrossFadeMap mOnlineCrossFades;
     CrossFadeMap mOfflineCrossFades;
+    // The map a control's glide lives in: the offline one while previewing.
+    CrossFadeMap& ActiveCrossFades();
     // Set while the step walks a map: a glide cancelled meanwhile is only marked, and the walk
     // drops it.
     bool mSteppingCrossFades = false;

@@ -1,6 +1,5 @@
 // The pending update of the surface's channel plug-in mapping: requests gather their sections and
 // reasons until the 20 ms tick serves them, and the clients see that one is due.
-#include "LSCmn/Cmn_Log.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
@@ -46,12 +45,6 @@ void DM_ServerConsole::ServeAvailabilityUpdate()
 {
     if (!mAvailabilityRequest.mPending)
         return;
-    // The mapping needs the effect types' section capabilities, which the effect side does not
-    // offer yet.
-    Cmn_Trace("Updating the surface's channel plug-in mapping is not built yet (sections %d%d%d, "
-              "reasons 0x%x).\n",
-              mAvailabilityRequest.mParts[0] ? 1 : 0, mAvailabilityRequest.mParts[1] ? 1 : 0,
-              mAvailabilityRequest.mParts[2] ? 1 : 0,
-              static_cast<uint32_t>(mAvailabilityRequest.mReasonMask));
+    UpdateChannelPlugInMapping(mAvailabilityRequest);
     ClearAvailabilityUpdate();
 }

@@ -268,3 +268,13 @@ bool DM_ServerConsole::SelectMuteGroupMembers(int32_t inMuteGroupIndex)
     }
     return true;
 }
+
+void DM_ServerConsole::CancelKeyListenSolo()
+{
+    if (mCurrentSidechainListen != nullptr)
+        mCurrentSidechainListen->RequestSetValue(false);
+    if (!mKeyListenIsSolod.GetValue())
+        return;
+    Cmn_Assert::FailedVerify("!gConsole->mKeyListenIsSolod.GetValue()", __FILE__, __LINE__);
+    mKeyListenIsSolod.RequestSetValue(false);
+}

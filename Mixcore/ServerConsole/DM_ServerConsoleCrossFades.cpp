@@ -53,19 +53,20 @@ bool DM_ServerConsole::SetPreviewMode(EPreviewMode inMode)
     return changed;
 }
 
+DM_ServerConsole::CrossFadeMap& DM_ServerConsole::ActiveCrossFades()
+{
+    return DM_PropertyBase::GetPreviewMode() == ePreviewMode_Preview ? mOfflineCrossFades
+                                                                     : mOnlineCrossFades;
+}
+
 DM_XFadeInfo* DM_ServerConsole::GetXFadeInfo(DM_Control* inControl)
 {
-    CrossFadeMap& map = DM_PropertyBase::GetPreviewMode() == ePreviewMode_Preview
-                            ? mOfflineCrossFades
-                            : mOnlineCrossFades;
-    return &map[inControl];
+    return &ActiveCrossFades()[inControl];
 }
 
 void DM_ServerConsole::RemoveControlFromCrossFade(DM_Control* inControl)
 {
-    CrossFadeMap& map = DM_PropertyBase::GetPreviewMode() == ePreviewMode_Preview
-                            ? mOfflineCrossFades
-                            : mOnlineCrossFades;
+    CrossFadeMap& map = ActiveCrossFades();
     const auto found = map.find(inControl);
     if (found == map.end())
         return;
@@ -77,8 +78,8 @@ void DM_ServerConsole::RemoveControlFromCrossFade(DM_Control* inControl)
     map.erase(found);
     if (mOnlineCrossFades.empty() && mOfflineCrossFades.empty())
     {
-        ToggleFadeProperty(GetFadeTickProperty());
-        ToggleFadeProperty(GetFadeFinishedProperty());
+        ToggleFadeProperty(DM_CrossFadeTick(*this));
+        ToggleFadeProperty(DM_CrossFadeFinished(*this));
     }
 }
 
@@ -126,10 +127,10 @@ void DM_ServerConsole::StepCrossFadesAt(uint64_t inNow)
         ++mChangeCounter;
         const bool finished = mOnlineCrossFades.empty() && mOfflineCrossFades.empty();
         if (mFadeStepCounter % kStepsPerFadeTick == 0 || finished)
-            ToggleFadeProperty(GetFadeTickProperty());
+            ToggleFadeProperty(DM_CrossFadeTick(*this));
         ++mFadeStepCounter;
         if (finished)
-            ToggleFadeProperty(GetFadeFinishedProperty());
+            ToggleFadeProperty(DM_CrossFadeFinished(*this));
     }
     WatchCurrentSnapshotModified();
 }

@@ -8,31 +8,10 @@
 
 namespace
 {
-constexpr uint16_t kBit15 = 0x8000;
 constexpr uint16_t kLevel12Mask = 0x0FFF;
 constexpr uint16_t kLimiterMask = 0x03FF;
 constexpr uint16_t kHPFFrequencyMask = 0x7FFF;
-constexpr uint16_t kAuxSendOn = 0x4000;
-constexpr uint32_t kDelayIn = 0x80000000u;
-constexpr uint32_t kPreAmpPadAndPhantomNotStored = 1u << 27;
-constexpr uint32_t kPreAmpGainNotStored = 1u << 28;
-constexpr uint32_t kPreAmpPhase = 1u << 29;
-constexpr uint32_t kPreAmpPad = 1u << 30;
-constexpr uint32_t kPreAmpPhantom = 1u << 31;
-constexpr int32_t kPreAmpGainBits = 11;
 constexpr int kDirectOutPickOffShift = 12;
-
-int32_t EditSignExtend(uint32_t inValue, int inBits)
-{
-    const uint32_t sign = 1u << (inBits - 1);
-    const uint32_t value = inValue & ((1u << inBits) - 1);
-    return static_cast<int32_t>((value ^ sign) - sign);
-}
-
-uint32_t EditField(int32_t inValue, int inBits)
-{
-    return static_cast<uint32_t>(inValue) & ((1u << inBits) - 1);
-}
 
 bool IsEditModified(const DM_PropertyBase& inProperty)
 {
@@ -77,10 +56,10 @@ private:
     template <class TWord>
     void Relative(const DM_Control& inControl, TWord& ioStored, TWord inReference, int inBits)
     {
-        const int32_t value =
-            Value(inControl, EditSignExtend(ioStored, inBits), EditSignExtend(inReference, inBits));
-        ioStored =
-            static_cast<TWord>((ioStored & ~((1u << inBits) - 1)) | EditField(value, inBits));
+        const int32_t value = Value(inControl, DM_SnapshotWord::SignedField(ioStored, inBits),
+                                    DM_SnapshotWord::SignedField(inReference, inBits));
+        ioStored = static_cast<TWord>((ioStored & ~((1u << inBits) - 1)) |
+                                      DM_SnapshotWord::Field(value, inBits));
     }
 
     void WriteAudio(DM_AudioStrip& inStrip, uint8_t inVCAChangeMask);
@@ -157,10 +136,11 @@ void EditWriter::WriteAudio(DM_AudioStrip& inStrip, uint8_t inVCAChangeMask)
         uint16_t& word = *mData.GetAudioStripDirectOut(index);
         Relative(inStrip.mDirectOutLevel, word, *mReference.GetAudioStripDirectOut(index), 12);
         if (IsEditModified(inStrip.mDirectOutPickOffPoint))
-            word = static_cast<uint16_t>((word & ~(7u << kDirectOutPickOffShift)) |
-                                         EditField(inStrip.mDirectOutPickOffPoint.GetValue(), 3)
-                                             << kDirectOutPickOffShift);
-        TakeEditBitIfModified(inStrip.mDirectOutIsOn, word, kBit15);
+            word = static_cast<uint16_t>(
+                (word & ~(7u << kDirectOutPickOffShift)) |
+                DM_SnapshotWord::Field(inStrip.mDirectOutPickOffPoint.GetValue(), 3)
+                    << kDirectOutPickOffShift);
+        TakeEditBitIfModified(inStrip.mDirectOutIsOn, word, DM_SnapshotWord::kBit15);
     }
 
     DM_SnapshotHWInsert& insert = *mData.GetAudioStripHWInsert(index);
@@ -176,9 +156,10 @@ void EditWriter::WriteAudio(DM_AudioStrip& inStrip, uint8_t inVCAChangeMask)
     if (kind != eStripType_Output_Group && kind != eStripType_Output_ZK)
     {
         uint32_t& delay = *mData.GetAudioStripDelay(index);
-        TakeEditBitIfModified(inStrip.mDelay.mIsIn, delay, kDelayIn);
+        TakeEditBitIfModified(inStrip.mDelay.mIsIn, delay, DM_SnapshotWord::kDelayIn);
         if (IsEditModified(inStrip.mDelay.mTime))
-            delay = (delay & kDelayIn) | (EditField(inStrip.mDelay.mTime.GetValue(), 31));
+            delay = (delay & DM_SnapshotWord::kDelayIn) |
+                    (DM_SnapshotWord::Field(inStrip.mDelay.mTime.GetValue(), 31));
     }
 }
 
@@ -231,18 +212,22 @@ void EditWriter::WriteInput(DM_InputStrip& inStrip)
         if (gain == nullptr || !IsEditModified(*gain))
             continue;
         const int shift = left ? 0 : 12;
-        const int32_t value = Value(*gain, EditSignExtend(preAmp >> shift, kPreAmpGainBits),
-                                    EditSignExtend(preAmpReference >> shift, kPreAmpGainBits));
-        preAmp = (preAmp & ~(0x7FFu << shift)) | EditField(value, kPreAmpGainBits) << shift;
-        preAmp &= ~kPreAmpGainNotStored;
+        const int32_t value = Value(
+            *gain, DM_SnapshotWord::SignedField(preAmp >> shift, DM_SnapshotPreAmp::kGainBits),
+            DM_SnapshotWord::SignedField(preAmpReference >> shift, DM_SnapshotPreAmp::kGainBits));
+        preAmp = (preAmp & ~(DM_SnapshotPreAmp::kGainMask << shift)) |
+                 DM_SnapshotWord::Field(value, DM_SnapshotPreAmp::kGainBits) << shift;
+        preAmp &= ~DM_SnapshotPreAmp::kGainNotStored;
     }
-    TakeEditBitIfModified(inStrip.mPhaseIsInverted, preAmp, kPreAmpPhase);
+    TakeEditBitIfModified(inStrip.mPhaseIsInverted, preAmp, DM_SnapshotPreAmp::kPhase);
     if (mConsole.IsInputStripPadEdited(type) || mConsole.IsInputStripPhantomEdited(type))
     {
-        preAmp = mConsole.GetInputStripPad(type) ? preAmp | kPreAmpPad : preAmp & ~kPreAmpPad;
-        preAmp = mConsole.GetInputStripPhantomPower(type) ? preAmp | kPreAmpPhantom
-                                                          : preAmp & ~kPreAmpPhantom;
-        preAmp &= ~kPreAmpPadAndPhantomNotStored;
+        preAmp = mConsole.GetInputStripPad(type) ? preAmp | DM_SnapshotPreAmp::kPad
+                                                 : preAmp & ~DM_SnapshotPreAmp::kPad;
+        preAmp = mConsole.GetInputStripPhantomPower(type)
+                     ? preAmp | DM_SnapshotPreAmp::kPhantomPower
+                     : preAmp & ~DM_SnapshotPreAmp::kPhantomPower;
+        preAmp &= ~DM_SnapshotPreAmp::kPadAndPhantomNotStored;
     }
 
     // Aux sends of the bus mode: each into its pair and side; a linked pair's first aux carries
@@ -262,8 +247,8 @@ void EditWriter::WriteInput(DM_InputStrip& inStrip)
         DM_SnapshotAuxPair& stored = *sends.GetPair(pair);
         uint16_t& word = stored.GetSide(side).mValue;
         Relative(send.mLevel, word, sendsReference.mPairs[pair].mSides[side].mValue, 12);
-        TakeEditBitIfModified(send.mIsOn, word, kAuxSendOn);
-        TakeEditBitIfModified(send.mIsPre, word, kBit15);
+        TakeEditBitIfModified(send.mIsOn, word, DM_SnapshotWord::kAuxSendOn);
+        TakeEditBitIfModified(send.mIsPre, word, DM_SnapshotWord::kBit15);
         if (linked)
         {
             if (IsEditModified(controls.mPan))
@@ -335,9 +320,9 @@ void EditWriter::WriteChannel(DM_MicLineInputStrip& inStrip)
 {
     const int32_t index = inStrip.GetStripType().GetIndex();
     uint16_t& hpf = *mData.GetMicLineStripHPF(index);
-    TakeEditBitIfModified(inStrip.mHPF.mIsIn, hpf, kBit15);
+    TakeEditBitIfModified(inStrip.mHPF.mIsIn, hpf, DM_SnapshotWord::kBit15);
     if (IsEditModified(inStrip.mHPF.mFrequency))
-        hpf = static_cast<uint16_t>((hpf & kBit15) |
+        hpf = static_cast<uint16_t>((hpf & DM_SnapshotWord::kBit15) |
                                     (inStrip.mHPF.mFrequency.GetValue() & kHPFFrequencyMask));
 
     DM_SnapshotDynamics& comp = *mData.GetMicLineStripCompLim(index);
@@ -363,7 +348,7 @@ void EditWriter::WriteOutput(DM_AudioMasterStrip& inStrip)
     {
         const DM_31BandEQ& eq = mConsole.m31BandEQs[leftEQNum - 1];
         const DM_SnapshotGEQ& reference = *mReference.GetAudioMasterStripGEQ(index);
-        TakeEditBitIfModified(eq.mInCircuit, geq.mTrimAndIn, kBit15);
+        TakeEditBitIfModified(eq.mInCircuit, geq.mTrimAndIn, DM_SnapshotWord::kBit15);
         Relative(eq.mOutputTrim, geq.mTrimAndIn, reference.mTrimAndIn, 12);
         for (int32_t band = 0; band < cNumberBandsIn31BandEQ; ++band)
             geq.mBandGains[band] = static_cast<int8_t>(
@@ -393,7 +378,7 @@ void EditWriter::WriteOutput(DM_AudioMasterStrip& inStrip)
         WriteMix(zk, mix.mMix, reference.mMix, *mData.GetZKStripMixSourceIndexes(type.GetIndex()),
                  *mData.GetZKStripMixSourceLinks(type.GetIndex()));
         Relative(zk.mLimiter.mLevel, mix.mLimiter, reference.mLimiter, 10);
-        TakeEditBitIfModified(zk.mLimiter.mIsIn, mix.mLimiter, kBit15);
+        TakeEditBitIfModified(zk.mLimiter.mIsIn, mix.mLimiter, DM_SnapshotWord::kBit15);
     }
 }
 
@@ -406,7 +391,7 @@ void EditWriter::WriteMix(DM_MatrixMasterStrip& inStrip, DM_SnapshotMatrixMix& i
     {
         const DM_MatrixSend& send = inStrip.mSends[source];
         Relative(send.mLevel, ioMix.mLevel[source], inReference.mLevel[source], 12);
-        TakeEditBitIfModified(send.mIsOn, ioMix.mLevel[source], kBit15);
+        TakeEditBitIfModified(send.mIsOn, ioMix.mLevel[source], DM_SnapshotWord::kBit15);
         if (IsEditModified(send.mPan))
             ioMix.mPan[source] = static_cast<int8_t>(send.mPan.GetValue());
         if (IsEditModified(send.mSource))

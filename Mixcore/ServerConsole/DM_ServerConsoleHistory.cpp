@@ -62,11 +62,8 @@ void DM_ServerConsole::AddHistoryComment(const Cmn_String& inComment, uint32_t i
 void DM_ServerConsole::AddSnapshotHistoryComment(const char* inVerb, int32_t inWhich,
                                                  uint32_t inLoadFlags)
 {
-    if (mSnapshotSystemIsDisabled.GetValue())
-    {
-        Cmn_Assert::FailedVerify("mSnapshotSystemIsDisabled.GetValue()==false", __FILE__, __LINE__);
+    if (!SnapshotSystemOn())
         return;
-    }
     Cmn_String text(inVerb);
     const auto oneSnapshot = [this](int32_t inNumber)
     {

@@ -1,6 +1,7 @@
 // The input strip layout: the order of the channels on the surface's layout positions, with blank
 // faders between them. Every edit keeps the layout consistent and is set under a bank-safe keeper.
 #include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_Log.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
 #include <vector>
@@ -167,4 +168,23 @@ void DM_ServerConsole::MoveSelectedStripsInLayout(DM_InputStripLayout& inOutLayo
     for (const DM_StripType strip : others)
         inOutLayout.mStrips[place++] = strip;
     inOutLayout.SetLastUsedIndex(LastStripPlace(inOutLayout));
+}
+
+void DM_ServerConsole::MoveSelectedStrips(int32_t inMoveToLeftOfStripIndexInLayout)
+{
+    DM_InputStripLayout layout = mInputStripLayout.GetValue();
+    const int32_t numStripsInLayout = layout.GetLastUsedIndex() + 1;
+    if (inMoveToLeftOfStripIndexInLayout < 0)
+        return (void)Cmn_Assert::FailedVerify("inMoveToLeftOfStripIndexInLayout >= 0", __FILE__,
+                                              __LINE__);
+    if (inMoveToLeftOfStripIndexInLayout > numStripsInLayout)
+        return (void)Cmn_Assert::FailedVerify(
+            "inMoveToLeftOfStripIndexInLayout <= numStripsInLayout", __FILE__, __LINE__);
+    Cmn_String names;
+    for (int32_t place = 0; place < numStripsInLayout && place < cInputStripLayoutSize; ++place)
+        if (IsSelectedChannel(*this, layout.mStrips[place]))
+            names += Cmn_String(" ") + layout.mStrips[place].GetShortName();
+    Cmn_Trace("Moving strip(s)%s.\n", names.c_str());
+    MoveSelectedStripsInLayout(layout, inMoveToLeftOfStripIndexInLayout);
+    SetInputStripLayout(layout);
 }

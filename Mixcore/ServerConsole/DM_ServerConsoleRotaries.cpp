@@ -64,7 +64,8 @@ bool DM_ServerConsole::SetCSRotaryMode(bool inVarGroups, int32_t inMode, int32_t
     DM_Property<int32_t>& row = mInputStripBottomRotaryModes[inRow];
     if (row.GetValue() == kGainGuessMode)
         CancelGainGuessOnInputStrips();
-    if (!row.RequestSetValue(mode))
+    // Stored directly: the row's set-value behaviour comes here, and a request would come back.
+    if (!row.SetValue(mode))
         row.NotifyClients();
     if (!IsAuxMode(mode))
         mRememberedRotaryModes[inRow] = mode;

@@ -3,6 +3,7 @@
 // engine to take them, then every selected data type strip by strip; faders, pans, sends and mix
 // levels glide over the snapshot's cross-fade time. Every value goes through its property's
 // request path, so the behaviours, the engine link and the clients follow each change.
+#include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "LSCmn/Cmn_Time.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ScopedBoolRequest.h"
@@ -20,22 +21,12 @@ namespace
 constexpr uint32_t kApplyDefaultDelay = 30;     // ms between the quiet-first pass and the rest
 constexpr uint32_t kApplyPreferenceLimit = 100; // ms; larger preference values are ignored
 constexpr uint64_t kApplyTenthsToMs = 100;
-constexpr uint16_t kApplyBit15 = 0x8000;
-constexpr uint16_t kApplyAuxSendOn = 0x4000;
-constexpr uint32_t kApplyDelayIn = 0x80000000u;
 constexpr int32_t kApplySendLevelControl = 46;
 constexpr int32_t kApplyPairPanControl = 70;
 constexpr int32_t kApplySourceLevelControl = 82;
 constexpr int32_t kApplySourcePanControl = 106;
 constexpr int32_t kApplyPanControl = 1;
 constexpr int32_t kApplyWidthControl = 2;
-
-int32_t ApplySignExtend(uint32_t inValue, int inBits)
-{
-    const uint32_t sign = 1u << (inBits - 1);
-    const uint32_t value = inValue & ((1u << inBits) - 1);
-    return static_cast<int32_t>((value ^ sign) - sign);
-}
 
 template <class T> void RequestIfDifferent(DM_Property<T>& ioProperty, const T& inValue)
 {
@@ -114,6 +105,15 @@ private:
             RequestIfDifferent<int32_t>(ioControl, inTarget);
         else
             ioControl.StartXFade(inStrip, inControlNumber, inTarget, mNow, mNow + mFadeTime);
+    }
+    // The VCA membership a strip ends with: the masked VCAs as the snapshot holds them, the others
+    // as they are.
+    uint8_t TargetVCAs(const DM_AudioStrip& inStrip, uint8_t inMask) const
+    {
+        const uint8_t current = inStrip.mVCAMembership.GetValue().mBits;
+        const uint8_t stored =
+            *mData.GetAudioStripVCAMembership(inStrip.GetStripType().GetAudioStripIndex());
+        return static_cast<uint8_t>((current & ~inMask) | (stored & inMask));
     }
     // The quiet-first rules of one strip; true when a value changed.
     bool LevelDownAndMuteOn(DM_Strip& inStrip);
@@ -200,10 +200,7 @@ bool SnapshotApplier::QuietFirstPass()
                                {
                                    auto& audio = static_cast<DM_AudioStrip&>(ioStrip);
                                    const uint8_t current = audio.mVCAMembership.GetValue().mBits;
-                                   const uint8_t stored = *mData.GetAudioStripVCAMembership(
-                                       ioStrip.GetStripType().GetAudioStripIndex());
-                                   const auto target =
-                                       static_cast<uint8_t>((current & ~mask) | (stored & mask));
+                                   const uint8_t target = TargetVCAs(audio, mask);
                                    const auto added = static_cast<uint8_t>(target & ~current);
                                    const auto removed = static_cast<uint8_t>(current & ~target);
                                    const auto early = static_cast<uint8_t>(
@@ -228,9 +225,7 @@ void SnapshotApplier::FreeOutputsLeavingScope()
     for (int32_t nth = 1; nth <= cMaxNumberOutputs; ++nth)
     {
         const DM_OutputUser user = current.GetNthAssignment(nth);
-        const EOutputUserType kind = user.GetUserType();
-        if ((kind != eOutputUserType_StripOutput && kind != eOutputUserType_DirectOutput) ||
-            user == stored.GetNthAssignment(nth))
+        if (!user.IsStripOutput() || user == stored.GetNthAssignment(nth))
             continue;
         const DM_StripType strip = user.GetStripType();
         const DM_Strip* owner = mConsole.GetStrip(strip);
@@ -295,9 +290,10 @@ void SnapshotApplier::ApplyAudio(DM_AudioStrip& inStrip)
     if (Applies(eSnapshotDataType_Output, eRecallSafeDataScope_Out, type))
     {
         const uint16_t word = *mData.GetAudioStripDirectOut(index);
-        RequestIfDifferent<int32_t>(inStrip.mDirectOutLevel, ApplySignExtend(word, 12));
+        RequestIfDifferent<int32_t>(inStrip.mDirectOutLevel,
+                                    DM_SnapshotWord::SignedField(word, 12));
         RequestIfDifferent<int32_t>(inStrip.mDirectOutPickOffPoint, (word >> 12) & 7);
-        RequestFlag(inStrip.mDirectOutIsOn, (word & kApplyBit15) != 0);
+        RequestFlag(inStrip.mDirectOutIsOn, (word & DM_SnapshotWord::kBit15) != 0);
         ApplyStripOutputs(inStrip);
     }
     if (Applies(eSnapshotDataType_HWInsert, eRecallSafeDataScope_HW, type))
@@ -314,8 +310,8 @@ void SnapshotApplier::ApplyAudio(DM_AudioStrip& inStrip)
     {
         const uint32_t delay = *mData.GetAudioStripDelay(index);
         RequestIfDifferent<int32_t>(inStrip.mDelay.mTime,
-                                    static_cast<int32_t>(delay & ~kApplyDelayIn));
-        RequestFlag(inStrip.mDelay.mIsIn, (delay & kApplyDelayIn) != 0);
+                                    static_cast<int32_t>(delay & ~DM_SnapshotWord::kDelayIn));
+        RequestFlag(inStrip.mDelay.mIsIn, (delay & DM_SnapshotWord::kDelayIn) != 0);
     }
     if (type.IsAnInput())
         ApplyInput(static_cast<DM_InputStrip&>(inStrip));
@@ -330,21 +326,17 @@ void SnapshotApplier::ApplyStripOutputs(DM_AudioStrip& inStrip)
     const DM_OutputAssignments& stored = *mSnapshot.GetOutputAssignments();
     const auto ownedBy = [&](const DM_OutputUser& inUser)
     {
-        const EOutputUserType kind = inUser.GetUserType();
-        return (kind == eOutputUserType_StripOutput || kind == eOutputUserType_DirectOutput) &&
-               inUser.GetStripType() == type;
+        return inUser.IsStripOutput() && inUser.GetStripType() == type;
     };
     // Outputs that the strip feeds now and the snapshot does not give it are freed first, then
-    // the snapshot's outputs of the strip are assigned.
-    const DM_OutputAssignments current = mConsole.mOutputAssignments.GetValue();
-    bool differs = false;
+    // the snapshot's outputs of the strip are assigned (an output that has its user already is
+    // left alone by the assignment).
+    const DM_OutputAssignments& current = mConsole.mOutputAssignments.GetConstRef();
     for (int32_t nth = 1; nth <= cMaxNumberOutputs; ++nth)
     {
         const DM_OutputUser now = current.GetNthAssignment(nth);
-        const DM_OutputUser wanted = stored.GetNthAssignment(nth);
-        if (now == wanted || !ownedBy(now))
+        if (now == stored.GetNthAssignment(nth) || !ownedBy(now))
             continue;
-        differs = true;
         DM_PatchBayIO output;
         output.SetFromNthOutput(nth);
         mConsole.FreeOutput(output);
@@ -352,12 +344,11 @@ void SnapshotApplier::ApplyStripOutputs(DM_AudioStrip& inStrip)
     for (int32_t nth = 1; nth <= cMaxNumberOutputs; ++nth)
     {
         const DM_OutputUser wanted = stored.GetNthAssignment(nth);
-        if (!ownedBy(wanted) || (!differs && current.GetNthAssignment(nth) == wanted))
+        if (!ownedBy(wanted))
             continue;
         DM_PatchBayIO output;
         output.SetFromNthOutput(nth);
-        if (!(mConsole.mOutputAssignments.GetValue().GetNthAssignment(nth) == wanted))
-            mConsole.AssignOutput(output, wanted);
+        mConsole.AssignOutput(output, wanted);
     }
 }
 
@@ -421,7 +412,9 @@ void SnapshotApplier::ApplyInputGains(DM_InputStrip& inStrip)
             if (gain != nullptr)
                 mConsole.ApplySnapshotInputGain(
                     patch,
-                    ApplySignExtend(left ? word : word >> DM_SnapshotPreAmp::kRightGainShift, 11),
+                    DM_SnapshotWord::SignedField(left ? word
+                                                      : word >> DM_SnapshotPreAmp::kRightGainShift,
+                                                 DM_SnapshotPreAmp::kGainBits),
                     *gain);
         }
     if ((word & DM_SnapshotPreAmp::kPadAndPhantomNotStored) == 0)
@@ -455,9 +448,10 @@ void SnapshotApplier::ApplyAuxSends(DM_InputStrip& inStrip, int32_t inInputIndex
         DM_AuxSend& send = controls.mSends[side];
         const DM_SnapshotAuxPair& stored = sends.mPairs[pair];
         const uint16_t word = stored.mSides[side].mValue;
-        RequestFlag(send.mIsOn, (word & kApplyAuxSendOn) != 0);
-        RequestFlag(send.mIsPre, (word & kApplyBit15) != 0);
-        Glide(send.mLevel, type, kApplySendLevelControl + aux, ApplySignExtend(word, 12));
+        RequestFlag(send.mIsOn, (word & DM_SnapshotWord::kAuxSendOn) != 0);
+        RequestFlag(send.mIsPre, (word & DM_SnapshotWord::kBit15) != 0);
+        Glide(send.mLevel, type, kApplySendLevelControl + aux,
+              DM_SnapshotWord::SignedField(word, 12));
         if (linked && side == 0)
             Glide(controls.mPan, type, kApplyPairPanControl + pair,
                   static_cast<int16_t>(stored.mPan));
@@ -471,7 +465,7 @@ void SnapshotApplier::ApplyChannel(DM_MicLineInputStrip& inStrip)
     if (Applies(eSnapshotDataType_PreAmp, eRecallSafeDataScope_HPF, type))
     {
         const uint16_t hpf = *mData.GetMicLineStripHPF(index);
-        RequestFlag(inStrip.mHPF.mIsIn, (hpf & kApplyBit15) != 0);
+        RequestFlag(inStrip.mHPF.mIsIn, (hpf & DM_SnapshotWord::kBit15) != 0);
         RequestIfDifferent<int32_t>(inStrip.mHPF.mFrequency, hpf & 0x7FFF);
     }
     const auto dynamics = [&](auto& ioSection, const DM_SnapshotDynamics& inStored,
@@ -513,8 +507,9 @@ void SnapshotApplier::ApplyOutput(DM_AudioMasterStrip& inStrip)
     {
         const DM_SnapshotGEQ& geq = *mData.GetAudioMasterStripGEQ(type.GetAudioMasterStripIndex());
         DM_31BandEQ& eq = mConsole.m31BandEQs[leftEQNum - 1];
-        RequestFlag(eq.mInCircuit, (geq.mTrimAndIn & kApplyBit15) != 0);
-        RequestIfDifferent<int32_t>(eq.mOutputTrim, ApplySignExtend(geq.mTrimAndIn, 12));
+        RequestFlag(eq.mInCircuit, (geq.mTrimAndIn & DM_SnapshotWord::kBit15) != 0);
+        RequestIfDifferent<int32_t>(eq.mOutputTrim,
+                                    DM_SnapshotWord::SignedField(geq.mTrimAndIn, 12));
         for (int32_t band = 0; band < cNumberBandsIn31BandEQ; ++band)
             RequestIfDifferent<int32_t>(eq.mBandGains[band], geq.mBandGains[band]);
     }
@@ -539,8 +534,9 @@ void SnapshotApplier::ApplyOutput(DM_AudioMasterStrip& inStrip)
         const DM_SnapshotZKMix& mix = *mData.GetZKStripMix(index);
         ApplyMix(zk, mix.mMix, *mData.GetZKStripMixSourceIndexes(index),
                  *mData.GetZKStripMixSourceLinks(index));
-        RequestIfDifferent<int32_t>(zk.mLimiter.mLevel, ApplySignExtend(mix.mLimiter, 10));
-        RequestFlag(zk.mLimiter.mIsIn, (mix.mLimiter & kApplyBit15) != 0);
+        RequestIfDifferent<int32_t>(zk.mLimiter.mLevel,
+                                    DM_SnapshotWord::SignedField(mix.mLimiter, 10));
+        RequestFlag(zk.mLimiter.mIsIn, (mix.mLimiter & DM_SnapshotWord::kBit15) != 0);
     }
 }
 
@@ -555,9 +551,9 @@ void SnapshotApplier::ApplyMix(DM_MatrixMasterStrip& inStrip, const DM_SnapshotM
     {
         DM_MatrixSend& send = inStrip.mSends[source];
         RequestIfDifferent<int32_t>(send.mSource, inIndexes.mIndexes[source]);
-        RequestFlag(send.mIsOn, (inMix.mLevel[source] & kApplyBit15) != 0);
+        RequestFlag(send.mIsOn, (inMix.mLevel[source] & DM_SnapshotWord::kBit15) != 0);
         Glide(send.mLevel, type, kApplySourceLevelControl + source,
-              ApplySignExtend(inMix.mLevel[source], 12));
+              DM_SnapshotWord::SignedField(inMix.mLevel[source], 12));
         Glide(send.mPan, type, kApplySourcePanControl + source, inMix.mPan[source]);
     }
 }
@@ -569,13 +565,9 @@ void SnapshotApplier::ApplyVCAMembers(uint8_t inMask)
                            [&](DM_Strip& ioStrip)
                            {
                                auto& audio = static_cast<DM_AudioStrip&>(ioStrip);
-                               const uint8_t current = audio.mVCAMembership.GetValue().mBits;
-                               const uint8_t stored = *mData.GetAudioStripVCAMembership(
-                                   ioStrip.GetStripType().GetAudioStripIndex());
                                Cmn_SimpleBitMask<8, unsigned char> value;
-                               value.mBits =
-                                   static_cast<uint8_t>((current & ~inMask) | (stored & inMask));
-                               if (value.mBits != current)
+                               value.mBits = TargetVCAs(audio, inMask);
+                               if (value.mBits != audio.mVCAMembership.GetValue().mBits)
                                    audio.mVCAMembership.RequestSetValue(value);
                            });
 }
@@ -641,7 +633,7 @@ void DM_ServerConsole::ApplySnapshot(const DM_Snapshot& inSnapshot, int32_t inNu
         std::this_thread::sleep_for(std::chrono::milliseconds(mRecallApplyDelay));
     }
 
-    DM_Property<bool>& applying = GetSnapshotApplyingProperty();
+    DM_Property<bool>& applying = DM_SnapshotApplying(*this);
     const bool wasApplying = applying.GetValue();
     applying.RequestSetValue(true);
     if (inScope.Get(eSnapshotDataType_Output))

@@ -12,7 +12,6 @@
 
 namespace
 {
-constexpr uint32_t kInputGainNotStored = 1u << 28;
 // What a cleared input-settings word keeps: its flags but the one that keeps it.
 constexpr uint32_t kInputSettingsKeptFlags = 0xE8000000;
 constexpr int32_t kBankSelectController = 0;
@@ -27,12 +26,8 @@ class SnapshotEditFrame
 public:
     SnapshotEditFrame(const DM_ServerConsole& inConsole, bool inCheckDisabled)
     {
-        if (inCheckDisabled && inConsole.mSnapshotSystemIsDisabled.GetValue())
-        {
-            Cmn_Assert::FailedVerify("mSnapshotSystemIsDisabled.GetValue()==false", __FILE__,
-                                     __LINE__);
+        if (inCheckDisabled && !inConsole.SnapshotSystemOn())
             return;
-        }
         if (inConsole.GetSnapshotList() == nullptr)
         {
             Cmn_Assert::FailedVerify("mSnapshots", __FILE__, __LINE__);
@@ -161,7 +156,7 @@ bool DM_ServerConsole::ResetSnapshotInputGain(int32_t inNumber, int32_t inInputI
                          {
                              DM_SnapshotPreAmp* word =
                                  ioSnapshot.GetStripData().GetInputStripPreAmp(inInputIndex);
-                             if ((word->mValue & kInputGainNotStored) != 0)
+                             if ((word->mValue & DM_SnapshotPreAmp::kGainNotStored) != 0)
                                  return false;
                              word->mValue &= kInputSettingsKeptFlags;
                              return true;

@@ -2,27 +2,28 @@
 // attributes the command records set (name, comment, cross-fade time, time code and its flag).
 // Numbers change with every insertion, removal and move; the current and the last recalled
 // snapshot are remembered by unique identifier before and found again after.
+#include "Mixcore/AutoSaver/DM_IF_AutoSaver.h"
+#include "Mixcore/Public/Vocabulary/DM_ConsoleConversions.h"
+#include "Mixcore/ServerConsole/DM_IF_EventRunner.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
 #include <algorithm>
 #include <cstring>
-#include <numeric>
-#include <vector>
 
-namespace
+bool DM_ServerConsole::SnapshotSystemOn() const
 {
-bool ListSystemOn(const DM_ServerConsole& inConsole)
-{
-    if (!inConsole.mSnapshotSystemIsDisabled.GetValue())
+    if (!mSnapshotSystemIsDisabled.GetValue())
         return true;
     Cmn_Assert::FailedVerify("mSnapshotSystemIsDisabled.GetValue()==false", __FILE__, __LINE__);
     return false;
 }
 
+namespace
+{
 // The checks of the operations that add or remove records.
 bool ListEditable(const DM_ServerConsole& inConsole)
 {
-    if (!ListSystemOn(inConsole))
+    if (!inConsole.SnapshotSystemOn())
         return false;
     if (inConsole.mPropagateModeActive.GetValue())
         return Cmn_Assert::FailedVerify("mPropagateModeActive.GetValue() == false", __FILE__,
@@ -43,20 +44,33 @@ int32_t SignedTimeCode(const DM_Snapshot& inSnapshot)
 
 void DM_ServerConsole::RefreshSnapshotMaps()
 {
-    DM_SnapshotsLock lock;
-    mSnapshotsByUID.clear();
-    DM_Range range;
-    for (int32_t n = 1; n <= GetNumberSnapshots(); ++n)
     {
-        const DM_Snapshot* snapshot = GetSnapshotRecord(n);
-        mSnapshotsByUID[snapshot->GetSnapshotUID()] = n;
-        if (snapshot->IsSelected())
+        DM_SnapshotsLock lock;
+        mSnapshotsByUID.clear();
+        mSnapshotsByID.clear();
+        DM_Range range;
+        for (int32_t n = 1; n <= GetNumberSnapshots(); ++n)
         {
-            range.mStartNumber = range.mStartNumber == 0 ? n : range.mStartNumber;
-            range.mEndNumber = n;
+            const DM_Snapshot* snapshot = GetSnapshotRecord(n);
+            mSnapshotsByUID[snapshot->GetSnapshotUID()] = n;
+            mSnapshotsByID[snapshot->GetSnapshotID()] = n;
+            if (snapshot->IsSelected())
+            {
+                range.mStartNumber = range.mStartNumber == 0 ? n : range.mStartNumber;
+                range.mEndNumber = n;
+            }
         }
+        mSnapshotSelectionRange.SetValue(range);
     }
-    mSnapshotSelectionRange.SetValue(range);
+    if (mEventRunner != nullptr)
+        mEventRunner->RefreshSnapshotReferences();
+    UpdateChaseList();
+}
+
+int32_t DM_ServerConsole::FindSnapshotByID(uint32_t inID) const
+{
+    const auto found = mSnapshotsByID.find(inID);
+    return found == mSnapshotsByID.end() ? 0 : found->second;
 }
 
 int32_t DM_ServerConsole::FindSnapshotByUID(int64_t inUID) const
@@ -107,6 +121,7 @@ int32_t DM_ServerConsole::CreateSnapshot()
     snapshot.SetXFadeTime(mDefaultXFadeTime.GetValue());
     snapshot.SetIsTimeCodeTriggered(mMTCMode.GetValue() != 0);
     snapshot.SetTempo(mTapTempo.GetValue());
+    snapshot.SetTimeCode(GetCurrentTimeCode());
     snapshot.MarkChanged();
     if (count == 0 || mCurrentSnapshot.GetValue().mValue < 1)
         SetSnapshotScope(snapshot, DM_SnapshotDataTypeScope(), DM_SnapshotStripScope());
@@ -185,7 +200,7 @@ void DM_ServerConsole::ClearSelectedSnapshots()
 
 void DM_ServerConsole::MoveSelectedSnapshots(int32_t inDestination)
 {
-    if (!ListSystemOn(*this) || GetSnapshotList() == nullptr)
+    if (!SnapshotSystemOn() || GetSnapshotList() == nullptr)
         return;
     const int32_t count = GetNumberSnapshots();
     const int32_t selected = GetNumberSelectedSnapshots();
@@ -235,23 +250,13 @@ void DM_ServerConsole::MoveSelectedSnapshots(int32_t inDestination)
 
 void DM_ServerConsole::ResortSnapshotsByTimeCode()
 {
-    if (!ListSystemOn(*this) || GetSnapshotList() == nullptr || GetNumberSnapshots() < 2)
+    if (!SnapshotSystemOn() || GetSnapshotList() == nullptr || GetNumberSnapshots() < 2)
         return;
     const SnapshotIdentities identities(*this);
     DM_SnapshotsLock lock;
     DM_SnapshotList& list = *GetSnapshotList();
-    const auto count = static_cast<uint32_t>(GetNumberSnapshots());
-    std::vector<uint32_t> order(count);
-    std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](uint32_t inLeft, uint32_t inRight)
-                     { return SignedTimeCode(list[inLeft]) < SignedTimeCode(list[inRight]); });
-    // The records move as bytes, as the list's own block moves do: each is taken whole.
-    std::vector<unsigned char> sorted(count * sizeof(DM_Snapshot));
-    for (uint32_t i = 0; i < count; ++i)
-        std::memcpy(sorted.data() + i * sizeof(DM_Snapshot), static_cast<void*>(&list[order[i]]),
-                    sizeof(DM_Snapshot));
-    std::memcpy(static_cast<void*>(&list[0]), sorted.data(), sorted.size());
+    list.StableSort([](const DM_Snapshot& inLeft, const DM_Snapshot& inRight)
+                    { return SignedTimeCode(inLeft) < SignedTimeCode(inRight); });
     RefreshSnapshotMaps();
     RestorePositions(identities, true);
     NotifySnapshotListChanged();
@@ -259,7 +264,7 @@ void DM_ServerConsole::ResortSnapshotsByTimeCode()
 
 void DM_ServerConsole::RenameSnapshot(int32_t inNumber, const Cmn_String& inName)
 {
-    if (!ListSystemOn(*this))
+    if (!SnapshotSystemOn())
         return;
     DM_SnapshotsLock lock;
     const DM_Snapshot* snapshot = GetSnapshotRecord(inNumber);
@@ -271,7 +276,7 @@ void DM_ServerConsole::RenameSnapshot(int32_t inNumber, const Cmn_String& inName
 
 void DM_ServerConsole::SetSnapshotComment(int32_t inNumber, const Cmn_String& inComment)
 {
-    if (!ListSystemOn(*this))
+    if (!SnapshotSystemOn())
         return;
     DM_SnapshotsLock lock;
     DM_Snapshot* snapshot = GetSnapshotRecordForEdit(inNumber);
@@ -285,7 +290,7 @@ void DM_ServerConsole::SetSnapshotComment(int32_t inNumber, const Cmn_String& in
 
 void DM_ServerConsole::SetSelectedSnapshotsXFadeTime(int32_t inTenths)
 {
-    if (!ListSystemOn(*this))
+    if (!SnapshotSystemOn())
         return;
     DM_SnapshotsLock lock;
     int32_t position = 0;
@@ -322,8 +327,10 @@ void DM_ServerConsole::EditSnapshotTiming(int32_t inNumber,
         while (DM_Snapshot* snapshot = GetNextSelectedUnlockedSnapshot(position))
             change(*snapshot);
     }
-    if (changed)
-        NotifySnapshotListChanged();
+    if (!changed)
+        return;
+    NotifySnapshotListChanged();
+    UpdateChaseList();
 }
 
 void DM_ServerConsole::SetSnapshotTimeCode(int32_t inNumber, DM_TimeCode inTimeCode)
@@ -350,4 +357,79 @@ void DM_ServerConsole::SetSelectedSnapshotsTimeCodeEnabled(bool inEnabled)
 {
     EditSnapshotTiming(0, [&](DM_Snapshot& ioSnapshot)
                        { return ioSnapshot.SetIsTimeCodeTriggered(inEnabled); });
+}
+
+int32_t DM_ServerConsole::CreateRackPlugInSnapshot(int32_t inRackPos)
+{
+    if (!Cmn_VERIFY(inRackPos >= 1 && inRackPos <= cMaxNumberRackEffects) || !SnapshotSystemOn())
+        return 0;
+    // The new record takes its scope from the console's scope setting, which is the plug-ins
+    // alone for this one creation.
+    const DM_SnapshotDataTypeScope remembered = mEditedDataTypeScope.GetValue();
+    DM_SnapshotDataTypeScope plugIns(false);
+    plugIns.Set(eSnapshotDataType_PlugIns, true);
+    mEditedDataTypeScope.SetValue(plugIns);
+    const int32_t number = CreateSnapshot();
+    mEditedDataTypeScope.SetValue(remembered);
+    if (number == 0)
+        return 0;
+    StorePlugInToSnapshot(number, inRackPos);
+    SetCurrentSnapshot(number, false);
+    Cmn_String name = DM_GetRackSlotName(inRackPos) + ": ";
+    const int32_t effectTypeNum = mRackSlots[inRackPos - 1].mEffectType.GetValue();
+    if (effectTypeNum <= 0)
+        Cmn_Assert::FailedVerify("effectTypeNum > 0", __FILE__, __LINE__);
+    else
+    {
+        const DM_EffectTypesLock lock;
+        const DM_EffectTypeRecord* type = GetNthEffectTypeRecord(effectTypeNum - 1);
+        if (type == nullptr)
+            Cmn_Assert::FailedVerify("type", __FILE__, __LINE__);
+        else
+        {
+            Cmn_String typeName;
+            typeName.Set(type->mName,
+                         static_cast<int32_t>(strnlen(type->mName, sizeof(type->mName))));
+            name += typeName;
+        }
+    }
+    SetSnapshotName(number, name);
+    return number;
+}
+
+void DM_ServerConsole::ClearSnapshotGainPadPhantom(int32_t inFirst, int32_t inLast)
+{
+    if (!SnapshotSystemOn() ||
+        !Cmn_VERIFY(inFirst >= 0 && inFirst <= inLast && inLast < cMaxNumberMicLineInputStrips))
+        return;
+    Cmn_String comment("clearing all snapshot gain/pad/phantom settings for channels ");
+    comment += Cmn_String(inFirst + 1) + "-" + Cmn_String(inLast + 1);
+    AddHistoryComment(comment, 0, false);
+    if (mAutoSaver != nullptr)
+        mAutoSaver->SaveIfChanged(false, true);
+    DM_SnapshotsLock lock;
+    // The switches stay as they were; the word only says that neither part is stored.
+    constexpr uint32_t kKept =
+        DM_SnapshotPreAmp::kPhase | DM_SnapshotPreAmp::kPad | DM_SnapshotPreAmp::kPhantomPower;
+    constexpr uint32_t kCleared =
+        DM_SnapshotPreAmp::kGainNotStored | DM_SnapshotPreAmp::kPadAndPhantomNotStored;
+    bool changed = false;
+    for (int32_t number = 1; number <= GetNumberSnapshots(); ++number)
+    {
+        DM_Snapshot& snapshot = *GetSnapshotRecordForEdit(number);
+        bool stamped = false;
+        for (int32_t channel = inFirst; channel <= inLast; ++channel)
+        {
+            uint32_t& word = snapshot.GetStripData().GetInputStripPreAmp(channel)->mValue;
+            if ((word & DM_SnapshotPreAmp::kGainNotStored) != 0)
+                continue;
+            word = (word & kKept) | kCleared;
+            stamped = true;
+        }
+        if (stamped)
+            snapshot.MarkChanged();
+        changed |= stamped;
+    }
+    if (changed)
+        NotifySnapshotListChanged();
 }

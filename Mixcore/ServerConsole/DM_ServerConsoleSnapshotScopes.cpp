@@ -54,9 +54,8 @@ bool DM_ServerConsole::StepCurrentSnapshot(bool inUp, bool inFromLastRecalled)
 
 bool DM_ServerConsole::SetSnapshotLocked(int32_t inNumber, bool inLocked)
 {
-    if (mSnapshotSystemIsDisabled.GetValue())
-        return Cmn_Assert::FailedVerify("mSnapshotSystemIsDisabled.GetValue()==false", __FILE__,
-                                        __LINE__);
+    if (!SnapshotSystemOn())
+        return false;
     if (GetSnapshotList() == nullptr)
         return Cmn_Assert::FailedVerify("mSnapshots", __FILE__, __LINE__);
     DM_SnapshotsLock lock;

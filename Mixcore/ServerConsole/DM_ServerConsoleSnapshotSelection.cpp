@@ -56,6 +56,54 @@ DM_Range Tighten(DM_Range inRange, const std::function<bool(int32_t)>& inIsSelec
     return DM_Range{start, end};
 }
 
+// The entries a (first, last) request names: (0, 0) names every one of inCount when selecting and
+// the selection range when deselecting. False when there is nothing to deselect.
+bool RequestedRange(int32_t inFirst, int32_t inLast, bool inSelect, const DM_Range& inSelection,
+                    int32_t inCount, DM_Range& outRange)
+{
+    outRange = DM_Range{inFirst, inLast};
+    if (inFirst != 0 || inLast != 0)
+        return true;
+    if (!inSelect && inSelection.IsEmpty())
+        return false;
+    outRange = inSelect ? DM_Range{1, inCount} : inSelection;
+    return true;
+}
+
+// inChange on each entry of the range; the first and the last for which it changed a flag, or
+// the empty range.
+DM_Range ChangeEach(const DM_Range& inRange, const std::function<bool(int32_t)>& inChange)
+{
+    DM_Range changed;
+    for (int32_t number = inRange.mStartNumber; number <= inRange.mEndNumber; ++number)
+        if (inChange(number))
+        {
+            changed.mStartNumber = changed.mStartNumber == 0 ? number : changed.mStartNumber;
+            changed.mEndNumber = number;
+        }
+    return changed;
+}
+
+// The selection range after the entries of inChanged were selected (widened over them) or
+// deselected (pulled in to the entries still selected).
+DM_Range ChangedSelection(DM_Range inSelection, bool inSelect, const DM_Range& inChanged,
+                          const std::function<bool(int32_t)>& inIsSelected)
+{
+    if (!inSelect)
+        return Tighten(inSelection, inIsSelected);
+    if (inSelection.mStartNumber == 0 || inChanged.mStartNumber < inSelection.mStartNumber)
+        inSelection.mStartNumber = inChanged.mStartNumber;
+    if (inSelection.mEndNumber < inChanged.mEndNumber)
+        inSelection.mEndNumber = inChanged.mEndNumber;
+    return inSelection;
+}
+
+bool EventIsSelected(DM_ServerConsole& inConsole, int32_t inNumber)
+{
+    const DM_Event* event = inConsole.GetEvent(inNumber);
+    return event != nullptr && event->IsSelected();
+}
+
 // "snapshots 1, 2, 5 to 9 and 12": runs of three or more as "first to last", items separated by
 // ", " and the last by " and ". The walk gives the next taken number after a position (0 starts);
 // inTakes says whether a number is taken. False in outComplete when the text ran out of room.
@@ -167,55 +215,39 @@ void DM_ServerConsole::SelectSnapshots(int32_t inFirst, int32_t inLast, bool inS
     mSelectedPlugInRow.SetStoredValue(-1);
 
     DM_Range selection = mSnapshotSelectionRange.GetValue();
-    int32_t inNthSnapshotStart = inFirst;
-    int32_t inNthSnapshotEnd = inLast;
-    if (inFirst == 0 && inLast == 0)
-    {
-        if (!inSelect && selection.IsEmpty())
-            return;
-        inNthSnapshotStart = inSelect ? 1 : selection.mStartNumber;
-        inNthSnapshotEnd = inSelect ? GetNumberSnapshots() : selection.mEndNumber;
-    }
-    if (!IsValidSnapshotRange(DM_Range{inNthSnapshotStart, inNthSnapshotEnd}))
+    DM_Range requested;
+    if (!RequestedRange(inFirst, inLast, inSelect, selection, GetNumberSnapshots(), requested))
+        return;
+    if (!IsValidSnapshotRange(requested))
     {
         ReportSelection(
             "this->IsValidSnapshotRange(DM_Range(inNthSnapshotStart, inNthSnapshotEnd))", __LINE__);
         return;
     }
-    int32_t firstChanged = 0;
-    int32_t lastChanged = 0;
-    for (int32_t number = inNthSnapshotStart; number <= inNthSnapshotEnd; ++number)
-    {
-        DM_Snapshot* snapshot = GetSnapshotRecordForEdit(number);
-        if (snapshot == nullptr)
-        {
-            ReportSelection("snapshot", __LINE__);
-            continue;
-        }
-        if (!snapshot->SetIsSelected(inSelect))
-            continue;
-        lastChanged = number;
-        if (firstChanged == 0)
-            firstChanged = number;
-        if (!inSelect && number == mCurrentSnapshot.GetValue().mValue)
-            SetCurrentSnapshot(0, true);
-    }
-    if (firstChanged == 0)
+    const DM_Range changed =
+        ChangeEach(requested,
+                   [&](int32_t inNumber)
+                   {
+                       DM_Snapshot* snapshot = GetSnapshotRecordForEdit(inNumber);
+                       if (snapshot == nullptr)
+                       {
+                           ReportSelection("snapshot", __LINE__);
+                           return false;
+                       }
+                       if (!snapshot->SetIsSelected(inSelect))
+                           return false;
+                       if (!inSelect && inNumber == mCurrentSnapshot.GetValue().mValue)
+                           SetCurrentSnapshot(0, true);
+                       return true;
+                   });
+    if (changed.IsEmpty())
         return;
-    if (inSelect)
-    {
-        if (selection.mStartNumber == 0 || firstChanged < selection.mStartNumber)
-            selection.mStartNumber = firstChanged;
-        if (selection.mEndNumber < lastChanged)
-            selection.mEndNumber = lastChanged;
-    }
-    else
-        selection = Tighten(selection,
-                            [this](int32_t inOther)
-                            {
-                                const DM_Snapshot* other = GetSnapshotRecord(inOther);
-                                return other != nullptr && other->IsSelected();
-                            });
+    selection = ChangedSelection(selection, inSelect, changed,
+                                 [this](int32_t inOther)
+                                 {
+                                     const DM_Snapshot* other = GetSnapshotRecord(inOther);
+                                     return other != nullptr && other->IsSelected();
+                                 });
     if (selection.IsEmpty() || IsValidSnapshotRange(selection))
     {
         mSnapshotSelectionRange.SetValue(selection);
@@ -233,21 +265,9 @@ bool DM_ServerConsole::SelectEvent(int32_t inNumber, bool inSelect)
     DM_Event* event = GetEventForEdit(inNumber);
     if (event == nullptr || !event->SetIsSelected(inSelect))
         return false;
-    DM_Range selection = mEventSelectionRange.GetValue();
-    if (inSelect)
-    {
-        if (selection.mStartNumber == 0 || inNumber < selection.mStartNumber)
-            selection.mStartNumber = inNumber;
-        if (selection.mEndNumber < inNumber)
-            selection.mEndNumber = inNumber;
-    }
-    else
-        selection = Tighten(selection,
-                            [this](int32_t inOther)
-                            {
-                                const DM_Event* other = GetEvent(inOther);
-                                return other != nullptr && other->IsSelected();
-                            });
+    const DM_Range selection =
+        ChangedSelection(mEventSelectionRange.GetValue(), inSelect, DM_Range{inNumber, inNumber},
+                         [this](int32_t inOther) { return EventIsSelected(*this, inOther); });
     if (!selection.IsEmpty() && !IsValidEventRange(selection))
         ReportSelection("this->IsValidEventRange(selection)", __LINE__);
     else
@@ -267,50 +287,29 @@ bool DM_ServerConsole::SelectEvents(int32_t inStart, int32_t inEnd, bool inSelec
 bool DM_ServerConsole::ChangeEventSelection(int32_t inStart, int32_t inEnd, bool inSelect)
 {
     DM_Range selection = mEventSelectionRange.GetValue();
-    int32_t inNthEventStart = inStart;
-    int32_t inNthEventEnd = inEnd;
-    if (inStart == 0 && inEnd == 0)
-    {
-        if (!inSelect && selection.IsEmpty())
-            return false;
-        inNthEventStart = inSelect ? 1 : selection.mStartNumber;
-        inNthEventEnd = inSelect ? GetNumberEvents() : selection.mEndNumber;
-    }
-    if (!IsValidEventRange(DM_Range{inNthEventStart, inNthEventEnd}))
+    DM_Range requested;
+    if (!RequestedRange(inStart, inEnd, inSelect, selection, GetNumberEvents(), requested))
+        return false;
+    if (!IsValidEventRange(requested))
     {
         // An empty list has nothing to select: no report.
-        if (!DM_Range{inNthEventStart, inNthEventEnd}.IsEmpty())
+        if (!requested.IsEmpty())
             ReportSelection("this->IsValidEventRange(DM_Range(inNthEventStart, inNthEventEnd))",
                             __LINE__);
         return false;
     }
-    int32_t firstChanged = 0;
-    int32_t lastChanged = 0;
-    for (int32_t number = inNthEventStart; number <= inNthEventEnd; ++number)
-    {
-        DM_Event* event = GetEventForEdit(number);
-        if (event == nullptr || !event->SetIsSelected(inSelect))
-            continue;
-        lastChanged = number;
-        if (firstChanged == 0)
-            firstChanged = number;
-    }
-    if (firstChanged == 0)
+    const DM_Range changed =
+        ChangeEach(requested,
+                   [&](int32_t inNumber)
+                   {
+                       DM_Event* event = GetEventForEdit(inNumber);
+                       return event != nullptr && event->SetIsSelected(inSelect);
+                   });
+    if (changed.IsEmpty())
         return false;
-    if (inSelect)
-    {
-        if (selection.mStartNumber == 0 || firstChanged < selection.mStartNumber)
-            selection.mStartNumber = firstChanged;
-        if (selection.mEndNumber < lastChanged)
-            selection.mEndNumber = lastChanged;
-    }
-    else
-        selection = Tighten(selection,
-                            [this](int32_t inOther)
-                            {
-                                const DM_Event* other = GetEvent(inOther);
-                                return other != nullptr && other->IsSelected();
-                            });
+    selection =
+        ChangedSelection(selection, inSelect, changed,
+                         [this](int32_t inOther) { return EventIsSelected(*this, inOther); });
     if (selection.IsEmpty() || IsValidEventRange(selection))
         mEventSelectionRange.SetValue(selection);
     else

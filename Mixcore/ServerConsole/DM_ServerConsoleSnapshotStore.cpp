@@ -6,16 +6,8 @@
 
 namespace
 {
-constexpr uint16_t kStoreBit15 = 0x8000;
-constexpr uint16_t kStoreAuxSendOn = 0x4000;
-constexpr uint32_t kStoreDelayIn = 0x80000000u;
 // Everything but plug-ins (5) and MIDI (9): what the edit reference holds.
 constexpr uint32_t kEditReferenceScope = 0x1FFDDF;
-
-uint16_t StoreField(int32_t inValue, int inBits)
-{
-    return static_cast<uint16_t>(static_cast<uint32_t>(inValue) & ((1u << inBits) - 1));
-}
 
 class SnapshotStorer
 {
@@ -52,9 +44,7 @@ void SnapshotStorer::EmptyStripOutputs(const DM_SnapshotStripScope& inStrips)
     for (int32_t nth = 1; nth <= cMaxNumberOutputs; ++nth)
     {
         const DM_OutputUser user = outputs.GetNthAssignment(nth);
-        const EOutputUserType kind = user.GetUserType();
-        if ((kind == eOutputUserType_StripOutput || kind == eOutputUserType_DirectOutput) &&
-            user.IsValid() &&
+        if (user.IsStripOutput() && user.IsValid() &&
             inStrips.Get(static_cast<uint32_t>(user.GetStripType().GetLinearIndex())))
             outputs.SetNthAssignment(nth, DM_OutputUser());
     }
@@ -87,10 +77,10 @@ void SnapshotStorer::StoreAudio(DM_AudioStrip& inStrip)
     }
     if (Has(eSnapshotDataType_Output))
     {
-        *mData.GetAudioStripDirectOut(index) =
-            static_cast<uint16_t>(StoreField(inStrip.mDirectOutLevel.GetValue(), 12) |
-                                  StoreField(inStrip.mDirectOutPickOffPoint.GetValue(), 3) << 12 |
-                                  (inStrip.mDirectOutIsOn.GetValue() ? kStoreBit15 : 0));
+        *mData.GetAudioStripDirectOut(index) = static_cast<uint16_t>(
+            DM_SnapshotWord::Field(inStrip.mDirectOutLevel.GetValue(), 12) |
+            DM_SnapshotWord::Field(inStrip.mDirectOutPickOffPoint.GetValue(), 3) << 12 |
+            (inStrip.mDirectOutIsOn.GetValue() ? DM_SnapshotWord::kBit15 : 0));
         StoreStripOutputs(inStrip);
     }
     if (Has(eSnapshotDataType_HWInsert))
@@ -108,8 +98,8 @@ void SnapshotStorer::StoreAudio(DM_AudioStrip& inStrip)
     if (Has(eSnapshotDataType_Delay) && kind != eStripType_Output_Group &&
         kind != eStripType_Output_ZK)
         *mData.GetAudioStripDelay(index) =
-            (static_cast<uint32_t>(inStrip.mDelay.mTime.GetValue()) & ~kStoreDelayIn) |
-            (inStrip.mDelay.mIsIn.GetValue() ? kStoreDelayIn : 0);
+            (static_cast<uint32_t>(inStrip.mDelay.mTime.GetValue()) & ~DM_SnapshotWord::kDelayIn) |
+            (inStrip.mDelay.mIsIn.GetValue() ? DM_SnapshotWord::kDelayIn : 0);
     if (type.IsAnInput())
         StoreInput(static_cast<DM_InputStrip&>(inStrip));
     else if (Cmn_VERIFY(type.IsAnAudioMaster()))
@@ -118,14 +108,12 @@ void SnapshotStorer::StoreAudio(DM_AudioStrip& inStrip)
 
 void SnapshotStorer::StoreStripOutputs(DM_AudioStrip& inStrip)
 {
-    const DM_OutputAssignments current = mConsole.mOutputAssignments.GetValue();
+    const DM_OutputAssignments& current = mConsole.mOutputAssignments.GetConstRef();
     DM_OutputAssignments& stored = *mSnapshot.GetOutputAssignments();
     for (int32_t nth = 1; nth <= cMaxNumberOutputs; ++nth)
     {
         const DM_OutputUser user = current.GetNthAssignment(nth);
-        const EOutputUserType kind = user.GetUserType();
-        if ((kind == eOutputUserType_StripOutput || kind == eOutputUserType_DirectOutput) &&
-            user.GetStripType() == inStrip.GetStripType())
+        if (user.IsStripOutput() && user.GetStripType() == inStrip.GetStripType())
             stored.SetNthAssignment(nth, user);
     }
 }
@@ -164,9 +152,10 @@ void SnapshotStorer::StoreInput(DM_InputStrip& inStrip)
             continue;
         const DM_AuxSendPair& controls = inStrip.mAuxSends[pair];
         const DM_AuxSend& send = controls.mSends[side];
-        const auto word = static_cast<uint16_t>(StoreField(send.mLevel.GetValue(), 12) |
-                                                (send.mIsOn.GetValue() ? kStoreAuxSendOn : 0) |
-                                                (send.mIsPre.GetValue() ? kStoreBit15 : 0));
+        const auto word =
+            static_cast<uint16_t>(DM_SnapshotWord::Field(send.mLevel.GetValue(), 12) |
+                                  (send.mIsOn.GetValue() ? DM_SnapshotWord::kAuxSendOn : 0) |
+                                  (send.mIsPre.GetValue() ? DM_SnapshotWord::kBit15 : 0));
         DM_SnapshotAuxPair& stored = sends.mPairs[pair];
         stored.mSides[side].mValue = word;
         if (linked)
@@ -182,7 +171,7 @@ void SnapshotStorer::StoreInput(DM_InputStrip& inStrip)
         DM_PatchBayIO patch;
         for (const bool left : {true, false})
             if (const DM_Control* gain = mConsole.GetInputStripGainControl(type, left, patch))
-                preAmp |= static_cast<uint32_t>(StoreField(gain->GetValue(), 11))
+                preAmp |= DM_SnapshotWord::Field(gain->GetValue(), DM_SnapshotPreAmp::kGainBits)
                           << (left ? 0 : DM_SnapshotPreAmp::kRightGainShift);
         if (inStrip.mPhaseIsInverted.GetValue())
             preAmp |= DM_SnapshotPreAmp::kPhase;
@@ -234,7 +223,7 @@ void SnapshotStorer::StoreChannel(DM_MicLineInputStrip& inStrip)
     if (Has(eSnapshotDataType_PreAmp))
         *mData.GetMicLineStripHPF(index) =
             static_cast<uint16_t>((inStrip.mHPF.mFrequency.GetValue() & 0x7FFF) |
-                                  (inStrip.mHPF.mIsIn.GetValue() ? kStoreBit15 : 0));
+                                  (inStrip.mHPF.mIsIn.GetValue() ? DM_SnapshotWord::kBit15 : 0));
     if (!Has(eSnapshotDataType_Dynamics))
         return;
     StoreDynamics(inStrip.mCompLim, inStrip.mCompLim.mKneeWidth, inStrip.mCompLim.mMakeupGain,
@@ -257,8 +246,9 @@ void SnapshotStorer::StoreOutput(DM_AudioMasterStrip& inStrip)
             Cmn_VERIFY(leftEQNum >= 0 && leftEQNum <= CME_HWEnvironment::cMaxNumberGEQs))
         {
             const DM_31BandEQ& eq = mConsole.m31BandEQs[leftEQNum - 1];
-            geq.mTrimAndIn = static_cast<uint16_t>(StoreField(eq.mOutputTrim.GetValue(), 12) |
-                                                   (eq.mInCircuit.GetValue() ? kStoreBit15 : 0));
+            geq.mTrimAndIn =
+                static_cast<uint16_t>(DM_SnapshotWord::Field(eq.mOutputTrim.GetValue(), 12) |
+                                      (eq.mInCircuit.GetValue() ? DM_SnapshotWord::kBit15 : 0));
             for (int32_t band = 0; band < cNumberBandsIn31BandEQ; ++band)
                 geq.mBandGains[band] = static_cast<int8_t>(eq.mBandGains[band].GetValue());
         }
@@ -279,8 +269,9 @@ void SnapshotStorer::StoreOutput(DM_AudioMasterStrip& inStrip)
         DM_SnapshotZKMix& mix = *mData.GetZKStripMix(index);
         StoreMix(zk, mix.mMix, *mData.GetZKStripMixSourceIndexes(index),
                  *mData.GetZKStripMixSourceLinks(index));
-        mix.mLimiter = static_cast<uint16_t>(StoreField(zk.mLimiter.mLevel.GetValue(), 10) |
-                                             (zk.mLimiter.mIsIn.GetValue() ? kStoreBit15 : 0));
+        mix.mLimiter =
+            static_cast<uint16_t>(DM_SnapshotWord::Field(zk.mLimiter.mLevel.GetValue(), 10) |
+                                  (zk.mLimiter.mIsIn.GetValue() ? DM_SnapshotWord::kBit15 : 0));
     }
 }
 
@@ -291,8 +282,9 @@ void SnapshotStorer::StoreMix(DM_MatrixMasterStrip& inStrip, DM_SnapshotMatrixMi
     for (int32_t source = 0; source < cNumberMatrixSends; ++source)
     {
         const DM_MatrixSend& send = inStrip.mSends[source];
-        ioMix.mLevel[source] = static_cast<uint16_t>(StoreField(send.mLevel.GetValue(), 12) |
-                                                     (send.mIsOn.GetValue() ? kStoreBit15 : 0));
+        ioMix.mLevel[source] =
+            static_cast<uint16_t>(DM_SnapshotWord::Field(send.mLevel.GetValue(), 12) |
+                                  (send.mIsOn.GetValue() ? DM_SnapshotWord::kBit15 : 0));
         ioMix.mPan[source] = static_cast<int8_t>(send.mPan.GetValue());
         ioIndexes.mIndexes[source] = send.mSource.GetValue();
     }
@@ -375,7 +367,7 @@ bool DM_ServerConsole::StoreRackSlotInSnapshot(DM_Snapshot& ioSnapshot, int32_t 
                                 settings);
 }
 
-void DM_ServerConsole::UpdateSelectedSnapshots(int32_t inMode)
+void DM_ServerConsole::UpdateSelectedSnapshots(ESnapshotUpdate inMode)
 {
     if (mSnapshotSystemIsDisabled.GetValue() || mSnapshotEditModeActive.GetValue())
         return;
@@ -387,13 +379,13 @@ void DM_ServerConsole::UpdateSelectedSnapshots(int32_t inMode)
     bool changed = false;
     while (DM_Snapshot* snapshot = GetNextSelectedUnlockedSnapshot(position))
     {
-        if (inMode == 1)
+        if (inMode == ESnapshotUpdate::Propagate)
             StoreToSnapshot(*snapshot, mPropagateDataTypeScope, mPropagateStripScope);
         else
         {
             snapshot->SetDataTypeScope(mEditedDataTypeScope.GetValue());
             snapshot->SetStripScope(mEditedStripScope.GetValue());
-            if (inMode == 0)
+            if (inMode == ESnapshotUpdate::Store)
             {
                 StoreToSnapshot(*snapshot, mFullDataTypeScope, mFullStripScope);
                 if (position == current)
@@ -418,12 +410,7 @@ void DM_ServerConsole::BeginSnapshotEdit()
 
 void DM_ServerConsole::PropagateEdits(bool inRelative)
 {
-    if (mSnapshotSystemIsDisabled.GetValue())
-    {
-        Cmn_Assert::FailedVerify("mSnapshotSystemIsDisabled.GetValue()==false", __FILE__, __LINE__);
-        return;
-    }
-    if (!Cmn_VERIFY(GetSnapshotList() != nullptr))
+    if (!SnapshotSystemOn() || !Cmn_VERIFY(GetSnapshotList() != nullptr))
         return;
     {
         DM_SnapshotsLock lock;
@@ -436,4 +423,74 @@ void DM_ServerConsole::PropagateEdits(bool inRelative)
         NotifySnapshotListChanged();
     }
     mSnapshotEditModeActive.RequestSetValue(false);
+}
+
+// Each plug-in store ends alike: the changed records are told, and a changed current snapshot is
+// made current again so that its shown values follow.
+bool DM_ServerConsole::StorePlugInToSnapshot(int32_t inNumber, int32_t inRackPos)
+{
+    if (inRackPos == -1)
+    {
+        bool stored = false;
+        for (int32_t rackPos = 1; rackPos <= cMaxNumberRackEffects; ++rackPos)
+            stored |= StorePlugInToSnapshot(inNumber, rackPos);
+        return stored;
+    }
+    if (!SnapshotSystemOn())
+        return false;
+    DM_SnapshotsLock lock;
+    DM_Snapshot* snapshot = GetSnapshotRecordForEdit(inNumber);
+    if (snapshot == nullptr)
+        return Cmn_Assert::FailedVerify("theSnapshot", __FILE__, __LINE__);
+    if (!StoreRackSlotInSnapshot(*snapshot, inRackPos))
+        return false;
+    snapshot->GetDataTypeScope()->Set(eSnapshotDataType_PlugIns, true);
+    snapshot->MarkChanged();
+    NotifySnapshotListChanged();
+    if (inNumber == mCurrentSnapshot.GetValue().mValue)
+        SetCurrentSnapshot(inNumber, true);
+    return true;
+}
+
+bool DM_ServerConsole::StorePlugInToSelectedSnapshots(int32_t inRackPos, bool inUpdateOnly)
+{
+    if (inRackPos == -1)
+    {
+        bool stored = false;
+        for (int32_t rackPos = 1; rackPos <= cMaxNumberRackEffects; ++rackPos)
+            stored |= StorePlugInToSelectedSnapshots(rackPos, inUpdateOnly);
+        return stored;
+    }
+    if (!SnapshotSystemOn())
+        return false;
+    DM_SnapshotsLock lock;
+    const int32_t current = mCurrentSnapshot.GetValue().mValue;
+    bool changed = false;
+    bool currentChanged = false;
+    int32_t position = 0;
+    while (DM_Snapshot* snapshot = GetNextSelectedUnlockedSnapshot(position))
+    {
+        if (snapshot->HasPlugIn(inRackPos) != inUpdateOnly ||
+            !StoreRackSlotInSnapshot(*snapshot, inRackPos))
+            continue;
+        snapshot->GetDataTypeScope()->Set(eSnapshotDataType_PlugIns, true);
+        snapshot->MarkChanged();
+        changed = true;
+        currentChanged |= position == current;
+    }
+    if (!changed)
+        return false;
+    NotifySnapshotListChanged();
+    if (currentChanged)
+        SetCurrentSnapshot(current, true);
+    return true;
+}
+
+bool DM_ServerConsole::AddMIDIMessageToCurrentSnapshot(const DM_MIDIMsg& inMessage)
+{
+    const int32_t current = mCurrentSnapshot.GetValue().mValue;
+    if (inMessage.GetKind() <= eMIDIMsgKind_NotDefined ||
+        inMessage.GetKind() >= eMIDIMsgKind_Count || GetSnapshotRecord(current) == nullptr)
+        return false;
+    return AddSnapshotMIDIMessage(current, inMessage);
 }

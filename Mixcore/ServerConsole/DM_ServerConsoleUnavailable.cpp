@@ -2,6 +2,7 @@
 // may refer to the strips it lacks. Outputs, effect patches, snapshots and events drop what names
 // them, and the strips go back to their defaults. And the input strip layout of an older show
 // mapped onto this console's channel numbering.
+#include "LSCmn/Cmn_Log.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ScopedBoolRequest.h"
 #include "Mixcore/Public/Events/DM_Event.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
@@ -44,9 +45,7 @@ public:
     }
     bool Names(const DM_OutputUser& inUser) const
     {
-        const EOutputUserType kind = inUser.GetUserType();
-        return (kind == eOutputUserType_StripOutput || kind == eOutputUserType_DirectOutput ||
-                kind == eOutputUserType_HWInsert) &&
+        return (inUser.IsStripOutput() || inUser.GetUserType() == eOutputUserType_HWInsert) &&
                Names(inUser.GetStripType());
     }
     bool Names(const DM_EffectPatch& inPatch) const
@@ -90,7 +89,7 @@ void DM_ServerConsole::ClearDependenceOnUnavailableStrips(
         return;
 
     for (int32_t nth = 1; nth <= cMaxNumberOutputs; ++nth)
-        if (unavailable.Names(mOutputAssignments.GetValue().GetNthAssignment(nth)))
+        if (unavailable.Names(mOutputAssignments.GetConstRef().GetNthAssignment(nth)))
         {
             DM_PatchBayIO output;
             output.SetFromNthOutput(nth);

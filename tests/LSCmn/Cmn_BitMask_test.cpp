@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,27 @@ TEST(Cmn_FixedArray, InsertRemoveIfAndBlockMovesRelocateWithoutTouchingTheKeptEl
     list.MoveBlock(3, 2, 0);
     EXPECT_EQ(Values(list), (std::vector<int>{1, 2, 0, 3, 4, 5}));
     EXPECT_TRUE(gJournal.empty());
+}
+
+// A sort follows every cycle of its permutation and keeps equal keys in order (by tens here).
+TEST(Cmn_FixedArray, StableSortRelocatesWithoutTouchingTheElements)
+{
+    const std::vector<int> cases[] = {{31, 12, 20, 10, 0, 11}, {5, 4, 3, 2, 1, 0}, {1, 2, 3}, {}};
+    for (const std::vector<int>& values : cases)
+    {
+        Cmn_FixedArray<Tracked, 8> list;
+        list.Resize(static_cast<uint32_t>(values.size()));
+        for (uint32_t i = 0; i < values.size(); ++i)
+            list[i].mValue = values[i];
+        gJournal.clear();
+        list.StableSort([](const Tracked& inLeft, const Tracked& inRight)
+                        { return inLeft.mValue / 10 < inRight.mValue / 10; });
+        std::vector<int> expected = values;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](int inLeft, int inRight) { return inLeft / 10 < inRight / 10; });
+        EXPECT_EQ(Values(list), expected);
+        EXPECT_TRUE(gJournal.empty());
+    }
 }
 
 TEST(Cmn_FixedArray, InsertBeyondTheCapacityIsCutAndReported)

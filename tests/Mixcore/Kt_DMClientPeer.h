@@ -3,35 +3,18 @@
 #pragma once
 
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
+#include "tests/Mixcore/Kt_RequestHex.h"
 #include "tests/Support/Kt_Child.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace Kt
 {
-// The bytes in hex, two lower-case digits each, as the client's "send" command reads them.
-inline std::string Hex(const void* inData, size_t inSize)
-{
-    std::string hex;
-    char pair[3];
-    for (size_t i = 0; i < inSize; ++i)
-    {
-        std::snprintf(pair, sizeof(pair), "%02x", static_cast<const unsigned char*>(inData)[i]);
-        hex += pair;
-    }
-    return hex;
-}
-inline std::string Hex(const DM_ClientRequest& inRequest)
-{
-    return Hex(inRequest.Data(), static_cast<size_t>(inRequest.Size()));
-}
-
 class DMClientPeer
 {
 public:

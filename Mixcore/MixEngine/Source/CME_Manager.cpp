@@ -44,13 +44,6 @@ constexpr uint32_t kRouteAroundBit = 108962;
 constexpr uint32_t kStartBit = 384;
 constexpr uint32_t kFirstFXReturnStartBit = 385;
 
-uint32_t TDMDestinationAddress(int32_t inDestination)
-{
-    return CME_ImageAddress(eCME_Image_MasterMain,
-                            cTDMDestinationTableBase +
-                                cTDMDestinationBits * static_cast<uint32_t>(inDestination));
-}
-
 CME_DSP* ListAt(const std::vector<CME_DSPRef>& inList, int16_t inIndex)
 {
     return inIndex >= 0 && static_cast<size_t>(inIndex) < inList.size() ? inList[inIndex].Get()
@@ -384,10 +377,10 @@ void CME_Manager::SetRouteAround(bool inOn)
         for (int32_t destination = kFirstRouteAroundDestination;
              destination <= kLastRouteAroundDestination; ++destination)
         {
-            const auto source = static_cast<int32_t>(
-                CME_ImageTypes::ReadImageField(TDMDestinationAddress(destination), 12, true, true));
+            const auto source = static_cast<int32_t>(CME_ImageTypes::ReadImageField(
+                CME_TDMDestinationAddress(destination), 12, true, true));
             if (source > 560 && source <= 584)
-                CME_ImageTypes::WriteImageField(TDMDestinationAddress(destination), 12, false,
+                CME_ImageTypes::WriteImageField(CME_TDMDestinationAddress(destination), 12, false,
                                                 uint32_t(source - kRouteAroundSourceShift));
         }
     }
@@ -539,7 +532,7 @@ void CME_Manager::DisconnectTDMDestinations() const
     try
     {
         for (int32_t destination = 0; destination < eMI_NumTDMDestinations; ++destination)
-            CME_ImageTypes::WriteImageField(TDMDestinationAddress(destination), 12, false,
+            CME_ImageTypes::WriteImageField(CME_TDMDestinationAddress(destination), 12, false,
                                             kNoTDMSource);
     }
     catch (const CHostPortException& inException)
@@ -589,9 +582,14 @@ CME_Manager::~CME_Manager()
 
 void CME_Manager::TearDown()
 {
-    // Its threads end inside the deletion and may read the manager until then.
-    delete sManager.load();
-    sManager = nullptr;
+    // Unpublished under the lock first, so no thread is handed the dying manager; its own threads
+    // end inside the deletion and find no manager to serve.
+    CME_Manager* dying = nullptr;
+    {
+        std::lock_guard lock(sManagerLock);
+        dying = sManager.exchange(nullptr);
+    }
+    delete dying;
     CME_SignalManager::DeleteInstance();
     CME_TDM2::DeleteInstance();
     HostPortManager::DeleteInstance();

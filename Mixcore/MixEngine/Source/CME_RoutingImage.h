@@ -7,6 +7,8 @@
 // they are built. Used from the thread that builds the mix engine.
 #pragma once
 
+#include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
+
 #include <cstdint>
 #include <map>
 
@@ -23,6 +25,14 @@ enum EMI_Routing : int32_t
 // each one carries.
 inline constexpr uint32_t cTDMDestinationTableBase = 138480;
 inline constexpr uint32_t cTDMDestinationBits = 12;
+
+// The master-image address of destination inDestination's field.
+constexpr uint32_t CME_TDMDestinationAddress(int32_t inDestination)
+{
+    return CME_ImageAddress(eCME_Image_MasterMain,
+                            cTDMDestinationTableBase +
+                                cTDMDestinationBits * static_cast<uint32_t>(inDestination));
+}
 
 class CME_RoutingImageWriter
 {

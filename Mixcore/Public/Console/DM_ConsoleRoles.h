@@ -59,9 +59,12 @@ inline DM_Property<bool>& DM_OutputTargetOption(DM_SharedConsole& inConsole)
 {
     return inConsole.mStripTargetOptions[1];
 }
+// The GUI's matrix user-assign panel is open. Kept in the registry rather than the show, so not
+// among the matrix options that a show saves. Provisional place: a spare unsaved switch beside the
+// scope-editing flags until the member for it is known.
 inline DM_Property<bool>& DM_MatrixUserAssignPanelOpen(DM_SharedConsole& inConsole)
 {
-    return inConsole.mMatrixZKOptions[2];
+    return inConsole.mScriptSwitches[2];
 }
 // The page the GUI shows, 0 Inputs and 1 Outputs: requesting it moves the GUI's focus between the
 // input side and the output side.
@@ -110,6 +113,25 @@ inline DM_Property<bool>& DM_SpillActive(DM_SharedConsole& inConsole)
     return inConsole.mStateSwitch;
 }
 
+// ---- Matrix and personal-monitor sources ----
+
+// The matrix/personal-monitor options hold, in the image's order, the mains-sources-post-fader
+// flags (matrix, personal monitor), the master-inserts-are-pre-fader flags of master kinds 0 to 4
+// (1 groups, 2 matrices, 3 personal monitors, 4 mains), then the group- and aux-sources-post-fader
+// flags (matrix, personal monitor each).
+// Bus-source pick-off flag i, in the linker's order: 0-1 mains, 2-3 groups, 4-5 auxes, each the
+// matrices' then the personal monitors'.
+inline DM_Property<bool>& DM_BusSourcePostFader(DM_SharedConsole& inConsole, int32_t inFlag)
+{
+    constexpr int32_t kPlace[6] = {0, 1, 7, 8, 9, 10};
+    const int32_t place = kPlace[inFlag];
+    return place < 6 ? inConsole.mMatrixZKOptions[place] : inConsole.mMatrixZKSwitches[place - 6];
+}
+inline DM_Property<bool>& DM_MasterInsertsPreFader(DM_SharedConsole& inConsole, int32_t inKind)
+{
+    return inKind < 4 ? inConsole.mMatrixZKOptions[2 + inKind] : inConsole.mMatrixZKSwitches[0];
+}
+
 // ---- Control-surface indicators ----
 
 // The surface's indicators, one per strip group of the strips overview (the overview's group
@@ -117,7 +139,8 @@ inline DM_Property<bool>& DM_SpillActive(DM_SharedConsole& inConsole)
 // positions 1, 9 .. 41; 6: FX-return bank 1; 7-12: the input banks from positions 49 .. 89; 13:
 // FX-return bank 2), then the six flags of the master strips' bottom mode (modes 0, 1, 2, 3, 5, 4
 // in that order: auxes 1-8, auxes 9-16, personal-monitor mixes, matrixes, groups, VCAs), then the
-// mains, which the surface always shows. By default the bottom mode is 5, so groups and mains are on.
+// mains, which the surface always shows. By default the bottom mode is 5, so groups and mains are
+// on.
 inline constexpr int32_t cDM_BankShownFlagCount = 14;
 inline constexpr int32_t cDM_BottomModeFlagCount = 6;
 inline constexpr int32_t cDM_NumberGroupIndicators = 21;
@@ -132,6 +155,25 @@ inline DM_Property<bool>& DM_BankShownFlag(DM_SharedConsole& inConsole, int32_t 
 inline DM_Property<bool>& DM_BottomModeFlag(DM_SharedConsole& inConsole, int32_t inFlag)
 {
     return DM_GroupIndicator(inConsole, cDM_BankShownFlagCount + inFlag);
+}
+
+// ---- Surface units: banks and rotaries ----
+
+// The main unit and the sidecars move together: their fader banks, and their encoders (rotary
+// modes and flips). Both on in a new console.
+inline DM_Property<bool>& DM_FaderBanksAreLinked(DM_SharedConsole& inConsole)
+{
+    return inConsole.mInteractionMoreSwitches[0];
+}
+inline DM_Property<bool>& DM_EncodersAreLinked(DM_SharedConsole& inConsole)
+{
+    return inConsole.mInteractionMoreSwitches[1];
+}
+// A unit's (0-6) top or bottom row of input-strip rotaries is flipped to its faders.
+inline DM_Property<bool>& DM_RotaryIsFlipped(DM_SharedConsole& inConsole, bool inTop,
+                                             int32_t inUnit)
+{
+    return inTop ? inConsole.mFOHUnitSwitchesA[inUnit] : inConsole.mFOHUnitSwitchesB[inUnit];
 }
 
 // ---- Effect rack ----
@@ -153,6 +195,43 @@ inline DM_Property<bool>& DM_RackFollowsTargetedStrip(DM_SharedConsole& inConsol
 inline DM_Property<bool>& DM_AvailabilityUpdatePending(DM_SharedConsole& inConsole)
 {
     return inConsole.mMiscOptions[0];
+}
+// Which of the assignable channel section's plug-in sections the surface maps, on hardware that
+// has the assignable sections: 0 every section, 3 the EQ alone, 4 the compressor/limiter alone,
+// 5 the expander/gate alone; any other mode maps none. Provisional place: a spare unsaved long
+// (0 by default, so every section is mapped) until the member for it is known.
+inline constexpr int32_t cDM_MapAllSections = 0;
+inline constexpr int32_t cDM_MapEQSection = 3;
+inline constexpr int32_t cDM_MapCompLimSection = 4;
+inline constexpr int32_t cDM_MapExpGateSection = 5;
+inline DM_Property<int32_t>& DM_PlugInMappingMode(DM_SharedConsole& inConsole)
+{
+    return inConsole.mStageInputValue;
+}
+// The master strip's top mode in which its rotaries address the targeted strip's selected insert.
+inline constexpr int32_t cDM_MasterTopModeInserts = 5;
+// The rack slot each section of the surface addresses: (slot << 16) + 256, the insert section
+// (slot << 16) + 0xFF00; slot 0 addresses nothing.
+inline DM_Property<DM_TargetEffectPage>& DM_InsertSectionTarget(DM_SharedConsole& inConsole)
+{
+    return inConsole.mSurfaceMainPage.mTargetPage;
+}
+inline DM_Property<DM_TargetEffectPage>& DM_EQSectionTarget(DM_SharedConsole& inConsole)
+{
+    return inConsole.mSurfaceEQPage.mTargetPage;
+}
+inline DM_Property<DM_TargetEffectPage>& DM_CompLimSectionTarget(DM_SharedConsole& inConsole)
+{
+    return inConsole.mSurfaceCompPage.mTargetPage;
+}
+inline DM_Property<DM_TargetEffectPage>& DM_ExpGateSectionTarget(DM_SharedConsole& inConsole)
+{
+    return inConsole.mSurfaceGatePage.mTargetPage;
+}
+// Texts for the control surface's display (why a section has no plug-in to control).
+inline DM_Messenger& DM_SurfaceMessage(DM_SharedConsole& inConsole)
+{
+    return inConsole.mMessengers[0];
 }
 
 // The plug-in racks are in use (switched off and on again, the plug-in host starts anew).
@@ -236,6 +315,12 @@ inline DM_Property<bool>& DM_CriticalVoltageFlag(DM_SharedConsole& inConsole)
     return inConsole.mHWMonMoreSwitch;
 }
 
+// The kind of device whose fans the hardware monitor reports: the fans' alert shows its page.
+inline DM_Property<int32_t>& DM_HardwareMonitorDeviceKind(DM_SharedConsole& inConsole)
+{
+    return inConsole.mHWMonitoringDeviceKind;
+}
+
 // The changes the control surfaces reported since monitoring began (below 0: not monitoring).
 inline DM_Property<int32_t>& DM_SurfaceChangeCount(DM_SharedConsole& inConsole)
 {
@@ -256,11 +341,16 @@ inline DM_ModuleControlProperty& DM_DeviceRequest(DM_SharedConsole& inConsole, i
 {
     return inConsole.mModuleControls[inRow * cDM_DeviceSlotsPerRow + inColumn];
 }
-inline bool DM_IsDevicePresent(const SModuleStateInformation& inStatus)
+// The device's state word (2: communicating) and its sensor word (a bit per sensor that answers).
+inline uint32_t DM_DeviceState(const SModuleStateInformation& inStatus, int32_t inWord = 0)
 {
     uint32_t words[2];
     std::memcpy(words, &inStatus, sizeof words);
-    return words[0] == 2 && words[1] == 0x3FFF;
+    return words[inWord];
+}
+inline bool DM_IsDevicePresent(const SModuleStateInformation& inStatus)
+{
+    return DM_DeviceState(inStatus) == 2 && DM_DeviceState(inStatus, 1) == 0x3FFF;
 }
 
 // ---- Snapshot recall ----
@@ -283,8 +373,13 @@ inline DM_Property<bool>& DM_SnapshotApplying(DM_SharedConsole& inConsole)
 // ---- MIDI time code ----
 
 // Set once the data model has taken over the frame rate of the incoming time code; cleared when
-// reading begins. Kept out of the save counts as a run-time state.
+// reading begins.
 inline DM_Property<bool>& DM_MTCRateDetected(DM_SharedConsole& inConsole)
+{
+    return inConsole.mMTCSwitches[0];
+}
+// Snapshots follow the time code; saved with the time-code options, kept out of the save counts.
+inline DM_Property<bool>& DM_IsChasingTimeCode(DM_SharedConsole& inConsole)
 {
     return inConsole.mMTCSwitches[1];
 }
@@ -348,6 +443,12 @@ inline DM_AlertControlProperty& DM_PlugInProblemAlert(DM_SharedConsole& inConsol
 inline DM_AlertControlProperty& DM_ShowFileConversionAlert(DM_SharedConsole& inConsole)
 {
     return inConsole.mAlerts30[10];
+}
+// Asks whether to keep or clear the patches and plug-in slots of a loaded show that this hardware
+// does not offer.
+inline DM_AlertControlProperty& DM_UnsupportedIOAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlerts30[11];
 }
 // The mode-change confirmation of the first (false) or second (true) option card.
 inline DM_AlertControlProperty& DM_OptionCardModeAlert(DM_SharedConsole& inConsole, bool inSecond)
@@ -414,10 +515,11 @@ inline DM_Property<bool>& DM_MasterFaderControls(DM_LCRMasterStrip& inMains)
 }
 inline constexpr int32_t cDM_FlexChannelFeatureRow = 21;
 // "Change Target By:" touching an input strip's fader (channels and FX returns), or an output
-// strip's, also selects the strip.
+// strip's, also selects the strip. Off in a new console; each sits before its side's
+// select-on-solo switch, as the interaction options are saved.
 inline DM_Property<bool>& DM_TouchingFadersSelects(DM_SharedConsole& inConsole, bool inInputs)
 {
-    return inConsole.mInteractionMoreSwitches[inInputs ? 0 : 1];
+    return inConsole.mInteractionSwitches[inInputs ? 0 : 2];
 }
 // The GUI option "GUI Show VCA Contribution": strip faders show where their VCAs take the level.
 inline DM_Property<bool>& DM_ShowVCAContribution(DM_SharedConsole& inConsole)

@@ -391,6 +391,7 @@ void DM_SharedConsole::SetInitialStatusValues()
     mHWMonMoreSwitch.SetNotCounted();
     mFanStatus.SetNotCounted();
     mHWMonitoringDevice.SetNotCounted();
+    mHWMonitoringDeviceKind.SetNotCounted();
     SetNotCounted(mTemperatures);
     SetNotCounted(mFOHPSUStatus);
     SetNotCounted(mStageStatus);

@@ -634,6 +634,7 @@ public:
     // Console-wide group-bus switches, used where a strip's own switches are off.
     DM_Property<bool> mGroupBusSwitches[2];
     DM_BusAssigns mGroupBusAssigns;
+    // The time-code rate detected and the chase switch (DM_ConsoleRoles.h).
     DM_Property<bool> mMTCSwitches[2];
     DM_Property<EMTCGenerateState> mMTCGenerateState;
     DM_Property<bool> mMTCGenerateSwitch;
@@ -736,6 +737,9 @@ public:
     DM_Property<EFanStatus> mFanStatus;
     DM_AlertControlProperty mFanAlert;
     DM_Property<EHWMonitoringDevice> mHWMonitoringDevice;
+    // The kind of device whose fans the hardware monitor reports (2 the control surface, 3 the
+    // TN48, else the main rack).
+    DM_Property<int32_t> mHWMonitoringDeviceKind;
     DM_HWMonTempControl mTemperatures[2];
     DM_FOHPSUStatusProperty mFOHPSUStatus[2];
     DM_Property<DM_StageStatus> mStageStatus[2];
@@ -791,8 +795,14 @@ private:
     DM_EventList* mEvents = nullptr;
     IPC_SharedMemory* mRingBufferSharedMem = nullptr;
     void* mRingBuffer = nullptr;
+    // Written by the data model's time-code source; the clients read it from the data model's
+    // image when "Kestro Timecode Has Changed" is set.
+    DM_TimeCode mCurrentTimeCode;
 
 public:
+    DM_TimeCode GetCurrentTimeCode() const { return ReadImage(mCurrentTimeCode); }
+    void SetCurrentTimeCodeWord(DM_TimeCode inTimeCode) { mCurrentTimeCode = inTimeCode; }
+
     DM_Property<DM_Range> mSnapshotSelectionRange;
     DM_Property<DM_Range> mEventSelectionRange;
 

@@ -28,6 +28,29 @@ enum EMatrixSendPairType : int32_t
     eMatrixSendPairType_TotalNumber = 6,
 };
 
+// The packed words of a strip's record: a value's low bits hold a signed field, bit 15 the word's
+// switch (in, on, or pre-fader for an aux send), bit 14 an aux send's on switch; the delay word
+// keeps its in switch in bit 31. Store and apply both pack through here.
+struct DM_SnapshotWord
+{
+    static constexpr uint16_t kBit15 = 0x8000;
+    static constexpr uint16_t kAuxSendOn = 0x4000;
+    static constexpr uint32_t kDelayIn = 0x80000000u;
+
+    // The low inBits bits of a value, two's complement.
+    static constexpr uint32_t Field(int32_t inValue, int inBits)
+    {
+        return static_cast<uint32_t>(inValue) & ((1u << inBits) - 1);
+    }
+    // The signed field of inBits bits at bit 0 of a word.
+    static constexpr int32_t SignedField(uint32_t inWord, int inBits)
+    {
+        const uint32_t sign = 1u << (inBits - 1);
+        const uint32_t value = inWord & ((1u << inBits) - 1);
+        return static_cast<int32_t>((value ^ sign) - sign);
+    }
+};
+
 // One aux send of an input strip: level in bits 0-11 (signed 12-bit), bit 14 on, bit 15 pre-fader.
 struct DM_SnapshotAuxSend
 {
@@ -67,6 +90,7 @@ struct DM_SnapshotPreAmp
     static constexpr uint32_t kPad = 1u << 30;
     static constexpr uint32_t kPhantomPower = 1u << 31;
     // Gains are signed 11-bit numbers in bits 0-10 (left or only input) and 12-22 (right input).
+    static constexpr int kGainBits = 11;
     static constexpr uint32_t kGainMask = 0x7FF;
     static constexpr int kRightGainShift = 12;
 

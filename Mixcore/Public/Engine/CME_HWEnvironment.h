@@ -34,6 +34,8 @@ enum EFeature : int32_t
     eFeature_Jessek2 = 15,
     eFeature_MADI1 = 16,
     eFeature_MADI2 = 17,
+    // The surface's assignable sections control the EQ and dynamics plug-ins of a strip.
+    eFeature_AssignableSections = 22,
     eFeature_FirstChoice = 0,
     eFeature_LastChoice = 24,
 };

@@ -33,6 +33,9 @@ public:
     // second paste variant. False when no plug-in there took them.
     virtual bool SetEffectSetting(int32_t inRackPos, const FX_EffectSetting& inSetting,
                                   bool inSecondVariant) = 0;
+    // The plug-in in rack position 1..100 (0 none) that the control surface's dynamics section
+    // edits, as its compressor (true) or its gate; false when the plug-in host was not told.
+    virtual bool SetTargetEffect(int32_t inRackPos, bool inCompressor) = 0;
 };
 
 // Null until the effect manager has created the rack.

@@ -64,6 +64,7 @@ public:
     DM_NotPreviewable<DM_Property<bool>> mDynamicsPreEQ;
     DM_Property<bool> mIsActive;
     DM_MeterReading mDynamicsMeters[2]; // gain reduction of the compressor and of the gate
+    DM_MeterReading mInputMeters[cNumberSides]; // the left and the right input's levels
 };
 
 // An effects return: stereo, with a two-band EQ (the mid bands are switched out).

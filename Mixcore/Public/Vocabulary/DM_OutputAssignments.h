@@ -43,6 +43,12 @@ public:
 
     uint32_t GetRaw() const { return mValue; }
     EOutputUserType GetUserType() const { return static_cast<EOutputUserType>(mValue & 7); }
+    // A strip's main or direct output: what a snapshot's output block keeps of the strip.
+    bool IsStripOutput() const
+    {
+        return GetUserType() == eOutputUserType_StripOutput ||
+               GetUserType() == eOutputUserType_DirectOutput;
+    }
     // None after a report when the field names no strip.
     DM_StripType GetStripType() const;
     bool IsLeftSide() const { return (mValue & cLeftSide) != 0; }

@@ -22,6 +22,16 @@ int32_t DM_TimeCode::FramesPerSecond(int32_t inFrameRateIndex)
                : 30;
 }
 
+uint64_t DM_TimeCode::ToMilliseconds(int32_t inFrameRateIndex) const
+{
+    const uint64_t seconds = (uint64_t(GetField(eTimeCodeField_Hours)) * 60 +
+                              uint64_t(GetField(eTimeCodeField_Minutes))) *
+                                 60 +
+                             uint64_t(GetField(eTimeCodeField_Seconds));
+    return seconds * 1000 + uint64_t(GetField(eTimeCodeField_Frames)) * 1000 /
+                                uint64_t(FramesPerSecond(inFrameRateIndex));
+}
+
 void DM_TimeCode::SetField(ETimeCodeField inField, int32_t inValue, int32_t inFrameRateIndex)
 {
     int32_t limit = 59;

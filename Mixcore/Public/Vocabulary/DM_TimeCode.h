@@ -63,6 +63,9 @@ struct DM_TimeCode
     // moving the same way over the frame numbers that drop frame omits.
     void Offset(ETimeCodeField inField, int32_t inCount, int32_t inFrameRateIndex);
 
+    // The position in milliseconds from 00:00:00:00 at the frame rate.
+    uint64_t ToMilliseconds(int32_t inFrameRateIndex) const;
+
     bool operator==(const DM_TimeCode&) const = default;
 };
 static_assert(sizeof(DM_TimeCode) == 4);

@@ -6,12 +6,12 @@
 
 #include "GUI/Toolkit/Alerts/GUI_AlertPage.h"
 #include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
-#include "GUI/Toolkit/Page/GUI_Shell.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
 #include "Platform/GUI/Plt_HeadlessDisplay.h"
 #include "Shared/LS_Startel.h"
 #include "Shared/LS_TestSupport.h"
+#include "tests/GUI/App/Kt_AlertSupport.h"
 #include "tests/IPC/Kt_WindowSupport.h"
 #include "tests/LSCmn/Kt_LogSupport.h"
 #include "tests/Mixcore/Public/DM_PropertySystem/Kt_PropertyFakes.h"
@@ -31,25 +31,7 @@ using testing::Not;
 
 namespace
 {
-using Bytes = std::vector<uint8_t>;
-
-Bytes BytesOf(const DM_ClientRequest& inRequest)
-{
-    const auto* data = reinterpret_cast<const uint8_t*>(inRequest.Data());
-    return Bytes(data, data + inRequest.Size());
-}
-
-class PaneShell : public GUI_Shell
-{
-public:
-    PaneShell() { GUI_Shell::Install(this); }
-    ~PaneShell() override { GUI_Shell::Install(nullptr); }
-    void ShowOptionsPane(int32_t inPane, bool inSwitch) override
-    {
-        panes.push_back(std::to_string(inPane) + (inSwitch ? " with page" : ""));
-    }
-    std::vector<std::string> panes;
-};
+using KtGUI::Bytes;
 
 // The message a sender builds: the flag, the type and five texts, each after a carriage return.
 std::string Message(const char* inFlag, const char* inType, const char* inTitle, const char* inText,
@@ -85,7 +67,7 @@ protected:
                    {
                        mDisplay.Inject(inInput);
                    }};
-    PaneShell mShell;
+    KtGUI::PaneShell mShell;
     Kt::Kt_RecordingWriter mWriter;
     DM_Property<bool> mGeneric{false};
 };
@@ -151,8 +133,8 @@ TEST_F(GUI_AlertWatchersTest, TheButtonRuleGoesByTheLabel)
     mDesk.Pump();
     EXPECT_EQ(GUI_Alert::GetAllAlerts().size(), 1u);
     EXPECT_THAT(mWriter.Take(),
-                ElementsAre(BytesOf(DM_ClientRequest::Text(mGeneric.GetPropertyID(),
-                                                           kClientMask_DataModel, "Retry Now"))));
+                ElementsAre(KtGUI::RequestBytes(DM_ClientRequest::Text(
+                    mGeneric.GetPropertyID(), kClientMask_DataModel, "Retry Now"))));
 }
 
 TEST_F(GUI_AlertWatchersTest, TheShutDownConfirmationIsFilledForItsModeAndReused)
@@ -269,8 +251,9 @@ TEST_F(GUI_AlertWatchersTest, AnEventsReviewMinimisesThroughTheDataModelAndShows
     alert->OnLeftButton();
     alert->OnRightButton();
     const uint32_t id = property.GetPropertyID();
-    EXPECT_THAT(mWriter.Take(), ElementsAre(BytesOf(DM_ClientRequest::Set(id, int32_t(4))),
-                                            BytesOf(DM_ClientRequest::Set(id, int32_t(0)))));
+    EXPECT_THAT(mWriter.Take(),
+                ElementsAre(KtGUI::RequestBytes(DM_ClientRequest::Set(id, int32_t(4))),
+                            KtGUI::RequestBytes(DM_ClientRequest::Set(id, int32_t(0)))));
     EXPECT_THAT(mShell.panes, ElementsAre("8 with page"));
     EXPECT_TRUE(alert->IsOpen());
 }
@@ -295,9 +278,8 @@ TEST_F(GUI_AlertWatchersTest, SnakesSwitchingToBackupShowABarThatOKClears)
     EXPECT_THAT(mShell.panes, ElementsAre("7 with page"));
     alert->OnRightButton();
     EXPECT_EQ(alert->GetState(), eGUI_AlertState_Closed);
-    EXPECT_THAT(mWriter.Take(),
-                ElementsAre(BytesOf(DM_ClientRequest::Set(switches[0].GetPropertyID(), false)),
-                            BytesOf(DM_ClientRequest::Set(switches[1].GetPropertyID(), false))));
+    EXPECT_THAT(mWriter.Take(), ElementsAre(KtGUI::RequestBytes(switches[0], false),
+                                            KtGUI::RequestBytes(switches[1], false)));
     switches[1].SetValue(true);
     EXPECT_STREQ(alert->GetText().c_str(), "The snake to Stage Rack 2 switched to backup cables.");
 }
@@ -316,8 +298,7 @@ TEST_F(GUI_AlertWatchersTest, ACrashRequestIsAcknowledgedAndOnlyItsEchoEndsTheGU
     EXPECT_EQ(sGoneDown, 0);
     EXPECT_THAT(mWriter.Take(), IsEmpty());
     request.SetValue(ELumoProcess(4));
-    EXPECT_THAT(mWriter.Take(),
-                ElementsAre(BytesOf(DM_ClientRequest::Set(request.GetPropertyID(), int32_t(0)))));
+    EXPECT_THAT(mWriter.Take(), ElementsAre(KtGUI::RequestBytes(request, int32_t(0))));
     EXPECT_EQ(sGoneDown, 0);
     request.SetValue(ELumoProcess(0));
     EXPECT_EQ(sGoneDown, 1);

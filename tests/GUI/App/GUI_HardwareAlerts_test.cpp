@@ -6,20 +6,25 @@
 #include "GUI/Settings/GUI_Mixcore.h"
 #include "GUI/Toolkit/Alerts/GUI_AlertPage.h"
 #include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
-#include "GUI/Toolkit/Page/GUI_Shell.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
-#include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
 #include "Platform/GUI/Plt_HeadlessDisplay.h"
+#include "Platform/Plt_Firmware.h"
+#include "Shared/LS_TestSupport.h"
+#include "tests/GUI/App/Kt_AlertSupport.h"
 #include "tests/LSCmn/Kt_LogSupport.h"
 #include "tests/Mixcore/Public/DM_PropertySystem/Kt_PropertyFakes.h"
 #include "tests/Platform/GUI/Kt_Desk.h"
+#include "tests/Support/Kt_ScopeExit.h"
+#include "tests/Support/Kt_TestEnv.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using testing::ElementsAre;
@@ -27,27 +32,8 @@ using testing::HasSubstr;
 
 namespace
 {
-using Bytes = std::vector<uint8_t>;
-
-template <class T> Bytes RequestOf(const DM_PropertyBase& inProperty, const T& inValue)
-{
-    const DM_ClientRequest request = DM_ClientRequest::Set(inProperty.GetPropertyID(), inValue);
-    const auto* data = reinterpret_cast<const uint8_t*>(request.Data());
-    return Bytes(data, data + request.Size());
-}
-
-class GUI_PaneRecorder : public GUI_Shell
-{
-public:
-    GUI_PaneRecorder() { GUI_Shell::Install(this); }
-    ~GUI_PaneRecorder() override { GUI_Shell::Install(nullptr); }
-    void ShowOptionsPane(int32_t inPane, bool inSwitch) override
-    {
-        panes.push_back(std::to_string(inPane) + (inSwitch ? " with page" : ""));
-    }
-    std::vector<std::string> panes;
-};
-
+using KtGUI::Bytes;
+using KtGUI::RequestBytes;
 class GUI_HardwareAlertsTest : public testing::Test
 {
 protected:
@@ -60,12 +46,6 @@ protected:
     {
         GUI_Alert::DestroyAll();
         DM_PropertyBase::SetRequestWriter(nullptr);
-    }
-    std::vector<Bytes> TakeRequests()
-    {
-        std::vector<Bytes> taken;
-        taken.swap(mWriter.mMessages);
-        return taken;
     }
     // The alert made last (the GUI-only alerts are made on first need).
     static GUI_Alert* Last()
@@ -119,9 +99,10 @@ TEST_F(GUI_HardwareAlertsTest, ShowHardwareMonitorAsksForThePageOfTheCondition)
         SetRackType(test.rackType);
         test.alert->OnLeftButton();
         test.alert->OnRightButton();
-        EXPECT_THAT(TakeRequests(), ElementsAre(RequestOf(test.alert->GetProperty(), int32_t(0)),
-                                                RequestOf(c.mHWMonitoringDevice, test.page),
-                                                RequestOf(test.alert->GetProperty(), int32_t(0))));
+        EXPECT_THAT(mWriter.Take(),
+                    ElementsAre(RequestBytes(test.alert->GetProperty(), int32_t(0)),
+                                RequestBytes(c.mHWMonitoringDevice, test.page),
+                                RequestBytes(test.alert->GetProperty(), int32_t(0))));
     }
 }
 
@@ -143,10 +124,17 @@ TEST_F(GUI_HardwareAlertsTest, FansOpenTheAlertOnceAndTellWhenTheyWorkAgain)
     EXPECT_EQ(fans->GetState(), eGUI_AlertState_Closed);
     EXPECT_THAT(fans->GetText().c_str(), HasSubstr("now working normally"));
 
-    fans->Open();
-    fans->OnLeftButton();
-    EXPECT_EQ(fans->GetState(), eGUI_AlertState_Closed);
-    EXPECT_THAT(TakeRequests(), ElementsAre(RequestOf(c.mHWMonitoringDevice, int32_t(1))));
+    // "Show Hardware Monitor" asks for the page of the device whose fans are in trouble.
+    const std::pair<int32_t, int32_t> kindPages[] = {{3, 8}, {2, 6}, {0, 1}, {1, 1}};
+    for (const auto& [kind, page] : kindPages)
+    {
+        DM_HardwareMonitorDeviceKind(c).SetValue(kind);
+        fans->Open();
+        fans->OnLeftButton();
+        EXPECT_EQ(fans->GetState(), eGUI_AlertState_Closed);
+        EXPECT_THAT(mWriter.Take(), ElementsAre(RequestBytes(c.mHWMonitoringDevice, page)))
+            << "kind " << kind;
+    }
 }
 
 TEST_F(GUI_HardwareAlertsTest, TheSurfaceChangeCountShowsABarThatCountsAndGoesBelowZero)
@@ -208,21 +196,18 @@ TEST_F(GUI_HardwareAlertsTest, AnOptionCardModeChangeNamesTheCardAndKeepsTheCanc
     EXPECT_TRUE(settings.mAlertCancelled[1].Get());
     EXPECT_FALSE(settings.mAlertCancelled[0].Get());
     second->OnRightButton();
-    EXPECT_THAT(TakeRequests(), ElementsAre(RequestOf(second->GetProperty(), int32_t(0))));
+    EXPECT_THAT(mWriter.Take(), ElementsAre(RequestBytes(second->GetProperty(), int32_t(0))));
     gGUIMixcore = previous;
 }
 // The errors wait for the rack to be ready, are shown once per connection, and an empty list
 // closes the alert.
 TEST_F(GUI_HardwareAlertsTest, AStageRacksCardErrorsAreShownOnceItIsReady)
 {
-    GUI_PaneRecorder shell;
+    KtGUI::PaneShell shell;
     auto* alert = new GUI_StageRackIOAlert(c, 1);
     auto setStatus = [&](uint32_t inState)
     {
-        SModuleStateInformation status;
-        const uint32_t words[2] = {inState, 0x3FFF};
-        std::memcpy(&status, words, sizeof words);
-        DM_DeviceStatus(c, 3, 0).AssignValue(status);
+        DM_DeviceStatus(c, 3, 0).AssignValue(KtGUI::DeviceStatus(inState, 0x3FFF));
         alert->Check();
     };
     SStageCards<PStageRackCards> cards;
@@ -263,6 +248,61 @@ TEST_F(GUI_HardwareAlertsTest, AStageRacksCardErrorsAreShownOnceItIsReady)
     EXPECT_THAT(shell.panes, ElementsAre("7 with page"));
     c.mStageCards[1].SetValue(SStageCards<PStageRackCards>());
     EXPECT_EQ(alert->GetState(), eGUI_AlertState_Closed);
+}
+
+// Only a critical update of a known board raises the alert, named after the main rack; it goes
+// once it is closed.
+TEST_F(GUI_HardwareAlertsTest, AnOutdatedBIOSRaisesAnAlertThatGoesWhenClosed)
+{
+    const std::string folder = Kt::HomeFolder() + "/dmi";
+    const std::string previousFolder = Plt_SetFirmwareFolder(folder);
+    const Kt::OnScopeExit restore(
+        [&]
+        {
+            Plt_SetFirmwareFolder(previousFolder);
+            LS_TestSupport::SetInstallation(false, true);
+            LS_TestSupport::ForgetMachine();
+        });
+    struct Case
+    {
+        const char* board; // the Intel board's name, or another
+        const char* biosDate;
+        int32_t result;
+        bool raised;
+    };
+    const Case cases[] = {
+        {"D865GBF", "01/15/04", 0, true},  // below the critical update
+        {"D865GBF", "01/15/05", 1, false}, // below the recommended one only
+        {"D865GBF", "12/01/05", 0, false},
+        {"Other", "01/15/04", 0, false}, // a board that is not the console's
+    };
+    SetRackType(1);
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(std::string(test.board) + " " + test.biosDate);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + "/board_vendor") << "Intel Corporation\n";
+        std::ofstream(folder + "/board_name") << test.board << "\n";
+        std::ofstream(folder + "/bios_date") << test.biosDate << "\n";
+        LS_TestSupport::SetInstallation(true, false);
+        LS_TestSupport::ForgetMachine();
+        const size_t before = GUI_Alert::GetAllAlerts().size();
+        EXPECT_EQ(GUI_CheckBIOS(c), test.result);
+        ASSERT_EQ(GUI_Alert::GetAllAlerts().size(), before + (test.raised ? 1 : 0));
+        if (!test.raised)
+            continue;
+        GUI_Alert* alert = Last();
+        EXPECT_TRUE(alert->IsOpen());
+        EXPECT_STREQ(alert->GetTitle().c_str(), "Mix Rack BIOS Outdated");
+        EXPECT_STREQ(alert->GetText().c_str(),
+                     "The BIOS of your Mix Rack is outdated.\n\nPlease contact Corvane Live "
+                     "Sound Support for instructions on how to update your system.");
+        EXPECT_STREQ(alert->GetLeftButton().c_str(), "");
+        alert->OnRightButton();
+        mDesk.Pump();
+        EXPECT_EQ(GUI_Alert::GetAllAlerts().size(), before);
+    }
 }
 
 } // namespace

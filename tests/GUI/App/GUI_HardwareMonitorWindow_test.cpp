@@ -7,6 +7,7 @@
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
 #include "Platform/GUI/Plt_HeadlessDisplay.h"
+#include "tests/GUI/App/Kt_AlertSupport.h"
 #include "tests/LSCmn/Kt_LogSupport.h"
 #include "tests/Mixcore/Public/DM_PropertySystem/Kt_PropertyFakes.h"
 #include "tests/Platform/GUI/Kt_Desk.h"
@@ -14,7 +15,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,14 +25,8 @@ using testing::IsEmpty;
 
 namespace
 {
-using Bytes = std::vector<uint8_t>;
-
-Bytes BytesOfRequest(const DM_ClientRequest& inRequest)
-{
-    const auto* data = reinterpret_cast<const uint8_t*>(inRequest.Data());
-    return Bytes(data, data + inRequest.Size());
-}
-
+using KtGUI::Bytes;
+using KtGUI::RequestBytes;
 class GUI_HardwareMonitorWindowTest : public testing::Test
 {
 protected:
@@ -47,41 +41,28 @@ protected:
         GUI_Alert::DestroyAll();
         DM_PropertyBase::SetRequestWriter(nullptr);
     }
-    std::vector<Bytes> TakeRequests()
-    {
-        std::vector<Bytes> taken;
-        taken.swap(mWriter.mMessages);
-        return taken;
-    }
     // The monitor's two words over the state's first eight bytes, stored as they come (their
     // flags' bytes are not the flags' values then).
     void SetDevice(int32_t inRow, int32_t inColumn, uint32_t inState, uint32_t inSensors)
     {
-        SModuleStateInformation status;
-        const uint32_t words[2] = {inState, inSensors};
-        std::memcpy(&status, words, sizeof words);
-        DM_DeviceStatus(c, inRow, inColumn).AssignValue(status);
+        DM_DeviceStatus(c, inRow, inColumn).AssignValue(KtGUI::DeviceStatus(inState, inSensors));
     }
     // The data model's device page (the window titles itself for it); the requests it made go.
     void SetPage(int32_t inPage)
     {
         c.mHWMonitoringDevice.SetValue(EHWMonitoringDevice(inPage));
-        TakeRequests();
+        mWriter.Take();
     }
-    Bytes PageRequest(int32_t inPage) const
-    {
-        return BytesOfRequest(DM_ClientRequest::Set(c.mHWMonitoringDevice.GetPropertyID(), inPage));
-    }
+    Bytes PageRequest(int32_t inPage) const { return RequestBytes(c.mHWMonitoringDevice, inPage); }
     Bytes TextRequest(const char* inText) const
     {
-        return BytesOfRequest(DM_ClientRequest::Text(DM_HardwareMonitorAlert(c).GetPropertyID(),
-                                                     kClientMask_DataModel,
-                                                     (std::string(inText) + "X").c_str()));
+        return RequestBytes(DM_ClientRequest::Text(DM_HardwareMonitorAlert(c).GetPropertyID(),
+                                                   kClientMask_DataModel,
+                                                   (std::string(inText) + "X").c_str()));
     }
     Bytes ReadRequest(int32_t inRow, int32_t inColumn) const
     {
-        return BytesOfRequest(DM_ClientRequest::Set(
-            DM_DeviceRequest(c, inRow, inColumn).GetPropertyID(), int32_t(6)));
+        return RequestBytes(DM_DeviceRequest(c, inRow, inColumn), int32_t(6));
     }
 
     Plt_HeadlessDisplay mDisplay;
@@ -130,13 +111,13 @@ TEST_F(GUI_HardwareMonitorWindowTest, EachPageIsTitledAndAsksForItsDevicesReadin
         c.mCurrentHWEnvironment.SetValue(hardware);
         c.mHWMonitoringDevice.SetValue(EHWMonitoringDevice(test.page));
         EXPECT_STREQ(mWindow->GetTitle().c_str(), test.title);
-        EXPECT_EQ(TakeRequests(), test.requests);
+        EXPECT_EQ(mWriter.Take(), test.requests);
     }
 
     const KtLog::Mark mark;
     c.mHWMonitoringDevice.SetValue(EHWMonitoringDevice(11));
     EXPECT_STREQ(mWindow->GetTitle().c_str(), "Hardware Monitor");
-    EXPECT_THAT(TakeRequests(), IsEmpty());
+    EXPECT_THAT(mWriter.Take(), IsEmpty());
     EXPECT_THAT(mark.Since(), HasSubstr("false"));
 }
 
@@ -160,15 +141,15 @@ TEST_F(GUI_HardwareMonitorWindowTest, StepsGoToTheNextPresentDeviceAndWrap)
             mWindow->OnRightButton();
         else
             mWindow->OnLeftButton();
-        EXPECT_THAT(TakeRequests(), ElementsAre(PageRequest(test.to)));
+        EXPECT_THAT(mWriter.Take(), ElementsAre(PageRequest(test.to)));
     }
     mWindow->OnFarLeftButton();
-    EXPECT_THAT(TakeRequests(), ElementsAre(PageRequest(0)));
+    EXPECT_THAT(mWriter.Take(), ElementsAre(PageRequest(0)));
 
     SetDevice(1, 0, 0, 0);
     SetPage(1);
     mWindow->OnRightButton();
     mWindow->OnLeftButton();
-    EXPECT_THAT(TakeRequests(), IsEmpty());
+    EXPECT_THAT(mWriter.Take(), IsEmpty());
 }
 } // namespace

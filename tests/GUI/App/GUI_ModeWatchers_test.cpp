@@ -12,6 +12,7 @@
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
 #include "Mixcore/Public/Snapshots/DM_Snapshot.h"
 #include "Platform/GUI/Plt_HeadlessDisplay.h"
+#include "tests/GUI/App/Kt_AlertSupport.h"
 #include "tests/LSCmn/Kt_LogSupport.h"
 #include "tests/Mixcore/Public/DM_PropertySystem/Kt_PropertyFakes.h"
 #include "tests/Mixcore/Public/Kt_ConsoleInBlock.h"
@@ -32,17 +33,11 @@ using testing::IsEmpty;
 
 namespace
 {
-using Bytes = std::vector<uint8_t>;
-
-template <class T> Bytes SetOf(const DM_PropertyBase& inProperty, const T& inValue)
-{
-    const DM_ClientRequest request = DM_ClientRequest::Set(inProperty.GetPropertyID(), inValue);
-    const auto* data = reinterpret_cast<const uint8_t*>(request.Data());
-    return Bytes(data, data + request.Size());
-}
+using KtGUI::Bytes;
+using KtGUI::RequestBytes;
 Bytes CommandOf(DM_SharedConsole& inConsole, int32_t inDomain, int32_t inCommand)
 {
-    return SetOf(inConsole.mCommanders[0], DM_Command{inDomain, inCommand, {0, 0, 0}});
+    return RequestBytes(inConsole.mCommanders[0], DM_Command{inDomain, inCommand, {0, 0, 0}});
 }
 
 class GUI_ModeWatchersTest : public testing::Test
@@ -58,12 +53,6 @@ protected:
         GUI_Alert::DestroyAll();
         GUI_AlertPage::SetAlertsVisible(true);
         DM_PropertyBase::SetRequestWriter(nullptr);
-    }
-    std::vector<Bytes> TakeRequests()
-    {
-        std::vector<Bytes> taken;
-        taken.swap(mWriter.mMessages);
-        return taken;
     }
     // The data model's value on the alert's property.
     static void Drive(GUI_DMAlert& inAlert, EAlertControl inValue)
@@ -103,24 +92,24 @@ TEST_F(GUI_ModeWatchersTest, AConfigModeBlockerEndsItsModeThenEntersConfigMode)
         for (int32_t other = 0; other < 3; ++other)
         {
             if (other != which)
-                closes.push_back(
-                    SetOf(DM_ConfigModeBlockerAlert(c, other), int32_t(eAlertControl_Close)));
+                closes.push_back(RequestBytes(DM_ConfigModeBlockerAlert(c, other),
+                                              int32_t(eAlertControl_Close)));
         }
-        EXPECT_THAT(TakeRequests(), ElementsAreArray(closes));
+        EXPECT_THAT(mWriter.Take(), ElementsAreArray(closes));
 
         blocker.OnLeftButton();
-        const Bytes endMode = which == 0 ? SetOf(c.mPreviewMode, int32_t(ePreviewMode_Off))
-                                         : SetOf(*modes[which], false);
-        EXPECT_THAT(TakeRequests(),
-                    ElementsAre(endMode, SetOf(DM_ConfigModeSwitch(c), true),
-                                SetOf(blocker.GetProperty(), int32_t(eAlertControl_Close))));
+        const Bytes endMode = which == 0 ? RequestBytes(c.mPreviewMode, int32_t(ePreviewMode_Off))
+                                         : RequestBytes(*modes[which], false);
+        EXPECT_THAT(mWriter.Take(),
+                    ElementsAre(endMode, RequestBytes(DM_ConfigModeSwitch(c), true),
+                                RequestBytes(blocker.GetProperty(), int32_t(eAlertControl_Close))));
         blocker.OnRightButton();
-        EXPECT_THAT(TakeRequests(),
-                    ElementsAre(SetOf(blocker.GetProperty(), int32_t(eAlertControl_Close))));
+        EXPECT_THAT(mWriter.Take(),
+                    ElementsAre(RequestBytes(blocker.GetProperty(), int32_t(eAlertControl_Close))));
     }
     // Opened again while open, it closes nothing again.
     Drive(*blockers[2], eAlertControl_Open);
-    EXPECT_THAT(TakeRequests(), IsEmpty());
+    EXPECT_THAT(mWriter.Take(), IsEmpty());
 }
 
 TEST_F(GUI_ModeWatchersTest, SoloInPlaceSwitchesTheSoloModeAndLeavesTheAlertToTheDataModel)
@@ -129,8 +118,8 @@ TEST_F(GUI_ModeWatchersTest, SoloInPlaceSwitchesTheSoloModeAndLeavesTheAlertToTh
     Drive(*alert, eAlertControl_Open);
     alert->OnLeftButton();
     alert->OnRightButton();
-    EXPECT_THAT(TakeRequests(), ElementsAre(SetOf(c.mSoloOperationType, int32_t(0)),
-                                            SetOf(c.mSoloOperationType, int32_t(1))));
+    EXPECT_THAT(mWriter.Take(), ElementsAre(RequestBytes(c.mSoloOperationType, int32_t(0)),
+                                            RequestBytes(c.mSoloOperationType, int32_t(1))));
     EXPECT_TRUE(alert->IsOpen());
 }
 
@@ -150,9 +139,9 @@ TEST_F(GUI_ModeWatchersTest, MultiSelectNamesItsSideEndsThroughTheDataModelAndOK
         EXPECT_STREQ(alert->GetLeftButton().c_str(), "Exit Multi-Select");
         alert->OnLeftButton();
         alert->OnRightButton();
-        EXPECT_THAT(TakeRequests(),
-                    ElementsAre(CommandOf(c, 15, inputs ? 1 : 2),
-                                SetOf(alert->GetProperty(), int32_t(eAlertControl_Minimize))));
+        EXPECT_THAT(mWriter.Take(), ElementsAre(CommandOf(c, 15, inputs ? 1 : 2),
+                                                RequestBytes(alert->GetProperty(),
+                                                             int32_t(eAlertControl_Minimize))));
     }
 }
 
@@ -202,8 +191,9 @@ TEST_F(GUI_ModeWatchersTest, TheSelectButtonModeAlertIsBuiltOnTheActivationMessa
     }
     alert->OnLeftButton();
     alert->OnRightButton();
-    EXPECT_THAT(TakeRequests(), ElementsAre(CommandOf(c, 15, 0), SetOf(alert->GetProperty(), 6),
-                                            SetOf(c.mSelectButtonMode, int32_t(0))));
+    EXPECT_THAT(mWriter.Take(),
+                ElementsAre(CommandOf(c, 15, 0), RequestBytes(alert->GetProperty(), 6),
+                            RequestBytes(c.mSelectButtonMode, int32_t(0))));
 }
 
 TEST_F(GUI_ModeWatchersTest, TheFlexChannelAlertLatchesTheTargetedStrip)
@@ -217,9 +207,9 @@ TEST_F(GUI_ModeWatchersTest, TheFlexChannelAlertLatchesTheTargetedStrip)
                                             "again to confirm.");
     alert->OnLeftButton();
     alert->OnRightButton();
-    const Bytes close = SetOf(alert->GetProperty(), int32_t(eAlertControl_Close));
-    const std::vector<Bytes> requests = TakeRequests();
-    EXPECT_THAT(requests, ElementsAre(close, SetOf(DM_FlexChannelStrip(c), target), close));
+    const Bytes close = RequestBytes(alert->GetProperty(), int32_t(eAlertControl_Close));
+    const std::vector<Bytes> requests = mWriter.Take();
+    EXPECT_THAT(requests, ElementsAre(close, RequestBytes(DM_FlexChannelStrip(c), target), close));
     EXPECT_EQ(requests[1].size(), 6u);
 }
 
@@ -238,10 +228,10 @@ TEST_F(GUI_ModeWatchersTest, ClearingTheChannelControlAssignmentsCommentsUnassig
     const auto* data = reinterpret_cast<const uint8_t*>(comment.Data());
     expected[0] = Bytes(data, data + comment.Size());
     for (const auto& encoder : c.mExtIntControlTypes)
-        expected.push_back(SetOf(encoder, int32_t(-1000)));
-    expected.push_back(SetOf(alert->GetProperty(), int32_t(eAlertControl_Close)));
-    expected.push_back(SetOf(c.mChannelControlTarget, int32_t(0)));
-    EXPECT_THAT(TakeRequests(), ElementsAreArray(expected));
+        expected.push_back(RequestBytes(encoder, int32_t(-1000)));
+    expected.push_back(RequestBytes(alert->GetProperty(), int32_t(eAlertControl_Close)));
+    expected.push_back(RequestBytes(c.mChannelControlTarget, int32_t(0)));
+    EXPECT_THAT(mWriter.Take(), ElementsAreArray(expected));
 }
 
 // The assignments as they were when the alert showed go back on "Cancel" and on the data model's
@@ -263,15 +253,15 @@ TEST_F(GUI_ModeWatchersTest, UserAssignmentCancelPutsBackTheAssignmentsKeptWhenS
 
     std::vector<Bytes> restore;
     for (int32_t i = 0; i < 8; ++i)
-        restore.push_back(SetOf(c.mExtIntControlTypes[i], int32_t(100 + i)));
+        restore.push_back(RequestBytes(c.mExtIntControlTypes[i], int32_t(100 + i)));
     alert->OnText("CancelM");
-    EXPECT_THAT(TakeRequests(), ElementsAreArray(restore));
+    EXPECT_THAT(mWriter.Take(), ElementsAreArray(restore));
     alert->OnLeftButton();
-    restore.push_back(SetOf(alert->GetProperty(), int32_t(eAlertControl_Close)));
-    EXPECT_THAT(TakeRequests(), ElementsAreArray(restore));
+    restore.push_back(RequestBytes(alert->GetProperty(), int32_t(eAlertControl_Close)));
+    EXPECT_THAT(mWriter.Take(), ElementsAreArray(restore));
     alert->OnRightButton();
-    EXPECT_THAT(TakeRequests(),
-                ElementsAre(SetOf(alert->GetProperty(), int32_t(eAlertControl_Close))));
+    EXPECT_THAT(mWriter.Take(),
+                ElementsAre(RequestBytes(alert->GetProperty(), int32_t(eAlertControl_Close))));
 }
 
 // Flip to faders, disabled mute groups and cue on mains: the left button undoes the mode, "OK"
@@ -288,8 +278,8 @@ TEST_F(GUI_ModeWatchersTest, TheSimpleModeAlertsUndoTheirModeOnTheLeftButton)
     const Case cases[] = {
         {DM_FlipToFadersAlert(c), "Exit Flip to Faders", CommandOf(c, 15, 3)},
         {DM_MuteGroupsDisabledAlert(c), "Enable Mute Groups",
-         SetOf(DM_MuteGroupsDisabled(c), false)},
-        {DM_CueOnMainsAlert(c), "Exit", SetOf(DM_CueOnMainsFader(c), false)},
+         RequestBytes(DM_MuteGroupsDisabled(c), false)},
+        {DM_CueOnMainsAlert(c), "Exit", RequestBytes(DM_CueOnMainsFader(c), false)},
     };
     for (const Case& test : cases)
     {
@@ -304,8 +294,9 @@ TEST_F(GUI_ModeWatchersTest, TheSimpleModeAlertsUndoTheirModeOnTheLeftButton)
         EXPECT_STREQ(alert->GetRightButton().c_str(), "OK");
         alert->OnLeftButton();
         alert->OnRightButton();
-        EXPECT_THAT(TakeRequests(),
-                    ElementsAre(test.action, SetOf(test.property, int32_t(eAlertControl_Close))));
+        EXPECT_THAT(
+            mWriter.Take(),
+            ElementsAre(test.action, RequestBytes(test.property, int32_t(eAlertControl_Close))));
         test.property.SetValue(eAlertControl_Close);
     }
 }
@@ -359,12 +350,6 @@ protected:
         request.mCommand = inOperation;
         DM_OperationRequest(*mConsole).SetValue(request);
     }
-    std::vector<Bytes> TakeRequests()
-    {
-        std::vector<Bytes> taken;
-        taken.swap(mWriter.mMessages);
-        return taken;
-    }
 
     Plt_HeadlessDisplay mDisplay;
     Kt::Desk mDesk{mDisplay, [this](const Kt::Raw& inInput)
@@ -414,28 +399,39 @@ TEST_F(GUI_OperationConfirmationTest, ASnapshotOperationIsConfirmedForWhatItTouc
     // "OK" sends the request back as it came (28 bytes); "Cancel" clears it.
     GUI_Alert* alert = GUI_AlertPage::GetOpenAlert();
     const DM_ConfirmedCommand request = DM_OperationRequest(*mConsole).GetValue();
-    TakeRequests();
+    mWriter.Take();
     alert->OnRightButton();
     alert->OnLeftButton();
-    const std::vector<Bytes> requests = TakeRequests();
+    const std::vector<Bytes> requests = mWriter.Take();
     EXPECT_THAT(requests,
-                ElementsAre(SetOf(DM_OperationRequest(*mConsole), request),
-                            SetOf(DM_OperationRequest(*mConsole), DM_ConfirmedCommand())));
+                ElementsAre(RequestBytes(DM_OperationRequest(*mConsole), request),
+                            RequestBytes(DM_OperationRequest(*mConsole), DM_ConfirmedCommand())));
     EXPECT_EQ(requests[0].size(), 28u);
     EXPECT_EQ(alert->GetState(), eGUI_AlertState_Closed);
 }
 
 // With the current snapshot locked nothing is touched: no question, the locked notice fires and
-// the request is cleared.
+// the request is cleared once, whether a question was open before or not.
 TEST_F(GUI_OperationConfirmationTest, NothingToTouchFiresTheLockedNoticeInsteadOfAsking)
 {
-    mConsole->mCurrentSnapshot.SetValue(DM_SnapshotTarget{1});
-    MakeSnapshots("11", "10");
-    Ask(5, 2);
-    EXPECT_EQ(GUI_AlertPage::GetOpenAlert(), nullptr);
-    EXPECT_THAT(TakeRequests(),
-                ElementsAre(SetOf(mConsole->mSnapshotLockedTrigger, false),
-                            SetOf(DM_OperationRequest(*mConsole), DM_ConfirmedCommand())));
+    for (const bool openBefore : {false, true})
+    {
+        SCOPED_TRACE(openBefore ? "a question open" : "no question open");
+        Ask(0, 0);
+        mConsole->mCurrentSnapshot.SetValue(DM_SnapshotTarget{1});
+        MakeSnapshots("11", "00");
+        if (openBefore)
+            Ask(5, 6);
+        ASSERT_EQ(GUI_AlertPage::GetOpenAlert() != nullptr, openBefore);
+        mWriter.Take();
+        MakeSnapshots("11", "10");
+        Ask(5, 2);
+        EXPECT_EQ(GUI_AlertPage::GetOpenAlert(), nullptr);
+        EXPECT_THAT(
+            mWriter.Take(),
+            ElementsAre(RequestBytes(mConsole->mSnapshotLockedTrigger, false),
+                        RequestBytes(DM_OperationRequest(*mConsole), DM_ConfirmedCommand())));
+    }
 }
 
 TEST_F(GUI_OperationConfirmationTest, AnEventOperationNamesTheOneSelectedEvent)

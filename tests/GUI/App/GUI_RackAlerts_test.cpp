@@ -8,10 +8,9 @@
 #include "GUI/App/GUI_HardwareAlerts.h"
 #include "GUI/Toolkit/Alerts/GUI_AlertPage.h"
 #include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
-#include "GUI/Toolkit/Page/GUI_Shell.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
-#include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
 #include "Platform/GUI/Plt_HeadlessDisplay.h"
+#include "tests/GUI/App/Kt_AlertSupport.h"
 #include "tests/Mixcore/Public/DM_PropertySystem/Kt_PropertyFakes.h"
 #include "tests/Platform/GUI/Kt_Desk.h"
 
@@ -27,14 +26,8 @@ using testing::IsEmpty;
 
 namespace
 {
-using Bytes = std::vector<uint8_t>;
-
-template <class T> Bytes RackRequest(const DM_PropertyBase& inProperty, const T& inValue)
-{
-    const DM_ClientRequest request = DM_ClientRequest::Set(inProperty.GetPropertyID(), inValue);
-    const auto* data = reinterpret_cast<const uint8_t*>(request.Data());
-    return Bytes(data, data + request.Size());
-}
+using KtGUI::Bytes;
+using KtGUI::RequestBytes;
 
 // The application's shell, which sends the command records, with the panes it shows recorded.
 class RackPaneShell : public GUI_AppShell
@@ -60,12 +53,6 @@ protected:
     {
         GUI_Alert::DestroyAll();
         DM_PropertyBase::SetRequestWriter(nullptr);
-    }
-    std::vector<Bytes> TakeRequests()
-    {
-        std::vector<Bytes> taken;
-        taken.swap(mWriter.mMessages);
-        return taken;
     }
     static GUI_Alert* Last()
     {
@@ -164,17 +151,17 @@ TEST_F(GUI_RackAlertsTest, DeactivatingThePlugInTakesItsEffectOutOfUseInConfigMo
     DM_PlugInProblemEffect(c).SetValue(26);
     alert->Open();
     DM_RackSlot& slot = c.mRackSlots[25];
-    const Bytes page = RackRequest(c.mGUIActivePage, int32_t(5));
-    const Bytes select = RackRequest(c.mSelectedRackSlot, int32_t(26));
-    const Bytes inactive = RackRequest(slot.mUserActive, false);
-    const Bytes answer = RackRequest(alert->GetProperty(), int32_t(6));
+    const Bytes page = RequestBytes(c.mGUIActivePage, int32_t(5));
+    const Bytes select = RequestBytes(c.mSelectedRackSlot, int32_t(26));
+    const Bytes inactive = RequestBytes(slot.mUserActive, false);
+    const Bytes answer = RequestBytes(alert->GetProperty(), int32_t(6));
     alert->OnRightButton();
-    EXPECT_THAT(TakeRequests(),
-                ElementsAre(page, RackRequest(DM_ConfigModeSwitch(c), true), select, inactive,
-                            RackRequest(DM_ConfigModeSwitch(c), false), answer));
+    EXPECT_THAT(mWriter.Take(),
+                ElementsAre(page, RequestBytes(DM_ConfigModeSwitch(c), true), select, inactive,
+                            RequestBytes(DM_ConfigModeSwitch(c), false), answer));
     DM_ConfigModeSwitch(c).SetValue(true);
     alert->OnRightButton();
-    EXPECT_THAT(TakeRequests(), ElementsAre(page, select, inactive, answer));
+    EXPECT_THAT(mWriter.Take(), ElementsAre(page, select, inactive, answer));
 }
 
 TEST_F(GUI_RackAlertsTest, TheRackAndConversionQuestionsAnswerTheDataModel)
@@ -185,9 +172,9 @@ TEST_F(GUI_RackAlertsTest, TheRackAndConversionQuestionsAnswerTheDataModel)
     ASSERT_NE(racks, nullptr);
     racks->OnLeftButton();
     racks->OnRightButton();
-    EXPECT_THAT(TakeRequests(),
-                ElementsAre(RackRequest(DM_RacksCantInitialiseAlert(c), int32_t(5)),
-                            RackRequest(DM_RacksCantInitialiseAlert(c), int32_t(6))));
+    EXPECT_THAT(mWriter.Take(),
+                ElementsAre(RequestBytes(DM_RacksCantInitialiseAlert(c), int32_t(5)),
+                            RequestBytes(DM_RacksCantInitialiseAlert(c), int32_t(6))));
     EXPECT_THAT(mShell.panes, ElementsAre("3 with page"));
 
     DM_ShowFileConversionAlert(c).SetValue(eAlertControl_Open);
@@ -196,31 +183,31 @@ TEST_F(GUI_RackAlertsTest, TheRackAndConversionQuestionsAnswerTheDataModel)
     EXPECT_STREQ(question->GetLeftButton().c_str(), "Keep");
     question->OnLeftButton();
     question->OnRightButton();
-    EXPECT_THAT(TakeRequests(),
-                ElementsAre(RackRequest(DM_ShowFileConversionAlert(c), int32_t(0)),
-                            RackRequest(c.mCommanders[0], DM_Command{1, 10, {1, 0, 0}})));
+    EXPECT_THAT(mWriter.Take(),
+                ElementsAre(RequestBytes(DM_ShowFileConversionAlert(c), int32_t(0)),
+                            RequestBytes(c.mCommanders[0], DM_Command{1, 10, {1, 0, 0}})));
 }
 
 // Without a plug-in host to wait for, the racks go out of use and back at once.
 TEST_F(GUI_RackAlertsTest, ARacksResetRequestAsksOrResetsAtOnce)
 {
-    const std::vector<Bytes> reset = {RackRequest(DM_PlugInRacksOn(c), false),
-                                      RackRequest(DM_PlugInRacksOn(c), true)};
+    const std::vector<Bytes> reset = {RequestBytes(DM_PlugInRacksOn(c), false),
+                                      RequestBytes(DM_PlugInRacksOn(c), true)};
     GUI_RacksResetConfirmation::Request(c, 1);
     GUI_RacksResetConfirmation* confirmation = GUI_RacksResetConfirmation::Find();
     ASSERT_NE(confirmation, nullptr);
     EXPECT_EQ(confirmation->GetState(), eGUI_AlertState_Closed);
-    EXPECT_EQ(TakeRequests(), reset);
+    EXPECT_EQ(mWriter.Take(), reset);
 
     GUI_RacksResetConfirmation::Request(c, 0);
     EXPECT_EQ(GUI_RacksResetConfirmation::Find(), confirmation);
     EXPECT_TRUE(confirmation->IsOpen());
     confirmation->OnLeftButton();
     EXPECT_EQ(confirmation->GetState(), eGUI_AlertState_Closed);
-    EXPECT_THAT(TakeRequests(), IsEmpty());
+    EXPECT_THAT(mWriter.Take(), IsEmpty());
     GUI_RacksResetConfirmation::Request(c, 0);
     confirmation->OnRightButton();
     EXPECT_EQ(confirmation->GetState(), eGUI_AlertState_Closed);
-    EXPECT_EQ(TakeRequests(), reset);
+    EXPECT_EQ(mWriter.Take(), reset);
 }
 } // namespace

@@ -164,6 +164,28 @@ TEST_F(GUI_MembersOfInterfacesTest, GroupsMainsAndVCAsListTheirMembers)
     EXPECT_THAT(Rows(), IsEmpty());
 }
 
+TEST_F(GUI_MembersOfInterfacesTest, AStripCountBeyondTheConsolesStripsListsOnlyStripsThatExist)
+{
+    // A configuration that counts one FX return more than the console holds: every kind of
+    // interface walks past the last one, which is reported and left out.
+    Configure([](CME_ConfigDescriptor& ioConfig) { ioConfig.mNumFXReturns = 17; });
+    FXReturn(15).mBusAssigns.mIsAssigned[1].SetValue(true);
+    FXReturn(15).mLRBusIsAssigned.SetValue(true);
+    Cmn_SimpleBitMask<8, unsigned char> vca;
+    vca.Set(0, true);
+    FXReturn(15).mVCAMembership.SetValue(vca);
+    for (const DM_StripType interface :
+         {DM_StripType(eStripType_Output_Group, 1), DM_StripType(eStripType_Output_LCR, 0),
+          DM_StripType(eStripType_VCA, 0), DM_StripType(eStripType_Output_Aux, 0)})
+    {
+        Target(interface.GetType(), interface.GetIndex());
+        const bool member = interface.GetType() != eStripType_Output_Aux;
+        EXPECT_EQ(Rows(), member ? std::vector<std::string>{"FX 16"} : std::vector<std::string>{})
+            << interface.mValue;
+        EXPECT_THAT(TakeReports(), HasSubstr("inIndex < TArray::cSize")) << interface.mValue;
+    }
+}
+
 TEST_F(GUI_MembersOfInterfacesTest, SelectingAMemberSelectsItAndMovesTheFocusToItsSide)
 {
     Target(eStripType_Output_LCR, 0);

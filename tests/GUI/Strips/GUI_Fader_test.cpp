@@ -3,6 +3,7 @@
 // cap follows the console once the data model has applied the change.
 #include "GUI/Strips/GUI_StripFader.h"
 
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_ModifierKeys.h"
 #include "tests/GUI/Kt_GUISupport.h"
 #include "tests/GUI/Strips/Kt_StripRequests.h"
@@ -104,9 +105,10 @@ TEST_F(GUI_FaderTest, TheCapSpansTheTravelAndDragsClampToItsEnds)
 }
 
 // Touch first (selecting the strip, as the console's "Change Target By:" touching option is on
-// by default), then one level per move (none held back), then the release.
+// here; a new console has it off), then one level per move (none held back), then the release.
 TEST_F(GUI_FaderTest, ADragSendsTouchThenEveryLevelThenRelease)
 {
+    DM_TouchingFadersSelects(*mConsole, true).SetValue(true);
     DM_MicLineInputStrip& strip = Channel(3);
     const DM_StripType type = strip.GetStripType();
     const Plt_Point cap = OnCap();

@@ -158,15 +158,21 @@ TEST_F(GUI_StripFadersTest, TheVCAGhostStandsWhereTheVCAsTakeTheLevel)
         }
     }
 
-    // The overlay asks for a redraw while the option is on and the strip has VCAs.
+    // The overlay asks for a redraw while the option is on and the strip has VCAs, and once after
+    // the strip has left them: the ghost drawn has to go.
     EXPECT_FALSE(fader->NeedsOverlayRedraw());
     DM_ShowVCAContribution(*mConsole).SetValue(true);
     EXPECT_TRUE(fader->NeedsOverlayRedraw());
+    const auto draw = [&]
+    {
+        mDesk->Page().Invalidate();
+        mDesk->Pump();
+    };
+    draw();
     members.mBits = 0;
     Channel(2).mVCAMembership.SetValue(members);
-    int32_t level = 0;
-    uint8_t alpha = 0;
-    EXPECT_FALSE(fader->GetVCAGhost(level, alpha));
+    EXPECT_TRUE(fader->NeedsOverlayRedraw());
+    draw();
     EXPECT_FALSE(fader->NeedsOverlayRedraw());
     members.mBits = 0x02;
     Channel(2).mVCAMembership.SetValue(members);

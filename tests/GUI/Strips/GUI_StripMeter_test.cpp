@@ -1,5 +1,6 @@
 // The strip meter: the decibel scale, the pieces of the bar a refresh paints (counted, and the
-// screen compared with the meter drawn whole), and the strip source's choice of pictures.
+// screen compared with the meter drawn whole), and what the sources read and which pictures they
+// choose.
 #include "GUI/Strips/GUI_MeterScale.h"
 #include "GUI/Strips/GUI_StripMeter.h"
 
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -241,12 +243,25 @@ TEST_F(GUI_StripMeterTest, TheLevelsDecibelsAgreeWithTheLogarithmOverTheLevelRan
                 20.0 * std::log10(std::exp2(inLevel / 8388608.0 * 64.0)) + offset, -70.0, 80.0);
             return scale.At(std::min(static_cast<int32_t>((dB + 70) * 4 + 0.5), 1023));
         };
-        // About 21,770 levels to the decibel: from 95 dB below the vertical 0 dB to 65 above.
+        // Levels are about 21,770 to the decibel: the levels beside each step of the scale's
+        // table (where rounding tells the steps apart), and every 997th level from 95 dB below the
+        // vertical 0 dB to 65 above.
+        std::vector<int32_t> levels;
+        const double dBPerLevel = 20.0 * std::log10(2.0) * 64.0 / 8388608.0;
+        for (int32_t step = 0; step <= GUI_MeterScale::cTableSize; ++step)
+        {
+            const double edge = ((step - 0.5) / 4 - 70 - offset) / dBPerLevel;
+            for (int32_t level = static_cast<int32_t>(std::floor(edge)) - 1;
+                 level <= static_cast<int32_t>(std::ceil(edge)) + 1; ++level)
+                levels.push_back(level);
+        }
+        for (int32_t level = -2100000; level <= 1420000; level += 997)
+            levels.push_back(level);
         int32_t mismatches = 0;
-        for (int32_t level = -2100000; level <= 1420000 && mismatches < 5; ++level)
-            if (meter.LevelToPixels(level) != logarithm(level))
+        for (size_t i = 0; i < levels.size() && mismatches < 5; ++i)
+            if (meter.LevelToPixels(levels[i]) != logarithm(levels[i]))
             {
-                ADD_FAILURE() << "level " << level << " orientation " << orientation;
+                ADD_FAILURE() << "level " << levels[i] << " orientation " << orientation;
                 ++mismatches;
             }
         for (int32_t level : {INT32_MIN, -1, 0, 1, INT32_MAX})
@@ -307,5 +322,36 @@ TEST_F(GUI_StripMeterTest, AMixSourceMeterReadsItsSendOfAMatrixOrZKMix)
         source.Bind(strip, entry);
         EXPECT_FALSE(source.GetImages(shown));
         EXPECT_EQ(source.GetPeak(), 0);
+    }
+}
+
+TEST_F(GUI_StripMeterTest, AnInputMeterReadsItsSideOfAChannelsInputs)
+{
+    const GUI_MeterImages images{
+        gBitmapMap.GetBitmap(-467), gBitmapMap.GetBitmap(465), gBitmapMap.GetBitmap(799), 1, 0, 2};
+    // The input meters of the channel, apart from its own meters; a mono channel shows both.
+    Channel(6).mIsStereo.SetValue(false);
+    Channel(6).mSignalMeters[1].mLevel = RawForShown(-30);
+    Channel(6).mInputMeters[1].mLevel = RawForShown(-12);
+    Channel(6).mInputMeters[1].mPeak = RawForShown(-6);
+    Channel(6).mInputMeters[0].mIsOver = 1;
+    GUI_InputMeterSource source(Channel(6).GetStripType(), 1, images);
+    GUI_MeterImages shown;
+    ASSERT_TRUE(source.GetImages(shown));
+    EXPECT_EQ(shown.leds, images.leds);
+    EXPECT_EQ(source.GetTop(), RawForShown(-12));
+    EXPECT_EQ(source.GetPeak(), RawForShown(-6));
+    EXPECT_FALSE(source.IsClipped());
+    source.Bind(Channel(6).GetStripType(), 0);
+    EXPECT_TRUE(source.IsClipped());
+    // A third side, an FX return or an output: unbound.
+    for (const auto& [strip, side] : {std::pair{Channel(6).GetStripType(), 2},
+                                      std::pair{DM_StripType(eStripType_Input_FXReturn, 0), 0},
+                                      std::pair{Aux(0).GetStripType(), 0}})
+    {
+        source.Bind(strip, side);
+        EXPECT_FALSE(source.GetImages(shown));
+        EXPECT_EQ(source.GetTop(), 0);
+        EXPECT_FALSE(source.IsClipped());
     }
 }

@@ -55,13 +55,14 @@ protected:
         DM_PropertyBase::SetRequestWriter(nullptr);
         Kt::ConsoleInBlock::TearDown();
     }
-    // Channels 1 to inCount in the layout's first places, the rest blank.
-    void SetLayout(int32_t inCount)
+    // Channels 1 to inChannels in the layout's first places, the rest blank; the layout counts
+    // inCount places (by default the channels).
+    void SetLayout(int32_t inChannels, int32_t inCount = -1)
     {
         DM_InputStripLayout layout;
-        for (int32_t slot = 0; slot < inCount; ++slot)
+        for (int32_t slot = 0; slot < inChannels; ++slot)
             layout.mStrips[slot] = DM_StripType(eStripType_Input_MicLine, slot);
-        layout.mCount = inCount;
+        layout.mCount = inCount < 0 ? inChannels : inCount;
         mConsole->mInputStripLayout.SetValue(layout);
     }
     GUI_StripsPane* Build(bool inInputs, bool inOutputs, bool inScope)
@@ -118,7 +119,9 @@ TEST_F(GUI_StripsPaneTest, TheBankTabsFollowTheLayoutAndTheFXReturns)
         const int32_t tab2Top = pane->GetBankTab(2)->GetFrame().top;
         EXPECT_EQ(tab2Top, pane->GetBankTab(0)->GetFrame().bottom + (c.bank2 ? 69 : 0));
         if (c.tab1 != nullptr)
+        {
             EXPECT_STREQ(pane->GetBankTab(1)->GetHelpTextObject()->GetText().c_str(), c.tab1);
+        }
         // Cycling passes bank 2 of the inputs only when it is needed.
         std::vector<int32_t> banks;
         for (int32_t step = 0; step < 3; ++step)
@@ -264,6 +267,25 @@ TEST_F(GUI_StripsPaneTest, ABankIsScopedInRunsOfConsecutiveStrips)
     EXPECT_EQ(Take(), expected);
 }
 
+TEST_F(GUI_StripsPaneTest, ABankThePaneDoesNotShowAnswersNothing)
+{
+    // An outputs-only pane has no input banks; the numbers around the three are no banks at all.
+    SetLayout(8);
+    Channel(0).mIsSelected.SetValue(true);
+    GUI_StripsPane* pane = Build(false, true, true);
+    for (int32_t bank : {-1, 0, 1, 3})
+    {
+        EXPECT_EQ(pane->GetBankPane(bank), nullptr) << bank;
+        EXPECT_FALSE(pane->BankHasSelectedStrip(bank)) << bank;
+        EXPECT_FALSE(pane->BankHasScopedStrip(bank)) << bank;
+        EXPECT_FALSE(pane->BankAllInScope(bank)) << bank;
+        pane->ScopeBank(bank, true);
+        pane->SelectBank(bank);
+    }
+    EXPECT_THAT(Take(), IsEmpty());
+    EXPECT_EQ(pane->GetCurrentBank(), 2);
+}
+
 TEST_F(GUI_StripsPaneTest, OutputColumnsFollowTheConfiguration)
 {
     Configure([](CME_ConfigDescriptor& d) { d.mBusConfigMode = 0; });
@@ -286,11 +308,7 @@ TEST_F(GUI_StripsPaneTest, OutputColumnsFollowTheConfiguration)
 // phase), 6 clipping with its fader at the top, 7 touched, 8 hovered; then a blank place.
 TEST_F(GUI_StripsPaneTest, AGroupOfStripsLooksAsItsGoldenPicture)
 {
-    DM_InputStripLayout layout;
-    for (int32_t slot = 0; slot < 8; ++slot)
-        layout.mStrips[slot] = DM_StripType(eStripType_Input_MicLine, slot);
-    layout.mCount = 10;
-    mConsole->mInputStripLayout.SetValue(layout);
+    SetLayout(8, 10);
     Channel(0).mIsSelected.SetValue(true);
     Channel(1).mIsMuted.SetValue(true);
     Channel(2).mIsSoloed.SetValue(true);
@@ -311,6 +329,67 @@ TEST_F(GUI_StripsPaneTest, AGroupOfStripsLooksAsItsGoldenPicture)
     Plt_Bitmap sheet(160, 230);
     Plt_DC(&sheet).BitBlt(0, 0, sheet.Width(), sheet.Height(), Plt_DC(&screen), 0, 0);
     EXPECT_TRUE(Kt::MatchesGolden(sheet, "strips_overview_group"));
+}
+
+// Scope mode as the Snapshots page shows it, the first group of input bank 1 with snapshot 1
+// current: channels 1 to 5 in the edited scope, 6 to 8 out of it; 1 selected, 6 selected (the
+// select look, not the scope one); 2 hovered in scope, 7 hovered out of it; the stored levels of
+// channels 1 (-10 dB) and 2 (+10 dB) as ghosts under their caps; 3 stored muted though unmuted and
+// 4 muted though stored unmuted (both framed), 5 muted as stored; 4 metering. Then the same group
+// while the snapshot system is disabled (faint columns and ghosts), then the tabs and the scope
+// buttons beside the banks.
+TEST_F(GUI_StripsPaneTest, TheScopeModeOverviewLooksAsItsGoldenPicture)
+{
+    SetLayout(8, 10);
+    {
+        DM_SnapshotsLock lock;
+        DM_SnapshotList& list = *mConsole->GetSnapshotList();
+        list.Resize(1);
+        DM_SnapshotStripData& data = list[0].GetStripData();
+        *data.GetStripVolume(Channel(0).GetStripType().GetLinearIndex()) =
+            static_cast<uint16_t>(int16_t{-100});
+        *data.GetStripVolume(Channel(1).GetStripType().GetLinearIndex()) = 100;
+        data.mStripMuteData[Channel(2).GetStripType().GetLinearIndex()] = 1;
+        data.mStripMuteData[Channel(4).GetStripType().GetLinearIndex()] = 1;
+    }
+    mConsole->mCurrentSnapshot.SetValue(DM_SnapshotTarget{1});
+    DM_SnapshotStripScope scope(false);
+    for (int32_t channel = 0; channel < 5; ++channel)
+        scope.SetStripInScope(Channel(channel).GetStripType(), true);
+    mConsole->mEditedStripScope.SetValue(scope);
+    mConsole->mEditedDataTypeScope.SetValue(DM_SnapshotDataTypeScope());
+    // Every fader at 0 dB, every meter silent but one.
+    for (int32_t channel = 0; channel < 8; ++channel)
+    {
+        Channel(channel).mFader.SetValue(0);
+        Channel(channel).mSignalMeters[0] = {-0x1000000, -0x1000000, 0, 0, 0, {}};
+    }
+    Channel(0).mIsSelected.SetValue(true);
+    Channel(5).mIsSelected.SetValue(true);
+    Channel(3).mIsMuted.SetValue(true);
+    Channel(4).mIsMuted.SetValue(true);
+    Channel(3).mSignalMeters[0] = {-0xA0000, -0x80000, 0, 0, 0, {}};
+    gGUIMixcore->mStrip.Set(Channel(1).GetStripType());
+    GUI_StripsPane* pane = Build(true, true, true);
+    pane->RefreshMeters();
+    mDesk->Pump();
+
+    Plt_Bitmap sheet(432, 244);
+    Plt_DC sheetDC(&sheet);
+    const auto grab = [&](int32_t inSheetX, int32_t inScreenX, int32_t inWidth)
+    {
+        Plt_Bitmap screen = mDesk->Display().Screen();
+        sheetDC.BitBlt(inSheetX, 0, inWidth, 244, Plt_DC(&screen), inScreenX, 0);
+    };
+    grab(0, 0, 160);
+    grab(320, 912, 112);
+    // A hover out of scope shows the plain hovered look.
+    gGUIMixcore->mStrip.Set(Channel(6).GetStripType());
+    mConsole->mSnapshotSystemIsDisabled.SetValue(true);
+    mDesk->Page().Invalidate();
+    mDesk->Pump();
+    grab(160, 0, 160);
+    EXPECT_TRUE(Kt::MatchesGolden(sheet, "strips_overview_scope"));
 }
 
 // In scope mode: the scope buttons act on the current bank while the current snapshot can be

@@ -12,6 +12,7 @@
 #include "Mixcore/Behaviours/DM_MessageBehaviours.h"
 #include "Mixcore/Behaviours/DM_SelectionBehaviours.h"
 #include "Mixcore/Behaviours/DM_SoloPairBehaviours.h"
+#include "Mixcore/Behaviours/DM_SurfaceUnitBehaviours.h"
 #include "Mixcore/Commands/DM_CommandHandlers.h"
 
 #include "tests/Mixcore/Public/Kt_ConsoleInBlock.h"
@@ -70,6 +71,19 @@ protected:
         };
         Set<DM_SetGUIActivePage>(c.mGUIActivePage);
         Set<DM_SetGUIActivePageRequest>(c.mGUIActivePageKind);
+        Set<DM_SetFaderBanksAreLinked>(DM_FaderBanksAreLinked(c));
+        Set<DM_SetEncodersAreLinked>(DM_EncodersAreLinked(c));
+        for (int32_t unit = 0; unit < 7; ++unit)
+        {
+            Set<DM_SetFaderBankIndex>(c.mFaderBankIndexes[unit]);
+            Set<DM_SetCSInputStripTopRotaryIsFlipped>(c.mFOHUnitSwitchesA[unit]);
+            Set<DM_SetCSInputStripBottomRotaryIsFlipped>(c.mFOHUnitSwitchesB[unit]);
+            Set<DM_SetCSInputStripTopRotaryMode>(c.mInputStripTopRotaryModes[unit]);
+            Set<DM_SetCSInputStripBottomRotaryMode>(c.mInputStripBottomRotaryModes[unit]);
+        }
+        for (DM_FXReturnsInBank& bank : c.mFXReturnsInBank)
+            Set<DM_SetFXReturnsInBank>(bank);
+        Set<DM_SetBankingInfo>(c.mNumberFadersInBank);
         Set<DM_SetSelectButtonModeValueBehavior>(c.mSelectButtonMode);
         Set<DM_SetTargetValueBehavior>(c.mLastInputTarget);
         Set<DM_SetTargetValueBehavior>(c.mLastOutputTarget);
@@ -109,6 +123,10 @@ protected:
         for (int32_t i = 0; i < count(eStripType_Input_MicLine); ++i)
         {
             inputStrip(c.mStrips.mMicLineStrips[i], true);
+            Set<DM_SetSidechainListenValueBehavior>(
+                c.mStrips.mMicLineStrips[i].mCompLim.mSidechain.mListen);
+            Set<DM_SetSidechainListenValueBehavior>(
+                c.mStrips.mMicLineStrips[i].mExpGate.mSidechain.mListen);
             Set<DM_DisallowChangesInPreviewSetBehavior>(c.mStrips.mMicLineStrips[i].mDynamicsPreEQ);
         }
         for (int32_t i = 0; i < count(eStripType_Input_FXReturn); ++i)

@@ -271,16 +271,17 @@ TEST_F(DM_SelectionTest, ANewTargetAsksForTheMappingAndTheRackShowsItsPlugIn)
     EXPECT_EQ(request.mReasonMask, 4); // the earlier reason stays
     EXPECT_TRUE(DM_AvailabilityUpdatePending(*mConsole).GetValue());
 
-    const KtLog::Mark mark;
+    // The channel's insert holds no EQ or dynamics plug-in: every section addresses nothing.
+    DM_EQSectionTarget(*mConsole).SetValue(DM_TargetEffectPage{7u << 16});
     mConsole->ServeAvailabilityUpdate();
-    EXPECT_THAT(mark.Since(), HasSubstr("channel plug-in mapping is not built yet (sections 111, "
-                                        "reasons 0x4)"));
+    EXPECT_EQ(DM_EQSectionTarget(*mConsole).GetValue().mValue, 256u);
+    EXPECT_EQ(DM_InsertSectionTarget(*mConsole).GetValue().mValue, 0xFF00u);
     EXPECT_FALSE(mConsole->GetAvailabilityRequest().mPending);
     EXPECT_FALSE(DM_AvailabilityUpdatePending(*mConsole).GetValue());
     // Nothing waits: the next tick serves nothing.
-    const KtLog::Mark idle;
+    DM_EQSectionTarget(*mConsole).SetValue(DM_TargetEffectPage{7u << 16});
     mConsole->ServeAvailabilityUpdate();
-    EXPECT_EQ(KtLog::Count(idle.Since(), "plug-in mapping"), 0);
+    EXPECT_EQ(DM_EQSectionTarget(*mConsole).GetValue().mValue, 7u << 16);
 
     // Not following, the rack keeps its slot.
     DM_RackFollowsTargetedStrip(*mConsole).SetValue(false);

@@ -1,14 +1,34 @@
 // The command records of mixes and VCA members, the rack, the layout's blanks, the solo clearing
 // and the console's plug-in mapping toggles, as clients send them.
 #include "Mixcore/Commands/DM_CommandHandlers.h"
+#include "Mixcore/FXMgr/FX_Mgr.h"
 
+#include "tests/Mixcore/Public/DM_PropertySystem/Kt_PropertyFakes.h"
+#include "tests/Mixcore/Public/Engine/Kt_FakeRack.h"
 #include "tests/Mixcore/Public/Kt_ConsoleInBlock.h"
 
 #include <gmock/gmock.h>
 
+#include <set>
+
 namespace
 {
 using testing::HasSubstr;
+
+// The catalogue's view of the rack: its state and the types its slots hold.
+struct Kt_RackTypes : FX_IF_RackTypeUser
+{
+    int32_t GetRackStateValue() const override { return mState; }
+    bool IsEffectTypeUsed(const FX_IF_EffectType* inType) const override
+    {
+        return mUsed.count(inType->GetTypeID().mTypeID) != 0;
+    }
+    void SaveSlots(St_Storage&) const override {}
+    void RestoreSlots(St_Storage&) override {}
+
+    int32_t mState = 0;
+    std::set<uint32_t> mUsed;
+};
 
 class DM_MixRackCommands : public Kt::ConsoleInBlock
 {
@@ -17,6 +37,34 @@ protected:
     {
         Kt::ConsoleInBlock::SetUp();
         DM_InstallCommandHandlers(*mConsole);
+        gFXMgr = &mTypes;
+    }
+    void TearDown() override
+    {
+        DM_PropertyBase::SetMsgSender(nullptr);
+        gFXMgr = nullptr;
+        gFXRack = nullptr;
+        Kt::ConsoleInBlock::TearDown();
+    }
+    // Type n of the catalogue (n counts from 1), offered by the plug-in host or not.
+    void AddType(uint32_t inNumber, bool inAvailable)
+    {
+        FX_EffectType type;
+        type.SetID(FX_EffectTypeID{1, 1, inNumber});
+        mTypes.MergeEffectType(&type);
+        if (inAvailable)
+            mTypes.FindEffectType(type.GetTypeID())->SetPaliskReference(0);
+    }
+    bool IsRemoved(uint32_t inNumber)
+    {
+        return mTypes.GetNthEffectType(static_cast<int32_t>(inNumber))->IsRemoved();
+    }
+    std::vector<int32_t> SlotTypes(int32_t inCount)
+    {
+        std::vector<int32_t> types;
+        for (int32_t slot = 0; slot < inCount; ++slot)
+            types.push_back(mConsole->mRackSlots[slot].mEffectType.GetValue());
+        return types;
     }
     void Command(int32_t inDomain, int32_t inCommand, int32_t inA1 = 0, int32_t inA2 = 0,
                  int32_t inA3 = 0)
@@ -35,6 +83,23 @@ protected:
     {
         return Channel(0).mAuxSends[inAuxIndex / 2].mSends[inAuxIndex % 2];
     }
+
+    // The message text the unsupported-I/O alert last sent the GUI.
+    std::string UnsupportedIOMessage()
+    {
+        const uint32_t header = 0x60000000u | DM_UnsupportedIOAlert(*mConsole).GetPropertyID();
+        std::string text;
+        for (const Kt::Kt_Message& message : mSender.mMessages)
+            if (message.mHeader == header && message.mBytes.size() >= 2 &&
+                message.mBytes[message.mBytes.size() - 2] == 'X')
+                text.assign(message.mBytes.begin(), message.mBytes.end() - 2);
+        return text;
+    }
+
+    Kt_RackTypes mRackTypes;
+    FX_Mgr mTypes{&mRackTypes};
+    Kt_FakeRack mRack;
+    Kt::Kt_RecordingSender mSender;
 };
 
 TEST(DM_JoinNames, CommasAndTheLastAnd)
@@ -118,5 +183,103 @@ TEST_F(DM_MixRackCommands, SwitchingTheSurfaceLaysItsUnitsOutAroundTheMainUnit)
     EXPECT_EQ(units.mCount, (1 << 16) | 2);
     EXPECT_EQ(mConsole->mConsoleType.GetValue().mCSType, eControlSurfaceType_Kestro);
     EXPECT_EQ(mConsole->mBankingWord.GetValue(), 50u);
+}
+
+// Removing the unavailable plug-ins empties the slots of the types the host no longer offers that
+// the rack holds, then the catalogue lets go of the types no slot uses; only with a working rack.
+TEST_F(DM_MixRackCommands, TheRackLetsGoOfWhatThePlugInHostNoLongerOffers)
+{
+    AddType(1, true);
+    AddType(2, false);
+    AddType(3, false);
+    AddType(4, false);
+    for (int32_t slot : {1, 2, 3})
+        mConsole->mRackSlots[slot - 1].mEffectType.SetValue(slot);
+    mRackTypes.mUsed = {1, 2, 3};
+
+    Command(26, 3);
+    EXPECT_THAT(TakeReports(), HasSubstr("gFXRack"));
+    EXPECT_EQ(SlotTypes(3), (std::vector<int32_t>{1, 2, 3}));
+
+    gFXRack = &mRack;
+    mConsole->mRackState.SetValue(static_cast<EFX_RackState>(3)); // off
+    Command(26, 3);
+    EXPECT_EQ(SlotTypes(3), (std::vector<int32_t>{1, 2, 3}));
+
+    mConsole->mRackState.SetValue(static_cast<EFX_RackState>(0));
+    Command(26, 3);
+    EXPECT_THAT(LastComment(), HasSubstr("removing unavailable plug-ins"));
+    EXPECT_EQ(SlotTypes(3), (std::vector<int32_t>{1, 0, 0}));
+    // The rack still reports its slots' old types: only the type nothing uses is let go.
+    EXPECT_FALSE(IsRemoved(2));
+    EXPECT_TRUE(IsRemoved(4));
+
+    mRackTypes.mUsed = {1};
+    Command(26, 4);
+    EXPECT_TRUE(IsRemoved(2) && IsRemoved(3));
+    EXPECT_FALSE(IsRemoved(1));
+
+    // A slot naming a type the catalogue does not know is reported and left alone.
+    mConsole->mRackSlots[5].mEffectType.SetValue(9);
+    Command(26, 3);
+    EXPECT_THAT(TakeReports(), HasSubstr("type"));
+    EXPECT_EQ(mConsole->mRackSlots[5].mEffectType.GetValue(), 9);
+}
+
+// A show's plug-in beyond a 40-slot rack is put to the user as a question; the answer "clear"
+// comes back as the same command with its first argument set.
+TEST_F(DM_MixRackCommands, AShowsPlugInsBeyondTheRackAreAskedAboutAndCleared)
+{
+    DM_PropertyBase::SetMsgSender(&mSender);
+    Command(1, 10);
+    EXPECT_EQ(DM_UnsupportedIOAlert(*mConsole).GetValue(), eAlertControl_Close);
+
+    CME_HWEnvironment environment = mConsole->mCurrentHWEnvironment.GetValue();
+    environment.SetMainRackType(2);
+    mConsole->mCurrentHWEnvironment.SetValue(environment);
+    mConsole->mRackSlots[10].mEffectType.SetValue(1); // slot 11 is not on this rack
+    Command(1, 10);
+    EXPECT_EQ(DM_UnsupportedIOAlert(*mConsole).GetValue(), eAlertControl_OpenUnlessMinimized);
+    EXPECT_EQ(UnsupportedIOMessage(),
+              "This system only supports 40 rack slots. There is one plug-in in an unavailable "
+              "rack slot.\n\nDo you wish to keep or clear references to unsupported plug-in "
+              "rack slots?");
+
+    mConsole->mRackSlots[35].mEffectType.SetValue(1);
+    Command(1, 10);
+    EXPECT_THAT(UnsupportedIOMessage(),
+                HasSubstr("There are 2 plug-ins in unavailable rack slots.\n\n"));
+
+    Command(1, 10, 1);
+    EXPECT_THAT(LastComment(), HasSubstr("clearing unavailable patches"));
+    EXPECT_EQ(mConsole->mRackSlots[10].mEffectType.GetValue(), 0);
+    EXPECT_EQ(mConsole->mRackSlots[35].mEffectType.GetValue(), 0);
+    EXPECT_EQ(DM_UnsupportedIOAlert(*mConsole).GetValue(), eAlertControl_Close);
+}
+
+// The selected channels gather before a layout position, or before the place of a channel.
+TEST_F(DM_MixRackCommands, TheSelectedChannelsMoveTogetherInTheLayout)
+{
+    mConsole->ResetInputStripLayout();
+    Channel(0).mIsSelected.SetValue(true);
+    Channel(2).mIsSelected.SetValue(true);
+    const auto place = [&](int32_t inChannel)
+    {
+        return mConsole->FindInputStripLayoutIndex(
+            DM_StripType(eStripType_Input_MicLine, inChannel));
+    };
+    Command(25, 0, 5);
+    EXPECT_THAT(LastComment(), HasSubstr("moving selected strips"));
+    EXPECT_EQ((std::vector<int32_t>{place(1), place(3), place(4), place(0), place(2), place(5)}),
+              (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
+    Command(24, 0, 1); // before channel 2, now at the front
+    EXPECT_EQ((std::vector<int32_t>{place(0), place(2), place(1), place(3)}),
+              (std::vector<int32_t>{0, 1, 2, 3}));
+
+    Command(24, 0, 90); // no such channel in use
+    EXPECT_THAT(TakeReports(), HasSubstr("index != -1"));
+    Command(25, 0, 49);
+    EXPECT_THAT(TakeReports(), HasSubstr("inMoveToLeftOfStripIndexInLayout <= numStripsInLayout"));
+    EXPECT_EQ(place(0), 0);
 }
 } // namespace

@@ -380,6 +380,66 @@ TEST_F(DM_EventHandlerManagerTest, TriggerTruthsFollowTheirEventWhenTheListIsReo
     }
 }
 
+// RecallSnapshot triggers and actions follow their snapshots through moves of the list, and go
+// (the later words moving up) when their snapshot is deleted; the clients of the triggers hear of
+// it only when a word was rewritten.
+TEST_F(DM_EventHandlerManagerTest, SnapshotReferencesFollowTheirSnapshotsThroughListChanges)
+{
+    MakeSnapshots("0000");
+    mConsole->RefreshSnapshotMaps();
+    const auto recall = [](int32_t inNumber)
+    {
+        DM_EventTriggerInfo trigger;
+        trigger.InitAsRecallSnapshot(eEventTriggerType_RecallSnapshot, inNumber);
+        return trigger;
+    };
+    DM_EventActionInfo recallThird;
+    recallThird.InitAsRecallSnapshot(eEventActionType_RecallSnapshot, 2);
+    AddEvent("E", {recall(2), FunctionSwitchTrigger(1), recall(4)}, eEventLogic_Or,
+             {recallThird, WhileActiveAction()});
+    const auto triggers = [&]
+    {
+        std::string words;
+        for (int32_t i = 0; i < cEventTriggerCount; ++i)
+        {
+            const DM_EventTriggerInfo trigger = Event(1).GetTrigger(i);
+            if (trigger.GetTriggerType() == eEventTriggerType_RecallSnapshot)
+                words += "S" + std::to_string(trigger.GetSnapshotNumber()) + " ";
+            else if (trigger.GetTriggerType() == eEventTriggerType_FunctionBtn)
+                words += "F ";
+        }
+        return words + "A" + std::to_string(Event(1).GetAction(0).GetIndex() + 1);
+    };
+    const std::string told =
+        "N" + std::to_string(mConsole->mEventChangeTriggers[1].GetPropertyID());
+    const auto toldTimes = [&]
+    {
+        return std::count(Kt::gEvents.begin(), Kt::gEvents.end(), told);
+    };
+
+    // S1 to the end: S2 S3 S4 S1.
+    mConsole->SelectSnapshot(1, true, false);
+    mConsole->MoveSelectedSnapshots(5);
+    EXPECT_EQ(triggers(), "S1 F S3 A2");
+    EXPECT_EQ(toldTimes(), 1);
+    // A new snapshot after the last one renumbers nothing.
+    mConsole->CreateSnapshot();
+    EXPECT_EQ(triggers(), "S1 F S3 A2");
+    EXPECT_EQ(toldTimes(), 1);
+    // Deleting S2 (now first) clears the trigger on it; the others move up and renumber.
+    mConsole->SelectSnapshots(0, 0, false, false);
+    mConsole->SelectSnapshot(1, true, false);
+    mConsole->DeleteSelectedSnapshots();
+    EXPECT_EQ(triggers(), "F S2 A1");
+    EXPECT_EQ(toldTimes(), 2);
+    // The action goes with S3 (now first): the next action moves up in its place.
+    mConsole->SelectSnapshots(0, 0, false, false);
+    mConsole->SelectSnapshot(1, true, false);
+    mConsole->DeleteSelectedSnapshots();
+    EXPECT_EQ(Event(1).GetAction(0).GetActionType(), eEventActionType_Talkback);
+    EXPECT_EQ(Event(1).GetTrigger(1).GetSnapshotNumber(), 1);
+}
+
 TEST_F(DM_EventHandlerManagerTest, TriggersOfOneKeyShareTheirWatcherUntilTheLastGoes)
 {
     AddEvent("A", {MuteTrigger(4)});

@@ -1,6 +1,7 @@
 // The data model program itself serves the pipe from the plug-in host: a stand-alone Mixcore and
 // the tests' stand-in host, as two real processes. A stand-alone console's rack is off, so a host
-// that says it started is stopped again.
+// that says it started is stopped again, and the catalogue's change on its loss reaches the
+// data model's publisher.
 #include "tests/Mixcore/Kt_MixcoreRun.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@ TEST(FX_HostPipeProcess, TheProgramsRackStopsAHostThatStartsWhileItIsOff)
     Kt::Child host("kt_standin_host", {});
     EXPECT_TRUE(mixcore.WaitForTrace("Plugin Host was (re)started"));
     EXPECT_EQ(host.Wait(), -SIGKILL);
+    EXPECT_TRUE(mixcore.WaitForTrace("EffectTypes list has changed"));
     EXPECT_EQ(mixcore.Quit(), 0);
     if (HasFailure())
         mixcore.PrintLines();

@@ -250,4 +250,21 @@ TEST_F(FX_RackHost, AHostThatStartsWhileTheRackIsOffIsKilledAndTheRackStaysOff)
             EXPECT_FALSE(mRack.IsRackOn());
         });
 }
+
+// A second data model cannot serve the host's pipe: switching its rack on says the host cannot be
+// started rather than starting one that could never report to it.
+TEST_F(FX_RackHost, ARackWhosePipeNameIsTakenStartsNoHost)
+{
+    KtFX::Hardware hardware;
+    FX_Mgr manager;
+    FX_Rack second(manager, hardware);
+    manager.SetRack(&second);
+    EXPECT_FALSE(second.InitPipes());
+    second.SetHostProgram((Kt::BinFolder() + "/kt_standin_host").c_str(), "--serve");
+    second.SetRackOn(true);
+    EXPECT_EQ(second.GetRackState(), eFX_RackState_CantStartPalisk);
+    uint32_t hostID = 0;
+    EXPECT_FALSE(IPC_SingletonProcess::ProbeExistance("Kestro Process Palisk", hostID));
+    second.SetRackOn(false);
+}
 } // namespace

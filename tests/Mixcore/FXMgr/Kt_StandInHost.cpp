@@ -2,12 +2,14 @@
 // started, declares three types and says its list is complete; it serves the data model's pipe to
 // it, answering a Settings request with the settings it then holds for the slot, and ending
 // abnormally on the service request that asks it to crash. It ends when its standard input closes.
-// With --damaged it first sends messages damaged in every way the data model checks. With --serve
-// it is the host a rack starts: it holds the host's process name, builds and deletes instances
-// and answers bypass requests as a host does, and ends when the data model's pipe goes.
+// With --damaged it first sends messages damaged in every way the data model checks. With --serve,
+// or started as "Palisk", it is the host a rack starts: it holds the host's process name, builds
+// and deletes instances and answers bypass requests as a host does, and ends when the data model's
+// pipe goes.
 #include "IPC/IPC_MessagePipe.h"
 #include "IPC/IPC_SingletonProcess.h"
 #include "LSCmn/Cmn_Log.h"
+#include "Platform/Plt_Wait.h"
 #include "tests/Mixcore/FXMgr/Kt_EffectTypeMessages.h"
 
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -139,7 +142,10 @@ void SendDamaged()
 int main(int argc, char** argv)
 {
     const bool damaged = argc > 1 && std::strcmp(argv[1], "--damaged") == 0;
-    const bool serve = argc > 1 && std::strcmp(argv[1], "--serve") == 0;
+    // Started under the host's own name, it is the host a data model starts.
+    const std::string_view program = argv[0];
+    const bool serve = (argc > 1 && std::strcmp(argv[1], "--serve") == 0) || program == "Palisk" ||
+                       program.ends_with("/Palisk");
     // Like the host, it holds the host's single-instance marker: the data model takes the process
     // id of a host's status only from the process that holds it.
     const IPC_SingletonProcess name("Kestro Process Palisk");
@@ -175,8 +181,10 @@ int main(int argc, char** argv)
     std::fflush(stdout);
 
     if (serve)
-        while (toDataModel.Verify())
-            usleep(50000);
+        // Waits for the data model's end of the pipe to hang up, without polling.
+        while (toDataModel.VerifyLeaving(kPlt_Infinite))
+        {
+        }
     else
     {
         char line[64];

@@ -208,16 +208,25 @@ TEST_F(ImagePositions, ImageDependantsRunForTheirAddressUntilTheyMoveOrDie)
     EXPECT_EQ(std::vector<int>{2}, log); // the dead one left the registry
 }
 
-// One made with its address is registered from the start, and leaves without a report.
-TEST_F(ImagePositions, ADependantMadeWithAnAddressIsRegisteredUntilItDies)
+// One made with its address only stores it: it runs once SetImageVal registers it, and dies
+// without a report either way.
+TEST_F(ImagePositions, ADependantMadeWithAnAddressRunsOnlyOnceSetImageValRegistersIt)
 {
     std::vector<int> log;
     {
-        CountingDependant made(log, 1, 0x300);
+        CountingDependant stored(log, 1, 0x300);
+        CME_ImageDependant::NotifyImageDependants(0x300);
+        EXPECT_TRUE(log.empty());
+        EXPECT_EQ(0x300u, stored.GetImageVal());
+    }
+    {
+        CountingDependant moved(log, 2, 0x300);
+        moved.SetImageVal(0x380);
+        moved.SetImageVal(0x300);
         CME_ImageDependant::NotifyImageDependants(0x300);
     }
     CME_ImageDependant::NotifyImageDependants(0x300);
-    EXPECT_EQ(std::vector<int>{1}, log);
+    EXPECT_EQ(std::vector<int>{2}, log);
     EXPECT_EQ(0u, KtLog::Count(mMark.Since(), "i != sMap.end()"));
 }
 

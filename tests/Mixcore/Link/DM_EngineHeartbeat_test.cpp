@@ -1,4 +1,5 @@
-// The heartbeat counter advances at most every 500 ms, and not at all while no mix engine runs;
+// The heartbeat counter advances at most every 500 ms, in order when two threads beat at once, and
+// not at all while no mix engine runs;
 // the link tables start unassigned and refuse indices beyond their size.
 #include "LSCmn/Cmn_Time.h"
 #include "Mixcore/Link/DM_EngineHeartbeat.h"
@@ -10,8 +11,12 @@
 #include "tests/LSCmn/Kt_LogSupport.h"
 #include "tests/Mixcore/Link/Kt_InformImages.h"
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -58,6 +63,40 @@ TEST_F(EngineHeartbeat, TheCounterAdvancesOncePerHalfSecondAndOnlyWithAnEngine)
     SendEngineHeartbeatAt(5000);
     EXPECT_EQ(Writes{}, WritesSince(marks, kMaster));
     EXPECT_EQ(0u, KtLog::Count(log.Since(), "image")) << "no engine is no fault";
+}
+
+// The tick and the Meter thread beat at once: the DSP receives the counter's values in order, one
+// step each, however the two threads interleave (a lost step or a value sent late would show).
+TEST_F(EngineHeartbeat, TwoThreadsBeatingAtOnceSendTheCounterInOrder)
+{
+    constexpr int kBeatsPerThread = 100;
+    // A clock of its own that ends before the present, behind which later tests beat.
+    constexpr uint64_t kSpanMs = 2 * kBeatsPerThread * 501 + 2000;
+    std::atomic<uint64_t> clockMs{
+        std::max<uint64_t>(Cmn_Time::GetInMilliseconds(), kSpanMs + 10'000) - kSpanMs};
+    std::atomic<int> ready{0};
+    const uint64_t mark = LogMark(NodeOf(kMaster));
+    auto beat = [&]
+    {
+        ++ready;
+        while (ready < 2)
+            std::this_thread::yield();
+        for (int i = 0; i < kBeatsPerThread; ++i)
+            SendEngineHeartbeatAt(clockMs.fetch_add(501));
+    };
+    std::thread tick(beat);
+    std::thread meter(beat);
+    tick.join();
+    meter.join();
+
+    std::vector<uint32_t> sent;
+    for (const auto& entry : EventsSince(NodeOf(kMaster), mark, ePlt_DSPSimEvent_ImageWrite))
+        if (entry.mArg[1] == kHeartbeatWord)
+            sent.push_back(uint32_t(entry.mArg[3]));
+    ASSERT_FALSE(sent.empty());
+    for (size_t i = 1; i < sent.size(); ++i)
+        ASSERT_EQ(sent[0] + i, sent[i]) << "write " << i;
+    EXPECT_EQ(sent.back(), DSPWord(kMaster, kHeartbeatWord));
 }
 
 // The meter pass beats on the tick's own counter: the DSP's counter goes on from the tick's (or
@@ -112,7 +151,10 @@ TEST(LinkTables, StartUnassignedAndRefuseIndicesBeyondTheirSize)
     GetOutputOverrideSource(160);
     GetOutputAssignedSource(-1);
     GetGEQLink(24);
+    GetTalkbackAssignment(cNumberLinkedStrips);
+    GetOscillatorAssignment(-1);
     EXPECT_EQ(2u, KtLog::Count(log.Since(), "outputIndex < cMaxNumberOutputs"));
     EXPECT_EQ(1u, KtLog::Count(log.Since(), "eqIndex < eMI_Max31BandEQs"));
+    EXPECT_EQ(2u, KtLog::Count(log.Since(), "pos < size"));
     GetOutputAssignedSource(7) = -1;
 }

@@ -21,10 +21,7 @@ protected:
     {
         Kt::InformImages::SetUp();
         mConsole = std::make_unique<DM_SharedConsole>(nullptr);
-        // As the master program starts: no channel on a DSP input yet.
-        for (int32_t strip = 0; strip < 16; ++strip)
-            CME_ImageTypes::WriteImageField(CME_PhysicalIndexAddress(CME_ChannelBlockBase(strip)),
-                                            24, true, 0xFFFFFF);
+        MarkChannelsUnmapped(16);
     }
     void TearDown() override
     {

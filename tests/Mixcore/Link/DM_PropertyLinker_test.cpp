@@ -2,7 +2,6 @@
 // direct configuration writes leave on the master DSP, for a fresh start and a reconnect.
 #include "Mixcore/Link/DM_PropertyLinker.h"
 
-#include "Mixcore/Link/CME_ImagePositions.h"
 #include "Mixcore/Link/DM_LinkHelpers.h"
 #include "Mixcore/Link/DM_LinkTables.h"
 #include "Mixcore/MixEngine/Source/CME_ConfigInfo.h"
@@ -11,6 +10,8 @@
 
 #include "tests/LSCmn/Kt_LogSupport.h"
 #include "tests/Mixcore/Link/Kt_InformImages.h"
+
+#include "LSCmn/Cmn_DeferredTaskList.h"
 
 #include <memory>
 
@@ -30,10 +31,7 @@ protected:
         mStageRequests.clear();
         mConsole = std::make_unique<DM_SharedConsole>(nullptr);
         CME_ConfigInfo::sActualConfiguration = mConsole->mConfiguration.GetValue();
-        // As the master program starts: no channel on a DSP input yet.
-        for (int32_t strip = 0; strip < 96; ++strip)
-            CME_ImageTypes::WriteImageField(CME_PhysicalIndexAddress(CME_ChannelBlockBase(strip)),
-                                            24, true, 0xFFFFFF);
+        MarkChannelsUnmapped(96);
     }
     void TearDown() override
     {
@@ -42,27 +40,19 @@ protected:
         CME_ImageTypes::UnregisterImage(CME_ImageAddress(eCME_Image_OutputHelper, 0));
         Kt::InformImages::TearDown();
     }
-    template <class S> S& Strip(EStripType inType, int32_t inIndex)
-    {
-        return static_cast<S&>(*mConsole->GetStrip(DM_StripType(inType, inIndex)));
-    }
-    void Configure(int32_t inBusMode, int32_t inFXReturns, int32_t inGEQs, bool inLCR)
+    // inChannels: the channel count, or -1 to keep the console's.
+    void Configure(int32_t inBusMode, int32_t inFXReturns, int32_t inGEQs, bool inLCR,
+                   int32_t inChannels = -1)
     {
         CME_ConfigDescriptor config = mConsole->mConfiguration.GetValue();
+        if (inChannels >= 0)
+            config.mNumChannels = inChannels;
         config.mBusConfigMode = inBusMode;
         config.mNumFXReturns = inFXReturns;
         config.mNumGEQs = inGEQs;
         config.mLCRNotLRMPanning = inLCR;
         mConsole->mConfiguration.SetStoredValue(config);
         CME_ConfigInfo::sActualConfiguration = config; // the engine runs what the console asks
-    }
-    void ConfigureInputs(int32_t inChannels, int32_t inFXReturns, int32_t inBusMode)
-    {
-        Configure(inBusMode, inFXReturns, 0, false);
-        CME_ConfigDescriptor config = mConsole->mConfiguration.GetValue();
-        config.mNumChannels = inChannels;
-        mConsole->mConfiguration.SetStoredValue(config);
-        CME_ConfigInfo::sActualConfiguration = config;
     }
     static uint32_t OnDSP(uint32_t inBit, uint32_t inWidth)
     {
@@ -104,13 +94,9 @@ struct LinkedRow
     bool mReaches = true;
 };
 
-DM_Strip& StripAt(DM_SharedConsole& ioConsole, EStripType inType, int32_t inIndex)
+template <class S = DM_Strip> S& As(DM_SharedConsole& ioConsole, EStripType inType, int32_t inIndex)
 {
-    return *ioConsole.GetStrip(DM_StripType(inType, inIndex));
-}
-template <class S> S& As(DM_SharedConsole& ioConsole, EStripType inType, int32_t inIndex)
-{
-    return static_cast<S&>(StripAt(ioConsole, inType, inIndex));
+    return static_cast<S&>(*ioConsole.GetStrip(DM_StripType(inType, inIndex)));
 }
 } // namespace
 
@@ -143,7 +129,9 @@ TEST_F(PropertyLinker, AFreshStartWritesTheBusLayoutTheLinkedRowsAndTheLinkedMar
         EXPECT_NE(0u, NameStart(353760 + 48 * 7)) << "group 8";
         EXPECT_NE(0u, NameStart(354144 + 48 * c.mLastNamedAux)) << "last aux";
         if (c.mLastNamedAux < 15)
+        {
             EXPECT_EQ(0u, NameStart(354144 + 48 * (c.mLastNamedAux + 1))) << "aux beyond count";
+        }
         EXPECT_NE(0u, NameStart(355680)) << "VCA 1";
         EXPECT_NE(0u, NameStart(354912 + 48 * 7)) << "matrix 8";
         EXPECT_NE(0u, NameStart(355296)) << "ZK 1";
@@ -278,7 +266,7 @@ protected:
 
 TEST_F(StripLinkers, ConfiguredInputStripsReachTheirBlocksAndTheRestAreLeftAlone)
 {
-    ConfigureInputs(16, 6, 0);
+    Configure(0, 6, 0, false, 16);
     As<DM_MicLineInputStrip>(*mConsole, eStripType_Input_MicLine, 5).mIsStereo.SetValue(true);
     Link();
 
@@ -537,7 +525,7 @@ TEST_F(StripLinkers, OutputStripsReachTheFieldsOfTheirKind)
             126744 + 1152 * 7 + 96 * 11 + 24, 24),
         level(
             "VCA 8 fader",
-            [](DM_SharedConsole& c) -> Control& { return StripAt(c, eStripType_VCA, 7).mFader; },
+            [](DM_SharedConsole& c) -> Control& { return As(c, eStripType_VCA, 7).mFader; },
             110112 + 48 * 7, 24),
         Flag(
             "matrix pair 2 linked",
@@ -579,13 +567,13 @@ TEST_F(StripLinkers, OutputStripsReachTheFieldsOfTheirKind)
 TEST_F(StripLinkers, ALinkedMatrixPairGivesEachSideItsPanShare)
 {
     Link();
-    auto& even = StripAt(*mConsole, eStripType_Output_Matrix, 2);
-    auto& odd = StripAt(*mConsole, eStripType_Output_Matrix, 3);
+    auto& even = As(*mConsole, eStripType_Output_Matrix, 2);
+    auto& odd = As(*mConsole, eStripType_Output_Matrix, 3);
     const auto gain = [](int32_t m)
     {
         return OnDSP(119856 + 864 * uint32_t(m) - 24, 24);
     };
-    for (DM_Strip* strip : {&even, &odd, &StripAt(*mConsole, eStripType_Output_Matrix, 0)})
+    for (DM_Strip* strip : {&even, &odd, &As(*mConsole, eStripType_Output_Matrix, 0)})
     {
         DM_MatrixSend& send = static_cast<DM_MatrixMasterStrip*>(strip)->mSends[0];
         send.mLevel.SetValue(0);
@@ -596,4 +584,143 @@ TEST_F(StripLinkers, ALinkedMatrixPairGivesEachSideItsPanShare)
     mConsole->mAuxBusOptions[1].SetValue(true); // pair 2: matrices 3 and 4
     EXPECT_NE(gain(2), gain(3)) << "panned to one side, the pair's sides differ";
     EXPECT_EQ(evenUnlinked, gain(0)) << "pair 1 is not linked";
+}
+
+namespace
+{
+uint64_t sLinkNow = 1000000; // microseconds
+uint64_t LinkClock()
+{
+    return sLinkNow;
+}
+} // namespace
+
+// The matrix and personal-monitor source handlers belong to the console they were linked to: when
+// it goes, a source change still waiting for its send to close does not run on.
+TEST_F(StripLinkers, SourceHandlersGoWithTheirConsoleAndTheirWaitingStepsWithThem)
+{
+    Cmn_DeferredTaskList queue;
+    Cmn_DelayedTaskList delayed{&LinkClock};
+    Link();
+    auto& matrix = As<DM_MatrixMasterStrip>(*mConsole, eStripType_Output_Matrix, 0);
+    auto& zk = As<DM_ZKMasterStrip>(*mConsole, eStripType_Output_ZK, 0);
+    for (DM_MatrixSend* send : {&matrix.mSends[0], &zk.mSends[0]})
+    {
+        send->mIsOn.SetValue(true);
+        sLinkNow += 100000;
+        Cmn_DeferredTaskList::RunDueDelayedTasks();
+        send->mSource.SetValue(send->mSource.GetValue() + 1); // closes the send, then waits
+    }
+    const uint32_t matrixSource = OnDSP(119856 + 24, 24);
+    mConsole.reset();
+    const std::vector<uint64_t> marks = Marks();
+    sLinkNow += 100000;
+    Cmn_DeferredTaskList::RunDueDelayedTasks();
+    EXPECT_TRUE(WritesSince(marks, kMaster).empty());
+    EXPECT_EQ(matrixSource, OnDSP(119856 + 24, 24));
+}
+
+// An input's gain reaches the DSP from the control that acts now, and only from it: a stage input
+// on a preamp as the preamp code and digital part in its word, an input beyond the stage as its
+// gain field.
+TEST_F(StripLinkers, AnInputGainReachesTheDSPOnlyFromItsActiveControl)
+{
+    ASSERT_FALSE(CME_ConfigInfo::IsStageHubAPresent()); // no hub bits to carry over
+    Link();
+    DM_SharedConsole& console = *mConsole;
+    ASSERT_GE(GetInputGainSlot(1, false), 0);
+    DM_Control& active = *console.GetNthInputGainControl(1);
+    DM_Control& idle =
+        &active == console.GetNthStageInputMicPreGainControl(1)
+            ? static_cast<DM_Control&>(*console.GetNthStageInputDigitalGainControl(1))
+            : *console.GetNthStageInputMicPreGainControl(1);
+    const uint32_t preampWord = 329088;
+    active.SetValue(Other(active));
+    int32_t digital = 0;
+    const uint32_t code =
+        static_cast<DM_InputGainControl&>(active).GetStageGainSettings(digital, true, false);
+    EXPECT_EQ(code & 0xFF, OnDSP(preampWord, 8));
+    EXPECT_EQ(uint32_t(digital) & 0xFFFF, OnDSP(preampWord + 8, 16));
+
+    std::vector<uint64_t> marks = Marks();
+    idle.SetValue(Other(idle));
+    EXPECT_TRUE(WritesSince(marks, kMaster).empty()) << "the idle control";
+
+    int32_t beyond = cMaxNumberStageInputs;
+    while (beyond < cMaxNumberInputs && GetInputGainSlot(beyond + 1, false) < 0)
+        ++beyond;
+    ASSERT_LT(beyond, cMaxNumberInputs);
+    DM_Control& other = *console.GetNthInputGainControl(beyond + 1);
+    other.SetValue(Other(other));
+    EXPECT_EQ(uint32_t(other.GetValue()) & 0xFFFFFF,
+              OnDSP(145104 + 24 * uint32_t(GetInputGainSlot(beyond + 1, false)), 24));
+}
+
+// An output given to the left mains carries the mains' code in its destination field, sent with
+// the other 159 as one block; an override holds the field while it is set; during a resync the
+// fields change locally only.
+TEST_F(StripLinkers, AnOutputAssignmentReachesItsDestinationInOneBlock)
+{
+    Link();
+    DM_PatchBayIO first;
+    first.SetFromNthOutput(1);
+    const int32_t index = GetPatchBayDestinationCode(first, false);
+    ASSERT_GE(index, 0);
+    ASSERT_LT(index, cMaxNumberOutputs);
+    const DM_StripType mainsLeft(eStripType_Output_LCR, 0);
+    DM_OutputUser user;
+    ASSERT_TRUE(user.InitAsStripOutput(mainsLeft, eSide_Left, false));
+    const auto assign = [this](int32_t inNth, DM_OutputUser inUser)
+    {
+        DM_OutputAssignments outputs = mConsole->mOutputAssignments.GetValue();
+        outputs.SetNthAssignment(inNth, inUser);
+        mConsole->mOutputAssignments.SetValue(outputs);
+    };
+    const auto field = [index]
+    {
+        return OnDSP(138480 + 12 * uint32_t(index), 12);
+    };
+
+    std::vector<uint64_t> marks = Marks();
+    assign(1, user);
+    EXPECT_EQ(uint32_t(GetMasterOutputCode(mainsLeft, 0)), field());
+    // One block of the 160 fields, in as many packets as the host port takes, and nothing else.
+    int32_t next = 138480 / 24;
+    for (const auto& [word, count] : WritesSince(marks, kMaster))
+    {
+        EXPECT_EQ(next, word);
+        next = word + count;
+    }
+    EXPECT_EQ(138480 / 24 + 80, next);
+
+    GetOutputOverrideSource(index) = 77;
+    assign(2, user);
+    EXPECT_EQ(77u, field()) << "the override holds the output";
+    GetOutputOverrideSource(index) = -1;
+
+    gResyncWithMixEngine = true;
+    marks = Marks();
+    assign(1, DM_OutputUser());
+    EXPECT_TRUE(WritesSince(marks, kMaster).empty());
+    gResyncWithMixEngine = false;
+}
+
+// The option cards' output modes and input sources reach their fields; a reconnect first takes
+// them from what the master image holds.
+TEST_F(StripLinkers, OptionCardSettingsReachTheDSPAndComeBackOnAReconnect)
+{
+    Link();
+    mConsole->mMADIChannelFormats[1].SetValue(static_cast<ELurrenChannelFormat>(1));
+    mConsole->mMADIInputSources[0].SetValue(static_cast<ELurrenInputSource>(2));
+    EXPECT_EQ(1u, OnDSP(368521, 1));
+    EXPECT_EQ(2u, OnDSP(368544, 8));
+
+    TearDown();
+    SetUp();
+    CME_ImageTypes::WriteImageField(CME_ImageAddress(kMaster, 368520), 1, true, 1);
+    CME_ImageTypes::WriteImageField(CME_ImageAddress(kMaster, 368552), 8, true, 3);
+    gResyncWithMixEngine = true;
+    Link();
+    EXPECT_EQ(1, int32_t(mConsole->mMADIChannelFormats[0].GetValue()));
+    EXPECT_EQ(3, int32_t(mConsole->mMADIInputSources[1].GetValue()));
 }

@@ -3,6 +3,7 @@
 // checked as the image-write commands each DSP received for it.
 #pragma once
 
+#include "Mixcore/Link/CME_ImagePositions.h"
 #include "Mixcore/Link/DM_InformLink.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
 #include "tests/Mixcore/MixEngine/Kt_SimulatedDSPs.h"
@@ -85,6 +86,14 @@ protected:
                 !WritesSince(inMarks, image).empty())
                 others.push_back(image);
         return others;
+    }
+
+    // As the master program starts: no channel is on a DSP input yet (the first inChannels).
+    static void MarkChannelsUnmapped(int32_t inChannels)
+    {
+        for (int32_t strip = 0; strip < inChannels; ++strip)
+            CME_ImageTypes::WriteImageField(CME_PhysicalIndexAddress(CME_ChannelBlockBase(strip)),
+                                            24, true, 0xFFFFFF);
     }
 
     Kt_PropertyWorld mWorld;

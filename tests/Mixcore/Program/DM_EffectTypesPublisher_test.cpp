@@ -1,8 +1,11 @@
 // The catalogue as the clients read it from the "Effect Types" block: each record's bytes at
-// their offsets, the stem formats the block cannot tell, a missing type, and the 1,000 limit.
+// their offsets, the stem formats the block cannot tell, a missing type, and the 1,000 limit; a
+// change of the catalogue published into the console's block under its lock, or reported when
+// there is no catalogue or no console.
 #include "Mixcore/Program/DM_EffectTypesPublisher.h"
 
 #include "Mixcore/Public/Console/DM_ConsoleBlocks.h"
+#include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "tests/LSCmn/Kt_LogSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +24,8 @@ public:
     int32_t GetNumberEffectTypes() const override { return static_cast<int32_t>(mTypes.size()); }
     const FX_IF_EffectType* GetNthEffectType(int32_t inN) const override
     {
+        mReadUnlocked |= DM_SharedConsole::GetConsole() != nullptr &&
+                         !DM_SharedConsole::GetConsole()->IsEffectTypesLocked();
         return mTypes[static_cast<size_t>(inN - 1)].get();
     }
     bool PurgeUnusedEffectTypes() override { return false; }
@@ -31,6 +36,8 @@ public:
     FX_IF_MgrNotification* SetNotification(FX_IF_MgrNotification*) override { return nullptr; }
 
     std::vector<std::unique_ptr<FX_EffectType>> mTypes;
+    // A type read while a console's block was not locked.
+    mutable bool mReadUnlocked = false;
 };
 
 std::unique_ptr<FX_EffectType> Type(const char* inName, int32_t inOutputStem)
@@ -101,5 +108,51 @@ TEST(DM_EffectTypesPublisher, MoreThanAThousandTypesAreCutToTheBlock)
     DM_FillEffectTypesBlock(*block, catalogue);
     EXPECT_EQ(block->mCount, 1000u);
     EXPECT_EQ(KtLog::Count(mark.Since(), "numberEffects <= cDM_MaxNumberEffectTypes"), 1u);
+}
+
+// The published catalogue, gFXMgr for the test's length.
+class PublishedCatalogue : public ::testing::Test
+{
+protected:
+    PublishedCatalogue() : mSaved(gFXMgr)
+    {
+        mCatalogue.mTypes.push_back(Type("Plate", 2));
+        mCatalogue.mTypes.push_back(Type("Echo", 2));
+        gFXMgr = &mCatalogue;
+    }
+    ~PublishedCatalogue() override { gFXMgr = mSaved; }
+
+    Catalogue mCatalogue;
+    FX_IF_Mgr* mSaved;
+    DM_EffectTypesPublisher mPublisher;
+};
+
+TEST_F(PublishedCatalogue, AChangeFillsTheConsolesBlockUnderItsLockAndIsTraced)
+{
+    DM_SharedConsole console(nullptr);
+    KtLog::Mark mark;
+    mPublisher.EffectTypesChanged();
+    const DM_EffectTypesBlock& block = *console.GetEffectTypesBlock();
+    EXPECT_EQ(block.mCount, 2u);
+    EXPECT_STREQ(block.mRecords[1].mName, "Echo");
+    EXPECT_FALSE(mCatalogue.mReadUnlocked);
+    EXPECT_FALSE(console.IsEffectTypesLocked()) << "released after filling";
+    EXPECT_EQ(KtLog::Count(mark.Since(), "EffectTypes list has changed"), 1u);
+}
+
+TEST_F(PublishedCatalogue, WithoutACatalogueOrAConsoleTheChangeIsReportedAndNothingWritten)
+{
+    const char* const kReport = "gFXMgr != 0 && mEffectTypesSharedMem != 0";
+    {
+        KtLog::Mark mark;
+        mPublisher.EffectTypesChanged();
+        EXPECT_EQ(KtLog::Count(mark.Since(), kReport), 1u) << "no console";
+    }
+    DM_SharedConsole console(nullptr);
+    gFXMgr = nullptr;
+    KtLog::Mark mark;
+    mPublisher.EffectTypesChanged();
+    EXPECT_EQ(KtLog::Count(mark.Since(), kReport), 1u) << "no catalogue";
+    EXPECT_EQ(console.GetEffectTypesBlock()->mCount, 0u);
 }
 } // namespace

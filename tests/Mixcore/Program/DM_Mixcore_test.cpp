@@ -3,12 +3,16 @@
 // reads the console block.
 #include "IPC/IPC_Event.h"
 #include "IPC/IPC_SharedMemory.h"
+#include "IPC/IPC_SingletonProcess.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "Mixcore/Behaviours/DM_BehaviourInstaller.h"
 #include "Mixcore/Clients/DM_UpdateBlocks.h"
+#include "Mixcore/MixEngine/DSPNumbers/CME_DSPNumbers.h"
 #include "Mixcore/Program/DM_Mixcore.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
+#include "Mixcore/Public/Filters/CME_FilterModels.h"
 #include "Mixcore/Public/Strips/DM_MasterStrips.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 #include "Platform/DSPSim/Plt_DSPSimBlock.h"
@@ -17,6 +21,7 @@
 #include "tests/Platform/DSPSim/Kt_DSPSimTool.h"
 #include "tests/Support/Kt_Child.h"
 #include "tests/Support/Kt_TestEnv.h"
+#include "tests/Support/Kt_WaitUntil.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -186,6 +191,21 @@ protected:
                output.find("fader=") != std::string::npos;
     }
 
+    // Requests sent before the data model has synchronised a client get no answer back: waits
+    // for the client's ready line and the sync that ends its connection.
+    static bool Synced(Kt::Child& ioClient, const DM_SharedConsole& inConsole)
+    {
+        std::string line;
+        if (!ioClient.ReadLine(line, kLineBound) || line != "ready")
+            return false;
+        const std::string synced =
+            "text " + std::to_string(inConsole.mClientSync.GetPropertyID()) + " ''";
+        while (ioClient.ReadLine(line, kLineBound))
+            if (line == synced)
+                return true;
+        return false;
+    }
+
     static constexpr size_t kLastEngineNode = 12;
     std::string mProgram;
 };
@@ -234,6 +254,41 @@ TEST_F(DM_MixcoreOnCards, AResetStartsTheEngineAndAStalledDSPIsReportedOnce)
                                { return inLine.find(report) != std::string::npos; }));
     for (const std::string& node : EngineNodes())
         EXPECT_THAT(node, testing::EndsWith(", free"));
+}
+
+// On the cards the rack sits on the mix engine: its TDM ports come from the engine's effect sends
+// and returns (those of the configuration's 16 graphic EQs left out), and the GUI's first
+// connection switches it on, which starts the plug-in host beside the program (here the tests'
+// stand-in under the host's name). The host declares its types and the rack rebuilds its slots;
+// the quit ends the host with the rack.
+TEST_F(DM_MixcoreOnCards, TheGUIsFirstConnectionSwitchesTheRackOnAndStartsTheHost)
+{
+    namespace fs = std::filesystem;
+    const fs::path host = fs::path(mProgram).parent_path() / "Palisk";
+    fs::create_symlink(Kt::BinFolder() + "/kt_standin_host", host);
+    auto mixcore = StartOnCards("reset");
+    ASSERT_TRUE(ReadUntil(*mixcore, kFirstTickDone));
+    EXPECT_EQ(1, Count("Plug-in TDM ports: 123 for the effect sends, 123 for the returns."));
+    uint32_t hostID = 0;
+    EXPECT_FALSE(IPC_SingletonProcess::ProbeExistance("Kestro Process Palisk", hostID));
+
+    Kt::Child gui("kt_dm_client", {"GUI"});
+    std::string line;
+    ASSERT_TRUE(gui.ReadLine(line, kLineBound));
+    ASSERT_EQ("ready", line);
+    ASSERT_TRUE(ReadUntil(*mixcore, "Plugin Host was (re)started"));
+    ASSERT_TRUE(ReadUntil(
+        *mixcore, "Plugin Host has completed building the list of available plugin types!"));
+    ASSERT_TRUE(IPC_SingletonProcess::ProbeExistance("Kestro Process Palisk", hostID));
+    EXPECT_EQ(0,
+              Count("No DSP cards: the effect rack has no TDM ports and starts no plug-in host."));
+
+    gui.CloseInput();
+    EXPECT_EQ(0, gui.Wait());
+    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+    ReadToEnd(*mixcore);
+    EXPECT_EQ(0, mixcore->Wait());
+    EXPECT_FALSE(IPC_SingletonProcess::ProbeExistance("Kestro Process Palisk", hostID));
 }
 
 // A data model killed with its engine running leaves the DSPs running; started with
@@ -477,19 +532,19 @@ TEST_F(DM_MixcoreOnCards, AResetStartLeavesTheMasterImageTheConsoleValuesMake)
 
 namespace
 {
-// The image writes of one word that the master DSP's log holds since a mark; false when the log
-// wrapped past the mark (the meter thread alone reads the DSP hundreds of times a second).
-bool MasterWritesOfWordSince(const Plt_DSPSimBlock& inCards, uint64_t inMark, uint32_t inWord,
-                             long& outWrites)
+// The image writes of one word that a DSP's log holds since a mark; false when the log wrapped
+// past the mark (the meter thread alone reads the master DSP hundreds of times a second).
+bool WritesOfWordSince(const Plt_DSPSimBlock& inCards, uint32_t inNode, uint64_t inMark,
+                       uint32_t inWord, long& outWrites)
 {
     Plt_DSPSimBlock::Lock lock(inCards);
-    const Plt_DSPSimDSP& master = inCards.DSP(0);
-    if (master.mLogCount - inMark > Plt_DSPSim::kLogEntries)
+    const Plt_DSPSimDSP& dsp = inCards.DSP(inNode);
+    if (dsp.mLogCount - inMark > Plt_DSPSim::kLogEntries)
         return false;
     outWrites = 0;
-    for (uint64_t i = inMark; i < master.mLogCount; ++i)
+    for (uint64_t i = inMark; i < dsp.mLogCount; ++i)
     {
-        const Plt_DSPSimLogEntry& entry = master.mLog[i % Plt_DSPSim::kLogEntries];
+        const Plt_DSPSimLogEntry& entry = dsp.mLog[i % Plt_DSPSim::kLogEntries];
         const auto first = uint32_t(entry.mArg[1]), count = uint32_t(entry.mArg[2]);
         if (entry.mEvent == ePlt_DSPSimEvent_ImageWrite && entry.mArg[0] == 0 && inWord >= first &&
             inWord < first + count)
@@ -498,18 +553,108 @@ bool MasterWritesOfWordSince(const Plt_DSPSimBlock& inCards, uint64_t inMark, ui
     return true;
 }
 
-uint64_t MasterLogMark(const Plt_DSPSimBlock& inCards)
+uint64_t LogMark(const Plt_DSPSimBlock& inCards, uint32_t inNode)
 {
     Plt_DSPSimBlock::Lock lock(inCards);
-    return inCards.DSP(0).mLogCount;
+    return inCards.DSP(inNode).mLogCount;
 }
 
+// A field of a DSP's image, read in place.
+uint32_t FieldOnCards(const Plt_DSPSimBlock& inCards, uint32_t inNode, uint32_t inBit,
+                      uint32_t inWidth)
+{
+    Plt_DSPSimBlock::Lock lock(inCards);
+    const uint32_t word = inCards.DSP(inNode).mImage[0][inBit / 24];
+    return (word >> (inBit % 24)) & ((1u << inWidth) - 1);
+}
+
+// The node of the channel DSP that processes DSP input inPhysicalIndex, from the run log's DSP
+// usage (the master's node first, then one role per node); -1 when there is none.
+int32_t ChannelDSPNode(const std::vector<std::string>& inLines, int32_t inPhysicalIndex)
+{
+    const auto usage =
+        std::find_if(inLines.begin(), inLines.end(),
+                     [](const std::string& inLine) { return inLine.rfind("DSP usage: ", 0) == 0; });
+    if (usage == inLines.end() || inPhysicalIndex < 0)
+        return -1;
+    std::istringstream roles(usage->substr(std::strlen("DSP usage: ")));
+    std::vector<std::string> nodes;
+    for (std::string role; std::getline(roles, role, ',');)
+        nodes.push_back(role.substr(role.find_first_not_of(' ')));
+    nodes.erase(nodes.begin(), nodes.begin() + 3); // spare DSPs, stage 2, second stage box
+    const auto first = std::find(nodes.begin(), nodes.end(), "C");
+    const int32_t node = int32_t(first - nodes.begin()) + inPhysicalIndex / 8;
+    return first != nodes.end() && node < int32_t(nodes.size()) && nodes[size_t(node)] == "C" ? node
+                                                                                              : -1;
+}
+
+// The GUI's requests to a data model on the cards, from a client program started once the stage
+// has opened after the link (the requests come after that burst of changes) and synchronised
+// (requests sent before the sync that ends its connection get no answer back).
+class RequestingClient
+{
+public:
+    explicit RequestingClient(const DM_SharedConsole& inConsole)
+        : mConsole(inConsole), mGUI("kt_dm_client", {"GUI"})
+    {
+    }
+    bool Connect()
+    {
+        std::string line;
+        if (!mGUI.ReadLine(line, kLineBound) || line != "ready")
+            return false;
+        const std::string synced =
+            "text " + std::to_string(mConsole.mClientSync.GetPropertyID()) + " ''";
+        while (line != synced)
+            if (!mGUI.ReadLine(line, kLineBound))
+                return false;
+        return true;
+    }
+    // Sends the requests, then a marker text, and waits for the marker's echo: the event thread
+    // has handled the requests.
+    bool SendAndWait(const std::vector<std::string>& inHexRequests)
+    {
+        const DM_PropertyBase& messenger = mConsole.mMessengers[0];
+        const std::string text = "done " + std::to_string(++mMarker);
+        for (const std::string& request : inHexRequests)
+            mGUI.Write("send " + request + "\n");
+        mGUI.Write("send " +
+                   Kt::Hex(DM_ClientRequest::Text(messenger.GetPropertyID(), kClientMask_GUI,
+                                                  text.c_str())) +
+                   "\n");
+        const std::string echo =
+            "text " + std::to_string(messenger.GetPropertyID()) + " '" + text + "'";
+        std::string line;
+        while (line != echo)
+            if (!mGUI.ReadLine(line, kLineBound))
+                return false;
+        return true;
+    }
+    int Close()
+    {
+        mGUI.CloseInput();
+        return mGUI.Wait();
+    }
+
+private:
+    const DM_SharedConsole& mConsole;
+    Kt::Child mGUI;
+    int32_t mMarker = 0;
+};
+
+// Channel 1's DSP input, from the master image on the cards.
+int32_t ChannelOnePhysicalIndex(const Plt_DSPSimBlock& inCards)
+{
+    return int32_t(FieldOnCards(inCards, 0, 480 + 888, 24) << 8) >> 8;
+}
 } // namespace
 
-// The road of one change on the cards: a client's request through the request pipe reaches the
-// master DSP as exactly one image write of its word, for the fader, the mute and the pan of a
-// channel. A marker text echoed back to the client, handled after the request, says when the
-// event thread is done with it; the simulator's own log, read in place, shows the writes.
+// The road of one change on the cards: a client's request through the request pipe reaches its
+// DSP as exactly one image write of its word, for the fader, the mute and the pan of a channel in
+// the master DSP, and an EQ band's gain in the channel's section of its channel DSP, with the
+// coefficient the band's model gives. A marker text echoed back to the client, handled after the
+// request, says when the event thread is done with it; the simulator's own log, read in place,
+// shows the writes.
 TEST_F(DM_MixcoreOnCards, AClientRequestReachesTheMasterDSPAsOnePacket)
 {
     auto mixcore = StartOnCards("reset");
@@ -521,47 +666,56 @@ TEST_F(DM_MixcoreOnCards, AClientRequestReachesTheMasterDSPAsOnePacket)
     const void* consoleImage = DM_OpenConsoleImage(block);
     ASSERT_NE(nullptr, consoleImage);
     DM_SharedConsole console(consoleImage);
-    Kt::Child gui("kt_dm_client", {"GUI"});
-    std::string line;
-    ASSERT_TRUE(gui.ReadLine(line, kLineBound));
-    ASSERT_EQ("ready", line);
-    // Requests sent before the data model has synchronised the client get no answer back:
-    // wait for the sync that ends its connection.
-    const std::string synced =
-        "text " + std::to_string(console.mClientSync.GetPropertyID()) + " ''";
-    bool isSynced = false;
-    while (!isSynced && gui.ReadLine(line, kLineBound))
-        isSynced = line == synced;
-    ASSERT_TRUE(isSynced);
-
+    RequestingClient gui(console);
+    ASSERT_TRUE(gui.Connect());
     Plt_DSPSimBlock cards;
     ASSERT_EQ(Plt_DSPSimBlock::eOpen_Ok, cards.Open());
 
-    // Each row's request for an attempt, and the field value it gives; an attempt whose window
-    // the DSP's log could not hold is made again with a new value.
+    // Channel 1's standard EQ set is in use with its high-mid band in, so that its gain shapes
+    // the band; the band's section lies in the channel's block of its channel DSP.
     DM_MicLineInputStrip& channel = console.mStrips.mMicLineStrips[0];
     const uint32_t block0 = 480;
+    DM_EQBand& highMid = channel.mEQBands[1];
+    ASSERT_TRUE(
+        gui.SendAndWait({Kt::Hex(DM_ClientRequest::Set(channel.mEQIsIn.GetPropertyID(), true)),
+                         Kt::Hex(DM_ClientRequest::Set(channel.mEQIsAnalog.GetPropertyID(), false)),
+                         Kt::Hex(DM_ClientRequest::Set(highMid.mIsIn.GetPropertyID(), true))}));
+    const int32_t physicalIndex = ChannelOnePhysicalIndex(cards);
+    const int32_t channelNode = ChannelDSPNode(mLines, physicalIndex);
+    ASSERT_GE(channelNode, 0) << "DSP input " << physicalIndex;
+    const uint32_t highMidB0 = 253368 + 2400 * uint32_t(physicalIndex % 8) + 240 + 120 + 48;
+    const auto highMidWord = [&](int32_t inGain)
+    {
+        double b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
+        ComputeEQCoefficients(highMid.mFrequency.GetValue(), inGain / 10.0,
+                              highMid.mQ.GetValue() / 100.0, 4, 48000, b0, b1, b2, a1, a2);
+        return uint32_t(ToFraction24(b0 / 16)) & 0xFFFFFF;
+    };
+
+    // Each row's request for an attempt, and the field value it gives; an attempt whose window
+    // the DSP's log could not hold is made again with a new value.
     const struct
     {
         const char* mWhat;
         std::function<DM_ClientRequest(int32_t)> mRequest;
         std::function<uint32_t(int32_t)> mValue;
-        uint32_t mBit, mWidth;
+        uint32_t mNode, mBit, mWidth;
     } rows[] = {
         {"fader",
          [&](int32_t a) { return DM_ClientRequest::Set(channel.mFader.GetPropertyID(), -123 - a); },
-         [](int32_t a) { return uint32_t(-123 - a) & 0xFFFFFF; }, block0 + 72, 24},
+         [](int32_t a) { return uint32_t(-123 - a) & 0xFFFFFF; }, 0, block0 + 72, 24},
         {"mute",
          [&](int32_t a)
          { return DM_ClientRequest::Set(channel.mIsMuted.GetPropertyID(), a % 2 == 0); },
-         [](int32_t a) { return uint32_t(a % 2 == 0); }, block0 + 5, 1},
+         [](int32_t a) { return uint32_t(a % 2 == 0); }, 0, block0 + 5, 1},
         {"pan",
          [&](int32_t a)
          { return DM_ClientRequest::Set(channel.mMainPan.GetPropertyID(), -40 - a); },
-         [](int32_t a) { return uint32_t(-40 - a) & 0xFFFFFF; }, block0 + 96, 24},
+         [](int32_t a) { return uint32_t(-40 - a) & 0xFFFFFF; }, 0, block0 + 96, 24},
+        {"EQ gain",
+         [&](int32_t a) { return DM_ClientRequest::Set(highMid.mGain.GetPropertyID(), 65 + a); },
+         [&](int32_t a) { return highMidWord(65 + a); }, uint32_t(channelNode), highMidB0, 24},
     };
-    const DM_PropertyBase& messenger = console.mMessengers[0];
-    int32_t marker = 0;
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.mWhat);
@@ -569,27 +723,102 @@ TEST_F(DM_MixcoreOnCards, AClientRequestReachesTheMasterDSPAsOnePacket)
         int32_t attempt = 0;
         for (bool held = false; !held && attempt < 5; ++attempt)
         {
-            const uint64_t mark = MasterLogMark(cards);
-            const std::string text = "done " + std::to_string(++marker);
-            gui.Write("send " + Kt::Hex(row.mRequest(attempt)) + "\n");
-            gui.Write("send " +
-                      Kt::Hex(DM_ClientRequest::Text(messenger.GetPropertyID(),
-                                                               kClientMask_GUI, text.c_str())) +
-                      "\n");
-            const std::string echo =
-                "text " + std::to_string(messenger.GetPropertyID()) + " '" + text + "'";
-            bool echoed = false;
-            while (!echoed && gui.ReadLine(line, kLineBound))
-                echoed = line == echo;
-            ASSERT_TRUE(echoed);
-            held = MasterWritesOfWordSince(cards, mark, row.mBit / 24, writes);
+            const uint64_t mark = LogMark(cards, row.mNode);
+            ASSERT_TRUE(gui.SendAndWait({Kt::Hex(row.mRequest(attempt))}));
+            held = WritesOfWordSince(cards, row.mNode, mark, row.mBit / 24, writes);
         }
         EXPECT_EQ(1, writes);
-        const std::vector<uint32_t> image = MasterImageOnCards();
-        EXPECT_EQ(row.mValue(attempt - 1), ImageField(image, row.mBit, row.mWidth));
+        EXPECT_EQ(row.mValue(attempt - 1), FieldOnCards(cards, row.mNode, row.mBit, row.mWidth));
     }
-    gui.CloseInput();
-    EXPECT_EQ(0, gui.Wait());
+    EXPECT_EQ(0, gui.Close());
+    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+    EXPECT_EQ(0, mixcore->Wait());
+}
+
+// A change made while the master DSP stalls: the event thread handles it and goes on serving
+// (the client's marker comes back, a client reads the console), and the stall is reported once,
+// by the Meter thread that reads the DSP, not by the event thread that wrote to it.
+TEST_F(DM_MixcoreOnCards, AChangeWhileTheMasterDSPStallsIsHandledAndTheStallReportedOnce)
+{
+    auto mixcore = StartOnCards("reset");
+    ASSERT_TRUE(ReadUntil(*mixcore, "the stage-output enable bits, set to 1"));
+    IPC_SharedMemory block(cDataModelDataName);
+    const void* consoleImage = DM_OpenConsoleImage(block);
+    ASSERT_NE(nullptr, consoleImage);
+    DM_SharedConsole console(consoleImage);
+    RequestingClient gui(console);
+    ASSERT_TRUE(gui.Connect());
+    DM_MicLineInputStrip& channel = console.mStrips.mMicLineStrips[0];
+
+    ASSERT_EQ(0, Kt::DSPSimTool({"inject", "--node", "0", "stall", "on"}));
+    ASSERT_TRUE(
+        gui.SendAndWait({Kt::Hex(DM_ClientRequest::Set(channel.mFader.GetPropertyID(), -250))}));
+    const std::string report = "Meter thread caught a host port exception 'GotTimeout' on node 0.";
+    ASSERT_TRUE(ReadUntil(*mixcore, report));
+    EXPECT_TRUE(ClientReadsTheConsole());
+    EXPECT_EQ(0, gui.Close());
+    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+    ReadToEnd(*mixcore);
+    EXPECT_EQ(0, mixcore->Wait());
+    const auto lines = [&](const std::string& inText)
+    {
+        return std::count_if(mLines.begin(), mLines.end(),
+                             [&](const std::string& inLine)
+                             { return inLine.find(inText) != std::string::npos; });
+    };
+    EXPECT_EQ(1, lines(report));
+    EXPECT_EQ(0, lines("in DM's event thread")) << "a stalled write is no failure of the thread";
+}
+
+// The delay compensation on the cards: once a client routes a channel to the mains and group 0
+// and has matrix 1 take both, a tick aligns group 0's matrix feed to the longer mains path (the
+// channel's delay towards the mains and 3 more) and leaves the mains at 0.
+TEST_F(DM_MixcoreOnCards, AMatrixRoutingChangeAlignsItsMastersOnTheMasterDSP)
+{
+    auto mixcore = StartOnCards("reset");
+    ASSERT_TRUE(ReadUntil(*mixcore, kFirstTickDone));
+    ASSERT_TRUE(ReadUntil(*mixcore, "the stage-output enable bits, set to 1"));
+    IPC_SharedMemory block(cDataModelDataName);
+    const void* consoleImage = DM_OpenConsoleImage(block);
+    ASSERT_NE(nullptr, consoleImage);
+    DM_SharedConsole console(consoleImage);
+    RequestingClient gui(console);
+    ASSERT_TRUE(gui.Connect());
+
+    DM_MicLineInputStrip& channel = console.mStrips.mMicLineStrips[0];
+    DM_MatrixMasterStrip& matrix = console.mStrips.mMatrixStrips[0];
+    std::vector<std::string> requests;
+    const auto set = [&requests](const DM_PropertyBase& inProperty, auto inValue)
+    { requests.push_back(Kt::Hex(DM_ClientRequest::Set(inProperty.GetPropertyID(), inValue))); };
+    set(console.mDelayCompensationMode, int32_t(1));
+    set(DM_BusSourcePostFader(console, 2), false); // the matrices' group sources pre-fader
+    set(channel.mLRBusIsAssigned, true);
+    set(channel.mBusAssigns.mIsAssigned[0], true);
+    set(channel.mAuxSends[8].mSends[0].mIsOn, true); // group 0 with variable groups
+    set(matrix.mSends[0].mSource, int32_t(1));
+    set(matrix.mSends[0].mIsOn, true);
+    set(matrix.mSends[1].mSource, int32_t(4));
+    set(matrix.mSends[1].mIsOn, true);
+    ASSERT_TRUE(gui.SendAndWait(requests));
+
+    Plt_DSPSimBlock cards;
+    ASSERT_EQ(Plt_DSPSimBlock::eOpen_Ok, cards.Open());
+    const auto masterField = [&cards](uint32_t inBit)
+    {
+        Plt_DSPSimBlock::Lock lock(cards);
+        return cards.DSP(0).mImage[0][inBit / 24] & 0xFFFFFF;
+    };
+    constexpr uint32_t kGroup0MatrixAlignment = 111192 + 216, kLeftMainsMatrixAlignment = 110712;
+    const auto expected = [&]
+    {
+        return uint32_t(channel.mCompensationDelay.GetValue() + 3);
+    };
+    EXPECT_TRUE(Kt::WaitUntil([&] { return masterField(kGroup0MatrixAlignment) == expected(); },
+                              kLineBound))
+        << masterField(kGroup0MatrixAlignment) << " for " << expected();
+    EXPECT_EQ(0u, masterField(kLeftMainsMatrixAlignment));
+
+    EXPECT_EQ(0, gui.Close());
     ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
     EXPECT_EQ(0, mixcore->Wait());
 }

@@ -2,6 +2,7 @@
 // the select buttons' mute-group selection.
 #include "Mixcore/Behaviours/DM_SelectionBehaviours.h"
 #include "Mixcore/Behaviours/DM_SoloPairBehaviours.h"
+#include "Mixcore/Commands/DM_CommandHandlers.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Vocabulary/DM_EffectPatch.h"
 
@@ -395,5 +396,45 @@ TEST_F(DM_BusPairsSolo, ASoloSelectsItsStripWhereItsSideAsksForIt)
     Solo(Ch(3), false);
     Solo(Ch(3), true, true);
     EXPECT_FALSE(Channel(2).mIsSelected.GetValue());
+}
+
+// One side-chain listen at a time holds the key-listen solo; the solo-clearing commands switch it
+// off, and a key-listen solo left without a listener is reported and cleared.
+TEST_F(DM_BusPairsSolo, OneSideChainListenHoldsTheKeyListenUntilCleared)
+{
+    DM_MicLineInputStrip& channel2 = mConsole->mStrips.mMicLineStrips[1];
+    DM_MicLineInputStrip& channel5 = mConsole->mStrips.mMicLineStrips[4];
+    for (DM_MicLineInputStrip* channel : {&channel2, &channel5})
+        for (DM_SidechainFilters* sidechain :
+             {&channel->mCompLim.mSidechain, &channel->mExpGate.mSidechain})
+            sidechain->mListen.SetSetValueBehavior(
+                new DM_SetSidechainListenValueBehavior(*mConsole));
+    DM_InstallCommandHandlers(*mConsole);
+    const auto command = [&](int32_t inCommand)
+    {
+        mConsole->mCommanders[0].RequestSetValue(DM_Command{11, inCommand, {0, 0, 0}});
+    };
+
+    channel5.mExpGate.mSidechain.mListen.RequestSetValue(true);
+    channel2.mCompLim.mSidechain.mListen.RequestSetValue(true);
+    EXPECT_FALSE(channel5.mExpGate.mSidechain.mListen.GetValue());
+    EXPECT_TRUE(channel2.mCompLim.mSidechain.mListen.GetValue());
+    EXPECT_TRUE(mConsole->mKeyListenIsSolod.GetValue());
+    // Switching off a listen that is not the current one leaves the key listen alone.
+    channel5.mExpGate.mSidechain.mListen.RequestSetValue(false);
+    EXPECT_TRUE(mConsole->mKeyListenIsSolod.GetValue());
+
+    command(0);
+    EXPECT_FALSE(channel2.mCompLim.mSidechain.mListen.GetValue());
+    EXPECT_FALSE(mConsole->mKeyListenIsSolod.GetValue());
+    EXPECT_EQ(TakeReports(), "");
+
+    mConsole->mKeyListenIsSolod.SetValue(true);
+    Solo(Ch(1), true);
+    Solo(AuxStrip(2), true, true);
+    command(3);
+    EXPECT_THAT(TakeReports(), HasSubstr("!gConsole->mKeyListenIsSolod.GetValue()"));
+    EXPECT_FALSE(mConsole->mKeyListenIsSolod.GetValue());
+    EXPECT_FALSE(Soloed(Ch(1)) || Soloed(AuxStrip(2)));
 }
 } // namespace

@@ -21,6 +21,7 @@ public:
         mCalls.push_back(-static_cast<int64_t>(inEventID));
     }
     void ReceiveSnapshotLoadTrigger(int32_t, bool) override {}
+    void RefreshSnapshotReferences() override {}
     // Performed event indexes, and reset event IDs negated.
     std::vector<int64_t> mCalls;
 };

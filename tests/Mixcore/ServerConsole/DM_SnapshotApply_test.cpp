@@ -36,6 +36,7 @@ public:
     explicit Kt_SnapshotRunner(const DM_ServerConsole& inConsole) : mConsole(inConsole) {}
     void PerformEvent(int32_t) override {}
     void ResetEventByID(uint32_t) override {}
+    void RefreshSnapshotReferences() override {}
     // "L3" or "U2", and "!" when the apply was not marked in progress at the call.
     void ReceiveSnapshotLoadTrigger(int32_t inNumber, bool inLoad) override
     {
@@ -188,7 +189,7 @@ TEST_F(DM_SnapshotApply, FallingLevelsAndNewMutesComeBeforeEverythingElse)
     Channel(3).mIsMuted.SetValue(true);
     Kt::gEvents.clear();
     Apply(kFader | kMute);
-    const long marker = FirstNotification(mConsole->GetSnapshotApplyingProperty());
+    const long marker = FirstNotification(DM_SnapshotApplying(*mConsole));
     ASSERT_GE(marker, 0);
     EXPECT_LT(FirstNotification(Channel(0).mFader), marker);
     EXPECT_LT(FirstNotification(Channel(2).mIsMuted), marker);
@@ -210,7 +211,7 @@ TEST_F(DM_SnapshotApply, AGlideReachesItsTargetOnTheFiftiethStepOfASecond)
     StoreAll();
     mSnapshot->SetXFadeTime(10);
     Channel(0).mFader.SetValue(0);
-    const bool finished = mConsole->GetFadeFinishedProperty().GetValue();
+    const bool finished = DM_CrossFadeFinished(*mConsole).GetValue();
     Apply(kFader);
     ASSERT_EQ(mConsole->GetCrossFades(false).size(), 1u);
     const uint64_t start = GlideStart();
@@ -223,14 +224,14 @@ TEST_F(DM_SnapshotApply, AGlideReachesItsTargetOnTheFiftiethStepOfASecond)
         EXPECT_GT(level, -400) << step;
         previous = level;
     }
-    EXPECT_EQ(mConsole->GetFadeFinishedProperty().GetValue(), finished);
-    const bool tick = mConsole->GetFadeTickProperty().GetValue();
+    EXPECT_EQ(DM_CrossFadeFinished(*mConsole).GetValue(), finished);
+    const bool tick = DM_CrossFadeTick(*mConsole).GetValue();
     mConsole->StepCrossFadesAt(start + 1000);
     EXPECT_EQ(Channel(0).mFader.GetValue(), -400);
     EXPECT_TRUE(mConsole->GetCrossFades(false).empty());
     // The last step tells the clients whatever the step count, and the end once.
-    EXPECT_NE(mConsole->GetFadeTickProperty().GetValue(), tick);
-    EXPECT_NE(mConsole->GetFadeFinishedProperty().GetValue(), finished);
+    EXPECT_NE(DM_CrossFadeTick(*mConsole).GetValue(), tick);
+    EXPECT_NE(DM_CrossFadeFinished(*mConsole).GetValue(), finished);
 }
 
 TEST_F(DM_SnapshotApply, ANewRecallOrTheUsersHandEndsAGlide)

@@ -332,4 +332,69 @@ TEST_F(DM_SnapshotEdits, WaitingUntilIdleServesWhatIsPendingAndSaysWhetherTheSho
     DM_PropertyBase::SetPreviewMode(ePreviewMode_Off, true);
     manager.UnregisterHandler(&handler);
 }
+// A plug-in store replaces a snapshot's entry for the slot or appends one, and puts plug-ins in
+// the snapshot's scope; into the selection it either only updates or only adds, locked snapshots
+// left alone.
+TEST_F(DM_SnapshotEdits, PlugInStoresUpdateOrAddTheSlotsEntry)
+{
+    MakeSnapshots("1101", "0100");
+    mConsole->mRackSlots[6].mEffectType.SetValue(1);
+    mConsole->mRackSlots[8].mEffectType.SetValue(2);
+    Snapshot(4).SetPlugIn(7, false, DM_EffectPatch(), nullptr);
+    mConsole->mRackSlots[6].mInCircuit.SetValue(true);
+    const auto inCircuit = [&](int32_t inNumber)
+    {
+        int32_t rackPos = 0;
+        bool on = false;
+        DM_EffectPatch patch;
+        bool hasSettings = false;
+        Snapshot(inNumber).GetNthPlugIn(1, rackPos, on, patch, hasSettings);
+        return on;
+    };
+    const auto plugInScope = [&](int32_t inNumber)
+    {
+        return Snapshot(inNumber).GetDataTypeScope()->Get(eSnapshotDataType_PlugIns);
+    };
+
+    EXPECT_TRUE(mConsole->StorePlugInToSnapshot(3, 7));
+    EXPECT_TRUE(Snapshot(3).HasPlugIn(7));
+    EXPECT_TRUE(plugInScope(3));
+    EXPECT_FALSE(mConsole->StorePlugInToSnapshot(3, 8));
+    EXPECT_FALSE(mConsole->StorePlugInToSnapshot(9, 7));
+    EXPECT_THAT(TakeReports(), HasSubstr("'theSnapshot'"));
+
+    // Update only: snapshot 4 holds slot 7, snapshot 1 does not.
+    EXPECT_TRUE(mConsole->StorePlugInToSelectedSnapshots(7, true));
+    EXPECT_TRUE(inCircuit(4));
+    EXPECT_FALSE(Snapshot(1).HasPlugIn(7));
+    EXPECT_FALSE(plugInScope(1));
+    // Add only: snapshot 1 takes it, snapshot 4 keeps its entry, locked snapshot 2 is left.
+    mConsole->mRackSlots[6].mInCircuit.SetValue(false);
+    EXPECT_TRUE(mConsole->StorePlugInToSelectedSnapshots(7, false));
+    EXPECT_TRUE(Snapshot(1).HasPlugIn(7));
+    EXPECT_TRUE(plugInScope(1));
+    EXPECT_TRUE(inCircuit(4));
+    EXPECT_FALSE(Snapshot(2).HasPlugIn(7));
+    EXPECT_FALSE(mConsole->StorePlugInToSelectedSnapshots(7, false));
+    // Every occupied slot at once.
+    EXPECT_TRUE(mConsole->StorePlugInToSelectedSnapshots(-1, false));
+    EXPECT_EQ(Snapshot(1).GetNumberPlugIns(), 2u);
+    EXPECT_EQ(Snapshot(4).GetNumberPlugIns(), 2u);
+    EXPECT_FALSE(Snapshot(2).HasPlugIn(9));
+    EXPECT_EQ(ListNotifications(), 4);
+}
+
+TEST_F(DM_SnapshotEdits, AMIDIMessageJoinsTheCurrentSnapshotWhenValid)
+{
+    MakeSnapshots("00");
+    DM_MIDIMsg note;
+    note.Set(eMIDIMsgKind_NoteOn, 2, 60, 90);
+    EXPECT_FALSE(mConsole->AddMIDIMessageToCurrentSnapshot(note));
+    SetCurrent(2);
+    EXPECT_FALSE(mConsole->AddMIDIMessageToCurrentSnapshot(DM_MIDIMsg()));
+    EXPECT_TRUE(mConsole->AddMIDIMessageToCurrentSnapshot(note));
+    EXPECT_EQ(Snapshot(2).GetNumberMIDIMsgs(), 1u);
+    EXPECT_TRUE(Snapshot(2).GetDataTypeScope()->Get(eSnapshotDataType_MIDI));
+    EXPECT_EQ(Snapshot(1).GetNumberMIDIMsgs(), 0u);
+}
 } // namespace

@@ -119,4 +119,71 @@ TEST_F(DM_SnapshotList, AttributeEditsChangeOnlyWhatDiffers)
     EXPECT_EQ(Snapshot(1).GetXFadeTime(), 999);
     EXPECT_EQ(Snapshot(2).GetXFadeTime(), 0);
 }
+// The new snapshot holds the plug-in alone in its scope, is named after slot and type, and is
+// current.
+TEST_F(DM_SnapshotList, APlugInSnapshotHoldsTheSlotsPlugInUnderItsName)
+{
+    MakeSnapshots("10");
+    SetCurrent(1);
+    {
+        const DM_EffectTypesLock lock;
+        DM_EffectTypesBlock* types = mConsole->GetEffectTypesBlock();
+        std::strcpy(types->mRecords[1].mName, "Plate Reverb");
+        types->mCount = 2;
+    }
+    mConsole->mRackSlots[29].mEffectType.SetValue(2);
+    EXPECT_EQ(mConsole->CreateRackPlugInSnapshot(30), 2);
+    EXPECT_EQ(Names(), "S1 PI 2-5: Plate Reverb S2");
+    EXPECT_EQ(Current(), 2);
+    EXPECT_TRUE(Snapshot(2).HasPlugIn(30));
+    DM_SnapshotDataTypeScope plugIns(false);
+    plugIns.Set(eSnapshotDataType_PlugIns, true);
+    EXPECT_EQ(*Snapshot(2).GetDataTypeScope(), plugIns);
+    EXPECT_EQ(mConsole->mEditedDataTypeScope.GetValue(), plugIns);
+
+    // An empty slot gives the slot's name alone; a slot outside the rack makes nothing.
+    EXPECT_EQ(mConsole->CreateRackPlugInSnapshot(31), 3);
+    EXPECT_EQ(std::string(Snapshot(3).GetName().c_str()), "PI 2-6: ");
+    EXPECT_THAT(TakeReports(), testing::HasSubstr("'effectTypeNum > 0'"));
+    EXPECT_EQ(mConsole->CreateRackPlugInSnapshot(101), 0);
+    EXPECT_THAT(TakeReports(),
+                testing::HasSubstr("'inRackPos >= 1 && inRackPos <= cMaxNumberRackEffects'"));
+    EXPECT_EQ(mConsole->GetNumberSnapshots(), 4);
+}
+
+// Clearing forgets the stored gain, pad and phantom power of the channels in range in every
+// snapshot, locked ones too, keeping the switches' bits; a word that stores no gain stays.
+TEST_F(DM_SnapshotList, ClearingGainPadAndPhantomForgetsThemInEverySnapshot)
+{
+    MakeSnapshots("00", "01");
+    constexpr uint32_t kStored = DM_SnapshotPreAmp::kPhase | DM_SnapshotPreAmp::kPad | 0x00A0055u;
+    constexpr uint32_t kUnstoredGain = DM_SnapshotPreAmp::kGainNotStored | 0x123u;
+    for (int32_t n = 1; n <= 2; ++n)
+        for (int32_t channel = 0; channel < 4; ++channel)
+            Snapshot(n).GetStripData().GetInputStripPreAmp(channel)->mValue = kStored;
+    Snapshot(1).GetStripData().GetInputStripPreAmp(2)->mValue = kUnstoredGain;
+    const uint32_t serial = Snapshot(2).GetChangeSerial();
+    mConsole->ClearSnapshotGainPadPhantom(1, 2);
+    const auto word = [&](int32_t inNumber, int32_t inChannel)
+    {
+        return Snapshot(inNumber).GetStripData().GetInputStripPreAmp(inChannel)->mValue;
+    };
+    constexpr uint32_t kCleared = DM_SnapshotPreAmp::kPhase | DM_SnapshotPreAmp::kPad |
+                                  DM_SnapshotPreAmp::kGainNotStored |
+                                  DM_SnapshotPreAmp::kPadAndPhantomNotStored;
+    EXPECT_EQ(word(1, 0), kStored);
+    EXPECT_EQ(word(1, 1), kCleared);
+    EXPECT_EQ(word(1, 2), kUnstoredGain);
+    EXPECT_EQ(word(2, 2), kCleared);
+    EXPECT_EQ(word(2, 3), kStored);
+    EXPECT_GT(Snapshot(2).GetChangeSerial(), serial);
+    EXPECT_EQ(ListNotifications(), 1);
+    DM_HistoryDescription description;
+    ASSERT_TRUE(mConsole->MakeHistoryDescription(description));
+    EXPECT_EQ(std::string(description.mComment.c_str()),
+              "Console state prior to clearing all snapshot gain/pad/phantom settings for "
+              "channels 2-3.");
+    mConsole->ClearSnapshotGainPadPhantom(3, 2);
+    EXPECT_THAT(TakeReports(), testing::HasSubstr("inFirst <= inLast"));
+}
 } // namespace

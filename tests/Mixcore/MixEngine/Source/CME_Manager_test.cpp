@@ -4,6 +4,7 @@
 #include "LSCmn/Cmn_Registry.h"
 #include "Mixcore/MixEngine/DSP/CME_DSP.h"
 #include "Mixcore/MixEngine/HostPortProtocol/CHostPortException.h"
+#include "Mixcore/MixEngine/HostPortProtocol/LST_Time.h"
 #include "Mixcore/MixEngine/Source/CME_ConfigInfo.h"
 #include "Mixcore/MixEngine/Source/CME_IF_MixEngine.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
@@ -217,6 +218,29 @@ TEST_F(CME_ManagerTest, TheMeterThreadEndsOnAHostPortFailureWithOneWarning)
                                     "node 4."));
     EXPECT_EQ(1u, KtLog::Count(log, "Exiting meter thread."));
     EXPECT_EQ(3, passes);
+}
+
+// A thread that asks for the manager while it is torn down is not handed the dying one: the Meter
+// pass, which the deletion waits for, finds no manager before the deletion ends it.
+TEST_F(CME_ManagerTest, ATeardownHandsTheDyingManagerToNoThread)
+{
+    std::atomic<bool> entered{false};
+    std::atomic<bool> sawNoManager{false};
+    Manager().StartMeterThread(
+        [&]
+        {
+            if (entered.exchange(true))
+                return;
+            // Bounded, so that without the mend the deletion still ends and the test fails.
+            const double deadline = LST_Time::TB() + kEventBound * LST_Time::TicksPerMillisecond();
+            while (CME_Manager::GetInstanceIfMade() != nullptr && LST_Time::TB() < deadline)
+                std::this_thread::yield();
+            sawNoManager = CME_Manager::GetInstanceIfMade() == nullptr;
+        });
+    while (!entered)
+        std::this_thread::yield();
+    CME_Manager::TearDown();
+    EXPECT_TRUE(sawNoManager);
 }
 
 // The teardown disconnects every TDM destination on the master DSP, then lets every DSP go.

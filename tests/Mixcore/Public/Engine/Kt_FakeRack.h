@@ -7,6 +7,8 @@
 
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class Kt_FakeRack : public FX_IF_Rack
 {
@@ -46,7 +48,15 @@ public:
         return true;
     }
 
+    bool SetTargetEffect(int32_t inRackPos, bool inCompressor) override
+    {
+        mTargetEffects.emplace_back(inRackPos, inCompressor);
+        return true;
+    }
+
     bool mHeld = false;
+    // Each surface target the rack was told, in order.
+    std::vector<std::pair<int32_t, bool>> mTargetEffects;
     bool mPlugInWindowShown = true;
     // The settings of the plug-in of each rack position that holds one.
     std::map<int32_t, std::unique_ptr<FX_EffectSetting>> mSettings;

@@ -287,6 +287,8 @@ void AddMicLine(Layout& ioLayout, const DM_MicLineInputStrip& inStrip)
     ioLayout.Add("mIsActive", inStrip.mIsActive, P, true);
     AddMeter(ioLayout, inStrip.mDynamicsMeters[0]);
     AddMeter(ioLayout, inStrip.mDynamicsMeters[1]);
+    AddMeter(ioLayout, inStrip.mInputMeters[0]);
+    AddMeter(ioLayout, inStrip.mInputMeters[1]);
 }
 
 void AddMaster(Layout& ioLayout, const DM_AudioMasterStrip& inStrip)

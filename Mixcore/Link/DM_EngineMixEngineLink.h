@@ -1,0 +1,14 @@
+// The mix-engine link of a console whose mix engine runs: the start-up link of every property and
+// the tick's matrix and personal-monitor delay compensation act on the console's DSP images. The
+// rack's engine work is not linked yet and stays as the stand-alone link has it.
+#pragma once
+
+#include "Mixcore/Link/DM_IF_MixEngineLink.h"
+#include "Mixcore/Link/DM_PropertyLinker.h"
+
+#include <memory>
+
+class DM_SharedConsole;
+
+std::unique_ptr<DM_IF_MixEngineLink> DM_MakeEngineMixEngineLink(DM_SharedConsole& ioConsole,
+                                                                DM_StageMuting inStageMuting);

@@ -1,0 +1,134 @@
+#include "Mixcore/Link/DM_RackHardware.h"
+
+#include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_Log.h"
+#include "Mixcore/FXMgr/FX_RackPorts.h"
+#include "Mixcore/Link/CME_ImagePositions.h"
+#include "Mixcore/Link/DM_FaderInforms.h"
+#include "Mixcore/Link/DM_IF_MixEngineLink.h"
+#include "Mixcore/MixEngine/HostPortProtocol/CLSTException.h"
+#include "Mixcore/MixEngine/Source/CME_ConfigInfo.h"
+#include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
+#include "Mixcore/MixEngine/Source/CME_Manager.h"
+#include "Mixcore/MixEngine/Source/CME_SignalManager.h"
+#include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Platform/Plt_Thread.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace
+{
+// The master image's bit that mutes the plug-in returns on every DSP.
+constexpr uint32_t kPlugInMuteBit = 108974;
+// How long a mute is given to settle before the host is changed behind it.
+constexpr uint32_t kPlugInMuteSettle = 75;
+
+std::atomic<bool> sFXRackShadowFrozen{false};
+
+class DM_MixEngineRackHardware : public FX_IF_RackHardware
+{
+public:
+    explicit DM_MixEngineRackHardware(DM_IF_MixEngineLink& inLink) : mLink(inLink) {}
+
+    bool IsHardwarePresent() const override { return CME_Manager::GetInstanceIfMade() != nullptr; }
+
+    void FillPortPools(std::deque<int32_t>& outInputs, std::deque<int32_t>& outOutputs) override
+    {
+        const int32_t numGEQs = CME_ConfigInfo::sActualConfiguration.mNumGEQs;
+        try
+        {
+            const CME_SignalManager& signals = CME_SignalManager::GetInstance();
+            FX_FillPortPools(
+                [&](int32_t inSignal, bool inForward)
+                {
+                    const CME_SigInfo& info = signals.GetSigInfo(inSignal);
+                    return inForward ? info.mForwardSlot : info.mReverseSlot;
+                },
+                numGEQs, outInputs, outOutputs);
+        }
+        catch (const CLSTException&)
+        {
+            Cmn_Trace("The mix engine has no bus slots for the effect sends and returns: the rack "
+                      "gets no TDM ports.\n");
+            outInputs.clear();
+            outOutputs.clear();
+            return;
+        }
+        if (DM_NumAvailableFXSendsForPlugins(numGEQs) != static_cast<int32_t>(outInputs.size()))
+            Cmn_Assert::FailedVerify(
+                "rshdw.mNumAvailableFXSendsForPlugins == mInputPortPool.size()", __FILE__,
+                __LINE__);
+        Cmn_Trace("Plug-in TDM ports: %d for the effect sends, %d for the returns.\n",
+                  static_cast<int32_t>(outInputs.size()), static_cast<int32_t>(outOutputs.size()));
+    }
+
+    void PublishFreePorts(int32_t inInputPorts, int32_t inOutputPorts) override
+    {
+        // Before the console exists its construction reads the counts from the rack.
+        DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+        if (!console)
+            return;
+        console->mTDMSlotsAvailableForFXSends.SetValue(inInputPorts);
+        console->mTDMSlotsAvailableForFXReturns.SetValue(inOutputPorts);
+    }
+
+    bool IsNthRackSlotAvailable(int32_t inNthSlot) const override
+    {
+        const DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+        return !console ||
+               console->mCurrentHWEnvironment.GetValue().IsNthRackSlotAvailable(inNthSlot);
+    }
+
+    void SetPlugInsMuted(bool inMuted) override
+    {
+        const uint32_t bit = CME_ImageAddress(eCME_Image_MasterMain, kPlugInMuteBit);
+        if ((CME_ImageTypes::ReadImageField(bit, 1, true, false) != 0) == inMuted)
+            return;
+        CME_ImageTypes::WriteImageField(bit, 1, false, inMuted ? 1 : 0);
+        DM_CopyWordToAllDSPs(bit);
+        if (!mSwitchTold)
+        {
+            mSwitchTold = true;
+            Cmn_Trace("The bus-source plug-in mute switch is not built: muting the plug-ins writes "
+                      "only the returns' mute bit.\n");
+        }
+        if (inMuted)
+            Plt_Sleep(kPlugInMuteSettle);
+    }
+
+    void SetFXRackShadowFrozen(bool inFrozen) override
+    {
+        sFXRackShadowFrozen = inFrozen;
+        if (!inFrozen)
+            mLink.RerouteAllRackEffects();
+    }
+
+    void ApplyTempoAgain() override
+    {
+        // The tempo's own behaviours hand it to the rack, which sends it to the new host.
+        if (DM_SharedConsole* console = DM_SharedConsole::GetConsole())
+            console->mTapTempo.NotifyBehaviors();
+    }
+
+private:
+    DM_IF_MixEngineLink& mLink;
+    bool mSwitchTold = false;
+};
+} // namespace
+
+FX_IF_RackHardware& DM_GetMixEngineRackHardware(DM_IF_MixEngineLink& inLink)
+{
+    static DM_MixEngineRackHardware sHardware(inLink);
+    return sHardware;
+}
+
+bool DM_GetFXRackShadowFrozen()
+{
+    return sFXRackShadowFrozen;
+}
+
+int32_t DM_NumAvailableFXSendsForPlugins(int32_t inNumGEQs)
+{
+    return eMI_NumFXSends - 2 * inNumGEQs;
+}
