@@ -4,6 +4,7 @@
 #include "GUI/App/GUIApp.h"
 #include "GUI/App/GUI_AlertWatchers.h"
 #include "GUI/App/GUI_RackAlerts.h"
+#include "GUI/Toolkit/Page/GUI_Shell.h"
 
 #include "IPC/IPC_Event.h"
 #include "IPC/IPC_RemoteProcess.h"
@@ -186,7 +187,7 @@ void CGUIApp::OnScriptRequest(int32_t inRequest)
         if (state == cScriptNone)
             ShowRequestFooterMessage(1, "Can't start script: no script selected.");
         else if (state == cScriptLoaded)
-            mFrameProperties.SendCommand(cScriptDomain, cScriptStart);
+            GUI_Shell::Get().SendCommand(cScriptDomain, cScriptStart);
         else if (state == cScriptPaused)
             IPC_Event::GrabAndSet(kLS_ContinueScriptEventName, true);
         else if (state == cScriptLoadedWithErrors)
@@ -195,17 +196,17 @@ void CGUIApp::OnScriptRequest(int32_t inRequest)
         break;
     case eIPCGUIRequest_PauseScript:
         if (state == cScriptNone || state == cScriptRunning)
-            mFrameProperties.SendCommand(cScriptDomain, cScriptPause);
+            GUI_Shell::Get().SendCommand(cScriptDomain, cScriptPause);
         break;
     case eIPCGUIRequest_StepScript:
         if (state == cScriptPaused)
-            mFrameProperties.SendCommand(cScriptDomain, cScriptStep);
+            GUI_Shell::Get().SendCommand(cScriptDomain, cScriptStep);
         break;
     case eIPCGUIRequest_EditScript:
-        mFrameProperties.SendCommand(cScriptDomain, cScriptEdit);
+        GUI_Shell::Get().SendCommand(cScriptDomain, cScriptEdit);
         break;
     default:
-        mFrameProperties.SendCommand(cScriptDomain, cScriptShowTrace);
+        GUI_Shell::Get().SendCommand(cScriptDomain, cScriptShowTrace);
         break;
     }
 }

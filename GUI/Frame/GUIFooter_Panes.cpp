@@ -2,8 +2,8 @@
 
 #include "GUI/Frame/GUIFooter.h"
 #include "GUI/Frame/GUI_HeaderFooterProperties.h"
-#include "GUI/Toolkit/Page/GUIPage.h"
 #include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
+#include "GUI/Toolkit/Page/GUIPage.h"
 #include "GUI/Toolkit/Page/GUI_Shell.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "Platform/GUI/Plt_DC.h"
@@ -240,7 +240,7 @@ bool GUI_TimeCodeFirstAction::IsDisabled()
 
 void GUI_TimeCodeFirstAction::OnPress(uint32_t)
 {
-    mProperties.SendCommand(7, 0);
+    GUI_Shell::Get().SendCommand(7, 0);
 }
 
 bool GUI_TimeCodeSecondAction::IsDisabled()
@@ -250,7 +250,7 @@ bool GUI_TimeCodeSecondAction::IsDisabled()
 
 void GUI_TimeCodeSecondAction::OnPress(uint32_t)
 {
-    mProperties.SendCommand(7, mProperties.GetGeneratorState() == 2 ? 2 : 1);
+    GUI_Shell::Get().SendCommand(7, mProperties.GetGeneratorState() == 2 ? 2 : 1);
 }
 
 int32_t GUI_TimeCodeSecondAction::GetState()
@@ -268,6 +268,6 @@ bool GUI_ConfigModeClickHandler::OnDoubleClick(uint32_t)
 bool GUI_ScriptIndicatorClickHandler::OnLButtonDown(uint32_t)
 {
     if (HasConsole())
-        mProperties.SendCommand(9, 10);
+        GUI_Shell::Get().SendCommand(9, 10);
     return true;
 }

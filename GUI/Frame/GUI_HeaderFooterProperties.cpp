@@ -34,7 +34,6 @@ void GUI_HeaderFooterProperties::BindTo(DM_SharedConsole& inConsole)
     mGeneratorState = &inConsole.mMTCGenerateState;
     mScriptState = &inConsole.mScriptEngineState;
     mRackState = &inConsole.mRackState;
-    mCommander = &inConsole.mCommanders[0];
 }
 
 int32_t GUI_HeaderFooterProperties::GetActivePage() const
@@ -124,10 +123,4 @@ void GUI_HeaderFooterProperties::RequestConfigMode(bool inOn) const
 {
     if (mConfigMode != nullptr)
         mConfigMode->RequestValue(inOn);
-}
-
-void GUI_HeaderFooterProperties::SendCommand(int32_t inDomain, int32_t inCommand) const
-{
-    if (mCommander != nullptr)
-        mCommander->RequestValue(DM_Command{inDomain, inCommand, {0, 0, 0}});
 }

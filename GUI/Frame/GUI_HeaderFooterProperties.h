@@ -39,8 +39,6 @@ struct GUI_HeaderFooterProperties
     // Requests; nothing leaves while the property is unbound or the request writer is missing.
     void RequestActivePage(int32_t inPage) const;
     void RequestConfigMode(bool inOn) const;
-    // The command record {domain, command, 0, 0, 0} on the console's commander.
-    void SendCommand(int32_t inDomain, int32_t inCommand) const;
 
     DM_SharedConsole* mConsole = nullptr;
     DM_Property<int32_t>* mActivePage = nullptr;
@@ -55,5 +53,4 @@ struct GUI_HeaderFooterProperties
     DM_Property<DM_TimeCode>* mCurrentTimeCode = nullptr;
     DM_Property<ESE_State>* mScriptState = nullptr;
     DM_Property<EFX_RackState>* mRackState = nullptr;
-    DM_Property<DM_Command>* mCommander = nullptr;
 };

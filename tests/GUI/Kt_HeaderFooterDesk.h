@@ -8,6 +8,7 @@
 #include "GUI/Frame/GUI_HeaderFooterProperties.h"
 #include "GUI/Toolkit/Page/GUI_FooterMessages.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_Property.h"
+#include "Mixcore/Public/Messages/DM_CommandMessage.h"
 #include "tests/GUI/Kt_GUISupport.h"
 #include "tests/LSCmn/Kt_LogSupport.h"
 #include "tests/Mixcore/Public/DM_PropertySystem/Kt_PropertyFakes.h"
@@ -37,7 +38,6 @@ struct FrameProperties
         bindings.mCurrentTimeCode = &currentTimeCode;
         bindings.mScriptState = &scriptState;
         bindings.mRackState = &rackState;
-        bindings.mCommander = &commander;
     }
 
     Kt::Kt_PropertyWorld world;      // before the properties: it resets the numbering
@@ -53,7 +53,7 @@ struct FrameProperties
     DM_Property<DM_TimeCode> currentTimeCode;       // 10
     DM_Property<ESE_State> scriptState;             // 11
     DM_Property<EFX_RackState> rackState;           // 12
-    DM_Property<DM_Command> commander;              // 13
+    DM_Commander commander;                         // 13: the shell's
     GUI_HeaderFooterProperties bindings;
 };
 
@@ -74,6 +74,7 @@ protected:
         : mDesk(mDisplay, [this](const Kt::Raw& inInput) { mDisplay.Inject(inInput); })
     {
         DM_PropertyBase::SetRequestWriter(&mWriter);
+        mShell.commander = &mProperties.commander;
     }
     ~HeaderFooterDesk() override { DM_PropertyBase::SetRequestWriter(nullptr); }
 
