@@ -109,9 +109,17 @@ void DM_RackNotification::EffectStateChanged(int32_t inNthEffect, EFX_EffectStat
 
 void DM_RackNotification::SettingsChanged(int32_t inNthEffect)
 {
-    // New settings of a plug-in are a change of the show, for the auto-saver.
-    if (ValidSlot(inNthEffect))
-        ++mConsole.mChangeCounter;
+    // Only the observed slot's flag changes: the clients' change counter makes them re-read the
+    // snapshot and event lists, which plug-in settings do not touch.
+    if (!ValidSlot(inNthEffect) || inNthEffect != mConsole.mSelectedRackSlot.GetValue())
+        return;
+    mObservedSlot = inNthEffect;
+    mObservedSlotHasSettings = true;
+}
+
+bool DM_RackNotification::ObservedSlotHasSettings() const
+{
+    return mObservedSlotHasSettings && mObservedSlot == mConsole.mSelectedRackSlot.GetValue();
 }
 
 void DM_RackNotification::AllPendingSettingsUpdatesHaveBeenFlushed(int32_t)

@@ -37,6 +37,10 @@ public:
     void CardListChanged(const FX_DSPCardList& inCards) override;
     void TargetValueReceived(int32_t inValue) override;
 
+    // Whether the rack has reported settings for the observed slot (the slot selected in the
+    // plug-in rack) since that slot was selected.
+    bool ObservedSlotHasSettings() const;
+
 private:
     // The slot's property record, none (reported) outside 1 to 100.
     bool ValidSlot(int32_t inNthEffect) const;
@@ -44,4 +48,6 @@ private:
     DM_ServerConsole& mConsole;
     const FX_Mgr& mManager;
     std::function<void()> mRackStateListener;
+    int32_t mObservedSlot = 0;
+    bool mObservedSlotHasSettings = false;
 };

@@ -86,6 +86,20 @@ TEST_F(DM_RackNotificationTest, AnUnknownTypeOrSlotIsReported)
     }
 }
 
+TEST_F(DM_RackNotificationTest, SettingsReportsMarkOnlyTheObservedSlotAndLeaveTheListsAlone)
+{
+    mConsole->mSelectedRackSlot.SetValue(5);
+    const uint32_t counter = mConsole->mChangeCounter;
+    mNotification->SettingsChanged(4);
+    EXPECT_FALSE(mNotification->ObservedSlotHasSettings());
+    mNotification->SettingsChanged(5);
+    EXPECT_TRUE(mNotification->ObservedSlotHasSettings());
+    EXPECT_EQ(mConsole->mChangeCounter, counter);
+    // Another slot observed: the flag was about the old one.
+    mConsole->mSelectedRackSlot.SetValue(4);
+    EXPECT_FALSE(mNotification->ObservedSlotHasSettings());
+}
+
 TEST_F(DM_RackNotificationTest, CardsAreCutToTheConsolesSixCardsOfNineDSPs)
 {
     FX_DSPCardList cards;
