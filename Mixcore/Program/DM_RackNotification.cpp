@@ -84,12 +84,7 @@ void DM_RackNotification::EffectTypeChanged(int32_t inNthEffect, const FX_Effect
         return;
     }
     // The console names a slot's type by its place in the catalogue's list (from 1).
-    int32_t number = 0;
-    const int32_t count = mManager.GetNumberEffectTypes();
-    for (int32_t i = 1; i <= count && number == 0; ++i)
-        if (const FX_IF_EffectType* type = mManager.GetNthEffectType(i);
-            type && type->GetTypeID() == inID)
-            number = i;
+    const int32_t number = mManager.GetEffectTypeNumber(inID);
     if (number < 1 || number > cDM_MaxNumberEffectTypes)
     {
         Cmn_Assert::FailedVerify("nthEffectTypeInFXMgrList>0 && nthEffectTypeInFXMgrList <= "
