@@ -5,7 +5,6 @@
 #include "Mixcore/FXMgr/FX_RackPorts.h"
 #include "Mixcore/Link/CME_ImagePositions.h"
 #include "Mixcore/Link/DM_FaderInforms.h"
-#include "Mixcore/Link/DM_IF_MixEngineLink.h"
 #include "Mixcore/MixEngine/HostPortProtocol/CLSTException.h"
 #include "Mixcore/MixEngine/Source/CME_ConfigInfo.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
@@ -16,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 
 namespace
 {
@@ -29,7 +29,11 @@ std::atomic<bool> sFXRackShadowFrozen{false};
 class DM_MixEngineRackHardware : public FX_IF_RackHardware
 {
 public:
-    explicit DM_MixEngineRackHardware(DM_IF_MixEngineLink& inLink) : mLink(inLink) {}
+    void SetReroute(std::function<void()> inReroute)
+    {
+        const std::lock_guard lock(mRerouteLock);
+        mReroute = std::move(inReroute);
+    }
 
     bool IsHardwarePresent() const override { return CME_Manager::GetInstanceIfMade() != nullptr; }
 
@@ -100,8 +104,13 @@ public:
     void SetFXRackShadowFrozen(bool inFrozen) override
     {
         sFXRackShadowFrozen = inFrozen;
-        if (!inFrozen)
-            mLink.RerouteAllRackEffects();
+        if (inFrozen)
+            return;
+        const std::lock_guard lock(mRerouteLock);
+        if (mReroute)
+            mReroute();
+        else
+            Cmn_Trace("No program link attached: the rack's routing is not rebuilt.\n");
     }
 
     void ApplyTempoAgain() override
@@ -112,15 +121,26 @@ public:
     }
 
 private:
-    DM_IF_MixEngineLink& mLink;
+    std::mutex mRerouteLock;
+    std::function<void()> mReroute;
     bool mSwitchTold = false;
 };
+
+DM_MixEngineRackHardware& Hardware()
+{
+    static DM_MixEngineRackHardware sHardware;
+    return sHardware;
+}
 } // namespace
 
-FX_IF_RackHardware& DM_GetMixEngineRackHardware(DM_IF_MixEngineLink& inLink)
+FX_IF_RackHardware& DM_GetMixEngineRackHardware()
 {
-    static DM_MixEngineRackHardware sHardware(inLink);
-    return sHardware;
+    return Hardware();
+}
+
+void DM_SetRackReroute(std::function<void()> inReroute)
+{
+    Hardware().SetReroute(std::move(inReroute));
 }
 
 bool DM_GetFXRackShadowFrozen()

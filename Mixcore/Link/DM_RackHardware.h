@@ -7,10 +7,16 @@
 
 #include "Mixcore/FXMgr/FX_RackTypes.h"
 
-class DM_IF_MixEngineLink;
+#include <functional>
 
-// The rack on the mix engine; the link reroutes the rack when its frozen view is released.
-FX_IF_RackHardware& DM_GetMixEngineRackHardware(DM_IF_MixEngineLink& inLink);
+// The rack on the mix engine. It lasts as long as the rack it serves, which outlives the program
+// object: what it reaches of the running program (the link that reroutes the rack when its frozen
+// view is released) is attached with DM_SetRackReroute.
+FX_IF_RackHardware& DM_GetMixEngineRackHardware();
+
+// What rerouting the rack does: the running program's link; empty (at teardown) the release of
+// the frozen view says in the run log that nothing reroutes the rack.
+void DM_SetRackReroute(std::function<void()> inReroute);
 
 // While set, the link takes the rack slots' routing from the DSP images, not from the rack (set
 // while the plug-in host is lost, until the host recovery releases it).
