@@ -14,7 +14,6 @@
 #include "Platform/Plt_Thread.h"
 
 #include <algorithm>
-#include <atomic>
 #include <mutex>
 
 namespace
@@ -23,8 +22,6 @@ namespace
 constexpr uint32_t kPlugInMuteBit = 108974;
 // How long a mute is given to settle before the host is changed behind it.
 constexpr uint32_t kPlugInMuteSettle = 75;
-
-std::atomic<bool> sFXRackShadowFrozen{false};
 
 class DM_MixEngineRackHardware : public FX_IF_RackHardware
 {
@@ -103,7 +100,8 @@ public:
 
     void SetFXRackShadowFrozen(bool inFrozen) override
     {
-        sFXRackShadowFrozen = inFrozen;
+        // Nothing links the rack's routing while the view is frozen (the run log's not-linked
+        // line says so): only the release has work, the rerouting.
         if (inFrozen)
             return;
         const std::lock_guard lock(mRerouteLock);
@@ -141,11 +139,6 @@ FX_IF_RackHardware& DM_GetMixEngineRackHardware()
 void DM_SetRackReroute(std::function<void()> inReroute)
 {
     Hardware().SetReroute(std::move(inReroute));
-}
-
-bool DM_GetFXRackShadowFrozen()
-{
-    return sFXRackShadowFrozen;
 }
 
 int32_t DM_NumAvailableFXSendsForPlugins(int32_t inNumGEQs)

@@ -1,7 +1,7 @@
 // The effect rack's view of the mix engine on the DSP cards: the TDM ports of the effect sends
 // and returns, the console's counts of free ports, the rack positions the hardware offers, the
-// plug-in returns' mute, the link's frozen view of the rack while the plug-in host is lost, and
-// the tempo for a newly started host. Chosen when a mix-engine manager runs; a machine without
+// plug-in returns' mute, the rerouting once a lost plug-in host is back, and the tempo for a newly
+// started host. Chosen when a mix-engine manager runs; a machine without
 // one uses the stand-alone form (FX_GetStandAloneRackHardware).
 #pragma once
 
@@ -17,10 +17,6 @@ FX_IF_RackHardware& DM_GetMixEngineRackHardware();
 // What rerouting the rack does: the running program's link; empty (at teardown) the release of
 // the frozen view says in the run log that nothing reroutes the rack.
 void DM_SetRackReroute(std::function<void()> inReroute);
-
-// While set, the link takes the rack slots' routing from the DSP images, not from the rack (set
-// while the plug-in host is lost, until the host recovery releases it).
-bool DM_GetFXRackShadowFrozen();
 
 // The count of effect sends left to the rack's plug-ins once the configuration's graphic EQs
 // have theirs: 155 less two per graphic EQ.
