@@ -57,8 +57,8 @@ void DM_RackNotification::SyncWithRack(const FX_Rack& inRack)
 void DM_RackNotification::RackStateChanged(EFX_RackState inState)
 {
     mConsole.mRackState.SetValue(inState);
-    if (mRackStateListener)
-        mRackStateListener();
+    Cmn_Trace("No plug-in host recovery is built: rack state %d is only shown to the clients.\n",
+              static_cast<int32_t>(inState));
 }
 
 void DM_RackNotification::BypassChanged(int32_t inNthEffect, bool inBypassed)
