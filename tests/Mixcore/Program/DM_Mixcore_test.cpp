@@ -191,21 +191,6 @@ protected:
                output.find("fader=") != std::string::npos;
     }
 
-    // Requests sent before the data model has synchronised a client get no answer back: waits
-    // for the client's ready line and the sync that ends its connection.
-    static bool Synced(Kt::Child& ioClient, const DM_SharedConsole& inConsole)
-    {
-        std::string line;
-        if (!ioClient.ReadLine(line, kLineBound) || line != "ready")
-            return false;
-        const std::string synced =
-            "text " + std::to_string(inConsole.mClientSync.GetPropertyID()) + " ''";
-        while (ioClient.ReadLine(line, kLineBound))
-            if (line == synced)
-                return true;
-        return false;
-    }
-
     static constexpr size_t kLastEngineNode = 12;
     std::string mProgram;
 };
