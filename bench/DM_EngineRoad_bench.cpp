@@ -40,7 +40,6 @@ namespace
 {
 constexpr int kLineBound = 60000;
 constexpr uint32_t kFaderWord = (480 + 72) / 24; // channel 1's fader in the master image
-constexpr const char* kStageOpened = "the stage-output enable bits, set to 1";
 
 using Clock = std::chrono::steady_clock;
 
@@ -58,7 +57,7 @@ public:
         KtBench::Pin(false);
         // The stage, muted while the console starts, opens a second after the link: the
         // requests are timed after that burst of changes, not against it.
-        for (const char* awaited : {KtMixcore::kFirstTickDone, kStageOpened})
+        for (const char* awaited : {KtMixcore::kFirstTickDone, KtMixcore::kStageOpened})
             if (!ReadUntil(awaited))
                 return outError = std::string("Mixcore never traced '") + awaited + "'", false;
         mDrain = std::thread([this] { Drain(); });

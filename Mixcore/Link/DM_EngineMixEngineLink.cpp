@@ -7,26 +7,27 @@ namespace
 class DM_EngineMixEngineLink final : public DM_IF_MixEngineLink
 {
 public:
-    DM_EngineMixEngineLink(DM_SharedConsole& ioConsole, DM_StageMuting inStageMuting)
-        : mConsole(ioConsole), mStageMuting(std::move(inStageMuting))
+    DM_EngineMixEngineLink(DM_SharedConsole& ioConsole, DM_StageMuting inStageMuting,
+                           DM_IF_MixEngineLink& inRackLink)
+        : mConsole(ioConsole), mStageMuting(std::move(inStageMuting)), mRackLink(inRackLink)
     {
     }
     void LinkAllProperties() override { LinkPropertiesToMixEngine(&mConsole, mStageMuting); }
     void ApplyMatrixZKDelayCompensation() override { DM_RunMatrixZKDelayCompensation(mConsole); }
-    void RackEngineStep() override { DM_GetStandAloneMixEngineLink().RackEngineStep(); }
-    void RerouteAllRackEffects() override
-    {
-        DM_GetStandAloneMixEngineLink().RerouteAllRackEffects();
-    }
+    void RackEngineStep() override { mRackLink.RackEngineStep(); }
+    void RerouteAllRackEffects() override { mRackLink.RerouteAllRackEffects(); }
 
 private:
     DM_SharedConsole& mConsole;
     DM_StageMuting mStageMuting;
+    DM_IF_MixEngineLink& mRackLink;
 };
 } // namespace
 
 std::unique_ptr<DM_IF_MixEngineLink> DM_MakeEngineMixEngineLink(DM_SharedConsole& ioConsole,
-                                                                DM_StageMuting inStageMuting)
+                                                                DM_StageMuting inStageMuting,
+                                                                DM_IF_MixEngineLink& inRackLink)
 {
-    return std::make_unique<DM_EngineMixEngineLink>(ioConsole, std::move(inStageMuting));
+    return std::make_unique<DM_EngineMixEngineLink>(ioConsole, std::move(inStageMuting),
+                                                    inRackLink);
 }

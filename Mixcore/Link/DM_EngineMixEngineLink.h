@@ -1,6 +1,7 @@
 // The mix-engine link of a console whose mix engine runs: the start-up link of every property and
 // the tick's matrix and personal-monitor delay compensation act on the console's DSP images. The
-// rack's engine work is not linked yet and stays as the stand-alone link has it.
+// rack's engine work is not linked yet: it goes to inRackLink, the link the program would use
+// without a mix engine.
 #pragma once
 
 #include "Mixcore/Link/DM_IF_MixEngineLink.h"
@@ -11,4 +12,5 @@
 class DM_SharedConsole;
 
 std::unique_ptr<DM_IF_MixEngineLink> DM_MakeEngineMixEngineLink(DM_SharedConsole& ioConsole,
-                                                                DM_StageMuting inStageMuting);
+                                                                DM_StageMuting inStageMuting,
+                                                                DM_IF_MixEngineLink& inRackLink);

@@ -3,6 +3,7 @@
 #include "Mixcore/Link/DM_LinkHelpers.h"
 #include "Mixcore/Link/DM_LinkTables.h"
 #include "Mixcore/Link/DM_PlainInforms.h"
+#include "Mixcore/Link/DM_SectionInforms.h"
 #include "Mixcore/Link/DM_SourceSwitching.h"
 #include "Mixcore/Link/DM_StripLinkers.h"
 #include "Mixcore/Link/DM_StripMuteInforms.h"
@@ -36,13 +37,17 @@ void LinkMute(DM_AudioMasterStrip& ioStrip, uint32_t inBase)
                          new ExplicitMuteBoolInformMixEngine(&ioStrip, MasterAddress(inBase + 4)));
 }
 
-// Rows 11 to 14: the talkback and oscillator table entries, then the direct-out pick-off at
-// inDirectOut + 24. The inject and direct-out behaviours themselves are not built yet.
+// Rows 11 to 14: the talkback and oscillator table entries, the direct out's gain word at
+// inDirectOut, then its pick-off at inDirectOut + 24. The inject behaviours are not built yet.
 void LinkInjectAndDirectOut(DM_AudioMasterStrip& ioStrip, uint32_t inBase, uint32_t inDirectOut)
 {
     const int32_t linear = ioStrip.GetStripType().GetLinearIndex();
     GetTalkbackAssignment(linear) = MasterAddress(inBase + 13);
     GetOscillatorAssignment(linear) = MasterAddress(inBase + 12);
+    AttachInformBehavior(ioStrip.mDirectOutIsOn,
+                         new DirectOutIsOnInformMixEngine(&ioStrip, MasterAddress(inDirectOut)));
+    AttachInformBehavior(ioStrip.mDirectOutLevel,
+                         new DirectOutLevelInformMixEngine(&ioStrip, MasterAddress(inDirectOut)));
     AttachInformBehavior(ioStrip.mDirectOutPickOffPoint, new MasterDirectOutPickOffInformMixEngine(
                                                              MasterAddress(inDirectOut + 24)));
 }

@@ -201,7 +201,8 @@ void ReportNotLinked()
 {
     Cmn_Trace(
         "Mix-engine link: not linked yet (their behaviours or console members are not built): "
-        "fader and monitor taper tables; rack routing table; rack slots; "
+        "fader and monitor taper tables; rack routing table; rack slots; the rack's routing "
+        "frozen while the plug-in host is lost; "
         "graphic EQs; ZK limiters; effect-return EQ; dynamics side chains and key sources; input "
         "direct; inserts, inject switches and matrix/ZK main sources; test-signal "
         "generator; pan centre; fader sends pre-fader; bus-source pick-offs; master inserts "

@@ -5,7 +5,6 @@
 #include "Mixcore/FXMgr/FX_RackPorts.h"
 #include "Mixcore/Link/CME_ImagePositions.h"
 #include "Mixcore/Link/DM_FaderInforms.h"
-#include "Mixcore/Link/DM_IF_MixEngineLink.h"
 #include "Mixcore/MixEngine/HostPortProtocol/CLSTException.h"
 #include "Mixcore/MixEngine/Source/CME_ConfigInfo.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
@@ -15,7 +14,7 @@
 #include "Platform/Plt_Thread.h"
 
 #include <algorithm>
-#include <atomic>
+#include <mutex>
 
 namespace
 {
@@ -24,12 +23,14 @@ constexpr uint32_t kPlugInMuteBit = 108974;
 // How long a mute is given to settle before the host is changed behind it.
 constexpr uint32_t kPlugInMuteSettle = 75;
 
-std::atomic<bool> sFXRackShadowFrozen{false};
-
 class DM_MixEngineRackHardware : public FX_IF_RackHardware
 {
 public:
-    explicit DM_MixEngineRackHardware(DM_IF_MixEngineLink& inLink) : mLink(inLink) {}
+    void SetReroute(std::function<void()> inReroute)
+    {
+        const std::lock_guard lock(mRerouteLock);
+        mReroute = std::move(inReroute);
+    }
 
     bool IsHardwarePresent() const override { return CME_Manager::GetInstanceIfMade() != nullptr; }
 
@@ -99,9 +100,15 @@ public:
 
     void SetFXRackShadowFrozen(bool inFrozen) override
     {
-        sFXRackShadowFrozen = inFrozen;
-        if (!inFrozen)
-            mLink.RerouteAllRackEffects();
+        // Nothing links the rack's routing while the view is frozen (the run log's not-linked
+        // line says so): only the release has work, the rerouting.
+        if (inFrozen)
+            return;
+        const std::lock_guard lock(mRerouteLock);
+        if (mReroute)
+            mReroute();
+        else
+            Cmn_Trace("No program link attached: the rack's routing is not rebuilt.\n");
     }
 
     void ApplyTempoAgain() override
@@ -112,20 +119,26 @@ public:
     }
 
 private:
-    DM_IF_MixEngineLink& mLink;
+    std::mutex mRerouteLock;
+    std::function<void()> mReroute;
     bool mSwitchTold = false;
 };
-} // namespace
 
-FX_IF_RackHardware& DM_GetMixEngineRackHardware(DM_IF_MixEngineLink& inLink)
+DM_MixEngineRackHardware& Hardware()
 {
-    static DM_MixEngineRackHardware sHardware(inLink);
+    static DM_MixEngineRackHardware sHardware;
     return sHardware;
 }
+} // namespace
 
-bool DM_GetFXRackShadowFrozen()
+FX_IF_RackHardware& DM_GetMixEngineRackHardware()
 {
-    return sFXRackShadowFrozen;
+    return Hardware();
+}
+
+void DM_SetRackReroute(std::function<void()> inReroute)
+{
+    Hardware().SetReroute(std::move(inReroute));
 }
 
 int32_t DM_NumAvailableFXSendsForPlugins(int32_t inNumGEQs)

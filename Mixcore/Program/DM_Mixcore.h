@@ -36,6 +36,7 @@ class DM_IF_Behaviours;
 class DM_IF_ConsoleOperations;
 class DM_IF_MixEngineLink;
 class DM_MainTick;
+class DM_RackNotification;
 class DM_ReplySync;
 class DM_SaveDirtyCounter;
 class DM_ServerConsole;
@@ -190,6 +191,8 @@ private:
     // The link the start-up made on the console when a mix engine runs; it goes before the
     // console. Link() answers it, else the subsystems' link.
     std::unique_ptr<DM_IF_MixEngineLink> mEngineLink;
+    // The rack's listener writes into the console: the rack lets go of it before the console goes.
+    std::unique_ptr<DM_RackNotification> mRackNotification;
     std::unique_ptr<DM_MainTick> mTick;
     // The Meter thread's pass; it outlives the mix-engine manager's threads.
     std::unique_ptr<DM_MeterReadback> mMeters;

@@ -124,10 +124,12 @@ DM_Mixcore::Exit DM_Mixcore::BuildConsole()
         Cmn_Assert::FailedAssert("gFXMgr!=NULL", __FILE__, __LINE__);
     // The rack on the mix engine when one runs; stand-alone it has no hardware to switch on.
     FX_IF_RackHardware& rackHardware = mSubsystems.mEngine.HasManager()
-                                           ? DM_GetMixEngineRackHardware(mSubsystems.mLink)
+                                           ? DM_GetMixEngineRackHardware()
                                            : FX_GetStandAloneRackHardware();
     if (!effects.CreateRack(rackHardware))
         Cmn_Assert::FailedAssert("gFXRack!=NULL", __FILE__, __LINE__);
+    // The rack reroutes through the link the tick and the meter thread use, whichever it is then.
+    DM_SetRackReroute([this] { Link().RerouteAllRackEffects(); });
     effects.CreateEffectPageObservers(kEffectPageSpecs, std::size(kEffectPageSpecs));
     // The plug-in host's terminate request ends the program as a quit request does.
     effects.SetTerminateHandler([] { QuitEvent().SetEvent(); });
@@ -168,9 +170,9 @@ void DM_Mixcore::InstallRackNotification()
     FX_Mgr* manager = mSubsystems.mEffects.GetManager();
     if (!rack || !manager)
         return;
-    static DM_RackNotification sRackNotification(*mConsole, *manager);
-    rack->SetNotification(&sRackNotification);
-    sRackNotification.SyncWithRack(*rack);
+    mRackNotification = std::make_unique<DM_RackNotification>(*mConsole, *manager);
+    rack->SetNotification(mRackNotification.get());
+    mRackNotification->SyncWithRack(*rack);
 }
 
 DM_Mixcore::Exit DM_Mixcore::CreateConsoleBlocks()
@@ -299,8 +301,10 @@ void DM_Mixcore::RestoreSettings()
     if (mSubsystems.mEngine.HasManager())
     {
         mEngineLink = DM_MakeEngineMixEngineLink(
-            *mConsole, [this](bool inMuted, uint32_t inDelay)
-            { mSubsystems.mConsoleOps.SetStageMuted(inMuted, inDelay); });
+            *mConsole,
+            [this](bool inMuted, uint32_t inDelay)
+            { mSubsystems.mConsoleOps.SetStageMuted(inMuted, inDelay); },
+            mSubsystems.mLink);
         const uint64_t start = Cmn_Time::GetInMicroseconds();
         mEngineLink->LinkAllProperties();
         TraceDoneIn("LinkPropertiesToMixEngine", start);

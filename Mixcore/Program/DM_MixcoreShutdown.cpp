@@ -16,9 +16,11 @@
 #include "Mixcore/Clients/DM_ClientRequestPipes.h"
 #include "Mixcore/Events/DM_EventHandlerManager.h"
 #include "Mixcore/FXMgr/FX_IF_EffectManager.h"
+#include "Mixcore/FXMgr/FX_Rack.h"
 #include "Mixcore/HWMonitor/HW_IF_Services.h"
 #include "Mixcore/Link/DM_IF_MixEngineLink.h"
 #include "Mixcore/Link/DM_MeterReadback.h"
+#include "Mixcore/Link/DM_RackHardware.h"
 #include "Mixcore/MixEngine/HostPortProtocol/CHostPortException.h"
 #include "Mixcore/MixEngine/HostPortProtocol/CLSTException.h"
 #include "Mixcore/MixEngine/Source/CME_IF_MixEngine.h"
@@ -26,6 +28,7 @@
 #include "Mixcore/Program/DM_GroupBusAlignment.h"
 #include "Mixcore/Program/DM_MainTick.h"
 #include "Mixcore/Program/DM_MixcoreServices.h"
+#include "Mixcore/Program/DM_RackNotification.h"
 #include "Mixcore/ServerConsole/DM_IF_ConsoleOperations.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 #include "Platform/Plt_Diagnostics.h"
@@ -195,6 +198,11 @@ void DM_Mixcore::TearDown()
         mSubsystems.mEngine.TearDownManager();
     mMainTimer.reset();
     mTick.reset();
+    // The rack outlives this program object: it lets go of the listener and the link here.
+    if (FX_Rack* rack = mSubsystems.mEffects.GetRack())
+        rack->SetNotification(nullptr);
+    mRackNotification.reset();
+    DM_SetRackReroute(nullptr);
     mEngineLink.reset();
     mGroupBuses.reset();
     for (auto reader = std::rbegin(mReaders); reader != std::rend(mReaders); ++reader)

@@ -57,8 +57,8 @@ void DM_RackNotification::SyncWithRack(const FX_Rack& inRack)
 void DM_RackNotification::RackStateChanged(EFX_RackState inState)
 {
     mConsole.mRackState.SetValue(inState);
-    if (mRackStateListener)
-        mRackStateListener();
+    Cmn_Trace("No plug-in host recovery is built: rack state %d is only shown to the clients.\n",
+              static_cast<int32_t>(inState));
 }
 
 void DM_RackNotification::BypassChanged(int32_t inNthEffect, bool inBypassed)
@@ -84,12 +84,7 @@ void DM_RackNotification::EffectTypeChanged(int32_t inNthEffect, const FX_Effect
         return;
     }
     // The console names a slot's type by its place in the catalogue's list (from 1).
-    int32_t number = 0;
-    const int32_t count = mManager.GetNumberEffectTypes();
-    for (int32_t i = 1; i <= count && number == 0; ++i)
-        if (const FX_IF_EffectType* type = mManager.GetNthEffectType(i);
-            type && type->GetTypeID() == inID)
-            number = i;
+    const int32_t number = mManager.GetEffectTypeNumber(inID);
     if (number < 1 || number > cDM_MaxNumberEffectTypes)
     {
         Cmn_Assert::FailedVerify("nthEffectTypeInFXMgrList>0 && nthEffectTypeInFXMgrList <= "
@@ -109,9 +104,17 @@ void DM_RackNotification::EffectStateChanged(int32_t inNthEffect, EFX_EffectStat
 
 void DM_RackNotification::SettingsChanged(int32_t inNthEffect)
 {
-    // New settings of a plug-in are a change of the show, for the auto-saver.
-    if (ValidSlot(inNthEffect))
-        ++mConsole.mChangeCounter;
+    // Only the observed slot's flag changes: the clients' change counter makes them re-read the
+    // snapshot and event lists, which plug-in settings do not touch.
+    if (!ValidSlot(inNthEffect) || inNthEffect != mConsole.mSelectedRackSlot.GetValue())
+        return;
+    mObservedSlot = inNthEffect;
+    mObservedSlotHasSettings = true;
+}
+
+bool DM_RackNotification::ObservedSlotHasSettings() const
+{
+    return mObservedSlotHasSettings && mObservedSlot == mConsole.mSelectedRackSlot.GetValue();
 }
 
 void DM_RackNotification::AllPendingSettingsUpdatesHaveBeenFlushed(int32_t)

@@ -1,12 +1,10 @@
 // The data model's listener of the effect rack: every report of the rack is copied into the
 // console's properties (the rack state, each slot's effect type, user-active and in-circuit
 // switches and state, the effect cards), so that the clients see the rack like any other console
-// setting. A rack-state change is also passed on to whoever recovers the plug-in host.
+// setting. Nothing recovers a lost plug-in host yet: a rack-state change says so in the run log.
 #pragma once
 
 #include "Mixcore/FXMgr/FX_RackTypes.h"
-
-#include <functional>
 
 class DM_ServerConsole;
 class FX_Mgr;
@@ -17,11 +15,6 @@ class DM_RackNotification : public FX_IF_RackNotification
 public:
     DM_RackNotification(DM_ServerConsole& inConsole, const FX_Mgr& inManager);
 
-    // Called after the rack state reached the console.
-    void SetRackStateListener(std::function<void()> inListener)
-    {
-        mRackStateListener = std::move(inListener);
-    }
     // Copies the rack's whole state (and whether it is on) into the console once, before the
     // clients are served.
     void SyncWithRack(const FX_Rack& inRack);
@@ -37,11 +30,16 @@ public:
     void CardListChanged(const FX_DSPCardList& inCards) override;
     void TargetValueReceived(int32_t inValue) override;
 
+    // Whether the rack has reported settings for the observed slot (the slot selected in the
+    // plug-in rack) since that slot was selected.
+    bool ObservedSlotHasSettings() const;
+
 private:
     // The slot's property record, none (reported) outside 1 to 100.
     bool ValidSlot(int32_t inNthEffect) const;
 
     DM_ServerConsole& mConsole;
     const FX_Mgr& mManager;
-    std::function<void()> mRackStateListener;
+    int32_t mObservedSlot = 0;
+    bool mObservedSlotHasSettings = false;
 };

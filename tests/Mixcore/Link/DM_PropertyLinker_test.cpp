@@ -478,6 +478,20 @@ TEST_F(StripLinkers, OutputStripsReachTheFieldsOfTheirKind)
             [](DM_SharedConsole& c) -> Control&
             { return As<G>(c, eStripType_Output_Group, 3).mDirectOutPickOffPoint; },
             group(3) + 120, 24),
+        // The direct out's gain word: switching it on, then its level while on.
+        {"group 4 direct out on",
+         [](DM_SharedConsole& c)
+         { As<G>(c, eStripType_Output_Group, 3).mDirectOutIsOn.SetValue(true); },
+         group(3) + 96, 24},
+        level(
+            "group 4 direct-out level",
+            [](DM_SharedConsole& c) -> Control&
+            { return As<G>(c, eStripType_Output_Group, 3).mDirectOutLevel; },
+            group(3) + 96, 24),
+        {"aux 16 direct out on",
+         [](DM_SharedConsole& c)
+         { As<A>(c, eStripType_Output_Aux, 15).mDirectOutIsOn.SetValue(true); },
+         aux(15) + 72, 24},
         Flag(
             "aux 16 delay in circuit",
             [](DM_SharedConsole& c) -> Flagp&

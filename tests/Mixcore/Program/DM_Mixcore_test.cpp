@@ -45,6 +45,7 @@ namespace
 {
 using KtMixcore::kFirstTickDone;
 using KtMixcore::kLineBound;
+using KtMixcore::kStageOpened;
 
 // A trace line without its time stamp.
 std::string Text(const std::string& inLine)
@@ -189,21 +190,6 @@ protected:
         std::string output;
         return Kt::RunProgram("kt_console_peer", {"read"}, &output) == 0 &&
                output.find("fader=") != std::string::npos;
-    }
-
-    // Requests sent before the data model has synchronised a client get no answer back: waits
-    // for the client's ready line and the sync that ends its connection.
-    static bool Synced(Kt::Child& ioClient, const DM_SharedConsole& inConsole)
-    {
-        std::string line;
-        if (!ioClient.ReadLine(line, kLineBound) || line != "ready")
-            return false;
-        const std::string synced =
-            "text " + std::to_string(inConsole.mClientSync.GetPropertyID()) + " ''";
-        while (ioClient.ReadLine(line, kLineBound))
-            if (line == synced)
-                return true;
-        return false;
     }
 
     static constexpr size_t kLastEngineNode = 12;
@@ -659,9 +645,8 @@ TEST_F(DM_MixcoreOnCards, AClientRequestReachesTheMasterDSPAsOnePacket)
 {
     auto mixcore = StartOnCards("reset");
     ASSERT_TRUE(ReadUntil(*mixcore, kFirstTickDone));
-    // The stage, muted while the console starts, opens a second after the link; the requests
-    // come after that burst of changes.
-    ASSERT_TRUE(ReadUntil(*mixcore, "the stage-output enable bits, set to 1"));
+    // The requests come after the burst of changes that opens the stage.
+    ASSERT_TRUE(ReadUntil(*mixcore, kStageOpened));
     IPC_SharedMemory block(cDataModelDataName);
     const void* consoleImage = DM_OpenConsoleImage(block);
     ASSERT_NE(nullptr, consoleImage);
@@ -741,7 +726,7 @@ TEST_F(DM_MixcoreOnCards, AClientRequestReachesTheMasterDSPAsOnePacket)
 TEST_F(DM_MixcoreOnCards, AChangeWhileTheMasterDSPStallsIsHandledAndTheStallReportedOnce)
 {
     auto mixcore = StartOnCards("reset");
-    ASSERT_TRUE(ReadUntil(*mixcore, "the stage-output enable bits, set to 1"));
+    ASSERT_TRUE(ReadUntil(*mixcore, kStageOpened));
     IPC_SharedMemory block(cDataModelDataName);
     const void* consoleImage = DM_OpenConsoleImage(block);
     ASSERT_NE(nullptr, consoleImage);
@@ -777,7 +762,7 @@ TEST_F(DM_MixcoreOnCards, AMatrixRoutingChangeAlignsItsMastersOnTheMasterDSP)
 {
     auto mixcore = StartOnCards("reset");
     ASSERT_TRUE(ReadUntil(*mixcore, kFirstTickDone));
-    ASSERT_TRUE(ReadUntil(*mixcore, "the stage-output enable bits, set to 1"));
+    ASSERT_TRUE(ReadUntil(*mixcore, kStageOpened));
     IPC_SharedMemory block(cDataModelDataName);
     const void* consoleImage = DM_OpenConsoleImage(block);
     ASSERT_NE(nullptr, consoleImage);

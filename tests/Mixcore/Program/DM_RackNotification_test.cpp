@@ -1,6 +1,6 @@
-// The rack's reports reach the console's properties: the rack state (and whoever recovers the
-// host), each slot's switches, state and type number, the effect cards within the console's
-// limits; bad slots and unknown types are reported and change nothing else.
+// The rack's reports reach the console's properties: the rack state (with a run-log line, as
+// nothing recovers the host yet), each slot's switches, state and type number, the effect cards
+// within the console's limits; bad slots and unknown types are reported and change nothing else.
 #include "Mixcore/Program/DM_RackNotification.h"
 
 #include "Mixcore/FXMgr/FX_DSPCardList.h"
@@ -28,7 +28,6 @@ protected:
         mManager.DeclareEffectType(KtFX::Declaration(0, "Plate", KtFX::Code("Plat")));
         mManager.DeclareEffectType(KtFX::Declaration(1, "Hall", KtFX::Code("Hall")));
         mNotification = std::make_unique<DM_RackNotification>(*mConsole, mManager);
-        mNotification->SetRackStateListener([this] { ++mStateCalls; });
     }
     DM_RackSlot& Slot(int32_t inNth) { return mConsole->mRackSlots[inNth - 1]; }
     static FX_EffectTypeID ID(uint32_t inCode)
@@ -38,14 +37,13 @@ protected:
 
     FX_Mgr mManager;
     std::unique_ptr<DM_RackNotification> mNotification;
-    int mStateCalls = 0;
 };
 
-TEST_F(DM_RackNotificationTest, SlotReportsSetTheSlotsPropertiesAndTheStateReachesTheRecovery)
+TEST_F(DM_RackNotificationTest, SlotReportsSetTheSlotsPropertiesAndTheStateIsLogged)
 {
     mNotification->RackStateChanged(eFX_RackState_PaliskDied);
     EXPECT_EQ(mConsole->mRackState.GetValue(), eFX_RackState_PaliskDied);
-    EXPECT_EQ(mStateCalls, 1);
+    EXPECT_THAT(mMark.Since(), HasSubstr("No plug-in host recovery is built: rack state"));
 
     mNotification->BypassChanged(7, true);
     mNotification->ActiveChanged(7, false);
@@ -84,6 +82,20 @@ TEST_F(DM_RackNotificationTest, AnUnknownTypeOrSlotIsReported)
         mNotification->EffectStateChanged(slot, eFX_EffectState_Ready);
         EXPECT_EQ(KtLog::Count(mark.Since(), "inNthRackSlot >= 1"), 2u) << slot;
     }
+}
+
+TEST_F(DM_RackNotificationTest, SettingsReportsMarkOnlyTheObservedSlotAndLeaveTheListsAlone)
+{
+    mConsole->mSelectedRackSlot.SetValue(5);
+    const uint32_t counter = mConsole->mChangeCounter;
+    mNotification->SettingsChanged(4);
+    EXPECT_FALSE(mNotification->ObservedSlotHasSettings());
+    mNotification->SettingsChanged(5);
+    EXPECT_TRUE(mNotification->ObservedSlotHasSettings());
+    EXPECT_EQ(mConsole->mChangeCounter, counter);
+    // Another slot observed: the flag was about the old one.
+    mConsole->mSelectedRackSlot.SetValue(4);
+    EXPECT_FALSE(mNotification->ObservedSlotHasSettings());
 }
 
 TEST_F(DM_RackNotificationTest, CardsAreCutToTheConsolesSixCardsOfNineDSPs)
