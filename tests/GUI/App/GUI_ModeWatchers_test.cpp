@@ -406,7 +406,7 @@ TEST_F(GUI_OperationConfirmationTest, ASnapshotOperationIsConfirmedForWhatItTouc
 }
 
 // With the current snapshot locked nothing is touched: no question, the locked notice fires and
-// the request is cleared once, whether a question was open before or not.
+// the request is cleared after it. An open question is closed first, which clears it once more.
 TEST_F(GUI_OperationConfirmationTest, NothingToTouchFiresTheLockedNoticeInsteadOfAsking)
 {
     for (const bool openBefore : {false, true})
@@ -422,10 +422,11 @@ TEST_F(GUI_OperationConfirmationTest, NothingToTouchFiresTheLockedNoticeInsteadO
         MakeSnapshots("11", "10");
         Ask(5, 2);
         EXPECT_EQ(GUI_AlertPage::GetOpenAlert(), nullptr);
-        EXPECT_THAT(
-            mWriter.Take(),
-            ElementsAre(RequestBytes(mConsole->mSnapshotLockedTrigger, false),
-                        RequestBytes(DM_OperationRequest(*mConsole), DM_ConfirmedCommand())));
+        const Bytes clear = RequestBytes(DM_OperationRequest(*mConsole), DM_ConfirmedCommand());
+        const Bytes notice = RequestBytes(mConsole->mSnapshotLockedTrigger, false);
+        const std::vector<Bytes> expected = openBefore ? std::vector<Bytes>{clear, notice, clear}
+                                                       : std::vector<Bytes>{notice, clear};
+        EXPECT_EQ(mWriter.Take(), expected);
     }
 }
 
