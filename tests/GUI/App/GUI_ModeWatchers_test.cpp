@@ -215,13 +215,10 @@ TEST_F(GUI_ModeWatchersTest, ClearingTheChannelControlAssignmentsCommentsUnassig
     EXPECT_STREQ(alert->GetText().c_str(), "Clear all Channel Control assignments?");
     alert->OnRightButton();
     std::vector<Bytes> expected = {
-        Bytes(), // the history comment, below
+        RequestBytes(DM_ClientRequest::Text(DM_HistoryComment(c).GetPropertyID(),
+                                            kClientMask_DataModel,
+                                            "clearing all Channel Control assignments")),
     };
-    const DM_ClientRequest comment =
-        DM_ClientRequest::Text(DM_HistoryComment(c).GetPropertyID(), kClientMask_DataModel,
-                               "clearing all Channel Control assignments");
-    const auto* data = reinterpret_cast<const uint8_t*>(comment.Data());
-    expected[0] = Bytes(data, data + comment.Size());
     for (const auto& encoder : c.mExtIntControlTypes)
         expected.push_back(RequestBytes(encoder, int32_t(-1000)));
     expected.push_back(RequestBytes(alert->GetProperty(), int32_t(eAlertControl_Close)));
