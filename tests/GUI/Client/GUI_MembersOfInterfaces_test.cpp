@@ -161,7 +161,7 @@ TEST_F(GUI_MembersOfInterfacesTest, GroupsMainsAndVCAsListTheirMembers)
 TEST_F(GUI_MembersOfInterfacesTest, AStripCountBeyondTheConsolesStripsListsOnlyStripsThatExist)
 {
     // A configuration that counts one FX return more than the console holds: every kind of
-    // interface walks past the last one, which is reported and left out.
+    // interface stops at the last one, with nothing to report.
     Configure([](CME_ConfigDescriptor& ioConfig) { ioConfig.mNumFXReturns = 17; });
     FXReturn(15).mBusAssigns.mIsAssigned[1].SetValue(true);
     FXReturn(15).mLRBusIsAssigned.SetValue(true);
@@ -176,7 +176,7 @@ TEST_F(GUI_MembersOfInterfacesTest, AStripCountBeyondTheConsolesStripsListsOnlyS
         const bool member = interface.GetType() != eStripType_Output_Aux;
         EXPECT_EQ(Rows(), member ? std::vector<std::string>{"FX 16"} : std::vector<std::string>{})
             << interface.mValue;
-        EXPECT_THAT(TakeReports(), HasSubstr("inIndex < TArray::cSize")) << interface.mValue;
+        EXPECT_EQ(TakeReports(), "") << interface.mValue;
     }
 }
 
