@@ -1,5 +1,6 @@
 #include "GUI/App/GUI_AlertWatchers.h"
 
+#include "GUI/Client/GUI_ValueCallback.h"
 #include "GUI/Toolkit/Page/GUI_Shell.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
@@ -177,33 +178,17 @@ void GUI_GenericAlertWatcher::OnText(const Cmn_String& inText)
 
 // ---- Snake backup cables
 
-namespace
-{
-// Tells the snake alert when a rack's flag becomes true; a change to false does nothing.
-class SnakeSwitchWatcher : public DM_ValueChangedBehavior<bool>
-{
-public:
-    SnakeSwitchWatcher(GUI_SnakeBackupAlert& inAlert, int32_t inWhich)
-        : mAlert(inAlert), mWhich(inWhich)
-    {
-    }
-    void OnValueChanged(DM_Property<bool>*, const bool* inValue) override
-    {
-        if (inValue != nullptr && *inValue)
-            mAlert.OnSwitched(mWhich);
-    }
-
-private:
-    GUI_SnakeBackupAlert& mAlert;
-    int32_t mWhich;
-};
-} // namespace
-
 GUI_SnakeBackupAlert::GUI_SnakeBackupAlert(DM_Property<bool> (&inSwitches)[2])
     : GUI_Alert(2, "Snake Cable Changed", "", cReviewLabel, cOKLabel), mSwitches(inSwitches)
 {
+    // Only a rack's flag becoming true is news; its change back to false says nothing.
     for (int32_t which = 0; which < 2; ++which)
-        mSwitches[which].AddValueChangedBehavior(new SnakeSwitchWatcher(*this, which));
+        GUI_OnValueChanged(mSwitches[which],
+                           [this, which](bool inSwitched)
+                           {
+                               if (inSwitched)
+                                   OnSwitched(which);
+                           });
 }
 
 void GUI_SnakeBackupAlert::OnSwitched(int32_t inWhich)

@@ -121,7 +121,7 @@ void GUI_HardwareMonitoringAlert::OnLeftButton()
     SendResponse(cHardwareClose);
     const bool criticalOnTN48 = mVoltage &&
                                 mConsole.GetImageValue(DM_CriticalVoltageFlag(mConsole)) &&
-                                Hardware(mConsole).mMainRackType == Monitor::cTN48RackType;
+                                Hardware(mConsole).mMainRackType == eFOHRackType_TN48;
     Monitor::RequestPage(mConsole,
                          criticalOnTN48 ? Monitor::cFirstTN48Page : Monitor::cMainRackPage);
 }

@@ -72,13 +72,13 @@ void GUI_HardwareMonitorWindow::ShowPage(int32_t inPage)
     if (inPage == cMainRackPage)
     {
         Cmn_String title = CME_HWEnvironment::GetMainRackTypeName(rackType);
-        title += rackType == cTN48RackType ? " Hardware Monitor 1 of 4" : " Hardware Monitor";
+        title += rackType == eFOHRackType_TN48 ? " Hardware Monitor 1 of 4" : " Hardware Monitor";
         SetTitle(title);
         return;
     }
     Cmn_String title;
     if (inPage >= cFirstTN48Page)
-        title = CME_HWEnvironment::GetMainRackTypeName(cTN48RackType);
+        title = CME_HWEnvironment::GetMainRackTypeName(eFOHRackType_TN48);
     else if (inPage >= cFirstSurfacePage)
     {
         DM_FOHCS surface;

@@ -21,8 +21,6 @@ public:
     static constexpr int32_t cFirstSurfacePage = 6;
     static constexpr int32_t cFirstTN48Page = 8;
     static constexpr int32_t cLastPage = 10;
-    // The main rack type of the TN48 system.
-    static constexpr int32_t cTN48RackType = 2;
     // The request that makes the data model read a device's monitor.
     static constexpr int32_t cReadMonitorRequest = 6;
 

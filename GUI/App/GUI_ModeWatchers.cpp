@@ -461,12 +461,12 @@ Cmn_String GUI_OperationConfirmation::SnapshotText(const DM_ConfirmedCommand& in
     }
     if (touched == 0)
     {
+        // Closing an open question sends its own clear; the data model still waits for the
+        // clear that follows the locked notice, so a stale question costs one clear more.
+        Close();
         if (current > 0)
             mConsole.mSnapshotLockedTrigger.Fire();
-        // The data model waits for the clear even when nothing was asked. Closing an open
-        // question sends it (OnRequest closes on the empty text); a closed one sends it here.
-        if (GetState() == eGUI_AlertState_Closed)
-            ClearRequest();
+        ClearRequest();
         return Cmn_String();
     }
     return OperationText(FindOperation(cSnapshotOperations, inRequest.mCommand), touched, name,

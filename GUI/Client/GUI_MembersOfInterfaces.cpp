@@ -52,14 +52,11 @@ DM_Property<bool>* MemberSwitch(DM_SharedConsole& inConsole, DM_StripType inInte
         if (IsVariableGroupMode(inConsole))
             return BusSendSwitch(inConsole, inMember, eStripType_Output_Group, bus);
         auto* input = static_cast<DM_InputStrip*>(inConsole.mStrips.GetAudioStrip(inMember));
-        return input != nullptr && bus < cNumberGroupBuses ? &input->mBusAssigns.mIsAssigned[bus]
-                                                           : nullptr;
+        return bus < cNumberGroupBuses ? &input->mBusAssigns.mIsAssigned[bus] : nullptr;
     }
     case eStripType_Output_LCR:
     {
         DM_AudioStrip* audio = inConsole.mStrips.GetAudioStrip(inMember);
-        if (audio == nullptr)
-            return nullptr;
         return bus <= 1 ? &audio->mLRBusIsAssigned : &audio->mCMonoBusIsAssigned;
     }
     default:
@@ -71,8 +68,8 @@ bool IsMember(DM_SharedConsole& inConsole, DM_StripType inInterface, DM_StripTyp
 {
     if (inInterface.GetType() == eStripType_VCA)
     {
-        const DM_AudioStrip* audio = inConsole.mStrips.GetAudioStrip(inCandidate);
-        return audio != nullptr && audio->mVCAMembership.GetValue().IsSet(inInterface.GetIndex());
+        const auto mask = inConsole.mStrips.GetAudioStrip(inCandidate)->mVCAMembership.GetValue();
+        return mask.IsSet(inInterface.GetIndex());
     }
     const DM_Property<bool>* on = MemberSwitch(inConsole, inInterface, inCandidate);
     return on != nullptr && on->GetValue();
@@ -220,8 +217,8 @@ void GUI_MembersOfInterfaces::RemoveMember(DM_SharedConsole& inConsole, DM_Strip
         // An AND with every bit but the VCA's: the other memberships stay whatever they are now
         // in the data model.
         const auto keep = static_cast<uint8_t>(~(1u << inInterface.GetIndex()));
-        if (DM_AudioStrip* audio = inConsole.mStrips.GetAudioStrip(inMember))
-            audio->mVCAMembership.SendRequest(eClientRequestKind_And, &keep, sizeof keep);
+        inConsole.mStrips.GetAudioStrip(inMember)->mVCAMembership.SendRequest(
+            eClientRequestKind_And, &keep, sizeof keep);
         return;
     }
     if (DM_Property<bool>* on = MemberSwitch(inConsole, inInterface, inMember))

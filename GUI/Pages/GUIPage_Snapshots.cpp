@@ -1,30 +1,13 @@
 #include "GUI/Pages/GUIPage_Snapshots.h"
 
 #include "GUI/Client/GUI_PropertyActions.h"
+#include "GUI/Client/GUI_ValueCallback.h"
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
 
 namespace
 {
 constexpr const char* cSnapshotSystemHelp =
     "When the snapshot system is disabled snapshots cannot be recalled, edited, or deleted.";
-
-// Refreshes the button when the flag changes, while the page exists.
-class GUI_SnapshotSystemWatcher : public DM_ValueChangedBehavior<bool>
-{
-public:
-    explicit GUI_SnapshotSystemWatcher(std::weak_ptr<GUI_Pane*> inButton)
-        : mButton(std::move(inButton))
-    {
-    }
-    void OnValueChanged(DM_Property<bool>*, const bool*) override
-    {
-        if (const std::shared_ptr<GUI_Pane*> button = mButton.lock())
-            (*button)->Refresh(false);
-    }
-
-private:
-    std::weak_ptr<GUI_Pane*> mButton;
-};
 } // namespace
 
 GUIPage_Snapshots::GUIPage_Snapshots(DM_Property<bool>* inSnapshotSystemDisabled)
@@ -46,8 +29,13 @@ int32_t GUIPage_Snapshots::OnCreate(const Plt_CreateStruct* inCreate)
         new GUI_BoolPropertyAction(mSnapshotSystemDisabled, false, false), 2, false);
     mSnapshotSystemButton->SetHelpText(cSnapshotSystemHelp);
     mButtonLink = std::make_shared<GUI_Pane*>(mSnapshotSystemButton);
+    // The page may go before the flag: the button is reached only while the page lives.
     if (mSnapshotSystemDisabled != nullptr)
-        mSnapshotSystemDisabled->AddValueChangedBehavior(new GUI_SnapshotSystemWatcher(mButtonLink),
-                                                         false);
+        GUI_OnValueChanged(*mSnapshotSystemDisabled,
+                           [button = std::weak_ptr<GUI_Pane*>(mButtonLink)](bool)
+                           {
+                               if (const std::shared_ptr<GUI_Pane*> live = button.lock())
+                                   (*live)->Refresh(false);
+                           });
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "GUI/Strips/GUI_MuteGroupCluster.h"
 
 #include "GUI/Client/GUI_PropertyActions.h"
+#include "GUI/Strips/GUI_StripActions.h"
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
 #include "GUI/Toolkit/Page/GUI_Shell.h"
 #include "LSCmn/Cmn_Assert.h"
@@ -13,8 +14,6 @@ constexpr int32_t cStatesPerRow = 2;
 // Command domain of the mute groups; command 0 toggles the group of the first argument.
 constexpr int32_t cMuteGroupDomain = 13;
 constexpr int32_t cToggleGroup = 0;
-// The select-button mode in which the select buttons assign strips to a mute group.
-constexpr int32_t cAssignToMuteGroupMode = 5;
 } // namespace
 
 void GUI_MuteGroupAction::OnPress(uint32_t)
@@ -29,7 +28,7 @@ int32_t GUI_MuteGroupAction::GetState()
     DM_SharedConsole* console = DM_SharedConsole::GetConsole();
     if (!Cmn_VERIFY(console != nullptr))
         return 0;
-    if (static_cast<int32_t>(console->mSelectButtonMode.GetValue()) != cAssignToMuteGroupMode)
+    if (GUI_SelectButtonMode(*console) != cSelectModeAssignToMuteGroup)
         return console->mMuteGroupSet.GetValue().IsSet(mGroup) ? 1 : 0;
     return static_cast<int32_t>(console->mMuteGroupIndexToAssignTo.GetValue()) == mGroup &&
                    GUI_IsConsoleLit(*console)

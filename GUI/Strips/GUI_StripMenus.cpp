@@ -1,5 +1,6 @@
 #include "GUI/Strips/GUI_StripMenus.h"
 
+#include "GUI/Strips/GUI_StripActions.h"
 #include "GUI/Toolkit/Menus/GUI_PopupMenu.h"
 #include "GUI/Toolkit/Page/GUI_Shell.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
@@ -12,12 +13,11 @@ namespace
 constexpr int32_t cMenuConsoleDomain = 1;
 constexpr int32_t cMenuCopyStrip = 7;
 constexpr int32_t cMenuPasteStrip = 8;
-// The select-button mode in which the select buttons do not gather strips for shared edits.
-constexpr int32_t cMenuNoSharedEditsMode = 9;
 
+// In the scope mode the select buttons edit the snapshot's scope, not gather strips for edits.
 bool SelectsForEdits(const DM_SharedConsole& inConsole)
 {
-    return static_cast<int32_t>(inConsole.mSelectButtonMode.GetValue()) != cMenuNoSharedEditsMode;
+    return GUI_SelectButtonMode(inConsole) != cSelectModeScope;
 }
 } // namespace
 

@@ -3,11 +3,11 @@
 #include "LSCmn/Cmn_Registry.h"
 #include "LSCmn/Cmn_TestSupport.h"
 #include "Platform/Plt_Diagnostics.h"
-#include "Platform/Plt_Firmware.h"
 #include "Shared/LS_FolderFinder.h"
 #include "Shared/LS_TestSupport.h"
 
 #include "tests/LSCmn/Kt_LogSupport.h"
+#include "tests/Shared/Kt_FakeFirmware.h"
 #include "tests/Shared/Kt_Module.h"
 #include "tests/Support/Kt_TestEnv.h"
 
@@ -26,38 +26,10 @@ using testing::Not;
 
 namespace
 {
-// The machine's firmware texts, written into a DMI folder of the test's own.
-using Kt_Firmware = std::map<std::string, std::string>;
-
 class LS_SystemInfoTest : public KtLog::ReportTest<>
 {
 protected:
-    void SetUp() override
-    {
-        KtLog::ReportTest<>::SetUp();
-        mPreviousFolder = Plt_SetFirmwareFolder(mFolder);
-    }
-    void TearDown() override
-    {
-        Plt_SetFirmwareFolder(mPreviousFolder);
-        LS_TestSupport::SetInstallation(false, true);
-        LS_TestSupport::ForgetMachine();
-        KtLog::ReportTest<>::TearDown();
-    }
-
-    // The console's machine with that firmware, read afresh.
-    void SetFirmware(const Kt_Firmware& inFiles, bool inEmbedded = true)
-    {
-        fs::remove_all(mFolder);
-        fs::create_directories(mFolder);
-        for (const auto& [name, text] : inFiles)
-            std::ofstream(mFolder + "/" + name) << text << "\n";
-        LS_TestSupport::SetInstallation(inEmbedded, false);
-        LS_TestSupport::ForgetMachine();
-    }
-
-    const std::string mFolder = Kt::HomeFolder() + "/dmi";
-    std::string mPreviousFolder;
+    Kt::FakeFirmware mFirmware;
 };
 
 const char* const cAward = "Award Software International, Inc.";
@@ -68,7 +40,7 @@ TEST_F(LS_SystemInfoTest, TheBoardIsKnownByItsFirmwareTexts)
     struct Case
     {
         const char* mName;
-        Kt_Firmware mFiles;
+        Kt::FirmwareFiles mFiles;
         EMotherboard mExpected;
         bool mEmbedded = true;
     };
@@ -110,7 +82,7 @@ TEST_F(LS_SystemInfoTest, TheBoardIsKnownByItsFirmwareTexts)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.mName);
-        SetFirmware(c.mFiles, c.mEmbedded);
+        mFirmware.Set(c.mFiles, c.mEmbedded);
         EXPECT_EQ(LS_Startel::GetMotherboard(), c.mExpected);
     }
     EXPECT_STREQ(LS_Startel::GetMotherboardName(), "Unknown");
@@ -125,10 +97,10 @@ TEST_F(LS_SystemInfoTest, TheBoardIsKnownByItsFirmwareTexts)
     EXPECT_EQ(KtLog::Count(mMark.Since(), "Failed Verify"), 2u);
 
     // Firmware that gives no texts, or no folder at all, is reported.
-    SetFirmware({{"bios_vendor", cAward}});
+    mFirmware.Set({{"bios_vendor", cAward}});
     EXPECT_EQ(LS_Startel::GetMotherboard(), eMotherboard_Unknown);
     EXPECT_THAT(mMark.Since(), HasSubstr("version"));
-    fs::remove_all(mFolder);
+    fs::remove_all(mFirmware.Folder());
     LS_TestSupport::ForgetMachine();
     EXPECT_EQ(LS_Startel::GetMotherboard(), eMotherboard_Unknown);
     EXPECT_THAT(mMark.Since(), HasSubstr("HARDWARE\\\\DESCRIPTION\\\\System"));
@@ -136,24 +108,25 @@ TEST_F(LS_SystemInfoTest, TheBoardIsKnownByItsFirmwareTexts)
 
 TEST_F(LS_SystemInfoTest, TheBoardIsReadOncePerProcess)
 {
-    SetFirmware({{"board_vendor", "Intel"}, {"board_name", "D865GBF"}});
+    mFirmware.Set({{"board_vendor", "Intel"}, {"board_name", "D865GBF"}});
     EXPECT_EQ(LS_Startel::GetMotherboard(), eMotherboard_IntelD865GBF);
-    fs::remove_all(mFolder);
+    fs::remove_all(mFirmware.Folder());
     EXPECT_EQ(LS_Startel::GetMotherboard(), eMotherboard_IntelD865GBF);
     EXPECT_STREQ(LS_Startel::GetMotherboardSignature(), "-i");
 }
 
 TEST_F(LS_SystemInfoTest, BIOSUpdates)
 {
-    const Kt_Firmware intel = {{"board_vendor", "Intel"}, {"board_name", "D865GBF"}};
-    const Kt_Firmware advantech = {{"bios_vendor", cAward}, {"board_name", "AIMB-742"}};
-    const Kt_Firmware kontron = {{"bios_vendor", cAward}, {"bios_version", "IntelR - 42302e31"}};
-    const Kt_Firmware portwell = {{"bios_vendor", cAward}, {"board_name", "PEB-7603VG2A"}};
-    Kt_Firmware portwellFixed = portwell;
+    const Kt::FirmwareFiles intel = {{"board_vendor", "Intel"}, {"board_name", "D865GBF"}};
+    const Kt::FirmwareFiles advantech = {{"bios_vendor", cAward}, {"board_name", "AIMB-742"}};
+    const Kt::FirmwareFiles kontron = {{"bios_vendor", cAward},
+                                       {"bios_version", "IntelR - 42302e31"}};
+    const Kt::FirmwareFiles portwell = {{"bios_vendor", cAward}, {"board_name", "PEB-7603VG2A"}};
+    Kt::FirmwareFiles portwellFixed = portwell;
     portwellFixed["bios_version"] = "6.00 PG 08062008";
     struct Case
     {
-        const Kt_Firmware* mBoard;
+        const Kt::FirmwareFiles* mBoard;
         const char* mDate;
         EBIOSUpdate mExpected;
     };
@@ -173,9 +146,9 @@ TEST_F(LS_SystemInfoTest, BIOSUpdates)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.mDate);
-        Kt_Firmware files = *c.mBoard;
+        Kt::FirmwareFiles files = *c.mBoard;
         files["bios_date"] = c.mDate;
-        SetFirmware(files);
+        mFirmware.Set(files);
         KtLog::Mark mark;
         EXPECT_EQ(LS_Startel::CheckForBIOSUpdate(), c.mExpected);
         const std::string log = mark.Since();
@@ -187,9 +160,9 @@ TEST_F(LS_SystemInfoTest, BIOSUpdates)
     }
 
     // The Intel BIOS that breaks the restore CD is reported, and is critical.
-    Kt_Firmware broken = intel;
+    Kt::FirmwareFiles broken = intel;
     broken["bios_date"] = "09/29/2004";
-    SetFirmware(broken);
+    mFirmware.Set(broken);
     KtLog::Mark mark;
     EXPECT_EQ(LS_Startel::CheckForBIOSUpdate(), eBIOSUpdate_Critical);
     EXPECT_THAT(mark.Since(), HasSubstr("This BIOS needs to be updated ASAP!"));
@@ -198,9 +171,9 @@ TEST_F(LS_SystemInfoTest, BIOSUpdates)
     for (const char* date : {"11/2004", ""})
     {
         SCOPED_TRACE(date);
-        Kt_Firmware files = kontron;
+        Kt::FirmwareFiles files = kontron;
         files["bios_date"] = date;
-        SetFirmware(files);
+        mFirmware.Set(files);
         KtLog::Mark since;
         EXPECT_EQ(LS_Startel::CheckForBIOSUpdate(), eBIOSUpdate_None);
         const std::string log = since.Since();
@@ -209,9 +182,9 @@ TEST_F(LS_SystemInfoTest, BIOSUpdates)
                   *date == '\0');
     }
     // A PC's board is unknown: nothing is read.
-    Kt_Firmware old = intel;
+    Kt::FirmwareFiles old = intel;
     old["bios_date"] = "01/01/2001";
-    SetFirmware(old, false);
+    mFirmware.Set(old, false);
     KtLog::Mark pc;
     EXPECT_EQ(LS_Startel::CheckForBIOSUpdate(), eBIOSUpdate_None);
     EXPECT_THAT(pc.Since(), Not(HasSubstr("BIOS: ")));
@@ -313,7 +286,7 @@ TEST_F(LS_VersionReportTest, ConsoleWithMixedVersions)
 
 TEST_F(LS_VersionReportTest, TheConsolesMachine)
 {
-    SetFirmware({{"board_vendor", "Intel"}, {"board_name", "D865GBF"}});
+    mFirmware.Set({{"board_vendor", "Intel"}, {"board_name", "D865GBF"}});
     {
         Cmn_Registry environment(
             HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment");

@@ -2,14 +2,12 @@
 // the wait for device set-up, run in the test process.
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
-#include "Platform/Plt_Firmware.h"
 #include "Platform/Plt_MessageBox.h"
 #include "Platform/Plt_Process.h"
 #include "Platform/Plt_SystemActions.h"
 #include "Shared/LS_SystemInfo.h"
-#include "Shared/LS_TestSupport.h"
 #include "Startel/Startel_Preparation.h"
-#include "tests/Support/Kt_ScopeExit.h"
+#include "tests/Shared/Kt_FakeFirmware.h"
 #include "tests/Support/Kt_ScopedEnv.h"
 #include "tests/Support/Kt_TestEnv.h"
 
@@ -227,17 +225,7 @@ TEST_F(PreparationTest, TheDeviceWaitTellsWhetherTheDevicesWereSetUp)
 
 TEST_F(PreparationTest, TheSystemSoftwareCarriesTheTagOfTheBoardItWasMadeFor)
 {
-    namespace fs = std::filesystem;
-    const std::string firmware = Kt::HomeFolder() + "/board";
-    const std::string previousFolder = Plt_SetFirmwareFolder(firmware);
-    // Later tests must not run on this test's board, nor as the console's machine.
-    const Kt::OnScopeExit restore(
-        [&]
-        {
-            Plt_SetFirmwareFolder(previousFolder);
-            LS_TestSupport::SetInstallation(false, true);
-            LS_TestSupport::ForgetMachine();
-        });
+    Kt::FakeFirmware firmware;
     const struct
     {
         const char* mBoardName; // null: an unknown board
@@ -256,13 +244,8 @@ TEST_F(PreparationTest, TheSystemSoftwareCarriesTheTagOfTheBoardItWasMadeFor)
     };
     for (const auto& test : cases)
     {
-        fs::remove_all(firmware);
-        fs::create_directories(firmware);
-        std::ofstream(firmware + "/board_vendor") << "Intel Corporation\n";
-        std::ofstream(firmware + "/board_name")
-            << (test.mBoardName ? test.mBoardName : "Other") << "\n";
-        LS_TestSupport::SetInstallation(true, false);
-        LS_TestSupport::ForgetMachine();
+        firmware.Set({{"board_vendor", "Intel Corporation"},
+                      {"board_name", test.mBoardName ? test.mBoardName : "Other"}});
         Cmn_Registry environment;
         ASSERT_TRUE(
             environment.Create(HKEY_LOCAL_MACHINE,

@@ -46,10 +46,13 @@ int32_t DM_SharedConsole::GetNumberStrips(EStripType inType, int32_t inSurfaceKi
     {
     case eStripType_None:
         return 0;
+    // A configured count never runs past the strips the console holds: every loop over the
+    // strips of a kind stops at the last one that exists.
     case eStripType_Input_MicLine:
-        return GetImageValue(mNumberChannels);
+        return std::clamp(GetImageValue(mNumberChannels), 0, cMaxNumberMicLineInputStrips);
     case eStripType_Input_FXReturn:
-        return GetImageValue(mConfiguration).mNumFXReturns;
+        return std::clamp(GetImageValue(mConfiguration).mNumFXReturns, 0,
+                          cMaxNumberFXReturnInputStrips);
     case eStripType_Output_Aux:
         return GetImageValue(mConfiguration).GetNumberAuxes();
     case eStripType_Output_Group:
@@ -75,7 +78,8 @@ int32_t DM_SharedConsole::GetMaxNumberStrips(EStripType inType) const
     if (inType == eStripType_Output_Matrix || inType == eStripType_Output_ZK)
         return 8;
     if (inType == eStripType_Input_MicLine)
-        return GetImageValue(mConfiguration).mNumChannels;
+        return std::clamp(GetImageValue(mConfiguration).mNumChannels, 0,
+                          cMaxNumberMicLineInputStrips);
     return GetNumberStrips(inType);
 }
 

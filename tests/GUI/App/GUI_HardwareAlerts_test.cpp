@@ -8,20 +8,16 @@
 #include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Platform/GUI/Plt_HeadlessDisplay.h"
-#include "Platform/Plt_Firmware.h"
-#include "Shared/LS_TestSupport.h"
 #include "tests/GUI/App/Kt_AlertSupport.h"
 #include "tests/LSCmn/Kt_LogSupport.h"
 #include "tests/Mixcore/Public/DM_PropertySystem/Kt_PropertyFakes.h"
 #include "tests/Platform/GUI/Kt_Desk.h"
-#include "tests/Support/Kt_ScopeExit.h"
+#include "tests/Shared/Kt_FakeFirmware.h"
 #include "tests/Support/Kt_TestEnv.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -254,15 +250,7 @@ TEST_F(GUI_HardwareAlertsTest, AStageRacksCardErrorsAreShownOnceItIsReady)
 // once it is closed.
 TEST_F(GUI_HardwareAlertsTest, AnOutdatedBIOSRaisesAnAlertThatGoesWhenClosed)
 {
-    const std::string folder = Kt::HomeFolder() + "/dmi";
-    const std::string previousFolder = Plt_SetFirmwareFolder(folder);
-    const Kt::OnScopeExit restore(
-        [&]
-        {
-            Plt_SetFirmwareFolder(previousFolder);
-            LS_TestSupport::SetInstallation(false, true);
-            LS_TestSupport::ForgetMachine();
-        });
+    Kt::FakeFirmware firmware;
     struct Case
     {
         const char* board; // the Intel board's name, or another
@@ -280,13 +268,9 @@ TEST_F(GUI_HardwareAlertsTest, AnOutdatedBIOSRaisesAnAlertThatGoesWhenClosed)
     for (const Case& test : cases)
     {
         SCOPED_TRACE(std::string(test.board) + " " + test.biosDate);
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        std::ofstream(folder + "/board_vendor") << "Intel Corporation\n";
-        std::ofstream(folder + "/board_name") << test.board << "\n";
-        std::ofstream(folder + "/bios_date") << test.biosDate << "\n";
-        LS_TestSupport::SetInstallation(true, false);
-        LS_TestSupport::ForgetMachine();
+        firmware.Set({{"board_vendor", "Intel Corporation"},
+                      {"board_name", test.board},
+                      {"bios_date", test.biosDate}});
         const size_t before = GUI_Alert::GetAllAlerts().size();
         EXPECT_EQ(GUI_CheckBIOS(c), test.result);
         ASSERT_EQ(GUI_Alert::GetAllAlerts().size(), before + (test.raised ? 1 : 0));

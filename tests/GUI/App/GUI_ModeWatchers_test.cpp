@@ -220,13 +220,10 @@ TEST_F(GUI_ModeWatchersTest, ClearingTheChannelControlAssignmentsCommentsUnassig
     EXPECT_STREQ(alert->GetText().c_str(), "Clear all Channel Control assignments?");
     alert->OnRightButton();
     std::vector<Bytes> expected = {
-        Bytes(), // the history comment, below
+        RequestBytes(DM_ClientRequest::Text(DM_HistoryComment(c).GetPropertyID(),
+                                            kClientMask_DataModel,
+                                            "clearing all Channel Control assignments")),
     };
-    const DM_ClientRequest comment =
-        DM_ClientRequest::Text(DM_HistoryComment(c).GetPropertyID(), kClientMask_DataModel,
-                               "clearing all Channel Control assignments");
-    const auto* data = reinterpret_cast<const uint8_t*>(comment.Data());
-    expected[0] = Bytes(data, data + comment.Size());
     for (const auto& encoder : c.mExtIntControlTypes)
         expected.push_back(RequestBytes(encoder, int32_t(-1000)));
     expected.push_back(RequestBytes(alert->GetProperty(), int32_t(eAlertControl_Close)));
@@ -411,7 +408,7 @@ TEST_F(GUI_OperationConfirmationTest, ASnapshotOperationIsConfirmedForWhatItTouc
 }
 
 // With the current snapshot locked nothing is touched: no question, the locked notice fires and
-// the request is cleared once, whether a question was open before or not.
+// the request is cleared after it. An open question is closed first, which clears it once more.
 TEST_F(GUI_OperationConfirmationTest, NothingToTouchFiresTheLockedNoticeInsteadOfAsking)
 {
     for (const bool openBefore : {false, true})
@@ -427,10 +424,11 @@ TEST_F(GUI_OperationConfirmationTest, NothingToTouchFiresTheLockedNoticeInsteadO
         MakeSnapshots("11", "10");
         Ask(5, 2);
         EXPECT_EQ(GUI_AlertPage::GetOpenAlert(), nullptr);
-        EXPECT_THAT(
-            mWriter.Take(),
-            ElementsAre(RequestBytes(mConsole->mSnapshotLockedTrigger, false),
-                        RequestBytes(DM_OperationRequest(*mConsole), DM_ConfirmedCommand())));
+        const Bytes clear = RequestBytes(DM_OperationRequest(*mConsole), DM_ConfirmedCommand());
+        const Bytes notice = RequestBytes(mConsole->mSnapshotLockedTrigger, false);
+        const std::vector<Bytes> expected = openBefore ? std::vector<Bytes>{clear, notice, clear}
+                                                       : std::vector<Bytes>{notice, clear};
+        EXPECT_EQ(mWriter.Take(), expected);
     }
 }
 

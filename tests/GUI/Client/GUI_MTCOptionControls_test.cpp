@@ -58,12 +58,6 @@ protected:
         DM_PropertyBase::SetRequestWriter(nullptr);
         Kt::ConsoleInBlock::TearDown();
     }
-    std::vector<Bytes> TakeRequests()
-    {
-        std::vector<Bytes> taken;
-        taken.swap(mWriter.mMessages);
-        return taken;
-    }
     Bytes StopGenerator() { return Request(mConsole->mCommanders[0], {7, 0, 0, 0, 0}); }
     Bytes StartTime(DM_TimeCode inCode)
     {
@@ -104,7 +98,7 @@ TEST_F(GUI_MTCOptionControlsTest, ARateChangeStopsTheGeneratorKeepsTheStartTimeV
         if (c.mAdjusted.mValue != 0)
             expected.push_back(StartTime(c.mAdjusted));
         expected.push_back(Rate(c.mChoice - 1));
-        EXPECT_THAT(TakeRequests(), ElementsAreArray(expected));
+        EXPECT_THAT(mWriter.Take(), ElementsAreArray(expected));
         // Nothing is kept locally: the data model's notifications bring the new values.
         EXPECT_EQ(mConsole->mMTCStartTime.GetValue(), c.mStart);
         EXPECT_EQ(mConsole->mMTCFrameRate.GetValue(), c.mRate);
@@ -114,7 +108,7 @@ TEST_F(GUI_MTCOptionControlsTest, ARateChangeStopsTheGeneratorKeepsTheStartTimeV
     mChoices.SetChoice(1, 0, 0);
     mStartTime.SetValue(static_cast<int32_t>(Code(0, 0, 0, 1).mValue));
     DM_PropertyBase::SetRequestWriter(&mWriter);
-    EXPECT_THAT(TakeRequests(), IsEmpty());
+    EXPECT_THAT(mWriter.Take(), IsEmpty());
 }
 
 TEST_F(GUI_MTCOptionControlsTest, TheChoiceListsTheFourRatesAndIsEnabledOnlyInConfigMode)
@@ -173,7 +167,7 @@ TEST_F(GUI_MTCOptionControlsTest, TheStartTimeIsShownAtTheCurrentRateAndRequeste
 
     const DM_TimeCode typed = Code(0, 30, 0, 12);
     mStartTime.SetValue(static_cast<int32_t>(typed.mValue));
-    EXPECT_THAT(TakeRequests(), ElementsAre(StartTime(typed)));
+    EXPECT_THAT(mWriter.Take(), ElementsAre(StartTime(typed)));
     EXPECT_EQ(mConsole->mMTCStartTime.GetValue(), start);
 }
 

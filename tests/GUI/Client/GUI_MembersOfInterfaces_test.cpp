@@ -59,12 +59,6 @@ protected:
             rows.push_back(mSource.GetRowText(row).c_str());
         return rows;
     }
-    std::vector<Bytes> TakeRequests()
-    {
-        std::vector<Bytes> taken;
-        taken.swap(mWriter.mMessages);
-        return taken;
-    }
     DM_FXReturnInputStrip& FXReturn(int32_t inIndex)
     {
         return mConsole->mStrips.mFXReturnStrips[inIndex];
@@ -167,7 +161,7 @@ TEST_F(GUI_MembersOfInterfacesTest, GroupsMainsAndVCAsListTheirMembers)
 TEST_F(GUI_MembersOfInterfacesTest, AStripCountBeyondTheConsolesStripsListsOnlyStripsThatExist)
 {
     // A configuration that counts one FX return more than the console holds: every kind of
-    // interface walks past the last one, which is reported and left out.
+    // interface stops at the last one, with nothing to report.
     Configure([](CME_ConfigDescriptor& ioConfig) { ioConfig.mNumFXReturns = 17; });
     FXReturn(15).mBusAssigns.mIsAssigned[1].SetValue(true);
     FXReturn(15).mLRBusIsAssigned.SetValue(true);
@@ -182,7 +176,7 @@ TEST_F(GUI_MembersOfInterfacesTest, AStripCountBeyondTheConsolesStripsListsOnlyS
         const bool member = interface.GetType() != eStripType_Output_Aux;
         EXPECT_EQ(Rows(), member ? std::vector<std::string>{"FX 16"} : std::vector<std::string>{})
             << interface.mValue;
-        EXPECT_THAT(TakeReports(), HasSubstr("inIndex < TArray::cSize")) << interface.mValue;
+        EXPECT_EQ(TakeReports(), "") << interface.mValue;
     }
 }
 
@@ -194,7 +188,7 @@ TEST_F(GUI_MembersOfInterfacesTest, SelectingAMemberSelectsItAndMovesTheFocusToI
     mSource.SelectRow(0, 0);
     mSource.SelectRow(1, 0);
     mSource.SelectRow(2, 0); // no such member
-    EXPECT_THAT(TakeRequests(),
+    EXPECT_THAT(mWriter.Take(),
                 ElementsAre(Request(Channel(1).mSelectionRequest, 1, {1, 0}),
                             Request(DM_InputOrOutputFocus(*mConsole), 1, {0, 0, 0, 0}),
                             Request(mConsole->mStrips.mGroupStrips[0].mSelectionRequest, 1, {1, 0}),
@@ -219,9 +213,9 @@ TEST_F(GUI_MembersOfInterfacesTest, UnassignRemovesTheMemberFromTheBusAndIsDisab
 
     mSource.OnPopupText(nullptr, "Remove Members", 0, 0);
     mSource.OnPopupText(nullptr, "Remove Member", 0, 0);
-    EXPECT_THAT(TakeRequests(), IsEmpty());
+    EXPECT_THAT(mWriter.Take(), IsEmpty());
     mSource.OnPopupText(nullptr, answer, 0, 0);
-    EXPECT_THAT(TakeRequests(),
+    EXPECT_THAT(mWriter.Take(),
                 ElementsAre(Request(Channel(3).mAuxSends[2].mSends[1].mIsOn, 1, {0})));
 
     // An aux's member must be an input.
@@ -229,7 +223,7 @@ TEST_F(GUI_MembersOfInterfacesTest, UnassignRemovesTheMemberFromTheBusAndIsDisab
     notAnInput.Push(DM_StripType(eStripType_Output_Aux, 5).mValue)
         .Push(DM_StripType(eStripType_Output_Group, 0).mValue);
     mSource.OnPopupText(nullptr, notAnInput, 0, 0);
-    EXPECT_THAT(TakeRequests(), IsEmpty());
+    EXPECT_THAT(mWriter.Take(), IsEmpty());
     EXPECT_THAT(TakeReports(), HasSubstr("inMember.IsAnInput()"));
 }
 
@@ -261,7 +255,7 @@ TEST_F(GUI_MembersOfInterfacesTest, RemovalRequestsFollowTheBusKind)
         Target(c.mKind, c.mIndex);
         ASSERT_EQ(mSource.GetRowCount(), 1);
         mSource.OnPopupText(nullptr, Answer(0), 0, 0);
-        EXPECT_THAT(TakeRequests(), ElementsAre(Request(*c.mProperty, c.mKindOfRequest, c.mBody)));
+        EXPECT_THAT(mWriter.Take(), ElementsAre(Request(*c.mProperty, c.mKindOfRequest, c.mBody)));
     }
 }
 
@@ -285,7 +279,7 @@ TEST_F(GUI_MembersOfInterfacesTest, ARightPressOnARowOffersToUnassignItsMember)
     desk.Desk().Key(kVK_Return);
     desk.Pump();
     EXPECT_FALSE(GUI_PopupMenu::IsMenuOpen());
-    EXPECT_THAT(TakeRequests(),
+    EXPECT_THAT(mWriter.Take(),
                 ElementsAre(Request(Channel(5).mAuxSends[0].mSends[0].mIsOn, 1, {0})));
 
     // Once the data model took the member off, its row (until the list is counted again) has an

@@ -67,12 +67,6 @@ protected:
         DM_PropertyBase::SetRequestWriter(nullptr);
         Kt::ConsoleInBlock::TearDown();
     }
-    std::vector<KtStrip::Bytes> Take()
-    {
-        std::vector<KtStrip::Bytes> taken;
-        taken.swap(mWriter.mMessages);
-        return taken;
-    }
     template <class T = GUI_StripFader> T* Fader(DM_Strip* inStrip)
     {
         return new T(&mDesk->Page(), mDesk->Root(), {10, 10}, {15, 91}, inStrip);
@@ -123,7 +117,7 @@ TEST_F(GUI_StripFadersTest, ATouchSelectsTheStripWhenItsSideSaysSo)
         if (c.selection >= 0)
             expected.push_back(KtStrip::Selection(*c.strip, c.selection != 2, c.selection == 1));
         expected.push_back(KtStrip::RawBool(c.strip->mSkipMultiEdit, true));
-        EXPECT_EQ(Take(), expected) << c.strip->GetDefaultName().c_str() << c.selection;
+        EXPECT_EQ(mWriter.Take(), expected) << c.strip->GetDefaultName().c_str() << c.selection;
         delete fader;
     }
 }
@@ -235,10 +229,10 @@ TEST_F(GUI_StripFadersTest, AChannelsMenuFollowsTheSelectionAndConfigMode)
     blank->OnPopupText("Remove Blank Strip", 0, 0);
     blank->OnPopupText("Remove All Blank Strips", 0, 0);
     fader->OnPopupText("Insert Blank Strip", 0, 0);
-    EXPECT_THAT(Take(), ElementsAre(KtStrip::Command(Commander(), 29, 0, 9),
-                                    KtStrip::Command(Commander(), 29, 2, 9),
-                                    KtStrip::Command(Commander(), 29, 3),
-                                    KtStrip::Command(Commander(), 29, 1)));
+    EXPECT_THAT(mWriter.Take(), ElementsAre(KtStrip::Command(Commander(), 29, 0, 9),
+                                            KtStrip::Command(Commander(), 29, 2, 9),
+                                            KtStrip::Command(Commander(), 29, 3),
+                                            KtStrip::Command(Commander(), 29, 1)));
 }
 
 TEST_F(GUI_StripFadersTest, TheStereoMoveAndLatchCommandsReachTheDataModel)
@@ -249,21 +243,21 @@ TEST_F(GUI_StripFadersTest, TheStereoMoveAndLatchCommandsReachTheDataModel)
         Channel(channel).mIsSelected.SetValue(true);
     Channel(2).mIsStereo.SetValue(true);
     fader->OnPopupText("Make Stereo", 0, 0);
-    EXPECT_THAT(Take(), ElementsAre(KtStrip::Selection(Channel(1), false, true),
-                                    KtStrip::Selection(Channel(3), false, true),
-                                    KtStrip::Command(Commander(), 23, 0)));
+    EXPECT_THAT(mWriter.Take(), ElementsAre(KtStrip::Selection(Channel(1), false, true),
+                                            KtStrip::Selection(Channel(3), false, true),
+                                            KtStrip::Command(Commander(), 23, 0)));
     fader->OnPopupText("Split to Mono", 0, 0);
     fader->OnPopupText("Move Selected Strip Here", 0, 0);
     KtStrip::Bytes latch = KtStrip::Header(DM_FlexChannelStrip(*mConsole));
     const uint16_t strip = Channel(4).GetStripType().mValue;
     latch.insert(latch.end(), {uint8_t(strip), uint8_t(strip >> 8)});
     fader->OnPopupText("Latch", 0, 0);
-    EXPECT_THAT(Take(), ElementsAre(KtStrip::Selection(Channel(2), false, true),
-                                    KtStrip::Command(Commander(), 23, 0),
-                                    KtStrip::Command(Commander(), 24, 0, 4), latch));
+    EXPECT_THAT(mWriter.Take(), ElementsAre(KtStrip::Selection(Channel(2), false, true),
+                                            KtStrip::Command(Commander(), 23, 0),
+                                            KtStrip::Command(Commander(), 24, 0, 4), latch));
     // Anything else is the base's: the fader's default.
     fader->OnPopupText("Default", 0, 0);
-    EXPECT_EQ(Take().size(), 1u);
+    EXPECT_EQ(mWriter.Take().size(), 1u);
 }
 
 TEST_F(GUI_StripFadersTest, TheTargetFaderFollowsItsTarget)

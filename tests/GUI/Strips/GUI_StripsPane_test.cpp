@@ -73,12 +73,6 @@ protected:
         mDesk->Pump();
         return mPane;
     }
-    std::vector<KtStrip::Bytes> Take()
-    {
-        std::vector<KtStrip::Bytes> taken;
-        taken.swap(mWriter.mMessages);
-        return taken;
-    }
     // A point in the middle of a column's free area (between its mute button and its fader).
     static Plt_Point OnColumn(const GUI_Pane& inColumn)
     {
@@ -191,8 +185,9 @@ TEST_F(GUI_StripsPaneTest, APlaceFollowsTheLayoutAndABlankPlaceShowsNoButtons)
     const Plt_Rect& mute = first.column->GetButton(0)->GetWindowRect();
     mDesk->Desk().Click(mute.left + 5, mute.top + 5);
     mDesk->Pump();
-    EXPECT_THAT(Take(), ElementsAre(KtStrip::Selection(Channel(5), true, false),
-                                    KtStrip::Switch(Channel(5).mIsMuted, Channel(5), 3, true)));
+    EXPECT_THAT(mWriter.Take(),
+                ElementsAre(KtStrip::Selection(Channel(5), true, false),
+                            KtStrip::Switch(Channel(5).mIsMuted, Channel(5), 3, true)));
     // The console's answer reaches the button through the pane.
     Channel(5).mIsMuted.SetValue(true);
     pane->OnStripBoolControlChanged(Channel(5).GetStripType(), 3);
@@ -216,12 +211,12 @@ TEST_F(GUI_StripsPaneTest, ADragReordersInputStripsInConfigModeOnly)
     };
     // Outside Config mode the press selects and the drag does nothing.
     drag(*pane->GetSlot(2).column, OnColumn(*pane->GetSlot(5).column));
-    EXPECT_THAT(Take(), ElementsAre(KtStrip::Selection(Channel(2), true, false)));
+    EXPECT_THAT(mWriter.Take(), ElementsAre(KtStrip::Selection(Channel(2), true, false)));
 
     DM_ConfigModeSwitch(*mConsole).SetValue(true);
     drag(*pane->GetSlot(2).column, OnColumn(*pane->GetSlot(5).column));
-    EXPECT_THAT(Take(), ElementsAre(KtStrip::Selection(Channel(2), true, false),
-                                    KtStrip::Command(Commander(), 25, 0, 5)));
+    EXPECT_THAT(mWriter.Take(), ElementsAre(KtStrip::Selection(Channel(2), true, false),
+                                            KtStrip::Command(Commander(), 25, 0, 5)));
 
     // On bank 2, right of the last channel: the place after it, from place 48 on.
     pane->SelectBank(1);
@@ -230,15 +225,15 @@ TEST_F(GUI_StripsPaneTest, ADragReordersInputStripsInConfigModeOnly)
     const Plt_Point right{last->GetWindowRect().right + 40, OnColumn(*last).y};
     ASSERT_FALSE(pane->GetSlot(60).column->IsVisible(false));
     drag(*pane->GetSlot(50).column, right);
-    EXPECT_THAT(Take(), ElementsAre(KtStrip::Selection(Channel(50), true, false),
-                                    KtStrip::Command(Commander(), 25, 0, 60)));
+    EXPECT_THAT(mWriter.Take(), ElementsAre(KtStrip::Selection(Channel(50), true, false),
+                                            KtStrip::Command(Commander(), 25, 0, 60)));
 
     // The output bank does not reorder.
     pane->SelectBank(2);
     mDesk->Pump();
     drag(*pane->FindColumn(Aux(0).GetStripType()),
          OnColumn(*pane->FindColumn(Aux(4).GetStripType())));
-    EXPECT_THAT(Take(), ElementsAre(KtStrip::Selection(Aux(0), true, false)));
+    EXPECT_THAT(mWriter.Take(), ElementsAre(KtStrip::Selection(Aux(0), true, false)));
 }
 
 TEST_F(GUI_StripsPaneTest, ABankIsScopedInRunsOfConsecutiveStrips)
@@ -256,15 +251,16 @@ TEST_F(GUI_StripsPaneTest, ABankIsScopedInRunsOfConsecutiveStrips)
     {
         return Channel(inChannel).GetStripType().mValue;
     };
-    EXPECT_THAT(Take(), ElementsAre(KtStrip::Command(Commander(), 5, 39, type(0), type(7), 1),
-                                    KtStrip::Command(Commander(), 5, 39, type(10), type(11), 1)));
+    EXPECT_THAT(mWriter.Take(),
+                ElementsAre(KtStrip::Command(Commander(), 5, 39, type(0), type(7), 1),
+                            KtStrip::Command(Commander(), 5, 39, type(10), type(11), 1)));
 
     mConsole->mSelectButtonMode.SetValue(static_cast<ESelectButtonMode>(9));
     pane->ScopeBank(0, false);
     std::vector<KtStrip::Bytes> expected;
     for (int32_t channel : {0, 1, 2, 3, 4, 5, 6, 7, 10, 11})
         expected.push_back(KtStrip::Selection(Channel(channel), false, false));
-    EXPECT_EQ(Take(), expected);
+    EXPECT_EQ(mWriter.Take(), expected);
 }
 
 TEST_F(GUI_StripsPaneTest, ABankThePaneDoesNotShowAnswersNothing)
@@ -282,7 +278,7 @@ TEST_F(GUI_StripsPaneTest, ABankThePaneDoesNotShowAnswersNothing)
         pane->ScopeBank(bank, true);
         pane->SelectBank(bank);
     }
-    EXPECT_THAT(Take(), IsEmpty());
+    EXPECT_THAT(mWriter.Take(), IsEmpty());
     EXPECT_EQ(pane->GetCurrentBank(), 2);
 }
 
@@ -418,7 +414,7 @@ TEST_F(GUI_StripsPaneTest, ScopeModeScopesBanksAndFramesADifferingStoredMute)
     all->GetAction()->OnPress(0);
     // The output bank's strips in runs: auxes 1-16 (those in use), the mixes, matrices, groups,
     // the mains and the VCAs, each run one scope command.
-    const std::vector<KtStrip::Bytes> sent = Take();
+    const std::vector<KtStrip::Bytes> sent = mWriter.Take();
     ASSERT_FALSE(sent.empty());
     const KtStrip::Bytes scope = KtStrip::Command(Commander(), 5, 39);
     for (const KtStrip::Bytes& message : sent)

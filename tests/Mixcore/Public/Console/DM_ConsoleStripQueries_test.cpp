@@ -66,6 +66,37 @@ TEST_F(DM_ConsoleStripQueries, ChannelsInUseAreTheConsolesCountNotTheConfigurati
     EXPECT_EQ(mConsole->GetNthStrip(41), &mConsole->mStrips.mFXReturnStrips[0]);
 }
 
+// A count past the strips the console holds (or below none) stops at the strips that exist, so
+// no loop over a kind's strips reaches one beyond them.
+TEST_F(DM_ConsoleStripQueries, StripCountsStopAtTheStripsTheConsoleHolds)
+{
+    const struct
+    {
+        int32_t mChannels;
+        int32_t mFXReturns;
+        int32_t mExpectedChannels;
+        int32_t mExpectedFXReturns;
+    } cases[] = {
+        {97, 17, 96, 16},
+        {-1, -8, 0, 0},
+        {96, 16, 96, 16},
+    };
+    for (const auto& test : cases)
+    {
+        Configure(
+            [&](CME_ConfigDescriptor& inOut)
+            {
+                inOut.mNumChannels = test.mChannels;
+                inOut.mNumFXReturns = test.mFXReturns;
+            });
+        mConsole->mNumberChannels.SetValue(test.mChannels);
+        EXPECT_EQ(mConsole->GetNumberStrips(eStripType_Input_MicLine), test.mExpectedChannels);
+        EXPECT_EQ(mConsole->GetMaxNumberStrips(eStripType_Input_MicLine), test.mExpectedChannels);
+        EXPECT_EQ(mConsole->GetNumberStrips(eStripType_Input_FXReturn), test.mExpectedFXReturns);
+    }
+    EXPECT_EQ(mConsole->GetNthStrip(96 + 16), &mConsole->mStrips.mFXReturnStrips[15]);
+}
+
 TEST_F(DM_ConsoleStripQueries, SelectedStripsAreFoundInARangeOfAKind)
 {
     mConsole->mStrips.mGroupStrips[3].mIsSelected.SetValue(true); // group 4
