@@ -541,7 +541,6 @@ public:
     int32_t FindSnapshotByID(uint32_t inID) const;
 
     // ---- Time-code chase ----
-    static constexpr const char* cTimeCodeEventName = "Kestro Timecode Has Changed";
     // Stores the console's current time code and sets the time-code event.
     void SetCurrentTimeCode(DM_TimeCode inTimeCode);
     // Rebuilds the chase list after the snapshots or their time codes changed, keeping the place
