@@ -20,6 +20,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include <iterator>
 #include <memory>
 
 namespace
@@ -109,7 +110,8 @@ private:
     // The surface units' banks and rows of rotaries, then the FX-return banks and the banking.
     void InstallSurfaceBanks()
     {
-        for (int32_t unit = 0; unit < 7; ++unit)
+        for (int32_t unit = 0; unit < static_cast<int32_t>(std::size(mConsole.mFaderBankIndexes));
+             ++unit)
         {
             mConsole.mFaderBankIndexes[unit].SetSetValueBehavior(
                 new DM_SetFaderBankIndex(mConsole, unit));
