@@ -13,6 +13,7 @@
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Time.h"
+#include "Mixcore/Public/Console/DM_TimeCodeEvent.h"
 #include "Platform/GUI/Plt_MessageQueue.h"
 #include "Platform/GUI/Plt_WindowMessages.h"
 #include "Platform/GUI/Plt_WindowSystem.h"
@@ -67,7 +68,7 @@ int32_t CGUIApp::Run()
     if (!mWindowSystem || !mHeader)
         return 0;
     mRunning = true;
-    GUI_NamedEventHandler timecode(cGUI_TimecodeEventName,
+    GUI_NamedEventHandler timecode(cTimeCodeEventName,
                                    [this]
                                    {
                                        if (mFooter)

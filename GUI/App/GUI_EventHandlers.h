@@ -24,5 +24,4 @@ private:
 };
 
 // The data model's events for the GUI.
-inline constexpr const char* cGUI_TimecodeEventName = "Kestro Timecode Has Changed";
 inline constexpr const char* cGUI_MeterDataEventName = "Kestro Meter Data For GUI Available";

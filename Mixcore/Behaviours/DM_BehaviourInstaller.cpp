@@ -11,6 +11,7 @@
 #include "Mixcore/Behaviours/DM_SelectionBehaviours.h"
 #include "Mixcore/Behaviours/DM_SoloPairBehaviours.h"
 #include "Mixcore/Behaviours/DM_SurfaceUnitBehaviours.h"
+#include "Mixcore/Behaviours/DM_TimeCodeBehaviours.h"
 #include "Mixcore/Commands/DM_CommandHandlers.h"
 #include "Mixcore/Program/DM_Mixcore.h"
 #include "Mixcore/Program/DM_MixcoreServices.h"
@@ -19,6 +20,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include <iterator>
 #include <memory>
 
 namespace
@@ -26,7 +28,8 @@ namespace
 // The families whose behaviour classes come with their own work; their rows join the steps below
 // at their places in the order as they are built.
 constexpr const char* kNotInstalledYet =
-    "Behaviours not installed yet: rack alerts; time code, modes, snapshots and system "
+    "Behaviours not installed yet: rack alerts; time-code frame rate, start time and state; "
+    "modes, snapshots and system "
     "settings; effect racks; effect-page observers; strip names, resets, "
     "isolation, inputs, inserts, links, VCA membership and plug-in mapping; EQ types and graphic "
     "EQs; group, aux and matrix sends; input gain guessing; the gate's side-chain signal; "
@@ -107,7 +110,8 @@ private:
     // The surface units' banks and rows of rotaries, then the FX-return banks and the banking.
     void InstallSurfaceBanks()
     {
-        for (int32_t unit = 0; unit < 7; ++unit)
+        for (int32_t unit = 0; unit < static_cast<int32_t>(std::size(mConsole.mFaderBankIndexes));
+             ++unit)
         {
             mConsole.mFaderBankIndexes[unit].SetSetValueBehavior(
                 new DM_SetFaderBankIndex(mConsole, unit));
@@ -125,10 +129,13 @@ private:
         mConsole.mNumberFadersInBank.SetSetValueBehavior(new DM_SetBankingInfo(mConsole));
     }
 
-    // Console settings (set-value): the select-button mode, the command receivers, the targets,
-    // the delay compensation mode and the index of the channel-control action being bound.
+    // Console settings (set-value): the time-code mode and chase switch, the select-button mode,
+    // the command receivers, the targets, the delay compensation mode and the index of the
+    // channel-control action being bound.
     void InstallConsoleSettings()
     {
+        mConsole.mMTCMode.SetSetValueBehavior(new DM_SetMTCMode(mConsole));
+        DM_IsChasingTimeCode(mConsole).SetSetValueBehavior(new DM_SetIsChasingTimeCode(mConsole));
         mConsole.mSelectButtonMode.SetSetValueBehavior(
             new DM_SetSelectButtonModeValueBehavior(mConsole));
         DM_InstallCommandHandlers(mConsole);

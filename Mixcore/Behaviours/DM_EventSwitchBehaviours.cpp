@@ -3,15 +3,9 @@
 #include "Mixcore/Events/DM_EventHandlerManager.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
-namespace
-{
-// The events-changed flag that makes the clients re-read the event list.
-constexpr uint32_t kEventListChanged = 1;
-} // namespace
-
 void DM_EventsAreActiveValueChange::OnValueChanged(DM_Property<bool>*, const bool* inValue)
 {
-    mConsole.EventsChanged(kEventListChanged);
+    mConsole.EventsChanged(DM_ServerConsole::cEventsListChanged);
     if (*inValue)
         return;
     if (DM_EventHandlerManager* manager = DM_EventHandlerManager::Get())

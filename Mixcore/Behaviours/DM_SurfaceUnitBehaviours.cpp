@@ -3,9 +3,12 @@
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
+#include <type_traits>
+
 namespace
 {
-constexpr int32_t kNumberUnits = 7;
+// One fader bank for each unit of the surface.
+constexpr int32_t kNumberUnits = std::extent_v<decltype(DM_SharedConsole::mFaderBankIndexes)>;
 // The banking's flags of the FX-return banks there are.
 constexpr int32_t kFXReturnBank1Flag = 1;
 constexpr int32_t kFXReturnBank2Flag = 2;

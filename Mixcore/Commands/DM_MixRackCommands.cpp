@@ -1,5 +1,6 @@
 // The command records of the mixes and VCA members, the effect rack, the input strip layout's
-// blanks and the solo clearing: each adds its history comment and hands on to the console.
+// blanks and the solo clearing: each adds its history comment and hands on to the console. A
+// rack, layout or solo-clearing command outside its table does nothing and reports nothing.
 #include "Mixcore/Commands/DM_CommandHandlers.h"
 
 #include "LSCmn/Cmn_Assert.h"
@@ -222,8 +223,6 @@ void DM_DMCommandHandler::ExecuteRackCommand(const DM_Command& inCommand)
     case 4:
         DropUnusedUnavailableTypes();
         return;
-    default:
-        Cmn_VERIFY(false);
     }
 }
 
@@ -245,8 +244,6 @@ void DM_DMCommandHandler::ExecuteLayoutCommand(const DM_Command& inCommand)
         Comment(mConsole, "removing all blank strips.");
         mConsole.ResetInputStripLayout();
         return;
-    default:
-        Cmn_VERIFY(false);
     }
 }
 
@@ -265,7 +262,5 @@ void DM_DMCommandHandler::ExecuteSoloClearCommand(const DM_Command& inCommand)
         mConsole.CancelKeyListenSolo();
         mConsole.CancelSolosOutside({}, true, true);
         return;
-    default:
-        Cmn_VERIFY(false);
     }
 }

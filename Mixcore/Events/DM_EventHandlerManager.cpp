@@ -17,8 +17,6 @@ constexpr int32_t kEventCount = cDM_MaxNumberEvents;
 // The footswitch functions of the default events: recall the next and the previous snapshot.
 constexpr int32_t kNextSnapshotFunction = 1;
 constexpr int32_t kPreviousSnapshotFunction = 2;
-// The events-changed part that a rewritten snapshot reference touches.
-constexpr uint32_t kSnapshotReferencesChanged = 2;
 constexpr EAlertControl kShowAlert = static_cast<EAlertControl>(2);
 constexpr const char* kDisabledAlertText =
     "One or more events have been automatically disabled. Please review the Event List for "
@@ -570,7 +568,7 @@ void DM_EventHandlerManager::RefreshSnapshotReferences()
         }
     }
     if (rewritten)
-        mConsole.EventsChanged(kSnapshotReferencesChanged);
+        mConsole.EventsChanged(DM_ServerConsole::cEventsTriggersChanged);
 }
 
 void DM_EventHandlerManager::LogicChanged(uint32_t inEventID)

@@ -9,9 +9,6 @@
 
 namespace
 {
-// The events-changed notification of a change of an event's state.
-constexpr uint32_t kEventStateChanged = 1;
-
 class DM_StandAloneEventActions : public DM_IF_EventActions
 {
 public:
@@ -318,7 +315,7 @@ void DM_EventRuntime::Update()
         else
             Cmn_Trace("Event %d is disabled.\n", number);
     }
-    mManager->GetConsole().EventsChanged(kEventStateChanged);
+    mManager->GetConsole().EventsChanged(DM_ServerConsole::cEventsListChanged);
 }
 
 void DM_EventRuntime::Perform()
@@ -328,7 +325,7 @@ void DM_EventRuntime::Perform()
         return;
     SetState(*event, eEventState_Performed);
     PerformActions(*event, mManager->AreEventsActive());
-    mManager->GetConsole().EventsChanged(kEventStateChanged);
+    mManager->GetConsole().EventsChanged(DM_ServerConsole::cEventsListChanged);
 }
 
 void DM_EventRuntime::Reset()
@@ -340,7 +337,7 @@ void DM_EventRuntime::Reset()
         event->GetState() == eEventState_Performed)
         ResetWhileActiveActions(*event);
     SetState(*event, eEventState_Idle);
-    mManager->GetConsole().EventsChanged(kEventStateChanged);
+    mManager->GetConsole().EventsChanged(DM_ServerConsole::cEventsListChanged);
 }
 
 void DM_EventRuntime::ResetIfLogicFalse()

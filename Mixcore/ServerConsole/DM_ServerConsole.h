@@ -380,9 +380,12 @@ public:
     void SetEditStripScope(int32_t inFirst, int32_t inLast, bool inOn);
     // Counts, for every snapshot, the enabled and disabled events that its recall triggers.
     void RefreshSnapshotEventCounts();
-    // After event changes: the counts again, then the notification of each changed part (1 the
-    // list, 2 triggers, 4 actions, 8 the names they show) and one counted change.
+    // After event changes: the counts again, then the notification of each changed part (the
+    // flags below, and 8 the names they show) and one counted change.
     void EventsChanged(uint32_t inFlags);
+    static constexpr uint32_t cEventsListChanged = 1;
+    static constexpr uint32_t cEventsTriggersChanged = 2;
+    static constexpr uint32_t cEventsActionsChanged = 4;
     // Tells the clients that the snapshot list changed and counts one change.
     void NotifySnapshotListChanged();
     // Serves the pending events of the event manager (preview mode 1 switched to 2 meanwhile);
@@ -541,7 +544,6 @@ public:
     int32_t FindSnapshotByID(uint32_t inID) const;
 
     // ---- Time-code chase ----
-    static constexpr const char* cTimeCodeEventName = "Kestro Timecode Has Changed";
     // Stores the console's current time code and sets the time-code event.
     void SetCurrentTimeCode(DM_TimeCode inTimeCode);
     // Rebuilds the chase list after the snapshots or their time codes changed, keeping the place

@@ -6,6 +6,7 @@
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
+#include "Mixcore/Public/Console/DM_TimeCodeEvent.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
 #include <algorithm>

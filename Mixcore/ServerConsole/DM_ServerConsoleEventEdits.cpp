@@ -12,10 +12,8 @@
 
 namespace
 {
-constexpr uint32_t kEventsListChanged = 1;
-constexpr uint32_t kEventsTriggersChanged = 2;
-constexpr uint32_t kEventsActionsChanged = 4;
-constexpr uint32_t kEventsLogicChanged = 3;
+constexpr uint32_t kEventsLogicChanged =
+    DM_ServerConsole::cEventsListChanged | DM_ServerConsole::cEventsTriggersChanged;
 // The LED behaviours of a function-switch action.
 constexpr int32_t kLEDFlash = 1;
 constexpr int32_t kLEDLight = 2;
@@ -209,21 +207,21 @@ void DM_ServerConsole::SetEventLogic(int32_t inNumber, int32_t inLogic)
 void DM_ServerConsole::SetEventTrigger(int32_t inNumber, int32_t inTrigger,
                                        DM_EventTriggerInfo inInfo)
 {
-    EditEvent(*this, inNumber, kEventsTriggersChanged,
+    EditEvent(*this, inNumber, DM_ServerConsole::cEventsTriggersChanged,
               [inTrigger, inInfo](DM_Event& ioEvent)
               { ioEvent.SetTrigger(inTrigger - 1, inInfo); });
 }
 
 void DM_ServerConsole::SetEventAction(int32_t inNumber, int32_t inAction, DM_EventActionInfo inInfo)
 {
-    EditEvent(*this, inNumber, kEventsActionsChanged,
+    EditEvent(*this, inNumber, DM_ServerConsole::cEventsActionsChanged,
               [inAction, inInfo](DM_Event& ioEvent) { ioEvent.SetAction(inAction - 1, inInfo); });
 }
 
 void DM_ServerConsole::SetEventActionResetDelay(int32_t inNumber, int32_t inAction,
                                                 int32_t inTenths)
 {
-    EditEvent(*this, inNumber, kEventsActionsChanged,
+    EditEvent(*this, inNumber, DM_ServerConsole::cEventsActionsChanged,
               [inAction, inTenths](DM_Event& ioEvent)
               { ioEvent.SetActionResetDelay(inAction - 1, inTenths); });
 }
@@ -231,7 +229,7 @@ void DM_ServerConsole::SetEventActionResetDelay(int32_t inNumber, int32_t inActi
 void DM_ServerConsole::SetEventActionPerformDelay(int32_t inNumber, int32_t inAction,
                                                   int32_t inTenths)
 {
-    EditEvent(*this, inNumber, kEventsActionsChanged,
+    EditEvent(*this, inNumber, DM_ServerConsole::cEventsActionsChanged,
               [inAction, inTenths](DM_Event& ioEvent)
               { ioEvent.SetActionPerformDelay(inAction - 1, inTenths); });
 }
@@ -270,7 +268,7 @@ void DM_ServerConsole::ResetSelectedEvents()
     for (const DM_Event* event = GetNextSelectedEvent(position); event != nullptr;
          event = GetNextSelectedEvent(position))
         ResetEvent(*event);
-    EventsChanged(kEventsListChanged);
+    EventsChanged(DM_ServerConsole::cEventsListChanged);
 }
 
 void DM_ServerConsole::ResetAllEvents()
@@ -317,7 +315,7 @@ void DM_ServerConsole::CreateDefaultEvents(int32_t inFootswitch1Function,
             event.SetAction(index, entry.mActions[index]);
     }
     DM_Event::RebuildIDMap();
-    EventsChanged(kEventsListChanged);
+    EventsChanged(DM_ServerConsole::cEventsListChanged);
 }
 
 bool DM_ServerConsole::ConvertEventChannels(const DM_MicLineConvertor* inConvertor)
@@ -367,5 +365,5 @@ void DM_ServerConsole::LoadEvents(St_Array<St_Serial>& inEvents,
         CreateDefaultEvents(inFootswitch1Function, inFootswitch2Function);
         return;
     }
-    EventsChanged(kEventsListChanged);
+    EventsChanged(DM_ServerConsole::cEventsListChanged);
 }

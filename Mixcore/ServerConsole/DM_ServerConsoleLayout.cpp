@@ -4,6 +4,7 @@
 #include "LSCmn/Cmn_Log.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
+#include <string>
 #include <vector>
 
 namespace
@@ -25,6 +26,25 @@ int32_t LastStripPlace(const DM_InputStripLayout& inLayout)
         if (!inLayout.mStrips[place].IsNone())
             return place;
     return -1;
+}
+// The selected channels' numbers, then the number of the channel they go before: the first one
+// at or after the place, or the one after the last channel in use.
+std::string StripMoveText(DM_ServerConsole& inConsole, const DM_InputStripLayout& inLayout,
+                          int32_t inPlace)
+{
+    const int32_t numAvailable = inConsole.GetNumberStrips(eStripType_Input_MicLine);
+    std::string text;
+    for (int32_t channel = 0; channel < numAvailable; ++channel)
+        if (IsSelectedChannel(inConsole, DM_StripType(eStripType_Input_MicLine, channel)))
+            text += " " + std::to_string(channel + 1);
+    int32_t destination = numAvailable;
+    for (int32_t place = inPlace; place < cInputStripLayoutSize; ++place)
+        if (inLayout.mStrips[place].GetType() == eStripType_Input_MicLine)
+        {
+            destination = inLayout.mStrips[place].GetIndex();
+            break;
+        }
+    return text + " to " + std::to_string(destination + 1);
 }
 } // namespace
 
@@ -180,11 +200,8 @@ void DM_ServerConsole::MoveSelectedStrips(int32_t inMoveToLeftOfStripIndexInLayo
     if (inMoveToLeftOfStripIndexInLayout > numStripsInLayout)
         return (void)Cmn_Assert::FailedVerify(
             "inMoveToLeftOfStripIndexInLayout <= numStripsInLayout", __FILE__, __LINE__);
-    Cmn_String names;
-    for (int32_t place = 0; place < numStripsInLayout && place < cInputStripLayoutSize; ++place)
-        if (IsSelectedChannel(*this, layout.mStrips[place]))
-            names += Cmn_String(" ") + layout.mStrips[place].GetShortName();
-    Cmn_Trace("Moving strip(s)%s.\n", names.c_str());
+    Cmn_Trace("Moving strip(s)%s.\n",
+              StripMoveText(*this, layout, inMoveToLeftOfStripIndexInLayout).c_str());
     MoveSelectedStripsInLayout(layout, inMoveToLeftOfStripIndexInLayout);
     SetInputStripLayout(layout);
 }

@@ -4,6 +4,8 @@
 #include "LSCmn/Cmn_Log.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
+#include <type_traits>
+
 // A verification reported with the text the surface's other reports of modes use.
 #define DM_VERIFY_AS(inCondition, inText)                                                          \
     ((inCondition) ? true : Cmn_Assert::FailedVerify(inText, __FILE__, __LINE__))
@@ -17,7 +19,8 @@ constexpr int32_t eCSInputStripRotaryMode_LastChoice = 23;
 constexpr int32_t kLastVarGroupMode = 11;
 constexpr int32_t kFirstVarGroupPair = 8;
 constexpr int32_t kGainGuessMode = 2;
-constexpr int32_t kRows = 7;
+constexpr int32_t kRows =
+    std::extent_v<decltype(DM_SharedConsole::mFaderBankIndexes)>; // a row for each unit
 constexpr int32_t kUnitSlots = 8;
 
 bool IsAuxMode(int32_t inMode)

@@ -196,6 +196,8 @@ void DM_ServerConsole::ClearSelectedSnapshots()
     }
     NotifySnapshotListChanged();
     SetCurrentSnapshot(mCurrentSnapshot.GetValue().mValue, true);
+    // A cleared snapshot no longer follows the time code.
+    UpdateChaseList();
 }
 
 void DM_ServerConsole::MoveSelectedSnapshots(int32_t inDestination)

@@ -272,7 +272,7 @@ bool DM_ServerConsole::SelectEvent(int32_t inNumber, bool inSelect)
         ReportSelection("this->IsValidEventRange(selection)", __LINE__);
     else
         mEventSelectionRange.SetValue(selection);
-    EventsChanged(7);
+    EventsChanged(cEventsListChanged | cEventsTriggersChanged | cEventsActionsChanged);
     return true;
 }
 

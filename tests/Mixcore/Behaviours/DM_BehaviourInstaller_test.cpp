@@ -13,6 +13,7 @@
 #include "Mixcore/Behaviours/DM_SelectionBehaviours.h"
 #include "Mixcore/Behaviours/DM_SoloPairBehaviours.h"
 #include "Mixcore/Behaviours/DM_SurfaceUnitBehaviours.h"
+#include "Mixcore/Behaviours/DM_TimeCodeBehaviours.h"
 #include "Mixcore/Commands/DM_CommandHandlers.h"
 
 #include "tests/Mixcore/Public/Kt_ConsoleInBlock.h"
@@ -84,6 +85,8 @@ protected:
         for (DM_FXReturnsInBank& bank : c.mFXReturnsInBank)
             Set<DM_SetFXReturnsInBank>(bank);
         Set<DM_SetBankingInfo>(c.mNumberFadersInBank);
+        Set<DM_SetMTCMode>(c.mMTCMode);
+        Set<DM_SetIsChasingTimeCode>(DM_IsChasingTimeCode(c));
         Set<DM_SetSelectButtonModeValueBehavior>(c.mSelectButtonMode);
         Set<DM_SetTargetValueBehavior>(c.mLastInputTarget);
         Set<DM_SetTargetValueBehavior>(c.mLastOutputTarget);

@@ -9,13 +9,14 @@
 #include <gmock/gmock.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace
 {
 using testing::ElementsAre;
 
-constexpr int32_t kUnits = 7;
+constexpr int32_t kUnits = std::extent_v<decltype(DM_SharedConsole::mFaderBankIndexes)>;
 
 class DM_SurfaceUnitBehaviours : public Kt::ConsoleInBlock
 {

@@ -172,6 +172,21 @@ TEST_F(DM_MixRackCommands, RackLayoutSoloAndMappingRowsReachTheConsole)
     Command(1, 1, DM_StripType(eStripType_Output_Aux, 0).mValue);
     EXPECT_THAT(TakeReports(), HasSubstr("stripType.IsAnInput()"));
 }
+TEST_F(DM_MixRackCommands, CommandsOutsideTheRackLayoutAndSoloRowsDoNothing)
+{
+    mConsole->mRackSlots[0].mEffectType.SetValue(12);
+    mConsole->ResetInputStripLayout();
+    const DM_InputStripLayout layout = mConsole->mInputStripLayout.GetValue();
+    TakeReports();
+    for (const int32_t domain : {26, 29, 11})
+    {
+        Command(domain, 9, 1, 5);
+        EXPECT_EQ(TakeReports(), "") << "domain " << domain;
+    }
+    EXPECT_EQ(mConsole->mRackSlots[0].mEffectType.GetValue(), 12);
+    EXPECT_TRUE(mConsole->mInputStripLayout.GetValue() == layout);
+}
+
 // The units are numbered from the left, the main unit 0; counts beyond three sidecars are cut.
 TEST_F(DM_MixRackCommands, SwitchingTheSurfaceLaysItsUnitsOutAroundTheMainUnit)
 {

@@ -206,6 +206,25 @@ TEST_F(DM_LayoutBanking, SelectedChannelsGatherAtTheTargetInTheirOrder)
     EXPECT_THAT(Failures(), HasSubstr("inMoveToLeftOfLayoutIndex >= 0"));
 }
 
+TEST_F(DM_LayoutBanking, AStripMoveTracesTheChannelsAndTheChannelTheyGoBefore)
+{
+    struct Case
+    {
+        int32_t mBefore;
+        const char* mTrace;
+    };
+    // A place past the last strip names the channel after the last one.
+    for (const Case& test :
+         {Case{5, "Moving strip(s) 2 7 9 to 6."}, Case{48, "Moving strip(s) 2 7 9 to 49."}})
+    {
+        mConsole->ResetInputStripLayout();
+        Select(kCh, {2, 7, 9});
+        Failures();
+        mConsole->MoveSelectedStrips(test.mBefore);
+        EXPECT_THAT(Failures(), HasSubstr(test.mTrace)) << test.mBefore;
+    }
+}
+
 TEST_F(DM_LayoutBanking, BankSafeTogglesAndHoldsTheStripsBank)
 {
     Configure([](CME_ConfigDescriptor& ioConfig) { ioConfig.mNumFXReturns = 16; });

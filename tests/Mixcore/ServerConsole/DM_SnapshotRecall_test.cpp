@@ -214,6 +214,17 @@ TEST_F(DM_SnapshotChase, TheListFollowsTheSnapshotsAndKeepsItsPlace)
     EXPECT_EQ(Recalled(), "");
 }
 
+TEST_F(DM_SnapshotChase, ClearedSnapshotsLeaveTheChase)
+{
+    MakeTimes({At(0, 0, 1, 0), At(0, 0, 1, 5), At(0, 0, 1, 10)});
+    mConsole->SetChasingTimeCode(true);
+    mConsole->SelectSnapshot(2, true, false);
+    mConsole->ClearSelectedSnapshots();
+    mConsole->ChaseSnapshots(At(0, 0, 1, 10), false, true, true);
+    EXPECT_EQ(Recalled(), "1 3 ");
+    EXPECT_EQ(TakeReports().find("gotIt"), std::string::npos);
+}
+
 TEST_F(DM_SnapshotChase, AWindowPreferenceBelowAMinuteReplacesTheDefault)
 {
     ASSERT_TRUE(Cmn_Preferences::SetRoot("Software\\Halvorn\\Kestro"));
