@@ -3,10 +3,13 @@
 #include "tests/IPC/Kt_ServedPipe.h"
 #include "tests/Platform/Plt_TestPeer.h"
 #include "tests/Support/Kt_Child.h"
+#include "tests/Support/Kt_ScopeExit.h"
+#include "tests/Support/Kt_ScopedEnv.h"
 #include "tests/Support/Kt_ThreadState.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +17,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -360,6 +364,14 @@ TEST(IPC_NamedPipe, AClientOfAnotherUserIsRefusedAndTraced)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "running a client under a second user id needs root";
+    // The user's folder of runtime objects is made private again by every program of ours that
+    // opens it, the other tests' among them: the opened way must be this test's alone, in a
+    // runtime folder that only it and its peers use (the other user must be able to pass through).
+    char runtime[] = "/tmp/kestro-otheruser-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(runtime));
+    const Kt::OnScopeExit removeRuntime([&] { std::filesystem::remove_all(runtime); });
+    ASSERT_EQ(0, chmod(runtime, 0711));
+    const Kt::ScopedEnv ownRuntime("XDG_RUNTIME_DIR", runtime);
     Kt_ServedServer server(kName, 64);
     for (const bool opened : {false, true})
     {
