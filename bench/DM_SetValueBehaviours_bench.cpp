@@ -11,6 +11,7 @@
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
 #include "bench/Kt_Interleaved.h"
+#include "bench/Kt_NullSender.h"
 #include "bench/Kt_Pinning.h"
 
 #include <benchmark/benchmark.h>
@@ -21,20 +22,6 @@
 namespace
 {
 constexpr int kBlock = 2000;
-
-class Kt_CountingSender : public DM_MsgSender
-{
-public:
-    void SendNotification(const void*, uint32_t, uint32_t) override { ++mCalls; }
-    bool SendWithHeader(uint32_t, const void*, uint32_t, uint32_t) override
-    {
-        ++mCalls;
-        return true;
-    }
-    void SendForced(const void*, uint32_t) override {}
-    bool SendToClients(const void*, uint32_t, uint32_t) override { return true; }
-    uint64_t mCalls = 0;
-};
 
 // The console of every case, built once.
 struct Kt_BenchConsole
@@ -65,7 +52,7 @@ struct Kt_BenchConsole
     Cmn_DelayedTaskList mDelayedTasks;
     IPC_SharedMemory mBlock{cDataModelDataName};
     DM_ServerConsole* mConsole = nullptr;
-    Kt_CountingSender mSender;
+    KtBench::NullSender mSender;
 };
 
 Kt_BenchConsole& Console()
