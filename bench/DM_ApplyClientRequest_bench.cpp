@@ -4,6 +4,8 @@
 #include "Mixcore/Public/DM_PropertySystem/DM_Property.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_PropertyTestSupport.h"
 
+#include "bench/Kt_NullSender.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -11,24 +13,12 @@
 
 namespace
 {
-class Kt_NullSender : public DM_MsgSender
-{
-public:
-    void SendNotification(const void*, uint32_t, uint32_t) override { ++mCalls; }
-    bool SendWithHeader(uint32_t, const void*, uint32_t, uint32_t) override
-    {
-        ++mCalls;
-        return true;
-    }
-    void SendForced(const void*, uint32_t) override {}
-    bool SendToClients(const void*, uint32_t, uint32_t) override { return true; }
-    uint64_t mCalls = 0;
-};
+using KtBench::NullSender;
 
 void BM_ApplySetRequest(benchmark::State& ioState)
 {
     DM_PropertyTestSupport::ResetProcessState();
-    Kt_NullSender sender;
+    NullSender sender;
     DM_PropertyBase::SetMsgSender(&sender);
     {
         // A console-sized list, requests spread over a thousand of its properties.

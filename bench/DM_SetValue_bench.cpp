@@ -5,23 +5,13 @@
 #include "Mixcore/Public/DM_PropertySystem/DM_Property.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_PropertyTestSupport.h"
 
+#include "bench/Kt_NullSender.h"
+
 #include <benchmark/benchmark.h>
 
 namespace
 {
-class Kt_NullSender : public DM_MsgSender
-{
-public:
-    void SendNotification(const void*, uint32_t, uint32_t) override { ++mCalls; }
-    bool SendWithHeader(uint32_t, const void*, uint32_t, uint32_t) override
-    {
-        ++mCalls;
-        return true;
-    }
-    void SendForced(const void*, uint32_t) override {}
-    bool SendToClients(const void*, uint32_t, uint32_t) override { return true; }
-    uint64_t mCalls = 0;
-};
+using KtBench::NullSender;
 
 class Kt_NullCounter : public DM_DirtyCounter
 {
@@ -43,7 +33,7 @@ public:
 void SetValue(benchmark::State& ioState, int inChainLength, bool inChange)
 {
     DM_PropertyTestSupport::ResetProcessState();
-    Kt_NullSender sender;
+    NullSender sender;
     Kt_NullCounter counter;
     DM_PropertyBase::SetMsgSender(&sender);
     DM_PropertyBase::SetSaveDirtyCounter(&counter);

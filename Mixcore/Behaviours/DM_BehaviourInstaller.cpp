@@ -3,20 +3,25 @@
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
 #include "Mixcore/Behaviours/DM_BankingBehaviours.h"
+#include "Mixcore/Behaviours/DM_BusSendBehaviours.h"
 #include "Mixcore/Behaviours/DM_EventSwitchBehaviours.h"
 #include "Mixcore/Behaviours/DM_GenericSetBehaviors.h"
+#include "Mixcore/Behaviours/DM_GraphicEQBehaviours.h"
 #include "Mixcore/Behaviours/DM_HardwareValueBehaviours.h"
 #include "Mixcore/Behaviours/DM_LinkProgramObservers.h"
 #include "Mixcore/Behaviours/DM_MessageBehaviours.h"
 #include "Mixcore/Behaviours/DM_SelectionBehaviours.h"
 #include "Mixcore/Behaviours/DM_SoloPairBehaviours.h"
+#include "Mixcore/Behaviours/DM_SurfaceSettingBehaviours.h"
 #include "Mixcore/Behaviours/DM_SurfaceUnitBehaviours.h"
 #include "Mixcore/Behaviours/DM_TimeCodeBehaviours.h"
+#include "Mixcore/Behaviours/DM_VCABehaviours.h"
 #include "Mixcore/Commands/DM_CommandHandlers.h"
 #include "Mixcore/Program/DM_Mixcore.h"
 #include "Mixcore/Program/DM_MixcoreServices.h"
 #include "Mixcore/Public/Strips/DM_StripControlLookup.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
+#include "Shared/LS_Startel.h"
 
 #include <boost/make_shared.hpp>
 
@@ -31,10 +36,9 @@ constexpr const char* kNotInstalledYet =
     "Behaviours not installed yet: rack alerts; time-code frame rate, start time and state; "
     "modes, snapshots and system "
     "settings; effect racks; effect-page observers; strip names, resets, "
-    "isolation, inputs, inserts, links, VCA membership and plug-in mapping; EQ types and graphic "
-    "EQs; group, aux and matrix sends; input gain guessing; the gate's side-chain signal; "
-    "stage cards and hubs; console state spies; GPI names and mute groups; FOH "
-    "power supplies; hardware configuration.\n";
+    "isolation, inputs, inserts, links and plug-in mapping; input gain guessing; "
+    "stage cards and hubs; console state spies; GPI names and mute groups; "
+    "hardware configuration.\n";
 
 // The set-value objects that many properties hold. One set serves the installed console; a new
 // installation (a new console in the same process) frees the previous set, whose console is gone.
@@ -89,6 +93,7 @@ public:
         InstallStageInputs();
         InstallBusPairs();
         InstallConsoleValueChanges();
+        InstallNamesAndMuteGroups();
         InstallMoreValueChanges();
         InstallRemainingBehaviours();
         InstallTraceSink();
@@ -129,15 +134,22 @@ private:
         mConsole.mNumberFadersInBank.SetSetValueBehavior(new DM_SetBankingInfo(mConsole));
     }
 
-    // Console settings (set-value): the time-code mode and chase switch, the select-button mode,
-    // the command receivers, the targets, the delay compensation mode and the index of the
-    // channel-control action being bound.
+    // Console settings (set-value): the surface's graphic-EQ bank and spill kind, the time-code
+    // mode and chase switch, the select-button mode, the solo type, the command receivers, the
+    // targets, the surface's dynamics access, the delay compensation mode, the master section's
+    // modes, and the channel-control actions with the index of the one being bound.
     void InstallConsoleSettings()
     {
+        mConsole.m31BandEQBankUnderControl.SetSetValueBehavior(
+            new DM_SetCS31BandEQBankUnderControl(mConsole));
+        mConsole.mVariableGroupsEnabled.SetSetValueBehavior(
+            new DM_SetCSShowVarGroupsOnInputRotaries(mConsole));
         mConsole.mMTCMode.SetSetValueBehavior(new DM_SetMTCMode(mConsole));
         DM_IsChasingTimeCode(mConsole).SetSetValueBehavior(new DM_SetIsChasingTimeCode(mConsole));
         mConsole.mSelectButtonMode.SetSetValueBehavior(
             new DM_SetSelectButtonModeValueBehavior(mConsole));
+        mConsole.mSoloOperationType.SetSetValueBehavior(
+            new DM_SetSoloOperationTypeValueBehavior(mConsole));
         DM_InstallCommandHandlers(mConsole);
         mConsole.mLastInputTarget.SetSetValueBehavior(
             new DM_SetTargetValueBehavior(mConsole, true));
@@ -145,8 +157,17 @@ private:
             new DM_SetTargetValueBehavior(mConsole, false));
         mConsole.GetTargetSideSwitch().SetSetValueBehavior(
             new DM_SetCSTargetIsInputNotOutput(mConsole));
+        mConsole.mACSDynamicsAccess.SetSetValueBehavior(new DM_SetCSACSDynamicsAccess(mConsole));
         mConsole.mDelayCompensationMode.SetSetValueBehavior(
             new DM_DelayCompensationModeValueBehavior);
+        mConsole.mMasterStripTopMode.SetSetValueBehavior(
+            new DM_SetCSMasterStripTopModeValueBehavior(mConsole));
+        mConsole.mMasterStripBottomMode.SetSetValueBehavior(
+            new DM_SetCSMasterStripBottomModeValueBehavior(mConsole));
+        mConsole.mMasterMeterMode.SetSetValueBehavior(
+            new DM_SetCSMasterMeterModeValueBehavior(mConsole));
+        for (DM_Property<EExtIntControlType>& action : mConsole.mExtIntControlTypes)
+            action.SetSetValueBehavior(new DM_SetChannelControlActionBehavior(mConsole));
         mConsole.mChannelControlTarget.SetSetValueBehavior(
             new DM_SetRangeBehavior<int32_t>(0, 7, 0));
     }
@@ -177,7 +198,9 @@ private:
                 else if (IsAudioKind(kind))
                     InstallOutputStrip(kind, *static_cast<DM_AudioMasterStrip*>(strip));
                 if (IsAudioKind(kind))
-                    InstallAudioStrip(*strip);
+                    InstallAudioStrip(*static_cast<DM_AudioStrip*>(strip));
+                else
+                    InstallVCAStrip(index, *static_cast<DM_VCAStrip*>(strip));
             }
         }
     }
@@ -195,11 +218,15 @@ private:
 
     void InstallInputStrip(int32_t inKind, DM_InputStrip& inStrip)
     {
+        inStrip.mIsSoloedByVCA.SetSetValueBehavior(
+            new DM_SetInputStripSoloDueToVCAValueBehavior(mConsole));
+        inStrip.mEQIsAnalog.SetSetValueBehavior(new DM_SetEQIsAnalogType(inStrip));
         for (int32_t control : kBellControlsWithoutFunction)
             SetSharedBool(inStrip, control, *sSharedSetBehaviors.mReadOnlyBool);
         for (int32_t band : kAnalogShelfBands)
             inStrip.mEQBands[band].mQ.SetSetValueBehavior(sSharedSetBehaviors.mReadOnlyInt32.get());
         SetSharedBool(inStrip, 11, *sSharedSetBehaviors.mDisallowInPreview);
+        InstallInputSends(inStrip);
         if (inKind == eStripType_Input_MicLine)
         {
             auto& channel = static_cast<DM_MicLineInputStrip&>(inStrip);
@@ -207,10 +234,25 @@ private:
                 new DM_SetSidechainListenValueBehavior(mConsole));
             channel.mExpGate.mSidechain.mListen.SetSetValueBehavior(
                 new DM_SetSidechainListenValueBehavior(mConsole));
+            channel.mExpGate.mSidechain.mKeySource.SetSetValueBehavior(
+                new DM_SetExpGateSidechainSignalValueBehavior(mConsole));
             SetSharedBool(inStrip, 26, *sSharedSetBehaviors.mDisallowInPreview);
         }
         else
             RefuseMidBands(inStrip);
+    }
+
+    // The group assignments, and the aux sends of the buses the configuration has.
+    void InstallInputSends(DM_InputStrip& inStrip)
+    {
+        for (int32_t group = 0; group < cNumberGroupBuses; ++group)
+            inStrip.mBusAssigns.mIsAssigned[group].SetSetValueBehavior(
+                new DM_SetGroupBusIsAssignedValueBehavior(&inStrip,
+                                                          mConsole.mStrips.mGroupStrips[group]));
+        const int32_t pairs = mConsole.mConfiguration.GetValue().GetNumberAuxSendsInUse() / 2;
+        for (int32_t pair = 0; pair < pairs; ++pair)
+            for (DM_AuxSend& send : inStrip.mAuxSends[pair].mSends)
+                send.mIsOn.SetSetValueBehavior(new DM_SetAuxIsOnValueBehavior(send.mLevel));
     }
 
     void RefuseMidBands(DM_InputStrip& inStrip)
@@ -229,6 +271,8 @@ private:
 
     void InstallOutputStrip(int32_t inKind, DM_AudioMasterStrip& inStrip)
     {
+        inStrip.m31BandEQsAssigned.SetSetValueBehavior(
+            new DM_Set31BandEQsAssignedValueBehavior(mConsole, inStrip));
         DM_Property<int32_t>& delay = inStrip.mInsertDelay;
         if (inKind == eStripType_Output_Group)
             delay.SetSetValueBehavior(&MadeOnFirstUse(sSharedSetBehaviors.mGroupInsertDelay));
@@ -236,13 +280,38 @@ private:
             delay.SetSetValueBehavior(&MadeOnFirstUse(sSharedSetBehaviors.mAuxInsertDelay));
         else if (inKind == eStripType_Output_LCR)
             delay.SetSetValueBehavior(&MadeOnFirstUse(sSharedSetBehaviors.mLCRInsertDelay));
+        if (inKind == eStripType_Output_Matrix || inKind == eStripType_Output_ZK)
+            InstallMatrixSends(static_cast<DM_MatrixMasterStrip&>(inStrip));
+    }
+
+    // Every send of a matrix or personal-monitor mix, whatever the configuration.
+    void InstallMatrixSends(DM_MatrixMasterStrip& inStrip)
+    {
+        for (int32_t send = 0; send < cNumberMatrixSends; ++send)
+        {
+            DM_MatrixSend& settings = inStrip.mSends[send];
+            settings.mLevel.SetSetValueBehavior(
+                new DM_SetMatrixMasterSendLevelValueBehavior(mConsole, inStrip, send));
+            settings.mIsOn.SetSetValueBehavior(
+                new DM_SetMatrixMasterSendIsOnValueBehavior(mConsole, inStrip, send));
+            settings.mIsSoloed.SetSetValueBehavior(
+                new DM_SetMatrixMasterSendIsSoloValueBehavior(mConsole, inStrip, send));
+        }
     }
 
     // Rows that every audio strip takes, after its kind's own.
-    void InstallAudioStrip(DM_Strip& inStrip)
+    void InstallAudioStrip(DM_AudioStrip& inStrip)
     {
+        inStrip.mVCAMembership.SetSetValueBehavior(
+            new DM_SetStripVCAMembershipValueBehavior(mConsole, inStrip));
         if (DM_Property<bool>* inCircuit = DM_GetStripBoolControl(inStrip, 25))
             inCircuit->SetSetValueBehavior(new DM_SetStripHWInsertIsInCircuitValueBehavior);
+    }
+
+    void InstallVCAStrip(int32_t inIndex, DM_VCAStrip& inStrip)
+    {
+        inStrip.mIsSoloed.SetSetValueBehavior(new DM_SetVCAStripSoloValueBehavior(inStrip));
+        inStrip.mIsMuted.SetSetValueBehavior(new DM_SetVCAMuteBehavior(mConsole, inIndex));
     }
 
     void SetSharedBool(DM_Strip& inStrip, int32_t inControl, DM_SetValueBehavior<bool>& inShared)
@@ -251,7 +320,8 @@ private:
             control->SetSetValueBehavior(&inShared);
     }
 
-    // The link settings of the stage inputs' pairs and cards may not change under a preview.
+    // The link settings of the stage inputs' pairs and cards may not change under a preview;
+    // the graphic EQs' settings keep the EQs of a stereo strip or linked pair alike.
     void InstallStageInputs()
     {
         DM_DisallowChangesInPreviewSetBehavior& guard = *sSharedSetBehaviors.mDisallowInPreview;
@@ -261,17 +331,42 @@ private:
             cardLink.SetSetValueBehavior(&guard);
         for (DM_Property<bool>& cardLink : mConsole.mADATNotAESMode)
             cardLink.SetSetValueBehavior(&guard);
+        for (int32_t eq = 1; eq <= CME_HWEnvironment::cMaxNumberGEQs; ++eq)
+        {
+            DM_31BandEQ& settings = mConsole.m31BandEQs[eq - 1];
+            settings.mInCircuit.SetSetValueBehavior(
+                new DM_Set31BandEQInCircuitChangeValueBehavior(mConsole, eq));
+            settings.mOutputTrim.SetSetValueBehavior(
+                new DM_Set31BandEQOutputTrimChangeValueBehavior(mConsole, eq));
+            for (int32_t band = 1; band <= cNumberBandsIn31BandEQ; ++band)
+                settings.mBandGains[band - 1].SetSetValueBehavior(
+                    new DM_Set31BandEQGainChangeValueBehavior(mConsole, eq, band));
+        }
     }
 
-    // The link switches of the aux pairs (the last four the variable groups') and matrix pairs,
-    // and the kind of bus the input rotaries show.
+    // The group panning modes; each aux bus's pick-off point and kind (the last eight the
+    // variable groups'); the link and pan-follow switches of the aux pairs (the last four the
+    // variable groups') and the link switches of the matrix pairs.
     void InstallBusPairs()
     {
-        mConsole.mVariableGroupsEnabled.SetSetValueBehavior(
-            new DM_SetCSShowVarGroupsOnInputRotaries(mConsole));
+        DM_GroupBusLinkMode(mConsole).SetSetValueBehavior(
+            new DM_SetComplexGroupPanningBusLinkModeOnValueBehavior(mConsole));
+        DM_SimpleGroupPanningMode(mConsole).SetSetValueBehavior(
+            new DM_SetIsSimpleGroupPanningModeValueBehavior(mConsole));
+        for (int32_t aux = 0; aux < 2 * cMaxNumberAuxSendBusPairs; ++aux)
+        {
+            mConsole.mAuxBusPrePickOffPoints[aux].SetSetValueBehavior(
+                new DM_SetAuxBusPrePickOffPointValueBehavior(mConsole, aux));
+            DM_AuxIsMonitorNotFX(mConsole, aux)
+                .SetSetValueBehavior(new DM_SetAuxBusIsMonitorNotFXValueBehavior(mConsole, aux));
+        }
         for (int32_t pair = 0; pair < cMaxNumberAuxSendBusPairs; ++pair)
+        {
             mConsole.mAuxBusPairLinks[0][pair].SetSetValueBehavior(
                 new DM_SetAuxBusPairIsLinkedValueBehavior(mConsole, pair));
+            mConsole.mAuxBusPairLinks[1][pair].SetSetValueBehavior(
+                new DM_SetAuxBusPairPanFollowsMainPanValueBehavior(mConsole, pair));
+        }
         for (int32_t pair = 0; pair < 4; ++pair)
             mConsole.mAuxBusOptions[pair].SetSetValueBehavior(
                 new DM_SetMatrixPairIsLinkedValueBehavior(mConsole, pair));
@@ -286,6 +381,14 @@ private:
             new DM_NumberActiveMicLineStripsValueChange(mConsole), false);
         mConsole.mEventsActive.AddValueChangedBehavior(new DM_EventsAreActiveValueChange(mConsole),
                                                        false);
+    }
+
+    // Names and mute groups (set-value); on the stand-alone editor, the front-of-house AE unit
+    // only where the hardware can have one.
+    void InstallNamesAndMuteGroups()
+    {
+        if (LS_Startel::IsStandAlone())
+            mConsole.mFOHAEPresent.SetSetValueBehavior(new DM_SetFOHAEValueBehavior(mConsole));
     }
 
     void InstallMoreValueChanges()
@@ -330,6 +433,8 @@ private:
         new DM_ResetPaliskConsole;
         new DM_GenericAlertHandler(mConsole.mGenericAlert);
         new DM_FOHBankingInfoUpdateDelaySetBehavior(mConsole);
+        for (DM_FOHPSUStatusProperty& supply : mConsole.mFOHPSUStatus)
+            new DM_FOHPSUStatusSetBehavior(supply);
         new DM_AutoTestTraceRepeater(DM_TraceMessenger(mConsole), DM_AutoTestTraceOutput(mConsole));
     }
 

@@ -1,7 +1,9 @@
 #include "Mixcore/Behaviours/DM_SoloPairBehaviours.h"
 
+#include "LSCmn/Cmn_Log.h"
 #include "Mixcore/Program/DM_TickFlags.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
+#include "Mixcore/Public/Vocabulary/DM_ExternalSource.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
 #include <string>
@@ -64,6 +66,40 @@ bool DM_SetSidechainListenValueBehavior::SetRequestedValue(DM_Property<bool>* in
         return result;
     current = *inValue ? inProperty : nullptr;
     mConsole.mKeyListenIsSolod.RequestSetValue(current != nullptr);
+    return result;
+}
+
+bool DM_SetSoloOperationTypeValueBehavior::SetRequestedValue(
+    DM_Property<ESoloOperationType>* inProperty, const ESoloOperationType* inValue)
+{
+    if (*inValue == eSoloOperationType_SoloInPlace)
+        Cmn_Trace("Solo Type: Solo in Place\n");
+    else if (*inValue == eSoloOperationType_AFL)
+        Cmn_Trace("Solo Type: AFL\n");
+    else
+        Cmn_Trace("Solo Type: PFL\n");
+    if (*inValue == eSoloOperationType_SoloInPlace)
+        mConsole.CancelSolosOutside({}, true, true);
+    const bool result = inProperty->SetValue(*inValue);
+    DM_SoloInPlaceAlert(mConsole).RequestSetValue(
+        inProperty->GetValue() == eSoloOperationType_SoloInPlace ? eAlertControl_MinimizeUnlessOpen
+                                                                 : eAlertControl_Close);
+    return result;
+}
+
+bool DM_SetExpGateSidechainSignalValueBehavior::SetRequestedValue(
+    DM_Property<DM_ExternalSource>* inProperty, const DM_ExternalSource* inValue)
+{
+    const bool wasInside = inProperty->GetValue().IsTappedInsideStrip();
+    const bool isInside = inValue->IsTappedInsideStrip();
+    DM_Property<int32_t>& count = mConsole.mConsoleCounters[cDM_InsideExpGateKeysCounter];
+    const int32_t numSpecialInUse = count.GetValue();
+    if (wasInside != isInside && isInside &&
+        !Cmn_VERIFY(numSpecialInUse < cMaxNumberExpGateSpecialSidechainSources))
+        return false;
+    const bool result = inProperty->SetValue(*inValue);
+    if (wasInside != isInside)
+        count.RequestSetValue(numSpecialInUse + (isInside ? 1 : -1));
     return result;
 }
 

@@ -1,5 +1,6 @@
-// The set-value behaviours of a strip's solo request and of the bus pairs' link switches: each
-// hands the request to the server console, which keeps the solo counts and the pairs' settings.
+// The set-value behaviours of the solo system and of the bus pairs' link switches: a strip's solo
+// request, the solo operation type, the side-chain listens and the expander/gate keys, each
+// handing its work to the server console, which keeps the solo counts and the pairs' settings.
 #pragma once
 
 #include "Mixcore/Public/DM_PropertySystem/DM_Property.h"
@@ -33,6 +34,37 @@ public:
     {
     }
     bool SetRequestedValue(DM_Property<bool>* inProperty, const bool* inValue) override;
+
+private:
+    DM_ServerConsole& mConsole;
+};
+
+// PFL, AFL or solo in place (traced). Solo in place starts with every solo cancelled and shows its
+// alert while it is the type.
+class DM_SetSoloOperationTypeValueBehavior : public DM_SetValueBehavior<ESoloOperationType>
+{
+public:
+    explicit DM_SetSoloOperationTypeValueBehavior(DM_ServerConsole& inConsole) : mConsole(inConsole)
+    {
+    }
+    bool SetRequestedValue(DM_Property<ESoloOperationType>* inProperty,
+                           const ESoloOperationType* inValue) override;
+
+private:
+    DM_ServerConsole& mConsole;
+};
+
+// A channel's expander/gate key source: the console counts the keys taken from inside a strip,
+// and refuses one more than the mix engine can serve.
+class DM_SetExpGateSidechainSignalValueBehavior : public DM_SetValueBehavior<DM_ExternalSource>
+{
+public:
+    explicit DM_SetExpGateSidechainSignalValueBehavior(DM_ServerConsole& inConsole)
+        : mConsole(inConsole)
+    {
+    }
+    bool SetRequestedValue(DM_Property<DM_ExternalSource>* inProperty,
+                           const DM_ExternalSource* inValue) override;
 
 private:
     DM_ServerConsole& mConsole;

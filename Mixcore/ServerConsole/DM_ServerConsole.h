@@ -654,6 +654,10 @@ public:
     // The right gain of a stereo channel or FX return becomes the left gain plus inOffset; the GUI
     // is told the offset. A mono strip is reported and changes nothing.
     void SetRightGainOffset(DM_StripType inStrip, int32_t inOffset);
+    // Simple group panning on or off (stored last). Switching it on first switches the group
+    // bus-link mode off, makes every input strip's groups stereo (its group pairs stay linked
+    // when any was) and puts the console's own group-bus switches back to their defaults.
+    void SetIsSimpleGroupPanningMode(bool inOn);
     // A gain stored in a snapshot, requested on the gain control of the input it was stored for;
     // not while a virtual soundcheck plays that stage's inputs back from an option card.
     void ApplySnapshotInputGain(DM_PatchBayIO inInput, int32_t inGain, DM_Control& ioControl);
@@ -839,6 +843,11 @@ public:
     uint32_t mChangeCounter = 0;
     // True while a snapshot is applied: the events' triggers wait until the apply ends.
     bool mApplyInProgress = false;
+    // Not -1 while a show document is being loaded; the show load that will set it is not built.
+    int32_t mLoadInProgress = -1;
+    // The matrix and personal-monitor sends of a linked pair stop following each other while a
+    // snapshot is applied or a strip rewrites its own sends.
+    bool IsSendMirroringSuspended() const;
 
     // The scope with which the edits of the propagate mode are stored into the selected
     // snapshots: fader, mute and tempo of every strip but the mains, until edited.

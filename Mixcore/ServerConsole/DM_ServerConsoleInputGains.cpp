@@ -1,6 +1,6 @@
 // Input gains of channels and FX returns (a stereo strip's right side keeps its offset from the
-// left), the auto-safe switches of whole strip groups, and the events that stand in for the
-// footswitch functions of older shows.
+// left), the simple group panning mode, the auto-safe switches of whole strip groups, and the
+// events that stand in for the footswitch functions of older shows.
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Public/Events/DM_EventActionInfo.h"
 #include "Mixcore/Public/Model/DM_Control.h"
@@ -9,6 +9,7 @@
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace
 {
@@ -67,6 +68,38 @@ void DM_ServerConsole::SetRightGainOffset(DM_StripType inStrip, int32_t inOffset
         return;
     rightGain->RequestSetValue(DM_SaturatingAdd(controls.mLeft->GetValue(), inOffset));
     SendTextToGUI(rightGain->GetValueText(rightGain->GetValue() - controls.mLeft->GetValue()));
+}
+
+void DM_ServerConsole::SetIsSimpleGroupPanningMode(bool inOn)
+{
+    if (inOn)
+    {
+        DM_GroupBusLinkMode(*this).RequestSetValue(false);
+        const auto makeStereo = [](DM_BusAssigns& ioAssigns)
+        {
+            const bool linked =
+                std::any_of(std::begin(ioAssigns.mIsLinked), std::end(ioAssigns.mIsLinked),
+                            [](const DM_Property<bool>& inLink) { return inLink.GetValue(); });
+            for (DM_Property<bool>& link : ioAssigns.mIsLinked)
+                link.RequestSetValue(linked);
+            for (DM_Property<bool>& stereo : ioAssigns.mIsStereo)
+                stereo.RequestSetValue(true);
+        };
+        for (DM_InputStrip& channel : mStrips.mMicLineStrips)
+            makeStereo(channel.mBusAssigns);
+        for (DM_InputStrip& fxReturn : mStrips.mFXReturnStrips)
+            makeStereo(fxReturn.mBusAssigns);
+        for (DM_Property<bool>& groupSwitch : mGroupBusSwitches)
+            groupSwitch.RequestSetValue(false);
+        for (int32_t group = 0; group < cNumberGroupBuses; ++group)
+        {
+            mGroupBusAssigns.mIsAssigned[group].RequestSetValue(false);
+            mGroupBusAssigns.mIsStereo[group].RequestSetValue(true);
+        }
+        for (DM_Property<bool>& link : mGroupBusAssigns.mIsLinked)
+            link.RequestSetValue(false);
+    }
+    DM_SimpleGroupPanningMode(*this).SetValue(inOn);
 }
 
 bool DM_ServerConsole::SetSafeForStripGroup(int32_t inGroup, bool inState, bool inRefresh)

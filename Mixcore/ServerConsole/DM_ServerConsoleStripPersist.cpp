@@ -38,6 +38,11 @@ bool DM_ServerConsole::StripPersistConsole::ExchangeMatrixSendRestore(bool inRes
     return previous;
 }
 
+bool DM_ServerConsole::IsSendMirroringSuspended() const
+{
+    return mApplyInProgress || mStripPersist.mRestoringMatrixSends;
+}
+
 int32_t DM_ServerConsole::StripPersistConsole::GetMatrixSourceOption(bool inZK) const
 {
     return mConsole.mMatrixSources[inZK ? 1 : 0].GetValue();

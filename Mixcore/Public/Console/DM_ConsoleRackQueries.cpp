@@ -94,6 +94,13 @@ int32_t DM_SharedConsole::GetAssignedGEQ(DM_StripType inStrip, bool inRightSide)
     return leftEQNum;
 }
 
+int32_t DM_SharedConsole::GetPairedGEQ(DM_StripTypeAndSide inSide) const
+{
+    // Asked for the left side, a stereo strip answers with its right EQ and the other way round;
+    // a mono strip answers with its partner's EQ whatever the side.
+    return GetAssignedGEQ(inSide.GetStripType(), inSide.IsLeftSide());
+}
+
 bool DM_SharedConsole::IsTargetedInsertPlugInReady() const
 {
     DM_StripType target = GetTargetedStrip();

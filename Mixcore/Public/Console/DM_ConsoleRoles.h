@@ -113,6 +113,27 @@ inline DM_Property<bool>& DM_SpillActive(DM_SharedConsole& inConsole)
     return inConsole.mStateSwitch;
 }
 
+// The channels whose expander/gate takes its key from inside a strip rather than from an input:
+// the mix engine has room for 31 such keys. Provisional place: the first console counter, which
+// had no role.
+inline constexpr int32_t cDM_InsideExpGateKeysCounter = 0;
+inline constexpr int32_t cMaxNumberExpGateSpecialSidechainSources = 31;
+
+// ---- Group panning ----
+
+// Simple group panning: every input strip's groups are stereo and pair as the strip does. The
+// bus queries read it as the console's second switch; on in a new console.
+inline DM_Property<bool>& DM_SimpleGroupPanningMode(DM_SharedConsole& inConsole)
+{
+    return inConsole.mConsoleSwitches[1];
+}
+// While simple group panning is off, the group assign buttons set the groups' stereo (or pair
+// link) switches instead of the assignments while this mode is on.
+inline DM_Property<bool>& DM_GroupBusLinkMode(DM_SharedConsole& inConsole)
+{
+    return inConsole.mRuntimeSwitches[0];
+}
+
 // ---- Matrix and personal-monitor sources ----
 
 // The matrix/personal-monitor options hold, in the image's order, the mains-sources-post-fader

@@ -298,6 +298,9 @@ public:
     bool PairStripGEQs(DM_AudioMasterStrip& inLeft, DM_AudioMasterStrip& inRight, bool inCheckOnly);
     // The graphic EQ (1-24, 0 none) on one side of a master strip.
     int32_t GetAssignedGEQ(DM_StripType inStrip, bool inRightSide) const;
+    // The graphic EQ that keeps alike with the EQ on one side of a master strip: a stereo strip's
+    // other side, the left EQ of the partner of a mono strip in a linked pair; 0 for none.
+    int32_t GetPairedGEQ(DM_StripTypeAndSide inSide) const;
     // The targeted strip's last-accessed software insert holds a plug-in that runs.
     bool IsTargetedInsertPlugInReady() const;
     // Selects rack slot inRackPos (1..100); while the master strips' top row shows the inserts,

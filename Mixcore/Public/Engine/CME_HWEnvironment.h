@@ -30,6 +30,7 @@ enum EFeature : int32_t
     eFeature_Stage2 = 5,
     eFeature_KestroSidecarsCS = 8,
     eFeature_TN48MainIO = 12,
+    eFeature_FOHAE = 13,
     eFeature_Jessek1 = 14,
     eFeature_Jessek2 = 15,
     eFeature_MADI1 = 16,

@@ -5,16 +5,21 @@
 
 #include "LSCmn/Cmn_TraceSink.h"
 #include "Mixcore/Behaviours/DM_BankingBehaviours.h"
+#include "Mixcore/Behaviours/DM_BusSendBehaviours.h"
 #include "Mixcore/Behaviours/DM_EventSwitchBehaviours.h"
 #include "Mixcore/Behaviours/DM_GenericSetBehaviors.h"
+#include "Mixcore/Behaviours/DM_GraphicEQBehaviours.h"
 #include "Mixcore/Behaviours/DM_HardwareValueBehaviours.h"
 #include "Mixcore/Behaviours/DM_LinkProgramObservers.h"
 #include "Mixcore/Behaviours/DM_MessageBehaviours.h"
 #include "Mixcore/Behaviours/DM_SelectionBehaviours.h"
 #include "Mixcore/Behaviours/DM_SoloPairBehaviours.h"
+#include "Mixcore/Behaviours/DM_SurfaceSettingBehaviours.h"
 #include "Mixcore/Behaviours/DM_SurfaceUnitBehaviours.h"
 #include "Mixcore/Behaviours/DM_TimeCodeBehaviours.h"
+#include "Mixcore/Behaviours/DM_VCABehaviours.h"
 #include "Mixcore/Commands/DM_CommandHandlers.h"
+#include "Shared/LS_Startel.h"
 
 #include "tests/Mixcore/Public/Kt_ConsoleInBlock.h"
 
@@ -22,6 +27,7 @@
 
 #include <map>
 #include <sstream>
+#include <utility>
 
 namespace
 {
@@ -85,15 +91,24 @@ protected:
         for (DM_FXReturnsInBank& bank : c.mFXReturnsInBank)
             Set<DM_SetFXReturnsInBank>(bank);
         Set<DM_SetBankingInfo>(c.mNumberFadersInBank);
+        Set<DM_SetCS31BandEQBankUnderControl>(c.m31BandEQBankUnderControl);
+        Set<DM_SetCSShowVarGroupsOnInputRotaries>(c.mVariableGroupsEnabled);
         Set<DM_SetMTCMode>(c.mMTCMode);
         Set<DM_SetIsChasingTimeCode>(DM_IsChasingTimeCode(c));
         Set<DM_SetSelectButtonModeValueBehavior>(c.mSelectButtonMode);
+        Set<DM_SetSoloOperationTypeValueBehavior>(c.mSoloOperationType);
         Set<DM_SetTargetValueBehavior>(c.mLastInputTarget);
         Set<DM_SetTargetValueBehavior>(c.mLastOutputTarget);
         Set<DM_SetCSTargetIsInputNotOutput>(c.GetTargetSideSwitch());
         Set<DM_DMCommandHandler>(c.mCommanders[0]);
         Set<DM_GUICommandHandler>(c.mCommanders[1]);
+        Set<DM_SetCSACSDynamicsAccess>(c.mACSDynamicsAccess);
         Set<DM_DelayCompensationModeValueBehavior>(c.mDelayCompensationMode);
+        Set<DM_SetCSMasterStripTopModeValueBehavior>(c.mMasterStripTopMode);
+        Set<DM_SetCSMasterStripBottomModeValueBehavior>(c.mMasterStripBottomMode);
+        Set<DM_SetCSMasterMeterModeValueBehavior>(c.mMasterMeterMode);
+        for (auto& action : c.mExtIntControlTypes)
+            Set<DM_SetChannelControlActionBehavior>(action);
         Set<DM_SetRangeBehavior<int32_t>>(c.mChannelControlTarget);
 
         for (EStripType type :
@@ -106,8 +121,16 @@ protected:
                 Set<DM_SetStripSelectionRequestValueBehavior>(strip.mSelectionRequest);
                 Set<DM_SetStripIsSelectedValueBehavior>(strip.mIsSelected);
             }
+        const int32_t auxSends = c.mConfiguration.GetValue().GetNumberAuxSendsInUse();
         auto inputStrip = [&](DM_InputStrip& inStrip, bool inChannel)
         {
+            Set<DM_SetInputStripSoloDueToVCAValueBehavior>(inStrip.mIsSoloedByVCA);
+            Set<DM_SetEQIsAnalogType>(inStrip.mEQIsAnalog);
+            for (auto& assigned : inStrip.mBusAssigns.mIsAssigned)
+                Set<DM_SetGroupBusIsAssignedValueBehavior>(assigned);
+            for (int32_t aux = 0; aux < auxSends; ++aux)
+                Set<DM_SetAuxIsOnValueBehavior>(inStrip.mAuxSends[aux / 2].mSends[aux % 2].mIsOn);
+            Set<DM_SetStripVCAMembershipValueBehavior>(inStrip.mVCAMembership);
             for (int band : {1, 2, 4, 5, 6, 7})
                 Set<DM_ReadOnlyBoolValueBehavior>(inStrip.mEQBands[band].mIsBell);
             for (int band : {4, 7})
@@ -131,12 +154,26 @@ protected:
             Set<DM_SetSidechainListenValueBehavior>(
                 c.mStrips.mMicLineStrips[i].mExpGate.mSidechain.mListen);
             Set<DM_DisallowChangesInPreviewSetBehavior>(c.mStrips.mMicLineStrips[i].mDynamicsPreEQ);
+            Set<DM_SetExpGateSidechainSignalValueBehavior>(
+                c.mStrips.mMicLineStrips[i].mExpGate.mSidechain.mKeySource);
         }
         for (int32_t i = 0; i < count(eStripType_Input_FXReturn); ++i)
             inputStrip(c.mStrips.mFXReturnStrips[i], false);
         auto master = [&](DM_AudioMasterStrip& inStrip)
         {
             Set<DM_SetStripHWInsertIsInCircuitValueBehavior>(inStrip.mHWInsertIsOn);
+            Set<DM_Set31BandEQsAssignedValueBehavior>(inStrip.m31BandEQsAssigned);
+            Set<DM_SetStripVCAMembershipValueBehavior>(inStrip.mVCAMembership);
+        };
+        auto matrix = [&](DM_MatrixMasterStrip& inStrip)
+        {
+            master(inStrip);
+            for (DM_MatrixSend& send : inStrip.mSends)
+            {
+                Set<DM_SetMatrixMasterSendLevelValueBehavior>(send.mLevel);
+                Set<DM_SetMatrixMasterSendIsOnValueBehavior>(send.mIsOn);
+                Set<DM_SetMatrixMasterSendIsSoloValueBehavior>(send.mIsSoloed);
+            }
         };
         for (int32_t i = 0; i < count(eStripType_Output_Aux); ++i)
         {
@@ -157,13 +194,25 @@ protected:
         EXPECT_EQ(count(eStripType_Output_ZK), 8);
         for (int32_t i = 0; i < 8; ++i)
         {
-            master(c.mStrips.mMatrixStrips[i]);
-            master(c.mStrips.mZKStrips[i]);
+            matrix(c.mStrips.mMatrixStrips[i]);
+            matrix(c.mStrips.mZKStrips[i]);
+        }
+        for (DM_VCAStrip& vca : c.mStrips.mVCAStrips)
+        {
+            Set<DM_SetVCAStripSoloValueBehavior>(vca.mIsSoloed);
+            Set<DM_SetVCAMuteBehavior>(vca.mIsMuted);
         }
 
         for (auto* links : {&c.mAESPairSRCDefeat[0], &c.mADATSRCDefeat[0], &c.mADATNotAESMode[0]})
             for (int i = 0; i < (links == &c.mAESPairSRCDefeat[0] ? 48 : 12); ++i)
                 Set<DM_DisallowChangesInPreviewSetBehavior>(links[i]);
+        for (DM_31BandEQ& eq : c.m31BandEQs)
+        {
+            Set<DM_Set31BandEQInCircuitChangeValueBehavior>(eq.mInCircuit);
+            Set<DM_Set31BandEQOutputTrimChangeValueBehavior>(eq.mOutputTrim);
+            for (auto& gain : eq.mBandGains)
+                Set<DM_Set31BandEQGainChangeValueBehavior>(gain);
+        }
         // Every strip's solo request; the link switches of the 12 aux and 4 matrix pairs.
         for (int32_t kind = eStripType_Input_MicLine; kind <= eStripType_VCA; ++kind)
         {
@@ -172,11 +221,25 @@ protected:
                 Set<DM_SetStripSoloRequestValueBehavior>(
                     c.GetStrip(DM_StripType(type, i))->mSoloRequest);
         }
+        // The group panning modes; per aux bus (24, with the variable groups) its pick-off
+        // point and kind.
+        Set<DM_SetComplexGroupPanningBusLinkModeOnValueBehavior>(c.mRuntimeSwitches[0]);
+        Set<DM_SetIsSimpleGroupPanningModeValueBehavior>(c.mConsoleSwitches[1]);
+        for (int32_t aux = 0; aux < 24; ++aux)
+        {
+            Set<DM_SetAuxBusPrePickOffPointValueBehavior>(c.mAuxBusPrePickOffPoints[aux]);
+            Set<DM_SetAuxBusIsMonitorNotFXValueBehavior>(c.mSnapshotDataTypeOptions[aux]);
+        }
         for (int32_t pair = 0; pair < 12; ++pair)
+        {
             Set<DM_SetAuxBusPairIsLinkedValueBehavior>(c.mAuxBusPairLinks[0][pair]);
+            Set<DM_SetAuxBusPairPanFollowsMainPanValueBehavior>(c.mAuxBusPairLinks[1][pair]);
+        }
         for (int32_t pair = 0; pair < 4; ++pair)
             Set<DM_SetMatrixPairIsLinkedValueBehavior>(c.mAuxBusOptions[pair]);
-        Set<DM_SetCSShowVarGroupsOnInputRotaries>(c.mVariableGroupsEnabled);
+        // The tests run as the stand-alone editor.
+        EXPECT_TRUE(LS_Startel::IsStandAlone());
+        Set<DM_SetFOHAEValueBehavior>(c.mFOHAEPresent);
 
         Chain<DM_FOHUnitsLayoutChanged>(c.mFOHUnitsLayout);
         for (auto& cards : c.mStageCards)
@@ -194,6 +257,8 @@ protected:
         Chain<DM_SetQueueOverflowAlertBehavior>(c.mEventAlerts[0]);
         Chain<DM_InputStripLayoutChanged>(c.mInputStripLayout);
         Set<DM_FOHBankingInfoUpdateDelaySetBehavior>(c.mBankingWord);
+        for (auto& supply : c.mFOHPSUStatus)
+            Set<DM_FOHPSUStatusSetBehavior>(supply);
         Chain<DM_AddHistoryCommentValueChangedBehavior>(c.mDMMessenger);
         Chain<DM_RubyCommandValueChangedBehavior>(c.mDMMessenger2);
         Chain<DM_ResetMixcoreConsole>(c.mTriggers[1]);
@@ -241,10 +306,15 @@ protected:
 
 TEST_F(DM_BehaviourInstallerTest, EveryPropertyHoldsWhatTheMapOfSideEffectsGives)
 {
-    for (int32_t channels : {48, 64})
+    // The aux sends of the configuration's buses: 8, then 24 with the variable groups.
+    for (const auto [channels, busMode] : {std::pair{48, 0}, std::pair{64, 2}})
     {
-        Configure([&](CME_ConfigDescriptor& outConfiguration)
-                  { outConfiguration.mNumChannels = channels; });
+        Configure(
+            [&](CME_ConfigDescriptor& outConfiguration)
+            {
+                outConfiguration.mNumChannels = channels;
+                outConfiguration.mBusConfigMode = busMode;
+            });
         const std::vector<DM_BehaviorList> before = ListAll();
         DM_InstallBehaviours(mConsole);
         mExpected.clear();

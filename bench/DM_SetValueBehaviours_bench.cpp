@@ -1,0 +1,157 @@
+// A request through a set-value behaviour beside the same property's SetValue, which is what the
+// request does when the property has no behaviour: the bus, send and VCA behaviours, the
+// graphic-EQ and EQ-type behaviours and the master section's, on a console with every behaviour
+// installed as the start-up leaves it. Subject and peer run in alternating blocks in one run; each
+// operation changes the value (two values in turn), published to a notifier that only counts.
+// The first case of each family changes one property; the others show what a behaviour that
+// follows up costs.
+#include "LSCmn/Cmn_DeferredTaskList.h"
+#include "LSCmn/Cmn_TraceSink.h"
+#include "Mixcore/Behaviours/DM_BehaviourInstaller.h"
+#include "Mixcore/ServerConsole/DM_ServerConsole.h"
+
+#include "bench/Kt_Interleaved.h"
+#include "bench/Kt_NullSender.h"
+#include "bench/Kt_Pinning.h"
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+
+namespace
+{
+constexpr int kBlock = 2000;
+
+// The console of every case, built once.
+struct Kt_BenchConsole
+{
+    Kt_BenchConsole()
+    {
+        mConsole = DM_ServerConsole::CreateInBlock(mBlock);
+        if (mConsole == nullptr)
+            return;
+        CME_ConfigDescriptor configuration{};
+        configuration.mNumChannels = 48;
+        configuration.mNumFXReturns = 8;
+        mConsole->mConfiguration.SetValue(configuration);
+        mConsole->mNumberChannels.SetValue(48);
+        DM_InstallBehaviours(mConsole);
+        DM_PropertyBase::SetMsgSender(&mSender);
+    }
+    ~Kt_BenchConsole()
+    {
+        DM_PropertyBase::SetMsgSender(nullptr);
+        resetTraceHandleStrategy();
+        if (mConsole != nullptr)
+            mConsole->~DM_ServerConsole();
+        mBlock.Delete();
+    }
+
+    // The banking-update delay the installer starts waits on the delayed tasks.
+    Cmn_DelayedTaskList mDelayedTasks;
+    IPC_SharedMemory mBlock{cDataModelDataName};
+    DM_ServerConsole* mConsole = nullptr;
+    KtBench::NullSender mSender;
+};
+
+Kt_BenchConsole& Console()
+{
+    static Kt_BenchConsole sConsole;
+    return sConsole;
+}
+
+// Requests inFirst and inSecond in turn on the property, beside setting them.
+template <class T>
+void RequestBesideSet(benchmark::State& ioState, DM_Property<T>& ioProperty, T inFirst, T inSecond)
+{
+    if (Console().mConsole == nullptr)
+    {
+        ioState.SkipWithError("no console block");
+        return;
+    }
+    KtBench::Pin(false);
+    bool turn = false;
+    const auto run = [&](int inCount, auto inChange)
+    {
+        for (int i = 0; i < inCount; ++i)
+        {
+            turn = !turn;
+            benchmark::DoNotOptimize(inChange(turn ? inFirst : inSecond));
+        }
+        return true;
+    };
+    KtBench::Interleave(
+        ioState, kBlock,
+        [&](int inCount) {
+            return run(inCount,
+                       [&](const T& inValue) { return ioProperty.RequestSetValue(inValue); });
+        },
+        [&](int inCount)
+        { return run(inCount, [&](const T& inValue) { return ioProperty.SetValue(inValue); }); });
+}
+
+DM_ServerConsole& C()
+{
+    return *Console().mConsole;
+}
+
+// ---- Buses, sends and VCAs ----
+
+void BM_AuxPickOffPoint_UnlinkedPair(benchmark::State& ioState)
+{
+    C().mAuxBusPairLinks[0][2].SetValue(false);
+    RequestBesideSet<int32_t>(ioState, C().mAuxBusPrePickOffPoints[4], 1, 2);
+}
+void BM_MatrixSendLevel_LinkedPair(benchmark::State& ioState)
+{
+    DM_MatrixMasterStrip& matrix = C().mStrips.mMatrixStrips[0];
+    matrix.mSourceFlags[0].SetValue(true);
+    RequestBesideSet<int32_t>(ioState, matrix.mSends[0].mLevel, -100, -200);
+}
+void BM_VCAMembership(benchmark::State& ioState)
+{
+    Cmn_SimpleBitMask<8, unsigned char> first, second;
+    first.mBits = 0x05;
+    second.mBits = 0x03;
+    RequestBesideSet(ioState, C().mStrips.mMicLineStrips[3].mVCAMembership, first, second);
+}
+
+// ---- Graphic EQs and the EQ type ----
+
+void BM_GEQBandGain_NoOwner(benchmark::State& ioState)
+{
+    RequestBesideSet<int32_t>(ioState, C().m31BandEQs[20].mBandGains[6], 30, -30);
+}
+void BM_GEQBandGain_StereoStrip(benchmark::State& ioState)
+{
+    C().mStrips.mGroupStrips[0].m31BandEQsAssigned.RequestSetValue(DM_31BandEQsAssigned(3, 4));
+    RequestBesideSet<int32_t>(ioState, C().m31BandEQs[2].mBandGains[6], 30, -30);
+}
+void BM_EQTypeSwitch(benchmark::State& ioState)
+{
+    RequestBesideSet(ioState, C().mStrips.mMicLineStrips[5].mEQIsAnalog, true, false);
+}
+
+// ---- The master section and the encoders ----
+
+void BM_MasterMeterMode(benchmark::State& ioState)
+{
+    RequestBesideSet<int32_t>(ioState, C().mMasterMeterMode, 1, 3);
+}
+void BM_ChannelControlAction(benchmark::State& ioState)
+{
+    RequestBesideSet(ioState, C().mExtIntControlTypes[2], static_cast<EExtIntControlType>(20),
+                     static_cast<EExtIntControlType>(21));
+}
+} // namespace
+
+BENCHMARK(BM_AuxPickOffPoint_UnlinkedPair)->Iterations(200);
+BENCHMARK(BM_MatrixSendLevel_LinkedPair)->Iterations(200);
+BENCHMARK(BM_VCAMembership)->Iterations(200);
+BENCHMARK(BM_GEQBandGain_NoOwner)->Iterations(200);
+BENCHMARK(BM_GEQBandGain_StereoStrip)->Iterations(200);
+BENCHMARK(BM_EQTypeSwitch)->Iterations(100);
+BENCHMARK(BM_MasterMeterMode)->Iterations(200);
+BENCHMARK(BM_ChannelControlAction)->Iterations(200);
+BENCHMARK_MAIN();

@@ -1,0 +1,173 @@
+// Set-value behaviours across processes: a real Mixcore started stand-alone and a client
+// (kt_dm_client, as the GUI) that sends requests on its request pipe and prints what it is told.
+// The bus, send, VCA and solo requests, the graphic-EQ and EQ-type requests and the surface's
+// requests go in one run; the test reads the data model's values through a client copy of the
+// console built over its block, which is what the GUI reads, and checks that each change it
+// caused was told and a refused one was not.
+#include "LSCmn/Cmn_Registry.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
+#include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
+#include "tests/Mixcore/Kt_DMClientPeer.h"
+#include "tests/Mixcore/Kt_MixcoreRun.h"
+#include "tests/Mixcore/Kt_RequestHex.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+using testing::Contains;
+
+class DM_SetValueProcess : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // A configuration of 8 auxes, which has no buses for some of the surface's modes.
+        Cmn_Preferences::SetRoot("Software\\Halvorn\\Kestro");
+        CME_ConfigDescriptor configuration{};
+        configuration.MakeDefaultConfig(CME_HWEnvironment());
+        configuration.mBusConfigMode = eBusConfigMode_8AuxSends_StereoGroups;
+        configuration.WriteToRegistry();
+        ASSERT_TRUE(mMixcore.Start());
+        const void* image = DM_OpenConsoleImage(mBlock);
+        ASSERT_NE(image, nullptr);
+        mConsole = std::make_unique<DM_SharedConsole>(image);
+        ASSERT_EQ(mConsole->CheckCompatibility(mBlock.GetUserDataSize()), nullptr);
+        ASSERT_EQ(mConsole->GetImageValue(mConsole->mConfiguration).GetNumberAuxes(), 8);
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(mMixcore.Quit(), 0);
+        if (HasFailure())
+            mMixcore.PrintLines();
+    }
+
+    template <class T>
+    void Ask(Kt::DMClientPeer& inClient, const DM_Property<T>& inProperty, const T& inValue)
+    {
+        inClient.Send(DM_ClientRequest::Set(inProperty.GetPropertyID(), inValue));
+    }
+    // Every message the client's requests caused comes before the echo of this marker.
+    std::vector<std::string> UntilMarker(Kt::DMClientPeer& inClient, const std::string& inMarker)
+    {
+        const DM_PropertyBase& messenger = mConsole->mMessengers[0];
+        inClient.Send(
+            DM_ClientRequest::Text(messenger.GetPropertyID(), kClientMask_GUI, inMarker.c_str()));
+        return inClient.ReadUntil("text " + std::to_string(messenger.GetPropertyID()) + " '" +
+                                  inMarker + "'");
+    }
+    std::string SyncText() const
+    {
+        return "text " + std::to_string(mConsole->mClientSync.GetPropertyID()) + " ''";
+    }
+    // The property was told of: a plain notification (the client reads the value in the block),
+    // or a value that travels in the message, which must be the data model's.
+    template <class T>
+    void ExpectTold(const std::vector<std::string>& inTold, const DM_Property<T>& inProperty,
+                    const T& inValue)
+    {
+        const std::string id = std::to_string(inProperty.GetPropertyID());
+        const T value = mConsole->GetImageValue(inProperty);
+        EXPECT_TRUE(value == inValue) << "property " << id;
+        if (!inProperty.IsSentInline())
+        {
+            EXPECT_THAT(inTold, Contains("plain " + id)) << "property " << id;
+            return;
+        }
+        auto last = std::find_if(inTold.rbegin(), inTold.rend(),
+                                 [&](const std::string& inLine)
+                                 { return inLine.rfind("value " + id + " ", 0) == 0; });
+        ASSERT_NE(last, inTold.rend()) << "property " << id;
+        EXPECT_EQ(last->substr(last->rfind(' ') + 1), Kt::Hex(&value, sizeof(T)))
+            << "property " << id;
+    }
+    static bool NeverTold(const std::vector<std::string>& inTold, const DM_PropertyBase& inProperty)
+    {
+        const std::string id = std::to_string(inProperty.GetPropertyID());
+        return std::none_of(inTold.begin(), inTold.end(),
+                            [&](const std::string& inLine) {
+                                return inLine == "plain " + id ||
+                                       inLine.rfind("value " + id + " ", 0) == 0;
+                            });
+    }
+
+    KtMixcore::Process mMixcore;
+    IPC_SharedMemory mBlock{cDataModelDataName};
+    std::unique_ptr<DM_SharedConsole> mConsole;
+};
+
+TEST_F(DM_SetValueProcess, BusEQAndSurfaceRequestsAreAnsweredWithTheirFollowUps)
+{
+    DM_SharedConsole& c = *mConsole;
+    Kt::DMClientPeer gui("GUI");
+    gui.ReadUntil(SyncText());
+    DM_AuxMasterStrip& aux1 = c.mStrips.mAuxStrips[0];
+    DM_AuxMasterStrip& aux2 = c.mStrips.mAuxStrips[1];
+    DM_MatrixMasterStrip& matrix1 = c.mStrips.mMatrixStrips[0];
+    DM_MicLineInputStrip& channel2 = c.mStrips.mMicLineStrips[1];
+    DM_VCAStrip& vca2 = c.mStrips.mVCAStrips[1];
+    const int32_t sendLevel = c.GetImageValue<int32_t>(matrix1.mSends[0].mLevel);
+    const int32_t partnerLevel = c.GetImageValue<int32_t>(matrix1.mSends[1].mLevel);
+    const int32_t bottomMode = c.GetImageValue<int32_t>(c.mMasterStripBottomMode);
+
+    // Buses, sends, VCAs and solo: a linked aux pair shares its pick-off point, a linked matrix
+    // send pair moves together, solo in place shows its alert, a VCA's solo reaches its member.
+    Ask(gui, c.mAuxBusPairLinks[0][0], true);
+    Ask(gui, static_cast<const DM_Property<int32_t>&>(c.mAuxBusPrePickOffPoints[0]), int32_t(1));
+    Ask(gui, matrix1.mSourceFlags[0], true);
+    Ask(gui, static_cast<const DM_Property<int32_t>&>(matrix1.mSends[0].mLevel), sendLevel + 30);
+    Ask(gui, static_cast<const DM_Property<ESoloOperationType>&>(c.mSoloOperationType),
+        eSoloOperationType_SoloInPlace);
+    Cmn_SimpleBitMask<8, unsigned char> inVCA2;
+    inVCA2.mBits = 2;
+    Ask(gui, channel2.mVCAMembership, inVCA2);
+    Ask(gui, vca2.mIsSoloed, true);
+    // Graphic EQs: aux 1 of the linked pair takes EQ 5, its partner EQ 6, which keeps alike.
+    Ask(gui, aux1.m31BandEQsAssigned, DM_31BandEQsAssigned(5, 0));
+    Ask(gui, static_cast<const DM_Property<int32_t>&>(c.m31BandEQs[4].mBandGains[6]), int32_t(30));
+    Ask(gui, channel2.mEQIsAnalog, true);
+    // The surface: a bottom mode without its buses is refused with a text, an encoder's second
+    // set type is translated, a power supply's report sets its bit.
+    Ask(gui, static_cast<const DM_Property<int32_t>&>(c.mMasterStripBottomMode), int32_t(1));
+    Ask(gui, c.mExtIntControlTypes[3], static_cast<EExtIntControlType>(75));
+    Cmn_String supplyReport;
+    supplyReport.Push(int32_t(2));
+    supplyReport.Push(false);
+    gui.Send(DM_ClientRequest::Text(c.mFOHPSUStatus[0].GetPropertyID(), kClientMask_DataModel,
+                                    supplyReport.c_str()));
+    const std::vector<std::string> told = UntilMarker(gui, "done");
+
+    ExpectTold<int32_t>(told, c.mAuxBusPrePickOffPoints[0], 1);
+    ExpectTold<int32_t>(told, c.mAuxBusPrePickOffPoints[1], 1);
+    ExpectTold<int32_t>(told, matrix1.mSends[0].mLevel, sendLevel + 30);
+    ExpectTold<int32_t>(told, matrix1.mSends[1].mLevel, partnerLevel + 30);
+    ExpectTold(told, vca2.mIsSoloed, true);
+    ExpectTold(told, channel2.mIsSoloedByVCA, true);
+    ExpectTold<int32_t>(told, c.mConsoleCounters[cDM_SecondSoloCounter], 1);
+    ExpectTold<ESoloOperationType>(told, c.mSoloOperationType, eSoloOperationType_SoloInPlace);
+    ExpectTold<EAlertControl>(told, DM_SoloInPlaceAlert(c), eAlertControl_MinimizeUnlessOpen);
+
+    ExpectTold(told, aux1.m31BandEQsAssigned, DM_31BandEQsAssigned(5, 0));
+    ExpectTold(told, aux2.m31BandEQsAssigned, DM_31BandEQsAssigned(6, 0));
+    DM_StripTypeAndSide aux2Left;
+    aux2Left.Set(aux2.GetStripType(), true);
+    ExpectTold(told, c.m31BandEQs[5].mOwner, aux2Left);
+    ExpectTold<int32_t>(told, c.m31BandEQs[4].mBandGains[6], 30);
+    ExpectTold<int32_t>(told, c.m31BandEQs[5].mBandGains[6], 30);
+    ExpectTold(told, channel2.mEQIsAnalog, true);
+
+    EXPECT_THAT(told, Contains("text " + std::to_string(c.mMessengers[4].GetPropertyID()) +
+                               " 'Aux 9-16 not supported in this Bus Configuration.'"));
+    EXPECT_TRUE(NeverTold(told, c.mMasterStripBottomMode));
+    EXPECT_EQ(c.GetImageValue<int32_t>(c.mMasterStripBottomMode), bottomMode);
+    ExpectTold(told, c.mExtIntControlTypes[3], static_cast<EExtIntControlType>(57));
+    ExpectTold(told, static_cast<const DM_Property<DM_FOHPSUStatus>&>(c.mFOHPSUStatus[0]),
+               DM_FOHPSUStatus{4});
+}
+} // namespace
