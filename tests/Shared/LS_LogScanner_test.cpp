@@ -81,6 +81,10 @@ class LogScannerTest : public testing::Test
 protected:
     void SetUp() override
     {
+        // As every program does at its start: the archives are then made in this test's own
+        // temporary folder, not in a folder relative to the working folder that the tests
+        // running beside it share (two backups in one second took each other's archive).
+        gLSFolderFinder.Init();
         mLogs = Kt::HomeFolder() + "/scan/Logs/";
         Write(mLogs + "Run #12 Startel - 01.log", cStartelLog);
         Write(mLogs + "Run #9 GUI - 01.log", cGUILog);
