@@ -33,6 +33,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -774,7 +775,9 @@ TEST_F(DM_MixcoreOnCards, AMatrixRoutingChangeAlignsItsMastersOnTheMasterDSP)
     DM_MatrixMasterStrip& matrix = console.mStrips.mMatrixStrips[0];
     std::vector<std::string> requests;
     const auto set = [&requests](const DM_PropertyBase& inProperty, auto inValue)
-    { requests.push_back(Kt::Hex(DM_ClientRequest::Set(inProperty.GetPropertyID(), inValue))); };
+    {
+        requests.push_back(Kt::Hex(DM_ClientRequest::Set(inProperty.GetPropertyID(), inValue)));
+    };
     set(console.mDelayCompensationMode, int32_t(1));
     set(DM_BusSourcePostFader(console, 2), false); // the matrices' group sources pre-fader
     set(channel.mLRBusIsAssigned, true);
@@ -808,15 +811,87 @@ TEST_F(DM_MixcoreOnCards, AMatrixRoutingChangeAlignsItsMastersOnTheMasterDSP)
     EXPECT_EQ(0, mixcore->Wait());
 }
 
-// A reconnect takes over a linked engine without disturbing it: the master image after the
-// reconnect start holds what the killed run had left, word for word, but for the words that run on
-// by themselves (the meters the DSP writes, the heartbeat count).
-TEST_F(DM_MixcoreOnCards, AReconnectLeavesTheLinkedMasterImageAsItFoundIt)
+namespace
+{
+// A value a client sets that the engine keeps in a field a reconnect reads back: its name as the
+// console peer's "engine" read prints it, the request and the value.
+struct ReadBackRow
+{
+    const char* mName;
+    std::function<DM_ClientRequest(const DM_SharedConsole&)> mRequest;
+    int32_t mValue;
+};
+
+template <class T> DM_ClientRequest SetRequest(const DM_Property<T>& inProperty, T inValue)
+{
+    return DM_ClientRequest::Set(inProperty.GetPropertyID(), inValue);
+}
+
+const DM_VCAStrip& VCAOne(const DM_SharedConsole& inConsole)
+{
+    return inConsole.mStrips.mVCAStrips[0];
+}
+
+const ReadBackRow kReadBackRows[] = {
+    {"channel-1-fader",
+     [](auto& c) { return SetRequest<int32_t>(c.mStrips.mMicLineStrips[0].mFader, -321); }, -321},
+    {"channel-1-mute",
+     [](auto& c) { return SetRequest(c.mStrips.mMicLineStrips[0].mIsMuted, true); }, 1},
+    {"aux-1-fader",
+     [](auto& c) { return SetRequest<int32_t>(c.mStrips.mAuxStrips[0].mFader, -205); }, -205},
+    {"vca-1-gain", [](auto& c) { return SetRequest<int32_t>(VCAOne(c).mFader, -150); }, -150},
+    {"vca-1-mute", [](auto& c) { return SetRequest(VCAOne(c).mIsMuted, true); }, 1},
+    {"mute-groups",
+     [](auto& c) { return SetRequest(c.mMuteGroupSet, Cmn_SimpleBitMask<8, unsigned char>{0x12}); },
+     0x12},
+};
+
+// What a client reads of the rows' values from the console block, by name; empty when the
+// client could not read it.
+std::map<std::string, int32_t> ClientReadsEngineValues()
+{
+    std::string output;
+    std::map<std::string, int32_t> values;
+    if (Kt::RunProgram("kt_console_peer", {"engine"}, &output) != 0)
+        return values;
+    std::istringstream words(output);
+    for (std::string word; words >> word;)
+        if (const size_t equals = word.find('='); equals != std::string::npos)
+            values[word.substr(0, equals)] = std::stoi(word.substr(equals + 1));
+    return values;
+}
+} // namespace
+
+// A data model killed while it runs a show leaves the DSPs running it: started with "reconnect",
+// the next one takes them over without disturbing them (the master image holds afterwards what the
+// killed run had left, word for word, but for the words that run on by themselves: the meters the
+// DSP writes, the heartbeat count), and reads their values back into its console, where a client
+// finds the values it had set before the kill.
+TEST_F(DM_MixcoreOnCards, AReconnectReadsTheKilledRunsValuesBackAndLeavesTheMasterImageAsItFoundIt)
 {
     std::vector<uint32_t> before;
     {
         auto first = StartOnCards("reset");
         ASSERT_TRUE(ReadUntil(*first, kFirstTickDone));
+        ASSERT_TRUE(ReadUntil(*first, kStageOpened));
+        IPC_SharedMemory block(cDataModelDataName);
+        const void* consoleImage = DM_OpenConsoleImage(block);
+        ASSERT_NE(nullptr, consoleImage);
+        const DM_SharedConsole console(consoleImage);
+        RequestingClient gui(console);
+        ASSERT_TRUE(gui.Connect());
+        std::map<std::string, int32_t> values = ClientReadsEngineValues();
+        std::vector<std::string> requests;
+        for (const ReadBackRow& row : kReadBackRows)
+        {
+            ASSERT_NE(row.mValue, values[row.mName]) << row.mName << " is set already";
+            requests.push_back(Kt::Hex(row.mRequest(console)));
+        }
+        ASSERT_TRUE(gui.SendAndWait(requests));
+        values = ClientReadsEngineValues();
+        for (const ReadBackRow& row : kReadBackRows)
+            ASSERT_EQ(row.mValue, values[row.mName]) << row.mName;
+        EXPECT_EQ(0, gui.Close());
         first->Kill(SIGKILL);
         first->Wait();
         before = MasterImageOnCards();
@@ -838,6 +913,11 @@ TEST_F(DM_MixcoreOnCards, AReconnectLeavesTheLinkedMasterImageAsItFoundIt)
                           << before[word] << " became 0x" << after[word];
     }
     EXPECT_EQ(0, differences);
+
+    const std::map<std::string, int32_t> values = ClientReadsEngineValues();
+    for (const ReadBackRow& row : kReadBackRows)
+        EXPECT_TRUE(values.contains(row.mName) && values.at(row.mName) == row.mValue)
+            << row.mName << " reads " << (values.contains(row.mName) ? values.at(row.mName) : -1);
     ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
     EXPECT_EQ(0, second->Wait());
 }
