@@ -99,9 +99,11 @@ void LinkChannelSections(DM_MicLineInputStrip& ioStrip, uint32_t inBase)
                  {static_cast<DM_Property<int32_t>*>(&band.mFrequency),
                   static_cast<DM_Property<int32_t>*>(&band.mGain),
                   static_cast<DM_Property<int32_t>*>(&band.mQ)})
-                AttachInformBehavior(*value, new EQ4BandValueInformMixEngine(base, set != 0, b, &ioStrip));
+                AttachInformBehavior(*value,
+                                     new EQ4BandValueInformMixEngine(base, set != 0, b, &ioStrip));
             for (DM_Property<bool>* flag : {&band.mIsIn, &band.mIsBell})
-                AttachInformBehavior(*flag, new EQ4BandBoolValueInformMixEngine(base, set != 0, b, &ioStrip));
+                AttachInformBehavior(
+                    *flag, new EQ4BandBoolValueInformMixEngine(base, set != 0, b, &ioStrip));
         }
     DM_CompLimSection& compLim = ioStrip.mCompLim;
     AttachInformBehavior(compLim.mIsIn, new CompLimBoolInformMixEngine(base, &compLim));
@@ -126,16 +128,18 @@ void LinkChannelSections(DM_MicLineInputStrip& ioStrip, uint32_t inBase)
 // Rows 33 to 38: memberships, the direct out and the delay towards the mains.
 void LinkInputTail(DM_InputStrip& ioStrip, uint32_t inBase)
 {
-    AttachInformBehavior(ioStrip.mVCAMembership,
-         new VCAGroupMembershipInformMixEngine(&ioStrip, MasterAddress(inBase + 720)));
-    AttachInformBehavior(ioStrip.mMuteGroups, new MuteGroupMembershipInformMixEngine(MasterAddress(inBase + 744)));
+    AttachInformBehavior(ioStrip.mVCAMembership, new VCAGroupMembershipInformMixEngine(
+                                                     &ioStrip, MasterAddress(inBase + 720)));
+    AttachInformBehavior(ioStrip.mMuteGroups,
+                         new MuteGroupMembershipInformMixEngine(MasterAddress(inBase + 744)));
     AttachInformBehavior(ioStrip.mDirectOutIsOn,
-         new DirectOutIsOnInformMixEngine(&ioStrip, MasterAddress(inBase + 840)));
+                         new DirectOutIsOnInformMixEngine(&ioStrip, MasterAddress(inBase + 840)));
     AttachInformBehavior(ioStrip.mDirectOutLevel,
-         new DirectOutLevelInformMixEngine(&ioStrip, MasterAddress(inBase + 840)));
+                         new DirectOutLevelInformMixEngine(&ioStrip, MasterAddress(inBase + 840)));
     AttachInformBehavior(ioStrip.mDirectOutPickOffPoint,
-         new DirectOutPickOffInformMixEngine(MasterAddress(inBase + 864)));
-    AttachInformBehavior(ioStrip.mCompensationDelay, new SInt32InformMixEngine(MasterAddress(inBase + 768)));
+                         new DirectOutPickOffInformMixEngine(MasterAddress(inBase + 864)));
+    AttachInformBehavior(ioStrip.mCompensationDelay,
+                         new SInt32InformMixEngine(MasterAddress(inBase + 768)));
 }
 } // namespace
 

@@ -4,7 +4,9 @@
 
 #include "Mixcore/Link/DM_LinkHelpers.h"
 #include "Mixcore/Link/DM_LinkTables.h"
+#include "Mixcore/MixEngine/DSPNumbers/CME_DSPNumbers.h"
 #include "Mixcore/MixEngine/Source/CME_ConfigInfo.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/Strips/DM_MasterStrips.h"
 
@@ -13,6 +15,7 @@
 
 #include "LSCmn/Cmn_DeferredTaskList.h"
 
+#include <cmath>
 #include <memory>
 
 namespace
@@ -737,4 +740,170 @@ TEST_F(StripLinkers, OptionCardSettingsReachTheDSPAndComeBackOnAReconnect)
     Link();
     EXPECT_EQ(1, int32_t(mConsole->mMADIChannelFormats[0].GetValue()));
     EXPECT_EQ(3, int32_t(mConsole->mMADIInputSources[1].GetValue()));
+}
+
+namespace
+{
+// A console-wide row after the link: the change and the word the DSP must then hold.
+struct ConsoleRow
+{
+    const char* mWhat;
+    std::function<void(DM_SharedConsole&)> mChange;
+    uint32_t mBit, mWidth;
+    uint32_t mExpected;
+};
+
+uint32_t Word(int32_t inValue)
+{
+    return uint32_t(inValue) & 0xFFFFFF;
+}
+uint32_t Fraction(double inValue)
+{
+    return Word(ToFraction24(inValue));
+}
+DM_Property<bool>& TBOsc(DM_SharedConsole& ioConsole, EDM_TalkbackOscSwitch inSwitch)
+{
+    return DM_TalkbackOscSwitch(ioConsole, inSwitch);
+}
+void NoChange(DM_SharedConsole&) {}
+} // namespace
+
+// The console-wide rows reach their fields with their conversions, in the order a user makes the
+// changes: the solo bus and the monitors' sources, the monitor levels under their mute, the
+// generator, talkback and the 2-track, the control-surface targets and the personal-monitor
+// limiters.
+TEST_F(StripLinkers, ConsoleRowsReachTheirFieldsWithTheirConversions)
+{
+    Configure(1, 2, 0, false, 16);
+    mConsole->mNumberChannels.SetValue(16); // the channels in use, which a solo looks through
+    Link();
+    using C = DM_SharedConsole;
+    const auto channel = [](C& c, int32_t i) -> DM_MicLineInputStrip&
+    {
+        return As<DM_MicLineInputStrip>(c, eStripType_Input_MicLine, i);
+    };
+    const auto group4 = [](C& c) -> DM_GroupMasterStrip&
+    {
+        return As<DM_GroupMasterStrip>(c, eStripType_Output_Group, 3);
+    };
+    const auto zk3 = [](C& c) -> DM_ZKLimiter&
+    {
+        return As<DM_ZKMasterStrip>(c, eStripType_Output_ZK, 2).mLimiter;
+    };
+    const uint32_t group4Base = 111192 + 264 * 3, limiter3 = 135960 + 264 * 2, generator = 138072;
+    const auto soloChannel3 = [&](C& c, bool inOn)
+    {
+        channel(c, 2).mIsSoloed.SetValue(inOn);
+        DM_SoloCount(c, 0).SetValue(inOn ? 1 : 0);
+    };
+    const uint32_t tone1k = Fraction(std::cos(1000.0 / 48000 * 6.28));
+    const uint32_t generatorLevel =
+        Fraction(-std::pow(10.0, (mConsole->mTestSignalLevel.GetValue() / 10.0 - 20.0) / 20.0));
+    const ConsoleRow rows[] = {
+        {"solo in place mutes the unsoloed",
+         [&](C& c)
+         {
+             c.mSoloOperationType.SetValue(eSoloOperationType_SoloInPlace);
+             soloChannel3(c, true);
+         },
+         480 + 960 * 5 + 5, 1, 1},
+        {"the soloed strip's bit", NoChange, 480 + 960 * 2 + 4, 1, 1},
+        {"a solo sets the solo mode", NoChange, 138360, 24, 3},
+        {"the monitors follow the one soloed channel", NoChange, 109632, 24,
+         Word(CME_ReadPhysicalIndex(CME_ChannelBlockBase(2)))},
+        {"as a channel", NoChange, 108973, 1, 1},
+        {"unsoloed with the mix on the headphones", [&](C& c) { soloChannel3(c, false); }, 138360,
+         24, 1},
+        {"the monitors follow the mains", NoChange, 109632, 24, 320},
+        {"in stereo", NoChange, 108972, 1, 1},
+        {"the 2-track on the headphones",
+         [](C& c) { TBOsc(c, eDM_TalkbackOscSwitch_2TrackToHPMonitor).SetValue(true); }, 138360, 24,
+         2},
+        {"PFL sets the solo-type flag",
+         [](C& c) { c.mSoloOperationType.SetValue(eSoloOperationType_PFL); }, 108969, 1, 1},
+        {"the headphone level", [](C& c) { c.mHeadphoneLevel.SetValue(-125); }, 138432, 24,
+         Word(-125)},
+        {"held at its minimum by the monitor mute", [](C& c) { DM_MonitorMute(c).SetValue(true); },
+         138432, 24, Word(mConsole->mHeadphoneLevel.mMinimum)},
+        {"the monitor delay in circuit",
+         [](C& c)
+         {
+             c.mMonitorDelay.SetValue(480);
+             DM_MonitorDelayIsInCircuit(c).SetValue(true);
+         },
+         138408, 24, 480},
+        {"a 1 kHz tone", [](C& c) { c.mTestSignalType.SetValue(1); }, generator + 192, 24, tone1k},
+        {"its level once the oscillators are on",
+         [](C& c) { TBOsc(c, eDM_TalkbackOscSwitch_OscillatorsToMasters).SetValue(true); },
+         generator + 264, 24, generatorLevel},
+        {"the variable sine at 1 kHz is the same tone",
+         [](C& c)
+         {
+             c.mVariableTestTone.SetValue(1000);
+             c.mTestSignalType.SetValue(3);
+         },
+         generator + 192, 24, tone1k},
+        {"pink noise takes the level", [](C& c) { c.mTestSignalType.SetValue(4); }, generator + 144,
+         24, generatorLevel},
+        {"and no tone", NoChange, generator + 264, 24, 0},
+        {"without decay", NoChange, generator + 216, 24, 0},
+        {"the oscillators' feed without the 2-track",
+         [](C& c) { TBOsc(c, eDM_TalkbackOscSwitch_2TrackToHPMonitor).SetValue(false); }, 109968,
+         24, 1},
+        {"a master's oscillator inject", [&](C& c) { group4(c).mInjectOscillator.SetValue(true); },
+         group4Base + 12, 1, 1},
+        {"the 2-track takes the feed over",
+         [](C& c) { TBOsc(c, eDM_TalkbackOscSwitch_2TrackToMasters).SetValue(true); }, 109968, 24,
+         2},
+        {"at full level", NoChange, 109992, 24, 0x7FFFFF},
+        {"the master's 2-track inject is off", NoChange, group4Base + 12, 1, 0},
+        {"a master's talkback inject alone",
+         [&](C& c) { group4(c).mInjectTalkback.SetValue(true); }, group4Base + 13, 1, 0},
+        {"with talkback to the masters",
+         [](C& c) { TBOsc(c, eDM_TalkbackOscSwitch_TalkbackToMasters).SetValue(true); },
+         group4Base + 13, 1, 1},
+        {"the intercom",
+         [](C& c) { TBOsc(c, eDM_TalkbackOscSwitch_IntercomToHPMonitor).SetValue(true); }, 108971,
+         1, 1},
+        {"the output target, picked",
+         [](C& c)
+         {
+             DM_StripTarget(c, false).SetValue(DM_StripType(eStripType_Output_Matrix, 2));
+             DM_CSTargetIsInput(c).SetValue(false);
+         },
+         109656, 24, 349 + 2},
+        {"the input target while the output one is picked",
+         [](C& c) { DM_StripTarget(c, true).SetValue(DM_StripType(eStripType_Input_MicLine, 1)); },
+         109656, 24, 349 + 2},
+        {"a limiter in circuit",
+         [&](C& c)
+         {
+             zk3(c).mLevel.SetValue(-60);
+             zk3(c).mIsIn.SetValue(true);
+         },
+         limiter3 + 240, 24, Fraction(-std::pow(10.0, -26.0 / 20))},
+        {"its detector 4 dB below", NoChange, limiter3 + 120, 24,
+         Fraction(std::pow(10.0, -(-30.0 + 63.5) / 20) * 31.99998 / 32)},
+        {"out of circuit at 0 dB", [&](C& c) { zk3(c).mIsIn.SetValue(false); }, limiter3 + 240, 24,
+         Fraction(-1.0)},
+    };
+    for (const ConsoleRow& row : rows)
+    {
+        SCOPED_TRACE(row.mWhat);
+        row.mChange(*mConsole);
+        EXPECT_EQ(row.mExpected, OnDSP(row.mBit, row.mWidth));
+    }
+}
+
+// A reconnect takes the monitor block's levels and delay from the DSP before it links them.
+TEST_F(StripLinkers, AReconnectTakesTheMonitorLevelsFromTheDSP)
+{
+    CME_ImageTypes::WriteImageField(CME_ImageAddress(kMaster, 138432), 24, true, Word(-240));
+    CME_ImageTypes::WriteImageField(CME_ImageAddress(kMaster, 138408), 24, true, 96);
+    gResyncWithMixEngine = true;
+    Link();
+    EXPECT_EQ(-240, mConsole->mHeadphoneLevel.GetValue());
+    EXPECT_EQ(96, mConsole->mMonitorDelay.GetValue());
+    EXPECT_TRUE(DM_MonitorDelayIsInCircuit(*mConsole).GetValue());
+    EXPECT_EQ(Word(-240), OnDSP(138432, 24)) << "written back as it was";
 }
