@@ -6,6 +6,7 @@
 #include "Mixcore/Link/CLevelRampTables.h"
 #include "Mixcore/Link/COutputPortMaps.h"
 #include "Mixcore/Link/DM_FXReturnInputs.h"
+#include "Mixcore/Link/DM_FaderInforms.h"
 #include "Mixcore/Link/DM_InformLink.h"
 #include "Mixcore/Link/DM_InputGainInform.h"
 #include "Mixcore/Link/DM_LinkHelpers.h"
@@ -247,6 +248,7 @@ void LinkConsoleRows(DM_SharedConsole& ioConsole, const CME_ConfigDescriptor& in
                          new MuteGroupStateInformMixEngineResync(MasterAddress(109680)));
     LinkBool(ioConsole.mMuteGroupOption, 108967); // the lockout
     WriteConfiguration(inConfig);
+    AttachInformBehavior<int32_t>(ioConsole.mPanCenterPercent, new PanCenterPercentInformMixEngine);
     for (uint32_t i = 0; i < 12; ++i)
     {
         LinkBool(ioConsole.mAuxBusPairLinks[0][i], 109008 + i);
@@ -302,7 +304,7 @@ void ReportNotLinked()
         "fader and monitor taper tables; rack routing table; rack slots; the rack's routing "
         "frozen while the plug-in host is lost; "
         "graphic EQs; effect-return EQ; dynamics side chains and key sources; input "
-        "direct; inserts and matrix/ZK main sources; pan centre; fader sends pre-fader; "
+        "direct; inserts and matrix/ZK main sources; fader sends pre-fader; "
         "bus-source pick-offs; master inserts pre-fader; graphic-EQ link flags; suspend "
         "smoothing; meter settings; "
         "control-surface banking; option-card self-test flags; on a mono/stereo change, "

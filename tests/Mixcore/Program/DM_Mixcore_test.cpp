@@ -8,6 +8,7 @@
 #include "Mixcore/Behaviours/DM_BehaviourInstaller.h"
 #include "Mixcore/Clients/DM_UpdateBlocks.h"
 #include "Mixcore/MixEngine/DSPNumbers/CME_DSPNumbers.h"
+#include "Mixcore/MixEngine/DSPNumbers/CME_DSPTables.h"
 #include "Mixcore/Program/DM_Mixcore.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
@@ -16,6 +17,7 @@
 #include "Mixcore/Public/Strips/DM_MasterStrips.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 #include "Platform/DSPSim/Plt_DSPSimBlock.h"
+#include "Platform/DSPSim/Plt_DSPSimMemory.h"
 #include "tests/Mixcore/Kt_DMClientPeer.h"
 #include "tests/Mixcore/Kt_MixcoreRun.h"
 #include "tests/Platform/DSPSim/Kt_DSPSimTool.h"
@@ -715,6 +717,47 @@ TEST_F(DM_MixcoreOnCards, AClientRequestReachesTheMasterDSPAsOnePacket)
         }
         EXPECT_EQ(1, writes);
         EXPECT_EQ(row.mValue(attempt - 1), FieldOnCards(cards, row.mNode, row.mBit, row.mWidth));
+    }
+    EXPECT_EQ(0, gui.Close());
+    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+    EXPECT_EQ(0, mixcore->Wait());
+}
+
+// The pan centre on the cards: a client's new percentage rebuilds the pan laws, which every channel
+// DSP then holds in its memory and the output DSP in its image, as the laws of that percentage.
+TEST_F(DM_MixcoreOnCards, APanCentreChangeReloadsThePanLawsIntoTheChannelAndOutputDSPs)
+{
+    auto mixcore = StartOnCards("reset");
+    ASSERT_TRUE(ReadUntil(*mixcore, kFirstTickDone));
+    ASSERT_TRUE(ReadUntil(*mixcore, kStageOpened));
+    IPC_SharedMemory block(cDataModelDataName);
+    const void* consoleImage = DM_OpenConsoleImage(block);
+    ASSERT_NE(nullptr, consoleImage);
+    DM_SharedConsole console(consoleImage);
+    RequestingClient gui(console);
+    ASSERT_TRUE(gui.Connect());
+    ASSERT_TRUE(gui.SendAndWait(
+        {Kt::Hex(DM_ClientRequest::Set(console.mPanCenterPercent.GetPropertyID(), int32_t(50)))}));
+
+    std::vector<int32_t> laws(kCME_DSPTableSize);
+    BuildGainTable(laws.data());
+    BuildPanTables(laws.data(), 50);
+    Plt_DSPSimBlock cards;
+    ASSERT_EQ(Plt_DSPSimBlock::eOpen_Ok, cards.Open());
+    // The centre of the LCR law at the centre position: the percentage itself.
+    constexpr uint32_t kOutputNode = 10, kImageTableWord = 9597, kLCRTablesX = 0xF000;
+    const int32_t centre = CME_PanTableStart(5) + 100;
+    const uint32_t expected = uint32_t(laws[size_t(centre)]) & 0xFFFFFF;
+    ASSERT_NE(expected, uint32_t(GetDSPTables()[centre]) & 0xFFFFFF) << "the law moved";
+    {
+        Plt_DSPSimBlock::Lock lock(cards);
+        EXPECT_EQ(expected, cards.DSP(kOutputNode).mImage[0][kImageTableWord + uint32_t(centre)]);
+        for (uint32_t node = 1; node <= 6; ++node) // the channel DSPs
+            EXPECT_EQ(expected,
+                      Plt_DSPSimMemory::Read(
+                          cards, node, 0, kLCRTablesX + uint32_t(centre - CME_PanTableStart(3))) &
+                          0xFFFFFF)
+                << "node " << node;
     }
     EXPECT_EQ(0, gui.Close());
     ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
