@@ -153,11 +153,37 @@ void LinkMicLineInputStrip(DM_MicLineInputStrip& ioStrip, uint32_t inBase)
     LinkInputTail(ioStrip, inBase);
 }
 
+namespace
+{
+// Rows 22 and 23 of an effect return: its EQ, in the blocks of its effect-return DSP.
+void LinkFXReturnEQ(DM_FXReturnInputStrip& ioStrip, uint32_t inBase)
+{
+    const uint32_t base = MasterAddress(inBase);
+    AttachInformBehavior(ioStrip.mEQIsIn, new EQAll2BandsInformMixEngine(base, &ioStrip));
+    AttachInformBehavior(ioStrip.mEQIsAnalog, new EQAll2BandsInformMixEngine(base, &ioStrip));
+    for (int32_t set = 0; set < cNumberEQSets; ++set)
+        for (int32_t b = 0; b < eEQBand_TotalNumber; ++b)
+        {
+            DM_EQBand& band = ioStrip.mEQBands[set * eEQBand_TotalNumber + b];
+            for (DM_Property<int32_t>* value :
+                 {static_cast<DM_Property<int32_t>*>(&band.mFrequency),
+                  static_cast<DM_Property<int32_t>*>(&band.mGain),
+                  static_cast<DM_Property<int32_t>*>(&band.mQ)})
+                AttachInformBehavior(*value,
+                                     new EQ2BandValueInformMixEngine(base, set != 0, b, &ioStrip));
+            for (DM_Property<bool>* flag : {&band.mIsIn, &band.mIsBell})
+                AttachInformBehavior(
+                    *flag, new EQ2BandBoolValueInformMixEngine(base, set != 0, b, &ioStrip));
+        }
+}
+} // namespace
+
 void LinkFXReturnInputStrip(DM_FXReturnInputStrip& ioStrip, uint32_t inBase, int32_t inBusCount)
 {
     CME_ImageTypes::WriteImageField(MasterAddress(inBase + 1), 1, false, 1);
     LinkInputHead(ioStrip, inBase, true);
     LinkBit(ioStrip.mInputDirect, inBase + 2);
     LinkInputRouting(ioStrip, inBase, inBusCount);
+    LinkFXReturnEQ(ioStrip, inBase);
     LinkInputTail(ioStrip, inBase);
 }

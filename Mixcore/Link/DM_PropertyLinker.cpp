@@ -303,7 +303,7 @@ void ReportNotLinked()
         "Mix-engine link: not linked yet (their behaviours or console members are not built): "
         "fader and monitor taper tables; rack routing table; rack slots; the rack's routing "
         "frozen while the plug-in host is lost; "
-        "graphic EQs; effect-return EQ; dynamics side chains and key sources; input "
+        "graphic EQs; dynamics side chains and key sources; input "
         "direct; inserts and matrix/ZK main sources; fader sends pre-fader; "
         "bus-source pick-offs; master inserts pre-fader; graphic-EQ link flags; suspend "
         "smoothing; meter settings; "

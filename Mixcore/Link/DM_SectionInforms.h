@@ -66,6 +66,47 @@ private:
     const DM_InputStrip* mStrip;
 };
 
+// The same for an effect-return strip's EQ, in the blocks of its effect-return DSP.
+template <class T> class EQ2BandInformMixEngine : public DM_ValueChangedBehavior<T>
+{
+public:
+    EQ2BandInformMixEngine(uint32_t inBase, bool inMode, int32_t inBand,
+                           const DM_InputStrip* inStrip)
+        : mBase(inBase), mMode(inMode), mBand(inBand), mStrip(inStrip)
+    {
+    }
+    void OnValueChanged(DM_Property<T>* inProperty, const T* inValue) override;
+
+private:
+    uint32_t mBase;
+    bool mMode;
+    int32_t mBand;
+    const DM_InputStrip* mStrip;
+};
+class EQ2BandValueInformMixEngine final : public EQ2BandInformMixEngine<int32_t>
+{
+public:
+    using EQ2BandInformMixEngine::EQ2BandInformMixEngine;
+};
+class EQ2BandBoolValueInformMixEngine final : public EQ2BandInformMixEngine<bool>
+{
+public:
+    using EQ2BandInformMixEngine::EQ2BandInformMixEngine;
+};
+class EQAll2BandsInformMixEngine final : public DM_ValueChangedBehavior<bool>
+{
+public:
+    EQAll2BandsInformMixEngine(uint32_t inBase, const DM_InputStrip* inStrip)
+        : mBase(inBase), mStrip(inStrip)
+    {
+    }
+    void OnValueChanged(DM_Property<bool>* inProperty, const bool* inValue) override;
+
+private:
+    uint32_t mBase;
+    const DM_InputStrip* mStrip;
+};
+
 // ---- High-pass filter ----
 
 // The filter's frequency or in-circuit switch: its two cascaded sections at each block.

@@ -129,6 +129,59 @@ TEST_F(SectionInforms, SwitchingTheEQSetRewritesItsFourBands)
     EXPECT_EQ(Scaled(b0, b1, b2, a1, a2, 16), Section(uint32_t(first)));
 }
 
+// An effect return's EQ band lands in its DSP channel's 480-bit block of the effect-return DSP
+// (DSP channel 18: the second DSP's third block; a stereo return the next block too), four
+// sections of 120 bits from the block's start, feed-forward over 16 in every band; an unmapped
+// return writes nothing.
+TEST_F(SectionInforms, AnEffectReturnsEQBandIsASectionOfItsEffectReturnDSPBlock)
+{
+    DM_FXReturnInputStrip fxReturn;
+    const uint32_t base = CME_FXReturnBlockBase(1);
+    constexpr uint32_t kReturnImage = eCME_Image_EffectReturn + 1;
+    const uint32_t bandWord = (253368 + 2 * 480 + 2 * 120) / 24;
+    DM_EQBand& band = fxReturn.mEQBands[2];
+    fxReturn.mEQIsIn.SetValue(true);
+    band.mIsIn.SetValue(true);
+    band.mFrequency.SetValue(900);
+    band.mQ.SetValue(200);
+    AttachInformBehavior(band.mGain, new EQ2BandValueInformMixEngine(base, false, 2, &fxReturn));
+    const struct
+    {
+        const char* mName;
+        int32_t mPhysicalIndex;
+        bool mStereo;
+        Writes mWrites;
+    } kCases[] = {
+        {"mono", 18, false, {{int32_t(bandWord), 5}}},
+        {"stereo", 18, true, {{int32_t(bandWord), 5}, {int32_t(bandWord + 20), 5}}},
+        {"unmapped", -1, false, {}},
+    };
+    int32_t gain = -20;
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.mName);
+        CME_ImageTypes::WriteImageField(CME_PhysicalIndexAddress(base), 24, true,
+                                        uint32_t(c.mPhysicalIndex));
+        CME_ImageTypes::WriteImageField(base, 1, true, c.mStereo ? 1 : 0);
+        const std::vector<uint64_t> marks = Marks();
+        gain -= 10;
+        band.mGain.SetValue(gain);
+        EXPECT_EQ(c.mWrites, WritesSince(marks, kReturnImage));
+        EXPECT_EQ(std::vector<uint32_t>{}, OtherImagesWritten(marks, {kReturnImage}));
+    }
+    CME_ImageTypes::WriteImageField(CME_PhysicalIndexAddress(base), 24, true, 18);
+    band.mGain.SetValue(-75);
+    double b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
+    ComputeEQCoefficients(900, -7.5, 2.0, 4, 48000, b0, b1, b2, a1, a2);
+    const auto word = [](uint32_t inWord)
+    {
+        return Signed(kReturnImage, inWord);
+    };
+    EXPECT_EQ(Scaled(b0, b1, b2, a1, a2, 16),
+              (std::vector<int32_t>{word(bandWord + 2), word(bandWord + 1), word(bandWord),
+                                    word(bandWord + 4), word(bandWord + 3)}));
+}
+
 // The high-pass filter: two Butterworth sections per block, halved; out of circuit both pass the
 // signal (b0 one half, the rest 0).
 TEST_F(SectionInforms, TheHighPassFilterIsTwoSectionsPerBlockAndFlatWhenOut)
