@@ -5,6 +5,7 @@
 #include "Mixcore/Link/DM_PlainInforms.h"
 #include "Mixcore/Link/DM_RoutingInforms.h"
 #include "Mixcore/Link/DM_SectionInforms.h"
+#include "Mixcore/Link/DM_SidechainInforms.h"
 #include "Mixcore/Link/DM_StripLinkers.h"
 #include "Mixcore/Link/DM_StripMuteInforms.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
@@ -84,8 +85,8 @@ void LinkInputRouting(DM_InputStrip& ioStrip, uint32_t inBase, int32_t inSends)
     }
 }
 
-// Rows 22 to 30 of a channel: the EQ switches and bands (the standard set, then the analog one),
-// the compressor and the gate; their side chains are not linked yet.
+// Rows 22 to 32 of a channel: the EQ switches and bands (the standard set, then the analog one),
+// the compressor and the gate with their side chains and the gate's key source.
 void LinkChannelSections(DM_MicLineInputStrip& ioStrip, uint32_t inBase)
 {
     const uint32_t base = MasterAddress(inBase);
@@ -114,6 +115,7 @@ void LinkChannelSections(DM_MicLineInputStrip& ioStrip, uint32_t inBase)
                                         static_cast<DM_Property<int32_t>*>(&compLim.mAttackTime),
                                         static_cast<DM_Property<int32_t>*>(&compLim.mReleaseTime)})
         AttachInformBehavior(*value, new CompLimValueInformMixEngine(base, &compLim));
+    InstallCompLimKeyInforms(compLim.mSidechain, base, base + 11);
     DM_ExpGateSection& gate = ioStrip.mExpGate;
     AttachInformBehavior(gate.mIsIn, new ExpGateIsInCircuitInformMixEngine(base, &gate));
     AttachInformBehavior(gate.mThreshold, new ExpGateValueInformMixEngine(base, &gate));
@@ -123,6 +125,10 @@ void LinkChannelSections(DM_MicLineInputStrip& ioStrip, uint32_t inBase)
                                         static_cast<DM_Property<int32_t>*>(&gate.mAttackTime),
                                         static_cast<DM_Property<int32_t>*>(&gate.mReleaseTime)})
         AttachInformBehavior(*value, new ExpGateValueInformMixEngine(base, &gate));
+    AttachInformBehavior(gate.mSidechain.mKeySource,
+                         new KeySignalInformMixEngine(gate.mSidechain.mKeySource,
+                                                      ioStrip.GetStripType().GetIndex()));
+    InstallExpGateKeyInforms(gate.mSidechain, base, base + 13);
 }
 
 // Rows 33 to 38: memberships, the direct out and the delay towards the mains.

@@ -6,6 +6,9 @@
 // in-circuit switch rewrites every band and the trim.
 #include "Mixcore/Link/DM_SectionInforms.h"
 
+#include "Mixcore/Link/CKeyInputHelper.h"
+#include "Mixcore/Link/DM_SidechainInforms.h"
+
 #include "Mixcore/Link/CME_ImagePositions.h"
 #include "Mixcore/Link/DM_InformLink.h"
 #include "Mixcore/Link/DM_LinkFlags.h"
@@ -180,6 +183,84 @@ TEST_F(SectionInforms, AnEffectReturnsEQBandIsASectionOfItsEffectReturnDSPBlock)
     EXPECT_EQ(Scaled(b0, b1, b2, a1, a2, 16),
               (std::vector<int32_t>{word(bandWord + 2), word(bandWord + 1), word(bandWord),
                                     word(bandWord + 4), word(bandWord + 3)}));
+}
+
+// A dynamics side chain's filters: each two halved Butterworth sections in every block of the
+// strip (the compressor's high-pass at +1,440, the gate's low-pass at +720), on only while the key
+// is in and the filter switched in; the key-in switch writes its bit and both filters again.
+TEST_F(SectionInforms, ASidechainFilterIsOnOnlyWithTheKeyInAndReachesEveryBlock)
+{
+    Map(13, true);
+    DM_SidechainFilters& comp = mStrip.mCompLim.mSidechain;
+    DM_SidechainFilters& gate = mStrip.mExpGate.mSidechain;
+    comp.mHPFFrequency.SetValue(120);
+    gate.mLPFFrequency.SetValue(6000);
+    InstallCompLimKeyInforms(comp, kBase, kBase + 11);
+    InstallExpGateKeyInforms(gate, kBase, kBase + 13);
+    const auto section = [](uint32_t inBlockWord, uint32_t inOffset)
+    {
+        return Section(inBlockWord + inOffset / 24);
+    };
+    const auto butterworth = [](int32_t inKind, double inFrequency)
+    {
+        double b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
+        ComputeButterworthSection(inKind, 1, 4, inFrequency, b0, b1, b2, a1, a2);
+        return Scaled(b0, b1, b2, a1, a2, 2);
+    };
+    const std::vector<int32_t> identity = Scaled(1, 0, 0, 0, 0, 2);
+
+    comp.mHPFIsIn.SetValue(true);
+    EXPECT_EQ(identity, section(kLeftWord, 1440)) << "the key is out";
+    const std::vector<uint64_t> marks = Marks();
+    comp.mKeyIsIn.SetValue(true);
+    EXPECT_EQ(1u, (DSPWord(kMaster, kBase / 24) >> 11) & 1) << "the key bit";
+    EXPECT_EQ(8u, WritesSince(marks, kChannelImage).size()) << "both filters, both blocks";
+    for (uint32_t block : {kLeftWord, kRightWord})
+        EXPECT_EQ(butterworth(1, 120), section(block, 1440)) << block;
+    EXPECT_EQ(identity, section(kLeftWord, 1200)) << "its low-pass stays out";
+
+    gate.mKeyIsIn.SetValue(true);
+    gate.mLPFIsIn.SetValue(true);
+    EXPECT_EQ(butterworth(0, 6000), section(kRightWord, 720));
+    EXPECT_EQ(identity, section(kLeftWord, 960)) << "the gate's high-pass stays out";
+    comp.mKeyIsIn.SetValue(false);
+    EXPECT_EQ(identity, section(kRightWord, 1440));
+}
+
+// A channel's gate key from an input: the channel takes a key-input slot k, the TDM destination
+// k + 315 carries the input's code and the channel's key field reads k + 317; with no key source
+// the field holds none, the destination is freed and the slot goes back to the pool.
+TEST_F(SectionInforms, AGateKeyTakesAKeyInputSlotWhileItNamesASource)
+{
+    DM_Property<DM_ExternalSource> keySource;
+    AttachInformBehavior(keySource, new KeySignalInformMixEngine(keySource, 2));
+    const uint32_t keyField = 960 * 2 + 1296;
+    const auto field = [](uint32_t inBit)
+    {
+        return CME_ImageTypes::ReadImageFieldFromDSP(CME_ImageAddress(kMaster, inBit), 12, false);
+    };
+    const auto destination = [&](int32_t inSlot)
+    {
+        return field(138480 + 12 * uint32_t(inSlot + 315));
+    };
+    EXPECT_EQ(0xFFFu, field(keyField)) << "no source at first";
+    EXPECT_EQ(-1, GetKeyInputHelper().GetKeyInputSlot(2));
+
+    DM_ExternalSource input;
+    input.InitFromRawInput(1 << 8 | 4); // stage input 5
+    keySource.SetValue(input);
+    const int32_t slot = GetKeyInputHelper().GetKeyInputSlot(2);
+    ASSERT_GE(slot, 0);
+    EXPECT_EQ(5u, destination(slot));
+    EXPECT_EQ(uint32_t(slot + 317), field(keyField));
+
+    const size_t free = GetKeyInputHelper().GetPool().size();
+    keySource.SetValue(DM_ExternalSource());
+    EXPECT_EQ(0xFFFu, field(keyField));
+    EXPECT_EQ(0xFFFu, destination(slot));
+    EXPECT_EQ(-1, GetKeyInputHelper().GetKeyInputSlot(2));
+    EXPECT_EQ(free + 1, GetKeyInputHelper().GetPool().size());
+    EXPECT_EQ(slot, GetKeyInputHelper().GetPool().back());
 }
 
 // The high-pass filter: two Butterworth sections per block, halved; out of circuit both pass the
