@@ -31,6 +31,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -557,24 +558,31 @@ uint32_t FieldOnCards(const Plt_DSPSimBlock& inCards, uint32_t inNode, uint32_t 
     return (word >> (inBit % 24)) & ((1u << inWidth) - 1);
 }
 
-// The node of the channel DSP that processes DSP input inPhysicalIndex, from the run log's DSP
+// The node of the inIndex-th DSP of a role ("C" channel, "F" effect return) from the run log's DSP
 // usage (the master's node first, then one role per node); -1 when there is none.
-int32_t ChannelDSPNode(const std::vector<std::string>& inLines, int32_t inPhysicalIndex)
+int32_t RoleNode(const std::vector<std::string>& inLines, const char* inRole, int32_t inIndex)
 {
     const auto usage =
         std::find_if(inLines.begin(), inLines.end(),
                      [](const std::string& inLine) { return inLine.rfind("DSP usage: ", 0) == 0; });
-    if (usage == inLines.end() || inPhysicalIndex < 0)
+    if (usage == inLines.end() || inIndex < 0)
         return -1;
     std::istringstream roles(usage->substr(std::strlen("DSP usage: ")));
     std::vector<std::string> nodes;
     for (std::string role; std::getline(roles, role, ',');)
         nodes.push_back(role.substr(role.find_first_not_of(' ')));
     nodes.erase(nodes.begin(), nodes.begin() + 3); // spare DSPs, stage 2, second stage box
-    const auto first = std::find(nodes.begin(), nodes.end(), "C");
-    const int32_t node = int32_t(first - nodes.begin()) + inPhysicalIndex / 8;
-    return first != nodes.end() && node < int32_t(nodes.size()) && nodes[size_t(node)] == "C" ? node
-                                                                                              : -1;
+    const auto first = std::find(nodes.begin(), nodes.end(), inRole);
+    const int32_t node = int32_t(first - nodes.begin()) + inIndex;
+    return first != nodes.end() && node < int32_t(nodes.size()) && nodes[size_t(node)] == inRole
+               ? node
+               : -1;
+}
+
+// The node of the channel DSP that processes DSP input inPhysicalIndex.
+int32_t ChannelDSPNode(const std::vector<std::string>& inLines, int32_t inPhysicalIndex)
+{
+    return inPhysicalIndex < 0 ? -1 : RoleNode(inLines, "C", inPhysicalIndex / 8);
 }
 
 // The GUI's requests to a data model on the cards, from a client program started once the stage
@@ -639,12 +647,14 @@ int32_t ChannelOnePhysicalIndex(const Plt_DSPSimBlock& inCards)
 } // namespace
 
 // The road of one change on the cards: a client's request through the request pipe reaches its
-// DSP as exactly one image write of its word, for the fader, the mute and the pan of a channel in
-// the master DSP, and an EQ band's gain in the channel's section of its channel DSP, with the
-// coefficient the band's model gives. A marker text echoed back to the client, handled after the
-// request, says when the event thread is done with it; the simulator's own log, read in place,
-// shows the writes.
-TEST_F(DM_MixcoreOnCards, AClientRequestReachesTheMasterDSPAsOnePacket)
+// DSP as exactly one image write of its word, with the value its conversion gives, for a row of
+// each family: the fader, the mute and the pan of a channel in the master DSP, an EQ band's gain
+// in the channel's section of its channel DSP (the coefficient the band's model gives), the
+// headphone level, the solo-mode word, the generator's and a limiter's levels, an effect return's
+// EQ in its effect-return DSP and a gate key's filter. A marker text echoed back to the client,
+// handled after the request, says when the event thread is done with it; the simulator's own log,
+// read in place, shows the writes.
+TEST_F(DM_MixcoreOnCards, AClientRequestOfEachFamilyReachesItsDSPFieldAsOnePacket)
 {
     auto mixcore = StartOnCards("reset");
     ASSERT_TRUE(ReadUntil(*mixcore, kFirstTickDone));
@@ -664,20 +674,56 @@ TEST_F(DM_MixcoreOnCards, AClientRequestReachesTheMasterDSPAsOnePacket)
     DM_MicLineInputStrip& channel = console.mStrips.mMicLineStrips[0];
     const uint32_t block0 = 480;
     DM_EQBand& highMid = channel.mEQBands[1];
-    ASSERT_TRUE(
-        gui.SendAndWait({Kt::Hex(DM_ClientRequest::Set(channel.mEQIsIn.GetPropertyID(), true)),
-                         Kt::Hex(DM_ClientRequest::Set(channel.mEQIsAnalog.GetPropertyID(), false)),
-                         Kt::Hex(DM_ClientRequest::Set(highMid.mIsIn.GetPropertyID(), true))}));
+    // The rows of the other families are readied the same way: the oscillators on for the
+    // generator's levels, the first personal-monitor limiter in, the first effect return's EQ with
+    // its low band in as a bell, and the key of channel 1's gate in with its high-pass filter.
+    DM_FXReturnInputStrip& fxReturn = console.mStrips.mFXReturnStrips[0];
+    DM_EQBand& returnLow = fxReturn.mEQBands[0];
+    DM_ZKLimiter& limiter = console.mStrips.mZKStrips[0].mLimiter;
+    DM_SidechainFilters& gateKey = channel.mExpGate.mSidechain;
+    const auto on = [](const DM_Property<bool>& inSwitch)
+    {
+        return Kt::Hex(DM_ClientRequest::Set(inSwitch.GetPropertyID(), true));
+    };
+    ASSERT_TRUE(gui.SendAndWait(
+        {on(channel.mEQIsIn),
+         Kt::Hex(DM_ClientRequest::Set(channel.mEQIsAnalog.GetPropertyID(), false)),
+         on(highMid.mIsIn),
+         on(DM_TalkbackOscSwitch(console, eDM_TalkbackOscSwitch_OscillatorsToMasters)),
+         on(limiter.mIsIn), on(fxReturn.mEQIsIn),
+         Kt::Hex(DM_ClientRequest::Set(fxReturn.mEQIsAnalog.GetPropertyID(), false)),
+         on(returnLow.mIsIn), on(returnLow.mIsBell), on(gateKey.mKeyIsIn), on(gateKey.mHPFIsIn)}));
     const int32_t physicalIndex = ChannelOnePhysicalIndex(cards);
     const int32_t channelNode = ChannelDSPNode(mLines, physicalIndex);
     ASSERT_GE(channelNode, 0) << "DSP input " << physicalIndex;
     const uint32_t highMidB0 = 253368 + 2400 * uint32_t(physicalIndex % 8) + 240 + 120 + 48;
-    const auto highMidWord = [&](int32_t inGain)
+    // A bell band's first coefficient word, feed-forward over 16.
+    const auto bellB0 = [](const DM_EQBand& inBand, int32_t inGain)
     {
         double b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
-        ComputeEQCoefficients(highMid.mFrequency.GetValue(), inGain / 10.0,
-                              highMid.mQ.GetValue() / 100.0, 4, 48000, b0, b1, b2, a1, a2);
+        ComputeEQCoefficients(inBand.mFrequency.GetValue(), inGain / 10.0,
+                              inBand.mQ.GetValue() / 100.0, 4, 48000, b0, b1, b2, a1, a2);
         return uint32_t(ToFraction24(b0 / 16)) & 0xFFFFFF;
+    };
+    const auto highMidWord = [&](int32_t inGain)
+    {
+        return bellB0(highMid, inGain);
+    };
+    const int32_t returnNode = RoleNode(mLines, "F", 0); // the first return on DSP channel 0
+    ASSERT_GE(returnNode, 0);
+    const uint32_t returnLowB0 = 253368 + 48;
+    // The gate key's first high-pass section, halved, at +960 of the channel's block.
+    const uint32_t keyHighPassB0 = 253368 + 2400 * uint32_t(physicalIndex % 8) + 960 + 48;
+    const auto keyHighPassWord = [](int32_t inFrequency)
+    {
+        double b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
+        ComputeButterworthSection(1, 1, 4, inFrequency, b0, b1, b2, a1, a2);
+        return uint32_t(ToFraction24(b0 / 2)) & 0xFFFFFF;
+    };
+    // -10^(level / 20) with the level in 0.1 dB above -20 dB: the generator's and the limiter's.
+    const auto negativeLevel = [](int32_t inTenths)
+    {
+        return uint32_t(ToFraction24(-std::pow(10.0, (inTenths / 10.0 - 20) / 20))) & 0xFFFFFF;
     };
 
     // Each row's request for an attempt, and the field value it gives; an attempt whose window
@@ -703,6 +749,31 @@ TEST_F(DM_MixcoreOnCards, AClientRequestReachesTheMasterDSPAsOnePacket)
         {"EQ gain",
          [&](int32_t a) { return DM_ClientRequest::Set(highMid.mGain.GetPropertyID(), 65 + a); },
          [&](int32_t a) { return highMidWord(65 + a); }, uint32_t(channelNode), highMidB0, 24},
+        {"headphone level",
+         [&](int32_t a)
+         { return DM_ClientRequest::Set(console.mHeadphoneLevel.GetPropertyID(), -100 - a); },
+         [](int32_t a) { return uint32_t(-100 - a) & 0xFFFFFF; }, 0, 138432, 24},
+        {"mix to headphones, the solo-mode word",
+         [&](int32_t a)
+         { return DM_ClientRequest::Set(DM_MixToHeadphones(console).GetPropertyID(), a % 2 != 0); },
+         [](int32_t a) { return uint32_t(a % 2 != 0); }, 0, 138360, 24},
+        {"test-signal level, pink",
+         [&](int32_t a)
+         { return DM_ClientRequest::Set(console.mTestSignalLevel.GetPropertyID(), -300 - 10 * a); },
+         [&](int32_t a) { return negativeLevel(-300 - 10 * a); }, 0, 138072 + 144, 24},
+        {"personal-monitor limiter threshold",
+         [&](int32_t a)
+         { return DM_ClientRequest::Set(limiter.mLevel.GetPropertyID(), -60 - 10 * a); },
+         [&](int32_t a) { return negativeLevel(-60 - 10 * a); }, 0, 135960 + 240, 24},
+        {"effect-return EQ gain",
+         [&](int32_t a) { return DM_ClientRequest::Set(returnLow.mGain.GetPropertyID(), 45 + a); },
+         [&](int32_t a) { return bellB0(returnLow, 45 + a); }, uint32_t(returnNode), returnLowB0,
+         24},
+        {"gate key high-pass",
+         [&](int32_t a)
+         { return DM_ClientRequest::Set(gateKey.mHPFFrequency.GetPropertyID(), 150 + 10 * a); },
+         [&](int32_t a) { return keyHighPassWord(150 + 10 * a); }, uint32_t(channelNode),
+         keyHighPassB0, 24},
     };
     for (const auto& row : rows)
     {
