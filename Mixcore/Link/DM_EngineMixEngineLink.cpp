@@ -3,6 +3,7 @@
 #include "Mixcore/Link/DM_LinkFlags.h"
 #include "Mixcore/Link/DM_LinkHelpers.h"
 #include "Mixcore/Link/DM_MatrixZKDelayComp.h"
+#include "Mixcore/Link/DM_RackEffectRouting.h"
 
 namespace
 {
@@ -24,7 +25,7 @@ public:
     }
     void ApplyMatrixZKDelayCompensation() override { DM_RunMatrixZKDelayCompensation(mConsole); }
     void RackEngineStep() override { mRackLink.RackEngineStep(); }
-    void RerouteAllRackEffects() override { mRackLink.RerouteAllRackEffects(); }
+    void RerouteAllRackEffects() override { ::RerouteAllRackEffects(); }
 
 private:
     DM_SharedConsole& mConsole;

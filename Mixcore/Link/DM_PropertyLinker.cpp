@@ -5,6 +5,7 @@
 #include "Mixcore/Link/CKeyInputHelper.h"
 #include "Mixcore/Link/CLevelRampTables.h"
 #include "Mixcore/Link/COutputPortMaps.h"
+#include "Mixcore/Link/CRackRoutingTable.h"
 #include "Mixcore/Link/DM_FXReturnInputs.h"
 #include "Mixcore/Link/DM_FaderInforms.h"
 #include "Mixcore/Link/DM_InformLink.h"
@@ -18,6 +19,7 @@
 #include "Mixcore/Link/DM_OptionCardInforms.h"
 #include "Mixcore/Link/DM_OutputAssignmentsInform.h"
 #include "Mixcore/Link/DM_PlainInforms.h"
+#include "Mixcore/Link/DM_RackEffectRouting.h"
 #include "Mixcore/Link/DM_SoloInforms.h"
 #include "Mixcore/Link/DM_StripLinkers.h"
 #include "Mixcore/Link/DM_StripMuteInforms.h"
@@ -47,6 +49,23 @@ template <class S> S& StripOf(DM_SharedConsole& ioConsole, EStripType inType, in
 void LinkName(DM_Strip& ioStrip, uint32_t inBit)
 {
     AttachInformBehavior(ioStrip.mName, new NameInformMixEngine(MasterAddress(inBit), &ioStrip));
+}
+
+// Step 4: each rack slot; its patch and side chain primed, its type, user switch, in-circuit flag
+// and state only followed (they change as the rack reports).
+void LinkRackSlots(DM_SharedConsole& ioConsole)
+{
+    for (int32_t n = 0; n < cMaxNumberRackEffects; ++n)
+    {
+        DM_RackSlot& slot = ioConsole.mRackSlots[n];
+        AttachInformBehavior(slot.mEffectPatch, new RackEffectPatchValueChanged(n));
+        AttachInformBehavior(slot.mExternalSource,
+                             new PlugInSideChainInformMixEngine(slot.mExternalSource, n));
+        slot.mEffectType.AddOnlineValueChangedBehavior(new RackEffectTypeValueChanged(n));
+        slot.mUserActive.AddOnlineValueChangedBehavior(new RackEffectUserActiveValueChanged(n));
+        slot.mInCircuit.AddOnlineValueChangedBehavior(new RackEffectIsInCircuitValueChanged(n));
+        slot.mActiveState.AddOnlineValueChangedBehavior(new RackEffectActiveStateValueChanged(n));
+    }
 }
 
 // Steps 5 to 7: the configured channels and their DSP channels, then each configured effect
@@ -301,9 +320,8 @@ void ReportNotLinked()
 {
     Cmn_Trace(
         "Mix-engine link: not linked yet (their behaviours or console members are not built): "
-        "fader and monitor taper tables; rack routing table; rack slots; the rack's routing "
-        "frozen while the plug-in host is lost; "
-        "graphic EQs; input direct; inserts and matrix/ZK main sources; fader sends pre-fader; "
+        "fader and monitor taper tables; graphic EQs; input direct; inserts (with the rack "
+        "effects placed in them) and matrix/ZK main sources; fader sends pre-fader; "
         "bus-source pick-offs; master inserts pre-fader; graphic-EQ link flags; suspend "
         "smoothing; meter settings; "
         "control-surface banking; option-card self-test flags; on a mono/stereo change, "
@@ -325,15 +343,21 @@ void LinkPropertiesToMixEngine(DM_SharedConsole* inConsole, const DM_StageMuting
     CLevelRampTables().SendLevelRampTables();
     if (gResyncWithMixEngine)
     {
-        // What the running engine holds is the truth: rebuild the link's own tables from it.
+        // What the running engine holds is the truth: rebuild the link's own tables from it, and
+        // keep the rack's routing as the DSP holds it until the rack releases its view.
         GetOutputPortMaps().ReadOutputPortMaps();
         GetKeyInputHelper().ReadKeyInputSlots();
+        GetRackRoutingTable().ReadRackRoutingTable();
         ReadBackLurrenSettings(0, {console.mMADIChannelFormats[0], console.mMADIInputSources[0],
                                    console.mMADIChannelFormats[1], console.mMADIInputSources[1]});
+        StoreFXRackShadowFrozen(true);
         for (int32_t d = 0; d < eMI_NumTDMDestinations; ++d)
             WriteTDMDestination(d, -1, true);
     }
+    else
+        GetRackRoutingTable().ResetRackRoutingTable();
     ClearAssignmentTables();
+    LinkRackSlots(console);
     LinkInputStrips(console, config);
     LinkOutputStrips(console, config.mBusConfigMode);
     LinkConsoleRows(console, config);

@@ -2,6 +2,9 @@
 // direct configuration writes leave on the master DSP, for a fresh start and a reconnect.
 #include "Mixcore/Link/DM_PropertyLinker.h"
 
+#include "Mixcore/Link/CRackRoutingTable.h"
+#include "Mixcore/Link/DM_RackEffectRouting.h"
+
 #include "Mixcore/Link/DM_LinkHelpers.h"
 #include "Mixcore/Link/DM_LinkTables.h"
 #include "Mixcore/MixEngine/DSPNumbers/CME_DSPNumbers.h"
@@ -12,6 +15,7 @@
 
 #include "tests/LSCmn/Kt_LogSupport.h"
 #include "tests/Mixcore/Link/Kt_InformImages.h"
+#include "tests/Mixcore/Public/Engine/Kt_FakeRack.h"
 
 #include "LSCmn/Cmn_DeferredTaskList.h"
 
@@ -906,4 +910,177 @@ TEST_F(StripLinkers, AReconnectTakesTheMonitorLevelsFromTheDSP)
     EXPECT_EQ(96, mConsole->mMonitorDelay.GetValue());
     EXPECT_TRUE(DM_MonitorDelayIsInCircuit(*mConsole).GetValue());
     EXPECT_EQ(Word(-240), OnDSP(138432, 24)) << "written back as it was";
+}
+
+namespace
+{
+// Rack slots on a rack of the tests' own: slot 1 (rack index 0) holds a plug-in of two inputs and
+// two outputs on the given TDM slots, ready.
+class RackLinkers : public StripLinkers
+{
+protected:
+    void SetUp() override
+    {
+        StripLinkers::SetUp();
+        mSavedRack = gFXRack;
+        gFXRack = &mRack;
+        StoreFXRackShadowFrozen(false);
+    }
+    void TearDown() override
+    {
+        gFXRack = mSavedRack;
+        StripLinkers::TearDown();
+    }
+    void PlacePlugIn(int32_t inRackPos, int32_t inInputs, int32_t inOutputs)
+    {
+        FX_RackSlotRouting routing;
+        routing.mPlaced = true;
+        routing.mState = 0;
+        routing.mNumberInputs = inInputs;
+        routing.mNumberOutputs = inOutputs;
+        routing.mSupportsSideChain = true;
+        for (int32_t port = 0; port < 8; ++port)
+        {
+            routing.mInputSlots[port] = 11 + port;
+            routing.mOutputSlots[port] = 400 - port;
+        }
+        routing.mSideChainSlot = 30;
+        mRack.mRouting[inRackPos] = routing;
+    }
+    static uint32_t Destination(int32_t inDestination)
+    {
+        return OnDSP(138480 + 12 * uint32_t(inDestination), 12);
+    }
+    static uint32_t RecordField(int32_t inRack, uint32_t inBit, uint32_t inWidth)
+    {
+        return CME_ImageTypes::ReadImageFieldFromDSP(
+            CME_ImageAddress(eCME_Image_Channel, 272568 + 168 * uint32_t(inRack) + inBit), inWidth,
+            false);
+    }
+    DM_RackSlot& Slot(int32_t inRackPos) { return mConsole->mRackSlots[inRackPos - 1]; }
+
+    Kt_FakeRack mRack;
+    FX_IF_Rack* mSavedRack = nullptr;
+};
+
+// Each send index of the table is the port's TDM slot less 1 (code + 160), each return index
+// 511 less the slot (code + 162): port p sends on code kSendCode0 + p and returns on
+// kReturnCode0 + p.
+constexpr int32_t kSendCode0 = 10 + 160, kReturnCode0 = 111 + 162;
+} // namespace
+
+// A fresh start sends the table with every record at its defaults; a slot's record then follows
+// the rack as its fields are asked for: the port counts (more than 8 recorded as 8, reported), the
+// ports' send and return indexes, the side chain; while the rack's view is frozen the table gives
+// what the DSP holds and writes nothing.
+TEST_F(RackLinkers, TheRoutingTableStartsAtItsDefaultsAndFollowsTheRack)
+{
+    Link();
+    EXPECT_EQ(155u, RecordField(7, 0, 8));
+    EXPECT_EQ(155u, RecordField(7, 96 + 8 * 7, 8));
+    EXPECT_EQ(0u, RecordField(7, 8, 4));
+
+    PlacePlugIn(8, 12, 2);
+    CRackRoutingTable& table = GetRackRoutingTable();
+    const KtLog::Mark log;
+    EXPECT_EQ(8, table.GetRackNumInputs(7));
+    EXPECT_NE(std::string::npos, log.Since().find("numInputs <= eMI_MaxPortsPerFX"));
+    EXPECT_EQ(2, table.GetRackNumOutputs(7));
+    EXPECT_EQ(kSendCode0 + 1, table.GetRackInputCode(7, 1));
+    EXPECT_EQ(11u, RecordField(7, 24 + 8, 8));
+    EXPECT_EQ(kReturnCode0 + 1, table.GetRackOutputCode(7, 1)) << "slot 399";
+    EXPECT_EQ(29 + 160, table.GetRackSideChainCode(7));
+    EXPECT_TRUE(table.GetRackActive(7));
+
+    mRack.mRouting[8].mOutputSlots[0] = 0; // 511 is no return index
+    EXPECT_EQ(-1, table.GetRackOutputCode(7, 0));
+    EXPECT_NE(std::string::npos, log.Since().find("rtrnIndex < eMI_NumFXSends"));
+    EXPECT_EQ(255u, RecordField(7, 96, 8)) << "511 kept to the field's 8 bits";
+
+    StoreFXRackShadowFrozen(true);
+    mRack.mRouting[8].mNumberOutputs = 4;
+    const std::vector<uint64_t> marks = Marks();
+    EXPECT_EQ(2, table.GetRackNumOutputs(7)) << "what the DSP holds";
+    EXPECT_TRUE(WritesSince(marks, eCME_Image_Channel).empty());
+    StoreFXRackShadowFrozen(false);
+}
+
+// A plug-in fed by group 1 and returning into channel 5: once the rack reports it placed and
+// ready, its input send carries the group's output code (one port for a mono group), and the
+// channel's input selector the plug-in's first return; when it goes inactive the sends are
+// freed and the channel takes its own input patch again. Patched to numbered outputs, its returns
+// override outputs 1 and 2 as routed-in codes.
+TEST_F(RackLinkers, AnActivePlugInIsFedByItsStripAndReturnsWhereItsPatchSays)
+{
+    Configure(1, 2, 0, false, 16);
+    Link();
+    const DM_StripType group1(eStripType_Output_Group, 0);
+    const DM_StripType channel5(eStripType_Input_MicLine, 4);
+    DM_EffectPatch patch;
+    patch.InitAsStripOutput(group1, channel5, false);
+    const int32_t groupCode = GetMasterOutputCode(group1, 0);
+    Slot(1).mEffectPatch.SetValue(patch);
+    EXPECT_NE(uint32_t(groupCode), Destination(kSendCode0)) << "nothing routed while inactive";
+
+    PlacePlugIn(1, 2, 2);
+    Slot(1).mEffectType.SetValue(1);
+    EXPECT_EQ(uint32_t(groupCode), Destination(kSendCode0));
+    EXPECT_NE(uint32_t(groupCode + 1), Destination(kSendCode0 + 1)) << "a mono group feeds one";
+    const uint32_t selector = 480 + 960 * 4 + 24;
+    EXPECT_EQ(uint32_t(kReturnCode0), OnDSP(selector, 12));
+
+    mRack.mRouting[1].mState = 1; // inactive: switched off by the user
+    Slot(1).mActiveState.SetValue(EFX_EffectState(1));
+    EXPECT_EQ(0xFFFu, Destination(kSendCode0));
+    const DM_PatchBayIO ownInput =
+        As<DM_MicLineInputStrip>(*mConsole, eStripType_Input_MicLine, 4).mInput[0].GetValue();
+    EXPECT_EQ(uint32_t(GetPatchBaySourceCode(ownInput, 0, false)) & 0xFFF, OnDSP(selector, 12));
+
+    DM_PatchBayIO firstOutput;
+    firstOutput.SetFromNthOutput(1);
+    patch.InitAsAToDOutput(group1, firstOutput, 2, false);
+    Slot(1).mEffectPatch.SetValue(patch);
+    mRack.mRouting[1].mState = 0;
+    Slot(1).mActiveState.SetValue(EFX_EffectState(0));
+    const int32_t output = GetPatchBayDestinationCode(firstOutput, false);
+    EXPECT_EQ(uint32_t(kReturnCode0 + 1) | 0x400, Destination(output + 1));
+    EXPECT_EQ(uint32_t(kReturnCode0) | 0x400, GetOutputOverrideSource(output) & 0xFFF);
+}
+
+// While the plug-in host is routed around, each return of a plug-in fed by a master is fed from
+// that master straight: its route-around destination carries the master's code plus the port, or
+// the fixed code 590 when the plug-in's input and output counts differ; clearing the bit frees
+// them all. A side-chain source reaches the active slot's side-chain send.
+TEST_F(RackLinkers, RoutingAroundTheHostFeedsTheReturnsFromTheirMasters)
+{
+    Link();
+    const DM_StripType aux1(eStripType_Output_Aux, 0);
+    DM_EffectPatch patch;
+    patch.InitAsStripOutput(aux1, DM_StripType(), false);
+    for (int32_t pos : {1, 2})
+        Slot(pos).mEffectPatch.SetValue(patch);
+    PlacePlugIn(1, 2, 2);
+    PlacePlugIn(2, 1, 2);
+    mRack.mRouting[2].mOutputSlots[0] = 390;
+    mRack.mRouting[2].mOutputSlots[1] = 389;
+    for (int32_t pos : {1, 2})
+        Slot(pos).mEffectType.SetValue(1);
+
+    CME_ImageTypes::WriteImageField(CME_ImageAddress(kMaster, 108962), 1, false, 1);
+    RerouteAllRackEffects();
+    const int32_t auxCode = GetMasterOutputCode(aux1, 0);
+    EXPECT_EQ(uint32_t(auxCode), Destination(232 + kReturnCode0));
+    EXPECT_EQ(uint32_t(auxCode + 1), Destination(232 + kReturnCode0 + 1));
+    EXPECT_EQ(590u, Destination(232 + (511 - 390) + 162)) << "one input, two outputs";
+    EXPECT_EQ(590u, Destination(232 + (511 - 389) + 162));
+
+    CME_ImageTypes::WriteImageField(CME_ImageAddress(kMaster, 108962), 1, false, 0);
+    RerouteAllRackEffects();
+    EXPECT_EQ(0xFFFu, Destination(232 + kReturnCode0));
+
+    DM_ExternalSource input;
+    input.InitFromRawInput(1 << 8 | 2); // stage input 3
+    Slot(1).mExternalSource.SetValue(input);
+    EXPECT_EQ(3u, Destination(29 + 160));
+    EXPECT_TRUE(mRack.mSideChainSources[1]);
 }
