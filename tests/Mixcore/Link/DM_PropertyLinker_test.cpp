@@ -43,6 +43,7 @@ protected:
     void TearDown() override
     {
         mConsole.reset();
+        StoreFXRackShadowFrozen(false);
         CME_ConfigInfo::sActualConfiguration = mSavedActual;
         CME_ImageTypes::UnregisterImage(CME_ImageAddress(eCME_Image_OutputHelper, 0));
         Kt::InformImages::TearDown();
@@ -178,9 +179,12 @@ TEST_F(PropertyLinker, AReconnectSendsTheTDMTableOnlyInOneBlockAtTheEndAndClears
                                     12, false, 77);
     gResyncWithMixEngine = true;
     const std::vector<uint64_t> marks = Marks();
+    const KtLog::Mark log;
     Link();
 
     EXPECT_FALSE(gResyncWithMixEngine);
+    EXPECT_TRUE(GetFXRackShadowFrozen()) << "the rack's routing kept as the DSPs hold it";
+    EXPECT_EQ(1u, KtLog::Count(log.Since(), "until the plug-in host recovery releases it"));
     ASSERT_EQ(1u, mStageRequests.size());
     EXPECT_FALSE(mStageRequests[0].mMuted);
     EXPECT_EQ(0u, mStageRequests[0].mDelay) << "a resumed show goes on at once";
