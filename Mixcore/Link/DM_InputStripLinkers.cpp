@@ -85,13 +85,13 @@ void LinkInputRouting(DM_InputStrip& ioStrip, uint32_t inBase, int32_t inSends)
     }
 }
 
-// Rows 22 to 32 of a channel: the EQ switches and bands (the standard set, then the analog one),
-// the compressor and the gate with their side chains and the gate's key source.
-void LinkChannelSections(DM_MicLineInputStrip& ioStrip, uint32_t inBase)
+// Rows 22 and 23: the EQ switches and bands (the standard set, then the analog one), in the
+// strip's blocks of its kind.
+template <EDM_EQBlocks tBlocks> void LinkEQ(DM_InputStrip& ioStrip, uint32_t inBase)
 {
-    const uint32_t base = MasterAddress(inBase);
-    AttachInformBehavior(ioStrip.mEQIsIn, new EQAll4BandsInformMixEngine(base, &ioStrip));
-    AttachInformBehavior(ioStrip.mEQIsAnalog, new EQAll4BandsInformMixEngine(base, &ioStrip));
+    using All = EQAllBandsInformMixEngine<tBlocks>;
+    AttachInformBehavior(ioStrip.mEQIsIn, new All(inBase, &ioStrip));
+    AttachInformBehavior(ioStrip.mEQIsAnalog, new All(inBase, &ioStrip));
     for (int32_t set = 0; set < cNumberEQSets; ++set)
         for (int32_t b = 0; b < eEQBand_TotalNumber; ++b)
         {
@@ -100,12 +100,20 @@ void LinkChannelSections(DM_MicLineInputStrip& ioStrip, uint32_t inBase)
                  {static_cast<DM_Property<int32_t>*>(&band.mFrequency),
                   static_cast<DM_Property<int32_t>*>(&band.mGain),
                   static_cast<DM_Property<int32_t>*>(&band.mQ)})
-                AttachInformBehavior(*value,
-                                     new EQ4BandValueInformMixEngine(base, set != 0, b, &ioStrip));
+                AttachInformBehavior(*value, new EQBandInformMixEngine<int32_t, tBlocks>(
+                                                 inBase, set != 0, b, &ioStrip));
             for (DM_Property<bool>* flag : {&band.mIsIn, &band.mIsBell})
                 AttachInformBehavior(
-                    *flag, new EQ4BandBoolValueInformMixEngine(base, set != 0, b, &ioStrip));
+                    *flag, new EQBandInformMixEngine<bool, tBlocks>(inBase, set != 0, b, &ioStrip));
         }
+}
+
+// Rows 22 to 32 of a channel: the EQ switches and bands (the standard set, then the analog one),
+// the compressor and the gate with their side chains and the gate's key source.
+void LinkChannelSections(DM_MicLineInputStrip& ioStrip, uint32_t inBase)
+{
+    const uint32_t base = MasterAddress(inBase);
+    LinkEQ<eDM_EQBlocks_Channel>(ioStrip, base);
     DM_CompLimSection& compLim = ioStrip.mCompLim;
     AttachInformBehavior(compLim.mIsIn, new CompLimBoolInformMixEngine(base, &compLim));
     for (DM_Property<int32_t>* value : {static_cast<DM_Property<int32_t>*>(&compLim.mThreshold),
@@ -159,37 +167,12 @@ void LinkMicLineInputStrip(DM_MicLineInputStrip& ioStrip, uint32_t inBase)
     LinkInputTail(ioStrip, inBase);
 }
 
-namespace
-{
-// Rows 22 and 23 of an effect return: its EQ, in the blocks of its effect-return DSP.
-void LinkFXReturnEQ(DM_FXReturnInputStrip& ioStrip, uint32_t inBase)
-{
-    const uint32_t base = MasterAddress(inBase);
-    AttachInformBehavior(ioStrip.mEQIsIn, new EQAll2BandsInformMixEngine(base, &ioStrip));
-    AttachInformBehavior(ioStrip.mEQIsAnalog, new EQAll2BandsInformMixEngine(base, &ioStrip));
-    for (int32_t set = 0; set < cNumberEQSets; ++set)
-        for (int32_t b = 0; b < eEQBand_TotalNumber; ++b)
-        {
-            DM_EQBand& band = ioStrip.mEQBands[set * eEQBand_TotalNumber + b];
-            for (DM_Property<int32_t>* value :
-                 {static_cast<DM_Property<int32_t>*>(&band.mFrequency),
-                  static_cast<DM_Property<int32_t>*>(&band.mGain),
-                  static_cast<DM_Property<int32_t>*>(&band.mQ)})
-                AttachInformBehavior(*value,
-                                     new EQ2BandValueInformMixEngine(base, set != 0, b, &ioStrip));
-            for (DM_Property<bool>* flag : {&band.mIsIn, &band.mIsBell})
-                AttachInformBehavior(
-                    *flag, new EQ2BandBoolValueInformMixEngine(base, set != 0, b, &ioStrip));
-        }
-}
-} // namespace
-
 void LinkFXReturnInputStrip(DM_FXReturnInputStrip& ioStrip, uint32_t inBase, int32_t inBusCount)
 {
     CME_ImageTypes::WriteImageField(MasterAddress(inBase + 1), 1, false, 1);
     LinkInputHead(ioStrip, inBase, true);
     LinkBit(ioStrip.mInputDirect, inBase + 2);
     LinkInputRouting(ioStrip, inBase, inBusCount);
-    LinkFXReturnEQ(ioStrip, inBase);
+    LinkEQ<eDM_EQBlocks_EffectReturn>(ioStrip, MasterAddress(inBase)); // rows 22 and 23
     LinkInputTail(ioStrip, inBase);
 }

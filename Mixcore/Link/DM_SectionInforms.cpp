@@ -65,35 +65,39 @@ uint32_t LeftBlock(uint32_t inBase)
 }
 } // namespace
 
-template <class T> void EQ4BandInformMixEngine<T>::OnValueChanged(DM_Property<T>*, const T*)
+namespace
+{
+// The band's sections in the strip's blocks of its kind.
+template <EDM_EQBlocks tBlocks>
+void WriteEQBand(uint32_t inBase, bool inMode, int32_t inBand, const DM_InputStrip& inStrip)
+{
+    if constexpr (tBlocks == eDM_EQBlocks_Channel)
+        WriteEQ4Band(inBase, inMode, inBand, inStrip);
+    else
+        WriteEQ2Band(inBase, inMode, inBand, inStrip);
+}
+} // namespace
+
+template <class T, EDM_EQBlocks tBlocks>
+void EQBandInformMixEngine<T, tBlocks>::OnValueChanged(DM_Property<T>*, const T*)
 {
     if (mStrip->mEQIsAnalog.GetValue() == mMode)
-        WriteEQ4Band(mBase, mMode, mBand, *mStrip);
+        WriteEQBand<tBlocks>(mBase, mMode, mBand, *mStrip);
 }
-template class EQ4BandInformMixEngine<int32_t>;
-template class EQ4BandInformMixEngine<bool>;
+template class EQBandInformMixEngine<int32_t, eDM_EQBlocks_Channel>;
+template class EQBandInformMixEngine<bool, eDM_EQBlocks_Channel>;
+template class EQBandInformMixEngine<int32_t, eDM_EQBlocks_EffectReturn>;
+template class EQBandInformMixEngine<bool, eDM_EQBlocks_EffectReturn>;
 
-void EQAll4BandsInformMixEngine::OnValueChanged(DM_Property<bool>*, const bool*)
+template <EDM_EQBlocks tBlocks>
+void EQAllBandsInformMixEngine<tBlocks>::OnValueChanged(DM_Property<bool>*, const bool*)
 {
     const bool mode = mStrip->mEQIsAnalog.GetValue();
     for (int32_t band = 0; band < eEQBand_TotalNumber; ++band)
-        WriteEQ4Band(mBase, mode, band, *mStrip);
+        WriteEQBand<tBlocks>(mBase, mode, band, *mStrip);
 }
-
-template <class T> void EQ2BandInformMixEngine<T>::OnValueChanged(DM_Property<T>*, const T*)
-{
-    if (mStrip->mEQIsAnalog.GetValue() == mMode)
-        WriteEQ2Band(mBase, mMode, mBand, *mStrip);
-}
-template class EQ2BandInformMixEngine<int32_t>;
-template class EQ2BandInformMixEngine<bool>;
-
-void EQAll2BandsInformMixEngine::OnValueChanged(DM_Property<bool>*, const bool*)
-{
-    const bool mode = mStrip->mEQIsAnalog.GetValue();
-    for (int32_t band = 0; band < eEQBand_TotalNumber; ++band)
-        WriteEQ2Band(mBase, mode, band, *mStrip);
-}
+template class EQAllBandsInformMixEngine<eDM_EQBlocks_Channel>;
+template class EQAllBandsInformMixEngine<eDM_EQBlocks_EffectReturn>;
 
 template <class T> void HPFInformMixEngine<T>::OnValueChanged(DM_Property<T>*, const T*)
 {
