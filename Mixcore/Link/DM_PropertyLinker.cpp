@@ -268,6 +268,7 @@ void LinkConsoleRows(DM_SharedConsole& ioConsole, const CME_ConfigDescriptor& in
     LinkBool(ioConsole.mMuteGroupOption, 108967); // the lockout
     WriteConfiguration(inConfig);
     AttachInformBehavior<int32_t>(ioConsole.mPanCenterPercent, new PanCenterPercentInformMixEngine);
+    LinkBool(DM_InputFaderSendsArePreFader(ioConsole), 108968);
     for (uint32_t i = 0; i < 12; ++i)
     {
         LinkBool(ioConsole.mAuxBusPairLinks[0][i], 109008 + i);
@@ -321,7 +322,7 @@ void ReportNotLinked()
     Cmn_Trace(
         "Mix-engine link: not linked yet (their behaviours or console members are not built): "
         "fader and monitor taper tables; graphic EQs; input direct; inserts (with the rack "
-        "effects placed in them) and matrix/ZK main sources; fader sends pre-fader; "
+        "effects placed in them) and matrix/ZK main sources; "
         "bus-source pick-offs; master inserts pre-fader; graphic-EQ link flags; suspend "
         "smoothing; meter settings; "
         "control-surface banking; option-card self-test flags; on a mono/stereo change, "

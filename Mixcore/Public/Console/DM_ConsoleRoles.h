@@ -113,6 +113,13 @@ inline DM_Property<bool>& DM_SpillActive(DM_SharedConsole& inConsole)
     return inConsole.mStateSwitch;
 }
 
+// The input strips' sends picked off "by console setting" are pre-fader (the first of the "Misc
+// Options" switches).
+inline DM_Property<bool>& DM_InputFaderSendsArePreFader(DM_SharedConsole& inConsole)
+{
+    return inConsole.mConsoleSwitches[0];
+}
+
 // ---- Monitoring and the talkback and oscillator section ----
 
 // Solo count 0 to 3: the soloed inputs, the second count the input strips also read, the soloed

@@ -778,8 +778,8 @@ void NoChange(DM_SharedConsole&) {}
 
 // The console-wide rows reach their fields with their conversions, in the order a user makes the
 // changes: the solo bus and the monitors' sources, the monitor levels under their mute, the
-// generator, talkback and the 2-track, the control-surface targets and the personal-monitor
-// limiters.
+// generator, talkback and the 2-track, the control-surface targets, the personal-monitor
+// limiters and where the input sends are picked off.
 TEST_F(StripLinkers, ConsoleRowsReachTheirFieldsWithTheirConversions)
 {
     Configure(1, 2, 0, false, 16);
@@ -894,6 +894,8 @@ TEST_F(StripLinkers, ConsoleRowsReachTheirFieldsWithTheirConversions)
          Fraction(std::pow(10.0, -(-30.0 + 63.5) / 20) * 31.99998 / 32)},
         {"out of circuit at 0 dB", [&](C& c) { zk3(c).mIsIn.SetValue(false); }, limiter3 + 240, 24,
          Fraction(-1.0)},
+        {"input sends by console setting post-fader",
+         [](C& c) { DM_InputFaderSendsArePreFader(c).SetValue(false); }, 108968, 1, 0},
     };
     for (const ConsoleRow& row : rows)
     {
