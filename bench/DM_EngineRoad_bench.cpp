@@ -2,13 +2,18 @@
 // cards (a reset start of foh-two-card), and the tests' GUI client program, to which this process
 // hands fader requests of channel 1 for the GUI's request pipe. Each request is timed from the
 // hand-over until the master DSP's image word holds the new value (the inform behaviour's packet
-// has reached the DSP). Its peer, in the same iteration, is the same hand-over of a text request
-// on a messenger that the data model echoes to the client: the road through the pipes and the
-// event thread without the engine, until the client has read the echo. Both are timed once the
-// stage has opened after the start and the client is synchronised. Reported: the medians (ns) and
-// the first and third quartiles of each.
+// has reached the DSP). Its peer, in the same iteration, is a bare client of the driver library in
+// a process of its own, handed the same value the same way, which sends the engine's two words of
+// that field write straight to a DSP the engine leaves free (hooked up with the master program),
+// timed until that DSP's word holds it: what the data model adds to the packet. A third figure is
+// the hand-over of a text request on a messenger that the data model echoes to the client: the
+// road through the pipes and the event thread without the engine. All are timed once the stage has
+// opened after the start and the client is synchronised. Reported: the medians of the road
+// (subject_ns) and of the bare client (peer_ns), the median of the iterations' ratios (ratio) with
+// its quartiles, and the echo's median.
 #include "IPC/IPC_Event.h"
 #include "IPC/IPC_SharedMemory.h"
+#include "Kt_BareHostPort.h"
 #include "Kt_EngineCards.h"
 #include "Kt_Namespace.h"
 #include "Kt_Pinning.h"
@@ -40,6 +45,7 @@ namespace
 {
 constexpr int kLineBound = 60000;
 constexpr uint32_t kFaderWord = (480 + 72) / 24; // channel 1's fader in the master image
+constexpr uint32_t kFreeNode = 17;               // foh-two-card's last DSP, outside the engine
 
 using Clock = std::chrono::steady_clock;
 
@@ -139,25 +145,46 @@ void BM_FaderRequestToMasterDSP(benchmark::State& ioState)
                     ++texts;
         });
     const volatile uint32_t& dspWord = cards.DSP(0).mImage[0][kFaderWord];
+    // The bare client, on the peers' CPUs as the data model.
+    KtBench::Pin(true);
+    Kt::Child bare("kt_bare_host_client", {std::to_string(kFreeNode)});
+    KtBench::Pin(false);
+    if (!bare.ReadLine(ready, kLineBound) || ready != "ready")
+        return Fail(ioState, gui, drainGUI, "the bare client did not hook up its DSP");
+    const volatile uint32_t& bareWord = cards.DSP(kFreeNode).mImage[0][kFaderWord];
 
     const DM_PropertyBase& messenger = console.mMessengers[0];
     const std::string marker =
         "send " + Kt::Hex(DM_ClientRequest::Text(messenger.GetPropertyID(), kClientMask_GUI, "m")) +
         "\n";
-    std::vector<double> toEcho, toDSP;
+    std::vector<double> road, peer, ratio, echo;
+    const auto since = [](Clock::time_point inStart)
+    {
+        return std::chrono::duration<double, std::nano>(Clock::now() - inStart).count();
+    };
     int32_t value = -100;
     for (auto _ : ioState)
     {
         value = value == -100 ? -200 : -100;
+        const uint32_t word = uint32_t(value) & 0xFFFFFF;
         const std::string command =
             "send " + Kt::Hex(DM_ClientRequest::Set(fader.GetPropertyID(), value)) + "\n";
         auto start = Clock::now();
         if (!gui.Write(command))
             return Fail(ioState, gui, drainGUI, "the request was not written");
-        while (dspWord != (uint32_t(value) & 0xFFFFFF))
+        while (dspWord != word)
             if (Clock::now() > start + std::chrono::seconds(5))
                 return Fail(ioState, gui, drainGUI, "the DSP never got the value");
-        toDSP.push_back(std::chrono::duration<double, std::nano>(Clock::now() - start).count());
+        road.push_back(since(start));
+
+        start = Clock::now();
+        if (!bare.Write("put " + std::to_string(kFaderWord) + " " + std::to_string(word) + "\n"))
+            return Fail(ioState, gui, drainGUI, "the bare client was not handed the value");
+        while (bareWord != word)
+            if (Clock::now() > start + std::chrono::seconds(5))
+                return Fail(ioState, gui, drainGUI, "the bare client's DSP never got the value");
+        peer.push_back(since(start));
+        ratio.push_back(road.back() / peer.back());
 
         const int64_t echoed = texts;
         start = Clock::now();
@@ -166,17 +193,21 @@ void BM_FaderRequestToMasterDSP(benchmark::State& ioState)
         while (texts == echoed)
             if (Clock::now() > start + std::chrono::seconds(5))
                 return Fail(ioState, gui, drainGUI, "the marker never came back");
-        toEcho.push_back(std::chrono::duration<double, std::nano>(Clock::now() - start).count());
+        echo.push_back(since(start));
     }
+    bare.CloseInput();
+    bare.Wait();
     gui.CloseInput();
     gui.Wait();
     drainGUI.join();
-    ioState.counters["to_dsp_ns"] = KtBench::Quartile(toDSP, 2);
-    ioState.counters["to_dsp_q1"] = KtBench::Quartile(toDSP, 1);
-    ioState.counters["to_dsp_q3"] = KtBench::Quartile(toDSP, 3);
-    ioState.counters["peer_echo_ns"] = KtBench::Quartile(toEcho, 2);
-    ioState.counters["peer_q1"] = KtBench::Quartile(toEcho, 1);
-    ioState.counters["peer_q3"] = KtBench::Quartile(toEcho, 3);
+    ioState.counters["subject_ns"] = KtBench::Quartile(road, 2);
+    ioState.counters["subject_q1"] = KtBench::Quartile(road, 1);
+    ioState.counters["subject_q3"] = KtBench::Quartile(road, 3);
+    ioState.counters["peer_ns"] = KtBench::Quartile(peer, 2);
+    ioState.counters["ratio"] = KtBench::Quartile(ratio, 2);
+    ioState.counters["ratio_q1"] = KtBench::Quartile(ratio, 1);
+    ioState.counters["ratio_q3"] = KtBench::Quartile(ratio, 3);
+    ioState.counters["echo_ns"] = KtBench::Quartile(echo, 2);
 }
 } // namespace
 

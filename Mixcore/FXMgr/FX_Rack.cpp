@@ -225,6 +225,31 @@ const FX_EffectType* FX_Rack::GetEffectType(int32_t inNthEffect) const
     return effect ? effect->mWishedType : nullptr;
 }
 
+FX_RackSlotRouting FX_Rack::GetSlotRouting(int32_t inRackPos) const
+{
+    FX_RackSlotRouting routing;
+    const FX_RackEffect* effect = Slot(inRackPos, cBadEffectText);
+    if (!effect)
+        return routing;
+    routing.mState = effect->mState;
+    if (const FX_EffectType* type = effect->mWishedType)
+    {
+        routing.mPlaced = true;
+        routing.mNumberInputs = type->GetNumberInputs();
+        routing.mNumberOutputs = type->GetNumberOutputs();
+        routing.mSupportsSideChain = type->SupportsSideChain();
+    }
+    const auto copy = [](const std::vector<int32_t>& inPorts, int32_t(&outSlots)[8])
+    {
+        for (size_t i = 0; i < inPorts.size() && i < 8; ++i)
+            outSlots[i] = inPorts[i];
+    };
+    copy(effect->mInputPorts, routing.mInputSlots);
+    copy(effect->mOutputPorts, routing.mOutputSlots);
+    routing.mSideChainSlot = effect->mSideChainPort;
+    return routing;
+}
+
 EFX_EffectState FX_Rack::GetEffectState(int32_t inNthEffect) const
 {
     const FX_RackEffect* effect = Slot(inNthEffect, cBadEffectText);

@@ -67,6 +67,11 @@ public:
     void ResetPlugInHostConsole() override { OpenPaliskConsoleWindow(); }
     void ShowPlugInWindow(bool inShow) override { ShowPaliskWindow(inShow); }
     FX_EffectSetting* CopyEffectSetting(int32_t inRackPos) const override;
+    FX_RackSlotRouting GetSlotRouting(int32_t inRackPos) const override;
+    void SetSideChainSourceSet(int32_t inRackPos, bool inSet) override
+    {
+        SetSideChainEnable(inRackPos, inSet);
+    }
     bool SetEffectSetting(int32_t inRackPos, const FX_EffectSetting& inSetting,
                           bool inIsReference) override;
 

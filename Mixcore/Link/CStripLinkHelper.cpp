@@ -3,6 +3,7 @@
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Link/CME_ImageDependant.h"
 #include "Mixcore/Link/COutputPortMaps.h"
+#include "Mixcore/Link/CRackRoutingTable.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
 #include "Mixcore/Public/Strips/DM_InputStrips.h"
 #include "Mixcore/Public/Strips/DM_Strip.h"
@@ -72,11 +73,21 @@ void CStripLinkHelper::UpdateInputSources() const
     const auto& strip = static_cast<const DM_InputStrip&>(mDMStrip);
     for (int32_t side = 0; side < GetNumberSides(); ++side)
     {
-        const int32_t code = GetPatchBaySourceCode(strip.mInput[side].GetOnlineValue(), 0, false);
+        const int32_t code =
+            mInputRack >= 0
+                ? GetRackRoutingTable().GetRackOutputCode(mInputRack, side % mInputRackPortModulo)
+                : GetPatchBaySourceCode(strip.mInput[side].GetOnlineValue(), 0, false);
         const uint32_t selector = GetBlockBase() + 24 + 12 * static_cast<uint32_t>(side);
         CME_ImageTypes::WriteImageField(selector, 12, false, static_cast<uint32_t>(code));
         CME_ImageDependant::NotifyImageDependants(selector);
     }
+}
+
+void CStripLinkHelper::SetInputFromRack(int32_t inRackIndex, int32_t inPortModulo)
+{
+    mInputRack = inRackIndex;
+    mInputRackPortModulo = inPortModulo > 0 ? inPortModulo : 1;
+    UpdateInputSources();
 }
 
 CME_InsertPoints CStripLinkHelper::GetInsertPoints() const

@@ -1,7 +1,6 @@
 // The link of one audio strip to the mix engine: where it is processed, its insert and input
 // points and its direct-out code. One per strip, made by the linker's registry. The insert chain
-// (graphic EQs, plug-ins and the hardware insert) and the rack routing of its inputs come with the
-// rack's effect and port queries.
+// (graphic EQs, plug-ins and the hardware insert) is not built yet.
 #pragma once
 
 #include "Mixcore/Link/CME_ImagePositions.h"
@@ -64,12 +63,18 @@ public:
     int32_t GetDirectOutCode(int32_t inSide) const;
     // The master block base of an input strip.
     uint32_t GetBlockBase() const;
-    // An input strip's input selectors from its input patches (online values), sent, each
-    // selector's image dependants told.
+    // An input strip's input selectors from its input patches (online values), or from the
+    // outputs of the rack effect that feeds it, sent, each selector's image dependants told.
     void UpdateInputSources() const;
+    // The rack effect (rack index; -1 none) whose outputs feed the strip's sides, side i from
+    // output port i modulo inPortModulo; then the input selectors again.
+    void SetInputFromRack(int32_t inRackIndex, int32_t inPortModulo);
+    int32_t GetInputRack() const { return mInputRack; }
 
     DM_Strip& GetStrip() const { return mDMStrip; }
 
 private:
     DM_Strip& mDMStrip;
+    int32_t mInputRack = -1;
+    int32_t mInputRackPortModulo = 1;
 };

@@ -1,6 +1,9 @@
 #include "Mixcore/Link/DM_EngineMixEngineLink.h"
 
+#include "Mixcore/Link/DM_LinkFlags.h"
+#include "Mixcore/Link/DM_LinkHelpers.h"
 #include "Mixcore/Link/DM_MatrixZKDelayComp.h"
+#include "Mixcore/Link/DM_RackEffectRouting.h"
 
 namespace
 {
@@ -12,10 +15,17 @@ public:
         : mConsole(ioConsole), mStageMuting(std::move(inStageMuting)), mRackLink(inRackLink)
     {
     }
-    void LinkAllProperties() override { LinkPropertiesToMixEngine(&mConsole, mStageMuting); }
+    void LinkAllProperties() override
+    {
+        // DSPs that a data model linked before still carry its console: the link reads their
+        // values back instead of writing ours. A reset leaves the bit clear.
+        gResyncWithMixEngine =
+            CME_ImageTypes::ReadImageField(MasterAddress(cEngineLinkedBit), 1, false, false) != 0;
+        LinkPropertiesToMixEngine(&mConsole, mStageMuting);
+    }
     void ApplyMatrixZKDelayCompensation() override { DM_RunMatrixZKDelayCompensation(mConsole); }
     void RackEngineStep() override { mRackLink.RackEngineStep(); }
-    void RerouteAllRackEffects() override { mRackLink.RerouteAllRackEffects(); }
+    void RerouteAllRackEffects() override { ::RerouteAllRackEffects(); }
 
 private:
     DM_SharedConsole& mConsole;

@@ -3,8 +3,12 @@
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Link/CME_ImagePositions.h"
 #include "Mixcore/Link/DM_InformLink.h"
+#include "Mixcore/MixEngine/DSP/CME_ChannelDSP.h"
+#include "Mixcore/MixEngine/DSP/CME_DSPTableLoad.h"
+#include "Mixcore/MixEngine/DSPNumbers/CME_DSPTables.h"
 #include "Mixcore/MixEngine/Source/CME_ConfigInfo.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
+#include "Mixcore/MixEngine/Source/CME_Manager.h"
 
 namespace
 {
@@ -113,4 +117,17 @@ void SuspendSmoothingInformMixEngine::OnValueChanged(DM_Property<bool>*, const b
         return;
     CME_ImageTypes::ReadImageField(bit, 1, false, false);
     DM_CopyWordToAllDSPs(bit);
+}
+
+void PanCenterPercentInformMixEngine::OnValueChanged(DM_Property<int32_t>*, const int32_t* inValue)
+{
+    BuildPanTables(GetDSPTables(), *inValue);
+    const CME_Manager* manager = CME_Manager::GetInstanceIfMade();
+    if (manager == nullptr)
+        return;
+    const int32_t channelDSPs = CME_ConfigInfo::sActualConfiguration.mNumChannels / kStripsPerDSP;
+    for (int32_t i = 0; i < channelDSPs; ++i)
+        if (auto* dsp = static_cast<CME_ChannelDSP*>(manager->GetChannelDSP(int16_t(i))))
+            dsp->LoadTables();
+    CME_DSPTableLoad::WriteTablesToImage(CME_ImageAddress(eCME_Image_Output, 0));
 }

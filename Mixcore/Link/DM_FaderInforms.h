@@ -66,3 +66,12 @@ class SuspendSmoothingInformMixEngine final : public DM_ValueChangedBehavior<boo
 public:
     void OnValueChanged(DM_Property<bool>* inProperty, const bool* inValue) override;
 };
+
+// On the pan centre percentage: the pan laws built again for it and loaded into every channel DSP
+// of the configuration that is built, then into the first output DSP's image. The effect-return
+// DSPs keep the laws they started with.
+class PanCenterPercentInformMixEngine final : public DM_ValueChangedBehavior<int32_t>
+{
+public:
+    void OnValueChanged(DM_Property<int32_t>* inProperty, const int32_t* inValue) override;
+};

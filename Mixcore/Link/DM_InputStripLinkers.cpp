@@ -5,6 +5,7 @@
 #include "Mixcore/Link/DM_PlainInforms.h"
 #include "Mixcore/Link/DM_RoutingInforms.h"
 #include "Mixcore/Link/DM_SectionInforms.h"
+#include "Mixcore/Link/DM_SidechainInforms.h"
 #include "Mixcore/Link/DM_StripLinkers.h"
 #include "Mixcore/Link/DM_StripMuteInforms.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
@@ -84,13 +85,13 @@ void LinkInputRouting(DM_InputStrip& ioStrip, uint32_t inBase, int32_t inSends)
     }
 }
 
-// Rows 22 to 30 of a channel: the EQ switches and bands (the standard set, then the analog one),
-// the compressor and the gate; their side chains are not linked yet.
-void LinkChannelSections(DM_MicLineInputStrip& ioStrip, uint32_t inBase)
+// Rows 22 and 23: the EQ switches and bands (the standard set, then the analog one), in the
+// strip's blocks of its kind.
+template <EDM_EQBlocks tBlocks> void LinkEQ(DM_InputStrip& ioStrip, uint32_t inBase)
 {
-    const uint32_t base = MasterAddress(inBase);
-    AttachInformBehavior(ioStrip.mEQIsIn, new EQAll4BandsInformMixEngine(base, &ioStrip));
-    AttachInformBehavior(ioStrip.mEQIsAnalog, new EQAll4BandsInformMixEngine(base, &ioStrip));
+    using All = EQAllBandsInformMixEngine<tBlocks>;
+    AttachInformBehavior(ioStrip.mEQIsIn, new All(inBase, &ioStrip));
+    AttachInformBehavior(ioStrip.mEQIsAnalog, new All(inBase, &ioStrip));
     for (int32_t set = 0; set < cNumberEQSets; ++set)
         for (int32_t b = 0; b < eEQBand_TotalNumber; ++b)
         {
@@ -99,10 +100,20 @@ void LinkChannelSections(DM_MicLineInputStrip& ioStrip, uint32_t inBase)
                  {static_cast<DM_Property<int32_t>*>(&band.mFrequency),
                   static_cast<DM_Property<int32_t>*>(&band.mGain),
                   static_cast<DM_Property<int32_t>*>(&band.mQ)})
-                AttachInformBehavior(*value, new EQ4BandValueInformMixEngine(base, set != 0, b, &ioStrip));
+                AttachInformBehavior(*value, new EQBandInformMixEngine<int32_t, tBlocks>(
+                                                 inBase, set != 0, b, &ioStrip));
             for (DM_Property<bool>* flag : {&band.mIsIn, &band.mIsBell})
-                AttachInformBehavior(*flag, new EQ4BandBoolValueInformMixEngine(base, set != 0, b, &ioStrip));
+                AttachInformBehavior(
+                    *flag, new EQBandInformMixEngine<bool, tBlocks>(inBase, set != 0, b, &ioStrip));
         }
+}
+
+// Rows 22 to 32 of a channel: the EQ switches and bands (the standard set, then the analog one),
+// the compressor and the gate with their side chains and the gate's key source.
+void LinkChannelSections(DM_MicLineInputStrip& ioStrip, uint32_t inBase)
+{
+    const uint32_t base = MasterAddress(inBase);
+    LinkEQ<eDM_EQBlocks_Channel>(ioStrip, base);
     DM_CompLimSection& compLim = ioStrip.mCompLim;
     AttachInformBehavior(compLim.mIsIn, new CompLimBoolInformMixEngine(base, &compLim));
     for (DM_Property<int32_t>* value : {static_cast<DM_Property<int32_t>*>(&compLim.mThreshold),
@@ -112,6 +123,7 @@ void LinkChannelSections(DM_MicLineInputStrip& ioStrip, uint32_t inBase)
                                         static_cast<DM_Property<int32_t>*>(&compLim.mAttackTime),
                                         static_cast<DM_Property<int32_t>*>(&compLim.mReleaseTime)})
         AttachInformBehavior(*value, new CompLimValueInformMixEngine(base, &compLim));
+    InstallCompLimKeyInforms(compLim.mSidechain, base, base + 11);
     DM_ExpGateSection& gate = ioStrip.mExpGate;
     AttachInformBehavior(gate.mIsIn, new ExpGateIsInCircuitInformMixEngine(base, &gate));
     AttachInformBehavior(gate.mThreshold, new ExpGateValueInformMixEngine(base, &gate));
@@ -121,21 +133,27 @@ void LinkChannelSections(DM_MicLineInputStrip& ioStrip, uint32_t inBase)
                                         static_cast<DM_Property<int32_t>*>(&gate.mAttackTime),
                                         static_cast<DM_Property<int32_t>*>(&gate.mReleaseTime)})
         AttachInformBehavior(*value, new ExpGateValueInformMixEngine(base, &gate));
+    AttachInformBehavior(gate.mSidechain.mKeySource,
+                         new KeySignalInformMixEngine(gate.mSidechain.mKeySource,
+                                                      ioStrip.GetStripType().GetIndex()));
+    InstallExpGateKeyInforms(gate.mSidechain, base, base + 13);
 }
 
 // Rows 33 to 38: memberships, the direct out and the delay towards the mains.
 void LinkInputTail(DM_InputStrip& ioStrip, uint32_t inBase)
 {
-    AttachInformBehavior(ioStrip.mVCAMembership,
-         new VCAGroupMembershipInformMixEngine(&ioStrip, MasterAddress(inBase + 720)));
-    AttachInformBehavior(ioStrip.mMuteGroups, new MuteGroupMembershipInformMixEngine(MasterAddress(inBase + 744)));
+    AttachInformBehavior(ioStrip.mVCAMembership, new VCAGroupMembershipInformMixEngine(
+                                                     &ioStrip, MasterAddress(inBase + 720)));
+    AttachInformBehavior(ioStrip.mMuteGroups,
+                         new MuteGroupMembershipInformMixEngine(MasterAddress(inBase + 744)));
     AttachInformBehavior(ioStrip.mDirectOutIsOn,
-         new DirectOutIsOnInformMixEngine(&ioStrip, MasterAddress(inBase + 840)));
+                         new DirectOutIsOnInformMixEngine(&ioStrip, MasterAddress(inBase + 840)));
     AttachInformBehavior(ioStrip.mDirectOutLevel,
-         new DirectOutLevelInformMixEngine(&ioStrip, MasterAddress(inBase + 840)));
+                         new DirectOutLevelInformMixEngine(&ioStrip, MasterAddress(inBase + 840)));
     AttachInformBehavior(ioStrip.mDirectOutPickOffPoint,
-         new DirectOutPickOffInformMixEngine(MasterAddress(inBase + 864)));
-    AttachInformBehavior(ioStrip.mCompensationDelay, new SInt32InformMixEngine(MasterAddress(inBase + 768)));
+                         new DirectOutPickOffInformMixEngine(MasterAddress(inBase + 864)));
+    AttachInformBehavior(ioStrip.mCompensationDelay,
+                         new SInt32InformMixEngine(MasterAddress(inBase + 768)));
 }
 } // namespace
 
@@ -155,5 +173,6 @@ void LinkFXReturnInputStrip(DM_FXReturnInputStrip& ioStrip, uint32_t inBase, int
     LinkInputHead(ioStrip, inBase, true);
     LinkBit(ioStrip.mInputDirect, inBase + 2);
     LinkInputRouting(ioStrip, inBase, inBusCount);
+    LinkEQ<eDM_EQBlocks_EffectReturn>(ioStrip, MasterAddress(inBase)); // rows 22 and 23
     LinkInputTail(ioStrip, inBase);
 }

@@ -4,6 +4,7 @@
 #include "Mixcore/MixEngine/DSPNumbers/CME_DSPNumbers.h"
 #include "Mixcore/MixEngine/DSPNumbers/CME_DynamicsSegments.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Filters/CME_FilterModels.h"
 #include "Mixcore/Public/Strips/DM_31BandEQ.h"
 #include "Mixcore/Public/Strips/DM_InputStrips.h"
@@ -246,4 +247,67 @@ void WriteExpGateCoefficients(uint32_t inAddress, const DM_ExpGateSection& inExp
     WriteSentWord(inAddress + 1680, ToFraction24(in ? SettlingCoefficient(attack) : 1.0));
     WriteSentWord(inAddress + 1704,
                   in ? ToFraction24(-(range / release) / (kLevelScale * kSampleRate)) : 0);
+}
+
+void WriteZKLimiterCoefficients(uint32_t inAddress, const DM_ZKLimiter& inLimiter)
+{
+    const bool in = inLimiter.mIsIn.GetOnlineValue();
+    const double threshold = in ? inLimiter.mLevel.GetOnlineValue() / 10.0 - 20.0 : 0.0;
+    const double detector = in ? threshold - 4.0 : threshold;
+    WriteSentWord(inAddress, ToFraction24(kCME_RunTimeScale / 16.0));
+    WriteSentWord(inAddress + 24, ToFraction24(-1.0));
+    WriteSentWord(inAddress + 48, ToFraction24(0.671573));
+    WriteSentWord(inAddress + 72, ToFraction24(-0.171573));
+    WriteSentWord(inAddress + 96, 0x800000);
+    WriteSentWord(inAddress + 120,
+                  ToFraction24(std::pow(10.0, -(detector + 63.5) / 20.0) * 31.99998 / 32.0));
+    WriteSentWord(inAddress + 144, ToFraction24(-2.66 / 32.0 / 128.0));
+    WriteSentWord(inAddress + 168, ToFraction24(0.03125));
+    WriteSentWord(inAddress + 192, ToFraction24(std::exp(-1.0 / 14400.0)));
+    WriteSentWord(inAddress + 216,
+                  ToFraction24((std::exp(-1.0 / 14400.0) - std::exp(-1.0 / 192.0)) * 32.0));
+    WriteSentWord(inAddress + 240, ToFraction24(-std::pow(10.0, threshold / 20.0)));
+}
+
+namespace
+{
+// The generator's signal types: three fixed tones, the variable sine and two noises.
+constexpr int32_t kPinkNoise = 4, kWhiteNoise = 5;
+constexpr double kFixedTones[] = {100.0, 1000.0, 10000.0};
+constexpr double kNoiseTone = 22000.0;
+} // namespace
+
+void WriteGeneratorCoefficients(uint32_t inAddress)
+{
+    DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    if (!Cmn_VERIFY(console != nullptr))
+        return;
+    const int32_t type = console->mTestSignalType.GetValue();
+    const double level =
+        std::pow(10.0, (console->mTestSignalLevel.GetValue() / 10.0 - 20.0) / 20.0);
+    const bool on =
+        DM_TalkbackOscSwitch(*console, eDM_TalkbackOscSwitch_OscillatorsToMasters).GetValue();
+    const bool noise = type == kPinkNoise || type == kWhiteNoise;
+    double tone = kNoiseTone;
+    if (type >= 0 && type < 3)
+        tone = kFixedTones[type];
+    else if (type == 3)
+        tone = console->mVariableTestTone.GetValue();
+    const double decay = noise ? 0.0 : std::exp(-1.0 / 240.0);
+    const double onLevel = on ? -level : 0.0;
+    const double toneLevel = noise ? 0.0 : onLevel;
+    const double pinkLevel = type == kPinkNoise ? onLevel : 0.0;
+    const double whiteLevel = type == kWhiteNoise ? onLevel : 0.0;
+    for (int32_t i = 0; i < 3; ++i) // the filter's values from the last one back
+        WriteSentWord(inAddress + 24 * uint32_t(i + 1),
+                      ToFraction24(kCME_PinkNoiseFilter[2 - i] * 0.125));
+    WriteSentWord(inAddress + 96, ToFraction24(0.40035081757852));
+    WriteSentWord(inAddress + 120, ToFraction24(-0.89963645861119));
+    WriteSentWord(inAddress + 168, kCME_Fraction24Max);
+    WriteSentWord(inAddress + 192, ToFraction24(std::cos(tone / kSampleRate * 6.28)));
+    WriteSentWord(inAddress + 216, ToFraction24(decay));
+    WriteSentWord(inAddress + 240, ToFraction24(1.0 - decay));
+    WriteSentWord(inAddress + 264, ToFraction24(toneLevel));
+    WriteSentWord(inAddress + 144, ToFraction24(pinkLevel));
+    WriteSentWord(inAddress, ToFraction24(whiteLevel));
 }

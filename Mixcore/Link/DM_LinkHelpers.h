@@ -21,6 +21,7 @@ class DM_PropertyBase;
 class DM_Strip;
 struct DM_CompLimSection;
 struct DM_ExpGateSection;
+struct DM_ZKLimiter;
 
 // The master image's bit that says a data model linked the console to the DSPs; clear after a
 // reset start until the linker sets it.
@@ -82,6 +83,12 @@ void WriteSideChainFilterPair(uint32_t inAddress, double inFrequency, bool inEna
                               int32_t inKind);
 void WriteGEQBandCoefficients(uint32_t inAddress, const DM_31BandEQ& inEQ, int32_t inBand);
 void WriteGEQGainTrim(uint32_t inAddress, const DM_31BandEQ& inEQ);
+// A personal-monitor bus's limiter: its threshold (0 dB out of circuit) and the fixed words of its
+// detector, every word sent.
+void WriteZKLimiterCoefficients(uint32_t inAddress, const DM_ZKLimiter& inLimiter);
+// The test-signal generator from the console's type, level, variable frequency and
+// oscillators-to-masters switch: its tone, pink and white levels and its filter words.
+void WriteGeneratorCoefficients(uint32_t inAddress);
 
 // ---- Solo, mute and monitor bits (WriteStripMute, WriteAllInputMuteBits and
 // WriteSoloBit: DM_StripMuteWrites.h) ----
@@ -93,6 +100,17 @@ void WriteSoloTypeBit();
 // inStereoAddress, the channel flag at inChannelAddress.
 void WriteMonitorSourceSelection(DM_StripType inStrip, uint32_t inCodeAddress,
                                  uint32_t inStereoAddress, uint32_t inChannelAddress);
+// 3 while any solo is active, else 2 with the 2-track on the headphones' monitor, else 1 with the
+// mix to the headphones, else 0 (24 bits).
+void WriteSoloModeWord(uint32_t inAddress);
+// A master's oscillator/2-track bit: its 2-track inject while the 2-track goes to the masters, else
+// its oscillator inject while the oscillators do, else 0.
+void WriteOscillatorBit(const DM_Strip& inMaster, uint32_t inAddress);
+// A master's talkback bit: its talkback inject while talkback goes to the masters.
+void WriteTalkbackBit(const DM_Strip& inMaster, uint32_t inAddress);
+// The monitor selection of inStrip, then the selection the monitors follow: the one soloed strip,
+// the solo bus while several are soloed, the mains in stereo while none is.
+void WriteMonitorSources(DM_StripType inStrip);
 
 // ---- Others ----
 

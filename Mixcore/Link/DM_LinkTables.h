@@ -23,8 +23,7 @@ int32_t& GetOutputOverrideSource(int32_t inOutputIndex);
 
 // The image addresses of each master strip's talkback bit and oscillator/2-track bit, by the
 // strip's linear index (163 entries, 0 for a strip that has none). The strip linkers fill them;
-// the console-wide talkback and oscillator behaviours are to read them (not linked yet, so nothing
-// reads them so far).
+// the console-wide talkback and oscillator behaviours read them.
 constexpr int32_t cNumberLinkedStrips = 163;
 uint32_t& GetTalkbackAssignment(int32_t inLinearIndex);
 uint32_t& GetOscillatorAssignment(int32_t inLinearIndex);

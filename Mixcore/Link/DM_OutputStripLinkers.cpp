@@ -7,6 +7,7 @@
 #include "Mixcore/Link/DM_SourceSwitching.h"
 #include "Mixcore/Link/DM_StripLinkers.h"
 #include "Mixcore/Link/DM_StripMuteInforms.h"
+#include "Mixcore/Link/DM_TalkbackOscInforms.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
 #include "Mixcore/Public/Strips/DM_MasterStrips.h"
 
@@ -37,13 +38,18 @@ void LinkMute(DM_AudioMasterStrip& ioStrip, uint32_t inBase)
                          new ExplicitMuteBoolInformMixEngine(&ioStrip, MasterAddress(inBase + 4)));
 }
 
-// Rows 11 to 14: the talkback and oscillator table entries, the direct out's gain word at
-// inDirectOut, then its pick-off at inDirectOut + 24. The inject behaviours are not built yet.
+// Rows 11 to 14: the talkback and oscillator bits with their table entries, the direct out's gain
+// word at inDirectOut, then its pick-off at inDirectOut + 24.
 void LinkInjectAndDirectOut(DM_AudioMasterStrip& ioStrip, uint32_t inBase, uint32_t inDirectOut)
 {
     const int32_t linear = ioStrip.GetStripType().GetLinearIndex();
     GetTalkbackAssignment(linear) = MasterAddress(inBase + 13);
+    AttachInformBehavior(ioStrip.mInjectTalkback, new TalkbackToAMasterInformMixEngine(
+                                                      &ioStrip, MasterAddress(inBase + 13)));
     GetOscillatorAssignment(linear) = MasterAddress(inBase + 12);
+    for (DM_Property<bool>* inject : {&ioStrip.mInject2Track, &ioStrip.mInjectOscillator})
+        AttachInformBehavior(
+            *inject, new Osc2TrackToAMasterInformMixEngine(&ioStrip, MasterAddress(inBase + 12)));
     AttachInformBehavior(ioStrip.mDirectOutIsOn,
                          new DirectOutIsOnInformMixEngine(&ioStrip, MasterAddress(inDirectOut)));
     AttachInformBehavior(ioStrip.mDirectOutLevel,

@@ -5,20 +5,27 @@
 #include "Mixcore/Link/CKeyInputHelper.h"
 #include "Mixcore/Link/CLevelRampTables.h"
 #include "Mixcore/Link/COutputPortMaps.h"
+#include "Mixcore/Link/CRackRoutingTable.h"
 #include "Mixcore/Link/DM_FXReturnInputs.h"
+#include "Mixcore/Link/DM_FaderInforms.h"
 #include "Mixcore/Link/DM_InformLink.h"
 #include "Mixcore/Link/DM_InputGainInform.h"
 #include "Mixcore/Link/DM_LinkHelpers.h"
 #include "Mixcore/Link/DM_LinkTables.h"
 #include "Mixcore/Link/DM_MeterInforms.h"
+#include "Mixcore/Link/DM_MonitorInforms.h"
 #include "Mixcore/Link/DM_MonoStereoApply.h"
 #include "Mixcore/Link/DM_NameInform.h"
 #include "Mixcore/Link/DM_OptionCardInforms.h"
 #include "Mixcore/Link/DM_OutputAssignmentsInform.h"
 #include "Mixcore/Link/DM_PlainInforms.h"
+#include "Mixcore/Link/DM_RackEffectRouting.h"
+#include "Mixcore/Link/DM_SoloInforms.h"
 #include "Mixcore/Link/DM_StripLinkers.h"
 #include "Mixcore/Link/DM_StripMuteInforms.h"
+#include "Mixcore/Link/DM_TalkbackOscInforms.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/Strips/DM_MasterStrips.h"
 
@@ -42,6 +49,23 @@ template <class S> S& StripOf(DM_SharedConsole& ioConsole, EStripType inType, in
 void LinkName(DM_Strip& ioStrip, uint32_t inBit)
 {
     AttachInformBehavior(ioStrip.mName, new NameInformMixEngine(MasterAddress(inBit), &ioStrip));
+}
+
+// Step 4: each rack slot; its patch and side chain primed, its type, user switch, in-circuit flag
+// and state only followed (they change as the rack reports).
+void LinkRackSlots(DM_SharedConsole& ioConsole)
+{
+    for (int32_t n = 0; n < cMaxNumberRackEffects; ++n)
+    {
+        DM_RackSlot& slot = ioConsole.mRackSlots[n];
+        AttachInformBehavior(slot.mEffectPatch, new RackEffectPatchValueChanged(n));
+        AttachInformBehavior(slot.mExternalSource,
+                             new PlugInSideChainInformMixEngine(slot.mExternalSource, n));
+        slot.mEffectType.AddOnlineValueChangedBehavior(new RackEffectTypeValueChanged(n));
+        slot.mUserActive.AddOnlineValueChangedBehavior(new RackEffectUserActiveValueChanged(n));
+        slot.mInCircuit.AddOnlineValueChangedBehavior(new RackEffectIsInCircuitValueChanged(n));
+        slot.mActiveState.AddOnlineValueChangedBehavior(new RackEffectActiveStateValueChanged(n));
+    }
 }
 
 // Steps 5 to 7: the configured channels and their DSP channels, then each configured effect
@@ -112,6 +136,11 @@ void LinkOutputStrips(DM_SharedConsole& ioConsole, int32_t inBusMode)
     {
         auto& zk = StripOf<DM_ZKMasterStrip>(ioConsole, eStripType_Output_ZK, z);
         LinkZKStrip(zk, kZKBase + kZKStride * uint32_t(z), z);
+        const uint32_t limiter = MasterAddress(135960 + 264 * uint32_t(z));
+        AttachInformBehavior(zk.mLimiter.mIsIn,
+                             new ZKLimBoolInformMixEngine(&zk.mLimiter, limiter));
+        AttachInformBehavior<int32_t>(zk.mLimiter.mLevel,
+                                      new ZKLimValueInformMixEngine(&zk.mLimiter, limiter));
         LinkName(zk, 355296 + 48 * uint32_t(z));
     }
 }
@@ -147,12 +176,99 @@ void WriteBusModeBits(int32_t inBusMode)
         CME_ImageTypes::WriteImageField(MasterAddress(kZKBase + kZKStride * z), 1, false, 1);
 }
 
+// The test-signal generator: every setting rewrites it whole.
+void LinkGenerator(DM_SharedConsole& ioConsole)
+{
+    const uint32_t generator = MasterAddress(138072);
+    for (DM_Property<int32_t>* setting :
+         {static_cast<DM_Property<int32_t>*>(&ioConsole.mTestSignalLevel),
+          static_cast<DM_Property<int32_t>*>(&ioConsole.mTestSignalType),
+          static_cast<DM_Property<int32_t>*>(&ioConsole.mVariableTestTone)})
+        AttachInformBehavior(*setting, new GeneratorValueInformMixEngine<int32_t>(generator));
+    AttachInformBehavior(
+        DM_TalkbackOscSwitch(ioConsole, eDM_TalkbackOscSwitch_OscillatorsToMasters),
+        new GeneratorValueInformMixEngine<bool>(generator));
+}
+
+constexpr uint32_t kMonitorBlock = 138360;
+
+void LinkOsc2TrackSwitch(DM_SharedConsole& ioConsole, EDM_TalkbackOscSwitch inSwitch)
+{
+    AttachInformBehavior(
+        DM_TalkbackOscSwitch(ioConsole, inSwitch),
+        new Osc2TrackToMastersInformMixEngine(MasterAddress(109968), MasterAddress(109992)));
+}
+
+// The solo counts, key listen and the switches that pick what the headphones hear, each
+// rewriting the solo-mode word of the monitor block.
+void LinkSoloBus(DM_SharedConsole& ioConsole)
+{
+    const uint32_t selector = MasterAddress(kMonitorBlock);
+    for (int32_t count = 0; count < 4; ++count) // the soloed VCAs' count on every change
+        AttachInformBehavior(DM_SoloCount(ioConsole, count),
+                             new SoloCountInformMixEngine(selector, count < 3));
+    AttachInformBehavior(ioConsole.mKeyListenIsSolod,
+                         new KeyListenIsSolodInformMixEngine(selector));
+    AttachInformBehavior(DM_MixToHeadphones(ioConsole),
+                         new MixToMonitorHPInformMixEngine(selector));
+    LinkOsc2TrackSwitch(ioConsole, eDM_TalkbackOscSwitch_2TrackToHPMonitor);
+    AttachInformBehavior(DM_TalkbackOscSwitch(ioConsole, eDM_TalkbackOscSwitch_2TrackToHPMonitor),
+                         new MixToMonitorHPInformMixEngine(selector));
+    AttachInformBehavior<ESoloOperationType>(ioConsole.mSoloOperationType,
+                                             new SoloOperationTypeInformMixEngine);
+    AttachInformBehavior(DM_SoloInputPriority(ioConsole), new InputPriorityInformMixEngine);
+}
+
+// The solo-bus trim, the headphone and monitor levels under their shared mute, and the monitor
+// delay.
+void LinkMonitorOutputs(DM_SharedConsole& ioConsole)
+{
+    LinkSInt32(ioConsole.mSoloBusTrim, kMonitorBlock + 24);
+    DM_Property<bool>& mute = DM_MonitorMute(ioConsole);
+    AttachInformBehavior<int32_t>(
+        ioConsole.mHeadphoneLevel,
+        new LevelAndMuteInformMixEngine(ioConsole.mHeadphoneLevel, mute,
+                                        MasterAddress(kMonitorBlock + 72)));
+    AttachInformBehavior<int32_t>(ioConsole.mMonitorLevel, new LevelAndMuteInformMixEngine(
+                                                               ioConsole.mMonitorLevel, mute,
+                                                               MasterAddress(kMonitorBlock + 96)));
+    DM_Property<bool>& delayIsIn = DM_MonitorDelayIsInCircuit(ioConsole);
+    AttachInformBehavior<int32_t>(
+        ioConsole.mMonitorDelay,
+        new MonitorDelayInformMixEngine(MasterAddress(kMonitorBlock + 48), delayIsIn));
+    AttachInformBehavior(
+        delayIsIn, new MonitorDelayIsInCircuitInformMixEngine(MasterAddress(kMonitorBlock + 48),
+                                                              ioConsole.mMonitorDelay));
+}
+
+// Talkback, 2-track and oscillators to the masters, with their levels, and the control-surface
+// targets the monitors' first selection follows.
+void LinkTalkbackAndTargets(DM_SharedConsole& ioConsole)
+{
+    AttachInformBehavior(DM_TalkbackOscSwitch(ioConsole, eDM_TalkbackOscSwitch_TalkbackToMasters),
+                         new TalkbackToMastersInformMixEngine);
+    LinkOsc2TrackSwitch(ioConsole, eDM_TalkbackOscSwitch_2TrackToMasters);
+    LinkSInt32(ioConsole.m2TrackTrim, 109920);
+    LinkSInt32(ioConsole.mTalkbackLevel, 109944);
+    LinkBool(DM_TalkbackOscSwitch(ioConsole, eDM_TalkbackOscSwitch_2TrackSourceIsAnalog), 108970);
+    LinkOsc2TrackSwitch(ioConsole, eDM_TalkbackOscSwitch_OscillatorsToMasters);
+    LinkSInt32(ioConsole.mTalkbackDimLevel, 110016);
+    LinkBool(DM_TalkbackOscSwitch(ioConsole, eDM_TalkbackOscSwitch_IntercomToHPMonitor), 108971);
+    AttachInformBehavior(DM_StripTarget(ioConsole, true), new CSTargetInformMixEngine(true));
+    AttachInformBehavior(DM_StripTarget(ioConsole, false), new CSTargetInformMixEngine(false));
+    AttachInformBehavior(DM_CSTargetIsInput(ioConsole), new CSTargetInformMixEngine2);
+}
+
+// Step 15: the console-wide rows, in the engine's order.
 void LinkConsoleRows(DM_SharedConsole& ioConsole, const CME_ConfigDescriptor& inConfig)
 {
+    LinkGenerator(ioConsole);
     AttachInformBehavior(ioConsole.mMuteGroupSet,
                          new MuteGroupStateInformMixEngineResync(MasterAddress(109680)));
     LinkBool(ioConsole.mMuteGroupOption, 108967); // the lockout
     WriteConfiguration(inConfig);
+    AttachInformBehavior<int32_t>(ioConsole.mPanCenterPercent, new PanCenterPercentInformMixEngine);
+    LinkBool(DM_InputFaderSendsArePreFader(ioConsole), 108968);
     for (uint32_t i = 0; i < 12; ++i)
     {
         LinkBool(ioConsole.mAuxBusPairLinks[0][i], 109008 + i);
@@ -165,10 +281,14 @@ void LinkConsoleRows(DM_SharedConsole& ioConsole, const CME_ConfigDescriptor& in
     for (uint32_t p = 0; p < 4; ++p) // matrices 2p and 2p + 1 linked
         LinkBool(ioConsole.mAuxBusOptions[p], 109776 + p);
     WriteBusModeBits(inConfig.mBusConfigMode);
-    LinkSInt32(ioConsole.mSoloBusTrim, 138384);
-    LinkSInt32(ioConsole.m2TrackTrim, 109920);
-    LinkSInt32(ioConsole.mTalkbackLevel, 109944);
-    LinkSInt32(ioConsole.mTalkbackDimLevel, 110016);
+    if (gResyncWithMixEngine)
+        ReadBackMonitorSettings(kMonitorBlock,
+                                {ioConsole.mSoloBusTrim, ioConsole.mHeadphoneLevel,
+                                 ioConsole.mMonitorLevel, ioConsole.mMonitorDelay,
+                                 DM_MonitorMute(ioConsole), DM_MonitorDelayIsInCircuit(ioConsole)});
+    LinkSoloBus(ioConsole);
+    LinkMonitorOutputs(ioConsole);
+    LinkTalkbackAndTargets(ioConsole);
     LinkSInt32(ioConsole.m31BandEQBankUnderControl, 334344);
 }
 
@@ -201,13 +321,10 @@ void ReportNotLinked()
 {
     Cmn_Trace(
         "Mix-engine link: not linked yet (their behaviours or console members are not built): "
-        "fader and monitor taper tables; rack routing table; rack slots; the rack's routing "
-        "frozen while the plug-in host is lost; "
-        "graphic EQs; ZK limiters; effect-return EQ; dynamics side chains and key sources; input "
-        "direct; inserts, inject switches and matrix/ZK main sources; test-signal "
-        "generator; pan centre; fader sends pre-fader; bus-source pick-offs; master inserts "
-        "pre-fader; graphic-EQ link flags; monitor, solo, headphone, talkback, 2-track, intercom "
-        "and meter settings; control-surface targets; "
+        "fader and monitor taper tables; graphic EQs; input direct; inserts (with the rack "
+        "effects placed in them) and matrix/ZK main sources; "
+        "bus-source pick-offs; master inserts pre-fader; graphic-EQ link flags; suspend "
+        "smoothing; meter settings; "
         "control-surface banking; option-card self-test flags; on a mono/stereo change, "
         "the moved strips' insert chains and their high-pass, EQ and dynamics coefficients, and "
         "the rack slots' side-chain sources.\n");
@@ -227,15 +344,23 @@ void LinkPropertiesToMixEngine(DM_SharedConsole* inConsole, const DM_StageMuting
     CLevelRampTables().SendLevelRampTables();
     if (gResyncWithMixEngine)
     {
-        // What the running engine holds is the truth: rebuild the link's own tables from it.
+        // What the running engine holds is the truth: rebuild the link's own tables from it, and
+        // keep the rack's routing as the DSP holds it until the rack releases its view.
         GetOutputPortMaps().ReadOutputPortMaps();
         GetKeyInputHelper().ReadKeyInputSlots();
+        GetRackRoutingTable().ReadRackRoutingTable();
         ReadBackLurrenSettings(0, {console.mMADIChannelFormats[0], console.mMADIInputSources[0],
                                    console.mMADIChannelFormats[1], console.mMADIInputSources[1]});
+        StoreFXRackShadowFrozen(true);
+        Cmn_Trace("Mix-engine link: the rack's routing stays as the DSPs hold it until the plug-in "
+                  "host recovery releases it, which is not built yet.\n");
         for (int32_t d = 0; d < eMI_NumTDMDestinations; ++d)
             WriteTDMDestination(d, -1, true);
     }
+    else
+        GetRackRoutingTable().ResetRackRoutingTable();
     ClearAssignmentTables();
+    LinkRackSlots(console);
     LinkInputStrips(console, config);
     LinkOutputStrips(console, config.mBusConfigMode);
     LinkConsoleRows(console, config);

@@ -4,6 +4,7 @@
 #include "LSCmn/Cmn_Log.h"
 #include "Mixcore/FXMgr/FX_RackPorts.h"
 #include "Mixcore/Link/CME_ImagePositions.h"
+#include "Mixcore/Link/CRackRoutingTable.h"
 #include "Mixcore/Link/DM_FaderInforms.h"
 #include "Mixcore/MixEngine/HostPortProtocol/CLSTException.h"
 #include "Mixcore/MixEngine/Source/CME_ConfigInfo.h"
@@ -100,8 +101,9 @@ public:
 
     void SetFXRackShadowFrozen(bool inFrozen) override
     {
-        // Nothing links the rack's routing while the view is frozen (the run log's not-linked
-        // line says so): only the release has work, the rerouting.
+        // While frozen the rack routing table keeps what the DSP holds; the release routes the
+        // rack again through the running program's link.
+        StoreFXRackShadowFrozen(inFrozen);
         if (inFrozen)
             return;
         const std::lock_guard lock(mRerouteLock);

@@ -1,9 +1,11 @@
 #include "Mixcore/Link/DM_SectionInforms.h"
 
+#include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Link/CME_ImagePositions.h"
 #include "Mixcore/Link/DM_InformLink.h"
 #include "Mixcore/Link/DM_LinkFlags.h"
 #include "Mixcore/Link/DM_LinkHelpers.h"
+#include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
 #include "Mixcore/Public/Strips/DM_31BandEQ.h"
 #include "Mixcore/Public/Strips/DM_InputStrips.h"
 
@@ -26,6 +28,36 @@ void WriteEQ4Band(uint32_t inBase, bool inMode, int32_t inBand, const DM_InputSt
                                 inBand, inStrip);
 }
 
+// An effect return's blocks in its effect-return DSP: the one of its DSP channel, and the next one
+// too when it is stereo; none while it is on no channel of the effect-return DSPs.
+constexpr uint32_t kReturnDSPBlockStart = 253368;
+constexpr uint32_t kReturnDSPBlockBits = 480;
+constexpr int32_t kReturnChannels = 32, kReturnChannelsPerDSP = 16;
+
+CME_ChannelDSPBlocks GetReturnDSPBlocks(uint32_t inBase)
+{
+    CME_ChannelDSPBlocks blocks;
+    const int32_t index = CME_ReadPhysicalIndex(inBase);
+    if (index < 0 || index >= kReturnChannels)
+        return blocks;
+    const int32_t local = index % kReturnChannelsPerDSP;
+    blocks.mLeft =
+        CME_ImageAddress(eCME_Image_EffectReturn + uint32_t(index / kReturnChannelsPerDSP),
+                         kReturnDSPBlockStart + kReturnDSPBlockBits * uint32_t(local));
+    if (CME_ImageTypes::ReadImageField(inBase, 1, true, false) != 0 &&
+        Cmn_VERIFY(local + 1 < kReturnChannelsPerDSP))
+        blocks.mRight = blocks.mLeft + kReturnDSPBlockBits;
+    return blocks;
+}
+
+void WriteEQ2Band(uint32_t inBase, bool inMode, int32_t inBand, const DM_InputStrip& inStrip)
+{
+    const CME_ChannelDSPBlocks blocks = GetReturnDSPBlocks(inBase);
+    for (uint32_t block : {blocks.mLeft, blocks.mRight})
+        if (block != 0)
+            WriteEQ2BandSection(block, inMode ? 1 : 0, inBand, inStrip);
+}
+
 // The dynamics of a stereo strip are worked out on its left channel.
 uint32_t LeftBlock(uint32_t inBase)
 {
@@ -33,20 +65,39 @@ uint32_t LeftBlock(uint32_t inBase)
 }
 } // namespace
 
-template <class T> void EQ4BandInformMixEngine<T>::OnValueChanged(DM_Property<T>*, const T*)
+namespace
+{
+// The band's sections in the strip's blocks of its kind.
+template <EDM_EQBlocks tBlocks>
+void WriteEQBand(uint32_t inBase, bool inMode, int32_t inBand, const DM_InputStrip& inStrip)
+{
+    if constexpr (tBlocks == eDM_EQBlocks_Channel)
+        WriteEQ4Band(inBase, inMode, inBand, inStrip);
+    else
+        WriteEQ2Band(inBase, inMode, inBand, inStrip);
+}
+} // namespace
+
+template <class T, EDM_EQBlocks tBlocks>
+void EQBandInformMixEngine<T, tBlocks>::OnValueChanged(DM_Property<T>*, const T*)
 {
     if (mStrip->mEQIsAnalog.GetValue() == mMode)
-        WriteEQ4Band(mBase, mMode, mBand, *mStrip);
+        WriteEQBand<tBlocks>(mBase, mMode, mBand, *mStrip);
 }
-template class EQ4BandInformMixEngine<int32_t>;
-template class EQ4BandInformMixEngine<bool>;
+template class EQBandInformMixEngine<int32_t, eDM_EQBlocks_Channel>;
+template class EQBandInformMixEngine<bool, eDM_EQBlocks_Channel>;
+template class EQBandInformMixEngine<int32_t, eDM_EQBlocks_EffectReturn>;
+template class EQBandInformMixEngine<bool, eDM_EQBlocks_EffectReturn>;
 
-void EQAll4BandsInformMixEngine::OnValueChanged(DM_Property<bool>*, const bool*)
+template <EDM_EQBlocks tBlocks>
+void EQAllBandsInformMixEngine<tBlocks>::OnValueChanged(DM_Property<bool>*, const bool*)
 {
     const bool mode = mStrip->mEQIsAnalog.GetValue();
     for (int32_t band = 0; band < eEQBand_TotalNumber; ++band)
-        WriteEQ4Band(mBase, mode, band, *mStrip);
+        WriteEQBand<tBlocks>(mBase, mode, band, *mStrip);
 }
+template class EQAllBandsInformMixEngine<eDM_EQBlocks_Channel>;
+template class EQAllBandsInformMixEngine<eDM_EQBlocks_EffectReturn>;
 
 template <class T> void HPFInformMixEngine<T>::OnValueChanged(DM_Property<T>*, const T*)
 {

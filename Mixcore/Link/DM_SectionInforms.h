@@ -20,13 +20,22 @@ struct DM_HPFSection;
 
 // ---- EQ ----
 
+// Where an EQ's sections lie: the blocks of a channel's channel DSP (four bands after the
+// high-pass filter), or those of an effect return's effect-return DSP (four bands from the start).
+enum EDM_EQBlocks : int32_t
+{
+    eDM_EQBlocks_Channel,
+    eDM_EQBlocks_EffectReturn,
+};
+
 // One band of one EQ set (mode: the analog set), written only while the strip's EQ mode is that
 // set: a band of the set not in use is heard nowhere.
-template <class T> class EQ4BandInformMixEngine : public DM_ValueChangedBehavior<T>
+template <class T, EDM_EQBlocks tBlocks>
+class EQBandInformMixEngine final : public DM_ValueChangedBehavior<T>
 {
 public:
-    EQ4BandInformMixEngine(uint32_t inBase, bool inMode, int32_t inBand,
-                           const DM_InputStrip* inStrip)
+    EQBandInformMixEngine(uint32_t inBase, bool inMode, int32_t inBand,
+                          const DM_InputStrip* inStrip)
         : mBase(inBase), mMode(inMode), mBand(inBand), mStrip(inStrip)
     {
     }
@@ -38,24 +47,18 @@ private:
     int32_t mBand;
     const DM_InputStrip* mStrip;
 };
-// A band's frequency, gain or Q.
-class EQ4BandValueInformMixEngine final : public EQ4BandInformMixEngine<int32_t>
-{
-public:
-    using EQ4BandInformMixEngine::EQ4BandInformMixEngine;
-};
-// A band's in or bell flag.
-class EQ4BandBoolValueInformMixEngine final : public EQ4BandInformMixEngine<bool>
-{
-public:
-    using EQ4BandInformMixEngine::EQ4BandInformMixEngine;
-};
+// A band's frequency, gain or Q; its in or bell flag.
+using EQ4BandValueInformMixEngine = EQBandInformMixEngine<int32_t, eDM_EQBlocks_Channel>;
+using EQ4BandBoolValueInformMixEngine = EQBandInformMixEngine<bool, eDM_EQBlocks_Channel>;
+using EQ2BandValueInformMixEngine = EQBandInformMixEngine<int32_t, eDM_EQBlocks_EffectReturn>;
+using EQ2BandBoolValueInformMixEngine = EQBandInformMixEngine<bool, eDM_EQBlocks_EffectReturn>;
 
 // The strip's EQ in or EQ mode: all four bands of the set now in use, each band left then right.
-class EQAll4BandsInformMixEngine final : public DM_ValueChangedBehavior<bool>
+template <EDM_EQBlocks tBlocks>
+class EQAllBandsInformMixEngine final : public DM_ValueChangedBehavior<bool>
 {
 public:
-    EQAll4BandsInformMixEngine(uint32_t inBase, const DM_InputStrip* inStrip)
+    EQAllBandsInformMixEngine(uint32_t inBase, const DM_InputStrip* inStrip)
         : mBase(inBase), mStrip(inStrip)
     {
     }
@@ -65,6 +68,8 @@ private:
     uint32_t mBase;
     const DM_InputStrip* mStrip;
 };
+using EQAll4BandsInformMixEngine = EQAllBandsInformMixEngine<eDM_EQBlocks_Channel>;
+using EQAll2BandsInformMixEngine = EQAllBandsInformMixEngine<eDM_EQBlocks_EffectReturn>;
 
 // ---- High-pass filter ----
 

@@ -19,8 +19,7 @@ public:
     void RackEngineStep() override {}
     void RerouteAllRackEffects() override
     {
-        Cmn_Trace("Rack routing: not built yet, so the route-around leaves the FX sends and rack "
-                  "slots as they are.\n");
+        Cmn_Trace("Rack routing: no mix engine to route the FX sends and rack slots on.\n");
     }
 };
 } // namespace

@@ -1,10 +1,13 @@
 #include "Mixcore/Link/DM_StripMuteWrites.h"
 
+#include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Link/CME_ImagePositions.h"
 #include "Mixcore/Link/DM_FaderInforms.h"
 #include "Mixcore/Link/DM_LinkHelpers.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Mixcore/Public/Strips/DM_MasterStrips.h"
 #include "Mixcore/Public/Strips/DM_Strip.h"
 #include "Mixcore/Public/Strips/DM_StripConsole.h"
 
@@ -187,4 +190,67 @@ void WriteMonitorSourceSelection(DM_StripType inStrip, uint32_t inCodeAddress,
     CME_ImageTypes::WriteImageField(inCodeAddress, 24, false, static_cast<uint32_t>(source.mCode));
     CME_ImageTypes::WriteImageField(inStereoAddress, 1, false, source.mStereo ? 1 : 0);
     CME_ImageTypes::WriteImageField(inChannelAddress, 1, false, source.mIsChannel ? 1 : 0);
+}
+
+void WriteSoloModeWord(uint32_t inAddress)
+{
+    DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    if (console == nullptr)
+        return;
+    uint32_t mode = 0;
+    if (console->IsAnySoloActive())
+        mode = 3;
+    else if (DM_TalkbackOscSwitch(*console, eDM_TalkbackOscSwitch_2TrackToHPMonitor).GetValue())
+        mode = 2;
+    else if (DM_MixToHeadphones(*console).GetValue())
+        mode = 1;
+    CME_ImageTypes::WriteImageField(inAddress, 24, false, mode);
+}
+
+void WriteMonitorSources(DM_StripType inStrip)
+{
+    WriteMonitorSourceSelection(inStrip, CME_ImageAddress(eCME_Image_MasterMain, 109656),
+                                CME_ImageAddress(eCME_Image_MasterMain, 108964),
+                                CME_ImageAddress(eCME_Image_MasterMain, 108965));
+    DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    if (console == nullptr)
+        return;
+    // What the monitors follow: the one strip soloed, the solo bus while several are (no strip),
+    // or the mains, in stereo, while none is.
+    bool notSingle = false;
+    const DM_Strip* followed = console->GetSingleSoloedStrip(nullptr, &notSingle);
+    const bool mains = followed == nullptr && !notSingle;
+    const DM_StripType source = followed != nullptr ? followed->GetStripType()
+                                : mains             ? DM_StripType(eStripType_Output_LCR, 0)
+                                                    : DM_StripType();
+    constexpr uint32_t kFollowedStereoBit = CME_ImageAddress(eCME_Image_MasterMain, 108972);
+    WriteMonitorSourceSelection(source, CME_ImageAddress(eCME_Image_MasterMain, 109632),
+                                kFollowedStereoBit,
+                                CME_ImageAddress(eCME_Image_MasterMain, 108973));
+    if (mains)
+        CME_ImageTypes::WriteImageField(kFollowedStereoBit, 1, false, 1);
+}
+
+void WriteOscillatorBit(const DM_Strip& inMaster, uint32_t inAddress)
+{
+    DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    const auto* master = dynamic_cast<const DM_AudioMasterStrip*>(&inMaster);
+    if (!Cmn_VERIFY(master != nullptr) || console == nullptr)
+        return;
+    bool on = false;
+    if (DM_TalkbackOscSwitch(*console, eDM_TalkbackOscSwitch_2TrackToMasters).GetValue())
+        on = master->mInject2Track.GetValue();
+    else if (DM_TalkbackOscSwitch(*console, eDM_TalkbackOscSwitch_OscillatorsToMasters).GetValue())
+        on = master->mInjectOscillator.GetValue();
+    CME_ImageTypes::WriteImageField(inAddress, 1, false, on ? 1 : 0);
+}
+
+void WriteTalkbackBit(const DM_Strip& inMaster, uint32_t inAddress)
+{
+    DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    const auto* master = dynamic_cast<const DM_AudioMasterStrip*>(&inMaster);
+    if (!Cmn_VERIFY(master != nullptr) || console == nullptr)
+        return;
+    const bool on = master->mInjectTalkback.GetValue() && DM_TalkbackSwitch(*console).GetValue();
+    CME_ImageTypes::WriteImageField(inAddress, 1, false, on ? 1 : 0);
 }

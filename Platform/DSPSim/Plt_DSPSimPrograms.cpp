@@ -15,18 +15,23 @@ struct Plt_StandIn
 };
 
 // The master program starts with every channel and effect-return strip on no DSP input channel
-// (-1 in its physical-index word): the data model maps them when it links.
+// (-1 in its physical-index word) and every TDM destination on no source (-1 in each of its
+// 12-bit source fields): the data model maps and routes them when it links.
 constexpr int32_t kMasterCode = 5;
 constexpr uint32_t kFirstChannelIndexBit = 1368, kFirstFXReturnIndexBit = 93528;
 constexpr uint32_t kStripBlockBits = 960, kChannelStrips = 96, kFXReturnStrips = 16;
+constexpr uint32_t kTDMDestinationsBit = 138480, kTDMDestinationsBits = 6600;
 constexpr uint32_t kUnmapped = 0xFFFFFF;
 
-void MarkStripsUnmapped(Plt_DSPSimDSP& ioDSP)
+void MarkStripsUnmappedAndUnrouted(Plt_DSPSimDSP& ioDSP)
 {
     for (uint32_t i = 0; i < kChannelStrips; ++i)
         ioDSP.mImage[0][(kFirstChannelIndexBit + kStripBlockBits * i) / 24] = kUnmapped;
     for (uint32_t i = 0; i < kFXReturnStrips; ++i)
         ioDSP.mImage[0][(kFirstFXReturnIndexBit + kStripBlockBits * i) / 24] = kUnmapped;
+    for (uint32_t bit = kTDMDestinationsBit; bit < kTDMDestinationsBit + kTDMDestinationsBits;
+         bit += 24)
+        ioDSP.mImage[0][bit / 24] = kUnmapped;
 }
 
 // By code id, 4 to 12.
@@ -74,7 +79,7 @@ void Plt_DSPSimPrograms::Load(const Plt_DSPSimBlock& inBlock, uint32_t inDSP, in
     if (standIn.mDitherAddressWord != 0)
         dsp.mImage[0][standIn.mDitherAddressWord] = kDitherTable;
     if (inCodeId == kMasterCode)
-        MarkStripsUnmapped(dsp);
+        MarkStripsUnmappedAndUnrouted(dsp);
     inBlock.Log(dsp, ePlt_DSPSimEvent_ShellLoaded,
                 {inCodeId, static_cast<int32_t>(inCodeWords), inOMR});
 }

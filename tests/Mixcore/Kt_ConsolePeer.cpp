@@ -7,6 +7,8 @@
 // console services answer from the data model's settings (the creator sets the delay display
 // unit to samples, the tap tempo to milliseconds, 48 channels of which 40 are in use, bus mode 2
 // and LCR panning).
+// "engine" reads like "read" and prints, as "name=value" words, the values of the fields that the
+// mix engine keeps and a reconnect reads back.
 // "create-queries" builds the console with the settings that the console queries read, prints the
 // data model's own answers to a sample of them, says "ready" and keeps the block; "queries" reads
 // like "read" and prints its copy's answers to the same sample. "snapshots" reads like "read" and
@@ -158,6 +160,21 @@ void PrintValues(const DM_SharedConsole& inConsole)
     std::fflush(stdout);
 }
 
+void PrintEngineValues(const DM_SharedConsole& inConsole)
+{
+    const DM_MicLineInputStrip& channel = inConsole.mStrips.mMicLineStrips[0];
+    const DM_VCAStrip& vca = inConsole.mStrips.mVCAStrips[0];
+    std::printf("channel-1-fader=%d channel-1-mute=%d aux-1-fader=%d vca-1-gain=%d vca-1-mute=%d "
+                "mute-groups=%d\n",
+                inConsole.GetImageValue<int32_t>(channel.mFader),
+                inConsole.GetImageValue(channel.mIsMuted) ? 1 : 0,
+                inConsole.GetImageValue<int32_t>(inConsole.mStrips.mAuxStrips[0].mFader),
+                inConsole.GetImageValue<int32_t>(vca.mFader),
+                inConsole.GetImageValue(vca.mIsMuted) ? 1 : 0,
+                int32_t(inConsole.GetImageValue(inConsole.mMuteGroupSet).mBits));
+    std::fflush(stdout);
+}
+
 void PrintServices(const DM_SharedConsole& inConsole)
 {
     const DM_MicLineInputStrip& channel = inConsole.mStrips.mMicLineStrips[0];
@@ -228,7 +245,7 @@ int HoldSnapshots(const DM_SharedConsole& inConsole)
 }
 
 // inWatch: prints the values again for every line of input, until the input closes.
-int Read(bool inWatch, bool inServices, bool inQueries, bool inHoldSnapshots)
+int Read(bool inWatch, bool inServices, bool inQueries, bool inHoldSnapshots, bool inEngine)
 {
     IPC_SharedMemory block(cDataModelDataName);
     auto console = Kt::OpenConsoleCopy(block);
@@ -251,6 +268,11 @@ int Read(bool inWatch, bool inServices, bool inQueries, bool inHoldSnapshots)
     }
     if (inHoldSnapshots)
         return HoldSnapshots(*console);
+    if (inEngine)
+    {
+        PrintEngineValues(*console);
+        return 0;
+    }
     PrintValues(*console);
     for (int c; inWatch && (c = std::getchar()) != EOF;)
         if (c == '\n')
@@ -267,8 +289,9 @@ int main(int argc, char** argv)
     if (mode == "create" || mode == "create-queries")
         return Create(argc, argv);
     if (mode == "read" || mode == "watch" || mode == "services" || mode == "queries" ||
-        mode == "snapshots")
-        return Read(mode == "watch", mode == "services", mode == "queries", mode == "snapshots");
+        mode == "snapshots" || mode == "engine")
+        return Read(mode == "watch", mode == "services", mode == "queries", mode == "snapshots",
+                    mode == "engine");
     if (mode == "trylock" && argc > 2)
     {
         Plt_ProcessLock lock;

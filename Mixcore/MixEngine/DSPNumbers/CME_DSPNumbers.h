@@ -23,3 +23,9 @@ int32_t NextRandomState(int32_t& ioState);
 // Shuffles inCount floats with 2 x inCount random swaps, carrying the generator's state on.
 // Nothing happens when inCount <= 0.
 void ShuffleTable(float* ioTable, int32_t inCount, int32_t& ioState);
+
+// Constants the DSP programs take from the host as they run: the three pole values of the test
+// generator's pink-noise filter, and the engine's run-time scale (a gain the personal-monitor
+// limiters work against).
+inline constexpr double kCME_PinkNoiseFilter[3] = {0.99765, 0.96300, 0.57000};
+inline constexpr double kCME_RunTimeScale = 1.0;

@@ -134,6 +134,57 @@ inline DM_Property<bool>& DM_GroupBusLinkMode(DM_SharedConsole& inConsole)
     return inConsole.mRuntimeSwitches[0];
 }
 
+// The input strips' sends picked off "by console setting" are pre-fader (the first of the "Misc
+// Options" switches).
+inline DM_Property<bool>& DM_InputFaderSendsArePreFader(DM_SharedConsole& inConsole)
+{
+    return inConsole.mConsoleSwitches[0];
+}
+
+// ---- Monitoring and the talkback and oscillator section ----
+
+// Solo count 0 to 3: the soloed inputs, the second count the input strips also read, the soloed
+// outputs and the soloed VCAs.
+inline DM_Property<int32_t>& DM_SoloCount(DM_SharedConsole& inConsole, int32_t inWhich)
+{
+    return inConsole.mConsoleCounters[cDM_SoloedInputsCounter + inWhich];
+}
+// The "Monitor Options" switches after the solo operation: auto-cancel, input priority, the mix
+// to the monitors and headphones.
+inline DM_Property<bool>& DM_SoloInputPriority(DM_SharedConsole& inConsole)
+{
+    return inConsole.mMonitorSwitches[1];
+}
+inline DM_Property<bool>& DM_MixToHeadphones(DM_SharedConsole& inConsole)
+{
+    return inConsole.mMonitorSwitches[2];
+}
+// The monitor delay's in-circuit switch, the third of the options after the delay.
+inline DM_Property<bool>& DM_MonitorDelayIsInCircuit(DM_SharedConsole& inConsole)
+{
+    return inConsole.mMonitorOptions[2];
+}
+// The mute the headphone and monitor levels share: the local outputs' muter holds it.
+inline DM_Property<bool>& DM_MonitorMute(DM_SharedConsole& inConsole)
+{
+    return inConsole.mLocalOutputMute;
+}
+// The talkback and oscillator section's switches, in the image's order.
+enum EDM_TalkbackOscSwitch : int32_t
+{
+    eDM_TalkbackOscSwitch_TalkbackToMasters,
+    eDM_TalkbackOscSwitch_2TrackToMasters,
+    eDM_TalkbackOscSwitch_OscillatorsToMasters,
+    eDM_TalkbackOscSwitch_2TrackToHPMonitor,
+    eDM_TalkbackOscSwitch_IntercomToHPMonitor,
+    eDM_TalkbackOscSwitch_2TrackSourceIsAnalog,
+};
+inline DM_Property<bool>& DM_TalkbackOscSwitch(DM_SharedConsole& inConsole,
+                                               EDM_TalkbackOscSwitch inSwitch)
+{
+    return inConsole.mTalkbackOscOptions[inSwitch];
+}
+
 // ---- Matrix and personal-monitor sources ----
 
 // The matrix/personal-monitor options hold, in the image's order, the mains-sources-post-fader
@@ -270,7 +321,7 @@ inline DM_Property<uint32_t>& DM_PlugInProblemEffect(DM_SharedConsole& inConsole
 
 inline DM_Property<bool>& DM_TalkbackSwitch(DM_SharedConsole& inConsole)
 {
-    return inConsole.mTalkbackOscOptions[0];
+    return DM_TalkbackOscSwitch(inConsole, eDM_TalkbackOscSwitch_TalkbackToMasters);
 }
 inline DM_Property<bool>& DM_ConfigModeSwitch(DM_SharedConsole& inConsole)
 {

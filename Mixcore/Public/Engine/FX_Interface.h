@@ -5,6 +5,23 @@
 
 class FX_EffectSetting;
 
+// What the mix engine's rack routing table takes from one rack position: whether a plug-in type is
+// placed there and the slot's state (0: ready), the type's port counts, whether it takes a side
+// chain, and the TDM slots of the slot's ports (-1 where a port holds none).
+struct FX_RackSlotRouting
+{
+    static constexpr int32_t cMaxPorts = 8;
+
+    bool mPlaced = false;
+    int32_t mState = -1;
+    int32_t mNumberInputs = 0;
+    int32_t mNumberOutputs = 0;
+    bool mSupportsSideChain = false;
+    int32_t mInputSlots[cMaxPorts] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    int32_t mOutputSlots[cMaxPorts] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    int32_t mSideChainSlot = -1;
+};
+
 class FX_IF_Rack
 {
 public:
@@ -36,6 +53,11 @@ public:
     // The plug-in in rack position 1..100 (0 none) that the control surface's dynamics section
     // edits, as its compressor (true) or its gate; false when the plug-in host was not told.
     virtual bool SetTargetEffect(int32_t inRackPos, bool inCompressor) = 0;
+    // The routing of rack position 1..100 as it stands; a position outside is reported and gives
+    // an empty slot.
+    virtual FX_RackSlotRouting GetSlotRouting(int32_t inRackPos) const = 0;
+    // Whether a side-chain source feeds the plug-in in rack position 1..100.
+    virtual void SetSideChainSourceSet(int32_t inRackPos, bool inSet) = 0;
 };
 
 // Null until the effect manager has created the rack.

@@ -2,17 +2,24 @@
 // direct configuration writes leave on the master DSP, for a fresh start and a reconnect.
 #include "Mixcore/Link/DM_PropertyLinker.h"
 
+#include "Mixcore/Link/CRackRoutingTable.h"
+#include "Mixcore/Link/DM_RackEffectRouting.h"
+
 #include "Mixcore/Link/DM_LinkHelpers.h"
 #include "Mixcore/Link/DM_LinkTables.h"
+#include "Mixcore/MixEngine/DSPNumbers/CME_DSPNumbers.h"
 #include "Mixcore/MixEngine/Source/CME_ConfigInfo.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/Strips/DM_MasterStrips.h"
 
 #include "tests/LSCmn/Kt_LogSupport.h"
 #include "tests/Mixcore/Link/Kt_InformImages.h"
+#include "tests/Mixcore/Public/Engine/Kt_FakeRack.h"
 
 #include "LSCmn/Cmn_DeferredTaskList.h"
 
+#include <cmath>
 #include <memory>
 
 namespace
@@ -36,6 +43,7 @@ protected:
     void TearDown() override
     {
         mConsole.reset();
+        StoreFXRackShadowFrozen(false);
         CME_ConfigInfo::sActualConfiguration = mSavedActual;
         CME_ImageTypes::UnregisterImage(CME_ImageAddress(eCME_Image_OutputHelper, 0));
         Kt::InformImages::TearDown();
@@ -171,9 +179,12 @@ TEST_F(PropertyLinker, AReconnectSendsTheTDMTableOnlyInOneBlockAtTheEndAndClears
                                     12, false, 77);
     gResyncWithMixEngine = true;
     const std::vector<uint64_t> marks = Marks();
+    const KtLog::Mark log;
     Link();
 
     EXPECT_FALSE(gResyncWithMixEngine);
+    EXPECT_TRUE(GetFXRackShadowFrozen()) << "the rack's routing kept as the DSPs hold it";
+    EXPECT_EQ(1u, KtLog::Count(log.Since(), "until the plug-in host recovery releases it"));
     ASSERT_EQ(1u, mStageRequests.size());
     EXPECT_FALSE(mStageRequests[0].mMuted);
     EXPECT_EQ(0u, mStageRequests[0].mDelay) << "a resumed show goes on at once";
@@ -737,4 +748,345 @@ TEST_F(StripLinkers, OptionCardSettingsReachTheDSPAndComeBackOnAReconnect)
     Link();
     EXPECT_EQ(1, int32_t(mConsole->mMADIChannelFormats[0].GetValue()));
     EXPECT_EQ(3, int32_t(mConsole->mMADIInputSources[1].GetValue()));
+}
+
+namespace
+{
+// A console-wide row after the link: the change and the word the DSP must then hold.
+struct ConsoleRow
+{
+    const char* mWhat;
+    std::function<void(DM_SharedConsole&)> mChange;
+    uint32_t mBit, mWidth;
+    uint32_t mExpected;
+};
+
+uint32_t Word(int32_t inValue)
+{
+    return uint32_t(inValue) & 0xFFFFFF;
+}
+uint32_t Fraction(double inValue)
+{
+    return Word(ToFraction24(inValue));
+}
+DM_Property<bool>& TBOsc(DM_SharedConsole& ioConsole, EDM_TalkbackOscSwitch inSwitch)
+{
+    return DM_TalkbackOscSwitch(ioConsole, inSwitch);
+}
+void NoChange(DM_SharedConsole&) {}
+} // namespace
+
+// The console-wide rows reach their fields with their conversions, in the order a user makes the
+// changes: the solo bus and the monitors' sources, the monitor levels under their mute, the
+// generator, talkback and the 2-track, the control-surface targets, the personal-monitor
+// limiters and where the input sends are picked off.
+TEST_F(StripLinkers, ConsoleRowsReachTheirFieldsWithTheirConversions)
+{
+    Configure(1, 2, 0, false, 16);
+    mConsole->mNumberChannels.SetValue(16); // the channels in use, which a solo looks through
+    Link();
+    using C = DM_SharedConsole;
+    const auto channel = [](C& c, int32_t i) -> DM_MicLineInputStrip&
+    {
+        return As<DM_MicLineInputStrip>(c, eStripType_Input_MicLine, i);
+    };
+    const auto group4 = [](C& c) -> DM_GroupMasterStrip&
+    {
+        return As<DM_GroupMasterStrip>(c, eStripType_Output_Group, 3);
+    };
+    const auto zk3 = [](C& c) -> DM_ZKLimiter&
+    {
+        return As<DM_ZKMasterStrip>(c, eStripType_Output_ZK, 2).mLimiter;
+    };
+    const uint32_t group4Base = 111192 + 264 * 3, limiter3 = 135960 + 264 * 2, generator = 138072;
+    const auto soloChannel3 = [&](C& c, bool inOn)
+    {
+        channel(c, 2).mIsSoloed.SetValue(inOn);
+        DM_SoloCount(c, 0).SetValue(inOn ? 1 : 0);
+    };
+    const uint32_t tone1k = Fraction(std::cos(1000.0 / 48000 * 6.28));
+    const uint32_t generatorLevel =
+        Fraction(-std::pow(10.0, (mConsole->mTestSignalLevel.GetValue() / 10.0 - 20.0) / 20.0));
+    const ConsoleRow rows[] = {
+        {"solo in place mutes the unsoloed",
+         [&](C& c)
+         {
+             c.mSoloOperationType.SetValue(eSoloOperationType_SoloInPlace);
+             soloChannel3(c, true);
+         },
+         480 + 960 * 5 + 5, 1, 1},
+        {"the soloed strip's bit", NoChange, 480 + 960 * 2 + 4, 1, 1},
+        {"a solo sets the solo mode", NoChange, 138360, 24, 3},
+        {"the monitors follow the one soloed channel", NoChange, 109632, 24,
+         Word(CME_ReadPhysicalIndex(CME_ChannelBlockBase(2)))},
+        {"as a channel", NoChange, 108973, 1, 1},
+        {"unsoloed with the mix on the headphones", [&](C& c) { soloChannel3(c, false); }, 138360,
+         24, 1},
+        {"the monitors follow the mains", NoChange, 109632, 24, 320},
+        {"in stereo", NoChange, 108972, 1, 1},
+        {"the 2-track on the headphones",
+         [](C& c) { TBOsc(c, eDM_TalkbackOscSwitch_2TrackToHPMonitor).SetValue(true); }, 138360, 24,
+         2},
+        {"PFL sets the solo-type flag",
+         [](C& c) { c.mSoloOperationType.SetValue(eSoloOperationType_PFL); }, 108969, 1, 1},
+        {"the headphone level", [](C& c) { c.mHeadphoneLevel.SetValue(-125); }, 138432, 24,
+         Word(-125)},
+        {"held at its minimum by the monitor mute", [](C& c) { DM_MonitorMute(c).SetValue(true); },
+         138432, 24, Word(mConsole->mHeadphoneLevel.mMinimum)},
+        {"the monitor delay in circuit",
+         [](C& c)
+         {
+             c.mMonitorDelay.SetValue(480);
+             DM_MonitorDelayIsInCircuit(c).SetValue(true);
+         },
+         138408, 24, 480},
+        {"a 1 kHz tone", [](C& c) { c.mTestSignalType.SetValue(1); }, generator + 192, 24, tone1k},
+        {"its level once the oscillators are on",
+         [](C& c) { TBOsc(c, eDM_TalkbackOscSwitch_OscillatorsToMasters).SetValue(true); },
+         generator + 264, 24, generatorLevel},
+        {"the variable sine at 1 kHz is the same tone",
+         [](C& c)
+         {
+             c.mVariableTestTone.SetValue(1000);
+             c.mTestSignalType.SetValue(3);
+         },
+         generator + 192, 24, tone1k},
+        {"pink noise takes the level", [](C& c) { c.mTestSignalType.SetValue(4); }, generator + 144,
+         24, generatorLevel},
+        {"and no tone", NoChange, generator + 264, 24, 0},
+        {"without decay", NoChange, generator + 216, 24, 0},
+        {"the oscillators' feed without the 2-track",
+         [](C& c) { TBOsc(c, eDM_TalkbackOscSwitch_2TrackToHPMonitor).SetValue(false); }, 109968,
+         24, 1},
+        {"a master's oscillator inject", [&](C& c) { group4(c).mInjectOscillator.SetValue(true); },
+         group4Base + 12, 1, 1},
+        {"the 2-track takes the feed over",
+         [](C& c) { TBOsc(c, eDM_TalkbackOscSwitch_2TrackToMasters).SetValue(true); }, 109968, 24,
+         2},
+        {"at full level", NoChange, 109992, 24, 0x7FFFFF},
+        {"the master's 2-track inject is off", NoChange, group4Base + 12, 1, 0},
+        {"a master's talkback inject alone",
+         [&](C& c) { group4(c).mInjectTalkback.SetValue(true); }, group4Base + 13, 1, 0},
+        {"with talkback to the masters",
+         [](C& c) { TBOsc(c, eDM_TalkbackOscSwitch_TalkbackToMasters).SetValue(true); },
+         group4Base + 13, 1, 1},
+        {"the intercom",
+         [](C& c) { TBOsc(c, eDM_TalkbackOscSwitch_IntercomToHPMonitor).SetValue(true); }, 108971,
+         1, 1},
+        {"the output target, picked",
+         [](C& c)
+         {
+             DM_StripTarget(c, false).SetValue(DM_StripType(eStripType_Output_Matrix, 2));
+             DM_CSTargetIsInput(c).SetValue(false);
+         },
+         109656, 24, 349 + 2},
+        {"the input target while the output one is picked",
+         [](C& c) { DM_StripTarget(c, true).SetValue(DM_StripType(eStripType_Input_MicLine, 1)); },
+         109656, 24, 349 + 2},
+        {"a limiter in circuit",
+         [&](C& c)
+         {
+             zk3(c).mLevel.SetValue(-60);
+             zk3(c).mIsIn.SetValue(true);
+         },
+         limiter3 + 240, 24, Fraction(-std::pow(10.0, -26.0 / 20))},
+        {"its detector 4 dB below", NoChange, limiter3 + 120, 24,
+         Fraction(std::pow(10.0, -(-30.0 + 63.5) / 20) * 31.99998 / 32)},
+        {"out of circuit at 0 dB", [&](C& c) { zk3(c).mIsIn.SetValue(false); }, limiter3 + 240, 24,
+         Fraction(-1.0)},
+        {"input sends by console setting post-fader",
+         [](C& c) { DM_InputFaderSendsArePreFader(c).SetValue(false); }, 108968, 1, 0},
+    };
+    for (const ConsoleRow& row : rows)
+    {
+        SCOPED_TRACE(row.mWhat);
+        row.mChange(*mConsole);
+        EXPECT_EQ(row.mExpected, OnDSP(row.mBit, row.mWidth));
+    }
+}
+
+// A reconnect takes the monitor block's levels and delay from the DSP before it links them.
+TEST_F(StripLinkers, AReconnectTakesTheMonitorLevelsFromTheDSP)
+{
+    CME_ImageTypes::WriteImageField(CME_ImageAddress(kMaster, 138432), 24, true, Word(-240));
+    CME_ImageTypes::WriteImageField(CME_ImageAddress(kMaster, 138408), 24, true, 96);
+    gResyncWithMixEngine = true;
+    Link();
+    EXPECT_EQ(-240, mConsole->mHeadphoneLevel.GetValue());
+    EXPECT_EQ(96, mConsole->mMonitorDelay.GetValue());
+    EXPECT_TRUE(DM_MonitorDelayIsInCircuit(*mConsole).GetValue());
+    EXPECT_EQ(Word(-240), OnDSP(138432, 24)) << "written back as it was";
+}
+
+namespace
+{
+// Rack slots on a rack of the tests' own: slot 1 (rack index 0) holds a plug-in of two inputs and
+// two outputs on the given TDM slots, ready.
+class RackLinkers : public StripLinkers
+{
+protected:
+    void SetUp() override
+    {
+        StripLinkers::SetUp();
+        mSavedRack = gFXRack;
+        gFXRack = &mRack;
+        StoreFXRackShadowFrozen(false);
+    }
+    void TearDown() override
+    {
+        gFXRack = mSavedRack;
+        StripLinkers::TearDown();
+    }
+    void PlacePlugIn(int32_t inRackPos, int32_t inInputs, int32_t inOutputs)
+    {
+        FX_RackSlotRouting routing;
+        routing.mPlaced = true;
+        routing.mState = 0;
+        routing.mNumberInputs = inInputs;
+        routing.mNumberOutputs = inOutputs;
+        routing.mSupportsSideChain = true;
+        for (int32_t port = 0; port < 8; ++port)
+        {
+            routing.mInputSlots[port] = 11 + port;
+            routing.mOutputSlots[port] = 400 - port;
+        }
+        routing.mSideChainSlot = 30;
+        mRack.mRouting[inRackPos] = routing;
+    }
+    static uint32_t Destination(int32_t inDestination)
+    {
+        return OnDSP(138480 + 12 * uint32_t(inDestination), 12);
+    }
+    static uint32_t RecordField(int32_t inRack, uint32_t inBit, uint32_t inWidth)
+    {
+        return CME_ImageTypes::ReadImageFieldFromDSP(
+            CME_ImageAddress(eCME_Image_Channel, 272568 + 168 * uint32_t(inRack) + inBit), inWidth,
+            false);
+    }
+    DM_RackSlot& Slot(int32_t inRackPos) { return mConsole->mRackSlots[inRackPos - 1]; }
+
+    Kt_FakeRack mRack;
+    FX_IF_Rack* mSavedRack = nullptr;
+};
+
+// Each send index of the table is the port's TDM slot less 1 (code + 160), each return index
+// 511 less the slot (code + 162): port p sends on code kSendCode0 + p and returns on
+// kReturnCode0 + p.
+constexpr int32_t kSendCode0 = 10 + 160, kReturnCode0 = 111 + 162;
+} // namespace
+
+// A fresh start sends the table with every record at its defaults; a slot's record then follows
+// the rack as its fields are asked for: the port counts (more than 8 recorded as 8, reported), the
+// ports' send and return indexes, the side chain; while the rack's view is frozen the table gives
+// what the DSP holds and writes nothing.
+TEST_F(RackLinkers, TheRoutingTableStartsAtItsDefaultsAndFollowsTheRack)
+{
+    Link();
+    EXPECT_EQ(155u, RecordField(7, 0, 8));
+    EXPECT_EQ(155u, RecordField(7, 96 + 8 * 7, 8));
+    EXPECT_EQ(0u, RecordField(7, 8, 4));
+
+    PlacePlugIn(8, 12, 2);
+    CRackRoutingTable& table = GetRackRoutingTable();
+    const KtLog::Mark log;
+    EXPECT_EQ(8, table.GetRackNumInputs(7));
+    EXPECT_NE(std::string::npos, log.Since().find("numInputs <= eMI_MaxPortsPerFX"));
+    EXPECT_EQ(2, table.GetRackNumOutputs(7));
+    EXPECT_EQ(kSendCode0 + 1, table.GetRackInputCode(7, 1));
+    EXPECT_EQ(11u, RecordField(7, 24 + 8, 8));
+    EXPECT_EQ(kReturnCode0 + 1, table.GetRackOutputCode(7, 1)) << "slot 399";
+    EXPECT_EQ(29 + 160, table.GetRackSideChainCode(7));
+    EXPECT_TRUE(table.GetRackActive(7));
+
+    mRack.mRouting[8].mOutputSlots[0] = 0; // 511 is no return index
+    EXPECT_EQ(-1, table.GetRackOutputCode(7, 0));
+    EXPECT_NE(std::string::npos, log.Since().find("rtrnIndex < eMI_NumFXSends"));
+    EXPECT_EQ(255u, RecordField(7, 96, 8)) << "511 kept to the field's 8 bits";
+
+    StoreFXRackShadowFrozen(true);
+    mRack.mRouting[8].mNumberOutputs = 4;
+    const std::vector<uint64_t> marks = Marks();
+    EXPECT_EQ(2, table.GetRackNumOutputs(7)) << "what the DSP holds";
+    EXPECT_TRUE(WritesSince(marks, eCME_Image_Channel).empty());
+    StoreFXRackShadowFrozen(false);
+}
+
+// A plug-in fed by group 1 and returning into channel 5: once the rack reports it placed and
+// ready, its input send carries the group's output code (one port for a mono group), and the
+// channel's input selector the plug-in's first return; when it goes inactive the sends are
+// freed and the channel takes its own input patch again. Patched to numbered outputs, its returns
+// override outputs 1 and 2 as routed-in codes.
+TEST_F(RackLinkers, AnActivePlugInIsFedByItsStripAndReturnsWhereItsPatchSays)
+{
+    Configure(1, 2, 0, false, 16);
+    Link();
+    const DM_StripType group1(eStripType_Output_Group, 0);
+    const DM_StripType channel5(eStripType_Input_MicLine, 4);
+    DM_EffectPatch patch;
+    patch.InitAsStripOutput(group1, channel5, false);
+    const int32_t groupCode = GetMasterOutputCode(group1, 0);
+    Slot(1).mEffectPatch.SetValue(patch);
+    EXPECT_NE(uint32_t(groupCode), Destination(kSendCode0)) << "nothing routed while inactive";
+
+    PlacePlugIn(1, 2, 2);
+    Slot(1).mEffectType.SetValue(1);
+    EXPECT_EQ(uint32_t(groupCode), Destination(kSendCode0));
+    EXPECT_NE(uint32_t(groupCode + 1), Destination(kSendCode0 + 1)) << "a mono group feeds one";
+    const uint32_t selector = 480 + 960 * 4 + 24;
+    EXPECT_EQ(uint32_t(kReturnCode0), OnDSP(selector, 12));
+
+    mRack.mRouting[1].mState = 1; // inactive: switched off by the user
+    Slot(1).mActiveState.SetValue(EFX_EffectState(1));
+    EXPECT_EQ(0xFFFu, Destination(kSendCode0));
+    const DM_PatchBayIO ownInput =
+        As<DM_MicLineInputStrip>(*mConsole, eStripType_Input_MicLine, 4).mInput[0].GetValue();
+    EXPECT_EQ(uint32_t(GetPatchBaySourceCode(ownInput, 0, false)) & 0xFFF, OnDSP(selector, 12));
+
+    DM_PatchBayIO firstOutput;
+    firstOutput.SetFromNthOutput(1);
+    patch.InitAsAToDOutput(group1, firstOutput, 2, false);
+    Slot(1).mEffectPatch.SetValue(patch);
+    mRack.mRouting[1].mState = 0;
+    Slot(1).mActiveState.SetValue(EFX_EffectState(0));
+    const int32_t output = GetPatchBayDestinationCode(firstOutput, false);
+    EXPECT_EQ(uint32_t(kReturnCode0 + 1) | 0x400, Destination(output + 1));
+    EXPECT_EQ(uint32_t(kReturnCode0) | 0x400, GetOutputOverrideSource(output) & 0xFFF);
+}
+
+// While the plug-in host is routed around, each return of a plug-in fed by a master is fed from
+// that master straight: its route-around destination carries the master's code plus the port, or
+// the fixed code 590 when the plug-in's input and output counts differ; clearing the bit frees
+// them all. A side-chain source reaches the active slot's side-chain send.
+TEST_F(RackLinkers, RoutingAroundTheHostFeedsTheReturnsFromTheirMasters)
+{
+    Link();
+    const DM_StripType aux1(eStripType_Output_Aux, 0);
+    DM_EffectPatch patch;
+    patch.InitAsStripOutput(aux1, DM_StripType(), false);
+    for (int32_t pos : {1, 2})
+        Slot(pos).mEffectPatch.SetValue(patch);
+    PlacePlugIn(1, 2, 2);
+    PlacePlugIn(2, 1, 2);
+    mRack.mRouting[2].mOutputSlots[0] = 390;
+    mRack.mRouting[2].mOutputSlots[1] = 389;
+    for (int32_t pos : {1, 2})
+        Slot(pos).mEffectType.SetValue(1);
+
+    CME_ImageTypes::WriteImageField(CME_ImageAddress(kMaster, 108962), 1, false, 1);
+    RerouteAllRackEffects();
+    const int32_t auxCode = GetMasterOutputCode(aux1, 0);
+    EXPECT_EQ(uint32_t(auxCode), Destination(232 + kReturnCode0));
+    EXPECT_EQ(uint32_t(auxCode + 1), Destination(232 + kReturnCode0 + 1));
+    EXPECT_EQ(590u, Destination(232 + (511 - 390) + 162)) << "one input, two outputs";
+    EXPECT_EQ(590u, Destination(232 + (511 - 389) + 162));
+
+    CME_ImageTypes::WriteImageField(CME_ImageAddress(kMaster, 108962), 1, false, 0);
+    RerouteAllRackEffects();
+    EXPECT_EQ(0xFFFu, Destination(232 + kReturnCode0));
+
+    DM_ExternalSource input;
+    input.InitFromRawInput(1 << 8 | 2); // stage input 3
+    Slot(1).mExternalSource.SetValue(input);
+    EXPECT_EQ(3u, Destination(29 + 160));
+    EXPECT_TRUE(mRack.mSideChainSources[1]);
 }

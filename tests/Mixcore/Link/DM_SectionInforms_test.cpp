@@ -6,6 +6,9 @@
 // in-circuit switch rewrites every band and the trim.
 #include "Mixcore/Link/DM_SectionInforms.h"
 
+#include "Mixcore/Link/CKeyInputHelper.h"
+#include "Mixcore/Link/DM_SidechainInforms.h"
+
 #include "Mixcore/Link/CME_ImagePositions.h"
 #include "Mixcore/Link/DM_InformLink.h"
 #include "Mixcore/Link/DM_LinkFlags.h"
@@ -127,6 +130,137 @@ TEST_F(SectionInforms, SwitchingTheEQSetRewritesItsFourBands)
     double b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
     ComputeClassicEQCoefficients(8000, -4.5, 1.0, 6, 48000, b0, b1, b2, a1, a2);
     EXPECT_EQ(Scaled(b0, b1, b2, a1, a2, 16), Section(uint32_t(first)));
+}
+
+// An effect return's EQ band lands in its DSP channel's 480-bit block of the effect-return DSP
+// (DSP channel 18: the second DSP's third block; a stereo return the next block too), four
+// sections of 120 bits from the block's start, feed-forward over 16 in every band; an unmapped
+// return writes nothing.
+TEST_F(SectionInforms, AnEffectReturnsEQBandIsASectionOfItsEffectReturnDSPBlock)
+{
+    DM_FXReturnInputStrip fxReturn;
+    const uint32_t base = CME_FXReturnBlockBase(1);
+    constexpr uint32_t kReturnImage = eCME_Image_EffectReturn + 1;
+    const uint32_t bandWord = (253368 + 2 * 480 + 2 * 120) / 24;
+    DM_EQBand& band = fxReturn.mEQBands[2];
+    fxReturn.mEQIsIn.SetValue(true);
+    band.mIsIn.SetValue(true);
+    band.mFrequency.SetValue(900);
+    band.mQ.SetValue(200);
+    AttachInformBehavior(band.mGain, new EQ2BandValueInformMixEngine(base, false, 2, &fxReturn));
+    const struct
+    {
+        const char* mName;
+        int32_t mPhysicalIndex;
+        bool mStereo;
+        Writes mWrites;
+    } kCases[] = {
+        {"mono", 18, false, {{int32_t(bandWord), 5}}},
+        {"stereo", 18, true, {{int32_t(bandWord), 5}, {int32_t(bandWord + 20), 5}}},
+        {"unmapped", -1, false, {}},
+    };
+    int32_t gain = -20;
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.mName);
+        CME_ImageTypes::WriteImageField(CME_PhysicalIndexAddress(base), 24, true,
+                                        uint32_t(c.mPhysicalIndex));
+        CME_ImageTypes::WriteImageField(base, 1, true, c.mStereo ? 1 : 0);
+        const std::vector<uint64_t> marks = Marks();
+        gain -= 10;
+        band.mGain.SetValue(gain);
+        EXPECT_EQ(c.mWrites, WritesSince(marks, kReturnImage));
+        EXPECT_EQ(std::vector<uint32_t>{}, OtherImagesWritten(marks, {kReturnImage}));
+    }
+    CME_ImageTypes::WriteImageField(CME_PhysicalIndexAddress(base), 24, true, 18);
+    band.mGain.SetValue(-75);
+    double b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
+    ComputeEQCoefficients(900, -7.5, 2.0, 4, 48000, b0, b1, b2, a1, a2);
+    const auto word = [](uint32_t inWord)
+    {
+        return Signed(kReturnImage, inWord);
+    };
+    EXPECT_EQ(Scaled(b0, b1, b2, a1, a2, 16),
+              (std::vector<int32_t>{word(bandWord + 2), word(bandWord + 1), word(bandWord),
+                                    word(bandWord + 4), word(bandWord + 3)}));
+}
+
+// A dynamics side chain's filters: each two halved Butterworth sections in every block of the
+// strip (the compressor's high-pass at +1,440, the gate's low-pass at +720), on only while the key
+// is in and the filter switched in; the key-in switch writes its bit and both filters again.
+TEST_F(SectionInforms, ASidechainFilterIsOnOnlyWithTheKeyInAndReachesEveryBlock)
+{
+    Map(13, true);
+    DM_SidechainFilters& comp = mStrip.mCompLim.mSidechain;
+    DM_SidechainFilters& gate = mStrip.mExpGate.mSidechain;
+    comp.mHPFFrequency.SetValue(120);
+    gate.mLPFFrequency.SetValue(6000);
+    InstallCompLimKeyInforms(comp, kBase, kBase + 11);
+    InstallExpGateKeyInforms(gate, kBase, kBase + 13);
+    const auto section = [](uint32_t inBlockWord, uint32_t inOffset)
+    {
+        return Section(inBlockWord + inOffset / 24);
+    };
+    const auto butterworth = [](int32_t inKind, double inFrequency)
+    {
+        double b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
+        ComputeButterworthSection(inKind, 1, 4, inFrequency, b0, b1, b2, a1, a2);
+        return Scaled(b0, b1, b2, a1, a2, 2);
+    };
+    const std::vector<int32_t> identity = Scaled(1, 0, 0, 0, 0, 2);
+
+    comp.mHPFIsIn.SetValue(true);
+    EXPECT_EQ(identity, section(kLeftWord, 1440)) << "the key is out";
+    const std::vector<uint64_t> marks = Marks();
+    comp.mKeyIsIn.SetValue(true);
+    EXPECT_EQ(1u, (DSPWord(kMaster, kBase / 24) >> 11) & 1) << "the key bit";
+    EXPECT_EQ(8u, WritesSince(marks, kChannelImage).size()) << "both filters, both blocks";
+    for (uint32_t block : {kLeftWord, kRightWord})
+        EXPECT_EQ(butterworth(1, 120), section(block, 1440)) << block;
+    EXPECT_EQ(identity, section(kLeftWord, 1200)) << "its low-pass stays out";
+
+    gate.mKeyIsIn.SetValue(true);
+    gate.mLPFIsIn.SetValue(true);
+    EXPECT_EQ(butterworth(0, 6000), section(kRightWord, 720));
+    EXPECT_EQ(identity, section(kLeftWord, 960)) << "the gate's high-pass stays out";
+    comp.mKeyIsIn.SetValue(false);
+    EXPECT_EQ(identity, section(kRightWord, 1440));
+}
+
+// A channel's gate key from an input: the channel takes a key-input slot k, the TDM destination
+// k + 315 carries the input's code and the channel's key field reads k + 317; with no key source
+// the field holds none, the destination is freed and the slot goes back to the pool.
+TEST_F(SectionInforms, AGateKeyTakesAKeyInputSlotWhileItNamesASource)
+{
+    DM_Property<DM_ExternalSource> keySource;
+    AttachInformBehavior(keySource, new KeySignalInformMixEngine(keySource, 2));
+    const uint32_t keyField = 960 * 2 + 1296;
+    const auto field = [](uint32_t inBit)
+    {
+        return CME_ImageTypes::ReadImageFieldFromDSP(CME_ImageAddress(kMaster, inBit), 12, false);
+    };
+    const auto destination = [&](int32_t inSlot)
+    {
+        return field(138480 + 12 * uint32_t(inSlot + 315));
+    };
+    EXPECT_EQ(0xFFFu, field(keyField)) << "no source at first";
+    EXPECT_EQ(-1, GetKeyInputHelper().GetKeyInputSlot(2));
+
+    DM_ExternalSource input;
+    input.InitFromRawInput(1 << 8 | 4); // stage input 5
+    keySource.SetValue(input);
+    const int32_t slot = GetKeyInputHelper().GetKeyInputSlot(2);
+    ASSERT_GE(slot, 0);
+    EXPECT_EQ(5u, destination(slot));
+    EXPECT_EQ(uint32_t(slot + 317), field(keyField));
+
+    const size_t free = GetKeyInputHelper().GetPool().size();
+    keySource.SetValue(DM_ExternalSource());
+    EXPECT_EQ(0xFFFu, field(keyField));
+    EXPECT_EQ(0xFFFu, destination(slot));
+    EXPECT_EQ(-1, GetKeyInputHelper().GetKeyInputSlot(2));
+    EXPECT_EQ(free + 1, GetKeyInputHelper().GetPool().size());
+    EXPECT_EQ(slot, GetKeyInputHelper().GetPool().back());
 }
 
 // The high-pass filter: two Butterworth sections per block, halved; out of circuit both pass the

@@ -8,6 +8,7 @@
 #include "Mixcore/Behaviours/DM_BehaviourInstaller.h"
 #include "Mixcore/Clients/DM_UpdateBlocks.h"
 #include "Mixcore/MixEngine/DSPNumbers/CME_DSPNumbers.h"
+#include "Mixcore/MixEngine/DSPNumbers/CME_DSPTables.h"
 #include "Mixcore/Program/DM_Mixcore.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
@@ -16,6 +17,7 @@
 #include "Mixcore/Public/Strips/DM_MasterStrips.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 #include "Platform/DSPSim/Plt_DSPSimBlock.h"
+#include "Platform/DSPSim/Plt_DSPSimMemory.h"
 #include "tests/Mixcore/Kt_DMClientPeer.h"
 #include "tests/Mixcore/Kt_MixcoreRun.h"
 #include "tests/Platform/DSPSim/Kt_DSPSimTool.h"
@@ -29,10 +31,12 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -554,24 +558,31 @@ uint32_t FieldOnCards(const Plt_DSPSimBlock& inCards, uint32_t inNode, uint32_t 
     return (word >> (inBit % 24)) & ((1u << inWidth) - 1);
 }
 
-// The node of the channel DSP that processes DSP input inPhysicalIndex, from the run log's DSP
+// The node of the inIndex-th DSP of a role ("C" channel, "F" effect return) from the run log's DSP
 // usage (the master's node first, then one role per node); -1 when there is none.
-int32_t ChannelDSPNode(const std::vector<std::string>& inLines, int32_t inPhysicalIndex)
+int32_t RoleNode(const std::vector<std::string>& inLines, const char* inRole, int32_t inIndex)
 {
     const auto usage =
         std::find_if(inLines.begin(), inLines.end(),
                      [](const std::string& inLine) { return inLine.rfind("DSP usage: ", 0) == 0; });
-    if (usage == inLines.end() || inPhysicalIndex < 0)
+    if (usage == inLines.end() || inIndex < 0)
         return -1;
     std::istringstream roles(usage->substr(std::strlen("DSP usage: ")));
     std::vector<std::string> nodes;
     for (std::string role; std::getline(roles, role, ',');)
         nodes.push_back(role.substr(role.find_first_not_of(' ')));
     nodes.erase(nodes.begin(), nodes.begin() + 3); // spare DSPs, stage 2, second stage box
-    const auto first = std::find(nodes.begin(), nodes.end(), "C");
-    const int32_t node = int32_t(first - nodes.begin()) + inPhysicalIndex / 8;
-    return first != nodes.end() && node < int32_t(nodes.size()) && nodes[size_t(node)] == "C" ? node
-                                                                                              : -1;
+    const auto first = std::find(nodes.begin(), nodes.end(), inRole);
+    const int32_t node = int32_t(first - nodes.begin()) + inIndex;
+    return first != nodes.end() && node < int32_t(nodes.size()) && nodes[size_t(node)] == inRole
+               ? node
+               : -1;
+}
+
+// The node of the channel DSP that processes DSP input inPhysicalIndex.
+int32_t ChannelDSPNode(const std::vector<std::string>& inLines, int32_t inPhysicalIndex)
+{
+    return inPhysicalIndex < 0 ? -1 : RoleNode(inLines, "C", inPhysicalIndex / 8);
 }
 
 // The GUI's requests to a data model on the cards, from a client program started once the stage
@@ -636,12 +647,14 @@ int32_t ChannelOnePhysicalIndex(const Plt_DSPSimBlock& inCards)
 } // namespace
 
 // The road of one change on the cards: a client's request through the request pipe reaches its
-// DSP as exactly one image write of its word, for the fader, the mute and the pan of a channel in
-// the master DSP, and an EQ band's gain in the channel's section of its channel DSP, with the
-// coefficient the band's model gives. A marker text echoed back to the client, handled after the
-// request, says when the event thread is done with it; the simulator's own log, read in place,
-// shows the writes.
-TEST_F(DM_MixcoreOnCards, AClientRequestReachesTheMasterDSPAsOnePacket)
+// DSP as exactly one image write of its word, with the value its conversion gives, for a row of
+// each family: the fader, the mute and the pan of a channel in the master DSP, an EQ band's gain
+// in the channel's section of its channel DSP (the coefficient the band's model gives), the
+// headphone level, the solo-mode word, the generator's and a limiter's levels, an effect return's
+// EQ in its effect-return DSP and a gate key's filter. A marker text echoed back to the client,
+// handled after the request, says when the event thread is done with it; the simulator's own log,
+// read in place, shows the writes.
+TEST_F(DM_MixcoreOnCards, AClientRequestOfEachFamilyReachesItsDSPFieldAsOnePacket)
 {
     auto mixcore = StartOnCards("reset");
     ASSERT_TRUE(ReadUntil(*mixcore, kFirstTickDone));
@@ -661,20 +674,56 @@ TEST_F(DM_MixcoreOnCards, AClientRequestReachesTheMasterDSPAsOnePacket)
     DM_MicLineInputStrip& channel = console.mStrips.mMicLineStrips[0];
     const uint32_t block0 = 480;
     DM_EQBand& highMid = channel.mEQBands[1];
-    ASSERT_TRUE(
-        gui.SendAndWait({Kt::Hex(DM_ClientRequest::Set(channel.mEQIsIn.GetPropertyID(), true)),
-                         Kt::Hex(DM_ClientRequest::Set(channel.mEQIsAnalog.GetPropertyID(), false)),
-                         Kt::Hex(DM_ClientRequest::Set(highMid.mIsIn.GetPropertyID(), true))}));
+    // The rows of the other families are readied the same way: the oscillators on for the
+    // generator's levels, the first personal-monitor limiter in, the first effect return's EQ with
+    // its low band in as a bell, and the key of channel 1's gate in with its high-pass filter.
+    DM_FXReturnInputStrip& fxReturn = console.mStrips.mFXReturnStrips[0];
+    DM_EQBand& returnLow = fxReturn.mEQBands[0];
+    DM_ZKLimiter& limiter = console.mStrips.mZKStrips[0].mLimiter;
+    DM_SidechainFilters& gateKey = channel.mExpGate.mSidechain;
+    const auto on = [](const DM_Property<bool>& inSwitch)
+    {
+        return Kt::Hex(DM_ClientRequest::Set(inSwitch.GetPropertyID(), true));
+    };
+    ASSERT_TRUE(gui.SendAndWait(
+        {on(channel.mEQIsIn),
+         Kt::Hex(DM_ClientRequest::Set(channel.mEQIsAnalog.GetPropertyID(), false)),
+         on(highMid.mIsIn),
+         on(DM_TalkbackOscSwitch(console, eDM_TalkbackOscSwitch_OscillatorsToMasters)),
+         on(limiter.mIsIn), on(fxReturn.mEQIsIn),
+         Kt::Hex(DM_ClientRequest::Set(fxReturn.mEQIsAnalog.GetPropertyID(), false)),
+         on(returnLow.mIsIn), on(returnLow.mIsBell), on(gateKey.mKeyIsIn), on(gateKey.mHPFIsIn)}));
     const int32_t physicalIndex = ChannelOnePhysicalIndex(cards);
     const int32_t channelNode = ChannelDSPNode(mLines, physicalIndex);
     ASSERT_GE(channelNode, 0) << "DSP input " << physicalIndex;
     const uint32_t highMidB0 = 253368 + 2400 * uint32_t(physicalIndex % 8) + 240 + 120 + 48;
-    const auto highMidWord = [&](int32_t inGain)
+    // A bell band's first coefficient word, feed-forward over 16.
+    const auto bellB0 = [](const DM_EQBand& inBand, int32_t inGain)
     {
         double b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
-        ComputeEQCoefficients(highMid.mFrequency.GetValue(), inGain / 10.0,
-                              highMid.mQ.GetValue() / 100.0, 4, 48000, b0, b1, b2, a1, a2);
+        ComputeEQCoefficients(inBand.mFrequency.GetValue(), inGain / 10.0,
+                              inBand.mQ.GetValue() / 100.0, 4, 48000, b0, b1, b2, a1, a2);
         return uint32_t(ToFraction24(b0 / 16)) & 0xFFFFFF;
+    };
+    const auto highMidWord = [&](int32_t inGain)
+    {
+        return bellB0(highMid, inGain);
+    };
+    const int32_t returnNode = RoleNode(mLines, "F", 0); // the first return on DSP channel 0
+    ASSERT_GE(returnNode, 0);
+    const uint32_t returnLowB0 = 253368 + 48;
+    // The gate key's first high-pass section, halved, at +960 of the channel's block.
+    const uint32_t keyHighPassB0 = 253368 + 2400 * uint32_t(physicalIndex % 8) + 960 + 48;
+    const auto keyHighPassWord = [](int32_t inFrequency)
+    {
+        double b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
+        ComputeButterworthSection(1, 1, 4, inFrequency, b0, b1, b2, a1, a2);
+        return uint32_t(ToFraction24(b0 / 2)) & 0xFFFFFF;
+    };
+    // -10^(level / 20) with the level in 0.1 dB above -20 dB: the generator's and the limiter's.
+    const auto negativeLevel = [](int32_t inTenths)
+    {
+        return uint32_t(ToFraction24(-std::pow(10.0, (inTenths / 10.0 - 20) / 20))) & 0xFFFFFF;
     };
 
     // Each row's request for an attempt, and the field value it gives; an attempt whose window
@@ -700,6 +749,31 @@ TEST_F(DM_MixcoreOnCards, AClientRequestReachesTheMasterDSPAsOnePacket)
         {"EQ gain",
          [&](int32_t a) { return DM_ClientRequest::Set(highMid.mGain.GetPropertyID(), 65 + a); },
          [&](int32_t a) { return highMidWord(65 + a); }, uint32_t(channelNode), highMidB0, 24},
+        {"headphone level",
+         [&](int32_t a)
+         { return DM_ClientRequest::Set(console.mHeadphoneLevel.GetPropertyID(), -100 - a); },
+         [](int32_t a) { return uint32_t(-100 - a) & 0xFFFFFF; }, 0, 138432, 24},
+        {"mix to headphones, the solo-mode word",
+         [&](int32_t a)
+         { return DM_ClientRequest::Set(DM_MixToHeadphones(console).GetPropertyID(), a % 2 != 0); },
+         [](int32_t a) { return uint32_t(a % 2 != 0); }, 0, 138360, 24},
+        {"test-signal level, pink",
+         [&](int32_t a)
+         { return DM_ClientRequest::Set(console.mTestSignalLevel.GetPropertyID(), -300 - 10 * a); },
+         [&](int32_t a) { return negativeLevel(-300 - 10 * a); }, 0, 138072 + 144, 24},
+        {"personal-monitor limiter threshold",
+         [&](int32_t a)
+         { return DM_ClientRequest::Set(limiter.mLevel.GetPropertyID(), -60 - 10 * a); },
+         [&](int32_t a) { return negativeLevel(-60 - 10 * a); }, 0, 135960 + 240, 24},
+        {"effect-return EQ gain",
+         [&](int32_t a) { return DM_ClientRequest::Set(returnLow.mGain.GetPropertyID(), 45 + a); },
+         [&](int32_t a) { return bellB0(returnLow, 45 + a); }, uint32_t(returnNode), returnLowB0,
+         24},
+        {"gate key high-pass",
+         [&](int32_t a)
+         { return DM_ClientRequest::Set(gateKey.mHPFFrequency.GetPropertyID(), 150 + 10 * a); },
+         [&](int32_t a) { return keyHighPassWord(150 + 10 * a); }, uint32_t(channelNode),
+         keyHighPassB0, 24},
     };
     for (const auto& row : rows)
     {
@@ -714,6 +788,47 @@ TEST_F(DM_MixcoreOnCards, AClientRequestReachesTheMasterDSPAsOnePacket)
         }
         EXPECT_EQ(1, writes);
         EXPECT_EQ(row.mValue(attempt - 1), FieldOnCards(cards, row.mNode, row.mBit, row.mWidth));
+    }
+    EXPECT_EQ(0, gui.Close());
+    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+    EXPECT_EQ(0, mixcore->Wait());
+}
+
+// The pan centre on the cards: a client's new percentage rebuilds the pan laws, which every channel
+// DSP then holds in its memory and the output DSP in its image, as the laws of that percentage.
+TEST_F(DM_MixcoreOnCards, APanCentreChangeReloadsThePanLawsIntoTheChannelAndOutputDSPs)
+{
+    auto mixcore = StartOnCards("reset");
+    ASSERT_TRUE(ReadUntil(*mixcore, kFirstTickDone));
+    ASSERT_TRUE(ReadUntil(*mixcore, kStageOpened));
+    IPC_SharedMemory block(cDataModelDataName);
+    const void* consoleImage = DM_OpenConsoleImage(block);
+    ASSERT_NE(nullptr, consoleImage);
+    DM_SharedConsole console(consoleImage);
+    RequestingClient gui(console);
+    ASSERT_TRUE(gui.Connect());
+    ASSERT_TRUE(gui.SendAndWait(
+        {Kt::Hex(DM_ClientRequest::Set(console.mPanCenterPercent.GetPropertyID(), int32_t(50)))}));
+
+    std::vector<int32_t> laws(kCME_DSPTableSize);
+    BuildGainTable(laws.data());
+    BuildPanTables(laws.data(), 50);
+    Plt_DSPSimBlock cards;
+    ASSERT_EQ(Plt_DSPSimBlock::eOpen_Ok, cards.Open());
+    // The centre of the LCR law at the centre position: the percentage itself.
+    constexpr uint32_t kOutputNode = 10, kImageTableWord = 9597, kLCRTablesX = 0xF000;
+    const int32_t centre = CME_PanTableStart(5) + 100;
+    const uint32_t expected = uint32_t(laws[size_t(centre)]) & 0xFFFFFF;
+    ASSERT_NE(expected, uint32_t(GetDSPTables()[centre]) & 0xFFFFFF) << "the law moved";
+    {
+        Plt_DSPSimBlock::Lock lock(cards);
+        EXPECT_EQ(expected, cards.DSP(kOutputNode).mImage[0][kImageTableWord + uint32_t(centre)]);
+        for (uint32_t node = 1; node <= 6; ++node) // the channel DSPs
+            EXPECT_EQ(expected,
+                      Plt_DSPSimMemory::Read(
+                          cards, node, 0, kLCRTablesX + uint32_t(centre - CME_PanTableStart(3))) &
+                          0xFFFFFF)
+                << "node " << node;
     }
     EXPECT_EQ(0, gui.Close());
     ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
@@ -774,7 +889,9 @@ TEST_F(DM_MixcoreOnCards, AMatrixRoutingChangeAlignsItsMastersOnTheMasterDSP)
     DM_MatrixMasterStrip& matrix = console.mStrips.mMatrixStrips[0];
     std::vector<std::string> requests;
     const auto set = [&requests](const DM_PropertyBase& inProperty, auto inValue)
-    { requests.push_back(Kt::Hex(DM_ClientRequest::Set(inProperty.GetPropertyID(), inValue))); };
+    {
+        requests.push_back(Kt::Hex(DM_ClientRequest::Set(inProperty.GetPropertyID(), inValue)));
+    };
     set(console.mDelayCompensationMode, int32_t(1));
     set(DM_BusSourcePostFader(console, 2), false); // the matrices' group sources pre-fader
     set(channel.mLRBusIsAssigned, true);
@@ -808,15 +925,87 @@ TEST_F(DM_MixcoreOnCards, AMatrixRoutingChangeAlignsItsMastersOnTheMasterDSP)
     EXPECT_EQ(0, mixcore->Wait());
 }
 
-// A reconnect takes over a linked engine without disturbing it: the master image after the
-// reconnect start holds what the killed run had left, word for word, but for the words that run on
-// by themselves (the meters the DSP writes, the heartbeat count).
-TEST_F(DM_MixcoreOnCards, AReconnectLeavesTheLinkedMasterImageAsItFoundIt)
+namespace
+{
+// A value a client sets that the engine keeps in a field a reconnect reads back: its name as the
+// console peer's "engine" read prints it, the request and the value.
+struct ReadBackRow
+{
+    const char* mName;
+    std::function<DM_ClientRequest(const DM_SharedConsole&)> mRequest;
+    int32_t mValue;
+};
+
+template <class T> DM_ClientRequest SetRequest(const DM_Property<T>& inProperty, T inValue)
+{
+    return DM_ClientRequest::Set(inProperty.GetPropertyID(), inValue);
+}
+
+const DM_VCAStrip& VCAOne(const DM_SharedConsole& inConsole)
+{
+    return inConsole.mStrips.mVCAStrips[0];
+}
+
+const ReadBackRow kReadBackRows[] = {
+    {"channel-1-fader",
+     [](auto& c) { return SetRequest<int32_t>(c.mStrips.mMicLineStrips[0].mFader, -321); }, -321},
+    {"channel-1-mute",
+     [](auto& c) { return SetRequest(c.mStrips.mMicLineStrips[0].mIsMuted, true); }, 1},
+    {"aux-1-fader",
+     [](auto& c) { return SetRequest<int32_t>(c.mStrips.mAuxStrips[0].mFader, -205); }, -205},
+    {"vca-1-gain", [](auto& c) { return SetRequest<int32_t>(VCAOne(c).mFader, -150); }, -150},
+    {"vca-1-mute", [](auto& c) { return SetRequest(VCAOne(c).mIsMuted, true); }, 1},
+    {"mute-groups",
+     [](auto& c) { return SetRequest(c.mMuteGroupSet, Cmn_SimpleBitMask<8, unsigned char>{0x12}); },
+     0x12},
+};
+
+// What a client reads of the rows' values from the console block, by name; empty when the
+// client could not read it.
+std::map<std::string, int32_t> ClientReadsEngineValues()
+{
+    std::string output;
+    std::map<std::string, int32_t> values;
+    if (Kt::RunProgram("kt_console_peer", {"engine"}, &output) != 0)
+        return values;
+    std::istringstream words(output);
+    for (std::string word; words >> word;)
+        if (const size_t equals = word.find('='); equals != std::string::npos)
+            values[word.substr(0, equals)] = std::stoi(word.substr(equals + 1));
+    return values;
+}
+} // namespace
+
+// A data model killed while it runs a show leaves the DSPs running it: started with "reconnect",
+// the next one takes them over without disturbing them (the master image holds afterwards what the
+// killed run had left, word for word, but for the words that run on by themselves: the meters the
+// DSP writes, the heartbeat count), and reads their values back into its console, where a client
+// finds the values it had set before the kill.
+TEST_F(DM_MixcoreOnCards, AReconnectReadsTheKilledRunsValuesBackAndLeavesTheMasterImageAsItFoundIt)
 {
     std::vector<uint32_t> before;
     {
         auto first = StartOnCards("reset");
         ASSERT_TRUE(ReadUntil(*first, kFirstTickDone));
+        ASSERT_TRUE(ReadUntil(*first, kStageOpened));
+        IPC_SharedMemory block(cDataModelDataName);
+        const void* consoleImage = DM_OpenConsoleImage(block);
+        ASSERT_NE(nullptr, consoleImage);
+        const DM_SharedConsole console(consoleImage);
+        RequestingClient gui(console);
+        ASSERT_TRUE(gui.Connect());
+        std::map<std::string, int32_t> values = ClientReadsEngineValues();
+        std::vector<std::string> requests;
+        for (const ReadBackRow& row : kReadBackRows)
+        {
+            ASSERT_NE(row.mValue, values[row.mName]) << row.mName << " is set already";
+            requests.push_back(Kt::Hex(row.mRequest(console)));
+        }
+        ASSERT_TRUE(gui.SendAndWait(requests));
+        values = ClientReadsEngineValues();
+        for (const ReadBackRow& row : kReadBackRows)
+            ASSERT_EQ(row.mValue, values[row.mName]) << row.mName;
+        EXPECT_EQ(0, gui.Close());
         first->Kill(SIGKILL);
         first->Wait();
         before = MasterImageOnCards();
@@ -838,6 +1027,11 @@ TEST_F(DM_MixcoreOnCards, AReconnectLeavesTheLinkedMasterImageAsItFoundIt)
                           << before[word] << " became 0x" << after[word];
     }
     EXPECT_EQ(0, differences);
+
+    const std::map<std::string, int32_t> values = ClientReadsEngineValues();
+    for (const ReadBackRow& row : kReadBackRows)
+        EXPECT_TRUE(values.contains(row.mName) && values.at(row.mName) == row.mValue)
+            << row.mName << " reads " << (values.contains(row.mName) ? values.at(row.mName) : -1);
     ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
     EXPECT_EQ(0, second->Wait());
 }

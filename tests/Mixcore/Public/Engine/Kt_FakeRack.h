@@ -1,5 +1,5 @@
-// An effect rack that records the holds asked of it and answers fixed port counts and the delays of
-// its active plug-ins.
+// An effect rack that records the holds asked of it and answers fixed port counts, the delays of
+// its active plug-ins and the routing of its slots.
 #pragma once
 
 #include "Mixcore/Public/Engine/FX_EffectSetting.h"
@@ -53,6 +53,15 @@ public:
         mTargetEffects.emplace_back(inRackPos, inCompressor);
         return true;
     }
+    FX_RackSlotRouting GetSlotRouting(int32_t inRackPos) const override
+    {
+        auto found = mRouting.find(inRackPos);
+        return found == mRouting.end() ? FX_RackSlotRouting() : found->second;
+    }
+    void SetSideChainSourceSet(int32_t inRackPos, bool inSet) override
+    {
+        mSideChainSources[inRackPos] = inSet;
+    }
 
     bool mHeld = false;
     // Each surface target the rack was told, in order.
@@ -67,4 +76,8 @@ public:
     int32_t mFreeOutputPorts = 0;
     // Rack position to the delay of its plug-in; absent: empty or bypassed.
     std::map<int32_t, int32_t> mActiveDelays;
+    // Rack position to its routing; absent: an empty slot.
+    std::map<int32_t, FX_RackSlotRouting> mRouting;
+    // Rack position to whether it was last told a side-chain source feeds it.
+    std::map<int32_t, bool> mSideChainSources;
 };
