@@ -182,7 +182,10 @@ void UpdateRackEffectRouting(int32_t inRack)
         RouteRackPortsToOutputs(old.GetAToDOutput(), inRack, link.mLastOutputCount, false);
     link.mOutputsToOwner = link.mInputAttached && OutputsToStrip(patch);
     link.mOutputsToNumberedOutputs = link.mInputAttached && OutputsToNumberedOutputs(patch);
-    link.mLastOutputCount = GetRackRoutingTable().GetRackNumOutputs(inRack);
+    // The port count is the placed plug-in's: a slot whose outputs go nowhere may hold none.
+    link.mLastOutputCount = link.mOutputsToOwner || link.mOutputsToNumberedOutputs
+                                ? GetRackRoutingTable().GetRackNumOutputs(inRack)
+                                : 0;
     if (link.mOutputsToOwner)
         FeedStripFromRack(patch, inRack, link.mLastOutputCount);
     if (link.mOutputsToNumberedOutputs)

@@ -975,6 +975,16 @@ protected:
 constexpr int32_t kSendCode0 = 10 + 160, kReturnCode0 = 111 + 162;
 } // namespace
 
+// An empty rack is the usual start: linking its slots asks the rack for no plug-in's ports, so no
+// slot reports a missing plug-in (a report each, with its stack trace, made the start take a
+// minute under the sanitizers).
+TEST_F(RackLinkers, LinkingEmptySlotsReportsNothing)
+{
+    const KtLog::Mark log;
+    Link();
+    EXPECT_EQ(std::string::npos, log.Since().find("Failed Verify")) << log.Since();
+}
+
 // A fresh start sends the table with every record at its defaults; a slot's record then follows
 // the rack as its fields are asked for: the port counts (more than 8 recorded as 8, reported), the
 // ports' send and return indexes, the side chain; while the rack's view is frozen the table gives
