@@ -10,6 +10,7 @@
 #include "Mixcore/MixEngine/DSPNumbers/CME_DSPNumbers.h"
 #include "Mixcore/Program/DM_Mixcore.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
+#include "Mixcore/Public/Console/DM_MeterEvents.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
 #include "Mixcore/Public/Filters/CME_FilterModels.h"
@@ -755,6 +756,44 @@ TEST_F(DM_MixcoreOnCards, AChangeWhileTheMasterDSPStallsIsHandledAndTheStallRepo
     EXPECT_EQ(0, lines("in DM's event thread")) << "a stalled write is no failure of the thread";
 }
 
+// A meter value the master DSP writes reaches the channel's meter record in the console block
+// within two meter passes (the second pass starts after the first one that ended after the
+// value), and each pass sets both meter events.
+TEST_F(DM_MixcoreOnCards, AMeterValueOfTheMasterDSPReachesItsRecordWithinTwoPasses)
+{
+    auto mixcore = StartOnCards("reset");
+    ASSERT_TRUE(ReadUntil(*mixcore, kFirstTickDone));
+    IPC_SharedMemory block(cDataModelDataName);
+    const void* consoleImage = DM_OpenConsoleImage(block);
+    ASSERT_NE(nullptr, consoleImage);
+    DM_SharedConsole console(consoleImage);
+    IPC_Event guiMeters(cMeterDataForGUIEventName, false, false);
+    IPC_Event surfaceMeters(cMeterDataForCSEventName, false, false);
+    Plt_DSPSimBlock cards;
+    ASSERT_EQ(Plt_DSPSimBlock::eOpen_Ok, cards.Open());
+    const DM_MeterReading& meter =
+        console.InImage(console.mStrips.mMicLineStrips[0].mSignalMeters[0]);
+    ASSERT_TRUE(guiMeters.WaitForEvent(kLineBound));
+    ASSERT_TRUE(guiMeters.WaitForEvent(kLineBound));
+    EXPECT_EQ(-92 * 65536, meter.mLevel) << "nothing plays";
+
+    const int32_t input = ChannelOnePhysicalIndex(cards);
+    ASSERT_GE(input, 0);
+    ASSERT_EQ(0, Kt::DSPSimTool({"inject", "--node", "0", "meter", "--word",
+                                 std::to_string(334368 / 24 + input), "--level", "-12", "--peak",
+                                 "-6", "--clip"}));
+    ASSERT_TRUE(guiMeters.ResetEvent());
+    ASSERT_TRUE(surfaceMeters.ResetEvent());
+    ASSERT_TRUE(guiMeters.WaitForEvent(kLineBound));
+    ASSERT_TRUE(guiMeters.WaitForEvent(kLineBound));
+    EXPECT_EQ(-12 * 65536, meter.mLevel);
+    EXPECT_EQ(-6 * 65536, meter.mPeak);
+    EXPECT_EQ(1, meter.mIsOver);
+    EXPECT_TRUE(surfaceMeters.WaitForEvent(0));
+    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+    EXPECT_EQ(0, mixcore->Wait());
+}
+
 // The delay compensation on the cards: once a client routes a channel to the mains and group 0
 // and has matrix 1 take both, a tick aligns group 0's matrix feed to the longer mains path (the
 // channel's delay towards the mains and 3 more) and leaves the mains at 0.
@@ -774,7 +813,9 @@ TEST_F(DM_MixcoreOnCards, AMatrixRoutingChangeAlignsItsMastersOnTheMasterDSP)
     DM_MatrixMasterStrip& matrix = console.mStrips.mMatrixStrips[0];
     std::vector<std::string> requests;
     const auto set = [&requests](const DM_PropertyBase& inProperty, auto inValue)
-    { requests.push_back(Kt::Hex(DM_ClientRequest::Set(inProperty.GetPropertyID(), inValue))); };
+    {
+        requests.push_back(Kt::Hex(DM_ClientRequest::Set(inProperty.GetPropertyID(), inValue)));
+    };
     set(console.mDelayCompensationMode, int32_t(1));
     set(DM_BusSourcePostFader(console, 2), false); // the matrices' group sources pre-fader
     set(channel.mLRBusIsAssigned, true);
