@@ -5,6 +5,7 @@
 #include "Mixcore/Link/CKeyInputHelper.h"
 #include "Mixcore/Link/CLevelRampTables.h"
 #include "Mixcore/Link/COutputPortMaps.h"
+#include "Mixcore/Link/DM_BankingInforms.h"
 #include "Mixcore/Link/DM_FXReturnInputs.h"
 #include "Mixcore/Link/DM_InformLink.h"
 #include "Mixcore/Link/DM_InputGainInform.h"
@@ -208,7 +209,7 @@ void ReportNotLinked()
         "generator; pan centre; fader sends pre-fader; bus-source pick-offs; master inserts "
         "pre-fader; graphic-EQ link flags; monitor, solo, headphone, talkback, 2-track, intercom "
         "and meter settings; control-surface targets; "
-        "control-surface banking; option-card self-test flags; on a mono/stereo change, "
+        "option-card self-test flags; on a mono/stereo change, "
         "the moved strips' insert chains and their high-pass, EQ and dynamics coefficients, and "
         "the rack slots' side-chain sources.\n");
 }
@@ -241,6 +242,7 @@ void LinkPropertiesToMixEngine(DM_SharedConsole* inConsole, const DM_StageMuting
     LinkConsoleRows(console, config);
     LinkInputGains(console);
     LinkMasterMeterModes(console);
+    LinkControlSurfaceBanking(console);
     LinkOutputsAndOptionCards(console);
     ReportNotLinked();
 

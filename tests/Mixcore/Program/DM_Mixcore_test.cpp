@@ -794,6 +794,37 @@ TEST_F(DM_MixcoreOnCards, AMeterValueOfTheMasterDSPReachesItsRecordWithinTwoPass
     EXPECT_EQ(0, mixcore->Wait());
 }
 
+// The surface's fader banks on the cards: after the link the master DSP's first bank table shows
+// the strip at the main unit's first layout position, and a client's change of the banks-linked
+// flag reaches its entry.
+TEST_F(DM_MixcoreOnCards, TheFaderBanksReachTheMasterDSPAndFollowTheBanksLinkedFlag)
+{
+    auto mixcore = StartOnCards("reset");
+    ASSERT_TRUE(ReadUntil(*mixcore, kStageOpened));
+    IPC_SharedMemory block(cDataModelDataName);
+    const void* consoleImage = DM_OpenConsoleImage(block);
+    ASSERT_NE(nullptr, consoleImage);
+    DM_SharedConsole console(consoleImage);
+    RequestingClient gui(console);
+    ASSERT_TRUE(gui.Connect());
+    Plt_DSPSimBlock cards;
+    ASSERT_EQ(Plt_DSPSimBlock::eOpen_Ok, cards.Open());
+
+    const DM_InputStripLayout layout = console.mInputStripLayout.GetValue();
+    const int32_t first = console.mNumberFadersInBank.GetValue().GetMainFirstPosition() - 1;
+    const bool isStrip = first >= 0 && first < layout.mCount && !layout.mStrips[first].IsNone();
+    EXPECT_EQ(isStrip ? layout.mStrips[first].mValue : 112u, FieldOnCards(cards, 0, 345216, 24));
+    for (const bool linked : {false, true})
+    {
+        ASSERT_TRUE(gui.SendAndWait({Kt::Hex(
+            DM_ClientRequest::Set(DM_FaderBanksAreLinked(console).GetPropertyID(), linked))}));
+        EXPECT_EQ(linked ? 1u : 0u, FieldOnCards(cards, 0, 345048, 24));
+    }
+    EXPECT_EQ(0, gui.Close());
+    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+    EXPECT_EQ(0, mixcore->Wait());
+}
+
 // The delay compensation on the cards: once a client routes a channel to the mains and group 0
 // and has matrix 1 take both, a tick aligns group 0's matrix feed to the longer mains path (the
 // channel's delay towards the mains and 3 more) and leaves the mains at 0.
