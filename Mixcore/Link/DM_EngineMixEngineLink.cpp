@@ -1,6 +1,8 @@
 #include "Mixcore/Link/DM_EngineMixEngineLink.h"
 
 #include "Mixcore/Link/DM_MatrixZKDelayComp.h"
+#include "Mixcore/Link/DM_MonoStereoApply.h"
+#include "Mixcore/Public/Console/DM_SharedConsole.h"
 
 namespace
 {
@@ -14,6 +16,10 @@ public:
     }
     void LinkAllProperties() override { LinkPropertiesToMixEngine(&mConsole, mStageMuting); }
     void ApplyMatrixZKDelayCompensation() override { DM_RunMatrixZKDelayCompensation(mConsole); }
+    void ApplyMonoStereoLayout() override
+    {
+        ApplyMonoStereo(mConsole, mConsole.mConfiguration.GetValue().mNumChannels);
+    }
     void RackEngineStep() override { mRackLink.RackEngineStep(); }
     void RerouteAllRackEffects() override { mRackLink.RerouteAllRackEffects(); }
 

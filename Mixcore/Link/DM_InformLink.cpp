@@ -5,6 +5,7 @@
 bool gResyncWithMixEngine = false;
 std::atomic<bool> gStripLatencyDirty{true};
 std::atomic<bool> gDelayCompDirty{true};
+std::atomic<bool> gMonoStereoDirty{false};
 
 namespace
 {

@@ -53,6 +53,7 @@ void LinkInputStrips(DM_SharedConsole& ioConsole, const CME_ConfigDescriptor& in
         LinkMicLineInputStrip(StripOf<DM_MicLineInputStrip>(ioConsole, eStripType_Input_MicLine, i),
                               480 + 960 * uint32_t(i));
     ApplyMonoStereo(ioConsole, inConfig.mNumChannels);
+    WatchStereoSwitches(ioConsole, inConfig.mNumChannels);
     for (int32_t i = 0; i < std::clamp(inConfig.mNumFXReturns, 0, 16); ++i)
     {
         AssignFXReturnDSPInput(2 * i, i, true);
@@ -209,9 +210,7 @@ void ReportNotLinked()
         "generator; pan centre; fader sends pre-fader; bus-source pick-offs; master inserts "
         "pre-fader; graphic-EQ link flags; monitor, solo, headphone, talkback, 2-track, intercom "
         "and meter settings; control-surface targets; "
-        "option-card self-test flags; on a mono/stereo change, "
-        "the moved strips' insert chains and their high-pass, EQ and dynamics coefficients, and "
-        "the rack slots' side-chain sources.\n");
+        "option-card self-test flags; on a mono/stereo change, the moved strips' insert chains.\n");
 }
 } // namespace
 

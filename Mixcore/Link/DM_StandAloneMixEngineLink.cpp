@@ -16,6 +16,10 @@ public:
     {
         Cmn_Trace("Matrix and ZK delay compensation: no mix engine to apply it to.\n");
     }
+    void ApplyMonoStereoLayout() override
+    {
+        Cmn_Trace("Mono/stereo layout: no mix engine to lay the channels out on.\n");
+    }
     void RackEngineStep() override {}
     void RerouteAllRackEffects() override
     {

@@ -794,9 +794,9 @@ TEST_F(DM_MixcoreOnCards, AMeterValueOfTheMasterDSPReachesItsRecordWithinTwoPass
     EXPECT_EQ(0, mixcore->Wait());
 }
 
-// The surface's fader banks on the cards: after the link the master DSP's first bank table shows
-// the strip at the main unit's first layout position, and a client's change of the banks-linked
-// flag reaches its entry.
+// The surface's fader banks on the cards: a client's input strip layout (a blank fader, then every
+// channel in use) reaches the master DSP's first bank table from the main unit's first fader on,
+// and a change of the banks-linked flag reaches its entry.
 TEST_F(DM_MixcoreOnCards, TheFaderBanksReachTheMasterDSPAndFollowTheBanksLinkedFlag)
 {
     auto mixcore = StartOnCards("reset");
@@ -809,17 +809,69 @@ TEST_F(DM_MixcoreOnCards, TheFaderBanksReachTheMasterDSPAndFollowTheBanksLinkedF
     ASSERT_TRUE(gui.Connect());
     Plt_DSPSimBlock cards;
     ASSERT_EQ(Plt_DSPSimBlock::eOpen_Ok, cards.Open());
+    const auto usage =
+        std::find_if(mLines.begin(), mLines.end(),
+                     [](const std::string& inLine) { return inLine.rfind("DSP usage: ", 0) == 0; });
+    ASSERT_NE(mLines.end(), usage);
+    const auto channels = int32_t(8 * std::count(usage->begin(), usage->end(), 'C'));
 
-    const DM_InputStripLayout layout = console.mInputStripLayout.GetValue();
-    const int32_t first = console.mNumberFadersInBank.GetValue().GetMainFirstPosition() - 1;
-    const bool isStrip = first >= 0 && first < layout.mCount && !layout.mStrips[first].IsNone();
-    EXPECT_EQ(isStrip ? layout.mStrips[first].mValue : 112u, FieldOnCards(cards, 0, 345216, 24));
+    DM_InputStripLayout layout;
+    for (int32_t i = 0; i < channels; ++i)
+        layout.mStrips[i + 1] = DM_StripType(eStripType_Input_MicLine, i);
+    layout.SetLastUsedIndex(channels);
+    ASSERT_TRUE(gui.SendAndWait(
+        {Kt::Hex(DM_ClientRequest::Set(console.mInputStripLayout.GetPropertyID(), layout))}));
+    const auto entry = [&](uint32_t inFader)
+    {
+        return FieldOnCards(cards, 0, 345216 + 24 * inFader, 24);
+    };
+    EXPECT_TRUE(Kt::WaitUntil([&] { return entry(1) == layout.mStrips[1].mValue; }, kLineBound))
+        << entry(1);
+    EXPECT_EQ(112u, entry(0)) << "the blank fader";
+    EXPECT_EQ(layout.mStrips[2].mValue, entry(2));
     for (const bool linked : {false, true})
     {
         ASSERT_TRUE(gui.SendAndWait({Kt::Hex(
             DM_ClientRequest::Set(DM_FaderBanksAreLinked(console).GetPropertyID(), linked))}));
         EXPECT_EQ(linked ? 1u : 0u, FieldOnCards(cards, 0, 345048, 24));
     }
+    EXPECT_EQ(0, gui.Close());
+    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+    EXPECT_EQ(0, mixcore->Wait());
+}
+
+// A mono/stereo change on the cards: a client makes channel 1 stereo, and the next tick lays the
+// channels out again: channel 1's stereo bit and its two DSP inputs, channel 2 moved one input
+// on, both in the master DSP and in the input map of their channel DSP.
+TEST_F(DM_MixcoreOnCards, AStereoChangeMovesTheChannelsOnTheDSPs)
+{
+    auto mixcore = StartOnCards("reset");
+    ASSERT_TRUE(ReadUntil(*mixcore, kStageOpened));
+    IPC_SharedMemory block(cDataModelDataName);
+    const void* consoleImage = DM_OpenConsoleImage(block);
+    ASSERT_NE(nullptr, consoleImage);
+    DM_SharedConsole console(consoleImage);
+    RequestingClient gui(console);
+    ASSERT_TRUE(gui.Connect());
+    Plt_DSPSimBlock cards;
+    ASSERT_EQ(Plt_DSPSimBlock::eOpen_Ok, cards.Open());
+    const auto input = [&](int32_t inChannel)
+    {
+        return int32_t(FieldOnCards(cards, 0, 480 + 960 * uint32_t(inChannel) + 888, 24) << 8) >> 8;
+    };
+    ASSERT_EQ(0, input(0));
+    ASSERT_EQ(1, input(1));
+    const int32_t channelNode = ChannelDSPNode(mLines, 0);
+    ASSERT_GE(channelNode, 0);
+
+    ASSERT_TRUE(gui.SendAndWait({Kt::Hex(DM_ClientRequest::Set(
+        console.mStrips.mMicLineStrips[0].mIsStereo.GetPropertyID(), true))}));
+    EXPECT_TRUE(Kt::WaitUntil([&] { return input(1) == 2; }, kLineBound)) << input(1);
+    EXPECT_EQ(1u, FieldOnCards(cards, 0, 480, 1)) << "channel 1's stereo bit";
+    EXPECT_EQ(0, input(0));
+    for (uint32_t dspChannel : {0u, 1u})
+        EXPECT_EQ(0u, FieldOnCards(cards, uint32_t(channelNode), 24 * dspChannel, 24));
+    EXPECT_EQ(1u, FieldOnCards(cards, uint32_t(channelNode), 24 * 2, 24));
     EXPECT_EQ(0, gui.Close());
     ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
     EXPECT_EQ(0, mixcore->Wait());
@@ -885,17 +937,35 @@ TEST_F(DM_MixcoreOnCards, AMatrixRoutingChangeAlignsItsMastersOnTheMasterDSP)
 // by themselves (the meters the DSP writes, the heartbeat count).
 TEST_F(DM_MixcoreOnCards, AReconnectLeavesTheLinkedMasterImageAsItFoundIt)
 {
+    // The console works its fader banking out of its surface after the link (no auto-saved
+    // settings restore it before): each run is read once the tables of that banking are in place,
+    // which the last entry of the second FX-return table says (the configuration's 16 FX returns
+    // fill both; the rest of that send rewrites what the DSP holds already).
+    const auto bankingSent = [this](Kt::Child& inRun)
+    {
+        if (!ReadUntil(inRun, "Updating fader banking info!"))
+            return false;
+        Plt_DSPSimBlock cards;
+        return cards.Open() == Plt_DSPSimBlock::eOpen_Ok &&
+               Kt::WaitUntil(
+                   [&]
+                   {
+                       return FieldOnCards(cards, 0, 352128 + 24 * 7, 24) ==
+                              DM_StripType(eStripType_Input_FXReturn, 15).mValue;
+                   },
+                   kLineBound);
+    };
     std::vector<uint32_t> before;
     {
         auto first = StartOnCards("reset");
-        ASSERT_TRUE(ReadUntil(*first, kFirstTickDone));
+        ASSERT_TRUE(bankingSent(*first));
         first->Kill(SIGKILL);
         first->Wait();
         before = MasterImageOnCards();
     }
     mLines.clear();
     auto second = StartOnCards("reconnect");
-    ASSERT_TRUE(ReadUntil(*second, kFirstTickDone));
+    ASSERT_TRUE(bankingSent(*second));
     EXPECT_EQ(1, Count("Reconnect succeeded!"));
     const std::vector<uint32_t> after = MasterImageOnCards();
     ASSERT_EQ(before.size(), after.size());
