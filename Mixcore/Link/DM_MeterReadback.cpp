@@ -60,15 +60,14 @@ public:
             UpdateMeterFromPair(mArea[inWord], ioReading, inNoClip, mHoldFollowsLevel);
     }
     // From the strip's DSP input on: nothing for a strip the layout left without one.
-    void DecodeInput(uint32_t inFirstWord, uint32_t inBlockBase, DM_MeterReading* ioSides,
+    void DecodeInput(uint32_t inFirstWord, int32_t inInput, DM_MeterReading* ioSides,
                      bool inStereo) const
     {
-        const int32_t input = CME_ReadPhysicalIndex(inBlockBase);
-        if (input < 0)
+        if (inInput < 0)
             return;
-        Decode(inFirstWord + uint32_t(input), ioSides[0]);
+        Decode(inFirstWord + uint32_t(inInput), ioSides[0]);
         if (inStereo)
-            Decode(inFirstWord + uint32_t(input) + 1, ioSides[1]);
+            Decode(inFirstWord + uint32_t(inInput) + 1, ioSides[1]);
     }
     void DecodeSources(DM_MatrixMasterStrip& ioStrip, uint32_t inFirstWord) const
     {
@@ -142,13 +141,13 @@ void DM_MeterReadback::UpdateMeters()
     for (int32_t i = 0; i < std::clamp(config.mNumChannels, 0, 96); ++i)
     {
         DM_MicLineInputStrip& channel = strips.mMicLineStrips[i];
-        const uint32_t block = CME_ChannelBlockBase(i);
-        pass.DecodeInput(kChannelSides, block, channel.mSignalMeters, channel.mIsStereo.GetValue());
-        pass.DecodeInput(kChannelDynamics1, block, &channel.mDynamicsMeters[0], false);
-        pass.DecodeInput(kChannelDynamics2, block, &channel.mDynamicsMeters[1], false);
+        const int32_t input = CME_ReadPhysicalIndex(CME_ChannelBlockBase(i));
+        pass.DecodeInput(kChannelSides, input, channel.mSignalMeters, channel.mIsStereo.GetValue());
+        pass.DecodeInput(kChannelDynamics1, input, &channel.mDynamicsMeters[0], false);
+        pass.DecodeInput(kChannelDynamics2, input, &channel.mDynamicsMeters[1], false);
     }
     for (int32_t i = 0; i < std::clamp(config.mNumFXReturns, 0, 16); ++i)
-        pass.DecodeInput(kFXReturnSides, CME_FXReturnBlockBase(i),
+        pass.DecodeInput(kFXReturnSides, CME_ReadPhysicalIndex(CME_FXReturnBlockBase(i)),
                          strips.mFXReturnStrips[i].mSignalMeters, true);
     // Stereo groups (bus mode 0) take two pairs each and leave room for 8 aux, else 16 follow.
     const bool stereoGroups = config.mBusConfigMode == 0;
