@@ -17,10 +17,12 @@
 #include "Mixcore/Link/DM_OptionCardInforms.h"
 #include "Mixcore/Link/DM_OutputAssignmentsInform.h"
 #include "Mixcore/Link/DM_PlainInforms.h"
+#include "Mixcore/Link/DM_SectionInforms.h"
 #include "Mixcore/Link/DM_StripLinkers.h"
 #include "Mixcore/Link/DM_StripMuteInforms.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Mixcore/Public/Strips/DM_31BandEQ.h"
 #include "Mixcore/Public/Strips/DM_MasterStrips.h"
 
 #include <algorithm>
@@ -61,6 +63,23 @@ void LinkInputStrips(DM_SharedConsole& ioConsole, const CME_ConfigDescriptor& in
         LinkFXReturnInputStrip(
             StripOf<DM_FXReturnInputStrip>(ioConsole, eStripType_Input_FXReturn, i),
             92640 + 960 * uint32_t(i), BusCountOfMode(inConfig.mBusConfigMode));
+    }
+}
+
+// Step 8: each configured graphic EQ in its output-filter DSP: its bands, in-circuit switch and
+// output trim.
+void LinkGraphicEQs(DM_SharedConsole& ioConsole, int32_t inNumGEQs)
+{
+    for (int32_t k = 0; k < std::clamp(inNumGEQs, 0, int32_t(eMI_Max31BandEQs)); ++k)
+    {
+        DM_31BandEQ& eq = ioConsole.m31BandEQs[k];
+        const uint32_t base = OutFilterImageOfIndex(k / 8) | (230352 + 8952 * uint32_t(k % 8));
+        for (int32_t b = 0; b < cNumberBandsIn31BandEQ; ++b)
+            AttachInformBehavior<int32_t>(eq.mBandGains[b], new EQ31BandValueInformMixEngine(
+                                                                base + 288 * uint32_t(b), &eq, b));
+        AttachInformBehavior(eq.mInCircuit, new EQ31BandInCircuitInformMixEngine(base, &eq));
+        AttachInformBehavior<int32_t>(eq.mOutputTrim,
+                                      new EQ31BandGainTrimInformMixEngine(base + 8928, &eq));
     }
 }
 
@@ -167,6 +186,8 @@ void LinkConsoleRows(DM_SharedConsole& ioConsole, const CME_ConfigDescriptor& in
     for (uint32_t p = 0; p < 4; ++p) // matrices 2p and 2p + 1 linked
         LinkBool(ioConsole.mAuxBusOptions[p], 109776 + p);
     WriteBusModeBits(inConfig.mBusConfigMode);
+    for (int32_t k = 0; k < std::clamp(inConfig.mNumGEQs, 0, int32_t(eMI_Max31BandEQs)); ++k)
+        GetGEQLink(k).mIsConfigured = true;
     LinkSInt32(ioConsole.mSoloBusTrim, 138384);
     LinkSInt32(ioConsole.m2TrackTrim, 109920);
     LinkSInt32(ioConsole.mTalkbackLevel, 109944);
@@ -205,10 +226,10 @@ void ReportNotLinked()
         "Mix-engine link: not linked yet (their behaviours or console members are not built): "
         "fader and monitor taper tables; rack routing table; rack slots; the rack's routing "
         "frozen while the plug-in host is lost; "
-        "graphic EQs; ZK limiters; effect-return EQ; dynamics side chains and key sources; input "
-        "direct; inserts, inject switches and matrix/ZK main sources; test-signal "
+        "graphic EQs' owners; ZK limiters; effect-return EQ; dynamics side chains and key sources; "
+        "input direct; inserts, inject switches and matrix/ZK main sources; test-signal "
         "generator; pan centre; fader sends pre-fader; bus-source pick-offs; master inserts "
-        "pre-fader; graphic-EQ link flags; monitor, solo, headphone, talkback, 2-track, intercom "
+        "pre-fader; monitor, solo, headphone, talkback, 2-track, intercom "
         "and meter settings; control-surface targets; "
         "option-card self-test flags; on a mono/stereo change, the moved strips' insert chains.\n");
 }
@@ -237,6 +258,7 @@ void LinkPropertiesToMixEngine(DM_SharedConsole* inConsole, const DM_StageMuting
     }
     ClearAssignmentTables();
     LinkInputStrips(console, config);
+    LinkGraphicEQs(console, config.mNumGEQs);
     LinkOutputStrips(console, config.mBusConfigMode);
     LinkConsoleRows(console, config);
     LinkInputGains(console);
