@@ -1,6 +1,7 @@
 #include "Mixcore/Link/DM_EngineMixEngineLink.h"
 
 #include "Mixcore/Link/DM_MatrixZKDelayComp.h"
+#include "Mixcore/Link/DM_MeterReadback.h"
 #include "Mixcore/Link/DM_MonoStereoApply.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 
@@ -16,6 +17,7 @@ public:
     }
     void LinkAllProperties() override { LinkPropertiesToMixEngine(&mConsole, mStageMuting); }
     void ApplyMatrixZKDelayCompensation() override { DM_RunMatrixZKDelayCompensation(mConsole); }
+    void RefreshTargetMeters() override { RerunTargetBehaviours(mConsole); }
     void ApplyMonoStereoLayout() override
     {
         ApplyMonoStereo(mConsole, mConsole.mConfiguration.GetValue().mNumChannels);

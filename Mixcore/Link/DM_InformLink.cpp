@@ -6,6 +6,7 @@ bool gResyncWithMixEngine = false;
 std::atomic<bool> gStripLatencyDirty{true};
 std::atomic<bool> gDelayCompDirty{true};
 std::atomic<bool> gMonoStereoDirty{false};
+std::atomic<bool> gTargetMetersDirty{false};
 
 namespace
 {

@@ -17,3 +17,7 @@ extern std::atomic<bool> gDelayCompDirty;
 // A channel's stereo switch changed: the channels are laid out on the DSP inputs again. Clear at
 // start, where the linker lays them out itself.
 extern std::atomic<bool> gMonoStereoDirty;
+// New meters are in the console's records: the control-surface targets' behaviours run again,
+// on the event thread like every other behaviour, so that the targets' meters follow. Clear at
+// start, set by every meter pass.
+extern std::atomic<bool> gTargetMetersDirty;

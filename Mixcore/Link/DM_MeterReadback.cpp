@@ -3,6 +3,7 @@
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Link/CME_ImagePositions.h"
 #include "Mixcore/Link/DM_EngineHeartbeat.h"
+#include "Mixcore/Link/DM_LinkFlags.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
 #include "Mixcore/MixEngine/Source/CME_Manager.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
@@ -176,8 +177,11 @@ void DM_MeterReadback::UpdateMeters()
 
     mGUIMeterData.SetEvent();
     mCSMeterData.SetEvent();
-    // The surface's targets show their strips' meters: their behaviours run again on the same
-    // targets.
-    DM_StripTarget(*console, true).NotifyBehaviors();
-    DM_StripTarget(*console, false).NotifyBehaviors();
+    gTargetMetersDirty = true;
+}
+
+void RerunTargetBehaviours(DM_SharedConsole& ioConsole)
+{
+    DM_StripTarget(ioConsole, true).NotifyBehaviors();
+    DM_StripTarget(ioConsole, false).NotifyBehaviors();
 }

@@ -2,8 +2,9 @@
 // engine heartbeat (the one counter the event thread's tick advances too), the master image's
 // meter area fetched from the DSP in one block read and decoded into the console's meter records
 // (strip sides, dynamics sections, matrix and personal-monitor sources), then the two meter events
-// set. Nothing without a console or a manager. Host-port failures pass to the Meter thread, which
-// ends on one.
+// set and the tick asked to run the control-surface targets' behaviours again (behaviours run on
+// the event thread only). Nothing without a console or a manager. Host-port failures pass to the
+// Meter thread, which ends on one.
 //
 // The records are written without a lock while clients read them in place: each field is one
 // whole 32-bit or 8-bit store. The pass only counts a record's hold countdown down and raises its
@@ -46,3 +47,7 @@ private:
     IPC_Event mGUIMeterData;
     IPC_Event mCSMeterData;
 };
+
+// The two control-surface targets' behaviours run again on their targets, so that the targets'
+// meters follow the new readings; the tick's work after a meter pass.
+void RerunTargetBehaviours(DM_SharedConsole& ioConsole);

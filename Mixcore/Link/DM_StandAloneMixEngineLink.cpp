@@ -20,6 +20,8 @@ public:
     {
         Cmn_Trace("Mono/stereo layout: no mix engine to lay the channels out on.\n");
     }
+    // No meters come in without an engine.
+    void RefreshTargetMeters() override {}
     void RackEngineStep() override {}
     void RerouteAllRackEffects() override
     {

@@ -67,6 +67,8 @@ void DM_MainTick::Tick()
         gStageRack2Dirty = false;
     }
     mServices.mAutoSaver.Tick();
+    if (gTargetMetersDirty.exchange(false))
+        mServices.mLink.RefreshTargetMeters();
     if (mServices.mEngine.HasManager())
     {
         mServices.mLink.RackEngineStep();

@@ -5,6 +5,7 @@
 
 #include "IPC/IPC_Event.h"
 #include "Mixcore/Link/CME_ImagePositions.h"
+#include "Mixcore/Link/DM_LinkFlags.h"
 #include "Mixcore/MixEngine/Source/CME_Manager.h"
 #include "Mixcore/Public/Console/DM_MeterEvents.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
@@ -309,13 +310,35 @@ TEST_F(MeterReadback, ASourceOnNoneFallsToTheFloorWhileItsHoldWaits)
     EXPECT_EQ(DM_MeterReadback::kFloor, meter.mHeldPeak);
 }
 
-// A pass sets both meter events for the clients.
-TEST_F(MeterReadback, APassSetsBothMeterEvents)
+namespace
+{
+class Kt_TargetRuns final : public DM_ValueChangedBehavior<DM_StripType>
+{
+public:
+    explicit Kt_TargetRuns(int& ioRuns) : mRuns(ioRuns) {}
+    void OnValueChanged(DM_Property<DM_StripType>*, const DM_StripType*) override { ++mRuns; }
+
+private:
+    int& mRuns;
+};
+} // namespace
+
+// A pass sets both meter events for the clients and asks the tick to run the control-surface
+// targets' behaviours again: they run there, on the event thread, and not on the Meter thread.
+TEST_F(MeterReadback, APassSetsBothMeterEventsAndAsksForTheTargetsBehaviours)
 {
     Configure(1);
     IPC_Event gui(cMeterDataForGUIEventName, false, false);
     IPC_Event surface(cMeterDataForCSEventName, false, false);
+    int runs = 0;
+    mConsole->mLastInputTarget.AddOnlineValueChangedBehavior(new Kt_TargetRuns(runs));
+    mConsole->mLastOutputTarget.AddOnlineValueChangedBehavior(new Kt_TargetRuns(runs));
+    gTargetMetersDirty = false;
     DM_MeterReadback().UpdateMeters();
     EXPECT_TRUE(gui.WaitForEvent(0));
     EXPECT_TRUE(surface.WaitForEvent(0));
+    EXPECT_TRUE(gTargetMetersDirty.exchange(false));
+    EXPECT_EQ(0, runs);
+    RerunTargetBehaviours(*mConsole);
+    EXPECT_EQ(2, runs);
 }

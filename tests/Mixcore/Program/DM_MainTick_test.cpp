@@ -64,6 +64,7 @@ protected:
             *flag = true;
         gEffectRefreshPending = false;
         gMonoStereoDirty = false;
+        gTargetMetersDirty = false;
         gHostPortExceptionSeen = false;
     }
     void TearDown() override
@@ -116,10 +117,12 @@ TEST_F(DM_MainTickTest, RequestsBetweenTwoTicksCostOnePass)
     gEffectRefreshPending = true;
     gMonoStereoDirty = true;
     gMonoStereoDirty = true;
+    gTargetMetersDirty = true;
     gStripLatencyDirty = true;
     mTick.Tick();
     mTick.Tick();
     EXPECT_EQ(1, mJournal.Count("mono/stereo layout"));
+    EXPECT_EQ(1, mJournal.Count("target meters"));
     const auto at = [&](const char* inEntry)
     {
         return std::find(mJournal.mEntries.begin(), mJournal.mEntries.end(), inEntry);
