@@ -210,20 +210,15 @@ BENCHMARK(MeterThreadOnCards)->Iterations(5)->UseRealTime()->Unit(benchmark::kSe
 
 int main(int argc, char** argv)
 {
-    std::string home = std::filesystem::temp_directory_path().string() + "/kestro-bench-XXXXXX";
-    if (!mkdtemp(home.data()))
+    const KtBench::OwnHome home;
+    if (!home.IsMade())
         return 2;
-    setenv("KESTRO_HOME", home.c_str(), 1);
-    setenv("XDG_DATA_HOME", (home + "/xdg-data").c_str(), 1);
-    {
-        KtBench::OwnNamespace ownNamespace;
-        KtBench::Pin(false);
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        gInProcess.reset();
-        Plt_DSPSimBlock::Remove();
-    }
-    std::filesystem::remove_all(home);
+    KtBench::OwnNamespace ownNamespace;
+    KtBench::Pin(false);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    gInProcess.reset();
+    Plt_DSPSimBlock::Remove();
     return 0;
 }

@@ -634,6 +634,43 @@ int32_t ChannelOnePhysicalIndex(const Plt_DSPSimBlock& inCards)
 {
     return int32_t(FieldOnCards(inCards, 0, 480 + 888, 24) << 8) >> 8;
 }
+
+// The data model on the cards once the stage opened after its link, a copy of its console over
+// the block, a client connected as the GUI, and the cards to read.
+class DM_MixcoreOnCardsWithClient : public DM_MixcoreOnCards
+{
+protected:
+    void StartWithClient()
+    {
+        mMixcore = StartOnCards("reset");
+        ASSERT_TRUE(ReadUntil(*mMixcore, kStageOpened));
+        const void* consoleImage = DM_OpenConsoleImage(mBlock);
+        ASSERT_NE(nullptr, consoleImage);
+        mConsole = std::make_unique<DM_SharedConsole>(consoleImage);
+        mGUI = std::make_unique<RequestingClient>(*mConsole);
+        ASSERT_TRUE(mGUI->Connect());
+        ASSERT_EQ(Plt_DSPSimBlock::eOpen_Ok, mCards.Open());
+    }
+    // The client leaves, the data model quits: both end well.
+    void Quit()
+    {
+        EXPECT_EQ(0, mGUI->Close());
+        ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+        EXPECT_EQ(0, mMixcore->Wait());
+    }
+    // The client sets the property and waits until the data model has handled it.
+    template <class T> bool Set(const DM_Property<T>& inProperty, T inValue)
+    {
+        return mGUI->SendAndWait(
+            {Kt::Hex(DM_ClientRequest::Set(inProperty.GetPropertyID(), inValue))});
+    }
+
+    std::unique_ptr<Kt::Child> mMixcore;
+    IPC_SharedMemory mBlock{cDataModelDataName};
+    std::unique_ptr<DM_SharedConsole> mConsole;
+    std::unique_ptr<RequestingClient> mGUI;
+    Plt_DSPSimBlock mCards;
+};
 } // namespace
 
 // The road of one change on the cards: a client's request through the request pipe reaches its
@@ -797,18 +834,9 @@ TEST_F(DM_MixcoreOnCards, AMeterValueOfTheMasterDSPReachesItsRecordWithinTwoPass
 // The surface's fader banks on the cards: a client's input strip layout (a blank fader, then every
 // channel in use) reaches the master DSP's first bank table from the main unit's first fader on,
 // and a change of the banks-linked flag reaches its entry.
-TEST_F(DM_MixcoreOnCards, TheFaderBanksReachTheMasterDSPAndFollowTheBanksLinkedFlag)
+TEST_F(DM_MixcoreOnCardsWithClient, TheFaderBanksReachTheMasterDSPAndFollowTheBanksLinkedFlag)
 {
-    auto mixcore = StartOnCards("reset");
-    ASSERT_TRUE(ReadUntil(*mixcore, kStageOpened));
-    IPC_SharedMemory block(cDataModelDataName);
-    const void* consoleImage = DM_OpenConsoleImage(block);
-    ASSERT_NE(nullptr, consoleImage);
-    DM_SharedConsole console(consoleImage);
-    RequestingClient gui(console);
-    ASSERT_TRUE(gui.Connect());
-    Plt_DSPSimBlock cards;
-    ASSERT_EQ(Plt_DSPSimBlock::eOpen_Ok, cards.Open());
+    StartWithClient();
     const auto usage =
         std::find_if(mLines.begin(), mLines.end(),
                      [](const std::string& inLine) { return inLine.rfind("DSP usage: ", 0) == 0; });
@@ -819,11 +847,10 @@ TEST_F(DM_MixcoreOnCards, TheFaderBanksReachTheMasterDSPAndFollowTheBanksLinkedF
     for (int32_t i = 0; i < channels; ++i)
         layout.mStrips[i + 1] = DM_StripType(eStripType_Input_MicLine, i);
     layout.SetLastUsedIndex(channels);
-    ASSERT_TRUE(gui.SendAndWait(
-        {Kt::Hex(DM_ClientRequest::Set(console.mInputStripLayout.GetPropertyID(), layout))}));
+    ASSERT_TRUE(Set(mConsole->mInputStripLayout, layout));
     const auto entry = [&](uint32_t inFader)
     {
-        return FieldOnCards(cards, 0, 345216 + 24 * inFader, 24);
+        return FieldOnCards(mCards, 0, 345216 + 24 * inFader, 24);
     };
     EXPECT_TRUE(Kt::WaitUntil([&] { return entry(1) == layout.mStrips[1].mValue; }, kLineBound))
         << entry(1);
@@ -831,50 +858,36 @@ TEST_F(DM_MixcoreOnCards, TheFaderBanksReachTheMasterDSPAndFollowTheBanksLinkedF
     EXPECT_EQ(layout.mStrips[2].mValue, entry(2));
     for (const bool linked : {false, true})
     {
-        ASSERT_TRUE(gui.SendAndWait({Kt::Hex(
-            DM_ClientRequest::Set(DM_FaderBanksAreLinked(console).GetPropertyID(), linked))}));
-        EXPECT_EQ(linked ? 1u : 0u, FieldOnCards(cards, 0, 345048, 24));
+        ASSERT_TRUE(Set(DM_FaderBanksAreLinked(*mConsole), linked));
+        EXPECT_EQ(linked ? 1u : 0u, FieldOnCards(mCards, 0, 345048, 24));
     }
-    EXPECT_EQ(0, gui.Close());
-    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
-    EXPECT_EQ(0, mixcore->Wait());
+    Quit();
 }
 
 // A mono/stereo change on the cards: a client makes channel 1 stereo, and the next tick lays the
 // channels out again: channel 1's stereo bit and its two DSP inputs, channel 2 moved one input
 // on, both in the master DSP and in the input map of their channel DSP.
-TEST_F(DM_MixcoreOnCards, AStereoChangeMovesTheChannelsOnTheDSPs)
+TEST_F(DM_MixcoreOnCardsWithClient, AStereoChangeMovesTheChannelsOnTheDSPs)
 {
-    auto mixcore = StartOnCards("reset");
-    ASSERT_TRUE(ReadUntil(*mixcore, kStageOpened));
-    IPC_SharedMemory block(cDataModelDataName);
-    const void* consoleImage = DM_OpenConsoleImage(block);
-    ASSERT_NE(nullptr, consoleImage);
-    DM_SharedConsole console(consoleImage);
-    RequestingClient gui(console);
-    ASSERT_TRUE(gui.Connect());
-    Plt_DSPSimBlock cards;
-    ASSERT_EQ(Plt_DSPSimBlock::eOpen_Ok, cards.Open());
+    StartWithClient();
     const auto input = [&](int32_t inChannel)
     {
-        return int32_t(FieldOnCards(cards, 0, 480 + 960 * uint32_t(inChannel) + 888, 24) << 8) >> 8;
+        return int32_t(FieldOnCards(mCards, 0, 480 + 960 * uint32_t(inChannel) + 888, 24) << 8) >>
+               8;
     };
     ASSERT_EQ(0, input(0));
     ASSERT_EQ(1, input(1));
     const int32_t channelNode = ChannelDSPNode(mLines, 0);
     ASSERT_GE(channelNode, 0);
 
-    ASSERT_TRUE(gui.SendAndWait({Kt::Hex(DM_ClientRequest::Set(
-        console.mStrips.mMicLineStrips[0].mIsStereo.GetPropertyID(), true))}));
+    ASSERT_TRUE(Set(mConsole->mStrips.mMicLineStrips[0].mIsStereo, true));
     EXPECT_TRUE(Kt::WaitUntil([&] { return input(1) == 2; }, kLineBound)) << input(1);
-    EXPECT_EQ(1u, FieldOnCards(cards, 0, 480, 1)) << "channel 1's stereo bit";
+    EXPECT_EQ(1u, FieldOnCards(mCards, 0, 480, 1)) << "channel 1's stereo bit";
     EXPECT_EQ(0, input(0));
     for (uint32_t dspChannel : {0u, 1u})
-        EXPECT_EQ(0u, FieldOnCards(cards, uint32_t(channelNode), 24 * dspChannel, 24));
-    EXPECT_EQ(1u, FieldOnCards(cards, uint32_t(channelNode), 24 * 2, 24));
-    EXPECT_EQ(0, gui.Close());
-    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
-    EXPECT_EQ(0, mixcore->Wait());
+        EXPECT_EQ(0u, FieldOnCards(mCards, uint32_t(channelNode), 24 * dspChannel, 24));
+    EXPECT_EQ(1u, FieldOnCards(mCards, uint32_t(channelNode), 24 * 2, 24));
+    Quit();
 }
 
 // The delay compensation on the cards: once a client routes a channel to the mains and group 0
