@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace KtBench
@@ -20,5 +21,35 @@ public:
     ~OwnNamespace() { Plt_RemoveNamespaceObjects(); }
     OwnNamespace(const OwnNamespace&) = delete;
     OwnNamespace& operator=(const OwnNamespace&) = delete;
+};
+
+// A console home of the benchmark's own ($KESTRO_HOME and $XDG_DATA_HOME in a new temporary
+// folder), removed with everything in it when the benchmark ends.
+class OwnHome
+{
+public:
+    OwnHome() : mFolder(std::filesystem::temp_directory_path().string() + "/kestro-bench-XXXXXX")
+    {
+        if (!mkdtemp(mFolder.data()))
+        {
+            mFolder.clear();
+            return;
+        }
+        setenv("KESTRO_HOME", mFolder.c_str(), 1);
+        setenv("XDG_DATA_HOME", (mFolder + "/xdg-data").c_str(), 1);
+    }
+    ~OwnHome()
+    {
+        std::error_code ignored;
+        if (!mFolder.empty())
+            std::filesystem::remove_all(mFolder, ignored);
+    }
+    OwnHome(const OwnHome&) = delete;
+    OwnHome& operator=(const OwnHome&) = delete;
+    // False when no folder could be made.
+    bool IsMade() const { return !mFolder.empty(); }
+
+private:
+    std::string mFolder;
 };
 } // namespace KtBench

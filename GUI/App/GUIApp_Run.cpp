@@ -13,6 +13,7 @@
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Time.h"
+#include "Mixcore/Public/Console/DM_MeterEvents.h"
 #include "Mixcore/Public/Console/DM_TimeCodeEvent.h"
 #include "Platform/GUI/Plt_MessageQueue.h"
 #include "Platform/GUI/Plt_WindowMessages.h"
@@ -74,7 +75,7 @@ int32_t CGUIApp::Run()
                                        if (mFooter)
                                            mFooter->UpdateTimeCodeDisplay();
                                    });
-    GUI_NamedEventHandler meters(cGUI_MeterDataEventName,
+    GUI_NamedEventHandler meters(cMeterDataForGUIEventName,
                                  [this]
                                  {
                                      if (CGUIPage* page = GetActivePage())

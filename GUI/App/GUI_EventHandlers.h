@@ -22,6 +22,3 @@ private:
     IPC_Event mEvent;
     std::function<void()> mAction;
 };
-
-// The data model's events for the GUI.
-inline constexpr const char* cGUI_MeterDataEventName = "Kestro Meter Data For GUI Available";

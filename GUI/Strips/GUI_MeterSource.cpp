@@ -47,7 +47,7 @@ void GUI_StripMeterImageSource::Bind(DM_StripType inStrip, int32_t inSide)
         return;
     auto* strip = static_cast<DM_AudioStrip*>(console->GetStrip(inStrip));
     if (strip != nullptr)
-        mReading = &strip->mSignalMeters[inSide];
+        mReading = &console->InImage(strip->mSignalMeters[inSide]);
 }
 
 bool GUI_StripMeterImageSource::GetImages(GUI_MeterImages& outImages)
@@ -94,7 +94,7 @@ void GUI_MasterMeterSource::Bind(DM_StripType inStrip, int32_t inEntry)
     // ZK mixes are matrix strips with a limiter: the sends lie alike in both.
     auto* strip = static_cast<DM_MatrixMasterStrip*>(console->GetStrip(inStrip));
     if (strip != nullptr)
-        mReading = &strip->mSends[inEntry].mMeter;
+        mReading = &console->InImage(strip->mSends[inEntry].mMeter);
 }
 
 GUI_InputMeterSource::GUI_InputMeterSource(DM_StripType inStrip, int32_t inSide,
@@ -113,5 +113,5 @@ void GUI_InputMeterSource::Bind(DM_StripType inStrip, int32_t inSide)
         return;
     auto* strip = static_cast<DM_MicLineInputStrip*>(console->GetStrip(inStrip));
     if (strip != nullptr)
-        mReading = &strip->mInputMeters[inSide];
+        mReading = &console->InImage(strip->mInputMeters[inSide]);
 }

@@ -9,14 +9,6 @@ namespace
 {
 // One fader bank for each unit of the surface.
 constexpr int32_t kNumberUnits = std::extent_v<decltype(DM_SharedConsole::mFaderBankIndexes)>;
-// The banking's flags of the FX-return banks there are.
-constexpr int32_t kFXReturnBank1Flag = 1;
-constexpr int32_t kFXReturnBank2Flag = 2;
-
-bool HasFXReturnBank(const DM_FaderBankingInfo& inInfo, int32_t inBank)
-{
-    return (inInfo.mByteA & (inBank == 1 ? kFXReturnBank1Flag : kFXReturnBank2Flag)) != 0;
-}
 
 void SendLinkText(DM_ServerConsole& inConsole, const char* inWhat, bool inLinked)
 {
@@ -80,7 +72,7 @@ bool DM_SetFXReturnsInBank::SetRequestedValue(DM_Property<int32_t>* inProperty,
                                               const int32_t* inValue)
 {
     const DM_FaderBankingInfo info = mConsole.mNumberFadersInBank.GetValue();
-    if ((*inValue == 1 || *inValue == 2) && !HasFXReturnBank(info, *inValue))
+    if ((*inValue == 1 || *inValue == 2) && !info.HasFXReturnBank(*inValue))
         return false;
     mConsole.CancelGainGuessOnInputStrips();
     const bool result = inProperty->SetValue(*inValue);
@@ -100,11 +92,11 @@ bool DM_SetBankingInfo::SetRequestedValue(DM_Property<DM_FaderBankingInfo>* inPr
         index.RequestSetValue(bank < banks ? bank : (banks > 0 ? banks - 1 : 0));
     }
     int32_t first = mConsole.mFXReturnsInBank[0].GetValue();
-    if ((first == 1 || first == 2) && !HasFXReturnBank(*inValue, first))
+    if ((first == 1 || first == 2) && !inValue->HasFXReturnBank(first))
         first = 0;
     mConsole.mFXReturnsInBank[0].RequestSetValue(first);
     int32_t second = mConsole.mFXReturnsInBank[1].GetValue();
-    if (second == 2 && !HasFXReturnBank(*inValue, 2))
+    if (second == 2 && !inValue->HasFXReturnBank(2))
         second = 0;
     mConsole.mFXReturnsInBank[1].RequestSetValue(second);
     const bool result = inProperty->SetValue(*inValue);

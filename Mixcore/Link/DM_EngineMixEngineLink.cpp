@@ -4,6 +4,9 @@
 #include "Mixcore/Link/DM_LinkHelpers.h"
 #include "Mixcore/Link/DM_MatrixZKDelayComp.h"
 #include "Mixcore/Link/DM_RackEffectRouting.h"
+#include "Mixcore/Link/DM_MeterReadback.h"
+#include "Mixcore/Link/DM_MonoStereoApply.h"
+#include "Mixcore/Public/Console/DM_SharedConsole.h"
 
 namespace
 {
@@ -24,6 +27,11 @@ public:
         LinkPropertiesToMixEngine(&mConsole, mStageMuting);
     }
     void ApplyMatrixZKDelayCompensation() override { DM_RunMatrixZKDelayCompensation(mConsole); }
+    void RefreshTargetMeters() override { RerunTargetBehaviours(mConsole); }
+    void ApplyMonoStereoLayout() override
+    {
+        ApplyMonoStereo(mConsole, mConsole.mConfiguration.GetValue().mNumChannels);
+    }
     void RackEngineStep() override { mRackLink.RackEngineStep(); }
     void RerouteAllRackEffects() override { ::RerouteAllRackEffects(); }
 

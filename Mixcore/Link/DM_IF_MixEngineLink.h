@@ -12,6 +12,10 @@ public:
     virtual void LinkAllProperties() = 0;
     // Works out and applies the matrix and ZK delay compensation.
     virtual void ApplyMatrixZKDelayCompensation() = 0;
+    // Lays the channels out again on the DSP inputs their stereo switches call for.
+    virtual void ApplyMonoStereoLayout() = 0;
+    // Runs the control-surface targets' behaviours again after new meters came in.
+    virtual void RefreshTargetMeters() = 0;
     // The rack's periodic engine step (only while a mix-engine manager exists).
     virtual void RackEngineStep() = 0;
     // The FX sends and every rack slot routed again (after the route-around moved the plug-in

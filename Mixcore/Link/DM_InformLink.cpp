@@ -5,6 +5,8 @@
 bool gResyncWithMixEngine = false;
 std::atomic<bool> gStripLatencyDirty{true};
 std::atomic<bool> gDelayCompDirty{true};
+std::atomic<bool> gMonoStereoDirty{false};
+std::atomic<bool> gTargetMetersDirty{false};
 
 namespace
 {

@@ -2,6 +2,7 @@
 
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Link/DM_InformLink.h"
+#include "Mixcore/Link/DM_LinkHelpers.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
 
 #include <cmath>
@@ -18,11 +19,6 @@ constexpr uint32_t kHoldRestartBit = 108976;
 constexpr int32_t kTicksPerSecond = 70;
 constexpr int32_t kTicksPerDecayStep = 64;
 constexpr double kFullScale = 8388607.0;
-
-uint32_t MasterField(uint32_t inBit)
-{
-    return CME_ImageAddress(eCME_Image_MasterMain, inBit);
-}
 
 // 4 and 5 trade places between the bottom-row mode and its DSP code, both ways.
 int32_t SwapFourAndFive(int32_t inMode)
@@ -43,7 +39,8 @@ int32_t ClipLevel(int32_t inMargin)
 
 void WriteMeterWord(uint32_t inBit, int32_t inValue)
 {
-    CME_ImageTypes::WriteImageField(MasterField(inBit), 24, false, static_cast<uint32_t>(inValue));
+    CME_ImageTypes::WriteImageField(MasterAddress(inBit), 24, false,
+                                    static_cast<uint32_t>(inValue));
 }
 } // namespace
 
@@ -112,17 +109,17 @@ void SendMeterBallistics(const DM_MeterSettings& inSettings)
     const auto decayStep =
         static_cast<int32_t>(decay / kTicksPerSecond / kTicksPerDecayStep * 8388608.0);
     const auto heldBefore = static_cast<int32_t>(
-        CME_ImageTypes::ReadImageField(MasterField(kPeakHoldTicks), 24, true, true));
+        CME_ImageTypes::ReadImageField(MasterAddress(kPeakHoldTicks), 24, true, true));
 
     WriteMeterWord(kInputClipLevel, ClipLevel(inSettings.mInputClipMargin.GetValue()));
     WriteMeterWord(kOutputClipLevel, ClipLevel(inSettings.mOutputClipMargin.GetValue()));
     WriteMeterWord(kClipHoldTicks, clipHold);
     WriteMeterWord(kPeakHoldTicks, peakHold);
     WriteMeterWord(kDecayStep, decayStep);
-    CME_ImageTypes::WriteImageField(MasterField(kRMSBallisticsBit), 1, false, rms ? 1 : 0);
+    CME_ImageTypes::WriteImageField(MasterAddress(kRMSBallisticsBit), 1, false, rms ? 1 : 0);
     if (peakHold != heldBefore || restart)
     {
-        const uint32_t bit = MasterField(kHoldRestartBit);
+        const uint32_t bit = MasterAddress(kHoldRestartBit);
         CME_ImageTypes::WriteImageField(bit, 1, false,
                                         CME_ImageTypes::ReadImageField(bit, 1, true, false) ^ 1);
     }

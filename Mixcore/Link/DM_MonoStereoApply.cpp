@@ -2,9 +2,11 @@
 
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Link/CME_ImagePositions.h"
+#include "Mixcore/Link/DM_LinkFlags.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
 #include "Mixcore/Public/Console/DM_MonoStereoManager.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Mixcore/Public/Strips/DM_InputStrips.h"
 #include "Mixcore/Public/Strips/DM_MasterStrips.h"
 
 #include <algorithm>
@@ -95,8 +97,56 @@ void WriteNewLayout(const DM_MonoStereoManager& inManager)
     }
 }
 
-// The behaviours that route by a strip's place (the rack slots' side-chain sources wait for the
-// rack's link).
+void RerunSidechain(DM_SidechainFilters& ioSidechain)
+{
+    for (DM_PropertyBase* property : {static_cast<DM_PropertyBase*>(&ioSidechain.mHPFIsIn),
+                                      static_cast<DM_PropertyBase*>(&ioSidechain.mHPFFrequency),
+                                      static_cast<DM_PropertyBase*>(&ioSidechain.mLPFIsIn),
+                                      static_cast<DM_PropertyBase*>(&ioSidechain.mLPFFrequency),
+                                      static_cast<DM_PropertyBase*>(&ioSidechain.mKeyIsIn),
+                                      static_cast<DM_PropertyBase*>(&ioSidechain.mKeySource)})
+        property->NotifyBehaviors();
+}
+
+// Step 8: the moved channels' processing written into their new DSP channels, one section at a
+// time over all of them: high-pass filters, then EQs, then dynamics.
+void RerunMovedProcessing(DM_SharedConsole& ioConsole, const DM_MonoStereoManager& inManager)
+{
+    const auto eachMoved = [&](auto inRerun)
+    {
+        for (int32_t i = 0; i < int32_t(inManager.mNumStrips); ++i)
+            if (inManager.IsChanged(i) && inManager.HasChans(i))
+                inRerun(ioConsole.mStrips.mMicLineStrips[i]);
+    };
+    eachMoved(
+        [](DM_MicLineInputStrip& ioStrip)
+        {
+            ioStrip.mHPF.mIsIn.NotifyBehaviors();
+            ioStrip.mHPF.mFrequency.NotifyBehaviors();
+        });
+    eachMoved(
+        [](DM_MicLineInputStrip& ioStrip)
+        {
+            ioStrip.mEQIsAnalog.NotifyBehaviors();
+            ioStrip.mEQIsIn.NotifyBehaviors();
+            for (DM_EQBand& band : ioStrip.mEQBands)
+            {
+                band.mFrequency.NotifyBehaviors();
+                band.mGain.NotifyBehaviors();
+                band.mQ.NotifyBehaviors();
+            }
+        });
+    eachMoved(
+        [](DM_MicLineInputStrip& ioStrip)
+        {
+            ioStrip.mCompLim.mIsIn.NotifyBehaviors();
+            RerunSidechain(ioStrip.mCompLim.mSidechain);
+            ioStrip.mExpGate.mIsIn.NotifyBehaviors();
+            RerunSidechain(ioStrip.mExpGate.mSidechain);
+        });
+}
+
+// Step 9: the behaviours that route by a strip's place.
 void RerunPlaceFollowers(DM_SharedConsole& ioConsole)
 {
     ioConsole.mLastInputTarget.NotifyBehaviors();
@@ -106,7 +156,15 @@ void RerunPlaceFollowers(DM_SharedConsole& ioConsole)
         for (int32_t i = 0; i < 8; ++i)
             static_cast<DM_MatrixMasterStrip&>(*ioConsole.GetStrip(DM_StripType(type, i)))
                 .mUserSource.NotifyBehaviors();
+    for (DM_RackSlot& slot : ioConsole.mRackSlots)
+        slot.mExternalSource.NotifyBehaviors();
 }
+
+class DM_StereoSwitchWatch final : public DM_ValueChangedBehavior<bool>
+{
+public:
+    void OnValueChanged(DM_Property<bool>*, const bool*) override { gMonoStereoDirty = true; }
+};
 } // namespace
 
 void ApplyMonoStereo(DM_SharedConsole& ioConsole, int32_t inNumberChannels)
@@ -119,5 +177,14 @@ void ApplyMonoStereo(DM_SharedConsole& ioConsole, int32_t inNumberChannels)
     manager.AssignChans();
     ReleaseLostChannels(manager);
     WriteNewLayout(manager);
+    RerunMovedProcessing(ioConsole, manager);
     RerunPlaceFollowers(ioConsole);
+}
+
+void WatchStereoSwitches(DM_SharedConsole& ioConsole, int32_t inNumberChannels)
+{
+    for (int32_t i = 0; i < std::clamp(inNumberChannels, 0, DM_MonoStereoManager::cMaxNumberStrips);
+         ++i)
+        ioConsole.mStrips.mMicLineStrips[i].mIsStereo.AddOnlineValueChangedBehavior(
+            new DM_StereoSwitchWatch);
 }

@@ -1,6 +1,7 @@
 #include "Mixcore/Link/DM_OptionCardInforms.h"
 
 #include "LSCmn/Cmn_Assert.h"
+#include "Mixcore/Link/DM_LinkHelpers.h"
 #include "Mixcore/MixEngine/Source/CME_ConfigInfo.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_Property.h"
@@ -13,11 +14,6 @@ constexpr uint32_t kInputSources = 368544;
 constexpr uint32_t kStatusWords = 368688;
 constexpr int32_t kSlots = 2;
 
-uint32_t MasterField(uint32_t inBit)
-{
-    return CME_ImageAddress(eCME_Image_MasterMain, inBit);
-}
-
 // One bit per slot; a slot beyond the two cards is refused.
 void WriteSlotBit(uint32_t inFirstBit, int32_t inSlot, uint32_t inValue)
 {
@@ -26,7 +22,8 @@ void WriteSlotBit(uint32_t inFirstBit, int32_t inSlot, uint32_t inValue)
         Cmn_Assert::FailedVerify("pos < size", __FILE__, __LINE__);
         return;
     }
-    CME_ImageTypes::WriteImageField(MasterField(inFirstBit + uint32_t(inSlot)), 1, false, inValue);
+    CME_ImageTypes::WriteImageField(MasterAddress(inFirstBit + uint32_t(inSlot)), 1, false,
+                                    inValue);
 }
 
 uint32_t ReadLocal(uint32_t inAddress, uint32_t inWidth)
@@ -38,7 +35,7 @@ uint32_t ReadLocal(uint32_t inAddress, uint32_t inWidth)
 void DM_LurrenInputSourceChanged::OnValueChanged(DM_Property<ELurrenInputSource>*,
                                                  const ELurrenInputSource* inValue)
 {
-    CME_ImageTypes::WriteImageField(MasterField(kInputSources + 8 * uint32_t(mSlot)), 8, false,
+    CME_ImageTypes::WriteImageField(MasterAddress(kInputSources + 8 * uint32_t(mSlot)), 8, false,
                                     static_cast<uint32_t>(*inValue));
 }
 
@@ -55,7 +52,7 @@ void DM_LurrenSelfTestChanged::OnValueChanged(DM_Property<bool>*, const bool* in
 
 void ReadBackLurrenSettings(uint32_t inBase, const DM_OptionCardProperties& inProperties)
 {
-    const uint32_t base = MasterField(inBase);
+    const uint32_t base = MasterAddress(inBase);
     auto mode = [&](uint32_t inSlot)
     {
         return static_cast<ELurrenChannelFormat>(ReadLocal(base + kOutputModeBits + inSlot, 1));

@@ -6,6 +6,7 @@
 #include "Mixcore/Link/CLevelRampTables.h"
 #include "Mixcore/Link/COutputPortMaps.h"
 #include "Mixcore/Link/CRackRoutingTable.h"
+#include "Mixcore/Link/DM_BankingInforms.h"
 #include "Mixcore/Link/DM_FXReturnInputs.h"
 #include "Mixcore/Link/DM_FaderInforms.h"
 #include "Mixcore/Link/DM_InformLink.h"
@@ -20,6 +21,7 @@
 #include "Mixcore/Link/DM_OutputAssignmentsInform.h"
 #include "Mixcore/Link/DM_PlainInforms.h"
 #include "Mixcore/Link/DM_RackEffectRouting.h"
+#include "Mixcore/Link/DM_SectionInforms.h"
 #include "Mixcore/Link/DM_SoloInforms.h"
 #include "Mixcore/Link/DM_StripLinkers.h"
 #include "Mixcore/Link/DM_StripMuteInforms.h"
@@ -27,6 +29,7 @@
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Mixcore/Public/Strips/DM_31BandEQ.h"
 #include "Mixcore/Public/Strips/DM_MasterStrips.h"
 
 #include <algorithm>
@@ -76,6 +79,7 @@ void LinkInputStrips(DM_SharedConsole& ioConsole, const CME_ConfigDescriptor& in
         LinkMicLineInputStrip(StripOf<DM_MicLineInputStrip>(ioConsole, eStripType_Input_MicLine, i),
                               480 + 960 * uint32_t(i));
     ApplyMonoStereo(ioConsole, inConfig.mNumChannels);
+    WatchStereoSwitches(ioConsole, inConfig.mNumChannels);
     for (int32_t i = 0; i < std::clamp(inConfig.mNumFXReturns, 0, 16); ++i)
     {
         AssignFXReturnDSPInput(2 * i, i, true);
@@ -83,6 +87,23 @@ void LinkInputStrips(DM_SharedConsole& ioConsole, const CME_ConfigDescriptor& in
         LinkFXReturnInputStrip(
             StripOf<DM_FXReturnInputStrip>(ioConsole, eStripType_Input_FXReturn, i),
             92640 + 960 * uint32_t(i), BusCountOfMode(inConfig.mBusConfigMode));
+    }
+}
+
+// Step 8: each configured graphic EQ in its output-filter DSP: its bands, in-circuit switch and
+// output trim.
+void LinkGraphicEQs(DM_SharedConsole& ioConsole, int32_t inNumGEQs)
+{
+    for (int32_t k = 0; k < std::clamp(inNumGEQs, 0, int32_t(eMI_Max31BandEQs)); ++k)
+    {
+        DM_31BandEQ& eq = ioConsole.m31BandEQs[k];
+        const uint32_t base = OutFilterImageOfIndex(k / 8) | (230352 + 8952 * uint32_t(k % 8));
+        for (int32_t b = 0; b < cNumberBandsIn31BandEQ; ++b)
+            AttachInformBehavior<int32_t>(eq.mBandGains[b], new EQ31BandValueInformMixEngine(
+                                                                base + 288 * uint32_t(b), &eq, b));
+        AttachInformBehavior(eq.mInCircuit, new EQ31BandInCircuitInformMixEngine(base, &eq));
+        AttachInformBehavior<int32_t>(eq.mOutputTrim,
+                                      new EQ31BandGainTrimInformMixEngine(base + 8928, &eq));
     }
 }
 
@@ -289,6 +310,8 @@ void LinkConsoleRows(DM_SharedConsole& ioConsole, const CME_ConfigDescriptor& in
     LinkSoloBus(ioConsole);
     LinkMonitorOutputs(ioConsole);
     LinkTalkbackAndTargets(ioConsole);
+    for (int32_t k = 0; k < std::clamp(inConfig.mNumGEQs, 0, int32_t(eMI_Max31BandEQs)); ++k)
+        GetGEQLink(k).mIsConfigured = true;
     LinkSInt32(ioConsole.m31BandEQBankUnderControl, 334344);
 }
 
@@ -321,13 +344,10 @@ void ReportNotLinked()
 {
     Cmn_Trace(
         "Mix-engine link: not linked yet (their behaviours or console members are not built): "
-        "fader and monitor taper tables; graphic EQs; input direct; inserts (with the rack "
-        "effects placed in them) and matrix/ZK main sources; "
-        "bus-source pick-offs; master inserts pre-fader; graphic-EQ link flags; suspend "
-        "smoothing; meter settings; "
-        "control-surface banking; option-card self-test flags; on a mono/stereo change, "
-        "the moved strips' insert chains and their high-pass, EQ and dynamics coefficients, and "
-        "the rack slots' side-chain sources.\n");
+        "fader and monitor taper tables; graphic EQs' owners; input direct; inserts (with the "
+        "rack effects placed in them) and matrix/ZK main sources; bus-source pick-offs; master "
+        "inserts pre-fader; suspend smoothing; meter settings; option-card self-test flags; on a "
+        "mono/stereo change, the moved strips' insert chains.\n");
 }
 } // namespace
 
@@ -362,10 +382,12 @@ void LinkPropertiesToMixEngine(DM_SharedConsole* inConsole, const DM_StageMuting
     ClearAssignmentTables();
     LinkRackSlots(console);
     LinkInputStrips(console, config);
+    LinkGraphicEQs(console, config.mNumGEQs);
     LinkOutputStrips(console, config.mBusConfigMode);
     LinkConsoleRows(console, config);
     LinkInputGains(console);
     LinkMasterMeterModes(console);
+    LinkControlSurfaceBanking(console);
     LinkOutputsAndOptionCards(console);
     ReportNotLinked();
 

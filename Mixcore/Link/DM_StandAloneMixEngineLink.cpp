@@ -16,6 +16,12 @@ public:
     {
         Cmn_Trace("Matrix and ZK delay compensation: no mix engine to apply it to.\n");
     }
+    void ApplyMonoStereoLayout() override
+    {
+        Cmn_Trace("Mono/stereo layout: no mix engine to lay the channels out on.\n");
+    }
+    // No meters come in without an engine.
+    void RefreshTargetMeters() override {}
     void RackEngineStep() override {}
     void RerouteAllRackEffects() override
     {

@@ -39,6 +39,10 @@ void DM_MainTick::Tick()
     if (Cmn_InTestMode())
         mServices.mBehaviours.FaderTestStep();
     mServices.mConsole.UpdateBlinkPhase(false);
+    // Channels that moved to other DSP inputs have their latencies and compensation worked out
+    // after the move.
+    if (gMonoStereoDirty.exchange(false))
+        mServices.mLink.ApplyMonoStereoLayout();
     if (gStripLatencyDirty)
         RefreshStripDelays();
     if (gDelayCompDirty)
@@ -63,6 +67,8 @@ void DM_MainTick::Tick()
         gStageRack2Dirty = false;
     }
     mServices.mAutoSaver.Tick();
+    if (gTargetMetersDirty.exchange(false))
+        mServices.mLink.RefreshTargetMeters();
     if (mServices.mEngine.HasManager())
     {
         mServices.mLink.RackEngineStep();

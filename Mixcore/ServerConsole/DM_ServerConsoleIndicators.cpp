@@ -25,18 +25,7 @@ int32_t FlagOfPosition(int32_t inPosition)
 
 int32_t DM_ServerConsole::GetSidecarBankOffset(int32_t inSideCarIndex) const
 {
-    if (!(inSideCarIndex >= 0 && inSideCarIndex < eFOHUnit_SidecarCount))
-    {
-        Cmn_Assert::FailedVerify("inSideCarIndex>=0 && inSideCarIndex<eFOHUnit_SidecarCount",
-                                 __FILE__, __LINE__);
-        inSideCarIndex = 0;
-    }
-    // The sidecars are units 1-6 of the banking, in surface order; each starts at its first
-    // group of eight faders.
-    int32_t group = 0;
-    if (!mNumberFadersInBank.GetValue().FindEntry(inSideCarIndex + 1, group))
-        return 0;
-    return kFadersPerGroup * group + 1;
+    return mNumberFadersInBank.GetValue().GetSidecarFirstPosition(inSideCarIndex);
 }
 
 void DM_ServerConsole::UpdateFaderBankIndicators()
@@ -62,7 +51,8 @@ void DM_ServerConsole::UpdateFaderBankIndicators()
 
     // The main unit shows its bank, and the banks after it that its faders reach on the smaller
     // surfaces, unless an FX-return bank takes its faders.
-    const int32_t main = mFaderBankIndexes[0].GetValue() * fadersInBank + banking.mByteB;
+    const int32_t main =
+        mFaderBankIndexes[0].GetValue() * fadersInBank + banking.GetMainFirstPosition();
     if (FlagOfPosition(main) >= 0)
     {
         if (fxReturnBanks[0] == 0)

@@ -23,6 +23,14 @@ constexpr uint32_t kStripBlockBits = 960, kChannelStrips = 96, kFXReturnStrips =
 constexpr uint32_t kTDMDestinationsBit = 138480, kTDMDestinationsBits = 6600;
 constexpr uint32_t kUnmapped = 0xFFFFFF;
 
+void SilenceMeters(Plt_DSPSimDSP& ioDSP)
+{
+    const uint32_t floor = Plt_DSPSimPrograms::MeterPair(Plt_DSPSimPrograms::kMeterFloor,
+                                                         Plt_DSPSimPrograms::kMeterFloor, false);
+    for (uint32_t i = 0; i < Plt_DSPSimPrograms::kMeterAreaWords; ++i)
+        ioDSP.mImage[0][Plt_DSPSimPrograms::kMeterAreaWord + i] = floor;
+}
+
 void MarkStripsUnmappedAndUnrouted(Plt_DSPSimDSP& ioDSP)
 {
     for (uint32_t i = 0; i < kChannelStrips; ++i)
@@ -60,6 +68,15 @@ const char* Plt_DSPSimPrograms::Name(int32_t inCodeId)
     return kStandIns[inCodeId - kPlt_FirstDSPCode].mName;
 }
 
+uint32_t Plt_DSPSimPrograms::MeterPair(int32_t inLevel16ths, int32_t inPeak16ths, bool inClip)
+{
+    const auto field = [](int32_t inValue)
+    {
+        return static_cast<uint32_t>(inValue) & 0xFFF;
+    };
+    return field(inLevel16ths) | ((field(inPeak16ths) & 0xFFE) | (inClip ? 1 : 0)) << 12;
+}
+
 void Plt_DSPSimPrograms::Load(const Plt_DSPSimBlock& inBlock, uint32_t inDSP, int32_t inCodeId,
                               uint32_t inCodeWords, int32_t inOMR)
 {
@@ -79,7 +96,10 @@ void Plt_DSPSimPrograms::Load(const Plt_DSPSimBlock& inBlock, uint32_t inDSP, in
     if (standIn.mDitherAddressWord != 0)
         dsp.mImage[0][standIn.mDitherAddressWord] = kDitherTable;
     if (inCodeId == kMasterCode)
+    {
         MarkStripsUnmappedAndUnrouted(dsp);
+        SilenceMeters(dsp);
+    }
     inBlock.Log(dsp, ePlt_DSPSimEvent_ShellLoaded,
                 {inCodeId, static_cast<int32_t>(inCodeWords), inOMR});
 }

@@ -4,6 +4,7 @@
 #include "Platform/DSPSim/Plt_DSPSimBlock.h"
 #include "Platform/DSPSim/Plt_DSPSimConfig.h"
 #include "Platform/DSPSim/Plt_DSPSimControl.h"
+#include "Platform/DSPSim/Plt_DSPSimPrograms.h"
 #include "Platform/kestro-dspsim/Plt_DSPSimDump.h"
 
 #include <unistd.h>
@@ -33,6 +34,9 @@ constexpr const char* kUsage =
   inject --node N reset-pin 1|2 on|off  holds the DSP in reset, or lets it go
   inject --node N meter [--space S] --word W VALUE...
                                         the program writes values into its image
+  inject --node N meter --word W --level DB [--peak DB] [--clip]
+                                        the master writes one meter pair (the peak: the level
+                                        unless given); its meter area starts at word 13932
   inject --node N frame --tag T --id I VALUE...
                                         the program sends a control-surface frame
   inject [--node N] status CALL STATUS [--count C]
@@ -257,6 +261,12 @@ Plt_Injection Refuse(std::string& outError, std::string inWhy)
 Plt_Injection ParseInjection(Plt_Arguments& ioArgs, std::string& outError)
 {
     int64_t node = -1, space = 0, word = -1, tag = -1, id = -1, count = 0;
+    // A meter pair's dB: what its 12 bits of 1/16 dB hold.
+    constexpr int64_t kNoLevel = INT64_MIN;
+    int64_t level = kNoLevel, peak = kNoLevel;
+    const bool clip = ioArgs.Flag("--clip");
+    if (!ioArgs.Option("--level", -128, 127, level) || !ioArgs.Option("--peak", -128, 127, peak))
+        return Refuse(outError, ioArgs.mError);
     if (!ioArgs.Option("--node", 0, INT32_MAX, node) || !ioArgs.Option("--space", 0, 1, space) ||
         !ioArgs.Option("--word", 0, INT32_MAX, word) || !ioArgs.Option("--tag", 0, 14, tag) ||
         !ioArgs.Option("--id", 0, 63, id) || !ioArgs.Option("--count", 1, INT32_MAX, count))
@@ -368,7 +378,16 @@ Plt_Injection ParseInjection(Plt_Arguments& ioArgs, std::string& outError)
     {
         if (word < 0)
             return Refuse(outError, "meter needs --word");
-        if (!Values(args, 1, values, outError))
+        if (level != kNoLevel)
+        {
+            if (args.size() != 1)
+                return Refuse(outError, "meter takes --level or values, not both");
+            values.push_back(Plt_DSPSimPrograms::MeterPair(
+                int32_t(16 * level), int32_t(16 * (peak != kNoLevel ? peak : level)), clip));
+        }
+        else if (peak != kNoLevel || clip)
+            return Refuse(outError, "--peak and --clip go with --level");
+        else if (!Values(args, 1, values, outError))
             return {};
         return [=](const Plt_DSPSimBlock& inBlock)
         {

@@ -108,6 +108,8 @@ public:
 
     void LinkAllProperties() override {}
     void ApplyMatrixZKDelayCompensation() override { mJournal.Add("matrix and ZK compensation"); }
+    void ApplyMonoStereoLayout() override { mJournal.Add("mono/stereo layout"); }
+    void RefreshTargetMeters() override { mJournal.Add("target meters"); }
     void RackEngineStep() override { mJournal.Add("rack engine step"); }
     void RerouteAllRackEffects() override { mJournal.Add("rack rerouting"); }
 

@@ -135,6 +135,13 @@ public:
 
     bool IsCreator() const { return mIsCreator; }
     std::ptrdiff_t GetValueImageOffset() const { return mValueImageOffset; }
+    // One of this object's own plain records (a meter reading) where the image holds it: a client
+    // reads the data model's record in place; in the data model it is the record itself.
+    template <class T> const T& InImage(const T& inOwnRecord) const
+    {
+        return *reinterpret_cast<const T*>(reinterpret_cast<const char*>(&inOwnRecord) +
+                                           mValueImageOffset);
+    }
     uint32_t GetPropertyCount() const { return mPropertyCount; }
     uint64_t GetLayoutFingerprint() const { return mLayoutFingerprint; }
 

@@ -258,10 +258,12 @@ template <int A, int B> struct DM_ObservedControlValue
     }
 };
 
+// The strips of the custom bank (VCA and group spill), one per physical fader, while it is active
+// (the flag not 0).
 struct DM_CustomBank
 {
     DM_StripType mStrips[56];
-    uint16_t mCount = 0;
+    uint16_t mIsActive = 0;
     bool operator==(const DM_CustomBank&) const = default;
 };
 

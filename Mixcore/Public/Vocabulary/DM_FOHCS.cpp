@@ -202,6 +202,21 @@ bool DM_FaderBankingInfo::FindEntry(int32_t inValue, int32_t& outPosition) const
     return true;
 }
 
+int32_t DM_FaderBankingInfo::GetSidecarFirstPosition(int32_t inSidecar) const
+{
+    if (!(inSidecar >= 0 && inSidecar < eFOHUnit_SidecarCount))
+    {
+        Cmn_Assert::FailedVerify("inSideCarIndex>=0 && inSideCarIndex<eFOHUnit_SidecarCount",
+                                 __FILE__, __LINE__);
+        inSidecar = 0;
+    }
+    constexpr int32_t kFadersPerGroup = 8;
+    int32_t group = 0;
+    if (!FindEntry(inSidecar + eFOHUnit_FirstSidecar, group))
+        return 0;
+    return kFadersPerGroup * group + 1;
+}
+
 int32_t DM_FaderBankingInfo::CountEntries(int32_t inValue) const
 {
     int32_t position = 0;

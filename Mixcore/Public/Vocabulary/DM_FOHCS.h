@@ -157,6 +157,14 @@ struct DM_FaderBankingInfo
                         int32_t inNumberActiveFaderBanks, uint8_t inByteA, uint8_t inByteB);
 
     bool IsValid() const { return mNumberFadersInBank > 0; }
+    // Whether FX-return bank 1 (FX returns 1-8) or 2 (9-16) is offered: bits 0 and 1 of mByteA.
+    bool HasFXReturnBank(int32_t inBank) const { return (mByteA & (inBank == 1 ? 1 : 2)) != 0; }
+    // The layout position (1-based) of the main unit's first fader: mByteB.
+    int32_t GetMainFirstPosition() const { return mByteB; }
+    // The layout position (1-based) of sidecar 0-5's first fader: the first group of eight faders
+    // whose entry names its unit (1-6); 0 when no entry does. A sidecar outside 0-5 is reported
+    // and taken as the first.
+    int32_t GetSidecarFirstPosition(int32_t inSidecar) const;
     // The position of the first entry equal to the value.
     bool FindEntry(int32_t inValue, int32_t& outPosition) const;
     // How many consecutive entries equal the value from its first one; 0 when none.

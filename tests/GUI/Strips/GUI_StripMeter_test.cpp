@@ -355,3 +355,22 @@ TEST_F(GUI_StripMeterTest, AnInputMeterReadsItsSideOfAChannelsInputs)
         EXPECT_FALSE(source.IsClipped());
     }
 }
+
+// A client's copy of the console (the GUI's) reads the data model's records in the block, where
+// the meter pass writes them, not the copy's own: every kind of source.
+TEST_F(GUI_StripMeterTest, AClientsSourcesReadTheDataModelsRecordsInTheBlock)
+{
+    const GUI_MeterImages images{
+        gBitmapMap.GetBitmap(-467), gBitmapMap.GetBitmap(465), gBitmapMap.GetBitmap(799), 1, 0, 2};
+    auto client = std::make_unique<DM_SharedConsole>(mConsole);
+    Channel(3).mSignalMeters[0].mLevel = RawForShown(-10);
+    Channel(3).mInputMeters[1].mPeak = RawForShown(-20);
+    mConsole->mStrips.mMatrixStrips[1].mSends[4].mMeter.mIsOver = 1;
+    GUI_StripMeterImageSource strip(Channel(3).GetStripType(), 0, images, images);
+    GUI_InputMeterSource input(Channel(3).GetStripType(), 1, images);
+    GUI_MasterMeterSource send(DM_StripType(eStripType_Output_Matrix, 1), 4, images);
+    EXPECT_EQ(strip.GetTop(), RawForShown(-10));
+    EXPECT_EQ(input.GetPeak(), RawForShown(-20));
+    EXPECT_TRUE(send.IsClipped());
+    EXPECT_EQ(client->mStrips.mMicLineStrips[3].mSignalMeters[0].mLevel, 0) << "the copy's own";
+}

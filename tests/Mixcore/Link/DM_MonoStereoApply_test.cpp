@@ -4,13 +4,17 @@
 #include "Mixcore/Link/DM_MonoStereoApply.h"
 
 #include "Mixcore/Link/CME_ImagePositions.h"
+#include "Mixcore/Link/DM_LinkFlags.h"
 #include "Mixcore/MixEngine/Source/CME_ConfigInfo.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Mixcore/Public/Strips/DM_InputStrips.h"
 
 #include "tests/LSCmn/Kt_LogSupport.h"
 #include "tests/Mixcore/Link/Kt_InformImages.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -115,4 +119,75 @@ TEST_F(MonoStereoApply, AnImpossibleLayoutInTheImagesIsReportedAndLaidOutAfresh)
     EXPECT_EQ(1u, KtLog::Count(log.Since(), "UInt32(leftChan) < mNumStrips")) << log.Since();
     for (int32_t strip = 0; strip < 8; ++strip)
         EXPECT_EQ(strip, IndexOnDSP(strip)) << strip;
+}
+
+namespace
+{
+// Writes the name of the property it sits on into a journal each time it runs.
+template <class T> class Kt_RerunRecorder final : public DM_ValueChangedBehavior<T>
+{
+public:
+    Kt_RerunRecorder(std::vector<std::string>& ioJournal, std::string inName)
+        : mJournal(ioJournal), mName(std::move(inName))
+    {
+    }
+    void OnValueChanged(DM_Property<T>*, const T*) override { mJournal.push_back(mName); }
+
+private:
+    std::vector<std::string>& mJournal;
+    std::string mName;
+};
+
+class MonoStereoReruns : public MonoStereoApply
+{
+protected:
+    template <class T> void Record(DM_Property<T>& ioProperty, const std::string& inName)
+    {
+        ioProperty.AddOnlineValueChangedBehavior(new Kt_RerunRecorder<T>(mJournal, inName));
+    }
+    // One property of each section the move re-runs, on channel inStrip.
+    void RecordSections(int32_t inStrip)
+    {
+        DM_MicLineInputStrip& strip = mConsole->mStrips.mMicLineStrips[inStrip];
+        const std::string name = std::to_string(inStrip);
+        Record<bool>(strip.mHPF.mIsIn, "HPF " + name);
+        Record<int32_t>(strip.mEQBands[5].mGain, "EQ " + name);
+        Record<bool>(strip.mExpGate.mIsIn, "gate " + name);
+        Record<DM_ExternalSource>(strip.mCompLim.mSidechain.mKeySource, "key source " + name);
+    }
+    std::vector<std::string> mJournal;
+};
+} // namespace
+
+// The channels a change moves have their sections' behaviours run again, so that their
+// coefficients land in their new DSP channels: every moved channel's high-pass filter, then every
+// EQ, then the dynamics with their side chains. A channel that stays, or that is left without a
+// DSP channel, runs none; the rack slots' side-chain sources follow every layout.
+TEST_F(MonoStereoReruns, TheMovedChannelsSectionsRunAgainSectionBySection)
+{
+    ApplyMonoStereo(*mConsole, 16);
+    RecordSections(0);
+    RecordSections(1);
+    RecordSections(2);
+    RecordSections(15);
+    Record<DM_ExternalSource>(mConsole->mRackSlots[99].mExternalSource, "rack slot 100");
+    SetStereo({1}); // channel 0 stays, 1 takes 1 and 2, 2 moves to 3, ..., 15 loses its channel
+    ApplyMonoStereo(*mConsole, 16);
+    EXPECT_EQ((std::vector<std::string>{"HPF 1", "HPF 2", "EQ 1", "EQ 2", "key source 1", "gate 1",
+                                        "key source 2", "gate 2", "rack slot 100"}),
+              mJournal)
+        << "the compressor's key source before the gate";
+}
+
+// A configured channel's stereo switch asks the tick for a new layout; a channel beyond the
+// configuration does not.
+TEST_F(MonoStereoApply, AStereoSwitchOfAConfiguredChannelAsksForANewLayout)
+{
+    WatchStereoSwitches(*mConsole, 8);
+    gMonoStereoDirty = false;
+    SetStereo({8});
+    EXPECT_FALSE(gMonoStereoDirty.load());
+    SetStereo({7});
+    EXPECT_TRUE(gMonoStereoDirty.load());
+    gMonoStereoDirty = false;
 }

@@ -11,6 +11,7 @@
 #include "Mixcore/MixEngine/Source/CME_ConfigInfo.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Mixcore/Public/Strips/DM_31BandEQ.h"
 #include "Mixcore/Public/Strips/DM_MasterStrips.h"
 
 #include "tests/LSCmn/Kt_LogSupport.h"
@@ -33,6 +34,11 @@ protected:
         // The reconnect reads the matrix and personal-monitor port map back from it.
         CME_ImageTypes::RegisterImage(CME_ImageAddress(eCME_Image_OutputHelper, 0), kImageBits,
                                       Attach(7), 0);
+        // Graphic EQs 1-8 and 9-16.
+        CME_ImageTypes::RegisterImage(CME_ImageAddress(eCME_Image_OutputFilter, 0), kImageBits,
+                                      Attach(8), 0);
+        CME_ImageTypes::RegisterImage(CME_ImageAddress(eCME_Image_OutputFilter + 1, 0), kImageBits,
+                                      Attach(0), 0);
         CME_ConfigInfo::GetInstance(); // made once, it sets the running configuration
         mSavedActual = CME_ConfigInfo::sActualConfiguration;
         mStageRequests.clear();
@@ -46,6 +52,8 @@ protected:
         StoreFXRackShadowFrozen(false);
         CME_ConfigInfo::sActualConfiguration = mSavedActual;
         CME_ImageTypes::UnregisterImage(CME_ImageAddress(eCME_Image_OutputHelper, 0));
+        for (uint32_t n = 0; n < 2; ++n)
+            CME_ImageTypes::UnregisterImage(CME_ImageAddress(eCME_Image_OutputFilter + n, 0));
         Kt::InformImages::TearDown();
     }
     // inChannels: the channel count, or -1 to keep the console's.
@@ -152,6 +160,36 @@ TEST_F(PropertyLinker, AFreshStartWritesTheBusLayoutTheLinkedRowsAndTheLinkedMar
         EXPECT_FALSE(mStageRequests[0].mMarkedLinked);
         EXPECT_EQ(1u, KtLog::Count(log.Since(), "not linked yet")) << log.Since();
     }
+}
+
+// The configured graphic EQs (12 of them: 8 on the first output-filter DSP, 4 on the second) are
+// linked in their DSP's image: a band's gain, the in-circuit switch and the output trim reach the
+// fields of their EQ, and only the configured EQs are marked as such.
+TEST_F(PropertyLinker, TheConfiguredGraphicEQsReachTheirOutputFilterDSPs)
+{
+    Configure(1, 6, 12, false);
+    Link();
+    const auto onDSP = [](uint32_t inImage, uint32_t inBit)
+    {
+        return CME_ImageTypes::ReadImageFieldFromDSP(CME_ImageAddress(inImage, inBit), 24, false);
+    };
+    const uint32_t eq10 = 230352 + 8952 * 1; // graphic EQ 10: the second EQ of the second DSP
+    DM_31BandEQ& eq = mConsole->m31BandEQs[9];
+    eq.mInCircuit.SetValue(true);
+    const uint32_t band4 = onDSP(eCME_Image_OutputFilter + 1, eq10 + 288 * 3);
+    eq.mBandGains[3].SetValue(eq.mBandGains[3].GetValue() + 30);
+    EXPECT_NE(band4, onDSP(eCME_Image_OutputFilter + 1, eq10 + 288 * 3));
+    const uint32_t trim = onDSP(eCME_Image_OutputFilter + 1, eq10 + 8928);
+    eq.mOutputTrim.SetValue(eq.mOutputTrim.GetValue() - 20);
+    EXPECT_NE(trim, onDSP(eCME_Image_OutputFilter + 1, eq10 + 8928));
+    const uint32_t eq13 = 230352 + 8952 * 4;
+    const uint32_t unlinked = onDSP(eCME_Image_OutputFilter + 1, eq13 + 288 * 3);
+    mConsole->m31BandEQs[12].mInCircuit.SetValue(true);
+    mConsole->m31BandEQs[12].mBandGains[3].SetValue(30);
+    EXPECT_EQ(unlinked, onDSP(eCME_Image_OutputFilter + 1, eq13 + 288 * 3))
+        << "EQ 13 is not configured";
+    EXPECT_TRUE(GetGEQLink(11).mIsConfigured);
+    EXPECT_FALSE(GetGEQLink(12).mIsConfigured);
 }
 
 TEST_F(PropertyLinker, LinkedRowsCarryLaterChangesToTheDSP)

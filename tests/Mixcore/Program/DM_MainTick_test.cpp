@@ -9,6 +9,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using testing::ElementsAre;
 using testing::HasSubstr;
 
@@ -61,6 +63,8 @@ protected:
                                         &gStageRack1Dirty, &gStageRack2Dirty})
             *flag = true;
         gEffectRefreshPending = false;
+        gMonoStereoDirty = false;
+        gTargetMetersDirty = false;
         gHostPortExceptionSeen = false;
     }
     void TearDown() override
@@ -111,8 +115,20 @@ TEST_F(DM_MainTickTest, RequestsBetweenTwoTicksCostOnePass)
     gStageRack2Dirty = true;
     gStageRack2Dirty = true;
     gEffectRefreshPending = true;
+    gMonoStereoDirty = true;
+    gMonoStereoDirty = true;
+    gTargetMetersDirty = true;
+    gStripLatencyDirty = true;
     mTick.Tick();
     mTick.Tick();
+    EXPECT_EQ(1, mJournal.Count("mono/stereo layout"));
+    EXPECT_EQ(1, mJournal.Count("target meters"));
+    const auto at = [&](const char* inEntry)
+    {
+        return std::find(mJournal.mEntries.begin(), mJournal.mEntries.end(), inEntry);
+    };
+    EXPECT_LT(at("mono/stereo layout"), at("strip delays in preview mode 0"))
+        << "the moved channels' delays after the move";
     EXPECT_EQ(1, mJournal.Count("stage 2 mutes"));
     EXPECT_EQ(0, mJournal.Count("stage 1 mutes"));
     EXPECT_EQ(1, mJournal.Count("availability all 0"));

@@ -11,6 +11,7 @@
 #include "Mixcore/MixEngine/DSPNumbers/CME_DSPTables.h"
 #include "Mixcore/Program/DM_Mixcore.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
+#include "Mixcore/Public/Console/DM_MeterEvents.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
 #include "Mixcore/Public/Filters/CME_FilterModels.h"
@@ -644,6 +645,43 @@ int32_t ChannelOnePhysicalIndex(const Plt_DSPSimBlock& inCards)
 {
     return int32_t(FieldOnCards(inCards, 0, 480 + 888, 24) << 8) >> 8;
 }
+
+// The data model on the cards once the stage opened after its link, a copy of its console over
+// the block, a client connected as the GUI, and the cards to read.
+class DM_MixcoreOnCardsWithClient : public DM_MixcoreOnCards
+{
+protected:
+    void StartWithClient()
+    {
+        mMixcore = StartOnCards("reset");
+        ASSERT_TRUE(ReadUntil(*mMixcore, kStageOpened));
+        const void* consoleImage = DM_OpenConsoleImage(mBlock);
+        ASSERT_NE(nullptr, consoleImage);
+        mConsole = std::make_unique<DM_SharedConsole>(consoleImage);
+        mGUI = std::make_unique<RequestingClient>(*mConsole);
+        ASSERT_TRUE(mGUI->Connect());
+        ASSERT_EQ(Plt_DSPSimBlock::eOpen_Ok, mCards.Open());
+    }
+    // The client leaves, the data model quits: both end well.
+    void Quit()
+    {
+        EXPECT_EQ(0, mGUI->Close());
+        ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+        EXPECT_EQ(0, mMixcore->Wait());
+    }
+    // The client sets the property and waits until the data model has handled it.
+    template <class T> bool Set(const DM_Property<T>& inProperty, T inValue)
+    {
+        return mGUI->SendAndWait(
+            {Kt::Hex(DM_ClientRequest::Set(inProperty.GetPropertyID(), inValue))});
+    }
+
+    std::unique_ptr<Kt::Child> mMixcore;
+    IPC_SharedMemory mBlock{cDataModelDataName};
+    std::unique_ptr<DM_SharedConsole> mConsole;
+    std::unique_ptr<RequestingClient> mGUI;
+    Plt_DSPSimBlock mCards;
+};
 } // namespace
 
 // The road of one change on the cards: a client's request through the request pipe reaches its
@@ -870,6 +908,103 @@ TEST_F(DM_MixcoreOnCards, AChangeWhileTheMasterDSPStallsIsHandledAndTheStallRepo
     EXPECT_EQ(0, lines("in DM's event thread")) << "a stalled write is no failure of the thread";
 }
 
+// A meter value the master DSP writes reaches the channel's meter record in the console block
+// within two meter passes (the second pass starts after the first one that ended after the
+// value), and each pass sets both meter events.
+TEST_F(DM_MixcoreOnCards, AMeterValueOfTheMasterDSPReachesItsRecordWithinTwoPasses)
+{
+    auto mixcore = StartOnCards("reset");
+    ASSERT_TRUE(ReadUntil(*mixcore, kFirstTickDone));
+    IPC_SharedMemory block(cDataModelDataName);
+    const void* consoleImage = DM_OpenConsoleImage(block);
+    ASSERT_NE(nullptr, consoleImage);
+    DM_SharedConsole console(consoleImage);
+    IPC_Event guiMeters(cMeterDataForGUIEventName, false, false);
+    IPC_Event surfaceMeters(cMeterDataForCSEventName, false, false);
+    Plt_DSPSimBlock cards;
+    ASSERT_EQ(Plt_DSPSimBlock::eOpen_Ok, cards.Open());
+    const DM_MeterReading& meter =
+        console.InImage(console.mStrips.mMicLineStrips[0].mSignalMeters[0]);
+    ASSERT_TRUE(guiMeters.WaitForEvent(kLineBound));
+    ASSERT_TRUE(guiMeters.WaitForEvent(kLineBound));
+    EXPECT_EQ(-92 * 65536, meter.mLevel) << "nothing plays";
+
+    const int32_t input = ChannelOnePhysicalIndex(cards);
+    ASSERT_GE(input, 0);
+    ASSERT_EQ(0, Kt::DSPSimTool({"inject", "--node", "0", "meter", "--word",
+                                 std::to_string(334368 / 24 + input), "--level", "-12", "--peak",
+                                 "-6", "--clip"}));
+    ASSERT_TRUE(guiMeters.ResetEvent());
+    ASSERT_TRUE(surfaceMeters.ResetEvent());
+    ASSERT_TRUE(guiMeters.WaitForEvent(kLineBound));
+    ASSERT_TRUE(guiMeters.WaitForEvent(kLineBound));
+    EXPECT_EQ(-12 * 65536, meter.mLevel);
+    EXPECT_EQ(-6 * 65536, meter.mPeak);
+    EXPECT_EQ(1, meter.mIsOver);
+    EXPECT_TRUE(surfaceMeters.WaitForEvent(0));
+    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+    EXPECT_EQ(0, mixcore->Wait());
+}
+
+// The surface's fader banks on the cards: a client's input strip layout (a blank fader, then every
+// channel in use) reaches the master DSP's first bank table from the main unit's first fader on,
+// and a change of the banks-linked flag reaches its entry.
+TEST_F(DM_MixcoreOnCardsWithClient, TheFaderBanksReachTheMasterDSPAndFollowTheBanksLinkedFlag)
+{
+    StartWithClient();
+    const auto usage =
+        std::find_if(mLines.begin(), mLines.end(),
+                     [](const std::string& inLine) { return inLine.rfind("DSP usage: ", 0) == 0; });
+    ASSERT_NE(mLines.end(), usage);
+    const auto channels = int32_t(8 * std::count(usage->begin(), usage->end(), 'C'));
+
+    DM_InputStripLayout layout;
+    for (int32_t i = 0; i < channels; ++i)
+        layout.mStrips[i + 1] = DM_StripType(eStripType_Input_MicLine, i);
+    layout.SetLastUsedIndex(channels);
+    ASSERT_TRUE(Set(mConsole->mInputStripLayout, layout));
+    const auto entry = [&](uint32_t inFader)
+    {
+        return FieldOnCards(mCards, 0, 345216 + 24 * inFader, 24);
+    };
+    EXPECT_TRUE(Kt::WaitUntil([&] { return entry(1) == layout.mStrips[1].mValue; }, kLineBound))
+        << entry(1);
+    EXPECT_EQ(112u, entry(0)) << "the blank fader";
+    EXPECT_EQ(layout.mStrips[2].mValue, entry(2));
+    for (const bool linked : {false, true})
+    {
+        ASSERT_TRUE(Set(DM_FaderBanksAreLinked(*mConsole), linked));
+        EXPECT_EQ(linked ? 1u : 0u, FieldOnCards(mCards, 0, 345048, 24));
+    }
+    Quit();
+}
+
+// A mono/stereo change on the cards: a client makes channel 1 stereo, and the next tick lays the
+// channels out again: channel 1's stereo bit and its two DSP inputs, channel 2 moved one input
+// on, both in the master DSP and in the input map of their channel DSP.
+TEST_F(DM_MixcoreOnCardsWithClient, AStereoChangeMovesTheChannelsOnTheDSPs)
+{
+    StartWithClient();
+    const auto input = [&](int32_t inChannel)
+    {
+        return int32_t(FieldOnCards(mCards, 0, 480 + 960 * uint32_t(inChannel) + 888, 24) << 8) >>
+               8;
+    };
+    ASSERT_EQ(0, input(0));
+    ASSERT_EQ(1, input(1));
+    const int32_t channelNode = ChannelDSPNode(mLines, 0);
+    ASSERT_GE(channelNode, 0);
+
+    ASSERT_TRUE(Set(mConsole->mStrips.mMicLineStrips[0].mIsStereo, true));
+    EXPECT_TRUE(Kt::WaitUntil([&] { return input(1) == 2; }, kLineBound)) << input(1);
+    EXPECT_EQ(1u, FieldOnCards(mCards, 0, 480, 1)) << "channel 1's stereo bit";
+    EXPECT_EQ(0, input(0));
+    for (uint32_t dspChannel : {0u, 1u})
+        EXPECT_EQ(0u, FieldOnCards(mCards, uint32_t(channelNode), 24 * dspChannel, 24));
+    EXPECT_EQ(1u, FieldOnCards(mCards, uint32_t(channelNode), 24 * 2, 24));
+    Quit();
+}
+
 // The delay compensation on the cards: once a client routes a channel to the mains and group 0
 // and has matrix 1 take both, a tick aligns group 0's matrix feed to the longer mains path (the
 // channel's delay towards the mains and 3 more) and leaves the mains at 0.
@@ -983,6 +1118,27 @@ std::map<std::string, int32_t> ClientReadsEngineValues()
 // finds the values it had set before the kill.
 TEST_F(DM_MixcoreOnCards, AReconnectReadsTheKilledRunsValuesBackAndLeavesTheMasterImageAsItFoundIt)
 {
+    // The console works its fader banking out of its surface after the link (no auto-saved
+    // settings restore it before): each run is read once the tables of that banking are in place,
+    // which the last entry of the second FX-return table says (the configuration's 16 FX returns
+    // fill both; the rest of that send rewrites what the DSP holds already).
+    const auto bankingSent = [this](Kt::Child& inRun)
+    {
+        constexpr const char* kBanking = "Updating fader banking info!";
+        const bool seen = std::any_of(mLines.begin(), mLines.end(), [](const std::string& inLine)
+                                      { return inLine.find(kBanking) != std::string::npos; });
+        if (!seen && !ReadUntil(inRun, kBanking))
+            return false;
+        Plt_DSPSimBlock cards;
+        return cards.Open() == Plt_DSPSimBlock::eOpen_Ok &&
+               Kt::WaitUntil(
+                   [&]
+                   {
+                       return FieldOnCards(cards, 0, 352128 + 24 * 7, 24) ==
+                              DM_StripType(eStripType_Input_FXReturn, 15).mValue;
+                   },
+                   kLineBound);
+    };
     std::vector<uint32_t> before;
     {
         auto first = StartOnCards("reset");
@@ -1006,13 +1162,14 @@ TEST_F(DM_MixcoreOnCards, AReconnectReadsTheKilledRunsValuesBackAndLeavesTheMast
         for (const ReadBackRow& row : kReadBackRows)
             ASSERT_EQ(row.mValue, values[row.mName]) << row.mName;
         EXPECT_EQ(0, gui.Close());
+        ASSERT_TRUE(bankingSent(*first));
         first->Kill(SIGKILL);
         first->Wait();
         before = MasterImageOnCards();
     }
     mLines.clear();
     auto second = StartOnCards("reconnect");
-    ASSERT_TRUE(ReadUntil(*second, kFirstTickDone));
+    ASSERT_TRUE(bankingSent(*second));
     EXPECT_EQ(1, Count("Reconnect succeeded!"));
     const std::vector<uint32_t> after = MasterImageOnCards();
     ASSERT_EQ(before.size(), after.size());

@@ -118,6 +118,11 @@ TEST_F(Plt_DSPSimProcess, TheToolRefusesWhatIsNotThere)
         {{"inject", "stall", "on"}, 2, "stall needs --node"},
         {{"inject", "status", "NoSuchCall", "-5"}, 2, "no call named NoSuchCall"},
         {{"inject", "--node", "1", "reset-pin", "3", "on"}, 1, "reset pins 1 and 2"},
+        {{"inject", "--node", "0", "meter", "--word", "9", "--level", "-6", "5"}, 2, "not both"},
+        {{"inject", "--node", "0", "meter", "--word", "9", "--clip"}, 2, "go with --level"},
+        {{"inject", "--node", "0", "meter", "--word", "9", "--level", "-200"},
+         2,
+         "--level takes a number from -128 to 127"},
         {{"init", "../../etc/passwd"}, 1, "cannot read the configuration"},
         {{"frobnicate"}, 2, "unknown command"},
     };
@@ -133,6 +138,29 @@ TEST_F(Plt_DSPSimProcess, TheToolRefusesWhatIsNotThere)
     std::string output;
     EXPECT_EQ(1, Kt::DSPSimTool({"init", "mix-rack-hub"}, &output));
     EXPECT_THAT(output, HasSubstr("in use"));
+}
+
+// A meter pair given in dB lands in the image as its two 12-bit fields of 1/16 dB, the clip flag
+// in the peak's lowest bit; the peak is the level unless given.
+TEST_F(Plt_DSPSimProcess, AMeterPairGivenInDecibelsLandsAsItsTwoFields)
+{
+    const struct
+    {
+        std::vector<std::string> mLevel;
+        const char* mWord;
+    } kCases[] = {
+        {{"--level", "-12", "--peak", "-6", "--clip"}, "0xFA1F40"}, // -96 and -192 sixteenths
+        {{"--level", "-92"}, "0xA40A40"},
+        {{"--level", "0"}, "0x000000"},
+    };
+    for (const auto& c : kCases)
+    {
+        std::vector<std::string> args = {"inject", "--node", "2", "meter", "--word", "200"};
+        args.insert(args.end(), c.mLevel.begin(), c.mLevel.end());
+        ASSERT_EQ(0, Kt::DSPSimTool(args)) << c.mWord;
+        EXPECT_EQ(std::string("image 0 word 200 = ") + c.mWord + "\n",
+                  Kt::DSPSimDump({"--node", "2", "--space", "0", "--word", "200"}));
+    }
 }
 
 TEST_F(Plt_DSPSimProcess, TheReadyConfigurationsMakeTheirCards)

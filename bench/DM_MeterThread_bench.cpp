@@ -1,0 +1,224 @@
+// The meter readback, in two settings.
+//
+// MeterPass: one pass in this process, on a simulated master DSP: the heartbeat, the meter area
+// fetched in one block read and decoded into the records of a 96-channel console, the two events
+// set. Its peer, AreaRead, is the block read alone: what the pass adds is the decoding. Both are
+// timed on the calling thread's CPU clock (a pass mostly waits for the DSP's reply); at 70 passes
+// a second its share of one core is 70 x its CPU time (core_pct).
+//
+// MeterThreadOnCards: the real data model on simulated cards (foh-two-card), after its start:
+// each iteration watches 350 passes (about 5 s) through the meter event, and reports the period
+// between two events (median and quartiles, ms) and the Meter thread's share of one core over the
+// window, from the kernel's count of the thread's CPU time (10 ms ticks, so a share is known to
+// about 0.2 % over the window).
+#include "IPC/IPC_Event.h"
+#include "Kt_EngineCards.h"
+#include "Kt_Namespace.h"
+#include "Kt_Pinning.h"
+#include "Mixcore/Link/DM_MeterReadback.h"
+#include "Mixcore/MixEngine/HostPortProtocol/HostPortManager.h"
+#include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
+#include "Mixcore/MixEngine/Source/CME_Manager.h"
+#include "Mixcore/Program/DM_Mixcore.h"
+#include "Mixcore/Public/Console/DM_MeterEvents.h"
+#include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Platform/DSPSim/Plt_DSPSimBlock.h"
+#include "bench/Kt_BareHostPort.h"
+#include "tests/Mixcore/Kt_MixcoreRun.h"
+#include "tests/Support/Kt_Child.h"
+
+#include <benchmark/benchmark.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr uint32_t kMasterBits = 369144;
+constexpr int kLineBound = 60000;
+constexpr int kPassesPerWindow = 350;
+constexpr int kPasses = 500;
+
+// 70 x the CPU time of one iteration, in per cent of one core.
+void ReportCoreShare(benchmark::State& ioState)
+{
+    ioState.counters["core_pct"] =
+        benchmark::Counter(double(ioState.iterations()) / (70.0 * 100.0),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// A 96-channel console over a master DSP of cards of the benchmark's own, for the in-process
+// passes; gone before the program's cards are made.
+class InProcessEngine
+{
+public:
+    InProcessEngine()
+    {
+        QelDSP* master = nullptr;
+        if (!KtBench::MakeCards() || !(master = KtBench::Hooked(1)))
+            return;
+        mMaster = master;
+        HostPortManager& ports = *HostPortManager::GetInstance();
+        CME_ImageTypes::RegisterImage(CME_ImageAddress(eCME_Image_MasterMain, 0), kMasterBits,
+                                      *ports.AddDSP(*master), 0);
+        CME_Manager::GetInstance();
+        mConsole = std::make_unique<DM_SharedConsole>(nullptr);
+        CME_ConfigDescriptor config = mConsole->mConfiguration.GetValue();
+        config.mNumChannels = 96;
+        config.mNumFXReturns = 16;
+        mConsole->mConfiguration.SetStoredValue(config);
+        for (int32_t i = 0; i < 96; ++i)
+            CME_ImageTypes::WriteImageField(
+                CME_ImageAddress(eCME_Image_MasterMain, 480 + 960 * uint32_t(i) + 888), 24, true,
+                uint32_t(i));
+    }
+    ~InProcessEngine()
+    {
+        mConsole.reset();
+        if (mMaster != nullptr)
+        {
+            CME_ImageTypes::UnregisterImage(CME_ImageAddress(eCME_Image_MasterMain, 0));
+            HostPortManager::GetInstance()->RemoveDSP(*mMaster);
+            HostPortManager::DeleteInstance();
+        }
+        CME_Manager::TearDown();
+        Plt_DSPSimBlock::Remove();
+    }
+    bool IsReady() const { return mConsole != nullptr; }
+
+private:
+    QelDSP* mMaster = nullptr;
+    std::unique_ptr<DM_SharedConsole> mConsole;
+};
+
+std::unique_ptr<InProcessEngine> gInProcess;
+
+bool InProcessReady()
+{
+    if (!gInProcess)
+        gInProcess = std::make_unique<InProcessEngine>();
+    return gInProcess->IsReady();
+}
+
+void MeterPass(benchmark::State& ioState)
+{
+    if (!InProcessReady())
+        return ioState.SkipWithError("cannot make the cards");
+    DM_MeterReadback meters;
+    for (auto _ : ioState)
+        meters.UpdateMeters();
+    ReportCoreShare(ioState);
+}
+BENCHMARK(MeterPass)->Iterations(kPasses)->Unit(benchmark::kMicrosecond);
+
+void AreaRead(benchmark::State& ioState)
+{
+    if (!InProcessReady())
+        return ioState.SkipWithError("cannot make the cards");
+    std::vector<uint32_t> area(DM_MeterReadback::kMeterAreaWords);
+    for (auto _ : ioState)
+        CME_ImageTypes::ReadImageBlock24(
+            CME_ImageAddress(eCME_Image_MasterMain, DM_MeterReadback::kMeterAreaBits),
+            DM_MeterReadback::kMeterAreaLength, false, area.data());
+    ReportCoreShare(ioState);
+}
+BENCHMARK(AreaRead)->Iterations(kPasses)->Unit(benchmark::kMicrosecond);
+
+// The CPU time (s) the kernel counts for the program's thread of that name; -1 when none.
+double ThreadCPUSeconds(int inPid, const std::string& inName)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    for (const auto& task :
+         fs::directory_iterator("/proc/" + std::to_string(inPid) + "/task", error))
+    {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name != inName)
+            continue;
+        std::ifstream stat(task.path() / "stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        // Fields after the name in parentheses: state is field 3, utime 14, stime 15.
+        std::istringstream fields(text.substr(text.rfind(')') + 2));
+        std::string field;
+        double ticks = 0;
+        for (int n = 3; n <= 15 && fields >> field; ++n)
+            if (n >= 14)
+                ticks += std::atof(field.c_str());
+        return ticks / double(sysconf(_SC_CLK_TCK));
+    }
+    return -1;
+}
+
+void MeterThreadOnCards(benchmark::State& ioState)
+{
+    gInProcess.reset();
+    const std::string program = KtBench::PrepareEngineCards();
+    if (program.empty())
+        return ioState.SkipWithError("cannot make the cards of the program");
+    KtBench::Pin(true);
+    Kt::Child mixcore(program, {"reset"});
+    KtBench::Pin(false);
+    std::string line;
+    bool opened = false;
+    while (!opened && mixcore.ReadLine(line, kLineBound))
+        opened = line.find(KtMixcore::kStageOpened) != std::string::npos;
+    IPC_Event meters(cMeterDataForGUIEventName, false, false);
+    if (!opened || !meters.WaitForEvent(kLineBound))
+        return ioState.SkipWithError("the data model did not come to its meters");
+    std::vector<double> periods, shares;
+    for (auto _ : ioState)
+    {
+        const double cpuBefore = ThreadCPUSeconds(mixcore.Pid(), "Meter");
+        auto last = std::chrono::steady_clock::now();
+        const auto first = last;
+        for (int pass = 0; pass < kPassesPerWindow; ++pass)
+        {
+            if (!meters.WaitForEvent(1000))
+                return ioState.SkipWithError("a meter pass did not come");
+            const auto now = std::chrono::steady_clock::now();
+            periods.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+            last = now;
+        }
+        const double window = std::chrono::duration<double>(last - first).count();
+        shares.push_back(100.0 * (ThreadCPUSeconds(mixcore.Pid(), "Meter") - cpuBefore) / window);
+    }
+    IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true);
+    mixcore.ReadAll();
+    mixcore.Wait();
+    ioState.counters["period_ms"] = KtBench::Quartile(periods, 2);
+    ioState.counters["period_q1"] = KtBench::Quartile(periods, 1);
+    ioState.counters["period_q3"] = KtBench::Quartile(periods, 3);
+    ioState.counters["core_pct"] = KtBench::Quartile(shares, 2);
+    ioState.counters["core_pct_q1"] = KtBench::Quartile(shares, 1);
+    ioState.counters["core_pct_q3"] = KtBench::Quartile(shares, 3);
+}
+BENCHMARK(MeterThreadOnCards)->Iterations(5)->UseRealTime()->Unit(benchmark::kSecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const KtBench::OwnHome home;
+    if (!home.IsMade())
+        return 2;
+    KtBench::OwnNamespace ownNamespace;
+    KtBench::Pin(false);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    gInProcess.reset();
+    Plt_DSPSimBlock::Remove();
+    return 0;
+}
