@@ -109,9 +109,9 @@ public:
     void RedrawActivePage();
     void RedrawFooter();
     void BroadcastPageHook(bool inConfigMode);
+    // After sync: every page learns the console's state (config mode, a console refresh and a
+    // strip refresh), the active page is shown and the footer refreshed.
     void RefreshAllPages();
-    void OnTargetStripRefreshAll();
-    void OnStripsChangedAll();
 
     // Requests of other programs to the host window (GUIApp_Requests.cpp): a GUI request (codes
     // 2 to 23; any other is a failed verification) and the plug-in racks' progress (percent, 101

@@ -17,6 +17,7 @@
 #include "GUI/Client/GUI_PageHooks.h"
 #include "GUI/Client/GUI_ShellBehaviors.h"
 #include "GUI/Client/GUI_StartupBehaviors.h"
+#include "GUI/Client/GUI_StripBehaviors.h"
 #include "GUI/Client/GUI_SyncWatcher.h"
 #include "GUI/Frame/GUIFooter.h"
 #include "GUI/Frame/GUIHeader.h"
@@ -230,6 +231,7 @@ void CGUIApp::InstallWatchers()
     mConsole->mGUIActivePage.AddValueChangedBehavior(
         new GUI_ActivePageHookBehavior<int32_t>(cGUI_ShowActivePageCode, false));
     GUI_InstallStartupBehaviors(*mConsole);
+    GUI_InstallStripBehaviors(*mConsole);
     GUI_InstallPageHookBehaviors(*mConsole);
     GUI_InstallDMBehaviors(*mConsole);
     GUI_InstallAlertWatchers(*mConsole);

@@ -4,6 +4,7 @@
 #include "GUI/Toolkit/Page/GUIPage.h"
 #include "GUI/Toolkit/Page/GUI_Shell.h"
 #include "LSCmn/Cmn_Assert.h"
+#include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/Model/DM_Control.h"
 
 CGUIPage* GUI_ActivePageOrReport()
@@ -12,6 +13,21 @@ CGUIPage* GUI_ActivePageOrReport()
     if (page == nullptr)
         Cmn_Assert::FailedVerify("activePage", __FILE__, __LINE__);
     return page;
+}
+
+namespace
+{
+// Value texts of controls are footer messages of this priority, for its default time.
+constexpr int32_t cControlTextPriority = 3;
+} // namespace
+
+void GUI_ShowControlFeedback(const DM_Control& inControl)
+{
+    DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    if (console == nullptr || console->GetImageValue(console->mSyncFlags[0]))
+        return;
+    GUI_Shell::Get().SetFooterMessage(cControlTextPriority,
+                                      inControl.GetValueText(inControl.GetValue()), -1);
 }
 
 void GUI_SendPageCommand(int32_t inCode, bool inAlsoFooter)

@@ -16,6 +16,10 @@ class GUI_PairedControlDisplay;
 // The page on screen; without one the failed verification "activePage" is reported.
 CGUIPage* GUI_ActivePageOrReport();
 
+// A control's new value as its display text in the footer, unless the console is applying a
+// synchronised change.
+void GUI_ShowControlFeedback(const DM_Control& inControl);
+
 // A behaviour that tells the page on screen about one strip's setting; subclasses pick the hook.
 template <class T> class GUI_StripPageHookBehavior : public DM_ValueChangedBehavior<T>
 {

@@ -64,6 +64,15 @@ public:
     virtual void ShowShutDownConfirmation(int32_t inKind) {}
     // Closes the floating filing window, first carrying out its pending operation when asked.
     virtual void CloseFilingWindow(bool inApply) {}
+    virtual bool IsFilingWindowVisible() const { return false; }
+    // The Routing page shows the target (0 input, 1 output, 2 control surface) in the patchbay of
+    // its tab 0 to 3.
+    virtual void RevealInPatchBay(int32_t inTab, int32_t inTarget) {}
+    // The Inputs page shows its section 0 or 1.
+    virtual void ShowInputsSection(int32_t inSection) {}
+    // A command record {9, handler key, argument, ...} for the registered command handler; false
+    // when there is none.
+    virtual bool RunCommandHandler(const int32_t* inRecord, int32_t inArgument) { return false; }
 
     // The GUI's main window, whose client area the alert windows are laid out in; null: the
     // screen's origin.
