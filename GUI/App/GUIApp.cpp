@@ -3,6 +3,7 @@
 #include "GUI/App/GUI_AppShell.h"
 #include "GUI/App/GUI_HostWindow.h"
 #include "GUI/App/GUI_PaliskWindowWatcher.h"
+#include "GUI/Client/GUI_ClientObjects.h"
 #include "GUI/Client/GUI_DMPipes.h"
 #include "GUI/Frame/GUIFooter.h"
 #include "GUI/Frame/GUIHeader.h"
@@ -67,6 +68,8 @@ void CGUIApp::Teardown()
     mPaliskWatcher.reset();
     mShell.reset();
     mConsole.reset();
+    // Its watchers went with the console.
+    mPairedDisplay.reset();
     // Saved as they go; only a normal end stores them.
     gGUIMixcore = nullptr;
     mSettings.reset();

@@ -21,6 +21,7 @@ class GUI_AppShell;
 class GUI_BusyCursor;
 class GUI_Mixcore;
 class GUI_HelpDisplay;
+class GUI_PairedControlDisplay;
 class GUIFooter;
 class GUIHeader;
 class GUI_CommandHandler;
@@ -165,6 +166,8 @@ private:
     std::unique_ptr<GUI_PaliskWindowWatcher> mPaliskWatcher;
     GUI_HeaderFooterProperties mFrameProperties;
     GUI_FooterMessages mFooterMessages;
+    // The two monitoring levels' turns on the message line; its watchers belong to the console.
+    std::unique_ptr<GUI_PairedControlDisplay> mPairedDisplay;
     std::unique_ptr<DM_SharedConsole> mConsole;
     GUI_DMtoGUIPipe* mDMtoGUIReader = nullptr;
     GUI_GUItoDMPipe* mGUItoDMWriter = nullptr;

@@ -12,6 +12,7 @@
 #include "GUI/App/GUI_ModeWatchers.h"
 #include "GUI/App/GUI_PaliskWindowWatcher.h"
 #include "GUI/App/GUI_RackAlerts.h"
+#include "GUI/Client/GUI_ClientObjects.h"
 #include "GUI/Client/GUI_DMBehaviors.h"
 #include "GUI/Client/GUI_DMPipes.h"
 #include "GUI/Client/GUI_PageHooks.h"
@@ -232,7 +233,7 @@ void CGUIApp::InstallWatchers()
         new GUI_ActivePageHookBehavior<int32_t>(cGUI_ShowActivePageCode, false));
     GUI_InstallStartupBehaviors(*mConsole);
     GUI_InstallStripBehaviors(*mConsole);
-    GUI_InstallPageHookBehaviors(*mConsole);
+    mPairedDisplay = GUI_InstallPageHookBehaviors(*mConsole);
     GUI_InstallDMBehaviors(*mConsole);
     GUI_InstallAlertWatchers(*mConsole);
     GUI_InstallModeWatchers(*mConsole);

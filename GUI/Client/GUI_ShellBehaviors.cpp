@@ -4,7 +4,7 @@
 #include "GUI/Toolkit/Page/GUIPage.h"
 #include "GUI/Toolkit/Page/GUI_Shell.h"
 #include "LSCmn/Cmn_Assert.h"
-#include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Model/DM_Control.h"
 
 CGUIPage* GUI_ActivePageOrReport()
@@ -24,7 +24,7 @@ constexpr int32_t cControlTextPriority = 3;
 void GUI_ShowControlFeedback(const DM_Control& inControl)
 {
     DM_SharedConsole* console = DM_SharedConsole::GetConsole();
-    if (console == nullptr || console->GetImageValue(console->mSyncFlags[0]))
+    if (console == nullptr || console->GetImageValue(DM_SuppressChangeMessages(*console)))
         return;
     GUI_Shell::Get().SetFooterMessage(cControlTextPriority,
                                       inControl.GetValueText(inControl.GetValue()), -1);

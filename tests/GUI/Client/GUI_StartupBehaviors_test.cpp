@@ -197,7 +197,7 @@ TEST_F(GUI_StartupBehaviorsTest, ANewHardwareEnvironmentReachesEveryPageThatExis
 
 TEST_F(GUI_StartupBehaviorsTest, APreviewModeChangeIsPageCommand103ForThePageOnScreenAndTheFooter)
 {
-    GUI_InstallPageHookBehaviors(*mConsole);
+    const auto paired = GUI_InstallPageHookBehaviors(*mConsole);
     KtGUI::HookPage footer;
     mShell.footerWindow = &footer;
     Toggle(mConsole->mPreviewMode, ePreviewMode_Off, EPreviewMode(1));
