@@ -6,6 +6,8 @@
 
 #include "GUI/App/GUI_AlertWatchers.h"
 #include "GUI/App/GUI_AppShell.h"
+#include "GUI/App/GUI_AttentionAlerts.h"
+#include "GUI/App/GUI_FooterWatchers.h"
 #include "GUI/App/GUI_HardwareAlerts.h"
 #include "GUI/App/GUI_HardwareMonitorWindow.h"
 #include "GUI/App/GUI_HostWindow.h"
@@ -215,6 +217,7 @@ EGUI_StartResult CGUIApp::InitInstance(bool inAlreadyRunning)
         return Refuse();
     }
     SetActivePage(mInitialPage);
+    GUI_InstallANetTestModeAlerts(*mConsole);
     mFooter->UpdateTimeCodeDisplay();
     // The display's close button reaches the host window, which closes the console.
     mWindowSystem->SetMainWindow(mHostWindow.get());
@@ -236,6 +239,8 @@ void CGUIApp::InstallWatchers()
     mPairedDisplay = GUI_InstallPageHookBehaviors(*mConsole);
     GUI_InstallDMBehaviors(*mConsole);
     GUI_InstallAlertWatchers(*mConsole);
+    GUI_InstallAttentionAlerts(*mConsole);
+    GUI_InstallFooterWatchers(*mConsole);
     GUI_InstallModeWatchers(*mConsole);
     GUI_InstallRackAlerts(*mConsole);
     const bool standAlone = LS_Startel::IsStandAlone();

@@ -237,6 +237,31 @@ void GUI_TargetStripRedraw::OnValueChanged(DM_Property<DM_StripType>*, const DM_
     mPrevious = *inValue;
 }
 
+void GUI_PlugInMappingWatcher::OnValueChanged(DM_Property<int32_t>*, const int32_t* inValue)
+{
+    const int32_t previous = mPrevious;
+    const int32_t next = *inValue;
+    mPrevious = next;
+    CGUIPage* page = GUI_Shell::Get().GetPageOnScreen();
+    if (page == nullptr)
+        return;
+    struct Section
+    {
+        int32_t mMode;
+        int32_t mPage;
+        DM_Property<DM_TargetEffectPage>& mTarget;
+    };
+    const Section sections[] = {{cDM_MapEQSection, 2, DM_EQSectionTarget(mConsole)},
+                                {cDM_MapCompLimSection, 3, DM_CompLimSectionTarget(mConsole)},
+                                {cDM_MapExpGateSection, 4, DM_ExpGateSectionTarget(mConsole)}};
+    for (const Section& section : sections)
+        if (previous == section.mMode || next == section.mMode)
+        {
+            const DM_TargetEffectPage target = mConsole.GetImageValue(section.mTarget);
+            page->OnTargetEffectPageChanged(section.mPage, &target);
+        }
+}
+
 void GUI_InstallDMBehaviors(DM_SharedConsole& inConsole)
 {
     DM_ConfigModeSwitch(inConsole).AddValueChangedBehavior(new GUI_ConfigModeChanged);
@@ -279,4 +304,6 @@ void GUI_InstallDMBehaviors(DM_SharedConsole& inConsole)
     inConsole.mStripTarget.AddValueChangedBehavior(
         new GUI_TargetStripRedraw(inConsole.GetTargetedStrip()));
     DM_GUICommander(inConsole).AddValueChangedBehavior(new GUI_CommandMessageWatcher);
+    DM_PlugInMappingMode(inConsole).AddValueChangedBehavior(new GUI_PlugInMappingWatcher(
+        inConsole, inConsole.GetImageValue(DM_PlugInMappingMode(inConsole))));
 }

@@ -226,6 +226,22 @@ private:
     DM_StripType mPrevious;
 };
 
+// The surface's plug-in mapping mode: a change from or to mapping the EQ (3), compressor (4) or
+// gate (5) section alone shows that section's effect page (2, 3 or 4) on the page on screen.
+class GUI_PlugInMappingWatcher : public DM_ValueChangedBehavior<int32_t>
+{
+public:
+    GUI_PlugInMappingWatcher(DM_SharedConsole& inConsole, int32_t inPrevious)
+        : mConsole(inConsole), mPrevious(inPrevious)
+    {
+    }
+    void OnValueChanged(DM_Property<int32_t>*, const int32_t* inValue) override;
+
+private:
+    DM_SharedConsole& mConsole;
+    int32_t mPrevious;
+};
+
 void GUI_InstallDMBehaviors(DM_SharedConsole& inConsole);
 
 template <class Hook> void GUI_CallPageAndFooter(bool inAlsoFooter, Hook inHook)
