@@ -1,6 +1,7 @@
 #include "GUI/App/GUIApp.h"
 
 #include "GUI/App/GUI_AppShell.h"
+#include "GUI/App/GUI_EventHandlers.h"
 #include "GUI/App/GUI_HostWindow.h"
 #include "GUI/App/GUI_PaliskWindowWatcher.h"
 #include "GUI/Client/GUI_ClientObjects.h"
@@ -47,6 +48,8 @@ bool CGUIApp::SaveScreenshot(const std::string& inPath) const
 // Nothing is sent to the data model on the way.
 void CGUIApp::Teardown()
 {
+    // A start-up that did not end leaves its splash and handlers.
+    EndStart();
     // The alerts and their windows first: they stand in the host window and read the console.
     GUI_Alert::DestroyAll();
     GUI_Pane::SetHelpDisplay(nullptr);

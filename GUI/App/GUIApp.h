@@ -30,6 +30,8 @@ class GUI_GUItoDMPipe;
 class GUI_HostWindow;
 class GUI_IdleTarget;
 class GUI_PaliskWindowWatcher;
+class GUI_NamedEventHandler;
+class GUI_SplashWindow;
 class IPC_SharedMemory;
 class LS_RemoteProcess;
 class Plt_DC;
@@ -128,6 +130,8 @@ public:
 private:
     // Start-up steps.
     EGUI_StartResult Refuse();
+    void RemoveSplash();
+    void EndStart();
     bool Drain();
     bool PumpUntilOpen(IPC_SharedMemory& inBlock, bool inReadOnly);
     bool PumpFor(uint32_t inMilliseconds);
@@ -155,6 +159,9 @@ private:
     std::unique_ptr<GUI_BusyCursor> mStartCursor;
     // The GUI's own settings (gGUIMixcore), from before the console copy until after it.
     std::unique_ptr<GUI_Mixcore> mSettings;
+    // Shown until the GUI is in sync; it deletes itself once its window is gone.
+    GUI_SplashWindow* mSplash = nullptr;
+    std::unique_ptr<GUI_NamedEventHandler> mStartScreenshot;
     std::unique_ptr<GUI_HostWindow> mHostWindow;
     std::unique_ptr<GUIHeader> mHeader;
     std::unique_ptr<GUIFooter> mFooter;
