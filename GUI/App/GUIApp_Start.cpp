@@ -25,6 +25,7 @@
 #include "GUI/Client/GUI_StartupBehaviors.h"
 #include "GUI/Client/GUI_StripBehaviors.h"
 #include "GUI/Client/GUI_SyncWatcher.h"
+#include "GUI/Client/GUI_ValueCallback.h"
 #include "GUI/Frame/GUIFooter.h"
 #include "GUI/Frame/GUIHeader.h"
 #include "GUI/Pages/GUIPage_Snapshots.h"
@@ -41,7 +42,7 @@
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "LSCmn/Cmn_Time.h"
-#include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Platform/GUI/Plt_MessageQueue.h"
 #include "Platform/GUI/Plt_WindowMessages.h"
 #include "Platform/GUI/Plt_WindowSystem.h"
@@ -279,6 +280,13 @@ void CGUIApp::InstallWatchers()
     GUI_InstallAlertWatchers(*mConsole);
     GUI_InstallAttentionAlerts(*mConsole);
     GUI_InstallFooterWatchers(*mConsole);
+    // The footer's time code shows dashes while no incoming time code is found.
+    GUI_OnValueChanged(DM_MTCRateDetected(*mConsole),
+                       [this](const bool&)
+                       {
+                           if (mFooter)
+                               mFooter->UpdateTimeCodeDisplay();
+                       });
     GUI_InstallModeWatchers(*mConsole);
     GUI_InstallRackAlerts(*mConsole);
     const bool standAlone = LS_Startel::IsStandAlone();
