@@ -13,16 +13,11 @@ constexpr int32_t cDefaultTime = -1;
 constexpr const char* cConfigModeNeeded = "Enable Config  mode in order to access this feature.";
 constexpr const char* cPreviewBlocks = "Exit Preview mode in order to access this feature.";
 
-bool ChangeMessagesSuppressed()
-{
-    DM_SharedConsole* console = DM_SharedConsole::GetConsole();
-    return console != nullptr && console->GetImageValue(DM_SuppressChangeMessages(*console));
-}
 } // namespace
 
 void GUI_FooterTextWatcher::OnText(const Cmn_String& inText)
 {
-    if (mSuppressible && ChangeMessagesSuppressed())
+    if (mSuppressible && GUI_ChangeMessagesSuppressed())
         return;
     GUI_Shell::Get().SetFooterMessage(mPriority, inText, cDefaultTime);
 }
@@ -60,6 +55,7 @@ void GUI_FooterValueWatcher::OnValueChanged(DM_Property<int32_t>*, const int32_t
 
 void GUI_InstallFooterWatchers(DM_SharedConsole& inConsole)
 {
+    GUI_FollowChangeMessageSuppression(inConsole);
     for (int32_t priority = 0; priority < cDM_FooterMessagePriorities; ++priority)
         DM_FooterMessage(inConsole, priority)
             .AddValueChangedBehavior(new GUI_FooterTextWatcher(priority, false));

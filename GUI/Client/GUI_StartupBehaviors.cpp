@@ -245,6 +245,7 @@ void GUI_HWEnvironmentChanged::OnValueChanged(DM_Property<CME_HWEnvironment>*,
 
 void GUI_InstallStartupBehaviors(DM_SharedConsole& inConsole)
 {
+    GUI_FollowChangeMessageSuppression(inConsole);
     for (int32_t slot = 0; slot < cMaxNumberRackEffects; ++slot)
     {
         DM_RackSlot& rack = inConsole.mRackSlots[slot];

@@ -30,7 +30,7 @@ void AttachStripControls(DM_Strip& inStrip)
     for (int32_t control = 0; control < cNumberStripIntControlTypes; ++control)
         if (DM_Control* property = DM_GetStripIntControl(inStrip, control);
             property != nullptr && seen.insert(property).second)
-            property->AddValueChangedBehavior(new GUI_StripLevelChanged(type, control));
+            property->AddValueChangedBehavior(new GUI_StripLevelChanged(type, control, *property));
     inStrip.mName.AddValueChangedBehavior(new GUI_StripNameChanged(type));
 }
 
@@ -90,12 +90,8 @@ void GUI_StripLevelChanged::OnValueChanged(DM_Property<int32_t>*, const int32_t*
     CGUIPage* page = StripPageOnScreen();
     if (page == nullptr)
         return;
-    page->OnStripLevelChanged(mStrip, mControl);
-    DM_SharedConsole* console = DM_SharedConsole::GetConsole();
-    if (console == nullptr)
-        return;
-    if (const DM_Control* control = DM_GetStripIntControl(console->mStrips, mStrip, mControl))
-        GUI_ShowControlFeedback(*control);
+    page->OnStripLevelChanged(mStrip, mNumber);
+    GUI_ShowControlFeedback(mControl);
 }
 
 void GUI_StripNameChanged::OnValueChanged(DM_Property<DM_Name<16>>*, const DM_Name<16>*)
@@ -185,6 +181,7 @@ void GUI_VCAChanged::OnValueChanged(DM_Property<int32_t>*, const int32_t*)
 
 void GUI_InstallStripBehaviors(DM_SharedConsole& inConsole)
 {
+    GUI_FollowChangeMessageSuppression(inConsole);
     GUI_VCAMembers::Clear();
     DM_ConsoleStrips& strips = inConsole.mStrips;
     AttachInputStrips(strips.mMicLineStrips);

@@ -27,18 +27,20 @@ private:
     int32_t mControl;
 };
 
-// A control of a strip (its control number); its value text goes to the footer.
+// A control of a strip (its control number, the control that number names on the strip); its
+// value text goes to the footer.
 class GUI_StripLevelChanged : public GUI_StripPageHookBehavior<int32_t>
 {
 public:
-    GUI_StripLevelChanged(DM_StripType inStrip, int32_t inControl)
-        : GUI_StripPageHookBehavior(inStrip), mControl(inControl)
+    GUI_StripLevelChanged(DM_StripType inStrip, int32_t inNumber, const DM_Control& inControl)
+        : GUI_StripPageHookBehavior(inStrip), mNumber(inNumber), mControl(inControl)
     {
     }
     void OnValueChanged(DM_Property<int32_t>*, const int32_t*) override;
 
 private:
-    int32_t mControl;
+    int32_t mNumber;
+    const DM_Control& mControl;
 };
 
 class GUI_StripNameChanged : public GUI_StripPageHookBehavior<DM_Name<16>>

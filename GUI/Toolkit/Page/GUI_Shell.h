@@ -26,7 +26,8 @@ public:
     virtual ~GUI_Shell() = default;
 
     // The shell in use: the installed one, else the plain one. Installing null restores the plain.
-    static GUI_Shell& Get();
+    // Inline: every page behaviour asks for it at each change.
+    static GUI_Shell& Get() { return *sShell; }
     static void Install(GUI_Shell* inShell);
 
     // The page window on screen; null when none.
@@ -91,4 +92,8 @@ public:
     virtual bool CopyAlertToClipboard() { return false; }
     virtual bool OpenNextAlert() { return false; }
     virtual bool OpenPreviousAlert() { return false; }
+
+private:
+    static GUI_Shell sPlainShell;
+    static GUI_Shell* sShell;
 };

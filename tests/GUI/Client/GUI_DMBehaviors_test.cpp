@@ -215,6 +215,31 @@ TEST_F(GUI_DMBehaviorsTest, AStripControlCallsItsHookAndShowsItsTextUnlessSynchr
     EXPECT_THAT(mShell.Take(), IsEmpty());
 }
 
+TEST_F(GUI_DMBehaviorsTest, ABatchShowsTheTextOfItsLastControlWhenItEnds)
+{
+    DM_Control& first = Aux(1).mFader;
+    DM_Control& last = Aux(2).mFader;
+    {
+        const GUI_FeedbackBatch batch;
+        first.SetValue(first.mMaximum);
+        last.SetValue(last.mMinimum);
+        EXPECT_THAT(mShell.Take(), IsEmpty());
+    }
+    EXPECT_THAT(mShell.Take(), ElementsAre(std::string("footer 3 ") +
+                                           last.GetValueText(last.mMinimum).c_str() + " -1"));
+    EXPECT_EQ(mPage.Take().size(), 2u);
+
+    // A change made while the data model suppressed change messages shows no text, also when the
+    // flag is cleared again before the batch ends.
+    {
+        const GUI_FeedbackBatch batch;
+        DM_SuppressChangeMessages(*mConsole).SetValue(true);
+        first.SetValue(first.mMinimum);
+        DM_SuppressChangeMessages(*mConsole).SetValue(false);
+    }
+    EXPECT_THAT(mShell.Take(), IsEmpty());
+}
+
 TEST_F(GUI_DMBehaviorsTest, StripSettingsCallTheirHooksWithTheStripAndTheirNumbers)
 {
     const DM_StripType channel = Channel(2).GetStripType();
