@@ -19,18 +19,14 @@
 #include "GUI/Client/GUI_DMPipes.h"
 #include "GUI/Client/GUI_SyncWatcher.h"
 #include "IPC/IPC_Event.h"
+#include "Kt_DataModelServer.h"
 #include "Kt_Interleaved.h"
 #include "Kt_Namespace.h"
 #include "Kt_Pinning.h"
 #include "LSCmn/Cmn_Log.h"
-#include "Mixcore/Clients/DM_ClientNotifier.h"
-#include "Mixcore/Clients/DM_ClientRequestPipes.h"
 #include "Mixcore/Clients/DM_UpdateBlocks.h"
-#include "Mixcore/FXMgr/FX_IF_EffectManager.h"
-#include "Mixcore/Program/DM_EventManager.h"
 #include "Mixcore/Public/Client/DM_ValueChangedReader.h"
 #include "Mixcore/Public/Messages/DM_Messenger.h"
-#include "Mixcore/ServerConsole/DM_ServerConsole.h"
 #include "Platform/Plt_Event.h"
 #include "Platform/Plt_Process.h"
 
@@ -85,37 +81,13 @@ private:
 
 int Serve()
 {
-    KtBench::Pin(true);
-    IPC_SharedMemory block(cDataModelDataName);
-    DM_ServerConsole* console = DM_ServerConsole::CreateInBlock(block);
-    DM_UpdateBlocks blocks;
-    if (console == nullptr || !blocks.Create())
-        return 2;
-    DM_ClientNotifier notifier(&blocks.Get(eDM_Client_GUI), &blocks.Get(eDM_Client_CS),
-                               &blocks.Get(eDM_Client_QLnk), &blocks.Get(eDM_Client_QAT));
-    DM_PropertyBase::SetMsgSender(&notifier);
-    DM_Messenger& messenger = console->mMessengers[kBurstMessenger];
-    messenger.AddValueChangedBehavior(new Kt_BurstRecipient(messenger));
-
-    DM_EventManager manager;
-    DM_ReplySync sync;
-    auto* reply = new DM_ReplyPipe(&sync);
-    reply->InitClient(cDMClients[eDM_Client_GUI].mReplyPipe,
-                      cDMClients[eDM_Client_GUI].mReplyBufferSize);
-    DM_GUItoDMPipe gui(console->GetStripControls(), reply, &notifier, &sync, false,
-                       FX_GetEffectManager());
-    gui.InitServer(cDMClients[eDM_Client_GUI].mRequestPipe, cRequestPipeBufferSize,
-                   cRequestPipeBufferSize);
-    manager.RegisterHandler(&gui);
-    manager.RegisterHandler(&sync);
-    manager.StartEventThread(Cmn_ThreadPriority());
-    Plt_Event ready;
-    if (!ready.OpenNamed(kReadyName) || !ready.Set())
-        return 2;
-    Plt_Event never;
-    never.CreateUnnamed(true, false);
-    never.Wait(kPlt_Infinite); // until the benchmark kills it
-    return 0;
+    return KtBench::ServeDataModel(
+        kReadyName,
+        [](DM_ServerConsole& inConsole)
+        {
+            DM_Messenger& messenger = inConsole.mMessengers[kBurstMessenger];
+            messenger.AddValueChangedBehavior(new Kt_BurstRecipient(messenger));
+        });
 }
 
 // The client: counts what arrives, notes the texts that end a sync and a burst, and applies every

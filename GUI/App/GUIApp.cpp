@@ -1,8 +1,10 @@
 #include "GUI/App/GUIApp.h"
 
 #include "GUI/App/GUI_AppShell.h"
+#include "GUI/App/GUI_EventHandlers.h"
 #include "GUI/App/GUI_HostWindow.h"
 #include "GUI/App/GUI_PaliskWindowWatcher.h"
+#include "GUI/Client/GUI_ClientObjects.h"
 #include "GUI/Client/GUI_DMPipes.h"
 #include "GUI/Frame/GUIFooter.h"
 #include "GUI/Frame/GUIHeader.h"
@@ -46,6 +48,8 @@ bool CGUIApp::SaveScreenshot(const std::string& inPath) const
 // Nothing is sent to the data model on the way.
 void CGUIApp::Teardown()
 {
+    // A start-up that did not end leaves its splash and handlers.
+    EndStart();
     // The alerts and their windows first: they stand in the host window and read the console.
     GUI_Alert::DestroyAll();
     GUI_Pane::SetHelpDisplay(nullptr);
@@ -67,6 +71,8 @@ void CGUIApp::Teardown()
     mPaliskWatcher.reset();
     mShell.reset();
     mConsole.reset();
+    // Its watchers went with the console.
+    mPairedDisplay.reset();
     // Saved as they go; only a normal end stores them.
     gGUIMixcore = nullptr;
     mSettings.reset();

@@ -21,6 +21,7 @@ class GUI_AppShell;
 class GUI_BusyCursor;
 class GUI_Mixcore;
 class GUI_HelpDisplay;
+class GUI_PairedControlDisplay;
 class GUIFooter;
 class GUIHeader;
 class GUI_CommandHandler;
@@ -29,6 +30,8 @@ class GUI_GUItoDMPipe;
 class GUI_HostWindow;
 class GUI_IdleTarget;
 class GUI_PaliskWindowWatcher;
+class GUI_NamedEventHandler;
+class GUI_SplashWindow;
 class IPC_SharedMemory;
 class LS_RemoteProcess;
 class Plt_DC;
@@ -109,9 +112,9 @@ public:
     void RedrawActivePage();
     void RedrawFooter();
     void BroadcastPageHook(bool inConfigMode);
+    // After sync: every page learns the console's state (config mode, a console refresh and a
+    // strip refresh), the active page is shown and the footer refreshed.
     void RefreshAllPages();
-    void OnTargetStripRefreshAll();
-    void OnStripsChangedAll();
 
     // Requests of other programs to the host window (GUIApp_Requests.cpp): a GUI request (codes
     // 2 to 23; any other is a failed verification) and the plug-in racks' progress (percent, 101
@@ -127,6 +130,8 @@ public:
 private:
     // Start-up steps.
     EGUI_StartResult Refuse();
+    void RemoveSplash();
+    void EndStart();
     bool Drain();
     bool PumpUntilOpen(IPC_SharedMemory& inBlock, bool inReadOnly);
     bool PumpFor(uint32_t inMilliseconds);
@@ -154,6 +159,9 @@ private:
     std::unique_ptr<GUI_BusyCursor> mStartCursor;
     // The GUI's own settings (gGUIMixcore), from before the console copy until after it.
     std::unique_ptr<GUI_Mixcore> mSettings;
+    // Shown until the GUI is in sync; it deletes itself once its window is gone.
+    GUI_SplashWindow* mSplash = nullptr;
+    std::unique_ptr<GUI_NamedEventHandler> mStartScreenshot;
     std::unique_ptr<GUI_HostWindow> mHostWindow;
     std::unique_ptr<GUIHeader> mHeader;
     std::unique_ptr<GUIFooter> mFooter;
@@ -165,6 +173,8 @@ private:
     std::unique_ptr<GUI_PaliskWindowWatcher> mPaliskWatcher;
     GUI_HeaderFooterProperties mFrameProperties;
     GUI_FooterMessages mFooterMessages;
+    // The two monitoring levels' turns on the message line; its watchers belong to the console.
+    std::unique_ptr<GUI_PairedControlDisplay> mPairedDisplay;
     std::unique_ptr<DM_SharedConsole> mConsole;
     GUI_DMtoGUIPipe* mDMtoGUIReader = nullptr;
     GUI_GUItoDMPipe* mGUItoDMWriter = nullptr;

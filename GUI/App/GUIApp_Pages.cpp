@@ -1,6 +1,7 @@
 // The page table: which page is shown, and the calls that reach every page.
 #include "GUI/App/GUIApp.h"
 
+#include "GUI/Client/GUI_DMBehaviors.h"
 #include "GUI/Frame/GUIFooter.h"
 #include "GUI/Frame/GUIHeader.h"
 #include "GUI/Toolkit/Page/GUIPage.h"
@@ -78,26 +79,12 @@ void CGUIApp::BroadcastPageHook(bool inConfigMode)
         mFooter->OnConfigModeChanged(inConfigMode);
 }
 
-void CGUIApp::OnTargetStripRefreshAll()
-{
-    for (auto& page : mGUIPage)
-        if (page)
-            page->OnConsoleRefresh();
-}
-
-void CGUIApp::OnStripsChangedAll()
-{
-    for (auto& page : mGUIPage)
-        if (page)
-            page->RefreshStripPanes();
-}
-
 // After sync: every page learns the console's state, and the active page is shown.
 void CGUIApp::RefreshAllPages()
 {
     BroadcastPageHook(mFrameProperties.IsInConfigMode());
-    OnTargetStripRefreshAll();
-    OnStripsChangedAll();
+    GUI_RefreshConsoleOnAllPages();
+    GUI_RefreshStripsOnAllPages();
     SetActivePage(GetActivePageNumber());
     if (mFooter)
         mFooter->Refresh();

@@ -4,6 +4,7 @@
 #include "GUI/App/GUIApp.h"
 #include "GUI/App/GUI_AlertWatchers.h"
 #include "GUI/App/GUI_RackAlerts.h"
+#include "GUI/App/GUI_UpdateAlert.h"
 #include "GUI/Toolkit/Page/GUI_Shell.h"
 
 #include "IPC/IPC_Event.h"
@@ -92,10 +93,7 @@ void CGUIApp::OnGUIRequest(int32_t inRequest, int32_t inParameter)
         Cmn_Trace("GUI request %d: the hardware monitor window is not built yet.\n", inRequest);
         break;
     case eIPCGUIRequest_FindUpdaters:
-        if (Cmn_InTestMode() || mFrameProperties.IsInConfigMode())
-            Cmn_Trace("GUI request %d: the software-update alert is not built yet: no updaters "
-                      "were looked for.\n",
-                      inRequest);
+        GUI_UpdateAlert::OnUpdateRequest(mFrameProperties.IsInConfigMode());
         break;
     case eIPCGUIRequest_LogMarker:
         // The marker is the data model's to write; without the property that carries it, the

@@ -6,18 +6,26 @@
 
 #include "GUI/App/GUI_AlertWatchers.h"
 #include "GUI/App/GUI_AppShell.h"
+#include "GUI/App/GUI_AttentionAlerts.h"
+#include "GUI/App/GUI_EventHandlers.h"
+#include "GUI/App/GUI_FooterWatchers.h"
 #include "GUI/App/GUI_HardwareAlerts.h"
 #include "GUI/App/GUI_HardwareMonitorWindow.h"
 #include "GUI/App/GUI_HostWindow.h"
 #include "GUI/App/GUI_ModeWatchers.h"
 #include "GUI/App/GUI_PaliskWindowWatcher.h"
 #include "GUI/App/GUI_RackAlerts.h"
+#include "GUI/App/GUI_ScreenshotRequest.h"
+#include "GUI/App/GUI_SplashWindow.h"
+#include "GUI/Client/GUI_ClientObjects.h"
 #include "GUI/Client/GUI_DMBehaviors.h"
 #include "GUI/Client/GUI_DMPipes.h"
 #include "GUI/Client/GUI_PageHooks.h"
 #include "GUI/Client/GUI_ShellBehaviors.h"
 #include "GUI/Client/GUI_StartupBehaviors.h"
+#include "GUI/Client/GUI_StripBehaviors.h"
 #include "GUI/Client/GUI_SyncWatcher.h"
+#include "GUI/Client/GUI_ValueCallback.h"
 #include "GUI/Frame/GUIFooter.h"
 #include "GUI/Frame/GUIHeader.h"
 #include "GUI/Pages/GUIPage_Snapshots.h"
@@ -34,7 +42,7 @@
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "LSCmn/Cmn_Time.h"
-#include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Platform/GUI/Plt_MessageQueue.h"
 #include "Platform/GUI/Plt_WindowMessages.h"
 #include "Platform/GUI/Plt_WindowSystem.h"
@@ -98,8 +106,36 @@ Cmn_Registry gGUISettings;
 
 EGUI_StartResult CGUIApp::Refuse()
 {
-    mStartCursor.reset();
+    EndStart();
     return eGUI_StartResult_Refused;
+}
+
+// What only the start-up has: the splash, the start-up's screenshots and its busy cursor.
+void CGUIApp::EndStart()
+{
+    RemoveSplash();
+    if (mStartScreenshot)
+    {
+        if (gIF_EventManager != nullptr)
+            gIF_EventManager->UnregisterHandler(mStartScreenshot.get());
+        mStartScreenshot.reset();
+    }
+    mStartCursor.reset();
+}
+
+// Hidden at once; its window closes from the queue and the splash deletes itself.
+void CGUIApp::RemoveSplash()
+{
+    if (mSplash == nullptr)
+        return;
+    if (mSplash->Exists())
+    {
+        mSplash->ShowWindow(kSW_Hide);
+        mSplash->PostMessage(kWM_Close);
+    }
+    else
+        delete mSplash;
+    mSplash = nullptr;
 }
 
 // Dispatches every pending window message; false when the quit message came (left in the queue
@@ -159,10 +195,17 @@ EGUI_StartResult CGUIApp::InitInstance(bool inAlreadyRunning)
     GUI_Cursor::Set(eGUI_Cursor_Arrow);
     mStartCursor = std::make_unique<GUI_BusyCursor>(eGUI_Cursor_AppStarting);
 
-    // The splash window is not built yet: the trace marks its place in the order.
     Cmn_Trace("Splashscreen...\n");
+    mSplash =
+        new GUI_SplashWindow({mDisplay->FrameBuffer().Width(), mDisplay->FrameBuffer().Height()});
     Cmn_VERIFY(IF_EventManager::CreateDefaultEventManager());
-    if (gIF_EventManager == nullptr || !Drain())
+    if (gIF_EventManager == nullptr)
+        return Refuse();
+    // The headless GUI's screen while it starts.
+    mStartScreenshot = std::make_unique<GUI_NamedEventHandler>(
+        cGUI_StartScreenshotRequestName, [this] { WriteRequestedScreenshot(); });
+    gIF_EventManager->RegisterHandler(mStartScreenshot.get());
+    if (!Drain())
         return Refuse();
 
     gGUISettings.Create(Cmn_Preferences::Registry, "GUI Settings");
@@ -196,7 +239,7 @@ EGUI_StartResult CGUIApp::InitInstance(bool inAlreadyRunning)
     const EGUI_StartResult windows = CreateWindows();
     if (windows != eGUI_StartResult_Running)
     {
-        mStartCursor.reset();
+        EndStart();
         return windows;
     }
     mInitialPage = GetActivePageNumber();
@@ -219,8 +262,9 @@ EGUI_StartResult CGUIApp::InitInstance(bool inAlreadyRunning)
     // Help texts show in the footer (through the shell) from now on.
     mHelpDisplay = std::make_unique<GUI_HelpDisplay>();
     GUI_Pane::SetHelpDisplay(mHelpDisplay.get());
+    GUI_InstallANetTestModeAlerts(*mConsole);
     mMixcoreProcess.reset();
-    mStartCursor.reset();
+    EndStart();
     return eGUI_StartResult_Running;
 }
 
@@ -230,9 +274,19 @@ void CGUIApp::InstallWatchers()
     mConsole->mGUIActivePage.AddValueChangedBehavior(
         new GUI_ActivePageHookBehavior<int32_t>(cGUI_ShowActivePageCode, false));
     GUI_InstallStartupBehaviors(*mConsole);
-    GUI_InstallPageHookBehaviors(*mConsole);
+    GUI_InstallStripBehaviors(*mConsole);
+    mPairedDisplay = GUI_InstallPageHookBehaviors(*mConsole);
     GUI_InstallDMBehaviors(*mConsole);
     GUI_InstallAlertWatchers(*mConsole);
+    GUI_InstallAttentionAlerts(*mConsole);
+    GUI_InstallFooterWatchers(*mConsole);
+    // The footer's time code shows dashes while no incoming time code is found.
+    GUI_OnValueChanged(DM_MTCRateDetected(*mConsole),
+                       [this](const bool&)
+                       {
+                           if (mFooter)
+                               mFooter->UpdateTimeCodeDisplay();
+                       });
     GUI_InstallModeWatchers(*mConsole);
     GUI_InstallRackAlerts(*mConsole);
     const bool standAlone = LS_Startel::IsStandAlone();

@@ -176,6 +176,26 @@ void GUI_AppShell::ShowOptionsPane(int32_t inPane, bool)
     Cmn_Trace("The Options page's panes are not built yet: pane %d is not shown.\n", inPane);
 }
 
+// The Routing page has no patchbays yet.
+void GUI_AppShell::RevealInPatchBay(int32_t inTab, int32_t inTarget)
+{
+    Cmn_Trace("The Routing page's patchbays are not built yet: target %d of tab %d is not "
+              "revealed.\n",
+              inTarget, inTab);
+}
+
+// The Inputs page has no sections to show yet.
+void GUI_AppShell::ShowInputsSection(int32_t inSection)
+{
+    Cmn_Trace("The Inputs page's sections are not built yet: section %d is not shown.\n",
+              inSection);
+}
+
+bool GUI_AppShell::RunCommandHandler(const int32_t* inRecord, int32_t inArgument)
+{
+    return mApp.DispatchCommand(inRecord, inArgument);
+}
+
 bool GUI_AppShell::PressAlertButtonByLabel(const char* inLabel)
 {
     return GUI_Alerts::PressAlertButtonByLabel(inLabel);

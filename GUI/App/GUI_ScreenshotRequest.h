@@ -1,8 +1,12 @@
 // The headless GUI's screen on request: a program sets the request; the GUI writes its screen to
 // the PNG file named by KESTRO_GUI_SCREENSHOT and then sets the written event, or the failed one
-// when no file was written (its run log says why). All three are auto-reset.
+// when no file was written (its run log says why). All are auto-reset.
 #pragma once
 
 inline constexpr const char* cGUI_ScreenshotRequestName = "Kestro GUI Screenshot Request";
+// The screen while the GUI is still starting (the splash, and what the start-up has made so far);
+// a GUI that runs its loop no longer answers it.
+inline constexpr const char* cGUI_StartScreenshotRequestName =
+    "Kestro GUI Start Screenshot Request";
 inline constexpr const char* cGUI_ScreenshotWrittenName = "Kestro GUI Screenshot Written";
 inline constexpr const char* cGUI_ScreenshotFailedName = "Kestro GUI Screenshot Failed";

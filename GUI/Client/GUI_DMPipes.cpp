@@ -1,5 +1,6 @@
 #include "GUI/Client/GUI_DMPipes.h"
 
+#include "GUI/Client/GUI_ShellBehaviors.h"
 #include "IPC/IPC_Event.h"
 
 namespace
@@ -32,6 +33,7 @@ void GUI_DMtoGUIPipe::RespondToEvent()
     // A step that took a message leaves the pipe connected, and its read tells whether another
     // message waited behind it; only then is there a next step. A step that found nothing (or
     // anything else) ends the wake, and the pipe's readiness brings the next one.
+    const GUI_FeedbackBatch batch;
     Signaled();
     for (int32_t step = 1;
          step < cMaxServiceSteps && GetState() == ePipeState_Connected && MayHaveMore(); ++step)

@@ -4,6 +4,7 @@
 #include "GUI/Toolkit/Page/GUIPage.h"
 #include "GUI/Toolkit/Page/GUI_Shell.h"
 #include "LSCmn/Cmn_Assert.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Model/DM_Control.h"
 
 CGUIPage* GUI_ActivePageOrReport()
@@ -12,6 +13,78 @@ CGUIPage* GUI_ActivePageOrReport()
     if (page == nullptr)
         Cmn_Assert::FailedVerify("activePage", __FILE__, __LINE__);
     return page;
+}
+
+namespace
+{
+// Value texts of controls are footer messages of this priority, for its default time.
+constexpr int32_t cControlTextPriority = 3;
+
+int32_t sFeedbackBatches = 0;
+const DM_Control* sPendingFeedback = nullptr;
+
+// The suppressing flag as the messages served so far left it, kept by the one mirror on the
+// console's flag; it goes with the console.
+class SuppressionMirror : public DM_ValueChangedBehavior<bool>
+{
+public:
+    explicit SuppressionMirror(bool inSuppressed) : mSuppressed(inSuppressed) { sMirror = this; }
+    ~SuppressionMirror() override { sMirror = nullptr; }
+    void OnValueChanged(DM_Property<bool>*, const bool* inValue) override
+    {
+        mSuppressed = *inValue;
+    }
+
+    static inline SuppressionMirror* sMirror = nullptr;
+    bool mSuppressed;
+};
+
+void ShowFeedbackNow(const DM_Control& inControl)
+{
+    GUI_Shell::Get().SetFooterMessage(cControlTextPriority,
+                                      inControl.GetValueText(inControl.GetValue()), -1);
+}
+} // namespace
+
+// Without the mirror, the flag as the console's copy holds it.
+bool GUI_ChangeMessagesSuppressed()
+{
+    if (SuppressionMirror::sMirror != nullptr)
+        return SuppressionMirror::sMirror->mSuppressed;
+    DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    return console == nullptr || DM_SuppressChangeMessages(*console).GetValue();
+}
+
+void GUI_FollowChangeMessageSuppression(DM_SharedConsole& inConsole)
+{
+    if (SuppressionMirror::sMirror != nullptr)
+        return;
+    DM_Property<bool>& flag = DM_SuppressChangeMessages(inConsole);
+    flag.AddValueChangedBehavior(new SuppressionMirror(flag.GetValue()));
+}
+
+void GUI_ShowControlFeedback(const DM_Control& inControl)
+{
+    if (GUI_ChangeMessagesSuppressed())
+        return;
+    if (sFeedbackBatches > 0)
+        sPendingFeedback = &inControl;
+    else
+        ShowFeedbackNow(inControl);
+}
+
+GUI_FeedbackBatch::GUI_FeedbackBatch()
+{
+    ++sFeedbackBatches;
+}
+
+GUI_FeedbackBatch::~GUI_FeedbackBatch()
+{
+    if (--sFeedbackBatches > 0 || sPendingFeedback == nullptr)
+        return;
+    const DM_Control* control = sPendingFeedback;
+    sPendingFeedback = nullptr;
+    ShowFeedbackNow(*control);
 }
 
 void GUI_SendPageCommand(int32_t inCode, bool inAlsoFooter)

@@ -11,10 +11,32 @@
 
 class CGUIPage;
 class DM_Control;
+class DM_SharedConsole;
 class GUI_PairedControlDisplay;
 
 // The page on screen; without one the failed verification "activePage" is reported.
 CGUIPage* GUI_ActivePageOrReport();
+
+// A control's new value as its display text in the footer, unless the console is applying a
+// synchronised change. While a batch of notifications is served, only the last control's text is
+// made and shown, when the batch ends: a burst of changes costs one text.
+void GUI_ShowControlFeedback(const DM_Control& inControl);
+// Follows the console's flag that suppresses change messages, in the order of the data model's
+// messages (the flag travels in them): a change that came while it was set shows no text, also
+// when the data model has cleared it again by the time the change is served. Attaches itself once
+// per console.
+void GUI_FollowChangeMessageSuppression(DM_SharedConsole& inConsole);
+bool GUI_ChangeMessagesSuppressed();
+
+// The notifications served while one exists make one batch (nested ones belong to the outer one).
+class GUI_FeedbackBatch
+{
+public:
+    GUI_FeedbackBatch();
+    ~GUI_FeedbackBatch();
+    GUI_FeedbackBatch(const GUI_FeedbackBatch&) = delete;
+    GUI_FeedbackBatch& operator=(const GUI_FeedbackBatch&) = delete;
+};
 
 // A behaviour that tells the page on screen about one strip's setting; subclasses pick the hook.
 template <class T> class GUI_StripPageHookBehavior : public DM_ValueChangedBehavior<T>

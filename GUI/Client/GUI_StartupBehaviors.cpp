@@ -2,30 +2,19 @@
 
 #include "GUI/Toolkit/Page/GUIPage.h"
 #include "GUI/Toolkit/Page/GUI_Shell.h"
-#include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Model/DM_Control.h"
+
+#include <iterator>
 
 namespace
 {
 // The Routing page's number in the page table.
 constexpr int32_t cRoutingPage = 4;
 constexpr int32_t cPageCount = 7;
-// Value texts of controls are footer messages of this priority, for its default time.
-constexpr int32_t cControlTextPriority = 3;
-
 CGUIPage* PageOnScreen()
 {
     return GUI_Shell::Get().GetPageOnScreen();
-}
-
-// A control's new value in the footer, unless the console is applying a synchronised change.
-void ShowControlText(const DM_Control& inControl)
-{
-    DM_SharedConsole* console = DM_SharedConsole::GetConsole();
-    if (console == nullptr || console->GetImageValue(console->mSyncFlags[0]))
-        return;
-    GUI_Shell::Get().SetFooterMessage(cControlTextPriority,
-                                      inControl.GetValueText(inControl.GetValue()), -1);
 }
 
 DM_31BandEQ* GEQ(int32_t inGEQ)
@@ -48,7 +37,81 @@ template <class Strips> void AttachInserts(Strips& inStrips)
             Attach(strip.mSWInsert[insert],
                    new GUI_StripInsertChanged(strip.GetStripType(), insert));
 }
+
+template <class Strips> void AttachMixInputs(Strips& inStrips)
+{
+    for (auto& strip : inStrips)
+        for (int32_t record = 0; record < cNumberMatrixSends; ++record)
+            Attach(strip.mSends[record].mSource,
+                   new GUI_MixInputChanged(strip.GetStripType(), record));
+}
+
+// Stage inputs 1 to 96 are watched on the gain that serves them: the mic preamp's where the
+// input's card has one, else the digital gain and the gain of a replacing source; inputs 97 to 161
+// have one gain each.
+void AttachInputGains(DM_SharedConsole& inConsole)
+{
+    for (int32_t input = 1; input <= cMaxNumberStageInputs; ++input)
+    {
+        if (inConsole.StageInputHasMicPre(input))
+        {
+            Attach(inConsole.mInputGains[input - 1], new GUI_InputGainChanged(0, input));
+            continue;
+        }
+        Attach(inConsole.mDigitalStageInputGains[input - 1], new GUI_InputGainChanged(0, input));
+        Attach(inConsole.mJessekInputGains[input - 1], new GUI_InputGainChanged(0, input));
+    }
+    const auto otherInputs = static_cast<int32_t>(std::size(inConsole.mOtherInputGains));
+    for (int32_t other = 0; other < otherInputs; ++other)
+    {
+        const int32_t input = cMaxNumberStageInputs + 1 + other;
+        Attach(inConsole.mOtherInputGains[other], new GUI_InputGainChanged(0, input));
+    }
+}
+
+// Kinds 0 to 3 are the switches of the stage inputs, numbered by the input they belong to: pad
+// and phantom power per input, the sample-rate converter per pair and per card of eight, the
+// ADAT mode per card. Kinds 4 to 7 are the option switches and the GPI inputs, GPI outputs and
+// monitor options, numbered from 0.
+constexpr int32_t kStageInputsPerCard = 8;
+
+template <size_t N> void AttachSwitches(DM_Property<bool> (&inSwitches)[N], int32_t inKind)
+{
+    for (int32_t element = 0; element < static_cast<int32_t>(N); ++element)
+        Attach(inSwitches[element], new GUI_InputSwitchChanged(inKind, element));
+}
+
+void AttachInputSwitches(DM_SharedConsole& inConsole)
+{
+    for (int32_t input = 1; input <= cMaxNumberStageInputs; ++input)
+    {
+        Attach(inConsole.mPads[input - 1], new GUI_InputSwitchChanged(0, input));
+        Attach(inConsole.mPhantomPowers[input - 1], new GUI_InputSwitchChanged(1, input));
+        if (input % 2 == 0)
+            Attach(inConsole.mAESPairSRCDefeat[input / 2 - 1],
+                   new GUI_InputSwitchChanged(2, input));
+        if (input % kStageInputsPerCard != 0)
+            continue;
+        const int32_t card = input / kStageInputsPerCard - 1;
+        Attach(inConsole.mADATSRCDefeat[card], new GUI_InputSwitchChanged(2, input));
+        Attach(inConsole.mADATNotAESMode[card], new GUI_InputSwitchChanged(3, input));
+    }
+    AttachSwitches(inConsole.mOptionSwitches, 4);
+    AttachSwitches(inConsole.mGPIInputs, 5);
+    AttachSwitches(inConsole.mGPIOutputs, 6);
+    AttachSwitches(inConsole.mMonitorOptions, 7);
+}
 } // namespace
+
+void GUI_CloseConsoleAlert()
+{
+    DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    if (console == nullptr)
+        return;
+    DM_AlertControlProperty& alert = console->mAlerts5[0];
+    if (console->GetImageValue(alert) != eAlertControl_Close)
+        alert.RequestValue(eAlertControl_Close);
+}
 
 template <class T> void GUI_RackSlotBehavior<T>::OnValueChanged(DM_Property<T>*, const T*)
 {
@@ -75,6 +138,19 @@ void GUI_StripInsertChanged::OnValueChanged(DM_Property<int32_t>*, const int32_t
         page->OnStripInsertChanged(mStrip, inValue);
 }
 
+void GUI_MixInputChanged::OnValueChanged(DM_Property<int32_t>*, const int32_t* inValue)
+{
+    if (CGUIPage* page = PageOnScreen())
+        page->OnMixInputChanged(mIsMatrix, mIndex, mRecord, inValue);
+}
+
+void GUI_StripExternalSourceChanged::OnValueChanged(DM_Property<DM_ExternalSource>*,
+                                                    const DM_ExternalSource* inValue)
+{
+    if (CGUIPage* page = PageOnScreen())
+        page->OnStripExternalSourceChanged(mStrip, inValue);
+}
+
 void GUI_OutputAssignmentsChanged::OnValueChanged(DM_Property<DM_OutputAssignments>*,
                                                   const DM_OutputAssignments* inValue)
 {
@@ -93,7 +169,7 @@ void GUI_GEQControlChanged::OnValueChanged(DM_Property<int32_t>*, const int32_t*
     if (CGUIPage* page = PageOnScreen())
         page->OnGEQControlChanged(mGEQ);
     if (DM_31BandEQ* geq = GEQ(mGEQ))
-        ShowControlText(geq->mOutputTrim);
+        GUI_ShowControlFeedback(geq->mOutputTrim);
 }
 
 void GUI_GEQBandChanged::OnValueChanged(DM_Property<int32_t>*, const int32_t*)
@@ -102,7 +178,39 @@ void GUI_GEQBandChanged::OnValueChanged(DM_Property<int32_t>*, const int32_t*)
         page->OnGEQBandChanged(mGEQ, mBand);
     DM_31BandEQ* geq = GEQ(mGEQ);
     if (geq != nullptr && mBand >= 1 && mBand <= cNumberBandsIn31BandEQ)
-        ShowControlText(geq->mBandGains[mBand - 1]);
+        GUI_ShowControlFeedback(geq->mBandGains[mBand - 1]);
+}
+
+void GUI_InputGainChanged::OnValueChanged(DM_Property<int32_t>*, const int32_t*)
+{
+    if (CGUIPage* page = PageOnScreen())
+        page->OnInputGainChanged(mFirst, mInput);
+}
+
+void GUI_InputSwitchChanged::OnValueChanged(DM_Property<bool>*, const bool*)
+{
+    if (CGUIPage* page = PageOnScreen())
+        page->OnInputSwitchChanged(mKind, mElement);
+}
+
+// The alert closes also when no page is on screen.
+void GUI_ConsoleFlagChanged::OnValueChanged(DM_Property<bool>*, const bool*)
+{
+    if (CGUIPage* page = PageOnScreen())
+        page->OnConsoleFlagChanged();
+    GUI_CloseConsoleAlert();
+}
+
+void GUI_ConsoleFlagWatcher::OnValueChanged(DM_Property<bool>*, const bool*)
+{
+    if (CGUIPage* page = PageOnScreen())
+        page->OnStripDisplayFlagChanged();
+}
+
+void GUI_RackColumnChanged::OnValueChanged(DM_Property<DM_Name<31>>*, const DM_Name<31>*)
+{
+    if (CGUIPage* page = PageOnScreen())
+        page->OnRackColumnChanged(mColumn);
 }
 
 void GUI_LurrenFormatChanged::OnValueChanged(DM_Property<ELurrenChannelFormat>*,
@@ -137,6 +245,7 @@ void GUI_HWEnvironmentChanged::OnValueChanged(DM_Property<CME_HWEnvironment>*,
 
 void GUI_InstallStartupBehaviors(DM_SharedConsole& inConsole)
 {
+    GUI_FollowChangeMessageSuppression(inConsole);
     for (int32_t slot = 0; slot < cMaxNumberRackEffects; ++slot)
     {
         DM_RackSlot& rack = inConsole.mRackSlots[slot];
@@ -155,7 +264,18 @@ void GUI_InstallStartupBehaviors(DM_SharedConsole& inConsole)
     AttachInserts(strips.mMatrixStrips);
     AttachInserts(strips.mZKStrips);
     AttachInserts(strips.mLCRStrips);
+    AttachMixInputs(strips.mMatrixStrips);
+    AttachMixInputs(strips.mZKStrips);
+    for (DM_MicLineInputStrip& channel : strips.mMicLineStrips)
+        Attach(channel.mExpGate.mSidechain.mKeySource,
+               new GUI_StripExternalSourceChanged(channel.GetStripType()));
     Attach(inConsole.mOutputAssignments, new GUI_OutputAssignmentsChanged);
+    AttachInputGains(inConsole);
+    AttachInputSwitches(inConsole);
+    Attach(DM_CSTargetIsInput(inConsole), new GUI_ConsoleFlagChanged);
+    Attach(DM_ShowVCAContribution(inConsole), new GUI_ConsoleFlagWatcher);
+    for (int32_t column = 0; column < cMaxNumberRackColumns; ++column)
+        Attach(inConsole.mRackColumnNames[column], new GUI_RackColumnChanged(column));
     for (int32_t number = 1; number <= CME_HWEnvironment::cMaxNumberGEQs; ++number)
     {
         DM_31BandEQ& geq = inConsole.m31BandEQs[number - 1];

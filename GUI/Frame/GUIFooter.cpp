@@ -4,7 +4,6 @@
 #include "GUI/Frame/GUI_HeaderFooterProperties.h"
 #include "GUI/Settings/GUI_Mixcore.h"
 #include "GUI/Toolkit/Panes/GUI_ProgressBarPane.h"
-#include "GUI/Toolkit/Page/GUI_Shell.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "Shared/LS_Startel.h"
 
@@ -372,10 +371,6 @@ void GUIFooter::OnPageCommand(int32_t inCode)
         break;
     case 88:
         LayoutTimeCode();
-        break;
-    case 103:
-        if (CGUIPage* page = GUI_Shell::Get().GetPageOnScreen())
-            page->UpdatePreviewOverlay(GUI_Shell::Get().IsInPreviewMode());
         break;
     default:
         break;

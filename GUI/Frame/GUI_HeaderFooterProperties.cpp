@@ -1,6 +1,6 @@
 #include "GUI/Frame/GUI_HeaderFooterProperties.h"
 
-#include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 
 namespace
 {
@@ -22,16 +22,16 @@ template <class T> T ReadOnline(const DM_SharedConsole* inConsole, const DM_Prop
 
 void GUI_HeaderFooterProperties::BindTo(DM_SharedConsole& inConsole)
 {
-    // The console does not name the config-mode flag, the time-code detected flag and the
-    // current time code yet: they stay unbound.
     mConsole = &inConsole;
     mActivePage = &inConsole.mGUIActivePage;
+    mConfigMode = &DM_ConfigModeSwitch(inConsole);
     mCurrentSnapshot = &inConsole.mCurrentSnapshot;
     mLastRecalledSnapshot = &inConsole.mLastRecalledSnapshotNumber;
     mRecalledSnapshotFlag = &inConsole.mLastRecalledSnapshotDirty;
     mTimeCodeSource = &inConsole.mMTCMode;
     mFrameRate = &inConsole.mMTCFrameRate;
     mGeneratorState = &inConsole.mMTCGenerateState;
+    mTimeCodeDetected = &DM_MTCRateDetected(inConsole);
     mScriptState = &inConsole.mScriptEngineState;
     mRackState = &inConsole.mRackState;
 }
@@ -81,9 +81,12 @@ bool GUI_HeaderFooterProperties::IsTimeCodeDetected() const
     return Read(mConsole, mTimeCodeDetected);
 }
 
+// The console keeps it as a plain word of its image, which its time code source writes.
 DM_TimeCode GUI_HeaderFooterProperties::GetCurrentTimeCode() const
 {
-    return Read(mConsole, mCurrentTimeCode);
+    if (mConsole != nullptr)
+        return mConsole->GetCurrentTimeCode();
+    return mCurrentTimeCode != nullptr ? mCurrentTimeCode->GetValue() : DM_TimeCode{};
 }
 
 int32_t GUI_HeaderFooterProperties::GetScriptState() const

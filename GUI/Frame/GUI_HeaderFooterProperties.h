@@ -1,7 +1,8 @@
 // The console values that the header and the footer show and request, as properties of the
 // console copy. Each is read as the GUI reads every property (in place, through the console when
-// one is bound) and changed only by a request to the data model. A property that the console
-// does not hold yet stays unbound: it reads as 0 / false and takes no request.
+// one is bound) and changed only by a request to the data model. A property left unbound reads as
+// 0 / false and takes no request. The current time code is no property: bound to a console it is
+// the console's word, else a property of the caller's stands for it.
 #pragma once
 
 #include "Mixcore/Public/DM_PropertySystem/DM_Property.h"
@@ -13,7 +14,6 @@ class DM_SharedConsole;
 
 struct GUI_HeaderFooterProperties
 {
-    // The properties the console holds today.
     void BindTo(DM_SharedConsole& inConsole);
 
     // Reads: through the console when bound (a client copy reads the data model's image), else

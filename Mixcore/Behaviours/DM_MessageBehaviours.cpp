@@ -27,10 +27,6 @@ DM_Messenger_TolvaAutoTest& DM_AutoTestTraceOutput(DM_SharedConsole& inConsole)
 {
     return inConsole.mAutoTestMessengers[1];
 }
-DM_PropertyBase& DM_PreviewRefusalNotice(DM_SharedConsole& inConsole)
-{
-    return inConsole.mAlertTriggers[0];
-}
 DM_TriggerProperty& DM_ResetDataModelConsoleTrigger(DM_SharedConsole& inConsole)
 {
     return inConsole.mTriggers[1];

@@ -16,7 +16,6 @@ DM_Messenger_DM& DM_AutoTestCommandMessenger(DM_SharedConsole& inConsole);
 // Where the automatic-test program reads the trace lines.
 DM_Messenger_TolvaAutoTest& DM_AutoTestTraceOutput(DM_SharedConsole& inConsole);
 // Notified when a request was refused because a preview is shown.
-DM_PropertyBase& DM_PreviewRefusalNotice(DM_SharedConsole& inConsole);
 // The requests to reset a program's console window: data model, plug-in host, link terminal.
 DM_TriggerProperty& DM_ResetDataModelConsoleTrigger(DM_SharedConsole& inConsole);
 DM_TriggerProperty& DM_ResetPlugInHostConsoleTrigger(DM_SharedConsole& inConsole);

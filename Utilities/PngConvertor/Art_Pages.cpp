@@ -1,9 +1,45 @@
-// The pages' own buttons that are built so far: the Snapshots page's snapshot-system switch.
+// The pages' own buttons that are built so far (the Snapshots page's snapshot-system switch), and
+// the splash pictures shown while the GUI starts.
 #include "Utilities/PngConvertor/Art_Catalogue.h"
 #include "Utilities/PngConvertor/Art_Style.h"
 
+namespace
+{
+// The splash: the console's name on a lit panel, with a line of level bars under it; the
+// console's own machine shows it with its own subtitle.
+Art_Image Splash(int32_t inID, const char* inName, const char* inSubtitle)
+{
+    return {inID,
+            inName,
+            640,
+            400,
+            1,
+            24,
+            [inSubtitle](Art_Canvas& canvas, int32_t, const Plt_Rect& cell)
+            {
+                canvas.GradientRoundRect(Art_RectF::Of(cell), 0, Art_Look::PanelLight(),
+                                         Art_Look::PanelDark());
+                canvas.StrokeRoundRect(Art_RectF::Of(cell).Inset(2), 6, 2, Art_Look::Bevel());
+                Art_Label(canvas, "KESTRO", {0, 110, 640, 200}, Art_Look::Label(), 64);
+                Art_Label(canvas, inSubtitle, {0, 200, 640, 236}, Art_Look::LabelDim(), 18);
+                for (int32_t bar = 0; bar < 24; ++bar)
+                {
+                    const float x = 140.0f + static_cast<float>(bar) * 15.0f;
+                    const float height = 8.0f + static_cast<float>((bar * 7) % 24);
+                    const Art_Colour colour = bar < 16   ? Art_Look::On()
+                                              : bar < 21 ? Art_Look::Selected()
+                                                         : Art_Look::Alarm();
+                    canvas.FillRoundRect({x, 300.0f - height, x + 10.0f, 300.0f}, 2, colour);
+                }
+                Art_Label(canvas, "Starting...", {0, 330, 640, 360}, Art_Look::LabelDim(), 14);
+            }};
+}
+} // namespace
+
 void Art_AddPages(std::vector<Art_Image>& outImages)
 {
+    outImages.push_back(Splash(-1157, "splash", "Digital live-sound console"));
+    outImages.push_back(Splash(-847, "console splash", "Live-sound console"));
     outImages.push_back({-422, "snapshot system button", 130, 34, 6, 32,
                          [](Art_Canvas& canvas, int32_t picture, const Plt_Rect& cell)
                          {

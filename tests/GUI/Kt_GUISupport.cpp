@@ -73,6 +73,32 @@ void FakeShell::ShowShutDownConfirmation(int32_t inKind)
     log.push_back(Line("shut down %d", inKind));
 }
 
+void FakeShell::ShowOptionsPane(int32_t inPane, bool inSwitchPage)
+{
+    log.push_back(Line("options pane %d %d", inPane, inSwitchPage));
+}
+
+void FakeShell::CloseFilingWindow(bool inApply)
+{
+    log.push_back(Line("close filing %d", inApply));
+}
+
+void FakeShell::RevealInPatchBay(int32_t inTab, int32_t inTarget)
+{
+    log.push_back(Line("reveal %d %d", inTab, inTarget));
+}
+
+void FakeShell::ShowInputsSection(int32_t inSection)
+{
+    log.push_back(Line("inputs section %d", inSection));
+}
+
+bool FakeShell::RunCommandHandler(const int32_t* inRecord, int32_t inArgument)
+{
+    log.push_back(Line("handler %d %d", inRecord[1], inArgument));
+    return true;
+}
+
 bool FakeShell::PressAlertButtonByLabel(const char* inLabel)
 {
     if (!alertLabels.count(inLabel))

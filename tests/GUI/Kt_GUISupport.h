@@ -46,6 +46,7 @@ public:
     std::set<std::string> alertLabels;
     std::set<int32_t> alertCodes;
     bool alertCopies = false;
+    bool filingWindowVisible = false;
     DM_Commander* commander = nullptr;
     // The application's page table, the page on screen and the footer window; none by default.
     CGUIPage* pages[7] = {};
@@ -74,6 +75,12 @@ public:
     void RequestPreviewMode(int32_t inMode) override;
     void SelectStrip(uint16_t inStripType) override;
     void ShowShutDownConfirmation(int32_t inKind) override;
+    void ShowOptionsPane(int32_t inPane, bool inSwitchPage) override;
+    void CloseFilingWindow(bool inApply) override;
+    bool IsFilingWindowVisible() const override { return filingWindowVisible; }
+    void RevealInPatchBay(int32_t inTab, int32_t inTarget) override;
+    void ShowInputsSection(int32_t inSection) override;
+    bool RunCommandHandler(const int32_t* inRecord, int32_t inArgument) override;
     bool PressAlertButtonByLabel(const char* inLabel) override;
     bool PressAlertButton(int32_t inResponseCode) override;
     bool CopyAlertToClipboard() override;

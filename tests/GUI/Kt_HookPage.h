@@ -82,6 +82,86 @@ public:
         Log("OnSnapshotTargetChanged", inValue->mValue);
     }
     void OnStatusCodeChanged(int32_t inState) override { Log("OnStatusCodeChanged", inState); }
+    void OnConsoleRefresh() override { Log("OnConsoleRefresh"); }
+    void RefreshStripPanes() override { Log("RefreshStripPanes"); }
+    void OnStripNameChanged(DM_StripType inStrip) override
+    {
+        Log("OnStripNameChanged", inStrip.mValue);
+    }
+    void OnOutputStripChanged(DM_StripType inStrip) override
+    {
+        Log("OnOutputStripChanged", inStrip.mValue);
+    }
+    void OnOutputStripViewChanged(DM_StripType inStrip) override
+    {
+        Log("OnOutputStripViewChanged", inStrip.mValue);
+    }
+    void OnStripAssignmentChanged(DM_StripType inStrip, int32_t inNumber, uint16_t inValue) override
+    {
+        Log("OnStripAssignmentChanged", inStrip.mValue, inNumber, inValue);
+    }
+    void OnStripRoutingChanged(DM_StripType inStrip, int32_t inNumber, uint16_t inValue) override
+    {
+        Log("OnStripRoutingChanged", inStrip.mValue, inNumber, inValue);
+    }
+    void OnStripSourceChanged(bool inMatrix, int32_t inIndex, const DM_ExternalSource&) override
+    {
+        Log("OnStripSourceChanged", inMatrix, inIndex);
+    }
+    void OnStripPropertyChanged(int32_t inKind, int32_t inNumber) override
+    {
+        Log("OnStripPropertyChanged", inKind, inNumber);
+    }
+    void OnInputPanelChanged(bool inOn) override { Log("OnInputPanelChanged", inOn); }
+    void OnSystemStatusChanged() override { Log("OnSystemStatusChanged"); }
+    void OnOptionsNotice(int32_t inBit) override { Log("OnOptionsNotice", inBit); }
+    void OnSnapshotListChanged() override { Log("OnSnapshotListChanged"); }
+    void OnSnapshotPositionChanged(int32_t inValue) override
+    {
+        Log("OnSnapshotPositionChanged", inValue);
+    }
+    void OnSnapshotStateChanged(uint8_t inValue) override
+    {
+        Log("OnSnapshotStateChanged", inValue);
+    }
+    void OnSnapshotScopeChanged(const DM_SnapshotStripScope*) override
+    {
+        Log("OnSnapshotScopeChanged");
+    }
+    void OnSnapshotDataScopeChanged(const DM_SnapshotDataTypeScope*) override
+    {
+        Log("OnSnapshotDataScopeChanged");
+    }
+    void OnGlobalSnapshotSafeChanged(const DM_SnapshotRecallSafe*) override
+    {
+        Log("OnGlobalSnapshotSafeChanged");
+    }
+    void OnSnapshotMIDIChanged() override { Log("OnSnapshotMIDIChanged"); }
+    void OnSnapshotTableFlagAChanged() override { Log("OnSnapshotTableFlagAChanged"); }
+    void OnSnapshotTableFlagDChanged() override { Log("OnSnapshotTableFlagDChanged"); }
+    void OnMuteGroupsChanged() override { Log("OnMuteGroupsChanged"); }
+    void OnEditModeChanged(bool inOn) override { Log("OnEditModeChanged", inOn); }
+    void OnPreviewModeChanged(bool inOn) override { Log("OnPreviewModeChanged", inOn); }
+    void OnRackValueChanged(int32_t inValue) override { Log("OnRackValueChanged", inValue); }
+    void OnRackStateChanged(uint8_t inValue) override { Log("OnRackStateChanged", inValue); }
+    void OnInputTargetChanged(DM_StripType inPrevious, DM_StripType inNext) override
+    {
+        Log("OnInputTargetChanged", inPrevious.mValue, inNext.mValue);
+    }
+    void OnOutputTargetChanged(DM_StripType inPrevious, DM_StripType inNext) override
+    {
+        Log("OnOutputTargetChanged", inPrevious.mValue, inNext.mValue);
+    }
+    void OnSnapshotPanelShownChanged(uint8_t inValue) override
+    {
+        Log("OnSnapshotPanelShownChanged", inValue);
+    }
+    void OnSnapshotPanelFlagChanged(uint8_t inValue) override
+    {
+        Log("OnSnapshotPanelFlagChanged", inValue);
+    }
+    void OnRevealSection(int32_t inSection) override { Log("OnRevealSection", inSection); }
+    void ShowTab(int32_t inTab) override { Log("ShowTab", inTab); }
 
 private:
     template <class... Args> void Log(const char* inHook, Args... inArgs)

@@ -1,15 +1,7 @@
 #include "GUI/Toolkit/Page/GUI_Shell.h"
 
-namespace
-{
-GUI_Shell sPlainShell;
-GUI_Shell* sShell = &sPlainShell;
-} // namespace
-
-GUI_Shell& GUI_Shell::Get()
-{
-    return *sShell;
-}
+GUI_Shell GUI_Shell::sPlainShell;
+GUI_Shell* GUI_Shell::sShell = &GUI_Shell::sPlainShell;
 
 void GUI_Shell::Install(GUI_Shell* inShell)
 {

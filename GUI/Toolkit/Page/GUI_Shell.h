@@ -26,7 +26,8 @@ public:
     virtual ~GUI_Shell() = default;
 
     // The shell in use: the installed one, else the plain one. Installing null restores the plain.
-    static GUI_Shell& Get();
+    // Inline: every page behaviour asks for it at each change.
+    static GUI_Shell& Get() { return *sShell; }
     static void Install(GUI_Shell* inShell);
 
     // The page window on screen; null when none.
@@ -64,6 +65,15 @@ public:
     virtual void ShowShutDownConfirmation(int32_t inKind) {}
     // Closes the floating filing window, first carrying out its pending operation when asked.
     virtual void CloseFilingWindow(bool inApply) {}
+    virtual bool IsFilingWindowVisible() const { return false; }
+    // The Routing page shows the target (0 input, 1 output, 2 control surface) in the patchbay of
+    // its tab 0 to 3.
+    virtual void RevealInPatchBay(int32_t inTab, int32_t inTarget) {}
+    // The Inputs page shows its section 0 or 1.
+    virtual void ShowInputsSection(int32_t inSection) {}
+    // A command record {9, handler key, argument, ...} for the registered command handler; false
+    // when there is none.
+    virtual bool RunCommandHandler(const int32_t* inRecord, int32_t inArgument) { return false; }
 
     // The GUI's main window, whose client area the alert windows are laid out in; null: the
     // screen's origin.
@@ -82,4 +92,8 @@ public:
     virtual bool CopyAlertToClipboard() { return false; }
     virtual bool OpenNextAlert() { return false; }
     virtual bool OpenPreviousAlert() { return false; }
+
+private:
+    static GUI_Shell sPlainShell;
+    static GUI_Shell* sShell;
 };

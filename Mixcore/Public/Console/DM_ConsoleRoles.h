@@ -456,7 +456,48 @@ inline DM_Property<bool>& DM_IsChasingTimeCode(DM_SharedConsole& inConsole)
     return inConsole.mMTCSwitches[1];
 }
 
+// ---- Messages and notices for the GUI's footer ----
+
+// Texts shown in the GUI's footer at priority 0, 1 or 2 (the first messenger is the control
+// surface's), and the change messages (the new value of a setting, at priority 3).
+inline DM_Messenger& DM_FooterMessage(DM_SharedConsole& inConsole, int32_t inPriority)
+{
+    return inConsole.mMessengers[1 + inPriority];
+}
+inline constexpr int32_t cDM_FooterMessagePriorities = 3;
+inline DM_Messenger& DM_ChangeMessage(DM_SharedConsole& inConsole)
+{
+    return inConsole.mMessengers[4];
+}
+// Set while the data model makes bulk changes: clients show no change messages meanwhile.
+inline DM_Property<bool>& DM_SuppressChangeMessages(DM_SharedConsole& inConsole)
+{
+    return inConsole.mSyncFlags[0];
+}
+// Fired when a request was refused because a preview is on, or because the feature needs config
+// mode.
+inline DM_TriggerProperty& DM_PreviewRefusalNotice(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlertTriggers[0];
+}
+inline DM_TriggerProperty& DM_ConfigModeNeededNotice(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlertTriggers[1];
+}
+
 // ---- Alerts ----
+
+// The artist on personal-monitor mix j (0 to 7) asks for the engineer's attention.
+inline constexpr int32_t cDM_NumberZKAttentionAlerts = 8;
+inline DM_AlertControlProperty& DM_ZKAttentionAlert(DM_SharedConsole& inConsole, int32_t inMix)
+{
+    return inConsole.mAlerts30[12 + inMix];
+}
+// The A-Net test mode of stage output card k (0 to 11): a test tone in place of the program.
+inline DM_Property<bool>& DM_ANetTestMode(DM_SharedConsole& inConsole, int32_t inCard)
+{
+    return inConsole.mStageCardSwitches[inCard];
+}
 
 // The three reminders that config mode is not available: 0 while previewing, 1 while editing a
 // snapshot, 2 while propagating.

@@ -501,6 +501,11 @@ bool DM_SharedConsole::IsStageInputPlain(int32_t inNth) const
     return StageInputHasCapabilities(inNth, kCapInput, kCapMicPre | kCapAnalog);
 }
 
+bool DM_SharedConsole::StageInputHasMicPre(int32_t inNth) const
+{
+    return StageInputHasCapabilities(inNth, kCapInput | kCapMicPre, 0);
+}
+
 bool DM_SharedConsole::IsInputStripFedBy(DM_StripType inStrip, DM_PatchBayIO inInput) const
 {
     const DM_InputStrip* strip = FindInputStrip(inStrip);

@@ -412,7 +412,7 @@ void DM_SharedConsole::ApplyToInputStripSelection(DM_InputStrip& inStrip,
 
 void DM_SharedConsole::SendTextToGUI(const Cmn_String& inText)
 {
-    mMessengers[4].SendTextMessage(inText, kClientMask_GUI);
+    DM_ChangeMessage(*this).SendTextMessage(inText, kClientMask_GUI);
 }
 
 bool DM_SharedConsole::IsStateSwitch2Or3On() const

@@ -280,6 +280,8 @@ public:
     bool IsStageInputReplaced(DM_PatchBayIO inInput) const;
     // A digital input channel: an input without preamp and not analog.
     bool IsStageInputPlain(int32_t inNth) const;
+    // An input channel with a mic preamp.
+    bool StageInputHasMicPre(int32_t inNth) const;
     bool IsInputStripFedBy(DM_StripType inStrip, DM_PatchBayIO inInput) const;
     void SetInputStripCardMode(DM_StripType inStrip, bool inOn);
     bool GetInputStripPhantomPower(DM_StripType inStrip) const;

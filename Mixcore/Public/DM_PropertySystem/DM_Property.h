@@ -56,9 +56,15 @@ public:
     T GetValue() const { return GetConstRef(); }
     const T& GetConstRef() const
     {
-        if (sValueImageOffset != 0)
-            return *static_cast<const T*>(LocateClientValue(&mValue, &mOnlineValue, false));
-        return UsesOnlineCopy() ? mOnlineValue : mValue;
+        if (sValueImageOffset == 0)
+            return UsesOnlineCopy() ? mOnlineValue : mValue;
+        // A member of the client's copy: its value where the data model keeps it, or its own when
+        // carried in messages (LocateClientValue's rule, without its call).
+        if (IsInValueImageCopy())
+            return IsSentInline() ? mValue
+                                  : *reinterpret_cast<const T*>(
+                                        reinterpret_cast<const char*>(&mValue) + sValueImageOffset);
+        return *static_cast<const T*>(LocateClientValue(&mValue, &mOnlineValue, false));
     }
     // The live value: the online copy when previewable and a preview is on.
     T GetOnlineValue() const { return GetOnlineConstRef(); }

@@ -17,6 +17,8 @@ DM_ValueChangedCallback gValueChangedCallback = nullptr;
 EPreviewMode DM_PropertyBase::sPreviewMode = ePreviewMode_Off;
 DM_RequestWriter* DM_PropertyBase::sRequestWriter = nullptr;
 std::ptrdiff_t DM_PropertyBase::sValueImageOffset = 0;
+const char* DM_PropertyBase::sValueImageCopyBegin = nullptr;
+const char* DM_PropertyBase::sValueImageCopyEnd = nullptr;
 
 namespace
 {
@@ -28,10 +30,6 @@ std::vector<DM_PropertyBase*> sPreviewableList;
 std::vector<DM_PropertyBase*> sSentInlineList;
 
 constexpr uint32_t kTextMessageTag = 0x60000000;
-
-// The client's copy of the console whose members read the data model's image; empty without one.
-const char* sValueImageCopyBegin = nullptr;
-const char* sValueImageCopyEnd = nullptr;
 
 // Reserved once, so that registering the console's properties never moves the list.
 void ReservePropertyList()
@@ -354,12 +352,6 @@ void DM_PropertyBase::SetValueImage(const void* inCopy, size_t inSize, std::ptrd
     sValueImageCopyBegin = attached ? static_cast<const char*>(inCopy) : nullptr;
     sValueImageCopyEnd = attached ? sValueImageCopyBegin + inSize : nullptr;
     sValueImageOffset = attached ? inOffset : 0;
-}
-
-bool DM_PropertyBase::IsInValueImageCopy() const
-{
-    const char* place = reinterpret_cast<const char*>(this);
-    return place >= sValueImageCopyBegin && place < sValueImageCopyEnd;
 }
 
 void DM_PropertyTestSupport::ResetProcessState()

@@ -221,8 +221,17 @@ protected:
     // Non-zero only in a client whose copy of the console reads the data model's image, so that
     // the data model's own reads pay one test of it.
     static std::ptrdiff_t sValueImageOffset;
-    // Whether the property is a member of the client's copy of the console.
-    bool IsInValueImageCopy() const;
+    // Whether the property is a member of the client's copy of the console. Inline: the client
+    // asks at every read and notification.
+    bool IsInValueImageCopy() const
+    {
+        const char* place = reinterpret_cast<const char*>(this);
+        return place >= sValueImageCopyBegin && place < sValueImageCopyEnd;
+    }
+    // The client's copy of the console whose members read the data model's image; empty without
+    // one.
+    static const char* sValueImageCopyBegin;
+    static const char* sValueImageCopyEnd;
     // Where a client reads the value (inLive: the live value) of one of its properties: in the
     // image for a member of its copy, by the client's rules (the console's preview mode decides
     // the live value; the value itself is never the online copy); otherwise by the data model's.

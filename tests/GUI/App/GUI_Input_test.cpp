@@ -63,6 +63,10 @@ protected:
         ASSERT_NO_FATAL_FAILURE(OpenConsole());
         StartGUI();
         WaitForTheGUI();
+        // The requests of the start-up itself (every stage card's test mode off) come before
+        // the test's.
+        Tell("lock 0");
+        mReceived.clear();
     }
 
     // Returns when the GUI has served what was forwarded to it before: its screen is written on

@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,6 +81,64 @@ TEST_F(GUIPageHooks, EachChangeOfAWatchedMemberCallsThePagesHookOnceWithTheDataM
     ASSERT_TRUE(HooksReach(4));
     EXPECT_THAT(mPage.Take(), ElementsAre("OnGEQSwitchChanged 3", "OnGEQBandChanged 3 7",
                                           "OnRackSlotChanged 4", "OnGEQSwitchChanged 3"));
+}
+
+TEST_F(GUIPageHooks, StripsMixInputsStageInputsAndRackColumnsReachThePageWithTheirValues)
+{
+    DM_AuxMasterStrip& aux = mConsole->mStrips.mAuxStrips[1];
+    DM_MatrixMasterStrip& matrix = mConsole->mStrips.mMatrixStrips[2];
+    const std::string auxType = std::to_string(aux.GetStripType().mValue);
+    const std::string matrixType = std::to_string(matrix.GetStripType().mValue);
+    struct Change
+    {
+        std::function<void()> mSend;
+        // The hooks, read once they came: the values are the data model's.
+        std::function<std::vector<std::string>()> mHooks;
+    };
+    const Change changes[] = {
+        {[&] { SetBySecondClient<int32_t>(aux.mSWInsert[2], 7); },
+         [&]
+         {
+             return std::vector<std::string>{
+                 "OnStripInsertChanged " + auxType + " " +
+                 std::to_string(mConsole->GetImageValue(aux.mSWInsert[2]))};
+         }},
+        {[&] { SetBySecondClient(aux.m31BandEQsAssigned, DM_31BandEQsAssigned{0x50006}); },
+         [&]
+         {
+             return std::vector<std::string>{"OnOutputStripViewChanged " + auxType};
+         }},
+        // A mix input's source is also a control of its strip.
+        {[&] { SetBySecondClient<int32_t>(matrix.mSends[5].mSource, 20); },
+         [&]
+         {
+             return std::vector<std::string>{
+                 "OnMixInputChanged 1 2 5 " +
+                     std::to_string(mConsole->GetImageValue(matrix.mSends[5].mSource)),
+                 "OnStripLevelChanged " + matrixType + " 99"};
+         }},
+        {[&] { SetBySecondClient(mConsole->mPads[10], !mConsole->mPads[10].GetValue()); },
+         [&]
+         {
+             return std::vector<std::string>{"OnInputSwitchChanged 0 11"};
+         }},
+        {[&] { SetBySecondClient(mConsole->mRackColumnNames[1], DM_Name<31>("Delays")); },
+         [&]
+         {
+             return std::vector<std::string>{"OnRackColumnChanged 1"};
+         }},
+    };
+    size_t count = 0;
+    for (const Change& change : changes)
+    {
+        change.mSend();
+        const size_t before = count;
+        count += change.mHooks().size();
+        ASSERT_TRUE(HooksReach(count));
+        EXPECT_EQ(std::vector<std::string>(mPage.hooks.begin() + static_cast<ptrdiff_t>(before),
+                                           mPage.hooks.end()),
+                  change.mHooks());
+    }
 }
 
 TEST_F(GUIPageHooks, AChangeOfTheActivePageShowsThatPage)

@@ -10,11 +10,13 @@
 #include "Mixcore/Public/Model/DM_Control.h"
 #include "tests/GUI/Kt_GUISupport.h"
 #include "tests/GUI/Kt_HookPage.h"
+#include "tests/Mixcore/Public/DM_PropertySystem/Kt_PropertyFakes.h"
 #include "tests/Mixcore/Public/Kt_ConsoleInBlock.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,93 @@ TEST_F(GUI_StartupBehaviorsTest, ChangesCallTheHookOfThePageOnScreenWithTheirNum
     EXPECT_THAT(mPage.Take(), IsEmpty());
 }
 
+TEST_F(GUI_StartupBehaviorsTest, StripsStageInputsAndConsoleMembersCallTheirHooksWithTheirNumbers)
+{
+    DM_MatrixMasterStrip& matrix = mConsole->mStrips.mMatrixStrips[3];
+    DM_ZKMasterStrip& zk = mConsole->mStrips.mZKStrips[7];
+    DM_ExternalSource source;
+    source.SetFromRaw(DM_ExternalSource::cCleared, false);
+    struct Row
+    {
+        std::function<void()> mChange;
+        std::string mHook;
+    };
+    const Row rows[] = {
+        // Sources above the defaults of the twelve sends.
+        {[&] { matrix.mSends[11].mSource.SetValue(30); }, "OnMixInputChanged 1 3 11 30"},
+        {[&] { zk.mSends[0].mSource.SetValue(31); }, "OnMixInputChanged 0 7 0 31"},
+        {[&]
+         {
+             DM_ExternalSource other;
+             other.SetFromRaw(0, false);
+             Toggle(Channel(5).mExpGate.mSidechain.mKeySource, source, other);
+         },
+         "OnStripExternalSourceChanged " + std::to_string(Channel(5).GetStripType().mValue)},
+        {[&] { Toggle<bool>(mConsole->mPads[95], true, false); }, "OnInputSwitchChanged 0 96"},
+        {[&] { Toggle<bool>(mConsole->mPhantomPowers[0], true, false); },
+         "OnInputSwitchChanged 1 1"},
+        {[&] { Toggle<bool>(mConsole->mAESPairSRCDefeat[0], true, false); },
+         "OnInputSwitchChanged 2 2"},
+        {[&] { Toggle<bool>(mConsole->mADATSRCDefeat[11], true, false); },
+         "OnInputSwitchChanged 2 96"},
+        {[&] { Toggle<bool>(mConsole->mADATNotAESMode[0], true, false); },
+         "OnInputSwitchChanged 3 8"},
+        {[&] { Toggle<bool>(mConsole->mOptionSwitches[20], true, false); },
+         "OnInputSwitchChanged 4 20"},
+        {[&] { Toggle<bool>(mConsole->mMonitorOptions[3], true, false); },
+         "OnInputSwitchChanged 7 3"},
+        {[&] { Toggle<int32_t>(mConsole->mOtherInputGains[64], 1, 2); },
+         "OnInputGainChanged 0 161"},
+        {[&] { Toggle<bool>(DM_ShowVCAContribution(*mConsole), true, false); },
+         "OnStripDisplayFlagChanged"},
+        {[&]
+         { Toggle(mConsole->mRackColumnNames[3], DM_Name<31>("Reverbs"), DM_Name<31>("Delays")); },
+         "OnRackColumnChanged 3"},
+    };
+    for (const Row& row : rows)
+    {
+        row.mChange();
+        EXPECT_THAT(mPage.Take(), ElementsAre(row.mHook));
+    }
+}
+
+TEST_F(GUI_StartupBehaviorsTest, AStageInputIsWatchedOnTheGainThatServesIt)
+{
+    // Without cards no input has a mic preamp: its digital and replacing gains are watched.
+    ASSERT_FALSE(mConsole->StageInputHasMicPre(10));
+    Toggle<int32_t>(mConsole->mDigitalStageInputGains[9], 1, 2);
+    Toggle<int32_t>(mConsole->mJessekInputGains[9], 1, 2);
+    Toggle<int32_t>(mConsole->mInputGains[9], 1, 2);
+    EXPECT_THAT(mPage.Take(), ElementsAre("OnInputGainChanged 0 10", "OnInputGainChanged 0 10"));
+}
+
+TEST_F(GUI_StartupBehaviorsTest, TheTargetSideFlagClosesTheConsolesAlertAlsoWithoutAPage)
+{
+    Kt::Kt_RecordingWriter writer;
+    DM_PropertyBase::SetRequestWriter(&writer);
+    DM_AlertControlProperty& alert = mConsole->mAlerts5[0];
+    DM_Property<bool>& side = DM_CSTargetIsInput(*mConsole);
+    Toggle<bool>(side, true, false);
+    EXPECT_THAT(mPage.Take(), ElementsAre("OnConsoleFlagChanged"));
+    // A closed alert is left alone.
+    EXPECT_THAT(writer.Take(), IsEmpty());
+
+    alert.SetValue(eAlertControl_Open);
+    mShell.pageOnScreen = nullptr;
+    Toggle<bool>(side, true, false);
+    const uint32_t id = alert.GetPropertyID();
+    const std::vector<uint8_t> close = {static_cast<uint8_t>(id),
+                                        static_cast<uint8_t>(id >> 8),
+                                        static_cast<uint8_t>(id >> 16),
+                                        0x01,
+                                        0,
+                                        0,
+                                        0,
+                                        0};
+    EXPECT_THAT(writer.Take(), ElementsAre(close));
+    DM_PropertyBase::SetRequestWriter(nullptr);
+}
+
 TEST_F(GUI_StartupBehaviorsTest, AGraphicEQBandShowsItsValueTextUnlessTheConsoleIsSynchronising)
 {
     DM_Control& band = mConsole->m31BandEQs[0].mBandGains[30];
@@ -108,7 +197,7 @@ TEST_F(GUI_StartupBehaviorsTest, ANewHardwareEnvironmentReachesEveryPageThatExis
 
 TEST_F(GUI_StartupBehaviorsTest, APreviewModeChangeIsPageCommand103ForThePageOnScreenAndTheFooter)
 {
-    GUI_InstallPageHookBehaviors(*mConsole);
+    const auto paired = GUI_InstallPageHookBehaviors(*mConsole);
     KtGUI::HookPage footer;
     mShell.footerWindow = &footer;
     Toggle(mConsole->mPreviewMode, ePreviewMode_Off, EPreviewMode(1));

@@ -4,6 +4,7 @@
 #include "GUI/Frame/GUIFooter.h"
 #include "GUI/Frame/GUIHeader.h"
 #include "GUI/Frame/GUI_HeaderFooterProperties.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "tests/GUI/Kt_GUISupport.h"
 #include "tests/Mixcore/Public/DM_PropertySystem/Kt_PropertyFakes.h"
 #include "tests/Mixcore/Public/Kt_ConsoleInBlock.h"
@@ -97,4 +98,30 @@ TEST_F(GUIFooterConsoleTest, TheFooterShowsTheLastRecalledSnapshotInItalicsOnceT
     mConsole->mLastRecalledSnapshotDirty.SetValue(true);
     mFooter->OnSnapshotTargetChanged(nullptr);
     EXPECT_STREQ(mFooter->GetLastRecalledPane()->GetFontFace().c_str(), "Arial Bold Italic");
+}
+
+TEST_F(GUIFooterConsoleTest, ConfigModeAndTheTimeCodeComeFromTheConsoleAndShowAsksForConfigMode)
+{
+    DM_ConfigModeSwitch(*mConsole).SetValue(true);
+    mConsole->mMTCMode.SetValue(1);
+    mFooter = std::make_unique<GUIFooter>(mProperties, nullptr);
+    ASSERT_TRUE(mFooter->CreateFooter(nullptr));
+    mDesk.Pump();
+    EXPECT_STREQ(mFooter->GetConfigModePane()->GetText().c_str(), "CONFIG");
+    // Reading the incoming time code, none found yet.
+    EXPECT_STREQ(mFooter->GetTimeCodePane()->GetText().c_str(), "--:--:--:--");
+    DM_MTCRateDetected(*mConsole).SetValue(true);
+    mConsole->SetCurrentTimeCodeWord(DM_TimeCode::Make(10, 20, 30, 12, 0));
+    mFooter->UpdateTimeCodeDisplay();
+    EXPECT_STREQ(mFooter->GetTimeCodePane()->GetText().c_str(), "10:20:30:12");
+
+    // A double click asks for the other mode on the console's own switch.
+    const Plt_Point modeAt = {867 + 20 + GUIFooter::cFrame.left, 30 + GUIFooter::cFrame.top};
+    mDesk.Click(modeAt.x, modeAt.y);
+    mDesk.Click(modeAt.x, modeAt.y, 2);
+    mDesk.Pump();
+    const uint32_t id = DM_ConfigModeSwitch(*mConsole).GetPropertyID();
+    EXPECT_THAT(mWriter.mMessages, ElementsAre(std::vector<uint8_t>{
+                                       static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8),
+                                       static_cast<uint8_t>(id >> 16), 0x01, 0}));
 }

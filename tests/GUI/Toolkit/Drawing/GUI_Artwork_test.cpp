@@ -63,6 +63,9 @@ const std::vector<Need>& Needs()
     static const std::vector<Need> sNeeds = {
         // Page window: the preview overlay.
         {-1002, 1},
+        // The splash window's pictures, elsewhere and on the console's own machine.
+        {-1157, 1},
+        {-847, 1},
         // Header tabs: two states per row in three rows, the header's height.
         {-330, 6, 0, 48},
         {-331, 6, 0, 48},
