@@ -8,6 +8,7 @@
 #include "Mixcore/Behaviours/DM_HardwareValueBehaviours.h"
 #include "Mixcore/Behaviours/DM_LinkProgramObservers.h"
 #include "Mixcore/Behaviours/DM_MessageBehaviours.h"
+#include "Mixcore/Behaviours/DM_ModeBehaviours.h"
 #include "Mixcore/Behaviours/DM_SelectionBehaviours.h"
 #include "Mixcore/Behaviours/DM_SoloPairBehaviours.h"
 #include "Mixcore/Behaviours/DM_SurfaceUnitBehaviours.h"
@@ -29,7 +30,7 @@ namespace
 // at their places in the order as they are built.
 constexpr const char* kNotInstalledYet =
     "Behaviours not installed yet: rack alerts; time-code frame rate, start time and state; "
-    "modes, snapshots and system "
+    "preview, snapshot and system "
     "settings; effect racks; effect-page observers; strip names, resets, "
     "isolation, inputs, inserts, links, VCA membership and plug-in mapping; EQ types and graphic "
     "EQs; group, aux and matrix sends; input gain guessing; the gate's side-chain signal; "
@@ -130,15 +131,21 @@ private:
     }
 
     // Console settings (set-value): the time-code mode and chase switch, the select-button mode,
-    // the command receivers, the targets, the delay compensation mode and the index of the
-    // channel-control action being bound.
+    // config mode, the command receivers, the propagate and snapshot edit modes, the targets, the
+    // delay compensation mode and the index of the channel-control action being bound.
     void InstallConsoleSettings()
     {
         mConsole.mMTCMode.SetSetValueBehavior(new DM_SetMTCMode(mConsole));
         DM_IsChasingTimeCode(mConsole).SetSetValueBehavior(new DM_SetIsChasingTimeCode(mConsole));
         mConsole.mSelectButtonMode.SetSetValueBehavior(
             new DM_SetSelectButtonModeValueBehavior(mConsole));
+        DM_ConfigModeSwitch(mConsole).SetSetValueBehavior(
+            new DM_SetInConfigModeValueBehavior(mConsole));
         DM_InstallCommandHandlers(mConsole);
+        mConsole.mPropagateModeActive.SetSetValueBehavior(
+            new DM_SetPropagateModeValueBehavior(mConsole));
+        mConsole.mSnapshotEditModeActive.SetSetValueBehavior(
+            new DM_SetSnapshotEditModeValueBehavior(mConsole));
         mConsole.mLastInputTarget.SetSetValueBehavior(
             new DM_SetTargetValueBehavior(mConsole, true));
         mConsole.mLastOutputTarget.SetSetValueBehavior(

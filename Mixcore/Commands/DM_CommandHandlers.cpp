@@ -23,6 +23,10 @@ constexpr int32_t kRightGainOffsetDomain = 4;
 constexpr int32_t kSafeStripGroupDomain = 14;
 constexpr int32_t kSafeStripGroupsFirst = 0;
 constexpr int32_t kSafeStripGroupsLast = 9;
+// Cancel: the command is the kind of cancel.
+constexpr int32_t kCancelDomain = 15;
+// The selected channels become stereo pairs or mono strips.
+constexpr int32_t kStereoPairingDomain = 23;
 constexpr int32_t kSnapshotDomain = 5;
 constexpr int32_t kSnapshotMIDIDomain = 6;
 // The console's own time-code generator: 0 stop, 1 run, 2 pause.
@@ -161,6 +165,12 @@ void DM_DMCommandHandler::ExecuteCommand(const DM_Command& inCommand, const Cmn_
                                      __FILE__, __LINE__);
         return;
     }
+    case kCancelDomain:
+        mConsole.ExecuteCancelCommand(inCommand.mCommand);
+        return;
+    case kStereoPairingDomain:
+        mConsole.MakeSelectedStripsMonoStereo();
+        return;
     case kSnapshotDomain:
         ExecuteSnapshotCommand(inCommand, inText);
         return;

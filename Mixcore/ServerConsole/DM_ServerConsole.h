@@ -221,8 +221,33 @@ public:
     // The side's multi-selection alert: shown while two or more strips of the side are selected
     // and the select buttons select.
     void UpdateMultiSelectionAlert(bool inInputSide);
-    // Switches the select-button mode with its side effects; the mode in force afterwards.
+    // Switches the select-button mode. Entering a mode keeps the selection aside and shows the
+    // members of the mode's target as the selection, which the select buttons then edit; leaving
+    // it applies that membership (inApply) or cancels it, and the selection kept aside comes back.
+    // A change between two modes passes through mode 0. Refused (the mode stays): the make-stereo
+    // mode outside config mode, the bus multi-assign mode unless the surface works on an input
+    // target. Only the outermost call raises the mode's alert, with inAlert. The mode in force
+    // afterwards.
     ESelectButtonMode SetSelectButtonMode(ESelectButtonMode inMode, bool inApply, bool inAlert);
+    // Kind 0 ends every modal state: the select-button mode without applying (else the selections
+    // of both sides), the filing panel, the propagate and edit modes, the pending flex-channel and
+    // channel-control alerts, the group-routing indicators and the confirmation asked for. Kind 1
+    // (2), outside the select-button modes: the selected inputs (outputs) but the target are
+    // deselected. Kind 3: the surface's rotaries are no longer flipped. Other kinds do nothing.
+    void ExecuteCancelCommand(int32_t inKind);
+    // In config mode: the selected channels, all of the kind of the first (mono or stereo), become
+    // stereo pairs or mono strips, and the console is rebuilt with its new strips.
+    void MakeSelectedStripsMonoStereo();
+    // The propagate mode's strip scope: begun empty in select-button mode 9; at the end the
+    // Snapshots page's scopes are the target snapshot's again (none without one), and mode 0.
+    void BeginSnapshotScopeSelection();
+    void EndSnapshotScopeSelection();
+    // Closes the config-mode reminders. Going into config mode ends the propagate, edit and
+    // preview modes; going out of it cancels the make-stereo mode. The config mode before.
+    bool CancelEditModes(bool inConfigMode);
+    // A request for config mode: entering is refused (false) while propagating, editing a snapshot
+    // or previewing, and the reminder of the first of those (in that order) is raised.
+    bool RequestConfigMode(bool inOn);
     // The pending update of the surface's channel plug-in mapping and its availability texts: of
     // every section (all), the insert section (part 1), the EQ section (part 2) or the dynamics
     // sections (part 3). Requests gather until the tick serves them; a reason mask other than 0
@@ -849,6 +874,25 @@ public:
     DM_SnapshotStripScope mFullStripScope{true};
 
 private:
+    // The parts of SetSelectButtonMode: leaving the old mode (with the membership applied, or
+    // the injections of mode 7 put back), entering a new one, and the membership of each mode.
+    ESelectButtonMode LeaveSelectButtonMode(ESelectButtonMode inOld, bool inApply);
+    // The make-stereo mode gives the convertor of its change, to rebuild the console with.
+    std::unique_ptr<DM_MicLineConvertor> ApplySelectButtonMode(ESelectButtonMode inOld);
+    void ApplyBusMultiAssign();
+    ESelectButtonMode EnterSelectButtonMode(ESelectButtonMode inMode, bool inAlert);
+    void PrepareBusMultiAssign();
+    void ShowSelectButtonModeMembers(ESelectButtonMode inMode, DM_StripType inOutputTarget);
+    // The switch that makes the input strip a member of the group (mode 2) or aux (mode 3): a
+    // send, or the group-bus assignment outside variable groups.
+    DM_Property<bool>& BusMembership(DM_InputStrip& inStrip, ESelectButtonMode inMode,
+                                     DM_StripType inBus);
+    // The pending states that cancel kind 0 ends after the select-button mode.
+    void CancelPendingStates();
+    // Saves the console into its own document and reads it back through the convertor, with the
+    // history comment.
+    void RebuildWithStripConvertor(const char* inComment, const DM_MicLineConvertor& inConvertor);
+
     // The frame of the snapshot edits: the checks (the disabled snapshot system with
     // inCheckDisabled, the list), the lock, inChange on snapshot inNumber or, for 0, on every
     // selected unlocked snapshot, a stamp on each it changed, and the clients told once when one

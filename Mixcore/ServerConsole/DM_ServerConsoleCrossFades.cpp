@@ -2,6 +2,7 @@
 // properties: a preview edits the offline copies while the engine plays the live ones, and a glide
 // moves a control of either set from its old to its new value on the 20 ms tick.
 #include "LSCmn/Cmn_Time.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ScopedBoolRequest.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 #include "Storage/St_Serial.h"
@@ -24,7 +25,12 @@ bool DM_ServerConsole::SetPreviewMode(EPreviewMode inMode)
     if (mSnapshotSystemIsDisabled.GetValue() && inMode != ePreviewMode_Off)
         return false;
     CancelPendingSelectionCommand();
+    for (int32_t blocker = 0; blocker < cDM_ConfigModeBlockerCount; ++blocker)
+        DM_ConfigModeBlockerAlert(*this, blocker).RequestSetValue(eAlertControl_Close);
     CancelGainGuessOnInputStrips();
+    // A preview leaves config mode.
+    if (inMode != ePreviewMode_Off && DM_ConfigModeSwitch(*this).GetValue())
+        CancelEditModes(false);
     bool changed = false;
     if (DM_PropertyBase::GetPreviewMode() == inMode)
         Cmn_VERIFY(DM_PropertyBase::GetPreviewMode() == mPreviewMode.GetValue());

@@ -30,10 +30,10 @@ public:
         if (DM_SharedConsole* console = DM_SharedConsole::GetConsole())
             console->LoadLinkSettings();
     }
-    bool CancelEditModes(bool) override
+    bool CancelEditModes(bool inConfigMode) override
     {
-        OperationNotBuilt("Cancelling the edit modes");
-        return false;
+        DM_ServerConsole* console = DM_ServerConsole::Get();
+        return console != nullptr && console->CancelEditModes(inConfigMode);
     }
     void AddHistoryComment(const char* inComment) override
     {

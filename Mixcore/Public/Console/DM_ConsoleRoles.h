@@ -77,6 +77,37 @@ inline DM_Property<uint64_t>& DM_LastSelectionChangeTime(DM_SharedConsole& inCon
 {
     return inConsole.mConsoleWord;
 }
+// ---- Select-button modes ----
+
+// The record of the bus multi-assign mode: the main L/R and main centre/mono buses chosen, and the
+// console's own group-bus switches (the groups chosen, their stereo and their pair flags), which
+// the strips' bus buttons show and switch in that mode.
+inline DM_Property<bool>& DM_MultiAssignMainLR(DM_SharedConsole& inConsole)
+{
+    return inConsole.mGroupBusSwitches[0];
+}
+inline DM_Property<bool>& DM_MultiAssignMainCMono(DM_SharedConsole& inConsole)
+{
+    return inConsole.mGroupBusSwitches[1];
+}
+inline DM_BusAssigns& DM_MultiAssignGroups(DM_SharedConsole& inConsole)
+{
+    return inConsole.mGroupBusAssigns;
+}
+// While on (and the console's group-bus format switch off), a group-bus button switches the
+// group's stereo or pair flag instead of its assignment. Cleared at every change of select-button
+// mode.
+inline DM_Property<bool>& DM_GroupBusModifier(DM_SharedConsole& inConsole)
+{
+    return inConsole.mRuntimeSwitches[0];
+}
+// The GUI's filing panel is open; the GUI sets it. Provisional place: a switch that nothing else
+// uses, kept out of the show, until the member for it is known.
+inline DM_Property<bool>& DM_FilingPanelOpen(DM_SharedConsole& inConsole)
+{
+    return inConsole.mModuleSwitch;
+}
+
 // Shown while two or more strips of the side are selected in the normal select-button mode.
 inline DM_AlertControlProperty& DM_MultiSelectionAlert(DM_SharedConsole& inConsole, bool inInputs)
 {
@@ -279,6 +310,14 @@ inline DM_TBOscSectionView& DM_RouteToSelectedSource(DM_SharedConsole& inConsole
 {
     return inConsole.mTBOscSectionView;
 }
+// The output strip's switch that injects the source of that view.
+inline DM_Property<bool>& DM_RouteToSelectedInjection(DM_AudioMasterStrip& inStrip,
+                                                      int32_t inSource)
+{
+    if (inSource == 0)
+        return inStrip.mInjectTalkback;
+    return inSource == 1 ? inStrip.mInject2Track : inStrip.mInjectOscillator;
+}
 // The strip latched to the flex channel (None: nothing latched).
 inline DM_Property<DM_StripType>& DM_FlexChannelStrip(DM_SharedConsole& inConsole)
 {
@@ -388,6 +427,10 @@ inline DM_Property<bool>& DM_IsChasingTimeCode(DM_SharedConsole& inConsole)
 
 // The three reminders that config mode is not available: 0 while previewing, 1 while editing a
 // snapshot, 2 while propagating.
+inline constexpr int32_t cDM_BlockedByPreview = 0;
+inline constexpr int32_t cDM_BlockedBySnapshotEdit = 1;
+inline constexpr int32_t cDM_BlockedByPropagate = 2;
+inline constexpr int32_t cDM_ConfigModeBlockerCount = 3;
 inline DM_AlertControlProperty& DM_ConfigModeBlockerAlert(DM_SharedConsole& inConsole,
                                                           int32_t inWhich)
 {

@@ -10,6 +10,7 @@
 #include "Mixcore/Behaviours/DM_HardwareValueBehaviours.h"
 #include "Mixcore/Behaviours/DM_LinkProgramObservers.h"
 #include "Mixcore/Behaviours/DM_MessageBehaviours.h"
+#include "Mixcore/Behaviours/DM_ModeBehaviours.h"
 #include "Mixcore/Behaviours/DM_SelectionBehaviours.h"
 #include "Mixcore/Behaviours/DM_SoloPairBehaviours.h"
 #include "Mixcore/Behaviours/DM_SurfaceUnitBehaviours.h"
@@ -88,6 +89,9 @@ protected:
         Set<DM_SetMTCMode>(c.mMTCMode);
         Set<DM_SetIsChasingTimeCode>(DM_IsChasingTimeCode(c));
         Set<DM_SetSelectButtonModeValueBehavior>(c.mSelectButtonMode);
+        Set<DM_SetInConfigModeValueBehavior>(DM_ConfigModeSwitch(c));
+        Set<DM_SetPropagateModeValueBehavior>(c.mPropagateModeActive);
+        Set<DM_SetSnapshotEditModeValueBehavior>(c.mSnapshotEditModeActive);
         Set<DM_SetTargetValueBehavior>(c.mLastInputTarget);
         Set<DM_SetTargetValueBehavior>(c.mLastOutputTarget);
         Set<DM_SetCSTargetIsInputNotOutput>(c.GetTargetSideSwitch());
