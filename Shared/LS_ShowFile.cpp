@@ -50,6 +50,7 @@ const char* const kP_STORAGE_MADI_1_INPUT_SOURCE = "MADI 1 Input Source";
 const char* const kP_STORAGE_MADI_2_INPUT_SOURCE = "MADI 2 Input Source";
 const char* const kP_STORAGE_LAST_KNOWN_AS = "Last Known As";
 const char* const kP_STORAGE_LAST_LOAD_TIME = "Last Load Time";
+const char* const kP_STORAGE_MANUAL_LOAD = "Manual Load";
 const char* const kP_STORAGE_CONSOLE_TYPE = "Console Type";
 const char* const kP_STORAGE_LAST_RECALLED_SNAPSHOT = "Last Recalled Snapshot";
 const char* const kP_STORAGE_FOHAE_PRESENT = "FOHAE Present";
@@ -141,6 +142,7 @@ const char* const kP_STORAGE_ZKMASTERSTRIP = "ZKMasterStrip";
 const char* const kP_STORAGE_LCRMASTERSTRIP = "LCRMasterStrip";
 const char* const kP_STORAGE_EVENT_TRIGGERS_INFO = "Event Triggers Info";
 const char* const kP_STORAGE_EVENT_ACTIONS_INFO = "Event Actions Info";
+const char* const kP_STORAGE_SNAPSHOT_DIRTY_COUNTS = "Snapshot Dirty Counts";
 
 namespace
 {

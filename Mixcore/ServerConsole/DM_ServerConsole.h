@@ -10,8 +10,10 @@
 #include "Mixcore/Public/Events/DM_EventActionInfo.h"
 #include "Mixcore/Public/Snapshots/DM_MicLineConvertor.h"
 #include "Mixcore/ServerConsole/DM_IF_StripControls.h"
+#include "Mixcore/ServerConsole/DM_ShowDocument.h"
 #include "Mixcore/ServerConsole/DM_StripSettings.h"
 #include "Mixcore/StripRecords/DM_StripPersist.h"
+#include "Shared/LS_ShowFile.h"
 
 #include <array>
 #include <functional>
@@ -19,16 +21,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-// Which parts of the console a later restore of a history copy has to load.
-enum EHistoryLoadFlag : uint32_t
-{
-    eLoadFlag_SnapshotsList = 1,
-    eLoadFlag_SnapshotableState = 2,
-    // Settings and options that no snapshot holds.
-    eLoadFlag_SettingsAndOptions = 4,
-    eLoadFlag_PreviewState = 8,
-};
 
 // What a history copy of the console is saved with: its comment, the text that offers to undo
 // it, and the parts its restore loads.
@@ -723,6 +715,59 @@ public:
     bool SaveToInputChannelFile(const DM_StripSettings& inSettings, const Cmn_String& inPath,
                                 bool inOverwrite);
     bool LoadFromInputChannelFile(DM_StripSettings& ioSettings, const Cmn_String& inPath);
+
+    // ---- Show documents and show files ----
+    // Writes the whole console into the document's tree, the show-file format: the entries it
+    // writes replace their earlier values, others stay. With inAbortable it gives up between its
+    // steps when the console changed while the pending events were served. False when it gave up
+    // or a step threw; what was written stays in the document.
+    bool UpdateDocument(LS_ShowFile& ioDocument, bool inAbortable);
+    // Reads a show document into the console: the parts inLoadFlags (ELoadFlag) name, the
+    // channels moved through inConvertor when one is given (owned by the caller). The readers'
+    // notes with cLoadDocument_Done when the load ran to its end; 0 when a step threw, the
+    // console then holding what was read so far.
+    int32_t LoadDocument(ELoadOperation inOperation, LS_ShowFile& inDocument, uint32_t inLoadFlags,
+                         const DM_MicLineConvertor* inConvertor);
+    // Writes the console into a show file, at once or on the storage's background-save thread
+    // (the file is written beside its target and swapped in whole).
+    ESaveResult SaveToShowFile(const DM_ShowFileSaveRequest& inRequest);
+    // Checks a show file and loads it, or, when it needs another system configuration, writes it
+    // as the auto-saved settings and restarts. outStatus: the file's EShowFileStatus (0 when not
+    // read). A load refused before the document is read leaves the console as it was.
+    ELoadResult LoadFromShowFile(ELoadOperation inOperation, const Cmn_String& inPath,
+                                 uint32_t inLoadFlags, bool inCheckConfiguration,
+                                 bool inAddHistoryComment, int32_t& outStatus);
+    // Waits for a background save of the save document; true when none is pending or it completed.
+    bool CompleteBackgroundSave() { return mSaveDocument.CompleteBackgroundSave(); }
+    // The glides of a stored cross-fade list (a time, then glide records) go on from where the
+    // stored time left them, in the map of the current preview mode.
+    void ResumeStoredCrossFades(St_Serial& inSerial);
+
+    // ---- Edit modes ----
+    // Leaves the modal states (propagate, snapshot edit, preview with true; the make-stereo mode
+    // with false) and sets the config-mode flag; its value before the call.
+    bool CancelEditModes(bool inConfigMode);
+    // Kind 0 cancels everything, 1 the input selection, 2 the output selection, 3 the surface's
+    // rotary flips.
+    void ExecuteCancelCommand(int32_t inKind);
+
+    // The document every save writes into; it keeps which snapshots each save compressed.
+    LS_ShowFile mSaveDocument;
+    // The load in progress; eLoadOperation_NotLoading between loads.
+    ELoadOperation mCurrentLoadOperation = eLoadOperation_NotLoading;
+    // A show file loaded (the reload walks these): its folder, path and load flags.
+    struct LoadedShow
+    {
+        Cmn_String mFolder;
+        Cmn_String mPath;
+        uint32_t mLoadFlags = 0;
+    };
+    static constexpr size_t cMaxLoadedShows = 100;
+    std::vector<LoadedShow> mLoadedShows;
+    // The newest of them, or an empty record.
+    LoadedShow mCurrentShow;
+    // Milliseconds of the common clock at the end of the last load.
+    uint64_t mLastShowLoadTime = 0;
 
     // ---- Input strip layout, bank safe and fader banking ----
     // While one lives (the outermost of nested ones), the bank-safe strips are recorded and every
