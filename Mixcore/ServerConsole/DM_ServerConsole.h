@@ -743,14 +743,6 @@ public:
     // stored time left them, in the map of the current preview mode.
     void ResumeStoredCrossFades(St_Serial& inSerial);
 
-    // ---- Edit modes ----
-    // Leaves the modal states (propagate, snapshot edit, preview with true; the make-stereo mode
-    // with false) and sets the config-mode flag; its value before the call.
-    bool CancelEditModes(bool inConfigMode);
-    // Kind 0 cancels everything, 1 the input selection, 2 the output selection, 3 the surface's
-    // rotary flips.
-    void ExecuteCancelCommand(int32_t inKind);
-
     // The document every save writes into; it keeps which snapshots each save compressed.
     LS_ShowFile mSaveDocument;
     // The load in progress; eLoadOperation_NotLoading between loads.
@@ -936,7 +928,8 @@ private:
     void CancelPendingStates();
     // Saves the console into its own document and reads it back through the convertor, with the
     // history comment.
-    void RebuildWithStripConvertor(const char* inComment, const DM_MicLineConvertor& inConvertor);
+    void RebuildWithStripConvertor(ELoadOperation inOperation, const char* inComment,
+                                   const DM_MicLineConvertor& inConvertor);
 
     // The frame of the snapshot edits: the checks (the disabled snapshot system with
     // inCheckDisabled, the list), the lock, inChange on snapshot inNumber or, for 0, on every

@@ -171,7 +171,8 @@ ESelectButtonMode DM_ServerConsole::LeaveSelectButtonMode(ESelectButtonMode inOl
                      });
     mTargetingSuspended = 0;
     if (convertor)
-        RebuildWithStripConvertor("making strips mono/stereo", *convertor);
+        RebuildWithStripConvertor(eLoadOperation_MonoStereo, "making strips mono/stereo",
+                                  *convertor);
     return eSelectButtonMode_None;
 }
 
@@ -538,7 +539,8 @@ bool DM_ServerConsole::RequestConfigMode(bool inOn)
     return true;
 }
 
-void DM_ServerConsole::RebuildWithStripConvertor(const char* inComment, const DM_MicLineConvertor&)
+void DM_ServerConsole::RebuildWithStripConvertor(ELoadOperation, const char* inComment,
+                                                 const DM_MicLineConvertor&)
 {
     Cmn_Trace("Rebuilding the console through a show document is not built yet: %s changes no "
               "strip.\n",
