@@ -48,10 +48,13 @@ public:
         mSaveSoonTraced = true;
     }
     void Tick() override {}
+    void Disable() override { mEnabled = false; }
+    bool IsEnabled() const override { return mEnabled; }
 
 private:
     Cmn_String mPath;
     bool mSaveSoonTraced = false;
+    bool mEnabled = true;
 };
 } // namespace
 

@@ -26,6 +26,8 @@ public:
     }
     void SaveSoon() override { mCalls.push_back("soon"); }
     void Tick() override {}
+    void Disable() override {}
+    bool IsEnabled() const override { return true; }
 
     std::vector<std::string> mCalls;
 
