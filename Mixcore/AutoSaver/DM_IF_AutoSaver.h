@@ -37,6 +37,9 @@ public:
     virtual void SaveSoon() = 0;
     // The periodic step of the 20 ms tick.
     virtual void Tick() = 0;
+    // Stops saving for good (the show about to be restarted into is in the file), once any
+    // background save of the console has ended.
+    virtual void Disable() = 0;
 };
 
 DM_IF_AutoSaver& DM_GetStandAloneAutoSaver();

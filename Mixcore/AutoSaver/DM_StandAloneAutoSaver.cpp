@@ -48,6 +48,8 @@ public:
         mSaveSoonTraced = true;
     }
     void Tick() override {}
+    // It saves nothing, so there is nothing to stop.
+    void Disable() override {}
 
 private:
     Cmn_String mPath;

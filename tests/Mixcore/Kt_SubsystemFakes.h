@@ -146,6 +146,7 @@ public:
     void SaveIfChanged(bool, bool) override {}
     void SaveSoon() override {}
     void Tick() override { mJournal.Add("auto-saver"); }
+    void Disable() override { mJournal.Add("auto-saver disabled"); }
 
 private:
     Journal& mJournal;

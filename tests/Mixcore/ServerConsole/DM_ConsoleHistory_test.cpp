@@ -26,6 +26,7 @@ public:
     }
     void SaveSoon() override { mCalls.push_back("soon"); }
     void Tick() override {}
+    void Disable() override {}
 
     std::vector<std::string> mCalls;
 
