@@ -62,6 +62,7 @@ const char* const kP_STORAGE_PLUG_IN_PATCHBAY = "Plug-In PatchBay";
 const char* const kP_STORAGE_ALL_STRIPS = "All Strips";
 const char* const kP_STORAGE_FOH_UNITS = "FOH Units";
 const char* const kP_STORAGE_SIDECAR_LAYOUT = "Sidecar Layout";
+const char* const kP_STORAGE_STAGE_UNITS = "Stage Units";
 const char* const kP_STORAGE_STAGE_1_UNITS = "Stage 1 Units";
 const char* const kP_STORAGE_STAGE_2_UNITS = "Stage 2 Units";
 const char* const kP_STORAGE_STAGE_1_CARDS = "Stage 1 Cards";

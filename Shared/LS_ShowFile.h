@@ -97,6 +97,7 @@ extern const char* const kP_STORAGE_PLUG_IN_PATCHBAY;
 extern const char* const kP_STORAGE_ALL_STRIPS;
 extern const char* const kP_STORAGE_FOH_UNITS;
 extern const char* const kP_STORAGE_SIDECAR_LAYOUT;
+extern const char* const kP_STORAGE_STAGE_UNITS;
 extern const char* const kP_STORAGE_STAGE_1_UNITS;
 extern const char* const kP_STORAGE_STAGE_2_UNITS;
 extern const char* const kP_STORAGE_STAGE_1_CARDS;

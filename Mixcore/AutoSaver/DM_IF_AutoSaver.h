@@ -37,7 +37,8 @@ public:
     virtual void SaveSoon() = 0;
     // The periodic step of the 20 ms tick.
     virtual void Tick() = 0;
-    // No more saves for the rest of the process, once the console's background save has ended.
+    // No more saves for the rest of the process (the show about to be restarted into is in the
+    // file, or the console is being cleared), once the console's background save has ended.
     virtual void Disable() = 0;
     virtual bool IsEnabled() const = 0;
 };

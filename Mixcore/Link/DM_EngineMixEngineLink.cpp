@@ -1,10 +1,14 @@
 #include "Mixcore/Link/DM_EngineMixEngineLink.h"
 
 #include "Mixcore/Link/DM_MatrixZKDelayComp.h"
+#include "Mixcore/Link/DM_MonoStereoApply.h"
+#include "Mixcore/Public/Console/DM_MonoStereoManager.h"
 
 namespace
 {
-class DM_EngineMixEngineLink final : public DM_IF_MixEngineLink
+// Once the console is linked, a show load's new mono and stereo channels are laid out on the
+// DSPs through it.
+class DM_EngineMixEngineLink final : public DM_IF_MixEngineLink, public DM_IF_MonoStereoLayout
 {
 public:
     DM_EngineMixEngineLink(DM_SharedConsole& ioConsole, DM_StageMuting inStageMuting,
@@ -12,7 +16,20 @@ public:
         : mConsole(ioConsole), mStageMuting(std::move(inStageMuting)), mRackLink(inRackLink)
     {
     }
-    void LinkAllProperties() override { LinkPropertiesToMixEngine(&mConsole, mStageMuting); }
+    ~DM_EngineMixEngineLink() override
+    {
+        if (DM_IF_MonoStereoLayout::sLayout == this)
+            DM_IF_MonoStereoLayout::sLayout = nullptr;
+    }
+    void LinkAllProperties() override
+    {
+        LinkPropertiesToMixEngine(&mConsole, mStageMuting);
+        DM_IF_MonoStereoLayout::sLayout = this;
+    }
+    void ApplyMonoStereo(int32_t inNumberChannels) override
+    {
+        ::ApplyMonoStereo(mConsole, inNumberChannels);
+    }
     void ApplyMatrixZKDelayCompensation() override { DM_RunMatrixZKDelayCompensation(mConsole); }
     void RackEngineStep() override { mRackLink.RackEngineStep(); }
     void RerouteAllRackEffects() override { mRackLink.RerouteAllRackEffects(); }

@@ -5,6 +5,7 @@
 // starts and after it ends).
 #pragma once
 
+#include "LSCmn/Cmn_ExecutionTimes.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/Events/DM_EventActionInfo.h"
@@ -74,6 +75,7 @@ public:
 
     // The auto-saver that the history asks for saves; none (the default) asks nothing.
     void SetAutoSaver(DM_IF_AutoSaver* inAutoSaver) { mAutoSaver = inAutoSaver; }
+    DM_IF_AutoSaver* GetAutoSaver() const { return mAutoSaver; }
 
     // ---- History ----
     // Records what the user did, for the description of the next history copy: a comment equal
@@ -438,6 +440,8 @@ public:
     }
     // The map as a show stores it: the time now and every glide's record, or 8 zero bytes.
     void WriteCrossFades(const CrossFadeMap& inMap, St_Serial& outSerial) const;
+    // The live (offline: the preview values') glides all stop where they are.
+    void ClearCrossFades(bool inOffline);
 
     // ---- Snapshot apply and store ----
     // Sets the console to the snapshot's values of the data types of inScope and the strips of
@@ -760,6 +764,8 @@ public:
     LoadedShow mCurrentShow;
     // Milliseconds of the common clock at the end of the last load.
     uint64_t mLastShowLoadTime = 0;
+    // Times a save in test mode, from its start to its end or to where it gave up.
+    Cmn_ExecutionTimes mSaveTimer;
 
     // ---- Input strip layout, bank safe and fader banking ----
     // While one lives (the outermost of nested ones), the bank-safe strips are recorded and every

@@ -4,8 +4,12 @@
 #include "LSCmn/Cmn_Time.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ScopedBoolRequest.h"
+#include "Mixcore/Public/Strips/DM_StripControlLookup.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 #include "Storage/St_Serial.h"
+
+#include <cmath>
+#include <cstdint>
 
 namespace
 {
@@ -153,4 +157,33 @@ void DM_ServerConsole::WriteCrossFades(const CrossFadeMap& inMap, St_Serial& out
     outSerial.Put(Cmn_Time::GetInMilliseconds());
     for (const auto& [control, glide] : inMap)
         outSerial.Put(glide);
+}
+
+void DM_ServerConsole::ClearCrossFades(bool inOffline)
+{
+    (inOffline ? mOfflineCrossFades : mOnlineCrossFades).clear();
+}
+
+void DM_ServerConsole::ResumeStoredCrossFades(St_Serial& inSerial)
+{
+    inSerial.ResetReadPositions();
+    uint64_t savedAt = 0;
+    if (!inSerial.Get(savedAt))
+        return;
+    const uint64_t now = Cmn_Time::GetInMilliseconds();
+    // A glide's ends are normalised control values; a record whose ends no control can take is
+    // not a glide this console wrote.
+    const auto takesEnds = [](double inValue)
+    {
+        return std::isfinite(inValue) && std::fabs(inValue) < static_cast<double>(INT32_MAX);
+    };
+    for (DM_XFadeInfo glide; inSerial.Get(glide);)
+    {
+        if (glide.mStrip.IsNone() || !glide.mStrip.IsValid() || !takesEnds(glide.mStartExtInt) ||
+            !takesEnds(glide.mEndExtInt))
+            continue;
+        if (DM_Control* control =
+                DM_GetStripIntControl(mStrips, glide.mStrip, glide.mControlNumber))
+            control->RetimeXFade(glide, savedAt, now);
+    }
 }

@@ -95,8 +95,11 @@ public:
     }
     void SaveLinkProgramSettings() override {}
     void SaveHardwareSettings() override {}
-    // The console has no document, so no background save, before it saves show files.
-    void StopBackgroundSave() override {}
+    void StopBackgroundSave() override
+    {
+        if (DM_ServerConsole* console = DM_ServerConsole::Get())
+            console->mSaveDocument.StopBackgroundThread();
+    }
     void SaveSurfaceSettings(Cmn_Registry&) override
     {
         OperationNotBuilt("Saving the surface settings");

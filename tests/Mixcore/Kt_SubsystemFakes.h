@@ -146,7 +146,7 @@ public:
     void SaveIfChanged(bool, bool) override {}
     void SaveSoon() override {}
     void Tick() override { mJournal.Add("auto-saver"); }
-    void Disable() override {}
+    void Disable() override { mJournal.Add("auto-saver disabled"); }
     bool IsEnabled() const override { return true; }
 
 private:

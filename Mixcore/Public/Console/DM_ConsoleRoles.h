@@ -487,6 +487,11 @@ inline DM_AlertControlProperty& DM_ShowFileConversionAlert(DM_SharedConsole& inC
 {
     return inConsole.mAlerts30[10];
 }
+// A show file could not be loaded (its load threw): opened with eAlertControl_Open.
+inline DM_AlertControlProperty& DM_FileErrorAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlerts30[12];
+}
 // Asks whether to keep or clear the patches and plug-in slots of a loaded show that this hardware
 // does not offer.
 inline DM_AlertControlProperty& DM_UnsupportedIOAlert(DM_SharedConsole& inConsole)
@@ -568,4 +573,82 @@ inline DM_Property<bool>& DM_TouchingFadersSelects(DM_SharedConsole& inConsole, 
 inline DM_Property<bool>& DM_ShowVCAContribution(DM_SharedConsole& inConsole)
 {
     return inConsole.mMiscSettings[0];
+}
+
+// ---- Settings the show keeps ----
+
+// The send levels of the input strips follow the fader's pre-fader point; group panning is the
+// simple mode (not the expert one).
+inline DM_Property<bool>& DM_InputFaderSendsPreFader(DM_SharedConsole& inConsole)
+{
+    return inConsole.mConsoleSwitches[0];
+}
+inline DM_Property<bool>& DM_SimpleGroupPanMode(DM_SharedConsole& inConsole)
+{
+    return inConsole.mConsoleSwitches[1];
+}
+// The rack's plug-in window follows the console (on by default).
+inline DM_Property<bool>& DM_PlugInWindowLinkedToConsole(DM_SharedConsole& inConsole)
+{
+    return inConsole.mMiscOptions[1];
+}
+// Matrix pair inPair (0-3: matrices 2p and 2p + 1) is linked.
+inline DM_Property<bool>& DM_MatrixPairLinked(DM_SharedConsole& inConsole, int32_t inPair)
+{
+    return inConsole.mAuxBusOptions[inPair];
+}
+// The interaction flag that the bus multi-assign mode needs (field 7 of the show's interaction
+// options), the last of the six interaction switches.
+inline DM_Property<bool>& DM_InteractionFlag(DM_SharedConsole& inConsole)
+{
+    return inConsole.mInteractionSwitches[5];
+}
+// The unnamed interaction options of the show, in their order there (fields 12, 13 and 18): the
+// first on by default.
+inline constexpr int32_t cDM_InteractionOptionCount = 3;
+inline DM_Property<bool>& DM_InteractionOption(DM_SharedConsole& inConsole, int32_t inOption)
+{
+    return inOption < 2 ? inConsole.mInteractionLastSwitches[inOption]
+                        : inConsole.mShowKeptSwitches[0];
+}
+// The monitor switches in their order: solo auto cancel, input priority, mix to the headphones;
+// and the monitor options: auxes follow AFL, an unnamed flag (on by default), the monitor delay
+// in circuit, a second unnamed flag.
+inline DM_Property<bool>& DM_MonitorSwitch(DM_SharedConsole& inConsole, int32_t inSwitch)
+{
+    return inConsole.mMonitorSwitches[inSwitch];
+}
+inline DM_Property<bool>& DM_MonitorOption(DM_SharedConsole& inConsole, int32_t inOption)
+{
+    return inConsole.mMonitorOptions[inOption];
+}
+// Talkback, 2-track and oscillator switches in their order: talkback, 2-track and oscillator to
+// the masters, 2-track and intercom to the headphones, the 2-track source is the analog input.
+inline DM_Property<bool>& DM_TalkbackOscSwitch(DM_SharedConsole& inConsole, int32_t inSwitch)
+{
+    return inConsole.mTalkbackOscOptions[inSwitch];
+}
+// What a snapshot recall restores of the input strips: gain, pad and phase; phantom power;
+// delay; high-pass filter.
+inline DM_Property<bool>& DM_SnapshotRecallsInput(DM_SharedConsole& inConsole, int32_t inPart)
+{
+    return inConsole.mSnapshotOptions[inPart];
+}
+// The unnamed snapshot setting the show keeps as -1 or 7 (-1 by default).
+inline DM_Property<int32_t>& DM_SnapshotSetting(DM_SharedConsole& inConsole)
+{
+    return inConsole.mSnapshotOption;
+}
+// Pans cross-fade with snapshot recalls (the console services read the same switch).
+inline DM_Property<bool>& DM_PanFollowsSnapshots(DM_SharedConsole& inConsole)
+{
+    return inConsole.mSnapshotMoreOptions[0];
+}
+// The five unnamed miscellaneous settings of the show, in their order there: the first is the
+// GUI's show-VCA-contribution option.
+inline constexpr int32_t cDM_MiscSettingCount = 5;
+inline DM_Property<bool>& DM_MiscSetting(DM_SharedConsole& inConsole, int32_t inSetting)
+{
+    return inSetting < 2 ? inConsole.mMiscSettings[inSetting]
+                         : inConsole.mShowKeptSwitches[inSetting - 1];
 }
