@@ -43,4 +43,5 @@ public:
     virtual bool IsEnabled() const = 0;
 };
 
-DM_IF_AutoSaver& DM_GetStandAloneAutoSaver();
+// The process's auto-saver, on the process's console.
+DM_IF_AutoSaver& DM_GetAutoSaver();

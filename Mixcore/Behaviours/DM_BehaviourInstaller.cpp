@@ -131,8 +131,9 @@ private:
     }
 
     // Console settings (set-value): the time-code mode and chase switch, the select-button mode,
-    // config mode, the command receivers, the propagate and snapshot edit modes, the targets, the
-    // delay compensation mode and the index of the channel-control action being bound.
+    // config mode, the command receivers, the propagate and snapshot edit modes, the file commands,
+    // the targets, the delay compensation mode and the index of the channel-control action being
+    // bound.
     void InstallConsoleSettings()
     {
         mConsole.mMTCMode.SetSetValueBehavior(new DM_SetMTCMode(mConsole));
@@ -146,6 +147,7 @@ private:
             new DM_SetPropagateModeValueBehavior(mConsole));
         mConsole.mSnapshotEditModeActive.SetSetValueBehavior(
             new DM_SetSnapshotEditModeValueBehavior(mConsole));
+        mConsole.mStoreCommand.SetSetValueBehavior(new DM_SetStoreCommandValueBehavior(mConsole));
         mConsole.mLastInputTarget.SetSetValueBehavior(
             new DM_SetTargetValueBehavior(mConsole, true));
         mConsole.mLastOutputTarget.SetSetValueBehavior(

@@ -48,3 +48,12 @@ bool DM_SetSnapshotModeValueBehavior<tPropagate>::SetRequestedValue(DM_Property<
 
 template class DM_SetSnapshotModeValueBehavior<true>;
 template class DM_SetSnapshotModeValueBehavior<false>;
+
+bool DM_SetStoreCommandValueBehavior::SetRequestedValue(DM_Property<DM_StoreCommand>* inProperty,
+                                                        const DM_StoreCommand* inValue)
+{
+    const DM_StoreCommand command = *inValue;
+    mConsole.ExecuteFileCommand(command);
+    inProperty->SetValue(DM_StoreCommand{});
+    return true;
+}

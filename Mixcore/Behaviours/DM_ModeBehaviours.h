@@ -1,6 +1,7 @@
 // The console's global modes as clients request them: config mode goes through the console's
 // config-mode switch, which refuses it while an edit mode or a preview is on; the propagate and
-// snapshot edit modes exclude each other and need an unlocked selected snapshot.
+// snapshot edit modes exclude each other and need an unlocked selected snapshot. And the file
+// commands.
 #pragma once
 
 #include "Mixcore/Public/DM_PropertySystem/DM_Property.h"
@@ -34,3 +35,16 @@ private:
 };
 using DM_SetPropagateModeValueBehavior = DM_SetSnapshotModeValueBehavior<true>;
 using DM_SetSnapshotEditModeValueBehavior = DM_SetSnapshotModeValueBehavior<false>;
+
+// A client's file command runs at once; the command property then goes back to the empty command,
+// which tells the clients that it has ended.
+class DM_SetStoreCommandValueBehavior : public DM_SetValueBehavior<DM_StoreCommand>
+{
+public:
+    explicit DM_SetStoreCommandValueBehavior(DM_ServerConsole& inConsole) : mConsole(inConsole) {}
+    bool SetRequestedValue(DM_Property<DM_StoreCommand>* inProperty,
+                           const DM_StoreCommand* inValue) override;
+
+private:
+    DM_ServerConsole& mConsole;
+};

@@ -819,7 +819,7 @@ void DM_DMCommandHandler::MoveSelectedStrips(const DM_Command& inCommand)
             return (void)Cmn_Assert::FailedVerify("index != -1", __FILE__, __LINE__);
     }
     mConsole.AddHistoryComment("moving selected strips", 0, false);
-    mConsole.MoveSelectedStrips(position);
+    mConsole.MoveStrips(position);
 }
 
 void DM_DMCommandHandler::CheckUnsupportedIO(bool inClear, bool inStage2IsJessek2)

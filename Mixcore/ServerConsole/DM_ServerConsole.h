@@ -8,6 +8,7 @@
 #include "LSCmn/Cmn_ExecutionTimes.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Mixcore/Public/Engine/FX_EffectSetting.h"
 #include "Mixcore/Public/Events/DM_EventActionInfo.h"
 #include "Mixcore/Public/Snapshots/DM_MicLineConvertor.h"
 #include "Mixcore/ServerConsole/DM_IF_StripControls.h"
@@ -767,6 +768,16 @@ public:
     // Times a save in test mode, from its start to its end or to where it gave up.
     Cmn_ExecutionTimes mSaveTimer;
 
+    // ---- File commands ----
+    // A file or clipboard command: a show, a plug-in preset (of the rack slot the command names),
+    // an input-channel preset of the input target or a scope set saved or loaded; the plug-in's
+    // settings, the input target's channel or the recall-safe grid copied to the hold store or
+    // the item's clipboard and pasted back. Loads and pastes hold the bulk-change flag. False,
+    // with the failed check "success" reported, when it did not succeed.
+    bool ExecuteFileCommand(const DM_StoreCommand& inCommand);
+    // The current show loaded again with its load flags; nothing without a current show.
+    void ReloadCurrentShow();
+
     // ---- Input strip layout, bank safe and fader banking ----
     // While one lives (the outermost of nested ones), the bank-safe strips are recorded and every
     // physical fader released; when the outermost ends, each recorded strip is held again on the
@@ -805,9 +816,10 @@ public:
     // order; the other entries keep theirs. The caller renumbers and sets the layout.
     void MoveSelectedStripsInLayout(DM_InputStripLayout& inOutLayout,
                                     int32_t inMoveToLeftOfLayoutIndex) const;
-    // The selected channels of the console's layout gathered before layout position
-    // inMoveToLeftOfStripIndexInLayout (0 to the number of places in use), which it then sets.
-    void MoveSelectedStrips(int32_t inMoveToLeftOfStripIndexInLayout);
+    // In config mode: the selected channels gathered before layout position
+    // inMoveToLeftOfStripIndexInLayout (0 to the number of places in use), the channels numbered
+    // anew in their layout order and the console rebuilt with them.
+    void MoveStrips(int32_t inMoveToLeftOfStripIndexInLayout);
     // Toggles the strip's hold on its physical fader; with inApplyToSelection on a selected strip,
     // holds (or releases, when the strip is held) every selected input strip.
     void SetStripBankSafe(DM_StripType inStrip, bool inApplyToSelection);
@@ -930,10 +942,30 @@ private:
     // send, or the group-bus assignment outside variable groups.
     DM_Property<bool>& BusMembership(DM_InputStrip& inStrip, ESelectButtonMode inMode,
                                      DM_StripType inBus);
+    // The parts of ExecuteFileCommand, by command; each reports what makes it fail.
+    bool SaveFileItem(int32_t inCommand, int32_t inItem, int32_t inSlot, const Cmn_String& inPath);
+    bool LoadFileItem(int32_t inItem, int32_t inSlot, const Cmn_String& inPath);
+    bool CopyFileItem(int32_t inCommand, int32_t inItem, int32_t inSlot);
+    bool PasteFileItem(int32_t inCommand, int32_t inItem, int32_t inSlot);
+    // A show or preset file that could not be saved or loaded, in the run log.
+    static void ReportFileResult(const char* inWhat, int32_t inResult);
+    // A copied plug-in setting: its item and the rack slot it was taken from.
+    struct SettingsStore
+    {
+        int32_t mKind = 0;
+        int32_t mTarget = 0;
+        std::unique_ptr<FX_EffectSetting> mSetting;
+    };
+    SettingsStore mHoldStore;
+    std::array<SettingsStore, 9> mFileClipboards;
+    std::unique_ptr<DM_StripSettings> mInputChannelClipboard;
+    DM_SnapshotRecallSafe mScopeSetCopy;
+    bool mHasScopeSetCopy = false;
+
     // The pending states that cancel kind 0 ends after the select-button mode.
     void CancelPendingStates();
-    // Saves the console into its own document and reads it back through the convertor, with the
-    // history comment.
+    // Saves the console into its own document and reads it back through the convertor (with the
+    // history comment, when one is given); nothing while a background save does not complete.
     void RebuildWithStripConvertor(ELoadOperation inOperation, const char* inComment,
                                    const DM_MicLineConvertor& inConvertor);
 

@@ -539,10 +539,17 @@ bool DM_ServerConsole::RequestConfigMode(bool inOn)
     return true;
 }
 
-void DM_ServerConsole::RebuildWithStripConvertor(ELoadOperation, const char* inComment,
-                                                 const DM_MicLineConvertor&)
+void DM_ServerConsole::RebuildWithStripConvertor(ELoadOperation inOperation, const char* inComment,
+                                                 const DM_MicLineConvertor& inConvertor)
 {
-    Cmn_Trace("Rebuilding the console through a show document is not built yet: %s changes no "
-              "strip.\n",
-              inComment);
+    if (!mSaveDocument.CompleteBackgroundSave())
+        return (void)Cmn_Assert::FailedVerify("mSaveDocument.CompleteBackgroundSave()", __FILE__,
+                                              __LINE__);
+    if (inComment != nullptr)
+        AddHistoryComment(Cmn_String(inComment), 0, false);
+    // A document that could not be written whole is not read back over the console.
+    if (!UpdateDocument(mSaveDocument, false))
+        return (void)Cmn_Assert::FailedVerify("UpdateDocument(mSaveDocument, false)", __FILE__,
+                                              __LINE__);
+    LoadDocument(inOperation, mSaveDocument, cLoadFlags_WholeShow, &inConvertor);
 }

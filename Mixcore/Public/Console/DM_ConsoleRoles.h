@@ -492,6 +492,11 @@ inline DM_AlertControlProperty& DM_FileErrorAlert(DM_SharedConsole& inConsole)
 {
     return inConsole.mAlerts30[12];
 }
+// The auto-saver could not save the console. Provisional place: an alert that nothing else uses.
+inline DM_AlertControlProperty& DM_AutoSaveFailedAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlerts30[13];
+}
 // Asks whether to keep or clear the patches and plug-in slots of a loaded show that this hardware
 // does not offer.
 inline DM_AlertControlProperty& DM_UnsupportedIOAlert(DM_SharedConsole& inConsole)

@@ -92,6 +92,7 @@ protected:
         Set<DM_SetInConfigModeValueBehavior>(DM_ConfigModeSwitch(c));
         Set<DM_SetPropagateModeValueBehavior>(c.mPropagateModeActive);
         Set<DM_SetSnapshotEditModeValueBehavior>(c.mSnapshotEditModeActive);
+        Set<DM_SetStoreCommandValueBehavior>(c.mStoreCommand);
         Set<DM_SetTargetValueBehavior>(c.mLastInputTarget);
         Set<DM_SetTargetValueBehavior>(c.mLastOutputTarget);
         Set<DM_SetCSTargetIsInputNotOutput>(c.GetTargetSideSwitch());

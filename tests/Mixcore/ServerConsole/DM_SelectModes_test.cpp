@@ -365,23 +365,41 @@ TEST_F(DM_SelectModes, MakingStereoNeedsConfigModeWhichEndsItWhenLeft)
     EXPECT_THAT(mMark.Since(), Not(HasSubstr("Make stereo:")));
 }
 
-TEST_F(DM_SelectModes, MakingStereoPairsOnlyChannelsOfTheFirstOnesKind)
+TEST_F(DM_SelectModes, MakingStereoPairsOnlyChannelsOfTheFirstOnesKindAndRebuildsTheConsole)
 {
     DM_ConfigModeSwitch(*mConsole).SetValue(true);
+    for (int32_t channel = 0; channel < 10; ++channel)
+        Channel(channel).mName.SetValue(DM_Name<16>(("C" + std::to_string(channel + 1)).c_str()));
     Channel(6).mIsStereo.SetValue(true);
     SelectOnly({&Channel(0), &Channel(1), &Channel(6), &FXReturn(0)});
     mConsole->MakeSelectedStripsMonoStereo();
-    EXPECT_THAT(TakeReports(), HasSubstr("Make stereo: 1m 2m."));
+    EXPECT_THAT(TakeReports(), HasSubstr("Make stereo: 1m 2m.\r\n"));
     EXPECT_EQ(mConsole->mSelectButtonMode.GetValue(), eSelectButtonMode_None);
+    // The two mono channels are one stereo channel now, the others follow it.
+    EXPECT_TRUE(Channel(0).mIsStereo.GetValue());
+    EXPECT_STREQ(Channel(0).mName.GetValue().mText, "C1");
+    EXPECT_STREQ(Channel(1).mName.GetValue().mText, "C3");
+    EXPECT_TRUE(Channel(5).mIsStereo.GetValue());
+    EXPECT_STREQ(Channel(5).mName.GetValue().mText, "C7");
+    DM_HistoryDescription history;
+    ASSERT_TRUE(mConsole->MakeHistoryDescription(history));
+    EXPECT_THAT(history.mComment.c_str(), HasSubstr("making strips mono/stereo"));
 
-    // Leaving the mode with a stereo channel selected lists it after the mono ones.
-    SelectOnly({});
-    Mode(eSelectButtonMode_MakeStereo);
-    Press(Channel(0), true);
-    Press(Channel(1), true);
-    mConsole->GetStrip(DM_StripType(eStripType_Input_MicLine, 6))->mIsSelected.SetValue(true);
-    Mode(eSelectButtonMode_None);
-    EXPECT_THAT(TakeReports(), HasSubstr("Make stereo: 1m 2m 7s."));
+    // A stereo channel first: it is split into two mono channels, and the mono channel after it
+    // is left out.
+    SelectOnly({&Channel(5), &Channel(7)});
+    mConsole->MakeSelectedStripsMonoStereo();
+    EXPECT_THAT(TakeReports(), HasSubstr("Make stereo: 6s.\r\n"));
+    EXPECT_FALSE(Channel(5).mIsStereo.GetValue());
+    EXPECT_FALSE(Channel(6).mIsStereo.GetValue());
+    EXPECT_STREQ(Channel(7).mName.GetValue().mText, "C8");
+
+    // Outside config mode nothing happens.
+    DM_ConfigModeSwitch(*mConsole).SetValue(false);
+    SelectOnly({&Channel(1), &Channel(2)});
+    mConsole->MakeSelectedStripsMonoStereo();
+    EXPECT_FALSE(Channel(1).mIsStereo.GetValue());
+    EXPECT_THAT(TakeReports(), Not(HasSubstr("Make stereo:")));
 }
 
 TEST_F(DM_SelectModes, ConfigModeIsRefusedWithTheReminderOfTheFirstModeInTheWay)

@@ -89,6 +89,7 @@ std::vector<ConsoleRoleSpan> EveryConsoleRole(DM_SharedConsole& c)
         {"plug-in problem alert", &DM_PlugInProblemAlert(c), 1},
         {"show-file conversion alert", &DM_ShowFileConversionAlert(c), 1},
         {"unsupported I/O alert", &DM_UnsupportedIOAlert(c), 1},
+        {"auto-save failed alert", &DM_AutoSaveFailedAlert(c), 1},
         {"surface change count", &DM_SurfaceChangeCount(c), 1},
         {"hardware-monitor device kind", &DM_HardwareMonitorDeviceKind(c), 1},
         {"config-mode blockers", &DM_ConfigModeBlockerAlert(c, 0), 3},
