@@ -61,6 +61,14 @@ bool RackExists()
 {
     return gFXRack != nullptr || Cmn_Assert::FailedVerify("gFXRack!=NULL", __FILE__, __LINE__);
 }
+
+// The input target, for the items of a channel; reported when the target is no input.
+bool InputTargetOf(const DM_ServerConsole& inConsole, DM_StripType& outTarget)
+{
+    outTarget = inConsole.mLastInputTarget.GetValue();
+    return outTarget.IsAnInput() ||
+           Cmn_Assert::FailedVerify("inputStripType.IsAnInput()", __FILE__, __LINE__);
+}
 } // namespace
 
 bool DM_ServerConsole::ExecuteFileCommand(const DM_StoreCommand& inCommand)
@@ -134,9 +142,9 @@ bool DM_ServerConsole::SaveFileItem(int32_t inCommand, int32_t inItem, int32_t i
     }
     case eFileItem_InputChannel:
     {
-        const DM_StripType target = mLastInputTarget.GetValue();
-        if (!target.IsAnInput())
-            return Cmn_Assert::FailedVerify("inputStripType.IsAnInput()", __FILE__, __LINE__);
+        DM_StripType target;
+        if (!InputTargetOf(*this, target))
+            return false;
         DM_StripSettings settings;
         settings.CopyFromStrip(target);
         return SaveToInputChannelFile(settings, inPath, replace) ||
@@ -177,9 +185,9 @@ bool DM_ServerConsole::LoadFileItem(int32_t inItem, int32_t inSlot, const Cmn_St
     }
     case eFileItem_InputChannel:
     {
-        const DM_StripType target = mLastInputTarget.GetValue();
-        if (!target.IsAnInput())
-            return Cmn_Assert::FailedVerify("inputStripType.IsAnInput()", __FILE__, __LINE__);
+        DM_StripType target;
+        if (!InputTargetOf(*this, target))
+            return false;
         DM_StripSettings settings;
         if (!LoadFromInputChannelFile(settings, inPath))
             return Cmn_Assert::FailedVerify(
@@ -216,9 +224,9 @@ bool DM_ServerConsole::CopyFileItem(int32_t inCommand, int32_t inItem, int32_t i
     }
     case eFileItem_InputChannel:
     {
-        const DM_StripType target = mLastInputTarget.GetValue();
-        if (!target.IsAnInput())
-            return Cmn_Assert::FailedVerify("inputStripType.IsAnInput()", __FILE__, __LINE__);
+        DM_StripType target;
+        if (!InputTargetOf(*this, target))
+            return false;
         mInputChannelClipboard = std::make_unique<DM_StripSettings>();
         mInputChannelClipboard->CopyFromStrip(target);
         return true;
@@ -259,10 +267,11 @@ bool DM_ServerConsole::PasteFileItem(int32_t inCommand, int32_t inItem, int32_t 
     }
     case eFileItem_InputChannel:
     {
-        const DM_StripType target = mLastInputTarget.GetValue();
-        if (mInputChannelClipboard == nullptr || !target.IsAnInput())
-            return Cmn_Assert::FailedVerify("inputChannelClipboard && inputStripType.IsAnInput()",
-                                            __FILE__, __LINE__);
+        DM_StripType target;
+        if (!InputTargetOf(*this, target))
+            return false;
+        if (mInputChannelClipboard == nullptr)
+            return Cmn_Assert::FailedVerify("inputChannelClipboard", __FILE__, __LINE__);
         mInputChannelClipboard->PasteToStrip(target, false);
         return true;
     }
