@@ -213,10 +213,9 @@ void ReadInteractionOptions(DM_ServerConsole& ioConsole, const St_Storage& inOpt
     ReadTarget(reader, ioState.mLastOutputTarget, "lastOutputTarget.SetFrom12Bits(int16Value)");
     // Older files, which end before them, had these options on (the last one off).
     const bool defaults[] = {true, true, true, false};
-    DM_Property<bool>* options[] = {&DM_FaderBanksAreLinked(ioConsole),
-                                    &DM_EncodersAreLinked(ioConsole),
-                                    &DM_InteractionOption(ioConsole, 0),
-                                    &DM_InteractionOption(ioConsole, 1)};
+    DM_Property<bool>* options[] = {
+        &DM_FaderBanksAreLinked(ioConsole), &DM_EncodersAreLinked(ioConsole),
+        &DM_InteractionOption(ioConsole, 0), &DM_InteractionOption(ioConsole, 1)};
     for (size_t i = 0; i < std::size(options); ++i)
     {
         bool value = defaults[i];
@@ -236,7 +235,8 @@ void ReadInteractionOptions(DM_ServerConsole& ioConsole, const St_Storage& inOpt
     {
         uint16_t value = 0;
         if (reader.U16(value))
-            assignment.RequestSetValue(static_cast<EExtIntControlType>(static_cast<int16_t>(value)));
+            assignment.RequestSetValue(
+                static_cast<EExtIntControlType>(static_cast<int16_t>(value)));
     }
     reader.Bool(DM_InteractionOption(ioConsole, 2));
 }

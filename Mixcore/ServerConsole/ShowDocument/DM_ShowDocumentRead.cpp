@@ -147,8 +147,7 @@ DM_StripType HeldTarget(DM_ServerConsole& ioConsole, DM_StripType inTarget,
     return !inTarget.IsNone() && ioConsole.StripIsAvailable(inTarget) ? inTarget : inFallback;
 }
 
-void EndStatePart(DM_ServerConsole& ioConsole, const DM_ShowLoadState& inState,
-                  TargetHold& ioHold)
+void EndStatePart(DM_ServerConsole& ioConsole, const DM_ShowLoadState& inState, TargetHold& ioHold)
 {
     ioConsole.CancelEditModes(inState.mHeldConfigMode);
     ioHold.Release();
@@ -223,8 +222,8 @@ int32_t ReadDocument(DM_ServerConsole& ioConsole, LS_ShowFile& inDocument, uint3
         return cLoadDocument_Done;
     if (snapshots)
         DM_ClearSnapshotList(ioConsole);
-    ioState.mChaseToRestore = context.mOperation == eLoadOperation_Reload &&
-                              DM_IsChasingTimeCode(ioConsole).GetValue();
+    ioState.mChaseToRestore =
+        context.mOperation == eLoadOperation_Reload && DM_IsChasingTimeCode(ioConsole).GetValue();
     if (snapshots)
         ioConsole.SetChasingTimeCode(false);
     const St_Storage& document = inDocument.GetDocument();
@@ -258,8 +257,7 @@ DM_ShowLoadState::DM_ShowLoadState(DM_ServerConsole& inConsole)
 }
 
 int32_t DM_ServerConsole::LoadDocument(ELoadOperation inOperation, LS_ShowFile& inDocument,
-                                       uint32_t inLoadFlags,
-                                       const DM_MicLineConvertor* inConvertor)
+                                       uint32_t inLoadFlags, const DM_MicLineConvertor* inConvertor)
 {
     const LoadFrame frame(*this, inOperation);
     DM_ShowLoadState state(*this);

@@ -67,7 +67,8 @@ void ReadStandAloneDevices(DM_ServerConsole& ioConsole, const St_Storage& inDevi
         ioConsole.mFOHUnitsLayout.RequestSetValue(units);
     }
     if (const St_Int32* type = inDevices.FindElement<St_Int32>(kP_STORAGE_CONSOLE_TYPE))
-        if (type->mValue >= eControlSurfaceType_Kestro && type->mValue <= eControlSurfaceType_TN48 &&
+        if (type->mValue >= eControlSurfaceType_Kestro &&
+            type->mValue <= eControlSurfaceType_TN48 &&
             type->mValue != ioConsole.mConsoleType.GetValue().mCSType)
         {
             DM_FOHCS surface;
@@ -170,8 +171,8 @@ void ReadSwitchArray(const St_Storage& inDocument, const char* inKey,
 
 // The arrays of the stage inputs and cards that follow "Input Gains", in the document's order:
 // inVisit (key, array, check) for each.
-template <class TConsole, class TVisit> void ForEachStageArray(TConsole& inConsole, bool inWriting,
-                                                              TVisit&& inVisit)
+template <class TConsole, class TVisit>
+void ForEachStageArray(TConsole& inConsole, bool inWriting, TVisit&& inVisit)
 {
     const auto check = [inWriting](const char* inName, const char* inSize)
     {
@@ -346,8 +347,7 @@ bool RemakeOutputUser(const DM_OutputUser& inStored, const DM_MicLineConvertor* 
     {
         int32_t index = -1;
         bool isLeft = true;
-        if (!inConvertor->OldToNewStripSide(strip.GetIndex(), inStored.IsLeftSide(), index,
-                                            isLeft))
+        if (!inConvertor->OldToNewStripSide(strip.GetIndex(), inStored.IsLeftSide(), index, isLeft))
             return false;
         strip = DM_StripType(eStripType_Input_MicLine, index);
         side = isLeft ? eSide_Left : eSide_Right;
@@ -454,7 +454,8 @@ void DM_ReadRack(DM_ServerConsole& ioConsole, const St_Storage& inDocument,
         held.emplace();
     for (int32_t rackPos = 1; rackPos <= cMaxNumberRackEffects; ++rackPos)
         ioConsole.ResetEffectPatch(rackPos);
-    if (const St_Storage* patchBay = inDocument.FindElement<St_Storage>(kP_STORAGE_PLUG_IN_PATCHBAY))
+    if (const St_Storage* patchBay =
+            inDocument.FindElement<St_Storage>(kP_STORAGE_PLUG_IN_PATCHBAY))
     {
         if (gFXMgr != nullptr)
             gFXMgr->Restore(const_cast<St_Storage&>(*patchBay));
@@ -471,9 +472,9 @@ void DM_ReadRack(DM_ServerConsole& ioConsole, const St_Storage& inDocument,
 
 void DM_WriteOutputRouting(DM_ServerConsole& inConsole, St_Storage& outDocument)
 {
-    auto& routing = DM_ProvideFixedArray<St_Int32>(outDocument, kP_STORAGE_OUTPUT_ROUTING,
-                                                   cMaxNumberOutputs,
-                                                   "outputRouting.GetSize() == cMaxNumberOutputs");
+    auto& routing =
+        DM_ProvideFixedArray<St_Int32>(outDocument, kP_STORAGE_OUTPUT_ROUTING, cMaxNumberOutputs,
+                                       "outputRouting.GetSize() == cMaxNumberOutputs");
     const DM_OutputAssignments assignments = inConsole.mOutputAssignments.GetValue();
     for (uint32_t i = 0; i < routing.GetSize(); ++i)
     {
@@ -616,10 +617,10 @@ void DM_ReadMiscSettings(DM_ServerConsole& ioConsole, const St_Storage& inDocume
 
 void DM_WriteInputStripLayout(DM_ServerConsole& inConsole, St_Storage& outDocument)
 {
-    auto& places = DM_ProvideFixedArray<St_Int32>(outDocument, kP_STORAGE_INPUT_STRIP_LAYOUT,
-                                                  kLayoutPlaces,
-                                                  "inputStripLayout.GetSize() == "
-                                                  "cInputStripLayoutSize");
+    auto& places =
+        DM_ProvideFixedArray<St_Int32>(outDocument, kP_STORAGE_INPUT_STRIP_LAYOUT, kLayoutPlaces,
+                                       "inputStripLayout.GetSize() == "
+                                       "cInputStripLayoutSize");
     const DM_InputStripLayout layout = inConsole.mInputStripLayout.GetValue();
     for (uint32_t i = 0; i < places.GetSize(); ++i)
         places[i].mValue = layout.mStrips[i].GetType() == eStripType_Input_MicLine
@@ -663,8 +664,7 @@ void DM_ReadRecallSafe(DM_ServerConsole& ioConsole, const St_Storage& inDocument
                 bool isLeft = true;
                 if (convertor->GetConversionType(old) != eConversionType_JoinSecond &&
                     convertor->OldToNewStripSide(old, left, index, isLeft) && isLeft)
-                    grid.CopyStrip(stored, oldStrip,
-                                   DM_StripType(eStripType_Input_MicLine, index));
+                    grid.CopyStrip(stored, oldStrip, DM_StripType(eStripType_Input_MicLine, index));
             }
         }
     }

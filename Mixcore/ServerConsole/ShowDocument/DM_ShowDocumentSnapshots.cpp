@@ -1,9 +1,9 @@
 // The snapshot parts of the show document: the selection, the last recalled snapshot, the list of
 // compressed snapshots (recompressed one by one, only when a snapshot changed since the document's
 // last save), and while a preview is on, the previewed state.
+#include "Mixcore/ServerConsole/ShowDocument/DM_ShowDocumentSnapshots.h"
 #include "LSCmn/Cmn_ExecutionTimes.h"
 #include "LSCmn/Cmn_Log.h"
-#include "Mixcore/ServerConsole/ShowDocument/DM_ShowDocumentSnapshots.h"
 
 #include "Mixcore/Public/Snapshots/DM_SnapshotReadParams.h"
 #include "Mixcore/ServerConsole/ShowDocument/DM_ShowDocumentFields.h"
@@ -79,8 +79,8 @@ void ReadCompressedList(DM_ServerConsole& ioConsole, DM_SnapshotList& ioList,
 }
 
 // The 1.0 and 1.1 form: a storage per snapshot, without time code or strip scope of its own.
-void ReadOldList(DM_ServerConsole& ioConsole, DM_SnapshotList& ioList,
-                 St_Array<St_Storage>& inOld, DM_LoadContext& ioContext)
+void ReadOldList(DM_ServerConsole& ioConsole, DM_SnapshotList& ioList, St_Array<St_Storage>& inOld,
+                 DM_LoadContext& ioContext)
 {
     Cmn_Trace("Loading snapshots from uncompressed 1.0/1.1 format...\n");
     const std::unique_ptr<DM_Snapshot> base = StoreWholeConsole(ioConsole);
@@ -213,12 +213,11 @@ bool DM_WriteSnapshotList(DM_ServerConsole& inConsole, LS_ShowFile& ioDocument,
     if ((updated > 0 || before != count) && uncompressedTotal > 0)
     {
         char label[160];
-        std::snprintf(label, sizeof(label),
-                      "Updating %u snapshots, total size: %" PRIu64 ", compressed: %" PRIu64
-                      ", %0.2f%%",
-                      updated, uncompressedTotal, compressedTotal,
-                      100.0 * static_cast<double>(compressedTotal) /
-                          static_cast<double>(uncompressedTotal));
+        std::snprintf(
+            label, sizeof(label),
+            "Updating %u snapshots, total size: %" PRIu64 ", compressed: %" PRIu64 ", %0.2f%%",
+            updated, uncompressedTotal, compressedTotal,
+            100.0 * static_cast<double>(compressedTotal) / static_cast<double>(uncompressedTotal));
         timer.End(label, false);
     }
     return true;
@@ -245,8 +244,8 @@ void DM_WritePreviewState(DM_ServerConsole& inConsole, St_Storage& outDocument)
         state.Put(EncodeLastRecalled(inConsole.mLastRecalledSnapshotNumber.GetValue(),
                                      inConsole.mLastRecalledSnapshotDirty.GetValue()));
     }
-    inConsole.WriteCrossFades(inConsole.GetCrossFades(true),
-                              *outDocument.ProvideElement<St_Serial>(kP_STORAGE_OFFLINE_XFADE_V2_8));
+    inConsole.WriteCrossFades(inConsole.GetCrossFades(true), *outDocument.ProvideElement<St_Serial>(
+                                                                 kP_STORAGE_OFFLINE_XFADE_V2_8));
 }
 
 void DM_ClearSnapshotList(DM_ServerConsole& ioConsole)
@@ -268,8 +267,8 @@ void DM_ReadSnapshots(DM_ServerConsole& ioConsole, const St_Storage& inDocument,
         return;
     {
         DM_SnapshotsLock lock;
-        if (auto* compressed = inDocument.FindElement<St_Array<St_Serial>>(
-                kP_STORAGE_SNAPSHOT_LIST_COMPRESSED))
+        if (auto* compressed =
+                inDocument.FindElement<St_Array<St_Serial>>(kP_STORAGE_SNAPSHOT_LIST_COMPRESSED))
             ReadCompressedList(ioConsole, *list, *compressed, ioContext);
         else if (auto* old = inDocument.FindElement<St_Array<St_Storage>>(kP_STORAGE_SNAPSHOT_LIST))
             ReadOldList(ioConsole, *list, *old, ioContext);

@@ -96,8 +96,7 @@ private:
 };
 
 // A new channel of an old one's side; false (reported) when the convertor does not map it.
-bool MapSide(const DM_MicLineConvertor& inConvertor, int32_t inOld, bool inLeft,
-             int32_t& outNew)
+bool MapSide(const DM_MicLineConvertor& inConvertor, int32_t inOld, bool inLeft, int32_t& outNew)
 {
     bool isLeft = true;
     if (!inConvertor.OldToNewStripSide(inOld, inLeft, outNew, isLeft))
@@ -266,12 +265,12 @@ void ReadChannel(DM_ServerConsole& ioConsole, St_Storage& inStored, int32_t inCh
 // safe (R) and selected (*), each a '-' when off.
 void TraceChannel(DM_MicLineInputStrip& inStrip)
 {
-    char flags[6] = {inStrip.mIsStereo.GetValue() ? 's' : 'm',
-                     inStrip.mIsMuted.GetValue() ? 'M' : '-',
-                     inStrip.mIsSoloed.GetValue() ? 'S' : '-',
-                     inStrip.mIsAutoIsolated.GetValue() ? 'R' : '-',
-                     inStrip.mIsSelected.GetValue() ? '*' : '-', '\0'};
-    Cmn_Trace("%10s - %s\n", DM_Name<17>(inStrip.mName.GetValue().mText).mText, flags);
+    char flags[6] = {
+        inStrip.mIsStereo.GetValue() ? 's' : 'm',   inStrip.mIsMuted.GetValue() ? 'M' : '-',
+        inStrip.mIsSoloed.GetValue() ? 'S' : '-',   inStrip.mIsAutoIsolated.GetValue() ? 'R' : '-',
+        inStrip.mIsSelected.GetValue() ? '*' : '-', '\0'};
+    // A name of 16 characters fills its field without an end.
+    Cmn_Trace("%10.16s - %s\n", inStrip.mName.GetValue().mText, flags);
 }
 
 // Step 3: the stored channels into the channels in use.

@@ -29,7 +29,8 @@ struct SaveFailure
 void CheckParameterImages()
 {
     bool enabled = false;
-    if (Cmn_Preferences::Registry.Read("Param Image Consistency Checks", enabled) && enabled)
+    if (Cmn_Preferences::Registry.Inited() &&
+        Cmn_Preferences::Registry.Read("Param Image Consistency Checks", enabled) && enabled)
         Cmn_Trace("The parameter-image consistency check is not built yet: the images were not "
                   "checked.\n");
 }
@@ -47,7 +48,8 @@ Cmn_String LoadingComment(const Cmn_String& inPath)
 {
     const int32_t slash = inPath.RevFind('/');
     Cmn_String comment("loading the show \"");
-    comment += WithoutShowExtension(slash < 0 ? inPath : inPath.End(inPath.GetLength() - slash - 1));
+    comment +=
+        WithoutShowExtension(slash < 0 ? inPath : inPath.End(inPath.GetLength() - slash - 1));
     comment += "\"";
     if (slash > 0)
     {
@@ -83,8 +85,8 @@ void DM_SaveParameters::OnSaveComplete()
     if (mResult != 0)
         Cmn_Trace("Background save failed: %d\n", mResult);
     else if (!mHistoryCopyPath.IsEmpty())
-        Cmn_Trace("Created history file: '%s' (%s)\n", DM_FixTimeSeparator(mHistoryCopyPath).c_str(),
-                  mHistoryComment.c_str());
+        Cmn_Trace("Created history file: '%s' (%s)\n",
+                  DM_FixTimeSeparator(mHistoryCopyPath).c_str(), mHistoryComment.c_str());
 }
 
 ESaveResult DM_ServerConsole::SaveToShowFile(const DM_ShowFileSaveRequest& inRequest)
@@ -133,8 +135,8 @@ ESaveResult DM_ServerConsole::SaveToShowFile(const DM_ShowFileSaveRequest& inReq
     }
     catch (const SaveFailure& inFailure)
     {
-        result = inFailure.mCode == eSaveResult_NotSaved ? eSaveResult_NotSaved
-                                                         : eSaveResult_Failed;
+        result =
+            inFailure.mCode == eSaveResult_NotSaved ? eSaveResult_NotSaved : eSaveResult_Failed;
         if (result == eSaveResult_Failed)
             Cmn_Warning("SaveToShowFile failed with exception #%d.", inFailure.mCode);
     }
@@ -236,8 +238,8 @@ bool NeedsRestart(DM_ServerConsole& ioConsole, LS_ShowFile& ioShow, const Cmn_St
 {
     const CME_ConfigDescriptor stored = ioShow.GetConfigDescriptor();
     const bool standAlone = LS_Startel::IsStandAlone();
-    const bool usableEnvironment =
-        standAlone && CME_HWEnvironment::IsMainRackTypeValid(ioShow.GetHWEnvironment().mMainRackType);
+    const bool usableEnvironment = standAlone && CME_HWEnvironment::IsMainRackTypeValid(
+                                                     ioShow.GetHWEnvironment().mMainRackType);
     const CME_HWEnvironment environment = usableEnvironment
                                               ? ioShow.GetHWEnvironment()
                                               : ioConsole.mCurrentHWEnvironment.GetOnlineValue();
@@ -331,9 +333,9 @@ ELoadResult LoadShow(DM_ServerConsole& ioConsole, ELoadOperation inOperation,
     if (outStatus == eShowFileStatus_NewerPartlySupported)
         notice |= 0x04;
     const St_Bool* manual = description.FindElement<St_Bool>(kP_STORAGE_MANUAL_LOAD);
-    const bool publish = inOperation == eLoadOperation_Manual ||
-                         (inOperation == eLoadOperation_AutoSaved && manual != nullptr &&
-                          manual->mValue);
+    const bool publish =
+        inOperation == eLoadOperation_Manual ||
+        (inOperation == eLoadOperation_AutoSaved && manual != nullptr && manual->mValue);
     // The flags' first bit, which no reader note uses, says the show was converted from a
     // version before 2.9: the GUI's conversion notice opens on any of them.
     const int32_t published = (publish ? notice : 0) | (older ? 0x01 : 0);
@@ -344,10 +346,8 @@ ELoadResult LoadShow(DM_ServerConsole& ioConsole, ELoadOperation inOperation,
         (inOperation == eLoadOperation_Manual || inOperation == eLoadOperation_AutoSaved))
     {
         ioConsole.ClearDependenceOnUnavailableStrips(show.GetConfigDescriptor());
-        const bool secondCard =
-            stored.mJessek2Present && show.GetConfigDescriptor().mEnableOrvend2;
-        ioConsole.mCommanders[0].RequestSetValue(
-            DM_Command{1, 10, {0, secondCard ? 1 : 0, 0}});
+        const bool secondCard = stored.mJessek2Present && show.GetConfigDescriptor().mEnableOrvend2;
+        ioConsole.mCommanders[0].RequestSetValue(DM_Command{1, 10, {0, secondCard ? 1 : 0, 0}});
     }
     if (Cmn_InTestMode())
         timer.End("Loading show file", false);
@@ -383,8 +383,8 @@ ELoadResult DM_ServerConsole::LoadFromShowFile(ELoadOperation inOperation, const
     catch (const std::runtime_error& inError)
     {
         char message[512];
-        std::snprintf(message, sizeof(message), "LoadFromShowFile threw the std::runtime_error: %s.",
-                      inError.what());
+        std::snprintf(message, sizeof(message),
+                      "LoadFromShowFile threw the std::runtime_error: %s.", inError.what());
         Cmn_FAILURE(message);
         DM_FileErrorAlert(*this).RequestSetValue(eAlertControl_Open);
         result = eLoadResult_NotAShowFile;
