@@ -460,7 +460,10 @@ ConsoleValues CaptureValues()
 
 std::set<uint32_t> LoadResets(DM_ServerConsole& inConsole)
 {
+    // A load leaves the config mode and the preview it held, which asks the tick for an update
+    // of the surface's plug-in mapping.
     std::set<uint32_t> properties = {inConsole.mBankingWord.GetPropertyID(),
+                                     DM_AvailabilityUpdatePending(inConsole).GetPropertyID(),
                                      inConsole.mLastKnownAs.GetPropertyID(),
                                      inConsole.mLastLoadTime.GetPropertyID(),
                                      inConsole.mLastRecalledSnapshotDirty.GetPropertyID()};
