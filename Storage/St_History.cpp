@@ -208,8 +208,7 @@ bool St_Document::MakeHistoryCopy(St_SaveParameters& inOutParameters, const Cmn_
     }
     // The old version gets a second name before the new one takes the target's: the target is
     // never missing.
-    const bool kept =
-        Plt_File::Link(inTarget.c_str(), copy.c_str()) || St_CopyFile(inTarget, copy);
+    const bool kept = Plt_File::Link(inTarget.c_str(), copy.c_str()) || St_CopyFile(inTarget, copy);
     if (!kept || !Plt_File::Rename(inTempPath.c_str(), inTarget.c_str()))
     {
         // Reported first: the report names the error of the step that failed.

@@ -75,9 +75,9 @@ DM_ServerConsole* BuildConsole(IPC_SharedMemory& inOutBlock)
     IPC_SharedMemory block(cDataModelDataName);
     DM_ServerConsole& console = *BuildConsole(block);
     int32_t status = 0;
-    const ELoadResult result = console.LoadFromShowFile(
-        eLoadOperation_AutoSaved, DM_GetAutoSaver().GetAutoSavePath(), cLoadFlags_WholeShow,
-        false, false, status);
+    const ELoadResult result =
+        console.LoadFromShowFile(eLoadOperation_AutoSaved, DM_GetAutoSaver().GetAutoSavePath(),
+                                 cLoadFlags_WholeShow, false, false, status);
     std::printf("loaded %d %d %d\n", static_cast<int>(result), static_cast<int>(status),
                 static_cast<int>(console.mStrips.mMicLineStrips[0].mFader.GetValue()));
     std::fflush(stdout);
