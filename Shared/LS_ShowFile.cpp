@@ -286,6 +286,8 @@ Cmn_String LS_ShowFile::GetCreatedByText()
 void LS_ShowFile::WriteDescription(const CME_ConfigDescriptor& inConfig,
                                    const CME_HWEnvironment& inEnvironment)
 {
+    // The description is parsed anew from what is written here.
+    mStatus = eShowFileStatus_NotParsed;
     St_Storage& description = mDescription;
     auto setString = [&](const char* inKey, const Cmn_String& inValue)
     {

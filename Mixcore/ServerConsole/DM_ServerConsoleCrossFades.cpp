@@ -4,6 +4,7 @@
 #include "LSCmn/Cmn_Time.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ScopedBoolRequest.h"
+#include "Mixcore/Public/Model/DM_Taper.h"
 #include "Mixcore/Public/Strips/DM_StripControlLookup.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 #include "Storage/St_Serial.h"
@@ -171,11 +172,12 @@ void DM_ServerConsole::ResumeStoredCrossFades(St_Serial& inSerial)
     if (!inSerial.Get(savedAt))
         return;
     const uint64_t now = Cmn_Time::GetInMilliseconds();
-    // A glide's ends are normalised control values; a record whose ends no control can take is
-    // not a glide this console wrote.
+    // A glide's ends are external integers; a record whose ends no control can take is not a
+    // glide this console wrote.
     const auto takesEnds = [](double inValue)
     {
-        return std::isfinite(inValue) && std::fabs(inValue) < static_cast<double>(INT32_MAX);
+        return std::isfinite(inValue) && inValue >= static_cast<double>(cExtIntMin) &&
+               inValue <= static_cast<double>(cExtIntMax);
     };
     for (DM_XFadeInfo glide; inSerial.Get(glide);)
     {

@@ -98,8 +98,8 @@ void BeginStatePart(DM_ServerConsole& ioConsole, DM_ShowLoadState& ioState)
         DM_StripTarget(ioConsole, input).RequestSetValue(DM_StripType());
 }
 
-// Steps 4 and 5: the routings, strips and outputs emptied for the show's, nothing selected, and
-// solos moving no target.
+// Steps 4 and 5: the routings, strips and outputs emptied for the show's, nothing selected, no
+// fader holding a channel, and solos moving no target.
 void ClearForLoad(DM_ServerConsole& ioConsole)
 {
     for (int32_t rackPos = 1; rackPos <= cMaxNumberRackEffects; ++rackPos)
@@ -123,6 +123,9 @@ void ClearForLoad(DM_ServerConsole& ioConsole)
             ioConsole.UnassignOutput(output);
     }
     ioConsole.DeselectStrips(false, false, false);
+    // The faders hold the show's channels only: its strips say which once they are read.
+    for (auto& bankSafe : ioConsole.mBankSafeTypes)
+        bankSafe.RequestSetValue(EBankSafeType{});
     DM_SelectOnSolo(ioConsole, true).RequestSetValue(false);
     DM_SelectOnSolo(ioConsole, false).RequestSetValue(false);
 }

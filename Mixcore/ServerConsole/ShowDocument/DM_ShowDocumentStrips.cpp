@@ -232,8 +232,10 @@ void ReadInputStripLayout(DM_ServerConsole& ioConsole, const St_Storage& inDocum
     if (inContext.mConvertor == nullptr ||
         !ioConsole.ConvertInputLayoutOldToNew(layout, inContext.mConvertor))
         layout = RebuildLayout(stored, inInUse);
+    // No fader holds a channel while a show loads, so the layout is set without the bank-safe
+    // keeper (which would look for the channels the show adds in the old layout).
     if (ioConsole.VerifyInputLayoutConsistency(layout))
-        ioConsole.SetInputStripLayout(layout);
+        ioConsole.mInputStripLayout.RequestSetValue(layout);
     else
     {
         Cmn_Assert::FailedVerify("VerifyInputLayoutConsistency(layout)", __FILE__, __LINE__);

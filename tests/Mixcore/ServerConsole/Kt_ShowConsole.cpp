@@ -424,7 +424,13 @@ void ConfigureShowConsole(DM_ServerConsole& ioConsole, int32_t inChannels)
     units.mUnits[0] = eFOHUnit_Main;
     ioConsole.mFOHUnitsLayout.SetValue(units);
     ioConsole.UpdateFaderBankingInfo(true);
-    ioConsole.ResetInputStripLayout();
+    // The channels in their order, set as the configuration gives them: the console's layout
+    // change would look for the new channels in the old layout.
+    DM_InputStripLayout layout;
+    for (int32_t channel = 0; channel < inChannels; ++channel)
+        layout.mStrips[channel] = DM_StripType(eStripType_Input_MicLine, channel);
+    layout.SetLastUsedIndex(inChannels - 1);
+    ioConsole.mInputStripLayout.SetValue(layout);
 }
 
 void DressShow(DM_ServerConsole& ioConsole, uint32_t inSeed, const ShowSize& inSize)
