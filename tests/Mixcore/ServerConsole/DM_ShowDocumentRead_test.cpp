@@ -67,12 +67,12 @@ protected:
         }
         DM_Event::RebuildIDMap();
     }
-    // The selections are cancelled: the input strips are deselected, or, while the select-button
-    // modes are not built, the run log says that the cancel would have.
-    bool SelectionsCancelled(const std::string& inReports)
+    // The selections are cancelled: the input strips are deselected, or asked to be (this
+    // console has no behaviours that carry the request out).
+    bool SelectionsCancelled()
     {
         return !Channel(4).mIsSelected.GetValue() ||
-               inReports.find("The cancel command is not built yet: kind 1") != std::string::npos;
+               Channel(4).mSelectionRequest.GetValue() == DM_MakeSelectionRequest(false, true);
     }
 
     LS_ShowFile mDocument;
@@ -176,9 +176,9 @@ TEST_F(DM_ShowDocumentReader, EachLoadOperationDoesItsOwnPart)
 
         // The state part deselects every strip itself: the snapshot list alone shows the cancel.
         Channel(4).mIsSelected.SetValue(true);
-        TakeReports();
+        Channel(4).mSelectionRequest.SetValue(DM_SelectionRequest{});
         Read(eLoadFlag_SnapshotList, row.mOperation);
-        EXPECT_EQ(SelectionsCancelled(TakeReports()), row.mCancelsSelections);
+        EXPECT_EQ(SelectionsCancelled(), row.mCancelsSelections);
     }
 }
 
