@@ -50,6 +50,7 @@ const char* const kP_STORAGE_MADI_1_INPUT_SOURCE = "MADI 1 Input Source";
 const char* const kP_STORAGE_MADI_2_INPUT_SOURCE = "MADI 2 Input Source";
 const char* const kP_STORAGE_LAST_KNOWN_AS = "Last Known As";
 const char* const kP_STORAGE_LAST_LOAD_TIME = "Last Load Time";
+const char* const kP_STORAGE_MANUAL_LOAD = "Manual Load";
 const char* const kP_STORAGE_CONSOLE_TYPE = "Console Type";
 const char* const kP_STORAGE_LAST_RECALLED_SNAPSHOT = "Last Recalled Snapshot";
 const char* const kP_STORAGE_FOHAE_PRESENT = "FOHAE Present";
@@ -61,6 +62,7 @@ const char* const kP_STORAGE_PLUG_IN_PATCHBAY = "Plug-In PatchBay";
 const char* const kP_STORAGE_ALL_STRIPS = "All Strips";
 const char* const kP_STORAGE_FOH_UNITS = "FOH Units";
 const char* const kP_STORAGE_SIDECAR_LAYOUT = "Sidecar Layout";
+const char* const kP_STORAGE_STAGE_UNITS = "Stage Units";
 const char* const kP_STORAGE_STAGE_1_UNITS = "Stage 1 Units";
 const char* const kP_STORAGE_STAGE_2_UNITS = "Stage 2 Units";
 const char* const kP_STORAGE_STAGE_1_CARDS = "Stage 1 Cards";
@@ -141,6 +143,7 @@ const char* const kP_STORAGE_ZKMASTERSTRIP = "ZKMasterStrip";
 const char* const kP_STORAGE_LCRMASTERSTRIP = "LCRMasterStrip";
 const char* const kP_STORAGE_EVENT_TRIGGERS_INFO = "Event Triggers Info";
 const char* const kP_STORAGE_EVENT_ACTIONS_INFO = "Event Actions Info";
+const char* const kP_STORAGE_SNAPSHOT_DIRTY_COUNTS = "Snapshot Dirty Counts";
 
 namespace
 {
@@ -283,6 +286,8 @@ Cmn_String LS_ShowFile::GetCreatedByText()
 void LS_ShowFile::WriteDescription(const CME_ConfigDescriptor& inConfig,
                                    const CME_HWEnvironment& inEnvironment)
 {
+    // The description is parsed anew from what is written here.
+    mStatus = eShowFileStatus_NotParsed;
     St_Storage& description = mDescription;
     auto setString = [&](const char* inKey, const Cmn_String& inValue)
     {

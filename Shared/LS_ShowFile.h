@@ -30,9 +30,13 @@ constexpr int32_t cKestroFileVersion_Current = 50331649;        // 3.0
 constexpr int32_t cKestroFileVersion_PartialSupport = 33554433; // 2.0
 constexpr int32_t cKestroFileVersion_1_0 = 18;
 constexpr int32_t cKestroFileVersion_1_1 = 22;
+constexpr int32_t cKestroFileVersion_2_5 = 0x2050001;
+constexpr int32_t cKestroFileVersion_2_6 = 0x2060001;
+constexpr int32_t cKestroFileVersion_2_6_1 = 0x2060101;
 constexpr int32_t cKestroFileVersion_2_7 = 34013185;
 constexpr int32_t cKestroFileVersion_2_8 = 34078721;
 constexpr int32_t cKestroFileVersion_2_8_5 = 34080001;
+constexpr int32_t cKestroFileVersion_2_9 = 0x2090001;
 
 extern const char* const kShowFileExtension;       // ".kro"
 extern const char* const kAutoSaveFileName;        // "AutoSave.kro"
@@ -81,6 +85,7 @@ extern const char* const kP_STORAGE_MADI_2_INPUT_SOURCE;
 // Keys of the show document and of the other document kinds.
 extern const char* const kP_STORAGE_LAST_KNOWN_AS;
 extern const char* const kP_STORAGE_LAST_LOAD_TIME;
+extern const char* const kP_STORAGE_MANUAL_LOAD;
 extern const char* const kP_STORAGE_CONSOLE_TYPE;
 extern const char* const kP_STORAGE_LAST_RECALLED_SNAPSHOT;
 extern const char* const kP_STORAGE_FOHAE_PRESENT;
@@ -92,6 +97,7 @@ extern const char* const kP_STORAGE_PLUG_IN_PATCHBAY;
 extern const char* const kP_STORAGE_ALL_STRIPS;
 extern const char* const kP_STORAGE_FOH_UNITS;
 extern const char* const kP_STORAGE_SIDECAR_LAYOUT;
+extern const char* const kP_STORAGE_STAGE_UNITS;
 extern const char* const kP_STORAGE_STAGE_1_UNITS;
 extern const char* const kP_STORAGE_STAGE_2_UNITS;
 extern const char* const kP_STORAGE_STAGE_1_CARDS;
@@ -168,6 +174,7 @@ extern const char* const kP_STORAGE_ZKMASTERSTRIP;
 extern const char* const kP_STORAGE_LCRMASTERSTRIP;
 extern const char* const kP_STORAGE_EVENT_TRIGGERS_INFO;
 extern const char* const kP_STORAGE_EVENT_ACTIONS_INFO;
+extern const char* const kP_STORAGE_SNAPSHOT_DIRTY_COUNTS;
 
 class LS_ShowFile : public St_Document
 {
@@ -194,6 +201,10 @@ public:
     void WriteDescription(const CME_ConfigDescriptor& inConfig,
                           const CME_HWEnvironment& inEnvironment);
 
+    // The document's third storage: never written to a file, never read from one, kept as long as
+    // the object lives (loads and Clear leave it).
+    St_Storage& GetPrivateStorage() { return mPrivate; }
+
 private:
     void ParseIfNeeded();
     EShowFileStatus Parse();
@@ -203,6 +214,7 @@ private:
     bool GetBool(const char* inKey, bool& outValue);
     bool GetInt32(const char* inKey, int32_t& outValue);
 
+    St_Storage mPrivate;
     int32_t mStatus = eShowFileStatus_NotParsed;
     int32_t mVersionNumber = 0;
     CME_ConfigDescriptor mConfig{};

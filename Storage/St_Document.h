@@ -150,3 +150,6 @@ private:
 
 // The display form of a history time stamp: each 0xA8 between digits ("12" 0xA8 "30") becomes ':'.
 Cmn_String DM_FixTimeSeparator(const Cmn_String& inText);
+// A byte-for-byte copy of a file, for where a second link to it cannot be made; on failure the
+// partial copy is removed and the last error is the one that made the copy fail.
+bool St_CopyFile(const Cmn_String& inFrom, const Cmn_String& inTo);

@@ -107,28 +107,6 @@ uint32_t RoundedMegabytes(uint64_t inBytes)
     return static_cast<uint32_t>((inBytes + 1048575) / 1048576);
 }
 
-// A copy of the file with its times, for when the history folder cannot hold a second link.
-bool CopyWithTimes(const Cmn_String& inFrom, const Cmn_String& inTo)
-{
-    try
-    {
-        St_Serial in;
-        in.Open(inFrom.c_str(), eStorageMode_FileRead, St_Document::cFileBufferSize);
-        St_Serial out;
-        out.Open(inTo.c_str(), eStorageMode_FileWrite, St_Document::cFileBufferSize);
-        in.CopyRemainderTo(out);
-        out.Close();
-        return true;
-    }
-    catch (EStorageError)
-    {
-        Plt_File::DeleteFile(inTo.c_str());
-        // The caller reports the error that made the copy fail, not the deletion's.
-        Plt_File::SetLastError(St_Serial::GetError());
-        return false;
-    }
-}
-
 Cmn_String HistoryFolderOf(const Cmn_String& inPath)
 {
     const int32_t slash = inPath.RevFind('/');
@@ -152,6 +130,27 @@ Cmn_String DM_FixTimeSeparator(const Cmn_String& inText)
             text.At(i) = ':';
     }
     return text;
+}
+
+bool St_CopyFile(const Cmn_String& inFrom, const Cmn_String& inTo)
+{
+    try
+    {
+        St_Serial in;
+        in.Open(inFrom.c_str(), eStorageMode_FileRead, St_Document::cFileBufferSize);
+        St_Serial out;
+        out.Open(inTo.c_str(), eStorageMode_FileWrite, St_Document::cFileBufferSize);
+        in.CopyRemainderTo(out);
+        out.Close();
+        return true;
+    }
+    catch (EStorageError)
+    {
+        Plt_File::DeleteFile(inTo.c_str());
+        // The caller reports the error that made the copy fail, not the deletion's.
+        Plt_File::SetLastError(St_Serial::GetError());
+        return false;
+    }
 }
 
 Cmn_String St_Document::GetTimeStampText(const Cmn_String& inPath, bool inWithSeconds)
@@ -209,8 +208,7 @@ bool St_Document::MakeHistoryCopy(St_SaveParameters& inOutParameters, const Cmn_
     }
     // The old version gets a second name before the new one takes the target's: the target is
     // never missing.
-    const bool kept =
-        Plt_File::Link(inTarget.c_str(), copy.c_str()) || CopyWithTimes(inTarget, copy);
+    const bool kept = Plt_File::Link(inTarget.c_str(), copy.c_str()) || St_CopyFile(inTarget, copy);
     if (!kept || !Plt_File::Rename(inTempPath.c_str(), inTarget.c_str()))
     {
         // Reported first: the report names the error of the step that failed.

@@ -84,8 +84,7 @@ int32_t MuteState(const DM_Strip* inStrip)
 
 void GUI_RequestSelection(DM_Strip& inStrip, bool inSelect, bool inAdd)
 {
-    inStrip.mSelectionRequest.RequestValue(
-        DM_SelectionRequest{static_cast<uint16_t>((inSelect ? 1 : 0) | (inAdd ? 1 : 0) << 8)});
+    inStrip.mSelectionRequest.RequestValue(DM_MakeSelectionRequest(inSelect, inAdd));
 }
 
 DM_Strip* GUI_FindStrip(DM_SharedConsole& inConsole, DM_StripType inStrip)

@@ -1,7 +1,6 @@
-// What the start-up, the tick and the shutdown ask of the auto-saver, which keeps the whole
-// console in one show file so that it comes back after a power cut, a crash or a restart. It is
-// built later, on the console's show-file save and load; until then the stand-alone
-// implementation knows where the file lies and says, in the run log, what it cannot do yet.
+// What the start-up, the tick, the shutdown and the console ask of the auto-saver, which keeps the
+// whole console in one show file (the auto-save file) so that it comes back after a power cut, a
+// crash or a restart.
 #pragma once
 
 #include "LSCmn/Cmn_String.h"
@@ -25,7 +24,8 @@ public:
     virtual void Init() = 0;
     virtual bool AutoSaveFileExists() = 0;
     virtual const Cmn_String& GetAutoSavePath() const = 0;
-    // Loads the file into the console: the load status 0 to 9 (0 also when there is no file).
+    // Loads the file into the console: the load status 0 to 9 (0 also when there is no file or
+    // the load failed).
     virtual int32_t RestoreAutoSavedSettings() = 0;
     // Deletes the file, or files it into the history with the comment, telling the user when
     // inWithDialog.
@@ -37,6 +37,11 @@ public:
     virtual void SaveSoon() = 0;
     // The periodic step of the 20 ms tick.
     virtual void Tick() = 0;
+    // No more saves for the rest of the process (the show about to be restarted into is in the
+    // file, or the console is being cleared), once the console's background save has ended.
+    virtual void Disable() = 0;
+    virtual bool IsEnabled() const = 0;
 };
 
-DM_IF_AutoSaver& DM_GetStandAloneAutoSaver();
+// The process's auto-saver, on the process's console.
+DM_IF_AutoSaver& DM_GetAutoSaver();

@@ -10,6 +10,7 @@
 #include "Mixcore/Behaviours/DM_HardwareValueBehaviours.h"
 #include "Mixcore/Behaviours/DM_LinkProgramObservers.h"
 #include "Mixcore/Behaviours/DM_MessageBehaviours.h"
+#include "Mixcore/Behaviours/DM_ModeBehaviours.h"
 #include "Mixcore/Behaviours/DM_SelectionBehaviours.h"
 #include "Mixcore/Behaviours/DM_SoloPairBehaviours.h"
 #include "Mixcore/Behaviours/DM_SurfaceSettingBehaviours.h"
@@ -35,7 +36,7 @@ namespace
 // at their places in the order as they are built.
 constexpr const char* kNotInstalledYet =
     "Behaviours not installed yet: rack alerts; time-code frame rate, start time and state; "
-    "modes, snapshots and system "
+    "preview, snapshot and system "
     "settings; effect racks; effect-page observers; strip names, resets, "
     "isolation, inputs, inserts, links and plug-in mapping; input gain guessing; "
     "stage cards and hubs; console state spies; GPI names and mute groups; "
@@ -136,9 +137,10 @@ private:
     }
 
     // Console settings (set-value): the surface's graphic-EQ bank and spill kind, the time-code
-    // mode and chase switch, the select-button mode, the solo type, the command receivers, the
-    // targets, the surface's dynamics access, the delay compensation mode, the master section's
-    // modes, and the channel-control actions with the index of the one being bound.
+    // mode and chase switch, the select-button mode, config mode, the solo type, the command
+    // receivers, the propagate and snapshot edit modes, the file commands, the targets, the
+    // surface's dynamics access, the delay compensation mode, the master section's modes, and the
+    // channel-control actions with the index of the one being bound.
     void InstallConsoleSettings()
     {
         mConsole.m31BandEQBankUnderControl.SetSetValueBehavior(
@@ -149,9 +151,16 @@ private:
         DM_IsChasingTimeCode(mConsole).SetSetValueBehavior(new DM_SetIsChasingTimeCode(mConsole));
         mConsole.mSelectButtonMode.SetSetValueBehavior(
             new DM_SetSelectButtonModeValueBehavior(mConsole));
+        DM_ConfigModeSwitch(mConsole).SetSetValueBehavior(
+            new DM_SetInConfigModeValueBehavior(mConsole));
         mConsole.mSoloOperationType.SetSetValueBehavior(
             new DM_SetSoloOperationTypeValueBehavior(mConsole));
         DM_InstallCommandHandlers(mConsole);
+        mConsole.mPropagateModeActive.SetSetValueBehavior(
+            new DM_SetPropagateModeValueBehavior(mConsole));
+        mConsole.mSnapshotEditModeActive.SetSetValueBehavior(
+            new DM_SetSnapshotEditModeValueBehavior(mConsole));
+        mConsole.mStoreCommand.SetSetValueBehavior(new DM_SetStoreCommandValueBehavior(mConsole));
         mConsole.mLastInputTarget.SetSetValueBehavior(
             new DM_SetTargetValueBehavior(mConsole, true));
         mConsole.mLastOutputTarget.SetSetValueBehavior(

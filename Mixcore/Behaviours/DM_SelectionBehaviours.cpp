@@ -41,11 +41,6 @@ bool IsAudioStrip(DM_StripType inStrip)
     return inStrip.GetType() >= eStripType_Input_MicLine &&
            inStrip.GetType() <= eStripType_Output_LCR;
 }
-
-DM_SelectionRequest SelectionBytes(bool inSelect, bool inAdd)
-{
-    return DM_SelectionRequest{static_cast<uint16_t>((inSelect ? 1 : 0) | (inAdd ? 1 : 0) << 8)};
-}
 } // namespace
 
 // ---- Selection request ----
@@ -184,18 +179,8 @@ void DM_SetStripSelectionRequestValueBehavior::SelectForStereoPairing(bool inSel
 void DM_SetStripSelectionRequestValueBehavior::SelectForFeed(bool inSelect)
 {
     auto& master = static_cast<DM_AudioMasterStrip&>(mStrip);
-    switch (mConsole.mTBOscSectionView.GetValue())
-    {
-    case 0:
-        master.mInjectTalkback.RequestSetValue(inSelect);
-        break;
-    case 1:
-        master.mInjectOscillator.RequestSetValue(inSelect);
-        break;
-    default:
-        master.mInject2Track.RequestSetValue(inSelect);
-        break;
-    }
+    DM_RouteToSelectedInjection(master, DM_RouteToSelectedSource(mConsole).GetValue())
+        .RequestSetValue(inSelect);
     RequestSelected(inSelect);
 }
 

@@ -13,10 +13,9 @@ namespace
 constexpr int32_t kSoloInPlace = 2;
 constexpr int32_t kFirstVarGroupPair = 8;
 
-// The monitor switches in order: auto cancel, input priority, auxes follow AFL.
-bool IsAutoCancelOn(const DM_ServerConsole& inConsole)
+bool IsAutoCancelOn(DM_ServerConsole& inConsole)
 {
-    return inConsole.mMonitorSwitches[0].GetValue();
+    return DM_MonitorSwitch(inConsole, 0).GetValue();
 }
 } // namespace
 

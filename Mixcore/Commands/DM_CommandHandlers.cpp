@@ -23,6 +23,10 @@ constexpr int32_t kRightGainOffsetDomain = 4;
 constexpr int32_t kSafeStripGroupDomain = 14;
 constexpr int32_t kSafeStripGroupsFirst = 0;
 constexpr int32_t kSafeStripGroupsLast = 9;
+// Cancel: the command is the kind of cancel.
+constexpr int32_t kCancelDomain = 15;
+// The selected channels become stereo pairs or mono strips.
+constexpr int32_t kStereoPairingDomain = 23;
 constexpr int32_t kSnapshotDomain = 5;
 constexpr int32_t kSnapshotMIDIDomain = 6;
 // The console's own time-code generator: 0 stop, 1 run, 2 pause.
@@ -161,6 +165,12 @@ void DM_DMCommandHandler::ExecuteCommand(const DM_Command& inCommand, const Cmn_
                                      __FILE__, __LINE__);
         return;
     }
+    case kCancelDomain:
+        mConsole.ExecuteCancelCommand(inCommand.mCommand);
+        return;
+    case kStereoPairingDomain:
+        mConsole.MakeSelectedStripsMonoStereo();
+        return;
     case kSnapshotDomain:
         ExecuteSnapshotCommand(inCommand, inText);
         return;
@@ -401,7 +411,7 @@ void DM_DMCommandHandler::ExecuteSnapshotCommand(const DM_Command& inCommand,
         mConsole.CreateSnapshot();
         return;
     case kDuplicate:
-        mConsole.AddSnapshotHistoryComment("duplicating ", -1, eLoadFlag_SnapshotsList);
+        mConsole.AddSnapshotHistoryComment("duplicating ", -1, eLoadFlag_SnapshotList);
         mConsole.DuplicateSelectedSnapshots();
         return;
     case kDelete:
@@ -409,7 +419,7 @@ void DM_DMCommandHandler::ExecuteSnapshotCommand(const DM_Command& inCommand,
         if (!needsCurrent())
             return;
         mConsole.AddSnapshotHistoryComment(command == kDelete ? "deleting " : "clearing ", -2,
-                                           eLoadFlag_SnapshotsList);
+                                           eLoadFlag_SnapshotList);
         if (command == kDelete)
             mConsole.DeleteSelectedSnapshots();
         else
@@ -430,13 +440,13 @@ void DM_DMCommandHandler::ExecuteSnapshotCommand(const DM_Command& inCommand,
     case kSetTimeCode:
         if (!needsSnapshot(a1))
             return;
-        mConsole.AddSnapshotHistoryComment("setting time code for ", a1, eLoadFlag_SnapshotsList);
+        mConsole.AddSnapshotHistoryComment("setting time code for ", a1, eLoadFlag_SnapshotList);
         mConsole.SetSnapshotTimeCode(a1, timeCode(a2));
         return;
     case kSetSelectedTimeCode:
         if (!needsCurrent())
             return;
-        mConsole.AddSnapshotHistoryComment("setting time code for ", -2, eLoadFlag_SnapshotsList);
+        mConsole.AddSnapshotHistoryComment("setting time code for ", -2, eLoadFlag_SnapshotList);
         mConsole.SetSelectedSnapshotsTimeCode(timeCode(a1));
         return;
     case kSetTimeCodeEnabled:
@@ -448,12 +458,12 @@ void DM_DMCommandHandler::ExecuteSnapshotCommand(const DM_Command& inCommand,
             mConsole.SetSelectedSnapshotsTimeCodeEnabled(Flag(a1));
         return;
     case kMoveSelected:
-        mConsole.AddSnapshotHistoryComment("moving ", -1, eLoadFlag_SnapshotsList);
+        mConsole.AddSnapshotHistoryComment("moving ", -1, eLoadFlag_SnapshotList);
         mConsole.MoveSelectedSnapshots(a1);
         return;
     case kResort:
         mConsole.AddHistoryComment(Cmn_String("resorting snapshots by time code"),
-                                   eLoadFlag_SnapshotsList, false);
+                                   eLoadFlag_SnapshotList, false);
         mConsole.ResortSnapshotsByTimeCode();
         return;
     case kRecallSelected:
@@ -465,7 +475,7 @@ void DM_DMCommandHandler::ExecuteSnapshotCommand(const DM_Command& inCommand,
         if (!needsCurrent())
             return;
         mConsole.AddSnapshotHistoryComment(command == kStoreSelected ? "storing " : "rescoping ",
-                                           -2, eLoadFlag_SnapshotsList);
+                                           -2, eLoadFlag_SnapshotList);
         mConsole.UpdateSelectedSnapshots(command == kStoreSelected
                                              ? DM_ServerConsole::ESnapshotUpdate::Store
                                              : DM_ServerConsole::ESnapshotUpdate::Rescope);
@@ -474,7 +484,7 @@ void DM_DMCommandHandler::ExecuteSnapshotCommand(const DM_Command& inCommand,
         // A locked current snapshot only ends the propagate mode.
         if (hasCurrent)
         {
-            mConsole.AddSnapshotHistoryComment("propagating ", -2, eLoadFlag_SnapshotsList);
+            mConsole.AddSnapshotHistoryComment("propagating ", -2, eLoadFlag_SnapshotList);
             mConsole.UpdateSelectedSnapshots(DM_ServerConsole::ESnapshotUpdate::Propagate);
         }
         else if (mConsole.GetSnapshotRecord(mConsole.mCurrentSnapshot.GetValue().mValue) == nullptr)
@@ -490,7 +500,7 @@ void DM_DMCommandHandler::ExecuteSnapshotCommand(const DM_Command& inCommand,
     case kPropagateEdits:
         if (hasCurrent)
         {
-            mConsole.AddSnapshotHistoryComment("Editing ", -2, eLoadFlag_SnapshotsList);
+            mConsole.AddSnapshotHistoryComment("Editing ", -2, eLoadFlag_SnapshotList);
             mConsole.PropagateEdits(Flag(a1));
         }
         else if (mConsole.GetSnapshotRecord(mConsole.mCurrentSnapshot.GetValue().mValue) != nullptr)
@@ -505,7 +515,7 @@ void DM_DMCommandHandler::ExecuteSnapshotCommand(const DM_Command& inCommand,
         return;
     case kSetLocked:
         mConsole.AddSnapshotHistoryComment("changing the locked state for ", a1 == 0 ? -1 : a1,
-                                           eLoadFlag_SnapshotsList);
+                                           eLoadFlag_SnapshotList);
         mConsole.SetSnapshotLocked(a1, Flag(a2));
         return;
     case kSelectSnapshot:
@@ -517,13 +527,13 @@ void DM_DMCommandHandler::ExecuteSnapshotCommand(const DM_Command& inCommand,
     case kSetTempo:
         if (!needsSnapshot(a1))
             return;
-        mConsole.AddSnapshotHistoryComment("setting tempo for ", a1, eLoadFlag_SnapshotsList);
+        mConsole.AddSnapshotHistoryComment("setting tempo for ", a1, eLoadFlag_SnapshotList);
         mConsole.SetSnapshotTempo(a1, a2);
         return;
     case kSetSelectedTempo:
         if (!needsCurrent())
             return;
-        mConsole.AddSnapshotHistoryComment("setting tempo for ", -2, eLoadFlag_SnapshotsList);
+        mConsole.AddSnapshotHistoryComment("setting tempo for ", -2, eLoadFlag_SnapshotList);
         mConsole.SetSelectedSnapshotsTempo(a1);
         return;
     case kSetLinkReport:
@@ -809,7 +819,7 @@ void DM_DMCommandHandler::MoveSelectedStrips(const DM_Command& inCommand)
             return (void)Cmn_Assert::FailedVerify("index != -1", __FILE__, __LINE__);
     }
     mConsole.AddHistoryComment("moving selected strips", 0, false);
-    mConsole.MoveSelectedStrips(position);
+    mConsole.MoveStrips(position);
 }
 
 void DM_DMCommandHandler::CheckUnsupportedIO(bool inClear, bool inStage2IsJessek2)

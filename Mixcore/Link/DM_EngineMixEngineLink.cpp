@@ -3,20 +3,28 @@
 #include "Mixcore/Link/DM_LinkFlags.h"
 #include "Mixcore/Link/DM_LinkHelpers.h"
 #include "Mixcore/Link/DM_MatrixZKDelayComp.h"
-#include "Mixcore/Link/DM_RackEffectRouting.h"
 #include "Mixcore/Link/DM_MeterReadback.h"
 #include "Mixcore/Link/DM_MonoStereoApply.h"
+#include "Mixcore/Link/DM_RackEffectRouting.h"
+#include "Mixcore/Public/Console/DM_MonoStereoManager.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 
 namespace
 {
-class DM_EngineMixEngineLink final : public DM_IF_MixEngineLink
+// Once the console is linked, a show load's new mono and stereo channels are laid out on the
+// DSPs through it.
+class DM_EngineMixEngineLink final : public DM_IF_MixEngineLink, public DM_IF_MonoStereoLayout
 {
 public:
     DM_EngineMixEngineLink(DM_SharedConsole& ioConsole, DM_StageMuting inStageMuting,
                            DM_IF_MixEngineLink& inRackLink)
         : mConsole(ioConsole), mStageMuting(std::move(inStageMuting)), mRackLink(inRackLink)
     {
+    }
+    ~DM_EngineMixEngineLink() override
+    {
+        if (DM_IF_MonoStereoLayout::sLayout == this)
+            DM_IF_MonoStereoLayout::sLayout = nullptr;
     }
     void LinkAllProperties() override
     {
@@ -25,12 +33,17 @@ public:
         gResyncWithMixEngine =
             CME_ImageTypes::ReadImageField(MasterAddress(cEngineLinkedBit), 1, false, false) != 0;
         LinkPropertiesToMixEngine(&mConsole, mStageMuting);
+        DM_IF_MonoStereoLayout::sLayout = this;
+    }
+    void ApplyMonoStereo(int32_t inNumberChannels) override
+    {
+        ::ApplyMonoStereo(mConsole, inNumberChannels);
     }
     void ApplyMatrixZKDelayCompensation() override { DM_RunMatrixZKDelayCompensation(mConsole); }
     void RefreshTargetMeters() override { RerunTargetBehaviours(mConsole); }
     void ApplyMonoStereoLayout() override
     {
-        ApplyMonoStereo(mConsole, mConsole.mConfiguration.GetValue().mNumChannels);
+        ::ApplyMonoStereo(mConsole, mConsole.mConfiguration.GetValue().mNumChannels);
     }
     void RackEngineStep() override { mRackLink.RackEngineStep(); }
     void RerouteAllRackEffects() override { ::RerouteAllRackEffects(); }

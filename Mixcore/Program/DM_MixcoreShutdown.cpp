@@ -50,7 +50,7 @@ constexpr uint32_t kStageMuteSettle = 100;
 DM_MixcoreSubsystems DM_GetStandAloneSubsystems()
 {
     return {CME_GetStandAloneMixEngine(),   FX_GetEffectManager(),
-            HW_GetStandAloneServices(),     DM_GetStandAloneAutoSaver(),
+            HW_GetStandAloneServices(),     DM_GetAutoSaver(),
             DM_GetStandAloneBehaviours(),   DM_GetStandAloneConsoleOperations(),
             DM_GetStandAloneMixEngineLink()};
 }

@@ -23,6 +23,10 @@ public:
     virtual void WriteStageOutputEnables(bool inEnabled) = 0;
     // One message on the console's MIDI output.
     virtual void SendMIDI(const DM_MIDIMsg& inMessage) = 0;
+    // Between the two, the stage I/O changes gather and go to the hardware together at the end
+    // (a show load brackets its changes so).
+    virtual void BeginStageUpdate() = 0;
+    virtual void EndStageUpdate() = 0;
 };
 
 DM_IF_ConsoleHardware& DM_GetStandAloneConsoleHardware();

@@ -5,13 +5,17 @@
 // starts and after it ends).
 #pragma once
 
+#include "LSCmn/Cmn_ExecutionTimes.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Mixcore/Public/Engine/FX_EffectSetting.h"
 #include "Mixcore/Public/Events/DM_EventActionInfo.h"
 #include "Mixcore/Public/Snapshots/DM_MicLineConvertor.h"
 #include "Mixcore/ServerConsole/DM_IF_StripControls.h"
+#include "Mixcore/ServerConsole/DM_ShowDocument.h"
 #include "Mixcore/ServerConsole/DM_StripSettings.h"
 #include "Mixcore/StripRecords/DM_StripPersist.h"
+#include "Shared/LS_ShowFile.h"
 
 #include <array>
 #include <functional>
@@ -19,16 +23,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-// Which parts of the console a later restore of a history copy has to load.
-enum EHistoryLoadFlag : uint32_t
-{
-    eLoadFlag_SnapshotsList = 1,
-    eLoadFlag_SnapshotableState = 2,
-    // Settings and options that no snapshot holds.
-    eLoadFlag_SettingsAndOptions = 4,
-    eLoadFlag_PreviewState = 8,
-};
 
 // What a history copy of the console is saved with: its comment, the text that offers to undo
 // it, and the parts its restore loads.
@@ -82,6 +76,7 @@ public:
 
     // The auto-saver that the history asks for saves; none (the default) asks nothing.
     void SetAutoSaver(DM_IF_AutoSaver* inAutoSaver) { mAutoSaver = inAutoSaver; }
+    DM_IF_AutoSaver* GetAutoSaver() const { return mAutoSaver; }
 
     // ---- History ----
     // Records what the user did, for the description of the next history copy: a comment equal
@@ -221,8 +216,33 @@ public:
     // The side's multi-selection alert: shown while two or more strips of the side are selected
     // and the select buttons select.
     void UpdateMultiSelectionAlert(bool inInputSide);
-    // Switches the select-button mode with its side effects; the mode in force afterwards.
+    // Switches the select-button mode. Entering a mode keeps the selection aside and shows the
+    // members of the mode's target as the selection, which the select buttons then edit; leaving
+    // it applies that membership (inApply) or cancels it, and the selection kept aside comes back.
+    // A change between two modes passes through mode 0. Refused (the mode stays): the make-stereo
+    // mode outside config mode, the bus multi-assign mode unless the surface works on an input
+    // target. Only the outermost call raises the mode's alert, with inAlert. The mode in force
+    // afterwards.
     ESelectButtonMode SetSelectButtonMode(ESelectButtonMode inMode, bool inApply, bool inAlert);
+    // Kind 0 ends every modal state: the select-button mode without applying (else the selections
+    // of both sides), the filing panel, the propagate and edit modes, the pending flex-channel and
+    // channel-control alerts, the group-routing indicators and the confirmation asked for. Kind 1
+    // (2), outside the select-button modes: the selected inputs (outputs) but the target are
+    // deselected. Kind 3: the surface's rotaries are no longer flipped. Other kinds do nothing.
+    void ExecuteCancelCommand(int32_t inKind);
+    // In config mode: the selected channels, all of the kind of the first (mono or stereo), become
+    // stereo pairs or mono strips, and the console is rebuilt with its new strips.
+    void MakeSelectedStripsMonoStereo();
+    // The propagate mode's strip scope: begun empty in select-button mode 9; at the end the
+    // Snapshots page's scopes are the target snapshot's again (none without one), and mode 0.
+    void BeginSnapshotScopeSelection();
+    void EndSnapshotScopeSelection();
+    // Closes the config-mode reminders. Going into config mode ends the propagate, edit and
+    // preview modes; going out of it cancels the make-stereo mode. The config mode before.
+    bool CancelEditModes(bool inConfigMode);
+    // A request for config mode: entering is refused (false) while propagating, editing a snapshot
+    // or previewing, and the reminder of the first of those (in that order) is raised.
+    bool RequestConfigMode(bool inOn);
     // The pending update of the surface's channel plug-in mapping and its availability texts: of
     // every section (all), the insert section (part 1), the EQ section (part 2) or the dynamics
     // sections (part 3). Requests gather until the tick serves them; a reason mask other than 0
@@ -421,6 +441,8 @@ public:
     }
     // The map as a show stores it: the time now and every glide's record, or 8 zero bytes.
     void WriteCrossFades(const CrossFadeMap& inMap, St_Serial& outSerial) const;
+    // The live (offline: the preview values') glides all stop where they are.
+    void ClearCrossFades(bool inOffline);
 
     // ---- Snapshot apply and store ----
     // Sets the console to the snapshot's values of the data types of inScope and the strips of
@@ -703,6 +725,63 @@ public:
                                 bool inOverwrite);
     bool LoadFromInputChannelFile(DM_StripSettings& ioSettings, const Cmn_String& inPath);
 
+    // ---- Show documents and show files ----
+    // Writes the whole console into the document's tree, the show-file format: the entries it
+    // writes replace their earlier values, others stay. With inAbortable it gives up between its
+    // steps when the console changed while the pending events were served. False when it gave up
+    // or a step threw; what was written stays in the document.
+    bool UpdateDocument(LS_ShowFile& ioDocument, bool inAbortable);
+    // Reads a show document into the console: the parts inLoadFlags (ELoadFlag) name, the
+    // channels moved through inConvertor when one is given (owned by the caller). The readers'
+    // notes with cLoadDocument_Done when the load ran to its end; 0 when a step threw, the
+    // console then holding what was read so far.
+    int32_t LoadDocument(ELoadOperation inOperation, LS_ShowFile& inDocument, uint32_t inLoadFlags,
+                         const DM_MicLineConvertor* inConvertor);
+    // Writes the console into a show file, at once or on the storage's background-save thread
+    // (the file is written beside its target and swapped in whole).
+    ESaveResult SaveToShowFile(const DM_ShowFileSaveRequest& inRequest);
+    // Checks a show file and loads it, or, when it needs another system configuration, writes it
+    // as the auto-saved settings and restarts. outStatus: the file's EShowFileStatus (0 when not
+    // read). A load refused before the document is read leaves the console as it was.
+    ELoadResult LoadFromShowFile(ELoadOperation inOperation, const Cmn_String& inPath,
+                                 uint32_t inLoadFlags, bool inCheckConfiguration,
+                                 bool inAddHistoryComment, int32_t& outStatus);
+    // Waits for a background save of the save document; true when none is pending or it completed.
+    bool CompleteBackgroundSave() { return mSaveDocument.CompleteBackgroundSave(); }
+    // The glides of a stored cross-fade list (a time, then glide records) go on from where the
+    // stored time left them, in the map of the current preview mode.
+    void ResumeStoredCrossFades(St_Serial& inSerial);
+
+    // The document every save writes into; it keeps which snapshots each save compressed.
+    LS_ShowFile mSaveDocument;
+    // The load in progress; eLoadOperation_NotLoading between loads.
+    ELoadOperation mCurrentLoadOperation = eLoadOperation_NotLoading;
+    // A show file loaded (the reload walks these): its folder, path and load flags.
+    struct LoadedShow
+    {
+        Cmn_String mFolder;
+        Cmn_String mPath;
+        uint32_t mLoadFlags = 0;
+    };
+    static constexpr size_t cMaxLoadedShows = 100;
+    std::vector<LoadedShow> mLoadedShows;
+    // The newest of them, or an empty record.
+    LoadedShow mCurrentShow;
+    // Milliseconds of the common clock at the end of the last load.
+    uint64_t mLastShowLoadTime = 0;
+    // Times a save in test mode, from its start to its end or to where it gave up.
+    Cmn_ExecutionTimes mSaveTimer;
+
+    // ---- File commands ----
+    // A file or clipboard command: a show, a plug-in preset (of the rack slot the command names),
+    // an input-channel preset of the input target or a scope set saved or loaded; the plug-in's
+    // settings, the input target's channel or the recall-safe grid copied to the hold store or
+    // the item's clipboard and pasted back. Loads and pastes hold the bulk-change flag. False,
+    // with the failed check "success" reported, when it did not succeed.
+    bool ExecuteFileCommand(const DM_StoreCommand& inCommand);
+    // The current show loaded again with its load flags; nothing without a current show.
+    void ReloadCurrentShow();
+
     // ---- Input strip layout, bank safe and fader banking ----
     // While one lives (the outermost of nested ones), the bank-safe strips are recorded and every
     // physical fader released; when the outermost ends, each recorded strip is held again on the
@@ -741,9 +820,10 @@ public:
     // order; the other entries keep theirs. The caller renumbers and sets the layout.
     void MoveSelectedStripsInLayout(DM_InputStripLayout& inOutLayout,
                                     int32_t inMoveToLeftOfLayoutIndex) const;
-    // The selected channels of the console's layout gathered before layout position
-    // inMoveToLeftOfStripIndexInLayout (0 to the number of places in use), which it then sets.
-    void MoveSelectedStrips(int32_t inMoveToLeftOfStripIndexInLayout);
+    // In config mode: the selected channels gathered before layout position
+    // inMoveToLeftOfStripIndexInLayout (0 to the number of places in use), the channels numbered
+    // anew in their layout order and the console rebuilt with them.
+    void MoveStrips(int32_t inMoveToLeftOfStripIndexInLayout);
     // Toggles the strip's hold on its physical fader; with inApplyToSelection on a selected strip,
     // holds (or releases, when the strip is held) every selected input strip.
     void SetStripBankSafe(DM_StripType inStrip, bool inApplyToSelection);
@@ -858,6 +938,46 @@ public:
     DM_SnapshotStripScope mFullStripScope{true};
 
 private:
+    // The parts of SetSelectButtonMode: leaving the old mode (with the membership applied, or
+    // the injections of mode 7 put back), entering a new one, and the membership of each mode.
+    ESelectButtonMode LeaveSelectButtonMode(ESelectButtonMode inOld, bool inApply);
+    // The make-stereo mode gives the convertor of its change, to rebuild the console with.
+    std::unique_ptr<DM_MicLineConvertor> ApplySelectButtonMode(ESelectButtonMode inOld);
+    void ApplyBusMultiAssign();
+    ESelectButtonMode EnterSelectButtonMode(ESelectButtonMode inMode, bool inAlert);
+    void PrepareBusMultiAssign();
+    void ShowSelectButtonModeMembers(ESelectButtonMode inMode, DM_StripType inOutputTarget);
+    // The switch that makes the input strip a member of the group (mode 2) or aux (mode 3): a
+    // send, or the group-bus assignment outside variable groups.
+    DM_Property<bool>& BusMembership(DM_InputStrip& inStrip, ESelectButtonMode inMode,
+                                     DM_StripType inBus);
+    // The parts of ExecuteFileCommand, by command; each reports what makes it fail.
+    bool SaveFileItem(int32_t inCommand, int32_t inItem, int32_t inSlot, const Cmn_String& inPath);
+    bool LoadFileItem(int32_t inItem, int32_t inSlot, const Cmn_String& inPath);
+    bool CopyFileItem(int32_t inCommand, int32_t inItem, int32_t inSlot);
+    bool PasteFileItem(int32_t inCommand, int32_t inItem, int32_t inSlot);
+    // A show or preset file that could not be saved or loaded, in the run log.
+    static void ReportFileResult(const char* inWhat, int32_t inResult);
+    // A copied plug-in setting: its item and the rack slot it was taken from.
+    struct SettingsStore
+    {
+        int32_t mKind = 0;
+        int32_t mTarget = 0;
+        std::unique_ptr<FX_EffectSetting> mSetting;
+    };
+    SettingsStore mHoldStore;
+    std::array<SettingsStore, 9> mFileClipboards;
+    std::unique_ptr<DM_StripSettings> mInputChannelClipboard;
+    DM_SnapshotRecallSafe mScopeSetCopy;
+    bool mHasScopeSetCopy = false;
+
+    // The pending states that cancel kind 0 ends after the select-button mode.
+    void CancelPendingStates();
+    // Saves the console into its own document and reads it back through the convertor (with the
+    // history comment, when one is given); nothing while a background save does not complete.
+    void RebuildWithStripConvertor(ELoadOperation inOperation, const char* inComment,
+                                   const DM_MicLineConvertor& inConvertor);
+
     // The frame of the snapshot edits: the checks (the disabled snapshot system with
     // inCheckDisabled, the list), the lock, inChange on snapshot inNumber or, for 0, on every
     // selected unlocked snapshot, a stamp on each it changed, and the clients told once when one

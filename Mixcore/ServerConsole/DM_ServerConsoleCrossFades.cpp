@@ -2,9 +2,15 @@
 // properties: a preview edits the offline copies while the engine plays the live ones, and a glide
 // moves a control of either set from its old to its new value on the 20 ms tick.
 #include "LSCmn/Cmn_Time.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ScopedBoolRequest.h"
+#include "Mixcore/Public/Model/DM_Taper.h"
+#include "Mixcore/Public/Strips/DM_StripControlLookup.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 #include "Storage/St_Serial.h"
+
+#include <cmath>
+#include <cstdint>
 
 namespace
 {
@@ -24,7 +30,12 @@ bool DM_ServerConsole::SetPreviewMode(EPreviewMode inMode)
     if (mSnapshotSystemIsDisabled.GetValue() && inMode != ePreviewMode_Off)
         return false;
     CancelPendingSelectionCommand();
+    for (int32_t blocker = 0; blocker < cDM_ConfigModeBlockerCount; ++blocker)
+        DM_ConfigModeBlockerAlert(*this, blocker).RequestSetValue(eAlertControl_Close);
     CancelGainGuessOnInputStrips();
+    // A preview leaves config mode.
+    if (inMode != ePreviewMode_Off && DM_ConfigModeSwitch(*this).GetValue())
+        CancelEditModes(false);
     bool changed = false;
     if (DM_PropertyBase::GetPreviewMode() == inMode)
         Cmn_VERIFY(DM_PropertyBase::GetPreviewMode() == mPreviewMode.GetValue());
@@ -147,4 +158,34 @@ void DM_ServerConsole::WriteCrossFades(const CrossFadeMap& inMap, St_Serial& out
     outSerial.Put(Cmn_Time::GetInMilliseconds());
     for (const auto& [control, glide] : inMap)
         outSerial.Put(glide);
+}
+
+void DM_ServerConsole::ClearCrossFades(bool inOffline)
+{
+    (inOffline ? mOfflineCrossFades : mOnlineCrossFades).clear();
+}
+
+void DM_ServerConsole::ResumeStoredCrossFades(St_Serial& inSerial)
+{
+    inSerial.ResetReadPositions();
+    uint64_t savedAt = 0;
+    if (!inSerial.Get(savedAt))
+        return;
+    const uint64_t now = Cmn_Time::GetInMilliseconds();
+    // A glide's ends are external integers; a record whose ends no control can take is not a
+    // glide this console wrote.
+    const auto takesEnds = [](double inValue)
+    {
+        return std::isfinite(inValue) && inValue >= static_cast<double>(cExtIntMin) &&
+               inValue <= static_cast<double>(cExtIntMax);
+    };
+    for (DM_XFadeInfo glide; inSerial.Get(glide);)
+    {
+        if (glide.mStrip.IsNone() || !glide.mStrip.IsValid() || !takesEnds(glide.mStartExtInt) ||
+            !takesEnds(glide.mEndExtInt))
+            continue;
+        if (DM_Control* control =
+                DM_GetStripIntControl(mStrips, glide.mStrip, glide.mControlNumber))
+            control->RetimeXFade(glide, savedAt, now);
+    }
 }

@@ -8,6 +8,7 @@
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 #include "Storage/St_Array.h"
 
+#include <algorithm>
 #include <array>
 
 namespace
@@ -352,7 +353,8 @@ void DM_ServerConsole::LoadEvents(St_Array<St_Serial>& inEvents,
     SelectEvents(0, 0, false);
     list->Resize(0);
     DM_Event::RebuildIDMap();
-    list->Resize(inEvents.GetSize());
+    // A list holds at most cDM_MaxNumberEvents; a show's further events are not read.
+    list->Resize(std::min(inEvents.GetSize(), static_cast<uint32_t>(cDM_MaxNumberEvents)));
     DM_Event::RebuildIDMap();
     for (uint32_t index = 0; index < list->GetSize(); ++index)
     {

@@ -18,7 +18,6 @@ constexpr const char* kSidecarLayoutValue = "Sidecar Layout";
 constexpr const char* kFOHUnitsValue = "FOH Units";
 constexpr const char* kConsoleTypeValue = "Console Type";
 constexpr const char* kModulesValues[2] = {"Stage 1 Modules Present", "Stage 2 Modules Present"};
-constexpr const char* kShowFileExtension = ".kro";
 constexpr int32_t kFOHUnitsSize = sizeof(DM_FOHUnitsLayout::mUnits);
 static_assert(kFOHUnitsSize == 32);
 

@@ -13,12 +13,12 @@ namespace
 constexpr int32_t kHistoryListLength = 80;
 constexpr uint32_t kLiveAndPreview = eLoadFlag_SnapshotableState | eLoadFlag_PreviewState;
 constexpr uint32_t kWholeConsole =
-    eLoadFlag_SnapshotsList | eLoadFlag_SnapshotableState | eLoadFlag_SettingsAndOptions;
+    eLoadFlag_SnapshotList | eLoadFlag_SnapshotableState | eLoadFlag_NonSnapshotableState;
 
 // The texts of the load flags, in the order they are gathered.
 constexpr std::pair<uint32_t, const char*> kLoadFlagTexts[] = {
-    {eLoadFlag_SettingsAndOptions, "non-snapshotable settings & options"},
-    {eLoadFlag_SnapshotsList, "snapshots list"},
+    {eLoadFlag_NonSnapshotableState, "non-snapshotable settings & options"},
+    {eLoadFlag_SnapshotList, "snapshots list"},
     {eLoadFlag_SnapshotableState, "control surface state"},
     {eLoadFlag_PreviewState, "previewed control surface state"}};
 

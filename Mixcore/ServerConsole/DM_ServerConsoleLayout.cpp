@@ -27,24 +27,24 @@ int32_t LastStripPlace(const DM_InputStripLayout& inLayout)
             return place;
     return -1;
 }
-// The selected channels' numbers, then the number of the channel they go before: the first one
-// at or after the place, or the one after the last channel in use.
-std::string StripMoveText(DM_ServerConsole& inConsole, const DM_InputStripLayout& inLayout,
-                          int32_t inPlace)
+// The channel the selected ones go before: the first one at or after the place, or the one after
+// the last channel in use.
+int32_t MoveDestination(const DM_InputStripLayout& inLayout, int32_t inPlace, int32_t inInUse)
 {
-    const int32_t numAvailable = inConsole.GetNumberStrips(eStripType_Input_MicLine);
-    std::string text;
-    for (int32_t channel = 0; channel < numAvailable; ++channel)
-        if (IsSelectedChannel(inConsole, DM_StripType(eStripType_Input_MicLine, channel)))
-            text += " " + std::to_string(channel + 1);
-    int32_t destination = numAvailable;
     for (int32_t place = inPlace; place < cInputStripLayoutSize; ++place)
         if (inLayout.mStrips[place].GetType() == eStripType_Input_MicLine)
-        {
-            destination = inLayout.mStrips[place].GetIndex();
-            break;
-        }
-    return text + " to " + std::to_string(destination + 1);
+            return inLayout.mStrips[place].GetIndex();
+    return inInUse;
+}
+
+// The selected channels' numbers, then the number of the channel they go before.
+std::string StripMoveText(DM_ServerConsole& inConsole, int32_t inInUse, int32_t inDestination)
+{
+    std::string text;
+    for (int32_t channel = 0; channel < inInUse; ++channel)
+        if (IsSelectedChannel(inConsole, DM_StripType(eStripType_Input_MicLine, channel)))
+            text += " " + std::to_string(channel + 1);
+    return text + " to " + std::to_string(inDestination + 1);
 }
 } // namespace
 
@@ -190,8 +190,11 @@ void DM_ServerConsole::MoveSelectedStripsInLayout(DM_InputStripLayout& inOutLayo
     inOutLayout.SetLastUsedIndex(LastStripPlace(inOutLayout));
 }
 
-void DM_ServerConsole::MoveSelectedStrips(int32_t inMoveToLeftOfStripIndexInLayout)
+void DM_ServerConsole::MoveStrips(int32_t inMoveToLeftOfStripIndexInLayout)
 {
+    // The surface's layout is rearranged only in config mode, where the GUI lets strips be dragged.
+    if (!DM_ConfigModeSwitch(*this).GetValue())
+        return;
     DM_InputStripLayout layout = mInputStripLayout.GetValue();
     const int32_t numStripsInLayout = layout.GetLastUsedIndex() + 1;
     if (inMoveToLeftOfStripIndexInLayout < 0)
@@ -200,8 +203,48 @@ void DM_ServerConsole::MoveSelectedStrips(int32_t inMoveToLeftOfStripIndexInLayo
     if (inMoveToLeftOfStripIndexInLayout > numStripsInLayout)
         return (void)Cmn_Assert::FailedVerify(
             "inMoveToLeftOfStripIndexInLayout <= numStripsInLayout", __FILE__, __LINE__);
-    Cmn_Trace("Moving strip(s)%s.\n",
-              StripMoveText(*this, layout, inMoveToLeftOfStripIndexInLayout).c_str());
+    const int32_t numAvailable = GetNumberStrips(eStripType_Input_MicLine);
+    const int32_t destination =
+        MoveDestination(layout, inMoveToLeftOfStripIndexInLayout, numAvailable);
+    // After the last channel in use is a place too: the strips are appended there.
+    if (destination > numAvailable)
+        return (void)Cmn_Assert::FailedVerify("moveToLeftOfStripIndex <= numAvailable", __FILE__,
+                                              __LINE__);
+    Cmn_Trace("Moving strip(s)%s.\n", StripMoveText(*this, numAvailable, destination).c_str());
+
+    // The channels in their new order: the others before the destination, the selected ones, the
+    // others from the destination on.
+    std::vector<int32_t> order;
+    for (int32_t pass = 0; pass < 3; ++pass)
+        for (int32_t channel = 0; channel < numAvailable; ++channel)
+        {
+            const bool selected =
+                IsSelectedChannel(*this, DM_StripType(eStripType_Input_MicLine, channel));
+            const int32_t wanted = selected ? 1 : (channel < destination ? 0 : 2);
+            if (wanted == pass)
+                order.push_back(channel);
+        }
+    DM_MicLineConvertor convertor;
+    convertor.Init(mConfiguration.GetValue().mNumChannels);
+    for (int32_t channel : order)
+        convertor.Set(
+            channel,
+            GetStrip(DM_StripType(eStripType_Input_MicLine, channel))->mIsStereo.GetValue());
+    if (!Cmn_VERIFY(static_cast<int32_t>(order.size()) == numAvailable))
+        return;
+    // The strips take their new numbers from the document the console is rebuilt from: a
+    // background save that does not end leaves everything as it is.
+    if (!mSaveDocument.CompleteBackgroundSave())
+        return (void)Cmn_Assert::FailedVerify("mSaveDocument.CompleteBackgroundSave()", __FILE__,
+                                              __LINE__);
     MoveSelectedStripsInLayout(layout, inMoveToLeftOfStripIndexInLayout);
+    for (DM_StripType& strip : layout.mStrips)
+    {
+        int32_t newIndex = -1;
+        if (strip.GetType() == eStripType_Input_MicLine &&
+            convertor.OldToNewStrip(strip.GetIndex(), newIndex))
+            strip = DM_StripType(eStripType_Input_MicLine, newIndex);
+    }
     SetInputStripLayout(layout);
+    RebuildWithStripConvertor(eLoadOperation_MoveStrips, nullptr, convertor);
 }

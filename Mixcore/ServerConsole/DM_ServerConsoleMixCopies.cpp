@@ -15,7 +15,6 @@ constexpr int32_t kMixZK = eStripType_Output_ZK;
 constexpr int32_t kMixMain = eStripType_Output_LCR;
 // With variable groups, group g is fed by aux send 16 + g.
 constexpr int32_t kFirstVarGroupSend = 16;
-constexpr int32_t kMuteGroupSelectMode = 5;
 constexpr int32_t kClearMainCentreMono = 2;
 constexpr int32_t cMaxNumberMuteGroups = 8;
 
@@ -309,7 +308,7 @@ bool DM_ServerConsole::AssignSelectedStripsToMuteGroup(int32_t inGroup)
     if (!(inGroup >= 0 && inGroup < cMaxNumberMuteGroups))
         return RefuseMixOperation(
             "inMuteGroupIndex >= 0 && inMuteGroupIndex < cMaxNumberMuteGroups", __LINE__);
-    if (static_cast<int32_t>(mSelectButtonMode.GetValue()) != kMuteGroupSelectMode)
+    if (mSelectButtonMode.GetValue() != eSelectButtonMode_MultiAssignToMuteGroup)
         return RefuseMixOperation(
             "mSelectButtonMode.GetValue() == eSelectButtonMode_MultiAssignToMuteGroup", __LINE__);
     ForEachAudioStrip(*this,

@@ -1,7 +1,6 @@
 // The server console's bookkeeping of the strip selection: the last selected strip of each side,
 // the selection counts and the multi-selection alerts, and the operations that selecting and
 // targeting hand on to the parts of the console built later.
-#include "LSCmn/Cmn_Log.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
@@ -36,15 +35,6 @@ void DM_ServerConsole::UpdateMultiSelectionAlert(bool inInputSide)
                          static_cast<int32_t>(mSelectButtonMode.GetValue()) == 0;
     DM_MultiSelectionAlert(*this, inInputSide)
         .RequestSetValue(several ? eAlertControl_MinimizeUnlessOpen : eAlertControl_Close);
-}
-
-ESelectButtonMode DM_ServerConsole::SetSelectButtonMode(ESelectButtonMode inMode, bool, bool)
-{
-    const ESelectButtonMode current = mSelectButtonMode.GetValue();
-    Cmn_Trace("Switching the select-button mode is not built yet: mode %d stays, mode %d was not "
-              "entered.\n",
-              static_cast<int32_t>(current), static_cast<int32_t>(inMode));
-    return current;
 }
 
 void DM_ServerConsole::ShowTargetedStripEffect()

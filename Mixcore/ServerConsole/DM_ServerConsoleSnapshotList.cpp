@@ -113,7 +113,7 @@ int32_t DM_ServerConsole::CreateSnapshot()
     DM_SnapshotsLock lock;
     if (!mSnapshotSystemIsDisabled.GetValue())
         AddHistoryComment(Cmn_String("creating snapshot ") + Cmn_String(number),
-                          eLoadFlag_SnapshotsList, false);
+                          eLoadFlag_SnapshotList, false);
     DM_SnapshotList& list = *GetSnapshotList();
     list.Insert(static_cast<uint32_t>(after), 1);
     DM_Snapshot& snapshot = list[static_cast<uint32_t>(after)];
@@ -272,7 +272,7 @@ void DM_ServerConsole::RenameSnapshot(int32_t inNumber, const Cmn_String& inName
     const DM_Snapshot* snapshot = GetSnapshotRecord(inNumber);
     if (snapshot == nullptr || snapshot->IsName(inName))
         return;
-    AddSnapshotHistoryComment("renaming ", inNumber, eLoadFlag_SnapshotsList);
+    AddSnapshotHistoryComment("renaming ", inNumber, eLoadFlag_SnapshotList);
     SetSnapshotName(inNumber, inName);
 }
 
@@ -284,7 +284,7 @@ void DM_ServerConsole::SetSnapshotComment(int32_t inNumber, const Cmn_String& in
     DM_Snapshot* snapshot = GetSnapshotRecordForEdit(inNumber);
     if (snapshot == nullptr || snapshot->IsComment(inComment))
         return;
-    AddSnapshotHistoryComment("editing comment for ", inNumber, eLoadFlag_SnapshotsList);
+    AddSnapshotHistoryComment("editing comment for ", inNumber, eLoadFlag_SnapshotList);
     snapshot->SetComment(inComment);
     snapshot->MarkChanged();
     NotifySnapshotListChanged();

@@ -65,7 +65,7 @@ bool DM_ServerConsole::ConvertMicLineStripType(const DM_MicLineConvertor& inConv
         return Cmn_Assert::FailedVerify("inOutStripType->IsAMicLineInput()", __FILE__, __LINE__);
     int32_t newIndex = -1;
     if (inConvertor.GetConversionType(ioStrip.GetIndex()) != eConversionType_JoinSecond &&
-        inConvertor.LeftIndex(ioStrip.GetIndex(), newIndex))
+        inConvertor.OldToNewStrip(ioStrip.GetIndex(), newIndex))
     {
         if (newIndex == ioStrip.GetIndex())
             return false;

@@ -41,6 +41,14 @@ public:
                   inMessage.GetDescription().c_str());
     }
 
+    // Without stage hardware there is nothing to gather.
+    void BeginStageUpdate() override
+    {
+        if (!LS_Startel::IsStandAlone())
+            Cmn_Trace("The stage hardware writers are not built yet: no stage update begun.\n");
+    }
+    void EndStageUpdate() override {}
+
 private:
     static void NotWritten(const char* inWhat, int32_t inNumber)
     {

@@ -30,10 +30,10 @@ public:
         if (DM_SharedConsole* console = DM_SharedConsole::GetConsole())
             console->LoadLinkSettings();
     }
-    bool CancelEditModes(bool) override
+    bool CancelEditModes(bool inConfigMode) override
     {
-        OperationNotBuilt("Cancelling the edit modes");
-        return false;
+        DM_ServerConsole* console = DM_ServerConsole::Get();
+        return console != nullptr && console->CancelEditModes(inConfigMode);
     }
     void AddHistoryComment(const char* inComment) override
     {
@@ -95,8 +95,11 @@ public:
     }
     void SaveLinkProgramSettings() override {}
     void SaveHardwareSettings() override {}
-    // The console has no document, so no background save, before it saves show files.
-    void StopBackgroundSave() override {}
+    void StopBackgroundSave() override
+    {
+        if (DM_ServerConsole* console = DM_ServerConsole::Get())
+            console->mSaveDocument.StopBackgroundThread();
+    }
     void SaveSurfaceSettings(Cmn_Registry&) override
     {
         OperationNotBuilt("Saving the surface settings");

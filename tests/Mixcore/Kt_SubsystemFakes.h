@@ -148,6 +148,8 @@ public:
     void SaveIfChanged(bool, bool) override {}
     void SaveSoon() override {}
     void Tick() override { mJournal.Add("auto-saver"); }
+    void Disable() override { mJournal.Add("auto-saver disabled"); }
+    bool IsEnabled() const override { return true; }
 
 private:
     Journal& mJournal;

@@ -77,6 +77,37 @@ inline DM_Property<uint64_t>& DM_LastSelectionChangeTime(DM_SharedConsole& inCon
 {
     return inConsole.mConsoleWord;
 }
+// ---- Select-button modes ----
+
+// The record of the bus multi-assign mode: the main L/R and main centre/mono buses chosen, and the
+// console's own group-bus switches (the groups chosen, their stereo and their pair flags), which
+// the strips' bus buttons show and switch in that mode.
+inline DM_Property<bool>& DM_MultiAssignMainLR(DM_SharedConsole& inConsole)
+{
+    return inConsole.mGroupBusSwitches[0];
+}
+inline DM_Property<bool>& DM_MultiAssignMainCMono(DM_SharedConsole& inConsole)
+{
+    return inConsole.mGroupBusSwitches[1];
+}
+inline DM_BusAssigns& DM_MultiAssignGroups(DM_SharedConsole& inConsole)
+{
+    return inConsole.mGroupBusAssigns;
+}
+// While on (and the console's group-bus format switch off), a group-bus button switches the
+// group's stereo or pair flag instead of its assignment. Cleared at every change of select-button
+// mode.
+inline DM_Property<bool>& DM_GroupBusModifier(DM_SharedConsole& inConsole)
+{
+    return inConsole.mRuntimeSwitches[0];
+}
+// The GUI's filing panel is open; the GUI sets it. Provisional place: a switch that nothing else
+// uses, kept out of the show, until the member for it is known.
+inline DM_Property<bool>& DM_FilingPanelOpen(DM_SharedConsole& inConsole)
+{
+    return inConsole.mModuleSwitch;
+}
+
 // Shown while two or more strips of the side are selected in the normal select-button mode.
 inline DM_AlertControlProperty& DM_MultiSelectionAlert(DM_SharedConsole& inConsole, bool inInputs)
 {
@@ -351,6 +382,14 @@ inline DM_TBOscSectionView& DM_RouteToSelectedSource(DM_SharedConsole& inConsole
 {
     return inConsole.mTBOscSectionView;
 }
+// The output strip's switch that injects the source of that view.
+inline DM_Property<bool>& DM_RouteToSelectedInjection(DM_AudioMasterStrip& inStrip,
+                                                      int32_t inSource)
+{
+    if (inSource == 0)
+        return inStrip.mInjectTalkback;
+    return inSource == 1 ? inStrip.mInject2Track : inStrip.mInjectOscillator;
+}
 // The strip latched to the flex channel (None: nothing latched).
 inline DM_Property<DM_StripType>& DM_FlexChannelStrip(DM_SharedConsole& inConsole)
 {
@@ -501,6 +540,10 @@ inline DM_Property<bool>& DM_ANetTestMode(DM_SharedConsole& inConsole, int32_t i
 
 // The three reminders that config mode is not available: 0 while previewing, 1 while editing a
 // snapshot, 2 while propagating.
+inline constexpr int32_t cDM_BlockedByPreview = 0;
+inline constexpr int32_t cDM_BlockedBySnapshotEdit = 1;
+inline constexpr int32_t cDM_BlockedByPropagate = 2;
+inline constexpr int32_t cDM_ConfigModeBlockerCount = 3;
 inline DM_AlertControlProperty& DM_ConfigModeBlockerAlert(DM_SharedConsole& inConsole,
                                                           int32_t inWhich)
 {
@@ -556,6 +599,16 @@ inline DM_AlertControlProperty& DM_PlugInProblemAlert(DM_SharedConsole& inConsol
 inline DM_AlertControlProperty& DM_ShowFileConversionAlert(DM_SharedConsole& inConsole)
 {
     return inConsole.mAlerts30[10];
+}
+// A show file could not be loaded (its load threw): opened with eAlertControl_Open.
+inline DM_AlertControlProperty& DM_FileErrorAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlerts30[12];
+}
+// The auto-saver could not save the console. Provisional place: an alert that nothing else uses.
+inline DM_AlertControlProperty& DM_AutoSaveFailedAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlerts30[13];
 }
 // Asks whether to keep or clear the patches and plug-in slots of a loaded show that this hardware
 // does not offer.
@@ -638,4 +691,82 @@ inline DM_Property<bool>& DM_TouchingFadersSelects(DM_SharedConsole& inConsole, 
 inline DM_Property<bool>& DM_ShowVCAContribution(DM_SharedConsole& inConsole)
 {
     return inConsole.mMiscSettings[0];
+}
+
+// ---- Settings the show keeps ----
+
+// The send levels of the input strips follow the fader's pre-fader point; group panning is the
+// simple mode (not the expert one).
+inline DM_Property<bool>& DM_InputFaderSendsPreFader(DM_SharedConsole& inConsole)
+{
+    return inConsole.mConsoleSwitches[0];
+}
+inline DM_Property<bool>& DM_SimpleGroupPanMode(DM_SharedConsole& inConsole)
+{
+    return inConsole.mConsoleSwitches[1];
+}
+// The rack's plug-in window follows the console (on by default).
+inline DM_Property<bool>& DM_PlugInWindowLinkedToConsole(DM_SharedConsole& inConsole)
+{
+    return inConsole.mMiscOptions[1];
+}
+// Matrix pair inPair (0-3: matrices 2p and 2p + 1) is linked.
+inline DM_Property<bool>& DM_MatrixPairLinked(DM_SharedConsole& inConsole, int32_t inPair)
+{
+    return inConsole.mAuxBusOptions[inPair];
+}
+// The interaction flag that the bus multi-assign mode needs (field 7 of the show's interaction
+// options), the last of the six interaction switches.
+inline DM_Property<bool>& DM_InteractionFlag(DM_SharedConsole& inConsole)
+{
+    return inConsole.mInteractionSwitches[5];
+}
+// The unnamed interaction options of the show, in their order there (fields 12, 13 and 18): the
+// first on by default.
+inline constexpr int32_t cDM_InteractionOptionCount = 3;
+inline DM_Property<bool>& DM_InteractionOption(DM_SharedConsole& inConsole, int32_t inOption)
+{
+    return inOption < 2 ? inConsole.mInteractionLastSwitches[inOption]
+                        : inConsole.mShowKeptSwitches[0];
+}
+// The monitor switches in their order: solo auto cancel, input priority, mix to the headphones;
+// and the monitor options: auxes follow AFL, an unnamed flag (on by default), the monitor delay
+// in circuit, a second unnamed flag.
+inline DM_Property<bool>& DM_MonitorSwitch(DM_SharedConsole& inConsole, int32_t inSwitch)
+{
+    return inConsole.mMonitorSwitches[inSwitch];
+}
+inline DM_Property<bool>& DM_MonitorOption(DM_SharedConsole& inConsole, int32_t inOption)
+{
+    return inConsole.mMonitorOptions[inOption];
+}
+// Talkback, 2-track and oscillator switches in their order: talkback, 2-track and oscillator to
+// the masters, 2-track and intercom to the headphones, the 2-track source is the analog input.
+inline DM_Property<bool>& DM_TalkbackOscSwitch(DM_SharedConsole& inConsole, int32_t inSwitch)
+{
+    return inConsole.mTalkbackOscOptions[inSwitch];
+}
+// What a snapshot recall restores of the input strips: gain, pad and phase; phantom power;
+// delay; high-pass filter.
+inline DM_Property<bool>& DM_SnapshotRecallsInput(DM_SharedConsole& inConsole, int32_t inPart)
+{
+    return inConsole.mSnapshotOptions[inPart];
+}
+// The unnamed snapshot setting the show keeps as -1 or 7 (-1 by default).
+inline DM_Property<int32_t>& DM_SnapshotSetting(DM_SharedConsole& inConsole)
+{
+    return inConsole.mSnapshotOption;
+}
+// Pans cross-fade with snapshot recalls (the console services read the same switch).
+inline DM_Property<bool>& DM_PanFollowsSnapshots(DM_SharedConsole& inConsole)
+{
+    return inConsole.mSnapshotMoreOptions[0];
+}
+// The five unnamed miscellaneous settings of the show, in their order there: the first is the
+// GUI's show-VCA-contribution option.
+inline constexpr int32_t cDM_MiscSettingCount = 5;
+inline DM_Property<bool>& DM_MiscSetting(DM_SharedConsole& inConsole, int32_t inSetting)
+{
+    return inSetting < 2 ? inConsole.mMiscSettings[inSetting]
+                         : inConsole.mShowKeptSwitches[inSetting - 1];
 }

@@ -236,7 +236,11 @@ bool DM_SharedConsole::IsStripBankSafe(DM_StripType inStrip) const
         return false;
     int32_t layoutPosition = -1;
     const int32_t bankSafeIndex = GetBankSafeIndex(inStrip, layoutPosition);
-    if (!Cmn_VERIFY(bankSafeIndex >= 0 && bankSafeIndex < cMaxNumberPhysicalFaders))
+    // A strip on no physical fader (the banking not worked out yet, or no layout place) is not
+    // held on one.
+    if (bankSafeIndex < 0)
+        return false;
+    if (!Cmn_VERIFY(bankSafeIndex < cMaxNumberPhysicalFaders))
         return false;
     const int32_t bank = GetImageValue<EBankSafeType>(mBankSafeTypes[bankSafeIndex]);
     if (inStrip.GetType() == eStripType_Input_FXReturn)

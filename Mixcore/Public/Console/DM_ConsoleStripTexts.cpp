@@ -14,11 +14,6 @@ constexpr int32_t kStripTextQuoted = 4;
 constexpr int32_t kFirstBusSource = 4;
 constexpr int32_t kFirstUserSource = 28;
 constexpr int32_t kMaximumMatrixSource = 35;
-
-DM_SelectionRequest MakeSelectionRequest(bool inSelect, bool inAdd)
-{
-    return DM_SelectionRequest{static_cast<uint16_t>((inSelect ? 1 : 0) | (inAdd ? 1 : 0) << 8)};
-}
 } // namespace
 
 // The strips of a side: the input strips in use, or the master strips in bank order.
@@ -133,7 +128,7 @@ void DM_SharedConsole::DeselectStrips(bool inKeepInputs, bool inKeepOutputs, boo
         if ((input && inKeepInputs) || (!input && inKeepOutputs) ||
             (inKeepTargets && type == (input ? inputTarget : outputTarget)))
             continue;
-        strip->mSelectionRequest.RequestSetValue(MakeSelectionRequest(false, true));
+        strip->mSelectionRequest.RequestSetValue(DM_MakeSelectionRequest(false, true));
     }
 }
 

@@ -5,6 +5,13 @@
 #include <algorithm>
 
 DM_IF_SignalPathUpdater* DM_IF_SignalPathUpdater::sUpdater = nullptr;
+DM_IF_MonoStereoLayout* DM_IF_MonoStereoLayout::sLayout = nullptr;
+
+void DM_MonoStereoManager::Apply(int32_t inNumberChannels)
+{
+    if (DM_IF_MonoStereoLayout* layout = DM_IF_MonoStereoLayout::sLayout)
+        layout->ApplyMonoStereo(inNumberChannels);
+}
 
 DM_MonoStereoManager::DM_MonoStereoManager(int32_t inNumberChannels)
     : mNumStrips(static_cast<uint32_t>(std::clamp(inNumberChannels, 0, cMaxNumberStrips)))

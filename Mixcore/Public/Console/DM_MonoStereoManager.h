@@ -24,8 +24,25 @@ protected:
     ~DM_IF_SignalPathUpdater() = default;
 };
 
+// The mix-engine link's layout of the channels on its DSPs from their stereo switches, which a
+// show load asks for once it has set them. The link installs itself; without one no engine runs
+// and nothing is laid out.
+class DM_IF_MonoStereoLayout
+{
+public:
+    virtual void ApplyMonoStereo(int32_t inNumberChannels) = 0;
+
+    static DM_IF_MonoStereoLayout* sLayout;
+
+protected:
+    ~DM_IF_MonoStereoLayout() = default;
+};
+
 struct DM_MonoStereoManager
 {
+    // The channels of a configuration of inNumberChannels laid out again on the engine's DSPs.
+    static void Apply(int32_t inNumberChannels);
+
     static constexpr int32_t cMaxNumberStrips = 96;
     static constexpr int32_t cSlotsPerGroup = 8;
 

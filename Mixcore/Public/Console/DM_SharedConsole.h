@@ -827,8 +827,12 @@ public:
 
     // The channel strips in use: the configuration's channel count from the start-up on; a show
     // whose stereo channels take two of the configuration's channels each puts fewer in use. It
-    // comes after every other member, so that it moves no property's number.
+    // and the members after it come after every other member, so that they move no property's
+    // number.
     DM_Property<int32_t> mNumberChannels;
+    // Settings a show keeps whose roles are not settled yet: each is stored and restored as it
+    // stands (DM_ConsoleRoles.h names their places in the show).
+    DM_Property<bool> mShowKeptSwitches[4];
 
 #ifdef DM_SHARED_CONSOLE_LAYOUT_PROBE
     // Only in the test build that plays a client of another layout.

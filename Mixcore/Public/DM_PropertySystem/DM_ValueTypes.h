@@ -65,7 +65,13 @@ template <class TTag, class TNumber, TNumber tDefault = 0> struct DM_NumberValue
     bool operator==(const DM_NumberValue&) const = default;
 };
 
+// A strip's selection request: its low byte selects (1) or deselects (0), its high byte keeps the
+// other selected strips (1).
 using DM_SelectionRequest = DM_NumberValue<struct DM_SelectionRequestTag, uint16_t>;
+inline DM_SelectionRequest DM_MakeSelectionRequest(bool inSelect, bool inAdd)
+{
+    return DM_SelectionRequest{static_cast<uint16_t>((inSelect ? 1 : 0) | (inAdd ? 1 : 0) << 8)};
+}
 using DM_SoloRequest = DM_NumberValue<struct DM_SoloRequestTag, uint16_t>;
 
 using DM_TargetEffectPage = DM_NumberValue<struct DM_TargetEffectPageTag, uint32_t>;

@@ -109,8 +109,11 @@ bool DM_MicLineConvertor::OldToNewStripSide(int32_t inOldIndex, bool inIsLeft, i
     return true;
 }
 
-bool DM_MicLineConvertor::LeftIndex(int32_t inOldIndex, int32_t& outNewIndex) const
+bool DM_MicLineConvertor::OldToNewStrip(int32_t inOldIndex, int32_t& outNewIndex) const
 {
     bool isLeft = true;
-    return OldToNewStripSide(inOldIndex, true, outNewIndex, isLeft);
+    if (OldToNewStripSide(inOldIndex, true, outNewIndex, isLeft))
+        return true;
+    outNewIndex = -1;
+    return false;
 }

@@ -62,7 +62,8 @@ public:
     // False when the side of the old channel is unmapped.
     bool OldToNewStripSide(int32_t inOldIndex, bool inIsLeft, int32_t& outNewIndex,
                            bool& outNewIsLeft) const;
-    bool LeftIndex(int32_t inOldIndex, int32_t& outNewIndex) const;
+    // The new channel of the old channel's left side; false, with -1, when it is unmapped.
+    bool OldToNewStrip(int32_t inOldIndex, int32_t& outNewIndex) const;
 
     int32_t GetCapacity() const { return mCapacity; }
     int32_t GetUsedUnits() const { return mUsed; }

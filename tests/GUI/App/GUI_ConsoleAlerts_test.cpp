@@ -82,6 +82,14 @@ protected:
         return Kt::WaitUntil([&] { return mConsole->GetImageValue(inAlert) == inValue; },
                              kScreenBoundMs);
     }
+    // The stand-alone data model starts in config mode; these tests start outside it.
+    void LeaveConfigMode()
+    {
+        const DM_Property<bool>& configMode = DM_ConfigModeSwitch(*mConsole);
+        Send(DM_ClientRequest::Set(configMode.GetPropertyID(), false));
+        ASSERT_TRUE(
+            Kt::WaitUntil([&] { return !mConsole->GetImageValue(configMode); }, kScreenBoundMs));
+    }
     // The open alert's window as the screen shows it.
     static Plt_Bitmap OpenAlertOf(Plt_Bitmap& inScreen)
     {
@@ -125,7 +133,7 @@ TEST_F(GUIConsoleAlerts, ExitPreviewOnTheConfigModeBlockerEntersConfigModeInTheD
 {
     StartDataModelAndGUI();
     const DM_AlertControlProperty& blocker = DM_ConfigModeBlockerAlert(*mConsole, 0);
-    ASSERT_FALSE(mConsole->GetImageValue(DM_ConfigModeSwitch(*mConsole)));
+    LeaveConfigMode();
     Send(DM_ClientRequest::Set(blocker.GetPropertyID(), eAlertControl_Open));
     ASSERT_TRUE(WaitForPixelChange({cOpenAlert.left + 200, cOpenAlert.top + 60}, true));
     mX.Click(cLeftButtonX, cButtonY);
@@ -148,8 +156,7 @@ TEST_F(GUIConsoleAlerts, TheTemperatureAlertAsksTheDataModelForTheHardwareMonito
     // The page request follows the close: wait for it too.
     EXPECT_TRUE(Kt::WaitUntil(
         [&] {
-            return mConsole->GetImageValue(mConsole->mHWMonitoringDevice) ==
-                   EHWMonitoringDevice(1);
+            return mConsole->GetImageValue(mConsole->mHWMonitoringDevice) == EHWMonitoringDevice(1);
         },
         kScreenBoundMs));
     EXPECT_TRUE(WaitForPixelChange({cOpenAlert.left + 200, cOpenAlert.top + 60}, false));
@@ -161,6 +168,7 @@ TEST_F(GUIConsoleAlerts, DeactivatingASuspectPlugInReachesTheDataModelInItsOrder
 {
     StartDataModelAndGUI();
     const DM_AlertControlProperty& problem = DM_PlugInProblemAlert(*mConsole);
+    LeaveConfigMode();
     Send(DM_ClientRequest::Set(DM_PlugInProblemEffect(*mConsole).GetPropertyID(), uint32_t(26)));
     Send(DM_ClientRequest::Set(mConsole->mRackSlots[25].mUserActive.GetPropertyID(), true));
     Send(DM_ClientRequest::Set(problem.GetPropertyID(), eAlertControl_Open));

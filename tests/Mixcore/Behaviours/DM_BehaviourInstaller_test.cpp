@@ -12,6 +12,7 @@
 #include "Mixcore/Behaviours/DM_HardwareValueBehaviours.h"
 #include "Mixcore/Behaviours/DM_LinkProgramObservers.h"
 #include "Mixcore/Behaviours/DM_MessageBehaviours.h"
+#include "Mixcore/Behaviours/DM_ModeBehaviours.h"
 #include "Mixcore/Behaviours/DM_SelectionBehaviours.h"
 #include "Mixcore/Behaviours/DM_SoloPairBehaviours.h"
 #include "Mixcore/Behaviours/DM_SurfaceSettingBehaviours.h"
@@ -97,6 +98,10 @@ protected:
         Set<DM_SetIsChasingTimeCode>(DM_IsChasingTimeCode(c));
         Set<DM_SetSelectButtonModeValueBehavior>(c.mSelectButtonMode);
         Set<DM_SetSoloOperationTypeValueBehavior>(c.mSoloOperationType);
+        Set<DM_SetInConfigModeValueBehavior>(DM_ConfigModeSwitch(c));
+        Set<DM_SetPropagateModeValueBehavior>(c.mPropagateModeActive);
+        Set<DM_SetSnapshotEditModeValueBehavior>(c.mSnapshotEditModeActive);
+        Set<DM_SetStoreCommandValueBehavior>(c.mStoreCommand);
         Set<DM_SetTargetValueBehavior>(c.mLastInputTarget);
         Set<DM_SetTargetValueBehavior>(c.mLastOutputTarget);
         Set<DM_SetCSTargetIsInputNotOutput>(c.GetTargetSideSwitch());

@@ -45,7 +45,7 @@ private:
 
 DM_SelectionRequest Press(bool inSelect, bool inAdd)
 {
-    return DM_SelectionRequest{static_cast<uint16_t>((inSelect ? 1 : 0) | (inAdd ? 1 : 0) << 8)};
+    return DM_MakeSelectionRequest(inSelect, inAdd);
 }
 
 class DM_SelectionTest : public Kt::ConsoleInBlock
@@ -174,9 +174,9 @@ TEST_F(DM_SelectionTest, RoutingToTheSelectedFeedsTheSourceTheSectionShows)
     SetMode(7);
     const std::pair<int32_t, DM_Property<bool> DM_AudioMasterStrip::*> views[] = {
         {0, &DM_AudioMasterStrip::mInjectTalkback},
-        {1, &DM_AudioMasterStrip::mInjectOscillator},
-        {2, &DM_AudioMasterStrip::mInject2Track},
-        {9, &DM_AudioMasterStrip::mInject2Track}};
+        {1, &DM_AudioMasterStrip::mInject2Track},
+        {2, &DM_AudioMasterStrip::mInjectOscillator},
+        {9, &DM_AudioMasterStrip::mInjectOscillator}};
     int32_t aux = 0;
     for (const auto& [view, feed] : views)
     {
@@ -387,9 +387,13 @@ TEST_F(DM_SelectionTest, ASelectButtonModeRequestKeepsTheAlertsInStepWithTheMode
 {
     PressOn(Channel(0));
     PressOn(Channel(1), true, true);
-    EXPECT_FALSE(mConsole->mSelectButtonMode.RequestSetValue(static_cast<ESelectButtonMode>(4)));
-    EXPECT_THAT(mMark.Since(), HasSubstr("Switching the select-button mode is not built yet"));
-    EXPECT_EQ(static_cast<int32_t>(mConsole->mSelectButtonMode.GetValue()), 0);
+    PressOn(VCA(0));
+    EXPECT_TRUE(mConsole->mSelectButtonMode.RequestSetValue(eSelectButtonMode_MultiAssignToVCA));
+    EXPECT_EQ(mConsole->mSelectButtonMode.GetValue(), eSelectButtonMode_MultiAssignToVCA);
+    EXPECT_EQ(DM_MultiSelectionAlert(*mConsole, true).GetValue(), eAlertControl_Close);
+    // The mode already in force is no change.
+    EXPECT_FALSE(mConsole->mSelectButtonMode.RequestSetValue(eSelectButtonMode_MultiAssignToVCA));
+    EXPECT_TRUE(mConsole->mSelectButtonMode.RequestSetValue(eSelectButtonMode_None));
     EXPECT_EQ(DM_MultiSelectionAlert(*mConsole, true).GetValue(), eAlertControl_MinimizeUnlessOpen);
     EXPECT_EQ(DM_MultiSelectionAlert(*mConsole, false).GetValue(), eAlertControl_Close);
 }

@@ -272,29 +272,46 @@ TEST_F(DM_MixRackCommands, AShowsPlugInsBeyondTheRackAreAskedAboutAndCleared)
     EXPECT_EQ(DM_UnsupportedIOAlert(*mConsole).GetValue(), eAlertControl_Close);
 }
 
-// The selected channels gather before a layout position, or before the place of a channel.
+// The selected channels gather before a layout position, or before the place of a channel, and
+// the channels are numbered anew in their layout order: each takes its strip's settings along.
 TEST_F(DM_MixRackCommands, TheSelectedChannelsMoveTogetherInTheLayout)
 {
+    DM_ConfigModeSwitch(*mConsole).SetValue(true);
     mConsole->ResetInputStripLayout();
+    for (int32_t channel = 0; channel < 6; ++channel)
+        Channel(channel).mName.SetValue(DM_Name<16>(("C" + std::to_string(channel + 1)).c_str()));
+    const auto names = [&](int32_t inCount)
+    {
+        std::string text;
+        for (int32_t channel = 0; channel < inCount; ++channel)
+            text += std::string(Channel(channel).mName.GetValue().mText) + " ";
+        return text;
+    };
     Channel(0).mIsSelected.SetValue(true);
     Channel(2).mIsSelected.SetValue(true);
-    const auto place = [&](int32_t inChannel)
-    {
-        return mConsole->FindInputStripLayoutIndex(
-            DM_StripType(eStripType_Input_MicLine, inChannel));
-    };
     Command(25, 0, 5);
     EXPECT_THAT(LastComment(), HasSubstr("moving selected strips"));
-    EXPECT_EQ((std::vector<int32_t>{place(1), place(3), place(4), place(0), place(2), place(5)}),
-              (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
-    Command(24, 0, 1); // before channel 2, now at the front
-    EXPECT_EQ((std::vector<int32_t>{place(0), place(2), place(1), place(3)}),
-              (std::vector<int32_t>{0, 1, 2, 3}));
+    EXPECT_EQ(names(6), "C2 C4 C5 C1 C3 C6 ");
+    for (int32_t channel = 0; channel < 6; ++channel)
+        EXPECT_EQ(
+            mConsole->FindInputStripLayoutIndex(DM_StripType(eStripType_Input_MicLine, channel)),
+            channel);
+
+    // Before channel 2 ("C4" now), at the front.
+    for (int32_t channel = 0; channel < 6; ++channel)
+        Channel(channel).mIsSelected.SetValue(channel == 4);
+    Command(24, 0, 1);
+    EXPECT_EQ(names(6), "C2 C3 C4 C5 C1 C6 ");
 
     Command(24, 0, 90); // no such channel in use
     EXPECT_THAT(TakeReports(), HasSubstr("index != -1"));
     Command(25, 0, 49);
     EXPECT_THAT(TakeReports(), HasSubstr("inMoveToLeftOfStripIndexInLayout <= numStripsInLayout"));
-    EXPECT_EQ(place(0), 0);
+    EXPECT_EQ(names(6), "C2 C3 C4 C5 C1 C6 ");
+
+    // Outside config mode nothing moves.
+    DM_ConfigModeSwitch(*mConsole).SetValue(false);
+    Command(25, 0, 0);
+    EXPECT_EQ(names(6), "C2 C3 C4 C5 C1 C6 ");
 }
 } // namespace

@@ -26,6 +26,8 @@ public:
     }
     void SaveSoon() override { mCalls.push_back("soon"); }
     void Tick() override {}
+    void Disable() override {}
+    bool IsEnabled() const override { return true; }
 
     std::vector<std::string> mCalls;
 
@@ -58,15 +60,15 @@ protected:
 
 TEST_F(DM_ConsoleHistory, CommentsAreDescribedNewestFirstAndRepeatsOnce)
 {
-    Add("renaming snapshot 3 \"Verse\"", eLoadFlag_SnapshotsList);
-    Add("creating event 12", eLoadFlag_SnapshotsList);
+    Add("renaming snapshot 3 \"Verse\"", eLoadFlag_SnapshotList);
+    Add("creating event 12", eLoadFlag_SnapshotList);
     EXPECT_THAT(mAutoSaver.mCalls, ElementsAre("soon", "soon"));
     const DM_HistoryDescription description = Describe();
     EXPECT_EQ(Text(description.mComment), "Console state prior to creating event 12 and renaming "
                                           "snapshot 3 \"Verse\".");
     EXPECT_EQ(Text(description.mUndoDescription),
               "Snapshots list prior to creating event 12 and renaming snapshot 3 \"Verse\".");
-    EXPECT_EQ(description.mLoadFlags, uint32_t(eLoadFlag_SnapshotsList));
+    EXPECT_EQ(description.mLoadFlags, uint32_t(eLoadFlag_SnapshotList));
     EXPECT_FALSE(mConsole->HasHistoryComments());
 
     for (int i = 0; i < 3; ++i)
@@ -86,12 +88,12 @@ TEST_F(DM_ConsoleHistory, TheUndoDescriptionNamesThePartsTheRestoreLoads)
         const char* mUndo;
     } cases[] = {
         {0, ""},
-        {eLoadFlag_SettingsAndOptions | eLoadFlag_SnapshotableState,
+        {eLoadFlag_NonSnapshotableState | eLoadFlag_SnapshotableState,
          "Control surface state and non-snapshotable settings & options prior to x."},
-        {eLoadFlag_SettingsAndOptions | eLoadFlag_SnapshotsList | eLoadFlag_PreviewState,
+        {eLoadFlag_NonSnapshotableState | eLoadFlag_SnapshotList | eLoadFlag_PreviewState,
          "Previewed control surface state, snapshots list and non-snapshotable settings & "
          "options prior to x."},
-        {eLoadFlag_SnapshotsList | eLoadFlag_SnapshotableState | eLoadFlag_SettingsAndOptions,
+        {eLoadFlag_SnapshotList | eLoadFlag_SnapshotableState | eLoadFlag_NonSnapshotableState,
          "Console state prior to x."},
     };
     for (const auto& c : cases)
@@ -116,12 +118,12 @@ TEST_F(DM_ConsoleHistory, WithoutCommentsTheDescriptionIsLeftAlone)
 TEST_F(DM_ConsoleHistory, SnapshotCommentsNameOneSnapshotOrTheSelection)
 {
     MakeSnapshots("01101", "00100");
-    mConsole->AddSnapshotHistoryComment("renaming ", 2, eLoadFlag_SnapshotsList);
-    mConsole->AddSnapshotHistoryComment("editing comment for ", 9, eLoadFlag_SnapshotsList);
-    mConsole->AddSnapshotHistoryComment("storing ", -1, eLoadFlag_SnapshotsList);
-    mConsole->AddSnapshotHistoryComment("locking ", -2, eLoadFlag_SnapshotsList);
+    mConsole->AddSnapshotHistoryComment("renaming ", 2, eLoadFlag_SnapshotList);
+    mConsole->AddSnapshotHistoryComment("editing comment for ", 9, eLoadFlag_SnapshotList);
+    mConsole->AddSnapshotHistoryComment("storing ", -1, eLoadFlag_SnapshotList);
+    mConsole->AddSnapshotHistoryComment("locking ", -2, eLoadFlag_SnapshotList);
     MakeSnapshots("00000");
-    mConsole->AddSnapshotHistoryComment("clearing ", -1, eLoadFlag_SnapshotsList);
+    mConsole->AddSnapshotHistoryComment("clearing ", -1, eLoadFlag_SnapshotList);
     EXPECT_EQ(
         Text(Describe().mComment),
         "Console state prior to clearing , locking snapshots 2 \"S2\" and 5 \"S5\", storing "
@@ -129,7 +131,7 @@ TEST_F(DM_ConsoleHistory, SnapshotCommentsNameOneSnapshotOrTheSelection)
         "snapshot 2 \"S2\".");
 
     mConsole->mSnapshotSystemIsDisabled.SetValue(true);
-    mConsole->AddSnapshotHistoryComment("renaming ", 2, eLoadFlag_SnapshotsList);
+    mConsole->AddSnapshotHistoryComment("renaming ", 2, eLoadFlag_SnapshotList);
     EXPECT_FALSE(mConsole->HasHistoryComments());
     EXPECT_THAT(TakeReports(), testing::HasSubstr("'mSnapshotSystemIsDisabled.GetValue()==false'"));
 }

@@ -45,6 +45,8 @@ public:
         mWrites.push_back(inEnabled ? "enabled" : "disabled");
     }
     void SendMIDI(const DM_MIDIMsg&) override { mWrites.push_back("midi"); }
+    void BeginStageUpdate() override {}
+    void EndStageUpdate() override {}
 
     std::vector<std::string> mWrites;
 };

@@ -213,14 +213,15 @@ TEST_F(DM_LayoutBanking, AStripMoveTracesTheChannelsAndTheChannelTheyGoBefore)
         int32_t mBefore;
         const char* mTrace;
     };
-    // A place past the last strip names the channel after the last one.
+    // Strips move in config mode. A place past the last strip names the channel after the last one.
+    DM_ConfigModeSwitch(*mConsole).SetValue(true);
     for (const Case& test :
          {Case{5, "Moving strip(s) 2 7 9 to 6."}, Case{48, "Moving strip(s) 2 7 9 to 49."}})
     {
         mConsole->ResetInputStripLayout();
         Select(kCh, {2, 7, 9});
         Failures();
-        mConsole->MoveSelectedStrips(test.mBefore);
+        mConsole->MoveStrips(test.mBefore);
         EXPECT_THAT(Failures(), HasSubstr(test.mTrace)) << test.mBefore;
     }
 }

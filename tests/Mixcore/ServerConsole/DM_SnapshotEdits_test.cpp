@@ -24,6 +24,8 @@ public:
     void WriteStageRackInputSettings(int32_t, bool) override {}
     void WriteStageOutputEnables(bool) override {}
     void SendMIDI(const DM_MIDIMsg& inMessage) override { mSent.push_back(inMessage); }
+    void BeginStageUpdate() override {}
+    void EndStageUpdate() override {}
     std::vector<DM_MIDIMsg> mSent;
 };
 

@@ -183,6 +183,9 @@ TEST_F(DM_ConsoleStripQueries, BankSafetyComparesTheFadersBankWithTheStripsOwn)
     EXPECT_EQ(mConsole->GetBankSafeState(DM_StripType(eStripType_Input_MicLine, 5)), 0);
     EXPECT_THAT(TakeReports(), HasSubstr("'bankSafeIndex >= 0 && bankSafeIndex < "
                                          "cMaxNumberPhysicalFaders' failed"));
+    // Whether it is held is asked of every channel at each save and layout change: not held.
+    EXPECT_FALSE(mConsole->IsStripBankSafe(DM_StripType(eStripType_Input_MicLine, 5)));
+    EXPECT_EQ(TakeReports(), "");
     EXPECT_EQ(mConsole->GetBankSafeIndex(DM_StripType(eStripType_Output_Aux, 0), layout), -1);
     EXPECT_THAT(TakeReports(), HasSubstr("'inStrip.IsAnInput()' failed"));
 }

@@ -1,0 +1,314 @@
+// The file commands: a show, a plug-in preset, an input-channel preset or a scope set saved or
+// loaded, or the settings of a plug-in, an input channel or the recall-safe grid copied and pasted
+// through the console's stores; and the reload of the current show.
+#include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_Log.h"
+#include "Mixcore/Public/DM_PropertySystem/DM_ScopedBoolRequest.h"
+#include "Mixcore/Public/Engine/FX_EffectSetting.h"
+#include "Mixcore/Public/Engine/FX_Interface.h"
+#include "Mixcore/ServerConsole/DM_ServerConsole.h"
+#include "Platform/Plt_File.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace
+{
+enum EFileCommand : int32_t
+{
+    eFileCommand_SaveNew = 0,
+    eFileCommand_SaveOverwriting = 1,
+    eFileCommand_Load = 2,
+    eFileCommand_CopyToHold = 3,
+    eFileCommand_PasteFromHold = 4,
+    eFileCommand_CopyToClipboard = 5,
+    eFileCommand_PasteFromClipboard = 6,
+};
+
+enum EFileItem : int32_t
+{
+    eFileItem_Show = 0,
+    eFileItem_PlugIn = 1,
+    eFileItem_EQ = 2,
+    eFileItem_GEQ = 3,
+    eFileItem_CompLim = 4,
+    eFileItem_ExpGate = 5,
+    eFileItem_Dynamics = 6,
+    eFileItem_InputChannel = 7,
+    eFileItem_ScopeSet = 8,
+};
+
+bool IsSave(int32_t inCommand)
+{
+    return inCommand == eFileCommand_SaveNew || inCommand == eFileCommand_SaveOverwriting;
+}
+bool IsPaste(int32_t inCommand)
+{
+    return inCommand == eFileCommand_PasteFromHold || inCommand == eFileCommand_PasteFromClipboard;
+}
+
+// The settings of the console's own EQ, graphic EQ and dynamics travel as effect settings of
+// their own layouts, which are not built yet.
+bool ProcessingSettingsNotBuilt(int32_t inCommand, int32_t inItem)
+{
+    Cmn_Trace("The settings of the strips' EQ, graphic EQ and dynamics cannot be saved, loaded, "
+              "copied or pasted yet: file command %d of item %d did nothing.\n",
+              inCommand, inItem);
+    return false;
+}
+
+bool RackExists()
+{
+    return gFXRack != nullptr || Cmn_Assert::FailedVerify("gFXRack!=NULL", __FILE__, __LINE__);
+}
+
+// The input target, for the items of a channel; reported when the target is no input.
+bool InputTargetOf(const DM_ServerConsole& inConsole, DM_StripType& outTarget)
+{
+    outTarget = inConsole.mLastInputTarget.GetValue();
+    return outTarget.IsAnInput() ||
+           Cmn_Assert::FailedVerify("inputStripType.IsAnInput()", __FILE__, __LINE__);
+}
+} // namespace
+
+bool DM_ServerConsole::ExecuteFileCommand(const DM_StoreCommand& inCommand)
+{
+    const int32_t command = inCommand.mCommand;
+    const int32_t item = inCommand.mArguments[0];
+    bool success = false;
+    if (item == eFileItem_Dynamics)
+    {
+        // The compressor/limiter first, the expander/gate only when that worked.
+        DM_StoreCommand part = inCommand;
+        part.mArguments[0] = eFileItem_CompLim;
+        success = ExecuteFileCommand(part);
+        if (success)
+        {
+            part.mArguments[0] = eFileItem_ExpGate;
+            success = ExecuteFileCommand(part);
+        }
+        return success;
+    }
+    const Cmn_String path(inCommand.mText);
+    if (IsSave(command))
+        success = SaveFileItem(command, item, inCommand.mArguments[1], path);
+    else if (command == eFileCommand_Load || IsPaste(command))
+    {
+        const DM_ScopedBoolRequest bulk(mSyncFlags[0], true);
+        success = command == eFileCommand_Load
+                      ? LoadFileItem(item, inCommand.mArguments[1], path)
+                      : PasteFileItem(command, item, inCommand.mArguments[1]);
+    }
+    else if (command == eFileCommand_CopyToHold || command == eFileCommand_CopyToClipboard)
+        success = CopyFileItem(command, item, inCommand.mArguments[1]);
+    if (!success)
+        Cmn_Assert::FailedVerify("success", __FILE__, __LINE__);
+    return success;
+}
+
+bool DM_ServerConsole::SaveFileItem(int32_t inCommand, int32_t inItem, int32_t inSlot,
+                                    const Cmn_String& inPath)
+{
+    const bool replace = inCommand == eFileCommand_SaveOverwriting;
+    switch (inItem)
+    {
+    case eFileItem_Show:
+    {
+        Cmn_Trace("%s show file '%s'\n", replace ? "Overwriting" : "New", inPath.c_str());
+        DM_ShowFileSaveRequest request;
+        request.mPath = inPath;
+        request.mReplace = replace;
+        request.mAbortable = false;
+        request.mImmediate = true;
+        request.mPreserveComment = true;
+        request.mWithHistory = false;
+        const ESaveResult result = SaveToShowFile(request);
+        if (result == eSaveResult_Saved)
+            SetShowName(inPath, Plt_File::GetSystemTimeAsFileTime());
+        ++mChangeCounter;
+        ReportFileResult("Saving the show", static_cast<int32_t>(result));
+        return result == eSaveResult_Saved;
+    }
+    case eFileItem_PlugIn:
+    {
+        if (!RackExists())
+            return false;
+        const std::unique_ptr<FX_EffectSetting> setting(gFXRack->CopyEffectSetting(inSlot));
+        const int32_t result = setting != nullptr
+                                   ? setting->SaveToFile(inPath.c_str(), replace)
+                                   : static_cast<int32_t>(eFX_Preset_CannotOpenOrWrite);
+        ReportFileResult("Saving the plug-in settings", result);
+        return result == eFX_Preset_Success;
+    }
+    case eFileItem_InputChannel:
+    {
+        DM_StripType target;
+        if (!InputTargetOf(*this, target))
+            return false;
+        DM_StripSettings settings;
+        settings.CopyFromStrip(target);
+        return SaveToInputChannelFile(settings, inPath, replace) ||
+               Cmn_Assert::FailedVerify(
+                   "this->SaveToInputChannelFile(inputChannelSettings, filePath, doReplace)",
+                   __FILE__, __LINE__);
+    }
+    case eFileItem_ScopeSet:
+        return SaveToScopeSetFile(inPath, replace) ||
+               Cmn_Assert::FailedVerify("this->SaveToScopeSetFile(filePath, doReplace)", __FILE__,
+                                        __LINE__);
+    default:
+        return ProcessingSettingsNotBuilt(inCommand, inItem);
+    }
+}
+
+bool DM_ServerConsole::LoadFileItem(int32_t inItem, int32_t inSlot, const Cmn_String& inPath)
+{
+    switch (inItem)
+    {
+    case eFileItem_Show:
+    {
+        SetPreviewMode(ePreviewMode_Off);
+        int32_t status = 0;
+        const ELoadResult result = LoadFromShowFile(eLoadOperation_Manual, inPath,
+                                                    cLoadFlags_WholeShow, true, true, status);
+        ReportFileResult("Loading the show", static_cast<int32_t>(result));
+        return result == eLoadResult_Loaded;
+    }
+    case eFileItem_PlugIn:
+    {
+        if (!RackExists())
+            return false;
+        FX_EffectSetting setting;
+        const int32_t result = setting.LoadFromFile(inPath.c_str());
+        ReportFileResult("Loading the plug-in settings", result);
+        return result == eFX_Preset_Success && gFXRack->SetEffectSetting(inSlot, setting, false);
+    }
+    case eFileItem_InputChannel:
+    {
+        DM_StripType target;
+        if (!InputTargetOf(*this, target))
+            return false;
+        DM_StripSettings settings;
+        if (!LoadFromInputChannelFile(settings, inPath))
+            return Cmn_Assert::FailedVerify(
+                "this->LoadFromInputChannelFile(inputChannelSettings, filePath)", __FILE__,
+                __LINE__);
+        settings.PasteToStrip(target, false);
+        return true;
+    }
+    case eFileItem_ScopeSet:
+        return LoadFromScopeSetFile(inPath) ||
+               Cmn_Assert::FailedVerify("this->LoadFromScopeSetFile(filePath)", __FILE__, __LINE__);
+    default:
+        return ProcessingSettingsNotBuilt(eFileCommand_Load, inItem);
+    }
+}
+
+bool DM_ServerConsole::CopyFileItem(int32_t inCommand, int32_t inItem, int32_t inSlot)
+{
+    switch (inItem)
+    {
+    case eFileItem_PlugIn:
+    {
+        if (!RackExists())
+            return false;
+        SettingsStore& store =
+            inCommand == eFileCommand_CopyToHold ? mHoldStore : mFileClipboards[inItem];
+        store.mKind = inItem;
+        store.mTarget = inSlot;
+        store.mSetting.reset(gFXRack->CopyEffectSetting(inSlot));
+        const bool copied = store.mSetting != nullptr;
+        if (inCommand == eFileCommand_CopyToClipboard)
+            SendTextToGUI(copied ? "Plug-in settings copied." : "No plug-in settings to copy.");
+        return copied;
+    }
+    case eFileItem_InputChannel:
+    {
+        DM_StripType target;
+        if (!InputTargetOf(*this, target))
+            return false;
+        mInputChannelClipboard = std::make_unique<DM_StripSettings>();
+        mInputChannelClipboard->CopyFromStrip(target);
+        return true;
+    }
+    case eFileItem_ScopeSet:
+        mScopeSetCopy = mRecallSafe[0].GetValue();
+        mHasScopeSetCopy = true;
+        return true;
+    default:
+        return ProcessingSettingsNotBuilt(inCommand, inItem);
+    }
+}
+
+bool DM_ServerConsole::PasteFileItem(int32_t inCommand, int32_t inItem, int32_t inSlot)
+{
+    switch (inItem)
+    {
+    case eFileItem_PlugIn:
+    {
+        if (!RackExists())
+            return false;
+        const bool fromHold = inCommand == eFileCommand_PasteFromHold;
+        const SettingsStore& store = fromHold ? mHoldStore : mFileClipboards[inItem];
+        if (store.mKind != inItem)
+            return Cmn_Assert::FailedVerify("storeObject == store->GetStoreObject()", __FILE__,
+                                            __LINE__);
+        if (store.mSetting == nullptr)
+            return Cmn_Assert::FailedVerify("store->GetEffectSetting()", __FILE__, __LINE__);
+        // From the hold store a setting goes back only where it was taken.
+        if (fromHold && inSlot != store.mTarget)
+            return Cmn_Assert::FailedVerify("effectNum == store->GetTargetNumber()", __FILE__,
+                                            __LINE__);
+        if (!gFXRack->SetEffectSetting(inSlot, *store.mSetting, false))
+            return false;
+        if (!fromHold)
+            SendTextToGUI("Plug-in settings pasted.");
+        return true;
+    }
+    case eFileItem_InputChannel:
+    {
+        DM_StripType target;
+        if (!InputTargetOf(*this, target))
+            return false;
+        if (mInputChannelClipboard == nullptr)
+            return Cmn_Assert::FailedVerify("inputChannelClipboard", __FILE__, __LINE__);
+        mInputChannelClipboard->PasteToStrip(target, false);
+        return true;
+    }
+    case eFileItem_ScopeSet:
+        if (!mHasScopeSetCopy)
+            return Cmn_Assert::FailedVerify("scopeSetCopy", __FILE__, __LINE__);
+        mRecallSafe[1].SetValue(mRecallSafe[0].GetValue());
+        mRecallSafe[0].SetValue(mScopeSetCopy);
+        return true;
+    default:
+        return ProcessingSettingsNotBuilt(inCommand, inItem);
+    }
+}
+
+void DM_ServerConsole::ReportFileResult(const char* inWhat, int32_t inResult)
+{
+    if (inResult != 0)
+        Cmn_Trace("%s failed with result %d.\n", inWhat, inResult);
+}
+
+void DM_ServerConsole::ReloadCurrentShow()
+{
+    const LoadedShow current = mCurrentShow;
+    if (current.mPath.IsEmpty())
+        return;
+    int32_t status = 0;
+    LoadFromShowFile(eLoadOperation_Reload, current.mPath, current.mLoadFlags, false, false,
+                     status);
+    // The reload's own entry goes; the one it reloaded stays the current show.
+    const auto entry = std::find_if(mLoadedShows.rbegin(), mLoadedShows.rend(),
+                                    [&current](const LoadedShow& inShow)
+                                    {
+                                        return inShow.mFolder == current.mFolder &&
+                                               inShow.mPath == current.mPath &&
+                                               inShow.mLoadFlags == current.mLoadFlags;
+                                    });
+    if (entry != mLoadedShows.rend())
+        mLoadedShows.erase(std::next(entry).base());
+    mCurrentShow = mLoadedShows.empty() ? LoadedShow{} : mLoadedShows.back();
+}
