@@ -103,10 +103,13 @@ TEST_F(GUIPageHooks, StripsMixInputsStageInputsAndRackColumnsReachThePageWithThe
                  "OnStripInsertChanged " + auxType + " " +
                  std::to_string(mConsole->GetImageValue(aux.mSWInsert[2]))};
          }},
+        // The strip takes its graphic EQ, which the data model switches in circuit on the way.
         {[&] { SetBySecondClient(aux.m31BandEQsAssigned, DM_31BandEQsAssigned{0x50006}); },
          [&]
          {
-             return std::vector<std::string>{"OnOutputStripViewChanged " + auxType};
+             const int32_t taken = aux.m31BandEQsAssigned.GetValue().GetLeftSideEQNum();
+             return std::vector<std::string>{"OnGEQSwitchChanged " + std::to_string(taken),
+                                             "OnOutputStripViewChanged " + auxType};
          }},
         // A mix input's source is also a control of its strip.
         {[&] { SetBySecondClient<int32_t>(matrix.mSends[5].mSource, 20); },
