@@ -1,16 +1,20 @@
 #include "Platform/Plt_Diagnostics.h"
 
+#include "Platform/Plt_CodePage.h"
+
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace
 {
 // Writes all of a text unless the descriptor fails; retries interrupted writes.
-bool WriteAllText(int inDescriptor, const char* inText, size_t inLength)
+bool WriteAllBytes(int inDescriptor, const char* inText, size_t inLength)
 {
     while (inLength > 0)
     {
@@ -21,6 +25,19 @@ bool WriteAllText(int inDescriptor, const char* inText, size_t inLength)
         inLength -= static_cast<size_t>(written);
     }
     return true;
+}
+
+// The system's text is in code page 1252 and the terminal's in UTF-8: a line with other than
+// ASCII in it (a name with an accent, the history files' time separator) is converted, so that
+// the terminal and what reads it get text they can show.
+bool WriteAllText(int inDescriptor, const char* inText, size_t inLength)
+{
+    const bool ascii = std::all_of(inText, inText + inLength, [](char inChar)
+                                   { return static_cast<unsigned char>(inChar) < 0x80; });
+    if (ascii)
+        return WriteAllBytes(inDescriptor, inText, inLength);
+    const std::string text = Plt_CodePage::ToUTF8(inText, inLength);
+    return WriteAllBytes(inDescriptor, text.data(), text.size());
 }
 
 // The value in kB of one "Name:  value kB" line of /proc/meminfo.
