@@ -84,7 +84,8 @@ void ForStripOrSelection(DM_SharedConsole& inConsole, DM_InputStrip& inStrip,
 
 bool GUI_InputSelectionApplies(DM_SharedConsole& inConsole, const DM_Strip& inStrip)
 {
-    return inStrip.mIsSelected.GetValue() && inConsole.CountSelectedStrips(true) != 1;
+    return inStrip.mIsSelected.GetValue() &&
+           DM_SelectedStripCounter(inConsole, true).GetValue() != 1;
 }
 
 Cmn_String GUI_WithSelectionWords(const char* inText, const char* inSelectionWords, bool inApplies)

@@ -286,6 +286,7 @@ TEST_F(GUI_ResponseGraphsTest, TheEQMenuResetsCopiesAndPastesTheSection)
     // Two input strips selected, the target among them; the clipboard holds EQ settings.
     Channel(3).mIsSelected.SetValue(true);
     FXReturn(1).mIsSelected.SetValue(true);
+    DM_SelectedStripCounter(*mConsole, true).SetValue(2);
     DM_SectionClipboardHeader(*mConsole, eDM_SectionClipboard_EQ)
         .SetValue(FX_EffectTypeID{GUI_Tag("HALV"), GUI_Tag("HEQ4"), GUI_Tag("HEQ4")});
     menu.reset(graph->BuildMenu());
