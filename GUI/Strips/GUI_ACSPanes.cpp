@@ -386,7 +386,7 @@ void GUI_ACSVarGroupsAction::OnPress(uint32_t)
     DM_SharedConsole* console = ACSConsole();
     if (console != nullptr &&
         console->GetBusConfigMode() == eBusConfigMode_24AuxSends_VariableGroups)
-        console->mVariableGroupsEnabled.RequestInvert();
+        console->mVariableGroupsEnabled.RequestToggle();
 }
 
 int32_t GUI_ACSVarGroupsAction::GetState()
