@@ -213,13 +213,10 @@ void GUI_DynResponseGraph::OnDraw()
     Plt_DC* dc = GetDC();
     if (dc == nullptr)
         return;
-    dc->IntersectClipRect(cPlot);
     DM_MicLineInputStrip* channel = GetTarget();
     if (channel == nullptr)
-    {
-        ClipToPane();
         return;
-    }
+    dc->IntersectClipRect(cPlot);
     const Curves curves = MakeCurves(*channel);
     const int32_t step = std::max<int32_t>(cLevelSpan / (cPlot.right - cPlot.left), 1);
     Plt_Point previous{};
@@ -261,7 +258,9 @@ void GUI_DynResponseGraph::OnDraw()
                                   static_cast<int32_t>(
                                       curves.expander.GetOutputLevel(breakPoint / 10.0) * 10.0)));
     }
-    ClipToPane();
+    // Back to the page's clip for the grid and for the panes drawn after this one.
+    RestorePageClip();
+    dc->SetViewportOrg(mWindowRect.left, mWindowRect.top);
     if (Cmn_VERIFY(sDynGridBM))
         sDynGridBM->Draw(dc, 0, 0, cDynGridWidth, cDynGridHeight, 0, 0, nullptr, false, 255);
 }
