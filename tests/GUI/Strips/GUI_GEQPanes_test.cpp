@@ -3,7 +3,12 @@
 // in switch, trim and bank indicator act on and show the assigned GEQ.
 #include "GUI/Strips/GUI_GEQPanes.h"
 
+#include "GUI/Client/GUI_RotaryPane.h"
+#include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
+#include "GUI/Toolkit/Panes/GUI_ColourPane.h"
 #include "Mixcore/Public/Strips/DM_MasterStrips.h"
+#include "Platform/GUI/Plt_DC.h"
+#include "tests/Platform/GUI/Kt_Pictures.h"
 #include "tests/GUI/Strips/Kt_StripPaneTest.h"
 
 #include <gmock/gmock.h>
@@ -218,4 +223,37 @@ TEST_F(GUI_GEQPanesTest, TheInSwitchTrimAndBankIndicatorWorkOnTheAssignedGEQ)
         EXPECT_EQ(indicator.GetState(), c.lit)
             << c.surface << " " << c.underControl << " " << c.bank;
     }
+}
+
+// The graphic EQ shown: GEQ 3-4 on a stereo aux, in circuit, a smile curve over the bands, with
+// its assignment, in switch, output trim and bank indicators beside the faders.
+TEST_F(GUI_GEQPanesTest, TheGraphicEQLooksAsItsGoldenPicture)
+{
+    mDesk.reset();
+    mDesk = std::make_unique<KtGUI::PageDesk>(Plt_Rect{0, 0, 640, 300});
+    TargetOutput(Aux(0));
+    Aux(0).mIsStereo.SetValue(true);
+    Assign(Aux(0), 3, 4);
+    GEQ(3).mInCircuit.SetValue(true);
+    for (int32_t band = 0; band < 31; ++band)
+    {
+        DM_Control& gain = GEQ(3).mBandGains[band];
+        const int32_t distance = band - 15;
+        gain.SetValue(gain.mDefault + distance * distance * (gain.mMaximum - gain.mDefault) / 225);
+    }
+    GEQ(3).mOutputTrim.SetValue(GEQ(3).mOutputTrim.mDefault);
+    mConsole->m31BandEQBankUnderControl.SetValue(2);
+    new GUI_ColourPane(&Page(), Root(), {0, 0}, {640, 300}, 0x2B3036);
+    new GUI_GEQBandsPane(&Page(), Root(), {0, 0}, {504, 280});
+    new GUI_GEQAssignPopup(&Page(), Root(), {520, 10}, {110, 22}, 0);
+    new GUI_ActionButton(&Page(), Root(), {520, 40}, -488, new GUI_GEQInAction, 2, false);
+    GUI_GEQTrimRotaryInterface knob;
+    new GUI_RotaryPane(&Page(), Root(), {520, 70}, -573, 15, &knob, false);
+    for (int32_t bank = 1; bank <= 4; ++bank)
+        new GUI_GEQBankIndicator(&Page(), Root(), {520 + 20 * (bank - 1), 120}, -997, bank);
+    Plt_Bitmap screen = Draw();
+    Plt_Bitmap sheet(640, 300);
+    Plt_DC(&sheet).BitBlt(0, 0, 640, 300, Plt_DC(&screen), 0, 0);
+    EXPECT_TRUE(Kt::MatchesGolden(sheet, "graphic_eq"));
+    EXPECT_STREQ(GUI_GEQAssignPopup::BuildLabel().c_str(), "GEQ 3-4");
 }
