@@ -106,7 +106,8 @@ void Art_AddInputsPage(std::vector<Art_Image>& outImages)
     outImages.push_back(Art_Caption(-497, "bus caption", 62, 12, "BUSES", 9));
     outImages.push_back(Art_Caption(-498, "left-right caption", 15, 6, "L-R", 7));
     outImages.push_back(Art_Caption(-499, "centre and mono caption", 37, 6, "C/MONO", 7));
-    outImages.push_back(Art_Panel(-500, "group bus panel", 94, 123, "GROUPS", Art_Look::Info()));
+    // Its buttons fill it: the buses' caption above names it.
+    outImages.push_back(Art_Panel(-500, "group bus panel", 94, 123, "", Art_Look::Info()));
     outImages.push_back(Art_Caption(-940, "no groups caption", 58, 7, "NO GROUPS", 7));
     outImages.push_back(Art_Caption(-503, "direct out caption", 65, 10, "DIRECT OUT", 8));
     outImages.push_back(Art_Caption(-548, "pan caption", 46, 10, "PAN", 8));
@@ -141,16 +142,18 @@ void Art_AddInputsPage(std::vector<Art_Image>& outImages)
     {
         const Art_Colour tint =
             std::string(title) == "ANALOG" ? Art_Look::Selected() : Art_Look::Info();
-        outImages.push_back(Art_Panel(high, "EQ high band panel", 125, 120, title, tint));
+        // Between the EQ-in switch (5 to 41) and the analog switch (from 91).
+        outImages.push_back(Art_Panel(high, "EQ high band panel", 125, 120, title, tint, 41, 91));
         outImages.push_back(Art_Panel(low, "EQ low band panel", 64, 101, "", tint));
         outImages.push_back(Art_Panel(middle, "EQ middle bands panel", 51, 166, "", tint));
     }
 
     // Dynamics and side chains.
+    // Between the section's in switch (3 to 33) and its gain-reduction meter (from 114).
     outImages.push_back(
-        Art_Panel(-512, "compressor panel", 266, 108, "      COMP / LIM", Art_Look::Info()));
+        Art_Panel(-512, "compressor panel", 266, 108, "COMP / LIM", Art_Look::Info(), 33, 114));
     outImages.push_back(
-        Art_Panel(-511, "gate panel", 266, 108, "      EXP / GATE", Art_Look::Info()));
+        Art_Panel(-511, "gate panel", 266, 108, "EXP / GATE", Art_Look::Info(), 33, 114));
     outImages.push_back(Art_Panel(-513, "side-chain panel", 84, 218, "", Art_Look::Info()));
     outImages.push_back(Art_Caption(-522, "key source caption", 79, 46, "KEY SOURCES", 8));
 

@@ -201,23 +201,35 @@ Art_Image Art_Caption(int32_t inID, const char* inName, int32_t inWidth, int32_t
 Art_Image Art_Panel(int32_t inID, const char* inName, int32_t inWidth, int32_t inHeight,
                     std::string inTitle, Art_Colour inTint)
 {
-    return {inID,
-            inName,
-            inWidth,
-            inHeight,
-            1,
-            32,
-            [inTitle, inTint](Art_Canvas& canvas, int32_t, const Plt_Rect& cell)
-            {
-                const Art_RectF well = Art_RectF::Of(cell).Inset(0.5f);
-                canvas.FillRoundRect(well, 4,
-                                     Art_Look::PanelDark().Mix(inTint, 0.12f).WithAlpha(0.85f));
-                canvas.StrokeRoundRect(well, 4, 1, Art_Look::Bevel().Mix(inTint, 0.3f));
-                if (!inTitle.empty())
-                    canvas.Text(Art_Font(9, true), inTitle,
-                                {cell.left + 4, cell.top + 1, cell.right - 4, cell.top + 12},
-                                Art_Look::LabelDim().Mix(inTint, 0.4f), eArt_Align_Left);
-            }};
+    return Art_Panel(inID, inName, inWidth, inHeight, std::move(inTitle), inTint, -1, -1);
+}
+
+Art_Image Art_Panel(int32_t inID, const char* inName, int32_t inWidth, int32_t inHeight,
+                    std::string inTitle, Art_Colour inTint, int32_t inTitleLeft,
+                    int32_t inTitleRight)
+{
+    return {
+        inID,
+        inName,
+        inWidth,
+        inHeight,
+        1,
+        32,
+        [inTitle, inTint, inTitleLeft, inTitleRight](Art_Canvas& canvas, int32_t,
+                                                     const Plt_Rect& cell)
+        {
+            const Art_RectF well = Art_RectF::Of(cell).Inset(0.5f);
+            canvas.FillRoundRect(well, 4,
+                                 Art_Look::PanelDark().Mix(inTint, 0.12f).WithAlpha(0.85f));
+            canvas.StrokeRoundRect(well, 4, 1, Art_Look::Bevel().Mix(inTint, 0.3f));
+            if (inTitle.empty())
+                return;
+            const bool between = inTitleLeft >= 0;
+            const Plt_Rect line{between ? cell.left + inTitleLeft : cell.left + 4, cell.top + 1,
+                                between ? cell.left + inTitleRight : cell.right - 4, cell.top + 12};
+            canvas.Text(Art_Font(9, true), inTitle, line, Art_Look::LabelDim().Mix(inTint, 0.4f),
+                        between ? eArt_Align_Centre : eArt_Align_Left);
+        }};
 }
 
 Art_Image Art_Ring(int32_t inID, const char* inName, int32_t inPositions)

@@ -53,9 +53,13 @@ Art_Image Art_LampButton(int32_t inID, const char* inName, int32_t inWidth, int3
 Art_Image Art_Caption(int32_t inID, const char* inName, int32_t inWidth, int32_t inHeight,
                       std::string inText, int32_t inTextHeight,
                       EArt_Align inAlign = eArt_Align_Centre);
-// A section's panel: a rounded, darker well with a title along its top (none when empty).
+// A section's panel: a rounded, darker well with a title along its top (none when empty), from
+// its left or, given the panel's columns that its buttons leave free, centred between them.
 Art_Image Art_Panel(int32_t inID, const char* inName, int32_t inWidth, int32_t inHeight,
                     std::string inTitle, Art_Colour inTint);
+Art_Image Art_Panel(int32_t inID, const char* inName, int32_t inWidth, int32_t inHeight,
+                    std::string inTitle, Art_Colour inTint, int32_t inTitleLeft,
+                    int32_t inTitleRight);
 // The LED ring of a knob: inPositions LEDs over 270 degrees, lit up to the ring position, in a
 // normal row (green) and an alternate row (a switched-off control, amber): 2 x inPositions
 // pictures of the knob's size.
