@@ -635,8 +635,8 @@ void GUIPage_Inputs::OnStripSwitchChanged(DM_StripType inStrip, int32_t inContro
 
 void GUIPage_Inputs::OnStripLevelChanged(DM_StripType inStrip, int32_t inControl)
 {
-    if (mStripsPane != nullptr && inControl == 0)
-        mStripsPane->RefreshFader(inStrip, 0);
+    if (mStripsPane != nullptr)
+        mStripsPane->OnStripIntControlChanged(inStrip, inControl);
     if (!IsTarget(inStrip) || inControl < 0 || inControl >= cNumberIntControls)
         return;
     const int32_t q = inControl;

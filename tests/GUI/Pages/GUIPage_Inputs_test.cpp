@@ -9,6 +9,7 @@
 #include "GUI/Strips/GUI_DynResponseGraph.h"
 #include "GUI/Strips/GUI_EQResponseGraph.h"
 #include "GUI/Strips/GUI_SectionCommands.h"
+#include "GUI/Strips/GUI_StripFader.h"
 #include "GUI/Strips/GUI_StripMenus.h"
 #include "GUI/Strips/GUI_StripsPane.h"
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
@@ -335,4 +336,41 @@ TEST_F(GUIPage_InputsTest, TheInsertRowAndTheOverlaysFollowTheConsole)
     mConsole->mCoreControlMode.SetValue(static_cast<ECoreControlMode>(9));
     EXPECT_THAT(images(), ElementsAre(-1156));
     EXPECT_NE(TakeReports().find("false"), std::string::npos) << "a mode above 7 is reported";
+}
+
+// A fader's change moves the overview's fader of its strip; the level hook comes for every strip
+// (outputs, and channels the layout leaves out), and the overview passes over those it does not
+// show.
+TEST_F(GUIPage_InputsTest, ALevelChangeReachesTheOverviewsFaderAndPassesOverStripsItLacks)
+{
+    DM_InputStripLayout layout = mConsole->mInputStripLayout.GetValue();
+    layout.mStrips[47] = DM_StripType();
+    layout.mCount = 47;
+    mConsole->mInputStripLayout.SetValue(layout);
+    mPage->GetStripsPane()->ApplyInputStripLayout();
+    Draw();
+    GUI_StripFader* fader = mPage->GetStripsPane()->FindFader(Channel(3).GetStripType());
+    ASSERT_NE(fader, nullptr);
+    const Plt_Rect r = fader->GetWindowRect();
+    const auto faderPixels = [&]
+    {
+        std::vector<Plt_Pixel> pixels;
+        const Plt_Bitmap& screen = mDesk->Display().Screen();
+        for (int32_t y = r.top; y < r.bottom; ++y)
+            for (int32_t x = r.left; x < r.right; ++x)
+                pixels.push_back(screen.GetPixel(x, y));
+        return pixels;
+    };
+    const std::vector<Plt_Pixel> before = faderPixels();
+    Channel(3).mFader.SetValue(Channel(3).mFader.mMaximum);
+    mPage->OnStripLevelChanged(Channel(3).GetStripType(), 0);
+    mDesk->Pump();
+    EXPECT_NE(faderPixels(), before) << "the overview's fader moved";
+
+    for (DM_Strip* strip : {static_cast<DM_Strip*>(&Aux(0)), static_cast<DM_Strip*>(&Channel(47)),
+                            static_cast<DM_Strip*>(&mConsole->mStrips.mVCAStrips[0])})
+    {
+        mPage->OnStripLevelChanged(strip->GetStripType(), 0);
+        EXPECT_EQ(TakeReports(), "") << strip->GetDefaultName().c_str();
+    }
 }
