@@ -82,7 +82,7 @@ public:
         CGUIPage* page = theApp.GetActivePage();
         if (mControl == nullptr || page == nullptr)
             return false;
-        mKnob = new GUI_RotaryPane(page, page->GetRootPane(), cKnobAt, -900, 16, &mBinding, false);
+        mKnob = new GUI_RotaryPane(page, page->GetRootPane(), cKnobAt, -517, 16, &mBinding, false);
         mBinding.SetStrip(mKnob, mChannel);
         mHook = new KnobHook(mKnob);
         mControl->AddValueChangedBehavior(mHook);

@@ -28,6 +28,7 @@
 #include "GUI/Client/GUI_ValueCallback.h"
 #include "GUI/Frame/GUIFooter.h"
 #include "GUI/Frame/GUIHeader.h"
+#include "GUI/Pages/GUIPage_Inputs.h"
 #include "GUI/Pages/GUIPage_Snapshots.h"
 #include "GUI/Pages/GUI_EmptyPage.h"
 #include "GUI/Settings/GUI_Mixcore.h"
@@ -332,7 +333,7 @@ EGUI_StartResult CGUIApp::CreateWindows()
 }
 
 // The pages that are not built yet are empty pages with their name; of the Snapshots page only its
-// snapshot-system switch is built.
+// snapshot-system switch is built; the Inputs page is whole.
 bool CGUIApp::CreatePages()
 {
     for (int32_t number = 0; number < eGUI_Page_Count; ++number)
@@ -340,7 +341,9 @@ bool CGUIApp::CreatePages()
         const PageTimer timer;
         if (!mGUIPage[number])
         {
-            if (number == eGUI_Page_Snapshots)
+            if (number == eGUI_Page_Inputs)
+                mGUIPage[number] = std::make_unique<GUIPage_Inputs>();
+            else if (number == eGUI_Page_Snapshots)
                 mGUIPage[number] =
                     std::make_unique<GUIPage_Snapshots>(&mConsole->mSnapshotSystemIsDisabled);
             else

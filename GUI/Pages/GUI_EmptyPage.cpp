@@ -1,9 +1,9 @@
 #include "GUI/Pages/GUI_EmptyPage.h"
 
 #include "GUI/Toolkit/Drawing/GUI_Font.h"
-#include "GUI/Toolkit/Panes/GUI_Pane.h"
 #include "GUI/Toolkit/Menus/GUI_PopupMenu.h"
 #include "GUI/Toolkit/Page/GUI_Shell.h"
+#include "GUI/Toolkit/Panes/GUI_Pane.h"
 #include "LSCmn/Cmn_String.h"
 #include "Platform/GUI/Plt_DC.h"
 #include "Platform/GUI/Plt_Font.h"
@@ -45,7 +45,7 @@ public:
             Cmn_String answer("");
             answer += static_cast<int32_t>(page);
             menu->InsertItem(menu->GetRoot(), mPageNames[page].c_str(), answer, !own,
-                             own ? GUI_PopupMenuItem::eStyle_Checked : 0);
+                             own ? uint32_t(GUI_PopupMenuItem::eStyle_Checked) : 0u);
         }
         menu->Show(this, {inX, inY}, 0, 0);
         return true;

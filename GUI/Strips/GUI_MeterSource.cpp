@@ -115,3 +115,21 @@ void GUI_InputMeterSource::Bind(DM_StripType inStrip, int32_t inSide)
     if (strip != nullptr)
         mReading = &console->InImage(strip->mInputMeters[inSide]);
 }
+
+GUI_DynMeterSource::GUI_DynMeterSource(DM_StripType inStrip, int32_t inCompressor,
+                                       const GUI_MeterImages& inImages)
+    : GUI_RecordMeterSource(inImages)
+{
+    Bind(inStrip, inCompressor);
+}
+
+void GUI_DynMeterSource::Bind(DM_StripType inStrip, int32_t inCompressor)
+{
+    mReading = nullptr;
+    DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    if (console == nullptr || inStrip.GetType() != eStripType_Input_MicLine)
+        return;
+    auto* strip = static_cast<DM_MicLineInputStrip*>(console->GetStrip(inStrip));
+    if (strip != nullptr)
+        mReading = &strip->mDynamicsMeters[inCompressor != 0 ? 0 : 1];
+}

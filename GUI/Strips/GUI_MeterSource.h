@@ -97,3 +97,13 @@ public:
 
     void Bind(DM_StripType inStrip, int32_t inSide) override;
 };
+
+// The gain reduction of a channel's compressor/limiter (entry 1) or expander/gate (entry 0); any
+// other strip leaves it unbound.
+class GUI_DynMeterSource : public GUI_RecordMeterSource
+{
+public:
+    GUI_DynMeterSource(DM_StripType inStrip, int32_t inCompressor, const GUI_MeterImages& inImages);
+
+    void Bind(DM_StripType inStrip, int32_t inCompressor) override;
+};

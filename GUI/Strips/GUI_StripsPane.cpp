@@ -706,6 +706,14 @@ void GUI_StripsPane::RefreshFader(DM_StripType inStrip, int32_t inDeferred)
         fader->Refresh(false);
 }
 
+void GUI_StripsPane::OnStripIntControlChanged(DM_StripType inStrip, int32_t inControl)
+{
+    if (inControl != 0)
+        return;
+    if (GUI_StripFader* fader = FindFader(inStrip))
+        fader->Refresh(false);
+}
+
 void GUI_StripsPane::OnStripBoolControlChanged(DM_StripType inStrip, int32_t inControl)
 {
     if (inControl == cTouchedControl)

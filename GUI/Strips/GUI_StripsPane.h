@@ -122,6 +122,10 @@ public:
     void RefreshStrip(DM_StripType inStrip);
     void RefreshFader(DM_StripType inStrip, int32_t inDeferred);
     void OnStripBoolControlChanged(DM_StripType inStrip, int32_t inControl);
+    // A strip's continuous control changed: its fader (control 0) refreshes when the pane shows
+    // the strip; a strip it does not show (an output, a channel the layout leaves out) is passed
+    // over.
+    void OnStripIntControlChanged(DM_StripType inStrip, int32_t inControl);
     void RefreshMeters();
     void RefreshButtons();
     void RefreshSafeButtons();

@@ -10,5 +10,7 @@ std::vector<Art_Image> Art_Catalogue()
     Art_AddPages(images);
     Art_AddStrips(images);
     Art_AddStripsOverview(images);
+    Art_AddStripEditor(images);
+    Art_AddInputsPage(images);
     return images;
 }

@@ -57,3 +57,5 @@ void Art_AddAlerts(std::vector<Art_Image>& outImages);
 void Art_AddPages(std::vector<Art_Image>& outImages);
 void Art_AddStrips(std::vector<Art_Image>& outImages);
 void Art_AddStripsOverview(std::vector<Art_Image>& outImages);
+void Art_AddStripEditor(std::vector<Art_Image>& outImages);
+void Art_AddInputsPage(std::vector<Art_Image>& outImages);

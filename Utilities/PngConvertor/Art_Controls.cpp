@@ -165,24 +165,6 @@ void Art_AddControls(std::vector<Art_Image>& outImages)
                  });
          }});
 
-    outImages.push_back(
-        {-900, "LED ring", 40, 40, 32, 32,
-         [](Art_Canvas& canvas, int32_t picture, const Plt_Rect& cell)
-         {
-             // Sixteen LEDs over 270 degrees from the bottom left, lit up to the ring position;
-             // the alternate row (a switched-off section) glows amber instead of green.
-             const int32_t lit = picture % 16;
-             const Art_Colour colour =
-                 picture < 16 ? Art_Look::On() : Art_Look::Selected().Mix(Art_Look::Alarm(), 0.3f);
-             const float cx = cell.left + 20.0f, cy = 20.0f;
-             for (int32_t led = 0; led < 16; ++led)
-             {
-                 const float angle = (225.0f - led * 270.0f / 15) * cPi / 180.0f;
-                 Art_Lamp(canvas, cx + 17.0f * std::cos(angle), cy - 17.0f * std::sin(angle), 1.6f,
-                          colour, led <= lit ? 1.0f : 0.0f);
-             }
-         }});
-
     outImages.push_back({-849, "text-edit highlight", 512, 64, 1, 32,
                          [](Art_Canvas& canvas, int32_t, const Plt_Rect& cell)
                          {

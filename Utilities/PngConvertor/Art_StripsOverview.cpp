@@ -8,27 +8,6 @@
 
 namespace
 {
-// A two-state button of six pictures (rows disabled, normal, hovered; columns off, on) with a
-// short label.
-Art_Image Button(int32_t inID, const char* inName, int32_t inWidth, int32_t inHeight,
-                 std::string inLabel, Art_Colour inAccent, int32_t inTextHeight)
-{
-    return {
-        inID,
-        inName,
-        inWidth,
-        inHeight,
-        6,
-        32,
-        [inLabel, inAccent, inTextHeight](Art_Canvas& canvas, int32_t picture, const Plt_Rect& cell)
-        {
-            const Art_Colour text =
-                Art_ButtonFace(canvas, Art_RectF::Of(cell).Inset(0.5f), 2, Art_RowOf(picture, 2),
-                               picture % 2 == 1, inAccent);
-            Art_Label(canvas, inLabel, cell, text, inTextHeight);
-        }};
-}
-
 // A column's look over the strip: a frame with a tinted body, for blending with per-pixel alpha.
 Art_Image Column(int32_t inID, const char* inName, Art_Colour inTint, float inOpacity)
 {
@@ -69,7 +48,7 @@ Art_Image Tab(int32_t inID, const char* inName, int32_t inHeight, std::string in
 // A group label under a group of strips; lit while the group's indicator is on.
 Art_Image GroupLabel(int32_t inID, std::string inLabel, int32_t inWidth)
 {
-    return Button(inID, "strip group label", inWidth, 14, inLabel, Art_Look::Selected(), 10);
+    return Art_Button(inID, "strip group label", inWidth, 14, inLabel, Art_Look::Selected(), 10);
 }
 } // namespace
 
@@ -86,18 +65,19 @@ void Art_AddStripsOverview(std::vector<Art_Image>& outImages)
     outImages.push_back(
         Column(-1061, "strip column, selected and in scope, hovered", Art_Look::Selected(), 0.6f));
 
-    outImages.push_back(Button(-1079, "automation safe button", 15, 15, "A", Art_Look::Info(), 9));
-    outImages.push_back(Button(-1081, "solo safe button", 15, 15, "S", Art_Look::Selected(), 9));
-    outImages.push_back(Button(-1080, "bank safe button", 15, 15, "B", Art_Look::On(), 9));
-    outImages.push_back(Button(-461, "strip solo button", 15, 15, "S", Art_Look::Selected(), 9));
     outImages.push_back(
-        Button(-1072, "master fader control button", 15, 15, "M", Art_Look::On(), 9));
+        Art_Button(-1079, "automation safe button", 15, 15, "A", Art_Look::Info(), 9));
+    outImages.push_back(
+        Art_Button(-1081, "solo safe button", 15, 15, "S", Art_Look::Selected(), 9));
+    outImages.push_back(Art_Button(-1080, "bank safe button", 15, 15, "B", Art_Look::On(), 9));
+    outImages.push_back(
+        Art_Button(-461, "strip solo button", 15, 15, "S", Art_Look::Selected(), 9));
+    outImages.push_back(
+        Art_Button(-1072, "master fader control button", 15, 15, "M", Art_Look::On(), 9));
 
-    outImages.push_back(Button(-861, "clear solos", 40, 36, "CLR", Art_Look::Selected(), 10));
-    outImages.push_back(Button(-488, "mute group assign", 40, 28, "ASGN", Art_Look::Alarm(), 10));
-    outImages.push_back(Button(-496, "mute groups disable", 40, 28, "DIS", Art_Look::Alarm(), 10));
-    outImages.push_back(Button(-482, "scope all", 50, 36, "ALL", Art_Look::On(), 10));
-    outImages.push_back(Button(-481, "de-scope all", 50, 36, "NONE", Art_Look::On(), 10));
+    outImages.push_back(Art_Button(-861, "clear solos", 40, 36, "CLR", Art_Look::Selected(), 10));
+    outImages.push_back(Art_Button(-482, "scope all", 50, 36, "ALL", Art_Look::On(), 10));
+    outImages.push_back(Art_Button(-481, "de-scope all", 50, 36, "NONE", Art_Look::On(), 10));
 
     outImages.push_back(Tab(-560, "bank tab, channels 1-48", 69, "1-48"));
     outImages.push_back(Tab(-562, "bank tab, channels 49-96", 69, "49-96"));
@@ -138,12 +118,4 @@ void Art_AddStripsOverview(std::vector<Art_Image>& outImages)
                                               {cell.left + 6.5f, cell.top + 11.5f}},
                                              Art_Look::Selected());
                          }});
-    for (const auto& [id, label] : {std::pair{-509, "INPUT"}, std::pair{-708, "STRIP"}})
-        outImages.push_back({id, "target strip header", 120, 18, 1, 32,
-                             [label](Art_Canvas& canvas, int32_t, const Plt_Rect& cell)
-                             {
-                                 canvas.FillRoundRect(Art_RectF::Of(cell).Inset(0.5f), 2,
-                                                      Art_Look::PanelDark());
-                                 Art_Label(canvas, label, cell, Art_Look::Label(), 11);
-                             }});
 }

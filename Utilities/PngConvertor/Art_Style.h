@@ -4,6 +4,8 @@
 
 #include "Utilities/PngConvertor/Art_Canvas.h"
 
+#include <string>
+
 #include <string_view>
 
 class Plt_Font;
@@ -36,3 +38,29 @@ void Art_Label(Art_Canvas& inCanvas, std::string_view inText, const Plt_Rect& in
 // A small round lamp: dark when off, glowing in its colour when lit.
 void Art_Lamp(Art_Canvas& inCanvas, float inX, float inY, float inRadius,
               const Art_Colour& inColour, float inLevel);
+
+struct Art_Image;
+
+// A button of inStatesPerRow columns in three rows (disabled, normal, hovered) with a short label;
+// column 0 is off, the others on (the last of three columns in the lighter accent).
+Art_Image Art_Button(int32_t inID, const char* inName, int32_t inWidth, int32_t inHeight,
+                     std::string inLabel, Art_Colour inAccent, int32_t inTextHeight,
+                     int32_t inStatesPerRow = 2);
+// The same without a label: a lamp in the face's middle lights in the accent while on.
+Art_Image Art_LampButton(int32_t inID, const char* inName, int32_t inWidth, int32_t inHeight,
+                         Art_Colour inAccent, int32_t inStatesPerRow = 2);
+// A label on a transparent ground, in the label colour.
+Art_Image Art_Caption(int32_t inID, const char* inName, int32_t inWidth, int32_t inHeight,
+                      std::string inText, int32_t inTextHeight,
+                      EArt_Align inAlign = eArt_Align_Centre);
+// A section's panel: a rounded, darker well with a title along its top (none when empty), from
+// its left or, given the panel's columns that its buttons leave free, centred between them.
+Art_Image Art_Panel(int32_t inID, const char* inName, int32_t inWidth, int32_t inHeight,
+                    std::string inTitle, Art_Colour inTint);
+Art_Image Art_Panel(int32_t inID, const char* inName, int32_t inWidth, int32_t inHeight,
+                    std::string inTitle, Art_Colour inTint, int32_t inTitleLeft,
+                    int32_t inTitleRight);
+// The LED ring of a knob: inPositions LEDs over 270 degrees, lit up to the ring position, in a
+// normal row (green) and an alternate row (a switched-off control, amber): 2 x inPositions
+// pictures of the knob's size.
+Art_Image Art_Ring(int32_t inID, const char* inName, int32_t inPositions);

@@ -255,16 +255,19 @@ void LogPane::OnDraw()
 
 // ---- PageDesk
 
-PageDesk::PageDesk(Plt_Rect inFrame)
-    : mDisplay(), mDesk(mDisplay, [this](const Kt::Raw& inInput) { mDisplay.Inject(inInput); })
+PageDesk::PageDesk(Plt_Rect inFrame) : PageDesk(inFrame, std::make_unique<CGUIPage>()) {}
+
+PageDesk::PageDesk(Plt_Rect inFrame, std::unique_ptr<CGUIPage> inPage)
+    : mDisplay(), mDesk(mDisplay, [this](const Kt::Raw& inInput) { mDisplay.Inject(inInput); }),
+      mPage(std::move(inPage))
 {
     CGUIPage::RegisterWindowClass();
-    mPage = std::make_unique<CGUIPage>();
     mPage->Create(CGUIPage::cWindowClass, "Test Page", kWS_Popup | kWS_Visible, 0, inFrame,
                   nullptr);
     mPage->AttachOffscreenDC();
-    mPage->SetRootPane(
-        new GUI_Pane(mPage.get(), nullptr, {0, 0}, {inFrame.Width(), inFrame.Height()}));
+    if (mPage->GetRootPane() == nullptr)
+        mPage->SetRootPane(
+            new GUI_Pane(mPage.get(), nullptr, {0, 0}, {inFrame.Width(), inFrame.Height()}));
     mDesk.Pump();
 }
 

@@ -157,6 +157,9 @@ class PageDesk
 {
 public:
     explicit PageDesk(Plt_Rect inFrame = {0, 0, 400, 300});
+    // A page of the test's own kind; it keeps the root pane its window creation makes, else it
+    // gets a plain one.
+    PageDesk(Plt_Rect inFrame, std::unique_ptr<CGUIPage> inPage);
     ~PageDesk();
 
     Kt::Desk& Desk() { return mDesk; }

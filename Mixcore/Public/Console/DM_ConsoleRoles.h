@@ -348,6 +348,22 @@ inline DM_Property<uint32_t>& DM_PlugInProblemEffect(DM_SharedConsole& inConsole
     return inConsole.mRangeSetting;
 }
 
+// The headers of the settings clipboards of the assignable channel strip's sections: the maker's
+// tag, then the section's tag twice, while the clipboard holds settings of that section. The data
+// model writes them when it copies a section. Provisional places: effect-type words after the
+// plug-in settings clipboard's, until the members for them are known.
+enum EDM_SectionClipboard : int32_t
+{
+    eDM_SectionClipboard_EQ = 0,
+    eDM_SectionClipboard_CompLim = 1,
+    eDM_SectionClipboard_ExpGate = 2,
+};
+inline DM_Property<FX_EffectTypeID>& DM_SectionClipboardHeader(DM_SharedConsole& inConsole,
+                                                               EDM_SectionClipboard inSection)
+{
+    return inConsole.mEffectTypeIDs[1 + inSection];
+}
+
 // ---- Modes the events watch and set ----
 
 inline DM_Property<bool>& DM_TalkbackSwitch(DM_SharedConsole& inConsole)

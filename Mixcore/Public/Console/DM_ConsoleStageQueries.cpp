@@ -589,6 +589,20 @@ bool DM_SharedConsole::GetStageInputDigitalFeature(DM_StripType inStrip) const
                                 });
 }
 
+void DM_SharedConsole::SetStageInputDigitalFeature(DM_StripType inStrip, bool inOn)
+{
+    AnyStageInputFeeding(inStrip, kCapDigital,
+                         [&](int32_t inNth)
+                         {
+                             const int32_t card = DM_GetCardIndexOfChannel(inNth - 1);
+                             if (GetImageValue(mADATNotAESMode[card]))
+                                 mADATSRCDefeat[card].RequestSetValue(inOn);
+                             else
+                                 mAESPairSRCDefeat[(inNth - 1) / 2].RequestSetValue(inOn);
+                             return false;
+                         });
+}
+
 bool DM_SharedConsole::GetInputStripCardSetting(DM_StripType inStrip) const
 {
     return GetStageInputDigitalFeature(inStrip);

@@ -274,6 +274,8 @@ public:
     // The digital-input feature (sample-rate converter defeat) of the stage inputs feeding the
     // strip: per card while the card's mode flag is set, else per channel pair.
     bool GetStageInputDigitalFeature(DM_StripType inStrip) const;
+    // Requests the digital-input feature on every such stage input (per card or per pair alike).
+    void SetStageInputDigitalFeature(DM_StripType inStrip, bool inOn);
 
     // Stage inputs feeding input strips.
     bool IsStageInputUsable(DM_PatchBayIO inInput) const;

@@ -147,9 +147,13 @@ public:
     }
 
     // Requests: the new value goes through the set-value behaviour when there is one. The kinds a
-    // value type does not offer report a failed verification and change nothing.
+    // value type does not offer report a failed verification and change nothing. In a client's
+    // copy of the console, which only reads the data model's values, the value goes to the data
+    // model as a value request instead.
     bool RequestSetValue(const T& inValue)
     {
+        if (sValueImageOffset != 0 && IsInValueImageCopy())
+            return RequestValue(inValue);
         if (mSetValue.mBehavior != nullptr)
             return mSetValue.mBehavior->SetRequestedValue(this, &inValue);
         return SetValue(inValue);

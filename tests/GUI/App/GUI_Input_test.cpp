@@ -289,12 +289,17 @@ TEST_F(GUIInputOnScreen, KeysReachThePageOnScreenWhateverWasClicked)
     EXPECT_EQ(NextReceived(), PageRequest(3));
 }
 
-// A popup menu opened in the GUI answers the pane that opened it: the empty page's menu of pages
-// asks for the page chosen. The menu takes the keys while it is open.
+// A popup menu opened in the GUI answers the pane that opened it: an empty page's menu of pages
+// (the second page's; the first is the Inputs page) asks for the page chosen. The menu takes the
+// keys while it is open.
 TEST_F(GUIInputOnScreen, APopupMenuOfThePageAnswersItsPane)
 {
     StartConsole();
     FindTheWindow();
+    const Plt_Pixel lit = TabPixel(Screen(), 0);
+    Type(XK_F2);
+    EXPECT_EQ(NextReceived(), PageRequest(1));
+    ASSERT_TRUE(WaitForTab(1, lit));
     Click(500, 300, 3);
     for (int step = 0; step < 5; ++step)
         Type(XK_Down); // from Inputs to Routing

@@ -47,7 +47,7 @@ TEST_F(GUIRotaryDrag, ADragOf60PixelsTakesTheChannelsControlToItsTopAndTheKnobSh
     CGUIPage* page = theApp.GetActivePage();
     ASSERT_NE(page, nullptr);
     GUI_PlainStripRotaryControlInterface binding(cControlNumber);
-    auto* knob = new GUI_RotaryPane(page, page->GetRootPane(), cKnobAt, -900, 16, &binding, false);
+    auto* knob = new GUI_RotaryPane(page, page->GetRootPane(), cKnobAt, -517, 16, &binding, false);
     binding.SetStrip(knob, &channel);
     control->AddValueChangedBehavior(new KnobHook(knob));
 

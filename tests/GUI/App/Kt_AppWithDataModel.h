@@ -1,7 +1,7 @@
-// The GUI's application object in the test process against a running Mixcore: the data model
-// starts as its own program ("reset"), the application starts on a screen in memory, connects
-// its pipes and syncs; the test serves window messages and notifications until what it waits for
-// holds.
+// The GUI's application object in the test process against a running Mixcore (or another program
+// in its place): the data model starts as its own program ("reset"), the application starts on a
+// screen in memory, connects its pipes and syncs; the test serves window messages and
+// notifications until what it waits for holds.
 #pragma once
 
 #include "GUI/App/GUIApp.h"
@@ -37,7 +37,7 @@ protected:
         // As the GUI program's first steps: the registry and the other program-wide services.
         Cmn_OrderedInit(nullptr, EOrderedInitPriority_Run);
         Cmn_Preferences::SetRoot("Software\\Halvorn\\Kestro");
-        mDataModel = std::make_unique<Kt::Child>("Mixcore", std::vector<std::string>{"reset"});
+        mDataModel = std::make_unique<Kt::Child>(mDataModelProgram, mDataModelArguments);
         auto display = std::make_unique<Plt_HeadlessDisplay>();
         mDisplay = display.get();
         theApp.UseDisplay(std::move(display));
@@ -54,10 +54,13 @@ protected:
         }
         theApp.Teardown();
         if (mDataModel)
-        {
-            mDataModel->Kill(SIGTERM);
-            EXPECT_EQ(mDataModel->Wait(), 0);
-        }
+            StopDataModel();
+    }
+    // Mixcore ends on SIGTERM through its shutdown.
+    virtual void StopDataModel()
+    {
+        mDataModel->Kill(SIGTERM);
+        EXPECT_EQ(mDataModel->Wait(), 0);
     }
 
     template <class Condition> bool ServeUntil(Condition inCondition)
@@ -100,6 +103,9 @@ protected:
     }
 
     static constexpr int cClientLineMs = 30000;
+    // The data model's program and its command line; a fixture may run another in its place.
+    std::string mDataModelProgram = "Mixcore";
+    std::vector<std::string> mDataModelArguments{"reset"};
     std::unique_ptr<Kt::Child> mDataModel;
     std::unique_ptr<Kt::Child> mClient;
     Plt_HeadlessDisplay* mDisplay = nullptr;

@@ -1,10 +1,10 @@
 // kt_dm_recorder: the data model as the GUI meets it, with a record of what the GUI asks. It
-// builds the console in its block with the GUI's update block and serves the GUI's pipes as the
-// data model does (the GUI is put in sync when it connects, and every request is applied), and
-// prints each request message as it arrives: "request <hex bytes>". It says "ready" once the GUI
-// can find it. Its input takes "lock 0" or "lock 1" (the console's lock) and "script N" (the
-// script engine's state), each answered with the same line once set; it ends when its input
-// closes.
+// builds the console of 48 channels in its block with the GUI's update block and serves the GUI's
+// pipes as the data model does (the GUI is put in sync when it connects, and every request is
+// applied), and prints each request message as it arrives: "request <hex bytes>". It says "ready"
+// once the GUI can find it. Its input takes "lock 0" or "lock 1" (the console's lock), "script N"
+// (the script engine's state) and "target N" (the input target, a strip type's number), each
+// answered with the same line once set; it ends when its input closes.
 #include "Mixcore/Clients/DM_ClientNotifier.h"
 #include "Mixcore/Clients/DM_ClientRequestPipes.h"
 #include "Mixcore/Clients/DM_UpdateBlocks.h"
@@ -67,6 +67,14 @@ public:
             std::printf("%s\n", mLine.c_str());
             std::fflush(stdout);
         }
+        else if (mLine.rfind("target ", 0) == 0)
+        {
+            DM_StripType target;
+            target.mValue = static_cast<uint16_t>(std::stoi(mLine.substr(7)));
+            mConsole.mLastInputTarget.SetValue(target);
+            std::printf("%s\n", mLine.c_str());
+            std::fflush(stdout);
+        }
         else if (mLine.rfind("script ", 0) == 0)
         {
             mConsole.mScriptEngineState.SetValue(
@@ -91,6 +99,12 @@ int main()
     DM_UpdateBlocks blocks;
     if (console == nullptr || !blocks.Create())
         return 2;
+    // A console of 48 channels and 8 effects returns, as Mixcore configures one.
+    CME_ConfigDescriptor configuration{};
+    configuration.mNumChannels = 48;
+    configuration.mNumFXReturns = 8;
+    console->mConfiguration.SetValue(configuration);
+    console->mNumberChannels.SetValue(configuration.mNumChannels);
     DM_ClientNotifier notifier(&blocks.Get(eDM_Client_GUI), &blocks.Get(eDM_Client_CS),
                                &blocks.Get(eDM_Client_QLnk), &blocks.Get(eDM_Client_QAT));
     DM_PropertyBase::SetMsgSender(&notifier);

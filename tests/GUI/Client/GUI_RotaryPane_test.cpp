@@ -32,7 +32,7 @@ using Bytes = std::vector<uint8_t>;
 
 constexpr int32_t cMinimum = -2147483647 - 1;
 constexpr int32_t cMaximum = 2147483647;
-constexpr int32_t cRing = -900;
+constexpr int32_t cRing = -517;
 constexpr int32_t cRingPositions = 16;
 // The knob's place on the page, and the point where drags start.
 constexpr Plt_Point cAt{100, 100};

@@ -58,4 +58,25 @@ inline Bytes Switch(const DM_PropertyBase& inControl, const DM_Strip& inStrip,
     Append32(bytes, inValue ? 1 : 0);
     return bytes;
 }
+// A strip-control request (kind 10 relative, 11 absolute) on a strip's continuous control, the
+// change kept to the strip (no selection, links followed).
+inline Bytes Level(const DM_PropertyBase& inControl, const DM_Strip& inStrip, int32_t inControlType,
+                   int32_t inValue, uint8_t inKind = 10)
+{
+    Bytes bytes = Header(inControl, inKind);
+    const uint16_t strip = inStrip.GetStripType().mValue;
+    bytes.insert(bytes.end(), {0, 0, uint8_t(strip), uint8_t(strip >> 8)});
+    Append32(bytes, inControlType);
+    Append32(bytes, inValue);
+    return bytes;
+}
+
+// A value request (kind 1) with the value's bytes as they lie in memory.
+template <class T> Bytes Raw(const DM_PropertyBase& inProperty, const T& inValue)
+{
+    Bytes bytes = Header(inProperty);
+    const auto* value = reinterpret_cast<const uint8_t*>(&inValue);
+    bytes.insert(bytes.end(), value, value + sizeof(T));
+    return bytes;
+}
 } // namespace KtStrip

@@ -149,3 +149,24 @@ TEST_F(DM_PropertyClientTest, ASyncValueIsSeenAtTheNextNotification)
     EXPECT_TRUE(seen->mLastValue);
 }
 } // namespace
+
+// A console operation run in a client (a strip reset, a name cleared) requests its values through
+// RequestSetValue: the copy sends them to the data model and changes nothing itself.
+TEST_F(DM_PropertyClientTest, ARequestedValueOfTheCopyGoesToTheDataModel)
+{
+    Kt::Kt_RecordingWriter writer;
+    DM_PropertyBase::SetRequestWriter(&writer);
+    mCopy.mCarried.SetStoredValue(true);
+    EXPECT_FALSE(mCopy.mLevel.RequestSetValue(9));
+    EXPECT_FALSE(mCopy.mCarried.RequestSetValue(false));
+    DM_PropertyBase::SetRequestWriter(nullptr);
+    const uint32_t level = mCopy.mLevel.GetPropertyID() | (1u << 24);
+    const uint32_t carried = mCopy.mCarried.GetPropertyID() | (1u << 24);
+    std::vector<uint8_t> first(8), second(5);
+    std::memcpy(first.data(), &level, 4);
+    first[4] = 9;
+    std::memcpy(second.data(), &carried, 4);
+    EXPECT_EQ(writer.Take(), (std::vector<std::vector<uint8_t>>{first, second}));
+    EXPECT_EQ(mCopy.mLevel.GetValue(), 7);
+    EXPECT_TRUE(mCopy.mCarried.GetValue());
+}

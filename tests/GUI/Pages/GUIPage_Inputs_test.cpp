@@ -1,0 +1,376 @@
+// The Inputs page over a data model's console: how it looks for its target in its main states,
+// how its layout follows the target's kind and the configuration, the graphs and side chains it
+// chooses, what its hooks refresh and what its actions, menus and keys send.
+#include "GUI/Pages/GUIPage_Inputs.h"
+
+#include "GUI/Client/GUI_NumericTextEntry.h"
+#include "GUI/Client/GUI_RotaryPane.h"
+#include "GUI/Pages/GUIPage_InputsActions.h"
+#include "GUI/Strips/GUI_DynResponseGraph.h"
+#include "GUI/Strips/GUI_EQResponseGraph.h"
+#include "GUI/Strips/GUI_SectionCommands.h"
+#include "GUI/Strips/GUI_StripFader.h"
+#include "GUI/Strips/GUI_StripMenus.h"
+#include "GUI/Strips/GUI_StripsPane.h"
+#include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
+#include "Mixcore/Public/Strips/DM_InputStrips.h"
+#include "Platform/GUI/Plt_DC.h"
+#include "tests/GUI/Strips/Kt_StripPaneTest.h"
+#include "tests/Platform/GUI/Kt_Pictures.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace
+{
+constexpr Plt_Rect cPageFrame{0, 0, 1024, 675};
+
+class GUIPage_InputsTest : public KtStrip::PaneTest
+{
+protected:
+    GUIPage_InputsTest() : KtStrip::PaneTest(cPageFrame) {}
+    void SetUp() override
+    {
+        KtStrip::PaneTest::SetUp();
+        DM_InputStripLayout layout;
+        for (int32_t slot = 0; slot < 48; ++slot)
+            layout.mStrips[slot] = DM_StripType(eStripType_Input_MicLine, slot);
+        layout.mCount = 48;
+        mConsole->mInputStripLayout.SetValue(layout);
+        TargetInput(Channel(0));
+        mDesk.reset();
+        mDesk = std::make_unique<KtGUI::PageDesk>(cPageFrame, std::make_unique<GUIPage_Inputs>());
+        mPage = static_cast<GUIPage_Inputs*>(&mDesk->Page());
+    }
+    // The page after a target change, drawn: the page's part of the screen.
+    Plt_Bitmap Retarget(DM_Strip& inStrip)
+    {
+        const DM_StripType previous = mConsole->mLastInputTarget.GetValue();
+        TargetInput(inStrip);
+        mPage->OnInputTargetChanged(previous, inStrip.GetStripType());
+        Plt_Bitmap screen = Draw();
+        Plt_Bitmap page(cPageFrame.Width(), cPageFrame.Height());
+        Plt_DC(&page).BitBlt(0, 0, page.Width(), page.Height(), Plt_DC(&screen), 0, 0);
+        return page;
+    }
+    bool Shown(const char* inName) { return mPage->GetNamedPane(inName)->IsVisible(true); }
+
+    GUIPage_Inputs* mPage = nullptr;
+};
+} // namespace
+
+// A mono channel with its EQ graph: a high shelf boost, a mid cut and the high-pass filter in.
+TEST_F(GUIPage_InputsTest, TheChannelWithItsEQGraphLooksAsItsGoldenPicture)
+{
+    Channel(0).mEQBands[0].mGain.SetValue(60);
+    Channel(0).mEQBands[1].mGain.SetValue(-45);
+    Channel(0).mHPF.mIsIn.SetValue(true);
+    Channel(0).mName.SetValue(DM_Name<16>("Kick In"));
+    EXPECT_TRUE(Kt::MatchesGolden(Retarget(Channel(0)), "inputs_page_eq"));
+}
+
+// A stereo channel with its dynamics graph: the compressor and the gate in, the gate's side chain
+// shown, linked aux pairs 1-2 and 3-4 with their pans, 16 buses.
+TEST_F(GUIPage_InputsTest, TheStereoChannelWithItsDynamicsGraphLooksAsItsGoldenPicture)
+{
+    Configure([](CME_ConfigDescriptor& d)
+              { d.mBusConfigMode = eBusConfigMode_16AuxSends_MonoGroups; });
+    DM_MicLineInputStrip& channel = Channel(2);
+    channel.mIsStereo.SetValue(true);
+    channel.mCompLim.mIsIn.SetValue(true);
+    channel.mCompLim.mThreshold.SetValue(-200);
+    channel.mCompLim.mRatio.SetValue(400);
+    channel.mExpGate.mIsIn.SetValue(true);
+    channel.mExpGate.mThreshold.SetValue(-450);
+    mConsole->mAuxBusPairLinks[0][0].SetValue(true);
+    mConsole->mAuxBusPairLinks[0][1].SetValue(true);
+    Retarget(channel);
+    mPage->ShowGraph(GUIPage_Inputs::cDynamicsGraph, true);
+    gGUIMixcore->mSideChainSection.Set(1);
+    mPage->RefreshPanes();
+    mPage->ShowGraph(GUIPage_Inputs::cDynamicsGraph, true);
+    EXPECT_TRUE(Kt::MatchesGolden(Retarget(channel), "inputs_page_dynamics"));
+}
+
+// What each kind of target shows: the high-pass filter and the dynamics only for channels, the
+// right gain and the width for stereo strips (the left gain moving up), the EQ's middle bands not
+// for FX returns, and nothing of an input strip for another target.
+TEST_F(GUIPage_InputsTest, TheLayoutFollowsTheTargetsKind)
+{
+    Channel(5).mIsStereo.SetValue(true);
+    struct Case
+    {
+        DM_Strip* strip;
+        bool channel, stereo, input;
+    };
+    const Case cases[] = {{&Channel(4), true, false, true},
+                          {&Channel(5), true, true, true},
+                          {&mConsole->mStrips.mFXReturnStrips[0], false, true, true},
+                          {&Aux(0), false, false, false}};
+    for (const Case& c : cases)
+    {
+        Retarget(*c.strip);
+        SCOPED_TRACE(c.strip->GetDefaultName().c_str());
+        EXPECT_EQ(Shown("mHPFPane"), c.channel);
+        EXPECT_EQ(Shown("mDynamicsSection"), c.channel);
+        EXPECT_EQ(Shown("mRightGainPane"), c.input && c.stereo);
+        EXPECT_EQ(mPage->GetNamedPane("mPanLabel0")->IsVisible(false), !c.input);
+        EXPECT_EQ(Shown("mPanLabel1"), c.input && c.stereo);
+        EXPECT_EQ(Shown("mPanLabel2"), c.input && !c.stereo);
+        EXPECT_EQ(Shown("mAuxSendsPane"), c.input);
+        EXPECT_EQ(Shown("mInsertsSectionPane"), c.input);
+        EXPECT_EQ(Shown("mEQSection"), c.input);
+        // The digital set's high and high-mid gains: the middle band only on a channel.
+        EXPECT_EQ(mPage->GetEntry(4)->IsVisible(true), c.input);
+        EXPECT_EQ(mPage->GetEntry(5)->IsVisible(true), c.channel);
+        if (c.input)
+            EXPECT_EQ(mPage->GetNamedPane("mACSInputGainRotary")->GetPosition(),
+                      c.stereo ? (Plt_Point{2, 16}) : (Plt_Point{46, 17}));
+    }
+    // The analog set takes the digital one's place when the EQ switches to it.
+    Retarget(Channel(4));
+    Channel(4).mEQIsAnalog.SetValue(true);
+    mPage->OnStripSwitchChanged(Channel(4).GetStripType(), 144, 1);
+    EXPECT_FALSE(mPage->GetEntry(4)->IsVisible(true));
+    EXPECT_TRUE(mPage->GetEntry(16)->IsVisible(true));
+    EXPECT_TRUE(mPage->GetEntry(25)->IsVisible(true)) << "the analog mid bands have a Q";
+}
+
+// Buses and aux sends by the bus configuration: no group buses with 24 buses, only aux 17-24 with
+// its flag set, pairs beyond the buses hidden; a linked pair shows its pan for the even aux.
+TEST_F(GUIPage_InputsTest, BusesAndAuxSendsFollowTheConfiguration)
+{
+    Configure([](CME_ConfigDescriptor& d)
+              { d.mBusConfigMode = eBusConfigMode_24AuxSends_VariableGroups; });
+    mConsole->mVariableGroupsEnabled.SetValue(true);
+    mPage->RefreshPanes();
+    EXPECT_FALSE(Shown("mGroupBusPane"));
+    EXPECT_TRUE(Shown("mNoGroupsLabel"));
+    EXPECT_TRUE(Shown("mAuxGroup3"));
+    EXPECT_FALSE(Shown("mAuxGroup1"));
+    EXPECT_TRUE(mPage->GetRotary(46 + 2 * 11)->IsVisible(true));
+
+    Configure([](CME_ConfigDescriptor& d)
+              { d.mBusConfigMode = eBusConfigMode_16AuxSends_MonoGroups; });
+    mConsole->mAuxBusPairLinks[0][0].SetValue(true);
+    mPage->RefreshPanes();
+    EXPECT_TRUE(Shown("mGroupBusPane"));
+    EXPECT_TRUE(Shown("mAuxGroup1"));
+    EXPECT_FALSE(Shown("mAuxGroup3"));
+    EXPECT_TRUE(mPage->GetRotary(46 + 2 * 7)->IsVisible(true)) << "aux 15 of 16";
+    EXPECT_FALSE(mPage->GetRotary(46 + 2 * 8)->IsVisible(false)) << "aux 17 of 16";
+    EXPECT_FALSE(mPage->GetRotary(47)->IsVisible(false)) << "the linked pair's even aux";
+    EXPECT_TRUE(mPage->GetRotary(70)->IsVisible(true)) << "the linked pair's pan";
+    EXPECT_EQ(mPage->GetACSBoolPane(43)->GetPosition().x, 84);
+    // The pan-hiding flag keeps the pan hidden.
+    mConsole->mAuxBusPairLinks[1][0].SetValue(true);
+    mPage->OnPageCommand(57);
+    EXPECT_FALSE(mPage->GetRotary(70)->IsVisible(false));
+}
+
+// A compressor control shows the compressor's side chain at once and the dynamics graph unless
+// the graph changed within 250 ms; with the bulk-change flag set neither switches; a press in a
+// section brings its graph forward at once.
+TEST_F(GUIPage_InputsTest, GraphsAndSideChainsFollowTheControls)
+{
+    const DM_StripType channel = Channel(0).GetStripType();
+    gGUIMixcore->mSideChainSection.Set(1);
+    mPage->OnStripLevelChanged(channel, 30);
+    EXPECT_EQ(gGUIMixcore->mSideChainSection.Get(), 0);
+    EXPECT_EQ(mPage->GetGraphMode(), GUIPage_Inputs::cEQGraph) << "within 250 ms of the last";
+    mDesk->Desk().Advance(300);
+    mPage->OnStripLevelChanged(channel, 30);
+    EXPECT_EQ(mPage->GetGraphMode(), GUIPage_Inputs::cDynamicsGraph);
+    EXPECT_TRUE(mPage->GetDynamicsGraph()->IsVisible(true));
+    EXPECT_FALSE(mPage->GetEQGraph()->IsVisible(false));
+
+    mDesk->Desk().Advance(300);
+    mConsole->mTransactionFlag.SetValue(true);
+    mPage->OnStripLevelChanged(channel, 4);
+    mPage->OnStripLevelChanged(channel, 40);
+    EXPECT_EQ(mPage->GetGraphMode(), GUIPage_Inputs::cDynamicsGraph);
+    EXPECT_EQ(gGUIMixcore->mSideChainSection.Get(), 0);
+    mConsole->mTransactionFlag.SetValue(false);
+    mPage->OnStripLevelChanged(channel, 4);
+    EXPECT_EQ(mPage->GetGraphMode(), GUIPage_Inputs::cEQGraph);
+
+    // A press on the gate's pane, within the 250 ms: its graph and its side chain.
+    const Plt_Rect& gate = mPage->GetNamedPane("mDynamicsSection")->GetWindowRect();
+    mDesk->Desk().Click(gate.left + 250, gate.top + 200);
+    mDesk->Pump();
+    EXPECT_EQ(mPage->GetGraphMode(), GUIPage_Inputs::cDynamicsGraph);
+    EXPECT_EQ(gGUIMixcore->mSideChainSection.Get(), 1);
+    EXPECT_TRUE(Shown("mSideChainExpGateSectionPane"));
+}
+
+TEST_F(GUIPage_InputsTest, TheInSwitchesResetWithAltAndTheOptionsWaitForPreviewToEnd)
+{
+    auto* eqIn = static_cast<GUI_ActionButton*>(mPage->GetACSBoolPane(24));
+    const bool eqWasIn = Channel(0).mEQIsIn.GetValue();
+    eqIn->GetAction()->OnPress(0);
+    EXPECT_THAT(Take(), ElementsAre(KtStrip::Switch(Channel(0).mEQIsIn, Channel(0), 24, !eqWasIn)));
+    // With Alt held the EQ section is reset instead: every band of both sets.
+    mConsole->mStateSwitches[6].SetValue(true);
+    eqIn->GetAction()->OnPress(0);
+    EXPECT_EQ(Take().size(), 40u);
+    mConsole->mStateSwitches[6].SetValue(false);
+
+    // Input direct restarts the blink before it switches.
+    auto* direct = static_cast<GUI_ActionButton*>(mPage->GetACSBoolPane(11));
+    direct->GetAction()->OnPress(0);
+    EXPECT_THAT(Take(),
+                ElementsAre(KtStrip::Command(Commander(), 1, 0),
+                            KtStrip::Switch(Channel(0).mInputDirect, Channel(0), 11, true)));
+
+    // Switching sample-rate conversion off asks first, with the confirmation's own words.
+    GUI_SRCDefeatAction src;
+    src.OnPress(0);
+    ASSERT_NE(src.GetConfirmation(), nullptr);
+    EXPECT_STREQ(src.GetConfirmation()->GetTitle().c_str(), "Disable Sample Rate Conversion");
+    EXPECT_STREQ(src.GetConfirmation()->GetText().c_str(),
+                 "The source device must be slaved to the Word Clock output of the QEL card if "
+                 "SRC is disabled.  Do you wish to proceed?");
+    EXPECT_STREQ(src.GetConfirmation()->GetRightButton().c_str(), "Disable SRC");
+    EXPECT_STREQ(src.GetConfirmation()->GetLeftButton().c_str(), "Cancel");
+    src.GetConfirmation()->Close();
+
+    mConsole->mPreviewMode.SetValue(ePreviewMode_Preview);
+    EXPECT_TRUE(direct->IsDisabled());
+    EXPECT_TRUE(src.IsDisabled());
+    EXPECT_TRUE(GUI_DigitalModeAction().IsDisabled());
+    EXPECT_TRUE(static_cast<GUI_ActionButton*>(mPage->GetACSBoolPane(12))->IsDisabled());
+    mConsole->mPreviewMode.SetValue(ePreviewMode_Off);
+}
+
+TEST_F(GUIPage_InputsTest, TheSectionMenusCopyPasteAndResetTheirSection)
+{
+    auto* section = static_cast<GUI_ACSSectionPane*>(mPage->GetNamedPane("mEQSection"));
+    std::unique_ptr<GUI_PopupMenu> menu(section->BuildMenu());
+    EXPECT_THAT(KtStrip::MenuItems(*menu),
+                ElementsAre("Reset EQ Section", "-", "Copy EQ & HPF Settings",
+                            "Paste EQ & HPF Settings (off)", "-", "Copy Ch 1",
+                            "Paste to Selected Strip (off)"));
+    section->OnPopupText("Copy", 0, 0);
+    section->OnPopupText(cGUI_CopyStripCommand, 0, 0);
+    DM_StoreCommand copy;
+    copy.mCommand = 5;
+    copy.mArguments[0] = 2;
+    EXPECT_THAT(Take(),
+                ElementsAre(KtStrip::Raw(mConsole->mStoreCommand, copy),
+                            KtStrip::Command(Commander(), 1, 7, Channel(0).GetStripType().mValue)));
+
+    // The compressor's menu on a channel; an FX return has the EQ menu and no dynamics menus.
+    auto* compressor = static_cast<GUI_ACSSectionPane*>(mPage->GetNamedPane("mCompLimPane"));
+    menu.reset(compressor->BuildMenu());
+    EXPECT_EQ(KtStrip::MenuItems(*menu)[0], "Reset Comp/Lim Section");
+    Retarget(mConsole->mStrips.mFXReturnStrips[2]);
+    EXPECT_EQ(compressor->BuildMenu(), nullptr);
+    menu.reset(section->BuildMenu());
+    EXPECT_NE(menu, nullptr);
+}
+
+// The arrows (and the wheel with Alt) step the target, Shift adding to the selection; typed
+// numbers and names find input strips, wrapping around.
+TEST_F(GUIPage_InputsTest, KeysStepTheTargetAndFindStrips)
+{
+    EXPECT_TRUE(mPage->OnWheel(0, false, false));
+    EXPECT_TRUE(mPage->OnWheel(1, true, false));
+    EXPECT_FALSE(mPage->OnWheel(0, false, true));
+    EXPECT_FALSE(mPage->OnWheel(4, false, false));
+    EXPECT_THAT(Take(), ElementsAre(KtStrip::Command(Commander(), 8, 2, 0),
+                                    KtStrip::Command(Commander(), 8, 0, 1)));
+
+    EXPECT_EQ(mPage->FindByNumber("0", 0), 2);
+    EXPECT_EQ(mPage->FindByNumber("57", 0), 2) << "48 channels and 8 FX returns";
+    EXPECT_EQ(mPage->FindByNumber("49", 0), 1);
+    EXPECT_THAT(Take(),
+                ElementsAre(KtStrip::Selection(mConsole->mStrips.mFXReturnStrips[0], true, false)));
+
+    Channel(3).mName.SetValue(DM_Name<16>("Kick"));
+    Channel(9).mName.SetValue(DM_Name<16>("kick sub"));
+    EXPECT_EQ(mPage->FindByName("KI", 0), 1);
+    EXPECT_EQ(mPage->FindByName("KI", 1), 1);
+    EXPECT_EQ(mPage->FindByName("KI", 1), 1) << "wraps round to the first";
+    EXPECT_EQ(mPage->FindByName("KI", 2), 1);
+    EXPECT_EQ(mPage->FindByName("Snare", 0), 2);
+    EXPECT_THAT(Take(), ElementsAre(KtStrip::Selection(Channel(3), true, false),
+                                    KtStrip::Selection(Channel(9), true, false),
+                                    KtStrip::Selection(Channel(3), true, false),
+                                    KtStrip::Selection(Channel(9), true, false)));
+}
+
+// The hardware insert row comes and goes with the features, moving the plug-in inserts; the root
+// marks the section the surface works on unless a plug-in is mapped onto it.
+TEST_F(GUIPage_InputsTest, TheInsertRowAndTheOverlaysFollowTheConsole)
+{
+    GUI_ActionButton* first = mPage->GetInsertAssignButton(0);
+    const Plt_Point shown = first->GetPosition();
+    CME_HWEnvironment environment;
+    mPage->OnHWEnvironmentChanged(&environment);
+    const bool row = environment.FeatureIsSupported(11) || environment.FeatureIsSupported(13);
+    EXPECT_EQ(first->GetPosition().y, row ? shown.y : shown.y - 15);
+    EXPECT_EQ(mPage->GetInsertAssignButton(-1)->IsVisible(false), row);
+
+    auto* root = static_cast<GUI_InputsRootPane*>(mPage->GetRootPane());
+    const auto images = [&]
+    {
+        std::vector<int32_t> ids;
+        for (const GUI_InputsRootPane::Overlay& overlay : root->EvaluateOverlays())
+            ids.push_back(overlay.image);
+        return ids;
+    };
+    // Eight buses shade the aux sends they leave out, last.
+    mConsole->mCoreControlMode.SetValue(static_cast<ECoreControlMode>(3));
+    EXPECT_THAT(images(), ElementsAre(-1128, -1156));
+    Channel(0).mMapEQPlugIn.SetValue(true);
+    EXPECT_THAT(images(), ElementsAre(-1156));
+    // The compressor section: the surface's mode brings its graph and side chain forward.
+    gGUIMixcore->mSideChainSection.Set(1);
+    mConsole->mCoreControlMode.SetValue(static_cast<ECoreControlMode>(4));
+    EXPECT_EQ(mPage->GetGraphMode(), GUIPage_Inputs::cDynamicsGraph);
+    EXPECT_THAT(images(), ElementsAre(-1132, -1137, -1156));
+    mConsole->mCoreControlMode.SetValue(static_cast<ECoreControlMode>(9));
+    EXPECT_THAT(images(), ElementsAre(-1156));
+    EXPECT_NE(TakeReports().find("false"), std::string::npos) << "a mode above 7 is reported";
+}
+
+// A fader's change moves the overview's fader of its strip; the level hook comes for every strip
+// (outputs, and channels the layout leaves out), and the overview passes over those it does not
+// show.
+TEST_F(GUIPage_InputsTest, ALevelChangeReachesTheOverviewsFaderAndPassesOverStripsItLacks)
+{
+    DM_InputStripLayout layout = mConsole->mInputStripLayout.GetValue();
+    layout.mStrips[47] = DM_StripType();
+    layout.mCount = 47;
+    mConsole->mInputStripLayout.SetValue(layout);
+    mPage->GetStripsPane()->ApplyInputStripLayout();
+    Draw();
+    GUI_StripFader* fader = mPage->GetStripsPane()->FindFader(Channel(3).GetStripType());
+    ASSERT_NE(fader, nullptr);
+    const Plt_Rect r = fader->GetWindowRect();
+    const auto faderPixels = [&]
+    {
+        std::vector<Plt_Pixel> pixels;
+        const Plt_Bitmap& screen = mDesk->Display().Screen();
+        for (int32_t y = r.top; y < r.bottom; ++y)
+            for (int32_t x = r.left; x < r.right; ++x)
+                pixels.push_back(screen.GetPixel(x, y));
+        return pixels;
+    };
+    const std::vector<Plt_Pixel> before = faderPixels();
+    Channel(3).mFader.SetValue(Channel(3).mFader.mMaximum);
+    mPage->OnStripLevelChanged(Channel(3).GetStripType(), 0);
+    mDesk->Pump();
+    EXPECT_NE(faderPixels(), before) << "the overview's fader moved";
+
+    for (DM_Strip* strip : {static_cast<DM_Strip*>(&Aux(0)), static_cast<DM_Strip*>(&Channel(47)),
+                            static_cast<DM_Strip*>(&mConsole->mStrips.mVCAStrips[0])})
+    {
+        mPage->OnStripLevelChanged(strip->GetStripType(), 0);
+        EXPECT_EQ(TakeReports(), "") << strip->GetDefaultName().c_str();
+    }
+}
