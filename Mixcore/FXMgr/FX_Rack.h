@@ -124,8 +124,8 @@ public:
     bool CheckPalisk();
     bool ShowPaliskWindow(bool inShow);
     bool SetFocusedEffect(int32_t inNthEffect);
-    void SetControlSurfaceType(int32_t inType);
-    void SetTempo(float inBeatsPerMinute);
+    void SetControlSurfaceType(int32_t inType) override;
+    void SetTempo(float inBeatsPerMinute) override;
     bool SetTargetEffect(int32_t inNthEffect, bool inFlag) override;
     bool OpenPaliskConsoleWindow();
     // Kills the host, waits for it and handles the loss as a death.

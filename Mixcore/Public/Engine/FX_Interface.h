@@ -36,6 +36,10 @@ public:
     // The plug-in in rack position 1..100 (0 none) that the control surface's dynamics section
     // edits, as its compressor (true) or its gate; false when the plug-in host was not told.
     virtual bool SetTargetEffect(int32_t inRackPos, bool inCompressor) = 0;
+    // The control surface's type (1 to 3), which the plug-in host is told when it changed.
+    virtual void SetControlSurfaceType(int32_t inType) = 0;
+    // The tempo in beats per minute (0 with tap tempo off), passed to a connected plug-in host.
+    virtual void SetTempo(float inBeatsPerMinute) = 0;
 };
 
 // Null until the effect manager has created the rack.

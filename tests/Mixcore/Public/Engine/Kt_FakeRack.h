@@ -54,7 +54,13 @@ public:
         return true;
     }
 
+    void SetControlSurfaceType(int32_t inType) override { mSurfaceTypes.push_back(inType); }
+    void SetTempo(float inBeatsPerMinute) override { mTempos.push_back(inBeatsPerMinute); }
+
     bool mHeld = false;
+    // Each surface type and each tempo the rack was told, in order.
+    std::vector<int32_t> mSurfaceTypes;
+    std::vector<float> mTempos;
     // Each surface target the rack was told, in order.
     std::vector<std::pair<int32_t, bool>> mTargetEffects;
     bool mPlugInWindowShown = true;
