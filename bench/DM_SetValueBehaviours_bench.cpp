@@ -1,8 +1,10 @@
 // A request through a set-value behaviour beside the same property's SetValue, which is what the
 // request does when the property has no behaviour: the bus, send and VCA behaviours, the
-// graphic-EQ and EQ-type behaviours and the master section's, on a console with every behaviour
-// installed as the start-up leaves it. Subject and peer run in alternating blocks in one run; each
-// operation changes the value (two values in turn), published to a notifier that only counts.
+// graphic-EQ and EQ-type behaviours, the master section's and the signal path's, on a console with
+// every behaviour installed as the start-up leaves it. The families whose behaviours follow a
+// change (the stage's and the console state's) run beside a property of the same kind that has no
+// behaviour, since SetValue runs them too. Subject and peer run in alternating blocks in one run;
+// each operation changes the value (two values in turn), published to a notifier that only counts.
 // The first case of each family changes one property; the others show what a behaviour that
 // follows up costs.
 #include "LSCmn/Cmn_DeferredTaskList.h"
@@ -91,6 +93,33 @@ void RequestBesideSet(benchmark::State& ioState, DM_Property<T>& ioProperty, T i
         { return run(inCount, [&](const T& inValue) { return ioProperty.SetValue(inValue); }); });
 }
 
+// Requests inFirst and inSecond in turn on the subject, beside the same on a peer property of its
+// kind that has no behaviour.
+template <class T, class U>
+void RequestBesidePeer(benchmark::State& ioState, DM_Property<T>& ioSubject, T inFirst, T inSecond,
+                       DM_Property<U>& ioPeer, U inPeerFirst, U inPeerSecond)
+{
+    if (Console().mConsole == nullptr)
+    {
+        ioState.SkipWithError("no console block");
+        return;
+    }
+    KtBench::Pin(false);
+    bool turn = false;
+    const auto run = [&](int inCount, auto& ioProperty, auto inA, auto inB)
+    {
+        for (int i = 0; i < inCount; ++i)
+        {
+            turn = !turn;
+            benchmark::DoNotOptimize(ioProperty.RequestSetValue(turn ? inA : inB));
+        }
+        return true;
+    };
+    KtBench::Interleave(
+        ioState, kBlock, [&](int inCount) { return run(inCount, ioSubject, inFirst, inSecond); },
+        [&](int inCount) { return run(inCount, ioPeer, inPeerFirst, inPeerSecond); });
+}
+
 DM_ServerConsole& C()
 {
     return *Console().mConsole;
@@ -144,6 +173,68 @@ void BM_ChannelControlAction(benchmark::State& ioState)
     RequestBesideSet(ioState, C().mExtIntControlTypes[2], static_cast<EExtIntControlType>(20),
                      static_cast<EExtIntControlType>(21));
 }
+// ---- The signal path ----
+
+void BM_StripName_OwnName(benchmark::State& ioState)
+{
+    RequestBesideSet(ioState, C().mStrips.mMicLineStrips[9].mName, DM_Name<16>("Kick"),
+                     DM_Name<16>("Snare"));
+}
+void BM_DelayInCircuit(benchmark::State& ioState)
+{
+    C().mStrips.mMicLineStrips[9].mDelay.mTime.SetValue(96);
+    RequestBesideSet(ioState, C().mStrips.mMicLineStrips[9].mDelay.mIsIn, true, false);
+}
+void BM_AuxMute_UnlinkedPair(benchmark::State& ioState)
+{
+    C().mAuxBusPairLinks[0][3].SetValue(false);
+    RequestBesideSet(ioState, C().mStrips.mAuxStrips[6].mIsMuted, true, false);
+}
+void BM_AuxMute_LinkedPair(benchmark::State& ioState)
+{
+    C().mAuxBusPairLinks[0][3].SetValue(true);
+    RequestBesideSet(ioState, C().mStrips.mAuxStrips[6].mIsMuted, true, false);
+}
+void BM_SWInsert_NotShownStrip(benchmark::State& ioState)
+{
+    RequestBesideSet<int32_t>(ioState, C().mStrips.mMicLineStrips[20].mSWInsert[1], 5, 6);
+}
+
+// ---- The stage (value-changed) ----
+
+// An output card's A-Net test mode, beside the stage's plain switch.
+void BM_ANetTestMode(benchmark::State& ioState)
+{
+    RequestBesidePeer(ioState, C().mStageCardSwitches[3], true, false, C().mStageSwitch, true,
+                      false);
+}
+// A stage rack's card list: traced, applied to the positions it feeds; beside a card list without
+// behaviour (the second hub's).
+void BM_StageRackCards(benchmark::State& ioState)
+{
+    SStageCards<PStageRackCards> first, second;
+    for (int32_t card = 0; card < 6; ++card)
+        first.mCards[card] = 1;
+    second = first;
+    second.mCards[2] = 3;
+    RequestBesidePeer(ioState, C().mStageCards[0], first, second, C().mMixRackStageCards[1],
+                      SStageCards<PBrel48Cards>{{1, 2}}, SStageCards<PBrel48Cards>{{3, 4}});
+}
+
+// ---- The console's state (value-changed) ----
+
+// A core control mode change that concerns no plug-in section, beside a long without behaviour.
+void BM_CoreControlMode_NoSection(benchmark::State& ioState)
+{
+    RequestBesidePeer(ioState, C().mCoreControlMode, static_cast<ECoreControlMode>(1),
+                      static_cast<ECoreControlMode>(2), C().mModuleValue, 1, 2);
+}
+// The cue on mains with its alert, beside a monitor switch without behaviour.
+void BM_CueOnMains(benchmark::State& ioState)
+{
+    RequestBesidePeer(ioState, C().mMonitorMoreSwitches[0], true, false,
+                      C().mMonitorMoreSwitches[1], true, false);
+}
 } // namespace
 
 BENCHMARK(BM_AuxPickOffPoint_UnlinkedPair)->Iterations(200);
@@ -154,4 +245,13 @@ BENCHMARK(BM_GEQBandGain_StereoStrip)->Iterations(200);
 BENCHMARK(BM_EQTypeSwitch)->Iterations(100);
 BENCHMARK(BM_MasterMeterMode)->Iterations(200);
 BENCHMARK(BM_ChannelControlAction)->Iterations(200);
+BENCHMARK(BM_StripName_OwnName)->Iterations(200);
+BENCHMARK(BM_DelayInCircuit)->Iterations(200);
+BENCHMARK(BM_AuxMute_UnlinkedPair)->Iterations(200);
+BENCHMARK(BM_AuxMute_LinkedPair)->Iterations(200);
+BENCHMARK(BM_SWInsert_NotShownStrip)->Iterations(200);
+BENCHMARK(BM_ANetTestMode)->Iterations(200);
+BENCHMARK(BM_StageRackCards)->Iterations(50);
+BENCHMARK(BM_CoreControlMode_NoSection)->Iterations(200);
+BENCHMARK(BM_CueOnMains)->Iterations(200);
 BENCHMARK_MAIN();
