@@ -10,42 +10,39 @@
 class DM_InputStrip;
 class DM_ServerConsole;
 
-// Insert k's set property (k - 1 = inIndex, 0-3): a write-only request to put the plug-in of rack
-// slot n into the insert. The slot that was there is unpatched and slot n patched as the insert;
-// the patches' own behaviours bring the insert's slot property into line. Never stored; true.
-class DM_SetStripSWInsertSetValueBehavior : public DM_SetValueBehavior<int32_t>
+// A behaviour on one of a strip's four plug-in inserts (inIndex 0-3).
+class DM_StripSWInsertBehavior : public DM_SetValueBehavior<int32_t>
 {
 public:
-    DM_SetStripSWInsertSetValueBehavior(DM_ServerConsole& inConsole, DM_AudioStrip& inStrip,
-                                        int32_t inIndex)
+    DM_StripSWInsertBehavior(DM_ServerConsole& inConsole, DM_AudioStrip& inStrip, int32_t inIndex)
         : mConsole(inConsole), mStrip(inStrip), mIndex(inIndex)
     {
     }
-    bool SetRequestedValue(DM_Property<int32_t>* inProperty, const int32_t* inValue) override;
 
-private:
+protected:
     DM_ServerConsole& mConsole;
     DM_AudioStrip& mStrip;
     int32_t mIndex;
 };
 
+// Insert k's set property: a write-only request to put the plug-in of rack slot n into the insert.
+// The slot that was there is unpatched and slot n patched as the insert; the patches' own
+// behaviours bring the insert's slot property into line. Never stored; true.
+class DM_SetStripSWInsertSetValueBehavior : public DM_StripSWInsertBehavior
+{
+public:
+    using DM_StripSWInsertBehavior::DM_StripSWInsertBehavior;
+    bool SetRequestedValue(DM_Property<int32_t>* inProperty, const int32_t* inValue) override;
+};
+
 // Insert k's slot property: the rack slot now in the insert. A plug-in leaving the insert stops
 // serving as the strip's mapped processor; while the strip is the one the surface shows, a new
 // plug-in becomes its last accessed insert and the surface's mapping is worked out again.
-class DM_SetStripSWInsertValueBehavior : public DM_SetValueBehavior<int32_t>
+class DM_SetStripSWInsertValueBehavior : public DM_StripSWInsertBehavior
 {
 public:
-    DM_SetStripSWInsertValueBehavior(DM_ServerConsole& inConsole, DM_AudioStrip& inStrip,
-                                     int32_t inIndex)
-        : mConsole(inConsole), mStrip(inStrip), mIndex(inIndex)
-    {
-    }
+    using DM_StripSWInsertBehavior::DM_StripSWInsertBehavior;
     bool SetRequestedValue(DM_Property<int32_t>* inProperty, const int32_t* inValue) override;
-
-private:
-    DM_ServerConsole& mConsole;
-    DM_AudioStrip& mStrip;
-    int32_t mIndex;
 };
 
 // The strip's last accessed insert: while the strip is the one the surface shows, the insert
