@@ -8,28 +8,37 @@
 // The first case of each family changes one property; the others show what a behaviour that
 // follows up costs.
 #include "LSCmn/Cmn_DeferredTaskList.h"
+#include "LSCmn/Cmn_Log.h"
+#include "LSCmn/Cmn_Registry.h"
 #include "LSCmn/Cmn_TraceSink.h"
 #include "Mixcore/Behaviours/DM_BehaviourInstaller.h"
+#include "Mixcore/Program/DM_Mixcore.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
 #include "bench/Kt_Interleaved.h"
+#include "bench/Kt_Namespace.h"
 #include "bench/Kt_NullSender.h"
 #include "bench/Kt_Pinning.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace
 {
 constexpr int kBlock = 2000;
 
-// The console of every case, built once.
 struct Kt_BenchConsole
 {
     Kt_BenchConsole()
     {
+        // The hardware configuration the stage behaviours store goes to the data model's settings.
+        Cmn_Preferences::SetRoot("Software\\Halvorn\\Kestro");
+        gMixcoreSettings.Create(Cmn_Preferences::Registry, PREFERENCE_DM_SETTINGS);
         mConsole = DM_ServerConsole::CreateInBlock(mBlock);
         if (mConsole == nullptr)
             return;
@@ -57,10 +66,14 @@ struct Kt_BenchConsole
     KtBench::NullSender mSender;
 };
 
+// The console of every case, built on first use and gone before the benchmark's home.
+std::unique_ptr<Kt_BenchConsole> sBenchConsole;
+
 Kt_BenchConsole& Console()
 {
-    static Kt_BenchConsole sConsole;
-    return sConsole;
+    if (!sBenchConsole)
+        sBenchConsole = std::make_unique<Kt_BenchConsole>();
+    return *sBenchConsole;
 }
 
 // Requests inFirst and inSecond in turn on the property, beside setting them.
@@ -254,4 +267,24 @@ BENCHMARK(BM_ANetTestMode)->Iterations(200);
 BENCHMARK(BM_StageRackCards)->Iterations(50);
 BENCHMARK(BM_CoreControlMode_NoSection)->Iterations(200);
 BENCHMARK(BM_CueOnMains)->Iterations(200);
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // A console home and a namespace of its own: the behaviours store hardware settings and trace
+    // in the home's registry and run log, never the user's.
+    std::string home = std::filesystem::temp_directory_path().string() + "/kestro-bench-XXXXXX";
+    if (!mkdtemp(home.data()))
+        return 2;
+    setenv("KESTRO_HOME", home.c_str(), 1);
+    setenv("XDG_DATA_HOME", (home + "/xdg-data").c_str(), 1);
+    {
+        KtBench::OwnNamespace ownNamespace;
+        Cmn_Log::TraceInTerminal = false;
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        sBenchConsole.reset();
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+    return 0;
+}

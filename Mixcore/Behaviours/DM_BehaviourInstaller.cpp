@@ -11,6 +11,7 @@
 #include "Mixcore/Behaviours/DM_HardwareValueBehaviours.h"
 #include "Mixcore/Behaviours/DM_LinkProgramObservers.h"
 #include "Mixcore/Behaviours/DM_MessageBehaviours.h"
+#include "Mixcore/Behaviours/DM_RackSlotBehaviours.h"
 #include "Mixcore/Behaviours/DM_SelectionBehaviours.h"
 #include "Mixcore/Behaviours/DM_SoloPairBehaviours.h"
 #include "Mixcore/Behaviours/DM_StageBehaviours.h"
@@ -40,8 +41,9 @@ namespace
 // at their places in the order as they are built.
 constexpr const char* kNotInstalledYet =
     "Behaviours not installed yet: rack alerts; time-code frame rate, start time and state; "
-    "modes, snapshots and system settings; effect racks; effect-page observers; input gain "
-    "guessing; GPI names and mute groups; the stand-alone hardware environment.\n";
+    "modes, snapshots and system settings; effect racks' types, switches, display and settings "
+    "commands; effect-page observers; input gain guessing; GPI names and mute groups; the "
+    "stand-alone hardware environment.\n";
 
 // The set-value objects that many properties hold. One set serves the installed console; a new
 // installation (a new console in the same process) frees the previous set, whose console is gone.
@@ -91,6 +93,7 @@ public:
         InstallPageBehaviours();
         InstallSurfaceBanks();
         InstallConsoleSettings();
+        InstallRackSlots();
         MakeSharedRefusals();
         InstallStripBehaviours();
         InstallStageInputs();
@@ -179,6 +182,19 @@ private:
             action.SetSetValueBehavior(new DM_SetChannelControlActionBehavior(mConsole));
         mConsole.mChannelControlTarget.SetSetValueBehavior(
             new DM_SetRangeBehavior<int32_t>(0, 7, 0));
+    }
+
+    // Each rack slot's patch and side chain.
+    void InstallRackSlots()
+    {
+        for (int32_t slot = 1; slot <= cMaxNumberRackEffects; ++slot)
+        {
+            DM_RackSlot& settings = mConsole.mRackSlots[slot - 1];
+            settings.mEffectPatch.SetSetValueBehavior(
+                new DM_SetRackEffectPatchValueBehavior(mConsole, slot));
+            settings.mExternalSource.SetSetValueBehavior(
+                new DM_SetRackEffectSideChainValueBehavior(mConsole));
+        }
     }
 
     void MakeSharedRefusals()
@@ -420,7 +436,8 @@ private:
         }
     }
 
-    // The group panning modes; each aux bus's pick-off point and kind (the last eight the
+    // The group panning modes; the rack columns' names; each aux bus's pick-off point and kind
+    // (the last eight the
     // variable groups'); the link and pan-follow switches of the aux pairs (the last four the
     // variable groups') and the link switches of the matrix pairs.
     void InstallBusPairs()
@@ -429,6 +446,10 @@ private:
             new DM_SetComplexGroupPanningBusLinkModeOnValueBehavior(mConsole));
         DM_SimpleGroupPanningMode(mConsole).SetSetValueBehavior(
             new DM_SetIsSimpleGroupPanningModeValueBehavior(mConsole));
+        for (int32_t column = 1; column <= cMaxNumberRackColumns; ++column)
+            mConsole.mRackColumnNames[column - 1].SetSetValueBehavior(
+                new DM_SetRackColumnNameValueBehavior(
+                    DM_SharedConsole::GetDefaultRackColumnName(column).c_str()));
         for (int32_t aux = 0; aux < 2 * cMaxNumberAuxSendBusPairs; ++aux)
         {
             mConsole.mAuxBusPrePickOffPoints[aux].SetSetValueBehavior(

@@ -46,10 +46,18 @@ bool DM_SetLinkedStripBoolValueBehavior::SetRequestedValue(DM_Property<bool>* in
     return result;
 }
 
+DM_SetStripNameValueChange::DM_SetStripNameValueChange(const DM_Strip& inStrip)
+    : mStrip(inStrip), mDefaultNameVaries(inStrip.GetStripType() ==
+                                          DM_StripType(eStripType_Output_LCR, eSide_Center)),
+      mDefaultName(inStrip.GetDefaultName().c_str())
+{
+}
+
 bool DM_SetStripNameValueChange::SetRequestedValue(DM_Property<DM_Name<16>>* inProperty,
                                                    const DM_Name<16>* inValue)
 {
-    const DM_Name<16> defaultName(mStrip.GetDefaultName().c_str());
+    const DM_Name<16> defaultName =
+        mDefaultNameVaries ? DM_Name<16>(mStrip.GetDefaultName().c_str()) : mDefaultName;
     if (std::strncmp(inValue->mText, defaultName.mText, sizeof defaultName.mText) == 0)
         return inProperty->SetValue(DM_Name<16>());
     return inProperty->SetValue(*inValue);

@@ -66,12 +66,16 @@ private:
 class DM_SetStripNameValueChange : public DM_SetValueBehavior<DM_Name<16>>
 {
 public:
-    explicit DM_SetStripNameValueChange(const DM_Strip& inStrip) : mStrip(inStrip) {}
+    explicit DM_SetStripNameValueChange(const DM_Strip& inStrip);
     bool SetRequestedValue(DM_Property<DM_Name<16>>* inProperty,
                            const DM_Name<16>* inValue) override;
 
 private:
     const DM_Strip& mStrip;
+    // Kept: only the third mains strip's default name follows the configuration (centre or
+    // mono), and is made at each request.
+    const bool mDefaultNameVaries;
+    const DM_Name<16> mDefaultName;
 };
 
 // Any request resets every control of the strip, the fader included; the request is not stored.

@@ -13,6 +13,7 @@
 #include "Mixcore/Behaviours/DM_HardwareValueBehaviours.h"
 #include "Mixcore/Behaviours/DM_LinkProgramObservers.h"
 #include "Mixcore/Behaviours/DM_MessageBehaviours.h"
+#include "Mixcore/Behaviours/DM_RackSlotBehaviours.h"
 #include "Mixcore/Behaviours/DM_SelectionBehaviours.h"
 #include "Mixcore/Behaviours/DM_SoloPairBehaviours.h"
 #include "Mixcore/Behaviours/DM_StageBehaviours.h"
@@ -115,6 +116,13 @@ protected:
         for (auto& action : c.mExtIntControlTypes)
             Set<DM_SetChannelControlActionBehavior>(action);
         Set<DM_SetRangeBehavior<int32_t>>(c.mChannelControlTarget);
+        for (DM_RackSlot& slot : c.mRackSlots)
+        {
+            Set<DM_SetRackEffectPatchValueBehavior>(slot.mEffectPatch);
+            Set<DM_SetRackEffectSideChainValueBehavior>(slot.mExternalSource);
+        }
+        for (auto& name : c.mRackColumnNames)
+            Set<DM_SetRackColumnNameValueBehavior>(name);
 
         for (EStripType type :
              {eStripType_Input_MicLine, eStripType_Input_FXReturn, eStripType_Output_Aux,

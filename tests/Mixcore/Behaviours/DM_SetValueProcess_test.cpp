@@ -170,9 +170,9 @@ TEST_F(DM_SetValueProcess, EveryFamilysRequestsAreAnsweredWithTheirFollowUps)
     ExpectTold(told, static_cast<const DM_Property<DM_FOHPSUStatus>&>(c.mFOHPSUStatus[0]),
                DM_FOHPSUStatus{4});
 
-    // The signal path: a channel named with its default name keeps none, an output assignment
-    // gives the output its owner, the mute of the linked aux pair reaches both, and the delay of a
-    // strip without delay stays out.
+    // The signal path and the rack: a channel named with its default name keeps none, an output
+    // assignment gives the output its owner, the mute of the linked aux pair reaches both, the
+    // delay of a strip without delay stays out, a patched insert takes its rack slot.
     DM_MicLineInputStrip& channel3 = c.mStrips.mMicLineStrips[2];
     Ask(gui, channel3.mName, DM_Name<16>("Vox"));
     Ask(gui, channel3.mName, DM_Name<16>("Ch 3"));
@@ -182,6 +182,10 @@ TEST_F(DM_SetValueProcess, EveryFamilysRequestsAreAnsweredWithTheirFollowUps)
         DM_StripOutputAssignCommand(aux1.GetStripType(), eSide_Left, false, output5, false));
     Ask(gui, aux1.mIsMuted, true);
     Ask(gui, channel3.mDelay.mIsIn, true);
+    // A rack slot patched as the channel's second insert: the insert takes the slot.
+    DM_EffectPatch insert2;
+    insert2.InitAsInsert(channel3.GetStripType(), 1);
+    Ask(gui, c.mRackSlots[4].mEffectPatch, insert2);
     // The console's state: the safe buttons' mode is told to the GUI, the cue on mains shows its
     // alert, a snapshot list row makes the clients read the snapshots again.
     Ask(gui, DM_SafeButtonMode(c), int32_t(1));
@@ -209,6 +213,8 @@ TEST_F(DM_SetValueProcess, EveryFamilysRequestsAreAnsweredWithTheirFollowUps)
     ExpectTold(stateTold, aux1.mIsMuted, true);
     ExpectTold(stateTold, aux2.mIsMuted, true);
     EXPECT_TRUE(NeverTold(stateTold, channel3.mDelay.mIsIn));
+    ExpectTold(stateTold, c.mRackSlots[4].mEffectPatch, insert2);
+    ExpectTold<int32_t>(stateTold, channel3.mSWInsert[1], 5);
     EXPECT_FALSE(c.GetImageValue(channel3.mDelay.mIsIn));
 
     EXPECT_THAT(stateTold, Contains("text " + std::to_string(c.mMessengers[4].GetPropertyID()) +

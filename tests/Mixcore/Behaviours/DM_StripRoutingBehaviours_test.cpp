@@ -75,7 +75,12 @@ TEST_F(DM_StripRoutingBehaviours, APlugInPutIntoAnInsertUnpatchesTheOneThatWasTh
     EXPECT_TRUE(channel.mSWInsertSet[1].RequestSetValue(7));
     EXPECT_EQ(Patch(3).GetValue(), DM_EffectPatch());
     EXPECT_EQ(Patch(7).GetValue(), InsertPatch(channel.GetStripType(), 1));
+    EXPECT_EQ(channel.mSWInsert[1].GetValue(), 7);
     EXPECT_EQ(channel.mSWInsertSet[1].GetValue(), setBefore);
+    // Emptied: the plug-in is unpatched and the insert empty.
+    EXPECT_TRUE(channel.mSWInsertSet[1].RequestSetValue(0));
+    EXPECT_EQ(Patch(7).GetValue(), DM_EffectPatch());
+    EXPECT_EQ(channel.mSWInsert[1].GetValue(), 0);
 
     // An empty insert asked for slot 101: reported, nothing patched; 0 only empties.
     EXPECT_TRUE(Channel(5).mSWInsertSet[0].RequestSetValue(101));
@@ -205,6 +210,7 @@ TEST_F(DM_StripRoutingBehaviours, InputsTakeOnlyInputsAndReplaceTheFeedingPlugIn
     EXPECT_EQ(freed.GetInputStripType(), Channel(3).GetStripType());
     EXPECT_EQ(freed.GetInputType(), eEffectsPatchInput_StripFeed);
     EXPECT_TRUE(freed.GetOutputStripType().IsNone());
+    EXPECT_EQ(channel.mFXInputSourceRackPos.GetValue(), 0);
 }
 
 // A rack slot feeding an input strip replaces both its physical inputs; the targeted strip's
