@@ -1,8 +1,8 @@
 // A request through a set-value behaviour beside the same property's SetValue, which is what the
 // request does when the property has no behaviour: the bus, send and VCA behaviours, the
-// graphic-EQ and EQ-type behaviours, the master section's and the signal path's, on a console with
-// every behaviour installed as the start-up leaves it. The families whose behaviours follow a
-// change (the stage's and the console state's) run beside a property of the same kind that has no
+// graphic-EQ and EQ-type behaviours, the master section's, the signal path's and the rack's, on a
+// console with every behaviour installed as the start-up leaves it. The families whose behaviours
+// follow a change (the stage's and the console state's) run beside a property of the same kind that has no
 // behaviour, since SetValue runs them too. Subject and peer run in alternating blocks in one run;
 // each operation changes the value (two values in turn), published to a notifier that only counts.
 // The first case of each family changes one property; the others show what a behaviour that
@@ -213,6 +213,23 @@ void BM_SWInsert_NotShownStrip(benchmark::State& ioState)
     RequestBesideSet<int32_t>(ioState, C().mStrips.mMicLineStrips[20].mSWInsert[1], 5, 6);
 }
 
+// ---- Rack slots ----
+
+void BM_RackColumnName(benchmark::State& ioState)
+{
+    RequestBesideSet(ioState, C().mRackColumnNames[1], DM_Name<31>("Reverbs"),
+                     DM_Name<31>("Delays"));
+}
+// A slot patched as an insert of one channel and then of another: each request releases one
+// insert and fills the other.
+void BM_RackPatch_Insert(benchmark::State& ioState)
+{
+    DM_EffectPatch first, second;
+    first.InitAsInsert(C().mStrips.mMicLineStrips[30].GetStripType(), 2);
+    second.InitAsInsert(C().mStrips.mMicLineStrips[31].GetStripType(), 2);
+    RequestBesideSet(ioState, C().mRackSlots[40].mEffectPatch, first, second);
+}
+
 // ---- The stage (value-changed) ----
 
 // An output card's A-Net test mode, beside the stage's plain switch.
@@ -263,6 +280,8 @@ BENCHMARK(BM_DelayInCircuit)->Iterations(200);
 BENCHMARK(BM_AuxMute_UnlinkedPair)->Iterations(200);
 BENCHMARK(BM_AuxMute_LinkedPair)->Iterations(200);
 BENCHMARK(BM_SWInsert_NotShownStrip)->Iterations(200);
+BENCHMARK(BM_RackColumnName)->Iterations(200);
+BENCHMARK(BM_RackPatch_Insert)->Iterations(200);
 BENCHMARK(BM_ANetTestMode)->Iterations(200);
 BENCHMARK(BM_StageRackCards)->Iterations(50);
 BENCHMARK(BM_CoreControlMode_NoSection)->Iterations(200);

@@ -11,6 +11,7 @@
 #include "Mixcore/Behaviours/DM_HardwareValueBehaviours.h"
 #include "Mixcore/Behaviours/DM_LinkProgramObservers.h"
 #include "Mixcore/Behaviours/DM_MessageBehaviours.h"
+#include "Mixcore/Behaviours/DM_RackEditorBehaviours.h"
 #include "Mixcore/Behaviours/DM_RackSlotBehaviours.h"
 #include "Mixcore/Behaviours/DM_SelectionBehaviours.h"
 #include "Mixcore/Behaviours/DM_SoloPairBehaviours.h"
@@ -41,8 +42,8 @@ namespace
 // at their places in the order as they are built.
 constexpr const char* kNotInstalledYet =
     "Behaviours not installed yet: rack alerts; time-code frame rate, start time and state; "
-    "modes, snapshots and system settings; effect racks' types, switches, display and settings "
-    "commands; effect-page observers; input gain guessing; GPI names and mute groups; the "
+    "modes, snapshots and system settings; effect racks' types, switches, display and "
+    "rack switch; effect-page observers; input gain guessing; GPI names and mute groups; the "
     "stand-alone hardware environment.\n";
 
 // The set-value objects that many properties hold. One set serves the installed console; a new
@@ -162,6 +163,8 @@ private:
             new DM_SetSoloOperationTypeValueBehavior(mConsole));
         mConsole.mStripOutputAssignCommand.SetSetValueBehavior(
             new DM_SetStripOutputAssignValueBehavior(mConsole));
+        mConsole.mEffectSettingCommand.SetSetValueBehavior(
+            new DM_SetEffectSettingsCommandValueBehavior(mConsole));
         DM_InstallCommandHandlers(mConsole);
         mConsole.mLastInputTarget.SetSetValueBehavior(
             new DM_SetTargetValueBehavior(mConsole, true));
@@ -184,7 +187,7 @@ private:
             new DM_SetRangeBehavior<int32_t>(0, 7, 0));
     }
 
-    // Each rack slot's patch and side chain.
+    // Each rack slot's patch and side chain, then the rack's plug-in window.
     void InstallRackSlots()
     {
         for (int32_t slot = 1; slot <= cMaxNumberRackEffects; ++slot)
@@ -195,6 +198,8 @@ private:
             settings.mExternalSource.SetSetValueBehavior(
                 new DM_SetRackEffectSideChainValueBehavior(mConsole));
         }
+        DM_RackPlugInWindowIsShowing(mConsole).SetSetValueBehavior(
+            new DM_SetRackPlugInWindowIsShowingValueBehavior);
     }
 
     void MakeSharedRefusals()

@@ -13,6 +13,7 @@
 #include "Mixcore/Behaviours/DM_HardwareValueBehaviours.h"
 #include "Mixcore/Behaviours/DM_LinkProgramObservers.h"
 #include "Mixcore/Behaviours/DM_MessageBehaviours.h"
+#include "Mixcore/Behaviours/DM_RackEditorBehaviours.h"
 #include "Mixcore/Behaviours/DM_RackSlotBehaviours.h"
 #include "Mixcore/Behaviours/DM_SelectionBehaviours.h"
 #include "Mixcore/Behaviours/DM_SoloPairBehaviours.h"
@@ -103,6 +104,8 @@ protected:
         Set<DM_SetSelectButtonModeValueBehavior>(c.mSelectButtonMode);
         Set<DM_SetSoloOperationTypeValueBehavior>(c.mSoloOperationType);
         Set<DM_SetStripOutputAssignValueBehavior>(c.mStripOutputAssignCommand);
+        Set<DM_SetEffectSettingsCommandValueBehavior>(c.mEffectSettingCommand);
+        Set<DM_SetRackPlugInWindowIsShowingValueBehavior>(c.mStateMoreSwitch);
         Set<DM_SetTargetValueBehavior>(c.mLastInputTarget);
         Set<DM_SetTargetValueBehavior>(c.mLastOutputTarget);
         Set<DM_SetCSTargetIsInputNotOutput>(c.GetTargetSideSwitch());

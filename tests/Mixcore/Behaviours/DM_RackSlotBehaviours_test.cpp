@@ -1,9 +1,10 @@
-// A rack slot's patch and side chain and the rack columns' names, on a console as the start-up
-// installs its behaviours: a patch frees what it takes and releases what it leaves, and the strip
-// settings that mirror it follow.
+// A rack slot's patch and side chain, the rack columns' names and the rack's editor, on a console
+// as the start-up installs its behaviours: a patch frees what it takes and releases what it leaves,
+// and the strip settings that mirror it follow; the editor's commands reach the rack.
 #include "Mixcore/Program/DM_TickFlags.h"
 
 #include "tests/Mixcore/Behaviours/Kt_InstalledConsole.h"
+#include "tests/Mixcore/Public/Engine/Kt_FakeRack.h"
 
 #include <gmock/gmock.h>
 
@@ -14,6 +15,11 @@ using testing::HasSubstr;
 class DM_RackSlotBehaviours : public Kt::InstalledConsole
 {
 protected:
+    void TearDown() override
+    {
+        gFXRack = nullptr;
+        Kt::InstalledConsole::TearDown();
+    }
     DM_Property<DM_EffectPatch>& Patch(int32_t inSlot)
     {
         return mConsole->mRackSlots[inSlot - 1].mEffectPatch;
@@ -99,5 +105,42 @@ TEST_F(DM_RackSlotBehaviours, AnEmptyRackColumnNameIsTheColumnsDefaultName)
     EXPECT_TRUE(name.RequestSetValue(DM_Name<31>("Reverbs")));
     EXPECT_TRUE(name.RequestSetValue(DM_Name<31>()));
     EXPECT_EQ(name.GetValue(), DM_Name<31>("Rack 3"));
+}
+
+// The displayed effect's settings copied, then pasted onto another displayed effect (with the
+// second variant for command 2); nothing is copied from an empty slot, and nothing happens while
+// no effect is displayed. The plug-in window goes to the rack.
+TEST_F(DM_RackSlotBehaviours, TheEditorsCommandsReachTheRack)
+{
+    Kt_FakeRack rack;
+    gFXRack = &rack;
+    FX_EffectSetting setting;
+    const uint8_t bytes[32] = {1, 2, 3};
+    ASSERT_TRUE(setting.SetData(bytes, sizeof bytes));
+    rack.mSettings[3].reset(setting.Clone());
+    DM_Property<EEffectSettingCommand>& command = mConsole->mEffectSettingCommand;
+    const auto ask = [&](int32_t inCommand)
+    { return command.RequestSetValue(static_cast<EEffectSettingCommand>(inCommand)); };
+
+    EXPECT_FALSE(ask(0));
+    mConsole->mSelectedRackSlot.SetValue(3);
+    EXPECT_TRUE(ask(0));
+    mConsole->mSelectedRackSlot.SetValue(9);
+    EXPECT_TRUE(ask(1));
+    ASSERT_EQ(rack.mSettings.count(9), 1u);
+    EXPECT_EQ(rack.mSettings[9]->GetDataSize(), setting.GetDataSize());
+    // An empty slot copies nothing: nothing more to paste.
+    mConsole->mSelectedRackSlot.SetValue(11);
+    EXPECT_TRUE(ask(0));
+    mConsole->mSelectedRackSlot.SetValue(12);
+    EXPECT_TRUE(ask(2));
+    EXPECT_EQ(rack.mSettings.count(12), 0u);
+
+    rack.mPlugInWindowShown = false;
+    EXPECT_TRUE(DM_RackPlugInWindowIsShowing(*mConsole).RequestSetValue(true));
+    EXPECT_TRUE(rack.mPlugInWindowShown);
+    gFXRack = nullptr;
+    EXPECT_TRUE(DM_RackPlugInWindowIsShowing(*mConsole).RequestSetValue(false));
+    EXPECT_THAT(TakeReports(), HasSubstr("gFXRack"));
 }
 } // namespace
