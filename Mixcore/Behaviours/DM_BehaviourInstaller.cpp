@@ -42,8 +42,8 @@ namespace
 // at their places in the order as they are built.
 constexpr const char* kNotInstalledYet =
     "Behaviours not installed yet: rack alerts; time-code frame rate, start time and state; "
-    "modes, snapshots and system settings; effect racks' types, switches, display and "
-    "rack switch; effect-page observers; input gain guessing; GPI names and mute groups; the "
+    "modes, snapshots and system settings; effect racks' types, display and rack "
+    "switch; effect-page observers; input gain guessing; GPI names and mute groups; the "
     "stand-alone hardware environment.\n";
 
 // The set-value objects that many properties hold. One set serves the installed console; a new
@@ -187,12 +187,17 @@ private:
             new DM_SetRangeBehavior<int32_t>(0, 7, 0));
     }
 
-    // Each rack slot's patch and side chain, then the rack's plug-in window.
+    // Each rack slot's user switch, in-circuit state, patch and side chain, then the rack's
+    // plug-in window.
     void InstallRackSlots()
     {
         for (int32_t slot = 1; slot <= cMaxNumberRackEffects; ++slot)
         {
             DM_RackSlot& settings = mConsole.mRackSlots[slot - 1];
+            settings.mUserActive.SetSetValueBehavior(
+                new DM_SetRackEffectUserActiveValueBehavior(mConsole, slot));
+            settings.mInCircuit.SetSetValueBehavior(
+                new DM_SetRackEffectIsInCircuitValueBehavior(slot));
             settings.mEffectPatch.SetSetValueBehavior(
                 new DM_SetRackEffectPatchValueBehavior(mConsole, slot));
             settings.mExternalSource.SetSetValueBehavior(

@@ -2,6 +2,7 @@
 
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Program/DM_TickFlags.h"
+#include "Mixcore/Public/Engine/FX_Interface.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 #include "Shared/LS_Startel.h"
 
@@ -149,6 +150,26 @@ bool DM_SetRackEffectSideChainValueBehavior::SetRequestedValue(
         mConsole.mTDMSlotsAvailableForFXSends.GetValue() < 1)
         return RefusePatch("gConsole->mTDMSlotsAvailableForFXSends.GetValue() >= 1", __LINE__);
     return inProperty->SetValue(*inValue);
+}
+
+bool DM_SetRackEffectUserActiveValueBehavior::SetRequestedValue(DM_Property<bool>* inProperty,
+                                                                const bool* inValue)
+{
+    if (!DM_ConfigModeSwitch(mConsole).GetValue())
+        return false;
+    if (Cmn_VERIFY(gFXRack))
+        gFXRack->SetActive(mRackSlotNumber, *inValue);
+    return inProperty->SetValue(*inValue);
+}
+
+bool DM_SetRackEffectIsInCircuitValueBehavior::SetRequestedValue(DM_Property<bool>* inProperty,
+                                                                 const bool* inValue)
+{
+    if (DM_PropertyBase::GetPreviewMode() == ePreviewMode_Preview)
+        inProperty->SetValue(*inValue);
+    else if (Cmn_VERIFY(gFXRack))
+        gFXRack->SetBypass(mRackSlotNumber, !*inValue);
+    return false;
 }
 
 bool DM_SetRackColumnNameValueBehavior::SetRequestedValue(DM_Property<DM_Name<31>>* inProperty,

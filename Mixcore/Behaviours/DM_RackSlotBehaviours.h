@@ -51,6 +51,36 @@ private:
     DM_ServerConsole& mConsole;
 };
 
+// A slot's user switch: only in configuration mode; the rack is told, then it is stored.
+class DM_SetRackEffectUserActiveValueBehavior : public DM_SetValueBehavior<bool>
+{
+public:
+    DM_SetRackEffectUserActiveValueBehavior(DM_ServerConsole& inConsole, int32_t inRackSlot)
+        : mConsole(inConsole), mRackSlotNumber(inRackSlot)
+    {
+    }
+    bool SetRequestedValue(DM_Property<bool>* inProperty, const bool* inValue) override;
+
+private:
+    DM_ServerConsole& mConsole;
+    int32_t mRackSlotNumber;
+};
+
+// A slot's in-circuit state: a preview edits it offline; otherwise the rack is asked to bypass
+// the slot or take it back, and reports the state that results. False either way.
+class DM_SetRackEffectIsInCircuitValueBehavior : public DM_SetValueBehavior<bool>
+{
+public:
+    explicit DM_SetRackEffectIsInCircuitValueBehavior(int32_t inRackSlot)
+        : mRackSlotNumber(inRackSlot)
+    {
+    }
+    bool SetRequestedValue(DM_Property<bool>* inProperty, const bool* inValue) override;
+
+private:
+    int32_t mRackSlotNumber;
+};
+
 // Rack column k's name: an empty name stores the column's default name ("Rack k").
 class DM_SetRackColumnNameValueBehavior : public DM_SetValueBehavior<DM_Name<31>>
 {

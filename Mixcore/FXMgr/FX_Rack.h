@@ -98,9 +98,9 @@ public:
     bool SetEffectType(int32_t inNthEffect, const FX_EffectTypeID& inID);
     const FX_EffectType* GetEffectType(int32_t inNthEffect) const;
     EFX_EffectState GetEffectState(int32_t inNthEffect) const;
-    void SetBypass(int32_t inNthEffect, bool inBypass);
+    void SetBypass(int32_t inNthEffect, bool inBypass) override;
     bool GetBypass(int32_t inNthEffect) const;
-    void SetActive(int32_t inNthEffect, bool inActive);
+    void SetActive(int32_t inNthEffect, bool inActive) override;
     bool GetActive(int32_t inNthEffect) const;
     void SetSideChainEnable(int32_t inNthEffect, bool inEnable);
     bool GetSideChainEnable(int32_t inNthEffect) const;

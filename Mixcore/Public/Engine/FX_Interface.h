@@ -40,6 +40,10 @@ public:
     virtual void SetControlSurfaceType(int32_t inType) = 0;
     // The tempo in beats per minute (0 with tap tempo off), passed to a connected plug-in host.
     virtual void SetTempo(float inBeatsPerMinute) = 0;
+    // The user's switch of the plug-in in rack position 1..100, and its bypass; the rack reports
+    // the state that results.
+    virtual void SetActive(int32_t inRackPos, bool inActive) = 0;
+    virtual void SetBypass(int32_t inRackPos, bool inBypass) = 0;
 };
 
 // Null until the effect manager has created the rack.

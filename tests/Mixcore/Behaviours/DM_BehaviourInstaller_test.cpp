@@ -121,6 +121,8 @@ protected:
         Set<DM_SetRangeBehavior<int32_t>>(c.mChannelControlTarget);
         for (DM_RackSlot& slot : c.mRackSlots)
         {
+            Set<DM_SetRackEffectUserActiveValueBehavior>(slot.mUserActive);
+            Set<DM_SetRackEffectIsInCircuitValueBehavior>(slot.mInCircuit);
             Set<DM_SetRackEffectPatchValueBehavior>(slot.mEffectPatch);
             Set<DM_SetRackEffectSideChainValueBehavior>(slot.mExternalSource);
         }

@@ -99,6 +99,33 @@ TEST_F(DM_RackSlotBehaviours, ASideChainComesAndGoesOnlyInConfigurationMode)
     EXPECT_EQ(sideChain.GetValue(), second);
 }
 
+// The user switch changes only in configuration mode, told to the rack first; the in-circuit state
+// is the rack's to report, but a preview edits it offline.
+TEST_F(DM_RackSlotBehaviours, TheUserSwitchAndTheBypassGoToTheRack)
+{
+    Kt_FakeRack rack;
+    gFXRack = &rack;
+    DM_RackSlot& slot = mConsole->mRackSlots[14];
+    const bool active = slot.mUserActive.GetValue();
+    EXPECT_FALSE(slot.mUserActive.RequestSetValue(!active));
+    EXPECT_EQ(slot.mUserActive.GetValue(), active);
+    EXPECT_TRUE(rack.mActive.empty());
+    DM_ConfigModeSwitch(*mConsole).SetValue(true);
+    EXPECT_TRUE(slot.mUserActive.RequestSetValue(!active));
+    EXPECT_EQ(slot.mUserActive.GetValue(), !active);
+    EXPECT_EQ(rack.mActive.at(15), !active);
+
+    const bool inCircuit = slot.mInCircuit.GetValue();
+    EXPECT_FALSE(slot.mInCircuit.RequestSetValue(!inCircuit));
+    EXPECT_EQ(slot.mInCircuit.GetValue(), inCircuit);
+    EXPECT_EQ(rack.mBypassed.at(15), inCircuit);
+    DM_PropertyBase::SetPreviewMode(ePreviewMode_Preview, true);
+    rack.mBypassed.clear();
+    EXPECT_FALSE(slot.mInCircuit.RequestSetValue(!inCircuit));
+    EXPECT_EQ(slot.mInCircuit.GetValue(), !inCircuit);
+    EXPECT_TRUE(rack.mBypassed.empty());
+}
+
 TEST_F(DM_RackSlotBehaviours, AnEmptyRackColumnNameIsTheColumnsDefaultName)
 {
     DM_Property<DM_Name<31>>& name = mConsole->mRackColumnNames[2];
@@ -120,7 +147,9 @@ TEST_F(DM_RackSlotBehaviours, TheEditorsCommandsReachTheRack)
     rack.mSettings[3].reset(setting.Clone());
     DM_Property<EEffectSettingCommand>& command = mConsole->mEffectSettingCommand;
     const auto ask = [&](int32_t inCommand)
-    { return command.RequestSetValue(static_cast<EEffectSettingCommand>(inCommand)); };
+    {
+        return command.RequestSetValue(static_cast<EEffectSettingCommand>(inCommand));
+    };
 
     EXPECT_FALSE(ask(0));
     mConsole->mSelectedRackSlot.SetValue(3);
