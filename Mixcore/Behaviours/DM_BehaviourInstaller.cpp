@@ -4,6 +4,7 @@
 #include "LSCmn/Cmn_Log.h"
 #include "Mixcore/Behaviours/DM_BankingBehaviours.h"
 #include "Mixcore/Behaviours/DM_BusSendBehaviours.h"
+#include "Mixcore/Behaviours/DM_ConsoleStateBehaviours.h"
 #include "Mixcore/Behaviours/DM_EventSwitchBehaviours.h"
 #include "Mixcore/Behaviours/DM_GenericSetBehaviors.h"
 #include "Mixcore/Behaviours/DM_GraphicEQBehaviours.h"
@@ -11,8 +12,13 @@
 #include "Mixcore/Behaviours/DM_LinkProgramObservers.h"
 #include "Mixcore/Behaviours/DM_MessageBehaviours.h"
 #include "Mixcore/Behaviours/DM_ModeBehaviours.h"
+#include "Mixcore/Behaviours/DM_RackEditorBehaviours.h"
+#include "Mixcore/Behaviours/DM_RackSlotBehaviours.h"
 #include "Mixcore/Behaviours/DM_SelectionBehaviours.h"
 #include "Mixcore/Behaviours/DM_SoloPairBehaviours.h"
+#include "Mixcore/Behaviours/DM_StageBehaviours.h"
+#include "Mixcore/Behaviours/DM_StripLinkBehaviours.h"
+#include "Mixcore/Behaviours/DM_StripRoutingBehaviours.h"
 #include "Mixcore/Behaviours/DM_SurfaceSettingBehaviours.h"
 #include "Mixcore/Behaviours/DM_SurfaceUnitBehaviours.h"
 #include "Mixcore/Behaviours/DM_TimeCodeBehaviours.h"
@@ -21,6 +27,8 @@
 #include "Mixcore/Program/DM_Mixcore.h"
 #include "Mixcore/Program/DM_MixcoreServices.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
+#include "Mixcore/Program/DM_TickFlags.h"
+#include "Mixcore/Public/Console/DM_ModifierKeys.h"
 #include "Mixcore/Public/Strips/DM_StripControlLookup.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 #include "Shared/LS_Startel.h"
@@ -36,11 +44,9 @@ namespace
 // at their places in the order as they are built.
 constexpr const char* kNotInstalledYet =
     "Behaviours not installed yet: rack alerts; time-code frame rate, start time and state; "
-    "preview, snapshot and system "
-    "settings; effect racks; effect-page observers; strip names, resets, "
-    "isolation, inputs, inserts, links and plug-in mapping; input gain guessing; "
-    "stage cards and hubs; console state spies; GPI names and mute groups; "
-    "hardware configuration.\n";
+    "preview, snapshot and system settings; effect racks' types, display and rack "
+    "switch; effect-page observers; input gain guessing; GPI names and mute groups; the "
+    "stand-alone hardware environment.\n";
 
 // The set-value objects that many properties hold. One set serves the installed console; a new
 // installation (a new console in the same process) frees the previous set, whose console is gone.
@@ -90,16 +96,20 @@ public:
         InstallPageBehaviours();
         InstallSurfaceBanks();
         InstallConsoleSettings();
+        InstallRackSlots();
         MakeSharedRefusals();
         InstallStripBehaviours();
         InstallStageInputs();
         InstallBusPairs();
         InstallConsoleValueChanges();
+        InstallStageCardFlags();
         InstallNamesAndMuteGroups();
         InstallMoreValueChanges();
+        InstallStageModules();
         InstallRemainingBehaviours();
         InstallTraceSink();
-        InstallLinkObservers();
+        InstallStageAndLinkBehaviours();
+        InstallHardwareEnvironment();
         Cmn_Trace("%s", kNotInstalledYet);
     }
 
@@ -137,10 +147,11 @@ private:
     }
 
     // Console settings (set-value): the surface's graphic-EQ bank and spill kind, the time-code
-    // mode and chase switch, the select-button mode, config mode, the solo type, the command
-    // receivers, the propagate and snapshot edit modes, the file commands, the targets, the
-    // surface's dynamics access, the delay compensation mode, the master section's modes, and the
-    // channel-control actions with the index of the one being bound.
+    // mode and chase switch, the select-button mode, config mode, the solo type, the output
+    // assignment command, the command receivers, the propagate and snapshot edit modes, the file
+    // commands, the targets, the surface's dynamics access, the delay compensation mode, the
+    // master section's modes, and the channel-control actions with the index of the one being
+    // bound.
     void InstallConsoleSettings()
     {
         mConsole.m31BandEQBankUnderControl.SetSetValueBehavior(
@@ -155,6 +166,10 @@ private:
             new DM_SetInConfigModeValueBehavior(mConsole));
         mConsole.mSoloOperationType.SetSetValueBehavior(
             new DM_SetSoloOperationTypeValueBehavior(mConsole));
+        mConsole.mStripOutputAssignCommand.SetSetValueBehavior(
+            new DM_SetStripOutputAssignValueBehavior(mConsole));
+        mConsole.mEffectSettingCommand.SetSetValueBehavior(
+            new DM_SetEffectSettingsCommandValueBehavior(mConsole));
         DM_InstallCommandHandlers(mConsole);
         mConsole.mPropagateModeActive.SetSetValueBehavior(
             new DM_SetPropagateModeValueBehavior(mConsole));
@@ -180,6 +195,26 @@ private:
             action.SetSetValueBehavior(new DM_SetChannelControlActionBehavior(mConsole));
         mConsole.mChannelControlTarget.SetSetValueBehavior(
             new DM_SetRangeBehavior<int32_t>(0, 7, 0));
+    }
+
+    // Each rack slot's user switch, in-circuit state, patch and side chain, then the rack's
+    // plug-in window.
+    void InstallRackSlots()
+    {
+        for (int32_t slot = 1; slot <= cMaxNumberRackEffects; ++slot)
+        {
+            DM_RackSlot& settings = mConsole.mRackSlots[slot - 1];
+            settings.mUserActive.SetSetValueBehavior(
+                new DM_SetRackEffectUserActiveValueBehavior(mConsole, slot));
+            settings.mInCircuit.SetSetValueBehavior(
+                new DM_SetRackEffectIsInCircuitValueBehavior(slot));
+            settings.mEffectPatch.SetSetValueBehavior(
+                new DM_SetRackEffectPatchValueBehavior(mConsole, slot));
+            settings.mExternalSource.SetSetValueBehavior(
+                new DM_SetRackEffectSideChainValueBehavior(mConsole));
+        }
+        DM_RackPlugInWindowIsShowing(mConsole).SetSetValueBehavior(
+            new DM_SetRackPlugInWindowIsShowingValueBehavior);
     }
 
     void MakeSharedRefusals()
@@ -218,12 +253,17 @@ private:
     // Rows that every strip takes before its kind's own.
     void InstallStrip(DM_Strip& inStrip)
     {
+        inStrip.mName.SetSetValueBehavior(new DM_SetStripNameValueChange(inStrip));
+        inStrip.mResetRequest.SetSetValueBehavior(
+            new DM_SetStripResetRequestValueBehavior(inStrip));
         inStrip.mSelectionRequest.SetSetValueBehavior(
             new DM_SetStripSelectionRequestValueBehavior(mConsole, inStrip));
         inStrip.mIsSelected.SetSetValueBehavior(
             new DM_SetStripIsSelectedValueBehavior(mConsole, inStrip));
         inStrip.mSoloRequest.SetSetValueBehavior(
             new DM_SetStripSoloRequestValueBehavior(mConsole, inStrip.GetStripType()));
+        inStrip.mIsAutoIsolated.SetSetValueBehavior(
+            new DM_SetStripIsAutoIsolatedValueBehavior(mConsole, inStrip.GetStripType()));
     }
 
     void InstallInputStrip(int32_t inKind, DM_InputStrip& inStrip)
@@ -236,6 +276,14 @@ private:
         for (int32_t band : kAnalogShelfBands)
             inStrip.mEQBands[band].mQ.SetSetValueBehavior(sSharedSetBehaviors.mReadOnlyInt32.get());
         SetSharedBool(inStrip, 11, *sSharedSetBehaviors.mDisallowInPreview);
+        inStrip.mFXInputSourceRackPos.SetSetValueBehavior(
+            new DM_SetStripFXInputSourceRackPosValueBehavior(mConsole, inStrip));
+        inStrip.mInput[eSide_Left].SetSetValueBehavior(
+            new DM_SetStripInputValueBehavior(mConsole, inStrip, true));
+        inStrip.mInput[eSide_Right].SetSetValueBehavior(
+            new DM_SetStripInputValueBehavior(mConsole, inStrip, false));
+        inStrip.mMapEQPlugIn.AddValueChangedBehavior(
+            new DM_StripEQShowPlugInValueChangedBehavior(mConsole));
         InstallInputSends(inStrip);
         if (inKind == eStripType_Input_MicLine)
         {
@@ -290,8 +338,20 @@ private:
             delay.SetSetValueBehavior(&MadeOnFirstUse(sSharedSetBehaviors.mAuxInsertDelay));
         else if (inKind == eStripType_Output_LCR)
             delay.SetSetValueBehavior(&MadeOnFirstUse(sSharedSetBehaviors.mLCRInsertDelay));
+        if (inKind == eStripType_Output_Group || inKind == eStripType_Output_Aux ||
+            inKind == eStripType_Output_Matrix)
+            InstallLinkedMutes(inStrip);
         if (inKind == eStripType_Output_Matrix || inKind == eStripType_Output_ZK)
             InstallMatrixSends(static_cast<DM_MatrixMasterStrip&>(inStrip));
+    }
+
+    // The mute and bool control 4 of an aux, group or matrix strip reach a linked partner.
+    void InstallLinkedMutes(DM_AudioMasterStrip& inStrip)
+    {
+        for (int32_t control : {3, 4})
+            if (DM_Property<bool>* linked = DM_GetStripBoolControl(inStrip, control))
+                linked->SetSetValueBehavior(new DM_SetLinkedStripBoolValueBehavior(
+                    mConsole, inStrip.GetStripType(), control));
     }
 
     // Every send of a matrix or personal-monitor mix, whatever the configuration.
@@ -309,13 +369,37 @@ private:
         }
     }
 
-    // Rows that every audio strip takes, after its kind's own.
+    // Rows that every audio strip takes, after its kind's own: the inserts, the VCAs, the
+    // direct out's pick-off point of the master strips that have one, the delay and the dynamics'
+    // plug-in mapping.
     void InstallAudioStrip(DM_AudioStrip& inStrip)
     {
+        const DM_StripType type = inStrip.GetStripType();
+        inStrip.mHWInsertPatch[eSide_Left].SetSetValueBehavior(
+            new DM_SetStripHWInsertSetValueBehavior(mConsole, inStrip, true));
+        inStrip.mHWInsertPatch[eSide_Right].SetSetValueBehavior(
+            new DM_SetStripHWInsertSetValueBehavior(mConsole, inStrip, false));
+        inStrip.mSWInsertLastAccessed.SetSetValueBehavior(
+            new DM_SetStripSWInsertLastAccessedValueBehavior(mConsole, type));
+        for (int32_t insert = eInsertSlot_FirstSWInsert; insert <= eInsertSlot_LastSWInsert;
+             ++insert)
+        {
+            inStrip.mSWInsertSet[insert - 1].SetSetValueBehavior(
+                new DM_SetStripSWInsertSetValueBehavior(mConsole, inStrip, insert - 1));
+            inStrip.mSWInsert[insert - 1].SetSetValueBehavior(
+                new DM_SetStripSWInsertValueBehavior(mConsole, inStrip, insert - 1));
+        }
         inStrip.mVCAMembership.SetSetValueBehavior(
             new DM_SetStripVCAMembershipValueBehavior(mConsole, inStrip));
         if (DM_Property<bool>* inCircuit = DM_GetStripBoolControl(inStrip, 25))
             inCircuit->SetSetValueBehavior(new DM_SetStripHWInsertIsInCircuitValueBehavior);
+        if (type.IsAnAudioMaster() && type.GetType() != eStripType_Output_ZK)
+            inStrip.mDirectOutPickOffPoint.SetSetValueBehavior(
+                new DM_SetLinkedStripDirectOutPickOffPointValueBehavior(mConsole, type));
+        inStrip.mDelay.mIsIn.SetSetValueBehavior(
+            new DM_SetLinkedStripDelayInCircuitValueBehavior(inStrip));
+        inStrip.mMapCompOverGatePlugIn.AddValueChangedBehavior(
+            new DM_StripMapCompOverGatePlugInValueChangedBehavior(mConsole, type));
     }
 
     void InstallVCAStrip(int32_t inIndex, DM_VCAStrip& inStrip)
@@ -331,7 +415,9 @@ private:
     }
 
     // The link settings of the stage inputs' pairs and cards may not change under a preview;
-    // the graphic EQs' settings keep the EQs of a stereo strip or linked pair alike.
+    // the graphic EQs' settings keep the EQs of a stereo strip or linked pair alike; a stage
+    // input's phantom power, pad and link settings reach its stage (each link setting named by
+    // the last input of its pair or card).
     void InstallStageInputs()
     {
         DM_DisallowChangesInPreviewSetBehavior& guard = *sSharedSetBehaviors.mDisallowInPreview;
@@ -352,9 +438,26 @@ private:
                 settings.mBandGains[band - 1].SetSetValueBehavior(
                     new DM_Set31BandEQGainChangeValueBehavior(mConsole, eq, band));
         }
+        for (int32_t input = 1; input <= cMaxNumberStageInputs; ++input)
+        {
+            auto inputData = [&]
+            {
+                return new DM_SetStageInputDataValueChange(mConsole, input);
+            };
+            mConsole.mPhantomPowers[input - 1].AddValueChangedBehavior(inputData(), false);
+            mConsole.mPads[input - 1].AddValueChangedBehavior(inputData(), false);
+            if (input % 2 == 0)
+                DM_StageInputPairLink(mConsole, input / 2 - 1)
+                    .AddValueChangedBehavior(inputData(), false);
+            if (input % 8 == 0)
+                for (bool second : {false, true})
+                    DM_StageInputCardLink(mConsole, input / 8 - 1, second)
+                        .AddValueChangedBehavior(inputData(), false);
+        }
     }
 
-    // The group panning modes; each aux bus's pick-off point and kind (the last eight the
+    // The group panning modes; the rack columns' names; each aux bus's pick-off point and kind
+    // (the last eight the
     // variable groups'); the link and pan-follow switches of the aux pairs (the last four the
     // variable groups') and the link switches of the matrix pairs.
     void InstallBusPairs()
@@ -363,6 +466,10 @@ private:
             new DM_SetComplexGroupPanningBusLinkModeOnValueBehavior(mConsole));
         DM_SimpleGroupPanningMode(mConsole).SetSetValueBehavior(
             new DM_SetIsSimpleGroupPanningModeValueBehavior(mConsole));
+        for (int32_t column = 1; column <= cMaxNumberRackColumns; ++column)
+            mConsole.mRackColumnNames[column - 1].SetSetValueBehavior(
+                new DM_SetRackColumnNameValueBehavior(
+                    DM_SharedConsole::GetDefaultRackColumnName(column).c_str()));
         for (int32_t aux = 0; aux < 2 * cMaxNumberAuxSendBusPairs; ++aux)
         {
             mConsole.mAuxBusPrePickOffPoints[aux].SetSetValueBehavior(
@@ -382,15 +489,65 @@ private:
                 new DM_SetMatrixPairIsLinkedValueBehavior(mConsole, pair));
     }
 
-    // Value-changed behaviours of console settings.
+    // Value-changed behaviours of console settings: the snapshot page's list rows, the time-code
+    // spies, the surface's units and the channels in use, the selection counts, the modifier
+    // keys, the events switch, the output assignments, the tap tempo and the core control mode.
     void InstallConsoleValueChanges()
     {
+        using RowNumber = DM_SnapshotHaveChangedValueChangedBehavior_int32;
+        using RowFlag = DM_SnapshotHaveChangedValueChangedBehavior_bool;
+        mConsole.mSelectedMIDIRow.AddValueChangedBehavior(new RowNumber(mConsole), false);
+        for (DM_Property<bool>& row : mConsole.mMIDIRowsSelected)
+            row.AddValueChangedBehavior(new RowFlag(mConsole), false);
+        mConsole.mSelectedPlugInRow.AddValueChangedBehavior(new RowNumber(mConsole), false);
+        for (DM_Property<bool>& row : mConsole.mPlugInRowsSelected)
+            row.AddValueChangedBehavior(new RowFlag(mConsole), false);
+        mConsole.mMTCMode.AddValueChangedBehavior(new DM_MTCModeSpy, false);
+        mConsole.mMTCFrameRate.AddValueChangedBehavior(new DM_MTCRateSpy, false);
+        mConsole.mMTCGenerateState.AddValueChangedBehavior(new DM_MTCGenerateStateSpy, false);
+        mConsole.mMTCStartTime.AddValueChangedBehavior(new DM_MTCGenerateStartTimeSpy, false);
+        DM_IsChasingTimeCode(mConsole).AddValueChangedBehavior(new DM_MTCChaseSpy, false);
         mConsole.mFOHUnitsLayout.AddValueChangedBehavior(new DM_FOHUnitsLayoutChanged(mConsole),
                                                          false);
         mConsole.mNumberChannels.AddValueChangedBehavior(
             new DM_NumberActiveMicLineStripsValueChange(mConsole), false);
+        for (bool inputs : {true, false})
+            DM_SelectedStripCounter(mConsole, inputs)
+                .AddValueChangedBehavior(new DM_NumberStripsSelectedValueChange(mConsole, inputs),
+                                         false);
+        for (EDM_Client client : {eDM_Client_GUI, eDM_Client_CS})
+            for (EDM_ModifierKey key :
+                 {eDM_ModifierKey_Shift, eDM_ModifierKey_Control, eDM_ModifierKey_Alt})
+                if (DM_Property<bool>* modifier = DM_GetModifierKeyProperty(mConsole, client, key))
+                    modifier->AddValueChangedBehavior(new DM_ModifierStateValueChange(mConsole),
+                                                      false);
         mConsole.mEventsActive.AddValueChangedBehavior(new DM_EventsAreActiveValueChange(mConsole),
                                                        false);
+        mConsole.mOutputAssignments.AddValueChangedBehavior(new DM_OutputsValueChangeBehavior,
+                                                            false);
+        mConsole.mTapTempo.AddValueChangedBehavior(new DM_TapTempoValueChangedBehavior(mConsole),
+                                                   false);
+        DM_TapTempoEnabled(mConsole).AddValueChangedBehavior(
+            new DM_TapTempoEnabledValueChangedBehavior(mConsole), false);
+        new DM_CoreControlModeValueChangedBehavior(mConsole);
+    }
+
+    // Each output card's settings ask the tick to write its stage's output cards again, the
+    // card link settings to refresh the output-pair links.
+    void InstallStageCardFlags()
+    {
+        for (int32_t card = 0; card < cMaxNumberStageOutputCards; ++card)
+        {
+            std::atomic<bool>& rackFlag =
+                card < cStageRackIOCardsSplit ? gStageRack1Dirty : gStageRack2Dirty;
+            DM_ANetTestMode(mConsole, card)
+                .AddValueChangedBehavior(new DM_FlagSetter(rackFlag), false);
+            DM_OutputCardLink(mConsole, card)
+                .AddValueChangedBehavior(new DM_FlagSetter(gPairLinksDirty), false);
+            for (int32_t pair = 0; pair < cDM_OutputPairsPerCard; ++pair)
+                DM_OutputPairLink(mConsole, card, pair)
+                    .AddValueChangedBehavior(new DM_FlagSetter(rackFlag), false);
+        }
     }
 
     // Names and mute groups (set-value); on the stand-alone editor, the front-of-house AE unit
@@ -409,10 +566,22 @@ private:
                                                          false);
         mConsole.mInputStripLayout.AddValueChangedBehavior(new DM_InputStripLayoutChanged(mConsole),
                                                            false);
+        DM_SafeButtonMode(mConsole).AddValueChangedBehavior(
+            new DM_SafeSwitchModeValueChange(mConsole), false);
     }
 
-    // The remembered hardware configuration is stored at each change of its values; a stage
-    // input's pad and phantom power reach its stage.
+    // On the stand-alone editor the stages' module tables follow the hardware it is given.
+    void InstallStageModules()
+    {
+        if (!LS_Startel::IsStandAlone())
+            return;
+        mConsole.mStageUnits[0].SetSetValueBehavior(
+            new DM_SetStageModulesPresentValueBehavior(mConsole, true));
+        mConsole.mStageUnits[1].SetSetValueBehavior(
+            new DM_SetStageModulesPresentValueBehavior(mConsole, false));
+    }
+
+    // The remembered hardware configuration is stored at each change of its values.
     void InstallHardwareValueChanges()
     {
         for (auto& cards : mConsole.mStageCards)
@@ -425,18 +594,14 @@ private:
                 false);
         mConsole.mFOHUnitsLayout.AddValueChangedBehavior(
             new DM_HardwareValueChanged<DM_FOHUnitsLayout>(mConsole, gMixcoreSettings), false);
-        for (int32_t input = 0; input < 96; ++input)
-        {
-            mConsole.mPads[input].AddValueChangedBehavior(
-                new DM_SetStageInputDataValueChange(mConsole, input + 1), false);
-            mConsole.mPhantomPowers[input].AddValueChangedBehavior(
-                new DM_SetStageInputDataValueChange(mConsole, input + 1), false);
-        }
     }
 
-    // Each attaches itself and belongs to its property from then on.
+    // The cue-on-mains alert; the rest attach themselves and belong to their property from then
+    // on.
     void InstallRemainingBehaviours()
     {
+        DM_CueOnMainsFader(mConsole).AddValueChangedBehavior(
+            new DM_CueOnMainsValueChangedBehavior(mConsole), false);
         new DM_AddHistoryCommentValueChangedBehavior;
         new DM_RubyCommandValueChangedBehavior;
         new DM_ResetMixcoreConsole;
@@ -445,6 +610,7 @@ private:
         new DM_FOHBankingInfoUpdateDelaySetBehavior(mConsole);
         for (DM_FOHPSUStatusProperty& supply : mConsole.mFOHPSUStatus)
             new DM_FOHPSUStatusSetBehavior(supply);
+        new DM_Brel48StatusObserver(mConsole);
         new DM_AutoTestTraceRepeater(DM_TraceMessenger(mConsole), DM_AutoTestTraceOutput(mConsole));
     }
 
@@ -453,8 +619,15 @@ private:
         setTraceHandleStrategy(boost::make_shared<MixcoreTraceSender>(&mConsole));
     }
 
-    void InstallLinkObservers()
+    // The stage racks' and the hub's card lists (each with its notifiers), then the link
+    // program's observers.
+    void InstallStageAndLinkBehaviours()
     {
+        for (bool rack1 : {true, false})
+            mConsole.mStageCards[rack1 ? 0 : 1].AddValueChangedBehavior(
+                new DM_StageRackCardsValueChangedBehavior(mConsole, rack1), false);
+        DM_HubCards(mConsole).AddValueChangedBehavior(
+            new DM_Brel48CardsValueChangedBehavior(mConsole, gMixcoreSettings), false);
         DM_LinkProgramSettings& link = mConsole.mLinkProgram;
         DM_ResetLinkTerminalConsoleTrigger(mConsole).AddValueChangedBehavior(
             new ResetQLnkTerminalConsoleChanged);
@@ -462,6 +635,14 @@ private:
         link.mIsEnabled.AddValueChangedBehavior(new TolvaLinkIsEnabledChanged);
         link.mTCPPort.AddValueChangedBehavior(new TolvaLinkTCPPortChanged);
         mConsole.mSupportMode.AddValueChangedBehavior(new SupportModeChanged);
+    }
+
+    // A new hardware environment lays the card positions out again; its constructor lays them
+    // out for the present one.
+    void InstallHardwareEnvironment()
+    {
+        mConsole.mCurrentHWEnvironment.AddValueChangedBehavior(
+            new DM_HWConfigurationValueChangedBehavior(mConsole), false);
     }
 
     DM_ServerConsole& mConsole;

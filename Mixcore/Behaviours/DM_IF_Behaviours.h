@@ -1,8 +1,8 @@
 // The rules of the data model that the start-up installs beside the behaviours, the tick drives and
 // the start event fires: the stage-rack status, script and control-surface behaviours, the
-// effect-rack notifications, the events' start-up trigger, the output-pair links, the strips' delays,
-// the fader test and the parameter-image check. They are built later; until then the stand-alone
-// implementation says in the run log what is not done yet.
+// effect-rack notifications, the default input patching, the events' start-up trigger, the
+// output-pair links, the strips' delays, the fader test and the parameter-image check. Those not
+// built yet say in the run log, in the stand-alone implementation, what is not done.
 #pragma once
 
 class DM_IF_Behaviours

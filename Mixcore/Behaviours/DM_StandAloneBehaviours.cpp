@@ -1,10 +1,14 @@
-// The data model's rules before they are built: each step says in the run log that it is not
-// done yet.
+// The data model's rules: those built are done on the process's console; the others say in the run
+// log that they are not done yet.
 #include "Mixcore/Behaviours/DM_IF_Behaviours.h"
 
 #include "LSCmn/Cmn_Log.h"
+#include "Mixcore/Behaviours/DM_StageBehaviours.h"
+#include "Mixcore/Behaviours/DM_StripRoutingBehaviours.h"
 #include "Mixcore/Events/DM_EventHandlerManager.h"
+#include "Mixcore/Program/DM_Mixcore.h"
 #include "Mixcore/Program/DM_TickFlags.h"
+#include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
 namespace
 {
@@ -17,14 +21,28 @@ class DM_StandAloneBehaviours : public DM_IF_Behaviours
 {
 public:
     void RegisterEffectNotifications() override { NotBuilt("The effect-rack notification"); }
+    // Each stage rack's status on the monitored network.
     void InstallStageRackStatusBehaviours() override
     {
-        NotBuilt("The stage-rack status behaviour");
+        if (DM_ServerConsole* console = DM_ServerConsole::Get())
+            for (bool rack1 : {true, false})
+                DM_StageRackStatus(*console, rack1)
+                    .AddValueChangedBehavior(
+                        new DM_StageRackStatusValueChangedBehavior(*console, rack1));
     }
     void RunInitialEffectNotifications() override {}
     void InstallScriptObservers() override { NotBuilt("Installing the script-engine observers"); }
-    void ApplyDefaultInputPatching() override { NotBuilt("The default input patching"); }
-    void InstallFOHCSChangedBehavior() override { NotBuilt("The control-surface behaviour"); }
+    void ApplyDefaultInputPatching() override
+    {
+        if (DM_ServerConsole* console = DM_ServerConsole::Get())
+            DM_ApplyDefaultInputPatching(*console);
+    }
+    // After the mix-engine link's behaviours, so that it follows them on the surface's type.
+    void InstallFOHCSChangedBehavior() override
+    {
+        if (DM_ServerConsole* console = DM_ServerConsole::Get())
+            new FOHCSChangedBehavior(*console, gMixcoreSettings);
+    }
     void CheckParameterImages() override {}
     void DeliverStartUpTrigger() override
     {

@@ -1,5 +1,6 @@
 #include "Mixcore/Behaviours/DM_TimeCodeBehaviours.h"
 
+#include "Mixcore/HWMonitor/HW_IF_TimeCodeGenerator.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
 namespace
@@ -19,4 +20,31 @@ bool DM_SetMTCMode::SetRequestedValue(DM_Property<int32_t>* inProperty, const in
     if (*inValue != kTimeCodeGenerateMode)
         mConsole.SetMTCTransport(kTimeCodeTransportStop);
     return inProperty->SetValue(*inValue);
+}
+
+void DM_MTCModeSpy::OnValueChanged(DM_Property<int32_t>*, const int32_t* inValue)
+{
+    gMTCGenerator->SetMode(*inValue);
+}
+
+void DM_MTCRateSpy::OnValueChanged(DM_Property<int32_t>*, const int32_t* inValue)
+{
+    gMTCGenerator->SetFrameRate(*inValue);
+}
+
+void DM_MTCGenerateStateSpy::OnValueChanged(DM_Property<EMTCGenerateState>*,
+                                            const EMTCGenerateState* inValue)
+{
+    gMTCGenerator->SetGenerateState(*inValue);
+}
+
+void DM_MTCGenerateStartTimeSpy::OnValueChanged(DM_Property<DM_TimeCode>*,
+                                                const DM_TimeCode* inValue)
+{
+    gMTCGenerator->SetStartTime(*inValue);
+}
+
+void DM_MTCChaseSpy::OnValueChanged(DM_Property<bool>*, const bool* inValue)
+{
+    gMTCGenerator->SetChase(*inValue);
 }

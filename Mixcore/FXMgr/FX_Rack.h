@@ -103,9 +103,9 @@ public:
     bool SetEffectType(int32_t inNthEffect, const FX_EffectTypeID& inID);
     const FX_EffectType* GetEffectType(int32_t inNthEffect) const;
     EFX_EffectState GetEffectState(int32_t inNthEffect) const;
-    void SetBypass(int32_t inNthEffect, bool inBypass);
+    void SetBypass(int32_t inNthEffect, bool inBypass) override;
     bool GetBypass(int32_t inNthEffect) const;
-    void SetActive(int32_t inNthEffect, bool inActive);
+    void SetActive(int32_t inNthEffect, bool inActive) override;
     bool GetActive(int32_t inNthEffect) const;
     void SetSideChainEnable(int32_t inNthEffect, bool inEnable);
     bool GetSideChainEnable(int32_t inNthEffect) const;
@@ -129,8 +129,8 @@ public:
     bool CheckPalisk();
     bool ShowPaliskWindow(bool inShow);
     bool SetFocusedEffect(int32_t inNthEffect);
-    void SetControlSurfaceType(int32_t inType);
-    void SetTempo(float inBeatsPerMinute);
+    void SetControlSurfaceType(int32_t inType) override;
+    void SetTempo(float inBeatsPerMinute) override;
     bool SetTargetEffect(int32_t inNthEffect, bool inFlag) override;
     bool OpenPaliskConsoleWindow();
     // Kills the host, waits for it and handles the loss as a death.

@@ -4,6 +4,7 @@
 // hardware, and says in the run log what it leaves undone where the hardware may be there.
 #pragma once
 
+#include "Mixcore/Public/DM_PropertySystem/DM_EngineValueTypes.h"
 #include "Mixcore/Public/Vocabulary/DM_MIDIMsg.h"
 
 class DM_IF_ConsoleHardware
@@ -19,6 +20,14 @@ public:
     // stage's I/O hub, or to its stage rack.
     virtual void WriteHubInputSettings(int32_t inInput, bool inStage1) = 0;
     virtual void WriteStageRackInputSettings(int32_t inInput, bool inStage1) = 0;
+    // Everything for stage rack 1 (or 2) again: its input data, its output data and its card
+    // types. After a rack reported new cards, its card types are first written empty, and
+    // everything follows 100 ms later.
+    virtual void ResendStageRack(bool inRack1) = 0;
+    virtual void TransitionToNewStageBoxContents(bool inRack1) = 0;
+    // The I/O hub's words of input slot 0-2, as connected or not, and the hub's card types.
+    virtual void WriteHubInputSlot(int32_t inSlot, bool inConnected) = 0;
+    virtual void WriteHubCardTypes(const SStageCards<PBrel48Cards>& inCards) = 0;
     // The mix engine's two stage-output enable bits (image 0, bits 368,568 and 368,569).
     virtual void WriteStageOutputEnables(bool inEnabled) = 0;
     // One message on the console's MIDI output.

@@ -31,6 +31,22 @@ public:
                             : "the settings of stage rack 2, input",
                    inInput);
     }
+    void ResendStageRack(bool inRack1) override
+    {
+        NotWritten("the input data, output data and card types of stage rack", inRack1 ? 1 : 2);
+    }
+    void TransitionToNewStageBoxContents(bool inRack1) override
+    {
+        NotWritten("the new card types of stage rack", inRack1 ? 1 : 2);
+    }
+    void WriteHubInputSlot(int32_t inSlot, bool) override
+    {
+        NotWritten("the words of the I/O hub's input slot", inSlot);
+    }
+    void WriteHubCardTypes(const SStageCards<PBrel48Cards>&) override
+    {
+        NotWritten("the card types of the I/O hub, of its slots", PBrel48Cards::kNumberCards);
+    }
     void WriteStageOutputEnables(bool inEnabled) override
     {
         NotWritten("the stage-output enable bits, set to", inEnabled ? 1 : 0);

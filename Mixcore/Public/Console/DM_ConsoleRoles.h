@@ -480,6 +480,78 @@ inline bool DM_IsDevicePresent(const SModuleStateInformation& inStatus)
     return DM_DeviceState(inStatus) == 2 && DM_DeviceState(inStatus, 1) == 0x3FFF;
 }
 
+// ---- Stage racks and the I/O hub ----
+
+// Which unit feeds each bank of card positions: the first 1 (stage rack 1) or 3 (the I/O hub), the
+// second 2 while stage rack 2 feeds it.
+inline DM_Property<EStageIOCardLocation>& DM_StageCardBankSelector(DM_SharedConsole& inConsole,
+                                                                   int32_t inBank)
+{
+    return inConsole.mStageIOCardLocations[inBank];
+}
+// The I/O hub's card list: three input slots, then two output slots.
+inline DM_Property<SStageCards<PBrel48Cards>>& DM_HubCards(DM_SharedConsole& inConsole)
+{
+    return inConsole.mMixRackStageCards[0];
+}
+// Per output card position (0-11): its A-Net test mode, its card link setting and the link
+// settings of its four output pairs.
+inline DM_Property<bool>& DM_ANetTestMode(DM_SharedConsole& inConsole, int32_t inCard)
+{
+    return inConsole.mStageCardSwitches[inCard];
+}
+inline DM_Property<bool>& DM_OutputCardLink(DM_SharedConsole& inConsole, int32_t inCard)
+{
+    return inConsole.mStageAviomAutoLink[inCard];
+}
+inline constexpr int32_t cDM_OutputPairsPerCard = 4;
+inline DM_Property<bool>& DM_OutputPairLink(DM_SharedConsole& inConsole, int32_t inCard,
+                                            int32_t inPair)
+{
+    return inConsole.mStageAviomLinkedPair[inCard * cDM_OutputPairsPerCard + inPair];
+}
+// The stage inputs' link settings: one per pair (0-47) and two per card of eight (0-11).
+inline DM_Property<bool>& DM_StageInputPairLink(DM_SharedConsole& inConsole, int32_t inPair)
+{
+    return inConsole.mAESPairSRCDefeat[inPair];
+}
+inline DM_Property<bool>& DM_StageInputCardLink(DM_SharedConsole& inConsole, int32_t inCard,
+                                                bool inSecond)
+{
+    return inSecond ? inConsole.mADATNotAESMode[inCard] : inConsole.mADATSRCDefeat[inCard];
+}
+// The status of stage rack 1 and of stage rack 2 on the monitored network (a device slot each).
+inline DM_ModuleStateInformationProperty& DM_StageRackStatus(DM_SharedConsole& inConsole,
+                                                             bool inRack1)
+{
+    return DM_DeviceStatus(inConsole, inRack1 ? 1 : 3, 0);
+}
+// The I/O hub's status: its first two words are its power supplies A and B (non-zero: working).
+inline DM_Property<CME_Brel48Status>& DM_HubStatus(DM_SharedConsole& inConsole)
+{
+    return inConsole.mBrel48Status[0];
+}
+
+// ---- Console state ----
+
+// The tempo of the tap tempo is given to the plug-ins only while this is on (the Options' misc
+// settings, beside the tempo's format).
+inline DM_Property<bool>& DM_TapTempoEnabled(DM_SharedConsole& inConsole)
+{
+    return inConsole.mMiscSettings[1];
+}
+// Requested true at every change of a modifier key the GUI or the surface holds (always
+// published, so every request reaches the clients).
+inline DM_Property<bool>& DM_ModifierChange(DM_SharedConsole& inConsole)
+{
+    return inConsole.mStateSwitches[0];
+}
+// The console's first bulk-change flag: held true while one operation changes many settings.
+inline DM_SyncFlag& DM_BulkChange(DM_SharedConsole& inConsole)
+{
+    return inConsole.mSyncFlags[0];
+}
+
 // ---- Snapshot recall ----
 
 // Toggled every third cross-fade step and when the glides end, so that clients re-read the values

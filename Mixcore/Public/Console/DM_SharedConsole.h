@@ -732,7 +732,8 @@ public:
     DM_Property<SStageCards<PStageRackCards>> mStageCards[2];
     DM_Property<SStageCards<PBrel48Cards>> mMixRackStageCards[2];
     DM_Property<SBrel48SlotConnections> mBrel48SlotConnections;
-    DM_RangeValueT<EStageIOCardLocation, 0, 2, 0> mStageIOCardLocations[2];
+    // Which unit feeds each bank of card positions (DM_ConsoleRoles.h); 3 is the I/O hub.
+    DM_RangeValueT<EStageIOCardLocation, 0, 3, 0> mStageIOCardLocations[2];
     DM_Property<ELumoProcess> mLumoProcess;
     // Snake links 1 and 2, written by the status-polling thread.
     DM_Property<CME_SnakeDescription> mSnakes[2];

@@ -9,6 +9,7 @@
 #include "Mixcore/Public/Engine/FX_EffectTypeID.h"
 
 #include <cstdint>
+#include <cstring>
 
 // Mix engine configuration and status.
 struct CME_SnakeDescription
@@ -150,7 +151,12 @@ struct SModuleStateInformation
     uint8_t mPadding = 0;
     int32_t mPercentage = 0;
     char mText[kTextSize] = {}; // not terminated when all 8 are used
-    bool operator==(const SModuleStateInformation&) const = default;
+    // Byte for byte: the status poller writes its first two words as a state word and a module
+    // mask (DM_ConsoleRoles.h), so the flag bytes may hold any value.
+    bool operator==(const SModuleStateInformation& inOther) const
+    {
+        return std::memcmp(this, &inOther, sizeof inOther) == 0;
+    }
 };
 
 // Card kinds of a stage rack and of a Brel48 unit: how many card words each holds.

@@ -66,6 +66,14 @@ public:
                                         reinterpret_cast<const char*>(&mValue) + sValueImageOffset);
         return *static_cast<const T*>(LocateClientValue(&mValue, &mOnlineValue, false));
     }
+    // The value itself, never the online copy: what a preview shows, and outside a preview the
+    // live value too.
+    T GetStoredValue() const
+    {
+        if (sValueImageOffset != 0)
+            return *static_cast<const T*>(LocateClientValue(&mValue, &mValue, false));
+        return mValue;
+    }
     // The live value: the online copy when previewable and a preview is on.
     T GetOnlineValue() const { return GetOnlineConstRef(); }
     const T& GetOnlineConstRef() const

@@ -58,6 +58,14 @@ public:
     virtual FX_RackSlotRouting GetSlotRouting(int32_t inRackPos) const = 0;
     // Whether a side-chain source feeds the plug-in in rack position 1..100.
     virtual void SetSideChainSourceSet(int32_t inRackPos, bool inSet) = 0;
+    // The control surface's type (1 to 3), which the plug-in host is told when it changed.
+    virtual void SetControlSurfaceType(int32_t inType) = 0;
+    // The tempo in beats per minute (0 with tap tempo off), passed to a connected plug-in host.
+    virtual void SetTempo(float inBeatsPerMinute) = 0;
+    // The user's switch of the plug-in in rack position 1..100, and its bypass; the rack reports
+    // the state that results.
+    virtual void SetActive(int32_t inRackPos, bool inActive) = 0;
+    virtual void SetBypass(int32_t inRackPos, bool inBypass) = 0;
 };
 
 // Null until the effect manager has created the rack.

@@ -6,6 +6,7 @@
 #include "LSCmn/Cmn_TraceSink.h"
 #include "Mixcore/Behaviours/DM_BankingBehaviours.h"
 #include "Mixcore/Behaviours/DM_BusSendBehaviours.h"
+#include "Mixcore/Behaviours/DM_ConsoleStateBehaviours.h"
 #include "Mixcore/Behaviours/DM_EventSwitchBehaviours.h"
 #include "Mixcore/Behaviours/DM_GenericSetBehaviors.h"
 #include "Mixcore/Behaviours/DM_GraphicEQBehaviours.h"
@@ -13,8 +14,13 @@
 #include "Mixcore/Behaviours/DM_LinkProgramObservers.h"
 #include "Mixcore/Behaviours/DM_MessageBehaviours.h"
 #include "Mixcore/Behaviours/DM_ModeBehaviours.h"
+#include "Mixcore/Behaviours/DM_RackEditorBehaviours.h"
+#include "Mixcore/Behaviours/DM_RackSlotBehaviours.h"
 #include "Mixcore/Behaviours/DM_SelectionBehaviours.h"
 #include "Mixcore/Behaviours/DM_SoloPairBehaviours.h"
+#include "Mixcore/Behaviours/DM_StageBehaviours.h"
+#include "Mixcore/Behaviours/DM_StripLinkBehaviours.h"
+#include "Mixcore/Behaviours/DM_StripRoutingBehaviours.h"
 #include "Mixcore/Behaviours/DM_SurfaceSettingBehaviours.h"
 #include "Mixcore/Behaviours/DM_SurfaceUnitBehaviours.h"
 #include "Mixcore/Behaviours/DM_TimeCodeBehaviours.h"
@@ -102,6 +108,9 @@ protected:
         Set<DM_SetPropagateModeValueBehavior>(c.mPropagateModeActive);
         Set<DM_SetSnapshotEditModeValueBehavior>(c.mSnapshotEditModeActive);
         Set<DM_SetStoreCommandValueBehavior>(c.mStoreCommand);
+        Set<DM_SetStripOutputAssignValueBehavior>(c.mStripOutputAssignCommand);
+        Set<DM_SetEffectSettingsCommandValueBehavior>(c.mEffectSettingCommand);
+        Set<DM_SetRackPlugInWindowIsShowingValueBehavior>(c.mStateMoreSwitch);
         Set<DM_SetTargetValueBehavior>(c.mLastInputTarget);
         Set<DM_SetTargetValueBehavior>(c.mLastOutputTarget);
         Set<DM_SetCSTargetIsInputNotOutput>(c.GetTargetSideSwitch());
@@ -115,6 +124,15 @@ protected:
         for (auto& action : c.mExtIntControlTypes)
             Set<DM_SetChannelControlActionBehavior>(action);
         Set<DM_SetRangeBehavior<int32_t>>(c.mChannelControlTarget);
+        for (DM_RackSlot& slot : c.mRackSlots)
+        {
+            Set<DM_SetRackEffectUserActiveValueBehavior>(slot.mUserActive);
+            Set<DM_SetRackEffectIsInCircuitValueBehavior>(slot.mInCircuit);
+            Set<DM_SetRackEffectPatchValueBehavior>(slot.mEffectPatch);
+            Set<DM_SetRackEffectSideChainValueBehavior>(slot.mExternalSource);
+        }
+        for (auto& name : c.mRackColumnNames)
+            Set<DM_SetRackColumnNameValueBehavior>(name);
 
         for (EStripType type :
              {eStripType_Input_MicLine, eStripType_Input_FXReturn, eStripType_Output_Aux,
@@ -123,9 +141,27 @@ protected:
             for (int32_t i = 0; i < count(type); ++i)
             {
                 DM_Strip& strip = *c.GetStrip(DM_StripType(type, i));
+                Set<DM_SetStripNameValueChange>(strip.mName);
+                Set<DM_SetStripResetRequestValueBehavior>(strip.mResetRequest);
                 Set<DM_SetStripSelectionRequestValueBehavior>(strip.mSelectionRequest);
                 Set<DM_SetStripIsSelectedValueBehavior>(strip.mIsSelected);
+                Set<DM_SetStripIsAutoIsolatedValueBehavior>(strip.mIsAutoIsolated);
             }
+        // Every audio strip's inserts, delay and dynamics mapping.
+        auto audioStrip = [&](DM_AudioStrip& inStrip)
+        {
+            for (auto& patch : inStrip.mHWInsertPatch)
+                Set<DM_SetStripHWInsertSetValueBehavior>(patch);
+            Set<DM_SetStripSWInsertLastAccessedValueBehavior>(inStrip.mSWInsertLastAccessed);
+            for (int32_t insert = 0; insert < 4; ++insert)
+            {
+                Set<DM_SetStripSWInsertSetValueBehavior>(inStrip.mSWInsertSet[insert]);
+                Set<DM_SetStripSWInsertValueBehavior>(inStrip.mSWInsert[insert]);
+            }
+            Set<DM_SetLinkedStripDelayInCircuitValueBehavior>(inStrip.mDelay.mIsIn);
+            Chain<DM_StripMapCompOverGatePlugInValueChangedBehavior>(
+                inStrip.mMapCompOverGatePlugIn);
+        };
         const int32_t auxSends = c.mConfiguration.GetValue().GetNumberAuxSendsInUse();
         auto inputStrip = [&](DM_InputStrip& inStrip, bool inChannel)
         {
@@ -141,6 +177,11 @@ protected:
             for (int band : {4, 7})
                 Set<DM_ReadOnlyInt32ValueBehavior>(inStrip.mEQBands[band].mQ);
             Set<DM_DisallowChangesInPreviewSetBehavior>(inStrip.mInputDirect);
+            Set<DM_SetStripFXInputSourceRackPosValueBehavior>(inStrip.mFXInputSourceRackPos);
+            for (auto& input : inStrip.mInput)
+                Set<DM_SetStripInputValueBehavior>(input);
+            Chain<DM_StripEQShowPlugInValueChangedBehavior>(inStrip.mMapEQPlugIn);
+            audioStrip(inStrip);
             if (!inChannel)
                 for (int band : {1, 2, 5, 6})
                 {
@@ -169,6 +210,16 @@ protected:
             Set<DM_SetStripHWInsertIsInCircuitValueBehavior>(inStrip.mHWInsertIsOn);
             Set<DM_Set31BandEQsAssignedValueBehavior>(inStrip.m31BandEQsAssigned);
             Set<DM_SetStripVCAMembershipValueBehavior>(inStrip.mVCAMembership);
+            audioStrip(inStrip);
+            if (inStrip.GetStripType().GetType() != eStripType_Output_ZK)
+                Set<DM_SetLinkedStripDirectOutPickOffPointValueBehavior>(
+                    inStrip.mDirectOutPickOffPoint);
+        };
+        // The mute and control 4 of auxes, groups and matrices follow a linked partner.
+        auto linkedMutes = [&](DM_AudioMasterStrip& inStrip)
+        {
+            Set<DM_SetLinkedStripBoolValueBehavior>(inStrip.mIsMuted);
+            Set<DM_SetLinkedStripBoolValueBehavior>(inStrip.mExplicitMute);
         };
         auto matrix = [&](DM_MatrixMasterStrip& inStrip)
         {
@@ -183,11 +234,13 @@ protected:
         for (int32_t i = 0; i < count(eStripType_Output_Aux); ++i)
         {
             master(c.mStrips.mAuxStrips[i]);
+            linkedMutes(c.mStrips.mAuxStrips[i]);
             Set<DM_SetAuxMasterInsertDelayValueBehavior>(c.mStrips.mAuxStrips[i].mInsertDelay);
         }
         for (int32_t i = 0; i < count(eStripType_Output_Group); ++i)
         {
             master(c.mStrips.mGroupStrips[i]);
+            linkedMutes(c.mStrips.mGroupStrips[i]);
             Set<DM_SetGroupMasterInsertDelayValueBehavior>(c.mStrips.mGroupStrips[i].mInsertDelay);
         }
         for (int32_t i = 0; i < count(eStripType_Output_LCR); ++i)
@@ -200,6 +253,7 @@ protected:
         for (int32_t i = 0; i < 8; ++i)
         {
             matrix(c.mStrips.mMatrixStrips[i]);
+            linkedMutes(c.mStrips.mMatrixStrips[i]);
             matrix(c.mStrips.mZKStrips[i]);
         }
         for (DM_VCAStrip& vca : c.mStrips.mVCAStrips)
@@ -245,17 +299,61 @@ protected:
         // The tests run as the stand-alone editor.
         EXPECT_TRUE(LS_Startel::IsStandAlone());
         Set<DM_SetFOHAEValueBehavior>(c.mFOHAEPresent);
+        for (auto& modules : c.mStageUnits)
+            Set<DM_SetStageModulesPresentValueBehavior>(modules);
+        Chain<
+            DM_ValueChangedNotifier<CME_ConfigDescriptor, DM_SetStageModulesPresentValueBehavior>>(
+            c.mConfiguration);
 
+        // The snapshot page's list rows, the time-code spies, then the console's states.
+        Chain<DM_SnapshotHaveChangedValueChangedBehavior_int32>(c.mSelectedMIDIRow);
+        for (auto& row : c.mMIDIRowsSelected)
+            Chain<DM_SnapshotHaveChangedValueChangedBehavior_bool>(row);
+        Chain<DM_SnapshotHaveChangedValueChangedBehavior_int32>(c.mSelectedPlugInRow);
+        for (auto& row : c.mPlugInRowsSelected)
+            Chain<DM_SnapshotHaveChangedValueChangedBehavior_bool>(row);
+        Chain<DM_MTCModeSpy>(c.mMTCMode);
+        Chain<DM_MTCRateSpy>(c.mMTCFrameRate);
+        Chain<DM_MTCGenerateStateSpy>(c.mMTCGenerateState);
+        Chain<DM_MTCGenerateStartTimeSpy>(c.mMTCStartTime);
+        Chain<DM_MTCChaseSpy>(c.mMTCSwitches[1]);
+        Chain<DM_NumberStripsSelectedValueChange>(c.mConsoleCounters[2]);
+        Chain<DM_NumberStripsSelectedValueChange>(c.mConsoleCounters[3]);
+        // Shift, Control and Alt of the GUI and of the surface.
+        for (int32_t key : {1, 2, 3, 4, 6, 7})
+            Chain<DM_ModifierStateValueChange>(c.mStateSwitches[key]);
+        Chain<DM_OutputsValueChangeBehavior>(c.mOutputAssignments);
+        Chain<DM_TapTempoValueChangedBehavior>(c.mTapTempo);
+        Chain<DM_TapTempoEnabledValueChangedBehavior>(c.mMiscSettings[1]);
+        Chain<DM_CoreControlModeValueChangedBehavior>(c.mCoreControlMode);
+        Chain<DM_SafeSwitchModeValueChange>(c.mInteractionValue);
+        Chain<DM_CueOnMainsValueChangedBehavior>(c.mMonitorMoreSwitches[0]);
+        // The output cards' settings raise the tick's flags.
+        for (int32_t card = 0; card < 12; ++card)
+        {
+            Chain<DM_FlagSetter>(c.mStageCardSwitches[card]);
+            Chain<DM_FlagSetter>(c.mStageAviomAutoLink[card]);
+            for (int32_t pair = 0; pair < 4; ++pair)
+                Chain<DM_FlagSetter>(c.mStageAviomLinkedPair[4 * card + pair]);
+        }
         Chain<DM_FOHUnitsLayoutChanged>(c.mFOHUnitsLayout);
         for (auto& cards : c.mStageCards)
             Chain<DM_HardwareValueChanged<SStageCards<PStageRackCards>>>(cards);
         for (auto& modules : c.mStageUnits)
             Chain<DM_HardwareValueChanged<SStageModulesPresent>>(modules);
         Chain<DM_HardwareValueChanged<DM_FOHUnitsLayout>>(c.mFOHUnitsLayout);
+        // Each stage input's settings, and the link settings of its pair and its card.
         for (int32_t input = 0; input < 96; ++input)
         {
             Chain<DM_SetStageInputDataValueChange>(c.mPads[input]);
             Chain<DM_SetStageInputDataValueChange>(c.mPhantomPowers[input]);
+        }
+        for (auto& pairLink : c.mAESPairSRCDefeat)
+            Chain<DM_SetStageInputDataValueChange>(pairLink);
+        for (int32_t card = 0; card < 12; ++card)
+        {
+            Chain<DM_SetStageInputDataValueChange>(c.mADATSRCDefeat[card]);
+            Chain<DM_SetStageInputDataValueChange>(c.mADATNotAESMode[card]);
         }
         Chain<DM_NumberActiveMicLineStripsValueChange>(c.mNumberChannels);
         Chain<DM_EventsAreActiveValueChange>(c.mEventsActive);
@@ -275,6 +373,22 @@ protected:
         Chain<TolvaLinkIsEnabledChanged>(c.mLinkProgram.mIsEnabled);
         Chain<TolvaLinkTCPPortChanged>(c.mLinkProgram.mTCPPort);
         Chain<SupportModeChanged>(c.mSupportMode);
+        // After the remembered hardware values: the stage racks' and the hub's cards, with their
+        // notifiers; the hub's status and the hardware environment.
+        using RackSelector =
+            DM_ValueChangedNotifier<EStageIOCardLocation, DM_StageRackCardsValueChangedBehavior>;
+        using HubSelector =
+            DM_ValueChangedNotifier<EStageIOCardLocation, DM_Brel48CardsValueChangedBehavior>;
+        for (auto& cards : c.mStageCards)
+            Chain<DM_StageRackCardsValueChangedBehavior>(cards);
+        Chain<RackSelector>(c.mStageIOCardLocations[0]);
+        Chain<RackSelector>(c.mStageIOCardLocations[1]);
+        Chain<DM_Brel48CardsValueChangedBehavior>(c.mMixRackStageCards[0]);
+        Chain<HubSelector>(c.mStageIOCardLocations[0]);
+        Chain<DM_ValueChangedNotifier<SBrel48SlotConnections, DM_Brel48CardsValueChangedBehavior>>(
+            c.mBrel48SlotConnections);
+        Chain<DM_Brel48StatusObserver>(c.mBrel48Status[0]);
+        Chain<DM_HWConfigurationValueChangedBehavior>(c.mCurrentHWEnvironment);
     }
 
     // Every property: the set-value behaviour the map gives (else the one it had), and the chain

@@ -1,9 +1,9 @@
 // Set-value behaviours across processes: a real Mixcore started stand-alone and a client
 // (kt_dm_client, as the GUI) that sends requests on its request pipe and prints what it is told.
 // The bus, send, VCA and solo requests, the graphic-EQ and EQ-type requests and the surface's
-// requests go in one run; the test reads the data model's values through a client copy of the
-// console built over its block, which is what the GUI reads, and checks that each change it
-// caused was told and a refused one was not.
+// requests go in one run, then the signal path's, the console state's and the stage's; the test
+// reads the data model's values through a client copy of the console built over its block, which
+// is what the GUI reads, and checks that each change it caused was told and a refused one was not.
 #include "LSCmn/Cmn_Registry.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
@@ -102,7 +102,7 @@ protected:
     std::unique_ptr<DM_SharedConsole> mConsole;
 };
 
-TEST_F(DM_SetValueProcess, BusEQAndSurfaceRequestsAreAnsweredWithTheirFollowUps)
+TEST_F(DM_SetValueProcess, EveryFamilysRequestsAreAnsweredWithTheirFollowUps)
 {
     DM_SharedConsole& c = *mConsole;
     Kt::DMClientPeer gui("GUI");
@@ -169,5 +169,67 @@ TEST_F(DM_SetValueProcess, BusEQAndSurfaceRequestsAreAnsweredWithTheirFollowUps)
     ExpectTold(told, c.mExtIntControlTypes[3], static_cast<EExtIntControlType>(57));
     ExpectTold(told, static_cast<const DM_Property<DM_FOHPSUStatus>&>(c.mFOHPSUStatus[0]),
                DM_FOHPSUStatus{4});
+
+    // The signal path and the rack: a channel named with its default name keeps none, an output
+    // assignment gives the output its owner, the mute of the linked aux pair reaches both, the
+    // delay of a strip without delay stays out, a patched insert takes its rack slot.
+    DM_MicLineInputStrip& channel3 = c.mStrips.mMicLineStrips[2];
+    Ask(gui, channel3.mName, DM_Name<16>("Vox"));
+    Ask(gui, channel3.mName, DM_Name<16>("Ch 3"));
+    DM_PatchBayIO output5;
+    output5.SetFromNthOutput(5);
+    Ask(gui, c.mStripOutputAssignCommand,
+        DM_StripOutputAssignCommand(aux1.GetStripType(), eSide_Left, false, output5, false));
+    Ask(gui, aux1.mIsMuted, true);
+    Ask(gui, channel3.mDelay.mIsIn, true);
+    // A rack slot patched as the channel's second insert: the insert takes the slot.
+    DM_EffectPatch insert2;
+    insert2.InitAsInsert(channel3.GetStripType(), 1);
+    Ask(gui, c.mRackSlots[4].mEffectPatch, insert2);
+    // The console's state: the safe buttons' mode is told to the GUI, the cue on mains shows its
+    // alert, a snapshot list row makes the clients read the snapshots again.
+    Ask(gui, DM_SafeButtonMode(c), int32_t(1));
+    Ask(gui, DM_CueOnMainsFader(c), true);
+    Ask(gui, c.mMIDIRowsSelected[2], true);
+    // The stage: the editor's hardware with the I/O hub lays the card positions out, and the hub's
+    // cards fill those it feeds.
+    CME_HWEnvironment withHub = c.GetImageValue(c.mCurrentHWEnvironment);
+    withHub.mBrel48APresent = true;
+    Ask(gui, c.mCurrentHWEnvironment, withHub);
+    SStageCards<PBrel48Cards> hubCards;
+    hubCards.mCards[0] = 7;
+    hubCards.mCards[3] = 8;
+    Ask(gui, DM_HubCards(c), hubCards);
+    const std::vector<std::string> stateTold = UntilMarker(gui, "done again");
+
+    ExpectTold(stateTold, channel3.mName, DM_Name<16>());
+    DM_OutputUser aux1Main;
+    aux1Main.InitAsStripOutput(aux1.GetStripType(), eSide_Left, false);
+    DM_OutputUser owner;
+    EXPECT_TRUE(c.GetImageValue(c.mOutputAssignments).GetAssignment(output5, owner));
+    EXPECT_EQ(owner, aux1Main);
+    EXPECT_THAT(stateTold,
+                Contains("plain " + std::to_string(c.mOutputAssignments.GetPropertyID())));
+    ExpectTold(stateTold, aux1.mIsMuted, true);
+    ExpectTold(stateTold, aux2.mIsMuted, true);
+    EXPECT_TRUE(NeverTold(stateTold, channel3.mDelay.mIsIn));
+    ExpectTold(stateTold, c.mRackSlots[4].mEffectPatch, insert2);
+    ExpectTold<int32_t>(stateTold, channel3.mSWInsert[1], 5);
+    EXPECT_FALSE(c.GetImageValue(channel3.mDelay.mIsIn));
+
+    EXPECT_THAT(stateTold, Contains("text " + std::to_string(c.mMessengers[4].GetPropertyID()) +
+                                    " 'Solo Safe selected.'"));
+    ExpectTold<EAlertControl>(stateTold, DM_CueOnMainsAlert(c), eAlertControl_MinimizeUnlessOpen);
+    EXPECT_THAT(stateTold,
+                Contains("plain " + std::to_string(c.mSnapshotListTrigger.GetPropertyID())));
+
+    ExpectTold(stateTold, c.mStageInputCardLocations[1], SStageIOCardLocation{3, 0});
+    ExpectTold(stateTold, c.mStageOutputCardLocations[2], SStageIOCardLocation{3, 4});
+    // Output position 4 has no place with the hub: its location is cleared without a notice.
+    EXPECT_EQ(c.GetImageValue(c.mStageOutputCardLocations[4]), SStageIOCardLocation{});
+    ExpectTold<EStageIOCardLocation>(stateTold, DM_StageCardBankSelector(c, 0),
+                                     static_cast<EStageIOCardLocation>(3));
+    ExpectTold<EStageIOCard>(stateTold, c.mStageInputCards[1], eStageIOCard_AnalogInput16);
+    ExpectTold<EStageIOCard>(stateTold, c.mStageOutputCards[0], eStageIOCard_AnalogOutput16);
 }
 } // namespace

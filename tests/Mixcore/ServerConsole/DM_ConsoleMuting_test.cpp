@@ -40,6 +40,10 @@ public:
     {
         mWrites.push_back((inStage1 ? "rack 1 in " : "rack 2 in ") + std::to_string(inInput));
     }
+    void ResendStageRack(bool) override {}
+    void TransitionToNewStageBoxContents(bool) override {}
+    void WriteHubInputSlot(int32_t, bool) override {}
+    void WriteHubCardTypes(const SStageCards<PBrel48Cards>&) override {}
     void WriteStageOutputEnables(bool inEnabled) override
     {
         mWrites.push_back(inEnabled ? "enabled" : "disabled");

@@ -22,6 +22,10 @@ public:
     void WriteStageRackOutputMutes(bool) override {}
     void WriteHubInputSettings(int32_t, bool) override {}
     void WriteStageRackInputSettings(int32_t, bool) override {}
+    void ResendStageRack(bool) override {}
+    void TransitionToNewStageBoxContents(bool) override {}
+    void WriteHubInputSlot(int32_t, bool) override {}
+    void WriteHubCardTypes(const SStageCards<PBrel48Cards>&) override {}
     void WriteStageOutputEnables(bool) override {}
     void SendMIDI(const DM_MIDIMsg& inMessage) override { mSent.push_back(inMessage); }
     void BeginStageUpdate() override {}

@@ -63,7 +63,18 @@ public:
         mSideChainSources[inRackPos] = inSet;
     }
 
+    void SetControlSurfaceType(int32_t inType) override { mSurfaceTypes.push_back(inType); }
+    void SetTempo(float inBeatsPerMinute) override { mTempos.push_back(inBeatsPerMinute); }
+    void SetActive(int32_t inRackPos, bool inActive) override { mActive[inRackPos] = inActive; }
+    void SetBypass(int32_t inRackPos, bool inBypass) override { mBypassed[inRackPos] = inBypass; }
+
     bool mHeld = false;
+    // Each surface type and each tempo the rack was told, in order.
+    std::vector<int32_t> mSurfaceTypes;
+    std::vector<float> mTempos;
+    // The user switch and the bypass the rack was told last, by rack position.
+    std::map<int32_t, bool> mActive;
+    std::map<int32_t, bool> mBypassed;
     // Each surface target the rack was told, in order.
     std::vector<std::pair<int32_t, bool>> mTargetEffects;
     bool mPlugInWindowShown = true;

@@ -1,0 +1,175 @@
+// A rack slot's patch and side chain, the rack columns' names and the rack's editor, on a console
+// as the start-up installs its behaviours: a patch frees what it takes and releases what it leaves,
+// and the strip settings that mirror it follow; the editor's commands reach the rack.
+#include "Mixcore/Program/DM_TickFlags.h"
+
+#include "tests/Mixcore/Behaviours/Kt_InstalledConsole.h"
+#include "tests/Mixcore/Public/Engine/Kt_FakeRack.h"
+
+#include <gmock/gmock.h>
+
+namespace
+{
+using testing::HasSubstr;
+
+class DM_RackSlotBehaviours : public Kt::InstalledConsole
+{
+protected:
+    void TearDown() override
+    {
+        gFXRack = nullptr;
+        Kt::InstalledConsole::TearDown();
+    }
+    DM_Property<DM_EffectPatch>& Patch(int32_t inSlot)
+    {
+        return mConsole->mRackSlots[inSlot - 1].mEffectPatch;
+    }
+    static DM_EffectPatch Insert(DM_StripType inStrip, int32_t inInsert)
+    {
+        DM_EffectPatch patch;
+        patch.InitAsInsert(inStrip, inInsert);
+        return patch;
+    }
+    static DM_EffectPatch Feed(DM_StripType inFrom, DM_StripType inTo)
+    {
+        DM_EffectPatch patch;
+        patch.InitAsStripOutput(inFrom, inTo, true);
+        return patch;
+    }
+    DM_FXReturnInputStrip& FXReturn(int32_t inIndex)
+    {
+        return mConsole->mStrips.mFXReturnStrips[inIndex];
+    }
+};
+
+// Slot 4 patched as insert 1 of channel 9 while slot 2 had it: slot 2 keeps its strip but no
+// insert, the insert reads 4, and the delays are worked out again on the next tick. Unpatching
+// empties the insert; the same patch again changes nothing.
+TEST_F(DM_RackSlotBehaviours, APatchedInsertMovesThePlugInThatHadIt)
+{
+    const DM_StripType channel9 = Channel(8).GetStripType();
+    ASSERT_TRUE(Patch(2).RequestSetValue(Insert(channel9, 0)));
+    ASSERT_EQ(Channel(8).mSWInsert[0].GetValue(), 2);
+    gStripLatencyDirty = false;
+    gDelayCompDirty = false;
+    EXPECT_TRUE(Patch(4).RequestSetValue(Insert(channel9, 0)));
+    EXPECT_EQ(Patch(2).GetValue(), Insert(channel9, -1));
+    EXPECT_EQ(Channel(8).mSWInsert[0].GetValue(), 4);
+    EXPECT_TRUE(gStripLatencyDirty && gDelayCompDirty);
+    EXPECT_FALSE(Patch(4).RequestSetValue(Insert(channel9, 0)));
+
+    EXPECT_TRUE(Patch(4).RequestSetValue(DM_EffectPatch()));
+    EXPECT_EQ(Channel(8).mSWInsert[0].GetValue(), 0);
+    EXPECT_EQ(TakeReports(), "");
+}
+
+// Slot 6 patched to feed FX return 3 while slot 8 fed it: slot 8 keeps its input but feeds no
+// strip, the FX return's source reads 6 and its last accessed insert 0.
+TEST_F(DM_RackSlotBehaviours, APatchedFeedTakesTheStripFromThePlugInThatFedIt)
+{
+    const DM_StripType fxReturn3 = FXReturn(2).GetStripType();
+    const DM_StripType aux1 = Aux(0).GetStripType();
+    ASSERT_TRUE(Patch(8).RequestSetValue(Feed(Channel(0).GetStripType(), fxReturn3)));
+    ASSERT_EQ(FXReturn(2).mFXInputSourceRackPos.GetValue(), 8);
+    EXPECT_TRUE(Patch(6).RequestSetValue(Feed(aux1, fxReturn3)));
+    EXPECT_EQ(Patch(8).GetValue(), Feed(Channel(0).GetStripType(), DM_StripType()));
+    EXPECT_EQ(FXReturn(2).mFXInputSourceRackPos.GetValue(), 6);
+    EXPECT_EQ(FXReturn(2).mSWInsertLastAccessed.GetValue(), 0);
+
+    // A feed into an output strip is reported and feeds nothing.
+    EXPECT_TRUE(Patch(9).RequestSetValue(Feed(Channel(0).GetStripType(), aux1)));
+    EXPECT_THAT(TakeReports(), HasSubstr("stripType.IsAnInput()"));
+}
+
+// Outside configuration mode a side chain may change its source but not come or go.
+TEST_F(DM_RackSlotBehaviours, ASideChainComesAndGoesOnlyInConfigurationMode)
+{
+    DM_Property<DM_ExternalSource>& sideChain = mConsole->mRackSlots[10].mExternalSource;
+    DM_ExternalSource first, second;
+    first.InitFromStrip(Channel(1).GetStripType().mValue, true, 0);
+    second.InitFromStrip(Channel(2).GetStripType().mValue, true, 0);
+    EXPECT_FALSE(sideChain.RequestSetValue(first));
+    EXPECT_THAT(TakeReports(), HasSubstr("inNewValue.IsNone() == oldValue.IsNone()"));
+    DM_ConfigModeSwitch(*mConsole).SetValue(true);
+    EXPECT_TRUE(sideChain.RequestSetValue(first));
+    DM_ConfigModeSwitch(*mConsole).SetValue(false);
+    EXPECT_TRUE(sideChain.RequestSetValue(second));
+    EXPECT_EQ(sideChain.GetValue(), second);
+    EXPECT_FALSE(sideChain.RequestSetValue(DM_ExternalSource()));
+    EXPECT_EQ(sideChain.GetValue(), second);
+}
+
+// The user switch changes only in configuration mode, told to the rack first; the in-circuit state
+// is the rack's to report, but a preview edits it offline.
+TEST_F(DM_RackSlotBehaviours, TheUserSwitchAndTheBypassGoToTheRack)
+{
+    Kt_FakeRack rack;
+    gFXRack = &rack;
+    DM_RackSlot& slot = mConsole->mRackSlots[14];
+    const bool active = slot.mUserActive.GetValue();
+    EXPECT_FALSE(slot.mUserActive.RequestSetValue(!active));
+    EXPECT_EQ(slot.mUserActive.GetValue(), active);
+    EXPECT_TRUE(rack.mActive.empty());
+    DM_ConfigModeSwitch(*mConsole).SetValue(true);
+    EXPECT_TRUE(slot.mUserActive.RequestSetValue(!active));
+    EXPECT_EQ(slot.mUserActive.GetValue(), !active);
+    EXPECT_EQ(rack.mActive.at(15), !active);
+
+    const bool inCircuit = slot.mInCircuit.GetValue();
+    EXPECT_FALSE(slot.mInCircuit.RequestSetValue(!inCircuit));
+    EXPECT_EQ(slot.mInCircuit.GetValue(), inCircuit);
+    EXPECT_EQ(rack.mBypassed.at(15), inCircuit);
+    DM_PropertyBase::SetPreviewMode(ePreviewMode_Preview, true);
+    rack.mBypassed.clear();
+    EXPECT_FALSE(slot.mInCircuit.RequestSetValue(!inCircuit));
+    EXPECT_EQ(slot.mInCircuit.GetValue(), !inCircuit);
+    EXPECT_TRUE(rack.mBypassed.empty());
+}
+
+TEST_F(DM_RackSlotBehaviours, AnEmptyRackColumnNameIsTheColumnsDefaultName)
+{
+    DM_Property<DM_Name<31>>& name = mConsole->mRackColumnNames[2];
+    EXPECT_TRUE(name.RequestSetValue(DM_Name<31>("Reverbs")));
+    EXPECT_TRUE(name.RequestSetValue(DM_Name<31>()));
+    EXPECT_EQ(name.GetValue(), DM_Name<31>("Rack 3"));
+}
+
+// The displayed effect's settings copied, then pasted onto another displayed effect (with the
+// second variant for command 2); nothing is copied from an empty slot, and nothing happens while
+// no effect is displayed. The plug-in window goes to the rack.
+TEST_F(DM_RackSlotBehaviours, TheEditorsCommandsReachTheRack)
+{
+    Kt_FakeRack rack;
+    gFXRack = &rack;
+    FX_EffectSetting setting;
+    const uint8_t bytes[32] = {1, 2, 3};
+    ASSERT_TRUE(setting.SetData(bytes, sizeof bytes));
+    rack.mSettings[3].reset(setting.Clone());
+    DM_Property<EEffectSettingCommand>& command = mConsole->mEffectSettingCommand;
+    const auto ask = [&](int32_t inCommand)
+    {
+        return command.RequestSetValue(static_cast<EEffectSettingCommand>(inCommand));
+    };
+
+    EXPECT_FALSE(ask(0));
+    mConsole->mSelectedRackSlot.SetValue(3);
+    EXPECT_TRUE(ask(0));
+    mConsole->mSelectedRackSlot.SetValue(9);
+    EXPECT_TRUE(ask(1));
+    ASSERT_EQ(rack.mSettings.count(9), 1u);
+    EXPECT_EQ(rack.mSettings[9]->GetDataSize(), setting.GetDataSize());
+    // An empty slot copies nothing: nothing more to paste.
+    mConsole->mSelectedRackSlot.SetValue(11);
+    EXPECT_TRUE(ask(0));
+    mConsole->mSelectedRackSlot.SetValue(12);
+    EXPECT_TRUE(ask(2));
+    EXPECT_EQ(rack.mSettings.count(12), 0u);
+
+    rack.mPlugInWindowShown = false;
+    EXPECT_TRUE(DM_RackPlugInWindowIsShowing(*mConsole).RequestSetValue(true));
+    EXPECT_TRUE(rack.mPlugInWindowShown);
+    gFXRack = nullptr;
+    EXPECT_TRUE(DM_RackPlugInWindowIsShowing(*mConsole).RequestSetValue(false));
+    EXPECT_THAT(TakeReports(), HasSubstr("gFXRack"));
+}
+} // namespace
