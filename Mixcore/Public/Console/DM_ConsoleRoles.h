@@ -494,8 +494,8 @@ inline DM_Property<SStageCards<PBrel48Cards>>& DM_HubCards(DM_SharedConsole& inC
 {
     return inConsole.mMixRackStageCards[0];
 }
-// Per output card position (0-11): its A-Net test mode, its card link setting and the link
-// settings of its four output pairs.
+// Per output card position (0-11): its A-Net test mode (a test tone in place of the program), its
+// card link setting and the link settings of its four output pairs.
 inline DM_Property<bool>& DM_ANetTestMode(DM_SharedConsole& inConsole, int32_t inCard)
 {
     return inConsole.mStageCardSwitches[inCard];
@@ -620,12 +620,6 @@ inline DM_AlertControlProperty& DM_ZKAttentionAlert(DM_SharedConsole& inConsole,
 {
     return inConsole.mAlerts30[12 + inMix];
 }
-// The A-Net test mode of stage output card k (0 to 11): a test tone in place of the program.
-inline DM_Property<bool>& DM_ANetTestMode(DM_SharedConsole& inConsole, int32_t inCard)
-{
-    return inConsole.mStageCardSwitches[inCard];
-}
-
 // The three reminders that config mode is not available: 0 while previewing, 1 while editing a
 // snapshot, 2 while propagating.
 inline constexpr int32_t cDM_BlockedByPreview = 0;
