@@ -24,6 +24,23 @@ int32_t DM_ServerConsole::GetSelectedStripCount(bool inInputSide) const
     return DM_SelectedStripCounter(const_cast<DM_ServerConsole&>(*this), inInputSide).GetValue();
 }
 
+void DM_ServerConsole::SelectStartupStrips()
+{
+    for (const bool inputSide : {true, false})
+    {
+        const DM_Property<DM_StripType>& target = DM_StripTarget(*this, inputSide);
+        if (target.GetValue().GetType() != 0)
+            continue;
+        DM_Strip* strip = GetSelectedStripCount(inputSide) >= 1 ? GetFirstSelectedStrip(inputSide)
+                                                               : nullptr;
+        if (strip == nullptr)
+            strip = inputSide ? static_cast<DM_Strip*>(mStrips.GetNthInputStrip(1))
+                              : GetNthMasterStrip(1);
+        if (strip != nullptr)
+            strip->mSelectionRequest.RequestSetValue(DM_MakeSelectionRequest(true, false));
+    }
+}
+
 DM_Property<int32_t>& DM_ServerConsole::GetSelectedStripCounter(bool inInputSide)
 {
     return DM_SelectedStripCounter(*this, inInputSide);

@@ -49,7 +49,11 @@ public:
         if (DM_ServerConsole* console = DM_ServerConsole::Get())
             console->CheckFOHUnitsLayout();
     }
-    void SelectStartupStrips() override { OperationNotBuilt("Selecting the start-up strips"); }
+    void SelectStartupStrips() override
+    {
+        if (DM_ServerConsole* console = DM_ServerConsole::Get())
+            console->SelectStartupStrips();
+    }
     void RaiseConsoleAlert(int32_t, int32_t, const char* inTitle, const char*, const char*,
                            const char*, const char*) override
     {

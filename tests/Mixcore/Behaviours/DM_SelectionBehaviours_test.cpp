@@ -398,3 +398,23 @@ TEST_F(DM_SelectionTest, ASelectButtonModeRequestKeepsTheAlertsInStepWithTheMode
     EXPECT_EQ(DM_MultiSelectionAlert(*mConsole, false).GetValue(), eAlertControl_Close);
 }
 } // namespace
+
+// A console starts with a strip targeted on each side, as the pages and the surface expect: the
+// first selected strip of the side, or its first strip when none is selected; a side that has its
+// target keeps it.
+TEST_F(DM_SelectionTest, TheStartUpTargetsAStripOnEachSideThatHasNone)
+{
+    DM_ServerConsole& console = static_cast<DM_ServerConsole&>(*mConsole);
+    console.SelectStartupStrips();
+    EXPECT_EQ(Target(true), Channel(0).GetStripType());
+    EXPECT_TRUE(Channel(0).mIsSelected.GetValue());
+    EXPECT_EQ(Target(false), mConsole->GetNthMasterStrip(1)->GetStripType());
+
+    PressOn(Channel(4));
+    DM_StripTarget(*mConsole, true).SetValue(DM_StripType());
+    console.SelectStartupStrips();
+    EXPECT_EQ(Target(true), Channel(4).GetStripType()) << "the selected strip, not the first";
+    PressOn(Aux(2));
+    console.SelectStartupStrips();
+    EXPECT_EQ(Target(false), Aux(2).GetStripType()) << "a target is kept";
+}
