@@ -887,6 +887,10 @@ public:
     // the first surface type) when it names a unit twice, has no main unit, has sidecars the
     // hardware cannot drive, or its sidecar word does not match its units.
     void CheckFOHUnitsLayout();
+    // Brings the settings that follow the hardware environment in line with it: the FOH AE
+    // switch, the Daskel unit, the stage racks' presence beside hubs, and the control-surface type
+    // that the main rack calls for (switched through the data-model command).
+    void ApplyHWEnvironment(const CME_HWEnvironment& inEnvironment);
 
     // While set, every change of a rotary mode refreshes the saved copy.
     bool mRotariesRemember = false;

@@ -165,3 +165,31 @@ void DM_ServerConsole::WriteStageOutputMutes(bool inStage1)
     else if (inStage1 || mConfiguration.GetValue().mEnableStage2)
         mHardware->WriteStageRackOutputMutes(inStage1);
 }
+
+void DM_ServerConsole::ApplyHWEnvironment(const CME_HWEnvironment& inEnvironment)
+{
+    if (!inEnvironment.FeatureIsSupported(eFeature_FOHAE))
+        mFOHAEPresent.RequestSetValue(false);
+    constexpr int32_t kDaskelFeature = 19, kFeaturePresent = 3;
+    if (inEnvironment.GetFeatureSupport(kDaskelFeature) == kFeaturePresent)
+        mDaskelStatus.RequestSetValue(DM_DaskelStatus{0xFFFF0000});
+    // A hub takes the place of its stage rack; the second rack counts only with stage 2 on.
+    const bool racksPresent[2] = {
+        !inEnvironment.mBrel48APresent,
+        !inEnvironment.mBrel48BPresent && mConfiguration.GetValue().mEnableStage2};
+    for (int32_t rack = 0; rack < 2; ++rack)
+    {
+        SStageModulesPresent modules = mStageUnits[rack].GetOnlineValue();
+        modules.mModules[0] = racksPresent[rack] ? 1 : 0;
+        mStageUnits[rack].RequestSetValue(modules);
+    }
+    // Domain 1 command 11 switches the surface: {type, left sidecars, right sidecars}.
+    const int32_t surface = mConsoleType.GetOnlineValue().mCSType;
+    const bool tn48 = inEnvironment.mMainRackType == eFOHRackType_TN48;
+    if (tn48 && surface != 3)
+        mCommanders[0].RequestSetValue(DM_Command{1, 11, {3, 0, 0}});
+    else if (!tn48 && surface == 3)
+        mCommanders[0].RequestSetValue(
+            inEnvironment.mMainRackType == eFOHRackType_MixRack ? DM_Command{1, 11, {2, 0, 0}}
+                                                                : DM_Command{1, 11, {1, 0, 1}});
+}

@@ -40,9 +40,10 @@ public:
         if (DM_ServerConsole* console = DM_ServerConsole::Get())
             console->AddHistoryComment(Cmn_String(inComment), 0, false);
     }
-    void ApplyHWEnvironment(const CME_HWEnvironment&) override
+    void ApplyHWEnvironment(const CME_HWEnvironment& inEnvironment) override
     {
-        OperationNotBuilt("Applying the hardware environment to the console");
+        if (DM_ServerConsole* console = DM_ServerConsole::Get())
+            console->ApplyHWEnvironment(inEnvironment);
     }
     void CheckFOHUnitsLayout() override
     {

@@ -247,3 +247,54 @@ TEST_F(DM_HardwareValues, ASidecarBeyondTheSixthTakesTheFirstOnesPlace)
                 HasSubstr("inSideCarIndex>=0 && inSideCarIndex<eFOHUnit_SidecarCount"));
 }
 } // namespace
+
+// The settings that follow the hardware environment: a hub stands in for its stage rack (the
+// second rack counts only with stage 2 on), and the surface type is switched to the one the main
+// rack calls for through the data-model command. Every rack type can hold an AE unit, so the FOH
+// AE switch stays as it was.
+TEST_F(DM_HardwareValues, TheHardwareEnvironmentSetsTheRacksAndTheSurfaceItCallsFor)
+{
+    struct Row
+    {
+        int32_t mRackType;
+        int32_t mSurface;
+        bool mHubA, mHubB, mStage2;
+        bool mRack1, mRack2;
+        DM_Command mCommand; // domain 0: none
+    };
+    const Row rows[] = {
+        {eFOHRackType_FOHRack, 1, false, false, true, true, true, {}},
+        {eFOHRackType_FOHRack, 1, true, false, false, false, false, {}},
+        {eFOHRackType_TN48, 1, false, true, true, true, false, {1, 11, {3, 0, 0}}},
+        {eFOHRackType_TN48, 3, false, false, false, true, false, {}},
+        {eFOHRackType_MixRack, 3, false, false, true, true, true, {1, 11, {2, 0, 0}}},
+        {eFOHRackType_FOHRack, 3, false, false, true, true, true, {1, 11, {1, 0, 1}}},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(testing::Message() << "rack type " << row.mRackType << ", surface "
+                                        << row.mSurface);
+        CME_HWEnvironment environment;
+        environment.mMainRackType = row.mRackType;
+        environment.mBrel48APresent = row.mHubA;
+        environment.mBrel48BPresent = row.mHubB;
+        CME_ConfigDescriptor config = mConsole->mConfiguration.GetValue();
+        config.mEnableStage2 = row.mStage2;
+        mConsole->mConfiguration.SetValue(config);
+        DM_FOHCS surface = mConsole->mConsoleType.GetValue();
+        surface.mCSType = row.mSurface;
+        mConsole->mConsoleType.SetValue(surface);
+        mConsole->mCommanders[0].SetValue(DM_Command{});
+        mConsole->mFOHAEPresent.SetValue(true);
+
+        mConsole->ApplyHWEnvironment(environment);
+        EXPECT_EQ(mConsole->mStageUnits[0].GetValue().mModules[0] != 0, row.mRack1);
+        EXPECT_EQ(mConsole->mStageUnits[1].GetValue().mModules[0] != 0, row.mRack2);
+        const DM_Command command = mConsole->mCommanders[0].GetValue();
+        EXPECT_EQ(command.mDomain, row.mCommand.mDomain);
+        EXPECT_EQ(command.mCommand, row.mCommand.mCommand);
+        for (int32_t a = 0; a < 3; ++a)
+            EXPECT_EQ(command.mArguments[a], row.mCommand.mArguments[a]) << "argument " << a;
+        EXPECT_TRUE(mConsole->mFOHAEPresent.GetValue());
+    }
+}
