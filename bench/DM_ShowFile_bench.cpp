@@ -199,50 +199,37 @@ void Describe(benchmark::State& ioState)
     ioState.counters["file_MB"] = static_cast<double>(Bench().FileBytes()) / 1e6;
 }
 
-void BM_SaveShowBesideZlibCompress(benchmark::State& ioState)
+// The subject beside its peer, each an operation of the bench returning whether it succeeded.
+template <class Subject, class Peer>
+void Beside(benchmark::State& ioState, Subject inSubject, Peer inPeer)
 {
     if (!Ready(ioState))
         return;
-    KtBench::Interleave(
-        ioState, 1,
-        [](int inCount)
+    const auto times = [](auto inOperation)
+    {
+        return [inOperation](int inCount)
         {
             for (int i = 0; i < inCount; ++i)
-                if (Bench().Save(true) != eSaveResult_Saved)
+                if (!inOperation())
                     return false;
             return true;
-        },
-        [](int inCount)
-        {
-            for (int i = 0; i < inCount; ++i)
-                if (!Bench().Compress())
-                    return false;
-            return true;
-        });
+        };
+    };
+    KtBench::Interleave(ioState, 1, times(inSubject), times(inPeer));
     Describe(ioState);
+}
+
+void BM_SaveShowBesideZlibCompress(benchmark::State& ioState)
+{
+    Beside(
+        ioState, [] { return Bench().Save(true) == eSaveResult_Saved; },
+        [] { return Bench().Compress(); });
 }
 
 void BM_LoadShowBesideZlibInflate(benchmark::State& ioState)
 {
-    if (!Ready(ioState))
-        return;
-    KtBench::Interleave(
-        ioState, 1,
-        [](int inCount)
-        {
-            for (int i = 0; i < inCount; ++i)
-                if (!Bench().Load())
-                    return false;
-            return true;
-        },
-        [](int inCount)
-        {
-            for (int i = 0; i < inCount; ++i)
-                if (!Bench().Inflate())
-                    return false;
-            return true;
-        });
-    Describe(ioState);
+    Beside(
+        ioState, [] { return Bench().Load(); }, [] { return Bench().Inflate(); });
 }
 
 void BM_SaveUnchangedShow(benchmark::State& ioState)

@@ -1,21 +1,11 @@
 #include "tests/Mixcore/ServerConsole/Kt_ShowLoadExercise.h"
 
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
+#include "tests/Mixcore/Kt_BlockConsole.h"
 #include "tests/Mixcore/ServerConsole/Kt_ShowConsole.h"
 
 #include <cstdio>
 #include <cstdlib>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define KT_LSAN_ROOTS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KT_LSAN_ROOTS 1
-#endif
-#endif
-#ifdef KT_LSAN_ROOTS
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace KtDM
 {
@@ -24,42 +14,24 @@ namespace
 // A small show: the fuzzer mutates the first 64 KiB of an input.
 constexpr int32_t kChannels = 24;
 
-struct ShowConsole
+// The console every load goes into, configured and dressed once.
+struct ShowConsole : BlockConsole
 {
     ShowConsole()
     {
-        mConsole = DM_ServerConsole::CreateInBlock(mBlock);
-        if (mConsole == nullptr)
-            std::abort();
-#ifdef KT_LSAN_ROOTS
-        // The console lives in shared memory, which the leak checker does not scan: what it owns
-        // would count as leaked at the fuzzer's checks between inputs.
-        __lsan_register_root_region(mConsole, cDataModelDataSize);
-#endif
-        Kt::ConfigureShowConsole(*mConsole, kChannels);
+        Kt::ConfigureShowConsole(**this, kChannels);
         Kt::ShowSize size;
         size.mStereoChannels = 2;
         size.mSnapshots = 2;
         size.mEvents = 2;
-        Kt::DressShow(*mConsole, 50, size);
+        Kt::DressShow(**this, 50, size);
     }
-    ~ShowConsole()
-    {
-#ifdef KT_LSAN_ROOTS
-        __lsan_unregister_root_region(mConsole, cDataModelDataSize);
-#endif
-        mConsole->~DM_ServerConsole();
-        mBlock.Delete();
-    }
-
-    IPC_SharedMemory mBlock{cDataModelDataName};
-    DM_ServerConsole* mConsole = nullptr;
 };
 
-ShowConsole& TheConsole()
+DM_ServerConsole& TheConsole()
 {
-    static ShowConsole console;
-    return console;
+    static ShowConsole sConsole;
+    return *sConsole;
 }
 
 bool IsSupported(int32_t inStatus)
@@ -75,7 +47,7 @@ void PrepareShowLoad()
 
 int ExerciseShowLoad(const std::string& inPath)
 {
-    DM_ServerConsole& console = *TheConsole().mConsole;
+    DM_ServerConsole& console = TheConsole();
     const Kt::ConsoleValues values = Kt::CaptureValues();
     const auto lists = Kt::CaptureLists(console);
     int32_t status = 0;
@@ -96,7 +68,7 @@ int ExerciseShowLoad(const std::string& inPath)
 
 bool WriteShowSeeds(const std::string& inFolder)
 {
-    DM_ServerConsole& console = *TheConsole().mConsole;
+    DM_ServerConsole& console = TheConsole();
     DM_ShowFileSaveRequest request;
     request.mPath = (inFolder + "/seed-show.kro").c_str();
     request.mReplace = true;
