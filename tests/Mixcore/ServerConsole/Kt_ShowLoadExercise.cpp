@@ -53,9 +53,15 @@ int ExerciseShowLoad(const std::string& inPath)
     int32_t status = 0;
     const ELoadResult result = console.LoadFromShowFile(eLoadOperation_Manual, inPath.c_str(),
                                                         cLoadFlags_WholeShow, false, false, status);
-    // A show that the reader gave up on keeps what was read of it.
+    // A show that the reader gave up on keeps what was read of it. Whatever a load put into the
+    // console is sent as the clients read it, so that a value no property may hold is caught with
+    // the input that brought it.
     if (result == eLoadResult_Loaded || (result == eLoadResult_NotAShowFile && IsSupported(status)))
+    {
+        Kt::CaptureValues();
+        Kt::CaptureLists(console);
         return result;
+    }
     const std::vector<std::string> changed =
         Kt::DifferingProperties(console, values, Kt::CaptureValues());
     const std::string difference = Kt::FirstDifference(lists, Kt::CaptureLists(console));
