@@ -2,21 +2,11 @@
 
 #include "Mixcore/Public/Strips/DM_InputStrips.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
+#include "tests/Mixcore/Kt_BlockConsole.h"
 #include "tests/Mixcore/Kt_StripRandom.h"
 
 #include <cstdlib>
 #include <cstring>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define KT_LSAN_ROOTS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KT_LSAN_ROOTS 1
-#endif
-#endif
-#ifdef KT_LSAN_ROOTS
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace KtDM
 {
@@ -24,41 +14,23 @@ namespace
 {
 const DM_StripType kChannel1(eStripType_Input_MicLine, 0);
 
-struct PresetConsole
+// The console of 48 channels and 8 FX returns that every load goes into.
+struct PresetConsole : BlockConsole
 {
     PresetConsole()
     {
-        mConsole = DM_ServerConsole::CreateInBlock(mBlock);
-        if (mConsole == nullptr)
-            std::abort();
-#ifdef KT_LSAN_ROOTS
-        // The console lives in shared memory, which the leak checker does not scan: what it owns
-        // would count as leaked at the fuzzer's checks between inputs.
-        __lsan_register_root_region(mConsole, cDataModelDataSize);
-#endif
         CME_ConfigDescriptor configuration{};
         configuration.mNumChannels = 48;
         configuration.mNumFXReturns = 8;
-        mConsole->mConfiguration.SetValue(configuration);
-        mConsole->mNumberChannels.SetValue(configuration.mNumChannels);
+        (*this)->mConfiguration.SetValue(configuration);
+        (*this)->mNumberChannels.SetValue(configuration.mNumChannels);
     }
-    ~PresetConsole()
-    {
-#ifdef KT_LSAN_ROOTS
-        __lsan_unregister_root_region(mConsole, cDataModelDataSize);
-#endif
-        mConsole->~DM_ServerConsole();
-        mBlock.Delete();
-    }
-
-    IPC_SharedMemory mBlock{cDataModelDataName};
-    DM_ServerConsole* mConsole = nullptr;
 };
 
-PresetConsole& TheConsole()
+DM_ServerConsole& TheConsole()
 {
-    static PresetConsole console;
-    return console;
+    static PresetConsole sConsole;
+    return *sConsole;
 }
 
 bool SameGrid(const DM_SnapshotRecallSafe& inLeft, const DM_SnapshotRecallSafe& inRight)
@@ -74,7 +46,7 @@ void PreparePresetLoad()
 
 void ExercisePresetLoad(const std::string& inPath)
 {
-    DM_ServerConsole& console = *TheConsole().mConsole;
+    DM_ServerConsole& console = TheConsole();
     const DM_SnapshotRecallSafe before = console.mRecallSafe[0].GetValue();
     if (!console.LoadFromScopeSetFile(inPath.c_str()) &&
         !SameGrid(before, console.mRecallSafe[0].GetValue()))
@@ -91,7 +63,7 @@ void ExercisePresetLoad(const std::string& inPath)
 
 bool WritePresetSeeds(const std::string& inFolder)
 {
-    DM_ServerConsole& console = *TheConsole().mConsole;
+    DM_ServerConsole& console = TheConsole();
     DM_StripSettings settings;
     Kt::Kt_StripRandomizer random(45);
     random.Randomize(*console.GetStrip(kChannel1));

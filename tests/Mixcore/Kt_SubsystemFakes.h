@@ -139,6 +139,7 @@ class FakeAutoSaver : public DM_IF_AutoSaver
 {
 public:
     explicit FakeAutoSaver(Journal& inJournal) : mJournal(inJournal) {}
+    void SetAutoSavePath(const Cmn_String& inPath) { mPath = inPath; }
 
     void Init() override {}
     bool AutoSaveFileExists() override { return false; }

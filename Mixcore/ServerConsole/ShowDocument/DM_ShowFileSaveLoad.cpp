@@ -269,7 +269,10 @@ bool SetCurrentShow(DM_ServerConsole& ioConsole, LS_ShowFile& inShow, const Cmn_
     if (inIsAutoSave)
     {
         const St_Storage& description = inShow.GetDescription();
+        // The console keeps its show's name without the extension, and writes it so.
         path = DescriptionText(description, kP_STORAGE_LAST_KNOWN_AS);
+        if (!path.IsEmpty() && !path.EndsWith(kShowFileExtension, true))
+            path += kShowFileExtension;
         ioConsole.SetShowName(path, DescriptionTime(description, kP_STORAGE_LAST_LOAD_TIME));
         LS_ShowFile original;
         original.SetPath(path);

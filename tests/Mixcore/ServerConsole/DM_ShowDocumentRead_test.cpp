@@ -579,3 +579,29 @@ TEST_F(DM_ShowDocumentReader, TheShowsChannelsAreHeldOnTheirFaders)
     for (int32_t channel = 0; channel < 48; ++channel)
         EXPECT_EQ(safe(channel), channel == 3 || channel == 30) << channel;
 }
+
+// The previewed state comes back into a preview only, into the previewed values (the live ones
+// stay), with the last recalled snapshot it had.
+TEST_F(DM_ShowDocumentReader, ThePreviewedStateComesBackIntoAPreviewOnly)
+{
+    MakeSnapshots("11");
+    Channel(2).mFader.SetValue(-300);
+    ASSERT_TRUE(mConsole->SetPreviewMode(ePreviewMode_Preview));
+    Channel(2).mFader.SetValue(-222);
+    mConsole->mLastRecalledSnapshotNumber.SetValue(2);
+    mConsole->mLastRecalledSnapshotDirty.SetValue(true);
+    Write();
+    Channel(2).mFader.SetValue(-10);
+    mConsole->mLastRecalledSnapshotNumber.SetValue(0);
+    mConsole->mLastRecalledSnapshotDirty.SetValue(false);
+    Read(eLoadFlag_PreviewState);
+    EXPECT_EQ(Channel(2).mFader.GetValue(), -222);
+    EXPECT_EQ(Channel(2).mFader.GetOnlineValue(), -300);
+    EXPECT_EQ(mConsole->mLastRecalledSnapshotNumber.GetValue(), 2);
+    EXPECT_TRUE(mConsole->mLastRecalledSnapshotDirty.GetValue());
+
+    mConsole->SetPreviewMode(ePreviewMode_Off);
+    Channel(2).mFader.SetValue(-10);
+    Read(eLoadFlag_PreviewState);
+    EXPECT_EQ(Channel(2).mFader.GetValue(), -10);
+}

@@ -283,9 +283,12 @@ public:
             }
         }
         c.RefreshSnapshotMaps();
-        c.SetCurrentSnapshot(Between(1, inCount), false);
-        c.SelectSnapshots(1, 2, true, true);
-        c.mLastRecalledSnapshotNumber.SetValue(Between(1, inCount));
+        // None of them when the show has no snapshot.
+        const int32_t first = std::min(1, inCount);
+        c.SetCurrentSnapshot(Between(first, inCount), false);
+        if (inCount > 0)
+            c.SelectSnapshots(1, std::min(2, inCount), true, true);
+        c.mLastRecalledSnapshotNumber.SetValue(Between(first, inCount));
         Flip(c.mLastRecalledSnapshotDirty);
     }
 
