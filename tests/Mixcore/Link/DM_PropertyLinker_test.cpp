@@ -1228,3 +1228,29 @@ TEST_F(RackLinkers, AGraphicEQMovesFromOneOwnersChainToTheNext)
     EXPECT_EQ(372u + 12, OnDSP(selector(12), 12)) << "its left side untouched";
     EXPECT_EQ(1u, OnDSP(geqOnly(13), 24));
 }
+
+// A matrix's main source comes in through the matrix's own tap: a raw input feeds the tap's
+// destination and the output-helper DSP's source field reads the tap; a personal-monitor bus has
+// taps of its own. No source frees the tap and writes the pick-off (none) into the field.
+TEST_F(StripLinkers, AMatrixOrPersonalMonitorMainSourceComesInThroughItsTap)
+{
+    Link();
+    const auto field = [](uint32_t inBit)
+    {
+        return CME_ImageTypes::ReadImageFieldFromDSP(
+            CME_ImageAddress(eCME_Image_OutputHelper, inBit), 12, false);
+    };
+    DM_ExternalSource input;
+    input.InitFromRawInput(1 << 8 | 2); // stage input 3
+    As<DM_MatrixMasterStrip>(*mConsole, eStripType_Output_Matrix, 1).mUserSource.SetValue(input);
+    EXPECT_EQ(3u, OnDSP(138480 + 12 * (346 + 1), 12));
+    EXPECT_EQ(348u + 1, field(309480 + 12));
+    As<DM_ZKMasterStrip>(*mConsole, eStripType_Output_ZK, 2).mUserSource.SetValue(input);
+    EXPECT_EQ(3u, OnDSP(138480 + 12 * (354 + 2), 12));
+    EXPECT_EQ(356u + 2, field(309576 + 24));
+
+    As<DM_MatrixMasterStrip>(*mConsole, eStripType_Output_Matrix, 1)
+        .mUserSource.SetValue(DM_ExternalSource());
+    EXPECT_EQ(0xFFFu, OnDSP(138480 + 12 * (346 + 1), 12));
+    EXPECT_EQ(0xFFFu, field(309480 + 12));
+}
