@@ -1149,6 +1149,44 @@ TEST_F(DM_MixcoreOnCardsWithClient, TheFaderBanksReachTheMasterDSPAndFollowTheBa
 // A mono/stereo change on the cards: a client makes channel 1 stereo, and the next tick lays the
 // channels out again: channel 1's stereo bit and its two DSP inputs, channel 2 moved one input
 // on, both in the master DSP and in the input map of their channel DSP.
+// A matrix send's source switched while the send is open: the master DSP sees the send closed,
+// the new source word, and the send opened again, in that order (the steps wait on the event
+// thread's deferred tasks, 40 ms apart).
+TEST_F(DM_MixcoreOnCardsWithClient, AMatrixSourceSwitchClosesTheSendAroundTheNewSourceWord)
+{
+    StartWithClient();
+    DM_MatrixSend& send = mConsole->mStrips.mMatrixStrips[0].mSends[0];
+    constexpr uint32_t kOnBit = 119856, kSourceWord = kOnBit + 24;
+    ASSERT_TRUE(Set(send.mIsOn, true));
+    ASSERT_TRUE(Kt::WaitUntil([&] { return FieldOnCards(mCards, 0, kOnBit, 1) == 1; }, kLineBound));
+    const int32_t source = send.mSource.GetValue() == 3 ? 4 : 3;
+    const uint64_t mark = LogMark(mCards, 0);
+    ASSERT_TRUE(Set<int32_t>(send.mSource, source));
+    EXPECT_TRUE(Kt::WaitUntil(
+        [&]
+        {
+            return FieldOnCards(mCards, 0, kSourceWord, 24) == uint32_t(source) &&
+                   FieldOnCards(mCards, 0, kOnBit, 1) == 1;
+        },
+        kLineBound));
+    std::vector<uint32_t> writes; // the words written, in order
+    {
+        Plt_DSPSimBlock::Lock lock(mCards);
+        const Plt_DSPSimDSP& dsp = mCards.DSP(0);
+        ASSERT_LE(dsp.mLogCount - mark, Plt_DSPSim::kLogEntries) << "the log wrapped";
+        for (uint64_t i = mark; i < dsp.mLogCount; ++i)
+        {
+            const Plt_DSPSimLogEntry& entry = dsp.mLog[i % Plt_DSPSim::kLogEntries];
+            const auto word = uint32_t(entry.mArg[1]);
+            if (entry.mEvent == ePlt_DSPSimEvent_ImageWrite && entry.mArg[0] == 0 &&
+                (word == kOnBit / 24 || word == kSourceWord / 24))
+                writes.push_back(word);
+        }
+    }
+    EXPECT_THAT(writes, ElementsAre(kOnBit / 24, kSourceWord / 24, kOnBit / 24));
+    Quit();
+}
+
 TEST_F(DM_MixcoreOnCardsWithClient, AStereoChangeMovesTheChannelsOnTheDSPs)
 {
     StartWithClient();
