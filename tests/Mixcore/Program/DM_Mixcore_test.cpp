@@ -856,7 +856,8 @@ TEST_F(DM_MixcoreOnCards, AResetStartLeavesEveryDSPWithTheImageTheConsoleValuesM
 // each family: the fader, the mute and the pan of a channel in the master DSP, an EQ band's gain
 // in the channel's section of its channel DSP (the coefficient the band's model gives), the
 // headphone level, the solo-mode word, the generator's and a limiter's levels, an effect return's
-// EQ in its effect-return DSP and a gate key's filter. A marker text echoed back to the client,
+// EQ in its effect-return DSP and a gate key's filter; a request on an effect return's mid band,
+// which it has not, is refused. A marker text echoed back to the client,
 // handled after the request, says when the event thread is done with it; the simulator's own log,
 // read in place, shows the writes.
 TEST_F(DM_MixcoreOnCards, AClientRequestOfEachFamilyReachesItsDSPFieldAsOnePacket)
@@ -994,6 +995,21 @@ TEST_F(DM_MixcoreOnCards, AClientRequestOfEachFamilyReachesItsDSPFieldAsOnePacke
         EXPECT_EQ(1, writes);
         EXPECT_EQ(row.mValue(attempt - 1), FieldOnCards(cards, row.mNode, row.mBit, row.mWidth));
     }
+    // An effect return has high and low bands only: a request on a mid band is refused, so its
+    // section in the effect-return DSP keeps what the link wrote (a flat band, the band out).
+    const DM_EQBand& returnHighMid = fxReturn.mEQBands[1];
+    const int32_t midGain = returnHighMid.mGain.GetValue();
+    const uint32_t returnHighMidB0 = 253368 + 120 + 48;
+    const uint32_t midWord = FieldOnCards(cards, uint32_t(returnNode), returnHighMidB0, 24);
+    const uint64_t mark = LogMark(cards, uint32_t(returnNode));
+    ASSERT_TRUE(gui.SendAndWait(
+        {Kt::Hex(DM_ClientRequest::Set(returnHighMid.mGain.GetPropertyID(), midGain + 30))}));
+    long midWrites = -1;
+    if (WritesOfWordSince(cards, uint32_t(returnNode), mark, returnHighMidB0 / 24, midWrites))
+        EXPECT_EQ(0, midWrites);
+    EXPECT_EQ(midGain, returnHighMid.mGain.GetValue());
+    EXPECT_EQ(midWord, FieldOnCards(cards, uint32_t(returnNode), returnHighMidB0, 24));
+    EXPECT_EQ(0x80000u, midWord) << "b0 of a flat band over 16";
     EXPECT_EQ(0, gui.Close());
     ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
     EXPECT_EQ(0, mixcore->Wait());
