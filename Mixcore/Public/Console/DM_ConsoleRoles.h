@@ -342,6 +342,19 @@ inline DM_Property<bool>& DM_PlugInRacksOn(DM_SharedConsole& inConsole)
 {
     return inConsole.mEffectSwitch;
 }
+// The plug-in host recovery's questions, 1 to 5: the racks ready again, the host lost after a
+// reconnection, the host died, the host not brought back, and the same with plug-ins left.
+inline DM_AlertControlProperty& DM_PlugInHostRecoveryAlert(DM_SharedConsole& inConsole,
+                                                           int32_t inNth)
+{
+    return inConsole.mAlerts5[inNth - 1];
+}
+// The plug-ins the rack has still to bring back, shown with the fifth recovery question.
+// Provisional place: the console counter that nothing else uses.
+inline DM_Property<int32_t>& DM_PlugInsToRestoreCount(DM_SharedConsole& inConsole)
+{
+    return inConsole.mConsoleCounters[1];
+}
 // The rack effect (1 to 100) that may cause the racks' trouble; 0 none.
 inline DM_Property<uint32_t>& DM_PlugInProblemEffect(DM_SharedConsole& inConsole)
 {
