@@ -624,6 +624,12 @@ inline DM_TriggerProperty& DM_ConfigModeNeededNotice(DM_SharedConsole& inConsole
 {
     return inConsole.mAlertTriggers[1];
 }
+// Fired when the last recalled snapshot changed during online edits of a preview (a recall that
+// reached the live console while the preview is shown).
+inline DM_TriggerProperty& DM_OnlineRecallNotice(DM_SharedConsole& inConsole)
+{
+    return inConsole.mTriggers[0];
+}
 
 // ---- Alerts ----
 
