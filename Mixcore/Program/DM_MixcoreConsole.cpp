@@ -201,7 +201,7 @@ void DM_Mixcore::SetConsoleDefaults()
     mConsole->mNumberChannels.SetValue(mActualConfig.mNumChannels);
     for (DM_ZKMasterStrip& zk : mConsole->mStrips.mZKStrips)
         zk.Reset(false);
-    mSubsystems.mConsoleOps.SetConfigurationDefaults(mActualConfig, mStandAlone);
+    mSubsystems.mConsoleOps.SetConfigurationDefaults(mActualConfig, mStandAlone, gMixcoreSettings);
     mSubsystems.mHardware.BeginStageUpdate();
 }
 

@@ -185,7 +185,7 @@ void DM_Mixcore::SaveAtQuit()
     Cmn_Trace("Mixcore has a chance to save now!\n");
     mSubsystems.mAutoSaver.SaveIfChanged(false, true);
     if (!mStandAlone)
-        mSubsystems.mConsoleOps.SaveHardwareSettings();
+        mSubsystems.mConsoleOps.SaveHardwareSettings(gMixcoreSettings);
     mSubsystems.mConsoleOps.SaveSurfaceSettings(gMixcoreSettings);
     LS_Startel::Request(eStartelCommand_MixcoreSavingEnded, 0);
     Cmn_Trace("Save settings complete!\n");
