@@ -398,7 +398,7 @@ void ReportNotLinked()
 {
     Cmn_Trace(
         "Mix-engine link: not linked yet (their behaviours or console members are not built): "
-        "fader and monitor taper tables; suspend smoothing; option-card self-test flags.\n");
+        "suspend smoothing; option-card self-test flags.\n");
 }
 } // namespace
 
@@ -413,6 +413,8 @@ void LinkPropertiesToMixEngine(DM_SharedConsole* inConsole, const DM_StageMuting
     const CME_ConfigDescriptor config = console.mConfiguration.GetOnlineValue();
     // A reconnect collects the destinations locally and sends the whole table once at the end.
     CLevelRampTables().SendLevelRampTables();
+    SendFaderTaperTables();
+    SendMonitorTaperTable();
     if (gResyncWithMixEngine)
     {
         // What the running engine holds is the truth: rebuild the link's own tables from it, and
