@@ -90,6 +90,13 @@ void WriteZKLimiterCoefficients(uint32_t inAddress, const DM_ZKLimiter& inLimite
 // oscillators-to-masters switch: its tone, pink and white levels and its filter words.
 void WriteGeneratorCoefficients(uint32_t inAddress);
 
+// ---- Tables in the master DSP's memory ----
+
+// The first channel's fader taper as two tables: its value (0.1 dB) at every fourth position, and
+// its position for each dB from -144 to +12. The headphone level's taper as values only.
+void SendFaderTaperTables();
+void SendMonitorTaperTable();
+
 // ---- Solo, mute and monitor bits (WriteStripMute, WriteAllInputMuteBits and
 // WriteSoloBit: DM_StripMuteWrites.h) ----
 

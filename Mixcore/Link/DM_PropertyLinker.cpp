@@ -7,6 +7,7 @@
 #include "Mixcore/Link/COutputPortMaps.h"
 #include "Mixcore/Link/CRackRoutingTable.h"
 #include "Mixcore/Link/DM_BankingInforms.h"
+#include "Mixcore/Link/DM_BusSourceMuting.h"
 #include "Mixcore/Link/DM_FXReturnInputs.h"
 #include "Mixcore/Link/DM_FaderInforms.h"
 #include "Mixcore/Link/DM_InformLink.h"
@@ -283,6 +284,31 @@ void LinkTalkbackAndTargets(DM_SharedConsole& ioConsole)
     AttachInformBehavior(DM_CSTargetIsInput(ioConsole), new CSTargetInformMixEngine2);
 }
 
+// The bus sources' pick-offs and the masters' inserts-pre-fader switches: those of the matrices and
+// personal monitors plain bits, the others (and the pick-offs) through the plug-in mute switch,
+// kept with the console.
+void LinkBusSources(DM_SharedConsole& ioConsole)
+{
+    DM_BusSourcePlugInsMuter& muter = KeepWithProperty(
+        DM_BusSourcePostFader(ioConsole, 0), std::make_unique<DM_BusSourcePlugInsMuter>());
+    for (int32_t i = 0; i < 6; ++i)
+    {
+        DM_Property<bool>& flag = DM_BusSourcePostFader(ioConsole, i);
+        AttachInformBehavior(flag, new MatrixBusSourcesPickoffInformMixEngine(
+                                       muter, flag, MasterAddress(108984 + uint32_t(i))));
+    }
+    for (int32_t kind : {2, 3})
+        AttachInformBehavior(DM_MasterInsertsPreFader(ioConsole, kind),
+                             new MasterInsertsArePreFaderInformMixEngine(
+                                 MasterAddress(109704 + uint32_t(kind))));
+    for (int32_t kind : {4, 1, 0})
+    {
+        DM_Property<bool>& flag = DM_MasterInsertsPreFader(ioConsole, kind);
+        AttachInformBehavior(flag, new BusSourceMasterInsertsArePreFaderInformMixEngine(
+                                       muter, flag, MasterAddress(109704 + uint32_t(kind))));
+    }
+}
+
 // The meter ballistics from the console's meter settings, kept with the console: the clip
 // margins, the clip and peak hold times and the decay, the RMS switch, then the sixth setting,
 // which is the surface's master meter mode (it follows the others in the meter options).
@@ -328,10 +354,7 @@ void LinkConsoleRows(DM_SharedConsole& ioConsole, const CME_ConfigDescriptor& in
     for (uint32_t p = 0; p < 4; ++p) // matrices 2p and 2p + 1 linked
         LinkBool(ioConsole.mAuxBusOptions[p], 109776 + p);
     WriteBusModeBits(inConfig.mBusConfigMode);
-    for (int32_t kind : {2, 3}) // the matrices' and the personal monitors' master inserts
-        AttachInformBehavior(DM_MasterInsertsPreFader(ioConsole, kind),
-                             new MasterInsertsArePreFaderInformMixEngine(
-                                 MasterAddress(109704 + uint32_t(kind))));
+    LinkBusSources(ioConsole);
     if (gResyncWithMixEngine)
         ReadBackMonitorSettings(kMonitorBlock,
                                 {ioConsole.mSoloBusTrim, ioConsole.mHeadphoneLevel,
@@ -375,9 +398,7 @@ void ReportNotLinked()
 {
     Cmn_Trace(
         "Mix-engine link: not linked yet (their behaviours or console members are not built): "
-        "fader and monitor taper tables; bus-source pick-offs and the master inserts pre-fader "
-        "of the mains, groups and auxes (the plug-in mute switch they register with); suspend "
-        "smoothing; option-card self-test flags.\n");
+        "suspend smoothing; option-card self-test flags.\n");
 }
 } // namespace
 
@@ -392,6 +413,8 @@ void LinkPropertiesToMixEngine(DM_SharedConsole* inConsole, const DM_StageMuting
     const CME_ConfigDescriptor config = console.mConfiguration.GetOnlineValue();
     // A reconnect collects the destinations locally and sends the whole table once at the end.
     CLevelRampTables().SendLevelRampTables();
+    SendFaderTaperTables();
+    SendMonitorTaperTable();
     if (gResyncWithMixEngine)
     {
         // What the running engine holds is the truth: rebuild the link's own tables from it, and

@@ -16,7 +16,8 @@ struct Plt_StandIn
 
 // The master program starts with every channel and effect-return strip on no DSP input channel
 // (-1 in its physical-index word) and every TDM destination on no source (-1 in each of its
-// 12-bit source fields): the data model maps and routes them when it links.
+// 12-bit source fields): the data model maps and routes them when it links. Its image names where
+// its taper tables lie.
 constexpr int32_t kMasterCode = 5;
 constexpr uint32_t kFirstChannelIndexBit = 1368, kFirstFXReturnIndexBit = 93528;
 constexpr uint32_t kStripBlockBits = 960, kChannelStrips = 96, kFXReturnStrips = 16;
@@ -99,6 +100,8 @@ void Plt_DSPSimPrograms::Load(const Plt_DSPSimBlock& inBlock, uint32_t inDSP, in
     {
         MarkStripsUnmappedAndUnrouted(dsp);
         SilenceMeters(dsp);
+        for (uint32_t table = 0; table < 3; ++table)
+            dsp.mImage[0][kTaperAddressWord + table] = kTaperTables[table];
     }
     inBlock.Log(dsp, ePlt_DSPSimEvent_ShellLoaded,
                 {inCodeId, static_cast<int32_t>(inCodeWords), inOMR});

@@ -25,6 +25,10 @@ void Load(const Plt_DSPSimBlock& inBlock, uint32_t inDSP, int32_t inCodeId, uint
 inline constexpr uint32_t kTDMRAMFreeWord = 9389;
 inline constexpr uint32_t kTDMRAMFree = 512;
 inline constexpr uint32_t kDitherTable = 0x8000; // X address of the dither table
+// The master program's taper tables in its X memory, their addresses in three image words: the
+// fader's values and positions, the monitor's values.
+inline constexpr uint32_t kTaperAddressWord = 14736;
+inline constexpr uint32_t kTaperTables[3] = {0x9000, 0x9100, 0x9200};
 
 // The master program's meters: one pair per word of its meter area, two 12-bit fields in 1/16 dB,
 // the level in bits 0-11 and the peak above it, whose lowest bit is the clip flag. While nothing

@@ -26,6 +26,13 @@
 
 namespace
 {
+// The task lists' clock, moved on by the tests.
+uint64_t sLinkNow = 1000000; // microseconds
+uint64_t LinkClock()
+{
+    return sLinkNow;
+}
+
 class PropertyLinker : public Kt::InformImages
 {
 protected:
@@ -96,6 +103,9 @@ protected:
     }
     void Link() { LinkPropertiesToMixEngine(mConsole.get(), StageMuting()); }
 
+    // The switches that settle (sources, bus-source mutes) wait on these, as in the program.
+    Cmn_DeferredTaskList mQueue;
+    Cmn_DelayedTaskList mDelayed{&LinkClock};
     std::unique_ptr<DM_SharedConsole> mConsole;
     CME_ConfigDescriptor mSavedActual{};
     std::vector<StageRequest> mStageRequests;
@@ -652,19 +662,12 @@ TEST_F(StripLinkers, ALinkedMatrixPairGivesEachSideItsPanShare)
 
 namespace
 {
-uint64_t sLinkNow = 1000000; // microseconds
-uint64_t LinkClock()
-{
-    return sLinkNow;
-}
 } // namespace
 
 // The matrix and personal-monitor source handlers belong to the console they were linked to: when
 // it goes, a source change still waiting for its send to close does not run on.
 TEST_F(StripLinkers, SourceHandlersGoWithTheirConsoleAndTheirWaitingStepsWithThem)
 {
-    Cmn_DeferredTaskList queue;
-    Cmn_DelayedTaskList delayed{&LinkClock};
     Link();
     auto& matrix = As<DM_MatrixMasterStrip>(*mConsole, eStripType_Output_Matrix, 0);
     auto& zk = As<DM_ZKMasterStrip>(*mConsole, eStripType_Output_ZK, 0);
@@ -1265,4 +1268,27 @@ TEST_F(StripLinkers, AMatrixOrPersonalMonitorMainSourceComesInThroughItsTap)
         .mUserSource.SetValue(DM_ExternalSource());
     EXPECT_EQ(0xFFFu, OnDSP(138480 + 12 * (346 + 1), 12));
     EXPECT_EQ(0xFFFu, field(309480 + 12));
+}
+
+// The bus-source switches go into their bits at the link as they are; a later change mutes the
+// bus-source plug-ins, writes the bit once the DSPs settled, and lets the plug-ins play again.
+TEST_F(StripLinkers, BusSourceSwitchesReachTheirBitsAtTheLinkAndLaterAroundAMute)
+{
+    DM_BusSourcePostFader(*mConsole, 2).SetValue(true); // the matrices' group sources
+    DM_MasterInsertsPreFader(*mConsole, 4).SetValue(true);
+    Link();
+    EXPECT_EQ(1u, OnDSP(108984 + 2, 1));
+    EXPECT_EQ(1u, OnDSP(109704 + 4, 1));
+    EXPECT_EQ(0u, OnDSP(108975, 1)) << "the plug-ins play";
+
+    DM_MasterInsertsPreFader(*mConsole, 1).SetValue(true); // the groups'
+    EXPECT_EQ(1u, OnDSP(108975, 1)) << "muted first";
+    EXPECT_EQ(0u, OnDSP(109704 + 1, 1));
+    for (int step = 0; step < 2; ++step)
+    {
+        sLinkNow += 200000;
+        Cmn_DeferredTaskList::RunDueDelayedTasks();
+    }
+    EXPECT_EQ(1u, OnDSP(109704 + 1, 1));
+    EXPECT_EQ(0u, OnDSP(108975, 1)) << "playing again";
 }

@@ -1,8 +1,11 @@
 // Matrix and personal-monitor sources on a simulated master DSP: a source word changes only while
-// its send is closed, 40 ms apart on the task lists' clock; the personal-monitor solo rule.
+// its send is closed, 40 ms apart on the task lists' clock; the personal-monitor solo rule; the
+// bus-source switches written while the bus-source plug-ins are muted.
 #include "Mixcore/Link/DM_SourceSwitching.h"
 
+#include "Mixcore/Link/DM_BusSourceMuting.h"
 #include "Mixcore/Link/DM_LinkFlags.h"
+#include "Mixcore/MixEngine/Source/CME_ConfigInfo.h"
 #include "Mixcore/Public/Strips/DM_MasterStrips.h"
 #include "tests/Mixcore/Link/Kt_InformImages.h"
 
@@ -225,4 +228,33 @@ TEST_F(SourceSwitching, ALinkedMatrixSendAddsItsSidesPanFactorToItsLevel)
     EXPECT_EQ(-8388608, word());
     linked.SetValue(false);
     EXPECT_EQ(-1440, word());
+}
+
+// A bus-source switch changed once the engine holds a linked console: the bus-source plug-ins are
+// muted at once, the switch's bit follows 150 ms later and the plug-ins play again 50 ms after
+// that; a refresh that finds the bit as its switch only mutes and unmutes. While the console is
+// being linked the bit goes in at once, unmuted.
+TEST_F(SourceSwitching, ABusSourceSwitchIsWrittenWhileTheBusSourcePlugInsAreMuted)
+{
+    CME_ConfigInfo::sActualConfiguration.mNumChannels = 16;
+    CME_ConfigInfo::sActualConfiguration.mNumFXReturns = 16;
+    DM_Property<bool> pickOff;
+    DM_BusSourcePlugInsMuter muter;
+    pickOff.AddOnlineValueChangedBehavior(
+        new MatrixBusSourcesPickoffInformMixEngine(muter, pickOff, Field(kOnWord)));
+    const std::string mute = std::to_string(108975 / 24);
+    gDelayCompDirty = false;
+    EXPECT_EQ((std::vector<std::string>{mute + "@0", kOn + "@150", mute + "@200"}),
+              Run(300, [&] { pickOff.SetValue(true); }));
+    EXPECT_EQ(1u, Bit(kOnWord));
+    EXPECT_EQ(0u, DSPWord(kMaster, 108975 / 24) >> (108975 % 24) & 1) << "playing again";
+    EXPECT_EQ(0u, DSPWord(eCME_Image_Channel + 1, 108975 / 24) >> (108975 % 24) & 1);
+    EXPECT_TRUE(gDelayCompDirty);
+
+    EXPECT_EQ((std::vector<std::string>{mute + "@0", mute + "@150"}),
+              Run(300, [&] { muter.RefreshBusSourcePlugInMutes(); }));
+
+    SetEngineLinked(false);
+    EXPECT_EQ((std::vector<std::string>{kOn + "@0"}), Run(300, [&] { pickOff.SetValue(false); }));
+    EXPECT_EQ(0u, Bit(kOnWord));
 }

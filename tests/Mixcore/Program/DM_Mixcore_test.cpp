@@ -15,6 +15,7 @@
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
 #include "Mixcore/Public/Filters/CME_FilterModels.h"
+#include "Mixcore/Public/Model/DM_ControlTaper.h"
 #include "Mixcore/Public/Strips/DM_31BandEQ.h"
 #include "Mixcore/Public/Strips/DM_MasterStrips.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
@@ -870,10 +871,40 @@ std::vector<ExpectedDSPField> ExpectedFieldsOfEveryDSP(const EngineLayout& inLay
 }
 } // namespace
 
+namespace
+{
+// The master DSP's memory holds the fader taper (its 0.1 dB value at every fourth position, the
+// last entry +12 dB, and its position for each dB from -144 to +12) and the headphone level's
+// (the last entry 0 dB) where the master's image says.
+void ExpectTaperTablesInTheMasterDSP()
+{
+    DM_SharedConsole console(nullptr);
+    const DM_ControlTaper& fader = *console.mStrips.mMicLineStrips[0].mFader.GetTaper();
+    const DM_ControlTaper& monitor = *console.mHeadphoneLevel.GetTaper();
+    const auto word = [](int32_t inValue) { return uint32_t(int16_t(inValue)) & 0xFFFFFF; };
+    Plt_DSPSimBlock cards;
+    ASSERT_EQ(Plt_DSPSimBlock::eOpen_Ok, cards.Open());
+    Plt_DSPSimBlock::Lock lock(cards);
+    const uint32_t* addresses = &cards.DSP(0).mImage[0][353664 / 24];
+    const auto held = [&](int32_t inTable, int32_t inEntry)
+    {
+        return Plt_DSPSimMemory::Read(cards, 0, 0, addresses[inTable] + uint32_t(inEntry));
+    };
+    for (int32_t k = 0; k < 256; ++k)
+    {
+        EXPECT_EQ(k == 255 ? 120u : word(fader.ToDisplayValue(4 * k)), held(0, k)) << k;
+        EXPECT_EQ(k == 255 ? 0u : word(monitor.ToDisplayValue(4 * k)), held(2, k)) << k;
+    }
+    for (int32_t j = 0; j < 157; ++j)
+        EXPECT_EQ(word(fader.FromDisplayValue(-1440 + 10 * j)), held(1, j)) << j;
+}
+} // namespace
+
 // After a reset start every DSP of the engine holds what the console's values make of its linked
 // fields, read with the cards' tool: the channel and effect-return DSPs their input maps, fader
 // copies and filter sections, the output DSPs the masters' copies, their port maps and main
-// sources, the graphic-EQ DSPs their band records and trims, the master its insert returns.
+// sources, the graphic-EQ DSPs their band records and trims, the master its insert returns and,
+// in its memory, the taper tables.
 TEST_F(DM_MixcoreOnCards, AResetStartLeavesEveryDSPWithTheImageTheConsoleValuesMake)
 {
     for (const char* layout : {"foh-two-card", "mix-rack-hub"})
@@ -909,6 +940,7 @@ TEST_F(DM_MixcoreOnCards, AResetStartLeavesEveryDSPWithTheImageTheConsoleValuesM
         }
         EXPECT_EQ(0, mismatches);
         EXPECT_GT(images.size(), size_t(4)) << "every kind of DSP read";
+        ExpectTaperTablesInTheMasterDSP();
         ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
         EXPECT_EQ(0, mixcore->Wait());
     }
