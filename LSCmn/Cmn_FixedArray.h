@@ -58,6 +58,16 @@ public:
         }
     }
     void Clear() { Resize(0); }
+    // One more element at the end, made from the arguments: what Resize and an assignment would
+    // give without building a default element first. Null, with nothing changed, when full.
+    template <class... Args> T* Append(Args&&... inArguments)
+    {
+        if (IsFull())
+            return nullptr;
+        T* element = new (mStorage + mCount * sizeof(T)) T(std::forward<Args>(inArguments)...);
+        ++mCount;
+        return element;
+    }
 
     // Removes element inIndex: the later ones move down by move assignment and the last place is
     // destroyed. An index at or beyond the count is reported and changes nothing.

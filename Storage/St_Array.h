@@ -82,14 +82,7 @@ public:
             mCapacity = 0;
             return true;
         }
-        uint32_t capacity = mCapacity;
-        if (mCapacity < inCount || (inCount < uint64_t(mCapacity) * 9 / 10 &&
-                                    size_t(mCapacity - inCount) * sizeof(T) > cMaxUnusedBytes))
-        {
-            capacity = inCount + 10;
-        }
-        if (capacity != mCapacity)
-            Relocate(capacity);
+        Fit(inCount);
         while (mCount < inCount)
         {
             ::new (mElements + mCount) T();
@@ -181,13 +174,23 @@ public:
         return true;
     }
 
-    // Reads inCount elements, each of which must begin with the element type byte.
+    // Reads inCount elements into the empty array, each of which must begin with the element
+    // type byte.
     bool ReadElements(St_Serial& inSerial, uint32_t inCount)
     {
-        if (inSerial.GetRemaining() / St_MinEncodedSize<T>() < inCount || !SetSize(inCount))
+        if (!Cmn_VERIFY(mCount == 0) || inSerial.GetRemaining() / St_MinEncodedSize<T>() < inCount)
             return false;
         if constexpr (St_IsValueElement<T>())
-            return ReadValues(inSerial);
+        {
+            if (inCount == 0)
+                return true;
+            if (!Cmn_VERIFY(inCount <= UINT32_MAX - 10))
+                return false;
+            Fit(inCount);
+            return ReadValues(inSerial, inCount);
+        }
+        if (!SetSize(inCount))
+            return false;
         for (uint32_t i = 0; i < inCount; ++i)
         {
             int32_t type = 0;
@@ -198,26 +201,44 @@ public:
     }
 
 private:
+    // The capacity for inCount elements by the growing and shrinking rule; the elements alive
+    // stay.
+    void Fit(uint32_t inCount)
+    {
+        uint32_t capacity = mCapacity;
+        if (mCapacity < inCount || (inCount < uint64_t(mCapacity) * 9 / 10 &&
+                                    size_t(mCapacity - inCount) * sizeof(T) > cMaxUnusedBytes))
+        {
+            capacity = inCount + 10;
+        }
+        if (capacity != mCapacity)
+            Relocate(capacity);
+    }
     // Values of a fixed width, read in the runs that lie together in the stream's buffer rather
-    // than one stream call each: as the elements' own reads, a bool taking any byte but 0 as true.
-    bool ReadValues(St_Serial& inSerial)
+    // than one stream call each, each built with its element (not over a default one) in an empty
+    // array that has room for them: as the elements' own reads, a bool taking any byte but 0 as
+    // true.
+    bool ReadValues(St_Serial& inSerial, uint32_t inCount)
     {
         using Value = decltype(T::mValue);
         constexpr uint32_t cSize = 1 + sizeof(Value);
-        for (uint32_t i = 0; i < mCount;)
+        while (mCount < inCount)
         {
             const uint8_t* data = nullptr;
             uint32_t items = 0;
-            if (!inSerial.GetRun(cSize, mCount - i, data, items))
+            if (!inSerial.GetRun(cSize, inCount - mCount, data, items))
                 return false;
-            for (const uint8_t* end = data + items * cSize; data != end; data += cSize, ++i)
+            for (const uint8_t* end = data + items * cSize; data != end; data += cSize)
             {
                 if (data[0] != T::cType)
                     return false;
+                Value value;
                 if constexpr (std::is_same_v<Value, bool>)
-                    mElements[i].mValue = data[1] != 0;
+                    value = data[1] != 0;
                 else
-                    std::memcpy(&mElements[i].mValue, data + 1, sizeof(Value));
+                    std::memcpy(&value, data + 1, sizeof(Value));
+                ::new (mElements + mCount) T(value);
+                ++mCount;
             }
         }
         return true;

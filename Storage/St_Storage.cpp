@@ -3,6 +3,8 @@
 #include "Storage/St_Array.h"
 #include "Storage/St_Serial.h"
 
+#include <algorithm>
+
 namespace
 {
 // The fewest bytes of one storage entry: an empty name (2) and a bool (2).
@@ -25,23 +27,33 @@ private:
     bool mEntered;
 };
 
-template <typename T> std::unique_ptr<St_Fragment> ReadOne(St_Serial& inSerial)
+using FragmentPtr = St_Storage::FragmentPtr;
+
+// The fragments a storage reads go into its block where it has room (inOwner); those read alone
+// go on the heap.
+template <typename T> FragmentPtr MakeFor(St_Storage* inOwner)
 {
-    auto fragment = std::make_unique<T>();
-    if (!fragment->Read(inSerial))
+    return inOwner ? inOwner->Make<T>() : FragmentPtr(new T(), St_Storage::FragmentDeleter(false));
+}
+
+template <typename T> FragmentPtr ReadOne(St_Serial& inSerial, St_Storage* inOwner)
+{
+    FragmentPtr fragment = MakeFor<T>(inOwner);
+    if (!static_cast<T&>(*fragment).Read(inSerial))
         return nullptr;
     return fragment;
 }
 
-template <typename T> std::unique_ptr<St_Fragment> BuildArray(St_Serial& inSerial, uint32_t inCount)
+template <typename T>
+FragmentPtr BuildArray(St_Serial& inSerial, uint32_t inCount, St_Storage* inOwner)
 {
-    auto array = std::make_unique<St_Array<T>>();
-    if (!array->ReadElements(inSerial, inCount))
+    FragmentPtr array = MakeFor<St_Array<T>>(inOwner);
+    if (!static_cast<St_Array<T>&>(*array).ReadElements(inSerial, inCount))
         return nullptr;
     return array;
 }
 
-using ArrayBuilder = std::unique_ptr<St_Fragment> (*)(St_Serial&, uint32_t);
+using ArrayBuilder = FragmentPtr (*)(St_Serial&, uint32_t, St_Storage*);
 
 const ArrayBuilder sArrayBuilders[eSt_Type_Count] = {
     nullptr,
@@ -63,7 +75,7 @@ const ArrayBuilder sArrayBuilders[eSt_Type_Count] = {
     BuildArray<St_Float64>,
 };
 
-std::unique_ptr<St_Fragment> ReadArray(St_Serial& inSerial)
+FragmentPtr ReadArray(St_Serial& inSerial, St_Storage* inOwner)
 {
     uint8_t header[6];
     if (!inSerial.Read(header, 6))
@@ -76,10 +88,10 @@ std::unique_ptr<St_Fragment> ReadArray(St_Serial& inSerial)
     const ArrayBuilder constructor = sArrayBuilders[type];
     if (!Cmn_VERIFY(constructor != 0))
         return nullptr;
-    return constructor(inSerial, count);
+    return constructor(inSerial, count, inOwner);
 }
 
-using Reader = std::unique_ptr<St_Fragment> (*)(St_Serial&);
+using Reader = FragmentPtr (*)(St_Serial&, St_Storage*);
 
 const Reader sReaders[eSt_Type_Count] = {
     nullptr,
@@ -121,12 +133,68 @@ Cmn_String ElementTag(const Cmn_String& inName, const char* inAttributes)
 }
 } // namespace
 
-std::unique_ptr<St_Fragment> ReadFragment(St_Serial& inSerial)
+namespace
+{
+FragmentPtr ReadFragmentFor(St_Serial& inSerial, St_Storage* inOwner)
 {
     int32_t type = 0;
     if (!PeekValidType(inSerial, type))
         return nullptr;
-    return sReaders[type](inSerial);
+    return sReaders[type](inSerial, inOwner);
+}
+
+// What one entry's fragment takes of a storage's block on average: a value, a string or an
+// array; storages and serials are larger and take the room of several.
+constexpr uint32_t cBlockPerEntry = 32;
+// A block is never larger, whatever a file's count says: the entries beyond go on the heap.
+constexpr uint32_t cMaxBlock = 65536;
+// Nor are more entries reserved at once before they are read.
+constexpr uint32_t cMaxReserve = 4096;
+} // namespace
+
+std::unique_ptr<St_Fragment> ReadFragment(St_Serial& inSerial)
+{
+    FragmentPtr fragment = ReadFragmentFor(inSerial, nullptr);
+    return std::unique_ptr<St_Fragment>(fragment.release());
+}
+
+St_Storage::Entries::const_iterator St_Storage::LowerBound(const Key& inKey) const
+{
+    return std::lower_bound(mEntries.begin(), mEntries.end(), inKey,
+                            [](const Entry& inEntry, const Key& inWanted)
+                            { return inEntry.first < inWanted; });
+}
+
+St_Storage::Entries::const_iterator St_Storage::Find(const Key& inKey) const
+{
+    const auto found = LowerBound(inKey);
+    return found != mEntries.end() && found->first == inKey ? found : mEntries.end();
+}
+
+void St_Storage::Clear()
+{
+    mEntries.clear();
+    mBlock.reset();
+    mBlockUsed = mBlockSize = 0;
+}
+
+void* St_Storage::Room(size_t inSize)
+{
+    const size_t size = (inSize + cBlockAlignment - 1) / cBlockAlignment * cBlockAlignment;
+    if (size > mBlockSize - mBlockUsed)
+        return nullptr;
+    void* room = mBlock.get() + mBlockUsed;
+    mBlockUsed += static_cast<uint32_t>(size);
+    return room;
+}
+
+void St_Storage::ProvideBlock(uint32_t inCount)
+{
+    if (mBlock || inCount == 0)
+        return;
+    mBlockSize = std::min(inCount, cMaxBlock / cBlockPerEntry) * cBlockPerEntry;
+    mBlock.reset(new uint8_t[mBlockSize]);
+    mBlockUsed = 0;
 }
 
 void St_Storage::SetElement(const Cmn_String& inName, std::unique_ptr<St_Fragment> inFragment)
@@ -136,12 +204,23 @@ void St_Storage::SetElement(const Cmn_String& inName, std::unique_ptr<St_Fragmen
 
 void St_Storage::SetElement(Cmn_String&& inName, std::unique_ptr<St_Fragment> inFragment)
 {
-    Key key{inFragment->GetType(), std::move(inName)};
+    const int32_t type = inFragment->GetType();
+    Store(Key{type, std::move(inName)}, FragmentPtr(inFragment.release()));
+}
+
+void St_Storage::Store(Key&& inKey, FragmentPtr inFragment)
+{
     // A file holds the entries in key order: each goes after the last without a search.
-    if (mEntries.empty() || std::prev(mEntries.end())->first < key)
-        mEntries.emplace_hint(mEntries.end(), std::move(key), std::move(inFragment));
+    if (mEntries.empty() || mEntries.back().first < inKey)
+    {
+        mEntries.emplace_back(std::move(inKey), std::move(inFragment));
+        return;
+    }
+    const auto at = mEntries.begin() + (LowerBound(inKey) - mEntries.begin());
+    if (at != mEntries.end() && at->first == inKey)
+        at->second = std::move(inFragment);
     else
-        mEntries[std::move(key)] = std::move(inFragment);
+        mEntries.emplace(at, std::move(inKey), std::move(inFragment));
 }
 
 void St_Storage::Write(St_Serial& outSerial) const
@@ -169,16 +248,19 @@ bool St_Storage::Read(St_Serial& inSerial)
     std::memcpy(&count, header + 1, 4);
     if (inSerial.GetRemaining() / cMinEntrySize < count)
         return false;
+    mEntries.reserve(mEntries.size() + std::min(count, cMaxReserve));
+    ProvideBlock(count);
     for (uint32_t i = 0; i < count; ++i)
     {
         Cmn_String name;
         if (!inSerial.ReadName(name))
             return false;
         // Its own check of the type byte is the entry's.
-        std::unique_ptr<St_Fragment> fragment = ReadFragment(inSerial);
+        FragmentPtr fragment = ReadFragmentFor(inSerial, this);
         if (!fragment)
             return false;
-        SetElement(std::move(name), std::move(fragment));
+        const int32_t type = fragment->GetType();
+        Store(Key{type, std::move(name)}, std::move(fragment));
     }
     return true;
 }
@@ -190,7 +272,7 @@ bool St_Storage::HasAllowedNesting(int32_t inDepth) const
     // Only storages and arrays of storages hold storages; the type codes tell them (an array's
     // element code is its element class's), and as keys order by type code the walk goes from
     // the first storage to the last array.
-    for (auto entry = mEntries.lower_bound(Key{eSt_Storage, Cmn_String()});
+    for (auto entry = LowerBound(Key{eSt_Storage, Cmn_String()});
          entry != mEntries.end() && entry->first.mType <= eSt_Array; ++entry)
     {
         const auto& [key, fragment] = *entry;
@@ -244,7 +326,7 @@ bool St_Storage::Diff(const St_Fragment& inFragment, St_Serial& outSerial) const
     {
         St_Serial entry;
         entry.Reserve(4096);
-        const auto otherItem = other.mEntries.find(iter->first);
+        const auto otherItem = other.Find(iter->first);
         if (otherItem == other.mEntries.end())
         {
             entry.Write(ElementTag(iter->first.mName, " change=\"removed\"").c_str());
@@ -273,7 +355,7 @@ bool St_Storage::Diff(const St_Fragment& inFragment, St_Serial& outSerial) const
     {
         for (const auto& [key, fragment] : other.mEntries)
         {
-            if (mEntries.count(key))
+            if (Find(key) != mEntries.end())
                 continue;
             text.Printf(" type=\"%s\" change=\"added\"", fragment->GetTypeName().c_str());
             listing.Write(ElementTag(key.mName, text.c_str()).c_str());

@@ -6,8 +6,10 @@
 #include "LSCmn/Cmn_Assert.h"
 #include "Storage/St_Fragment.h"
 
-#include <map>
+#include <cstddef>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class St_Storage : public St_Fragment
 {
@@ -27,13 +29,42 @@ public:
         {
             return mType != inOther.mType ? mType < inOther.mType : mName < inOther.mName;
         }
+        bool operator==(const Key& inOther) const
+        {
+            return mType == inOther.mType && mName == inOther.mName;
+        }
     };
-    using Map = std::map<Key, std::unique_ptr<St_Fragment>>;
+    // Deletes a fragment of the heap; one that lies in the storage's block of fragments is only
+    // destroyed, the block going with the storage.
+    struct FragmentDeleter
+    {
+        FragmentDeleter() = default;
+        explicit FragmentDeleter(bool inInBlock) : mInBlock(inInBlock) {}
+        FragmentDeleter(std::default_delete<St_Fragment>) {}
+        void operator()(St_Fragment* inFragment) const
+        {
+            if (mInBlock)
+                inFragment->~St_Fragment();
+            else
+                delete inFragment;
+        }
+
+        bool mInBlock = false;
+    };
+    using FragmentPtr = std::unique_ptr<St_Fragment, FragmentDeleter>;
+    using Entry = std::pair<Key, FragmentPtr>;
+    // In key order. A storage read from a file takes its entries in one allocation and most of
+    // their fragments in a second, rather than two allocations an entry; fragments never move, so
+    // a pointer to one stays valid until its entry is replaced or removed.
+    using Entries = std::vector<Entry>;
 
     St_Storage() : St_Fragment(eSt_Storage) {}
     St_Storage(St_Storage&& inOther) noexcept
-        : St_Fragment(eSt_Storage), mEntries(std::move(inOther.mEntries))
+        : St_Fragment(eSt_Storage), mBlock(std::move(inOther.mBlock)),
+          mBlockUsed(inOther.mBlockUsed), mBlockSize(inOther.mBlockSize),
+          mEntries(std::move(inOther.mEntries))
     {
+        inOther.mBlockUsed = inOther.mBlockSize = 0;
     }
     St_Storage(const St_Storage&) = delete;
     St_Storage& operator=(const St_Storage&) = delete;
@@ -57,7 +88,7 @@ public:
     // An array stored under the name with another element type counts as absent.
     template <typename T> T* FindElement(const Cmn_String& inName) const
     {
-        const auto found = mEntries.find(Key{T::cType, inName});
+        const auto found = Find(Key{T::cType, inName});
         return found == mEntries.end() ? nullptr : dynamic_cast<T*>(found->second.get());
     }
 
@@ -69,7 +100,7 @@ public:
 
     template <typename T> bool RemoveElement(const Cmn_String& inName)
     {
-        const auto found = mEntries.find(Key{T::cType, inName});
+        const auto found = Find(Key{T::cType, inName});
         if (found == mEntries.end() || !dynamic_cast<T*>(found->second.get()))
             return false;
         mEntries.erase(found);
@@ -81,9 +112,9 @@ public:
     void SetElement(Cmn_String&& inName, std::unique_ptr<St_Fragment> inFragment);
 
     uint32_t GetSize() const { return static_cast<uint32_t>(mEntries.size()); }
-    Map::const_iterator begin() const { return mEntries.begin(); }
-    Map::const_iterator end() const { return mEntries.end(); }
-    void Clear() { mEntries.clear(); }
+    Entries::const_iterator begin() const { return mEntries.begin(); }
+    Entries::const_iterator end() const { return mEntries.end(); }
+    void Clear();
 
     void Write(St_Serial& outSerial) const override;
     void WriteXML(St_Serial& outSerial) const override;
@@ -94,17 +125,44 @@ public:
     // at inDepth.
     bool HasAllowedNesting(int32_t inDepth = 1) const;
 
-private:
-    template <typename T> T* Insert(const Cmn_String& inName)
+    // A new default T, in the storage's block when it has room for one, else on the heap.
+    template <typename T> FragmentPtr Make()
     {
-        auto& slot = mEntries[Key{T::cType, inName}];
-        // Only an array of another element type can be in the way.
-        Cmn_VERIFY(!slot);
-        slot = std::make_unique<T>();
-        return static_cast<T*>(slot.get());
+        static_assert(alignof(T) <= cBlockAlignment);
+        if (void* room = Room(sizeof(T)))
+            return FragmentPtr(::new (room) T(), FragmentDeleter(true));
+        return FragmentPtr(new T(), FragmentDeleter(false));
     }
 
-    Map mEntries;
+private:
+    static constexpr size_t cBlockAlignment = alignof(std::max_align_t);
+
+    template <typename T> T* Insert(const Cmn_String& inName)
+    {
+        FragmentPtr fragment = Make<T>();
+        T* element = static_cast<T*>(fragment.get());
+        Key key{T::cType, inName};
+        const auto at = mEntries.begin() + (LowerBound(key) - mEntries.begin());
+        // Only an array of another element type can be in the way: the new one takes its place.
+        if (Cmn_VERIFY(at == mEntries.end() || !(at->first == key)))
+            mEntries.emplace(at, std::move(key), std::move(fragment));
+        else
+            at->second = std::move(fragment);
+        return element;
+    }
+    Entries::const_iterator LowerBound(const Key& inKey) const;
+    Entries::const_iterator Find(const Key& inKey) const;
+    void Store(Key&& inKey, FragmentPtr inFragment);
+    // Room for inSize bytes in the block, or null.
+    void* Room(size_t inSize);
+    // A block for the fragments of inCount entries about to be read.
+    void ProvideBlock(uint32_t inCount);
+
+    // Declared before the entries, so that it goes after every fragment in it.
+    std::unique_ptr<uint8_t[]> mBlock;
+    uint32_t mBlockUsed = 0;
+    uint32_t mBlockSize = 0;
+    Entries mEntries;
 };
 
 // Reads the fragment at the read position; null (with a report) when it cannot.

@@ -71,6 +71,7 @@ struct Tracked
 {
     int mValue = 7;
     Tracked() { gJournal.push_back("new"); }
+    explicit Tracked(int inValue) : mValue(inValue) { gJournal.push_back("made"); }
     ~Tracked() { gJournal.push_back("gone " + std::to_string(mValue)); }
     Tracked& operator=(Tracked&& inOther) noexcept
     {
@@ -96,6 +97,20 @@ TEST(Cmn_FixedArray, ResizeBuildsNewElementsAndDestroysDroppedOnesFromTheLast)
     }
     // The list's own end destroys what is left.
     EXPECT_EQ(gJournal, std::vector<std::string>{"gone 0"});
+}
+
+TEST(Cmn_FixedArray, AppendBuildsTheElementFromItsArgumentsUntilTheListIsFull)
+{
+    Cmn_FixedArray<Tracked, 2> list;
+    gJournal.clear();
+    const Tracked* first = list.Append(3);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(list.Append(4), &list[1]);
+    EXPECT_EQ(list.Append(5), nullptr);
+    EXPECT_EQ(list.GetSize(), 2u);
+    EXPECT_EQ(first, &list[0]);
+    EXPECT_EQ(list[0].mValue + list[1].mValue, 7);
+    EXPECT_EQ(gJournal, (std::vector<std::string>{"made", "made"}));
 }
 
 TEST(Cmn_FixedArray, ASizeAboveTheCapacityIsReportedAndClamped)

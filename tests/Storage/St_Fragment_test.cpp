@@ -228,6 +228,59 @@ TEST(St_Fragment, ArrayCapacityFollowsTheGrowAndShrinkRule)
     EXPECT_EQ(array[9].mValue, 9);
     array.SetSize(0);
     EXPECT_EQ(array.GetCapacity(), 0u);
+
+    // A read array of values takes the capacity that setting its size gives.
+    const auto read = Decode({0x0C, 0x06, 5, 0, 0, 0,    0x06, 1, 0, 0, 0,    0x06, 2, 0, 0, 0,
+                              0x06, 3,    0, 0, 0, 0x06, 4,    0, 0, 0, 0x06, 5,    0, 0, 0});
+    ASSERT_NE(read, nullptr);
+    const auto& values = static_cast<const St_Array<St_Int32>&>(*read);
+    EXPECT_EQ(values.GetCapacity(), 15u);
+    EXPECT_EQ(values[4].mValue, 5);
+}
+
+// A storage read from a file keeps most of its fragments together: each must stay where it is,
+// and alive, however the storage changes around it.
+TEST(St_Fragment, ReadFragmentsStayValidWhileTheirStorageChanges)
+{
+    St_Storage written;
+    for (int32_t i = 0; i < 60; ++i)
+        written.ProvideElement<St_Int32>(Cmn_String("Value ") + Cmn_String(i))->mValue = i;
+    // Larger fragments than the block plans for, beyond what its room holds.
+    for (int32_t i = 0; i < 40; ++i)
+        written.ProvideElement<St_Storage>(Cmn_String("Sub ") + Cmn_String(i))
+            ->ProvideElement<St_String>("Name")
+            ->mValue = Cmn_String(i);
+    const auto decoded = Decode(KtSt::Encode(written));
+    ASSERT_NE(decoded, nullptr);
+    auto& storage = static_cast<St_Storage&>(*decoded);
+    St_Int32* first = storage.FindElement<St_Int32>("Value 0");
+    St_Storage* last = storage.FindElement<St_Storage>("Sub 39");
+    ASSERT_TRUE(first != nullptr && last != nullptr);
+
+    for (int32_t i = 0; i < 300; ++i)
+        storage.ProvideElement<St_Bool>(Cmn_String("Added ") + Cmn_String(i))->mValue = true;
+    EXPECT_TRUE(storage.RemoveElement<St_Int32>("Value 1"));
+    storage.SetElement("Value 2", std::make_unique<St_Int32>(-2));
+    EXPECT_EQ(first->mValue, 0);
+    EXPECT_EQ(last->FindElement<St_String>("Name")->mValue, "39");
+    EXPECT_EQ(storage.FindElement<St_Int32>("Value 2")->mValue, -2);
+    EXPECT_EQ(storage.GetSize(), 399u);
+
+    // The same tree built in memory encodes alike.
+    EXPECT_TRUE(written.RemoveElement<St_Int32>("Value 1"));
+    written.ProvideElement<St_Int32>("Value 2")->mValue = -2;
+    for (int32_t i = 0; i < 300; ++i)
+        written.ProvideElement<St_Bool>(Cmn_String("Added ") + Cmn_String(i))->mValue = true;
+    EXPECT_EQ(KtSt::Encode(storage), KtSt::Encode(written));
+
+    // Moved (as an array relocates its storages) and cleared, it holds nothing of the old block.
+    St_Storage moved(std::move(storage));
+    EXPECT_EQ(first->mValue, 0);
+    moved.Clear();
+    EXPECT_EQ(moved.GetSize(), 0u);
+    moved.ProvideElement<St_Int32>("Again")->mValue = 1;
+    EXPECT_EQ(KtSt::Encode(moved),
+              (Bytes{0x0B, 1, 0, 0, 0, 0x0A, 'A', 'g', 'a', 'i', 'n', 0, 0x06, 1, 0, 0, 0}));
 }
 
 TEST(St_Fragment, ElementsCompareByTypeSizeAndBytes)

@@ -135,6 +135,21 @@ DM_Snapshot::DM_Snapshot()
     MarkChanged();
 }
 
+DM_Snapshot::DM_Snapshot(const DM_Snapshot& inContent, uint64_t inUID)
+    : mName(inContent.mName), mComment(inContent.mComment),
+      mDataTypeScope(inContent.mDataTypeScope), mStripScope(inContent.mStripScope),
+      mTimeCode(inContent.mTimeCode), mIsTimeCodeTriggered(inContent.mIsTimeCodeTriggered),
+      mTempo(inContent.mTempo), mIsSelected(inContent.mIsSelected), mIsLocked(inContent.mIsLocked),
+      mXFadeTime(inContent.mXFadeTime), mOutputAssignments(inContent.mOutputAssignments),
+      mStripData(inContent.mStripData), mSnapshotID(sNextSnapshotID++),
+      mNotifyLinkOnRecall(inContent.mNotifyLinkOnRecall)
+{
+    SetSnapshotUID(inUID);
+    MarkChanged();
+    mChangeSerial = inContent.mChangeSerial;
+    CopyLists(inContent);
+}
+
 DM_Snapshot& DM_Snapshot::operator=(const DM_Snapshot& inSource)
 {
     if (this == &inSource)
@@ -150,6 +165,15 @@ DM_Snapshot& DM_Snapshot::operator=(const DM_Snapshot& inSource)
     mIsLocked = inSource.mIsLocked;
     mXFadeTime = inSource.mXFadeTime;
     mChangeSerial = inSource.mChangeSerial;
+    CopyLists(inSource);
+    mOutputAssignments = inSource.mOutputAssignments;
+    mStripData = inSource.mStripData;
+    mNotifyLinkOnRecall = inSource.mNotifyLinkOnRecall;
+    return *this;
+}
+
+void DM_Snapshot::CopyLists(const DM_Snapshot& inSource)
+{
     mMIDIMsgs.Resize(inSource.mMIDIMsgs.GetSize());
     for (uint32_t i = 0; i < mMIDIMsgs.GetSize(); ++i)
         mMIDIMsgs[i] = inSource.mMIDIMsgs[i];
@@ -164,10 +188,6 @@ DM_Snapshot& DM_Snapshot::operator=(const DM_Snapshot& inSource)
         const FX_EffectSetting* settings = source.GetSettings();
         entry.SetSettings(settings != nullptr ? settings->Clone() : nullptr);
     }
-    mOutputAssignments = inSource.mOutputAssignments;
-    mStripData = inSource.mStripData;
-    mNotifyLinkOnRecall = inSource.mNotifyLinkOnRecall;
-    return *this;
 }
 
 void DM_Snapshot::Reset(bool inKeepAttributes)

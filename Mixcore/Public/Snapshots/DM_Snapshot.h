@@ -88,6 +88,9 @@ public:
     // An empty snapshot with a new identity, unique identifier and change serial.
     DM_Snapshot();
     DM_Snapshot(const DM_Snapshot&) = delete;
+    // What construction and then an assignment from inContent give, with inUID as the unique
+    // identifier: for a record that a read fills at once, whose stream names its identifier.
+    DM_Snapshot(const DM_Snapshot& inContent, uint64_t inUID);
     // Everything but the identity, the unique identifier and the event counts; the copy gets
     // clones of the plug-in settings.
     DM_Snapshot& operator=(const DM_Snapshot& inSource);
@@ -243,6 +246,8 @@ public:
 private:
     // The 0-based place of the slot's entry, or -1.
     int32_t FindPlugIn(int32_t inRackPos) const;
+    // The MIDI messages and the plug-ins (with clones of their settings) of inSource.
+    void CopyLists(const DM_Snapshot& inSource);
 };
 
 #define DM_SNAPSHOT_AT(inField, inOffset)                                                          \

@@ -5,7 +5,6 @@
 #include "Mixcore/Public/Snapshots/DM_SnapshotReadData.h"
 #include "Mixcore/Public/Snapshots/DM_SnapshotReadParams.h"
 #include "Mixcore/Public/Snapshots/DM_SnapshotStripData.h"
-#include "Mixcore/Public/Strips/DM_StripQueries.h"
 
 #include <algorithm>
 #include <array>
@@ -199,7 +198,7 @@ public:
     // Whether the strip exists here and takes the read's data.
     bool Accepts(DM_StripType inTarget) const
     {
-        if (!DM_IF_StripQueries::IsAvailable(inTarget) || inTarget.IsNone())
+        if (!mParams.IsAvailable(inTarget) || inTarget.IsNone())
             return false;
         return inTarget.GetType() != eStripType_Output_Group || !mConversions.mBusModeChanged;
     }
@@ -240,7 +239,7 @@ void Application::Strip(DM_StripType inTarget, int32_t inMode, DM_SnapshotStripS
     int32_t targets[eSnapshotCategory_TotalNumber];
     TargetIndexes(inTarget, targets);
     ioApplied.Set(static_cast<uint32_t>(targets[eSnapshotCategory_Strip]), true);
-    const bool stereo = DM_IF_StripQueries::IsStereoStrip(inTarget);
+    const bool stereo = mParams.IsStereo(inTarget);
 
     for (int32_t c = 0; c < eSnapshotCategory_TotalNumber; ++c)
     {
@@ -336,7 +335,7 @@ void Application::Run(const DM_StripType* inTargets, int32_t inCount)
                 {
                     // The console answers for each strip's value as listed.
                     for (int32_t k = 0; k < inCount; ++k)
-                        stereo[k] = DM_IF_StripQueries::IsStereoStrip(inTargets[k]);
+                        stereo[k] = mParams.IsStereo(inTargets[k]);
                     stereoKnown = true;
                 }
                 Sides(block, targets[c], from, inCount, stereo);

@@ -17,6 +17,53 @@ int32_t DM_SnapshotReadParams::GetFileLCRMode() const
 
 namespace
 {
+// The strip of a linear index, for the types whose strips the facts hold.
+bool IsFactsStrip(DM_StripType inStrip)
+{
+    return inStrip.IsValid() && !inStrip.IsNone();
+}
+} // namespace
+
+DM_SnapshotStripFacts::DM_SnapshotStripFacts()
+{
+    for (uint32_t type = eStripType_Input_MicLine; type <= eStripType_VCA; ++type)
+        for (uint32_t index = 0;; ++index)
+        {
+            const DM_StripType strip = DM_StripType::Make(type, index);
+            if (!IsFactsStrip(strip))
+                break;
+            const int32_t linear = strip.GetLinearIndex();
+            mAvailable[linear] = DM_IF_StripQueries::IsAvailable(strip);
+            mStereo[linear] = DM_IF_StripQueries::IsStereoStrip(strip);
+        }
+}
+
+bool DM_SnapshotStripFacts::IsAvailable(DM_StripType inStrip) const
+{
+    return IsFactsStrip(inStrip) ? mAvailable[inStrip.GetLinearIndex()]
+                                 : DM_IF_StripQueries::IsAvailable(inStrip);
+}
+
+bool DM_SnapshotStripFacts::IsStereo(DM_StripType inStrip) const
+{
+    return IsFactsStrip(inStrip) ? mStereo[inStrip.GetLinearIndex()]
+                                 : DM_IF_StripQueries::IsStereoStrip(inStrip);
+}
+
+bool DM_SnapshotReadParams::IsAvailable(DM_StripType inStrip) const
+{
+    return mStripFacts ? mStripFacts->IsAvailable(inStrip)
+                       : DM_IF_StripQueries::IsAvailable(inStrip);
+}
+
+bool DM_SnapshotReadParams::IsStereo(DM_StripType inStrip) const
+{
+    return mStripFacts ? mStripFacts->IsStereo(inStrip)
+                       : DM_IF_StripQueries::IsStereoStrip(inStrip);
+}
+
+namespace
+{
 // A channel moves with the convertor; other strips stay. False when the channel is unmapped.
 bool ConvertStrip(const DM_MicLineConvertor* inConvertor, DM_StripType inStrip, bool inIsLeft,
                   DM_StripType& outStrip, bool& outIsLeft)

@@ -20,6 +20,23 @@ constexpr uint32_t cSnapshotNote_VCAsScoped = 0x10;
 constexpr uint32_t cSnapshotNote_InvalidPatchPoint = 0x40;
 constexpr uint32_t cSnapshotNote_PlugInPatchReset = 0x100;
 
+// The console's answers about every strip (available, stereo), asked once, for reads that follow
+// one another while the console's strips stay as they are: a show's snapshot list.
+class DM_SnapshotStripFacts
+{
+public:
+    // Asks the console now.
+    DM_SnapshotStripFacts();
+
+    bool IsAvailable(DM_StripType inStrip) const;
+    bool IsStereo(DM_StripType inStrip) const;
+
+private:
+    // By linear index; the strips of no valid type are asked each time.
+    bool mAvailable[cMaxNumberStrips];
+    bool mStereo[cMaxNumberStrips];
+};
+
 struct DM_SnapshotReadParams
 {
     int32_t mDocumentVersion = 0;
@@ -29,9 +46,13 @@ struct DM_SnapshotReadParams
     int32_t mCurrentBusMode = 0;
     const DM_MicLineConvertor* mMicLineConvertor = nullptr;
     uint32_t mConversionNotes = 0;
+    // Null: each read asks the console.
+    const DM_SnapshotStripFacts* mStripFacts = nullptr;
 
     int32_t GetFileBusMode() const;
     int32_t GetFileLCRMode() const;
+    bool IsAvailable(DM_StripType inStrip) const;
+    bool IsStereo(DM_StripType inStrip) const;
 };
 
 // A raw input stays and must be valid; a channel source moves with the convertor (false when its

@@ -55,11 +55,28 @@ DM_Snapshot* AppendRecord(DM_SnapshotList& ioList)
     return &ioList[ioList.GetSize() - 1];
 }
 
+// One more record at the end of the list holding inBase, then the stream read into it. The stream
+// names the record's unique identifier, or the read gives it a new one; only a read that stops
+// before it leaves the record to get its identifier here.
+void AppendRead(DM_SnapshotList& ioList, const DM_Snapshot& inBase, St_Serial& inStream,
+                DM_SnapshotReadParams& ioParams)
+{
+    DM_Snapshot* snapshot = ioList.Append(inBase, uint64_t{0});
+    if (snapshot == nullptr)
+        return;
+    if (!snapshot->Read(inStream, ioParams))
+        snapshot->SetSnapshotUID(DM_Snapshot::NewSnapshotUID());
+    snapshot->MarkChanged();
+}
+
 void ReadCompressedList(DM_ServerConsole& ioConsole, DM_SnapshotList& ioList,
                         St_Array<St_Serial>& inCompressed, DM_LoadContext& ioContext)
 {
     const std::unique_ptr<DM_Snapshot> base = StoreWholeConsole(ioConsole);
     DM_SnapshotReadParams params = ReadParams(ioConsole, ioContext);
+    // Reading snapshots leaves the console's strips as they are.
+    const DM_SnapshotStripFacts facts;
+    params.mStripFacts = &facts;
     St_Serial uncompressed;
     const uint32_t count = std::min(inCompressed.GetSize(), cMaxNumberSnapshots);
     for (uint32_t i = 0; i < count; ++i)
@@ -70,10 +87,7 @@ void ReadCompressedList(DM_ServerConsole& ioConsole, DM_SnapshotList& ioList,
                                      __LINE__);
             continue;
         }
-        DM_Snapshot* snapshot = AppendRecord(ioList);
-        *snapshot = *base;
-        snapshot->Read(uncompressed, params);
-        snapshot->MarkChanged();
+        AppendRead(ioList, *base, uncompressed, params);
     }
     ioContext.mResultFlags |= static_cast<int32_t>(params.mConversionNotes);
 }

@@ -411,6 +411,30 @@ TEST_F(DM_ShowDocumentReader, TheLastRecalledSnapshotIsOneTheListHas)
     }
 }
 
+// A snapshot keeps the identifier its stream names; one whose stream stops before its strips gets
+// a new one of its own, as a record made anew does.
+TEST_F(DM_ShowDocumentReader, EverySnapshotReadHasAnIdentifierOfItsOwn)
+{
+    MakeSnapshots("000");
+    const uint64_t stored = mConsole->GetSnapshotRecord(1)->GetSnapshotUID();
+    Write();
+    St_Serial stub;
+    stub.Reserve(16);
+    stub.Put(uint8_t{0xFF});
+    auto& list = *Document().FindElement<St_Array<St_Serial>>("Snapshot List Compressed");
+    ASSERT_TRUE(stub.ZipTo(list[1], 1, 0));
+    Read(eLoadFlag_SnapshotList);
+
+    ASSERT_EQ(mConsole->GetNumberSnapshots(), 3);
+    const uint64_t first = mConsole->GetSnapshotRecord(1)->GetSnapshotUID();
+    const uint64_t stopped = mConsole->GetSnapshotRecord(2)->GetSnapshotUID();
+    EXPECT_EQ(first, stored);
+    EXPECT_NE(stopped, 0u);
+    EXPECT_NE(stopped, first);
+    EXPECT_NE(stopped, mConsole->GetSnapshotRecord(3)->GetSnapshotUID());
+    EXPECT_THAT(TakeReports(), HasSubstr("eSnapshotSection_ScopeStripTypes"));
+}
+
 // A show that lacks an entry gets its default: the default events (and the run log says so),
 // flat graphic EQs, the channels in their order.
 TEST_F(DM_ShowDocumentReader, AMissingEntryGivesItsDefault)

@@ -213,42 +213,63 @@ TEST_F(DM_SnapshotTest, ResetEmptiesTheRecordAndKeepsDelaysAndIdentity)
     }
 }
 
-TEST_F(DM_SnapshotTest, CopyTakesEverythingButIdentityAndEventCountsAndClonesSettings)
+// What an assignment from the filled source copies, and a construction from it.
+void ExpectCopyOfFilled(const DM_Snapshot& inCopy, const DM_Snapshot& inSource)
 {
-    auto source = NewSnapshot();
-    Fill(*source);
-    auto copy = NewSnapshot();
-    copy->SetPlugIn(9, false, Patch(0x1F), Settings("old"));
-    *copy = *source;
-
-    EXPECT_NE(copy->GetSnapshotID(), source->GetSnapshotID());
-    EXPECT_NE(copy->GetSnapshotUID(), source->GetSnapshotUID());
-    EXPECT_EQ(copy->GetNumberEnabledTriggeredEvents(), 0);
-    EXPECT_EQ(copy->GetChangeSerial(), source->GetChangeSerial());
-    EXPECT_TRUE(copy->IsName("Verse"));
-    EXPECT_TRUE(copy->IsComment("quiet"));
-    EXPECT_EQ(copy->GetTempo(), 90000);
-    EXPECT_TRUE(copy->IsSelected() && copy->IsLocked() && copy->IsTimeCodeTriggered());
-    EXPECT_FALSE(copy->GetNotifyLinkOnRecall());
-    EXPECT_EQ(copy->mDataTypeScope, source->mDataTypeScope);
-    EXPECT_EQ(copy->mOutputAssignments, source->mOutputAssignments);
-    EXPECT_EQ(0, std::memcmp(&copy->mStripData, &source->mStripData, sizeof(DM_SnapshotStripData)));
+    EXPECT_NE(inCopy.GetSnapshotID(), inSource.GetSnapshotID());
+    EXPECT_EQ(inCopy.GetNumberEnabledTriggeredEvents(), 0);
+    EXPECT_EQ(inCopy.GetChangeSerial(), inSource.GetChangeSerial());
+    EXPECT_TRUE(inCopy.IsName("Verse"));
+    EXPECT_TRUE(inCopy.IsComment("quiet"));
+    EXPECT_EQ(inCopy.GetTempo(), 90000);
+    EXPECT_TRUE(inCopy.IsSelected() && inCopy.IsLocked() && inCopy.IsTimeCodeTriggered());
+    EXPECT_FALSE(inCopy.GetNotifyLinkOnRecall());
+    EXPECT_EQ(inCopy.mDataTypeScope, inSource.mDataTypeScope);
+    EXPECT_EQ(inCopy.mStripScope, inSource.mStripScope);
+    EXPECT_EQ(inCopy.GetTimeCode().mValue, inSource.GetTimeCode().mValue);
+    EXPECT_EQ(inCopy.GetXFadeTime(), inSource.GetXFadeTime());
+    EXPECT_EQ(inCopy.mOutputAssignments, inSource.mOutputAssignments);
+    EXPECT_EQ(0,
+              std::memcmp(&inCopy.mStripData, &inSource.mStripData, sizeof(DM_SnapshotStripData)));
     DM_MIDIMsg message;
-    ASSERT_TRUE(copy->GetNthMIDIMsg(1, message));
+    ASSERT_TRUE(inCopy.GetNthMIDIMsg(1, message));
     EXPECT_EQ(message, Message(1));
 
-    ASSERT_EQ(copy->GetNumberPlugIns(), 1u);
-    EXPECT_NE(copy->GetNthPlugInSettings(1), source->GetNthPlugInSettings(1));
-    source->ClearPlugIns();
-    EXPECT_EQ(BytesOf(copy->GetNthPlugInSettings(1)), "abc");
+    ASSERT_EQ(inCopy.GetNumberPlugIns(), 1u);
+    EXPECT_NE(inCopy.GetNthPlugInSettings(1), inSource.GetNthPlugInSettings(1));
+    EXPECT_EQ(BytesOf(inCopy.GetNthPlugInSettings(1)), "abc");
     int32_t slot = 0;
     bool inCircuit = false;
     bool hasSettings = false;
     DM_EffectPatch patch;
-    ASSERT_TRUE(copy->GetNthPlugIn(1, slot, inCircuit, patch, hasSettings));
+    ASSERT_TRUE(inCopy.GetNthPlugIn(1, slot, inCircuit, patch, hasSettings));
     EXPECT_EQ(slot, 7);
     EXPECT_TRUE(inCircuit && hasSettings);
     EXPECT_EQ(patch.GetRaw(), 0x2Fu);
+}
+
+TEST_F(DM_SnapshotTest, CopyTakesEverythingButIdentityAndEventCountsAndClonesSettings)
+{
+    auto source = NewSnapshot();
+    Fill(*source);
+    source->SetStripScopeAll(false);
+    auto copy = NewSnapshot();
+    copy->SetPlugIn(9, false, Patch(0x1F), Settings("old"));
+    *copy = *source;
+    ExpectCopyOfFilled(*copy, *source);
+    EXPECT_NE(copy->GetSnapshotUID(), source->GetSnapshotUID());
+
+    // Built from the source with an identifier of its own: the same copy, without a record
+    // made first.
+    const uint32_t nextID = NewSnapshot()->GetSnapshotID() + 1;
+    const auto built = std::make_unique<DM_Snapshot>(*source, uint64_t{0x0123456789ABCDEF});
+    ExpectCopyOfFilled(*built, *source);
+    EXPECT_EQ(built->GetSnapshotID(), nextID);
+    EXPECT_EQ(built->GetSnapshotUID(), 0x0123456789ABCDEFu);
+
+    source->ClearPlugIns();
+    EXPECT_EQ(BytesOf(copy->GetNthPlugInSettings(1)), "abc");
+    EXPECT_EQ(BytesOf(built->GetNthPlugInSettings(1)), "abc");
 }
 
 TEST_F(DM_SnapshotTest, AttributeSettersTellWhetherTheValueChanged)
