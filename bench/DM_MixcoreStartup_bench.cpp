@@ -26,8 +26,9 @@
 namespace
 {
 constexpr int kLineBound = 30000;
-// The last trace before the console block is made, the first after it is built.
-constexpr const char* kBeforeConsole = "built-in processing pages";
+// The last trace before the console block is made (the stand-alone rack's), the first after it
+// is built.
+constexpr const char* kBeforeConsole = "No DSP cards: the effect rack";
 constexpr const char* kAfterConsole = "The effect-rack notification";
 // The installer's last line.
 constexpr const char* kInstallerDone = "Behaviours not installed yet";
