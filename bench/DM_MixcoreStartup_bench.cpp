@@ -2,7 +2,10 @@
 // start of the process to "Kestro Process Started", to the end of the first 20 ms tick (the
 // event thread serves), and from the quit event to the end of the process. The console build
 // (the console object and its blocks, the snapshot block the largest) is read from the program's
-// own trace times. Every figure is in milliseconds, averaged over the iterations. The peer starts
+// own trace times, and so is the installer of behaviours: from the trace line before its summary of
+// what it does not install yet (the defaults' banking update, the step before it) to that summary;
+// the start without it is the time to serving less the installer's. Every figure is in
+// milliseconds, averaged over the iterations. The peer starts
 // a small program of the same libraries (kestro-reg, which prints its usage and ends): what any
 // program of the console costs to start on this machine at this moment.
 #include "IPC/IPC_Event.h"
@@ -15,6 +18,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -22,9 +26,12 @@
 namespace
 {
 constexpr int kLineBound = 30000;
-// The last trace before the console block is made, the first after it is built.
-constexpr const char* kBeforeConsole = "built-in processing pages";
+// The last trace before the console block is made (the stand-alone rack's), the first after it
+// is built.
+constexpr const char* kBeforeConsole = "No DSP cards: the effect rack";
 constexpr const char* kAfterConsole = "The effect-rack notification";
+// The installer's last line.
+constexpr const char* kInstallerDone = "Behaviours not installed yet";
 constexpr const char* kFirstTickDone = "Writing the output mutes of stage 2: no stage hardware.";
 
 double Milliseconds(uint64_t inFrom, uint64_t inTo)
@@ -40,7 +47,7 @@ double TraceTime(const std::string& inLine)
 
 void BM_MixcoreStartAndStop(benchmark::State& ioState)
 {
-    double started = 0, serving = 0, console = 0, stopped = 0;
+    double started = 0, serving = 0, console = 0, installer = 0, stopped = 0;
     for (auto _ : ioState)
     {
         IPC_Event startedEvent(DM_Mixcore::kStartedEventName, true, false);
@@ -53,13 +60,18 @@ void BM_MixcoreStartAndStop(benchmark::State& ioState)
         }
         const uint64_t startedAt = Cmn_Time::GetInMicroseconds();
         std::string line;
-        double consoleStart = 0, consoleEnd = 0;
+        double consoleStart = 0, consoleEnd = 0, previous = 0, installerTime = 0;
         while (mixcore.ReadLine(line, kLineBound) && line.find(kFirstTickDone) == std::string::npos)
         {
             if (line.find(kBeforeConsole) != std::string::npos)
                 consoleStart = TraceTime(line);
             else if (line.find(kAfterConsole) != std::string::npos)
                 consoleEnd = TraceTime(line);
+            else if (line.find(kInstallerDone) != std::string::npos)
+                installerTime = TraceTime(line) - previous;
+            // The continuation lines of a trace carry no time.
+            if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0])))
+                previous = TraceTime(line);
         }
         const uint64_t servingAt = Cmn_Time::GetInMicroseconds();
         IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true);
@@ -74,6 +86,7 @@ void BM_MixcoreStartAndStop(benchmark::State& ioState)
         started += Milliseconds(start, startedAt);
         serving += Milliseconds(start, servingAt);
         console += consoleEnd - consoleStart;
+        installer += installerTime;
         stopped += Milliseconds(servingAt, stoppedAt);
         ioState.SetIterationTime((servingAt - start) / 1e6);
     }
@@ -81,6 +94,8 @@ void BM_MixcoreStartAndStop(benchmark::State& ioState)
     ioState.counters["to_started_ms"] = started / n;
     ioState.counters["to_serving_ms"] = serving / n;
     ioState.counters["console_build_ms"] = console / n;
+    ioState.counters["installer_ms"] = installer / n;
+    ioState.counters["to_serving_without_installer_ms"] = (serving - installer) / n;
     ioState.counters["shutdown_ms"] = stopped / n;
 }
 void BM_ProgramStartPeer(benchmark::State& ioState)

@@ -305,6 +305,6 @@ void GUI_InstallDMBehaviors(DM_SharedConsole& inConsole)
     inConsole.mStripTarget.AddValueChangedBehavior(
         new GUI_TargetStripRedraw(inConsole.GetTargetedStrip()));
     DM_GUICommander(inConsole).AddValueChangedBehavior(new GUI_CommandMessageWatcher);
-    inConsole.mCoreControlMode.AddValueChangedBehavior(
-        new GUI_PlugInMappingWatcher(inConsole, inConsole.GetImageValue(inConsole.mCoreControlMode)));
+    inConsole.mCoreControlMode.AddValueChangedBehavior(new GUI_PlugInMappingWatcher(
+        inConsole, inConsole.GetImageValue(inConsole.mCoreControlMode)));
 }

@@ -82,7 +82,8 @@ public:
     long CountTraces(const std::string& inText)
     {
         std::lock_guard lock(mLock);
-        return std::count_if(mLines.begin(), mLines.end(), [&](const std::string& inLine)
+        return std::count_if(mLines.begin(), mLines.end(),
+                             [&](const std::string& inLine)
                              { return inLine.find(inText) != std::string::npos; });
     }
     void PrintLines()

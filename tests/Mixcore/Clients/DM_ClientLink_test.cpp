@@ -237,11 +237,17 @@ TEST_F(DM_ClientLink, AStereoChannelSplitAndJoinedAgainEndsAsItBegan)
         return UntilMarker(gui, kClientMask_GUI, inMarker);
     };
     const auto name = [&](int32_t inChannel)
-    { return std::string(mConsole->GetImageValue(Channel(inChannel).mName).mText); };
+    {
+        return std::string(mConsole->GetImageValue(Channel(inChannel).mName).mText);
+    };
     const auto stereo = [&](int32_t inChannel)
-    { return mConsole->GetImageValue(Channel(inChannel).mIsStereo); };
+    {
+        return mConsole->GetImageValue(Channel(inChannel).mIsStereo);
+    };
     const auto told = [](const std::vector<std::string>& inTold, const DM_PropertyBase& inProperty)
-    { return Count(inTold, Plain(inProperty)) > 0; };
+    {
+        return Count(inTold, Plain(inProperty)) > 0;
+    };
     struct Settings
     {
         bool mStereo;

@@ -257,7 +257,8 @@ TEST_F(DM_MixcoreOnCards, TheNextStartReadsTheHardwareValuesAndADamagedOneFallsB
 {
     const auto reported = [&](const std::string& inText)
     {
-        return std::count_if(mLines.begin(), mLines.end(), [&](const std::string& inLine)
+        return std::count_if(mLines.begin(), mLines.end(),
+                             [&](const std::string& inLine)
                              { return inLine.find(inText) != std::string::npos; });
     };
     const auto run = [&]

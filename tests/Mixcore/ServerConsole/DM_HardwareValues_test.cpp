@@ -2,6 +2,7 @@
 // and what a missing or damaged value leaves.
 #include "LSCmn/Cmn_Registry.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
+#include "Mixcore/Public/Vocabulary/DM_StageHub.h"
 
 #include "tests/Mixcore/Public/Kt_ConsoleInBlock.h"
 
@@ -105,6 +106,49 @@ TEST_F(DM_HardwareValues, MissingOrDamagedValuesLeaveTheConsoleAsItWas)
     EXPECT_EQ(mConsole->mConsoleType.GetValue().mCSType, eControlSurfaceType_Kestro);
     EXPECT_THAT(mark.Since(), HasSubstr("\"Console Type\" is damaged"));
 }
+// The start-up's defaults: every channel in the layout either way; the editor takes the stage of
+// a machine without stage racks (the second rack there with stage 2), the console the hardware
+// its registry remembers.
+TEST_F(DM_HardwareValues, TheStartUpDefaultsTakeTheEditorsStageOrTheRememberedHardware)
+{
+    const DM_FOHUnitsLayout remembered = Units({0, 1}, 1 << 16);
+    mSettings.WriteBinary("FOH Units", remembered.mUnits, sizeof(remembered.mUnits));
+    mSettings.WriteBinary("Sidecar Layout", &remembered.mCount, sizeof(remembered.mCount));
+    SStageCards<PStageRackCards> rememberedCards;
+    rememberedCards.mCards[0] = 9;
+    mSettings.WriteBinary("Stage Box 1 Cards", &rememberedCards, sizeof(rememberedCards));
+    CME_ConfigDescriptor configuration = mConsole->mConfiguration.GetValue();
+    configuration.mEnableStage2 = true;
+    for (const bool standAlone : {true, false})
+    {
+        Restart();
+        mConsole->mNumberChannels.SetValue(40);
+        mConsole->SetConfigurationDefaults(configuration, standAlone, mSettings);
+        const DM_InputStripLayout layout = mConsole->mInputStripLayout.GetValue();
+        EXPECT_EQ(layout.GetLastUsedIndex(), 39) << standAlone;
+        EXPECT_EQ(layout.mStrips[39], DM_StripType(eStripType_Input_MicLine, 39)) << standAlone;
+        EXPECT_TRUE(layout.mStrips[40].IsNone()) << standAlone;
+        DM_StageModules editorCards;
+        editorCards.InitStandAloneDefaults();
+        if (standAlone)
+        {
+            EXPECT_EQ(mConsole->mStageUnits[0].GetValue(), SStageModulesPresent());
+            EXPECT_EQ(mConsole->mStageUnits[1].GetValue().mModules[0], 1);
+            EXPECT_EQ(mConsole->mStageCards[0].GetValue(), editorCards);
+            EXPECT_EQ(mConsole->mStageCards[1].GetValue(), editorCards);
+            DM_StageHubCards hubCards;
+            hubCards.InitDefaults();
+            EXPECT_EQ(DM_HubCards(*mConsole).GetValue(), hubCards);
+            EXPECT_NE(mConsole->mFOHUnitsLayout.GetValue(), remembered);
+        }
+        else
+        {
+            EXPECT_EQ(mConsole->mStageCards[0].GetValue(), rememberedCards);
+            EXPECT_EQ(mConsole->mFOHUnitsLayout.GetValue(), remembered);
+        }
+    }
+}
+
 TEST_F(DM_HardwareValues, TheShowNameLosesOnlyTheShowFileExtension)
 {
     struct Case
