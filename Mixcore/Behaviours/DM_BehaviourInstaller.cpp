@@ -48,7 +48,7 @@ namespace
 // at their places in the order as they are built.
 constexpr const char* kNotInstalledYet =
     "Behaviours not installed yet: time-code frame rate, start time and state; "
-    "preview, snapshot and system settings; effect racks' types and display; input gain "
+    "preview, snapshot and system settings; the effect racks' display; input gain "
     "guessing; GPI names and mute groups; the "
     "stand-alone hardware environment.\n";
 
@@ -222,6 +222,8 @@ private:
         for (int32_t slot = 1; slot <= cMaxNumberRackEffects; ++slot)
         {
             DM_RackSlot& settings = mConsole.mRackSlots[slot - 1];
+            settings.mEffectType.SetSetValueBehavior(
+                new DM_SetRackEffectTypeValueBehavior(mConsole, slot));
             settings.mUserActive.SetSetValueBehavior(
                 new DM_SetRackEffectUserActiveValueBehavior(mConsole, slot));
             settings.mInCircuit.SetSetValueBehavior(
