@@ -263,7 +263,10 @@ void BM_PluginControlFromAClientBesideTheBarePost(benchmark::State& ioState)
             expected += inCount;
             return posted && WaitForChanges(host, expected);
         };
+        // The client is a process of its own: it writes from the peers' CPU.
+        KtBench::Pin(true);
         KtBench::Interleave(ioState, kBlock, fromClient, straightToThePipe);
+        KtBench::Pin(false);
     }
     events.StopEventThread();
     work.Run([] {});

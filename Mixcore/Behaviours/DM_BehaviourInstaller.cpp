@@ -49,7 +49,7 @@ namespace
 // The families whose behaviour classes come with their own work; their rows join the steps below
 // at their places in the order as they are built.
 constexpr const char* kNotInstalledYet =
-    "Behaviours not installed yet: the MIDI recording switch; effect racks' types and display; "
+    "Behaviours not installed yet: the MIDI recording switch; the effect racks' display; "
     "input gain guessing.\n";
 
 // The set-value objects that many properties hold. One set serves the installed console; a new
@@ -238,6 +238,8 @@ private:
         for (int32_t slot = 1; slot <= cMaxNumberRackEffects; ++slot)
         {
             DM_RackSlot& settings = mConsole.mRackSlots[slot - 1];
+            settings.mEffectType.SetSetValueBehavior(
+                new DM_SetRackEffectTypeValueBehavior(mConsole, slot));
             settings.mUserActive.SetSetValueBehavior(
                 new DM_SetRackEffectUserActiveValueBehavior(mConsole, slot));
             settings.mInCircuit.SetSetValueBehavior(

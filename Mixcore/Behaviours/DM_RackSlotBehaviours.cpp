@@ -1,8 +1,11 @@
 #include "Mixcore/Behaviours/DM_RackSlotBehaviours.h"
 
 #include "LSCmn/Cmn_Assert.h"
+#include "Mixcore/FXMgr/FX_EffectType.h"
+#include "Mixcore/FXMgr/FX_Mgr.h"
 #include "Mixcore/Program/DM_TickFlags.h"
 #include "Mixcore/Public/Engine/FX_Interface.h"
+#include "Mixcore/Recovery/DM_PIHostRecovery.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 #include "Shared/LS_Startel.h"
 
@@ -138,6 +141,51 @@ void DM_SetRackEffectPatchValueBehavior::Apply(const DM_EffectPatch& inNew)
     auto* strip = static_cast<DM_InputStrip*>(mConsole.mStrips.GetAudioStrip(stripType));
     strip->mFXInputSourceRackPos.RequestSetValue(mRackSlotNumber);
     strip->mSWInsertLastAccessed.RequestSetValue(static_cast<EInsertSlot>(0));
+}
+
+bool DM_SetRackEffectTypeValueBehavior::SetRequestedValue(DM_Property<int32_t>*,
+                                                          const int32_t* inValue)
+{
+    if (!DM_ConfigModeSwitch(mConsole).GetValue())
+        return false;
+    if (const DM_PIHostRecovery* recovery = DM_PIHostRecovery::GetInstance();
+        recovery && !recovery->AreAlertsCleared())
+        return false;
+    if (!gFXMgr || !gFXRack)
+        return RefusePatch("gFXMgr && gFXRack", __LINE__);
+    int32_t number = *inValue;
+    if (number < 0 || number > gFXMgr->GetNumberEffectTypes())
+    {
+        RefusePatch("inNewValue >= 0 && inNewValue <= gFXMgr->GetNumberEffectTypes()", __LINE__);
+        number = 0;
+    }
+    const FX_IF_EffectType* newType = number >= 1 ? gFXMgr->GetNthEffectType(number) : nullptr;
+    const FX_EffectTypeID newID = newType ? newType->GetTypeID() : FX_EffectTypeID{};
+    if (newID == FX_EffectTypeID{})
+        newType = nullptr;
+    DM_RackSlot& slot = mConsole.mRackSlots[mRackSlotNumber - 1];
+    if (newType)
+    {
+        if (!slot.mEffectPatch.GetValue().PlugInIsCompatible(newType->GetNumberInputs(),
+                                                             newType->GetNumberOutputs()))
+            return RefusePatch("curPatch.PlugInIsCompatible( newType->GetNumberInputs(), "
+                               "newType->GetNumberOutputs())",
+                               __LINE__);
+    }
+    else
+    {
+        slot.mEffectPatch.RequestSetValue(DM_EffectPatch());
+        mConsole.RemovePlugInFromAllSnapshots(mRackSlotNumber);
+    }
+    // Settings of another maker's or product's plug-in mean nothing to the new one.
+    const FX_EffectTypeID oldID = gFXRack->GetEffectTypeID(mRackSlotNumber);
+    if (newType && oldID != FX_EffectTypeID{} &&
+        (oldID.mManufacturerID != newID.mManufacturerID || oldID.mProductID != newID.mProductID))
+        mConsole.RemovePlugInFromAllSnapshots(mRackSlotNumber);
+    if (!newType || !newType->SupportsSideChain())
+        slot.mExternalSource.RequestSetValue(DM_ExternalSource());
+    gFXRack->SetEffectTypeID(mRackSlotNumber, newID);
+    return false;
 }
 
 bool DM_SetRackEffectSideChainValueBehavior::SetRequestedValue(

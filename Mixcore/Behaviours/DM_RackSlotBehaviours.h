@@ -12,6 +12,25 @@
 
 class DM_ServerConsole;
 
+// The effect type of rack slot inRackSlot (1-100), by its number in the catalogue (0 none): only in
+// configuration mode and not while a plug-in host recovery has a question open. A type the slot's
+// patch cannot carry is refused; no type unpatches the slot and takes its plug-in out of every
+// snapshot, as a type of another maker or product does; a type without side chain loses the
+// slot's. The rack is given the type and reports it back; the property itself is never stored.
+class DM_SetRackEffectTypeValueBehavior : public DM_SetValueBehavior<int32_t>
+{
+public:
+    DM_SetRackEffectTypeValueBehavior(DM_ServerConsole& inConsole, int32_t inRackSlot)
+        : mConsole(inConsole), mRackSlotNumber(inRackSlot)
+    {
+    }
+    bool SetRequestedValue(DM_Property<int32_t>* inProperty, const int32_t* inValue) override;
+
+private:
+    DM_ServerConsole& mConsole;
+    int32_t mRackSlotNumber;
+};
+
 // The patch of rack slot inRackSlot (1-100): what the old patch held is released, what the new
 // one takes is freed of its former plug-in, then the new patch is stored and its insert, strip or
 // outputs take the slot; the strip delays and the delay compensation are worked out again on the

@@ -325,6 +325,12 @@ bool FX_Rack::GetSideChainEnable(int32_t inNthEffect) const
     return FX_IsRackWorking(mState) ? effect->mSideChainEnabled : effect->mWishedSideChainEnable;
 }
 
+FX_EffectTypeID FX_Rack::GetEffectTypeID(int32_t inRackPos) const
+{
+    const FX_EffectType* type = GetEffectType(inRackPos);
+    return type ? type->GetTypeID() : FX_EffectTypeID{};
+}
+
 int32_t FX_Rack::GetNumberEffectsToRestore() const
 {
     int32_t left = 0;

@@ -74,6 +74,12 @@ public:
     }
     bool SetEffectSetting(int32_t inRackPos, const FX_EffectSetting& inSetting,
                           bool inIsReference) override;
+    FX_EffectTypeID GetEffectTypeID(int32_t inRackPos) const override;
+    bool SetEffectTypeID(int32_t inRackPos, const FX_EffectTypeID& inID) override
+    {
+        return SetEffectType(inRackPos, inID);
+    }
+    void ShowEffectEditor(int32_t inRackPos) override { SetFocusedEffect(inRackPos); }
 
     // FX_IF_RackTypeUser
     int32_t GetRackStateValue() const override { return mState; }

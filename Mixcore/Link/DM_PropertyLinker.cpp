@@ -426,7 +426,7 @@ void LinkPropertiesToMixEngine(DM_SharedConsole* inConsole, const DM_StageMuting
                                    console.mMADIChannelFormats[1], console.mMADIInputSources[1]});
         StoreFXRackShadowFrozen(true);
         Cmn_Trace("Mix-engine link: the rack's routing stays as the DSPs hold it until the plug-in "
-                  "host recovery releases it, which is not built yet.\n");
+                  "host recovery releases it.\n");
         for (int32_t d = 0; d < eMI_NumTDMDestinations; ++d)
             WriteTDMDestination(d, -1, true);
     }

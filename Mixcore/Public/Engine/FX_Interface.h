@@ -1,6 +1,8 @@
 // What the data model asks of its effect rack, reached through the process-wide rack pointer.
 #pragma once
 
+#include "Mixcore/Public/Engine/FX_EffectTypeID.h"
+
 #include <cstdint>
 
 class FX_EffectSetting;
@@ -69,6 +71,12 @@ public:
     // Tells the plug-in host that DSP inDSP (from 1; 0: every DSP) of effect card inCard (from 1)
     // is reserved for the console, or free again. A card that does not exist is passed over.
     virtual void ReserveCardDSPs(bool inReserve, int32_t inCard, int32_t inDSP) = 0;
+    // The type of the plug-in the console wants in rack position 1..100, all zero for none.
+    virtual FX_EffectTypeID GetEffectTypeID(int32_t inRackPos) const = 0;
+    // Puts the type into rack position 1..100 (all zero empties it); false when it was refused.
+    virtual bool SetEffectTypeID(int32_t inRackPos, const FX_EffectTypeID& inID) = 0;
+    // The plug-in window shows the editor of rack position 1..100; 0 shows none.
+    virtual void ShowEffectEditor(int32_t inRackPos) = 0;
 };
 
 // Null until the effect manager has created the rack.

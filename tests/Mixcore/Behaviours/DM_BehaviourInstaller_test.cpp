@@ -154,6 +154,7 @@ protected:
         Set<DM_SetRangeBehavior<int32_t>>(c.mChannelControlTarget);
         for (DM_RackSlot& slot : c.mRackSlots)
         {
+            Set<DM_SetRackEffectTypeValueBehavior>(slot.mEffectType);
             Set<DM_SetRackEffectUserActiveValueBehavior>(slot.mUserActive);
             Set<DM_SetRackEffectIsInCircuitValueBehavior>(slot.mInCircuit);
             Set<DM_SetRackEffectPatchValueBehavior>(slot.mEffectPatch);

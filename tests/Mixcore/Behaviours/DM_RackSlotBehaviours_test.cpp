@@ -1,9 +1,13 @@
-// A rack slot's patch and side chain, the rack columns' names and the rack's editor, on a console
-// as the start-up installs its behaviours: a patch frees what it takes and releases what it leaves,
-// and the strip settings that mirror it follow; the editor's commands reach the rack.
+// A rack slot's effect type, patch and side chain, the rack columns' names and the rack's editor,
+// on a console as the start-up installs its behaviours: a type reaches the rack only where the
+// patch carries it, a patch frees what it takes and releases what it leaves, and the strip
+// settings that mirror it follow; the editor's commands reach the rack.
 #include "Mixcore/Program/DM_TickFlags.h"
 
+#include "Mixcore/FXMgr/FX_Mgr.h"
+
 #include "tests/Mixcore/Behaviours/Kt_InstalledConsole.h"
+#include "tests/Mixcore/FXMgr/Kt_EffectTypeMessages.h"
 #include "tests/Mixcore/Public/Engine/Kt_FakeRack.h"
 
 #include <gmock/gmock.h>
@@ -18,6 +22,7 @@ protected:
     void TearDown() override
     {
         gFXRack = nullptr;
+        gFXMgr = nullptr;
         Kt::InstalledConsole::TearDown();
     }
     DM_Property<DM_EffectPatch>& Patch(int32_t inSlot)
@@ -171,5 +176,53 @@ TEST_F(DM_RackSlotBehaviours, TheEditorsCommandsReachTheRack)
     gFXRack = nullptr;
     EXPECT_TRUE(DM_RackPlugInWindowIsShowing(*mConsole).RequestSetValue(false));
     EXPECT_THAT(TakeReports(), HasSubstr("gFXRack"));
+}
+} // namespace
+
+namespace
+{
+// A slot's effect type reaches the rack only in configuration mode, by its identity, and never
+// stores itself: the rack reports it back. A type the slot's patch cannot carry is refused; a type
+// without side chain loses the slot's; none unpatches the slot; a number outside the catalogue is
+// reported and empties the slot.
+TEST_F(DM_RackSlotBehaviours, AnEffectTypeReachesTheRackInConfigurationModeWhenThePatchCarriesIt)
+{
+    FX_Mgr catalogue;
+    catalogue.DeclareEffectType(KtFX::Declaration(0, "Plate", KtFX::Code("Plat")));
+    IPC_MessageClass_EffectType mono = KtFX::Declaration(1, "Gate", KtFX::Code("Gate"));
+    mono.mNumberInputs = mono.mNumberOutputs = 1;
+    mono.mSupportsSideChain = 0;
+    mono.SetChecksum();
+    catalogue.DeclareEffectType(mono);
+    gFXMgr = &catalogue;
+    Kt_FakeRack rack;
+    gFXRack = &rack;
+    DM_RackSlot& slot = mConsole->mRackSlots[2];
+
+    EXPECT_FALSE(slot.mEffectType.RequestSetValue(2));
+    EXPECT_TRUE(rack.mTypes.empty());
+
+    DM_ConfigModeSwitch(*mConsole).SetValue(true);
+    ASSERT_TRUE(Patch(3).RequestSetValue(Insert(Channel(8).GetStripType(), 0)));
+    DM_ExternalSource source;
+    source.InitFromStrip(Channel(1).GetStripType().mValue, true, 0);
+    slot.mExternalSource.SetValue(source);
+    EXPECT_FALSE(slot.mEffectType.RequestSetValue(1));
+    EXPECT_THAT(TakeReports(), HasSubstr("curPatch.PlugInIsCompatible("));
+    EXPECT_TRUE(rack.mTypes.empty());
+    EXPECT_EQ(slot.mExternalSource.GetValue(), source);
+
+    EXPECT_FALSE(slot.mEffectType.RequestSetValue(2));
+    EXPECT_EQ(rack.mTypes[3],
+              (FX_EffectTypeID{KtFX::Code("Kstr"), KtFX::Code("Verb"), KtFX::Code("Gate")}));
+    EXPECT_TRUE(slot.mExternalSource.GetValue().IsNone());
+    EXPECT_EQ(slot.mEffectType.GetValue(), 0);
+    EXPECT_EQ(Patch(3).GetValue(), Insert(Channel(8).GetStripType(), 0));
+
+    EXPECT_FALSE(slot.mEffectType.RequestSetValue(3));
+    EXPECT_THAT(TakeReports(), HasSubstr("inNewValue <= gFXMgr->GetNumberEffectTypes()"));
+    EXPECT_EQ(rack.mTypes[3], FX_EffectTypeID{});
+    EXPECT_EQ(Patch(3).GetValue(), DM_EffectPatch());
+    EXPECT_EQ(Channel(8).mSWInsert[0].GetValue(), 0);
 }
 } // namespace

@@ -108,14 +108,9 @@ TEST_F(FX_RackHost, AKilledHostIsStartedAgainAndSlot7RebuiltWithItsSettings)
     Run([this] { mRack.SetRackOn(true); });
     ASSERT_TRUE(mDataModel.WaitUntil([this] { return ReadyCount(1); }));
 
-    SZubPlugInChunkHeader header{
-        24 + 4, 1, KtFX::Code("Kstr"), KtFX::Code("Verb"), KtFX::Code("Typ1"), KtFX::Code("PARM")};
-    uint8_t bytes[28] = {};
-    std::memcpy(bytes, &header, sizeof(header));
-    bytes[24] = 7;
-    bytes[27] = 9;
+    const KtFX::SettingBytes bytes = KtFX::MakeSettingBytes(7, 9);
     auto setting = std::make_unique<FX_EffectSetting>();
-    ASSERT_TRUE(setting->SetData(bytes, sizeof(bytes)));
+    ASSERT_TRUE(setting->SetData(bytes.data(), bytes.size()));
     Run(
         [&]
         {
@@ -135,8 +130,8 @@ TEST_F(FX_RackHost, AKilledHostIsStartedAgainAndSlot7RebuiltWithItsSettings)
         });
     FX_EffectSetting loaded;
     ASSERT_EQ(loaded.LoadFromFile(path.c_str()), eFX_Preset_Success);
-    ASSERT_EQ(loaded.GetDataSize(), sizeof(bytes));
-    EXPECT_EQ(0, std::memcmp(loaded.GetDataPtr(), bytes, sizeof(bytes)));
+    ASSERT_EQ(loaded.GetDataSize(), bytes.size());
+    EXPECT_EQ(0, std::memcmp(loaded.GetDataPtr(), bytes.data(), bytes.size()));
 
     uint32_t hostID = 0;
     ASSERT_TRUE(IPC_SingletonProcess::ProbeExistance("Kestro Process Palisk", hostID));
@@ -146,22 +141,7 @@ TEST_F(FX_RackHost, AKilledHostIsStartedAgainAndSlot7RebuiltWithItsSettings)
 
     ASSERT_TRUE(mDataModel.WaitUntil([this] { return mDataModel.mSettingsChanged[7] == 2; }));
     ASSERT_TRUE(mDataModel.WaitUntil([this] { return ReadyCount(2); }));
-    Run(
-        [&]
-        {
-            EXPECT_EQ(mRack.GetEffectState(7), eFX_EffectState_Ready);
-            EXPECT_GT(mRack.GetEffect(7)->mInstanceID, 0);
-            ASSERT_NE(mRack.GetEffectSetting(7), nullptr);
-            EXPECT_EQ(0,
-                      std::memcmp(mRack.GetEffectSetting(7)->GetDataPtr(), bytes, sizeof(bytes)));
-            // Muted from the new host's start until the rack was rebuilt, and open again.
-            const std::vector<bool> mutes(mHardware.mMutes.begin() +
-                                              static_cast<ptrdiff_t>(mutesBefore),
-                                          mHardware.mMutes.end());
-            ASSERT_GE(mutes.size(), 2u);
-            EXPECT_TRUE(std::find(mutes.begin(), mutes.end(), true) != mutes.end());
-            EXPECT_FALSE(mutes.back());
-        });
+    Run([&] { KtFX::ExpectRebuilt(mRack, 7, bytes, mHardware, mutesBefore); });
     std::lock_guard lock(mDataModel.mLock);
     const std::vector<int32_t>& states = mDataModel.mRackStates;
     EXPECT_TRUE(std::find(states.begin(), states.end(), eFX_RackState_PaliskDied) != states.end());

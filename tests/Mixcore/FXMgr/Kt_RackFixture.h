@@ -4,8 +4,13 @@
 #pragma once
 
 #include "Mixcore/FXMgr/FX_Rack.h"
+#include "Mixcore/Public/Engine/FX_EffectSetting.h"
 #include "tests/Mixcore/FXMgr/Kt_EffectTypeMessages.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <numeric>
@@ -169,5 +174,37 @@ inline void DeliverStatus(FX_Rack& ioRack, int32_t inID, int32_t inParameter = 0
 inline FX_EffectTypeID TypeID(int32_t inReference)
 {
     return {Code("Kstr"), Code("Verb"), Code("Typ0") + static_cast<uint32_t>(inReference)};
+}
+
+// Settings of type 1's plug-in: one chunk header and four bytes of the plug-in's own, the first
+// and the last of them given.
+using SettingBytes = std::array<uint8_t, 28>;
+inline SettingBytes MakeSettingBytes(uint8_t inFirst, uint8_t inLast)
+{
+    const SZubPlugInChunkHeader header{24 + 4,       1,           Code("Kstr"), Code("Verb"),
+                                       Code("Typ1"), Code("PARM")};
+    SettingBytes bytes{};
+    std::memcpy(bytes.data(), &header, sizeof(header));
+    bytes[24] = inFirst;
+    bytes[27] = inLast;
+    return bytes;
+}
+
+// Slot n rebuilt after the host was lost: ready, with an instance and the settings it had, and the
+// returns muted since inMutesBefore (the count of mutes then) and open again.
+inline void ExpectRebuilt(const FX_Rack& inRack, int32_t inNth, const SettingBytes& inSettings,
+                          const Hardware& inHardware, size_t inMutesBefore)
+{
+    EXPECT_EQ(inRack.GetEffectState(inNth), eFX_EffectState_Ready);
+    EXPECT_GT(inRack.GetEffect(inNth)->mInstanceID, 0);
+    const FX_EffectSetting* setting = inRack.GetEffectSetting(inNth);
+    ASSERT_NE(setting, nullptr);
+    ASSERT_EQ(setting->GetDataSize(), inSettings.size());
+    EXPECT_EQ(0, std::memcmp(setting->GetDataPtr(), inSettings.data(), inSettings.size()));
+    const std::vector<bool> mutes(inHardware.mMutes.begin() + static_cast<ptrdiff_t>(inMutesBefore),
+                                  inHardware.mMutes.end());
+    EXPECT_TRUE(std::find(mutes.begin(), mutes.end(), true) != mutes.end());
+    ASSERT_FALSE(mutes.empty());
+    EXPECT_FALSE(mutes.back());
 }
 } // namespace KtFX

@@ -164,14 +164,9 @@ TEST_F(DM_PIHostRecoveryHostTest, AKilledHostIsRecoveredWithSlot7AndItsSettingsM
     Run([this] { mRack.SetRackOn(true); });
     ASSERT_TRUE(dataModel.WaitUntil([&] { return dataModel.Count(eFX_RackState_Ready) >= 1; }));
 
-    SZubPlugInChunkHeader header{
-        24 + 4, 1, KtFX::Code("Kstr"), KtFX::Code("Verb"), KtFX::Code("Typ1"), KtFX::Code("PARM")};
-    uint8_t bytes[28] = {};
-    std::memcpy(bytes, &header, sizeof(header));
-    bytes[24] = 3;
-    bytes[27] = 5;
+    const KtFX::SettingBytes bytes = KtFX::MakeSettingBytes(3, 5);
     FX_EffectSetting setting;
-    ASSERT_TRUE(setting.SetData(bytes, sizeof(bytes)));
+    ASSERT_TRUE(setting.SetData(bytes.data(), bytes.size()));
     Run(
         [&]
         {
@@ -203,18 +198,7 @@ TEST_F(DM_PIHostRecoveryHostTest, AKilledHostIsRecoveredWithSlot7AndItsSettingsM
             EXPECT_EQ(mServices->mHostDown, (std::vector<bool>{true, false}));
             EXPECT_TRUE(DM_PlugInRacksOn(*mConsole).GetValue());
             EXPECT_EQ(mConsole->mRackState.GetValue(), eFX_RackState_Ready);
-            EXPECT_EQ(mRack.GetEffectState(7), eFX_EffectState_Ready);
-            EXPECT_GT(mRack.GetEffect(7)->mInstanceID, 0);
-            ASSERT_NE(mRack.GetEffectSetting(7), nullptr);
-            EXPECT_EQ(0,
-                      std::memcmp(mRack.GetEffectSetting(7)->GetDataPtr(), bytes, sizeof(bytes)));
-            // Muted while the new host built the rack, open again once it was ready.
-            const std::vector<bool> mutes(mHardware.mMutes.begin() +
-                                              static_cast<ptrdiff_t>(mutesBefore),
-                                          mHardware.mMutes.end());
-            EXPECT_TRUE(std::find(mutes.begin(), mutes.end(), true) != mutes.end());
-            ASSERT_FALSE(mutes.empty());
-            EXPECT_FALSE(mutes.back());
+            KtFX::ExpectRebuilt(mRack, 7, bytes, mHardware, mutesBefore);
         });
     uint32_t newHostID = 0;
     ASSERT_TRUE(IPC_SingletonProcess::ProbeExistance("Kestro Process Palisk", newHostID));

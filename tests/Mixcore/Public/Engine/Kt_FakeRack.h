@@ -72,8 +72,22 @@ public:
     {
         mReservations.push_back({inReserve ? 1 : 0, inCard, inDSP});
     }
+    FX_EffectTypeID GetEffectTypeID(int32_t inRackPos) const override
+    {
+        auto found = mTypes.find(inRackPos);
+        return found == mTypes.end() ? FX_EffectTypeID{} : found->second;
+    }
+    bool SetEffectTypeID(int32_t inRackPos, const FX_EffectTypeID& inID) override
+    {
+        mTypes[inRackPos] = inID;
+        return true;
+    }
+    void ShowEffectEditor(int32_t inRackPos) override { mEditors.push_back(inRackPos); }
 
     bool mHeld = false;
+    // The type of each rack position the rack was given one, and each editor it showed.
+    std::map<int32_t, FX_EffectTypeID> mTypes;
+    std::vector<int32_t> mEditors;
     // Each surface type and each tempo the rack was told, in order.
     std::vector<int32_t> mSurfaceTypes;
     std::vector<float> mTempos;
