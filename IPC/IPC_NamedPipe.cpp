@@ -4,6 +4,7 @@
 #include "LSCmn/Cmn_FS.h"
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Time.h"
+#include "Platform/Plt_PipeFrame.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,19 +19,18 @@ constexpr uint32_t kConnectRetry = 50;
 // (a packed frame's most).
 constexpr size_t kBatchBytes = 16384;
 
-// Whether a serving step that began at inStart and has served inServed messages is to end. The
-// clock is read every few messages only, which a burst of small ones would otherwise feel.
-bool StepIsOver(uint64_t inStart, uint32_t inServed)
-{
-    constexpr uint32_t kMessagesPerLook = 8;
-    return inServed % kMessagesPerLook == 0 &&
-           Cmn_Time::GetInMicroseconds() - inStart >= IPC_NamedPipe::kStepMicroseconds;
-}
-
 uint64_t Now()
 {
     return Cmn_Time::GetInMilliseconds();
 }
+
+// The clock is read every few messages, more seldom while they are cheap: a look costs more than
+// a small message. It is read every 8 messages, and every twice as many (64 at most) after a look
+// that found the messages since the last one took under a 32nd of the step; a run of costly
+// messages therefore overruns the step by 8 of them at most, as long as they stay costly.
+constexpr uint32_t kFirstLook = 8;
+constexpr uint32_t kMostBetweenLooks = 64;
+constexpr uint64_t kCheapStretch = IPC_NamedPipe::kStepMicroseconds / 32;
 
 Cmn_String ErrorText()
 {
@@ -44,6 +44,31 @@ void TraceUndelivered(const std::string& inName, size_t inCount)
               inName.c_str(), static_cast<unsigned>(inCount));
 }
 } // namespace
+
+// One step of a serviced server end: the messages it has handed over, and whether its time is up.
+struct IPC_NamedPipe::ServingStep
+{
+    uint64_t mStart = Cmn_Time::GetInMicroseconds();
+    uint64_t mLastLook = mStart;
+    uint32_t mServed = 0;
+    uint32_t mNextLook = kFirstLook;
+    uint32_t mBetweenLooks = kFirstLook;
+
+    bool IsOver()
+    {
+        if (mServed < mNextLook)
+            return false;
+        const uint64_t now = Cmn_Time::GetInMicroseconds();
+        if (now - mStart >= kStepMicroseconds)
+            return true;
+        mBetweenLooks = now - mLastLook < kCheapStretch
+                            ? std::min(mBetweenLooks * 2, kMostBetweenLooks)
+                            : kFirstLook;
+        mLastLook = now;
+        mNextLook = mServed + mBetweenLooks;
+        return false;
+    }
+};
 
 IPC_NamedPipe::IPC_NamedPipe(EReconnectMode inReconnectMode, uint32_t inReconnectRate)
     : mThread(Cmn_String("Pipe"), Cmn_ThreadPriority(Cmn_ThreadPriority::ePriority_Normal)),
@@ -205,10 +230,8 @@ void IPC_NamedPipe::TraceRefused(const Plt_PipePeer& inPeer)
               mName.c_str(), inPeer.mUid, inPeer.mPid);
 }
 
-bool IPC_NamedPipe::ReconnectOnDemand()
+bool IPC_NamedPipe::ConnectOnDemand()
 {
-    if (mConnected)
-        return true;
     if (mReconnectMode == eReconnectMode_OnDemand)
     {
         std::lock_guard attempt(mConnectLock);
@@ -521,47 +544,44 @@ void IPC_NamedPipe::ServiceConnect()
 // the pipe a run at a time, not one call (and lock) each.
 void IPC_NamedPipe::ServiceRead()
 {
-    const uint64_t start = Cmn_Time::GetInMicroseconds();
-    uint32_t served = 0;
+    ServingStep step;
     // What the last step left of a run goes before anything newer.
-    if (!ServiceBatch(start, served))
+    if (!ServiceBatch(step))
         return;
-    if (served > 0)
+    if (step.mServed > 0)
     {
         if (mPipeState != ePipeState_Connected)
             return;
         mPipeState = ePipeState_ReadPending;
     }
     ServiceOneRead();
-    ++served;
+    ++step.mServed;
     while (mPipeState == ePipeState_Connected && mPipe.HasStaged())
     {
-        if (StepIsOver(start, served))
+        if (step.IsOver())
         {
             mPipe.SetEvent();
             return;
         }
         if (mBatch.empty())
             mBatch.resize(kBatchBytes);
-        const size_t capacity = static_cast<size_t>(std::max(ReadBuffer()->GetMaxSize(), 0));
         mBatchHead = 0;
         mBatchConnection = mDisconnects.load(std::memory_order_acquire);
-        mBatchEnd = mPipe.TakeStagedRun(mBatch.data(), mBatch.size(), capacity);
+        mBatchEnd = mPipe.TakeStagedRecords(mBatch.data(), mBatch.size());
         if (mBatchEnd > 0)
         {
-            if (!ServiceBatch(start, served))
+            if (!ServiceBatch(step))
                 return;
             continue;
         }
-        // The next message is received alone: a frame ahead, or one that the run left for its
-        // report.
+        // The next message is received alone: a frame received ahead.
         mPipeState = ePipeState_ReadPending;
         ServiceOneRead();
-        ++served;
+        ++step.mServed;
     }
 }
 
-bool IPC_NamedPipe::ServiceBatch(uint64_t inStart, uint32_t& ioServed)
+bool IPC_NamedPipe::ServiceBatch(ServingStep& ioStep)
 {
     while (mBatchHead < mBatchEnd)
     {
@@ -572,27 +592,36 @@ bool IPC_NamedPipe::ServiceBatch(uint64_t inStart, uint32_t& ioServed)
             mBatchHead = mBatchEnd = 0;
             break;
         }
-        if (ioServed > 0 && StepIsOver(inStart, ioServed))
+        if (ioStep.mServed > 0 && ioStep.IsOver())
         {
             mPipeState = ePipeState_Connected;
             mPipe.SetEvent();
             return false;
         }
+        // The records are the peer's, as it packed them: one that runs past the frame's end
+        // breaks the framing.
+        const size_t left = mBatchEnd - mBatchHead;
         uint32_t length = 0;
-        std::memcpy(&length, mBatch.data() + mBatchHead, sizeof length);
+        if (left >= sizeof length)
+            std::memcpy(&length, mBatch.data() + mBatchHead, sizeof length);
+        if (left < sizeof length || length > left - sizeof length)
+        {
+            mBatchHead = mBatchEnd = 0;
+            ReadFailed("a packed message runs past its frame");
+            return false;
+        }
         const char* body = mBatch.data() + mBatchHead + sizeof length;
         mBatchHead += sizeof length + length;
-        ++ioServed;
+        ++ioStep.mServed;
         mPipeState = ePipeState_Connected;
-        // The run was cut to the buffer it was taken for; another buffer may be smaller.
-        if (static_cast<int64_t>(length) > ReadBuffer()->GetMaxSize())
+        IPC_Buffer* buffer = ReadBuffer();
+        if (static_cast<int64_t>(length) > buffer->GetMaxSize())
         {
             ForgetReadBuffer();
             ReportTooSmall("IPC_NamedPipe::Read '%s' failed: buffer too small!!!\n");
             continue;
         }
-        if (length > 0)
-            std::memcpy(mCurrentReadBuffer->Data(), body, length);
+        Plt_PipeFrame::CopyMessage(buffer->Data(), body, length);
         TakeRead(length);
     }
     return true;
@@ -618,17 +647,24 @@ void IPC_NamedPipe::ServiceOneRead()
         ReportTooSmall("IPC_NamedPipe::Read '%s' failed: buffer too small!!!\n");
         break;
     default:
-        Cmn_Trace("IPC_NamedPipe::Read '%s' failed: %s\n", mName.c_str(), ErrorText().c_str());
-        mPipeState = ePipeState_Connected;
-        Disconnect();
-        mPipeState = ePipeState_Disconnected; // offered again by the step that read
-        ForgetReadBuffer();
+        ReadFailed(ErrorText().c_str());
         break;
     }
 }
 
+// The connection has failed under a read of the serviced end: it ends, and the step that read
+// offers the pipe again.
+void IPC_NamedPipe::ReadFailed(const char* inWhy)
+{
+    Cmn_Trace("IPC_NamedPipe::Read '%s' failed: %s\n", mName.c_str(), inWhy);
+    mPipeState = ePipeState_Connected;
+    Disconnect();
+    mPipeState = ePipeState_Disconnected;
+    ForgetReadBuffer();
+}
+
 // Hands a message in the current read buffer to the user, unless it is a service message.
-void IPC_NamedPipe::TakeRead(size_t inSize)
+inline void IPC_NamedPipe::TakeRead(size_t inSize)
 {
     IPC_Buffer* buffer = mCurrentReadBuffer;
     int32_t length = static_cast<int32_t>(inSize);

@@ -157,7 +157,9 @@ public:
 
 private:
     bool Established();
-    bool ReconnectOnDemand();
+    // On-demand reconnection before an operation; whether the pipe is connected.
+    bool ReconnectOnDemand() { return mConnected.load() || ConnectOnDemand(); }
+    bool ConnectOnDemand();
     // Drops probes and the service word; true when the message is not for the user.
     bool FilterServiceMessages(const char* inData, int32_t& inOutLength);
     void ReportTooSmall(const char* inFormat);
@@ -175,10 +177,12 @@ private:
             mCurrentReadBuffer = GetReadBuffer();
         return mCurrentReadBuffer;
     }
+    struct ServingStep;
     // Hands the messages of a packed frame to ProcessARead from one copy of them (mBatch), until
     // the step's time is up (false: the pipe is ready again for the rest).
-    bool ServiceBatch(uint64_t inStart, uint32_t& ioServed);
+    bool ServiceBatch(ServingStep& ioStep);
     void TakeRead(size_t inSize);
+    void ReadFailed(const char* inWhy);
 
     IPC_Buffer mReadBuffer;
     EPipeType mType = ePipeType_Undefined;

@@ -105,12 +105,19 @@ public:
     void SetDeliveryWait(uint32_t inMilliseconds);
 
     // Sends one message. Waits up to the time while the send queue has no room for it (an empty
-    // queue always takes one message, however long); ePlt_Pipe_Timeout when it stayed full.
-    EPlt_PipeResult Send(const void* inData, size_t inSize, uint32_t inMilliseconds);
+    // queue always takes one message, however long); ePlt_Pipe_Timeout when it stayed full. A
+    // held burst's sends go by the holding thread's lane, in the caller's code.
+    EPlt_PipeResult Send(const void* inData, size_t inSize, uint32_t inMilliseconds)
+    {
+        if (mSend.SendInLane(inData, inSize, inMilliseconds))
+            return ePlt_Pipe_Ok;
+        return SendQueued(inData, inSize, inMilliseconds);
+    }
     // Hold: while set, a send that finds nothing waiting before it queues its message instead of
-    // writing it, so that the messages of a burst go packed, in one frame, at the release. Held
-    // messages go at ReleaseSends, when a packed frame's worth is held, with a message that needs
-    // a frame of its own, and with a flush or a disconnect. Senders on every thread are held.
+    // writing it, so that the messages of a burst go packed, in few frames, at the release. Held
+    // messages go at ReleaseSends, when a few packed frames' worth are held (one after the other:
+    // the reader wakes once for them), with a message that needs a frame of its own, and with a
+    // flush or a disconnect. Senders on every thread are held.
     void HoldSends();
     void ReleaseSends();
     // Receives one message into the buffer, waiting up to the time. ePlt_Pipe_TooLong when it did
@@ -128,10 +135,11 @@ public:
     // Messages that arrived packed with one already received, or a frame received ahead: they
     // are taken without the Waitable being ready, so a caller takes them before it waits again.
     bool HasStaged();
-    // Takes a run of the staged messages of a packed frame in one call, as {uint32_t length,
-    // bytes} records (Plt_PipeReceiver::TakeStagedRun): the bytes copied, 0 when the next message
-    // is to be received alone.
-    size_t TakeStagedRun(void* outBuffer, size_t inCapacity, size_t inMessageCapacity);
+    // Takes the staged messages of a packed frame in one call, as the {uint32_t length, bytes}
+    // records they came in, unchecked (Plt_PipeReceiver::TakeStagedRecords): the bytes copied, 0
+    // when the next message is to be received alone. The caller checks each record: one that
+    // runs past the end breaks the framing.
+    size_t TakeStagedRecords(void* outBuffer, size_t inCapacity);
     // Look-ahead: a receive that does not wait also takes the frame behind the one it returns,
     // if one is there, and keeps it for the next receive (HasStaged tells). MayHaveMore is then
     // false when the last receive from the socket found nothing behind what it took (a later
@@ -164,6 +172,7 @@ public:
     Plt_Waitable Waitable() const { return {mEpoll, ePlt_Consume_None}; }
 
 private:
+    EPlt_PipeResult SendQueued(const void* inData, size_t inSize, uint32_t inMilliseconds);
     bool Install(int inFd, size_t inCapacity);
     bool TakeClient(Plt_PipePeer* outRefused, EPlt_PipeResult& outResult);
     EPlt_PipeResult ReceiveOne(void* outBuffer, size_t inCapacity, size_t& outSize,

@@ -47,6 +47,18 @@ inline uint32_t LengthAt(const char* inBytes, size_t inAt)
     return length;
 }
 
+// Copies one message's bytes. The commonest messages, a plain change notification (4 bytes) and
+// a value of 4 bytes with its header, are copied without a call: a burst copies each of them.
+inline void CopyMessage(void* outTo, const void* inFrom, size_t inSize)
+{
+    if (inSize == 4)
+        std::memcpy(outTo, inFrom, 4);
+    else if (inSize == 8)
+        std::memcpy(outTo, inFrom, 8);
+    else if (inSize > 0)
+        std::memcpy(outTo, inFrom, inSize);
+}
+
 // An eventfd's count.
 void SetCounter(int inFd);
 void ClearCounter(int inFd);

@@ -44,11 +44,11 @@ public:
     // Whether messages of a packed frame or a frame received ahead wait, as the last receive or
     // forget left it: read without the lock, since a reader asks after every message.
     bool HasStaged() const { return mStaged.load(std::memory_order_acquire); }
-    // Copies the packed frame's staged messages that come next, as whole {uint32_t length, bytes}
-    // records, into the buffer as far as it holds them, each of at most inMessageCapacity bytes:
-    // the bytes copied. 0 when the next message is to be received alone (none staged, one too
-    // long, a broken record), which then reports it.
-    size_t TakeStagedRun(void* outBuffer, size_t inCapacity, size_t inMessageCapacity, Lock&);
+    // Copies the packed frame's staged messages, as the {uint32_t length, bytes} records they
+    // came in and without looking at them, into the buffer when it holds them all: the bytes
+    // copied, 0 when none are staged or they do not fit (the next receive then takes them one by
+    // one). A reader that walks the records checks them as it goes.
+    size_t TakeStagedRecords(void* outBuffer, size_t inCapacity, Lock&);
     // Whether the next receive takes a message of a packed frame, from memory.
     bool HasPacked(Lock&) const { return mStageHead < mStageEnd; }
     void SetLookAhead(bool inLookAhead, Lock&) { mLookAhead = inLookAhead; }

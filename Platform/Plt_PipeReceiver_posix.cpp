@@ -156,24 +156,13 @@ bool Plt_PipeReceiver::TakeStaged(void* outBuffer, size_t inCapacity, size_t& ou
     return true;
 }
 
-size_t Plt_PipeReceiver::TakeStagedRun(void* outBuffer, size_t inCapacity,
-                                       size_t inMessageCapacity, Lock&)
+size_t Plt_PipeReceiver::TakeStagedRecords(void* outBuffer, size_t inCapacity, Lock&)
 {
-    size_t end = mStageHead;
-    while (end < mStageEnd)
-    {
-        if (mStageEnd - end < sizeof(uint32_t))
-            break;
-        const size_t length = LengthAt(mStage.data(), end);
-        const size_t after = end + sizeof(uint32_t) + length;
-        if (length > inMessageCapacity || after > mStageEnd || after - mStageHead > inCapacity)
-            break;
-        end = after;
-    }
-    const size_t taken = end - mStageHead;
-    if (taken > 0)
-        std::memcpy(outBuffer, mStage.data() + mStageHead, taken);
-    mStageHead = end;
+    const size_t taken = mStageEnd - mStageHead;
+    if (taken == 0 || taken > inCapacity)
+        return 0;
+    std::memcpy(outBuffer, mStage.data() + mStageHead, taken);
+    mStageHead = mStageEnd;
     NoteStaged();
     return taken;
 }

@@ -9,13 +9,15 @@
 // Every call takes the queue's lock (Take()) as its proof: the drain thread's own state is kept
 // under the same lock, so that it never misses a change of the queue. One exception: the thread
 // that holds the sends appends its messages to a lane of its own without the lock (SendInLane)
-// while the held queue has room for them. The lane's messages are published one by one, and
-// every Take moves those published into the queue first, so a message whose send returned is
-// seen, in order, by every later call on the queue.
+// while the queue has room for them, held or behind what the drain thread pushes. The lane's
+// messages are published one by one, and every Take moves those published into the queue first, so
+// a message whose send returned is seen, in order, by every later call on the queue.
 #pragma once
 
+#include "Platform/Plt_PipeFrame.h"
 #include "Platform/Plt_PipeResult.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -57,22 +59,22 @@ public:
     // Sends one message, waiting up to the time while the queue is full.
     EPlt_PipeResult Send(const void* inData, size_t inSize, uint32_t inMilliseconds, Lock& inLock);
     // Without the lock: appends the message to the holding thread's lane when the calling thread
-    // holds the sends and the held queue has room for it, as Send would have queued it; false
-    // when Send must take it.
+    // holds the sends and the queue (held, or pushed by the drain thread) has room for it, as
+    // Send would have queued it; false when Send must take it.
     bool SendInLane(const void* inData, size_t inSize, uint32_t inMilliseconds)
     {
         if (mLaneOwner.load(std::memory_order_relaxed) != ThreadMark() ||
             inMilliseconds != mLaneWait || inSize > mLaneRoom - mLaneCallerBytes)
             return false;
-        const size_t end = mLaneEnd.load(std::memory_order_relaxed);
-        if (end + sizeof(uint32_t) + inSize > kLaneBytes)
+        const uint64_t mark = mLaneMark.load(std::memory_order_relaxed);
+        const size_t end = LaneEnd(mark);
+        if (end + sizeof(uint32_t) + inSize > mLaneLimit)
             return false;
         const uint32_t length = static_cast<uint32_t>(inSize);
         std::memcpy(mLane.get() + end, &length, sizeof length);
-        if (inSize > 0)
-            std::memcpy(mLane.get() + end + sizeof length, inData, inSize);
+        Plt_PipeFrame::CopyMessage(mLane.get() + end + sizeof length, inData, inSize);
         mLaneCallerBytes += inSize;
-        mLaneEnd.store(end + sizeof length + inSize, std::memory_order_release);
+        mLaneMark.store(mark + kLaneMessage + sizeof length + inSize, std::memory_order_release);
         return true;
     }
 
@@ -98,8 +100,17 @@ public:
     void WakeSenders(Lock&) { mRoom.notify_all(); }
 
 private:
+    // A held queue goes once it holds this many packed frames' worth: they go one after the
+    // other, and the reader, woken by the first, finds the others there, rather than being woken
+    // for each.
+    static constexpr size_t kHeldFrames = 4;
     // The lane's bytes ({uint32_t length, bytes} each) at most.
-    static constexpr size_t kLaneBytes = 32768;
+    static constexpr size_t kLaneBytes = kHeldFrames * Plt_PipeFrame::kPackedMax;
+    // The lane's published messages are marked by one word: their count in the high half, the
+    // end of the last in the low half.
+    static constexpr uint64_t kLaneMessage = uint64_t{1} << 32;
+    static size_t LaneEnd(uint64_t inMark) { return static_cast<uint32_t>(inMark); }
+    static size_t LaneCount(uint64_t inMark) { return static_cast<size_t>(inMark >> 32); }
     // A mark of the calling thread, which differs from thread to thread: its thread pointer
     // (read from a register, where a thread-local's address costs a call in a shared library).
     static const void* ThreadMark() { return __builtin_thread_pointer(); }
@@ -107,14 +118,23 @@ private:
     // Moves the lane's published messages into the queue and closes the lane; the holding thread
     // empties it as well (no other thread may, since the holder may be appending).
     void TakeLane(Lock& inLock);
-    // Opens the lane for the calling thread, when it is the lane's, for as many bytes as the held
-    // queue has room for.
+    // Opens the lane for the calling thread, when it is the lane's, for as many messages as the
+    // queue has room for: the held queue up to its limit, any other up to its capacity.
     void OpenLane(uint32_t inMilliseconds, Lock& inLock);
+    void Compact();
     void Enqueue(const void* inData, size_t inSize, uint32_t inMilliseconds, Lock& inLock);
     void Push(Lock& inLock);
     void PushHeld(Lock& inLock);
-    size_t HoldLimit() const;
-    size_t QueuedMessages() const;
+    // The longest run of whole messages in one packed frame, their lengths included.
+    size_t PackLimit() const { return std::min(mMaxFrame - 1, Plt_PipeFrame::kPackedMax); }
+    // Whether the queue, with inMore caller bytes more in a message of their own, is as much as
+    // a held queue may be: kHeldFrames packed frames' worth, and no more than its capacity.
+    bool FitsHeld(size_t inMore) const
+    {
+        const size_t record = inMore > 0 ? sizeof(uint32_t) + inMore : 0;
+        return mBytes.size() - mHead + record <= kHeldFrames * PackLimit() &&
+               mQueuedBytes + inMore <= mCapacity;
+    }
 
     const Plt_PipeCancel& mCancel;
     const int mWake;
@@ -123,8 +143,9 @@ private:
     int mFd = -1;
     std::vector<char> mBytes;
     size_t mHead = 0;
-    size_t mPieceOffset = 0; // bytes of the head message already sent in pieces
-    size_t mQueuedBytes = 0; // the callers' bytes waiting, charged against mCapacity
+    size_t mPieceOffset = 0;    // bytes of the head message already sent in pieces
+    size_t mQueuedBytes = 0;    // the callers' bytes waiting, charged against mCapacity
+    size_t mQueuedMessages = 0; // the messages waiting, the one in pieces included
     size_t mCapacity = 0;
     size_t mMaxFrame = 0;      // the longest frame the socket takes, our byte included
     uint32_t mDeliverWait = 0; // the longest time a queued message's send would wait for room
@@ -135,15 +156,17 @@ private:
     bool mHeld = false;       // the queue holds messages that nothing pushes yet
 
     // The lane: written by one thread alone for the queue's life (mLaneThread, the first that
-    // sent held), which publishes each message's end (mLaneEnd); read up to that end by whoever
-    // takes the lock. mLaneOwner (that thread while the lane is open) is set under the lock and
-    // cleared by every Take. The counts below it are read without the lock by that thread alone.
+    // sent held), which publishes each message as it appends it (mLaneMark); read up to that mark
+    // by whoever takes the lock. mLaneOwner (that thread while the lane is open) is set under the
+    // lock and cleared by every Take. The counts below it are read without the lock by that thread
+    // alone.
     std::unique_ptr<char[]> mLane;
     const void* mLaneThread = nullptr;
     std::atomic<const void*> mLaneOwner{nullptr};
-    std::atomic<size_t> mLaneEnd{0};
-    size_t mLaneTaken = 0;       // the lane's bytes moved into the queue (under the lock)
-    size_t mLaneRoom = 0;        // the callers' bytes the held queue took at the opening
+    std::atomic<uint64_t> mLaneMark{0};
+    uint64_t mLaneTaken = 0;     // the mark up to which the lane was moved into the queue
+    size_t mLaneLimit = 0;       // the end the lane may reach since the opening
+    size_t mLaneRoom = 0;        // the callers' bytes the queue had room for at the opening
     size_t mLaneCallerBytes = 0; // the callers' bytes appended since the opening
     uint32_t mLaneWait = 0;      // the wait of the send that opened it, which lane sends share
 };

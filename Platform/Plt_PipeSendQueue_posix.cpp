@@ -20,25 +20,28 @@ void Plt_PipeSendQueue::TakeLane(Lock& inLock)
     if (!mLane)
         return;
     mLaneOwner.store(nullptr, std::memory_order_relaxed);
-    const size_t end = mLaneEnd.load(std::memory_order_acquire);
+    const uint64_t mark = mLaneMark.load(std::memory_order_acquire);
     if (mLaneThread == ThreadMark())
-        mLaneEnd.store(0, std::memory_order_relaxed);
-    const size_t from = mLaneTaken;
-    mLaneTaken = mLaneThread == ThreadMark() ? 0 : end;
-    if (end == from)
+        mLaneMark.store(0, std::memory_order_relaxed);
+    const uint64_t from = mLaneTaken;
+    mLaneTaken = mLaneThread == ThreadMark() ? 0 : mark;
+    if (mark == from)
         return;
     // Sent after the connection ended: dropped with what it had queued.
     if (mFd < 0 || mBrokenError != 0)
         return;
+    Compact();
     const bool wasIdle = mHead == mBytes.size();
-    mBytes.insert(mBytes.end(), mLane.get() + from, mLane.get() + end);
-    for (size_t at = from; at < end; at += sizeof(uint32_t) + LengthAt(mLane.get(), at))
-        mQueuedBytes += LengthAt(mLane.get(), at);
+    const size_t bytes = LaneEnd(mark) - LaneEnd(from);
+    const size_t messages = LaneCount(mark) - LaneCount(from);
+    mBytes.insert(mBytes.end(), mLane.get() + LaneEnd(from), mLane.get() + LaneEnd(mark));
+    mQueuedBytes += bytes - messages * sizeof(uint32_t);
+    mQueuedMessages += messages;
     mDeliverWait = std::max(mDeliverWait, mLaneWait);
     // As Enqueue leaves them: held while the sends are and the run fits, else on their way.
-    if (wasIdle && !mHeld && mHold && mQueuedBytes <= HoldLimit())
+    if (wasIdle && !mHeld && mHold && FitsHeld(0))
         mHeld = true;
-    else if (mHeld ? mQueuedBytes > HoldLimit() : wasIdle)
+    else if (mHeld ? !FitsHeld(0) : wasIdle)
         PushHeld(inLock);
 }
 
@@ -49,7 +52,9 @@ void Plt_PipeSendQueue::OpenLane(uint32_t inMilliseconds, Lock&)
     if (!mLane)
         mLane.reset(new char[kLaneBytes]);
     mLaneThread = ThreadMark();
-    mLaneRoom = HoldLimit() - mQueuedBytes;
+    // The lane is empty: its holder has just taken it.
+    mLaneLimit = mHeld ? kHeldFrames * PackLimit() - (mBytes.size() - mHead) : kLaneBytes;
+    mLaneRoom = mCapacity - mQueuedBytes;
     mLaneCallerBytes = 0;
     mLaneWait = inMilliseconds;
     mLaneOwner.store(ThreadMark(), std::memory_order_relaxed);
@@ -70,6 +75,7 @@ void Plt_PipeSendQueue::Clear(Lock&)
     mHead = 0;
     mPieceOffset = 0;
     mQueuedBytes = 0;
+    mQueuedMessages = 0;
     mHeld = false;
 }
 
@@ -92,7 +98,7 @@ EPlt_PipeResult Plt_PipeSendQueue::Send(const void* inData, size_t inSize, uint3
         return ePlt_Pipe_Closed;
     }
     // A held queue goes before it would have to wait for room, which nothing would make.
-    if (mHeld && (mQueuedBytes + inSize > HoldLimit() || inSize + 1 > mMaxFrame))
+    if (mHeld && (!FitsHeld(inSize) || inSize + 1 > mMaxFrame))
         PushHeld(inLock);
     if (mHead == mBytes.size())
     {
@@ -147,11 +153,22 @@ EPlt_PipeResult Plt_PipeSendQueue::Send(const void* inData, size_t inSize, uint3
         }
     }
     Enqueue(inData, inSize, inMilliseconds, inLock);
-    // The held queue has room for more: the sends that follow from this thread may go by the
-    // lane, without the lock.
-    if (mHeld && mQueuedBytes < HoldLimit())
+    // While the sends are held, those that follow from this thread may go by the lane, without
+    // the lock: into the held queue while it has room for more, or behind what the drain thread
+    // is pushing while the queue has room.
+    if (mHeld ? FitsHeld(1) : mHold && mHead < mBytes.size() && mQueuedBytes < mCapacity)
         OpenLane(inMilliseconds, inLock);
     return ePlt_Pipe_Ok;
+}
+
+// Drops the sent part of the storage once it has grown to half of it.
+void Plt_PipeSendQueue::Compact()
+{
+    if (mHead > 0 && mHead * 2 >= mBytes.size())
+    {
+        mBytes.erase(mBytes.begin(), mBytes.begin() + static_cast<ptrdiff_t>(mHead));
+        mHead = 0;
+    }
 }
 
 // Appends a message to the queue; a queue that was empty is pushed at once as far as the socket
@@ -159,12 +176,7 @@ EPlt_PipeResult Plt_PipeSendQueue::Send(const void* inData, size_t inSize, uint3
 void Plt_PipeSendQueue::Enqueue(const void* inData, size_t inSize, uint32_t inMilliseconds,
                                 Lock& inLock)
 {
-    // Compact when the sent part has grown to half the storage.
-    if (mHead > 0 && mHead * 2 >= mBytes.size())
-    {
-        mBytes.erase(mBytes.begin(), mBytes.begin() + static_cast<ptrdiff_t>(mHead));
-        mHead = 0;
-    }
+    Compact();
     // Nothing pushes the queue when it was empty, or held.
     const bool wasIdle = mHead == mBytes.size() || mHeld;
     const uint32_t length = static_cast<uint32_t>(inSize);
@@ -173,11 +185,12 @@ void Plt_PipeSendQueue::Enqueue(const void* inData, size_t inSize, uint32_t inMi
     mBytes.insert(mBytes.end(), static_cast<const char*>(inData),
                   static_cast<const char*>(inData) + inSize);
     mQueuedBytes += inSize;
+    ++mQueuedMessages;
     if (inMilliseconds > mDeliverWait)
         mDeliverWait = inMilliseconds;
     if (!wasIdle)
         return;
-    if (mHold && mQueuedBytes <= HoldLimit() && inSize + 1 <= mMaxFrame)
+    if (mHold && FitsHeld(0) && inSize + 1 <= mMaxFrame)
     {
         mHeld = true;
         return;
@@ -202,12 +215,6 @@ void Plt_PipeSendQueue::PushIfHeld(Lock& inLock)
 {
     if (mHeld)
         PushHeld(inLock);
-}
-
-// What a held queue may take: a packed frame's worth, and no more than the queue's room.
-size_t Plt_PipeSendQueue::HoldLimit() const
-{
-    return std::min({mMaxFrame - 1, kPackedMax, mCapacity});
 }
 
 void Plt_PipeSendQueue::Hold(Lock&)
@@ -238,14 +245,14 @@ void Plt_PipeSendQueue::PushForDrain(Lock& inLock)
 // frame in pieces.
 void Plt_PipeSendQueue::Push(Lock& inLock)
 {
-    const size_t packLimit = mMaxFrame < kPackedMax + 1 ? mMaxFrame - 1 : kPackedMax;
+    const size_t packLimit = PackLimit();
     bool sentAny = false;
     while (mHead < mBytes.size() && mBrokenError == 0)
     {
         const uint32_t length = LengthAt(mBytes.data(), mHead);
         const char* body = mBytes.data() + mHead + sizeof length;
         ssize_t sent;
-        size_t next = mHead, bytes = 0;
+        size_t next = mHead, bytes = 0, messages = 1;
         if (mPieceOffset > 0 || length + 1 > mMaxFrame)
         {
             const size_t piece = std::min<size_t>(length - mPieceOffset, mMaxFrame - 1);
@@ -264,8 +271,15 @@ void Plt_PipeSendQueue::Push(Lock& inLock)
         }
         else
         {
-            // The run of whole messages that fits one packed frame.
+            // The run of whole messages that fits one packed frame: all of them when they fit
+            // (as a held queue's do), which needs no walk over them.
             size_t count = 0;
+            if (mBytes.size() - mHead <= packLimit)
+            {
+                next = mBytes.size();
+                bytes = mQueuedBytes;
+                count = mQueuedMessages;
+            }
             while (next < mBytes.size())
             {
                 const uint32_t each = LengthAt(mBytes.data(), next);
@@ -277,7 +291,10 @@ void Plt_PipeSendQueue::Push(Lock& inLock)
                 ++count;
             }
             if (count >= 2)
+            {
+                messages = count;
                 sent = Plt_PipeFrame::Send(mFd, kKindPacked, mBytes.data() + mHead, next - mHead);
+            }
             else
             {
                 next = mHead + sizeof length + length;
@@ -294,6 +311,7 @@ void Plt_PipeSendQueue::Push(Lock& inLock)
         mHead = next;
         mPieceOffset = 0;
         mQueuedBytes -= bytes;
+        mQueuedMessages -= messages;
         ++mFramesSent;
         sentAny = true;
     }
@@ -323,16 +341,7 @@ size_t Plt_PipeSendQueue::Deliver(Lock& inLock)
         else if (!mRoom.wait_for(inLock, std::chrono::milliseconds(wait), moved))
             break;
     }
-    return QueuedMessages();
-}
-
-size_t Plt_PipeSendQueue::QueuedMessages() const
-{
-    size_t count = 0;
-    for (size_t at = mHead; at < mBytes.size();
-         at += sizeof(uint32_t) + LengthAt(mBytes.data(), at))
-        ++count;
-    return count;
+    return mQueuedMessages;
 }
 
 // The flag changes under the queue lock, so that a sender about to wait for room cannot miss

@@ -551,10 +551,8 @@ size_t Plt_Pipe::Deliver()
 
 // The queue's lock alone keeps the socket open under a send (Plt_PipeSendQueue::Attach): a
 // burst's sends take one lock each, and a held burst's none while they go by the lane.
-EPlt_PipeResult Plt_Pipe::Send(const void* inData, size_t inSize, uint32_t inMilliseconds)
+EPlt_PipeResult Plt_Pipe::SendQueued(const void* inData, size_t inSize, uint32_t inMilliseconds)
 {
-    if (mSend.SendInLane(inData, inSize, inMilliseconds))
-        return ePlt_Pipe_Ok;
     Plt_PipeSendQueue::Lock queue = mSend.Take();
     return mSend.Send(inData, inSize, inMilliseconds, queue);
 }
@@ -707,12 +705,12 @@ void Plt_Pipe::ForgetReceived()
 }
 
 // From memory: the socket is not used, nor kept open.
-size_t Plt_Pipe::TakeStagedRun(void* outBuffer, size_t inCapacity, size_t inMessageCapacity)
+size_t Plt_Pipe::TakeStagedRecords(void* outBuffer, size_t inCapacity)
 {
     Plt_PipeReceiver::Lock receive = mReceiver.Take();
     if (mConn.load() < 0)
         return 0;
-    return mReceiver.TakeStagedRun(outBuffer, inCapacity, inMessageCapacity, receive);
+    return mReceiver.TakeStagedRecords(outBuffer, inCapacity, receive);
 }
 
 bool Plt_Pipe::HasStaged()

@@ -390,7 +390,10 @@ std::string LS_LogScan::Summary() const
         if (!first)
             summary += ",\r\n";
         first = false;
-        summary += "\t" + std::to_string(number) + " " + Plural(kind, number);
+        summary.append("\t")
+            .append(std::to_string(number))
+            .append(" ")
+            .append(Plural(kind, number));
     }
     return summary + ".";
 }

@@ -42,10 +42,10 @@ bool DM_ClientNotifier::Write(Client& inClient, const void* inData, uint32_t inS
 }
 
 void DM_ClientNotifier::Notify(EDM_Client inClient, const void* inData, uint32_t inSize,
-                               uint32_t inPropertyID)
+                               uint32_t inPropertyID, bool inOwnsBatch)
 {
     Client& client = mClients[inClient];
-    std::lock_guard lock(client.mWriteLock);
+    const WriteLock lock(client, inOwnsBatch);
     if (client.mPipe == nullptr)
         return;
     DM_UpdateBits* bits = client.mBlock ? client.mBlock->GetBits() : nullptr;
@@ -61,8 +61,9 @@ void DM_ClientNotifier::Notify(EDM_Client inClient, const void* inData, uint32_t
 
 void DM_ClientNotifier::SendNotification(const void* inData, uint32_t inSize, uint32_t inPropertyID)
 {
+    const bool ownsBatch = OwnsBatch();
     for (EDM_Client client : kPlainClients)
-        Notify(client, inData, inSize, inPropertyID);
+        Notify(client, inData, inSize, inPropertyID, ownsBatch);
 }
 
 bool DM_ClientNotifier::SendWithHeader(uint32_t inHeader, const void* inValue, uint32_t inCount,
@@ -79,9 +80,10 @@ bool DM_ClientNotifier::SendWithHeader(uint32_t inHeader, const void* inValue, u
 
 void DM_ClientNotifier::SendForced(const void* inData, uint32_t inSize)
 {
+    const bool ownsBatch = OwnsBatch();
     for (EDM_Client client : kPlainClients)
     {
-        std::lock_guard lock(mClients[client].mWriteLock);
+        const WriteLock lock(mClients[client], ownsBatch);
         Write(mClients[client], inData, inSize);
     }
 }
@@ -92,14 +94,15 @@ bool DM_ClientNotifier::SendToClients(const void* inBuffer, uint32_t inLength,
     uint32_t header = 0;
     if (inLength >= sizeof header)
         std::memcpy(&header, inBuffer, sizeof header);
-    const bool isText = inLength > sizeof header &&
-                        (header & kNotification_TextBits) == kNotification_TextBits;
+    const bool isText =
+        inLength > sizeof header && (header & kNotification_TextBits) == kNotification_TextBits;
     bool result = false;
+    const bool ownsBatch = OwnsBatch();
     for (EDM_Client client : kMaskOrder)
     {
         if ((inClientMask & cDMClients[client].mMask) == 0)
             continue;
-        std::lock_guard lock(mClients[client].mWriteLock);
+        const WriteLock lock(mClients[client], ownsBatch);
         result = Write(mClients[client], inBuffer, inLength);
         // A text is read by a person, or ends a sync: it does not wait for the batch's end.
         if (isText && mClients[client].mPipe != nullptr && mBatches.load() > 0)
@@ -113,14 +116,22 @@ bool DM_ClientNotifier::SendToClients(const void* inBuffer, uint32_t inLength,
 
 void DM_ClientNotifier::BeginBatch()
 {
+    mBatchLock.lock();
     if (mBatches.fetch_add(1) == 0)
+    {
         HoldPipes(true);
+        mBatchOwner.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    }
 }
 
 void DM_ClientNotifier::EndBatch()
 {
     if (mBatches.fetch_sub(1) == 1)
+    {
+        mBatchOwner.store(std::thread::id(), std::memory_order_relaxed);
         HoldPipes(false);
+    }
+    mBatchLock.unlock();
 }
 
 void DM_ClientNotifier::HoldPipes(bool inHold)
@@ -139,6 +150,8 @@ void DM_ClientNotifier::HoldPipes(bool inHold)
 
 void DM_ClientNotifier::SetClientPipe(EDM_Client inClient, IPC_NamedPipe* inPipe)
 {
+    // Not under the writes of an open batch's thread, which take no lock.
+    std::lock_guard batch(mBatchLock);
     Client& client = mClients[inClient];
     std::lock_guard lock(client.mWriteLock);
     if (inPipe != nullptr && client.mBlock != nullptr)

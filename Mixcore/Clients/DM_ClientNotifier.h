@@ -14,8 +14,11 @@
 // costs the client one wake. A text goes at once, with what waited before it.
 //
 // Any thread that changes a property may call it. Each client has one write lock, held around the
-// use of its pipe: writes to one client never interleave, and once a client's pipe is taken away
-// no thread writes to it any more.
+// use of its pipe, so that once a client's pipe is taken away no thread writes to it any more. The
+// thread of an open batch (the event thread, serving an event) writes without the clients' locks,
+// which would cost it more than the messages: it holds the batch lock from the batch's first step
+// to its last, and a pipe is given or taken by another thread only under that lock. Each message
+// is whole however the threads' writes interleave.
 #pragma once
 
 #include "Mixcore/Public/Client/DM_Clients.h"
@@ -24,6 +27,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <thread>
 
 class DM_UpdateBlock;
 class IPC_NamedPipe;
@@ -62,14 +66,37 @@ private:
         DM_UpdateBlock* mBlock = nullptr;
     };
 
-    void Notify(EDM_Client inClient, const void* inData, uint32_t inSize, uint32_t inPropertyID);
+    void Notify(EDM_Client inClient, const void* inData, uint32_t inSize, uint32_t inPropertyID,
+                bool inOwnsBatch);
     // False when the client has no pipe or the pipe did not take the message.
     bool Write(Client& inClient, const void* inData, uint32_t inSize);
 
     // A pipe is held while a batch is open (count above zero); each batch's first and last
     // steps hold and release the pipes of the moment.
     void HoldPipes(bool inHold);
+    // Whether the calling thread has the open batch.
+    bool OwnsBatch() const
+    {
+        return mBatchOwner.load(std::memory_order_relaxed) == std::this_thread::get_id();
+    }
+    // The client's write lock, or none for the thread of the open batch.
+    class WriteLock
+    {
+    public:
+        WriteLock(Client& inClient, bool inOwnsBatch) : mLock(inClient.mWriteLock, std::defer_lock)
+        {
+            if (!inOwnsBatch)
+                mLock.lock();
+        }
+
+    private:
+        std::unique_lock<std::recursive_mutex> mLock;
+    };
 
     Client mClients[eDM_Client_Count];
+    // Held by the thread of the open batch (mBatchOwner) for the whole batch; the count of its
+    // nested batches changes under it.
+    std::recursive_mutex mBatchLock;
+    std::atomic<std::thread::id> mBatchOwner{};
     std::atomic<int32_t> mBatches{0};
 };
