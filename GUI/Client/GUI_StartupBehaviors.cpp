@@ -108,7 +108,7 @@ void GUI_CloseConsoleAlert()
     DM_SharedConsole* console = DM_SharedConsole::GetConsole();
     if (console == nullptr)
         return;
-    DM_AlertControlProperty& alert = console->mAlerts5[0];
+    DM_AlertControlProperty& alert = DM_ConsoleAlert(*console);
     if (console->GetImageValue(alert) != eAlertControl_Close)
         alert.RequestValue(eAlertControl_Close);
 }

@@ -341,10 +341,11 @@ inline DM_Property<bool>& DM_PlugInRacksOn(DM_SharedConsole& inConsole)
 }
 // The plug-in host recovery's questions, 1 to 5: the racks ready again, the host lost after a
 // reconnection, the host died, the host not brought back, and the same with plug-ins left.
+// The first alert-control property is the console's own alert, which the GUI closes (below).
 inline DM_AlertControlProperty& DM_PlugInHostRecoveryAlert(DM_SharedConsole& inConsole,
                                                            int32_t inNth)
 {
-    return inConsole.mAlerts5[inNth - 1];
+    return inConsole.mAlerts30[22 + inNth];
 }
 // The plug-ins the rack has still to bring back, shown with the fifth recovery question.
 // Provisional place: the console counter that nothing else uses.
@@ -674,6 +675,12 @@ inline DM_AlertControlProperty& DM_ConfigModeBlockerAlert(DM_SharedConsole& inCo
                                                           int32_t inWhich)
 {
     return inConsole.mAlerts8[2 + inWhich];
+}
+// The data model's alert to the user, the console's first alert-control property: the GUI closes
+// it when the targets or the console's flags change.
+inline DM_AlertControlProperty& DM_ConsoleAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlerts5[0];
 }
 inline DM_AlertControlProperty& DM_CueOnMainsAlert(DM_SharedConsole& inConsole)
 {

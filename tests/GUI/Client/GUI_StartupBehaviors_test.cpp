@@ -134,7 +134,7 @@ TEST_F(GUI_StartupBehaviorsTest, TheTargetSideFlagClosesTheConsolesAlertAlsoWith
 {
     Kt::Kt_RecordingWriter writer;
     DM_PropertyBase::SetRequestWriter(&writer);
-    DM_AlertControlProperty& alert = mConsole->mAlerts5[0];
+    DM_AlertControlProperty& alert = DM_ConsoleAlert(*mConsole);
     DM_Property<bool>& side = DM_CSTargetIsInput(*mConsole);
     Toggle<bool>(side, true, false);
     EXPECT_THAT(mPage.Take(), ElementsAre("OnConsoleFlagChanged"));

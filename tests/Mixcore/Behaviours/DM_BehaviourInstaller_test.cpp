@@ -29,6 +29,8 @@
 #include "Mixcore/Behaviours/DM_TimeCodeBehaviours.h"
 #include "Mixcore/Behaviours/DM_VCABehaviours.h"
 #include "Mixcore/Commands/DM_CommandHandlers.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
+#include "Mixcore/Recovery/DM_PIHostRecovery.h"
 #include "Shared/LS_Startel.h"
 
 #include "tests/Mixcore/Public/Kt_ConsoleInBlock.h"
@@ -86,8 +88,8 @@ protected:
         {
             return c.GetMaxNumberStrips(inType);
         };
-        for (DM_AlertControlProperty& alert : c.mAlerts5)
-            Set<DM_RackAlertInterpreter>(alert);
+        for (int32_t alert = 1; alert <= DM_PIHostRecovery::cNumberAlerts; ++alert)
+            Set<DM_RackAlertInterpreter>(DM_PlugInHostRecoveryAlert(c, alert));
         Set<DM_SetGUIActivePage>(c.mGUIActivePage);
         Set<DM_SetGUIActivePageRequest>(c.mGUIActivePageKind);
         Set<DM_SetFaderBanksAreLinked>(DM_FaderBanksAreLinked(c));

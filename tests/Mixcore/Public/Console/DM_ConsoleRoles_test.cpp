@@ -89,6 +89,8 @@ std::vector<ConsoleRoleSpan> EveryConsoleRole(DM_SharedConsole& c)
         {"show-file conversion alert", &DM_ShowFileConversionAlert(c), 1},
         {"unsupported I/O alert", &DM_UnsupportedIOAlert(c), 1},
         {"auto-save failed alert", &DM_AutoSaveFailedAlert(c), 1},
+        {"console alert", &DM_ConsoleAlert(c), 1},
+        {"plug-in host recovery alerts", &DM_PlugInHostRecoveryAlert(c, 1), 5},
         {"surface change count", &DM_SurfaceChangeCount(c), 1},
         {"hardware-monitor device kind", &DM_HardwareMonitorDeviceKind(c), 1},
         {"config-mode blockers", &DM_ConfigModeBlockerAlert(c, 0), 3},
