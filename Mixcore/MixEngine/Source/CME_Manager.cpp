@@ -77,6 +77,13 @@ CME_Manager::CME_Manager()
     : mMeterThread("Meter", Cmn_ThreadPriority(kMeterThreadPriority)),
       mRouteAroundThread("Route Around", Cmn_ThreadPriority(kRouteAroundThreadPriority))
 {
+    mRouteAroundDoneSignal.CreateUnnamed(true, false);
+}
+
+void CME_Manager::ResetRouteAroundDone()
+{
+    mRouteAroundDone.Reset();
+    mRouteAroundDoneSignal.Reset();
 }
 
 bool CME_Manager::CheckDriverRunning(uint8_t* outState)
@@ -420,6 +427,7 @@ int32_t CME_Manager::RouteAroundThreadProc(void*)
             if (mRouteAround)
                 LST_Sleep(kRouteAroundSettle);
             mRouteAroundDone.Set();
+            mRouteAroundDoneSignal.Set();
         }
     }
     catch (const CHostPortException& inException)

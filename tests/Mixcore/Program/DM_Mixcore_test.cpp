@@ -249,6 +249,69 @@ TEST_F(DM_MixcoreOnCards, AResetStartsTheEngineAndAStalledDSPIsReportedOnce)
         EXPECT_THAT(node, testing::EndsWith(", free"));
 }
 
+// The hardware configuration the console remembers: the first start on a fresh registry finds
+// no surface layout, resets it and stores it; the next start reads it back, so the layout is whole
+// at once; a damaged value gives its default with its report, the console still starts, and its
+// shutdown stores the values whole again.
+TEST_F(DM_MixcoreOnCards, TheNextStartReadsTheHardwareValuesAndADamagedOneFallsBackToItsDefault)
+{
+    const auto reported = [&](const std::string& inText)
+    {
+        return std::count_if(mLines.begin(), mLines.end(), [&](const std::string& inLine)
+                             { return inLine.find(inText) != std::string::npos; });
+    };
+    const auto run = [&]
+    {
+        mLines.clear();
+        auto mixcore = StartOnCards("reset");
+        ASSERT_TRUE(ReadUntil(*mixcore, kFirstTickDone));
+        ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+        ReadToEnd(*mixcore);
+        EXPECT_EQ(0, mixcore->Wait());
+    };
+    Cmn_Registry settings;
+    DM_FOHUnitsLayout stored;
+    const auto readStored = [&]
+    {
+        stored = DM_FOHUnitsLayout();
+        int32_t type = 0;
+        ASSERT_TRUE(settings.Create(Cmn_Preferences::Registry, PREFERENCE_DM_SETTINGS));
+        EXPECT_TRUE(settings.ReadBinary("FOH Units", stored.mUnits, sizeof(stored.mUnits)));
+        EXPECT_TRUE(settings.ReadBinary("Sidecar Layout", &stored.mCount, sizeof(stored.mCount)));
+        EXPECT_TRUE(settings.Read("Console Type", type));
+        EXPECT_EQ(eControlSurfaceType_Kestro, type);
+        settings.Close();
+    };
+    const std::string noMainUnit = "'unitFound[eFOHUnit_Main]' failed";
+    const std::string reset = "Resetting control surface layout...";
+    run();
+    EXPECT_EQ(1, reported(noMainUnit));
+    EXPECT_EQ(1, reported(reset));
+    readStored();
+    // The first surface type's layout: the main unit with one sidecar on its right.
+    EXPECT_EQ(eFOHUnit_Main, stored.mUnits[0]);
+    EXPECT_EQ(eFOHUnit_FirstSidecar, stored.mUnits[1]);
+    EXPECT_EQ(1 << 16, stored.mCount);
+
+    run();
+    EXPECT_EQ(0, reported(noMainUnit));
+    EXPECT_EQ(0, reported(reset));
+    EXPECT_EQ(0, reported("is damaged"));
+
+    // The units one word short, and a console type no surface has.
+    ASSERT_TRUE(settings.Create(Cmn_Preferences::Registry, PREFERENCE_DM_SETTINGS));
+    ASSERT_TRUE(settings.WriteBinary("FOH Units", stored.mUnits, sizeof(stored.mUnits) - 4));
+    ASSERT_TRUE(settings.Write("Console Type", int32_t{7}));
+    settings.Close();
+    const DM_FOHUnitsLayout before = stored;
+    run();
+    EXPECT_EQ(1, reported("The registry value \"FOH Units\" is damaged"));
+    EXPECT_EQ(1, reported("The registry value \"Console Type\" holds 7: console type 1 is taken."));
+    EXPECT_EQ(1, reported(reset));
+    readStored();
+    EXPECT_EQ(before, stored);
+}
+
 // On the cards the rack sits on the mix engine: its TDM ports come from the engine's effect sends
 // and returns (those of the configuration's 16 graphic EQs left out), and the GUI's first
 // connection switches it on, which starts the plug-in host beside the program (here the tests'
