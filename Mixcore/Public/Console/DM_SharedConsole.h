@@ -836,6 +836,9 @@ public:
     // Settings a show keeps whose roles are not settled yet: each is stored and restored as it
     // stands (DM_ConsoleRoles.h names their places in the show).
     DM_Property<bool> mShowKeptSwitches[4];
+    // The group or VCA whose members the control surface has spilled onto its faders (None when no
+    // fader spill runs).
+    DM_Property<DM_StripType> mSpillTarget;
 
 #ifdef DM_SHARED_CONSOLE_LAYOUT_PROBE
     // Only in the test build that plays a client of another layout.
