@@ -441,6 +441,11 @@ inline DM_Property<bool>& DM_CriticalVoltageFlag(DM_SharedConsole& inConsole)
 {
     return inConsole.mHWMonMoreSwitch;
 }
+// Fired when the data model lost contact with one or more DSPs (beside the DSP error flag).
+inline DM_TriggerProperty& DM_DSPCommunicationFailure(DM_SharedConsole& inConsole)
+{
+    return inConsole.mHWMonTrigger;
+}
 
 // The kind of device whose fans the hardware monitor reports: the fans' alert shows its page.
 inline DM_Property<int32_t>& DM_HardwareMonitorDeviceKind(DM_SharedConsole& inConsole)

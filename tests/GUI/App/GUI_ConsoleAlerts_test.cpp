@@ -181,6 +181,21 @@ TEST_F(GUIConsoleAlerts, ASnapshotDeletionWaitsForTheUsersConfirmation)
     EXPECT_TRUE(WaitForPixelChange(inAlert, false));
 }
 
+// The data model's report that it lost its DSPs opens the alert; "Reset" ends the data model.
+TEST_F(GUIConsoleAlerts, ResetOnTheDSPCommunicationAlertEndsTheDataModel)
+{
+    ASSERT_NO_FATAL_FAILURE(StartDataModelAndGUI());
+    const DM_TriggerProperty& failure = DM_DSPCommunicationFailure(*mConsole);
+    Send(DM_ClientRequest::Set(failure.GetPropertyID(), false));
+    ASSERT_TRUE(WaitForPixelChange({cOpenAlert.left + 200, cOpenAlert.top + 60}, true));
+    Plt_Bitmap screen = Screen();
+    EXPECT_TRUE(Kt::MatchesGolden(OpenAlertOf(screen), "console_dsp_communication_alert"));
+    mX.Click(cRightButtonX, cButtonY);
+    EXPECT_NE(mDataModel->Wait(), 0);
+    mClient.reset();
+    mDataModel.reset();
+}
+
 // "Show Hardware Monitor" on the temperature alert closes it and asks the data model for the
 // hardware monitor's main rack page.
 TEST_F(GUIConsoleAlerts, TheTemperatureAlertAsksTheDataModelForTheHardwareMonitor)

@@ -82,6 +82,7 @@ std::vector<ConsoleRoleSpan> EveryConsoleRole(DM_SharedConsole& c)
         {"history comment", &DM_HistoryComment(c), 1},
         {"DSP error", &DM_DSPErrorFlag(c), 1},
         {"critical voltage", &DM_CriticalVoltageFlag(c), 1},
+        {"DSP communication failure", &DM_DSPCommunicationFailure(c), 1},
         {"plug-in racks on", &DM_PlugInRacksOn(c), 1},
         {"plug-in problem effect", &DM_PlugInProblemEffect(c), 1},
         {"show-file conversion flags", &DM_ShowFileConversionFlags(c), 1},
