@@ -5,6 +5,7 @@
 #include "Mixcore/Behaviours/DM_BankingBehaviours.h"
 #include "Mixcore/Behaviours/DM_BusSendBehaviours.h"
 #include "Mixcore/Behaviours/DM_ConsoleStateBehaviours.h"
+#include "Mixcore/Behaviours/DM_EffectPageBehaviours.h"
 #include "Mixcore/Behaviours/DM_EventSwitchBehaviours.h"
 #include "Mixcore/Behaviours/DM_GenericSetBehaviors.h"
 #include "Mixcore/Behaviours/DM_GraphicEQBehaviours.h"
@@ -14,6 +15,7 @@
 #include "Mixcore/Behaviours/DM_ModeBehaviours.h"
 #include "Mixcore/Behaviours/DM_RackEditorBehaviours.h"
 #include "Mixcore/Behaviours/DM_RackSlotBehaviours.h"
+#include "Mixcore/Behaviours/DM_RackSwitchBehaviours.h"
 #include "Mixcore/Behaviours/DM_SelectionBehaviours.h"
 #include "Mixcore/Behaviours/DM_SnapshotRequestBehaviours.h"
 #include "Mixcore/Behaviours/DM_SoloPairBehaviours.h"
@@ -26,12 +28,14 @@
 #include "Mixcore/Behaviours/DM_TimeCodeBehaviours.h"
 #include "Mixcore/Behaviours/DM_VCABehaviours.h"
 #include "Mixcore/Commands/DM_CommandHandlers.h"
+#include "Mixcore/FXMgr/FX_Rack.h"
 #include "Mixcore/Program/DM_Mixcore.h"
 #include "Mixcore/Program/DM_MixcoreServices.h"
 #include "Mixcore/Program/DM_TickFlags.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_ModifierKeys.h"
 #include "Mixcore/Public/Strips/DM_StripControlLookup.h"
+#include "Mixcore/Recovery/DM_PIHostRecovery.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 #include "Shared/LS_Startel.h"
 
@@ -45,8 +49,8 @@ namespace
 // The families whose behaviour classes come with their own work; their rows join the steps below
 // at their places in the order as they are built.
 constexpr const char* kNotInstalledYet =
-    "Behaviours not installed yet: rack alerts; the MIDI recording switch; effect racks' types, "
-    "display and rack switch; effect-page observers; input gain guessing.\n";
+    "Behaviours not installed yet: the MIDI recording switch; effect racks' types and display; "
+    "input gain guessing.\n";
 
 // The set-value objects that many properties hold. One set serves the installed console; a new
 // installation (a new console in the same process) frees the previous set, whose console is gone.
@@ -97,6 +101,7 @@ public:
         InstallSurfaceBanks();
         InstallConsoleSettings();
         InstallRackSlots();
+        InstallEffectPages();
         MakeSharedRefusals();
         InstallStripBehaviours();
         InstallStageInputs();
@@ -118,6 +123,18 @@ private:
     // Alert and page behaviours (set-value).
     void InstallPageBehaviours()
     {
+        // The plug-in host recovery's questions and what their first and second buttons do.
+        using R = DM_RackAlertInterpreter;
+        constexpr R::EAction kButtons[DM_PIHostRecovery::cNumberAlerts][2] = {
+            {R::eAction_None, R::eAction_BeginUnRouteAround},
+            {R::eAction_None, R::eAction_BeginRouteAround},
+            {R::eAction_None, R::eAction_BeginRouteAround},
+            {R::eAction_StartPlugInHostAgain, R::eAction_Dismiss},
+            {R::eAction_StartPlugInHostAgain, R::eAction_StartPlugInHostAgain},
+        };
+        for (int32_t alert = 1; alert <= DM_PIHostRecovery::cNumberAlerts; ++alert)
+            DM_PlugInHostRecoveryAlert(mConsole, alert)
+                .SetSetValueBehavior(new R(kButtons[alert - 1][0], kButtons[alert - 1][1]));
         mConsole.mGUIActivePage.SetSetValueBehavior(new DM_SetGUIActivePage(mConsole));
         mConsole.mGUIActivePageKind.SetSetValueBehavior(new DM_SetGUIActivePageRequest(mConsole));
         DM_FaderBanksAreLinked(mConsole).SetSetValueBehavior(
@@ -199,6 +216,7 @@ private:
         mConsole.mACSDynamicsAccess.SetSetValueBehavior(new DM_SetCSACSDynamicsAccess(mConsole));
         mConsole.mTBOscSectionView.SetSetValueBehavior(
             new DM_SetTBOscSectionViewValueBehavior(mConsole));
+        DM_PlugInRacksOn(mConsole).SetSetValueBehavior(new DM_SetRackOnValueBehavior);
         mConsole.mDelayCompensationMode.SetSetValueBehavior(
             new DM_DelayCompensationModeValueBehavior);
         mConsole.mMasterStripTopMode.SetSetValueBehavior(
@@ -231,6 +249,44 @@ private:
         }
         DM_RackPlugInWindowIsShowing(mConsole).SetSetValueBehavior(
             new DM_SetRackPlugInWindowIsShowingValueBehavior);
+    }
+
+    // Each page the surface edits a plug-in through hands its requests to its observer: the target
+    // page, then every control's set, offset and default requests. A page whose observer the rack
+    // does not have gets none.
+    void InstallEffectPages()
+    {
+        FX_Rack* rack = FX_GetEffectManager().GetRack();
+        auto observerOf = [rack](int32_t inIndex, const char* inName) -> FX_IF_EffectPageObserver*
+        {
+            FX_IF_EffectPageObserver* observer =
+                rack ? rack->FindEffectPageObserver(cDM_EffectPageSpecs[inIndex]) : nullptr;
+            if (!observer)
+                Cmn_Assert::FailedVerify(inName, __FILE__, __LINE__);
+            return observer;
+        };
+        InstallEffectPage(mConsole.mSurfaceMainPage, observerOf(0, "gMainObserver"));
+        InstallEffectPage(mConsole.mSurfaceEQPage, observerOf(1, "gEQObserver"));
+        InstallEffectPage(mConsole.mSurfaceCompPage, observerOf(2, "gCompObserver"));
+        InstallEffectPage(mConsole.mSurfaceGatePage, observerOf(3, "gGateObserver"));
+    }
+    template <class Page>
+    static void InstallEffectPage(Page& ioPage, FX_IF_EffectPageObserver* inObserver)
+    {
+        if (!inObserver)
+            return;
+        ioPage.mTargetPage.SetSetValueBehavior(
+            new DM_SetObservedTargetPageValueBehavior(*inObserver));
+        for (int32_t control = 1; control <= Page::cNumberControls; ++control)
+        {
+            auto& settings = *ioPage.GetControl(control);
+            settings.mSetValue.SetSetValueBehavior(
+                new DM_SetObservedCtlValueBehavior(*inObserver, control, true));
+            settings.mOffsetValue.SetSetValueBehavior(
+                new DM_SetObservedCtlValueBehavior(*inObserver, control, false));
+            settings.mDefault.SetSetValueBehavior(
+                new DM_DefaultObservedCtlValueBehavior(*inObserver, control));
+        }
     }
 
     void MakeSharedRefusals()

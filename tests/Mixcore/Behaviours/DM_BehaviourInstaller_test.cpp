@@ -16,6 +16,7 @@
 #include "Mixcore/Behaviours/DM_ModeBehaviours.h"
 #include "Mixcore/Behaviours/DM_RackEditorBehaviours.h"
 #include "Mixcore/Behaviours/DM_RackSlotBehaviours.h"
+#include "Mixcore/Behaviours/DM_RackSwitchBehaviours.h"
 #include "Mixcore/Behaviours/DM_SelectionBehaviours.h"
 #include "Mixcore/Behaviours/DM_SnapshotRequestBehaviours.h"
 #include "Mixcore/Behaviours/DM_SoloPairBehaviours.h"
@@ -85,6 +86,8 @@ protected:
         {
             return c.GetMaxNumberStrips(inType);
         };
+        for (DM_AlertControlProperty& alert : c.mAlerts5)
+            Set<DM_RackAlertInterpreter>(alert);
         Set<DM_SetGUIActivePage>(c.mGUIActivePage);
         Set<DM_SetGUIActivePageRequest>(c.mGUIActivePageKind);
         Set<DM_SetFaderBanksAreLinked>(DM_FaderBanksAreLinked(c));
@@ -141,6 +144,7 @@ protected:
         Set<DM_DMCommandHandler>(c.mCommanders[0]);
         Set<DM_GUICommandHandler>(c.mCommanders[1]);
         Set<DM_SetCSACSDynamicsAccess>(c.mACSDynamicsAccess);
+        Set<DM_SetRackOnValueBehavior>(DM_PlugInRacksOn(c));
         Set<DM_DelayCompensationModeValueBehavior>(c.mDelayCompensationMode);
         Set<DM_SetCSMasterStripTopModeValueBehavior>(c.mMasterStripTopMode);
         Set<DM_SetCSMasterStripBottomModeValueBehavior>(c.mMasterStripBottomMode);

@@ -62,7 +62,6 @@ std::vector<ConsoleRoleSpan> EveryConsoleRole(DM_SharedConsole& c)
         {"spill active", &DM_SpillActive(c), 1},
         {"rack follows the targeted strip", &DM_RackFollowsTargetedStrip(c), 1},
         {"availability update pending", &DM_AvailabilityUpdatePending(c), 1},
-        {"plug-in mapping mode", &DM_PlugInMappingMode(c), 1},
         {"insert section target", &DM_InsertSectionTarget(c), 1},
         {"EQ section target", &DM_EQSectionTarget(c), 1},
         {"comp/lim section target", &DM_CompLimSectionTarget(c), 1},
