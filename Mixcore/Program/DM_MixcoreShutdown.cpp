@@ -1,6 +1,7 @@
 // The program's run as a whole: the start-up in order, the wait for the quit event, the stop
 // signals, the shutdown and what a caught exception does.
 #include "Mixcore/Program/DM_Mixcore.h"
+#include "Mixcore/Program/DM_ProgramServices.h"
 
 #include "IPC/IPC_Event.h"
 #include "IPC/IPC_Timer.h"
@@ -187,7 +188,7 @@ void DM_Mixcore::SaveAtQuit()
     Cmn_Trace("Mixcore has a chance to save now!\n");
     mSubsystems.mAutoSaver.SaveIfChanged(false, true);
     if (!mStandAlone)
-        mSubsystems.mConsoleOps.SaveHardwareSettings();
+        mSubsystems.mConsoleOps.SaveHardwareSettings(gMixcoreSettings);
     mSubsystems.mConsoleOps.SaveSurfaceSettings(gMixcoreSettings);
     LS_Startel::Request(eStartelCommand_MixcoreSavingEnded, 0);
     Cmn_Trace("Save settings complete!\n");
@@ -237,6 +238,8 @@ void DM_Mixcore::TearDown()
         DM_PropertyBase::SetMsgSender(nullptr);
     mNotifier.reset();
     mEventHandlers.reset();
+    DM_SetConsoleServices(nullptr);
+    mServices.reset();
     mDelayedTasks.reset();
     mTasks.reset();
     if (mConsole)

@@ -74,6 +74,9 @@ public:
     virtual bool SetEffectTypeID(int32_t inRackPos, const FX_EffectTypeID& inID) = 0;
     // The plug-in window shows the editor of rack position 1..100; 0 shows none.
     virtual void ShowEffectEditor(int32_t inRackPos) = 0;
+    // Tells the plug-in host that DSP inDSP (from 1; 0: every DSP) of effect card inCard (from 1)
+    // is reserved for the console, or free again. A card that does not exist is passed over.
+    virtual void ReserveCardDSPs(bool inReserve, int32_t inCard, int32_t inDSP) = 0;
 };
 
 // Null until the effect manager has created the rack.
