@@ -50,8 +50,7 @@ namespace
 // at their places in the order as they are built.
 constexpr const char* kNotInstalledYet =
     "Behaviours not installed yet: the MIDI recording switch; the effect racks' display; "
-    "input gain guessing.
-";
+    "input gain guessing.\n";
 
 // The set-value objects that many properties hold. One set serves the installed console; a new
 // installation (a new console in the same process) frees the previous set, whose console is gone.
