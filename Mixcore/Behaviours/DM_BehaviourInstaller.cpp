@@ -6,6 +6,7 @@
 #include "Mixcore/Behaviours/DM_BusSendBehaviours.h"
 #include "Mixcore/Behaviours/DM_ConsoleStateBehaviours.h"
 #include "Mixcore/Behaviours/DM_EventSwitchBehaviours.h"
+#include "Mixcore/Behaviours/DM_GainGuessBehaviours.h"
 #include "Mixcore/Behaviours/DM_GenericSetBehaviors.h"
 #include "Mixcore/Behaviours/DM_GraphicEQBehaviours.h"
 #include "Mixcore/Behaviours/DM_HardwareValueBehaviours.h"
@@ -45,7 +46,7 @@ namespace
 constexpr const char* kNotInstalledYet =
     "Behaviours not installed yet: rack alerts; time-code frame rate, start time and state; "
     "preview, snapshot and system settings; effect racks' types, display and rack "
-    "switch; effect-page observers; input gain guessing; GPI names and mute groups; the "
+    "switch; effect-page observers; GPI names and mute groups; the "
     "stand-alone hardware environment.\n";
 
 // The set-value objects that many properties hold. One set serves the installed console; a new
@@ -55,6 +56,7 @@ struct DM_SharedSetBehaviors
     std::unique_ptr<DM_ReadOnlyBoolValueBehavior> mReadOnlyBool;
     std::unique_ptr<DM_ReadOnlyInt32ValueBehavior> mReadOnlyInt32;
     std::unique_ptr<DM_DisallowChangesInPreviewSetBehavior> mDisallowInPreview;
+    std::unique_ptr<DM_SetIsGainGuessingValueBehavior> mGainGuess;
     // Made on first use: only the kinds of master that exist get one.
     std::unique_ptr<DM_SetGroupMasterInsertDelayValueBehavior> mGroupInsertDelay;
     std::unique_ptr<DM_SetAuxMasterInsertDelayValueBehavior> mAuxInsertDelay;
@@ -224,6 +226,8 @@ private:
         sSharedSetBehaviors.mDisallowInPreview =
             std::make_unique<DM_DisallowChangesInPreviewSetBehavior>(
                 DM_PreviewRefusalNotice(mConsole));
+        sSharedSetBehaviors.mGainGuess =
+            std::make_unique<DM_SetIsGainGuessingValueBehavior>(mConsole);
     }
 
     void InstallStripBehaviours()
@@ -276,6 +280,7 @@ private:
         for (int32_t band : kAnalogShelfBands)
             inStrip.mEQBands[band].mQ.SetSetValueBehavior(sSharedSetBehaviors.mReadOnlyInt32.get());
         SetSharedBool(inStrip, 11, *sSharedSetBehaviors.mDisallowInPreview);
+        sSharedSetBehaviors.mGainGuess->Attach(inStrip);
         inStrip.mFXInputSourceRackPos.SetSetValueBehavior(
             new DM_SetStripFXInputSourceRackPosValueBehavior(mConsole, inStrip));
         inStrip.mInput[eSide_Left].SetSetValueBehavior(

@@ -18,6 +18,7 @@
 #include "Shared/LS_ShowFile.h"
 
 #include <array>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -788,6 +789,11 @@ public:
     // The current show loaded again with its load flags; nothing without a current show.
     void ReloadCurrentShow();
 
+    // ---- Patch list ----
+    // Writes the patch bay as text into "Untitled.txt" of the log folder and opens it with the
+    // desktop's program; false when the folder or the file is missing or the opening failed.
+    bool ExportPatchList();
+
     // ---- Effect settings of the strips' own processing ----
     // The settings of an input strip's EQ (with a channel's high-pass filter), of a graphic EQ
     // (1 to the number in use) or of a channel's compressor/limiter or expander/gate as a new
@@ -987,6 +993,14 @@ private:
     bool LoadProcessingItem(int32_t inItem, const Cmn_String& inPath);
     bool CopyProcessingItem(int32_t inCommand, int32_t inItem);
     bool PasteProcessingItem(int32_t inCommand, int32_t inItem);
+    // The patch list's parts: the inputs' uses, the outputs' users, the hardware inserts; each
+    // audio strip in use (or only the input strips) in the list's order.
+    void WritePatchListInputs(FILE* inFile);
+    void WritePatchListOutputs(FILE* inFile);
+    void WritePatchListInserts(FILE* inFile);
+    Cmn_String PatchListOutputUser(const DM_OutputUser& inUser);
+    void ForEachPatchListStrip(bool inInputsOnly,
+                               const std::function<void(DM_AudioStrip&)>& inVisit);
     // A show or preset file that could not be saved or loaded, in the run log.
     static void ReportFileResult(const char* inWhat, int32_t inResult);
     std::unique_ptr<DM_StripSettings> mInputChannelClipboard;
