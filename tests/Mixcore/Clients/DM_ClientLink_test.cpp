@@ -491,7 +491,9 @@ TEST_F(DM_ClientLink, AFunctionSwitchFromTheGUIFiresItsEventAndTheGUIHearsTheEve
     const uint32_t functionSwitch = mConsole->mGPIMore[0].GetPropertyID();
 
     gui.Send(DM_ClientRequest::Set(functionSwitch, true));
-    EXPECT_EQ(Count(UntilMarker(gui, kClientMask_GUI, "pressed"), Plain(eventsChanged)), 1);
+    // The preview the action starts fires event 4 on a later pass of the event thread, whose
+    // change may be told before the marker too.
+    EXPECT_GE(Count(UntilMarker(gui, kClientMask_GUI, "pressed"), Plain(eventsChanged)), 1);
     EXPECT_EQ(event.GetState(), eEventState_LogicActive);
     EXPECT_TRUE(WaitForTrace("Event 3 Logic is active."));
     EXPECT_TRUE(
