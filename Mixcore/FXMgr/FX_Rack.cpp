@@ -531,6 +531,21 @@ bool FX_Rack::ReserveDSP(bool inReserve, int32_t inCard, int32_t inDSP)
                              { return SendToPalisk(inMessage); });
 }
 
+void FX_Rack::ReserveCardDSPs(bool inReserve, int32_t inCard, int32_t inDSP)
+{
+    const FX_Card* card = GetNthCard(inCard);
+    if (card == nullptr)
+        return;
+    if (inDSP != 0)
+    {
+        ReserveDSP(inReserve, inCard, inDSP);
+        return;
+    }
+    const auto count = static_cast<int32_t>(card->GetDSPList().size());
+    for (int32_t dsp = 1; dsp <= count; ++dsp)
+        ReserveDSP(inReserve, inCard, dsp);
+}
+
 void FX_Rack::Wait(FX_RackEffect& ioEffect, int32_t inNth, int32_t inKey)
 {
     mPending.insert(inKey + inNth - 1);

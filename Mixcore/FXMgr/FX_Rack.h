@@ -91,6 +91,7 @@ public:
     // Card n counted from 1; none outside the list.
     const FX_Card* GetNthCard(int32_t inNth) const;
     bool ReserveDSP(bool inReserve, int32_t inCard, int32_t inDSP);
+    void ReserveCardDSPs(bool inReserve, int32_t inCard, int32_t inDSP) override;
     const FX_DSPCardList& GetCards() const { return mCards; }
 
     // Slots

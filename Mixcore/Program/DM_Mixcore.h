@@ -39,6 +39,7 @@ class DM_MainTick;
 class DM_PIHostRecovery;
 class DM_PIHostRecoveryServices;
 class DM_RackNotification;
+class DM_ProgramServices;
 class DM_ReplySync;
 class DM_SaveDirtyCounter;
 class DM_ServerConsole;
@@ -186,6 +187,8 @@ private:
     std::unique_ptr<DM_ClientNotifier> mNotifier;
     // Its watchers sit on the console's properties: it goes before the console.
     std::unique_ptr<DM_EventHandlerManager> mEventHandlers;
+    // What the command records and the events' actions reach beside the console.
+    std::unique_ptr<DM_ProgramServices> mServices;
     std::unique_ptr<DM_ReplySync> mReplySync;
     // By client, made in the order CS, GUI, QLnk, QAT.
     std::unique_ptr<DM_ClientRequestPipe> mReaders[eDM_Client_Count];

@@ -1,6 +1,7 @@
 // The second half of the start-up: the effects, the console in its shared block, the update
 // blocks, the client pipes, the settings kept between runs, the tick, and last the event thread.
 #include "Mixcore/Program/DM_Mixcore.h"
+#include "Mixcore/Program/DM_ProgramServices.h"
 
 #include "IPC/IPC_NamedPipe.h"
 #include "IPC/IPC_Timer.h"
@@ -220,6 +221,8 @@ void DM_Mixcore::StartScriptEnginesAndNotifier()
     DM_PropertyBase::SetSaveDirtyCounter(mSaveDirtyCounter.get());
     // From now on the GUI may open the console block.
     mConsoleBlock.Lock(false);
+    mServices = std::make_unique<DM_ProgramServices>(mSubsystems.mEngine, mSubsystems.mBehaviours);
+    DM_SetConsoleServices(mServices.get());
     mEventHandlers = std::make_unique<DM_EventHandlerManager>(*mConsole);
 }
 

@@ -1,6 +1,7 @@
 // The program's run as a whole: the start-up in order, the wait for the quit event, the stop
 // signals, the shutdown and what a caught exception does.
 #include "Mixcore/Program/DM_Mixcore.h"
+#include "Mixcore/Program/DM_ProgramServices.h"
 
 #include "IPC/IPC_Event.h"
 #include "IPC/IPC_Timer.h"
@@ -227,6 +228,8 @@ void DM_Mixcore::TearDown()
         DM_PropertyBase::SetMsgSender(nullptr);
     mNotifier.reset();
     mEventHandlers.reset();
+    DM_SetConsoleServices(nullptr);
+    mServices.reset();
     mDelayedTasks.reset();
     mTasks.reset();
     if (mConsole)

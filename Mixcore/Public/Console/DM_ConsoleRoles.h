@@ -390,8 +390,36 @@ inline DM_Property<bool>& DM_FlipToFaders(DM_SharedConsole& inConsole, bool inTo
     return inTopRow ? inConsole.mSurfaceSwitch : inConsole.mRuntimeSwitches[1];
 }
 
+// The lamps of function switches 0-7 and of the user switch, which the events light: 0 off, 1
+// flash, 2 light.
+inline DM_Property<ESwitchLEDBehavior>& DM_FunctionSwitchLED(DM_SharedConsole& inConsole,
+                                                             int32_t inIndex)
+{
+    return inConsole.mSwitchLEDBehaviors[inIndex];
+}
+inline DM_Property<ESwitchLEDBehavior>& DM_UserSwitchLED(DM_SharedConsole& inConsole)
+{
+    return inConsole.mSwitchLEDBehavior;
+}
+// Published (never changed) to make the surfaces flash their lights.
+inline DM_PropertyBase& DM_FlashLightsNotice(DM_SharedConsole& inConsole)
+{
+    return inConsole.mSwitchTrigger;
+}
+// The step of a target move extends the selection while Shift is held on the GUI or the surface;
+// a store needs no confirmation while Control is. 1 when held, else 0.
+inline int32_t DM_TargetStepFlag(const DM_SharedConsole& inConsole)
+{
+    return inConsole.IsStateSwitch2Or3On() ? 1 : 0;
+}
+inline int32_t DM_StoreConfirmFlag(const DM_SharedConsole& inConsole)
+{
+    return inConsole.mStateSwitches[3].GetValue() || inConsole.mStateSwitches[4].GetValue() ? 1 : 0;
+}
+
 // ---- Modes and requests the GUI's alerts act on ----
 
+inline constexpr int32_t cMaxNumberMuteGroups = 8;
 // Mute groups disabled: the console's mute groups have no effect while it is on.
 inline DM_Property<bool>& DM_MuteGroupsDisabled(DM_SharedConsole& inConsole)
 {

@@ -494,8 +494,8 @@ TEST_F(DM_ClientLink, AFunctionSwitchFromTheGUIFiresItsEventAndTheGUIHearsTheEve
     EXPECT_EQ(Count(UntilMarker(gui, kClientMask_GUI, "pressed"), Plain(eventsChanged)), 1);
     EXPECT_EQ(event.GetState(), eEventState_LogicActive);
     EXPECT_TRUE(WaitForTrace("Event 3 Logic is active."));
-    EXPECT_TRUE(WaitForTrace("Event 3 would perform its action 1, Preview Mode, Toggle, Latch: "
-                             "performing event actions is not built yet."));
+    EXPECT_TRUE(
+        WaitForTrace("Event 3, Action 1. Performing Action:  Preview Mode, Toggle, Latch."));
 
     gui.Send(DM_ClientRequest::Set(functionSwitch, false));
     EXPECT_EQ(Count(UntilMarker(gui, kClientMask_GUI, "released"), Plain(eventsChanged)), 1);
