@@ -21,6 +21,7 @@
 #include "Mixcore/Link/DM_OutputAssignmentsInform.h"
 #include "Mixcore/Link/DM_PlainInforms.h"
 #include "Mixcore/Link/DM_RackEffectRouting.h"
+#include "Mixcore/Link/DM_RoutingInforms.h"
 #include "Mixcore/Link/DM_SectionInforms.h"
 #include "Mixcore/Link/DM_SoloInforms.h"
 #include "Mixcore/Link/DM_StripLinkers.h"
@@ -91,7 +92,7 @@ void LinkInputStrips(DM_SharedConsole& ioConsole, const CME_ConfigDescriptor& in
 }
 
 // Step 8: each configured graphic EQ in its output-filter DSP: its bands, in-circuit switch and
-// output trim.
+// output trim, and the strip side whose insert chain holds it.
 void LinkGraphicEQs(DM_SharedConsole& ioConsole, int32_t inNumGEQs)
 {
     for (int32_t k = 0; k < std::clamp(inNumGEQs, 0, int32_t(eMI_Max31BandEQs)); ++k)
@@ -104,6 +105,7 @@ void LinkGraphicEQs(DM_SharedConsole& ioConsole, int32_t inNumGEQs)
         AttachInformBehavior(eq.mInCircuit, new EQ31BandInCircuitInformMixEngine(base, &eq));
         AttachInformBehavior<int32_t>(eq.mOutputTrim,
                                       new EQ31BandGainTrimInformMixEngine(base + 8928, &eq));
+        AttachInformBehavior(eq.mOwner, new EQ31BandOwningStripAndSideInformMixEngine(k));
     }
 }
 
@@ -344,10 +346,8 @@ void ReportNotLinked()
 {
     Cmn_Trace(
         "Mix-engine link: not linked yet (their behaviours or console members are not built): "
-        "fader and monitor taper tables; graphic EQs' owners; input direct; inserts (with the "
-        "rack effects placed in them) and matrix/ZK main sources; bus-source pick-offs; master "
-        "inserts pre-fader; suspend smoothing; meter settings; option-card self-test flags; on a "
-        "mono/stereo change, the moved strips' insert chains.\n");
+        "fader and monitor taper tables; bus-source pick-offs; master inserts pre-fader; suspend "
+        "smoothing; meter settings; option-card self-test flags.\n");
 }
 } // namespace
 

@@ -113,6 +113,9 @@ public:
     // 200 ms, the slow one every 400 ms. A restart turns both on and starts over, so that every
     // lamp that starts blinking blinks in step with the others.
     void UpdateBlinkPhase(bool inRestart) override;
+    // One tap of tap tempo (an event's action or a script): sets the tempo control from the taps
+    // so far; while tap tempo is switched off the GUI is told where to switch it on.
+    void TapTempo();
 
     // Strip-control requests: the change of the named control on the target strip, spread by one
     // apply pass. A step moves a control by a step of travel, and by one unit when that step is too
