@@ -325,6 +325,15 @@ bool FX_Rack::GetSideChainEnable(int32_t inNthEffect) const
     return FX_IsRackWorking(mState) ? effect->mSideChainEnabled : effect->mWishedSideChainEnable;
 }
 
+int32_t FX_Rack::GetNumberEffectsToRestore() const
+{
+    int32_t left = 0;
+    for (const FX_RackEffect& effect : mEffects)
+        left += effect.mWishedType && effect.mWishedActive &&
+                effect.mState != eFX_EffectState_Ready;
+    return left;
+}
+
 int32_t FX_Rack::GetFirstBusySlot() const
 {
     for (const FX_RackEffect& effect : mEffects)

@@ -36,6 +36,8 @@ class DM_IF_Behaviours;
 class DM_IF_ConsoleOperations;
 class DM_IF_MixEngineLink;
 class DM_MainTick;
+class DM_PIHostRecovery;
+class DM_PIHostRecoveryServices;
 class DM_RackNotification;
 class DM_ProgramServices;
 class DM_ReplySync;
@@ -197,6 +199,9 @@ private:
     // The rack's listener writes into the console: the rack lets go of it before the console goes.
     std::unique_ptr<DM_RackNotification> mRackNotification;
     std::unique_ptr<DM_MainTick> mTick;
+    // Only while a mix-engine manager runs.
+    std::unique_ptr<DM_PIHostRecoveryServices> mRecoveryServices;
+    std::unique_ptr<DM_PIHostRecovery> mRecovery;
     // The Meter thread's pass; it outlives the mix-engine manager's threads.
     std::unique_ptr<DM_MeterReadback> mMeters;
     std::unique_ptr<IPC_Timer> mMainTimer;

@@ -29,7 +29,9 @@
 #include "Mixcore/Program/DM_GroupBusAlignment.h"
 #include "Mixcore/Program/DM_MainTick.h"
 #include "Mixcore/Program/DM_MixcoreServices.h"
+#include "Mixcore/Program/DM_PIHostRecoveryServices.h"
 #include "Mixcore/Program/DM_RackNotification.h"
+#include "Mixcore/Recovery/DM_PIHostRecovery.h"
 #include "Mixcore/ServerConsole/DM_IF_ConsoleOperations.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 #include "Platform/Plt_Diagnostics.h"
@@ -172,6 +174,7 @@ int DM_Mixcore::ShutDown()
         Plt_ExitNow(0);
     }
     mMainTimer.reset();
+    mRecovery.reset();
     DM_SetRackOn(mSubsystems.mEffects, false);
     TearDown();
     return 0;
@@ -183,7 +186,7 @@ void DM_Mixcore::SaveAtQuit()
     Cmn_Trace("Mixcore has a chance to save now!\n");
     mSubsystems.mAutoSaver.SaveIfChanged(false, true);
     if (!mStandAlone)
-        mSubsystems.mConsoleOps.SaveHardwareSettings();
+        mSubsystems.mConsoleOps.SaveHardwareSettings(gMixcoreSettings);
     mSubsystems.mConsoleOps.SaveSurfaceSettings(gMixcoreSettings);
     LS_Startel::Request(eStartelCommand_MixcoreSavingEnded, 0);
     Cmn_Trace("Save settings complete!\n");
@@ -194,6 +197,9 @@ void DM_Mixcore::TearDown()
     // Nothing the event thread may still touch is freed while it runs.
     if (mEventThreadStarted && !mEventThreadEnded)
         return;
+    // The recovery waits on the engine's route-around: it goes before the engine.
+    mRecovery.reset();
+    mRecoveryServices.reset();
     // The engine goes first: its threads read the console and run the meter pass.
     if (mSubsystems.mEngine.HasManager())
         mSubsystems.mEngine.TearDownManager();

@@ -93,6 +93,13 @@ public:
         std::lock_guard lock(mLock);
         return {mLines.begin() + static_cast<std::ptrdiff_t>(inMark), mLines.end()};
     }
+    // The trace lines so far that hold the text.
+    long CountTraces(const std::string& inText)
+    {
+        std::lock_guard lock(mLock);
+        return std::count_if(mLines.begin(), mLines.end(), [&](const std::string& inLine)
+                             { return inLine.find(inText) != std::string::npos; });
+    }
     void PrintLines()
     {
         std::lock_guard lock(mLock);
