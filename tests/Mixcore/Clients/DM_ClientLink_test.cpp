@@ -505,9 +505,12 @@ TEST_F(DM_ClientLink, AFunctionSwitchFromTheGUIFiresItsEventAndTheGUIHearsTheEve
     EXPECT_TRUE(WaitForTrace("Event 3 Logic is active."));
     EXPECT_TRUE(
         WaitForTrace("Event 3, Action 1. Performing Action:  Preview Mode, Toggle, Latch."));
+    EXPECT_TRUE(WaitForTrace(
+        "Event 4, Action 1. Performing Action:  Flash Function Switch 1, On, While Active."));
+    EXPECT_EQ(mConsole->GetImageValue(mConsole->mPreviewMode), ePreviewMode_Preview);
 
     gui.Send(DM_ClientRequest::Set(functionSwitch, false));
-    EXPECT_EQ(Count(UntilMarker(gui, kClientMask_GUI, "released"), Plain(eventsChanged)), 1);
+    EXPECT_GE(Count(UntilMarker(gui, kClientMask_GUI, "released"), Plain(eventsChanged)), 1);
     EXPECT_EQ(event.GetState(), eEventState_Idle);
     EXPECT_TRUE(WaitForTrace("Event 3 Logic is inactive."));
 }

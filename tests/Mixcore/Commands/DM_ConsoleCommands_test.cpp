@@ -159,6 +159,13 @@ TEST_F(DM_ConsoleCommands, RecordsOutsideTheTableAreTracedAndChangeNothing)
 
 TEST_F(DM_ConsoleCommands, TheConsoleDomainReachesItsServices)
 {
+    // The blink restarts with both phases on.
+    mConsole->mBlinkPhases[0].SetValue(false);
+    mConsole->mBlinkPhases[1].SetValue(false);
+    Command(1, 0);
+    EXPECT_TRUE(mConsole->mBlinkPhases[0].GetValue());
+    EXPECT_TRUE(mConsole->mBlinkPhases[1].GetValue());
+
     Cmn_String logFolder;
     ASSERT_TRUE(gLSFolderFinder.FindFolder(logFolder, eCmn_Folder_Log, true));
     Plt_RecordingSystemActions desktop;
