@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -367,17 +369,15 @@ TEST_F(DM_CommandTableProcess, EveryDomainAndCommandReachesItsOperation)
          First([](const DM_Snapshot& inS) { return !inS.IsLocked(); })},
         // The rack holds no plug-in yet: a plug-in snapshot is made empty and reported.
         {5, 29, 1, 0, 0, nullptr, SnapshotList, Snapshots(4), "'effectTypeNum > 0'"},
-        // Then rack slot 1 holds a plug-in.
-        {5, 30, 1, 1, 0, nullptr, SnapshotList,
-         First([](const DM_Snapshot& inS) { return inS.GetNumberPlugIns() == 1; }), nullptr,
-         [](DM_CommandTableProcess& ioTest)
-         {
-             ioTest.Ask<int32_t>(ioTest.Console().mRackSlots[0].mEffectType, 1);
-         }},
+        // A stand-alone console's plug-in catalogue is empty (the plug-in host declares the
+        // types), so no rack slot takes a plug-in: the plug-in snapshot commands find none to
+        // store or remove.
+        {5, 30, 1, 1, 0, nullptr, {},
+         First([](const DM_Snapshot& inS) { return inS.GetNumberPlugIns() == 0; })},
         {5, 32, 1, 1, 0, nullptr, SnapshotList,
          First([](const DM_Snapshot& inS) { return inS.GetNumberPlugIns() == 0; })},
-        {5, 31, 1, 0, 0, nullptr, SnapshotList},
-        {5, 33, 1, 0, 0, nullptr, SnapshotList},
+        {5, 31, 1, 0},
+        {5, 33, 1, 0},
         {5, 34, 1, 0},
         {5, 35, 1},
         {5, 37, 1, 2, 1, nullptr, SnapshotList},
@@ -589,30 +589,10 @@ TEST_F(DM_CommandTableProcess, EveryDomainAndCommandReachesItsOperation)
          nullptr,
          Selecting({DM_StripType(eStripType_VCA, 2)})},
         // The rack.
-        {26, 0, 1, 2, 0, nullptr,
-         [](DM_SharedConsole& inC) -> const DM_PropertyBase&
-         {
-             return inC.mRackSlots[1].mEffectType;
-         }},
-        {26, 1, 2, 3, 0, nullptr,
-         [](DM_SharedConsole& inC) -> const DM_PropertyBase&
-         {
-             return inC.mRackSlots[2].mEffectType;
-         }},
-        {26,
-         2,
-         0,
-         0,
-         0,
-         nullptr,
-         [](DM_SharedConsole& inC) -> const DM_PropertyBase&
-         { return inC.mRackSlots[0].mEffectType; },
-         {},
-         nullptr,
-         [](DM_CommandTableProcess& ioTest)
-         {
-             ioTest.Ask<int32_t>(ioTest.Console().mRackSlots[0].mEffectType, 1);
-         }},
+        // The rack moves report the empty slots they move (no slot can hold a plug-in here).
+        {26, 0, 1, 2, 0, nullptr, {}, {}, "'fxTypeNumber > 0'"},
+        {26, 1, 2, 3, 0, nullptr, {}, {}, "'fxTypeNumber > 0'"},
+        {26, 2},
         {26, 3},
         {26, 4},
         // Events: one made, edited, performed and reset.
@@ -694,7 +674,13 @@ TEST_F(DM_CommandTableProcess, EveryDomainAndCommandReachesItsOperation)
                                 { return static_cast<int32_t>(inC.GetImageValue(inType)) != 0; });
          }},
         {1, 2, 0, 0, 0, nullptr, {}, {}, "Refreshing the output pair links is not built yet."},
-        {1, 3, 0, 0, 0, nullptr, {}, {}, "The patch list text export is not built yet"},
+        // The patch list is written into the log folder (and handed to the desktop to open).
+        {1, 3, 0, 0, 0, nullptr, {},
+         [](DM_SharedConsole&)
+         {
+             return std::filesystem::exists(std::string(std::getenv("KESTRO_HOME")) +
+                                            "/Kestro/Logs/Untitled.txt");
+         }},
         {1, 4, 0, 0, 0, nullptr, {}, {}, "'false' failed"},
         {1, 7, channel1.mValue, 0, 0, nullptr, ChangeMessage},
         {1, 8, 1, 0, 0, nullptr, ChangeMessage},
