@@ -3,6 +3,7 @@
 #include "Mixcore/Behaviours/DM_IF_Behaviours.h"
 
 #include "LSCmn/Cmn_Log.h"
+#include "Mixcore/Behaviours/DM_FaderTest.h"
 #include "Mixcore/Behaviours/DM_StageBehaviours.h"
 #include "Mixcore/Behaviours/DM_StripRoutingBehaviours.h"
 #include "Mixcore/Events/DM_EventHandlerManager.h"
@@ -50,13 +51,20 @@ public:
             events->ReceiveModeTrigger(eEventTriggerEvent_StartUp);
     }
 
-    void FaderTestStep() override {}
+    void FaderTestStep() override
+    {
+        if (DM_ServerConsole* console = DM_ServerConsole::Get())
+            mFaderTest.Step(*console);
+    }
     void RefreshStripDelays() override { NotBuilt("Refreshing the strips' processing delays"); }
     void RefreshOutputPairLinks() override
     {
         NotBuilt("Refreshing the output pair links");
         gPairLinksDirty = false;
     }
+
+private:
+    DM_FaderTest mFaderTest;
 };
 } // namespace
 

@@ -157,14 +157,28 @@ void LinkInputTail(DM_InputStrip& ioStrip, uint32_t inBase)
 }
 } // namespace
 
+void LinkStripInserts(DM_AudioStrip& ioStrip)
+{
+    for (int32_t slot = eInsertSlot_FirstSWInsert; slot <= eInsertSlot_LastSWInsert; ++slot)
+        if (DM_Property<int32_t>* insert = ioStrip.GetSWInsert(slot))
+            AttachInformBehavior(*insert, new InsertInformMixEngine(ioStrip));
+    for (auto& patch : ioStrip.mHWInsertPatch)
+        AttachInformBehavior(patch, new HWInsertInformMixEngine(ioStrip));
+    AttachInformBehavior(ioStrip.mHWInsertIsOn, new HWInsertIsInCircuitInformMixEngine(ioStrip));
+    AttachInformBehavior<int32_t>(ioStrip.mHWInsertPosition, new InsertInformMixEngine(ioStrip));
+}
+
 void LinkMicLineInputStrip(DM_MicLineInputStrip& ioStrip, uint32_t inBase)
 {
     LinkInputHead(ioStrip, inBase, false);
     InstallHPFInforms(ioStrip.mHPF, MasterAddress(inBase));
     LinkBit(ioStrip.mIsActive, inBase + 9); // the mic/line flag
+    AttachInformBehavior(ioStrip.mInputDirect,
+                         new InputDirectInformMixEngine(ioStrip, MasterAddress(inBase + 2)));
     LinkInputRouting(ioStrip, inBase, 24);
     LinkChannelSections(ioStrip, inBase);
     LinkInputTail(ioStrip, inBase);
+    LinkStripInserts(ioStrip);
 }
 
 void LinkFXReturnInputStrip(DM_FXReturnInputStrip& ioStrip, uint32_t inBase, int32_t inBusCount)
@@ -175,4 +189,5 @@ void LinkFXReturnInputStrip(DM_FXReturnInputStrip& ioStrip, uint32_t inBase, int
     LinkInputRouting(ioStrip, inBase, inBusCount);
     LinkEQ<eDM_EQBlocks_EffectReturn>(ioStrip, MasterAddress(inBase)); // rows 22 and 23
     LinkInputTail(ioStrip, inBase);
+    LinkStripInserts(ioStrip);
 }

@@ -4,6 +4,7 @@
 #include "Mixcore/Public/Vocabulary/DM_PatchBayIO.h"
 
 #include <array>
+#include <cstddef>
 
 namespace
 {

@@ -2,6 +2,8 @@
 
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Link/CME_ImagePositions.h"
+#include "Mixcore/Link/CStripLinkHelper.h"
+#include "Mixcore/Link/DM_RoutingInforms.h"
 #include "Mixcore/Link/DM_LinkFlags.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
 #include "Mixcore/Public/Console/DM_MonoStereoManager.h"
@@ -97,6 +99,15 @@ void WriteNewLayout(const DM_MonoStereoManager& inManager)
     }
 }
 
+// Steps 5 and 7: the moved channels' insert chains, which read the physical index in place (the
+// first run with the old layout, the second with the new one).
+void RefreshMovedInserts(DM_SharedConsole& ioConsole, const DM_MonoStereoManager& inManager)
+{
+    for (int32_t i = 0; i < int32_t(inManager.mNumStrips); ++i)
+        if (inManager.IsChanged(i) && inManager.HasChans(i))
+            GetStripLinkHelper(ioConsole.mStrips.mMicLineStrips[i]).UpdateInserts();
+}
+
 void RerunSidechain(DM_SidechainFilters& ioSidechain)
 {
     for (DM_PropertyBase* property : {static_cast<DM_PropertyBase*>(&ioSidechain.mHPFIsIn),
@@ -176,7 +187,9 @@ void ApplyMonoStereo(DM_SharedConsole& ioConsole, int32_t inNumberChannels)
                                       ->mIsStereo.GetOnlineValue();
     manager.AssignChans();
     ReleaseLostChannels(manager);
+    RefreshMovedInserts(ioConsole, manager);
     WriteNewLayout(manager);
+    RefreshMovedInserts(ioConsole, manager);
     RerunMovedProcessing(ioConsole, manager);
     RerunPlaceFollowers(ioConsole);
 }

@@ -4,8 +4,8 @@
 // DSPs). The moved channels' high-pass, EQ and dynamics behaviours then run again, so that their
 // coefficients reach the new DSP channels, and so do the behaviours that route by a channel's
 // place: the targeted strips, the output assignments, the matrix and personal-monitor sources and
-// the rack slots' side-chain sources. Not done yet, and named in the link's run-log line of rows
-// not linked: the insert-chain refresh of each moved strip before and after the writes.
+// the rack slots' side-chain sources. Each moved channel's insert chain is routed again before
+// the writes and after them, when its send and return codes follow its new DSP channel.
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include "Mixcore/Link/DM_LinkTables.h"
 #include "Mixcore/Link/DM_PlainInforms.h"
 #include "Mixcore/Link/DM_SectionInforms.h"
+#include "Mixcore/Link/DM_SidechainInforms.h"
 #include "Mixcore/Link/DM_SourceSwitching.h"
 #include "Mixcore/Link/DM_StripLinkers.h"
 #include "Mixcore/Link/DM_StripMuteInforms.h"
@@ -92,6 +93,7 @@ void LinkMainsStrip(DM_LCRMasterStrip& ioStrip, uint32_t inBase)
                          new BoolInformMixEngine(MasterAddress(inBase + 1)));
     LinkMute(ioStrip, inBase);
     LinkInjectAndDirectOut(ioStrip, inBase, inBase + 72);
+    LinkStripInserts(ioStrip);
     LinkMemberships(ioStrip, inBase + 120);
     LinkAlignment(ioStrip.mBusDelays[0], 1, inBase + 168);
     LinkAlignment(ioStrip.mBusDelays[1], 0, inBase + 192);
@@ -111,6 +113,7 @@ void LinkGroupStrip(DM_GroupMasterStrip& ioStrip, uint32_t inBase, bool inWithWi
     AttachInformBehavior(ioStrip.mCMonoBusIsAssigned,
                          new MainCMBusIsAssignedInformMixEngine(MasterAddress(inBase + 10)));
     LinkInjectAndDirectOut(ioStrip, inBase, inBase + 96);
+    LinkStripInserts(ioStrip);
     AttachInformBehavior(ioStrip.mBusDelays[0],
                          new SInt32InformMixEngine(MasterAddress(inBase + 192)));
     LinkAlignment(ioStrip.mBusDelays[1], 1, inBase + 216);
@@ -125,6 +128,7 @@ void LinkAuxStrip(DM_AuxMasterStrip& ioStrip, uint32_t inBase)
     LinkSolo(ioStrip, inBase + 3, inBase + 2);
     LinkDelay(ioStrip, inBase);
     LinkInjectAndDirectOut(ioStrip, inBase, inBase + 72);
+    LinkStripInserts(ioStrip);
     LinkMemberships(ioStrip, inBase + 120);
 }
 
@@ -135,6 +139,8 @@ void LinkMatrixStrip(DM_MatrixMasterStrip& ioStrip, uint32_t inBase, int32_t inI
     LinkMute(ioStrip, inBase);
     LinkSolo(ioStrip, inBase + 3, inBase + 2);
     LinkDelay(ioStrip, inBase);
+    AttachInformBehavior(ioStrip.mUserSource,
+                         new MatrixZKSourceInformMixEngine(ioStrip.mUserSource, ioStrip));
     for (uint32_t k = 0; k < uint32_t(cNumberMatrixSends); ++k)
     {
         DM_MatrixSend& send = ioStrip.mSends[k];
@@ -147,6 +153,7 @@ void LinkMatrixStrip(DM_MatrixMasterStrip& ioStrip, uint32_t inBase, int32_t inI
                              send, MasterAddress(switchBlock), MasterAddress(switchBlock + 24)));
     }
     LinkInjectAndDirectOut(ioStrip, inBase, inBase + 72);
+    LinkStripInserts(ioStrip);
     LinkMemberships(ioStrip, inBase + 120);
     AttachInformBehavior(ioStrip.mAlignment,
                          new SInt32InformMixEngine(MasterAddress(inBase + 168)));
@@ -158,6 +165,8 @@ void LinkZKStrip(DM_ZKMasterStrip& ioStrip, uint32_t inBase, int32_t inIndex)
     AttachInformBehavior(ioStrip.mMainPan, new SInt32InformMixEngine(MasterAddress(inBase + 48)));
     LinkMute(ioStrip, inBase);
     LinkSolo(ioStrip, inBase + 3, inBase + 2);
+    AttachInformBehavior(ioStrip.mUserSource,
+                         new MatrixZKSourceInformMixEngine(ioStrip.mUserSource, ioStrip));
     const uint32_t levels = 126744 + 1152 * uint32_t(inIndex);
     for (uint32_t k = 0; k < uint32_t(cNumberMatrixSends); ++k)
     {
@@ -169,6 +178,7 @@ void LinkZKStrip(DM_ZKMasterStrip& ioStrip, uint32_t inBase, int32_t inIndex)
     KeepWithProperty(ioStrip.mFader, std::make_unique<DM_ZKStrip_OnOffSourceHandler>(
                                          ioStrip, MasterAddress(levels)));
     LinkInjectAndDirectOut(ioStrip, inBase, inBase + 72);
+    LinkStripInserts(ioStrip);
     LinkMemberships(ioStrip, inBase + 120);
     AttachInformBehavior(ioStrip.mAlignment,
                          new SInt32InformMixEngine(MasterAddress(inBase + 168)));

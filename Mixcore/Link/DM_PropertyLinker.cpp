@@ -21,6 +21,7 @@
 #include "Mixcore/Link/DM_OutputAssignmentsInform.h"
 #include "Mixcore/Link/DM_PlainInforms.h"
 #include "Mixcore/Link/DM_RackEffectRouting.h"
+#include "Mixcore/Link/DM_RoutingInforms.h"
 #include "Mixcore/Link/DM_SectionInforms.h"
 #include "Mixcore/Link/DM_SoloInforms.h"
 #include "Mixcore/Link/DM_StripLinkers.h"
@@ -33,6 +34,7 @@
 #include "Mixcore/Public/Strips/DM_MasterStrips.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace
 {
@@ -91,7 +93,7 @@ void LinkInputStrips(DM_SharedConsole& ioConsole, const CME_ConfigDescriptor& in
 }
 
 // Step 8: each configured graphic EQ in its output-filter DSP: its bands, in-circuit switch and
-// output trim.
+// output trim, and the strip side whose insert chain holds it.
 void LinkGraphicEQs(DM_SharedConsole& ioConsole, int32_t inNumGEQs)
 {
     for (int32_t k = 0; k < std::clamp(inNumGEQs, 0, int32_t(eMI_Max31BandEQs)); ++k)
@@ -104,6 +106,7 @@ void LinkGraphicEQs(DM_SharedConsole& ioConsole, int32_t inNumGEQs)
         AttachInformBehavior(eq.mInCircuit, new EQ31BandInCircuitInformMixEngine(base, &eq));
         AttachInformBehavior<int32_t>(eq.mOutputTrim,
                                       new EQ31BandGainTrimInformMixEngine(base + 8928, &eq));
+        AttachInformBehavior(eq.mOwner, new EQ31BandOwningStripAndSideInformMixEngine(k));
     }
 }
 
@@ -280,6 +283,29 @@ void LinkTalkbackAndTargets(DM_SharedConsole& ioConsole)
     AttachInformBehavior(DM_CSTargetIsInput(ioConsole), new CSTargetInformMixEngine2);
 }
 
+// The meter ballistics from the console's meter settings, kept with the console: the clip
+// margins, the clip and peak hold times and the decay, the RMS switch, then the sixth setting,
+// which is the surface's master meter mode (it follows the others in the meter options).
+void LinkMeterSettings(DM_SharedConsole& ioConsole)
+{
+    const DM_MeterSettings& settings = KeepWithProperty(
+        ioConsole.mMeterOption,
+        std::make_unique<DM_MeterSettings>(
+            ioConsole.mMeterOption, ioConsole.mClipMargins[0], ioConsole.mClipMargins[1],
+            ioConsole.mMeterHoldTimeOuts[0], ioConsole.mMeterHoldTimeOuts[1],
+            ioConsole.mMeterDecayTime, ioConsole.mMasterMeterMode));
+    for (DM_Property<int32_t>* setting :
+         {static_cast<DM_Property<int32_t>*>(&ioConsole.mClipMargins[0]),
+          static_cast<DM_Property<int32_t>*>(&ioConsole.mClipMargins[1]),
+          static_cast<DM_Property<int32_t>*>(&ioConsole.mMeterHoldTimeOuts[0]),
+          static_cast<DM_Property<int32_t>*>(&ioConsole.mMeterHoldTimeOuts[1]),
+          static_cast<DM_Property<int32_t>*>(&ioConsole.mMeterDecayTime)})
+        AttachInformBehavior(*setting, new MeterBallisticsInformMixEngine(settings));
+    AttachInformBehavior(ioConsole.mMeterOption, new MeterBallistics2InformMixEngine(settings));
+    AttachInformBehavior<int32_t>(ioConsole.mMasterMeterMode,
+                                  new MeterBallisticsInformMixEngine(settings));
+}
+
 // Step 15: the console-wide rows, in the engine's order.
 void LinkConsoleRows(DM_SharedConsole& ioConsole, const CME_ConfigDescriptor& inConfig)
 {
@@ -302,6 +328,10 @@ void LinkConsoleRows(DM_SharedConsole& ioConsole, const CME_ConfigDescriptor& in
     for (uint32_t p = 0; p < 4; ++p) // matrices 2p and 2p + 1 linked
         LinkBool(ioConsole.mAuxBusOptions[p], 109776 + p);
     WriteBusModeBits(inConfig.mBusConfigMode);
+    for (int32_t kind : {2, 3}) // the matrices' and the personal monitors' master inserts
+        AttachInformBehavior(DM_MasterInsertsPreFader(ioConsole, kind),
+                             new MasterInsertsArePreFaderInformMixEngine(
+                                 MasterAddress(109704 + uint32_t(kind))));
     if (gResyncWithMixEngine)
         ReadBackMonitorSettings(kMonitorBlock,
                                 {ioConsole.mSoloBusTrim, ioConsole.mHeadphoneLevel,
@@ -310,6 +340,7 @@ void LinkConsoleRows(DM_SharedConsole& ioConsole, const CME_ConfigDescriptor& in
     LinkSoloBus(ioConsole);
     LinkMonitorOutputs(ioConsole);
     LinkTalkbackAndTargets(ioConsole);
+    LinkMeterSettings(ioConsole);
     for (int32_t k = 0; k < std::clamp(inConfig.mNumGEQs, 0, int32_t(eMI_Max31BandEQs)); ++k)
         GetGEQLink(k).mIsConfigured = true;
     LinkSInt32(ioConsole.m31BandEQBankUnderControl, 334344);
@@ -344,10 +375,9 @@ void ReportNotLinked()
 {
     Cmn_Trace(
         "Mix-engine link: not linked yet (their behaviours or console members are not built): "
-        "fader and monitor taper tables; graphic EQs' owners; input direct; inserts (with the "
-        "rack effects placed in them) and matrix/ZK main sources; bus-source pick-offs; master "
-        "inserts pre-fader; suspend smoothing; meter settings; option-card self-test flags; on a "
-        "mono/stereo change, the moved strips' insert chains.\n");
+        "fader and monitor taper tables; bus-source pick-offs and the master inserts pre-fader "
+        "of the mains, groups and auxes (the plug-in mute switch they register with); suspend "
+        "smoothing; option-card self-test flags.\n");
 }
 } // namespace
 

@@ -106,6 +106,16 @@ void FeedStripFromRack(const DM_EffectPatch& inPatch, int32_t inRack, int32_t in
         GetStripLinkHelper(*strip).SetInputFromRack(inRack, inPorts);
 }
 
+// A plug-in placed in an insert slot is routed by the chain of the strip that holds it.
+void RerouteOwnerInserts(int32_t inRack)
+{
+    const uint32_t owner = GetRackSlotLink(inRack).mOwningStrip;
+    DM_StripType strip;
+    strip.mValue = static_cast<uint16_t>(owner);
+    if (DM_Strip* holder = owner != 0 ? StripOf(strip) : nullptr)
+        GetStripLinkHelper(*holder).UpdateInserts();
+}
+
 void MarkProcessingChanged()
 {
     gStripLatencyDirty = true;
@@ -219,7 +229,10 @@ void UpdateRackEffectActive(int32_t inRack, bool inForce)
     case eEffectsPatchInput_Monitor:
         UpdateRackEffectRouting(inRack);
         break;
-    default: // an insert: its owner's insert chain, not built yet
+    case eEffectsPatchInput_Insert:
+        RerouteOwnerInserts(inRack);
+        break;
+    default:
         break;
     }
 }
@@ -227,6 +240,9 @@ void UpdateRackEffectActive(int32_t inRack, bool inForce)
 void RerouteRackEffect(int32_t inRack)
 {
     UpdateRackEffectRouting(inRack);
+    const DM_RackSlot* slot = RackSlot(inRack);
+    if (slot != nullptr && slot->mEffectPatch.GetValue().GetInputType() == eEffectsPatchInput_Insert)
+        RerouteOwnerInserts(inRack);
 }
 
 void UpdateFXSendRouting()

@@ -3,8 +3,8 @@
 // into a strip's input or onto numbered outputs, its side chain fed from its source, and, while
 // the plug-in host is routed around, the returns fed straight from what feeds the plug-ins; and
 // the behaviours on the rack slots' properties that keep this in step. Rack indexes are 0-99 (rack
-// slot index + 1). A plug-in in a strip's insert chain is not routed here (the insert chains are
-// not built yet).
+// slot index + 1). A plug-in placed in a strip's insert slot is routed by that strip's insert
+// chain, which these behaviours ask to route again.
 #pragma once
 
 #include "Mixcore/Link/DM_SidechainInforms.h"

@@ -3,6 +3,7 @@
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Link/CStripLinkHelper.h"
 #include "Mixcore/Link/DM_LinkFlags.h"
+#include "Mixcore/Link/DM_LinkTables.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
 #include "Mixcore/Public/Strips/DM_Strip.h"
 #include "Mixcore/Public/Strips/DM_StripConsole.h"
@@ -23,6 +24,59 @@ CStripLinkHelper& GetStripLinkHelper(DM_Strip& inStrip)
 void StripInputInformMixEngine::OnValueChanged(DM_Property<DM_PatchBayIO>*, const DM_PatchBayIO*)
 {
     GetStripLinkHelper(mStrip).UpdateInputSources();
+}
+
+template <class T> void InsertInformMixEngineOf<T>::OnValueChanged(DM_Property<T>*, const T*)
+{
+    GetStripLinkHelper(mStrip).UpdateInserts();
+    gDelayCompDirty = true;
+}
+template class InsertInformMixEngineOf<int32_t>;
+template class InsertInformMixEngineOf<DM_PatchBayIO>;
+template class InsertInformMixEngineOf<bool>;
+
+void InputDirectInformMixEngine::OnValueChanged(DM_Property<bool>*, const bool* inValue)
+{
+    CME_ImageTypes::WriteImageField(mAddress, 1, false, *inValue ? 1 : 0);
+    GetStripLinkHelper(mStrip).UpdateInserts();
+    gDelayCompDirty = true;
+}
+
+namespace
+{
+// The owner of each graphic EQ: a strip (0 none) and its side.
+struct GEQOwner
+{
+    DM_StripType mStrip;
+    int32_t mSide = 0;
+};
+
+GEQOwner& GEQOwnerOf(int32_t inEQIndex)
+{
+    static GEQOwner sOwners[eMI_Max31BandEQs];
+    return sOwners[inEQIndex];
+}
+
+CStripLinkHelper* HelperOf(DM_StripType inStrip)
+{
+    DM_IF_StripConsole* console = DM_IF_StripConsole::sConsole;
+    DM_Strip* strip = console != nullptr && !inStrip.IsNone() ? console->GetStrip(inStrip) : nullptr;
+    return strip != nullptr ? &GetStripLinkHelper(*strip) : nullptr;
+}
+} // namespace
+
+void EQ31BandOwningStripAndSideInformMixEngine::OnValueChanged(DM_Property<DM_StripTypeAndSide>*,
+                                                               const DM_StripTypeAndSide* inValue)
+{
+    if (!Cmn_VERIFY(mEQIndex < eMI_Max31BandEQs) || mEQIndex < 0)
+        return;
+    GEQOwner& owner = GEQOwnerOf(mEQIndex);
+    const GEQOwner next{inValue->GetStripType(), inValue->IsLeftSide() ? 0 : 1};
+    if (CStripLinkHelper* old = HelperOf(owner.mStrip))
+        old->SetSideGEQ(owner.mSide, -1);
+    if (CStripLinkHelper* helper = HelperOf(next.mStrip))
+        helper->SetSideGEQ(next.mSide, mEQIndex);
+    owner = next;
 }
 
 namespace

@@ -7,6 +7,7 @@
 #include "Mixcore/Link/DM_LinkHelpers.h"
 #include "Mixcore/Link/DM_PlainInforms.h"
 #include "Mixcore/MixEngine/Source/CME_ConfigInfo.h"
+#include "Mixcore/Public/Strips/DM_Strip.h"
 #include "Mixcore/Public/Strips/DM_StripSections.h"
 
 namespace
@@ -161,4 +162,24 @@ int32_t KeySignalInformMixEngine::GetTapDestination()
 {
     const int32_t slot = GetKeyInputHelper().GetKeyInputSlot(mChannel);
     return slot < 0 ? -1 : slot + 315;
+}
+
+uint32_t MatrixZKSourceInformMixEngine::GetSourceFieldAddress()
+{
+    const DM_StripType strip = mStrip.GetStripType();
+    const auto index = static_cast<int32_t>(strip.GetIndex());
+    switch (strip.GetType())
+    {
+    case eStripType_Output_Matrix:
+        mTapDestination = index + 346;
+        mTapSource = index + 348;
+        return CME_ImageAddress(eCME_Image_OutputHelper, 309480 + 12 * uint32_t(index));
+    case eStripType_Output_ZK:
+        mTapDestination = index + 354;
+        mTapSource = index + 356;
+        return CME_ImageAddress(eCME_Image_OutputHelper, 309576 + 12 * uint32_t(index));
+    default:
+        Cmn_VERIFY(false);
+        return 0;
+    }
 }

@@ -1,7 +1,8 @@
 // The dynamics' side chains on the channel DSPs: the high-pass and low-pass filters of the
 // compressor's and the gate's detector in each block of the strip, the key-in switch (an
 // external key feeds the detector, through the filters), and the gate's key source, which takes
-// one of the 31 key-input slots while it names a source.
+// one of the 31 key-input slots while it names a source; and the main source of a matrix or
+// personal-monitor bus, routed in through a tap of its own.
 #pragma once
 
 #include "Mixcore/Link/DM_RoutingInforms.h"
@@ -119,4 +120,28 @@ protected:
 
 private:
     int32_t mChannel;
+};
+
+// A matrix's or personal-monitor bus's main source: the bus's own tap on the output-helper DSP
+// (destination 346 + i, read as source 348 + i for matrix i; 354 + i and 356 + i for bus i),
+// always there, so claiming and releasing it does nothing.
+class MatrixZKSourceInformMixEngine final : public ExternalSourceInformMixEngineViaInputTap
+{
+public:
+    MatrixZKSourceInformMixEngine(DM_Property<DM_ExternalSource>& inSource, DM_Strip& inStrip)
+        : ExternalSourceInformMixEngineViaInputTap(inSource), mStrip(inStrip)
+    {
+    }
+
+protected:
+    uint32_t GetSourceFieldAddress() override;
+    void ClaimTap() override {}
+    void ReleaseTap() override {}
+    int32_t GetTapSource() override { return mTapSource; }
+    int32_t GetTapDestination() override { return mTapDestination; }
+
+private:
+    int32_t mTapDestination = 0;
+    int32_t mTapSource = 0;
+    DM_Strip& mStrip;
 };

@@ -33,4 +33,7 @@ void LinkZKStrip(DM_ZKMasterStrip& ioStrip, uint32_t inBase, int32_t inIndex);
 // its field (inFlag: the linker's flag the alignment behaviour carries, 1 for the matrix
 // alignment, 0 for the personal-monitor one).
 void LinkSolo(DM_AudioStrip& ioStrip, uint32_t inMuteBit, uint32_t inSoloBit);
+// Every audio strip's last rows: its four plug-in insert slots, its hardware-insert patches,
+// in-circuit switch and position, each routing the strip's insert chain again.
+void LinkStripInserts(DM_AudioStrip& ioStrip);
 void LinkAlignment(DM_Property<int32_t>& ioAlignment, uint32_t inFlag, uint32_t inBit);

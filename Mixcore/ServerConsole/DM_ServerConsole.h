@@ -113,6 +113,9 @@ public:
     // 200 ms, the slow one every 400 ms. A restart turns both on and starts over, so that every
     // lamp that starts blinking blinks in step with the others.
     void UpdateBlinkPhase(bool inRestart) override;
+    // One tap of tap tempo (an event's action or a script): sets the tempo control from the taps
+    // so far; while tap tempo is switched off the GUI is told where to switch it on.
+    void TapTempo();
 
     // Strip-control requests: the change of the named control on the target strip, spread by one
     // apply pass. A step moves a control by a step of travel, and by one unit when that step is too
@@ -849,6 +852,11 @@ public:
     // console type counts as 1); a damaged value is reported and left alone. A call made while
     // one runs returns at once.
     void LoadSaveHardwareConfiguration(Cmn_Registry& inSettings, bool inLoad);
+    // The start-up's defaults that no show changes: every channel of the configuration in the
+    // input strip layout; stand-alone the stage hardware of an editor without stage racks, else
+    // the hardware configuration the registry remembers; the fader banking.
+    void SetConfigurationDefaults(const CME_ConfigDescriptor& inActual, bool inStandAlone,
+                                  Cmn_Registry& inSettings);
     // Stage input inNthStageInput (1-96; the first rack's card slots hold the first inputs) to
     // the hardware of its stage: its I/O hub, else its stage rack when the configuration has it.
     // The output mutes of stage 1 or 2 go the same way.

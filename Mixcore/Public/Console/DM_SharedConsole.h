@@ -670,7 +670,8 @@ public:
     DM_Messenger_TolvaAutoTest mAutoTestMessengers[2];
     DM_Messenger_DM mDMMessenger2;
     DM_Property<EDiagnosticType> mDiagnosticType;
-    DM_RangeValueT<EFaderTest, 0, 1, 0> mFaderTest;
+    // 0 off, 1 sweep, 2 jump.
+    DM_RangeValueT<EFaderTest, 0, 2, 0> mFaderTest;
     DM_Property<DM_FXCards> mFXCards;
     // Every strip auto-isolated: 0 all kinds below, 1 channels, 2 FX returns, 3 mains, 4 auxes
     // 1-8, 5 auxes 9-16, 6 ZK mixes, 7 matrices, 8 groups, 9 VCAs.
@@ -836,6 +837,11 @@ public:
     // Settings a show keeps whose roles are not settled yet: each is stored and restored as it
     // stands (DM_ConsoleRoles.h names their places in the show).
     DM_Property<bool> mShowKeptSwitches[4];
+    // The fader test's speed (the lowest a travel up and down in 5 s, the highest in 0.5 s) and the
+    // lower and upper bounds of its motion.
+    DM_FaderTestControl mFaderTestSpeed{50};
+    DM_FaderTestControl mFaderTestLower{0};
+    DM_FaderTestControl mFaderTestUpper{100};
 
 #ifdef DM_SHARED_CONSOLE_LAYOUT_PROBE
     // Only in the test build that plays a client of another layout.

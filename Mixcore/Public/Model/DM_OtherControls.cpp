@@ -108,6 +108,18 @@ Cmn_String DM_TapTempoControl::GetValueText(int32_t inValue) const
     return text;
 }
 
+DM_FaderTestControl::DM_FaderTestControl(int32_t inDefault)
+    : DM_Control(0, 100, inDefault, eLEDRingMode_FromBottom)
+{
+}
+
+Cmn_String DM_FaderTestControl::GetValueText(int32_t inValue) const
+{
+    Cmn_String text;
+    text.Printf("%d%%", inValue);
+    return text;
+}
+
 DM_HWMonTempControl::DM_HWMonTempControl() : DM_Control(0, 1000, 400, eLEDRingMode_FromBottom) {}
 
 Cmn_String DM_HWMonTempControl::GetValueText(int32_t inValue) const

@@ -61,6 +61,15 @@ public:
     Cmn_String GetValueText(int32_t inValue) const override;
 };
 
+// A percentage of travel for the fader test's speed and bounds: its position over the whole
+// 32-bit range is what the test reads.
+class DM_FaderTestControl : public DM_Control
+{
+public:
+    explicit DM_FaderTestControl(int32_t inDefault);
+    Cmn_String GetValueText(int32_t inValue) const override;
+};
+
 // Tenths of a degree.
 class DM_HWMonTempControl : public DM_Control
 {

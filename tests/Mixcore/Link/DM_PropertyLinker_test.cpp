@@ -7,6 +7,7 @@
 
 #include "Mixcore/Link/DM_LinkHelpers.h"
 #include "Mixcore/Link/DM_LinkTables.h"
+#include "Mixcore/Link/DM_MonoStereoApply.h"
 #include "Mixcore/MixEngine/DSPNumbers/CME_DSPNumbers.h"
 #include "Mixcore/MixEngine/Source/CME_ConfigInfo.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
@@ -934,6 +935,18 @@ TEST_F(StripLinkers, ConsoleRowsReachTheirFieldsWithTheirConversions)
          Fraction(-1.0)},
         {"input sends by console setting post-fader",
          [](C& c) { DM_InputFaderSendsArePreFader(c).SetValue(false); }, 108968, 1, 0},
+        {"an input clip margin of 20 dB", [](C& c) { c.mClipMargins[0].SetValue(20); }, 109800,
+         24, 838860},
+        {"a peak hold of 2 s in meter passes", [](C& c) { c.mMeterHoldTimeOuts[1].SetValue(2); },
+         109872, 24, 140},
+        {"a decay of 60 dB/s", [](C& c) { c.mMeterDecayTime.SetValue(60); }, 109896, 24, 18724},
+        {"peak ballistics", [](C& c) { c.mMeterOption.SetValue(false); }, 108966, 1, 0},
+        {"with a master meter mode, no peak hold",
+         [](C& c) { c.mMasterMeterMode.SetValue(2); }, 109872, 24, 0},
+        {"the matrices' master inserts pre-fader",
+         [](C& c) { DM_MasterInsertsPreFader(c, 2).SetValue(true); }, 109706, 1, 1},
+        {"the personal monitors' master inserts pre-fader",
+         [](C& c) { DM_MasterInsertsPreFader(c, 3).SetValue(true); }, 109707, 1, 1},
     };
     for (const ConsoleRow& row : rows)
     {
@@ -1137,4 +1150,119 @@ TEST_F(RackLinkers, RoutingAroundTheHostFeedsTheReturnsFromTheirMasters)
     Slot(1).mExternalSource.SetValue(input);
     EXPECT_EQ(3u, Destination(29 + 160));
     EXPECT_TRUE(mRack.mSideChainSources[1]);
+}
+
+namespace
+{
+constexpr uint32_t kChannel5Block = 480 + 960 * 4;
+constexpr uint32_t kChannel5Return = kChannel5Block + 792;
+// Channel 5 sits on DSP input 4 after the link: its insert send is 4 + 27.
+constexpr uint32_t kChannel5Send = 4 + 27;
+} // namespace
+
+// A plug-in in channel 5's first insert slot sits between the channel's insert send and its return
+// selector once the rack reports it ready, and the channel owns it. A hardware insert patched
+// before it is out of circuit without the feature, so the send feeds both and the plug-in still
+// returns. The input-direct switch takes the inserts out of the path; a channel moved to another
+// DSP input feeds the plug-in from its new send; an empty slot frees the plug-in's send and gives
+// the plug-in up.
+TEST_F(RackLinkers, APlugInInAnInsertSlotIsRoutedBetweenTheStripsSendAndReturn)
+{
+    Configure(1, 2, 0, false, 16);
+    Link();
+    auto& channel = As<DM_MicLineInputStrip>(*mConsole, eStripType_Input_MicLine, 4);
+    ASSERT_EQ(4u, OnDSP(kChannel5Block + 888, 24));
+    channel.mSWInsert[0].SetValue(1);
+    EXPECT_EQ(0xFFFu, OnDSP(kChannel5Return, 12)) << "nothing ready in the slot yet";
+
+    PlacePlugIn(1, 2, 2);
+    Slot(1).mEffectType.SetValue(1);
+    EXPECT_EQ(kChannel5Send, Destination(kSendCode0));
+    EXPECT_EQ(uint32_t(kReturnCode0), OnDSP(kChannel5Return, 12));
+    EXPECT_EQ(channel.GetStripType().mValue, GetRackSlotLink(0).mOwningStrip);
+
+    const DM_PatchBayIO stageOutput3 = DM_PatchBayIO::FromRaw(1 << 8 | 2); // destination 2, source 3
+    channel.mHWInsertPosition.SetValue(0);
+    channel.mHWInsertPatch[0].SetValue(stageOutput3);
+    EXPECT_EQ(kChannel5Send, Destination(2)) << "the hardware insert, out of circuit";
+    EXPECT_EQ(kChannel5Send, Destination(kSendCode0)) << "the plug-in fed from the send as well";
+    EXPECT_EQ(uint32_t(kReturnCode0), OnDSP(kChannel5Return, 12));
+    channel.mHWInsertPatch[0].SetValue(DM_PatchBayIO());
+    EXPECT_EQ(0xFFFu, Destination(2));
+
+    channel.mInputDirect.SetValue(true);
+    EXPECT_EQ(1u, OnDSP(kChannel5Block + 2, 1));
+    EXPECT_EQ(0xFFFu, OnDSP(kChannel5Return, 12)) << "the inserts bypassed";
+    channel.mInputDirect.SetValue(false);
+    EXPECT_EQ(uint32_t(kReturnCode0), OnDSP(kChannel5Return, 12));
+
+    // Channel 1 made stereo moves channel 5 to DSP input 5: its chain follows its new send, with
+    // the plug-in where it was.
+    As<DM_MicLineInputStrip>(*mConsole, eStripType_Input_MicLine, 0).mIsStereo.SetValue(true);
+    ApplyMonoStereo(*mConsole, 16);
+    ASSERT_EQ(5u, OnDSP(kChannel5Block + 888, 24));
+    EXPECT_EQ(kChannel5Send + 1, Destination(kSendCode0));
+    EXPECT_EQ(uint32_t(kReturnCode0), OnDSP(kChannel5Return, 12));
+
+    channel.mSWInsert[0].SetValue(0);
+    EXPECT_EQ(0xFFFu, Destination(kSendCode0));
+    EXPECT_EQ(0xFFFu, OnDSP(kChannel5Return, 12));
+    EXPECT_EQ(0u, GetRackSlotLink(0).mOwningStrip);
+}
+
+// Graphic EQ 1 given to aux 1's left side: the aux's insert send feeds the EQ's point, the EQ's
+// return comes back into the aux's return selector, the EQ's input is fed from its lone source and
+// the aux's word says only a graphic EQ is in its chain. Moved to the right side of a stereo aux
+// 2, it leaves aux 1 at its default return and serves aux 2's right side.
+TEST_F(RackLinkers, AGraphicEQMovesFromOneOwnersChainToTheNext)
+{
+    Configure(1, 2, 8, false, 16);
+    auto& aux2 = As<DM_AuxMasterStrip>(*mConsole, eStripType_Output_Aux, 1);
+    aux2.mIsStereo.SetValue(true);
+    Link();
+    // In bus mode 1 aux 1 has summing position 11 and aux 2 position 12.
+    const auto selector = [](int32_t inPosition) { return 149280 + 12 * uint32_t(inPosition); };
+    const auto geqOnly = [](int32_t inPosition) { return 149904 + 24 * uint32_t(inPosition); };
+    DM_StripTypeAndSide owner;
+    owner.Set(DM_StripType(eStripType_Output_Aux, 0), true);
+    mConsole->m31BandEQs[0].mOwner.SetValue(owner);
+    EXPECT_EQ(411u + 11, Destination(291));
+    EXPECT_EQ(293u, OnDSP(selector(11), 12));
+    EXPECT_EQ(537u, Destination(370));
+    EXPECT_EQ(1u, OnDSP(geqOnly(11), 24));
+
+    owner.Set(DM_StripType(eStripType_Output_Aux, 1), false);
+    mConsole->m31BandEQs[0].mOwner.SetValue(owner);
+    EXPECT_EQ(372u + 11, OnDSP(selector(11), 12)) << "aux 1 back at its default return";
+    EXPECT_EQ(0u, OnDSP(geqOnly(11), 24));
+    EXPECT_EQ(411u + 13, Destination(291)) << "aux 2's right send";
+    EXPECT_EQ(293u, OnDSP(selector(13), 12));
+    EXPECT_EQ(372u + 12, OnDSP(selector(12), 12)) << "its left side untouched";
+    EXPECT_EQ(1u, OnDSP(geqOnly(13), 24));
+}
+
+// A matrix's main source comes in through the matrix's own tap: a raw input feeds the tap's
+// destination and the output-helper DSP's source field reads the tap; a personal-monitor bus has
+// taps of its own. No source frees the tap and writes the pick-off (none) into the field.
+TEST_F(StripLinkers, AMatrixOrPersonalMonitorMainSourceComesInThroughItsTap)
+{
+    Link();
+    const auto field = [](uint32_t inBit)
+    {
+        return CME_ImageTypes::ReadImageFieldFromDSP(
+            CME_ImageAddress(eCME_Image_OutputHelper, inBit), 12, false);
+    };
+    DM_ExternalSource input;
+    input.InitFromRawInput(1 << 8 | 2); // stage input 3
+    As<DM_MatrixMasterStrip>(*mConsole, eStripType_Output_Matrix, 1).mUserSource.SetValue(input);
+    EXPECT_EQ(3u, OnDSP(138480 + 12 * (346 + 1), 12));
+    EXPECT_EQ(348u + 1, field(309480 + 12));
+    As<DM_ZKMasterStrip>(*mConsole, eStripType_Output_ZK, 2).mUserSource.SetValue(input);
+    EXPECT_EQ(3u, OnDSP(138480 + 12 * (354 + 2), 12));
+    EXPECT_EQ(356u + 2, field(309576 + 24));
+
+    As<DM_MatrixMasterStrip>(*mConsole, eStripType_Output_Matrix, 1)
+        .mUserSource.SetValue(DM_ExternalSource());
+    EXPECT_EQ(0xFFFu, OnDSP(138480 + 12 * (346 + 1), 12));
+    EXPECT_EQ(0xFFFu, field(309480 + 12));
 }
