@@ -842,6 +842,9 @@ public:
     DM_FaderTestControl mFaderTestSpeed{50};
     DM_FaderTestControl mFaderTestLower{0};
     DM_FaderTestControl mFaderTestUpper{100};
+    // The surface shows a channel strip's value while its fader moves; kept between runs in the
+    // data model's settings, not in the show.
+    DM_Property<bool> mShowValueWhileMovingFader;
 
 #ifdef DM_SHARED_CONSOLE_LAYOUT_PROBE
     // Only in the test build that plays a client of another layout.
