@@ -137,6 +137,9 @@ private:
     void RestoreSettings();
     DM_IF_MixEngineLink& Link();
     void RestoreAutoSavedSettings();
+    // After a run that did not end well: the advice to shut down properly, unless the last run
+    // asked to spare it once.
+    void WarnOfBadShutdown();
     void StartEventThread();
     int ShutDown();
     void SaveAtQuit();

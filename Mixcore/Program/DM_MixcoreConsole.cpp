@@ -382,6 +382,21 @@ void DM_Mixcore::RestoreAutoSavedSettings()
     monitor.Complete();
 }
 
+void DM_Mixcore::WarnOfBadShutdown()
+{
+    if (ReadFlag(gMixcoreSettings, "Disable Bad Shutdown Warning"))
+    {
+        gMixcoreSettings.Write("Disable Bad Shutdown Warning", int32_t(0));
+        return;
+    }
+    mSubsystems.mConsoleOps.RaiseConsoleAlert(
+        0, 3, "A Suggestion...",
+        "The console was not shut down properly.\n\nIn order to avoid problems, please power off "
+        "the console using the Shut Down button found in the System Config tab of the Options "
+        "screen.",
+        "", "OK", "");
+}
+
 void DM_Mixcore::StartEventThread()
 {
     if (mSubsystems.mEngine.HasManager())
@@ -412,6 +427,8 @@ void DM_Mixcore::StartEventThread()
     else
         Cmn_Trace("No script engine to start.\n");
 
+    if (mBadShutdown)
+        WarnOfBadShutdown();
     mSubsystems.mBehaviours.CheckParameterImages();
     if (ReadFlag(Cmn_Preferences::Registry, "Do Start Event"))
     {

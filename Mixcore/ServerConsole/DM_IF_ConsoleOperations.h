@@ -1,9 +1,8 @@
 // The operations of the server console that the start-up, the tick and the shutdown call: cross-
 // fades, the blink phase, availability updates, stage muting and mutes, the surface, hardware and
 // link-program settings kept in the registry, the start-up defaults of the configuration and the
-// hardware, edit modes, history comments and alerts. Those the console has are handed to it; for
-// the others the stand-alone implementation says in the run log what is not done yet, or does
-// nothing where the console does nothing without hardware.
+// hardware, edit modes, history comments and alerts. The implementation hands each to the console;
+// on a machine without stage hardware the stage writes only say so in the run log.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +33,8 @@ public:
     virtual void CheckFOHUnitsLayout() = 0;
     // Selects a strip of each side when its side has none.
     virtual void SelectStartupStrips() = 0;
+    // A free-form alert for the GUI (kind 1 open, 0 minimised; the code is its type), queued
+    // until a GUI can take it.
     virtual void RaiseConsoleAlert(int32_t inKind, int32_t inCode, const char* inTitle,
                                    const char* inText, const char* inButton1, const char* inButton2,
                                    const char* inButton3) = 0;

@@ -879,6 +879,13 @@ public:
     // the hardware configuration the registry remembers; the fader banking.
     void SetConfigurationDefaults(const CME_ConfigDescriptor& inActual, bool inStandAlone,
                                   Cmn_Registry& inSettings);
+    // The surface and GUI settings kept between runs in the data model's settings key: the
+    // start-up restores them through the properties' behaviours and the rotary operations, the
+    // shutdown writes them back. A missing value leaves its property alone (the page, the two
+    // panel switches and, on a TN48 main rack, the monitor gain have their own defaults); a
+    // damaged one is reported and left unused.
+    void RestoreSurfaceSettings(Cmn_Registry& inSettings, const CME_HWEnvironment& inEnvironment);
+    void SaveSurfaceSettings(Cmn_Registry& inSettings);
     // Stage input inNthStageInput (1-96; the first rack's card slots hold the first inputs) to
     // the hardware of its stage: its I/O hub, else its stage rack when the configuration has it.
     // The output mutes of stage 1 or 2 go the same way.

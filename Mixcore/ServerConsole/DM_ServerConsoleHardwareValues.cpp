@@ -7,6 +7,7 @@
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Vocabulary/DM_StageHub.h"
 #include "Mixcore/ServerConsole/DM_IF_ConsoleHardware.h"
+#include "Mixcore/ServerConsole/DM_RegistryValues.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
 #include <array>
@@ -27,30 +28,11 @@ constexpr int32_t kInputsPerCard = 8;
 
 bool sInLoadSave = false;
 
-// A binary value read whole into a zeroed buffer. A value that is there but of another size or
-// type is reported: the console goes on with what it had.
-template <class T> bool ReadWhole(Cmn_Registry& inSettings, const char* inName, T& outValue)
-{
-    T value;
-    std::memset(static_cast<void*>(&value), 0, sizeof(T));
-    if (inSettings.ReadBinary(inName, &value, sizeof(T)))
-    {
-        outValue = value;
-        return true;
-    }
-    int32_t size = 0;
-    if (inSettings.GetSize(inName, size))
-        Cmn_Trace("The registry value \"%s\" is damaged (%d bytes where %d binary bytes belong): "
-                  "it is left unused.\n",
-                  inName, size, static_cast<int32_t>(sizeof(T)));
-    return false;
-}
-
 template <class T>
 void LoadInto(Cmn_Registry& inSettings, const char* inName, DM_Property<T>& ioProperty)
 {
     T value;
-    if (ReadWhole(inSettings, inName, value))
+    if (DM_ReadWholeBinary(inSettings, inName, value))
         ioProperty.RequestSetValue(value);
 }
 
@@ -88,8 +70,8 @@ void DM_ServerConsole::LoadSaveHardwareConfiguration(Cmn_Registry& inSettings, b
         DM_FOHUnitsLayout units;
         int32_t sidecarLayout = 0;
         std::array<int32_t, 8> unitWords{};
-        const bool hasSidecars = ReadWhole(inSettings, kSidecarLayoutValue, sidecarLayout);
-        if (ReadWhole(inSettings, kFOHUnitsValue, unitWords) && hasSidecars)
+        const bool hasSidecars = DM_ReadWholeBinary(inSettings, kSidecarLayoutValue, sidecarLayout);
+        if (DM_ReadWholeBinary(inSettings, kFOHUnitsValue, unitWords) && hasSidecars)
         {
             std::memcpy(units.mUnits, unitWords.data(), kFOHUnitsSize);
             units.mCount = sidecarLayout;

@@ -1,6 +1,6 @@
-// The server console's operations before they are built: each says in the run log that it is not
-// done yet, except those that do nothing on a machine without stage hardware anyway. Those that
-// the console has already are handed to it.
+// The server console's operations as the start-up, the tick and the shutdown call them, handed to
+// the console; those that drive stage hardware say in the run log that a machine without it has
+// none.
 #include "Mixcore/ServerConsole/DM_IF_ConsoleOperations.h"
 
 #include "LSCmn/Cmn_Log.h"
@@ -9,11 +9,6 @@
 
 namespace
 {
-void OperationNotBuilt(const char* inWhat)
-{
-    Cmn_Trace("%s is not built yet.\n", inWhat);
-}
-
 class DM_StandAloneConsoleOperations : public DM_IF_ConsoleOperations
 {
 public:
@@ -23,9 +18,11 @@ public:
         if (DM_ServerConsole* console = DM_ServerConsole::Get())
             console->SetConfigurationDefaults(inActual, inStandAlone, inSettings);
     }
-    void RestoreSurfaceSettings(Cmn_Registry&, const CME_HWEnvironment&) override
+    void RestoreSurfaceSettings(Cmn_Registry& inSettings,
+                                const CME_HWEnvironment& inEnvironment) override
     {
-        OperationNotBuilt("Restoring the surface settings");
+        if (DM_ServerConsole* console = DM_ServerConsole::Get())
+            console->RestoreSurfaceSettings(inSettings, inEnvironment);
     }
     void LoadLinkProgramSettings() override
     {
@@ -57,10 +54,14 @@ public:
         if (DM_ServerConsole* console = DM_ServerConsole::Get())
             console->SelectStartupStrips();
     }
-    void RaiseConsoleAlert(int32_t, int32_t, const char* inTitle, const char*, const char*,
-                           const char*, const char*) override
+    // Kind 1 opens the alert, kind 0 only shows its bar; the code is the alert's type.
+    void RaiseConsoleAlert(int32_t inKind, int32_t inCode, const char* inTitle,
+                           const char* inText, const char* inButton1, const char* inButton2,
+                           const char* inButton3) override
     {
-        Cmn_Trace("Console alerts are not built yet: no alert \"%s\".\n", inTitle);
+        if (DM_SharedConsole* console = DM_SharedConsole::GetConsole())
+            console->mGenericAlert.ShowGenericAlert(inKind != 0, inCode, inTitle, inText,
+                                                    inButton1, inButton2, inButton3);
     }
 
     void StepCrossFades() override
@@ -119,9 +120,10 @@ public:
         if (DM_ServerConsole* console = DM_ServerConsole::Get())
             console->mSaveDocument.StopBackgroundThread();
     }
-    void SaveSurfaceSettings(Cmn_Registry&) override
+    void SaveSurfaceSettings(Cmn_Registry& inSettings) override
     {
-        OperationNotBuilt("Saving the surface settings");
+        if (DM_ServerConsole* console = DM_ServerConsole::Get())
+            console->SaveSurfaceSettings(inSettings);
     }
 };
 } // namespace

@@ -852,6 +852,9 @@ public:
     DM_Property<DM_StripType> mSpillTarget;
     // The input strips guessing their input gain now.
     DM_Property<int32_t> mNumberStripsInGainGuess;
+    // The surface shows a channel strip's value while its fader moves; kept between runs in the
+    // data model's settings, not in the show.
+    DM_Property<bool> mShowValueWhileMovingFader;
 
 #ifdef DM_SHARED_CONSOLE_LAYOUT_PROBE
     // Only in the test build that plays a client of another layout.

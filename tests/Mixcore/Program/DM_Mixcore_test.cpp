@@ -313,6 +313,64 @@ TEST_F(DM_MixcoreOnCards, TheNextStartReadsTheHardwareValuesAndADamagedOneFallsB
     EXPECT_EQ(before, stored);
 }
 
+// After a run that the driver saw stop uncleanly, the GUI is advised to shut the console down
+// properly: the alert waits in the data model until the GUI asks for what is queued. A run asked
+// to spare it starts without it and clears the request for the next one.
+TEST_F(DM_MixcoreOnCards, AfterAnUncleanStopTheGUIIsAdvisedToShutDownProperlyUnlessItWasSpared)
+{
+    IPC_SharedMemory block(cDataModelDataName);
+    std::unique_ptr<DM_SharedConsole> console;
+    // What a GUI that connects and asks for the queued alerts is told on the alert property.
+    const auto alertsAfterUncleanStop = [&]
+    {
+        mLines.clear();
+        EXPECT_EQ(0, Kt::DSPSimTool({"inject", "driver", "unclean", "1"}));
+        auto mixcore = StartOnCards("reconnect");
+        EXPECT_TRUE(ReadUntil(*mixcore, kFirstTickDone));
+        if (!console)
+            console = std::make_unique<DM_SharedConsole>(DM_OpenConsoleImage(block));
+        std::string told;
+        {
+            Kt::DMClientPeer gui("GUI");
+            gui.ReadUntil("text " + std::to_string(console->mClientSync.GetPropertyID()) + " ''");
+            gui.Send(DM_ClientRequest::Text(console->mGenericAlert.GetPropertyID(),
+                                            kClientMask_DataModel, ""));
+            const DM_PropertyBase& messenger = console->mMessengers[0];
+            gui.Send(DM_ClientRequest::Text(messenger.GetPropertyID(), kClientMask_GUI, "done"));
+            for (const std::string& line : gui.ReadUntil(
+                     "text " + std::to_string(messenger.GetPropertyID()) + " 'done'"))
+                told += line + "\n";
+            gui.Process().CloseInput();
+            EXPECT_EQ(0, gui.Process().Wait());
+        }
+        EXPECT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+        ReadToEnd(*mixcore);
+        EXPECT_EQ(0, mixcore->Wait());
+        EXPECT_EQ(1, Count("Won't try to reconnect, because the DSPs couldn't be verified at the "
+                           "QEL level."));
+        return told;
+    };
+    Cmn_Registry settings;
+    ASSERT_TRUE(settings.Create(Cmn_Preferences::Registry, PREFERENCE_DM_SETTINGS));
+    ASSERT_TRUE(settings.Write("Disable Bad Shutdown Warning", int32_t{1}));
+    ASSERT_TRUE(settings.Flush());
+    std::string told = alertsAfterUncleanStop();
+    ASSERT_TRUE(console);
+    const std::string alertLine = "text " + std::to_string(console->mGenericAlert.GetPropertyID());
+    EXPECT_THAT(told, testing::Not(HasSubstr(alertLine)));
+    ASSERT_TRUE(settings.Create(Cmn_Preferences::Registry, PREFERENCE_DM_SETTINGS));
+    int32_t spare = -1;
+    EXPECT_TRUE(settings.Read("Disable Bad Shutdown Warning", spare));
+    EXPECT_EQ(0, spare);
+
+    told = alertsAfterUncleanStop();
+    EXPECT_THAT(told, HasSubstr(alertLine + " '\r0\r3\rA Suggestion...\rThe console was not shut "
+                                            "down properly.\n\nIn order to avoid problems, please "
+                                            "power off the console using the Shut Down button "
+                                            "found in the System Config tab of the Options "
+                                            "screen.\r\rOK\r'\n"));
+}
+
 // On the cards the rack sits on the mix engine: its TDM ports come from the engine's effect sends
 // and returns (those of the configuration's 16 graphic EQs left out), and the GUI's first
 // connection switches it on, which starts the plug-in host beside the program (here the tests'
