@@ -199,16 +199,22 @@ void DM_Mixcore::InstallEffectPageNotification(FX_Rack& inRack, int32_t inIndex,
         return;
     auto notification = std::make_unique<Notification>(ioPage, *observer);
     observer->SetNotification(notification.get());
-    mPageSyncs[inIndex] = [page = notification.get()] { page->Sync(); };
+    mPageSyncs[inIndex] = [page = notification.get()]
+    {
+        page->Sync();
+    };
     mPageNotifications[inIndex] = std::move(notification);
 }
 
 void DM_Mixcore::InstallEffectPageNotifications(FX_Rack& inRack)
 {
-    InstallEffectPageNotification<MyMainObserverNotification>(inRack, 0, mConsole->mSurfaceMainPage);
+    InstallEffectPageNotification<MyMainObserverNotification>(inRack, 0,
+                                                              mConsole->mSurfaceMainPage);
     InstallEffectPageNotification<MyEQObserverNotification>(inRack, 1, mConsole->mSurfaceEQPage);
-    InstallEffectPageNotification<MyCompObserverNotification>(inRack, 2, mConsole->mSurfaceCompPage);
-    InstallEffectPageNotification<MyGateObserverNotification>(inRack, 3, mConsole->mSurfaceGatePage);
+    InstallEffectPageNotification<MyCompObserverNotification>(inRack, 2,
+                                                              mConsole->mSurfaceCompPage);
+    InstallEffectPageNotification<MyGateObserverNotification>(inRack, 3,
+                                                              mConsole->mSurfaceGatePage);
 }
 
 DM_Mixcore::Exit DM_Mixcore::CreateConsoleBlocks()

@@ -8,9 +8,9 @@
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
 #include "Mixcore/MixEngine/Source/CME_Manager.h"
 #include "Mixcore/Program/DM_TickFlags.h"
-#include "Mixcore/Recovery/DM_PIHostRecovery.h"
 #include "Mixcore/Public/Console/DM_ConsoleBlocks.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
+#include "Mixcore/Recovery/DM_PIHostRecovery.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
 #include <algorithm>
