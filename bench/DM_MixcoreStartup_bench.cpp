@@ -27,9 +27,9 @@ namespace
 {
 constexpr int kLineBound = 30000;
 // The last trace before the console block is made (the stand-alone rack's), the first after it
-// is built.
+// is built (its defaults' fader banks).
 constexpr const char* kBeforeConsole = "No DSP cards: the effect rack";
-constexpr const char* kAfterConsole = "The effect-rack notification";
+constexpr const char* kAfterConsole = "Updating fader banking info!";
 // The installer's last line.
 constexpr const char* kInstallerDone = "Behaviours not installed yet";
 constexpr const char* kFirstTickDone = "Writing the output mutes of stage 2: no stage hardware.";

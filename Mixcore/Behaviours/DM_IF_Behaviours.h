@@ -1,6 +1,6 @@
 // The rules of the data model that the start-up installs beside the behaviours, the tick drives and
 // the start event fires: the stage-rack status, script and control-surface behaviours, the
-// effect-rack notifications, the default input patching, the events' start-up trigger, the
+// default input patching, the events' start-up trigger, the
 // output-pair links, the strips' delays, the fader test and the parameter-image check. Those not
 // built yet say in the run log, in the stand-alone implementation, what is not done.
 #pragma once
@@ -11,9 +11,7 @@ public:
     virtual ~DM_IF_Behaviours() = default;
 
     // Start-up, in the order the start-up calls them.
-    virtual void RegisterEffectNotifications() = 0;
     virtual void InstallStageRackStatusBehaviours() = 0;
-    virtual void RunInitialEffectNotifications() = 0;
     virtual void InstallScriptObservers() = 0;
     virtual void ApplyDefaultInputPatching() = 0;
     virtual void InstallFOHCSChangedBehavior() = 0;

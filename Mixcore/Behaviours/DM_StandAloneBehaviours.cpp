@@ -21,7 +21,6 @@ void NotBuilt(const char* inWhat)
 class DM_StandAloneBehaviours : public DM_IF_Behaviours
 {
 public:
-    void RegisterEffectNotifications() override { NotBuilt("The effect-rack notification"); }
     // Each stage rack's status on the monitored network.
     void InstallStageRackStatusBehaviours() override
     {
@@ -31,7 +30,6 @@ public:
                     .AddValueChangedBehavior(
                         new DM_StageRackStatusValueChangedBehavior(*console, rack1));
     }
-    void RunInitialEffectNotifications() override {}
     void InstallScriptObservers() override { NotBuilt("Installing the script-engine observers"); }
     void ApplyDefaultInputPatching() override
     {

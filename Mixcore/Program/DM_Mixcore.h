@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -123,12 +124,14 @@ private:
     static void TraceDoneIn(const char* inWhat, uint64_t inStartMicroseconds);
     Exit SummariseConfiguration();
     Exit BuildConsole();
-    // The rack's listener, which mirrors the rack into the console, with the rack's state now.
-    void InstallRackNotification();
+    // The listeners of the effect-type catalogue, the rack and its page observers.
+    void RegisterEffectNotifications();
+    // Copies the effects' whole state into the console once, before the clients are served.
+    void SyncConsoleWithEffects();
     // The listeners of the rack's page observers, which copy the surface's pages into the console.
     void InstallEffectPageNotifications(FX_Rack& inRack);
     template <class Notification, class Page>
-    void InstallEffectPageNotification(FX_Rack& inRack, int32_t inIndex, Page& ioPage, bool inSync);
+    void InstallEffectPageNotification(FX_Rack& inRack, int32_t inIndex, Page& ioPage);
     Exit CreateConsoleBlocks();
     void SetConsoleDefaults();
     void StartScriptEnginesAndNotifier();
@@ -209,6 +212,8 @@ private:
     std::unique_ptr<DM_RackNotification> mRackNotification;
     // The listeners of the main, EQ, compressor and gate page observers, likewise.
     std::unique_ptr<FX_IF_EffectPageObserverNotification> mPageNotifications[4];
+    // Each listener's pull of its page as the observer shows it.
+    std::function<void()> mPageSyncs[4];
     std::unique_ptr<DM_MainTick> mTick;
     // Only while a mix-engine manager runs.
     std::unique_ptr<DM_PIHostRecoveryServices> mRecoveryServices;

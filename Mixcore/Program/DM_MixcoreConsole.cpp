@@ -107,6 +107,13 @@ bool ReadFlag(Cmn_Registry& inKey, const char* inName)
 }
 
 constexpr int kEventThreadPriority = 10;
+
+// The catalogue's listener lives as long as the process: the catalogue may report until it goes.
+DM_EffectTypesPublisher& EffectTypesNotification()
+{
+    static DM_EffectTypesPublisher sNotification;
+    return sNotification;
+}
 } // namespace
 
 DM_Mixcore::Exit DM_Mixcore::BuildConsole()
@@ -128,16 +135,13 @@ DM_Mixcore::Exit DM_Mixcore::BuildConsole()
 
     if (Exit exit = CreateConsoleBlocks())
         return exit;
-    static DM_EffectTypesPublisher sEffectTypesPublisher;
-    gFXMgr->SetNotification(&sEffectTypesPublisher);
-    InstallRackNotification();
     mConsole->SetAutoSaver(&mSubsystems.mAutoSaver);
     mConsole->mStartupConfiguration.SetValue(mRequestedConfig);
     mConsole->mCurrentHWEnvironment.SetValue(mEnvironment);
 
     mTasks = std::make_unique<Cmn_DeferredTaskList>();
     mDelayedTasks = std::make_unique<Cmn_DelayedTaskList>();
-    mSubsystems.mBehaviours.RegisterEffectNotifications();
+    RegisterEffectNotifications();
     SetConsoleDefaults();
 
     DM_InstallBehaviours(mConsole);
@@ -156,43 +160,61 @@ DM_Mixcore::Exit DM_Mixcore::BuildConsole()
     return std::nullopt;
 }
 
-void DM_Mixcore::InstallRackNotification()
+void DM_Mixcore::RegisterEffectNotifications()
 {
     FX_Rack* rack = mSubsystems.mEffects.GetRack();
     FX_Mgr* manager = mSubsystems.mEffects.GetManager();
     if (!rack || !manager)
         return;
-    mRackNotification = std::make_unique<DM_RackNotification>(*mConsole, *manager);
+    manager->SetNotification(&EffectTypesNotification());
+    mRackNotification = std::make_unique<DM_RackNotification>(*manager);
     rack->SetNotification(mRackNotification.get());
-    mRackNotification->SyncWithRack(*rack);
     InstallEffectPageNotifications(*rack);
 }
 
+void DM_Mixcore::SyncConsoleWithEffects()
+{
+    const FX_Rack* rack = mSubsystems.mEffects.GetRack();
+    if (!mRackNotification || !rack)
+        return (void)Cmn_Assert::FailedVerify("gFXRackNotification!=NULL", __FILE__, __LINE__);
+    EffectTypesNotification().EffectTypesChanged();
+    mRackNotification->SyncWithRack(*rack);
+    // The main page is pulled when it exists; the gate's page fills at its first change of page.
+    if (mPageSyncs[0])
+        mPageSyncs[0]();
+    for (int32_t page : {1, 2})
+        if (mPageSyncs[page])
+            mPageSyncs[page]();
+        else
+            Cmn_Assert::FailedVerify(page == 1 ? "gEQObserverNotification"
+                                               : "gCompObserverNotification",
+                                     __FILE__, __LINE__);
+}
+
 template <class Notification, class Page>
-void DM_Mixcore::InstallEffectPageNotification(FX_Rack& inRack, int32_t inIndex, Page& ioPage,
-                                               bool inSync)
+void DM_Mixcore::InstallEffectPageNotification(FX_Rack& inRack, int32_t inIndex, Page& ioPage)
 {
     FX_EffectPageObserver* observer = inRack.FindEffectPageObserver(cDM_EffectPageSpecs[inIndex]);
     if (!observer)
         return;
     auto notification = std::make_unique<Notification>(ioPage, *observer);
     observer->SetNotification(notification.get());
-    if (inSync)
-        notification->Sync();
+    mPageSyncs[inIndex] = [page = notification.get()]
+    {
+        page->Sync();
+    };
     mPageNotifications[inIndex] = std::move(notification);
 }
 
 void DM_Mixcore::InstallEffectPageNotifications(FX_Rack& inRack)
 {
-    // The gate's page is not pulled: it fills at its first change of page.
-    InstallEffectPageNotification<MyMainObserverNotification>(inRack, 0, mConsole->mSurfaceMainPage,
-                                                              true);
-    InstallEffectPageNotification<MyEQObserverNotification>(inRack, 1, mConsole->mSurfaceEQPage,
-                                                            true);
-    InstallEffectPageNotification<MyCompObserverNotification>(inRack, 2, mConsole->mSurfaceCompPage,
-                                                              true);
-    InstallEffectPageNotification<MyGateObserverNotification>(inRack, 3, mConsole->mSurfaceGatePage,
-                                                              false);
+    InstallEffectPageNotification<MyMainObserverNotification>(inRack, 0,
+                                                              mConsole->mSurfaceMainPage);
+    InstallEffectPageNotification<MyEQObserverNotification>(inRack, 1, mConsole->mSurfaceEQPage);
+    InstallEffectPageNotification<MyCompObserverNotification>(inRack, 2,
+                                                              mConsole->mSurfaceCompPage);
+    InstallEffectPageNotification<MyGateObserverNotification>(inRack, 3,
+                                                              mConsole->mSurfaceGatePage);
 }
 
 DM_Mixcore::Exit DM_Mixcore::CreateConsoleBlocks()
@@ -237,7 +259,7 @@ void DM_Mixcore::SetConsoleDefaults()
 
 void DM_Mixcore::StartScriptEnginesAndNotifier()
 {
-    mSubsystems.mBehaviours.RunInitialEffectNotifications();
+    SyncConsoleWithEffects();
     mSubsystems.mBehaviours.InstallScriptObservers();
     const bool javaScript = ReadFlag(Cmn_Preferences::Registry, "Use Java Script Engine");
     Cmn_Trace("The %s engine is not built yet: no script engine runs.\n",

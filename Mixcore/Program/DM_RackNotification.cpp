@@ -7,9 +7,10 @@
 #include "Mixcore/FXMgr/FX_Rack.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
 #include "Mixcore/MixEngine/Source/CME_Manager.h"
-#include "Mixcore/Recovery/DM_PIHostRecovery.h"
+#include "Mixcore/Program/DM_TickFlags.h"
 #include "Mixcore/Public/Console/DM_ConsoleBlocks.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
+#include "Mixcore/Recovery/DM_PIHostRecovery.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
 #include <algorithm>
@@ -27,23 +28,32 @@ void CopyText(char* outText, const Cmn_String& inText)
 }
 } // namespace
 
-DM_RackNotification::DM_RackNotification(DM_ServerConsole& inConsole, const FX_Mgr& inManager)
-    : mConsole(inConsole), mManager(inManager)
+DM_RackNotification::DM_RackNotification(const FX_Mgr& inManager) : mManager(inManager) {}
+
+DM_ServerConsole* DM_RackNotification::Console()
 {
+    DM_ServerConsole* console = DM_ServerConsole::Get();
+    if (!console)
+        Cmn_Assert::FailedVerify("gConsole!=NULL", __FILE__, __LINE__);
+    return console;
 }
 
-bool DM_RackNotification::ValidSlot(int32_t inNthEffect) const
+DM_RackSlot* DM_RackNotification::Slot(int32_t inNthEffect)
 {
+    DM_ServerConsole* console = Console();
+    if (!console)
+        return nullptr;
     if (inNthEffect >= 1 && inNthEffect <= cMaxNumberRackEffects)
-        return true;
+        return &console->mRackSlots[inNthEffect - 1];
     Cmn_Assert::FailedVerify("inNthRackSlot >= 1 && inNthRackSlot <= cMaxNumberRackEffects",
                              __FILE__, __LINE__);
-    return false;
+    return nullptr;
 }
 
 void DM_RackNotification::SyncWithRack(const FX_Rack& inRack)
 {
-    DM_PlugInRacksOn(mConsole).SetValue(inRack.IsRackOn());
+    if (DM_ServerConsole* console = Console())
+        DM_PlugInRacksOn(*console).SetValue(inRack.IsRackOn());
     RackStateChanged(inRack.GetRackState());
     for (int32_t n = 1; n <= cMaxNumberRackEffects; ++n)
     {
@@ -57,28 +67,34 @@ void DM_RackNotification::SyncWithRack(const FX_Rack& inRack)
 
 void DM_RackNotification::RackStateChanged(EFX_RackState inState)
 {
-    mConsole.mRackState.SetValue(inState);
+    DM_ServerConsole* console = Console();
+    if (!console)
+        return;
+    console->mRackState.SetValue(inState);
     if (DM_PIHostRecovery* recovery = DM_PIHostRecovery::GetInstance())
         recovery->Step();
 }
 
 void DM_RackNotification::BypassChanged(int32_t inNthEffect, bool inBypassed)
 {
-    if (ValidSlot(inNthEffect))
-        mConsole.mRackSlots[inNthEffect - 1].mInCircuit.SetValue(!inBypassed);
+    if (DM_RackSlot* slot = Slot(inNthEffect))
+        slot->mInCircuit.SetValue(!inBypassed);
 }
 
 void DM_RackNotification::ActiveChanged(int32_t inNthEffect, bool inActive)
 {
-    if (ValidSlot(inNthEffect))
-        mConsole.mRackSlots[inNthEffect - 1].mUserActive.SetValue(inActive);
+    if (DM_RackSlot* slot = Slot(inNthEffect))
+        slot->mUserActive.SetValue(inActive);
 }
 
 void DM_RackNotification::EffectTypeChanged(int32_t inNthEffect, const FX_EffectTypeID& inID)
 {
-    if (!ValidSlot(inNthEffect))
+    DM_RackSlot* slot = Slot(inNthEffect);
+    if (!slot)
         return;
-    DM_Property<int32_t>& property = mConsole.mRackSlots[inNthEffect - 1].mEffectType;
+    // Which strips can take which plug-in follows the rack's types.
+    gEffectRefreshPending = true;
+    DM_Property<int32_t>& property = slot->mEffectType;
     if (inID == FX_EffectTypeID{})
     {
         property.SetValue(0);
@@ -91,6 +107,7 @@ void DM_RackNotification::EffectTypeChanged(int32_t inNthEffect, const FX_Effect
         Cmn_Assert::FailedVerify("nthEffectTypeInFXMgrList>0 && nthEffectTypeInFXMgrList <= "
                                  "cDM_MaxNumberEffectTypes",
                                  __FILE__, __LINE__);
+        // Through the type's behaviour, which also takes the slot out of the patch.
         property.RequestSetValue(0);
         return;
     }
@@ -99,15 +116,18 @@ void DM_RackNotification::EffectTypeChanged(int32_t inNthEffect, const FX_Effect
 
 void DM_RackNotification::EffectStateChanged(int32_t inNthEffect, EFX_EffectState inState)
 {
-    if (ValidSlot(inNthEffect))
-        mConsole.mRackSlots[inNthEffect - 1].mActiveState.SetValue(inState);
+    DM_RackSlot* slot = Slot(inNthEffect);
+    if (!slot)
+        return;
+    slot->mActiveState.SetValue(inState);
+    gEffectRefreshPending = true;
 }
 
 void DM_RackNotification::SettingsChanged(int32_t inNthEffect)
 {
     // Only the observed slot's flag changes: the clients' change counter makes them re-read the
     // snapshot and event lists, which plug-in settings do not touch.
-    if (!ValidSlot(inNthEffect) || inNthEffect != mConsole.mSelectedRackSlot.GetValue())
+    if (!Slot(inNthEffect) || inNthEffect != DM_ServerConsole::Get()->mSelectedRackSlot.GetValue())
         return;
     mObservedSlot = inNthEffect;
     mObservedSlotHasSettings = true;
@@ -115,7 +135,9 @@ void DM_RackNotification::SettingsChanged(int32_t inNthEffect)
 
 bool DM_RackNotification::ObservedSlotHasSettings() const
 {
-    return mObservedSlotHasSettings && mObservedSlot == mConsole.mSelectedRackSlot.GetValue();
+    const DM_ServerConsole* console = DM_ServerConsole::Get();
+    return console && mObservedSlotHasSettings &&
+           mObservedSlot == console->mSelectedRackSlot.GetValue();
 }
 
 void DM_RackNotification::AllPendingSettingsUpdatesHaveBeenFlushed(int32_t)
@@ -125,6 +147,9 @@ void DM_RackNotification::AllPendingSettingsUpdatesHaveBeenFlushed(int32_t)
 
 void DM_RackNotification::CardListChanged(const FX_DSPCardList& inCards)
 {
+    DM_ServerConsole* console = Console();
+    if (!console)
+        return;
     DM_FXCards cards;
     size_t numberCards = inCards.size();
     if (numberCards > static_cast<size_t>(DM_FXCards::kNumberCards))
@@ -167,11 +192,13 @@ void DM_RackNotification::CardListChanged(const FX_DSPCardList& inCards)
             CopyText(entry.mPreset, dsp->GetClientName());
         }
     }
-    mConsole.mFXCards.SetValue(cards);
+    console->mFXCards.SetValue(cards);
 }
 
 void DM_RackNotification::TargetValueReceived(int32_t inValue)
 {
+    if (!Console())
+        return;
     if (!CME_Manager::GetInstanceIfMade())
     {
         Cmn_Trace("No mix engine: the plug-in host's target value %d reaches no DSP.\n", inValue);

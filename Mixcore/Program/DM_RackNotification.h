@@ -1,19 +1,23 @@
 // The data model's listener of the effect rack: every report of the rack is copied into the
 // console's properties (the rack state, each slot's effect type, user-active and in-circuit
 // switches and state, the effect cards), so that the clients see the rack like any other console
-// setting. Every rack-state change is handed on to the plug-in host recovery, when one runs.
+// setting. Every rack-state change is handed on to the plug-in host recovery, when one runs. A
+// report that comes while there is no console (before it is built, after it is gone) is reported
+// and changes nothing. A slot's new type or state asks the tick to update the availability of
+// everything (gEffectRefreshPending).
 #pragma once
 
 #include "Mixcore/FXMgr/FX_RackTypes.h"
 
 class DM_ServerConsole;
+class DM_RackSlot;
 class FX_Mgr;
 class FX_Rack;
 
 class DM_RackNotification : public FX_IF_RackNotification
 {
 public:
-    DM_RackNotification(DM_ServerConsole& inConsole, const FX_Mgr& inManager);
+    explicit DM_RackNotification(const FX_Mgr& inManager);
 
     // Copies the rack's whole state (and whether it is on) into the console once, before the
     // clients are served.
@@ -35,10 +39,11 @@ public:
     bool ObservedSlotHasSettings() const;
 
 private:
-    // The slot's property record, none (reported) outside 1 to 100.
-    bool ValidSlot(int32_t inNthEffect) const;
+    // The process's console, null (reported) while there is none.
+    static DM_ServerConsole* Console();
+    // The slot's property record, null (reported) outside 1 to 100 or without a console.
+    static DM_RackSlot* Slot(int32_t inNthEffect);
 
-    DM_ServerConsole& mConsole;
     const FX_Mgr& mManager;
     int32_t mObservedSlot = 0;
     bool mObservedSlotHasSettings = false;

@@ -13,12 +13,10 @@ namespace
 class Kt_HangingBehaviours : public DM_IF_Behaviours
 {
 public:
-    void RegisterEffectNotifications() override { mStandAlone.RegisterEffectNotifications(); }
     void InstallStageRackStatusBehaviours() override
     {
         mStandAlone.InstallStageRackStatusBehaviours();
     }
-    void RunInitialEffectNotifications() override { mStandAlone.RunInitialEffectNotifications(); }
     void InstallScriptObservers() override { mStandAlone.InstallScriptObservers(); }
     void ApplyDefaultInputPatching() override { mStandAlone.ApplyDefaultInputPatching(); }
     void InstallFOHCSChangedBehavior() override { mStandAlone.InstallFOHCSChangedBehavior(); }

@@ -77,9 +77,7 @@ class FakeBehaviours : public DM_IF_Behaviours
 public:
     explicit FakeBehaviours(Journal& inJournal) : mJournal(inJournal) {}
 
-    void RegisterEffectNotifications() override {}
     void InstallStageRackStatusBehaviours() override {}
-    void RunInitialEffectNotifications() override {}
     void InstallScriptObservers() override {}
     void ApplyDefaultInputPatching() override {}
     void InstallFOHCSChangedBehavior() override {}

@@ -120,6 +120,10 @@ TEST_F(DM_MixcoreProcess, BuildsItsConsoleAndUpdateBlocksThatAClientCanRead)
     // The behaviours are installed once, and what is not built yet is said once.
     const std::string notInstalled = DM_BehavioursNotInstalledYet();
     EXPECT_EQ(Count(notInstalled.substr(0, notInstalled.size() - 1)), 1);
+    // The effects' state is copied into the console once, on the installed behaviours.
+    EXPECT_EQ(Count("EffectTypes list has changed"), 1);
+    EXPECT_LT(IndexOf(notInstalled.substr(0, notInstalled.size() - 1)),
+              IndexOf("EffectTypes list has changed"));
 
     IPC_SharedMemory console(cDataModelDataName);
     ASSERT_TRUE(console.Open(true));

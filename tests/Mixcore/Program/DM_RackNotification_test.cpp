@@ -1,16 +1,20 @@
-// The rack's reports reach the console's properties: the rack state, each slot's switches, state
-// and type number, the effect cards within the console's limits; bad slots and unknown types are
-// reported and change nothing else.
+// The rack's reports reach the console's properties and the clients: the rack state, each slot's
+// switches, state and type number, the effect cards within the console's limits; a slot's new type
+// or state asks the tick for an availability update. Bad slots, unknown types and reports without a
+// console are reported and change nothing else.
 #include "Mixcore/Program/DM_RackNotification.h"
 
 #include "Mixcore/FXMgr/FX_DSPCardList.h"
 #include "Mixcore/FXMgr/FX_Mgr.h"
+#include "Mixcore/Program/DM_TickFlags.h"
+#include "tests/Mixcore/Behaviours/Kt_InstalledConsole.h"
 #include "tests/Mixcore/FXMgr/Kt_EffectTypeMessages.h"
-#include "tests/Mixcore/Public/Kt_ConsoleInBlock.h"
+#include "tests/Mixcore/Public/Engine/Kt_FakeRack.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,16 +22,25 @@ using testing::HasSubstr;
 
 namespace
 {
-class DM_RackNotificationTest : public Kt::ConsoleInBlock
+class DM_RackNotificationTest : public Kt::InstalledConsole
 {
 protected:
     void SetUp() override
     {
-        Kt::ConsoleInBlock::SetUp();
+        Kt::InstalledConsole::SetUp();
         // Listed in the order declared: Plate is the first type, Hall the second.
         mManager.DeclareEffectType(KtFX::Declaration(0, "Plate", KtFX::Code("Plat")));
         mManager.DeclareEffectType(KtFX::Declaration(1, "Hall", KtFX::Code("Hall")));
-        mNotification = std::make_unique<DM_RackNotification>(*mConsole, mManager);
+        mNotification = std::make_unique<DM_RackNotification>(mManager);
+        gEffectRefreshPending = false;
+        TakeReports();
+    }
+    void TearDown() override
+    {
+        gEffectRefreshPending = false;
+        gFXRack = nullptr;
+        gFXMgr = nullptr;
+        Kt::InstalledConsole::TearDown();
     }
     DM_RackSlot& Slot(int32_t inNth) { return mConsole->mRackSlots[inNth - 1]; }
     static FX_EffectTypeID ID(uint32_t inCode)
@@ -39,48 +52,120 @@ protected:
     std::unique_ptr<DM_RackNotification> mNotification;
 };
 
-TEST_F(DM_RackNotificationTest, SlotReportsSetTheSlotsProperties)
+// Each report, in turn on one console: the property it changes, the value it leaves, and whether
+// the tick is asked for an availability update. Every change reaches the clients once.
+TEST_F(DM_RackNotificationTest, EachReportSetsItsPropertyAndTellsTheClients)
 {
-    mNotification->RackStateChanged(eFX_RackState_PaliskDied);
-    EXPECT_EQ(mConsole->mRackState.GetValue(), eFX_RackState_PaliskDied);
-
-    mNotification->BypassChanged(7, true);
-    mNotification->ActiveChanged(7, false);
-    mNotification->EffectStateChanged(7, eFX_EffectState_InactiveNotEnoughTDMSlots);
-    EXPECT_FALSE(Slot(7).mInCircuit.GetValue());
-    EXPECT_FALSE(Slot(7).mUserActive.GetValue());
-    EXPECT_EQ(Slot(7).mActiveState.GetValue(), eFX_EffectState_InactiveNotEnoughTDMSlots);
-    mNotification->BypassChanged(7, false);
-    EXPECT_TRUE(Slot(7).mInCircuit.GetValue());
-
-    const struct
+    struct Row
     {
-        uint32_t mCode;
-        int32_t mNumber;
-    } types[] = {{KtFX::Code("Hall"), 2}, {KtFX::Code("Plat"), 1}};
-    for (const auto& type : types)
+        const char* mReport;
+        std::function<void(DM_RackNotification&)> mSend;
+        std::function<DM_PropertyBase&()> mProperty;
+        std::function<int64_t()> mValue;
+        int64_t mExpected;
+        bool mRefresh;
+    };
+    auto& c = *mConsole;
+    const Row rows[] = {
+        {"rack state", [](auto& n) { n.RackStateChanged(eFX_RackState_PaliskDied); },
+         [&]() -> DM_PropertyBase& { return c.mRackState; },
+         [&] { return int64_t{c.mRackState.GetValue()}; }, eFX_RackState_PaliskDied, false},
+        {"bypassed", [](auto& n) { n.BypassChanged(7, true); },
+         [&]() -> DM_PropertyBase& { return Slot(7).mInCircuit; },
+         [&] { return int64_t{Slot(7).mInCircuit.GetValue()}; }, 0, false},
+        {"in circuit", [](auto& n) { n.BypassChanged(7, false); },
+         [&]() -> DM_PropertyBase& { return Slot(7).mInCircuit; },
+         [&] { return int64_t{Slot(7).mInCircuit.GetValue()}; }, 1, false},
+        {"user active", [](auto& n) { n.ActiveChanged(7, false); },
+         [&]() -> DM_PropertyBase& { return Slot(7).mUserActive; },
+         [&] { return int64_t{Slot(7).mUserActive.GetValue()}; }, 0, false},
+        {"user active again", [](auto& n) { n.ActiveChanged(7, true); },
+         [&]() -> DM_PropertyBase& { return Slot(7).mUserActive; },
+         [&] { return int64_t{Slot(7).mUserActive.GetValue()}; }, 1, false},
+        {"state",
+         [](auto& n) { n.EffectStateChanged(7, eFX_EffectState_InactiveNotEnoughTDMSlots); },
+         [&]() -> DM_PropertyBase& { return Slot(7).mActiveState; },
+         [&] { return int64_t{Slot(7).mActiveState.GetValue()}; },
+         eFX_EffectState_InactiveNotEnoughTDMSlots, true},
+        {"second type", [](auto& n) { n.EffectTypeChanged(100, ID(KtFX::Code("Hall"))); },
+         [&]() -> DM_PropertyBase& { return Slot(100).mEffectType; },
+         [&] { return int64_t{Slot(100).mEffectType.GetValue()}; }, 2, true},
+        {"first type", [](auto& n) { n.EffectTypeChanged(100, ID(KtFX::Code("Plat"))); },
+         [&]() -> DM_PropertyBase& { return Slot(100).mEffectType; },
+         [&] { return int64_t{Slot(100).mEffectType.GetValue()}; }, 1, true},
+        {"emptied", [](auto& n) { n.EffectTypeChanged(100, FX_EffectTypeID{}); },
+         [&]() -> DM_PropertyBase& { return Slot(100).mEffectType; },
+         [&] { return int64_t{Slot(100).mEffectType.GetValue()}; }, 0, true},
+    };
+    for (const Row& row : rows)
     {
-        mNotification->EffectTypeChanged(100, ID(type.mCode));
-        EXPECT_EQ(Slot(100).mEffectType.GetValue(), type.mNumber) << type.mNumber;
+        gEffectRefreshPending = false;
+        Published();
+        row.mSend(*mNotification);
+        EXPECT_EQ(row.mValue(), row.mExpected) << row.mReport;
+        EXPECT_EQ(Count(Published(), row.mProperty()), 1) << row.mReport;
+        EXPECT_EQ(gEffectRefreshPending.load(), row.mRefresh) << row.mReport;
     }
-    mNotification->EffectTypeChanged(100, FX_EffectTypeID{});
-    EXPECT_EQ(Slot(100).mEffectType.GetValue(), 0);
+    EXPECT_EQ(TakeReports(), "");
 }
 
-TEST_F(DM_RackNotificationTest, AnUnknownTypeOrSlotIsReported)
+// A type the catalogue does not list is requested as none through the type's behaviour: in
+// configuration mode the slot leaves its patch and side chain and the rack is told to empty it.
+TEST_F(DM_RackNotificationTest, AnUnlistedTypeIsRequestedAsNoneAndTheSlotLeavesItsPatch)
 {
+    gFXMgr = &mManager;
+    Kt_FakeRack rack;
+    gFXRack = &rack;
+    DM_ConfigModeSwitch(*mConsole).SetValue(true);
+    DM_EffectPatch insert;
+    insert.InitAsInsert(Channel(8).GetStripType(), 0);
+    ASSERT_TRUE(Slot(3).mEffectPatch.RequestSetValue(insert));
+    DM_ExternalSource source;
+    source.InitFromStrip(Channel(1).GetStripType().mValue, true, 0);
+    Slot(3).mExternalSource.SetValue(source);
     mNotification->EffectTypeChanged(3, ID(KtFX::Code("Hall")));
-    mNotification->EffectTypeChanged(3, ID(KtFX::Code("Gone")));
-    EXPECT_THAT(mMark.Since(), HasSubstr("nthEffectTypeInFXMgrList>0"));
-    EXPECT_EQ(Slot(3).mEffectType.GetValue(), 0);
+    gEffectRefreshPending = false;
 
+    mNotification->EffectTypeChanged(3, ID(KtFX::Code("Gone")));
+    EXPECT_THAT(TakeReports(), HasSubstr("nthEffectTypeInFXMgrList>0"));
+    EXPECT_EQ(rack.mTypes[3], FX_EffectTypeID{});
+    EXPECT_EQ(Slot(3).mEffectPatch.GetValue(), DM_EffectPatch());
+    EXPECT_TRUE(Slot(3).mExternalSource.GetValue().IsNone());
+    EXPECT_TRUE(gEffectRefreshPending);
+}
+
+TEST_F(DM_RackNotificationTest, ASlotOutOfRangeIsReportedAndChangesNothing)
+{
     for (int32_t slot : {0, 101})
     {
         const KtLog::Mark mark;
         mNotification->BypassChanged(slot, true);
+        mNotification->ActiveChanged(slot, false);
+        mNotification->EffectTypeChanged(slot, ID(KtFX::Code("Hall")));
         mNotification->EffectStateChanged(slot, eFX_EffectState_Ready);
-        EXPECT_EQ(KtLog::Count(mark.Since(), "inNthRackSlot >= 1"), 2u) << slot;
+        EXPECT_EQ(KtLog::Count(mark.Since(), "inNthRackSlot >= 1"), 4u) << slot;
     }
+    EXPECT_TRUE(Published().empty());
+    EXPECT_FALSE(gEffectRefreshPending);
+}
+
+// Before the console is built (and after it is gone) the rack may still report: each report says
+// there is no console and does nothing.
+TEST_F(DM_RackNotificationTest, AReportWithoutAConsoleIsReportedAndDoesNothing)
+{
+    mConsole->~DM_ServerConsole();
+    mConsole = nullptr;
+    const KtLog::Mark mark;
+    mNotification->RackStateChanged(eFX_RackState_PaliskDied);
+    mNotification->BypassChanged(7, true);
+    mNotification->EffectTypeChanged(7, ID(KtFX::Code("Hall")));
+    mNotification->EffectStateChanged(7, eFX_EffectState_Ready);
+    mNotification->SettingsChanged(7);
+    mNotification->CardListChanged(FX_DSPCardList{});
+    mNotification->TargetValueReceived(3);
+    EXPECT_EQ(KtLog::Count(mark.Since(), "gConsole!=NULL"), 7u);
+    EXPECT_FALSE(mNotification->ObservedSlotHasSettings());
+    EXPECT_FALSE(gEffectRefreshPending);
 }
 
 TEST_F(DM_RackNotificationTest, SettingsReportsMarkOnlyTheObservedSlotAndLeaveTheListsAlone)

@@ -115,7 +115,7 @@ protected:
         mRack.InitPipes();
         mRack.SetHostProgram((Kt::BinFolder() + "/kt_standin_host").c_str(), "--serve");
         gFXRack = &mRack;
-        mNotification = std::make_unique<WatchedNotification>(*mConsole, mManager);
+        mNotification = std::make_unique<WatchedNotification>(mManager);
         mRack.SetNotification(mNotification.get());
         mServices = std::make_unique<RackServices>(mRack, *mConsole);
         mRecovery = std::make_unique<DM_PIHostRecovery>(*mConsole, *mServices);
