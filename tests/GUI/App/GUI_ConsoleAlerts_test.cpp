@@ -138,8 +138,12 @@ TEST_F(GUIConsoleAlerts, ExitPreviewOnTheConfigModeBlockerEntersConfigModeInTheD
     ASSERT_TRUE(WaitForPixelChange({cOpenAlert.left + 200, cOpenAlert.top + 60}, true));
     mX.Click(cLeftButtonX, cButtonY);
     EXPECT_TRUE(WaitForValue(blocker, eAlertControl_Close));
-    EXPECT_TRUE(mConsole->GetImageValue(DM_ConfigModeSwitch(*mConsole)));
-    EXPECT_EQ(mConsole->GetImageValue(mConsole->mPreviewMode), ePreviewMode_Off);
+    // The three requests are the data model's to order: each is waited for.
+    EXPECT_TRUE(Kt::WaitUntil(
+        [&] { return mConsole->GetImageValue(DM_ConfigModeSwitch(*mConsole)); }, kScreenBoundMs));
+    EXPECT_TRUE(Kt::WaitUntil(
+        [&] { return mConsole->GetImageValue(mConsole->mPreviewMode) == ePreviewMode_Off; },
+        kScreenBoundMs));
     EXPECT_TRUE(WaitForPixelChange({cOpenAlert.left + 200, cOpenAlert.top + 60}, false));
 }
 
