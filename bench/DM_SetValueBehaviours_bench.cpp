@@ -1,11 +1,12 @@
 // A request through a set-value behaviour beside the same property's SetValue, which is what the
 // request does when the property has no behaviour: the bus, send and VCA behaviours, the
-// graphic-EQ and EQ-type behaviours, the master section's, the signal path's and the rack's, on a
-// console with every behaviour installed as the start-up leaves it. The families whose behaviours
-// follow a change (the stage's and the console state's) run beside a property of the same kind that has no
-// behaviour, since SetValue runs them too. Subject and peer run in alternating blocks in one run;
-// each operation changes the value (two values in turn), published to a notifier that only counts.
-// The first case of each family changes one property; the others show what a behaviour that
+// graphic-EQ and EQ-type behaviours, the master section's, the signal path's, the rack's and the
+// modes', snapshots', time code's and system settings', on a console with every behaviour
+// installed as the start-up leaves it. The families whose behaviours
+// follow a change (the stage's and the console state's) run beside a property of the same kind that
+// has no behaviour, since SetValue runs them too. Subject and peer run in alternating blocks in one
+// run; each operation changes the value (two values in turn), published to a notifier that only
+// counts. The first case of each family changes one property; the others show what a behaviour that
 // follows up costs.
 #include "LSCmn/Cmn_DeferredTaskList.h"
 #include "LSCmn/Cmn_Log.h"
@@ -13,6 +14,7 @@
 #include "LSCmn/Cmn_TraceSink.h"
 #include "Mixcore/Behaviours/DM_BehaviourInstaller.h"
 #include "Mixcore/Program/DM_Mixcore.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
 #include "bench/Kt_Interleaved.h"
@@ -265,6 +267,41 @@ void BM_CueOnMains(benchmark::State& ioState)
     RequestBesidePeer(ioState, C().mMonitorMoreSwitches[0], true, false,
                       C().mMonitorMoreSwitches[1], true, false);
 }
+
+// ---- Modes, snapshots, time code and system settings ----
+
+// The frame rate outside the read mode, which only stores.
+void BM_MTCFrameRate(benchmark::State& ioState)
+{
+    C().mMTCMode.SetValue(0);
+    RequestBesideSet<int32_t>(ioState, C().mMTCFrameRate, 1, 2);
+}
+// The oscillator to the masters while the 2-track is off.
+void BM_OscillatorToMasters(benchmark::State& ioState)
+{
+    DM_TalkbackOscSwitch(C(), eDM_TalkbackOscSwitch_2TrackToMasters).SetValue(false);
+    RequestBesideSet(ioState, DM_TalkbackOscSwitch(C(), eDM_TalkbackOscSwitch_OscillatorsToMasters),
+                     true, false);
+}
+// The mute groups while the lockout is off.
+void BM_MuteGroupState_NoLockout(benchmark::State& ioState)
+{
+    DM_MuteGroupsDisabled(C()).SetValue(false);
+    Cmn_SimpleBitMask<8, unsigned char> first, second;
+    first.mBits = 0x01;
+    second.mBits = 0x03;
+    RequestBesideSet(ioState, C().mMuteGroupSet, first, second);
+}
+// The last recalled snapshot outside a preview.
+void BM_LastRecalledSnapshot(benchmark::State& ioState)
+{
+    RequestBesideSet<int32_t>(ioState, C().mLastRecalledSnapshotNumber, 3, 4);
+}
+// A GPI name, which tells the events of their names.
+void BM_GPIName(benchmark::State& ioState)
+{
+    RequestBesideSet(ioState, C().mGPIInputNames[1], DM_Name<8>("Door"), DM_Name<8>("Lamp"));
+}
 } // namespace
 
 BENCHMARK(BM_AuxPickOffPoint_UnlinkedPair)->Iterations(200);
@@ -286,6 +323,11 @@ BENCHMARK(BM_ANetTestMode)->Iterations(200);
 BENCHMARK(BM_StageRackCards)->Iterations(50);
 BENCHMARK(BM_CoreControlMode_NoSection)->Iterations(200);
 BENCHMARK(BM_CueOnMains)->Iterations(200);
+BENCHMARK(BM_MTCFrameRate)->Iterations(200);
+BENCHMARK(BM_OscillatorToMasters)->Iterations(200);
+BENCHMARK(BM_MuteGroupState_NoLockout)->Iterations(200);
+BENCHMARK(BM_LastRecalledSnapshot)->Iterations(200);
+BENCHMARK(BM_GPIName)->Iterations(200);
 int main(int argc, char** argv)
 {
     // A console home and a namespace of its own: the behaviours store hardware settings and trace

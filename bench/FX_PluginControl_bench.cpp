@@ -1,15 +1,21 @@
-// A plug-in parameter change from the data model to the plug-in host's pipe: a page observer of
-// the rack, on the data model's event-manager thread, sets a control of the plug-in in slot 7
-// (its checks, the Control Change message, the checksum and the post on the rack's pipe to the
-// host) until the host's reader has received every change. Beside it, in alternating blocks, the
-// same message built once and written straight to the same pipe by the same thread. Both ends
-// live in this process; the messages cross the kernel.
+// A plug-in parameter change from a client through the data model to the plug-in host's pipe: the
+// client writes a set request for a control of the surface's main effect page on its request pipe;
+// the data model's reader, on the event-manager thread, decodes it and requests the value of the
+// control's property, whose set-value behaviour has the rack's page observer set the control of
+// the plug-in in slot 7 (its checks, the Control Change message, the checksum and the post on the
+// rack's pipe to the host), until the host's reader has received every change. Beside it, in
+// alternating blocks, the same message built once and written straight to the host's pipe by the
+// event-manager thread. Every end lives in this process; the messages cross the kernel.
 #include "IPC/IPC_MessagePipe.h"
 #include "Kt_Interleaved.h"
 #include "Kt_Namespace.h"
+#include "Kt_NullSender.h"
 #include "Kt_Pinning.h"
 #include "LSCmn/Cmn_EventManager.h"
+#include "Mixcore/Behaviours/DM_EffectPageBehaviours.h"
+#include "Mixcore/Clients/DM_RequestChangeValueReader.h"
 #include "Mixcore/FXMgr/FX_Rack.h"
+#include "Mixcore/Public/DM_PropertySystem/DM_PropertyTestSupport.h"
 #include "Platform/Plt_Event.h"
 
 #include <benchmark/benchmark.h>
@@ -28,6 +34,8 @@ namespace
 constexpr uint32_t kBound = 10000;
 constexpr int kBlock = 200;
 constexpr uint32_t kTypeCode = 0x54797030; // 'Typ0'
+constexpr const char* kClientPipe = "Kestro Pipe GUI->DM";
+constexpr int32_t kClientPipeBuffer = 144000;
 
 class BenchHardware : public FX_IF_RackHardware
 {
@@ -143,7 +151,7 @@ bool WaitForChanges(const BenchHost& inHost, int64_t inCount)
     return true;
 }
 
-void BM_PluginControlThroughTheRackBesideTheBarePost(benchmark::State& ioState)
+void BM_PluginControlFromAClientBesideTheBarePost(benchmark::State& ioState)
 {
     KtBench::Pin(true);
     BenchHost host;
@@ -156,14 +164,28 @@ void BM_PluginControlThroughTheRackBesideTheBarePost(benchmark::State& ioState)
     manager.SetRack(&rack);
     rack.InitPipes();
     rack.SetHostProgram("kt_no_host", "");
-    const FX_EffectPageSpec spec{0x5063544C, {16, 6, 31, 0}};
+    const FX_EffectPageSpec& spec = cDM_EffectPageSpecs[0];
     rack.CreateEffectPageObservers(&spec, 1);
     FX_EffectPageObserver* observer = rack.FindEffectPageObserver(spec);
+
+    // The data model's side of the client: the control's set property with its behaviour, and
+    // the reader of the client's request pipe.
+    DM_PropertyTestSupport::ResetProcessState();
+    KtBench::NullSender sender;
+    DM_PropertyBase::SetMsgSender(&sender);
+    auto control = std::make_unique<DM_Property<int32_t>>();
+    control->SetSetValueBehavior(new DM_SetObservedCtlValueBehavior(*observer, 1, true));
+    DM_RequestSetValueReader reader(nullptr, nullptr);
+    reader.InitServer(kClientPipe, kClientPipeBuffer);
+
     Cmn_EventManager events;
     EventThreadWork work;
     events.RegisterHandler(&work);
     events.RegisterHandler(rack.GetFromPaliskPipe());
+    events.RegisterHandler(&reader);
     events.StartEventThread(Cmn_ThreadPriority());
+    IPC_NamedPipe client(eReconnectMode_None);
+    client.InitClient(kClientPipe, 64);
 
     // The host connects, declares one type with one page of main controls and is complete.
     bool ready = work.Run([&] { rack.SetRackOn(true); }) && host.mToDataModel.Connect(kBound);
@@ -201,6 +223,8 @@ void BM_PluginControlThroughTheRackBesideTheBarePost(benchmark::State& ioState)
     }
     if (!ready || observed != 7)
         ioState.SkipWithError("slot 7 did not come up");
+    else if (!client.Connect(kBound))
+        ioState.SkipWithError("the client could not connect");
     else
     {
         auto message = std::make_unique<IPC_MessageClass_PluginControl>(
@@ -211,35 +235,50 @@ void BM_PluginControlThroughTheRackBesideTheBarePost(benchmark::State& ioState)
         message->Put(uint8_t(1));
         int64_t expected = 0;
         int32_t value = 0;
-        auto block = [&](auto inOne)
+        const uint32_t header = control->GetPropertyID() | (eClientRequestKind_Set << 24);
+        auto fromClient = [&](int inCount)
         {
-            return [&, inOne](int inCount)
+            bool written = true;
+            for (int i = 0; i < inCount; ++i)
             {
-                bool posted = true;
-                work.Run(
-                    [&]
-                    {
-                        for (int i = 0; i < inCount; ++i)
-                            posted = inOne() && posted;
-                    });
-                expected += inCount;
-                return posted && WaitForChanges(host, expected);
-            };
+                char request[8];
+                ++value;
+                std::memcpy(request, &header, 4);
+                std::memcpy(request + 4, &value, 4);
+                int32_t size = 0;
+                written = client.Write(request, int32_t(sizeof request), size, kBound) && written;
+            }
+            expected += inCount;
+            return written && WaitForChanges(host, expected);
         };
-        KtBench::Interleave(ioState, kBlock,
-                            block([&] { return observer->SetControlValue(1, ++value); }),
-                            block([&] { return rack.SendToPalisk(*message); }));
+        auto straightToThePipe = [&](int inCount)
+        {
+            bool posted = true;
+            work.Run(
+                [&]
+                {
+                    for (int i = 0; i < inCount; ++i)
+                        posted = rack.SendToPalisk(*message) && posted;
+                });
+            expected += inCount;
+            return posted && WaitForChanges(host, expected);
+        };
+        KtBench::Interleave(ioState, kBlock, fromClient, straightToThePipe);
     }
     events.StopEventThread();
     work.Run([] {});
     events.WaitForEventThread(kBound);
+    events.UnregisterHandler(&reader);
     events.UnregisterHandler(rack.GetFromPaliskPipe());
     events.UnregisterHandler(&work);
     host.Stop(kBound);
+    control.reset();
+    DM_PropertyBase::SetMsgSender(nullptr);
+    DM_PropertyTestSupport::ResetProcessState();
 }
 } // namespace
 
-BENCHMARK(BM_PluginControlThroughTheRackBesideTheBarePost)->UseRealTime()->Iterations(200);
+BENCHMARK(BM_PluginControlFromAClientBesideTheBarePost)->UseRealTime()->Iterations(200);
 
 int main(int argc, char** argv)
 {

@@ -237,11 +237,12 @@ void GUI_TargetStripRedraw::OnValueChanged(DM_Property<DM_StripType>*, const DM_
     mPrevious = *inValue;
 }
 
-void GUI_PlugInMappingWatcher::OnValueChanged(DM_Property<int32_t>*, const int32_t* inValue)
+void GUI_PlugInMappingWatcher::OnValueChanged(DM_Property<ECoreControlMode>*,
+                                              const ECoreControlMode* inValue)
 {
-    const int32_t previous = mPrevious;
-    const int32_t next = *inValue;
-    mPrevious = next;
+    const auto previous = static_cast<int32_t>(mPrevious);
+    const auto next = static_cast<int32_t>(*inValue);
+    mPrevious = *inValue;
     CGUIPage* page = GUI_Shell::Get().GetPageOnScreen();
     if (page == nullptr)
         return;
@@ -304,6 +305,6 @@ void GUI_InstallDMBehaviors(DM_SharedConsole& inConsole)
     inConsole.mStripTarget.AddValueChangedBehavior(
         new GUI_TargetStripRedraw(inConsole.GetTargetedStrip()));
     DM_GUICommander(inConsole).AddValueChangedBehavior(new GUI_CommandMessageWatcher);
-    DM_PlugInMappingMode(inConsole).AddValueChangedBehavior(new GUI_PlugInMappingWatcher(
-        inConsole, inConsole.GetImageValue(DM_PlugInMappingMode(inConsole))));
+    inConsole.mCoreControlMode.AddValueChangedBehavior(
+        new GUI_PlugInMappingWatcher(inConsole, inConsole.GetImageValue(inConsole.mCoreControlMode)));
 }

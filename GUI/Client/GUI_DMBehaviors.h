@@ -226,20 +226,20 @@ private:
     DM_StripType mPrevious;
 };
 
-// The surface's plug-in mapping mode: a change from or to mapping the EQ (3), compressor (4) or
-// gate (5) section alone shows that section's effect page (2, 3 or 4) on the page on screen.
-class GUI_PlugInMappingWatcher : public DM_ValueChangedBehavior<int32_t>
+// The core control mode: a change from or to the mode of the EQ (3), compressor (4) or gate (5)
+// section alone shows that section's effect page (2, 3 or 4) on the page on screen.
+class GUI_PlugInMappingWatcher : public DM_ValueChangedBehavior<ECoreControlMode>
 {
 public:
-    GUI_PlugInMappingWatcher(DM_SharedConsole& inConsole, int32_t inPrevious)
+    GUI_PlugInMappingWatcher(DM_SharedConsole& inConsole, ECoreControlMode inPrevious)
         : mConsole(inConsole), mPrevious(inPrevious)
     {
     }
-    void OnValueChanged(DM_Property<int32_t>*, const int32_t* inValue) override;
+    void OnValueChanged(DM_Property<ECoreControlMode>*, const ECoreControlMode* inValue) override;
 
 private:
     DM_SharedConsole& mConsole;
-    int32_t mPrevious;
+    ECoreControlMode mPrevious;
 };
 
 void GUI_InstallDMBehaviors(DM_SharedConsole& inConsole);

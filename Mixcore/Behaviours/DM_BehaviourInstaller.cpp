@@ -5,6 +5,7 @@
 #include "Mixcore/Behaviours/DM_BankingBehaviours.h"
 #include "Mixcore/Behaviours/DM_BusSendBehaviours.h"
 #include "Mixcore/Behaviours/DM_ConsoleStateBehaviours.h"
+#include "Mixcore/Behaviours/DM_EffectPageBehaviours.h"
 #include "Mixcore/Behaviours/DM_EventSwitchBehaviours.h"
 #include "Mixcore/Behaviours/DM_GenericSetBehaviors.h"
 #include "Mixcore/Behaviours/DM_GraphicEQBehaviours.h"
@@ -14,22 +15,27 @@
 #include "Mixcore/Behaviours/DM_ModeBehaviours.h"
 #include "Mixcore/Behaviours/DM_RackEditorBehaviours.h"
 #include "Mixcore/Behaviours/DM_RackSlotBehaviours.h"
+#include "Mixcore/Behaviours/DM_RackSwitchBehaviours.h"
 #include "Mixcore/Behaviours/DM_SelectionBehaviours.h"
+#include "Mixcore/Behaviours/DM_SnapshotRequestBehaviours.h"
 #include "Mixcore/Behaviours/DM_SoloPairBehaviours.h"
 #include "Mixcore/Behaviours/DM_StageBehaviours.h"
 #include "Mixcore/Behaviours/DM_StripLinkBehaviours.h"
 #include "Mixcore/Behaviours/DM_StripRoutingBehaviours.h"
 #include "Mixcore/Behaviours/DM_SurfaceSettingBehaviours.h"
 #include "Mixcore/Behaviours/DM_SurfaceUnitBehaviours.h"
+#include "Mixcore/Behaviours/DM_SystemSettingBehaviours.h"
 #include "Mixcore/Behaviours/DM_TimeCodeBehaviours.h"
 #include "Mixcore/Behaviours/DM_VCABehaviours.h"
 #include "Mixcore/Commands/DM_CommandHandlers.h"
+#include "Mixcore/FXMgr/FX_Rack.h"
 #include "Mixcore/Program/DM_Mixcore.h"
 #include "Mixcore/Program/DM_MixcoreServices.h"
-#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Program/DM_TickFlags.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_ModifierKeys.h"
 #include "Mixcore/Public/Strips/DM_StripControlLookup.h"
+#include "Mixcore/Recovery/DM_PIHostRecovery.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 #include "Shared/LS_Startel.h"
 
@@ -43,10 +49,8 @@ namespace
 // The families whose behaviour classes come with their own work; their rows join the steps below
 // at their places in the order as they are built.
 constexpr const char* kNotInstalledYet =
-    "Behaviours not installed yet: rack alerts; time-code frame rate, start time and state; "
-    "preview, snapshot and system settings; effect racks' types, display and rack "
-    "switch; effect-page observers; input gain guessing; GPI names and mute groups; the "
-    "stand-alone hardware environment.\n";
+    "Behaviours not installed yet: the MIDI recording switch; effect racks' types and display; "
+    "input gain guessing.\n";
 
 // The set-value objects that many properties hold. One set serves the installed console; a new
 // installation (a new console in the same process) frees the previous set, whose console is gone.
@@ -97,10 +101,12 @@ public:
         InstallSurfaceBanks();
         InstallConsoleSettings();
         InstallRackSlots();
+        InstallEffectPages();
         MakeSharedRefusals();
         InstallStripBehaviours();
         InstallStageInputs();
         InstallBusPairs();
+        InstallSnapshotsAndPreview();
         InstallConsoleValueChanges();
         InstallStageCardFlags();
         InstallNamesAndMuteGroups();
@@ -117,6 +123,18 @@ private:
     // Alert and page behaviours (set-value).
     void InstallPageBehaviours()
     {
+        // The plug-in host recovery's questions and what their first and second buttons do.
+        using R = DM_RackAlertInterpreter;
+        constexpr R::EAction kButtons[DM_PIHostRecovery::cNumberAlerts][2] = {
+            {R::eAction_None, R::eAction_BeginUnRouteAround},
+            {R::eAction_None, R::eAction_BeginRouteAround},
+            {R::eAction_None, R::eAction_BeginRouteAround},
+            {R::eAction_StartPlugInHostAgain, R::eAction_Dismiss},
+            {R::eAction_StartPlugInHostAgain, R::eAction_StartPlugInHostAgain},
+        };
+        for (int32_t alert = 1; alert <= DM_PIHostRecovery::cNumberAlerts; ++alert)
+            DM_PlugInHostRecoveryAlert(mConsole, alert)
+                .SetSetValueBehavior(new R(kButtons[alert - 1][0], kButtons[alert - 1][1]));
         mConsole.mGUIActivePage.SetSetValueBehavior(new DM_SetGUIActivePage(mConsole));
         mConsole.mGUIActivePageKind.SetSetValueBehavior(new DM_SetGUIActivePageRequest(mConsole));
         DM_FaderBanksAreLinked(mConsole).SetSetValueBehavior(
@@ -159,11 +177,18 @@ private:
         mConsole.mVariableGroupsEnabled.SetSetValueBehavior(
             new DM_SetCSShowVarGroupsOnInputRotaries(mConsole));
         mConsole.mMTCMode.SetSetValueBehavior(new DM_SetMTCMode(mConsole));
+        mConsole.mMTCFrameRate.SetSetValueBehavior(new DM_SetMTCFrameRate(mConsole));
+        mConsole.mMTCStartTime.SetSetValueBehavior(new DM_SetMTCGenerateStartTime(mConsole));
+        mConsole.mMTCGenerateState.SetSetValueBehavior(new DM_SetMTCGenerateState);
         DM_IsChasingTimeCode(mConsole).SetSetValueBehavior(new DM_SetIsChasingTimeCode(mConsole));
         mConsole.mSelectButtonMode.SetSetValueBehavior(
             new DM_SetSelectButtonModeValueBehavior(mConsole));
         DM_ConfigModeSwitch(mConsole).SetSetValueBehavior(
             new DM_SetInConfigModeValueBehavior(mConsole));
+        DM_TalkbackOscSwitch(mConsole, eDM_TalkbackOscSwitch_OscillatorsToMasters)
+            .SetSetValueBehavior(new DM_SetOscillatorToMastersOnValueBehavior(mConsole));
+        DM_TalkbackOscSwitch(mConsole, eDM_TalkbackOscSwitch_2TrackToMasters)
+            .SetSetValueBehavior(new DM_Set2TrackToMastersOnValueBehavior(mConsole));
         mConsole.mSoloOperationType.SetSetValueBehavior(
             new DM_SetSoloOperationTypeValueBehavior(mConsole));
         mConsole.mStripOutputAssignCommand.SetSetValueBehavior(
@@ -171,11 +196,17 @@ private:
         mConsole.mEffectSettingCommand.SetSetValueBehavior(
             new DM_SetEffectSettingsCommandValueBehavior(mConsole));
         DM_InstallCommandHandlers(mConsole);
+        DM_OperationRequest(mConsole).SetSetValueBehavior(
+            new DM_SetConfirmedCommandRequestValueBehavior(mConsole));
+        mConsole.mStoreCommand.SetSetValueBehavior(new DM_SetStoreCommandValueBehavior(mConsole));
+        mConsole.mCurrentSnapshot.SetSetValueBehavior(
+            new DM_SetTargetSnapshotValueBehavior(mConsole));
+        mConsole.mSnapshotSystemIsDisabled.SetSetValueBehavior(
+            new DM_SetSnapshotSystemIsDisabledValueBehavior(mConsole));
         mConsole.mPropagateModeActive.SetSetValueBehavior(
             new DM_SetPropagateModeValueBehavior(mConsole));
         mConsole.mSnapshotEditModeActive.SetSetValueBehavior(
             new DM_SetSnapshotEditModeValueBehavior(mConsole));
-        mConsole.mStoreCommand.SetSetValueBehavior(new DM_SetStoreCommandValueBehavior(mConsole));
         mConsole.mLastInputTarget.SetSetValueBehavior(
             new DM_SetTargetValueBehavior(mConsole, true));
         mConsole.mLastOutputTarget.SetSetValueBehavior(
@@ -183,6 +214,9 @@ private:
         mConsole.GetTargetSideSwitch().SetSetValueBehavior(
             new DM_SetCSTargetIsInputNotOutput(mConsole));
         mConsole.mACSDynamicsAccess.SetSetValueBehavior(new DM_SetCSACSDynamicsAccess(mConsole));
+        mConsole.mTBOscSectionView.SetSetValueBehavior(
+            new DM_SetTBOscSectionViewValueBehavior(mConsole));
+        DM_PlugInRacksOn(mConsole).SetSetValueBehavior(new DM_SetRackOnValueBehavior);
         mConsole.mDelayCompensationMode.SetSetValueBehavior(
             new DM_DelayCompensationModeValueBehavior);
         mConsole.mMasterStripTopMode.SetSetValueBehavior(
@@ -215,6 +249,44 @@ private:
         }
         DM_RackPlugInWindowIsShowing(mConsole).SetSetValueBehavior(
             new DM_SetRackPlugInWindowIsShowingValueBehavior);
+    }
+
+    // Each page the surface edits a plug-in through hands its requests to its observer: the target
+    // page, then every control's set, offset and default requests. A page whose observer the rack
+    // does not have gets none.
+    void InstallEffectPages()
+    {
+        FX_Rack* rack = FX_GetEffectManager().GetRack();
+        auto observerOf = [rack](int32_t inIndex, const char* inName) -> FX_IF_EffectPageObserver*
+        {
+            FX_IF_EffectPageObserver* observer =
+                rack ? rack->FindEffectPageObserver(cDM_EffectPageSpecs[inIndex]) : nullptr;
+            if (!observer)
+                Cmn_Assert::FailedVerify(inName, __FILE__, __LINE__);
+            return observer;
+        };
+        InstallEffectPage(mConsole.mSurfaceMainPage, observerOf(0, "gMainObserver"));
+        InstallEffectPage(mConsole.mSurfaceEQPage, observerOf(1, "gEQObserver"));
+        InstallEffectPage(mConsole.mSurfaceCompPage, observerOf(2, "gCompObserver"));
+        InstallEffectPage(mConsole.mSurfaceGatePage, observerOf(3, "gGateObserver"));
+    }
+    template <class Page>
+    static void InstallEffectPage(Page& ioPage, FX_IF_EffectPageObserver* inObserver)
+    {
+        if (!inObserver)
+            return;
+        ioPage.mTargetPage.SetSetValueBehavior(
+            new DM_SetObservedTargetPageValueBehavior(*inObserver));
+        for (int32_t control = 1; control <= Page::cNumberControls; ++control)
+        {
+            auto& settings = *ioPage.GetControl(control);
+            settings.mSetValue.SetSetValueBehavior(
+                new DM_SetObservedCtlValueBehavior(*inObserver, control, true));
+            settings.mOffsetValue.SetSetValueBehavior(
+                new DM_SetObservedCtlValueBehavior(*inObserver, control, false));
+            settings.mDefault.SetSetValueBehavior(
+                new DM_DefaultObservedCtlValueBehavior(*inObserver, control));
+        }
     }
 
     void MakeSharedRefusals()
@@ -489,6 +561,16 @@ private:
                 new DM_SetMatrixPairIsLinkedValueBehavior(mConsole, pair));
     }
 
+    // The preview switch and the last recalled snapshot (set-value).
+    void InstallSnapshotsAndPreview()
+    {
+        mConsole.mPreviewMode.SetSetValueBehavior(new DM_SetPreviewModeBehavior(mConsole));
+        mConsole.mLastRecalledSnapshotNumber.SetSetValueBehavior(
+            new DM_SetLastRecalledSnapshotNumberBehavior(mConsole));
+        mConsole.mLastRecalledSnapshotDirty.SetSetValueBehavior(
+            new DM_SetLastRecalledSnapshotDirtyBehavior(mConsole));
+    }
+
     // Value-changed behaviours of console settings: the snapshot page's list rows, the time-code
     // spies, the surface's units and the channels in use, the selection counts, the modifier
     // keys, the events switch, the output assignments, the tap tempo and the core control mode.
@@ -530,6 +612,8 @@ private:
         DM_TapTempoEnabled(mConsole).AddValueChangedBehavior(
             new DM_TapTempoEnabledValueChangedBehavior(mConsole), false);
         new DM_CoreControlModeValueChangedBehavior(mConsole);
+        mConsole.mCoreControlMode.SetSetValueBehavior(
+            new DM_CoreControlModeSetValueBehavior(mConsole));
     }
 
     // Each output card's settings ask the tick to write its stage's output cards again, the
@@ -550,10 +634,19 @@ private:
         }
     }
 
-    // Names and mute groups (set-value); on the stand-alone editor, the front-of-house AE unit
-    // only where the hardware can have one.
+    // Names and mute groups (set-value): the GPI outputs', the GPI inputs' and the foot switches'
+    // names, the mute-group lockout and the mute groups; on the stand-alone editor, the
+    // front-of-house AE unit only where the hardware can have one.
     void InstallNamesAndMuteGroups()
     {
+        for (auto* names : {&mConsole.mGPIOutputNames[0], &mConsole.mGPIInputNames[0]})
+            for (int32_t gpi = 0; gpi < 8; ++gpi)
+                names[gpi].SetSetValueBehavior(new DM_SetGPINameBehavior(mConsole));
+        for (DM_Property<DM_Name<8>>& name : mConsole.mFootSwitchNames)
+            name.SetSetValueBehavior(new DM_SetGPINameBehavior(mConsole));
+        DM_MuteGroupsDisabled(mConsole).SetSetValueBehavior(
+            new DM_SetMuteGroupLockoutEnabledBehavior(mConsole));
+        mConsole.mMuteGroupSet.SetSetValueBehavior(new DM_SetMuteGroupStateBehavior(mConsole));
         if (LS_Startel::IsStandAlone())
             mConsole.mFOHAEPresent.SetSetValueBehavior(new DM_SetFOHAEValueBehavior(mConsole));
     }
@@ -637,10 +730,13 @@ private:
         mConsole.mSupportMode.AddValueChangedBehavior(new SupportModeChanged);
     }
 
-    // A new hardware environment lays the card positions out again; its constructor lays them
-    // out for the present one.
+    // The stand-alone editor takes the hardware it is given; a new hardware environment lays the
+    // card positions out again, and the layout's constructor lays them out for the present one.
     void InstallHardwareEnvironment()
     {
+        if (LS_Startel::IsStandAlone())
+            mConsole.mCurrentHWEnvironment.SetSetValueBehavior(
+                new DM_HWConfigurationSetValueBehavior(mConsole));
         mConsole.mCurrentHWEnvironment.AddValueChangedBehavior(
             new DM_HWConfigurationValueChangedBehavior(mConsole), false);
     }

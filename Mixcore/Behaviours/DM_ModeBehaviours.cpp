@@ -57,3 +57,26 @@ bool DM_SetStoreCommandValueBehavior::SetRequestedValue(DM_Property<DM_StoreComm
     inProperty->SetValue(DM_StoreCommand{});
     return true;
 }
+
+bool DM_SetPreviewModeBehavior::SetRequestedValue(DM_Property<EPreviewMode>*,
+                                                  const EPreviewMode* inValue)
+{
+    return mConsole.SetPreviewMode(*inValue);
+}
+
+bool DM_SetSnapshotSystemIsDisabledValueBehavior::SetRequestedValue(DM_Property<bool>* inProperty,
+                                                                    const bool* inValue)
+{
+    if (!inProperty->SetValue(*inValue))
+        return false;
+    if (!*inValue)
+        return true;
+    if (mConsole.mPreviewMode.GetValue() != ePreviewMode_Off)
+        mConsole.mPreviewMode.RequestSetValue(ePreviewMode_Off);
+    if (mConsole.mPropagateModeActive.GetValue())
+        mConsole.mPropagateModeActive.RequestSetValue(false);
+    if (mConsole.mSnapshotEditModeActive.GetValue())
+        mConsole.mSnapshotEditModeActive.RequestSetValue(false);
+    mConsole.CancelPendingSelectionCommand();
+    return true;
+}

@@ -1,10 +1,12 @@
 // The console's global modes as clients request them: config mode goes through the console's
 // config-mode switch, which refuses it while an edit mode or a preview is on; the propagate and
-// snapshot edit modes exclude each other and need an unlocked selected snapshot. And the file
-// commands.
+// snapshot edit modes exclude each other and need an unlocked selected snapshot; the preview goes
+// through the console's preview switch; disabling the snapshot system ends every snapshot mode.
+// And the file commands.
 #pragma once
 
 #include "Mixcore/Public/DM_PropertySystem/DM_Property.h"
+#include "Mixcore/Public/DM_PropertySystem/DM_ValueTypes.h"
 
 class DM_ServerConsole;
 
@@ -44,6 +46,34 @@ public:
     explicit DM_SetStoreCommandValueBehavior(DM_ServerConsole& inConsole) : mConsole(inConsole) {}
     bool SetRequestedValue(DM_Property<DM_StoreCommand>* inProperty,
                            const DM_StoreCommand* inValue) override;
+
+private:
+    DM_ServerConsole& mConsole;
+};
+
+// Redirects to the console's preview switch, which refuses while the snapshot system is disabled
+// and commits or drops the previewed values; the result is the switch's.
+class DM_SetPreviewModeBehavior : public DM_SetValueBehavior<EPreviewMode>
+{
+public:
+    explicit DM_SetPreviewModeBehavior(DM_ServerConsole& inConsole) : mConsole(inConsole) {}
+    bool SetRequestedValue(DM_Property<EPreviewMode>* inProperty,
+                           const EPreviewMode* inValue) override;
+
+private:
+    DM_ServerConsole& mConsole;
+};
+
+// Disabling the snapshot system leaves the preview, the propagate and the snapshot edit modes and
+// drops a selection command that waits for its confirmation.
+class DM_SetSnapshotSystemIsDisabledValueBehavior : public DM_SetValueBehavior<bool>
+{
+public:
+    explicit DM_SetSnapshotSystemIsDisabledValueBehavior(DM_ServerConsole& inConsole)
+        : mConsole(inConsole)
+    {
+    }
+    bool SetRequestedValue(DM_Property<bool>* inProperty, const bool* inValue) override;
 
 private:
     DM_ServerConsole& mConsole;

@@ -1,11 +1,14 @@
 #include "Mixcore/Behaviours/DM_TimeCodeBehaviours.h"
 
 #include "Mixcore/HWMonitor/HW_IF_TimeCodeGenerator.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
 namespace
 {
+constexpr int32_t kTimeCodeReadMode = 1;
 constexpr int32_t kTimeCodeGenerateMode = 2;
+constexpr int32_t kGeneratorRunning = 2;
 constexpr int32_t kTimeCodeTransportStop = 0;
 } // namespace
 
@@ -19,6 +22,22 @@ bool DM_SetMTCMode::SetRequestedValue(DM_Property<int32_t>* inProperty, const in
 {
     if (*inValue != kTimeCodeGenerateMode)
         mConsole.SetMTCTransport(kTimeCodeTransportStop);
+    return inProperty->SetValue(*inValue);
+}
+
+bool DM_SetMTCFrameRate::SetRequestedValue(DM_Property<int32_t>* inProperty, const int32_t* inValue)
+{
+    DM_Property<bool>& rateDetected = DM_MTCRateDetected(mConsole);
+    if (mConsole.mMTCMode.GetValue() == kTimeCodeReadMode && !rateDetected.GetValue())
+        rateDetected.RequestSetValue(true);
+    return inProperty->SetValue(*inValue);
+}
+
+bool DM_SetMTCGenerateStartTime::SetRequestedValue(DM_Property<DM_TimeCode>* inProperty,
+                                                   const DM_TimeCode* inValue)
+{
+    if (static_cast<int32_t>(mConsole.mMTCGenerateState.GetValue()) != kGeneratorRunning)
+        mConsole.SetCurrentTimeCode(*inValue);
     return inProperty->SetValue(*inValue);
 }
 

@@ -1,6 +1,8 @@
 // The behaviours of the time-code settings: the chase switch and the time-code mode hand their
-// requests to the server console, which keeps the chase place and the generator's transport; and
-// the spies hand every change of the settings to the time-code generator.
+// requests to the server console, which keeps the chase place and the generator's transport; a
+// frame rate chosen while reading counts as the rate found; a start time set while the generator
+// stands is the console's time code; the generator's state is its own. And the spies hand every
+// change of the settings to the time-code generator.
 #pragma once
 
 #include "Mixcore/Public/DM_PropertySystem/DM_Property.h"
@@ -29,6 +31,40 @@ public:
 
 private:
     DM_ServerConsole& mConsole;
+};
+
+// In read mode a frame rate the user chooses stands as the rate detected, so the incoming time code
+// does not replace it.
+class DM_SetMTCFrameRate : public DM_SetValueBehavior<int32_t>
+{
+public:
+    explicit DM_SetMTCFrameRate(DM_ServerConsole& inConsole) : mConsole(inConsole) {}
+    bool SetRequestedValue(DM_Property<int32_t>* inProperty, const int32_t* inValue) override;
+
+private:
+    DM_ServerConsole& mConsole;
+};
+
+// While the generator does not run, a new start time is where the console's time code stands.
+class DM_SetMTCGenerateStartTime : public DM_SetValueBehavior<DM_TimeCode>
+{
+public:
+    explicit DM_SetMTCGenerateStartTime(DM_ServerConsole& inConsole) : mConsole(inConsole) {}
+    bool SetRequestedValue(DM_Property<DM_TimeCode>* inProperty,
+                           const DM_TimeCode* inValue) override;
+
+private:
+    DM_ServerConsole& mConsole;
+};
+
+// The generator publishes its state itself: no request changes it.
+class DM_SetMTCGenerateState : public DM_SetValueBehavior<EMTCGenerateState>
+{
+public:
+    bool SetRequestedValue(DM_Property<EMTCGenerateState>*, const EMTCGenerateState*) override
+    {
+        return false;
+    }
 };
 
 // A change of one time-code setting, handed to the process's generator (gMTCGenerator).

@@ -7,6 +7,7 @@
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_ModifierKeys.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Mixcore/Recovery/DM_PIHostRecovery.h"
 #include "Shared/LS_Startel.h"
 
 namespace
@@ -174,9 +175,8 @@ void DM_GUItoDMPipe::OnConnected()
         return;
     if (!mReconnectedToEngine)
         DM_SetRackOn(mEffects, true);
-    else
-        Cmn_Trace("The plug-in host recovery is not built yet: the rack is not restored after the "
-                  "reconnection.\n");
+    else if (DM_PIHostRecovery* recovery = DM_PIHostRecovery::GetInstance())
+        recovery->BeginRecovery(true);
 }
 
 void DM_GUItoDMPipe::OnLost()

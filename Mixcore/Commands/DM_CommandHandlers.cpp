@@ -12,7 +12,7 @@
 
 namespace
 {
-// The domains of the records that the console carries out so far.
+// The command domains.
 constexpr int32_t kConsoleDomain = 1;
 // Input gains: set, step, and the right side's offset of a stereo strip (argument 1 the strip,
 // argument 2 the value).
@@ -55,8 +55,16 @@ constexpr int32_t kEventsDomain = 27;
 // bits) and paste (argument 1: onto the inputs, else the outputs).
 constexpr int32_t kCopyStripSettings = 7;
 constexpr int32_t kPasteStripSettings = 8;
-// The matrix-send switch: argument 1 the strip, 2 the send (0 to 11), 3 the state.
+// The matrix-send switch: argument 1 the strip, 2 the send (0 to 11), 3 the state; the same on a
+// matrix or ZK mix and the other selected mixes.
 constexpr int32_t kSetMatrixSendOn = 0;
+constexpr int32_t kSetMixSendOn = 1;
+// Target steps, the script engine, the effect cards' DSPs, and the mute groups' state and buttons.
+constexpr int32_t kTargetDomain = 8;
+constexpr int32_t kScriptDomain = 9;
+constexpr int32_t kEffectCardDomain = 10;
+constexpr int32_t kMuteGroupStateDomain = 12;
+constexpr int32_t kMuteGroupButtonDomain = 13;
 
 // Snapshot commands.
 constexpr int32_t kCreate = 0;
@@ -97,9 +105,17 @@ constexpr int32_t kRemovePlugInFromSelected = 33;
 constexpr int32_t kStoreSelectedPlugIns = 34;
 constexpr int32_t kRemoveSelectedPlugIns = 35;
 constexpr int32_t kClearGainPadPhantom = 44;
+constexpr int32_t kStripScopeAll = 12;
+constexpr int32_t kStripScopeNone = 13;
+constexpr int32_t kDataScopeAll = 14;
+constexpr int32_t kDataScopeNone = 15;
+constexpr int32_t kReloadShow = 16;
+constexpr int32_t kSetDataTypeScope = 38;
+constexpr int32_t kSetStripScope = 39;
 constexpr int32_t kLastSnapshotCommand = 44;
 // Snapshot MIDI commands: argument 1 the snapshot.
 constexpr int32_t kAddMIDIMessage = 0;
+constexpr int32_t kCopySelectedMIDIMessages = 1;
 constexpr int32_t kDeleteSelectedMIDIMessages = 2;
 constexpr int32_t kSetMIDIMessage = 3;
 
@@ -130,12 +146,13 @@ bool CommandDelayFits(int32_t inCommand, int32_t inTenths)
     return false;
 }
 
-void NotBuilt(const DM_Command& inCommand)
+} // namespace
+
+void DM_TraceCommandNotInTable(const DM_Command& inCommand)
 {
-    Cmn_Trace("Command %d of domain %d is not built yet: dropped.\n", inCommand.mCommand,
+    Cmn_Trace("Command %d of domain %d is not in the command table: refused.\n", inCommand.mCommand,
               inCommand.mDomain);
 }
-} // namespace
 
 DM_DMCommandHandler::DM_DMCommandHandler(DM_ServerConsole& inConsole) : mConsole(inConsole)
 {
@@ -216,11 +233,31 @@ void DM_DMCommandHandler::ExecuteCommand(const DM_Command& inCommand, const Cmn_
                                      Flag(inCommand.GetNthIntegerArgument(3)));
             return;
         }
+        if (inCommand.mCommand == kSetMixSendOn)
+        {
+            SetMixSendOn(inCommand);
+            return;
+        }
         break;
+    case kTargetDomain:
+        ExecuteTargetCommand(inCommand);
+        return;
+    case kScriptDomain:
+        ExecuteScriptCommand(inCommand, inText);
+        return;
+    case kEffectCardDomain:
+        ExecuteEffectCardCommand(inCommand);
+        return;
+    case kMuteGroupStateDomain:
+        SetMuteGroupState(inCommand.GetNthIntegerArgument(1), inCommand.GetNthIntegerArgument(2));
+        return;
+    case kMuteGroupButtonDomain:
+        PressMuteGroupButton(inCommand.GetNthIntegerArgument(1));
+        return;
     default:
         break;
     }
-    NotBuilt(inCommand);
+    DM_TraceCommandNotInTable(inCommand);
 }
 
 void DM_DMCommandHandler::ExecuteEventCommand(const DM_Command& inCommand, const Cmn_String& inText)
@@ -337,7 +374,7 @@ void DM_DMCommandHandler::ExecuteConsoleCommand(const DM_Command& inCommand)
         ToggleMappingControl(inCommand);
         return;
     default:
-        NotBuilt(inCommand);
+        ExecuteSmallConsoleCommand(inCommand);
     }
 }
 
@@ -558,8 +595,78 @@ void DM_DMCommandHandler::ExecuteSnapshotCommand(const DM_Command& inCommand,
     case kClearGainPadPhantom:
         mConsole.ClearSnapshotGainPadPhantom(a1, a2);
         return;
+    case kReloadShow:
+        mConsole.CancelPendingSelectionCommand();
+        mConsole.ReloadCurrentShow();
+        return;
     default:
-        NotBuilt(inCommand);
+        ExecuteSnapshotScopeCommand(inCommand, hasCurrent);
+    }
+}
+
+void DM_DMCommandHandler::ExecuteSnapshotScopeCommand(const DM_Command& inCommand,
+                                                      bool inHasCurrent)
+{
+    const int32_t command = inCommand.mCommand;
+    const int32_t a1 = inCommand.GetNthIntegerArgument(1);
+    const int32_t a2 = inCommand.GetNthIntegerArgument(2);
+    if (!inHasCurrent)
+    {
+        // Without a current snapshot the clients are told of the list when there is one.
+        if (mConsole.GetNumberSnapshots() > 0)
+            Refuse();
+        return;
+    }
+    const bool propagating = mConsole.mPropagateModeActive.GetValue();
+    // An edit of the selected snapshots needs an unlocked one among them.
+    const bool editable = mConsole.GetFirstSelectedUnlockedSnapshot() != 0;
+    const auto comment = [this](const char* inVerb)
+    {
+        mConsole.AddSnapshotHistoryComment(inVerb, -2, eLoadFlag_SnapshotList);
+    };
+    switch (command)
+    {
+    case kStripScopeAll:
+    case kStripScopeNone:
+        if (!propagating && !editable)
+            return;
+        if (!propagating)
+            comment("changing strip scope of ");
+        mConsole.SetSelectedSnapshotsStripScopeAll(command == kStripScopeAll);
+        return;
+    case kDataScopeAll:
+    case kDataScopeNone:
+        if (propagating)
+            mConsole.SetCurrentDataScopeAll(command == kDataScopeAll);
+        else if (editable)
+        {
+            comment("changing data type scope of ");
+            mConsole.SetSelectedSnapshotsDataScopeAll(command == kDataScopeAll);
+        }
+        return;
+    case kSetDataTypeScope:
+        if (propagating)
+            mConsole.SetEditDataTypeScope(a1, Flag(a2));
+        else if (editable)
+        {
+            comment("changing data type scope of ");
+            mConsole.SetSelectedSnapshotsDataTypeScope(a1, Flag(a2));
+        }
+        return;
+    case kSetStripScope:
+    {
+        const bool on = Flag(inCommand.GetNthIntegerArgument(3));
+        if (propagating)
+            mConsole.SetEditStripScope(a1, a2, on);
+        else if (editable)
+        {
+            comment("changing strip scope of ");
+            mConsole.SetSelectedSnapshotsStripScope(a1, a2, on);
+        }
+        return;
+    }
+    default:
+        DM_TraceCommandNotInTable(inCommand);
     }
 }
 
@@ -723,9 +830,32 @@ void DM_DMCommandHandler::ExecuteSnapshotMIDICommand(const DM_Command& inCommand
         message.SetFromPackedData(static_cast<uint32_t>(inCommand.GetNthIntegerArgument(3)));
         mConsole.SetSnapshotMIDIMessage(number, inCommand.GetNthIntegerArgument(2), message);
         return;
+    case kCopySelectedMIDIMessages:
+        CopySelectedMIDIMessages(number);
+        return;
     default:
-        NotBuilt(inCommand);
+        DM_TraceCommandNotInTable(inCommand);
     }
+}
+
+void DM_DMCommandHandler::CopySelectedMIDIMessages(int32_t inNumber)
+{
+    const DM_Snapshot* snapshot = mConsole.GetSnapshotRecord(inNumber);
+    const auto rows = static_cast<int32_t>(std::size(mConsole.mMIDIRowsSelected));
+    std::vector<DM_MIDIMsg> copies;
+    for (int32_t row = 0; row < rows; ++row)
+    {
+        DM_MIDIMsg message;
+        if (mConsole.mMIDIRowsSelected[row].GetValue() && snapshot->GetNthMIDIMsg(row + 1, message))
+            copies.push_back(message);
+    }
+    const auto first = static_cast<int32_t>(snapshot->GetNumberMIDIMsgs());
+    int32_t added = 0;
+    for (const DM_MIDIMsg& message : copies)
+        added += mConsole.AddSnapshotMIDIMessage(inNumber, message) ? 1 : 0;
+    for (int32_t row = 0; row < rows; ++row)
+        mConsole.mMIDIRowsSelected[row].RequestSetValue(row >= first && row < first + added);
+    mConsole.mSelectedMIDIRow.RequestSetValue(added > 0 ? first + added - 1 : -1);
 }
 
 void DM_DMCommandHandler::SelectOnlyMIDIRow(int32_t inRow)

@@ -10,6 +10,9 @@
 
 class DM_ServerConsole;
 
+// A command outside its domain's table, or a domain outside 1-29: traced, nothing done.
+void DM_TraceCommandNotInTable(const DM_Command& inCommand);
+
 // The texts separated by ", ", the last two by " and ".
 Cmn_String DM_JoinNames(const std::vector<Cmn_String>& inNames);
 
@@ -20,12 +23,30 @@ public:
     // which owns it from then on.
     explicit DM_DMCommandHandler(DM_ServerConsole& inConsole);
 
-    // Domains and commands whose operations are not built yet are traced and dropped.
+    // A domain outside the table, or a command outside its domain's, is traced and does nothing.
     void ExecuteCommand(const DM_Command& inCommand, const Cmn_String& inText) override;
 
 private:
-    // Strip settings copy and paste.
+    // The console domain: strip settings copy and paste, bank safe, the surface, the plug-in
+    // mapping and the unsupported I/O here; the blink, pair links, patch list, clearing, restart
+    // and stage hub in ExecuteSmallConsoleCommand.
     void ExecuteConsoleCommand(const DM_Command& inCommand);
+    void ExecuteSmallConsoleCommand(const DM_Command& inCommand);
+    // The input (output) target one strip on, or back, through the cycle of its side.
+    DM_StripType NextTargetStrip(DM_StripType inFrom, bool inInputs, bool inForward) const;
+    // Selects the next or previous input or output target (argument 1: added to the selection).
+    void ExecuteTargetCommand(const DM_Command& inCommand);
+    void ExecuteScriptCommand(const DM_Command& inCommand, const Cmn_String& inText);
+    // Reserves or frees the DSPs of an effect card for the console.
+    void ExecuteEffectCardCommand(const DM_Command& inCommand);
+    // Mute group inGroup (0-7) on, off or (inState negative) toggled; every member of a group
+    // that is on is muted.
+    void SetMuteGroupState(int32_t inGroup, int32_t inState);
+    // The mute group's button: in the mute-group assign mode it changes the group being
+    // assigned, else it toggles the group.
+    void PressMuteGroupButton(int32_t inGroup);
+    // A matrix or ZK mix's send on or off, and the same send of the other selected mixes.
+    void SetMixSendOn(const DM_Command& inCommand);
     // The event list operations and the edits of one event; the text is a rename's new name.
     void ExecuteEventCommand(const DM_Command& inCommand, const Cmn_String& inText);
     // Copies and clears of mixes (domains 16-20) and VCA members (21, 22), the rack's plug-in
@@ -50,8 +71,13 @@ private:
     // current snapshot; the text is a rename's or a comment's. Nothing while the snapshot system
     // is disabled, except stepping the current snapshot.
     void ExecuteSnapshotCommand(const DM_Command& inCommand, const Cmn_String& inText);
+    // The scope edits (12-15, 38, 39): at once on the propagation in propagate mode, else on the
+    // selected snapshots after a history comment when one of them is unlocked.
+    void ExecuteSnapshotScopeCommand(const DM_Command& inCommand, bool inHasCurrent);
     // The MIDI list of snapshot argument 1 and the Snapshots page's rows of it.
     void ExecuteSnapshotMIDICommand(const DM_Command& inCommand);
+    // Appends copies of the selected messages of the snapshot's list; the copies are selected.
+    void CopySelectedMIDIMessages(int32_t inNumber);
     // Snapshot inNumber exists (else reported with inReport) and is not locked.
     bool IsEditable(int32_t inNumber, bool inReport) const;
     // Tells the clients of the snapshot list; false.

@@ -224,6 +224,7 @@ void DM_DMCommandHandler::ExecuteRackCommand(const DM_Command& inCommand)
         DropUnusedUnavailableTypes();
         return;
     }
+    DM_TraceCommandNotInTable(inCommand);
 }
 
 void DM_DMCommandHandler::ExecuteLayoutCommand(const DM_Command& inCommand)
@@ -245,6 +246,7 @@ void DM_DMCommandHandler::ExecuteLayoutCommand(const DM_Command& inCommand)
         mConsole.ResetInputStripLayout();
         return;
     }
+    DM_TraceCommandNotInTable(inCommand);
 }
 
 void DM_DMCommandHandler::ExecuteSoloClearCommand(const DM_Command& inCommand)
@@ -263,4 +265,5 @@ void DM_DMCommandHandler::ExecuteSoloClearCommand(const DM_Command& inCommand)
         mConsole.CancelSolosOutside({}, true, true);
         return;
     }
+    DM_TraceCommandNotInTable(inCommand);
 }

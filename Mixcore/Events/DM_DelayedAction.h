@@ -29,3 +29,22 @@ protected:
 private:
     DM_EventTrigger* mRunner;
 };
+
+// Performs its action when due, without honouring the perform delay again; dropped unperformed
+// when cancelled.
+class DM_DelayedPerform : public DM_DelayedAction
+{
+public:
+    using DM_DelayedAction::DM_DelayedAction;
+    void Run() override;
+};
+
+// Resets its action when due, and also when cancelled, so that a pending Pulse reset is never
+// lost.
+class DM_DelayedReset : public DM_DelayedAction
+{
+public:
+    using DM_DelayedAction::DM_DelayedAction;
+    void Run() override;
+    void Cancelled() override;
+};

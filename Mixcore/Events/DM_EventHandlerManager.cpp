@@ -3,6 +3,7 @@
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
 #include "Mixcore/Events/DM_EventTasks.h"
+#include "Mixcore/Events/DM_EventTrigger.h"
 #include "Mixcore/Events/DM_EventWatchers.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Events/DM_EventWordConsole.h"
@@ -107,8 +108,11 @@ bool StripKey(DM_EventTriggerInfo inTrigger, int32_t& outKey)
 } // namespace
 
 DM_EventHandlerManager::DM_EventHandlerManager(DM_ServerConsole& inConsole,
-                                               DM_IF_EventActions& inActions)
-    : mConsole(inConsole), mActions(inActions), mRuntimes(kEventCount), mRuntimeIDs(kEventCount, 0)
+                                               DM_IF_EventActions* inActions)
+    : mConsole(inConsole),
+      mOwnActions(inActions != nullptr ? nullptr : new DM_EventActionRunners(inConsole)),
+      mActions(inActions != nullptr ? *inActions : *mOwnActions), mRuntimes(kEventCount),
+      mRuntimeIDs(kEventCount, 0)
 {
     for (int32_t i = 0; i < kEventCount; ++i)
         mRuntimes[i].Init(this, i);

@@ -56,8 +56,9 @@ public:
     // Hears every edit of the event records and runs the console's event commands; the list
     // becomes the default events (footswitches 1 and 2 recall the next and the previous
     // snapshot).
+    // inActions: who performs and resets the actions; without one, the manager's own runners.
     explicit DM_EventHandlerManager(DM_ServerConsole& inConsole,
-                                    DM_IF_EventActions& inActions = DM_GetStandAloneEventActions());
+                                    DM_IF_EventActions* inActions = nullptr);
     ~DM_EventHandlerManager();
     DM_EventHandlerManager(const DM_EventHandlerManager&) = delete;
     DM_EventHandlerManager& operator=(const DM_EventHandlerManager&) = delete;
@@ -153,6 +154,7 @@ private:
     void RaiseDisabledAlert();
 
     DM_ServerConsole& mConsole;
+    std::unique_ptr<DM_IF_EventActions> mOwnActions;
     DM_IF_EventActions& mActions;
     std::vector<DM_EventRuntime> mRuntimes;
     // The ID of the event whose truths each runtime holds (0: none), as of the last renumbering;

@@ -9,27 +9,6 @@
 
 namespace
 {
-class DM_StandAloneEventActions : public DM_IF_EventActions
-{
-public:
-    void Perform(const DM_Event& inEvent, int32_t inActionIndex) override
-    {
-        Cmn_Trace("Event %d would perform its action %d, %s: performing event actions is not "
-                  "built yet.\n",
-                  DM_Event::FindIndexByID(inEvent.GetID()) + 1, inActionIndex + 1,
-                  inEvent.GetAction(inActionIndex).GetText().c_str());
-    }
-    void Reset(const DM_Event& inEvent, int32_t inActionIndex) override
-    {
-        Cmn_Trace("Event %d would reset its action %d, %s: resetting event actions is not built "
-                  "yet.\n",
-                  DM_Event::FindIndexByID(inEvent.GetID()) + 1, inActionIndex + 1,
-                  inEvent.GetAction(inActionIndex).GetText().c_str());
-    }
-    // Nothing is ever pending: without runners no action schedules work.
-    void Cancel(uint32_t, int32_t) override {}
-};
-
 const char* const kTriggerEventNames[] = {"Fader Up",
                                           "Fader Down",
                                           "Preview On",
@@ -148,12 +127,6 @@ bool TruthAfter(EEventTriggerEvent inEvent, DM_EventTriggerInfo inTrigger, bool 
                       static_cast<EEventTriggerEvent>(on + 1), inTrigger.GetCondition(), inTruth);
 }
 } // namespace
-
-DM_IF_EventActions& DM_GetStandAloneEventActions()
-{
-    static DM_StandAloneEventActions sActions;
-    return sActions;
-}
 
 const char* DM_GetTriggerEventName(int32_t inEvent)
 {

@@ -24,9 +24,6 @@ public:
     virtual void Cancel(uint32_t inEventID, int32_t inActionIndex) = 0;
 };
 
-// Until the runners exist: each action says in the run log what it would have done.
-DM_IF_EventActions& DM_GetStandAloneEventActions();
-
 // The trigger events that watched changes become.
 enum EEventTriggerEvent : int32_t
 {

@@ -325,6 +325,15 @@ bool FX_Rack::GetSideChainEnable(int32_t inNthEffect) const
     return FX_IsRackWorking(mState) ? effect->mSideChainEnabled : effect->mWishedSideChainEnable;
 }
 
+int32_t FX_Rack::GetNumberEffectsToRestore() const
+{
+    int32_t left = 0;
+    for (const FX_RackEffect& effect : mEffects)
+        left += effect.mWishedType && effect.mWishedActive &&
+                effect.mState != eFX_EffectState_Ready;
+    return left;
+}
+
 int32_t FX_Rack::GetFirstBusySlot() const
 {
     for (const FX_RackEffect& effect : mEffects)
@@ -520,6 +529,21 @@ bool FX_Rack::ReserveDSP(bool inReserve, int32_t inCard, int32_t inDSP)
     return mCards.ReserveDSP(inReserve, inCard, inDSP,
                              [this](IPC_MessageBase& inMessage)
                              { return SendToPalisk(inMessage); });
+}
+
+void FX_Rack::ReserveCardDSPs(bool inReserve, int32_t inCard, int32_t inDSP)
+{
+    const FX_Card* card = GetNthCard(inCard);
+    if (card == nullptr)
+        return;
+    if (inDSP != 0)
+    {
+        ReserveDSP(inReserve, inCard, inDSP);
+        return;
+    }
+    const auto count = static_cast<int32_t>(card->GetDSPList().size());
+    for (int32_t dsp = 1; dsp <= count; ++dsp)
+        ReserveDSP(inReserve, inCard, dsp);
 }
 
 void FX_Rack::Wait(FX_RackEffect& ioEffect, int32_t inNth, int32_t inKey)

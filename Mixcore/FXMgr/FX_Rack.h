@@ -91,6 +91,7 @@ public:
     // Card n counted from 1; none outside the list.
     const FX_Card* GetNthCard(int32_t inNth) const;
     bool ReserveDSP(bool inReserve, int32_t inCard, int32_t inDSP);
+    void ReserveCardDSPs(bool inReserve, int32_t inCard, int32_t inDSP) override;
     const FX_DSPCardList& GetCards() const { return mCards; }
 
     // Slots
@@ -110,6 +111,9 @@ public:
     void SetSideChainEnable(int32_t inNthEffect, bool inEnable);
     bool GetSideChainEnable(int32_t inNthEffect) const;
     int32_t GetFirstBusySlot() const;
+    // The active plug-ins the console wants that do not run (yet): what a recovery still has to
+    // bring back.
+    int32_t GetNumberEffectsToRestore() const;
     const FX_EffectSetting* GetEffectSetting(int32_t inNthEffect) const;
     bool IsEffectSettingReference(int32_t inNthEffect) const;
     int32_t RequestSettingsFlush();

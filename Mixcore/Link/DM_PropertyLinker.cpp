@@ -34,6 +34,7 @@
 #include "Mixcore/Public/Strips/DM_MasterStrips.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace
 {
@@ -282,6 +283,29 @@ void LinkTalkbackAndTargets(DM_SharedConsole& ioConsole)
     AttachInformBehavior(DM_CSTargetIsInput(ioConsole), new CSTargetInformMixEngine2);
 }
 
+// The meter ballistics from the console's meter settings, kept with the console: the clip
+// margins, the clip and peak hold times and the decay, the RMS switch, then the sixth setting,
+// which is the surface's master meter mode (it follows the others in the meter options).
+void LinkMeterSettings(DM_SharedConsole& ioConsole)
+{
+    const DM_MeterSettings& settings = KeepWithProperty(
+        ioConsole.mMeterOption,
+        std::make_unique<DM_MeterSettings>(
+            ioConsole.mMeterOption, ioConsole.mClipMargins[0], ioConsole.mClipMargins[1],
+            ioConsole.mMeterHoldTimeOuts[0], ioConsole.mMeterHoldTimeOuts[1],
+            ioConsole.mMeterDecayTime, ioConsole.mMasterMeterMode));
+    for (DM_Property<int32_t>* setting :
+         {static_cast<DM_Property<int32_t>*>(&ioConsole.mClipMargins[0]),
+          static_cast<DM_Property<int32_t>*>(&ioConsole.mClipMargins[1]),
+          static_cast<DM_Property<int32_t>*>(&ioConsole.mMeterHoldTimeOuts[0]),
+          static_cast<DM_Property<int32_t>*>(&ioConsole.mMeterHoldTimeOuts[1]),
+          static_cast<DM_Property<int32_t>*>(&ioConsole.mMeterDecayTime)})
+        AttachInformBehavior(*setting, new MeterBallisticsInformMixEngine(settings));
+    AttachInformBehavior(ioConsole.mMeterOption, new MeterBallistics2InformMixEngine(settings));
+    AttachInformBehavior<int32_t>(ioConsole.mMasterMeterMode,
+                                  new MeterBallisticsInformMixEngine(settings));
+}
+
 // Step 15: the console-wide rows, in the engine's order.
 void LinkConsoleRows(DM_SharedConsole& ioConsole, const CME_ConfigDescriptor& inConfig)
 {
@@ -304,6 +328,10 @@ void LinkConsoleRows(DM_SharedConsole& ioConsole, const CME_ConfigDescriptor& in
     for (uint32_t p = 0; p < 4; ++p) // matrices 2p and 2p + 1 linked
         LinkBool(ioConsole.mAuxBusOptions[p], 109776 + p);
     WriteBusModeBits(inConfig.mBusConfigMode);
+    for (int32_t kind : {2, 3}) // the matrices' and the personal monitors' master inserts
+        AttachInformBehavior(DM_MasterInsertsPreFader(ioConsole, kind),
+                             new MasterInsertsArePreFaderInformMixEngine(
+                                 MasterAddress(109704 + uint32_t(kind))));
     if (gResyncWithMixEngine)
         ReadBackMonitorSettings(kMonitorBlock,
                                 {ioConsole.mSoloBusTrim, ioConsole.mHeadphoneLevel,
@@ -312,6 +340,7 @@ void LinkConsoleRows(DM_SharedConsole& ioConsole, const CME_ConfigDescriptor& in
     LinkSoloBus(ioConsole);
     LinkMonitorOutputs(ioConsole);
     LinkTalkbackAndTargets(ioConsole);
+    LinkMeterSettings(ioConsole);
     for (int32_t k = 0; k < std::clamp(inConfig.mNumGEQs, 0, int32_t(eMI_Max31BandEQs)); ++k)
         GetGEQLink(k).mIsConfigured = true;
     LinkSInt32(ioConsole.m31BandEQBankUnderControl, 334344);
@@ -346,8 +375,9 @@ void ReportNotLinked()
 {
     Cmn_Trace(
         "Mix-engine link: not linked yet (their behaviours or console members are not built): "
-        "fader and monitor taper tables; bus-source pick-offs; master inserts pre-fader; suspend "
-        "smoothing; meter settings; option-card self-test flags.\n");
+        "fader and monitor taper tables; bus-source pick-offs and the master inserts pre-fader "
+        "of the mains, groups and auxes (the plug-in mute switch they register with); suspend "
+        "smoothing; option-card self-test flags.\n");
 }
 } // namespace
 

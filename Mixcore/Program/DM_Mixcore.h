@@ -36,7 +36,10 @@ class DM_IF_Behaviours;
 class DM_IF_ConsoleOperations;
 class DM_IF_MixEngineLink;
 class DM_MainTick;
+class DM_PIHostRecovery;
+class DM_PIHostRecoveryServices;
 class DM_RackNotification;
+class DM_ProgramServices;
 class DM_ReplySync;
 class DM_SaveDirtyCounter;
 class DM_ServerConsole;
@@ -184,6 +187,8 @@ private:
     std::unique_ptr<DM_ClientNotifier> mNotifier;
     // Its watchers sit on the console's properties: it goes before the console.
     std::unique_ptr<DM_EventHandlerManager> mEventHandlers;
+    // What the command records and the events' actions reach beside the console.
+    std::unique_ptr<DM_ProgramServices> mServices;
     std::unique_ptr<DM_ReplySync> mReplySync;
     // By client, made in the order CS, GUI, QLnk, QAT.
     std::unique_ptr<DM_ClientRequestPipe> mReaders[eDM_Client_Count];
@@ -194,6 +199,9 @@ private:
     // The rack's listener writes into the console: the rack lets go of it before the console goes.
     std::unique_ptr<DM_RackNotification> mRackNotification;
     std::unique_ptr<DM_MainTick> mTick;
+    // Only while a mix-engine manager runs.
+    std::unique_ptr<DM_PIHostRecoveryServices> mRecoveryServices;
+    std::unique_ptr<DM_PIHostRecovery> mRecovery;
     // The Meter thread's pass; it outlives the mix-engine manager's threads.
     std::unique_ptr<DM_MeterReadback> mMeters;
     std::unique_ptr<IPC_Timer> mMainTimer;

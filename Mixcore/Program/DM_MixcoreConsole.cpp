@@ -1,6 +1,7 @@
 // The second half of the start-up: the effects, the console in its shared block, the update
 // blocks, the client pipes, the settings kept between runs, the tick, and last the event thread.
 #include "Mixcore/Program/DM_Mixcore.h"
+#include "Mixcore/Program/DM_ProgramServices.h"
 
 #include "IPC/IPC_NamedPipe.h"
 #include "IPC/IPC_Timer.h"
@@ -13,6 +14,7 @@
 #include "LSCmn/Cmn_Time.h"
 #include "Mixcore/AutoSaver/DM_IF_AutoSaver.h"
 #include "Mixcore/Behaviours/DM_BehaviourInstaller.h"
+#include "Mixcore/Behaviours/DM_EffectPageBehaviours.h"
 #include "Mixcore/Behaviours/DM_IF_Behaviours.h"
 #include "Mixcore/Clients/DM_ClientNotifier.h"
 #include "Mixcore/Clients/DM_ClientRequestPipes.h"
@@ -27,12 +29,15 @@
 #include "Mixcore/Link/DM_MeterReadback.h"
 #include "Mixcore/Link/DM_RackHardware.h"
 #include "Mixcore/MixEngine/Source/CME_IF_MixEngine.h"
+#include "Mixcore/MixEngine/Source/CME_Manager.h"
 #include "Mixcore/Program/DM_EffectTypesPublisher.h"
 #include "Mixcore/Program/DM_EventManager.h"
 #include "Mixcore/Program/DM_GroupBusAlignment.h"
 #include "Mixcore/Program/DM_MainTick.h"
 #include "Mixcore/Program/DM_MixcoreServices.h"
+#include "Mixcore/Program/DM_PIHostRecoveryServices.h"
 #include "Mixcore/Program/DM_RackNotification.h"
+#include "Mixcore/Recovery/DM_PIHostRecovery.h"
 #include "Mixcore/ScriptEngine/IF_ScriptEngine.h"
 #include "Mixcore/ServerConsole/DM_IF_ConsoleOperations.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
@@ -42,20 +47,6 @@
 
 namespace
 {
-constexpr uint32_t FourCharacterCode(const char (&inCode)[5])
-{
-    return uint32_t(uint8_t(inCode[0])) << 24 | uint32_t(uint8_t(inCode[1])) << 16 |
-           uint32_t(uint8_t(inCode[2])) << 8 | uint32_t(uint8_t(inCode[3]));
-}
-static_assert(FourCharacterCode("PcTL") == 0x5063544C);
-
-// The built-in processing pages: main, EQ, compressor, gate and the plug-in page.
-constexpr FX_EffectPageSpec kEffectPageSpecs[] = {{FourCharacterCode("PcTL"), {16, 6, 31, 0}},
-                                                  {FourCharacterCode("HvEQ"), {36, 31, 31, 2}},
-                                                  {FourCharacterCode("HvCP"), {19, 31, 31, 1}},
-                                                  {FourCharacterCode("HvGT"), {20, 31, 31, 3}},
-                                                  {FourCharacterCode("PgTL"), {1, 6, 31, 0}}};
-
 // Sources of the twelve sends of a matrix or ZK mix: the auxes, the mains, and last the strip's
 // own bus.
 constexpr int32_t kDefaultSendSources[cNumberMatrixSends - 1] = {4, 5, 6, 7, 8, 9, 10, 11, 1, 2, 3};
@@ -130,7 +121,7 @@ DM_Mixcore::Exit DM_Mixcore::BuildConsole()
         Cmn_Assert::FailedAssert("gFXRack!=NULL", __FILE__, __LINE__);
     // The rack reroutes through the link the tick and the meter thread use, whichever it is then.
     DM_SetRackReroute([this] { Link().RerouteAllRackEffects(); });
-    effects.CreateEffectPageObservers(kEffectPageSpecs, std::size(kEffectPageSpecs));
+    effects.CreateEffectPageObservers(cDM_EffectPageSpecs, std::size(cDM_EffectPageSpecs));
     // The plug-in host's terminate request ends the program as a quit request does.
     effects.SetTerminateHandler([] { QuitEvent().SetEvent(); });
 
@@ -211,7 +202,7 @@ void DM_Mixcore::SetConsoleDefaults()
     mConsole->mNumberChannels.SetValue(mActualConfig.mNumChannels);
     for (DM_ZKMasterStrip& zk : mConsole->mStrips.mZKStrips)
         zk.Reset(false);
-    mSubsystems.mConsoleOps.SetConfigurationDefaults(mActualConfig, mStandAlone);
+    mSubsystems.mConsoleOps.SetConfigurationDefaults(mActualConfig, mStandAlone, gMixcoreSettings);
     mSubsystems.mHardware.BeginStageUpdate();
 }
 
@@ -230,6 +221,8 @@ void DM_Mixcore::StartScriptEnginesAndNotifier()
     DM_PropertyBase::SetSaveDirtyCounter(mSaveDirtyCounter.get());
     // From now on the GUI may open the console block.
     mConsoleBlock.Lock(false);
+    mServices = std::make_unique<DM_ProgramServices>(mSubsystems.mEngine, mSubsystems.mBehaviours);
+    DM_SetConsoleServices(mServices.get());
     mEventHandlers = std::make_unique<DM_EventHandlerManager>(*mConsole);
 }
 
@@ -283,6 +276,13 @@ DM_Mixcore::Exit DM_Mixcore::ConnectClients()
     registerHandler(mReaders[eDM_Client_QAT].get(), kClientPipeTexts[eDM_Client_QAT].mRegistration);
     registerHandler(mReplySync.get(), "gIF_EventManager->RegisterHandler(&replySync)");
     mSubsystems.mHardware.StartTimeCodeAndMIDIRecording();
+    if (CME_Manager* manager = CME_Manager::GetInstanceIfMade();
+        manager && mSubsystems.mEngine.HasManager())
+    {
+        mRecoveryServices = std::make_unique<DM_PIHostRecoveryServices>(
+            mSubsystems.mEffects, DM_GetMixEngineRackHardware(), *manager);
+        mRecovery = std::make_unique<DM_PIHostRecovery>(*mConsole, *mRecoveryServices);
+    }
     return std::nullopt;
 }
 

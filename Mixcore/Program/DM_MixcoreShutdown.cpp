@@ -1,6 +1,7 @@
 // The program's run as a whole: the start-up in order, the wait for the quit event, the stop
 // signals, the shutdown and what a caught exception does.
 #include "Mixcore/Program/DM_Mixcore.h"
+#include "Mixcore/Program/DM_ProgramServices.h"
 
 #include "IPC/IPC_Event.h"
 #include "IPC/IPC_Timer.h"
@@ -28,7 +29,9 @@
 #include "Mixcore/Program/DM_GroupBusAlignment.h"
 #include "Mixcore/Program/DM_MainTick.h"
 #include "Mixcore/Program/DM_MixcoreServices.h"
+#include "Mixcore/Program/DM_PIHostRecoveryServices.h"
 #include "Mixcore/Program/DM_RackNotification.h"
+#include "Mixcore/Recovery/DM_PIHostRecovery.h"
 #include "Mixcore/ServerConsole/DM_IF_ConsoleOperations.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 #include "Platform/Plt_Diagnostics.h"
@@ -171,6 +174,7 @@ int DM_Mixcore::ShutDown()
         Plt_ExitNow(0);
     }
     mMainTimer.reset();
+    mRecovery.reset();
     DM_SetRackOn(mSubsystems.mEffects, false);
     TearDown();
     return 0;
@@ -182,7 +186,7 @@ void DM_Mixcore::SaveAtQuit()
     Cmn_Trace("Mixcore has a chance to save now!\n");
     mSubsystems.mAutoSaver.SaveIfChanged(false, true);
     if (!mStandAlone)
-        mSubsystems.mConsoleOps.SaveHardwareSettings();
+        mSubsystems.mConsoleOps.SaveHardwareSettings(gMixcoreSettings);
     mSubsystems.mConsoleOps.SaveSurfaceSettings(gMixcoreSettings);
     LS_Startel::Request(eStartelCommand_MixcoreSavingEnded, 0);
     Cmn_Trace("Save settings complete!\n");
@@ -193,6 +197,9 @@ void DM_Mixcore::TearDown()
     // Nothing the event thread may still touch is freed while it runs.
     if (mEventThreadStarted && !mEventThreadEnded)
         return;
+    // The recovery waits on the engine's route-around: it goes before the engine.
+    mRecovery.reset();
+    mRecoveryServices.reset();
     // The engine goes first: its threads read the console and run the meter pass.
     if (mSubsystems.mEngine.HasManager())
         mSubsystems.mEngine.TearDownManager();
@@ -221,6 +228,8 @@ void DM_Mixcore::TearDown()
         DM_PropertyBase::SetMsgSender(nullptr);
     mNotifier.reset();
     mEventHandlers.reset();
+    DM_SetConsoleServices(nullptr);
+    mServices.reset();
     mDelayedTasks.reset();
     mTasks.reset();
     if (mConsole)

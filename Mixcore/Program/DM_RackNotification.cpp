@@ -7,6 +7,7 @@
 #include "Mixcore/FXMgr/FX_Rack.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
 #include "Mixcore/MixEngine/Source/CME_Manager.h"
+#include "Mixcore/Recovery/DM_PIHostRecovery.h"
 #include "Mixcore/Public/Console/DM_ConsoleBlocks.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
@@ -57,8 +58,8 @@ void DM_RackNotification::SyncWithRack(const FX_Rack& inRack)
 void DM_RackNotification::RackStateChanged(EFX_RackState inState)
 {
     mConsole.mRackState.SetValue(inState);
-    Cmn_Trace("No plug-in host recovery is built: rack state %d is only shown to the clients.\n",
-              static_cast<int32_t>(inState));
+    if (DM_PIHostRecovery* recovery = DM_PIHostRecovery::GetInstance())
+        recovery->Step();
 }
 
 void DM_RackNotification::BypassChanged(int32_t inNthEffect, bool inBypassed)

@@ -1,7 +1,7 @@
 // The data model's listener of the effect rack: every report of the rack is copied into the
 // console's properties (the rack state, each slot's effect type, user-active and in-circuit
 // switches and state, the effect cards), so that the clients see the rack like any other console
-// setting. Nothing recovers a lost plug-in host yet: a rack-state change says so in the run log.
+// setting. Every rack-state change is handed on to the plug-in host recovery, when one runs.
 #pragma once
 
 #include "Mixcore/FXMgr/FX_RackTypes.h"

@@ -1,10 +1,9 @@
 // The operations of the server console that the start-up, the tick and the shutdown call: cross-
-// fades, the blink phase, availability updates, stage muting and mutes, the surface and
+// fades, the blink phase, availability updates, stage muting and mutes, the surface, hardware and
 // link-program settings kept in the registry, the start-up defaults of the configuration and the
-// hardware, edit modes, history comments and alerts. Those the console has (the blink phase,
-// stage muting, history comments, the link-program settings) are handed to it; for the others the
-// stand-alone implementation says in the run log what is not done yet, or does nothing where the
-// console does nothing without hardware.
+// hardware, edit modes, history comments and alerts. Those the console has are handed to it; for
+// the others the stand-alone implementation says in the run log what is not done yet, or does
+// nothing where the console does nothing without hardware.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +21,8 @@ public:
     // The channel list of the configuration; in stand-alone mode the stage defaults of a machine
     // without stage racks, else the stage and surface hardware settings kept in the registry; the
     // fader banking.
-    virtual void SetConfigurationDefaults(const CME_ConfigDescriptor& inActual,
-                                          bool inStandAlone) = 0;
+    virtual void SetConfigurationDefaults(const CME_ConfigDescriptor& inActual, bool inStandAlone,
+                                          Cmn_Registry& inSettings) = 0;
     // The surface settings kept under "DM Settings", through the properties' behaviours.
     virtual void RestoreSurfaceSettings(Cmn_Registry& inSettings,
                                         const CME_HWEnvironment& inEnvironment) = 0;
@@ -53,7 +52,8 @@ public:
     // Shutdown. The first three only on the console, not in stand-alone mode.
     virtual void SetStageMuted(bool inMuted, uint32_t inDelayMilliseconds) = 0;
     virtual void SaveLinkProgramSettings() = 0;
-    virtual void SaveHardwareSettings() = 0;
+    // The stage and surface hardware settings, written back under "DM Settings".
+    virtual void SaveHardwareSettings(Cmn_Registry& inSettings) = 0;
     // Ends the console document's background-save thread, finishing a save that completed
     // meanwhile.
     virtual void StopBackgroundSave() = 0;

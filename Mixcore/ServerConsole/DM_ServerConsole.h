@@ -852,6 +852,11 @@ public:
     // console type counts as 1); a damaged value is reported and left alone. A call made while
     // one runs returns at once.
     void LoadSaveHardwareConfiguration(Cmn_Registry& inSettings, bool inLoad);
+    // The start-up's defaults that no show changes: every channel of the configuration in the
+    // input strip layout; stand-alone the stage hardware of an editor without stage racks, else
+    // the hardware configuration the registry remembers; the fader banking.
+    void SetConfigurationDefaults(const CME_ConfigDescriptor& inActual, bool inStandAlone,
+                                  Cmn_Registry& inSettings);
     // Stage input inNthStageInput (1-96; the first rack's card slots hold the first inputs) to
     // the hardware of its stage: its I/O hub, else its stage rack when the configuration has it.
     // The output mutes of stage 1 or 2 go the same way.

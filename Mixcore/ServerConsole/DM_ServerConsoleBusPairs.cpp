@@ -11,7 +11,6 @@
 namespace
 {
 constexpr int32_t cMaxNumberMatrixOutputStripPairs = 4;
-constexpr int32_t cMaxNumberMuteGroups = 8;
 // The solo count that a strip's solo adds to.
 int32_t SoloCounterOf(DM_StripType inStrip)
 {

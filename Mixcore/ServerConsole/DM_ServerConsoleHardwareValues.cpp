@@ -4,6 +4,8 @@
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
+#include "Mixcore/Public/Vocabulary/DM_StageHub.h"
 #include "Mixcore/ServerConsole/DM_IF_ConsoleHardware.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
@@ -118,6 +120,32 @@ void DM_ServerConsole::LoadSaveHardwareConfiguration(Cmn_Registry& inSettings, b
         }
     }
     sInLoadSave = false;
+}
+
+void DM_ServerConsole::SetConfigurationDefaults(const CME_ConfigDescriptor& inActual,
+                                                bool inStandAlone, Cmn_Registry& inSettings)
+{
+    ResetInputStripLayout();
+    if (inStandAlone)
+    {
+        // The editor's second stage rack is there when the configuration has stage 2; the modules
+        // of either are unknown.
+        SStageModulesPresent second;
+        second.mModules[0] = inActual.mEnableStage2 ? 1 : 0;
+        mStageUnits[1].SetValue(second);
+        mStageUnits[0].SetValue(SStageModulesPresent{});
+        DM_StageModules cards;
+        cards.InitStandAloneDefaults();
+        mStageCards[0].SetValue(cards);
+        mStageCards[1].SetValue(cards);
+        DM_StageHubCards hubCards;
+        hubCards.InitDefaults();
+        mBrel48SlotConnections.SetValue(SBrel48SlotConnections{});
+        DM_HubCards(*this).SetValue(hubCards);
+    }
+    else
+        LoadSaveHardwareConfiguration(inSettings, true);
+    UpdateFaderBankingInfo(true);
 }
 
 void DM_ServerConsole::SetShowName(const Cmn_String& inPath, uint64_t inTime)

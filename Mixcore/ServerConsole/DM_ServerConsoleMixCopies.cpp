@@ -3,6 +3,7 @@
 // strips to a mute group. A mix copy or clear holds the console's bulk-change flag, so that the
 // behaviours that would tell the user of each change stay silent.
 #include "LSCmn/Cmn_Assert.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ScopedBoolRequest.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
@@ -16,7 +17,6 @@ constexpr int32_t kMixMain = eStripType_Output_LCR;
 // With variable groups, group g is fed by aux send 16 + g.
 constexpr int32_t kFirstVarGroupSend = 16;
 constexpr int32_t kClearMainCentreMono = 2;
-constexpr int32_t cMaxNumberMuteGroups = 8;
 
 bool RefuseMixOperation(const char* inExpression, int inLine)
 {

@@ -108,7 +108,7 @@ void DM_ServerConsole::UpdateChannelPlugInMapping(const AvailabilityRequest& inR
     const bool partEQ = inRequest.mParts[1];
     const bool partDynamics = inRequest.mParts[2];
     const bool feature = HasAssignableSections();
-    const int32_t mode = feature ? DM_PlugInMappingMode(*this).GetValue() : 1;
+    const int32_t mode = feature ? static_cast<int32_t>(mCoreControlMode.GetValue()) : 1;
     const DM_StripType target = GetTargetedStrip();
     int32_t insertSlot = 0;
     int32_t slots[eSection_Count] = {};

@@ -17,9 +17,11 @@ void OperationNotBuilt(const char* inWhat)
 class DM_StandAloneConsoleOperations : public DM_IF_ConsoleOperations
 {
 public:
-    void SetConfigurationDefaults(const CME_ConfigDescriptor&, bool) override
+    void SetConfigurationDefaults(const CME_ConfigDescriptor& inActual, bool inStandAlone,
+                                  Cmn_Registry& inSettings) override
     {
-        OperationNotBuilt("Setting the console's configuration defaults");
+        if (DM_ServerConsole* console = DM_ServerConsole::Get())
+            console->SetConfigurationDefaults(inActual, inStandAlone, inSettings);
     }
     void RestoreSurfaceSettings(Cmn_Registry&, const CME_HWEnvironment&) override
     {
@@ -98,8 +100,16 @@ public:
         if (DM_ServerConsole* console = DM_ServerConsole::Get())
             console->SetStageMuted(inMuted, inDelay);
     }
-    void SaveLinkProgramSettings() override {}
-    void SaveHardwareSettings() override {}
+    void SaveLinkProgramSettings() override
+    {
+        if (DM_SharedConsole* console = DM_SharedConsole::GetConsole())
+            console->SaveLinkSettings();
+    }
+    void SaveHardwareSettings(Cmn_Registry& inSettings) override
+    {
+        if (DM_ServerConsole* console = DM_ServerConsole::Get())
+            console->LoadSaveHardwareConfiguration(inSettings, false);
+    }
     void StopBackgroundSave() override
     {
         if (DM_ServerConsole* console = DM_ServerConsole::Get())

@@ -532,6 +532,9 @@ protected:
 TEST_F(PlugInHostTest, ThePlugInHostIsStartedAndStoppedOnRequest)
 {
     Kt::Installation installation("palisk", {"Palisk"}, false);
+    // Serving the start request ends with a quit-all, which a stand-in that starts slowly would
+    // find set and obey before the test saw its marker: this one ends only when stopped.
+    installation.Plan("Palisk", "deaf");
     Kt::BinFinder finder(installation.Bin());
     uint32_t processID = 0;
     ASSERT_FALSE(IPC_SingletonProcess::ProbeExistance(cPlugInHostMarker, processID));

@@ -78,6 +78,13 @@ public:
                                          { return inLine.find(inText) != std::string::npos; });
                                  });
     }
+    // The trace lines so far that hold the text.
+    long CountTraces(const std::string& inText)
+    {
+        std::lock_guard lock(mLock);
+        return std::count_if(mLines.begin(), mLines.end(), [&](const std::string& inLine)
+                             { return inLine.find(inText) != std::string::npos; });
+    }
     void PrintLines()
     {
         std::lock_guard lock(mLock);

@@ -35,7 +35,7 @@ class FakeConsoleOperations : public DM_IF_ConsoleOperations
 public:
     explicit FakeConsoleOperations(Journal& inJournal) : mJournal(inJournal) {}
 
-    void SetConfigurationDefaults(const CME_ConfigDescriptor&, bool) override {}
+    void SetConfigurationDefaults(const CME_ConfigDescriptor&, bool, Cmn_Registry&) override {}
     void RestoreSurfaceSettings(Cmn_Registry&, const CME_HWEnvironment&) override {}
     void LoadLinkProgramSettings() override {}
     bool CancelEditModes(bool) override { return true; }
@@ -62,7 +62,7 @@ public:
     int32_t GetNumberStripsInGainGuess() override { return mStripsInGainGuess; }
     void SetStageMuted(bool, uint32_t) override {}
     void SaveLinkProgramSettings() override {}
-    void SaveHardwareSettings() override {}
+    void SaveHardwareSettings(Cmn_Registry&) override {}
     void StopBackgroundSave() override {}
     void SaveSurfaceSettings(Cmn_Registry&) override {}
 

@@ -18,7 +18,7 @@
 //   quitall=<ms>   sets "Kestro Quit all Kestro Processes" so long after its start
 //   linger=<ms>    takes so long to quit once asked
 //   saving         (data model) reports its save to the launcher while it lingers
-//   deaf           never quits by itself
+//   deaf           never quits by itself, not even for a quit-all event set before it could look
 //   die=<ms>       ends by itself so long after its start
 //   code=<n>       the exit code when it quits or ends by itself (default 0)
 // Whatever happens, it ends after one minute.
@@ -255,6 +255,7 @@ int main(int, char** argv)
     QuitSource source = MakeQuitSource();
     // Asked to quit before it could be asked its own way: its window or quit event came too late.
     const bool quitEarly =
+        !plan.mDeaf &&
         IPC_Event::GrabAndTest("Kestro Quit all Kestro Processes", 0) == IPC_Event::kSignalled;
     IPC_Event::GrabAndSet(("Kt Running " + sName).c_str(), true);
     switch (quitEarly ? eWaitEnd_Quit : WaitForQuit(plan, source, start))

@@ -18,6 +18,7 @@
 #include "Mixcore/MixEngine/Source/CME_TDM2.h"
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
 
@@ -76,6 +77,13 @@ CME_Manager::CME_Manager()
     : mMeterThread("Meter", Cmn_ThreadPriority(kMeterThreadPriority)),
       mRouteAroundThread("Route Around", Cmn_ThreadPriority(kRouteAroundThreadPriority))
 {
+    mRouteAroundDoneSignal.CreateUnnamed(true, false);
+}
+
+void CME_Manager::ResetRouteAroundDone()
+{
+    mRouteAroundDone.Reset();
+    mRouteAroundDoneSignal.Reset();
 }
 
 bool CME_Manager::CheckDriverRunning(uint8_t* outState)
@@ -347,8 +355,22 @@ int32_t CME_Manager::MeterThreadProc(void*)
 {
     try
     {
-        while (LST_Wait(mStopEvent, kMeterPeriod) == kLST_WaitTimeout)
+        // The passes keep to a grid of 70 a second: each waits only for what is left of its
+        // period after the pass before, which takes a good part of it (a block read of the
+        // master DSP); a pass that ends past its next slot waits a whole period from its end.
+        using Clock = std::chrono::steady_clock;
+        const auto period = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double, std::milli>(kMeterPeriod));
+        auto due = Clock::now();
+        for (;;)
+        {
+            const auto now = Clock::now();
+            due = due + period > now ? due + period : now + period;
+            const double left = std::chrono::duration<double, std::milli>(due - now).count();
+            if (LST_Wait(mStopEvent, left) != kLST_WaitTimeout)
+                break;
             mMeterPass();
+        }
     }
     catch (const CHostPortException& inException)
     {
@@ -405,6 +427,7 @@ int32_t CME_Manager::RouteAroundThreadProc(void*)
             if (mRouteAround)
                 LST_Sleep(kRouteAroundSettle);
             mRouteAroundDone.Set();
+            mRouteAroundDoneSignal.Set();
         }
     }
     catch (const CHostPortException& inException)

@@ -15,6 +15,7 @@
 #include "Mixcore/MixEngine/HostPortProtocol/LST_Event.h"
 #include "Mixcore/MixEngine/Source/CME_DSPRef.h"
 #include "Mixcore/MixEngine/Source/CME_ManagerError.h"
+#include "Platform/Plt_Event.h"
 
 #include <atomic>
 #include <cstdint>
@@ -53,6 +54,11 @@ public:
     void SetRouteAround(bool inOn);
     void SetRackRerouting(std::function<void()> inReroute) { mRerouteRack = std::move(inReroute); }
     LST_Event& GetRouteAroundDoneEvent() { return mRouteAroundDone; }
+    // The same "done" for an event manager's wait (the plug-in host recovery is a handler of the
+    // data model's), signalled and cleared with the event above.
+    Plt_Waitable GetRouteAroundDoneWaitable() const { return mRouteAroundDoneSignal.Waitable(); }
+    bool IsRouteAroundDone() { return LST_Wait(mRouteAroundDone, 0) == kLST_WaitObject0; }
+    void ResetRouteAroundDone();
     bool GetRouteAround() const { return mRouteAround; }
 
     CME_DSP* GetMasterDSP() const { return mMasterDSP.Get(); }
@@ -106,6 +112,7 @@ private:
     LST_Event mStopEvent{true, false};
     LST_Event mRouteAroundRequest{true, false};
     LST_Event mRouteAroundDone{true, false};
+    Plt_Event mRouteAroundDoneSignal;
     // Read by the Route Around thread after the request event.
     std::atomic<bool> mRouteAround{false};
     // The nodes before the master's that the program holds (0, 1 or 2).

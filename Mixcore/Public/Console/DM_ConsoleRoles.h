@@ -35,7 +35,8 @@ inline DM_Property<DM_StripType>& DM_StripTarget(DM_SharedConsole& inConsole, bo
 {
     return inInputs ? inConsole.mLastInputTarget : inConsole.mLastOutputTarget;
 }
-// True while the control surface works on the input target.
+// True while the control surface works on the input target, which the bus multi-assign mode
+// needs; the show keeps it as field 7 of its interaction options.
 inline DM_Property<bool>& DM_CSTargetIsInput(DM_SharedConsole& inConsole)
 {
     return inConsole.GetTargetSideSwitch();
@@ -299,18 +300,14 @@ inline DM_Property<bool>& DM_AvailabilityUpdatePending(DM_SharedConsole& inConso
 {
     return inConsole.mMiscOptions[0];
 }
-// Which of the assignable channel section's plug-in sections the surface maps, on hardware that
-// has the assignable sections: 0 every section, 3 the EQ alone, 4 the compressor/limiter alone,
-// 5 the expander/gate alone; any other mode maps none. Provisional place: a spare unsaved long
-// (0 by default, so every section is mapped) until the member for it is known.
+// The core control modes that choose the sections of the targeted strip the surface's channel
+// encoders work on, and so which of its plug-ins the surface maps on hardware that has the
+// assignable sections: 0 every section, 3 the EQ, 4 the compressor/limiter, 5 the expander/gate;
+// any other mode maps none.
 inline constexpr int32_t cDM_MapAllSections = 0;
 inline constexpr int32_t cDM_MapEQSection = 3;
 inline constexpr int32_t cDM_MapCompLimSection = 4;
 inline constexpr int32_t cDM_MapExpGateSection = 5;
-inline DM_Property<int32_t>& DM_PlugInMappingMode(DM_SharedConsole& inConsole)
-{
-    return inConsole.mStageInputValue;
-}
 // The master strip's top mode in which its rotaries address the targeted strip's selected insert.
 inline constexpr int32_t cDM_MasterTopModeInserts = 5;
 // The rack slot each section of the surface addresses: (slot << 16) + 256, the insert section
@@ -341,6 +338,19 @@ inline DM_Messenger& DM_SurfaceMessage(DM_SharedConsole& inConsole)
 inline DM_Property<bool>& DM_PlugInRacksOn(DM_SharedConsole& inConsole)
 {
     return inConsole.mEffectSwitch;
+}
+// The plug-in host recovery's questions, 1 to 5: the racks ready again, the host lost after a
+// reconnection, the host died, the host not brought back, and the same with plug-ins left.
+inline DM_AlertControlProperty& DM_PlugInHostRecoveryAlert(DM_SharedConsole& inConsole,
+                                                           int32_t inNth)
+{
+    return inConsole.mAlerts5[inNth - 1];
+}
+// The plug-ins the rack has still to bring back, shown with the fifth recovery question.
+// Provisional place: the console counter that nothing else uses.
+inline DM_Property<int32_t>& DM_PlugInsToRestoreCount(DM_SharedConsole& inConsole)
+{
+    return inConsole.mConsoleCounters[1];
 }
 // The rack effect (1 to 100) that may cause the racks' trouble; 0 none.
 inline DM_Property<uint32_t>& DM_PlugInProblemEffect(DM_SharedConsole& inConsole)
@@ -380,8 +390,36 @@ inline DM_Property<bool>& DM_FlipToFaders(DM_SharedConsole& inConsole, bool inTo
     return inTopRow ? inConsole.mSurfaceSwitch : inConsole.mRuntimeSwitches[1];
 }
 
+// The lamps of function switches 0-7 and of the user switch, which the events light: 0 off, 1
+// flash, 2 light.
+inline DM_Property<ESwitchLEDBehavior>& DM_FunctionSwitchLED(DM_SharedConsole& inConsole,
+                                                             int32_t inIndex)
+{
+    return inConsole.mSwitchLEDBehaviors[inIndex];
+}
+inline DM_Property<ESwitchLEDBehavior>& DM_UserSwitchLED(DM_SharedConsole& inConsole)
+{
+    return inConsole.mSwitchLEDBehavior;
+}
+// Published (never changed) to make the surfaces flash their lights.
+inline DM_PropertyBase& DM_FlashLightsNotice(DM_SharedConsole& inConsole)
+{
+    return inConsole.mSwitchTrigger;
+}
+// The step of a target move extends the selection while Shift is held on the GUI or the surface;
+// a store needs no confirmation while Control is. 1 when held, else 0.
+inline int32_t DM_TargetStepFlag(const DM_SharedConsole& inConsole)
+{
+    return inConsole.IsStateSwitch2Or3On() ? 1 : 0;
+}
+inline int32_t DM_StoreConfirmFlag(const DM_SharedConsole& inConsole)
+{
+    return inConsole.mStateSwitches[3].GetValue() || inConsole.mStateSwitches[4].GetValue() ? 1 : 0;
+}
+
 // ---- Modes and requests the GUI's alerts act on ----
 
+inline constexpr int32_t cMaxNumberMuteGroups = 8;
 // Mute groups disabled: the console's mute groups have no effect while it is on.
 inline DM_Property<bool>& DM_MuteGroupsDisabled(DM_SharedConsole& inConsole)
 {
@@ -611,6 +649,12 @@ inline DM_TriggerProperty& DM_ConfigModeNeededNotice(DM_SharedConsole& inConsole
 {
     return inConsole.mAlertTriggers[1];
 }
+// Fired when the last recalled snapshot changed during online edits of a preview (a recall that
+// reached the live console while the preview is shown).
+inline DM_TriggerProperty& DM_OnlineRecallNotice(DM_SharedConsole& inConsole)
+{
+    return inConsole.mTriggers[0];
+}
 
 // ---- Alerts ----
 
@@ -796,12 +840,6 @@ inline DM_Property<bool>& DM_PlugInWindowLinkedToConsole(DM_SharedConsole& inCon
 inline DM_Property<bool>& DM_MatrixPairLinked(DM_SharedConsole& inConsole, int32_t inPair)
 {
     return inConsole.mAuxBusOptions[inPair];
-}
-// The interaction flag that the bus multi-assign mode needs (field 7 of the show's interaction
-// options), the last of the six interaction switches.
-inline DM_Property<bool>& DM_InteractionFlag(DM_SharedConsole& inConsole)
-{
-    return inConsole.mInteractionSwitches[5];
 }
 // The unnamed interaction options of the show, in their order there (fields 12, 13 and 18): the
 // first on by default.

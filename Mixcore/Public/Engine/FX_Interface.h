@@ -66,6 +66,9 @@ public:
     // the state that results.
     virtual void SetActive(int32_t inRackPos, bool inActive) = 0;
     virtual void SetBypass(int32_t inRackPos, bool inBypass) = 0;
+    // Tells the plug-in host that DSP inDSP (from 1; 0: every DSP) of effect card inCard (from 1)
+    // is reserved for the console, or free again. A card that does not exist is passed over.
+    virtual void ReserveCardDSPs(bool inReserve, int32_t inCard, int32_t inDSP) = 0;
 };
 
 // Null until the effect manager has created the rack.

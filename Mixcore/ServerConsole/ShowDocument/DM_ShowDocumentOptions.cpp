@@ -150,7 +150,7 @@ void WriteInteractionOptions(DM_ServerConsole& inConsole, St_Storage& outOptions
     writer.Bool(DM_TouchingFadersSelects(inConsole, false));
     writer.Bool(DM_SelectOnSolo(inConsole, false));
     writer.Bool(DM_RackFollowsTargetedStrip(inConsole));
-    writer.Bool(DM_InteractionFlag(inConsole));
+    writer.Bool(DM_CSTargetIsInput(inConsole));
     writer.U16(inConsole.mLastInputTarget.GetValue().mValue);
     writer.U16(inConsole.mLastOutputTarget.GetValue().mValue);
     writer.Bool(DM_FaderBanksAreLinked(inConsole));
@@ -208,7 +208,7 @@ void ReadInteractionOptions(DM_ServerConsole& ioConsole, const St_Storage& inOpt
     reader.Bool(DM_TouchingFadersSelects(ioConsole, false));
     reader.Bool(ioState.mEngagingOutputSolosChangesTarget);
     reader.Bool(DM_RackFollowsTargetedStrip(ioConsole));
-    reader.Bool(ioState.mInteractionFlag);
+    reader.Bool(ioState.mTargetIsInput);
     ReadTarget(reader, ioState.mLastInputTarget, "lastInputTarget.SetFrom12Bits(int16Value)");
     ReadTarget(reader, ioState.mLastOutputTarget, "lastOutputTarget.SetFrom12Bits(int16Value)");
     // Older files, which end before them, had these options on (the last one off).

@@ -14,8 +14,9 @@ struct DM_ShowLoadState
     explicit DM_ShowLoadState(DM_ServerConsole& inConsole);
 
     DM_LoadContext mContext;
-    // Field 7 of "Interaction Options", and the two targets of fields 8 and 9.
-    bool mInteractionFlag;
+    // Field 7 of "Interaction Options" (the surface works on the input target), and the two
+    // targets of fields 8 and 9.
+    bool mTargetIsInput;
     DM_StripType mLastInputTarget;
     DM_StripType mLastOutputTarget;
     // Fields 3 and 5: engaging a solo moves the target; kept off while the load runs.

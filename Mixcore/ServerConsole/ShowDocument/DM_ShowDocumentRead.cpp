@@ -154,7 +154,7 @@ void EndStatePart(DM_ServerConsole& ioConsole, const DM_ShowLoadState& inState, 
 {
     ioConsole.CancelEditModes(inState.mHeldConfigMode);
     ioHold.Release();
-    DM_InteractionFlag(ioConsole).RequestSetValue(inState.mInteractionFlag);
+    DM_CSTargetIsInput(ioConsole).RequestSetValue(inState.mTargetIsInput);
     DM_StripTarget(ioConsole, true)
         .RequestSetValue(HeldTarget(ioConsole, inState.mLastInputTarget,
                                     inState.mContext.mConvertor,
@@ -251,7 +251,7 @@ int32_t ReadDocument(DM_ServerConsole& ioConsole, LS_ShowFile& inDocument, uint3
 } // namespace
 
 DM_ShowLoadState::DM_ShowLoadState(DM_ServerConsole& inConsole)
-    : mInteractionFlag(DM_InteractionFlag(inConsole).GetValue()),
+    : mTargetIsInput(DM_CSTargetIsInput(inConsole).GetValue()),
       mLastInputTarget(DM_StripTarget(inConsole, true).GetValue()),
       mLastOutputTarget(DM_StripTarget(inConsole, false).GetValue()),
       mEngagingInputSolosChangesTarget(DM_SelectOnSolo(inConsole, true).GetValue()),

@@ -19,7 +19,7 @@
 namespace
 {
 constexpr uint32_t kStageInputs = 96;
-constexpr uint32_t kLayoutPlaces = 96;
+constexpr uint32_t kSetupLayoutPlaces = 96;
 constexpr int32_t kOtherInputs = 65;
 // Input 105, the ninth of the inputs after the stage inputs, is stored last.
 constexpr int32_t kInput105 = 105 - 97;
@@ -617,10 +617,10 @@ void DM_ReadMiscSettings(DM_ServerConsole& ioConsole, const St_Storage& inDocume
 
 void DM_WriteInputStripLayout(DM_ServerConsole& inConsole, St_Storage& outDocument)
 {
-    auto& places =
-        DM_ProvideFixedArray<St_Int32>(outDocument, kP_STORAGE_INPUT_STRIP_LAYOUT, kLayoutPlaces,
-                                       "inputStripLayout.GetSize() == "
-                                       "cInputStripLayoutSize");
+    auto& places = DM_ProvideFixedArray<St_Int32>(outDocument, kP_STORAGE_INPUT_STRIP_LAYOUT,
+                                                  kSetupLayoutPlaces,
+                                                  "inputStripLayout.GetSize() == "
+                                                  "cInputStripLayoutSize");
     const DM_InputStripLayout layout = inConsole.mInputStripLayout.GetValue();
     for (uint32_t i = 0; i < places.GetSize(); ++i)
         places[i].mValue = layout.mStrips[i].GetType() == eStripType_Input_MicLine

@@ -137,6 +137,17 @@ TEST_F(GUI_DMBehaviorsTest, ConsoleChangesCallTheirHookOnThePageAndSomeOnTheFoot
          {"OnSnapshotListChanged"},
          {"OnSnapshotTargetChanged " +
           std::to_string(mConsole->mCurrentSnapshot.GetValue().mValue)}},
+        // The core control mode's sections: the page hears of the effect page of each section
+        // the mode leaves or takes.
+        {[&] { mConsole->mCoreControlMode.SetValue(static_cast<ECoreControlMode>(4)); },
+         {"OnTargetEffectPageChanged 3"},
+         {}},
+        {[&] { mConsole->mCoreControlMode.SetValue(static_cast<ECoreControlMode>(5)); },
+         {"OnTargetEffectPageChanged 3", "OnTargetEffectPageChanged 4"},
+         {}},
+        {[&] { mConsole->mCoreControlMode.SetValue(static_cast<ECoreControlMode>(1)); },
+         {"OnTargetEffectPageChanged 4"},
+         {}},
         // Last: any later change would flag the console again.
         {[&] { mConsole->mLastRecalledSnapshotDirty.SetValue(false); },
          {"OnSnapshotStateChanged 0"},

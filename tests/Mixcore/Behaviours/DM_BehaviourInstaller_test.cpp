@@ -16,13 +16,16 @@
 #include "Mixcore/Behaviours/DM_ModeBehaviours.h"
 #include "Mixcore/Behaviours/DM_RackEditorBehaviours.h"
 #include "Mixcore/Behaviours/DM_RackSlotBehaviours.h"
+#include "Mixcore/Behaviours/DM_RackSwitchBehaviours.h"
 #include "Mixcore/Behaviours/DM_SelectionBehaviours.h"
+#include "Mixcore/Behaviours/DM_SnapshotRequestBehaviours.h"
 #include "Mixcore/Behaviours/DM_SoloPairBehaviours.h"
 #include "Mixcore/Behaviours/DM_StageBehaviours.h"
 #include "Mixcore/Behaviours/DM_StripLinkBehaviours.h"
 #include "Mixcore/Behaviours/DM_StripRoutingBehaviours.h"
 #include "Mixcore/Behaviours/DM_SurfaceSettingBehaviours.h"
 #include "Mixcore/Behaviours/DM_SurfaceUnitBehaviours.h"
+#include "Mixcore/Behaviours/DM_SystemSettingBehaviours.h"
 #include "Mixcore/Behaviours/DM_TimeCodeBehaviours.h"
 #include "Mixcore/Behaviours/DM_VCABehaviours.h"
 #include "Mixcore/Commands/DM_CommandHandlers.h"
@@ -83,6 +86,8 @@ protected:
         {
             return c.GetMaxNumberStrips(inType);
         };
+        for (DM_AlertControlProperty& alert : c.mAlerts5)
+            Set<DM_RackAlertInterpreter>(alert);
         Set<DM_SetGUIActivePage>(c.mGUIActivePage);
         Set<DM_SetGUIActivePageRequest>(c.mGUIActivePageKind);
         Set<DM_SetFaderBanksAreLinked>(DM_FaderBanksAreLinked(c));
@@ -101,7 +106,29 @@ protected:
         Set<DM_SetCS31BandEQBankUnderControl>(c.m31BandEQBankUnderControl);
         Set<DM_SetCSShowVarGroupsOnInputRotaries>(c.mVariableGroupsEnabled);
         Set<DM_SetMTCMode>(c.mMTCMode);
+        Set<DM_SetMTCFrameRate>(c.mMTCFrameRate);
+        Set<DM_SetMTCGenerateStartTime>(c.mMTCStartTime);
+        Set<DM_SetMTCGenerateState>(c.mMTCGenerateState);
         Set<DM_SetIsChasingTimeCode>(DM_IsChasingTimeCode(c));
+        Set<DM_SetOscillatorToMastersOnValueBehavior>(
+            DM_TalkbackOscSwitch(c, eDM_TalkbackOscSwitch_OscillatorsToMasters));
+        Set<DM_Set2TrackToMastersOnValueBehavior>(
+            DM_TalkbackOscSwitch(c, eDM_TalkbackOscSwitch_2TrackToMasters));
+        Set<DM_SetConfirmedCommandRequestValueBehavior>(DM_OperationRequest(c));
+        Set<DM_SetTargetSnapshotValueBehavior>(c.mCurrentSnapshot);
+        Set<DM_SetSnapshotSystemIsDisabledValueBehavior>(c.mSnapshotSystemIsDisabled);
+        Set<DM_SetTBOscSectionViewValueBehavior>(c.mTBOscSectionView);
+        Set<DM_SetPreviewModeBehavior>(c.mPreviewMode);
+        Set<DM_SetLastRecalledSnapshotNumberBehavior>(c.mLastRecalledSnapshotNumber);
+        Set<DM_SetLastRecalledSnapshotDirtyBehavior>(c.mLastRecalledSnapshotDirty);
+        Set<DM_CoreControlModeSetValueBehavior>(c.mCoreControlMode);
+        for (auto* names : {&c.mGPIOutputNames[0], &c.mGPIInputNames[0]})
+            for (int32_t gpi = 0; gpi < 8; ++gpi)
+                Set<DM_SetGPINameBehavior>(names[gpi]);
+        for (auto& name : c.mFootSwitchNames)
+            Set<DM_SetGPINameBehavior>(name);
+        Set<DM_SetMuteGroupLockoutEnabledBehavior>(DM_MuteGroupsDisabled(c));
+        Set<DM_SetMuteGroupStateBehavior>(c.mMuteGroupSet);
         Set<DM_SetSelectButtonModeValueBehavior>(c.mSelectButtonMode);
         Set<DM_SetSoloOperationTypeValueBehavior>(c.mSoloOperationType);
         Set<DM_SetInConfigModeValueBehavior>(DM_ConfigModeSwitch(c));
@@ -117,6 +144,7 @@ protected:
         Set<DM_DMCommandHandler>(c.mCommanders[0]);
         Set<DM_GUICommandHandler>(c.mCommanders[1]);
         Set<DM_SetCSACSDynamicsAccess>(c.mACSDynamicsAccess);
+        Set<DM_SetRackOnValueBehavior>(DM_PlugInRacksOn(c));
         Set<DM_DelayCompensationModeValueBehavior>(c.mDelayCompensationMode);
         Set<DM_SetCSMasterStripTopModeValueBehavior>(c.mMasterStripTopMode);
         Set<DM_SetCSMasterStripBottomModeValueBehavior>(c.mMasterStripBottomMode);
@@ -299,6 +327,7 @@ protected:
         // The tests run as the stand-alone editor.
         EXPECT_TRUE(LS_Startel::IsStandAlone());
         Set<DM_SetFOHAEValueBehavior>(c.mFOHAEPresent);
+        Set<DM_HWConfigurationSetValueBehavior>(c.mCurrentHWEnvironment);
         for (auto& modules : c.mStageUnits)
             Set<DM_SetStageModulesPresentValueBehavior>(modules);
         Chain<

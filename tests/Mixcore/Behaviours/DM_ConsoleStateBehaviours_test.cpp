@@ -237,7 +237,8 @@ TEST_F(DM_ConsoleStateBehaviours, TheTimeCodeSettingsReachTheGenerator)
     gMTCGenerator = &generator;
     mConsole->mMTCMode.RequestSetValue(1);
     mConsole->mMTCFrameRate.RequestSetValue(2);
-    mConsole->mMTCGenerateState.RequestSetValue(static_cast<EMTCGenerateState>(1));
+    // The generator's own state, which no request changes.
+    mConsole->mMTCGenerateState.SetValue(static_cast<EMTCGenerateState>(1));
     mConsole->mMTCStartTime.RequestSetValue(DM_TimeCode{0x02030405});
     DM_IsChasingTimeCode(*mConsole).RequestSetValue(true);
     mConsole->mMTCFrameRate.RequestSetValue(2);

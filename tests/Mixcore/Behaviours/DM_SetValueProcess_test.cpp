@@ -1,7 +1,8 @@
 // Set-value behaviours across processes: a real Mixcore started stand-alone and a client
 // (kt_dm_client, as the GUI) that sends requests on its request pipe and prints what it is told.
 // The bus, send, VCA and solo requests, the graphic-EQ and EQ-type requests and the surface's
-// requests go in one run, then the signal path's, the console state's and the stage's; the test
+// requests go in one run, then the signal path's, the console state's and the stage's; the modes',
+// snapshots', time code's and system settings' requests in a run of their own; the test
 // reads the data model's values through a client copy of the console built over its block, which
 // is what the GUI reads, and checks that each change it caused was told and a refused one was not.
 #include "LSCmn/Cmn_Registry.h"
@@ -231,5 +232,51 @@ TEST_F(DM_SetValueProcess, EveryFamilysRequestsAreAnsweredWithTheirFollowUps)
                                      static_cast<EStageIOCardLocation>(3));
     ExpectTold<EStageIOCard>(stateTold, c.mStageInputCards[1], eStageIOCard_AnalogInput16);
     ExpectTold<EStageIOCard>(stateTold, c.mStageOutputCards[0], eStageIOCard_AnalogOutput16);
+}
+
+// The modes, the snapshots' requests, the time code and the system settings: a snapshot operation
+// waits for its confirmation and runs on the second request, the preview goes through the preview
+// switch, the 2-track takes the masters from the oscillator, the mute-group lockout shows its
+// alert, a GPI name reaches the events, and the generator's state refuses the request.
+TEST_F(DM_SetValueProcess, TheModesSnapshotsAndSystemSettingsAnswerWithTheirFollowUps)
+{
+    DM_SharedConsole& c = *mConsole;
+    Kt::DMClientPeer gui("GUI");
+    gui.ReadUntil(SyncText());
+    DM_Property<bool>& oscillator =
+        DM_TalkbackOscSwitch(c, eDM_TalkbackOscSwitch_OscillatorsToMasters);
+    DM_Property<bool>& twoTrack = DM_TalkbackOscSwitch(c, eDM_TalkbackOscSwitch_2TrackToMasters);
+    DM_ConfirmedCommand create;
+    create.mID = 5;
+    Ask(gui, DM_OperationRequest(c), create);
+    const std::vector<std::string> waiting = UntilMarker(gui, "asked");
+    ExpectTold(waiting, DM_OperationRequest(c), create);
+    EXPECT_TRUE(NeverTold(waiting, c.mSnapshotListTrigger));
+
+    Ask(gui, DM_OperationRequest(c), create);
+    Ask(gui, c.mPreviewMode, ePreviewMode_Preview);
+    Ask(gui, oscillator, true);
+    Ask(gui, twoTrack, true);
+    Ask(gui, DM_MuteGroupsDisabled(c), true);
+    Ask(gui, c.mGPIInputNames[2], DM_Name<8>("Door"));
+    Ask(gui, c.mMTCGenerateState, static_cast<EMTCGenerateState>(2));
+    const std::vector<std::string> told = UntilMarker(gui, "done");
+
+    ExpectTold(told, DM_OperationRequest(c), DM_ConfirmedCommand());
+    EXPECT_THAT(told, Contains("plain " + std::to_string(c.mSnapshotListTrigger.GetPropertyID())));
+    ExpectTold(told, c.mPreviewMode, ePreviewMode_Preview);
+    ExpectTold(told, oscillator, false);
+    ExpectTold(told, twoTrack, true);
+    ExpectTold(told, DM_MuteGroupsDisabled(c), true);
+    ExpectTold<EAlertControl>(told, DM_MuteGroupsDisabledAlert(c),
+                              eAlertControl_MinimizeUnlessOpen);
+    ExpectTold(told, c.mGPIInputNames[2], DM_Name<8>("Door"));
+    EXPECT_THAT(told,
+                Contains("plain " + std::to_string(c.mEventChangeTriggers[3].GetPropertyID())));
+    EXPECT_TRUE(NeverTold(told, c.mMTCGenerateState));
+    EXPECT_EQ(static_cast<int32_t>(c.GetImageValue(c.mMTCGenerateState)), 0);
+
+    Ask(gui, c.mPreviewMode, ePreviewMode_Off);
+    ExpectTold(UntilMarker(gui, "previewed"), c.mPreviewMode, ePreviewMode_Off);
 }
 } // namespace

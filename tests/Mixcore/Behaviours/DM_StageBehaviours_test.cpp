@@ -48,6 +48,15 @@ protected:
         Cmn_Preferences::SetRoot("Software\\Halvorn\\Kestro");
         ASSERT_TRUE(gMixcoreSettings.Create(Cmn_Preferences::Registry, PREFERENCE_DM_SETTINGS));
         Kt::InstalledConsole::SetUp();
+        // The stand-alone editor's rack with its cards' DSPs, running the configuration it
+        // carries, so that a new environment that carries it too is taken without a restart.
+        CME_HWEnvironment environment;
+        environment.SetEnvironment(eFOHRackType_FOHRack, CME_HWEnvironment::cDefaultNumberCards,
+                                   false, false, false, false, false, false, false);
+        mConsole->mCurrentHWEnvironment.SetValue(environment);
+        CME_ConfigDescriptor configuration = mConsole->mConfiguration.GetValue();
+        ASSERT_TRUE(configuration.MakeBestConfig(environment));
+        mConsole->mConfiguration.SetValue(configuration);
     }
     void TearDown() override
     {
@@ -117,7 +126,7 @@ TEST_F(DM_StageBehaviours, ARackCardListReachesThePositionsItFeeds)
     EXPECT_FALSE(gPairLinksDirty);
 }
 
-// A hardware environment with the I/O hub, under a bulk change: its three input slots and two
+// A hardware environment with the I/O hub, under bulk changes: its three input slots and two
 // output slots take two positions each (output positions 4 and 5 none), stage rack 2 the second
 // bank; the DSP card list follows the environment. The hub's cards then reach its positions, and
 // the hardware configuration is stored.
@@ -127,7 +136,8 @@ TEST_F(DM_StageBehaviours, TheHubsEnvironmentLaysOutThePositionsAndItsCardsFillT
     std::vector<bool> bulk;
     DM_BulkChange(c).AddValueChangedBehavior(new Kt_FlagRecorder(bulk));
     SetEnvironment(true);
-    EXPECT_THAT(bulk, ElementsAre(true, false));
+    // The layout, then the strips the new environment lacks let go, each under its bulk change.
+    EXPECT_THAT(bulk, ElementsAre(true, false, true, false));
     for (int32_t position = 0; position < 12; ++position)
     {
         EXPECT_EQ(c.mStageInputCardLocations[position].GetValue(),

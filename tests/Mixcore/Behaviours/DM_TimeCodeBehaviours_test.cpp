@@ -62,4 +62,36 @@ TEST_F(DM_TimeCodeBehaviours, LeavingTheGenerateModeStopsTheGenerator)
     EXPECT_EQ(static_cast<int32_t>(mConsole->mMTCGenerateState.GetValue()), 0);
     EXPECT_EQ(mConsole->GetCurrentTimeCode(), At(0, 5));
 }
+
+// A rate chosen while reading stands as the rate found; in the other modes it is only stored.
+TEST_F(DM_TimeCodeBehaviours, ARateChosenWhileReadingCountsAsDetected)
+{
+    DM_Property<bool>& detected = DM_MTCRateDetected(*mConsole);
+    for (int32_t mode : {0, 2, 1})
+    {
+        mConsole->mMTCMode.SetValue(mode);
+        detected.SetValue(false);
+        const int32_t rate = mode == 2 ? 3 : 2;
+        EXPECT_TRUE(mConsole->mMTCFrameRate.RequestSetValue(rate));
+        EXPECT_EQ(mConsole->mMTCFrameRate.GetValue(), rate);
+        EXPECT_EQ(detected.GetValue(), mode == 1) << mode;
+    }
+}
+
+// The start time moves the console's time code only while the generator does not run; the
+// generator's state is its own to publish.
+TEST_F(DM_TimeCodeBehaviours, TheStartTimeIsTheTimeCodeWhileTheGeneratorStands)
+{
+    ASSERT_TRUE(mConsole->mMTCMode.RequestSetValue(2));
+    EXPECT_TRUE(mConsole->mMTCStartTime.RequestSetValue(At(2, 0)));
+    EXPECT_EQ(mConsole->GetCurrentTimeCode(), At(2, 0));
+    mConsole->SetMTCTransport(1);
+    mConsole->SetCurrentTimeCode(At(7, 0));
+    EXPECT_TRUE(mConsole->mMTCStartTime.RequestSetValue(At(4, 0)));
+    EXPECT_EQ(mConsole->mMTCStartTime.GetValue(), At(4, 0));
+    EXPECT_EQ(mConsole->GetCurrentTimeCode(), At(7, 0));
+
+    EXPECT_FALSE(mConsole->mMTCGenerateState.RequestSetValue(static_cast<EMTCGenerateState>(0)));
+    EXPECT_EQ(static_cast<int32_t>(mConsole->mMTCGenerateState.GetValue()), 2);
+}
 } // namespace

@@ -215,6 +215,88 @@ TEST_F(DM_ClientLink, ASoloOfALinkedBusPairReachesBothAndTheCountsComeBackToZero
             << counter;
 }
 
+// A stereo channel split into two mono channels and joined again, as a client asks for it in
+// config mode: its select button alone, the stereo pairing command; then both halves, the command
+// again. Each rebuild is told to the client for every channel that changed, and the console ends
+// with each channel's stereo flag, name and fader as they began. (A named stereo channel's halves
+// would keep their side in their names.)
+TEST_F(DM_ClientLink, AStereoChannelSplitAndJoinedAgainEndsAsItBegan)
+{
+    Kt::DMClientPeer gui("GUI");
+    gui.ReadUntil(SyncText());
+    const auto press = [&](int32_t inChannel, bool inAdd)
+    {
+        const DM_SelectionRequest request{static_cast<uint16_t>(1 | (inAdd ? 1 : 0) << 8)};
+        gui.Send(
+            DM_ClientRequest::Set(Channel(inChannel).mSelectionRequest.GetPropertyID(), request));
+    };
+    const auto pair = [&](const std::string& inMarker)
+    {
+        gui.Send(DM_ClientRequest::Set(mConsole->mCommanders[0].GetPropertyID(),
+                                       DM_Command{23, 0, {0, 0, 0}}));
+        return UntilMarker(gui, kClientMask_GUI, inMarker);
+    };
+    const auto name = [&](int32_t inChannel)
+    { return std::string(mConsole->GetImageValue(Channel(inChannel).mName).mText); };
+    const auto stereo = [&](int32_t inChannel)
+    { return mConsole->GetImageValue(Channel(inChannel).mIsStereo); };
+    const auto told = [](const std::vector<std::string>& inTold, const DM_PropertyBase& inProperty)
+    { return Count(inTold, Plain(inProperty)) > 0; };
+    struct Settings
+    {
+        bool mStereo;
+        std::string mName;
+        int32_t mFader;
+        bool operator==(const Settings&) const = default;
+    };
+    const auto settings = [&]
+    {
+        std::vector<Settings> all;
+        const int32_t channels = mConsole->GetImageValue(mConsole->mNumberChannels);
+        for (int32_t channel = 0; channel < channels; ++channel)
+            all.push_back({stereo(channel), name(channel), Value(Channel(channel).mFader)});
+        return all;
+    };
+
+    // Channels 3 and 4 made one stereo channel the same way; "Bass" comes after it.
+    gui.Send(DM_ClientRequest::Set(Channel(4).mName.GetPropertyID(), DM_Name<16>("Bass")));
+    press(2, false);
+    press(3, true);
+    pair("made");
+    ASSERT_TRUE(WaitForTrace("Make stereo: 3m 4m."));
+    ASSERT_TRUE(stereo(2));
+    ASSERT_EQ(name(3), "Bass");
+    gui.Send(DM_ClientRequest::Set(Channel(2).mFader.GetPropertyID(), int32_t(-100)));
+    UntilMarker(gui, kClientMask_GUI, "ready");
+    const std::vector<Settings> before = settings();
+
+    press(2, false);
+    const std::vector<std::string> split = pair("split");
+    EXPECT_TRUE(WaitForTrace("Make stereo: 3s."));
+    for (int32_t channel : {2, 3})
+    {
+        EXPECT_FALSE(stereo(channel)) << channel;
+        EXPECT_EQ(Value(Channel(channel).mFader), -100) << channel;
+    }
+    EXPECT_EQ(name(4), "Bass");
+    EXPECT_TRUE(told(split, Channel(2).mIsStereo));
+    for (const DM_PropertyBase* changed : std::initializer_list<const DM_PropertyBase*>{
+             &Channel(3).mName, &Channel(3).mFader, &Channel(4).mName})
+        EXPECT_TRUE(told(split, *changed)) << changed->GetPropertyID();
+
+    press(2, false);
+    press(3, true);
+    const std::vector<std::string> joined = pair("joined");
+    EXPECT_EQ(settings(), before);
+    EXPECT_TRUE(told(joined, Channel(2).mIsStereo));
+    for (const DM_PropertyBase* changed : std::initializer_list<const DM_PropertyBase*>{
+             &Channel(3).mName, &Channel(3).mFader, &Channel(4).mName})
+        EXPECT_TRUE(told(joined, *changed)) << changed->GetPropertyID();
+    // Each rebuild found its layout and settings whole: nothing was reported but the fresh
+    // start's missing surface layout.
+    EXPECT_EQ(mMixcore.CountTraces("Failed Verify"), mMixcore.CountTraces("unitFound"));
+}
+
 // The restarted client keeps its block as the dead one left it: only the data model can clear
 // the bit that would otherwise hold back the property's notifications for good.
 TEST_F(DM_ClientLink, AClientKilledWithABitSetIsToldOfTheNextChangeWhenItComesBack)
@@ -412,8 +494,8 @@ TEST_F(DM_ClientLink, AFunctionSwitchFromTheGUIFiresItsEventAndTheGUIHearsTheEve
     EXPECT_EQ(Count(UntilMarker(gui, kClientMask_GUI, "pressed"), Plain(eventsChanged)), 1);
     EXPECT_EQ(event.GetState(), eEventState_LogicActive);
     EXPECT_TRUE(WaitForTrace("Event 3 Logic is active."));
-    EXPECT_TRUE(WaitForTrace("Event 3 would perform its action 1, Preview Mode, Toggle, Latch: "
-                             "performing event actions is not built yet."));
+    EXPECT_TRUE(
+        WaitForTrace("Event 3, Action 1. Performing Action:  Preview Mode, Toggle, Latch."));
 
     gui.Send(DM_ClientRequest::Set(functionSwitch, false));
     EXPECT_EQ(Count(UntilMarker(gui, kClientMask_GUI, "released"), Plain(eventsChanged)), 1);

@@ -172,7 +172,7 @@ TEST_F(DM_MixRackCommands, RackLayoutSoloAndMappingRowsReachTheConsole)
     Command(1, 1, DM_StripType(eStripType_Output_Aux, 0).mValue);
     EXPECT_THAT(TakeReports(), HasSubstr("stripType.IsAnInput()"));
 }
-TEST_F(DM_MixRackCommands, CommandsOutsideTheRackLayoutAndSoloRowsDoNothing)
+TEST_F(DM_MixRackCommands, CommandsOutsideTheRackLayoutAndSoloRowsAreTracedAndDoNothing)
 {
     mConsole->mRackSlots[0].mEffectType.SetValue(12);
     mConsole->ResetInputStripLayout();
@@ -181,7 +181,8 @@ TEST_F(DM_MixRackCommands, CommandsOutsideTheRackLayoutAndSoloRowsDoNothing)
     for (const int32_t domain : {26, 29, 11})
     {
         Command(domain, 9, 1, 5);
-        EXPECT_EQ(TakeReports(), "") << "domain " << domain;
+        EXPECT_THAT(TakeReports(), HasSubstr("Command 9 of domain " + std::to_string(domain) +
+                                             " is not in the command table: refused."));
     }
     EXPECT_EQ(mConsole->mRackSlots[0].mEffectType.GetValue(), 12);
     EXPECT_TRUE(mConsole->mInputStripLayout.GetValue() == layout);

@@ -256,7 +256,25 @@ TEST_F(DM_SnapshotCommands, TheMIDIListRowsFollowAddsAndDeletes)
     EXPECT_EQ(Rows(), "0010");
     EXPECT_EQ(mConsole->mSelectedMIDIRow.GetValue(), 2);
 
+    // Copies of the selected rows go to the end and are the selection then.
     mConsole->mMIDIRowsSelected[0].SetValue(true);
+    Command(6, 1, 1);
+    ASSERT_EQ(Snapshot(1).GetNumberMIDIMsgs(), 5u);
+    DM_MIDIMsg copy;
+    Snapshot(1).GetNthMIDIMsg(4, copy);
+    EXPECT_EQ(static_cast<int32_t>(copy.GetPackedData()), Packed(60));
+    Snapshot(1).GetNthMIDIMsg(5, copy);
+    EXPECT_EQ(static_cast<int32_t>(copy.GetPackedData()), Packed(62));
+    EXPECT_EQ(Rows(), "0001");
+    EXPECT_TRUE(mConsole->mMIDIRowsSelected[4].GetValue());
+    EXPECT_EQ(mConsole->mSelectedMIDIRow.GetValue(), 4);
+    Command(6, 2, 1);
+    ASSERT_EQ(Snapshot(1).GetNumberMIDIMsgs(), 3u);
+    for (DM_Property<bool>& row : mConsole->mMIDIRowsSelected)
+        row.SetValue(false);
+
+    mConsole->mMIDIRowsSelected[0].SetValue(true);
+    mConsole->mMIDIRowsSelected[2].SetValue(true);
     Command(6, 2, 1);
     ASSERT_EQ(Snapshot(1).GetNumberMIDIMsgs(), 1u);
     DM_MIDIMsg left;
@@ -355,5 +373,42 @@ TEST_F(DM_SnapshotCommands, TimeCodeCommandsDriveTheGeneratorsTransport)
     EXPECT_EQ(mConsole->GetCurrentTimeCode().mValue, 0x01000000u);
     Command(7, 3);
     EXPECT_THAT(TakeReports(), HasSubstr("'false'"));
+}
+} // namespace
+
+namespace
+{
+// The scope commands: the selected unlocked snapshots after a history comment, or at once the
+// propagation's scope in propagate mode; nothing without a current snapshot but the list's
+// notification.
+TEST_F(DM_SnapshotCommands, ScopeCommandsEditTheSelectionOrThePropagation)
+{
+    MakeSnapshots("11", "01");
+    Command(5, 13);
+    EXPECT_EQ(ListNotifications(), 1);
+    EXPECT_TRUE(Snapshot(1).GetStripScope()->Get(0));
+
+    SetCurrent(1);
+    Command(5, 13);
+    EXPECT_FALSE(Snapshot(1).GetStripScope()->Get(0));
+    EXPECT_TRUE(Snapshot(2).GetStripScope()->Get(0));
+    EXPECT_THAT(History(), HasSubstr("changing strip scope of "));
+    Command(5, 15);
+    EXPECT_EQ(*Snapshot(1).GetDataTypeScope(), DM_SnapshotDataTypeScope(false));
+    Command(5, 38, 3, 1);
+    EXPECT_TRUE(Snapshot(1).GetDataTypeScope()->Get(3));
+    const int32_t channel1 = DM_StripType(eStripType_Input_MicLine, 0).mValue;
+    Command(5, 39, channel1, channel1, 1);
+    EXPECT_TRUE(Snapshot(1).GetStripScope()->Get(0));
+    History();
+
+    // In propagate mode the propagation's scope changes and no snapshot does.
+    mConsole->mPropagateModeActive.SetValue(true);
+    Command(5, 14);
+    EXPECT_EQ(mConsole->mEditedDataTypeScope.GetValue(), DM_SnapshotDataTypeScope(true));
+    Command(5, 38, 4, 1);
+    EXPECT_TRUE(mConsole->mEditedDataTypeScope.GetValue().Get(4));
+    EXPECT_FALSE(Snapshot(1).GetDataTypeScope()->Get(4));
+    EXPECT_EQ(History(), "");
 }
 } // namespace

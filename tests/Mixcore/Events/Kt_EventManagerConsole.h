@@ -75,7 +75,7 @@ protected:
     void SetUp() override
     {
         SnapshotConsole::SetUp();
-        mManager = std::make_unique<DM_EventHandlerManager>(*mConsole, mActions);
+        mManager = std::make_unique<DM_EventHandlerManager>(*mConsole, &mActions);
         // The tests make their own events in place of the default ones.
         ClearEvents();
     }

@@ -8,6 +8,7 @@
 #include "Platform/Plt_Event.h"
 #include "tests/Mixcore/FXMgr/Kt_RackFixture.h"
 #include "tests/Support/Kt_Child.h"
+#include "tests/Support/Kt_EventThreadWork.h"
 #include "tests/Support/Kt_TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -25,36 +26,7 @@ namespace
 {
 using namespace std::chrono_literals;
 
-// Runs work on the event-manager thread, where everything of the rack runs.
-class EventThreadWork : public IF_EventHandler
-{
-public:
-    EventThreadWork() { mEvent.CreateUnnamed(false, false); }
-    Plt_Waitable GetEventToWaitOn() override { return mEvent.Waitable(); }
-    void RespondToEvent() override
-    {
-        std::vector<std::function<void()>> work;
-        {
-            std::lock_guard lock(mLock);
-            work.swap(mWork);
-        }
-        for (auto& item : work)
-            item();
-    }
-    void Post(std::function<void()> inWork)
-    {
-        {
-            std::lock_guard lock(mLock);
-            mWork.push_back(std::move(inWork));
-        }
-        mEvent.Set();
-    }
-
-private:
-    Plt_Event mEvent;
-    std::mutex mLock;
-    std::vector<std::function<void()>> mWork;
-};
+using Kt::EventThreadWork;
 
 // What the data model hears, read under the lock. A host that died is started again, as the
 // data model's plug-in host recovery does.
@@ -113,22 +85,7 @@ protected:
     }
 
     // Runs the work on the event thread and waits for it.
-    void Run(std::function<void()> inWork)
-    {
-        std::mutex lock;
-        std::condition_variable done;
-        bool finished = false;
-        mWork.Post(
-            [&]
-            {
-                inWork();
-                std::lock_guard guard(lock);
-                finished = true;
-                done.notify_all();
-            });
-        std::unique_lock wait(lock);
-        ASSERT_TRUE(done.wait_for(wait, 30s, [&] { return finished; }));
-    }
+    void Run(std::function<void()> inWork) { ASSERT_TRUE(mWork.Run(std::move(inWork))); }
 
     bool ReadyCount(size_t inCount)
     {

@@ -935,6 +935,18 @@ TEST_F(StripLinkers, ConsoleRowsReachTheirFieldsWithTheirConversions)
          Fraction(-1.0)},
         {"input sends by console setting post-fader",
          [](C& c) { DM_InputFaderSendsArePreFader(c).SetValue(false); }, 108968, 1, 0},
+        {"an input clip margin of 20 dB", [](C& c) { c.mClipMargins[0].SetValue(20); }, 109800,
+         24, 838860},
+        {"a peak hold of 2 s in meter passes", [](C& c) { c.mMeterHoldTimeOuts[1].SetValue(2); },
+         109872, 24, 140},
+        {"a decay of 60 dB/s", [](C& c) { c.mMeterDecayTime.SetValue(60); }, 109896, 24, 18724},
+        {"peak ballistics", [](C& c) { c.mMeterOption.SetValue(false); }, 108966, 1, 0},
+        {"with a master meter mode, no peak hold",
+         [](C& c) { c.mMasterMeterMode.SetValue(2); }, 109872, 24, 0},
+        {"the matrices' master inserts pre-fader",
+         [](C& c) { DM_MasterInsertsPreFader(c, 2).SetValue(true); }, 109706, 1, 1},
+        {"the personal monitors' master inserts pre-fader",
+         [](C& c) { DM_MasterInsertsPreFader(c, 3).SetValue(true); }, 109707, 1, 1},
     };
     for (const ConsoleRow& row : rows)
     {

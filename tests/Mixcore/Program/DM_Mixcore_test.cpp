@@ -15,6 +15,7 @@
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
 #include "Mixcore/Public/Filters/CME_FilterModels.h"
+#include "Mixcore/Public/Strips/DM_31BandEQ.h"
 #include "Mixcore/Public/Strips/DM_MasterStrips.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 #include "Platform/DSPSim/Plt_DSPSimBlock.h"
@@ -247,6 +248,69 @@ TEST_F(DM_MixcoreOnCards, AResetStartsTheEngineAndAStalledDSPIsReportedOnce)
         EXPECT_THAT(node, testing::EndsWith(", free"));
 }
 
+// The hardware configuration the console remembers: the first start on a fresh registry finds
+// no surface layout, resets it and stores it; the next start reads it back, so the layout is whole
+// at once; a damaged value gives its default with its report, the console still starts, and its
+// shutdown stores the values whole again.
+TEST_F(DM_MixcoreOnCards, TheNextStartReadsTheHardwareValuesAndADamagedOneFallsBackToItsDefault)
+{
+    const auto reported = [&](const std::string& inText)
+    {
+        return std::count_if(mLines.begin(), mLines.end(), [&](const std::string& inLine)
+                             { return inLine.find(inText) != std::string::npos; });
+    };
+    const auto run = [&]
+    {
+        mLines.clear();
+        auto mixcore = StartOnCards("reset");
+        ASSERT_TRUE(ReadUntil(*mixcore, kFirstTickDone));
+        ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+        ReadToEnd(*mixcore);
+        EXPECT_EQ(0, mixcore->Wait());
+    };
+    Cmn_Registry settings;
+    DM_FOHUnitsLayout stored;
+    const auto readStored = [&]
+    {
+        stored = DM_FOHUnitsLayout();
+        int32_t type = 0;
+        ASSERT_TRUE(settings.Create(Cmn_Preferences::Registry, PREFERENCE_DM_SETTINGS));
+        EXPECT_TRUE(settings.ReadBinary("FOH Units", stored.mUnits, sizeof(stored.mUnits)));
+        EXPECT_TRUE(settings.ReadBinary("Sidecar Layout", &stored.mCount, sizeof(stored.mCount)));
+        EXPECT_TRUE(settings.Read("Console Type", type));
+        EXPECT_EQ(eControlSurfaceType_Kestro, type);
+        settings.Close();
+    };
+    const std::string noMainUnit = "'unitFound[eFOHUnit_Main]' failed";
+    const std::string reset = "Resetting control surface layout...";
+    run();
+    EXPECT_EQ(1, reported(noMainUnit));
+    EXPECT_EQ(1, reported(reset));
+    readStored();
+    // The first surface type's layout: the main unit with one sidecar on its right.
+    EXPECT_EQ(eFOHUnit_Main, stored.mUnits[0]);
+    EXPECT_EQ(eFOHUnit_FirstSidecar, stored.mUnits[1]);
+    EXPECT_EQ(1 << 16, stored.mCount);
+
+    run();
+    EXPECT_EQ(0, reported(noMainUnit));
+    EXPECT_EQ(0, reported(reset));
+    EXPECT_EQ(0, reported("is damaged"));
+
+    // The units one word short, and a console type no surface has.
+    ASSERT_TRUE(settings.Create(Cmn_Preferences::Registry, PREFERENCE_DM_SETTINGS));
+    ASSERT_TRUE(settings.WriteBinary("FOH Units", stored.mUnits, sizeof(stored.mUnits) - 4));
+    ASSERT_TRUE(settings.Write("Console Type", int32_t{7}));
+    settings.Close();
+    const DM_FOHUnitsLayout before = stored;
+    run();
+    EXPECT_EQ(1, reported("The registry value \"FOH Units\" is damaged"));
+    EXPECT_EQ(1, reported("The registry value \"Console Type\" holds 7: console type 1 is taken."));
+    EXPECT_EQ(1, reported(reset));
+    readStored();
+    EXPECT_EQ(before, stored);
+}
+
 // On the cards the rack sits on the mix engine: its TDM ports come from the engine's effect sends
 // and returns (those of the configuration's 16 graphic EQs left out), and the GUI's first
 // connection switches it on, which starts the plug-in host beside the program (here the tests'
@@ -379,12 +443,12 @@ TEST_F(DM_MixcoreOnCards, AnEngineThatCannotStartEndsTheStartWithTheHardwareQues
 
 namespace
 {
-// The master DSP's image as the cards hold it: "image 0 word W = 0xVVVVVV" per word.
-std::vector<uint32_t> MasterImageOnCards()
+// A DSP's image as the cards hold it: "image 0 word W = 0xVVVVVV" per word.
+std::vector<uint32_t> ImageOnCards(int32_t inNode)
 {
     constexpr int32_t kWords = 369144 / 24;
-    std::istringstream dump(Kt::DSPSimDump(
-        {"--node", "0", "--space", "0", "--word", "0", "--count", std::to_string(kWords)}));
+    std::istringstream dump(Kt::DSPSimDump({"--node", std::to_string(inNode), "--space", "0",
+                                            "--word", "0", "--count", std::to_string(kWords)}));
     std::vector<uint32_t> words;
     for (std::string line; std::getline(dump, line);)
     {
@@ -495,7 +559,7 @@ TEST_F(DM_MixcoreOnCards, AResetStartLeavesTheMasterImageTheConsoleValuesMake)
         mLines.clear();
         auto mixcore = StartOnCards("reset");
         ASSERT_TRUE(ReadUntil(*mixcore, kFirstTickDone));
-        const std::vector<uint32_t> image = MasterImageOnCards();
+        const std::vector<uint32_t> image = ImageOnCards(0);
         // Eight channels per channel DSP of the layout the engine started.
         const auto usage = std::find_if(mLines.begin(), mLines.end(),
                                         [](const std::string& inLine)
@@ -684,12 +748,179 @@ protected:
 };
 } // namespace
 
+namespace
+{
+// The fields a reset start's link leaves in the images of the DSPs other than the master's, and
+// the master's insert returns, from a console at its defaults: per DSP node, what the console's
+// values make of each field.
+struct ExpectedDSPField
+{
+    std::string mWhat;
+    int32_t mNode;
+    uint32_t mBit, mWidth, mValue;
+};
+
+struct EngineLayout
+{
+    std::vector<std::string> mLines; // the run log, for the DSP usage
+    int32_t mChannels, mFXReturns, mBusCount, mGEQs;
+};
+
+uint32_t Word24(int32_t inValue)
+{
+    return uint32_t(inValue) & 0xFFFFFF;
+}
+
+std::vector<ExpectedDSPField> ExpectedFieldsOfEveryDSP(const EngineLayout& inLayout)
+{
+    DM_SharedConsole console(nullptr);
+    std::vector<ExpectedDSPField> fields;
+    const auto add = [&](std::string inWhat, int32_t inNode, uint32_t inBit, uint32_t inWidth,
+                         uint32_t inValue) {
+        fields.push_back({std::move(inWhat), inNode, inBit, inWidth, inValue});
+    };
+    const auto role = [&](const char* inRole, int32_t inIndex)
+    { return RoleNode(inLayout.mLines, inRole, inIndex); };
+    // Channel DSPs: each input map word names the channel on that DSP input (112: none); each
+    // channel's fader is copied into its DSP's image, and its high-pass sections are written
+    // there (flat, halved, while out).
+    for (int32_t n = 0; n < 96 && role("C", n / 8) >= 0; ++n)
+    {
+        const int32_t node = role("C", n / 8);
+        const std::string ch = "Ch " + std::to_string(n + 1);
+        add(ch + " on its DSP input", node, 24 * uint32_t(n % 8), 24,
+            n < inLayout.mChannels ? uint32_t(n) : 112u);
+        if (n >= inLayout.mChannels)
+            continue;
+        const DM_MicLineInputStrip& strip = console.mStrips.mMicLineStrips[n];
+        add(ch + " fader copy", node, 480 + 960 * uint32_t(n) + 72, 24,
+            Word24(strip.mFader.GetValue()));
+        double b0 = 1.0, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
+        if (strip.mHPF.mIsIn.GetValue())
+            ComputeButterworthSection(1, 1, 4, strip.mHPF.mFrequency.GetValue(), b0, b1, b2, a1,
+                                      a2);
+        add(ch + " high-pass b0", node, 253368 + 2400 * uint32_t(n % 8) + 48, 24,
+            Word24(ToFraction24(b0 / 2)));
+    }
+    // Effect-return DSPs: return i on DSP inputs 2i and 2i + 1, its fader copied where 2i is.
+    for (int32_t i = 0; i < inLayout.mFXReturns; ++i)
+    {
+        const std::string fx = "FX " + std::to_string(i + 1);
+        for (int32_t k : {2 * i, 2 * i + 1})
+            add(fx + " on DSP input " + std::to_string(k), role("F", k / 16),
+                24 * uint32_t(k % 16), 24, uint32_t(i));
+        add(fx + " fader copy", role("F", 2 * i / 16), 92640 + 960 * uint32_t(i) + 72, 24,
+            Word24(console.mStrips.mFXReturnStrips[i].mFader.GetValue()));
+    }
+    // The output DSP carries the masters' fader copies and no direct-out port yet; neither does
+    // the output helper, whose matrix and personal-monitor main-source fields name no source.
+    const struct
+    {
+        EStripType mType;
+        int32_t mCount;
+        uint32_t mBase, mStride;
+    } masters[] = {{eStripType_Output_LCR, 3, 110544, 216},
+                   {eStripType_Output_Group, 8, 111192, 264},
+                   {eStripType_Output_Aux, std::min(inLayout.mBusCount, 16), 113304, 216},
+                   {eStripType_Output_Matrix, 8, 116760, 192},
+                   {eStripType_Output_ZK, 8, 118296, 192}};
+    for (const auto& kind : masters)
+        for (int32_t i = 0; i < kind.mCount; ++i)
+        {
+            const DM_Strip& strip = *console.GetStrip(DM_StripType(kind.mType, i));
+            add(std::string(strip.GetDefaultName().c_str()) + " fader copy", role("O", 0),
+                kind.mBase + kind.mStride * uint32_t(i) + 24, 24, Word24(strip.mFader.GetValue()));
+        }
+    for (uint32_t p = 0; p < 27; ++p)
+        add("summing direct-out port " + std::to_string(p), role("O", 0), 309504 + 24 * p, 24, 0);
+    for (uint32_t p = 0; p < 24; ++p)
+        add("matrix direct-out port " + std::to_string(p), role("OH", 0), 309696 + 24 * p, 24, 0);
+    for (uint32_t m = 0; m < 8; ++m)
+    {
+        add("matrix " + std::to_string(m + 1) + " main source", role("OH", 0), 309480 + 12 * m, 12,
+            0xFFF);
+        add("monitor " + std::to_string(m + 1) + " main source", role("OH", 0), 309576 + 12 * m,
+            12, 0xFFF);
+    }
+    // Graphic-EQ DSPs: every configured EQ's band records and output trim (in circuit or flat).
+    for (int32_t k = 0; k < inLayout.mGEQs; ++k)
+    {
+        const DM_31BandEQ& eq = console.m31BandEQs[k];
+        const uint32_t base = 230352 + 8952 * uint32_t(k % 8);
+        const std::string name = "GEQ " + std::to_string(k + 1);
+        for (uint32_t b = 0; b < 31; ++b)
+            add(name + " band " + std::to_string(b + 1) + " record", role("G", k / 8),
+                base + 288 * b + 120, 24, 1);
+        const double trim = eq.mInCircuit.GetValue() ? eq.mOutputTrim.GetValue() / 10.0 : 0.0;
+        add(name + " trim", role("G", k / 8), base + 8928, 24,
+            Word24(ToFraction24(std::pow(10.0, trim / 20.0) / 64.0)));
+    }
+    // The master: inputs return from no insert, masters from their default returns, and no master
+    // has a graphic EQ alone in its chain.
+    for (int32_t i = 0; i < inLayout.mChannels; ++i)
+        add("Ch " + std::to_string(i + 1) + " insert return", 0, 480 + 960 * uint32_t(i) + 792, 12,
+            0xFFF);
+    const int32_t summing = 3 + (inLayout.mBusCount == 8 ? 16 : 8) + std::min(inLayout.mBusCount, 16);
+    for (int32_t p = 0; p < summing; ++p)
+        add("summing insert return " + std::to_string(p), 0, 149280 + 12 * uint32_t(p), 12,
+            372u + uint32_t(p));
+    for (int32_t n = 0; n < 3; ++n)
+        add("mains GEQ only " + std::to_string(n), 0, 149904 + 24 * uint32_t(n), 24, 0);
+    return fields;
+}
+} // namespace
+
+// After a reset start every DSP of the engine holds what the console's values make of its linked
+// fields, read with the cards' tool: the channel and effect-return DSPs their input maps, fader
+// copies and filter sections, the output DSPs the masters' copies, their port maps and main
+// sources, the graphic-EQ DSPs their band records and trims, the master its insert returns.
+TEST_F(DM_MixcoreOnCards, AResetStartLeavesEveryDSPWithTheImageTheConsoleValuesMake)
+{
+    for (const char* layout : {"foh-two-card", "mix-rack-hub"})
+    {
+        SCOPED_TRACE(layout);
+        ASSERT_EQ(0, Kt::DSPSimTool({"init", layout}));
+        mLines.clear();
+        auto mixcore = StartOnCards("reset");
+        ASSERT_TRUE(ReadUntil(*mixcore, kFirstTickDone));
+        const std::vector<uint32_t> master = ImageOnCards(0);
+        const auto usage = std::find_if(mLines.begin(), mLines.end(),
+                                        [](const std::string& inLine)
+                                        { return inLine.rfind("DSP usage: ", 0) == 0; });
+        ASSERT_NE(mLines.end(), usage);
+        const EngineLayout engine{mLines,
+                                  int32_t(8 * std::count(usage->begin(), usage->end(), 'C')),
+                                  int32_t(ImageField(master, 110064, 24)),
+                                  int32_t(ImageField(master, 110040, 24)),
+                                  int32_t(ImageField(master, 110088, 24))};
+        std::map<int32_t, std::vector<uint32_t>> images{{0, master}};
+        int32_t mismatches = 0;
+        for (const ExpectedDSPField& field : ExpectedFieldsOfEveryDSP(engine))
+        {
+            ASSERT_GE(field.mNode, 0) << field.mWhat << ": no DSP of its kind in " << *usage;
+            auto image = images.find(field.mNode);
+            if (image == images.end())
+                image = images.emplace(field.mNode, ImageOnCards(field.mNode)).first;
+            const uint32_t held = ImageField(image->second, field.mBit, field.mWidth);
+            if (held != field.mValue && ++mismatches <= 20)
+                ADD_FAILURE() << field.mWhat << " at node " << field.mNode << " bit " << field.mBit
+                              << ": the DSP holds 0x" << std::hex << held << ", expected 0x"
+                              << field.mValue;
+        }
+        EXPECT_EQ(0, mismatches);
+        EXPECT_GT(images.size(), size_t(4)) << "every kind of DSP read";
+        ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+        EXPECT_EQ(0, mixcore->Wait());
+    }
+}
+
 // The road of one change on the cards: a client's request through the request pipe reaches its
 // DSP as exactly one image write of its word, with the value its conversion gives, for a row of
 // each family: the fader, the mute and the pan of a channel in the master DSP, an EQ band's gain
 // in the channel's section of its channel DSP (the coefficient the band's model gives), the
 // headphone level, the solo-mode word, the generator's and a limiter's levels, an effect return's
-// EQ in its effect-return DSP and a gate key's filter. A marker text echoed back to the client,
+// EQ in its effect-return DSP and a gate key's filter; a request on an effect return's mid band,
+// which it has not, is refused. A marker text echoed back to the client,
 // handled after the request, says when the event thread is done with it; the simulator's own log,
 // read in place, shows the writes.
 TEST_F(DM_MixcoreOnCards, AClientRequestOfEachFamilyReachesItsDSPFieldAsOnePacket)
@@ -827,6 +1058,21 @@ TEST_F(DM_MixcoreOnCards, AClientRequestOfEachFamilyReachesItsDSPFieldAsOnePacke
         EXPECT_EQ(1, writes);
         EXPECT_EQ(row.mValue(attempt - 1), FieldOnCards(cards, row.mNode, row.mBit, row.mWidth));
     }
+    // An effect return has high and low bands only: a request on a mid band is refused, so its
+    // section in the effect-return DSP keeps what the link wrote (a flat band, the band out).
+    const DM_EQBand& returnHighMid = fxReturn.mEQBands[1];
+    const int32_t midGain = returnHighMid.mGain.GetValue();
+    const uint32_t returnHighMidB0 = 253368 + 120 + 48;
+    const uint32_t midWord = FieldOnCards(cards, uint32_t(returnNode), returnHighMidB0, 24);
+    const uint64_t mark = LogMark(cards, uint32_t(returnNode));
+    ASSERT_TRUE(gui.SendAndWait(
+        {Kt::Hex(DM_ClientRequest::Set(returnHighMid.mGain.GetPropertyID(), midGain + 30))}));
+    long midWrites = -1;
+    if (WritesOfWordSince(cards, uint32_t(returnNode), mark, returnHighMidB0 / 24, midWrites))
+        EXPECT_EQ(0, midWrites);
+    EXPECT_EQ(midGain, returnHighMid.mGain.GetValue());
+    EXPECT_EQ(midWord, FieldOnCards(cards, uint32_t(returnNode), returnHighMidB0, 24));
+    EXPECT_EQ(0x80000u, midWord) << "b0 of a flat band over 16";
     EXPECT_EQ(0, gui.Close());
     ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
     EXPECT_EQ(0, mixcore->Wait());
@@ -982,6 +1228,44 @@ TEST_F(DM_MixcoreOnCardsWithClient, TheFaderBanksReachTheMasterDSPAndFollowTheBa
 // A mono/stereo change on the cards: a client makes channel 1 stereo, and the next tick lays the
 // channels out again: channel 1's stereo bit and its two DSP inputs, channel 2 moved one input
 // on, both in the master DSP and in the input map of their channel DSP.
+// A matrix send's source switched while the send is open: the master DSP sees the send closed,
+// the new source word, and the send opened again, in that order (the steps wait on the event
+// thread's deferred tasks, 40 ms apart).
+TEST_F(DM_MixcoreOnCardsWithClient, AMatrixSourceSwitchClosesTheSendAroundTheNewSourceWord)
+{
+    StartWithClient();
+    DM_MatrixSend& send = mConsole->mStrips.mMatrixStrips[0].mSends[0];
+    constexpr uint32_t kOnBit = 119856, kSourceWord = kOnBit + 24;
+    ASSERT_TRUE(Set(send.mIsOn, true));
+    ASSERT_TRUE(Kt::WaitUntil([&] { return FieldOnCards(mCards, 0, kOnBit, 1) == 1; }, kLineBound));
+    const int32_t source = send.mSource.GetValue() == 3 ? 4 : 3;
+    const uint64_t mark = LogMark(mCards, 0);
+    ASSERT_TRUE(Set<int32_t>(send.mSource, source));
+    EXPECT_TRUE(Kt::WaitUntil(
+        [&]
+        {
+            return FieldOnCards(mCards, 0, kSourceWord, 24) == uint32_t(source) &&
+                   FieldOnCards(mCards, 0, kOnBit, 1) == 1;
+        },
+        kLineBound));
+    std::vector<uint32_t> writes; // the words written, in order
+    {
+        Plt_DSPSimBlock::Lock lock(mCards);
+        const Plt_DSPSimDSP& dsp = mCards.DSP(0);
+        ASSERT_LE(dsp.mLogCount - mark, Plt_DSPSim::kLogEntries) << "the log wrapped";
+        for (uint64_t i = mark; i < dsp.mLogCount; ++i)
+        {
+            const Plt_DSPSimLogEntry& entry = dsp.mLog[i % Plt_DSPSim::kLogEntries];
+            const auto word = uint32_t(entry.mArg[1]);
+            if (entry.mEvent == ePlt_DSPSimEvent_ImageWrite && entry.mArg[0] == 0 &&
+                (word == kOnBit / 24 || word == kSourceWord / 24))
+                writes.push_back(word);
+        }
+    }
+    EXPECT_THAT(writes, ElementsAre(kOnBit / 24, kSourceWord / 24, kOnBit / 24));
+    Quit();
+}
+
 TEST_F(DM_MixcoreOnCardsWithClient, AStereoChangeMovesTheChannelsOnTheDSPs)
 {
     StartWithClient();
@@ -1165,13 +1449,13 @@ TEST_F(DM_MixcoreOnCards, AReconnectReadsTheKilledRunsValuesBackAndLeavesTheMast
         ASSERT_TRUE(bankingSent(*first));
         first->Kill(SIGKILL);
         first->Wait();
-        before = MasterImageOnCards();
+        before = ImageOnCards(0);
     }
     mLines.clear();
     auto second = StartOnCards("reconnect");
     ASSERT_TRUE(bankingSent(*second));
     EXPECT_EQ(1, Count("Reconnect succeeded!"));
-    const std::vector<uint32_t> after = MasterImageOnCards();
+    const std::vector<uint32_t> after = ImageOnCards(0);
     ASSERT_EQ(before.size(), after.size());
     constexpr uint32_t kMeterWords[] = {334368 / 24, 345000 / 24}, kHeartbeatWord = 345024 / 24;
     int32_t differences = 0;

@@ -1,6 +1,6 @@
-// The rack's reports reach the console's properties: the rack state (with a run-log line, as
-// nothing recovers the host yet), each slot's switches, state and type number, the effect cards
-// within the console's limits; bad slots and unknown types are reported and change nothing else.
+// The rack's reports reach the console's properties: the rack state, each slot's switches, state
+// and type number, the effect cards within the console's limits; bad slots and unknown types are
+// reported and change nothing else.
 #include "Mixcore/Program/DM_RackNotification.h"
 
 #include "Mixcore/FXMgr/FX_DSPCardList.h"
@@ -39,11 +39,10 @@ protected:
     std::unique_ptr<DM_RackNotification> mNotification;
 };
 
-TEST_F(DM_RackNotificationTest, SlotReportsSetTheSlotsPropertiesAndTheStateIsLogged)
+TEST_F(DM_RackNotificationTest, SlotReportsSetTheSlotsProperties)
 {
     mNotification->RackStateChanged(eFX_RackState_PaliskDied);
     EXPECT_EQ(mConsole->mRackState.GetValue(), eFX_RackState_PaliskDied);
-    EXPECT_THAT(mMark.Since(), HasSubstr("No plug-in host recovery is built: rack state"));
 
     mNotification->BypassChanged(7, true);
     mNotification->ActiveChanged(7, false);

@@ -72,7 +72,7 @@ protected:
         CME_HWEnvironment environment = mConsole->mCurrentHWEnvironment.GetValue();
         environment.SetMainRackType(kTN48Rack);
         mConsole->mCurrentHWEnvironment.SetValue(environment);
-        DM_PlugInMappingMode(*mConsole).SetValue(inMode);
+        mConsole->mCoreControlMode.SetValue(static_cast<ECoreControlMode>(inMode));
         for (DM_Property<bool>* mapping : {&Channel(4).mMapEQPlugIn, &Channel(4).mMapCompLimPlugIn,
                                            &Channel(4).mMapExpGatePlugIn})
             mapping->SetValue(true);

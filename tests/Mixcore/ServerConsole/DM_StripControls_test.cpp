@@ -255,12 +255,13 @@ TEST_F(DM_StripControls, AMatrixSendSwitchReachesTheSelectedMatrixesOnly)
     EXPECT_THAT(mark.Since(), HasSubstr("'inStrip' failed"));
 }
 
-TEST_F(DM_StripControls, CommandsOfDomainsNotBuiltAreTracedAndTheGUIsCommandsGoToTheGUIAsText)
+TEST_F(DM_StripControls, CommandsOutsideTheTableAreTracedAndTheGUIsCommandsGoToTheGUIAsText)
 {
     DM_InstallCommandHandlers(*mConsole);
     KtLog::Mark mark;
-    mConsole->mCommanders[0].RequestSetValue(DM_Command{12, 0, {0, 0, 0}});
-    EXPECT_THAT(mark.Since(), HasSubstr("Command 0 of domain 12 is not built yet: dropped."));
+    mConsole->mCommanders[0].RequestSetValue(DM_Command{30, 0, {0, 0, 0}});
+    EXPECT_THAT(mark.Since(), HasSubstr("Command 0 of domain 30 is not in the command table: "
+                                        "refused."));
 
     Kt::gEvents.clear();
     mConsole->mCommanders[1].RequestSetValue(DM_Command{1, 0, {1, 0, 0}});

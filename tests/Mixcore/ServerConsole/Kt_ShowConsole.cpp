@@ -321,7 +321,7 @@ private:
                                                     &DM_TouchingFadersSelects(c, false),
                                                     &DM_SelectOnSolo(c, false),
                                                     &DM_RackFollowsTargetedStrip(c),
-                                                    &DM_InteractionFlag(c),
+                                                    &DM_CSTargetIsInput(c),
                                                     &DM_FaderBanksAreLinked(c),
                                                     &DM_EncodersAreLinked(c),
                                                     &c.mMeterOption,

@@ -5,6 +5,7 @@
 #include "Mixcore/Public/Engine/FX_EffectSetting.h"
 #include "Mixcore/Public/Engine/FX_Interface.h"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <utility>
@@ -67,11 +68,17 @@ public:
     void SetTempo(float inBeatsPerMinute) override { mTempos.push_back(inBeatsPerMinute); }
     void SetActive(int32_t inRackPos, bool inActive) override { mActive[inRackPos] = inActive; }
     void SetBypass(int32_t inRackPos, bool inBypass) override { mBypassed[inRackPos] = inBypass; }
+    void ReserveCardDSPs(bool inReserve, int32_t inCard, int32_t inDSP) override
+    {
+        mReservations.push_back({inReserve ? 1 : 0, inCard, inDSP});
+    }
 
     bool mHeld = false;
     // Each surface type and each tempo the rack was told, in order.
     std::vector<int32_t> mSurfaceTypes;
     std::vector<float> mTempos;
+    // Reserve (1) or free (0), card, DSP.
+    std::vector<std::array<int32_t, 3>> mReservations;
     // The user switch and the bypass the rack was told last, by rack position.
     std::map<int32_t, bool> mActive;
     std::map<int32_t, bool> mBypassed;

@@ -1,0 +1,48 @@
+#include "Mixcore/ServerConsole/DM_IF_ConsoleServices.h"
+
+#include "LSCmn/Cmn_Log.h"
+
+namespace
+{
+class DM_StandAloneConsoleServices : public DM_IF_ConsoleServices
+{
+public:
+    void TapTempo() override { Cmn_Trace("Tap tempo is not built yet: the tap is dropped.\n"); }
+    void WritePatchListText() override
+    {
+        Cmn_Trace("The patch list text export is not built yet: no file written.\n");
+    }
+    void RefreshOutputPairLinks() override
+    {
+        Cmn_Trace("Refreshing the output pair links is not built yet.\n");
+    }
+    void ClearConsole(bool) override
+    {
+        Cmn_Trace("Clearing the console needs the data-model program: nothing cleared.\n");
+    }
+    // A console without a mix engine has no stage hub.
+    void SetStageHubValue(int32_t, int32_t, int32_t) override {}
+    void ExecuteScriptCommand(int32_t inCommand, const Cmn_String&) override
+    {
+        Cmn_Trace("Script command %d: no script engine is current.\n", inCommand);
+    }
+};
+
+DM_StandAloneConsoleServices sStandAlone;
+DM_IF_ConsoleServices* sServices = &sStandAlone;
+} // namespace
+
+DM_IF_ConsoleServices& DM_GetConsoleServices()
+{
+    return *sServices;
+}
+
+DM_IF_ConsoleServices& DM_GetStandAloneConsoleServices()
+{
+    return sStandAlone;
+}
+
+void DM_SetConsoleServices(DM_IF_ConsoleServices* inServices)
+{
+    sServices = inServices != nullptr ? inServices : &sStandAlone;
+}
