@@ -936,14 +936,30 @@ bool St_Serial::ReadString(Cmn_String& outString)
     return true;
 }
 
-bool St_Serial::ReadName(Cmn_String& outName)
+bool St_Serial::ReadName(Cmn_String& outName, uint32_t inPlace)
 {
+    if (!mNames)
+        mNames = std::make_unique<Cmn_String[]>(cNameSlots + cPlaceSlots);
+    // The storages of an array hold the same names in the same places: the name last read at
+    // this place is tried first, where it needs no search for the text's end. The guess holds no
+    // zero byte, so its bytes and a zero after them are the whole text.
+    Cmn_String& guess = mNames[cNameSlots + inPlace % cPlaceSlots];
+    const auto guessed = static_cast<uint32_t>(guess.GetLength());
+    if (guessed != 0 && !mChunkPtr->mSubChunk && Available() >= guessed + 2)
+    {
+        const uint8_t* start = mChunkPtr->mData + mChunkPtr->mReadPosition;
+        if (start[0] == eSt_String && start[guessed + 1] == 0 &&
+            std::memcmp(start + 1, guess.c_str(), guessed) == 0)
+        {
+            mChunkPtr->mReadPosition += guessed + 2;
+            outName = guess;
+            return true;
+        }
+    }
     const char* text = nullptr;
     uint32_t length = 0;
     if (!ReadStringText(text, length))
         return false;
-    if (!mNames)
-        mNames = std::make_unique<Cmn_String[]>(cNameSlots);
     // The slot of a name by its length and its first and last characters: alike names meet in
     // one slot, and names that differ seldom share one.
     const uint32_t hash = length == 0 ? 0
@@ -954,6 +970,7 @@ bool St_Serial::ReadName(Cmn_String& outName)
         std::memcmp(slot.c_str(), text, length) != 0)
         slot.Set(text, static_cast<int32_t>(length));
     outName = slot;
+    guess = slot;
     return true;
 }
 

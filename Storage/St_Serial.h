@@ -214,8 +214,9 @@ public:
     bool ReadString(Cmn_String& outString);
     // As ReadString, for the names of a storage's entries: a name that the stream read lately
     // comes back as the same shared text, so that a tree of many storages named alike holds each
-    // name once.
-    bool ReadName(Cmn_String& outName);
+    // name once. inPlace is the entry's place in its storage, where the name read there last is
+    // looked for first.
+    bool ReadName(Cmn_String& outName, uint32_t inPlace);
     bool Get(Cmn_String& outString);
     // The text at the read position and its length up to its zero byte, which the read passes;
     // the text lies in the stream's buffer, valid until the stream next changes or reads.
@@ -329,6 +330,8 @@ private:
     int32_t mReadDepth = 0;
     // The names read lately (ReadName), in slots by their length and first and last characters.
     static constexpr uint32_t cNameSlots = 64;
+    // After them, the name read last at each place of a storage (the first places).
+    static constexpr uint32_t cPlaceSlots = 64;
     std::unique_ptr<Cmn_String[]> mNames;
     // Where the last walk to the last chunk, or the last write, ended (null: start from the
     // first): appending stays constant-time however long the chain grows. Only ever null or a

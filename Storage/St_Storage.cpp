@@ -249,7 +249,7 @@ bool St_Storage::Read(St_Serial& inSerial)
     for (uint32_t i = 0; i < count; ++i)
     {
         Cmn_String name;
-        if (!inSerial.ReadName(name))
+        if (!inSerial.ReadName(name, i))
             return false;
         // Its own check of the type byte is the entry's.
         FragmentPtr fragment = ReadFragmentFor(inSerial, this);

@@ -240,6 +240,29 @@ TEST(St_Fragment, ArrayCapacityFollowsTheGrowAndShrinkRule)
     EXPECT_EQ(values[4].mValue, 5);
 }
 
+// Storages of an array mostly repeat their names place by place; a name that only begins like the
+// one read at its place before, or that it only begins like, is still read whole.
+TEST(St_Fragment, NamesReadPlaceByPlaceComeBackWhole)
+{
+    St_Storage written;
+    auto* strips = written.ProvideElement<St_Array<St_Storage>>("Strips");
+    const char* const names[] = {"Gain", "Gains", "Gai", "Gain", "", "Gain"};
+    strips->SetSize(std::size(names));
+    for (uint32_t i = 0; i < std::size(names); ++i)
+    {
+        (*strips)[i].ProvideElement<St_Int32>(names[i])->mValue = int32_t(i);
+        (*strips)[i].ProvideElement<St_Int32>("Trim")->mValue = -int32_t(i);
+    }
+    const Bytes bytes = KtSt::Encode(written);
+    const auto decoded = Decode(bytes);
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(KtSt::Encode(*decoded), bytes);
+    const auto& read =
+        *static_cast<St_Storage&>(*decoded).FindElement<St_Array<St_Storage>>("Strips");
+    for (uint32_t i = 0; i < std::size(names); ++i)
+        EXPECT_EQ(read[i].FindElement<St_Int32>(names[i])->mValue, int32_t(i)) << names[i];
+}
+
 // A storage read from a file keeps most of its fragments together: each must stay where it is,
 // and alive, however the storage changes around it.
 TEST(St_Fragment, ReadFragmentsStayValidWhileTheirStorageChanges)
