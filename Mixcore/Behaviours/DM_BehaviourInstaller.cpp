@@ -4,6 +4,7 @@
 #include "LSCmn/Cmn_Log.h"
 #include "Mixcore/Behaviours/DM_BankingBehaviours.h"
 #include "Mixcore/Behaviours/DM_BusSendBehaviours.h"
+#include "Mixcore/Behaviours/DM_ChannelStereoBehaviours.h"
 #include "Mixcore/Behaviours/DM_ConsoleStateBehaviours.h"
 #include "Mixcore/Behaviours/DM_EffectPageBehaviours.h"
 #include "Mixcore/Behaviours/DM_EventSwitchBehaviours.h"
@@ -373,6 +374,8 @@ private:
             channel.mExpGate.mSidechain.mKeySource.SetSetValueBehavior(
                 new DM_SetExpGateSidechainSignalValueBehavior(mConsole));
             SetSharedBool(inStrip, 26, *sSharedSetBehaviors.mDisallowInPreview);
+            channel.mIsStereo.SetSetValueBehavior(new DM_SetChannelIsStereoValueBehavior(
+                mConsole, channel.GetStripType().GetIndex()));
         }
         else
             RefuseMidBands(inStrip);

@@ -708,6 +708,12 @@ public:
     // selected channel decides which; a channel of the other kind is reported and kept). Null
     // when there is nothing to do.
     std::unique_ptr<DM_MicLineConvertor> MakeStereoSplitJoinConvertor();
+    // A channel's stereo flag asked for on its own, as the split or join of that channel alone,
+    // the console rebuilt as the pairing command rebuilds it: a stereo channel becomes two mono
+    // channels, a mono one takes the mono channel after it as its right side. False, with a
+    // trace, for a channel not in use, a flag it has already, or a join without a mono channel
+    // after it.
+    bool ChangeChannelStereo(int32_t inChannel, bool inStereo);
     // Moves a channel through a convertor: true when it changed (the second channel of a join
     // becomes None); false when it stays, or for a strip that is not a channel (reported).
     static bool ConvertMicLineStripType(const DM_MicLineConvertor& inConvertor,

@@ -1,7 +1,8 @@
-// Planning the renumbering of the channels when selected channels are split or joined, moving a
-// channel reference through such a plan, and fitting a recall-safe grid stored under another
-// configuration to this one.
+// Planning the renumbering of the channels when selected channels are split or joined (or one
+// channel on its own when its stereo flag is asked for), moving a channel reference through such
+// a plan, and fitting a recall-safe grid stored under another configuration to this one.
 #include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_Log.h"
 #include "Mixcore/Public/Strips/DM_InputStrips.h"
 #include "Mixcore/Public/Strips/DM_StripQueries.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
@@ -56,6 +57,43 @@ std::unique_ptr<DM_MicLineConvertor> DM_ServerConsole::MakeStereoSplitJoinConver
     if (!handledAny)
         return nullptr;
     return convertor;
+}
+
+bool DM_ServerConsole::ChangeChannelStereo(int32_t inChannel, bool inStereo)
+{
+    const int32_t channels =
+        std::clamp(mNumberChannels.GetValue(), int32_t{0}, cMaxNumberMicLineInputStrips);
+    auto isStereo = [this](int32_t inIndex)
+    { return GetStrip(DM_StripType(eStripType_Input_MicLine, inIndex))->mIsStereo.GetValue(); };
+    if (inChannel < 0 || inChannel >= channels || isStereo(inChannel) == inStereo)
+    {
+        Cmn_Trace("Channel %d is not a %s channel in use to make %s.\n", inChannel + 1,
+                  inStereo ? "mono" : "stereo", inStereo ? "stereo" : "mono");
+        return false;
+    }
+    if (inStereo && (inChannel + 1 >= channels || isStereo(inChannel + 1)))
+    {
+        Cmn_Trace("Channel %d stays mono: no mono channel after it becomes its right side.\n",
+                  inChannel + 1);
+        return false;
+    }
+    DM_MicLineConvertor convertor;
+    convertor.Init(mConfiguration.GetValue().mNumChannels);
+    for (int32_t i = 0; i < channels; ++i)
+    {
+        if (i == inChannel && !inStereo)
+            convertor.AddStereoSplit();
+        else if (inStereo && (i == inChannel || i == inChannel + 1))
+            convertor.AddJoinable();
+        else if (isStereo(i))
+            convertor.AddStereo();
+        else
+            convertor.AddMono();
+    }
+    convertor.EndJoin();
+    Cmn_Trace("Channel %d made %s on its own.\n", inChannel + 1, inStereo ? "stereo" : "mono");
+    RebuildWithStripConvertor(eLoadOperation_MonoStereo, "making strips mono/stereo", convertor);
+    return true;
 }
 
 bool DM_ServerConsole::ConvertMicLineStripType(const DM_MicLineConvertor& inConvertor,

@@ -7,6 +7,7 @@
 #include "LSCmn/Cmn_TraceSink.h"
 #include "Mixcore/Behaviours/DM_BankingBehaviours.h"
 #include "Mixcore/Behaviours/DM_BusSendBehaviours.h"
+#include "Mixcore/Behaviours/DM_ChannelStereoBehaviours.h"
 #include "Mixcore/Behaviours/DM_ConsoleStateBehaviours.h"
 #include "Mixcore/Behaviours/DM_EventSwitchBehaviours.h"
 #include "Mixcore/Behaviours/DM_GenericSetBehaviors.h"
@@ -235,6 +236,7 @@ protected:
             Set<DM_DisallowChangesInPreviewSetBehavior>(c.mStrips.mMicLineStrips[i].mDynamicsPreEQ);
             Set<DM_SetExpGateSidechainSignalValueBehavior>(
                 c.mStrips.mMicLineStrips[i].mExpGate.mSidechain.mKeySource);
+            Set<DM_SetChannelIsStereoValueBehavior>(c.mStrips.mMicLineStrips[i].mIsStereo);
         }
         for (int32_t i = 0; i < count(eStripType_Input_FXReturn); ++i)
             inputStrip(c.mStrips.mFXReturnStrips[i], false);

@@ -303,6 +303,62 @@ TEST_F(DM_ClientLink, AStereoChannelSplitAndJoinedAgainEndsAsItBegan)
     EXPECT_EQ(mMixcore.CountTraces("Failed Verify"), mMixcore.CountTraces("unitFound"));
 }
 
+// A client that asks a channel's stereo flag directly gets the join or split of that channel
+// alone, as the pairing command makes it: the channel after a joined one becomes its right side and
+// the later ones move down; split again, each channel is back in its place. The layout stays whole
+// for the pairing command's next rebuild.
+TEST_F(DM_ClientLink, AStereoFlagAskedDirectlyJoinsOrSplitsThatChannelOnItsOwn)
+{
+    Kt::DMClientPeer gui("GUI");
+    gui.ReadUntil(SyncText());
+    const auto stereo = [&](int32_t inChannel)
+    { return mConsole->GetImageValue(Channel(inChannel).mIsStereo); };
+    const auto name = [&](int32_t inChannel)
+    { return std::string(mConsole->GetImageValue(Channel(inChannel).mName).mText); };
+    const auto inUse = [&] { return mConsole->GetImageValue(mConsole->mNumberChannels); };
+    const int32_t channels = inUse();
+    ASSERT_FALSE(stereo(2) || stereo(3));
+    gui.Send(DM_ClientRequest::Set(Channel(4).mName.GetPropertyID(), DM_Name<16>("Bass")));
+    UntilMarker(gui, kClientMask_GUI, "named");
+
+    gui.Send(DM_ClientRequest::Set(Channel(2).mIsStereo.GetPropertyID(), true));
+    EXPECT_TRUE(WaitForTrace("Channel 3 made stereo on its own."));
+    UntilMarker(gui, kClientMask_GUI, "joined");
+    EXPECT_TRUE(stereo(2));
+    EXPECT_FALSE(stereo(3));
+    EXPECT_EQ(name(3), "Bass");
+    EXPECT_EQ(inUse(), channels - 1);
+
+    gui.Send(DM_ClientRequest::Set(Channel(2).mIsStereo.GetPropertyID(), false));
+    EXPECT_TRUE(WaitForTrace("Channel 3 made mono on its own."));
+    UntilMarker(gui, kClientMask_GUI, "split");
+    EXPECT_FALSE(stereo(2));
+    EXPECT_FALSE(stereo(3));
+    EXPECT_EQ(name(4), "Bass");
+    EXPECT_EQ(inUse(), channels);
+
+    // The last channel has no channel after it to join.
+    gui.Send(DM_ClientRequest::Set(Channel(channels - 1).mIsStereo.GetPropertyID(), true));
+    EXPECT_TRUE(WaitForTrace("Channel " + std::to_string(channels) +
+                             " stays mono: no mono channel after it becomes its right side."));
+    UntilMarker(gui, kClientMask_GUI, "refused");
+    EXPECT_FALSE(stereo(channels - 1));
+
+    // The pairing command then joins two channels from a whole layout.
+    for (int32_t channel : {6, 7})
+    {
+        const DM_SelectionRequest request{static_cast<uint16_t>(1 | (channel == 7 ? 1 : 0) << 8)};
+        gui.Send(DM_ClientRequest::Set(Channel(channel).mSelectionRequest.GetPropertyID(), request));
+    }
+    gui.Send(DM_ClientRequest::Set(mConsole->mCommanders[0].GetPropertyID(),
+                                   DM_Command{23, 0, {0, 0, 0}}));
+    ASSERT_TRUE(WaitForTrace("Make stereo: 7m 8m."));
+    UntilMarker(gui, kClientMask_GUI, "paired");
+    EXPECT_TRUE(stereo(6));
+    EXPECT_EQ(inUse(), channels - 1);
+    EXPECT_EQ(mMixcore.CountTraces("Failed Verify"), mMixcore.CountTraces("unitFound"));
+}
+
 // The restarted client keeps its block as the dead one left it: only the data model can clear
 // the bit that would otherwise hold back the property's notifications for good.
 TEST_F(DM_ClientLink, AClientKilledWithABitSetIsToldOfTheNextChangeWhenItComesBack)
