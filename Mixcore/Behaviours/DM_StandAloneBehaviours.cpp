@@ -9,6 +9,7 @@
 #include "Mixcore/Events/DM_EventHandlerManager.h"
 #include "Mixcore/Program/DM_Mixcore.h"
 #include "Mixcore/Program/DM_TickFlags.h"
+#include "Mixcore/ServerConsole/DM_OutputPairLinks.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
 namespace
@@ -57,7 +58,8 @@ public:
     void RefreshStripDelays() override { NotBuilt("Refreshing the strips' processing delays"); }
     void RefreshOutputPairLinks() override
     {
-        NotBuilt("Refreshing the output pair links");
+        if (DM_ServerConsole* console = DM_ServerConsole::Get())
+            DM_RefreshOutputPairLinks(*console);
         gPairLinksDirty = false;
     }
 

@@ -1,6 +1,7 @@
 #include "Mixcore/ServerConsole/DM_IF_ConsoleServices.h"
 
 #include "LSCmn/Cmn_Log.h"
+#include "Mixcore/ServerConsole/DM_OutputPairLinks.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
 namespace
@@ -21,7 +22,8 @@ public:
     }
     void RefreshOutputPairLinks() override
     {
-        Cmn_Trace("Refreshing the output pair links is not built yet.\n");
+        if (DM_ServerConsole* console = DM_ServerConsole::Get())
+            DM_RefreshOutputPairLinks(*console);
     }
     void ClearConsole(bool) override
     {

@@ -23,7 +23,7 @@ namespace KtMixcore
 // How long a test waits for one line of a Mixcore process (ms): generous, for a loaded machine.
 inline constexpr int kLineBound = 60000;
 // Late work of the first tick, written stand-alone and on cards alike: the event thread runs.
-inline constexpr const char* kFirstTickDone = "Refreshing the output pair links is not built yet.";
+inline constexpr const char* kFirstTickDone = "Stage output pair links refreshed: ";
 // On cards: the stage, muted while the console starts, opens a second after the link.
 inline constexpr const char* kStageOpened = "the stage-output enable bits, set to 1";
 

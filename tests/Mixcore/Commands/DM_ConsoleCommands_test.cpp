@@ -178,7 +178,7 @@ TEST_F(DM_ConsoleCommands, TheConsoleDomainReachesItsServices)
     Command(9, 6);
     Command(1, 5, 1);
     const std::string log = mark.Since();
-    EXPECT_THAT(log, HasSubstr("Refreshing the output pair links is not built yet."));
+    EXPECT_THAT(log, HasSubstr("Stage output pair links refreshed: 0 pairs linked."));
     EXPECT_THAT(log, HasSubstr("Script command 6: no script engine is current."));
     EXPECT_THAT(log, HasSubstr("Clearing the console needs the data-model program"));
 }
