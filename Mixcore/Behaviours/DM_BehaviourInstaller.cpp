@@ -51,7 +51,7 @@ namespace
 // The families whose behaviour classes come with their own work; their rows join the steps below
 // at their places in the order as they are built.
 constexpr const char* kNotInstalledYet =
-    "Behaviours not installed yet: the MIDI recording switch; the effect racks' display.\n";
+    "Behaviours not installed yet: the MIDI recording switch.\n";
 
 // The set-value objects that many properties hold. One set serves the installed console; a new
 // installation (a new console in the same process) frees the previous set, whose console is gone.
@@ -218,6 +218,8 @@ private:
         mConsole.mACSDynamicsAccess.SetSetValueBehavior(new DM_SetCSACSDynamicsAccess(mConsole));
         mConsole.mTBOscSectionView.SetSetValueBehavior(
             new DM_SetTBOscSectionViewValueBehavior(mConsole));
+        mConsole.mSelectedRackSlot.SetSetValueBehavior(
+            new DM_SetRackEffectBeingDisplayedValueBehavior(mConsole));
         DM_PlugInRacksOn(mConsole).SetSetValueBehavior(new DM_SetRackOnValueBehavior);
         mConsole.mDelayCompensationMode.SetSetValueBehavior(
             new DM_DelayCompensationModeValueBehavior);

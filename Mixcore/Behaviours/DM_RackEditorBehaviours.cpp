@@ -2,6 +2,7 @@
 
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Public/Engine/FX_EffectSetting.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Engine/FX_Interface.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
@@ -11,6 +12,29 @@ constexpr int32_t kCopySettings = 0;
 constexpr int32_t kPasteSettings = 1;
 constexpr int32_t kPasteSettingsSecondVariant = 2;
 } // namespace
+
+bool DM_SetRackEffectBeingDisplayedValueBehavior::SetRequestedValue(DM_Property<int32_t>* inProperty,
+                                                                    const int32_t* inValue)
+{
+    int32_t value = *inValue;
+    if (!Cmn_VERIFY(value >= 0 && value <= cMaxNumberRackEffects))
+        value = 0;
+    else if (!mConsole.mCurrentHWEnvironment.GetValue().IsNthRackSlotAvailable(value))
+    {
+        Cmn_Assert::FailedVerify("gConsole->mCurrentHWEnvironment().IsNthRackSlotAvailable(value)",
+                                 __FILE__, __LINE__);
+        value = 0;
+    }
+    mConsole.mEffectBeingDisplayed = value;
+    if (DM_PropertyBase::GetPreviewMode() == ePreviewMode_Preview)
+        value = 0;
+    if (Cmn_VERIFY(gFXRack))
+        gFXRack->ShowEffectEditor(value);
+    const bool result = inProperty->SetValue(value);
+    DM_DisplayedEffectExists(mConsole).RequestSetValue(
+        value >= 1 && gFXRack != nullptr && gFXRack->GetEffectTypeID(value) != FX_EffectTypeID{});
+    return result;
+}
 
 bool DM_SetRackPlugInWindowIsShowingValueBehavior::SetRequestedValue(DM_Property<bool>* inProperty,
                                                                      const bool* inValue)

@@ -5,7 +5,6 @@
 #include "Mixcore/FXMgr/FX_Rack.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace
 {
@@ -218,13 +217,15 @@ bool FX_EffectPageObserver::SendControlChange(int32_t inNthControl, int32_t inVa
         return Cmn_Assert::FailedVerify(cBadControlText, __FILE__, __LINE__);
     if (!CanSend())
         return false;
-    auto message = std::make_unique<IPC_MessageClass_PluginControl>(
-        IPC_MessageClass_PluginControl::eControlChange, mEffect, mIndex, mInstanceID);
-    message->mParameter = mPage;
-    message->Put(static_cast<uint32_t>(inNthControl));
-    message->Put(static_cast<uint32_t>(inValue));
-    message->Put(static_cast<uint8_t>(inAbsolute ? 1 : 0));
-    if (!mRack->SendToPalisk(*message))
+    // On the stack: a change comes with every turn of a control, and only the message's first
+    // bytes are written and sent.
+    IPC_MessageClass_PluginControl message(IPC_MessageClass_PluginControl::eControlChange, mEffect,
+                                           mIndex, mInstanceID);
+    message.mParameter = mPage;
+    message.Put(static_cast<uint32_t>(inNthControl));
+    message.Put(static_cast<uint32_t>(inValue));
+    message.Put(static_cast<uint8_t>(inAbsolute ? 1 : 0));
+    if (!mRack->SendToPalisk(message))
         Cmn_Assert::FailedVerify("mRack->SendToPalisk(&msg)", __FILE__, __LINE__);
     return true;
 }

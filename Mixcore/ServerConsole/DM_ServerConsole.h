@@ -152,6 +152,9 @@ public:
     bool StampPropertyOnce(uint32_t inPropertyID) override;
 
     // ---- Rack moves and bus-send copies ----
+    // The rack slot last asked to be displayed (0 none), kept as asked while a preview shows
+    // none.
+    int32_t mEffectBeingDisplayed = 0;
     // Moves (inMove) or copies the plug-in of rack slot inSrcSlot (1-100) into inDstSlot, which
     // is emptied first: its type, switches and settings, and when moving its patch and its
     // entries in the snapshots; the source slot keeps its user switch. False for a bad slot or

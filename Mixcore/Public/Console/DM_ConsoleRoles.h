@@ -138,11 +138,11 @@ inline DM_Property<bool>& DM_SpillOnAllRows(DM_SharedConsole& inConsole)
 {
     return inConsole.mSurfaceOptions[1];
 }
-// On while the rotaries show a spilled aux; switched off and on again at each new spill.
-// Provisional place: a spare unsaved switch until the member for it is known.
+// On while the rotaries show a spilled aux; switched off and on again at each new spill. A member
+// of its own, kept out of the show and of its change count.
 inline DM_Property<bool>& DM_SpillActive(DM_SharedConsole& inConsole)
 {
-    return inConsole.mStateSwitch;
+    return inConsole.mSpillActive;
 }
 
 // The channels whose expander/gate takes its key from inside a strip rather than from an input:
@@ -282,8 +282,12 @@ inline DM_Property<bool>& DM_RotaryIsFlipped(DM_SharedConsole& inConsole, bool i
 
 // ---- Effect rack ----
 
-// The rack's plug-in window is showing: the second bool after the slot being displayed (the first
-// says whether that slot holds an effect).
+// The slot being displayed (the rack's edit target) holds an effect: the bool right after it.
+inline DM_Property<bool>& DM_DisplayedEffectExists(DM_SharedConsole& inConsole)
+{
+    return inConsole.mStateSwitch;
+}
+// The rack's plug-in window is showing: the second bool after the slot being displayed.
 inline DM_Property<bool>& DM_RackPlugInWindowIsShowing(DM_SharedConsole& inConsole)
 {
     return inConsole.mStateMoreSwitch;

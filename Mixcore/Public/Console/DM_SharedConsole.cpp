@@ -361,6 +361,7 @@ void DM_SharedConsole::SetInitialRuntimeValues()
     mStateSwitches[0].SetAlwaysPublish(false);
     SetNotCounted(mStateSwitches);
     mStateSwitch.SetNotCounted();
+    mSpillActive.SetNotCounted();
     mRackState.SetStoredValue(static_cast<EFX_RackState>(3));
     mMiscOptions[1].SetStoredValue(true);
     SetNotCounted(mGPIInputs);

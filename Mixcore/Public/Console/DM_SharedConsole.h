@@ -687,7 +687,7 @@ public:
     DM_Property<EGroupRoutingIndicatorsMode> mGroupRoutingIndicatorsMode;
     DM_Property<bool> mOptionSwitches[21];
     DM_Property<bool> mStateSwitches[9];
-    // The rack slot selected in the plug-in rack: 0 none, 1..100.
+    // The rack slot selected in the plug-in rack: 0 none, 1..100; then whether it holds an effect.
     DM_Property<int32_t> mSelectedRackSlot;
     DM_Property<bool> mStateSwitch;
     DM_Property<bool> mStateMoreSwitch;
@@ -855,6 +855,8 @@ public:
     // The surface shows a channel strip's value while its fader moves; kept between runs in the
     // data model's settings, not in the show.
     DM_Property<bool> mShowValueWhileMovingFader;
+    // On while the surface's rotaries show a spilled aux (DM_ConsoleRoles.h).
+    DM_Property<bool> mSpillActive;
 
 #ifdef DM_SHARED_CONSOLE_LAYOUT_PROBE
     // Only in the test build that plays a client of another layout.

@@ -122,6 +122,7 @@ protected:
         Set<DM_SetTargetSnapshotValueBehavior>(c.mCurrentSnapshot);
         Set<DM_SetSnapshotSystemIsDisabledValueBehavior>(c.mSnapshotSystemIsDisabled);
         Set<DM_SetTBOscSectionViewValueBehavior>(c.mTBOscSectionView);
+        Set<DM_SetRackEffectBeingDisplayedValueBehavior>(c.mSelectedRackSlot);
         Set<DM_SetPreviewModeBehavior>(c.mPreviewMode);
         Set<DM_SetLastRecalledSnapshotNumberBehavior>(c.mLastRecalledSnapshotNumber);
         Set<DM_SetLastRecalledSnapshotDirtyBehavior>(c.mLastRecalledSnapshotDirty);

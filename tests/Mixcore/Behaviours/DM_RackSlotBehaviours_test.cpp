@@ -1,7 +1,8 @@
-// A rack slot's effect type, patch and side chain, the rack columns' names and the rack's editor,
-// on a console as the start-up installs its behaviours: a type reaches the rack only where the
-// patch carries it, a patch frees what it takes and releases what it leaves, and the strip
-// settings that mirror it follow; the editor's commands reach the rack.
+// A rack slot's effect type, patch and side chain, the rack columns' names and the rack's editor
+// (the effect it displays, its window and its commands), on a console as the start-up installs
+// its behaviours: a type reaches the rack only where the patch carries it, a patch frees what it
+// takes and releases what it leaves, and the strip settings that mirror it follow; the editor's
+// requests reach the rack.
 #include "Mixcore/Program/DM_TickFlags.h"
 
 #include "Mixcore/FXMgr/FX_Mgr.h"
@@ -129,6 +130,74 @@ TEST_F(DM_RackSlotBehaviours, TheUserSwitchAndTheBypassGoToTheRack)
     EXPECT_FALSE(slot.mInCircuit.RequestSetValue(!inCircuit));
     EXPECT_EQ(slot.mInCircuit.GetValue(), !inCircuit);
     EXPECT_TRUE(rack.mBypassed.empty());
+}
+
+// The effect being displayed, from slot 3 (which holds an effect): what is stored, what the console
+// remembers, whether the flag after it says the slot holds an effect, which editor the rack shows
+// and what is reported. Slots out of range, slots the hardware lacks and any slot while a preview
+// is shown display none.
+TEST_F(DM_RackSlotBehaviours, TheEffectBeingDisplayedIsASlotTheHardwareOffers)
+{
+    struct Case
+    {
+        const char* mName;
+        int32_t mRequest;
+        EFOHRackType mRackType;
+        bool mPreview;
+        bool mWithRack;
+        bool mStoreResult;
+        int32_t mStored;
+        int32_t mRemembered;
+        bool mExists;
+        std::vector<int32_t> mEditors;
+        const char* mReport;
+    };
+    constexpr EFOHRackType kFOH = eFOHRackType_FOHRack;
+    constexpr EFOHRackType kTN48 = eFOHRackType_TN48; // ten usable slots in each rack of 25
+    const Case cases[] = {
+        {"a slot with an effect", 7, kFOH, false, true, true, 7, 7, true, {7}, ""},
+        {"an empty slot", 8, kFOH, false, true, true, 8, 8, false, {8}, ""},
+        {"the same slot again", 3, kFOH, false, true, false, 3, 3, true, {3}, ""},
+        {"none", 0, kFOH, false, true, true, 0, 0, false, {0}, ""},
+        {"past the last slot", 101, kFOH, false, true, true, 0, 0, false, {0},
+         "value >= 0 && value <= cMaxNumberRackEffects"},
+        {"below none", -1, kFOH, false, true, true, 0, 0, false, {0},
+         "value >= 0 && value <= cMaxNumberRackEffects"},
+        {"a slot the hardware lacks", 11, kTN48, false, true, true, 0, 0, false, {0},
+         "gConsole->mCurrentHWEnvironment().IsNthRackSlotAvailable(value)"},
+        {"a second rack's first slot", 26, kTN48, false, true, true, 26, 26, true, {26}, ""},
+        {"while a preview is shown", 7, kFOH, true, true, true, 0, 7, false, {0}, ""},
+        {"without a rack", 7, kFOH, false, false, true, 7, 7, false, {}, "gFXRack"},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.mName);
+        Kt_FakeRack rack;
+        for (int32_t slot : {3, 7, 26})
+            rack.mTypes[slot] = FX_EffectTypeID{1, 2, 3};
+        CME_HWEnvironment environment = mConsole->mCurrentHWEnvironment.GetValue();
+        environment.mMainRackType = test.mRackType;
+        mConsole->mCurrentHWEnvironment.SetValue(environment);
+        mConsole->mSelectedRackSlot.SetValue(3);
+        DM_DisplayedEffectExists(*mConsole).SetValue(true);
+        DM_PropertyBase::SetPreviewMode(test.mPreview ? ePreviewMode_Preview : ePreviewMode_Off,
+                                        test.mPreview);
+        gFXRack = test.mWithRack ? &rack : nullptr;
+        TakeReports();
+
+        EXPECT_EQ(mConsole->mSelectedRackSlot.RequestSetValue(test.mRequest), test.mStoreResult);
+        gFXRack = nullptr;
+        DM_PropertyBase::SetPreviewMode(ePreviewMode_Off, false);
+        EXPECT_EQ(mConsole->mSelectedRackSlot.GetValue(), test.mStored);
+        EXPECT_EQ(mConsole->mEffectBeingDisplayed, test.mRemembered);
+        EXPECT_EQ(DM_DisplayedEffectExists(*mConsole).GetValue(), test.mExists);
+        EXPECT_EQ(rack.mEditors, test.mEditors);
+        const std::string reports = TakeReports();
+        if (*test.mReport == '\0')
+            EXPECT_EQ(reports, "");
+        else
+            EXPECT_THAT(reports, HasSubstr(std::string("'") + test.mReport + "' failed"));
+    }
 }
 
 TEST_F(DM_RackSlotBehaviours, AnEmptyRackColumnNameIsTheColumnsDefaultName)

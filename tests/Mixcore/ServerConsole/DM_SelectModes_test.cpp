@@ -5,6 +5,7 @@
 #include "Mixcore/Behaviours/DM_BehaviourInstaller.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 
+#include "tests/Mixcore/Public/Engine/Kt_FakeRack.h"
 #include "tests/Mixcore/ServerConsole/Kt_SnapshotConsole.h"
 
 #include <gmock/gmock.h>
@@ -25,13 +26,18 @@ protected:
     {
         Kt::SnapshotConsole::SetUp();
         DM_InstallBehaviours(mConsole);
+        // A target change shows the target's effect in the rack's editor.
+        gFXRack = &mRack;
         TakeReports();
     }
     void TearDown() override
     {
+        gFXRack = nullptr;
         resetTraceHandleStrategy();
         Kt::SnapshotConsole::TearDown();
     }
+
+    Kt_FakeRack mRack;
 
     DM_Strip& FXReturn(int32_t inIndex) { return mConsole->mStrips.mFXReturnStrips[inIndex]; }
     DM_AudioMasterStrip& Group(int32_t inIndex) { return mConsole->mStrips.mGroupStrips[inIndex]; }

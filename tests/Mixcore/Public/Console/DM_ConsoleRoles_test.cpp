@@ -49,6 +49,7 @@ std::vector<ConsoleRoleSpan> EveryConsoleRole(DM_SharedConsole& c)
         {"filing panel open", &DM_FilingPanelOpen(c), 1},
         {"input multi-selection alert", &DM_MultiSelectionAlert(c, true), 1},
         {"output multi-selection alert", &DM_MultiSelectionAlert(c, false), 1},
+        {"displayed effect exists", &DM_DisplayedEffectExists(c), 1},
         {"plug-in window showing", &DM_RackPlugInWindowIsShowing(c), 1},
         {"talkback", &DM_TalkbackSwitch(c), 1},
         {"config mode", &DM_ConfigModeSwitch(c), 1},
