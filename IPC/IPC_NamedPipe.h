@@ -191,7 +191,8 @@ private:
     }
     struct ServingStep;
     // Hands the messages of a packed frame to ProcessARead from one copy of them (mBatch), until
-    // the step's time is up (false: the pipe is ready again for the rest).
+    // the step's time is up (false: the pipe is ready again for the rest) or a message runs past
+    // the frame's end (false: the connection has ended).
     bool ServiceBatch(ServingStep& ioStep);
     void TakeRead(size_t inSize);
     void ReadFailed(const char* inWhy);
