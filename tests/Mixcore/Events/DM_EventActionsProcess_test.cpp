@@ -4,6 +4,8 @@
 // talkback (performed after its delay while the event is active, reset when it falls).
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
+#include "Mixcore/Public/Events/DM_EventActionInfo.h"
+#include "Mixcore/Public/Events/DM_EventTriggerInfo.h"
 #include "tests/Mixcore/Kt_DMClientPeer.h"
 #include "tests/Mixcore/Kt_MixcoreRun.h"
 
