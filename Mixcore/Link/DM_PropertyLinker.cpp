@@ -355,6 +355,8 @@ void LinkConsoleRows(DM_SharedConsole& ioConsole, const CME_ConfigDescriptor& in
         LinkBool(ioConsole.mAuxBusOptions[p], 109776 + p);
     WriteBusModeBits(inConfig.mBusConfigMode);
     LinkBusSources(ioConsole);
+    for (int32_t k = 0; k < std::clamp(inConfig.mNumGEQs, 0, int32_t(eMI_Max31BandEQs)); ++k)
+        GetGEQLink(k).mIsConfigured = true;
     if (gResyncWithMixEngine)
         ReadBackMonitorSettings(kMonitorBlock,
                                 {ioConsole.mSoloBusTrim, ioConsole.mHeadphoneLevel,
@@ -364,8 +366,6 @@ void LinkConsoleRows(DM_SharedConsole& ioConsole, const CME_ConfigDescriptor& in
     LinkMonitorOutputs(ioConsole);
     LinkTalkbackAndTargets(ioConsole);
     LinkMeterSettings(ioConsole);
-    for (int32_t k = 0; k < std::clamp(inConfig.mNumGEQs, 0, int32_t(eMI_Max31BandEQs)); ++k)
-        GetGEQLink(k).mIsConfigured = true;
     LinkSInt32(ioConsole.m31BandEQBankUnderControl, 334344);
 }
 

@@ -1292,3 +1292,25 @@ TEST_F(StripLinkers, BusSourceSwitchesReachTheirBitsAtTheLinkAndLaterAroundAMute
     EXPECT_EQ(1u, OnDSP(109704 + 1, 1));
     EXPECT_EQ(0u, OnDSP(108975, 1)) << "playing again";
 }
+
+// The mains' left and right are a linked pair: a plug-in in the left's insert slot serves both,
+// its first port between the left's send and return and its second between the right's; emptied,
+// both halves return from their default returns and the right's port is freed.
+TEST_F(RackLinkers, ALinkedPairsInsertPlugInTakesOnePortPerHalf)
+{
+    Link();
+    auto& left = As<DM_LCRMasterStrip>(*mConsole, eStripType_Output_LCR, 0);
+    const auto selector = [](int32_t inPosition) { return 149280 + 12 * uint32_t(inPosition); };
+    left.mSWInsert[1].SetValue(1);
+    PlacePlugIn(1, 2, 2);
+    Slot(1).mEffectType.SetValue(1);
+    EXPECT_EQ(411u, Destination(kSendCode0)) << "the left's send";
+    EXPECT_EQ(412u, Destination(kSendCode0 + 1)) << "the right's send";
+    EXPECT_EQ(uint32_t(kReturnCode0), OnDSP(selector(0), 12));
+    EXPECT_EQ(uint32_t(kReturnCode0 + 1), OnDSP(selector(1), 12));
+
+    left.mSWInsert[1].SetValue(0);
+    EXPECT_EQ(372u, OnDSP(selector(0), 12));
+    EXPECT_EQ(373u, OnDSP(selector(1), 12));
+    EXPECT_EQ(0xFFFu, Destination(kSendCode0 + 1));
+}
