@@ -4,6 +4,7 @@
 #include "Mixcore/Commands/DM_CommandHandlers.h"
 
 #include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_Log.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Engine/FX_Interface.h"
 #include "Mixcore/ServerConsole/DM_IF_ConsoleServices.h"
@@ -114,7 +115,10 @@ void DM_DMCommandHandler::ExecuteEffectCardCommand(const DM_Command& inCommand)
     if (inCommand.mCommand != 0 && inCommand.mCommand != 1)
         return DM_TraceCommandNotInTable(inCommand);
     // Stand-alone there are no effect cards.
-    if (!LS_Startel::IsStandAlone() && gFXRack != nullptr)
+    if (LS_Startel::IsStandAlone() || gFXRack == nullptr)
+        Cmn_Trace("Effect card %d: no effect cards on this console.\n",
+                  inCommand.GetNthIntegerArgument(1));
+    else
         gFXRack->ReserveCardDSPs(inCommand.mCommand == 0, inCommand.GetNthIntegerArgument(1),
                                  inCommand.GetNthIntegerArgument(2));
 }

@@ -50,7 +50,10 @@ void DM_ProgramServices::ClearConsole(bool inByScript)
 void DM_ProgramServices::SetStageHubValue(int32_t inA1, int32_t inA2, int32_t inA3)
 {
     if (!mEngine.HasManager() || !mEngine.IsStageHubAPresent())
+    {
+        Cmn_Trace("Stage hub value %d %d %d: no stage hub.\n", inA1, inA2, inA3);
         return;
+    }
     const int32_t result = SetPeripheralValue(CME_ConfigInfo::GetStageHubAPeripheral(),
                                               kStageHubItem, inA1, inA2, inA3);
     if (result != eQelNoErr)

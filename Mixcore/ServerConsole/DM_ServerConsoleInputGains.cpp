@@ -2,6 +2,7 @@
 // left), the simple group panning mode, the auto-safe switches of whole strip groups, and the
 // events that stand in for the footswitch functions of older shows.
 #include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_Log.h"
 #include "Mixcore/Public/Events/DM_EventActionInfo.h"
 #include "Mixcore/Public/Model/DM_Control.h"
 #include "Mixcore/Public/Vocabulary/DM_ConsoleConversions.h"
@@ -31,6 +32,11 @@ GainControls FindGainControls(DM_ServerConsole& inConsole, DM_StripType inStrip)
         controls.mRight = inConsole.GetInputStripGainControl(inStrip, false, patch);
     return controls;
 }
+// An input strip without an input patched has no gain of its own.
+void NoGainToSet(DM_StripType inStrip)
+{
+    Cmn_Trace("Input strip 0x%03X has no input patched: no gain to set.\n", inStrip.mValue);
+}
 } // namespace
 
 void DM_ServerConsole::SetInputGain(DM_StripType inStrip, bool inAbsolute, int32_t inValue)
@@ -38,7 +44,7 @@ void DM_ServerConsole::SetInputGain(DM_StripType inStrip, bool inAbsolute, int32
     const GainControls controls = FindGainControls(*this, inStrip);
     DM_Control* left = controls.mLeft;
     if (left == nullptr)
-        return;
+        return NoGainToSet(inStrip);
     const int32_t current = left->GetValue();
     int32_t target = inValue;
     if (!inAbsolute)
@@ -62,7 +68,7 @@ void DM_ServerConsole::SetRightGainOffset(DM_StripType inStrip, int32_t inOffset
 {
     const GainControls controls = FindGainControls(*this, inStrip);
     if (controls.mLeft == nullptr)
-        return;
+        return NoGainToSet(inStrip);
     DM_Control* rightGain = controls.mRight;
     if (!Cmn_VERIFY(rightGain != 0))
         return;

@@ -66,14 +66,23 @@ public:
         return mChild->Wait();
     }
     // Waits for a trace line that holds the text.
-    bool WaitForTrace(const std::string& inText)
+    bool WaitForTrace(const std::string& inText) { return WaitForTraceSince(0, inText); }
+    // The number of lines read so far: a mark for WaitForTraceSince.
+    size_t LineCount()
+    {
+        std::lock_guard lock(mLock);
+        return mLines.size();
+    }
+    // Waits for a trace line that holds the text, among those read after the mark.
+    bool WaitForTraceSince(size_t inMark, const std::string& inText)
     {
         std::unique_lock lock(mLock);
         return mArrived.wait_for(lock, std::chrono::milliseconds(kLineBound),
                                  [&]
                                  {
                                      return std::any_of(
-                                         mLines.begin(), mLines.end(),
+                                         mLines.begin() + static_cast<std::ptrdiff_t>(inMark),
+                                         mLines.end(),
                                          [&](const std::string& inLine)
                                          { return inLine.find(inText) != std::string::npos; });
                                  });
@@ -85,6 +94,12 @@ public:
         return std::count_if(mLines.begin(), mLines.end(),
                              [&](const std::string& inLine)
                              { return inLine.find(inText) != std::string::npos; });
+    }
+    // The lines read after the mark.
+    std::vector<std::string> LinesSince(size_t inMark)
+    {
+        std::lock_guard lock(mLock);
+        return {mLines.begin() + static_cast<std::ptrdiff_t>(inMark), mLines.end()};
     }
     void PrintLines()
     {

@@ -157,6 +157,13 @@ TEST_F(DM_ConsoleCommands, RecordsOutsideTheTableAreTracedAndChangeNothing)
 
 TEST_F(DM_ConsoleCommands, TheConsoleDomainReachesItsServices)
 {
+    // The blink restarts with both phases on.
+    mConsole->mBlinkPhases[0].SetValue(false);
+    mConsole->mBlinkPhases[1].SetValue(false);
+    Command(1, 0);
+    EXPECT_TRUE(mConsole->mBlinkPhases[0].GetValue());
+    EXPECT_TRUE(mConsole->mBlinkPhases[1].GetValue());
+
     KtLog::Mark mark;
     Command(1, 3);
     Command(1, 2);
