@@ -2,7 +2,9 @@
 // carried out on the main thread, in the order posted; nothing is answered. A request whose work
 // lies in a part of the GUI that is not built says so in the run log and does nothing else.
 #include "GUI/App/GUIApp.h"
+
 #include "GUI/App/GUI_AlertWatchers.h"
+#include "GUI/App/GUI_HardwareMonitorWindow.h"
 #include "GUI/App/GUI_RackAlerts.h"
 #include "GUI/App/GUI_UpdateAlert.h"
 #include "GUI/Toolkit/Page/GUI_Shell.h"
@@ -90,7 +92,9 @@ void CGUIApp::OnGUIRequest(int32_t inRequest, int32_t inParameter)
         RedrawActivePage();
         break;
     case eIPCGUIRequest_ShowHardwareMonitor:
-        Cmn_Trace("GUI request %d: the hardware monitor window is not built yet.\n", inRequest);
+        if (mConsole != nullptr)
+            GUI_HardwareMonitorWindow::RequestPage(*mConsole,
+                                                   GUI_HardwareMonitorWindow::cMainRackPage);
         break;
     case eIPCGUIRequest_FindUpdaters:
         GUI_UpdateAlert::OnUpdateRequest(mFrameProperties.IsInConfigMode());

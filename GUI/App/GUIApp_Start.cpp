@@ -7,6 +7,8 @@
 #include "GUI/App/GUI_AlertWatchers.h"
 #include "GUI/App/GUI_AppShell.h"
 #include "GUI/App/GUI_AttentionAlerts.h"
+#include "GUI/App/GUI_ConfigurationCheck.h"
+#include "GUI/App/GUI_DSPCommunicationAlert.h"
 #include "GUI/App/GUI_EventHandlers.h"
 #include "GUI/App/GUI_FooterWatchers.h"
 #include "GUI/App/GUI_HardwareAlerts.h"
@@ -264,6 +266,8 @@ EGUI_StartResult CGUIApp::InitInstance(bool inAlreadyRunning)
     mHelpDisplay = std::make_unique<GUI_HelpDisplay>();
     GUI_Pane::SetHelpDisplay(mHelpDisplay.get());
     GUI_InstallANetTestModeAlerts(*mConsole);
+    RemoveSplash();
+    GUI_CheckConfiguration(*mConsole);
     mMixcoreProcess.reset();
     EndStart();
     return eGUI_StartResult_Running;
@@ -292,6 +296,7 @@ void CGUIApp::InstallWatchers()
     GUI_InstallRackAlerts(*mConsole);
     const bool standAlone = LS_Startel::IsStandAlone();
     GUI_InstallHardwareAlerts(*mConsole, standAlone);
+    GUI_InstallDSPCommunicationWatcher(*mConsole);
     // Only the console's own hardware has a monitor.
     if (!standAlone)
         new GUI_HardwareMonitorWindow(*mConsole);

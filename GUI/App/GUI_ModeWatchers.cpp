@@ -283,6 +283,50 @@ void GUI_FlexChannelAlert::UpdateWindow()
     GUI_DMAlert::UpdateWindow();
 }
 
+// ---- Fader spill
+
+GUI_SpillAlert::GUI_SpillAlert(DM_SharedConsole& inConsole)
+    : GUI_DMAlert(DM_SpillAlert(inConsole), 3, "?", "?", "", ""), mConsole(inConsole)
+{
+    SetResponses(GetLeftResponse(), cModeCloseResponse, GetFarLeftResponse());
+}
+
+void GUI_SpillAlert::OnLeftButton()
+{
+    DM_SpillTarget(mConsole).RequestValue(DM_StripType());
+    SendResponse(cModeCloseResponse);
+}
+
+void GUI_SpillAlert::UpdateWindow()
+{
+    const DM_StripType target = mConsole.GetImageValue(DM_SpillTarget(mConsole));
+    const EStripType type = target.GetType();
+    if (type != eStripType_Output_Group && type != eStripType_VCA)
+    {
+        if (!target.IsNone())
+            Cmn_Assert::FailedVerify("target.IsNone()", __FILE__, __LINE__);
+        return;
+    }
+    const DM_Strip* strip = mConsole.GetStrip(target);
+    if (!Cmn_VERIFY(strip != nullptr))
+        return;
+    const Cmn_String kind = DM_StripType::GetTypeName(type, false);
+    const Cmn_String name = strip->GetDisplayNameWithDefault(true);
+    SetTitle(name + " Spilled");
+    SetText(name + " is currently spilled.\nSelect another " + kind +
+            " to spill its contents, or press the " + kind +
+            "'s flashing Select button to resume normal fader control.");
+    SetLeftButton(Cmn_String("Exit ") + kind + " Spill");
+    SetRightButton("OK");
+    GUI_DMAlert::UpdateWindow();
+}
+
+void GUI_SpillAlert::OnUpdateCommand()
+{
+    if (GetState() != eGUI_AlertState_Closed)
+        UpdateWindow();
+}
+
 // ---- Channel Control assignments
 
 GUI_ClearChannelControlAlert::GUI_ClearChannelControlAlert(DM_SharedConsole& inConsole)
@@ -572,6 +616,7 @@ void GUI_InstallModeWatchers(DM_SharedConsole& inConsole)
         "Exit", "OK"};
     new GUI_ModeAlert(DM_CueOnMainsAlert(inConsole), 3, {"?", "?"}, cueOnMains,
                       [console] { DM_CueOnMainsFader(*console).RequestValue(false); });
+    new GUI_SpillAlert(inConsole);
     DM_OperationRequest(inConsole).AddValueChangedBehavior(new OperationRequestWatcher(inConsole));
     // While the console is locked its alerts are not shown; unlocked, they return as they were.
     GUI_OnValueChanged(

@@ -1,6 +1,7 @@
 // The alerts of the console's modes: the reminders that config mode is not available, Solo In
 // Place, multi-select, Flip to Faders, disabled mute groups, the select-button modes, the flex
-// channel and the Channel Control assignments, cue on the mains fader; and the lock screen, which
+// channel and the Channel Control assignments, cue on the mains fader, the fader spill of a group
+// or VCA; and the lock screen, which
 // hides every alert while the console is locked. The data model opens and closes each one through
 // its alert property; the GUI carries out what the buttons ask. Main thread only.
 #pragma once
@@ -110,6 +111,21 @@ public:
     explicit GUI_ClearChannelControlAlert(DM_SharedConsole& inConsole);
     void OnRightButton() override;
     void UpdateWindow() override;
+
+private:
+    DM_SharedConsole& mConsole;
+};
+
+// A group's or VCA's members spilled onto the faders: the texts name the spilled strip and its kind
+// at each showing (and at the activation message); "Exit ... Spill" ends the spill. A spill
+// target of another kind is reported and shows nothing.
+class GUI_SpillAlert : public GUI_DMAlert
+{
+public:
+    explicit GUI_SpillAlert(DM_SharedConsole& inConsole);
+    void OnLeftButton() override;
+    void UpdateWindow() override;
+    void OnUpdateCommand() override;
 
 private:
     DM_SharedConsole& mConsole;

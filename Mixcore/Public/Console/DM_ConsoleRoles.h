@@ -480,6 +480,11 @@ inline DM_Property<bool>& DM_CriticalVoltageFlag(DM_SharedConsole& inConsole)
 {
     return inConsole.mHWMonMoreSwitch;
 }
+// Fired when the data model lost contact with one or more DSPs (beside the DSP error flag).
+inline DM_TriggerProperty& DM_DSPCommunicationFailure(DM_SharedConsole& inConsole)
+{
+    return inConsole.mHWMonTrigger;
+}
 
 // The kind of device whose fans the hardware monitor reports: the fans' alert shows its page.
 inline DM_Property<int32_t>& DM_HardwareMonitorDeviceKind(DM_SharedConsole& inConsole)
@@ -733,15 +738,26 @@ inline DM_AlertControlProperty& DM_ShowFileConversionAlert(DM_SharedConsole& inC
 {
     return inConsole.mAlerts30[10];
 }
+// The alerts from 20 on serve no role of the console's image: places for the alerts this system
+// adds, clear of the attention alerts of the personal-monitor mixes (12 to 19).
 // A show file could not be loaded (its load threw): opened with eAlertControl_Open.
 inline DM_AlertControlProperty& DM_FileErrorAlert(DM_SharedConsole& inConsole)
 {
-    return inConsole.mAlerts30[12];
+    return inConsole.mAlerts30[20];
 }
-// The auto-saver could not save the console. Provisional place: an alert that nothing else uses.
+// The auto-saver could not save the console.
 inline DM_AlertControlProperty& DM_AutoSaveFailedAlert(DM_SharedConsole& inConsole)
 {
-    return inConsole.mAlerts30[13];
+    return inConsole.mAlerts30[21];
+}
+// Shown while a group's or VCA's members are spilled onto the faders (the spill target).
+inline DM_AlertControlProperty& DM_SpillAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlerts30[22];
+}
+inline DM_Property<DM_StripType>& DM_SpillTarget(DM_SharedConsole& inConsole)
+{
+    return inConsole.mSpillTarget;
 }
 // Asks whether to keep or clear the patches and plug-in slots of a loaded show that this hardware
 // does not offer.

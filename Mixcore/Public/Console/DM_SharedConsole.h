@@ -842,6 +842,9 @@ public:
     DM_FaderTestControl mFaderTestSpeed{50};
     DM_FaderTestControl mFaderTestLower{0};
     DM_FaderTestControl mFaderTestUpper{100};
+    // The group or VCA whose members the control surface has spilled onto its faders (None when no
+    // fader spill runs).
+    DM_Property<DM_StripType> mSpillTarget;
 
 #ifdef DM_SHARED_CONSOLE_LAYOUT_PROBE
     // Only in the test build that plays a client of another layout.

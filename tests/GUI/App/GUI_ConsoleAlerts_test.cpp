@@ -143,6 +143,59 @@ TEST_F(GUIConsoleAlerts, ExitPreviewOnTheConfigModeBlockerEntersConfigModeInTheD
     EXPECT_TRUE(WaitForPixelChange({cOpenAlert.left + 200, cOpenAlert.top + 60}, false));
 }
 
+// A snapshot deletion asked for waits in the data model while the GUI asks the user: "Cancel"
+// drops it and deletes nothing; asked again, "Delete" has the data model delete the selected
+// snapshot and clear the waiting operation, which closes the confirmation.
+TEST_F(GUIConsoleAlerts, ASnapshotDeletionWaitsForTheUsersConfirmation)
+{
+    ASSERT_NO_FATAL_FAILURE(StartDataModelAndGUI());
+    LeaveConfigMode();
+    const DM_Property<DM_ConfirmedCommand>& request = DM_OperationRequest(*mConsole);
+    for (int32_t snapshot = 0; snapshot < 2; ++snapshot)
+        Send(DM_ClientRequest::Set(mConsole->mCommanders[0].GetPropertyID(),
+                                   DM_Command{5, 0, {0, 0, 0}}));
+    ASSERT_TRUE(Kt::WaitUntil([&] { return mConsole->GetNumberSnapshots() == 2; }, kScreenBoundMs));
+    DM_ConfirmedCommand deletion;
+    deletion.mID = 5;
+    deletion.mCommand = 2;
+    const Plt_Point inAlert = {cOpenAlert.left + 200, cOpenAlert.top + 60};
+    const auto waitingFor = [&](int32_t inDomain)
+    {
+        return Kt::WaitUntil([&] { return mConsole->GetImageValue(request).mID == inDomain; },
+                             kScreenBoundMs);
+    };
+
+    Send(DM_ClientRequest::Set(request.GetPropertyID(), deletion));
+    ASSERT_TRUE(WaitForPixelChange(inAlert, true));
+    EXPECT_TRUE(waitingFor(5));
+    mX.Click(cLeftButtonX, cButtonY);
+    EXPECT_TRUE(WaitForPixelChange(inAlert, false));
+    EXPECT_TRUE(waitingFor(0));
+    EXPECT_EQ(mConsole->GetNumberSnapshots(), 2);
+
+    Send(DM_ClientRequest::Set(request.GetPropertyID(), deletion));
+    ASSERT_TRUE(WaitForPixelChange(inAlert, true));
+    mX.Click(cRightButtonX, cButtonY);
+    EXPECT_TRUE(Kt::WaitUntil([&] { return mConsole->GetNumberSnapshots() == 1; }, kScreenBoundMs));
+    EXPECT_TRUE(waitingFor(0));
+    EXPECT_TRUE(WaitForPixelChange(inAlert, false));
+}
+
+// The data model's report that it lost its DSPs opens the alert; "Reset" ends the data model.
+TEST_F(GUIConsoleAlerts, ResetOnTheDSPCommunicationAlertEndsTheDataModel)
+{
+    ASSERT_NO_FATAL_FAILURE(StartDataModelAndGUI());
+    const DM_TriggerProperty& failure = DM_DSPCommunicationFailure(*mConsole);
+    Send(DM_ClientRequest::Set(failure.GetPropertyID(), false));
+    ASSERT_TRUE(WaitForPixelChange({cOpenAlert.left + 200, cOpenAlert.top + 60}, true));
+    Plt_Bitmap screen = Screen();
+    EXPECT_TRUE(Kt::MatchesGolden(OpenAlertOf(screen), "console_dsp_communication_alert"));
+    mX.Click(cRightButtonX, cButtonY);
+    EXPECT_NE(mDataModel->Wait(), 0);
+    mClient.reset();
+    mDataModel.reset();
+}
+
 // "Show Hardware Monitor" on the temperature alert closes it and asks the data model for the
 // hardware monitor's main rack page.
 TEST_F(GUIConsoleAlerts, TheTemperatureAlertAsksTheDataModelForTheHardwareMonitor)
@@ -160,6 +213,19 @@ TEST_F(GUIConsoleAlerts, TheTemperatureAlertAsksTheDataModelForTheHardwareMonito
         },
         kScreenBoundMs));
     EXPECT_TRUE(WaitForPixelChange({cOpenAlert.left + 200, cOpenAlert.top + 60}, false));
+}
+
+// The launcher's request to show the hardware monitor asks the data model for the main rack's page.
+TEST_F(GUIConsoleAlerts, TheHardwareMonitorRequestAsksTheDataModelForTheMainRack)
+{
+    ASSERT_NO_FATAL_FAILURE(StartDataModelAndGUI());
+    const Plt_WindowHandle host = Plt_FindWindow("KAZ Host Window Class", nullptr);
+    ASSERT_TRUE(Plt_PostWindowMessage(host, {kWM_App + 4, eIPCGUIRequest_ShowHardwareMonitor, 0}));
+    EXPECT_TRUE(Kt::WaitUntil(
+        [&] {
+            return mConsole->GetImageValue(mConsole->mHWMonitoringDevice) == EHWMonitoringDevice(1);
+        },
+        kScreenBoundMs));
 }
 
 // "Deactivate Plug-In & Try Again" selects the suspect effect, takes it out of use in config mode

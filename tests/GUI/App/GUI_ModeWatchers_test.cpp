@@ -213,6 +213,48 @@ TEST_F(GUI_ModeWatchersTest, TheFlexChannelAlertLatchesTheTargetedStrip)
     EXPECT_EQ(requests[1].size(), 6u);
 }
 
+// The spill alert names the spilled group or VCA and its kind; "Exit ... Spill" ends the spill and
+// closes the alert. A strip of another kind is reported and shows nothing, as does no spill.
+TEST_F(GUI_ModeWatchersTest, TheSpillAlertNamesTheSpilledStripAndEndsTheSpill)
+{
+    auto* alert = new GUI_SpillAlert(c);
+    const DM_StripType vca(eStripType_VCA, 1);
+    c.mStrips.mVCAStrips[1].mName.SetValue(DM_Name<16>("Drums"));
+    DM_SpillTarget(c).SetValue(vca);
+    Drive(*alert, eAlertControl_Open);
+    const std::string name = c.mStrips.mVCAStrips[1].GetDisplayNameWithDefault(true).c_str();
+    EXPECT_EQ(name.rfind("\"Drums\" (", 0), 0u) << name;
+    EXPECT_EQ(alert->GetTitle().c_str(), name + " Spilled");
+    EXPECT_EQ(alert->GetText().c_str(),
+              name + " is currently spilled.\nSelect another VCA to spill its contents, or press "
+                     "the VCA's flashing Select button to resume normal fader control.");
+    EXPECT_STREQ(alert->GetLeftButton().c_str(), "Exit VCA Spill");
+    EXPECT_STREQ(alert->GetRightButton().c_str(), "OK");
+    EXPECT_EQ(GUI_AlertPage::GetOpenAlert(), alert);
+
+    // The activation message shows the strip spilled now.
+    DM_SpillTarget(c).SetValue(DM_StripType(eStripType_Output_Group, 0));
+    alert->OnText("A");
+    EXPECT_STREQ(alert->GetLeftButton().c_str(), "Exit Group Spill");
+    alert->OnLeftButton();
+    alert->OnRightButton();
+    const Bytes close = RequestBytes(alert->GetProperty(), int32_t(eAlertControl_Close));
+    const std::vector<Bytes> requests = mWriter.Take();
+    EXPECT_THAT(requests,
+                ElementsAre(RequestBytes(DM_SpillTarget(c), DM_StripType()), close, close));
+    Drive(*alert, eAlertControl_Close);
+
+    for (const DM_StripType target : {DM_StripType(), DM_StripType(eStripType_Input_MicLine, 0)})
+    {
+        DM_SpillTarget(c).SetValue(target);
+        const KtLog::Mark mark;
+        Drive(*alert, eAlertControl_Open);
+        EXPECT_EQ(GUI_AlertPage::GetOpenAlert(), nullptr);
+        EXPECT_EQ(mark.Since().find("target.IsNone()") != std::string::npos, !target.IsNone());
+        Drive(*alert, eAlertControl_Close);
+    }
+}
+
 TEST_F(GUI_ModeWatchersTest, ClearingTheChannelControlAssignmentsCommentsUnassignsClosesRetargets)
 {
     auto* alert = new GUI_ClearChannelControlAlert(c);
