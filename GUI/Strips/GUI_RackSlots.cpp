@@ -23,16 +23,7 @@ bool IsSlotNumber(int32_t inSlot)
 
 Cmn_String GUI_RackSlotLabel(int32_t inSlot)
 {
-    if (!IsSlotNumber(inSlot))
-    {
-        Cmn_Assert::FailedVerify("inNthRackSlot >= 1 && inNthRackSlot <= cMaxNumberRackEffects",
-                                 __FILE__, __LINE__);
-        return Cmn_String();
-    }
-    Cmn_String label;
-    label.Printf("PI %d-%d", (inSlot - 1) / cGUI_SlotsPerRack + 1,
-                 (inSlot - 1) % cGUI_SlotsPerRack + 1);
-    return label;
+    return DM_SharedConsole::GetRackSlotLabel(inSlot);
 }
 
 bool GUI_IsRackSlotAvailable(DM_SharedConsole& inConsole, int32_t inSlot)

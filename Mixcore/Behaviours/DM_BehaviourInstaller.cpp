@@ -7,6 +7,7 @@
 #include "Mixcore/Behaviours/DM_ConsoleStateBehaviours.h"
 #include "Mixcore/Behaviours/DM_EffectPageBehaviours.h"
 #include "Mixcore/Behaviours/DM_EventSwitchBehaviours.h"
+#include "Mixcore/Behaviours/DM_GainGuessBehaviours.h"
 #include "Mixcore/Behaviours/DM_GenericSetBehaviors.h"
 #include "Mixcore/Behaviours/DM_GraphicEQBehaviours.h"
 #include "Mixcore/Behaviours/DM_HardwareValueBehaviours.h"
@@ -49,8 +50,7 @@ namespace
 // The families whose behaviour classes come with their own work; their rows join the steps below
 // at their places in the order as they are built.
 constexpr const char* kNotInstalledYet =
-    "Behaviours not installed yet: the MIDI recording switch; the effect racks' display; "
-    "input gain guessing.\n";
+    "Behaviours not installed yet: the MIDI recording switch; the effect racks' display.\n";
 
 // The set-value objects that many properties hold. One set serves the installed console; a new
 // installation (a new console in the same process) frees the previous set, whose console is gone.
@@ -59,6 +59,7 @@ struct DM_SharedSetBehaviors
     std::unique_ptr<DM_ReadOnlyBoolValueBehavior> mReadOnlyBool;
     std::unique_ptr<DM_ReadOnlyInt32ValueBehavior> mReadOnlyInt32;
     std::unique_ptr<DM_DisallowChangesInPreviewSetBehavior> mDisallowInPreview;
+    std::unique_ptr<DM_SetIsGainGuessingValueBehavior> mGainGuess;
     // Made on first use: only the kinds of master that exist get one.
     std::unique_ptr<DM_SetGroupMasterInsertDelayValueBehavior> mGroupInsertDelay;
     std::unique_ptr<DM_SetAuxMasterInsertDelayValueBehavior> mAuxInsertDelay;
@@ -298,6 +299,8 @@ private:
         sSharedSetBehaviors.mDisallowInPreview =
             std::make_unique<DM_DisallowChangesInPreviewSetBehavior>(
                 DM_PreviewRefusalNotice(mConsole));
+        sSharedSetBehaviors.mGainGuess =
+            std::make_unique<DM_SetIsGainGuessingValueBehavior>(mConsole);
     }
 
     void InstallStripBehaviours()
@@ -350,6 +353,7 @@ private:
         for (int32_t band : kAnalogShelfBands)
             inStrip.mEQBands[band].mQ.SetSetValueBehavior(sSharedSetBehaviors.mReadOnlyInt32.get());
         SetSharedBool(inStrip, 11, *sSharedSetBehaviors.mDisallowInPreview);
+        sSharedSetBehaviors.mGainGuess->Attach(inStrip);
         inStrip.mFXInputSourceRackPos.SetSetValueBehavior(
             new DM_SetStripFXInputSourceRackPosValueBehavior(mConsole, inStrip));
         inStrip.mInput[eSide_Left].SetSetValueBehavior(

@@ -356,6 +356,11 @@ const FX_EffectSetting* FX_Rack::GetEffectSetting(int32_t inNthEffect) const
     return effect ? effect->mSetting.get() : nullptr;
 }
 
+FX_EffectSetting* FX_Rack::NewEffectSetting() const
+{
+    return new FX_EffectSetting;
+}
+
 FX_EffectSetting* FX_Rack::CopyEffectSetting(int32_t inRackPos) const
 {
     const FX_EffectSetting* setting = GetEffectSetting(inRackPos);

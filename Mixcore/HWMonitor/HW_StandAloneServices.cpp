@@ -17,6 +17,8 @@ public:
     void StartTimeCodeAndMIDIRecording() override
     {
         Cmn_Trace("MIDI time code: no generator on this machine.\n");
+        Cmn_Trace("MIDI: no MIDI input to hand to the recorder: program changes recall no "
+                  "snapshot and no MIDI is recorded.\n");
     }
     void StopMIDIAndTimeCode() override {}
     void StartStatusPolling() override

@@ -1,8 +1,8 @@
 // What command records and event actions ask of the services beside the console object: tap
-// tempo, the patch list text export, the stage output pair links, clearing the console, the stage
-// hub's peripheral value and the script engine. The program installs its own; until the owner of
-// a service is built, the stand-alone form says in the run log what it did not do, and does what a
-// console without that subsystem does.
+// tempo and the patch list text export (both the server console's), the stage output pair links,
+// clearing the console, the stage hub's peripheral value and the script engine. The program
+// installs its own; until the owner of a service is built, the stand-alone form says in the run
+// log what it did not do, and does what a console without that subsystem does.
 #pragma once
 
 #include "LSCmn/Cmn_String.h"

@@ -18,6 +18,7 @@
 #include "Shared/LS_ShowFile.h"
 
 #include <array>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -788,6 +789,27 @@ public:
     // The current show loaded again with its load flags; nothing without a current show.
     void ReloadCurrentShow();
 
+    // ---- Patch list ----
+    // Writes the patch bay as text into "Untitled.txt" of the log folder and opens it with the
+    // desktop's program; false when the folder or the file is missing or the opening failed.
+    bool ExportPatchList();
+
+    // ---- Effect settings of the strips' own processing ----
+    // The settings of an input strip's EQ (with a channel's high-pass filter), of a graphic EQ
+    // (1 to the number in use) or of a channel's compressor/limiter or expander/gate as a new
+    // effect setting; none without the rack. Applying one gives 0, or 4 when the chunk does not
+    // fit (changing nothing); the dynamics give 3 for no setting, the graphic EQ 0 for a number
+    // that names none.
+    std::unique_ptr<FX_EffectSetting> MakeEQSetting(DM_InputStrip& inStrip);
+    int32_t ApplyEQSetting(DM_InputStrip& inStrip, const FX_EffectSetting* inSetting);
+    std::unique_ptr<FX_EffectSetting> MakeGEQSetting(int32_t inNumber);
+    int32_t ApplyGEQSetting(int32_t inNumber, const FX_EffectSetting* inSetting);
+    std::unique_ptr<FX_EffectSetting> MakeCompLimSetting(DM_MicLineInputStrip& inChannel);
+    std::unique_ptr<FX_EffectSetting> MakeExpGateSetting(DM_MicLineInputStrip& inChannel);
+    int32_t ApplyCompLimSetting(DM_MicLineInputStrip& inChannel, const FX_EffectSetting* inSetting);
+    int32_t ApplyExpGateSetting(DM_MicLineInputStrip& inChannel, const FX_EffectSetting* inSetting);
+    bool IsGEQNumber(int32_t inNumber) const;
+
     // ---- Input strip layout, bank safe and fader banking ----
     // While one lives (the outermost of nested ones), the bank-safe strips are recorded and every
     // physical fader released; when the outermost ends, each recorded strip is held again on the
@@ -971,17 +993,21 @@ private:
     bool LoadFileItem(int32_t inItem, int32_t inSlot, const Cmn_String& inPath);
     bool CopyFileItem(int32_t inCommand, int32_t inItem, int32_t inSlot);
     bool PasteFileItem(int32_t inCommand, int32_t inItem, int32_t inSlot);
+    // The same for the settings of the strips' own EQ, graphic EQ and dynamics (items 2 to 5).
+    bool SaveProcessingItem(int32_t inItem, const Cmn_String& inPath, bool inReplace);
+    bool LoadProcessingItem(int32_t inItem, const Cmn_String& inPath);
+    bool CopyProcessingItem(int32_t inCommand, int32_t inItem);
+    bool PasteProcessingItem(int32_t inCommand, int32_t inItem);
+    // The patch list's parts: the inputs' uses, the outputs' users, the hardware inserts; each
+    // audio strip in use (or only the input strips) in the list's order.
+    void WritePatchListInputs(FILE* inFile);
+    void WritePatchListOutputs(FILE* inFile);
+    void WritePatchListInserts(FILE* inFile);
+    Cmn_String PatchListOutputUser(const DM_OutputUser& inUser);
+    void ForEachPatchListStrip(bool inInputsOnly,
+                               const std::function<void(DM_AudioStrip&)>& inVisit);
     // A show or preset file that could not be saved or loaded, in the run log.
     static void ReportFileResult(const char* inWhat, int32_t inResult);
-    // A copied plug-in setting: its item and the rack slot it was taken from.
-    struct SettingsStore
-    {
-        int32_t mKind = 0;
-        int32_t mTarget = 0;
-        std::unique_ptr<FX_EffectSetting> mSetting;
-    };
-    SettingsStore mHoldStore;
-    std::array<SettingsStore, 9> mFileClipboards;
     std::unique_ptr<DM_StripSettings> mInputChannelClipboard;
     DM_SnapshotRecallSafe mScopeSetCopy;
     bool mHasScopeSetCopy = false;

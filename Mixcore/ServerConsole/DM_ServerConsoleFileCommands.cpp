@@ -1,11 +1,13 @@
 // The file commands: a show, a plug-in preset, an input-channel preset or a scope set saved or
 // loaded, or the settings of a plug-in, an input channel or the recall-safe grid copied and pasted
-// through the console's stores; and the reload of the current show.
+// through the console's stores; and the reload of the current show. The settings of the strips'
+// own EQ, graphic EQ and dynamics have their commands of their own.
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ScopedBoolRequest.h"
 #include "Mixcore/Public/Engine/FX_EffectSetting.h"
 #include "Mixcore/Public/Engine/FX_Interface.h"
+#include "Mixcore/ServerConsole/DM_EffectSettingsStores.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 #include "Platform/Plt_File.h"
 
@@ -47,14 +49,12 @@ bool IsPaste(int32_t inCommand)
     return inCommand == eFileCommand_PasteFromHold || inCommand == eFileCommand_PasteFromClipboard;
 }
 
-// The settings of the console's own EQ, graphic EQ and dynamics travel as effect settings of
-// their own layouts, which are not built yet.
-bool ProcessingSettingsNotBuilt(int32_t inCommand, int32_t inItem)
+// The store a copy goes to, or a paste comes from.
+EffectSettingsStore& StoreOf(int32_t inCommand, int32_t inItem)
 {
-    Cmn_Trace("The settings of the strips' EQ, graphic EQ and dynamics cannot be saved, loaded, "
-              "copied or pasted yet: file command %d of item %d did nothing.\n",
-              inCommand, inItem);
-    return false;
+    if (inCommand == eFileCommand_CopyToHold || inCommand == eFileCommand_PasteFromHold)
+        return DM_GetEffectSettingsHoldStore();
+    return DM_GetEffectSettingsClipboard(inItem);
 }
 
 bool RackExists()
@@ -157,7 +157,7 @@ bool DM_ServerConsole::SaveFileItem(int32_t inCommand, int32_t inItem, int32_t i
                Cmn_Assert::FailedVerify("this->SaveToScopeSetFile(filePath, doReplace)", __FILE__,
                                         __LINE__);
     default:
-        return ProcessingSettingsNotBuilt(inCommand, inItem);
+        return SaveProcessingItem(inItem, inPath, replace);
     }
 }
 
@@ -200,7 +200,7 @@ bool DM_ServerConsole::LoadFileItem(int32_t inItem, int32_t inSlot, const Cmn_St
         return LoadFromScopeSetFile(inPath) ||
                Cmn_Assert::FailedVerify("this->LoadFromScopeSetFile(filePath)", __FILE__, __LINE__);
     default:
-        return ProcessingSettingsNotBuilt(eFileCommand_Load, inItem);
+        return LoadProcessingItem(inItem, inPath);
     }
 }
 
@@ -212,12 +212,8 @@ bool DM_ServerConsole::CopyFileItem(int32_t inCommand, int32_t inItem, int32_t i
     {
         if (!RackExists())
             return false;
-        SettingsStore& store =
-            inCommand == eFileCommand_CopyToHold ? mHoldStore : mFileClipboards[inItem];
-        store.mKind = inItem;
-        store.mTarget = inSlot;
-        store.mSetting.reset(gFXRack->CopyEffectSetting(inSlot));
-        const bool copied = store.mSetting != nullptr;
+        const std::unique_ptr<FX_EffectSetting> setting(gFXRack->CopyEffectSetting(inSlot));
+        const bool copied = StoreOf(inCommand, inItem).Set(inItem, inSlot, setting.get());
         if (inCommand == eFileCommand_CopyToClipboard)
             SendTextToGUI(copied ? "Plug-in settings copied." : "No plug-in settings to copy.");
         return copied;
@@ -236,7 +232,7 @@ bool DM_ServerConsole::CopyFileItem(int32_t inCommand, int32_t inItem, int32_t i
         mHasScopeSetCopy = true;
         return true;
     default:
-        return ProcessingSettingsNotBuilt(inCommand, inItem);
+        return CopyProcessingItem(inCommand, inItem);
     }
 }
 
@@ -249,17 +245,17 @@ bool DM_ServerConsole::PasteFileItem(int32_t inCommand, int32_t inItem, int32_t 
         if (!RackExists())
             return false;
         const bool fromHold = inCommand == eFileCommand_PasteFromHold;
-        const SettingsStore& store = fromHold ? mHoldStore : mFileClipboards[inItem];
-        if (store.mKind != inItem)
+        const EffectSettingsStore& store = StoreOf(inCommand, inItem);
+        if (store.GetKind() != inItem)
             return Cmn_Assert::FailedVerify("storeObject == store->GetStoreObject()", __FILE__,
                                             __LINE__);
-        if (store.mSetting == nullptr)
+        if (store.GetEffectSetting() == nullptr)
             return Cmn_Assert::FailedVerify("store->GetEffectSetting()", __FILE__, __LINE__);
         // From the hold store a setting goes back only where it was taken.
-        if (fromHold && inSlot != store.mTarget)
+        if (fromHold && inSlot != store.GetSource())
             return Cmn_Assert::FailedVerify("effectNum == store->GetTargetNumber()", __FILE__,
                                             __LINE__);
-        if (!gFXRack->SetEffectSetting(inSlot, *store.mSetting, false))
+        if (!gFXRack->SetEffectSetting(inSlot, *store.GetEffectSetting(), false))
             return false;
         if (!fromHold)
             SendTextToGUI("Plug-in settings pasted.");
@@ -282,7 +278,7 @@ bool DM_ServerConsole::PasteFileItem(int32_t inCommand, int32_t inItem, int32_t 
         mRecallSafe[0].SetValue(mScopeSetCopy);
         return true;
     default:
-        return ProcessingSettingsNotBuilt(inCommand, inItem);
+        return PasteProcessingItem(inCommand, inItem);
     }
 }
 

@@ -93,7 +93,11 @@ public:
     }
     // Without a mix engine there is no host-port trouble to announce.
     void AnnounceHostPortTrouble() override {}
-    int32_t GetNumberStripsInGainGuess() override { return 0; }
+    int32_t GetNumberStripsInGainGuess() override
+    {
+        DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+        return console != nullptr ? console->mNumberStripsInGainGuess.GetValue() : 0;
+    }
 
     void SetStageMuted(bool inMuted, uint32_t inDelay) override
     {

@@ -1,16 +1,23 @@
 #include "Mixcore/ServerConsole/DM_IF_ConsoleServices.h"
 
 #include "LSCmn/Cmn_Log.h"
+#include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
 namespace
 {
 class DM_StandAloneConsoleServices : public DM_IF_ConsoleServices
 {
 public:
-    void TapTempo() override { Cmn_Trace("Tap tempo is not built yet: the tap is dropped.\n"); }
+    void TapTempo() override
+    {
+        if (DM_ServerConsole* console = DM_ServerConsole::Get())
+            console->TapTempo();
+    }
     void WritePatchListText() override
     {
-        Cmn_Trace("The patch list text export is not built yet: no file written.\n");
+        DM_ServerConsole* console = DM_ServerConsole::Get();
+        if (console != nullptr && !console->ExportPatchList())
+            Cmn_Trace("The patch list could not be written or opened.\n");
     }
     void RefreshOutputPairLinks() override
     {

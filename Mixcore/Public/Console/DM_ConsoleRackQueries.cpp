@@ -4,6 +4,10 @@
 // GetImageValue, so a client copy answers as the data model does.
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 
+#include "LSCmn/Cmn_Assert.h"
+
+#include <cstring>
+
 Cmn_String DM_SharedConsole::GetDefaultRackColumnName(int32_t inNthRackColumn)
 {
     if (!Cmn_VERIFY(inNthRackColumn >= 1 && inNthRackColumn <= cMaxNumberRackColumns))
@@ -145,4 +149,33 @@ void DM_SharedConsole::SelectRackSlot(int32_t inRackPos)
         GetImageValue<int32_t>(static_cast<DM_InputStrip*>(strip)->mFXInputSourceRackPos) ==
             inRackPos)
         strip->mSWInsertLastAccessed.RequestSetValue(static_cast<EInsertSlot>(0));
+}
+
+Cmn_String DM_SharedConsole::GetRackSlotLabel(int32_t inSlot)
+{
+    if (inSlot < 1 || inSlot > cMaxNumberRackEffects)
+    {
+        Cmn_Assert::FailedVerify("inNthRackSlot >= 1 && inNthRackSlot <= cMaxNumberRackEffects",
+                                 __FILE__, __LINE__);
+        return Cmn_String();
+    }
+    constexpr int32_t kSlotsPerRack = 25;
+    Cmn_String label;
+    label.Printf("PI %d-%d", (inSlot - 1) / kSlotsPerRack + 1, (inSlot - 1) % kSlotsPerRack + 1);
+    return label;
+}
+
+Cmn_String DM_SharedConsole::GetRackSlotEffectTypeName(int32_t inSlot) const
+{
+    if (inSlot < 1 || inSlot > cMaxNumberRackEffects)
+        return Cmn_String();
+    const int32_t type = GetImageValue(mRackSlots[inSlot - 1].mEffectType);
+    if (type < 1 || type > GetNumberEffectTypes())
+        return Cmn_String();
+    const DM_EffectTypeRecord* record = GetNthEffectTypeRecord(type - 1);
+    if (record == nullptr)
+        return Cmn_String();
+    Cmn_String name;
+    name.Set(record->mName, static_cast<int32_t>(strnlen(record->mName, sizeof(record->mName))));
+    return name;
 }

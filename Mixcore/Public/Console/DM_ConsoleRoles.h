@@ -359,16 +359,21 @@ inline DM_Property<uint32_t>& DM_PlugInProblemEffect(DM_SharedConsole& inConsole
     return inConsole.mRangeSetting;
 }
 
-// The headers of the settings clipboards of the assignable channel strip's sections: the maker's
-// tag, then the section's tag twice, while the clipboard holds settings of that section. The data
-// model writes them when it copies a section. Provisional places: effect-type words after the
-// plug-in settings clipboard's, until the members for them are known.
+// What each effect-settings clipboard holds, as the effect identity of its setting (all zero
+// when empty), for the screens to show what a paste would bring: the plug-in settings' clipboard
+// and those of the assignable channel strip's sections. A section's identity is the maker's tag
+// and the section's tag twice.
 enum EDM_SectionClipboard : int32_t
 {
     eDM_SectionClipboard_EQ = 0,
     eDM_SectionClipboard_CompLim = 1,
     eDM_SectionClipboard_ExpGate = 2,
+    eDM_SectionClipboard_GEQ = 3,
 };
+inline DM_Property<FX_EffectTypeID>& DM_PlugInClipboardContent(DM_SharedConsole& inConsole)
+{
+    return inConsole.mEffectTypeIDs[0];
+}
 inline DM_Property<FX_EffectTypeID>& DM_SectionClipboardHeader(DM_SharedConsole& inConsole,
                                                                EDM_SectionClipboard inSection)
 {

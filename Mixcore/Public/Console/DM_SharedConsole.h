@@ -302,6 +302,11 @@ public:
     static Cmn_String GetDefaultRackColumnName(int32_t inNthRackColumn);
     Cmn_String GetRackColumnName(int32_t inNthRackColumn) const;
     int32_t GetNumberGEQsInUse() const;
+    // "PI " rack "-" place of rack slot 1 to 100; another slot is reported and gives "".
+    static Cmn_String GetRackSlotLabel(int32_t inSlot);
+    // The name of the effect type in rack slot 1 to 100; "" for an empty slot or a type the
+    // list lacks.
+    Cmn_String GetRackSlotEffectTypeName(int32_t inSlot) const;
     void ResetAll31BandEQs(bool inTakeOutOfCircuit);
     // Pairs the graphic EQs of two output strips being linked: EQs n and n + 1 (n odd) stay, the
     // second taking the first's settings; any other assignment goes. True when the EQs were (or
@@ -845,6 +850,8 @@ public:
     // The group or VCA whose members the control surface has spilled onto its faders (None when no
     // fader spill runs).
     DM_Property<DM_StripType> mSpillTarget;
+    // The input strips guessing their input gain now.
+    DM_Property<int32_t> mNumberStripsInGainGuess;
 
 #ifdef DM_SHARED_CONSOLE_LAYOUT_PROBE
     // Only in the test build that plays a client of another layout.

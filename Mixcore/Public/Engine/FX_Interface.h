@@ -45,6 +45,8 @@ public:
     virtual void ResetPlugInHostConsole() = 0;
     // Shows or hides the plug-in window of the effect being displayed.
     virtual void ShowPlugInWindow(bool inShow) = 0;
+    // An empty setting, which the caller owns, to be filled as a chunk of the rack's format.
+    virtual FX_EffectSetting* NewEffectSetting() const = 0;
     // A copy of the settings of the plug-in in rack position 1..100, which the caller owns; null
     // when the rack holds no plug-in there.
     virtual FX_EffectSetting* CopyEffectSetting(int32_t inRackPos) const = 0;

@@ -2,6 +2,7 @@
 // property compares what the installer hung there with the map of side effects, and the shared
 // refusals are one object each that outlives the console and is freed once.
 #include "Mixcore/Behaviours/DM_BehaviourInstaller.h"
+#include "Mixcore/Behaviours/DM_GainGuessBehaviours.h"
 
 #include "LSCmn/Cmn_TraceSink.h"
 #include "Mixcore/Behaviours/DM_BankingBehaviours.h"
@@ -208,6 +209,7 @@ protected:
             for (int band : {4, 7})
                 Set<DM_ReadOnlyInt32ValueBehavior>(inStrip.mEQBands[band].mQ);
             Set<DM_DisallowChangesInPreviewSetBehavior>(inStrip.mInputDirect);
+            Set<DM_SetIsGainGuessingValueBehavior>(inStrip.mIsGuessingGain);
             Set<DM_SetStripFXInputSourceRackPosValueBehavior>(inStrip.mFXInputSourceRackPos);
             for (auto& input : inStrip.mInput)
                 Set<DM_SetStripInputValueBehavior>(input);

@@ -3,6 +3,8 @@
 // unknown commands, and the records outside the table.
 #include "Mixcore/Commands/DM_CommandHandlers.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
+#include "Platform/Plt_SystemActions.h"
+#include "Shared/LS_FolderFinder.h"
 #include "tests/Mixcore/ServerConsole/Kt_SnapshotConsole.h"
 
 #include <gmock/gmock.h>
@@ -164,13 +166,18 @@ TEST_F(DM_ConsoleCommands, TheConsoleDomainReachesItsServices)
     EXPECT_TRUE(mConsole->mBlinkPhases[0].GetValue());
     EXPECT_TRUE(mConsole->mBlinkPhases[1].GetValue());
 
+    Cmn_String logFolder;
+    ASSERT_TRUE(gLSFolderFinder.FindFolder(logFolder, eCmn_Folder_Log, true));
+    Plt_RecordingSystemActions desktop;
     KtLog::Mark mark;
     Command(1, 3);
+    // The patch list is written and handed to the desktop to open.
+    ASSERT_FALSE(desktop.Requests().empty());
+    EXPECT_EQ(desktop.Requests().back().mFile, std::string(logFolder.c_str()) + "Untitled.txt");
     Command(1, 2);
     Command(9, 6);
     Command(1, 5, 1);
     const std::string log = mark.Since();
-    EXPECT_THAT(log, HasSubstr("The patch list text export is not built yet: no file written."));
     EXPECT_THAT(log, HasSubstr("Refreshing the output pair links is not built yet."));
     EXPECT_THAT(log, HasSubstr("Script command 6: no script engine is current."));
     EXPECT_THAT(log, HasSubstr("Clearing the console needs the data-model program"));

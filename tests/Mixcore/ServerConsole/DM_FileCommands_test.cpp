@@ -12,6 +12,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -158,12 +159,137 @@ TEST_F(DM_FileCommands, PlugInSettingsGoThroughPresetsAndTheStores)
     EXPECT_EQ(TakeReports(), "");
 }
 
+// The bytes of a file.
+std::vector<uint8_t> FileBytes(const std::string& inPath)
+{
+    std::vector<uint8_t> bytes;
+    if (FILE* file = std::fopen(inPath.c_str(), "rb"))
+    {
+        for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file))
+            bytes.push_back(uint8_t(c));
+        std::fclose(file);
+    }
+    return bytes;
+}
+
+TEST_F(DM_FileCommands, AnEQPresetLoadsOntoAnotherChannelAndSavesAgainByteForByte)
+{
+    DM_StripTarget(*mConsole, true).SetValue(Channel(0).GetStripType());
+    Channel(0).mEQIsAnalog.SetValue(true);
+    Channel(0).mEQBands[4].mGain.SetValue(Channel(0).mEQBands[4].mGain.mMaximum);
+    Channel(0).mHPF.mIsIn.SetValue(true);
+    const std::string preset = Path("Vocal EQ.kpr");
+    File(0, 2, 0, preset);
+    const std::vector<uint8_t> saved = FileBytes(preset);
+    ASSERT_EQ(saved.size(), 96u);
+    // On disk the header is big-endian: the length first.
+    EXPECT_EQ(saved[3], 96);
+
+    DM_StripTarget(*mConsole, true).SetValue(Channel(5).GetStripType());
+    File(2, 2, 0, preset);
+    EXPECT_TRUE(Channel(5).mEQIsAnalog.GetValue());
+    EXPECT_EQ(Channel(5).mEQBands[4].mGain.GetValue(), Channel(0).mEQBands[4].mGain.GetValue());
+    EXPECT_TRUE(Channel(5).mHPF.mIsIn.GetValue());
+    File(1, 2, 0, preset);
+    EXPECT_EQ(FileBytes(preset), saved);
+    EXPECT_EQ(TakeReports(), "");
+
+    // A compressor's preset is no EQ: refused, and the channel keeps its EQ.
+    const std::string comp = Path("Comp.kpr");
+    File(0, 4, 0, comp);
+    Channel(5).mEQIsAnalog.SetValue(false);
+    File(2, 2, 0, comp);
+    EXPECT_FALSE(Channel(5).mEQIsAnalog.GetValue());
+    EXPECT_THAT(TakeReports(), HasSubstr("'success' failed"));
+    // A damaged file likewise.
+    if (FILE* file = std::fopen(preset.c_str(), "wb"))
+    {
+        std::fwrite(saved.data(), 1, 30, file);
+        std::fclose(file);
+    }
+    File(2, 2, 0, preset);
+    EXPECT_FALSE(Channel(5).mEQIsAnalog.GetValue());
+    EXPECT_THAT(TakeReports(), HasSubstr("'success' failed"));
+}
+
+TEST_F(DM_FileCommands, AClipboardEQPasteReachesTheTargetAndTheOtherSelectedStrips)
+{
+    DM_StripTarget(*mConsole, true).SetValue(Channel(0).GetStripType());
+    Channel(0).mEQBands[0].mGain.SetValue(Channel(0).mEQBands[0].mGain.mMinimum);
+    const int32_t gain = Channel(0).mEQBands[0].mGain.GetValue();
+    File(5, 2);
+    EXPECT_EQ(DM_SectionClipboardHeader(*mConsole, eDM_SectionClipboard_EQ).GetValue().mProductID,
+              0x48455134u);
+    for (int32_t channel : {2, 3, 4})
+        Channel(channel).mIsSelected.SetValue(true);
+    mConsole->mStrips.mFXReturnStrips[1].mIsSelected.SetValue(true);
+    DM_StripTarget(*mConsole, true).SetValue(Channel(3).GetStripType());
+    File(6, 2);
+    for (int32_t channel : {2, 3, 4})
+        EXPECT_EQ(Channel(channel).mEQBands[0].mGain.GetValue(), gain) << channel;
+    EXPECT_EQ(mConsole->mStrips.mFXReturnStrips[1].mEQBands[0].mGain.GetValue(), gain);
+    EXPECT_NE(Channel(1).mEQBands[0].mGain.GetValue(), gain);
+    EXPECT_THAT(GUIMessages(), testing::ElementsAre("EQ settings copied.", "EQ settings pasted."));
+}
+
+TEST_F(DM_FileCommands, TheHoldStoreGivesProcessingSettingsBackOnlyWhereTheyCameFrom)
+{
+    DM_StripTarget(*mConsole, true).SetValue(Channel(6).GetStripType());
+    Channel(6).mCompLim.mThreshold.SetValue(Channel(6).mCompLim.mThreshold.mMinimum);
+    const int32_t threshold = Channel(6).mCompLim.mThreshold.GetValue();
+    File(3, 4);
+    DM_StripTarget(*mConsole, true).SetValue(Channel(7).GetStripType());
+    File(4, 4);
+    EXPECT_THAT(TakeReports(), HasSubstr("target.GetAs12Bits() == store->GetTargetNumber()"));
+    EXPECT_NE(Channel(7).mCompLim.mThreshold.GetValue(), threshold);
+    // The hold store holds a compressor: no gate from it.
+    File(4, 5);
+    EXPECT_THAT(TakeReports(), HasSubstr("storeObject == store->GetStoreObject()"));
+
+    Channel(6).mCompLim.mThreshold.SetValue(Channel(6).mCompLim.mThreshold.mMaximum);
+    DM_StripTarget(*mConsole, true).SetValue(Channel(6).GetStripType());
+    File(4, 4);
+    EXPECT_EQ(Channel(6).mCompLim.mThreshold.GetValue(), threshold);
+    EXPECT_TRUE(GUIMessages().empty());
+}
+
+TEST_F(DM_FileCommands, TheOutputTargetsGraphicEQGoesThroughTheClipboardToAnother)
+{
+    Configure([](CME_ConfigDescriptor& ioConfiguration) { ioConfiguration.mNumGEQs = 4; });
+    DM_AuxMasterStrip& from = Aux(0);
+    from.m31BandEQsAssigned.SetValue(DM_31BandEQsAssigned{uint32_t(2) << 16});
+    Aux(1).m31BandEQsAssigned.SetValue(DM_31BandEQsAssigned{uint32_t(3) << 16});
+    DM_31BandEQ& eq = mConsole->m31BandEQs[1];
+    eq.mBandGains[7].SetValue(eq.mBandGains[7].mMaximum);
+    DM_StripTarget(*mConsole, false).SetValue(from.GetStripType());
+    File(5, 3);
+    DM_StripTarget(*mConsole, false).SetValue(Aux(1).GetStripType());
+    File(6, 3);
+    EXPECT_EQ(mConsole->m31BandEQs[2].mBandGains[7].GetValue(), eq.mBandGains[7].mMaximum);
+    EXPECT_THAT(GUIMessages(), testing::ElementsAre("GEQ settings copied.", "GEQ settings pasted."));
+
+    // An output without a graphic EQ has none to copy.
+    DM_StripTarget(*mConsole, false).SetValue(Aux(2).GetStripType());
+    File(5, 3);
+    EXPECT_THAT(TakeReports(), HasSubstr("eqNum > 0"));
+}
+
 TEST_F(DM_FileCommands, BothDynamicsRunTheCompressorFirstAndTheGateOnlyAfterIt)
 {
-    File(0, 6, 0, Path("Dynamics.kpr"));
+    DM_StripTarget(*mConsole, true).SetValue(Channel(1).GetStripType());
+    File(5, 6);
+    EXPECT_THAT(GUIMessages(),
+                testing::ElementsAre("Comp/Lim settings copied.", "Exp/Gate settings copied."));
+    EXPECT_EQ(TakeReports(), "");
+
+    // An FX return has no dynamics: the compressor's refusal ends the command.
+    mSender.mMessages.clear();
+    DM_StripTarget(*mConsole, true).SetValue(mConsole->mStrips.mFXReturnStrips[0].GetStripType());
+    File(5, 6);
     const std::string reports = TakeReports();
-    EXPECT_THAT(reports, HasSubstr("file command 0 of item 4 did nothing"));
-    EXPECT_THAT(reports, Not(HasSubstr("item 5")));
+    EXPECT_EQ(reports.find("IsMicLine"), reports.rfind("IsMicLine"));
+    EXPECT_THAT(reports, HasSubstr("IsMicLine"));
+    EXPECT_TRUE(GUIMessages().empty());
 }
 
 TEST_F(DM_FileCommands, AnInputChannelGoesToAPresetAndThroughTheClipboardOntoTheTarget)

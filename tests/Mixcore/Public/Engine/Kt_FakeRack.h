@@ -38,6 +38,7 @@ public:
     }
     void ResetPlugInHostConsole() override { ++mConsoleResets; }
     void ShowPlugInWindow(bool inShow) override { mPlugInWindowShown = inShow; }
+    FX_EffectSetting* NewEffectSetting() const override { return new FX_EffectSetting; }
     FX_EffectSetting* CopyEffectSetting(int32_t inRackPos) const override
     {
         auto found = mSettings.find(inRackPos);
