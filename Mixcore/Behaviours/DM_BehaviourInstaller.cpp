@@ -12,6 +12,7 @@
 #include "Mixcore/Behaviours/DM_GraphicEQBehaviours.h"
 #include "Mixcore/Behaviours/DM_HardwareValueBehaviours.h"
 #include "Mixcore/Behaviours/DM_LinkProgramObservers.h"
+#include "Mixcore/Behaviours/DM_MIDIBehaviours.h"
 #include "Mixcore/Behaviours/DM_MessageBehaviours.h"
 #include "Mixcore/Behaviours/DM_ModeBehaviours.h"
 #include "Mixcore/Behaviours/DM_RackEditorBehaviours.h"
@@ -50,7 +51,7 @@ namespace
 // The families whose behaviour classes come with their own work; their rows join the steps below
 // at their places in the order as they are built.
 constexpr const char* kNotInstalledYet =
-    "Behaviours not installed yet: the MIDI recording switch; the effect racks' display.\n";
+    "Behaviours not installed yet: the effect racks' display.\n";
 
 // The set-value objects that many properties hold. One set serves the installed console; a new
 // installation (a new console in the same process) frees the previous set, whose console is gone.
@@ -182,6 +183,7 @@ private:
         mConsole.mMTCStartTime.SetSetValueBehavior(new DM_SetMTCGenerateStartTime(mConsole));
         mConsole.mMTCGenerateState.SetSetValueBehavior(new DM_SetMTCGenerateState);
         DM_IsChasingTimeCode(mConsole).SetSetValueBehavior(new DM_SetIsChasingTimeCode(mConsole));
+        DM_IsRecordingMIDI(mConsole).SetSetValueBehavior(new DM_SetIsRecordingMIDIValueBehavior);
         mConsole.mSelectButtonMode.SetSetValueBehavior(
             new DM_SetSelectButtonModeValueBehavior(mConsole));
         DM_ConfigModeSwitch(mConsole).SetSetValueBehavior(

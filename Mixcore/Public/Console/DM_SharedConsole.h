@@ -852,6 +852,8 @@ public:
     DM_Property<DM_StripType> mSpillTarget;
     // The input strips guessing their input gain now.
     DM_Property<int32_t> mNumberStripsInGainGuess;
+    // Incoming MIDI joins the MIDI list of the snapshot being recorded (DM_ConsoleRoles.h).
+    DM_Property<bool> mIsRecordingMIDI;
 
 #ifdef DM_SHARED_CONSOLE_LAYOUT_PROBE
     // Only in the test build that plays a client of another layout.

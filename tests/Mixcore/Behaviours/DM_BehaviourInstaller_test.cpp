@@ -13,6 +13,7 @@
 #include "Mixcore/Behaviours/DM_GraphicEQBehaviours.h"
 #include "Mixcore/Behaviours/DM_HardwareValueBehaviours.h"
 #include "Mixcore/Behaviours/DM_LinkProgramObservers.h"
+#include "Mixcore/Behaviours/DM_MIDIBehaviours.h"
 #include "Mixcore/Behaviours/DM_MessageBehaviours.h"
 #include "Mixcore/Behaviours/DM_ModeBehaviours.h"
 #include "Mixcore/Behaviours/DM_RackEditorBehaviours.h"
@@ -113,6 +114,7 @@ protected:
         Set<DM_SetMTCGenerateStartTime>(c.mMTCStartTime);
         Set<DM_SetMTCGenerateState>(c.mMTCGenerateState);
         Set<DM_SetIsChasingTimeCode>(DM_IsChasingTimeCode(c));
+        Set<DM_SetIsRecordingMIDIValueBehavior>(DM_IsRecordingMIDI(c));
         Set<DM_SetOscillatorToMastersOnValueBehavior>(
             DM_TalkbackOscSwitch(c, eDM_TalkbackOscSwitch_OscillatorsToMasters));
         Set<DM_Set2TrackToMastersOnValueBehavior>(
