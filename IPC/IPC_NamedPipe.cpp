@@ -242,8 +242,8 @@ bool IPC_NamedPipe::ConnectOnDemand()
     return mConnected;
 }
 
-bool IPC_NamedPipe::Write(const void* inData, int32_t inSize, int32_t& outWritten,
-                          uint32_t inMilliseconds)
+bool IPC_NamedPipe::WriteQueued(const void* inData, int32_t inSize, int32_t& outWritten,
+                                uint32_t inMilliseconds)
 {
     outWritten = 0;
     if (!ReconnectOnDemand())

@@ -94,8 +94,18 @@ public:
 
     // Connects now, waiting up to the time (kInfinite: without limit). For a disconnected pipe.
     bool Connect(uint32_t inMilliseconds);
-    // One message; waits up to the time while the pipe is full, then disconnects.
-    bool Write(const void* inData, int32_t inSize, int32_t& outWritten, uint32_t inMilliseconds);
+    // One message; waits up to the time while the pipe is full, then disconnects. A held burst's
+    // message goes in the caller's code.
+    bool Write(const void* inData, int32_t inSize, int32_t& outWritten, uint32_t inMilliseconds)
+    {
+        if (inSize >= 0 && mConnected.load() &&
+            mPipe.SendInLane(inData, static_cast<size_t>(inSize), inMilliseconds))
+        {
+            outWritten = inSize;
+            return true;
+        }
+        return WriteQueued(inData, inSize, outWritten, inMilliseconds);
+    }
     // While held, what is written waits in the pipe and goes at the release, packed with the
     // messages written after it: a burst costs the reader one wake, not one per message.
     void HoldWrites();
@@ -157,6 +167,8 @@ public:
 
 private:
     bool Established();
+    bool WriteQueued(const void* inData, int32_t inSize, int32_t& outWritten,
+                     uint32_t inMilliseconds);
     // On-demand reconnection before an operation; whether the pipe is connected.
     bool ReconnectOnDemand() { return mConnected.load() || ConnectOnDemand(); }
     bool ConnectOnDemand();

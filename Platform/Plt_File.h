@@ -81,6 +81,16 @@ constexpr uint32_t cMaxPiecesPerCall = 1024;
 // outWritten counts the bytes written, also when it fails.
 COREKIT_API bool WritePieces(Handle inHandle, const Piece* inPieces, uint32_t inCount,
                              uint64_t& outWritten);
+// One piece of a scattered read.
+struct ReadPiece
+{
+    void* mData;
+    uint32_t mCount;
+};
+// Fills the pieces in their order until they are full or the file ends, with as few system calls
+// as it can (the pieces are few); outRead counts the bytes read, also when it fails.
+COREKIT_API bool ReadPieces(Handle inHandle, const ReadPiece* inPieces, uint32_t inCount,
+                            uint64_t& outRead);
 COREKIT_API bool Seek(Handle inHandle, int64_t inDistance, uint32_t inMethod,
                       uint64_t& outPosition);
 COREKIT_API bool SetEndOfFile(Handle inHandle);

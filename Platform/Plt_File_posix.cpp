@@ -233,8 +233,8 @@ bool Plt_File::WritePieces(Handle inHandle, const Piece* inPieces, uint32_t inCo
     outWritten = 0;
     static_assert(cMaxPiecesPerCall == IOV_MAX);
     iovec pieces[cMaxPiecesPerCall];
-    uint32_t next = 0;       // the first piece not wholly written
-    uint64_t nextDone = 0;   // bytes of it written
+    uint32_t next = 0;     // the first piece not wholly written
+    uint64_t nextDone = 0; // bytes of it written
     while (next < inCount)
     {
         uint32_t count = 0;
@@ -259,6 +259,41 @@ bool Plt_File::WritePieces(Handle inHandle, const Piece* inPieces, uint32_t inCo
         outWritten += static_cast<uint64_t>(written);
         // Step past what went out.
         uint64_t left = static_cast<uint64_t>(written) + nextDone;
+        while (next < inCount && left >= inPieces[next].mCount)
+            left -= inPieces[next++].mCount;
+        nextDone = left;
+    }
+    return true;
+}
+
+bool Plt_File::ReadPieces(Handle inHandle, const ReadPiece* inPieces, uint32_t inCount,
+                          uint64_t& outRead)
+{
+    outRead = 0;
+    iovec pieces[cMaxPiecesPerCall];
+    uint32_t next = 0;     // the first piece not yet full
+    uint64_t nextDone = 0; // bytes of it read
+    while (next < inCount)
+    {
+        uint32_t count = 0;
+        for (uint32_t i = next; i < inCount && count < cMaxPiecesPerCall; ++i)
+        {
+            const uint64_t skip = i == next ? nextDone : 0;
+            if (inPieces[i].mCount != skip)
+                pieces[count++] = {static_cast<char*>(inPieces[i].mData) + skip,
+                                   inPieces[i].mCount - skip};
+        }
+        if (count == 0)
+            break;
+        const ssize_t read = readv(inHandle, pieces, static_cast<int>(count));
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read < 0)
+            return false;
+        if (read == 0)
+            break;
+        outRead += static_cast<uint64_t>(read);
+        uint64_t left = static_cast<uint64_t>(read) + nextDone;
         while (next < inCount && left >= inPieces[next].mCount)
             left -= inPieces[next++].mCount;
         nextDone = left;

@@ -109,9 +109,14 @@ public:
     // held burst's sends go by the holding thread's lane, in the caller's code.
     EPlt_PipeResult Send(const void* inData, size_t inSize, uint32_t inMilliseconds)
     {
-        if (mSend.SendInLane(inData, inSize, inMilliseconds))
+        if (SendInLane(inData, inSize, inMilliseconds))
             return ePlt_Pipe_Ok;
         return SendQueued(inData, inSize, inMilliseconds);
+    }
+    // The part of Send that a held burst's message takes: true when it went by the lane.
+    bool SendInLane(const void* inData, size_t inSize, uint32_t inMilliseconds)
+    {
+        return mSend.SendInLane(inData, inSize, inMilliseconds);
     }
     // Hold: while set, a send that finds nothing waiting before it queues its message instead of
     // writing it, so that the messages of a burst go packed, in few frames, at the release. Held

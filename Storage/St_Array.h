@@ -49,7 +49,13 @@ public:
     }
     St_Array(const St_Array&) = delete;
     St_Array& operator=(const St_Array&) = delete;
-    ~St_Array() override { SetSize(0); }
+    // The block goes even when no element is alive in it (a read that failed at its first).
+    ~St_Array() override
+    {
+        while (mCount > 0)
+            mElements[--mCount].T::~T();
+        Release(mElements);
+    }
 
     int32_t GetSubType() const override { return T::cType; }
     uint32_t GetSize() const { return mCount; }

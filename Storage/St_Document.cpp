@@ -129,7 +129,9 @@ ESTResult St_Document::BackgroundSave(St_SaveParameters* inSaveParameters)
 
 int32_t St_Document::BackgroundSaveTask(void*)
 {
-    while (!mQuitBackgroundThread)
+    // The quit is read only after a wait: a thread that first runs after its owner asked it to
+    // quit still finds the save it was started for, and saves it.
+    do
     {
         mSaveStart.WaitForEvent(Cmn_Thread::kInfinite);
         // Parameters whose completion is still pending are saved once more before a quit.
@@ -138,7 +140,7 @@ int32_t St_Document::BackgroundSaveTask(void*)
             parameters->mResult = ImmediateSave(parameters);
             mSaveComplete.SetEvent();
         }
-    }
+    } while (!mQuitBackgroundThread);
     Cmn_Trace("St_Document::BackgroundSaveTask quits...\n");
     return 0;
 }

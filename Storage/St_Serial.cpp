@@ -16,6 +16,10 @@ constexpr uint32_t cSmallWrite = St_Serial::cSmallPiece;
 // A reading file above this size starts with a short first fill.
 constexpr uint32_t cLargeFile = 65536;
 constexpr uint32_t cFirstFill = 16384;
+// The fill that comes with the rest of a block read straight from the file: short, so that a
+// run of large blocks goes from the file into them with little of each copied from the buffer
+// (a following run of small items gets a full fill at its first refill).
+constexpr uint32_t cShortFill = 4096;
 
 // Storage paths go to the file system as the bytes they are (history names hold the byte 0xA8).
 // Another program may hold the file for a moment: retry as the common library's open does.
@@ -97,8 +101,8 @@ St_Serial::St_Serial(St_Serial&& inOther) noexcept
     : St_Fragment(eSt_Serial), mChunkPtr(inOther.mChunkPtr), mFileHandle(inOther.mFileHandle),
       mStorageMode(inOther.mStorageMode), mFileRemaining(inOther.mFileRemaining),
       mFirstFill(inOther.mFirstFill), mNames(std::move(inOther.mNames)),
-      mLastChunk(inOther.mLastChunk), mHeld(std::move(inOther.mHeld)),
-      mHeldFrom(inOther.mHeldFrom), mGathering(inOther.mGathering)
+      mLastChunk(inOther.mLastChunk), mHeld(std::move(inOther.mHeld)), mHeldFrom(inOther.mHeldFrom),
+      mGathering(inOther.mGathering)
 {
     inOther.mChunkPtr = nullptr;
     inOther.mLastChunk = nullptr;
@@ -775,16 +779,36 @@ void St_Serial::ReadFromFile(uint8_t* outData, uint32_t inSize, uint32_t& outRea
 {
     outRead = 0;
     if (!Plt_File::Read(mFileHandle, outData, inSize, outRead))
-    {
-        const uint32_t error = Plt_File::GetLastError();
-        Cmn_Assert::FailedVerify(
-            "::ReadFile(inFileHandle, mData + mUsed, maxRead, &reallyRead, NULL)", __FILE__,
-            __LINE__);
-        Raise(eStorageError_Read, error);
-    }
+        FailRead();
     // A file that ends early has given all it has.
     mFileRemaining =
         outRead < inSize ? 0 : mFileRemaining - std::min<uint64_t>(outRead, mFileRemaining);
+}
+
+void St_Serial::ReadRestAndFill(uint8_t* outData, uint32_t inSize, uint32_t& outRead)
+{
+    St_SerialChunk* chunk = mChunkPtr;
+    const uint64_t after = mFileRemaining > inSize ? mFileRemaining - inSize : 0;
+    const auto fill =
+        static_cast<uint32_t>(std::min<uint64_t>({cShortFill, chunk->mReserved, after}));
+    const Plt_File::ReadPiece pieces[2] = {{outData, inSize}, {chunk->mData, fill}};
+    uint64_t read = 0;
+    if (!Plt_File::ReadPieces(mFileHandle, pieces, fill != 0 ? 2 : 1, read))
+        FailRead();
+    outRead = static_cast<uint32_t>(std::min<uint64_t>(read, inSize));
+    chunk->mReadPosition = 0;
+    chunk->mUsed = static_cast<uint32_t>(read - outRead);
+    mFileRemaining = read < uint64_t(inSize) + fill
+                         ? 0
+                         : mFileRemaining - std::min<uint64_t>(read, mFileRemaining);
+}
+
+void St_Serial::FailRead()
+{
+    const uint32_t error = Plt_File::GetLastError();
+    Cmn_Assert::FailedVerify("::ReadFile(inFileHandle, mData + mUsed, maxRead, &reallyRead, NULL)",
+                             __FILE__, __LINE__);
+    Raise(eStorageError_Read, error);
 }
 
 bool St_Serial::PeekSize(uint32_t& outSize)
@@ -830,7 +854,7 @@ bool St_Serial::ReadBlock(uint32_t inSize, uint8_t* outData)
     if (buffered == inSize)
         return true;
     uint32_t read = 0;
-    ReadFromFile(outData + buffered, inSize - buffered, read);
+    ReadRestAndFill(outData + buffered, inSize - buffered, read);
     return read == inSize - buffered;
 }
 

@@ -305,6 +305,10 @@ private:
     // counts them off the file's remaining bytes; a failed read reports and raises
     // eStorageError_Read.
     void ReadFromFile(uint8_t* outData, uint32_t inSize, uint32_t& outRead);
+    // As ReadFromFile, when the buffer holds nothing unread: in the same system call, a short
+    // fill of the buffer with what follows.
+    void ReadRestAndFill(uint8_t* outData, uint32_t inSize, uint32_t& outRead);
+    [[noreturn]] void FailRead();
     bool Refill(uint32_t inWant);
     uint32_t Available() const { return mChunkPtr->mUsed - mChunkPtr->mReadPosition; }
     St_SerialChunk* LastChunk() const;

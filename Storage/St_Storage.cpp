@@ -173,28 +173,24 @@ St_Storage::Entries::const_iterator St_Storage::Find(const Key& inKey) const
 
 void St_Storage::Clear()
 {
-    mEntries.clear();
+    // The entries go first: they may lie in the block.
+    mEntries = Entries();
     mBlock.reset();
-    mBlockUsed = mBlockSize = 0;
-}
-
-void* St_Storage::Room(size_t inSize)
-{
-    const size_t size = (inSize + cBlockAlignment - 1) / cBlockAlignment * cBlockAlignment;
-    if (size > mBlockSize - mBlockUsed)
-        return nullptr;
-    void* room = mBlock.get() + mBlockUsed;
-    mBlockUsed += static_cast<uint32_t>(size);
-    return room;
 }
 
 void St_Storage::ProvideBlock(uint32_t inCount)
 {
     if (mBlock || inCount == 0)
         return;
-    mBlockSize = std::min(inCount, cMaxBlock / cBlockPerEntry) * cBlockPerEntry;
-    mBlock.reset(new uint8_t[mBlockSize]);
-    mBlockUsed = 0;
+    const uint32_t entries = std::min(inCount, cMaxReserve);
+    const uint32_t fragments = std::min(inCount, cMaxBlock / cBlockPerEntry) * cBlockPerEntry;
+    mBlock = St_StorageBlock::New(static_cast<uint32_t>(entries * sizeof(Entry)) + fragments);
+    // Entries already there stay where they are.
+    if (mEntries.empty())
+    {
+        mEntries = Entries(St_BlockAllocator<Entry>(mBlock.get()));
+        mEntries.reserve(entries);
+    }
 }
 
 void St_Storage::SetElement(const Cmn_String& inName, std::unique_ptr<St_Fragment> inFragment)
@@ -248,8 +244,8 @@ bool St_Storage::Read(St_Serial& inSerial)
     std::memcpy(&count, header + 1, 4);
     if (inSerial.GetRemaining() / cMinEntrySize < count)
         return false;
-    mEntries.reserve(mEntries.size() + std::min(count, cMaxReserve));
     ProvideBlock(count);
+    mEntries.reserve(mEntries.size() + std::min(count, cMaxReserve));
     for (uint32_t i = 0; i < count; ++i)
     {
         Cmn_String name;

@@ -5,6 +5,7 @@
 
 #include "LSCmn/Cmn_Assert.h"
 #include "Storage/St_Fragment.h"
+#include "Storage/St_StorageBlock.h"
 
 #include <cstddef>
 #include <memory>
@@ -38,9 +39,9 @@ public:
     // destroyed, the block going with the storage.
     struct FragmentDeleter
     {
-        FragmentDeleter() = default;
+        FragmentDeleter() : mInBlock(false) {}
         explicit FragmentDeleter(bool inInBlock) : mInBlock(inInBlock) {}
-        FragmentDeleter(std::default_delete<St_Fragment>) {}
+        FragmentDeleter(std::default_delete<St_Fragment>) : mInBlock(false) {}
         void operator()(St_Fragment* inFragment) const
         {
             if (mInBlock)
@@ -49,22 +50,20 @@ public:
                 delete inFragment;
         }
 
-        bool mInBlock = false;
+        bool mInBlock;
     };
     using FragmentPtr = std::unique_ptr<St_Fragment, FragmentDeleter>;
     using Entry = std::pair<Key, FragmentPtr>;
-    // In key order. A storage read from a file takes its entries in one allocation and most of
-    // their fragments in a second, rather than two allocations an entry; fragments never move, so
-    // a pointer to one stays valid until its entry is replaced or removed.
-    using Entries = std::vector<Entry>;
+    // In key order. A storage read from a file takes its entries and most of their fragments in
+    // one block (St_StorageBlock) rather than two allocations an entry; fragments never move, so a
+    // pointer to one stays valid until its entry is replaced or removed.
+    using Entries = std::vector<Entry, St_BlockAllocator<Entry>>;
 
     St_Storage() : St_Fragment(eSt_Storage) {}
     St_Storage(St_Storage&& inOther) noexcept
         : St_Fragment(eSt_Storage), mBlock(std::move(inOther.mBlock)),
-          mBlockUsed(inOther.mBlockUsed), mBlockSize(inOther.mBlockSize),
           mEntries(std::move(inOther.mEntries))
     {
-        inOther.mBlockUsed = inOther.mBlockSize = 0;
     }
     St_Storage(const St_Storage&) = delete;
     St_Storage& operator=(const St_Storage&) = delete;
@@ -128,15 +127,13 @@ public:
     // A new default T, in the storage's block when it has room for one, else on the heap.
     template <typename T> FragmentPtr Make()
     {
-        static_assert(alignof(T) <= cBlockAlignment);
-        if (void* room = Room(sizeof(T)))
+        static_assert(alignof(T) <= St_StorageBlock::cAlignment);
+        if (void* room = mBlock ? mBlock->Room(sizeof(T)) : nullptr)
             return FragmentPtr(::new (room) T(), FragmentDeleter(true));
         return FragmentPtr(new T(), FragmentDeleter(false));
     }
 
 private:
-    static constexpr size_t cBlockAlignment = alignof(std::max_align_t);
-
     template <typename T> T* Insert(const Cmn_String& inName)
     {
         FragmentPtr fragment = Make<T>();
@@ -153,15 +150,11 @@ private:
     Entries::const_iterator LowerBound(const Key& inKey) const;
     Entries::const_iterator Find(const Key& inKey) const;
     void Store(Key&& inKey, FragmentPtr inFragment);
-    // Room for inSize bytes in the block, or null.
-    void* Room(size_t inSize);
-    // A block for the fragments of inCount entries about to be read.
+    // A block for inCount entries about to be read and their fragments.
     void ProvideBlock(uint32_t inCount);
 
-    // Declared before the entries, so that it goes after every fragment in it.
-    std::unique_ptr<uint8_t[]> mBlock;
-    uint32_t mBlockUsed = 0;
-    uint32_t mBlockSize = 0;
+    // Declared before the entries, so that it goes after them and every fragment in it.
+    St_StorageBlock::Owner mBlock;
     Entries mEntries;
 };
 

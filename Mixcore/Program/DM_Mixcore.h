@@ -44,6 +44,8 @@ class DM_ReplySync;
 class DM_SaveDirtyCounter;
 class DM_ServerConsole;
 class FX_IF_EffectManager;
+class FX_IF_EffectPageObserverNotification;
+class FX_Rack;
 class HW_IF_Services;
 class IPC_Event;
 class IPC_Timer;
@@ -123,6 +125,10 @@ private:
     Exit BuildConsole();
     // The rack's listener, which mirrors the rack into the console, with the rack's state now.
     void InstallRackNotification();
+    // The listeners of the rack's page observers, which copy the surface's pages into the console.
+    void InstallEffectPageNotifications(FX_Rack& inRack);
+    template <class Notification, class Page>
+    void InstallEffectPageNotification(FX_Rack& inRack, int32_t inIndex, Page& ioPage, bool inSync);
     Exit CreateConsoleBlocks();
     void SetConsoleDefaults();
     void StartScriptEnginesAndNotifier();
@@ -198,6 +204,8 @@ private:
     std::unique_ptr<DM_IF_MixEngineLink> mEngineLink;
     // The rack's listener writes into the console: the rack lets go of it before the console goes.
     std::unique_ptr<DM_RackNotification> mRackNotification;
+    // The listeners of the main, EQ, compressor and gate page observers, likewise.
+    std::unique_ptr<FX_IF_EffectPageObserverNotification> mPageNotifications[4];
     std::unique_ptr<DM_MainTick> mTick;
     // Only while a mix-engine manager runs.
     std::unique_ptr<DM_PIHostRecoveryServices> mRecoveryServices;

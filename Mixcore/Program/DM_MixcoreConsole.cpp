@@ -30,6 +30,7 @@
 #include "Mixcore/Link/DM_RackHardware.h"
 #include "Mixcore/MixEngine/Source/CME_IF_MixEngine.h"
 #include "Mixcore/MixEngine/Source/CME_Manager.h"
+#include "Mixcore/Program/DM_EffectPageNotification.h"
 #include "Mixcore/Program/DM_EffectTypesPublisher.h"
 #include "Mixcore/Program/DM_EventManager.h"
 #include "Mixcore/Program/DM_GroupBusAlignment.h"
@@ -164,6 +165,34 @@ void DM_Mixcore::InstallRackNotification()
     mRackNotification = std::make_unique<DM_RackNotification>(*mConsole, *manager);
     rack->SetNotification(mRackNotification.get());
     mRackNotification->SyncWithRack(*rack);
+    InstallEffectPageNotifications(*rack);
+}
+
+template <class Notification, class Page>
+void DM_Mixcore::InstallEffectPageNotification(FX_Rack& inRack, int32_t inIndex, Page& ioPage,
+                                               bool inSync)
+{
+    FX_EffectPageObserver* observer = inRack.FindEffectPageObserver(cDM_EffectPageSpecs[inIndex]);
+    if (!observer)
+        return;
+    auto notification = std::make_unique<Notification>(ioPage, *observer);
+    observer->SetNotification(notification.get());
+    if (inSync)
+        notification->Sync();
+    mPageNotifications[inIndex] = std::move(notification);
+}
+
+void DM_Mixcore::InstallEffectPageNotifications(FX_Rack& inRack)
+{
+    // The gate's page is not pulled: it fills at its first change of page.
+    InstallEffectPageNotification<MyMainObserverNotification>(inRack, 0, mConsole->mSurfaceMainPage,
+                                                              true);
+    InstallEffectPageNotification<MyEQObserverNotification>(inRack, 1, mConsole->mSurfaceEQPage,
+                                                            true);
+    InstallEffectPageNotification<MyCompObserverNotification>(inRack, 2, mConsole->mSurfaceCompPage,
+                                                              true);
+    InstallEffectPageNotification<MyGateObserverNotification>(inRack, 3, mConsole->mSurfaceGatePage,
+                                                              false);
 }
 
 DM_Mixcore::Exit DM_Mixcore::CreateConsoleBlocks()

@@ -12,6 +12,7 @@
 #include "LSCmn/Cmn_Registry.h"
 #include "LSCmn/Cmn_TraceSink.h"
 #include "Mixcore/AutoSaver/DM_IF_AutoSaver.h"
+#include "Mixcore/Behaviours/DM_EffectPageBehaviours.h"
 #include "Mixcore/Behaviours/DM_IF_Behaviours.h"
 #include "Mixcore/Clients/DM_ClientNotifier.h"
 #include "Mixcore/Clients/DM_ClientRequestPipes.h"
@@ -25,6 +26,7 @@
 #include "Mixcore/MixEngine/HostPortProtocol/CHostPortException.h"
 #include "Mixcore/MixEngine/HostPortProtocol/CLSTException.h"
 #include "Mixcore/MixEngine/Source/CME_IF_MixEngine.h"
+#include "Mixcore/Program/DM_EffectPageNotification.h"
 #include "Mixcore/Program/DM_EventManager.h"
 #include "Mixcore/Program/DM_GroupBusAlignment.h"
 #include "Mixcore/Program/DM_MainTick.h"
@@ -207,8 +209,16 @@ void DM_Mixcore::TearDown()
     mTick.reset();
     // The rack outlives this program object: it lets go of the listener and the link here.
     if (FX_Rack* rack = mSubsystems.mEffects.GetRack())
+    {
         rack->SetNotification(nullptr);
+        for (size_t index = 0; index < std::size(mPageNotifications); ++index)
+            if (FX_EffectPageObserver* observer =
+                    rack->FindEffectPageObserver(cDM_EffectPageSpecs[index]))
+                observer->SetNotification(nullptr);
+    }
     mRackNotification.reset();
+    for (auto& notification : mPageNotifications)
+        notification.reset();
     DM_SetRackReroute(nullptr);
     mEngineLink.reset();
     mGroupBuses.reset();

@@ -1,4 +1,6 @@
 #include "IPC/IPC_NamedPipe.h"
+#include "Platform/Plt_Pipe.h"
+#include "Platform/Plt_Wait.h"
 #include "tests/IPC/Kt_IPCLog.h"
 #include "tests/IPC/Kt_ServedPipe.h"
 #include "tests/Platform/Plt_TestPeer.h"
@@ -9,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +22,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -50,6 +55,44 @@ std::string Line(Kt::Child& inChild)
     std::string line;
     inChild.ReadLine(line);
     return line;
+}
+
+// A client that writes frames of its own making on the pipe's socket, as a program that does not
+// use the pipe layer (or a hostile one) can: one kind byte, then the bytes. It announces itself.
+class Kt_RawFrames
+{
+public:
+    explicit Kt_RawFrames(const char* inName)
+    {
+        mFd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string path = Plt_Pipe::Address(inName);
+        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+        EXPECT_EQ(0, connect(mFd, reinterpret_cast<sockaddr*>(&address), sizeof address))
+            << std::strerror(errno);
+        const uint32_t word = IPC_NamedPipe::kClientServiceWord;
+        Frame('M', std::string(reinterpret_cast<const char*>(&word), sizeof word));
+    }
+    ~Kt_RawFrames() { close(mFd); }
+    Kt_RawFrames(const Kt_RawFrames&) = delete;
+    Kt_RawFrames& operator=(const Kt_RawFrames&) = delete;
+
+    void Frame(char inKind, const std::string& inBytes)
+    {
+        const std::string frame = inKind + inBytes;
+        EXPECT_EQ(ssize_t(frame.size()), send(mFd, frame.data(), frame.size(), MSG_NOSIGNAL));
+    }
+
+private:
+    int mFd = -1;
+};
+
+// A packed message: its length as declared (by default its own), then its bytes.
+std::string Record(const std::string& inBytes, uint32_t inDeclared = ~0u)
+{
+    const uint32_t length = inDeclared == ~0u ? static_cast<uint32_t>(inBytes.size()) : inDeclared;
+    return std::string(reinterpret_cast<const char*>(&length), sizeof length) + inBytes;
 }
 } // namespace
 
@@ -125,8 +168,8 @@ TEST(IPC_NamedPipe, AHeldBurstArrivesPackedWholeAndInOrder)
         manager.RegisterHandler(&waker);
         manager.RegisterHandler(&pipe);
         manager.StartEventThread(Cmn_ThreadPriority());
-        Kt::Child client("ipc_pipe_peer", {"client", kName, "held", "text:a", "text:stop",
-                                           "text:c", "release", "hold"});
+        Kt::Child client("ipc_pipe_peer", {"client", kName, "held", "text:a", "text:stop", "text:c",
+                                           "release", "hold"});
         EXPECT_EQ("connected", Line(client));
         EXPECT_EQ("holding", Line(client));
         EXPECT_TRUE(pipe.WaitUntil([&] { return pipe.mLost == 1; }));
@@ -203,6 +246,76 @@ TEST(IPC_NamedPipe, AProbeIsDroppedAndAMessageLongerThanTheBufferIsReportedAndDr
     EXPECT_EQ(1, pipe.mAnnounced);
     EXPECT_TRUE(
         KtIPC::LogHas("IPC_NamedPipe::Read '" + kFullName + "' failed: buffer too small!!!"));
+}
+
+// The messages of a packed frame are the peer's, as it packed them: the serviced end hands them
+// over in turn, reports one longer than its buffer and goes on, and ends the connection at one
+// that runs past the frame's end.
+TEST(IPC_NamedPipe, APackedFramesMessagesAreCheckedAsTheyAreHandedOver)
+{
+    Kt_ServedServer server(kName, 64);
+    Kt_RawFrames client(kName);
+    client.Frame('P', Record("one") + Record(std::string(65, 'x')) + Record("two"));
+    client.Frame('P', Record("three") + Record("four", 100));
+    client.Frame('M', "after");
+
+    Kt_RecordingPipe& pipe = server.mPipe;
+    ASSERT_TRUE(pipe.WaitUntil([&] { return pipe.mLost == 1; }));
+    std::lock_guard lock(pipe.mLock);
+    EXPECT_EQ((std::vector<std::string>{"one", "two", "three"}), pipe.mMessages);
+    EXPECT_TRUE(
+        KtIPC::LogHas("IPC_NamedPipe::Read '" + kFullName + "' failed: buffer too small!!!"));
+    EXPECT_TRUE(KtIPC::LogHas("IPC_NamedPipe::Read '" + kFullName +
+                              "' failed: a packed message runs past its frame"));
+}
+
+// One step of a serviced end hands over messages for a bounded time: a run of costly messages
+// ends it within the few messages between two looks at the clock, and the rest follows in the
+// next steps, in order.
+TEST(IPC_NamedPipe, AStepOfCostlyMessagesEndsSoonAfterItsTime)
+{
+    class Kt_CostlyPipe : public Kt_RecordingPipe
+    {
+    public:
+        void ProcessARead(IPC_Buffer* inBuffer) override
+        {
+            // Eight of them take less than a step, sixteen more.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(150);
+            while (std::chrono::steady_clock::now() < until)
+            {
+            }
+            Kt_RecordingPipe::ProcessARead(inBuffer);
+        }
+    };
+    // The test's thread serves the pipe, one step at a time.
+    Kt_CostlyPipe pipe;
+    pipe.InitServer(kName, 144000);
+    Plt_Waitable ready = pipe.GetEventToWaitOn();
+    auto step = [&]
+    {
+        ASSERT_EQ(0, Plt_WaitAny(&ready, 1, kBound));
+        pipe.Signaled();
+    };
+    IPC_NamedPipe client(eReconnectMode_None);
+    client.InitClient(kName, 144000);
+    auto connected = std::async(std::launch::async, [&] { return client.Connect(kBound); });
+    while (!pipe.IsClientConnected() && !HasFailure())
+        step();
+    ASSERT_TRUE(connected.get());
+
+    constexpr uint32_t kCount = 64;
+    client.HoldWrites();
+    int32_t written = 0;
+    for (uint32_t i = 0; i < kCount; ++i)
+        ASSERT_TRUE(client.Write(&i, 4, written, kBound));
+    client.ReleaseWrites();
+    step();
+    EXPECT_LE(pipe.mMessages.size(), 16u);
+    while (pipe.mMessages.size() < kCount && !HasFailure())
+        step();
+    ASSERT_EQ(kCount, pipe.mMessages.size());
+    for (uint32_t i = 0; i < kCount; ++i)
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(&i), 4), pipe.mMessages[i]);
 }
 
 TEST(IPC_NamedPipe, AClientWhoseFirstMessageIsNotTheServiceWordIsReportedAndLetGo)

@@ -87,6 +87,12 @@ public:
                                          { return inLine.find(inText) != std::string::npos; });
                                  });
     }
+    // The lines read after the mark.
+    std::vector<std::string> LinesSince(size_t inMark)
+    {
+        std::lock_guard lock(mLock);
+        return {mLines.begin() + static_cast<std::ptrdiff_t>(inMark), mLines.end()};
+    }
     // The trace lines so far that hold the text.
     long CountTraces(const std::string& inText)
     {
@@ -94,12 +100,6 @@ public:
         return std::count_if(mLines.begin(), mLines.end(),
                              [&](const std::string& inLine)
                              { return inLine.find(inText) != std::string::npos; });
-    }
-    // The lines read after the mark.
-    std::vector<std::string> LinesSince(size_t inMark)
-    {
-        std::lock_guard lock(mLock);
-        return {mLines.begin() + static_cast<std::ptrdiff_t>(inMark), mLines.end()};
     }
     void PrintLines()
     {

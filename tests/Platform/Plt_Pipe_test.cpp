@@ -90,12 +90,15 @@ TEST(Plt_Pipe, APeerThatLeavesClosesTheConnectionAndTheServerTakesTheNextClient)
     EXPECT_EQ("again", Take(pair.mServer));
 }
 
-// The declared buffer, not the kernel's charge per message, decides when a sender must wait.
+// The declared buffer, not the kernel's charge per message, decides when a sender must wait,
+// also while the sends are held: behind what the socket could not take, the holding thread's
+// sends queue without the lock, as far as the queue's room goes.
 struct BurstCase
 {
     const char* mLabel;
     bool mFromClient; // the client sends (against the server's read size), else the server
     int32_t mBufferSize;
+    bool mHeld = false;
 };
 
 void PrintTo(const BurstCase& inCase, std::ostream* inStream)
@@ -113,17 +116,22 @@ TEST_P(Plt_PipeBurst, AFullDeclaredBufferOfSmallMessagesFitsAndAllArriveInOrder)
     Pair pair(burst.mBufferSize, burst.mBufferSize);
     Plt_Pipe& sender = burst.mFromClient ? pair.mClient : pair.mServer;
     Plt_Pipe& receiver = burst.mFromClient ? pair.mServer : pair.mClient;
+    if (burst.mHeld)
+        sender.HoldSends();
 
     const uint32_t fits = static_cast<uint32_t>(burst.mBufferSize) / 4;
     uint32_t sent = 0;
     for (; sent < fits; ++sent)
         ASSERT_EQ(ePlt_Pipe_Ok, sender.Send(&sent, 4, 0)) << sent;
-    // Beyond the declared size the queue fills (the kernel holds a few hundred more at most).
+    // Beyond the declared size the queue fills: the kernel holds a few hundred more at most, or,
+    // packed, what the frames of its buffer hold.
+    const uint32_t kernelShare = burst.mHeld ? 65536 : 2000;
     EPlt_PipeResult result = ePlt_Pipe_Ok;
-    while (result == ePlt_Pipe_Ok && sent < fits + 2000)
+    while (result == ePlt_Pipe_Ok && sent < fits + kernelShare)
         if ((result = sender.Send(&sent, 4, 0)) == ePlt_Pipe_Ok)
             ++sent;
     EXPECT_EQ(ePlt_Pipe_Timeout, result);
+    sender.ReleaseSends();
 
     for (uint32_t expected = 0; expected < sent; ++expected)
     {
@@ -138,7 +146,9 @@ TEST_P(Plt_PipeBurst, AFullDeclaredBufferOfSmallMessagesFitsAndAllArriveInOrder)
 
 INSTANTIATE_TEST_SUITE_P(All, Plt_PipeBurst,
                          testing::Values(BurstCase{"ClientToServer144000", true, 144000},
-                                         BurstCase{"ServerToClient4096", false, 4096}),
+                                         BurstCase{"ServerToClient4096", false, 4096},
+                                         BurstCase{"HeldClientToServer144000", true, 144000, true},
+                                         BurstCase{"HeldServerToClient4096", false, 4096, true}),
                          [](const auto& inInfo) { return std::string(inInfo.param.mLabel); });
 
 TEST(Plt_Pipe, AMessageLongerThanTheBufferIsDroppedAndTheNextArrives)
@@ -428,11 +438,11 @@ TEST(Plt_PipeHold, HeldSendsWaitForTheReleaseThenArriveInOrderAndLaterOnesGoAtOn
     EXPECT_EQ("abcd", Take(pair.mClient));
 }
 
-// More than a packed frame's worth goes without the release, and nothing is reordered or lost,
+// More than a held queue's worth goes without the release, and nothing is reordered or lost,
 // even beyond what the socket takes at once.
-TEST(Plt_PipeHold, AHoldOfMoreThanAFrameGoesWithoutTheRelease)
+TEST(Plt_PipeHold, AHoldOfMoreThanItsLimitGoesWithoutTheRelease)
 {
-    constexpr uint32_t kCount = 20000; // 80,000 bytes: five frames' worth
+    constexpr uint32_t kCount = 20000; // 160,000 bytes with their lengths: ten frames' worth
     Pair pair(144000, 144000);
     pair.mServer.HoldSends();
     std::atomic<uint32_t> taken{0};

@@ -144,6 +144,8 @@ TEST(St_Fragment, DamagedEncodingsFailTheRead)
         const char* mReport;
     } cases[] = {
         {{0x0C, 0x06, 2, 0, 0, 0, 0x06, 1, 0, 0, 0, 0x07, 1, 0, 0, 0}, nullptr},
+        // The room sized for the elements goes with the array when not one of them was read.
+        {{0x0C, 0x06, 2, 0, 0, 0, 0x07, 1, 0, 0, 0, 0x06, 1, 0, 0, 0}, nullptr},
         {{0x0C, 0x0C, 0, 0, 0, 0}, "constructor != 0"},
         {{0x0C, 0x00, 0, 0, 0, 0}, "type > 0 && type < eSt_Type_Count"},
         {{0x0C, 0x11, 0, 0, 0, 0}, "type > 0 && type < eSt_Type_Count"},

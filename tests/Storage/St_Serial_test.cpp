@@ -525,6 +525,46 @@ TEST(St_Serial, LargeFilesReadThroughACappedBuffer)
     EXPECT_FALSE(in.PeekType(type));
 }
 
+// Blocks that reach past the buffer are read from the file straight into their fragments, with a
+// short fill of what follows in the same call: runs of large blocks, small items after them, and
+// a block that ends the file must all read back whole and in order.
+TEST(St_Serial, BlocksPastTheBufferAndWhatFollowsThemReadBack)
+{
+    const std::string path = TestPath("blocks.bin");
+    const uint32_t sizes[] = {70000, 3, 40000, 40000, 5000, 1, 300000, 0, 20000};
+    St_Serial source;
+    source.Reserve(1 << 20);
+    for (uint32_t i = 0; i < std::size(sizes); ++i)
+    {
+        St_Serial block;
+        const Bytes bytes = Pattern(sizes[i], i);
+        block.Reserve(sizes[i]);
+        block.Write(bytes.data(), sizes[i]);
+        block.Write(source);
+        for (int32_t line = 0; line < 50 * (i % 2); ++line)
+            source.WriteString(Cmn_String(line));
+    }
+    KtSt::WriteFile(path, KtSt::Content(source));
+
+    St_Serial in;
+    in.Open(path.c_str(), eStorageMode_FileRead, 65536);
+    for (uint32_t i = 0; i < std::size(sizes); ++i)
+    {
+        St_Serial block;
+        ASSERT_TRUE(block.Read(in)) << i;
+        ASSERT_EQ(KtSt::Content(block), Pattern(sizes[i], i)) << i;
+        for (int32_t line = 0; line < 50 * (i % 2); ++line)
+        {
+            Cmn_String text;
+            ASSERT_TRUE(in.ReadString(text)) << i;
+            ASSERT_EQ(text.AsInt32(), line);
+        }
+    }
+    EXPECT_EQ(in.GetRemaining(), 0u);
+    int32_t type = 0;
+    EXPECT_FALSE(in.PeekType(type));
+}
+
 TEST(St_Serial, FileErrors)
 {
     {

@@ -181,6 +181,24 @@ TEST_F(GUIConsoleAlerts, ASnapshotDeletionWaitsForTheUsersConfirmation)
     EXPECT_TRUE(WaitForPixelChange(inAlert, false));
 }
 
+// A client (the control surface) spills a VCA onto its faders and shows the spill alert; the GUI
+// names the VCA, and "Exit VCA Spill" ends the spill and closes the alert in the data model.
+TEST_F(GUIConsoleAlerts, ExitingAFaderSpillEndsItInTheDataModel)
+{
+    ASSERT_NO_FATAL_FAILURE(StartDataModelAndGUI());
+    const DM_AlertControlProperty& alert = DM_SpillAlert(*mConsole);
+    const DM_Property<DM_StripType>& target = DM_SpillTarget(*mConsole);
+    Send(DM_ClientRequest::Set(target.GetPropertyID(), DM_StripType(eStripType_VCA, 1)));
+    Send(DM_ClientRequest::Set(alert.GetPropertyID(), eAlertControl_Open));
+    ASSERT_TRUE(WaitForPixelChange({cOpenAlert.left + 200, cOpenAlert.top + 60}, true));
+    Plt_Bitmap screen = Screen();
+    EXPECT_TRUE(Kt::MatchesGolden(OpenAlertOf(screen), "console_spill_alert"));
+    mX.Click(cLeftButtonX, cButtonY);
+    EXPECT_TRUE(WaitForValue(alert, eAlertControl_Close));
+    EXPECT_TRUE(mConsole->GetImageValue(target).IsNone());
+    EXPECT_TRUE(WaitForPixelChange({cOpenAlert.left + 200, cOpenAlert.top + 60}, false));
+}
+
 // The data model's report that it lost its DSPs opens the alert; "Reset" ends the data model.
 TEST_F(GUIConsoleAlerts, ResetOnTheDSPCommunicationAlertEndsTheDataModel)
 {

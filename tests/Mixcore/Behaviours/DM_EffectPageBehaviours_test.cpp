@@ -2,8 +2,8 @@
 // slot and page (or the page last shown), a control's new value, its move and its reset; the
 // properties keep their values and the request answers what the observer answered.
 #include "Mixcore/Behaviours/DM_EffectPageBehaviours.h"
-#include "Mixcore/FXMgr/FX_EffectPageObserver.h"
 
+#include "tests/Mixcore/Behaviours/Kt_FakePageObserver.h"
 #include "tests/Mixcore/Public/Kt_ConsoleInBlock.h"
 
 #include <gtest/gtest.h>
@@ -13,54 +13,11 @@
 
 namespace
 {
-class RecordingObserver : public FX_IF_EffectPageObserver
-{
-public:
-    FX_EffectPageSpec GetSpec() const override { return cDM_EffectPageSpecs[1]; }
-    bool Observe(int32_t inNthEffect, int32_t inPage) override
-    {
-        return Record("observe " + std::to_string(inNthEffect) + " " + std::to_string(inPage));
-    }
-    int32_t GetObservedPage(int32_t&, int32_t&) const override { return 0; }
-    int32_t GetNumberPages(bool) const override { return 0; }
-    bool SetControlValue(int32_t inNth, int32_t inValue) override
-    {
-        return Record("set " + std::to_string(inNth) + " " + std::to_string(inValue));
-    }
-    bool OffsetControlValue(int32_t inNth, int32_t inOffset) override
-    {
-        return Record("offset " + std::to_string(inNth) + " " + std::to_string(inOffset));
-    }
-    bool ResetControl(int32_t inNth) override { return Record("reset " + std::to_string(inNth)); }
-    bool GetControlInfo(int32_t, Cmn_String&, bool&, int32_t&, bool&, bool&, bool&,
-                        int32_t&) const override
-    {
-        return false;
-    }
-    bool GetControlValue(int32_t, int32_t&, int32_t&, Cmn_String&, Cmn_String&) const override
-    {
-        return false;
-    }
-    FX_IF_EffectPageObserverNotification*
-    SetNotification(FX_IF_EffectPageObserverNotification*) override
-    {
-        return nullptr;
-    }
-
-    bool Record(std::string inCall)
-    {
-        mCalls.push_back(std::move(inCall));
-        return mAnswer;
-    }
-    std::vector<std::string> mCalls;
-    bool mAnswer = true;
-};
-
 class DM_EffectPageBehavioursTest : public Kt::ConsoleInBlock
 {
 protected:
     DM_EQEffectPage& Page() { return mConsole->mSurfaceEQPage; }
-    RecordingObserver mObserver;
+    Kt::FakePageObserver mObserver;
 };
 
 TEST_F(DM_EffectPageBehavioursTest, TheTargetNamesSlotAndPageOrThePageLastShown)

@@ -485,8 +485,7 @@ TEST_F(DM_ClientLink, TheGUIReadsTheBlockAtOnceAndACarriedValueFromItsMessage)
 // Console events from outside: the GUI presses function switch 1, which the default event
 // "Preview Mode (F1)" watches; the event's state changes in the block the GUI reads, and the GUI
 // is told of it through the event list's notification, both when it fires and when it falls.
-// Its action switches preview on, which fires the default event 4 in its turn (a notification of
-// its own, once its trigger has come round).
+// Its action switches preview on, which fires the default event 4 in its turn.
 TEST_F(DM_ClientLink, AFunctionSwitchFromTheGUIFiresItsEventAndTheGUIHearsTheEventChange)
 {
     Kt::DMClientPeer gui("GUI");
@@ -499,15 +498,19 @@ TEST_F(DM_ClientLink, AFunctionSwitchFromTheGUIFiresItsEventAndTheGUIHearsTheEve
     const uint32_t functionSwitch = mConsole->mGPIMore[0].GetPropertyID();
 
     gui.Send(DM_ClientRequest::Set(functionSwitch, true));
-    EXPECT_TRUE(WaitForTrace("Event 4 Logic is active."));
-    EXPECT_EQ(Count(UntilMarker(gui, kClientMask_GUI, "pressed"), Plain(eventsChanged)), 2);
+    // The preview the action starts fires event 4 on a later pass of the event thread, whose
+    // change may be told before the marker too, or in the same notification as event 3's.
+    EXPECT_GE(Count(UntilMarker(gui, kClientMask_GUI, "pressed"), Plain(eventsChanged)), 1);
     EXPECT_EQ(event.GetState(), eEventState_LogicActive);
     EXPECT_TRUE(WaitForTrace("Event 3 Logic is active."));
     EXPECT_TRUE(
         WaitForTrace("Event 3, Action 1. Performing Action:  Preview Mode, Toggle, Latch."));
+    EXPECT_TRUE(WaitForTrace(
+        "Event 4, Action 1. Performing Action:  Flash Function Switch 1, On, While Active."));
+    EXPECT_EQ(mConsole->GetImageValue(mConsole->mPreviewMode), ePreviewMode_Preview);
 
     gui.Send(DM_ClientRequest::Set(functionSwitch, false));
-    EXPECT_EQ(Count(UntilMarker(gui, kClientMask_GUI, "released"), Plain(eventsChanged)), 1);
+    EXPECT_GE(Count(UntilMarker(gui, kClientMask_GUI, "released"), Plain(eventsChanged)), 1);
     EXPECT_EQ(event.GetState(), eEventState_Idle);
     EXPECT_TRUE(WaitForTrace("Event 3 Logic is inactive."));
 }

@@ -217,10 +217,11 @@ TEST_F(DM_ClientNotifierTest, NoBitIsLeftSetForAMessageThatTheClientCannotGet)
     EXPECT_EQ(Step(0x04)[eDM_Client_GUI], std::vector<std::string>{Plain(id)});
 }
 
-// Waits up to the bound until the condition holds.
-template <class Condition> bool Eventually(Condition inCondition)
+// Waits up to the time (the bound by default) until the condition holds.
+template <class Condition> bool Eventually(Condition inCondition, uint32_t inMilliseconds = kBound)
 {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBound);
+    const auto giveUp =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(inMilliseconds);
     while (!inCondition())
     {
         if (std::chrono::steady_clock::now() > giveUp)
@@ -322,6 +323,31 @@ TEST_F(DM_ClientNotifierTest, ABatchHoldsChangesUntilItEndsAndATextTakesThemAlon
     mNotifier.SendNotification(&second, sizeof(second), second);
     EXPECT_EQ(Step()[eDM_Client_GUI], std::vector<std::string>{Plain(second)});
     mNotifier.EndBatch();
+}
+
+// The thread of an open batch writes without the clients' locks: meanwhile another thread's
+// change still goes (after the batch's), and another thread that takes a pipe away waits for the
+// batch to end.
+TEST_F(DM_ClientNotifierTest, AnotherThreadTakesAPipeAwayOnlyOnceTheBatchHasEnded)
+{
+    const uint32_t first = kPropertyID, second = kPropertyID + 1;
+    mNotifier.BeginBatch();
+    mNotifier.SendNotification(&first, sizeof(first), first);
+    std::thread([&] { mNotifier.SendNotification(&second, sizeof(second), second); }).join();
+    std::atomic<bool> taken{false};
+    std::thread takeAway(
+        [&]
+        {
+            mNotifier.SetClientPipe(eDM_Client_CS, nullptr);
+            taken = true;
+        });
+    EXPECT_FALSE(Eventually([&] { return taken.load(); }, 50)) << "taken during the batch";
+    EXPECT_EQ(0u, mEnds[eDM_Client_CS].CountAfter(0, 1));
+    mNotifier.EndBatch();
+    takeAway.join();
+    EXPECT_EQ(mEnds[eDM_Client_CS].TakeUntil(Plain(second)),
+              std::vector<std::string>{Plain(first)});
+    EXPECT_EQ(Step(0x04)[eDM_Client_GUI], (std::vector<std::string>{Plain(first), Plain(second)}));
 }
 
 // A client that connects while a batch is open is held with the others.

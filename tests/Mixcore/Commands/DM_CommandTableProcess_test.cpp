@@ -4,13 +4,15 @@
 // Each row names what shows that the console operation was reached: the notification of the
 // property it changed, which the client is told, or the line it writes in the run log. Records
 // outside the table, and a record too short for its kind, are refused with a trace and change
-// nothing.
+// nothing. The console domain's clear is sent with a stand-in of the launcher's request window,
+// which prints what it is asked.
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
 #include "Mixcore/Public/Events/DM_Event.h"
 #include "Mixcore/Public/Messages/DM_CommandMessage.h"
 #include "tests/Mixcore/Kt_DMClientPeer.h"
 #include "tests/Mixcore/Kt_MixcoreRun.h"
+#include "tests/Support/Kt_Child.h"
 
 #include <gtest/gtest.h>
 
@@ -39,10 +41,10 @@ struct Row
     int32_t mA2 = 0;
     int32_t mA3 = 0;
     const char* mText = nullptr;
-    Told mTold;
-    Holds mHolds;
+    Told mTold = {};
+    Holds mHolds = {};
     const char* mTrace = nullptr;
-    Prepare mPrepare;
+    Prepare mPrepare = {};
 };
 
 constexpr const char* kRefused = "is not in the command table: refused.";
@@ -124,12 +126,18 @@ protected:
         Send(inRow);
         const std::vector<std::string> told = UntilMarker();
         if (inRow.mTold)
+        {
             EXPECT_TRUE(WasTold(told, inRow.mTold(*mConsole)))
                 << "not told of " << inRow.mTold(*mConsole).GetPropertyID();
+        }
         if (inRow.mHolds)
+        {
             EXPECT_TRUE(inRow.mHolds(*mConsole));
+        }
         if (inRow.mTrace != nullptr)
+        {
             EXPECT_TRUE(mMixcore.WaitForTraceSince(mark, inRow.mTrace)) << inRow.mTrace;
+        }
         for (const std::string& line : mMixcore.LinesSince(mark))
             EXPECT_EQ(line.find(kRefused), std::string::npos) << line;
     }
@@ -164,11 +172,6 @@ const DM_PropertyBase& BulkChange(DM_SharedConsole& inConsole)
 const DM_PropertyBase& TargetChange(DM_SharedConsole& inConsole)
 {
     return DM_TargetChangeNotice(inConsole);
-}
-
-int32_t Strip(EStripType inType, int32_t inIndex)
-{
-    return DM_StripType(inType, inIndex).mValue;
 }
 
 // There are inCount snapshots.
@@ -802,5 +805,40 @@ TEST_F(DM_CommandTableProcess, RecordsOutsideTheTableOrTooShortAreRefusedAndChan
     onlyBlinks(UntilMarker());
     EXPECT_TRUE(mMixcore.WaitForTraceSince(mark, "message.Pop("));
     EXPECT_EQ(mConsole->GetNumberSnapshots(), snapshots);
+}
+} // namespace
+
+namespace
+{
+// The console domain's clear reaches the launcher (a stand-in for its request window): request 3,
+// or 4 when a script asked. (Its software restart is not sent: off the console's machine it starts
+// a new launcher.)
+class DM_CommandTableLauncher : public DM_CommandTableProcess
+{
+protected:
+    void SetUp() override
+    {
+        mLauncher = std::make_unique<Kt::Child>("kt_launcher_stub", std::vector<std::string>{});
+        std::string ready;
+        ASSERT_TRUE(mLauncher->ReadLine(ready, KtMixcore::kLineBound));
+        ASSERT_EQ(ready, "ready");
+        DM_CommandTableProcess::SetUp();
+    }
+    std::string NextRequest()
+    {
+        std::string line;
+        EXPECT_TRUE(mLauncher->ReadLine(line, KtMixcore::kLineBound));
+        return line;
+    }
+
+    std::unique_ptr<Kt::Child> mLauncher;
+};
+
+TEST_F(DM_CommandTableLauncher, ClearingTheConsoleAsksTheLauncher)
+{
+    Check({1, 5, 1});
+    EXPECT_EQ(NextRequest(), "request 4 0");
+    Check({1, 5, 0, 0, 0, nullptr, {}, {}, "Script command 10: no script engine is current."});
+    EXPECT_EQ(NextRequest(), "request 3 0");
 }
 } // namespace

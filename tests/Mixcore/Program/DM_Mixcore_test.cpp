@@ -1488,6 +1488,12 @@ TEST_F(DM_MixcoreOnCards, AReconnectReadsTheKilledRunsValuesBackAndLeavesTheMast
     auto second = StartOnCards("reconnect");
     ASSERT_TRUE(bankingSent(*second));
     EXPECT_EQ(1, Count("Reconnect succeeded!"));
+    // The reconnect's link mutes the bus-source plug-ins around its switches for a moment: the
+    // image is compared once the mute is off again.
+    constexpr uint32_t kPlugInMuteWord = 108975 / 24;
+    ASSERT_GT(before.size(), kPlugInMuteWord);
+    ASSERT_TRUE(Kt::WaitUntil(
+        [&] { return ImageOnCards(0)[kPlugInMuteWord] == before[kPlugInMuteWord]; }, kLineBound));
     const std::vector<uint32_t> after = ImageOnCards(0);
     ASSERT_EQ(before.size(), after.size());
     constexpr uint32_t kMeterWords[] = {334368 / 24, 345000 / 24}, kHeartbeatWord = 345024 / 24;
