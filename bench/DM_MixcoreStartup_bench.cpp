@@ -31,7 +31,7 @@ constexpr int kLineBound = 30000;
 constexpr const char* kBeforeConsole = "No DSP cards: the effect rack";
 constexpr const char* kAfterConsole = "Updating fader banking info!";
 // The installer's last line.
-constexpr const char* kInstallerDone = "Behaviours not installed yet";
+constexpr const char* kInstallerDone = "Behaviours installed.";
 constexpr const char* kFirstTickDone = "Writing the output mutes of stage 2: no stage hardware.";
 
 double Milliseconds(uint64_t inFrom, uint64_t inTo)

@@ -302,6 +302,11 @@ void BM_GPIName(benchmark::State& ioState)
 {
     RequestBesideSet(ioState, C().mGPIInputNames[1], DM_Name<8>("Door"), DM_Name<8>("Lamp"));
 }
+// The MIDI-recording switch, which also sets the recorder's switch.
+void BM_RecordingMIDI(benchmark::State& ioState)
+{
+    RequestBesideSet(ioState, DM_IsRecordingMIDI(C()), true, false);
+}
 } // namespace
 
 BENCHMARK(BM_AuxPickOffPoint_UnlinkedPair)->Iterations(200);
@@ -328,6 +333,7 @@ BENCHMARK(BM_OscillatorToMasters)->Iterations(200);
 BENCHMARK(BM_MuteGroupState_NoLockout)->Iterations(200);
 BENCHMARK(BM_LastRecalledSnapshot)->Iterations(200);
 BENCHMARK(BM_GPIName)->Iterations(200);
+BENCHMARK(BM_RecordingMIDI)->Iterations(200);
 int main(int argc, char** argv)
 {
     // A console home and a namespace of its own: the behaviours store hardware settings and trace

@@ -13,6 +13,7 @@
 #include "Mixcore/Behaviours/DM_GraphicEQBehaviours.h"
 #include "Mixcore/Behaviours/DM_HardwareValueBehaviours.h"
 #include "Mixcore/Behaviours/DM_LinkProgramObservers.h"
+#include "Mixcore/Behaviours/DM_MIDIBehaviours.h"
 #include "Mixcore/Behaviours/DM_MessageBehaviours.h"
 #include "Mixcore/Behaviours/DM_ModeBehaviours.h"
 #include "Mixcore/Behaviours/DM_RackEditorBehaviours.h"
@@ -48,11 +49,6 @@
 
 namespace
 {
-// The families whose behaviour classes come with their own work; their rows join the steps below
-// at their places in the order as they are built.
-constexpr const char* kNotInstalledYet =
-    "Behaviours not installed yet: the MIDI recording switch.\n";
-
 // The set-value objects that many properties hold. One set serves the installed console; a new
 // installation (a new console in the same process) frees the previous set, whose console is gone.
 struct DM_SharedSetBehaviors
@@ -118,7 +114,7 @@ public:
         InstallTraceSink();
         InstallStageAndLinkBehaviours();
         InstallHardwareEnvironment();
-        Cmn_Trace("%s", kNotInstalledYet);
+        Cmn_Trace("Behaviours installed.\n");
     }
 
 private:
@@ -183,6 +179,7 @@ private:
         mConsole.mMTCStartTime.SetSetValueBehavior(new DM_SetMTCGenerateStartTime(mConsole));
         mConsole.mMTCGenerateState.SetSetValueBehavior(new DM_SetMTCGenerateState);
         DM_IsChasingTimeCode(mConsole).SetSetValueBehavior(new DM_SetIsChasingTimeCode(mConsole));
+        DM_IsRecordingMIDI(mConsole).SetSetValueBehavior(new DM_SetIsRecordingMIDIValueBehavior);
         mConsole.mSelectButtonMode.SetSetValueBehavior(
             new DM_SetSelectButtonModeValueBehavior(mConsole));
         DM_ConfigModeSwitch(mConsole).SetSetValueBehavior(
@@ -764,9 +761,4 @@ void DM_InstallBehaviours(DM_ServerConsole* inConsole)
         return;
     }
     DM_BehaviourInstaller(*inConsole).Install();
-}
-
-const char* DM_BehavioursNotInstalledYet()
-{
-    return kNotInstalledYet;
 }

@@ -9,9 +9,5 @@
 
 class DM_ServerConsole;
 
-// Installs nothing without a console (reported). The families whose behaviours are not built yet
-// are named once in the run log.
+// Installs nothing without a console (reported); the run log says once that it is done.
 void DM_InstallBehaviours(DM_ServerConsole* inConsole);
-
-// The run-log line that names the families not installed yet.
-const char* DM_BehavioursNotInstalledYet();

@@ -56,7 +56,7 @@ void DM_MIDI_Recorder::Handle(const DM_MIDIMsg& inMessage)
 {
     if (Recall(inMessage))
         return;
-    if (mRecording)
+    if (IsRecording())
         Record(inMessage);
 }
 

@@ -26,8 +26,10 @@ public:
     bool ReceiveShortMessage(uint32_t inMessage, uint32_t inTime) override;
     void ProcessMessages() override;
 
-    // Set from the console's MIDI-recording switch.
-    void SetRecording(bool inRecording) { mRecording = inRecording; }
+    // The process-wide recording switch, set from the console's MIDI-recording property. It is
+    // the process's, not a recorder's: it holds whether or not MIDI input reaches a recorder.
+    static void SetRecording(bool inRecording) { sRecording = inRecording; }
+    static bool IsRecording() { return sRecording; }
     int32_t GetCurrentBank() const { return mCurrentBank; }
     int32_t GetQueuedCount() const { return mQueued.load(); }
 
@@ -55,5 +57,5 @@ private:
     // Released by the event thread when it frees an entry that a waiting callback needs.
     std::binary_semaphore mEntryFreed{0};
     int32_t mCurrentBank = 0;
-    bool mRecording = false;
+    static inline std::atomic<bool> sRecording{false};
 };

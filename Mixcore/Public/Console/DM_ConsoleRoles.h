@@ -636,6 +636,16 @@ inline DM_Property<bool>& DM_IsChasingTimeCode(DM_SharedConsole& inConsole)
     return inConsole.mMTCSwitches[1];
 }
 
+// ---- MIDI ----
+
+// While on, the MIDI recorder adds each incoming message (other than the program changes and bank
+// selects that recall snapshots) to the snapshot being recorded. A switch of the running console:
+// not saved with the show and kept out of the save counts.
+inline DM_Property<bool>& DM_IsRecordingMIDI(DM_SharedConsole& inConsole)
+{
+    return inConsole.mIsRecordingMIDI;
+}
+
 // ---- Messages and notices for the GUI's footer ----
 
 // Texts shown in the GUI's footer at priority 0, 1 or 2 (the first messenger is the control

@@ -354,6 +354,7 @@ void DM_SharedConsole::SetInitialRuntimeValues()
     mMTCSwitches[1].SetNotCounted();
     mMTCGenerateState.SetNotCounted();
     mMTCGenerateSwitch.SetNotCounted();
+    mIsRecordingMIDI.SetNotCounted();
     mStoreCommand.SetAlwaysPublish(true);
     mGroupRoutingIndicatorsMode.SetNotCounted();
     mOptionSwitches[18].SetStoredValue(true);

@@ -688,6 +688,7 @@ public:
     DM_Property<bool> mOptionSwitches[21];
     DM_Property<bool> mStateSwitches[9];
     // The rack slot selected in the plug-in rack: 0 none, 1..100; then whether it holds an effect.
+    // The rack slot selected in the plug-in rack: 0 none, 1..100.
     DM_Property<int32_t> mSelectedRackSlot;
     DM_Property<bool> mStateSwitch;
     DM_Property<bool> mStateMoreSwitch;
@@ -857,6 +858,8 @@ public:
     DM_Property<bool> mShowValueWhileMovingFader;
     // On while the surface's rotaries show a spilled aux (DM_ConsoleRoles.h).
     DM_Property<bool> mSpillActive;
+    // Incoming MIDI joins the MIDI list of the snapshot being recorded (DM_ConsoleRoles.h).
+    DM_Property<bool> mIsRecordingMIDI;
 
 #ifdef DM_SHARED_CONSOLE_LAYOUT_PROBE
     // Only in the test build that plays a client of another layout.

@@ -14,6 +14,7 @@
 #include "Mixcore/Behaviours/DM_GraphicEQBehaviours.h"
 #include "Mixcore/Behaviours/DM_HardwareValueBehaviours.h"
 #include "Mixcore/Behaviours/DM_LinkProgramObservers.h"
+#include "Mixcore/Behaviours/DM_MIDIBehaviours.h"
 #include "Mixcore/Behaviours/DM_MessageBehaviours.h"
 #include "Mixcore/Behaviours/DM_ModeBehaviours.h"
 #include "Mixcore/Behaviours/DM_RackEditorBehaviours.h"
@@ -114,6 +115,7 @@ protected:
         Set<DM_SetMTCGenerateStartTime>(c.mMTCStartTime);
         Set<DM_SetMTCGenerateState>(c.mMTCGenerateState);
         Set<DM_SetIsChasingTimeCode>(DM_IsChasingTimeCode(c));
+        Set<DM_SetIsRecordingMIDIValueBehavior>(DM_IsRecordingMIDI(c));
         Set<DM_SetOscillatorToMastersOnValueBehavior>(
             DM_TalkbackOscSwitch(c, eDM_TalkbackOscSwitch_OscillatorsToMasters));
         Set<DM_Set2TrackToMastersOnValueBehavior>(
@@ -554,7 +556,7 @@ TEST_F(DM_BehaviourInstallerTest, WithoutAConsoleNothingIsInstalledAndTheRunLogS
     const KtLog::Mark mark;
     DM_InstallBehaviours(mConsole);
     const std::string log = mark.Since();
-    EXPECT_THAT(log, HasSubstr("Behaviours not installed yet: "));
-    EXPECT_EQ(log.find("Behaviours not installed yet"), log.rfind("Behaviours not installed yet"));
+    EXPECT_THAT(log, HasSubstr("Behaviours installed."));
+    EXPECT_EQ(log.find("Behaviours installed."), log.rfind("Behaviours installed."));
 }
 } // namespace

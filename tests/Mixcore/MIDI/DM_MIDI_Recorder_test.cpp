@@ -34,6 +34,7 @@ protected:
     void TearDown() override
     {
         mRecorder.reset();
+        DM_MIDI_Recorder::SetRecording(false);
         Kt::SnapshotConsole::TearDown();
     }
     // The messages as the callback gives them, then taken on this thread.
@@ -70,7 +71,7 @@ TEST_F(DM_MIDIRecorder, AProgramChangeRecallsTheSnapshotOfTheBankInForce)
 TEST_F(DM_MIDIRecorder, OtherChannelsControllersAndARecallSwitchedOffAreRecordedInstead)
 {
     mConsole->SetCurrentSnapshot(1, true);
-    mRecorder->SetRecording(true);
+    DM_MIDI_Recorder::SetRecording(true);
     Receive({ShortMessage(kProgramChange, 4, 1),       // another channel
              ShortMessage(kControlChange, 3, 7, 100),  // a controller other than bank select
              ShortMessage(kNoteOn, 3, 60, 90)});
@@ -85,7 +86,7 @@ TEST_F(DM_MIDIRecorder, OtherChannelsControllersAndARecallSwitchedOffAreRecorded
     // A recall's own messages are never recorded, and nothing is while recording is off.
     mConsole->mMIDIControlSwitch.SetValue(true);
     Receive({ShortMessage(kProgramChange, 3, 2)});
-    mRecorder->SetRecording(false);
+    DM_MIDI_Recorder::SetRecording(false);
     Receive({ShortMessage(kNoteOn, 3, 61, 90)});
     mConsole->SetCurrentSnapshot(1, true);
     EXPECT_EQ(CurrentMIDIList(), 5u);

@@ -5,7 +5,6 @@
 #include "IPC/IPC_SharedMemory.h"
 #include "IPC/IPC_SingletonProcess.h"
 #include "LSCmn/Cmn_Registry.h"
-#include "Mixcore/Behaviours/DM_BehaviourInstaller.h"
 #include "Mixcore/Clients/DM_UpdateBlocks.h"
 #include "Mixcore/MixEngine/DSPNumbers/CME_DSPNumbers.h"
 #include "Mixcore/MixEngine/DSPNumbers/CME_DSPTables.h"
@@ -117,13 +116,11 @@ TEST_F(DM_MixcoreProcess, BuildsItsConsoleAndUpdateBlocksThatAClientCanRead)
     auto mixcore = Start();
     ASSERT_TRUE(mStarted.WaitForEvent(kLineBound));
     ASSERT_TRUE(ReadUntil(*mixcore, kFirstTickDone));
-    // The behaviours are installed once, and what is not built yet is said once.
-    const std::string notInstalled = DM_BehavioursNotInstalledYet();
-    EXPECT_EQ(Count(notInstalled.substr(0, notInstalled.size() - 1)), 1);
+    // The behaviours are installed once.
+    EXPECT_EQ(Count("Behaviours installed."), 1);
     // The effects' state is copied into the console once, on the installed behaviours.
     EXPECT_EQ(Count("EffectTypes list has changed"), 1);
-    EXPECT_LT(IndexOf(notInstalled.substr(0, notInstalled.size() - 1)),
-              IndexOf("EffectTypes list has changed"));
+    EXPECT_LT(IndexOf("Behaviours installed."), IndexOf("EffectTypes list has changed"));
 
     IPC_SharedMemory console(cDataModelDataName);
     ASSERT_TRUE(console.Open(true));

@@ -120,6 +120,7 @@ std::vector<ConsoleRoleSpan> EveryConsoleRole(DM_SharedConsole& c)
         {"input or output focus", &DM_InputOrOutputFocus(c), 1},
         {"time-code rate detected", &DM_MTCRateDetected(c), 1},
         {"chasing time code", &DM_IsChasingTimeCode(c), 1},
+        {"recording MIDI", &DM_IsRecordingMIDI(c), 1},
         {"online-recall notice", &DM_OnlineRecallNotice(c), 1},
         {"safe-button mode", &DM_SafeButtonMode(c), 1},
         {"group indicators", &DM_GroupIndicator(c, 0), cDM_NumberGroupIndicators},

@@ -166,6 +166,7 @@ TEST(DM_SharedConsole, GivesTheSettingsTheirInitialValuesAndMarks)
         {"first MTC switch", c.mMTCSwitches[0], 0},
         {"second MTC switch", c.mMTCSwitches[1], N},
         {"MTC generate state", c.mMTCGenerateState, N},
+        {"recording MIDI", c.mIsRecordingMIDI, N},
         {"foot switch", c.mFootSwitches[1], N},
         {"switch LED behaviour", c.mSwitchLEDBehavior, N},
         {"LED brightness", c.mLEDBrightness, N},
