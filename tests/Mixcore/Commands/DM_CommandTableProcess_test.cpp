@@ -673,7 +673,7 @@ TEST_F(DM_CommandTableProcess, EveryDomainAndCommandReachesItsOperation)
                                 [&inC](const DM_Property<EBankSafeType>& inType)
                                 { return static_cast<int32_t>(inC.GetImageValue(inType)) != 0; });
          }},
-        {1, 2, 0, 0, 0, nullptr, {}, {}, "Refreshing the output pair links is not built yet."},
+        {1, 2, 0, 0, 0, nullptr, {}, {}, "Stage output pair links refreshed: "},
         // The patch list is written into the log folder (and handed to the desktop to open).
         {1, 3, 0, 0, 0, nullptr, {},
          [](DM_SharedConsole&)
