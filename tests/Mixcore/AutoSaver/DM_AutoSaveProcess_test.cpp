@@ -7,13 +7,12 @@
 #include "Shared/LS_ShowFile.h"
 #include "tests/Mixcore/Kt_DMClientPeer.h"
 #include "tests/Mixcore/Kt_MixcoreRun.h"
+#include "tests/Support/Kt_WaitUntil.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 
 namespace
 {
@@ -100,10 +99,7 @@ TEST_F(DM_AutoSaveProcess, AKilledDataModelComesBackWithTheChangesItAutoSaved)
               FaderLevel(kFaders - 1));
 
     // The auto-saver's delay runs from the first change; the save then ends on its own thread.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!AutoSaveFileLoads() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_TRUE(AutoSaveFileLoads());
+    ASSERT_TRUE(Kt::WaitUntil([this] { return AutoSaveFileLoads(); }, 60000));
 
     mMixcore.Kill();
     mConsole.reset();
