@@ -388,11 +388,7 @@ GUI_PopupMenu* GUI_EQResponseGraph::BuildMenu() const
 bool GUI_EQResponseGraph::OnRButtonDown(uint32_t inFlags, int32_t inX, int32_t inY)
 {
     GUI_PopupMenu* menu = BuildMenu();
-    if (menu == nullptr)
-        return false;
-    menu->Show(this, {inX, inY}, 0, 0);
-    DispatchLButtonUp(inFlags, mWindowRect.left + inX, mWindowRect.top + inY);
-    return true;
+    return menu != nullptr && ShowMenuAtPress(*menu, inFlags, inX, inY);
 }
 
 void GUI_EQResponseGraph::OnPopupText(const Cmn_String& inText, int32_t, int32_t)

@@ -145,9 +145,7 @@ bool GUI_Fader::OnRButtonDown(uint32_t inFlags, int32_t inX, int32_t inY)
 {
     if (mMenuOnlyOnCap && !IsInCap(inX, inY))
         return false;
-    BuildPopupMenu(inFlags)->Show(this, {inX, inY}, 0, 0);
-    DispatchLButtonUp(inFlags, mWindowRect.left + inX, mWindowRect.top + inY);
-    return true;
+    return ShowMenuAtPress(*BuildPopupMenu(inFlags), inFlags, inX, inY);
 }
 
 GUI_PopupMenu* GUI_Fader::BuildPopupMenu(uint32_t)

@@ -290,9 +290,7 @@ bool GUI_StripSlotPane::OnRButtonDown(uint32_t inFlags, int32_t inX, int32_t inY
 {
     if (mFader == nullptr || !mFader->IsVisible(true))
         return false;
-    mFader->BuildPopupMenu(inFlags)->Show(this, {inX, inY}, 0, 0);
-    DispatchLButtonUp(inFlags, mWindowRect.left + inX, mWindowRect.top + inY);
-    return true;
+    return ShowMenuAtPress(*mFader->BuildPopupMenu(inFlags), inFlags, inX, inY);
 }
 
 void GUI_StripSlotPane::OnPopupText(const Cmn_String& inText, int32_t inFirst, int32_t inSecond)

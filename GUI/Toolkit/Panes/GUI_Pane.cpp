@@ -1,5 +1,6 @@
 #include "GUI/Toolkit/Panes/GUI_Pane.h"
 
+#include "GUI/Toolkit/Menus/GUI_PopupMenu.h"
 #include "GUI/Toolkit/Page/GUIPage.h"
 #include "GUI/Toolkit/Page/GUI_HelpText.h"
 #include "LSCmn/Cmn_Assert.h"
@@ -600,6 +601,13 @@ void GUI_Pane::DispatchLButtonUp(uint32_t inFlags, int32_t inX, int32_t inY)
         CapturedLButtonUp(inFlags, inX, inY);
         SetMouseCapture(nullptr, false);
     }
+}
+
+bool GUI_Pane::ShowMenuAtPress(GUI_PopupMenu& inMenu, uint32_t inFlags, int32_t inX, int32_t inY)
+{
+    inMenu.Show(this, {inX, inY}, 0, 0);
+    DispatchLButtonUp(inFlags, mWindowRect.left + inX, mWindowRect.top + inY);
+    return true;
 }
 
 void GUI_Pane::DispatchRButtonUp(uint32_t inFlags, int32_t inX, int32_t inY)

@@ -23,6 +23,7 @@ class CGUIPage;
 class Cmn_String;
 class GUI_HelpDisplay;
 class GUI_HelpText;
+class GUI_PopupMenu;
 class Plt_DC;
 
 class GUI_Pane : public GUI_KeyHandler
@@ -64,6 +65,9 @@ public:
     virtual void OnDraw() {}
     virtual bool OnLButtonDown(uint32_t inFlags, int32_t inX, int32_t inY) { return false; }
     virtual bool OnRButtonDown(uint32_t inFlags, int32_t inX, int32_t inY) { return false; }
+    // Opens the menu at a press (pane coordinates) and then ends the press, whose release the
+    // modal menu took, so that no capture outlives the menu. The press is handled: true.
+    bool ShowMenuAtPress(GUI_PopupMenu& inMenu, uint32_t inFlags, int32_t inX, int32_t inY);
     virtual void OnLButtonUp(uint32_t inFlags, int32_t inX, int32_t inY) {}
     virtual void OnRButtonUp(uint32_t inFlags, int32_t inX, int32_t inY) {}
     // Passes the double click to the parent; false at the root.
