@@ -971,8 +971,8 @@ public:
     bool SelectMuteGroupMembers(int32_t inMuteGroupIndex);
 
     // Counted changes of the show since the console was built: every counted property change,
-    // and every change of the snapshot and event lists. The auto-saver compares it with the count
-    // it saved last; clients compare it to know when to read the lists again.
+    // every change of the snapshot and event lists, and every new setting the rack reports for a
+    // plug-in. The auto-saver compares it with the count it saved last.
     uint32_t mChangeCounter = 0;
     // True while a snapshot is applied: the events' triggers wait until the apply ends.
     bool mApplyInProgress = false;
