@@ -1547,13 +1547,20 @@ TEST_F(DM_MixcoreOnCards, AReconnectReadsTheKilledRunsValuesBackAndLeavesTheMast
     auto second = StartOnCards("reconnect");
     ASSERT_TRUE(bankingSent(*second));
     EXPECT_EQ(1, Count("Reconnect succeeded!"));
-    // The reconnect's link mutes the bus-source plug-ins around its switches for a moment: the
-    // image is compared once the mute is off again.
+    // The reconnect's link mutes the bus-source plug-ins around its switches for a moment, and
+    // that moment may come after the banking: the image compared is one read while the mute is
+    // off (before such a moment or after it; what is written meanwhile is what the DSPs held).
     constexpr uint32_t kPlugInMuteWord = 108975 / 24;
     ASSERT_GT(before.size(), kPlugInMuteWord);
+    std::vector<uint32_t> after;
     ASSERT_TRUE(Kt::WaitUntil(
-        [&] { return ImageOnCards(0)[kPlugInMuteWord] == before[kPlugInMuteWord]; }, kLineBound));
-    const std::vector<uint32_t> after = ImageOnCards(0);
+        [&]
+        {
+            after = ImageOnCards(0);
+            return after.size() > kPlugInMuteWord &&
+                   after[kPlugInMuteWord] == before[kPlugInMuteWord];
+        },
+        kLineBound));
     ASSERT_EQ(before.size(), after.size());
     constexpr uint32_t kMeterWords[] = {334368 / 24, 345000 / 24}, kHeartbeatWord = 345024 / 24;
     int32_t differences = 0;
