@@ -107,6 +107,16 @@ void FX_Rack::ConnectionLost()
 
 // ---- rack state -------------------------------------------------------------------------------
 
+bool FX_PlugInsMutedIn(EFX_RackState inState)
+{
+    if (inState >= eFX_RackState_BusyPending && inState <= eFX_RackState_PaliskDestructing)
+        return true;
+    if (inState != eFX_RackState_Ready && inState != eFX_RackState_PaliskConnectionLost &&
+        inState != eFX_RackState_PaliskDied)
+        Cmn_Assert::FailedVerify("stateWePlannedFor", __FILE__, __LINE__);
+    return false;
+}
+
 void FX_Rack::SetRackState(EFX_RackState inState)
 {
     if (inState == mState)
@@ -122,12 +132,7 @@ void FX_Rack::SetRackState(EFX_RackState inState)
     }
     if (inState != eFX_RackState_Busy && mHardware.IsHardwarePresent())
     {
-        bool mute = false;
-        if (inState >= eFX_RackState_BusyPending && inState <= eFX_RackState_PaliskDestructing)
-            mute = true;
-        else if (inState != eFX_RackState_Ready && inState != eFX_RackState_PaliskConnectionLost &&
-                 inState != eFX_RackState_PaliskDied)
-            Cmn_Assert::FailedVerify("stateWePlannedFor", __FILE__, __LINE__);
+        const bool mute = FX_PlugInsMutedIn(inState);
         mHardware.SetPlugInsMuted(mute);
         mPluginMute = mute;
     }

@@ -252,6 +252,40 @@ TEST_F(FX_RackTest, ALostHostLeavesEverySlotInRackConditionAndTheCompleteListReb
     EXPECT_EQ(mRack.GetRackState(), eFX_RackState_Ready);
 }
 
+// The mix engine's plug-in mute follows the rack state: on while the host changes or a reply is
+// awaited, off when the rack is ready or its host is gone; a state nobody planned for is
+// reported and mutes nothing. The rack hands every state but Busy to the engine, and keeps what
+// it handed.
+TEST_F(FX_RackTest, ThePlugInMuteFollowsTheRackStateOutsideBusy)
+{
+    struct Case
+    {
+        int32_t mState;
+        bool mMuted;
+        bool mReported;
+    };
+    const Case cases[] = {{-1, false, true}, {0, false, false}, {2, true, false},
+                          {3, true, false},  {4, true, false},  {5, true, false},
+                          {6, true, false},  {7, true, false},  {8, true, false},
+                          {9, false, false}, {10, false, false}, {11, false, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mState);
+        const KtLog::Mark mark;
+        EXPECT_EQ(FX_PlugInsMutedIn(EFX_RackState(c.mState)), c.mMuted);
+        Cmn_Log::Flush();
+        EXPECT_EQ(mark.Since().find("stateWePlannedFor") != std::string::npos, c.mReported);
+    }
+
+    // A host that cannot be started (5) mutes; a started one (6) mutes; Busy is not handed on;
+    // Ready unmutes. A lost connection (9) unmutes too.
+    StartHost();
+    EXPECT_EQ(mHardware.mMutes, (std::vector<bool>{true, true, false}));
+    mRack.PaliskLost(false);
+    EXPECT_EQ(mHardware.mMutes.back(), false);
+    EXPECT_EQ(mHardware.mMutes.size(), 4u);
+}
+
 TEST_F(FX_RackTest, SwitchingOnWithoutHardwareStartsNoHost)
 {
     mHardware.mPresent = false;

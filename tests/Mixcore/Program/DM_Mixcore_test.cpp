@@ -372,6 +372,27 @@ TEST_F(DM_MixcoreOnCards, AfterAnUncleanStopTheGUIIsAdvisedToShutDownProperlyUnl
                                             "screen.\r\rOK\r'\n"));
 }
 
+namespace
+{
+// The plug-in mutes as the cards hold them: the returns' (bit 108,974) and the bus sources'
+// (108,975), on the master, the six channel DSPs, the two effect returns and the output DSP.
+bool PlugInMutesOnCardsAre(uint32_t inValue)
+{
+    constexpr uint32_t kMixingNodes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 10};
+    Plt_DSPSimBlock cards;
+    if (cards.Open() != Plt_DSPSimBlock::eOpen_Ok)
+        return false;
+    Plt_DSPSimBlock::Lock lock(cards);
+    for (uint32_t node : kMixingNodes)
+    {
+        const uint32_t word = cards.DSP(node).mImage[0][108974 / 24];
+        if ((word >> (108974 % 24) & 1) != inValue || (word >> (108975 % 24) & 1) != inValue)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 // On the cards the rack sits on the mix engine: its TDM ports come from the engine's effect sends
 // and returns (those of the configuration's 16 graphic EQs left out), and the GUI's first
 // connection switches it on, which starts the plug-in host beside the program (here the tests'
@@ -398,6 +419,8 @@ TEST_F(DM_MixcoreOnCards, TheGUIsFirstConnectionSwitchesTheRackOnAndStartsTheHos
     ASSERT_TRUE(IPC_SingletonProcess::ProbeExistance("Kestro Process Palisk", hostID));
     EXPECT_EQ(0,
               Count("No DSP cards: the effect rack has no TDM ports and starts no plug-in host."));
+    // Ready: the plug-ins that were muted while the host was being started play again.
+    EXPECT_TRUE(Kt::WaitUntil([] { return PlugInMutesOnCardsAre(0); }, kLineBound));
 
     gui.CloseInput();
     EXPECT_EQ(0, gui.Wait());
@@ -405,6 +428,26 @@ TEST_F(DM_MixcoreOnCards, TheGUIsFirstConnectionSwitchesTheRackOnAndStartsTheHos
     ReadToEnd(*mixcore);
     EXPECT_EQ(0, mixcore->Wait());
     EXPECT_FALSE(IPC_SingletonProcess::ProbeExistance("Kestro Process Palisk", hostID));
+}
+
+// A rack switched on whose plug-in host cannot be started mutes the plug-ins, returns and bus
+// sources, on every DSP that mixes.
+TEST_F(DM_MixcoreOnCards, ARackWhoseHostCannotStartMutesThePlugInsOnEveryMixingDSP)
+{
+    auto mixcore = StartOnCards("reset");
+    ASSERT_TRUE(ReadUntil(*mixcore, kFirstTickDone));
+    EXPECT_TRUE(PlugInMutesOnCardsAre(0));
+    Kt::Child gui("kt_dm_client", {"GUI"});
+    std::string line;
+    ASSERT_TRUE(gui.ReadLine(line, kLineBound));
+    ASSERT_EQ("ready", line);
+    EXPECT_TRUE(Kt::WaitUntil([] { return PlugInMutesOnCardsAre(1); }, kLineBound));
+
+    gui.CloseInput();
+    EXPECT_EQ(0, gui.Wait());
+    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+    ReadToEnd(*mixcore);
+    EXPECT_EQ(0, mixcore->Wait());
 }
 
 // A data model killed with its engine running leaves the DSPs running; started with
