@@ -1590,6 +1590,10 @@ TEST_F(DM_MixcoreOnCards, AReconnectReadsTheKilledRunsValuesBackAndLeavesTheMast
     auto second = StartOnCards("reconnect");
     ASSERT_TRUE(bankingSent(*second));
     EXPECT_EQ(1, Count("Reconnect succeeded!"));
+    // The banking may be on the cards from the killed run already: the values are read back by
+    // the link, whose end is the mark.
+    ASSERT_TRUE(Count("LinkPropertiesToMixEngine done") > 0 ||
+                ReadUntil(*second, "LinkPropertiesToMixEngine done"));
     // The reconnect's link mutes the bus-source plug-ins around its switches for a moment, and
     // that moment may come after the banking: the image compared is one read while the mute is
     // off (before such a moment or after it; what is written meanwhile is what the DSPs held).
