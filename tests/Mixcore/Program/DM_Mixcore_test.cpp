@@ -13,6 +13,8 @@
 #include "Mixcore/Public/Console/DM_MeterEvents.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
+#include "Mixcore/Public/Events/DM_EventActionInfo.h"
+#include "Mixcore/Public/Events/DM_EventTriggerInfo.h"
 #include "Mixcore/Public/Filters/CME_FilterModels.h"
 #include "Mixcore/Public/Model/DM_ControlTaper.h"
 #include "Mixcore/Public/Strips/DM_31BandEQ.h"
@@ -1421,6 +1423,50 @@ TEST_F(DM_MixcoreOnCardsWithClient, AStereoChangeMovesTheChannelsOnTheDSPs)
     for (uint32_t dspChannel : {0u, 1u})
         EXPECT_EQ(0u, FieldOnCards(mCards, uint32_t(channelNode), 24 * dspChannel, 24));
     EXPECT_EQ(1u, FieldOnCards(mCards, uint32_t(channelNode), 24 * 2, 24));
+    Quit();
+}
+
+// An event that holds the stage outputs muted while its logic is active keeps them muted through
+// the rebuild of a stereo change, which mutes the stage and the local outputs meanwhile and
+// releases the local outputs a second after it; the mute ends with the event's logic.
+TEST_F(DM_MixcoreOnCardsWithClient, AnEventsStageMuteOutlastsTheMutingOfAStereoChange)
+{
+    StartWithClient();
+    ASSERT_EQ(mConsole->CheckCompatibility(mBlock.GetUserDataSize()), nullptr);
+    const auto stageMuted = [&]
+    {
+        return mConsole->GetImageValue(mConsole->mStageOutputMutes[0]);
+    };
+    const auto localMuted = [&]
+    {
+        return mConsole->GetImageValue(mConsole->mLocalOutputMute);
+    };
+    ASSERT_TRUE(Kt::WaitUntil([&] { return !stageMuted(); }, kLineBound));
+    ASSERT_TRUE(Set(mConsole->mCommanders[0], DM_Command{27, 0, {0, 0, 0}}));
+    const int32_t event = mConsole->GetNumberEvents();
+    DM_EventTriggerInfo talkback;
+    talkback.InitAsType(eEventTriggerType_Talkback, 1);
+    DM_EventActionInfo mute;
+    mute.InitAsSwitchAction(eEventActionType_MuteAllStageOutputs, eEventSwitchMode_On,
+                            eEventResetMode_WhileActive);
+    ASSERT_TRUE(Set(mConsole->mCommanders[0],
+                    DM_Command{27, 8, {event, 1, static_cast<int32_t>(talkback.GetWord())}}));
+    ASSERT_TRUE(Set(mConsole->mCommanders[0],
+                    DM_Command{27, 9, {event, 1, static_cast<int32_t>(mute.GetWord())}}));
+    ASSERT_TRUE(Set(DM_TalkbackSwitch(*mConsole), true));
+    ASSERT_TRUE(Kt::WaitUntil(stageMuted, kLineBound));
+
+    ASSERT_TRUE(Set(mConsole->mStrips.mMicLineStrips[0].mIsStereo, true));
+    ASSERT_TRUE(Kt::WaitUntil(
+        [&] { return mConsole->GetImageValue(mConsole->mStrips.mMicLineStrips[0].mIsStereo); },
+        kLineBound));
+    ASSERT_TRUE(Kt::WaitUntil([&] { return !localMuted(); }, kLineBound));
+    // A round trip through the event thread: the tick that released the local outputs is over.
+    ASSERT_TRUE(mGUI->SendAndWait({}));
+    EXPECT_TRUE(stageMuted());
+
+    ASSERT_TRUE(Set(DM_TalkbackSwitch(*mConsole), false));
+    EXPECT_TRUE(Kt::WaitUntil([&] { return !stageMuted(); }, kLineBound));
     Quit();
 }
 
