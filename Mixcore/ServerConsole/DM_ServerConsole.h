@@ -804,6 +804,13 @@ public:
     // the item's clipboard and pasted back. Loads and pastes hold the bulk-change flag. False,
     // with the failed check "success" reported, when it did not succeed.
     bool ExecuteFileCommand(const DM_StoreCommand& inCommand);
+    // The user is told of a load of a show (inPresets false) or preset file that failed: code 3
+    // the load failed, 4 the file could not be read properly, 5 its version is not supported, each
+    // opening its file alert; 0 to 2 tell nothing; any other code is reported as a failure.
+    void ReportSettingsFileResult(int32_t inCode, bool inPresets);
+    // The same for a save: code 2 (failed) opens the alert of the failed save; 0 and 1 (not saved
+    // because a background save is pending) tell nothing.
+    void ReportPresetFileResult(int32_t inCode, bool inPresets);
     // The current show loaded again with its load flags; nothing without a current show.
     void ReloadCurrentShow();
 
@@ -1031,8 +1038,6 @@ private:
     Cmn_String PatchListOutputUser(const DM_OutputUser& inUser);
     void ForEachPatchListStrip(bool inInputsOnly,
                                const std::function<void(DM_AudioStrip&)>& inVisit);
-    // A show or preset file that could not be saved or loaded, in the run log.
-    static void ReportFileResult(const char* inWhat, int32_t inResult);
     std::unique_ptr<DM_StripSettings> mInputChannelClipboard;
     DM_SnapshotRecallSafe mScopeSetCopy;
     bool mHasScopeSetCopy = false;

@@ -4,10 +4,12 @@
 #include "IPC/IPC_Event.h"
 #include "IPC/IPC_SharedMemory.h"
 #include "IPC/IPC_SingletonProcess.h"
+#include "LSCmn/Cmn_CrashMonitor.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "Mixcore/Clients/DM_UpdateBlocks.h"
 #include "Mixcore/MixEngine/DSPNumbers/CME_DSPNumbers.h"
 #include "Mixcore/MixEngine/DSPNumbers/CME_DSPTables.h"
+#include "Mixcore/Program/DM_FPGAUpdater.h"
 #include "Mixcore/Program/DM_Mixcore.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_MeterEvents.h"
@@ -37,6 +39,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -545,6 +548,83 @@ TEST_F(DM_MixcoreOnCards, AnEngineThatCannotStartEndsTheStartWithTheHardwareQues
                            }));
     for (const std::string& node : EngineNodes())
         EXPECT_THAT(node, testing::Not(HasSubstr("owner")));
+}
+
+// The stage hub's firmware update offered by a reset start: forced by the F key, asked for again
+// after an update that did not complete, and for a hub of older firmware; after the user's
+// agreement (the default answer without a display) it runs with its crash monitor; the updater
+// finds no hub here, so the run ends in its failure box, the monitor is complete, and the console
+// quits for the launcher to start it again. Without a reason (a hub of current firmware) nothing
+// is asked.
+TEST_F(DM_MixcoreOnCards, AResetStartOffersTheHubFirmwareUpdateOnlyWhenAskedFor)
+{
+    const auto holds = [this](const std::string& inText)
+    {
+        return std::any_of(mLines.begin(), mLines.end(),
+                           [&](const std::string& inLine)
+                           { return inLine.find(inText) != std::string::npos; });
+    };
+    const char* question = "TITLE=Confirm Brel48 Firmware Update";
+    const struct
+    {
+        const char* mKeys;
+        bool mUnfinished;
+        const char* mCards; // a ready configuration, or "old hub" for a hub of older firmware
+        const char* mReason;
+    } cases[] = {
+        {"F", false, "foh-two-card",
+         "The 'F' key was held down to force a Brel48 firmware update."},
+        {"", true, "foh-two-card",
+         "The last Brel48 firmware update did not complete successfully. Please try "
+         "again."},
+        {"", false, "old hub", "The Brel48 firmware needs to be updated."},
+    };
+    // The hub of a mix rack, its firmware a revision older than this software's.
+    const std::string oldHub = Kt::HomeFolder() + "/old-hub.cfg";
+    if (FILE* file = std::fopen(oldHub.c_str(), "w"))
+    {
+        std::fputs("name old-hub\ncard mixengine serial ME-OLD-01\ncard mixengine serial "
+                   "ME-OLD-02\nhub 0 revision 0xF0000 slots 0x60 0x60 0x60 0x50 0x50\n"
+                   "peripheral 2 tn48 revision 5\n",
+                   file);
+        std::fclose(file);
+    }
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.mReason);
+        mLines.clear();
+        ASSERT_EQ(0, Kt::DSPSimTool({"init", std::string(test.mCards) == "old hub"
+                                                 ? oldHub
+                                                 : std::string(test.mCards)}));
+        if (test.mUnfinished)
+            Cmn_CrashMonitor(DM_FPGAUpdater::cCrashMonitorName).Try(INT32_MAX);
+        Kt::Child launcher("kt_launcher_stub", {});
+        std::string ready;
+        ASSERT_TRUE(launcher.ReadLine(ready, kLineBound));
+        setenv("KESTRO_KEYS_HELD", test.mKeys, 1);
+        auto mixcore = StartOnCards("reset");
+        unsetenv("KESTRO_KEYS_HELD");
+        ReadToEnd(*mixcore);
+        EXPECT_EQ(1, mixcore->Wait());
+        EXPECT_THAT(Requests(launcher, 1), ElementsAre("request 6 0"));
+        EXPECT_TRUE(holds(question));
+        EXPECT_TRUE(holds(std::string("MSG=") + test.mReason));
+        EXPECT_TRUE(holds("want to update the Brel48 firmware?"));
+        EXPECT_TRUE(holds("Brel48 firmware update failed: CPLD not found."));
+        EXPECT_TRUE(holds("TITLE=Brel48 Firmware Update Failed"));
+        EXPECT_LT(IndexOf("answered Update"),
+                  IndexOf("MessageBox without display: TITLE=Brel48 Firmware Update Failed"));
+        EXPECT_EQ(0, Cmn_CrashMonitor(DM_FPGAUpdater::cCrashMonitorName).GetAttemptsCount());
+    }
+
+    mLines.clear();
+    ASSERT_EQ(0, Kt::DSPSimTool({"init", "mix-rack-hub"}));
+    auto mixcore = StartOnCards("reset");
+    ASSERT_TRUE(ReadUntil(*mixcore, kFirstTickDone));
+    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+    ReadToEnd(*mixcore);
+    EXPECT_EQ(0, mixcore->Wait());
+    EXPECT_FALSE(holds(question));
 }
 
 namespace
