@@ -1547,24 +1547,31 @@ TEST_F(DM_MixcoreOnCards, AReconnectReadsTheKilledRunsValuesBackAndLeavesTheMast
     auto second = StartOnCards("reconnect");
     ASSERT_TRUE(bankingSent(*second));
     EXPECT_EQ(1, Count("Reconnect succeeded!"));
-    // The reconnect's link mutes the bus-source plug-ins around its switches for a moment: the
-    // image is compared once the mute is off again.
-    constexpr uint32_t kPlugInMuteWord = 108975 / 24;
-    ASSERT_GT(before.size(), kPlugInMuteWord);
-    ASSERT_TRUE(Kt::WaitUntil(
-        [&] { return ImageOnCards(0)[kPlugInMuteWord] == before[kPlugInMuteWord]; }, kLineBound));
-    const std::vector<uint32_t> after = ImageOnCards(0);
-    ASSERT_EQ(before.size(), after.size());
+    // The reconnect's link mutes the bus-source plug-ins around its switches for a moment, which
+    // may come only after the read back: the image is compared once it has settled (within the
+    // bound), so that only a lasting difference fails.
     constexpr uint32_t kMeterWords[] = {334368 / 24, 345000 / 24}, kHeartbeatWord = 345024 / 24;
-    int32_t differences = 0;
-    for (uint32_t word = 0; word < before.size(); ++word)
+    std::vector<uint32_t> after;
+    const auto differing = [&]
     {
-        const bool runsOn =
-            (word >= kMeterWords[0] && word < kMeterWords[1]) || word == kHeartbeatWord;
-        if (!runsOn && before[word] != after[word] && ++differences <= 20)
-            ADD_FAILURE() << "word " << word << " (bit " << 24 * word << "): 0x" << std::hex
-                          << before[word] << " became 0x" << after[word];
-    }
+        after = ImageOnCards(0);
+        std::vector<uint32_t> words;
+        for (uint32_t word = 0; word < before.size() && word < after.size(); ++word)
+        {
+            const bool runsOn =
+                (word >= kMeterWords[0] && word < kMeterWords[1]) || word == kHeartbeatWord;
+            if (!runsOn && before[word] != after[word])
+                words.push_back(word);
+        }
+        return words;
+    };
+    Kt::WaitUntil([&] { return differing().empty(); }, kLineBound);
+    const std::vector<uint32_t> words = differing();
+    ASSERT_EQ(before.size(), after.size());
+    const int32_t differences = static_cast<int32_t>(words.size());
+    for (size_t i = 0; i < words.size() && i < 20; ++i)
+        ADD_FAILURE() << "word " << words[i] << " (bit " << 24 * words[i] << "): 0x" << std::hex
+                      << before[words[i]] << " became 0x" << after[words[i]];
     EXPECT_EQ(0, differences);
 
     const std::map<std::string, int32_t> values = ClientReadsEngineValues();
