@@ -92,7 +92,7 @@ std::vector<ConsoleRoleSpan> EveryConsoleRole(DM_SharedConsole& c)
         {"unsupported I/O alert", &DM_UnsupportedIOAlert(c), 1},
         {"auto-save failed alert", &DM_AutoSaveFailedAlert(c), 1},
         {"console alert", &DM_ConsoleAlert(c), 1},
-        {"plug-in host recovery alerts", &DM_PlugInHostRecoveryAlert(c, 1), 5},
+        {"plug-in host recovery alerts 1 to 3", &DM_PlugInHostRecoveryAlert(c, 1), 3},
         {"file error alert", &DM_FileErrorAlert(c), 1},
         {"personal-monitor attention alerts", &DM_ZKAttentionAlert(c, 0),
          cDM_NumberZKAttentionAlerts},
