@@ -324,6 +324,13 @@ void IPC_NamedPipe::SetDeliveryWait(uint32_t inMilliseconds)
     mPipe.SetDeliveryWait(inMilliseconds);
 }
 
+void IPC_NamedPipe::SetMessagesPerStep(uint32_t inMessages)
+{
+    mMessagesPerStep = std::max<uint32_t>(inMessages, 1);
+    if (mMessagesPerStep > 1)
+        SetLookAhead(true);
+}
+
 void IPC_NamedPipe::HoldWrites()
 {
     mPipe.HoldSends();
@@ -538,7 +545,8 @@ void IPC_NamedPipe::ServiceConnect()
 // that came packed with it are read too, since nothing would make the pipe ready for them, for
 // kStepMicroseconds at most: one busy peer does not hold the serving thread from its other work,
 // and the pipe is reported ready again for the rest. A packed frame's messages are taken from
-// the pipe a run at a time, not one call (and lock) each.
+// the pipe a run at a time, not one call (and lock) each. With bounded draining the frames
+// queued behind go too, up to mMessagesPerStep; those left make the pipe ready by themselves.
 void IPC_NamedPipe::ServiceRead()
 {
     ServingStep step;
@@ -553,23 +561,32 @@ void IPC_NamedPipe::ServiceRead()
     }
     ServiceOneRead();
     ++step.mServed;
-    while (mPipeState == ePipeState_Connected && mPipe.HasStaged())
+    auto hasMore = [&]
+    {
+        return mPipe.HasStaged() || (step.mServed < mMessagesPerStep && mPipe.MayHaveMore());
+    };
+    while (mPipeState == ePipeState_Connected && hasMore())
     {
         if (step.IsOver())
         {
-            mPipe.SetEvent();
+            // Frames still in the socket make it ready by themselves.
+            if (mPipe.HasStaged())
+                mPipe.SetEvent();
             return;
         }
-        mBatchHead = 0;
-        mBatchConnection = mDisconnects.load(std::memory_order_acquire);
-        mBatchEnd = mPipe.TakeStagedRecords(mBatch, mBatchHead);
-        if (mBatchEnd > 0)
+        if (mPipe.HasStaged())
         {
-            if (!ServiceBatch(step))
-                return;
-            continue;
+            mBatchHead = 0;
+            mBatchConnection = mDisconnects.load(std::memory_order_acquire);
+            mBatchEnd = mPipe.TakeStagedRecords(mBatch, mBatchHead);
+            if (mBatchEnd > 0)
+            {
+                if (!ServiceBatch(step))
+                    return;
+                continue;
+            }
         }
-        // The next message is received alone: a frame received ahead.
+        // The next message is received alone: a frame received ahead, or one queued behind.
         mPipeState = ePipeState_ReadPending;
         ServiceOneRead();
         ++step.mServed;

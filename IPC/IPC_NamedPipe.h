@@ -134,6 +134,13 @@ public:
     // (a message that comes later makes the pipe ready again). Without, it is always true.
     void SetLookAhead(bool inLookAhead) { mPipe.SetLookAhead(inLookAhead); }
     bool MayHaveMore() { return mBatchHead < mBatchEnd || mPipe.MayHaveMore(); }
+    // Bounded draining: one step of the serviced server end goes on to the frames queued behind
+    // the first while it has handed over fewer than inMessages messages (and takes the one it
+    // received ahead of the last), rather than ending after one frame; it turns look-ahead on for
+    // that. Messages written one by one then cost the serving thread a wake per inMessages, and
+    // the event manager still serves its other handlers between two steps. A packed frame is
+    // served whole as before, and the step's time bound holds as well.
+    void SetMessagesPerStep(uint32_t inMessages);
     // Ends the connection; a server end goes on offering itself.
     void Disconnect();
     // The least a disconnect waits for the peer to take what was written (a second by default):
@@ -215,6 +222,7 @@ private:
     std::atomic<uint64_t> mLastFailedConnect{0};
     EPipeState mPipeState = ePipeState_Undefined;
     IPC_Buffer* mCurrentReadBuffer = nullptr;
+    uint32_t mMessagesPerStep = 1;
     // Messages of a packed frame taken from the pipe in one call, {uint32_t length, bytes} each,
     // not yet handed over ([mBatchHead, mBatchEnd)), by the serving thread alone; dropped when
     // the connection they came on (counted by its disconnects) has ended.

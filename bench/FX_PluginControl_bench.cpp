@@ -3,9 +3,11 @@
 // the data model's reader, on the event-manager thread, decodes it and requests the value of the
 // control's property, whose set-value behaviour has the rack's page observer set the control of
 // the plug-in in slot 7 (its checks, the Control Change message, the checksum and the post on the
-// rack's pipe to the host), until the host's reader has received every change. Beside it, in
-// alternating blocks, the same message built once and written straight to the host's pipe by the
-// event-manager thread. Every end lives in this process; the messages cross the kernel.
+// rack's pipe to the host), until the host's reader has received every change. As in the data
+// model, a step of the reader serves the requests queued by then (up to its bound) and the
+// changes of one step go to the host together. Beside it, in alternating blocks, the same message
+// built once and written straight to the host's pipe by the event-manager thread, each post a
+// write of its own. Every end lives in this process; the messages cross the kernel.
 #include "IPC/IPC_MessagePipe.h"
 #include "Kt_Interleaved.h"
 #include "Kt_Namespace.h"
@@ -176,6 +178,7 @@ void BM_PluginControlFromAClientBesideTheBarePost(benchmark::State& ioState)
     auto control = std::make_unique<DM_Property<int32_t>>();
     control->SetSetValueBehavior(new DM_SetObservedCtlValueBehavior(*observer, 1, true));
     DM_RequestSetValueReader reader(nullptr, nullptr);
+    reader.HoldDuringSteps(rack.GetToPaliskPipe());
     reader.InitServer(kClientPipe, kClientPipeBuffer);
 
     Cmn_EventManager events;

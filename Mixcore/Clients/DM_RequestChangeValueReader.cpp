@@ -162,9 +162,19 @@ DM_RequestSetValueReader::DM_RequestSetValueReader(DM_IF_StripControls* inConsol
     : IPC_NamedPipe(eReconnectMode_OnDemand, kReconnectRate), mConsole(inConsole),
       mReplyPipe(inReplyPipe), mTextReceivers(inTextReceivers)
 {
+    SetMessagesPerStep(kRequestsPerStep);
 }
 
 DM_RequestSetValueReader::~DM_RequestSetValueReader() = default;
+
+void DM_RequestSetValueReader::RespondToEvent()
+{
+    if (mHeldDuringSteps == nullptr)
+        return Signaled();
+    mHeldDuringSteps->HoldWrites();
+    Signaled();
+    mHeldDuringSteps->ReleaseWrites();
+}
 
 void DM_RequestSetValueReader::ProcessARead(IPC_Buffer* inBuffer)
 {

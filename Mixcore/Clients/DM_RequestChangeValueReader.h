@@ -32,10 +32,14 @@ void DM_ApplyClientRequest(IPC_Buffer* inBuffer, DM_IF_StripControls* inStripCon
                            uint32_t inTextReceivers = kClientMask_DataModel);
 
 // The data model's server end of one client's request pipe. It applies each message as it arrives
-// and keeps the paired reply pipe to the same client connected while the client is.
+// and keeps the paired reply pipe to the same client connected while the client is. One step
+// serves up to kRequestsPerStep requests that the client wrote one by one (bounded draining),
+// in their order; then the event manager serves its other handlers before the next step.
 class DM_RequestSetValueReader : public IPC_NamedPipe
 {
 public:
+    static constexpr uint32_t kRequestsPerStep = 16;
+
     // Takes ownership of the reply pipe (which may be null). inTextReceivers: the receivers that
     // the client's texts may name (the data model, and the client itself).
     DM_RequestSetValueReader(DM_IF_StripControls* inConsole, IPC_NamedPipe* inReplyPipe,
@@ -50,9 +54,15 @@ public:
     void ConnectionLost() override;
 
     IPC_NamedPipe* GetReplyPipe() const { return mReplyPipe.get(); }
+    // A pipe whose writes a step holds: what the step's requests write to it goes together, in
+    // few frames, when the step ends (the plug-in host's pipe, so that a burst of a client's
+    // control changes wakes the host once, not once per change). Null: none; not owned.
+    void HoldDuringSteps(IPC_NamedPipe* inPipe) { mHeldDuringSteps = inPipe; }
+    void RespondToEvent() override;
 
 private:
     DM_IF_StripControls* mConsole;
+    IPC_NamedPipe* mHeldDuringSteps = nullptr;
     std::unique_ptr<IPC_NamedPipe> mReplyPipe;
     uint32_t mTextReceivers;
 };

@@ -42,6 +42,7 @@ public:
     {
         return mRack ? mRack->GetFromPaliskPipe() : nullptr;
     }
+    IPC_NamedPipe* GetToPaliskPipe() override { return mRack ? mRack->GetToPaliskPipe() : nullptr; }
     FX_Mgr* GetManager() override { return mManager; }
     FX_Rack* GetRack() override { return mRack.get(); }
     bool SetRackOn(bool inOn) override { return mRack && mRack->SetRackOn(inOn); }

@@ -10,6 +10,7 @@ class FX_IF_RackHardware;
 class FX_Mgr;
 class FX_Rack;
 class IF_EventHandler;
+class IPC_NamedPipe;
 
 // One page of controls that the data model watches in a plug-in: its kind (four characters, the
 // first in the most significant byte), the number of controls in the page, and three values of
@@ -41,6 +42,9 @@ public:
     virtual void CreateEffectPageObservers(const FX_EffectPageSpec* inSpecs, int32_t inCount) = 0;
     // The rack's pipe from the plug-in host, for the event manager; null when there is none.
     virtual IF_EventHandler* GetFromPaliskPipe() = 0;
+    // The rack's pipe to the plug-in host, whose writes a step of a client's requests holds;
+    // null when there is none.
+    virtual IPC_NamedPipe* GetToPaliskPipe() = 0;
     // Asks the rack to switch on or off; whether it is on afterwards.
     virtual bool SetRackOn(bool inOn) = 0;
     // What ends the program when the plug-in host asks the data model to terminate.

@@ -130,6 +130,7 @@ public:
     int32_t GetSideChainPort(int32_t inNthEffect) const;
     FX_IF_RackNotification* SetNotification(FX_IF_RackNotification* inListener);
     IPC_MessagePipe* GetFromPaliskPipe() { return this; }
+    IPC_MessagePipe* GetToPaliskPipe() { return &mPipeToPalisk; }
     // The slot record, none outside 1 to 100.
     const FX_RackEffect* GetEffect(int32_t inNthEffect) const;
     void Save(St_Storage& outStorage) const;

@@ -302,9 +302,12 @@ std::unique_ptr<DM_ClientRequestPipe> DM_Mixcore::MakeRequestPipe(EDM_Client inC
 DM_Mixcore::Exit DM_Mixcore::ConnectClients()
 {
     mReplySync = std::make_unique<DM_ReplySync>();
+    // The plug-in control changes of one step of a client's requests go to the host together.
+    IPC_NamedPipe* toPalisk = mSubsystems.mEffects.GetToPaliskPipe();
     for (EDM_Client client : kReaderOrder)
     {
         mReaders[client] = MakeRequestPipe(client);
+        mReaders[client]->HoldDuringSteps(toPalisk);
         if (!mReaders[client]->InitServer(cDMClients[client].mRequestPipe, cRequestPipeBufferSize,
                                           cRequestPipeBufferSize))
         {

@@ -318,6 +318,54 @@ TEST(IPC_NamedPipe, AStepOfCostlyMessagesEndsSoonAfterItsTime)
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(&i), 4), pipe.mMessages[i]);
 }
 
+// Bounded draining: one step of a serviced end takes up to its number of the messages that a
+// client wrote one by one, and the rest in the following steps, in order; by default a step takes
+// one.
+TEST(IPC_NamedPipe, AStepTakesUpToItsBoundOfSeparateMessagesAndTheRestFollowInOrder)
+{
+    struct Case
+    {
+        uint32_t mMessagesPerStep; // 0: the default
+        std::vector<size_t> mServedAfterEachStep;
+    };
+    for (const Case& test : {Case{0, {1, 2, 3}}, Case{16, {16, 32, 40}}})
+    {
+        SCOPED_TRACE(test.mMessagesPerStep);
+        // The test's thread serves the pipe, one step at a time.
+        Kt_RecordingPipe pipe;
+        if (test.mMessagesPerStep > 0)
+            pipe.SetMessagesPerStep(test.mMessagesPerStep);
+        pipe.InitServer(kName, 144000);
+        Plt_Waitable ready = pipe.GetEventToWaitOn();
+        auto step = [&]
+        {
+            ASSERT_EQ(0, Plt_WaitAny(&ready, 1, kBound));
+            pipe.Signaled();
+        };
+        IPC_NamedPipe client(eReconnectMode_None);
+        client.InitClient(kName, 144000);
+        auto connected = std::async(std::launch::async, [&] { return client.Connect(kBound); });
+        while (!pipe.IsClientConnected() && !HasFailure())
+            step();
+        ASSERT_TRUE(connected.get());
+
+        constexpr uint32_t kCount = 40;
+        int32_t written = 0;
+        for (uint32_t i = 0; i < kCount; ++i)
+            ASSERT_TRUE(client.Write(&i, 4, written, kBound));
+        for (size_t served : test.mServedAfterEachStep)
+        {
+            step();
+            EXPECT_EQ(served, pipe.mMessages.size());
+        }
+        while (pipe.mMessages.size() < kCount && !HasFailure())
+            step();
+        ASSERT_EQ(kCount, pipe.mMessages.size());
+        for (uint32_t i = 0; i < kCount; ++i)
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(&i), 4), pipe.mMessages[i]);
+    }
+}
+
 TEST(IPC_NamedPipe, AClientWhoseFirstMessageIsNotTheServiceWordIsReportedAndLetGo)
 {
     Kt_ServedServer server(kName, 64);

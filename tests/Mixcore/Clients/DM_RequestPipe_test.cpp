@@ -3,6 +3,8 @@
 #include "Mixcore/Clients/DM_RequestChangeValueReader.h"
 
 #include "LSCmn/Cmn_EventManager.h"
+#include "Platform/Plt_Pipe.h"
+#include "Platform/Plt_Wait.h"
 #include "tests/Mixcore/Public/DM_PropertySystem/Kt_PropertyFakes.h"
 #include "tests/Support/Kt_Child.h"
 #include "tests/Support/Kt_Waker.h"
@@ -13,7 +15,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -213,5 +217,104 @@ TEST(DM_RequestPipe, TheReplyPipeFollowsTheClientsAnnouncement)
     EXPECT_TRUE(manager.WaitForEventThread(10000));
     manager.UnregisterHandler(&server);
     manager.UnregisterHandler(&waker);
+}
+} // namespace
+
+namespace
+{
+constexpr uint32_t kHostBound = 10000;
+constexpr const char* kHostName = "Kestro Pipe DM->Test Host";
+
+// A control whose encoder steps each post a message to the plug-in host's pipe, as a plug-in
+// control's behaviour does, and that looks at once whether the host could read it already.
+class Kt_PostingControl : public DM_Property<int32_t>, public DM_IF_EncoderControl
+{
+public:
+    Kt_PostingControl(IPC_NamedPipe& ioToHost, Plt_Pipe& ioHost) : mToHost(ioToHost), mHost(ioHost)
+    {
+    }
+    bool StepEncoder(int32_t inSteps, bool) override
+    {
+        mPosted.push_back(inSteps);
+        int32_t written = 0;
+        EXPECT_TRUE(mToHost.Write(&inSteps, sizeof inSteps, written, kHostBound));
+        char bytes[8];
+        size_t size = 0;
+        if (mHost.Receive(bytes, sizeof bytes, size, 0) != ePlt_Pipe_Pending)
+            ++mSeenInStep;
+        return true;
+    }
+    IPC_NamedPipe& mToHost;
+    Plt_Pipe& mHost;
+    std::vector<int32_t> mPosted;
+    int mSeenInStep = 0;
+};
+
+int32_t TakeInt(Plt_Pipe& inHost)
+{
+    int32_t value = 0;
+    size_t size = 0;
+    EXPECT_EQ(ePlt_Pipe_Ok, inHost.Receive(&value, sizeof value, size, kHostBound));
+    EXPECT_EQ(sizeof value, size);
+    return value;
+}
+
+// One step serves the requests that the client wrote one by one up to its bound, in order, and
+// what they post to the pipe held during steps reaches the host when the step ends, together.
+TEST(DM_RequestPipe, AStepServesTheQueuedRequestsAndItsPostsReachTheHostTogetherAtItsEnd)
+{
+    Kt::Kt_PropertyWorld world;
+    Plt_Pipe host;
+    ASSERT_TRUE(host.Listen(Plt_Pipe::Address(kHostName), 4096, 4096));
+    IPC_NamedPipe toHost(eReconnectMode_None);
+    ASSERT_TRUE(toHost.InitClient(kHostName, 4096));
+    auto hostConnected = std::async(std::launch::async, [&] { return toHost.Connect(kHostBound); });
+    ASSERT_EQ(ePlt_Pipe_Ok, host.Accept(kHostBound));
+    ASSERT_TRUE(hostConnected.get());
+    EXPECT_EQ(int32_t(IPC_NamedPipe::kClientServiceWord), TakeInt(host));
+
+    Kt_PostingControl control(toHost, host); // ID 1
+    DM_RequestSetValueReader reader(nullptr, nullptr);
+    reader.HoldDuringSteps(&toHost);
+    ASSERT_TRUE(reader.InitServer(kName, 1024));
+    // The test's thread serves the reader, one step at a time.
+    Plt_Waitable ready = reader.GetEventToWaitOn();
+    auto step = [&]
+    {
+        ASSERT_EQ(0, Plt_WaitAny(&ready, 1, kHostBound));
+        reader.RespondToEvent();
+    };
+    IPC_NamedPipe client(eReconnectMode_None);
+    ASSERT_TRUE(client.InitClient(kName, 64));
+    auto connected = std::async(std::launch::async, [&] { return client.Connect(kHostBound); });
+    while (!reader.IsClientConnected() && !HasFailure())
+        step();
+    ASSERT_TRUE(connected.get());
+
+    constexpr int32_t kRequests = DM_RequestSetValueReader::kRequestsPerStep + 4;
+    for (int32_t steps = 1; steps <= kRequests; ++steps)
+    {
+        const uint32_t header = control.GetPropertyID() | (eClientRequestKind_StepEncoder << 24);
+        char request[8];
+        std::memcpy(request, &header, 4);
+        std::memcpy(request + 4, &steps, 4);
+        int32_t written = 0;
+        ASSERT_TRUE(client.Write(request, sizeof request, written, kHostBound));
+    }
+    for (int32_t served : {int32_t(DM_RequestSetValueReader::kRequestsPerStep), kRequests})
+    {
+        const int32_t first = int32_t(control.mPosted.size()) + 1;
+        step();
+        ASSERT_EQ(size_t(served), control.mPosted.size());
+        EXPECT_EQ(0, control.mSeenInStep);
+        // In one frame: the first message brings the others with it.
+        for (int32_t steps = first; steps <= served; ++steps)
+        {
+            EXPECT_EQ(steps, TakeInt(host));
+            EXPECT_EQ(steps < served, host.HasStaged());
+        }
+    }
+    for (int32_t steps = 1; steps <= kRequests; ++steps)
+        EXPECT_EQ(steps, control.mPosted[size_t(steps) - 1]);
 }
 } // namespace
