@@ -603,6 +603,10 @@ bool IPC_NamedPipe::ServiceBatch(ServingStep& ioStep)
     size_t head = mBatchHead;
     ServingStep step = ioStep;
     bool more = true;
+    // Only the first message of a connection, and a probe, can be a service message.
+    bool announced = mType == ePipeType_Client || mClientConnected;
+    if (head < end)
+        mPipeState = ePipeState_Connected;
     while (head < end)
     {
         // A disconnect (by the user, by any thread, or of a client that broke the protocol)
@@ -614,7 +618,6 @@ bool IPC_NamedPipe::ServiceBatch(ServingStep& ioStep)
         }
         if (step.mServed > 0 && step.IsOver())
         {
-            mPipeState = ePipeState_Connected;
             mPipe.SetEvent();
             more = false;
             break;
@@ -636,7 +639,6 @@ bool IPC_NamedPipe::ServiceBatch(ServingStep& ioStep)
         head += sizeof length + length;
         mBatchHead = head; // MayHaveMore, asked by the user's code, sees what is left
         ++step.mServed;
-        mPipeState = ePipeState_Connected;
         IPC_Buffer* buffer = ReadBuffer();
         if (static_cast<int64_t>(length) > buffer->GetMaxSize())
         {
@@ -645,7 +647,14 @@ bool IPC_NamedPipe::ServiceBatch(ServingStep& ioStep)
             continue;
         }
         Plt_PipeFrame::CopyMessage(buffer->Data(), body, length);
-        TakeRead(length);
+        if (length == 0 || !announced)
+        {
+            TakeRead(length);
+            announced = mType == ePipeType_Client || mClientConnected;
+            continue;
+        }
+        buffer->SetUsedSize(static_cast<int32_t>(length));
+        ProcessARead(buffer);
     }
     mBatchHead = head;
     ioStep = step;

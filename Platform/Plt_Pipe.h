@@ -122,9 +122,9 @@ public:
     // Hold: while set, a send that finds nothing waiting before it queues its message instead of
     // writing it, so that the messages of a burst go packed, in few frames, at the release. Held
     // messages go at ReleaseSends, when a few packed frames' worth are held (one after the other:
-    // the reader wakes once for them; the first run of a hold at one frame's worth, so that the
-    // reader starts early on a long burst), with a message that needs a frame of its own, and
-    // with a flush or a disconnect. Senders on every thread are held.
+    // the reader wakes once for them; the first runs of a hold are shorter, so that the reader
+    // starts early on a long burst), with a message that needs a frame of its own, and with a
+    // flush or a disconnect. Senders on every thread are held.
     void HoldSends();
     void ReleaseSends();
     // Receives one message into the buffer, waiting up to the time. ePlt_Pipe_TooLong when it did

@@ -102,8 +102,9 @@ public:
 private:
     // A held queue goes once it holds this many packed frames' worth: they go one after the
     // other, and the reader, woken by the first, finds the others there, rather than being woken
-    // for each. The first run of a hold goes at one frame's worth, so that the reader starts on
-    // a long burst while the rest is written: it is busy with that frame when the next run comes.
+    // for each. The first runs of a hold are shorter, one frame's worth and then two, so that the
+    // reader starts on a long burst while the rest is written, and is still busy with a run when
+    // the next, twice as long, comes.
     static constexpr size_t kHeldFrames = 4;
     // The lane's bytes ({uint32_t length, bytes} each) at most.
     static constexpr size_t kLaneBytes = kHeldFrames * Plt_PipeFrame::kPackedMax;
@@ -128,9 +129,12 @@ private:
     void PushHeld(Lock& inLock);
     // The longest run of whole messages in one packed frame, their lengths included.
     size_t PackLimit() const { return std::min(mMaxFrame - 1, Plt_PipeFrame::kPackedMax); }
-    // The most bytes of a held run: one packed frame's worth for the first run of a hold,
-    // kHeldFrames for the others.
-    size_t HeldLimit() const { return (mHeldRuns == 0 ? 1 : kHeldFrames) * PackLimit(); }
+    // The most bytes of a held run: one packed frame's worth for the first run of a hold, twice
+    // as many for each run after it, kHeldFrames at most.
+    size_t HeldLimit() const
+    {
+        return std::min(size_t{1} << std::min<size_t>(mHeldRuns, 8), kHeldFrames) * PackLimit();
+    }
     // Whether the queue, with inMore caller bytes more in a message of their own, is as much as
     // a held queue may be: HeldLimit, and no more than its capacity.
     bool FitsHeld(size_t inMore) const

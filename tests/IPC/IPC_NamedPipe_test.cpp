@@ -58,11 +58,12 @@ std::string Line(Kt::Child& inChild)
 }
 
 // A client that writes frames of its own making on the pipe's socket, as a program that does not
-// use the pipe layer (or a hostile one) can: one kind byte, then the bytes. It announces itself.
+// use the pipe layer (or a hostile one) can: one kind byte, then the bytes. It announces itself
+// unless told not to.
 class Kt_RawFrames
 {
 public:
-    explicit Kt_RawFrames(const char* inName)
+    explicit Kt_RawFrames(const char* inName, bool inAnnounce = true)
     {
         mFd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
         sockaddr_un address{};
@@ -71,8 +72,13 @@ public:
         std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
         EXPECT_EQ(0, connect(mFd, reinterpret_cast<sockaddr*>(&address), sizeof address))
             << std::strerror(errno);
+        if (inAnnounce)
+            Frame('M', ServiceWord());
+    }
+    static std::string ServiceWord()
+    {
         const uint32_t word = IPC_NamedPipe::kClientServiceWord;
-        Frame('M', std::string(reinterpret_cast<const char*>(&word), sizeof word));
+        return std::string(reinterpret_cast<const char*>(&word), sizeof word);
     }
     ~Kt_RawFrames() { close(mFd); }
     Kt_RawFrames(const Kt_RawFrames&) = delete;
@@ -267,6 +273,32 @@ TEST(IPC_NamedPipe, APackedFramesMessagesAreCheckedAsTheyAreHandedOver)
         KtIPC::LogHas("IPC_NamedPipe::Read '" + kFullName + "' failed: buffer too small!!!"));
     EXPECT_TRUE(KtIPC::LogHas("IPC_NamedPipe::Read '" + kFullName +
                               "' failed: a packed message runs past its frame"));
+}
+
+// Inside a packed frame the service word and a probe are what they are alone: the word announces
+// the client and is not handed over, nor is a probe; a first message that is not the word ends
+// the connection with nothing handed over.
+TEST(IPC_NamedPipe, TheServiceWordAndAProbeInAPackedFrameAreNotHandedOver)
+{
+    {
+        Kt_ServedServer server(kName, 64);
+        Kt_RawFrames client(kName, false);
+        client.Frame('P',
+                     Record(Kt_RawFrames::ServiceWord()) + Record("a") + Record("") + Record("b"));
+        Kt_RecordingPipe& pipe = server.mPipe;
+        ASSERT_TRUE(pipe.WaitUntil([&] { return pipe.mMessages.size() == 2; }));
+        std::lock_guard lock(pipe.mLock);
+        EXPECT_EQ((std::vector<std::string>{"a", "b"}), pipe.mMessages);
+        EXPECT_EQ(1, pipe.mAnnounced);
+    }
+    Kt_ServedServer server(kName, 64);
+    Kt_RawFrames client(kName, false);
+    client.Frame('P', Record("ABCD") + Record("more"));
+    Kt_RecordingPipe& pipe = server.mPipe;
+    ASSERT_TRUE(pipe.WaitUntil([&] { return pipe.mLost == 1; }));
+    std::lock_guard lock(pipe.mLock);
+    EXPECT_TRUE(pipe.mMessages.empty());
+    EXPECT_EQ(0, pipe.mAnnounced);
 }
 
 // One step of a serviced end hands over messages for a bounded time: a run of costly messages

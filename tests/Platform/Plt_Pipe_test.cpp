@@ -469,21 +469,23 @@ TEST(Plt_PipeHold, AHoldOfMoreThanItsLimitGoesWithoutTheRelease)
 }
 
 // A long held burst's first frame goes as soon as it is full, so that the reader starts on it
-// while the rest is written; what follows it waits for the release.
-TEST(Plt_PipeHold, TheFirstFrameOfALongHeldBurstGoesWithoutTheRelease)
+// while the rest is written, and the next two frames as soon as they are; what follows them waits
+// for the release (or four frames' worth).
+TEST(Plt_PipeHold, TheFirstFramesOfALongHeldBurstGoWithoutTheRelease)
 {
     constexpr uint32_t kFrame = 2048; // 4-byte messages with their lengths in a packed frame
-    constexpr uint32_t kCount = kFrame + 100;
+    constexpr uint32_t kEarly = 3 * kFrame;
+    constexpr uint32_t kCount = kEarly + 100;
     Pair pair(144000, 144000);
     pair.mServer.HoldSends();
     for (uint32_t i = 0; i < kCount; ++i)
         ASSERT_EQ(ePlt_Pipe_Ok, pair.mServer.Send(&i, 4, kBound)) << i;
-    EXPECT_EQ(kFrame, TakeCounters(pair.mClient, kFrame));
+    EXPECT_EQ(kEarly, TakeCounters(pair.mClient, kEarly));
     EXPECT_FALSE(HasMessage(pair.mClient));
     pair.mServer.ReleaseSends();
     uint32_t value = ~0u;
     size_t size = 0;
-    for (uint32_t i = kFrame; i < kCount; ++i)
+    for (uint32_t i = kEarly; i < kCount; ++i)
     {
         ASSERT_EQ(ePlt_Pipe_Ok, pair.mClient.Receive(&value, sizeof value, size, kBound)) << i;
         ASSERT_EQ(i, value);
