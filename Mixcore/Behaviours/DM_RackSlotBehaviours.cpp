@@ -168,9 +168,13 @@ bool DM_SetRackEffectTypeValueBehavior::SetRequestedValue(DM_Property<int32_t>*,
     {
         if (!slot.mEffectPatch.GetValue().PlugInIsCompatible(newType->GetNumberInputs(),
                                                              newType->GetNumberOutputs()))
-            return RefusePatch("curPatch.PlugInIsCompatible( newType->GetNumberInputs(), "
-                               "newType->GetNumberOutputs())",
-                               __LINE__);
+        {
+            RefusePatch("curPatch.PlugInIsCompatible( newType->GetNumberInputs(), "
+                        "newType->GetNumberOutputs())",
+                        __LINE__);
+            mConsole.ClearHistoryList();
+            return false;
+        }
     }
     else
     {
@@ -185,6 +189,9 @@ bool DM_SetRackEffectTypeValueBehavior::SetRequestedValue(DM_Property<int32_t>*,
     if (!newType || !newType->SupportsSideChain())
         slot.mExternalSource.RequestSetValue(DM_ExternalSource());
     gFXRack->SetEffectTypeID(mRackSlotNumber, newID);
+    // The history copies hold the settings of the plug-in that was there: none can be restored.
+    if (oldID != FX_EffectTypeID{} && oldID != newID)
+        mConsole.ClearHistoryList();
     return false;
 }
 

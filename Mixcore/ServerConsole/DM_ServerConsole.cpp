@@ -43,6 +43,9 @@ DM_ServerConsole::~DM_ServerConsole()
 {
     if (sServerConsole == this)
     {
+        // A background save still running hands its history copy to the console while there is
+        // one.
+        mSaveDocument.CompleteBackgroundSave();
         DM_PropertyBase::SetValueChangedCallback(nullptr);
         sServerConsole = nullptr;
     }

@@ -99,6 +99,32 @@ public:
     // When the last description was made (milliseconds of the common clock).
     uint64_t GetLastHistoryDescriptionTime() const { return mLastHistoryDescriptionTime; }
 
+    // ---- History copies and the undo entry ----
+    // A history copy that a background save wrote: the text that offers to go back to it, its
+    // file and the parts its restore loads.
+    struct HistoryEntry
+    {
+        Cmn_String mDescription;
+        Cmn_String mPath;
+        uint32_t mLoadFlags = 0;
+    };
+    static constexpr size_t cMaxHistoryEntries = 100;
+    // The end of a background save of the console: a failure raises the auto-save alert; a
+    // history copy with load flags joins the list (pushing the oldest out of a full one) and the
+    // undo entry is chosen again.
+    void BackgroundSaveCompleted(const DM_SaveParameters& inParameters);
+    // Offers the newest history copy whose file is still there and that the present mode may
+    // load (one that holds the live state only outside a preview), and drops on the way the
+    // copies whose files are gone; nothing while the snapshot system is disabled. The undo
+    // description property shows the offer.
+    void RefreshUndoEntry();
+    // Forgets every history copy and offers none; false when the list was empty already.
+    bool ClearHistoryList();
+    // Oldest first.
+    const std::vector<HistoryEntry>& GetHistoryList() const { return mHistoryList; }
+    // Empty texts when nothing is offered.
+    const HistoryEntry& GetOfferedUndo() const { return mOfferedUndo; }
+
     // ---- Stage and local muting ----
     // Mutes (unmutes) every stage output inDelay milliseconds from now at the earliest: a request
     // postpones a pending switch, never brings it forward. The local outputs likewise.
@@ -1149,6 +1175,8 @@ private:
     std::vector<uint32_t> mHistoryCommentsRepeatCount;
     uint32_t mHistorySnapshotUndoLoadFlags = 0;
     uint64_t mLastHistoryDescriptionTime;
+    std::vector<HistoryEntry> mHistoryList;
+    HistoryEntry mOfferedUndo;
     std::unique_ptr<DM_StageMuter> mStageMuter;
     std::unique_ptr<DM_LocalMuter> mLocalMuter;
 

@@ -58,8 +58,12 @@ bool DM_ServerConsole::SetPreviewMode(EPreviewMode inMode)
             const DM_ScopedBoolRequest bulk(mSyncFlags[0], true);
             DM_PropertyBase::SetPreviewMode(ePreviewMode_Off, false);
             mOfflineCrossFades.clear();
+            // A copy of the previewed state alone means nothing once the preview is committed.
+            std::erase_if(mHistoryList, [](const HistoryEntry& inEntry)
+                          { return inEntry.mLoadFlags == eLoadFlag_PreviewState; });
         }
     }
+    RefreshUndoEntry();
     RequestAvailabilityUpdateAll(0);
     return changed;
 }

@@ -90,12 +90,14 @@ struct DM_ShowFileSaveRequest
 };
 
 // The parameters of a show-file save; a background save owns them until it completes, and its
-// completion traces the failure or the history copy it made.
+// completion hands them to the console, which records the failure or the history copy made.
 class DM_SaveParameters : public St_SaveParameters
 {
 public:
     void OnSaveComplete() override;
 
+    // The text that offers to go back to the history copy.
+    Cmn_String mUndoDescription;
     // The parts a restore of the history copy loads.
     uint32_t mLoadFlags = 0;
 };

@@ -625,7 +625,9 @@ public:
     DM_PropertyDefault<bool, true> mSurfaceOptions[2];
     DM_GUIActivePage mGUIActivePage;
     DM_Property<EGUIActivePage> mGUIActivePageKind;
-    DM_Property<DM_Name<300>> mLongText;
+    // The description of the history copy that the console offers to go back to; empty when
+    // it offers none.
+    DM_Property<DM_Name<300>> mUndoDescription;
     DM_Property<int32_t> mStageInputValue;
     // The mute of each stage output 1-96; every output is muted until the mix engine is up.
     DM_Property<bool> mStageOutputMutes[96];

@@ -257,6 +257,8 @@ int32_t ReadDocument(DM_ServerConsole& ioConsole, LS_ShowFile& inDocument, uint3
     }
     if (ioState.mChaseToRestore)
         ioConsole.SetChasingTimeCode(true);
+    // The loaded console offers what its modes allow of the history copies still there.
+    ioConsole.RefreshUndoEntry();
     return context.mResultFlags | cLoadDocument_Done;
 }
 } // namespace

@@ -82,11 +82,11 @@ uint64_t DescriptionTime(const St_Storage& inDescription, const char* inKey)
 
 void DM_SaveParameters::OnSaveComplete()
 {
-    if (mResult != 0)
-        Cmn_Trace("Background save failed: %d\n", mResult);
-    else if (!mHistoryCopyPath.IsEmpty())
-        Cmn_Trace("Created history file: '%s' (%s)\n",
-                  DM_FixTimeSeparator(mHistoryCopyPath).c_str(), mHistoryComment.c_str());
+    DM_ServerConsole* console = DM_ServerConsole::Get();
+    if (console == nullptr)
+        Cmn_Assert::FailedVerify("gConsole", __FILE__, __LINE__);
+    else
+        console->BackgroundSaveCompleted(*this);
 }
 
 ESaveResult DM_ServerConsole::SaveToShowFile(const DM_ShowFileSaveRequest& inRequest)
@@ -112,6 +112,7 @@ ESaveResult DM_ServerConsole::SaveToShowFile(const DM_ShowFileSaveRequest& inReq
         if (inRequest.mWithHistory && MakeHistoryDescription(history))
         {
             parameters->mHistoryComment = history.mComment;
+            parameters->mUndoDescription = history.mUndoDescription;
             parameters->mLoadFlags = history.mLoadFlags;
         }
         if (inRequest.mImmediate)
@@ -123,7 +124,6 @@ ESaveResult DM_ServerConsole::SaveToShowFile(const DM_ShowFileSaveRequest& inReq
                                          __FILE__, __LINE__);
                 throw SaveFailure{eSaveResult_NotStarted};
             }
-            parameters->OnSaveComplete();
         }
         else if (mSaveDocument.BackgroundSave(parameters.release()) != eSTResult_Success)
         {

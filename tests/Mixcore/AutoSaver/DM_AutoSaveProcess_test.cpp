@@ -113,4 +113,25 @@ TEST_F(DM_AutoSaveProcess, AKilledDataModelComesBackWithTheChangesItAutoSaved)
         EXPECT_EQ(mConsole->GetImageValue<int32_t>(Channel(channel).mMainPan), PanPosition(channel))
             << "channel " << channel + 1;
 }
+
+// A snapshot command after the auto-save file exists: the next auto-save keeps the file it
+// replaces as a history copy, and the clients are told of the description that offers to go
+// back to it.
+TEST_F(DM_AutoSaveProcess, TheHistoryCopyOfAnAutoSaveIsOfferedToTheClients)
+{
+    Kt::DMClientPeer gui("GUI");
+    gui.ReadUntil("text " + std::to_string(mConsole->mClientSync.GetPropertyID()) + " ''");
+    const uint32_t commander = mConsole->mCommanders[0].GetPropertyID();
+    gui.Send(DM_ClientRequest::Set(commander, DM_Command{5, 0, {0, 0, 0}}));
+    ASSERT_TRUE(Kt::WaitUntil([this] { return AutoSaveFileLoads(); }, 60000));
+
+    gui.Send(DM_ClientRequest::Set(commander, DM_Command{5, 1, {0, 0, 0}}));
+    gui.ReadUntil("plain " + std::to_string(mConsole->mUndoDescription.GetPropertyID()));
+    const DM_Name<300> undo = mConsole->GetImageValue<DM_Name<300>>(mConsole->mUndoDescription);
+    EXPECT_EQ(std::string(undo.mText, undo.GetLength()).rfind(
+                  "Snapshots list prior to duplicating snapshot 1", 0),
+              0u)
+        << undo.mText;
+    EXPECT_TRUE(mMixcore.WaitForTrace("Created history file: '"));
+}
 } // namespace

@@ -10,8 +10,12 @@
 #include "tests/Mixcore/Behaviours/Kt_InstalledConsole.h"
 #include "tests/Mixcore/FXMgr/Kt_EffectTypeMessages.h"
 #include "tests/Mixcore/Public/Engine/Kt_FakeRack.h"
+#include "tests/Support/Kt_TestEnv.h"
 
 #include <gmock/gmock.h>
+
+#include <fstream>
+#include <string>
 
 namespace
 {
@@ -293,5 +297,47 @@ TEST_F(DM_RackSlotBehaviours, AnEffectTypeReachesTheRackInConfigurationModeWhenT
     EXPECT_EQ(rack.mTypes[3], FX_EffectTypeID{});
     EXPECT_EQ(Patch(3).GetValue(), DM_EffectPatch());
     EXPECT_EQ(Channel(8).mSWInsert[0].GetValue(), 0);
+}
+
+// The history copies hold the settings of the plug-ins there were: another plug-in in a slot that
+// held one, or a type its patch cannot carry, forgets them all; a first plug-in, or the same one
+// again, keeps them.
+TEST_F(DM_RackSlotBehaviours, AnotherPlugInInASlotForgetsTheHistoryCopies)
+{
+    FX_Mgr catalogue;
+    catalogue.DeclareEffectType(KtFX::Declaration(0, "Plate", KtFX::Code("Plat")));
+    IPC_MessageClass_EffectType mono = KtFX::Declaration(1, "Gate", KtFX::Code("Gate"));
+    mono.mNumberInputs = mono.mNumberOutputs = 1;
+    mono.SetChecksum();
+    catalogue.DeclareEffectType(mono);
+    gFXMgr = &catalogue;
+    Kt_FakeRack rack;
+    gFXRack = &rack;
+    DM_Property<int32_t>& type = mConsole->mRackSlots[2].mEffectType;
+    DM_ConfigModeSwitch(*mConsole).SetValue(true);
+    ASSERT_TRUE(Patch(3).RequestSetValue(Insert(Channel(8).GetStripType(), 0)));
+    const std::string copy = Kt::HomeFolder() + "/rack history copy.kro";
+    std::ofstream(copy) << "copy";
+    const auto remember = [&]
+    {
+        DM_SaveParameters parameters;
+        parameters.mHistoryCopyPath = copy.c_str();
+        parameters.mLoadFlags = eLoadFlag_SnapshotableState;
+        mConsole->BackgroundSaveCompleted(parameters);
+    };
+
+    remember();
+    EXPECT_FALSE(type.RequestSetValue(1));
+    EXPECT_THAT(TakeReports(), HasSubstr("curPatch.PlugInIsCompatible("));
+    EXPECT_THAT(mConsole->GetHistoryList(), testing::IsEmpty());
+
+    remember();
+    for (int32_t again = 0; again < 2; ++again)
+    {
+        EXPECT_FALSE(type.RequestSetValue(2));
+        EXPECT_EQ(mConsole->GetHistoryList().size(), 1u);
+    }
+    EXPECT_FALSE(type.RequestSetValue(0));
+    EXPECT_THAT(mConsole->GetHistoryList(), testing::IsEmpty());
 }
 } // namespace

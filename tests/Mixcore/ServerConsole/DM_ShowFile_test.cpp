@@ -143,6 +143,34 @@ TEST_F(DM_ShowFile, ABackgroundSaveIsWaitedForOrLeftAlone)
         IsEmpty());
 }
 
+// A background save over a show keeps the show it replaces as a history copy named by the
+// comments gathered; its completion offers the copy to the clients with its undo description,
+// until a load finds the copy gone.
+TEST_F(DM_ShowFile, ABackgroundSavesHistoryCopyIsOfferedUntilItIsGone)
+{
+    ASSERT_EQ(Save(), eSaveResult_Saved);
+    mConsole->AddHistoryComment(Cmn_String("renaming snapshot 3"), eLoadFlag_SnapshotList, false);
+    DM_ShowFileSaveRequest request;
+    request.mPath = mPath.c_str();
+    request.mReplace = true;
+    request.mImmediate = false;
+    request.mWithHistory = true;
+    ASSERT_EQ(mConsole->SaveToShowFile(request), eSaveResult_Saved);
+    ASSERT_TRUE(mConsole->CompleteBackgroundSave());
+
+    const std::string undo = "Snapshots list prior to renaming snapshot 3.";
+    EXPECT_EQ(std::string(mConsole->mUndoDescription.GetValue().mText), undo);
+    ASSERT_EQ(mConsole->GetHistoryList().size(), 1u);
+    const std::string copy = mConsole->GetHistoryList()[0].mPath.c_str();
+    EXPECT_TRUE(std::filesystem::is_regular_file(copy));
+    EXPECT_THAT(TakeReports(), HasSubstr("(Console state prior to renaming snapshot 3.)\r\n"));
+
+    std::filesystem::remove(copy);
+    ASSERT_EQ(Load(), eLoadResult_Loaded);
+    EXPECT_THAT(mConsole->GetHistoryList(), IsEmpty());
+    EXPECT_EQ(std::string(mConsole->mUndoDescription.GetValue().mText), "");
+}
+
 // A file the load cannot use is refused with its result and status, and the console is as it was.
 TEST_F(DM_ShowFile, AFileALoadCannotUseLeavesTheConsoleAsItWas)
 {
