@@ -10,6 +10,7 @@
 #include "GUI/App/GUI_ConfigurationCheck.h"
 #include "GUI/App/GUI_DSPCommunicationAlert.h"
 #include "GUI/App/GUI_EventHandlers.h"
+#include "GUI/App/GUI_FileAlerts.h"
 #include "GUI/App/GUI_FooterWatchers.h"
 #include "GUI/App/GUI_HardwareAlerts.h"
 #include "GUI/App/GUI_HardwareMonitorWindow.h"
@@ -295,6 +296,7 @@ void CGUIApp::InstallWatchers()
                        });
     GUI_InstallModeWatchers(*mConsole);
     GUI_InstallRackAlerts(*mConsole);
+    GUI_InstallFileAlerts(*mConsole);
     const bool standAlone = LS_Startel::IsStandAlone();
     GUI_InstallHardwareAlerts(*mConsole, standAlone);
     GUI_InstallDSPCommunicationWatcher(*mConsole);

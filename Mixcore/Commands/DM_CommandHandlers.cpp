@@ -2,6 +2,7 @@
 
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
+#include "Mixcore/AutoSaver/DM_IF_AutoSaver.h"
 #include "Mixcore/Public/Vocabulary/DM_MIDIMsg.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
@@ -409,6 +410,12 @@ bool DM_DMCommandHandler::Refuse()
     return false;
 }
 
+void DM_DMCommandHandler::SaveAtNextTick()
+{
+    if (DM_IF_AutoSaver* saver = mConsole.GetAutoSaver())
+        saver->SaveSoon();
+}
+
 void DM_DMCommandHandler::ExecuteSnapshotCommand(const DM_Command& inCommand,
                                                  const Cmn_String& inText)
 {
@@ -651,6 +658,7 @@ void DM_DMCommandHandler::ExecuteSnapshotScopeCommand(const DM_Command& inComman
         {
             comment("changing data type scope of ");
             mConsole.SetSelectedSnapshotsDataTypeScope(a1, Flag(a2));
+            SaveAtNextTick();
         }
         return;
     case kSetStripScope:
@@ -662,6 +670,7 @@ void DM_DMCommandHandler::ExecuteSnapshotScopeCommand(const DM_Command& inComman
         {
             comment("changing strip scope of ");
             mConsole.SetSelectedSnapshotsStripScope(a1, a2, on);
+            SaveAtNextTick();
         }
         return;
     }

@@ -82,6 +82,9 @@ private:
     bool IsEditable(int32_t inNumber, bool inReport) const;
     // Tells the clients of the snapshot list; false.
     bool Refuse();
+    // A scope edit of the selected snapshots is saved by the auto-saver's next tick, not after
+    // its usual wait.
+    void SaveAtNextTick();
     // Only MIDI list row inRow (0-based; -1 none) is selected, and has the focus.
     void SelectOnlyMIDIRow(int32_t inRow);
     // The plug-in stores and removals of commands 30 to 35, and the Snapshots page's plug-in rows

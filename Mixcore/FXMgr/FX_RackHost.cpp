@@ -335,6 +335,12 @@ bool FX_Rack::ShowPaliskWindow(bool inShow)
     return SendToPalisk(message);
 }
 
+bool FX_Rack::HasPlugInWindow(int32_t inNthEffect) const
+{
+    return inNthEffect >= 1 && inNthEffect <= cMaxNumberRackEffects && mWindowShown &&
+           mFocusedEffect == inNthEffect;
+}
+
 bool FX_Rack::SetFocusedEffect(int32_t inNthEffect)
 {
     if (inNthEffect < 0 || inNthEffect > cMaxNumberRackEffects)

@@ -119,6 +119,11 @@ private:
     Exit AskToResume(Cmn_CrashMonitor& ioMonitor, bool& outResetChosen);
     Exit AskAfterFailedResume();
     Exit ResetMixEngine();
+    // After the reset: the stage hub firmware update that an unfinished update, the F key or
+    // out-of-date firmware asks for, when the user agrees.
+    Exit OfferHubFirmwareUpdate();
+    // The update with the firmware monitor, after which the console quits (exit code 1).
+    int RunHubFirmwareUpdate(Cmn_CrashMonitor& ioMonitor);
     int32_t TimedDriverReset(const char* inWhat);
     // Traces "<what> done in <seconds> seconds.", timed from a microsecond clock reading.
     static void TraceDoneIn(const char* inWhat, uint64_t inStartMicroseconds);

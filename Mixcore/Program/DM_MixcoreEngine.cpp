@@ -14,13 +14,20 @@
 #include "Mixcore/MixEngine/Source/CME_ConfigInfo.h"
 #include "Mixcore/MixEngine/Source/CME_IF_MixEngine.h"
 #include "Mixcore/MixEngine/Source/CME_ManagerError.h"
+#include "Mixcore/Program/DM_FPGAUpdater.h"
 #include "Mixcore/Public/Vocabulary/DM_StartupErrorTexts.h"
+#include "Platform/Plt_KeyState.h"
 #include "Shared/LS_Startel.h"
 
 namespace
 {
 constexpr uint32_t kFailedInitDeactivateWait = 1000;
 constexpr const char* kClearConsoleHistoryComment = "Console settings before clearing the console.";
+constexpr int32_t kHubUnit = 1;
+constexpr const char* kFirmwareTitle = "Confirm Brel48 Firmware Update";
+constexpr const char* kFirmwareQuestion =
+    "\n\nThis update takes several minutes and can not be interrupted once started.\n\nDo you "
+    "want to update the Brel48 firmware?";
 } // namespace
 
 DM_Mixcore::Exit DM_Mixcore::StartMixEngine()
@@ -207,6 +214,8 @@ DM_Mixcore::Exit DM_Mixcore::ResetMixEngine()
     }
     resetMonitor.Complete();
     engine.IdentifyHardware();
+    if (Exit exit = OfferHubFirmwareUpdate())
+        return exit;
 
     CME_HWEnvironment detected;
     engine.GetHWEnvironment(detected);
@@ -239,8 +248,47 @@ DM_Mixcore::Exit DM_Mixcore::ResetMixEngine()
         status = TimedDriverReset("QEL DSP Reset to test for FPGA update...");
         if (status != 0)
             Cmn_Warning("ResetSADriver failed (%d).", status);
+        else if (engine.IsStageHubUpdateNeeded() &&
+                 Cmn_Dialog::AskUser((Cmn_String("The system failed to initialize because your "
+                                                 "Brel48 firmware may need to be updated.") +
+                                      kFirmwareQuestion)
+                                         .c_str(),
+                                     kFirmwareTitle, 0x11114, "No",
+                                     "Update") == eDialogButton_Action2)
+        {
+            Cmn_CrashMonitor firmwareMonitor(DM_FPGAUpdater::cCrashMonitorName);
+            return RunHubFirmwareUpdate(firmwareMonitor);
+        }
     }
     return notUp();
+}
+
+DM_Mixcore::Exit DM_Mixcore::OfferHubFirmwareUpdate()
+{
+    Cmn_CrashMonitor firmwareMonitor(DM_FPGAUpdater::cCrashMonitorName);
+    const char* reason = nullptr;
+    if (firmwareMonitor.GetAttemptsCount() > 0)
+        reason = "The last Brel48 firmware update did not complete successfully. Please try again.";
+    else if (Plt_IsKeyHeld('F'))
+        reason = "The 'F' key was held down to force a Brel48 firmware update.";
+    else if (mSubsystems.mEngine.IsStageHubUpdateNeeded())
+        reason = "The Brel48 firmware needs to be updated.";
+    if (reason == nullptr)
+        return std::nullopt;
+    if (Cmn_Dialog::AskUser((Cmn_String(reason) + kFirmwareQuestion).c_str(), kFirmwareTitle,
+                            0x11124, "Cancel", "Update") == eDialogButton_Action2)
+        return RunHubFirmwareUpdate(firmwareMonitor);
+    firmwareMonitor.Complete();
+    return std::nullopt;
+}
+
+int DM_Mixcore::RunHubFirmwareUpdate(Cmn_CrashMonitor& ioMonitor)
+{
+    {
+        DM_FPGAUpdater updater(kHubUnit, mSubsystems.mEngine.GetHubUpdater(kHubUnit));
+        updater.RunUpdate(ioMonitor);
+    }
+    return CommonExit(eStartelCommand_QuitAll);
 }
 
 int DM_Mixcore::MixEngineNotUp()

@@ -4,6 +4,7 @@
 // own EQ, graphic EQ and dynamics have their commands of their own.
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ScopedBoolRequest.h"
 #include "Mixcore/Public/Engine/FX_EffectSetting.h"
 #include "Mixcore/Public/Engine/FX_Interface.h"
@@ -126,7 +127,7 @@ bool DM_ServerConsole::SaveFileItem(int32_t inCommand, int32_t inItem, int32_t i
         if (result == eSaveResult_Saved)
             SetShowName(inPath, Plt_File::GetSystemTimeAsFileTime());
         ++mChangeCounter;
-        ReportFileResult("Saving the show", static_cast<int32_t>(result));
+        ReportPresetFileResult(static_cast<int32_t>(result), false);
         return result == eSaveResult_Saved;
     }
     case eFileItem_PlugIn:
@@ -137,7 +138,7 @@ bool DM_ServerConsole::SaveFileItem(int32_t inCommand, int32_t inItem, int32_t i
         const int32_t result = setting != nullptr
                                    ? setting->SaveToFile(inPath.c_str(), replace)
                                    : static_cast<int32_t>(eFX_Preset_CannotOpenOrWrite);
-        ReportFileResult("Saving the plug-in settings", result);
+        ReportPresetFileResult(result, true);
         return result == eFX_Preset_Success;
     }
     case eFileItem_InputChannel:
@@ -171,7 +172,7 @@ bool DM_ServerConsole::LoadFileItem(int32_t inItem, int32_t inSlot, const Cmn_St
         int32_t status = 0;
         const ELoadResult result = LoadFromShowFile(eLoadOperation_Manual, inPath,
                                                     cLoadFlags_WholeShow, true, true, status);
-        ReportFileResult("Loading the show", static_cast<int32_t>(result));
+        ReportSettingsFileResult(static_cast<int32_t>(result), false);
         return result == eLoadResult_Loaded;
     }
     case eFileItem_PlugIn:
@@ -180,7 +181,7 @@ bool DM_ServerConsole::LoadFileItem(int32_t inItem, int32_t inSlot, const Cmn_St
             return false;
         FX_EffectSetting setting;
         const int32_t result = setting.LoadFromFile(inPath.c_str());
-        ReportFileResult("Loading the plug-in settings", result);
+        ReportSettingsFileResult(result, true);
         return result == eFX_Preset_Success && gFXRack->SetEffectSetting(inSlot, setting, false);
     }
     case eFileItem_InputChannel:
@@ -282,10 +283,30 @@ bool DM_ServerConsole::PasteFileItem(int32_t inCommand, int32_t inItem, int32_t 
     }
 }
 
-void DM_ServerConsole::ReportFileResult(const char* inWhat, int32_t inResult)
+void DM_ServerConsole::ReportSettingsFileResult(int32_t inCode, bool inPresets)
 {
-    if (inResult != 0)
-        Cmn_Trace("%s failed with result %d.\n", inWhat, inResult);
+    constexpr EDM_FileAlert kAlerts[] = {eDM_FileAlert_LoadFailed, eDM_FileAlert_Unreadable,
+                                         eDM_FileAlert_Version};
+    if (inCode >= 0 && inCode <= 2)
+        return;
+    if (inCode > 5)
+    {
+        Cmn_Assert::FailedVerify("false", __FILE__, __LINE__);
+        return;
+    }
+    DM_FileAlert(*this, inPresets, kAlerts[inCode - 3]).RequestSetValue(eAlertControl_Open);
+}
+
+void DM_ServerConsole::ReportPresetFileResult(int32_t inCode, bool inPresets)
+{
+    if (inCode == 0 || inCode == 1)
+        return;
+    if (inCode != 2)
+    {
+        Cmn_Assert::FailedVerify("false", __FILE__, __LINE__);
+        return;
+    }
+    DM_FileAlert(*this, inPresets, eDM_FileAlert_SaveFailed).RequestSetValue(eAlertControl_Open);
 }
 
 void DM_ServerConsole::ReloadCurrentShow()

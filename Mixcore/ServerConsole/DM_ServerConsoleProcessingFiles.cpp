@@ -135,7 +135,7 @@ bool DM_ServerConsole::SaveProcessingItem(int32_t inItem, const Cmn_String& inPa
     if (setting == nullptr)
         return Cmn_Assert::FailedVerify("setting", __FILE__, __LINE__);
     const int32_t result = setting->SaveToFile(inPath.c_str(), inReplace);
-    ReportFileResult("Saving the processing settings", result);
+    ReportPresetFileResult(result, true);
     return result == eFX_Preset_Success;
 }
 
@@ -150,12 +150,12 @@ bool DM_ServerConsole::LoadProcessingItem(int32_t inItem, const Cmn_String& inPa
     if (setting == nullptr)
         return Cmn_Assert::FailedVerify("setting!=NULL", __FILE__, __LINE__);
     const int32_t result = setting->LoadFromFile(inPath.c_str());
-    ReportFileResult("Loading the processing settings", result);
+    ReportSettingsFileResult(result, true);
     if (result != eFX_Preset_Success)
         return false;
     const int32_t applied =
         ApplyProcessingSetting(*this, inItem, target.mStrip, target.mGEQ, setting.get());
-    ReportFileResult("Applying the processing settings", applied);
+    ReportSettingsFileResult(applied, true);
     return applied == 0;
 }
 

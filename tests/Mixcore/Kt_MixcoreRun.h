@@ -32,10 +32,11 @@ inline constexpr const char* kStageOpened = "the stage-output enable bits, set t
 class Process
 {
 public:
-    // False when it did not come to its first tick.
-    bool Start()
+    // False when it did not come to its first tick. inProgram: the program's path, when it is not
+    // the one in the build's bin folder.
+    bool Start(const std::string& inProgram = "Mixcore")
     {
-        mChild = std::make_unique<Kt::Child>("Mixcore", std::vector<std::string>{"reset"});
+        mChild = std::make_unique<Kt::Child>(inProgram, std::vector<std::string>{"reset"});
         mReader = std::thread(
             [this]
             {
@@ -76,16 +77,13 @@ public:
     // Waits for a trace line that holds the text, among those read after the mark.
     bool WaitForTraceSince(size_t inMark, const std::string& inText)
     {
-        std::unique_lock lock(mLock);
-        return mArrived.wait_for(lock, std::chrono::milliseconds(kLineBound),
-                                 [&]
-                                 {
-                                     return std::any_of(
-                                         mLines.begin() + static_cast<std::ptrdiff_t>(inMark),
-                                         mLines.end(),
-                                         [&](const std::string& inLine)
-                                         { return inLine.find(inText) != std::string::npos; });
-                                 });
+        return WaitForSince(inMark, [&](const std::string& inLine)
+                            { return inLine.find(inText) != std::string::npos; });
+    }
+    // Waits for a line that is the text (a line of a program it started, without a time stamp).
+    bool WaitForLineSince(size_t inMark, const std::string& inText)
+    {
+        return WaitForSince(inMark, [&](const std::string& inLine) { return inLine == inText; });
     }
     // The lines read after the mark.
     std::vector<std::string> LinesSince(size_t inMark)
@@ -109,6 +107,17 @@ public:
     }
 
 private:
+    template <class Matches> bool WaitForSince(size_t inMark, Matches inMatches)
+    {
+        std::unique_lock lock(mLock);
+        return mArrived.wait_for(lock, std::chrono::milliseconds(kLineBound),
+                                 [&]
+                                 {
+                                     return std::any_of(mLines.begin() +
+                                                            static_cast<std::ptrdiff_t>(inMark),
+                                                        mLines.end(), inMatches);
+                                 });
+    }
     void Join()
     {
         if (mReader.joinable())

@@ -175,6 +175,11 @@ public:
     int32_t ResetSADriver() override { return mEngine.ResetSADriver(); }
     void IdentifyHardware() override {}
     bool IsStageHubAPresent() const override { return false; }
+    bool IsStageHubUpdateNeeded() const override { return false; }
+    CME_IF_HubUpdater& GetHubUpdater(int32_t inUnit) override
+    {
+        return mEngine.GetHubUpdater(inUnit);
+    }
     int32_t InitManager(bool inReconnect) override { return mEngine.InitManager(inReconnect); }
     CME_ConfigDescriptor GetActualConfiguration() const override
     {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "LSCmn/Cmn_String.h"
+#include "Mixcore/MixEngine/Source/CME_IF_HubUpdater.h"
 #include "Mixcore/Public/Engine/CME_ConfigDescriptor.h"
 #include "Mixcore/Public/Engine/CME_HWEnvironment.h"
 
@@ -35,6 +36,10 @@ public:
     // Identifies the cards and peripherals again, after a reset.
     virtual void IdentifyHardware() = 0;
     virtual bool IsStageHubAPresent() const = 0;
+    // The identification found the first stage hub with firmware older than this software's.
+    virtual bool IsStageHubUpdateNeeded() const = 0;
+    // The updater of stage hub unit inUnit's firmware.
+    virtual CME_IF_HubUpdater& GetHubUpdater(int32_t inUnit) = 0;
     // Makes the mix-engine manager (when there is none) and starts the engine by a reset or by
     // taking over the running DSPs: 0, or the manager's ECME_ManagerError.
     virtual int32_t InitManager(bool inReconnect) = 0;

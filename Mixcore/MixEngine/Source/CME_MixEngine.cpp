@@ -68,6 +68,17 @@ public:
     int32_t ResetSADriver() override { return ::ResetSADriver(); }
     void IdentifyHardware() override { CME_ConfigInfo::IdentifyHardware(); }
     bool IsStageHubAPresent() const override { return CME_ConfigInfo::IsStageHubAPresent(); }
+    bool IsStageHubUpdateNeeded() const override
+    {
+        return CME_ConfigInfo::IsStageHubAUpdateNeeded();
+    }
+    CME_IF_HubUpdater& GetHubUpdater(int32_t inUnit) override
+    {
+        Cmn_Trace("Programming the firmware of stage hub %d is not built: its updater finds no "
+                  "hub.\n",
+                  inUnit);
+        return CME_GetStandAloneHubUpdater();
+    }
     int32_t InitManager(bool inReconnect) override
     {
         // A reconnect whose shells cannot be restarted throws its error; the start treats it as

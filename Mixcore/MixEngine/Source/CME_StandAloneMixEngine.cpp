@@ -29,6 +29,8 @@ public:
     }
     void IdentifyHardware() override {}
     bool IsStageHubAPresent() const override { return false; }
+    bool IsStageHubUpdateNeeded() const override { return false; }
+    CME_IF_HubUpdater& GetHubUpdater(int32_t) override { return CME_GetStandAloneHubUpdater(); }
     int32_t InitManager(bool) override
     {
         Cmn_Trace("No DSP cards on this machine: no mix engine can be started.\n");

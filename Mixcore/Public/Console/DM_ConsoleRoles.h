@@ -770,6 +770,22 @@ inline DM_AlertControlProperty& DM_AutoSaveFailedAlert(DM_SharedConsole& inConso
 {
     return inConsole.mAlerts30[21];
 }
+// What went wrong with a show file or a preset file: its save failed; its load failed; it could not
+// be read properly; its version is not supported.
+enum EDM_FileAlert : int32_t
+{
+    eDM_FileAlert_SaveFailed = 0,
+    eDM_FileAlert_LoadFailed = 1,
+    eDM_FileAlert_Unreadable = 2,
+    eDM_FileAlert_Version = 3,
+    eDM_FileAlert_Count = 4,
+};
+// The file alert of the shows (inPresets false) or of the presets.
+inline DM_AlertControlProperty& DM_FileAlert(DM_SharedConsole& inConsole, bool inPresets,
+                                             EDM_FileAlert inAlert)
+{
+    return inConsole.mFileAlerts[(inPresets ? eDM_FileAlert_Count : 0) + inAlert];
+}
 // Shown while a group's or VCA's members are spilled onto the faders (the spill target).
 inline DM_AlertControlProperty& DM_SpillAlert(DM_SharedConsole& inConsole)
 {

@@ -860,6 +860,8 @@ public:
     DM_Property<bool> mSpillActive;
     // Incoming MIDI joins the MIDI list of the snapshot being recorded (DM_ConsoleRoles.h).
     DM_Property<bool> mIsRecordingMIDI;
+    // The alerts of show and preset files that could not be saved or loaded (DM_ConsoleRoles.h).
+    DM_AlertControlProperty mFileAlerts[8];
 
 #ifdef DM_SHARED_CONSOLE_LAYOUT_PROBE
     // Only in the test build that plays a client of another layout.

@@ -4,8 +4,8 @@
 // Each row names what shows that the console operation was reached: the notification of the
 // property it changed, which the client is told, or the line it writes in the run log. Records
 // outside the table, and a record too short for its kind, are refused with a trace and change
-// nothing. The console domain's clear is sent with a stand-in of the launcher's request window,
-// which prints what it is asked.
+// nothing. The console domain's clear and restart are sent with a stand-in of the launcher's
+// request window, which prints what it is asked.
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
 #include "Mixcore/Public/Events/DM_Event.h"
@@ -13,6 +13,7 @@
 #include "tests/Mixcore/Kt_DMClientPeer.h"
 #include "tests/Mixcore/Kt_MixcoreRun.h"
 #include "tests/Support/Kt_Child.h"
+#include "tests/Support/Kt_TestEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,7 @@ public:
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(mMixcore.Start());
+        ASSERT_TRUE(mMixcore.Start(mProgram));
         const void* image = DM_OpenConsoleImage(mBlock);
         ASSERT_NE(image, nullptr);
         mConsole = std::make_unique<DM_SharedConsole>(image);
@@ -144,6 +145,7 @@ protected:
             EXPECT_EQ(line.find(kRefused), std::string::npos) << line;
     }
 
+    std::string mProgram = "Mixcore";
     KtMixcore::Process mMixcore;
     IPC_SharedMemory mBlock{cDataModelDataName};
     std::unique_ptr<DM_SharedConsole> mConsole;
@@ -796,9 +798,9 @@ TEST_F(DM_CommandTableProcess, RecordsOutsideTheTableOrTooShortAreRefusedAndChan
 
 namespace
 {
-// The console domain's clear reaches the launcher (a stand-in for its request window): request 3,
-// or 4 when a script asked. (Its software restart is not sent: off the console's machine it starts
-// a new launcher.)
+// The console domain's clear and restart reach the launcher (a stand-in for its request window):
+// request 3, or 4 when a script asked; the restart asks it to quit all (6) and, off the console's
+// machine, starts a new launcher beside the program.
 class DM_CommandTableLauncher : public DM_CommandTableProcess
 {
 protected:
@@ -826,5 +828,38 @@ TEST_F(DM_CommandTableLauncher, ClearingTheConsoleAsksTheLauncher)
     EXPECT_EQ(NextRequest(), "request 4 0");
     Check({1, 5, 0, 0, 0, nullptr, {}, {}, "Script command 10: no script engine is current."});
     EXPECT_EQ(NextRequest(), "request 3 0");
+}
+} // namespace
+
+namespace
+{
+// Mixcore in a folder of its own, where the launcher it starts is a stand-in that prints its name
+// and arguments on the standard output it shares with Mixcore, among Mixcore's trace lines.
+class DM_CommandTableRestart : public DM_CommandTableLauncher
+{
+protected:
+    void SetUp() override
+    {
+        namespace fs = std::filesystem;
+        const fs::path folder = Kt::HomeFolder() + "/restart";
+        fs::create_directories(folder);
+        std::error_code linkError;
+        fs::create_hard_link(Kt::BinFolder() + "/Mixcore", folder / "Mixcore", linkError);
+        if (linkError)
+            fs::copy_file(Kt::BinFolder() + "/Mixcore", folder / "Mixcore");
+        fs::copy_file(Kt::BinFolder() + "/kt_startel_peer", folder / "Startel");
+        mProgram = (folder / "Mixcore").string();
+        DM_CommandTableLauncher::SetUp();
+    }
+};
+
+TEST_F(DM_CommandTableRestart, TheSoftwareRestartQuitsEverythingAndStartsANewLauncher)
+{
+    const size_t mark = mMixcore.LineCount();
+    Send({1, 6});
+    EXPECT_EQ(NextRequest(), "request 6 0");
+    EXPECT_TRUE(mMixcore.WaitForLineSince(mark, "Startel wait"));
+    for (const std::string& line : mMixcore.LinesSince(mark))
+        EXPECT_EQ(line.find(kRefused), std::string::npos) << line;
 }
 } // namespace

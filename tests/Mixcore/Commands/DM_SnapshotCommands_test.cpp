@@ -1,6 +1,7 @@
 // The snapshot command records that the data model's command handler carries out: the refusals of
 // the snapshot domain and the MIDI list with the Snapshots page's rows.
 #include "Mixcore/Commands/DM_CommandHandlers.h"
+#include "tests/Mixcore/AutoSaver/Kt_CallsAutoSaver.h"
 #include "tests/Mixcore/ServerConsole/Kt_SnapshotConsole.h"
 
 #include <gmock/gmock.h>
@@ -87,6 +88,8 @@ protected:
             rows += row.GetValue() ? '1' : '0';
         return rows.substr(0, 4);
     }
+
+    Kt::CallsAutoSaver mAutoSaver;
 };
 
 TEST_F(DM_SnapshotCommands, CommandsOnMissingOrLockedSnapshotsAreRefusedAndTheListIsTold)
@@ -410,5 +413,46 @@ TEST_F(DM_SnapshotCommands, ScopeCommandsEditTheSelectionOrThePropagation)
     EXPECT_TRUE(mConsole->mEditedDataTypeScope.GetValue().Get(4));
     EXPECT_FALSE(Snapshot(1).GetDataTypeScope()->Get(4));
     EXPECT_EQ(History(), "");
+}
+
+// A scope bit set on the selected snapshots asks the auto-saver to save at its next tick, after
+// the edit (not only through the comment made before it); in propagate mode no snapshot changes
+// and nothing is asked.
+TEST_F(DM_SnapshotCommands, AScopeBitEditOfTheSelectionIsSavedAtTheNextTick)
+{
+    MakeSnapshots("11", "01");
+    SetCurrent(1);
+    Command(5, 15);
+    Command(5, 13);
+    mConsole->SetAutoSaver(&mAutoSaver);
+    // Snapshot 1's data-type bit 3 ("D") and its strip bit of channel 1 ("S") as the save is asked.
+    mAutoSaver.mNoteAtSaveSoon = [this]
+    {
+        return std::string(Snapshot(1).GetDataTypeScope()->Get(3) ? "D" : "-") +
+               (Snapshot(1).GetStripScope()->Get(0) ? "S" : "-");
+    };
+    const int32_t channel1 = DM_StripType(eStripType_Input_MicLine, 0).mValue;
+    const struct
+    {
+        int32_t mCommand, mA1, mA2, mA3;
+        const char* mLastCall;
+    } cases[] = {{38, 3, 1, 0, "soon D-"},
+                 {39, channel1, channel1, 1, "soon DS"},
+                 {38, 3, 0, 0, "soon -S"},
+                 {39, channel1, channel1, 0, "soon --"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mLastCall);
+        mAutoSaver.mCalls.clear();
+        Command(5, c.mCommand, c.mA1, c.mA2, c.mA3);
+        ASSERT_FALSE(mAutoSaver.mCalls.empty());
+        EXPECT_EQ(mAutoSaver.mCalls.back(), c.mLastCall);
+    }
+
+    mConsole->mPropagateModeActive.SetValue(true);
+    mAutoSaver.mCalls.clear();
+    Command(5, 38, 4, 1);
+    Command(5, 39, channel1, channel1, 1);
+    EXPECT_TRUE(mAutoSaver.mCalls.empty());
 }
 } // namespace

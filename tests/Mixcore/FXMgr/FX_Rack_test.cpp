@@ -366,6 +366,29 @@ TEST_F(FX_RackTest, RackWideRequestsCarryTheirFieldsAndGoOnlyWhenTheyMayGo)
     EXPECT_EQ(showRequests, 2);
 }
 
+// A slot has the plug-in window while the host reports its window shown with that slot's plug-in
+// in it: what the console wished for counts only once the host confirms it.
+TEST_F(FX_RackTest, ASlotHasThePlugInWindowOnlyWhileTheHostShowsItsPlugIn)
+{
+    StartHost();
+    Build(7, 71);
+    ASSERT_TRUE(mRack.SetFocusedEffect(7));
+    mRack.ShowPaliskWindow(true);
+    EXPECT_FALSE(mRack.HasPlugInWindow(7)) << "not confirmed";
+    DeliverControl(mRack, PC::eShowUI, 7, 0, 71, 0);
+    DeliverStatus(mRack, IPC_MessageClass_HostStatus::eShowWindow, 1);
+    for (int32_t slot : {7, 6, 0, 101})
+        EXPECT_EQ(mRack.HasPlugInWindow(slot), slot == 7) << slot;
+    DeliverControl(mRack, PC::eShowUI, -1, -1, -1, 0);
+    EXPECT_FALSE(mRack.HasPlugInWindow(7)) << "the host shows no plug-in";
+    DeliverControl(mRack, PC::eShowUI, 7, 0, 71, 0);
+    DeliverStatus(mRack, IPC_MessageClass_HostStatus::eShowWindow, 0);
+    EXPECT_FALSE(mRack.HasPlugInWindow(7)) << "the host hid its window";
+    DeliverStatus(mRack, IPC_MessageClass_HostStatus::eShowWindow, 1);
+    DeliverStatus(mRack, IPC_MessageClass_HostStatus::eStarted, 0x7FFFFFF0);
+    EXPECT_FALSE(mRack.HasPlugInWindow(7)) << "a restarted host shows nothing";
+}
+
 TEST_F(FX_RackTest, AStrayReplyLeavesARunningPlugInItsPorts)
 {
     StartHost();

@@ -4,15 +4,19 @@
 #include "IPC/IPC_Event.h"
 #include "IPC/IPC_SharedMemory.h"
 #include "IPC/IPC_SingletonProcess.h"
+#include "LSCmn/Cmn_CrashMonitor.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "Mixcore/Clients/DM_UpdateBlocks.h"
 #include "Mixcore/MixEngine/DSPNumbers/CME_DSPNumbers.h"
 #include "Mixcore/MixEngine/DSPNumbers/CME_DSPTables.h"
+#include "Mixcore/Program/DM_FPGAUpdater.h"
 #include "Mixcore/Program/DM_Mixcore.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_MeterEvents.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
+#include "Mixcore/Public/Events/DM_EventActionInfo.h"
+#include "Mixcore/Public/Events/DM_EventTriggerInfo.h"
 #include "Mixcore/Public/Filters/CME_FilterModels.h"
 #include "Mixcore/Public/Model/DM_ControlTaper.h"
 #include "Mixcore/Public/Strips/DM_31BandEQ.h"
@@ -35,6 +39,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -543,6 +548,83 @@ TEST_F(DM_MixcoreOnCards, AnEngineThatCannotStartEndsTheStartWithTheHardwareQues
                            }));
     for (const std::string& node : EngineNodes())
         EXPECT_THAT(node, testing::Not(HasSubstr("owner")));
+}
+
+// The stage hub's firmware update offered by a reset start: forced by the F key, asked for again
+// after an update that did not complete, and for a hub of older firmware; after the user's
+// agreement (the default answer without a display) it runs with its crash monitor; the updater
+// finds no hub here, so the run ends in its failure box, the monitor is complete, and the console
+// quits for the launcher to start it again. Without a reason (a hub of current firmware) nothing
+// is asked.
+TEST_F(DM_MixcoreOnCards, AResetStartOffersTheHubFirmwareUpdateOnlyWhenAskedFor)
+{
+    const auto holds = [this](const std::string& inText)
+    {
+        return std::any_of(mLines.begin(), mLines.end(),
+                           [&](const std::string& inLine)
+                           { return inLine.find(inText) != std::string::npos; });
+    };
+    const char* question = "TITLE=Confirm Brel48 Firmware Update";
+    const struct
+    {
+        const char* mKeys;
+        bool mUnfinished;
+        const char* mCards; // a ready configuration, or "old hub" for a hub of older firmware
+        const char* mReason;
+    } cases[] = {
+        {"F", false, "foh-two-card",
+         "The 'F' key was held down to force a Brel48 firmware update."},
+        {"", true, "foh-two-card",
+         "The last Brel48 firmware update did not complete successfully. Please try "
+         "again."},
+        {"", false, "old hub", "The Brel48 firmware needs to be updated."},
+    };
+    // The hub of a mix rack, its firmware a revision older than this software's.
+    const std::string oldHub = Kt::HomeFolder() + "/old-hub.cfg";
+    if (FILE* file = std::fopen(oldHub.c_str(), "w"))
+    {
+        std::fputs("name old-hub\ncard mixengine serial ME-OLD-01\ncard mixengine serial "
+                   "ME-OLD-02\nhub 0 revision 0xF0000 slots 0x60 0x60 0x60 0x50 0x50\n"
+                   "peripheral 2 tn48 revision 5\n",
+                   file);
+        std::fclose(file);
+    }
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.mReason);
+        mLines.clear();
+        ASSERT_EQ(0, Kt::DSPSimTool({"init", std::string(test.mCards) == "old hub"
+                                                 ? oldHub
+                                                 : std::string(test.mCards)}));
+        if (test.mUnfinished)
+            Cmn_CrashMonitor(DM_FPGAUpdater::cCrashMonitorName).Try(INT32_MAX);
+        Kt::Child launcher("kt_launcher_stub", {});
+        std::string ready;
+        ASSERT_TRUE(launcher.ReadLine(ready, kLineBound));
+        setenv("KESTRO_KEYS_HELD", test.mKeys, 1);
+        auto mixcore = StartOnCards("reset");
+        unsetenv("KESTRO_KEYS_HELD");
+        ReadToEnd(*mixcore);
+        EXPECT_EQ(1, mixcore->Wait());
+        EXPECT_THAT(Requests(launcher, 1), ElementsAre("request 6 0"));
+        EXPECT_TRUE(holds(question));
+        EXPECT_TRUE(holds(std::string("MSG=") + test.mReason));
+        EXPECT_TRUE(holds("want to update the Brel48 firmware?"));
+        EXPECT_TRUE(holds("Brel48 firmware update failed: CPLD not found."));
+        EXPECT_TRUE(holds("TITLE=Brel48 Firmware Update Failed"));
+        EXPECT_LT(IndexOf("answered Update"),
+                  IndexOf("MessageBox without display: TITLE=Brel48 Firmware Update Failed"));
+        EXPECT_EQ(0, Cmn_CrashMonitor(DM_FPGAUpdater::cCrashMonitorName).GetAttemptsCount());
+    }
+
+    mLines.clear();
+    ASSERT_EQ(0, Kt::DSPSimTool({"init", "mix-rack-hub"}));
+    auto mixcore = StartOnCards("reset");
+    ASSERT_TRUE(ReadUntil(*mixcore, kFirstTickDone));
+    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+    ReadToEnd(*mixcore);
+    EXPECT_EQ(0, mixcore->Wait());
+    EXPECT_FALSE(holds(question));
 }
 
 namespace
@@ -1424,6 +1506,50 @@ TEST_F(DM_MixcoreOnCardsWithClient, AStereoChangeMovesTheChannelsOnTheDSPs)
     Quit();
 }
 
+// An event that holds the stage outputs muted while its logic is active keeps them muted through
+// the rebuild of a stereo change, which mutes the stage and the local outputs meanwhile and
+// releases the local outputs a second after it; the mute ends with the event's logic.
+TEST_F(DM_MixcoreOnCardsWithClient, AnEventsStageMuteOutlastsTheMutingOfAStereoChange)
+{
+    StartWithClient();
+    ASSERT_EQ(mConsole->CheckCompatibility(mBlock.GetUserDataSize()), nullptr);
+    const auto stageMuted = [&]
+    {
+        return mConsole->GetImageValue(mConsole->mStageOutputMutes[0]);
+    };
+    const auto localMuted = [&]
+    {
+        return mConsole->GetImageValue(mConsole->mLocalOutputMute);
+    };
+    ASSERT_TRUE(Kt::WaitUntil([&] { return !stageMuted(); }, kLineBound));
+    ASSERT_TRUE(Set(mConsole->mCommanders[0], DM_Command{27, 0, {0, 0, 0}}));
+    const int32_t event = mConsole->GetNumberEvents();
+    DM_EventTriggerInfo talkback;
+    talkback.InitAsType(eEventTriggerType_Talkback, 1);
+    DM_EventActionInfo mute;
+    mute.InitAsSwitchAction(eEventActionType_MuteAllStageOutputs, eEventSwitchMode_On,
+                            eEventResetMode_WhileActive);
+    ASSERT_TRUE(Set(mConsole->mCommanders[0],
+                    DM_Command{27, 8, {event, 1, static_cast<int32_t>(talkback.GetWord())}}));
+    ASSERT_TRUE(Set(mConsole->mCommanders[0],
+                    DM_Command{27, 9, {event, 1, static_cast<int32_t>(mute.GetWord())}}));
+    ASSERT_TRUE(Set(DM_TalkbackSwitch(*mConsole), true));
+    ASSERT_TRUE(Kt::WaitUntil(stageMuted, kLineBound));
+
+    ASSERT_TRUE(Set(mConsole->mStrips.mMicLineStrips[0].mIsStereo, true));
+    ASSERT_TRUE(Kt::WaitUntil(
+        [&] { return mConsole->GetImageValue(mConsole->mStrips.mMicLineStrips[0].mIsStereo); },
+        kLineBound));
+    ASSERT_TRUE(Kt::WaitUntil([&] { return !localMuted(); }, kLineBound));
+    // A round trip through the event thread: the tick that released the local outputs is over.
+    ASSERT_TRUE(mGUI->SendAndWait({}));
+    EXPECT_TRUE(stageMuted());
+
+    ASSERT_TRUE(Set(DM_TalkbackSwitch(*mConsole), false));
+    EXPECT_TRUE(Kt::WaitUntil([&] { return !stageMuted(); }, kLineBound));
+    Quit();
+}
+
 // The delay compensation on the cards: once a client routes a channel to the mains and group 0
 // and has matrix 1 take both, a tick aligns group 0's matrix feed to the longer mains path (the
 // channel's delay towards the mains and 3 more) and leaves the mains at 0.
@@ -1590,13 +1716,24 @@ TEST_F(DM_MixcoreOnCards, AReconnectReadsTheKilledRunsValuesBackAndLeavesTheMast
     auto second = StartOnCards("reconnect");
     ASSERT_TRUE(bankingSent(*second));
     EXPECT_EQ(1, Count("Reconnect succeeded!"));
-    // The reconnect's link mutes the bus-source plug-ins around its switches for a moment: the
-    // image is compared once the mute is off again.
+    // The banking may be on the cards from the killed run already: the values are read back by
+    // the link, whose end is the mark.
+    ASSERT_TRUE(Count("LinkPropertiesToMixEngine done") > 0 ||
+                ReadUntil(*second, "LinkPropertiesToMixEngine done"));
+    // The reconnect's link mutes the bus-source plug-ins around its switches for a moment, and
+    // that moment may come after the banking: the image compared is one read while the mute is
+    // off (before such a moment or after it; what is written meanwhile is what the DSPs held).
     constexpr uint32_t kPlugInMuteWord = 108975 / 24;
     ASSERT_GT(before.size(), kPlugInMuteWord);
+    std::vector<uint32_t> after;
     ASSERT_TRUE(Kt::WaitUntil(
-        [&] { return ImageOnCards(0)[kPlugInMuteWord] == before[kPlugInMuteWord]; }, kLineBound));
-    const std::vector<uint32_t> after = ImageOnCards(0);
+        [&]
+        {
+            after = ImageOnCards(0);
+            return after.size() > kPlugInMuteWord &&
+                   after[kPlugInMuteWord] == before[kPlugInMuteWord];
+        },
+        kLineBound));
     ASSERT_EQ(before.size(), after.size());
     constexpr uint32_t kMeterWords[] = {334368 / 24, 345000 / 24}, kHeartbeatWord = 345024 / 24;
     int32_t differences = 0;

@@ -1,5 +1,5 @@
 // The history comments of the server console and the description of a history copy made of them.
-#include "Mixcore/AutoSaver/DM_IF_AutoSaver.h"
+#include "tests/Mixcore/AutoSaver/Kt_CallsAutoSaver.h"
 #include "tests/Mixcore/ServerConsole/Kt_SnapshotConsole.h"
 
 #include <gmock/gmock.h>
@@ -11,29 +11,6 @@ namespace
 {
 using testing::ElementsAre;
 using testing::IsEmpty;
-
-class Kt_HistoryAutoSaver : public DM_IF_AutoSaver
-{
-public:
-    void Init() override {}
-    bool AutoSaveFileExists() override { return false; }
-    const Cmn_String& GetAutoSavePath() const override { return mPath; }
-    int32_t RestoreAutoSavedSettings() override { return 0; }
-    void DiscardSettings(EDM_DiscardKind, const char*, bool) override {}
-    void SaveIfChanged(bool inAbortWhenBusy, bool inImmediate) override
-    {
-        mCalls.push_back(inAbortWhenBusy || !inImmediate ? "save?" : "save now");
-    }
-    void SaveSoon() override { mCalls.push_back("soon"); }
-    void Tick() override {}
-    void Disable() override {}
-    bool IsEnabled() const override { return true; }
-
-    std::vector<std::string> mCalls;
-
-private:
-    Cmn_String mPath;
-};
 
 class DM_ConsoleHistory : public Kt::SnapshotConsole
 {
@@ -55,7 +32,7 @@ protected:
     }
     static std::string Text(const Cmn_String& inText) { return inText.c_str(); }
 
-    Kt_HistoryAutoSaver mAutoSaver;
+    Kt::CallsAutoSaver mAutoSaver;
 };
 
 TEST_F(DM_ConsoleHistory, CommentsAreDescribedNewestFirstAndRepeatsOnce)

@@ -329,3 +329,88 @@ TEST_F(DM_FileCommands, TheScopeSetCopyReplacesTheGridWhichBecomesThePreviousOne
     EXPECT_FALSE(mConsole->mRecallSafe[1].GetValue().IsSafe(0, channel));
 }
 } // namespace
+
+namespace
+{
+// Writes inBytes bytes of inFrom's file (all of them for -1) into inTo, or a text when inFrom is
+// empty.
+void WriteFile(const std::string& inTo, const std::string& inFrom, long inBytes,
+               const char* inText = "")
+{
+    std::vector<uint8_t> bytes = inFrom.empty()
+                                     ? std::vector<uint8_t>(inText, inText + std::strlen(inText))
+                                     : FileBytes(inFrom);
+    if (inBytes >= 0 && static_cast<size_t>(inBytes) < bytes.size())
+        bytes.resize(static_cast<size_t>(inBytes));
+    if (FILE* file = std::fopen(inTo.c_str(), "wb"))
+    {
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    }
+}
+} // namespace
+
+// A show or preset file that cannot be saved or loaded opens the alert of what went wrong, of the
+// shows or of the presets; a save that succeeded, or a file that is not there, opens none.
+TEST_F(DM_FileCommands, AFileThatCannotBeSavedOrLoadedOpensItsAlert)
+{
+    DM_StripTarget(*mConsole, true).SetValue(Channel(0).GetStripType());
+    const std::string show = Path("Alerts.kro");
+    const std::string eq = Path("Alerts EQ.kpr");
+    const std::string comp = Path("Alerts Comp.kpr");
+    Cmn_FS::Delete(Cmn_String(show.c_str()));
+    File(0, 0, 0, show);
+    File(0, 2, 0, eq);
+    File(0, 4, 0, comp);
+    const std::string noteAsShow = Path("Notes.kro");
+    WriteFile(noteAsShow, "", -1, "These are notes, not a show.\n");
+    const std::string cutShow = Path("Cut.kro");
+    WriteFile(cutShow, show, static_cast<long>(FileBytes(show).size() / 2));
+    const std::string shortPreset = Path("Short.kpr");
+    WriteFile(shortPreset, eq, 10);
+    // A file where the preset's folder should be.
+    const std::string blocked = show + "/Blocked.kpr";
+    const struct
+    {
+        const char* mWhat;
+        int32_t mCommand, mItem;
+        std::string mPath;
+        int32_t mAlert; // the one opened, as (presets ? 4 : 0) + EDM_FileAlert; -1 none
+    } cases[] = {
+        {"a show saved", 1, 0, show, -1},
+        {"a new show over an old one", 0, 0, show, eDM_FileAlert_SaveFailed},
+        {"a show that is not there", 2, 0, Path("Missing.kro"), -1},
+        {"notes as a show", 2, 0, noteAsShow, eDM_FileAlert_Unreadable},
+        {"a show cut short", 2, 0, cutShow, eDM_FileAlert_Unreadable},
+        {"an EQ saved", 1, 2, eq, -1},
+        {"an EQ saved where a file is", 0, 2, blocked, 4 + eDM_FileAlert_SaveFailed},
+        {"an EQ that is not there", 2, 2, Path("Missing.kpr"), -1},
+        {"an EQ too short for a header", 2, 2, shortPreset, 4 + eDM_FileAlert_Unreadable},
+        {"a compressor as an EQ", 2, 2, comp, 4 + eDM_FileAlert_Unreadable},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        for (DM_AlertControlProperty& alert : mConsole->mFileAlerts)
+            alert.SetValue(eAlertControl_Close);
+        File(c.mCommand, c.mItem, 0, c.mPath);
+        for (int32_t n = 0; n < 2 * eDM_FileAlert_Count; ++n)
+            EXPECT_EQ(mConsole->mFileAlerts[n].GetValue(),
+                      n == c.mAlert ? eAlertControl_Open : eAlertControl_Close)
+                << "alert " << n;
+    }
+    TakeReports();
+
+    // A load that failed while reading, and a version not supported; the codes that no operation
+    // gives are failures, and open nothing.
+    mConsole->ReportSettingsFileResult(3, true);
+    EXPECT_EQ(DM_FileAlert(*mConsole, true, eDM_FileAlert_LoadFailed).GetValue(),
+              eAlertControl_Open);
+    mConsole->ReportSettingsFileResult(5, false);
+    EXPECT_EQ(DM_FileAlert(*mConsole, false, eDM_FileAlert_Version).GetValue(), eAlertControl_Open);
+    mConsole->ReportSettingsFileResult(6, true);
+    EXPECT_THAT(TakeReports(), HasSubstr("'false' failed"));
+    mConsole->ReportPresetFileResult(3, true);
+    EXPECT_THAT(TakeReports(), HasSubstr("'false' failed"));
+    EXPECT_EQ(DM_FileAlert(*mConsole, true, eDM_FileAlert_Version).GetValue(), eAlertControl_Close);
+}
