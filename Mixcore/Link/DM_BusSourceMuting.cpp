@@ -3,8 +3,8 @@
 #include "Mixcore/Link/DM_LinkFlags.h"
 #include "Mixcore/MixEngine/Source/CME_Manager.h"
 
-DM_BusSourceMuteInformMixEngine::DM_BusSourceMuteInformMixEngine(
-    const DM_Property<bool>& inSwitch, uint32_t inAddress)
+DM_BusSourceMuteInformMixEngine::DM_BusSourceMuteInformMixEngine(const DM_Property<bool>& inSwitch,
+                                                                 uint32_t inAddress)
     : mSwitch(inSwitch)
 {
     CME_Manager::GetInstance().AddBusSourcePlugInMute(inSwitch, inAddress);

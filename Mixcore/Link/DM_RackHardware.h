@@ -1,7 +1,7 @@
 // The effect rack's view of the mix engine on the DSP cards: the TDM ports of the effect sends
 // and returns, the console's counts of free ports, the rack positions the hardware offers, the
-// plug-in returns' mute, the rerouting once a lost plug-in host is back, and the tempo for a newly
-// started host. Chosen when a mix-engine manager runs; a machine without
+// plug-in mute (the mix-engine manager's), the rerouting once a lost plug-in host is back, and the
+// tempo for a newly started host. Chosen when a mix-engine manager runs; a machine without
 // one uses the stand-alone form (FX_GetStandAloneRackHardware).
 #pragma once
 

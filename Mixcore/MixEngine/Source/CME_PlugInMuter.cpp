@@ -3,8 +3,6 @@
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
 #include "Mixcore/MixEngine/Source/CME_WordCopies.h"
 
-#include <algorithm>
-
 namespace
 {
 constexpr uint32_t kPlugInsMutedBit = 108975;

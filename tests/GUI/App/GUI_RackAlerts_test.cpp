@@ -206,8 +206,8 @@ TEST_F(GUI_RackAlertsTest, TheRecoveryQuestionsOpenWithTheirTextsAndAnswerSix)
     };
     const Case cases[] = {
         {2, 1, "Plug-In Racks Need Reset", reset, "Reset"},
-        {3, 1, "Plug-In Racks Need Reset",
-         "The plug-in racks have encountered a problem. " + reset, "Reset"},
+        {3, 1, "Plug-In Racks Need Reset", "The plug-in racks have encountered a problem. " + reset,
+         "Reset"},
         {1, 2, "Plug-In Racks Ready",
          "The plug-in racks have been successfully reset and are ready to be used again.\n\n"
          "Placing the racks back in-use may result in AUDIO BEING INTERRUPTED AND/OR AUDIO LEVEL "

@@ -264,9 +264,9 @@ TEST_F(FX_RackTest, ThePlugInMuteFollowsTheRackStateOutsideBusy)
         bool mMuted;
         bool mReported;
     };
-    const Case cases[] = {{-1, false, true}, {0, false, false}, {2, true, false},
-                          {3, true, false},  {4, true, false},  {5, true, false},
-                          {6, true, false},  {7, true, false},  {8, true, false},
+    const Case cases[] = {{-1, false, true}, {0, false, false},  {2, true, false},
+                          {3, true, false},  {4, true, false},   {5, true, false},
+                          {6, true, false},  {7, true, false},   {8, true, false},
                           {9, false, false}, {10, false, false}, {11, false, true}};
     for (const Case& c : cases)
     {

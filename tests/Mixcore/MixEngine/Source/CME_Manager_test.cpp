@@ -156,8 +156,7 @@ namespace
 {
 // The images of the DSPs that mix (the master, six channel and two effect-return DSPs and the
 // output DSP), which every plug-in mute reaches.
-constexpr uint32_t kMixingImages[] = {0x00, 0x10, 0x11, 0x12, 0x13, 0x14,
-                                      0x15, 0x40, 0x41, 0x20};
+constexpr uint32_t kMixingImages[] = {0x00, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x40, 0x41, 0x20};
 constexpr uint32_t kReturnsMute = 108974, kBusSourcesMute = 108975, kPickOff = 108984;
 
 uint32_t OnDSP(uint32_t inImage, uint32_t inBit)
