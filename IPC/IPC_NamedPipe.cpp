@@ -15,9 +15,6 @@ namespace
 // time-out of the first platform.
 constexpr uint32_t kServerTimeout = 100;
 constexpr uint32_t kConnectRetry = 50;
-// A serviced end takes a packed frame's messages from the pipe in runs of up to this many bytes
-// (a packed frame's most).
-constexpr size_t kBatchBytes = 16384;
 
 uint64_t Now()
 {
@@ -563,11 +560,9 @@ void IPC_NamedPipe::ServiceRead()
             mPipe.SetEvent();
             return;
         }
-        if (mBatch.empty())
-            mBatch.resize(kBatchBytes);
         mBatchHead = 0;
         mBatchConnection = mDisconnects.load(std::memory_order_acquire);
-        mBatchEnd = mPipe.TakeStagedRecords(mBatch.data(), mBatch.size());
+        mBatchEnd = mPipe.TakeStagedRecords(mBatch, mBatchHead);
         if (mBatchEnd > 0)
         {
             if (!ServiceBatch(step))
@@ -583,36 +578,47 @@ void IPC_NamedPipe::ServiceRead()
 
 bool IPC_NamedPipe::ServiceBatch(ServingStep& ioStep)
 {
-    while (mBatchHead < mBatchEnd)
+    // Only this thread changes the run, so it is read once; the user's code in ProcessARead may
+    // change anything else. The step's counts are kept here meanwhile.
+    const char* const records = mBatch.data();
+    const size_t end = mBatchEnd;
+    const uint32_t connection = mBatchConnection;
+    size_t head = mBatchHead;
+    ServingStep step = ioStep;
+    bool more = true;
+    while (head < end)
     {
         // A disconnect (by the user, by any thread, or of a client that broke the protocol)
         // drops the rest, as it drops what the pipe had staged.
-        if (mDisconnects.load(std::memory_order_acquire) != mBatchConnection)
+        if (mDisconnects.load(std::memory_order_acquire) != connection)
         {
-            mBatchHead = mBatchEnd = 0;
+            head = mBatchEnd = 0;
             break;
         }
-        if (ioStep.mServed > 0 && ioStep.IsOver())
+        if (step.mServed > 0 && step.IsOver())
         {
             mPipeState = ePipeState_Connected;
             mPipe.SetEvent();
-            return false;
+            more = false;
+            break;
         }
         // The records are the peer's, as it packed them: one that runs past the frame's end
         // breaks the framing.
-        const size_t left = mBatchEnd - mBatchHead;
+        const size_t left = end - head;
         uint32_t length = 0;
         if (left >= sizeof length)
-            std::memcpy(&length, mBatch.data() + mBatchHead, sizeof length);
+            std::memcpy(&length, records + head, sizeof length);
         if (left < sizeof length || length > left - sizeof length)
         {
             mBatchHead = mBatchEnd = 0;
             ReadFailed("a packed message runs past its frame");
+            ioStep = step;
             return false;
         }
-        const char* body = mBatch.data() + mBatchHead + sizeof length;
-        mBatchHead += sizeof length + length;
-        ++ioStep.mServed;
+        const char* body = records + head + sizeof length;
+        head += sizeof length + length;
+        mBatchHead = head; // MayHaveMore, asked by the user's code, sees what is left
+        ++step.mServed;
         mPipeState = ePipeState_Connected;
         IPC_Buffer* buffer = ReadBuffer();
         if (static_cast<int64_t>(length) > buffer->GetMaxSize())
@@ -624,7 +630,9 @@ bool IPC_NamedPipe::ServiceBatch(ServingStep& ioStep)
         Plt_PipeFrame::CopyMessage(buffer->Data(), body, length);
         TakeRead(length);
     }
-    return true;
+    mBatchHead = head;
+    ioStep = step;
+    return more;
 }
 
 void IPC_NamedPipe::ServiceOneRead()

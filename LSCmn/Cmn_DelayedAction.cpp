@@ -77,6 +77,15 @@ bool Cmn_SuspendableSwitch::HasPassed(uint64_t inDue) const
     return inDue == 0 || list == nullptr || inDue <= list->Now();
 }
 
+uint32_t Cmn_SuspendableSwitch::GetOutputHoldRemaining() const
+{
+    Cmn_DelayedTaskList* list = Cmn_DelayedTaskList::GetInstance();
+    if (HasPassed(mSwitchDue) || list == nullptr)
+        return 0;
+    const uint64_t left = (mSwitchDue - list->Now() + 999) / 1000;
+    return static_cast<uint32_t>(std::min<uint64_t>(left, UINT32_MAX));
+}
+
 bool Cmn_SuspendableSwitch::RunPendingChange()
 {
     if (ChangeCondition() != 1)

@@ -56,6 +56,9 @@ public:
     bool IsChangePending() const { return mChangePending; }
     bool GetTargetState() const { return mTargetState; }
     bool GetCurrentState() const { return mCurrentState; }
+    // Milliseconds until the settle time of the last output change ends (rounded up); 0 when it
+    // has passed or there was none.
+    uint32_t GetOutputHoldRemaining() const;
 
     void Run() override;
     void AfterRun() override {}

@@ -251,34 +251,29 @@ void Rewind(Cmn_LogWriter& inOut)
     WriteCounted(inOut, cBanner, sizeof cBanner - 1);
 }
 
-// Writes each line feed as CR/LF, one write per line, converting in place: the byte behind a
-// line feed (the NUL at the end) briefly holds the LF and is restored after the write.
-void WriteConverted(Cmn_LogWriter& inOut, char* inOutLine, size_t inLength)
+// Writes the text with each line feed as CR/LF, in one write: a trace of several lines costs no
+// more calls than one of a single line.
+void WriteConverted(Cmn_LogWriter& inOut, const char* inLine, size_t inLength)
 {
-    size_t start = 0;
+    // A line holds less than cBufferSize characters, so it converts into twice that at most.
+    char converted[2 * cBufferSize];
+    size_t used = 0;
     for (size_t i = 0; i < inLength; ++i)
     {
-        if (inOutLine[i] != '\n')
-            continue;
-        char behind = inOutLine[i + 1];
-        inOutLine[i] = '\r';
-        inOutLine[i + 1] = '\n';
-        WriteCounted(inOut, inOutLine + start, i + 2 - start);
-        inOutLine[i] = '\n';
-        inOutLine[i + 1] = behind;
-        start = i + 1;
+        if (inLine[i] == '\n')
+            converted[used++] = '\r';
+        converted[used++] = inLine[i];
     }
-    if (start < inLength)
-        WriteCounted(inOut, inOutLine + start, inLength - start);
+    WriteCounted(inOut, converted, used);
 }
 
 // One formatted line (NUL-terminated, at most cBufferSize - 1 characters) to every output.
-void WriteLine(char* inOutLine)
+void WriteLine(const char* inLine)
 {
-    size_t length = std::strlen(inOutLine);
+    size_t length = std::strlen(inLine);
     Cmn_LogWriter& writer = Writer();
     if (Cmn_Log::TraceInTerminal)
-        Plt_WriteDebugOutput(inOutLine, length);
+        Plt_WriteDebugOutput(inLine, length);
     if (writer.mOpenPending.load() && !tOpening)
         OpenLogFile(writer);
     if (writer.mFileOpen.load(std::memory_order_acquire))
@@ -286,11 +281,11 @@ void WriteLine(char* inOutLine)
         Cmn_BenaphoreLocker lock(&writer.mWriteLock);
         if (writer.mBytesWritten > Cmn_Log::MaxFileSize)
             Rewind(writer);
-        WriteConverted(writer, inOutLine, length);
+        WriteConverted(writer, inLine, length);
     }
     // A console that fails once is asked again.
-    if (Cmn_Log::TraceInTerminal && !Plt_WriteConsole(inOutLine, length))
-        Plt_WriteConsole(inOutLine, length);
+    if (Cmn_Log::TraceInTerminal && !Plt_WriteConsole(inLine, length))
+        Plt_WriteConsole(inLine, length);
 }
 
 void WriteTrace(const char* inFormat, va_list inArguments)

@@ -42,6 +42,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 class COREKIT_API Plt_Pipe
 {
@@ -121,8 +122,9 @@ public:
     // Hold: while set, a send that finds nothing waiting before it queues its message instead of
     // writing it, so that the messages of a burst go packed, in few frames, at the release. Held
     // messages go at ReleaseSends, when a few packed frames' worth are held (one after the other:
-    // the reader wakes once for them), with a message that needs a frame of its own, and with a
-    // flush or a disconnect. Senders on every thread are held.
+    // the reader wakes once for them; the first run of a hold at one frame's worth, so that the
+    // reader starts early on a long burst), with a message that needs a frame of its own, and
+    // with a flush or a disconnect. Senders on every thread are held.
     void HoldSends();
     void ReleaseSends();
     // Receives one message into the buffer, waiting up to the time. ePlt_Pipe_TooLong when it did
@@ -141,10 +143,11 @@ public:
     // are taken without the Waitable being ready, so a caller takes them before it waits again.
     bool HasStaged();
     // Takes the staged messages of a packed frame in one call, as the {uint32_t length, bytes}
-    // records they came in, unchecked (Plt_PipeReceiver::TakeStagedRecords): the bytes copied, 0
-    // when the next message is to be received alone. The caller checks each record: one that
-    // runs past the end breaks the framing.
-    size_t TakeStagedRecords(void* outBuffer, size_t inCapacity);
+    // records they came in, unchecked (Plt_PipeReceiver::TakeStagedRecords): they are
+    // ioRecords[outHead, end), and the result is the end, 0 when the next message is to be
+    // received alone. The caller checks each record: one that runs past the end breaks the
+    // framing.
+    size_t TakeStagedRecords(std::vector<char>& ioRecords, size_t& outHead);
     // Look-ahead: a receive that does not wait also takes the frame behind the one it returns,
     // if one is there, and keeps it for the next receive (HasStaged tells). MayHaveMore is then
     // false when the last receive from the socket found nothing behind what it took (a later

@@ -44,11 +44,12 @@ public:
     // Whether messages of a packed frame or a frame received ahead wait, as the last receive or
     // forget left it: read without the lock, since a reader asks after every message.
     bool HasStaged() const { return mStaged.load(std::memory_order_acquire); }
-    // Copies the packed frame's staged messages, as the {uint32_t length, bytes} records they
-    // came in and without looking at them, into the buffer when it holds them all: the bytes
-    // copied, 0 when none are staged or they do not fit (the next receive then takes them one by
-    // one). A reader that walks the records checks them as it goes.
-    size_t TakeStagedRecords(void* outBuffer, size_t inCapacity, Lock&);
+    // Hands the packed frame's staged messages over, as the {uint32_t length, bytes} records they
+    // came in and without looking at them: the frame's storage goes to ioRecords, whose own
+    // storage (made the stage's size) stages the next frame, so that nothing is copied. They are
+    // ioRecords[outHead, end); the result is the end, 0 when none are staged. A reader that walks
+    // the records checks them as it goes.
+    size_t TakeStagedRecords(std::vector<char>& ioRecords, size_t& outHead, Lock&);
     // Whether the next receive takes a message of a packed frame, from memory.
     bool HasPacked(Lock&) const { return mStageHead < mStageEnd; }
     void SetLookAhead(bool inLookAhead, Lock&) { mLookAhead = inLookAhead; }
@@ -60,7 +61,8 @@ private:
     void NoteStaged();
     bool TakeStaged(void* outBuffer, size_t inCapacity, size_t& outSize,
                     EPlt_PipeResult& outResult);
-    EPlt_PipeResult TakePacked(void* outBuffer, size_t inCapacity, size_t inLength,
+    void Unstage(void* outBuffer, size_t inCapacity, size_t inLength);
+    EPlt_PipeResult TakePacked(void* outBuffer, size_t inCapacity, size_t inLength, bool inStaged,
                                size_t& outSize);
     EPlt_PipeResult TakePieces(int inFd, void* outBuffer, size_t inCapacity, size_t inTotal,
                                size_t inHeld, int64_t inDeadline, bool inMayWait, size_t& outSize);
@@ -80,6 +82,7 @@ private:
     std::vector<char> mStage;
     size_t mStageHead = 0;
     size_t mStageEnd = 0;
+    bool mExpectPacked = false;     // the last frame was packed: the next goes into the stage
     bool mBlockingReceives = false; // the connection's socket blocks a receive that asks to
     // A frame received with the one before it (mAheadLength bytes with the kind; 0: none), and
     // whether the last receive saw the socket empty behind what it took.

@@ -87,12 +87,21 @@ EPlt_PipeResult Plt_PipeReceiver::ReceiveFrom(int inFd, void* outBuffer, size_t 
                      waited != ePlt_Pipe_Ok)
                 return waited;
         }
+        // Behind a packed frame the next is likely packed too: it is received into the stage
+        // first, where its messages are taken from, rather than into the caller's buffer and
+        // copied there; a frame of another kind is then moved into the caller's buffer.
+        const bool stageFirst = mExpectPacked && !block && !mLookAhead;
         char kind = 0;
         const ssize_t n =
-            NextFrame(fd, kind, outBuffer, inCapacity, mStage.data(), mStage.size(), block);
+            stageFirst
+                ? NextFrame(fd, kind, mStage.data(), mStage.size(), outBuffer, inCapacity, false)
+                : NextFrame(fd, kind, outBuffer, inCapacity, mStage.data(), mStage.size(), block);
         if (n > 0)
         {
             const size_t length = static_cast<size_t>(n - 1);
+            mExpectPacked = kind == kKindPacked;
+            if (stageFirst && kind != kKindPacked)
+                Unstage(outBuffer, inCapacity, length);
             switch (kind)
             {
             case kKindMessage:
@@ -102,7 +111,7 @@ EPlt_PipeResult Plt_PipeReceiver::ReceiveFrom(int inFd, void* outBuffer, size_t 
                 errno = EMSGSIZE;
                 return ePlt_Pipe_TooLong;
             case kKindPacked:
-                return TakePacked(outBuffer, inCapacity, length, outSize);
+                return TakePacked(outBuffer, inCapacity, length, stageFirst, outSize);
             case kKindPiece:
                 return TakePieces(fd, outBuffer, inCapacity, length, std::min(length, inCapacity),
                                   deadline, inMilliseconds != 0, outSize);
@@ -156,27 +165,42 @@ bool Plt_PipeReceiver::TakeStaged(void* outBuffer, size_t inCapacity, size_t& ou
     return true;
 }
 
-size_t Plt_PipeReceiver::TakeStagedRecords(void* outBuffer, size_t inCapacity, Lock&)
+size_t Plt_PipeReceiver::TakeStagedRecords(std::vector<char>& ioRecords, size_t& outHead, Lock&)
 {
-    const size_t taken = mStageEnd - mStageHead;
-    if (taken == 0 || taken > inCapacity)
+    if (mStageHead >= mStageEnd)
         return 0;
-    std::memcpy(outBuffer, mStage.data() + mStageHead, taken);
-    mStageHead = mStageEnd;
+    ioRecords.resize(mStage.size());
+    ioRecords.swap(mStage);
+    outHead = mStageHead;
+    const size_t end = mStageEnd;
+    mStageHead = mStageEnd = 0;
     NoteStaged();
-    return taken;
+    return end;
 }
 
-// A packed frame of inLength bytes has arrived, its start in the caller's buffer and the rest in
-// the staging buffer: gathers it in the staging buffer and takes its first message.
+// A frame of inLength bytes received into the stage first (its start) and the caller's buffer
+// (the rest), but not packed: moves what the caller's buffer holds of it there, in its order.
+void Plt_PipeReceiver::Unstage(void* outBuffer, size_t inCapacity, size_t inLength)
+{
+    char* buffer = static_cast<char*>(outBuffer);
+    const size_t held = std::min(inLength, inCapacity);
+    const size_t staged = std::min(held, mStage.size());
+    if (held > staged)
+        std::memmove(buffer + staged, buffer, held - staged);
+    if (staged > 0)
+        std::memcpy(buffer, mStage.data(), staged);
+}
+
+// A packed frame of inLength bytes has arrived, in the stage (inStaged) or with its start in the
+// caller's buffer and the rest in the stage: gathers it in the stage and takes its first message.
 EPlt_PipeResult Plt_PipeReceiver::TakePacked(void* outBuffer, size_t inCapacity, size_t inLength,
-                                             size_t& outSize)
+                                             bool inStaged, size_t& outSize)
 {
     // A packed frame holds one message at least, and fits the staging buffer.
     if (inLength < sizeof(uint32_t) || inLength > mStage.size())
         return Broken(EPROTO);
-    const size_t inBuffer = std::min(inLength, inCapacity);
-    if (inLength > inBuffer)
+    const size_t inBuffer = inStaged ? 0 : std::min(inLength, inCapacity);
+    if (inLength > inBuffer && inBuffer > 0)
         std::memmove(mStage.data() + inBuffer, mStage.data(), inLength - inBuffer);
     if (inBuffer > 0)
         std::memcpy(mStage.data(), outBuffer, inBuffer);
@@ -321,6 +345,7 @@ EPlt_PipeResult Plt_PipeReceiver::Broken(int inError)
 {
     mSend.MarkBroken(inError);
     mStageHead = mStageEnd = 0;
+    mExpectPacked = false;
     mAheadLength = 0;
     mPiecesOpen = false;
     errno = inError;
@@ -330,6 +355,7 @@ EPlt_PipeResult Plt_PipeReceiver::Broken(int inError)
 void Plt_PipeReceiver::Forget(Lock&)
 {
     mStageHead = mStageEnd = 0;
+    mExpectPacked = false;
     mAheadLength = 0;
     mSeenEmpty = false;
     mBlockingReceives = false;

@@ -102,7 +102,8 @@ public:
 private:
     // A held queue goes once it holds this many packed frames' worth: they go one after the
     // other, and the reader, woken by the first, finds the others there, rather than being woken
-    // for each.
+    // for each. The first run of a hold goes at one frame's worth, so that the reader starts on
+    // a long burst while the rest is written: it is busy with that frame when the next run comes.
     static constexpr size_t kHeldFrames = 4;
     // The lane's bytes ({uint32_t length, bytes} each) at most.
     static constexpr size_t kLaneBytes = kHeldFrames * Plt_PipeFrame::kPackedMax;
@@ -127,13 +128,15 @@ private:
     void PushHeld(Lock& inLock);
     // The longest run of whole messages in one packed frame, their lengths included.
     size_t PackLimit() const { return std::min(mMaxFrame - 1, Plt_PipeFrame::kPackedMax); }
+    // The most bytes of a held run: one packed frame's worth for the first run of a hold,
+    // kHeldFrames for the others.
+    size_t HeldLimit() const { return (mHeldRuns == 0 ? 1 : kHeldFrames) * PackLimit(); }
     // Whether the queue, with inMore caller bytes more in a message of their own, is as much as
-    // a held queue may be: kHeldFrames packed frames' worth, and no more than its capacity.
+    // a held queue may be: HeldLimit, and no more than its capacity.
     bool FitsHeld(size_t inMore) const
     {
         const size_t record = inMore > 0 ? sizeof(uint32_t) + inMore : 0;
-        return mBytes.size() - mHead + record <= kHeldFrames * PackLimit() &&
-               mQueuedBytes + inMore <= mCapacity;
+        return mBytes.size() - mHead + record <= HeldLimit() && mQueuedBytes + inMore <= mCapacity;
     }
 
     const Plt_PipeCancel& mCancel;
@@ -154,6 +157,7 @@ private:
     int mBrokenError = 0;     // the peer has gone (its errno); 0 while the connection holds
     bool mHold = false;       // sends are held (Hold)
     bool mHeld = false;       // the queue holds messages that nothing pushes yet
+    size_t mHeldRuns = 0;     // the held runs pushed since the sends were held
 
     // The lane: written by one thread alone for the queue's life (mLaneThread, the first that
     // sent held), which publishes each message as it appends it (mLaneMark); read up to that mark

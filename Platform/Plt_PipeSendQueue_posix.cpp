@@ -53,7 +53,7 @@ void Plt_PipeSendQueue::OpenLane(uint32_t inMilliseconds, Lock&)
         mLane.reset(new char[kLaneBytes]);
     mLaneThread = ThreadMark();
     // The lane is empty: its holder has just taken it.
-    mLaneLimit = mHeld ? kHeldFrames * PackLimit() - (mBytes.size() - mHead) : kLaneBytes;
+    mLaneLimit = mHeld ? HeldLimit() - (mBytes.size() - mHead) : kLaneBytes;
     mLaneRoom = mCapacity - mQueuedBytes;
     mLaneCallerBytes = 0;
     mLaneWait = inMilliseconds;
@@ -205,6 +205,8 @@ void Plt_PipeSendQueue::Enqueue(const void* inData, size_t inSize, uint32_t inMi
 // rest as the peer reads.
 void Plt_PipeSendQueue::PushHeld(Lock& inLock)
 {
+    if (mHeld)
+        ++mHeldRuns;
     mHeld = false;
     Push(inLock);
     if (mHead < mBytes.size())
@@ -220,6 +222,7 @@ void Plt_PipeSendQueue::PushIfHeld(Lock& inLock)
 void Plt_PipeSendQueue::Hold(Lock&)
 {
     mHold = true;
+    mHeldRuns = 0;
 }
 
 void Plt_PipeSendQueue::Release(Lock& inLock)

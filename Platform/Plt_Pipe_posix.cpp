@@ -705,12 +705,12 @@ void Plt_Pipe::ForgetReceived()
 }
 
 // From memory: the socket is not used, nor kept open.
-size_t Plt_Pipe::TakeStagedRecords(void* outBuffer, size_t inCapacity)
+size_t Plt_Pipe::TakeStagedRecords(std::vector<char>& ioRecords, size_t& outHead)
 {
     Plt_PipeReceiver::Lock receive = mReceiver.Take();
     if (mConn.load() < 0)
         return 0;
-    return mReceiver.TakeStagedRecords(outBuffer, inCapacity, receive);
+    return mReceiver.TakeStagedRecords(ioRecords, outHead, receive);
 }
 
 bool Plt_Pipe::HasStaged()

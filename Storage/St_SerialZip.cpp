@@ -130,11 +130,15 @@ bool St_Serial::UnzipFrom(St_Serial& inCompressed, uint32_t inReserve)
     sStream.avail_in = chunkSize;
     for (;;)
     {
-        const int err = inflate(&sStream, Z_NO_FLUSH);
-        if (err != Z_OK && err != Z_STREAM_END)
-            return Cmn_VERIFY(err == Z_OK || err == Z_STREAM_END);
+        // Asked to finish, a stream that ends within the room given is expanded straight into it,
+        // without the copy of its last 32 KB into zlib's window that a later call would need. Until
+        // the end, each call stops when the room or the input runs out.
+        const int err = inflate(&sStream, Z_FINISH);
         if (err == Z_STREAM_END)
             break;
+        if (err != Z_BUF_ERROR)
+            return Cmn_VERIFY(err == Z_OK || err == Z_STREAM_END);
+        bool more = false;
         if (sStream.avail_out == 0)
         {
             // A crafted stream could expand without end.
@@ -142,12 +146,17 @@ bool St_Serial::UnzipFrom(St_Serial& inCompressed, uint32_t inReserve)
                 return false;
             GetWriteBuffer(std::max(reserve / 2, 1024u), buffer, used);
             SetOutput(sStream, buffer, used);
+            more = true;
         }
         if (sStream.avail_in == 0 && inCompressed.GetChunk(chunk, chunkSize))
         {
             sStream.next_in = const_cast<uint8_t*>(chunk);
             sStream.avail_in = chunkSize;
+            more = true;
         }
+        // The input ended before the stream did.
+        if (!more)
+            return Cmn_VERIFY(err == Z_OK || err == Z_STREAM_END);
     }
     *used -= sStream.avail_out;
     return true;

@@ -246,6 +246,7 @@ EGUI_StartResult CGUIApp::InitInstance(bool inAlreadyRunning)
         EndStart();
         return windows;
     }
+    GUI_InstallRackRecoveryAlerts(*mConsole);
     mInitialPage = GetActivePageNumber();
     ImportPresetsOnce();
     if (LS_Startel::IsXPEmbedded())

@@ -50,6 +50,35 @@ private:
 };
 } // namespace
 
+// ---- Racks to reset and racks ready again
+
+namespace
+{
+constexpr const char* cRacksNeedResetTitle = "Plug-In Racks Need Reset";
+constexpr const char* cRacksNeedResetText =
+    "Plug-Ins continue to process audio but will need to be reset before you can adjust "
+    "parameters again.\n\nDuring the reset, AUDIO MAY BE INTERRUPTED AND/OR AUDIO LEVELS MAY "
+    "CHANGE.\n\nAs a result, it is recommended you wait for a suitably long break in the "
+    "performance prior to hitting the \"Reset\" button below.";
+} // namespace
+
+void GUI_InstallRackRecoveryAlerts(DM_SharedConsole& inConsole)
+{
+    new GUI_DMAlert(DM_PlugInHostRecoveryAlert(inConsole, 2), 1, cRacksNeedResetTitle,
+                    cRacksNeedResetText, "", "Reset");
+    new GUI_DMAlert(DM_PlugInHostRecoveryAlert(inConsole, 3), 1, cRacksNeedResetTitle,
+                    Cmn_String("The plug-in racks have encountered a problem. ") +
+                        cRacksNeedResetText,
+                    "", "Reset");
+    new GUI_DMAlert(DM_PlugInHostRecoveryAlert(inConsole, 1), 2, "Plug-In Racks Ready",
+                    "The plug-in racks have been successfully reset and are ready to be used "
+                    "again.\n\nPlacing the racks back in-use may result in AUDIO BEING "
+                    "INTERRUPTED AND/OR AUDIO LEVEL CHANGES.\n\nAs a result, it is recommended "
+                    "you wait for a break in the performance prior to hitting the \"Use Racks\" "
+                    "button below.",
+                    "", "Use Racks");
+}
+
 // ---- Racks that cannot start
 
 GUI_RacksCantInitialiseAlert::GUI_RacksCantInitialiseAlert(DM_SharedConsole& inConsole)

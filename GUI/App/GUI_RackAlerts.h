@@ -1,6 +1,8 @@
-// The alerts of the plug-in racks and of converted show files: the racks that cannot start, a
-// plug-in that may cause it, the notice and the question after a show was converted while
-// loading, and the confirmation of resetting the racks. Main thread only.
+// The alerts of the plug-in racks and of converted show files: the plug-in host recovery's
+// questions (the racks to reset after a reconnection or after the host died, the racks ready
+// again, the racks that cannot start and a plug-in that may cause it), the notice and the question
+// after a show was converted while loading, and the confirmation of resetting the racks. Main
+// thread only.
 #pragma once
 
 #include "GUI/Client/GUI_DMAlert.h"
@@ -70,5 +72,10 @@ private:
     DM_SharedConsole& mConsole;
 };
 
-// Builds the rack and show-file alerts on the console's properties (start-up).
+// The recovery's three questions that only answer 6 with their one button: "Plug-In Racks Need
+// Reset" after a reconnection and after the host died ("Reset"), "Plug-In Racks Ready" ("Use
+// Racks"). Start-up builds them after the pages.
+void GUI_InstallRackRecoveryAlerts(DM_SharedConsole& inConsole);
+
+// Builds the other rack and show-file alerts on the console's properties (start-up).
 void GUI_InstallRackAlerts(DM_SharedConsole& inConsole);

@@ -33,7 +33,7 @@ DM_ClientNotifier::DM_ClientNotifier(DM_UpdateBlock* inGUIBlock, DM_UpdateBlock*
     mClients[eDM_Client_QAT].mBlock = inQATBlock;
 }
 
-bool DM_ClientNotifier::Write(Client& inClient, const void* inData, uint32_t inSize)
+inline bool DM_ClientNotifier::Write(Client& inClient, const void* inData, uint32_t inSize)
 {
     if (inClient.mPipe == nullptr)
         return false;
@@ -41,11 +41,10 @@ bool DM_ClientNotifier::Write(Client& inClient, const void* inData, uint32_t inS
     return inClient.mPipe->Write(inData, static_cast<int32_t>(inSize), written, kWriteTimeout);
 }
 
-void DM_ClientNotifier::Notify(EDM_Client inClient, const void* inData, uint32_t inSize,
-                               uint32_t inPropertyID, bool inOwnsBatch)
+inline void DM_ClientNotifier::Notify(EDM_Client inClient, const void* inData, uint32_t inSize,
+                                      uint32_t inPropertyID)
 {
     Client& client = mClients[inClient];
-    const WriteLock lock(client, inOwnsBatch);
     if (client.mPipe == nullptr)
         return;
     DM_UpdateBits* bits = client.mBlock ? client.mBlock->GetBits() : nullptr;
@@ -61,9 +60,18 @@ void DM_ClientNotifier::Notify(EDM_Client inClient, const void* inData, uint32_t
 
 void DM_ClientNotifier::SendNotification(const void* inData, uint32_t inSize, uint32_t inPropertyID)
 {
-    const bool ownsBatch = OwnsBatch();
+    // Every change of a burst comes here: the batch's thread goes straight to the clients.
+    if (OwnsBatch())
+    {
+        for (EDM_Client client : kPlainClients)
+            Notify(client, inData, inSize, inPropertyID);
+        return;
+    }
     for (EDM_Client client : kPlainClients)
-        Notify(client, inData, inSize, inPropertyID, ownsBatch);
+    {
+        const std::lock_guard lock(mClients[client].mWriteLock);
+        Notify(client, inData, inSize, inPropertyID);
+    }
 }
 
 bool DM_ClientNotifier::SendWithHeader(uint32_t inHeader, const void* inValue, uint32_t inCount,
@@ -120,7 +128,7 @@ void DM_ClientNotifier::BeginBatch()
     if (mBatches.fetch_add(1) == 0)
     {
         HoldPipes(true);
-        mBatchOwner.store(std::this_thread::get_id(), std::memory_order_relaxed);
+        mBatchOwner.store(ThreadMark(), std::memory_order_relaxed);
     }
 }
 
@@ -128,7 +136,7 @@ void DM_ClientNotifier::EndBatch()
 {
     if (mBatches.fetch_sub(1) == 1)
     {
-        mBatchOwner.store(std::thread::id(), std::memory_order_relaxed);
+        mBatchOwner.store(nullptr, std::memory_order_relaxed);
         HoldPipes(false);
     }
     mBatchLock.unlock();

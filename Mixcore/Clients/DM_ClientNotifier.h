@@ -27,7 +27,6 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
-#include <thread>
 
 class DM_UpdateBlock;
 class IPC_NamedPipe;
@@ -66,19 +65,19 @@ private:
         DM_UpdateBlock* mBlock = nullptr;
     };
 
-    void Notify(EDM_Client inClient, const void* inData, uint32_t inSize, uint32_t inPropertyID,
-                bool inOwnsBatch);
+    // The plain change to one client, under its write lock or on the batch's thread.
+    void Notify(EDM_Client inClient, const void* inData, uint32_t inSize, uint32_t inPropertyID);
     // False when the client has no pipe or the pipe did not take the message.
-    bool Write(Client& inClient, const void* inData, uint32_t inSize);
+    static bool Write(Client& inClient, const void* inData, uint32_t inSize);
 
     // A pipe is held while a batch is open (count above zero); each batch's first and last
     // steps hold and release the pipes of the moment.
     void HoldPipes(bool inHold);
+    // A mark of the calling thread that differs from thread to thread: its thread pointer, read
+    // from a register (std::this_thread::get_id() is a call for every change).
+    static const void* ThreadMark() { return __builtin_thread_pointer(); }
     // Whether the calling thread has the open batch.
-    bool OwnsBatch() const
-    {
-        return mBatchOwner.load(std::memory_order_relaxed) == std::this_thread::get_id();
-    }
+    bool OwnsBatch() const { return mBatchOwner.load(std::memory_order_relaxed) == ThreadMark(); }
     // The client's write lock, or none for the thread of the open batch.
     class WriteLock
     {
@@ -97,6 +96,6 @@ private:
     // Held by the thread of the open batch (mBatchOwner) for the whole batch; the count of its
     // nested batches changes under it.
     std::recursive_mutex mBatchLock;
-    std::atomic<std::thread::id> mBatchOwner{};
+    std::atomic<const void*> mBatchOwner{nullptr};
     std::atomic<int32_t> mBatches{0};
 };

@@ -66,6 +66,7 @@ public:
     bool GetActivePlugInDelay(int32_t inRackPos, int32_t& outDelay) const override;
     void ResetPlugInHostConsole() override { OpenPaliskConsoleWindow(); }
     void ShowPlugInWindow(bool inShow) override { ShowPaliskWindow(inShow); }
+    bool HasPlugInWindow(int32_t inRackPos) const override;
     FX_EffectSetting* NewEffectSetting() const override;
     FX_EffectSetting* CopyEffectSetting(int32_t inRackPos) const override;
     FX_RackSlotRouting GetSlotRouting(int32_t inRackPos) const override;

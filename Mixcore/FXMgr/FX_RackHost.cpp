@@ -107,6 +107,16 @@ void FX_Rack::ConnectionLost()
 
 // ---- rack state -------------------------------------------------------------------------------
 
+bool FX_PlugInsMutedIn(EFX_RackState inState)
+{
+    if (inState >= eFX_RackState_BusyPending && inState <= eFX_RackState_PaliskDestructing)
+        return true;
+    if (inState != eFX_RackState_Ready && inState != eFX_RackState_PaliskConnectionLost &&
+        inState != eFX_RackState_PaliskDied)
+        Cmn_Assert::FailedVerify("stateWePlannedFor", __FILE__, __LINE__);
+    return false;
+}
+
 void FX_Rack::SetRackState(EFX_RackState inState)
 {
     if (inState == mState)
@@ -122,12 +132,7 @@ void FX_Rack::SetRackState(EFX_RackState inState)
     }
     if (inState != eFX_RackState_Busy && mHardware.IsHardwarePresent())
     {
-        bool mute = false;
-        if (inState >= eFX_RackState_BusyPending && inState <= eFX_RackState_PaliskDestructing)
-            mute = true;
-        else if (inState != eFX_RackState_Ready && inState != eFX_RackState_PaliskConnectionLost &&
-                 inState != eFX_RackState_PaliskDied)
-            Cmn_Assert::FailedVerify("stateWePlannedFor", __FILE__, __LINE__);
+        const bool mute = FX_PlugInsMutedIn(inState);
         mHardware.SetPlugInsMuted(mute);
         mPluginMute = mute;
     }
@@ -328,6 +333,12 @@ bool FX_Rack::ShowPaliskWindow(bool inShow)
         return mWindowShown;
     IPC_MessageClass_HostStatus message(IPC_MessageClass_HostStatus::eShowWindow, inShow ? 1 : 0);
     return SendToPalisk(message);
+}
+
+bool FX_Rack::HasPlugInWindow(int32_t inNthEffect) const
+{
+    return inNthEffect >= 1 && inNthEffect <= cMaxNumberRackEffects && mWindowShown &&
+           mFocusedEffect == inNthEffect;
 }
 
 bool FX_Rack::SetFocusedEffect(int32_t inNthEffect)

@@ -60,6 +60,11 @@ constexpr bool FX_IsRackWorking(int32_t inState)
     return inState >= eFX_RackState_Ready && inState <= eFX_RackState_BusyPending;
 }
 
+// The mix engine's plug-in mute in a rack state other than Busy: on while the host is changed or
+// a reply is awaited (2 to 8), off when ready or the host is gone (0, 9, 10); any other state is
+// reported ("stateWePlannedFor") and counts as off.
+bool FX_PlugInsMutedIn(EFX_RackState inState);
+
 class FX_DSPCardList;
 
 // The rack's one listener: the data model, which mirrors the rack into console properties.

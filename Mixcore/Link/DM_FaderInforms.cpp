@@ -1,6 +1,5 @@
 #include "Mixcore/Link/DM_FaderInforms.h"
 
-#include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Link/CME_ImagePositions.h"
 #include "Mixcore/Link/DM_InformLink.h"
 #include "Mixcore/MixEngine/DSP/CME_ChannelDSP.h"
@@ -36,34 +35,6 @@ void RunResyncableLong(DM_Property<int32_t>* inProperty, const int32_t* inValue,
     inProperty->SetValue(value);
 }
 } // namespace
-
-void DM_CopyMasterWordToSlave(uint32_t inMasterAddress, uint32_t inImageKind, uint32_t inSlaveIndex)
-{
-    if ((inMasterAddress >> 24) != eCME_Image_MasterMain)
-    {
-        Cmn_Assert::FailedVerify("(masterElemAddr >> 24) == eDSPImageUpperByte_Master", __FILE__,
-                                 __LINE__);
-        return;
-    }
-    if (inSlaveIndex >= 16)
-    {
-        Cmn_Assert::FailedVerify("slaveIndex < 16", __FILE__, __LINE__);
-        return;
-    }
-    const uint32_t word = CME_ImageTypes::ReadImageWord(inMasterAddress, true);
-    CME_ImageTypes::WriteImageWord(
-        CME_ImageAddress(inImageKind + inSlaveIndex, inMasterAddress & 0xFFFFFF), false, word);
-}
-
-void DM_CopyWordToAllDSPs(uint32_t inMasterAddress)
-{
-    const CME_ConfigDescriptor& built = CME_ConfigInfo::sActualConfiguration;
-    for (int32_t i = 0; i < built.mNumChannels / kStripsPerDSP; ++i)
-        DM_CopyMasterWordToSlave(inMasterAddress, eCME_Image_Channel, uint32_t(i));
-    for (int32_t i = 0; i < built.mNumFXReturns / kStripsPerDSP; ++i)
-        DM_CopyMasterWordToSlave(inMasterAddress, eCME_Image_EffectReturn, uint32_t(i));
-    DM_CopyMasterWordToSlave(inMasterAddress, eCME_Image_Output, 0);
-}
 
 void SInt32InformChannelResyncLowLatency::Write(int32_t inValue) const
 {

@@ -4,19 +4,10 @@
 // master field back into the property instead.
 #pragma once
 
+#include "Mixcore/MixEngine/Source/CME_WordCopies.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ValueChangedBehavior.h"
 
 #include <cstdint>
-
-// Copies the master-image word at the address to the same offset of the image of kind
-// inImageKind (0x10 channel, 0x20 output, 0x40 effect return) and index inSlaveIndex, and sends it.
-// The address must lie in the master image and the index be below 16.
-void DM_CopyMasterWordToSlave(uint32_t inMasterAddress, uint32_t inImageKind,
-                              uint32_t inSlaveIndex);
-
-// Copies the master-image word to every channel DSP and effect-return DSP of the configuration
-// that is built, then to the first output DSP.
-void DM_CopyWordToAllDSPs(uint32_t inMasterAddress);
 
 class SInt32InformChannelResyncLowLatency final : public DM_ValueChangedBehavior<int32_t>
 {

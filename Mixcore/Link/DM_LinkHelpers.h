@@ -23,9 +23,6 @@ struct DM_CompLimSection;
 struct DM_ExpGateSection;
 struct DM_ZKLimiter;
 
-// The master image's bit that says a data model linked the console to the DSPs; clear after a
-// reset start until the linker sets it.
-inline constexpr uint32_t cEngineLinkedBit = 108963;
 // Bit 0x400 of a code marks a source routed in from a rack effect or an insert path.
 inline constexpr int32_t cRoutedInCode = 0x400;
 

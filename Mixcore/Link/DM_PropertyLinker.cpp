@@ -285,17 +285,15 @@ void LinkTalkbackAndTargets(DM_SharedConsole& ioConsole)
 }
 
 // The bus sources' pick-offs and the masters' inserts-pre-fader switches: those of the matrices and
-// personal monitors plain bits, the others (and the pick-offs) through the plug-in mute switch,
-// kept with the console.
+// personal monitors plain bits, the others (and the pick-offs) through the mix-engine manager's
+// plug-in mute switch.
 void LinkBusSources(DM_SharedConsole& ioConsole)
 {
-    DM_BusSourcePlugInsMuter& muter = KeepWithProperty(
-        DM_BusSourcePostFader(ioConsole, 0), std::make_unique<DM_BusSourcePlugInsMuter>());
     for (int32_t i = 0; i < 6; ++i)
     {
         DM_Property<bool>& flag = DM_BusSourcePostFader(ioConsole, i);
         AttachInformBehavior(flag, new MatrixBusSourcesPickoffInformMixEngine(
-                                       muter, flag, MasterAddress(108984 + uint32_t(i))));
+                                       flag, MasterAddress(108984 + uint32_t(i))));
     }
     for (int32_t kind : {2, 3})
         AttachInformBehavior(DM_MasterInsertsPreFader(ioConsole, kind),
@@ -305,7 +303,7 @@ void LinkBusSources(DM_SharedConsole& ioConsole)
     {
         DM_Property<bool>& flag = DM_MasterInsertsPreFader(ioConsole, kind);
         AttachInformBehavior(flag, new BusSourceMasterInsertsArePreFaderInformMixEngine(
-                                       muter, flag, MasterAddress(109704 + uint32_t(kind))));
+                                       flag, MasterAddress(109704 + uint32_t(kind))));
     }
 }
 

@@ -5,25 +5,16 @@
 #include "Mixcore/FXMgr/FX_RackPorts.h"
 #include "Mixcore/Link/CME_ImagePositions.h"
 #include "Mixcore/Link/CRackRoutingTable.h"
-#include "Mixcore/Link/DM_FaderInforms.h"
 #include "Mixcore/MixEngine/HostPortProtocol/CLSTException.h"
 #include "Mixcore/MixEngine/Source/CME_ConfigInfo.h"
-#include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
 #include "Mixcore/MixEngine/Source/CME_Manager.h"
 #include "Mixcore/MixEngine/Source/CME_SignalManager.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
-#include "Platform/Plt_Thread.h"
 
-#include <algorithm>
 #include <mutex>
 
 namespace
 {
-// The master image's bit that mutes the plug-in returns on every DSP.
-constexpr uint32_t kPlugInMuteBit = 108974;
-// How long a mute is given to settle before the host is changed behind it.
-constexpr uint32_t kPlugInMuteSettle = 75;
-
 class DM_MixEngineRackHardware : public FX_IF_RackHardware
 {
 public:
@@ -84,19 +75,8 @@ public:
 
     void SetPlugInsMuted(bool inMuted) override
     {
-        const uint32_t bit = CME_ImageAddress(eCME_Image_MasterMain, kPlugInMuteBit);
-        if ((CME_ImageTypes::ReadImageField(bit, 1, true, false) != 0) == inMuted)
-            return;
-        CME_ImageTypes::WriteImageField(bit, 1, false, inMuted ? 1 : 0);
-        DM_CopyWordToAllDSPs(bit);
-        if (!mSwitchTold)
-        {
-            mSwitchTold = true;
-            Cmn_Trace("The bus-source plug-in mute switch is not built: muting the plug-ins writes "
-                      "only the returns' mute bit.\n");
-        }
-        if (inMuted)
-            Plt_Sleep(kPlugInMuteSettle);
+        if (CME_Manager* manager = CME_Manager::GetInstanceIfMade())
+            manager->SetPlugInsMuted(inMuted);
     }
 
     void SetFXRackShadowFrozen(bool inFrozen) override
@@ -123,7 +103,6 @@ public:
 private:
     std::mutex mRerouteLock;
     std::function<void()> mReroute;
-    bool mSwitchTold = false;
 };
 
 DM_MixEngineRackHardware& Hardware()

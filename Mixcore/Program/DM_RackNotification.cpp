@@ -125,19 +125,16 @@ void DM_RackNotification::EffectStateChanged(int32_t inNthEffect, EFX_EffectStat
 
 void DM_RackNotification::SettingsChanged(int32_t inNthEffect)
 {
-    // Only the observed slot's flag changes: the clients' change counter makes them re-read the
-    // snapshot and event lists, which plug-in settings do not touch.
-    if (!Slot(inNthEffect) || inNthEffect != DM_ServerConsole::Get()->mSelectedRackSlot.GetValue())
+    if (!Slot(inNthEffect))
         return;
-    mObservedSlot = inNthEffect;
-    mObservedSlotHasSettings = true;
-}
-
-bool DM_RackNotification::ObservedSlotHasSettings() const
-{
-    const DM_ServerConsole* console = DM_ServerConsole::Get();
-    return console && mObservedSlotHasSettings &&
-           mObservedSlot == console->mSelectedRackSlot.GetValue();
+    // A plug-in's new settings are a change of the show, for the auto-saver.
+    DM_ServerConsole& console = *DM_ServerConsole::Get();
+    ++console.mChangeCounter;
+    if (inNthEffect != console.mSelectedRackSlot.GetValue())
+        return;
+    // The host may have opened or closed the displayed plug-in's window itself.
+    if (Cmn_VERIFY(gFXRack))
+        DM_RackPlugInWindowIsShowing(console).SetValue(gFXRack->HasPlugInWindow(inNthEffect));
 }
 
 void DM_RackNotification::AllPendingSettingsUpdatesHaveBeenFlushed(int32_t)

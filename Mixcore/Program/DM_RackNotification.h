@@ -2,9 +2,10 @@
 // console's properties (the rack state, each slot's effect type, user-active and in-circuit
 // switches and state, the effect cards), so that the clients see the rack like any other console
 // setting. Every rack-state change is handed on to the plug-in host recovery, when one runs. A
-// report that comes while there is no console (before it is built, after it is gone) is reported
-// and changes nothing. A slot's new type or state asks the tick to update the availability of
-// everything (gEffectRefreshPending).
+// plug-in's new settings count as a change of the show and, for the slot on display, bring the
+// plug-in window flag in line with the host's window. A report that comes while there is no
+// console (before it is built, after it is gone) is reported and changes nothing. A slot's new
+// type or state asks the tick to update the availability of everything (gEffectRefreshPending).
 #pragma once
 
 #include "Mixcore/FXMgr/FX_RackTypes.h"
@@ -34,10 +35,6 @@ public:
     void CardListChanged(const FX_DSPCardList& inCards) override;
     void TargetValueReceived(int32_t inValue) override;
 
-    // Whether the rack has reported settings for the observed slot (the slot selected in the
-    // plug-in rack) since that slot was selected.
-    bool ObservedSlotHasSettings() const;
-
 private:
     // The process's console, null (reported) while there is none.
     static DM_ServerConsole* Console();
@@ -45,6 +42,4 @@ private:
     static DM_RackSlot* Slot(int32_t inNthEffect);
 
     const FX_Mgr& mManager;
-    int32_t mObservedSlot = 0;
-    bool mObservedSlotHasSettings = false;
 };

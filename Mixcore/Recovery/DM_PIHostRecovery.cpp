@@ -180,7 +180,7 @@ void DM_PIHostRecovery::ShowNotBroughtBack()
         ShowAlert(4, true);
     else
     {
-        DM_PlugInsToRestoreCount(mConsole).SetValue(left);
+        DM_PlugInProblemEffect(mConsole).SetValue(static_cast<uint32_t>(left));
         ShowAlert(5, true);
     }
     SetState(ePIHostRecoveryState_AwaitingUserToStartPHAgain);

@@ -338,6 +338,9 @@ public:
     void ActivateSelectedEvents(bool inActive);
     // The first 31 characters of the name.
     void RenameEvent(int32_t inNumber, const Cmn_String& inName);
+    // While events are switched on: some event whose logic is active now has an action of that
+    // type. False while they are off.
+    bool IsEventActionTypeActive(EEventActionType inType) const;
 
     // ---- Event edits, selection, performing and default events ----
     // The edits of one event do nothing for a number outside the list; trigger and action
@@ -704,6 +707,12 @@ public:
     // The event action word that stands in for footswitch function inFunction of older shows;
     // the word of "no action" for a function without one.
     static uint32_t FootswitchFunctionToAction(int32_t inFunction);
+    // What a show file's load starts from, so that the console keeps nothing of the show before
+    // it that the new show leaves unsaid: every strip back to its defaults, fader included; the
+    // stage inputs' gains at their defaults with pad and phantom power off; the stage inputs'
+    // pair and card links off; the other inputs' gains at their defaults; the stage output pairs
+    // unlinked, their cards linked and out of test mode.
+    void ResetConsoleSettings();
 
     // ---- Stereo split and join, recall-safe grids from other configurations ----
     // The renumbering of the channels when the selected stereo channels are split into mono
@@ -978,8 +987,8 @@ public:
     bool SelectMuteGroupMembers(int32_t inMuteGroupIndex);
 
     // Counted changes of the show since the console was built: every counted property change,
-    // and every change of the snapshot and event lists. The auto-saver compares it with the count
-    // it saved last; clients compare it to know when to read the lists again.
+    // every change of the snapshot and event lists, and every new setting the rack reports for a
+    // plug-in. The auto-saver compares it with the count it saved last.
     uint32_t mChangeCounter = 0;
     // True while a snapshot is applied: the events' triggers wait until the apply ends.
     bool mApplyInProgress = false;

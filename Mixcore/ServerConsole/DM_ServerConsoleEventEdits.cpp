@@ -3,6 +3,7 @@
 // console, the rewriting of channel references after a channel conversion, and the event list of
 // a show. Records change under the snapshots lock, as the GUI reads them in place.
 #include "LSCmn/Cmn_Log.h"
+#include "LSCmn/Cmn_TraceGather.h"
 #include "Mixcore/Public/Events/DM_Event.h"
 #include "Mixcore/ServerConsole/DM_IF_EventRunner.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
@@ -356,11 +357,14 @@ void DM_ServerConsole::LoadEvents(St_Array<St_Serial>& inEvents,
     // A list holds at most cDM_MaxNumberEvents; a show's further events are not read.
     list->Resize(std::min(inEvents.GetSize(), static_cast<uint32_t>(cDM_MaxNumberEvents)));
     DM_Event::RebuildIDMap();
+    // A show holds hundreds of events: their descriptions go to the log a few at a time.
+    Cmn_TraceGather descriptions;
     for (uint32_t index = 0; index < list->GetSize(); ++index)
     {
         (*list)[index].Read(inEvents[index], inConversion);
-        Cmn_Trace("%s", (*list)[index].GetDescription().c_str());
+        descriptions.Add((*list)[index].GetDescription());
     }
+    descriptions.Flush();
     if (list->GetSize() == 0)
     {
         Cmn_Trace("Creating default events...\n");

@@ -1,8 +1,10 @@
-// The event list operations: create, duplicate, delete, clear, move, activate and rename. The
-// records lie in the shared "Snapshots" block, which the GUI reads in place, so each operation
-// changes them under the snapshots lock; records move by their bytes, so every event keeps its ID
-// and the event handler manager's registrations stay valid; the map from ID to list position is
-// rebuilt after every reordering.
+// The event list operations: create, duplicate, delete, clear, move, activate and rename, and
+// whether an event whose logic is active holds an action of a type. The records lie in the shared
+// "Snapshots" block, which the GUI reads in place, so each operation changes them under the
+// snapshots lock; records move by their bytes, so every event keeps its ID and the event handler
+// manager's registrations stay valid; the map from ID to list position is rebuilt after every
+// reordering.
+#include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Public/Events/DM_Event.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
@@ -178,4 +180,18 @@ void DM_ServerConsole::RenameEvent(int32_t inNumber, const Cmn_String& inName)
     DM_SnapshotsLock lock;
     event->SetName(inName);
     EventsChanged(kEventListChange);
+}
+
+bool DM_ServerConsole::IsEventActionTypeActive(EEventActionType inType) const
+{
+    if (!mEventsActive.GetValue())
+        return false;
+    for (int32_t number = 1; number <= GetNumberEvents(); ++number)
+    {
+        const DM_Event* event = GetEvent(number);
+        if (Cmn_VERIFY(event) && event->GetState() == eEventState_LogicActive &&
+            event->HasActionType(inType))
+            return true;
+    }
+    return false;
 }

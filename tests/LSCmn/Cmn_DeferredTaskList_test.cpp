@@ -353,3 +353,18 @@ TEST_F(Cmn_DeferredTaskListTest,
     Ticks(4);
     EXPECT_EQ(std::vector<std::string>{"change@" + std::to_string(sNow / 1000 - 80)}, bus.mSteps);
 }
+
+// What is left of the last output change's settle time, in whole milliseconds rounded up: its
+// owners wait that long before they act behind the output.
+TEST_F(Cmn_DeferredTaskListTest, SuspendableSwitchTellsWhatIsLeftOfItsOutputsSettleTime)
+{
+    Kt_Bus bus;
+    EXPECT_EQ(0u, bus.GetOutputHoldRemaining()) << "no output change yet";
+    bus.SetTargetState(true);
+    bus.Run();
+    EXPECT_EQ(40u, bus.GetOutputHoldRemaining());
+    sNow += 15500;
+    EXPECT_EQ(25u, bus.GetOutputHoldRemaining());
+    Advance(25);
+    EXPECT_EQ(0u, bus.GetOutputHoldRemaining());
+}

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -467,6 +468,28 @@ TEST(Plt_PipeHold, AHoldOfMoreThanItsLimitGoesWithoutTheRelease)
     EXPECT_EQ(kCount, taken.load());
 }
 
+// A long held burst's first frame goes as soon as it is full, so that the reader starts on it
+// while the rest is written; what follows it waits for the release.
+TEST(Plt_PipeHold, TheFirstFrameOfALongHeldBurstGoesWithoutTheRelease)
+{
+    constexpr uint32_t kFrame = 2048; // 4-byte messages with their lengths in a packed frame
+    constexpr uint32_t kCount = kFrame + 100;
+    Pair pair(144000, 144000);
+    pair.mServer.HoldSends();
+    for (uint32_t i = 0; i < kCount; ++i)
+        ASSERT_EQ(ePlt_Pipe_Ok, pair.mServer.Send(&i, 4, kBound)) << i;
+    EXPECT_EQ(kFrame, TakeCounters(pair.mClient, kFrame));
+    EXPECT_FALSE(HasMessage(pair.mClient));
+    pair.mServer.ReleaseSends();
+    uint32_t value = ~0u;
+    size_t size = 0;
+    for (uint32_t i = kFrame; i < kCount; ++i)
+    {
+        ASSERT_EQ(ePlt_Pipe_Ok, pair.mClient.Receive(&value, sizeof value, size, kBound)) << i;
+        ASSERT_EQ(i, value);
+    }
+}
+
 // The holding thread's sends take no lock while the held queue has room; another thread's send
 // that follows them (here: after a join) still comes after every one of them, and the holder's
 // later sends after it.
@@ -626,6 +649,73 @@ TEST(Plt_PipeFrames, AMessageWhoseRestHasNotComeStaysPendingUntilItComes)
     EXPECT_TRUE(IsReady(pair.mServer));
     pair.mClient->Frame('L', "!");
     EXPECT_EQ(std::string(100, 'x') + "!", Take(pair.mServer, ePlt_Pipe_Ok, 128));
+}
+
+// Behind a packed frame the receiver expects another and receives into its staging buffer
+// first: a frame of any other kind still arrives whole in the caller's buffer (longer than a
+// packed frame, in pieces, or empty), one too long for it is dropped, and what follows holds.
+TEST(Plt_PipeFrames, AFrameBehindAPackedOneArrivesWholeWhateverItsKind)
+{
+    auto pattern = [](size_t inSize, char inFirst)
+    {
+        std::string bytes(inSize, '\0');
+        for (size_t i = 0; i < inSize; ++i)
+            bytes[i] = static_cast<char>(inFirst + i % 23);
+        return bytes;
+    };
+    const std::string longer = pattern(20000, 'a'); // more than a packed frame holds
+    const std::string piece = pattern(17000, 'b');
+    const struct
+    {
+        const char* mLabel;
+        std::vector<std::pair<char, std::string>> mFrames;
+        size_t mCapacity;
+        std::vector<std::string> mMessages; // as received; "!" + length: dropped as too long
+    } rounds[] = {
+        {"longer than a packed frame",
+         {{'P', Packed({"one", "two"})}, {'M', longer}},
+         65536,
+         {"one", "two", longer}},
+        {"short and empty",
+         {{'P', Packed({"three"})}, {'M', "four"}, {'P', Packed({"x"})}, {'M', ""}},
+         65536,
+         {"three", "four", "x", ""}},
+        {"in pieces",
+         {{'P', Packed({"five"})}, {'F', piece}, {'L', "end"}},
+         65536,
+         {"five", piece + "end"}},
+        {"too long for the buffer",
+         {{'P', Packed({"six"})},
+          {'M', longer},
+          {'P', Packed({"seven"})},
+          {'M', pattern(100, 'c')},
+          {'M', "eight"}},
+         64,
+         {"six", "!20000", "seven", "!100", "eight"}},
+    };
+    RawPair pair;
+    for (const auto& round : rounds)
+    {
+        SCOPED_TRACE(round.mLabel);
+        for (const auto& [kind, bytes] : round.mFrames)
+            pair.mClient->Frame(kind, bytes);
+        for (const std::string& expected : round.mMessages)
+        {
+            std::string buffer(round.mCapacity, '\0');
+            size_t size = 0;
+            const EPlt_PipeResult result =
+                pair.mServer.Receive(buffer.data(), buffer.size(), size, kBound);
+            if (expected[0] == '!')
+            {
+                EXPECT_EQ(ePlt_Pipe_TooLong, result);
+                EXPECT_EQ(expected.substr(1), std::to_string(size));
+                continue;
+            }
+            ASSERT_EQ(ePlt_Pipe_Ok, result);
+            buffer.resize(size);
+            EXPECT_TRUE(buffer == expected) << "a message of " << expected.size() << " bytes";
+        }
+    }
 }
 
 // Frames that no sender of ours makes end the connection, as a protocol error; the frames before

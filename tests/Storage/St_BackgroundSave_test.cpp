@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -38,6 +41,37 @@ public:
 
 private:
     Outcome& mOutcome;
+};
+
+// Runs the test's thread first-in-first-out on one CPU: a thread it starts (inheriting the CPU)
+// runs only once the test's thread blocks. That is how a thread scheduled late is made certain.
+class LateThreads
+{
+public:
+    LateThreads()
+    {
+        sched_getaffinity(0, sizeof mCPUs, &mCPUs);
+        pthread_getschedparam(pthread_self(), &mPolicy, &mParameter);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        sched_param first{};
+        first.sched_priority = 1;
+        mInPlace = sched_setaffinity(0, sizeof one, &one) == 0 &&
+                   pthread_setschedparam(pthread_self(), SCHED_FIFO, &first) == 0;
+    }
+    ~LateThreads()
+    {
+        pthread_setschedparam(pthread_self(), mPolicy, &mParameter);
+        sched_setaffinity(0, sizeof mCPUs, &mCPUs);
+    }
+    bool InPlace() const { return mInPlace; }
+
+private:
+    cpu_set_t mCPUs{};
+    int mPolicy = SCHED_OTHER;
+    sched_param mParameter{};
+    bool mInPlace = false;
 };
 
 class St_BackgroundSaveTest : public testing::Test
@@ -122,4 +156,20 @@ TEST_F(St_BackgroundSaveTest, TheThreadIsNamedAndEndsWithTheDocument)
     EXPECT_TRUE(outcome.mDeleted);
     EXPECT_TRUE(Loads());
     EXPECT_NE(mManager.ProcessOneEvent(0), eIF_Event_Handled);
+}
+
+TEST_F(St_BackgroundSaveTest, AThreadThatFirstRunsAfterTheQuitStillSavesItsShow)
+{
+    Outcome outcome;
+    {
+        LateThreads late;
+        if (!late.InPlace())
+            GTEST_SKIP() << "first-in-first-out scheduling is not allowed to this user";
+        ASSERT_EQ(mDocument.BackgroundSave(new ObservedParameters(outcome)), eSTResult_Success);
+        // The save's thread has not run its loop yet: the quit comes first.
+        mDocument.StopBackgroundThread();
+    }
+    EXPECT_TRUE(outcome.mCompleted) << "the save the thread was started for was dropped";
+    EXPECT_EQ(outcome.mResult, eSTResult_Success);
+    EXPECT_TRUE(Loads());
 }

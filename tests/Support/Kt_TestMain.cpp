@@ -1,6 +1,7 @@
 // The main of every test program. Before any test runs it gives the process a console home and a
 // namespace of its own, so that tests run in parallel and never touch a user's files, registry or
 // running console; children started by a test inherit both.
+#include "tests/Support/Kt_Sweeper.h"
 #include "tests/Support/Kt_TestEnv.h"
 
 #include <gmock/gmock.h>
@@ -55,6 +56,8 @@ int main(int argc, char** argv)
     setenv("KESTRO_HOME", base.c_str(), 1);
     setenv("XDG_DATA_HOME", (base + "/xdg-data").c_str(), 1);
     setenv("KESTRO_NAMESPACE", ("t" + std::to_string(getpid())).c_str(), 1);
+    // Programs a test started end with it, even when a time-out kills the test.
+    Kt::StartSweeper();
 
     testing::AddGlobalTestEnvironment(new Kt_Home(base));
     return RUN_ALL_TESTS();

@@ -35,6 +35,10 @@ enum ECME_ImageNumber : uint32_t
     eCME_Image_UnitTest = 0x80,
 };
 
+// The master image's bit that says a data model linked the console to the DSPs; clear after a
+// reset start until the linker sets it.
+inline constexpr uint32_t cEngineLinkedBit = 108963;
+
 // An image address from an image number and a bit offset.
 constexpr uint32_t CME_ImageAddress(uint32_t inImage, uint32_t inBitOffset)
 {

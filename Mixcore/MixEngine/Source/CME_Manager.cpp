@@ -13,10 +13,13 @@
 #include "Mixcore/MixEngine/HostPortProtocol/LST_Time.h"
 #include "Mixcore/MixEngine/Source/CME_ConfigInfo.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
+#include "Mixcore/MixEngine/Source/CME_PlugInMuter.h"
 #include "Mixcore/MixEngine/Source/CME_RoutingImage.h"
 #include "Mixcore/MixEngine/Source/CME_SignalManager.h"
 #include "Mixcore/MixEngine/Source/CME_TDM2.h"
+#include "Mixcore/MixEngine/Source/CME_WordCopies.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -41,6 +44,10 @@ constexpr int32_t kFirstRouteAroundDestination = 370;
 constexpr int32_t kLastRouteAroundDestination = 393;
 constexpr int32_t kRouteAroundSourceShift = 24;
 constexpr uint32_t kRouteAroundBit = 108962;
+// The bit that mutes the plug-in returns on every DSP that mixes, and the least time a mute is
+// given to settle before the plug-in host is changed behind it.
+constexpr uint32_t kPlugInMuteBit = 108974;
+constexpr double kPlugInMuteSettle = 75.0;
 // The bit of each DSP's main image that starts its program after a reset.
 constexpr uint32_t kStartBit = 384;
 constexpr uint32_t kFirstFXReturnStartBit = 385;
@@ -197,6 +204,7 @@ ECME_ManagerError CME_Manager::Init(bool inReconnect)
     LST_ASSERT(mRouteAroundThread.Launch(this, &CME_Manager::RouteAroundThreadProc) == 0);
     LST_ASSERT_TEXT(Kuv_TDM2_SetPartition(layout.mLastNode) == eQelNoErr,
                     "Kuv_TDM2_SetPartition(info.mLastNode) == eQelNoErr");
+    PlugInsMuter();
     return eCME_ManagerError_None;
 }
 
@@ -447,6 +455,45 @@ int32_t CME_Manager::RouteAroundThreadProc(void*)
     return 0;
 }
 
+BusSourcePlugInsMuter& CME_Manager::PlugInsMuter()
+{
+    if (!mPlugInsMuter)
+        mPlugInsMuter = std::make_unique<BusSourcePlugInsMuter>();
+    return *mPlugInsMuter;
+}
+
+void CME_Manager::SetPlugInsMuted(bool inMuted)
+{
+    BusSourcePlugInsMuter& muter = PlugInsMuter();
+    const uint32_t bit = CME_ImageAddress(eCME_Image_MasterMain, kPlugInMuteBit);
+    if ((CME_ImageTypes::ReadImageField(bit, 1, true, false) != 0) == inMuted)
+    {
+        muter.SetRequested(!inMuted);
+        return;
+    }
+    CME_ImageTypes::WriteImageField(bit, 1, false, inMuted ? 1 : 0);
+    DM_CopyWordToAllDSPs(bit);
+    muter.SetRequested(!inMuted);
+    if (inMuted)
+        LST_Sleep(std::max(double(muter.GetOutputHoldRemaining()), kPlugInMuteSettle));
+}
+
+void CME_Manager::AddBusSourcePlugInMute(const DM_Property<bool>& inSwitch, uint32_t inAddress)
+{
+    PlugInsMuter().AddBusSourcePlugInMute(inSwitch, inAddress);
+}
+
+void CME_Manager::RemoveBusSourcePlugInMute(const DM_Property<bool>& inSwitch)
+{
+    if (mPlugInsMuter)
+        mPlugInsMuter->RemoveBusSourcePlugInMute(inSwitch);
+}
+
+void CME_Manager::RefreshBusSourcePlugInMutes()
+{
+    PlugInsMuter().RefreshBusSourcePlugInMutes();
+}
+
 CME_DSP* CME_Manager::GetChannelDSP(int16_t inIndex) const
 {
     return ListAt(mChannelDSPs, inIndex);
@@ -593,6 +640,7 @@ CME_Manager::~CME_Manager()
         }
     }
     CME_SignalManager::DeleteInstance();
+    mPlugInsMuter.reset();
     ClearList(mIdleDSPs);
     ClearList(mOutFilterDSPs);
     ClearList(mOutputHelperDSPs);

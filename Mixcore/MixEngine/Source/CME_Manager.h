@@ -20,9 +20,12 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
+class BusSourcePlugInsMuter;
 class CME_ConfigInfo;
+template <class T> class DM_Property;
 struct CME_ConfigDescriptor;
 
 class CME_Manager
@@ -61,6 +64,16 @@ public:
     void ResetRouteAroundDone();
     bool GetRouteAround() const { return mRouteAround; }
 
+    // The plug-in mute around a change of the plug-in host: muting writes the mute bit of the
+    // plug-in returns (copied to every DSP that mixes), holds the bus-source plug-ins muted too
+    // and waits until both settled (at least 75 ms); unmuting lets both play again.
+    void SetPlugInsMuted(bool inMuted);
+    // The bus-source switches (the linker registers them) go into their bits around a mute of
+    // the bus-source plug-ins; a switch is removed when it goes.
+    void AddBusSourcePlugInMute(const DM_Property<bool>& inSwitch, uint32_t inAddress);
+    void RemoveBusSourcePlugInMute(const DM_Property<bool>& inSwitch);
+    void RefreshBusSourcePlugInMutes();
+
     CME_DSP* GetMasterDSP() const { return mMasterDSP.Get(); }
     // Null with one supervisor DSP.
     CME_DSP* GetSlaveDSP() const { return mSlaveDSP.Get(); }
@@ -97,6 +110,9 @@ private:
     void DisconnectTDMDestinations() const;
     int32_t MeterThreadProc(void* inArgument);
     int32_t RouteAroundThreadProc(void* inArgument);
+    // The switch that Init makes; a console linked without an Init (no engine started) makes it
+    // on first use, from the master image as it is then.
+    BusSourcePlugInsMuter& PlugInsMuter();
 
     CME_DSPRef mMasterDSP;
     CME_DSPRef mSlaveDSP;
@@ -106,6 +122,7 @@ private:
     std::vector<CME_DSPRef> mOutputHelperDSPs;
     std::vector<CME_DSPRef> mOutFilterDSPs;
     std::vector<CME_DSPRef> mIdleDSPs;
+    std::unique_ptr<BusSourcePlugInsMuter> mPlugInsMuter;
 
     MeterPass mMeterPass;
     std::function<void()> mRerouteRack;

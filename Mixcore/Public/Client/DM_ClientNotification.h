@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 constexpr uint32_t kNotification_IDMask = 0x00FFFFFF;
 constexpr uint32_t kNotification_TextBits = 0x60000000;
@@ -37,6 +38,25 @@ struct DM_Notification
 };
 
 // False for a message shorter than its header. A message without payload is a plain notification,
-// whatever its header bits.
-bool DM_DecodeNotification(const void* inMessage, uint32_t inSize,
-                           DM_Notification& outNotification);
+// whatever its header bits. Inline: a client decodes every message of a burst.
+inline bool DM_DecodeNotification(const void* inMessage, uint32_t inSize,
+                                  DM_Notification& outNotification)
+{
+    uint32_t header = 0;
+    if (inSize < sizeof(header))
+        return false;
+    std::memcpy(&header, inMessage, sizeof(header));
+    DM_Notification notification;
+    notification.mPropertyID = header & kNotification_IDMask;
+    if (inSize > sizeof(header))
+    {
+        notification.mKind =
+            (header & kNotification_TextBit) != 0 ? eDM_Notification_Text : eDM_Notification_Value;
+        notification.mChange = (header & kNotification_ChangeBit) != 0;
+        notification.mOnline = (header & kNotification_OnlineBit) != 0;
+        notification.mPayload = static_cast<const char*>(inMessage) + sizeof(header);
+        notification.mPayloadSize = inSize - static_cast<uint32_t>(sizeof(header));
+    }
+    outNotification = notification;
+    return true;
+}

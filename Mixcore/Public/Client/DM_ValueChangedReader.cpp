@@ -47,12 +47,6 @@ void DM_ValueChangedReader::OnNotification(const DM_Notification& inNotification
     }
 }
 
-void DM_ValueChangedReader::ClearPending(uint32_t inPropertyID)
-{
-    if (Cmn_VERIFY(mInProgress))
-        mInProgress->Set(inPropertyID - 1, false);
-}
-
 void DM_ValueChangedReader::ConnectionEstablished(bool inAnnounced)
 {
     if (inAnnounced && mInProgress != nullptr)

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "IPC/IPC_NamedPipe.h"
+#include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Public/Client/DM_ClientNotification.h"
 #include "Mixcore/Public/Client/DM_Clients.h"
 
@@ -26,7 +27,11 @@ protected:
     // without one is reported and the message dropped, its bit left alone).
     virtual void OnNotification(const DM_Notification& inNotification);
     // Clears the property's pending bit (reported when there is no update block).
-    void ClearPending(uint32_t inPropertyID);
+    void ClearPending(uint32_t inPropertyID)
+    {
+        if (Cmn_VERIFY(mInProgress))
+            mInProgress->Set(inPropertyID - 1, false);
+    }
 
 private:
     DM_UpdateBits* mInProgress;

@@ -343,24 +343,33 @@ inline DM_Property<bool>& DM_PlugInRacksOn(DM_SharedConsole& inConsole)
 {
     return inConsole.mEffectSwitch;
 }
-// The plug-in host recovery's questions, 1 to 5: the racks ready again, the host lost after a
-// reconnection, the host died, the host not brought back, and the same with plug-ins left.
-// The first alert-control property is the console's own alert, which the GUI closes (below).
-inline DM_AlertControlProperty& DM_PlugInHostRecoveryAlert(DM_SharedConsole& inConsole,
-                                                           int32_t inNth)
+// The racks that cannot be initialised (the plug-in host was not brought back), and a plug-in
+// that may cause it, with the rack effect (1 to 100; 0 none) the rack names.
+inline DM_AlertControlProperty& DM_RacksCantInitialiseAlert(DM_SharedConsole& inConsole)
 {
-    return inConsole.mAlerts30[22 + inNth];
+    return inConsole.mAlerts30[8];
 }
-// The plug-ins the rack has still to bring back, shown with the fifth recovery question.
-// Provisional place: the console counter that nothing else uses.
-inline DM_Property<int32_t>& DM_PlugInsToRestoreCount(DM_SharedConsole& inConsole)
+inline DM_AlertControlProperty& DM_PlugInProblemAlert(DM_SharedConsole& inConsole)
 {
-    return inConsole.mConsoleCounters[1];
+    return inConsole.mAlerts30[9];
 }
-// The rack effect (1 to 100) that may cause the racks' trouble; 0 none.
 inline DM_Property<uint32_t>& DM_PlugInProblemEffect(DM_SharedConsole& inConsole)
 {
     return inConsole.mRangeSetting;
+}
+// The plug-in host recovery's questions, 1 to 5: the racks ready again, the racks to be reset
+// after a reconnection, the racks to be reset after the host died (these three in places of this
+// system's own), the racks that cannot be initialised and the plug-in that may cause it (the
+// image's two above). The first alert-control property is the console's own alert, which the GUI
+// closes (below).
+inline DM_AlertControlProperty& DM_PlugInHostRecoveryAlert(DM_SharedConsole& inConsole,
+                                                           int32_t inNth)
+{
+    if (inNth == 4)
+        return DM_RacksCantInitialiseAlert(inConsole);
+    if (inNth == 5)
+        return DM_PlugInProblemAlert(inConsole);
+    return inConsole.mAlerts30[22 + inNth];
 }
 
 // What each effect-settings clipboard holds, as the effect identity of its setting (all zero
@@ -743,14 +752,6 @@ inline DM_AlertControlProperty& DM_ClearChannelControlAlert(DM_SharedConsole& in
 inline DM_AlertControlProperty& DM_ChannelControlUserAssignAlert(DM_SharedConsole& inConsole)
 {
     return inConsole.mAlerts30[5];
-}
-inline DM_AlertControlProperty& DM_RacksCantInitialiseAlert(DM_SharedConsole& inConsole)
-{
-    return inConsole.mAlerts30[8];
-}
-inline DM_AlertControlProperty& DM_PlugInProblemAlert(DM_SharedConsole& inConsole)
-{
-    return inConsole.mAlerts30[9];
 }
 // Asks whether to keep or clear what a converted show could not bring over.
 inline DM_AlertControlProperty& DM_ShowFileConversionAlert(DM_SharedConsole& inConsole)

@@ -20,11 +20,12 @@ std::ptrdiff_t DM_PropertyBase::sValueImageOffset = 0;
 const char* DM_PropertyBase::sValueImageCopyBegin = nullptr;
 const char* DM_PropertyBase::sValueImageCopyEnd = nullptr;
 
+std::vector<DM_PropertyBase*> DM_PropertyBase::sPropertyList;
+
 namespace
 {
-// Plain pointers that own nothing. A property leaves every list when it is destroyed, so the lists
-// never name a property of a console that is gone (a client rebuilds its copy, a test builds many).
-std::vector<DM_PropertyBase*> sPropertyList;
+// Like the property list, plain pointers that own nothing, which a property leaves when it is
+// destroyed.
 std::vector<DM_PropertyBase*> sChangedList;
 std::vector<DM_PropertyBase*> sPreviewableList;
 std::vector<DM_PropertyBase*> sSentInlineList;
@@ -32,10 +33,10 @@ std::vector<DM_PropertyBase*> sSentInlineList;
 constexpr uint32_t kTextMessageTag = 0x60000000;
 
 // Reserved once, so that registering the console's properties never moves the list.
-void ReservePropertyList()
+void ReservePropertyList(std::vector<DM_PropertyBase*>& inOutList)
 {
-    if (sPropertyList.capacity() < DM_PropertyBase::cMaxNumberProperties)
-        sPropertyList.reserve(DM_PropertyBase::cMaxNumberProperties);
+    if (inOutList.capacity() < DM_PropertyBase::cMaxNumberProperties)
+        inOutList.reserve(DM_PropertyBase::cMaxNumberProperties);
 }
 
 // Removes the property's entry; a property is listed at most once. Properties die in the reverse
@@ -55,7 +56,7 @@ void Forget(std::vector<DM_PropertyBase*>& inOutList, const DM_PropertyBase* inP
 
 DM_PropertyBase::DM_PropertyBase()
 {
-    ReservePropertyList();
+    ReservePropertyList(sPropertyList);
     sPropertyList.push_back(this);
     mIDAndFlags = static_cast<uint32_t>(sPropertyList.size());
     if (gRegisterAsPreviewable != 0)
@@ -94,28 +95,16 @@ bool DM_PropertyBase::RequestInvert()
     return Cmn_VERIFY(false);
 }
 
-DM_PropertyBase* DM_PropertyBase::GetProperty(uint32_t inPropertyID)
+DM_PropertyBase* DM_PropertyBase::ReportNoProperty(uint32_t inPropertyID)
 {
-    if (!Cmn_VERIFY(inPropertyID >= 1 && inPropertyID <= sPropertyList.size()))
-        return nullptr;
-    // Null when that property is gone.
-    return sPropertyList[inPropertyID - 1];
-}
-
-DM_PropertyBase* const* DM_PropertyBase::GetPropertyList()
-{
-    return sPropertyList.data();
-}
-
-uint32_t DM_PropertyBase::GetPropertyCount()
-{
-    return static_cast<uint32_t>(sPropertyList.size());
+    Cmn_VERIFY(inPropertyID >= 1 && inPropertyID <= sPropertyList.size());
+    return nullptr;
 }
 
 void DM_PropertyBase::ResetPropertyList()
 {
     sPropertyList.clear();
-    ReservePropertyList();
+    ReservePropertyList(sPropertyList);
 }
 
 void DM_PropertyBase::MarkChanged()

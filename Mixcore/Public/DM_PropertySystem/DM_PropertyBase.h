@@ -151,11 +151,17 @@ public:
     virtual uint32_t GetValueSize() const = 0;
     virtual void ListBehaviors(DM_BehaviorList& outList) const = 0;
 
-    // Registry. Null (reported) past the list, null for a property that is gone.
-    static DM_PropertyBase* GetProperty(uint32_t inPropertyID);
-    static uint32_t GetPropertyCount();
+    // Registry. Null (reported) past the list, null for a property that is gone. Inline: every
+    // message of a client's pipe and of a request pipe looks its property up.
+    static DM_PropertyBase* GetProperty(uint32_t inPropertyID)
+    {
+        if (inPropertyID - 1 < sPropertyList.size())
+            return sPropertyList[inPropertyID - 1];
+        return ReportNoProperty(inPropertyID);
+    }
+    static uint32_t GetPropertyCount() { return static_cast<uint32_t>(sPropertyList.size()); }
     // The list itself, GetPropertyCount() entries in ID order, for walks over every property.
-    static DM_PropertyBase* const* GetPropertyList();
+    static DM_PropertyBase* const* GetPropertyList() { return sPropertyList.data(); }
     // Empties the list (IDs start at 1 again); the reservation of cMaxNumberProperties stays.
     static void ResetPropertyList();
 
@@ -248,6 +254,13 @@ protected:
 private:
     // Sends the kind-13 text message of a client: the mask byte, the text and its zero.
     void RequestTextMessage(const Cmn_String& inText, uint32_t inClientMask) const;
+    // GetProperty's report of an ID outside the list; null.
+    static DM_PropertyBase* ReportNoProperty(uint32_t inPropertyID);
+
+    // Every property in ID order (slot n - 1 for ID n): plain pointers that own nothing. A
+    // property leaves the list when it is destroyed, so the list never names a property of a
+    // console that is gone (a client rebuilds its copy, a test builds many).
+    static std::vector<DM_PropertyBase*> sPropertyList;
 
     static EPreviewMode sPreviewMode;
     static DM_RequestWriter* sRequestWriter;

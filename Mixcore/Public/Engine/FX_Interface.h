@@ -45,6 +45,9 @@ public:
     virtual void ResetPlugInHostConsole() = 0;
     // Shows or hides the plug-in window of the effect being displayed.
     virtual void ShowPlugInWindow(bool inShow) = 0;
+    // Whether the plug-in host shows its window with the plug-in of rack position 1..100 in it, as
+    // the host last reported (false outside the rack).
+    virtual bool HasPlugInWindow(int32_t inRackPos) const = 0;
     // An empty setting, which the caller owns, to be filled as a chunk of the rack's format.
     virtual FX_EffectSetting* NewEffectSetting() const = 0;
     // A copy of the settings of the plug-in in rack position 1..100, which the caller owns; null

@@ -21,12 +21,18 @@ constexpr uint64_t kBankingUpdateDelay = 5;
 constexpr int32_t kCancelInputSelection = 1;
 constexpr int32_t kCancelOutputSelection = 2;
 
+bool IsRebuild(ELoadOperation inOperation)
+{
+    return inOperation == eLoadOperation_MonoStereo || inOperation == eLoadOperation_MoveStrips;
+}
+
 // The stage and local outputs muted at once while the console changes, released a second after
-// the load.
+// the load. A rebuild keeps the events, so an event whose logic holds the stage muted keeps it so.
 class LoadMuting
 {
 public:
-    explicit LoadMuting(DM_ServerConsole& ioConsole) : mConsole(ioConsole)
+    LoadMuting(DM_ServerConsole& ioConsole, ELoadOperation inOperation)
+        : mConsole(ioConsole), mOperation(inOperation)
     {
         mConsole.SetStageMuted(true, 0);
         mConsole.SetLocalMuted(true, 0);
@@ -34,7 +40,9 @@ public:
     }
     ~LoadMuting()
     {
-        mConsole.SetStageMuted(false, kUnmuteDelayMs);
+        if (!IsRebuild(mOperation) ||
+            !mConsole.IsEventActionTypeActive(eEventActionType_MuteAllStageOutputs))
+            mConsole.SetStageMuted(false, kUnmuteDelayMs);
         mConsole.SetLocalMuted(false, kUnmuteDelayMs);
     }
     LoadMuting(const LoadMuting&) = delete;
@@ -42,6 +50,7 @@ public:
 
 private:
     DM_ServerConsole& mConsole;
+    ELoadOperation mOperation;
 };
 
 // What the load sets back whatever happens: the load operation in progress and the transaction.
@@ -173,11 +182,15 @@ void ReadStatePart(DM_ServerConsole& ioConsole, const St_Storage& inDocument, ui
 {
     DM_LoadContext& context = ioState.mContext;
     const bool settings = (inFlags & eLoadFlag_NonSnapshotableState) != 0;
+    const bool rebuild = IsRebuild(context.mOperation);
     std::optional<LoadMuting> muting;
     if (!LS_Startel::IsStandAlone())
-        muting.emplace(ioConsole);
+        muting.emplace(ioConsole, context.mOperation);
     BeginStatePart(ioConsole, ioState);
     TargetHold hold(ioConsole);
+    // A show file starts from the defaults; a rebuild reads back the console it saved.
+    if (!rebuild)
+        ioConsole.ResetConsoleSettings();
     ClearForLoad(ioConsole);
     if (settings)
     {
@@ -193,8 +206,6 @@ void ReadStatePart(DM_ServerConsole& ioConsole, const St_Storage& inDocument, ui
     ioConsole.UpdateFaderBankingInfo(true);
     ioConsole.RestoreBankSafeAfterLoad();
     ioConsole.mInputStripLayout.NotifyClients();
-    const bool rebuild = context.mOperation == eLoadOperation_MonoStereo ||
-                         context.mOperation == eLoadOperation_MoveStrips;
     if (settings && !rebuild)
         DM_ReadEvents(ioConsole, inDocument, context, ioState.mFootswitchFunctions);
     else if (context.mConvertor != nullptr && ioConsole.ConvertEventChannels(context.mConvertor))

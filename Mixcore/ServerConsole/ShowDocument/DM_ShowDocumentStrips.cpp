@@ -1,7 +1,7 @@
 // "All Strips": one storage per strip in use, kind by kind, each the strip's own records; and on
 // reading, which channels are in use and stereo, the input strip layout, and the cross-fades that
 // ran when the show was saved.
-#include "LSCmn/Cmn_Log.h"
+#include "LSCmn/Cmn_TraceGather.h"
 #include "Mixcore/Public/Console/DM_MonoStereoManager.h"
 #include "Mixcore/ServerConsole/ShowDocument/DM_ShowDocumentFields.h"
 #include "Mixcore/ServerConsole/ShowDocument/DM_ShowDocumentParts.h"
@@ -265,14 +265,16 @@ void ReadChannel(DM_ServerConsole& ioConsole, St_Storage& inStored, int32_t inCh
 
 // "  Vocal 1 - smS-*": the name, then stereo (s) or mono (m), muted (M), soloed (S), recall
 // safe (R) and selected (*), each a '-' when off.
-void TraceChannel(DM_MicLineInputStrip& inStrip)
+Cmn_String ChannelLine(DM_MicLineInputStrip& inStrip)
 {
     char flags[6] = {
         inStrip.mIsStereo.GetValue() ? 's' : 'm',   inStrip.mIsMuted.GetValue() ? 'M' : '-',
         inStrip.mIsSoloed.GetValue() ? 'S' : '-',   inStrip.mIsAutoIsolated.GetValue() ? 'R' : '-',
         inStrip.mIsSelected.GetValue() ? '*' : '-', '\0'};
     // A name of 16 characters fills its field without an end.
-    Cmn_Trace("%10.16s - %s\n", inStrip.mName.GetValue().mText, flags);
+    Cmn_String line;
+    line.Printf("%10.16s - %s\n", inStrip.mName.GetValue().mText, flags);
+    return line;
 }
 
 // Step 3: the stored channels into the channels in use.
@@ -314,9 +316,10 @@ void ReadChannels(DM_ServerConsole& ioConsole, St_Array<St_Storage>& inStored,
             break;
         }
     }
+    Cmn_TraceGather lines;
     for (int32_t channel = 0; channel < ioConsole.GetNumberStrips(eStripType_Input_MicLine);
          ++channel)
-        TraceChannel(ioConsole.mStrips.mMicLineStrips[channel]);
+        lines.Add(ChannelLine(ioConsole.mStrips.mMicLineStrips[channel]));
     ioContext.mResultFlags |= static_cast<int32_t>(context.mWarnings);
 }
 

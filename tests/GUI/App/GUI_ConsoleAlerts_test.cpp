@@ -268,6 +268,19 @@ TEST_F(GUIConsoleAlerts, DeactivatingASuspectPlugInReachesTheDataModelInItsOrder
     EXPECT_FALSE(mConsole->GetImageValue(DM_ConfigModeSwitch(*mConsole)));
 }
 
+// The plug-in host recovery's question after the host died, asked in the data model: the GUI
+// shows it, and its "Reset" reaches the data model as the answer 6 (kept as it came: a
+// console without DSP cards runs no recovery to act on it).
+TEST_F(GUIConsoleAlerts, ARecoveryQuestionOfTheDataModelIsShownAndItsAnswerReachesIt)
+{
+    ASSERT_NO_FATAL_FAILURE(StartDataModelAndGUI());
+    const DM_AlertControlProperty& died = DM_PlugInHostRecoveryAlert(*mConsole, 3);
+    Send(DM_ClientRequest::Set(died.GetPropertyID(), eAlertControl_OpenUnlessMinimized));
+    ASSERT_TRUE(WaitForPixelChange({cOpenAlert.left + 200, cOpenAlert.top + 60}, true));
+    mX.Click(cRightButtonX, cButtonY);
+    EXPECT_TRUE(WaitForValue(died, EAlertControl(6)));
+}
+
 // While the console is locked its alerts are not shown; unlocked, the open alert is back.
 TEST_F(GUIConsoleAlerts, LockingTheConsoleHidesItsAlertsUntilItIsUnlocked)
 {

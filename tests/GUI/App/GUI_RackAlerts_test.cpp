@@ -188,6 +188,53 @@ TEST_F(GUI_RackAlertsTest, TheRackAndConversionQuestionsAnswerTheDataModel)
                             RequestBytes(c.mCommanders[0], DM_Command{1, 10, {1, 0, 0}})));
 }
 
+// The plug-in host recovery's one-button questions: each opens on its property's value 1 with
+// its type, title and text, shows no left button, and its button answers 6; 0 closes it.
+TEST_F(GUI_RackAlertsTest, TheRecoveryQuestionsOpenWithTheirTextsAndAnswerSix)
+{
+    const std::string reset =
+        "Plug-Ins continue to process audio but will need to be reset before you can adjust "
+        "parameters again.\n\nDuring the reset, AUDIO MAY BE INTERRUPTED AND/OR AUDIO LEVELS MAY "
+        "CHANGE.\n\nAs a result, it is recommended you wait for a suitably long break in the "
+        "performance prior to hitting the \"Reset\" button below.";
+    struct Case
+    {
+        int32_t mAlert, mType;
+        const char* mTitle;
+        std::string mText;
+        const char* mButton;
+    };
+    const Case cases[] = {
+        {2, 1, "Plug-In Racks Need Reset", reset, "Reset"},
+        {3, 1, "Plug-In Racks Need Reset",
+         "The plug-in racks have encountered a problem. " + reset, "Reset"},
+        {1, 2, "Plug-In Racks Ready",
+         "The plug-in racks have been successfully reset and are ready to be used again.\n\n"
+         "Placing the racks back in-use may result in AUDIO BEING INTERRUPTED AND/OR AUDIO LEVEL "
+         "CHANGES.\n\nAs a result, it is recommended you wait for a break in the performance "
+         "prior to hitting the \"Use Racks\" button below.",
+         "Use Racks"},
+    };
+    GUI_InstallRackRecoveryAlerts(c);
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.mAlert);
+        DM_AlertControlProperty& property = DM_PlugInHostRecoveryAlert(c, test.mAlert);
+        property.SetValue(eAlertControl_OpenUnlessMinimized);
+        GUI_Alert* alert = GUI_AlertPage::GetOpenAlert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->GetType(), test.mType);
+        EXPECT_STREQ(alert->GetTitle().c_str(), test.mTitle);
+        EXPECT_EQ(std::string(alert->GetText().c_str()), test.mText);
+        EXPECT_STREQ(alert->GetLeftButton().c_str(), "");
+        EXPECT_STREQ(alert->GetRightButton().c_str(), test.mButton);
+        alert->OnRightButton();
+        EXPECT_THAT(mWriter.Take(), ElementsAre(RequestBytes(property, int32_t(6))));
+        property.SetValue(eAlertControl_Close);
+        EXPECT_EQ(alert->GetState(), eGUI_AlertState_Closed);
+    }
+}
+
 // Without a plug-in host to wait for, the racks go out of use and back at once.
 TEST_F(GUI_RackAlertsTest, ARacksResetRequestAsksOrResetsAtOnce)
 {

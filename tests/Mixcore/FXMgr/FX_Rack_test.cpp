@@ -252,6 +252,40 @@ TEST_F(FX_RackTest, ALostHostLeavesEverySlotInRackConditionAndTheCompleteListReb
     EXPECT_EQ(mRack.GetRackState(), eFX_RackState_Ready);
 }
 
+// The mix engine's plug-in mute follows the rack state: on while the host changes or a reply is
+// awaited, off when the rack is ready or its host is gone; a state nobody planned for is
+// reported and mutes nothing. The rack hands every state but Busy to the engine, and keeps what
+// it handed.
+TEST_F(FX_RackTest, ThePlugInMuteFollowsTheRackStateOutsideBusy)
+{
+    struct Case
+    {
+        int32_t mState;
+        bool mMuted;
+        bool mReported;
+    };
+    const Case cases[] = {{-1, false, true}, {0, false, false}, {2, true, false},
+                          {3, true, false},  {4, true, false},  {5, true, false},
+                          {6, true, false},  {7, true, false},  {8, true, false},
+                          {9, false, false}, {10, false, false}, {11, false, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mState);
+        const KtLog::Mark mark;
+        EXPECT_EQ(FX_PlugInsMutedIn(EFX_RackState(c.mState)), c.mMuted);
+        Cmn_Log::Flush();
+        EXPECT_EQ(mark.Since().find("stateWePlannedFor") != std::string::npos, c.mReported);
+    }
+
+    // A host that cannot be started (5) mutes; a started one (6) mutes; Busy is not handed on;
+    // Ready unmutes. A lost connection (9) unmutes too.
+    StartHost();
+    EXPECT_EQ(mHardware.mMutes, (std::vector<bool>{true, true, false}));
+    mRack.PaliskLost(false);
+    EXPECT_EQ(mHardware.mMutes.back(), false);
+    EXPECT_EQ(mHardware.mMutes.size(), 4u);
+}
+
 TEST_F(FX_RackTest, SwitchingOnWithoutHardwareStartsNoHost)
 {
     mHardware.mPresent = false;
@@ -330,6 +364,29 @@ TEST_F(FX_RackTest, RackWideRequestsCarryTheirFieldsAndGoOnlyWhenTheyMayGo)
     for (const Sent& sent : mRack.mSent)
         showRequests += sent.mClass == eMessageClass_HostStatus;
     EXPECT_EQ(showRequests, 2);
+}
+
+// A slot has the plug-in window while the host reports its window shown with that slot's plug-in
+// in it: what the console wished for counts only once the host confirms it.
+TEST_F(FX_RackTest, ASlotHasThePlugInWindowOnlyWhileTheHostShowsItsPlugIn)
+{
+    StartHost();
+    Build(7, 71);
+    ASSERT_TRUE(mRack.SetFocusedEffect(7));
+    mRack.ShowPaliskWindow(true);
+    EXPECT_FALSE(mRack.HasPlugInWindow(7)) << "not confirmed";
+    DeliverControl(mRack, PC::eShowUI, 7, 0, 71, 0);
+    DeliverStatus(mRack, IPC_MessageClass_HostStatus::eShowWindow, 1);
+    for (int32_t slot : {7, 6, 0, 101})
+        EXPECT_EQ(mRack.HasPlugInWindow(slot), slot == 7) << slot;
+    DeliverControl(mRack, PC::eShowUI, -1, -1, -1, 0);
+    EXPECT_FALSE(mRack.HasPlugInWindow(7)) << "the host shows no plug-in";
+    DeliverControl(mRack, PC::eShowUI, 7, 0, 71, 0);
+    DeliverStatus(mRack, IPC_MessageClass_HostStatus::eShowWindow, 0);
+    EXPECT_FALSE(mRack.HasPlugInWindow(7)) << "the host hid its window";
+    DeliverStatus(mRack, IPC_MessageClass_HostStatus::eShowWindow, 1);
+    DeliverStatus(mRack, IPC_MessageClass_HostStatus::eStarted, 0x7FFFFFF0);
+    EXPECT_FALSE(mRack.HasPlugInWindow(7)) << "a restarted host shows nothing";
 }
 
 TEST_F(FX_RackTest, AStrayReplyLeavesARunningPlugInItsPorts)

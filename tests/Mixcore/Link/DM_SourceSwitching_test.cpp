@@ -6,6 +6,7 @@
 #include "Mixcore/Link/DM_BusSourceMuting.h"
 #include "Mixcore/Link/DM_LinkFlags.h"
 #include "Mixcore/MixEngine/Source/CME_ConfigInfo.h"
+#include "Mixcore/MixEngine/Source/CME_Manager.h"
 #include "Mixcore/Public/Strips/DM_MasterStrips.h"
 #include "tests/Mixcore/Link/Kt_InformImages.h"
 
@@ -41,6 +42,8 @@ protected:
     {
         SetEngineLinked(false);
         InformImages::TearDown();
+        // The bus-source switches' test made the manager that holds the plug-in mute switch.
+        CME_Manager::TearDown();
     }
     static void SetEngineLinked(bool inLinked)
     {
@@ -239,9 +242,8 @@ TEST_F(SourceSwitching, ABusSourceSwitchIsWrittenWhileTheBusSourcePlugInsAreMute
     CME_ConfigInfo::sActualConfiguration.mNumChannels = 16;
     CME_ConfigInfo::sActualConfiguration.mNumFXReturns = 16;
     DM_Property<bool> pickOff;
-    DM_BusSourcePlugInsMuter muter;
     pickOff.AddOnlineValueChangedBehavior(
-        new MatrixBusSourcesPickoffInformMixEngine(muter, pickOff, Field(kOnWord)));
+        new MatrixBusSourcesPickoffInformMixEngine(pickOff, Field(kOnWord)));
     const std::string mute = std::to_string(108975 / 24);
     gDelayCompDirty = false;
     EXPECT_EQ((std::vector<std::string>{mute + "@0", kOn + "@150", mute + "@200"}),
@@ -252,7 +254,7 @@ TEST_F(SourceSwitching, ABusSourceSwitchIsWrittenWhileTheBusSourcePlugInsAreMute
     EXPECT_TRUE(gDelayCompDirty);
 
     EXPECT_EQ((std::vector<std::string>{mute + "@0", mute + "@150"}),
-              Run(300, [&] { muter.RefreshBusSourcePlugInMutes(); }));
+              Run(300, [&] { CME_Manager::GetInstance().RefreshBusSourcePlugInMutes(); }));
 
     SetEngineLinked(false);
     EXPECT_EQ((std::vector<std::string>{kOn + "@0"}), Run(300, [&] { pickOff.SetValue(false); }));

@@ -15,6 +15,8 @@
 #include "Mixcore/Public/Console/DM_MeterEvents.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
+#include "Mixcore/Public/Events/DM_EventActionInfo.h"
+#include "Mixcore/Public/Events/DM_EventTriggerInfo.h"
 #include "Mixcore/Public/Filters/CME_FilterModels.h"
 #include "Mixcore/Public/Model/DM_ControlTaper.h"
 #include "Mixcore/Public/Strips/DM_31BandEQ.h"
@@ -375,6 +377,27 @@ TEST_F(DM_MixcoreOnCards, AfterAnUncleanStopTheGUIIsAdvisedToShutDownProperlyUnl
                                             "screen.\r\rOK\r'\n"));
 }
 
+namespace
+{
+// The plug-in mutes as the cards hold them: the returns' (bit 108,974) and the bus sources'
+// (108,975), on the master, the six channel DSPs, the two effect returns and the output DSP.
+bool PlugInMutesOnCardsAre(uint32_t inValue)
+{
+    constexpr uint32_t kMixingNodes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 10};
+    Plt_DSPSimBlock cards;
+    if (cards.Open() != Plt_DSPSimBlock::eOpen_Ok)
+        return false;
+    Plt_DSPSimBlock::Lock lock(cards);
+    for (uint32_t node : kMixingNodes)
+    {
+        const uint32_t word = cards.DSP(node).mImage[0][108974 / 24];
+        if ((word >> (108974 % 24) & 1) != inValue || (word >> (108975 % 24) & 1) != inValue)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 // On the cards the rack sits on the mix engine: its TDM ports come from the engine's effect sends
 // and returns (those of the configuration's 16 graphic EQs left out), and the GUI's first
 // connection switches it on, which starts the plug-in host beside the program (here the tests'
@@ -401,6 +424,8 @@ TEST_F(DM_MixcoreOnCards, TheGUIsFirstConnectionSwitchesTheRackOnAndStartsTheHos
     ASSERT_TRUE(IPC_SingletonProcess::ProbeExistance("Kestro Process Palisk", hostID));
     EXPECT_EQ(0,
               Count("No DSP cards: the effect rack has no TDM ports and starts no plug-in host."));
+    // Ready: the plug-ins that were muted while the host was being started play again.
+    EXPECT_TRUE(Kt::WaitUntil([] { return PlugInMutesOnCardsAre(0); }, kLineBound));
 
     gui.CloseInput();
     EXPECT_EQ(0, gui.Wait());
@@ -408,6 +433,26 @@ TEST_F(DM_MixcoreOnCards, TheGUIsFirstConnectionSwitchesTheRackOnAndStartsTheHos
     ReadToEnd(*mixcore);
     EXPECT_EQ(0, mixcore->Wait());
     EXPECT_FALSE(IPC_SingletonProcess::ProbeExistance("Kestro Process Palisk", hostID));
+}
+
+// A rack switched on whose plug-in host cannot be started mutes the plug-ins, returns and bus
+// sources, on every DSP that mixes.
+TEST_F(DM_MixcoreOnCards, ARackWhoseHostCannotStartMutesThePlugInsOnEveryMixingDSP)
+{
+    auto mixcore = StartOnCards("reset");
+    ASSERT_TRUE(ReadUntil(*mixcore, kFirstTickDone));
+    EXPECT_TRUE(PlugInMutesOnCardsAre(0));
+    Kt::Child gui("kt_dm_client", {"GUI"});
+    std::string line;
+    ASSERT_TRUE(gui.ReadLine(line, kLineBound));
+    ASSERT_EQ("ready", line);
+    EXPECT_TRUE(Kt::WaitUntil([] { return PlugInMutesOnCardsAre(1); }, kLineBound));
+
+    gui.CloseInput();
+    EXPECT_EQ(0, gui.Wait());
+    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+    ReadToEnd(*mixcore);
+    EXPECT_EQ(0, mixcore->Wait());
 }
 
 // A data model killed with its engine running leaves the DSPs running; started with
@@ -1461,6 +1506,50 @@ TEST_F(DM_MixcoreOnCardsWithClient, AStereoChangeMovesTheChannelsOnTheDSPs)
     Quit();
 }
 
+// An event that holds the stage outputs muted while its logic is active keeps them muted through
+// the rebuild of a stereo change, which mutes the stage and the local outputs meanwhile and
+// releases the local outputs a second after it; the mute ends with the event's logic.
+TEST_F(DM_MixcoreOnCardsWithClient, AnEventsStageMuteOutlastsTheMutingOfAStereoChange)
+{
+    StartWithClient();
+    ASSERT_EQ(mConsole->CheckCompatibility(mBlock.GetUserDataSize()), nullptr);
+    const auto stageMuted = [&]
+    {
+        return mConsole->GetImageValue(mConsole->mStageOutputMutes[0]);
+    };
+    const auto localMuted = [&]
+    {
+        return mConsole->GetImageValue(mConsole->mLocalOutputMute);
+    };
+    ASSERT_TRUE(Kt::WaitUntil([&] { return !stageMuted(); }, kLineBound));
+    ASSERT_TRUE(Set(mConsole->mCommanders[0], DM_Command{27, 0, {0, 0, 0}}));
+    const int32_t event = mConsole->GetNumberEvents();
+    DM_EventTriggerInfo talkback;
+    talkback.InitAsType(eEventTriggerType_Talkback, 1);
+    DM_EventActionInfo mute;
+    mute.InitAsSwitchAction(eEventActionType_MuteAllStageOutputs, eEventSwitchMode_On,
+                            eEventResetMode_WhileActive);
+    ASSERT_TRUE(Set(mConsole->mCommanders[0],
+                    DM_Command{27, 8, {event, 1, static_cast<int32_t>(talkback.GetWord())}}));
+    ASSERT_TRUE(Set(mConsole->mCommanders[0],
+                    DM_Command{27, 9, {event, 1, static_cast<int32_t>(mute.GetWord())}}));
+    ASSERT_TRUE(Set(DM_TalkbackSwitch(*mConsole), true));
+    ASSERT_TRUE(Kt::WaitUntil(stageMuted, kLineBound));
+
+    ASSERT_TRUE(Set(mConsole->mStrips.mMicLineStrips[0].mIsStereo, true));
+    ASSERT_TRUE(Kt::WaitUntil(
+        [&] { return mConsole->GetImageValue(mConsole->mStrips.mMicLineStrips[0].mIsStereo); },
+        kLineBound));
+    ASSERT_TRUE(Kt::WaitUntil([&] { return !localMuted(); }, kLineBound));
+    // A round trip through the event thread: the tick that released the local outputs is over.
+    ASSERT_TRUE(mGUI->SendAndWait({}));
+    EXPECT_TRUE(stageMuted());
+
+    ASSERT_TRUE(Set(DM_TalkbackSwitch(*mConsole), false));
+    EXPECT_TRUE(Kt::WaitUntil([&] { return !stageMuted(); }, kLineBound));
+    Quit();
+}
+
 // The delay compensation on the cards: once a client routes a channel to the mains and group 0
 // and has matrix 1 take both, a tick aligns group 0's matrix feed to the longer mains path (the
 // channel's delay towards the mains and 3 more) and leaves the mains at 0.
@@ -1627,13 +1716,24 @@ TEST_F(DM_MixcoreOnCards, AReconnectReadsTheKilledRunsValuesBackAndLeavesTheMast
     auto second = StartOnCards("reconnect");
     ASSERT_TRUE(bankingSent(*second));
     EXPECT_EQ(1, Count("Reconnect succeeded!"));
-    // The reconnect's link mutes the bus-source plug-ins around its switches for a moment: the
-    // image is compared once the mute is off again.
+    // The banking may be on the cards from the killed run already: the values are read back by
+    // the link, whose end is the mark.
+    ASSERT_TRUE(Count("LinkPropertiesToMixEngine done") > 0 ||
+                ReadUntil(*second, "LinkPropertiesToMixEngine done"));
+    // The reconnect's link mutes the bus-source plug-ins around its switches for a moment, and
+    // that moment may come after the banking: the image compared is one read while the mute is
+    // off (before such a moment or after it; what is written meanwhile is what the DSPs held).
     constexpr uint32_t kPlugInMuteWord = 108975 / 24;
     ASSERT_GT(before.size(), kPlugInMuteWord);
+    std::vector<uint32_t> after;
     ASSERT_TRUE(Kt::WaitUntil(
-        [&] { return ImageOnCards(0)[kPlugInMuteWord] == before[kPlugInMuteWord]; }, kLineBound));
-    const std::vector<uint32_t> after = ImageOnCards(0);
+        [&]
+        {
+            after = ImageOnCards(0);
+            return after.size() > kPlugInMuteWord &&
+                   after[kPlugInMuteWord] == before[kPlugInMuteWord];
+        },
+        kLineBound));
     ASSERT_EQ(before.size(), after.size());
     constexpr uint32_t kMeterWords[] = {334368 / 24, 345000 / 24}, kHeartbeatWord = 345024 / 24;
     int32_t differences = 0;

@@ -1,12 +1,14 @@
 // The rack's reports reach the console's properties and the clients: the rack state, each slot's
-// switches, state and type number, the effect cards within the console's limits; a slot's new type
-// or state asks the tick for an availability update. Bad slots, unknown types and reports without a
-// console are reported and change nothing else.
+// switches, state and type number, the effect cards within the console's limits, a plug-in's new
+// settings as a change of the show; a slot's new type or state asks the tick for an availability
+// update. Bad slots, unknown types and reports without a console are reported and change nothing
+// else.
 #include "Mixcore/Program/DM_RackNotification.h"
 
 #include "Mixcore/FXMgr/FX_DSPCardList.h"
 #include "Mixcore/FXMgr/FX_Mgr.h"
 #include "Mixcore/Program/DM_TickFlags.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "tests/Mixcore/Behaviours/Kt_InstalledConsole.h"
 #include "tests/Mixcore/FXMgr/Kt_EffectTypeMessages.h"
 #include "tests/Mixcore/Public/Engine/Kt_FakeRack.h"
@@ -136,6 +138,7 @@ TEST_F(DM_RackNotificationTest, AnUnlistedTypeIsRequestedAsNoneAndTheSlotLeavesI
 
 TEST_F(DM_RackNotificationTest, ASlotOutOfRangeIsReportedAndChangesNothing)
 {
+    const uint32_t counter = mConsole->mChangeCounter;
     for (int32_t slot : {0, 101})
     {
         const KtLog::Mark mark;
@@ -143,8 +146,10 @@ TEST_F(DM_RackNotificationTest, ASlotOutOfRangeIsReportedAndChangesNothing)
         mNotification->ActiveChanged(slot, false);
         mNotification->EffectTypeChanged(slot, ID(KtFX::Code("Hall")));
         mNotification->EffectStateChanged(slot, eFX_EffectState_Ready);
-        EXPECT_EQ(KtLog::Count(mark.Since(), "inNthRackSlot >= 1"), 4u) << slot;
+        mNotification->SettingsChanged(slot);
+        EXPECT_EQ(KtLog::Count(mark.Since(), "inNthRackSlot >= 1"), 5u) << slot;
     }
+    EXPECT_EQ(mConsole->mChangeCounter, counter);
     EXPECT_TRUE(Published().empty());
     EXPECT_FALSE(gEffectRefreshPending);
 }
@@ -164,22 +169,52 @@ TEST_F(DM_RackNotificationTest, AReportWithoutAConsoleIsReportedAndDoesNothing)
     mNotification->CardListChanged(FX_DSPCardList{});
     mNotification->TargetValueReceived(3);
     EXPECT_EQ(KtLog::Count(mark.Since(), "gConsole!=NULL"), 7u);
-    EXPECT_FALSE(mNotification->ObservedSlotHasSettings());
     EXPECT_FALSE(gEffectRefreshPending);
 }
 
-TEST_F(DM_RackNotificationTest, SettingsReportsMarkOnlyTheObservedSlotAndLeaveTheListsAlone)
+// A plug-in's new settings always count as a change of the show (the auto-saver's count); only
+// for the slot on display does the plug-in window flag follow whether the host's window shows
+// that slot's plug-in. Without a rack to ask, the flag is left and the missing rack reported.
+TEST_F(DM_RackNotificationTest, SettingsCountAsAChangeAndTheDisplayedSlotsWindowFollowsTheHost)
 {
-    mConsole->mSelectedRackSlot.SetValue(5);
-    const uint32_t counter = mConsole->mChangeCounter;
-    mNotification->SettingsChanged(4);
-    EXPECT_FALSE(mNotification->ObservedSlotHasSettings());
-    mNotification->SettingsChanged(5);
-    EXPECT_TRUE(mNotification->ObservedSlotHasSettings());
-    EXPECT_EQ(mConsole->mChangeCounter, counter);
-    // Another slot observed: the flag was about the old one.
-    mConsole->mSelectedRackSlot.SetValue(4);
-    EXPECT_FALSE(mNotification->ObservedSlotHasSettings());
+    struct Row
+    {
+        const char* mCase;
+        int32_t mDisplayed;
+        int32_t mWindowSlot; // the slot whose plug-in the host's window shows; -1: no rack
+        bool mFlagBefore;
+        bool mFlagAfter;
+    };
+    const Row rows[] = {
+        {"window opened by the host", 5, 5, false, true},
+        {"window closed by the host", 5, 0, true, false},
+        {"window shows another plug-in", 5, 4, true, false},
+        {"window already shown", 5, 5, true, true},
+        {"another slot on display", 4, 5, false, false},
+        {"no slot on display", 0, 5, false, false},
+        {"no rack", 5, -1, true, true},
+    };
+    Kt_FakeRack rack;
+    DM_Property<bool>& flag = DM_RackPlugInWindowIsShowing(*mConsole);
+    for (const Row& row : rows)
+    {
+        gFXRack = row.mWindowSlot < 0 ? nullptr : &rack;
+        rack.mPlugInWindowSlot = row.mWindowSlot;
+        rack.mPlugInWindowShown = !row.mFlagAfter;
+        mConsole->mSelectedRackSlot.SetValue(row.mDisplayed);
+        flag.SetValue(row.mFlagBefore);
+        Published();
+        const KtLog::Mark mark;
+        const uint32_t counter = mConsole->mChangeCounter;
+        mNotification->SettingsChanged(5);
+        EXPECT_EQ(mConsole->mChangeCounter, counter + 1) << row.mCase;
+        EXPECT_EQ(flag.GetValue(), row.mFlagAfter) << row.mCase;
+        EXPECT_EQ(Count(Published(), flag), row.mFlagAfter != row.mFlagBefore ? 1 : 0) << row.mCase;
+        EXPECT_EQ(KtLog::Count(mark.Since(), "gFXRack"), row.mWindowSlot < 0 ? 1u : 0u)
+            << row.mCase;
+        // The flag mirrors the host: the host is not asked to show or hide its window again.
+        EXPECT_EQ(rack.mPlugInWindowShown, !row.mFlagAfter) << row.mCase;
+    }
 }
 
 TEST_F(DM_RackNotificationTest, CardsAreCutToTheConsolesSixCardsOfNineDSPs)

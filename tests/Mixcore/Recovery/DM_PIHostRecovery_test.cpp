@@ -190,7 +190,7 @@ TEST_F(DM_PIHostRecoveryTest, AHostThatDoesNotComeBackAsksToStartItAgain)
     mServices.mToRestore = 3;
     mServices.Report(eFX_RackState_PaliskDied);
     EXPECT_EQ(mRecovery->GetState(), ePIHostRecoveryState_AwaitingUserToStartPHAgain);
-    EXPECT_EQ(DM_PlugInsToRestoreCount(*mConsole).GetValue(), 3);
+    EXPECT_EQ(DM_PlugInProblemEffect(*mConsole).GetValue(), 3u);
     EXPECT_EQ(Alert(5).GetValue(), eAlertControl_OpenUnlessMinimized);
     Answer(5, eAlertControl_RightButton);
     EXPECT_EQ(mRecovery->GetState(), ePIHostRecoveryState_Restarting);

@@ -194,4 +194,40 @@ TEST_F(DM_EventListOps, RenameCutsTheNameAndIgnoresAMissingEvent)
     EXPECT_EQ(std::string(Event(2).GetName().c_str()), std::string(31, 'r'));
     EXPECT_THAT(HistoryText(), HasSubstr("renaming event 2 \"E2\""));
 }
+
+// Whether an event holds an action of a type right now: only one whose logic is active (not one
+// idle or performed, nor one active without such an action), and only while events are on.
+TEST_F(DM_EventListOps, AnActionTypeIsActiveWhileAnEventWhoseLogicIsActiveHoldsIt)
+{
+    const struct
+    {
+        bool mEventsOn;
+        uint32_t mState;
+        EEventActionType mQuestion;
+        bool mActive;
+    } cases[] = {
+        {true, eEventState_LogicActive, eEventActionType_MuteAllStageOutputs, true},
+        {true, eEventState_Idle, eEventActionType_MuteAllStageOutputs, false},
+        {true, eEventState_Performed, eEventActionType_MuteAllStageOutputs, false},
+        {false, eEventState_LogicActive, eEventActionType_MuteAllStageOutputs, false},
+        {true, eEventState_LogicActive, eEventActionType_Talkback, true},
+        {true, eEventState_LogicActive, eEventActionType_PreviewMode, false},
+    };
+    for (const auto& c : cases)
+    {
+        MakeList(3);
+        DM_EventActionInfo talkback;
+        talkback.InitAsSwitchAction(eEventActionType_Talkback, 1, 3);
+        DM_EventActionInfo mute;
+        mute.InitAsSwitchAction(eEventActionType_MuteAllStageOutputs, 1, 3);
+        Event(2).SetAction(0, mute);
+        Event(3).SetAction(0, talkback);
+        Event(3).SetAction(1, mute);
+        Event(1).SetState(eEventState_LogicActive);
+        Event(3).SetState(c.mState);
+        mConsole->mEventsActive.SetValue(c.mEventsOn);
+        EXPECT_EQ(mConsole->IsEventActionTypeActive(c.mQuestion), c.mActive)
+            << c.mEventsOn << " " << c.mState << " " << c.mQuestion;
+    }
+}
 } // namespace

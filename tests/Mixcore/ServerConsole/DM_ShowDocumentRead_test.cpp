@@ -493,6 +493,90 @@ TEST_F(DM_ShowDocumentReader, AMissingEntryGivesItsDefault)
     }
 }
 
+// A show file's load keeps nothing of the console before it that the show leaves unsaid (here a
+// show written before the stage arrays and the input gains were stored, whose stereo channel
+// leaves the last channel out of use): those settings come back to their defaults. A rebuild,
+// which reads back the console it has just written, and a load of the snapshot list alone keep
+// them.
+TEST_F(DM_ShowDocumentReader, AShowFileLoadKeepsNothingOfTheConsoleTheShowLeavesUnsaid)
+{
+    DM_ServerConsole& console = *mConsole;
+    struct Setting
+    {
+        const char* mName;
+        std::function<void()> mChange;
+        std::function<bool()> mIsDefault;
+    };
+    const auto control = [](const char* inName, DM_Control& ioControl)
+    {
+        const int32_t other =
+            ioControl.mDefault + (ioControl.mDefault < ioControl.mMaximum ? 1 : -1);
+        return Setting{inName, [&ioControl, other] { ioControl.SetValue(other); },
+                       [&ioControl]
+                       {
+                           return ioControl.GetValue() == ioControl.mDefault;
+                       }};
+    };
+    const auto flag = [](const char* inName, DM_Property<bool>& ioFlag, bool inDefault)
+    {
+        return Setting{inName, [&ioFlag, inDefault] { ioFlag.SetValue(!inDefault); },
+                       [&ioFlag, inDefault]
+                       {
+                           return ioFlag.GetValue() == inDefault;
+                       }};
+    };
+    const Setting settings[] = {
+        control("channel 48 fader", Channel(47).mFader),
+        control("stage input 7 replaced gain", console.mJessekInputGains[6]),
+        control("stage input 7 mic-pre gain", console.mInputGains[6]),
+        control("stage input 7 digital gain", console.mDigitalStageInputGains[6]),
+        flag("stage input 7 pad", console.mPads[6], false),
+        flag("stage input 7 phantom power", console.mPhantomPowers[6], false),
+        flag("stage input pair 5 link", DM_StageInputPairLink(console, 4), false),
+        flag("stage input card 4 first link", DM_StageInputCardLink(console, 3, false), false),
+        flag("stage input card 4 second link", DM_StageInputCardLink(console, 3, true), false),
+        control("input 130 gain", console.mOtherInputGains[130 - 97]),
+        flag("stage output card 3 pair 2 link", DM_OutputPairLink(console, 2, 1), false),
+        flag("stage output card 5 link", DM_OutputCardLink(console, 4), true),
+        flag("stage output card 9 test mode", DM_ANetTestMode(console, 8), false),
+    };
+    const struct
+    {
+        ELoadOperation mOperation;
+        uint32_t mFlags;
+        bool mResets;
+    } loads[] = {
+        {eLoadOperation_Manual, cLoadFlags_WholeShow, true},
+        {eLoadOperation_AutoSaved, eLoadFlag_NonSnapshotableState, true},
+        {eLoadOperation_Reload, eLoadFlag_SnapshotableState, true},
+        {eLoadOperation_MonoStereo, cLoadFlags_WholeShow, false},
+        {eLoadOperation_Manual, eLoadFlag_SnapshotList, false},
+    };
+    Channel(0).mIsStereo.SetValue(true);
+    console.mNumberChannels.SetValue(47);
+    Write();
+    for (const char* key : {kP_STORAGE_JESSEK_INPUT_GAINS, kP_STORAGE_DIGITAL_STAGE_INPUT_GAINS})
+        ASSERT_TRUE(Document().RemoveElement<St_Array<St_Int32>>(key));
+    for (const char* key : {kP_STORAGE_QEL_AES_PAIR_SRC_DEFEAT, kP_STORAGE_QEL_ADAT_SRC_DEFEAT,
+                            kP_STORAGE_QEL_MODE_ADAT_NOT_AES, kP_STORAGE_AVIOM_AUTO_LINK,
+                            kP_STORAGE_AVIOM_LINKED_PAIR})
+        ASSERT_TRUE(Document().RemoveElement<St_Array<St_Bool>>(key));
+    ASSERT_TRUE(Document().RemoveElement<St_Serial>(kP_STORAGE_INPUT_GAINS));
+    for (const auto& load : loads)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << "operation " << load.mOperation << ", flags " << load.mFlags);
+        for (const Setting& setting : settings)
+        {
+            setting.mChange();
+            ASSERT_FALSE(setting.mIsDefault()) << setting.mName;
+        }
+        ASSERT_EQ(Read(load.mFlags, load.mOperation) & cLoadDocument_Done, cLoadDocument_Done);
+        for (const Setting& setting : settings)
+            EXPECT_EQ(setting.mIsDefault(), load.mResets) << setting.mName;
+    }
+}
+
 // A show with more stereo channels than this configuration's channels hold: the first channels
 // that fit are in use, the rest not; group strips saved in another bus mode are not restored,
 // and neither are the rack patches fed from a group.

@@ -1,6 +1,7 @@
 // The mix-engine manager on the simulated cards of the front-of-house system, in this process:
 // the reset start in node order, the node lookups, the route-around and its thread, the Meter
-// thread and its end on a host-port failure, and the ordered teardown.
+// thread and its end on a host-port failure, the plug-in mutes, and the ordered teardown.
+#include "LSCmn/Cmn_DelayedAction.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "Mixcore/MixEngine/DSP/CME_DSP.h"
 #include "Mixcore/MixEngine/HostPortProtocol/CHostPortException.h"
@@ -10,8 +11,10 @@
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
 #include "Mixcore/MixEngine/Source/CME_Manager.h"
 #include "Mixcore/MixEngine/Source/CME_RoutingImage.h"
+#include "Mixcore/Public/DM_PropertySystem/DM_Property.h"
 #include "tests/LSCmn/Kt_LogSupport.h"
 #include "tests/Mixcore/MixEngine/Kt_EngineCards.h"
+#include "tests/Support/Kt_WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +150,101 @@ TEST_F(CME_ManagerTest, TheRouteAroundMovesPlugInReturnsAndSignalsWhenDone)
     EXPECT_EQ(0u, CME_ImageTypes::ReadImageFieldFromDSP(108962, 1, false));
     EXPECT_EQ(546u, TDMSource(370, true)) << "switching off leaves the sources";
     EXPECT_EQ(2, reroutes);
+}
+
+namespace
+{
+// The images of the DSPs that mix (the master, six channel and two effect-return DSPs and the
+// output DSP), which every plug-in mute reaches.
+constexpr uint32_t kMixingImages[] = {0x00, 0x10, 0x11, 0x12, 0x13, 0x14,
+                                      0x15, 0x40, 0x41, 0x20};
+constexpr uint32_t kReturnsMute = 108974, kBusSourcesMute = 108975, kPickOff = 108984;
+
+uint32_t OnDSP(uint32_t inImage, uint32_t inBit)
+{
+    return CME_ImageTypes::ReadImageFieldFromDSP(CME_ImageAddress(inImage, inBit), 1, false);
+}
+// The images whose DSP does not hold the bit at the value.
+std::vector<uint32_t> ImagesWithout(uint32_t inBit, uint32_t inValue)
+{
+    std::vector<uint32_t> images;
+    for (uint32_t image : kMixingImages)
+        if (OnDSP(image, inBit) != inValue)
+            images.push_back(image);
+    return images;
+}
+// The engine holds a linked console: bus-source switches then go in around a mute.
+void MarkLinked()
+{
+    CME_ImageTypes::WriteImageField(CME_ImageAddress(0, cEngineLinkedBit), 1, true, 1);
+}
+// Runs what the delayed list holds as it comes due, until the condition holds.
+template <class Condition> bool RunTasksUntil(Condition inCondition)
+{
+    return Kt::WaitUntil(
+        [&]
+        {
+            Cmn_DeferredTaskList::RunDueDelayedTasks();
+            return inCondition();
+        },
+        uint32_t(kEventBound));
+}
+// Comes due a fixed time after it was set; it does nothing then.
+class Kt_Deadline : public Cmn_DelayedAction
+{
+    void Action() override {}
+};
+} // namespace
+
+// Muting writes the returns' mute and holds the bus-source plug-ins muted on every DSP that mixes,
+// and returns only once the bus-source mute has settled: a bus-source switch refreshed right
+// after goes into its bit at once. Unmuting lets the returns play at once and the bus sources
+// once the switch's write has settled.
+TEST_F(CME_ManagerTest, MutingThePlugInsReachesEveryMixingDSPAndWaitsForTheBusSources)
+{
+    Cmn_DeferredTaskList queue;
+    Cmn_DelayedTaskList delayed;
+    CME_Manager& manager = Manager();
+    MarkLinked();
+    manager.SetPlugInsMuted(true);
+    EXPECT_EQ(ImagesWithout(kReturnsMute, 1), std::vector<uint32_t>{});
+    EXPECT_EQ(ImagesWithout(kBusSourcesMute, 1), std::vector<uint32_t>{});
+
+    DM_Property<bool> pickOff(true);
+    manager.AddBusSourcePlugInMute(pickOff, CME_ImageAddress(0, kPickOff));
+    manager.RefreshBusSourcePlugInMutes();
+    EXPECT_EQ(1u, OnDSP(0, kPickOff)) << "the mute had settled";
+
+    manager.SetPlugInsMuted(false);
+    EXPECT_EQ(ImagesWithout(kReturnsMute, 0), std::vector<uint32_t>{});
+    EXPECT_TRUE(RunTasksUntil([] { return ImagesWithout(kBusSourcesMute, 0).empty(); }));
+    manager.RemoveBusSourcePlugInMute(pickOff);
+}
+
+// A mute that finds the bus-source plug-ins held muted already (a switch's write still settling)
+// has nothing of the switch to wait for: it still gives the DSPs 75 ms.
+TEST_F(CME_ManagerTest, AMuteWaitsAtLeast75MsWhenTheBusSourcesAreMutedAlready)
+{
+    Cmn_DeferredTaskList queue;
+    Cmn_DelayedTaskList delayed;
+    CME_Manager& manager = Manager();
+    MarkLinked();
+    DM_Property<bool> pickOff(true);
+    manager.AddBusSourcePlugInMute(pickOff, CME_ImageAddress(0, kPickOff));
+    manager.RefreshBusSourcePlugInMutes();
+    EXPECT_EQ(1u, OnDSP(0, kBusSourcesMute));
+    ASSERT_TRUE(RunTasksUntil([] { return OnDSP(0, kPickOff) == 1; }));
+
+    Kt_Deadline deadline;
+    deadline.DelayAtLeast(75);
+    manager.SetPlugInsMuted(true);
+    EXPECT_EQ(0u, deadline.GetRemainingTime());
+    EXPECT_EQ(ImagesWithout(kReturnsMute, 1), std::vector<uint32_t>{});
+    // Muted twice: nothing more is written.
+    const uint64_t mark = LogMark(0);
+    manager.SetPlugInsMuted(true);
+    EXPECT_TRUE(EventsSince(0, mark, ePlt_DSPSimEvent_ImageWrite).empty());
+    manager.RemoveBusSourcePlugInMute(pickOff);
 }
 
 // Threads that ask for the manager at once all get the one manager.

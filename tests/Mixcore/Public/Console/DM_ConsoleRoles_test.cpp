@@ -96,7 +96,7 @@ std::vector<ConsoleRoleSpan> EveryConsoleRole(DM_SharedConsole& c)
         {"preset file alerts", &DM_FileAlert(c, true, eDM_FileAlert_SaveFailed),
          eDM_FileAlert_Count},
         {"console alert", &DM_ConsoleAlert(c), 1},
-        {"plug-in host recovery alerts", &DM_PlugInHostRecoveryAlert(c, 1), 5},
+        {"plug-in host recovery alerts 1 to 3", &DM_PlugInHostRecoveryAlert(c, 1), 3},
         {"file error alert", &DM_FileErrorAlert(c), 1},
         {"personal-monitor attention alerts", &DM_ZKAttentionAlert(c, 0),
          cDM_NumberZKAttentionAlerts},

@@ -38,6 +38,10 @@ public:
     }
     void ResetPlugInHostConsole() override { ++mConsoleResets; }
     void ShowPlugInWindow(bool inShow) override { mPlugInWindowShown = inShow; }
+    bool HasPlugInWindow(int32_t inRackPos) const override
+    {
+        return inRackPos >= 1 && inRackPos == mPlugInWindowSlot;
+    }
     FX_EffectSetting* NewEffectSetting() const override { return new FX_EffectSetting; }
     FX_EffectSetting* CopyEffectSetting(int32_t inRackPos) const override
     {
@@ -100,6 +104,8 @@ public:
     // Each surface target the rack was told, in order.
     std::vector<std::pair<int32_t, bool>> mTargetEffects;
     bool mPlugInWindowShown = true;
+    // The rack position whose plug-in the host's window shows; 0 none.
+    int32_t mPlugInWindowSlot = 0;
     // The settings of the plug-in of each rack position that holds one.
     std::map<int32_t, std::unique_ptr<FX_EffectSetting>> mSettings;
     int mConsoleResets = 0;
