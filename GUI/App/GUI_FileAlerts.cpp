@@ -33,15 +33,20 @@ constexpr FileAlertText cFileAlertTexts[] = {
     {true, eDM_FileAlert_Version, "Load Failed",
      "The preset couldn't be loaded because its version is not supported."},
 };
+
+// Lives as long as the program; "OK" closes it through its property.
+void MakeOKAlert(DM_AlertControlProperty& inProperty, const char* inTitle, const char* inText)
+{
+    auto* alert = new GUI_DMAlert(inProperty, cFileAlertType, inTitle, inText, "", "OK");
+    alert->SetResponses(alert->GetLeftResponse(), cCloseResponse, alert->GetFarLeftResponse());
+}
 } // namespace
 
 void GUI_InstallFileAlerts(DM_SharedConsole& inConsole)
 {
+    MakeOKAlert(DM_AutoSaveFailedAlert(inConsole), "Auto-Save Failed",
+                "The system experienced a problem while trying to auto-save the console's "
+                "settings.");
     for (const FileAlertText& text : cFileAlertTexts)
-    {
-        // The alert lives as long as the program; "OK" closes it through its property.
-        auto* alert = new GUI_DMAlert(DM_FileAlert(inConsole, text.mPresets, text.mAlert),
-                                      cFileAlertType, text.mTitle, text.mText, "", "OK");
-        alert->SetResponses(alert->GetLeftResponse(), cCloseResponse, alert->GetFarLeftResponse());
-    }
+        MakeOKAlert(DM_FileAlert(inConsole, text.mPresets, text.mAlert), text.mTitle, text.mText);
 }

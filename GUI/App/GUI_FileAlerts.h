@@ -1,8 +1,9 @@
-// The alerts of show and preset files that could not be saved or loaded: the data model opens the
-// one of what went wrong, and "OK" closes it. Main thread only.
+// The alerts of files that could not be saved or loaded: the auto-save of the console's settings,
+// and the shows and presets, for which the data model opens the one of what went wrong. "OK"
+// closes each. Main thread only.
 #pragma once
 
 class DM_SharedConsole;
 
-// Builds the eight file alerts on the console's properties (start-up).
+// Builds the auto-save alert and the eight file alerts on the console's properties (start-up).
 void GUI_InstallFileAlerts(DM_SharedConsole& inConsole);

@@ -289,7 +289,7 @@ void DM_ServerConsole::ReportSettingsFileResult(int32_t inCode, bool inPresets)
                                          eDM_FileAlert_Version};
     if (inCode >= 0 && inCode <= 2)
         return;
-    if (inCode > 5)
+    if (inCode < 0 || inCode > 5)
     {
         Cmn_Assert::FailedVerify("false", __FILE__, __LINE__);
         return;

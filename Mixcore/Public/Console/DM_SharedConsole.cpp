@@ -375,6 +375,8 @@ void DM_SharedConsole::SetInitialRuntimeValues()
     mSwitchTrigger.SetNotCounted();
     mSwitchState.SetNotCounted();
     mSwitchLEDBehavior.SetNotCounted();
+    // The offer follows the history copies, which no show holds.
+    mUndoDescription.SetNotCounted();
 }
 
 void DM_SharedConsole::SetInitialStatusValues()

@@ -1,5 +1,6 @@
-// The alerts of show and preset files on a console replica of the test's own, on the headless
-// window system: the data model's value opens each with its title and text, and "OK" answers 0.
+// The alerts of the auto-save and of show and preset files on a console replica of the test's
+// own, on the headless window system: the data model's value opens each with its title and text,
+// and "OK" answers 0.
 #include "GUI/App/GUI_FileAlerts.h"
 
 #include "GUI/Toolkit/Alerts/GUI_AlertPage.h"
@@ -39,42 +40,44 @@ protected:
     DM_SharedConsole& c = *mConsole;
 };
 
-TEST_F(GUI_FileAlertsTest, EachFileAlertOpensWithItsTextAndOKClosesIt)
+TEST_F(GUI_FileAlertsTest, EachSaveOrLoadAlertOpensWithItsTextAndOKClosesIt)
 {
     GUI_InstallFileAlerts(c);
     const struct
     {
-        bool mPresets;
-        EDM_FileAlert mAlert;
+        DM_AlertControlProperty& mProperty;
         const char* mTitle;
         const char* mText;
     } cases[] = {
-        {false, eDM_FileAlert_SaveFailed, "Save Failed",
+        {DM_AutoSaveFailedAlert(c), "Auto-Save Failed",
+         "The system experienced a problem while trying to auto-save the console's settings."},
+        {DM_FileAlert(c, false, eDM_FileAlert_SaveFailed), "Save Failed",
          "The system experienced a problem while trying to save the show."},
-        {false, eDM_FileAlert_LoadFailed, "Load Failed",
+        {DM_FileAlert(c, false, eDM_FileAlert_LoadFailed), "Load Failed",
          "The system experienced a problem while trying to load the show."},
-        {false, eDM_FileAlert_Unreadable, "Load Failed",
+        {DM_FileAlert(c, false, eDM_FileAlert_Unreadable), "Load Failed",
          "The show couldn't be loaded because the file could not be read properly."},
-        {false, eDM_FileAlert_Version, "Load Failed",
+        {DM_FileAlert(c, false, eDM_FileAlert_Version), "Load Failed",
          "The show couldn't be loaded because its version is not supported."},
-        {true, eDM_FileAlert_SaveFailed, "Save Failed",
+        {DM_FileAlert(c, true, eDM_FileAlert_SaveFailed), "Save Failed",
          "The system experienced a problem while trying to save the preset."},
-        {true, eDM_FileAlert_LoadFailed, "Load Failed",
+        {DM_FileAlert(c, true, eDM_FileAlert_LoadFailed), "Load Failed",
          "The system experienced a problem while trying to load the preset."},
-        {true, eDM_FileAlert_Unreadable, "Load Failed",
+        {DM_FileAlert(c, true, eDM_FileAlert_Unreadable), "Load Failed",
          "The preset couldn't be loaded because the file could not be read properly."},
-        {true, eDM_FileAlert_Version, "Load Failed",
+        {DM_FileAlert(c, true, eDM_FileAlert_Version), "Load Failed",
          "The preset couldn't be loaded because its version is not supported."},
     };
     for (const auto& test : cases)
     {
         SCOPED_TRACE(test.mText);
-        DM_AlertControlProperty& property = DM_FileAlert(c, test.mPresets, test.mAlert);
+        DM_AlertControlProperty& property = test.mProperty;
         property.SetValue(eAlertControl_Open);
         GUI_Alert* alert = GUI_AlertPage::GetOpenAlert();
         ASSERT_NE(alert, nullptr);
         EXPECT_STREQ(alert->GetTitle().c_str(), test.mTitle);
         EXPECT_STREQ(alert->GetText().c_str(), test.mText);
+        EXPECT_EQ(alert->GetType(), 1);
         EXPECT_STREQ(alert->GetRightButton().c_str(), "OK");
         alert->OnRightButton();
         EXPECT_THAT(mWriter.Take(), testing::ElementsAre(RequestBytes(property, int32_t(0))));

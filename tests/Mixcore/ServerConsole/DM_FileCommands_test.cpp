@@ -408,8 +408,11 @@ TEST_F(DM_FileCommands, AFileThatCannotBeSavedOrLoadedOpensItsAlert)
               eAlertControl_Open);
     mConsole->ReportSettingsFileResult(5, false);
     EXPECT_EQ(DM_FileAlert(*mConsole, false, eDM_FileAlert_Version).GetValue(), eAlertControl_Open);
-    mConsole->ReportSettingsFileResult(6, true);
-    EXPECT_THAT(TakeReports(), HasSubstr("'false' failed"));
+    for (const int32_t code : {6, -1})
+    {
+        mConsole->ReportSettingsFileResult(code, true);
+        EXPECT_THAT(TakeReports(), HasSubstr("'false' failed")) << code;
+    }
     mConsole->ReportPresetFileResult(3, true);
     EXPECT_THAT(TakeReports(), HasSubstr("'false' failed"));
     EXPECT_EQ(DM_FileAlert(*mConsole, true, eDM_FileAlert_Version).GetValue(), eAlertControl_Close);

@@ -187,6 +187,21 @@ TEST_F(DM_HistoryList, ALongDescriptionIsShownByItsFirst300Characters)
     EXPECT_EQ(Offered(), description);
 }
 
+// The offer is no change of the show: a change of it alone starts no auto-save.
+TEST_F(DM_HistoryList, AChangedOfferIsNoChangeOfTheShow)
+{
+    struct Counter : DM_DirtyCounter
+    {
+        void CountChange() override { ++mChanges; }
+        int32_t mChanges = 0;
+    } counter;
+    gSaveDirtyCounter = &counter;
+    Record("first", eLoadFlag_SnapshotList);
+    mConsole->ClearHistoryList();
+    gSaveDirtyCounter = nullptr;
+    EXPECT_EQ(counter.mChanges, 0);
+}
+
 TEST_F(DM_HistoryList, ClearingTheListOffersNothing)
 {
     EXPECT_FALSE(mConsole->ClearHistoryList());
