@@ -17,8 +17,8 @@ class DM_ServerConsole;
 // patch cannot carry is refused; no type unpatches the slot and takes its plug-in out of every
 // snapshot, as a type of another maker or product does; a type without side chain loses the
 // slot's. The rack is given the type and reports it back; the property itself is never stored.
-// The console keeps no list of history copies yet, so neither a refusal nor a replaced plug-in has
-// an undo entry to withdraw.
+// A refusal and a replaced plug-in both clear the list of history copies: none of them holds the
+// rack as it now is.
 class DM_SetRackEffectTypeValueBehavior : public DM_SetValueBehavior<int32_t>
 {
 public:

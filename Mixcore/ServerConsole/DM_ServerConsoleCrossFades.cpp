@@ -65,6 +65,8 @@ bool DM_ServerConsole::SetPreviewMode(EPreviewMode inMode)
     }
     RefreshUndoEntry();
     RequestAvailabilityUpdateAll(0);
+    // The rack shows the remembered plug-in as the new mode has it (none while a preview shows).
+    mSelectedRackSlot.RequestSetValue(mEffectBeingDisplayed);
     return changed;
 }
 

@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -26,7 +27,7 @@ bool Gone(pid_t inPid)
 TEST(Kt_Sweeper, DISABLED_StartsAProgramAndHangs)
 {
     Kt::Child program("/bin/sleep", {"600"});
-    std::printf("program %d\n", program.Pid());
+    std::printf("program %d %s\n", program.Pid(), Kt::HomeFolder().c_str());
     std::fflush(stdout);
     pause();
 }
@@ -39,12 +40,18 @@ TEST(Kt_Sweeper, AProgramOfAKilledTestEndsWithIt)
                           "--gtest_also_run_disabled_tests"});
     std::string line;
     pid_t program = 0;
+    char home[4096] = {};
     while (program == 0 && test.ReadLine(line, 60000))
-        std::sscanf(line.c_str(), "program %d", &program);
+        std::sscanf(line.c_str(), "program %d %4095s", &program, home);
     ASSERT_GT(program, 0) << "the test process did not start its program";
 
     test.Kill(SIGKILL);
     test.Wait();
+    // The killed test could not remove its home.
+    const std::string homes = std::filesystem::temp_directory_path().string() + "/kestro-test-";
+    std::error_code ignored;
+    if (std::string(home).starts_with(homes))
+        std::filesystem::remove_all(home, ignored);
     EXPECT_TRUE(Kt::WaitUntil([&] { return Gone(program); }, 60000))
         << "the program outlived the test that started it";
     if (!Gone(program))

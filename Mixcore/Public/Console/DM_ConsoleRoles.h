@@ -359,9 +359,9 @@ inline DM_Property<uint32_t>& DM_PlugInProblemEffect(DM_SharedConsole& inConsole
 }
 // The plug-in host recovery's questions, 1 to 5: the racks ready again, the racks to be reset
 // after a reconnection, the racks to be reset after the host died (these three in places of this
-// system's own), the racks that cannot be initialised and the plug-in that may cause it (the
-// image's two above). The first alert-control property is the console's own alert, which the GUI
-// closes (below).
+// system's own), the racks that cannot be initialised and the plug-in that may cause it (the two
+// alerts above, which the GUI shows). The first alert-control property is the console's own
+// alert, which the GUI closes (below).
 inline DM_AlertControlProperty& DM_PlugInHostRecoveryAlert(DM_SharedConsole& inConsole,
                                                            int32_t inNth)
 {

@@ -204,6 +204,26 @@ TEST_F(DM_RackSlotBehaviours, TheEffectBeingDisplayedIsASlotTheHardwareOffers)
     }
 }
 
+// Entering a preview hides the displayed plug-in from the rack; leaving it shows that plug-in
+// again, though nothing asked for it meanwhile.
+TEST_F(DM_RackSlotBehaviours, APreviewHidesTheDisplayedPlugInAndItsEndShowsItAgain)
+{
+    Kt_FakeRack rack;
+    rack.mTypes[7] = FX_EffectTypeID{1, 2, 3};
+    gFXRack = &rack;
+    ASSERT_TRUE(mConsole->mSelectedRackSlot.RequestSetValue(7));
+    rack.mEditors.clear();
+
+    ASSERT_TRUE(mConsole->SetPreviewMode(ePreviewMode_Preview));
+    EXPECT_EQ(rack.mEditors, std::vector<int32_t>{0});
+    EXPECT_FALSE(DM_DisplayedEffectExists(*mConsole).GetValue());
+    ASSERT_TRUE(mConsole->SetPreviewMode(ePreviewMode_Off));
+    EXPECT_EQ(rack.mEditors, (std::vector<int32_t>{0, 7}));
+    EXPECT_EQ(mConsole->mSelectedRackSlot.GetValue(), 7);
+    EXPECT_TRUE(DM_DisplayedEffectExists(*mConsole).GetValue());
+    EXPECT_EQ(TakeReports(), "");
+}
+
 TEST_F(DM_RackSlotBehaviours, AnEmptyRackColumnNameIsTheColumnsDefaultName)
 {
     DM_Property<DM_Name<31>>& name = mConsole->mRackColumnNames[2];
