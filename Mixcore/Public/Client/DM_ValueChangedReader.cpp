@@ -33,7 +33,8 @@ void DM_ValueChangedReader::OnNotification(const DM_Notification& inNotification
     case eDM_Notification_Plain:
         // Cleared before the value is read: a later change brings a new message.
         ClearPending(inNotification.mPropertyID);
-        property->NotifyBehaviors();
+        if (DM_PropertyBase::IsObserved(inNotification.mPropertyID))
+            property->NotifyBehaviors();
         break;
     case eDM_Notification_Text:
         property->DeliverMessage(Cmn_String().Set(inNotification.mPayload,

@@ -48,6 +48,7 @@ public:
     explicit DM_Property(const T& inInitialValue) requires(std::is_same_v<T, bool> ||
                                                            std::is_same_v<T, int32_t>)
     {
+        SetObserved(false);
         mValue = inInitialValue;
     }
 
@@ -108,12 +109,14 @@ public:
     // it is.
     void AddValueChangedBehavior(DM_ValueChangedBehavior<T>* inBehavior)
     {
+        SetObserved(true);
         mValueChanged.Append(inBehavior);
     }
     // The same; with inMarkChanged the property also goes on the changed list, so that the
     // behaviour sees the value once when a client is in step with the data model.
     void AddValueChangedBehavior(DM_ValueChangedBehavior<T>* inBehavior, bool inMarkChanged)
     {
+        SetObserved(true);
         mValueChanged.Append(inBehavior);
         if (inMarkChanged)
             MarkChanged();
@@ -121,13 +124,15 @@ public:
     // The online chain follows the live value (the mix-engine link informs the DSPs from there).
     void AddOnlineValueChangedBehavior(DM_ValueChangedBehavior<T>* inBehavior)
     {
+        SetObserved(true);
         mOnlineValueChanged.Append(inBehavior);
     }
     // A behaviour that lives only while its owner needs the property goes first in the online
     // chain and leaves it again; the property never deletes it while it is in the chain only
-    // through these two.
+    // through these two. The property stays observed once it has been.
     void PrependOnlineValueChangedBehavior(DM_ValueChangedBehavior<T>* inBehavior)
     {
+        SetObserved(true);
         mOnlineValueChanged.Prepend(inBehavior);
     }
     void RemoveOnlineValueChangedBehavior(DM_ValueChangedBehavior<T>* inBehavior)

@@ -21,6 +21,7 @@ const char* DM_PropertyBase::sValueImageCopyBegin = nullptr;
 const char* DM_PropertyBase::sValueImageCopyEnd = nullptr;
 
 std::vector<DM_PropertyBase*> DM_PropertyBase::sPropertyList;
+std::vector<uint8_t> DM_PropertyBase::sObserved;
 
 namespace
 {
@@ -33,7 +34,7 @@ std::vector<DM_PropertyBase*> sSentInlineList;
 constexpr uint32_t kTextMessageTag = 0x60000000;
 
 // Reserved once, so that registering the console's properties never moves the list.
-void ReservePropertyList(std::vector<DM_PropertyBase*>& inOutList)
+template <class Entry> void ReservePropertyList(std::vector<Entry>& inOutList)
 {
     if (inOutList.capacity() < DM_PropertyBase::cMaxNumberProperties)
         inOutList.reserve(DM_PropertyBase::cMaxNumberProperties);
@@ -57,7 +58,9 @@ void Forget(std::vector<DM_PropertyBase*>& inOutList, const DM_PropertyBase* inP
 DM_PropertyBase::DM_PropertyBase()
 {
     ReservePropertyList(sPropertyList);
+    ReservePropertyList(sObserved);
     sPropertyList.push_back(this);
+    sObserved.push_back(1);
     mIDAndFlags = static_cast<uint32_t>(sPropertyList.size());
     if (gRegisterAsPreviewable != 0)
     {
@@ -76,6 +79,7 @@ DM_PropertyBase::~DM_PropertyBase()
         sPropertyList[slot] = nullptr;
         while (!sPropertyList.empty() && sPropertyList.back() == nullptr)
             sPropertyList.pop_back();
+        sObserved.resize(sPropertyList.size());
     }
     if (mIDAndFlags & cFlagChanged)
         Forget(sChangedList, this);
@@ -104,6 +108,7 @@ DM_PropertyBase* DM_PropertyBase::ReportNoProperty(uint32_t inPropertyID)
 void DM_PropertyBase::ResetPropertyList()
 {
     sPropertyList.clear();
+    sObserved.clear();
     ReservePropertyList(sPropertyList);
 }
 

@@ -121,7 +121,8 @@ public:
     DM_PropertyBase(const DM_PropertyBase&) = delete;
     DM_PropertyBase& operator=(const DM_PropertyBase&) = delete;
 
-    // Re-runs the behaviour chains on the current value, storing and publishing nothing.
+    // Re-runs the behaviour chains on the current value, storing and publishing nothing. An
+    // override that does more than run its chains marks the property observed (SetObserved).
     virtual void NotifyBehaviors() = 0;
     // A text message addressed to the property's behaviours.
     virtual void DeliverMessage(const Cmn_String& inText) = 0;
@@ -160,6 +161,13 @@ public:
         return ReportNoProperty(inPropertyID);
     }
     static uint32_t GetPropertyCount() { return static_cast<uint32_t>(sPropertyList.size()); }
+    // False only for a property that has never had a behaviour to run, whose NotifyBehaviors does
+    // nothing: a client's reader skips it, and need not fetch the property at all. True for an ID
+    // outside the list.
+    static bool IsObserved(uint32_t inPropertyID)
+    {
+        return inPropertyID - 1 >= sObserved.size() || sObserved[inPropertyID - 1] != 0;
+    }
     // The list itself, GetPropertyCount() entries in ID order, for walks over every property.
     static DM_PropertyBase* const* GetPropertyList() { return sPropertyList.data(); }
     // Empties the list (IDs start at 1 again); the reservation of cMaxNumberProperties stays.
@@ -249,6 +257,14 @@ protected:
     void CountChange() const;
     void CallChangeCallback() const;
     void SetWrittenOffline() { mIDAndFlags |= cFlagWrittenOffline; }
+    // A property starts observed; DM_Property, whose NotifyBehaviors runs its chains only, starts
+    // unobserved and is observed from its first behaviour on.
+    void SetObserved(bool inObserved)
+    {
+        const size_t slot = GetPropertyID() - 1;
+        if (slot < sPropertyList.size() && sPropertyList[slot] == this)
+            sObserved[slot] = inObserved ? 1 : 0;
+    }
     uint32_t mIDAndFlags;
 
 private:
@@ -261,6 +277,9 @@ private:
     // property leaves the list when it is destroyed, so the list never names a property of a
     // console that is gone (a client rebuilds its copy, a test builds many).
     static std::vector<DM_PropertyBase*> sPropertyList;
+    // Beside it, slot for slot, whether the property is observed (IsObserved); kept in the process
+    // rather than in the property, which may lie in a block that other programs read.
+    static std::vector<uint8_t> sObserved;
 
     static EPreviewMode sPreviewMode;
     static DM_RequestWriter* sRequestWriter;

@@ -7,7 +7,10 @@
 
 #include <type_traits>
 
-template <class T> DM_Property<T>::DM_Property() = default;
+template <class T> DM_Property<T>::DM_Property()
+{
+    SetObserved(false);
+}
 template <class T> DM_Property<T>::~DM_Property() = default;
 
 // One value type: the width that its property publishes, no padding byte in what travels, and the

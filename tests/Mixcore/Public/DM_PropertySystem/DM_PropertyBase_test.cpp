@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 using testing::HasSubstr;
@@ -43,6 +44,51 @@ TEST_F(DM_PropertyBaseTest, ABadIDIsReportedAndFindsNothing)
         EXPECT_THAT(mark.Since(),
                     HasSubstr("inPropertyID >= 1 && inPropertyID <= sPropertyList.size()"));
     }
+}
+
+// A client's reader skips the behaviours of a property that has none; every way of attaching one
+// makes it observed, and a property that takes a freed ID starts unobserved again.
+TEST_F(DM_PropertyBaseTest, APropertyIsObservedFromItsFirstBehaviourOn)
+{
+    Kt::Kt_RecordingBehavior<int32_t> visiting("visiting");
+    using Attach = std::function<void(DM_Property<int32_t>&)>;
+    const struct
+    {
+        const char* mName;
+        Attach mAttach;
+    } cases[] = {
+        {"value chain",
+         [](DM_Property<int32_t>& inProperty)
+         {
+             inProperty.AddValueChangedBehavior(new Kt::Kt_RecordingBehavior<int32_t>("v"));
+         }},
+        {"value chain, marked changed",
+         [](DM_Property<int32_t>& inProperty)
+         {
+             inProperty.AddValueChangedBehavior(new Kt::Kt_RecordingBehavior<int32_t>("v"), true);
+         }},
+        {"online chain",
+         [](DM_Property<int32_t>& inProperty)
+         {
+             inProperty.AddOnlineValueChangedBehavior(new Kt::Kt_RecordingBehavior<int32_t>("o"));
+         }},
+        {"online chain's head, left again",
+         [&](DM_Property<int32_t>& inProperty)
+         {
+             inProperty.PrependOnlineValueChangedBehavior(&visiting);
+             inProperty.RemoveOnlineValueChangedBehavior(&visiting);
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        auto property = std::make_unique<DM_Property<int32_t>>();
+        ASSERT_EQ(property->GetPropertyID(), 1u) << c.mName;
+        EXPECT_FALSE(DM_PropertyBase::IsObserved(1)) << c.mName;
+        c.mAttach(*property);
+        EXPECT_TRUE(DM_PropertyBase::IsObserved(1)) << c.mName;
+    }
+    EXPECT_TRUE(DM_PropertyBase::IsObserved(0));
+    EXPECT_TRUE(DM_PropertyBase::IsObserved(2));
 }
 
 TEST_F(DM_PropertyBaseTest, RegistrationAsPreviewableAndFlags)
