@@ -8,10 +8,6 @@ DM_IF_StripConfiguration* DM_IF_StripConfiguration::sConfiguration = nullptr;
 
 namespace
 {
-// Per type code 0-8: strips of the type and first linear index.
-constexpr int32_t sStripCount[] = {0, 96, 16, 16, 8, 8, 8, 3, 8};
-constexpr int32_t sLinearBase[] = {0, 0, 96, 112, 128, 136, 144, 152, 155};
-
 constexpr const char* sLongNames[] = {"None",   "Channel", "FX Return", "Aux", "Group",
                                       "Matrix", "ZK",      "Mains",     "VCA"};
 constexpr const char* sShortNames[] = {"None", "Ch", "FX", "Aux", "Grp", "Mtx", "ZK", "Mns", "VCA"};
@@ -23,28 +19,6 @@ int32_t DM_IF_StripConfiguration::CurrentBusConfigMode()
     return sConfiguration != nullptr ? sConfiguration->GetBusConfigMode() : 0;
 }
 
-bool DM_StripType::IsValid12Bits(uint16_t inValue)
-{
-    const int32_t type = (inValue >> 8) & 0xF;
-    const int32_t index = inValue & 0xFF;
-    if (type == eStripType_None)
-        return true;
-    if (type > eStripType_VCA)
-        return false;
-    return index < sStripCount[type];
-}
-
-bool DM_StripType::SetFrom12Bits(uint16_t inValue)
-{
-    if (!IsValid12Bits(inValue))
-    {
-        mValue = 0;
-        return false;
-    }
-    mValue = inValue;
-    return true;
-}
-
 bool DM_StripType::IsAnAuxOrVarGroup() const
 {
     if (GetType() == eStripType_Output_Aux)
@@ -53,15 +27,10 @@ bool DM_StripType::IsAnAuxOrVarGroup() const
            DM_IF_StripConfiguration::CurrentBusConfigMode() == 2;
 }
 
-int32_t DM_StripType::GetLinearIndex() const
+int32_t DM_StripType::ReportedLinearIndex() const
 {
-    const int32_t type = GetType();
-    if (type == eStripType_None || type > eStripType_VCA)
-    {
-        Cmn_VERIFY(false);
-        return GetIndex();
-    }
-    return sLinearBase[type] + GetIndex();
+    Cmn_VERIFY(false);
+    return GetIndex();
 }
 
 Cmn_String DM_StripType::GetTypeName(EStripType inType, bool inShort)

@@ -91,12 +91,33 @@ struct DM_StripType
     bool IsAnAudioMaster() const { return GetType() >= 3 && GetType() <= 7; }
     bool IsAnAuxOrVarGroup() const;
 
-    static bool IsValid12Bits(uint16_t inValue);
-    // Takes the value when it names a strip (or None); otherwise becomes None and answers false.
-    bool SetFrom12Bits(uint16_t inValue);
+    // Per type code 0-8: the strips of the type and the linear index of its first.
+    static constexpr int32_t cStripCounts[] = {0, 96, 16, 16, 8, 8, 8, 3, 8};
+    static constexpr int32_t cLinearBases[] = {0, 0, 96, 112, 128, 136, 144, 152, 155};
 
-    // 0-162 in the linear strip order.
-    int32_t GetLinearIndex() const;
+    // Inline, as the next two: a snapshot read asks them of every strip it carries.
+    static bool IsValid12Bits(uint16_t inValue)
+    {
+        const uint32_t type = (inValue >> 8) & 0xF;
+        return type == eStripType_None ||
+               (type <= eStripType_VCA && (inValue & 0xFF) < cStripCounts[type]);
+    }
+    // Takes the value when it names a strip (or None); otherwise becomes None and answers false.
+    bool SetFrom12Bits(uint16_t inValue)
+    {
+        const bool valid = IsValid12Bits(inValue);
+        mValue = valid ? inValue : 0;
+        return valid;
+    }
+
+    // 0-162 in the linear strip order; None or a type beyond the last is reported.
+    int32_t GetLinearIndex() const
+    {
+        const int32_t type = GetType();
+        if (type == eStripType_None || type > eStripType_VCA)
+            return ReportedLinearIndex();
+        return cLinearBases[type] + GetIndex();
+    }
     int32_t GetAudioStripIndex() const { return GetLinearIndex(); }
     int32_t GetInputStripIndex() const { return GetLinearIndex(); }
     int32_t GetAudioMasterStripIndex() const { return GetLinearIndex() - cMaxNumberInputStrips; }
@@ -114,6 +135,9 @@ struct DM_StripType
     static bool SortsBefore(DM_StripType inLeft, DM_StripType inRight);
 
     bool operator==(const DM_StripType&) const = default;
+
+private:
+    int32_t ReportedLinearIndex() const;
 };
 static_assert(sizeof(DM_StripType) == 2);
 

@@ -16,14 +16,18 @@ struct SLinearBlock
 };
 
 const SLinearBlock sInputBlocks[] = {
-    {ePatchBayType_Stage1, 1, 48},        {ePatchBayType_Stage2, 49, 48},
-    {ePatchBayType_FOHMisc, 97, 9},       {ePatchBayType_FOH, 106, 24},
-    {ePatchBayType_Assignables, 130, 32},
+    {ePatchBayType_Stage1, 1, DM_PatchBayIO::cInputGroupSizes[ePatchBayType_Stage1]},
+    {ePatchBayType_Stage2, 49, DM_PatchBayIO::cInputGroupSizes[ePatchBayType_Stage2]},
+    {ePatchBayType_FOHMisc, 97, DM_PatchBayIO::cInputGroupSizes[ePatchBayType_FOHMisc]},
+    {ePatchBayType_FOH, 106, DM_PatchBayIO::cInputGroupSizes[ePatchBayType_FOH]},
+    {ePatchBayType_Assignables, 130, DM_PatchBayIO::cInputGroupSizes[ePatchBayType_Assignables]},
 };
 const SLinearBlock sOutputBlocks[] = {
-    {ePatchBayType_Stage1, 1, 48},        {ePatchBayType_Stage2, 49, 48},
-    {ePatchBayType_FOHMisc, 97, 8},       {ePatchBayType_FOH, 105, 24},
-    {ePatchBayType_Assignables, 129, 32},
+    {ePatchBayType_Stage1, 1, DM_PatchBayIO::cOutputGroupSizes[ePatchBayType_Stage1]},
+    {ePatchBayType_Stage2, 49, DM_PatchBayIO::cOutputGroupSizes[ePatchBayType_Stage2]},
+    {ePatchBayType_FOHMisc, 97, DM_PatchBayIO::cOutputGroupSizes[ePatchBayType_FOHMisc]},
+    {ePatchBayType_FOH, 105, DM_PatchBayIO::cOutputGroupSizes[ePatchBayType_FOH]},
+    {ePatchBayType_Assignables, 129, DM_PatchBayIO::cOutputGroupSizes[ePatchBayType_Assignables]},
 };
 
 int32_t NumberOf(std::span<const SLinearBlock> inBlocks, EPatchBayType inType, int32_t inIndex)
@@ -91,30 +95,6 @@ int32_t FOHMiscPair(DM_PatchBayIO inPoint)
     return index <= 7 ? index / 2 : -1;
 }
 } // namespace
-
-bool DM_PatchBayIO::IsValid12Bits(uint16_t inValue, bool inInput)
-{
-    const uint32_t group = (inValue >> 8) & 0xF;
-    const int32_t index = inValue & 0xFF;
-    if (group == ePatchBayType_None)
-        return true;
-    if (group > ePatchBayType_Assignables)
-        return false;
-    const std::span<const SLinearBlock> blocks =
-        inInput ? std::span<const SLinearBlock>(sInputBlocks) : sOutputBlocks;
-    return NumberOf(blocks, static_cast<EPatchBayType>(group), index) != 0;
-}
-
-bool DM_PatchBayIO::SetFrom12Bits(uint16_t inValue, bool inInput)
-{
-    if (!IsValid12Bits(inValue, inInput))
-    {
-        mValue = 0;
-        return false;
-    }
-    mValue = static_cast<uint16_t>(inValue | (inInput ? cInputBit : 0));
-    return true;
-}
 
 void DM_PatchBayIO::Set(EPatchBayType inType, int32_t inIndex, bool inInput)
 {

@@ -140,11 +140,32 @@ public:
     // The 12-bit form: bit 11 (the direction) clear.
     uint16_t Get12Bits() const { return mValue & 0x7FF; }
 
-    static bool IsValid12Bits(uint16_t inValue, bool inInput);
+    // How many points each group has, by EPatchBayType, as inputs and as outputs.
+    static constexpr uint8_t cInputGroupSizes[] = {0, 48, 48, 24, 9, 32};
+    static constexpr uint8_t cOutputGroupSizes[] = {0, 48, 48, 24, 8, 32};
+
+    // Inline: a snapshot read checks every patch point it carries.
+    static bool IsValid12Bits(uint16_t inValue, bool inInput)
+    {
+        const uint32_t group = (inValue >> 8) & 0xF;
+        if (group == ePatchBayType_None)
+            return true;
+        return group <= ePatchBayType_Assignables &&
+               (inValue & 0xFFu) < (inInput ? cInputGroupSizes : cOutputGroupSizes)[group];
+    }
     // The 12-bit form is valid for the direction that bit 11 gives.
     bool IsValid() const { return IsValid12Bits(Get12Bits(), (mValue & cInputBit) != 0); }
     // Takes a valid 12-bit form with the direction; otherwise becomes None and answers false.
-    bool SetFrom12Bits(uint16_t inValue, bool inInput);
+    bool SetFrom12Bits(uint16_t inValue, bool inInput)
+    {
+        if (!IsValid12Bits(inValue, inInput))
+        {
+            mValue = 0;
+            return false;
+        }
+        mValue = static_cast<uint16_t>(inValue | (inInput ? cInputBit : 0));
+        return true;
+    }
     // 1-161; out of range: reported, None.
     void SetFromNthInput(int32_t inNthInput);
     // 1-160; out of range: reported, None and 0.
