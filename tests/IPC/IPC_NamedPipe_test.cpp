@@ -352,21 +352,17 @@ TEST(IPC_NamedPipe, AStepOfCostlyMessagesEndsSoonAfterItsTime)
 
 // Bounded draining: one step of a serviced end takes up to its number of the messages that a
 // client wrote one by one, and the rest in the following steps, in order; by default a step takes
-// one.
+// one. A step also ends at its time bound, so a busy machine may see a step take fewer.
 TEST(IPC_NamedPipe, AStepTakesUpToItsBoundOfSeparateMessagesAndTheRestFollowInOrder)
 {
-    struct Case
+    for (const uint32_t perStep : {0u, 16u}) // 0: the default
     {
-        uint32_t mMessagesPerStep; // 0: the default
-        std::vector<size_t> mServedAfterEachStep;
-    };
-    for (const Case& test : {Case{0, {1, 2, 3}}, Case{16, {16, 32, 40}}})
-    {
-        SCOPED_TRACE(test.mMessagesPerStep);
+        SCOPED_TRACE(perStep);
+        const size_t bound = perStep == 0 ? 1 : perStep;
         // The test's thread serves the pipe, one step at a time.
         Kt_RecordingPipe pipe;
-        if (test.mMessagesPerStep > 0)
-            pipe.SetMessagesPerStep(test.mMessagesPerStep);
+        if (perStep > 0)
+            pipe.SetMessagesPerStep(perStep);
         pipe.InitServer(kName, 144000);
         Plt_Waitable ready = pipe.GetEventToWaitOn();
         auto step = [&]
@@ -385,14 +381,17 @@ TEST(IPC_NamedPipe, AStepTakesUpToItsBoundOfSeparateMessagesAndTheRestFollowInOr
         int32_t written = 0;
         for (uint32_t i = 0; i < kCount; ++i)
             ASSERT_TRUE(client.Write(&i, 4, written, kBound));
-        for (size_t served : test.mServedAfterEachStep)
-        {
-            step();
-            EXPECT_EQ(served, pipe.mMessages.size());
-        }
+        size_t most = 0;
         while (pipe.mMessages.size() < kCount && !HasFailure())
+        {
+            const size_t before = pipe.mMessages.size();
             step();
+            const size_t served = pipe.mMessages.size() - before;
+            EXPECT_LE(served, bound);
+            most = std::max(most, served);
+        }
         ASSERT_EQ(kCount, pipe.mMessages.size());
+        EXPECT_EQ(bound, most) << "no step took as many as its bound allows";
         for (uint32_t i = 0; i < kCount; ++i)
             EXPECT_EQ(std::string(reinterpret_cast<const char*>(&i), 4), pipe.mMessages[i]);
     }
