@@ -31,7 +31,24 @@ bool StartedWith(const char* inPid, const std::string& inEntry)
            environment.find('\0' + needle) != std::string::npos;
 }
 
-// Kills the processes of the namespace; returns how many it found.
+// Whether process inPid has ended and only waits to be reaped (its state is 'Z').
+bool HasEnded(const char* inPid)
+{
+    const std::string path = std::string("/proc/") + inPid + "/stat";
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return true;
+    char stat[512];
+    const ssize_t n = read(file, stat, sizeof stat - 1);
+    close(file);
+    if (n <= 0)
+        return true;
+    stat[n] = '\0';
+    const char* name = std::strrchr(stat, ')');
+    return name && name[1] == ' ' && name[2] == 'Z';
+}
+
+// Kills the running processes of the namespace; returns how many it found.
 int KillNamespace(const std::string& inEntry)
 {
     int found = 0;
@@ -43,7 +60,8 @@ int KillNamespace(const std::string& inEntry)
     {
         char* end = nullptr;
         const long pid = std::strtol(entry->d_name, &end, 10);
-        if (*end != '\0' || pid <= 0 || pid == self || !StartedWith(entry->d_name, inEntry))
+        if (*end != '\0' || pid <= 0 || pid == self || HasEnded(entry->d_name) ||
+            !StartedWith(entry->d_name, inEntry))
             continue;
         if (kill(static_cast<pid_t>(pid), SIGKILL) == 0)
             ++found;
@@ -65,8 +83,9 @@ int KillNamespace(const std::string& inEntry)
     }
     // A program that was starting another one as it was killed may leave that one behind: a
     // few rounds, until a round finds none.
-    for (int round = 0; round < 5 && KillNamespace(inEntry) > 0; ++round)
-        usleep(20000);
+    for (int round = 0; round < 5; ++round)
+        if (KillNamespace(inEntry) == 0)
+            break;
     _exit(0);
 }
 } // namespace
