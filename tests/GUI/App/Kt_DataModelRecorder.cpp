@@ -1,7 +1,8 @@
 // kt_dm_recorder: the data model as the GUI meets it, with a record of what the GUI asks. It
 // builds the console of 48 channels in its block with the GUI's update block and serves the GUI's
 // pipes as the data model does (the GUI is put in sync when it connects, and every request is
-// applied), and prints each request message as it arrives: "request <hex bytes>". It says "ready"
+// applied), and prints each request message once applied: "request <hex bytes>", so that a test
+// that has read the line finds the console holding the request. It says "ready"
 // once the GUI can find it. Its input takes "lock 0" or "lock 1" (the console's lock), "script N"
 // (the script engine's state) and "target N" (the input target, a strip type's number), each
 // answered with the same line once set; it ends when its input closes.
@@ -35,9 +36,9 @@ public:
                           static_cast<unsigned char>(inBuffer->Data()[i]));
             hex += pair;
         }
+        DM_GUItoDMPipe::ProcessARead(inBuffer);
         std::printf("request %s\n", hex.c_str());
         std::fflush(stdout);
-        DM_GUItoDMPipe::ProcessARead(inBuffer);
     }
 };
 
