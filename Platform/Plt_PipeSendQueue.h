@@ -66,7 +66,7 @@ public:
         if (mLaneOwner.load(std::memory_order_relaxed) != ThreadMark() ||
             inMilliseconds != mLaneWait)
             return false;
-        // Everything is read before the message's bytes are written, which may alias it. The
+        // What is checked is read before the record is written, whose bytes may alias it. The
         // lane was empty at its opening, so its callers' bytes are its bytes less the lengths.
         const uint64_t mark = mLaneMark.load(std::memory_order_relaxed);
         const size_t end = LaneEnd(mark);
