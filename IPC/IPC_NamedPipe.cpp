@@ -514,8 +514,9 @@ void IPC_NamedPipe::ServiceConnect()
 // that came packed with it are read too, since nothing would make the pipe ready for them, for
 // kStepMicroseconds at most: one busy peer does not hold the serving thread from its other work,
 // and the pipe is reported ready again for the rest. A packed frame's messages are taken from
-// the pipe a run at a time, not one call (and lock) each. With bounded draining the frames
-// queued behind go too, up to mMessagesPerStep; those left make the pipe ready by themselves.
+// the pipe a run at a time, not one call (and lock) each. The frames queued behind go too, up to
+// kMessagesAfterPacked after a packed frame and up to mMessagesPerStep with bounded draining;
+// those left make the pipe ready by themselves.
 void IPC_NamedPipe::ServiceRead()
 {
     ServingStep step;
@@ -530,9 +531,13 @@ void IPC_NamedPipe::ServiceRead()
     }
     ServiceOneRead();
     ++step.mServed;
+    // A packed frame is likely one of a held run, whose frames came one after the other: the
+    // next is read in the same step, while the step has handed over less than a run's worth.
+    bool afterPacked = false;
     auto hasMore = [&]
     {
-        return mPipe.HasStaged() || (step.mServed < mMessagesPerStep && mPipe.MayHaveMore());
+        const uint32_t bound = afterPacked ? kMessagesAfterPacked : mMessagesPerStep;
+        return mPipe.HasStaged() || (step.mServed < bound && mPipe.MayHaveMore());
     };
     while (mPipeState == ePipeState_Connected && hasMore())
     {
@@ -552,6 +557,7 @@ void IPC_NamedPipe::ServiceRead()
             {
                 if (!ServiceBatch(step))
                     return;
+                afterPacked = true;
                 continue;
             }
         }
@@ -559,6 +565,7 @@ void IPC_NamedPipe::ServiceRead()
         mPipeState = ePipeState_ReadPending;
         ServiceOneRead();
         ++step.mServed;
+        afterPacked = false;
     }
 }
 

@@ -66,6 +66,10 @@ public:
     // How long one step of a serviced server end goes on handing messages to ProcessARead (the
     // first one always goes).
     static constexpr uint64_t kStepMicroseconds = 2000;
+    // After a packed frame, a step goes on to the next frame while it has handed over fewer
+    // messages than this: a held run's worth (four packed frames of 4-byte notifications), for
+    // which the writer woke it once. The step's time bound holds as well.
+    static constexpr uint32_t kMessagesAfterPacked = 8192;
 
     explicit IPC_NamedPipe(EReconnectMode inReconnectMode = eReconnectMode_OnDemand,
                            uint32_t inReconnectRate = 50);

@@ -64,16 +64,19 @@ public:
     bool SendInLane(const void* inData, size_t inSize, uint32_t inMilliseconds)
     {
         if (mLaneOwner.load(std::memory_order_relaxed) != ThreadMark() ||
-            inMilliseconds != mLaneWait || inSize > mLaneRoom - mLaneCallerBytes)
+            inMilliseconds != mLaneWait)
             return false;
+        // What is checked is read before the record is written, whose bytes may alias it. The
+        // lane was empty at its opening, so its callers' bytes are its bytes less the lengths.
         const uint64_t mark = mLaneMark.load(std::memory_order_relaxed);
         const size_t end = LaneEnd(mark);
-        if (end + sizeof(uint32_t) + inSize > mLaneLimit)
+        const size_t callerBytes = end - LaneCount(mark) * sizeof(uint32_t);
+        if (inSize > mLaneRoom - callerBytes || end + sizeof(uint32_t) + inSize > mLaneLimit)
             return false;
+        char* const at = mLane.get() + end;
         const uint32_t length = static_cast<uint32_t>(inSize);
-        std::memcpy(mLane.get() + end, &length, sizeof length);
-        Plt_PipeFrame::CopyMessage(mLane.get() + end + sizeof length, inData, inSize);
-        mLaneCallerBytes += inSize;
+        std::memcpy(at, &length, sizeof length);
+        Plt_PipeFrame::CopyMessage(at + sizeof length, inData, inSize);
         mLaneMark.store(mark + kLaneMessage + sizeof length + inSize, std::memory_order_release);
         return true;
     }
@@ -172,9 +175,8 @@ private:
     const void* mLaneThread = nullptr;
     std::atomic<const void*> mLaneOwner{nullptr};
     std::atomic<uint64_t> mLaneMark{0};
-    uint64_t mLaneTaken = 0;     // the mark up to which the lane was moved into the queue
-    size_t mLaneLimit = 0;       // the end the lane may reach since the opening
-    size_t mLaneRoom = 0;        // the callers' bytes the queue had room for at the opening
-    size_t mLaneCallerBytes = 0; // the callers' bytes appended since the opening
-    uint32_t mLaneWait = 0;      // the wait of the send that opened it, which lane sends share
+    uint64_t mLaneTaken = 0; // the mark up to which the lane was moved into the queue
+    size_t mLaneLimit = 0;   // the end the lane may reach since the opening
+    size_t mLaneRoom = 0;    // the callers' bytes the queue had room for at the opening
+    uint32_t mLaneWait = 0;  // the wait of the send that opened it, which lane sends share
 };

@@ -55,7 +55,6 @@ void Plt_PipeSendQueue::OpenLane(uint32_t inMilliseconds, Lock&)
     // The lane is empty: its holder has just taken it.
     mLaneLimit = mHeld ? HeldLimit() - (mBytes.size() - mHead) : kLaneBytes;
     mLaneRoom = mCapacity - mQueuedBytes;
-    mLaneCallerBytes = 0;
     mLaneWait = inMilliseconds;
     mLaneOwner.store(ThreadMark(), std::memory_order_relaxed);
 }
@@ -283,15 +282,23 @@ void Plt_PipeSendQueue::Push(Lock& inLock)
                 bytes = mQueuedBytes;
                 count = mQueuedMessages;
             }
-            while (next < mBytes.size())
+            // A burst's records are mostly of one length: those of the length of the one before
+            // are taken a stride at a time, each length checked without waiting for the last.
+            const char* records = mBytes.data();
+            const size_t stop = mHead + std::min(packLimit, mBytes.size() - mHead);
+            while (next < stop)
             {
-                const uint32_t each = LengthAt(mBytes.data(), next);
-                const size_t after = next + sizeof each + each;
-                if (after - mHead > packLimit)
+                const uint32_t each = LengthAt(records, next);
+                const size_t stride = sizeof each + size_t{each};
+                if (stride > stop - next)
                     break;
-                next = after;
-                bytes += each;
-                ++count;
+                size_t at = next + stride;
+                size_t same = 1;
+                for (; stride <= stop - at && LengthAt(records, at) == each; at += stride)
+                    ++same;
+                next = at;
+                bytes += same * each;
+                count += same;
             }
             if (count >= 2)
             {

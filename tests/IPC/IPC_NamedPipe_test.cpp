@@ -383,6 +383,50 @@ TEST(IPC_NamedPipe, AStepOfCostlyMessagesEndsSoonAfterItsTime)
     }
 }
 
+// The frames of a held run came together: after a packed frame, one step goes on to the frames
+// queued behind it while it has handed over less than a run's worth, and the rest follows in the
+// next steps, in order. Only the step's time bound ends it sooner.
+TEST(IPC_NamedPipe, AfterAPackedFrameAStepGoesOnToTheFramesBehindItUpToARunsWorth)
+{
+    Kt_RecordingPipe pipe;
+    pipe.InitServer(kName, 144000);
+    Plt_Waitable ready = pipe.GetEventToWaitOn();
+    auto step = [&]
+    {
+        ASSERT_EQ(0, Plt_WaitAny(&ready, 1, kBound));
+        pipe.Signaled();
+    };
+    IPC_NamedPipe client(eReconnectMode_None);
+    client.InitClient(kName, 144000);
+    auto connected = std::async(std::launch::async, [&] { return client.Connect(kBound); });
+    while (!pipe.IsClientConnected() && !HasFailure())
+        step();
+    ASSERT_TRUE(connected.get());
+
+    // Six packed frames of 2048 records, all in the socket once the release returns.
+    constexpr uint32_t kFrame = 2048;
+    constexpr uint32_t kCount = 6 * kFrame;
+    client.HoldWrites();
+    int32_t written = 0;
+    for (uint32_t i = 0; i < kCount; ++i)
+        ASSERT_TRUE(client.Write(&i, 4, written, kBound));
+    client.ReleaseWrites();
+    const auto start = std::chrono::steady_clock::now();
+    step();
+    const auto took = std::chrono::steady_clock::now() - start;
+    const size_t first = pipe.mMessages.size();
+    EXPECT_LE(first, IPC_NamedPipe::kMessagesAfterPacked + kFrame);
+    if (took < std::chrono::microseconds(IPC_NamedPipe::kStepMicroseconds))
+    {
+        EXPECT_GT(first, IPC_NamedPipe::kMessagesAfterPacked);
+    }
+    while (pipe.mMessages.size() < kCount && !HasFailure())
+        step();
+    ASSERT_EQ(kCount, pipe.mMessages.size());
+    for (uint32_t i = 0; i < kCount; ++i)
+        ASSERT_EQ(std::string(reinterpret_cast<const char*>(&i), 4), pipe.mMessages[i]);
+}
+
 // Bounded draining: one step of a serviced end takes up to its number of the messages that a
 // client wrote one by one, and the rest in the following steps, in order; by default a step takes
 // one. A step also ends at its time bound, so a busy machine may see a step take fewer.

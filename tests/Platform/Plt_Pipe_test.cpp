@@ -468,6 +468,47 @@ TEST(Plt_PipeHold, AHoldOfMoreThanItsLimitGoesWithoutTheRelease)
     EXPECT_EQ(kCount, taken.load());
 }
 
+// A held burst's frames are cut at whole messages wherever the lengths change: runs of one
+// length, a lone message of another, runs of a longer one, in runs that straddle the frames.
+TEST(Plt_PipeHold, AHeldBurstOfChangingLengthsArrivesWholeAndInOrder)
+{
+    constexpr uint32_t kCount = 15000;
+    auto lengthOf = [](uint32_t inIndex)
+    {
+        if (inIndex % 700 == 699)
+            return size_t{13};
+        return (inIndex / 700) % 5 == 4 ? size_t{24} : size_t{4};
+    };
+    auto messageOf = [&](uint32_t inIndex)
+    {
+        std::string message(lengthOf(inIndex), static_cast<char>(inIndex & 0x7F));
+        std::memcpy(message.data(), &inIndex, sizeof inIndex);
+        return message;
+    };
+    Pair pair(144000, 144000);
+    auto read = std::async(std::launch::async,
+                           [&]
+                           {
+                               char buffer[64];
+                               size_t size = 0;
+                               uint32_t taken = 0;
+                               while (taken < kCount &&
+                                      pair.mClient.Receive(buffer, sizeof buffer, size, kBound) ==
+                                          ePlt_Pipe_Ok &&
+                                      std::string(buffer, size) == messageOf(taken))
+                                   ++taken;
+                               return taken;
+                           });
+    pair.mServer.HoldSends();
+    for (uint32_t i = 0; i < kCount; ++i)
+    {
+        const std::string message = messageOf(i);
+        ASSERT_EQ(ePlt_Pipe_Ok, pair.mServer.Send(message.data(), message.size(), kBound)) << i;
+    }
+    pair.mServer.ReleaseSends();
+    EXPECT_EQ(kCount, read.get());
+}
+
 // A long held burst's first frame goes as soon as it is full, so that the reader starts on it
 // while the rest is written, and the next two frames as soon as they are; what follows them waits
 // for the release (or four frames' worth).
