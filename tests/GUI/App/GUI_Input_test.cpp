@@ -63,10 +63,13 @@ protected:
         ASSERT_NO_FATAL_FAILURE(OpenConsole());
         StartGUI();
         WaitForTheGUI();
-        // The requests of the start-up itself (every stage card's test mode off) come before
-        // the test's.
-        Tell("lock 0");
-        mReceived.clear();
+        // The requests of the start-up itself (every stage card's test mode off) are passed
+        // over: the pipe keeps the GUI's order, so they are all in once a request that the GUI
+        // sends after them is (an edit request always sends its record).
+        PostRequest(13);
+        const std::string marker = "request " + CommandRequest(9, 1);
+        while (line != marker)
+            ASSERT_TRUE(mDataModel->ReadLine(line, cLineMs)) << "the marker did not come";
     }
 
     // Returns when the GUI has served what was forwarded to it before: its screen is written on

@@ -15,6 +15,7 @@
 #include "Platform/GUI/Plt_WindowMessages.h"
 #include "tests/GUI/App/Kt_AppWithDataModel.h"
 #include "tests/GUI/Strips/Kt_StripRequests.h"
+#include "tests/Mixcore/Kt_RequestHex.h"
 
 #include <gtest/gtest.h>
 
@@ -109,11 +110,24 @@ protected:
         ASSERT_TRUE(
             mDataModel->Write("target " + std::to_string(Channel1().GetStripType().mValue) + "\n"));
         ASSERT_NO_FATAL_FAILURE(TargetChannel1());
-        Requests();
+        // The start-up's own requests are passed over: the pipe keeps the order of what the GUI
+        // sends, so they have all reached the data model once a marker sent after them has.
+        // (The marker asks again for the target the data model holds already.)
+        const DM_Property<DM_StripType>& target = mConsole->mLastInputTarget;
+        target.RequestValue(Channel1().GetStripType());
+        const std::string marker =
+            Kt::Hex(DM_ClientRequest::Set(target.GetPropertyID(), Channel1().GetStripType()));
+        std::vector<std::string> startUp;
+        while (startUp.empty() || startUp.back() != marker)
+        {
+            const std::vector<std::string> received = Requests(1);
+            ASSERT_FALSE(received.empty()) << "the marker did not reach the data model";
+            startUp.insert(startUp.end(), received.begin(), received.end());
+        }
     }
     // The requests the data model has received since the last call, served until there are at
     // least inCount.
-    std::vector<std::string> Requests(size_t inCount = 0)
+    std::vector<std::string> Requests(size_t inCount)
     {
         std::vector<std::string> received;
         KtGUI::ServeUntil(
@@ -123,9 +137,9 @@ protected:
                 while (mDataModel->ReadLine(line, 0))
                     if (line.rfind("request ", 0) == 0)
                         received.push_back(line.substr(8));
-                return inCount > 0 && received.size() >= inCount;
+                return received.size() >= inCount;
             },
-            inCount > 0 ? cSettleTime : std::chrono::milliseconds(200));
+            cSettleTime);
         return received;
     }
 };

@@ -1500,6 +1500,9 @@ TEST_F(DM_MixcoreOnCardsWithClient, AStereoChangeMovesTheChannelsOnTheDSPs)
 
     ASSERT_TRUE(Set(mConsole->mStrips.mMicLineStrips[0].mIsStereo, true));
     EXPECT_TRUE(Kt::WaitUntil([&] { return input(1) == 2; }, kLineBound)) << input(1);
+    // The tick writes the layout one field after the other, the channel DSP's input map after
+    // the master's inputs: a round trip through the event thread waits for the rest of it.
+    ASSERT_TRUE(mGUI->SendAndWait({}));
     EXPECT_EQ(1u, FieldOnCards(mCards, 0, 480, 1)) << "channel 1's stereo bit";
     EXPECT_EQ(0, input(0));
     for (uint32_t dspChannel : {0u, 1u})
