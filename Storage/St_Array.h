@@ -233,18 +233,24 @@ private:
             uint32_t items = 0;
             if (!inSerial.GetRun(cSize, inCount - mCount, data, items))
                 return false;
-            for (const uint8_t* end = data + items * cSize; data != end; data += cSize)
+            // The run's elements are counted once it is read (or where it stops): the bytes
+            // read could otherwise be the count's, for all the compiler knows.
+            T* element = mElements + mCount;
+            for (const uint8_t* end = data + items * cSize; data != end; data += cSize, ++element)
             {
                 if (data[0] != T::cType)
+                {
+                    mCount = static_cast<uint32_t>(element - mElements);
                     return false;
+                }
                 Value value;
                 if constexpr (std::is_same_v<Value, bool>)
                     value = data[1] != 0;
                 else
                     std::memcpy(&value, data + 1, sizeof(Value));
-                ::new (mElements + mCount) T(value);
-                ++mCount;
+                ::new (element) T(value);
             }
+            mCount += items;
         }
         return true;
     }

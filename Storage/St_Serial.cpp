@@ -686,7 +686,7 @@ uint32_t St_Serial::GetReadPosition() const
     return position;
 }
 
-uint64_t St_Serial::GetRemaining() const
+uint64_t St_Serial::GetRemainingSlow() const
 {
     uint64_t remaining = mStorageMode == eStorageMode_FileRead ? mFileRemaining : 0;
     for (const St_SerialChunk* chunk = mChunkPtr; chunk; chunk = chunk->mSubChunk)
@@ -1029,7 +1029,7 @@ St_SerialChunk* St_Serial::CurrentReadChunk() const
     return chunk;
 }
 
-bool St_Serial::Read(void* outData, uint32_t inSize)
+bool St_Serial::ReadSlow(void* outData, uint32_t inSize)
 {
     // A stream in one chunk of memory, as an expanded stream is: no walk of the chain.
     if (mStorageMode == eStorageMode_Memory && mChunkPtr && mChunkPtr->mSubChunk == nullptr)

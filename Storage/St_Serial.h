@@ -43,6 +43,34 @@ inline void St_CopySmall(uint8_t* outData, const void* inData, uint32_t inSize)
     }
 }
 
+// Whether inSize bytes (at most St_Serial::cSmallPiece) are alike, compared in loads of a fixed
+// size as St_CopySmall copies them.
+inline bool St_EqualSmall(const void* inLeft, const void* inRight, uint32_t inSize)
+{
+    const uint8_t* left = static_cast<const uint8_t*>(inLeft);
+    const uint8_t* right = static_cast<const uint8_t*>(inRight);
+    auto differ = [left, right](uint32_t inAt, auto inWord)
+    {
+        decltype(inWord) a, b;
+        std::memcpy(&a, left + inAt, sizeof a);
+        std::memcpy(&b, right + inAt, sizeof b);
+        return a != b;
+    };
+    if (inSize >= 8)
+    {
+        for (uint32_t done = 0; done + 8 < inSize; done += 8)
+            if (differ(done, uint64_t()))
+                return false;
+        return !differ(inSize - 8, uint64_t());
+    }
+    if (inSize >= 4)
+        return !differ(0, uint32_t()) && !differ(inSize - 4, uint32_t());
+    for (uint32_t i = 0; i < inSize; ++i)
+        if (left[i] != right[i])
+            return false;
+    return true;
+}
+
 // Failures of file streams, thrown by value.
 enum EStorageError : int32_t
 {
@@ -223,6 +251,30 @@ public:
     // name once. inPlace is the entry's place in its storage, where the name read there last is
     // looked for first.
     bool ReadName(Cmn_String& outName, uint32_t inPlace);
+    // The common case of ReadName without a copy: when the name at the read position is the one
+    // read last at inPlace and lies in the buffer, that name (valid until the next ReadName), the
+    // read position past it and the bytes buffered after it (outData, outAvailable). Null, with
+    // nothing read, otherwise.
+    const Cmn_String* ReadGuessedName(uint32_t inPlace, const uint8_t*& outData,
+                                      uint32_t& outAvailable)
+    {
+        if (!mNames || mChunkPtr->mSubChunk)
+            return nullptr;
+        const Cmn_String& guess = mNames[cNameSlots + inPlace % cPlaceSlots];
+        const auto guessed = static_cast<uint32_t>(guess.GetLength());
+        const uint32_t available = Available();
+        const uint8_t* start = mChunkPtr->mData + mChunkPtr->mReadPosition;
+        if (guessed == 0 || guessed > cSmallPiece || available < guessed + 2 ||
+            start[0] != eSt_String || start[guessed + 1] != 0 ||
+            !St_EqualSmall(start + 1, guess.c_str(), guessed))
+            return nullptr;
+        mChunkPtr->mReadPosition += guessed + 2;
+        outData = start + guessed + 2;
+        outAvailable = available - (guessed + 2);
+        return &guess;
+    }
+    // Passes inSize bytes that a caller has read where ReadGuessedName showed them.
+    void Skip(uint32_t inSize) { mChunkPtr->mReadPosition += inSize; }
     bool Get(Cmn_String& outString);
     // The text at the read position and its length up to its zero byte, which the read passes;
     // the text lies in the stream's buffer, valid until the stream next changes or reads.
@@ -238,7 +290,18 @@ public:
             return false;
         return Get(outValue);
     }
-    bool Read(void* outData, uint32_t inSize);
+    // Raw bytes, across chunks; those of a small record in the buffer are copied inline.
+    bool Read(void* outData, uint32_t inSize)
+    {
+        if (mChunkPtr && !mChunkPtr->mSubChunk && inSize <= cSmallPiece && Available() >= inSize)
+        {
+            St_CopySmall(static_cast<uint8_t*>(outData),
+                         mChunkPtr->mData + mChunkPtr->mReadPosition, inSize);
+            mChunkPtr->mReadPosition += inSize;
+            return true;
+        }
+        return ReadSlow(outData, inSize);
+    }
     bool GetDataPtr(const uint8_t*& outData, uint32_t inSize);
     bool GetChunk(const uint8_t*& outData, uint32_t& outSize);
     uint32_t GetUsed() const;
@@ -247,7 +310,11 @@ public:
     void ReadAt(uint32_t inLocation);
     bool ReadSection(uint8_t inId, uint32_t& outNext);
     // Bytes not yet read, including those of the file not yet in the buffer.
-    uint64_t GetRemaining() const;
+    uint64_t GetRemaining() const
+    {
+        const uint64_t file = mStorageMode == eStorageMode_FileRead ? mFileRemaining : 0;
+        return mChunkPtr && !mChunkPtr->mSubChunk ? file + Available() : GetRemainingSlow();
+    }
     const St_SerialChunk* GetFirstChunk() const { return mChunkPtr; }
 
     // Nesting of storage reads, bounded by St_Storage::IsNestingAllowed.
@@ -308,6 +375,8 @@ private:
         return (!mChunkPtr->mSubChunk && Available() >= inWant) || EnsureSlow(inWant);
     }
     bool EnsureSlow(uint32_t inWant);
+    bool ReadSlow(void* outData, uint32_t inSize);
+    uint64_t GetRemainingSlow() const;
     bool IsReadingFile() const
     {
         return mStorageMode == eStorageMode_FileRead && mFileHandle != Plt_File::cInvalidHandle;

@@ -122,6 +122,43 @@ bool PeekValidType(St_Serial& inSerial, int32_t& outType)
     return true;
 }
 
+// A value made in its storage's room from its encoding (type byte and value) at inData, as its
+// own read would make it (a bool taking any byte but 0 as true).
+template <typename T> FragmentPtr MakeValue(St_Storage& ioOwner, const uint8_t* inData)
+{
+    FragmentPtr fragment = ioOwner.MakeRead<T>();
+    auto& value = static_cast<T&>(*fragment).mValue;
+    if constexpr (std::is_same_v<decltype(T::mValue), bool>)
+        value = inData[1] != 0;
+    else
+        std::memcpy(&value, inData + 1, sizeof(value));
+    return fragment;
+}
+
+using ValueMaker = FragmentPtr (*)(St_Storage&, const uint8_t*);
+
+// By type code: the encoded size of a value, and its maker; 0 and null for the other kinds.
+constexpr uint8_t sValueSizes[eSt_Type_Count] = {0, 2, 2, 2, 3, 3, 5, 5, 9, 9, 0, 0, 0, 0, 0, 5, 9};
+const ValueMaker sValueMakers[eSt_Type_Count] = {
+    nullptr,
+    MakeValue<St_Bool>,
+    MakeValue<St_Int8>,
+    MakeValue<St_UInt8>,
+    MakeValue<St_Int16>,
+    MakeValue<St_UInt16>,
+    MakeValue<St_Int32>,
+    MakeValue<St_UInt32>,
+    MakeValue<St_Int64>,
+    MakeValue<St_UInt64>,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    MakeValue<St_Float32>,
+    MakeValue<St_Float64>,
+};
+
 Cmn_String ElementTag(const Cmn_String& inName, const char* inAttributes)
 {
     Cmn_String tag("<element name=\"");
@@ -205,14 +242,8 @@ void St_Storage::SetElement(Cmn_String&& inName, std::unique_ptr<St_Fragment> in
     Store(Key{type, std::move(inName)}, FragmentPtr(inFragment.release()));
 }
 
-void St_Storage::Store(Key&& inKey, FragmentPtr inFragment)
+void St_Storage::StoreAmong(Key&& inKey, FragmentPtr inFragment)
 {
-    // A file holds the entries in key order: each goes after the last without a search.
-    if (mEntries.empty() || mEntries.back().first < inKey)
-    {
-        mEntries.emplace_back(std::move(inKey), std::move(inFragment));
-        return;
-    }
     const auto at = mEntries.begin() + (LowerBound(inKey) - mEntries.begin());
     if (at != mEntries.end() && at->first == inKey)
         at->second = std::move(inFragment);
@@ -249,16 +280,41 @@ bool St_Storage::Read(St_Serial& inSerial)
     mEntries.reserve(mEntries.size() + std::min(count, cMaxReserve));
     for (uint32_t i = 0; i < count; ++i)
     {
-        Cmn_String name;
-        if (!inSerial.ReadName(name, i))
+        if (!ReadEntry(inSerial, i))
             return false;
-        // Its own check of the type byte is the entry's.
-        FragmentPtr fragment = ReadFragmentFor(inSerial, this);
-        if (!fragment)
-            return false;
-        const int32_t type = fragment->GetType();
-        Store(Key{type, std::move(name)}, std::move(fragment));
     }
+    return true;
+}
+
+bool St_Storage::ReadEntry(St_Serial& inSerial, uint32_t inPlace)
+{
+    // Mostly the name is the one the storage before held at this place, and a value follows it,
+    // all in the buffer: the entry is made straight from the bytes.
+    const uint8_t* data = nullptr;
+    uint32_t available = 0;
+    if (const Cmn_String* guessed = inSerial.ReadGuessedName(inPlace, data, available))
+    {
+        const uint8_t type = available != 0 && data[0] < eSt_Type_Count ? data[0] : 0;
+        if (sValueMakers[type] && available >= sValueSizes[type])
+        {
+            Store(Key{type, *guessed}, sValueMakers[type](*this, data));
+            inSerial.Skip(sValueSizes[type]);
+            return true;
+        }
+        return ReadFragmentNamed(inSerial, Cmn_String(*guessed));
+    }
+    Cmn_String name;
+    return inSerial.ReadName(name, inPlace) && ReadFragmentNamed(inSerial, std::move(name));
+}
+
+bool St_Storage::ReadFragmentNamed(St_Serial& inSerial, Cmn_String&& inName)
+{
+    // Its own check of the type byte is the entry's.
+    FragmentPtr fragment = ReadFragmentFor(inSerial, this);
+    if (!fragment)
+        return false;
+    const int32_t type = fragment->GetType();
+    Store(Key{type, std::move(inName)}, std::move(fragment));
     return true;
 }
 

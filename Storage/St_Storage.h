@@ -7,7 +7,9 @@
 #include "Storage/St_Fragment.h"
 #include "Storage/St_StorageBlock.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -26,9 +28,17 @@ public:
     {
         int32_t mType;
         Cmn_String mName;
+        // As Cmn_String orders them (byte by byte, unsigned; names hold no zero byte), without a
+        // call into the library for each comparison.
         bool operator<(const Key& inOther) const
         {
-            return mType != inOther.mType ? mType < inOther.mType : mName < inOther.mName;
+            if (mType != inOther.mType)
+                return mType < inOther.mType;
+            const auto length = static_cast<uint32_t>(mName.GetLength());
+            const auto otherLength = static_cast<uint32_t>(inOther.mName.GetLength());
+            const int order =
+                std::memcmp(mName.c_str(), inOther.mName.c_str(), std::min(length, otherLength));
+            return order != 0 ? order < 0 : length < otherLength;
         }
         bool operator==(const Key& inOther) const
         {
@@ -170,7 +180,19 @@ private:
     }
     Entries::const_iterator LowerBound(const Key& inKey) const;
     Entries::const_iterator Find(const Key& inKey) const;
-    void Store(Key&& inKey, FragmentPtr inFragment);
+    void Store(Key&& inKey, FragmentPtr inFragment)
+    {
+        // A file holds the entries in key order: each goes after the last without a search.
+        if (mEntries.empty() || mEntries.back().first < inKey)
+            mEntries.emplace_back(std::move(inKey), std::move(inFragment));
+        else
+            StoreAmong(std::move(inKey), std::move(inFragment));
+    }
+    // Replaces the entry of the key, or puts it in its place.
+    void StoreAmong(Key&& inKey, FragmentPtr inFragment);
+    // The entry at inPlace of a storage being read, and the fragment of a named one.
+    bool ReadEntry(St_Serial& inSerial, uint32_t inPlace);
+    bool ReadFragmentNamed(St_Serial& inSerial, Cmn_String&& inName);
     // A block for inCount entries about to be read and their fragments, in inArena when there
     // is one.
     void ProvideBlock(uint32_t inCount, St_Arena* inArena);

@@ -559,10 +559,15 @@ TEST_F(St_DocumentTest, BlocksArraysAndNamesAcrossTheReadBufferLoadWhole)
     flags->SetSize(70000);
     for (uint32_t i = 0; i < flags->GetSize(); i += 3)
         (*flags)[i].mValue = true;
+    // Enough strips to reach past the read buffer more than once, which then ends within one of
+    // their entries, names alike place by place or not.
     auto* strips = content.ProvideElement<St_Array<St_Storage>>("Strips");
-    strips->SetSize(50);
+    strips->SetSize(30000);
     for (uint32_t i = 0; i < strips->GetSize(); ++i)
+    {
         (*strips)[i].ProvideElement<St_Int32>(i % 2 ? "Gain" : "Grin")->mValue = int32_t(i);
+        (*strips)[i].ProvideElement<St_Int32>("Level")->mValue = -int32_t(i);
+    }
     ASSERT_EQ(Save(document), eSTResult_Success);
 
     St_Document loaded(cExtension);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using KtSt::Bytes;
@@ -261,6 +262,51 @@ TEST(St_Fragment, NamesReadPlaceByPlaceComeBackWhole)
         *static_cast<St_Storage&>(*decoded).FindElement<St_Array<St_Storage>>("Strips");
     for (uint32_t i = 0; i < std::size(names); ++i)
         EXPECT_EQ(read[i].FindElement<St_Int32>(names[i])->mValue, int32_t(i)) << names[i];
+}
+
+// The storages of an array mostly repeat their names place by place, and their values are then
+// made straight from the bytes: they read as any other entry, damaged ones included.
+TEST(St_Fragment, ValuesAfterARepeatedNameReadAsAnyOther)
+{
+    St_Storage written;
+    auto* strips = written.ProvideElement<St_Array<St_Storage>>("Strips");
+    strips->SetSize(3);
+    for (uint32_t i = 0; i < 3; ++i)
+    {
+        (*strips)[i].ProvideElement<St_Bool>("Mute")->mValue = i != 1;
+        (*strips)[i].ProvideElement<St_Int16>("Trim")->mValue = int16_t(-int32_t(i));
+        (*strips)[i].ProvideElement<St_Float64>("Pan")->mValue = 0.25 * i;
+    }
+    const Bytes bytes = KtSt::Encode(written);
+    const auto decoded = Decode(bytes);
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(KtSt::Encode(*decoded), bytes);
+
+    // The last strip's Mute: its name, then its type byte and value.
+    const Bytes mute = {0x0A, 'M', 'u', 't', 'e', 0x00, 0x01, 0x01};
+    const auto at = std::find_end(bytes.begin(), bytes.end(), mute.begin(), mute.end());
+    ASSERT_NE(at, bytes.end());
+    const size_t value = size_t(at - bytes.begin()) + 7;
+    Bytes damaged = bytes;
+    damaged[value] = 0x02;
+    const auto anyByte = Decode(damaged);
+    ASSERT_NE(anyByte, nullptr);
+    EXPECT_EQ(KtSt::Encode(*anyByte), bytes) << "a bool's byte but 0 reads as true";
+
+    for (const uint8_t badType : {0x11, 0x00})
+    {
+        KtSt::LogMark mark;
+        damaged = bytes;
+        damaged[value - 1] = badType;
+        EXPECT_EQ(Decode(damaged), nullptr);
+        EXPECT_EQ(mark.Reports(),
+                  std::vector<std::string>{
+                      "inSerial.PeekType(type) && type > 0 && type < eSt_Type_Count"});
+    }
+    // Data that ends within the last value.
+    KtSt::LogMark mark;
+    EXPECT_EQ(Decode(Bytes(bytes.begin(), bytes.end() - 3)), nullptr);
+    EXPECT_EQ(mark.Reports(), std::vector<std::string>{});
 }
 
 // A storage read from a file keeps most of its fragments together: each must stay where it is,
