@@ -109,7 +109,9 @@ bool Cmn_FolderFinder::FindFolder(Cmn_String& outPath, ECmn_Folder inFolder, boo
             break;
         }
     }
-    const bool exists = BuildFolder(entry, inCreate);
+    // The system's own folders are always there on the first platform; their folders below the
+    // home are made the first time they are looked up.
+    const bool exists = BuildFolder(entry, inCreate || inFolder >= eCmn_Folder_ProgramFiles);
     outPath = entry;
     return exists;
 }

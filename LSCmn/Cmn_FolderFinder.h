@@ -5,7 +5,8 @@
 // The console's files live below its home folder: $KESTRO_HOME, else $XDG_DATA_HOME/kestro,
 // else ~/.local/share/kestro. The data folder is home/<product folder>/; the folders that were
 // system folders on the console's first platform (program files, Windows, system, desktop) are
-// folders of the same names below the home folder.
+// folders of the same names below the home folder, made when first looked up (the system's own
+// folders always exist).
 #pragma once
 
 #include "Corekit/Corekit_API.h"
@@ -45,8 +46,8 @@ public:
     bool Init(bool inUseApplicationData, const Cmn_String& inProductFolder);
     // True once Init has set the data folder (false while it does).
     bool IsInitialized() const { return mInitialized; }
-    // The folder's path, ending in "/"; with inCreate a missing folder is created. True when
-    // the folder exists.
+    // The folder's path, ending in "/"; with inCreate (always, for the system's folders) a
+    // missing folder is created. True when the folder exists.
     bool FindFolder(Cmn_String& outPath, ECmn_Folder inFolder, bool inCreate);
     // Whether a file of that name (in any letter case) is in the program's folder.
     bool IsModulePresent(const char* inFileName);

@@ -1,7 +1,7 @@
 // The rules of the data model that the start-up installs beside the behaviours, the tick drives and
 // the start event fires: the stage-rack status, script and control-surface behaviours, the
 // default input patching, the events' start-up trigger, the
-// output-pair links, the strips' delays, the fader test and the parameter-image check. Those not
+// output-pair links, the strips' delays and the fader test. Those not
 // built yet say in the run log, in the stand-alone implementation, what is not done.
 #pragma once
 
@@ -15,7 +15,6 @@ public:
     virtual void InstallScriptObservers() = 0;
     virtual void ApplyDefaultInputPatching() = 0;
     virtual void InstallFOHCSChangedBehavior() = 0;
-    virtual void CheckParameterImages() = 0;
     // The events' start-up trigger.
     virtual void DeliverStartUpTrigger() = 0;
 

@@ -43,7 +43,6 @@ public:
         if (DM_ServerConsole* console = DM_ServerConsole::Get())
             new FOHCSChangedBehavior(*console, gMixcoreSettings);
     }
-    void CheckParameterImages() override {}
     void DeliverStartUpTrigger() override
     {
         if (DM_EventHandlerManager* events = DM_EventHandlerManager::Get())

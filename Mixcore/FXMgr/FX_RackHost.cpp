@@ -3,6 +3,7 @@
 #include "Mixcore/FXMgr/FX_Rack.h"
 
 #include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_FS.h"
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Time.h"
 #include "Mixcore/Public/Engine/FX_EffectSetting.h"
@@ -174,7 +175,11 @@ bool FX_Rack::StartPalisk()
 {
     if (mPaliskProcess.IsRunning())
         return true;
+    // A data model that cannot serve the host's pipe has said so when it tried.
     const bool started = mServing && mPaliskProcess.Start();
+    if (mServing && !started)
+        Cmn_Trace("The plug-in host could not be started (%s): the effect racks can't start.\n",
+                  Cmn_FS::GetLastErrorDescription().c_str());
     SetRackState(started ? eFX_RackState_PaliskConstructing : eFX_RackState_CantStartPalisk);
     return started;
 }
@@ -370,7 +375,8 @@ void FX_Rack::SetTempo(float inBeatsPerMinute)
 
 bool FX_Rack::SetTargetEffect(int32_t inNthEffect, bool inFlag)
 {
-    if (!mWishedOn)
+    // A rack whose host could not be started (or is lost) has no one to tell.
+    if (!mWishedOn || !IsPaliskPipeConnected())
         return false;
     const FX_RackEffect* effect = GetEffect(inNthEffect);
     IPC_MessageClass_PluginControl message(IPC_MessageClass_PluginControl::eTargetEffect,

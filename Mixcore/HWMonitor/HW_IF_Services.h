@@ -1,7 +1,7 @@
 // What the data model's start-up, tick and shutdown ask of the hardware services: MIDI in and out,
 // the MIDI time-code generator, the status-polling thread and the stage hardware. They are built
-// later; until then the stand-alone implementation answers as they do on a machine without MIDI
-// devices, stage racks or I/O hubs.
+// later; until then the stand-alone implementation lets the start-up go on as if they had started
+// and says in the run log that they are not built.
 #pragma once
 
 class HW_IF_Services

@@ -1,5 +1,5 @@
-// The hardware services of a machine without MIDI devices, stage racks or I/O hubs: MIDI starts
-// with nothing to open, and there is no status to poll and no stage to write to.
+// The hardware services before MIDI, the time-code generator and status polling are built: the
+// start-up goes on as if MIDI had started, and the run log says once what is not done.
 #include "Mixcore/HWMonitor/HW_IF_Services.h"
 
 #include "LSCmn/Cmn_Log.h"
@@ -11,19 +11,19 @@ class HW_StandAloneServices : public HW_IF_Services
 public:
     bool InitMIDI() override
     {
-        Cmn_Trace("MIDI: no MIDI devices on this machine; MIDI is neither received nor sent.\n");
+        Cmn_Trace("MIDI: not built yet: no MIDI device is opened, nothing is received or sent.\n");
         return true;
     }
     void StartTimeCodeAndMIDIRecording() override
     {
-        Cmn_Trace("MIDI time code: no generator on this machine.\n");
-        Cmn_Trace("MIDI: no MIDI input to hand to the recorder: program changes recall no "
-                  "snapshot and no MIDI is recorded.\n");
+        Cmn_Trace("MIDI time code: not built yet: no time code is generated or chased.\n");
+        Cmn_Trace("MIDI: not built yet: the recorder gets no MIDI input, so program changes "
+                  "recall no snapshot and no MIDI is recorded.\n");
     }
     void StopMIDIAndTimeCode() override {}
     void StartStatusPolling() override
     {
-        Cmn_Trace("Status polling: no stage or engine status to poll on this machine.\n");
+        Cmn_Trace("Status polling: not built yet: no stage, engine or sensor status is polled.\n");
     }
     void StepStatusPolling() override {}
     void StopStatusPolling() override {}

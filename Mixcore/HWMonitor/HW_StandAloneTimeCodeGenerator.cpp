@@ -1,4 +1,4 @@
-// The time-code generator of a machine without one: every setting is traced as not generated.
+// The time-code generator before it is built: every setting is traced as not taken.
 #include "LSCmn/Cmn_Log.h"
 #include "Mixcore/HWMonitor/HW_IF_TimeCodeGenerator.h"
 
@@ -15,7 +15,7 @@ public:
     }
     void SetStartTime(DM_TimeCode inStart) override
     {
-        Cmn_Trace("MIDI time code: no generator on this machine; its start time %08X is not "
+        Cmn_Trace("MIDI time code: the generator is not built yet; its start time %08X is not "
                   "taken.\n",
                   inStart.mValue);
     }
@@ -24,7 +24,7 @@ public:
 private:
     static void NotGenerated(const char* inSetting, int32_t inValue)
     {
-        Cmn_Trace("MIDI time code: no generator on this machine; its %s %d is not taken.\n",
+        Cmn_Trace("MIDI time code: the generator is not built yet; its %s %d is not taken.\n",
                   inSetting, inValue);
     }
 };

@@ -38,6 +38,7 @@ class DM_IF_ConsoleOperations;
 class DM_IF_MixEngineLink;
 class DM_MainTick;
 class DM_PIHostRecovery;
+class DM_ParameterImageCheck;
 class DM_PIHostRecoveryServices;
 class DM_RackNotification;
 class DM_ProgramServices;
@@ -220,6 +221,8 @@ private:
     // Each listener's pull of its page as the observer shows it.
     std::function<void()> mPageSyncs[4];
     std::unique_ptr<DM_MainTick> mTick;
+    // The process's parameter-image check, from the end of the start-up on.
+    std::unique_ptr<DM_ParameterImageCheck> mParameterImageCheck;
     // Only while a mix-engine manager runs.
     std::unique_ptr<DM_PIHostRecoveryServices> mRecoveryServices;
     std::unique_ptr<DM_PIHostRecovery> mRecovery;

@@ -41,6 +41,7 @@
 #include "Mixcore/Recovery/DM_PIHostRecovery.h"
 #include "Mixcore/ScriptEngine/IF_ScriptEngine.h"
 #include "Mixcore/ServerConsole/DM_IF_ConsoleOperations.h"
+#include "Mixcore/ServerConsole/DM_ParameterImageCheck.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 #include "Platform/Plt_KeyState.h"
 
@@ -454,7 +455,9 @@ void DM_Mixcore::StartEventThread()
 
     if (mBadShutdown)
         WarnOfBadShutdown();
-    mSubsystems.mBehaviours.CheckParameterImages();
+    mParameterImageCheck = std::make_unique<DM_ParameterImageCheck>(
+        [this] { return mSubsystems.mEngine.CheckImages(); });
+    mParameterImageCheck->Run();
     if (ReadFlag(Cmn_Preferences::Registry, "Do Start Event"))
     {
         Cmn_Preferences::Registry.Write("Do Start Event", int32_t(0));

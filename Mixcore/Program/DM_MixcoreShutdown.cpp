@@ -35,6 +35,7 @@
 #include "Mixcore/Program/DM_RackNotification.h"
 #include "Mixcore/Recovery/DM_PIHostRecovery.h"
 #include "Mixcore/ServerConsole/DM_IF_ConsoleOperations.h"
+#include "Mixcore/ServerConsole/DM_ParameterImageCheck.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 #include "Platform/Plt_Diagnostics.h"
 #include "Platform/Plt_Runtime.h"
@@ -207,6 +208,7 @@ void DM_Mixcore::TearDown()
         mSubsystems.mEngine.TearDownManager();
     mMainTimer.reset();
     mTick.reset();
+    mParameterImageCheck.reset();
     // The rack outlives this program object: it lets go of the listener and the link here.
     if (FX_Rack* rack = mSubsystems.mEffects.GetRack())
     {

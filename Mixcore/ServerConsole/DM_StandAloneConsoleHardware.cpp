@@ -53,7 +53,7 @@ public:
     }
     void SendMIDI(const DM_MIDIMsg& inMessage) override
     {
-        Cmn_Trace("MIDI: no MIDI output on this machine; \"%s\" was not sent.\n",
+        Cmn_Trace("MIDI: not built yet: \"%s\" was not sent.\n",
                   inMessage.GetDescription().c_str());
     }
 

@@ -342,8 +342,21 @@ TEST(Cmn_FolderFinder, FoldersOfTheProgramAndItsData)
     EXPECT_EQ(home + "Product/", path);
     EXPECT_FALSE(finder.FindFolder(path, eCmn_Folder_Temp, false));
     EXPECT_EQ(home + "Product/Temp/", path);
-    EXPECT_TRUE(finder.FindFolder(path, eCmn_Folder_System, true));
-    EXPECT_EQ(home + "Windows/System32/", path);
+    // The system's folders are below the home, made when first looked up.
+    const struct
+    {
+        ECmn_Folder mFolder;
+        const char* mPath;
+    } systemFolders[] = {{eCmn_Folder_ProgramFiles, "ProgramFiles/"},
+                         {eCmn_Folder_Windows, "Windows/"},
+                         {eCmn_Folder_System, "Windows/System32/"},
+                         {eCmn_Folder_Desktop, "Desktop/"}};
+    for (const auto& folder : systemFolders)
+    {
+        EXPECT_TRUE(finder.FindFolder(path, folder.mFolder, false)) << folder.mPath;
+        EXPECT_EQ(home + folder.mPath, path);
+        EXPECT_TRUE(Cmn_FS::IsFolder(path)) << folder.mPath;
+    }
 
     EXPECT_TRUE(finder.FindFolder(path, eCmn_Folder_Bin, false));
     EXPECT_EQ(finder.GetHalvFolderPath() + "tests/", path);

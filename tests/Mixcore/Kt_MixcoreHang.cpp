@@ -20,7 +20,6 @@ public:
     void InstallScriptObservers() override { mStandAlone.InstallScriptObservers(); }
     void ApplyDefaultInputPatching() override { mStandAlone.ApplyDefaultInputPatching(); }
     void InstallFOHCSChangedBehavior() override { mStandAlone.InstallFOHCSChangedBehavior(); }
-    void CheckParameterImages() override { mStandAlone.CheckParameterImages(); }
     void DeliverStartUpTrigger() override { mStandAlone.DeliverStartUpTrigger(); }
     void FaderTestStep() override { mStandAlone.FaderTestStep(); }
     void RefreshStripDelays() override

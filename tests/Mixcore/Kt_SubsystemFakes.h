@@ -81,7 +81,6 @@ public:
     void InstallScriptObservers() override {}
     void ApplyDefaultInputPatching() override {}
     void InstallFOHCSChangedBehavior() override {}
-    void CheckParameterImages() override {}
     void DeliverStartUpTrigger() override { mJournal.Add("start-up trigger"); }
     void FaderTestStep() override { mJournal.Add("fader test"); }
     void RefreshStripDelays() override
@@ -186,6 +185,7 @@ public:
         return mEngine.GetActualConfiguration();
     }
     void StartMeterThread(std::function<void()>, std::function<void()>) override {}
+    int32_t CheckImages() override { return 0; }
     bool DeactivateManager(uint32_t) override { return true; }
     void TearDownManager() override { mHasManager = false; }
 

@@ -284,6 +284,28 @@ TEST_F(LS_VersionReportTest, ConsoleWithMixedVersions)
     EXPECT_EQ(mLabel, "Version ");
 }
 
+// A console's versions on a fresh home: the system folder, where the DSP cards' driver would be,
+// is made below the home when looked up, so the driver is told as not found and nothing failed.
+TEST_F(LS_VersionReportTest, AFreshHomesSystemFolderIsFoundForTheDriver)
+{
+    class FreshHomeFinder : public Kt_InstallationFinder
+    {
+    public:
+        using Kt_InstallationFinder::Kt_InstallationFinder;
+        void ForgetSystemFolder() { mCache[eCmn_Folder_System].Clear(); }
+    };
+    FreshHomeFinder finder(mRoot);
+    finder.ForgetSystemFolder();
+    const std::string system = Kt::HomeFolder() + "/Windows/System32";
+    fs::remove_all(system);
+    LS_TestSupport::SetInstallation(false, false);
+    Report();
+    EXPECT_THAT(mDetails.c_str(), HasSubstr("libQEL.so not found\nKaltor.sys not found."));
+    EXPECT_EQ(mSummary, "Tolva , DAL ");
+    EXPECT_THAT(mMark.Since(), Not(HasSubstr("Failed")));
+    EXPECT_TRUE(fs::is_directory(system));
+}
+
 TEST_F(LS_VersionReportTest, TheConsolesMachine)
 {
     mFirmware.Set({{"board_vendor", "Intel"}, {"board_name", "D865GBF"}});

@@ -49,6 +49,9 @@ public:
     // route-around runs after it moved the plug-in returns.
     virtual void StartMeterThread(std::function<void()> inMeterPass,
                                   std::function<void()> inRerouteRack) = 0;
+    // The master image's consistency check against the master DSP: the words that differ, each
+    // written again; 0 without a manager.
+    virtual int32_t CheckImages() = 0;
     // Stops the manager's threads and the host ports; true when all ended in time.
     virtual bool DeactivateManager(uint32_t inTimeout) = 0;
     // Tears the engine down in order and forgets the manager.

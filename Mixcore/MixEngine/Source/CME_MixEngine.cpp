@@ -5,6 +5,7 @@
 #include "LSCmn/Cmn_Time.h"
 #include "Mixcore/MixEngine/Source/CME_ConfigInfo.h"
 #include "Mixcore/MixEngine/Source/CME_IF_MixEngine.h"
+#include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
 #include "Mixcore/MixEngine/Source/CME_Manager.h"
 #include "Shared/LS_Startel.h"
 
@@ -102,6 +103,11 @@ public:
         CME_Manager& manager = CME_Manager::GetInstance();
         manager.SetRackRerouting(std::move(inRerouteRack));
         manager.StartMeterThread(std::move(inMeterPass));
+    }
+    int32_t CheckImages() override
+    {
+        return HasManager() ? CME_ImageTypes::CheckImages(&CME_ConfigInfo::sActualConfiguration)
+                            : 0;
     }
     bool DeactivateManager(uint32_t inTimeout) override
     {

@@ -7,6 +7,7 @@
 #include "LSCmn/Cmn_Registry.h"
 #include "LSCmn/Cmn_Time.h"
 #include "Mixcore/AutoSaver/DM_IF_AutoSaver.h"
+#include "Mixcore/ServerConsole/DM_ParameterImageCheck.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 #include "Platform/Plt_File.h"
 #include "Shared/LS_Startel.h"
@@ -24,16 +25,6 @@ struct SaveFailure
 {
     ESaveResult mCode;
 };
-
-// The parameter-image consistency check that a preference asks for after saves and loads.
-void CheckParameterImages()
-{
-    bool enabled = false;
-    if (Cmn_Preferences::Registry.Inited() &&
-        Cmn_Preferences::Registry.Read("Param Image Consistency Checks", enabled) && enabled)
-        Cmn_Trace("The parameter-image consistency check is not built yet: the images were not "
-                  "checked.\n");
-}
 
 Cmn_String WithoutShowExtension(const Cmn_String& inName)
 {
@@ -152,7 +143,7 @@ ESaveResult DM_ServerConsole::SaveToShowFile(const DM_ShowFileSaveRequest& inReq
     if (Cmn_InTestMode() && result != eSaveResult_NotSaved)
         mSaveTimer.End("Saved settings", false);
     if (inRequest.mImmediate && !inRequest.mAbortable)
-        CheckParameterImages();
+        DM_ParameterImageCheck::RunInstalled();
     return result;
 }
 
@@ -356,7 +347,7 @@ ELoadResult LoadShow(DM_ServerConsole& ioConsole, ELoadOperation inOperation,
         timer.End("Loading show file", false);
     ioConsole.mLastShowLoadTime = Cmn_Time::GetInMilliseconds();
     if (inOperation == eLoadOperation_Manual)
-        CheckParameterImages();
+        DM_ParameterImageCheck::RunInstalled();
     // The loaded show is the console's now: the next tick saves it.
     if (autoSaver != nullptr)
         autoSaver->SaveSoon();

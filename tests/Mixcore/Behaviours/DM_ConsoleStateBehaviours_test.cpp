@@ -228,8 +228,8 @@ TEST_F(DM_ConsoleStateBehaviours, ACompressorOverGateSwitchRemapsTheDynamicsOfTh
     }
 }
 
-// Each time-code setting reaches the generator as it changes; without a generator the run log says
-// the setting is not taken.
+// Each time-code setting reaches the generator as it changes; the stand-alone generator says in the
+// run log that it is not built and the setting is not taken.
 TEST_F(DM_ConsoleStateBehaviours, TheTimeCodeSettingsReachTheGenerator)
 {
     HW_IF_TimeCodeGenerator* standAlone = gMTCGenerator;
@@ -248,8 +248,7 @@ TEST_F(DM_ConsoleStateBehaviours, TheTimeCodeSettingsReachTheGenerator)
 
     const KtLog::Mark mark;
     mConsole->mMTCMode.RequestSetValue(0);
-    EXPECT_THAT(
-        mark.Since(),
-        HasSubstr("MIDI time code: no generator on this machine; its mode 0 is not taken."));
+    EXPECT_THAT(mark.Since(), HasSubstr("MIDI time code: the generator is not built yet; its mode "
+                                        "0 is not taken."));
 }
 } // namespace

@@ -6,6 +6,7 @@
 #include "LSCmn/Cmn_EventManager.h"
 #include "Mixcore/Public/Engine/FX_EffectSetting.h"
 #include "Platform/Plt_Event.h"
+#include "tests/LSCmn/Kt_LogSupport.h"
 #include "tests/Mixcore/FXMgr/Kt_RackFixture.h"
 #include "tests/Support/Kt_Child.h"
 #include "tests/Support/Kt_EventThreadWork.h"
@@ -186,6 +187,31 @@ TEST_F(FX_RackHost, AHostThatStartsWhileTheRackIsOffIsKilledAndTheRackStaysOff)
             EXPECT_EQ(mManager.GetNumberEffectTypes(), 0);
             EXPECT_FALSE(mRack.IsRackOn());
         });
+}
+
+// A host program that is not there: the run log says once that it could not be started, the rack
+// can't start, and the rack-wide requests reach no one and report nothing.
+TEST_F(FX_RackHost, AHostThatCannotStartIsToldOnceAndNothingIsPostedToIt)
+{
+    mRack.SetHostProgram((Kt::HomeFolder() + "/no-host").c_str(), "");
+    const KtLog::Mark mark;
+    Run(
+        [this]
+        {
+            mRack.SetRackOn(true);
+            EXPECT_EQ(mRack.GetRackState(), eFX_RackState_CantStartPalisk);
+            EXPECT_FALSE(mRack.SetTargetEffect(7, true));
+            EXPECT_FALSE(mRack.SetTargetEffect(0, false));
+            mRack.SetControlSurfaceType(2);
+            mRack.SetTempo(120.0f);
+            mRack.SetFocusedEffect(3);
+            mRack.ShowPaliskWindow(true);
+        });
+    const std::string log = mark.Since();
+    EXPECT_EQ(KtLog::Count(log, "The plug-in host could not be started (No such file or "
+                                "directory): the effect racks can't start."),
+              1u);
+    EXPECT_EQ(KtLog::Count(log, "Failed"), 0u) << log;
 }
 
 // A second data model cannot serve the host's pipe: switching its rack on says the host cannot be

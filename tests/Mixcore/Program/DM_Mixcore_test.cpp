@@ -436,7 +436,7 @@ TEST_F(DM_MixcoreOnCards, TheGUIsFirstConnectionSwitchesTheRackOnAndStartsTheHos
 }
 
 // A rack switched on whose plug-in host cannot be started mutes the plug-ins, returns and bus
-// sources, on every DSP that mixes.
+// sources, on every DSP that mixes; the run log says once that the host could not be started.
 TEST_F(DM_MixcoreOnCards, ARackWhoseHostCannotStartMutesThePlugInsOnEveryMixingDSP)
 {
     auto mixcore = StartOnCards("reset");
@@ -453,6 +453,8 @@ TEST_F(DM_MixcoreOnCards, ARackWhoseHostCannotStartMutesThePlugInsOnEveryMixingD
     ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
     ReadToEnd(*mixcore);
     EXPECT_EQ(0, mixcore->Wait());
+    EXPECT_EQ(1, Count("The plug-in host could not be started (No such file or directory): the "
+                       "effect racks can't start."));
 }
 
 // A data model killed with its engine running leaves the DSPs running; started with

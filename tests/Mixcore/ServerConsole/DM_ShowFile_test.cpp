@@ -3,6 +3,8 @@
 // notices they raise, and the restart into a show made for another configuration.
 #include "LSCmn/Cmn_EventManager.h"
 #include "LSCmn/Cmn_Registry.h"
+#include "LSCmn/Cmn_TestSupport.h"
+#include "Mixcore/ServerConsole/DM_ParameterImageCheck.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
 #include "tests/Mixcore/Kt_SubsystemFakes.h"
@@ -291,6 +293,43 @@ TEST_F(DM_ShowFile, AManualLoadMakesTheShowCurrentAndNamesItInTheHistory)
     EXPECT_EQ(mConsole->mCurrentShow.mPath, Cmn_String(mPath.c_str()));
     EXPECT_EQ(mConsole->mLoadedShows.size(), 1u);
     EXPECT_EQ(std::string(mConsole->mLastKnownAs.GetValue().mText) + ".kro", mPath);
+}
+
+// In test mode with the checks on, the parameter images are checked after an immediate save and
+// after a manual load; not after a background save or a load of the auto-saved settings.
+TEST_F(DM_ShowFile, TheImagesAreCheckedAfterAnImmediateSaveAndAManualLoad)
+{
+    ASSERT_TRUE(Cmn_Preferences::Registry.Write("Param Image Consistency Checks", int32_t{1}));
+    Cmn_TestSupport::SetTestModeLevel(1);
+    int checks = 0;
+    DM_ParameterImageCheck check(
+        [&checks]
+        {
+            ++checks;
+            return 0;
+        });
+    const struct
+    {
+        const char* mCase;
+        std::function<bool()> mStep;
+        int mChecks;
+    } rows[] = {
+        {"immediate save", [this] { return Save() == eSaveResult_Saved; }, 1},
+        {"background save",
+         [this]
+         { return Save(true, false) == eSaveResult_Saved && mConsole->CompleteBackgroundSave(); },
+         0},
+        {"manual load", [this] { return Load() == eLoadResult_Loaded; }, 1},
+        {"auto-saved settings",
+         [this] { return Load(eLoadOperation_AutoSaved) == eLoadResult_Loaded; }, 0},
+    };
+    for (const auto& row : rows)
+    {
+        checks = 0;
+        EXPECT_TRUE(row.mStep()) << row.mCase;
+        EXPECT_EQ(checks, row.mChecks) << row.mCase;
+    }
+    Cmn_TestSupport::SetTestModeLevel(0);
 }
 
 // A show made for another configuration is not loaded into this one: it becomes the auto-saved
