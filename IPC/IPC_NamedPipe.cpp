@@ -599,11 +599,21 @@ bool IPC_NamedPipe::NextOfRun(ReadRun& ioRun, const char*& outData, int32_t& out
         ioRun.mEnd = ioRun.mHead; // the rest waits for the next step
         return false;
     }
-    if (ioRun.TakePlain(outData, outSize))
-        return true;
-    // Any other message, and those behind it, go one at a time (ServiceRest).
-    ioRun.mEnd = ioRun.mHead;
-    return false;
+    const size_t left = ioRun.mEnd - ioRun.mHead;
+    const uint32_t length =
+        left >= sizeof(uint32_t) ? Plt_PipeFrame::LengthAt(ioRun.mRecords, ioRun.mHead) : 0;
+    if (length == 0 || length > left - sizeof length || length > ioRun.mMaxSize)
+    {
+        // Any other message, and those behind it, go one at a time (ServiceRest).
+        ioRun.mEnd = ioRun.mHead;
+        return false;
+    }
+    outData = ioRun.mRecords + ioRun.mHead + sizeof length;
+    outSize = static_cast<int32_t>(length);
+    ioRun.mHead += sizeof length + length;
+    mBatchHead = ioRun.mHead;
+    ++ioRun.mStep.mServed;
+    return true;
 }
 
 bool IPC_NamedPipe::ServiceRest(ServingStep& ioStep)

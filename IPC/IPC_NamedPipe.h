@@ -90,11 +90,11 @@ public:
     virtual IPC_Buffer* GetReadBuffer();
     class ReadRun;
     // The messages of a packed frame, handed over in one call: the receiver takes each from the
-    // run with Next, as a view of the frame's bytes, until it gives none, and consumes it as
-    // ProcessARead would (nothing is copied into a buffer, nor recycled). What it leaves, and what
-    // is not a plain message (a probe, the service word, one too long for the read buffer), goes
-    // to ProcessARead one at a time, in order. The default takes none. A receiver that takes runs
-    // makes its ProcessARead final, so that no derived class expects every message there.
+    // run (ReadRun::Each), as a view of the frame's bytes, and consumes it as ProcessARead would
+    // (nothing is copied into a buffer, nor recycled). What it leaves, and what is not a plain
+    // message (a probe, the service word, one too long for the read buffer), goes to ProcessARead
+    // one at a time, in order. The default takes none. A receiver that takes runs makes its
+    // ProcessARead final, so that no derived class expects every message there.
     virtual void ProcessReads(ReadRun& ioRun);
 
     // Makes this end the server of the name; a negative write size is the read size. True even
@@ -244,7 +244,7 @@ private:
     // ProcessARead, until the step's time is up (false: the pipe is ready again for the rest) or
     // a message runs past the frame's end (false: the connection has ended).
     bool ServiceBatch(ServingStep& ioStep);
-    // ReadRun::Next when the step's clock is due or the message is not plain: whether a plain
+    // ReadRun::Each when the step's clock is due or the message is not plain: whether a plain
     // message is taken, else the run ends there.
     bool NextOfRun(ReadRun& ioRun, const char*& outData, int32_t& outSize);
     // Hands the rest of the run to ProcessARead one message at a time, with the same checks as
@@ -291,36 +291,14 @@ private:
 class IPC_NamedPipe::ReadRun
 {
 public:
-    // The next message: outSize bytes at outData, valid until the next call. False when the run
-    // is over: its end, the step's end (the pipe is ready again for the rest), the connection's,
-    // or a message that is not plain.
-    bool Next(const char*& outData, int32_t& outSize)
-    {
-        if (mStep.mServed < mStep.mNextLook &&
-            mPipe.mDisconnects.load(std::memory_order_acquire) == mConnection &&
-            TakePlain(outData, outSize))
-            return true;
-        return mHead < mEnd && mPipe.NextOfRun(*this, outData, outSize);
-    }
+    // Hands the run's messages to inTake (const char* data, int32_t size) in turn, each a view
+    // valid until it returns, while it returns true; it stops when the run is over: its end, the
+    // step's end (the pipe is ready again for the rest), the connection's, or a message that is
+    // not plain. Inline, so that the walk keeps its place in registers while the receiver works.
+    template <class Take> void Each(Take inTake);
 
 private:
     friend class IPC_NamedPipe;
-    bool TakePlain(const char*& outData, int32_t& outSize)
-    {
-        const size_t left = mEnd - mHead;
-        if (left < sizeof(uint32_t))
-            return false;
-        const uint32_t length = Plt_PipeFrame::LengthAt(mRecords, mHead);
-        if (length == 0 || length > left - sizeof length || length > mMaxSize)
-            return false;
-        outData = mRecords + mHead + sizeof length;
-        outSize = static_cast<int32_t>(length);
-        mHead += sizeof length + length;
-        mPipe.mBatchHead = mHead; // MayHaveMore, asked by the receiver, sees what is left
-        ++mStep.mServed;
-        return true;
-    }
-
     ReadRun(IPC_NamedPipe& inPipe, const ServingStep& inStep);
 
     IPC_NamedPipe& mPipe;
@@ -332,3 +310,50 @@ private:
     uint32_t mMaxSize;
     bool mMore = true; // false: the step has ended, or the connection has failed
 };
+
+template <class Take> void IPC_NamedPipe::ReadRun::Each(Take inTake)
+{
+    IPC_NamedPipe& pipe = mPipe;
+    const char* const records = mRecords;
+    const uint32_t connection = mConnection;
+    const uint32_t maxSize = mMaxSize;
+    size_t head = mHead;
+    size_t end = mEnd;
+    uint32_t served = mStep.mServed;
+    uint32_t nextLook = mStep.mNextLook;
+    for (;;)
+    {
+        const char* data = nullptr;
+        int32_t size = 0;
+        const size_t left = end - head;
+        const uint32_t length =
+            left >= sizeof(uint32_t) ? Plt_PipeFrame::LengthAt(records, head) : 0;
+        if (served < nextLook && length != 0 && length <= left - sizeof length &&
+            length <= maxSize && pipe.mDisconnects.load(std::memory_order_acquire) == connection)
+        {
+            data = records + head + sizeof length;
+            size = static_cast<int32_t>(length);
+            head += sizeof length + length;
+            ++served;
+            pipe.mBatchHead = head; // MayHaveMore, asked by the receiver, sees what is left
+        }
+        else
+        {
+            // The clock is due, or the message is not plain, or the run is over.
+            mHead = head;
+            mStep.mServed = served;
+            if (head >= end || !pipe.NextOfRun(*this, data, size))
+                return;
+            head = mHead;
+            end = mEnd;
+            served = mStep.mServed;
+            nextLook = mStep.mNextLook;
+        }
+        if (!inTake(data, size))
+        {
+            mHead = head;
+            mStep.mServed = served;
+            return;
+        }
+    }
+}

@@ -48,10 +48,12 @@ public:
     }
     void ProcessReads(ReadRun& ioRun) final
     {
-        const char* message = nullptr;
-        int32_t size = 0;
-        while (ioRun.Next(message, size))
-            Take(message, size);
+        ioRun.Each(
+            [this](const char* inMessage, int32_t inSize)
+            {
+                Take(inMessage, inSize);
+                return true;
+            });
     }
 
 private:

@@ -38,13 +38,15 @@ public:
     void ProcessReads(ReadRun& ioRun) override
     {
         const size_t takes = mRunTakes.load();
-        const char* data = nullptr;
-        int32_t size = 0;
-        for (size_t taken = 0; taken < takes && ioRun.Next(data, size); ++taken)
-        {
-            ++mFromRuns;
-            Take(data, static_cast<size_t>(size));
-        }
+        size_t taken = 0;
+        if (takes > 0)
+            ioRun.Each(
+                [&](const char* inData, int32_t inSize)
+                {
+                    ++mFromRuns;
+                    Take(inData, static_cast<size_t>(inSize));
+                    return ++taken < takes;
+                });
     }
     // Every message, however it came.
     virtual void Take(const char* inData, size_t inSize)

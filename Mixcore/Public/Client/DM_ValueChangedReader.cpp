@@ -20,10 +20,12 @@ void DM_ValueChangedReader::ProcessARead(IPC_Buffer* inBuffer)
 
 void DM_ValueChangedReader::ProcessReads(ReadRun& ioRun)
 {
-    const char* message = nullptr;
-    int32_t size = 0;
-    while (ioRun.Next(message, size))
-        Take(message, size);
+    ioRun.Each(
+        [this](const char* inMessage, int32_t inSize)
+        {
+            Take(inMessage, inSize);
+            return true;
+        });
 }
 
 void DM_ValueChangedReader::Take(const char* inMessage, int32_t inSize)
