@@ -19,7 +19,7 @@ constexpr uint32_t cFirstFill = 16384;
 // The fill that comes with the rest of a block read straight from the file: short, so that a
 // run of large blocks goes from the file into them with little of each copied from the buffer
 // (a following run of small items gets a full fill at its first refill).
-constexpr uint32_t cShortFill = 4096;
+constexpr uint32_t cShortFill = 256;
 
 // Storage paths go to the file system as the bytes they are (history names hold the byte 0xA8).
 // Another program may hold the file for a moment: retry as the common library's open does.
