@@ -21,14 +21,6 @@ uint64_t Now()
     return Cmn_Time::GetInMilliseconds();
 }
 
-// The clock is read every few messages, more seldom while they are cheap: a look costs more than
-// a small message. It is read every 8 messages, and every twice as many (64 at most) after a look
-// that found the messages since the last one took under a 32nd of the step; a run of costly
-// messages therefore overruns the step by 8 of them at most, as long as they stay costly.
-constexpr uint32_t kFirstLook = 8;
-constexpr uint32_t kMostBetweenLooks = 64;
-constexpr uint64_t kCheapStretch = IPC_NamedPipe::kStepMicroseconds / 32;
-
 Cmn_String ErrorText()
 {
     return Cmn_FS::GetLastErrorDescription();
@@ -41,31 +33,6 @@ void TraceUndelivered(const std::string& inName, size_t inCount)
               inName.c_str(), static_cast<unsigned>(inCount));
 }
 } // namespace
-
-// One step of a serviced server end: the messages it has handed over, and whether its time is up.
-struct IPC_NamedPipe::ServingStep
-{
-    uint64_t mStart = Cmn_Time::GetInMicroseconds();
-    uint64_t mLastLook = mStart;
-    uint32_t mServed = 0;
-    uint32_t mNextLook = kFirstLook;
-    uint32_t mBetweenLooks = kFirstLook;
-
-    bool IsOver()
-    {
-        if (mServed < mNextLook)
-            return false;
-        const uint64_t now = Cmn_Time::GetInMicroseconds();
-        if (now - mStart >= kStepMicroseconds)
-            return true;
-        mBetweenLooks = now - mLastLook < kCheapStretch
-                            ? std::min(mBetweenLooks * 2, kMostBetweenLooks)
-                            : kFirstLook;
-        mLastLook = now;
-        mNextLook = mServed + mBetweenLooks;
-        return false;
-    }
-};
 
 IPC_NamedPipe::IPC_NamedPipe(EReconnectMode inReconnectMode, uint32_t inReconnectRate)
     : mThread(Cmn_String("Pipe"), Cmn_ThreadPriority(Cmn_ThreadPriority::ePriority_Normal)),
@@ -119,6 +86,8 @@ IPC_Buffer* IPC_NamedPipe::GetReadBuffer()
 {
     return &mReadBuffer;
 }
+
+void IPC_NamedPipe::ProcessReads(ReadRun&) {}
 
 bool IPC_NamedPipe::InitServer(const char* inName, int32_t inReadSize, int32_t inWriteSize)
 {
@@ -595,6 +564,60 @@ void IPC_NamedPipe::ServiceRead()
 
 bool IPC_NamedPipe::ServiceBatch(ServingStep& ioStep)
 {
+    if (mBatchHead >= mBatchEnd)
+        return true;
+    mPipeState = ePipeState_Connected;
+    ReadRun run(*this, ioStep);
+    ProcessReads(run);
+    mBatchHead = run.mHead;
+    ioStep = run.mStep;
+    return run.mMore && ServiceRest(ioStep);
+}
+
+IPC_NamedPipe::ReadRun::ReadRun(IPC_NamedPipe& inPipe, const ServingStep& inStep)
+    : mPipe(inPipe), mStep(inStep), mRecords(inPipe.mBatch.data()), mHead(inPipe.mBatchHead),
+      mEnd(inPipe.mType == ePipeType_Client || inPipe.mClientConnected ? inPipe.mBatchEnd
+                                                                       : inPipe.mBatchHead),
+      mConnection(inPipe.mBatchConnection),
+      mMaxSize(static_cast<uint32_t>(std::max(inPipe.ReadBuffer()->GetMaxSize(), 0)))
+{
+}
+
+bool IPC_NamedPipe::NextOfRun(ReadRun& ioRun, const char*& outData, int32_t& outSize)
+{
+    // A disconnect (by the user, by any thread, or of a client that broke the protocol) drops
+    // the rest, as it drops what the pipe had staged.
+    if (mDisconnects.load(std::memory_order_acquire) != ioRun.mConnection)
+    {
+        ioRun.mHead = ioRun.mEnd = mBatchEnd = 0;
+        return false;
+    }
+    if (ioRun.mStep.mServed > 0 && ioRun.mStep.IsOver())
+    {
+        mPipe.SetEvent();
+        ioRun.mMore = false;
+        ioRun.mEnd = ioRun.mHead; // the rest waits for the next step
+        return false;
+    }
+    const size_t left = ioRun.mEnd - ioRun.mHead;
+    const uint32_t length =
+        left >= sizeof(uint32_t) ? Plt_PipeFrame::LengthAt(ioRun.mRecords, ioRun.mHead) : 0;
+    if (length == 0 || length > left - sizeof length || length > ioRun.mMaxSize)
+    {
+        // Any other message, and those behind it, go one at a time (ServiceRest).
+        ioRun.mEnd = ioRun.mHead;
+        return false;
+    }
+    outData = ioRun.mRecords + ioRun.mHead + sizeof length;
+    outSize = static_cast<int32_t>(length);
+    ioRun.mHead += sizeof length + length;
+    mBatchHead = ioRun.mHead;
+    ++ioRun.mStep.mServed;
+    return true;
+}
+
+bool IPC_NamedPipe::ServiceRest(ServingStep& ioStep)
+{
     // Only this thread changes the run, so it is read once; the user's code in ProcessARead may
     // change anything else. The step's counts are kept here meanwhile.
     const char* const records = mBatch.data();
@@ -605,12 +628,8 @@ bool IPC_NamedPipe::ServiceBatch(ServingStep& ioStep)
     bool more = true;
     // Only the first message of a connection, and a probe, can be a service message.
     bool announced = mType == ePipeType_Client || mClientConnected;
-    if (head < end)
-        mPipeState = ePipeState_Connected;
     while (head < end)
     {
-        // A disconnect (by the user, by any thread, or of a client that broke the protocol)
-        // drops the rest, as it drops what the pipe had staged.
         if (mDisconnects.load(std::memory_order_acquire) != connection)
         {
             head = mBatchEnd = 0;
@@ -627,7 +646,7 @@ bool IPC_NamedPipe::ServiceBatch(ServingStep& ioStep)
         const size_t left = end - head;
         uint32_t length = 0;
         if (left >= sizeof length)
-            std::memcpy(&length, records + head, sizeof length);
+            length = Plt_PipeFrame::LengthAt(records, head);
         if (left < sizeof length || length > left - sizeof length)
         {
             mBatchHead = mBatchEnd = 0;

@@ -17,8 +17,11 @@
 #include "LSCmn/Cmn_EventManager.h"
 #include "LSCmn/Cmn_String.h"
 #include "LSCmn/Cmn_Thread.h"
+#include "LSCmn/Cmn_Time.h"
 #include "Platform/Plt_Pipe.h"
+#include "Platform/Plt_PipeFrame.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -85,6 +88,14 @@ public:
     virtual void SetReadBufferSize(int32_t inSize);
     // The buffer that the next message is read into; by default the pipe's own.
     virtual IPC_Buffer* GetReadBuffer();
+    class ReadRun;
+    // The messages of a packed frame, handed over in one call: the receiver takes each from the
+    // run (ReadRun::Each), as a view of the frame's bytes, and consumes it as ProcessARead would
+    // (nothing is copied into a buffer, nor recycled). What it leaves, and what is not a plain
+    // message (a probe, the service word, one too long for the read buffer), goes to ProcessARead
+    // one at a time, in order. The default takes none. A receiver that takes runs makes its
+    // ProcessARead final, so that no derived class expects every message there.
+    virtual void ProcessReads(ReadRun& ioRun);
 
     // Makes this end the server of the name; a negative write size is the read size. True even
     // when the pipe could not be made (traced): the pipe then never connects.
@@ -196,11 +207,49 @@ private:
             mCurrentReadBuffer = GetReadBuffer();
         return mCurrentReadBuffer;
     }
-    struct ServingStep;
-    // Hands the messages of a packed frame to ProcessARead from one copy of them (mBatch), until
-    // the step's time is up (false: the pipe is ready again for the rest) or a message runs past
-    // the frame's end (false: the connection has ended).
+    // One step of a serviced server end: the messages it has handed over, and whether its time
+    // is up. The clock is read every few messages, more seldom while they are cheap: a look costs
+    // more than a small message. It is read every 8 messages, and every twice as many (64 at
+    // most) after a look that found the messages since the last one took under a 32nd of the
+    // step; a run of costly messages therefore overruns the step by 8 of them at most, as long as
+    // they stay costly. Inline, so that a step's counts stay in registers.
+    struct ServingStep
+    {
+        static constexpr uint32_t kFirstLook = 8;
+        static constexpr uint32_t kMostBetweenLooks = 64;
+        static constexpr uint64_t kCheapStretch = kStepMicroseconds / 32;
+
+        uint64_t mStart = Cmn_Time::GetInMicroseconds();
+        uint64_t mLastLook = mStart;
+        uint32_t mServed = 0;
+        uint32_t mNextLook = kFirstLook;
+        uint32_t mBetweenLooks = kFirstLook;
+
+        bool IsOver()
+        {
+            if (mServed < mNextLook)
+                return false;
+            const uint64_t now = Cmn_Time::GetInMicroseconds();
+            if (now - mStart >= kStepMicroseconds)
+                return true;
+            mBetweenLooks = now - mLastLook < kCheapStretch
+                                ? std::min(mBetweenLooks * 2, kMostBetweenLooks)
+                                : kFirstLook;
+            mLastLook = now;
+            mNextLook = mServed + mBetweenLooks;
+            return false;
+        }
+    };
+    // Hands the messages of a packed frame to the receiver (ProcessReads), then what it left to
+    // ProcessARead, until the step's time is up (false: the pipe is ready again for the rest) or
+    // a message runs past the frame's end (false: the connection has ended).
     bool ServiceBatch(ServingStep& ioStep);
+    // ReadRun::Each when the step's clock is due or the message is not plain: whether a plain
+    // message is taken, else the run ends there.
+    bool NextOfRun(ReadRun& ioRun, const char*& outData, int32_t& outSize);
+    // Hands the rest of the run to ProcessARead one message at a time, with the same checks as
+    // ServiceBatch.
+    bool ServiceRest(ServingStep& ioStep);
     void TakeRead(size_t inSize);
     void ReadFailed(const char* inWhy);
 
@@ -233,3 +282,78 @@ private:
     std::atomic<uint32_t> mDisconnects{0};
     std::recursive_mutex mConnectLock; // one connection attempt at a time
 };
+
+// The rest of a packed frame's messages, in their order, with the checks of one message at a time
+// between them: the connection has not ended, the step's time is not up. Each plain message (not
+// empty, within the frame, no longer than the read buffer was when the run began, from an
+// announced client) is handed out inline, as a view of the frame; the run ends before any other,
+// which goes to ProcessARead with the rest of the frame.
+class IPC_NamedPipe::ReadRun
+{
+public:
+    // Hands the run's messages to inTake (const char* data, int32_t size) in turn, each a view
+    // valid until it returns, while it returns true; it stops when the run is over: its end, the
+    // step's end (the pipe is ready again for the rest), the connection's, or a message that is
+    // not plain. Inline, so that the walk keeps its place in registers while the receiver works.
+    template <class Take> void Each(Take inTake);
+
+private:
+    friend class IPC_NamedPipe;
+    ReadRun(IPC_NamedPipe& inPipe, const ServingStep& inStep);
+
+    IPC_NamedPipe& mPipe;
+    ServingStep mStep;
+    const char* mRecords;
+    size_t mHead;
+    size_t mEnd; // only an announced client's messages can be plain: its own head otherwise
+    uint32_t mConnection;
+    uint32_t mMaxSize;
+    bool mMore = true; // false: the step has ended, or the connection has failed
+};
+
+template <class Take> void IPC_NamedPipe::ReadRun::Each(Take inTake)
+{
+    IPC_NamedPipe& pipe = mPipe;
+    const char* const records = mRecords;
+    const uint32_t connection = mConnection;
+    const uint32_t maxSize = mMaxSize;
+    size_t head = mHead;
+    size_t end = mEnd;
+    uint32_t served = mStep.mServed;
+    uint32_t nextLook = mStep.mNextLook;
+    for (;;)
+    {
+        const char* data = nullptr;
+        int32_t size = 0;
+        const size_t left = end - head;
+        const uint32_t length =
+            left >= sizeof(uint32_t) ? Plt_PipeFrame::LengthAt(records, head) : 0;
+        if (served < nextLook && length != 0 && length <= left - sizeof length &&
+            length <= maxSize && pipe.mDisconnects.load(std::memory_order_acquire) == connection)
+        {
+            data = records + head + sizeof length;
+            size = static_cast<int32_t>(length);
+            head += sizeof length + length;
+            ++served;
+            pipe.mBatchHead = head; // MayHaveMore, asked by the receiver, sees what is left
+        }
+        else
+        {
+            // The clock is due, or the message is not plain, or the run is over.
+            mHead = head;
+            mStep.mServed = served;
+            if (head >= end || !pipe.NextOfRun(*this, data, size))
+                return;
+            head = mHead;
+            end = mEnd;
+            served = mStep.mServed;
+            nextLook = mStep.mNextLook;
+        }
+        if (!inTake(data, size))
+        {
+            mHead = head;
+            mStep.mServed = served;
+            return;
+        }
+    }
+}

@@ -23,13 +23,6 @@ template <typename T> constexpr uint32_t St_MinEncodedSize()
         return 1 + sizeof(T::mValue);
 }
 
-// The elements whose encoding is the type byte and a value of a fixed width.
-template <typename T> constexpr bool St_IsValueElement()
-{
-    return std::is_base_of_v<St_Element, T> && !std::is_same_v<T, St_String> &&
-           !std::is_same_v<T, St_Raw>;
-}
-
 template <typename T> class St_Array : public St_Fragment
 {
     static_assert(!std::is_base_of_v<St_Array<T>, T>, "arrays of arrays do not exist");
@@ -40,21 +33,24 @@ public:
     static constexpr size_t cMaxUnusedBytes = 10240;
 
     St_Array() : St_Fragment(eSt_Array) {}
+    // An element block in an arena comes along with the reference it holds.
     St_Array(St_Array&& inOther) noexcept
-        : St_Fragment(eSt_Array), mElements(inOther.mElements), mCount(inOther.mCount),
-          mCapacity(inOther.mCapacity)
+        : St_Fragment(eSt_Array), mInArena(inOther.mInArena), mElements(inOther.mElements),
+          mCount(inOther.mCount), mCapacity(inOther.mCapacity)
     {
         inOther.mElements = nullptr;
         inOther.mCount = inOther.mCapacity = 0;
+        inOther.mInArena = false;
     }
     St_Array(const St_Array&) = delete;
     St_Array& operator=(const St_Array&) = delete;
     // The block goes even when no element is alive in it (a read that failed at its first).
+    // The elements go front to back, the order in which a read laid out what they hold.
     ~St_Array() override
     {
-        while (mCount > 0)
-            mElements[--mCount].T::~T();
-        Release(mElements);
+        for (uint32_t i = 0; i < mCount; ++i)
+            mElements[i].T::~T();
+        Release();
     }
 
     int32_t GetSubType() const override { return T::cType; }
@@ -73,29 +69,7 @@ public:
     }
 
     // False (nothing changed) when the count cannot be represented.
-    bool SetSize(uint32_t inCount)
-    {
-        if (inCount == mCount)
-            return true;
-        if (!Cmn_VERIFY(inCount <= UINT32_MAX - 10))
-            return false;
-        while (mCount > inCount)
-            mElements[--mCount].T::~T();
-        if (inCount == 0)
-        {
-            Release(mElements);
-            mElements = nullptr;
-            mCapacity = 0;
-            return true;
-        }
-        Fit(inCount);
-        while (mCount < inCount)
-        {
-            ::new (mElements + mCount) T();
-            ++mCount;
-        }
-        return true;
-    }
+    bool SetSize(uint32_t inCount) { return SetSize(inCount, nullptr); }
 
     void Write(St_Serial& outSerial) const override
     {
@@ -192,10 +166,10 @@ public:
                 return true;
             if (!Cmn_VERIFY(inCount <= UINT32_MAX - 10))
                 return false;
-            Fit(inCount);
+            Fit(inCount, inSerial.GetArena());
             return ReadValues(inSerial, inCount);
         }
-        if (!SetSize(inCount))
+        if (!SetSize(inCount, inSerial.GetArena()))
             return false;
         for (uint32_t i = 0; i < inCount; ++i)
         {
@@ -207,9 +181,34 @@ public:
     }
 
 private:
+    // A new block, when one is needed, lies in inArena when there is one.
+    bool SetSize(uint32_t inCount, St_Arena* inArena)
+    {
+        if (inCount == mCount)
+            return true;
+        if (!Cmn_VERIFY(inCount <= UINT32_MAX - 10))
+            return false;
+        while (mCount > inCount)
+            mElements[--mCount].T::~T();
+        if (inCount == 0)
+        {
+            Release();
+            mElements = nullptr;
+            mCapacity = 0;
+            mInArena = false;
+            return true;
+        }
+        Fit(inCount, inArena);
+        while (mCount < inCount)
+        {
+            ::new (mElements + mCount) T();
+            ++mCount;
+        }
+        return true;
+    }
     // The capacity for inCount elements by the growing and shrinking rule; the elements alive
     // stay.
-    void Fit(uint32_t inCount)
+    void Fit(uint32_t inCount, St_Arena* inArena = nullptr)
     {
         uint32_t capacity = mCapacity;
         if (mCapacity < inCount || (inCount < uint64_t(mCapacity) * 9 / 10 &&
@@ -218,7 +217,7 @@ private:
             capacity = inCount + 10;
         }
         if (capacity != mCapacity)
-            Relocate(capacity);
+            Relocate(capacity, inArena);
     }
     // Values of a fixed width, read in the runs that lie together in the stream's buffer rather
     // than one stream call each, each built with its element (not over a default one) in an empty
@@ -268,30 +267,48 @@ private:
             outSerial.Write(piece, count * cSize);
         }
     }
-    static T* Allocate(uint32_t inCapacity)
+    // An element block in an arena begins with the arena, to which it holds a reference.
+    struct alignas(St_Arena::cAlignment) ArenaHeader
     {
-        return static_cast<T*>(
-            ::operator new(sizeof(T) * inCapacity, std::align_val_t(alignof(T))));
+        St_Arena* mArena;
+    };
+    static_assert(alignof(T) <= St_Arena::cAlignment);
+
+    static T* Allocate(uint32_t inCapacity, St_Arena* inArena)
+    {
+        if (!inArena)
+            return static_cast<T*>(
+                ::operator new(sizeof(T) * inCapacity, std::align_val_t(alignof(T))));
+        void* room = inArena->Take(sizeof(ArenaHeader) + sizeof(T) * size_t(inCapacity));
+        inArena->AddRef();
+        return reinterpret_cast<T*>(::new (room) ArenaHeader{inArena} + 1);
     }
-    static void Release(T* inBlock)
+    void Release()
     {
-        if (inBlock)
-            ::operator delete(inBlock, std::align_val_t(alignof(T)));
+        if (!mElements)
+            return;
+        if (mInArena)
+            (reinterpret_cast<ArenaHeader*>(mElements) - 1)->mArena->Release();
+        else
+            ::operator delete(mElements, std::align_val_t(alignof(T)));
     }
     // The elements are exactly T (the array made them): destroying them needs no virtual call.
-    void Relocate(uint32_t inCapacity)
+    void Relocate(uint32_t inCapacity, St_Arena* inArena)
     {
-        T* block = Allocate(inCapacity);
+        T* block = Allocate(inCapacity, inArena);
         for (uint32_t i = 0; i < mCount; ++i)
         {
             ::new (block + i) T(std::move(mElements[i]));
             mElements[i].T::~T();
         }
-        Release(mElements);
+        Release();
         mElements = block;
         mCapacity = inCapacity;
+        mInArena = inArena != nullptr;
     }
 
+    // First, so that it fills the fragment's padding: the element block lies in an arena.
+    bool mInArena = false;
     T* mElements = nullptr;
     uint32_t mCount = 0;
     uint32_t mCapacity = 0;

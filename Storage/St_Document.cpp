@@ -251,6 +251,8 @@ ESTResult St_Document::Load(bool inDescriptionOnly)
     try
     {
         stream.Open(path.c_str(), eStorageMode_FileRead, cFileBufferSize);
+        // The whole tree takes its room in one arena, which its storages then hold.
+        stream.SetArena(St_Arena::New().Get());
         Cmn_String signature;
         int32_t type = 0;
         if (!stream.ReadString(signature) || signature != kSt_StorageSignature ||
@@ -265,7 +267,10 @@ ESTResult St_Document::Load(bool inDescriptionOnly)
             return FailLoad(eSTResult_FormatError);
         }
         if (inDescriptionOnly)
+        {
+            stream.SetArena(nullptr);
             return eSTResult_Success;
+        }
         if (!stream.PeekType(type) || type != eSt_Storage || !mDocument.Read(stream))
         {
             Cmn_Trace("Load file '%s' failed: file format structure corrupted.\n", path.c_str());

@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <type_traits>
 
 static_assert(std::endian::native == std::endian::little,
               "the encoding copies values in the host's byte order");
@@ -176,6 +177,14 @@ private:
     uint8_t* mData = nullptr;
     uint32_t mSize = 0;
 };
+
+// The elements whose encoding is the type byte and a value of a fixed width; they hold nothing
+// but the value, so that their destruction has nothing to do.
+template <typename T> constexpr bool St_IsValueElement()
+{
+    return std::is_base_of_v<St_Element, T> && !std::is_same_v<T, St_String> &&
+           !std::is_same_v<T, St_Raw>;
+}
 
 template <> uint32_t St_String::GetDataSize() const;
 template <> const void* St_String::GetData() const;

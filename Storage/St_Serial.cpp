@@ -83,9 +83,19 @@ void St_SerialChunk::Allocate(uint32_t inSize)
     mReadPosition = 0;
 }
 
+void St_SerialChunk::Allocate(uint32_t inSize, St_Arena& inArena)
+{
+    FreeBuffer();
+    mData = static_cast<uint8_t*>(inArena.Take(inSize));
+    mLender = St_Arena::Ref(&inArena);
+    mReserved = inSize;
+}
+
 void St_SerialChunk::FreeBuffer()
 {
-    if (!IsAttached())
+    if (mLender.Get())
+        mLender = St_Arena::Ref();
+    else if (!IsAttached())
         delete[] mData;
     else
         mGrowSize = 0;
@@ -100,9 +110,9 @@ St_Serial::St_Serial() : St_Fragment(eSt_Serial), mChunkPtr(new St_SerialChunk) 
 St_Serial::St_Serial(St_Serial&& inOther) noexcept
     : St_Fragment(eSt_Serial), mChunkPtr(inOther.mChunkPtr), mFileHandle(inOther.mFileHandle),
       mStorageMode(inOther.mStorageMode), mFileRemaining(inOther.mFileRemaining),
-      mFirstFill(inOther.mFirstFill), mNames(std::move(inOther.mNames)),
-      mLastChunk(inOther.mLastChunk), mHeld(std::move(inOther.mHeld)), mHeldFrom(inOther.mHeldFrom),
-      mGathering(inOther.mGathering)
+      mFirstFill(inOther.mFirstFill), mArena(std::move(inOther.mArena)),
+      mNames(std::move(inOther.mNames)), mLastChunk(inOther.mLastChunk),
+      mHeld(std::move(inOther.mHeld)), mHeldFrom(inOther.mHeldFrom), mGathering(inOther.mGathering)
 {
     inOther.mChunkPtr = nullptr;
     inOther.mLastChunk = nullptr;
@@ -120,6 +130,7 @@ St_Serial& St_Serial::operator=(St_Serial&& inOther) noexcept
     mStorageMode = inOther.mStorageMode;
     mFileRemaining = inOther.mFileRemaining;
     mFirstFill = inOther.mFirstFill;
+    mArena = std::move(inOther.mArena);
     mNames = std::move(inOther.mNames);
     mLastChunk = inOther.mLastChunk;
     mHeld = std::move(inOther.mHeld);
@@ -1165,7 +1176,17 @@ bool St_Serial::Read(St_Serial& inSerial)
     {
         if (size > UINT32_MAX - 5 || uint64_t(size) + 5 > inSerial.GetRemaining())
             return false;
-        Reserve(size);
+        // A document's load lays its serials out in its arena, one after the other.
+        if (St_Arena* arena = inSerial.GetArena(); arena && size >= cMinimumBuffer)
+        {
+            FreeSubChunks();
+            mChunkPtr->Allocate(size, *arena);
+            mChunkPtr->mGrowSize = size;
+        }
+        else
+        {
+            Reserve(size);
+        }
         const bool read = inSerial.ReadBlock(size, mChunkPtr->mData);
         mChunkPtr->mUsed = read ? size : 0;
         return read;

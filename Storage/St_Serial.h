@@ -6,6 +6,7 @@
 
 #include "LSCmn/Cmn_Assert.h"
 #include "Platform/Plt_File.h"
+#include "Storage/St_Arena.h"
 #include "Storage/St_Fragment.h"
 
 #include <cstdint>
@@ -73,6 +74,9 @@ struct St_SerialChunk
     uint32_t GetUsed() const { return mUsed; }
     // Replaces the buffer by one of exactly inSize bytes, empty.
     void Allocate(uint32_t inSize);
+    // The same, in an arena: the chunk holds a reference to it for as long as it keeps the
+    // buffer, which it uses as its own but never frees.
+    void Allocate(uint32_t inSize, St_Arena& inArena);
     void FreeBuffer();
 
     uint8_t* mData = nullptr;
@@ -81,6 +85,8 @@ struct St_SerialChunk
     uint32_t mReserved = 0;
     uint32_t mGrowSize = 0;
     uint32_t mReadPosition = 0;
+    // The arena that lent the buffer, if one did.
+    St_Arena::Ref mLender;
 };
 
 class St_Serial : public St_Fragment
@@ -247,6 +253,10 @@ public:
     // Nesting of storage reads, bounded by St_Storage::IsNestingAllowed.
     bool EnterRead();
     void LeaveRead() { --mReadDepth; }
+    // While set, the storages and arrays read from this stream take their room in the arena
+    // (a document's load); the stream holds a reference to it meanwhile.
+    void SetArena(St_Arena* inArena) { mArena = St_Arena::Ref(inArena); }
+    St_Arena* GetArena() const { return mArena.Get(); }
 
     // As a fragment.
     void Write(St_Serial& outSerial) const override;
@@ -328,6 +338,7 @@ private:
     // The next fill of a reading file is the first (limited to 16 KiB for large files).
     bool mFirstFill = false;
     int32_t mReadDepth = 0;
+    St_Arena::Ref mArena;
     // The names read lately (ReadName), in slots by their length and first and last characters.
     static constexpr uint32_t cNameSlots = 64;
     // After them, the name read last at each place of a storage (the first places).

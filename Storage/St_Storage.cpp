@@ -33,7 +33,7 @@ using FragmentPtr = St_Storage::FragmentPtr;
 // go on the heap.
 template <typename T> FragmentPtr MakeFor(St_Storage* inOwner)
 {
-    return inOwner ? inOwner->Make<T>() : FragmentPtr(new T(), St_Storage::FragmentDeleter(false));
+    return inOwner ? inOwner->MakeRead<T>() : FragmentPtr(new T(), St_Storage::FragmentDeleter());
 }
 
 template <typename T> FragmentPtr ReadOne(St_Serial& inSerial, St_Storage* inOwner)
@@ -178,13 +178,14 @@ void St_Storage::Clear()
     mBlock.reset();
 }
 
-void St_Storage::ProvideBlock(uint32_t inCount)
+void St_Storage::ProvideBlock(uint32_t inCount, St_Arena* inArena)
 {
     if (mBlock || inCount == 0)
         return;
     const uint32_t entries = std::min(inCount, cMaxReserve);
     const uint32_t fragments = std::min(inCount, cMaxBlock / cBlockPerEntry) * cBlockPerEntry;
-    mBlock = St_StorageBlock::New(static_cast<uint32_t>(entries * sizeof(Entry)) + fragments);
+    mBlock =
+        St_StorageBlock::New(static_cast<uint32_t>(entries * sizeof(Entry)) + fragments, inArena);
     // Entries already there stay where they are.
     if (mEntries.empty())
     {
@@ -244,7 +245,7 @@ bool St_Storage::Read(St_Serial& inSerial)
     std::memcpy(&count, header + 1, 4);
     if (inSerial.GetRemaining() / cMinEntrySize < count)
         return false;
-    ProvideBlock(count);
+    ProvideBlock(count, inSerial.GetArena());
     mEntries.reserve(mEntries.size() + std::min(count, cMaxReserve));
     for (uint32_t i = 0; i < count; ++i)
     {

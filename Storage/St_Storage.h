@@ -35,22 +35,34 @@ public:
             return mType == inOther.mType && mName == inOther.mName;
         }
     };
-    // Deletes a fragment of the heap; one that lies in the storage's block of fragments is only
-    // destroyed, the block going with the storage.
+    // Deletes a fragment of the heap; one that lies in the storage's block of fragments (or the
+    // arena of its load) is only destroyed, the room going with the storage, and a value, which
+    // holds nothing, is not even touched.
     struct FragmentDeleter
     {
-        FragmentDeleter() : mInBlock(false) {}
-        explicit FragmentDeleter(bool inInBlock) : mInBlock(inInBlock) {}
-        FragmentDeleter(std::default_delete<St_Fragment>) : mInBlock(false) {}
+        enum EPlace : uint8_t
+        {
+            ePlace_Heap,
+            ePlace_Block,
+            ePlace_BlockValue,
+        };
+        FragmentDeleter() : mPlace(ePlace_Heap) {}
+        explicit FragmentDeleter(EPlace inPlace) : mPlace(inPlace) {}
+        FragmentDeleter(std::default_delete<St_Fragment>) : mPlace(ePlace_Heap) {}
+        // The deleter of a T made in room of the storage's.
+        template <typename T> static FragmentDeleter InBlock()
+        {
+            return FragmentDeleter(St_IsValueElement<T>() ? ePlace_BlockValue : ePlace_Block);
+        }
         void operator()(St_Fragment* inFragment) const
         {
-            if (mInBlock)
+            if (mPlace == ePlace_Block)
                 inFragment->~St_Fragment();
-            else
+            else if (mPlace == ePlace_Heap)
                 delete inFragment;
         }
 
-        bool mInBlock;
+        EPlace mPlace;
     };
     using FragmentPtr = std::unique_ptr<St_Fragment, FragmentDeleter>;
     using Entry = std::pair<Key, FragmentPtr>;
@@ -127,13 +139,22 @@ public:
     // A new default T, in the storage's block when it has room for one, else on the heap.
     template <typename T> FragmentPtr Make()
     {
-        static_assert(alignof(T) <= St_StorageBlock::cAlignment);
-        if (void* room = mBlock ? mBlock->Room(sizeof(T)) : nullptr)
-            return FragmentPtr(::new (room) T(), FragmentDeleter(true));
-        return FragmentPtr(new T(), FragmentDeleter(false));
+        return MakeIn<T>(mBlock ? mBlock->Room(sizeof(T)) : nullptr);
+    }
+    // The same for a T being read, which may also take room in the arena of the load.
+    template <typename T> FragmentPtr MakeRead()
+    {
+        return MakeIn<T>(mBlock ? mBlock->FragmentRoom(sizeof(T)) : nullptr);
     }
 
 private:
+    template <typename T> static FragmentPtr MakeIn(void* inRoom)
+    {
+        static_assert(alignof(T) <= St_StorageBlock::cAlignment);
+        if (inRoom)
+            return FragmentPtr(::new (inRoom) T(), FragmentDeleter::InBlock<T>());
+        return FragmentPtr(new T(), FragmentDeleter());
+    }
     template <typename T> T* Insert(const Cmn_String& inName)
     {
         FragmentPtr fragment = Make<T>();
@@ -150,8 +171,9 @@ private:
     Entries::const_iterator LowerBound(const Key& inKey) const;
     Entries::const_iterator Find(const Key& inKey) const;
     void Store(Key&& inKey, FragmentPtr inFragment);
-    // A block for inCount entries about to be read and their fragments.
-    void ProvideBlock(uint32_t inCount);
+    // A block for inCount entries about to be read and their fragments, in inArena when there
+    // is one.
+    void ProvideBlock(uint32_t inCount, St_Arena* inArena);
 
     // Declared before the entries, so that it goes after them and every fragment in it.
     St_StorageBlock::Owner mBlock;

@@ -1,8 +1,11 @@
-// The room of a storage read from a file: one heap block that takes its entries and most of its
+// The room of a storage read from a file: one block that takes its entries and most of its
 // fragments, so that a read storage costs one allocation rather than two per entry. Room is
-// handed out from the front and never given back; what does not fit goes to the heap. The block
-// goes with its storage, after everything in it.
+// handed out from the front and never given back; what does not fit goes to the heap, or to the
+// arena of the load (St_Arena) when the block lies in one. The block goes with its storage,
+// after everything in it: a block of its own to the heap, one in an arena as its reference to it.
 #pragma once
+
+#include "Storage/St_Arena.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,21 +18,30 @@ class St_StorageBlock
 public:
     static constexpr size_t cAlignment = alignof(std::max_align_t);
 
+    static_assert(cAlignment == St_Arena::cAlignment);
+
     struct Free
     {
         void operator()(St_StorageBlock* inBlock) const
         {
-            ::operator delete(inBlock, std::align_val_t(cAlignment));
+            if (St_Arena* arena = inBlock->mArena)
+                arena->Release();
+            else
+                ::operator delete(inBlock, std::align_val_t(cAlignment));
         }
     };
     using Owner = std::unique_ptr<St_StorageBlock, Free>;
 
-    // A block with room for inSize bytes.
-    static Owner New(uint32_t inSize)
+    // A block with room for inSize bytes, in inArena when there is one (holding a reference to
+    // it), else on the heap.
+    static Owner New(uint32_t inSize, St_Arena* inArena)
     {
+        const size_t size = sizeof(St_StorageBlock) + inSize;
         void* memory =
-            ::operator new(sizeof(St_StorageBlock) + inSize, std::align_val_t(cAlignment));
-        return Owner(::new (memory) St_StorageBlock(inSize));
+            inArena ? inArena->Take(size) : ::operator new(size, std::align_val_t(cAlignment));
+        if (inArena)
+            inArena->AddRef();
+        return Owner(::new (memory) St_StorageBlock(inSize, inArena));
     }
 
     // Room for inSize bytes at cAlignment, or null when the block lacks it.
@@ -42,6 +54,12 @@ public:
         mUsed += static_cast<uint32_t>(size);
         return room;
     }
+    // Room for a fragment: in the block, else in its arena; null when neither has it.
+    void* FragmentRoom(size_t inSize)
+    {
+        void* room = Room(inSize);
+        return room || !mArena ? room : mArena->Take(inSize);
+    }
     bool Holds(const void* inAddress) const
     {
         const auto* address = static_cast<const uint8_t*>(inAddress);
@@ -49,12 +67,13 @@ public:
     }
 
 private:
-    explicit St_StorageBlock(uint32_t inSize) : mSize(inSize) {}
+    St_StorageBlock(uint32_t inSize, St_Arena* inArena) : mSize(inSize), mArena(inArena) {}
     uint8_t* Bytes() { return reinterpret_cast<uint8_t*>(this + 1); }
     const uint8_t* Bytes() const { return reinterpret_cast<const uint8_t*>(this + 1); }
 
     alignas(cAlignment) uint32_t mUsed = 0;
     uint32_t mSize;
+    St_Arena* mArena;
 };
 static_assert(sizeof(St_StorageBlock) % St_StorageBlock::cAlignment == 0);
 

@@ -35,23 +35,38 @@ constexpr uint32_t kBound = 10000;
 constexpr uint32_t kEndMark = 0xFFFFFFFFu;
 constexpr int kBurst = 36000;
 
-// Writes every message back (echo) or answers only the end mark (sink).
+// Writes every message back (echo) or answers only the end mark (sink). It takes a packed
+// frame's messages in one run, as the console's notification readers do.
 class ServingPipe : public IPC_NamedPipe
 {
 public:
     explicit ServingPipe(bool inEcho) : mEcho(inEcho) {}
-    void ProcessARead(IPC_Buffer* inBuffer) override
+    void ProcessARead(IPC_Buffer* inBuffer) final
     {
-        int32_t written = 0;
-        uint32_t word = 0;
-        if (!mEcho && inBuffer->GetUsedSize() == 4)
-            std::memcpy(&word, inBuffer->Data(), 4);
-        if (mEcho || word == kEndMark)
-            Write(inBuffer->Data(), inBuffer->GetUsedSize(), written, kBound);
+        Take(inBuffer->Data(), inBuffer->GetUsedSize());
         inBuffer->Recycle();
+    }
+    void ProcessReads(ReadRun& ioRun) final
+    {
+        ioRun.Each(
+            [this](const char* inMessage, int32_t inSize)
+            {
+                Take(inMessage, inSize);
+                return true;
+            });
     }
 
 private:
+    void Take(const char* inMessage, int32_t inSize)
+    {
+        int32_t written = 0;
+        uint32_t word = 0;
+        if (!mEcho && inSize == 4)
+            std::memcpy(&word, inMessage, 4);
+        if (mEcho || word == kEndMark)
+            Write(inMessage, inSize, written, kBound);
+    }
+
     bool mEcho;
 };
 

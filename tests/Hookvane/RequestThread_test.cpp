@@ -416,7 +416,9 @@ TEST_F(RequestThreadBoxTest, TheRunConfigurationWritesWhatWasAnswered)
         const auto boxes = mBox.GetShown();
         ASSERT_EQ(boxes.size() - shown, test.mAnswers.size());
         if (!test.mAnswers.empty())
+        {
             EXPECT_EQ(boxes.back().mCaption == "Restart Software?", test.mRestartPrompt);
+        }
     }
 }
 
@@ -604,6 +606,8 @@ TEST_F(RequestThreadBoxTest, TheIPConfigurationListsTheAdapters)
     EXPECT_EQ(mBox.GetShown()[0].mCaption, "IP Configuration");
     const std::string text = mBox.GetShown()[0].mText;
     if (text != "No Network Adapter could be found.")
+    {
         EXPECT_THAT(text, testing::MatchesRegex("([^\n]+\n          IP: [0-9.]*\n          MAC: "
                                                 "([0-9A-F]{2}(:[0-9A-F]{2})*)?\n)+"));
+    }
 }

@@ -130,15 +130,19 @@ TEST(IPC_NamedPipe, AfterTheServiceWordABurstOf40000SmallMessagesArrivesWholeAnd
 // a frame is dropped, and a user that disconnects in the middle of a frame gets nothing after.
 TEST(IPC_NamedPipe, AHeldBurstArrivesPackedWholeAndInOrder)
 {
+    // However the receiver takes a packed frame's messages, they come whole and in their order.
+    for (const size_t takes : Kt::cRunTakes)
     {
+        SCOPED_TRACE("run takes " + std::to_string(takes));
         Kt_ServedServer server(kName, 144000);
+        Kt_RecordingPipe& pipe = server.mPipe;
+        pipe.mRunTakes = takes;
         Kt::Child client("ipc_pipe_peer", {"client", kName, "held", "text:a", "probe", "text:b",
                                            "burst:40000:1000", "text:c", "release"});
         EXPECT_EQ("connected", Line(client));
         EXPECT_EQ("done", Line(client));
         EXPECT_EQ(0, client.Wait());
 
-        Kt_RecordingPipe& pipe = server.mPipe;
         ASSERT_TRUE(pipe.WaitUntil([&] { return pipe.mLost == 1; }));
         std::lock_guard lock(pipe.mLock);
         ASSERT_EQ(40003u, pipe.mMessages.size());
@@ -152,42 +156,53 @@ TEST(IPC_NamedPipe, AHeldBurstArrivesPackedWholeAndInOrder)
             ASSERT_EQ(i, value);
         }
         EXPECT_EQ("c", pipe.mMessages[40002]);
+        // The receiver took runs where it takes them, and what it left came one at a time.
+        EXPECT_EQ(takes != 0, pipe.mFromRuns > 0);
+        if (takes == 1)
+        {
+            EXPECT_LT(pipe.mFromRuns, 40000u);
+        }
     }
 
+    // A disconnect by the receiver in the middle of a frame drops the rest of it.
     class StoppingPipe : public Kt_RecordingPipe
     {
     public:
-        void ProcessARead(IPC_Buffer* inBuffer) override
+        void Take(const char* inData, size_t inSize) override
         {
-            const bool stop = std::string(inBuffer->Data(), inBuffer->GetUsedSize()) == "stop";
-            Kt_RecordingPipe::ProcessARead(inBuffer);
-            if (stop)
+            Kt_RecordingPipe::Take(inData, inSize);
+            if (std::string(inData, inSize) == "stop")
                 Disconnect();
         }
     };
-    std::vector<std::string> messages;
+    for (const size_t takes : Kt::cRunTakes)
     {
-        Cmn_EventManager manager;
-        Kt::Kt_Waker waker;
-        StoppingPipe pipe;
-        pipe.InitServer(kName, 144000);
-        manager.RegisterHandler(&waker);
-        manager.RegisterHandler(&pipe);
-        manager.StartEventThread(Cmn_ThreadPriority());
-        Kt::Child client("ipc_pipe_peer", {"client", kName, "held", "text:a", "text:stop", "text:c",
-                                           "release", "hold"});
-        EXPECT_EQ("connected", Line(client));
-        EXPECT_EQ("holding", Line(client));
-        EXPECT_TRUE(pipe.WaitUntil([&] { return pipe.mLost == 1; }));
-        manager.StopEventThread();
-        waker.Wake();
-        EXPECT_TRUE(manager.WaitForEventThread(kBound));
-        manager.UnregisterHandler(&pipe);
-        manager.UnregisterHandler(&waker);
-        std::lock_guard lock(pipe.mLock);
-        messages = pipe.mMessages;
+        SCOPED_TRACE("run takes " + std::to_string(takes));
+        std::vector<std::string> messages;
+        {
+            Cmn_EventManager manager;
+            Kt::Kt_Waker waker;
+            StoppingPipe pipe;
+            pipe.mRunTakes = takes;
+            pipe.InitServer(kName, 144000);
+            manager.RegisterHandler(&waker);
+            manager.RegisterHandler(&pipe);
+            manager.StartEventThread(Cmn_ThreadPriority());
+            Kt::Child client("ipc_pipe_peer", {"client", kName, "held", "text:a", "text:b",
+                                               "text:stop", "text:c", "text:d", "release", "hold"});
+            EXPECT_EQ("connected", Line(client));
+            EXPECT_EQ("holding", Line(client));
+            EXPECT_TRUE(pipe.WaitUntil([&] { return pipe.mLost == 1; }));
+            manager.StopEventThread();
+            waker.Wake();
+            EXPECT_TRUE(manager.WaitForEventThread(kBound));
+            manager.UnregisterHandler(&pipe);
+            manager.UnregisterHandler(&waker);
+            std::lock_guard lock(pipe.mLock);
+            messages = pipe.mMessages;
+        }
+        EXPECT_EQ((std::vector<std::string>{"a", "b", "stop"}), messages);
     }
-    EXPECT_EQ((std::vector<std::string>{"a", "stop"}), messages);
 }
 
 // Every message that Write accepted reaches the server, however the writing program ends it:
@@ -259,20 +274,27 @@ TEST(IPC_NamedPipe, AProbeIsDroppedAndAMessageLongerThanTheBufferIsReportedAndDr
 // that runs past the frame's end.
 TEST(IPC_NamedPipe, APackedFramesMessagesAreCheckedAsTheyAreHandedOver)
 {
-    Kt_ServedServer server(kName, 64);
-    Kt_RawFrames client(kName);
-    client.Frame('P', Record("one") + Record(std::string(65, 'x')) + Record("two"));
-    client.Frame('P', Record("three") + Record("four", 100));
-    client.Frame('M', "after");
+    for (const size_t takes : Kt::cRunTakes)
+    {
+        SCOPED_TRACE("run takes " + std::to_string(takes));
+        Kt_ServedServer server(kName, 64);
+        Kt_RecordingPipe& pipe = server.mPipe;
+        pipe.mRunTakes = takes;
+        Kt_RawFrames client(kName);
+        client.Frame('P', Record("one") + Record(std::string(65, 'x')) + Record("two") +
+                              Record(std::string(64, 'y')));
+        client.Frame('P', Record("three") + Record("four", 100));
+        client.Frame('M', "after");
 
-    Kt_RecordingPipe& pipe = server.mPipe;
-    ASSERT_TRUE(pipe.WaitUntil([&] { return pipe.mLost == 1; }));
-    std::lock_guard lock(pipe.mLock);
-    EXPECT_EQ((std::vector<std::string>{"one", "two", "three"}), pipe.mMessages);
-    EXPECT_TRUE(
-        KtIPC::LogHas("IPC_NamedPipe::Read '" + kFullName + "' failed: buffer too small!!!"));
-    EXPECT_TRUE(KtIPC::LogHas("IPC_NamedPipe::Read '" + kFullName +
-                              "' failed: a packed message runs past its frame"));
+        ASSERT_TRUE(pipe.WaitUntil([&] { return pipe.mLost == 1; }));
+        std::lock_guard lock(pipe.mLock);
+        EXPECT_EQ((std::vector<std::string>{"one", "two", std::string(64, 'y'), "three"}),
+                  pipe.mMessages);
+        EXPECT_TRUE(
+            KtIPC::LogHas("IPC_NamedPipe::Read '" + kFullName + "' failed: buffer too small!!!"));
+        EXPECT_TRUE(KtIPC::LogHas("IPC_NamedPipe::Read '" + kFullName +
+                                  "' failed: a packed message runs past its frame"));
+    }
 }
 
 // Inside a packed frame the service word and a probe are what they are alone: the word announces
@@ -280,25 +302,31 @@ TEST(IPC_NamedPipe, APackedFramesMessagesAreCheckedAsTheyAreHandedOver)
 // the connection with nothing handed over.
 TEST(IPC_NamedPipe, TheServiceWordAndAProbeInAPackedFrameAreNotHandedOver)
 {
+    for (const size_t takes : Kt::cRunTakes)
     {
+        SCOPED_TRACE("run takes " + std::to_string(takes));
+        {
+            Kt_ServedServer server(kName, 64);
+            Kt_RecordingPipe& pipe = server.mPipe;
+            pipe.mRunTakes = takes;
+            Kt_RawFrames client(kName, false);
+            client.Frame('P', Record(Kt_RawFrames::ServiceWord()) + Record("a") + Record("") +
+                                  Record("b") + Record("") + Record("c"));
+            ASSERT_TRUE(pipe.WaitUntil([&] { return pipe.mMessages.size() == 3; }));
+            std::lock_guard lock(pipe.mLock);
+            EXPECT_EQ((std::vector<std::string>{"a", "b", "c"}), pipe.mMessages);
+            EXPECT_EQ(1, pipe.mAnnounced);
+        }
         Kt_ServedServer server(kName, 64);
-        Kt_RawFrames client(kName, false);
-        client.Frame('P',
-                     Record(Kt_RawFrames::ServiceWord()) + Record("a") + Record("") + Record("b"));
         Kt_RecordingPipe& pipe = server.mPipe;
-        ASSERT_TRUE(pipe.WaitUntil([&] { return pipe.mMessages.size() == 2; }));
+        pipe.mRunTakes = takes;
+        Kt_RawFrames client(kName, false);
+        client.Frame('P', Record("ABCD") + Record("more"));
+        ASSERT_TRUE(pipe.WaitUntil([&] { return pipe.mLost == 1; }));
         std::lock_guard lock(pipe.mLock);
-        EXPECT_EQ((std::vector<std::string>{"a", "b"}), pipe.mMessages);
-        EXPECT_EQ(1, pipe.mAnnounced);
+        EXPECT_TRUE(pipe.mMessages.empty());
+        EXPECT_EQ(0, pipe.mAnnounced);
     }
-    Kt_ServedServer server(kName, 64);
-    Kt_RawFrames client(kName, false);
-    client.Frame('P', Record("ABCD") + Record("more"));
-    Kt_RecordingPipe& pipe = server.mPipe;
-    ASSERT_TRUE(pipe.WaitUntil([&] { return pipe.mLost == 1; }));
-    std::lock_guard lock(pipe.mLock);
-    EXPECT_TRUE(pipe.mMessages.empty());
-    EXPECT_EQ(0, pipe.mAnnounced);
 }
 
 // One step of a serviced end hands over messages for a bounded time: a run of costly messages
@@ -309,45 +337,50 @@ TEST(IPC_NamedPipe, AStepOfCostlyMessagesEndsSoonAfterItsTime)
     class Kt_CostlyPipe : public Kt_RecordingPipe
     {
     public:
-        void ProcessARead(IPC_Buffer* inBuffer) override
+        void Take(const char* inData, size_t inSize) override
         {
             // Eight of them take less than a step, sixteen more.
             const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(150);
             while (std::chrono::steady_clock::now() < until)
             {
             }
-            Kt_RecordingPipe::ProcessARead(inBuffer);
+            Kt_RecordingPipe::Take(inData, inSize);
         }
     };
-    // The test's thread serves the pipe, one step at a time.
-    Kt_CostlyPipe pipe;
-    pipe.InitServer(kName, 144000);
-    Plt_Waitable ready = pipe.GetEventToWaitOn();
-    auto step = [&]
+    for (const size_t takes : Kt::cRunTakes)
     {
-        ASSERT_EQ(0, Plt_WaitAny(&ready, 1, kBound));
-        pipe.Signaled();
-    };
-    IPC_NamedPipe client(eReconnectMode_None);
-    client.InitClient(kName, 144000);
-    auto connected = std::async(std::launch::async, [&] { return client.Connect(kBound); });
-    while (!pipe.IsClientConnected() && !HasFailure())
-        step();
-    ASSERT_TRUE(connected.get());
+        SCOPED_TRACE("run takes " + std::to_string(takes));
+        // The test's thread serves the pipe, one step at a time.
+        Kt_CostlyPipe pipe;
+        pipe.mRunTakes = takes;
+        pipe.InitServer(kName, 144000);
+        Plt_Waitable ready = pipe.GetEventToWaitOn();
+        auto step = [&]
+        {
+            ASSERT_EQ(0, Plt_WaitAny(&ready, 1, kBound));
+            pipe.Signaled();
+        };
+        IPC_NamedPipe client(eReconnectMode_None);
+        client.InitClient(kName, 144000);
+        auto connected = std::async(std::launch::async, [&] { return client.Connect(kBound); });
+        while (!pipe.IsClientConnected() && !HasFailure())
+            step();
+        ASSERT_TRUE(connected.get());
 
-    constexpr uint32_t kCount = 64;
-    client.HoldWrites();
-    int32_t written = 0;
-    for (uint32_t i = 0; i < kCount; ++i)
-        ASSERT_TRUE(client.Write(&i, 4, written, kBound));
-    client.ReleaseWrites();
-    step();
-    EXPECT_LE(pipe.mMessages.size(), 16u);
-    while (pipe.mMessages.size() < kCount && !HasFailure())
+        constexpr uint32_t kCount = 64;
+        client.HoldWrites();
+        int32_t written = 0;
+        for (uint32_t i = 0; i < kCount; ++i)
+            ASSERT_TRUE(client.Write(&i, 4, written, kBound));
+        client.ReleaseWrites();
         step();
-    ASSERT_EQ(kCount, pipe.mMessages.size());
-    for (uint32_t i = 0; i < kCount; ++i)
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(&i), 4), pipe.mMessages[i]);
+        EXPECT_LE(pipe.mMessages.size(), 16u);
+        while (pipe.mMessages.size() < kCount && !HasFailure())
+            step();
+        ASSERT_EQ(kCount, pipe.mMessages.size());
+        for (uint32_t i = 0; i < kCount; ++i)
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(&i), 4), pipe.mMessages[i]);
+    }
 }
 
 // Bounded draining: one step of a serviced end takes up to its number of the messages that a

@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -17,6 +19,9 @@
 namespace Kt
 {
 constexpr uint32_t kServedPipeBound = 10000; // ms
+// How a receiver takes a packed frame's messages (Kt_RecordingPipe::mRunTakes): one call each,
+// all of a run in one call, or one of each run and the rest one call each.
+constexpr size_t cRunTakes[] = {0, SIZE_MAX, 1};
 
 class Kt_RecordingPipe : public IPC_NamedPipe
 {
@@ -25,9 +30,29 @@ public:
 
     void ProcessARead(IPC_Buffer* inBuffer) override
     {
-        std::lock_guard lock(mLock);
-        mMessages.emplace_back(inBuffer->Data(), static_cast<size_t>(inBuffer->GetUsedSize()));
+        Take(inBuffer->Data(), static_cast<size_t>(inBuffer->GetUsedSize()));
         inBuffer->Recycle();
+    }
+    // As a receiver of runs that takes at most mRunTakes messages of each (0: as the default),
+    // leaving the rest to ProcessARead one at a time.
+    void ProcessReads(ReadRun& ioRun) override
+    {
+        const size_t takes = mRunTakes.load();
+        size_t taken = 0;
+        if (takes > 0)
+            ioRun.Each(
+                [&](const char* inData, int32_t inSize)
+                {
+                    ++mFromRuns;
+                    Take(inData, static_cast<size_t>(inSize));
+                    return ++taken < takes;
+                });
+    }
+    // Every message, however it came.
+    virtual void Take(const char* inData, size_t inSize)
+    {
+        std::lock_guard lock(mLock);
+        mMessages.emplace_back(inData, inSize);
         mChanged.notify_all();
     }
     void ConnectionEstablished(bool inAnnounced) override
@@ -53,6 +78,8 @@ public:
     std::mutex mLock;
     std::condition_variable mChanged;
     std::vector<std::string> mMessages;
+    std::atomic<size_t> mRunTakes{0};
+    std::atomic<size_t> mFromRuns{0};
     int mOpened = 0;
     int mAnnounced = 0;
     int mLost = 0;

@@ -259,7 +259,9 @@ TEST_F(PreparationTest, TheSystemSoftwareCarriesTheTagOfTheBoardItWasMadeFor)
         EXPECT_STREQ(revision.c_str(), test.mWritten) << test.mRevision;
         ASSERT_EQ(mBox.GetShown().size(), shown + (test.mUnknownBoardShown ? 1 : 0));
         if (test.mUnknownBoardShown)
+        {
             EXPECT_EQ(mBox.GetShown().back().mCaption, "Unknown Motherboard");
+        }
     }
     EXPECT_THAT(NewLog(), HasSubstr("Motherboard: Intel D865GBF.\n"));
 }

@@ -541,7 +541,7 @@ TEST(St_Serial, BlocksPastTheBufferAndWhatFollowsThemReadBack)
         block.Reserve(sizes[i]);
         block.Write(bytes.data(), sizes[i]);
         block.Write(source);
-        for (int32_t line = 0; line < 50 * (i % 2); ++line)
+        for (int32_t line = 0; line < static_cast<int32_t>(50 * (i % 2)); ++line)
             source.WriteString(Cmn_String(line));
     }
     KtSt::WriteFile(path, KtSt::Content(source));
@@ -553,7 +553,7 @@ TEST(St_Serial, BlocksPastTheBufferAndWhatFollowsThemReadBack)
         St_Serial block;
         ASSERT_TRUE(block.Read(in)) << i;
         ASSERT_EQ(KtSt::Content(block), Pattern(sizes[i], i)) << i;
-        for (int32_t line = 0; line < 50 * (i % 2); ++line)
+        for (int32_t line = 0; line < static_cast<int32_t>(50 * (i % 2)); ++line)
         {
             Cmn_String text;
             ASSERT_TRUE(in.ReadString(text)) << i;

@@ -14,13 +14,27 @@ DM_ValueChangedReader::DM_ValueChangedReader(DM_UpdateBits* inInProgress)
 
 void DM_ValueChangedReader::ProcessARead(IPC_Buffer* inBuffer)
 {
-    const int32_t extraBytes = inBuffer->GetUsedSize() - static_cast<int32_t>(sizeof(uint32_t));
+    Take(inBuffer->Data(), inBuffer->GetUsedSize());
+    inBuffer->Recycle();
+}
+
+void DM_ValueChangedReader::ProcessReads(ReadRun& ioRun)
+{
+    ioRun.Each(
+        [this](const char* inMessage, int32_t inSize)
+        {
+            Take(inMessage, inSize);
+            return true;
+        });
+}
+
+void DM_ValueChangedReader::Take(const char* inMessage, int32_t inSize)
+{
+    const int32_t extraBytes = inSize - static_cast<int32_t>(sizeof(uint32_t));
     DM_Notification notification;
     if (Cmn_VERIFY(extraBytes >= 0) &&
-        DM_DecodeNotification(inBuffer->Data(), static_cast<uint32_t>(inBuffer->GetUsedSize()),
-                              notification))
+        DM_DecodeNotification(inMessage, static_cast<uint32_t>(inSize), notification))
         OnNotification(notification);
-    inBuffer->Recycle();
 }
 
 void DM_ValueChangedReader::OnNotification(const DM_Notification& inNotification)

@@ -19,7 +19,10 @@ public:
     // inInProgress: the client's update block; null is reported on every plain notification.
     explicit DM_ValueChangedReader(DM_UpdateBits* inInProgress);
 
-    void ProcessARead(IPC_Buffer* inBuffer) override;
+    // Derived readers see each message in OnNotification, however it came: one at a time here,
+    // or a packed frame's in one run.
+    void ProcessARead(IPC_Buffer* inBuffer) final;
+    void ProcessReads(ReadRun& ioRun) final;
     void ConnectionEstablished(bool inAnnounced) override;
 
 protected:
@@ -34,5 +37,7 @@ protected:
     }
 
 private:
+    void Take(const char* inMessage, int32_t inSize);
+
     DM_UpdateBits* mInProgress;
 };

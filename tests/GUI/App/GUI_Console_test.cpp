@@ -288,6 +288,11 @@ TEST(GUIStart, QuitAllWhileWaitingForTheDataModelEndsTheGUI)
     // Made as the launcher makes it.
     IPC_Event quitAll("Kestro Quit all Kestro Processes", true, false);
     Kt::Child dataModel("kt_mixcore_hang", {"reset"});
+    // Its event thread serves a connection that is waiting when it starts before its first tick:
+    // the GUI starts once the tick hangs, so that its connection can never be served.
+    std::string line;
+    while (line.find("Tick hangs.") == std::string::npos)
+        ASSERT_TRUE(dataModel.ReadLine(line)) << "the data model's tick never hung";
     Kt::Child gui("GUI", {});
     // The GUI's log is the only sign that it waits on the pipes.
     for (int attempt = 0; Logs("GUI").find("Initing pipes...") == std::string::npos; ++attempt)

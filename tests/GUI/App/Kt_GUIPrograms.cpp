@@ -52,7 +52,9 @@ void GUIProgramsTest::StartDataModel()
     mDataModel = std::make_unique<Child>("Mixcore", std::vector<std::string>{"reset"});
     OpenConsole();
     if (mConsole)
+    {
         ASSERT_EQ(mConsole->CheckCompatibility(mBlock.GetUserDataSize()), nullptr);
+    }
 }
 
 void GUIProgramsTest::OpenConsole()

@@ -1,6 +1,7 @@
 // The GUI's two pipes with a real pipe at their other ends, which the test plays: the reader's
 // bounded service of a burst, and the requests made while no data model takes them.
 #include "GUI/Client/GUI_DMPipes.h"
+#include "Mixcore/Public/Client/DM_ClientNotification.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_PropertyTestSupport.h"
 #include "Mixcore/Public/Messages/DM_StatusProperties.h"
 #include "Platform/Plt_Wait.h"
@@ -23,15 +24,16 @@ const char* ReplyPipe()
     return cDMClients[eDM_Client_GUI].mReplyPipe;
 }
 
-// Counts the messages that reach the reader's decoder.
+// Counts the notifications that the reader decodes.
 class Kt_CountingReader : public GUI_DMtoGUIPipe
 {
 public:
     using GUI_DMtoGUIPipe::GUI_DMtoGUIPipe;
-    void ProcessARead(IPC_Buffer* inBuffer) override
+    void OnNotification(const DM_Notification& inNotification) override
     {
         ++mRead;
-        GUI_DMtoGUIPipe::ProcessARead(inBuffer);
+        mSizes.push_back(inNotification.mPayloadSize);
+        GUI_DMtoGUIPipe::OnNotification(inNotification);
     }
     void ConnectionEstablished(bool inAnnounced) override
     {
@@ -39,6 +41,7 @@ public:
         mAnnounced = mAnnounced || inAnnounced;
     }
     int32_t mRead = 0;
+    std::vector<uint32_t> mSizes; // each notification's payload size, in order
     bool mAnnounced = false;
 };
 
@@ -73,12 +76,16 @@ protected:
         connector.join();
         ASSERT_TRUE(connected);
     }
-    // The data model's end: a plain notification of the property.
-    void Notify()
+    // The data model's end: a notification of the property (by default the fixture's), plain
+    // without a payload.
+    void Notify(uint32_t inBits = 0, const std::string& inPayload = {}, uint32_t inID = 0)
     {
-        const uint32_t id = mProperty.GetPropertyID();
+        const uint32_t header = (inID != 0 ? inID : mProperty.GetPropertyID()) | inBits;
+        std::string message(reinterpret_cast<const char*>(&header), sizeof(header));
+        message += inPayload;
         int32_t written = 0;
-        ASSERT_TRUE(mDataModel.Write(&id, sizeof(id), written, kBound));
+        ASSERT_TRUE(mDataModel.Write(message.data(), static_cast<int32_t>(message.size()), written,
+                                     kBound));
     }
 
     DM_Property<bool> mProperty;
@@ -109,6 +116,40 @@ TEST_F(GUI_DMtoGUIPipeTest, AWakeServesElevenStepsAtMost)
         perWake.push_back(mReader.mRead - before);
     }
     EXPECT_EQ(perWake, (std::vector<int32_t>{22, 3}));
+}
+
+// The notifications of a held burst arrive packed and reach the reader whole and in their order,
+// whatever their kind, a probe among them included: the values land, and the bit that a plain
+// notification clears stays clear.
+TEST_F(GUI_DMtoGUIPipeTest, APackedBurstsNotificationsAreAppliedWholeAndInOrder)
+{
+    ConnectTheDataModel();
+    DM_Property<bool> flag; // in the list of properties, which the fixture emptied
+    const uint32_t id = flag.GetPropertyID();
+    mBits->Set(id - 1, true);
+    std::vector<uint32_t> sizes;
+    mDataModel.HoldWrites();
+    for (int32_t i = 0; i < 3000; ++i)
+    {
+        const bool on = i % 2 == 1;
+        if (i % 3 == 0)
+            Notify(kNotification_ChangeBit, std::string(1, on ? '\1' : '\0'), id);
+        else if (i % 3 == 1)
+            Notify(kNotification_TextBits, std::string("text", 5), id);
+        else
+            Notify(0, {}, id);
+        sizes.push_back(i % 3 == 0 ? 1 : i % 3 == 1 ? 5 : 0);
+        int32_t written = 0;
+        if (i == 1500)
+        {
+            ASSERT_TRUE(mDataModel.Write("", 0, written, kBound)); // a probe among them
+        }
+    }
+    mDataModel.ReleaseWrites();
+    ServeUntilRead(3000);
+    EXPECT_EQ(sizes, mReader.mSizes);
+    EXPECT_TRUE(flag.GetValue()); // the last value, 2997's
+    EXPECT_FALSE(mBits->Get(id - 1));
 }
 
 // Stands for the data model's request pipe: keeps every request that arrives.

@@ -128,8 +128,10 @@ TEST_F(GUIPage_InputsTest, TheLayoutFollowsTheTargetsKind)
         EXPECT_EQ(mPage->GetEntry(4)->IsVisible(true), c.input);
         EXPECT_EQ(mPage->GetEntry(5)->IsVisible(true), c.channel);
         if (c.input)
+        {
             EXPECT_EQ(mPage->GetNamedPane("mACSInputGainRotary")->GetPosition(),
                       c.stereo ? (Plt_Point{2, 16}) : (Plt_Point{46, 17}));
+        }
     }
     // The analog set takes the digital one's place when the EQ switches to it.
     Retarget(Channel(4));

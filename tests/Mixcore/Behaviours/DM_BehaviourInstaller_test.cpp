@@ -465,7 +465,7 @@ protected:
 TEST_F(DM_BehaviourInstallerTest, EveryPropertyHoldsWhatTheMapOfSideEffectsGives)
 {
     // The aux sends of the configuration's buses: 8, then 24 with the variable groups.
-    for (const auto [channels, busMode] : {std::pair{48, 0}, std::pair{64, 2}})
+    for (const auto& [channels, busMode] : {std::pair{48, 0}, std::pair{64, 2}})
     {
         Configure(
             [&](CME_ConfigDescriptor& outConfiguration)

@@ -43,7 +43,7 @@ TEST_F(DM_FaderTestMotion, TheSlowestSweepTravelsUpAndDownInFiveSecondsTheFastes
 {
     // Ticks of 20 ms for one travel up and down; the faders' own steps of travel, which each
     // tick's move starts from, make it a few ticks longer or shorter.
-    for (const auto [speed, ticks] : {std::pair{0, 250}, std::pair{100, 25}})
+    for (const auto& [speed, ticks] : {std::pair{0, 250}, std::pair{100, 25}})
     {
         mConsole->mFaderTestSpeed.SetValue(speed);
         SetMode(1);

@@ -206,7 +206,9 @@ TEST_F(DM_GraphicEQBehaviours, TheEQsOfAStereoStripOrALinkedPairKeepAlike)
             EXPECT_EQ(EQ(other).mOutputTrim.GetValue(), follows ? -row.mEQ : 0) << other;
             EXPECT_EQ(EQ(other).mBandGains[7].GetValue(), 0) << other;
             if (other == 3 || other == 4 || other == 5 || other == 6 || other == 10)
+            {
                 EXPECT_EQ(EQ(other).mInCircuit.GetValue(), follows) << other;
+            }
         }
         for (int32_t number : {3, 4, 5, 6, 10})
             Shape(EQ(number), 0);

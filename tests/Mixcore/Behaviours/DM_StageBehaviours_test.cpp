@@ -81,7 +81,7 @@ protected:
     {
         SModuleStateInformation status;
         const uint32_t words[2] = {inState, inModules};
-        std::memcpy(&status, words, sizeof words);
+        std::memcpy(static_cast<void*>(&status), words, sizeof words);
         return status;
     }
 };

@@ -279,7 +279,9 @@ TEST_F(DM_StripRoutingBehaviours, TheOutputAssignmentCommandIsKeptAndItsOwnerGet
         EXPECT_FALSE(command.RequestSetValue(row.mCommand)) << row.mCase;
         EXPECT_EQ(command.GetValue(), row.mStored ? row.mCommand : before) << row.mCase;
         if (!row.mCommand.mOutput.IsNone())
+        {
             EXPECT_EQ(Owner(row.mCommand.mOutput), row.mOwner) << row.mCase;
+        }
         const std::string reports = TakeReports();
         if (*row.mReport != '\0')
             EXPECT_THAT(reports, HasSubstr(row.mReport)) << row.mCase;

@@ -177,7 +177,7 @@ TEST_F(DM_SurfaceSettingBehaviours, APowerSupplyTextSetsOrClearsItsBit)
 TEST_F(DM_SurfaceSettingBehaviours, TheAEUnitNeedsHardwareThatCanHaveOne)
 {
     DM_ServerConsole& c = *mConsole;
-    for (const auto [rackType, possible] :
+    for (const auto& [rackType, possible] :
          {std::pair{0, true}, std::pair{1, true}, std::pair{2, true}, std::pair{5, false}})
     {
         CME_HWEnvironment hardware = c.mCurrentHWEnvironment.GetValue();

@@ -70,7 +70,7 @@ TEST(DM_EffectTypesPublisher, EachTypeLandsAtItsOffsetsAndUntellableStemsAreMinu
     catalogue.mTypes.push_back(Type("Hall", 12));
     catalogue.mTypes.push_back(nullptr);
     auto block = std::make_unique<DM_EffectTypesBlock>();
-    std::memset(block.get(), 0xEE, sizeof(DM_EffectTypesBlock));
+    std::memset(static_cast<void*>(block.get()), 0xEE, sizeof(DM_EffectTypesBlock));
 
     KtLog::Mark mark;
     DM_FillEffectTypesBlock(*block, catalogue);

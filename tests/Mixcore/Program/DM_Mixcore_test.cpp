@@ -1288,7 +1288,9 @@ TEST_F(DM_MixcoreOnCards, AClientRequestOfEachFamilyReachesItsDSPFieldAsOnePacke
         {Kt::Hex(DM_ClientRequest::Set(returnHighMid.mGain.GetPropertyID(), midGain + 30))}));
     long midWrites = -1;
     if (WritesOfWordSince(cards, uint32_t(returnNode), mark, returnHighMidB0 / 24, midWrites))
+    {
         EXPECT_EQ(0, midWrites);
+    }
     EXPECT_EQ(midGain, returnHighMid.mGain.GetValue());
     EXPECT_EQ(midWord, FieldOnCards(cards, uint32_t(returnNode), returnHighMidB0, 24));
     EXPECT_EQ(0x80000u, midWord) << "b0 of a flat band over 16";

@@ -108,7 +108,9 @@ TEST_F(DM_HistoryList, ACompletedSaveIsRecordedByItsResultItsCopyAndItsLoadFlags
         Complete(c.mWithCopy ? copy : "", c.mLoadFlags, "renaming snapshot 2", c.mResult);
         const std::string traces = TakeReports();
         if (*c.mTrace != '\0')
+        {
             EXPECT_THAT(traces, HasSubstr(c.mTrace));
+        }
         EXPECT_THAT(traces, Not(HasSubstr(c.mResult == 0 ? "Background save failed"
                                                          : "Created history file")));
         EXPECT_EQ(DM_AutoSaveFailedAlert(*mConsole).GetValue(),

@@ -223,7 +223,9 @@ TEST(DM_FootswitchFunctionToAction, OldFootswitchFunctionsBecomeActions)
         EXPECT_EQ(action.GetActionType(), c.mType) << c.mFunction;
         EXPECT_EQ(action.GetSwitchMode(), c.mSwitchMode) << c.mFunction;
         if (c.mSwitchMode != 0)
+        {
             EXPECT_EQ(action.GetResetMode(), 2) << c.mFunction;
+        }
     }
     DM_EventActionInfo group;
     group.InitAsMuteGroup(eEventActionType_MuteGroup, 7, 3, 2);

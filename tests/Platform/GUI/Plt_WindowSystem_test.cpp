@@ -470,8 +470,10 @@ TEST(Plt_WindowSystem, ScrollWindowMovesTheVisiblePixelsInEveryDirection)
             ASSERT_TRUE(page.Create("Plain", "Page", kWS_Popup | kWS_Visible, 0,
                                     {100, 100, 300, 260}, nullptr));
             if (covered)
+            {
                 ASSERT_TRUE(cover.Create("Plain", "Cover", kWS_Popup | kWS_Visible,
                                          kWS_EX_TopMost, {180, 140, 220, 180}, nullptr));
+            }
             desk.Pump();
 
             // Every pixel of the screen tells where it was.
