@@ -1810,6 +1810,29 @@ TEST_F(DM_MixcoreProcess, TheQuitEventShutsItDownWithItsSaveBetweenTheLaunchersR
         EXPECT_EQ(1, Count(refresh)) << refresh;
 }
 
+// In test mode with the checks on, the start-up ends with the mix engine's parameter-image check,
+// once, and the differences it finds are a failure report.
+TEST_F(DM_MixcoreProcess, TheStartUpChecksTheParameterImagesInTestMode)
+{
+    Cmn_Preferences::SetRoot("Software\\Halvorn\\Kestro");
+    ASSERT_TRUE(Cmn_Preferences::Registry.Write("Test Mode", int32_t{1}));
+    ASSERT_TRUE(Cmn_Preferences::Registry.Write("Param Image Consistency Checks", int32_t{1}));
+    Kt::Child mixcore("kt_mixcore_image_check", {"reset"});
+    ASSERT_TRUE(ReadUntil(mixcore, kFirstTickDone));
+    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+    const size_t firstTick = mLines.size();
+    ReadToEnd(mixcore);
+    EXPECT_EQ(0, mixcore.Wait());
+    const auto checked = std::find(mLines.begin(), mLines.end(), "Images checked.");
+    EXPECT_EQ(1, std::count(mLines.begin(), mLines.begin() + firstTick, "Images checked."));
+    EXPECT_TRUE(std::any_of(checked, mLines.end(),
+                            [](const std::string& inLine) {
+                                return inLine.find(
+                                           "Param Image consistency test failed: 2 errors...") !=
+                                       std::string::npos;
+                            }));
+}
+
 // A stop signal does what the quit event does; a hang-up (the session ends) first asks the
 // launcher to shut the console down.
 TEST_F(DM_MixcoreProcess, StopSignalsShutItDownThroughTheSameShutdown)
