@@ -83,19 +83,9 @@ void St_SerialChunk::Allocate(uint32_t inSize)
     mReadPosition = 0;
 }
 
-void St_SerialChunk::Allocate(uint32_t inSize, St_Arena& inArena)
-{
-    FreeBuffer();
-    mData = static_cast<uint8_t*>(inArena.Take(inSize));
-    mLender = St_Arena::Ref(&inArena);
-    mReserved = inSize;
-}
-
 void St_SerialChunk::FreeBuffer()
 {
-    if (mLender.Get())
-        mLender = St_Arena::Ref();
-    else if (!IsAttached())
+    if (!IsAttached())
         delete[] mData;
     else
         mGrowSize = 0;
@@ -1176,17 +1166,7 @@ bool St_Serial::Read(St_Serial& inSerial)
     {
         if (size > UINT32_MAX - 5 || uint64_t(size) + 5 > inSerial.GetRemaining())
             return false;
-        // A document's load lays its serials out in its arena, one after the other.
-        if (St_Arena* arena = inSerial.GetArena(); arena && size >= cMinimumBuffer)
-        {
-            FreeSubChunks();
-            mChunkPtr->Allocate(size, *arena);
-            mChunkPtr->mGrowSize = size;
-        }
-        else
-        {
-            Reserve(size);
-        }
+        Reserve(size);
         const bool read = inSerial.ReadBlock(size, mChunkPtr->mData);
         mChunkPtr->mUsed = read ? size : 0;
         return read;

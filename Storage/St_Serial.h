@@ -102,9 +102,6 @@ struct St_SerialChunk
     uint32_t GetUsed() const { return mUsed; }
     // Replaces the buffer by one of exactly inSize bytes, empty.
     void Allocate(uint32_t inSize);
-    // The same, in an arena: the chunk holds a reference to it for as long as it keeps the
-    // buffer, which it uses as its own but never frees.
-    void Allocate(uint32_t inSize, St_Arena& inArena);
     void FreeBuffer();
 
     uint8_t* mData = nullptr;
@@ -113,8 +110,6 @@ struct St_SerialChunk
     uint32_t mReserved = 0;
     uint32_t mGrowSize = 0;
     uint32_t mReadPosition = 0;
-    // The arena that lent the buffer, if one did.
-    St_Arena::Ref mLender;
 };
 
 class St_Serial : public St_Fragment
