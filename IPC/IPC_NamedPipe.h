@@ -1,7 +1,8 @@
 // The message channel between the programs of the console. Each direction of a program pair is a
 // pipe of its own with one server end and one client end. A server end is registered with the
 // event manager and driven by a state machine that connects, reads whole messages and hands each
-// to ProcessARead; a client end is written with Write and kept connected by its reconnect mode.
+// to ProcessARead (a packed frame's plain messages to ProcessReads, for a receiver that takes
+// runs); a client end is written with Write and kept connected by its reconnect mode.
 // A pipe can also run a thread of its own that reads (" Reader") or connects (" Connect").
 //
 // Wire protocol: each Write is one message; the client's first message on every connection is
@@ -98,7 +99,9 @@ public:
     // (nothing is copied into a buffer, nor recycled). What it leaves, and what is not a plain
     // message (a probe, the service word, one too long for the read buffer), goes to ProcessARead
     // one at a time, in order. The default takes none. A receiver that takes runs makes its
-    // ProcessARead final, so that no derived class expects every message there.
+    // ProcessARead final, so that no derived class expects every message there. A view is valid
+    // until the next take; a receiver never serves this pipe again (Signaled) inside its run,
+    // which would refill the frame under it.
     virtual void ProcessReads(ReadRun& ioRun);
 
     // Makes this end the server of the name; a negative write size is the read size. True even

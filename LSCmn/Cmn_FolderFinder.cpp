@@ -110,7 +110,7 @@ bool Cmn_FolderFinder::FindFolder(Cmn_String& outPath, ECmn_Folder inFolder, boo
         }
     }
     // The system's own folders are always there on the first platform; their folders below the
-    // home are made the first time they are looked up.
+    // home are made whenever they are looked up and missing.
     const bool exists = BuildFolder(entry, inCreate || inFolder >= eCmn_Folder_ProgramFiles);
     outPath = entry;
     return exists;

@@ -208,7 +208,7 @@ private:
     }
     // The capacity for inCount elements by the growing and shrinking rule; the elements alive
     // stay.
-    void Fit(uint32_t inCount, St_Arena* inArena = nullptr)
+    void Fit(uint32_t inCount, St_Arena* inArena)
     {
         uint32_t capacity = mCapacity;
         if (mCapacity < inCount || (inCount < uint64_t(mCapacity) * 9 / 10 &&

@@ -179,11 +179,19 @@ private:
 };
 
 // The elements whose encoding is the type byte and a value of a fixed width; they hold nothing
-// but the value, so that their destruction has nothing to do.
+// but the value, so that their destruction has nothing to do (a storage's room skips it). Named
+// by kind, so that an element that holds more is never taken for one.
+template <typename T> struct St_ValueElementKind : std::false_type
+{
+};
+template <typename V, int32_t tType>
+struct St_ValueElementKind<St_ValueElementT<V, tType>>
+    : std::bool_constant<std::is_trivially_destructible_v<V>>
+{
+};
 template <typename T> constexpr bool St_IsValueElement()
 {
-    return std::is_base_of_v<St_Element, T> && !std::is_same_v<T, St_String> &&
-           !std::is_same_v<T, St_Raw>;
+    return St_ValueElementKind<T>::value;
 }
 
 template <> uint32_t St_String::GetDataSize() const;

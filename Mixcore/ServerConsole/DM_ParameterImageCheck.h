@@ -22,7 +22,8 @@ public:
     DM_ParameterImageCheck& operator=(const DM_ParameterImageCheck&) = delete;
 
     void Run();
-    // The process's check; none is made where no mix engine can run, and nothing is checked.
+    // The process's check; none is made outside the data model's program, and then nothing is
+    // checked. Without a mix engine the check counts no difference.
     static void RunInstalled();
 
 private:

@@ -48,7 +48,8 @@ protected:
     }
 
     // A tree with every kind that takes room in the arena: storages, value arrays, arrays of
-    // storages and strings, and serials small and large.
+    // storages and strings, and serials small and large, whose objects lie in it (their bytes have
+    // buffers of their own).
     static void Fill(St_Storage& outTree)
     {
         auto* strips = outTree.ProvideElement<St_Array<St_Storage>>("Strips");
