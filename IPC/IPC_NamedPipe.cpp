@@ -536,7 +536,8 @@ void IPC_NamedPipe::ServiceRead()
     bool afterPacked = false;
     auto hasMore = [&]
     {
-        const uint32_t bound = afterPacked ? kMessagesAfterPacked : mMessagesPerStep;
+        const uint32_t bound =
+            afterPacked ? std::max(kMessagesAfterPacked, mMessagesPerStep) : mMessagesPerStep;
         return mPipe.HasStaged() || (step.mServed < bound && mPipe.MayHaveMore());
     };
     while (mPipeState == ePipeState_Connected && hasMore())

@@ -86,6 +86,9 @@ public:
         : St_Fragment(eSt_Storage), mBlock(std::move(inOther.mBlock)),
           mEntries(std::move(inOther.mEntries))
     {
+        // A moved vector keeps its allocator, and with it the block that is now this storage's:
+        // the source's later entries must come from its own room, not from a block it gave away.
+        inOther.mEntries = Entries();
     }
     St_Storage(const St_Storage&) = delete;
     St_Storage& operator=(const St_Storage&) = delete;

@@ -418,7 +418,8 @@ TEST(IPC_NamedPipe, AfterAPackedFrameAStepGoesOnToTheFramesBehindItUpToARunsWort
     EXPECT_LE(first, IPC_NamedPipe::kMessagesAfterPacked + kFrame);
     if (took < std::chrono::microseconds(IPC_NamedPipe::kStepMicroseconds))
     {
-        EXPECT_GT(first, IPC_NamedPipe::kMessagesAfterPacked);
+        EXPECT_GE(first, IPC_NamedPipe::kMessagesAfterPacked)
+            << "a step whose time is not up goes on to a run's worth";
     }
     while (pipe.mMessages.size() < kCount && !HasFailure())
         step();

@@ -354,6 +354,23 @@ TEST(St_Fragment, ReadFragmentsStayValidWhileTheirStorageChanges)
               (Bytes{0x0B, 1, 0, 0, 0, 0x0A, 'A', 'g', 'a', 'i', 'n', 0, 0x06, 1, 0, 0, 0}));
 }
 
+// A storage that was read and then moved from takes new entries of its own: they outlive the
+// storage it moved to, whose block they must not use.
+TEST(St_Fragment, AStorageMovedFromTakesNoRoomOfTheOneItMovedTo)
+{
+    const auto decoded = Decode(cGainAndName);
+    ASSERT_NE(decoded, nullptr);
+    auto& source = static_cast<St_Storage&>(*decoded);
+    {
+        St_Storage moved(std::move(source));
+        EXPECT_EQ(moved.FindElement<St_Int32>("Gain")->mValue, 5);
+    }
+    for (int32_t i = 0; i < 40; ++i)
+        source.ProvideElement<St_Int32>(Cmn_String("Value ") + Cmn_String(i))->mValue = i;
+    EXPECT_EQ(source.GetSize(), 40u);
+    EXPECT_EQ(source.FindElement<St_Int32>("Value 39")->mValue, 39);
+}
+
 TEST(St_Fragment, ElementsCompareByTypeSizeAndBytes)
 {
     St_String kick1(Cmn_String("Kick")), kick2(Cmn_String("Kick"));
