@@ -14,6 +14,7 @@
 #include "tests/Mixcore/Kt_MixcoreRun.h"
 #include "tests/Support/Kt_Child.h"
 #include "tests/Support/Kt_TestEnv.h"
+#include "tests/Support/Kt_WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,15 @@ protected:
         ASSERT_EQ(mConsole->CheckCompatibility(mBlock.GetUserDataSize()), nullptr);
         mGUI = std::make_unique<Kt::DMClientPeer>("GUI");
         mGUI->ReadUntil("text " + std::to_string(mConsole->mClientSync.GetPropertyID()) + " ''");
+        // A fresh home's units layout is reset at start, and the banking it changes is updated
+        // after a delay that may end after the sync: once the delay is over, the update is done
+        // before the next marker is served, and a second marker sees the last of its
+        // notifications told before the first request.
+        ASSERT_TRUE(Kt::WaitUntil([&] { return mConsole->mBankingWord.GetValue() == 0; },
+                                  KtMixcore::kLineBound))
+            << "the start-up's banking update did not come";
+        UntilMarker();
+        UntilMarker();
     }
     void TearDown() override
     {
@@ -374,7 +384,13 @@ TEST_F(DM_CommandTableProcess, EveryDomainAndCommandReachesItsOperation)
         // A stand-alone console's plug-in catalogue is empty (the plug-in host declares the
         // types), so no rack slot takes a plug-in: the plug-in snapshot commands find none to
         // store or remove.
-        {5, 30, 1, 1, 0, nullptr, {},
+        {5,
+         30,
+         1,
+         1,
+         0,
+         nullptr,
+         {},
          First([](const DM_Snapshot& inS) { return inS.GetNumberPlugIns() == 0; })},
         {5, 32, 1, 1, 0, nullptr, SnapshotList,
          First([](const DM_Snapshot& inS) { return inS.GetNumberPlugIns() == 0; })},
@@ -677,7 +693,13 @@ TEST_F(DM_CommandTableProcess, EveryDomainAndCommandReachesItsOperation)
          }},
         {1, 2, 0, 0, 0, nullptr, {}, {}, "Stage output pair links refreshed: "},
         // The patch list is written into the log folder (and handed to the desktop to open).
-        {1, 3, 0, 0, 0, nullptr, {},
+        {1,
+         3,
+         0,
+         0,
+         0,
+         nullptr,
+         {},
          [](DM_SharedConsole&)
          {
              return std::filesystem::exists(std::string(std::getenv("KESTRO_HOME")) +
