@@ -100,6 +100,34 @@ std::string Record(const std::string& inBytes, uint32_t inDeclared = ~0u)
     const uint32_t length = inDeclared == ~0u ? static_cast<uint32_t>(inBytes.size()) : inDeclared;
     return std::string(reinterpret_cast<const char*>(&length), sizeof length) + inBytes;
 }
+
+// A server end served by the test's own thread, one step at a time, and a client connected to it
+// on that thread's steps.
+class Kt_StepServed
+{
+public:
+    // After the pipe's InitServer.
+    explicit Kt_StepServed(IPC_NamedPipe& inPipe) : mPipe(inPipe), mReady(inPipe.GetEventToWaitOn())
+    {
+    }
+    void Step()
+    {
+        ASSERT_EQ(0, Plt_WaitAny(&mReady, 1, kBound));
+        mPipe.Signaled();
+    }
+    // Connects a client made with InitClient to the pipe.
+    void Connect(IPC_NamedPipe& ioClient)
+    {
+        auto connected = std::async(std::launch::async, [&] { return ioClient.Connect(kBound); });
+        while (!mPipe.IsClientConnected() && !testing::Test::HasFailure())
+            Step();
+        ASSERT_TRUE(connected.get());
+    }
+
+private:
+    IPC_NamedPipe& mPipe;
+    Plt_Waitable mReady;
+};
 } // namespace
 
 TEST(IPC_NamedPipe, AfterTheServiceWordABurstOf40000SmallMessagesArrivesWholeAndInOrder)
@@ -354,18 +382,10 @@ TEST(IPC_NamedPipe, AStepOfCostlyMessagesEndsSoonAfterItsTime)
         Kt_CostlyPipe pipe;
         pipe.mRunTakes = takes;
         pipe.InitServer(kName, 144000);
-        Plt_Waitable ready = pipe.GetEventToWaitOn();
-        auto step = [&]
-        {
-            ASSERT_EQ(0, Plt_WaitAny(&ready, 1, kBound));
-            pipe.Signaled();
-        };
+        Kt_StepServed stepper(pipe);
         IPC_NamedPipe client(eReconnectMode_None);
         client.InitClient(kName, 144000);
-        auto connected = std::async(std::launch::async, [&] { return client.Connect(kBound); });
-        while (!pipe.IsClientConnected() && !HasFailure())
-            step();
-        ASSERT_TRUE(connected.get());
+        ASSERT_NO_FATAL_FAILURE(stepper.Connect(client));
 
         constexpr uint32_t kCount = 64;
         client.HoldWrites();
@@ -373,10 +393,10 @@ TEST(IPC_NamedPipe, AStepOfCostlyMessagesEndsSoonAfterItsTime)
         for (uint32_t i = 0; i < kCount; ++i)
             ASSERT_TRUE(client.Write(&i, 4, written, kBound));
         client.ReleaseWrites();
-        step();
+        stepper.Step();
         EXPECT_LE(pipe.mMessages.size(), 16u);
         while (pipe.mMessages.size() < kCount && !HasFailure())
-            step();
+            stepper.Step();
         ASSERT_EQ(kCount, pipe.mMessages.size());
         for (uint32_t i = 0; i < kCount; ++i)
             EXPECT_EQ(std::string(reinterpret_cast<const char*>(&i), 4), pipe.mMessages[i]);
@@ -390,18 +410,10 @@ TEST(IPC_NamedPipe, AfterAPackedFrameAStepGoesOnToTheFramesBehindItUpToARunsWort
 {
     Kt_RecordingPipe pipe;
     pipe.InitServer(kName, 144000);
-    Plt_Waitable ready = pipe.GetEventToWaitOn();
-    auto step = [&]
-    {
-        ASSERT_EQ(0, Plt_WaitAny(&ready, 1, kBound));
-        pipe.Signaled();
-    };
+    Kt_StepServed stepper(pipe);
     IPC_NamedPipe client(eReconnectMode_None);
     client.InitClient(kName, 144000);
-    auto connected = std::async(std::launch::async, [&] { return client.Connect(kBound); });
-    while (!pipe.IsClientConnected() && !HasFailure())
-        step();
-    ASSERT_TRUE(connected.get());
+    ASSERT_NO_FATAL_FAILURE(stepper.Connect(client));
 
     // Six packed frames of 2048 records, all in the socket once the release returns.
     constexpr uint32_t kFrame = 2048;
@@ -412,7 +424,7 @@ TEST(IPC_NamedPipe, AfterAPackedFrameAStepGoesOnToTheFramesBehindItUpToARunsWort
         ASSERT_TRUE(client.Write(&i, 4, written, kBound));
     client.ReleaseWrites();
     const auto start = std::chrono::steady_clock::now();
-    step();
+    stepper.Step();
     const auto took = std::chrono::steady_clock::now() - start;
     const size_t first = pipe.mMessages.size();
     EXPECT_LE(first, IPC_NamedPipe::kMessagesAfterPacked + kFrame);
@@ -422,7 +434,7 @@ TEST(IPC_NamedPipe, AfterAPackedFrameAStepGoesOnToTheFramesBehindItUpToARunsWort
             << "a step whose time is not up goes on to a run's worth";
     }
     while (pipe.mMessages.size() < kCount && !HasFailure())
-        step();
+        stepper.Step();
     ASSERT_EQ(kCount, pipe.mMessages.size());
     for (uint32_t i = 0; i < kCount; ++i)
         ASSERT_EQ(std::string(reinterpret_cast<const char*>(&i), 4), pipe.mMessages[i]);
@@ -442,18 +454,10 @@ TEST(IPC_NamedPipe, AStepTakesUpToItsBoundOfSeparateMessagesAndTheRestFollowInOr
         if (perStep > 0)
             pipe.SetMessagesPerStep(perStep);
         pipe.InitServer(kName, 144000);
-        Plt_Waitable ready = pipe.GetEventToWaitOn();
-        auto step = [&]
-        {
-            ASSERT_EQ(0, Plt_WaitAny(&ready, 1, kBound));
-            pipe.Signaled();
-        };
+        Kt_StepServed stepper(pipe);
         IPC_NamedPipe client(eReconnectMode_None);
         client.InitClient(kName, 144000);
-        auto connected = std::async(std::launch::async, [&] { return client.Connect(kBound); });
-        while (!pipe.IsClientConnected() && !HasFailure())
-            step();
-        ASSERT_TRUE(connected.get());
+        ASSERT_NO_FATAL_FAILURE(stepper.Connect(client));
 
         constexpr uint32_t kCount = 40;
         int32_t written = 0;
@@ -463,7 +467,7 @@ TEST(IPC_NamedPipe, AStepTakesUpToItsBoundOfSeparateMessagesAndTheRestFollowInOr
         while (pipe.mMessages.size() < kCount && !HasFailure())
         {
             const size_t before = pipe.mMessages.size();
-            step();
+            stepper.Step();
             const size_t served = pipe.mMessages.size() - before;
             EXPECT_LE(served, bound);
             most = std::max(most, served);
