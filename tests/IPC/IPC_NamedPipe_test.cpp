@@ -408,36 +408,43 @@ TEST(IPC_NamedPipe, AStepOfCostlyMessagesEndsSoonAfterItsTime)
 // next steps, in order. Only the step's time bound ends it sooner.
 TEST(IPC_NamedPipe, AfterAPackedFrameAStepGoesOnToTheFramesBehindItUpToARunsWorth)
 {
-    Kt_RecordingPipe pipe;
-    pipe.InitServer(kName, 144000);
-    Kt_StepServed stepper(pipe);
-    IPC_NamedPipe client(eReconnectMode_None);
-    client.InitClient(kName, 144000);
-    ASSERT_NO_FATAL_FAILURE(stepper.Connect(client));
-
-    // Six packed frames of 2048 records, all in the socket once the release returns.
     constexpr uint32_t kFrame = 2048;
-    constexpr uint32_t kCount = 6 * kFrame;
-    client.HoldWrites();
-    int32_t written = 0;
-    for (uint32_t i = 0; i < kCount; ++i)
-        ASSERT_TRUE(client.Write(&i, 4, written, kBound));
-    client.ReleaseWrites();
-    const auto start = std::chrono::steady_clock::now();
-    stepper.Step();
-    const auto took = std::chrono::steady_clock::now() - start;
-    const size_t first = pipe.mMessages.size();
-    EXPECT_LE(first, IPC_NamedPipe::kMessagesAfterPacked + kFrame);
-    if (took < std::chrono::microseconds(IPC_NamedPipe::kStepMicroseconds))
+    // By default, and for a pipe whose own number per step is larger than a run's worth.
+    for (const uint32_t perStep : {0u, IPC_NamedPipe::kMessagesAfterPacked + kFrame})
     {
-        EXPECT_GE(first, IPC_NamedPipe::kMessagesAfterPacked)
-            << "a step whose time is not up goes on to a run's worth";
-    }
-    while (pipe.mMessages.size() < kCount && !HasFailure())
+        SCOPED_TRACE(perStep);
+        const size_t bound = std::max(perStep, IPC_NamedPipe::kMessagesAfterPacked);
+        Kt_RecordingPipe pipe;
+        if (perStep > 0)
+            pipe.SetMessagesPerStep(perStep);
+        pipe.InitServer(kName, 144000);
+        Kt_StepServed stepper(pipe);
+        IPC_NamedPipe client(eReconnectMode_None);
+        client.InitClient(kName, 144000);
+        ASSERT_NO_FATAL_FAILURE(stepper.Connect(client));
+
+        // Six packed frames of 2048 records, all in the socket once the release returns.
+        constexpr uint32_t kCount = 6 * kFrame;
+        client.HoldWrites();
+        int32_t written = 0;
+        for (uint32_t i = 0; i < kCount; ++i)
+            ASSERT_TRUE(client.Write(&i, 4, written, kBound));
+        client.ReleaseWrites();
+        const auto start = std::chrono::steady_clock::now();
         stepper.Step();
-    ASSERT_EQ(kCount, pipe.mMessages.size());
-    for (uint32_t i = 0; i < kCount; ++i)
-        ASSERT_EQ(std::string(reinterpret_cast<const char*>(&i), 4), pipe.mMessages[i]);
+        const auto took = std::chrono::steady_clock::now() - start;
+        const size_t first = pipe.mMessages.size();
+        EXPECT_LE(first, bound + kFrame);
+        if (took < std::chrono::microseconds(IPC_NamedPipe::kStepMicroseconds))
+        {
+            EXPECT_GE(first, bound) << "a step whose time is not up goes on to its bound";
+        }
+        while (pipe.mMessages.size() < kCount && !HasFailure())
+            stepper.Step();
+        ASSERT_EQ(kCount, pipe.mMessages.size());
+        for (uint32_t i = 0; i < kCount; ++i)
+            ASSERT_EQ(std::string(reinterpret_cast<const char*>(&i), 4), pipe.mMessages[i]);
+    }
 }
 
 // Bounded draining: one step of a serviced end takes up to its number of the messages that a
