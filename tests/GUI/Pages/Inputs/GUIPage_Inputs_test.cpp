@@ -1,11 +1,11 @@
 // The Inputs page over a data model's console: how it looks for its target in its main states,
 // how its layout follows the target's kind and the configuration, the graphs and side chains it
 // chooses, what its hooks refresh and what its actions, menus and keys send.
-#include "GUI/Pages/GUIPage_Inputs.h"
+#include "GUI/Pages/Inputs/GUIPage_Inputs.h"
 
 #include "GUI/Client/GUI_NumericTextEntry.h"
 #include "GUI/Client/GUI_RotaryPane.h"
-#include "GUI/Pages/GUIPage_InputsActions.h"
+#include "GUI/Strips/ACS/GUI_ACSInputActions.h"
 #include "GUI/Strips/GUI_DynResponseGraph.h"
 #include "GUI/Strips/GUI_EQResponseGraph.h"
 #include "GUI/Strips/GUI_SectionCommands.h"
