@@ -29,10 +29,6 @@ namespace
 {
 constexpr int32_t cFirstAuxOn = 67;
 constexpr int32_t cLastAuxOn = 90;
-constexpr int32_t cEQAnalogControl = 144;
-constexpr int32_t cMapEQControl = 152;
-constexpr int32_t cMapCompControl = 154;
-constexpr int32_t cMapGateControl = 155;
 constexpr int32_t cChannelPresets = 7;
 // Console option codes the page hears.
 constexpr int32_t cOptionMuteGroupLockout = 0;
@@ -125,7 +121,7 @@ void GUIPage_Inputs::OnCoreControlMode(ECoreControlMode inMode)
     switch (static_cast<int32_t>(inMode))
     {
     case 3:
-        if (!GUI_ACSStripSwitch(target, cMapEQControl))
+        if (!GUI_ACSStripSwitch(target, eBoolControlType_MapEQPlugIn))
             showIfDifferent(cEQGraph);
         break;
     case 4:
@@ -134,7 +130,8 @@ void GUIPage_Inputs::OnCoreControlMode(ECoreControlMode inMode)
         const bool compressor = static_cast<int32_t>(inMode) == 4;
         if (!channel)
             showIfDifferent(cEQGraph);
-        else if (!GUI_ACSStripSwitch(target, compressor ? cMapCompControl : cMapGateControl))
+        else if (!GUI_ACSStripSwitch(target, compressor ? eBoolControlType_MapCompLimPlugIn
+                                                        : eBoolControlType_MapExpGatePlugIn))
         {
             if (gGUIMixcore != nullptr)
                 gGUIMixcore->mSideChainSection.Set(compressor ? 0 : 1);
@@ -277,9 +274,10 @@ void GUIPage_Inputs::OnStripSwitchChanged(DM_StripType inStrip, int32_t inContro
         if (mControls.GetBoolPane(b) == nullptr)
             mBusesSection->RefreshGroupBusControl(b);
     }
-    if ((b == 13 || (b >= 27 && b <= 42) || b == cEQAnalogControl) && mGraphMode == cEQGraph)
+    if ((b == 13 || (b >= 27 && b <= 42) || b == eBoolControlType_EQAnalog) &&
+        mGraphMode == cEQGraph)
         GUI_ACSInvalidate(mACSEQResponseGraph, "mACSEQResponseGraph");
-    if (b == cEQAnalogControl)
+    if (b == eBoolControlType_EQAnalog)
     {
         mEQSection->Layout(GUI_InputTarget());
         return;

@@ -10,15 +10,8 @@
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/Strips/DM_InputStrips.h"
+#include "Mixcore/Public/Strips/DM_StripControlTypes.h"
 #include "Platform/GUI/Plt_DC.h"
-
-namespace
-{
-// The controls that map a plug-in onto the EQ, the compressor and the gate section.
-constexpr int32_t cOverlayMapEQ = 152;
-constexpr int32_t cOverlayMapComp = 154;
-constexpr int32_t cOverlayMapGate = 155;
-} // namespace
 
 GUI_InputsRootPane::GUI_InputsRootPane(GUIPage_Inputs* inPage, Plt_Size inSize)
     : GUI_Pane(inPage, nullptr, {0, 0}, inSize)
@@ -57,15 +50,15 @@ std::vector<GUI_InputsRootPane::Overlay> GUI_InputsRootPane::EvaluateOverlays() 
     case 2:
         break;
     case 3:
-        if (!GUI_ACSStripSwitch(target, cOverlayMapEQ))
+        if (!GUI_ACSStripSwitch(target, eBoolControlType_MapEQPlugIn))
             overlays.push_back({-1128, {498, 0}});
         break;
     case 4:
-        if (!GUI_ACSStripSwitch(target, cOverlayMapComp))
+        if (!GUI_ACSStripSwitch(target, eBoolControlType_MapCompLimPlugIn))
             overlays.push_back({-1132, {642, 217}});
         break;
     case 5:
-        if (!GUI_ACSStripSwitch(target, cOverlayMapGate))
+        if (!GUI_ACSStripSwitch(target, eBoolControlType_MapExpGatePlugIn))
             overlays.push_back({-1131, {642, 327}});
         break;
     case 6:
@@ -78,9 +71,10 @@ std::vector<GUI_InputsRootPane::Overlay> GUI_InputsRootPane::EvaluateOverlays() 
         Cmn_Assert::FailedVerify("false", __FILE__, __LINE__);
         break;
     }
-    if (mode == 4 && !GUI_ACSStripSwitch(target, cOverlayMapComp) && setting == 0)
+    if (mode == 4 && !GUI_ACSStripSwitch(target, eBoolControlType_MapCompLimPlugIn) && setting == 0)
         overlays.push_back({-1137, {931, 217}});
-    else if (mode == 5 && !GUI_ACSStripSwitch(target, cOverlayMapGate) && setting == 1)
+    else if (mode == 5 && !GUI_ACSStripSwitch(target, eBoolControlType_MapExpGatePlugIn) &&
+             setting == 1)
         overlays.push_back({-1138, {931, 217}});
     if (buses == 8 || (buses == 24 && upper))
         overlays.push_back({-1156, {392, 231}});

@@ -25,7 +25,6 @@ constexpr GUI_TextMargins cControlStandardMargins{2, 0, 2, 0};
 constexpr GUI_TextMargins cControlAlternativeMargins{6, 0, 2, 0};
 constexpr int32_t cFirstAuxLevelControl = 46;
 constexpr int32_t cLastAuxLevelControl = 69;
-constexpr int32_t cDelayTimeControl = 28;
 
 bool IsAuxLevel(int32_t inControl)
 {
@@ -51,7 +50,7 @@ GUI_StripControlEditInterface* GUI_ACSControls::EditInterface(int32_t inControl,
     GUI_StripControlEditInterface*& slot = mEditInterfaces[inControl];
     if (slot != nullptr)
         return slot;
-    if (inControl == cDelayTimeControl)
+    if (inControl == eExtIntControlType_DelayTime)
         slot = Own<GUI_ScaledStripControlEditInterface>(inControl, inSwitch);
     else if (IsAuxLevel(inControl))
         slot = Own<GUI_NamedStripControlEditInterface>(inControl, inSwitch);

@@ -5,6 +5,7 @@
 // the new strip. One per page; main thread only.
 #pragma once
 
+#include "Mixcore/Public/Strips/DM_StripControlTypes.h"
 #include "Platform/GUI/Plt_GfxTypes.h"
 
 #include <array>
@@ -29,8 +30,8 @@ class GUI_StripControlEditInterface;
 class GUI_ACSControls
 {
 public:
-    static constexpr int32_t cNumberBoolControls = 156;
-    static constexpr int32_t cNumberIntControls = 126;
+    static constexpr int32_t cNumberBoolControls = cNumberStripBoolControlTypes;
+    static constexpr int32_t cNumberIntControls = cNumberStripIntControlTypes;
     // No switch: the control's panes are always enabled.
     static constexpr int32_t cNoSwitch = -1;
     // Entry scales: a typed number is multiplied by the scale; the mode entry shows the delay in

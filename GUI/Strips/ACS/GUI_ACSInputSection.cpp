@@ -16,6 +16,7 @@
 #include "GUI/Toolkit/Panes/GUI_ImagePane.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Public/Strips/DM_InputStrips.h"
+#include "Mixcore/Public/Strips/DM_StripControlTypes.h"
 
 #include <initializer_list>
 
@@ -26,8 +27,6 @@ constexpr int32_t cGainEntryFont = 862;
 constexpr int32_t cInputEntryBackground = -550;
 constexpr Plt_Size cInputEntrySize = {63, 22};
 constexpr GUI_TextMargins cGainMargins{2, 0, 2, 0};
-constexpr int32_t cDelayControl = 28;
-constexpr int32_t cHPFControl = 29;
 // Capability words of a card channel: a microphone input, the two digital formats, and both.
 constexpr uint32_t cMicCapabilities = 541;
 constexpr uint32_t cDigitalA = 129;
@@ -141,21 +140,24 @@ void GUI_ACSInputSection::BuildDelayAndFilter()
     mDelayPane = new GUI_Pane(page, this, {99, 211}, {85, 65});
     mControls.AddImage(mDelayPane, {3, 3}, {72, 11}, -519);
     GUI_NumericTextEntry* delayEntry =
-        mControls.AddEntry(mDelayPane, {1, 33}, cInputEntrySize, cDelayControl, 10,
+        mControls.AddEntry(mDelayPane, {1, 33}, cInputEntrySize, eExtIntControlType_DelayTime, 10,
                            GUI_ACSControls::cModeScale, cInputEntryBackground, false);
-    mControls.AddSwitched(
-        10, mControls.AddRotary(mDelayPane, {45, 16}, -517, 16, cDelayControl, 10, false),
-        delayEntry);
+    mControls.AddSwitched(10,
+                          mControls.AddRotary(mDelayPane, {45, 16}, -517, 16,
+                                              eExtIntControlType_DelayTime, 10, false),
+                          delayEntry);
     mControls.AddBoolButton(mDelayPane, {53, 44}, -518, 10, nullptr);
     mInputOnlyPanes.push_back(mDelayPane);
 
     mHPFPane = new GUI_Pane(page, this, {99, 278}, {85, 63});
     mControls.AddImage(mHPFPane, {2, 3}, {75, 9}, -516);
     GUI_NumericTextEntry* hpfEntry =
-        mControls.AddEntry(mHPFPane, {1, 30}, cInputEntrySize, cHPFControl, 13,
+        mControls.AddEntry(mHPFPane, {1, 30}, cInputEntrySize, eExtIntControlType_HPFFrequency, 13,
                            GUI_ACSControls::cPlainScale, cInputEntryBackground, false);
-    mControls.AddSwitched(
-        13, mControls.AddRotary(mHPFPane, {45, 13}, -517, 16, cHPFControl, 13, false), hpfEntry);
+    mControls.AddSwitched(13,
+                          mControls.AddRotary(mHPFPane, {45, 13}, -517, 16,
+                                              eExtIntControlType_HPFFrequency, 13, false),
+                          hpfEntry);
     mControls.AddBoolButton(mHPFPane, {53, 41}, -518, 13, nullptr);
 }
 

@@ -10,10 +10,10 @@
 #include "Mixcore/Public/Engine/CME_HWEnvironment.h"
 #include "Mixcore/Public/Strips/DM_InputStrips.h"
 #include "Mixcore/Public/Strips/DM_StripControlLookup.h"
+#include "Mixcore/Public/Strips/DM_StripControlTypes.h"
 
 namespace
 {
-constexpr int32_t cInsertPositionControl = 3;
 // The hardware-insert row exists with either of these feature rows.
 constexpr int32_t cInsertFeatureA = 11;
 constexpr int32_t cInsertFeatureB = 13;
@@ -32,7 +32,8 @@ public:
         DM_SharedConsole* console = DM_SharedConsole::GetConsole();
         DM_InputStrip* strip = GUI_InputTarget();
         if (DM_Control* control = Control(); control != nullptr && console != nullptr)
-            console->RequestStripControlAbsolute(strip, control, cInsertPositionControl, inValue);
+            console->RequestStripControlAbsolute(strip, control,
+                                                 eExtIntControlType_HWInsertPosition, inValue);
     }
     void SetDisabled(bool inDisabled) override { mDisabled = inDisabled; }
     bool IsDisabled() override { return mDisabled || Control() == nullptr; }
@@ -41,7 +42,8 @@ private:
     static DM_Control* Control()
     {
         DM_InputStrip* strip = GUI_InputTarget();
-        return strip != nullptr ? DM_GetStripIntControl(*strip, cInsertPositionControl) : nullptr;
+        return strip != nullptr ? DM_GetStripIntControl(*strip, eExtIntControlType_HWInsertPosition)
+                                : nullptr;
     }
     bool mDisabled = false;
 };
