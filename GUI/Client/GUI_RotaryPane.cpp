@@ -152,6 +152,12 @@ bool GUI_RotaryPane::NoteValueChange()
     return redraw;
 }
 
+GUI_RotaryPane::~GUI_RotaryPane()
+{
+    if (mActiveLookTimer != 0)
+        mOwner->KillPaneTimer(this, mActiveLookTimer);
+}
+
 void GUI_RotaryPane::StartActiveLook()
 {
     if (mActiveLookTimer != 0)
