@@ -11,8 +11,8 @@
 namespace
 {
 // Strip on/off controls by their numbers.
-constexpr int32_t cAutomationSafeControl = 7;
-constexpr int32_t cSoloSafeControl = 8;
+constexpr int32_t cActionAutomationSafeControl = 7;
+constexpr int32_t cActionSoloSafeControl = 8;
 // Safe-button modes.
 constexpr int32_t cSafeModeAutomation = 0;
 constexpr int32_t cSafeModeSolo = 1;
@@ -139,8 +139,9 @@ void GUI_StripSafeAction::OnPress(uint32_t)
     }
     const bool solo = IsInputSafeMode(*console, *mStrip, cSafeModeSolo);
     DM_Property<bool>& control = solo ? mStrip->mIsSoloSafe : mStrip->mIsAutoIsolated;
-    console->RequestStripBoolControl(
-        mStrip, &control, solo ? cSoloSafeControl : cAutomationSafeControl, !control.GetValue());
+    console->RequestStripBoolControl(mStrip, &control,
+                                     solo ? cActionSoloSafeControl : cActionAutomationSafeControl,
+                                     !control.GetValue());
 }
 
 int32_t GUI_StripSafeAction::GetState()

@@ -32,7 +32,7 @@ void WriteEQ4Band(uint32_t inBase, bool inMode, int32_t inBand, const DM_InputSt
 // too when it is stereo; none while it is on no channel of the effect-return DSPs.
 constexpr uint32_t kReturnDSPBlockStart = 253368;
 constexpr uint32_t kReturnDSPBlockBits = 480;
-constexpr int32_t kReturnChannels = 32, kReturnChannelsPerDSP = 16;
+constexpr int32_t kReturnChannels = 32, kSectionReturnChannelsPerDSP = 16;
 
 CME_ChannelDSPBlocks GetReturnDSPBlocks(uint32_t inBase)
 {
@@ -40,12 +40,12 @@ CME_ChannelDSPBlocks GetReturnDSPBlocks(uint32_t inBase)
     const int32_t index = CME_ReadPhysicalIndex(inBase);
     if (index < 0 || index >= kReturnChannels)
         return blocks;
-    const int32_t local = index % kReturnChannelsPerDSP;
+    const int32_t local = index % kSectionReturnChannelsPerDSP;
     blocks.mLeft =
-        CME_ImageAddress(eCME_Image_EffectReturn + uint32_t(index / kReturnChannelsPerDSP),
+        CME_ImageAddress(eCME_Image_EffectReturn + uint32_t(index / kSectionReturnChannelsPerDSP),
                          kReturnDSPBlockStart + kReturnDSPBlockBits * uint32_t(local));
     if (CME_ImageTypes::ReadImageField(inBase, 1, true, false) != 0 &&
-        Cmn_VERIFY(local + 1 < kReturnChannelsPerDSP))
+        Cmn_VERIFY(local + 1 < kSectionReturnChannelsPerDSP))
         blocks.mRight = blocks.mLeft + kReturnDSPBlockBits;
     return blocks;
 }

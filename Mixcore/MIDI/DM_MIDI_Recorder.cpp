@@ -7,7 +7,7 @@
 namespace
 {
 constexpr int32_t kSnapshotsPerBank = 128;
-constexpr int32_t kBankSelectController = 0;
+constexpr int32_t kRecorderBankSelect = 0;
 } // namespace
 
 DM_MIDI_Recorder::DM_MIDI_Recorder(DM_ServerConsole& inConsole, std::function<void()> inSignal)
@@ -82,7 +82,7 @@ bool DM_MIDI_Recorder::Recall(const DM_MIDIMsg& inMessage)
     }
     int32_t controller = -1;
     if (kind != eMIDIMsgKind_ControlChange || !inMessage.GetNthParameter(1, controller) ||
-        controller != kBankSelectController)
+        controller != kRecorderBankSelect)
         return false;
     int32_t bank = 0;
     if (!inMessage.GetNthParameter(2, bank))

@@ -6,7 +6,8 @@
 
 namespace
 {
-constexpr int32_t kStripsPerDSP = 8; // channels per channel DSP, returns per effect-return DSP
+constexpr int32_t kStripsPerCopiedDSP =
+    8; // channels per channel DSP, returns per effect-return DSP
 } // namespace
 
 void DM_CopyMasterWordToSlave(uint32_t inMasterAddress, uint32_t inImageKind, uint32_t inSlaveIndex)
@@ -30,9 +31,9 @@ void DM_CopyMasterWordToSlave(uint32_t inMasterAddress, uint32_t inImageKind, ui
 void DM_CopyWordToAllDSPs(uint32_t inMasterAddress)
 {
     const CME_ConfigDescriptor& built = CME_ConfigInfo::sActualConfiguration;
-    for (int32_t i = 0; i < built.mNumChannels / kStripsPerDSP; ++i)
+    for (int32_t i = 0; i < built.mNumChannels / kStripsPerCopiedDSP; ++i)
         DM_CopyMasterWordToSlave(inMasterAddress, eCME_Image_Channel, uint32_t(i));
-    for (int32_t i = 0; i < built.mNumFXReturns / kStripsPerDSP; ++i)
+    for (int32_t i = 0; i < built.mNumFXReturns / kStripsPerCopiedDSP; ++i)
         DM_CopyMasterWordToSlave(inMasterAddress, eCME_Image_EffectReturn, uint32_t(i));
     DM_CopyMasterWordToSlave(inMasterAddress, eCME_Image_Output, 0);
 }
