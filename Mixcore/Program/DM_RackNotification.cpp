@@ -7,11 +7,11 @@
 #include "Mixcore/FXMgr/FX_Rack.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
 #include "Mixcore/MixEngine/Source/CME_Manager.h"
-#include "Mixcore/Program/DM_TickFlags.h"
 #include "Mixcore/Public/Console/DM_ConsoleBlocks.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Recovery/DM_PIHostRecovery.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
+#include "Mixcore/ServerConsole/DM_TickFlags.h"
 
 #include <algorithm>
 

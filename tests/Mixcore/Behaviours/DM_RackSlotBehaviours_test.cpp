@@ -3,7 +3,8 @@
 // its behaviours: a type reaches the rack only where the patch carries it, a patch frees what it
 // takes and releases what it leaves, and the strip settings that mirror it follow; the editor's
 // requests reach the rack.
-#include "Mixcore/Program/DM_TickFlags.h"
+#include "Mixcore/Link/DM_LinkFlags.h"
+#include "Mixcore/ServerConsole/DM_TickFlags.h"
 
 #include "Mixcore/FXMgr/FX_Mgr.h"
 
