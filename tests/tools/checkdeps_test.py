@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """tools/check-deps on small trees: what its table allows passes, and each kind of offence fails
-with the offending line named; and two files of one target that declare one name at file scope
-fail."""
+with the offending line named; the project's own table refuses what its layers forbid; and two
+files of one target that declare one name at file scope fail."""
 import os
 import subprocess
 import sys
@@ -74,6 +74,48 @@ class CheckDeps(unittest.TestCase):
         code, out = self.run_tool({"Other/h.cpp": '#include "Top/e.h"\n'})
         self.assertEqual(code, 1)
         self.assertIn("Other/h.cpp: its folder has no row", out)
+
+
+class ProjectLayers(CheckDeps):
+    """The project's own table: the script commands reach the server console only through its
+    narrow interfaces, and the server console reaches no client code."""
+
+    def setUp(self):
+        with open(os.path.join(PROJECT, "README.md"), encoding="utf-8") as readme:
+            self.readme = readme.read()
+
+    def test_includes_against_the_layers_fail(self):
+        cases = [
+            ("Mixcore/ScriptEngine/Commands/Snapshots/SE_Planted.cpp",
+             "Mixcore/ServerConsole/DM_ServerConsole.h"),
+            ("Mixcore/ScriptEngine/Commands/Strips/SE_Planted.cpp", "Mixcore/Program/DM_Mixcore.h"),
+            ("Mixcore/ScriptEngine/Commands/Snapshots/SE_Planted.cpp",
+             "Mixcore/ScriptEngine/Commands/Strips/SE_CommandStrip.h"),
+            ("Mixcore/ScriptEngine/Core/SE_Planted.cpp",
+             "Mixcore/ScriptEngine/Commands/Strips/SE_CommandStrip.h"),
+            ("Mixcore/JS_ScriptEngine/Host/JS_Planted.cpp",
+             "Mixcore/JS_ScriptEngine/Classes/JS_Strip.h"),
+            ("Mixcore/ServerConsole/DM_Planted.cpp", "Mixcore/Clients/DM_ClientNotifier.h"),
+            ("Mixcore/ServerConsole/Interfaces/DM_Planted.h",
+             "Mixcore/ServerConsole/DM_ServerConsole.h"),
+        ]
+        for path, target in cases:
+            with self.subTest(path=path):
+                code, out = self.run_tool({path: f'#include "{target}"\n'}, self.readme)
+                self.assertEqual(code, 1)
+                self.assertIn(f"{path}:1: ", out)
+                self.assertIn(f"must not include {target}", out)
+
+    def test_the_narrow_interfaces_and_the_layers_below_pass(self):
+        code, out = self.run_tool({
+            "Mixcore/ScriptEngine/Commands/Snapshots/SE_Planted.cpp":
+                '#include "Mixcore/ServerConsole/Interfaces/DM_IF_SnapshotOperations.h"\n'
+                '#include "Mixcore/ScriptEngine/Commands/Arguments/SE_Planted.h"\n'
+                '#include "Mixcore/ScriptEngine/Core/SE_Planted.h"\n',
+            "Mixcore/JS_ScriptEngine/Classes/JS_Planted.cpp":
+                '#include "Mixcore/JS_ScriptEngine/Host/JS_Planted.h"\n'
+                '#include "Mixcore/ServerConsole/Interfaces/DM_IF_StripOperations.h"\n'}, self.readme)
+        self.assertEqual((code, out), (0, ""))
 
 
 class FileScopeNames(CheckDeps):
