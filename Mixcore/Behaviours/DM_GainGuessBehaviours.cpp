@@ -10,7 +10,7 @@
 
 namespace
 {
-constexpr uint64_t kShortestGuess = 500;    // ms
+constexpr uint64_t kShortestGuess = 500;     // ms
 constexpr int32_t kUncountedMeterCycles = 3; // the first meter updates after the start
 constexpr int32_t kTooQuiet = -700;          // 70 dB or more below the target: no guess
 constexpr int32_t kPadTenths = 200;          // the pad is worth 20 dB
@@ -94,8 +94,8 @@ void DM_SetIsGainGuessingValueBehavior::Stop(DM_InputStrip& inStrip, DM_Property
         if (AdjustGain(inStrip, *left) > 0)
             inStrip.mFader.RequestSetValue(inStrip.mFader.GetValue() + before - left->GetValue());
     }
-    mConsole.mNumberStripsInGainGuess.RequestSetValue(
-        mConsole.mNumberStripsInGainGuess.GetValue() - 1);
+    mConsole.mNumberStripsInGainGuess.RequestSetValue(mConsole.mNumberStripsInGainGuess.GetValue() -
+                                                      1);
 }
 
 int32_t DM_SetIsGainGuessingValueBehavior::AdjustGain(DM_InputStrip& inStrip, DM_Control& inGain)

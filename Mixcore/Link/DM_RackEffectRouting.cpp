@@ -241,7 +241,8 @@ void RerouteRackEffect(int32_t inRack)
 {
     UpdateRackEffectRouting(inRack);
     const DM_RackSlot* slot = RackSlot(inRack);
-    if (slot != nullptr && slot->mEffectPatch.GetValue().GetInputType() == eEffectsPatchInput_Insert)
+    if (slot != nullptr &&
+        slot->mEffectPatch.GetValue().GetInputType() == eEffectsPatchInput_Insert)
         RerouteOwnerInserts(inRack);
 }
 

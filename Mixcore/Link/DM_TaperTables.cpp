@@ -70,7 +70,8 @@ void SendFaderTaperTables()
 void SendMonitorTaperTable()
 {
     const DM_SharedConsole* console = Console();
-    const DM_ControlTaper* taper = console != nullptr ? console->mHeadphoneLevel.GetTaper() : nullptr;
+    const DM_ControlTaper* taper =
+        console != nullptr ? console->mHeadphoneLevel.GetTaper() : nullptr;
     if (!Cmn_VERIFY(taper != 0))
         return;
     SendToMaster(kMonitorValuesAddress, ValuesTable(*taper, 0));

@@ -1,7 +1,7 @@
 #include "GUI/Toolkit/Page/GUI_HelpText.h"
 
-#include "GUI/Toolkit/Panes/GUI_Pane.h"
 #include "GUI/Toolkit/Page/GUI_Shell.h"
+#include "GUI/Toolkit/Panes/GUI_Pane.h"
 #include "LSCmn/Cmn_Assert.h"
 
 namespace

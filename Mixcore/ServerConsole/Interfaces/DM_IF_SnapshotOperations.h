@@ -23,8 +23,7 @@ public:
     // deselecting the selection range); with inNotify the clients are told of the list. The
     // caller holds the snapshots lock.
     virtual void SelectSnapshot(int32_t inNumber, bool inSelect, bool inNotify) = 0;
-    virtual void SelectSnapshots(int32_t inFirst, int32_t inLast, bool inSelect,
-                                 bool inNotify) = 0;
+    virtual void SelectSnapshots(int32_t inFirst, int32_t inLast, bool inSelect, bool inNotify) = 0;
     // Recalls snapshot inNumber under its own scopes when the recall gate lets it; inRestart: a
     // snapshot that still fades glides again instead of completing.
     virtual void RecallSnapshot(int32_t inNumber, bool inRestart) = 0;
