@@ -265,10 +265,12 @@ TEST_F(DM_HardwareValues, EachBottomModeRaisesItsOwnFlag)
 }
 
 // The strips overview lights the group that the surface shows: its group numbers 14 to 19 are
-// auxes 1-8, auxes 9-16, personal-monitor mixes, matrixes, groups and VCAs; 20, the mains, stays on.
+// auxes 1-8, auxes 9-16, personal-monitor mixes, matrixes, groups and VCAs; 20, the mains, stays
+// on.
 TEST_F(DM_HardwareValues, TheBottomModeLightsTheOverviewGroupTheSurfaceShows)
 {
-    const std::pair<int32_t, int32_t> cases[] = {{0, 14}, {1, 15}, {2, 16}, {3, 17}, {5, 18}, {4, 19}};
+    const std::pair<int32_t, int32_t> cases[] = {{0, 14}, {1, 15}, {2, 16},
+                                                 {3, 17}, {5, 18}, {4, 19}};
     for (const auto& [mode, group] : cases)
     {
         mConsole->mMasterStripBottomMode.SetValue(mode);
@@ -316,8 +318,8 @@ TEST_F(DM_HardwareValues, TheHardwareEnvironmentSetsTheRacksAndTheSurfaceItCalls
     };
     for (const Row& row : rows)
     {
-        SCOPED_TRACE(testing::Message() << "rack type " << row.mRackType << ", surface "
-                                        << row.mSurface);
+        SCOPED_TRACE(testing::Message()
+                     << "rack type " << row.mRackType << ", surface " << row.mSurface);
         CME_HWEnvironment environment;
         environment.mMainRackType = row.mRackType;
         environment.mBrel48APresent = row.mHubA;
