@@ -1,8 +1,10 @@
 // Storing the console into a snapshot and applying it back: the scopes, recall safe, the
 // quiet-first pass, the cross-fades on the 20 ms step and preview mode.
 #include "LSCmn/Cmn_Registry.h"
+#include "Mixcore/Public/Engine/FX_EffectSetting.h"
 #include "Mixcore/ServerConsole/DM_IF_EventRunner.h"
 #include "Storage/St_Serial.h"
+#include "tests/Mixcore/Public/Engine/Kt_FakeRack.h"
 #include "tests/Mixcore/ServerConsole/Kt_SnapshotConsole.h"
 
 #include <gmock/gmock.h>
@@ -22,6 +24,7 @@ constexpr uint32_t kAuxFX = 1u << eSnapshotDataType_AuxFX;
 constexpr uint32_t kMatrix = 1u << eSnapshotDataType_Matrix;
 constexpr uint32_t kVCA = 1u << eSnapshotDataType_VCA;
 constexpr uint32_t kTempo = 1u << eSnapshotDataType_Tempo;
+constexpr uint32_t kPlugIns = 1u << eSnapshotDataType_PlugIns;
 
 DM_SnapshotDataTypeScope Scope(uint32_t inBits)
 {
@@ -348,6 +351,31 @@ TEST_F(DM_SnapshotApply, PreviewKeepsGlidesInBothValueSetsAndIsRefusedWithTheSys
     ASSERT_TRUE(mConsole->SetPreviewMode(ePreviewMode_Off));
     EXPECT_TRUE(mConsole->GetCrossFades(true).empty());
     EXPECT_EQ(mConsole->GetCrossFades(false).size(), 1u);
+}
+
+// A recall with the plug-in scope reaches the console's rack: the slot's record takes the
+// snapshot's patch and in-circuit flag, and the effect rack the plug-in's settings.
+TEST_F(DM_SnapshotApply, APlugInOfTheSnapshotIsLoadedIntoItsRackSlot)
+{
+    DM_EffectPatch patch;
+    patch.InitAsStripOutput(Channel(1).GetStripType(),
+                            mConsole->mStrips.mFXReturnStrips[0].GetStripType(), true);
+    const uint8_t bytes[32] = {7, 7, 7};
+    auto* settings = new FX_EffectSetting;
+    ASSERT_TRUE(settings->InitFromPtr(bytes, sizeof bytes));
+    ASSERT_TRUE(mSnapshot->SetPlugIn(6, true, patch, settings));
+    mConsole->mRackSlots[5].mInCircuit.SetValue(false);
+
+    Kt_FakeRack rack;
+    FX_IF_Rack* const previous = gFXRack;
+    gFXRack = &rack;
+    Apply(kPlugIns);
+    gFXRack = previous;
+    EXPECT_TRUE(mConsole->mRackSlots[5].mInCircuit.GetValue());
+    EXPECT_EQ(mConsole->mRackSlots[5].mEffectPatch.GetValue(), patch);
+    ASSERT_EQ(rack.mSettings.count(6), 1u);
+    EXPECT_EQ(rack.mSettings[6]->GetDataSize(), sizeof bytes);
+    EXPECT_EQ(rack.mSettings[6]->GetDataPtr()[0], 7);
 }
 
 TEST_F(DM_SnapshotApply, AShowWithoutGlidesStoresEightZeroBytes)
