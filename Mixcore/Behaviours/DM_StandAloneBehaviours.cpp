@@ -11,6 +11,7 @@
 #include "Mixcore/Program/DM_TickFlags.h"
 #include "Mixcore/ServerConsole/DM_OutputPairLinks.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
+#include "Mixcore/ServerConsole/DM_StripDelays.h"
 
 namespace
 {
@@ -54,7 +55,11 @@ public:
         if (DM_ServerConsole* console = DM_ServerConsole::Get())
             mFaderTest.Step(*console);
     }
-    void RefreshStripDelays() override { NotBuilt("Refreshing the strips' processing delays"); }
+    void RefreshStripDelays() override
+    {
+        if (DM_ServerConsole* console = DM_ServerConsole::Get())
+            DM_RefreshStripDelays(*console);
+    }
     void RefreshOutputPairLinks() override
     {
         if (DM_ServerConsole* console = DM_ServerConsole::Get())
