@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 
 namespace
 {
@@ -48,6 +49,21 @@ public:
     }
     const DM_ServerConsole& mConsole;
     std::vector<std::string> mCalls;
+};
+
+// A behaviour that fails while armed, as a fault in a glide's step would.
+class Kt_FailingStep final : public DM_ValueChangedBehavior<int32_t>
+{
+public:
+    explicit Kt_FailingStep(const bool& inArmed) : mArmed(inArmed) {}
+    void OnValueChanged(DM_Property<int32_t>*, const int32_t*) override
+    {
+        if (mArmed)
+            throw std::runtime_error("a failing step");
+    }
+
+private:
+    const bool& mArmed;
 };
 
 class DM_SnapshotApply : public Kt::SnapshotConsole
@@ -265,6 +281,31 @@ TEST_F(DM_SnapshotApply, ANewRecallOrTheUsersHandEndsAGlide)
     Channel(0).mFader.SetValue(0);
     Apply(kFader, 5, true);
     EXPECT_EQ(mConsole->GetCrossFades(false).size(), 1u);
+}
+
+// A step that fails leaves the console as the steps found it: changes mark the last recalled
+// snapshot modified again, and the user's hand still ends a glide.
+TEST_F(DM_SnapshotApply, AFailingStepLeavesTheSnapshotWatchAndTheUsersHandWorking)
+{
+    Channel(0).mFader.SetValue(-400);
+    Channel(1).mFader.SetValue(-400);
+    StoreAll();
+    mSnapshot->SetXFadeTime(10);
+    Channel(0).mFader.SetValue(0);
+    Channel(1).mFader.SetValue(0);
+    Apply(kFader);
+    ASSERT_EQ(mConsole->GetCrossFades(false).size(), 2u);
+    bool armed = true;
+    Channel(0).mFader.AddOnlineValueChangedBehavior(new Kt_FailingStep(armed));
+    Channel(1).mFader.AddOnlineValueChangedBehavior(new Kt_FailingStep(armed));
+    EXPECT_THROW(mConsole->StepCrossFadesAt(GlideStart() + 500), std::runtime_error);
+    armed = false;
+
+    mConsole->mLastRecalledSnapshotDirty.SetValue(false);
+    Channel(5).mFader.SetValue(-100);
+    EXPECT_TRUE(mConsole->mLastRecalledSnapshotDirty.GetValue()) << "the watch is on again";
+    Channel(1).mFader.RequestSetValue(-50);
+    EXPECT_EQ(mConsole->GetCrossFades(false).size(), 1u) << "the user took channel 2 over";
 }
 
 TEST_F(DM_SnapshotApply, TheMinimumCrossFadeIsReadOnTheFirstApplyAndKept)
