@@ -6,6 +6,7 @@
 #include "Mixcore/Program/DM_Mixcore.h"
 #include "Mixcore/ServerConsole/DM_OutputPairLinks.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
+#include "Mixcore/ServerConsole/DM_StripDelays.h"
 #include "Mixcore/ServerConsole/DM_TickFlags.h"
 
 // Each stage rack's status on the monitored network.
@@ -41,6 +42,12 @@ void DM_ConsoleBehaviours::FaderTestStep()
 {
     if (DM_ServerConsole* console = DM_ServerConsole::Get())
         mFaderTest.Step(*console);
+}
+
+void DM_ConsoleBehaviours::RefreshStripDelays()
+{
+    if (DM_ServerConsole* console = DM_ServerConsole::Get())
+        DM_RefreshStripDelays(*console);
 }
 
 void DM_ConsoleBehaviours::RefreshOutputPairLinks()
