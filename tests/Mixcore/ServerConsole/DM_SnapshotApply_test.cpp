@@ -293,7 +293,7 @@ TEST_F(DM_SnapshotApply, AFailingStepLeavesTheSnapshotWatchAndTheUsersHandWorkin
     mSnapshot->SetXFadeTime(10);
     Channel(0).mFader.SetValue(0);
     Channel(1).mFader.SetValue(0);
-    Apply(kFader);
+    Apply(kFaderData);
     ASSERT_EQ(mConsole->GetCrossFades(false).size(), 2u);
     bool armed = true;
     Channel(0).mFader.AddOnlineValueChangedBehavior(new Kt_FailingStep(armed));
