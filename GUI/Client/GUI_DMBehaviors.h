@@ -25,6 +25,7 @@ public:
     void OnValueChanged(DM_Property<T>*, const T*) override;
 };
 using GUI_SnapshotMIDIChanged = GUI_PageNotice<bool, &CGUIPage::OnSnapshotMIDIChanged>;
+// The four snapshot-table flag notices (GUI_SnapshotTableFlagChanged), one per flag.
 using GUI_SnapshotTableFlagAChanged = GUI_PageNotice<bool, &CGUIPage::OnSnapshotTableFlagAChanged>;
 using GUI_SnapshotTableFlagBChanged = GUI_PageNotice<bool, &CGUIPage::OnSnapshotTableFlagBChanged>;
 using GUI_SnapshotTableFlagCChanged = GUI_PageNotice<bool, &CGUIPage::OnSnapshotTableFlagCChanged>;

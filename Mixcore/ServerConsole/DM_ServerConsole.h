@@ -692,6 +692,7 @@ public:
         int64_t mLastRecalled;
         int64_t mPreviewLastRecalled;
     };
+    using DM_SnapshotPositionKeeper = SnapshotIdentities;
 
     // The edit reference snapshot: the whole console as it was when the snapshot edit mode
     // began; relative edits measure from it.
