@@ -408,6 +408,8 @@ void DM_SharedConsole::SetInitialStatusValues()
     mEventsActive.SetStoredValue(true);
     mClientSync.SetAlwaysPublish(true);
     SetAll(mExtIntControlTypes, static_cast<EExtIntControlType>(-1000));
+    // A command, not a setting: every request is carried out and none dirties the show.
+    mChannelControlClearAll.SetAlwaysPublish(true);
 }
 
 // What only the console's surroundings know: whether the mixer runs, and the effect rack's ports.
