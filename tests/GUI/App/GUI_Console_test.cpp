@@ -279,7 +279,9 @@ TEST_F(GUIConsole, ShortcutsTypedInTheGUIBecomeLauncherRequests)
     EXPECT_TRUE(Kt::WaitUntil(
         [] { return Logs("Mixcore").find("making a manual assert") != std::string::npos; },
         kScreenBoundMs));
-    ASSERT_EQ(Kt::RunProgram("kestro-key", {"Win+Esc"}), 0);
+    // The press quits the console: the GUI may be gone before the key's release reaches it, so
+    // the launcher's clean end is what tells.
+    Kt::RunProgram("kestro-key", {"Win+Esc"});
     EXPECT_EQ(mLauncher->Wait(), 0);
     EXPECT_TRUE(InOrder(Logs("Startel"), {"Manual Assert", "Quit all requested by shortcut...",
                                           "All the processes did quit normaly."}));
