@@ -1,7 +1,9 @@
 #include "Mixcore/ScriptEngine/Core/SE_Operation.h"
 
 #include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_Log.h"
 #include "Mixcore/ScriptEngine/Core/SE_KeywordLess.h"
+#include "Mixcore/ScriptEngine/Core/SE_ScriptEngine.h"
 
 #include <map>
 
@@ -36,4 +38,18 @@ void SE_RegisterOperations()
 bool SE_IsOperation(const char* inName)
 {
     return inName && *inName && OperationMap().count(inName) > 0;
+}
+
+bool SE_RunOperation(const char* inName)
+{
+    if (!inName || !*inName)
+        return true;
+    const auto found = OperationMap().find(inName);
+    if (found == OperationMap().end())
+    {
+        gSE_ScriptEngine.ScriptError("The operation '%s' is NOT defined!", inName);
+        Cmn_Trace("The operation '%s' is NOT defined!\n", inName);
+        return false;
+    }
+    return found->second->mRunner();
 }

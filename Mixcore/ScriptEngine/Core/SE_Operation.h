@@ -20,3 +20,6 @@ extern SE_OperationRegistration* gSE_OperationList;
 void SE_RegisterOperations();
 // Whether a registered operation has this name (without regard to case).
 bool SE_IsOperation(const char* inName);
+// Runs the operation of the name on the value stack; the empty name does nothing. An unknown name
+// is a script error.
+bool SE_RunOperation(const char* inName);

@@ -5,10 +5,13 @@
 
 #include "LSCmn/Cmn_String.h"
 #include "Mixcore/ScriptEngine/Core/SE_Command.h"
+#include "Mixcore/ScriptEngine/Core/SE_Value.h"
 #include "Mixcore/ScriptEngine/IF_ScriptEngine.h"
 
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <list>
 #include <map>
 #include <memory>
 #include <set>
@@ -53,6 +56,60 @@ public:
     void CloseTraceFile();
     void FlushTraceFile();
 
+    // Messages of a running script: an error ends the script, a warning only reports.
+    void ScriptError(const char* inFormat, ...) __attribute__((format(printf, 2, 3)));
+    void ScriptWarning(const char* inFormat, ...) __attribute__((format(printf, 2, 3)));
+    // The display of a line: its file and line number, its words with the variables' values.
+    bool GetLine(uint32_t inIndex, Cmn_String& outLine);
+    void TraceVariableMap(const SE_VariableMap& inMap);
+    void TraceVariables();
+    void TraceStack();
+
+    // Variables and scopes. Names are lower-cased by the callers; "g_" names are global.
+    SE_Value& GetVariable(const Cmn_String& inName);
+    SE_Value& FindVariable(const Cmn_String& inName, bool& outExisted);
+    bool GetVariableValue(const Cmn_String& inName, SE_Value& outValue, bool inWarn);
+    bool GetVariableValueInAnyScope(const Cmn_String& inName, SE_Value& outValue, bool inWarn);
+    void PushCallScope(const SE_Parameters& inWords, uint32_t inFirst);
+    void PopScope();
+    void SetInheritValues(bool inOn) { mInheritValues = inOn; }
+    // Empties the globals, the scopes (one is left, with "p_count" = 0) and the value stack.
+    void ResetVariables();
+
+    // The value stack; its top is the last value.
+    void PushValue(const SE_Value& inValue) { mStack.push_back(inValue); }
+    void PushNumber(double inNumber);
+    void PushText(const char* inText);
+    bool PopValue(SE_Value& outValue);
+    bool PopText(Cmn_String& outText);
+    bool PopInteger(int32_t& outValue);
+    bool PopInt64(int64_t& outValue);
+    bool PopDouble(double& outValue);
+    bool PopBool(bool& outValue);
+    uint32_t GetStackSize() const { return static_cast<uint32_t>(mStack.size()); }
+    // The text forms of the values from inFirst (0 is the bottom) to the top, which are removed.
+    Cmn_String TakeStackText(uint32_t inFirst);
+
+    // The words of a line, evaluated.
+    bool EvaluateWord(const char* inWord, SE_Value& outValue);
+    bool PushWord(const char* inWord);
+    void PushWords(const SE_Parameters& inWords, uint32_t inFirst);
+    bool EvaluateText(const char* inText, SE_Value& outValue);
+    int32_t EvalInteger(const char* inWord);
+    int64_t EvalInt64(const char* inWord);
+    double EvalDouble(const char* inWord);
+    bool EvalBool(const char* inWord);
+    Cmn_String& EvalString(const char* inWord, Cmn_String& outText);
+    bool ResolveName(const char* inText, Cmn_String& outName);
+    void Dereference(SE_Value& ioValue);
+    // The value of a quoted expression.
+    double EvaluateExpression(const char* inExpression);
+
+    // The line being executed; a script error moves it to the end.
+    uint32_t GetCurrentCommand() const { return mCurrentCommand; }
+    void SetCurrentCommand(uint32_t inIndex) { mCurrentCommand = inIndex; }
+    void SetLastTracedCommand(uint32_t inIndex) { mLastTracedCommand = inIndex; }
+
     ESE_State GetState() const { return mState; }
     void SetState(ESE_State inState);
     const Cmn_String& GetScriptName() const { return mScriptName; }
@@ -83,11 +140,25 @@ private:
     // An expression word's text between its quotes, blanks removed.
     bool CompileExpression(const std::string& inExpression);
     std::vector<Cmn_String> GetScriptFolders() const;
+    SE_VariableMap& MapOf(const Cmn_String& inName);
+    SE_Value* FindInScopes(const Cmn_String& inName, bool inCopyInward);
+    template <typename T> bool PopAs(T& outValue, T (SE_Value::*inForm)() const);
+    template <typename T>
+    T EvalNumber(const char* inWord, T (SE_Value::*inForm)() const, const char* inWarning);
+    void Report(const char* inKind, const char* inTooComplex, uint32_t inLine, const char* inFormat,
+                va_list inArguments);
 
     Cmn_String mScriptName;
     std::vector<std::unique_ptr<SE_Command>> mCommands;
     std::vector<std::unique_ptr<SE_LineWords>> mCommandWords;
     std::map<Cmn_String, uint32_t> mScriptFunctions;
+    uint32_t mCurrentCommand = 0;
+    uint32_t mLastTracedCommand = UINT32_MAX;
+    SE_VariableMap mGlobalVariables;
+    std::list<SE_VariableMap> mLocalVariablesList;
+    SE_VariableMap* mLocalVariables = nullptr;
+    std::vector<SE_Value> mStack;
+    bool mInheritValues = false;
     std::vector<Cmn_String> mScriptFolders;
     bool mScriptFoldersSet = false;
     bool mTraceExecution = false;

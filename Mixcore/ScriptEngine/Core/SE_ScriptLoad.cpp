@@ -3,6 +3,7 @@
 // and line, and the script is all or nothing.
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/ScriptEngine/Core/SE_ScriptEngine.h"
+#include "Mixcore/ScriptEngine/Core/SE_WordType.h"
 #include "Shared/LS_FolderFinder.h"
 #include "Shared/LS_Startel.h"
 
@@ -11,11 +12,6 @@
 
 namespace
 {
-bool IsBlank(char inChar)
-{
-    return inChar == ' ' || inChar == '\t';
-}
-
 bool IsLineEnd(char inChar)
 {
     return inChar == '\r' || inChar == '\n';
@@ -23,7 +19,7 @@ bool IsLineEnd(char inChar)
 
 const char* SkipBlanks(const char* inPosition, const char* inEnd)
 {
-    while (inPosition < inEnd && IsBlank(*inPosition))
+    while (inPosition < inEnd && SE_IsBlank(*inPosition))
         ++inPosition;
     return inPosition;
 }
@@ -38,7 +34,7 @@ const char* LineEnd(const char* inPosition, const char* inEnd)
 // Whether a word or a closing quote may end at this position.
 bool EndsWord(const char* inPosition, const char* inEnd)
 {
-    return inPosition == inEnd || IsBlank(*inPosition) || IsLineEnd(*inPosition);
+    return inPosition == inEnd || SE_IsBlank(*inPosition) || IsLineEnd(*inPosition);
 }
 
 // Counts one run of line ends: a CR LF pair is one line end, blank lines count.
@@ -55,7 +51,7 @@ bool IsIncludeLine(const char* inPosition, const char* inEnd)
 {
     static constexpr char cInclude[] = "include";
     constexpr std::ptrdiff_t length = sizeof(cInclude) - 1;
-    if (inEnd - inPosition <= length || !IsBlank(inPosition[length]))
+    if (inEnd - inPosition <= length || !SE_IsBlank(inPosition[length]))
         return false;
     for (std::ptrdiff_t i = 0; i < length; ++i)
         if ((inPosition[i] | 0x20) != cInclude[i])
@@ -338,7 +334,7 @@ bool SE_ScriptEngine::SplitWords(const char*& ioPosition, const char* inEnd, SE_
             if (!close)
                 return false;
             for (; position < close; ++position)
-                if (!IsBlank(*position))
+                if (!SE_IsBlank(*position))
                     word += *position;
             ++position;
             if (!EndsWord(position, inEnd) || !CompileExpression(word.substr(1)))
@@ -349,7 +345,7 @@ bool SE_ScriptEngine::SplitWords(const char*& ioPosition, const char* inEnd, SE_
             while (!EndsWord(position, inEnd))
                 word += *position++;
         words.push_back(std::move(word));
-        if (position < inEnd && IsBlank(*position))
+        if (position < inEnd && SE_IsBlank(*position))
             ++position;
     }
     PackWords(words, outWords);

@@ -13,16 +13,11 @@ bool IsWordLetter(char inChar)
     return std::isalpha(static_cast<unsigned char>(inChar)) != 0;
 }
 
-bool IsFigure(char inChar)
-{
-    return inChar >= '0' && inChar <= '9';
-}
-
 // Figures and points after the first character (several points are accepted).
 bool IsNumberTail(const char* inText)
 {
     for (const char* c = inText; *c; ++c)
-        if (!IsFigure(*c) && *c != '.')
+        if (!SE_IsFigure(*c) && *c != '.')
             return false;
     return true;
 }
@@ -33,14 +28,15 @@ bool SE_IsIdentifier(const char* inText)
     if (!inText || !(IsWordLetter(*inText) || *inText == '_'))
         return false;
     for (const char* c = inText + 1; *c; ++c)
-        if (!IsWordLetter(*c) && !IsFigure(*c) && *c != '_')
+        if (!IsWordLetter(*c) && !SE_IsFigure(*c) && *c != '_')
             return false;
     return true;
 }
 
 bool SE_StartsNumber(const char* inText)
 {
-    return IsFigure(inText[0]) || ((inText[0] == '+' || inText[0] == '-') && IsFigure(inText[1]));
+    return SE_IsFigure(inText[0]) ||
+           ((inText[0] == '+' || inText[0] == '-') && SE_IsFigure(inText[1]));
 }
 
 ESE_WordType SE_GetWordType(const char* inWord)

@@ -12,6 +12,15 @@ enum ESE_WordType : int32_t
     eSE_WordType_Operation = 4,
 };
 
+inline bool SE_IsFigure(char inChar)
+{
+    return inChar >= '0' && inChar <= '9';
+}
+inline bool SE_IsBlank(char inChar)
+{
+    return inChar == ' ' || inChar == '\t';
+}
+
 // A letter or "_", then letters, figures or "_"; false for none or an empty text.
 bool SE_IsIdentifier(const char* inText);
 // A figure, or "+" or "-" followed by a figure: the start of a number.

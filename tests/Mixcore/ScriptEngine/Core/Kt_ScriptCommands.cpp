@@ -3,6 +3,7 @@
 
 #include "Mixcore/ScriptEngine/Core/SE_ArgumentCheck.h"
 #include "Mixcore/ScriptEngine/Core/SE_HelpLine.h"
+#include "Mixcore/ScriptEngine/Core/SE_Operation.h"
 
 #include <cstdlib>
 #include <string>
@@ -63,7 +64,7 @@ SE_CommandRegistration KtWait::sRegistration("KtWait", &KtWait::Create, "Waits f
 
 void RegisterCommands()
 {
-    static const bool sRegistered = (SE_RegisterCommands(), true);
+    static const bool sRegistered = (SE_RegisterCommands(), SE_RegisterOperations(), true);
     (void)sRegistered;
 }
 } // namespace KtSE

@@ -20,6 +20,6 @@ public:
 extern int gSaid;
 extern std::string gLastSaid;
 
-// Builds the keyword map, once per process.
+// Builds the keyword and operation maps, once per process.
 void RegisterCommands();
 } // namespace KtSE
