@@ -3,6 +3,8 @@
 // command run on the data model's event thread only.
 #pragma once
 
+#include "IPC/IPC_Timer.h"
+#include "LSCmn/Cmn_EventManager.h"
 #include "LSCmn/Cmn_String.h"
 #include "Mixcore/ScriptEngine/Core/SE_Command.h"
 #include "Mixcore/ScriptEngine/Core/SE_Value.h"
@@ -25,7 +27,7 @@ struct SE_LineWords
     SE_Parameters mParameters;
 };
 
-class SE_ScriptEngine
+class SE_ScriptEngine : public IF_EventHandler
 {
 public:
     // The largest script file that can be read, in bytes.
@@ -35,6 +37,29 @@ public:
     SE_ScriptEngine(const SE_ScriptEngine&) = delete;
     SE_ScriptEngine& operator=(const SE_ScriptEngine&) = delete;
     ~SE_ScriptEngine();
+
+    // Running: a started script runs in time slices of its timer on the event thread.
+    bool Load(const char* inScriptName);
+    bool Start();
+    bool Pause();
+    bool Step();
+    bool Resume();
+    bool Stop();
+    // Timer period in ms (1 to 10,000) and the share of it that one slice may run.
+    void SetSpeed(uint32_t inPeriod, double inPercent);
+    uint32_t GetTimerPeriod() const { return mTimerPeriod; }
+    uint64_t GetSliceLength() const { return mSliceLength; }
+    bool IsTimerRunning() const { return mTimer != nullptr; }
+    // Back to the start of the loaded script, with empty variables and the default speed.
+    void Reset(bool inClearPreference);
+    // Executes the line at the current command; false when the slice must end.
+    bool ExecuteCurrentLine();
+    // The script ends after the current command.
+    void JumpToEnd() { mCurrentCommand = GetCommandCount(); }
+
+    // The engine's own handle: none; its timer calls RespondToEvent, which runs one slice.
+    Plt_Waitable GetEventToWaitOn() override { return Plt_Waitable(); }
+    void RespondToEvent() override;
 
     // Loading.
     bool FindScriptFile(const char* inScriptName, Cmn_String& outPath) const;
@@ -152,6 +177,11 @@ private:
     std::vector<std::unique_ptr<SE_Command>> mCommands;
     std::vector<std::unique_ptr<SE_LineWords>> mCommandWords;
     std::map<Cmn_String, uint32_t> mScriptFunctions;
+    void StartRunning();
+
+    std::unique_ptr<IPC_Timer> mTimer;
+    uint32_t mTimerPeriod = 10;
+    uint64_t mSliceLength = 5;
     uint32_t mCurrentCommand = 0;
     uint32_t mLastTracedCommand = UINT32_MAX;
     SE_VariableMap mGlobalVariables;
