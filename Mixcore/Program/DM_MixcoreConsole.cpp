@@ -23,6 +23,7 @@
 #include "Mixcore/FXMgr/FX_Rack.h"
 #include "Mixcore/FXMgr/FX_RackTypes.h"
 #include "Mixcore/HWMonitor/HW_IF_Services.h"
+#include "Mixcore/Link/DM_EngineHeartbeat.h"
 #include "Mixcore/Link/DM_EngineMixEngineLink.h"
 #include "Mixcore/Link/DM_IF_MixEngineLink.h"
 #include "Mixcore/Link/DM_MeterReadback.h"
@@ -275,7 +276,8 @@ void DM_Mixcore::StartScriptEnginesAndNotifier()
     mConsoleBlock.Lock(false);
     mServices = std::make_unique<DM_ProgramServices>(mSubsystems.mEngine, mSubsystems.mBehaviours);
     DM_SetConsoleServices(mServices.get());
-    mEventHandlers = std::make_unique<DM_EventHandlerManager>(*mConsole);
+    mEventHandlers =
+        std::make_unique<DM_EventHandlerManager>(*mConsole, nullptr, &SendEngineHeartbeat);
 }
 
 std::unique_ptr<DM_ClientRequestPipe> DM_Mixcore::MakeRequestPipe(EDM_Client inClient)

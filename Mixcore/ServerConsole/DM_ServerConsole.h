@@ -44,6 +44,7 @@ class DM_IF_EventRunner;
 struct DM_EventConversion;
 class St_Serial;
 template <typename T> class St_Array;
+class DM_ConsoleSnapshotRack;
 class DM_LocalMuter;
 class DM_StageMuter;
 
@@ -1134,13 +1135,20 @@ private:
     // The patch of the rack slot whose plug-in output is freed no longer reaches outputs.
     void FreePlugInOutput(int32_t inRackPos);
 
+    // Every row of the six per-unit tables below starts on mode 4, aux 1.
+    template <size_t tRows> static constexpr std::array<int32_t, tRows> RowsOnAuxOne()
+    {
+        std::array<int32_t, tRows> modes{};
+        modes.fill(4);
+        return modes;
+    }
     // The rows' remembered modes outside the aux modes: entries 0-6 bottom rows, 7-13 top rows.
-    std::array<int32_t, 14> mRememberedRotaryModes{};
+    std::array<int32_t, 14> mRememberedRotaryModes = RowsOnAuxOne<14>();
     struct SavedRotaryModes
     {
-        std::array<int32_t, 7> mBottom{};
-        std::array<int32_t, 7> mTop{};
-        std::array<int32_t, 14> mRemembered{};
+        std::array<int32_t, 7> mBottom = RowsOnAuxOne<7>();
+        std::array<int32_t, 7> mTop = RowsOnAuxOne<7>();
+        std::array<int32_t, 14> mRemembered = RowsOnAuxOne<14>();
         bool mShowVarGroups = false;
     };
     SavedRotaryModes mSavedRotaryModes;
@@ -1188,6 +1196,8 @@ private:
     HistoryEntry mOfferedUndo;
     std::unique_ptr<DM_StageMuter> mStageMuter;
     std::unique_ptr<DM_LocalMuter> mLocalMuter;
+    // What a recall's plug-in scope reaches.
+    std::unique_ptr<DM_ConsoleSnapshotRack> mSnapshotRack;
 
     // A member rather than a base: a base placed after the whole shared console would lie too far
     // from the object's start for the run-time type checks.

@@ -4,6 +4,7 @@
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
+#include "LSCmn/Cmn_ScopeExit.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Vocabulary/DM_StageHub.h"
 #include "Mixcore/ServerConsole/DM_IF_ConsoleHardware.h"
@@ -63,6 +64,8 @@ void DM_ServerConsole::LoadSaveHardwareConfiguration(Cmn_Registry& inSettings, b
     if (sInLoadSave)
         return;
     sInLoadSave = true;
+    // However it ends: a later save must not be skipped for good.
+    const Cmn_ScopeExit done([] { sInLoadSave = false; });
     if (inLoad)
     {
         for (int32_t rack = 0; rack < 2; ++rack)
@@ -101,7 +104,6 @@ void DM_ServerConsole::LoadSaveHardwareConfiguration(Cmn_Registry& inSettings, b
             inSettings.WriteBinary(kModulesValues[stage], &modules, sizeof(modules));
         }
     }
-    sInLoadSave = false;
 }
 
 void DM_ServerConsole::SetConfigurationDefaults(const CME_ConfigDescriptor& inActual,

@@ -429,6 +429,27 @@ TEST_F(DM_ClientLink, AReplyPipeThatComesUpLateStillGetsTheResendAndTheSyncOnce)
     EXPECT_EQ(Count(after, Plain(fader)), 1);
 }
 
+// A text the client asked for before its reply pipe was there waits for it: it comes after the
+// re-send, just before the sync text, once.
+TEST_F(DM_ClientLink, ATextAskedForBeforeTheSyncComesJustBeforeTheSyncText)
+{
+    Kt::DMClientPeer gui("GUI", {"--late"});
+    ASSERT_TRUE(
+        WaitForTrace("Background connection started for '\\\\.\\PIPE\\Kestro Pipe DM->GUI'"));
+    const uint32_t messenger = mConsole->mMessengers[0].GetPropertyID();
+    gui.Send(DM_ClientRequest::Text(messenger, kClientMask_GUI, "early"));
+    // Served after the first: its trace says that the first was served before the reply pipe.
+    gui.Send(DM_ClientRequest::Text(messenger, kClientMask_AutoTest, "forged"));
+    ASSERT_TRUE(WaitForTrace("Refused a text on property " + std::to_string(messenger)));
+    gui.Command("serve");
+    const std::vector<std::string> before = gui.ReadUntil(SyncText());
+    const std::string early = "text " + std::to_string(messenger) + " 'early'";
+    EXPECT_EQ(Count(before, early), 1);
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(before.back(), early);
+    EXPECT_EQ(Count(UntilMarker(gui, kClientMask_GUI, "end"), early), 0);
+}
+
 // A GUI that dies with a key down would leave the key held for the data model and the other
 // clients; the control surface sees it released.
 TEST_F(DM_ClientLink, AGUIThatDiesWithShiftDownLeavesShiftReleased)

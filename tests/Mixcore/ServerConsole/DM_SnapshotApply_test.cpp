@@ -1,14 +1,17 @@
 // Storing the console into a snapshot and applying it back: the scopes, recall safe, the
 // quiet-first pass, the cross-fades on the 20 ms step and preview mode.
 #include "LSCmn/Cmn_Registry.h"
+#include "Mixcore/Public/Engine/FX_EffectSetting.h"
 #include "Mixcore/ServerConsole/DM_IF_EventRunner.h"
 #include "Storage/St_Serial.h"
+#include "tests/Mixcore/Public/Engine/Kt_FakeRack.h"
 #include "tests/Mixcore/ServerConsole/Kt_SnapshotConsole.h"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 
 namespace
 {
@@ -22,6 +25,7 @@ constexpr uint32_t kAuxFX = 1u << eSnapshotDataType_AuxFX;
 constexpr uint32_t kMatrix = 1u << eSnapshotDataType_Matrix;
 constexpr uint32_t kVCA = 1u << eSnapshotDataType_VCA;
 constexpr uint32_t kTempo = 1u << eSnapshotDataType_Tempo;
+constexpr uint32_t kPlugIns = 1u << eSnapshotDataType_PlugIns;
 
 DM_SnapshotDataTypeScope Scope(uint32_t inBits)
 {
@@ -45,6 +49,21 @@ public:
     }
     const DM_ServerConsole& mConsole;
     std::vector<std::string> mCalls;
+};
+
+// A behaviour that fails while armed, as a fault in a glide's step would.
+class Kt_FailingStep final : public DM_ValueChangedBehavior<int32_t>
+{
+public:
+    explicit Kt_FailingStep(const bool& inArmed) : mArmed(inArmed) {}
+    void OnValueChanged(DM_Property<int32_t>*, const int32_t*) override
+    {
+        if (mArmed)
+            throw std::runtime_error("a failing step");
+    }
+
+private:
+    const bool& mArmed;
 };
 
 class DM_SnapshotApply : public Kt::SnapshotConsole
@@ -264,6 +283,31 @@ TEST_F(DM_SnapshotApply, ANewRecallOrTheUsersHandEndsAGlide)
     EXPECT_EQ(mConsole->GetCrossFades(false).size(), 1u);
 }
 
+// A step that fails leaves the console as the steps found it: changes mark the last recalled
+// snapshot modified again, and the user's hand still ends a glide.
+TEST_F(DM_SnapshotApply, AFailingStepLeavesTheSnapshotWatchAndTheUsersHandWorking)
+{
+    Channel(0).mFader.SetValue(-400);
+    Channel(1).mFader.SetValue(-400);
+    StoreAll();
+    mSnapshot->SetXFadeTime(10);
+    Channel(0).mFader.SetValue(0);
+    Channel(1).mFader.SetValue(0);
+    Apply(kFaderData);
+    ASSERT_EQ(mConsole->GetCrossFades(false).size(), 2u);
+    bool armed = true;
+    Channel(0).mFader.AddOnlineValueChangedBehavior(new Kt_FailingStep(armed));
+    Channel(1).mFader.AddOnlineValueChangedBehavior(new Kt_FailingStep(armed));
+    EXPECT_THROW(mConsole->StepCrossFadesAt(GlideStart() + 500), std::runtime_error);
+    armed = false;
+
+    mConsole->mLastRecalledSnapshotDirty.SetValue(false);
+    Channel(5).mFader.SetValue(-100);
+    EXPECT_TRUE(mConsole->mLastRecalledSnapshotDirty.GetValue()) << "the watch is on again";
+    Channel(1).mFader.RequestSetValue(-50);
+    EXPECT_EQ(mConsole->GetCrossFades(false).size(), 1u) << "the user took channel 2 over";
+}
+
 TEST_F(DM_SnapshotApply, TheMinimumCrossFadeIsReadOnTheFirstApplyAndKept)
 {
     ASSERT_TRUE(Cmn_Preferences::SetRoot("Software\\Halvorn\\Kestro"));
@@ -348,6 +392,31 @@ TEST_F(DM_SnapshotApply, PreviewKeepsGlidesInBothValueSetsAndIsRefusedWithTheSys
     ASSERT_TRUE(mConsole->SetPreviewMode(ePreviewMode_Off));
     EXPECT_TRUE(mConsole->GetCrossFades(true).empty());
     EXPECT_EQ(mConsole->GetCrossFades(false).size(), 1u);
+}
+
+// A recall with the plug-in scope reaches the console's rack: the slot's record takes the
+// snapshot's patch and in-circuit flag, and the effect rack the plug-in's settings.
+TEST_F(DM_SnapshotApply, APlugInOfTheSnapshotIsLoadedIntoItsRackSlot)
+{
+    DM_EffectPatch patch;
+    patch.InitAsStripOutput(Channel(1).GetStripType(),
+                            mConsole->mStrips.mFXReturnStrips[0].GetStripType(), true);
+    const uint8_t bytes[32] = {7, 7, 7};
+    auto* settings = new FX_EffectSetting;
+    ASSERT_TRUE(settings->InitFromPtr(bytes, sizeof bytes));
+    ASSERT_TRUE(mSnapshot->SetPlugIn(6, true, patch, settings));
+    mConsole->mRackSlots[5].mInCircuit.SetValue(false);
+
+    Kt_FakeRack rack;
+    FX_IF_Rack* const previous = gFXRack;
+    gFXRack = &rack;
+    Apply(kPlugIns);
+    gFXRack = previous;
+    EXPECT_TRUE(mConsole->mRackSlots[5].mInCircuit.GetValue());
+    EXPECT_EQ(mConsole->mRackSlots[5].mEffectPatch.GetValue(), patch);
+    ASSERT_EQ(rack.mSettings.count(6), 1u);
+    EXPECT_EQ(rack.mSettings[6]->GetDataSize(), sizeof bytes);
+    EXPECT_EQ(rack.mSettings[6]->GetDataPtr()[0], 7);
 }
 
 TEST_F(DM_SnapshotApply, AShowWithoutGlidesStoresEightZeroBytes)
