@@ -864,6 +864,10 @@ public:
     DM_Property<bool> mIsRecordingMIDI;
     // The alerts of show and preset files that could not be saved or loaded (DM_ConsoleRoles.h).
     DM_AlertControlProperty mFileAlerts[8];
+    // The DSPs' smoothing of parameter changes held off, while on (a DSP check asks for it).
+    DM_Property<bool> mSuspendSmoothing;
+    // Each option card's self-test switch, by card slot.
+    DM_Property<bool> mOptionCardSelfTests[2];
 
 #ifdef DM_SHARED_CONSOLE_LAYOUT_PROBE
     // Only in the test build that plays a client of another layout.
