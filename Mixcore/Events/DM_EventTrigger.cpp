@@ -66,8 +66,8 @@ void DM_EventTrigger::Reset()
         return;
     const DM_EventActionInfo action = event->GetAction(mActionIndex);
     if (!(action == DM_EventActionInfo()))
-        Cmn_Trace("Event %d, Action %d. Resetting Action:  %s.\n", mEventIndex + 1,
-                  mActionIndex + 1, action.GetText().c_str());
+        Cmn_Trace("Event %d, Action %d. Resetting Action:  %s.", mEventIndex + 1, mActionIndex + 1,
+                  action.GetText().c_str());
     DM_ResetEventAction(*mConsole, action);
 }
 

@@ -104,6 +104,8 @@ TEST_F(DM_EventActionsProcess, AFiredEventPerformsAndResetsItsActionsWithTheirDe
     gui.Send(DM_ClientRequest::Set(mConsole->mGPIMore[4].GetPropertyID(), false));
     UntilTold(gui, talking);
     EXPECT_FALSE(Value(talking));
+    // The reset's trace ends no line of its own: the next trace (the switch's next press) ends it.
+    gui.Send(DM_ClientRequest::Set(mConsole->mGPIMore[4].GetPropertyID(), true));
     EXPECT_TRUE(mMixcore.WaitForTraceSince(
         mark, event + ", Action 1. Resetting Action:  Talkback, On, While Active."));
 }
