@@ -42,7 +42,7 @@ TEST_F(DM_StripDelays, EveryAudioStripTakesItsInsertsDelay)
     Channel(0).mInsertDelay.SetValue(99); // a stale delay
     gDelayCompDirty = false;
 
-    DM_GetStandAloneBehaviours().RefreshStripDelays();
+    DM_GetConsoleBehaviours().RefreshStripDelays();
     EXPECT_EQ(Channel(2).mInsertDelay.GetValue(), 15) << "plug-in 10 + 2, inserts 3";
     EXPECT_EQ(mConsole->mStrips.mFXReturnStrips[1].mInsertDelay.GetValue(), 15);
     EXPECT_EQ(Aux(3).mInsertDelay.GetValue(), 6) << "a graphic EQ alone";
@@ -51,7 +51,7 @@ TEST_F(DM_StripDelays, EveryAudioStripTakesItsInsertsDelay)
     EXPECT_TRUE(gDelayCompDirty) << "the masters' delays changed";
 
     gDelayCompDirty = false;
-    DM_GetStandAloneBehaviours().RefreshStripDelays();
+    DM_GetConsoleBehaviours().RefreshStripDelays();
     EXPECT_FALSE(gDelayCompDirty) << "nothing changed";
 }
 } // namespace
