@@ -11,9 +11,12 @@
 #include "Mixcore/Public/Engine/FX_EffectSetting.h"
 #include "Mixcore/Public/Events/DM_EventActionInfo.h"
 #include "Mixcore/Public/Snapshots/DM_MicLineConvertor.h"
-#include "Mixcore/ServerConsole/DM_IF_StripControls.h"
 #include "Mixcore/ServerConsole/DM_ShowDocument.h"
 #include "Mixcore/ServerConsole/DM_StripSettings.h"
+#include "Mixcore/ServerConsole/Interfaces/DM_IF_SnapshotOperations.h"
+#include "Mixcore/ServerConsole/Interfaces/DM_IF_StripControls.h"
+#include "Mixcore/ServerConsole/Interfaces/DM_IF_StripOperations.h"
+#include "Mixcore/ServerConsole/Interfaces/DM_IF_TimeCodeOperations.h"
 #include "Mixcore/StripRecords/DM_StripPersist.h"
 #include "Shared/LS_ShowFile.h"
 
@@ -45,6 +48,8 @@ class DM_ConsoleSnapshotRack;
 class DM_LocalMuter;
 class DM_StageMuter;
 
+// Callers that need one slice of its operations take the narrow interface of that slice
+// (Mixcore/ServerConsole/Interfaces/), which the console hands out.
 class DM_ServerConsole : public DM_SharedConsole
 {
 public:
@@ -171,6 +176,10 @@ public:
 
     // The four requests as the request readers reach them.
     DM_IF_StripControls* GetStripControls() { return &mStripControls; }
+    // The slices of the console's operations that the narrow interfaces offer.
+    DM_IF_SnapshotOperations& GetSnapshotOperations() { return mSnapshotOperations; }
+    DM_IF_StripOperations& GetStripOperations() { return mStripOperations; }
+    DM_IF_TimeCodeOperations& GetTimeCodeOperations() { return mTimeCodeOperations; }
     // What the strip records ask of the console (installed as DM_IF_StripPersistConsole).
     DM_IF_StripPersistConsole* GetStripPersistConsole() { return &mStripPersist; }
 
@@ -448,8 +457,8 @@ public:
     static constexpr uint32_t cEventsActionsChanged = 4;
     // Tells the clients that the snapshot list changed and counts one change.
     void NotifySnapshotListChanged();
-    // Serves the pending events of the event manager (preview mode 1 switched to 2 meanwhile);
-    // true when nothing changed the show meanwhile.
+    // Serves the pending events of the event manager (preview mode 1 switched to 2 meanwhile), for
+    // one tick's time at most; true when nothing changed the show meanwhile.
     bool WaitUntilIdle();
     // The bank select and program change of snapshot inNumber on the recall MIDI channel, when
     // recalls send MIDI and no preview runs.
@@ -1201,6 +1210,53 @@ private:
         DM_ServerConsole& mConsole;
     };
     StripControls mStripControls{*this};
+
+    // The narrow interfaces, members for the same reason; each hands its calls to the console.
+    class SnapshotOperations : public DM_IF_SnapshotOperations
+    {
+    public:
+        explicit SnapshotOperations(DM_ServerConsole& inConsole) : mConsole(inConsole) {}
+        DM_SharedConsole& GetSharedConsole() override;
+        bool SetCurrentSnapshot(int32_t inNumber, bool inKeepSelection) override;
+        void SelectSnapshot(int32_t inNumber, bool inSelect, bool inNotify) override;
+        void SelectSnapshots(int32_t inFirst, int32_t inLast, bool inSelect,
+                             bool inNotify) override;
+        void RecallSnapshot(int32_t inNumber, bool inRestart) override;
+        bool AddMIDIMessageToCurrentSnapshot(const DM_MIDIMsg& inMessage) override;
+        void NotifySnapshotListChanged() override;
+
+    private:
+        DM_ServerConsole& mConsole;
+    };
+    SnapshotOperations mSnapshotOperations{*this};
+
+    class StripOperations : public DM_IF_StripOperations
+    {
+    public:
+        explicit StripOperations(DM_ServerConsole& inConsole) : mConsole(inConsole) {}
+        DM_SharedConsole& GetSharedConsole() override;
+        void SetInputGain(DM_StripType inStrip, bool inAbsolute, int32_t inValue) override;
+        bool ChangeChannelStereo(int32_t inChannel, bool inStereo) override;
+        void SetStripBankSafe(DM_StripType inStrip, bool inApplyToSelection) override;
+
+    private:
+        DM_ServerConsole& mConsole;
+    };
+    StripOperations mStripOperations{*this};
+
+    class TimeCodeOperations : public DM_IF_TimeCodeOperations
+    {
+    public:
+        explicit TimeCodeOperations(DM_ServerConsole& inConsole) : mConsole(inConsole) {}
+        DM_SharedConsole& GetSharedConsole() override;
+        void SetCurrentTimeCode(DM_TimeCode inTimeCode) override;
+        void SetChasingTimeCode(bool inOn) override;
+        void SetMTCTransport(int32_t inCommand) override;
+
+    private:
+        DM_ServerConsole& mConsole;
+    };
+    TimeCodeOperations mTimeCodeOperations{*this};
 
     // What the strip records read and change of the console; installed while the console lives.
     class StripPersistConsole : public DM_IF_StripPersistConsole

@@ -186,9 +186,9 @@ void DM_ServerConsole::ApplyHWEnvironment(const CME_HWEnvironment& inEnvironment
     if (inEnvironment.GetFeatureSupport(kDaskelFeature) == kFeaturePresent)
         mDaskelStatus.RequestSetValue(DM_DaskelStatus{0xFFFF0000});
     // A hub takes the place of its stage rack; the second rack counts only with stage 2 on.
-    const bool racksPresent[2] = {
-        !inEnvironment.mBrel48APresent,
-        !inEnvironment.mBrel48BPresent && mConfiguration.GetValue().mEnableStage2};
+    const bool racksPresent[2] = {!inEnvironment.mBrel48APresent,
+                                  !inEnvironment.mBrel48BPresent &&
+                                      mConfiguration.GetValue().mEnableStage2};
     for (int32_t rack = 0; rack < 2; ++rack)
     {
         SStageModulesPresent modules = mStageUnits[rack].GetOnlineValue();
@@ -201,7 +201,7 @@ void DM_ServerConsole::ApplyHWEnvironment(const CME_HWEnvironment& inEnvironment
     if (tn48 && surface != 3)
         mCommanders[0].RequestSetValue(DM_Command{1, 11, {3, 0, 0}});
     else if (!tn48 && surface == 3)
-        mCommanders[0].RequestSetValue(
-            inEnvironment.mMainRackType == eFOHRackType_MixRack ? DM_Command{1, 11, {2, 0, 0}}
-                                                                : DM_Command{1, 11, {1, 0, 1}});
+        mCommanders[0].RequestSetValue(inEnvironment.mMainRackType == eFOHRackType_MixRack
+                                           ? DM_Command{1, 11, {2, 0, 0}}
+                                           : DM_Command{1, 11, {1, 0, 1}});
 }

@@ -312,10 +312,17 @@ TEST_F(DM_ClientLink, AStereoFlagAskedDirectlyJoinsOrSplitsThatChannelOnItsOwn)
     Kt::DMClientPeer gui("GUI");
     gui.ReadUntil(SyncText());
     const auto stereo = [&](int32_t inChannel)
-    { return mConsole->GetImageValue(Channel(inChannel).mIsStereo); };
+    {
+        return mConsole->GetImageValue(Channel(inChannel).mIsStereo);
+    };
     const auto name = [&](int32_t inChannel)
-    { return std::string(mConsole->GetImageValue(Channel(inChannel).mName).mText); };
-    const auto inUse = [&] { return mConsole->GetImageValue(mConsole->mNumberChannels); };
+    {
+        return std::string(mConsole->GetImageValue(Channel(inChannel).mName).mText);
+    };
+    const auto inUse = [&]
+    {
+        return mConsole->GetImageValue(mConsole->mNumberChannels);
+    };
     const int32_t channels = inUse();
     ASSERT_FALSE(stereo(2) || stereo(3));
     gui.Send(DM_ClientRequest::Set(Channel(4).mName.GetPropertyID(), DM_Name<16>("Bass")));
@@ -348,7 +355,8 @@ TEST_F(DM_ClientLink, AStereoFlagAskedDirectlyJoinsOrSplitsThatChannelOnItsOwn)
     for (int32_t channel : {6, 7})
     {
         const DM_SelectionRequest request{static_cast<uint16_t>(1 | (channel == 7 ? 1 : 0) << 8)};
-        gui.Send(DM_ClientRequest::Set(Channel(channel).mSelectionRequest.GetPropertyID(), request));
+        gui.Send(
+            DM_ClientRequest::Set(Channel(channel).mSelectionRequest.GetPropertyID(), request));
     }
     gui.Send(DM_ClientRequest::Set(mConsole->mCommanders[0].GetPropertyID(),
                                    DM_Command{23, 0, {0, 0, 0}}));

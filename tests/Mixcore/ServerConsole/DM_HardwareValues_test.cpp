@@ -299,7 +299,8 @@ TEST_F(DM_HardwareValues, EachBottomModeRaisesItsOwnFlag)
 // on.
 TEST_F(DM_HardwareValues, TheBottomModeLightsTheOverviewGroupTheSurfaceShows)
 {
-    const std::pair<int32_t, int32_t> cases[] = {{0, 14}, {1, 15}, {2, 16}, {3, 17}, {5, 18}, {4, 19}};
+    const std::pair<int32_t, int32_t> cases[] = {{0, 14}, {1, 15}, {2, 16},
+                                                 {3, 17}, {5, 18}, {4, 19}};
     for (const auto& [mode, group] : cases)
     {
         mConsole->mMasterStripBottomMode.SetValue(mode);
@@ -347,8 +348,8 @@ TEST_F(DM_HardwareValues, TheHardwareEnvironmentSetsTheRacksAndTheSurfaceItCalls
     };
     for (const Row& row : rows)
     {
-        SCOPED_TRACE(testing::Message() << "rack type " << row.mRackType << ", surface "
-                                        << row.mSurface);
+        SCOPED_TRACE(testing::Message()
+                     << "rack type " << row.mRackType << ", surface " << row.mSurface);
         CME_HWEnvironment environment;
         environment.mMainRackType = row.mRackType;
         environment.mBrel48APresent = row.mHubA;

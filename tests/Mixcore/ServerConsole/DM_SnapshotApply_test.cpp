@@ -15,8 +15,8 @@
 
 namespace
 {
-constexpr uint32_t kFader = 1u << eSnapshotDataType_Fader;
-constexpr uint32_t kMute = 1u << eSnapshotDataType_Mute;
+constexpr uint32_t kFaderData = 1u << eSnapshotDataType_Fader;
+constexpr uint32_t kMuteData = 1u << eSnapshotDataType_Mute;
 constexpr uint32_t kName = 1u << eSnapshotDataType_Name;
 constexpr uint32_t kPan = 1u << eSnapshotDataType_Pan;
 constexpr uint32_t kDelay = 1u << eSnapshotDataType_Delay;
@@ -125,8 +125,8 @@ TEST_F(DM_SnapshotApply, AStoreThenApplyBringsBackExactlyTheScopedDataTypes)
     const ScopeCase cases[] = {
         {"everything", DM_SnapshotDataTypeScope::cAll, true, true, true, true, true, true, true,
          true},
-        {"fader alone", kFader, true, false, false, false, false, false, false, false},
-        {"mute and name", kMute | kName, false, true, true, false, false, false, false, false},
+        {"fader alone", kFaderData, true, false, false, false, false, false, false, false},
+        {"mute and name", kMuteData | kName, false, true, true, false, false, false, false, false},
         {"pan, delay and EQ", kPan | kDelay | kEQ, false, false, false, true, true, true, false,
          false},
         {"FX sends and matrix", kAuxFX | kMatrix, false, false, false, false, false, false, true,
@@ -182,7 +182,7 @@ TEST_F(DM_SnapshotApply, RecallSafeAndStripsOutsideTheScopeKeepTheirValues)
     mConsole->mRecallSafe[0].SetValue(grid);
     DM_SnapshotStripScope strips(true);
     strips.SetStripInScope(DM_StripType(eStripType_Input_MicLine, 2), false);
-    mConsole->ApplySnapshot(*mSnapshot, 0, Scope(kFader | kMute), strips, false);
+    mConsole->ApplySnapshot(*mSnapshot, 0, Scope(kFaderData | kMuteData), strips, false);
 
     EXPECT_EQ(Channel(0).mFader.GetValue(), 0);
     EXPECT_TRUE(Channel(0).mIsMuted.GetValue());
@@ -207,7 +207,7 @@ TEST_F(DM_SnapshotApply, FallingLevelsAndNewMutesComeBeforeEverythingElse)
     Channel(2).mIsMuted.SetValue(false);
     Channel(3).mIsMuted.SetValue(true);
     Kt::gEvents.clear();
-    Apply(kFader | kMute);
+    Apply(kFaderData | kMuteData);
     const long marker = FirstNotification(DM_SnapshotApplying(*mConsole));
     ASSERT_GE(marker, 0);
     EXPECT_LT(FirstNotification(Channel(0).mFader), marker);
@@ -219,7 +219,7 @@ TEST_F(DM_SnapshotApply, FallingLevelsAndNewMutesComeBeforeEverythingElse)
     mSnapshot->SetXFadeTime(10);
     Channel(0).mFader.SetValue(0);
     Kt::gEvents.clear();
-    Apply(kFader);
+    Apply(kFaderData);
     EXPECT_EQ(FirstNotification(Channel(0).mFader), -1);
     EXPECT_EQ(mConsole->GetCrossFades(false).size(), 1u);
 }
@@ -231,7 +231,7 @@ TEST_F(DM_SnapshotApply, AGlideReachesItsTargetOnTheFiftiethStepOfASecond)
     mSnapshot->SetXFadeTime(10);
     Channel(0).mFader.SetValue(0);
     const bool finished = DM_CrossFadeFinished(*mConsole).GetValue();
-    Apply(kFader);
+    Apply(kFaderData);
     ASSERT_EQ(mConsole->GetCrossFades(false).size(), 1u);
     const uint64_t start = GlideStart();
     int32_t previous = 0;
@@ -261,7 +261,7 @@ TEST_F(DM_SnapshotApply, ANewRecallOrTheUsersHandEndsAGlide)
     mSnapshot->SetXFadeTime(100);
     Channel(0).mFader.SetValue(0);
     Channel(1).mFader.SetValue(0);
-    Apply(kFader, 5);
+    Apply(kFaderData, 5);
     mConsole->StepCrossFadesAt(GlideStart() + 3000);
     ASSERT_EQ(mConsole->GetCrossFades(false).size(), 2u);
 
@@ -272,14 +272,14 @@ TEST_F(DM_SnapshotApply, ANewRecallOrTheUsersHandEndsAGlide)
     EXPECT_EQ(Channel(1).mFader.GetValue(), -50);
 
     // Recalling snapshot 5 again while it fades completes the fade at once.
-    Apply(kFader, 5);
+    Apply(kFaderData, 5);
     EXPECT_EQ(Channel(0).mFader.GetValue(), -400);
     EXPECT_EQ(Channel(1).mFader.GetValue(), -400);
     EXPECT_TRUE(mConsole->GetCrossFades(false).empty());
 
     // With the restart flag it glides again from where it is.
     Channel(0).mFader.SetValue(0);
-    Apply(kFader, 5, true);
+    Apply(kFaderData, 5, true);
     EXPECT_EQ(mConsole->GetCrossFades(false).size(), 1u);
 }
 
@@ -293,7 +293,7 @@ TEST_F(DM_SnapshotApply, AFailingStepLeavesTheSnapshotWatchAndTheUsersHandWorkin
     mSnapshot->SetXFadeTime(10);
     Channel(0).mFader.SetValue(0);
     Channel(1).mFader.SetValue(0);
-    Apply(kFader);
+    Apply(kFaderData);
     ASSERT_EQ(mConsole->GetCrossFades(false).size(), 2u);
     bool armed = true;
     Channel(0).mFader.AddOnlineValueChangedBehavior(new Kt_FailingStep(armed));
@@ -317,7 +317,7 @@ TEST_F(DM_SnapshotApply, TheMinimumCrossFadeIsReadOnTheFirstApplyAndKept)
     for (const uint32_t preference : {40u, 0u})
     {
         Channel(0).mFader.SetValue(0);
-        Apply(kFader);
+        Apply(kFaderData);
         ASSERT_EQ(mConsole->GetCrossFades(false).size(), 1u);
         const DM_XFadeInfo glide = mConsole->GetCrossFades(false).begin()->second;
         EXPECT_EQ(glide.mEndTime - glide.mStartTime, 40u);
@@ -333,18 +333,18 @@ TEST_F(DM_SnapshotApply, EventsHearTheUnloadAndTheLoadWhileTheApplyStillRuns)
     mConsole->SetEventRunner(&runner);
     mConsole->mLastRecalledSnapshotNumber.SetValue(2);
     StoreAll();
-    Apply(kFader, 7);
+    Apply(kFaderData, 7);
     EXPECT_THAT(runner.mCalls, testing::ElementsAre("U2", "L7"));
     EXPECT_FALSE(mConsole->mApplyInProgress);
 
     // A record outside the list fires nothing; neither does an apply in preview mode 2, which
     // leaves the tempo alone too.
     runner.mCalls.clear();
-    Apply(kFader, 0);
+    Apply(kFaderData, 0);
     mSnapshot->SetTempo(90000);
     ASSERT_TRUE(mConsole->SetPreviewMode(ePreviewMode_Preview));
     const int32_t tempo = mConsole->mTapTempo.GetValue();
-    Apply(kFader | kTempo, 7);
+    Apply(kFaderData | kTempo, 7);
     EXPECT_TRUE(runner.mCalls.empty());
     EXPECT_EQ(mConsole->mTapTempo.GetValue(), tempo);
 }
@@ -378,7 +378,7 @@ TEST_F(DM_SnapshotApply, PreviewKeepsGlidesInBothValueSetsAndIsRefusedWithTheSys
     StoreAll();
     mSnapshot->SetXFadeTime(10);
     Channel(0).mFader.SetValue(0);
-    Apply(kFader);
+    Apply(kFaderData);
     const uint64_t start = GlideStart();
     ASSERT_TRUE(mConsole->SetPreviewMode(ePreviewMode_Preview));
     EXPECT_FALSE(mConsole->SetPreviewMode(ePreviewMode_Preview));
