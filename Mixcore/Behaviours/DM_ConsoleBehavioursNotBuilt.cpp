@@ -1,5 +1,5 @@
-// The stand-ins of the console's rules whose subsystems are not built: each says in the run log
-// what it does not do, and does nothing else.
+// The stand-in of the console's rule whose subsystem is not built: it says in the run log what it
+// does not do, and does nothing else.
 #include "Mixcore/Behaviours/DM_ConsoleBehaviours.h"
 
 #include "LSCmn/Cmn_Log.h"

@@ -1,6 +1,7 @@
 #include "Mixcore/Behaviours/DM_SoloPairBehaviours.h"
 
 #include "LSCmn/Cmn_Log.h"
+#include "LSCmn/Cmn_ScopeExit.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Vocabulary/DM_ExternalSource.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
@@ -42,6 +43,8 @@ bool DM_SetStripSoloRequestValueBehavior::SetRequestedValue(DM_Property<DM_SoloR
             raised->RequestSetValue(raised->GetValue() + 1);
         const bool inputPriority = mConsole.IsInputPriorityOn();
         const bool input = mStrip.IsAnInput();
+        mConsole.mExclusiveSoloInProgress = true;
+        const Cmn_ScopeExit exclusiveDone([this] { mConsole.mExclusiveSoloInProgress = false; });
         mConsole.CancelSolosOutside({mStrip}, !inputPriority || input, !inputPriority || !input);
     }
     const bool result = mConsole.SetStripSoloState(mStrip, solo, true);

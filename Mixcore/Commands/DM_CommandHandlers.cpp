@@ -441,7 +441,9 @@ void DM_DMCommandHandler::ExecuteSnapshotCommand(const DM_Command& inCommand,
     }
     if (mConsole.mSnapshotSystemIsDisabled.GetValue())
         return;
-    if (!Cmn_VERIFY(command >= 0 && command <= kLastSnapshotCommand))
+    if (command > kLastSnapshotCommand)
+        return void(Cmn_Assert::FailedVerify("false", __FILE__, __LINE__));
+    if (command < 0)
         return;
     const auto timeCode = [](int32_t inWord)
     {
@@ -994,7 +996,10 @@ void DM_DMCommandHandler::CheckUnsupportedIO(bool inClear, bool inStage2IsJessek
             names.emplace_back(name);
     Cmn_String message;
     std::vector<Cmn_String> items;
-    if (!names.empty())
+    // A mask with its top bit set: some kind cannot be told, so none is named.
+    if (static_cast<int32_t>(kinds) < 0)
+        message += "This system does not support some of the items used in this show file.\n\n";
+    else if (!names.empty())
     {
         message += "This system does not support the patches to/from ";
         message += DM_JoinNames(names);

@@ -134,7 +134,9 @@ void DM_DMCommandHandler::SetMuteGroupState(int32_t inGroup, int32_t inState)
     {
         groups.Set(muteGroupIndex, on);
         mConsole.mMuteGroupSet.RequestSetValue(groups);
-        mConsole.RestartBlink();
+        // The blink phase restarts here only while the console's blink-phase counter holds -1,
+        // which it never does: the phase runs on its next toggle time alone. So a group's switch
+        // leaves every blinking lamp in its step.
     }
     if (!on)
         return;

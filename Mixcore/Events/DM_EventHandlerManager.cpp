@@ -510,11 +510,16 @@ void DM_EventHandlerManager::ProcessTrigger(const DM_EventRegistrations& inRegis
         touched.insert(eventIndex);
     }
     for (int32_t eventIndex : touched)
-        if (const DM_Event* event = mConsole.GetEvent(eventIndex + 1))
+    {
+        const DM_Event* event = mConsole.GetEvent(eventIndex + 1);
+        if (event == nullptr)
         {
-            mCurrentEventID = event->GetID();
-            mRuntimes[eventIndex].Update();
+            Report("( *iter ) >= 0 && ( *iter ) < cEventCount", __LINE__);
+            continue;
         }
+        mCurrentEventID = event->GetID();
+        mRuntimes[eventIndex].Update();
+    }
     mCurrentEventID = 0;
 }
 

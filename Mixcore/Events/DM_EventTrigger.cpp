@@ -66,6 +66,9 @@ void DM_EventTrigger::Reset()
         return;
     const DM_EventActionInfo action = event->GetAction(mActionIndex);
     if (!(action == DM_EventActionInfo()))
+        // It ends its line, as every trace does: without the line feed the reset would run into
+        // the next trace's line of the run log, and a reader of the log would see the reset only
+        // once something else is traced.
         Cmn_Trace("Event %d, Action %d. Resetting Action:  %s.\n", mEventIndex + 1,
                   mActionIndex + 1, action.GetText().c_str());
     DM_ResetEventAction(*mConsole, action);

@@ -197,8 +197,8 @@ bool FX_Rack::SetEffectType(int32_t inNthEffect, const FX_EffectTypeID& inID)
     if (!(inID == FX_EffectTypeID{}))
     {
         requested = mManager.FindEffectType(inID);
-        if (!Cmn_VERIFY(requested != 0))
-            return false;
+        if (requested == nullptr)
+            return Cmn_Assert::FailedVerify("requestedType != 0", __FILE__, __LINE__);
     }
     const bool inactiveForAReason = FX_IsInactiveForAReason(effect->mState);
     if (SameType(requested, effect->mWishedType) && !inactiveForAReason)
@@ -385,8 +385,10 @@ bool FX_Rack::SetEffectSetting(int32_t inRackPos, const FX_EffectSetting& inSett
                                bool inIsReference)
 {
     FX_RackEffect* effect = Slot(inRackPos, cBadEffectText);
-    if (!effect || !Cmn_VERIFY(effect->mWishedType))
+    if (!effect)
         return false;
+    if (!effect->mWishedType)
+        return Cmn_Assert::FailedVerify("effect.mWishedType", __FILE__, __LINE__);
     if (inIsReference)
     {
         effect->mReferenceSetting.reset(inSetting.Clone());
@@ -788,8 +790,8 @@ int32_t FX_Rack::GetNumberFreeOutputPorts() const
 
 bool FX_Rack::AcquireTDMPorts(FX_RackEffect& ioEffect)
 {
-    if (!Cmn_VERIFY(mHardware.IsHardwarePresent()))
-        return false;
+    if (!mHardware.IsHardwarePresent())
+        return Cmn_Assert::FailedVerify("IsHardwarePresent()", __FILE__, __LINE__);
     const auto inputs = static_cast<size_t>(ioEffect.mWishedType->GetNumberInputs());
     const auto outputs = static_cast<size_t>(ioEffect.mWishedType->GetNumberOutputs());
     const int32_t sideChain = NeededSideChainPorts(ioEffect);
@@ -847,8 +849,8 @@ void FX_Rack::ReleaseTDMPorts(FX_RackEffect& ioEffect)
 
 bool FX_Rack::AcquireOrReleaseSideChainTDMPort(FX_RackEffect& ioEffect)
 {
-    if (!Cmn_VERIFY(mHardware.IsHardwarePresent()))
-        return false;
+    if (!mHardware.IsHardwarePresent())
+        return Cmn_Assert::FailedVerify("IsHardwarePresent()", __FILE__, __LINE__);
     const bool needed = NeededSideChainPorts(ioEffect) == 1;
     if (needed == (ioEffect.mSideChainPort >= 0))
         return true;
@@ -877,9 +879,10 @@ int32_t FX_Rack::GetInputPort(int32_t inNthEffect, int32_t inPortIndex) const
     const FX_RackEffect* effect = Slot(inNthEffect, cBadEffectText);
     if (!effect)
         return -1;
-    if (!Cmn_VERIFY(inPortIndex >= 0 &&
-                    static_cast<size_t>(inPortIndex) < effect->mInputPorts.size()))
-        return -1;
+    if (inPortIndex < 0 || static_cast<size_t>(inPortIndex) >= effect->mInputPorts.size())
+        return Cmn_Assert::FailedVerify("inPortIndex < effect.mInputPorts.size()", __FILE__,
+                                        __LINE__),
+               -1;
     return effect->mInputPorts[static_cast<size_t>(inPortIndex)];
 }
 
@@ -888,9 +891,10 @@ int32_t FX_Rack::GetOutputPort(int32_t inNthEffect, int32_t inPortIndex) const
     const FX_RackEffect* effect = Slot(inNthEffect, cBadEffectText);
     if (!effect)
         return -1;
-    if (!Cmn_VERIFY(inPortIndex >= 0 &&
-                    static_cast<size_t>(inPortIndex) < effect->mOutputPorts.size()))
-        return -1;
+    if (inPortIndex < 0 || static_cast<size_t>(inPortIndex) >= effect->mOutputPorts.size())
+        return Cmn_Assert::FailedVerify("inPortIndex < effect.mOutputPorts.size()", __FILE__,
+                                        __LINE__),
+               -1;
     return effect->mOutputPorts[static_cast<size_t>(inPortIndex)];
 }
 

@@ -629,8 +629,10 @@ void FX_Rack::HandleSettings(const IPC_MessageClass_PluginControl& inMessage)
                                                       "cMaxNumberRackEffects");
     if (!effect || !SameType(effect->mInstanceType, effect->mWishedType) || effect->mSettingPending)
         return;
-    if (!Cmn_VERIFY(effect->mInstanceID < 0 || effect->mInstanceID == inMessage.mInstanceID))
-        return;
+    if (effect->mInstanceID >= 0 && effect->mInstanceID != inMessage.mInstanceID)
+        return void(Cmn_Assert::FailedVerify(
+            "effect.mInstanceID < 0 || effect.mInstanceID == msg->mInstanceID", __FILE__,
+            __LINE__));
     if (!effect->mSetting)
         effect->mSetting = std::make_unique<FX_EffectSetting>();
     if (inMessage.GetChunkSize() == 0)

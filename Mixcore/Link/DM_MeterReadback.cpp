@@ -178,6 +178,8 @@ void DM_MeterReadback::UpdateMeters()
 
     mGUIMeterData.SetEvent();
     mCSMeterData.SetEvent();
+    // The targets' behaviours run on the next tick, not here: behaviours run on the event thread
+    // only, which the Meter thread must not race.
     gTargetMetersDirty = true;
 }
 

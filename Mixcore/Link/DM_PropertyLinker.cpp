@@ -242,6 +242,7 @@ void LinkSoloBus(DM_SharedConsole& ioConsole)
     AttachInformBehavior<ESoloOperationType>(ioConsole.mSoloOperationType,
                                              new SoloOperationTypeInformMixEngine);
     AttachInformBehavior(DM_SoloInputPriority(ioConsole), new InputPriorityInformMixEngine);
+    AttachInformBehavior(ioConsole.mSuspendSmoothing, new SuspendSmoothingInformMixEngine);
 }
 
 // The solo-bus trim, the headphone and monitor levels under their shared mute, and the monitor
@@ -379,24 +380,20 @@ void LinkMasterMeterModes(DM_SharedConsole& ioConsole)
                                                       ioConsole.mMasterStripBottomMode));
 }
 
-// Step 19: the output assignments, then each option card's output mode and input source.
+// Step 19: the output assignments, then the option cards' output modes, input sources and
+// self-test switches.
 void LinkOutputsAndOptionCards(DM_SharedConsole& ioConsole)
 {
     AttachInformBehavior(ioConsole.mOutputAssignments, new OutputAssignmentsInformMixEngine);
     for (int32_t slot = 0; slot < 2; ++slot)
-    {
         AttachInformBehavior(ioConsole.mMADIChannelFormats[slot],
                              new DM_LurrenOutputModeChanged(slot));
+    for (int32_t slot = 0; slot < 2; ++slot)
         AttachInformBehavior(ioConsole.mMADIInputSources[slot],
                              new DM_LurrenInputSourceChanged(slot));
-    }
-}
-
-void ReportNotLinked()
-{
-    Cmn_Trace(
-        "Mix-engine link: not linked yet (their behaviours or console members are not built): "
-        "suspend smoothing; option-card self-test flags.\n");
+    for (int32_t slot = 0; slot < 2; ++slot)
+        AttachInformBehavior(ioConsole.mOptionCardSelfTests[slot],
+                             new DM_LurrenSelfTestChanged(slot));
 }
 } // namespace
 
@@ -440,7 +437,6 @@ void LinkPropertiesToMixEngine(DM_SharedConsole* inConsole, const DM_StageMuting
     LinkMasterMeterModes(console);
     LinkControlSurfaceBanking(console);
     LinkOutputsAndOptionCards(console);
-    ReportNotLinked();
 
     if (gResyncWithMixEngine)
         CME_ImageTypes::WriteImageBlock(MasterAddress(cTDMDestinationTableBase),

@@ -682,18 +682,6 @@ public:
     void WriteEditsToSnapshot(DM_Snapshot& ioDestination, const DM_Snapshot& inReference,
                               bool inRelative);
 
-    // The unique identities of the current snapshot, of the last recalled one and, while a
-    // preview runs, of the one the live copy of the last recalled number names; -1 for none. The
-    // list operations take it before they change the list and find the snapshots again after.
-    struct SnapshotIdentities
-    {
-        explicit SnapshotIdentities(const DM_ServerConsole& inConsole);
-        int64_t mCurrent;
-        int64_t mLastRecalled;
-        int64_t mPreviewLastRecalled;
-    };
-    using DM_SnapshotPositionKeeper = SnapshotIdentities;
-
     // The edit reference snapshot: the whole console as it was when the snapshot edit mode
     // began; relative edits measure from it.
     DM_Snapshot mEditReferenceSnapshot;
@@ -1029,6 +1017,9 @@ public:
     uint32_t mChangeCounter = 0;
     // True while a snapshot is applied: the events' triggers wait until the apply ends.
     bool mApplyInProgress = false;
+    // True while a solo request cancels the other solos (auto cancel): their solos go off as
+    // part of one exclusive solo.
+    bool mExclusiveSoloInProgress = false;
     // Not -1 while a show document is being loaded; the show load that will set it is not built.
     int32_t mLoadInProgress = -1;
     // The matrix and personal-monitor sends of a linked pair stop following each other while a
@@ -1092,10 +1083,6 @@ private:
     // changed (when one was found, with inNotifyAlways). True when one changed.
     bool EditSnapshots(bool inCheckDisabled, int32_t inNumber, bool inNotifyAlways,
                        const std::function<bool(DM_Snapshot&)>& inChange);
-    // The remembered snapshots found again after a change of the list: the current one (with
-    // RestorePositions) and the last recalled one, live and, during a preview, online.
-    void RestorePositions(const SnapshotIdentities& inIdentities, bool inKeepSelection);
-    void RestoreLastRecalled(const SnapshotIdentities& inIdentities);
     // A timing edit of snapshot inNumber, or of the selected unlocked ones for 0.
     void EditSnapshotTiming(int32_t inNumber, const std::function<bool(DM_Snapshot&)>& inChange);
     // The recall MIDI, the trace line and the apply of a snapshot of the list under its scopes.

@@ -188,8 +188,11 @@ uint32_t DM_ServerConsole::GetUnavailableIOGroupBit(DM_PatchBayIO inPatch)
         return inPatch.GetIndex() < 8 ? 1 : 2;
     case ePatchBayType_FOHMisc:
         return 32;
-    default:
+    case ePatchBayType_Assignables:
         return 16;
+    default:
+        // A group no hardware has: its kind cannot be told, which the top bit says.
+        return 0x80000000u;
     }
 }
 

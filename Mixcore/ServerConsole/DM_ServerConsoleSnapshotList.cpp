@@ -6,6 +6,7 @@
 #include "Mixcore/ServerConsole/DM_IF_AutoSaver.h"
 #include "Mixcore/ServerConsole/DM_IF_EventRunner.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
+#include "Mixcore/ServerConsole/DM_SnapshotPositionKeeper.h"
 
 #include <algorithm>
 #include <cstring>
@@ -81,23 +82,6 @@ int32_t DM_ServerConsole::FindSnapshotByUID(int64_t inUID) const
     return found == mSnapshotsByUID.end() ? 0 : found->second;
 }
 
-void DM_ServerConsole::RestoreLastRecalled(const SnapshotIdentities& inIdentities)
-{
-    mLastRecalledSnapshotNumber.RequestSetValue(FindSnapshotByUID(inIdentities.mLastRecalled));
-    if (DM_PropertyBase::GetPreviewMode() == ePreviewMode_Off)
-        return;
-    const DM_ForceOnlineScope online(true);
-    mLastRecalledSnapshotNumber.RequestSetValue(
-        FindSnapshotByUID(inIdentities.mPreviewLastRecalled));
-}
-
-void DM_ServerConsole::RestorePositions(const SnapshotIdentities& inIdentities,
-                                        bool inKeepSelection)
-{
-    SetCurrentSnapshot(FindSnapshotByUID(inIdentities.mCurrent), inKeepSelection);
-    RestoreLastRecalled(inIdentities);
-}
-
 int32_t DM_ServerConsole::CreateSnapshot()
 {
     if (!ListEditable(*this))
@@ -109,7 +93,7 @@ int32_t DM_ServerConsole::CreateSnapshot()
     if (after == 0)
         after = count;
     const int32_t number = after + 1;
-    const SnapshotIdentities identities(*this);
+    DM_SnapshotPositionKeeper positions(*this);
     DM_SnapshotsLock lock;
     if (!mSnapshotSystemIsDisabled.GetValue())
         AddHistoryComment(Cmn_String("creating snapshot ") + Cmn_String(number),
@@ -131,7 +115,7 @@ int32_t DM_ServerConsole::CreateSnapshot()
     StoreToSnapshot(snapshot, mFullDataTypeScope, mFullStripScope);
     RefreshSnapshotMaps();
     SetCurrentSnapshot(number, false);
-    RestoreLastRecalled(identities);
+    positions.RestoreLastRecalled();
     NotifySnapshotListChanged();
     return number;
 }
@@ -144,7 +128,7 @@ void DM_ServerConsole::DuplicateSelectedSnapshots()
     if (selected < 1 || selected + GetNumberSnapshots() > static_cast<int32_t>(cMaxNumberSnapshots))
         return;
     const int32_t after = MoveSnapshotSelectionEndToLastSelected();
-    const SnapshotIdentities identities(*this);
+    DM_SnapshotPositionKeeper positions(*this);
     DM_SnapshotsLock lock;
     DM_SnapshotList& list = *GetSnapshotList();
     list.Insert(static_cast<uint32_t>(after), static_cast<uint32_t>(selected));
@@ -162,7 +146,7 @@ void DM_ServerConsole::DuplicateSelectedSnapshots()
     }
     RefreshSnapshotMaps();
     SetCurrentSnapshot(after + 1, true);
-    RestoreLastRecalled(identities);
+    positions.RestoreLastRecalled();
     NotifySnapshotListChanged();
 }
 
@@ -170,12 +154,12 @@ void DM_ServerConsole::DeleteSelectedSnapshots()
 {
     if (!ListEditable(*this) || GetNumberSelectedSnapshots() == 0)
         return;
-    const SnapshotIdentities identities(*this);
+    DM_SnapshotPositionKeeper positions(*this);
     DM_SnapshotsLock lock;
     GetSnapshotList()->RemoveIf([](const DM_Snapshot& inSnapshot)
                                 { return inSnapshot.IsSelected() && !inSnapshot.IsLocked(); });
     RefreshSnapshotMaps();
-    RestorePositions(identities, true);
+    positions.Restore(true);
     NotifySnapshotListChanged();
     // A locked survivor of the selection takes the place of a deleted current snapshot.
     const int32_t survivor = MoveSnapshotSelectionStartToFirstSelected();
@@ -216,7 +200,7 @@ void DM_ServerConsole::MoveSelectedSnapshots(int32_t inDestination)
     int32_t before = inDestination < 1 ? 1 : std::min(inDestination, count + 1);
     while (before <= count && isSelected(before))
         ++before;
-    const SnapshotIdentities identities(*this);
+    DM_SnapshotPositionKeeper positions(*this);
     DM_SnapshotsLock lock;
     for (int32_t n = 1; n <= count;)
     {
@@ -246,7 +230,7 @@ void DM_ServerConsole::MoveSelectedSnapshots(int32_t inDestination)
     }
     RefreshSnapshotMaps();
     SelectSnapshots(before - selected, before - 1, true, false);
-    RestorePositions(identities, true);
+    positions.Restore(true);
     NotifySnapshotListChanged();
 }
 
@@ -254,13 +238,13 @@ void DM_ServerConsole::ResortSnapshotsByTimeCode()
 {
     if (!SnapshotSystemOn() || GetSnapshotList() == nullptr || GetNumberSnapshots() < 2)
         return;
-    const SnapshotIdentities identities(*this);
+    DM_SnapshotPositionKeeper positions(*this);
     DM_SnapshotsLock lock;
     DM_SnapshotList& list = *GetSnapshotList();
     list.StableSort([](const DM_Snapshot& inLeft, const DM_Snapshot& inRight)
                     { return SignedTimeCode(inLeft) < SignedTimeCode(inRight); });
     RefreshSnapshotMaps();
-    RestorePositions(identities, true);
+    positions.Restore(true);
     NotifySnapshotListChanged();
 }
 

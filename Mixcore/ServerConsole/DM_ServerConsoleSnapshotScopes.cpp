@@ -5,11 +5,6 @@ namespace
 {
 // The MIDI messages data type of a snapshot's scope.
 constexpr uint32_t kMIDIDataType = eSnapshotDataType_MIDI;
-
-int64_t IdentityOf(const DM_Snapshot* inSnapshot)
-{
-    return inSnapshot != nullptr ? static_cast<int64_t>(inSnapshot->GetSnapshotUID()) : -1;
-}
 } // namespace
 
 bool DM_ServerConsole::SetCurrentSnapshot(int32_t inNumber, bool inKeepSelection)
@@ -153,16 +148,4 @@ bool DM_ServerConsole::AddSnapshotMIDIMessage(int32_t inNumber, const DM_MIDIMsg
     if (inNumber == mCurrentSnapshot.GetValue().mValue)
         SetCurrentSnapshot(inNumber, true);
     return true;
-}
-
-DM_ServerConsole::SnapshotIdentities::SnapshotIdentities(const DM_ServerConsole& inConsole)
-    : mCurrent(
-          IdentityOf(inConsole.GetSnapshotRecord(inConsole.mCurrentSnapshot.GetValue().mValue))),
-      mLastRecalled(IdentityOf(
-          inConsole.GetSnapshotRecord(inConsole.mLastRecalledSnapshotNumber.GetValue()))),
-      mPreviewLastRecalled(DM_PropertyBase::GetPreviewMode() == ePreviewMode_Off
-                               ? -1
-                               : IdentityOf(inConsole.GetSnapshotRecord(
-                                     inConsole.mLastRecalledSnapshotNumber.GetOnlineValue())))
-{
 }

@@ -418,8 +418,9 @@ void CME_Manager::SetRouteAround(bool inOn)
                                     false, inOn ? 1 : 0);
     if (mRerouteRack)
         mRerouteRack();
-    // Asked last: the thread answers "done" at once when switching off, and a waiter must find
-    // the sources, the bit and the rack's routes already written.
+    // Asked after the writes, not as the flag is stored: the thread answers "done" at once when
+    // switching off, and a waiter must find the sources, the bit and the rack's routes already
+    // written (nor is "done" given for writes that failed).
     mRouteAroundRequest.Set();
 }
 

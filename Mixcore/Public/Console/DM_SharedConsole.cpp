@@ -364,6 +364,8 @@ void DM_SharedConsole::SetInitialRuntimeValues()
     SetNotCounted(mStateSwitches);
     mStateSwitch.SetNotCounted();
     mSpillActive.SetNotCounted();
+    mSuspendSmoothing.SetNotCounted();
+    SetNotCounted(mOptionCardSelfTests);
     mRackState.SetStoredValue(static_cast<EFX_RackState>(3));
     mMiscOptions[1].SetStoredValue(true);
     SetNotCounted(mGPIInputs);

@@ -873,6 +873,10 @@ public:
     // A request of 1 asks the data model to clear every Channel Control assignment; it asks the
     // user first (DM_ClearChannelControlAlert).
     DM_Property<int32_t> mChannelControlClearAll;
+    // The DSPs' smoothing of parameter changes held off, while on (a DSP check asks for it).
+    DM_Property<bool> mSuspendSmoothing;
+    // Each option card's self-test switch, by card slot.
+    DM_Property<bool> mOptionCardSelfTests[2];
 
 #ifdef DM_SHARED_CONSOLE_LAYOUT_PROBE
     // Only in the test build that plays a client of another layout.

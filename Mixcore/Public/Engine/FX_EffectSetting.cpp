@@ -94,8 +94,10 @@ FX_EffectTypeID FX_EffectSetting::GetTypeID() const
 {
     if (mBytes.empty())
         return {};
-    if (!Cmn_VERIFY(mBytes.size() >= sizeof(SZubPlugInChunkHeader)))
-        return {};
+    if (mBytes.size() < sizeof(SZubPlugInChunkHeader))
+        return Cmn_Assert::FailedVerify("mDataSizeInBytes >= sizeof(SZubPlugInChunkHeader)",
+                                        __FILE__, __LINE__),
+               FX_EffectTypeID{};
     SZubPlugInChunkHeader header;
     std::memcpy(&header, mBytes.data(), sizeof(header));
     return {header.mManufacturerID, header.mProductID, header.mTypeID};
@@ -161,8 +163,11 @@ void FX_EffectSetting::AssignSetting(FX_EffectSetting*& ioSlot, const FX_EffectS
 
 int32_t FX_EffectSetting::SaveToFile(const char* inPath, bool inReplace) const
 {
+    // An empty setting is refused before the file is opened: opening it would cut an existing
+    // preset to nothing.
     if (IsEmpty())
-        return eFX_Preset_CannotOpenOrWrite;
+        return Cmn_Assert::FailedVerify("!copyOfSetting->IsEmpty()", __FILE__, __LINE__),
+               eFX_Preset_CannotOpenOrWrite;
     const Cmn_String inFile(inPath);
     Cmn_VERIFY(Cmn_FS::CreateFolder(inFile, true));
     Plt_File::SetReadOnly(inPath, false);

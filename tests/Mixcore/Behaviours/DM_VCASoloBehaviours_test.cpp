@@ -156,6 +156,40 @@ TEST_F(DM_VCASoloBehaviours, SoloRequestsUnderEachSoloType)
     }
 }
 
+// Keeps whether an exclusive solo was in progress at each change of a strip's solo.
+class Kt_ExclusiveRecorder : public DM_ValueChangedBehavior<bool>
+{
+public:
+    Kt_ExclusiveRecorder(const DM_ServerConsole& inConsole, std::vector<bool>& outSeen)
+        : mConsole(inConsole), mSeen(outSeen)
+    {
+    }
+    void OnValueChanged(DM_Property<bool>*, const bool*) override
+    {
+        mSeen.push_back(mConsole.mExclusiveSoloInProgress);
+    }
+
+private:
+    const DM_ServerConsole& mConsole;
+    std::vector<bool>& mSeen;
+};
+
+// An auto-cancelling solo marks the console while it cancels the other solos, and only then: the
+// other strip's solo goes off inside the exclusive solo, the new one comes on after it.
+TEST_F(DM_VCASoloBehaviours, AnExclusiveSoloIsInProgressWhileItCancelsTheOthers)
+{
+    mConsole->mMonitorSwitches[0].SetValue(true); // auto cancel
+    std::vector<bool> first;
+    std::vector<bool> second;
+    Channel(0).mIsSoloed.AddValueChangedBehavior(new Kt_ExclusiveRecorder(*mConsole, first));
+    Channel(2).mIsSoloed.AddValueChangedBehavior(new Kt_ExclusiveRecorder(*mConsole, second));
+    Solo(Channel(0), true);
+    Solo(Channel(2), true);
+    EXPECT_THAT(first, ElementsAre(false, true));
+    EXPECT_THAT(second, ElementsAre(false));
+    EXPECT_FALSE(mConsole->mExclusiveSoloInProgress);
+}
+
 // The solo type: traced, solo in place starting with no solo at all and showing its alert while
 // it is the type.
 TEST_F(DM_VCASoloBehaviours, SwitchingToSoloInPlaceCancelsEverySoloAndShowsItsAlert)

@@ -85,8 +85,10 @@ TEST_F(DM_ConsoleCommands, MuteGroupsSwitchAndMuteTheirMembersAndTheButtonToggle
     Channel(0).mMuteGroups.SetValue(member);
     mConsole->mStrips.mAuxStrips[1].mMuteGroups.SetValue(member);
 
+    mConsole->mBlinkPhases[0].SetValue(false);
     Command(12, 0, 3, 1);
     EXPECT_TRUE(mConsole->mMuteGroupSet.GetValue().IsSet(3));
+    EXPECT_FALSE(mConsole->mBlinkPhases[0].GetValue()) << "the blink goes on in its step";
     EXPECT_TRUE(Channel(0).mIsMuted.GetValue());
     EXPECT_TRUE(mConsole->mStrips.mAuxStrips[1].mIsMuted.GetValue());
     EXPECT_FALSE(Channel(1).mIsMuted.GetValue());

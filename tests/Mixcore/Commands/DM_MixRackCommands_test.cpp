@@ -273,6 +273,20 @@ TEST_F(DM_MixRackCommands, AShowsPlugInsBeyondTheRackAreAskedAboutAndCleared)
     EXPECT_EQ(DM_UnsupportedIOAlert(*mConsole).GetValue(), eAlertControl_Close);
 }
 
+// A patch to I/O of a group no hardware has cannot be told by its kind: the question says so
+// without naming kinds, and clearing takes the patch away.
+TEST_F(DM_MixRackCommands, APatchWhoseKindCannotBeToldIsAskedAboutWithoutNamingKinds)
+{
+    DM_PropertyBase::SetMsgSender(&mSender);
+    Channel(0).mInput[eSide_Left].SetValue(DM_PatchBayIO::FromRaw(0x0E00 | 3)); // group 6, input
+    Command(1, 10);
+    EXPECT_EQ(DM_UnsupportedIOAlert(*mConsole).GetValue(), eAlertControl_OpenUnlessMinimized);
+    EXPECT_EQ(UnsupportedIOMessage(),
+              "This system does not support some of the items used in this show file.\n\n");
+    Command(1, 10, 1);
+    EXPECT_TRUE(Channel(0).mInput[eSide_Left].GetValue().IsNone());
+}
+
 // The selected channels gather before a layout position, or before the place of a channel, and
 // the channels are numbered anew in their layout order: each takes its strip's settings along.
 TEST_F(DM_MixRackCommands, TheSelectedChannelsMoveTogetherInTheLayout)

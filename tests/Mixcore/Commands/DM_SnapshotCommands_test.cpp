@@ -105,7 +105,9 @@ TEST_F(DM_SnapshotCommands, CommandsOnMissingOrLockedSnapshotsAreRefusedAndTheLi
     EXPECT_EQ(Snapshot(1).GetTempo(), cDefaultSnapshotTempo);
     EXPECT_EQ(ListNotifications(), 3);
     Command(5, 45);
-    EXPECT_THAT(TakeReports(), HasSubstr("'command >= 0 && command <= kLastSnapshotCommand'"));
+    EXPECT_THAT(TakeReports(), HasSubstr("'false' failed"));
+    Command(5, -1);
+    EXPECT_EQ(TakeReports(), "") << "a command below the table does nothing";
 
     // The disabled snapshot system does nothing but step the current snapshot.
     mConsole->mSnapshotSystemIsDisabled.SetValue(true);

@@ -180,6 +180,24 @@ TEST_F(FX_RackTest, OnlyOneSettingsRequestTravelsUntilTheHostAcknowledgesIt)
     EXPECT_EQ(sent[0].mChunk[24], 2);
 }
 
+// The refusals say what failed in the rack's own words.
+TEST_F(FX_RackTest, RefusalsAreReportedWithTheRacksTexts)
+{
+    StartHost();
+    Build(5, 41);
+    const KtLog::Mark log;
+    EXPECT_FALSE(mRack.SetEffectType(6, FX_EffectTypeID{0x12345678, 1, 2}));
+    EXPECT_FALSE(mRack.SetEffectSetting(7, Setting(7), false));
+    EXPECT_EQ(mRack.GetInputPort(5, 9), -1);
+    EXPECT_EQ(mRack.GetOutputPort(5, -1), -1);
+    DeliverControl(mRack, PC::eSettings, 5, 1, 99, 0); // a report of another instance
+    for (const char* text :
+         {"'requestedType != 0'", "'effect.mWishedType'",
+          "'inPortIndex < effect.mInputPorts.size()'", "'inPortIndex < effect.mOutputPorts.size()'",
+          "'effect.mInstanceID < 0 || effect.mInstanceID == msg->mInstanceID'"})
+        EXPECT_EQ(1u, KtLog::Count(log.Since(), text)) << text;
+}
+
 // A setting larger than a message (a show's) is reported and not sent, not even empty: it takes
 // no credit, the next slot's goes at once, and the slot keeps it for the next save of the show.
 TEST_F(FX_RackTest, ASettingLargerThanAMessageIsReportedKeptAndNotSent)

@@ -169,7 +169,7 @@ TEST_F(PropertyLinker, AFreshStartWritesTheBusLayoutTheLinkedRowsAndTheLinkedMar
         EXPECT_FALSE(mStageRequests[0].mMuted);
         EXPECT_EQ(1000u, mStageRequests[0].mDelay);
         EXPECT_FALSE(mStageRequests[0].mMarkedLinked);
-        EXPECT_EQ(1u, KtLog::Count(log.Since(), "not linked yet")) << log.Since();
+        EXPECT_EQ(0u, KtLog::Count(log.Since(), "not linked yet")) << "every row is linked";
     }
 }
 
@@ -954,6 +954,10 @@ TEST_F(StripLinkers, ConsoleRowsReachTheirFieldsWithTheirConversions)
          [](C& c) { DM_MasterInsertsPreFader(c, 2).SetValue(true); }, 109706, 1, 1},
         {"the personal monitors' master inserts pre-fader",
          [](C& c) { DM_MasterInsertsPreFader(c, 3).SetValue(true); }, 109707, 1, 1},
+        {"smoothing suspended", [](C& c) { c.mSuspendSmoothing.SetValue(true); }, 108977, 1, 1},
+        {"the second option card's self-test",
+         [](C& c) { c.mOptionCardSelfTests[1].SetValue(true); }, 368496 + 1, 1, 1},
+        {"and not the first's", NoChange, 368496, 1, 0},
     };
     for (const ConsoleRow& row : rows)
     {

@@ -1,4 +1,5 @@
 // The current snapshot, snapshot locks, scopes and MIDI lists on the server console.
+#include "Mixcore/ServerConsole/DM_SnapshotPositionKeeper.h"
 #include "tests/Mixcore/ServerConsole/Kt_SnapshotConsole.h"
 
 #include <gmock/gmock.h>
@@ -153,11 +154,11 @@ TEST_F(DM_SnapshotScopes, IdentitiesFindTheSnapshotsAgain)
     MakeSnapshots("000");
     mConsole->SetCurrentSnapshot(2, false);
     mConsole->mLastRecalledSnapshotNumber.SetValue(3);
-    const DM_ServerConsole::SnapshotIdentities identities(*mConsole);
+    const DM_SnapshotPositionKeeper identities(*mConsole);
     EXPECT_EQ(identities.mCurrent, static_cast<int64_t>(Snapshot(2).GetSnapshotUID()));
     EXPECT_EQ(identities.mLastRecalled, static_cast<int64_t>(Snapshot(3).GetSnapshotUID()));
     EXPECT_EQ(identities.mPreviewLastRecalled, -1);
     mConsole->mLastRecalledSnapshotNumber.SetValue(0);
-    EXPECT_EQ(DM_ServerConsole::SnapshotIdentities(*mConsole).mLastRecalled, -1);
+    EXPECT_EQ(DM_SnapshotPositionKeeper(*mConsole).mLastRecalled, -1);
 }
 } // namespace

@@ -77,6 +77,22 @@ TEST(FX_EffectSetting, SetDataNeedsAWholeHeaderAndEachChangeGetsANewSerial)
     EXPECT_TRUE(emptyCopy->IsEmpty());
 }
 
+// A setting shorter than a header has no type, and an empty one saves no preset (the file is not
+// even opened); each says so with its own text.
+TEST(FX_EffectSetting, AShortSettingHasNoTypeAndAnEmptyOneSavesNoPreset)
+{
+    const KtLog::Mark log;
+    FX_EffectSetting setting;
+    const std::vector<uint8_t> bytes(10, 1);
+    ASSERT_TRUE(setting.InitFromPtr(bytes.data(), uint32_t(bytes.size())));
+    EXPECT_EQ(setting.GetTypeID(), FX_EffectTypeID{});
+    EXPECT_EQ(1u, KtLog::Count(log.Since(), "'mDataSizeInBytes >= sizeof(SZubPlugInChunkHeader)'"));
+    const std::string path = Home() + "/Empty.kpr";
+    EXPECT_EQ(FX_EffectSetting().SaveToFile(path.c_str(), false), eFX_Preset_CannotOpenOrWrite);
+    EXPECT_EQ(1u, KtLog::Count(log.Since(), "'!copyOfSetting->IsEmpty()'"));
+    EXPECT_FALSE(std::ifstream(path).good());
+}
+
 TEST(FX_EffectSetting, AssignSettingCopiesOrEmptiesTheSlot)
 {
     FX_EffectSetting source;
