@@ -4,6 +4,7 @@
 #include "GUI/App/GUI_AlertWatchers.h"
 #include "GUI/App/GUI_HostWindow.h"
 #include "GUI/Frame/GUIFooter.h"
+#include "GUI/Settings/GUI_Mixcore.h"
 #include "GUI/Toolkit/Alerts/GUI_Alert.h"
 #include "GUI/Toolkit/Drawing/GUI_Utilities.h"
 #include "LSCmn/Cmn_Log.h"
@@ -184,11 +185,12 @@ void GUI_AppShell::RevealInPatchBay(int32_t inTab, int32_t inTarget)
               inTarget, inTab);
 }
 
-// The Inputs page has no sections to show yet.
+// The Inputs page's two sections are those of the dynamics' side chains (0 the compressor/limiter,
+// 1 the expander/gate): the setting chooses, and the page's observer of it shows the section.
 void GUI_AppShell::ShowInputsSection(int32_t inSection)
 {
-    Cmn_Trace("The Inputs page's sections are not built yet: section %d is not shown.\n",
-              inSection);
+    if (gGUIMixcore != nullptr)
+        gGUIMixcore->mSideChainSection.Set(inSection);
 }
 
 bool GUI_AppShell::RunCommandHandler(const int32_t* inRecord, int32_t inArgument)

@@ -2,6 +2,8 @@
 // hooks send, and the console values that they read.
 #include "GUI/App/GUIApp.h"
 #include "GUI/App/GUI_AppShell.h"
+#include "GUI/Settings/GUI_Mixcore.h"
+#include "LSCmn/Cmn_Registry.h"
 #include "Mixcore/Public/Console/DM_ModifierKeys.h"
 #include "Platform/GUI/Plt_HeadlessDisplay.h"
 #include "Platform/GUI/Plt_WindowMessages.h"
@@ -148,4 +150,17 @@ TEST_F(GUIAppShellTest, TheLockAndTheSurfaceKeysAreTheConsoles)
     EXPECT_FALSE(mShell->IsSurfaceControlDown());
     Key(eDM_Client_CS, eDM_ModifierKey_Control).SetValue(true);
     EXPECT_TRUE(mShell->IsSurfaceControlDown());
+}
+
+// GUI command 2's Inputs section is a side chain's: the setting that the Inputs page shows by.
+TEST_F(GUIAppShellTest, ShowingAnInputsSectionChoosesTheSideChainTheInputsPageShows)
+{
+    Cmn_Registry noRegistry;
+    GUI_Mixcore settings(noRegistry);
+    gGUIMixcore = &settings;
+    mShell->ShowInputsSection(1);
+    EXPECT_EQ(settings.mSideChainSection.Get(), 1);
+    mShell->ShowInputsSection(0);
+    EXPECT_EQ(settings.mSideChainSection.Get(), 0);
+    gGUIMixcore = nullptr;
 }
