@@ -154,6 +154,11 @@ class RunTest(unittest.TestCase):
             (["--headless", "/nonexistent/dir/x.png"],
              "cannot write the screen to /nonexistent/dir/x.png: there is no folder "
              "/nonexistent/dir"),
+            # The kernel's files, which root may write, are no place for a screen.
+            (["--headless", "/proc/kestro.png"],
+             "cannot write the screen to /proc/kestro.png: the folder cannot be written"),
+            (["--headless", "/sys/kernel/kestro.png"],
+             "cannot write the screen to /sys/kernel/kestro.png: the folder cannot be written"),
             (["noresync", "wait"], "the launcher takes one word"),
             (["--fast"], "unknown option '--fast'"),
         ]
