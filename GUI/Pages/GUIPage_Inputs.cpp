@@ -46,8 +46,6 @@ constexpr GUI_TextMargins cStandardMargins{2, 0, 2, 0};
 constexpr GUI_TextMargins cAlternativeMargins{6, 0, 2, 0};
 constexpr int32_t cFirstAuxLevel = 46;
 constexpr int32_t cLastAuxLevel = 69;
-constexpr int32_t cDelayControl = 28;
-constexpr int32_t cInsertPositionControl = 3;
 
 // The target's hardware-insert position (continuous control 3) for the five radio buttons.
 class GUI_InsertPositionInterface : public GUI_RadioControlInterface
@@ -63,7 +61,8 @@ public:
         DM_SharedConsole* console = DM_SharedConsole::GetConsole();
         DM_InputStrip* strip = GUI_InputTarget();
         if (DM_Control* control = Control(); control != nullptr && console != nullptr)
-            console->RequestStripControlAbsolute(strip, control, cInsertPositionControl, inValue);
+            console->RequestStripControlAbsolute(strip, control,
+                                                 eExtIntControlType_HWInsertPosition, inValue);
     }
     void SetDisabled(bool inDisabled) override { mDisabled = inDisabled; }
     bool IsDisabled() override { return mDisabled || Control() == nullptr; }
@@ -72,7 +71,8 @@ private:
     static DM_Control* Control()
     {
         DM_InputStrip* strip = GUI_InputTarget();
-        return strip != nullptr ? DM_GetStripIntControl(*strip, cInsertPositionControl) : nullptr;
+        return strip != nullptr ? DM_GetStripIntControl(*strip, eExtIntControlType_HWInsertPosition)
+                                : nullptr;
     }
     bool mDisabled = false;
 };
@@ -122,7 +122,7 @@ GUI_StripControlEditInterface* GUIPage_Inputs::EditInterface(int32_t inControl, 
     GUI_StripControlEditInterface*& slot = mEditInterfaces[inControl];
     if (slot != nullptr)
         return slot;
-    if (inControl == cDelayControl)
+    if (inControl == eExtIntControlType_DelayTime)
         slot = Own<GUI_ScaledStripControlEditInterface>(inControl, inSwitch);
     else if (inControl >= cFirstAuxLevel && inControl <= cLastAuxLevel)
         slot = Own<GUI_NamedStripControlEditInterface>(inControl, inSwitch);
@@ -423,8 +423,10 @@ void GUIPage_Inputs::BuildInputSection(GUI_Pane* inSection)
     mDelayPane = new GUI_Pane(this, inSection, {99, 211}, {85, 65});
     AddImage(mDelayPane, {3, 3}, {72, 11}, -519);
     mSwitchedEntryPanes[10] =
-        AddEntry(mDelayPane, {1, 33}, cEntrySize, cDelayControl, 10, -1, cEntryBackground, false);
-    mSwitchedRotaryPanes[10] = AddRotary(mDelayPane, {45, 16}, -517, 16, cDelayControl, 10, false);
+        AddEntry(mDelayPane, {1, 33}, cEntrySize, eExtIntControlType_DelayTime, 10, -1,
+                 cEntryBackground, false);
+    mSwitchedRotaryPanes[10] =
+        AddRotary(mDelayPane, {45, 16}, -517, 16, eExtIntControlType_DelayTime, 10, false);
     AddBoolButton(mDelayPane, {53, 44}, -518, 10, nullptr);
     mInputOnlyPanes.push_back(mDelayPane);
 

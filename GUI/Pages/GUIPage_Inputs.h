@@ -12,6 +12,7 @@
 #include "GUI/Toolkit/Page/GUIPage.h"
 #include "GUI/Toolkit/Panes/GUI_Pane.h"
 #include "Mixcore/Public/Model/DM_StripType.h"
+#include "Mixcore/Public/Strips/DM_StripControlTypes.h"
 
 #include <array>
 #include <cstdint>
@@ -94,8 +95,6 @@ class GUIPage_Inputs : public CGUIPage
 {
 public:
     static constexpr int32_t cBackgroundBitmap = -868;
-    static constexpr int32_t cNumberBoolControls = 156;
-    static constexpr int32_t cNumberIntControls = 126;
     static constexpr int32_t cNumberAuxPairs = 12;
     // Graph modes.
     static constexpr int32_t cEQGraph = 0;
@@ -227,16 +226,17 @@ private:
     void Invalidate(GUI_Pane* inPane, const char* inName);
 
     GUI_InputsRootPane* mRoot = nullptr;
-    std::array<GUI_Pane*, cNumberBoolControls> mACSBoolPanes{};
-    std::array<GUI_Pane*, cNumberBoolControls> mACSBoolLabels{};
-    std::array<GUI_RotaryPane*, cNumberBoolControls> mSwitchedRotaryPanes{};
-    std::array<GUI_NumericTextEntry*, cNumberBoolControls> mSwitchedEntryPanes{};
-    std::array<GUI_RotaryPane*, cNumberIntControls> mACSRotaryPanes{};
-    std::array<GUI_NumericTextEntry*, cNumberIntControls> mNumericTextEntryPanes{};
+    std::array<GUI_Pane*, cNumberStripBoolControlTypes> mACSBoolPanes{};
+    std::array<GUI_Pane*, cNumberStripBoolControlTypes> mACSBoolLabels{};
+    std::array<GUI_RotaryPane*, cNumberStripBoolControlTypes> mSwitchedRotaryPanes{};
+    std::array<GUI_NumericTextEntry*, cNumberStripBoolControlTypes> mSwitchedEntryPanes{};
+    std::array<GUI_RotaryPane*, cNumberStripIntControlTypes> mACSRotaryPanes{};
+    std::array<GUI_NumericTextEntry*, cNumberStripIntControlTypes> mNumericTextEntryPanes{};
     // The bindings behind them, rebound at every target change. The interfaces have no virtual
     // destructor: the page owns each by its own type (in mOwned).
-    std::array<GUI_StripControlEditInterface*, cNumberIntControls> mEditInterfaces{};
-    std::array<GUI_PlainStripRotaryControlInterface*, cNumberIntControls> mRotaryInterfaces{};
+    std::array<GUI_StripControlEditInterface*, cNumberStripIntControlTypes> mEditInterfaces{};
+    std::array<GUI_PlainStripRotaryControlInterface*, cNumberStripIntControlTypes>
+        mRotaryInterfaces{};
     std::vector<std::unique_ptr<GUI_MeterSource>> mMeterSources;
     std::vector<std::shared_ptr<void>> mOwned;
 

@@ -45,10 +45,6 @@ constexpr uint32_t cDigitalB = 65;
 constexpr uint32_t cBothFormats = 193;
 constexpr int32_t cFirstAuxOn = 67;
 constexpr int32_t cLastAuxOn = 90;
-constexpr int32_t cEQAnalogControl = 144;
-constexpr int32_t cMapEQControl = 152;
-constexpr int32_t cMapCompControl = 154;
-constexpr int32_t cMapGateControl = 155;
 constexpr int32_t cTargetDomain = 8;
 // The hardware-insert row exists with either of these feature rows.
 constexpr int32_t cInsertFeatureA = 11;
@@ -217,7 +213,7 @@ void GUIPage_Inputs::OnCoreControlMode(ECoreControlMode inMode)
     switch (static_cast<int32_t>(inMode))
     {
     case 3:
-        if (!StripSwitch(target, cMapEQControl))
+        if (!StripSwitch(target, eBoolControlType_MapEQPlugIn))
             showIfDifferent(cEQGraph);
         break;
     case 4:
@@ -226,7 +222,8 @@ void GUIPage_Inputs::OnCoreControlMode(ECoreControlMode inMode)
         const bool compressor = static_cast<int32_t>(inMode) == 4;
         if (!channel)
             showIfDifferent(cEQGraph);
-        else if (!StripSwitch(target, compressor ? cMapCompControl : cMapGateControl))
+        else if (!StripSwitch(target, compressor ? eBoolControlType_MapCompLimPlugIn
+                                                 : eBoolControlType_MapExpGatePlugIn))
         {
             if (gGUIMixcore != nullptr)
                 gGUIMixcore->mSideChainSection.Set(compressor ? 0 : 1);
@@ -447,7 +444,7 @@ void GUIPage_Inputs::RefreshSwitched(int32_t inControl)
 
 void GUIPage_Inputs::RebindControls(DM_InputStrip* inStrip)
 {
-    for (int32_t control = 0; control < cNumberIntControls; ++control)
+    for (int32_t control = 0; control < cNumberStripIntControlTypes; ++control)
     {
         if (mEditInterfaces[control] != nullptr)
             mEditInterfaces[control]->SetStrip(mNumericTextEntryPanes[control], inStrip);
@@ -525,7 +522,7 @@ void GUIPage_Inputs::OnInputTargetChanged(DM_StripType inPrevious, DM_StripType 
             mGainReductionMeters[i]->Refresh(false);
         }
     RebindControls(strip);
-    for (int32_t control = 0; control < cNumberBoolControls; ++control)
+    for (int32_t control = 0; control < cNumberStripBoolControlTypes; ++control)
         RefreshPane(mACSBoolPanes[control]);
     RefreshBusButtons();
     for (GUI_Pane* pane : mHardwareInsertPanes)
@@ -561,7 +558,7 @@ void GUIPage_Inputs::OnStripSwitchChanged(DM_StripType inStrip, int32_t inContro
 {
     if (mStripsPane != nullptr)
         mStripsPane->OnStripBoolControlChanged(inStrip, inControl);
-    if (!IsTarget(inStrip) || inControl < 0 || inControl >= cNumberBoolControls)
+    if (!IsTarget(inStrip) || inControl < 0 || inControl >= cNumberStripBoolControlTypes)
         return;
     const int32_t b = inControl;
     if (b == 14 || b == 19)
@@ -618,9 +615,10 @@ void GUIPage_Inputs::OnStripSwitchChanged(DM_StripType inStrip, int32_t inContro
             RefreshPane(mBusButtonA);
         }
     }
-    if ((b == 13 || (b >= 27 && b <= 42) || b == cEQAnalogControl) && mGraphMode == cEQGraph)
+    if ((b == 13 || (b >= 27 && b <= 42) || b == eBoolControlType_EQAnalog) &&
+        mGraphMode == cEQGraph)
         Invalidate(mACSEQResponseGraph, "mACSEQResponseGraph");
-    if (b == cEQAnalogControl)
+    if (b == eBoolControlType_EQAnalog)
     {
         LayoutEQ();
         return;
@@ -637,7 +635,7 @@ void GUIPage_Inputs::OnStripLevelChanged(DM_StripType inStrip, int32_t inControl
 {
     if (mStripsPane != nullptr)
         mStripsPane->OnStripIntControlChanged(inStrip, inControl);
-    if (!IsTarget(inStrip) || inControl < 0 || inControl >= cNumberIntControls)
+    if (!IsTarget(inStrip) || inControl < 0 || inControl >= cNumberStripIntControlTypes)
         return;
     const int32_t q = inControl;
     if (q == 0)
@@ -973,15 +971,15 @@ std::vector<GUI_InputsRootPane::Overlay> GUI_InputsRootPane::EvaluateOverlays() 
     case 2:
         break;
     case 3:
-        if (!StripSwitch(target, cMapEQControl))
+        if (!StripSwitch(target, eBoolControlType_MapEQPlugIn))
             overlays.push_back({-1128, {498, 0}});
         break;
     case 4:
-        if (!StripSwitch(target, cMapCompControl))
+        if (!StripSwitch(target, eBoolControlType_MapCompLimPlugIn))
             overlays.push_back({-1132, {642, 217}});
         break;
     case 5:
-        if (!StripSwitch(target, cMapGateControl))
+        if (!StripSwitch(target, eBoolControlType_MapExpGatePlugIn))
             overlays.push_back({-1131, {642, 327}});
         break;
     case 6:
@@ -994,9 +992,9 @@ std::vector<GUI_InputsRootPane::Overlay> GUI_InputsRootPane::EvaluateOverlays() 
         Cmn_Assert::FailedVerify("false", __FILE__, __LINE__);
         break;
     }
-    if (mode == 4 && !StripSwitch(target, cMapCompControl) && setting == 0)
+    if (mode == 4 && !StripSwitch(target, eBoolControlType_MapCompLimPlugIn) && setting == 0)
         overlays.push_back({-1137, {931, 217}});
-    else if (mode == 5 && !StripSwitch(target, cMapGateControl) && setting == 1)
+    else if (mode == 5 && !StripSwitch(target, eBoolControlType_MapExpGatePlugIn) && setting == 1)
         overlays.push_back({-1138, {931, 217}});
     if (buses == 8 || (buses == 24 && upper))
         overlays.push_back({-1156, {392, 231}});
