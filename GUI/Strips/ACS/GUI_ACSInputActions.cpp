@@ -1,4 +1,4 @@
-#include "GUI/Pages/GUIPage_InputsActions.h"
+#include "GUI/Strips/ACS/GUI_ACSInputActions.h"
 
 #include "GUI/Strips/GUI_SectionCommands.h"
 #include "GUI/Toolkit/Page/GUI_Shell.h"
