@@ -11,6 +11,7 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -84,10 +85,40 @@ private:
     int mFolder = -1;
 };
 
-// The lock that a server holds beside its socket file while it listens.
+// The lock that a server holds beside its socket file while it listens; the server that stops
+// listening removes it.
 std::string LockPathOf(const std::string& inSocketPath)
 {
     return inSocketPath + ".lock";
+}
+
+// Takes the lock of a server's name, making its file when missing: the descriptor, or -1 with
+// errno (EADDRINUSE: a live server holds it). A file that its server removed while this one
+// opened it is no longer the name's: the lock is taken on the name's file as it is now.
+int TakeListenLock(const std::string& inPath)
+{
+    for (;;)
+    {
+        const int lock = open(inPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (lock < 0)
+            return -1;
+        if (const int failure = Plt_CheckOwner(lock))
+            return Plt_FailClosing(lock, failure), -1;
+        if (flock(lock, LOCK_EX | LOCK_NB) != 0)
+            return Plt_FailClosing(lock, errno == EWOULDBLOCK ? EADDRINUSE : errno), -1;
+        struct stat held, named;
+        if (fstat(lock, &held) != 0)
+            return Plt_FailClosing(lock, errno), -1;
+        const int failure = lstat(inPath.c_str(), &named) == 0 ? 0 : errno;
+        if (failure == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+            return lock;
+        close(lock);
+        if (failure != 0 && failure != ENOENT)
+        {
+            errno = failure;
+            return -1;
+        }
+    }
 }
 
 // False (errno EACCES) when the peer runs as another user.
@@ -266,7 +297,11 @@ Plt_Pipe::~Plt_Pipe()
         mDrainer.join();
     }
     if (mListen >= 0)
-        unlink(mListenPath.c_str()); // while the lock is held: no new server has taken the name
+    {
+        // While the lock is held: no new server has taken the name.
+        unlink(mListenPath.c_str());
+        unlink(LockPathOf(mListenPath).c_str());
+    }
     CloseFd(mListen);
     CloseFd(mListenLock);
     CloseFd(mListenWatch);
@@ -287,14 +322,9 @@ bool Plt_Pipe::Listen(const std::string& inAddress, int32_t inReadSize, int32_t 
     if (!file.Make(inAddress))
         return false;
     // The lock tells a live server from a file that one which has ended left behind.
-    const std::string lockPath = LockPathOf(inAddress);
-    const int lock = open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int lock = TakeListenLock(LockPathOf(inAddress));
     if (lock < 0)
         return false;
-    if (const int failure = Plt_CheckOwner(lock))
-        return Plt_FailClosing(lock, failure);
-    if (flock(lock, LOCK_EX | LOCK_NB) != 0)
-        return Plt_FailClosing(lock, errno == EWOULDBLOCK ? EADDRINUSE : errno);
     if (unlink(inAddress.c_str()) != 0 && errno != ENOENT)
         return Plt_FailClosing(lock, errno);
     int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);

@@ -1,10 +1,12 @@
 // A named lock that belongs to a process, not to a thread: any thread of the holding process may
 // release it, and it is released when the holding process ends, however it ends. Lock requests of
-// one object do not exclude each other; two objects, in one process or in two, do.
+// one object do not exclude each other; two objects, in one process or in two, do. The name lasts
+// while an object has it open: the last one to close it removes it.
 #pragma once
 
 #include "Corekit/Corekit_API.h"
 
+#include <string>
 #include <string_view>
 
 class COREKIT_API Plt_ProcessLock
@@ -31,4 +33,5 @@ private:
     bool Set(short inType, bool inWait);
 
     int mFd = -1;
+    std::string mFile; // in the runtime folder
 };

@@ -1,25 +1,35 @@
 // An open-file-description lock on a file of the runtime folder: the lock belongs to the open file,
 // so it has no owning thread, and the kernel drops it when the last descriptor of the file closes.
+// Every object that has the file open also holds a shared flock on it (flocks and record locks do
+// not meet), so that the last one to close it knows it is the last.
 #include "Platform/Plt_ProcessLock.h"
 
 #include "Platform/Plt_Runtime.h"
 
 #include <cerrno>
 #include <fcntl.h>
-#include <string>
+#include <sys/file.h>
 #include <unistd.h>
 
 bool Plt_ProcessLock::Open(std::string_view inName)
 {
     Close();
-    Plt_RuntimeFolder folder;
-    if (!folder.Open())
-        return false;
     std::string file = Plt_RuntimeFolder::FileName(ePlt_ObjectKind_ProcessLock, inName);
     if (file.empty())
         return false;
-    mFd = openat(folder.Fd(), file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    return mFd >= 0;
+    // Under the guard no last holder removes the name between its opening and the shared flock.
+    Plt_RuntimeGuard guard;
+    if (!guard.Ok())
+        return false;
+    const int fd =
+        openat(guard.Fd(), file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    if (flock(fd, LOCK_SH | LOCK_NB) != 0)
+        return Plt_FailClosing(fd, errno);
+    mFd = fd;
+    mFile = std::move(file);
+    return true;
 }
 
 bool Plt_ProcessLock::Set(short inType, bool inWait)
@@ -56,7 +66,12 @@ bool Plt_ProcessLock::Unlock()
 
 void Plt_ProcessLock::Close()
 {
-    if (mFd >= 0)
-        close(mFd);
+    if (mFd < 0)
+        return;
+    Plt_RuntimeGuard guard;
+    if (guard.Ok() && flock(mFd, LOCK_EX | LOCK_NB) == 0)
+        unlinkat(guard.Fd(), mFile.c_str(), 0);
+    close(mFd);
     mFd = -1;
+    mFile.clear();
 }

@@ -384,6 +384,21 @@ EStatus Configure()
     return st;
 }
 
+// Whether the end of the process closes its connection; a connection opened by a destructor
+// that ran after that close is closed by a handler of its own.
+std::atomic<bool> sCloseAtExit{false};
+
+// The process ends: its connection closes, so that the last program to close the database
+// removes its write-ahead log and the log's index beside it.
+void CloseAtExit()
+{
+    State& s = S();
+    Lock lock(s.mMutex);
+    sCloseAtExit.store(false);
+    if (OwnConnection())
+        CloseDatabase();
+}
+
 // Opens the database when needed. A connection inherited through fork belongs to the parent:
 // it is left alone, not closed.
 EStatus Ensure()
@@ -392,6 +407,8 @@ EStatus Ensure()
     OwnConnection();
     if (s.mDb)
         return eStatus_Ok;
+    if (!sCloseAtExit.exchange(true))
+        std::atexit(CloseAtExit);
     std::string path = s.mChosenPath.empty() ? DefaultPath() : s.mChosenPath;
     if (EStatus st = PrepareFile(path); st != eStatus_Ok)
         return st;

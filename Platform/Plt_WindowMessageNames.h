@@ -1,7 +1,8 @@
 // Registered window messages: a name that programs agree on stands for a message number, the same
 // in every program of the namespace. The names live in one table file of the runtime folder, in the
 // order they were first registered; a name's number is 0xC100 plus its place in the table, so it
-// stays the same until the namespace's folder is removed. Names are compared without case.
+// stays the same while a program that registered a name runs: the last of them to end removes the
+// table. Names are compared without case.
 #pragma once
 
 #include "Corekit/Corekit_API.h"

@@ -3,15 +3,64 @@
 #include "Platform/Plt_Runtime.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <strings.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 
 namespace
 {
 constexpr const char* kTableFile = "window-messages";
+
+// A process that registered a name holds the table with a shared flock until it ends, so that
+// the numbers it knows stay the table's; the last such process removes the table.
+std::atomic<int> sTableHold{-1};
+
+void ReleaseTable()
+{
+    const int hold = sTableHold.exchange(-1);
+    if (hold < 0)
+        return;
+    Plt_RuntimeGuard guard;
+    if (guard.Ok() && flock(hold, LOCK_EX | LOCK_NB) == 0)
+        unlinkat(guard.Fd(), kTableFile, 0);
+    close(hold);
+}
+
+// A child of fork shares the parent's hold: it lets it go without a word, and holds a table of
+// its own once it registers a name.
+void ForgetTableInChild()
+{
+    const int hold = sTableHold.exchange(-1);
+    if (hold >= 0)
+        close(hold);
+}
+
+// Under the guard, with the table open: from now on this process holds it.
+void HoldTable(int inGuardFd)
+{
+    if (sTableHold.load() >= 0)
+        return;
+    const int hold = openat(inGuardFd, kTableFile, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (hold < 0 || flock(hold, LOCK_SH | LOCK_NB) != 0)
+    {
+        if (hold >= 0)
+            close(hold);
+        return;
+    }
+    sTableHold.store(hold);
+    static const bool sRegistered = []
+    {
+        pthread_atfork(nullptr, nullptr, ForgetTableInChild);
+        return std::atexit(ReleaseTable) == 0;
+    }();
+    (void)sRegistered;
+}
 
 bool ReadNameTable(int inFd, std::string& outText)
 {
@@ -58,6 +107,7 @@ uint32_t Plt_RegisterWindowMessage(std::string_view inName)
     const int fd = openat(guard.Fd(), kTableFile, O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
         return 0;
+    HoldTable(guard.Fd());
     std::string table;
     uint32_t number = 0;
     if (ReadNameTable(fd, table))

@@ -38,9 +38,14 @@ void CGUIApp::UseDisplay(std::unique_ptr<Plt_Display> inDisplay)
     mDisplay = std::move(inDisplay);
 }
 
-bool CGUIApp::SaveScreenshot(const std::string& inPath) const
+bool CGUIApp::SaveScreenshot(const std::string& inPath, std::string& outWhy) const
 {
-    return mDisplay && mDisplay->SaveScreenshot(inPath);
+    if (!mDisplay)
+    {
+        outWhy = "there is no screen";
+        return false;
+    }
+    return mDisplay->SaveScreenshot(inPath, &outWhy);
 }
 
 // The windows go first, while the console they show still exists; then the reader (its pipe

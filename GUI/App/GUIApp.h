@@ -124,8 +124,8 @@ public:
     void OnGUIRequest(int32_t inRequest, int32_t inParameter);
     void OnRackProgress(uint32_t inPercent, int32_t inKind);
 
-    // Writes what the screen shows as a PNG file.
-    bool SaveScreenshot(const std::string& inPath) const;
+    // Writes what the screen shows as a PNG file; false with why not.
+    bool SaveScreenshot(const std::string& inPath, std::string& outWhy) const;
     // Ends what start-up built, in order (the destructor runs it when main did not).
     void Teardown();
 

@@ -83,13 +83,23 @@ int32_t CGUIApp::Run()
                                  });
     GUI_NamedEventHandler screenshot(cGUI_ScreenshotRequestName,
                                      [this] { WriteRequestedScreenshot(); });
+    // The start's screen is gone: the asker is told so at once.
+    GUI_NamedEventHandler lateStartScreenshot(
+        cGUI_StartScreenshotRequestName,
+        []
+        {
+            Cmn_Trace("The start's screen was asked for after the start: none is written.\n");
+            IPC_Event::GrabAndSet(cGUI_ScreenshotStartedName, true);
+        });
     gIF_EventManager->RegisterHandler(&timecode);
     gIF_EventManager->RegisterHandler(&meters);
     gIF_EventManager->RegisterHandler(&screenshot);
+    gIF_EventManager->RegisterHandler(&lateStartScreenshot);
     // It registers itself, and ends with the loop.
     const IPC_Timer modifierKeys(cModifierKeyMs, &GUI_ModifierKeyTimer, mShell.get());
     const auto unregister = [&]
     {
+        gIF_EventManager->UnregisterHandler(&lateStartScreenshot);
         gIF_EventManager->UnregisterHandler(&screenshot);
         gIF_EventManager->UnregisterHandler(&meters);
         gIF_EventManager->UnregisterHandler(&timecode);
@@ -226,14 +236,21 @@ bool CGUIApp::DispatchCommand(const int32_t* inRecord, int32_t inArgument)
 void CGUIApp::WriteRequestedScreenshot()
 {
     const char* path = std::getenv("KESTRO_GUI_SCREENSHOT");
+    if (path == nullptr || *path == '\0')
+    {
+        Cmn_Trace("The screen was asked for, but no screen file was named (KESTRO_GUI_SCREENSHOT): "
+                  "none is written.\n");
+        IPC_Event::GrabAndSet(cGUI_ScreenshotUnnamedName, true);
+        return;
+    }
     // What is invalid is drawn first; a quit met on the way is left for the run loop.
     if (!PumpMessages())
         Plt_PostQuitMessage(0);
     mWindowSystem->Present();
-    if (path == nullptr || !SaveScreenshot(path))
+    std::string why;
+    if (!SaveScreenshot(path, why))
     {
-        Cmn_Warning("The screen could not be written to %s",
-                    path ? path : "(no KESTRO_GUI_SCREENSHOT)");
+        Cmn_Warning("The screen could not be written to %s: %s", path, why.c_str());
         IPC_Event::GrabAndSet(cGUI_ScreenshotFailedName, true);
         return;
     }

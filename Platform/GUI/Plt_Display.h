@@ -50,8 +50,9 @@ public:
     // The short warning sound of the windowing system; nothing where there is none.
     virtual void Beep() {}
 
-    // The window's contents (what was presented) as a PNG file.
-    virtual bool SaveScreenshot(const std::string& inPath) const = 0;
+    // The window's contents (what was presented) as a PNG file; false, with why (when asked) in
+    // outWhy, when it could not be written.
+    virtual bool SaveScreenshot(const std::string& inPath, std::string* outWhy = nullptr) const = 0;
 
 protected:
     Plt_Display(int32_t inWidth, int32_t inHeight);

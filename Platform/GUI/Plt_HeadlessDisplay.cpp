@@ -17,7 +17,7 @@ void Plt_HeadlessDisplay::Present(const Plt_Rect& inRect)
     ++mPresentCount;
 }
 
-bool Plt_HeadlessDisplay::SaveScreenshot(const std::string& inPath) const
+bool Plt_HeadlessDisplay::SaveScreenshot(const std::string& inPath, std::string* outWhy) const
 {
-    return Plt_Png::Write(mScreen, inPath, Plt_Png::eAlpha_None);
+    return Plt_Png::Write(mScreen, inPath, Plt_Png::eAlpha_None, outWhy);
 }

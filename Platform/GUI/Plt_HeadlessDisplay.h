@@ -11,7 +11,7 @@ public:
 
     // Copies the rectangle of the frame buffer to the screen.
     void Present(const Plt_Rect& inRect) override;
-    bool SaveScreenshot(const std::string& inPath) const override;
+    bool SaveScreenshot(const std::string& inPath, std::string* outWhy = nullptr) const override;
 
     // What the window shows: only what was presented.
     const Plt_Bitmap& Screen() const { return mScreen; }

@@ -2,6 +2,13 @@
 
 #include <png.h>
 
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace
@@ -73,10 +80,41 @@ const char* Plt_Png::ReadFromMemory(const void* inData, size_t inSize, int32_t i
     return FinishRead(image, outBitmap, inAlpha) ? nullptr : "it is damaged";
 }
 
-bool Plt_Png::Write(const Plt_Bitmap& inBitmap, const std::string& inPath, EAlpha inAlpha)
+namespace
+{
+// The file to write a picture into, emptied, or null with why not: the files of /proc and /sys
+// are the kernel's, never a picture's.
+FILE* OpenForPicture(const std::string& inPath, std::string& outWhy)
+{
+    const int fd = open(inPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+    {
+        outWhy = std::strerror(errno);
+        return nullptr;
+    }
+    struct statfs system;
+    if (fstatfs(fd, &system) == 0 &&
+        (system.f_type == PROC_SUPER_MAGIC || system.f_type == SYSFS_MAGIC))
+    {
+        close(fd);
+        outWhy = "it lies among the system's own files (/proc, /sys)";
+        return nullptr;
+    }
+    FILE* file = ftruncate(fd, 0) == 0 ? fdopen(fd, "wb") : nullptr;
+    if (!file)
+    {
+        outWhy = std::strerror(errno);
+        close(fd);
+    }
+    return file;
+}
+
+bool WritePicture(const Plt_Bitmap& inBitmap, const std::string& inPath, Plt_Png::EAlpha inAlpha,
+                  std::string& outWhy)
 {
     if (inBitmap.IsEmpty())
     {
+        outWhy = "the picture is empty";
         return false;
     }
     png_image image;
@@ -85,7 +123,7 @@ bool Plt_Png::Write(const Plt_Bitmap& inBitmap, const std::string& inPath, EAlph
     image.width = static_cast<png_uint_32>(inBitmap.Width());
     image.height = static_cast<png_uint_32>(inBitmap.Height());
     std::vector<uint8_t> bytes;
-    if (inAlpha == eAlpha_None)
+    if (inAlpha == Plt_Png::eAlpha_None)
     {
         image.format = PNG_FORMAT_BGR;
         bytes.reserve(static_cast<size_t>(inBitmap.Width()) * inBitmap.Height() * 3);
@@ -104,7 +142,7 @@ bool Plt_Png::Write(const Plt_Bitmap& inBitmap, const std::string& inPath, EAlph
         image.format = PNG_FORMAT_BGRA;
         bytes.resize(static_cast<size_t>(inBitmap.Width()) * inBitmap.Height() * 4);
         std::memcpy(bytes.data(), inBitmap.Pixels(), bytes.size());
-        for (size_t i = 0; inAlpha == eAlpha_Premultiplied && i < bytes.size(); i += 4)
+        for (size_t i = 0; inAlpha == Plt_Png::eAlpha_Premultiplied && i < bytes.size(); i += 4)
         {
             const uint32_t alpha = bytes[i + 3];
             for (size_t c = 0; c < 3 && alpha != 0 && alpha != 255; ++c)
@@ -114,8 +152,35 @@ bool Plt_Png::Write(const Plt_Bitmap& inBitmap, const std::string& inPath, EAlph
             }
         }
     }
-    const bool written =
-        png_image_write_to_file(&image, inPath.c_str(), 0, bytes.data(), 0, nullptr) != 0;
+    FILE* file = OpenForPicture(inPath, outWhy);
+    if (!file)
+    {
+        return false;
+    }
+    bool written = png_image_write_to_stdio(&image, file, 0, bytes.data(), 0, nullptr) != 0;
+    if (!written)
+    {
+        outWhy = image.message;
+    }
     png_image_free(&image);
+    // What stdio still holds is written at the close, which may fail on its own (a full disk).
+    if (std::fclose(file) != 0 && written)
+    {
+        outWhy = std::strerror(errno);
+        written = false;
+    }
+    return written;
+}
+} // namespace
+
+bool Plt_Png::Write(const Plt_Bitmap& inBitmap, const std::string& inPath, EAlpha inAlpha,
+                    std::string* outWhy)
+{
+    std::string why;
+    const bool written = WritePicture(inBitmap, inPath, inAlpha, why);
+    if (outWhy)
+    {
+        *outWhy = why;
+    }
     return written;
 }

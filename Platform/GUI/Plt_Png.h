@@ -25,5 +25,8 @@ bool Read(const std::string& inPath, Plt_Bitmap& outBitmap, EAlpha inAlpha);
 // refused: "it is damaged" or "it is too large"; the bitmap is then unchanged.
 const char* ReadFromMemory(const void* inData, size_t inSize, int32_t inMaxSide,
                            Plt_Bitmap& outBitmap, EAlpha inAlpha);
-bool Write(const Plt_Bitmap& inBitmap, const std::string& inPath, EAlpha inAlpha);
+// Writes the picture in place of the file's content; false, with why (when asked) in outWhy, when
+// it could not: the system's error, libpng's, or a file of /proc or /sys, which is refused.
+bool Write(const Plt_Bitmap& inBitmap, const std::string& inPath, EAlpha inAlpha,
+           std::string* outWhy = nullptr);
 } // namespace Plt_Png

@@ -266,10 +266,10 @@ void Plt_SDLDisplay::Present(const Plt_Rect& inRect)
     Pump();
 }
 
-bool Plt_SDLDisplay::SaveScreenshot(const std::string& inPath) const
+bool Plt_SDLDisplay::SaveScreenshot(const std::string& inPath, std::string* outWhy) const
 {
     return Plt_Png::Write(const_cast<Plt_SDLDisplay*>(this)->FrameBuffer(), inPath,
-                          Plt_Png::eAlpha_None);
+                          Plt_Png::eAlpha_None, outWhy);
 }
 
 Plt_Colour Plt_SDLDisplay::ReadBackPixel(int32_t inX, int32_t inY) const

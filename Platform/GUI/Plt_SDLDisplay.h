@@ -22,7 +22,7 @@ public:
     ~Plt_SDLDisplay() override;
 
     void Present(const Plt_Rect& inRect) override;
-    bool SaveScreenshot(const std::string& inPath) const override;
+    bool SaveScreenshot(const std::string& inPath, std::string* outWhy = nullptr) const override;
     void Beep() override;
 
     // The colour that the windowing system shows at a point of the window (read back from the

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <future>
 #include <iterator>
 #include <memory>
@@ -305,7 +306,10 @@ TEST(Plt_Pipe, ConnectWithoutServerAndListenOnATakenNameFail)
         EXPECT_FALSE(second.Listen(Addr(), 16, 16));
         EXPECT_EQ(EADDRINUSE, errno);
     }
-    // The name is free again as soon as its server is gone.
+    // The name is free again as soon as its server is gone, and its files with it (mended: the
+    // server's lock file stayed).
+    EXPECT_FALSE(std::filesystem::exists(Addr()));
+    EXPECT_FALSE(std::filesystem::exists(Addr() + ".lock"));
     Plt_Pipe third;
     EXPECT_TRUE(third.Listen(Addr(), 16, 16));
 }

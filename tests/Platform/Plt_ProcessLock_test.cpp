@@ -1,9 +1,11 @@
 #include "Platform/Plt_ProcessLock.h"
 
+#include "Platform/Plt_Runtime.h"
 #include "tests/Platform/Plt_TestPeer.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 
 namespace
@@ -51,4 +53,28 @@ TEST(Plt_ProcessLock, AKilledHolderReleasesIt)
     ASSERT_TRUE(holder.KillAndWait());
     EXPECT_TRUE(lock.TryLock());
     EXPECT_TRUE(lock.Unlock());
+}
+
+// Mended: every lock's file stayed in the runtime folder after its programs had closed it.
+TEST(Plt_ProcessLock, TheLastObjectToCloseTheNameRemovesIt)
+{
+    Plt_RuntimeFolder folder;
+    ASSERT_TRUE(folder.Open());
+    const std::filesystem::path file =
+        folder.Path() + "/" + Plt_RuntimeFolder::FileName(ePlt_ObjectKind_ProcessLock, kLockName);
+    Plt_ProcessLock first;
+    Plt_ProcessLock second;
+    ASSERT_TRUE(first.Open(kLockName));
+    ASSERT_TRUE(second.Open(kLockName));
+    first.Close();
+    // Neither this one nor another process's, which opens and closes it, was the last.
+    EXPECT_EQ(OtherProcessTries(), 0);
+    EXPECT_TRUE(std::filesystem::exists(file));
+
+    second.Close();
+    EXPECT_FALSE(std::filesystem::exists(file));
+    // The name is made again by the next one to open it.
+    ASSERT_TRUE(first.Open(kLockName));
+    EXPECT_TRUE(first.TryLock());
+    EXPECT_EQ(OtherProcessTries(), 1);
 }

@@ -7,6 +7,8 @@
 
 #include <signal.h>
 
+#include <filesystem>
+
 namespace Reg = Plt_Registry;
 namespace P = Kt_RegPattern;
 
@@ -174,6 +176,18 @@ TEST(RegistryProcesses, DatabaseLockedByAnotherProgramGivesBusyToWritesOnly)
               Reg::eStatus_Ok);
     ExpectAllFrom(key, 2);
     Reg::CloseKey(key);
+}
+
+// Mended: every program left the database's write-ahead log and its index behind when it ended.
+TEST(RegistryProcesses, AProgramThatEndsClosesTheDatabase)
+{
+    std::string output;
+    EXPECT_EQ(Kt::RunProgram("kt_reg_writer", {"at-exit"}, &output), 0);
+    EXPECT_EQ(output, "written\nwritten\n") << "one write in main, one while it ended";
+    const std::string database = Reg::DatabasePath();
+    EXPECT_TRUE(std::filesystem::exists(database));
+    EXPECT_FALSE(std::filesystem::exists(database + "-wal"));
+    EXPECT_FALSE(std::filesystem::exists(database + "-shm"));
 }
 
 // The thread's own objects are gone before the program's globals and exit handlers: a failure

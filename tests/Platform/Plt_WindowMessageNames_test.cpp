@@ -1,9 +1,11 @@
 // Registered window messages: one number per name, the same in every program of the namespace.
+#include "Platform/Plt_Runtime.h"
 #include "Platform/Plt_WindowMessageNames.h"
 #include "tests/Support/Kt_Child.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace
@@ -36,4 +38,22 @@ TEST(PltWindowMessageNames, AnEmptyNameOrALineBreakHasNoNumber)
 {
     EXPECT_EQ(Plt_RegisterWindowMessage(""), 0u);
     EXPECT_EQ(Plt_RegisterWindowMessage("two\nlines"), 0u);
+}
+
+// Mended: the table stayed in the runtime folder after every program had ended.
+TEST(PltWindowMessageNames, TheTableLastsWhileAProgramThatRegisteredANameRuns)
+{
+    Plt_RuntimeFolder folder;
+    ASSERT_TRUE(folder.Open());
+    const std::filesystem::path table = folder.Path() + "/window-messages";
+    // A program that registered a name and ended leaves no table behind.
+    EXPECT_EQ(PeerNumber("KAZ WinVNC Get Status"), kPlt_FirstRegisteredMessage);
+    EXPECT_FALSE(std::filesystem::exists(table));
+
+    // While this one holds it, another program's end leaves the table and its numbers.
+    EXPECT_EQ(Plt_RegisterWindowMessage("VNC Integration Protocol Message"),
+              kPlt_FirstRegisteredMessage);
+    EXPECT_EQ(PeerNumber("KAZ WinVNC Disable"), kPlt_FirstRegisteredMessage + 1);
+    EXPECT_TRUE(std::filesystem::exists(table));
+    EXPECT_EQ(PeerNumber("KAZ WinVNC Disable"), kPlt_FirstRegisteredMessage + 1);
 }

@@ -52,6 +52,12 @@ class RunTest(unittest.TestCase):
             self.env.pop(name, None)
         self.screen = os.path.join(self.home, "screen.png")
 
+    def runtime_folder(self):
+        runtime = os.environ.get("XDG_RUNTIME_DIR", "")
+        base = runtime + "/kestro" if runtime.startswith("/") else \
+            os.path.join(tempfile.gettempdir(), "kestro-%d" % os.geteuid())
+        return os.path.join(base, "n-" + self.namespace)
+
     def tearDown(self):
         subprocess.run([os.path.join(self.bin, "kestro-dspsim"), "remove"], env=self.env,
                        capture_output=True)
@@ -60,11 +66,17 @@ class RunTest(unittest.TestCase):
         for name in os.listdir("/dev/shm"):
             if name.startswith(prefix):
                 os.unlink(os.path.join("/dev/shm", name))
-        runtime = os.environ.get("XDG_RUNTIME_DIR", "")
-        base = runtime + "/kestro" if runtime.startswith("/") else \
-            os.path.join(tempfile.gettempdir(), "kestro-%d" % os.geteuid())
-        shutil.rmtree(os.path.join(base, "n-" + self.namespace), ignore_errors=True)
+        shutil.rmtree(self.runtime_folder(), ignore_errors=True)
         self.folder.cleanup()
+
+    def leftovers(self):
+        """What the programs that ended left of their named objects and of the registry's
+        journal."""
+        folder = self.runtime_folder()
+        left = sorted(os.listdir(folder)) if os.path.isdir(folder) else []
+        registry = os.path.join(self.home, "Config", "registry.db")
+        return left + [path for path in (registry + "-wal", registry + "-shm")
+                       if os.path.exists(path)]
 
     def run_tool(self, *args):
         return subprocess.run([RUN, *args], env=self.env, capture_output=True, text=True,
@@ -154,6 +166,11 @@ class RunTest(unittest.TestCase):
             (["--headless", "/nonexistent/dir/x.png"],
              "cannot write the screen to /nonexistent/dir/x.png: there is no folder "
              "/nonexistent/dir"),
+            # The kernel's files, which root may write, are no place for a screen.
+            (["--headless", "/proc/kestro.png"],
+             "cannot write the screen to /proc/kestro.png: the folder cannot be written"),
+            (["--headless", "/sys/kernel/kestro.png"],
+             "cannot write the screen to /sys/kernel/kestro.png: the folder cannot be written"),
             (["noresync", "wait"], "the launcher takes one word"),
             (["--fast"], "unknown option '--fast'"),
         ]
@@ -196,6 +213,8 @@ class RunTest(unittest.TestCase):
                 self.assertEqual(console.returncode, 0, errors)
                 self.assertEqual(self.standalone_mode(), "1")
                 self.assertFalse(os.path.lexists(os.path.join(self.bin, "libQEL.so")))
+                # Mended: the registry's journal and nine lock files stayed behind.
+                self.assertEqual([], self.leftovers())
                 logs = self.logs(since=before)
                 self.assertIn(environment, logs)
                 self.assertIn("DSP usage: ", logs)

@@ -144,17 +144,38 @@ TEST_F(GUIConsole, StartsInOrderShowsItsScreenAndClosesWithTheConsole)
     EXPECT_THAT(Logs("Mixcore"), HasSubstr("End of Kestro Process Mixcore."));
 }
 
-// Mended: the screenshot tool ended with 0 whether or not the GUI wrote the file.
+// Mended: the screenshot tool ended with 0 whether or not the GUI wrote the file, the GUI's log
+// gave no reason, and a request for the start's screen after the start waited its 30 s.
 TEST_F(GUIConsole, AScreenTheGUICannotWriteFailsTheScreenshotTool)
 {
-    Kt::ScopedEnv screen("KESTRO_GUI_SCREENSHOT",
-                         (Kt::HomeFolder() + "/no such folder/screen.png").c_str());
+    const std::string path = Kt::HomeFolder() + "/no such folder/screen.png";
+    Kt::ScopedEnv screen("KESTRO_GUI_SCREENSHOT", path.c_str());
     StartConsole();
     std::string errors;
     EXPECT_EQ(Kt::RunProgram("kestro-screenshot", {}, nullptr, &errors), 1);
     EXPECT_EQ(errors, "kestro-screenshot: the GUI could not write its screen to the file that "
                       "KESTRO_GUI_SCREENSHOT named (its run log says why)\n");
-    EXPECT_THAT(Logs("GUI"), HasSubstr("The screen could not be written to "));
+    EXPECT_THAT(Logs("GUI"), HasSubstr("The screen could not be written to " + path +
+                                       ": No such file or directory"));
+    // Told at once, long before the 300 s asked for.
+    EXPECT_EQ(Kt::RunProgram("kestro-screenshot", {"--starting", "300"}, nullptr, &errors), 1);
+    EXPECT_EQ(errors, "kestro-screenshot: the GUI has started: its start's screen is gone (ask "
+                      "without --starting)\n");
+    mLauncher->Kill(SIGINT);
+    EXPECT_EQ(mLauncher->Wait(), 0);
+}
+
+// Mended: a GUI that had no screen file to write was said to have failed on the file it named.
+TEST_F(GUIConsole, AGUIWithoutAScreenFileSaysSo)
+{
+    unsetenv("KESTRO_GUI_SCREENSHOT");
+    StartConsole();
+    std::string errors;
+    EXPECT_EQ(Kt::RunProgram("kestro-screenshot", {"300"}, nullptr, &errors), 1);
+    EXPECT_EQ(errors, "kestro-screenshot: the GUI was started without a screen file to write "
+                      "(tools/run --headless SCREEN.png names one; the GUI reads it from "
+                      "KESTRO_GUI_SCREENSHOT)\n");
+    EXPECT_THAT(Logs("GUI"), HasSubstr("no screen file was named (KESTRO_GUI_SCREENSHOT)"));
     mLauncher->Kill(SIGINT);
     EXPECT_EQ(mLauncher->Wait(), 0);
 }

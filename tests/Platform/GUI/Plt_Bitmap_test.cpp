@@ -77,4 +77,29 @@ TEST(Plt_Bitmap, BMPAndPNGFilesRoundTrip)
     EXPECT_EQ(read.GetPixel(2, 1), 0x800000u);
     EXPECT_FALSE(Plt_Png::Read(bmp, read, Plt_Png::eAlpha_None));
 }
+
+// Mended: a file of the kernel's was written like any (a root GUI renamed its own thread with a
+// screen's bytes), and a picture that was not written gave no reason.
+TEST(Plt_Bitmap, APNGThatCannotBeWrittenSaysWhy)
+{
+    const struct
+    {
+        std::string mPath;
+        const char* mWhy;
+    } kCases[] = {
+        {Kt::HomeFolder() + "/no such folder/x.png", "No such file or directory"},
+        {"/proc/self/comm", "it lies among the system's own files (/proc, /sys)"},
+    };
+    const Plt_Bitmap bitmap(3, 2);
+    for (const auto& c : kCases)
+    {
+        std::string why;
+        EXPECT_FALSE(Plt_Png::Write(bitmap, c.mPath, Plt_Png::eAlpha_None, &why)) << c.mPath;
+        EXPECT_EQ(why, c.mWhy) << c.mPath;
+    }
+    std::string why;
+    EXPECT_FALSE(
+        Plt_Png::Write(Plt_Bitmap(), Kt::HomeFolder() + "/empty.png", Plt_Png::eAlpha_None, &why));
+    EXPECT_EQ(why, "the picture is empty");
+}
 } // namespace
