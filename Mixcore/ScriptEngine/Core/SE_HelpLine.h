@@ -9,9 +9,14 @@
 extern uint8_t gSE_HelpCommandMode;
 // The link flag of the entry being written; set before each help callback, passed on by it.
 extern uint8_t gSE_HelpLinked;
+// A definition of the help page is open; further description lines go into it.
+extern uint8_t gSE_HelpEntryOpen;
+// The file name of the code-samples page that linked usage terms point to.
+extern Cmn_String gSE_HelpSamplesPage;
 
 // One help line: the term (the usage line, or empty for a further line of description) and its
-// text, to the script trace.
+// text; an HTML definition entry while the help page's file is open, else a line of the script
+// trace. An empty term with an empty text closes the open entry.
 void SE_HelpLine(const char* inTerm, const char* inText, bool inLinked);
 // The anchor name of a term: the command form (from the keyword) or the operation form.
 Cmn_String SE_HelpAnchor(const char* inText, bool inCommandForm);

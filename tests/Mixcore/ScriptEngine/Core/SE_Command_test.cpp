@@ -1,10 +1,12 @@
 // The command framework: word types, the keyword map with its duplicates, the argument checks'
 // messages, and the help lines and anchors.
+#include "Mixcore/HTML/HTML_Writer.h"
 #include "Mixcore/ScriptEngine/Core/SE_ArgumentCheck.h"
 #include "Mixcore/ScriptEngine/Core/SE_HelpLine.h"
 #include "Mixcore/ScriptEngine/Core/SE_WordType.h"
 #include "tests/LSCmn/Kt_LogSupport.h"
 #include "tests/Mixcore/ScriptEngine/Core/Kt_ScriptFixture.h"
+#include "tests/Support/Kt_TestEnv.h"
 
 #include <memory>
 
@@ -140,6 +142,31 @@ TEST_F(SE_Command, HelpIsWrittenAsTextLines)
     EXPECT_FALSE(SE_WriteCommandHelp("Frobnicate"));
     EXPECT_EQ(TraceText(), "  KtSay S [N]    Says S.\n      N is ignored.\n"
                            "  KtWait    Waits for N calls.\n");
+}
+
+TEST_F(SE_Command, HelpIsWrittenAsHtmlEntriesWhileThePageIsOpen)
+{
+    const std::string path = Kt::HomeFolder() + "/help.html";
+    ASSERT_TRUE(HTML_OutputFile().Create(path.c_str(), Plt_File::cGenericWrite, 0,
+                                         Plt_File::cCreateAlways, Plt_File::cAttributeNormal));
+    gSE_HelpCommandMode = 1;
+    gSE_HelpSamplesPage = "samples.html";
+    SE_WriteCommandHelp("KtSay");
+    SE_WriteCommandHelp("kttwin");
+    gSE_HelpCommandMode = 0;
+    SE_HelpLine("Rack & Plug-In", "An <operation>.", false);
+    SE_HelpLine("", "", false);
+    gSE_HelpSamplesPage = "";
+    HTML_OutputFile().Close();
+    EXPECT_EQ(KtLog::ReadFile(path),
+              "<dt>\r\n<a name=\"_KtSay_\">\r\n</a>\r\nKtSay S [N]\r\n</dt><dd>\r\n"
+              "Says S.<br>\r\nN is ignored.<br>\r\n</dd>\r\n"
+              "<dt>\r\n<a name=\"_KTTWIN_\">\r\n</a>\r\n"
+              "<a href=\"samples.html#_KTTWIN_\">\r\nKTTWIN\r\n</a>\r\n</dt><dd>\r\n"
+              "The second.<br>\r\n</dd>\r\n"
+              "<dt>\r\n<a name=\"Rack_+_Plug-In\">\r\n</a>\r\n$Rack &amp; Plug-In\r\n"
+              "</dt><dd>\r\nAn &lt;operation&gt;.<br>\r\n</dd>\r\n");
+    EXPECT_EQ(TraceText(), "");
 }
 
 TEST(SE_HelpAnchor, CommandAndOperationForms)
