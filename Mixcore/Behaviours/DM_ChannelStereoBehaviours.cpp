@@ -1,6 +1,8 @@
 #include "Mixcore/Behaviours/DM_ChannelStereoBehaviours.h"
 
+#include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_DeferredTaskList.h"
+#include "LSCmn/Cmn_Log.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
 namespace
@@ -29,4 +31,17 @@ bool DM_SetChannelIsStereoValueBehavior::SetRequestedValue(DM_Property<bool>* in
         return inProperty->SetValue(*inValue);
     Cmn_DeferredTaskList::AddTask(new DM_ChannelStereoChangeTask(mConsole, mChannel, *inValue));
     return false;
+}
+
+bool DM_SetNumberChannelsValueBehavior::SetRequestedValue(DM_Property<int32_t>* inProperty,
+                                                          const int32_t* inValue)
+{
+    const int32_t channels = mConsole.mConfiguration.GetValue().mNumChannels;
+    if (*inValue < 1 || *inValue > channels)
+    {
+        Cmn_Warning("Refused %d channels in use: the configuration has %d.", *inValue, channels);
+        return Cmn_Assert::FailedVerify("inValue >= 1 && inValue <= configuration channels",
+                                        __FILE__, __LINE__);
+    }
+    return inProperty->SetValue(*inValue);
 }

@@ -24,3 +24,15 @@ private:
     DM_ServerConsole& mConsole;
     int32_t mChannel;
 };
+
+// The channels in use follow the stereo flags: the data model sets them, and a count outside one
+// to the configuration's channels (a client's mistake, or worse) is refused with a report.
+class DM_SetNumberChannelsValueBehavior : public DM_SetValueBehavior<int32_t>
+{
+public:
+    explicit DM_SetNumberChannelsValueBehavior(DM_ServerConsole& inConsole) : mConsole(inConsole) {}
+    bool SetRequestedValue(DM_Property<int32_t>* inProperty, const int32_t* inValue) override;
+
+private:
+    DM_ServerConsole& mConsole;
+};

@@ -221,11 +221,20 @@ private:
     }
     // Hands a value that a request derived from the current one on as RequestSetValue does.
     bool RequestDerived(const T& inValue) { return RequestSetValue(inValue); }
+    // The bytes come from outside (a client's request, a notification, a file): a bool is any
+    // non-zero byte, and a structure with bool members makes them 0 or 1 before they are read.
     static T ReadRaw(const void* inValue)
     {
-        T value;
-        std::memcpy(static_cast<void*>(&value), inValue, sizeof(T));
-        return value;
+        if constexpr (std::is_same_v<T, bool>)
+            return *static_cast<const unsigned char*>(inValue) != 0;
+        else
+        {
+            T value;
+            std::memcpy(static_cast<void*>(&value), inValue, sizeof(T));
+            if constexpr (requires { value.NormaliseFlags(); })
+                value.NormaliseFlags();
+            return value;
+        }
     }
 
     // A chain of value-changed behaviours, owned through its first node.
