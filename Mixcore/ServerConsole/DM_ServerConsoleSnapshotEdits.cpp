@@ -2,6 +2,7 @@
 // GUI reads under the same counted lock; so every edit holds the lock while it changes records,
 // stamps each changed record, and tells the clients of the list once at its end.
 #include "LSCmn/Cmn_EventManager.h"
+#include "LSCmn/Cmn_Time.h"
 #include "Mixcore/Public/Events/DM_EventTriggerInfo.h"
 #include "Mixcore/ServerConsole/DM_IF_ConsoleHardware.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
@@ -329,8 +330,10 @@ bool DM_ServerConsole::WaitUntilIdle()
     if (online)
         DM_PropertyBase::SetPreviewMode(ePreviewMode_Preview, true);
     const uint32_t counter = mChangeCounter;
+    const uint64_t until = Cmn_Time::GetInMilliseconds() + kIdleWaitBound;
     if (gIF_EventManager != nullptr)
-        while (gIF_EventManager->ProcessOneEvent(1) != eIF_Event_Timeout)
+        while (counter == mChangeCounter && Cmn_Time::GetInMilliseconds() < until &&
+               gIF_EventManager->ProcessOneEvent(1) != eIF_Event_Timeout)
         {
         }
     if (online)

@@ -19,6 +19,9 @@
 //                       else "reply connected"
 //     flood <hex>...    writes the requests in turn on the request pipe without pause, packed,
 //                       until stop
+//     steady <us> <n> <hex>...  writes n requests (0: any number) in turn on the request pipe,
+//                       one message every us microseconds: "streaming", then "streamed <n>"
+//                       when all n went; until stop
 //     reannounce <client>...  connects each client's request pipe, announces itself and leaves,
 //                       again and again, never serving a reply pipe, until stop
 //     slow <size> <hex> again and again: serves the reply pipe (declaring size, never reading),
@@ -36,6 +39,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -169,6 +173,27 @@ void Flood(Attack& ioAttack, const DM_ClientNames& inClient,
     while (!ioAttack.mStop && Write(*pipe, inRequests[ioAttack.mRounds % inRequests.size()]))
         ++ioAttack.mRounds;
     pipe->ReleaseWrites();
+}
+
+// A client that behaves but never pauses for long: one request per interval, each a message of
+// its own, until stopped.
+void Steady(Attack& ioAttack, const DM_ClientNames& inClient, std::chrono::microseconds inInterval,
+            uint64_t inCount, const std::vector<std::string>& inRequests)
+{
+    std::unique_ptr<IPC_NamedPipe> pipe = ConnectRequests(inClient);
+    if (!pipe)
+        return Print("stream failed");
+    Print("streaming");
+    auto next = std::chrono::steady_clock::now();
+    while (!ioAttack.mStop && (inCount == 0 || ioAttack.mRounds < inCount) &&
+           Write(*pipe, inRequests[ioAttack.mRounds % inRequests.size()]))
+    {
+        ++ioAttack.mRounds;
+        next += inInterval;
+        std::this_thread::sleep_until(next);
+    }
+    if (inCount != 0 && ioAttack.mRounds == inCount)
+        Print("streamed " + std::to_string(inCount));
 }
 
 void Reannounce(Attack& ioAttack, const std::vector<const DM_ClientNames*>& inClients)
@@ -306,6 +331,15 @@ int main(int argc, char** argv)
             for (size_t i = 1; i < words.size(); ++i)
                 requests.push_back(FromHex(words[i]));
             attack.Start([&, requests] { Flood(attack, *client, requests); });
+        }
+        else if (command == "steady" && words.size() >= 4)
+        {
+            std::vector<std::string> requests;
+            for (size_t i = 3; i < words.size(); ++i)
+                requests.push_back(FromHex(words[i]));
+            attack.Start([&, requests, interval = std::chrono::microseconds(std::stol(words[1])),
+                          count = std::stoull(words[2])]
+                         { Steady(attack, *client, interval, count, requests); });
         }
         else if (command == "reannounce")
         {

@@ -3,8 +3,11 @@
 // (kt_dm_client) through which the test watches the console: the blink phase that the 20 ms tick
 // turns every 200 ms reaches it as a notification, so the gaps between those notifications show
 // whether the tick kept its period while the attack went on.
+#include "LSCmn/Cmn_FS.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
+#include "Shared/LS_FolderFinder.h"
+#include "Shared/LS_ShowFile.h"
 #include "tests/Mixcore/Kt_DMClientPeer.h"
 #include "tests/Mixcore/Kt_MixcoreRun.h"
 #include "tests/Support/Kt_Child.h"
@@ -17,6 +20,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -356,6 +360,91 @@ TEST_F(DM_HostileClients, AReplyPipesDeclaredSizeDoesNotDecideWhatTheDataModelHo
               "sent");
     ASSERT_GE(observer->WaitForLine(PlainOf(fader), from), 0);
     EXPECT_EQ(hostile.Ask("reply"), "reply dropped");
+}
+
+// A client that sends a change every half millisecond for eight seconds: the auto-saver's save,
+// due three seconds after the first change, completes while it sends (its pauses between parts
+// end at the first change, and its retry writes the show at once), so the file is there when the
+// stream ends.
+TEST_F(DM_HostileClients, ASteadyClientLeavesTheAutoSaveItsTurn)
+{
+    if (!gLSFolderFinder.IsInitialized())
+        gLSFolderFinder.Init();
+    Cmn_String folder;
+    ASSERT_TRUE(gLSFolderFinder.FindFolder(folder, eLS_Folder_AutoSave, true));
+    const Cmn_String autoSave = folder + kAutoSaveFileName;
+    Cmn_FS::Delete(autoSave);
+    StartMixcore();
+    auto observer = Observe("GUI");
+    const uint32_t fader = Channel(7).mFader.GetPropertyID();
+    Kt_Hostile hostile({"CS"});
+    hostile.Tell("steady 500 16000 " + Kt::Hex(DM_ClientRequest::Set(fader, int32_t(-100))) + " " +
+                 Kt::Hex(DM_ClientRequest::Set(fader, int32_t(-200))));
+    ASSERT_EQ(hostile.Line(), "streaming");
+    ASSERT_EQ(hostile.Line(), "streamed 16000");
+
+    LS_ShowFile show;
+    show.SetPath(autoSave);
+    EXPECT_TRUE(show.Load(false) == eSTResult_Success && show.IsUsable());
+    EXPECT_TRUE(SetThrough(*observer, 0, -100));
+}
+
+// Every value a client sends is outside input: a bool byte other than 0 or 1 is stored as true
+// (read as a bool, it ends a sanitizer build), and a path that fills its field without a
+// terminator is read to the field's end only.
+TEST_F(DM_HostileClients, OutsideBytesAreDecodedSafely)
+{
+    StartMixcore();
+    auto observer = Observe("GUI");
+    const DM_Property<bool>& mute = Channel(5).mIsMuted;
+    const auto storedByte = [&]
+    {
+        return *reinterpret_cast<const uint8_t*>(&mute.GetConstRef());
+    };
+    for (const uint8_t byte : {uint8_t(2), uint8_t(127), uint8_t(255)})
+    {
+        SCOPED_TRACE(int(byte));
+        observer->Send(DM_ClientRequest::Set(mute.GetPropertyID(), false));
+        observer->Send(DM_ClientRequest::Set(mute.GetPropertyID(), byte));
+        ASSERT_TRUE(SetThrough(*observer, 0, -100 - byte));
+        EXPECT_EQ(storedByte(), 1);
+    }
+
+    DM_StoreCommand load;
+    load.mCommand = 2;      // load
+    load.mArguments[0] = 8; // a scope set
+    std::memset(load.mText, 'a', sizeof load.mText);
+    observer->Send(DM_ClientRequest::Set(mConsole->mStoreCommand.GetPropertyID(), load));
+    EXPECT_TRUE(SetThrough(*observer, 1, -140));
+}
+
+// Values outside a setting's range are refused, with a report, and the setting keeps its value:
+// the preview mode is off, online values or preview, and the channels in use are one to the
+// configuration's channels.
+TEST_F(DM_HostileClients, ValuesOutsideTheirRangeAreRefused)
+{
+    StartMixcore();
+    auto observer = Observe("GUI");
+    const int32_t channels = mConsole->mNumberChannels.GetValue();
+    ASSERT_GT(channels, 0);
+    for (const int32_t value : {3, -1, 2147483647})
+    {
+        SCOPED_TRACE(value);
+        observer->Send(
+            DM_ClientRequest::Set(mConsole->mPreviewMode.GetPropertyID(), EPreviewMode(value)));
+        ASSERT_TRUE(SetThrough(*observer, 2, -value % 1000));
+        EXPECT_EQ(mConsole->GetImageValue(mConsole->mPreviewMode), ePreviewMode_Off);
+    }
+    EXPECT_TRUE(
+        mMixcore.WaitForTrace("inMode >= ePreviewMode_Off && inMode <= ePreviewMode_Preview"));
+    for (const int32_t value : {0, -1, 1000})
+    {
+        SCOPED_TRACE(value);
+        observer->Send(DM_ClientRequest::Set(mConsole->mNumberChannels.GetPropertyID(), value));
+        ASSERT_TRUE(SetThrough(*observer, 3, -value % 1000 - 1));
+        EXPECT_EQ(mConsole->GetImageValue(mConsole->mNumberChannels), channels);
+    }
+    EXPECT_TRUE(mMixcore.WaitForTrace("Refused 1000 channels in use"));
 }
 
 // Another local user cannot take the console's pipe names before the data model and the GUI do:
