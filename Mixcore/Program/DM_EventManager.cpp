@@ -2,12 +2,10 @@
 
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
-#include "Mixcore/Program/DM_ConsoleLock.h"
-#include "Mixcore/Public/DM_PropertySystem/DM_PropertyBase.h"
 #include "Mixcore/MixEngine/HostPortProtocol/CHostPortException.h"
 #include "Mixcore/MixEngine/HostPortProtocol/CLSTException.h"
-
-std::atomic<bool> gHostPortExceptionSeen{false};
+#include "Mixcore/Program/DM_ConsoleLock.h"
+#include "Mixcore/Public/DM_PropertySystem/DM_PropertyBase.h"
 
 DM_EventManager::~DM_EventManager()
 {
@@ -26,11 +24,7 @@ int32_t DM_EventManager::EventLoop(void* inArgument)
         }
         catch (const CHostPortException& inException)
         {
-            if (inException.GetKind() != eHostPortError_Disabled)
-                Cmn_Warning("Caught host port exception '%s' in DM's event thread, node %d. We "
-                            "keep going...",
-                            inException.GetKindName(), inException.GetNode());
-            gHostPortExceptionSeen.store(true, std::memory_order_relaxed);
+            DM_AbsorbHostPortException(inException);
         }
         catch (const CLSTException&)
         {
