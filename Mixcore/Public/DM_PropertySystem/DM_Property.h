@@ -222,7 +222,8 @@ private:
     // Hands a value that a request derived from the current one on as RequestSetValue does.
     bool RequestDerived(const T& inValue) { return RequestSetValue(inValue); }
     // The bytes come from outside (a client's request, a notification, a file): a bool is any
-    // non-zero byte, and a structure with bool members makes them 0 or 1 before they are read.
+    // non-zero byte, and a structure that has a range of its own (bool members, counts) is
+    // brought into it before it is read.
     static T ReadRaw(const void* inValue)
     {
         if constexpr (std::is_same_v<T, bool>)
@@ -231,8 +232,8 @@ private:
         {
             T value;
             std::memcpy(static_cast<void*>(&value), inValue, sizeof(T));
-            if constexpr (requires { value.NormaliseFlags(); })
-                value.NormaliseFlags();
+            if constexpr (requires { value.KeepInRange(); })
+                value.KeepInRange();
             return value;
         }
     }

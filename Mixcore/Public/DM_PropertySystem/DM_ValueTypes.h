@@ -141,7 +141,7 @@ struct DM_StripOutputAssignCommand
     }
     bool operator==(const DM_StripOutputAssignCommand&) const = default;
     // The flag bytes of a command read from a client's bytes become 0 or 1.
-    void NormaliseFlags()
+    void KeepInRange()
     {
         DM_NormaliseFlag(mDirectOut);
         DM_NormaliseFlag(mMonitorBus);
