@@ -5,6 +5,7 @@
 //       first; prints "taken <name>" or "refused <name>" and holds them until its input ends
 //   kt_hostile_client <client>  (GUI, CS, QLnk, QAT) reads commands, one a line:
 //     raw               connects the request pipe itself (service word, greeting): "connected"
+//     silent            connects the request pipe's socket and sends nothing: "connected"
 //     frame <k> [hex]   writes one frame of kind k ('M' message, 'P' packed, 'F' piece, 'L' last
 //                       piece) holding the bytes
 //     closed            "closed" once the data model has closed that connection, "open" when it
@@ -76,9 +77,8 @@ const DM_ClientNames* ClientOf(const std::string& inName)
     return nullptr;
 }
 
-// A request pipe connected by hand: the service word, then the server's greeting. -1 when the
-// data model did not take it.
-int RawConnect(const char* inPipe)
+// A request pipe connected by hand, its socket only; -1 when it could not connect.
+int SocketConnect(const char* inPipe)
 {
     const std::string path = Plt_Pipe::Address(inPipe);
     sockaddr_un addr{};
@@ -89,14 +89,25 @@ int RawConnect(const char* inPipe)
     const int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
     const timeval bound = {kBound / 1000, 0};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof bound);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0)
+        return fd;
+    close(fd);
+    return -1;
+}
+
+// A request pipe connected by hand: the service word, then the server's greeting. -1 when the
+// data model did not take it.
+int RawConnect(const char* inPipe)
+{
+    const int fd = SocketConnect(inPipe);
     char word[5] = {'M'};
     std::memcpy(word + 1, &IPC_NamedPipe::kClientServiceWord, 4);
     char greeting[8];
-    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        send(fd, word, sizeof word, MSG_NOSIGNAL) != sizeof word ||
+    if (fd < 0 || send(fd, word, sizeof word, MSG_NOSIGNAL) != sizeof word ||
         recv(fd, greeting, sizeof greeting, 0) != 5 || greeting[0] != 'H')
     {
-        close(fd);
+        if (fd >= 0)
+            close(fd);
         return -1;
     }
     return fd;
@@ -287,6 +298,11 @@ int main(int argc, char** argv)
         if (command == "raw")
         {
             raw = RawConnect(client->mRequestPipe);
+            Print(raw >= 0 ? "connected" : "not connected");
+        }
+        else if (command == "silent")
+        {
+            raw = SocketConnect(client->mRequestPipe);
             Print(raw >= 0 ? "connected" : "not connected");
         }
         else if (command == "frame" && words.size() >= 2)

@@ -3,6 +3,7 @@
 // (kt_dm_client) through which the test watches the console: the blink phase that the 20 ms tick
 // turns every 200 ms reaches it as a notification, so the gaps between those notifications show
 // whether the tick kept its period while the attack went on.
+#include "IPC/IPC_NamedPipe.h"
 #include "LSCmn/Cmn_FS.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
@@ -75,6 +76,14 @@ public:
     void Send(const DM_ClientRequest& inRequest)
     {
         mChild.Write("send " + Kt::Hex(inRequest) + "\n");
+    }
+    // The requests in one packed frame.
+    void Burst(const std::vector<DM_ClientRequest>& inRequests)
+    {
+        std::string command = "burst";
+        for (const DM_ClientRequest& request : inRequests)
+            command += " " + Kt::Hex(request);
+        mChild.Write(command + "\n");
     }
     // The index of the first line from inFrom on that matches; -1 when none came in time.
     template <class Match> long WaitFor(Match inMatch, size_t inFrom = 0)
@@ -445,6 +454,56 @@ TEST_F(DM_HostileClients, ValuesOutsideTheirRangeAreRefused)
         EXPECT_EQ(mConsole->GetImageValue(mConsole->mNumberChannels), channels);
     }
     EXPECT_TRUE(mMixcore.WaitForTrace("Refused 1000 channels in use"));
+}
+
+// Valid requests that would keep the event thread busy: a banking record whose counts are out of
+// their range (the banking walked two billion sidecars, each a failed check) is cut to its range,
+// and forty requests of a channel's stereo flag in a row, each of which would rebuild the console,
+// leave one rebuild waiting, which makes what was asked last (here: mono, what it is).
+TEST_F(DM_HostileClients, RequestsThatWouldKeepTheDataModelBusyCostOneStepEach)
+{
+    StartMixcore();
+    auto observer = Observe("GUI");
+    DM_FaderBankingInfo banking = mConsole->GetImageValue(mConsole->mNumberFadersInBank);
+    banking.mNumberActiveSidecars = 2147483647;
+    banking.mNumberActiveFaderBanks = -5;
+    observer->Send(DM_ClientRequest::Set(mConsole->mNumberFadersInBank.GetPropertyID(), banking));
+    ASSERT_TRUE(SetThrough(*observer, 0, -150));
+    const DM_FaderBankingInfo stored = mConsole->GetImageValue(mConsole->mNumberFadersInBank);
+    EXPECT_LE(stored.mNumberActiveSidecars, int32_t{eFOHUnit_SidecarCount});
+    EXPECT_GE(stored.mNumberActiveFaderBanks, 0);
+
+    std::vector<DM_ClientRequest> toggles;
+    for (int i = 0; i < 40; ++i)
+        toggles.push_back(DM_ClientRequest::Set(Channel(0).mIsStereo.GetPropertyID(), i % 2 == 0));
+    observer->Burst(toggles);
+    EXPECT_TRUE(mMixcore.WaitForTrace("Channel 1 is not a stereo channel in use to make mono."));
+    EXPECT_TRUE(SetThrough(*observer, 1, -160));
+    EXPECT_EQ(mMixcore.CountTraces("made stereo on its own"), 0);
+}
+
+// A connection that never announces itself, or sends the first piece of its service word and
+// nothing more, holds the GUI's pipe only for a bounded time: the data model drops it, and the GUI
+// gets in.
+TEST_F(DM_HostileClients, AnUnannouncedConnectionIsDroppedAndTheClientGetsIn)
+{
+    StartMixcore();
+    uint32_t word = IPC_NamedPipe::kClientServiceWord;
+    const std::string firstPiece =
+        "frame F " + Kt::Hex(&word, sizeof word).substr(0, 4); // two of its four bytes
+    int32_t level = -130;
+    for (const char* sent : {"", firstPiece.c_str()})
+    {
+        SCOPED_TRACE(sent);
+        Kt_Hostile hostile({"GUI"});
+        ASSERT_EQ(hostile.Ask("silent"), "connected");
+        if (*sent != '\0')
+            hostile.Tell(sent);
+        EXPECT_EQ(hostile.Ask("closed"), "closed");
+        auto observer = Observe("GUI");
+        EXPECT_TRUE(SetThrough(*observer, 0, --level));
+    }
+    EXPECT_TRUE(mMixcore.WaitForTrace("did not announce itself within"));
 }
 
 // Another local user cannot take the console's pipe names before the data model and the GUI do:
