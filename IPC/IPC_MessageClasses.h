@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Corekit/Corekit_API.h"
+#include "LSCmn/Cmn_Assert.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -55,9 +56,14 @@ protected:
     uint8_t* Bytes() { return reinterpret_cast<uint8_t*>(this); }
 };
 
+// The checks that a chunk too large for its class reports, by the name of the class's chunk.
+inline constexpr char cIPC_BufferLimitCheck[] = "inSize <= sizeof(mBuffer)";
+inline constexpr char cIPC_ChunkLimitCheck[] = "inSize <= sizeof(mChunk)";
+
 // A message whose fixed part (header included) of cFixed bytes is followed by a chunk of at most
 // cLimit bytes. The object always has room for the largest message of its class.
-template <int32_t cFixed, int32_t cLimit> class IPC_ChunkMessage : public IPC_MessageBase
+template <int32_t cFixed, int32_t cLimit, const char* cLimitCheck = cIPC_ChunkLimitCheck>
+class IPC_ChunkMessage : public IPC_MessageBase
 {
 public:
     static constexpr int32_t cFixedSize = cFixed;
@@ -66,7 +72,8 @@ public:
 
     int32_t GetChunkSize() const { return Header().mSize - cFixed; }
     const uint8_t* GetChunk() const { return Bytes() + cFixed; }
-    // Copies the bytes in as the whole chunk; false (nothing changed) beyond the limit.
+    // Copies the bytes in as the whole chunk. Beyond the limit the failure is reported and false
+    // returned, the message unchanged.
     bool SetChunk(const void* inBytes, int32_t inSize);
     // Width bytes (1 or 4) at the cookie; false when they do not all lie in the chunk.
     bool Get(int32_t& ioCookie, void* outValue, int32_t inWidth) const;
@@ -91,7 +98,8 @@ protected:
 };
 
 // Class 1: service requests between the programs (terminate, timing, crash, new console).
-class COREKIT_API IPC_MessageClass_Service : public IPC_ChunkMessage<16, 64512>
+class COREKIT_API IPC_MessageClass_Service
+    : public IPC_ChunkMessage<16, 64512, cIPC_BufferLimitCheck>
 {
 public:
     enum EID : int32_t
@@ -212,18 +220,21 @@ static_assert(sizeof(IPC_MessageClass_Tempo) == 16);
 // The largest message of any class: the size of a receive buffer that holds every one.
 constexpr int32_t cIPC_MaxMessageSize = IPC_MessageClass_PluginControl::cMaxSize;
 
-template <int32_t cFixed, int32_t cLimit>
-bool IPC_ChunkMessage<cFixed, cLimit>::SetChunk(const void* inBytes, int32_t inSize)
+template <int32_t cFixed, int32_t cLimit, const char* cLimitCheck>
+bool IPC_ChunkMessage<cFixed, cLimit, cLimitCheck>::SetChunk(const void* inBytes, int32_t inSize)
 {
-    if (inSize < 0 || inSize > cLimit)
+    if (inSize > cLimit)
+        return Cmn_Assert::FailedVerify(cLimitCheck, __FILE__, __LINE__);
+    if (inSize < 0)
         return false;
     std::memcpy(Bytes() + cFixed, inBytes, static_cast<size_t>(inSize));
     mHeader.mSize = cFixed + inSize;
     return true;
 }
 
-template <int32_t cFixed, int32_t cLimit>
-bool IPC_ChunkMessage<cFixed, cLimit>::Get(int32_t& ioCookie, void* outValue, int32_t inWidth) const
+template <int32_t cFixed, int32_t cLimit, const char* cLimitCheck>
+bool IPC_ChunkMessage<cFixed, cLimit, cLimitCheck>::Get(int32_t& ioCookie, void* outValue,
+                                                        int32_t inWidth) const
 {
     if (ioCookie < 0 || inWidth < 0 || int64_t(ioCookie) + inWidth > GetChunkSize())
         return false;
@@ -232,8 +243,9 @@ bool IPC_ChunkMessage<cFixed, cLimit>::Get(int32_t& ioCookie, void* outValue, in
     return true;
 }
 
-template <int32_t cFixed, int32_t cLimit>
-bool IPC_ChunkMessage<cFixed, cLimit>::GetString(int32_t& ioCookie, const char*& outText) const
+template <int32_t cFixed, int32_t cLimit, const char* cLimitCheck>
+bool IPC_ChunkMessage<cFixed, cLimit, cLimitCheck>::GetString(int32_t& ioCookie,
+                                                              const char*& outText) const
 {
     const int32_t size = GetChunkSize();
     if (ioCookie < 0 || ioCookie >= size)
@@ -246,8 +258,8 @@ bool IPC_ChunkMessage<cFixed, cLimit>::GetString(int32_t& ioCookie, const char*&
     return true;
 }
 
-template <int32_t cFixed, int32_t cLimit>
-bool IPC_ChunkMessage<cFixed, cLimit>::Put(const void* inBytes, int32_t inWidth)
+template <int32_t cFixed, int32_t cLimit, const char* cLimitCheck>
+bool IPC_ChunkMessage<cFixed, cLimit, cLimitCheck>::Put(const void* inBytes, int32_t inWidth)
 {
     auto& header = mHeader;
     if (inWidth < 0 || header.mSize < cFixed || int64_t(header.mSize) + inWidth > cMaxSize)
@@ -257,8 +269,8 @@ bool IPC_ChunkMessage<cFixed, cLimit>::Put(const void* inBytes, int32_t inWidth)
     return true;
 }
 
-template <int32_t cFixed, int32_t cLimit>
-bool IPC_ChunkMessage<cFixed, cLimit>::PutString(const char* inText, int32_t inLength)
+template <int32_t cFixed, int32_t cLimit, const char* cLimitCheck>
+bool IPC_ChunkMessage<cFixed, cLimit, cLimitCheck>::PutString(const char* inText, int32_t inLength)
 {
     const int32_t length = inText ? static_cast<int32_t>(strnlen(
                                         inText, static_cast<size_t>(inLength > 0 ? inLength : 0)))

@@ -519,7 +519,7 @@ void IPC_NamedPipe::ServiceConnect()
 // those left make the pipe ready by themselves.
 void IPC_NamedPipe::ServiceRead()
 {
-    ServingStep step;
+    ServingStep step{mStepClock};
     // What the last step left of a run goes before anything newer.
     if (!ServiceBatch(step))
         return;

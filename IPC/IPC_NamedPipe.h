@@ -159,6 +159,11 @@ public:
     // the event manager still serves its other handlers between two steps. A packed frame is
     // served whole as before, and the step's time bound holds as well.
     void SetMessagesPerStep(uint32_t inMessages);
+    // The clock that a step's time bound reads, in microseconds; the monotonic clock by default.
+    // A step on a busy machine may end by its time while it has handed over few messages: a test
+    // that checks how far a step goes by its counts alone gives a clock that stands still.
+    using StepClock = uint64_t (*)();
+    void SetStepClock(StepClock inClock) { mStepClock = inClock; }
     // Ends the connection; a server end goes on offering itself.
     void Disconnect();
     // The least a disconnect waits for the peer to take what was written (a second by default):
@@ -226,7 +231,8 @@ private:
         static constexpr uint32_t kMostBetweenLooks = 64;
         static constexpr uint64_t kCheapStretch = kStepMicroseconds / 32;
 
-        uint64_t mStart = Cmn_Time::GetInMicroseconds();
+        IPC_NamedPipe::StepClock mClock;
+        uint64_t mStart = mClock();
         uint64_t mLastLook = mStart;
         uint32_t mServed = 0;
         uint32_t mNextLook = kFirstLook;
@@ -236,7 +242,7 @@ private:
         {
             if (mServed < mNextLook)
                 return false;
-            const uint64_t now = Cmn_Time::GetInMicroseconds();
+            const uint64_t now = mClock();
             if (now - mStart >= kStepMicroseconds)
                 return true;
             mBetweenLooks = now - mLastLook < kCheapStretch
@@ -279,6 +285,7 @@ private:
     EPipeState mPipeState = ePipeState_Undefined;
     IPC_Buffer* mCurrentReadBuffer = nullptr;
     uint32_t mMessagesPerStep = 1;
+    StepClock mStepClock = &Cmn_Time::GetInMicroseconds;
     // Messages of a packed frame taken from the pipe in one call, {uint32_t length, bytes} each,
     // not yet handed over ([mBatchHead, mBatchEnd)), by the serving thread alone; dropped when
     // the connection they came on (counted by its disconnects) has ended.

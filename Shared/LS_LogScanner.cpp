@@ -482,11 +482,17 @@ void LS_LogScanner::ScanLogs(const Cmn_String& inLogFolder)
                              "gLSFolderFinder.FindFolder(logFolder, eCmn_Folder_Log, true)");
     else if (logFolder.c_str()[logFolder.GetLength() - 1] != '/')
         logFolder += "/";
-    // The list goes beside the given log folder, else to the temporary folder.
+    // The list goes beside the given log folder: its text cut after the separator before its
+    // name; a folder named without a separator has no parent to name, and the list goes to the
+    // temporary folder.
     Cmn_String reportFolder = temp;
     if (given && !LS_Startel::IsXPEmbedded())
-        reportFolder =
-            (fs::path(logFolder.c_str()).parent_path().parent_path().string() + "/").c_str();
+    {
+        const Cmn_String folder = logFolder.Begin(logFolder.GetLength() - 1);
+        const int32_t separator = folder.RevFind('/');
+        if (separator >= 0)
+            reportFolder = folder.Begin(separator + 1);
+    }
 
     LS_LogScan scan;
     if (logFolder.GetLength() > 1)
@@ -579,6 +585,20 @@ void LS_LogScanner::FindBackupDisks(std::multimap<uint64_t, LS_BackupDisk>& outD
     }
 }
 
+Cmn_String LS_LogScanner::ArchiveConsoleName(const Cmn_String& inLauncher)
+{
+    Cmn_VersionResource launcher;
+    const bool described = launcher.Load(inLauncher.c_str());
+    Cmn_String console;
+    if ((!Cmn_Preferences::Registry.Read("ConsoleName", console) || console.IsEmpty()) &&
+        (!described || !launcher.GetInfo("ProductName", console)))
+        console = "Tolva";
+    Cmn_String version;
+    if (described && launcher.GetInfo("FileVersion", version))
+        console += Cmn_String(" ") + version;
+    return console;
+}
+
 bool LS_LogScanner::PrepareBackup(Cmn_String& inOutName)
 {
     if (LS_Startel::IsXPEmbedded())
@@ -593,15 +613,10 @@ bool LS_LogScanner::PrepareBackup(Cmn_String& inOutName)
             return false;
         }
     }
-    Cmn_String console;
-    if (!Cmn_Preferences::Registry.Read("ConsoleName", console) || console.IsEmpty())
-        console = "Tolva";
     Cmn_String bin;
-    Cmn_Version version;
-    if (gLSFolderFinder.FindFolder(bin, eCmn_Folder_Bin, false) &&
-        version.LoadFileVersion(bin + LS_Startel::kLauncherProgram))
-        console += Cmn_String(" ") + version.GetVersion();
-    const Cmn_String name = console + " " + inOutName + " " + TimeStampText() + ".zip";
+    gLSFolderFinder.FindFolder(bin, eCmn_Folder_Bin, false);
+    const Cmn_String name = ArchiveConsoleName(bin + LS_Startel::kLauncherProgram) + " " +
+                            inOutName + " " + TimeStampText() + ".zip";
     inOutName = Cmn_FS::ReplaceIllegalCharacters(name, '_');
     return true;
 }

@@ -65,6 +65,9 @@ COREKIT_API Cmn_String FormatFileTime(const Plt_File::FileTime& inTime);
 // The backup disks of drives D to Z by free space (ascending; equal space in letter order).
 COREKIT_API void FindBackupDisks(std::multimap<uint64_t, LS_BackupDisk>& outDisks);
 COREKIT_API bool PrepareBackup(Cmn_String& inOutName);
+// The console's name in an archive's: the preference "ConsoleName", else the product name of the
+// launcher's version information, else "Tolva"; then the launcher's file version, when it has one.
+COREKIT_API Cmn_String ArchiveConsoleName(const Cmn_String& inLauncher);
 // Moves the archive to a backup disk (the desktop off the console's machine); true when saved.
 COREKIT_API bool CopyToBackupDisk(const Cmn_String& inArchive, const Cmn_String& inFileName,
                                   const char* inKind);

@@ -5,7 +5,7 @@
 // strip's fader in the overview), each beside a bare copy of the page's frame of bytes. Each
 // figure and the copy run in alternating blocks (KtBench::Interleave); the goal is a fader move
 // under 1 ms.
-#include "GUI/Pages/GUIPage_Inputs.h"
+#include "GUI/Pages/Inputs/GUIPage_Inputs.h"
 #include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
 #include "Kt_Interleaved.h"
 #include "Kt_Pinning.h"

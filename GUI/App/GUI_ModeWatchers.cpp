@@ -7,6 +7,7 @@
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Events/DM_Event.h"
 #include "Mixcore/Public/Snapshots/DM_Snapshot.h"
+#include "Mixcore/Public/Strips/DM_StripControlTypes.h"
 
 #include <cstring>
 #include <utility>
@@ -25,7 +26,6 @@ constexpr int32_t cEndOutputMultiSelect = 2;
 constexpr int32_t cEndFlipToFaders = 3;
 constexpr int32_t cMultiAssignToMuteGroup = 5;
 constexpr int32_t cRouteToSelected = 7;
-constexpr int32_t cUnassignedEncoder = -1000;
 constexpr int32_t cChannelControlEncoders = 8;
 
 void SetModeTexts(GUI_Alert& ioAlert, const GUI_ModeAlert::Texts& inTexts)
@@ -340,7 +340,7 @@ void GUI_ClearChannelControlAlert::OnRightButton()
     DM_HistoryComment(mConsole).SendTextMessage("clearing all Channel Control assignments",
                                                 kClientMask_DataModel);
     for (DM_Property<EExtIntControlType>& encoder : mConsole.mExtIntControlTypes)
-        encoder.RequestValue(EExtIntControlType(cUnassignedEncoder));
+        encoder.RequestValue(eExtIntControlType_None);
     SendResponse(cModeCloseResponse);
     mConsole.mChannelControlTarget.RequestValue(0);
 }

@@ -16,7 +16,6 @@ constexpr int32_t cDragTravel = 60;
 constexpr int32_t cFineDragTravel = 480;
 constexpr double cFullTravel = 4294967294.0;
 // Sends to the buses start at this strip-control number; names are shortened to fit the entry.
-constexpr int32_t cFirstBusSendControl = 46;
 constexpr int32_t cBusNameLength = 6;
 constexpr int32_t cFineDelayStep = 1;
 constexpr int32_t cCoarseDelayStep = 10;
@@ -204,7 +203,7 @@ Cmn_String GUI_NamedStripControlEditInterface::GetBusName() const
     if (!Cmn_VERIFY(console))
         return Cmn_String();
     DM_ConsoleStrips& strips = console->mStrips;
-    const int32_t bus = mControlNumber - cFirstBusSendControl;
+    const int32_t bus = mControlNumber - eExtIntControlType_FirstAuxLevel;
     const int32_t auxes = console->mConfiguration.GetValue().GetNumberAuxes();
     const DM_Strip* strip = nullptr;
     if (bus >= 0 && bus < auxes)

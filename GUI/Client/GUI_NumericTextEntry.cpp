@@ -428,7 +428,8 @@ void GUI_NumericTextEntry::OnMouseMove(uint32_t, int32_t inX, int32_t inY, bool 
 
 void GUI_NumericTextEntry::OnTimer(uint32_t inTimerID)
 {
-    if (!Cmn_ASSERT(inTimerID == mTimerID))
+    // A stray tick is reported and ignored: a check on an input path never ends the GUI.
+    if (!Cmn_VERIFY(inTimerID == mTimerID))
         return;
     ApplyDrag(mPendingDistance, EntryFineAdjust());
     mOwner->KillPaneTimer(this, mTimerID);
@@ -673,7 +674,8 @@ void GUI_NumericStepButton::Fire()
 {
     if (mInterface != nullptr)
         mInterface->Step(mUp, EntryFineAdjust());
-    if (!Cmn_ASSERT(mTimerID == 0))
+    // A press while the last press's timer still runs: the old timer goes first.
+    if (mTimerID != 0 && !Cmn_Assert::FailedVerify("mTimerID==0", __FILE__, __LINE__))
         StopTimer();
     mRepeating = false;
     mTimerID = mOwner->SetPaneTimer(this, cFirstRepeat);
@@ -681,7 +683,7 @@ void GUI_NumericStepButton::Fire()
 
 void GUI_NumericStepButton::OnTimer(uint32_t inTimerID)
 {
-    if (!Cmn_ASSERT(inTimerID == mTimerID))
+    if (!Cmn_VERIFY(inTimerID == mTimerID))
         return;
     if (mInterface != nullptr)
         mInterface->Step(mUp, EntryFineAdjust());

@@ -9,8 +9,6 @@
 namespace
 {
 // Matrix and ZK sends: the send's on flag and its hold (solo) flag by the strips' control numbers.
-constexpr int32_t cSendOnControl = 113;
-constexpr int32_t cSendHoldControl = 125;
 constexpr int32_t cNumberSends = 12;
 // The command record of a send: domain 28, command 0 switches it, command 1 holds it.
 constexpr int32_t cSendDomain = 28;
@@ -56,7 +54,8 @@ bool AnySendHoldFlagSet(DM_Strip& inStrip)
 {
     for (int32_t send = 0; send < cNumberSends; ++send)
     {
-        const DM_Property<bool>* hold = BoolControl(&inStrip, cSendHoldControl + send);
+        const DM_Property<bool>* hold =
+            BoolControl(&inStrip, eBoolControlType_FirstMatrixSolo + send);
         if (hold != nullptr && hold->GetValue())
             return true;
     }
@@ -68,8 +67,7 @@ bool PressSolo(DM_Strip* inStrip, uint64_t& outPressTime)
 {
     outPressTime = GUI_Utilities::GetTimeInMilliseconds();
     DM_SharedConsole* console = Console();
-    const DM_Property<bool>* solo =
-        BoolControl(inStrip, GUI_FixedStripHoldBoolAction::cSoloControl);
+    const DM_Property<bool>* solo = BoolControl(inStrip, eBoolControlType_Solo);
     if (console == nullptr || solo == nullptr)
         return false;
     const bool state = !solo->GetValue();
@@ -170,7 +168,7 @@ void GUI_MatrixSendAction::OnPress(uint32_t)
     mMomentaryPress = false;
     DM_SharedConsole* console = Console();
     DM_Strip* strip = console != nullptr ? TargetedMatrixOrZKStrip(*console) : nullptr;
-    const DM_Property<bool>* on = BoolControl(strip, cSendOnControl + mSend);
+    const DM_Property<bool>* on = BoolControl(strip, eBoolControlType_FirstMatrixOn + mSend);
     if (on == nullptr)
         return;
     const int32_t strip16 = strip->GetStripType().mValue;
@@ -188,7 +186,7 @@ void GUI_MatrixSendAction::OnRelease()
 {
     DM_SharedConsole* console = Console();
     DM_Strip* strip = console != nullptr ? TargetedMatrixOrZKStrip(*console) : nullptr;
-    const DM_Property<bool>* hold = BoolControl(strip, cSendHoldControl + mSend);
+    const DM_Property<bool>* hold = BoolControl(strip, eBoolControlType_FirstMatrixSolo + mSend);
     if (hold == nullptr || !mMomentaryPress)
         return;
     hold->RequestValue(false);
@@ -199,8 +197,8 @@ int32_t GUI_MatrixSendAction::GetState()
 {
     DM_SharedConsole* console = Console();
     DM_Strip* strip = console != nullptr ? TargetedMatrixOrZKStrip(*console) : nullptr;
-    const DM_Property<bool>* on = BoolControl(strip, cSendOnControl + mSend);
-    const DM_Property<bool>* hold = BoolControl(strip, cSendHoldControl + mSend);
+    const DM_Property<bool>* on = BoolControl(strip, eBoolControlType_FirstMatrixOn + mSend);
+    const DM_Property<bool>* hold = BoolControl(strip, eBoolControlType_FirstMatrixSolo + mSend);
     if (on == nullptr || hold == nullptr)
         return 0;
     if (!on->GetValue())
@@ -262,10 +260,9 @@ void RequestInputStripMomentary(DM_StripType inStrip, bool inOn)
     if (console == nullptr || !IsChannelOrFXReturn(inStrip))
         return;
     DM_Strip* strip = console->GetStrip(inStrip);
-    DM_Property<bool>* control = BoolControl(strip, GUI_InputStripMomentaryAction::cControl);
+    DM_Property<bool>* control = BoolControl(strip, eBoolControlType_GuessGain);
     if (control != nullptr)
-        console->RequestStripBoolControl(strip, control, GUI_InputStripMomentaryAction::cControl,
-                                         inOn);
+        console->RequestStripBoolControl(strip, control, eBoolControlType_GuessGain, inOn);
 }
 } // namespace
 
@@ -295,7 +292,8 @@ int32_t GUI_InputStripMomentaryAction::GetState()
     const DM_StripType target = console->GetLastTarget(0);
     if (!IsChannelOrFXReturn(target))
         return 0;
-    const DM_Property<bool>* control = BoolControl(console->GetStrip(target), cControl);
+    const DM_Property<bool>* control =
+        BoolControl(console->GetStrip(target), eBoolControlType_GuessGain);
     return control != nullptr && control->GetValue() && GUI_IsConsoleLit(*console) ? 1 : 0;
 }
 

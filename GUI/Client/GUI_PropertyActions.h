@@ -13,6 +13,7 @@
 #include "GUI/Toolkit/Buttons/GUI_ButtonAction.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_Property.h"
 #include "Mixcore/Public/Model/DM_StripType.h"
+#include "Mixcore/Public/Strips/DM_StripControlTypes.h"
 
 #include <cstdint>
 
@@ -47,11 +48,10 @@ protected:
 class GUI_FixedStripHoldBoolAction : public GUI_FixedStripBoolControlAction
 {
 public:
-    static constexpr int32_t cSoloControl = 5;
     static constexpr uint64_t cHoldTime = 1000;
 
     explicit GUI_FixedStripHoldBoolAction(DM_Strip* inStrip)
-        : GUI_FixedStripBoolControlAction(inStrip, cSoloControl)
+        : GUI_FixedStripBoolControlAction(inStrip, eBoolControlType_Solo)
     {
     }
 
@@ -91,7 +91,7 @@ class GUI_StripHoldBoolAction : public GUI_StripBoolControlAction
 {
 public:
     explicit GUI_StripHoldBoolAction(int32_t inTargetSelector)
-        : GUI_StripBoolControlAction(GUI_FixedStripHoldBoolAction::cSoloControl, inTargetSelector)
+        : GUI_StripBoolControlAction(eBoolControlType_Solo, inTargetSelector)
     {
     }
 
@@ -161,8 +161,6 @@ public:
 class GUI_InputStripMomentaryAction : public GUI_BoolPropertyAction
 {
 public:
-    static constexpr int32_t cControl = 12;
-
     GUI_InputStripMomentaryAction() : GUI_BoolPropertyAction(nullptr, false, false) {}
 
     bool IsDisabled() override;

@@ -8,8 +8,6 @@
 namespace
 {
 // Strip controls that the Channel Control encoders cannot take.
-constexpr int32_t cFirstUnassignableControl = 82;
-constexpr int32_t cLastUnassignableControl = 93;
 
 bool IsSwitchedOff(const DM_Property<bool>* inSwitch)
 {
@@ -105,7 +103,8 @@ Cmn_String GUI_PlainStripRotaryControlInterface::GetResetTitle()
 
 bool GUI_PlainStripRotaryControlInterface::GetControlNumber(int32_t& outNumber)
 {
-    if (mControlNumber >= cFirstUnassignableControl && mControlNumber <= cLastUnassignableControl)
+    if (mControlNumber >= eExtIntControlType_FirstMatrixLevel &&
+        mControlNumber <= eExtIntControlType_LastMatrixLevel)
         return false;
     outNumber = mControlNumber;
     return true;

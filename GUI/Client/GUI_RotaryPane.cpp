@@ -8,6 +8,7 @@
 #include "GUI/Toolkit/Page/GUI_Shell.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Mixcore/Public/Strips/DM_StripControlTypes.h"
 #include "Mixcore/Public/Vocabulary/DM_ConsoleConversions.h"
 #include "Platform/GUI/Plt_DC.h"
 
@@ -23,7 +24,6 @@ constexpr int32_t cKnobDragTravel = 60;
 constexpr int32_t cKnobFineDragTravel = 480;
 constexpr double cKnobFullTravel = 4294967294.0;
 constexpr int32_t cValueFooterPriority = 3;
-constexpr int32_t cNoAssignment = -1000;
 // The Channel Control section exists on systems with this hardware feature.
 constexpr int32_t cChannelControlFeature = 22;
 
@@ -150,6 +150,12 @@ bool GUI_RotaryPane::NoteValueChange()
     }
     mCachedPosition = position;
     return redraw;
+}
+
+GUI_RotaryPane::~GUI_RotaryPane()
+{
+    if (mActiveLookTimer != 0)
+        mOwner->KillPaneTimer(this, mActiveLookTimer);
 }
 
 void GUI_RotaryPane::StartActiveLook()
@@ -286,7 +292,7 @@ GUI_PopupMenu* GUI_RotaryPane::BuildAssignmentMenu()
         const int32_t assigned = console->GetImageValue(console->mExtIntControlTypes[encoder - 1]);
         const bool ticked = StandsFor(assigned, number);
         anyTicked = anyTicked || ticked;
-        anyAssigned = anyAssigned || assigned != cNoAssignment;
+        anyAssigned = anyAssigned || assigned != eExtIntControlType_None;
         Cmn_String item;
         item.Printf("%d: %s", encoder, GetControlName(assigned).c_str());
         Cmn_String answer;
@@ -329,8 +335,8 @@ void GUI_RotaryPane::OnPopupText(const Cmn_String& inText, int32_t inFirst, int3
             for (DM_Property<EExtIntControlType>& encoder : console->mExtIntControlTypes)
             {
                 const int32_t assigned = console->GetImageValue(encoder);
-                if (assigned != cNoAssignment && (inText == "ACl" || assigned == number))
-                    encoder.RequestValue(static_cast<EExtIntControlType>(cNoAssignment));
+                if (assigned != eExtIntControlType_None && (inText == "ACl" || assigned == number))
+                    encoder.RequestValue(eExtIntControlType_None);
             }
         return;
     }

@@ -33,6 +33,8 @@ public:
     GUI_RotaryPane(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition, int32_t inBitmapID,
                    uint16_t inRingPositions, GUI_RotaryControlInterface* inInterface,
                    bool inAlternateKnob);
+    // Kills the active look's timer: a deleted knob gets no tick.
+    ~GUI_RotaryPane() override;
 
     void OnDraw() override;
     bool OnLButtonDown(uint32_t inFlags, int32_t inX, int32_t inY) override;

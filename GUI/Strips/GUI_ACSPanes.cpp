@@ -21,8 +21,6 @@ constexpr int32_t cRevealDomain = 0;
 constexpr int32_t cRevealInput = 0;
 constexpr int32_t cRevealOutput = 1;
 constexpr uint32_t cShiftFlag = 4;
-constexpr int32_t cFirstGroupBusControl = 93;
-constexpr int32_t cFirstStereoGroupBusControl = 101;
 constexpr uint32_t cRoutingFormat = cPlt_DT_SingleLine | cPlt_DT_VCenter | cPlt_DT_NoPrefix;
 
 GUI_Font sRoutingFont;
@@ -358,7 +356,7 @@ int32_t GUI_ACSBusAssignAction::GetControl() const
     // While stereo groups pan, the buttons switch the stereo assignments.
     const bool stereo = console != nullptr && console->mRuntimeSwitches[0].GetValue() &&
                         !console->mConsoleSwitches[1].GetValue();
-    return (stereo ? cFirstStereoGroupBusControl : cFirstGroupBusControl) + mBus;
+    return (stereo ? eBoolControlType_FirstGroupBusStereo : eBoolControlType_FirstGroupBus) + mBus;
 }
 
 void GUI_ACSBusAssignAction::OnPress(uint32_t)

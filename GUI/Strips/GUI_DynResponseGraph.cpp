@@ -24,11 +24,6 @@ constexpr int32_t cDynGridHeight = 186;
 constexpr int32_t cLowestLevel = -600;
 constexpr int32_t cHighestLevel = 200;
 constexpr int32_t cLevelSpan = cHighestLevel - cLowestLevel;
-// The strip-control numbers the handles drag.
-constexpr int32_t cCompThresholdControl = 30;
-constexpr int32_t cCompRatioControl = 33;
-constexpr int32_t cExpThresholdControl = 38;
-constexpr int32_t cExpRatioControl = 41;
 
 const char* const cDynResetCommand = "Reset";
 const char* const cDynCopyCommand = "Copy";
@@ -317,15 +312,15 @@ void GUI_DynResponseGraph::SendDrag(DM_MicLineInputStrip& inChannel, int32_t inI
     switch (mDraggedHandle)
     {
     case eHandle_CompThreshold:
-        controlType = cCompThresholdControl;
+        controlType = eExtIntControlType_CompLimThreshold;
         break;
     case eHandle_ExpThreshold:
-        controlType = cExpThresholdControl;
+        controlType = eExtIntControlType_ExpGateThreshold;
         break;
     case eHandle_CompRatio:
     {
         // The line from the threshold to the pointer's height at +20 dB input.
-        controlType = cCompRatioControl;
+        controlType = eExtIntControlType_CompLimRatio;
         ratio = &inChannel.mCompLim.mRatio;
         const int32_t threshold = inChannel.mCompLim.mThreshold.GetValue();
         const int32_t v = inOutput - sDynPressGain;
@@ -339,7 +334,7 @@ void GUI_DynResponseGraph::SendDrag(DM_MicLineInputStrip& inChannel, int32_t inI
     }
     case eHandle_ExpRatio:
     {
-        controlType = cExpRatioControl;
+        controlType = eExtIntControlType_ExpGateRatio;
         ratio = &inChannel.mExpGate.mRatio;
         const int32_t threshold = inChannel.mExpGate.mThreshold.GetValue();
         if (inInput >= threshold)

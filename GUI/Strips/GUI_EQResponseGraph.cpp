@@ -29,11 +29,6 @@ constexpr int32_t cGridWidth = 201;
 constexpr int32_t cGridHeight = 186;
 constexpr int32_t cHighPassKind = 1;
 constexpr int32_t cHighPassOrder = 4;
-// The strip-control numbers of the bands' gains and frequencies, by set.
-constexpr int32_t cDigitalGainControl = 4;
-constexpr int32_t cDigitalFrequencyControl = 8;
-constexpr int32_t cAnalogGainControl = 16;
-constexpr int32_t cAnalogFrequencyControl = 20;
 // The analog set's band kinds, high to low.
 constexpr int32_t cClassicKinds[eEQBand_TotalNumber] = {
     eCME_ClassicEQType_Treble, eCME_ClassicEQType_HiMid, eCME_ClassicEQType_LoMid,
@@ -343,9 +338,11 @@ void GUI_EQResponseGraph::OnMouseMove(uint32_t, int32_t inX, int32_t inY, bool)
     if (strip == nullptr || console == nullptr)
         return;
     const bool analog = strip->mEQIsAnalog.GetValue();
-    const int32_t gainControl = (analog ? cAnalogGainControl : cDigitalGainControl) + mDraggedBand;
+    const int32_t gainControl =
+        (analog ? eExtIntControlType_EQAHiGain : eExtIntControlType_EQDHiGain) + mDraggedBand;
     const int32_t frequencyControl =
-        (analog ? cAnalogFrequencyControl : cDigitalFrequencyControl) + mDraggedBand;
+        (analog ? eExtIntControlType_EQAHiFrequency : eExtIntControlType_EQDHiFrequency) +
+        mDraggedBand;
     if (DM_Control* gain = DM_GetStripIntControl(*strip, gainControl))
         console->RequestStripControlRelative(strip, gain, gainControl, sEQHoverGain);
     if (DM_Control* frequency = DM_GetStripIntControl(*strip, frequencyControl))

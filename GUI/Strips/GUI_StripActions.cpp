@@ -4,6 +4,7 @@
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Strips/DM_Strip.h"
+#include "Mixcore/Public/Strips/DM_StripControlTypes.h"
 #include "Platform/GUI/Plt_DC.h"
 
 #include <algorithm>
@@ -11,8 +12,6 @@
 namespace
 {
 // Strip on/off controls by their numbers.
-constexpr int32_t cAutomationSafeControl = 7;
-constexpr int32_t cSoloSafeControl = 8;
 // Safe-button modes.
 constexpr int32_t cSafeModeAutomation = 0;
 constexpr int32_t cSafeModeSolo = 1;
@@ -65,7 +64,7 @@ void PressMute(DM_Strip* inStrip)
     DM_SharedConsole* console = Console();
     if (inStrip == nullptr || console == nullptr)
         return;
-    console->RequestStripBoolControl(inStrip, &inStrip->mIsMuted, GUI_StripMuteAction::cMuteControl,
+    console->RequestStripBoolControl(inStrip, &inStrip->mIsMuted, eBoolControlType_Mute,
                                      !inStrip->mIsMuted.GetValue());
     if (inStrip->GetStripType().GetType() == eStripType_VCA)
         GUI_Shell::Get().SendCommand(cConsoleDomain, cVCAMuted, 0);
@@ -139,8 +138,9 @@ void GUI_StripSafeAction::OnPress(uint32_t)
     }
     const bool solo = IsInputSafeMode(*console, *mStrip, cSafeModeSolo);
     DM_Property<bool>& control = solo ? mStrip->mIsSoloSafe : mStrip->mIsAutoIsolated;
-    console->RequestStripBoolControl(
-        mStrip, &control, solo ? cSoloSafeControl : cAutomationSafeControl, !control.GetValue());
+    console->RequestStripBoolControl(mStrip, &control,
+                                     solo ? eBoolControlType_SoloSafe : eBoolControlType_Safe,
+                                     !control.GetValue());
 }
 
 int32_t GUI_StripSafeAction::GetState()

@@ -8,6 +8,7 @@
 #include "GUI/Client/GUI_PropertyActions.h"
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
 #include "GUI/Toolkit/Page/GUI_HelpText.h"
+#include "Mixcore/Public/Strips/DM_StripControlTypes.h"
 
 #include <span>
 #include <vector>
@@ -56,10 +57,8 @@ private:
 class GUI_StripMuteAction : public GUI_FixedStripBoolControlAction
 {
 public:
-    static constexpr int32_t cMuteControl = 3;
-
     explicit GUI_StripMuteAction(DM_Strip* inStrip)
-        : GUI_FixedStripBoolControlAction(inStrip, cMuteControl)
+        : GUI_FixedStripBoolControlAction(inStrip, eBoolControlType_Mute)
     {
     }
     void OnPress(uint32_t inFlags) override;
@@ -71,7 +70,7 @@ class GUI_TargetStripMuteAction : public GUI_StripBoolControlAction
 {
 public:
     explicit GUI_TargetStripMuteAction(int32_t inTargetSelector)
-        : GUI_StripBoolControlAction(GUI_StripMuteAction::cMuteControl, inTargetSelector)
+        : GUI_StripBoolControlAction(eBoolControlType_Mute, inTargetSelector)
     {
     }
     void OnPress(uint32_t inFlags) override;

@@ -6,6 +6,7 @@
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Strips/DM_Strip.h"
+#include "Mixcore/Public/Strips/DM_StripControlTypes.h"
 #include "Platform/GUI/Plt_WindowMessages.h"
 
 #include <algorithm>
@@ -15,7 +16,6 @@ namespace
 {
 // The fader's number among a strip's controls, by which the data model finds it on the other
 // selected strips.
-constexpr int32_t cFaderControl = 0;
 constexpr int32_t cCapTouched = -463;
 constexpr int32_t cCapUntouched = -462;
 constexpr int32_t cTargetCap = -555;
@@ -85,7 +85,7 @@ void GUI_StripFaderBase::SetFaderPosition(int32_t inPosition)
     DM_Strip* strip = GetStrip();
     DM_SharedConsole* console = FaderConsole();
     if (strip != nullptr && console != nullptr)
-        console->RequestStripControlRelative(strip, &strip->mFader, cFaderControl,
+        console->RequestStripControlRelative(strip, &strip->mFader, eExtIntControlType_Fader,
                                              strip->mFader.ExtIntToValue(inPosition));
 }
 
@@ -94,7 +94,7 @@ void GUI_StripFaderBase::ResetToDefault()
     DM_Strip* strip = GetStrip();
     DM_SharedConsole* console = FaderConsole();
     if (strip != nullptr && console != nullptr)
-        console->RequestStripControlAbsolute(strip, &strip->mFader, cFaderControl,
+        console->RequestStripControlAbsolute(strip, &strip->mFader, eExtIntControlType_Fader,
                                              strip->mFader.mDefault);
 }
 

@@ -47,15 +47,6 @@ constexpr int32_t cAssignImage = -488;
 constexpr int32_t cDisableImage = -496;
 constexpr int32_t cScopeAllImage = -482;
 constexpr int32_t cDescopeAllImage = -481;
-// Strip on/off controls by number.
-constexpr int32_t cShowsSlotControl = 1;
-constexpr int32_t cTouchedControl = 2;
-constexpr int32_t cMuteControl = 3;
-constexpr int32_t cSoloControl = 5;
-constexpr int32_t cSelectedControl = 6;
-constexpr int32_t cAutomationSafeControl = 7;
-constexpr int32_t cSoloSafeControl = 8;
-constexpr int32_t cMasterFaderControl = 153;
 // The groups of the output bank whose labels hide with their strips.
 constexpr int32_t cZKGroup = 16;
 
@@ -377,7 +368,7 @@ GUI_StripsPane::Built GUI_StripsPane::BuildColumn(GUI_Pane* inGroup, int32_t inX
             new GUI_MasterFaderControlAction(inStrip->GetStripType().GetIndex()), 2, true);
         built.solo->SetHelpTextObject(
             new GUI_StripHelpText(GUI_StripHelpText::eMasterFader, inStrip));
-        AddToBoolControlList(inType, cMasterFaderControl, built.solo);
+        AddToBoolControlList(inType, eBoolControlType_MasterFader, built.solo);
     }
     else
     {
@@ -385,7 +376,7 @@ GUI_StripsPane::Built GUI_StripsPane::BuildColumn(GUI_Pane* inGroup, int32_t inX
         built.solo = new GUI_ActionButton(mOwner, built.column, cSoloAt, cSoloImage, solo, 2, true);
         soloHelp = new GUI_StripHelpText(GUI_StripHelpText::eSolo, inStrip);
         built.solo->SetHelpTextObject(soloHelp);
-        AddToBoolControlList(inType, cSoloControl, built.solo);
+        AddToBoolControlList(inType, eBoolControlType_Solo, built.solo);
     }
 
     auto* mute = new GUI_StripMuteAction(inStrip);
@@ -395,8 +386,8 @@ GUI_StripsPane::Built GUI_StripsPane::BuildColumn(GUI_Pane* inGroup, int32_t inX
                    : new GUI_ActionButton(mOwner, built.column, cMuteAt, cMuteImage, mute, 2, true);
     auto* muteHelp = new GUI_StripHelpText(GUI_StripHelpText::eMute, inStrip);
     built.mute->SetHelpTextObject(muteHelp);
-    AddToBoolControlList(inType, cMuteControl, built.mute);
-    AddToBoolControlList(inType, cAutomationSafeControl, built.safe);
+    AddToBoolControlList(inType, eBoolControlType_Mute, built.mute);
+    AddToBoolControlList(inType, eBoolControlType_Safe, built.safe);
     built.column->SetButtons(built.mute, built.solo, built.safe);
 
     if (inSlot >= 0)
@@ -411,7 +402,7 @@ GUI_StripsPane::Built GUI_StripsPane::BuildColumn(GUI_Pane* inGroup, int32_t inX
         slot.soloHelp = soloHelp;
         slot.mute = mute;
         slot.muteHelp = muteHelp;
-        AddToBoolControlList(inType, cSoloSafeControl, built.safe);
+        AddToBoolControlList(inType, eBoolControlType_SoloSafe, built.safe);
     }
     return built;
 }
@@ -623,7 +614,8 @@ void GUI_StripsPane::RefreshAll()
         {
             DM_Strip* strip = StripOf(layout.mStrips[i]);
             DM_Property<bool>* control =
-                strip != nullptr ? DM_GetStripBoolControl(*strip, cShowsSlotControl) : nullptr;
+                strip != nullptr ? DM_GetStripBoolControl(*strip, eBoolControlType_Active)
+                                 : nullptr;
             shown = control != nullptr && control->GetValue();
         }
         slot.column->SetVisible(shown, false);
@@ -716,19 +708,19 @@ void GUI_StripsPane::OnStripIntControlChanged(DM_StripType inStrip, int32_t inCo
 
 void GUI_StripsPane::OnStripBoolControlChanged(DM_StripType inStrip, int32_t inControl)
 {
-    if (inControl == cTouchedControl)
+    if (inControl == eBoolControlType_Touched)
     {
         RefreshFader(inStrip, 0);
         return;
     }
-    if (inControl == cSelectedControl)
+    if (inControl == eBoolControlType_Selected)
     {
         RefreshStrip(inStrip);
         RefreshTabs();
         return;
     }
     const int32_t listIndex = ListIndexOf(inStrip);
-    if (listIndex < 0 || inControl < 0 || inControl >= cNumberBoolControls)
+    if (listIndex < 0 || inControl < 0 || inControl >= cNumberStripBoolControlTypes)
         return;
     const std::vector<GUI_MultiStatePane*>& list =
         mStripBoolControlList[inStrip.GetType()][inControl];

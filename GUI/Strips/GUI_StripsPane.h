@@ -16,6 +16,7 @@
 #include "GUI/Toolkit/Buttons/GUI_ButtonAction.h"
 #include "GUI/Toolkit/Panes/GUI_Pane.h"
 #include "Mixcore/Public/Model/DM_StripType.h"
+#include "Mixcore/Public/Strips/DM_StripControlTypes.h"
 
 #include <array>
 #include <memory>
@@ -83,7 +84,6 @@ public:
     static constexpr int32_t cNumberSlots = 96;
     static constexpr int32_t cNumberGroups = 21;
     static constexpr int32_t cNumberStripTypes = 9;
-    static constexpr int32_t cNumberBoolControls = 156;
 
     // One place of the input strip layout and everything bound to it.
     struct Slot
@@ -206,7 +206,8 @@ private:
     std::array<Slot, cNumberSlots> mSlots{};
     std::array<std::vector<GUI_StripColumnBase*>, cNumberStripTypes> mStripList;
     std::array<std::vector<GUI_StripFader*>, cNumberStripTypes> mFaderList;
-    std::array<std::array<std::vector<GUI_MultiStatePane*>, cNumberBoolControls>, cNumberStripTypes>
+    std::array<std::array<std::vector<GUI_MultiStatePane*>, cNumberStripBoolControlTypes>,
+               cNumberStripTypes>
         mStripBoolControlList;
     DM_StripType mHoveredStrip;
     std::unique_ptr<GUI_SettingCallback> mHoverObserver;

@@ -84,7 +84,9 @@ bool IsAudioKind(int32_t inKind)
 // The bell switches and the Q of the EQ bands that have no function, and the mid bands of an FX
 // return (which has high and low bands only). Bands 0-3 are the standard EQ (high, high-mid,
 // low-mid, low), 4-7 the analog one.
-constexpr int32_t kBellControlsWithoutFunction[] = {36, 37, 39, 40, 41, 42};
+constexpr int32_t kBellControlsWithoutFunction[] = {
+    eBoolControlType_EQDHiMidBell, eBoolControlType_EQDLoMidBell, eBoolControlType_EQAHiBell,
+    eBoolControlType_EQAHiMidBell, eBoolControlType_EQALoMidBell, eBoolControlType_EQALoBell};
 constexpr int32_t kAnalogShelfBands[] = {4, 7};
 constexpr int32_t kMidBands[] = {1, 2, 5, 6};
 
@@ -352,7 +354,8 @@ private:
             SetSharedBool(inStrip, control, *sSharedSetBehaviors.mReadOnlyBool);
         for (int32_t band : kAnalogShelfBands)
             inStrip.mEQBands[band].mQ.SetSetValueBehavior(sSharedSetBehaviors.mReadOnlyInt32.get());
-        SetSharedBool(inStrip, 11, *sSharedSetBehaviors.mDisallowInPreview);
+        SetSharedBool(inStrip, eBoolControlType_InputDirect,
+                      *sSharedSetBehaviors.mDisallowInPreview);
         sSharedSetBehaviors.mGainGuess->Attach(inStrip);
         inStrip.mFXInputSourceRackPos.SetSetValueBehavior(
             new DM_SetStripFXInputSourceRackPosValueBehavior(mConsole, inStrip));
@@ -372,7 +375,8 @@ private:
                 new DM_SetSidechainListenValueBehavior(mConsole));
             channel.mExpGate.mSidechain.mKeySource.SetSetValueBehavior(
                 new DM_SetExpGateSidechainSignalValueBehavior(mConsole));
-            SetSharedBool(inStrip, 26, *sSharedSetBehaviors.mDisallowInPreview);
+            SetSharedBool(inStrip, eBoolControlType_DynamicsPreEQ,
+                          *sSharedSetBehaviors.mDisallowInPreview);
             channel.mIsStereo.SetSetValueBehavior(new DM_SetChannelIsStereoValueBehavior(
                 mConsole, channel.GetStripType().GetIndex()));
         }
@@ -425,10 +429,10 @@ private:
             InstallMatrixSends(static_cast<DM_MatrixMasterStrip&>(inStrip));
     }
 
-    // The mute and bool control 4 of an aux, group or matrix strip reach a linked partner.
+    // The mute and the explicit mute of an aux, group or matrix strip reach a linked partner.
     void InstallLinkedMutes(DM_AudioMasterStrip& inStrip)
     {
-        for (int32_t control : {3, 4})
+        for (int32_t control : {eBoolControlType_Mute, eBoolControlType_ExplicitMute})
             if (DM_Property<bool>* linked = DM_GetStripBoolControl(inStrip, control))
                 linked->SetSetValueBehavior(new DM_SetLinkedStripBoolValueBehavior(
                     mConsole, inStrip.GetStripType(), control));
@@ -471,7 +475,8 @@ private:
         }
         inStrip.mVCAMembership.SetSetValueBehavior(
             new DM_SetStripVCAMembershipValueBehavior(mConsole, inStrip));
-        if (DM_Property<bool>* inCircuit = DM_GetStripBoolControl(inStrip, 25))
+        if (DM_Property<bool>* inCircuit =
+                DM_GetStripBoolControl(inStrip, eBoolControlType_HWInsertIn))
             inCircuit->SetSetValueBehavior(new DM_SetStripHWInsertIsInCircuitValueBehavior);
         if (type.IsAnAudioMaster() && type.GetType() != eStripType_Output_ZK)
             inStrip.mDirectOutPickOffPoint.SetSetValueBehavior(

@@ -10,7 +10,6 @@
 
 namespace
 {
-constexpr int32_t kMapEQPlugInControl = 152;
 // The core control modes that concern the surface's plug-in sections: every section, the EQ, the
 // compressor/limiter and the expander/gate.
 constexpr int32_t kCoreModeAllSections = 0;
@@ -106,7 +105,8 @@ template class DM_SnapshotHaveChangedValueChangedBehavior<bool>;
 
 void DM_StripEQShowPlugInValueChangedBehavior::OnValueChanged(DM_Property<bool>*, const bool*)
 {
-    if (DM_GetStripBoolControl(mConsole.mStrips, mConsole.GetTargetedStrip(), kMapEQPlugInControl))
+    if (DM_GetStripBoolControl(mConsole.mStrips, mConsole.GetTargetedStrip(),
+                               eBoolControlType_MapEQPlugIn))
         mConsole.RequestAvailabilityUpdatePart2(0);
 }
 

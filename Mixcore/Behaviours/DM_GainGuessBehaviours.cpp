@@ -67,7 +67,7 @@ void DM_SetIsGainGuessingValueBehavior::Start(DM_InputStrip& inStrip, DM_Propert
 {
     for (DM_MeterReading& meter : inStrip.mSignalMeters)
     {
-        meter.mHeldPeak = 0;
+        meter.mHeldPeak = DM_MeterReading::cNoHeldPeak;
         meter.mHoldCountdown = kUncountedMeterCycles;
     }
     inStrip.mGainGuessStart = Cmn_Time::GetInMilliseconds();

@@ -1,8 +1,7 @@
 // The rules of the data model that the start-up installs beside the behaviours, the tick drives and
 // the start event fires: the stage-rack status, script and control-surface behaviours, the
 // default input patching, the events' start-up trigger, the
-// output-pair links, the strips' delays and the fader test. Those not
-// built yet say in the run log, in the stand-alone implementation, what is not done.
+// output-pair links, the strips' delays and the fader test.
 #pragma once
 
 class DM_IF_Behaviours
@@ -26,4 +25,5 @@ public:
     virtual void RefreshOutputPairLinks() = 0;
 };
 
-DM_IF_Behaviours& DM_GetStandAloneBehaviours();
+// The console's own (DM_ConsoleBehaviours), which the program installs.
+DM_IF_Behaviours& DM_GetConsoleBehaviours();

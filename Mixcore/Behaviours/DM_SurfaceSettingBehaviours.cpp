@@ -1,10 +1,10 @@
 #include "Mixcore/Behaviours/DM_SurfaceSettingBehaviours.h"
 
+#include "Mixcore/Public/Strips/DM_StripControlTypes.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
 namespace
 {
-constexpr int32_t kNoControlType = -1000;
 
 bool HasAuxes9To16(const DM_ServerConsole& inConsole)
 {
@@ -65,15 +65,15 @@ bool DM_SetChannelControlActionBehavior::SetRequestedValue(
 {
     const int32_t type = TranslateControlType(*inValue);
     const bool result = inProperty->SetValue(static_cast<EExtIntControlType>(type));
-    if (type == kNoControlType)
+    if (type == eExtIntControlType_None)
         return result;
     for (DM_Property<EExtIntControlType>& action : mConsole.mExtIntControlTypes)
         if (&action != inProperty && action.GetValue() == type)
-            action.RequestSetValue(static_cast<EExtIntControlType>(kNoControlType));
+            action.RequestSetValue(eExtIntControlType_None);
     // The index of the encoder being bound follows the actions and is released alike (its range
     // makes the release its default).
     if (mConsole.mChannelControlTarget.GetValue() == type)
-        mConsole.mChannelControlTarget.RequestSetValue(kNoControlType);
+        mConsole.mChannelControlTarget.RequestSetValue(eExtIntControlType_None);
     return result;
 }
 

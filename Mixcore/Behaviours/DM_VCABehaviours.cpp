@@ -4,12 +4,6 @@
 #include "Mixcore/Public/Strips/DM_StripControlLookup.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
-namespace
-{
-// The strip bool control that a VCA's mute sets on its members.
-constexpr int32_t kVCAMuteControl = 4;
-} // namespace
-
 bool DM_SetStripVCAMembershipValueBehavior::SetRequestedValue(
     DM_Property<Cmn_SimpleBitMask<8, unsigned char>>* inProperty,
     const Cmn_SimpleBitMask<8, unsigned char>* inValue)
@@ -38,7 +32,8 @@ bool DM_SetVCAMuteBehavior::SetRequestedValue(DM_Property<bool>* inProperty, con
             if (strip == nullptr ||
                 !static_cast<DM_AudioStrip*>(strip)->mVCAMembership.GetValue().IsSet(mVCA))
                 continue;
-            if (DM_Property<bool>* mute = DM_GetStripBoolControl(*strip, kVCAMuteControl))
+            if (DM_Property<bool>* mute =
+                    DM_GetStripBoolControl(*strip, eBoolControlType_ExplicitMute))
                 mute->RequestSetValue(true);
         }
     }

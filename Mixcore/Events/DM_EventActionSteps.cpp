@@ -10,9 +10,6 @@
 namespace
 {
 constexpr int32_t kMaxGPOCount = 8;
-// The strip's mute, and the control a reset switches on after it.
-constexpr int32_t kMuteControl = 3;
-constexpr int32_t kMuteResetControl = 4;
 constexpr int32_t kLinkFaders = 0;
 constexpr int32_t kLinkEncoders = 1;
 
@@ -84,13 +81,14 @@ void MuteChannel(DM_ServerConsole& ioConsole, DM_EventActionInfo inAction, bool 
     const DM_StripType strip = inAction.GetStripType();
     if (strip.IsNone())
         return;
-    DM_Property<bool>* mute = DM_GetStripBoolControl(ioConsole.mStrips, strip, kMuteControl);
+    DM_Property<bool>* mute =
+        DM_GetStripBoolControl(ioConsole.mStrips, strip, eBoolControlType_Mute);
     if (!Cmn_VERIFY(mute))
         return;
     Switch(*mute, inAction.GetSwitchMode(), inReset);
     if (inReset)
         if (DM_Property<bool>* after =
-                DM_GetStripBoolControl(ioConsole.mStrips, strip, kMuteResetControl))
+                DM_GetStripBoolControl(ioConsole.mStrips, strip, eBoolControlType_ExplicitMute))
             after->RequestSetValue(true);
     if (strip.GetType() == eStripType_VCA)
         ioConsole.RestartBlink();

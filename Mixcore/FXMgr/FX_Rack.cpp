@@ -11,6 +11,8 @@
 #include "Storage/St_Serial.h"
 #include "Storage/St_Storage.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace
@@ -21,6 +23,12 @@ const char* const cBadEffectText = "inNthEffect >= 1 && inNthEffect <= cMaxNumbe
 int32_t ReferenceOf(const FX_EffectType* inType)
 {
     return inType ? inType->GetPaliskReference() : -1;
+}
+
+// The setting's size as a chunk size: one beyond every chunk's limit stays beyond it.
+int32_t ChunkSizeOf(const FX_EffectSetting& inSetting)
+{
+    return static_cast<int32_t>(std::min<uint32_t>(inSetting.GetDataSize(), INT32_MAX));
 }
 } // namespace
 
@@ -411,9 +419,16 @@ void FX_Rack::SendSettings(int32_t inNthEffect)
         auto message = std::make_unique<IPC_MessageClass_PluginControl>(
             IPC_MessageClass_PluginControl::eSettings, inNthEffect, 0, effect.mInstanceID);
         message->mParameter = 1;
-        if (effect.mSetting)
-            message->SetChunk(effect.mSetting->GetDataPtr(),
-                              static_cast<int32_t>(effect.mSetting->GetDataSize()));
+        // A setting larger than a message (from a show) is reported and not sent: an empty
+        // message in its place would clear the plug-in's settings, and the host's answer the
+        // show's. The slot keeps it, and a show saved later holds it still.
+        if (effect.mSetting &&
+            !message->SetChunk(effect.mSetting->GetDataPtr(), ChunkSizeOf(*effect.mSetting)))
+        {
+            mPending.erase(eWork_Settings + inNthEffect - 1);
+            effect.mSettingPending = false;
+            return;
+        }
         if (SendToPalisk(*message))
             --mSettingsCredit;
         else

@@ -6,7 +6,6 @@
 
 namespace
 {
-constexpr int32_t kReturnChannelsPerDSP = 16;
 } // namespace
 
 void AssignFXReturnDSPInput(int32_t inDSPChannel, int32_t inFXReturn, bool inSetIndex)
@@ -15,8 +14,8 @@ void AssignFXReturnDSPInput(int32_t inDSPChannel, int32_t inFXReturn, bool inSet
     const uint32_t indexWord = CME_PhysicalIndexAddress(block);
     if (inDSPChannel >= 0 && inDSPChannel < 2 * CME_ConfigInfo::sActualConfiguration.mNumFXReturns)
     {
-        const auto local = static_cast<uint32_t>(inDSPChannel % kReturnChannelsPerDSP);
-        const auto dsp = static_cast<uint32_t>(inDSPChannel / kReturnChannelsPerDSP);
+        const auto local = static_cast<uint32_t>(inDSPChannel % cCME_StripsPerEffectReturnDSP);
+        const auto dsp = static_cast<uint32_t>(inDSPChannel / cCME_StripsPerEffectReturnDSP);
         CME_ImageTypes::WriteImageField(CME_ImageAddress(eCME_Image_EffectReturn + dsp, 24 * local),
                                         24, false, static_cast<uint32_t>(inFXReturn));
         if (inSetIndex)

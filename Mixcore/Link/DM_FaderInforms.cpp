@@ -11,11 +11,8 @@
 
 namespace
 {
-constexpr uint32_t kChannelsPerChannelDSP = 8;
-constexpr uint32_t kChannelsPerReturnDSP = 16;
 constexpr uint32_t kChannelDSPChannels = 96;
 constexpr uint32_t kReturnDSPChannels = 32;
-constexpr int32_t kStripsPerDSP = 8; // channels per channel DSP, returns per effect-return DSP
 constexpr uint32_t kSuspendSmoothingBit = 108977;
 
 // Runs a resync-capable change: the write, or during a resync the master field read back (24
@@ -45,10 +42,10 @@ void SInt32InformChannelResyncLowLatency::Write(int32_t inValue) const
     {
         if (index < kReturnDSPChannels)
             DM_CopyMasterWordToSlave(mAddress, eCME_Image_EffectReturn,
-                                     index / kChannelsPerReturnDSP);
+                                     index / cCME_StripsPerEffectReturnDSP);
     }
     else if (index < kChannelDSPChannels)
-        DM_CopyMasterWordToSlave(mAddress, eCME_Image_Channel, index / kChannelsPerChannelDSP);
+        DM_CopyMasterWordToSlave(mAddress, eCME_Image_Channel, index / cCME_ChannelsPerChannelDSP);
 }
 
 void SInt32InformChannelResyncLowLatency::OnValueChanged(DM_Property<int32_t>* inProperty,
@@ -96,7 +93,8 @@ void PanCenterPercentInformMixEngine::OnValueChanged(DM_Property<int32_t>*, cons
     const CME_Manager* manager = CME_Manager::GetInstanceIfMade();
     if (manager == nullptr)
         return;
-    const int32_t channelDSPs = CME_ConfigInfo::sActualConfiguration.mNumChannels / kStripsPerDSP;
+    const int32_t channelDSPs =
+        CME_ConfigInfo::sActualConfiguration.mNumChannels / cCME_ChannelsPerChannelDSP;
     for (int32_t i = 0; i < channelDSPs; ++i)
         if (auto* dsp = static_cast<CME_ChannelDSP*>(manager->GetChannelDSP(int16_t(i))))
             dsp->LoadTables();

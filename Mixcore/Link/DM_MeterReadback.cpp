@@ -35,11 +35,11 @@ int32_t SignExtend12(uint32_t inField)
     return static_cast<int32_t>(inField << 20) >> 20;
 }
 
-// A held peak rises as an unsigned number: a cleared record (0) takes the first reading, and of
-// two readings (0 dB and below) the louder is the larger.
+// A held peak rises to a louder reading, dB against dB: a reading above 0 dB raises a hold below
+// it too. A client that restarts the hold sets it below every reading (DM_MeterReading).
 void RaiseHeld(DM_MeterReading& ioReading, int32_t inValue)
 {
-    if (static_cast<uint32_t>(inValue) > static_cast<uint32_t>(ioReading.mHeldPeak))
+    if (inValue > ioReading.mHeldPeak)
         ioReading.mHeldPeak = inValue;
 }
 } // namespace
@@ -61,14 +61,14 @@ public:
             UpdateMeterFromPair(mArea[inWord], ioReading, inNoClip, mHoldFollowsLevel);
     }
     // From the strip's DSP input on: nothing for a strip the layout left without one.
-    void DecodeInput(uint32_t inFirstWord, int32_t inInput, DM_MeterReading* ioSides,
-                     bool inStereo) const
+    void DecodeInput(uint32_t inFirstWord, int32_t inInput, DM_MeterReading* ioSides, bool inStereo,
+                     bool inNoClip = false) const
     {
         if (inInput < 0)
             return;
-        Decode(inFirstWord + uint32_t(inInput), ioSides[0]);
+        Decode(inFirstWord + uint32_t(inInput), ioSides[0], inNoClip);
         if (inStereo)
-            Decode(inFirstWord + uint32_t(inInput) + 1, ioSides[1]);
+            Decode(inFirstWord + uint32_t(inInput) + 1, ioSides[1], inNoClip);
     }
     void DecodeSources(DM_MatrixMasterStrip& ioStrip, uint32_t inFirstWord) const
     {
@@ -144,8 +144,9 @@ void DM_MeterReadback::UpdateMeters()
         DM_MicLineInputStrip& channel = strips.mMicLineStrips[i];
         const int32_t input = CME_ReadPhysicalIndex(CME_ChannelBlockBase(i));
         pass.DecodeInput(kChannelSides, input, channel.mSignalMeters, channel.mIsStereo.GetValue());
-        pass.DecodeInput(kChannelDynamics1, input, &channel.mDynamicsMeters[0], false);
-        pass.DecodeInput(kChannelDynamics2, input, &channel.mDynamicsMeters[1], false);
+        // The dynamics meters have no clip: the flag bit of their pairs is not taken.
+        pass.DecodeInput(kChannelDynamics1, input, &channel.mDynamicsMeters[0], false, true);
+        pass.DecodeInput(kChannelDynamics2, input, &channel.mDynamicsMeters[1], false, true);
     }
     for (int32_t i = 0; i < std::clamp(config.mNumFXReturns, 0, 16); ++i)
         pass.DecodeInput(kFXReturnSides, CME_ReadPhysicalIndex(CME_FXReturnBlockBase(i)),

@@ -444,7 +444,7 @@ void LinkPropertiesToMixEngine(DM_SharedConsole* inConsole, const DM_StageMuting
 
     if (gResyncWithMixEngine)
         CME_ImageTypes::WriteImageBlock(MasterAddress(cTDMDestinationTableBase),
-                                        cTDMDestinationBits * eMI_NumTDMDestinations);
+                                        cTDMDestinationTableBits);
     // The stage has been muted since the console was built: a resumed show goes on at once.
     if (inStageMuting)
         inStageMuting(false, gResyncWithMixEngine ? 0 : 1000);

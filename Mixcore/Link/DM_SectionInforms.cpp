@@ -5,6 +5,7 @@
 #include "Mixcore/Link/DM_InformLink.h"
 #include "Mixcore/Link/DM_LinkFlags.h"
 #include "Mixcore/Link/DM_LinkHelpers.h"
+#include "Mixcore/MixEngine/Source/CME_ConfigInfo.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
 #include "Mixcore/Public/Strips/DM_31BandEQ.h"
 #include "Mixcore/Public/Strips/DM_InputStrips.h"
@@ -32,7 +33,7 @@ void WriteEQ4Band(uint32_t inBase, bool inMode, int32_t inBand, const DM_InputSt
 // too when it is stereo; none while it is on no channel of the effect-return DSPs.
 constexpr uint32_t kReturnDSPBlockStart = 253368;
 constexpr uint32_t kReturnDSPBlockBits = 480;
-constexpr int32_t kReturnChannels = 32, kReturnChannelsPerDSP = 16;
+constexpr int32_t kReturnChannels = 32;
 
 CME_ChannelDSPBlocks GetReturnDSPBlocks(uint32_t inBase)
 {
@@ -40,12 +41,12 @@ CME_ChannelDSPBlocks GetReturnDSPBlocks(uint32_t inBase)
     const int32_t index = CME_ReadPhysicalIndex(inBase);
     if (index < 0 || index >= kReturnChannels)
         return blocks;
-    const int32_t local = index % kReturnChannelsPerDSP;
+    const int32_t local = index % cCME_StripsPerEffectReturnDSP;
     blocks.mLeft =
-        CME_ImageAddress(eCME_Image_EffectReturn + uint32_t(index / kReturnChannelsPerDSP),
+        CME_ImageAddress(eCME_Image_EffectReturn + uint32_t(index / cCME_StripsPerEffectReturnDSP),
                          kReturnDSPBlockStart + kReturnDSPBlockBits * uint32_t(local));
     if (CME_ImageTypes::ReadImageField(inBase, 1, true, false) != 0 &&
-        Cmn_VERIFY(local + 1 < kReturnChannelsPerDSP))
+        Cmn_VERIFY(local + 1 < cCME_StripsPerEffectReturnDSP))
         blocks.mRight = blocks.mLeft + kReturnDSPBlockBits;
     return blocks;
 }

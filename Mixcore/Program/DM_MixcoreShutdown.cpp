@@ -57,7 +57,7 @@ DM_MixcoreSubsystems DM_GetStandAloneSubsystems()
 {
     return {CME_GetStandAloneMixEngine(),   FX_GetEffectManager(),
             HW_GetStandAloneServices(),     DM_GetAutoSaver(),
-            DM_GetStandAloneBehaviours(),   DM_GetStandAloneConsoleOperations(),
+            DM_GetConsoleBehaviours(),      DM_GetStandAloneConsoleOperations(),
             DM_GetStandAloneMixEngineLink()};
 }
 

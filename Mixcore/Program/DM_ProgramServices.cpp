@@ -16,12 +16,12 @@ constexpr uint32_t kStageHubItem = 41;
 
 void DM_ProgramServices::TapTempo()
 {
-    DM_GetStandAloneConsoleServices().TapTempo();
+    DM_GetServerConsoleServices().TapTempo();
 }
 
 void DM_ProgramServices::WritePatchListText()
 {
-    DM_GetStandAloneConsoleServices().WritePatchListText();
+    DM_GetServerConsoleServices().WritePatchListText();
 }
 
 void DM_ProgramServices::RefreshOutputPairLinks()
@@ -62,5 +62,5 @@ void DM_ProgramServices::SetStageHubValue(int32_t inA1, int32_t inA2, int32_t in
 
 void DM_ProgramServices::ExecuteScriptCommand(int32_t inCommand, const Cmn_String& inText)
 {
-    DM_GetStandAloneConsoleServices().ExecuteScriptCommand(inCommand, inText);
+    DM_GetServerConsoleServices().ExecuteScriptCommand(inCommand, inText);
 }

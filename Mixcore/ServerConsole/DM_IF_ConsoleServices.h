@@ -1,8 +1,9 @@
 // What command records and event actions ask of the services beside the console object: tap
 // tempo and the patch list text export (both the server console's), the stage output pair links,
-// clearing the console, the stage hub's peripheral value and the script engine. The program
-// installs its own; until the owner of a service is built, the stand-alone form says in the run
-// log what it did not do, and does what a console without that subsystem does.
+// clearing the console, the stage hub's peripheral value and the script engine. The server
+// console's own services do the first three; without the program they clear nothing (saying so
+// in the run log) and reach no stage hub, and with no script engine built a script command finds
+// none current. The program installs its services, which add the clearing and the stage hub.
 #pragma once
 
 #include "LSCmn/Cmn_String.h"
@@ -29,8 +30,8 @@ protected:
     ~DM_IF_ConsoleServices() = default;
 };
 
-// The services installed (the stand-alone form while none is); null gives the stand-alone form
-// back.
+// The services installed (the server console's own while none is); null gives the server console's
+// own back.
 DM_IF_ConsoleServices& DM_GetConsoleServices();
-DM_IF_ConsoleServices& DM_GetStandAloneConsoleServices();
+DM_IF_ConsoleServices& DM_GetServerConsoleServices();
 void DM_SetConsoleServices(DM_IF_ConsoleServices* inServices);

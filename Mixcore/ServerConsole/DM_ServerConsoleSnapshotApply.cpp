@@ -8,6 +8,7 @@
 #include "LSCmn/Cmn_Time.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ScopedBoolRequest.h"
 #include "Mixcore/Public/Engine/FX_Interface.h"
+#include "Mixcore/Public/Strips/DM_StripControlTypes.h"
 #include "Mixcore/ServerConsole/DM_IF_ConsoleHardware.h"
 #include "Mixcore/ServerConsole/DM_IF_EventRunner.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
@@ -21,12 +22,6 @@ namespace
 constexpr uint32_t kApplyDefaultDelay = 30;     // ms between the quiet-first pass and the rest
 constexpr uint32_t kApplyPreferenceLimit = 100; // ms; larger preference values are ignored
 constexpr uint64_t kApplyTenthsToMs = 100;
-constexpr int32_t kApplySendLevelControl = 46;
-constexpr int32_t kApplyPairPanControl = 70;
-constexpr int32_t kApplySourceLevelControl = 82;
-constexpr int32_t kApplySourcePanControl = 106;
-constexpr int32_t kApplyPanControl = 1;
-constexpr int32_t kApplyWidthControl = 2;
 
 template <class T> void RequestIfDifferent(DM_Property<T>& ioProperty, const T& inValue)
 {
@@ -268,7 +263,8 @@ void SnapshotApplier::ApplyStrip(DM_Strip& inStrip)
     if (Applies(eSnapshotDataType_Name, eRecallSafeDataScope_Name, type))
         RequestIfDifferent(inStrip.mName, *mData.GetStripName(linear));
     if (Applies(eSnapshotDataType_Fader, eRecallSafeDataScope_Fader, type))
-        Glide(inStrip.mFader, type, 0, static_cast<int16_t>(*mData.GetStripVolume(linear)));
+        Glide(inStrip.mFader, type, eExtIntControlType_Fader,
+              static_cast<int16_t>(*mData.GetStripVolume(linear)));
     if (Applies(eSnapshotDataType_Mute, eRecallSafeDataScope_Mute, type))
         RequestFlag(inStrip.mIsMuted, *mData.GetStripMute(linear) != 0);
     if (type.IsAnAudio())
@@ -283,9 +279,9 @@ void SnapshotApplier::ApplyAudio(DM_AudioStrip& inStrip)
     if (Applies(eSnapshotDataType_Pan, eRecallSafeDataScope_Pan, type))
     {
         const DM_SnapshotPan& pan = *mData.GetAudioStripPan(index);
-        Glide(inStrip.mMainPan, type, kApplyPanControl, pan.mPan);
+        Glide(inStrip.mMainPan, type, eExtIntControlType_MainPanBalance, pan.mPan);
         if (stereo)
-            Glide(inStrip.mMainPanWidth, type, kApplyWidthControl, pan.mWidth);
+            Glide(inStrip.mMainPanWidth, type, eExtIntControlType_MainPanWidth, pan.mWidth);
     }
     if (Applies(eSnapshotDataType_Output, eRecallSafeDataScope_Out, type))
     {
@@ -450,10 +446,10 @@ void SnapshotApplier::ApplyAuxSends(DM_InputStrip& inStrip, int32_t inInputIndex
         const uint16_t word = stored.mSides[side].mValue;
         RequestFlag(send.mIsOn, (word & DM_SnapshotWord::kAuxSendOn) != 0);
         RequestFlag(send.mIsPre, (word & DM_SnapshotWord::kBit15) != 0);
-        Glide(send.mLevel, type, kApplySendLevelControl + aux,
+        Glide(send.mLevel, type, eExtIntControlType_FirstAuxLevel + aux,
               DM_SnapshotWord::SignedField(word, 12));
         if (linked && side == 0)
-            Glide(controls.mPan, type, kApplyPairPanControl + pair,
+            Glide(controls.mPan, type, eExtIntControlType_FirstAuxPairPan + pair,
                   static_cast<int16_t>(stored.mPan));
     }
 }
@@ -552,9 +548,9 @@ void SnapshotApplier::ApplyMix(DM_MatrixMasterStrip& inStrip, const DM_SnapshotM
         DM_MatrixSend& send = inStrip.mSends[source];
         RequestIfDifferent<int32_t>(send.mSource, inIndexes.mIndexes[source]);
         RequestFlag(send.mIsOn, (inMix.mLevel[source] & DM_SnapshotWord::kBit15) != 0);
-        Glide(send.mLevel, type, kApplySourceLevelControl + source,
+        Glide(send.mLevel, type, eExtIntControlType_FirstMatrixLevel + source,
               DM_SnapshotWord::SignedField(inMix.mLevel[source], 12));
-        Glide(send.mPan, type, kApplySourcePanControl + source, inMix.mPan[source]);
+        Glide(send.mPan, type, eExtIntControlType_FirstMatrixPan + source, inMix.mPan[source]);
     }
 }
 

@@ -14,21 +14,22 @@ bool InRange(int32_t inValue, int32_t inFirst, int32_t inLast)
 }
 
 // The on/off controls that follow links on every strip: delay in, hardware insert in, the bus
-// assigns, the matrix source switches and the output switches up to the direct out's.
+// assigns, the matrix source switches, the matrix source pairs' stereo links and the direct out's
+// switch.
 bool BoolFollowsLinksEverywhere(int32_t inControlType)
 {
-    constexpr int32_t kFirstOutputSwitch = 137;
     switch (inControlType)
     {
-    case eStripBoolControlType_DelayIn:
-    case eStripBoolControlType_HWInsertIn:
-    case eStripBoolControlType_LRBusAssign:
-    case eStripBoolControlType_CMonoBusAssign:
+    case eBoolControlType_DelayIn:
+    case eBoolControlType_HWInsertIn:
+    case eBoolControlType_LRBus:
+    case eBoolControlType_CMonoBus:
         return true;
     default:
-        return InRange(inControlType, eStripBoolControlType_FirstMatrixSourceOn,
-                       eStripBoolControlType_LastMatrixSourceOn) ||
-               InRange(inControlType, kFirstOutputSwitch, eStripBoolControlType_DirectOutIn);
+        return InRange(inControlType, eBoolControlType_FirstMatrixOn,
+                       eBoolControlType_LastMatrixOn) ||
+               InRange(inControlType, eBoolControlType_FirstMatrixSourcePairStereoLink,
+                       eBoolControlType_DirectOutIn);
     }
 }
 } // namespace
@@ -50,22 +51,22 @@ bool ContinuousStripModifier::Apply(DM_ServerConsole& inConsole, DM_StripType in
 
 bool ContinuousStripModifier::SkipsHeldFaders() const
 {
-    return mControlType == eStripIntControlType_Fader;
+    return mControlType == eExtIntControlType_Fader;
 }
 
 bool ContinuousStripModifier::FollowsLinksOn(DM_StripType inStrip) const
 {
     switch (mControlType)
     {
-    case eStripIntControlType_Fader:
-    case eStripIntControlType_HWInsertPosition:
-    case eStripIntControlType_DelayTime:
-    case eStripIntControlType_DirectOutLevel:
+    case eExtIntControlType_Fader:
+    case eExtIntControlType_HWInsertPosition:
+    case eExtIntControlType_DelayTime:
+    case eExtIntControlType_DirectOutLevel:
         return true;
     default:
         return inStrip.GetType() == eStripType_Output_Matrix &&
-               InRange(mControlType, eStripIntControlType_FirstMatrixLevel,
-                       eStripIntControlType_LastMatrixPan);
+               InRange(mControlType, eExtIntControlType_FirstMatrixLevel,
+                       eExtIntControlType_LastMatrixPan);
     }
 }
 
@@ -96,8 +97,7 @@ bool BoolStripModifier::Apply(DM_ServerConsole& inConsole, DM_StripType inStrip,
 
 bool BoolStripModifier::FollowsLinksOn(DM_StripType inStrip) const
 {
-    if (mControlType == eStripBoolControlType_Isolate ||
-        mControlType == eStripBoolControlType_PhaseInvert)
+    if (mControlType == eBoolControlType_Safe || mControlType == eBoolControlType_PhaseInvert)
         return inStrip.GetType() != eStripType_Output_LCR;
     return BoolFollowsLinksEverywhere(mControlType);
 }
@@ -107,7 +107,7 @@ bool MatrixSendIsOnStripModifier::Apply(DM_ServerConsole& inConsole, DM_StripTyp
     const EStripType type = inStrip.GetType();
     if (type != eStripType_Output_Matrix && type != eStripType_Output_ZK)
         return false;
-    DM_Property<bool>* on = DM_GetStripBoolControl(
-        inConsole.mStrips, inStrip, eStripBoolControlType_FirstMatrixSourceOn + mSendIndex);
+    DM_Property<bool>* on = DM_GetStripBoolControl(inConsole.mStrips, inStrip,
+                                                   eBoolControlType_FirstMatrixOn + mSendIndex);
     return on != nullptr && on->RequestSetValue(mValue);
 }

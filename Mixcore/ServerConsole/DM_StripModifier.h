@@ -6,6 +6,7 @@
 // so behaviours, the mix-engine link and the clients follow it.
 #pragma once
 
+#include "Mixcore/Public/Strips/DM_StripControlTypes.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
 #include <cstdint>
@@ -14,32 +15,6 @@ class DM_Control;
 
 // The 64-bit sum clamped to the signed 32-bit range.
 int32_t DM_SaturatingAdd(int64_t inA, int64_t inB);
-
-// The numbers of the strips' integer controls that the modifiers know by role.
-enum EStripIntControlType : int32_t
-{
-    eStripIntControlType_Fader = 0,
-    eStripIntControlType_HWInsertPosition = 3,
-    eStripIntControlType_DelayTime = 28,
-    eStripIntControlType_FirstMatrixLevel = 82,
-    eStripIntControlType_LastMatrixPan = 117,
-    eStripIntControlType_DirectOutLevel = 119,
-};
-
-// And of their on/off controls.
-enum EStripBoolControlType : int32_t
-{
-    eStripBoolControlType_Isolate = 7,
-    eStripBoolControlType_PhaseInvert = 9,
-    eStripBoolControlType_DelayIn = 10,
-    eStripBoolControlType_GainGuess = 12,
-    eStripBoolControlType_HWInsertIn = 25,
-    eStripBoolControlType_LRBusAssign = 91,
-    eStripBoolControlType_CMonoBusAssign = 92,
-    eStripBoolControlType_FirstMatrixSourceOn = 113,
-    eStripBoolControlType_LastMatrixSourceOn = 124,
-    eStripBoolControlType_DirectOutIn = 143,
-};
 
 constexpr int32_t cNumberMatrixSourceSends = 12;
 
@@ -131,10 +106,7 @@ public:
     bool Apply(DM_ServerConsole& inConsole, DM_StripType inStrip, bool inOwn) override;
     bool SkipsHeldFaders() const override { return false; }
     // The gain guess stays on its strip.
-    bool ReachesOtherStrips() const override
-    {
-        return mControlType != eStripBoolControlType_GainGuess;
-    }
+    bool ReachesOtherStrips() const override { return mControlType != eBoolControlType_GuessGain; }
     bool FollowsLinksOn(DM_StripType inStrip) const override;
 
 private:

@@ -11,8 +11,6 @@
 namespace
 {
 constexpr uint32_t kPasteMicPreCapabilities = 541;
-// The on/off control that a paste switches on with the mute it sets.
-constexpr int32_t kExplicitMuteControl = 4;
 constexpr int32_t kMaxPastedNameLength = 16;
 
 void PasteBand(const DM_StripSettingsEQBand& inBand, DM_EQBand& outBand)
@@ -164,7 +162,8 @@ void DM_StripSettings::PasteToStrip(DM_StripType inPasteStripType, bool inPasteN
     const EStripType type = inPasteStripType.GetType();
 
     strip->mIsMuted.RequestSetValue(mIsMuted);
-    if (DM_Property<bool>* explicitMute = DM_GetStripBoolControl(*strip, kExplicitMuteControl))
+    if (DM_Property<bool>* explicitMute =
+            DM_GetStripBoolControl(*strip, eBoolControlType_ExplicitMute))
         explicitMute->RequestSetValue(true);
     strip->mFader.RequestSetValue(mFader);
     DM_StripType partner;

@@ -178,6 +178,36 @@ Plt_DSPSimBlock::EOpen Plt_DSPSimBlock::Open()
     return eOpen_Ok;
 }
 
+bool Plt_DSPSimBlock::HoldsKilledRunOf(const Plt_DSPSimConfig& inConfig) const
+{
+    Lock lock(*this);
+    const Plt_DSPSimHeader& header = Header();
+    if (inConfig.mName != header.mConfigName || inConfig.mCards.size() != header.mCardCount ||
+        inConfig.DSPCount() != DSPCount())
+        return false;
+    for (uint32_t c = 0; c < header.mCardCount; ++c)
+    {
+        const Plt_DSPSimCardConfig& from = inConfig.mCards[c];
+        const Plt_DSPSimCard& card = header.mCards[c];
+        if (from.mType != card.mType || from.mDSPs != card.mDSPCount ||
+            from.mRimbel != (card.mRimbel != 0) || from.mSerial != card.mSerial)
+            return false;
+    }
+    int32_t kinds[Plt_DSPSim::kMaxDSPs] = {};
+    for (const Plt_DSPSimPeripheralConfig& from : inConfig.mPeripherals)
+        kinds[from.mNode] = from.mType;
+    for (uint32_t node = 0; node < Plt_DSPSim::kMaxDSPs; ++node)
+        if (kinds[node] != header.mPeripherals[node].mType)
+            return false;
+    for (uint32_t i = 0; i < DSPCount(); ++i)
+    {
+        const Plt_DSPSimDSP& dsp = DSP(i);
+        if (dsp.mOwner.mPid != 0 && dsp.mProgram.mRunning && !IsAlive(dsp.mOwner))
+            return true;
+    }
+    return false;
+}
+
 Plt_DSPSimDSP& Plt_DSPSimBlock::DSP(uint32_t inIndex) const
 {
     Plt_DSPSimLayout layout(DSPCount(), Header().mPoolPages);

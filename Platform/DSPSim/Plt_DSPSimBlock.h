@@ -34,6 +34,10 @@ public:
 
     EOpen Open();
     bool IsOpen() const { return mBlock.IsOpen(); }
+    // True when the cards are those of the configuration (its name, its cards and the kinds of
+    // its peripherals) and a DSP of theirs still runs the program of a process that has ended: the
+    // cards of a run that was killed, whose DSPs a reconnect takes over.
+    bool HoldsKilledRunOf(const Plt_DSPSimConfig& inConfig) const;
 
     Plt_DSPSimHeader& Header() const { return *reinterpret_cast<Plt_DSPSimHeader*>(mBlock.View()); }
     uint32_t DSPCount() const { return Header().mDSPCount; }

@@ -9,6 +9,9 @@ namespace
 constexpr uint32_t kRevisionItem = 49;
 constexpr uint32_t kHubSlotsItem = 39;
 constexpr uint32_t kHubSlots = 5;
+// The console reads this much of a card's serial number: a longer one would not tell the cards
+// apart in its run log.
+constexpr size_t kSerialLength = 9;
 
 struct Plt_NamedValue
 {
@@ -102,13 +105,13 @@ private:
                 card.mDSPs = static_cast<uint32_t>(value);
             else if (option == "plain" && NextNumber(0, Plt_DSPSim::kMaxDSPsPerCard, value))
                 card.mPlain = static_cast<uint32_t>(value);
-            else if (option == "serial" && More() && mWords[mAt].size() < 16)
+            else if (option == "serial" && More() && mWords[mAt].size() <= kSerialLength)
                 card.mSerial = Next();
             else if (option == "rimbel")
                 card.mRimbel = true;
             else
                 return "bad card option \"" + std::string(option) +
-                       "\" (dsps 1-16, plain N, serial of at most 15 characters, rimbel)";
+                       "\" (dsps 1-16, plain N, serial of at most 9 characters, rimbel)";
         }
         if (card.mPlain > card.mDSPs)
             return "a card has no more plain DSPs than DSPs";
@@ -270,6 +273,11 @@ std::string Plt_DSPSimConfig::Check() const
         return "no card";
     if (DSPCount() > Plt_DSPSim::kMaxDSPs)
         return "more than 64 DSPs";
+    for (size_t card = 0; card < mCards.size(); ++card)
+        for (size_t other = 0; other < card; ++other)
+            if (mCards[other].mSerial == mCards[card].mSerial)
+                return "cards " + std::to_string(other + 1) + " and " + std::to_string(card + 1) +
+                       " have the one serial " + mCards[card].mSerial;
     for (const Plt_DSPSimPeripheralConfig& peripheral : mPeripherals)
     {
         const std::string node = std::to_string(peripheral.mNode);

@@ -7,9 +7,10 @@
 //   option NODE jessek|madi [revision R]
 //   item NODE ITEM VALUE...
 // Card types: a number, "mixengine" (30, 9 DSPs) or "tiverk" (28, 11 DSPs of which the first 2 are
-// not mix-engine DSPs, "plain"). Every DSP is a node of the TDM bus, numbered across the cards in
-// their order. A peripheral sits at a node: a number, "jessek" (20), "brel48" (21, a stage hub),
-// "tn48" (22) or "madi" (26); its revision is item 49 and a hub's slots item 39.
+// not mix-engine DSPs, "plain"). A card's serial has at most 9 characters, and no two cards share
+// one (KSIM-001 and on when not given). Every DSP is a node of the TDM bus, numbered across the
+// cards in their order. A peripheral sits at a node: a number, "jessek" (20), "brel48" (21, a stage
+// hub), "tn48" (22) or "madi" (26); its revision is item 49 and a hub's slots item 39.
 #pragma once
 
 #include "Platform/DSPSim/Plt_DSPSimState.h"

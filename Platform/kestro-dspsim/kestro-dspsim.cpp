@@ -22,10 +22,13 @@ namespace
 {
 constexpr const char* kUsage =
     R"(usage: kestro-dspsim COMMAND ...
-  init CONFIG        makes the cards of a configuration in place of any cards (CONFIG: a file,
+  init [--keep-killed] CONFIG
+                     makes the cards of a configuration in place of any cards (CONFIG: a file,
                      or the name of a ready one: foh-two-card, mix-rack-hub,
                      stage-rack-options, tiverk-lead, foh-kv-halvlink, foh-five-card,
-                     foh-old-firmware)
+                     foh-old-firmware); --keep-killed keeps the cards of that configuration
+                     when a run on them was killed (a DSP still runs the program of a process
+                     that has ended), for a reconnect to take them over
   dump [--node N] [--space S [--word W]] [--memory X|Y|P [--address A]] [--count C] [--log]
        [--tdm]       the driver, cards and nodes; or one node: its image words (by space and
                      word), memory words, log of decoded commands, TDM log
@@ -150,8 +153,16 @@ bool ReadConfig(const std::string& inConfig, std::string& outText, std::string& 
     return true;
 }
 
+// The cards that are there hold a killed run of the configuration.
+bool HoldKilledRun(const Plt_DSPSimConfig& inConfig)
+{
+    Plt_DSPSimBlock block;
+    return block.Open() == Plt_DSPSimBlock::eOpen_Ok && block.HoldsKilledRunOf(inConfig);
+}
+
 int Init(Plt_Arguments& ioArgs)
 {
+    const bool keepKilled = ioArgs.Flag("--keep-killed");
     if (ioArgs.mArgs.size() != 1)
         return Usage("init takes one configuration");
     std::string text, error;
@@ -160,6 +171,13 @@ int Init(Plt_Arguments& ioArgs)
     Plt_DSPSimConfig config;
     if (!config.Parse(text, error))
         return Fail(ioArgs.mArgs[0] + ": " + error);
+    if (keepKilled && HoldKilledRun(config))
+    {
+        std::cout << "kept the " << config.mCards.size() << " cards with " << config.DSPCount()
+                  << " DSPs (" << config.mName
+                  << ") of a run that was killed: their DSPs run on for a reconnect\n";
+        return eExit_Ok;
+    }
     if (!Plt_DSPSimBlock::Create(config, error))
         return Fail(error);
     std::cout << "made " << config.mCards.size() << " cards with " << config.DSPCount() << " DSPs ("

@@ -1,9 +1,11 @@
 // The Inputs page: its background, the panels of its sections, the captions beside its switches
 // and knobs, the value fields' wells, the fader scale, and the overlays that mark the section the
 // control surface works on.
+#include "Mixcore/Public/Model/DM_LevelControls.h"
 #include "Utilities/PngConvertor/Art_Catalogue.h"
 #include "Utilities/PngConvertor/Art_Style.h"
 
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <tuple>
@@ -61,17 +63,27 @@ void PageBackground(Art_Canvas& inCanvas, int32_t, const Plt_Rect& inCell)
     }
 }
 
-// The fader's scale beside its travel: ticks at the levels the meters mark.
+// The target fader's scale, printed on its travel: a tick and a label at each level where the
+// fader's index line stands when the fader reads that level, by the fader's own law. The fader
+// lies 5 pixels above the scale with a cap 42 pixels tall, its index line across the middle, over
+// a travel of 211 pixels: the line runs from the scale's row 16 (the top) to row 227.
 void FaderScale(Art_Canvas& inCanvas, int32_t, const Plt_Rect& inCell)
 {
-    const std::pair<int32_t, const char*> marks[] = {{10, "10"},  {5, "5"},    {0, "0"},
-                                                     {-5, "5"},   {-10, "10"}, {-20, "20"},
-                                                     {-30, "30"}, {-40, "40"}, {-60, "60"}};
-    for (int32_t i = 0; i < 9; ++i)
+    constexpr int32_t cIndexAtTop = 16;
+    constexpr long double cTravel = 211;
+    const DM_MainGainControl fader;
+    const std::pair<int32_t, const char*> marks[] = {{100, "+10"},  {50, "+5"},    {0, "0"},
+                                                     {-50, "-5"},   {-100, "-10"}, {-200, "-20"},
+                                                     {-300, "-30"}, {-400, "-40"}, {-600, "-60"}};
+    for (const auto& [level, text] : marks)
     {
-        const int32_t y = 8 + i * (inCell.Height() - 16) / 8;
+        // As the fader places its cap for a position: truncated to the pixel row.
+        const long double fromTop =
+            static_cast<long double>(INT32_MAX) - fader.ValueToExtInt(level);
+        const int32_t y =
+            inCell.top + cIndexAtTop + static_cast<int32_t>(fromTop * cTravel / 4294967295.0L);
         inCanvas.FillRect({inCell.right - 4, y, inCell.right, y + 1}, Art_Look::LabelDim());
-        inCanvas.Text(Art_Font(8, false), marks[i].second, {0, y - 5, inCell.right - 5, y + 5},
+        inCanvas.Text(Art_Font(8, false), text, {0, y - 5, inCell.right - 5, y + 5},
                       Art_Look::LabelDim(), eArt_Align_Right);
     }
 }

@@ -43,7 +43,9 @@ TEST(IPC_MessageClasses, ChunksStopAtTheirClassLimit)
 {
     auto control = std::make_unique<IPC_MessageClass_PluginControl>();
     std::vector<uint8_t> bytes(65537, 0xAB);
+    const KtLog::Mark log;
     EXPECT_FALSE(control->SetChunk(bytes.data(), 65537));
+    EXPECT_EQ(1u, KtLog::Count(log.Since(), "inSize <= sizeof(mChunk)"));
     EXPECT_EQ(control->GetSize(), 32);
     EXPECT_TRUE(control->SetChunk(bytes.data(), 65536));
     EXPECT_EQ(control->GetSize(), 32 + 65536);
@@ -53,6 +55,7 @@ TEST(IPC_MessageClasses, ChunksStopAtTheirClassLimit)
 
     auto service = std::make_unique<IPC_MessageClass_Service>(4);
     EXPECT_FALSE(service->SetChunk(bytes.data(), 64513));
+    EXPECT_EQ(1u, KtLog::Count(log.Since(), "inSize <= sizeof(mBuffer)"));
     EXPECT_TRUE(service->SetChunk(bytes.data(), 64512));
 }
 

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -103,6 +104,18 @@ std::string Record(const std::string& inBytes, uint32_t inDeclared = ~0u)
 
 // A server end served by the test's own thread, one step at a time, and a client connected to it
 // on that thread's steps.
+// Step clocks (microseconds): one that stands still, and one that moves on half a step's time
+// at each look, so that a step's time is up at its second look.
+uint64_t StillClock()
+{
+    return 0;
+}
+uint64_t RacingClock()
+{
+    static std::atomic<uint64_t> sNow{0};
+    return sNow += IPC_NamedPipe::kStepMicroseconds / 2;
+}
+
 class Kt_StepServed
 {
 public:
@@ -405,18 +418,31 @@ TEST(IPC_NamedPipe, AStepOfCostlyMessagesEndsSoonAfterItsTime)
 
 // The frames of a held run came together: after a packed frame, one step goes on to the frames
 // queued behind it while it has handed over less than a run's worth, and the rest follows in the
-// next steps, in order. Only the step's time bound ends it sooner.
+// next steps, in order. Only the step's time bound ends it sooner. The step's clock is the test's:
+// on the monotonic clock a busy machine may end a step at its time with fewer.
 TEST(IPC_NamedPipe, AfterAPackedFrameAStepGoesOnToTheFramesBehindItUpToARunsWorth)
 {
     constexpr uint32_t kFrame = 2048;
-    // By default, and for a pipe whose own number per step is larger than a run's worth.
-    for (const uint32_t perStep : {0u, IPC_NamedPipe::kMessagesAfterPacked + kFrame})
+    struct Case
     {
-        SCOPED_TRACE(perStep);
-        const size_t bound = std::max(perStep, IPC_NamedPipe::kMessagesAfterPacked);
+        uint32_t mPerStep; // 0: the default
+        IPC_NamedPipe::StepClock mClock;
+        bool mTimeUp; // whether the clock ends the first step by its time
+    };
+    const Case cases[] = {
+        {0, &StillClock, false},
+        // A pipe whose own number per step is larger than a run's worth.
+        {IPC_NamedPipe::kMessagesAfterPacked + kFrame, &StillClock, false},
+        {0, &RacingClock, true},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(std::to_string(test.mPerStep) + (test.mTimeUp ? ", time up" : ""));
+        const size_t bound = std::max(test.mPerStep, IPC_NamedPipe::kMessagesAfterPacked);
         Kt_RecordingPipe pipe;
-        if (perStep > 0)
-            pipe.SetMessagesPerStep(perStep);
+        if (test.mPerStep > 0)
+            pipe.SetMessagesPerStep(test.mPerStep);
+        pipe.SetStepClock(test.mClock);
         pipe.InitServer(kName, 144000);
         Kt_StepServed stepper(pipe);
         IPC_NamedPipe client(eReconnectMode_None);
@@ -430,14 +456,16 @@ TEST(IPC_NamedPipe, AfterAPackedFrameAStepGoesOnToTheFramesBehindItUpToARunsWort
         for (uint32_t i = 0; i < kCount; ++i)
             ASSERT_TRUE(client.Write(&i, 4, written, kBound));
         client.ReleaseWrites();
-        const auto start = std::chrono::steady_clock::now();
         stepper.Step();
-        const auto took = std::chrono::steady_clock::now() - start;
         const size_t first = pipe.mMessages.size();
-        EXPECT_LE(first, bound + kFrame);
-        if (took < std::chrono::microseconds(IPC_NamedPipe::kStepMicroseconds))
+        if (test.mTimeUp)
+        {
+            EXPECT_LT(first, bound) << "a step whose time is up ends before its bound";
+        }
+        else
         {
             EXPECT_GE(first, bound) << "a step whose time is not up goes on to its bound";
+            EXPECT_LE(first, bound + kFrame);
         }
         while (pipe.mMessages.size() < kCount && !HasFailure())
             stepper.Step();

@@ -32,7 +32,7 @@ public:
     void RefreshOutputPairLinks() override { mStandAlone.RefreshOutputPairLinks(); }
 
 private:
-    DM_IF_Behaviours& mStandAlone = DM_GetStandAloneBehaviours();
+    DM_IF_Behaviours& mStandAlone = DM_GetConsoleBehaviours();
 };
 
 Kt_HangingBehaviours sBehaviours;

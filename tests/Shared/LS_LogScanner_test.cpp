@@ -2,6 +2,7 @@
 
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
+#include "LSCmn/Cmn_Version.h"
 #include "Platform/Plt_MessageBox.h"
 #include "Platform/Plt_SystemActions.h"
 #include "Platform/Plt_Zip.h"
@@ -167,6 +168,65 @@ TEST_F(LogScannerTest, TheListIsWrittenAndShown)
     EXPECT_EQ(Read(list), scan.List());
     ASSERT_EQ(actions.Requests().size(), 1u);
     EXPECT_EQ(actions.Requests()[0].mFile, list);
+}
+
+// A log folder named relative to the working folder without a separator has no parent to name:
+// its list goes to the temporary folder, not to the file system's root.
+TEST_F(LogScannerTest, TheListOfAFolderNamedWithoutASeparatorGoesToTheTemporaryFolder)
+{
+    const fs::path working = fs::current_path();
+    fs::current_path(Kt::HomeFolder() + "/scan");
+    Plt_RecordingSystemActions actions;
+    Plt_ScriptedMessageBox box;
+    Plt_MessageBoxBackend* previous = Plt_SetMessageBoxBackend(&box);
+    box.QueueAnswer(0); // "View List"
+    LS_LogScanner::ScanLogs("Logs");
+    Plt_SetMessageBoxBackend(previous);
+    fs::current_path(working);
+
+    const std::string list = Folder(eCmn_Folder_Temp) + "LogScan.txt";
+    LS_LogScan scan;
+    LS_LogScanner::ScanFolder(mLogs.c_str(), scan);
+    EXPECT_EQ(Read(list), scan.List());
+    ASSERT_EQ(actions.Requests().size(), 1u);
+    EXPECT_EQ(actions.Requests()[0].mFile, list);
+}
+
+// The console's name in an archive's: the preference, else the launcher's product name, else the
+// default; each followed by the launcher's file version when it has one.
+TEST_F(LogScannerTest, AnArchiveIsNamedAfterTheConsoleAndTheLaunchersVersion)
+{
+    ASSERT_TRUE(Cmn_Preferences::SetRoot("Software\\Halvorn\\Kestro"));
+    Cmn_String version;
+    Cmn_VersionResource launcher;
+    ASSERT_TRUE(launcher.Load((Kt::BinFolder() + "/Startel").c_str()));
+    ASSERT_TRUE(launcher.GetInfo("FileVersion", version));
+    const std::string own = std::string("Kestro ") + version.c_str();
+    struct Case
+    {
+        const char* mPreference; // null: none
+        std::string mLauncher;
+        std::string mName;
+    };
+    const Case cases[] = {
+        {nullptr, Kt::BinFolder() + "/Startel", own},
+        // Version information without a product name: the default name, with the version.
+        {nullptr, Kt::BinFolder() + "/kt_version_peer", "Tolva 3.0.0.315"},
+        {nullptr, Kt::HomeFolder() + "/no-launcher", "Tolva"},
+        {"", Kt::BinFolder() + "/Startel", own},
+        {"FOH Left", Kt::BinFolder() + "/Startel", std::string("FOH Left ") + version.c_str()},
+        {"FOH Left", Kt::HomeFolder() + "/no-launcher", "FOH Left"},
+    };
+    for (const Case& c : cases)
+    {
+        if (c.mPreference)
+            ASSERT_TRUE(Cmn_Preferences::Registry.Write("ConsoleName", c.mPreference));
+        else
+            Cmn_Preferences::Delete("ConsoleName");
+        EXPECT_EQ(LS_LogScanner::ArchiveConsoleName(c.mLauncher.c_str()), c.mName.c_str())
+            << c.mLauncher << " " << (c.mPreference ? c.mPreference : "(none)");
+    }
+    Cmn_Preferences::Delete("ConsoleName");
 }
 
 TEST_F(LogScannerTest, AHistoryBackupHoldsTheChosenFiles)

@@ -4,6 +4,7 @@ whose choice lasts one run only, and the exit codes and lines of a console that 
 programs of the build given (the test build) from a build folder of its own, made of links to
 them, with --no-build; each test has its own console home and namespace."""
 import os
+import select
 import shutil
 import signal
 import subprocess
@@ -102,6 +103,45 @@ class RunTest(unittest.TestCase):
                     text += log.read().decode(errors="replace")
         return text
 
+    def screenshot(self):
+        """Waits until the console's GUI is in sync (the data model has then started whole)."""
+        shot = subprocess.run([os.path.join(self.bin, "kestro-screenshot"), "60"], env=self.env,
+                              capture_output=True, text=True, timeout=BOUND)
+        self.assertEqual(shot.returncode, 0, shot.stderr)
+
+    def close(self, console):
+        """The terminal's Ctrl+C: every program closes in order."""
+        os.killpg(console.pid, signal.SIGINT)
+        _, errors = console.communicate(timeout=BOUND)
+        self.assertEqual(console.returncode, 0, errors)
+
+    def kill_everything(self, console):
+        """Kills tools/run and every program of this build at once, as a power cut would."""
+        pids = []
+        for entry in os.listdir("/proc"):
+            try:
+                if entry.isdigit() and os.readlink("/proc/%s/exe" % entry).startswith(self.bin):
+                    pids.append(int(entry))
+            except OSError:
+                pass
+        # Each program's end, to wait on; one that has ended already needs no waiting.
+        ends = []
+        for pid in pids:
+            try:
+                ends.append(os.pidfd_open(pid))
+            except ProcessLookupError:
+                pass
+        os.killpg(console.pid, signal.SIGKILL)
+        for pid in pids:
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        console.communicate(timeout=BOUND)
+        for end in ends:
+            self.assertTrue(select.select([end], [], [], BOUND)[0], "a program outlived SIGKILL")
+            os.close(end)
+
     def test_wrong_words_are_named_before_anything_is_built_or_started(self):
         configs = os.path.join(SOURCE, "Platform", "DSPSim", "Configs")
         ready = ", ".join(sorted(name[:-4] for name in os.listdir(configs) if name.endswith(".cfg")))
@@ -188,6 +228,50 @@ class RunTest(unittest.TestCase):
         self.assertEqual(console.returncode, 0, errors)
         self.assertEqual(self.standalone_mode(), "1")
         self.assertNotIn("isQelDllPresent", self.logs())
+
+    def test_the_largest_system_builds_what_is_asked_and_a_killed_run_is_taken_over(self):
+        def start():
+            return self.start_tool("--no-build", "--headless", self.screen, "--engine", "sim",
+                                   "foh-five-card")
+
+        # The first start builds the default configuration of its cards and writes it.
+        os.makedirs(self.home)
+        before = self.log_sizes()
+        console = start()
+        try:
+            self.screenshot()
+        finally:
+            self.close(console)
+        self.assertIn("Number of input channels: 48\r\n", self.logs(since=before))
+
+        # 96 channels with stage 2, asked for as the README says.
+        for name, value in (("Config Channel Count", "96"), ("Config Enable Stage2", "1")):
+            self.assertEqual(self.reg("set", KEY, name, "dword", value).returncode, 0)
+        before = self.log_sizes()
+        console = start()
+        try:
+            self.screenshot()
+        finally:
+            self.kill_everything(console)
+        logs = self.logs(since=before)
+        self.assertIn("Number of input channels: 96\r\n", logs)
+        self.assertIn("Stage 2: Stage 2 enabled\r\n", logs)
+        self.assertIn("DSP usage: 25, 1, 0, M, S, C, C, C, C, C, C, C, C, C, C, C, C, F, F, OH, O, "
+                      "G, G\r\n", logs)
+
+        # After the kill the cards run on: the next start takes over their DSPs.
+        before = self.log_sizes()
+        console = start()
+        try:
+            self.screenshot()
+        finally:
+            self.close(console)
+        logs = self.logs(since=before)
+        self.assertIn("/Mixcore reconnect", logs)
+        self.assertIn("Reconnect succeeded!", logs)
+        self.assertNotIn("Won't try to reconnect", logs)
+        self.assertNotIn("Could not Resume", logs)
+        self.assertIn("Number of input channels: 96\r\n", logs)
 
 
 if __name__ == "__main__":

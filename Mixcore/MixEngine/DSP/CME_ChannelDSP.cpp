@@ -2,13 +2,13 @@
 
 #include "Mixcore/MixEngine/DSP/CME_DSPTableLoad.h"
 #include "Mixcore/MixEngine/DSP/CME_QELShell.h"
+#include "Mixcore/MixEngine/Source/CME_ConfigInfo.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
 
 namespace
 {
 constexpr int32_t kChannelCode = 4;
 constexpr int32_t kChannelOMR = 0xFFFFFF;
-constexpr int32_t kChannelsPerDSP = 8;
 constexpr uint32_t kChannelBlockStart = 20;
 constexpr uint32_t kChannelBlockWords = 40;
 
@@ -41,15 +41,15 @@ CME_ChannelDSP::CME_ChannelDSP(int32_t inIndex, int32_t, int32_t inNode, bool in
 
 void CME_ChannelDSP::Prime()
 {
-    for (uint32_t channel = 0; channel < kChannelsPerDSP; ++channel)
+    for (uint32_t channel = 0; channel < cCME_ChannelsPerChannelDSP; ++channel)
         WriteImageWord(channel, 112);
-    WriteImageWord(17, static_cast<uint32_t>(kChannelsPerDSP * mIndex));
+    WriteImageWord(17, static_cast<uint32_t>(cCME_ChannelsPerChannelDSP * mIndex));
     WriteImageWord(18, static_cast<uint32_t>(3 * mIndex));
     LoadTables();
     CME_DSPTableLoad::LoadDitherTable(*this, eCME_DitherPlace_Fixed);
     // Each channel's block starts with the strip's switches; words 3 to 5 sit where the master
     // image keeps a strip's fader, pan and width.
-    for (uint32_t channel = 0; channel < kChannelsPerDSP; ++channel)
+    for (uint32_t channel = 0; channel < cCME_ChannelsPerChannelDSP; ++channel)
     {
         const uint32_t block = kChannelBlockStart + kChannelBlockWords * channel;
         WriteImageBit(block, 3, 0);
@@ -67,7 +67,7 @@ void CME_ChannelDSP::LoadTables()
 
 void CME_ChannelDSP::FillSignalLists()
 {
-    const int32_t first = kChannelsPerDSP * mIndex;
+    const int32_t first = cCME_ChannelsPerChannelDSP * mIndex;
     mReceiveList.AddRuns(29, 2, 1536);
     mReceiveList.AddFilled(8, 3072 + first);
     mReceiveList.Add(8);
@@ -84,8 +84,8 @@ void CME_ChannelDSP::FillSignalLists()
 
 void CME_ChannelDSP::EnterRouting()
 {
-    const int32_t first = kChannelsPerDSP * mIndex;
-    for (int32_t m = 0; m < kChannelsPerDSP; ++m)
+    const int32_t first = cCME_ChannelsPerChannelDSP * mIndex;
+    for (int32_t m = 0; m < cCME_ChannelsPerChannelDSP; ++m)
     {
         SetRoutingEntry(27 + first + m, mTransmitList.ROTIndex(0, m));
         SetRoutingEntry(155 + first + m, mTransmitList.ROTIndex(1, m));

@@ -11,7 +11,6 @@ constexpr int32_t kFXReturnCode = 8;
 constexpr int32_t kIdleCode = 11;
 constexpr int32_t kUnitTestCode = 12;
 constexpr int32_t kMinorOMR = 0xFFFFFF;
-constexpr int32_t kStripsPerDSP = 16;
 constexpr uint32_t kStripBlockWords = 40;
 constexpr uint32_t kStripPhysicalIndexWord = 57;
 constexpr uint32_t kIdleDitherWord = 9598;
@@ -52,8 +51,8 @@ CME_FXReturnDSP::CME_FXReturnDSP(int32_t inIndex, int32_t, int32_t inNode, bool 
 
 void CME_FXReturnDSP::Prime()
 {
-    const int32_t first = kStripsPerDSP * mIndex;
-    for (int32_t k = 0; k < kStripsPerDSP; ++k)
+    const int32_t first = cCME_StripsPerEffectReturnDSP * mIndex;
+    for (int32_t k = 0; k < cCME_StripsPerEffectReturnDSP; ++k)
     {
         const uint32_t strip = static_cast<uint32_t>(first + k);
         WriteImageWord(static_cast<uint32_t>(k), strip);
@@ -67,7 +66,7 @@ void CME_FXReturnDSP::Prime()
 
 void CME_FXReturnDSP::FillSignalLists()
 {
-    const int32_t first = kStripsPerDSP * mIndex;
+    const int32_t first = cCME_StripsPerEffectReturnDSP * mIndex;
     const bool firstDSP = mIndex == 0;
     mReceiveList.AddRuns(29, 2, 1536);
     mReceiveList.AddFilled(16, 3168 + first);
@@ -89,8 +88,8 @@ void CME_FXReturnDSP::FillSignalLists()
 
 void CME_FXReturnDSP::EnterRouting()
 {
-    const int32_t first = kStripsPerDSP * mIndex;
-    for (int32_t k = 0; k < kStripsPerDSP; ++k)
+    const int32_t first = cCME_StripsPerEffectReturnDSP * mIndex;
+    for (int32_t k = 0; k < cCME_StripsPerEffectReturnDSP; ++k)
     {
         SetRoutingEntry(123 + first + k, mTransmitList.ROTIndex(0, k));
         SetRoutingEntry(251 + first + k, mTransmitList.ROTIndex(1, k));

@@ -19,6 +19,13 @@
 #include <map>
 #include <vector>
 
+// What one DSP of each mixing kind carries: a channel DSP eight consecutive input channels; an
+// effect-return DSP eight effect returns, both sides of each, so sixteen effect-return strips.
+// Configurations are laid out in whole DSPs of eight.
+constexpr int32_t cCME_ChannelsPerChannelDSP = 8;
+constexpr int32_t cCME_ReturnsPerEffectReturnDSP = 8;
+constexpr int32_t cCME_StripsPerEffectReturnDSP = 2 * cCME_ReturnsPerEffectReturnDSP;
+
 // Bus nodes with a role of their own: the two snakes, the front-of-house I/O, the first
 // option-card node and the first of the four link peripherals.
 enum EME_Node : int32_t

@@ -25,6 +25,11 @@ enum EMI_Routing : int32_t
 // each one carries.
 inline constexpr uint32_t cTDMDestinationTableBase = 138480;
 inline constexpr uint32_t cTDMDestinationBits = 12;
+// The whole table in 24-bit words, as a block read or write carries it: its last field ends halfway
+// through word 275, which goes whole (6,600 bits).
+inline constexpr uint32_t cTDMDestinationTableBits =
+    (cTDMDestinationBits * eMI_NumTDMDestinations + 23) / 24 * 24;
+static_assert(cTDMDestinationTableBits == 6600);
 
 // The master-image address of destination inDestination's field.
 constexpr uint32_t CME_TDMDestinationAddress(int32_t inDestination)

@@ -4,11 +4,6 @@
 #include "Mixcore/MixEngine/Source/CME_ConfigInfo.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
 
-namespace
-{
-constexpr int32_t kStripsPerDSP = 8; // channels per channel DSP, returns per effect-return DSP
-} // namespace
-
 void DM_CopyMasterWordToSlave(uint32_t inMasterAddress, uint32_t inImageKind, uint32_t inSlaveIndex)
 {
     if ((inMasterAddress >> 24) != eCME_Image_MasterMain)
@@ -30,9 +25,9 @@ void DM_CopyMasterWordToSlave(uint32_t inMasterAddress, uint32_t inImageKind, ui
 void DM_CopyWordToAllDSPs(uint32_t inMasterAddress)
 {
     const CME_ConfigDescriptor& built = CME_ConfigInfo::sActualConfiguration;
-    for (int32_t i = 0; i < built.mNumChannels / kStripsPerDSP; ++i)
+    for (int32_t i = 0; i < built.mNumChannels / cCME_ChannelsPerChannelDSP; ++i)
         DM_CopyMasterWordToSlave(inMasterAddress, eCME_Image_Channel, uint32_t(i));
-    for (int32_t i = 0; i < built.mNumFXReturns / kStripsPerDSP; ++i)
+    for (int32_t i = 0; i < built.mNumFXReturns / cCME_ReturnsPerEffectReturnDSP; ++i)
         DM_CopyMasterWordToSlave(inMasterAddress, eCME_Image_EffectReturn, uint32_t(i));
     DM_CopyMasterWordToSlave(inMasterAddress, eCME_Image_Output, 0);
 }

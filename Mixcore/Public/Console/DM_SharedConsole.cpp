@@ -1,6 +1,7 @@
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 
 #include "Mixcore/Public/Engine/FX_Interface.h"
+#include "Mixcore/Public/Strips/DM_StripControlTypes.h"
 #include "Platform/Plt_Thread.h"
 #include "Shared/LS_Startel.h"
 #include <cstdio>
@@ -407,7 +408,7 @@ void DM_SharedConsole::SetInitialStatusValues()
     mLittliteBrightness.SetNotCounted();
     mEventsActive.SetStoredValue(true);
     mClientSync.SetAlwaysPublish(true);
-    SetAll(mExtIntControlTypes, static_cast<EExtIntControlType>(-1000));
+    SetAll(mExtIntControlTypes, eExtIntControlType_None);
 }
 
 // What only the console's surroundings know: whether the mixer runs, and the effect rack's ports.

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "Mixcore/Public/DM_PropertySystem/DM_Name.h"
-#include "Mixcore/Public/DM_PropertySystem/DM_Snapshot.h"
+#include "Mixcore/Public/DM_PropertySystem/DM_SnapshotStripRecords.h"
 #include "Mixcore/Public/Model/DM_StripType.h"
 #include "Mixcore/Public/Vocabulary/DM_ExternalSource.h"
 #include "Mixcore/Public/Vocabulary/DM_PatchBayIO.h"

@@ -1,7 +1,7 @@
 #include "Mixcore/Public/Strips/DM_MasterStrips.h"
 
 #include "LSCmn/Cmn_Assert.h"
-#include "Mixcore/Public/DM_PropertySystem/DM_Snapshot.h"
+#include "Mixcore/Public/DM_PropertySystem/DM_SnapshotStripRecords.h"
 #include "Mixcore/Public/Engine/CME_HWEnvironment.h"
 
 namespace

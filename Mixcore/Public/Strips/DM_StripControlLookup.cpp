@@ -65,27 +65,27 @@ using BoolRow = Row<DM_Property<bool>>;
 // Continuous kinds. The dynamics kinds name threshold, attack, release, ratio, then the section's
 // own fifth and sixth controls, then the side-chain filter frequencies.
 const IntRow kIntRows[] = {
-    {0, 0, kEvery,
+    {eExtIntControlType_Fader, eExtIntControlType_Fader, kEvery,
      [](DM_Strip& s, int32_t) -> DM_Control*
      {
          return &s.mFader;
      }},
-    {1, 1, kInputs | kGroup | kZK,
+    {eExtIntControlType_MainPanBalance, eExtIntControlType_MainPanBalance, kInputs | kGroup | kZK,
      [](DM_Strip& s, int32_t) -> DM_Control*
      {
          return &Audio(s).mMainPan;
      }},
-    {2, 2, kInputs | kGroup,
+    {eExtIntControlType_MainPanWidth, eExtIntControlType_MainPanWidth, kInputs | kGroup,
      [](DM_Strip& s, int32_t) -> DM_Control*
      {
          return s.mIsStereo.GetValue() ? &Audio(s).mMainPanWidth : nullptr;
      }},
-    {3, 3, kAudio,
+    {eExtIntControlType_HWInsertPosition, eExtIntControlType_HWInsertPosition, kAudio,
      [](DM_Strip& s, int32_t) -> DM_Control*
      {
          return &Audio(s).mHWInsertPosition;
      }},
-    {4, 27, kInputs,
+    {eExtIntControlType_EQDHiGain, eExtIntControlType_EQALoQ, kInputs,
      [](DM_Strip& s, int32_t o) -> DM_Control*
      {
          DM_EQBand* band = EQBand(s, o / 12, o % 4);
@@ -94,17 +94,17 @@ const IntRow kIntRows[] = {
          DM_Control* parameters[] = {&band->mGain, &band->mFrequency, &band->mQ};
          return parameters[(o % 12) / 4];
      }},
-    {28, 28, kAudio,
+    {eExtIntControlType_DelayTime, eExtIntControlType_DelayTime, kAudio,
      [](DM_Strip& s, int32_t) -> DM_Control*
      {
          return &Audio(s).mDelay.mTime;
      }},
-    {29, 29, kChannel,
+    {eExtIntControlType_HPFFrequency, eExtIntControlType_HPFFrequency, kChannel,
      [](DM_Strip& s, int32_t) -> DM_Control*
      {
          return &Channel(s).mHPF.mFrequency;
      }},
-    {30, 37, kChannel,
+    {eExtIntControlType_CompLimThreshold, eExtIntControlType_CompLimSidechainLPFFrequency, kChannel,
      [](DM_Strip& s, int32_t o) -> DM_Control*
      {
          DM_CompLimSection& c = Channel(s).mCompLim;
@@ -118,7 +118,7 @@ const IntRow kIntRows[] = {
                                    &c.mSidechain.mLPFFrequency};
          return controls[o];
      }},
-    {38, 45, kChannel,
+    {eExtIntControlType_ExpGateThreshold, eExtIntControlType_ExpGateSidechainLPFFrequency, kChannel,
      [](DM_Strip& s, int32_t o) -> DM_Control*
      {
          DM_ExpGateSection& g = Channel(s).mExpGate;
@@ -132,52 +132,53 @@ const IntRow kIntRows[] = {
                                    &g.mSidechain.mLPFFrequency};
          return controls[o];
      }},
-    {46, 69, kInputs,
+    {eExtIntControlType_FirstAuxLevel, eExtIntControlType_LastAuxLevel, kInputs,
      [](DM_Strip& s, int32_t o) -> DM_Control*
      {
          return &AuxSend(s, o).mLevel;
      }},
-    {70, 81, kInputs,
+    {eExtIntControlType_FirstAuxPairPan, eExtIntControlType_LastAuxPairPan, kInputs,
      [](DM_Strip& s, int32_t o) -> DM_Control*
      {
          return &Input(s).mAuxSends[o].mPan;
      }},
-    {82, 93, kMatrixZK,
+    {eExtIntControlType_FirstMatrixLevel, eExtIntControlType_LastMatrixLevel, kMatrixZK,
      [](DM_Strip& s, int32_t o) -> DM_Control*
      {
          return &Matrix(s).mSends[o].mLevel;
      }},
-    {94, 105, kMatrixZK,
+    {eExtIntControlType_FirstMatrixSourceIndex, eExtIntControlType_LastMatrixSourceIndex, kMatrixZK,
      [](DM_Strip& s, int32_t o) -> DM_Control*
      {
          return &Matrix(s).mSends[o].mSource;
      }},
-    {106, 117, kMatrixZK,
+    {eExtIntControlType_FirstMatrixPan, eExtIntControlType_LastMatrixPan, kMatrixZK,
      [](DM_Strip& s, int32_t o) -> DM_Control*
      {
          return &Matrix(s).mSends[o].mPan;
      }},
-    {118, 118, kZK,
+    {eExtIntControlType_ZKLimiterLevel, eExtIntControlType_ZKLimiterLevel, kZK,
      [](DM_Strip& s, int32_t) -> DM_Control*
      {
          return &ZK(s).mLimiter.mLevel;
      }},
-    {119, 119, kAudio,
+    {eExtIntControlType_DirectOutLevel, eExtIntControlType_DirectOutLevel, kAudio,
      [](DM_Strip& s, int32_t) -> DM_Control*
      {
          return &Audio(s).mDirectOutLevel;
      }},
-    {120, 120, kInputs,
+    {eExtIntControlType_FXInputSourceRackPosition, eExtIntControlType_FXInputSourceRackPosition,
+     kInputs,
      [](DM_Strip& s, int32_t) -> DM_Control*
      {
          return &Input(s).mFXInputSourceRackPos;
      }},
-    {121, 122, kInputs,
+    {eExtIntControlType_FirstInputGain, eExtIntControlType_LastInputGain, kInputs,
      [](DM_Strip& s, int32_t o) -> DM_Control*
      {
          return &Input(s).mInputGain[o];
      }},
-    {123, 125, kAudio,
+    {eExtIntControlType_CompLimPlugInRackPosition, eExtIntControlType_EQPlugInRackPosition, kAudio,
      [](DM_Strip& s, int32_t o) -> DM_Control*
      {
          DM_AudioStrip& a = Audio(s);
@@ -196,216 +197,217 @@ DM_Property<bool>* SidechainSwitch(DM_SidechainFilters& inFilters, int32_t inOff
 
 // On/off kinds; kind 153 names nothing.
 const BoolRow kBoolRows[] = {
-    {0, 0, kEvery,
+    {eBoolControlType_Stereo, eBoolControlType_Stereo, kEvery,
      [](DM_Strip& s, int32_t) -> DM_Property<bool>*
      {
          return &s.mIsStereo;
      }},
-    {1, 1, kChannel,
+    {eBoolControlType_Active, eBoolControlType_Active, kChannel,
      [](DM_Strip& s, int32_t) -> DM_Property<bool>*
      {
          return &Channel(s).mIsActive;
      }},
-    {2, 2, kEvery,
+    {eBoolControlType_Touched, eBoolControlType_Touched, kEvery,
      [](DM_Strip& s, int32_t) -> DM_Property<bool>*
      {
          return &s.mSkipMultiEdit;
      }},
-    {3, 3, kEvery,
+    {eBoolControlType_Mute, eBoolControlType_Mute, kEvery,
      [](DM_Strip& s, int32_t) -> DM_Property<bool>*
      {
          return &s.mIsMuted;
      }},
-    {4, 4, kEvery,
+    {eBoolControlType_ExplicitMute, eBoolControlType_ExplicitMute, kEvery,
      [](DM_Strip& s, int32_t) -> DM_Property<bool>*
      {
          return &s.mExplicitMute;
      }},
-    {5, 5, kEvery,
+    {eBoolControlType_Solo, eBoolControlType_Solo, kEvery,
      [](DM_Strip& s, int32_t) -> DM_Property<bool>*
      {
          return &s.mIsSoloed;
      }},
-    {6, 6, kEvery,
+    {eBoolControlType_Selected, eBoolControlType_Selected, kEvery,
      [](DM_Strip& s, int32_t) -> DM_Property<bool>*
      {
          return &s.mIsSelected;
      }},
-    {7, 7, kEvery,
+    {eBoolControlType_Safe, eBoolControlType_Safe, kEvery,
      [](DM_Strip& s, int32_t) -> DM_Property<bool>*
      {
          return &s.mIsAutoIsolated;
      }},
-    {8, 8, kInputs,
+    {eBoolControlType_SoloSafe, eBoolControlType_SoloSafe, kInputs,
      [](DM_Strip& s, int32_t) -> DM_Property<bool>*
      {
          return &s.mIsSoloSafe;
      }},
-    {9, 9, kAudio,
+    {eBoolControlType_PhaseInvert, eBoolControlType_PhaseInvert, kAudio,
      [](DM_Strip& s, int32_t) -> DM_Property<bool>*
      {
          return &Audio(s).mPhaseIsInverted;
      }},
-    {10, 10, kAudio,
+    {eBoolControlType_DelayIn, eBoolControlType_DelayIn, kAudio,
      [](DM_Strip& s, int32_t) -> DM_Property<bool>*
      {
          return &Audio(s).mDelay.mIsIn;
      }},
-    {11, 11, kInputs,
+    {eBoolControlType_InputDirect, eBoolControlType_InputDirect, kInputs,
      [](DM_Strip& s, int32_t) -> DM_Property<bool>*
      {
          return &Input(s).mInputDirect;
      }},
-    {12, 12, kInputs,
+    {eBoolControlType_GuessGain, eBoolControlType_GuessGain, kInputs,
      [](DM_Strip& s, int32_t) -> DM_Property<bool>*
      {
          return &Input(s).mIsGuessingGain;
      }},
-    {13, 13, kChannel,
+    {eBoolControlType_HPFIn, eBoolControlType_HPFIn, kChannel,
      [](DM_Strip& s, int32_t) -> DM_Property<bool>*
      {
          return &Channel(s).mHPF.mIsIn;
      }},
-    {14, 18, kChannel,
+    {eBoolControlType_CompLimIn, eBoolControlType_CompLimSidechainListen, kChannel,
      [](DM_Strip& s, int32_t o) -> DM_Property<bool>*
      {
          DM_CompLimSection& c = Channel(s).mCompLim;
          return o == 0 ? &c.mIsIn : SidechainSwitch(c.mSidechain, o - 1);
      }},
-    {19, 23, kChannel,
+    {eBoolControlType_ExpGateIn, eBoolControlType_ExpGateSidechainListen, kChannel,
      [](DM_Strip& s, int32_t o) -> DM_Property<bool>*
      {
          DM_ExpGateSection& g = Channel(s).mExpGate;
          return o == 0 ? &g.mIsIn : SidechainSwitch(g.mSidechain, o - 1);
      }},
-    {24, 24, kInputs,
+    {eBoolControlType_EQIn, eBoolControlType_EQIn, kInputs,
      [](DM_Strip& s, int32_t) -> DM_Property<bool>*
      {
          return &Input(s).mEQIsIn;
      }},
-    {25, 25, kAudio,
+    {eBoolControlType_HWInsertIn, eBoolControlType_HWInsertIn, kAudio,
      [](DM_Strip& s, int32_t) -> DM_Property<bool>*
      {
          return &Audio(s).mHWInsertIsOn;
      }},
-    {26, 26, kChannel,
+    {eBoolControlType_DynamicsPreEQ, eBoolControlType_DynamicsPreEQ, kChannel,
      [](DM_Strip& s, int32_t) -> DM_Property<bool>*
      {
          return &Channel(s).mDynamicsPreEQ;
      }},
-    {27, 34, kInputs,
+    {eBoolControlType_EQDHiIn, eBoolControlType_EQALoIn, kInputs,
      [](DM_Strip& s, int32_t o) -> DM_Property<bool>*
      {
          DM_EQBand* band = EQBand(s, o / 4, o % 4);
          return band != nullptr ? &band->mIsIn : nullptr;
      }},
-    {35, 42, kInputs,
+    {eBoolControlType_EQDHiBell, eBoolControlType_EQALoBell, kInputs,
      [](DM_Strip& s, int32_t o) -> DM_Property<bool>*
      {
          DM_EQBand* band = EQBand(s, o / 4, o % 4);
          return band != nullptr ? &band->mIsBell : nullptr;
      }},
-    {43, 66, kInputs,
+    {eBoolControlType_FirstAuxPre, eBoolControlType_LastAuxPre, kInputs,
      [](DM_Strip& s, int32_t o) -> DM_Property<bool>*
      {
          return &AuxSend(s, o).mIsPre;
      }},
-    {67, 90, kInputs,
+    {eBoolControlType_FirstAuxOn, eBoolControlType_LastAuxOn, kInputs,
      [](DM_Strip& s, int32_t o) -> DM_Property<bool>*
      {
          return &AuxSend(s, o).mIsOn;
      }},
-    {91, 91, kInputs | kGroup,
+    {eBoolControlType_LRBus, eBoolControlType_LRBus, kInputs | kGroup,
      [](DM_Strip& s, int32_t) -> DM_Property<bool>*
      {
          return &Audio(s).mLRBusIsAssigned;
      }},
-    {92, 92, kInputs | kGroup,
+    {eBoolControlType_CMonoBus, eBoolControlType_CMonoBus, kInputs | kGroup,
      [](DM_Strip& s, int32_t) -> DM_Property<bool>*
      {
          return &Audio(s).mCMonoBusIsAssigned;
      }},
-    {93, 100, kInputs,
+    {eBoolControlType_FirstGroupBus, eBoolControlType_LastGroupBus, kInputs,
      [](DM_Strip& s, int32_t o) -> DM_Property<bool>*
      {
          return &Input(s).mBusAssigns.mIsAssigned[o];
      }},
-    {101, 108, kInputs,
+    {eBoolControlType_FirstGroupBusStereo, eBoolControlType_LastGroupBusStereo, kInputs,
      [](DM_Strip& s, int32_t o) -> DM_Property<bool>*
      {
          return &Input(s).mBusAssigns.mIsStereo[o];
      }},
-    {109, 112, kInputs,
+    {eBoolControlType_FirstGroupBusLinked, eBoolControlType_LastGroupBusLinked, kInputs,
      [](DM_Strip& s, int32_t o) -> DM_Property<bool>*
      {
          return &Input(s).mBusAssigns.mIsLinked[o];
      }},
-    {113, 124, kMatrixZK,
+    {eBoolControlType_FirstMatrixOn, eBoolControlType_LastMatrixOn, kMatrixZK,
      [](DM_Strip& s, int32_t o) -> DM_Property<bool>*
      {
          return &Matrix(s).mSends[o].mIsOn;
      }},
-    {125, 136, kMatrixZK,
+    {eBoolControlType_FirstMatrixSolo, eBoolControlType_LastMatrixSolo, kMatrixZK,
      [](DM_Strip& s, int32_t o) -> DM_Property<bool>*
      {
          return &Matrix(s).mSends[o].mIsSoloed;
      }},
-    {137, 142, kMatrixZK,
+    {eBoolControlType_FirstMatrixSourcePairStereoLink,
+     eBoolControlType_LastMatrixSourcePairStereoLink, kMatrixZK,
      [](DM_Strip& s, int32_t o) -> DM_Property<bool>*
      {
          return &Matrix(s).mSourceFlags[o];
      }},
-    {143, 143, kAudio,
+    {eBoolControlType_DirectOutIn, eBoolControlType_DirectOutIn, kAudio,
      [](DM_Strip& s, int32_t) -> DM_Property<bool>*
      {
          return &Audio(s).mDirectOutIsOn;
      }},
-    {144, 144, kInputs,
+    {eBoolControlType_EQAnalog, eBoolControlType_EQAnalog, kInputs,
      [](DM_Strip& s, int32_t) -> DM_Property<bool>*
      {
          return &Input(s).mEQIsAnalog;
      }},
-    {145, 145, kZK,
+    {eBoolControlType_ZKLimiterIn, eBoolControlType_ZKLimiterIn, kZK,
      [](DM_Strip& s, int32_t) -> DM_Property<bool>*
      {
          return &ZK(s).mLimiter.mIsIn;
      }},
-    {146, 146, kZK,
+    {eBoolControlType_ZKControllerLockout, eBoolControlType_ZKControllerLockout, kZK,
      [](DM_Strip& s, int32_t) -> DM_Property<bool>*
      {
          return &ZK(s).mControllerLockout;
      }},
-    {147, 147, kZK,
+    {eBoolControlType_ZKConsoleLockout, eBoolControlType_ZKConsoleLockout, kZK,
      [](DM_Strip& s, int32_t) -> DM_Property<bool>*
      {
          return &ZK(s).mConsoleLockout;
      }},
-    {148, 148, kMasters,
+    {eBoolControlType_InjectTalkback, eBoolControlType_InjectTalkback, kMasters,
      [](DM_Strip& s, int32_t) -> DM_Property<bool>*
      {
          return &Master(s).mInjectTalkback;
      }},
-    {149, 149, kMasters,
+    {eBoolControlType_Inject2Track, eBoolControlType_Inject2Track, kMasters,
      [](DM_Strip& s, int32_t) -> DM_Property<bool>*
      {
          return &Master(s).mInject2Track;
      }},
-    {150, 150, kMasters,
+    {eBoolControlType_InjectOscillator, eBoolControlType_InjectOscillator, kMasters,
      [](DM_Strip& s, int32_t) -> DM_Property<bool>*
      {
          return &Master(s).mInjectOscillator;
      }},
-    {151, 151, kAudio,
+    {eBoolControlType_MapCompOverGatePlugIn, eBoolControlType_MapCompOverGatePlugIn, kAudio,
      [](DM_Strip& s, int32_t) -> DM_Property<bool>*
      {
          return &Audio(s).mMapCompOverGatePlugIn;
      }},
-    {152, 152, kInputs,
+    {eBoolControlType_MapEQPlugIn, eBoolControlType_MapEQPlugIn, kInputs,
      [](DM_Strip& s, int32_t) -> DM_Property<bool>*
      {
          return &Input(s).mMapEQPlugIn;
      }},
-    {154, 155, kChannel,
+    {eBoolControlType_MapCompLimPlugIn, eBoolControlType_MapExpGatePlugIn, kChannel,
      [](DM_Strip& s, int32_t o) -> DM_Property<bool>*
      {
          DM_InputStrip& i = Input(s);

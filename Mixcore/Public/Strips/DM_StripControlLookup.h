@@ -8,11 +8,9 @@
 #pragma once
 
 #include "Mixcore/Public/Strips/DM_ConsoleStrips.h"
+#include "Mixcore/Public/Strips/DM_StripControlTypes.h"
 
 #include <cstdint>
-
-constexpr int32_t cNumberStripIntControlTypes = 126;
-constexpr int32_t cNumberStripBoolControlTypes = 156;
 
 // The control of a kind on the strip; a kind outside the table is reported ("false").
 DM_Control* DM_GetStripIntControl(DM_Strip& inStrip, int32_t inKind);

@@ -39,6 +39,9 @@ public:
 // A meter record, filled by the mix-engine link. Levels are shifted left by 12.
 struct DM_MeterReading
 {
+    // The held peak of a restarted hold: below every reading, so the first one counted raises it.
+    static constexpr int32_t cNoHeldPeak = INT32_MIN;
+
     int32_t mLevel = 0;
     int32_t mPeak = 0;
     int32_t mHeldPeak = 0;

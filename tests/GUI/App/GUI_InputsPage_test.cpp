@@ -5,7 +5,7 @@
 // an EQ knob move the channel's controls in the data model.
 #include "GUI/Client/GUI_NumericTextEntry.h"
 #include "GUI/Client/GUI_RotaryPane.h"
-#include "GUI/Pages/GUIPage_Inputs.h"
+#include "GUI/Pages/Inputs/GUIPage_Inputs.h"
 #include "GUI/Strips/GUI_EQResponseGraph.h"
 #include "GUI/Strips/GUI_StripFader.h"
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"

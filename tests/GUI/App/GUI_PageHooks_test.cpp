@@ -44,6 +44,23 @@ protected:
             return;
         mShell = std::make_unique<RecordingShell>(*mConsole, mPage);
         StartSecondClient();
+        ASSERT_NO_FATAL_FAILURE(UntilTheStartUpsChangesAreHeard());
+    }
+    // A fresh home's units layout is reset at start, and the fader banking it changes is updated
+    // after a delay that may end after the sync: the page then hears the bank-shown flags
+    // ("OnInputSwitchChanged 4 0" and on) inside a test's window. Once the delay is over the
+    // update is done, and a change the second client asks for after it is heard after all of the
+    // update's hooks: the data model notifies each client in order.
+    void UntilTheStartUpsChangesAreHeard()
+    {
+        ASSERT_TRUE(
+            ServeUntil([&] { return mConsole->GetImageValue(mConsole->mBankingWord) == 0; }))
+            << "the start-up's banking update did not come";
+        SetBySecondClient(mConsole->mRackColumnNames[0], DM_Name<31>("Start-up heard"));
+        ASSERT_TRUE(ServeUntil(
+            [&] { return !mPage.hooks.empty() && mPage.hooks.back() == "OnRackColumnChanged 0"; }))
+            << "the marker's hook did not come";
+        mPage.Take();
     }
     void TearDown() override
     {

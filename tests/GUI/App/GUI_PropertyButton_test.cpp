@@ -2,7 +2,7 @@
 // GUI run as their programs, the GUI in its window on a private X server; the click goes through
 // the server to the GUI's window system, the data model changes the console, a second client of
 // the data model is told, and the GUI shows the new state.
-#include "GUI/Pages/GUIPage_Snapshots.h"
+#include "GUI/Pages/Snapshots/GUIPage_Snapshots.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "tests/GUI/App/Kt_GUIPrograms.h"
 

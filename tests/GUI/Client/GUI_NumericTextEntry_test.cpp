@@ -334,6 +334,42 @@ TEST_F(GUI_NumericTextEntryTest, AHeldStepButtonRepeatsAfter330MsThenEvery55Ms)
     EXPECT_EQ(mValue.value, 140);
 }
 
+// Stray input is reported, never the end of the GUI: a tick of a timer that is not the entry's or
+// the button's changes nothing, and a second press while the step timer runs steps again and
+// leaves one timer (the old one killed), so the repeat is not doubled.
+TEST_F(GUI_NumericTextEntryTest, AStrayTickOrASecondPressIsReportedAndLeavesOneTimer)
+{
+    GUI_NumericTextEntry* entry = Entry();
+    entry->SetDragThrottle(100);
+    TakeReports();
+    entry->OnTimer(77);
+    auto* button = new GUI_NumericStepButton(&mDesk->Page(), mDesk->Root(), {10, 10}, {16, 16},
+                                             true, -1111, &mValue, 4);
+    button->OnTimer(78);
+    EXPECT_THAT(TakeWrites(), IsEmpty());
+    const std::string reports = TakeReports();
+    const std::string stray = "'inTimerID == mTimerID' failed";
+    const size_t first = reports.find(stray);
+    ASSERT_NE(first, std::string::npos) << reports;
+    EXPECT_NE(reports.find(stray, first + 1), std::string::npos) << reports;
+
+    button->OnLButtonDown(0, 5, 5);
+    mDesk->Desk().Advance(100);
+    mDesk->Pump();
+    button->OnLButtonDown(0, 5, 5);
+    EXPECT_THAT(TakeReports(), testing::HasSubstr("'mTimerID==0' failed"));
+    EXPECT_EQ(TakeWrites().size(), 2u);
+    // 330 ms after the second press: one repeat, from the second press's timer alone.
+    mDesk->Desk().Advance(329);
+    mDesk->Pump();
+    EXPECT_THAT(TakeWrites(), IsEmpty());
+    mDesk->Desk().Advance(1);
+    mDesk->Pump();
+    EXPECT_EQ(TakeWrites().size(), 1u);
+    EXPECT_EQ(TakeReports(), "") << "no tick of the killed timer arrives";
+    button->OnLButtonUp(0, 5, 5);
+}
+
 // The grey of a page behind the entries.
 class EntryPanel : public GUI_Pane
 {

@@ -353,6 +353,26 @@ TEST_F(GUI_RotaryPaneTest, AnOutsideChangeLightsTheKnobForAWhileExceptDuringBulk
     EXPECT_THAT(mWriter.Take(), IsEmpty());
 }
 
+// A knob deleted while its active look lasts takes its timer with it: the tick that was due finds
+// no pane (a tick of the deleted knob is a use after free, which the sanitizer build reports).
+TEST_F(GUI_RotaryPaneTest, ADeletedKnobGetsNoTickOfItsActiveLook)
+{
+    GUI_PlainStripRotaryControlInterface gain(4);
+    GUI_RotaryPane* knob = StripKnob(gain);
+    DM_Control* control = DM_GetStripIntControl(Channel(0), 4);
+    control->SetValue(control->GetValue() + 1);
+    knob->Update(false);
+    ASSERT_TRUE(knob->IsActiveLookTimerRunning());
+    delete knob;
+    mDesk->Desk().Advance(GUI_RotaryPane::cActiveLookTime);
+    mDesk->Pump();
+    // The slot of the deleted knob's timer is free again: the next pane timer takes it.
+    GUI_Pane probe(&mDesk->Page(), mDesk->Root(), {0, 0}, {4, 4});
+    const uint32_t probeTimer = mDesk->Page().SetPaneTimer(&probe, 10);
+    EXPECT_EQ(probeTimer, 1u);
+    mDesk->Page().KillPaneTimer(&probe, probeTimer);
+}
+
 // On a system with the Channel Control section: the reset item, then the assignment submenu.
 // Encoder 3 holds the stereo aux pair's pan under the second send's number (47): the pan knob
 // (70) shows it ticked and may clear, but its clear leaves number 47 alone.

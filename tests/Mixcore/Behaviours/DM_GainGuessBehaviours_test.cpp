@@ -57,6 +57,7 @@ protected:
     {
         EXPECT_TRUE(Channel(0).mIsGuessingGain.RequestSetValue(true));
         EXPECT_EQ(Channel(0).mSignalMeters[0].mHoldCountdown, 3);
+        EXPECT_EQ(Channel(0).mSignalMeters[0].mHeldPeak, DM_MeterReading::cNoHeldPeak);
         Channel(0).mGainGuessStart -= inMilliseconds;
         Channel(0).mSignalMeters[0].mHeldPeak = inLeftReading;
         Channel(0).mSignalMeters[1].mHeldPeak = inRightReading;

@@ -193,7 +193,7 @@ TEST_F(DM_StageBehaviours, TheHubsEnvironmentLaysOutThePositionsAndItsCardsFillT
 // A stage rack that reports every module answering is announced; any other status is not.
 TEST_F(DM_StageBehaviours, OnlyARackReportingEveryModuleIsAnnounced)
 {
-    DM_GetStandAloneBehaviours().InstallStageRackStatusBehaviours();
+    DM_GetConsoleBehaviours().InstallStageRackStatusBehaviours();
     struct Row
     {
         bool mRack1;

@@ -8,11 +8,15 @@
 #include "Mixcore/Public/Events/DM_EventTriggerInfo.h"
 #include "tests/Mixcore/Kt_DMClientPeer.h"
 #include "tests/Mixcore/Kt_MixcoreRun.h"
+#include "tests/Support/Kt_WaitUntil.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -52,6 +56,36 @@ protected:
     {
         return mConsole->GetImageValue(inProperty);
     }
+    // The time stamps (ms) of the lines that hold the texts, each found after the one before;
+    // fails the test at the first one missing.
+    static std::vector<int64_t> InOrder(const std::vector<std::string>& inLines,
+                                        const std::vector<std::string>& inTexts)
+    {
+        std::vector<int64_t> stamps;
+        auto line = inLines.begin();
+        for (const std::string& text : inTexts)
+        {
+            line = std::find_if(line, inLines.end(),
+                                [&](const std::string& inLine)
+                                { return inLine.find(text) != std::string::npos; });
+            if (line == inLines.end())
+            {
+                ADD_FAILURE() << "no line '" << text << "' after the ones before it";
+                break;
+            }
+            stamps.push_back(Stamp(*line));
+            ++line;
+        }
+        return stamps;
+    }
+    // A trace line's time stamp, "seconds.milliseconds", in milliseconds.
+    static int64_t Stamp(const std::string& inLine)
+    {
+        long long seconds = 0;
+        int milliseconds = 0;
+        EXPECT_EQ(std::sscanf(inLine.c_str(), "%lld.%3d", &seconds, &milliseconds), 2) << inLine;
+        return seconds * 1000 + milliseconds;
+    }
 
     KtMixcore::Process mMixcore;
     IPC_SharedMemory mBlock{cDataModelDataName};
@@ -82,29 +116,39 @@ TEST_F(DM_EventActionsProcess, AFiredEventPerformsAndResetsItsActionsWithTheirDe
 
     const DM_Property<bool>& output = mConsole->mGPIOutputs[0];
     const DM_Property<bool>& talking = DM_TalkbackSwitch(*mConsole);
+    const std::string event = "Event " + std::to_string(number) + ", ";
+    const std::string pulseText = pulse.GetText().c_str();
+    const std::string talkbackText = talkback.GetText().c_str();
     const size_t mark = mMixcore.LineCount();
     gui.Send(DM_ClientRequest::Set(mConsole->mGPIMore[4].GetPropertyID(), true));
-    // The pulse at once; the talkback 0.3 s later, while the pulse (0.5 s) still holds.
-    UntilTold(gui, output);
-    EXPECT_TRUE(Value(output));
-    EXPECT_FALSE(Value(talking));
+    // The data model's own record, in its order: the pulse at once, the talkback 0.3 s later,
+    // while the pulse (0.5 s) still holds, then the pulse's reset. A delayed action never runs
+    // early, and the delayed ones run in due order also when a late tick finds both due: the gaps
+    // are at least the delays on any machine. What a client reads when it is told is not: a
+    // reader late by more than 0.2 s finds the pulse over.
+    ASSERT_TRUE(mMixcore.WaitForTraceSince(
+        mark, event + "Action 2. Resetting Action:  " + pulseText + "."));
+    const std::vector<std::string> lines = mMixcore.LinesSince(mark);
+    const std::vector<int64_t> at =
+        InOrder(lines, {event + "Action 1. Scheduling delayed action for 3 tenths.",
+                        event + "Action 2. Performing Action:  " + pulseText + ".",
+                        event + "Action 2. Scheduling action reset for 5 tenths.",
+                        event + "Action 1. Performing Action:  " + talkbackText + ".",
+                        event + "Action 2. Resetting Action:  " + pulseText + "."});
+    ASSERT_EQ(at.size(), 5u);
+    EXPECT_GE(at[3] - at[0], 300) << "the talkback came before its delay";
+    EXPECT_GE(at[4] - at[2], 500) << "the pulse ended before its delay";
+    // The image comes to hold what the actions left (an action is traced before it is done),
+    // and the clients are told.
+    EXPECT_TRUE(
+        Kt::WaitUntil([&] { return Value(talking) && !Value(output); }, KtMixcore::kLineBound));
     UntilTold(gui, talking);
-    EXPECT_TRUE(Value(talking));
-    EXPECT_TRUE(Value(output));
-    UntilTold(gui, output);
-    EXPECT_FALSE(Value(output));
-    EXPECT_TRUE(Value(talking));
-    const std::string event = "Event " + std::to_string(number);
-    EXPECT_TRUE(mMixcore.WaitForTraceSince(
-        mark, event + ", Action 1. Scheduling delayed action for 3 tenths."));
-    EXPECT_TRUE(mMixcore.WaitForTraceSince(
-        mark, event + ", Action 2. Scheduling action reset for 5 tenths."));
 
     // Released: the logic falls and the talkback is reset.
     gui.Send(DM_ClientRequest::Set(mConsole->mGPIMore[4].GetPropertyID(), false));
     UntilTold(gui, talking);
-    EXPECT_FALSE(Value(talking));
     EXPECT_TRUE(mMixcore.WaitForTraceSince(
-        mark, event + ", Action 1. Resetting Action:  Talkback, On, While Active."));
+        mark, event + "Action 1. Resetting Action:  " + talkbackText + "."));
+    EXPECT_TRUE(Kt::WaitUntil([&] { return !Value(talking); }, KtMixcore::kLineBound));
 }
 } // namespace

@@ -180,6 +180,41 @@ TEST_F(FX_RackTest, OnlyOneSettingsRequestTravelsUntilTheHostAcknowledgesIt)
     EXPECT_EQ(sent[0].mChunk[24], 2);
 }
 
+// A setting larger than a message (a show's) is reported and not sent, not even empty: it takes
+// no credit, the next slot's goes at once, and the slot keeps it for the next save of the show.
+TEST_F(FX_RackTest, ASettingLargerThanAMessageIsReportedKeptAndNotSent)
+{
+    StartHost();
+    Build(5, 41);
+    Build(2, 42);
+    mRack.mSent.clear();
+    std::vector<uint8_t> bytes(PC::cChunkLimit + 1, 0x5A);
+    std::memcpy(bytes.data(), Setting(5).GetDataPtr(), 24);
+    FX_EffectSetting large;
+    ASSERT_TRUE(large.SetData(bytes.data(), uint32_t(bytes.size())));
+    const KtLog::Mark log;
+    ASSERT_TRUE(mRack.SetEffectSetting(5, large, false));
+    EXPECT_TRUE(mRack.Take(PC::eSettings).empty());
+    EXPECT_EQ(1u, KtLog::Count(log.Since(), "inSize <= sizeof(mChunk)"));
+    ASSERT_TRUE(mRack.SetEffectSetting(2, Setting(2), false));
+    const std::vector<Sent> sent = mRack.Take(PC::eSettings);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].mPosition, 2);
+
+    ASSERT_NE(mRack.GetEffectSetting(5), nullptr);
+    EXPECT_EQ(mRack.GetEffectSetting(5)->GetDataSize(), bytes.size());
+    St_Storage storage;
+    mRack.Save(storage);
+    FX_Mgr manager;
+    RecordingRack other(manager, mHardware);
+    manager.SetRack(&other);
+    IPC_MessageClass_EffectType declaration = Declaration(0, "Hall", TypeID(0).mTypeID);
+    Deliver(other, declaration);
+    other.Restore(storage);
+    ASSERT_NE(other.GetEffectSetting(5), nullptr) << "the show holds the setting";
+    EXPECT_EQ(other.GetEffectSetting(5)->GetDataSize(), bytes.size());
+}
+
 TEST_F(FX_RackTest, TakingAPlugInOutOfBypassWaitsForItsSettingsButBypassingDoesNot)
 {
     StartHost();

@@ -181,11 +181,31 @@ TEST_F(MeterReadback, EachMeteredPointReadsThePairOfItsPlace)
     }
 }
 
+// The channels' dynamics meters have no clip: with the flag bit set in every pair, the signal
+// meters clip and the dynamics meters do not.
+TEST_F(MeterReadback, TheDynamicsMetersTakeNoClipFromTheirPairs)
+{
+    Configure(1);
+    SetInput(CME_ChannelBlockBase(0), 3);
+    for (uint32_t w = 0; w < DM_MeterReadback::kMeterAreaWords; ++w)
+        State(NodeOf(kMaster)).mImage[0][kMeterAreaFirstWord + w] =
+            MeterPair(-20 * 16, -10 * 16, true);
+    DM_MeterReadback().UpdateMeters();
+    EXPECT_EQ(1, Channel(0).mSignalMeters[0].mIsOver);
+    for (const DM_MeterReading& dynamics : Channel(0).mDynamicsMeters)
+    {
+        EXPECT_EQ(0, dynamics.mIsOver);
+        EXPECT_EQ(-10 * kDB, dynamics.mPeak) << "the flag bit is no part of the peak";
+    }
+}
+
 // A pair gives the level, the peak (never below the level) and the clip flag (not for a meter
 // without one); the held peak waits out its countdown, then rises to the level or the peak as the
-// ballistics say, from a cleared record too, and never falls.
+// ballistics say, dB against dB (a reading above 0 dB too), from a restarted hold too, and never
+// falls.
 TEST(MeterPair, DecodesIntoTheRecordAndRaisesTheHeldPeakOnceItsCountdownRanOut)
 {
+    const DM_MeterReading kRestarted{0, 0, DM_MeterReading::cNoHeldPeak, 0, 0};
     const struct
     {
         const char* mWhat;
@@ -205,26 +225,10 @@ TEST(MeterPair, DecodesIntoTheRecordAndRaisesTheHeldPeakOnceItsCountdownRanOut)
          -3 * kDB,
          0,
          1},
-        {"a meter without clip",
-         MeterPair(-12 * 16, -6 * 16, true),
-         true,
-         false,
-         {},
-         -12 * kDB,
-         -6 * kDB,
-         -6 * kDB,
-         0,
-         0},
-        {"the peak raised to the level",
-         MeterPair(-10 * 16, -20 * 16, false),
-         false,
-         false,
-         {},
-         -10 * kDB,
-         -10 * kDB,
-         -10 * kDB,
-         0,
-         0},
+        {"a meter without clip, its hold restarted", MeterPair(-12 * 16, -6 * 16, true), true,
+         false, kRestarted, -12 * kDB, -6 * kDB, -6 * kDB, 0, 0},
+        {"the peak raised to the level", MeterPair(-10 * 16, -20 * 16, false), false, false,
+         kRestarted, -10 * kDB, -10 * kDB, -10 * kDB, 0, 0},
         {"the hold follows the level",
          MeterPair(-12 * 16, -6 * 16, false),
          false,
@@ -265,16 +269,28 @@ TEST(MeterPair, DecodesIntoTheRecordAndRaisesTheHeldPeakOnceItsCountdownRanOut)
          -1 * kDB,
          0,
          0},
-        {"the quietest pair",
-         MeterPair(-2048, -2048, false),
+        {"a reading above 0 dB over a hold below it",
+         MeterPair(0, 6 * 16, false),
          false,
          false,
-         {},
-         -2048 * 4096,
-         -2048 * 4096,
-         -2048 * 4096,
+         {0, 0, -10 * kDB, 0, 0},
+         0,
+         6 * kDB,
+         6 * kDB,
          0,
          0},
+        {"0 dB over a hold below it, the hold following the level",
+         MeterPair(0, 0, false),
+         false,
+         true,
+         {0, 0, -10 * kDB, 0, 0},
+         0,
+         0,
+         0,
+         0,
+         0},
+        {"the quietest pair", MeterPair(-2048, -2048, false), false, false, kRestarted,
+         -2048 * 4096, -2048 * 4096, -2048 * 4096, 0, 0},
     };
     for (const auto& c : kCases)
     {
@@ -305,7 +321,7 @@ TEST_F(MeterReadback, ASourceOnNoneFallsToTheFloorWhileItsHoldWaits)
     EXPECT_EQ(0, meter.mIsOver);
     EXPECT_EQ(0, meter.mHoldCountdown);
     EXPECT_EQ(-3 * kDB, meter.mHeldPeak);
-    meter.mHeldPeak = 0; // cleared by a client
+    meter.mHeldPeak = DM_MeterReading::cNoHeldPeak; // restarted by a client
     meters.UpdateMeters();
     EXPECT_EQ(DM_MeterReadback::kFloor, meter.mHeldPeak);
 }

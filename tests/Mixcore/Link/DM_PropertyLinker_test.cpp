@@ -226,6 +226,9 @@ TEST_F(PropertyLinker, AReconnectSendsTheTDMTableOnlyInOneBlockAtTheEndAndClears
     // What the running engine routes before the reconnect: the link rebuilds the table.
     CME_ImageTypes::WriteImageField(CME_ImageAddress(kMaster, cTDMDestinationTableBase + 12 * 40),
                                     12, false, 77);
+    // The last destination lies in the half word that ends the table: it is sent too.
+    CME_ImageTypes::WriteImageField(CME_ImageAddress(kMaster, cTDMDestinationTableBase + 12 * 548),
+                                    12, false, 78);
     gResyncWithMixEngine = true;
     const std::vector<uint64_t> marks = Marks();
     const KtLog::Mark log;
@@ -238,6 +241,7 @@ TEST_F(PropertyLinker, AReconnectSendsTheTDMTableOnlyInOneBlockAtTheEndAndClears
     EXPECT_FALSE(mStageRequests[0].mMuted);
     EXPECT_EQ(0u, mStageRequests[0].mDelay) << "a resumed show goes on at once";
     EXPECT_EQ(0xFFFu, OnDSP(cTDMDestinationTableBase + 12 * 40, 12));
+    EXPECT_EQ(0xFFFu, OnDSP(cTDMDestinationTableBase + 12 * 548, 12));
     // The table goes out as one run of packets, after every linked row and before the linked mark.
     const auto touchesTable = [](const std::pair<int32_t, int32_t>& inWrite)
     {
@@ -256,7 +260,7 @@ TEST_F(PropertyLinker, AReconnectSendsTheTDMTableOnlyInOneBlockAtTheEndAndClears
     int32_t tableWords = 0;
     for (auto it = first; it != writes.end() - 1; ++it)
         tableWords += it->second;
-    EXPECT_EQ(int32_t(cTDMDestinationBits) * 549 / 24, tableWords) << "sent once, whole";
+    EXPECT_EQ(6600 / 24, tableWords) << "sent once, whole";
     EXPECT_EQ(108963 / 24, writes.back().first) << "the linked mark comes last";
     EXPECT_EQ(1u, OnDSP(108963, 1));
 }

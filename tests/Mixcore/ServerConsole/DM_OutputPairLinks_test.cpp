@@ -42,7 +42,7 @@ protected:
     static void Refresh()
     {
         gPairLinksDirty = true;
-        DM_GetStandAloneBehaviours().RefreshOutputPairLinks();
+        DM_GetConsoleBehaviours().RefreshOutputPairLinks();
         EXPECT_FALSE(gPairLinksDirty);
     }
     std::vector<bool> PairLinks(int32_t inCard)

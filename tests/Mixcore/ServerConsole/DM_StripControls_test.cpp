@@ -234,7 +234,7 @@ TEST_F(DM_StripControls, AMatrixSendSwitchReachesTheSelectedMatrixesOnly)
     Select({kMatrix1, kMatrix2, kGroup1});
     mConsole->mConsoleCounters[3].SetValue(3);
     constexpr int32_t kSend = 2;
-    constexpr int32_t kSendOn = eStripBoolControlType_FirstMatrixSourceOn + kSend;
+    constexpr int32_t kSendOn = eBoolControlType_FirstMatrixOn + kSend;
     Bool(kMatrix1, kSendOn).SetValue(false);
     Bool(kMatrix2, kSendOn).SetValue(false);
     // Through the command record, as a client sends it.

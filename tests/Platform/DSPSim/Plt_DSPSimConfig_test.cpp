@@ -62,7 +62,10 @@ TEST(Plt_DSPSimConfig, NamesTheLineOfAnError)
         {"card 30 dsps 17", "line 1: bad card option \"dsps\""},
         {"card 30 dsps 2 plain 3", "line 1: a card has no more plain DSPs than DSPs"},
         {"card mixer", "line 1: card needs a type"},
-        {"card 30 serial 0123456789abcdef", "line 1: bad card option \"serial\""},
+        // Longer than the console reads: it would not tell the cards apart.
+        {"card 30 serial ME-FIVE-01", "line 1: bad card option \"serial\""},
+        {"card 30 serial ME-1\ncard 30\ncard 30 serial ME-1",
+         "cards 1 and 3 have the one serial ME-1"},
         {"card 30\nhub 9 slots 1 2", "line 2: slots takes five values"},
         {"card 30\noption 3 tn48", "line 2: an option card is jessek or madi"},
         {"card 30\nperipheral 2 22\nperipheral 2 21", "line 3: node 2 has a peripheral already"},
@@ -84,16 +87,23 @@ TEST(Plt_DSPSimConfig, NamesTheLineOfAnError)
 
 TEST(Plt_DSPSimConfig, TheReadyConfigurationsAreValid)
 {
-    for (const char* name : {"foh-two-card", "mix-rack-hub", "stage-rack-options"})
+    const struct
     {
-        std::ifstream file(Kt::BinFolder() + "/../share/dspsim/" + name + ".cfg");
-        ASSERT_TRUE(file) << name;
+        const char* mName;
+        uint32_t mDSPs;
+    } kReady[] = {{"foh-two-card", 18},    {"mix-rack-hub", 18},    {"stage-rack-options", 18},
+                  {"tiverk-lead", 20},     {"foh-kv-halvlink", 18}, {"foh-five-card", 45},
+                  {"foh-old-firmware", 18}};
+    for (const auto& ready : kReady)
+    {
+        std::ifstream file(Kt::BinFolder() + "/../share/dspsim/" + ready.mName + ".cfg");
+        ASSERT_TRUE(file) << ready.mName;
         std::ostringstream text;
         text << file.rdbuf();
         Plt_DSPSimConfig config;
         std::string error;
-        EXPECT_TRUE(config.Parse(text.str(), error)) << name << ": " << error;
-        EXPECT_EQ(name, config.mName);
-        EXPECT_EQ(18u, config.DSPCount());
+        EXPECT_TRUE(config.Parse(text.str(), error)) << ready.mName << ": " << error;
+        EXPECT_EQ(ready.mName, config.mName);
+        EXPECT_EQ(ready.mDSPs, config.DSPCount()) << ready.mName;
     }
 }

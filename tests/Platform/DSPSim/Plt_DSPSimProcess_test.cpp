@@ -52,6 +52,11 @@ TEST_F(Plt_DSPSimProcess, DSPsOfAKilledOwnerRunOnAndCanBeTakenOver)
     engine.Kill(SIGKILL);
     EXPECT_EQ(-SIGKILL, engine.Wait());
     EXPECT_THAT(Kt::DSPSimDump({"--node", "1"}), HasSubstr("(ended)"));
+    // The next start of that configuration keeps them, as real cards outlive their programs.
+    std::string output;
+    EXPECT_EQ(0, Kt::DSPSimTool({"init", "--keep-killed", "foh-two-card"}, &output)) << output;
+    EXPECT_THAT(output, HasSubstr("kept the 2 cards with 18 DSPs (foh-two-card) of a run that was "
+                                  "killed"));
 
     Kt::Child next("kt_dsp_host", {"reconnect", "3"});
     EXPECT_EQ("driver 0 running 1 topology 2", Line(next));
@@ -65,6 +70,13 @@ TEST_F(Plt_DSPSimProcess, DSPsOfAKilledOwnerRunOnAndCanBeTakenOver)
               "0xABC002",
               Line(next));
     EXPECT_EQ(0, next.Wait());
+
+    // Cards of another configuration, or that no ended program left running, are made afresh.
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(0, Kt::DSPSimTool({"init", "--keep-killed", "mix-rack-hub"}, &output)) << i;
+        EXPECT_EQ("made 2 cards with 18 DSPs (mix-rack-hub)\n", output) << i;
+    }
 }
 
 TEST_F(Plt_DSPSimProcess, AnInjectedStallRunsTheHostOutOfRoomUntilReleased)

@@ -6,7 +6,10 @@
 
 namespace
 {
-class DM_StandAloneConsoleServices : public DM_IF_ConsoleServices
+// What the server console gives by itself: the working tap tempo, the patch list and the output
+// pair links. Clearing the console and the stage hub need the program (DM_ProgramServices), and the
+// script commands an engine, which is not built.
+class DM_ServerConsoleServices : public DM_IF_ConsoleServices
 {
 public:
     void TapTempo() override
@@ -37,8 +40,8 @@ public:
     }
 };
 
-DM_StandAloneConsoleServices sStandAlone;
-DM_IF_ConsoleServices* sServices = &sStandAlone;
+DM_ServerConsoleServices sServerConsole;
+DM_IF_ConsoleServices* sServices = &sServerConsole;
 } // namespace
 
 DM_IF_ConsoleServices& DM_GetConsoleServices()
@@ -46,12 +49,12 @@ DM_IF_ConsoleServices& DM_GetConsoleServices()
     return *sServices;
 }
 
-DM_IF_ConsoleServices& DM_GetStandAloneConsoleServices()
+DM_IF_ConsoleServices& DM_GetServerConsoleServices()
 {
-    return sStandAlone;
+    return sServerConsole;
 }
 
 void DM_SetConsoleServices(DM_IF_ConsoleServices* inServices)
 {
-    sServices = inServices != nullptr ? inServices : &sStandAlone;
+    sServices = inServices != nullptr ? inServices : &sServerConsole;
 }

@@ -1,4 +1,4 @@
-#include "GUI/Pages/GUIPage_InputsActions.h"
+#include "GUI/Strips/ACS/GUI_ACSInputActions.h"
 
 #include "GUI/Strips/GUI_SectionCommands.h"
 #include "GUI/Toolkit/Page/GUI_Shell.h"
@@ -10,8 +10,6 @@ namespace
 {
 constexpr int32_t cConsoleDomain = 1;
 constexpr int32_t cRestartBlink = 0;
-constexpr int32_t cEQInControl = 24;
-constexpr int32_t cCompLimInControl = 14;
 constexpr int32_t cDigitalLockBitmap = -997;
 const char* const cSRCTitle = "Disable Sample Rate Conversion";
 const char* const cSRCText = "The source device must be slaved to the Word Clock output of the "
@@ -89,13 +87,13 @@ void GUI_SectionInAction::OnPress(uint32_t inFlags)
         GUI_StripBoolControlAction::OnPress(inFlags);
         return;
     }
-    if (mControlType == cEQInControl)
+    if (mControlType == eBoolControlType_EQIn)
     {
         GUI_ResetEQSection(*console, *strip);
         return;
     }
     if (auto* channel = dynamic_cast<DM_MicLineInputStrip*>(strip))
-        GUI_ResetDynamicsSection(*console, *channel, mControlType == cCompLimInControl);
+        GUI_ResetDynamicsSection(*console, *channel, mControlType == eBoolControlType_CompLimIn);
 }
 
 void GUI_StageInputSwitchAction::OnPress(uint32_t)

@@ -1,11 +1,11 @@
 // The Inputs page over a data model's console: how it looks for its target in its main states,
 // how its layout follows the target's kind and the configuration, the graphs and side chains it
 // chooses, what its hooks refresh and what its actions, menus and keys send.
-#include "GUI/Pages/GUIPage_Inputs.h"
+#include "GUI/Pages/Inputs/GUIPage_Inputs.h"
 
 #include "GUI/Client/GUI_NumericTextEntry.h"
 #include "GUI/Client/GUI_RotaryPane.h"
-#include "GUI/Pages/GUIPage_InputsActions.h"
+#include "GUI/Strips/ACS/GUI_ACSInputActions.h"
 #include "GUI/Strips/GUI_DynResponseGraph.h"
 #include "GUI/Strips/GUI_EQResponseGraph.h"
 #include "GUI/Strips/GUI_SectionCommands.h"
@@ -19,6 +19,7 @@
 #include "tests/GUI/Strips/Kt_StripPaneTest.h"
 #include "tests/Platform/GUI/Kt_Pictures.h"
 
+#include <algorithm>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -94,6 +95,61 @@ TEST_F(GUIPage_InputsTest, TheStereoChannelWithItsDynamicsGraphLooksAsItsGoldenP
     mPage->RefreshPanes();
     mPage->ShowGraph(GUIPage_Inputs::cDynamicsGraph, true);
     EXPECT_TRUE(Kt::MatchesGolden(Retarget(channel), "inputs_page_dynamics"));
+}
+
+// Every mark of the fader's scale stands where the fader's index line stands when the fader reads
+// the mark's level, whatever the fader's law: ticks are found on the scale's right edge (with the
+// cap away from them), the index line as the white row across the cap.
+TEST_F(GUIPage_InputsTest, TheFaderScaleMarksStandWhereTheFaderReadsThem)
+{
+    const Plt_Rect fader = mPage->GetFader()->GetWindowRect();
+    const Plt_Rect section = mPage->GetNamedPane("mInputSection")->GetWindowRect();
+    const int32_t tickColumn = section.left + 70 + 21 - 2;
+    const auto brightness = [](Plt_Pixel inPixel)
+    {
+        return (inPixel & 0xFF) + ((inPixel >> 8) & 0xFF) + ((inPixel >> 16) & 0xFF);
+    };
+    const auto drawAt = [&](int32_t inLevel)
+    {
+        Channel(0).mFader.SetValue(inLevel);
+        mPage->OnStripLevelChanged(Channel(0).GetStripType(), 0);
+        return Draw();
+    };
+    // The ticks: one-pixel rows brighter than the rows two above and below, outside the cap.
+    std::vector<int32_t> ticks;
+    for (int32_t level : {Channel(0).mFader.mMinimum, Channel(0).mFader.mMaximum})
+    {
+        const Plt_Bitmap screen = drawAt(level);
+        const Plt_Rect cap = {fader.left,
+                              fader.top + mPage->GetFader()->CapTopForPosition(
+                                              Channel(0).mFader.GetNormalizedValue()),
+                              fader.right, 0};
+        for (int32_t y = fader.top + 2; y < fader.bottom - 2; ++y)
+        {
+            const bool underCap = y >= cap.top - 2 && y < cap.top + 44;
+            const uint32_t here = brightness(screen.GetPixel(tickColumn, y));
+            if (!underCap && here > brightness(screen.GetPixel(tickColumn, y - 2)) + 60 &&
+                here > brightness(screen.GetPixel(tickColumn, y + 2)) + 60 &&
+                std::find(ticks.begin(), ticks.end(), y) == ticks.end())
+                ticks.push_back(y);
+        }
+    }
+    EXPECT_EQ(ticks.size(), 9u);
+    for (int32_t level : {100, 50, 0, -50, -100, -200, -300, -400, -600})
+    {
+        SCOPED_TRACE(level);
+        const Plt_Bitmap screen = drawAt(level);
+        const int32_t middle = (fader.left + fader.right) / 2;
+        int32_t index = -1;
+        for (int32_t y = fader.top; y < fader.bottom && index < 0; ++y)
+            if (brightness(screen.GetPixel(middle, y)) > 3 * 200)
+                index = y;
+        ASSERT_GE(index, 0) << "the cap's index line";
+        const bool marked =
+            std::any_of(ticks.begin(), ticks.end(),
+                        [&](int32_t inTick) { return inTick >= index - 1 && inTick <= index + 2; });
+        EXPECT_TRUE(marked) << "the index line at row " << index;
+    }
 }
 
 // What each kind of target shows: the high-pass filter and the dynamics only for channels, the

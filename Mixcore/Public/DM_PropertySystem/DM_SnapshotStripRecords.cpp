@@ -1,4 +1,4 @@
-#include "Mixcore/Public/DM_PropertySystem/DM_Snapshot.h"
+#include "Mixcore/Public/DM_PropertySystem/DM_SnapshotStripRecords.h"
 
 #include "LSCmn/Cmn_Assert.h"
 

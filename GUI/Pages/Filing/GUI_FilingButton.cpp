@@ -1,4 +1,4 @@
-#include "GUI/Pages/GUI_FilingButton.h"
+#include "GUI/Pages/Filing/GUI_FilingButton.h"
 
 #include "LSCmn/Cmn_Log.h"
 

@@ -1,4 +1,4 @@
-#include "GUI/Pages/GUIPage_Snapshots.h"
+#include "GUI/Pages/Snapshots/GUIPage_Snapshots.h"
 
 #include "GUI/Client/GUI_PropertyActions.h"
 #include "GUI/Client/GUI_ValueCallback.h"

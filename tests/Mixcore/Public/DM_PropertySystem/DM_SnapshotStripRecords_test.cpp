@@ -1,7 +1,7 @@
 // Snapshot and show-document records: the packed words and byte layouts that the snapshot block
 // and show files hold, and the index checks that keep bad sources, sides and grid cells away from
 // the records.
-#include "Mixcore/Public/DM_PropertySystem/DM_Snapshot.h"
+#include "Mixcore/Public/DM_PropertySystem/DM_SnapshotStripRecords.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ValueTypes.h"
 
 #include "tests/LSCmn/Kt_LogSupport.h"
