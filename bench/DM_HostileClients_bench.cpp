@@ -10,6 +10,7 @@
 //   Flood: 16-channel fader moves written without pause on the control surface's pipe.
 //   SteadyStream: a fader change every half millisecond for eight seconds, while the auto-saver
 //     saves; UnreadReplies: the same from a client whose reply pipe is served and never read.
+//   BankingRecord: a banking record of two billion sidecars every 10 ms.
 //   SlowClient: a client that never reads its reply pipe, dropped and back again and again.
 //   NeverServesReply: clients that announce themselves on three pipes again and again and never
 //     serve their reply pipes.
@@ -301,6 +302,42 @@ void BM_SteadyStreamUnreadReplies(benchmark::State& ioState)
     SteadyStream(ioState, true);
 }
 
+// A banking record whose sidecar count is two billion, sent every 10 ms with the count moving by
+// one, so that each request is a change: valid bytes whose counts are out of range.
+void BM_BankingRecord(benchmark::State& ioState)
+{
+    std::atomic<bool> stop{false};
+    std::thread sender;
+    Watch(ioState,
+          [&](Kt_Console& ioConsole)
+          {
+              return Attack{
+                  [&]
+                  {
+                      stop = false;
+                      sender = std::thread(
+                          [&]
+                          {
+                              DM_SharedConsole& console = ioConsole.Console();
+                              DM_FaderBankingInfo banking =
+                                  console.GetImageValue(console.mNumberFadersInBank);
+                              for (int32_t i = 0; !stop; ++i)
+                              {
+                                  banking.mNumberActiveSidecars = 2147483647 - i % 2;
+                                  ioConsole.Send(DM_ClientRequest::Set(
+                                      console.mNumberFadersInBank.GetPropertyID(), banking));
+                                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                              }
+                          });
+                  },
+                  [&]
+                  {
+                      stop = true;
+                      sender.join();
+                  }};
+          });
+}
+
 void BM_SlowClient(benchmark::State& ioState)
 {
     Kt_Hostile hostile("QAT");
@@ -396,6 +433,7 @@ void BM_KilledMidMessage(benchmark::State& ioState)
 BENCHMARK(BM_Flood)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SteadyStream)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SteadyStreamUnreadReplies)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BankingRecord)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SlowClient)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NeverServesReply)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HalfMessage)->Iterations(3)->Unit(benchmark::kMillisecond);
