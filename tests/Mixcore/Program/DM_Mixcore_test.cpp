@@ -1845,11 +1845,12 @@ TEST_F(DM_MixcoreProcess, TheQuitEventShutsItDownWithItsSaveBetweenTheLaunchersR
     EXPECT_LT(saved, end);
     EXPECT_LT(end, mLines.size());
     EXPECT_EQ(0, Count("Console handler stops DM!"));
-    for (const char* refresh : {"Refreshing the strips' processing delays is not built yet.",
-                                "Matrix and ZK delay compensation: no mix engine to apply it to.",
-                                "Stage output pair links refreshed: 0 pairs linked.",
-                                "Writing the output mutes of stage 1: no stage hardware.",
-                                "Writing the output mutes of stage 2: no stage hardware."})
+    for (const char* refresh :
+         {"Strip processing delays refreshed: 0 strips delayed by their inserts.",
+          "Matrix and ZK delay compensation: no mix engine to apply it to.",
+          "Stage output pair links refreshed: 0 pairs linked.",
+          "Writing the output mutes of stage 1: no stage hardware.",
+          "Writing the output mutes of stage 2: no stage hardware."})
         EXPECT_EQ(1, Count(refresh)) << refresh;
 }
 
