@@ -329,8 +329,10 @@ public:
 
     // Compression of the whole content into outCompressed (level 1 whatever is asked).
     bool ZipTo(St_Serial& outCompressed, int32_t inLevel, uint32_t inReserve);
-    // Replaces this stream's content by the expansion of inCompressed.
-    bool UnzipFrom(St_Serial& inCompressed, uint32_t inReserve);
+    // Replaces this stream's content by the expansion of inCompressed; false (reported) when it
+    // would expand beyond inMaximum bytes.
+    bool UnzipFrom(St_Serial& inCompressed, uint32_t inReserve,
+                   uint32_t inMaximum = cMaxExpandedSize);
 
 private:
     // The room for inSize bytes (1 to cSmallPiece) where the last write ended, now counted as

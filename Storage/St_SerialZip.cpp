@@ -105,8 +105,9 @@ bool St_Serial::ZipTo(St_Serial& outCompressed, int32_t inLevel, uint32_t inRese
     return true;
 }
 
-bool St_Serial::UnzipFrom(St_Serial& inCompressed, uint32_t inReserve)
+bool St_Serial::UnzipFrom(St_Serial& inCompressed, uint32_t inReserve, uint32_t inMaximum)
 {
+    const uint32_t maximum = std::min(inMaximum, cMaxExpandedSize);
     std::lock_guard<std::mutex> lock(sInflateLock);
     static z_stream sStream;
     inCompressed.ResetReadPositions();
@@ -119,8 +120,8 @@ bool St_Serial::UnzipFrom(St_Serial& inCompressed, uint32_t inReserve)
     const uint32_t compressedSize = std::max(inCompressed.GetUsed(), 1024u);
     uint32_t reserve = inReserve;
     if (reserve < compressedSize)
-        reserve = compressedSize > cMaxExpandedSize / 2 ? cMaxExpandedSize : 2 * compressedSize;
-    reserve = std::min(reserve, cMaxExpandedSize);
+        reserve = compressedSize > maximum / 2 ? maximum : 2 * compressedSize;
+    reserve = std::min(reserve, maximum);
     Reserve(reserve);
     uint8_t* buffer = nullptr;
     uint32_t* used = nullptr;
@@ -142,9 +143,10 @@ bool St_Serial::UnzipFrom(St_Serial& inCompressed, uint32_t inReserve)
         if (sStream.avail_out == 0)
         {
             // A crafted stream could expand without end.
-            if (!Cmn_VERIFY(GetUsed() < cMaxExpandedSize))
+            if (!Cmn_VERIFY(GetUsed() < maximum))
                 return false;
-            GetWriteBuffer(std::max(reserve / 2, 1024u), buffer, used);
+            GetWriteBuffer(std::min(std::max(reserve / 2, 1024u), maximum - GetUsed()), buffer,
+                           used);
             SetOutput(sStream, buffer, used);
             more = true;
         }

@@ -8,6 +8,9 @@
 // over all iterations (ms): the worst, the 95th percentile and the median gap, and the worst tick
 // gap, each beside its idle figure (on a loaded machine the worst gaps of both are the machine's).
 //   Flood: 16-channel fader moves written without pause on the control surface's pipe.
+//   SteadyStream: a fader change every half millisecond for eight seconds, while the auto-saver
+//     saves; UnreadReplies: the same from a client whose reply pipe is served and never read.
+//   BankingRecord: a banking record of two billion sidecars every 10 ms.
 //   SlowClient: a client that never reads its reply pipe, dropped and back again and again.
 //   NeverServesReply: clients that announce themselves on three pipes again and again and never
 //     serve their reply pipes.
@@ -266,6 +269,75 @@ void BM_Flood(benchmark::State& ioState)
           });
 }
 
+// A change every half millisecond on the control surface's pipe, for eight seconds: the console
+// changes all the time, and the auto-saver's save comes due three seconds in. With
+// inUnreadReplies the client serves its reply pipe and never reads it.
+void SteadyStream(benchmark::State& ioState, bool inUnreadReplies)
+{
+    Kt_Hostile hostile("CS");
+    Watch(ioState,
+          [&](Kt_Console& ioConsole)
+          {
+              const uint32_t fader = ioConsole.Channel(7).mFader.GetPropertyID();
+              const std::string command = "steady 500 16000 " +
+                                          HexOf(DM_ClientRequest::Set(fader, int32_t(-100))) + " " +
+                                          HexOf(DM_ClientRequest::Set(fader, int32_t(-200)));
+              if (inUnreadReplies)
+                  hostile.Ask("listen 4096");
+              return Attack{[&, command] { hostile.Ask(command); },
+                            [&]
+                            {
+                                hostile.Ask("stop");
+                            }};
+          });
+}
+
+void BM_SteadyStream(benchmark::State& ioState)
+{
+    SteadyStream(ioState, false);
+}
+
+void BM_SteadyStreamUnreadReplies(benchmark::State& ioState)
+{
+    SteadyStream(ioState, true);
+}
+
+// A banking record whose sidecar count is two billion, sent every 10 ms with the count moving by
+// one, so that each request is a change: valid bytes whose counts are out of range.
+void BM_BankingRecord(benchmark::State& ioState)
+{
+    std::atomic<bool> stop{false};
+    std::thread sender;
+    Watch(ioState,
+          [&](Kt_Console& ioConsole)
+          {
+              return Attack{
+                  [&]
+                  {
+                      stop = false;
+                      sender = std::thread(
+                          [&]
+                          {
+                              DM_SharedConsole& console = ioConsole.Console();
+                              DM_FaderBankingInfo banking =
+                                  console.GetImageValue(console.mNumberFadersInBank);
+                              for (int32_t i = 0; !stop; ++i)
+                              {
+                                  banking.mNumberActiveSidecars = 2147483647 - i % 2;
+                                  ioConsole.Send(DM_ClientRequest::Set(
+                                      console.mNumberFadersInBank.GetPropertyID(), banking));
+                                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                              }
+                          });
+                  },
+                  [&]
+                  {
+                      stop = true;
+                      sender.join();
+                  }};
+          });
+}
+
 void BM_SlowClient(benchmark::State& ioState)
 {
     Kt_Hostile hostile("QAT");
@@ -359,6 +431,9 @@ void BM_KilledMidMessage(benchmark::State& ioState)
 } // namespace
 
 BENCHMARK(BM_Flood)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SteadyStream)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SteadyStreamUnreadReplies)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BankingRecord)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SlowClient)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NeverServesReply)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HalfMessage)->Iterations(3)->Unit(benchmark::kMillisecond);

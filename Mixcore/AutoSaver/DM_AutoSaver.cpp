@@ -94,6 +94,7 @@ bool DM_AutoSaver::SaveNow(bool inAbortWhenBusy, bool inImmediate)
     request.mPath = mAutoSavePath;
     request.mReplace = true;
     request.mAbortable = inAbortWhenBusy;
+    request.mWholeAtOnce = inAbortWhenBusy && mRetrying;
     request.mImmediate = inImmediate;
     request.mPreserveComment = false;
     request.mWithHistory = true;
@@ -102,10 +103,12 @@ bool DM_AutoSaver::SaveNow(bool inAbortWhenBusy, bool inImmediate)
     {
         mSavedChangeCount = mChangeCountAtSaveStart;
         mNextSaveTime = 0;
+        mRetrying = false;
         return true;
     }
     if (result == eSaveResult_NotSaved)
     {
+        mRetrying = true;
         // The console's background save still runs: try again shortly.
         const uint64_t now = mClock();
         if (mNextSaveTime <= now)

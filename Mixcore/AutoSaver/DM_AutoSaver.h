@@ -77,4 +77,8 @@ private:
     uint32_t mSavedChangeCount = 0;
     uint32_t mChangeCountAtSaveStart = 0;
     uint64_t mNextSaveTime = 0;
+    // A save of the tick found the console changing, or a background save still running: the
+    // retry writes the document at once, which a client that keeps changing the console cannot
+    // make give up.
+    bool mRetrying = false;
 };

@@ -611,6 +611,8 @@ private:
                                                          false);
         mConsole.mNumberChannels.AddValueChangedBehavior(
             new DM_NumberActiveMicLineStripsValueChange(mConsole), false);
+        mConsole.mNumberChannels.SetSetValueBehavior(
+            new DM_SetNumberChannelsValueBehavior(mConsole));
         for (bool inputs : {true, false})
             DM_SelectedStripCounter(mConsole, inputs)
                 .AddValueChangedBehavior(new DM_NumberStripsSelectedValueChange(mConsole, inputs),

@@ -145,6 +145,13 @@ void DM_ClientNotifier::EndBatch()
         mBatchOwner.store(nullptr, std::memory_order_relaxed);
         HoldPipes(false);
     }
+    else
+    {
+        // An event served inside another (a save's pause between its parts, which runs the tick
+        // too): its notifications go now, not when the outer event ends.
+        HoldPipes(false);
+        HoldPipes(true);
+    }
     mBatchLock.unlock();
 }
 

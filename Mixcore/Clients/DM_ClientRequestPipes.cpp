@@ -75,7 +75,12 @@ DM_ClientRequestPipe::DM_ClientRequestPipe(EDM_Client inClient, DM_IF_StripContr
 void DM_ClientRequestPipe::ConnectionEstablished(bool inAnnounced)
 {
     if (!inAnnounced)
+    {
+        if (gIF_EventManager != nullptr)
+            mAnnounceDeadline = std::make_unique<IPC_Timer>(kAnnounceBound, &DropUnannounced, this);
         return;
+    }
+    mAnnounceDeadline.reset();
     DM_RequestSetValueReader::ConnectionEstablished(true);
     if (mReply != nullptr && mReply->IsConnected())
         Synchronise();
@@ -131,8 +136,21 @@ void DM_ClientRequestPipe::Synchronise()
         console->mClientSync.SendTextMessage(Cmn_String(), mask);
 }
 
+void DM_ClientRequestPipe::DropUnannounced(void* inPipe)
+{
+    auto* pipe = static_cast<DM_ClientRequestPipe*>(inPipe);
+    // The timer goes first: the loss below would end it from inside its own call.
+    pipe->mAnnounceDeadline.reset();
+    if (!pipe->IsConnected() || pipe->IsClientConnected())
+        return;
+    Cmn_Trace("A connection to '%s' did not announce itself within %u ms: dropped\n",
+              cDMClients[pipe->mClient].mRequestPipe, kAnnounceBound);
+    pipe->Disconnect();
+}
+
 void DM_ClientRequestPipe::ConnectionLost()
 {
+    mAnnounceDeadline.reset();
     mWaitingForReply = false;
     mReplyLost = false;
     if (mReply != nullptr)

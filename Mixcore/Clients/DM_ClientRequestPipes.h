@@ -14,10 +14,12 @@
 #pragma once
 
 #include "IPC/IPC_Event.h"
+#include "IPC/IPC_Timer.h"
 #include "Mixcore/Clients/DM_RequestChangeValueReader.h"
 #include "Mixcore/Public/Client/DM_Clients.h"
 
 #include <atomic>
+#include <memory>
 #include <vector>
 
 class DM_ClientNotifier;
@@ -72,6 +74,11 @@ private:
 class DM_ClientRequestPipe : public DM_RequestSetValueReader
 {
 public:
+    // A connection that has not announced itself within this time (ms) is dropped: the pipe
+    // takes one client at a time, and a client of the console announces itself with its
+    // connection request.
+    static constexpr uint32_t kAnnounceBound = 2000;
+
     // The reply pipe is owned from now on; the notifier and the sync stay the caller's.
     DM_ClientRequestPipe(EDM_Client inClient, DM_IF_StripControls* inConsole,
                          DM_ReplyPipe* inReplyPipe, DM_ClientNotifier* inNotifier,
@@ -96,6 +103,8 @@ protected:
 private:
     // Hands the connected reply pipe to the notifier, re-sends the values and ends the sync.
     void Synchronise();
+    // The announcement's deadline: drops a connection that is still unannounced.
+    static void DropUnannounced(void* inPipe);
 
     EDM_Client mClient;
     DM_ReplyPipe* mReply;
@@ -103,6 +112,7 @@ private:
     bool mWaitingForReply = false;
     bool mReplyLost = false;        // the reply pipe went while the client stayed
     uint32_t mSyncedConnection = 0; // the reply pipe's connection that was synchronised
+    std::unique_ptr<IPC_Timer> mAnnounceDeadline; // while a connection is unannounced
 };
 
 class DM_GUItoDMPipe : public DM_ClientRequestPipe

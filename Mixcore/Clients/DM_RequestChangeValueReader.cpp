@@ -2,6 +2,8 @@
 
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
+#include "Mixcore/Clients/DM_HostPortFaults.h"
+#include "Mixcore/MixEngine/HostPortProtocol/CHostPortException.h"
 
 #include <cstring>
 
@@ -178,7 +180,16 @@ void DM_RequestSetValueReader::RespondToEvent()
 
 void DM_RequestSetValueReader::ProcessARead(IPC_Buffer* inBuffer)
 {
-    DM_ApplyClientRequest(inBuffer, mConsole, mTextReceivers);
+    // A DSP that does not answer fails the change that reaches it, and only that one: the
+    // messages read with it are served all the same, not when the client writes again.
+    try
+    {
+        DM_ApplyClientRequest(inBuffer, mConsole, mTextReceivers);
+    }
+    catch (const CHostPortException& inException)
+    {
+        DM_AbsorbHostPortException(inException);
+    }
     inBuffer->Recycle();
 }
 

@@ -7,8 +7,6 @@
 #include "Mixcore/Program/DM_ConsoleLock.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_PropertyBase.h"
 
-std::atomic<bool> gHostPortExceptionSeen{false};
-
 DM_EventManager::~DM_EventManager()
 {
     // The thread must end while this object is still a DM_EventManager.
@@ -26,11 +24,7 @@ int32_t DM_EventManager::EventLoop(void* inArgument)
         }
         catch (const CHostPortException& inException)
         {
-            if (inException.GetKind() != eHostPortError_Disabled)
-                Cmn_Warning("Caught host port exception '%s' in DM's event thread, node %d. We "
-                            "keep going...",
-                            inException.GetKindName(), inException.GetNode());
-            gHostPortExceptionSeen.store(true, std::memory_order_relaxed);
+            DM_AbsorbHostPortException(inException);
         }
         catch (const CLSTException&)
         {

@@ -5,12 +5,7 @@
 #pragma once
 
 #include "LSCmn/Cmn_EventManager.h"
-
-#include <atomic>
-
-// Set once a host-port exception was caught on any thread; never cleared. From then on every
-// tick tells the clients again that the engine is in trouble.
-extern std::atomic<bool> gHostPortExceptionSeen;
+#include "Mixcore/Clients/DM_HostPortFaults.h"
 
 class DM_EventManager : public Cmn_EventManager
 {

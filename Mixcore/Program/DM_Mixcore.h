@@ -93,6 +93,9 @@ public:
     static constexpr const char* kStartedEventName = "Kestro Process Started";
     static constexpr uint32_t kTickMilliseconds = 20;
     static constexpr uint32_t kEventThreadEndMilliseconds = 60000;
+    // Restores of the auto-saved show that may start without ending before the start asks
+    // whether the file is damaged.
+    static constexpr int32_t kRestoreAttempts = 2;
 
     // inEventThreadEndWait: how long the shutdown waits for the event thread to end.
     DM_Mixcore(LS_SingletonProcess& inRecord, const DM_MixcoreSubsystems& inSubsystems,

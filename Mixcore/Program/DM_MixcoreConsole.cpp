@@ -387,8 +387,11 @@ void DM_Mixcore::RestoreAutoSavedSettings()
     if (!keepHistory)
         gMixcoreSettings.Write("Disable Shut Down History", int32_t(0));
     DM_IF_AutoSaver& autoSaver = mSubsystems.mAutoSaver;
+    // A restore that never ended may have been cut short by a kill, which says nothing of the
+    // file: it is tried once more, and only a second restore in a row that never ended asks
+    // whether the file is damaged.
     Cmn_CrashMonitor monitor("Restore Auto Save Show");
-    if (!monitor.Try(1) &&
+    if (!monitor.Try(kRestoreAttempts) &&
         Cmn_Dialog::AskUser("Unable to load auto-saved settings.\nDo you want to archive these "
                             "settings for a later attempt, or try to load them again now?",
                             "Auto-Saved Settings File Damaged?", 0x24, "Archive Settings",

@@ -457,8 +457,11 @@ public:
     static constexpr uint32_t cEventsActionsChanged = 4;
     // Tells the clients that the snapshot list changed and counts one change.
     void NotifySnapshotListChanged();
-    // Serves the pending events of the event manager (preview mode 1 switched to 2 meanwhile), for
-    // one tick's time at most; true when nothing changed the show meanwhile.
+    // Serves the pending events of the event manager (preview mode 1 switched to 2 meanwhile);
+    // true when nothing changed the show meanwhile. It stops at the first change, whose result
+    // is then known, and after kIdleWaitBound ms: a client that never pauses would otherwise keep
+    // it serving for as long as it sends.
+    static constexpr uint64_t kIdleWaitBound = 10;
     bool WaitUntilIdle();
     // The bank select and program change of snapshot inNumber on the recall MIDI channel, when
     // recalls send MIDI and no preview runs.

@@ -28,6 +28,10 @@ void ToggleFadeProperty(DM_Property<bool>& ioProperty)
 
 bool DM_ServerConsole::SetPreviewMode(EPreviewMode inMode)
 {
+    // Off, online values current or preview: any other number is a client's mistake.
+    if (inMode < ePreviewMode_Off || inMode > ePreviewMode_Preview)
+        return Cmn_Assert::FailedVerify(
+            "inMode >= ePreviewMode_Off && inMode <= ePreviewMode_Preview", __FILE__, __LINE__);
     if (mSnapshotSystemIsDisabled.GetValue() && inMode != ePreviewMode_Off)
         return false;
     CancelPendingSelectionCommand();

@@ -13,6 +13,7 @@
 #include "Platform/Plt_File.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace
@@ -90,7 +91,10 @@ bool DM_ServerConsole::ExecuteFileCommand(const DM_StoreCommand& inCommand)
         }
         return success;
     }
-    const Cmn_String path(inCommand.mText);
+    // A client's path fills its field without a terminator when it is that long.
+    Cmn_String path;
+    path.Set(inCommand.mText,
+             static_cast<int32_t>(strnlen(inCommand.mText, DM_StoreCommand::kTextSize)));
     if (IsSave(command))
         success = SaveFileItem(command, item, inCommand.mArguments[1], path);
     else if (command == eFileCommand_Load || IsPaste(command))

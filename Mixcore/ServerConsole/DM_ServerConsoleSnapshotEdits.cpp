@@ -20,8 +20,6 @@ constexpr int32_t kBankSelectController = 0;
 constexpr size_t kEventActiveOffset = 1;
 constexpr size_t kEventTriggersOffset = 44;
 constexpr int32_t kEventTriggerCount = 8;
-// How long a save's yield serves pending events at most: one tick.
-constexpr uint64_t kIdleWaitBoundMs = 20;
 
 // The frame of one edit: the checks, then the lock for the edit's whole scope.
 class SnapshotEditFrame
@@ -333,12 +331,12 @@ bool DM_ServerConsole::WaitUntilIdle()
         DM_PropertyBase::SetPreviewMode(ePreviewMode_Preview, true);
     const uint32_t counter = mChangeCounter;
     // The yield runs inside the event that saves (the tick's auto-save among them), which holds
-    // the tick and every client's notifications until it ends: a client that never stops sending
-    // must not keep it serving for as long as it sends.
-    const uint64_t until = Cmn_Time::GetInMilliseconds() + kIdleWaitBoundMs;
+    // the tick and every client's notifications until it ends: it stops at the first change and
+    // after its bound, so a client that never stops sending cannot keep it serving.
+    const uint64_t until = Cmn_Time::GetInMilliseconds() + kIdleWaitBound;
     if (gIF_EventManager != nullptr)
-        while (gIF_EventManager->ProcessOneEvent(1) != eIF_Event_Timeout &&
-               Cmn_Time::GetInMilliseconds() < until)
+        while (counter == mChangeCounter && Cmn_Time::GetInMilliseconds() < until &&
+               gIF_EventManager->ProcessOneEvent(1) != eIF_Event_Timeout)
         {
         }
     if (online)

@@ -81,6 +81,9 @@ struct DM_ShowFileSaveRequest
     // Returns at once while a background save is pending, and the document write may give up
     // when the console changes meanwhile.
     bool mAbortable = false;
+    // With mAbortable: the document is written without serving events between its parts, so
+    // that the write cannot give up (a retry while a client keeps changing the console).
+    bool mWholeAtOnce = false;
     // Written on this thread; else on the storage's "Background Save" thread.
     bool mImmediate = true;
     // The comment of the file being overwritten is carried over.

@@ -4,6 +4,7 @@
 //   plain <id> | value <id> <change 0/1> <online 0/1> <hex bytes> | text <id> '<text>'
 // It reads commands, one a line:
 //   send <hex>    writes a request message (its bytes in hex)
+//   burst <hex>...  writes the request messages held, so that they go in one packed frame
 //   serve         starts serving the reply pipe (with --late: only now)
 //   hold          plain notifications no longer clear their bits (a client that has not read yet)
 //   clear <id>    clears the property's bit
@@ -18,6 +19,7 @@
 #include "Mixcore/Public/Client/DM_ValueChangedReader.h"
 #include "tests/Support/Kt_Waker.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -165,6 +167,22 @@ int main(int argc, char** argv)
             if (!connection.GetRequestPipe().Write(bytes.data(), int32_t(bytes.size()), written,
                                                    kBound))
                 Print("send failed");
+        }
+        else if (command == "burst")
+        {
+            // Held and released together: the requests reach the data model in one frame.
+            IPC_NamedPipe& pipe = connection.GetRequestPipe();
+            pipe.HoldWrites();
+            for (size_t at = 0; at < argument.size();)
+            {
+                const size_t end = std::min(argument.find(' ', at), argument.size());
+                const std::string bytes = FromHex(argument.substr(at, end - at));
+                int32_t written = 0;
+                if (!pipe.Write(bytes.data(), int32_t(bytes.size()), written, kBound))
+                    Print("send failed");
+                at = end + 1;
+            }
+            pipe.ReleaseWrites();
         }
         else if (command == "serve")
             serve();

@@ -5,6 +5,7 @@
 //       first; prints "taken <name>" or "refused <name>" and holds them until its input ends
 //   kt_hostile_client <client>  (GUI, CS, QLnk, QAT) reads commands, one a line:
 //     raw               connects the request pipe itself (service word, greeting): "connected"
+//     silent            connects the request pipe's socket and sends nothing: "connected"
 //     frame <k> [hex]   writes one frame of kind k ('M' message, 'P' packed, 'F' piece, 'L' last
 //                       piece) holding the bytes
 //     closed            "closed" once the data model has closed that connection, "open" when it
@@ -19,6 +20,9 @@
 //                       else "reply connected"
 //     flood <hex>...    writes the requests in turn on the request pipe without pause, packed,
 //                       until stop
+//     steady <us> <n> <hex>...  writes n requests (0: any number) in turn on the request pipe,
+//                       one message every us microseconds: "streaming", then "streamed <n>"
+//                       when all n went; until stop
 //     reannounce <client>...  connects each client's request pipe, announces itself and leaves,
 //                       again and again, never serving a reply pipe, until stop
 //     slow <size> <hex> again and again: serves the reply pipe (declaring size, never reading),
@@ -36,6 +40,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -72,9 +77,8 @@ const DM_ClientNames* ClientOf(const std::string& inName)
     return nullptr;
 }
 
-// A request pipe connected by hand: the service word, then the server's greeting. -1 when the
-// data model did not take it.
-int RawConnect(const char* inPipe)
+// A request pipe connected by hand, its socket only; -1 when it could not connect.
+int SocketConnect(const char* inPipe)
 {
     const std::string path = Plt_Pipe::Address(inPipe);
     sockaddr_un addr{};
@@ -85,14 +89,25 @@ int RawConnect(const char* inPipe)
     const int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
     const timeval bound = {kBound / 1000, 0};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof bound);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0)
+        return fd;
+    close(fd);
+    return -1;
+}
+
+// A request pipe connected by hand: the service word, then the server's greeting. -1 when the
+// data model did not take it.
+int RawConnect(const char* inPipe)
+{
+    const int fd = SocketConnect(inPipe);
     char word[5] = {'M'};
     std::memcpy(word + 1, &IPC_NamedPipe::kClientServiceWord, 4);
     char greeting[8];
-    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        send(fd, word, sizeof word, MSG_NOSIGNAL) != sizeof word ||
+    if (fd < 0 || send(fd, word, sizeof word, MSG_NOSIGNAL) != sizeof word ||
         recv(fd, greeting, sizeof greeting, 0) != 5 || greeting[0] != 'H')
     {
-        close(fd);
+        if (fd >= 0)
+            close(fd);
         return -1;
     }
     return fd;
@@ -169,6 +184,27 @@ void Flood(Attack& ioAttack, const DM_ClientNames& inClient,
     while (!ioAttack.mStop && Write(*pipe, inRequests[ioAttack.mRounds % inRequests.size()]))
         ++ioAttack.mRounds;
     pipe->ReleaseWrites();
+}
+
+// A client that behaves but never pauses for long: one request per interval, each a message of
+// its own, until stopped.
+void Steady(Attack& ioAttack, const DM_ClientNames& inClient, std::chrono::microseconds inInterval,
+            uint64_t inCount, const std::vector<std::string>& inRequests)
+{
+    std::unique_ptr<IPC_NamedPipe> pipe = ConnectRequests(inClient);
+    if (!pipe)
+        return Print("stream failed");
+    Print("streaming");
+    auto next = std::chrono::steady_clock::now();
+    while (!ioAttack.mStop && (inCount == 0 || ioAttack.mRounds < inCount) &&
+           Write(*pipe, inRequests[ioAttack.mRounds % inRequests.size()]))
+    {
+        ++ioAttack.mRounds;
+        next += inInterval;
+        std::this_thread::sleep_until(next);
+    }
+    if (inCount != 0 && ioAttack.mRounds == inCount)
+        Print("streamed " + std::to_string(inCount));
 }
 
 void Reannounce(Attack& ioAttack, const std::vector<const DM_ClientNames*>& inClients)
@@ -264,6 +300,11 @@ int main(int argc, char** argv)
             raw = RawConnect(client->mRequestPipe);
             Print(raw >= 0 ? "connected" : "not connected");
         }
+        else if (command == "silent")
+        {
+            raw = SocketConnect(client->mRequestPipe);
+            Print(raw >= 0 ? "connected" : "not connected");
+        }
         else if (command == "frame" && words.size() >= 2)
         {
             const std::string frame = words[1].substr(0, 1) + FromHex(words.size() > 2 ? last : "");
@@ -306,6 +347,15 @@ int main(int argc, char** argv)
             for (size_t i = 1; i < words.size(); ++i)
                 requests.push_back(FromHex(words[i]));
             attack.Start([&, requests] { Flood(attack, *client, requests); });
+        }
+        else if (command == "steady" && words.size() >= 4)
+        {
+            std::vector<std::string> requests;
+            for (size_t i = 3; i < words.size(); ++i)
+                requests.push_back(FromHex(words[i]));
+            attack.Start([&, requests, interval = std::chrono::microseconds(std::stol(words[1])),
+                          count = std::stoull(words[2])]
+                         { Steady(attack, *client, interval, count, requests); });
         }
         else if (command == "reannounce")
         {

@@ -36,6 +36,12 @@ public:
     // the one in the build's bin folder.
     bool Start(const std::string& inProgram = "Mixcore")
     {
+        Launch(inProgram);
+        return WaitForTrace(kFirstTickDone);
+    }
+    // Starts it without waiting for anything.
+    void Launch(const std::string& inProgram = "Mixcore")
+    {
         mChild = std::make_unique<Kt::Child>(inProgram, std::vector<std::string>{"reset"});
         mReader = std::thread(
             [this]
@@ -48,7 +54,6 @@ public:
                     mArrived.notify_all();
                 }
             });
-        return WaitForTrace(kFirstTickDone);
     }
     // Kills it, leaving what it made.
     void Kill()

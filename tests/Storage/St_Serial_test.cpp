@@ -394,7 +394,7 @@ TEST(St_Serial, ExpansionIsBounded)
     St_Serial expanded;
     KtSt::LogMark mark;
     EXPECT_FALSE(expanded.UnzipFrom(compressed, 0));
-    EXPECT_EQ(mark.Reports(), std::vector<std::string>{"GetUsed() < cMaxExpandedSize"});
+    EXPECT_EQ(mark.Reports(), std::vector<std::string>{"GetUsed() < maximum"});
 }
 
 TEST(St_Serial, FileStreamsWriteInOrderAndReadBack)

@@ -221,11 +221,21 @@ private:
     }
     // Hands a value that a request derived from the current one on as RequestSetValue does.
     bool RequestDerived(const T& inValue) { return RequestSetValue(inValue); }
+    // The bytes come from outside (a client's request, a notification, a file): a bool is any
+    // non-zero byte, and a structure that has a range of its own (bool members, counts) is
+    // brought into it before it is read.
     static T ReadRaw(const void* inValue)
     {
-        T value;
-        std::memcpy(static_cast<void*>(&value), inValue, sizeof(T));
-        return value;
+        if constexpr (std::is_same_v<T, bool>)
+            return *static_cast<const unsigned char*>(inValue) != 0;
+        else
+        {
+            T value;
+            std::memcpy(static_cast<void*>(&value), inValue, sizeof(T));
+            if constexpr (requires { value.KeepInRange(); })
+                value.KeepInRange();
+            return value;
+        }
     }
 
     // A chain of value-changed behaviours, owned through its first node.

@@ -111,6 +111,14 @@ struct DM_XFade
     }
 };
 
+// A bool member whose byte was copied in from outside, read as a byte: any non-zero is true.
+inline void DM_NormaliseFlag(bool& ioFlag)
+{
+    unsigned char byte = 0;
+    std::memcpy(&byte, &ioFlag, 1);
+    ioFlag = byte != 0;
+}
+
 // Gives a physical output to a side of a strip (its main or direct out) or to the monitor bus of
 // that side. The GUI sends it byte for byte, so the layout is fixed.
 struct DM_StripOutputAssignCommand
@@ -132,6 +140,12 @@ struct DM_StripOutputAssignCommand
     {
     }
     bool operator==(const DM_StripOutputAssignCommand&) const = default;
+    // The flag bytes of a command read from a client's bytes become 0 or 1.
+    void KeepInRange()
+    {
+        DM_NormaliseFlag(mDirectOut);
+        DM_NormaliseFlag(mMonitorBus);
+    }
 };
 static_assert(sizeof(DM_StripOutputAssignCommand) == 16);
 static_assert(offsetof(DM_StripOutputAssignCommand, mSide) == 4);

@@ -4,7 +4,9 @@
 #pragma once
 
 #include "LSCmn/Cmn_String.h"
+#include "Mixcore/Public/Model/DM_StripType.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -157,6 +159,16 @@ struct DM_FaderBankingInfo
                         int32_t inNumberActiveFaderBanks, uint8_t inByteA, uint8_t inByteB);
 
     bool IsValid() const { return mNumberFadersInBank > 0; }
+    // Counts read from outside cut to their ranges, as the constructor cuts them (a sidecar count
+    // of two billion would have the banking walk that many sidecars).
+    void KeepInRange()
+    {
+        mNumberActiveMicLines = std::clamp(mNumberActiveMicLines, 0, cMaxNumberMicLineInputStrips);
+        mNumberActiveSidecars =
+            std::clamp(mNumberActiveSidecars, 0, int32_t{eFOHUnit_SidecarCount});
+        mNumberFadersInBank = std::max(mNumberFadersInBank, 0);
+        mNumberActiveFaderBanks = std::clamp(mNumberActiveFaderBanks, 0, cMaxNumberFaderBanks);
+    }
     // Whether FX-return bank 1 (FX returns 1-8) or 2 (9-16) is offered: bits 0 and 1 of mByteA.
     bool HasFXReturnBank(int32_t inBank) const { return (mByteA & (inBank == 1 ? 1 : 2)) != 0; }
     // The layout position (1-based) of the main unit's first fader: mByteB.

@@ -15,6 +15,11 @@
 namespace
 {
 constexpr uint32_t kUnzipReserve = 128 * 1024;
+// Our limits on what a show's snapshot streams may inflate to: a snapshot holds the console's
+// settings, some hundred kilobytes, and a show's 999 of them some hundred megabytes. A file of a
+// few megabytes of zeros would otherwise inflate to gigabytes, for seconds, at every start.
+constexpr uint32_t kMaxSnapshotStream = 8 * 1024 * 1024;
+constexpr uint64_t kMaxSnapshotStreams = 512 * 1024 * 1024;
 constexpr uint32_t kPreviewStateReserve = 32768;
 // Every fifth snapshot recompressed, a save that may give up looks whether it should.
 constexpr uint32_t kYieldEvery = 5;
@@ -79,14 +84,23 @@ void ReadCompressedList(DM_ServerConsole& ioConsole, DM_SnapshotList& ioList,
     params.mStripFacts = &facts;
     St_Serial uncompressed;
     const uint32_t count = std::min(inCompressed.GetSize(), cMaxNumberSnapshots);
+    uint64_t inflated = 0;
     for (uint32_t i = 0; i < count; ++i)
     {
-        if (!uncompressed.UnzipFrom(inCompressed[i], kUnzipReserve))
+        if (inflated >= kMaxSnapshotStreams)
+        {
+            Cmn_Warning("The show's snapshots inflate to more than %u MB: snapshots %u to %u "
+                        "are not read.",
+                        static_cast<uint32_t>(kMaxSnapshotStreams >> 20), i + 1, count);
+            break;
+        }
+        if (!uncompressed.UnzipFrom(inCompressed[i], kUnzipReserve, kMaxSnapshotStream))
         {
             Cmn_Assert::FailedVerify("uncompressed.UnzipFrom(compressed, 128 * 1024)", __FILE__,
                                      __LINE__);
             continue;
         }
+        inflated += uncompressed.GetUsed();
         AppendRead(ioList, *base, uncompressed, params);
     }
     ioContext.mResultFlags |= static_cast<int32_t>(params.mConversionNotes);

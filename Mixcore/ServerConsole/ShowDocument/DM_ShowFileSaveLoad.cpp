@@ -95,7 +95,7 @@ ESaveResult DM_ServerConsole::SaveToShowFile(const DM_ShowFileSaveRequest& inReq
         mSaveDocument.SetPath(inRequest.mPath);
         if (!inRequest.mReplace && mSaveDocument.FileExists())
             throw SaveFailure{eSaveResult_Failed};
-        if (!UpdateDocument(mSaveDocument, inRequest.mAbortable))
+        if (!UpdateDocument(mSaveDocument, inRequest.mAbortable && !inRequest.mWholeAtOnce))
             throw SaveFailure{eSaveResult_NotSaved};
         auto parameters = std::make_unique<DM_SaveParameters>();
         parameters->mPreserveUserComment = inRequest.mPreserveComment;

@@ -1,6 +1,8 @@
 // The auto-saver in the real program: a client changes the console, the data model saves it a few
 // seconds later, and a data model killed afterwards comes back with every value.
+#include "LSCmn/Cmn_CrashMonitor.h"
 #include "LSCmn/Cmn_FS.h"
+#include "LSCmn/Cmn_Registry.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
 #include "Shared/LS_FolderFinder.h"
@@ -112,6 +114,38 @@ TEST_F(DM_AutoSaveProcess, AKilledDataModelComesBackWithTheChangesItAutoSaved)
     for (int32_t channel = 0; channel < kPans; ++channel)
         EXPECT_EQ(mConsole->GetImageValue<int32_t>(Channel(channel).mMainPan), PanPosition(channel))
             << "channel " << channel + 1;
+}
+
+// A kill in the middle of the start's restore of the auto-saved show says nothing of the file: the
+// next start restores it again, rather than filing it away as damaged and starting from defaults.
+TEST_F(DM_AutoSaveProcess, ARestoreCutShortByAKillIsTriedAgain)
+{
+    {
+        Kt::DMClientPeer gui("GUI");
+        gui.ReadUntil("text " + std::to_string(mConsole->mClientSync.GetPropertyID()) + " ''");
+        gui.Send(DM_ClientRequest::Set(Channel(3).mFader.GetPropertyID(), FaderLevel(3)));
+        gui.ReadUntil("plain " + std::to_string(Channel(3).mFader.GetPropertyID()));
+    }
+    ASSERT_TRUE(Kt::WaitUntil([this] { return AutoSaveFileLoads(); }, 60000));
+    mMixcore.Kill();
+    mConsole.reset();
+
+    // Killed as soon as its restore begins, until a kill lands before the restore ends.
+    Cmn_Preferences::SetRoot("Software\\Halvorn\\Kestro");
+    Cmn_CrashMonitor restore("Restore Auto Save Show");
+    for (int attempt = 0; attempt < 20 && restore.GetAttemptsCount() == 0; ++attempt)
+    {
+        mMixcore.Launch();
+        ASSERT_TRUE(mMixcore.WaitForTrace("Begin Load of Show File"));
+        mMixcore.Kill();
+    }
+    ASSERT_EQ(restore.GetAttemptsCount(), 1);
+
+    ASSERT_TRUE(mMixcore.Start());
+    OpenConsole();
+    EXPECT_EQ(mConsole->GetImageValue<int32_t>(Channel(3).mFader), FaderLevel(3));
+    EXPECT_EQ(mMixcore.CountTraces("Preserved settings as"), 0);
+    EXPECT_EQ(restore.GetAttemptsCount(), 0);
 }
 
 // A snapshot command after the auto-save file exists: the next auto-save keeps the file it

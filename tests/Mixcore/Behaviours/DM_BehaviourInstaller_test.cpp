@@ -396,6 +396,7 @@ protected:
             Chain<DM_SetStageInputDataValueChange>(c.mADATNotAESMode[card]);
         }
         Chain<DM_NumberActiveMicLineStripsValueChange>(c.mNumberChannels);
+        Set<DM_SetNumberChannelsValueBehavior>(c.mNumberChannels);
         Chain<DM_EventsAreActiveValueChange>(c.mEventsActive);
         Chain<DM_SetQueueOverflowAlertBehavior>(c.mEventAlerts[0]);
         Chain<DM_InputStripLayoutChanged>(c.mInputStripLayout);

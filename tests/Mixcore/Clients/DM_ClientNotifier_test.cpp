@@ -346,13 +346,25 @@ TEST_F(DM_ClientNotifierTest, ABatchHoldsChangesUntilItEndsAndATextTakesThemAlon
     Kt_ClientEnd& gui = mEnds[eDM_Client_GUI];
     const uint32_t first = kPropertyID, second = kPropertyID + 1;
     mNotifier.BeginBatch();
-    mNotifier.BeginBatch();
     mNotifier.SendNotification(&first, sizeof(first), first);
-    mNotifier.EndBatch();
     EXPECT_EQ(0u, gui.CountAfter(50, 1)) << "a change went before its batch ended";
     mNotifier.EndBatch();
     EXPECT_EQ(1u, gui.CountAfter(kBound, 1));
     EXPECT_EQ(Step()[eDM_Client_GUI], std::vector<std::string>{Plain(first)});
+
+    // An event served inside another (a save's pause, the tick it runs) sends its changes when it
+    // ends; the outer event's later changes wait for the outer end.
+    const uint32_t inner = kPropertyID + 2, outer = kPropertyID + 3;
+    mNotifier.BeginBatch();
+    mNotifier.BeginBatch();
+    mNotifier.SendNotification(&inner, sizeof(inner), inner);
+    mNotifier.EndBatch();
+    EXPECT_EQ(1u, gui.CountAfter(kBound, 1)) << "the inner event's change waited";
+    EXPECT_EQ(Step()[eDM_Client_GUI], std::vector<std::string>{Plain(inner)});
+    mNotifier.SendNotification(&outer, sizeof(outer), outer);
+    EXPECT_EQ(0u, gui.CountAfter(50, 1)) << "a change went before the outer batch ended";
+    mNotifier.EndBatch();
+    EXPECT_EQ(Step()[eDM_Client_GUI], std::vector<std::string>{Plain(outer)});
 
     mNotifier.BeginBatch();
     mNotifier.SendNotification(&second, sizeof(second), second);

@@ -3,8 +3,12 @@
 // (kt_dm_client) through which the test watches the console: the blink phase that the 20 ms tick
 // turns every 200 ms reaches it as a notification, so the gaps between those notifications show
 // whether the tick kept its period while the attack went on.
+#include "IPC/IPC_NamedPipe.h"
+#include "LSCmn/Cmn_FS.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
+#include "Shared/LS_FolderFinder.h"
+#include "Shared/LS_ShowFile.h"
 #include "tests/Mixcore/Kt_DMClientPeer.h"
 #include "tests/Mixcore/Kt_MixcoreRun.h"
 #include "tests/Support/Kt_Child.h"
@@ -17,6 +21,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -71,6 +76,14 @@ public:
     void Send(const DM_ClientRequest& inRequest)
     {
         mChild.Write("send " + Kt::Hex(inRequest) + "\n");
+    }
+    // The requests in one packed frame.
+    void Burst(const std::vector<DM_ClientRequest>& inRequests)
+    {
+        std::string command = "burst";
+        for (const DM_ClientRequest& request : inRequests)
+            command += " " + Kt::Hex(request);
+        mChild.Write(command + "\n");
     }
     // The index of the first line from inFrom on that matches; -1 when none came in time.
     template <class Match> long WaitFor(Match inMatch, size_t inFrom = 0)
@@ -356,6 +369,141 @@ TEST_F(DM_HostileClients, AReplyPipesDeclaredSizeDoesNotDecideWhatTheDataModelHo
               "sent");
     ASSERT_GE(observer->WaitForLine(PlainOf(fader), from), 0);
     EXPECT_EQ(hostile.Ask("reply"), "reply dropped");
+}
+
+// A client that sends a change every half millisecond for eight seconds: the auto-saver's save,
+// due three seconds after the first change, completes while it sends (its pauses between parts
+// end at the first change, and its retry writes the show at once), so the file is there when the
+// stream ends.
+TEST_F(DM_HostileClients, ASteadyClientLeavesTheAutoSaveItsTurn)
+{
+    if (!gLSFolderFinder.IsInitialized())
+        gLSFolderFinder.Init();
+    Cmn_String folder;
+    ASSERT_TRUE(gLSFolderFinder.FindFolder(folder, eLS_Folder_AutoSave, true));
+    const Cmn_String autoSave = folder + kAutoSaveFileName;
+    Cmn_FS::Delete(autoSave);
+    StartMixcore();
+    auto observer = Observe("GUI");
+    const uint32_t fader = Channel(7).mFader.GetPropertyID();
+    Kt_Hostile hostile({"CS"});
+    hostile.Tell("steady 500 16000 " + Kt::Hex(DM_ClientRequest::Set(fader, int32_t(-100))) + " " +
+                 Kt::Hex(DM_ClientRequest::Set(fader, int32_t(-200))));
+    ASSERT_EQ(hostile.Line(), "streaming");
+    ASSERT_EQ(hostile.Line(), "streamed 16000");
+
+    LS_ShowFile show;
+    show.SetPath(autoSave);
+    EXPECT_TRUE(show.Load(false) == eSTResult_Success && show.IsUsable());
+    EXPECT_TRUE(SetThrough(*observer, 0, -100));
+}
+
+// Every value a client sends is outside input: a bool byte other than 0 or 1 is stored as true
+// (read as a bool, it ends a sanitizer build), and a path that fills its field without a
+// terminator is read to the field's end only.
+TEST_F(DM_HostileClients, OutsideBytesAreDecodedSafely)
+{
+    StartMixcore();
+    auto observer = Observe("GUI");
+    const DM_Property<bool>& mute = Channel(5).mIsMuted;
+    const auto storedByte = [&]
+    {
+        return *reinterpret_cast<const uint8_t*>(&mute.GetConstRef());
+    };
+    for (const uint8_t byte : {uint8_t(2), uint8_t(127), uint8_t(255)})
+    {
+        SCOPED_TRACE(int(byte));
+        observer->Send(DM_ClientRequest::Set(mute.GetPropertyID(), false));
+        observer->Send(DM_ClientRequest::Set(mute.GetPropertyID(), byte));
+        ASSERT_TRUE(SetThrough(*observer, 0, -100 - byte));
+        EXPECT_EQ(storedByte(), 1);
+    }
+
+    DM_StoreCommand load;
+    load.mCommand = 2;      // load
+    load.mArguments[0] = 8; // a scope set
+    std::memset(load.mText, 'a', sizeof load.mText);
+    observer->Send(DM_ClientRequest::Set(mConsole->mStoreCommand.GetPropertyID(), load));
+    EXPECT_TRUE(SetThrough(*observer, 1, -140));
+}
+
+// Values outside a setting's range are refused, with a report, and the setting keeps its value:
+// the preview mode is off, online values or preview, and the channels in use are one to the
+// configuration's channels.
+TEST_F(DM_HostileClients, ValuesOutsideTheirRangeAreRefused)
+{
+    StartMixcore();
+    auto observer = Observe("GUI");
+    const int32_t channels = mConsole->mNumberChannels.GetValue();
+    ASSERT_GT(channels, 0);
+    for (const int32_t value : {3, -1, 2147483647})
+    {
+        SCOPED_TRACE(value);
+        observer->Send(
+            DM_ClientRequest::Set(mConsole->mPreviewMode.GetPropertyID(), EPreviewMode(value)));
+        ASSERT_TRUE(SetThrough(*observer, 2, -value % 1000));
+        EXPECT_EQ(mConsole->GetImageValue(mConsole->mPreviewMode), ePreviewMode_Off);
+    }
+    EXPECT_TRUE(
+        mMixcore.WaitForTrace("inMode >= ePreviewMode_Off && inMode <= ePreviewMode_Preview"));
+    for (const int32_t value : {0, -1, 1000})
+    {
+        SCOPED_TRACE(value);
+        observer->Send(DM_ClientRequest::Set(mConsole->mNumberChannels.GetPropertyID(), value));
+        ASSERT_TRUE(SetThrough(*observer, 3, -value % 1000 - 1));
+        EXPECT_EQ(mConsole->GetImageValue(mConsole->mNumberChannels), channels);
+    }
+    EXPECT_TRUE(mMixcore.WaitForTrace("Refused 1000 channels in use"));
+}
+
+// Valid requests that would keep the event thread busy: a banking record whose counts are out of
+// their range (the banking walked two billion sidecars, each a failed check) is cut to its range,
+// and forty requests of a channel's stereo flag in a row, each of which would rebuild the console,
+// leave one rebuild waiting, which makes what was asked last (here: mono, what it is).
+TEST_F(DM_HostileClients, RequestsThatWouldKeepTheDataModelBusyCostOneStepEach)
+{
+    StartMixcore();
+    auto observer = Observe("GUI");
+    DM_FaderBankingInfo banking = mConsole->GetImageValue(mConsole->mNumberFadersInBank);
+    banking.mNumberActiveSidecars = 2147483647;
+    banking.mNumberActiveFaderBanks = -5;
+    observer->Send(DM_ClientRequest::Set(mConsole->mNumberFadersInBank.GetPropertyID(), banking));
+    ASSERT_TRUE(SetThrough(*observer, 0, -150));
+    const DM_FaderBankingInfo stored = mConsole->GetImageValue(mConsole->mNumberFadersInBank);
+    EXPECT_LE(stored.mNumberActiveSidecars, int32_t{eFOHUnit_SidecarCount});
+    EXPECT_GE(stored.mNumberActiveFaderBanks, 0);
+
+    std::vector<DM_ClientRequest> toggles;
+    for (int i = 0; i < 40; ++i)
+        toggles.push_back(DM_ClientRequest::Set(Channel(0).mIsStereo.GetPropertyID(), i % 2 == 0));
+    observer->Burst(toggles);
+    EXPECT_TRUE(mMixcore.WaitForTrace("Channel 1 is not a stereo channel in use to make mono."));
+    EXPECT_TRUE(SetThrough(*observer, 1, -160));
+    EXPECT_EQ(mMixcore.CountTraces("made stereo on its own"), 0);
+}
+
+// A connection that never announces itself, or sends the first piece of its service word and
+// nothing more, holds the GUI's pipe only for a bounded time: the data model drops it, and the GUI
+// gets in.
+TEST_F(DM_HostileClients, AnUnannouncedConnectionIsDroppedAndTheClientGetsIn)
+{
+    StartMixcore();
+    uint32_t word = IPC_NamedPipe::kClientServiceWord;
+    const std::string firstPiece =
+        "frame F " + Kt::Hex(&word, sizeof word).substr(0, 4); // two of its four bytes
+    int32_t level = -130;
+    for (const char* sent : {"", firstPiece.c_str()})
+    {
+        SCOPED_TRACE(sent);
+        Kt_Hostile hostile({"GUI"});
+        ASSERT_EQ(hostile.Ask("silent"), "connected");
+        if (*sent != '\0')
+            hostile.Tell(sent);
+        EXPECT_EQ(hostile.Ask("closed"), "closed");
+        auto observer = Observe("GUI");
+        EXPECT_TRUE(SetThrough(*observer, 0, --level));
+    }
+    EXPECT_TRUE(mMixcore.WaitForTrace("did not announce itself within"));
 }
 
 // Another local user cannot take the console's pipe names before the data model and the GUI do:

@@ -861,17 +861,26 @@ public:
         return true;
     }
     // Sends the requests, then a marker text, and waits for the marker's echo: the event thread
-    // has handled the requests.
-    bool SendAndWait(const std::vector<std::string>& inHexRequests)
+    // has handled the requests. With inBurst they and the marker go in one packed frame.
+    bool SendAndWait(const std::vector<std::string>& inHexRequests, bool inBurst = false)
     {
         const DM_PropertyBase& messenger = mConsole.mMessengers[0];
         const std::string text = "done " + std::to_string(++mMarker);
-        for (const std::string& request : inHexRequests)
-            mGUI.Write("send " + request + "\n");
-        mGUI.Write("send " +
-                   Kt::Hex(DM_ClientRequest::Text(messenger.GetPropertyID(), kClientMask_GUI,
-                                                  text.c_str())) +
-                   "\n");
+        const std::string marker = Kt::Hex(
+            DM_ClientRequest::Text(messenger.GetPropertyID(), kClientMask_GUI, text.c_str()));
+        if (inBurst)
+        {
+            std::string burst = "burst";
+            for (const std::string& request : inHexRequests)
+                burst += " " + request;
+            mGUI.Write(burst + " " + marker + "\n");
+        }
+        else
+        {
+            for (const std::string& request : inHexRequests)
+                mGUI.Write("send " + request + "\n");
+            mGUI.Write("send " + marker + "\n");
+        }
         const std::string echo =
             "text " + std::to_string(messenger.GetPropertyID()) + " '" + text + "'";
         std::string line;
@@ -1379,6 +1388,33 @@ TEST_F(DM_MixcoreOnCards, AChangeWhileTheMasterDSPStallsIsHandledAndTheStallRepo
     };
     EXPECT_EQ(1, lines(report));
     EXPECT_EQ(0, lines("in DM's event thread")) << "a stalled write is no failure of the thread";
+}
+
+// Once the master DSP's port is off, a change that reaches it fails alone: the requests that came
+// in the same frame after it are served at once, not when the client writes again.
+TEST_F(DM_MixcoreOnCards, ARequestThatFailsOnTheMasterDSPLeavesTheRestOfItsFrameServed)
+{
+    auto mixcore = StartOnCards("reset");
+    ASSERT_TRUE(ReadUntil(*mixcore, kStageOpened));
+    IPC_SharedMemory block(cDataModelDataName);
+    const void* consoleImage = DM_OpenConsoleImage(block);
+    ASSERT_NE(nullptr, consoleImage);
+    DM_SharedConsole console(consoleImage);
+    RequestingClient gui(console);
+    ASSERT_TRUE(gui.Connect());
+    const DM_Control& fader = console.mStrips.mMicLineStrips[0].mFader;
+
+    ASSERT_EQ(0, Kt::DSPSimTool({"inject", "--node", "0", "stall", "on"}));
+    ASSERT_TRUE(
+        ReadUntil(*mixcore, "Meter thread caught a host port exception 'GotTimeout' on node 0."));
+    for (const int32_t level : {-250, -260})
+        EXPECT_TRUE(
+            gui.SendAndWait({Kt::Hex(DM_ClientRequest::Set(fader.GetPropertyID(), level))}, true))
+            << level;
+    EXPECT_EQ(0, gui.Close());
+    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+    ReadToEnd(*mixcore);
+    EXPECT_EQ(0, mixcore->Wait());
 }
 
 // A meter value the master DSP writes reaches the channel's meter record in the console block

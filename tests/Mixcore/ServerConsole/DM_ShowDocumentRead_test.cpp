@@ -435,6 +435,28 @@ TEST_F(DM_ShowDocumentReader, EverySnapshotReadHasAnIdentifierOfItsOwn)
     EXPECT_THAT(TakeReports(), HasSubstr("eSnapshotSection_ScopeStripTypes"));
 }
 
+// Snapshot streams that inflate to far more than their file (4 MiB of zeros each, a few kilobytes
+// in the file): the snapshots stop being read once their streams together pass the limit, with a
+// warning, rather than inflating every one of them.
+TEST_F(DM_ShowDocumentReader, SnapshotStreamsAreReadOnlyUpToTheirLimit)
+{
+    MakeSnapshots("0");
+    Write();
+    St_Serial zeros;
+    zeros.Reserve(4 << 20);
+    for (uint32_t i = 0; i < (4u << 20) / 8; ++i)
+        zeros.Put(uint64_t{0});
+    constexpr uint32_t kStreams = 200;
+    auto& list = *Document().FindElement<St_Array<St_Serial>>("Snapshot List Compressed");
+    ASSERT_TRUE(list.SetSize(kStreams));
+    for (uint32_t i = 0; i < kStreams; ++i)
+        ASSERT_TRUE(zeros.ZipTo(list[i], 1, 0));
+    Read(eLoadFlag_SnapshotList);
+
+    EXPECT_EQ(mConsole->GetNumberSnapshots(), 128) << "512 MB of streams";
+    EXPECT_THAT(TakeReports(), HasSubstr("snapshots 129 to 200 are not read"));
+}
+
 // A show that lacks an entry gets its default: the default events (and the run log says so),
 // flat graphic EQs, the channels in their order.
 TEST_F(DM_ShowDocumentReader, AMissingEntryGivesItsDefault)

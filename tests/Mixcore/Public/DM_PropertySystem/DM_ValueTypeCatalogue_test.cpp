@@ -140,11 +140,14 @@ protected:
         property.SetFromRaw(raw.data(), static_cast<int32_t>(inWidth), false, true);
         EXPECT_EQ(Kt::gEvents.size(), 1u);
         // The raw bytes arrive through the type's own copy, which leaves out the padding of
-        // types such as the effect cards.
+        // types such as the effect cards, and within the type's own range (the banking
+        // record's counts).
         T fromWire;
         std::memcpy(static_cast<void*>(&fromWire), raw.data(), inWidth);
         T expected;
         expected = fromWire;
+        if constexpr (requires { expected.KeepInRange(); })
+            expected.KeepInRange();
         EXPECT_EQ(std::memcmp(&property.GetConstRef(), &expected, inWidth), 0);
         // The 64-bit types are read 8-byte aligned in both processes.
         if (alignof(T) == 8)
