@@ -32,8 +32,9 @@ bool WriteAllBytes(int inDescriptor, const char* inText, size_t inLength)
 // the terminal and what reads it get text they can show.
 bool WriteAllText(int inDescriptor, const char* inText, size_t inLength)
 {
-    const bool ascii = std::all_of(inText, inText + inLength, [](char inChar)
-                                   { return static_cast<unsigned char>(inChar) < 0x80; });
+    const bool ascii =
+        std::all_of(inText, inText + inLength,
+                    [](char inChar) { return static_cast<unsigned char>(inChar) < 0x80; });
     if (ascii)
         return WriteAllBytes(inDescriptor, inText, inLength);
     const std::string text = Plt_CodePage::ToUTF8(inText, inLength);

@@ -109,7 +109,7 @@ int OpenOrCreate(const char* inPath, int inFlags, bool inCreate, bool inExclusiv
     }
 }
 
-uint32_t AttributesOf(const struct stat& inStat)
+uint32_t AttributesOfStatus(const struct stat& inStat)
 {
     uint32_t attributes = S_ISDIR(inStat.st_mode) ? Plt_File::cAttributeDirectory : 0;
     if (!(inStat.st_mode & S_IWUSR))
@@ -343,7 +343,7 @@ bool Plt_File::GetInfos(const char* inPath, uint32_t& outAttributes, uint64_t& o
         outAttributes = cInvalidAttributes;
         return false;
     }
-    outAttributes = AttributesOf(status);
+    outAttributes = AttributesOfStatus(status);
     outSize = S_ISDIR(status.st_mode) ? 0 : static_cast<uint64_t>(status.st_size);
     const uint64_t time = ToFileTime(status.st_mtim);
     outLastWrite = {static_cast<uint32_t>(time), static_cast<uint32_t>(time >> 32)};
@@ -353,7 +353,7 @@ bool Plt_File::GetInfos(const char* inPath, uint32_t& outAttributes, uint64_t& o
 uint32_t Plt_File::GetAttributes(const char* inPath)
 {
     struct stat status;
-    return stat(inPath, &status) == 0 ? AttributesOf(status) : cInvalidAttributes;
+    return stat(inPath, &status) == 0 ? AttributesOfStatus(status) : cInvalidAttributes;
 }
 
 bool Plt_File::SetReadOnly(const char* inPath, bool inReadOnly)
@@ -403,7 +403,7 @@ bool Plt_File::ListFolder(const char* inPath, std::vector<FolderEntry>& outEntri
             continue;
         struct stat status;
         if (fstatat(dirfd(folder), entry->d_name, &status, 0) == 0)
-            outEntries.push_back({entry->d_name, AttributesOf(status)});
+            outEntries.push_back({entry->d_name, AttributesOfStatus(status)});
     }
     closedir(folder);
     return true;

@@ -223,7 +223,7 @@ private:
 };
 
 Plt_HeadlessMessageBox sHeadless;
-std::atomic<Plt_MessageBoxBackend*> sBackend{nullptr};
+std::atomic<Plt_MessageBoxBackend*> sMessageBoxBackend{nullptr};
 
 Plt_MessageBoxBackend& AutomaticBackend()
 {
@@ -244,13 +244,13 @@ Plt_MessageBoxBackend::~Plt_MessageBoxBackend() = default;
 
 int Plt_ShowMessageBox(const Plt_MessageBoxRequest& inRequest)
 {
-    Plt_MessageBoxBackend* backend = sBackend.load();
+    Plt_MessageBoxBackend* backend = sMessageBoxBackend.load();
     return (backend ? *backend : AutomaticBackend()).Show(inRequest);
 }
 
 Plt_MessageBoxBackend* Plt_SetMessageBoxBackend(Plt_MessageBoxBackend* inBackend)
 {
-    return sBackend.exchange(inBackend);
+    return sMessageBoxBackend.exchange(inBackend);
 }
 
 class Plt_ScriptedMessageBox::Window : public Plt_MessageBoxWindow

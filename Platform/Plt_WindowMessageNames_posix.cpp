@@ -13,7 +13,7 @@ namespace
 {
 constexpr const char* kTableFile = "window-messages";
 
-bool ReadAll(int inFd, std::string& outText)
+bool ReadNameTable(int inFd, std::string& outText)
 {
     char buffer[4096];
     for (;;)
@@ -28,7 +28,7 @@ bool ReadAll(int inFd, std::string& outText)
     }
 }
 
-bool WriteAll(int inFd, const std::string& inText)
+bool WriteNameLine(int inFd, const std::string& inText)
 {
     size_t done = 0;
     while (done < inText.size())
@@ -60,7 +60,7 @@ uint32_t Plt_RegisterWindowMessage(std::string_view inName)
         return 0;
     std::string table;
     uint32_t number = 0;
-    if (ReadAll(fd, table))
+    if (ReadNameTable(fd, table))
     {
         uint32_t index = 0;
         size_t at = 0;
@@ -73,7 +73,7 @@ uint32_t Plt_RegisterWindowMessage(std::string_view inName)
             }
         if (number == 0 && kPlt_FirstRegisteredMessage + index > kPlt_LastRegisteredMessage)
             errno = ENOSPC;
-        else if (number == 0 && WriteAll(fd, std::string(inName) + '\n'))
+        else if (number == 0 && WriteNameLine(fd, std::string(inName) + '\n'))
             number = kPlt_FirstRegisteredMessage + index;
     }
     const int error = errno;

@@ -40,7 +40,7 @@ const char* const cSystemRUXPlugIns = "Common Files/Halvorn/RUX/Plug-Ins";
 // Message-box style: exclamation icon, system modal, foreground, top-most.
 constexpr uint32_t cNoticeFlags = 0x30 | 0x1000 | 0x10000 | 0x40000;
 
-Cmn_String FromSystem(const std::string& inText)
+Cmn_String DriveFromSystem(const std::string& inText)
 {
     Cmn_String text;
     text.FromUTF8(inText.c_str(), static_cast<int32_t>(inText.size()));
@@ -102,7 +102,7 @@ Cmn_String LS_FolderFinder::GetDriveRoot(const Cmn_String& inPath)
 {
     Plt_Drive drive;
     if (Plt_FindDriveOfPath(inPath.ToUTF8().c_str(), drive) || Plt_FindDrive('C', drive))
-        return FromSystem(drive.mRoot);
+        return DriveFromSystem(drive.mRoot);
     return GetHomeFolder();
 }
 
@@ -116,9 +116,9 @@ void LS_FolderFinder::InitDataFilesFolder()
     }
     for (const Plt_Drive& drive : GetWritableFixedDrives())
     {
-        if (FromSystem(drive.mLabel).Equal(kUserDataLabel, false))
+        if (DriveFromSystem(drive.mLabel).Equal(kUserDataLabel, false))
         {
-            mDataFolder = FromSystem(drive.mRoot) + kProductFolder;
+            mDataFolder = DriveFromSystem(drive.mRoot) + kProductFolder;
             BuildFolder(mDataFolder, true);
             mFoundUserDataPartition = true;
             return;
@@ -146,7 +146,7 @@ bool LS_FolderFinder::SearchForUserDataPartition()
     if (!Plt_GetDriveTable().SetLabel(drive.mLetter, kUserDataLabel))
         Cmn_Assert::FailedVerify("::SetVolumeLabel(volume, USER_DATA_DISK_NAME)", __FILE__,
                                  __LINE__);
-    const Cmn_String root = FromSystem(drive.mRoot);
+    const Cmn_String root = DriveFromSystem(drive.mRoot);
     Cmn_String text;
     text.Printf("The 'User Data' partition could not be found.\nWe will now use the %s drive to "
                 "store the user data and rename it 'User Data'.",

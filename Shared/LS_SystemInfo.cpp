@@ -53,8 +53,8 @@ const char* const cDiagnosticsProgram = "HalvTest-LS";
 const char* const cVNCServer = "Kestro Ethernet Control Software/winvnc";
 const char* const cDriver = "Kaltor.sys";
 
-constexpr int32_t cNotRead = -2;
-std::atomic<int32_t> sBoard{cNotRead};
+constexpr int32_t cBoardNotRead = -2;
+std::atomic<int32_t> sBoard{cBoardNotRead};
 
 bool IsBoard(int32_t inBoard)
 {
@@ -179,7 +179,7 @@ uint64_t RoundedMemoryMB(uint64_t inBytes)
 
 void LS_TestSupport::ForgetMachine()
 {
-    sBoard.store(cNotRead);
+    sBoard.store(cBoardNotRead);
 }
 
 Cmn_String LS_Startel::GetXPeVersion()
@@ -195,7 +195,7 @@ Cmn_String LS_Startel::GetXPeVersion()
 EMotherboard LS_Startel::GetMotherboard()
 {
     int32_t board = sBoard.load();
-    if (board == cNotRead)
+    if (board == cBoardNotRead)
     {
         board = ReadMotherboard();
         sBoard.store(board);

@@ -54,7 +54,7 @@ const LS_Search cUpdaterSearches[] = {
     {"", cAnyProgram},          {"DailyBuild/Deployment/", "Deploy.bat"},
 };
 
-Cmn_String FromSystem(const std::string& inText)
+Cmn_String NameFromSystem(const std::string& inText)
 {
     Cmn_String text;
     text.FromUTF8(inText.c_str(), static_cast<int32_t>(inText.size()));
@@ -68,8 +68,10 @@ std::vector<Plt_File::FolderEntry> ListFolder(const Cmn_String& inFolder)
     std::vector<Plt_File::FolderEntry> entries;
     Plt_File::ListFolder(inFolder.ToUTF8().c_str(), entries);
     std::sort(entries.begin(), entries.end(),
-              [](const Plt_File::FolderEntry& inA, const Plt_File::FolderEntry& inB)
-              { return FromSystem(inA.mName).Compare(FromSystem(inB.mName).c_str(), false) < 0; });
+              [](const Plt_File::FolderEntry& inA, const Plt_File::FolderEntry& inB) {
+                  return NameFromSystem(inA.mName).Compare(NameFromSystem(inB.mName).c_str(),
+                                                           false) < 0;
+              });
     return entries;
 }
 
@@ -97,9 +99,9 @@ Cmn_String ResolveFolder(const Cmn_String& inRoot, const Cmn_String& inRelative)
             for (const Plt_File::FolderEntry& entry : ListFolder(folder))
             {
                 if (Cmn_FS::IsFolder(entry.mAttributes) &&
-                    FromSystem(entry.mName).Equal(part, false))
+                    NameFromSystem(entry.mName).Equal(part, false))
                 {
-                    part = FromSystem(entry.mName);
+                    part = NameFromSystem(entry.mName);
                     break;
                 }
             }
@@ -217,7 +219,7 @@ void ExamineFolder(const Cmn_String& inFolder, const char* inPattern,
     const bool anyProgram = Cmn_String(inPattern) == cAnyProgram;
     for (const Plt_File::FolderEntry& entry : ListFolder(inFolder))
     {
-        const Cmn_String name = FromSystem(entry.mName);
+        const Cmn_String name = NameFromSystem(entry.mName);
         if (!Cmn_FS::IsFile(entry.mAttributes) ||
             !(anyProgram ? name.EndsWith(".exe", false) : name.Equal(inPattern, false)))
             continue;
@@ -246,7 +248,7 @@ void SearchDrive(const Cmn_String& inRoot, const LS_Search& inSearch,
     }
     for (const Plt_File::FolderEntry& entry : ListFolder(inRoot))
     {
-        const Cmn_String name = FromSystem(entry.mName);
+        const Cmn_String name = NameFromSystem(entry.mName);
         if (Cmn_FS::IsFolder(entry.mAttributes) && !IsSystemFolder(name))
             ExamineFolder(inRoot + name + "/", inSearch.mPattern, inOutList);
     }
@@ -269,7 +271,7 @@ void OfferEthernetControl(std::vector<LS_Updater>& inOutList)
 {
     Plt_Drive d;
     const Cmn_String deploy =
-        Plt_FindDrive('D', d) ? FromSystem(d.mRoot) + cNetworkDeployFolder : Cmn_String();
+        Plt_FindDrive('D', d) ? NameFromSystem(d.mRoot) + cNetworkDeployFolder : Cmn_String();
     const bool onlyDeploy =
         inOutList.size() == 1 && !deploy.IsEmpty() && inOutList[0].mPath.BeginsWith(deploy, true);
     Cmn_String programFiles, installers;
@@ -296,7 +298,7 @@ Cmn_String LS_Updater::GetConfirmationText() const
     {
         text.AppendPrintf("\nDrive: %c:", drive.mLetter);
         if (!drive.mLabel.empty())
-            text += Cmn_String(" \"") + FromSystem(drive.mLabel) + "\"";
+            text += Cmn_String(" \"") + NameFromSystem(drive.mLabel) + "\"";
         text += drive.mType == ePlt_DriveType_Removable ? " (removable)" : " (fixed)";
     }
     return text;
@@ -314,7 +316,7 @@ bool LS_Startel::FindUpdaters(std::vector<LS_Updater>& outUpdaters)
         if (!drive.mVolumeReadable)
             continue;
         for (const LS_Search& search : cUpdaterSearches)
-            SearchDrive(FromSystem(drive.mRoot), search, outUpdaters);
+            SearchDrive(NameFromSystem(drive.mRoot), search, outUpdaters);
     }
     OfferEthernetControl(outUpdaters);
     if (outUpdaters.empty())
@@ -335,7 +337,7 @@ bool LS_Startel::FindHalvtestSubstitute(LS_Updater& outUpdater)
     const LS_Search search = {"HalvTestSubstitute/", "HalvTestSubstitute.exe"};
     std::vector<LS_Updater> found;
     for (const Plt_Drive& drive : GetSearchedDrives())
-        SearchDrive(FromSystem(drive.mRoot), search, found);
+        SearchDrive(NameFromSystem(drive.mRoot), search, found);
     if (found.empty())
         return false;
     outUpdater = found.front();

@@ -4,11 +4,11 @@
 // drawing its images. The two run in alternating blocks (KtBench::Interleave); the goal is a ratio
 // of at most 1.5.
 #include "GUI/Settings/GUI_SettingValue.h"
-#include "GUI/Toolkit/Page/GUIPage.h"
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
-#include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
 #include "GUI/Toolkit/Buttons/GUI_Button.h"
 #include "GUI/Toolkit/Buttons/GUI_ButtonAction.h"
+#include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
+#include "GUI/Toolkit/Page/GUIPage.h"
 #include "Kt_Interleaved.h"
 #include "Platform/GUI/Plt_DC.h"
 #include "Platform/GUI/Plt_HeadlessDisplay.h"

@@ -6,7 +6,7 @@
 namespace
 {
 constexpr int32_t cFileAlertType = 1;
-constexpr int32_t cCloseResponse = 0;
+constexpr int32_t cFileAlertCloseResponse = 0;
 
 struct FileAlertText
 {
@@ -38,7 +38,8 @@ constexpr FileAlertText cFileAlertTexts[] = {
 void MakeOKAlert(DM_AlertControlProperty& inProperty, const char* inTitle, const char* inText)
 {
     auto* alert = new GUI_DMAlert(inProperty, cFileAlertType, inTitle, inText, "", "OK");
-    alert->SetResponses(alert->GetLeftResponse(), cCloseResponse, alert->GetFarLeftResponse());
+    alert->SetResponses(alert->GetLeftResponse(), cFileAlertCloseResponse,
+                        alert->GetFarLeftResponse());
 }
 } // namespace
 

@@ -11,7 +11,7 @@ namespace
 {
 // The Routing page's number in the page table.
 constexpr int32_t cRoutingPage = 4;
-constexpr int32_t cPageCount = 7;
+constexpr int32_t cStartupPageCount = 7;
 CGUIPage* PageOnScreen()
 {
     return GUI_Shell::Get().GetPageOnScreen();
@@ -238,7 +238,7 @@ GUI_HWEnvironmentChanged::GUI_HWEnvironmentChanged(DM_Property<CME_HWEnvironment
 void GUI_HWEnvironmentChanged::OnValueChanged(DM_Property<CME_HWEnvironment>*,
                                               const CME_HWEnvironment* inValue)
 {
-    for (int32_t number = 0; number < cPageCount; ++number)
+    for (int32_t number = 0; number < cStartupPageCount; ++number)
         if (CGUIPage* page = GUI_Shell::Get().GetPage(number))
             page->OnHWEnvironmentChanged(inValue);
 }

@@ -21,9 +21,9 @@ constexpr Plt_Colour cDynFillColour = Plt_RGB(45, 88, 0);
 constexpr Plt_Colour cDynHandleColour = Plt_RGB(241, 253, 187);
 constexpr int32_t cDynGridWidth = 197;
 constexpr int32_t cDynGridHeight = 186;
-constexpr int32_t cLowestLevel = -600;
-constexpr int32_t cHighestLevel = 200;
-constexpr int32_t cLevelSpan = cHighestLevel - cLowestLevel;
+constexpr int32_t cGraphLowestLevel = -600;
+constexpr int32_t cGraphHighestLevel = 200;
+constexpr int32_t cLevelSpan = cGraphHighestLevel - cGraphLowestLevel;
 
 const char* const cDynResetCommand = "Reset";
 const char* const cDynCopyCommand = "Copy";
@@ -143,11 +143,12 @@ DM_MicLineInputStrip* GUI_DynResponseGraph::GetTarget()
 
 Plt_Point GUI_DynResponseGraph::LevelToPixel(int32_t inInput, int32_t inOutput)
 {
-    const double x =
-        cPlot.left + double(cPlot.right - cPlot.left) * (inInput - cLowestLevel) / cLevelSpan + 0.5;
-    const double y = cPlot.top +
-                     double(cPlot.bottom - cPlot.top) * (inOutput - cHighestLevel) / -cLevelSpan +
+    const double x = cPlot.left +
+                     double(cPlot.right - cPlot.left) * (inInput - cGraphLowestLevel) / cLevelSpan +
                      0.5;
+    const double y =
+        cPlot.top +
+        double(cPlot.bottom - cPlot.top) * (inOutput - cGraphHighestLevel) / -cLevelSpan + 0.5;
     return {static_cast<int32_t>(x), static_cast<int32_t>(y)};
 }
 
@@ -156,8 +157,8 @@ void GUI_DynResponseGraph::PixelToLevel(int32_t inX, int32_t inY, int32_t& outIn
 {
     const int32_t x = std::clamp(inX, cPlot.left, cPlot.right);
     const int32_t y = std::clamp(inY, cPlot.top, cPlot.bottom);
-    outInput = MapLevelRange(x, cPlot.left, cPlot.right, cLowestLevel, cHighestLevel);
-    outOutput = MapLevelRange(y, cPlot.top, cPlot.bottom, cHighestLevel, cLowestLevel);
+    outInput = MapLevelRange(x, cPlot.left, cPlot.right, cGraphLowestLevel, cGraphHighestLevel);
+    outOutput = MapLevelRange(y, cPlot.top, cPlot.bottom, cGraphHighestLevel, cGraphLowestLevel);
 }
 
 GUI_DynResponseGraph::Curves GUI_DynResponseGraph::MakeCurves(const DM_MicLineInputStrip& inChannel)
@@ -198,7 +199,7 @@ int32_t GUI_DynResponseGraph::BreakPoint(const DM_MicLineInputStrip& inChannel)
     const DM_ExpGateSection& gate = inChannel.mExpGate;
     const double ratio = gate.mRatio.GetValue() / 100.0 - 1.0;
     if (ratio == 0)
-        return cLowestLevel;
+        return cGraphLowestLevel;
     return static_cast<int32_t>((gate.mRange.GetValue() + gate.mThreshold.GetValue() * ratio) /
                                 ratio);
 }
@@ -215,11 +216,11 @@ void GUI_DynResponseGraph::OnDraw()
     const Curves curves = MakeCurves(*channel);
     const int32_t step = std::max<int32_t>(cLevelSpan / (cPlot.right - cPlot.left), 1);
     Plt_Point previous{};
-    for (int32_t level = cLowestLevel; level <= cHighestLevel; level += step)
+    for (int32_t level = cGraphLowestLevel; level <= cGraphHighestLevel; level += step)
     {
         const int32_t output = static_cast<int32_t>(Output(curves, level / 10.0) * 10.0);
         const Plt_Point point = LevelToPixel(level, output);
-        if (level != cLowestLevel && point.y <= cPlot.bottom)
+        if (level != cGraphLowestLevel && point.y <= cPlot.bottom)
         {
             dc->SelectPen(Plt_Pen::Solid(cDynFillColour));
             dc->MoveTo(point.x, point.y);
@@ -238,7 +239,7 @@ void GUI_DynResponseGraph::OnDraw()
     {
         FrameHandle(*dc, LevelToPixel(threshold, threshold + curves.gain));
         FrameHandle(
-            *dc, LevelToPixel(cHighestLevel,
+            *dc, LevelToPixel(cGraphHighestLevel,
                               static_cast<int32_t>(curves.compressor.GetOutputLevel(20.0) * 10.0)));
     }
     if (curves.expanderIn)
@@ -278,8 +279,9 @@ bool GUI_DynResponseGraph::OnLButtonDown(uint32_t, int32_t inX, int32_t inY)
         if (NearHandle(point, LevelToPixel(threshold, threshold + sDynPressGain)))
             mDraggedHandle = eHandle_CompThreshold;
         const int32_t ratio = std::max(comp.mRatio.GetValue(), 1);
-        const int32_t top = (cHighestLevel - threshold) * 100 / ratio + threshold + sDynPressGain;
-        if (NearHandle(point, LevelToPixel(cHighestLevel, top)))
+        const int32_t top =
+            (cGraphHighestLevel - threshold) * 100 / ratio + threshold + sDynPressGain;
+        if (NearHandle(point, LevelToPixel(cGraphHighestLevel, top)))
             mDraggedHandle = eHandle_CompRatio;
     }
     if (gate.mIsIn.GetValue())
@@ -329,7 +331,7 @@ void GUI_DynResponseGraph::SendDrag(DM_MicLineInputStrip& inChannel, int32_t inI
         else if (v > inInput)
             value = ratio->mMinimum;
         else
-            value = (cHighestLevel - threshold) * 100 / (v - threshold);
+            value = (cGraphHighestLevel - threshold) * 100 / (v - threshold);
         break;
     }
     case eHandle_ExpRatio:
@@ -339,7 +341,7 @@ void GUI_DynResponseGraph::SendDrag(DM_MicLineInputStrip& inChannel, int32_t inI
         const int32_t threshold = inChannel.mExpGate.mThreshold.GetValue();
         if (inInput >= threshold)
             value = ratio->mMaximum;
-        else if (inInput < cLowestLevel)
+        else if (inInput < cGraphLowestLevel)
             value = ratio->mMinimum;
         else
             value = (inOutput - sDynPressGain - threshold) * 100 / (inInput - threshold);

@@ -105,7 +105,7 @@ InsertPoints PointsOf(DM_SharedConsole& inConsole, DM_AudioStrip& inStrip)
 }
 
 // The insert number an insert output stands for: pairs for paired points, else single outputs.
-int32_t NumberOf(DM_PatchBayIO inOutput, bool inPaired)
+int32_t OutputNumberOf(DM_PatchBayIO inOutput, bool inPaired)
 {
     if (inOutput.IsNone())
         return cNoInsert;
@@ -200,9 +200,10 @@ GUI_PopupMenu* GUI_HWInsertPopupAction::BuildMenu()
     const InsertPoints points = PointsOf(*console, *strip);
     const int32_t inputs = CountFOHAnalogInputs();
     const int32_t start = console->IsFeatureAvailable(cInsertFeatureRow) ? 0 : cLateStart;
-    const int32_t current[2] = {
-        NumberOf(points.left->GetValue(), points.paired),
-        points.right != nullptr ? NumberOf(points.right->GetValue(), points.paired) : cNoInsert};
+    const int32_t current[2] = {OutputNumberOf(points.left->GetValue(), points.paired),
+                                points.right != nullptr
+                                    ? OutputNumberOf(points.right->GetValue(), points.paired)
+                                    : cNoInsert};
     const DM_OutputAssignments assignments = console->GetOutputAssignments();
 
     auto* menu = new GUI_PopupMenu;

@@ -5,7 +5,7 @@
 // at shutdown. Its periodic work runs in the 20 ms tick on the event thread.
 #pragma once
 
-#include "Mixcore/AutoSaver/DM_IF_AutoSaver.h"
+#include "Mixcore/ServerConsole/DM_IF_AutoSaver.h"
 #include "Mixcore/ServerConsole/DM_ShowDocument.h"
 
 #include <cstdint>

@@ -34,12 +34,12 @@
 #include "Mixcore/FXMgr/FX_Rack.h"
 #include "Mixcore/Program/DM_Mixcore.h"
 #include "Mixcore/Program/DM_MixcoreServices.h"
-#include "Mixcore/Program/DM_TickFlags.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_ModifierKeys.h"
 #include "Mixcore/Public/Strips/DM_StripControlLookup.h"
 #include "Mixcore/Recovery/DM_PIHostRecovery.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
+#include "Mixcore/ServerConsole/DM_TickFlags.h"
 #include "Shared/LS_Startel.h"
 
 #include <boost/make_shared.hpp>
@@ -176,11 +176,14 @@ private:
             new DM_SetCS31BandEQBankUnderControl(mConsole));
         mConsole.mVariableGroupsEnabled.SetSetValueBehavior(
             new DM_SetCSShowVarGroupsOnInputRotaries(mConsole));
-        mConsole.mMTCMode.SetSetValueBehavior(new DM_SetMTCMode(mConsole));
-        mConsole.mMTCFrameRate.SetSetValueBehavior(new DM_SetMTCFrameRate(mConsole));
-        mConsole.mMTCStartTime.SetSetValueBehavior(new DM_SetMTCGenerateStartTime(mConsole));
+        mConsole.mMTCMode.SetSetValueBehavior(new DM_SetMTCMode(mConsole.GetTimeCodeOperations()));
+        mConsole.mMTCFrameRate.SetSetValueBehavior(
+            new DM_SetMTCFrameRate(mConsole.GetTimeCodeOperations()));
+        mConsole.mMTCStartTime.SetSetValueBehavior(
+            new DM_SetMTCGenerateStartTime(mConsole.GetTimeCodeOperations()));
         mConsole.mMTCGenerateState.SetSetValueBehavior(new DM_SetMTCGenerateState);
-        DM_IsChasingTimeCode(mConsole).SetSetValueBehavior(new DM_SetIsChasingTimeCode(mConsole));
+        DM_IsChasingTimeCode(mConsole).SetSetValueBehavior(
+            new DM_SetIsChasingTimeCode(mConsole.GetTimeCodeOperations()));
         DM_IsRecordingMIDI(mConsole).SetSetValueBehavior(new DM_SetIsRecordingMIDIValueBehavior);
         mConsole.mSelectButtonMode.SetSetValueBehavior(
             new DM_SetSelectButtonModeValueBehavior(mConsole));
@@ -198,10 +201,10 @@ private:
             new DM_SetEffectSettingsCommandValueBehavior(mConsole));
         DM_InstallCommandHandlers(mConsole);
         DM_OperationRequest(mConsole).SetSetValueBehavior(
-            new DM_SetConfirmedCommandRequestValueBehavior(mConsole));
+            new DM_SetConfirmedCommandRequestValueBehavior(mConsole.GetSnapshotOperations()));
         mConsole.mStoreCommand.SetSetValueBehavior(new DM_SetStoreCommandValueBehavior(mConsole));
         mConsole.mCurrentSnapshot.SetSetValueBehavior(
-            new DM_SetTargetSnapshotValueBehavior(mConsole));
+            new DM_SetTargetSnapshotValueBehavior(mConsole.GetSnapshotOperations()));
         mConsole.mSnapshotSystemIsDisabled.SetSetValueBehavior(
             new DM_SetSnapshotSystemIsDisabledValueBehavior(mConsole));
         mConsole.mPropagateModeActive.SetSetValueBehavior(
@@ -302,7 +305,7 @@ private:
             std::make_unique<DM_DisallowChangesInPreviewSetBehavior>(
                 DM_PreviewRefusalNotice(mConsole));
         sSharedSetBehaviors.mGainGuess =
-            std::make_unique<DM_SetIsGainGuessingValueBehavior>(mConsole);
+            std::make_unique<DM_SetIsGainGuessingValueBehavior>(mConsole.GetStripOperations());
     }
 
     void InstallStripBehaviours()
@@ -579,9 +582,9 @@ private:
     {
         mConsole.mPreviewMode.SetSetValueBehavior(new DM_SetPreviewModeBehavior(mConsole));
         mConsole.mLastRecalledSnapshotNumber.SetSetValueBehavior(
-            new DM_SetLastRecalledSnapshotNumberBehavior(mConsole));
+            new DM_SetLastRecalledSnapshotNumberBehavior(mConsole.GetSnapshotOperations()));
         mConsole.mLastRecalledSnapshotDirty.SetSetValueBehavior(
-            new DM_SetLastRecalledSnapshotDirtyBehavior(mConsole));
+            new DM_SetLastRecalledSnapshotDirtyBehavior(mConsole.GetSnapshotOperations()));
     }
 
     // Value-changed behaviours of console settings: the snapshot page's list rows, the time-code

@@ -1,9 +1,10 @@
 #include "Mixcore/Behaviours/DM_BusSendBehaviours.h"
 
-#include "Mixcore/Program/DM_TickFlags.h"
+#include "Mixcore/Link/DM_LinkFlags.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Vocabulary/DM_ConsoleConversions.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
+#include "Mixcore/ServerConsole/DM_TickFlags.h"
 
 #include <type_traits>
 

@@ -4,9 +4,10 @@
 #include "Mixcore/Behaviours/DM_StripRoutingBehaviours.h"
 #include "Mixcore/Events/DM_EventHandlerManager.h"
 #include "Mixcore/Program/DM_Mixcore.h"
-#include "Mixcore/Program/DM_TickFlags.h"
 #include "Mixcore/ServerConsole/DM_OutputPairLinks.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
+#include "Mixcore/ServerConsole/DM_StripDelays.h"
+#include "Mixcore/ServerConsole/DM_TickFlags.h"
 
 // Each stage rack's status on the monitored network.
 void DM_ConsoleBehaviours::InstallStageRackStatusBehaviours()
@@ -41,6 +42,12 @@ void DM_ConsoleBehaviours::FaderTestStep()
 {
     if (DM_ServerConsole* console = DM_ServerConsole::Get())
         mFaderTest.Step(*console);
+}
+
+void DM_ConsoleBehaviours::RefreshStripDelays()
+{
+    if (DM_ServerConsole* console = DM_ServerConsole::Get())
+        DM_RefreshStripDelays(*console);
 }
 
 void DM_ConsoleBehaviours::RefreshOutputPairLinks()

@@ -1,7 +1,7 @@
 // The data model's rules beside the behaviours (DM_IF_Behaviours), as this console does them on the
-// process's server console, stand-alone and on a mix engine alike. The two whose subsystems are not
-// built (the script observers, the strips' processing delays) are stand-ins, kept apart in
-// DM_ConsoleBehavioursNotBuilt.cpp, that say in the run log what they do not do.
+// process's server console, stand-alone and on a mix engine alike. The one whose subsystem is not
+// built (the script observers) is a stand-in, kept apart in DM_ConsoleBehavioursNotBuilt.cpp, that
+// says in the run log what it does not do.
 #pragma once
 
 #include "Mixcore/Behaviours/DM_FaderTest.h"

@@ -9,8 +9,3 @@ void DM_ConsoleBehaviours::InstallScriptObservers()
 {
     Cmn_Trace("Installing the script-engine observers is not built yet.\n");
 }
-
-void DM_ConsoleBehaviours::RefreshStripDelays()
-{
-    Cmn_Trace("Refreshing the strips' processing delays is not built yet.\n");
-}

@@ -1,10 +1,10 @@
 #include "Mixcore/Behaviours/DM_ConsoleStateBehaviours.h"
 
 #include "LSCmn/Cmn_Assert.h"
-#include "Mixcore/Program/DM_TickFlags.h"
 #include "Mixcore/Public/Engine/FX_Interface.h"
 #include "Mixcore/Public/Strips/DM_StripControlLookup.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
+#include "Mixcore/ServerConsole/DM_TickFlags.h"
 
 #include <iterator>
 

@@ -28,7 +28,9 @@ void RequestEveryFader(DM_SharedConsole& inConsole, int64_t inPosition, bool inW
                        bool inWithZKs)
 {
     const auto request = [inPosition](DM_Strip& inStrip)
-    { inStrip.mFader.SetNormalizedValue(static_cast<int32_t>(inPosition)); };
+    {
+        inStrip.mFader.SetNormalizedValue(static_cast<int32_t>(inPosition));
+    };
     DM_ConsoleStrips& strips = inConsole.mStrips;
     std::for_each(strips.mMicLineStrips.begin(), strips.mMicLineStrips.end(), request);
     std::for_each(strips.mFXReturnStrips.begin(), strips.mFXReturnStrips.end(), request);

@@ -2,14 +2,15 @@
 
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Time.h"
-#include "Mixcore/ServerConsole/DM_ServerConsole.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
+#include "Mixcore/Public/Console/DM_SharedConsole.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-constexpr uint64_t kShortestGuess = 500;    // ms
+constexpr uint64_t kShortestGuess = 500;     // ms
 constexpr int32_t kUncountedMeterCycles = 3; // the first meter updates after the start
 constexpr int32_t kTooQuiet = -700;          // 70 dB or more below the target: no guess
 constexpr int32_t kPadTenths = 200;          // the pad is worth 20 dB
@@ -93,8 +94,8 @@ void DM_SetIsGainGuessingValueBehavior::Stop(DM_InputStrip& inStrip, DM_Property
         if (AdjustGain(inStrip, *left) > 0)
             inStrip.mFader.RequestSetValue(inStrip.mFader.GetValue() + before - left->GetValue());
     }
-    mConsole.mNumberStripsInGainGuess.RequestSetValue(
-        mConsole.mNumberStripsInGainGuess.GetValue() - 1);
+    mConsole.mNumberStripsInGainGuess.RequestSetValue(mConsole.mNumberStripsInGainGuess.GetValue() -
+                                                      1);
 }
 
 int32_t DM_SetIsGainGuessingValueBehavior::AdjustGain(DM_InputStrip& inStrip, DM_Control& inGain)
@@ -108,7 +109,7 @@ int32_t DM_SetIsGainGuessingValueBehavior::AdjustGain(DM_InputStrip& inStrip, DM
     const int32_t change = -level;
     const int32_t wanted = inGain.GetValue() + change;
     const DM_StripType strip = inStrip.GetStripType();
-    mConsole.SetInputGain(strip, true, wanted);
+    mOperations.SetInputGain(strip, true, wanted);
     const int32_t accepted = inGain.GetValue();
     const DM_PatchBayIO input = InputAOf(inStrip);
     if (accepted == wanted || !input.IsStageInput(0))
@@ -118,11 +119,11 @@ int32_t DM_SetIsGainGuessingValueBehavior::AdjustGain(DM_InputStrip& inStrip, DM
     {
         // Still too loud at the lowest gain: the pad takes 20 dB and the gain rises by as much.
         mConsole.SetInputStripPad(inStrip, true);
-        mConsole.SetInputGain(strip, true, wanted + kPadTenths);
+        mOperations.SetInputGain(strip, true, wanted + kPadTenths);
     }
     else if (accepted < wanted && padOn)
     {
-        mConsole.SetInputGain(strip, true, wanted - kPadTenths);
+        mOperations.SetInputGain(strip, true, wanted - kPadTenths);
         mConsole.SetInputStripPad(inStrip, false);
     }
     return change;

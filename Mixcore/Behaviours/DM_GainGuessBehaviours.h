@@ -6,17 +6,20 @@
 #pragma once
 
 #include "Mixcore/Behaviours/DM_GenericSetBehaviors.h"
+#include "Mixcore/ServerConsole/Interfaces/DM_IF_StripOperations.h"
 
 #include <map>
 
 class DM_Control;
 class DM_InputStrip;
-class DM_ServerConsole;
 
 class DM_SetIsGainGuessingValueBehavior : public DM_SharedSetValueBehavior<bool>
 {
 public:
-    explicit DM_SetIsGainGuessingValueBehavior(DM_ServerConsole& inConsole) : mConsole(inConsole) {}
+    explicit DM_SetIsGainGuessingValueBehavior(DM_IF_StripOperations& inOperations)
+        : mOperations(inOperations), mConsole(inOperations.GetSharedConsole())
+    {
+    }
 
     // The strip whose flag it is, for each flag that holds this behaviour.
     void Attach(DM_InputStrip& inStrip);
@@ -34,7 +37,8 @@ private:
     int32_t AdjustGain(DM_InputStrip& inStrip, DM_Control& inGain);
     DM_Control* GainControl(DM_InputStrip& inStrip, bool inLeft);
 
-    DM_ServerConsole& mConsole;
+    DM_IF_StripOperations& mOperations;
+    DM_SharedConsole& mConsole;
     std::map<const DM_Property<bool>*, DM_InputStrip*> mStrips;
     // The flag that is guessing each gain control.
     std::map<const DM_Control*, const DM_Property<bool>*> mOwners;

@@ -1,6 +1,7 @@
 #include "Mixcore/Behaviours/DM_GenericSetBehaviors.h"
 
-#include "Mixcore/Program/DM_TickFlags.h"
+#include "Mixcore/Link/DM_LinkFlags.h"
+#include "Mixcore/ServerConsole/DM_TickFlags.h"
 
 bool DM_DisallowChangesInPreviewSetBehavior::SetRequestedValue(DM_Property<bool>* inProperty,
                                                                const bool* inValue)

@@ -1,7 +1,8 @@
 #include "Mixcore/Behaviours/DM_GraphicEQBehaviours.h"
 
-#include "Mixcore/Program/DM_TickFlags.h"
+#include "Mixcore/Link/DM_LinkFlags.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
+#include "Mixcore/ServerConsole/DM_TickFlags.h"
 
 #include <algorithm>
 

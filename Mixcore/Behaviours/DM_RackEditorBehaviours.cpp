@@ -1,8 +1,8 @@
 #include "Mixcore/Behaviours/DM_RackEditorBehaviours.h"
 
 #include "LSCmn/Cmn_Assert.h"
-#include "Mixcore/Public/Engine/FX_EffectSetting.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
+#include "Mixcore/Public/Engine/FX_EffectSetting.h"
 #include "Mixcore/Public/Engine/FX_Interface.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
@@ -13,8 +13,8 @@ constexpr int32_t kPasteSettings = 1;
 constexpr int32_t kPasteSettingsSecondVariant = 2;
 } // namespace
 
-bool DM_SetRackEffectBeingDisplayedValueBehavior::SetRequestedValue(DM_Property<int32_t>* inProperty,
-                                                                    const int32_t* inValue)
+bool DM_SetRackEffectBeingDisplayedValueBehavior::SetRequestedValue(
+    DM_Property<int32_t>* inProperty, const int32_t* inValue)
 {
     int32_t value = *inValue;
     if (!Cmn_VERIFY(value >= 0 && value <= cMaxNumberRackEffects))

@@ -3,10 +3,11 @@
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/FXMgr/FX_EffectType.h"
 #include "Mixcore/FXMgr/FX_Mgr.h"
-#include "Mixcore/Program/DM_TickFlags.h"
+#include "Mixcore/Link/DM_LinkFlags.h"
 #include "Mixcore/Public/Engine/FX_Interface.h"
 #include "Mixcore/Recovery/DM_PIHostRecovery.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
+#include "Mixcore/ServerConsole/DM_TickFlags.h"
 #include "Shared/LS_Startel.h"
 
 namespace

@@ -1,7 +1,7 @@
 #include "Mixcore/Behaviours/DM_SnapshotRequestBehaviours.h"
 
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
-#include "Mixcore/ServerConsole/DM_ServerConsole.h"
+#include "Mixcore/Public/Console/DM_SharedConsole.h"
 
 namespace
 {
@@ -56,7 +56,7 @@ bool DM_SetConfirmedCommandRequestValueBehavior::SetRequestedValue(
 bool DM_SetTargetSnapshotValueBehavior::SetRequestedValue(DM_Property<DM_SnapshotTarget>*,
                                                           const DM_SnapshotTarget* inValue)
 {
-    mConsole.SetCurrentSnapshot(inValue->mValue, false);
+    mOperations.SetCurrentSnapshot(inValue->mValue, false);
     return true;
 }
 

@@ -5,8 +5,7 @@
 
 #include "Mixcore/Public/DM_PropertySystem/DM_Property.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ValueTypes.h"
-
-class DM_ServerConsole;
+#include "Mixcore/ServerConsole/Interfaces/DM_IF_SnapshotOperations.h"
 
 // A command asked for without confirmation waits as the pending command (the GUI asks the user);
 // the same command asked again, or a confirmed one, is carried out through the data-model command
@@ -15,8 +14,8 @@ class DM_ServerConsole;
 class DM_SetConfirmedCommandRequestValueBehavior : public DM_SetValueBehavior<DM_ConfirmedCommand>
 {
 public:
-    explicit DM_SetConfirmedCommandRequestValueBehavior(DM_ServerConsole& inConsole)
-        : mConsole(inConsole)
+    explicit DM_SetConfirmedCommandRequestValueBehavior(DM_IF_SnapshotOperations& inOperations)
+        : mOperations(inOperations), mConsole(inOperations.GetSharedConsole())
     {
     }
     bool SetRequestedValue(DM_Property<DM_ConfirmedCommand>* inProperty,
@@ -28,19 +27,24 @@ private:
     bool DropSnapshotCommands(DM_Property<DM_ConfirmedCommand>& ioProperty,
                               DM_ConfirmedCommand& ioRequested) const;
 
-    DM_ServerConsole& mConsole;
+    DM_IF_SnapshotOperations& mOperations;
+    DM_SharedConsole& mConsole;
 };
 
 // Makes the requested snapshot current (the console writes the target itself).
 class DM_SetTargetSnapshotValueBehavior : public DM_SetValueBehavior<DM_SnapshotTarget>
 {
 public:
-    explicit DM_SetTargetSnapshotValueBehavior(DM_ServerConsole& inConsole) : mConsole(inConsole) {}
+    explicit DM_SetTargetSnapshotValueBehavior(DM_IF_SnapshotOperations& inOperations)
+        : mOperations(inOperations), mConsole(inOperations.GetSharedConsole())
+    {
+    }
     bool SetRequestedValue(DM_Property<DM_SnapshotTarget>* inProperty,
                            const DM_SnapshotTarget* inValue) override;
 
 private:
-    DM_ServerConsole& mConsole;
+    DM_IF_SnapshotOperations& mOperations;
+    DM_SharedConsole& mConsole;
 };
 
 // The last recalled snapshot's number (T int32_t) and its dirty flag (T bool): a change while the
@@ -48,14 +52,15 @@ private:
 template <class T> class DM_SetLastRecalledSnapshotValueBehavior : public DM_SetValueBehavior<T>
 {
 public:
-    explicit DM_SetLastRecalledSnapshotValueBehavior(DM_ServerConsole& inConsole)
-        : mConsole(inConsole)
+    explicit DM_SetLastRecalledSnapshotValueBehavior(DM_IF_SnapshotOperations& inOperations)
+        : mOperations(inOperations), mConsole(inOperations.GetSharedConsole())
     {
     }
     bool SetRequestedValue(DM_Property<T>* inProperty, const T* inValue) override;
 
 private:
-    DM_ServerConsole& mConsole;
+    DM_IF_SnapshotOperations& mOperations;
+    DM_SharedConsole& mConsole;
 };
 using DM_SetLastRecalledSnapshotNumberBehavior = DM_SetLastRecalledSnapshotValueBehavior<int32_t>;
 using DM_SetLastRecalledSnapshotDirtyBehavior = DM_SetLastRecalledSnapshotValueBehavior<bool>;

@@ -1,10 +1,10 @@
 #include "Mixcore/Behaviours/DM_SoloPairBehaviours.h"
 
 #include "LSCmn/Cmn_Log.h"
-#include "Mixcore/Program/DM_TickFlags.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Vocabulary/DM_ExternalSource.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
+#include "Mixcore/ServerConsole/DM_TickFlags.h"
 
 #include <string>
 

@@ -3,11 +3,11 @@
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
-#include "Mixcore/Program/DM_TickFlags.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ScopedBoolRequest.h"
 #include "Mixcore/Public/Engine/FX_Interface.h"
 #include "Mixcore/ServerConsole/DM_IF_ConsoleHardware.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
+#include "Mixcore/ServerConsole/DM_TickFlags.h"
 #include "Shared/LS_Startel.h"
 
 #include <algorithm>

@@ -1,8 +1,9 @@
 #include "Mixcore/Behaviours/DM_StripRoutingBehaviours.h"
 
 #include "LSCmn/Cmn_Assert.h"
-#include "Mixcore/Program/DM_TickFlags.h"
+#include "Mixcore/Link/DM_LinkFlags.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
+#include "Mixcore/ServerConsole/DM_TickFlags.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include "Mixcore/HWMonitor/HW_IF_TimeCodeGenerator.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
-#include "Mixcore/ServerConsole/DM_ServerConsole.h"
+#include "Mixcore/Public/Console/DM_SharedConsole.h"
 
 namespace
 {
@@ -14,14 +14,14 @@ constexpr int32_t kTimeCodeTransportStop = 0;
 
 bool DM_SetIsChasingTimeCode::SetRequestedValue(DM_Property<bool>*, const bool* inValue)
 {
-    mConsole.SetChasingTimeCode(*inValue);
+    mOperations.SetChasingTimeCode(*inValue);
     return true;
 }
 
 bool DM_SetMTCMode::SetRequestedValue(DM_Property<int32_t>* inProperty, const int32_t* inValue)
 {
     if (*inValue != kTimeCodeGenerateMode)
-        mConsole.SetMTCTransport(kTimeCodeTransportStop);
+        mOperations.SetMTCTransport(kTimeCodeTransportStop);
     return inProperty->SetValue(*inValue);
 }
 
@@ -37,7 +37,7 @@ bool DM_SetMTCGenerateStartTime::SetRequestedValue(DM_Property<DM_TimeCode>* inP
                                                    const DM_TimeCode* inValue)
 {
     if (static_cast<int32_t>(mConsole.mMTCGenerateState.GetValue()) != kGeneratorRunning)
-        mConsole.SetCurrentTimeCode(*inValue);
+        mOperations.SetCurrentTimeCode(*inValue);
     return inProperty->SetValue(*inValue);
 }
 

@@ -7,30 +7,37 @@
 
 #include "Mixcore/Public/DM_PropertySystem/DM_Property.h"
 #include "Mixcore/Public/Vocabulary/DM_TimeCode.h"
-
-class DM_ServerConsole;
+#include "Mixcore/ServerConsole/Interfaces/DM_IF_TimeCodeOperations.h"
 
 // Switching the chase on places it behind the entries already passed, so the next time code does
 // not recall them.
 class DM_SetIsChasingTimeCode : public DM_SetValueBehavior<bool>
 {
 public:
-    explicit DM_SetIsChasingTimeCode(DM_ServerConsole& inConsole) : mConsole(inConsole) {}
+    explicit DM_SetIsChasingTimeCode(DM_IF_TimeCodeOperations& inOperations)
+        : mOperations(inOperations), mConsole(inOperations.GetSharedConsole())
+    {
+    }
     bool SetRequestedValue(DM_Property<bool>* inProperty, const bool* inValue) override;
 
 private:
-    DM_ServerConsole& mConsole;
+    DM_IF_TimeCodeOperations& mOperations;
+    DM_SharedConsole& mConsole;
 };
 
 // Leaving the generate mode stops the generator first, so it does not go on running unseen.
 class DM_SetMTCMode : public DM_SetValueBehavior<int32_t>
 {
 public:
-    explicit DM_SetMTCMode(DM_ServerConsole& inConsole) : mConsole(inConsole) {}
+    explicit DM_SetMTCMode(DM_IF_TimeCodeOperations& inOperations)
+        : mOperations(inOperations), mConsole(inOperations.GetSharedConsole())
+    {
+    }
     bool SetRequestedValue(DM_Property<int32_t>* inProperty, const int32_t* inValue) override;
 
 private:
-    DM_ServerConsole& mConsole;
+    DM_IF_TimeCodeOperations& mOperations;
+    DM_SharedConsole& mConsole;
 };
 
 // In read mode a frame rate the user chooses stands as the rate detected, so the incoming time code
@@ -38,23 +45,31 @@ private:
 class DM_SetMTCFrameRate : public DM_SetValueBehavior<int32_t>
 {
 public:
-    explicit DM_SetMTCFrameRate(DM_ServerConsole& inConsole) : mConsole(inConsole) {}
+    explicit DM_SetMTCFrameRate(DM_IF_TimeCodeOperations& inOperations)
+        : mOperations(inOperations), mConsole(inOperations.GetSharedConsole())
+    {
+    }
     bool SetRequestedValue(DM_Property<int32_t>* inProperty, const int32_t* inValue) override;
 
 private:
-    DM_ServerConsole& mConsole;
+    DM_IF_TimeCodeOperations& mOperations;
+    DM_SharedConsole& mConsole;
 };
 
 // While the generator does not run, a new start time is where the console's time code stands.
 class DM_SetMTCGenerateStartTime : public DM_SetValueBehavior<DM_TimeCode>
 {
 public:
-    explicit DM_SetMTCGenerateStartTime(DM_ServerConsole& inConsole) : mConsole(inConsole) {}
+    explicit DM_SetMTCGenerateStartTime(DM_IF_TimeCodeOperations& inOperations)
+        : mOperations(inOperations), mConsole(inOperations.GetSharedConsole())
+    {
+    }
     bool SetRequestedValue(DM_Property<DM_TimeCode>* inProperty,
                            const DM_TimeCode* inValue) override;
 
 private:
-    DM_ServerConsole& mConsole;
+    DM_IF_TimeCodeOperations& mOperations;
+    DM_SharedConsole& mConsole;
 };
 
 // The generator publishes its state itself: no request changes it.

@@ -2,6 +2,7 @@
 
 #include "IPC/IPC_NamedPipe.h"
 #include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_Log.h"
 #include "Mixcore/Clients/DM_UpdateBlocks.h"
 #include "Mixcore/Public/Client/DM_ClientNotification.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_MessageBuffer.h"
@@ -111,6 +112,11 @@ bool DM_ClientNotifier::SendToClients(const void* inBuffer, uint32_t inLength,
         if ((inClientMask & cDMClients[client].mMask) == 0)
             continue;
         const WriteLock lock(mClients[client], ownsBatch);
+        if (isText && mClients[client].mHoldingTexts)
+        {
+            result = Hold(mClients[client], inBuffer, inLength);
+            continue;
+        }
         result = Write(mClients[client], inBuffer, inLength);
         // A text is read by a person, or ends a sync: it does not wait for the batch's end.
         if (isText && mClients[client].mPipe != nullptr && mBatches.load() > 0)
@@ -170,6 +176,58 @@ void DM_ClientNotifier::SetClientPipe(EDM_Client inClient, IPC_NamedPipe* inPipe
     if (inPipe != nullptr && mBatches.load() > 0)
         inPipe->HoldWrites();
     client.mPipe = inPipe;
+}
+
+void DM_ClientNotifier::HoldTexts(EDM_Client inClient)
+{
+    std::lock_guard batch(mBatchLock);
+    SetClientPipe(inClient, nullptr);
+    std::lock_guard lock(mClients[inClient].mWriteLock);
+    mClients[inClient].mHoldingTexts = true;
+}
+
+void DM_ClientNotifier::SendHeldTexts(EDM_Client inClient)
+{
+    std::lock_guard batch(mBatchLock);
+    Client& client = mClients[inClient];
+    std::lock_guard lock(client.mWriteLock);
+    for (const std::string& text : client.mHeldTexts)
+        Write(client, text.data(), static_cast<uint32_t>(text.size()));
+    if (client.mTextsBeyondHold != 0)
+        Cmn_Trace("%u more texts for the %s were dropped while it was not in sync.\n",
+                  client.mTextsBeyondHold, cDMClients[inClient].mName);
+    EndHold(client);
+}
+
+void DM_ClientNotifier::DropHeldTexts(EDM_Client inClient)
+{
+    std::lock_guard batch(mBatchLock);
+    Client& client = mClients[inClient];
+    std::lock_guard lock(client.mWriteLock);
+    const size_t dropped = client.mHeldTexts.size() + client.mTextsBeyondHold;
+    if (dropped != 0)
+        Cmn_Trace("%zu texts for the %s were dropped: it went before it was in sync.\n", dropped,
+                  cDMClients[inClient].mName);
+    EndHold(client);
+}
+
+bool DM_ClientNotifier::Hold(Client& ioClient, const void* inData, uint32_t inSize)
+{
+    if (ioClient.mHeldTexts.size() >= cMaxHeldTexts)
+    {
+        ++ioClient.mTextsBeyondHold;
+        return false;
+    }
+    ioClient.mHeldTexts.emplace_back(static_cast<const char*>(inData), inSize);
+    return true;
+}
+
+void DM_ClientNotifier::EndHold(Client& ioClient)
+{
+    ioClient.mHoldingTexts = false;
+    ioClient.mHeldTexts.clear();
+    ioClient.mHeldTexts.shrink_to_fit();
+    ioClient.mTextsBeyondHold = 0;
 }
 
 IPC_NamedPipe* DM_ClientNotifier::GetClientPipe(EDM_Client inClient)

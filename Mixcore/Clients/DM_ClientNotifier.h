@@ -19,6 +19,11 @@
 // which would cost it more than the messages: it holds the batch lock from the batch's first step
 // to its last, and a pipe is given or taken by another thread only under that lock. Each message
 // is whole however the threads' writes interleave.
+//
+// A client that has connected but is not in sync yet (its reply pipe is not there) is not written
+// to; the texts meant for it (answers to what it asked meanwhile, alerts) are kept, in order, and
+// go just before its sync text. A client that goes before that has them dropped, and the run log
+// says how many.
 #pragma once
 
 #include "Mixcore/Public/Client/DM_Clients.h"
@@ -27,6 +32,8 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <string>
+#include <vector>
 
 class DM_UpdateBlock;
 class IPC_NamedPipe;
@@ -55,6 +62,14 @@ public:
     // Gives the client a pipe (its block is cleared first) or, with null, takes it away.
     void SetClientPipe(EDM_Client inClient, IPC_NamedPipe* inPipe);
     IPC_NamedPipe* GetClientPipe(EDM_Client inClient);
+    // Takes the client's pipe away and keeps its texts from now on, until SendHeldTexts writes
+    // them on the pipe it has been given meanwhile, or DropHeldTexts drops them.
+    void HoldTexts(EDM_Client inClient);
+    void SendHeldTexts(EDM_Client inClient);
+    void DropHeldTexts(EDM_Client inClient);
+
+    // The most texts kept for one client: a client that never comes in sync costs no more.
+    static constexpr size_t cMaxHeldTexts = 1000;
 
 private:
     struct Client
@@ -63,12 +78,19 @@ private:
         std::recursive_mutex mWriteLock;
         IPC_NamedPipe* mPipe = nullptr;
         DM_UpdateBlock* mBlock = nullptr;
+        // While set, texts are kept in mHeldTexts rather than written; how many more were lost.
+        bool mHoldingTexts = false;
+        std::vector<std::string> mHeldTexts;
+        uint32_t mTextsBeyondHold = 0;
     };
 
     // The plain change to one client, under its write lock or on the batch's thread.
     void Notify(EDM_Client inClient, const void* inData, uint32_t inSize, uint32_t inPropertyID);
     // False when the client has no pipe or the pipe did not take the message.
     static bool Write(Client& inClient, const void* inData, uint32_t inSize);
+    // Keeps a text for a client not in sync yet; false beyond cMaxHeldTexts (it is counted).
+    static bool Hold(Client& ioClient, const void* inData, uint32_t inSize);
+    static void EndHold(Client& ioClient);
 
     // A pipe is held while a batch is open (count above zero); each batch's first and last
     // steps hold and release the pipes of the moment.

@@ -82,8 +82,8 @@ void DM_ClientRequestPipe::ConnectionEstablished(bool inAnnounced)
     else if (mReply != nullptr)
     {
         // Nothing is written for the client until its reply pipe is there and the re-send has
-        // gone first.
-        mNotifier->SetClientPipe(mClient, nullptr);
+        // gone first; the texts it is sent meanwhile wait for its sync.
+        mNotifier->HoldTexts(mClient);
         mWaitingForReply = true;
     }
     OnConnected();
@@ -107,7 +107,7 @@ void DM_ClientRequestPipe::ServeReply()
     else if (!mWaitingForReply)
     {
         // What the client missed comes with the sync once its reply pipe is back.
-        mNotifier->SetClientPipe(mClient, nullptr);
+        mNotifier->HoldTexts(mClient);
         mWaitingForReply = true;
         mReplyLost = true;
         Cmn_Trace("The %s's reply pipe was lost: its sync follows when it is there again.\n",
@@ -123,6 +123,7 @@ void DM_ClientRequestPipe::Synchronise()
     mNotifier->SetClientPipe(mClient, mReply);
     const uint32_t mask = cDMClients[mClient].mMask;
     DM_PropertyBase::SendInlineValues(mask, kValueMsgKind_Value);
+    mNotifier->SendHeldTexts(mClient);
     DM_SharedConsole* console = DM_SharedConsole::GetConsole();
     if (console == nullptr)
         Cmn_Assert::FailedVerify("gConsole", __FILE__, __LINE__);
@@ -141,6 +142,7 @@ void DM_ClientRequestPipe::ConnectionLost()
         mReply->Stop(kConnectorStopWait);
     }
     DM_RequestSetValueReader::ConnectionLost();
+    mNotifier->DropHeldTexts(mClient);
     if (ReleasesPipeOnLoss())
         mNotifier->SetClientPipe(mClient, nullptr);
     OnLost();

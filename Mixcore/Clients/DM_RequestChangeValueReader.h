@@ -10,7 +10,7 @@
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_PropertyBase.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ValueTypes.h"
-#include "Mixcore/ServerConsole/DM_IF_StripControls.h"
+#include "Mixcore/ServerConsole/Interfaces/DM_IF_StripControls.h"
 
 #include <cstdint>
 #include <memory>

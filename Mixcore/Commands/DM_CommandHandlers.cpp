@@ -2,8 +2,8 @@
 
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
-#include "Mixcore/AutoSaver/DM_IF_AutoSaver.h"
 #include "Mixcore/Public/Vocabulary/DM_MIDIMsg.h"
+#include "Mixcore/ServerConsole/DM_IF_AutoSaver.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
 #include <algorithm>

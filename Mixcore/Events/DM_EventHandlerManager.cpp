@@ -108,11 +108,12 @@ bool StripKey(DM_EventTriggerInfo inTrigger, int32_t& outKey)
 } // namespace
 
 DM_EventHandlerManager::DM_EventHandlerManager(DM_ServerConsole& inConsole,
-                                               DM_IF_EventActions* inActions)
+                                               DM_IF_EventActions* inActions,
+                                               void (*inKeepEngineAlive)())
     : mConsole(inConsole),
       mOwnActions(inActions != nullptr ? nullptr : new DM_EventActionRunners(inConsole)),
-      mActions(inActions != nullptr ? *inActions : *mOwnActions), mRuntimes(kEventCount),
-      mRuntimeIDs(kEventCount, 0)
+      mActions(inActions != nullptr ? *inActions : *mOwnActions),
+      mKeepEngineAlive(inKeepEngineAlive), mRuntimes(kEventCount), mRuntimeIDs(kEventCount, 0)
 {
     for (int32_t i = 0; i < kEventCount; ++i)
         mRuntimes[i].Init(this, i);
@@ -485,6 +486,8 @@ void DM_EventHandlerManager::ProcessTrigger(const DM_EventRegistrations& inRegis
         CheckRecursion();
         return;
     }
+    if (mKeepEngineAlive != nullptr)
+        mKeepEngineAlive();
     std::set<int32_t> touched;
     for (const DM_EventRegistration& registration : inRegistrations)
     {
@@ -597,8 +600,8 @@ void DM_EventHandlerManager::CheckRecursion()
     const int32_t count = worst->second;
     mRecursionCounts.clear();
     const int32_t eventIndex = DM_Event::FindIndexByID(eventID);
-    if (!Cmn_VERIFY(eventIndex >= 0 && mConsole.GetEvent(eventIndex + 1) != nullptr))
-        return;
+    if (eventIndex < 0 || mConsole.GetEvent(eventIndex + 1) == nullptr)
+        return void(Report("event", __LINE__));
     Disable(eventIndex, true, count);
 }
 

@@ -57,8 +57,11 @@ public:
     // becomes the default events (footswitches 1 and 2 recall the next and the previous
     // snapshot).
     // inActions: who performs and resets the actions; without one, the manager's own runners.
+    // inKeepEngineAlive: the mix engine's keep-alive (the tick's heartbeat), run before each
+    // trigger processed at once; none without a mix engine to keep alive.
     explicit DM_EventHandlerManager(DM_ServerConsole& inConsole,
-                                    DM_IF_EventActions* inActions = nullptr);
+                                    DM_IF_EventActions* inActions = nullptr,
+                                    void (*inKeepEngineAlive)() = nullptr);
     ~DM_EventHandlerManager();
     DM_EventHandlerManager(const DM_EventHandlerManager&) = delete;
     DM_EventHandlerManager& operator=(const DM_EventHandlerManager&) = delete;
@@ -156,6 +159,7 @@ private:
     DM_ServerConsole& mConsole;
     std::unique_ptr<DM_IF_EventActions> mOwnActions;
     DM_IF_EventActions& mActions;
+    void (*mKeepEngineAlive)();
     std::vector<DM_EventRuntime> mRuntimes;
     // The ID of the event whose truths each runtime holds (0: none), as of the last renumbering;
     // it matches the ID map, so a lookup by ID finds the right runtime until the map changes.

@@ -1,9 +1,9 @@
 #include "Mixcore/FXMgr/FX_PaliskLink.h"
 
+#include "IPC/IPC_SingletonProcess.h"
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "LSCmn/Cmn_Thread.h"
-#include "IPC/IPC_SingletonProcess.h"
 #include "Mixcore/FXMgr/FX_Rack.h"
 
 FX_PaliskPipe::FX_PaliskPipe(FX_Rack& inRack)

@@ -343,8 +343,8 @@ int32_t FX_Rack::GetNumberEffectsToRestore() const
 {
     int32_t left = 0;
     for (const FX_RackEffect& effect : mEffects)
-        left += effect.mWishedType && effect.mWishedActive &&
-                effect.mState != eFX_EffectState_Ready;
+        left +=
+            effect.mWishedType && effect.mWishedActive && effect.mState != eFX_EffectState_Ready;
     return left;
 }
 

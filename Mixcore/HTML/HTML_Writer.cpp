@@ -19,8 +19,7 @@ constexpr const char* kNonBreaking = "&nbsp;";
 bool WriteRaw(const char* inText)
 {
     const size_t length = std::strlen(inText);
-    return length == 0 ||
-           HTML_OutputFile().Write(inText, static_cast<uint32_t>(length));
+    return length == 0 || HTML_OutputFile().Write(inText, static_cast<uint32_t>(length));
 }
 
 bool IsEmpty(const char* inText)

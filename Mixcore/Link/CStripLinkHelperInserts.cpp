@@ -129,11 +129,11 @@ CME_InsertChain CStripLinkHelper::BuildInsertChain(int32_t inSideOffset, DM_Stri
         if (patched && position == kHWInsertAfterLastSlot)
             points.push_back(hardwarePoint);
         if (geq != -1)
-            WriteTDMDestination(geq + inSideOffset + kGEQFeed,
-                                geq + inSideOffset +
-                                    (points.size() > 1 && !routeAround ? kGEQInChainSource
-                                                                       : kGEQAloneSource),
-                                false);
+            WriteTDMDestination(
+                geq + inSideOffset + kGEQFeed,
+                geq + inSideOffset +
+                    (points.size() > 1 && !routeAround ? kGEQInChainSource : kGEQAloneSource),
+                false);
     }
     return chain;
 }
@@ -185,8 +185,8 @@ void CStripLinkHelper::ApplyInsertChain(const CME_InsertChain& inChain)
         std::vector<CME_InsertPoint>& list = routed.mChain.mPoints[side];
         const std::vector<CME_InsertPoint>& old = mRouted.mChain.mPoints[side];
         PropagateFirstOfRun(list, points.mDefaultReturn[side]);
-        MoveSendFeed(FirstDestination(old), mRouted.mPoints.mToFXDest[side],
-                     FirstDestination(list), points.mToFXDest[side]);
+        MoveSendFeed(FirstDestination(old), mRouted.mPoints.mToFXDest[side], FirstDestination(list),
+                     points.mToFXDest[side]);
         MoveSendFeed(SecondDestination(old), mRouted.mPoints.mToFXDest[side],
                      SecondDestination(list), points.mToFXDest[side]);
         if (side < inChain.mNumberSides)
@@ -256,10 +256,11 @@ void CStripLinkHelper::WriteGEQOnlyBit(int32_t inSide, bool inMatrixKind, bool i
     const bool hardwareIn = own.mHWInsertIsOn.GetOnlineValue();
     const bool patched = own.mHWInsertPatch[inSide].GetOnlineValue().GetType() != 0;
     for (int32_t slot = eInsertSlot_FirstSWInsert; slot <= eInsertSlot_LastSWInsert; ++slot)
-        if ((slot == position + 1 && patched && hardwareIn) || EffectIsActive(SlotEffect(own, slot)))
+        if ((slot == position + 1 && patched && hardwareIn) ||
+            EffectIsActive(SlotEffect(own, slot)))
             alone = false;
-    const int32_t word = GetMasterIndex() + inSide + (inMatrixKind ? kMtxPQGEQOnlyOffset : 0) +
-                         (inPartner ? 1 : 0);
+    const int32_t word =
+        GetMasterIndex() + inSide + (inMatrixKind ? kMtxPQGEQOnlyOffset : 0) + (inPartner ? 1 : 0);
     CME_ImageTypes::WriteImageField(MasterAddress(kGEQOnlyWords + 24 * static_cast<uint32_t>(word)),
                                     24, false, alone ? 1 : 0);
 }

@@ -13,7 +13,7 @@ constexpr int32_t kModeOff = 0;
 constexpr int32_t kModeMixAndInserts = 2;
 constexpr int32_t kStageLatency = 32;
 constexpr int32_t kPickOffStep = 3;
-constexpr int32_t kHWInsertFeature = 20;
+constexpr int32_t kDelayCompHWInsertFeature = 20;
 constexpr uint16_t kPatchTypeBits = 0x0700;
 constexpr int32_t kFirstBusSlot = 4, kFirstKindBus = 28;
 // The bus-source pick-off flags of each kind: groups, auxes.
@@ -290,8 +290,8 @@ int32_t MatrixZKDelayCompManager::InputStageLatency(const DM_InputStrip& inStrip
 
 bool MatrixZKDelayCompManager::HasActiveInsert(const DM_InputStrip& inStrip) const
 {
-    const int32_t support =
-        mConsole.mCurrentHWEnvironment.GetOnlineValue().GetFeatureSupport(kHWInsertFeature);
+    const int32_t support = mConsole.mCurrentHWEnvironment.GetOnlineValue().GetFeatureSupport(
+        kDelayCompHWInsertFeature);
     if (inStrip.mHWInsertIsOn.GetOnlineValue() && (support == 2 || support == 3) &&
         (inStrip.mHWInsertPatch[0].GetOnlineValue().GetRaw() & kPatchTypeBits) != 0)
         return true;

@@ -296,9 +296,9 @@ void LinkBusSources(DM_SharedConsole& ioConsole)
                                        flag, MasterAddress(108984 + uint32_t(i))));
     }
     for (int32_t kind : {2, 3})
-        AttachInformBehavior(DM_MasterInsertsPreFader(ioConsole, kind),
-                             new MasterInsertsArePreFaderInformMixEngine(
-                                 MasterAddress(109704 + uint32_t(kind))));
+        AttachInformBehavior(
+            DM_MasterInsertsPreFader(ioConsole, kind),
+            new MasterInsertsArePreFaderInformMixEngine(MasterAddress(109704 + uint32_t(kind))));
     for (int32_t kind : {4, 1, 0})
     {
         DM_Property<bool>& flag = DM_MasterInsertsPreFader(ioConsole, kind);

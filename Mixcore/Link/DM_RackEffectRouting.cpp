@@ -12,7 +12,7 @@
 
 namespace
 {
-constexpr uint32_t kRouteAroundBit = 108962;
+constexpr uint32_t kRackRouteAroundBit = 108962;
 constexpr int32_t kMonitorBusCode = 587;
 constexpr int32_t kUnmatchedPortsCode = 590;
 // The returns' route-around destinations: destination 232 + e for the return of code e.
@@ -22,7 +22,7 @@ constexpr uint16_t kDestinationKindBits = 0x700;
 
 bool RouteAroundIsOn()
 {
-    return CME_ImageTypes::ReadImageField(MasterAddress(kRouteAroundBit), 1, true, false) != 0;
+    return CME_ImageTypes::ReadImageField(MasterAddress(kRackRouteAroundBit), 1, true, false) != 0;
 }
 
 DM_RackSlot* RackSlot(int32_t inRack)
@@ -33,7 +33,7 @@ DM_RackSlot* RackSlot(int32_t inRack)
                : nullptr;
 }
 
-DM_Strip* StripOf(DM_StripType inStrip)
+DM_Strip* RoutedStrip(DM_StripType inStrip)
 {
     DM_SharedConsole* console = DM_SharedConsole::GetConsole();
     return console != nullptr && !inStrip.IsNone() ? console->GetStrip(inStrip) : nullptr;
@@ -50,7 +50,7 @@ DM_StripType PairLeader(DM_StripType inStrip, int32_t& outPorts)
         outPorts = 2;
         return isFirstSide ? inStrip : partner;
     }
-    DM_Strip* strip = StripOf(inStrip);
+    DM_Strip* strip = RoutedStrip(inStrip);
     outPorts = strip != nullptr ? GetStripLinkHelper(*strip).GetNumberSides() : 1;
     return inStrip;
 }
@@ -72,7 +72,7 @@ void RouteInput(const DM_EffectPatch& inPatch, int32_t inRack, bool inConnect)
     switch (inPatch.GetInputType())
     {
     case eEffectsPatchInput_MasterFeed:
-        if (const DM_Strip* strip = StripOf(inPatch.GetInputStripType()))
+        if (const DM_Strip* strip = RoutedStrip(inPatch.GetInputStripType()))
             RouteRackInputsFromStrip(*strip, inRack, inConnect);
         break;
     case eEffectsPatchInput_StripFeed:
@@ -102,7 +102,7 @@ bool OutputsToNumberedOutputs(const DM_EffectPatch& inPatch)
 // input patches again).
 void FeedStripFromRack(const DM_EffectPatch& inPatch, int32_t inRack, int32_t inPorts)
 {
-    if (DM_Strip* strip = StripOf(inPatch.GetOutputStripType()))
+    if (DM_Strip* strip = RoutedStrip(inPatch.GetOutputStripType()))
         GetStripLinkHelper(*strip).SetInputFromRack(inRack, inPorts);
 }
 
@@ -112,7 +112,7 @@ void RerouteOwnerInserts(int32_t inRack)
     const uint32_t owner = GetRackSlotLink(inRack).mOwningStrip;
     DM_StripType strip;
     strip.mValue = static_cast<uint16_t>(owner);
-    if (DM_Strip* holder = owner != 0 ? StripOf(strip) : nullptr)
+    if (DM_Strip* holder = owner != 0 ? RoutedStrip(strip) : nullptr)
         GetStripLinkHelper(*holder).UpdateInserts();
 }
 
@@ -241,7 +241,8 @@ void RerouteRackEffect(int32_t inRack)
 {
     UpdateRackEffectRouting(inRack);
     const DM_RackSlot* slot = RackSlot(inRack);
-    if (slot != nullptr && slot->mEffectPatch.GetValue().GetInputType() == eEffectsPatchInput_Insert)
+    if (slot != nullptr &&
+        slot->mEffectPatch.GetValue().GetInputType() == eEffectsPatchInput_Insert)
         RerouteOwnerInserts(inRack);
 }
 

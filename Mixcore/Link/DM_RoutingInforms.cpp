@@ -60,7 +60,8 @@ GEQOwner& GEQOwnerOf(int32_t inEQIndex)
 CStripLinkHelper* HelperOf(DM_StripType inStrip)
 {
     DM_IF_StripConsole* console = DM_IF_StripConsole::sConsole;
-    DM_Strip* strip = console != nullptr && !inStrip.IsNone() ? console->GetStrip(inStrip) : nullptr;
+    DM_Strip* strip =
+        console != nullptr && !inStrip.IsNone() ? console->GetStrip(inStrip) : nullptr;
     return strip != nullptr ? &GetStripLinkHelper(*strip) : nullptr;
 }
 } // namespace

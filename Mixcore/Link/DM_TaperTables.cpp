@@ -19,7 +19,7 @@ constexpr int32_t kValueEntries = 256, kPositionStep = 4;
 constexpr int32_t kLowestValue = -1440, kHighestValue = 120, kValueStep = 10;
 
 // A 16-bit entry sign-extended to its 24-bit DSP word.
-uint32_t Entry(int32_t inValue)
+uint32_t TaperEntry(int32_t inValue)
 {
     return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(inValue))) & 0xFFFFFF;
 }
@@ -29,8 +29,8 @@ std::vector<uint32_t> ValuesTable(const DM_ControlTaper& inTaper, int32_t inLast
 {
     std::vector<uint32_t> table(kValueEntries);
     for (int32_t k = 0; k < kValueEntries; ++k)
-        table[size_t(k)] = Entry(inTaper.ToDisplayValue(kPositionStep * k));
-    table.back() = Entry(inLastEntry);
+        table[size_t(k)] = TaperEntry(inTaper.ToDisplayValue(kPositionStep * k));
+    table.back() = TaperEntry(inLastEntry);
     return table;
 }
 
@@ -63,14 +63,15 @@ void SendFaderTaperTables()
     SendToMaster(kFaderValuesAddress, ValuesTable(*taper, kHighestValue));
     std::vector<uint32_t> positions;
     for (int32_t value = kLowestValue; value <= kHighestValue; value += kValueStep)
-        positions.push_back(Entry(taper->FromDisplayValue(value)));
+        positions.push_back(TaperEntry(taper->FromDisplayValue(value)));
     SendToMaster(kFaderPositionsAddress, positions);
 }
 
 void SendMonitorTaperTable()
 {
     const DM_SharedConsole* console = Console();
-    const DM_ControlTaper* taper = console != nullptr ? console->mHeadphoneLevel.GetTaper() : nullptr;
+    const DM_ControlTaper* taper =
+        console != nullptr ? console->mHeadphoneLevel.GetTaper() : nullptr;
     if (!Cmn_VERIFY(taper != 0))
         return;
     SendToMaster(kMonitorValuesAddress, ValuesTable(*taper, 0));

@@ -2,16 +2,18 @@
 
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
-#include "Mixcore/ServerConsole/DM_ServerConsole.h"
+#include "Mixcore/Public/Console/DM_SharedConsole.h"
 
 namespace
 {
 constexpr int32_t kSnapshotsPerBank = 128;
-constexpr int32_t kBankSelectController = 0;
+constexpr int32_t kRecorderBankSelect = 0;
 } // namespace
 
-DM_MIDI_Recorder::DM_MIDI_Recorder(DM_ServerConsole& inConsole, std::function<void()> inSignal)
-    : mConsole(inConsole), mSignal(std::move(inSignal))
+DM_MIDI_Recorder::DM_MIDI_Recorder(DM_IF_SnapshotOperations& inOperations,
+                                   std::function<void()> inSignal)
+    : mOperations(inOperations), mConsole(inOperations.GetSharedConsole()),
+      mSignal(std::move(inSignal))
 {
 }
 
@@ -77,12 +79,12 @@ bool DM_MIDI_Recorder::Recall(const DM_MIDIMsg& inMessage)
         }
         const int32_t snapshot = mCurrentBank * kSnapshotsPerBank + program + 1;
         Cmn_TestTrace("Program Change: %d (recalling snapshot #%d)\n", program, snapshot);
-        mConsole.RecallSnapshot(snapshot, true);
+        mOperations.RecallSnapshot(snapshot, true);
         return true;
     }
     int32_t controller = -1;
     if (kind != eMIDIMsgKind_ControlChange || !inMessage.GetNthParameter(1, controller) ||
-        controller != kBankSelectController)
+        controller != kRecorderBankSelect)
         return false;
     int32_t bank = 0;
     if (!inMessage.GetNthParameter(2, bank))
@@ -102,7 +104,7 @@ void DM_MIDI_Recorder::Record(const DM_MIDIMsg& inMessage)
         mConsole.GetSnapshotRecord(mConsole.mCurrentSnapshot.GetValue().mValue);
     if (current != nullptr && current->GetNumberMIDIMsgs() >= cMaxNumberMIDIMsgs)
         // The clients show the unchanged list again.
-        mConsole.NotifySnapshotListChanged();
+        mOperations.NotifySnapshotListChanged();
     else if (current != nullptr)
-        mConsole.AddMIDIMessageToCurrentSnapshot(inMessage);
+        mOperations.AddMIDIMessageToCurrentSnapshot(inMessage);
 }

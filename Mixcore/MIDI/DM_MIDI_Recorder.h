@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Mixcore/MIDI/MIDI_Data_Receiver.h"
+#include "Mixcore/ServerConsole/Interfaces/DM_IF_SnapshotOperations.h"
 
 #include <array>
 #include <atomic>
@@ -13,7 +14,6 @@
 #include <semaphore>
 
 class DM_MIDIMsg;
-class DM_ServerConsole;
 
 class DM_MIDI_Recorder : public MIDI_Data_Receiver
 {
@@ -21,7 +21,7 @@ public:
     static constexpr int32_t cRingSize = 512;
 
     // inSignal sets the MIDI services' event, so that the event thread processes the ring.
-    DM_MIDI_Recorder(DM_ServerConsole& inConsole, std::function<void()> inSignal);
+    DM_MIDI_Recorder(DM_IF_SnapshotOperations& inOperations, std::function<void()> inSignal);
 
     bool ReceiveShortMessage(uint32_t inMessage, uint32_t inTime) override;
     void ProcessMessages() override;
@@ -47,7 +47,8 @@ private:
     bool Recall(const DM_MIDIMsg& inMessage);
     void Record(const DM_MIDIMsg& inMessage);
 
-    DM_ServerConsole& mConsole;
+    DM_IF_SnapshotOperations& mOperations;
+    DM_SharedConsole& mConsole;
     std::function<void()> mSignal;
     std::array<Entry, cRingSize> mRing{};
     int32_t mReadIndex = 0;  // the event thread's

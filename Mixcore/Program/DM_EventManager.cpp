@@ -2,10 +2,10 @@
 
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
-#include "Mixcore/Program/DM_ConsoleLock.h"
-#include "Mixcore/Public/DM_PropertySystem/DM_PropertyBase.h"
 #include "Mixcore/MixEngine/HostPortProtocol/CHostPortException.h"
 #include "Mixcore/MixEngine/HostPortProtocol/CLSTException.h"
+#include "Mixcore/Program/DM_ConsoleLock.h"
+#include "Mixcore/Public/DM_PropertySystem/DM_PropertyBase.h"
 
 std::atomic<bool> gHostPortExceptionSeen{false};
 

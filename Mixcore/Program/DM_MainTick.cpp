@@ -3,22 +3,18 @@
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_DeferredTaskList.h"
 #include "LSCmn/Cmn_Log.h"
-#include "Mixcore/AutoSaver/DM_IF_AutoSaver.h"
 #include "Mixcore/Behaviours/DM_IF_Behaviours.h"
 #include "Mixcore/HWMonitor/HW_IF_Services.h"
 #include "Mixcore/Link/DM_EngineHeartbeat.h"
 #include "Mixcore/Link/DM_IF_MixEngineLink.h"
+#include "Mixcore/Link/DM_LinkFlags.h"
 #include "Mixcore/MixEngine/Source/CME_IF_MixEngine.h"
 #include "Mixcore/Program/DM_EventManager.h"
 #include "Mixcore/Program/DM_GroupBusAlignment.h"
-#include "Mixcore/Program/DM_TickFlags.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_PropertyBase.h"
+#include "Mixcore/ServerConsole/DM_IF_AutoSaver.h"
 #include "Mixcore/ServerConsole/DM_IF_ConsoleOperations.h"
-
-std::atomic<bool> gPairLinksDirty{true};
-std::atomic<bool> gStageRack1Dirty{true};
-std::atomic<bool> gStageRack2Dirty{true};
-std::atomic<bool> gEffectRefreshPending{false};
+#include "Mixcore/ServerConsole/DM_TickFlags.h"
 
 DM_MainTick::DM_MainTick(const DM_TickServices& inServices, DM_IF_GroupBusView* inGroupBuses)
     : mServices(inServices), mGroupBuses(inGroupBuses)

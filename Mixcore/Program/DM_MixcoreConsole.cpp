@@ -12,7 +12,6 @@
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "LSCmn/Cmn_Time.h"
-#include "Mixcore/AutoSaver/DM_IF_AutoSaver.h"
 #include "Mixcore/Behaviours/DM_BehaviourInstaller.h"
 #include "Mixcore/Behaviours/DM_EffectPageBehaviours.h"
 #include "Mixcore/Behaviours/DM_IF_Behaviours.h"
@@ -24,6 +23,7 @@
 #include "Mixcore/FXMgr/FX_Rack.h"
 #include "Mixcore/FXMgr/FX_RackTypes.h"
 #include "Mixcore/HWMonitor/HW_IF_Services.h"
+#include "Mixcore/Link/DM_EngineHeartbeat.h"
 #include "Mixcore/Link/DM_EngineMixEngineLink.h"
 #include "Mixcore/Link/DM_IF_MixEngineLink.h"
 #include "Mixcore/Link/DM_MeterReadback.h"
@@ -40,6 +40,7 @@
 #include "Mixcore/Program/DM_RackNotification.h"
 #include "Mixcore/Recovery/DM_PIHostRecovery.h"
 #include "Mixcore/ScriptEngine/IF_ScriptEngine.h"
+#include "Mixcore/ServerConsole/DM_IF_AutoSaver.h"
 #include "Mixcore/ServerConsole/DM_IF_ConsoleOperations.h"
 #include "Mixcore/ServerConsole/DM_ParameterImageCheck.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
@@ -275,7 +276,8 @@ void DM_Mixcore::StartScriptEnginesAndNotifier()
     mConsoleBlock.Lock(false);
     mServices = std::make_unique<DM_ProgramServices>(mSubsystems.mEngine, mSubsystems.mBehaviours);
     DM_SetConsoleServices(mServices.get());
-    mEventHandlers = std::make_unique<DM_EventHandlerManager>(*mConsole);
+    mEventHandlers =
+        std::make_unique<DM_EventHandlerManager>(*mConsole, nullptr, &SendEngineHeartbeat);
 }
 
 std::unique_ptr<DM_ClientRequestPipe> DM_Mixcore::MakeRequestPipe(EDM_Client inClient)

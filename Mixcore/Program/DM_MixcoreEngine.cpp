@@ -10,12 +10,12 @@
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "LSCmn/Cmn_Time.h"
-#include "Mixcore/AutoSaver/DM_IF_AutoSaver.h"
 #include "Mixcore/MixEngine/Source/CME_ConfigInfo.h"
 #include "Mixcore/MixEngine/Source/CME_IF_MixEngine.h"
 #include "Mixcore/MixEngine/Source/CME_ManagerError.h"
 #include "Mixcore/Program/DM_FPGAUpdater.h"
 #include "Mixcore/Public/Vocabulary/DM_StartupErrorTexts.h"
+#include "Mixcore/ServerConsole/DM_IF_AutoSaver.h"
 #include "Platform/Plt_KeyState.h"
 #include "Shared/LS_Startel.h"
 

@@ -1,11 +1,11 @@
 #include "Mixcore/Program/DM_ProgramServices.h"
 
 #include "LSCmn/Cmn_Log.h"
-#include "Mixcore/AutoSaver/DM_IF_AutoSaver.h"
 #include "Mixcore/Behaviours/DM_IF_Behaviours.h"
 #include "Mixcore/MixEngine/Source/CME_ConfigInfo.h"
 #include "Mixcore/MixEngine/Source/CME_IF_MixEngine.h"
 #include "Mixcore/Program/DM_Mixcore.h"
+#include "Mixcore/ServerConsole/DM_IF_AutoSaver.h"
 #include "Platform/Plt_QEL.h"
 #include "Shared/LS_Startel.h"
 

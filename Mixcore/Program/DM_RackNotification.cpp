@@ -7,11 +7,11 @@
 #include "Mixcore/FXMgr/FX_Rack.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
 #include "Mixcore/MixEngine/Source/CME_Manager.h"
-#include "Mixcore/Program/DM_TickFlags.h"
 #include "Mixcore/Public/Console/DM_ConsoleBlocks.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Recovery/DM_PIHostRecovery.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
+#include "Mixcore/ServerConsole/DM_TickFlags.h"
 
 #include <algorithm>
 
@@ -21,7 +21,7 @@ namespace
 constexpr uint32_t kTargetValueField = 345000;
 constexpr int32_t kMaxTargetValue = 10;
 
-void CopyText(char* outText, const Cmn_String& inText)
+void CopyCardText(char* outText, const Cmn_String& inText)
 {
     DM_Name<DM_FXCardEntry::kTextSize>::CopyText(outText, inText.c_str(),
                                                  DM_FXCardEntry::kTextSize);
@@ -164,7 +164,7 @@ void DM_RackNotification::CardListChanged(const FX_DSPCardList& inCards)
             continue;
         }
         DM_FXCard& card = cards.mCards[c];
-        CopyText(card.mName, source->GetName());
+        CopyCardText(card.mName, source->GetName());
         int32_t numberDSPs = source->GetNumberDSPs();
         if (numberDSPs > DM_FXCard::kNumberEntries)
         {
@@ -185,8 +185,8 @@ void DM_RackNotification::CardListChanged(const FX_DSPCardList& inCards)
             entry.mState = dsp->IsUsedByConsole() ? 1 : 0;
             entry.mKind = dsp->IsReserved() ? 1 : 0;
             entry.mEffect = static_cast<int32_t>(dsp->GetPercent());
-            CopyText(entry.mName, dsp->GetName());
-            CopyText(entry.mPreset, dsp->GetClientName());
+            CopyCardText(entry.mName, dsp->GetName());
+            CopyCardText(entry.mPreset, dsp->GetClientName());
         }
     }
     console->mFXCards.SetValue(cards);

@@ -2,6 +2,7 @@
 
 #include "LSCmn/Cmn_Time.h"
 #include "Mixcore/ServerConsole/DM_ConsoleMuters.h"
+#include "Mixcore/ServerConsole/DM_ConsoleSnapshotRack.h"
 #include "Mixcore/ServerConsole/DM_IF_ConsoleHardware.h"
 
 #include <new>
@@ -30,6 +31,7 @@ DM_ServerConsole::DM_ServerConsole(const CME_ConfigDescriptor& inConfiguration)
     WatchCurrentSnapshotModified();
     mStageMuter = std::make_unique<DM_StageMuter>(*this);
     mLocalMuter = std::make_unique<DM_LocalMuter>(*this);
+    mSnapshotRack = std::make_unique<DM_ConsoleSnapshotRack>(*this);
     // In bus mode 0 the groups are stereo.
     const bool stereoGroups =
         inConfiguration.mBusConfigMode == eBusConfigMode_8AuxSends_StereoGroups;

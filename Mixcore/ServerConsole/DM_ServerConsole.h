@@ -11,9 +11,12 @@
 #include "Mixcore/Public/Engine/FX_EffectSetting.h"
 #include "Mixcore/Public/Events/DM_EventActionInfo.h"
 #include "Mixcore/Public/Snapshots/DM_MicLineConvertor.h"
-#include "Mixcore/ServerConsole/DM_IF_StripControls.h"
 #include "Mixcore/ServerConsole/DM_ShowDocument.h"
 #include "Mixcore/ServerConsole/DM_StripSettings.h"
+#include "Mixcore/ServerConsole/Interfaces/DM_IF_SnapshotOperations.h"
+#include "Mixcore/ServerConsole/Interfaces/DM_IF_StripControls.h"
+#include "Mixcore/ServerConsole/Interfaces/DM_IF_StripOperations.h"
+#include "Mixcore/ServerConsole/Interfaces/DM_IF_TimeCodeOperations.h"
 #include "Mixcore/StripRecords/DM_StripPersist.h"
 #include "Shared/LS_ShowFile.h"
 
@@ -41,9 +44,12 @@ class DM_IF_EventRunner;
 struct DM_EventConversion;
 class St_Serial;
 template <typename T> class St_Array;
+class DM_ConsoleSnapshotRack;
 class DM_LocalMuter;
 class DM_StageMuter;
 
+// Callers that need one slice of its operations take the narrow interface of that slice
+// (Mixcore/ServerConsole/Interfaces/), which the console hands out.
 class DM_ServerConsole : public DM_SharedConsole
 {
 public:
@@ -170,6 +176,10 @@ public:
 
     // The four requests as the request readers reach them.
     DM_IF_StripControls* GetStripControls() { return &mStripControls; }
+    // The slices of the console's operations that the narrow interfaces offer.
+    DM_IF_SnapshotOperations& GetSnapshotOperations() { return mSnapshotOperations; }
+    DM_IF_StripOperations& GetStripOperations() { return mStripOperations; }
+    DM_IF_TimeCodeOperations& GetTimeCodeOperations() { return mTimeCodeOperations; }
     // What the strip records ask of the console (installed as DM_IF_StripPersistConsole).
     DM_IF_StripPersistConsole* GetStripPersistConsole() { return &mStripPersist; }
 
@@ -1125,13 +1135,20 @@ private:
     // The patch of the rack slot whose plug-in output is freed no longer reaches outputs.
     void FreePlugInOutput(int32_t inRackPos);
 
+    // Every row of the six per-unit tables below starts on mode 4, aux 1.
+    template <size_t tRows> static constexpr std::array<int32_t, tRows> RowsOnAuxOne()
+    {
+        std::array<int32_t, tRows> modes{};
+        modes.fill(4);
+        return modes;
+    }
     // The rows' remembered modes outside the aux modes: entries 0-6 bottom rows, 7-13 top rows.
-    std::array<int32_t, 14> mRememberedRotaryModes{};
+    std::array<int32_t, 14> mRememberedRotaryModes = RowsOnAuxOne<14>();
     struct SavedRotaryModes
     {
-        std::array<int32_t, 7> mBottom{};
-        std::array<int32_t, 7> mTop{};
-        std::array<int32_t, 14> mRemembered{};
+        std::array<int32_t, 7> mBottom = RowsOnAuxOne<7>();
+        std::array<int32_t, 7> mTop = RowsOnAuxOne<7>();
+        std::array<int32_t, 14> mRemembered = RowsOnAuxOne<14>();
         bool mShowVarGroups = false;
     };
     SavedRotaryModes mSavedRotaryModes;
@@ -1179,6 +1196,8 @@ private:
     HistoryEntry mOfferedUndo;
     std::unique_ptr<DM_StageMuter> mStageMuter;
     std::unique_ptr<DM_LocalMuter> mLocalMuter;
+    // What a recall's plug-in scope reaches.
+    std::unique_ptr<DM_ConsoleSnapshotRack> mSnapshotRack;
 
     // A member rather than a base: a base placed after the whole shared console would lie too far
     // from the object's start for the run-time type checks.
@@ -1203,6 +1222,53 @@ private:
         DM_ServerConsole& mConsole;
     };
     StripControls mStripControls{*this};
+
+    // The narrow interfaces, members for the same reason; each hands its calls to the console.
+    class SnapshotOperations : public DM_IF_SnapshotOperations
+    {
+    public:
+        explicit SnapshotOperations(DM_ServerConsole& inConsole) : mConsole(inConsole) {}
+        DM_SharedConsole& GetSharedConsole() override;
+        bool SetCurrentSnapshot(int32_t inNumber, bool inKeepSelection) override;
+        void SelectSnapshot(int32_t inNumber, bool inSelect, bool inNotify) override;
+        void SelectSnapshots(int32_t inFirst, int32_t inLast, bool inSelect,
+                             bool inNotify) override;
+        void RecallSnapshot(int32_t inNumber, bool inRestart) override;
+        bool AddMIDIMessageToCurrentSnapshot(const DM_MIDIMsg& inMessage) override;
+        void NotifySnapshotListChanged() override;
+
+    private:
+        DM_ServerConsole& mConsole;
+    };
+    SnapshotOperations mSnapshotOperations{*this};
+
+    class StripOperations : public DM_IF_StripOperations
+    {
+    public:
+        explicit StripOperations(DM_ServerConsole& inConsole) : mConsole(inConsole) {}
+        DM_SharedConsole& GetSharedConsole() override;
+        void SetInputGain(DM_StripType inStrip, bool inAbsolute, int32_t inValue) override;
+        bool ChangeChannelStereo(int32_t inChannel, bool inStereo) override;
+        void SetStripBankSafe(DM_StripType inStrip, bool inApplyToSelection) override;
+
+    private:
+        DM_ServerConsole& mConsole;
+    };
+    StripOperations mStripOperations{*this};
+
+    class TimeCodeOperations : public DM_IF_TimeCodeOperations
+    {
+    public:
+        explicit TimeCodeOperations(DM_ServerConsole& inConsole) : mConsole(inConsole) {}
+        DM_SharedConsole& GetSharedConsole() override;
+        void SetCurrentTimeCode(DM_TimeCode inTimeCode) override;
+        void SetChasingTimeCode(bool inOn) override;
+        void SetMTCTransport(int32_t inCommand) override;
+
+    private:
+        DM_ServerConsole& mConsole;
+    };
+    TimeCodeOperations mTimeCodeOperations{*this};
 
     // What the strip records read and change of the console; installed while the console lives.
     class StripPersistConsole : public DM_IF_StripPersistConsole

@@ -1,6 +1,7 @@
 // Preview mode and the snapshot cross-fades. Both live on the two value sets of the previewable
 // properties: a preview edits the offline copies while the engine plays the live ones, and a glide
 // moves a control of either set from its old to its new value on the 20 ms tick.
+#include "LSCmn/Cmn_ScopeExit.h"
 #include "LSCmn/Cmn_Time.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ScopedBoolRequest.h"
@@ -109,6 +110,8 @@ void DM_ServerConsole::StepCrossFadesAt(uint64_t inNow)
 {
     if (mOnlineCrossFades.empty() && mOfflineCrossFades.empty())
         return;
+    // The watch is on again however the steps end, once the sync flags are back.
+    const Cmn_ScopeExit watchAgain([this] { WatchCurrentSnapshotModified(); });
     {
         // The glides mark no snapshot modified, and the clients read the values when the fade
         // tick tells them to rather than one message per control and step.
@@ -120,6 +123,7 @@ void DM_ServerConsole::StepCrossFadesAt(uint64_t inNow)
             const auto walk = [this, inNow](CrossFadeMap& ioMap)
             {
                 mSteppingCrossFades = true;
+                const Cmn_ScopeExit stepped([this] { mSteppingCrossFades = false; });
                 for (auto it = ioMap.begin(); it != ioMap.end();)
                 {
                     if (it->second.mControlNumber == kCancelledGlide ||
@@ -128,7 +132,6 @@ void DM_ServerConsole::StepCrossFadesAt(uint64_t inNow)
                     else
                         ++it;
                 }
-                mSteppingCrossFades = false;
             };
             if (!mOnlineCrossFades.empty())
             {
@@ -149,7 +152,6 @@ void DM_ServerConsole::StepCrossFadesAt(uint64_t inNow)
         if (finished)
             ToggleFadeProperty(DM_CrossFadeFinished(*this));
     }
-    WatchCurrentSnapshotModified();
 }
 
 void DM_ServerConsole::WriteCrossFades(const CrossFadeMap& inMap, St_Serial& outSerial) const

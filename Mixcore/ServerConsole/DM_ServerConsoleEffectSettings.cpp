@@ -44,8 +44,8 @@ class SettingChunkWriter
 public:
     SettingChunkWriter(uint32_t inTag, uint32_t inLength, uint32_t inVersion) : mBytes(inLength, 0)
     {
-        const SZubPlugInChunkHeader header{inLength,        inVersion, kSettingMaker,
-                                           inTag,           inTag,     kSettingSelector};
+        const SZubPlugInChunkHeader header{inLength, inVersion, kSettingMaker,
+                                           inTag,    inTag,     kSettingSelector};
         std::memcpy(mBytes.data(), &header, sizeof header);
     }
     void Switch(uint32_t inOffset, bool inOn) { Put(inOffset, inOn ? 1 : 0, 2); }
@@ -282,13 +282,15 @@ int32_t DM_ServerConsole::ApplyGEQSetting(int32_t inNumber, const FX_EffectSetti
     return kResultApplied;
 }
 
-std::unique_ptr<FX_EffectSetting> DM_ServerConsole::MakeCompLimSetting(DM_MicLineInputStrip& inChannel)
+std::unique_ptr<FX_EffectSetting>
+DM_ServerConsole::MakeCompLimSetting(DM_MicLineInputStrip& inChannel)
 {
     return MakeDynamicsSetting(kCompLimTag, CompLimControls(inChannel.mCompLim),
                                inChannel.mCompLim.mSidechain);
 }
 
-std::unique_ptr<FX_EffectSetting> DM_ServerConsole::MakeExpGateSetting(DM_MicLineInputStrip& inChannel)
+std::unique_ptr<FX_EffectSetting>
+DM_ServerConsole::MakeExpGateSetting(DM_MicLineInputStrip& inChannel)
 {
     return MakeDynamicsSetting(kExpGateTag, ExpGateControls(inChannel.mExpGate),
                                inChannel.mExpGate.mSidechain);

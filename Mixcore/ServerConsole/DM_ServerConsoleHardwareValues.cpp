@@ -4,6 +4,7 @@
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
+#include "LSCmn/Cmn_ScopeExit.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Vocabulary/DM_StageHub.h"
 #include "Mixcore/ServerConsole/DM_IF_ConsoleHardware.h"
@@ -63,6 +64,8 @@ void DM_ServerConsole::LoadSaveHardwareConfiguration(Cmn_Registry& inSettings, b
     if (sInLoadSave)
         return;
     sInLoadSave = true;
+    // However it ends: a later save must not be skipped for good.
+    const Cmn_ScopeExit done([] { sInLoadSave = false; });
     if (inLoad)
     {
         for (int32_t rack = 0; rack < 2; ++rack)
@@ -101,7 +104,6 @@ void DM_ServerConsole::LoadSaveHardwareConfiguration(Cmn_Registry& inSettings, b
             inSettings.WriteBinary(kModulesValues[stage], &modules, sizeof(modules));
         }
     }
-    sInLoadSave = false;
 }
 
 void DM_ServerConsole::SetConfigurationDefaults(const CME_ConfigDescriptor& inActual,
@@ -184,9 +186,9 @@ void DM_ServerConsole::ApplyHWEnvironment(const CME_HWEnvironment& inEnvironment
     if (inEnvironment.GetFeatureSupport(kDaskelFeature) == kFeaturePresent)
         mDaskelStatus.RequestSetValue(DM_DaskelStatus{0xFFFF0000});
     // A hub takes the place of its stage rack; the second rack counts only with stage 2 on.
-    const bool racksPresent[2] = {
-        !inEnvironment.mBrel48APresent,
-        !inEnvironment.mBrel48BPresent && mConfiguration.GetValue().mEnableStage2};
+    const bool racksPresent[2] = {!inEnvironment.mBrel48APresent,
+                                  !inEnvironment.mBrel48BPresent &&
+                                      mConfiguration.GetValue().mEnableStage2};
     for (int32_t rack = 0; rack < 2; ++rack)
     {
         SStageModulesPresent modules = mStageUnits[rack].GetOnlineValue();
@@ -199,7 +201,7 @@ void DM_ServerConsole::ApplyHWEnvironment(const CME_HWEnvironment& inEnvironment
     if (tn48 && surface != 3)
         mCommanders[0].RequestSetValue(DM_Command{1, 11, {3, 0, 0}});
     else if (!tn48 && surface == 3)
-        mCommanders[0].RequestSetValue(
-            inEnvironment.mMainRackType == eFOHRackType_MixRack ? DM_Command{1, 11, {2, 0, 0}}
-                                                                : DM_Command{1, 11, {1, 0, 1}});
+        mCommanders[0].RequestSetValue(inEnvironment.mMainRackType == eFOHRackType_MixRack
+                                           ? DM_Command{1, 11, {2, 0, 0}}
+                                           : DM_Command{1, 11, {1, 0, 1}});
 }

@@ -1,7 +1,7 @@
 // The history comments: what the user did since the last history copy of the console, turned
 // into that copy's description when it is written.
 #include "LSCmn/Cmn_Time.h"
-#include "Mixcore/AutoSaver/DM_IF_AutoSaver.h"
+#include "Mixcore/ServerConsole/DM_IF_AutoSaver.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
 #include <cctype>

@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr int32_t kFadersPerGroup = 8;
+constexpr int32_t kIndicatorFadersPerGroup = 8;
 constexpr int32_t kFXReturnBank1Flag = 6;
 constexpr int32_t kFXReturnBank2Flag = 13;
 
@@ -16,9 +16,9 @@ constexpr int32_t kFXReturnBank2Flag = 13;
 // eight positions, and the flags of the second half skip the first FX-return bank's flag.
 int32_t FlagOfPosition(int32_t inPosition)
 {
-    if (inPosition < 1 || inPosition > 89 || (inPosition - 1) % kFadersPerGroup != 0)
+    if (inPosition < 1 || inPosition > 89 || (inPosition - 1) % kIndicatorFadersPerGroup != 0)
         return -1;
-    const int32_t bank = (inPosition - 1) / kFadersPerGroup;
+    const int32_t bank = (inPosition - 1) / kIndicatorFadersPerGroup;
     return bank < 6 ? bank : bank + 1;
 }
 } // namespace
@@ -59,13 +59,14 @@ void DM_ServerConsole::UpdateFaderBankIndicators()
             setFlagOf(main);
         if (surface == eControlSurfaceType_Sarvel)
         {
-            if (positionsInUse >= main + kFadersPerGroup && fxReturnBanks[1] == 0)
-                setFlagOf(main + kFadersPerGroup);
-            if (positionsInUse >= main + 2 * kFadersPerGroup)
-                setFlagOf(main + 2 * kFadersPerGroup);
+            if (positionsInUse >= main + kIndicatorFadersPerGroup && fxReturnBanks[1] == 0)
+                setFlagOf(main + kIndicatorFadersPerGroup);
+            if (positionsInUse >= main + 2 * kIndicatorFadersPerGroup)
+                setFlagOf(main + 2 * kIndicatorFadersPerGroup);
         }
-        else if (surface == eControlSurfaceType_TN48 && positionsInUse >= main + kFadersPerGroup)
-            setFlagOf(main + kFadersPerGroup);
+        else if (surface == eControlSurfaceType_TN48 &&
+                 positionsInUse >= main + kIndicatorFadersPerGroup)
+            setFlagOf(main + kIndicatorFadersPerGroup);
     }
     // Each sidecar shows its bank and, with strips enough, the next group of eight.
     for (int32_t sidecar = 0; sidecar < banking.mNumberActiveSidecars; ++sidecar)
@@ -77,8 +78,8 @@ void DM_ServerConsole::UpdateFaderBankIndicators()
         if (FlagOfPosition(position) < 0)
             continue;
         setFlagOf(position);
-        if (positionsInUse >= position + kFadersPerGroup)
-            setFlagOf(position + kFadersPerGroup);
+        if (positionsInUse >= position + kIndicatorFadersPerGroup)
+            setFlagOf(position + kIndicatorFadersPerGroup);
     }
     for (int32_t flag = 0; flag < cDM_BankShownFlagCount; ++flag)
         DM_BankShownFlag(*this, flag).RequestSetValue(flags[flag]);

@@ -111,8 +111,8 @@ void DM_ServerConsole::ForEachPatchListStrip(bool inInputsOnly,
                               eStripType_Output_LCR,    eStripType_Output_Group,
                               eStripType_Output_Aux,    eStripType_Output_Matrix,
                               eStripType_Output_ZK};
-    for (EStripType type : inInputsOnly ? std::span<const EStripType>(inputs)
-                                        : std::span<const EStripType>(all))
+    for (EStripType type :
+         inInputsOnly ? std::span<const EStripType>(inputs) : std::span<const EStripType>(all))
         for (int32_t index = 0; index < GetNumberStrips(type); ++index)
             inVisit(*static_cast<DM_AudioStrip*>(GetStrip(DM_StripType(type, index))));
 }
@@ -139,24 +139,24 @@ bool DM_ServerConsole::ExportPatchList()
 void DM_ServerConsole::WritePatchListInputs(FILE* inFile)
 {
     PatchListInputs inputs;
-    ForEachPatchListStrip(true,
-                          [&](DM_AudioStrip& inStrip)
-                          {
-                              auto& strip = static_cast<DM_InputStrip&>(inStrip);
-                              inputs.Add(strip.mInput[eSide_Left].GetValue(), SidedName(strip, true));
-                              if (strip.mIsStereo.GetValue())
-                                  inputs.Add(strip.mInput[eSide_Right].GetValue(),
-                                             SidedName(strip, false));
-                          });
-    ForEachPatchListStrip(false,
-                          [&](DM_AudioStrip& inStrip)
-                          {
-                              for (bool left : {true, false})
-                                  if (left || inStrip.mIsStereo.GetValue())
-                                      inputs.Add(inStrip.mHWInsertPatch[left ? eSide_Left : eSide_Right]
-                                                     .GetValue(),
-                                                 SidedName(inStrip, left) + " (insert return)");
-                          });
+    ForEachPatchListStrip(
+        true,
+        [&](DM_AudioStrip& inStrip)
+        {
+            auto& strip = static_cast<DM_InputStrip&>(inStrip);
+            inputs.Add(strip.mInput[eSide_Left].GetValue(), SidedName(strip, true));
+            if (strip.mIsStereo.GetValue())
+                inputs.Add(strip.mInput[eSide_Right].GetValue(), SidedName(strip, false));
+        });
+    ForEachPatchListStrip(
+        false,
+        [&](DM_AudioStrip& inStrip)
+        {
+            for (bool left : {true, false})
+                if (left || inStrip.mIsStereo.GetValue())
+                    inputs.Add(inStrip.mHWInsertPatch[left ? eSide_Left : eSide_Right].GetValue(),
+                               SidedName(inStrip, left) + " (insert return)");
+        });
     for (int32_t index = 0; index < GetNumberStrips(eStripType_Input_MicLine); ++index)
     {
         DM_MicLineInputStrip& channel = mStrips.mMicLineStrips[index];
@@ -250,7 +250,8 @@ void DM_ServerConsole::WritePatchListOutputs(FILE* inFile)
             listed = true;
             Cmn_String line = Cmn_String("\n") + PatchListLabel(output, output, false);
             if (IsStageGroup(output))
-                line += Cmn_String("\t") + DM_PatchBayIO::GetStageChannelLabel(false, PatchListStageChannel(output));
+                line += Cmn_String("\t") +
+                        DM_PatchBayIO::GetStageChannelLabel(false, PatchListStageChannel(output));
             line += Cmn_String("\t ") + PatchListOutputUser(user);
             PatchListWrite(inFile, line);
         }

@@ -54,8 +54,7 @@ bool IsDynamicsItem(int32_t inItem)
     return inItem == eEffectSettingsKind_CompLim || inItem == eEffectSettingsKind_ExpGate;
 }
 
-std::unique_ptr<FX_EffectSetting> MakeProcessingSetting(DM_ServerConsole& inConsole,
-                                                        int32_t inItem,
+std::unique_ptr<FX_EffectSetting> MakeProcessingSetting(DM_ServerConsole& inConsole, int32_t inItem,
                                                         const ProcessingTarget& inTarget)
 {
     if (inItem == eEffectSettingsKind_GEQ)
@@ -75,8 +74,9 @@ int32_t ApplyProcessingSetting(DM_ServerConsole& inConsole, int32_t inItem, DM_I
     if (inItem == eEffectSettingsKind_EQ)
         return inConsole.ApplyEQSetting(*inStrip, inSetting);
     auto& channel = static_cast<DM_MicLineInputStrip&>(*inStrip);
-    return inItem == eEffectSettingsKind_CompLim ? inConsole.ApplyCompLimSetting(channel, inSetting)
-                                                 : inConsole.ApplyExpGateSetting(channel, inSetting);
+    return inItem == eEffectSettingsKind_CompLim
+               ? inConsole.ApplyCompLimSetting(channel, inSetting)
+               : inConsole.ApplyExpGateSetting(channel, inSetting);
 }
 
 // The item's target, reported when the console's target cannot take the item.

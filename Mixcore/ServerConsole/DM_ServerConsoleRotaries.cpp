@@ -17,7 +17,7 @@ constexpr int32_t eCSInputStripRotaryMode_Aux_FirstChoice = 4;
 constexpr int32_t eCSInputStripRotaryMode_LastAux = 19;
 constexpr int32_t eCSInputStripRotaryMode_LastChoice = 23;
 constexpr int32_t kLastVarGroupMode = 11;
-constexpr int32_t kFirstVarGroupPair = 8;
+constexpr int32_t kRotaryFirstVarGroupPair = 8;
 constexpr int32_t kGainGuessMode = 2;
 constexpr int32_t kRows =
     std::extent_v<decltype(DM_SharedConsole::mFaderBankIndexes)>; // a row for each unit
@@ -41,7 +41,7 @@ int32_t FitAuxMode(const DM_ServerConsole& inConsole, bool inVarGroups, int32_t 
         return -1;
     if (inMode % 2 == 0)
         return inMode;
-    const int32_t pair = (inMode - 5) / 2 + (inVarGroups ? kFirstVarGroupPair : 0);
+    const int32_t pair = (inMode - 5) / 2 + (inVarGroups ? kRotaryFirstVarGroupPair : 0);
     if (inConsole.mAuxBusPairLinks[0][pair].GetValue() &&
         inConsole.mAuxBusPairLinks[1][pair].GetValue())
         return inMode - 1;

@@ -31,8 +31,8 @@ void DM_ServerConsole::SelectStartupStrips()
         const DM_Property<DM_StripType>& target = DM_StripTarget(*this, inputSide);
         if (target.GetValue().GetType() != 0)
             continue;
-        DM_Strip* strip = GetSelectedStripCount(inputSide) >= 1 ? GetFirstSelectedStrip(inputSide)
-                                                               : nullptr;
+        DM_Strip* strip =
+            GetSelectedStripCount(inputSide) >= 1 ? GetFirstSelectedStrip(inputSide) : nullptr;
         if (strip == nullptr)
             strip = inputSide ? static_cast<DM_Strip*>(mStrips.GetNthInputStrip(1))
                               : GetNthMasterStrip(1);

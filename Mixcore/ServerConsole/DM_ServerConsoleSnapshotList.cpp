@@ -2,8 +2,8 @@
 // attributes the command records set (name, comment, cross-fade time, time code and its flag).
 // Numbers change with every insertion, removal and move; the current and the last recalled
 // snapshot are remembered by unique identifier before and found again after.
-#include "Mixcore/AutoSaver/DM_IF_AutoSaver.h"
 #include "Mixcore/Public/Vocabulary/DM_ConsoleConversions.h"
+#include "Mixcore/ServerConsole/DM_IF_AutoSaver.h"
 #include "Mixcore/ServerConsole/DM_IF_EventRunner.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 

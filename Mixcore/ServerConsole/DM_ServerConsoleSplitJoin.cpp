@@ -64,7 +64,9 @@ bool DM_ServerConsole::ChangeChannelStereo(int32_t inChannel, bool inStereo)
     const int32_t channels =
         std::clamp(mNumberChannels.GetValue(), int32_t{0}, cMaxNumberMicLineInputStrips);
     auto isStereo = [this](int32_t inIndex)
-    { return GetStrip(DM_StripType(eStripType_Input_MicLine, inIndex))->mIsStereo.GetValue(); };
+    {
+        return GetStrip(DM_StripType(eStripType_Input_MicLine, inIndex))->mIsStereo.GetValue();
+    };
     if (inChannel < 0 || inChannel >= channels || isStereo(inChannel) == inStereo)
     {
         Cmn_Trace("Channel %d is not a %s channel in use to make %s.\n", inChannel + 1,

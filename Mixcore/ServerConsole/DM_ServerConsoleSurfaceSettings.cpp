@@ -38,15 +38,30 @@ struct SurfaceNumberSetting
 };
 const SurfaceNumberSetting kSurfaceNumbers[] = {
     {"CS Scribble Viewing Angle",
-     [](DM_SharedConsole& c) -> DM_Property<int32_t>& { return c.mScribbleViewingAngle; }},
+     [](DM_SharedConsole& c) -> DM_Property<int32_t>&
+     {
+         return c.mScribbleViewingAngle;
+     }},
     {"CS ACS Dynamics Access",
-     [](DM_SharedConsole& c) -> DM_Property<int32_t>& { return c.mACSDynamicsAccess; }},
+     [](DM_SharedConsole& c) -> DM_Property<int32_t>&
+     {
+         return c.mACSDynamicsAccess;
+     }},
     {"CS Top Master Rotary Mode",
-     [](DM_SharedConsole& c) -> DM_Property<int32_t>& { return c.mMasterStripTopMode; }},
+     [](DM_SharedConsole& c) -> DM_Property<int32_t>&
+     {
+         return c.mMasterStripTopMode;
+     }},
     {"CS Bottom Master Rotary Mode",
-     [](DM_SharedConsole& c) -> DM_Property<int32_t>& { return c.mMasterStripBottomMode; }},
+     [](DM_SharedConsole& c) -> DM_Property<int32_t>&
+     {
+         return c.mMasterStripBottomMode;
+     }},
     {"CS GEQ Band Under Control",
-     [](DM_SharedConsole& c) -> DM_Property<int32_t>& { return c.m31BandEQBankUnderControl; }},
+     [](DM_SharedConsole& c) -> DM_Property<int32_t>&
+     {
+         return c.m31BandEQBankUnderControl;
+     }},
 };
 
 // Switches kept as numbers 0 or 1.
@@ -58,19 +73,34 @@ struct SurfaceSwitchSetting
 // Non-zero means on. The rotaries-remember switch is turned off between the second and the third.
 const SurfaceSwitchSetting kSurfaceSwitches[] = {
     {"CS Show Value While Moving Fader",
-     [](DM_SharedConsole& c) -> DM_Property<bool>& { return c.mShowValueWhileMovingFader; }},
+     [](DM_SharedConsole& c) -> DM_Property<bool>&
+     {
+         return c.mShowValueWhileMovingFader;
+     }},
     {"GUI Show VCA Contribution",
-     [](DM_SharedConsole& c) -> DM_Property<bool>& { return DM_ShowVCAContribution(c); }},
+     [](DM_SharedConsole& c) -> DM_Property<bool>&
+     {
+         return DM_ShowVCAContribution(c);
+     }},
     {"CS Show Var Groups On Input Rotaries",
-     [](DM_SharedConsole& c) -> DM_Property<bool>& { return c.mVariableGroupsEnabled; }},
+     [](DM_SharedConsole& c) -> DM_Property<bool>&
+     {
+         return c.mVariableGroupsEnabled;
+     }},
 };
 
 // The two panels are open only when 1 is stored.
 const SurfaceSwitchSetting kSurfacePanels[] = {
     {"Matrix User Assign Panel Open",
-     [](DM_SharedConsole& c) -> DM_Property<bool>& { return DM_MatrixUserAssignPanelOpen(c); }},
+     [](DM_SharedConsole& c) -> DM_Property<bool>&
+     {
+         return DM_MatrixUserAssignPanelOpen(c);
+     }},
     {"Plugin GUI being displayed",
-     [](DM_SharedConsole& c) -> DM_Property<bool>& { return DM_RackPlugInWindowIsShowing(c); }},
+     [](DM_SharedConsole& c) -> DM_Property<bool>&
+     {
+         return DM_RackPlugInWindowIsShowing(c);
+     }},
 };
 
 constexpr const char* kSurfacePageValue = "Last Active Page";
@@ -78,7 +108,7 @@ constexpr const char* kMonitorGainValue = "CS Monitor Gain";
 constexpr const char* kHeadphonesGainValue = "CS Headphones Gain";
 
 void RestoreSurfaceSwitch(Cmn_Registry& inSettings, const SurfaceSwitchSetting& inSetting,
-                   DM_SharedConsole& ioConsole)
+                          DM_SharedConsole& ioConsole)
 {
     int32_t value = 0;
     if (DM_ReadRegistryNumber(inSettings, inSetting.mName, value))

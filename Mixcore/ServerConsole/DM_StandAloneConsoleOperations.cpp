@@ -55,13 +55,13 @@ public:
             console->SelectStartupStrips();
     }
     // Kind 1 opens the alert, kind 0 only shows its bar; the code is the alert's type.
-    void RaiseConsoleAlert(int32_t inKind, int32_t inCode, const char* inTitle,
-                           const char* inText, const char* inButton1, const char* inButton2,
+    void RaiseConsoleAlert(int32_t inKind, int32_t inCode, const char* inTitle, const char* inText,
+                           const char* inButton1, const char* inButton2,
                            const char* inButton3) override
     {
         if (DM_SharedConsole* console = DM_SharedConsole::GetConsole())
-            console->mGenericAlert.ShowGenericAlert(inKind != 0, inCode, inTitle, inText,
-                                                    inButton1, inButton2, inButton3);
+            console->mGenericAlert.ShowGenericAlert(inKind != 0, inCode, inTitle, inText, inButton1,
+                                                    inButton2, inButton3);
     }
 
     void StepCrossFades() override

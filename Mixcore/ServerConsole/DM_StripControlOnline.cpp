@@ -1,5 +1,7 @@
 #include "Mixcore/ServerConsole/DM_StripControlOnline.h"
 
+#include "Mixcore/Public/DM_PropertySystem/DM_PropertyBase.h"
+
 bool DM_StepStripControlOnline(DM_IF_StripControls& inConsole, bool inApplyToSelection,
                                bool inLinkSuspend, DM_StripType inStripType,
                                DM_PropertyBase* inControl, int32_t inControlType, int32_t inSteps,

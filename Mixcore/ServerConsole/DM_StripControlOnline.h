@@ -4,7 +4,7 @@
 // the mode goes back to 2 afterwards unless the call changed it.
 #pragma once
 
-#include "Mixcore/Clients/DM_RequestChangeValueReader.h"
+#include "Mixcore/ServerConsole/Interfaces/DM_IF_StripControls.h"
 
 bool DM_StepStripControlOnline(DM_IF_StripControls& inConsole, bool inApplyToSelection,
                                bool inLinkSuspend, DM_StripType inStripType,

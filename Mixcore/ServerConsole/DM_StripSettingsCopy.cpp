@@ -18,7 +18,7 @@ void CopyBand(const DM_EQBand& inBand, DM_StripSettingsEQBand& outBand)
     outBand.mQ = inBand.mQ.GetValue();
 }
 
-void CopySend(const DM_AuxSend& inSend, DM_StripSettingsAuxSend& outSend)
+void CopySendToSettings(const DM_AuxSend& inSend, DM_StripSettingsAuxSend& outSend)
 {
     outSend.mIsOn = inSend.mIsOn.GetValue();
     outSend.mIsPre = inSend.mIsPre.GetValue();
@@ -158,9 +158,9 @@ void DM_StripSettings::CopyFromStrip(DM_StripType inCopyStripType)
             mAuxPairPanFollows[pair] = panFollows;
             settings.mPanFollows = panFollows;
             const DM_AuxSendPair& sends = input.mAuxSends[pair];
-            CopySend(sends.mSends[0], settings.mOdd);
+            CopySendToSettings(sends.mSends[0], settings.mOdd);
             if (!linked)
-                CopySend(sends.mSends[1], settings.mEven);
+                CopySendToSettings(sends.mSends[1], settings.mEven);
             else if (!panFollows)
                 settings.mPan = sends.mPan.GetValue();
         }

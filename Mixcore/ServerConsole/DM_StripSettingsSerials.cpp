@@ -10,7 +10,7 @@
 namespace
 {
 constexpr const char* kStripTypeName = "Strip Type";
-constexpr const char* kBusModeName = "Bus Config Mode";
+constexpr const char* kSettingsBusModeName = "Bus Config Mode";
 constexpr const char* kAuxOptionsName = "Aux Busses Options";
 constexpr const char* kStripName = "Strip";
 constexpr const char* kAudioStripName = "AudioStrip";
@@ -225,7 +225,7 @@ void DM_WriteStripSettings(const DM_StripSettings& inSettings, St_Storage& outDo
     writer.Put(&inSettings.mStripType.mValue, 2);
     writer.WriteTo(outDocument, kStripTypeName);
     writer.I32(inSettings.mBusMode);
-    writer.WriteTo(outDocument, kBusModeName);
+    writer.WriteTo(outDocument, kSettingsBusModeName);
     AuxOptions(writer, inSettings);
     writer.WriteTo(outDocument, kAuxOptionsName);
     StripPart(writer, inSettings);
@@ -254,7 +254,7 @@ bool DM_ReadStripSettings(St_Storage& inDocument, DM_StripSettings& ioSettings)
     uint16_t stripType = 0;
     if (!fixedPart(kStripTypeName, [&] { reader.Take(&stripType, 2); }) ||
         !settings.mStripType.SetFrom12Bits(stripType) ||
-        !fixedPart(kBusModeName, [&] { reader.I32(settings.mBusMode); }) ||
+        !fixedPart(kSettingsBusModeName, [&] { reader.I32(settings.mBusMode); }) ||
         !fixedPart(kAuxOptionsName, [&] { AuxOptions(reader, settings); }))
         return false;
     if (!reader.Open(inDocument, kStripName))

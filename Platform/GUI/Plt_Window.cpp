@@ -339,7 +339,8 @@ namespace
 // the frame buffer. One rectangle, the usual scroll, is moved row by row in the order that reads
 // every row before it is overwritten. The rectangles of a larger region may feed each other in
 // any order, so their sources are read out first.
-void MoveScrolledPixels(Plt_Bitmap& ioScreen, const Plt_Region& inMoved, Plt_Point inFrom, Plt_Point inTo)
+void MoveScrolledPixels(Plt_Bitmap& ioScreen, const Plt_Region& inMoved, Plt_Point inFrom,
+                        Plt_Point inTo)
 {
     const std::vector<Plt_Rect>& parts = inMoved.Rects();
     if (parts.size() == 1)

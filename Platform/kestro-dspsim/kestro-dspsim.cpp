@@ -238,7 +238,7 @@ int Dump(const Plt_DSPSimBlock& inBlock, Plt_Arguments& ioArgs)
     return eExit_Ok;
 }
 
-bool OnOff(const std::string& inText, bool& outOn)
+bool ParseOnOff(const std::string& inText, bool& outOn)
 {
     outOn = inText == "on";
     return inText == "on" || inText == "off";
@@ -359,7 +359,7 @@ Plt_Injection ParseInjection(Plt_Arguments& ioArgs, std::string& outError)
     {
         if (!takes(1, "on or off"))
             return {};
-        if (!OnOff(args[1], on))
+        if (!ParseOnOff(args[1], on))
             return Refuse(outError, "stall takes on or off, not " + args[1]);
         return [=](const Plt_DSPSimBlock& inBlock)
         {
@@ -384,7 +384,7 @@ Plt_Injection ParseInjection(Plt_Arguments& ioArgs, std::string& outError)
             return {};
         if (!Plt_DSPSimNumber(args[1], value) || value < INT32_MIN || value > INT32_MAX)
             return Refuse(outError, "reset-pin takes a pin number, not " + args[1]);
-        if (!OnOff(args[2], on))
+        if (!ParseOnOff(args[2], on))
             return Refuse(outError, "reset-pin takes on or off, not " + args[2]);
         const auto pin = static_cast<int32_t>(value);
         return [=](const Plt_DSPSimBlock& inBlock)

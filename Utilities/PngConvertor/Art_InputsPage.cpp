@@ -13,7 +13,7 @@
 namespace
 {
 // A value field's well.
-Art_Image Well(int32_t inID, const char* inName, int32_t inWidth, int32_t inHeight)
+Art_Image WellImage(int32_t inID, const char* inName, int32_t inWidth, int32_t inHeight)
 {
     return {inID,
             inName,
@@ -96,9 +96,9 @@ void Art_AddInputsPage(std::vector<Art_Image>& outImages)
     // The input section.
     outImages.push_back(Art_Caption(-485, "input section caption", 36, 11, "INPUT", 9));
     outImages.push_back({-554, "fader scale", 21, 239, 1, 32, FaderScale});
-    outImages.push_back(Well(-716, "fader value well", 46, 22));
-    outImages.push_back(Well(-566, "wide meter well", 38, 247));
-    outImages.push_back(Well(-565, "narrow meter well", 20, 247));
+    outImages.push_back(WellImage(-716, "fader value well", 46, 22));
+    outImages.push_back(WellImage(-566, "wide meter well", 38, 247));
+    outImages.push_back(WellImage(-565, "narrow meter well", 20, 247));
     outImages.push_back(Art_Caption(-998, "SRC caption", 24, 6, "SRC", 7));
     outImages.push_back(Art_Caption(-1000, "digital mode caption", 38, 6, "ADAT/AES", 7));
     outImages.push_back(Art_Caption(-999, "digital mode state caption", 39, 6, "ON: ADAT", 7));
@@ -125,9 +125,9 @@ void Art_AddInputsPage(std::vector<Art_Image>& outImages)
     outImages.push_back(Art_Caption(-548, "pan caption", 46, 10, "PAN", 8));
     outImages.push_back(Art_Caption(-549, "balance and width caption", 57, 10, "BAL  WIDTH", 8));
     outImages.push_back(Art_Caption(-574, "mono pan caption", 21, 10, "PAN", 8));
-    outImages.push_back(Well(-553, "pan value well", 44, 39));
-    outImages.push_back(Well(-550, "value well", 63, 22));
-    outImages.push_back(Well(-551, "EQ value well", 67, 22));
+    outImages.push_back(WellImage(-553, "pan value well", 44, 39));
+    outImages.push_back(WellImage(-550, "value well", 63, 22));
+    outImages.push_back(WellImage(-551, "EQ value well", 67, 22));
 
     // The aux sends: titles, pair panels and captions.
     outImages.push_back(Art_Caption(-545, "aux sends caption", 61, 10, "AUX SENDS", 8));

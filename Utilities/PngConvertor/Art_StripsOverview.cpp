@@ -26,7 +26,7 @@ Art_Image Column(int32_t inID, const char* inName, Art_Colour inTint, float inOp
 }
 
 // A bank tab of three pictures: plain, marked (a strip of it is selected) and current.
-Art_Image Tab(int32_t inID, const char* inName, int32_t inHeight, std::string inLabel)
+Art_Image BankTab(int32_t inID, const char* inName, int32_t inHeight, std::string inLabel)
 {
     return {
         inID,
@@ -79,14 +79,14 @@ void Art_AddStripsOverview(std::vector<Art_Image>& outImages)
     outImages.push_back(Art_Button(-482, "scope all", 50, 36, "ALL", Art_Look::On(), 10));
     outImages.push_back(Art_Button(-481, "de-scope all", 50, 36, "NONE", Art_Look::On(), 10));
 
-    outImages.push_back(Tab(-560, "bank tab, channels 1-48", 69, "1-48"));
-    outImages.push_back(Tab(-562, "bank tab, channels 49-96", 69, "49-96"));
-    outImages.push_back(Tab(-883, "bank tab, FX returns 9-16", 69, "FX 9-16"));
-    outImages.push_back(Tab(-561, "bank tab, outputs", 96, "OUT"));
-    outImages.push_back(Tab(-887, "scope bank tab, channels 1-48", 61, "1-48"));
-    outImages.push_back(Tab(-889, "scope bank tab, channels 49-96", 69, "49-96"));
-    outImages.push_back(Tab(-890, "scope bank tab, FX returns 9-16", 69, "FX 9-16"));
-    outImages.push_back(Tab(-886, "scope bank tab, outputs", 95, "OUT"));
+    outImages.push_back(BankTab(-560, "bank tab, channels 1-48", 69, "1-48"));
+    outImages.push_back(BankTab(-562, "bank tab, channels 49-96", 69, "49-96"));
+    outImages.push_back(BankTab(-883, "bank tab, FX returns 9-16", 69, "FX 9-16"));
+    outImages.push_back(BankTab(-561, "bank tab, outputs", 96, "OUT"));
+    outImages.push_back(BankTab(-887, "scope bank tab, channels 1-48", 61, "1-48"));
+    outImages.push_back(BankTab(-889, "scope bank tab, channels 49-96", 69, "49-96"));
+    outImages.push_back(BankTab(-890, "scope bank tab, FX returns 9-16", 69, "FX 9-16"));
+    outImages.push_back(BankTab(-886, "scope bank tab, outputs", 95, "OUT"));
 
     for (int32_t group = 0; group < 12; ++group)
     {

@@ -4,6 +4,7 @@
 #include "IPC/IPC_SingletonProcess.h"
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
+#include "LSCmn/Cmn_ScopeExit.h"
 #include "Platform/Plt_MessageBox.h"
 #include "Platform/Plt_SystemActions.h"
 #include "Platform/Plt_WindowEndpoint.h"
@@ -13,7 +14,6 @@
 #include "Shared/LS_TestSupport.h"
 #include "tests/Shared/Kt_DriveTable.h"
 #include "tests/Startel/Kt_Installation.h"
-#include "tests/Support/Kt_ScopeExit.h"
 #include "tests/Support/Kt_TestEnv.h"
 #include "tests/Support/Kt_WaitUntil.h"
 
@@ -470,7 +470,7 @@ TEST_F(RequestThreadBoxTest, TheChosenRunModeIsWrittenAndTheSoftwareRestarts)
 {
     // The console's machine restarts the software itself: no second launcher here.
     LS_TestSupport::SetInstallation(true, false);
-    const Kt::OnScopeExit standAlone([] { LS_TestSupport::SetInstallation(false, true); });
+    const Cmn_ScopeExit standAlone([] { LS_TestSupport::SetInstallation(false, true); });
     mBox.QueueAnswer(2);
     ASSERT_TRUE(LS_Startel::Request(eStartelCommand_SelectRunMode, 0));
     EXPECT_TRUE(mShared.QuitAllEvent().WaitForEvent(cBound));

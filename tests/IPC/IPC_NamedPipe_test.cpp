@@ -1,11 +1,11 @@
 #include "IPC/IPC_NamedPipe.h"
+#include "LSCmn/Cmn_ScopeExit.h"
 #include "Platform/Plt_Pipe.h"
 #include "Platform/Plt_Wait.h"
 #include "tests/IPC/Kt_IPCLog.h"
 #include "tests/IPC/Kt_ServedPipe.h"
 #include "tests/Platform/Plt_TestPeer.h"
 #include "tests/Support/Kt_Child.h"
-#include "tests/Support/Kt_ScopeExit.h"
 #include "tests/Support/Kt_ScopedEnv.h"
 #include "tests/Support/Kt_ThreadState.h"
 
@@ -678,7 +678,7 @@ TEST(IPC_NamedPipe, AClientOfAnotherUserIsRefusedAndTraced)
     // runtime folder that only it and its peers use (the other user must be able to pass through).
     char runtime[] = "/tmp/kestro-otheruser-XXXXXX";
     ASSERT_NE(nullptr, mkdtemp(runtime));
-    const Kt::OnScopeExit removeRuntime([&] { std::filesystem::remove_all(runtime); });
+    const Cmn_ScopeExit removeRuntime([&] { std::filesystem::remove_all(runtime); });
     ASSERT_EQ(0, chmod(runtime, 0711));
     const Kt::ScopedEnv ownRuntime("XDG_RUNTIME_DIR", runtime);
     Kt_ServedServer server(kName, 64);

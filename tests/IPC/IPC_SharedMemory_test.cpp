@@ -19,7 +19,7 @@ bool AllBytesAre(const IPC_SharedMemory& inBlock, uint8_t inByte)
 }
 
 // Whether another thread gets the block's access mutex at once.
-bool OtherThreadLocks(const char* inMutexName)
+bool OtherThreadHoldsMutex(const char* inMutexName)
 {
     return std::async(std::launch::async,
                       [=]
@@ -58,7 +58,7 @@ TEST(IPC_SharedMemory, AnOpenerWaitsUntilTheCreatorHasFilledTheBlock)
     ASSERT_TRUE(block.Read(&sizeWord, sizeof sizeWord, &count, 0));
     EXPECT_EQ(1000u + IPC_SharedMemory::kUserDataOffset, sizeWord);
     // Released by the opener too.
-    EXPECT_TRUE(OtherThreadLocks("Kestro Shared Memory - Filled - Mutex"));
+    EXPECT_TRUE(OtherThreadHoldsMutex("Kestro Shared Memory - Filled - Mutex"));
 }
 
 TEST(IPC_SharedMemory, CreatingALiveBlockReusesItWithTheMutexHeld)
@@ -68,7 +68,7 @@ TEST(IPC_SharedMemory, CreatingALiveBlockReusesItWithTheMutexHeld)
     EXPECT_TRUE(first.IsNew());
     EXPECT_TRUE(AllBytesAre(first, 0));
     std::memset(first.GetUserDataPtr(), 3, 64);
-    EXPECT_FALSE(OtherThreadLocks("Kestro Shared Memory - Reuse - Mutex"));
+    EXPECT_FALSE(OtherThreadHoldsMutex("Kestro Shared Memory - Reuse - Mutex"));
     ASSERT_TRUE(first.Lock(false));
 
     IPC_SharedMemory second("Kestro Shared Memory - Reuse");
@@ -77,9 +77,9 @@ TEST(IPC_SharedMemory, CreatingALiveBlockReusesItWithTheMutexHeld)
     EXPECT_TRUE(KtIPC::LogHas("'Kestro Shared Memory - Reuse' found, will re-use existing copy!"));
     EXPECT_EQ(64u, second.GetUserDataSize());
     EXPECT_TRUE(AllBytesAre(second, 3));
-    EXPECT_FALSE(OtherThreadLocks("Kestro Shared Memory - Reuse - Mutex"));
+    EXPECT_FALSE(OtherThreadHoldsMutex("Kestro Shared Memory - Reuse - Mutex"));
     ASSERT_TRUE(second.Lock(false));
-    EXPECT_TRUE(OtherThreadLocks("Kestro Shared Memory - Reuse - Mutex"));
+    EXPECT_TRUE(OtherThreadHoldsMutex("Kestro Shared Memory - Reuse - Mutex"));
 
     const size_t before = KtIPC::FailureCount();
     EXPECT_FALSE(second.Create(64));

@@ -7,7 +7,7 @@
 
 namespace
 {
-constexpr uint32_t kBound = 10000;
+constexpr uint32_t kTimerBound = 10000;
 
 class Kt_Counter : public IF_EventHandler
 {
@@ -30,11 +30,11 @@ TEST(IPC_Timer, CallsItsFunctionOrItsHandlerOnTheManagersThread)
     Kt_Counter handler;
     {
         IPC_Timer byFunction(5, Count, &calls);
-        EXPECT_EQ(eIF_Event_Handled, manager.ProcessOneEvent(kBound));
+        EXPECT_EQ(eIF_Event_Handled, manager.ProcessOneEvent(kTimerBound));
         EXPECT_EQ(1, calls);
         IPC_Timer byHandler(5, &handler);
         while (handler.mCalls == 0)
-            ASSERT_EQ(eIF_Event_Handled, manager.ProcessOneEvent(kBound));
+            ASSERT_EQ(eIF_Event_Handled, manager.ProcessOneEvent(kTimerBound));
     }
     // Destroyed timers are no longer waited on.
     EXPECT_EQ(eIF_Event_Error, manager.ProcessOneEvent(0));
@@ -46,7 +46,7 @@ TEST(IPC_Timer, ABusyHandlerGetsOneLateTickNotABacklog)
     Cmn_EventManager manager;
     int calls = 0;
     IPC_Timer timer(kPeriod.count(), Count, &calls);
-    ASSERT_EQ(eIF_Event_Handled, manager.ProcessOneEvent(kBound));
+    ASSERT_EQ(eIF_Event_Handled, manager.ProcessOneEvent(kTimerBound));
 
     // The handler is busy for ten periods: ten ticks fall meanwhile.
     std::this_thread::sleep_for(10 * kPeriod);
@@ -60,7 +60,7 @@ TEST(IPC_Timer, ABusyHandlerGetsOneLateTickNotABacklog)
     EXPECT_GE(calls, 1);
     EXPECT_LE(calls, 2 + emptying / kPeriod) << "while emptying for " << emptying.count() << " ns";
     // And it ticks on.
-    EXPECT_EQ(eIF_Event_Handled, manager.ProcessOneEvent(kBound));
+    EXPECT_EQ(eIF_Event_Handled, manager.ProcessOneEvent(kTimerBound));
 }
 
 TEST(IPC_Timer, MayBeDeletedFromItsOwnCallback)
@@ -72,7 +72,7 @@ TEST(IPC_Timer, MayBeDeletedFromItsOwnCallback)
     } self{nullptr};
     self.mTimer = new IPC_Timer(
         5, [](void* inSelf) { delete static_cast<Self*>(inSelf)->mTimer; }, &self);
-    EXPECT_EQ(eIF_Event_Handled, manager.ProcessOneEvent(kBound));
+    EXPECT_EQ(eIF_Event_Handled, manager.ProcessOneEvent(kTimerBound));
     EXPECT_EQ(eIF_Event_Error, manager.ProcessOneEvent(0));
 }
 
@@ -83,7 +83,7 @@ TEST(IPC_Timer, SettingItsEventWakesTheManagerAtOnceAndThePeriodGoesOn)
     IPC_Timer timer(60000, Count, &calls);
     EXPECT_EQ(eIF_Event_Timeout, manager.ProcessOneEvent(0));
     ASSERT_TRUE(timer.SetEvent());
-    EXPECT_EQ(eIF_Event_Handled, manager.ProcessOneEvent(kBound));
+    EXPECT_EQ(eIF_Event_Handled, manager.ProcessOneEvent(kTimerBound));
     EXPECT_EQ(1, calls);
     // The next tick is a whole period away.
     EXPECT_EQ(eIF_Event_Timeout, manager.ProcessOneEvent(0));

@@ -264,8 +264,8 @@ TEST(Cmn_Log, TimeStampsCanBeSuspended)
 
 TEST(Cmn_Log, TerminalEchoesTheLinesAsFormatted)
 {
-    const std::vector<std::string> steps{"stamps", "off",   "terminal", "on",      "trace",
-                                         "shown\n", "terminal", "off",   "trace", "hidden\n"};
+    const std::vector<std::string> steps{"stamps",  "off",      "terminal", "on",    "trace",
+                                         "shown\n", "terminal", "off",      "trace", "hidden\n"};
     // Apart, each stream has the line; where both streams are one file (a terminal), it is there
     // once.
     const KtLog::PeerResult apart = KtLog::RunPeer(steps);

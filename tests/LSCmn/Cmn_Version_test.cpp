@@ -20,7 +20,7 @@ Cmn_Version Parsed(const char* inText)
     return version;
 }
 
-std::string TestFile(const char* inName, const std::string& inText)
+std::string VersionFile(const char* inName, const std::string& inText)
 {
     std::string path = Kt::HomeFolder() + "/" + inName;
     EXPECT_TRUE(Cmn_String(inText.c_str()).WriteFile(path.c_str()));
@@ -76,16 +76,16 @@ TEST(Cmn_Version, OrderingComparesTheNumbersOnly)
 TEST(Cmn_Version, TextFileVersion)
 {
     Cmn_Version version = Parsed("1.0");
-    EXPECT_TRUE(version.LoadTextFileVersion(TestFile("version.txt", "3.0.0.315\r\n").c_str()));
+    EXPECT_TRUE(version.LoadTextFileVersion(VersionFile("version.txt", "3.0.0.315\r\n").c_str()));
     EXPECT_EQ(version.GetNumber(), Fields(3, 0, 0, 315));
 
     // A missing or oversized file leaves the version as it was.
     EXPECT_FALSE(version.LoadTextFileVersion((Kt::HomeFolder() + "/missing.txt").c_str()));
-    EXPECT_FALSE(
-        version.LoadTextFileVersion(TestFile("big.txt", "2.0" + std::string(102400, ' ')).c_str()));
+    EXPECT_FALSE(version.LoadTextFileVersion(
+        VersionFile("big.txt", "2.0" + std::string(102400, ' ')).c_str()));
     EXPECT_EQ(version.GetVersion(), "3.0.0.315\r\n");
 
-    EXPECT_FALSE(version.LoadTextFileVersion(TestFile("words.txt", "none").c_str()));
+    EXPECT_FALSE(version.LoadTextFileVersion(VersionFile("words.txt", "none").c_str()));
     EXPECT_EQ(version.GetNumber(), 0u);
 }
 
@@ -109,7 +109,7 @@ TEST(Cmn_Version, FileVersionOfTheSystemsModules)
 TEST(Cmn_Version, FileWithoutVersionInformation)
 {
     Cmn_Version version;
-    EXPECT_FALSE(version.LoadFileVersion(TestFile("plain.txt", "3.0.0.315").c_str()));
+    EXPECT_FALSE(version.LoadFileVersion(VersionFile("plain.txt", "3.0.0.315").c_str()));
     EXPECT_FALSE(version.LoadFileVersion((Kt::HomeFolder() + "/missing").c_str()));
     EXPECT_FALSE(version.LoadFileVersion(Kt::HomeFolder().c_str())); // a folder
     EXPECT_EQ(version.GetNumber(), 0u);

@@ -2,14 +2,14 @@
 // tests of the tick and the start-up.
 #pragma once
 
-#include "Mixcore/AutoSaver/DM_IF_AutoSaver.h"
 #include "Mixcore/Behaviours/DM_IF_Behaviours.h"
 #include "Mixcore/HWMonitor/HW_IF_Services.h"
 #include "Mixcore/Link/DM_IF_MixEngineLink.h"
 #include "Mixcore/MixEngine/Source/CME_IF_MixEngine.h"
-#include "Mixcore/Program/DM_TickFlags.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_PropertyBase.h"
+#include "Mixcore/ServerConsole/DM_IF_AutoSaver.h"
 #include "Mixcore/ServerConsole/DM_IF_ConsoleOperations.h"
+#include "Mixcore/ServerConsole/DM_TickFlags.h"
 
 #include <string>
 #include <vector>

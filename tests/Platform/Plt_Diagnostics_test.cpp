@@ -36,6 +36,8 @@ std::string ConsoleBytesOf(const std::string& inLine)
 TEST(Plt_Diagnostics, TheConsoleGetsTheSystemsTextAsUTF8)
 {
     EXPECT_EQ(ConsoleBytesOf("plain line\n"), "plain line\n");
-    EXPECT_EQ(ConsoleBytesOf("Saved 10\xA8" "02.kro, Caf\xE9, 5 \x80\n"),
-              "Saved 10\xC2\xA8" "02.kro, Caf\xC3\xA9, 5 \xE2\x82\xAC\n");
+    EXPECT_EQ(ConsoleBytesOf("Saved 10\xA8"
+                             "02.kro, Caf\xE9, 5 \x80\n"),
+              "Saved 10\xC2\xA8"
+              "02.kro, Caf\xC3\xA9, 5 \xE2\x82\xAC\n");
 }

@@ -254,9 +254,8 @@ int main(int, char** argv)
 
     QuitSource source = MakeQuitSource();
     // Asked to quit before it could be asked its own way: its window or quit event came too late.
-    const bool quitEarly =
-        !plan.mDeaf &&
-        IPC_Event::GrabAndTest("Kestro Quit all Kestro Processes", 0) == IPC_Event::kSignalled;
+    const bool quitEarly = !plan.mDeaf && IPC_Event::GrabAndTest("Kestro Quit all Kestro Processes",
+                                                                 0) == IPC_Event::kSignalled;
     IPC_Event::GrabAndSet(("Kt Running " + sName).c_str(), true);
     switch (quitEarly ? eWaitEnd_Quit : WaitForQuit(plan, source, start))
     {

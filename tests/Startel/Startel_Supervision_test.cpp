@@ -69,7 +69,7 @@ void QuitAll()
     ASSERT_TRUE(IPC_Event::GrabAndSet("Kestro Quit all Kestro Processes", true));
 }
 
-std::string ReadFile(const std::string& inPath)
+std::string ReadTextFile(const std::string& inPath)
 {
     std::ifstream in(inPath, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -171,7 +171,7 @@ TEST(Startel_Supervision, TheDataModelsDeathClosesAllAndTheNextRunReconnects)
         Kill(Kt::Installation::Journal("Mixcore", "start").back().mPid);
         launcher->ReadAll();
         EXPECT_EQ(launcher->Wait(), 1);
-        EXPECT_EQ(ReadFile(errors), FailureLine("Mixcore died (signal 9)"));
+        EXPECT_EQ(ReadTextFile(errors), FailureLine("Mixcore died (signal 9)"));
     };
     runAndKillTheDataModel();
     EXPECT_EQ(Kt::Installation::Journal("GUI", "exit").size(), 1u);

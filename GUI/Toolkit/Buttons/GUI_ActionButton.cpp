@@ -1,7 +1,7 @@
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
 
-#include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
 #include "GUI/Toolkit/Buttons/GUI_ButtonAction.h"
+#include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "Platform/GUI/Plt_DC.h"
 #include "Platform/GUI/Plt_Font.h"

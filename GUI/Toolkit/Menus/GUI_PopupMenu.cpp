@@ -1,7 +1,7 @@
 #include "GUI/Toolkit/Menus/GUI_PopupMenu.h"
 
-#include "GUI/Toolkit/Page/GUIPage.h"
 #include "GUI/Toolkit/Drawing/GUI_Font.h"
+#include "GUI/Toolkit/Page/GUIPage.h"
 #include "GUI/Toolkit/Panes/GUI_Pane.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "Platform/GUI/Plt_DC.h"

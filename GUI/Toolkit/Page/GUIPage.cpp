@@ -3,10 +3,10 @@
 #include "GUI/Toolkit/Page/GUIPage.h"
 
 #include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
-#include "GUI/Toolkit/Panes/GUI_Pane.h"
-#include "GUI/Toolkit/Page/GUI_Shell.h"
-#include "GUI/Toolkit/Text/GUI_TextEditHost.h"
 #include "GUI/Toolkit/Drawing/GUI_Utilities.h"
+#include "GUI/Toolkit/Page/GUI_Shell.h"
+#include "GUI/Toolkit/Panes/GUI_Pane.h"
+#include "GUI/Toolkit/Text/GUI_TextEditHost.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_String.h"
 #include "Platform/GUI/Plt_DC.h"

@@ -2,8 +2,8 @@
 // keystrokes forwarded from other programs.
 #include "GUI/Toolkit/Page/GUIPage.h"
 
-#include "GUI/Toolkit/Page/GUI_Shell.h"
 #include "GUI/Toolkit/Drawing/GUI_Utilities.h"
+#include "GUI/Toolkit/Page/GUI_Shell.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_String.h"
 #include "LSCmn/Cmn_Time.h"

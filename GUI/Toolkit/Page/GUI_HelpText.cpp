@@ -1,13 +1,13 @@
 #include "GUI/Toolkit/Page/GUI_HelpText.h"
 
-#include "GUI/Toolkit/Panes/GUI_Pane.h"
 #include "GUI/Toolkit/Page/GUI_Shell.h"
+#include "GUI/Toolkit/Panes/GUI_Pane.h"
 #include "LSCmn/Cmn_Assert.h"
 
 namespace
 {
 constexpr int32_t cHelpFooterPriority = 9;
-constexpr int32_t cDefaultFooterTime = -1;
+constexpr int32_t cHelpFooterTime = -1;
 } // namespace
 
 void GUI_HelpText::SetText(const Cmn_String&)
@@ -32,10 +32,10 @@ void GUI_PaneHelpText::SetText(const Cmn_String& inText)
 
 void GUI_HelpDisplay::ShowHelpText(const Cmn_String& inText)
 {
-    GUI_Shell::Get().SetFooterMessage(cHelpFooterPriority, inText, cDefaultFooterTime);
+    GUI_Shell::Get().SetFooterMessage(cHelpFooterPriority, inText, cHelpFooterTime);
 }
 
 void GUI_HelpDisplay::ClearHelpText()
 {
-    GUI_Shell::Get().SetFooterMessage(cHelpFooterPriority, Cmn_String(), cDefaultFooterTime);
+    GUI_Shell::Get().SetFooterMessage(cHelpFooterPriority, Cmn_String(), cHelpFooterTime);
 }

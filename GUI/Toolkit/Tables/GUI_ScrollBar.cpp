@@ -1,7 +1,7 @@
 #include "GUI/Toolkit/Tables/GUI_ScrollBar.h"
 
-#include "GUI/Toolkit/Page/GUIPage.h"
 #include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
+#include "GUI/Toolkit/Page/GUIPage.h"
 #include "GUI/Toolkit/Tables/GUI_ScrollPane.h"
 #include "LSCmn/Cmn_Assert.h"
 

@@ -7,8 +7,8 @@
 // back into the pane when the control loses the focus, unless the edit was discarded.
 #pragma once
 
-#include "GUI/Toolkit/Panes/GUI_EditorPane.h"
 #include "GUI/Toolkit/Drawing/GUI_Font.h"
+#include "GUI/Toolkit/Panes/GUI_EditorPane.h"
 #include "Platform/GUI/Plt_Edit.h"
 
 #include <array>

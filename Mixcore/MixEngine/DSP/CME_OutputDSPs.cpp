@@ -20,7 +20,7 @@ constexpr uint32_t kOutputHelperDitherWord = 12903;
 constexpr uint32_t kOutFilterDitherWord = 12583;
 constexpr uint32_t kOutFilterClearedWord = 9597;
 
-uint32_t ImageOf(uint32_t inFirst, int32_t inIndex)
+uint32_t OutputImageOf(uint32_t inFirst, int32_t inIndex)
 {
     return inFirst + static_cast<uint32_t>(inIndex);
 }
@@ -56,12 +56,12 @@ void CME_OutputDSP::WriteTablesToImage(uint32_t inImageBase)
 }
 
 CME_OutputDSP::CME_OutputDSP(int32_t inIndex, int32_t, int32_t inNode, bool inReconnect)
-    : CME_DSP({eCME_DSPKind_Output, "Output DSP", ImageOf(eCME_Image_Output, inIndex)}, inNode,
-              GetShell(), inReconnect, kOutputOMR)
+    : CME_DSP({eCME_DSPKind_Output, "Output DSP", OutputImageOf(eCME_Image_Output, inIndex)},
+              inNode, GetShell(), inReconnect, kOutputOMR)
 {
     CheckIndex(inIndex);
     HostPortDevice& device = CheckOrWriteSignature(inReconnect);
-    mImage.emplace(ImageOf(eCME_Image_Output, inIndex), kImageBits, device, 0);
+    mImage.emplace(OutputImageOf(eCME_Image_Output, inIndex), kImageBits, device, 0);
     if (!inReconnect)
         WriteTablesToImage(mImage->Base());
     FillSignalLists();
@@ -122,12 +122,12 @@ void CME_OutputHelperDSP::WriteTablesToImage(uint32_t inImageBase)
 
 CME_OutputHelperDSP::CME_OutputHelperDSP(int32_t inIndex, int32_t, int32_t inNode, bool inReconnect)
     : CME_DSP({eCME_DSPKind_OutputHelper, "Output Helper DSP",
-               ImageOf(eCME_Image_OutputHelper, inIndex)},
+               OutputImageOf(eCME_Image_OutputHelper, inIndex)},
               inNode, GetShell(), inReconnect, kOutputOMR)
 {
     CheckIndex(inIndex);
     HostPortDevice& device = CheckOrWriteSignature(inReconnect);
-    mImage.emplace(ImageOf(eCME_Image_OutputHelper, inIndex), kImageBits, device, 0);
+    mImage.emplace(OutputImageOf(eCME_Image_OutputHelper, inIndex), kImageBits, device, 0);
     if (!inReconnect)
         WriteTablesToImage(mImage->Base());
     FillSignalLists();
@@ -179,13 +179,14 @@ CME_QELShell& CME_OutFilterDSP::GetShell()
 }
 
 CME_OutFilterDSP::CME_OutFilterDSP(int32_t inIndex, int32_t, int32_t inNode, bool inReconnect)
-    : CME_DSP({eCME_DSPKind_OutFilter, "Graphic EQ DSP", ImageOf(eCME_Image_OutputFilter, inIndex)},
+    : CME_DSP({eCME_DSPKind_OutFilter, "Graphic EQ DSP",
+               OutputImageOf(eCME_Image_OutputFilter, inIndex)},
               inNode, GetShell(), inReconnect, kOutputOMR),
       mIndex(inIndex)
 {
     CheckIndex(inIndex);
     HostPortDevice& device = CheckOrWriteSignature(inReconnect);
-    mImage.emplace(ImageOf(eCME_Image_OutputFilter, inIndex), kImageBits, device, 0);
+    mImage.emplace(OutputImageOf(eCME_Image_OutputFilter, inIndex), kImageBits, device, 0);
     if (!inReconnect)
     {
         CME_DSPTableLoad::LoadDitherTable(*this, eCME_DitherPlace_Image, kOutFilterDitherWord);

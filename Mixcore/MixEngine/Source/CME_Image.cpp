@@ -10,7 +10,7 @@ namespace
 {
 constexpr uint32_t kImageBitsPerWord = 24;
 constexpr uint32_t kDSPWordMask = 0xFFFFFF;
-constexpr double kTimeout = 10000;
+constexpr double kImageTimeout = 10000;
 constexpr double kImagePollInterval = 10;
 
 // Image commands; inSpace is 0 or 1.
@@ -65,7 +65,7 @@ void CME_Image::SendWord(uint32_t inWord)
 {
     HostPortPacket packet(WriteHeader(mSpace, inWord, 1));
     packet.Append(mLocal[inWord]);
-    mDevice.Put(packet, kTimeout, kImagePollInterval);
+    mDevice.Put(packet, kImageTimeout, kImagePollInterval);
 }
 
 uint32_t CME_Image::FetchWord(uint32_t inWord)
@@ -74,7 +74,7 @@ uint32_t CME_Image::FetchWord(uint32_t inWord)
     HostPortPacket request(ReadHeader(mSpace, length));
     request.Append(inWord);
     HostPortPacket response;
-    mDevice.PutGet(request, response, kTimeout, kImagePollInterval);
+    mDevice.PutGet(request, response, kImageTimeout, kImagePollInterval);
     LST_ASSERT(response.size() == (length + 1));
     return response[1];
 }
@@ -130,7 +130,7 @@ void CME_Image::ReadBlock(uint32_t inWord, uint32_t inCount)
         HostPortPacket request(ReadHeader(mSpace, packetSize));
         request.Append(inWord);
         HostPortPacket response;
-        mDevice.PutGet(request, response, kTimeout, kImagePollInterval);
+        mDevice.PutGet(request, response, kImageTimeout, kImagePollInterval);
         LST_ASSERT(response.size() == (packetSize + 1));
         std::copy_n(&response[1], packetSize, &mLocal[inWord]);
         inWord += packetSize;
@@ -147,7 +147,7 @@ void CME_Image::WriteBlock(uint32_t inWord, uint32_t inCount)
         HostPortPacket packet(WriteHeader(mSpace, inWord, n));
         for (uint32_t i = 0; i < n; ++i)
             packet.Append(mLocal[inWord + i]);
-        mDevice.Put(packet, kTimeout, kImagePollInterval);
+        mDevice.Put(packet, kImageTimeout, kImagePollInterval);
         inWord += n;
         inCount -= n;
     }

@@ -91,7 +91,7 @@ int32_t SlotEntry(int32_t inSlot, bool inForward)
     return inForward ? inSlot | kForwardBit : inSlot;
 }
 
-void WriteWord(uint32_t inAddress, int32_t inValue)
+void WriteRoutingWord(uint32_t inAddress, int32_t inValue)
 {
     CME_ImageTypes::WriteImageField(inAddress, kWordBits, false, static_cast<uint32_t>(inValue));
 }
@@ -275,8 +275,8 @@ void WriteRAMPool(CME_SignalManager& ioManager, int32_t inNode, uint32_t inBase)
         first + kWordBits * static_cast<uint32_t>(last), kWordBits, true, false);
     set(last, lastValue & ~0xFFu);
     CME_ImageTypes::WriteImageBlock(first, kWordBits * kNumPoolEntries);
-    WriteWord(inBase + CME_RoutingImageWriter::kRAMPoolReady, 1);
-    WriteWord(inBase + CME_RoutingImageWriter::kRAMPoolCount, last);
+    WriteRoutingWord(inBase + CME_RoutingImageWriter::kRAMPoolReady, 1);
+    WriteRoutingWord(inBase + CME_RoutingImageWriter::kRAMPoolCount, last);
 }
 } // namespace
 
@@ -306,8 +306,8 @@ void CME_RoutingImageWriter::WriteRoutingImage(int32_t inNode, const int32_t* in
     for (int32_t i = 0; i < 4; ++i)
     {
         const int32_t location = manager.GetLocation(inNode, 4096 + 4 * inNode + i, false);
-        WriteWord(inImageBase + kOwnTransmits + kWordBits * static_cast<uint32_t>(i),
-                  location >= 0 ? location : 0);
+        WriteRoutingWord(inImageBase + kOwnTransmits + kWordBits * static_cast<uint32_t>(i),
+                         location >= 0 ? location : 0);
     }
     int32_t portIndex = 0;
     for (const int32_t* list = inTransmitList; list && *list >= 0; list += *list + 1)
@@ -315,8 +315,8 @@ void CME_RoutingImageWriter::WriteRoutingImage(int32_t inNode, const int32_t* in
         {
             LST_ASSERT(portIndex < eMI_MaxROTPorts);
             const int32_t location = manager.GetLocation(inNode, list[k], false);
-            WriteWord(inImageBase + kROTPorts + kWordBits * static_cast<uint32_t>(portIndex),
-                      location >= 0 ? location : 0);
+            WriteRoutingWord(inImageBase + kROTPorts + kWordBits * static_cast<uint32_t>(portIndex),
+                             location >= 0 ? location : 0);
         }
     WriteDestinations(manager, inNode, inImageBase);
     WriteSources(manager, inNode, inImageBase);
@@ -324,5 +324,5 @@ void CME_RoutingImageWriter::WriteRoutingImage(int32_t inNode, const int32_t* in
     WriteDSPEntries(mEntries[inNode], inImageBase);
     WriteLocations(manager, inNode, inImageBase);
     WriteRAMPool(manager, inNode, inImageBase);
-    WriteWord(inImageBase + kRoutingDone, 0);
+    WriteRoutingWord(inImageBase + kRoutingDone, 0);
 }

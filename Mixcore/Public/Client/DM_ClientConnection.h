@@ -8,8 +8,8 @@
 
 #include "IPC/IPC_NamedPipe.h"
 #include "IPC/IPC_SharedMemory.h"
-#include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
 #include "Mixcore/Public/Client/DM_Clients.h"
+#include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
 
 class DM_ValueChangedReader;
 
@@ -37,7 +37,10 @@ public:
     // the first connect a write first tries to connect (at most every 50 ms); after a loss the
     // pipe's own thread reconnects and writes fail meanwhile.
     bool Send(const void* inData, int32_t inSize) override;
-    bool Send(const DM_ClientRequest& inRequest) { return Send(inRequest.Data(), inRequest.Size()); }
+    bool Send(const DM_ClientRequest& inRequest)
+    {
+        return Send(inRequest.Data(), inRequest.Size());
+    }
     IPC_NamedPipe& GetRequestPipe() { return mRequests; }
 
     EDM_Client GetClient() const { return mClient; }

@@ -51,8 +51,8 @@ void DM_ValueChangedReader::OnNotification(const DM_Notification& inNotification
             property->NotifyBehaviors();
         break;
     case eDM_Notification_Text:
-        property->DeliverMessage(Cmn_String().Set(inNotification.mPayload,
-                                                  static_cast<int32_t>(inNotification.mPayloadSize)));
+        property->DeliverMessage(Cmn_String().Set(
+            inNotification.mPayload, static_cast<int32_t>(inNotification.mPayloadSize)));
         break;
     case eDM_Notification_Value:
         property->SetFromRaw(inNotification.mPayload,

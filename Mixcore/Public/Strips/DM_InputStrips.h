@@ -63,7 +63,7 @@ public:
     DM_ExpGateSection mExpGate;
     DM_NotPreviewable<DM_Property<bool>> mDynamicsPreEQ;
     DM_Property<bool> mIsActive;
-    DM_MeterReading mDynamicsMeters[2]; // gain reduction of the compressor and of the gate
+    DM_MeterReading mDynamicsMeters[2];         // gain reduction of the compressor and of the gate
     DM_MeterReading mInputMeters[cNumberSides]; // the left and the right input's levels
 };
 

@@ -66,8 +66,7 @@ void DM_ReadStrips(DM_ServerConsole& ioConsole, const St_Storage& inDocument,
                    DM_LoadContext& ioContext);
 // "Misc Settings", "Input Strip Layout" and "RecallSafe v02".
 void DM_WriteMiscSettings(DM_ServerConsole& inConsole, St_Storage& outDocument);
-void DM_ReadMiscSettings(DM_ServerConsole& ioConsole, const St_Storage& inDocument,
-                         bool inApply);
+void DM_ReadMiscSettings(DM_ServerConsole& ioConsole, const St_Storage& inDocument, bool inApply);
 void DM_WriteInputStripLayout(DM_ServerConsole& inConsole, St_Storage& outDocument);
 void DM_WriteRecallSafe(DM_ServerConsole& inConsole, St_Storage& outDocument);
 void DM_ReadRecallSafe(DM_ServerConsole& ioConsole, const St_Storage& inDocument,

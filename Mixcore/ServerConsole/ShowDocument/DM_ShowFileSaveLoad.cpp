@@ -6,7 +6,7 @@
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "LSCmn/Cmn_Time.h"
-#include "Mixcore/AutoSaver/DM_IF_AutoSaver.h"
+#include "Mixcore/ServerConsole/DM_IF_AutoSaver.h"
 #include "Mixcore/ServerConsole/DM_ParameterImageCheck.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 #include "Platform/Plt_File.h"

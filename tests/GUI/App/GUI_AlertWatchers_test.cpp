@@ -7,6 +7,7 @@
 #include "GUI/Toolkit/Alerts/GUI_AlertPage.h"
 #include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
 #include "LSCmn/Cmn_Registry.h"
+#include "LSCmn/Cmn_ScopeExit.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
 #include "Platform/GUI/Plt_HeadlessDisplay.h"
 #include "Shared/LS_Startel.h"
@@ -16,7 +17,6 @@
 #include "tests/LSCmn/Kt_LogSupport.h"
 #include "tests/Mixcore/Public/DM_PropertySystem/Kt_PropertyFakes.h"
 #include "tests/Platform/GUI/Kt_Desk.h"
-#include "tests/Support/Kt_ScopeExit.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -208,7 +208,7 @@ TEST_F(GUI_AlertWatchersTest, TheShutDownConfirmationsRightButtonAsksTheLauncher
     }
     // On the console's machine the software restart starts no second launcher.
     LS_TestSupport::SetInstallation(true, false);
-    const Kt::OnScopeExit standAlone([] { LS_TestSupport::SetInstallation(false, true); });
+    const Cmn_ScopeExit standAlone([] { LS_TestSupport::SetInstallation(false, true); });
     KtIPC::RecordingWindow launcher;
     ASSERT_TRUE(
         launcher.Create(LS_Startel::kLauncherWindowClass, LS_Startel::kLauncherWindowTitle));

@@ -26,7 +26,7 @@ namespace
 {
 using Bytes = std::vector<uint8_t>;
 
-Bytes Request(const DM_PropertyBase& inProperty, uint8_t inKind, Bytes inBody)
+Bytes KindRequest(const DM_PropertyBase& inProperty, uint8_t inKind, Bytes inBody)
 {
     const uint32_t id = inProperty.GetPropertyID();
     Bytes bytes{uint8_t(id), uint8_t(id >> 8), uint8_t(id >> 16), inKind};
@@ -188,11 +188,12 @@ TEST_F(GUI_MembersOfInterfacesTest, SelectingAMemberSelectsItAndMovesTheFocusToI
     mSource.SelectRow(0, 0);
     mSource.SelectRow(1, 0);
     mSource.SelectRow(2, 0); // no such member
-    EXPECT_THAT(mWriter.Take(),
-                ElementsAre(Request(Channel(1).mSelectionRequest, 1, {1, 0}),
-                            Request(DM_InputOrOutputFocus(*mConsole), 1, {0, 0, 0, 0}),
-                            Request(mConsole->mStrips.mGroupStrips[0].mSelectionRequest, 1, {1, 0}),
-                            Request(DM_InputOrOutputFocus(*mConsole), 1, {1, 0, 0, 0})));
+    EXPECT_THAT(
+        mWriter.Take(),
+        ElementsAre(KindRequest(Channel(1).mSelectionRequest, 1, {1, 0}),
+                    KindRequest(DM_InputOrOutputFocus(*mConsole), 1, {0, 0, 0, 0}),
+                    KindRequest(mConsole->mStrips.mGroupStrips[0].mSelectionRequest, 1, {1, 0}),
+                    KindRequest(DM_InputOrOutputFocus(*mConsole), 1, {1, 0, 0, 0})));
 }
 
 TEST_F(GUI_MembersOfInterfacesTest, UnassignRemovesTheMemberFromTheBusAndIsDisabledWhileAssigning)
@@ -216,7 +217,7 @@ TEST_F(GUI_MembersOfInterfacesTest, UnassignRemovesTheMemberFromTheBusAndIsDisab
     EXPECT_THAT(mWriter.Take(), IsEmpty());
     mSource.OnPopupText(nullptr, answer, 0, 0);
     EXPECT_THAT(mWriter.Take(),
-                ElementsAre(Request(Channel(3).mAuxSends[2].mSends[1].mIsOn, 1, {0})));
+                ElementsAre(KindRequest(Channel(3).mAuxSends[2].mSends[1].mIsOn, 1, {0})));
 
     // An aux's member must be an input.
     Cmn_String notAnInput("Remove Member");
@@ -255,7 +256,8 @@ TEST_F(GUI_MembersOfInterfacesTest, RemovalRequestsFollowTheBusKind)
         Target(c.mKind, c.mIndex);
         ASSERT_EQ(mSource.GetRowCount(), 1);
         mSource.OnPopupText(nullptr, Answer(0), 0, 0);
-        EXPECT_THAT(mWriter.Take(), ElementsAre(Request(*c.mProperty, c.mKindOfRequest, c.mBody)));
+        EXPECT_THAT(mWriter.Take(),
+                    ElementsAre(KindRequest(*c.mProperty, c.mKindOfRequest, c.mBody)));
     }
 }
 
@@ -280,7 +282,7 @@ TEST_F(GUI_MembersOfInterfacesTest, ARightPressOnARowOffersToUnassignItsMember)
     desk.Pump();
     EXPECT_FALSE(GUI_PopupMenu::IsMenuOpen());
     EXPECT_THAT(mWriter.Take(),
-                ElementsAre(Request(Channel(5).mAuxSends[0].mSends[0].mIsOn, 1, {0})));
+                ElementsAre(KindRequest(Channel(5).mAuxSends[0].mSends[0].mIsOn, 1, {0})));
 
     // Once the data model took the member off, its row (until the list is counted again) has an
     // empty menu, which opens nothing.

@@ -8,8 +8,8 @@
 #include "GUI/Toolkit/Panes/GUI_ColourPane.h"
 #include "Mixcore/Public/Strips/DM_MasterStrips.h"
 #include "Platform/GUI/Plt_DC.h"
-#include "tests/Platform/GUI/Kt_Pictures.h"
 #include "tests/GUI/Strips/Kt_StripPaneTest.h"
+#include "tests/Platform/GUI/Kt_Pictures.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

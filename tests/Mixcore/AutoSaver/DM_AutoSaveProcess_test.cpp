@@ -128,8 +128,8 @@ TEST_F(DM_AutoSaveProcess, TheHistoryCopyOfAnAutoSaveIsOfferedToTheClients)
     gui.Send(DM_ClientRequest::Set(commander, DM_Command{5, 1, {0, 0, 0}}));
     gui.ReadUntil("plain " + std::to_string(mConsole->mUndoDescription.GetPropertyID()));
     const DM_Name<300> undo = mConsole->GetImageValue<DM_Name<300>>(mConsole->mUndoDescription);
-    EXPECT_EQ(std::string(undo.mText, undo.GetLength()).rfind(
-                  "Snapshots list prior to duplicating snapshot 1", 0),
+    EXPECT_EQ(std::string(undo.mText, undo.GetLength())
+                  .rfind("Snapshots list prior to duplicating snapshot 1", 0),
               0u)
         << undo.mText;
     EXPECT_TRUE(mMixcore.WaitForTrace("Created history file: '"));

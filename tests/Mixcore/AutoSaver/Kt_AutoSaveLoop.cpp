@@ -8,7 +8,7 @@
 // costing the start of a program.
 #include "LSCmn/Cmn_FS.h"
 #include "LSCmn/Cmn_Log.h"
-#include "Mixcore/AutoSaver/DM_IF_AutoSaver.h"
+#include "Mixcore/ServerConsole/DM_IF_AutoSaver.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 #include "Shared/LS_FolderFinder.h"
 

@@ -1,7 +1,7 @@
 // An auto-saver that records what the console asks of it, in order.
 #pragma once
 
-#include "Mixcore/AutoSaver/DM_IF_AutoSaver.h"
+#include "Mixcore/ServerConsole/DM_IF_AutoSaver.h"
 
 #include <functional>
 #include <string>

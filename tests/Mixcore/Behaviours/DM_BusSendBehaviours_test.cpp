@@ -2,7 +2,8 @@
 // buses of a linked aux pair and the two sends of a linked matrix pair follow each other, a
 // channel's group assignment keeps the group's members, and the group panning modes exclude each
 // other.
-#include "Mixcore/Program/DM_TickFlags.h"
+#include "Mixcore/Link/DM_LinkFlags.h"
+#include "Mixcore/ServerConsole/DM_TickFlags.h"
 
 #include "tests/Mixcore/Behaviours/Kt_InstalledConsole.h"
 

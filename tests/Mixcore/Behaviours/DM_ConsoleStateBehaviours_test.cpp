@@ -2,9 +2,9 @@
 // its behaviours: the texts the GUI is told, the surface mapping updates asked for, the tempo the
 // plug-ins get, the alerts, the triggers and flags, and what the time-code generator is handed.
 #include "Mixcore/HWMonitor/HW_IF_TimeCodeGenerator.h"
-#include "Mixcore/Program/DM_TickFlags.h"
 #include "Mixcore/Public/Console/DM_ModifierKeys.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ScopedBoolRequest.h"
+#include "Mixcore/ServerConsole/DM_TickFlags.h"
 
 #include "tests/Mixcore/Behaviours/Kt_InstalledConsole.h"
 #include "tests/Mixcore/Public/Engine/Kt_FakeRack.h"

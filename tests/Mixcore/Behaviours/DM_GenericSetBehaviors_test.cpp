@@ -1,6 +1,7 @@
 #include "Mixcore/Behaviours/DM_GenericSetBehaviors.h"
 
-#include "Mixcore/Program/DM_TickFlags.h"
+#include "Mixcore/Link/DM_LinkFlags.h"
+#include "Mixcore/ServerConsole/DM_TickFlags.h"
 #include "tests/Mixcore/Public/DM_PropertySystem/Kt_PropertyFakes.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,8 @@
 // them: an output strip's assignment and the EQs' owners agree both ways, the EQs of a stereo
 // strip or a linked pair keep alike, the surface's EQ bank needs an output target, and an input
 // strip carries its EQ settings across when it changes EQ type, also under a preview.
-#include "Mixcore/Program/DM_TickFlags.h"
+#include "Mixcore/Link/DM_LinkFlags.h"
+#include "Mixcore/ServerConsole/DM_TickFlags.h"
 
 #include "tests/Mixcore/Behaviours/Kt_InstalledConsole.h"
 

@@ -67,7 +67,7 @@ TEST_F(DM_MIDIBehaviours, ARequestSetsTheRecordersSwitchThenStoresTheValue)
         {"off while stored off, switch on", false, true, false, false, false},
     };
     DM_Property<bool>& recording = DM_IsRecordingMIDI(*mConsole);
-    DM_MIDI_Recorder recorder(*mConsole, [] {});
+    DM_MIDI_Recorder recorder(mConsole->GetSnapshotOperations(), [] {});
     for (const Case& test : cases)
     {
         recording.SetValue(test.mStored);
@@ -95,7 +95,7 @@ TEST_F(DM_MIDIBehaviours, WithoutARecorderTheSwitchIsKeptForTheOneMadeLater)
     EXPECT_TRUE(recording.GetValue());
     EXPECT_TRUE(DM_MIDI_Recorder::IsRecording());
 
-    DM_MIDI_Recorder recorder(*mConsole, [] {});
+    DM_MIDI_Recorder recorder(mConsole->GetSnapshotOperations(), [] {});
     recorder.ReceiveShortMessage(kNoteOnChannel1, 0);
     recorder.ProcessMessages();
     EXPECT_EQ(RecordedMessages(), 1u);

@@ -3,7 +3,8 @@
 // its behaviours: a type reaches the rack only where the patch carries it, a patch frees what it
 // takes and releases what it leaves, and the strip settings that mirror it follow; the editor's
 // requests reach the rack.
-#include "Mixcore/Program/DM_TickFlags.h"
+#include "Mixcore/Link/DM_LinkFlags.h"
+#include "Mixcore/ServerConsole/DM_TickFlags.h"
 
 #include "Mixcore/FXMgr/FX_Mgr.h"
 
@@ -163,11 +164,38 @@ TEST_F(DM_RackSlotBehaviours, TheEffectBeingDisplayedIsASlotTheHardwareOffers)
         {"an empty slot", 8, kFOH, false, true, true, 8, 8, false, {8}, ""},
         {"the same slot again", 3, kFOH, false, true, false, 3, 3, true, {3}, ""},
         {"none", 0, kFOH, false, true, true, 0, 0, false, {0}, ""},
-        {"past the last slot", 101, kFOH, false, true, true, 0, 0, false, {0},
+        {"past the last slot",
+         101,
+         kFOH,
+         false,
+         true,
+         true,
+         0,
+         0,
+         false,
+         {0},
          "value >= 0 && value <= cMaxNumberRackEffects"},
-        {"below none", -1, kFOH, false, true, true, 0, 0, false, {0},
+        {"below none",
+         -1,
+         kFOH,
+         false,
+         true,
+         true,
+         0,
+         0,
+         false,
+         {0},
          "value >= 0 && value <= cMaxNumberRackEffects"},
-        {"a slot the hardware lacks", 11, kTN48, false, true, true, 0, 0, false, {0},
+        {"a slot the hardware lacks",
+         11,
+         kTN48,
+         false,
+         true,
+         true,
+         0,
+         0,
+         false,
+         {0},
          "gConsole->mCurrentHWEnvironment().IsNthRackSlotAvailable(value)"},
         {"a second rack's first slot", 26, kTN48, false, true, true, 26, 26, true, {26}, ""},
         {"while a preview is shown", 7, kFOH, true, true, true, 0, 7, false, {0}, ""},

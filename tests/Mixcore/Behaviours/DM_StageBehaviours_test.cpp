@@ -7,7 +7,7 @@
 #include "Mixcore/Behaviours/DM_IF_Behaviours.h"
 #include "Mixcore/Behaviours/DM_StageBehaviours.h"
 #include "Mixcore/Program/DM_Mixcore.h"
-#include "Mixcore/Program/DM_TickFlags.h"
+#include "Mixcore/ServerConsole/DM_TickFlags.h"
 
 #include "tests/Mixcore/Behaviours/Kt_InstalledConsole.h"
 #include "tests/Mixcore/Public/Engine/Kt_FakeRack.h"

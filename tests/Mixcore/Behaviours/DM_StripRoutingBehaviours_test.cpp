@@ -2,7 +2,8 @@
 // plug-in and hardware inserts, its physical inputs and the rack slot that feeds it, the output
 // assignment command, and the start-up's default patching of the stage inputs.
 #include "Mixcore/Behaviours/DM_StripRoutingBehaviours.h"
-#include "Mixcore/Program/DM_TickFlags.h"
+#include "Mixcore/Link/DM_LinkFlags.h"
+#include "Mixcore/ServerConsole/DM_TickFlags.h"
 
 #include "tests/Mixcore/Behaviours/Kt_InstalledConsole.h"
 #include "tests/Mixcore/Public/Kt_VocabularyFakes.h"

@@ -312,10 +312,17 @@ TEST_F(DM_ClientLink, AStereoFlagAskedDirectlyJoinsOrSplitsThatChannelOnItsOwn)
     Kt::DMClientPeer gui("GUI");
     gui.ReadUntil(SyncText());
     const auto stereo = [&](int32_t inChannel)
-    { return mConsole->GetImageValue(Channel(inChannel).mIsStereo); };
+    {
+        return mConsole->GetImageValue(Channel(inChannel).mIsStereo);
+    };
     const auto name = [&](int32_t inChannel)
-    { return std::string(mConsole->GetImageValue(Channel(inChannel).mName).mText); };
-    const auto inUse = [&] { return mConsole->GetImageValue(mConsole->mNumberChannels); };
+    {
+        return std::string(mConsole->GetImageValue(Channel(inChannel).mName).mText);
+    };
+    const auto inUse = [&]
+    {
+        return mConsole->GetImageValue(mConsole->mNumberChannels);
+    };
     const int32_t channels = inUse();
     ASSERT_FALSE(stereo(2) || stereo(3));
     gui.Send(DM_ClientRequest::Set(Channel(4).mName.GetPropertyID(), DM_Name<16>("Bass")));
@@ -348,7 +355,8 @@ TEST_F(DM_ClientLink, AStereoFlagAskedDirectlyJoinsOrSplitsThatChannelOnItsOwn)
     for (int32_t channel : {6, 7})
     {
         const DM_SelectionRequest request{static_cast<uint16_t>(1 | (channel == 7 ? 1 : 0) << 8)};
-        gui.Send(DM_ClientRequest::Set(Channel(channel).mSelectionRequest.GetPropertyID(), request));
+        gui.Send(
+            DM_ClientRequest::Set(Channel(channel).mSelectionRequest.GetPropertyID(), request));
     }
     gui.Send(DM_ClientRequest::Set(mConsole->mCommanders[0].GetPropertyID(),
                                    DM_Command{23, 0, {0, 0, 0}}));
@@ -419,6 +427,27 @@ TEST_F(DM_ClientLink, AReplyPipeThatComesUpLateStillGetsTheResendAndTheSyncOnce)
     const std::vector<std::string> after = UntilMarker(gui, kClientMask_GUI, "end");
     EXPECT_EQ(Count(after, SyncText()), 0);
     EXPECT_EQ(Count(after, Plain(fader)), 1);
+}
+
+// A text the client asked for before its reply pipe was there waits for it: it comes after the
+// re-send, just before the sync text, once.
+TEST_F(DM_ClientLink, ATextAskedForBeforeTheSyncComesJustBeforeTheSyncText)
+{
+    Kt::DMClientPeer gui("GUI", {"--late"});
+    ASSERT_TRUE(
+        WaitForTrace("Background connection started for '\\\\.\\PIPE\\Kestro Pipe DM->GUI'"));
+    const uint32_t messenger = mConsole->mMessengers[0].GetPropertyID();
+    gui.Send(DM_ClientRequest::Text(messenger, kClientMask_GUI, "early"));
+    // Served after the first: its trace says that the first was served before the reply pipe.
+    gui.Send(DM_ClientRequest::Text(messenger, kClientMask_AutoTest, "forged"));
+    ASSERT_TRUE(WaitForTrace("Refused a text on property " + std::to_string(messenger)));
+    gui.Command("serve");
+    const std::vector<std::string> before = gui.ReadUntil(SyncText());
+    const std::string early = "text " + std::to_string(messenger) + " 'early'";
+    EXPECT_EQ(Count(before, early), 1);
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(before.back(), early);
+    EXPECT_EQ(Count(UntilMarker(gui, kClientMask_GUI, "end"), early), 0);
 }
 
 // A GUI that dies with a key down would leave the key held for the data model and the other

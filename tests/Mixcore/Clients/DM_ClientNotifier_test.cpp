@@ -169,6 +169,41 @@ TEST_F(DM_ClientNotifierTest, ValuesAndTextsGoToEveryClientOfTheirMask)
     EXPECT_EQ(Step(0x0E), (Received{{"abcd"}, {}, {}, {}}));
 }
 
+// A client not in sync yet is written nothing; its texts are kept, in order and up to the bound,
+// and go when it is given its pipe again, or are dropped, said in the run log, when it goes.
+TEST_F(DM_ClientNotifierTest, TextsForAClientNotInSyncWaitForItOrAreDroppedWithATrace)
+{
+    const auto text = [](const std::string& inText)
+    {
+        return Plain(kNotification_TextBits | 5) + inText + '\0';
+    };
+    const auto send = [&](const std::string& inText)
+    {
+        mNotifier.SendWithHeader(kNotification_TextBits | 5, inText.c_str(),
+                                 uint32_t(inText.size() + 1), kClientMask_GUI);
+    };
+    const bool on = true;
+    mNotifier.HoldTexts(eDM_Client_GUI);
+    send("first");
+    mNotifier.SendWithHeader(kNotification_ChangeBit | 6, &on, 1, kClientMask_GUI);
+    send("second");
+    mNotifier.SetClientPipe(eDM_Client_GUI, mPipes[eDM_Client_GUI].get());
+    mNotifier.SendWithHeader(kNotification_ChangeBit | 6, &on, 1, kClientMask_GUI);
+    mNotifier.SendHeldTexts(eDM_Client_GUI);
+    EXPECT_EQ(Step(kClientMask_GUI)[eDM_Client_GUI],
+              (std::vector<std::string>{Plain(kNotification_ChangeBit | 6) + '\1', text("first"),
+                                        text("second")}));
+
+    const KtLog::Mark log;
+    mNotifier.HoldTexts(eDM_Client_GUI);
+    for (size_t i = 0; i <= DM_ClientNotifier::cMaxHeldTexts; ++i)
+        send("again");
+    mNotifier.DropHeldTexts(eDM_Client_GUI);
+    EXPECT_THAT(log.Since(), HasSubstr("1001 texts for the GUI were dropped"));
+    mNotifier.SetClientPipe(eDM_Client_GUI, mPipes[eDM_Client_GUI].get());
+    EXPECT_EQ(Step(kClientMask_GUI)[eDM_Client_GUI], std::vector<std::string>{});
+}
+
 TEST_F(DM_ClientNotifierTest, AForcedMessageIgnoresTheBits)
 {
     const uint32_t id = kPropertyID;

@@ -513,6 +513,32 @@ TEST_F(DM_EventHandlerManagerTest, TwoEventsThatFireEachOtherAreStoppedAndNothin
                 testing::StartsWith(kDisabledText + (pingDisabled ? "001 Ping\n" : "002 Pong\n")));
 }
 
+int gKeepAlives = 0;
+void CountKeepAlive()
+{
+    ++gKeepAlives;
+}
+
+// Each trigger processed keeps the mix engine alive first, once: the one an event's action raises
+// is queued without it, and keeps the engine alive when it is processed in its turn.
+TEST_F(DM_EventHandlerManagerTest, EachProcessedTriggerKeepsTheEngineAliveOnce)
+{
+    mManager.reset();
+    mManager = std::make_unique<DM_EventHandlerManager>(*mConsole, &mActions, &CountKeepAlive);
+    ClearEvents();
+    AddEvent("Chain", {FunctionSwitchTrigger(1)});
+    AddEvent("Next", {FunctionSwitchTrigger(2)});
+    mActions.mOnPerform = [this](const DM_Event& inEvent, int32_t)
+    {
+        if (inEvent.GetName() == "Chain")
+            mConsole->mGPIMore[1].SetValue(true);
+    };
+    mConsole->mGPIMore[0].SetValue(true);
+    ASSERT_TRUE(RunQueuedTasks());
+    EXPECT_EQ(mActions.Take(), (std::vector<std::string>{"perform Chain/0", "perform Next/0"}));
+    EXPECT_EQ(gKeepAlives, 2);
+}
+
 TEST_F(DM_EventHandlerManagerTest, TheAlertListsTheLastFourEventsDisabledUntilItIsCleared)
 {
     for (int32_t number = 1; number <= 5; ++number)

@@ -5,6 +5,7 @@
 #include "Mixcore/Link/DM_EngineHeartbeat.h"
 #include "Mixcore/Link/DM_LinkTables.h"
 #include "Mixcore/Link/DM_MeterReadback.h"
+#include "Mixcore/MixEngine/Source/CME_Image.h"
 #include "Mixcore/MixEngine/Source/CME_Manager.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 
@@ -63,6 +64,33 @@ TEST_F(EngineHeartbeat, TheCounterAdvancesOncePerHalfSecondAndOnlyWithAnEngine)
     SendEngineHeartbeatAt(5000);
     EXPECT_EQ(Writes{}, WritesSince(marks, kMaster));
     EXPECT_EQ(0u, KtLog::Count(log.Since(), "image")) << "no engine is no fault";
+}
+
+// A master DSP that stopped answering (its host port turned off by the failure, which reported it)
+// is said once by the heartbeat, which then writes nothing and adds no line per beat; a master
+// port that takes the heartbeat again (as a recovery gives it) hears it, said once too.
+TEST_F(EngineHeartbeat, AStoppedMasterIsSaidOnceAndOnceMoreWhenItTakesTheBeatAgain)
+{
+    SendEngineHeartbeatAt(1000);
+    const uint32_t counter = DSPWord(kMaster, kHeartbeatWord);
+    HostPortDevice& device = gImages[kMaster]->GetDevice();
+    EXPECT_THROW(device.RaiseError(eHostPortError_PutTimeout, "A stalled DSP", __FILE__, __LINE__),
+                 CHostPortException);
+    const KtLog::Mark log;
+    const std::vector<uint64_t> marks = Marks();
+    for (uint64_t now = 2000; now < 10000; now += 20)
+        SendEngineHeartbeatAt(now);
+    EXPECT_EQ(Writes{}, WritesSince(marks, kMaster));
+    EXPECT_EQ(1u, KtLog::Count(log.Since(), "The engine heartbeat does not reach the master DSP"));
+    EXPECT_EQ(0u, KtLog::Count(log.Since(), "already stopped"));
+
+    constexpr uint32_t kOtherNode = 8;
+    CME_ImageTypes::UnregisterImage(CME_ImageAddress(kMaster, 0));
+    CME_ImageTypes::RegisterImage(CME_ImageAddress(kMaster, 0), kImageBits, Attach(kOtherNode), 0);
+    for (const uint64_t now : {20000, 20100, 20600})
+        SendEngineHeartbeatAt(now);
+    EXPECT_EQ(counter + 2, State(kOtherNode).mImage[0][kHeartbeatWord]) << "every 500 ms again";
+    EXPECT_EQ(1u, KtLog::Count(log.Since(), "The engine heartbeat reaches the master DSP again."));
 }
 
 // The tick and the Meter thread beat at once: the DSP receives the counter's values in order, one

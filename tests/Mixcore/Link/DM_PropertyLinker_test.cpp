@@ -942,14 +942,14 @@ TEST_F(StripLinkers, ConsoleRowsReachTheirFieldsWithTheirConversions)
          Fraction(-1.0)},
         {"input sends by console setting post-fader",
          [](C& c) { DM_InputFaderSendsArePreFader(c).SetValue(false); }, 108968, 1, 0},
-        {"an input clip margin of 20 dB", [](C& c) { c.mClipMargins[0].SetValue(20); }, 109800,
-         24, 838860},
+        {"an input clip margin of 20 dB", [](C& c) { c.mClipMargins[0].SetValue(20); }, 109800, 24,
+         838860},
         {"a peak hold of 2 s in meter passes", [](C& c) { c.mMeterHoldTimeOuts[1].SetValue(2); },
          109872, 24, 140},
         {"a decay of 60 dB/s", [](C& c) { c.mMeterDecayTime.SetValue(60); }, 109896, 24, 18724},
         {"peak ballistics", [](C& c) { c.mMeterOption.SetValue(false); }, 108966, 1, 0},
-        {"with a master meter mode, no peak hold",
-         [](C& c) { c.mMasterMeterMode.SetValue(2); }, 109872, 24, 0},
+        {"with a master meter mode, no peak hold", [](C& c) { c.mMasterMeterMode.SetValue(2); },
+         109872, 24, 0},
         {"the matrices' master inserts pre-fader",
          [](C& c) { DM_MasterInsertsPreFader(c, 2).SetValue(true); }, 109706, 1, 1},
         {"the personal monitors' master inserts pre-fader",
@@ -1188,7 +1188,8 @@ TEST_F(RackLinkers, APlugInInAnInsertSlotIsRoutedBetweenTheStripsSendAndReturn)
     EXPECT_EQ(uint32_t(kReturnCode0), OnDSP(kChannel5Return, 12));
     EXPECT_EQ(channel.GetStripType().mValue, GetRackSlotLink(0).mOwningStrip);
 
-    const DM_PatchBayIO stageOutput3 = DM_PatchBayIO::FromRaw(1 << 8 | 2); // destination 2, source 3
+    const DM_PatchBayIO stageOutput3 =
+        DM_PatchBayIO::FromRaw(1 << 8 | 2); // destination 2, source 3
     channel.mHWInsertPosition.SetValue(0);
     channel.mHWInsertPatch[0].SetValue(stageOutput3);
     EXPECT_EQ(kChannel5Send, Destination(2)) << "the hardware insert, out of circuit";
@@ -1228,8 +1229,14 @@ TEST_F(RackLinkers, AGraphicEQMovesFromOneOwnersChainToTheNext)
     aux2.mIsStereo.SetValue(true);
     Link();
     // In bus mode 1 aux 1 has summing position 11 and aux 2 position 12.
-    const auto selector = [](int32_t inPosition) { return 149280 + 12 * uint32_t(inPosition); };
-    const auto geqOnly = [](int32_t inPosition) { return 149904 + 24 * uint32_t(inPosition); };
+    const auto selector = [](int32_t inPosition)
+    {
+        return 149280 + 12 * uint32_t(inPosition);
+    };
+    const auto geqOnly = [](int32_t inPosition)
+    {
+        return 149904 + 24 * uint32_t(inPosition);
+    };
     DM_StripTypeAndSide owner;
     owner.Set(DM_StripType(eStripType_Output_Aux, 0), true);
     mConsole->m31BandEQs[0].mOwner.SetValue(owner);
@@ -1304,7 +1311,10 @@ TEST_F(RackLinkers, ALinkedPairsInsertPlugInTakesOnePortPerHalf)
 {
     Link();
     auto& left = As<DM_LCRMasterStrip>(*mConsole, eStripType_Output_LCR, 0);
-    const auto selector = [](int32_t inPosition) { return 149280 + 12 * uint32_t(inPosition); };
+    const auto selector = [](int32_t inPosition)
+    {
+        return 149280 + 12 * uint32_t(inPosition);
+    };
     left.mSWInsert[1].SetValue(1);
     PlacePlugIn(1, 2, 2);
     Slot(1).mEffectType.SetValue(1);

@@ -25,7 +25,7 @@ uint64_t TestClock()
 constexpr uint32_t kOnWord = 5000;
 constexpr uint32_t kSourceWord = 5001;
 constexpr uint32_t kZKWord = 6000;
-constexpr uint32_t Field(uint32_t inWord)
+constexpr uint32_t SourceField(uint32_t inWord)
 {
     return CME_ImageAddress(eCME_Image_MasterMain, 24 * inWord);
 }
@@ -86,7 +86,7 @@ TEST_F(SourceSwitching, AMatrixSendWritesItsSwitchAndSourceOnlyAroundAClosedSend
 {
     mSend.mSource.SetValue(3);
     mSend.mIsOn.SetValue(true);
-    DM_MatrixSourceOnOffChanger changer(mSend, Field(kOnWord), Field(kSourceWord));
+    DM_MatrixSourceOnOffChanger changer(mSend, SourceField(kOnWord), SourceField(kSourceWord));
     EXPECT_EQ(1u, Bit(kOnWord));
     EXPECT_EQ(3u, DSPWord(kMaster, kSourceWord));
 
@@ -163,7 +163,7 @@ TEST_F(SourceSwitching, APersonalMonitorSoloSilencesTheOtherSourcesAndHearsItsOw
         strip.mSends[i].mSource.SetValue(20 + i);
     strip.mSends[0].mIsOn.SetValue(true);
     strip.mSends[1].mIsOn.SetValue(true);
-    const uint32_t base = Field(kZKWord);
+    const uint32_t base = SourceField(kZKWord);
     DM_ZKStrip_OnOffSourceHandler handler(strip, base);
     const auto onBit = [](int32_t inSource)
     {
@@ -219,7 +219,7 @@ TEST_F(SourceSwitching, ALinkedMatrixSendAddsItsSidesPanFactorToItsLevel)
     DM_Property<int32_t> level(-100);
     DM_Property<int32_t> pan(-100);
     DM_Property<bool> linked(true);
-    ME_MatrixLinkingSourceGainHandler handler(Field(kSourceWord), level, pan, linked, true);
+    ME_MatrixLinkingSourceGainHandler handler(SourceField(kSourceWord), level, pan, linked, true);
     const auto word = []
     {
         return int32_t(DSPWord(kMaster, kSourceWord) << 8) >> 8;
@@ -243,7 +243,7 @@ TEST_F(SourceSwitching, ABusSourceSwitchIsWrittenWhileTheBusSourcePlugInsAreMute
     CME_ConfigInfo::sActualConfiguration.mNumFXReturns = 16;
     DM_Property<bool> pickOff;
     pickOff.AddOnlineValueChangedBehavior(
-        new MatrixBusSourcesPickoffInformMixEngine(pickOff, Field(kOnWord)));
+        new MatrixBusSourcesPickoffInformMixEngine(pickOff, SourceField(kOnWord)));
     const std::string mute = std::to_string(108975 / 24);
     gDelayCompDirty = false;
     EXPECT_EQ((std::vector<std::string>{mute + "@0", kOn + "@150", mute + "@200"}),

@@ -29,7 +29,8 @@ protected:
         MakeSnapshots("000");
         mConsole->mMIDIControlSwitch.SetValue(true);
         mConsole->mMIDIControlChannel.SetValue(3);
-        mRecorder = std::make_unique<DM_MIDI_Recorder>(*mConsole, [this] { ++mSignals; });
+        mRecorder = std::make_unique<DM_MIDI_Recorder>(mConsole->GetSnapshotOperations(),
+                                                       [this] { ++mSignals; });
     }
     void TearDown() override
     {
@@ -72,8 +73,8 @@ TEST_F(DM_MIDIRecorder, OtherChannelsControllersAndARecallSwitchedOffAreRecorded
 {
     mConsole->SetCurrentSnapshot(1, true);
     DM_MIDI_Recorder::SetRecording(true);
-    Receive({ShortMessage(kProgramChange, 4, 1),       // another channel
-             ShortMessage(kControlChange, 3, 7, 100),  // a controller other than bank select
+    Receive({ShortMessage(kProgramChange, 4, 1),      // another channel
+             ShortMessage(kControlChange, 3, 7, 100), // a controller other than bank select
              ShortMessage(kNoteOn, 3, 60, 90)});
     EXPECT_EQ(LastRecalled(), 0);
     EXPECT_EQ(CurrentMIDIList(), 3u);

@@ -55,7 +55,8 @@ std::unique_ptr<FX_EffectType> Type(const char* inName, int32_t inOutputStem)
     return type;
 }
 
-template <class T> T At(const DM_EffectTypesBlock& inBlock, int32_t inRecord, size_t inOffset)
+template <class T>
+T RecordField(const DM_EffectTypesBlock& inBlock, int32_t inRecord, size_t inOffset)
 {
     T value;
     std::memcpy(&value,
@@ -75,15 +76,15 @@ TEST(DM_EffectTypesPublisher, EachTypeLandsAtItsOffsetsAndUntellableStemsAreMinu
     KtLog::Mark mark;
     DM_FillEffectTypesBlock(*block, catalogue);
     EXPECT_EQ(block->mCount, 2u);
-    EXPECT_EQ(At<uint32_t>(*block, 0, 0), 0x4B737472u);
-    EXPECT_EQ(At<uint32_t>(*block, 0, 8), 0x54797031u);
-    EXPECT_EQ(At<int32_t>(*block, 0, 12), 1); // available
-    EXPECT_EQ(At<int32_t>(*block, 0, 16), 2);
-    EXPECT_EQ(At<int32_t>(*block, 0, 20), 6);
-    EXPECT_EQ(At<int32_t>(*block, 0, 24), 2);
-    EXPECT_EQ(At<int32_t>(*block, 0, 28), -1);
-    EXPECT_EQ(At<int32_t>(*block, 0, 32), 0x21);
-    EXPECT_EQ(At<int32_t>(*block, 0, 36), 64);
+    EXPECT_EQ(RecordField<uint32_t>(*block, 0, 0), 0x4B737472u);
+    EXPECT_EQ(RecordField<uint32_t>(*block, 0, 8), 0x54797031u);
+    EXPECT_EQ(RecordField<int32_t>(*block, 0, 12), 1); // available
+    EXPECT_EQ(RecordField<int32_t>(*block, 0, 16), 2);
+    EXPECT_EQ(RecordField<int32_t>(*block, 0, 20), 6);
+    EXPECT_EQ(RecordField<int32_t>(*block, 0, 24), 2);
+    EXPECT_EQ(RecordField<int32_t>(*block, 0, 28), -1);
+    EXPECT_EQ(RecordField<int32_t>(*block, 0, 32), 0x21);
+    EXPECT_EQ(RecordField<int32_t>(*block, 0, 36), 64);
     EXPECT_STREQ(reinterpret_cast<const char*>(block->mRecords[0].mName), "Hall");
     EXPECT_EQ(std::string(block->mRecords[0].mSecondName, 31),
               std::string("A product name longer than thirty-one characters", 31));
@@ -92,9 +93,9 @@ TEST(DM_EffectTypesPublisher, EachTypeLandsAtItsOffsetsAndUntellableStemsAreMinu
 
     // The missing type: zero but its availability word; its stem formats are not written.
     EXPECT_EQ(KtLog::Count(mark.Since(), "type != 0"), 1u);
-    EXPECT_EQ(At<int32_t>(*block, 1, 12), 1);
-    EXPECT_EQ(At<int32_t>(*block, 1, 20), 0);
-    EXPECT_EQ(At<uint32_t>(*block, 1, 24), 0xEEEEEEEEu);
+    EXPECT_EQ(RecordField<int32_t>(*block, 1, 12), 1);
+    EXPECT_EQ(RecordField<int32_t>(*block, 1, 20), 0);
+    EXPECT_EQ(RecordField<uint32_t>(*block, 1, 24), 0xEEEEEEEEu);
     EXPECT_EQ(block->mRecords[1].mName[0], 0);
 }
 

@@ -1,6 +1,7 @@
 #include "Mixcore/Program/DM_MainTick.h"
 
 #include "LSCmn/Cmn_DeferredTaskList.h"
+#include "Mixcore/Link/DM_LinkFlags.h"
 #include "Mixcore/Program/DM_EventManager.h"
 #include "Mixcore/Program/DM_GroupBusAlignment.h"
 #include "tests/LSCmn/Kt_LogSupport.h"

@@ -343,8 +343,8 @@ TEST_F(DM_MixcoreOnCards, AfterAnUncleanStopTheGUIIsAdvisedToShutDownProperlyUnl
                                             kClientMask_DataModel, ""));
             const DM_PropertyBase& messenger = console->mMessengers[0];
             gui.Send(DM_ClientRequest::Text(messenger.GetPropertyID(), kClientMask_GUI, "done"));
-            for (const std::string& line : gui.ReadUntil(
-                     "text " + std::to_string(messenger.GetPropertyID()) + " 'done'"))
+            for (const std::string& line :
+                 gui.ReadUntil("text " + std::to_string(messenger.GetPropertyID()) + " 'done'"))
                 told += line + "\n";
             gui.Process().CloseInput();
             EXPECT_EQ(0, gui.Process().Wait());
@@ -963,12 +963,15 @@ std::vector<ExpectedDSPField> ExpectedFieldsOfEveryDSP(const EngineLayout& inLay
 {
     DM_SharedConsole console(nullptr);
     std::vector<ExpectedDSPField> fields;
-    const auto add = [&](std::string inWhat, int32_t inNode, uint32_t inBit, uint32_t inWidth,
-                         uint32_t inValue) {
+    const auto add =
+        [&](std::string inWhat, int32_t inNode, uint32_t inBit, uint32_t inWidth, uint32_t inValue)
+    {
         fields.push_back({std::move(inWhat), inNode, inBit, inWidth, inValue});
     };
     const auto role = [&](const char* inRole, int32_t inIndex)
-    { return RoleNode(inLayout.mLines, inRole, inIndex); };
+    {
+        return RoleNode(inLayout.mLines, inRole, inIndex);
+    };
     // Channel DSPs: each input map word names the channel on that DSP input (112: none); each
     // channel's fader is copied into its DSP's image, and its high-pass sections are written
     // there (flat, halved, while out).
@@ -995,8 +998,8 @@ std::vector<ExpectedDSPField> ExpectedFieldsOfEveryDSP(const EngineLayout& inLay
     {
         const std::string fx = "FX " + std::to_string(i + 1);
         for (int32_t k : {2 * i, 2 * i + 1})
-            add(fx + " on DSP input " + std::to_string(k), role("F", k / 16),
-                24 * uint32_t(k % 16), 24, uint32_t(i));
+            add(fx + " on DSP input " + std::to_string(k), role("F", k / 16), 24 * uint32_t(k % 16),
+                24, uint32_t(i));
         add(fx + " fader copy", role("F", 2 * i / 16), 92640 + 960 * uint32_t(i) + 72, 24,
             Word24(console.mStrips.mFXReturnStrips[i].mFader.GetValue()));
     }
@@ -1027,8 +1030,8 @@ std::vector<ExpectedDSPField> ExpectedFieldsOfEveryDSP(const EngineLayout& inLay
     {
         add("matrix " + std::to_string(m + 1) + " main source", role("OH", 0), 309480 + 12 * m, 12,
             0xFFF);
-        add("monitor " + std::to_string(m + 1) + " main source", role("OH", 0), 309576 + 12 * m,
-            12, 0xFFF);
+        add("monitor " + std::to_string(m + 1) + " main source", role("OH", 0), 309576 + 12 * m, 12,
+            0xFFF);
     }
     // Graphic-EQ DSPs: every configured EQ's band records and output trim (in circuit or flat).
     for (int32_t k = 0; k < inLayout.mGEQs; ++k)
@@ -1048,7 +1051,8 @@ std::vector<ExpectedDSPField> ExpectedFieldsOfEveryDSP(const EngineLayout& inLay
     for (int32_t i = 0; i < inLayout.mChannels; ++i)
         add("Ch " + std::to_string(i + 1) + " insert return", 0, 480 + 960 * uint32_t(i) + 792, 12,
             0xFFF);
-    const int32_t summing = 3 + (inLayout.mBusCount == 8 ? 16 : 8) + std::min(inLayout.mBusCount, 16);
+    const int32_t summing =
+        3 + (inLayout.mBusCount == 8 ? 16 : 8) + std::min(inLayout.mBusCount, 16);
     for (int32_t p = 0; p < summing; ++p)
         add("summing insert return " + std::to_string(p), 0, 149280 + 12 * uint32_t(p), 12,
             372u + uint32_t(p));
@@ -1068,7 +1072,10 @@ void ExpectTaperTablesInTheMasterDSP()
     DM_SharedConsole console(nullptr);
     const DM_ControlTaper& fader = *console.mStrips.mMicLineStrips[0].mFader.GetTaper();
     const DM_ControlTaper& monitor = *console.mHeadphoneLevel.GetTaper();
-    const auto word = [](int32_t inValue) { return uint32_t(int16_t(inValue)) & 0xFFFFFF; };
+    const auto word = [](int32_t inValue)
+    {
+        return uint32_t(int16_t(inValue)) & 0xFFFFFF;
+    };
     Plt_DSPSimBlock cards;
     ASSERT_EQ(Plt_DSPSimBlock::eOpen_Ok, cards.Open());
     Plt_DSPSimBlock::Lock lock(cards);
@@ -1106,11 +1113,10 @@ TEST_F(DM_MixcoreOnCards, AResetStartLeavesEveryDSPWithTheImageTheConsoleValuesM
                                         [](const std::string& inLine)
                                         { return inLine.rfind("DSP usage: ", 0) == 0; });
         ASSERT_NE(mLines.end(), usage);
-        const EngineLayout engine{mLines,
-                                  int32_t(8 * std::count(usage->begin(), usage->end(), 'C')),
-                                  int32_t(ImageField(master, 110064, 24)),
-                                  int32_t(ImageField(master, 110040, 24)),
-                                  int32_t(ImageField(master, 110088, 24))};
+        const EngineLayout engine{
+            mLines, int32_t(8 * std::count(usage->begin(), usage->end(), 'C')),
+            int32_t(ImageField(master, 110064, 24)), int32_t(ImageField(master, 110040, 24)),
+            int32_t(ImageField(master, 110088, 24))};
         std::map<int32_t, std::vector<uint32_t>> images{{0, master}};
         int32_t mismatches = 0;
         for (const ExpectedDSPField& field : ExpectedFieldsOfEveryDSP(engine))
@@ -1677,7 +1683,8 @@ TEST_F(DM_MixcoreOnCards, AReconnectReadsTheKilledRunsValuesBackAndLeavesTheMast
     const auto bankingSent = [this](Kt::Child& inRun)
     {
         constexpr const char* kBanking = "Updating fader banking info!";
-        const bool seen = std::any_of(mLines.begin(), mLines.end(), [](const std::string& inLine)
+        const bool seen = std::any_of(mLines.begin(), mLines.end(),
+                                      [](const std::string& inLine)
                                       { return inLine.find(kBanking) != std::string::npos; });
         if (!seen && !ReadUntil(inRun, kBanking))
             return false;
@@ -1802,11 +1809,12 @@ TEST_F(DM_MixcoreProcess, TheQuitEventShutsItDownWithItsSaveBetweenTheLaunchersR
     EXPECT_LT(saved, end);
     EXPECT_LT(end, mLines.size());
     EXPECT_EQ(0, Count("Console handler stops DM!"));
-    for (const char* refresh : {"Refreshing the strips' processing delays is not built yet.",
-                                "Matrix and ZK delay compensation: no mix engine to apply it to.",
-                                "Stage output pair links refreshed: 0 pairs linked.",
-                                "Writing the output mutes of stage 1: no stage hardware.",
-                                "Writing the output mutes of stage 2: no stage hardware."})
+    for (const char* refresh :
+         {"Strip processing delays refreshed: 0 strips delayed by their inserts.",
+          "Matrix and ZK delay compensation: no mix engine to apply it to.",
+          "Stage output pair links refreshed: 0 pairs linked.",
+          "Writing the output mutes of stage 1: no stage hardware.",
+          "Writing the output mutes of stage 2: no stage hardware."})
         EXPECT_EQ(1, Count(refresh)) << refresh;
 }
 

@@ -7,8 +7,8 @@
 
 #include "Mixcore/FXMgr/FX_DSPCardList.h"
 #include "Mixcore/FXMgr/FX_Mgr.h"
-#include "Mixcore/Program/DM_TickFlags.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
+#include "Mixcore/ServerConsole/DM_TickFlags.h"
 #include "tests/Mixcore/Behaviours/Kt_InstalledConsole.h"
 #include "tests/Mixcore/FXMgr/Kt_EffectTypeMessages.h"
 #include "tests/Mixcore/Public/Engine/Kt_FakeRack.h"

@@ -339,6 +339,22 @@ TEST_F(DM_BusPairsSolo, SoloingAnAuxSpillsItsSendOntoTheRotaryRows)
     EXPECT_EQ(TakeReports(), "");
 }
 
+// A new console's rows stand on aux 1 in every kept table: the first change of the spill kind,
+// before any spill, puts every row there, and each row remembers aux 1 too.
+TEST_F(DM_BusPairsSolo, TheFirstChangeOfSpillKindPutsEveryRowOnAuxOne)
+{
+    Configure([](CME_ConfigDescriptor& ioConfig)
+              { ioConfig.mBusConfigMode = eBusConfigMode_24AuxSends_VariableGroups; });
+    ASSERT_TRUE(mConsole->mVariableGroupsEnabled.RequestSetValue(true));
+    for (int32_t row = 0; row < 7; ++row)
+    {
+        EXPECT_EQ(mConsole->mInputStripBottomRotaryModes[row].GetValue(), 4) << row;
+        EXPECT_EQ(mConsole->mInputStripTopRotaryModes[row].GetValue(), 4) << row;
+        EXPECT_EQ(mConsole->GetRememberedRotaryMode(false, row), 4) << row;
+        EXPECT_EQ(mConsole->GetRememberedRotaryMode(true, row), 4) << row;
+    }
+}
+
 TEST_F(DM_BusPairsSolo, TheSpillKindIsVariableGroupsOnlyInTheirBusConfiguration)
 {
     EXPECT_FALSE(mConsole->mVariableGroupsEnabled.RequestSetValue(true));

@@ -29,7 +29,7 @@ class HandChunk
 public:
     HandChunk(const char (&inTag)[5], uint32_t inLength, uint32_t inVersion) : mBytes(inLength, 0)
     {
-        const SZubPlugInChunkHeader header{inLength, inVersion, Tag("HALV"),
+        const SZubPlugInChunkHeader header{inLength,   inVersion,  Tag("HALV"),
                                            Tag(inTag), Tag(inTag), Tag("PARM")};
         std::memcpy(mBytes.data(), &header, sizeof header);
     }
@@ -72,8 +72,8 @@ uint32_t Read16(const FX_EffectSetting& inSetting, uint32_t inAt)
 // A value inside the control's range, different for each share.
 int32_t Within(const DM_Control& inControl, int32_t inShare)
 {
-    return inControl.mMinimum + int32_t((int64_t(inControl.mMaximum) - inControl.mMinimum) *
-                                        inShare / 100);
+    return inControl.mMinimum +
+           int32_t((int64_t(inControl.mMaximum) - inControl.mMinimum) * inShare / 100);
 }
 
 class DM_EffectSettings : public Kt::ConsoleInBlock
@@ -248,8 +248,9 @@ TEST_F(DM_EffectSettings, DynamicsTravelBetweenChannelsAndTheFirstVersionOpensTh
     EXPECT_FALSE(sidechain.mKeyIsIn.GetValue());
     EXPECT_FALSE(sidechain.mHPFIsIn.GetValue());
     EXPECT_FALSE(sidechain.mLPFIsIn.GetValue());
-    EXPECT_EQ(sidechain.mLPFFrequency.GetValue(),
-              std::clamp(20000, sidechain.mLPFFrequency.mMinimum, sidechain.mLPFFrequency.mMaximum));
+    EXPECT_EQ(
+        sidechain.mLPFFrequency.GetValue(),
+        std::clamp(20000, sidechain.mLPFFrequency.mMinimum, sidechain.mLPFFrequency.mMaximum));
     EXPECT_EQ(sidechain.mHPFFrequency.GetValue(),
               std::clamp(10, sidechain.mHPFFrequency.mMinimum, sidechain.mHPFFrequency.mMaximum));
 }
@@ -311,7 +312,8 @@ TEST_F(DM_EffectSettings, AClipboardStoreShowsTheIdentityOfWhatItHoldsAndZeroWhe
     EffectSettingsCopyClipboardStore& clipboard = DM_GetEffectSettingsClipboard(2);
     DM_Property<FX_EffectTypeID>& shown =
         DM_SectionClipboardHeader(*mConsole, eDM_SectionClipboard_EQ);
-    EXPECT_TRUE(clipboard.Set(eEffectSettingsKind_EQ, 7, mConsole->MakeEQSetting(Channel(0)).get()));
+    EXPECT_TRUE(
+        clipboard.Set(eEffectSettingsKind_EQ, 7, mConsole->MakeEQSetting(Channel(0)).get()));
     EXPECT_EQ(shown.GetValue(), (FX_EffectTypeID{Tag("HALV"), Tag("HEQ4"), Tag("HEQ4")}));
     EXPECT_EQ(clipboard.GetSource(), 7);
     EXPECT_FALSE(clipboard.Set(eEffectSettingsKind_EQ, 8, nullptr));

@@ -266,7 +266,8 @@ TEST_F(DM_FileCommands, TheOutputTargetsGraphicEQGoesThroughTheClipboardToAnothe
     DM_StripTarget(*mConsole, false).SetValue(Aux(1).GetStripType());
     File(6, 3);
     EXPECT_EQ(mConsole->m31BandEQs[2].mBandGains[7].GetValue(), eq.mBandGains[7].mMaximum);
-    EXPECT_THAT(GUIMessages(), testing::ElementsAre("GEQ settings copied.", "GEQ settings pasted."));
+    EXPECT_THAT(GUIMessages(),
+                testing::ElementsAre("GEQ settings copied.", "GEQ settings pasted."));
 
     // An output without a graphic EQ has none to copy.
     DM_StripTarget(*mConsole, false).SetValue(Aux(2).GetStripType());

@@ -8,6 +8,8 @@
 
 #include <gmock/gmock.h>
 
+#include <stdexcept>
+
 namespace
 {
 using testing::HasSubstr;
@@ -75,6 +77,34 @@ TEST_F(DM_HardwareValues, WhatOneConsoleSavesTheNextLoads)
               eFOHModule_SarvelMain);
     EXPECT_EQ(mConsole->mStageUnits[0].GetValue(), modules);
     EXPECT_EQ(TakeReports(), "");
+}
+
+// A behaviour that fails, as a fault while the hardware settings are loaded would.
+class Kt_FailingSurface final : public DM_ValueChangedBehavior<DM_FOHCS>
+{
+public:
+    void OnValueChanged(DM_Property<DM_FOHCS>*, const DM_FOHCS*) override
+    {
+        throw std::runtime_error("a failing load");
+    }
+};
+
+// A load that fails half-way leaves the saves working: the next save writes the registry.
+TEST_F(DM_HardwareValues, ALoadThatFailsLeavesTheLaterSavesWorking)
+{
+    mConsole->mConsoleType.AddValueChangedBehavior(new Kt_FailingSurface);
+    DM_FOHCS surface = mConsole->mConsoleType.GetValue();
+    surface.mCSType = eControlSurfaceType_Sarvel;
+    mSettings.Write("Console Type", surface.mCSType);
+    EXPECT_THROW(mConsole->LoadSaveHardwareConfiguration(mSettings, true), std::runtime_error);
+
+    SStageCards<PStageRackCards> cards;
+    cards.mCards[2] = 5;
+    mConsole->mStageCards[0].SetValue(cards);
+    mConsole->LoadSaveHardwareConfiguration(mSettings, false);
+    Restart();
+    mConsole->LoadSaveHardwareConfiguration(mSettings, true);
+    EXPECT_EQ(mConsole->mStageCards[0].GetValue(), cards);
 }
 
 TEST_F(DM_HardwareValues, MissingOrDamagedValuesLeaveTheConsoleAsItWas)
@@ -265,10 +295,12 @@ TEST_F(DM_HardwareValues, EachBottomModeRaisesItsOwnFlag)
 }
 
 // The strips overview lights the group that the surface shows: its group numbers 14 to 19 are
-// auxes 1-8, auxes 9-16, personal-monitor mixes, matrixes, groups and VCAs; 20, the mains, stays on.
+// auxes 1-8, auxes 9-16, personal-monitor mixes, matrixes, groups and VCAs; 20, the mains, stays
+// on.
 TEST_F(DM_HardwareValues, TheBottomModeLightsTheOverviewGroupTheSurfaceShows)
 {
-    const std::pair<int32_t, int32_t> cases[] = {{0, 14}, {1, 15}, {2, 16}, {3, 17}, {5, 18}, {4, 19}};
+    const std::pair<int32_t, int32_t> cases[] = {{0, 14}, {1, 15}, {2, 16},
+                                                 {3, 17}, {5, 18}, {4, 19}};
     for (const auto& [mode, group] : cases)
     {
         mConsole->mMasterStripBottomMode.SetValue(mode);
@@ -316,8 +348,8 @@ TEST_F(DM_HardwareValues, TheHardwareEnvironmentSetsTheRacksAndTheSurfaceItCalls
     };
     for (const Row& row : rows)
     {
-        SCOPED_TRACE(testing::Message() << "rack type " << row.mRackType << ", surface "
-                                        << row.mSurface);
+        SCOPED_TRACE(testing::Message()
+                     << "rack type " << row.mRackType << ", surface " << row.mSurface);
         CME_HWEnvironment environment;
         environment.mMainRackType = row.mRackType;
         environment.mBrel48APresent = row.mHubA;

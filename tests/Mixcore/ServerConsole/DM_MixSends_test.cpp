@@ -20,7 +20,7 @@ void GiveSetting(Kt_FakeRack& ioRack, int32_t inSlot, const std::string& inBytes
     setting.InitFromPtr(inBytes.data(), static_cast<uint32_t>(inBytes.size()));
     ioRack.SetEffectSetting(inSlot, setting, false);
 }
-std::string Bytes(const FX_EffectSetting* inSetting)
+std::string SettingText(const FX_EffectSetting* inSetting)
 {
     if (inSetting == nullptr)
         return "";
@@ -91,7 +91,7 @@ TEST_F(DM_RackMoves, AMoveOntoAnOccupiedSlotReplacesItsPlugInEverywhere)
     EXPECT_FALSE(Slot(5).mInCircuit.GetValue());
     EXPECT_EQ(Slot(5).mEffectPatch.GetValue(), mPatch);
     EXPECT_EQ(Slot(5).mExternalSource.GetValue(), mSideChain);
-    EXPECT_EQ(Bytes(mRack.CopyEffectSetting(5)), "moved");
+    EXPECT_EQ(SettingText(mRack.CopyEffectSetting(5)), "moved");
     EXPECT_EQ(Slot(3).mEffectType.GetValue(), 0);
     EXPECT_TRUE(Slot(3).mUserActive.GetValue());
 
@@ -117,8 +117,8 @@ TEST_F(DM_RackMoves, ACopyLeavesTheSourceAndTheSnapshotsAsTheyWere)
     EXPECT_EQ(Slot(5).mEffectType.GetValue(), 7);
     EXPECT_EQ(Slot(5).mEffectPatch.GetValue(), DM_EffectPatch());
     EXPECT_EQ(Slot(5).mExternalSource.GetValue(), mSideChain);
-    EXPECT_EQ(Bytes(mRack.CopyEffectSetting(5)), "moved");
-    EXPECT_EQ(Bytes(mRack.CopyEffectSetting(3)), "moved");
+    EXPECT_EQ(SettingText(mRack.CopyEffectSetting(5)), "moved");
+    EXPECT_EQ(SettingText(mRack.CopyEffectSetting(3)), "moved");
     EXPECT_TRUE(Snapshot(1).HasPlugIn(3));
     EXPECT_EQ(Snapshot(1).GetNumberPlugIns(), 2u);
     EXPECT_EQ(mConsole->mChangeCounter, changes);

@@ -1,7 +1,7 @@
 // The stage output pair links worked out from who feeds the outputs, on a console with its
 // behaviours installed, refreshed as the tick refreshes them (which clears the tick's flag).
 #include "Mixcore/Behaviours/DM_IF_Behaviours.h"
-#include "Mixcore/Program/DM_TickFlags.h"
+#include "Mixcore/ServerConsole/DM_TickFlags.h"
 
 #include "tests/Mixcore/Behaviours/Kt_InstalledConsole.h"
 

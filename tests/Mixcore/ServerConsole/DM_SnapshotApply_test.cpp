@@ -1,19 +1,22 @@
 // Storing the console into a snapshot and applying it back: the scopes, recall safe, the
 // quiet-first pass, the cross-fades on the 20 ms step and preview mode.
 #include "LSCmn/Cmn_Registry.h"
+#include "Mixcore/Public/Engine/FX_EffectSetting.h"
 #include "Mixcore/ServerConsole/DM_IF_EventRunner.h"
 #include "Storage/St_Serial.h"
+#include "tests/Mixcore/Public/Engine/Kt_FakeRack.h"
 #include "tests/Mixcore/ServerConsole/Kt_SnapshotConsole.h"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 
 namespace
 {
-constexpr uint32_t kFader = 1u << eSnapshotDataType_Fader;
-constexpr uint32_t kMute = 1u << eSnapshotDataType_Mute;
+constexpr uint32_t kFaderData = 1u << eSnapshotDataType_Fader;
+constexpr uint32_t kMuteData = 1u << eSnapshotDataType_Mute;
 constexpr uint32_t kName = 1u << eSnapshotDataType_Name;
 constexpr uint32_t kPan = 1u << eSnapshotDataType_Pan;
 constexpr uint32_t kDelay = 1u << eSnapshotDataType_Delay;
@@ -22,6 +25,7 @@ constexpr uint32_t kAuxFX = 1u << eSnapshotDataType_AuxFX;
 constexpr uint32_t kMatrix = 1u << eSnapshotDataType_Matrix;
 constexpr uint32_t kVCA = 1u << eSnapshotDataType_VCA;
 constexpr uint32_t kTempo = 1u << eSnapshotDataType_Tempo;
+constexpr uint32_t kPlugIns = 1u << eSnapshotDataType_PlugIns;
 
 DM_SnapshotDataTypeScope Scope(uint32_t inBits)
 {
@@ -45,6 +49,21 @@ public:
     }
     const DM_ServerConsole& mConsole;
     std::vector<std::string> mCalls;
+};
+
+// A behaviour that fails while armed, as a fault in a glide's step would.
+class Kt_FailingStep final : public DM_ValueChangedBehavior<int32_t>
+{
+public:
+    explicit Kt_FailingStep(const bool& inArmed) : mArmed(inArmed) {}
+    void OnValueChanged(DM_Property<int32_t>*, const int32_t*) override
+    {
+        if (mArmed)
+            throw std::runtime_error("a failing step");
+    }
+
+private:
+    const bool& mArmed;
 };
 
 class DM_SnapshotApply : public Kt::SnapshotConsole
@@ -106,8 +125,8 @@ TEST_F(DM_SnapshotApply, AStoreThenApplyBringsBackExactlyTheScopedDataTypes)
     const ScopeCase cases[] = {
         {"everything", DM_SnapshotDataTypeScope::cAll, true, true, true, true, true, true, true,
          true},
-        {"fader alone", kFader, true, false, false, false, false, false, false, false},
-        {"mute and name", kMute | kName, false, true, true, false, false, false, false, false},
+        {"fader alone", kFaderData, true, false, false, false, false, false, false, false},
+        {"mute and name", kMuteData | kName, false, true, true, false, false, false, false, false},
         {"pan, delay and EQ", kPan | kDelay | kEQ, false, false, false, true, true, true, false,
          false},
         {"FX sends and matrix", kAuxFX | kMatrix, false, false, false, false, false, false, true,
@@ -163,7 +182,7 @@ TEST_F(DM_SnapshotApply, RecallSafeAndStripsOutsideTheScopeKeepTheirValues)
     mConsole->mRecallSafe[0].SetValue(grid);
     DM_SnapshotStripScope strips(true);
     strips.SetStripInScope(DM_StripType(eStripType_Input_MicLine, 2), false);
-    mConsole->ApplySnapshot(*mSnapshot, 0, Scope(kFader | kMute), strips, false);
+    mConsole->ApplySnapshot(*mSnapshot, 0, Scope(kFaderData | kMuteData), strips, false);
 
     EXPECT_EQ(Channel(0).mFader.GetValue(), 0);
     EXPECT_TRUE(Channel(0).mIsMuted.GetValue());
@@ -188,7 +207,7 @@ TEST_F(DM_SnapshotApply, FallingLevelsAndNewMutesComeBeforeEverythingElse)
     Channel(2).mIsMuted.SetValue(false);
     Channel(3).mIsMuted.SetValue(true);
     Kt::gEvents.clear();
-    Apply(kFader | kMute);
+    Apply(kFaderData | kMuteData);
     const long marker = FirstNotification(DM_SnapshotApplying(*mConsole));
     ASSERT_GE(marker, 0);
     EXPECT_LT(FirstNotification(Channel(0).mFader), marker);
@@ -200,7 +219,7 @@ TEST_F(DM_SnapshotApply, FallingLevelsAndNewMutesComeBeforeEverythingElse)
     mSnapshot->SetXFadeTime(10);
     Channel(0).mFader.SetValue(0);
     Kt::gEvents.clear();
-    Apply(kFader);
+    Apply(kFaderData);
     EXPECT_EQ(FirstNotification(Channel(0).mFader), -1);
     EXPECT_EQ(mConsole->GetCrossFades(false).size(), 1u);
 }
@@ -212,7 +231,7 @@ TEST_F(DM_SnapshotApply, AGlideReachesItsTargetOnTheFiftiethStepOfASecond)
     mSnapshot->SetXFadeTime(10);
     Channel(0).mFader.SetValue(0);
     const bool finished = DM_CrossFadeFinished(*mConsole).GetValue();
-    Apply(kFader);
+    Apply(kFaderData);
     ASSERT_EQ(mConsole->GetCrossFades(false).size(), 1u);
     const uint64_t start = GlideStart();
     int32_t previous = 0;
@@ -242,7 +261,7 @@ TEST_F(DM_SnapshotApply, ANewRecallOrTheUsersHandEndsAGlide)
     mSnapshot->SetXFadeTime(100);
     Channel(0).mFader.SetValue(0);
     Channel(1).mFader.SetValue(0);
-    Apply(kFader, 5);
+    Apply(kFaderData, 5);
     mConsole->StepCrossFadesAt(GlideStart() + 3000);
     ASSERT_EQ(mConsole->GetCrossFades(false).size(), 2u);
 
@@ -253,15 +272,40 @@ TEST_F(DM_SnapshotApply, ANewRecallOrTheUsersHandEndsAGlide)
     EXPECT_EQ(Channel(1).mFader.GetValue(), -50);
 
     // Recalling snapshot 5 again while it fades completes the fade at once.
-    Apply(kFader, 5);
+    Apply(kFaderData, 5);
     EXPECT_EQ(Channel(0).mFader.GetValue(), -400);
     EXPECT_EQ(Channel(1).mFader.GetValue(), -400);
     EXPECT_TRUE(mConsole->GetCrossFades(false).empty());
 
     // With the restart flag it glides again from where it is.
     Channel(0).mFader.SetValue(0);
-    Apply(kFader, 5, true);
+    Apply(kFaderData, 5, true);
     EXPECT_EQ(mConsole->GetCrossFades(false).size(), 1u);
+}
+
+// A step that fails leaves the console as the steps found it: changes mark the last recalled
+// snapshot modified again, and the user's hand still ends a glide.
+TEST_F(DM_SnapshotApply, AFailingStepLeavesTheSnapshotWatchAndTheUsersHandWorking)
+{
+    Channel(0).mFader.SetValue(-400);
+    Channel(1).mFader.SetValue(-400);
+    StoreAll();
+    mSnapshot->SetXFadeTime(10);
+    Channel(0).mFader.SetValue(0);
+    Channel(1).mFader.SetValue(0);
+    Apply(kFaderData);
+    ASSERT_EQ(mConsole->GetCrossFades(false).size(), 2u);
+    bool armed = true;
+    Channel(0).mFader.AddOnlineValueChangedBehavior(new Kt_FailingStep(armed));
+    Channel(1).mFader.AddOnlineValueChangedBehavior(new Kt_FailingStep(armed));
+    EXPECT_THROW(mConsole->StepCrossFadesAt(GlideStart() + 500), std::runtime_error);
+    armed = false;
+
+    mConsole->mLastRecalledSnapshotDirty.SetValue(false);
+    Channel(5).mFader.SetValue(-100);
+    EXPECT_TRUE(mConsole->mLastRecalledSnapshotDirty.GetValue()) << "the watch is on again";
+    Channel(1).mFader.RequestSetValue(-50);
+    EXPECT_EQ(mConsole->GetCrossFades(false).size(), 1u) << "the user took channel 2 over";
 }
 
 TEST_F(DM_SnapshotApply, TheMinimumCrossFadeIsReadOnTheFirstApplyAndKept)
@@ -273,7 +317,7 @@ TEST_F(DM_SnapshotApply, TheMinimumCrossFadeIsReadOnTheFirstApplyAndKept)
     for (const uint32_t preference : {40u, 0u})
     {
         Channel(0).mFader.SetValue(0);
-        Apply(kFader);
+        Apply(kFaderData);
         ASSERT_EQ(mConsole->GetCrossFades(false).size(), 1u);
         const DM_XFadeInfo glide = mConsole->GetCrossFades(false).begin()->second;
         EXPECT_EQ(glide.mEndTime - glide.mStartTime, 40u);
@@ -289,18 +333,18 @@ TEST_F(DM_SnapshotApply, EventsHearTheUnloadAndTheLoadWhileTheApplyStillRuns)
     mConsole->SetEventRunner(&runner);
     mConsole->mLastRecalledSnapshotNumber.SetValue(2);
     StoreAll();
-    Apply(kFader, 7);
+    Apply(kFaderData, 7);
     EXPECT_THAT(runner.mCalls, testing::ElementsAre("U2", "L7"));
     EXPECT_FALSE(mConsole->mApplyInProgress);
 
     // A record outside the list fires nothing; neither does an apply in preview mode 2, which
     // leaves the tempo alone too.
     runner.mCalls.clear();
-    Apply(kFader, 0);
+    Apply(kFaderData, 0);
     mSnapshot->SetTempo(90000);
     ASSERT_TRUE(mConsole->SetPreviewMode(ePreviewMode_Preview));
     const int32_t tempo = mConsole->mTapTempo.GetValue();
-    Apply(kFader | kTempo, 7);
+    Apply(kFaderData | kTempo, 7);
     EXPECT_TRUE(runner.mCalls.empty());
     EXPECT_EQ(mConsole->mTapTempo.GetValue(), tempo);
 }
@@ -334,7 +378,7 @@ TEST_F(DM_SnapshotApply, PreviewKeepsGlidesInBothValueSetsAndIsRefusedWithTheSys
     StoreAll();
     mSnapshot->SetXFadeTime(10);
     Channel(0).mFader.SetValue(0);
-    Apply(kFader);
+    Apply(kFaderData);
     const uint64_t start = GlideStart();
     ASSERT_TRUE(mConsole->SetPreviewMode(ePreviewMode_Preview));
     EXPECT_FALSE(mConsole->SetPreviewMode(ePreviewMode_Preview));
@@ -348,6 +392,31 @@ TEST_F(DM_SnapshotApply, PreviewKeepsGlidesInBothValueSetsAndIsRefusedWithTheSys
     ASSERT_TRUE(mConsole->SetPreviewMode(ePreviewMode_Off));
     EXPECT_TRUE(mConsole->GetCrossFades(true).empty());
     EXPECT_EQ(mConsole->GetCrossFades(false).size(), 1u);
+}
+
+// A recall with the plug-in scope reaches the console's rack: the slot's record takes the
+// snapshot's patch and in-circuit flag, and the effect rack the plug-in's settings.
+TEST_F(DM_SnapshotApply, APlugInOfTheSnapshotIsLoadedIntoItsRackSlot)
+{
+    DM_EffectPatch patch;
+    patch.InitAsStripOutput(Channel(1).GetStripType(),
+                            mConsole->mStrips.mFXReturnStrips[0].GetStripType(), true);
+    const uint8_t bytes[32] = {7, 7, 7};
+    auto* settings = new FX_EffectSetting;
+    ASSERT_TRUE(settings->InitFromPtr(bytes, sizeof bytes));
+    ASSERT_TRUE(mSnapshot->SetPlugIn(6, true, patch, settings));
+    mConsole->mRackSlots[5].mInCircuit.SetValue(false);
+
+    Kt_FakeRack rack;
+    FX_IF_Rack* const previous = gFXRack;
+    gFXRack = &rack;
+    Apply(kPlugIns);
+    gFXRack = previous;
+    EXPECT_TRUE(mConsole->mRackSlots[5].mInCircuit.GetValue());
+    EXPECT_EQ(mConsole->mRackSlots[5].mEffectPatch.GetValue(), patch);
+    ASSERT_EQ(rack.mSettings.count(6), 1u);
+    EXPECT_EQ(rack.mSettings[6]->GetDataSize(), sizeof bytes);
+    EXPECT_EQ(rack.mSettings[6]->GetDataPtr()[0], 7);
 }
 
 TEST_F(DM_SnapshotApply, AShowWithoutGlidesStoresEightZeroBytes)

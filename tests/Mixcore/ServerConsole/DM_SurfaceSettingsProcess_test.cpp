@@ -131,7 +131,8 @@ template <class T> std::string SurfaceRequest(const DM_Property<T>& inProperty, 
 }
 } // namespace
 
-TEST_F(DM_SurfaceSettingsProcess, TheNextRunStartsWithWhatTheLastOneSetAndADamagedValueWithItsDefault)
+TEST_F(DM_SurfaceSettingsProcess,
+       TheNextRunStartsWithWhatTheLastOneSetAndADamagedValueWithItsDefault)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
     DM_SharedConsole& c = *mConsole;
@@ -188,19 +189,18 @@ TEST_F(DM_SurfaceSettingsProcess, TheNextRunStartsWithWhatTheLastOneSetAndADamag
     // modes a word long; a last page beyond the pages gives the first.
     const int32_t angle = 1;
     ASSERT_TRUE(mSettings.WriteBinary("CS Scribble Viewing Angle", &angle, sizeof(angle)));
-    ASSERT_TRUE(mSettings.WriteBinary("CS Input Strip Top Rotary Modes", top.data(),
-                                      sizeof(top) - 4));
+    ASSERT_TRUE(
+        mSettings.WriteBinary("CS Input Strip Top Rotary Modes", top.data(), sizeof(top) - 4));
     const std::array<int32_t, 8> longer{21};
-    ASSERT_TRUE(mSettings.WriteBinary("CS Input Strip Bottom Rotary Modes", longer.data(),
-                                      sizeof(longer)));
+    ASSERT_TRUE(
+        mSettings.WriteBinary("CS Input Strip Bottom Rotary Modes", longer.data(), sizeof(longer)));
     ASSERT_TRUE(mSettings.Write("CS Monitor Gain", "-150"));
     ASSERT_TRUE(mSettings.Write("Last Active Page", int32_t{7}));
     ASSERT_NO_FATAL_FAILURE(Start());
     for (const char* name : {"CS Scribble Viewing Angle", "CS Input Strip Top Rotary Modes",
                              "CS Input Strip Bottom Rotary Modes", "CS Monitor Gain"})
-        EXPECT_EQ(mMixcore->CountTraces("The registry value \"" + std::string(name) +
-                                        "\" is damaged"),
-                  1)
+        EXPECT_EQ(
+            mMixcore->CountTraces("The registry value \"" + std::string(name) + "\" is damaged"), 1)
             << name;
     EXPECT_EQ(Value<int32_t>(c.mScribbleViewingAngle), 0);
     EXPECT_EQ(Value<int32_t>(c.mInputStripTopRotaryModes[1]), topDefault);

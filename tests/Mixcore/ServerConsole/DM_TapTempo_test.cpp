@@ -29,7 +29,10 @@ TEST(DM_TapTempoRecord, SetsTheTempoFromTheTapsAsTheyCome)
         {"more than 3.2 s starts over without a tempo", 120 * kBPM, {3300, 500}, {-1, 120 * kBPM}},
         {"too fast clamps at 300", 300 * kBPM, {100}, {300 * kBPM}},
         {"too slow clamps at 20", 20 * kBPM, {3100}, {20 * kBPM}},
-        {"the average runs over the taps so far", 120 * kBPM, {500, 400, 600}, {120000, 133333, 120000}},
+        {"the average runs over the taps so far",
+         120 * kBPM,
+         {500, 400, 600},
+         {120000, 133333, 120000}},
     };
     for (const TapCase& c : cases)
     {
@@ -88,8 +91,8 @@ TEST_F(DM_ConsoleTapTempo, SwitchedOffTheTapTellsTheGUIAndSetsNothing)
     mConsole->TapTempo();
     mConsole->TapTempo();
     EXPECT_EQ(mConsole->mTapTempo.GetValue(), 100 * kBPM);
-    EXPECT_EQ(GUITexts(), std::vector<std::string>(
-                              2, "Go to the Options > Misc page to turn on Tap Tempo."));
+    EXPECT_EQ(GUITexts(),
+              std::vector<std::string>(2, "Go to the Options > Misc page to turn on Tap Tempo."));
 }
 
 TEST_F(DM_ConsoleTapTempo, SwitchedOnTwoQuickTapsSetATempoWithinTheRange)

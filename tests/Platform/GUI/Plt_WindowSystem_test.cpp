@@ -460,8 +460,8 @@ TEST(Plt_WindowSystem, ScrollWindowMovesTheVisiblePixelsInEveryDirection)
         for (Move move : {Move{0, -7}, Move{0, 9}, Move{5, 0}, Move{-6, 0}, Move{4, -3},
                           Move{-5, 8}, Move{7, 6}, Move{-3, -4}})
         {
-            SCOPED_TRACE(testing::Message() << "covered " << covered << ", move " << move.dx << ","
-                                            << move.dy);
+            SCOPED_TRACE(testing::Message()
+                         << "covered " << covered << ", move " << move.dx << "," << move.dy);
             Plt_HeadlessDisplay display;
             Desk desk(display, [&](const Raw& inInput) { display.Inject(inInput); });
             std::vector<std::string> log;
@@ -471,15 +471,17 @@ TEST(Plt_WindowSystem, ScrollWindowMovesTheVisiblePixelsInEveryDirection)
                                     {100, 100, 300, 260}, nullptr));
             if (covered)
             {
-                ASSERT_TRUE(cover.Create("Plain", "Cover", kWS_Popup | kWS_Visible,
-                                         kWS_EX_TopMost, {180, 140, 220, 180}, nullptr));
+                ASSERT_TRUE(cover.Create("Plain", "Cover", kWS_Popup | kWS_Visible, kWS_EX_TopMost,
+                                         {180, 140, 220, 180}, nullptr));
             }
             desk.Pump();
 
             // Every pixel of the screen tells where it was.
             Plt_Bitmap& frame = display.FrameBuffer();
             const auto where = [](int32_t inX, int32_t inY)
-            { return static_cast<Plt_Pixel>(inX << 12 | inY); };
+            {
+                return static_cast<Plt_Pixel>(inX << 12 | inY);
+            };
             for (int32_t y = 0; y < frame.Height(); ++y)
                 for (int32_t x = 0; x < frame.Width(); ++x)
                     frame.SetPixel(x, y, where(x, y));
@@ -490,8 +492,8 @@ TEST(Plt_WindowSystem, ScrollWindowMovesTheVisiblePixelsInEveryDirection)
             const auto seen = [&](int32_t inX, int32_t inY)
             {
                 const bool inArea = inX >= 110 && inX < 290 && inY >= 110 && inY < 250;
-                const bool underCover = covered && inX >= 180 && inX < 220 && inY >= 140 &&
-                                        inY < 180;
+                const bool underCover =
+                    covered && inX >= 180 && inX < 220 && inY >= 140 && inY < 180;
                 return inArea && !underCover;
             };
             int32_t wrong = 0;

@@ -18,7 +18,7 @@ using testing::HasSubstr;
 
 namespace
 {
-constexpr Plt_Pixel cRed = 0xFFFF0000;
+constexpr Plt_Pixel cPictureRed = 0xFFFF0000;
 constexpr Plt_Pixel cBlue = 0xFF0000FF;
 
 class GUI_PictureTest : public KtLog::ReportTest<>
@@ -32,7 +32,7 @@ protected:
         Plt_Bitmap picture(4, 2);
         for (int32_t y = 0; y < 2; ++y)
             for (int32_t x = 0; x < 4; ++x)
-                picture.SetPixel(x, y, x < 2 ? cRed : cBlue);
+                picture.SetPixel(x, y, x < 2 ? cPictureRed : cBlue);
         return picture;
     }
     static std::string ReadAll(const std::string& inPath)
@@ -82,12 +82,12 @@ TEST_F(GUI_PictureTest, PngAndBmpFilesLoadAndDrawAtTheirSizeOrScaled)
         EXPECT_EQ(picture.GetSizeInPixels(&dc), (Plt_Size{4, 2})) << name;
         // All zero: its own size at the origin.
         EXPECT_TRUE(picture.Render(&dc, 0, 0, 0, 0, nullptr));
-        EXPECT_EQ(At(screen, 1, 1), cRed & 0xFFFFFF) << name;
+        EXPECT_EQ(At(screen, 1, 1), cPictureRed & 0xFFFFFF) << name;
         EXPECT_EQ(At(screen, 3, 1), cBlue & 0xFFFFFF) << name;
         EXPECT_EQ(At(screen, 4, 0), 0u) << name;
         // Scaled into (2, 2, 10, 6): twice as large.
         picture.Render(&dc, 2, 2, 10, 6, nullptr);
-        EXPECT_EQ(At(screen, 5, 5), cRed & 0xFFFFFF) << name;
+        EXPECT_EQ(At(screen, 5, 5), cPictureRed & 0xFFFFFF) << name;
         EXPECT_EQ(At(screen, 6, 2), cBlue & 0xFFFFFF) << name;
     }
 }

@@ -2,13 +2,13 @@
 // their texts, image panes, editor panels, colour fills and collapsible panels, and one golden
 // picture of every kind (text edit panes selected and edited among them).
 #include "GUI/Settings/GUI_SettingValue.h"
-#include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
 #include "GUI/Toolkit/Buttons/GUI_Button.h"
+#include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
+#include "GUI/Toolkit/Drawing/GUI_FontStrip.h"
 #include "GUI/Toolkit/Panes/GUI_CaptionPane.h"
 #include "GUI/Toolkit/Panes/GUI_CollapsiblePane.h"
 #include "GUI/Toolkit/Panes/GUI_ColourPane.h"
 #include "GUI/Toolkit/Panes/GUI_EditorPane.h"
-#include "GUI/Toolkit/Drawing/GUI_FontStrip.h"
 #include "GUI/Toolkit/Panes/GUI_ImagePane.h"
 #include "GUI/Toolkit/Text/GUI_PropertyTextPane.h"
 #include "GUI/Toolkit/Text/GUI_TextEditPane.h"

@@ -1,8 +1,8 @@
 // The widgets the header and footer are built from: action buttons and their actions, multi-state
 // panes, text panes handing their clicks to a mouse handler, and centred image panes.
+#include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
 #include "GUI/Toolkit/Buttons/GUI_ButtonAction.h"
 #include "GUI/Toolkit/Panes/GUI_ImagePane.h"
-#include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
 #include "GUI/Toolkit/Text/GUI_TextPane.h"
 #include "Platform/GUI/Plt_DC.h"
 #include "tests/GUI/Kt_GUISupport.h"

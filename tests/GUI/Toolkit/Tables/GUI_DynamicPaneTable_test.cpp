@@ -1,10 +1,10 @@
 // A table of real cell panes in a scroll pane: the pool is as large as the view can show, the
 // panes are handed to the visible cells as the view scrolls, and no pane is made or freed while
 // the view keeps its size.
+#include "GUI/Toolkit/Panes/GUI_ValuePane.h"
 #include "GUI/Toolkit/Tables/GUI_DynamicPaneTable.h"
 #include "GUI/Toolkit/Tables/GUI_ScrollBar.h"
 #include "GUI/Toolkit/Tables/GUI_ScrollPane.h"
-#include "GUI/Toolkit/Panes/GUI_ValuePane.h"
 #include "tests/GUI/Kt_GUISupport.h"
 #include "tests/LSCmn/Kt_LogSupport.h"
 

@@ -26,7 +26,7 @@ std::vector<uint8_t> Chunk(uint32_t inPayload, uint8_t inFill = 0x5A)
     return bytes;
 }
 
-std::vector<uint8_t> Bytes(const FX_EffectSetting& inSetting)
+std::vector<uint8_t> SettingBytes(const FX_EffectSetting& inSetting)
 {
     return std::vector<uint8_t>(inSetting.GetDataPtr(),
                                 inSetting.GetDataPtr() + inSetting.GetDataSize());
@@ -64,7 +64,7 @@ TEST(FX_EffectSetting, SetDataNeedsAWholeHeaderAndEachChangeGetsANewSerial)
     ASSERT_TRUE(setting.SetData(header.data(), 24));
     EXPECT_NE(setting.GetChangeSerial(), first);
     std::unique_ptr<FX_EffectSetting> copy(setting.Clone());
-    EXPECT_EQ(Bytes(*copy), Bytes(setting));
+    EXPECT_EQ(SettingBytes(*copy), SettingBytes(setting));
     EXPECT_NE(copy->GetChangeSerial(), setting.GetChangeSerial());
 
     KtLog::Mark mark;
@@ -85,7 +85,7 @@ TEST(FX_EffectSetting, AssignSettingCopiesOrEmptiesTheSlot)
     FX_EffectSetting* slot = nullptr;
     FX_EffectSetting::AssignSetting(slot, &source);
     ASSERT_NE(slot, nullptr);
-    EXPECT_EQ(Bytes(*slot), chunk);
+    EXPECT_EQ(SettingBytes(*slot), chunk);
     FX_EffectSetting empty;
     FX_EffectSetting::AssignSetting(slot, &empty);
     EXPECT_EQ(slot, nullptr);
@@ -144,7 +144,7 @@ TEST(FX_EffectSetting, APresetSavedLoadsBackEqualWithHeadersBigEndianInTheFile)
 
     FX_EffectSetting loaded;
     ASSERT_EQ(loaded.LoadFromFile(path.c_str()), eFX_Preset_Success);
-    EXPECT_EQ(Bytes(loaded), data);
+    EXPECT_EQ(SettingBytes(loaded), data);
     EXPECT_NE(loaded.GetChangeSerial(), 0);
 }
 
@@ -161,7 +161,7 @@ TEST(FX_EffectSetting, ReplacingALongerPresetLeavesNothingOfItBehind)
 
     FX_EffectSetting loaded;
     ASSERT_EQ(loaded.LoadFromFile(path.c_str()), eFX_Preset_Success);
-    EXPECT_EQ(Bytes(loaded), shorter);
+    EXPECT_EQ(SettingBytes(loaded), shorter);
 
     // Replacing a file that is not there fails, and so does saving nothing.
     const std::string missing = Home() + "/missing.kpr";
@@ -212,7 +212,7 @@ TEST(FX_EffectSetting, ADamagedOrForeignPresetIsRefusedAndChangesNothing)
         const int32_t serial = setting.GetChangeSerial();
         KtLog::Mark mark;
         EXPECT_EQ(setting.LoadFromFile(path.c_str()), item.mResult) << item.mName;
-        EXPECT_EQ(Bytes(setting), held) << item.mName;
+        EXPECT_EQ(SettingBytes(setting), held) << item.mName;
         EXPECT_EQ(setting.GetChangeSerial(), serial) << item.mName;
         if (!item.mTrace.empty())
         {

@@ -1,0 +1,83 @@
+// The narrow interfaces onto the server console: each call goes to the console's own operation.
+#include "Mixcore/ServerConsole/DM_ServerConsole.h"
+
+DM_SharedConsole& DM_ServerConsole::SnapshotOperations::GetSharedConsole()
+{
+    return mConsole;
+}
+
+bool DM_ServerConsole::SnapshotOperations::SetCurrentSnapshot(int32_t inNumber,
+                                                              bool inKeepSelection)
+{
+    return mConsole.SetCurrentSnapshot(inNumber, inKeepSelection);
+}
+
+void DM_ServerConsole::SnapshotOperations::SelectSnapshot(int32_t inNumber, bool inSelect,
+                                                          bool inNotify)
+{
+    mConsole.SelectSnapshot(inNumber, inSelect, inNotify);
+}
+
+void DM_ServerConsole::SnapshotOperations::SelectSnapshots(int32_t inFirst, int32_t inLast,
+                                                           bool inSelect, bool inNotify)
+{
+    mConsole.SelectSnapshots(inFirst, inLast, inSelect, inNotify);
+}
+
+void DM_ServerConsole::SnapshotOperations::RecallSnapshot(int32_t inNumber, bool inRestart)
+{
+    mConsole.RecallSnapshot(inNumber, inRestart);
+}
+
+bool DM_ServerConsole::SnapshotOperations::AddMIDIMessageToCurrentSnapshot(
+    const DM_MIDIMsg& inMessage)
+{
+    return mConsole.AddMIDIMessageToCurrentSnapshot(inMessage);
+}
+
+void DM_ServerConsole::SnapshotOperations::NotifySnapshotListChanged()
+{
+    mConsole.NotifySnapshotListChanged();
+}
+
+DM_SharedConsole& DM_ServerConsole::StripOperations::GetSharedConsole()
+{
+    return mConsole;
+}
+
+void DM_ServerConsole::StripOperations::SetInputGain(DM_StripType inStrip, bool inAbsolute,
+                                                     int32_t inValue)
+{
+    mConsole.SetInputGain(inStrip, inAbsolute, inValue);
+}
+
+bool DM_ServerConsole::StripOperations::ChangeChannelStereo(int32_t inChannel, bool inStereo)
+{
+    return mConsole.ChangeChannelStereo(inChannel, inStereo);
+}
+
+void DM_ServerConsole::StripOperations::SetStripBankSafe(DM_StripType inStrip,
+                                                         bool inApplyToSelection)
+{
+    mConsole.SetStripBankSafe(inStrip, inApplyToSelection);
+}
+
+DM_SharedConsole& DM_ServerConsole::TimeCodeOperations::GetSharedConsole()
+{
+    return mConsole;
+}
+
+void DM_ServerConsole::TimeCodeOperations::SetCurrentTimeCode(DM_TimeCode inTimeCode)
+{
+    mConsole.SetCurrentTimeCode(inTimeCode);
+}
+
+void DM_ServerConsole::TimeCodeOperations::SetChasingTimeCode(bool inOn)
+{
+    mConsole.SetChasingTimeCode(inOn);
+}
+
+void DM_ServerConsole::TimeCodeOperations::SetMTCTransport(int32_t inCommand)
+{
+    mConsole.SetMTCTransport(inCommand);
+}
