@@ -33,7 +33,7 @@ constexpr int32_t cCommandDomain = 9;
 // key held or let go while another window had the keyboard).
 constexpr uint32_t cModifierKeyMs = 250;
 
-void UpdateModifierKeys(void* inShell)
+void GUI_ModifierKeyTimer(void* inShell)
 {
     static_cast<GUI_AppShell*>(inShell)->UpdateModifierKeys();
 }
@@ -87,7 +87,7 @@ int32_t CGUIApp::Run()
     gIF_EventManager->RegisterHandler(&meters);
     gIF_EventManager->RegisterHandler(&screenshot);
     // It registers itself, and ends with the loop.
-    const IPC_Timer modifierKeys(cModifierKeyMs, &UpdateModifierKeys, mShell.get());
+    const IPC_Timer modifierKeys(cModifierKeyMs, &GUI_ModifierKeyTimer, mShell.get());
     const auto unregister = [&]
     {
         gIF_EventManager->UnregisterHandler(&screenshot);

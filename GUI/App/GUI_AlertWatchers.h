@@ -1,6 +1,8 @@
-// The alerts of the application shell: the shut-down, restart and exit confirmations the GUI raises
-// itself, the review alerts of the console's events, and the free-form alerts that another program
-// sends as one message on the console's generic alert property. Main thread only.
+// The alerts of the application shell and their watchers (the GUI_AlertWatcher family, beside
+// those of GUI_HardwareAlerts and GUI_DSPCommunicationAlert): the shut-down, restart and exit
+// confirmations the GUI raises itself, the review alerts of the console's events, and the free-form
+// alerts that another program sends as one message on the console's generic alert property. Main
+// thread only.
 #pragma once
 
 #include "GUI/Client/GUI_DMAlert.h"

@@ -22,3 +22,5 @@ private:
     IPC_Event mEvent;
     std::function<void()> mAction;
 };
+using GUI_TimeCodeChangedHandler = GUI_NamedEventHandler;
+using GUI_MeterDataHandler = GUI_NamedEventHandler;

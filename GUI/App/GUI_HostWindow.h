@@ -50,3 +50,4 @@ private:
     Endpoint mEndpoint;
     bool mEndpointRegistered = false;
 };
+using GUI_BackgroundWindow = GUI_HostWindow;

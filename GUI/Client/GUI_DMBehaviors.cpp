@@ -209,11 +209,6 @@ void GUI_ConsoleRefreshRequest::OnValueChanged(DM_Property<bool>*, const bool*)
     GUI_RefreshConsoleOnAllPages();
 }
 
-void GUI_AllPagesStripRefresh::OnValueChanged(DM_Property<int32_t>*, const int32_t*)
-{
-    GUI_RefreshStripsOnAllPages();
-}
-
 void GUI_TargetWatcher::OnValueChanged(DM_Property<DM_StripType>*, const DM_StripType* inValue)
 {
     const DM_StripType previous = mPrevious;
@@ -297,7 +292,9 @@ void GUI_InstallDMBehaviors(DM_SharedConsole& inConsole)
     inConsole.mSelectedRackSlot.AddValueChangedBehavior(new GUI_RackValueChanged);
     DM_RackPlugInWindowIsShowing(inConsole).AddValueChangedBehavior(new GUI_RackStateChanged);
     inConsole.mLayoutTrigger.AddValueChangedBehavior(new GUI_ConsoleRefreshRequest);
-    inConsole.mNumberChannels.AddValueChangedBehavior(new GUI_AllPagesStripRefresh);
+    inConsole.mNumberChannels.AddValueChangedBehavior(new GUI_AllPagesStripRefresh<int32_t>);
+    inConsole.mInputStripLayout.AddValueChangedBehavior(
+        new GUI_AllPagesStripRefresh<DM_InputStripLayout>);
     inConsole.mLastInputTarget.AddValueChangedBehavior(
         new GUI_InputTargetWatcher(inConsole.GetLastTarget(0)));
     inConsole.mLastOutputTarget.AddValueChangedBehavior(

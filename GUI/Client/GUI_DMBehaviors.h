@@ -25,6 +25,7 @@ public:
     void OnValueChanged(DM_Property<T>*, const T*) override;
 };
 using GUI_SnapshotMIDIChanged = GUI_PageNotice<bool, &CGUIPage::OnSnapshotMIDIChanged>;
+// The four snapshot-table flag notices (GUI_SnapshotTableFlagChanged), one per flag.
 using GUI_SnapshotTableFlagAChanged = GUI_PageNotice<bool, &CGUIPage::OnSnapshotTableFlagAChanged>;
 using GUI_SnapshotTableFlagBChanged = GUI_PageNotice<bool, &CGUIPage::OnSnapshotTableFlagBChanged>;
 using GUI_SnapshotTableFlagCChanged = GUI_PageNotice<bool, &CGUIPage::OnSnapshotTableFlagCChanged>;
@@ -172,19 +173,19 @@ public:
 // front; not where the launcher keeps the windows' order.
 void GUI_BringPlugInHostForward();
 
-// Every page: the console was laid out anew, or the strips in use changed.
+void GUI_RefreshConsoleOnAllPages();
+void GUI_RefreshStripsOnAllPages();
+// Every page: the console was laid out anew, or the strips in use or their layout changed.
 class GUI_ConsoleRefreshRequest : public DM_ValueChangedBehavior<bool>
 {
 public:
     void OnValueChanged(DM_Property<bool>*, const bool*) override;
 };
-class GUI_AllPagesStripRefresh : public DM_ValueChangedBehavior<int32_t>
+template <class T> class GUI_AllPagesStripRefresh : public DM_ValueChangedBehavior<T>
 {
 public:
-    void OnValueChanged(DM_Property<int32_t>*, const int32_t*) override;
+    void OnValueChanged(DM_Property<T>*, const T*) override { GUI_RefreshStripsOnAllPages(); }
 };
-void GUI_RefreshConsoleOnAllPages();
-void GUI_RefreshStripsOnAllPages();
 
 // The input or output target: the page on screen hears the one before and the new one, and the
 // console's alert closes.

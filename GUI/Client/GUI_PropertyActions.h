@@ -171,6 +171,7 @@ public:
 private:
     DM_StripType mLastStrip;
 };
+using GUI_GuessGainAction = GUI_InputStripMomentaryAction;
 
 // The left-right (control 91) or centre/mono (92) assignment of the targeted strip; while the
 // select buttons assign to the main buses (select-button mode 1) it switches the console's own
@@ -193,3 +194,4 @@ private:
 
     bool mLeftRight;
 };
+using GUI_MainBusAssignAction = GUI_StripBoolControlOrConsoleAction;

@@ -24,6 +24,11 @@ private:
     std::function<void(const T&)> mCallback;
 };
 
+// The shell's watchers that only pass a change on.
+template <class T> using GUI_AlertForwarder = GUI_ValueCallback<T>;
+using GUI_DSPCommunicationWatcher = GUI_ValueCallback<bool>;
+using GUI_HardwareMonitorDeviceWatcher = GUI_ValueCallback<EHWMonitoringDevice>;
+
 // Appends the callable to the end of the property's chain; with inMarkChanged the property's
 // current value reaches it once the GUI is in sync with the data model.
 template <class T, class F>

@@ -43,6 +43,7 @@ private:
     int32_t mTargetSelector;
     DM_StripType mLastStrip;
 };
+using GUI_StripNameEditPane = GUI_ACSNamePane;
 
 // Names the target's input (input strips) or its outputs (output strips), in italics while the
 // source is not usable; a press shows the patch on the Routing page or opens the rack slot that
@@ -69,6 +70,7 @@ private:
     uint32_t mTextFormat;
     int32_t mTargetSelector;
 };
+using GUI_PatchbayAssignButton = GUI_ACSRoutingButton;
 
 // Targets the next or previous strip of a side: command {8, code, Shift, 0, 0}.
 class GUI_ACSStepTargetAction : public GUI_ButtonAction
@@ -83,6 +85,7 @@ public:
 private:
     int32_t mCommand;
 };
+using GUI_TargetStepAction = GUI_ACSStepTargetAction;
 
 // Software insert 0-3 of the target: switches the rack slot patched into it in or out of circuit.
 class GUI_ACSInsertAction : public GUI_ButtonAction
@@ -99,6 +102,7 @@ private:
     int32_t mTargetSelector;
     int32_t mInsert;
 };
+using GUI_SWInsertInAction = GUI_ACSInsertAction;
 
 // The target's hardware insert in (on/off control 25).
 class GUI_ACSHWInsertAction : public GUI_StripBoolControlAction
@@ -109,6 +113,7 @@ public:
     {
     }
 };
+using GUI_HWInsertInAction = GUI_ACSHWInsertAction;
 
 // Group bus 0-7 of the input target: shows 0 off, 1 assigned, 2 assigned as a stereo or linked
 // pair; a press switches the assignment that the console's group pan mode works on (the group's
@@ -126,6 +131,7 @@ public:
 private:
     int32_t mBus;
 };
+using GUI_GroupBusAssignAction = GUI_ACSBusAssignAction;
 
 // The input target's main-bus (left-right) assignment, or the console's own flag while the select
 // buttons assign (select-button mode 1): 2 while assigned, else 0.
@@ -145,3 +151,4 @@ public:
     void OnPress(uint32_t inFlags) override;
     int32_t GetState() override;
 };
+using GUI_Aux17To24Action = GUI_ACSVarGroupsAction;

@@ -61,6 +61,7 @@ private:
     GUI_MeterImages mMono;
     GUI_MeterImages mStereo;
 };
+using GUI_StripMeterSource = GUI_StripMeterImageSource;
 
 // A meter with one set of pictures, shown while the source is bound to a record.
 class GUI_RecordMeterSource : public GUI_MeterSource

@@ -76,6 +76,7 @@ public:
     void OnPress(uint32_t inFlags) override;
     int32_t GetState() override;
 };
+using GUI_InputMuteAction = GUI_TargetStripMuteAction;
 
 // The mute button of snapshot scope editing: framed in yellow while the current snapshot stores a
 // mute for the strip that differs from what the button shows.

@@ -75,6 +75,7 @@ private:
     GUI_StripsPane* mStripsPane;
     bool mOn;
 };
+using GUI_DescopeAllAction = GUI_ScopeAllAction;
 
 class GUI_StripsPane : public GUI_Pane
 {

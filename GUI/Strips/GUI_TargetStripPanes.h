@@ -22,6 +22,7 @@ public:
 private:
     bool mInputsOnly;
 };
+using GUI_StripMenuPane = GUI_TargetStripMenuPane;
 
 class GUI_TargetStripHeaderPane : public GUI_ImagePane
 {

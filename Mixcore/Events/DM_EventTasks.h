@@ -46,6 +46,13 @@ public:
 private:
     Call mCall;
 };
+using DM_DeferredFaderTriggerTask = DM_DeferredTriggerTask;
+using DM_DeferredFootswitchTriggerTask = DM_DeferredTriggerTask;
+using DM_DeferredFunctionButtonTriggerTask = DM_DeferredTriggerTask;
+using DM_DeferredGPITriggerTask = DM_DeferredTriggerTask;
+using DM_DeferredMuteTriggerTask = DM_DeferredTriggerTask;
+using DM_DeferredSnapshotTriggerTask = DM_DeferredTriggerTask;
+using DM_DeferredSoloTriggerTask = DM_DeferredTriggerTask;
 
 // A trigger event that an event's actions raised, with the registrations it was meant for.
 class DM_DeferredRecursiveTriggerTask : public DM_EventTask

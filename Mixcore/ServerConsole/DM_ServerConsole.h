@@ -457,8 +457,8 @@ public:
     static constexpr uint32_t cEventsActionsChanged = 4;
     // Tells the clients that the snapshot list changed and counts one change.
     void NotifySnapshotListChanged();
-    // Serves the pending events of the event manager (preview mode 1 switched to 2 meanwhile);
-    // true when nothing changed the show meanwhile.
+    // Serves the pending events of the event manager (preview mode 1 switched to 2 meanwhile), for
+    // one tick's time at most; true when nothing changed the show meanwhile.
     bool WaitUntilIdle();
     // The bank select and program change of snapshot inNumber on the recall MIDI channel, when
     // recalls send MIDI and no preview runs.
@@ -692,6 +692,7 @@ public:
         int64_t mLastRecalled;
         int64_t mPreviewLastRecalled;
     };
+    using DM_SnapshotPositionKeeper = SnapshotIdentities;
 
     // The edit reference snapshot: the whole console as it was when the snapshot edit mode
     // began; relative edits measure from it.

@@ -2,6 +2,7 @@
 // GUI reads under the same counted lock; so every edit holds the lock while it changes records,
 // stamps each changed record, and tells the clients of the list once at its end.
 #include "LSCmn/Cmn_EventManager.h"
+#include "LSCmn/Cmn_Time.h"
 #include "Mixcore/Public/Events/DM_EventTriggerInfo.h"
 #include "Mixcore/ServerConsole/DM_IF_ConsoleHardware.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
@@ -19,6 +20,8 @@ constexpr int32_t kBankSelectController = 0;
 constexpr size_t kEventActiveOffset = 1;
 constexpr size_t kEventTriggersOffset = 44;
 constexpr int32_t kEventTriggerCount = 8;
+// How long a save's yield serves pending events at most: one tick.
+constexpr uint64_t kIdleWaitBoundMs = 20;
 
 // The frame of one edit: the checks, then the lock for the edit's whole scope.
 class SnapshotEditFrame
@@ -329,8 +332,13 @@ bool DM_ServerConsole::WaitUntilIdle()
     if (online)
         DM_PropertyBase::SetPreviewMode(ePreviewMode_Preview, true);
     const uint32_t counter = mChangeCounter;
+    // The yield runs inside the event that saves (the tick's auto-save among them), which holds
+    // the tick and every client's notifications until it ends: a client that never stops sending
+    // must not keep it serving for as long as it sends.
+    const uint64_t until = Cmn_Time::GetInMilliseconds() + kIdleWaitBoundMs;
     if (gIF_EventManager != nullptr)
-        while (gIF_EventManager->ProcessOneEvent(1) != eIF_Event_Timeout)
+        while (gIF_EventManager->ProcessOneEvent(1) != eIF_Event_Timeout &&
+               Cmn_Time::GetInMilliseconds() < until)
         {
         }
     if (online)

@@ -88,6 +88,7 @@ struct DM_ShowFileSaveRequest
     // The console's pending history comment names the history copy of the replaced file.
     bool mWithHistory = false;
 };
+using DM_SaveShowParameters = DM_ShowFileSaveRequest;
 
 // The parameters of a show-file save; a background save owns them until it completes, and its
 // completion hands them to the console, which records the failure or the history copy made.

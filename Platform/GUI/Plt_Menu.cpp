@@ -13,6 +13,9 @@ namespace
 constexpr const char* kMenuClass = "#32768";
 constexpr int32_t kBorder = 2;
 constexpr int32_t kArrowSpace = 12; // room for the submenu arrow
+// The platform's menus give an owner-drawn item the width its owner measures and a check mark's
+// width less one, which owners leave out of their measure.
+constexpr int32_t kOwnerDrawCheckSpace = 12;
 constexpr Plt_Colour kMenuColour = Plt_RGB(212, 208, 200);
 constexpr Plt_Colour kHighlight = Plt_RGB(10, 36, 106);
 constexpr uint32_t kNotAnItem = 0xFFFFFFFFu;
@@ -227,6 +230,7 @@ bool Plt_MenuLevelWindow::Open(Plt_Point inPoint, uint32_t inFlags, Plt_Window& 
         if (item.type & kMFT_OwnerDraw)
         {
             inOwner.SendMessage(kWM_MeasureItem, 0, reinterpret_cast<intptr_t>(&measure));
+            measure.itemWidth += kOwnerDrawCheckSpace;
         }
         else if (IsSeparator(item.type))
         {

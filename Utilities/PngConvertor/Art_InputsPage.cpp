@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace
 {
@@ -27,6 +28,45 @@ Art_Image WellImage(int32_t inID, const char* inName, int32_t inWidth, int32_t i
                 canvas.FillRoundRect(well, 3, Art_Colour::Hex(0x0E1114));
                 canvas.StrokeRoundRect(well, 3, 1, Art_Look::Bevel().WithAlpha(0.6f));
             }};
+}
+
+// A control's name printed on the panel it stands on, in the panel's pixels.
+struct Art_ControlLabel
+{
+    const char* text;
+    Plt_Rect at;
+    EArt_Align align = eArt_Align_Left;
+};
+
+// A panel with the names of the controls that stand on it.
+Art_Image Labelled(Art_Image inPanel, std::vector<Art_ControlLabel> inLabels)
+{
+    inPanel.draw =
+        [draw = inPanel.draw, inLabels](Art_Canvas& canvas, int32_t picture, const Plt_Rect& cell)
+    {
+        draw(canvas, picture, cell);
+        for (const Art_ControlLabel& label : inLabels)
+            canvas.Text(Art_Font(7, true), label.text, label.at.Offset(cell.left, cell.top),
+                        Art_Look::LabelDim(), label.align);
+    };
+    return inPanel;
+}
+
+// The names of an EQ band's controls on its panel, for a band whose gain stands at row inGain,
+// its Q at inQ and its frequency at inFrequency of the section; inPanelTop is the panel's top in
+// the section (the panels stand 2 pixels in from its left). The gain's and the frequency's names
+// end where their values begin (x 42); the Q's stands above its value.
+void AddBandLabels(std::vector<Art_ControlLabel>& outLabels, int32_t inPanelTop, int32_t inGain,
+                   int32_t inQ, int32_t inFrequency, bool inHasQ)
+{
+    const auto at = [inPanelTop](int32_t inTop)
+    {
+        return Plt_Rect{3, inTop - inPanelTop, 38, inTop - inPanelTop + 9};
+    };
+    outLabels.push_back({"GAIN", at(inGain + 3), eArt_Align_Right});
+    if (inHasQ)
+        outLabels.push_back({"Q", at(inQ - 1)});
+    outLabels.push_back({"FREQ", at(inFrequency + 6), eArt_Align_Right});
 }
 
 // A translucent frame over a section the control surface works on.
@@ -118,8 +158,16 @@ void Art_AddInputsPage(std::vector<Art_Image>& outImages)
     outImages.push_back(Art_Caption(-497, "bus caption", 62, 12, "BUSES", 9));
     outImages.push_back(Art_Caption(-498, "left-right caption", 15, 6, "L-R", 7));
     outImages.push_back(Art_Caption(-499, "centre and mono caption", 37, 6, "C/MONO", 7));
-    // Its buttons fill it: the buses' caption above names it.
-    outImages.push_back(Art_Panel(-500, "group bus panel", 94, 123, "", Art_Look::Info()));
+    // Its buttons' numbers stand beside them: the odd groups left, the even ones right.
+    std::vector<Art_ControlLabel> groupNumbers;
+    static const char* const sGroupNumbers[] = {"1", "2", "3", "4", "5", "6", "7", "8"};
+    for (int32_t bus = 0; bus < 8; ++bus)
+        groupNumbers.push_back(
+            {sGroupNumbers[bus], bus % 2 == 0
+                                     ? Plt_Rect{3, 23 * (bus / 2) + 5, 10, 23 * (bus / 2) + 15}
+                                     : Plt_Rect{89, 23 * (bus / 2) + 5, 94, 23 * (bus / 2) + 15}});
+    outImages.push_back(
+        Labelled(Art_Panel(-500, "group bus panel", 94, 123, "", Art_Look::Info()), groupNumbers));
     outImages.push_back(Art_Caption(-940, "no groups caption", 58, 7, "NO GROUPS", 7));
     outImages.push_back(Art_Caption(-503, "direct out caption", 65, 10, "DIRECT OUT", 8));
     outImages.push_back(Art_Caption(-548, "pan caption", 46, 10, "PAN", 8));
@@ -141,8 +189,12 @@ void Art_AddInputsPage(std::vector<Art_Image>& outImages)
         const int32_t width = second ? 151 : 150;
         const int32_t height = row == 0 || row == 7 ? 51 : 49;
         const std::string pair = std::to_string(row * 2 + 1) + "-" + std::to_string(row * 2 + 2);
-        outImages.push_back(
-            Art_Panel(pairPanels[row], "aux pair panel", width, height, "", Art_Look::On()));
+        // Under an unlinked pair's values, left of each aux's pre-fader switch (at x 19 and 119
+        // of the panel, 29 pixels below its top in the outer groups, 27 in the inner one).
+        const int32_t preTop = second ? 30 : 32;
+        outImages.push_back(Labelled(
+            Art_Panel(pairPanels[row], "aux pair panel", width, height, "", Art_Look::On()),
+            {{"PRE", {2, preTop, 18, preTop + 9}}, {"PRE", {101, preTop, 118, preTop + 9}}}));
         outImages.push_back(
             Art_Caption(pairCaptions[row], "aux pair caption", captionWidths[row], 34, pair, 10));
     }
@@ -155,17 +207,45 @@ void Art_AddInputsPage(std::vector<Art_Image>& outImages)
         const Art_Colour tint =
             std::string(title) == "ANALOG" ? Art_Look::Selected() : Art_Look::Info();
         // Between the EQ-in switch (5 to 41) and the analog switch (from 91).
-        outImages.push_back(Art_Panel(high, "EQ high band panel", 125, 120, title, tint, 41, 91));
-        outImages.push_back(Art_Panel(low, "EQ low band panel", 64, 101, "", tint));
-        outImages.push_back(Art_Panel(middle, "EQ middle bands panel", 51, 166, "", tint));
+        // The bands' gain, Q and frequency rows in the section (high, high-mid, low-mid, low);
+        // the analog EQ has a Q for its middle bands only.
+        const bool analog = std::string(title) == "ANALOG";
+        std::vector<Art_ControlLabel> highLabels, middleLabels, lowLabels;
+        AddBandLabels(highLabels, 2, 42, 67, 98, !analog);
+        AddBandLabels(middleLabels, 143, 141, 167, 191, true);
+        AddBandLabels(middleLabels, 143, 234, 260, 284, true);
+        AddBandLabels(lowLabels, 328, 327, 352, 383, !analog);
+        outImages.push_back(Labelled(
+            Art_Panel(high, "EQ high band panel", 125, 120, title, tint, 41, 91), highLabels));
+        outImages.push_back(
+            Labelled(Art_Panel(low, "EQ low band panel", 64, 101, "", tint), lowLabels));
+        outImages.push_back(
+            Labelled(Art_Panel(middle, "EQ middle bands panel", 51, 166, "", tint), middleLabels));
     }
 
     // Dynamics and side chains.
     // Between the section's in switch (3 to 33) and its gain-reduction meter (from 114).
+    // The names of the six controls: above the first row's knobs (at x 3, 91 and 179, clear of
+    // the presets button in the top right corner), above the second row's values (knobs at 48,
+    // 136, 224, the values 44 to the left and 17 lower).
+    const auto dynamicsLabels = [](const char* inFourth, const char* inFifth, const char* inSixth)
+    {
+        std::vector<Art_ControlLabel> labels;
+        const char* first[] = {"THRESHOLD", "ATTACK", "RELEASE"};
+        const char* second[] = {inFourth, inFifth, inSixth};
+        for (int32_t i = 0; i < 3; ++i)
+        {
+            labels.push_back({first[i], {3 + 88 * i + 2, 23, 3 + 88 * i + 62, 32}});
+            labels.push_back({second[i], {48 + 88 * i - 42, 75, 48 + 88 * i - 2, 84}});
+        }
+        return labels;
+    };
+    outImages.push_back(Labelled(
+        Art_Panel(-512, "compressor panel", 266, 108, "COMP / LIM", Art_Look::Info(), 33, 114),
+        dynamicsLabels("RATIO", "KNEE", "GAIN")));
     outImages.push_back(
-        Art_Panel(-512, "compressor panel", 266, 108, "COMP / LIM", Art_Look::Info(), 33, 114));
-    outImages.push_back(
-        Art_Panel(-511, "gate panel", 266, 108, "EXP / GATE", Art_Look::Info(), 33, 114));
+        Labelled(Art_Panel(-511, "gate panel", 266, 108, "EXP / GATE", Art_Look::Info(), 33, 114),
+                 dynamicsLabels("RATIO", "HOLD", "RANGE")));
     outImages.push_back(Art_Panel(-513, "side-chain panel", 84, 218, "", Art_Look::Info()));
     outImages.push_back(Art_Caption(-522, "key source caption", 79, 46, "KEY SOURCES", 8));
 

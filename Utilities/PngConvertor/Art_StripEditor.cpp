@@ -197,7 +197,7 @@ void Art_AddStripEditor(std::vector<Art_Image>& outImages)
     outImages.push_back(Art_LampButton(-904, "insert in switch", 30, 20, Art_Look::On()));
     outImages.push_back(Art_LampButton(-914, "red switch", 30, 20, Art_Look::Alarm()));
     outImages.push_back(Art_LampButton(-518, "band in switch", 26, 16, Art_Look::On()));
-    outImages.push_back(Art_LampButton(-526, "aux on switch", 26, 16, Art_Look::On()));
+    outImages.push_back(Art_Button(-526, "aux on switch", 26, 16, "ON", Art_Look::On(), 8));
     outImages.push_back(Art_LampButton(-527, "bell switch", 26, 16, Art_Look::Selected()));
     outImages.push_back(Art_LampButton(-906, "bus switch", 36, 20, Art_Look::Info(), 3));
     outImages.push_back(Art_Button(-486, "solo button", 40, 28, "SOLO", Art_Look::Selected(), 11));

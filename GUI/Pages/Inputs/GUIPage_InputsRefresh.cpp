@@ -411,8 +411,11 @@ void GUIPage_Inputs::OnMuteGroupsChanged()
 
 void GUIPage_Inputs::RefreshStripPanes()
 {
-    if (mStripsPane != nullptr)
-        mStripsPane->RefreshAll();
+    if (mStripsPane == nullptr)
+        return;
+    // The overview's input banks show what the layout puts in each place now.
+    mStripsPane->ApplyInputStripLayout();
+    mStripsPane->RefreshAll();
 }
 
 void GUIPage_Inputs::OnPageCommand(int32_t inCode)

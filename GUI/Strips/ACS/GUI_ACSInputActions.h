@@ -44,6 +44,9 @@ public:
 
     void OnPress(uint32_t inFlags) override;
 };
+using GUI_EQInAction = GUI_SectionInAction;
+using GUI_CompLimInAction = GUI_SectionInAction;
+using GUI_ExpGateInAction = GUI_SectionInAction;
 
 // Phantom power (or the pad) of the stage inputs patched to the input target.
 class GUI_StageInputSwitchAction : public GUI_ButtonAction
@@ -57,6 +60,8 @@ public:
 private:
     bool mPad;
 };
+using GUI_PhantomPowerAction = GUI_StageInputSwitchAction;
+using GUI_PadAction = GUI_StageInputSwitchAction;
 
 // Sample-rate conversion of the target's digital input: switching it off asks first (unless Alt
 // is held or the console previews); disabled during a preview. While defeated the button blinks

@@ -126,10 +126,10 @@ private:
 namespace
 {
 // The title; a click on it opens the alert, as on the frame.
-class AlertTitlePane : public GUI_TextPane
+class GUI_AlertTitlePane : public GUI_TextPane
 {
 public:
-    AlertTitlePane(GUI_AlertPage* inOwner, GUI_Pane* inParent)
+    GUI_AlertTitlePane(GUI_AlertPage* inOwner, GUI_Pane* inParent)
         : GUI_TextPane(inOwner, inParent, {17, 8}, {416, 24}, "", Plt_RGB(0, 0, 0), 13,
                        "Arial Bold", cTitleFormat),
           mPage(inOwner)
@@ -147,7 +147,7 @@ private:
     GUI_AlertPage* mPage;
 };
 
-class AlertButtonAction : public GUI_ButtonAction
+class GUI_AlertButtonAction : public GUI_ButtonAction
 {
 public:
     enum EKind
@@ -157,7 +157,7 @@ public:
         eKind_FarLeft,
         eKind_Minimise,
     };
-    AlertButtonAction(GUI_AlertPage& inPage, EKind inKind) : mPage(inPage), mKind(inKind) {}
+    GUI_AlertButtonAction(GUI_AlertPage& inPage, EKind inKind) : mPage(inPage), mKind(inKind) {}
 
     void OnRelease() override
     {
@@ -185,6 +185,8 @@ private:
     GUI_AlertPage& mPage;
     EKind mKind;
 };
+// The minimise button's action is one kind of it.
+using GUI_AlertMinimiseAction = GUI_AlertButtonAction;
 } // namespace
 
 GUI_AlertPage::GUI_AlertPage(GUI_Alert* inAlert) : mAlert(inAlert)
@@ -225,10 +227,10 @@ int32_t GUI_AlertPage::OnCreate(const Plt_CreateStruct* inCreate)
     SetRootPane(root);
     AttachOffscreenDC();
     mFramePane = new GUI_AlertFrame(this, root, mAlert != nullptr ? mAlert->GetType() : 1);
-    mTitlePane = new AlertTitlePane(this, root);
+    mTitlePane = new GUI_AlertTitlePane(this, root);
     mMinimiseButton = new GUI_TwoStateActionButton(
         this, root, {root->GetWidth() - 37, 9}, cMinimiseBitmap,
-        new AlertButtonAction(*this, AlertButtonAction::eKind_Minimise));
+        new GUI_AlertButtonAction(*this, GUI_AlertButtonAction::eKind_Minimise));
     mMessagePane = new GUI_CaptionPane(this, root, {24, 43}, {402, 201}, Plt_RGB(0, 0, 0), 17,
                                        "Arial", cMessageFormat);
     return 0;
@@ -356,12 +358,12 @@ void GUI_AlertPage::SetButton(EButton inWhich, const Cmn_String& inLabel)
     }
     if (button == nullptr)
     {
-        const auto kind = static_cast<AlertButtonAction::EKind>(inWhich);
+        const auto kind = static_cast<GUI_AlertButtonAction::EKind>(inWhich);
         const int32_t x = inWhich == eButton_FarLeft ? cFarLeftX : 40;
-        button =
-            new GUI_MomentaryTextButton(this, GetRootPane(), {x, cButtonY},
-                                        GetButtonBitmap(mAlert != nullptr ? mAlert->GetType() : 1),
-                                        new AlertButtonAction(*this, kind), cButtonCap, cButtonCap);
+        button = new GUI_MomentaryTextButton(
+            this, GetRootPane(), {x, cButtonY},
+            GetButtonBitmap(mAlert != nullptr ? mAlert->GetType() : 1),
+            new GUI_AlertButtonAction(*this, kind), cButtonCap, cButtonCap);
     }
     else
         button->SetVisible(true, true);

@@ -74,6 +74,7 @@ public:
                              int32_t inBitmapID, GUI_ButtonAction* inAction);
     int32_t GetColumn() override;
 };
+using GUI_TwoStateActionPane = GUI_TwoStateActionButton;
 
 // A label in white Arial on a picture whose caps keep their width while the middle stretches to
 // the button's width (which the owner sets).

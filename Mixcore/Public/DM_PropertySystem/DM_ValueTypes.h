@@ -217,6 +217,8 @@ struct DM_StoreCommand
                Cmn_CodePage::CompareN(mText, inOther.mText, kTextSize) == 0;
     }
 };
+// The file commands' record: command, item and argument, and the path.
+using DM_FileCommand = DM_StoreCommand;
 
 // What an effect page reports of one control of a plug-in page: whether the plug-in host reported
 // it, its name, whether it moves in steps (and how many), three further flags and one further word

@@ -7,7 +7,9 @@
 #include "GUI/Client/GUI_RotaryPane.h"
 #include "GUI/Pages/Inputs/GUIPage_Inputs.h"
 #include "GUI/Strips/GUI_EQResponseGraph.h"
+#include "GUI/Strips/GUI_StripColumn.h"
 #include "GUI/Strips/GUI_StripFader.h"
+#include "GUI/Strips/GUI_StripsPane.h"
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
 #include "GUI/Toolkit/Menus/GUI_PopupMenu.h"
 #include "Mixcore/Public/Strips/DM_InputStrips.h"
@@ -223,4 +225,34 @@ TEST_F(GUIInputsPageMixcore, TheFaderAndAnEQKnobMoveTheChannelInTheDataModel)
     Drag(centre, {centre.x, centre.y + 70}, 70);
     EXPECT_TRUE(ServeUntil([&] { return gain.GetValue() == gain.mMinimum; }))
         << "Mixcore holds " << gain.GetValue() << ", the bottom is " << gain.mMinimum;
+}
+
+// The overview's input strips are bound to the layout the data model holds once the GUI is in
+// sync: the first slot shows channel 1 with its buttons, its mute button mutes the channel in
+// Mixcore, and its fader follows the channel's fader.
+TEST_F(GUIInputsPageMixcore, TheOverviewsInputStripsAreTheLayoutsChannels)
+{
+    DM_MicLineInputStrip& channel = Channel1();
+    mConsole->mLastInputTarget.RequestValue(channel.GetStripType());
+    ASSERT_NO_FATAL_FAILURE(TargetChannel1());
+    GUI_StripsPane* overview = Page()->GetStripsPane();
+    ASSERT_EQ(mConsole->mInputStripLayout.GetValue().mStrips[0], channel.GetStripType());
+    GUI_StripFader* fader = overview->FindFader(channel.GetStripType());
+    ASSERT_NE(fader, nullptr) << "channel 1 has a fader in the overview";
+    EXPECT_EQ(fader->GetStrip(), &channel);
+    GUI_Pane* mute = overview->GetSlot(0).column->GetButton(0);
+    ASSERT_TRUE(mute->IsVisible(true)) << "the slot shows its buttons";
+
+    const bool muted = channel.mIsMuted.GetValue();
+    Click(OnScreen(*mute, {mute->GetWidth() / 2, mute->GetHeight() / 2}));
+    EXPECT_TRUE(ServeUntil([&] { return channel.mIsMuted.GetValue() != muted; }))
+        << "a click on the overview's mute button mutes channel 1 in Mixcore";
+
+    const int32_t before = fader->CapTopForPosition(fader->GetFaderPosition());
+    GUI_TargetStripFader* target = Page()->GetFader();
+    const Plt_Point cap = OnScreen(
+        *target, {14, target->CapTopForPosition(channel.mFader.GetNormalizedValue()) + 20});
+    Drag(cap, {cap.x, cap.y - 300}, 30);
+    ASSERT_TRUE(ServeUntil([&] { return channel.mFader.GetValue() == channel.mFader.mMaximum; }));
+    EXPECT_LT(fader->CapTopForPosition(fader->GetFaderPosition()), before);
 }

@@ -324,6 +324,23 @@ private:
     DM_ServerConsole& mConsole;
 };
 
+// A pending event that stays pending: a client that never stops sending. It gives up after many
+// calls, so that a wait without a bound ends too.
+class Kt_AlwaysReady : public IF_EventHandler
+{
+public:
+    Kt_AlwaysReady() { mEvent.CreateUnnamed(true, true); }
+    Plt_Waitable GetEventToWaitOn() override { return mEvent.Waitable(); }
+    void RespondToEvent() override
+    {
+        if (++mCalls == kGivesUpAfter)
+            mEvent.Reset();
+    }
+    static constexpr int kGivesUpAfter = 200000;
+    Plt_Event mEvent;
+    int mCalls = 0;
+};
+
 TEST_F(DM_SnapshotEdits, WaitingUntilIdleServesWhatIsPendingAndSaysWhetherTheShowChanged)
 {
     Cmn_EventManager manager;
@@ -338,6 +355,21 @@ TEST_F(DM_SnapshotEdits, WaitingUntilIdleServesWhatIsPendingAndSaysWhetherTheSho
     DM_PropertyBase::SetPreviewMode(ePreviewMode_Off, true);
     manager.UnregisterHandler(&handler);
 }
+
+// A client that never stops sending (a pipe that is always ready) does not hold the save's yield,
+// and with it the tick and every notification, for as long as it sends: the yield ends while the
+// event is still pending.
+TEST_F(DM_SnapshotEdits, WaitingUntilIdleEndsWhileAClientKeepsSending)
+{
+    Cmn_EventManager manager;
+    Kt_AlwaysReady sender;
+    ASSERT_TRUE(manager.RegisterHandler(&sender));
+    EXPECT_TRUE(mConsole->WaitUntilIdle());
+    EXPECT_GT(sender.mCalls, 0);
+    EXPECT_LT(sender.mCalls, Kt_AlwaysReady::kGivesUpAfter) << "the yield served until it gave up";
+    manager.UnregisterHandler(&sender);
+}
+
 // A plug-in store replaces a snapshot's entry for the slot or appends one, and puts plug-ins in
 // the snapshot's scope; into the selection it either only updates or only adds, locked snapshots
 // left alone.

@@ -20,9 +20,10 @@ using testing::IsEmpty;
 
 constexpr uint32_t kMore = 99;
 
-// Items are 100 x 20 (measured by the owner); the separator 8 high. At (200, 200) with a 2-pixel
-// border: item 1 at y 202-222, 2 at 222-242, the separator, 3 at 250-270, More at 270-290; the
-// submenu opens right of More, its items 10 and 11 at y 268-288 and 288-308 from x 316.
+// Items are 100 x 20 as the owner measures them, drawn 112 wide (a check mark's width added); the
+// separator 8 high. At (200, 200) with a 2-pixel border: item 1 at y 202-222, 2 at 222-242, the
+// separator, 3 at 250-270, More at 270-290; the submenu opens right of More, its items 10 and 11
+// at y 268-288 and 288-308 from x 328.
 struct MenuDesk : testing::Test
 {
     Plt_HeadlessDisplay display;

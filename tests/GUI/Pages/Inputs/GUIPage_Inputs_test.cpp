@@ -13,6 +13,8 @@
 #include "GUI/Strips/GUI_StripMenus.h"
 #include "GUI/Strips/GUI_StripsPane.h"
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
+#include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
+#include "GUI/Toolkit/Panes/GUI_ImagePane.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Strips/DM_InputStrips.h"
 #include "Platform/GUI/Plt_DC.h"
@@ -149,6 +151,92 @@ TEST_F(GUIPage_InputsTest, TheFaderScaleMarksStandWhereTheFaderReadsThem)
             std::any_of(ticks.begin(), ticks.end(),
                         [&](int32_t inTick) { return inTick >= index - 1 && inTick <= index + 2; });
         EXPECT_TRUE(marked) << "the index line at row " << index;
+    }
+}
+
+// Every knob of the EQ and of the dynamics has its name printed on the panel it stands on: the
+// panel's picture carries a caption's ink within 12 pixels of the knob or its value, where no
+// other pane lies.
+TEST_F(GUIPage_InputsTest, TheEQAndDynamicsKnobsHaveTheirNamesBesideThem)
+{
+    Draw();
+    struct Panel
+    {
+        int32_t image;
+        const char* section;
+        Plt_Point at;
+    };
+    const Panel panels[] = {{-523, "mEQSection", {2, 2}},
+                            {-525, "mEQSection", {2, 143}},
+                            {-524, "mEQSection", {2, 328}},
+                            {-512, "mDynamicsSection", {0, 0}},
+                            {-511, "mDynamicsSection", {0, 110}}};
+    const auto brightness = [](Plt_Pixel inPixel)
+    {
+        return (inPixel & 0xFF) + ((inPixel >> 8) & 0xFF) + ((inPixel >> 16) & 0xFF);
+    };
+    const auto grown = [](const Plt_Rect& inRect, int32_t inBy)
+    {
+        return Plt_Rect{inRect.left - inBy, inRect.top - inBy, inRect.right + inBy,
+                        inRect.bottom + inBy};
+    };
+    std::vector<int32_t> knobs;
+    for (int32_t control = 4; control <= 15; ++control)
+        knobs.push_back(control);
+    for (int32_t control = 30; control <= 43; ++control)
+        if (control != 36 && control != 37)
+            knobs.push_back(control);
+    for (int32_t control : knobs)
+    {
+        SCOPED_TRACE(control);
+        // The control's knob and its value.
+        const Plt_Rect knob = mPage->GetRotary(control)->GetWindowRect();
+        const Plt_Rect value = mPage->GetEntry(control)->GetWindowRect();
+        const Plt_Rect near =
+            grown({std::min(knob.left, value.left), std::min(knob.top, value.top),
+                   std::max(knob.right, value.right), std::max(knob.bottom, value.bottom)},
+                  12);
+        bool named = false;
+        for (const Panel& panel : panels)
+        {
+            const GUI_Pane* section = mPage->GetNamedPane(panel.section);
+            GUI_Bitmap* picture = gBitmapMap.GetBitmap(panel.image);
+            const Plt_Rect where = Plt_Rect{0, 0, picture->GetWidth(), picture->GetHeight()}.Offset(
+                section->GetWindowRect().left + panel.at.x,
+                section->GetWindowRect().top + panel.at.y);
+            if (where.Intersect(near).IsEmpty())
+                continue;
+            // The panes over the section that a caption must keep clear of.
+            std::vector<Plt_Rect> taken;
+            std::vector<const GUI_Pane*> open = {section};
+            while (!open.empty())
+            {
+                const GUI_Pane* pane = open.back();
+                open.pop_back();
+                for (const GUI_Pane* child : pane->GetSubPanes())
+                {
+                    if (!child->IsVisible(true))
+                        continue;
+                    if (dynamic_cast<const GUI_ImagePane*>(child) == nullptr &&
+                        !child->GetSubPanes().empty())
+                        open.push_back(child);
+                    else if (dynamic_cast<const GUI_ImagePane*>(child) == nullptr)
+                        taken.push_back(child->GetWindowRect());
+                }
+            }
+            const Plt_Bitmap& pixels = picture->GetBitmap();
+            const Plt_Rect inside = grown(where, -3).Intersect(near);
+            for (int32_t y = inside.top; y < inside.bottom && !named; ++y)
+                for (int32_t x = inside.left; x < inside.right && !named; ++x)
+                {
+                    const bool free =
+                        std::none_of(taken.begin(), taken.end(),
+                                     [&](const Plt_Rect& r) { return r.Contains(x, y); });
+                    named = free &&
+                            brightness(pixels.GetPixel(x - where.left, y - where.top)) > 3 * 110;
+                }
+        }
+        EXPECT_TRUE(named) << "no name beside the control";
     }
 }
 

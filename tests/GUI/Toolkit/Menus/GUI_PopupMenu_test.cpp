@@ -304,3 +304,31 @@ TEST_F(GUI_PopupMenuTest, TheOpenMenuMatchesTheGoldenPicture)
     dc.BitBlt(0, 0, area.Width(), area.Height(), source, area.left, area.top);
     EXPECT_TRUE(Kt::MatchesGolden(shot, "popup_menu"));
 }
+
+// An item's text is drawn whole: its ink reaches as far right as the text is wide, 18 pixels in
+// from the item's left, with no ellipsis in place of its end.
+TEST_F(GUI_PopupMenuTest, AnItemsTextIsDrawnWhole)
+{
+    const char* const text = "Reset Fader to 0.0 dB";
+    auto* menu = new GUI_PopupMenu;
+    menu->InsertItem(menu->GetRoot(), text, "reset", true, 0);
+    menu->Show(mPane, {10, 10}, 0, 0);
+    mDesk.Pump();
+    const Plt_Window* menuWindow = mDesk.Desk().System().WindowFromPoint({31, 31});
+    ASSERT_NE(menuWindow, nullptr);
+    const Plt_Rect area = menuWindow->GetWindowRect();
+    GUI_Font font;
+    font.Create(-12, "Arial", false, 0);
+    const int32_t width = font.Get()->TextWidth(text);
+    const Plt_Bitmap& screen = mDesk.Display().Screen();
+    int32_t inkRight = -1;
+    for (int32_t y = area.top + 2; y < area.bottom - 2; ++y)
+        for (int32_t x = area.left + 2; x < area.right - 2; ++x)
+        {
+            const Plt_Colour colour = Plt_PixelToColour(screen.GetPixel(x, y));
+            if (Plt_GetRValue(colour) + Plt_GetGValue(colour) + Plt_GetBValue(colour) < 3 * 100)
+                inkRight = std::max(inkRight, x);
+        }
+    EXPECT_GE(inkRight, area.left + 2 + 18 + width - 3)
+        << "the text ends " << width << " pixels after its start";
+}
