@@ -145,6 +145,8 @@ void BM_PasteOntoNinetyFiveChannels(benchmark::State& ioState)
         CME_ConfigDescriptor configuration{};
         configuration.mNumChannels = kChannels;
         console->mConfiguration.SetValue(configuration);
+        // As the start-up does: every channel of the configuration is in use.
+        console->mNumberChannels.SetValue(configuration.mNumChannels);
         auto& channels = console->mStrips.mMicLineStrips;
         // Channel 1 is the source; the 95 others are selected and pasted onto.
         for (int32_t channel = 1; channel < kChannels; ++channel)

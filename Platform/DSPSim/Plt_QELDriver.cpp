@@ -266,7 +266,12 @@ QEL_EXPORT QelStatus AllocateDSP(QelDSP* inDSP, QelClientRecord* inClient)
             // A dead owner's DSP counts as free.
             if (!IsCurrentProcess(ioDSP.mOwner) && Plt_DSPSimBlock::IsAlive(ioDSP.mOwner))
                 return QelStatus(eQelErrDSPInUse);
+            // What another process loaded since this one last looked is seen from now on: a
+            // process that takes over a dead run's DSPs finds their programs running.
+            const bool fromOther = !IsCurrentProcess(ioDSP.mOwner);
             ioDSP.mOwner = Plt_DSPSimBlock::CurrentProcess();
+            if (fromOther)
+                Plt_QELProcess::Get().SeeShell(inIndex);
             const size_t length =
                 std::min<size_t>(inClient->mName[0], sizeof ioDSP.mOwner.mClient - 1);
             std::memcpy(ioDSP.mOwner.mClient, inClient->mName + 1, length);
