@@ -4,6 +4,16 @@
 
 #include "Mixcore/Public/DM_PropertySystem/DM_ValueTypes.h"
 
+// The state of an engine, also the value of the console property that shows it.
+enum ESE_State : int32_t
+{
+    eSE_State_None = 0,    // nothing loaded since start-up
+    eSE_State_Loaded = 1,  // a script is loaded (or finished, or stopped) and not running
+    eSE_State_Paused = 2,  // a script is started and paused
+    eSE_State_Running = 3, // a script runs
+    eSE_State_Error = 4,   // the last load failed: the script has errors
+};
+
 class IF_ScriptEngine_Base
 {
 public:

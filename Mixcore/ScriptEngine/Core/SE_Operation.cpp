@@ -1,0 +1,55 @@
+#include "Mixcore/ScriptEngine/Core/SE_Operation.h"
+
+#include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_Log.h"
+#include "Mixcore/ScriptEngine/Core/SE_KeywordLess.h"
+#include "Mixcore/ScriptEngine/Core/SE_ScriptEngine.h"
+
+#include <map>
+
+SE_OperationRegistration* gSE_OperationList = nullptr;
+
+namespace
+{
+std::map<const char*, SE_OperationRegistration*, SE_KeywordLess>& OperationMap()
+{
+    static std::map<const char*, SE_OperationRegistration*, SE_KeywordLess> sMap;
+    return sMap;
+}
+} // namespace
+
+SE_OperationRegistration::SE_OperationRegistration(const char* inName, Runner inRunner)
+    : mName(inName), mRunner(inRunner), mNext(gSE_OperationList)
+{
+    gSE_OperationList = this;
+}
+
+void SE_RegisterOperations()
+{
+    for (SE_OperationRegistration* op = gSE_OperationList; op; op = op->mNext)
+    {
+        if (!Cmn_VERIFY(op->mName != nullptr && op->mRunner != nullptr))
+            continue;
+        if (!OperationMap().emplace(op->mName, op).second)
+            Cmn_FAILURE("An operation is multiply defined!");
+    }
+}
+
+bool SE_IsOperation(const char* inName)
+{
+    return inName && *inName && OperationMap().count(inName) > 0;
+}
+
+bool SE_RunOperation(const char* inName)
+{
+    if (!inName || !*inName)
+        return true;
+    const auto found = OperationMap().find(inName);
+    if (found == OperationMap().end())
+    {
+        gSE_ScriptEngine.ScriptError("The operation '%s' is NOT defined!", inName);
+        Cmn_Trace("The operation '%s' is NOT defined!\n", inName);
+        return false;
+    }
+    return found->second->mRunner();
+}

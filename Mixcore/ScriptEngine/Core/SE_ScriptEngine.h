@@ -1,0 +1,199 @@
+// The command-script engine: it loads a script file with its includes into one command per line
+// and holds what the commands work on. One engine object exists, gSE_ScriptEngine; it and every
+// command run on the data model's event thread only.
+#pragma once
+
+#include "IPC/IPC_Timer.h"
+#include "LSCmn/Cmn_EventManager.h"
+#include "LSCmn/Cmn_String.h"
+#include "Mixcore/ScriptEngine/Core/SE_Command.h"
+#include "Mixcore/ScriptEngine/Core/SE_Value.h"
+#include "Mixcore/ScriptEngine/IF_ScriptEngine.h"
+
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <list>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+// The words of one line: the parameters point into the line's own block of word texts.
+struct SE_LineWords
+{
+    std::unique_ptr<char[]> mTexts;
+    SE_Parameters mParameters;
+};
+
+class SE_ScriptEngine : public IF_EventHandler
+{
+public:
+    // The largest script file that can be read, in bytes.
+    static constexpr int32_t cMaxScriptSize = 102400;
+
+    SE_ScriptEngine() = default;
+    SE_ScriptEngine(const SE_ScriptEngine&) = delete;
+    SE_ScriptEngine& operator=(const SE_ScriptEngine&) = delete;
+    ~SE_ScriptEngine();
+
+    // Running: a started script runs in time slices of its timer on the event thread.
+    bool Load(const char* inScriptName);
+    bool Start();
+    bool Pause();
+    bool Step();
+    bool Resume();
+    bool Stop();
+    // Timer period in ms (1 to 10,000) and the share of it that one slice may run.
+    void SetSpeed(uint32_t inPeriod, double inPercent);
+    uint32_t GetTimerPeriod() const { return mTimerPeriod; }
+    uint64_t GetSliceLength() const { return mSliceLength; }
+    bool IsTimerRunning() const { return mTimer != nullptr; }
+    // Back to the start of the loaded script, with empty variables and the default speed.
+    void Reset(bool inClearPreference);
+    // Executes the line at the current command; false when the slice must end.
+    bool ExecuteCurrentLine();
+    // The script ends after the current command.
+    void JumpToEnd() { mCurrentCommand = GetCommandCount(); }
+
+    // The engine's own handle: none; its timer calls RespondToEvent, which runs one slice.
+    Plt_Waitable GetEventToWaitOn() override { return Plt_Waitable(); }
+    void RespondToEvent() override;
+
+    // Loading.
+    bool FindScriptFile(const char* inScriptName, Cmn_String& outPath) const;
+    bool SelectScript(const char* inScriptName);
+    bool LoadScript(const char* inScriptName);
+    void ClearScript();
+    bool DeclareFunction(const char* inFunctionName);
+    bool ExecuteLineNow(const char* inLine);
+    // Cuts one line into words; the position moves to the line's end (before its line end).
+    bool SplitWords(const char*& ioPosition, const char* inEnd, SE_LineWords& outWords);
+
+    // Where script files are looked for, in order; by default the folders of the folder finder.
+    void SetScriptFolders(std::vector<Cmn_String> inFolders);
+
+    // The trace: the trace file, and the console while trace execution is on or the engine is
+    // paused.
+    void Trace(const char* inFormat, ...) __attribute__((format(printf, 2, 3)));
+    bool OpenTraceFile(const char* inPath);
+    void CloseTraceFile();
+    void FlushTraceFile();
+
+    // Messages of a running script: an error ends the script, a warning only reports.
+    void ScriptError(const char* inFormat, ...) __attribute__((format(printf, 2, 3)));
+    void ScriptWarning(const char* inFormat, ...) __attribute__((format(printf, 2, 3)));
+    // The display of a line: its file and line number, its words with the variables' values.
+    bool GetLine(uint32_t inIndex, Cmn_String& outLine);
+    void TraceVariableMap(const SE_VariableMap& inMap);
+    void TraceVariables();
+    void TraceStack();
+
+    // Variables and scopes. Names are lower-cased by the callers; "g_" names are global.
+    SE_Value& GetVariable(const Cmn_String& inName);
+    SE_Value& FindVariable(const Cmn_String& inName, bool& outExisted);
+    bool GetVariableValue(const Cmn_String& inName, SE_Value& outValue, bool inWarn);
+    bool GetVariableValueInAnyScope(const Cmn_String& inName, SE_Value& outValue, bool inWarn);
+    void PushCallScope(const SE_Parameters& inWords, uint32_t inFirst);
+    void PopScope();
+    void SetInheritValues(bool inOn) { mInheritValues = inOn; }
+    // Empties the globals, the scopes (one is left, with "p_count" = 0) and the value stack.
+    void ResetVariables();
+
+    // The value stack; its top is the last value.
+    void PushValue(const SE_Value& inValue) { mStack.push_back(inValue); }
+    void PushNumber(double inNumber);
+    void PushText(const char* inText);
+    bool PopValue(SE_Value& outValue);
+    bool PopText(Cmn_String& outText);
+    bool PopInteger(int32_t& outValue);
+    bool PopInt64(int64_t& outValue);
+    bool PopDouble(double& outValue);
+    bool PopBool(bool& outValue);
+    uint32_t GetStackSize() const { return static_cast<uint32_t>(mStack.size()); }
+    // The text forms of the values from inFirst (0 is the bottom) to the top, which are removed.
+    Cmn_String TakeStackText(uint32_t inFirst);
+
+    // The words of a line, evaluated.
+    bool EvaluateWord(const char* inWord, SE_Value& outValue);
+    bool PushWord(const char* inWord);
+    void PushWords(const SE_Parameters& inWords, uint32_t inFirst);
+    bool EvaluateText(const char* inText, SE_Value& outValue);
+    int32_t EvalInteger(const char* inWord);
+    int64_t EvalInt64(const char* inWord);
+    double EvalDouble(const char* inWord);
+    bool EvalBool(const char* inWord);
+    Cmn_String& EvalString(const char* inWord, Cmn_String& outText);
+    bool ResolveName(const char* inText, Cmn_String& outName);
+    void Dereference(SE_Value& ioValue);
+    // The value of a quoted expression.
+    double EvaluateExpression(const char* inExpression);
+
+    // The line being executed; a script error moves it to the end.
+    uint32_t GetCurrentCommand() const { return mCurrentCommand; }
+    void SetCurrentCommand(uint32_t inIndex) { mCurrentCommand = inIndex; }
+    void SetLastTracedCommand(uint32_t inIndex) { mLastTracedCommand = inIndex; }
+
+    ESE_State GetState() const { return mState; }
+    void SetState(ESE_State inState);
+    const Cmn_String& GetScriptName() const { return mScriptName; }
+    uint32_t GetCommandCount() const { return static_cast<uint32_t>(mCommands.size()); }
+    SE_Command* GetCommand(uint32_t inIndex) const
+    {
+        return inIndex < mCommands.size() ? mCommands[inIndex].get() : nullptr;
+    }
+    // The function table: lower-cased name to the index of its Function line.
+    const std::map<Cmn_String, uint32_t>& GetScriptFunctions() const { return mScriptFunctions; }
+
+private:
+    using IncludeSet = std::set<std::string>;
+    enum class ELineResult
+    {
+        eOK,
+        eFailed,         // this line failed: it is reported as not compiled
+        eFailedIncluded, // a file it includes failed, and has said so
+    };
+
+    bool ReadAndCompile(const char* inScriptName);
+    bool CompileScript(IncludeSet& ioIncluded, const Cmn_String& inScriptName,
+                       const Cmn_String& inText);
+    ELineResult CompileLine(IncludeSet& ioIncluded, const Cmn_String& inScriptName,
+                            uint32_t inLineNumber, const char*& ioPosition, const char* inEnd);
+    ELineResult CompileInclude(IncludeSet& ioIncluded, const Cmn_String& inScriptName,
+                               uint32_t inLineNumber, const char*& ioPosition, const char* inEnd);
+    // An expression word's text between its quotes, blanks removed.
+    bool CompileExpression(const std::string& inExpression);
+    std::vector<Cmn_String> GetScriptFolders() const;
+    SE_VariableMap& MapOf(const Cmn_String& inName);
+    SE_Value* FindInScopes(const Cmn_String& inName, bool inCopyInward);
+    template <typename T> bool PopAs(T& outValue, T (SE_Value::*inForm)() const);
+    template <typename T>
+    T EvalNumber(const char* inWord, T (SE_Value::*inForm)() const, const char* inWarning);
+    void Report(const char* inKind, const char* inTooComplex, uint32_t inLine, const char* inFormat,
+                va_list inArguments);
+
+    Cmn_String mScriptName;
+    std::vector<std::unique_ptr<SE_Command>> mCommands;
+    std::vector<std::unique_ptr<SE_LineWords>> mCommandWords;
+    std::map<Cmn_String, uint32_t> mScriptFunctions;
+    void StartRunning();
+
+    std::unique_ptr<IPC_Timer> mTimer;
+    uint32_t mTimerPeriod = 10;
+    uint64_t mSliceLength = 5;
+    uint32_t mCurrentCommand = 0;
+    uint32_t mLastTracedCommand = UINT32_MAX;
+    SE_VariableMap mGlobalVariables;
+    std::list<SE_VariableMap> mLocalVariablesList;
+    SE_VariableMap* mLocalVariables = nullptr;
+    std::vector<SE_Value> mStack;
+    bool mInheritValues = false;
+    std::vector<Cmn_String> mScriptFolders;
+    bool mScriptFoldersSet = false;
+    bool mTraceExecution = false;
+    FILE* mTraceFile = nullptr;
+    ESE_State mState = eSE_State_None;
+};
+
+extern SE_ScriptEngine gSE_ScriptEngine;

@@ -1,0 +1,146 @@
+// Running a script: the states, the time slices of the timer on the event thread, and the
+// execution of one line. A waiting command returns false and gives the thread back at once.
+#include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_Log.h"
+#include "LSCmn/Cmn_Time.h"
+#include "Mixcore/ScriptEngine/Core/SE_ScriptEngine.h"
+
+namespace
+{
+// When the trace file is flushed next while a script runs; one engine runs at a time.
+uint64_t sNextFlush = 0;
+} // namespace
+
+void SE_ScriptEngine::SetSpeed(uint32_t inPeriod, double inPercent)
+{
+    const uint32_t period = inPeriod >= 10000 ? 10000 : inPeriod <= 1 ? 1 : inPeriod;
+    if (period != mTimerPeriod)
+    {
+        mTimerPeriod = period;
+        if (mTimer)
+            mTimer = std::make_unique<IPC_Timer>(mTimerPeriod, this);
+    }
+    const double slice = mTimerPeriod * inPercent / 100.0;
+    const uint64_t length = slice >= 1.0 ? static_cast<uint64_t>(slice) : 1;
+    mSliceLength = length > mTimerPeriod ? mTimerPeriod : length;
+}
+
+void SE_ScriptEngine::Reset(bool)
+{
+    mTimer.reset();
+    SetState(eSE_State_Loaded);
+    FlushTraceFile();
+    mCurrentCommand = 0;
+    mLastTracedCommand = UINT32_MAX;
+    ResetVariables();
+    for (const std::unique_ptr<SE_Command>& command : mCommands)
+        command->Reset();
+    SetSpeed(10, 50);
+    mInheritValues = false;
+    FlushTraceFile();
+}
+
+void SE_ScriptEngine::StartRunning()
+{
+    if (mState == eSE_State_Error)
+        return;
+    if (!mTimer)
+        mTimer = std::make_unique<IPC_Timer>(mTimerPeriod, this);
+    SetState(eSE_State_Running);
+}
+
+bool SE_ScriptEngine::Load(const char* inScriptName)
+{
+    if (!SelectScript(inScriptName))
+        return false;
+    if (!LoadScript(inScriptName))
+        return false;
+    SetState(eSE_State_Loaded);
+    return true;
+}
+
+bool SE_ScriptEngine::Start()
+{
+    if (mState != eSE_State_None && mState != eSE_State_Loaded)
+        return false;
+    const Cmn_String name = mScriptName;
+    if (!Load(name) || mState != eSE_State_Loaded)
+        return false;
+    if (mCommands.empty())
+        return true;
+    Reset(true);
+    Cmn_Trace("Started script '%s'\n", mScriptName.c_str());
+    StartRunning();
+    return true;
+}
+
+bool SE_ScriptEngine::Pause()
+{
+    mTimer.reset();
+    SetState(eSE_State_Paused);
+    FlushTraceFile();
+    Cmn_Trace("Paused script '%s'\n", mScriptName.c_str());
+    return true;
+}
+
+bool SE_ScriptEngine::Resume()
+{
+    Cmn_Trace("Resumed script '%s'\n", mScriptName.c_str());
+    StartRunning();
+    return true;
+}
+
+bool SE_ScriptEngine::Stop()
+{
+    if (mState != eSE_State_Running && mState != eSE_State_Paused)
+        return true;
+    Reset(true);
+    Cmn_Trace("Stopped script '%s'\n", mScriptName.c_str());
+    return true;
+}
+
+bool SE_ScriptEngine::Step()
+{
+    const bool result = ExecuteCurrentLine();
+    FlushTraceFile();
+    return result;
+}
+
+void SE_ScriptEngine::RespondToEvent()
+{
+    const uint64_t end = Cmn_Time::GetInMilliseconds() + mSliceLength;
+    while (Cmn_Time::GetInMilliseconds() < end && ExecuteCurrentLine())
+    {
+    }
+    if (mTraceFile && end > sNextFlush)
+    {
+        FlushTraceFile();
+        sNextFlush = end + 1000;
+    }
+}
+
+bool SE_ScriptEngine::ExecuteCurrentLine()
+{
+    if (mCurrentCommand >= mCommands.size())
+    {
+        // Calling scripts are not built yet: the end of a script is the end of the run.
+        Reset(true);
+        return false;
+    }
+    if ((mTraceExecution || mState == eSE_State_Paused) && mCurrentCommand != mLastTracedCommand)
+    {
+        Cmn_String line;
+        if (Cmn_VERIFY(GetLine(mCurrentCommand, line)))
+        {
+            if (mTraceExecution)
+                Trace(" -> %s", line.c_str());
+            else
+                std::printf(" -> %s", line.c_str());
+        }
+    }
+    mLastTracedCommand = mCurrentCommand;
+    if (!mCommands[mCurrentCommand]->Execute())
+        return false;
+    ++mCurrentCommand;
+    return true;
+}

@@ -1,0 +1,43 @@
+// A script value: a number or a text. Integers and booleans are numbers (true is 1.0).
+#pragma once
+
+#include "LSCmn/Cmn_String.h"
+
+#include <cstdint>
+#include <map>
+
+class SE_Value
+{
+public:
+    void SetText(const char* inText);
+    void SetNumber(double inNumber);
+    void SetInteger(int32_t inValue) { SetNumber(inValue); }
+    void SetInt64(int64_t inValue) { SetNumber(static_cast<double>(inValue)); }
+    void SetBool(bool inValue) { SetNumber(inValue ? 1.0 : 0.0); }
+    // The empty text.
+    void Clear() { SetText(""); }
+
+    bool IsNumber() const { return mIsNumber != 0; }
+    double GetNumber() const { return mNumber; }
+    const Cmn_String& GetText() const { return mText; }
+
+    // A text as itself; an integral number in decimal, any other as "%g".
+    Cmn_String AsString() const;
+    // A number as "%g", a text quoted with its escapes; in one buffer shared by all calls.
+    const char* AsQuotedString() const;
+    // The numeric forms, references followed.
+    int32_t AsInteger() const;
+    int64_t AsInt64() const;
+    double AsDouble() const;
+    bool AsBool() const;
+
+    bool operator==(const SE_Value& inValue) const;
+
+private:
+    int32_t mIsNumber = 1;
+    double mNumber = 0.0;
+    Cmn_String mText;
+};
+
+// Variables by name, ordered byte-wise; callers lower-case the names.
+using SE_VariableMap = std::map<Cmn_String, SE_Value>;

@@ -1,0 +1,59 @@
+#include "tests/Mixcore/ScriptEngine/Core/Kt_ScriptFixture.h"
+
+#include "tests/Support/Kt_TestEnv.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace KtSE
+{
+
+void ScriptFixture::SetUp()
+{
+    RegisterCommands();
+    mScripts = Kt::HomeFolder() + "/Scripts";
+    std::filesystem::remove_all(mScripts);
+    std::filesystem::create_directories(mScripts);
+    mTracePath = Kt::HomeFolder() + "/Script.log";
+    gSE_ScriptEngine.SetScriptFolders({mScripts.c_str()});
+    ASSERT_TRUE(gSE_ScriptEngine.OpenTraceFile(mTracePath.c_str()));
+}
+
+void ScriptFixture::TearDown()
+{
+    gSE_ScriptEngine.ClearScript();
+    gSE_ScriptEngine.CloseTraceFile();
+}
+
+void ScriptFixture::WriteScript(const std::string& inName, const std::string& inText) const
+{
+    const std::filesystem::path path = mScripts + "/" + inName;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << inText;
+}
+
+std::string ScriptFixture::TraceText() const
+{
+    gSE_ScriptEngine.FlushTraceFile();
+    std::ifstream file(mTracePath, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string ScriptFixture::Listing() const
+{
+    std::string listing;
+    for (uint32_t i = 0; i < gSE_ScriptEngine.GetCommandCount(); ++i)
+    {
+        const auto* command = static_cast<const KtWordsCommand*>(gSE_ScriptEngine.GetCommand(i));
+        listing +=
+            std::string(command->mScriptName) + " " + std::to_string(command->mLineNumber) + ":";
+        for (uint32_t w = 0; w < command->mWords.Size(); ++w)
+            listing += std::string(" ") + command->mWords[w];
+        listing += "\n";
+    }
+    return listing;
+}
+} // namespace KtSE

@@ -1,0 +1,30 @@
+// A script engine over a scripts folder of the test's own home, its trace in a file there, with
+// the test commands registered.
+#pragma once
+
+#include "Mixcore/ScriptEngine/Core/SE_ScriptEngine.h"
+#include "tests/Mixcore/ScriptEngine/Core/Kt_ScriptCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace KtSE
+{
+class ScriptFixture : public testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes a script file into the scripts folder.
+    void WriteScript(const std::string& inName, const std::string& inText) const;
+    // The trace written so far.
+    std::string TraceText() const;
+    // Each loaded command as "<script> <line>: <words...>", one a line.
+    std::string Listing() const;
+
+    std::string mScripts;
+    std::string mTracePath;
+};
+} // namespace KtSE

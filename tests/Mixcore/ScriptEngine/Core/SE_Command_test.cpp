@@ -1,0 +1,165 @@
+// The command framework: word types, the keyword map with its duplicates, the argument checks'
+// messages, and the help lines and anchors.
+#include "Mixcore/ScriptEngine/Core/SE_ArgumentCheck.h"
+#include "Mixcore/ScriptEngine/Core/SE_HelpLine.h"
+#include "Mixcore/ScriptEngine/Core/SE_WordType.h"
+#include "tests/LSCmn/Kt_LogSupport.h"
+#include "tests/Mixcore/ScriptEngine/Core/Kt_ScriptFixture.h"
+
+#include <memory>
+
+namespace
+{
+using KtSE::ScriptFixture;
+
+// Two records whose keywords differ only in case: the one constructed last keeps the keyword.
+class KtTwin : public SE_Command
+{
+public:
+    explicit KtTwin(int inWhich) : mWhich(inWhich) {}
+    bool Execute() override { return true; }
+    const int mWhich;
+};
+SE_Command* MakeFirstTwin(const SE_Parameters&)
+{
+    return new KtTwin(1);
+}
+SE_Command* MakeSecondTwin(const SE_Parameters&)
+{
+    return new KtTwin(2);
+}
+const SE_CommandRegistration cFirstTwin("KtTwin", &MakeFirstTwin, "The first.", nullptr);
+const SE_CommandRegistration cSecondTwin("KTTWIN", "Test", &MakeSecondTwin, "The second.",
+                                         "KtTwin<br>");
+const SE_CommandRegistration cNoConstructor("KtBroken", nullptr, "No constructor.", nullptr);
+
+SE_Parameters Words(std::initializer_list<const char*> inWords)
+{
+    SE_Parameters words;
+    for (const char* word : inWords)
+        words.Append(word);
+    return words;
+}
+
+TEST(SE_WordType, EachWordHasItsType)
+{
+    struct Case
+    {
+        const char* mWord;
+        ESE_WordType mType;
+    };
+    for (const Case& test : std::initializer_list<Case>{{"12", eSE_WordType_Number},
+                                                        {"-3.5", eSE_WordType_Number},
+                                                        {"1.2.3", eSE_WordType_Number},
+                                                        {"'x+1'", eSE_WordType_Number},
+                                                        {"+x", eSE_WordType_Invalid},
+                                                        {"1a", eSE_WordType_Invalid},
+                                                        {"a_1", eSE_WordType_Variable},
+                                                        {"_Version", eSE_WordType_Variable},
+                                                        {"\"\"", eSE_WordType_String},
+                                                        {"\"", eSE_WordType_String},
+                                                        {"\"abc", eSE_WordType_Invalid},
+                                                        {"", eSE_WordType_Invalid},
+                                                        {nullptr, eSE_WordType_Invalid},
+                                                        {"$NoSuchOperation", eSE_WordType_Invalid},
+                                                        {"plain#word", eSE_WordType_Invalid}})
+        EXPECT_EQ(SE_GetWordType(test.mWord), test.mType) << (test.mWord ? test.mWord : "none");
+    EXPECT_STREQ(SE_GetWordTypeName(static_cast<ESE_WordType>(9)), "???");
+    EXPECT_TRUE(SE_IsWordTypeCompatible(eSE_WordType_Number, eSE_WordType_String));
+    EXPECT_FALSE(SE_IsWordTypeCompatible(eSE_WordType_Variable, eSE_WordType_String));
+    EXPECT_FALSE(SE_IsWordTypeCompatible(eSE_WordType_Operation, eSE_WordType_Variable));
+}
+
+class SE_Command : public ScriptFixture
+{
+};
+
+TEST_F(SE_Command, KeywordsMatchWithoutCaseAndTheLastDuplicateWins)
+{
+    for (const char* keyword : {"kttwin", "KtTwin", "KTTWIN"})
+    {
+        std::unique_ptr<::SE_Command> command(SE_CreateCommand(Words({keyword})));
+        ASSERT_TRUE(command);
+        EXPECT_EQ(static_cast<KtTwin*>(command.get())->mWhich, 2);
+    }
+    EXPECT_EQ(SE_FindCommandConstructor("KtBroken"), nullptr);
+    EXPECT_EQ(SE_FindCommandConstructor("KtTwinX"), nullptr);
+    const std::string log = KtLog::OwnLog();
+    EXPECT_NE(log.find("The command 'KtTwin' is multiply defined!"), std::string::npos);
+    EXPECT_NE(log.find("command->mKeyword != 0 && command->mConstructor != 0"), std::string::npos);
+}
+
+TEST_F(SE_Command, ArgumentChecksReportTheirFaultAndTheSyntax)
+{
+    struct Case
+    {
+        SE_Parameters mWords;
+        uint32_t mMin;
+        uint32_t mMax;
+        const char* mTrace;
+    };
+    const Case cases[] = {
+        {Words({"Cmd"}), 1, 1,
+         "Not the right number of argument: found 0 instead of 1\n"
+         "Syntax Error at the line: Cmd \nThe expected syntax is: Cmd Variable \n"},
+        {Words({"Cmd", "a", "1", "2", "3"}), 1, 3,
+         "Not the right number of argument: found 4 instead of 1 min and 3 max\n"
+         "Syntax Error at the line: Cmd a 1 2 3 \n"
+         "The expected syntax is: Cmd Variable [Number] [String] \n"},
+        {Words({"Cmd", "\"s\""}), 1, 3,
+         "The argument #1 should be a Variable, not a String\n"
+         "Syntax Error at the line: Cmd \"s\" \n"
+         "The expected syntax is: Cmd Variable [Number] [String] \n"},
+        {Words({"Cmd", "a", "1", "\"open"}), 1, 3,
+         "The argument #3 is invalid. A String was expected.\n"
+         "Syntax Error at the line: Cmd a 1 \"open \n"
+         "The expected syntax is: Cmd Variable [Number] [String] \n"},
+        {Words({"Cmd", "a", "x"}), 0, 3, ""},
+    };
+    for (const Case& test : cases)
+    {
+        TearDown();
+        SetUp();
+        EXPECT_EQ(SE_CheckArguments(test.mWords, test.mMin, test.mMax, eSE_WordType_Variable,
+                                    eSE_WordType_Number, eSE_WordType_String),
+                  !*test.mTrace);
+        EXPECT_EQ(TraceText(), test.mTrace);
+    }
+    TearDown();
+    SetUp();
+    EXPECT_TRUE(SE_CheckArguments(Words({"Cmd"}), 0, 0));
+    EXPECT_TRUE(SE_CheckWords(Words({"Cmd", "a", "2", "\"s\""}), 1));
+    EXPECT_FALSE(SE_CheckWords(Words({"Cmd", "a", "+x", "1a"}), 1));
+    EXPECT_EQ(TraceText(), "Invalid parameter: +x\n");
+}
+
+TEST_F(SE_Command, HelpIsWrittenAsTextLines)
+{
+    EXPECT_TRUE(SE_WriteCommandHelp("ktsay"));
+    EXPECT_TRUE(SE_WriteCommandHelp("KtWait"));
+    EXPECT_FALSE(SE_WriteCommandHelp("Frobnicate"));
+    EXPECT_EQ(TraceText(), "  KtSay S [N]    Says S.\n      N is ignored.\n"
+                           "  KtWait    Waits for N calls.\n");
+}
+
+TEST(SE_HelpAnchor, CommandAndOperationForms)
+{
+    struct Case
+    {
+        const char* mText;
+        bool mCommandForm;
+        const char* mAnchor;
+    };
+    for (const Case& test : std::initializer_list<Case>{{"CSReset [N1 [N2]]", true, "_CSReset_"},
+                                                        {"CSReset", true, "_CSReset_"},
+                                                        {"Set_", true, "_Set_"},
+                                                        {"a.b", true, "_a_b_"},
+                                                        {"+", false, "_2B"},
+                                                        {"||", false, "_7C_7C"},
+                                                        {"Rack & Plug-In", false, "Rack_+_Plug-In"},
+                                                        {"abc_12", false, "abc_12"}})
+        EXPECT_EQ(std::string(SE_HelpAnchor(test.mText, test.mCommandForm)), test.mAnchor)
+            << test.mText;
+    EXPECT_EQ(std::string(SE_HtmlAttribute("href", "a b")), "href=\"a b\"");
+}
+} // namespace
