@@ -98,18 +98,6 @@ private:
     std::vector<LS_Updater> mUpdaters;
 };
 
-// The drive to browse: the one asked for, else the first removable drive with a medium.
-Cmn_String RemovableDriveRoot(int32_t inDrive)
-{
-    Plt_Drive drive;
-    if (inDrive >= 'A' && inDrive <= 'Z')
-        return Plt_FindDrive(static_cast<char>(inDrive), drive) ? drive.mRoot.c_str() : "";
-    for (const Plt_Drive& candidate : Plt_GetDriveTable().GetDrives())
-        if (candidate.mType == ePlt_DriveType_Removable && candidate.mVolumeReadable)
-            return candidate.mRoot.c_str();
-    return Cmn_String();
-}
-
 Cmn_String HardwareAddressText(const std::vector<uint8_t>& inAddress)
 {
     Cmn_String text;
@@ -177,6 +165,25 @@ void Shell_OfferUpdaters(ShellShared& inShared)
     UpdaterOffer(inShared).Run();
 }
 
+Cmn_String Shell_DriveToBrowse(int32_t inDrive)
+{
+    Plt_Drive drive;
+    if (inDrive >= 'A' && inDrive <= 'Z')
+        return Plt_FindDrive(static_cast<char>(inDrive), drive) ? drive.mRoot.c_str() : "";
+    const std::vector<Plt_Drive> drives = Plt_GetDriveTable().GetDrives();
+    const Plt_Drive* removable = nullptr;
+    for (const Plt_Drive& candidate : drives)
+    {
+        if (!candidate.mVolumeReadable)
+            continue;
+        if (candidate.mType == ePlt_DriveType_CDROM)
+            return candidate.mRoot.c_str();
+        if (removable == nullptr && candidate.mType == ePlt_DriveType_Removable)
+            removable = &candidate;
+    }
+    return removable != nullptr ? removable->mRoot.c_str() : "";
+}
+
 void Shell_BrowseRemovableDrive(ShellShared& inShared, int32_t inDrive)
 {
     if (!LS_Startel::IsXPEmbedded())
@@ -190,7 +197,7 @@ void Shell_BrowseRemovableDrive(ShellShared& inShared, int32_t inDrive)
     }
     inShared.PauseEvent().ResetEvent();
     inShared.QuitAllEvent().SetEvent();
-    const Cmn_String root = RemovableDriveRoot(inDrive);
+    const Cmn_String root = Shell_DriveToBrowse(inDrive);
     if (root.IsEmpty())
         Cmn_Trace("No removable drive with a medium was found: the file manager shows the "
                   "machine.\n");

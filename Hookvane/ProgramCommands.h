@@ -4,6 +4,7 @@
 // They run on the request thread.
 #pragma once
 
+#include "Hookvane/Hookvane_API.h"
 #include "LSCmn/Cmn_String.h"
 
 #include <cstdint>
@@ -21,8 +22,11 @@ void Shell_StartPalisk();
 void Shell_ControlPalisk();
 // Offers the updaters found on the drives, one after the other, and runs the one chosen.
 void Shell_OfferUpdaters(ShellShared& inShared);
-// On the console's machine: quits the console and opens the file manager on a removable drive
-// (inDrive, or the first with a medium), or ends that file manager and goes on with the console.
+// The root of the drive to browse: the drive of that letter ('A' to 'Z'), else the first optical
+// drive with a medium, else the first other removable drive with one; empty when there is none.
+HOOKVANE_API Cmn_String Shell_DriveToBrowse(int32_t inDrive);
+// On the console's machine: quits the console and opens the file manager on the drive to browse,
+// or ends that file manager and goes on with the console.
 void Shell_BrowseRemovableDrive(ShellShared& inShared, int32_t inDrive);
 // Asks the remote-desktop server to show its default or current settings.
 void Shell_EditVNCSettings();

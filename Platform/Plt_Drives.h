@@ -16,13 +16,15 @@ enum EPlt_DriveType : int32_t
 {
     ePlt_DriveType_Fixed = 0,
     ePlt_DriveType_Removable = 1,
+    // An optical drive (a CD-ROM or DVD reader), also removable media.
+    ePlt_DriveType_CDROM = 2,
 };
 
 struct Plt_Drive
 {
     char mLetter;         // 'C' to 'Z'
     std::string mRoot;    // the mount point, ending in "/"
-    EPlt_DriveType mType; // removable media, or a fixed disk
+    EPlt_DriveType mType; // an optical drive, other removable media, or a fixed disk
     std::string mLabel;   // the volume label, UTF-8; empty when it has none
     bool mReadOnly;       // the volume is mounted read-only
     bool mVolumeReadable; // the volume's information can be read (a medium is present)

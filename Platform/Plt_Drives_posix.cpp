@@ -118,11 +118,18 @@ std::string LabelOf(dev_t inDevice)
     return label;
 }
 
+// The SCSI optical drives' block major (sr0, sr1, ...), and the SCSI peripheral type of a CD-ROM.
+constexpr unsigned int cOpticalMajor = 11;
+constexpr const char* cOpticalPeripheral = "5";
+
 EPlt_DriveType TypeOf(dev_t inDevice)
 {
     // A partition has no flag of its own: its disk's folder is the one above.
     const std::string device = "/sys/dev/block/" + std::to_string(major(inDevice)) + ":" +
                                std::to_string(minor(inDevice)) + "/";
+    if (major(inDevice) == cOpticalMajor ||
+        ReadFirstLine(device + "device/type") == cOpticalPeripheral)
+        return ePlt_DriveType_CDROM;
     std::string removable = ReadFirstLine(device + "removable");
     if (removable.empty())
         removable = ReadFirstLine(device + "../removable");

@@ -299,7 +299,7 @@ Cmn_String LS_Updater::GetConfirmationText() const
         text.AppendPrintf("\nDrive: %c:", drive.mLetter);
         if (!drive.mLabel.empty())
             text += Cmn_String(" \"") + NameFromSystem(drive.mLabel) + "\"";
-        text += drive.mType == ePlt_DriveType_Removable ? " (removable)" : " (fixed)";
+        text += drive.mType == ePlt_DriveType_Fixed ? " (fixed)" : " (removable)";
     }
     return text;
 }

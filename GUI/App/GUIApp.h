@@ -17,6 +17,7 @@
 
 class CGUIPage;
 class DM_SharedConsole;
+class DM_TriggerProperty;
 class GUI_AppShell;
 class GUI_BusyCursor;
 class GUI_Mixcore;
@@ -31,6 +32,7 @@ class GUI_HostWindow;
 class GUI_IdleTarget;
 class GUI_PaliskWindowWatcher;
 class GUI_NamedEventHandler;
+struct GUI_OutsideProgram;
 class GUI_SplashWindow;
 class IPC_SharedMemory;
 class LS_RemoteProcess;
@@ -150,7 +152,9 @@ private:
     void BringWindowForward(uint32_t inWindow);
     void OnScriptRequest(int32_t inRequest);
     void ShowVersions();
-    void AskForConsoleWindow(int32_t inRequest, const char* inProgram, const char* inMissing);
+    // Fires the program's console-window trigger when the program runs, else says it does not.
+    void AskForConsoleWindow(const GUI_OutsideProgram& inProgram,
+                             DM_TriggerProperty& (*inTrigger)(DM_SharedConsole&));
 
     // The window system first, the windows after it, so that the windows go first.
     std::unique_ptr<Plt_Display> mDisplay;

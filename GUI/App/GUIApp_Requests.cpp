@@ -12,9 +12,8 @@
 #include "IPC/IPC_Event.h"
 #include "IPC/IPC_RemoteProcess.h"
 #include "LSCmn/Cmn_Assert.h"
-#include "LSCmn/Cmn_Dialog.h"
 #include "LSCmn/Cmn_Log.h"
-#include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Platform/Plt_Thread.h"
 #include "Platform/Plt_WindowEndpoint.h"
 #include "Shared/LS_RemoteProcess.h"
@@ -41,22 +40,24 @@ constexpr uint32_t cForegroundProcessWaitMs = 500;
 constexpr int32_t cForegroundWindowAttempts = 10;
 constexpr uint32_t cForegroundWindowRetryMs = 20;
 
-// Question styles: two buttons with the second as default, and one button with the information
-// icon.
-constexpr uint32_t cAskInfo = 0x51040;
-
 // The plug-in racks' two progress priorities.
 constexpr int32_t cReshufflePriority = 10;
 constexpr int32_t cInitialisePriority = 7;
 constexpr uint32_t cRackProgressFinished = 101;
 // The footer's default display time of the message's priority.
 constexpr int32_t cDefaultFooterTime = -1;
+} // namespace
 
+// A program whose console window a request asks for, and what the footer says when it does not
+// run.
 struct GUI_OutsideProgram
 {
     const char* mName;
     const char* mMissing;
 };
+
+namespace
+{
 // The programs whose console window requests 20, 22 and 23 ask for.
 const GUI_OutsideProgram cCSProgram{"CS", "No CS process available."};
 const GUI_OutsideProgram cPaliskProgram{"Palisk", "No Palisk process available"};
@@ -100,11 +101,10 @@ void CGUIApp::OnGUIRequest(int32_t inRequest, int32_t inParameter)
         GUI_UpdateAlert::OnUpdateRequest(mFrameProperties.IsInConfigMode());
         break;
     case eIPCGUIRequest_LogMarker:
-        // The marker is the data model's to write; without the property that carries it, the
-        // footer must not claim it was written.
-        Cmn_Trace("GUI request %d: the console holds no manual-assert property yet: no marker "
-                  "was written.\n",
-                  inRequest);
+        ShowRequestFooterMessage(1, "Marker log entry generated.");
+        if (mConsole)
+            DM_ManualAssert(*mConsole).SendTextMessage("making a manual assert",
+                                                       kClientMask_DataModel);
         break;
     case eIPCGUIRequest_SetForegroundProcess:
     {
@@ -143,12 +143,11 @@ void CGUIApp::OnGUIRequest(int32_t inRequest, int32_t inParameter)
                                                      : "Support Shortcuts Enabled.");
         break;
     case eIPCGUIRequest_MixcoreConsoleWindow:
-        Cmn_Trace("GUI request %d: the console holds no console-window trigger for the data "
-                  "model yet.\n",
-                  inRequest);
+        if (mConsole)
+            DM_ResetDataModelConsoleTrigger(*mConsole).Fire();
         break;
     case eIPCGUIRequest_CSConsoleWindow:
-        AskForConsoleWindow(inRequest, cCSProgram.mName, cCSProgram.mMissing);
+        AskForConsoleWindow(cCSProgram, &DM_ResetSurfaceConsoleTrigger);
         break;
     case eIPCGUIRequest_GUIConsoleWindow:
         // Trace output already goes to the run log and to the terminal that started the program.
@@ -156,10 +155,10 @@ void CGUIApp::OnGUIRequest(int32_t inRequest, int32_t inParameter)
                   inRequest);
         break;
     case eIPCGUIRequest_PaliskConsoleWindow:
-        AskForConsoleWindow(inRequest, cPaliskProgram.mName, cPaliskProgram.mMissing);
+        AskForConsoleWindow(cPaliskProgram, &DM_ResetPlugInHostConsoleTrigger);
         break;
     case eIPCGUIRequest_LinkConsoleWindow:
-        AskForConsoleWindow(inRequest, cLinkProgram.mName, cLinkProgram.mMissing);
+        AskForConsoleWindow(cLinkProgram, &DM_ResetLinkTerminalConsoleTrigger);
         break;
     default:
         Cmn_Assert::FailedVerify("false", __FILE__, __LINE__);
@@ -213,24 +212,25 @@ void CGUIApp::OnScriptRequest(int32_t inRequest)
     }
 }
 
-// The version alert is not built: the versions are shown in a message box with its texts.
 void CGUIApp::ShowVersions()
 {
     Cmn_String heading, details, summary, label;
     LS_Startel::GetVersionStrings(heading, details, summary, label);
-    Cmn_Dialog::AskUser(details.c_str(), heading.c_str(), cAskInfo, "OK");
+    GUI_VersionAlert::Show(heading, details);
 }
 
-void CGUIApp::AskForConsoleWindow(int32_t inRequest, const char* inProgram, const char* inMissing)
+void CGUIApp::AskForConsoleWindow(const GUI_OutsideProgram& inProgram,
+                                  DM_TriggerProperty& (*inTrigger)(DM_SharedConsole&))
 {
-    LS_RemoteProcess program(inProgram, (Cmn_String("Kestro Process ") + inProgram).c_str());
+    LS_RemoteProcess program(inProgram.mName,
+                             (Cmn_String("Kestro Process ") + inProgram.mName).c_str());
     if (!program.FindSingleInstance(program.ProcessSignature().c_str()))
     {
-        ShowRequestFooterMessage(1, inMissing);
+        ShowRequestFooterMessage(1, inProgram.mMissing);
         return;
     }
-    Cmn_Trace("GUI request %d: the console holds no console-window trigger for %s yet.\n",
-              inRequest, inProgram);
+    if (mConsole)
+        inTrigger(*mConsole).Fire();
 }
 
 void CGUIApp::OnRackProgress(uint32_t inPercent, int32_t inKind)

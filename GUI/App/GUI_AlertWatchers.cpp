@@ -39,6 +39,27 @@ constexpr ShutDownMode cShutDownModes[] = {
 };
 } // namespace
 
+// ---- Version information
+
+GUI_VersionAlert* GUI_VersionAlert::sAlert = nullptr;
+
+GUI_VersionAlert::GUI_VersionAlert() : GUI_Alert(3, "Alert", "", "", "OK") {}
+
+GUI_VersionAlert::~GUI_VersionAlert()
+{
+    if (sAlert == this)
+        sAlert = nullptr;
+}
+
+void GUI_VersionAlert::Show(const Cmn_String& inTitle, const Cmn_String& inText)
+{
+    if (sAlert == nullptr)
+        sAlert = new GUI_VersionAlert;
+    sAlert->SetTitle(inTitle);
+    sAlert->SetText(inText);
+    sAlert->Open();
+}
+
 // ---- Shut-down confirmation
 
 GUI_ShutDownConfirmation* GUI_ShutDownConfirmation::sConfirmation = nullptr;

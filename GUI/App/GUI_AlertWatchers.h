@@ -36,6 +36,21 @@ private:
     int32_t mMode = 0;
 };
 
+// The version information that the launcher's shortcut asks for: made on first use and kept; the
+// first version text is its title, the second its text.
+class GUI_VersionAlert : public GUI_Alert
+{
+public:
+    GUI_VersionAlert();
+    ~GUI_VersionAlert() override;
+
+    static void Show(const Cmn_String& inTitle, const Cmn_String& inText);
+    static GUI_VersionAlert* Find() { return sAlert; }
+
+private:
+    static GUI_VersionAlert* sAlert;
+};
+
 // "Event Disabled" and "Events Disabled": "Review" minimises the alert (code 4) and shows the
 // Options page's events pane; "OK" closes it (code 0).
 class GUI_EventReviewAlert : public GUI_DMAlert

@@ -24,6 +24,8 @@ enum EGUIOptionCode : int32_t
     eGUIOptionCode_AuxSpill = 9,
     eGUIOptionCode_TopRotaryFlipped = 10,
     eGUIOptionCode_BottomRotaryFlipped = 11,
+    eGUIOptionCode_InputFaderSendsPreFader = 20,
+    eGUIOptionCode_SimpleGroupPanMode = 23,
     eGUIOptionCode_StageInputCards = 25,
     eGUIOptionCode_MatrixMainsPostFader = 28,
     eGUIOptionCode_MasterInsertsPreFader = 34,
@@ -56,12 +58,13 @@ enum EGUIOptionCode : int32_t
     eGUIOptionCode_FaderBanksLinked = 101,
     eGUIOptionCode_EncodersLinked = 102,
     eGUIOptionCode_PreviewMode = 103,
-    eGUIOptionCode_RackFollowsTarget = 104,
+    eGUIOptionCode_PlugInWindowLinked = 104,
     eGUIOptionCode_TouchingInputFadersTargets = 106,
     eGUIOptionCode_PageFollowsTarget = 110,
+    eGUIOptionCode_SnapshotRecallsInputGain = 111,
     eGUIOptionCode_MADISwitches = 121,
     eGUIOptionCode_GPIFlags = 122,
-    eGUIOptionCode_RuntimeDefaultOn = 128,
+    eGUIOptionCode_SecondDefaultOn = 128,
     eGUIOptionCode_AviomLinkedPairs = 129,
     eGUIOptionCode_TapTempoFormat = 131,
     eGUIOptionCode_AfterTapTempoFormat = 132,
@@ -71,6 +74,9 @@ enum EGUIOptionCode : int32_t
 };
 constexpr int32_t cAuxSendsPerPair = 2;
 constexpr int32_t cTalkbackToMastersOptions = 3;
+// What a snapshot recall restores of the input strips: gain, pad and phase; phantom power; delay;
+// high-pass filter.
+constexpr int32_t cSnapshotInputRecallParts = 4;
 
 template <class T> void Bind(DM_Property<T>& inProperty, int32_t inCode, bool inAlsoFooter = false)
 {
@@ -93,6 +99,8 @@ void BindOptions(DM_SharedConsole& inConsole)
     Bind(DM_AuxSpillOption(inConsole), eGUIOptionCode_AuxSpill);
     BindEach(inConsole.mFOHUnitSwitchesA, eGUIOptionCode_TopRotaryFlipped);
     BindEach(inConsole.mFOHUnitSwitchesB, eGUIOptionCode_BottomRotaryFlipped);
+    Bind(DM_InputFaderSendsPreFader(inConsole), eGUIOptionCode_InputFaderSendsPreFader);
+    Bind(DM_SimpleGroupPanMode(inConsole), eGUIOptionCode_SimpleGroupPanMode);
     BindEach(inConsole.mStageInputCards, eGUIOptionCode_StageInputCards);
     // Mains, auxes and groups as sources of the matrices, then of the personal mixes.
     constexpr int32_t kSourceFlags[6] = {0, 1, 4, 5, 2, 3};
@@ -139,16 +147,21 @@ void BindOptions(DM_SharedConsole& inConsole)
     Bind(DM_FaderBanksAreLinked(inConsole), eGUIOptionCode_FaderBanksLinked, true);
     Bind(DM_EncodersAreLinked(inConsole), eGUIOptionCode_EncodersLinked, true);
     Bind(inConsole.mPreviewMode, eGUIOptionCode_PreviewMode, true);
-    Bind(DM_RackFollowsTargetedStrip(inConsole), eGUIOptionCode_RackFollowsTarget);
+    Bind(DM_PlugInWindowLinkedToConsole(inConsole), eGUIOptionCode_PlugInWindowLinked);
     // Touching faders and engaging solos of each side change its target.
     Bind(DM_TouchingFadersSelects(inConsole, true), eGUIOptionCode_TouchingInputFadersTargets);
     Bind(DM_SelectOnSolo(inConsole, true), eGUIOptionCode_TouchingInputFadersTargets + 1);
     Bind(DM_TouchingFadersSelects(inConsole, false), eGUIOptionCode_TouchingInputFadersTargets + 2);
     Bind(DM_SelectOnSolo(inConsole, false), eGUIOptionCode_TouchingInputFadersTargets + 3);
     Bind(DM_PageFollowsSelection(inConsole), eGUIOptionCode_PageFollowsTarget);
+    for (int32_t part = 0; part < cSnapshotInputRecallParts; ++part)
+        Bind(DM_SnapshotRecallsInput(inConsole, part),
+             eGUIOptionCode_SnapshotRecallsInputGain + part);
     BindEach(inConsole.mMADISwitches, eGUIOptionCode_MADISwitches);
     BindEach(inConsole.mGPIMore, eGUIOptionCode_GPIFlags);
-    Bind(inConsole.mMiscOptions[1], eGUIOptionCode_RuntimeDefaultOn);
+    // The second console flag that is on by default: the rack following the targeted strip (the
+    // plug-in window's own option is 104).
+    Bind(DM_RackFollowsTargetedStrip(inConsole), eGUIOptionCode_SecondDefaultOn);
     BindEach(inConsole.mStageAviomLinkedPair, eGUIOptionCode_AviomLinkedPairs);
     Bind(inConsole.mTapTempoFormat, eGUIOptionCode_TapTempoFormat);
     Bind(inConsole.mMiscSettings[0], eGUIOptionCode_AfterTapTempoFormat);

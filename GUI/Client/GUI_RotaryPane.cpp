@@ -7,6 +7,7 @@
 #include "GUI/Toolkit/Page/GUIPage.h"
 #include "GUI/Toolkit/Page/GUI_Shell.h"
 #include "LSCmn/Cmn_Assert.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/Strips/DM_StripControlTypes.h"
 #include "Mixcore/Public/Vocabulary/DM_ConsoleConversions.h"
@@ -329,15 +330,15 @@ void GUI_RotaryPane::OnPopupText(const Cmn_String& inText, int32_t inFirst, int3
         int32_t number = 0;
         if (inText == "Assign")
             console->mChannelControlUserMode.RequestValue(true);
-        else if (inText == "ACl" || (mInterface != nullptr && mInterface->GetControlNumber(number)))
-            // Clears each encoder that holds the control (all of them for "ACl"); encoders
-            // holding only the pan-pair equivalent keep it.
+        else if (inText == "ACl")
+            // The data model asks the user to confirm before it clears them.
+            DM_ClearAllChannelControlCommand(*console).RequestValue(1);
+        else if (mInterface != nullptr && mInterface->GetControlNumber(number))
+            // Clears each encoder that holds the control; encoders holding only the pan-pair
+            // equivalent keep it.
             for (DM_Property<EExtIntControlType>& encoder : console->mExtIntControlTypes)
-            {
-                const int32_t assigned = console->GetImageValue(encoder);
-                if (assigned != eExtIntControlType_None && (inText == "ACl" || assigned == number))
+                if (console->GetImageValue(encoder) == number)
                     encoder.RequestValue(eExtIntControlType_None);
-            }
         return;
     }
     ResetToDefault();

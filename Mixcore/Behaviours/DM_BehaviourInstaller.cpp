@@ -235,6 +235,8 @@ private:
             action.SetSetValueBehavior(new DM_SetChannelControlActionBehavior(mConsole));
         mConsole.mChannelControlTarget.SetSetValueBehavior(
             new DM_SetRangeBehavior<int32_t>(0, 7, 0));
+        DM_ClearAllChannelControlCommand(mConsole).SetSetValueBehavior(
+            new DM_ClearAllChannelControlBehavior(mConsole));
     }
 
     // Each rack slot's user switch, in-circuit state, patch and side chain, then the rack's
@@ -715,6 +717,7 @@ private:
         new DM_RubyCommandValueChangedBehavior;
         new DM_ResetMixcoreConsole;
         new DM_ResetPaliskConsole;
+        new DM_ManualAssertRecipient;
         new DM_GenericAlertHandler(mConsole.mGenericAlert);
         new DM_FOHBankingInfoUpdateDelaySetBehavior(mConsole);
         for (DM_FOHPSUStatusProperty& supply : mConsole.mFOHPSUStatus)

@@ -27,18 +27,6 @@ DM_Messenger_TolvaAutoTest& DM_AutoTestTraceOutput(DM_SharedConsole& inConsole)
 {
     return inConsole.mAutoTestMessengers[1];
 }
-DM_TriggerProperty& DM_ResetDataModelConsoleTrigger(DM_SharedConsole& inConsole)
-{
-    return inConsole.mTriggers[1];
-}
-DM_TriggerProperty& DM_ResetPlugInHostConsoleTrigger(DM_SharedConsole& inConsole)
-{
-    return inConsole.mTriggers[2];
-}
-DM_TriggerProperty& DM_ResetLinkTerminalConsoleTrigger(DM_SharedConsole& inConsole)
-{
-    return inConsole.mTriggers[3];
-}
 
 namespace
 {
@@ -88,6 +76,16 @@ void DM_ResetMixcoreConsole::Trigger()
 {
     Cmn_Log::TraceInTerminal = true;
     Cmn_Trace("New console window.\n");
+}
+
+DM_ManualAssertRecipient::DM_ManualAssertRecipient()
+    : DM_MessageRecipient(DM_ManualAssert(ServerConsole()))
+{
+}
+
+void DM_ManualAssertRecipient::OnText(const Cmn_String& inText)
+{
+    Cmn_TraceFailure(eFailureType_FailedAssert, "%s\n", inText.c_str());
 }
 
 DM_ResetPaliskConsole::DM_ResetPaliskConsole()

@@ -15,11 +15,6 @@ DM_Messenger_DM& DM_TraceMessenger(DM_SharedConsole& inConsole);
 DM_Messenger_DM& DM_AutoTestCommandMessenger(DM_SharedConsole& inConsole);
 // Where the automatic-test program reads the trace lines.
 DM_Messenger_TolvaAutoTest& DM_AutoTestTraceOutput(DM_SharedConsole& inConsole);
-// Notified when a request was refused because a preview is shown.
-// The requests to reset a program's console window: data model, plug-in host, link terminal.
-DM_TriggerProperty& DM_ResetDataModelConsoleTrigger(DM_SharedConsole& inConsole);
-DM_TriggerProperty& DM_ResetPlugInHostConsoleTrigger(DM_SharedConsole& inConsole);
-DM_TriggerProperty& DM_ResetLinkTerminalConsoleTrigger(DM_SharedConsole& inConsole);
 
 // The automatic-test command processor: runs one command text and writes its reply.
 class DM_IF_AutoTestProcessing
@@ -55,6 +50,15 @@ public:
     DM_ResetMixcoreConsole();
     // The program has no console window of its own to renew: its traces go to the terminal.
     void Trigger() override;
+};
+
+// The log marker: a text on the manual-assert messenger becomes a failure report of the data
+// model's log, which the log scan lists.
+class DM_ManualAssertRecipient : public DM_MessageRecipient
+{
+public:
+    DM_ManualAssertRecipient();
+    void OnText(const Cmn_String& inText) override;
 };
 
 class DM_ResetPaliskConsole : public DM_TriggerObserver

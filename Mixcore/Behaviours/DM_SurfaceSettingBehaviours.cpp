@@ -1,5 +1,6 @@
 #include "Mixcore/Behaviours/DM_SurfaceSettingBehaviours.h"
 
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Strips/DM_StripControlTypes.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
@@ -75,6 +76,14 @@ bool DM_SetChannelControlActionBehavior::SetRequestedValue(
     if (mConsole.mChannelControlTarget.GetValue() == type)
         mConsole.mChannelControlTarget.RequestSetValue(eExtIntControlType_None);
     return result;
+}
+
+bool DM_ClearAllChannelControlBehavior::SetRequestedValue(DM_Property<int32_t>*,
+                                                          const int32_t* inValue)
+{
+    if (*inValue != 1)
+        return false;
+    return DM_ClearChannelControlAlert(mConsole).RequestSetValue(eAlertControl_Open);
 }
 
 DM_FOHPSUStatusSetBehavior::DM_FOHPSUStatusSetBehavior(DM_Property<DM_FOHPSUStatus>& inProperty)

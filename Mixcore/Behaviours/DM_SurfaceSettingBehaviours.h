@@ -76,6 +76,19 @@ private:
     DM_ServerConsole& mConsole;
 };
 
+// The clear-all command of the Channel Control assignments: a request of 1 asks the user to
+// confirm, whose answer clears them (with a history comment) and resets the target encoder. The
+// command keeps no value.
+class DM_ClearAllChannelControlBehavior : public DM_SetValueBehavior<int32_t>
+{
+public:
+    explicit DM_ClearAllChannelControlBehavior(DM_ServerConsole& inConsole) : mConsole(inConsole) {}
+    bool SetRequestedValue(DM_Property<int32_t>* inProperty, const int32_t* inValue) override;
+
+private:
+    DM_ServerConsole& mConsole;
+};
+
 // A front-of-house power supply's status mask; it installs itself on its property. Requests are
 // stored; a text of a supply's number n and whether it is fine (pushed in that order) clears or
 // sets bit n.

@@ -7,6 +7,7 @@
 #include "Platform/Plt_Failure.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace
 {
@@ -154,8 +155,11 @@ public:
     }
     ~Plt_MenuLevelWindow() override { Destroy(); }
 
-    // Measures the items and opens the window with its top-left corner near the point.
-    bool Open(Plt_Point inPoint, uint32_t inFlags, Plt_Window& inOwner);
+    // Measures the items and opens the window with its top-left corner near the point. A
+    // submenu names the left edge of its parent: where it has no room right of the parent, it
+    // opens with its right edge there.
+    bool Open(Plt_Point inPoint, uint32_t inFlags, Plt_Window& inOwner,
+              std::optional<int32_t> inParentLeft = std::nullopt);
     int32_t ItemAt(Plt_Point inScreen) const;
     void Select(int32_t inItem);
     int32_t Selected() const { return mSelected; }
@@ -218,7 +222,8 @@ private:
 
 std::unique_ptr<Plt_MenuTracking> Plt_MenuTracking::sOpen;
 
-bool Plt_MenuLevelWindow::Open(Plt_Point inPoint, uint32_t inFlags, Plt_Window& inOwner)
+bool Plt_MenuLevelWindow::Open(Plt_Point inPoint, uint32_t inFlags, Plt_Window& inOwner,
+                               std::optional<int32_t> inParentLeft)
 {
     const Plt_Font* font = Plt_Font::Default();
     int32_t width = 0;
@@ -263,6 +268,8 @@ bool Plt_MenuLevelWindow::Open(Plt_Point inPoint, uint32_t inFlags, Plt_Window& 
     else if (inFlags & kTPM_VCenterAlign)
         place.y -= size.cy / 2;
     const Plt_Rect screen = Plt_WindowSystem::Get()->Display().FrameBuffer().Bounds();
+    if (inParentLeft && place.x + size.cx > screen.right && *inParentLeft - size.cx >= 0)
+        place.x = *inParentLeft - size.cx;
     place.x = std::clamp(place.x, 0, std::max(0, screen.right - size.cx));
     place.y = std::clamp(place.y, 0, std::max(0, screen.bottom - size.cy));
     return Create(kMenuClass, "", kWS_Popup | kWS_Visible,
@@ -419,7 +426,7 @@ void Plt_MenuTracking::OpenSubMenu(size_t inLevel)
     const Plt_Rect rect = level.ItemRect(item);
     const Plt_Point corner = level.ClientToScreen({rect.right + kBorder, rect.top - kBorder});
     auto sub = std::make_unique<Plt_MenuLevelWindow>(*ItemOf(inLevel, item).subMenu, mOwner);
-    if (owner && sub->Open(corner, 0, *owner))
+    if (owner && sub->Open(corner, 0, *owner, level.GetWindowRect().left))
     {
         mLevels.push_back(std::move(sub));
     }

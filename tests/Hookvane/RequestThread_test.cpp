@@ -1,5 +1,6 @@
 #include "Hookvane/RequestThread.h"
 
+#include "Hookvane/ProgramCommands.h"
 #include "Hookvane/ShellShared.h"
 #include "IPC/IPC_SingletonProcess.h"
 #include "LSCmn/Cmn_Log.h"
@@ -610,4 +611,23 @@ TEST_F(RequestThreadBoxTest, TheIPConfigurationListsTheAdapters)
         EXPECT_THAT(text, testing::MatchesRegex("([^\n]+\n          IP: [0-9.]*\n          MAC: "
                                                 "([0-9A-F]{2}(:[0-9A-F]{2})*)?\n)+"));
     }
+}
+
+// The file manager's drive: the one named, else the first optical drive with a medium (before
+// any other removable drive), else the first removable drive with one; none: no drive.
+TEST(Shell_DriveToBrowse, AnOpticalDriveWithAMediumComesBeforeOtherRemovableMedia)
+{
+    Kt_DriveTable drives;
+    drives.Add('D', "Data");
+    const std::string stick = drives.Add('E', "STICK", ePlt_DriveType_Removable);
+    drives.Add('F', "EMPTY", ePlt_DriveType_CDROM, true, false);
+    EXPECT_STREQ(Shell_DriveToBrowse(0).c_str(), stick.c_str());
+    const std::string disc = drives.Add('G', "DISC", ePlt_DriveType_CDROM, true);
+    EXPECT_STREQ(Shell_DriveToBrowse(0).c_str(), disc.c_str());
+    EXPECT_STREQ(Shell_DriveToBrowse('D').c_str(), drives.Root('D').c_str());
+    EXPECT_STREQ(Shell_DriveToBrowse('Q').c_str(), "");
+
+    Kt_DriveTable fixedOnly;
+    fixedOnly.Add('D', "Data");
+    EXPECT_STREQ(Shell_DriveToBrowse(0).c_str(), "");
 }

@@ -245,8 +245,9 @@ bool GUI_PopupMenu::InsertPlatformItem(GUI_PopupMenuHandle inMenu, int32_t inPos
         return false;
     Plt_MenuItemInfo infos;
     infos.mask = cItemMask | (inSubMenu != nullptr ? kMIIM_SubMenu : 0);
-    // A separator is drawn by us like every item, but marked as one, so that the keyboard
-    // passes over it as over any menu's separator.
+    // Every item is owner-drawn; a separator is also marked as one (its type 0x900, where every
+    // item could be 0x100): it is disabled, so no choice reaches it, and marked, the keyboard
+    // passes over it instead of stopping on a line that shows no selection.
     const bool separator = (mMenuItems[inID]->mStyle & GUI_PopupMenuItem::eStyle_Separator) != 0;
     infos.type = kMFT_OwnerDraw | (separator ? kMFT_Separator : 0);
     infos.state = inEnabled ? kMFS_Enabled : kMFS_Grayed;

@@ -209,6 +209,8 @@ void GUI_ScrollPane::SetWidth(int32_t inWidth)
     FollowPaneSize(false);
 }
 
+// Only the page follows the pane's size; the range and the content's place are the content's,
+// and follow its next resize (an owner that locks the range keeps its content where it put it).
 void GUI_ScrollPane::FollowPaneSize(bool inVertical)
 {
     GUI_ScrollBar* bar = GetScrollBar(inVertical);
@@ -216,9 +218,15 @@ void GUI_ScrollPane::FollowPaneSize(bool inVertical)
     {
         return;
     }
-    // The whole range follows, not only the page: a taller pane leaves less to scroll, and the
-    // content must not stay scrolled past its end.
-    UpdateScrollBars();
+    if (!bar->IsRangeLocked())
+    {
+        bar->SetPage((inVertical ? mHeight : mWidth) / GetUnit(inVertical));
+        bar->UpdateThumb();
+        bar->InvalidatePart(eGUI_ScrollPart_Track);
+    }
+    SyncScrollBars();
+    // What the new size shows is drawn, and the content takes its new clip rectangle then.
+    Invalidate(false, true);
 }
 
 void GUI_ScrollPane::OnSubPaneResized(GUI_Pane* inSubPane)

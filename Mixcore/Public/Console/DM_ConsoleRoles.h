@@ -478,6 +478,29 @@ inline DM_Messenger_DM& DM_HistoryComment(DM_SharedConsole& inConsole)
 {
     return inConsole.mDMMessenger;
 }
+// A text to the data model on it marks the data model's log with a failure report.
+inline DM_Messenger_DM& DM_ManualAssert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mManualAssert;
+}
+// The requests to renew a program's console window: the data model's, the control-surface
+// program's, the plug-in host's and the link program's terminal.
+inline DM_TriggerProperty& DM_ResetDataModelConsoleTrigger(DM_SharedConsole& inConsole)
+{
+    return inConsole.mTriggers[1];
+}
+inline DM_TriggerProperty& DM_ResetSurfaceConsoleTrigger(DM_SharedConsole& inConsole)
+{
+    return inConsole.mCSConsoleTrigger;
+}
+inline DM_TriggerProperty& DM_ResetPlugInHostConsoleTrigger(DM_SharedConsole& inConsole)
+{
+    return inConsole.mTriggers[2];
+}
+inline DM_TriggerProperty& DM_ResetLinkTerminalConsoleTrigger(DM_SharedConsole& inConsole)
+{
+    return inConsole.mTriggers[3];
+}
 
 // What converting the show loaded last changed (0: it needed no conversion): 0x02 or 0x04 some
 // data or behaviour may be lost, then one bit per setting to check, 0x08 to 0x100.
@@ -752,6 +775,11 @@ inline DM_AlertControlProperty& DM_ClearChannelControlAlert(DM_SharedConsole& in
 inline DM_AlertControlProperty& DM_ChannelControlUserAssignAlert(DM_SharedConsole& inConsole)
 {
     return inConsole.mAlerts30[5];
+}
+// A request of 1 asks to clear every Channel Control assignment.
+inline DM_Property<int32_t>& DM_ClearAllChannelControlCommand(DM_SharedConsole& inConsole)
+{
+    return inConsole.mChannelControlClearAll;
 }
 // Asks whether to keep or clear what a converted show could not bring over.
 inline DM_AlertControlProperty& DM_ShowFileConversionAlert(DM_SharedConsole& inConsole)

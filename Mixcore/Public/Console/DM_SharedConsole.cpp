@@ -409,6 +409,8 @@ void DM_SharedConsole::SetInitialStatusValues()
     mEventsActive.SetStoredValue(true);
     mClientSync.SetAlwaysPublish(true);
     SetAll(mExtIntControlTypes, eExtIntControlType_None);
+    // A command, not a setting: every request is carried out and none dirties the show.
+    mChannelControlClearAll.SetAlwaysPublish(true);
 }
 
 // What only the console's surroundings know: whether the mixer runs, and the effect rack's ports.

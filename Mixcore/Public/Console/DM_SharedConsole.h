@@ -864,6 +864,15 @@ public:
     DM_Property<bool> mIsRecordingMIDI;
     // The alerts of show and preset files that could not be saved or loaded (DM_ConsoleRoles.h).
     DM_AlertControlProperty mFileAlerts[8];
+    // A text sent to the data model on it has the data model mark its log with a failure report
+    // (the launcher's log marker).
+    DM_Messenger_DM mManualAssert;
+    // Fired to have the control-surface program open a new console window; the data model only
+    // publishes it.
+    DM_TriggerProperty mCSConsoleTrigger;
+    // A request of 1 asks the data model to clear every Channel Control assignment; it asks the
+    // user first (DM_ClearChannelControlAlert).
+    DM_Property<int32_t> mChannelControlClearAll;
 
 #ifdef DM_SHARED_CONSOLE_LAYOUT_PROBE
     // Only in the test build that plays a client of another layout.

@@ -4,6 +4,7 @@
 // writer.
 #include "GUI/App/GUI_AlertWatchers.h"
 
+#include "GUI/App/GUIApp.h"
 #include "GUI/Toolkit/Alerts/GUI_AlertPage.h"
 #include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
 #include "LSCmn/Cmn_Registry.h"
@@ -11,6 +12,7 @@
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
 #include "Platform/GUI/Plt_HeadlessDisplay.h"
 #include "Shared/LS_Startel.h"
+#include "Shared/LS_SystemInfo.h"
 #include "Shared/LS_TestSupport.h"
 #include "tests/GUI/App/Kt_AlertSupport.h"
 #include "tests/IPC/Kt_WindowSupport.h"
@@ -180,6 +182,29 @@ TEST_F(GUI_AlertWatchersTest, TheShutDownConfirmationIsFilledForItsModeAndReused
     GUI_ShutDownConfirmation::Show(5);
     EXPECT_FALSE(GUI_ShutDownConfirmation::Find()->IsOpen());
     EXPECT_THAT(mark.Since(), HasSubstr("inMode >= 1 && inMode <= 4"));
+}
+
+// The launcher's request for the versions opens an alert of type 3 with the version texts, made on
+// first use and kept for the next request.
+TEST_F(GUI_AlertWatchersTest, TheVersionsRequestOpensTheVersionAlertAndReusesIt)
+{
+    Cmn_String heading, details, summary, label;
+    LS_Startel::GetVersionStrings(heading, details, summary, label);
+    theApp.OnGUIRequest(eIPCGUIRequest_ShowVersions, 0);
+    GUI_VersionAlert* alert = GUI_VersionAlert::Find();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_TRUE(alert->IsOpen());
+    EXPECT_EQ(alert->GetType(), 3);
+    EXPECT_STREQ(alert->GetTitle().c_str(), heading.c_str());
+    EXPECT_STREQ(alert->GetText().c_str(), details.c_str());
+    EXPECT_STREQ(alert->GetLeftButton().c_str(), "");
+    EXPECT_STREQ(alert->GetRightButton().c_str(), "OK");
+    alert->OnRightButton();
+    EXPECT_FALSE(alert->IsOpen());
+    theApp.OnGUIRequest(eIPCGUIRequest_ShowVersions, 0);
+    EXPECT_EQ(GUI_VersionAlert::Find(), alert);
+    EXPECT_TRUE(alert->IsOpen());
+    EXPECT_EQ(GUI_Alert::GetAllAlerts().size(), 1u);
 }
 
 namespace

@@ -15,6 +15,7 @@
 #include "tests/Support/Kt_Child.h"
 #include "tests/Support/Kt_ScopedEnv.h"
 #include "tests/Support/Kt_TestEnv.h"
+#include "tests/Support/Kt_WaitUntil.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -265,7 +266,8 @@ TEST_F(GUIConsole, ALauncherRequestEndsTheGUIWhichComesBackInSync)
 }
 
 // In test mode the Support set is enabled: shortcuts sent as keys to the GUI's window reach the
-// launcher as its requests. Ctrl+Shift+A needs no set; Win+Esc quits all.
+// launcher as its requests. Ctrl+Shift+A needs no set: the launcher marks its log and has the GUI
+// ask the data model to mark its own; Win+Esc quits all.
 TEST_F(GUIConsole, ShortcutsTypedInTheGUIBecomeLauncherRequests)
 {
     ASSERT_EQ(Kt::RunProgram("kestro-reg",
@@ -273,11 +275,17 @@ TEST_F(GUIConsole, ShortcutsTypedInTheGUIBecomeLauncherRequests)
               0);
     StartConsole();
     Screen();
-    ASSERT_EQ(Kt::RunProgram("kestro-key", {"Ctrl+Shift+A", "Win+Esc"}), 0);
+    ASSERT_EQ(Kt::RunProgram("kestro-key", {"Ctrl+Shift+A"}), 0);
+    EXPECT_TRUE(Kt::WaitUntil(
+        [] { return Logs("Mixcore").find("making a manual assert") != std::string::npos; },
+        kScreenBoundMs));
+    // The press quits the console: the GUI may be gone before the key's release reaches it, so
+    // the launcher's clean end is what tells.
+    Kt::RunProgram("kestro-key", {"Win+Esc"});
     EXPECT_EQ(mLauncher->Wait(), 0);
     EXPECT_TRUE(InOrder(Logs("Startel"), {"Manual Assert", "Quit all requested by shortcut...",
                                           "All the processes did quit normaly."}));
-    EXPECT_THAT(Logs("GUI"), HasSubstr("no manual-assert property"));
+    EXPECT_TRUE(InOrder(Logs("Mixcore"), {"REPORT >>> Failed Assert!", "making a manual assert"}));
 }
 
 // The data model's event thread hangs, so it never takes the GUI's connection and never syncs it;

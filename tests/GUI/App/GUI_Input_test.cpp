@@ -3,6 +3,8 @@
 // clicks as the user gives them), and a data model that prints every request it receives
 // (kt_dm_recorder). What the GUI sends is checked to the byte.
 #include "IPC/IPC_Event.h"
+#include "IPC/IPC_SingletonProcess.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_ModifierKeys.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Platform/GUI/Plt_WindowMessages.h"
@@ -237,6 +239,25 @@ TEST_F(GUIInput, AnEnabledShortcutSetPutsTheConsoleInSupportMode)
     StartConsole();
     PostRequest(18, 1);
     EXPECT_EQ(NextReceived(), SetRequest(mConsole->mSupportMode, true));
+}
+
+// The log marker asks the data model to mark its log; the console-window requests fire the
+// program's trigger: the data model's always, another program's only while it runs (the plug-in
+// host's marker is this process's own here; no control-surface or link program runs).
+TEST_F(GUIInput, TheLogMarkerAndTheConsoleWindowRequestsReachTheDataModel)
+{
+    IPC_SingletonProcess plugInHost("Kestro Process Palisk");
+    StartConsole();
+    for (uint32_t request : {7u, 19u, 20u, 22u, 23u, 13u})
+        PostRequest(request);
+    const uint32_t textHeader = DM_ManualAssert(*mConsole).GetPropertyID() | (13u << 24);
+    const uint8_t toDataModel = kClientMask_DataModel;
+    const char marker[] = "making a manual assert";
+    EXPECT_EQ(NextReceived(), Kt::Hex(&textHeader, sizeof(textHeader)) + Kt::Hex(&toDataModel, 1) +
+                                  Kt::Hex(marker, sizeof(marker)));
+    EXPECT_EQ(NextReceived(), SetRequest(DM_ResetDataModelConsoleTrigger(*mConsole), false));
+    EXPECT_EQ(NextReceived(), SetRequest(DM_ResetPlugInHostConsoleTrigger(*mConsole), false));
+    EXPECT_EQ(NextReceived(), CommandRequest(9, 1));
 }
 
 // Codes outside the protocol are dropped by the host window; code 1 has no request behind it.

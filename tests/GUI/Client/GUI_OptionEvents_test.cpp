@@ -86,7 +86,13 @@ TEST_F(GUI_OptionEventsTest, AnOptionIsItsCodeOnThePageAndForSomeOnTheFooter)
         {[&] { mConsole->mMTCMode.SetValue(2); }, 88, true},
         {[&] { Toggle(DM_ConfigModeSwitch(*mConsole)); }, 90, true},
         {[&] { Toggle(DM_FaderBanksAreLinked(*mConsole)); }, 101, true},
+        {[&] { Toggle(DM_InputFaderSendsPreFader(*mConsole)); }, 20, false},
+        {[&] { Toggle(DM_SimpleGroupPanMode(*mConsole)); }, 23, false},
+        {[&] { Toggle(DM_PlugInWindowLinkedToConsole(*mConsole)); }, 104, false},
         {[&] { Toggle(DM_SelectOnSolo(*mConsole, false)); }, 109, false},
+        {[&] { Toggle(DM_SnapshotRecallsInput(*mConsole, 0)); }, 111, false},
+        {[&] { Toggle(DM_SnapshotRecallsInput(*mConsole, 3)); }, 114, false},
+        {[&] { Toggle(DM_RackFollowsTargetedStrip(*mConsole)); }, 128, false},
         {[&] { Toggle(mConsole->mStageAviomLinkedPair[47]); }, 129, false},
         {[&] { Toggle(DM_CueOnMainsFader(*mConsole)); }, 136, false},
     };

@@ -4,6 +4,8 @@
 #include "GUI/Client/GUI_RotaryControlInterface.h"
 #include "GUI/Client/GUI_RotaryPane.h"
 
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
+
 #include "GUI/Toolkit/Menus/GUI_PopupMenu.h"
 #include "Mixcore/Public/Model/DM_Control.h"
 #include "Mixcore/Public/Strips/DM_StripControlLookup.h"
@@ -375,7 +377,8 @@ TEST_F(GUI_RotaryPaneTest, ADeletedKnobGetsNoTickOfItsActiveLook)
 
 // On a system with the Channel Control section: the reset item, then the assignment submenu.
 // Encoder 3 holds the stereo aux pair's pan under the second send's number (47): the pan knob
-// (70) shows it ticked and may clear, but its clear leaves number 47 alone.
+// (70) shows it ticked and may clear, but its clear leaves number 47 alone; clearing all is a
+// command to the data model.
 TEST_F(GUI_RotaryPaneTest, TheChannelControlMenuTicksThePanPairButClearsOnlyItsOwnNumber)
 {
     SetRack(eFOHRackType_TN48);
@@ -398,10 +401,10 @@ TEST_F(GUI_RotaryPaneTest, TheChannelControlMenuTicksThePanPairButClearsOnlyItsO
 
     knob.OnPopupText("Cl", 0, 0);
     EXPECT_THAT(mWriter.Take(), IsEmpty());
+    // Clearing all is the data model's command, which it carries out after the user confirmed.
     knob.OnPopupText("ACl", 0, 0);
     EXPECT_THAT(mWriter.Take(),
-                ElementsAre(KnobValueRequest(mConsole->mExtIntControlTypes[2], -1000),
-                            KnobValueRequest(mConsole->mExtIntControlTypes[5], -1000)));
+                ElementsAre(KnobValueRequest(DM_ClearAllChannelControlCommand(*mConsole), 1)));
     binding.number = 0;
     knob.OnPopupText("Cl", 0, 0);
     knob.OnPopupText("4", 0, 0);

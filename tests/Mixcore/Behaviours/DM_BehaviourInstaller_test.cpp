@@ -159,6 +159,7 @@ protected:
         for (auto& action : c.mExtIntControlTypes)
             Set<DM_SetChannelControlActionBehavior>(action);
         Set<DM_SetRangeBehavior<int32_t>>(c.mChannelControlTarget);
+        Set<DM_ClearAllChannelControlBehavior>(c.mChannelControlClearAll);
         for (DM_RackSlot& slot : c.mRackSlots)
         {
             Set<DM_SetRackEffectTypeValueBehavior>(slot.mEffectType);
@@ -405,6 +406,7 @@ protected:
         Chain<DM_RubyCommandValueChangedBehavior>(c.mDMMessenger2);
         Chain<DM_ResetMixcoreConsole>(c.mTriggers[1]);
         Chain<DM_ResetPaliskConsole>(c.mTriggers[2]);
+        Chain<DM_ManualAssertRecipient>(c.mManualAssert);
         Chain<DM_GenericAlertHandler>(c.mGenericAlert);
         Chain<DM_AutoTestTraceRepeater>(c.mDMMessenger3);
         Chain<ResetQLnkTerminalConsoleChanged>(c.mTriggers[3]);

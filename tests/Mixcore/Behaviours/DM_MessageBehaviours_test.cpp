@@ -5,6 +5,7 @@
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_TraceSink.h"
 #include "Mixcore/Behaviours/DM_BehaviourInstaller.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 
 #include "tests/Mixcore/Public/DM_PropertySystem/Kt_PropertyFakes.h"
 #include "tests/Mixcore/Public/Engine/Kt_FakeRack.h"
@@ -185,6 +186,17 @@ TEST_F(DM_MessageBehavioursTest, TheConsoleResetsReachTheTerminalAndThePlugInHos
     DM_ResetPlugInHostConsoleTrigger(*mConsole).SetValue(false);
     DM_ResetPlugInHostConsoleTrigger(*mConsole).SetValue(false);
     EXPECT_EQ(rack.mConsoleResets, 2);
+}
+
+// The log marker: the text becomes a failure report of the log, which the log scan lists; the
+// property's value stays as it was.
+TEST_F(DM_MessageBehavioursTest, AManualAssertTextMarksTheLog)
+{
+    const KtLog::Mark mark;
+    DM_ManualAssert(*mConsole).SendTextMessage("making a manual assert", kClientMask_DataModel);
+    EXPECT_THAT(mark.Since(), HasSubstr("REPORT >>> Failed Assert!"));
+    EXPECT_THAT(mark.Since(), HasSubstr("making a manual assert"));
+    EXPECT_FALSE(DM_ManualAssert(*mConsole).GetValue());
 }
 
 TEST_F(DM_MessageBehavioursTest, AutomaticTestCommandsGoToTheProcessorWhenThereIsOne)

@@ -4,6 +4,8 @@
 // the power supplies' status follows the hardware monitor's texts.
 #include "tests/Mixcore/Behaviours/Kt_InstalledConsole.h"
 
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
+
 #include <gmock/gmock.h>
 
 #include <utility>
@@ -129,6 +131,21 @@ TEST_F(DM_SurfaceSettingBehaviours, AControlTypeIsBoundToOneEncoderAtMost)
     EXPECT_TRUE(Action(7).RequestSetValue(Type(kUnbound)));
     EXPECT_EQ(Action(6).GetValue(), 12);
     EXPECT_EQ(c.mChannelControlTarget.GetValue(), 7);
+}
+
+// Clearing every assignment waits for the user: a request of 1 opens the confirmation and
+// clears nothing yet; other values change nothing; the command keeps no value.
+TEST_F(DM_SurfaceSettingBehaviours, ClearingAllAssignmentsAsksTheUserFirst)
+{
+    DM_ServerConsole& c = *mConsole;
+    Action(2).SetValue(Type(12));
+    DM_AlertControlProperty& confirmation = DM_ClearChannelControlAlert(c);
+    EXPECT_FALSE(DM_ClearAllChannelControlCommand(c).RequestSetValue(2));
+    EXPECT_EQ(confirmation.GetValue(), eAlertControl_Close);
+    EXPECT_TRUE(DM_ClearAllChannelControlCommand(c).RequestSetValue(1));
+    EXPECT_EQ(confirmation.GetValue(), eAlertControl_Open);
+    EXPECT_EQ(Action(2).GetValue(), 12);
+    EXPECT_EQ(DM_ClearAllChannelControlCommand(c).GetValue(), 0);
 }
 
 // The hardware monitor tells a supply's state as a text of its number and whether it is fine:

@@ -242,3 +242,26 @@ TEST_F(MenuDesk, EndingTheMenuOrItsOwnerAnswersZero)
     EXPECT_FALSE(Plt_TrackPopupMenu(empty, 0, 0, 0, other, {})) << "nothing to show";
 }
 } // namespace
+
+// A submenu that would run off the screen's right edge opens left of its parent instead of over
+// it; its items still answer.
+TEST_F(MenuDesk, ASubmenuWithoutRoomOnTheRightOpensOnTheLeft)
+{
+    Fill();
+    ASSERT_TRUE(Plt_TrackPopupMenu(menu, kTPM_ReturnCmd | kTPM_NoNotify, 900, 200, page,
+                                   [this](uint32_t inChosen) { answer = inChosen; }));
+    desk.Pump();
+    // The menu stands at 900-1024 (clamped to the screen), More at y 270-290.
+    desk.Move(950, 280);
+    desk.Pump();
+    const Plt_Window* parent = desk.System().WindowFromPoint({950, 280});
+    ASSERT_NE(parent, nullptr);
+    const Plt_Rect parentRect = parent->GetWindowRect();
+    const Plt_Window* sub = desk.System().WindowFromPoint({parentRect.left - 10, 290});
+    ASSERT_TRUE(sub != nullptr && sub != &page) << "the submenu stands left of its parent";
+    EXPECT_LE(sub->GetWindowRect().right, parentRect.left);
+    desk.Move(parentRect.left - 10, 298);
+    desk.Click(parentRect.left - 10, 298);
+    desk.Pump();
+    EXPECT_EQ(answer, 11u);
+}

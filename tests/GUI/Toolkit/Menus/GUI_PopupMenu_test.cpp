@@ -101,6 +101,15 @@ TEST_F(GUI_PopupMenuTest, AChosenItemAnswersItsTextAndDismissalsAnswerTheNumbers
         {"keys",
          [](Kt::Desk& inDesk) { inDesk.Key(kVK_Down), inDesk.Key(kVK_Return); },
          {"pane popup text k 3 7", "menu destroyed"}},
+        // Kick, Snare, Hat, More: the keys pass over the separator, as over any menu's.
+        {"keys over the separator",
+         [](Kt::Desk& inDesk)
+         {
+             for (int step = 0; step < 4; ++step)
+                 inDesk.Key(kVK_Down);
+             inDesk.Key(kVK_Right), inDesk.Key(kVK_Return);
+         },
+         {"pane popup text t 3 7", "menu destroyed"}},
         {"click",
          [=](Kt::Desk& inDesk) { inDesk.Click(60, firstItemY); },
          {"pane popup text k 3 7", "menu destroyed"}},

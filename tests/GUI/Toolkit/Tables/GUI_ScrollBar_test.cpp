@@ -239,16 +239,23 @@ TEST_F(GUI_ScrollBarTest, ThePaneKeepsTheBarInItsRangeAsSizesChange)
     EXPECT_EQ(mBar->GetMaximum(), 45);
     EXPECT_EQ(mBar->GetValue(), 45);
     EXPECT_EQ(ContentOffset(), 900);
-    // A taller pane leaves less to scroll.
+    // A taller pane changes the page alone; the range and the content's place follow the
+    // content's next resize.
     mPane->SetHeight(210);
     EXPECT_EQ(mBar->GetPage(), 10);
-    EXPECT_EQ(mBar->GetMaximum(), 40);
-    EXPECT_EQ(ContentOffset(), 800);
+    EXPECT_EQ(mBar->GetMaximum(), 45);
+    EXPECT_EQ(mBar->GetValue(), 45);
+    EXPECT_EQ(ContentOffset(), 900);
+    mContent->SetHeight(1020);
+    EXPECT_EQ(mBar->GetMaximum(), 41);
+    EXPECT_EQ(ContentOffset(), 820);
     // A locked range is the owner's: the pane leaves maximum and page alone.
     mBar->SetRangeLocked(true);
     mContent->SetHeight(4000);
-    EXPECT_EQ(mBar->GetMaximum(), 40);
+    mPane->SetHeight(110);
+    EXPECT_EQ(mBar->GetMaximum(), 41);
     EXPECT_EQ(mBar->GetPage(), 10);
+    EXPECT_EQ(ContentOffset(), 820);
 }
 
 TEST_F(GUI_ScrollBarTest, BringingIntoViewScrollsTheLeastAndAlignsTallRectanglesAtTheTop)
