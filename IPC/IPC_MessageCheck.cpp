@@ -4,6 +4,7 @@
 #include "IPC/IPC_MessageClasses.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace
 {

@@ -13,6 +13,9 @@
 // simulates the cards (Platform/DSPSim, inspected with kestro-dspsim).
 #pragma once
 
+#include "Platform/Plt_QELHandles.h"
+
+#include <cstddef>
 #include <cstdint>
 
 typedef int16_t QelStatus;
@@ -92,9 +95,10 @@ enum EQelCodeInfo : uint16_t
 
 // A shell: the standard shell of the library (GetShellList) or a program's custom shell, which
 // carries a code image (word 0: the number of 32-bit words of the image, itself included; every
-// further word one 24-bit DSP word) and the lookup of its override routines. Records of the
-// calling process, read by the library in that process only, in the field order of the
-// system's design with native pointers.
+// further word one 24-bit DSP word) and the lookup of its override routines. 286 bytes packed on
+// 2-byte boundaries; the code image and the lookup are 32-bit handles (Plt_QELHandles.h), set and
+// read through the accessors.
+#pragma pack(push, 2)
 struct QelShellRecord
 {
     uint32_t mReserved[3];
@@ -102,10 +106,31 @@ struct QelShellRecord
     uint8_t mName[256]; // length-prefixed
     uint8_t mFlags;
     uint8_t mReserved2;
-    const uint32_t* mDSPCode;
-    QelOverrideLookup mGetOverride; // null: the library's own routines
+    uint32_t mDSPCode;     // handle of the code image
+    uint32_t mGetOverride; // handle of the override lookup; 0: the library's own routines
     uint32_t mReserved3;
+
+    void SetDSPCode(const uint32_t* inCode) { mDSPCode = Plt_QELHandleOf(inCode); }
+    const uint32_t* GetDSPCode() const
+    {
+        return static_cast<const uint32_t*>(Plt_QELPointerOf(mDSPCode));
+    }
+    void SetOverrideLookup(QelOverrideLookup inLookup)
+    {
+        mGetOverride = Plt_QELHandleOf(reinterpret_cast<const void*>(inLookup));
+    }
+    QelOverrideLookup GetOverrideLookup() const
+    {
+        return reinterpret_cast<QelOverrideLookup>(
+            const_cast<void*>(Plt_QELPointerOf(mGetOverride)));
+    }
 };
+#pragma pack(pop)
+static_assert(sizeof(QelShellRecord) == 286);
+static_assert(offsetof(QelShellRecord, mOwnerTag) == 12 && offsetof(QelShellRecord, mName) == 16);
+static_assert(offsetof(QelShellRecord, mFlags) == 272 && offsetof(QelShellRecord, mDSPCode) == 274);
+static_assert(offsetof(QelShellRecord, mGetOverride) == 278 &&
+              offsetof(QelShellRecord, mReserved3) == 282);
 
 // A DSP as the calling process sees it. mShell is the shell that this process runs the DSP with
 // (the standard shell, a custom shell, or a stand-in for a program that another process loaded;

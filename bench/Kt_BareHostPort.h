@@ -45,7 +45,7 @@ inline QelDSP* Hooked(uint32_t inNode)
     for (uint32_t i = 0; i < inNode && dsp; ++i)
         QelGetNextDSP(&dsp);
     QelShellRecord* shell = new QelShellRecord{}; // the DSP refers to it as long as it runs
-    shell->mDSPCode = Plt_FindDSPCode(kMasterCode);
+    shell->SetDSPCode(Plt_FindDSPCode(kMasterCode));
     uint32_t answer = 0;
     const bool hooked = dsp && PellinLoadShell(dsp, shell, nullptr, 0x20420C) == eQelNoErr &&
                         QelDoHostCommand(dsp, 59, 0x7FFFFFFF) == eQelNoErr &&

@@ -120,7 +120,7 @@ void Plt_QELProcess::SeeShell(uint32_t inIndex)
 bool Plt_QELProcess::IsOwnShell(const QelShellRecord* inShell) const
 {
     return inShell && inShell != &mStandardShell && inShell != &mOtherShell &&
-           inShell->mGetOverride;
+           inShell->GetOverrideLookup() != nullptr;
 }
 
 QelStatus Plt_QELProcess::Register(QelClientRecord* inClient)

@@ -16,7 +16,8 @@ constexpr uint16_t kCodeInfoValue = 100;
 QelShellRoutine OwnRoutine(QelDSP* inDSP, uint16_t inSelector)
 {
     QelShellRecord* shell = inDSP->mShell;
-    return Plt_QELProcess::Get().IsOwnShell(shell) ? shell->mGetOverride(inSelector) : nullptr;
+    return Plt_QELProcess::Get().IsOwnShell(shell) ? shell->GetOverrideLookup()(inSelector)
+                                                   : nullptr;
 }
 
 // Before a shell replaces a running custom shell of this process, the shell's pause routine runs.
@@ -154,8 +155,8 @@ QelStatus Load(EPlt_DSPSimCall inCall, QelDSP* inDSP, QelShellRecord* inShell, i
         return eQelErrNotRunning;
     dsp.mHeld.Clear();
     if (inCode != 0)
-        Plt_DSPSimPrograms::Load(block, static_cast<uint32_t>(index), inCode, inShell->mDSPCode[0],
-                                 inOMR);
+        Plt_DSPSimPrograms::Load(block, static_cast<uint32_t>(index), inCode,
+                                 inShell->GetDSPCode()[0], inOMR);
     inThen(block, dsp);
     inDSP->mShell = inShell;
     return eQelNoErr;
@@ -168,7 +169,7 @@ QEL_EXPORT QelStatus LoadShell(QelDSP* inDSP, QelShellRecord* inShell, int32_t i
         return eQelErrBadArgument;
     const bool standard = inShell == Plt_QELProcess::Get().StandardShell();
     return Load(ePlt_DSPSimCall_LoadShell, inDSP, inShell,
-                standard ? 0 : Plt_DSPSimPrograms::Recognise(inShell->mDSPCode), 0,
+                standard ? 0 : Plt_DSPSimPrograms::Recognise(inShell->GetDSPCode()), 0,
                 [&](const Plt_DSPSimBlock& inBlock, Plt_DSPSimDSP& ioDSP)
                 {
                     // A custom shell waits stopped for its start; the standard shell runs.
@@ -189,7 +190,7 @@ QEL_EXPORT QelStatus PellinLoadShell(QelDSP* inDSP, QelShellRecord* inShell, voi
     if (!inShell || inShell == Plt_QELProcess::Get().StandardShell())
         return eQelErrBadArgument;
     const QelStatus status = Load(ePlt_DSPSimCall_PellinLoadShell, inDSP, inShell,
-                                  Plt_DSPSimPrograms::Recognise(inShell->mDSPCode), inOMR,
+                                  Plt_DSPSimPrograms::Recognise(inShell->GetDSPCode()), inOMR,
                                   [&](const Plt_DSPSimBlock& inBlock, Plt_DSPSimDSP& ioDSP)
                                   {
                                       ioDSP.mProgram.mRunning = 1;

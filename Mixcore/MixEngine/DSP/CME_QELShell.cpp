@@ -218,9 +218,9 @@ CME_QELShell::CME_QELShell(int32_t inCodeId)
     std::memset(&mShellRecord, 0, sizeof mShellRecord);
     mShellRecord.mOwnerTag = kCME_ShellOwnerTag;
     mShellRecord.mFlags = 1;
-    mShellRecord.mDSPCode = LoadDSPCode(inCodeId);
-    mShellRecord.mGetOverride = &CME_QELShell::GetOverride;
-    if (!mShellRecord.mDSPCode)
+    mShellRecord.SetDSPCode(LoadDSPCode(inCodeId));
+    mShellRecord.SetOverrideLookup(&CME_QELShell::GetOverride);
+    if (!mShellRecord.GetDSPCode())
     {
         LST_Assert("mShellRecord.dspCode != 0", __FILE__, __LINE__);
         throw CLSTException();

@@ -193,7 +193,7 @@ void AttachImages(const CME_ConfigInfo& inInfo)
     {
         QelDSP* dsp = CME_TDM2::GetInstance().GetDSP(node);
         sShells.push_back(std::make_unique<QelShellRecord>());
-        sShells.back()->mDSPCode = Plt_FindDSPCode(kChannelCode);
+        sShells.back()->SetDSPCode(Plt_FindDSPCode(kChannelCode));
         uint32_t answer = 0;
         if (PellinLoadShell(dsp, sShells.back().get(), nullptr, 0xFFFFFF) != eQelNoErr ||
             QelDoHostCommand(dsp, kVectorOn, 0x7FFFFFFF) != eQelNoErr ||

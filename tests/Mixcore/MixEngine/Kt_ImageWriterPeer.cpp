@@ -38,7 +38,7 @@ uint32_t Field(uint32_t inWord, uint32_t inPosition = 0)
 QelDSP* Hooked(uint32_t inNode)
 {
     static QelShellRecord sShell{};
-    sShell.mDSPCode = Plt_FindDSPCode(kChannelCode);
+    sShell.SetDSPCode(Plt_FindDSPCode(kChannelCode));
     QelDSP* dsp = nullptr;
     if (InitSADriver() != eQelNoErr || ResetSADriver() != eQelNoErr ||
         GetDSPList(&dsp) != eQelNoErr)

@@ -79,7 +79,7 @@ HostPortDevice& SimulatedDSPs::Attach(uint32_t inNode, int32_t inCode)
 {
     QelDSP* dsp = Node(inNode);
     mShells.push_back(std::make_unique<QelShellRecord>());
-    mShells.back()->mDSPCode = Plt_FindDSPCode(inCode);
+    mShells.back()->SetDSPCode(Plt_FindDSPCode(inCode));
     EXPECT_EQ(eQelNoErr, PellinLoadShell(dsp, mShells.back().get(), nullptr, 0xFFFFFF));
     uint32_t answer = 0;
     EXPECT_EQ(eQelNoErr, QelDoHostCommand(dsp, kVectorOn, 0x7FFFFFFF));

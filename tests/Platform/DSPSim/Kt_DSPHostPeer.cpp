@@ -70,8 +70,8 @@ QelShellRoutine Lookup(uint16_t inSelector)
 QelShellRecord* ShellFor(uint32_t inNode)
 {
     QelShellRecord& shell = sShells[inNode == 0 ? 0 : 1];
-    shell.mDSPCode = Plt_FindDSPCode(inNode == 0 ? 5 : 4);
-    shell.mGetOverride = Lookup;
+    shell.SetDSPCode(Plt_FindDSPCode(inNode == 0 ? 5 : 4));
+    shell.SetOverrideLookup(Lookup);
     return &shell;
 }
 
@@ -89,7 +89,7 @@ int Protocol(uint32_t inNode)
 {
     QelDSP* dsp = Node(inNode);
     QelShellRecord shell{};
-    shell.mDSPCode = Plt_FindDSPCode(4);
+    shell.SetDSPCode(Plt_FindDSPCode(4));
     Say("load " + std::to_string(PellinLoadShell(dsp, &shell, nullptr, 0xFFFFFF)));
     Say("command " + std::to_string(QelDoHostCommand(dsp, kVectorOn, 0x7FFFFFFF)));
     uint32_t word = 0;
@@ -170,7 +170,7 @@ int Flood(uint32_t inNode)
 {
     QelDSP* dsp = Node(inNode);
     QelShellRecord shell{};
-    shell.mDSPCode = Plt_FindDSPCode(4);
+    shell.SetDSPCode(Plt_FindDSPCode(4));
     Kt::DSPHost host(dsp);
     if (PellinLoadShell(dsp, &shell, nullptr, 0xFFFFFF) != eQelNoErr ||
         host.HostCommand(kVectorOn) != 1)

@@ -70,8 +70,8 @@ protected:
     static QelShellRecord Shell(int32_t inCode, QelOverrideLookup inLookup = nullptr)
     {
         QelShellRecord shell{};
-        shell.mDSPCode = Plt_FindDSPCode(inCode);
-        shell.mGetOverride = inLookup;
+        shell.SetDSPCode(Plt_FindDSPCode(inCode));
+        shell.SetOverrideLookup(inLookup);
         return shell;
     }
 
@@ -109,6 +109,24 @@ public:
 const testing::Environment* const sRemoveCards =
     testing::AddGlobalTestEnvironment(new Kt_RemoveCards);
 } // namespace
+
+// A shell record keeps its 286 bytes: its code image and lookup are handles, one per pointer, that
+// the library reads back as the pointers; null is 0, and a handle never given reads as null.
+TEST(Plt_QELHandles, ARecordsPointersTravelAsHandlesOfTheProcess)
+{
+    const uint32_t* code = Plt_FindDSPCode(4);
+    QelShellRecord shell{};
+    shell.SetDSPCode(code);
+    // The handles are read by value: the packed record's fields are not 4-byte aligned.
+    const uint32_t handle = shell.mDSPCode;
+    EXPECT_NE(handle, 0u);
+    EXPECT_EQ(handle, Plt_QELHandleOf(code)) << "the same handle for the same pointer";
+    EXPECT_EQ(shell.GetDSPCode(), code);
+    shell.SetOverrideLookup(nullptr);
+    EXPECT_EQ(uint32_t(shell.mGetOverride), 0u);
+    EXPECT_EQ(shell.GetOverrideLookup(), nullptr);
+    EXPECT_EQ(Plt_QELPointerOf(0xFFFFFFF0u), nullptr);
+}
 
 TEST_F(Plt_QEL, EnumeratesTheCardsAndDSPsOfTheConfiguration)
 {
@@ -505,7 +523,7 @@ TEST_F(Plt_QEL, ALoadedShellIsStartedThroughItsRoutineAndPausedBeforeItIsReplace
     sShellCalls.mStartStatus = 5;
     EXPECT_EQ(5, PellinLoadShell(dsp, &shell, &handler, 0xFFFFFF));
     const uint32_t notOurs[] = {3, 0x123456, 4};
-    shell.mDSPCode = notOurs;
+    shell.SetDSPCode(notOurs);
     EXPECT_EQ(eQelErrBadCode, PellinLoadShell(dsp, &shell, &handler, 0xFFFFFF));
     EXPECT_EQ(eQelErrBadArgument, PellinLoadShell(dsp, standard, &handler, 0xFFFFFF));
 }
