@@ -102,6 +102,9 @@ private:
         Window found = 0;
         if (!XQueryTree(mDisplay, DefaultRootWindow(mDisplay), &root, &parent, &children, &count))
             return 0;
+        // A window can end between the listing and the questions about it (a box that closes as
+        // the test looks): its BadWindow is passed over, where Xlib's own handler ends the test.
+        sOtherErrors = XSetErrorHandler(PassOverVanishedWindows);
         for (unsigned i = 0; i < count && !found; ++i)
         {
             XWindowAttributes attributes;
@@ -115,10 +118,18 @@ private:
                 XFree(name.value);
             }
         }
+        XSync(mDisplay, False);
+        XSetErrorHandler(sOtherErrors);
         if (children)
             XFree(children);
         return found;
     }
+
+    static int PassOverVanishedWindows(Display* inDisplay, XErrorEvent* inError)
+    {
+        return inError->error_code == BadWindow ? 0 : sOtherErrors(inDisplay, inError);
+    }
+    static inline XErrorHandler sOtherErrors = nullptr;
 
     Display* mDisplay;
 };
