@@ -1,6 +1,5 @@
 #include "Mixcore/Behaviours/DM_ChannelStereoBehaviours.h"
 
-#include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_DeferredTaskList.h"
 #include "LSCmn/Cmn_Log.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
@@ -64,9 +63,9 @@ bool DM_SetNumberChannelsValueBehavior::SetRequestedValue(DM_Property<int32_t>* 
     const int32_t channels = mConsole.mConfiguration.GetValue().mNumChannels;
     if (*inValue < 1 || *inValue > channels)
     {
+        // One report, with the values: the client's mistake is not the data model's failure.
         Cmn_Warning("Refused %d channels in use: the configuration has %d.", *inValue, channels);
-        return Cmn_Assert::FailedVerify("inValue >= 1 && inValue <= configuration channels",
-                                        __FILE__, __LINE__);
+        return false;
     }
     return inProperty->SetValue(*inValue);
 }
