@@ -198,6 +198,19 @@ TEST_F(SE_Variables, ReferenceLoopsEndInAScriptError)
     gSE_ScriptEngine.Dereference(value);
     EXPECT_EQ(value, Text("@a"));
 }
+TEST_F(SE_Variables, AnExpressionTextEndsTheScriptWithAnError)
+{
+    WriteScript("run.txt", "KtSay \"a\"\nKtSay \"b\"\n");
+    ASSERT_TRUE(gSE_ScriptEngine.Load("run.txt"));
+    gSE_ScriptEngine.ResetVariables();
+    Var("e").SetText("'1+2'");
+    EXPECT_EQ(gSE_ScriptEngine.EvalInteger("@e"), 0);
+    const std::string trace = TraceText();
+    EXPECT_EQ(trace.find("SCRIPT ERROR!\n"), 0u) << trace;
+    EXPECT_NE(trace.find("    Expressions are not built yet: '1+2' can not be evaluated.\n"),
+              std::string::npos);
+    EXPECT_EQ(gSE_ScriptEngine.GetCurrentCommand(), 2u);
+}
 TEST_F(SE_Variables, OverLongMessagesAreCutAndEndWithTheirNotice)
 {
     const std::string longText(5000, 'x');
