@@ -4,6 +4,7 @@
 #include "LSCmn/Cmn_FS.h"
 #include "LSCmn/Cmn_FolderFinder.h"
 #include "LSCmn/Cmn_Log.h"
+#include "LSCmn/Cmn_ScopeExit.h"
 
 #include <stdexcept>
 
@@ -66,16 +67,6 @@ void RemoveNewFolders(const Cmn_String& inFilePath, const Cmn_String& inFirstNew
             return;
     }
 }
-
-class ReentryGuard
-{
-public:
-    explicit ReentryGuard(std::atomic<bool>& inFlag) : mFlag(inFlag) {}
-    ~ReentryGuard() { mFlag.store(false); }
-
-private:
-    std::atomic<bool>& mFlag;
-};
 } // namespace
 
 int32_t St_SaveParameters::Reset()
@@ -316,7 +307,7 @@ ESTResult St_Document::ImmediateSave(St_SaveParameters* inSaveParameters)
         Cmn_Assert::FailedVerify("mReentring == false", __FILE__, __LINE__);
         return eSTResult_Refused;
     }
-    ReentryGuard guard(mReentring);
+    const Cmn_ScopeExit reentered([this] { mReentring.store(false); });
     if (!Cmn_VERIFY(inSaveParameters != 0))
         return eSTResult_Refused;
     St_SaveParameters& parameters = *inSaveParameters;

@@ -15,7 +15,7 @@ namespace
 constexpr int32_t cDragTravel = 60;
 constexpr int32_t cFineDragTravel = 480;
 constexpr double cFullTravel = 4294967294.0;
-// Sends to the buses start at this strip-control number; names are shortened to fit the entry.
+// Bus names are shortened to fit the entry.
 constexpr int32_t cBusNameLength = 6;
 constexpr int32_t cFineDelayStep = 1;
 constexpr int32_t cCoarseDelayStep = 10;

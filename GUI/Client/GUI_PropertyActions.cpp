@@ -8,7 +8,7 @@
 
 namespace
 {
-// Matrix and ZK sends: the send's on flag and its hold (solo) flag by the strips' control numbers.
+// Matrix and ZK sends, each with an on flag and a hold (solo) flag among the strip's controls.
 constexpr int32_t cNumberSends = 12;
 // The command record of a send: domain 28, command 0 switches it, command 1 holds it.
 constexpr int32_t cSendDomain = 28;

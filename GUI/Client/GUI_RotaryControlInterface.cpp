@@ -7,8 +7,6 @@
 
 namespace
 {
-// Strip controls that the Channel Control encoders cannot take.
-
 bool IsSwitchedOff(const DM_Property<bool>* inSwitch)
 {
     return inSwitch != nullptr && !inSwitch->GetValue();
@@ -103,6 +101,7 @@ Cmn_String GUI_PlainStripRotaryControlInterface::GetResetTitle()
 
 bool GUI_PlainStripRotaryControlInterface::GetControlNumber(int32_t& outNumber)
 {
+    // The Channel Control encoders cannot take the matrix levels.
     if (mControlNumber >= eExtIntControlType_FirstMatrixLevel &&
         mControlNumber <= eExtIntControlType_LastMatrixLevel)
         return false;

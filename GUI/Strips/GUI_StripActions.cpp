@@ -11,7 +11,6 @@
 
 namespace
 {
-// Strip on/off controls by their numbers.
 // Safe-button modes.
 constexpr int32_t cSafeModeAutomation = 0;
 constexpr int32_t cSafeModeSolo = 1;

@@ -14,8 +14,6 @@
 
 namespace
 {
-// The fader's number among a strip's controls, by which the data model finds it on the other
-// selected strips.
 constexpr int32_t cCapTouched = -463;
 constexpr int32_t cCapUntouched = -462;
 constexpr int32_t cTargetCap = -555;

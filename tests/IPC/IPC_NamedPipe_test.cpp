@@ -102,8 +102,6 @@ std::string Record(const std::string& inBytes, uint32_t inDeclared = ~0u)
     return std::string(reinterpret_cast<const char*>(&length), sizeof length) + inBytes;
 }
 
-// A server end served by the test's own thread, one step at a time, and a client connected to it
-// on that thread's steps.
 // Step clocks (microseconds): one that stands still, and one that moves on half a step's time
 // at each look, so that a step's time is up at its second look.
 uint64_t StillClock()
@@ -116,6 +114,8 @@ uint64_t RacingClock()
     return sNow += IPC_NamedPipe::kStepMicroseconds / 2;
 }
 
+// A server end served by the test's own thread, one step at a time, and a client connected to it
+// on that thread's steps.
 class Kt_StepServed
 {
 public:

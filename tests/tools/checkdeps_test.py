@@ -184,6 +184,12 @@ class FileScopeNames(CheckDeps):
             with self.subTest(name):
                 self.assertEqual(self.run_pair(first, second), (0, ""))
 
+    def test_a_file_that_left_the_tree_since_a_build_was_configured_is_passed_over(self):
+        files = {"Low/a.cpp": "namespace {\nint Helper() { return 1; }\n}\n",
+                 "build/run/Low/lib_batch_0.cpp":
+                     '// Generated\n#include "Low/a.cpp"\n#include "Low/gone.cpp"\n'}
+        self.assertEqual(self.run_tool(files), (0, ""))
+
     def test_files_of_two_targets_may_share_names(self):
         text = "namespace {\nint Helper() { return 1; }\n}\n"
         self.assertEqual(self.run_pair(text, text, ("one", "two")), (0, ""))

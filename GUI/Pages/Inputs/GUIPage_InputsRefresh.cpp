@@ -27,8 +27,6 @@
 
 namespace
 {
-constexpr int32_t cFirstAuxOn = 67;
-constexpr int32_t cLastAuxOn = 90;
 constexpr int32_t cChannelPresets = 7;
 // Console option codes the page hears.
 constexpr int32_t cOptionMuteGroupLockout = 0;
@@ -260,13 +258,13 @@ void GUIPage_Inputs::OnStripSwitchChanged(DM_StripType inStrip, int32_t inContro
         RefreshBandControls(b);
         FollowGraph(cEQGraph);
     }
-    else if (b >= cFirstAuxOn && b <= cLastAuxOn)
+    else if (b >= eBoolControlType_FirstAuxOn && b <= eBoolControlType_LastAuxOn)
     {
-        const int32_t aux = b - cFirstAuxOn;
+        const int32_t aux = b - eBoolControlType_FirstAuxOn;
         GUI_ACSRefresh(mControls.GetBoolPane(b));
-        GUI_ACSRefresh(mControls.GetEntry(46 + aux));
+        GUI_ACSRefresh(mControls.GetEntry(eExtIntControlType_FirstAuxLevel + aux));
         if (aux % 2 == 0)
-            mControls.RefreshIntControl(70 + aux / 2);
+            mControls.RefreshIntControl(eExtIntControlType_FirstAuxPairPan + aux / 2);
     }
     else
     {

@@ -15,10 +15,6 @@ namespace
 {
 constexpr int32_t cPanEntryBackground = -553;
 constexpr Plt_Size cPanEntrySize = {44, 39};
-constexpr int32_t cFirstGroupBus = 93;
-constexpr int32_t cFirstStereoGroupBus = 101;
-constexpr int32_t cFirstGroupBusPair = 109;
-constexpr int32_t cLastGroupBusPair = 112;
 } // namespace
 
 GUI_ACSPanPane::GUI_ACSPanPane(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition,
@@ -139,14 +135,17 @@ void GUI_ACSBusesSection::RefreshBusButtons()
 
 void GUI_ACSBusesSection::RefreshGroupBusControl(int32_t inControl)
 {
-    if (inControl >= cFirstGroupBus && inControl < cFirstStereoGroupBus)
-        GUI_ACSRefresh(mGroupBusButtons[inControl - cFirstGroupBus]);
-    else if (inControl >= cFirstStereoGroupBus && inControl < cFirstGroupBusPair)
-        GUI_ACSRefresh(mGroupBusButtons[inControl - cFirstStereoGroupBus]);
-    else if (inControl >= cFirstGroupBusPair && inControl <= cLastGroupBusPair)
+    if (inControl >= eBoolControlType_FirstGroupBus && inControl <= eBoolControlType_LastGroupBus)
+        GUI_ACSRefresh(mGroupBusButtons[inControl - eBoolControlType_FirstGroupBus]);
+    else if (inControl >= eBoolControlType_FirstGroupBusStereo &&
+             inControl <= eBoolControlType_LastGroupBusStereo)
+        GUI_ACSRefresh(mGroupBusButtons[inControl - eBoolControlType_FirstGroupBusStereo]);
+    else if (inControl >= eBoolControlType_FirstGroupBusLinked &&
+             inControl <= eBoolControlType_LastGroupBusLinked)
     {
-        GUI_ACSRefresh(mGroupBusButtons[2 * (inControl - cFirstGroupBusPair)]);
-        GUI_ACSRefresh(mGroupBusButtons[2 * (inControl - cFirstGroupBusPair) + 1]);
+        const int32_t pair = inControl - eBoolControlType_FirstGroupBusLinked;
+        GUI_ACSRefresh(mGroupBusButtons[2 * pair]);
+        GUI_ACSRefresh(mGroupBusButtons[2 * pair + 1]);
     }
     GUI_ACSRefresh(mBusButtonA);
 }

@@ -23,12 +23,11 @@ constexpr int32_t cControlEntryFont = 862;
 constexpr int32_t cControlNameFont = 1172;
 constexpr GUI_TextMargins cControlStandardMargins{2, 0, 2, 0};
 constexpr GUI_TextMargins cControlAlternativeMargins{6, 0, 2, 0};
-constexpr int32_t cFirstAuxLevelControl = 46;
-constexpr int32_t cLastAuxLevelControl = 69;
 
 bool IsAuxLevel(int32_t inControl)
 {
-    return inControl >= cFirstAuxLevelControl && inControl <= cLastAuxLevelControl;
+    return inControl >= eExtIntControlType_FirstAuxLevel &&
+           inControl <= eExtIntControlType_LastAuxLevel;
 }
 } // namespace
 

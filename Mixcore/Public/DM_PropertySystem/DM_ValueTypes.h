@@ -12,6 +12,7 @@
 #include "LSCmn/Cmn_SimpleBitMask.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_Name.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_PropertyBase.h"
+#include "Mixcore/Public/Engine/DM_FlagBytes.h"
 #include "Mixcore/Public/Model/DM_SnapshotScopes.h"
 #include "Mixcore/Public/Model/DM_StripType.h"
 #include "Mixcore/Public/Vocabulary/DM_EffectPatch.h"
@@ -111,14 +112,6 @@ struct DM_XFade
     }
 };
 
-// A bool member whose byte was copied in from outside, read as a byte: any non-zero is true.
-inline void DM_NormaliseFlag(bool& ioFlag)
-{
-    unsigned char byte = 0;
-    std::memcpy(&byte, &ioFlag, 1);
-    ioFlag = byte != 0;
-}
-
 // Gives a physical output to a side of a strip (its main or direct out) or to the monitor bus of
 // that side. The GUI sends it byte for byte, so the layout is fixed.
 struct DM_StripOutputAssignCommand
@@ -141,11 +134,7 @@ struct DM_StripOutputAssignCommand
     }
     bool operator==(const DM_StripOutputAssignCommand&) const = default;
     // The flag bytes of a command read from a client's bytes become 0 or 1.
-    void KeepInRange()
-    {
-        DM_NormaliseFlag(mDirectOut);
-        DM_NormaliseFlag(mMonitorBus);
-    }
+    void KeepInRange() { DM_NormaliseFlags(mDirectOut, mMonitorBus); }
 };
 static_assert(sizeof(DM_StripOutputAssignCommand) == 16);
 static_assert(offsetof(DM_StripOutputAssignCommand, mSide) == 4);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "LSCmn/Cmn_String.h"
+#include "Mixcore/Public/Engine/DM_FlagBytes.h"
 
 #include <cstdint>
 
@@ -53,6 +54,12 @@ struct CME_ConfigDescriptor
     uint8_t mPadding2[3];
 
     bool operator==(const CME_ConfigDescriptor&) const = default;
+    // The flag bytes of a descriptor read from outside (a client, a show) become 0 or 1.
+    void KeepInRange()
+    {
+        DM_NormaliseFlags(mLCRNotLRMPanning, mEnableStage2, mEnableOrvend2, mOrvend2MirrorsOrvend1,
+                          mUseOrvend1ForVSC, mUseOrvend2ForVSC);
+    }
 
     // The aux sends of a bus mode: 8, 16 or 24 of the 24 bus slots; the groups take the rest.
     static int32_t GetNumberAuxSendsInUse(int32_t inBusConfigMode);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "LSCmn/Cmn_String.h"
+#include "Mixcore/Public/Engine/DM_FlagBytes.h"
 
 #include <cstdint>
 
@@ -61,6 +62,12 @@ public:
     CME_HWEnvironment() = default;
 
     bool operator==(const CME_HWEnvironment&) const = default;
+    // The flag bytes of an environment read from outside (a client, a show) become 0 or 1.
+    void KeepInRange()
+    {
+        DM_NormaliseFlags(mJessek1Present, mJessek2Present, mMADI1Present, mMADI2Present,
+                          mBrel48APresent, mBrel48BPresent, mTN48MainIOPresent);
+    }
 
     // The kind of the console's computer board (the launcher's query); the data model installs
     // it, elsewhere the board is taken for an unknown one.

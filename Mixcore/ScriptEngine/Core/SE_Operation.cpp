@@ -18,20 +18,25 @@ std::map<const char*, SE_OperationRegistration*, SE_KeywordLess>& OperationMap()
 }
 } // namespace
 
-SE_OperationRegistration::SE_OperationRegistration(const char* inName, Runner inRunner)
-    : mName(inName), mRunner(inRunner), mNext(gSE_OperationList)
+SE_OperationRegistration::SE_OperationRegistration(const char* inKeyword, Runner inOperation)
+    : mKeyword(inKeyword), mOperation(inOperation), mNext(gSE_OperationList)
 {
     gSE_OperationList = this;
 }
 
 void SE_RegisterOperations()
 {
-    for (SE_OperationRegistration* op = gSE_OperationList; op; op = op->mNext)
+    for (SE_OperationRegistration* operation = gSE_OperationList; operation;
+         operation = operation->mNext)
     {
-        if (!Cmn_VERIFY(op->mName != nullptr && op->mRunner != nullptr))
+        if (!Cmn_VERIFY(operation->mKeyword != 0 && operation->mOperation != 0))
             continue;
-        if (!OperationMap().emplace(op->mName, op).second)
-            Cmn_FAILURE("An operation is multiply defined!");
+        if (!OperationMap().emplace(operation->mKeyword, operation).second)
+        {
+            Cmn_String message;
+            message.Printf("The operation '%s' is multiply defined!", operation->mKeyword);
+            Cmn_FAILURE(message);
+        }
     }
 }
 
@@ -51,5 +56,5 @@ bool SE_RunOperation(const char* inName)
         Cmn_Trace("The operation '%s' is NOT defined!\n", inName);
         return false;
     }
-    return found->second->mRunner();
+    return found->second->mOperation();
 }

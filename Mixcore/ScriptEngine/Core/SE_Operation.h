@@ -7,10 +7,10 @@ struct SE_OperationRegistration
     // Runs the operation on the engine's value stack; false when it failed.
     using Runner = bool (*)();
 
-    SE_OperationRegistration(const char* inName, Runner inRunner);
+    SE_OperationRegistration(const char* inKeyword, Runner inOperation);
 
-    const char* mName;
-    Runner mRunner;
+    const char* mKeyword;
+    Runner mOperation;
     SE_OperationRegistration* mNext;
 };
 

@@ -57,6 +57,14 @@ public:
     // The script ends after the current command.
     void JumpToEnd() { mCurrentCommand = GetCommandCount(); }
 
+    // Calling scripts: a return point names a script and the line to go on at; without a name,
+    // the line after the current one of this script.
+    void PushScriptReturn(const char* inScriptName = nullptr, uint32_t inLine = 0);
+    bool PopScriptReturn(Cmn_String& outScriptName, uint32_t& outLine);
+    // At the end of a script: reloads the script of the top return point and goes on there. False
+    // (and the engine reset) when there is none or it cannot be loaded.
+    bool ReturnToCallingScript();
+
     // The engine's own handle: none; its timer calls RespondToEvent, which runs one slice.
     Plt_Waitable GetEventToWaitOn() override { return Plt_Waitable(); }
     void RespondToEvent() override;
@@ -188,6 +196,7 @@ private:
     std::list<SE_VariableMap> mLocalVariablesList;
     SE_VariableMap* mLocalVariables = nullptr;
     std::vector<SE_Value> mStack;
+    std::vector<SE_Value> mScriptStack;
     bool mInheritValues = false;
     std::vector<Cmn_String> mScriptFolders;
     bool mScriptFoldersSet = false;

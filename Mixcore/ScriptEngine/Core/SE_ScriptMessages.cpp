@@ -1,8 +1,9 @@
-// What a running script reports: its errors and warnings with the display of their line, and the
-// traces of its variables and value stack.
+// What a running script reports: its trace, its errors and warnings with the display of their line,
+// and the traces of its variables and value stack.
 #include "Mixcore/ScriptEngine/Core/SE_ScriptEngine.h"
 
 #include <cctype>
+#include <cstring>
 
 namespace
 {
@@ -23,6 +24,19 @@ Cmn_String Formatted(const char* inTooLong, const char* inFormat, va_list inArgu
     return text;
 }
 } // namespace
+
+void SE_ScriptEngine::Trace(const char* inFormat, ...)
+{
+    va_list arguments;
+    va_start(arguments, inFormat);
+    const Cmn_String text =
+        Formatted("...\nA script attempted to trace a too long string...\n", inFormat, arguments);
+    va_end(arguments);
+    if (mTraceExecution || mState == eSE_State_Paused)
+        std::fputs(text, stdout);
+    if (mTraceFile)
+        std::fputs(text, mTraceFile);
+}
 
 void SE_ScriptEngine::Report(const char* inKind, const char* inTooComplex, uint32_t inLine,
                              const char* inFormat, va_list inArguments)

@@ -33,6 +33,8 @@ void SE_ScriptEngine::Reset(bool)
     mCurrentCommand = 0;
     mLastTracedCommand = UINT32_MAX;
     ResetVariables();
+    mScriptStack.clear();
+    mScriptStack.reserve(20);
     for (const std::unique_ptr<SE_Command>& command : mCommands)
         command->Reset();
     SetSpeed(10, 50);
@@ -123,9 +125,11 @@ bool SE_ScriptEngine::ExecuteCurrentLine()
 {
     if (mCurrentCommand >= mCommands.size())
     {
-        // Calling scripts are not built yet: the end of a script is the end of the run.
-        Reset(true);
-        return false;
+        if (!ReturnToCallingScript())
+            return false;
+        // The ended script's call scope.
+        PopScope();
+        return true;
     }
     if ((mTraceExecution || mState == eSE_State_Paused) && mCurrentCommand != mLastTracedCommand)
     {
@@ -142,5 +146,50 @@ bool SE_ScriptEngine::ExecuteCurrentLine()
     if (!mCommands[mCurrentCommand]->Execute())
         return false;
     ++mCurrentCommand;
+    return true;
+}
+
+void SE_ScriptEngine::PushScriptReturn(const char* inScriptName, uint32_t inLine)
+{
+    Cmn_String point;
+    point.Push(inScriptName ? inScriptName : mScriptName.c_str());
+    point.Push(inScriptName ? inLine : mCurrentCommand + 1);
+    mScriptStack.emplace_back().SetText(point);
+}
+
+bool SE_ScriptEngine::PopScriptReturn(Cmn_String& outScriptName, uint32_t& outLine)
+{
+    if (mScriptStack.empty())
+        return false;
+    const SE_Value top = std::move(mScriptStack.back());
+    mScriptStack.pop_back();
+    if (top.IsNumber())
+        return false;
+    Cmn_String point = top.GetText();
+    return point.Pop(outLine) && point.Pop(outScriptName);
+}
+
+bool SE_ScriptEngine::ReturnToCallingScript()
+{
+    Cmn_String name;
+    uint32_t line = 0;
+    if (!PopScriptReturn(name, line))
+    {
+        Reset(true);
+        return false;
+    }
+    if (!SelectScript(name))
+    {
+        ScriptError("The script '%s' could not be located.\n", name.c_str());
+        Reset(true);
+        return false;
+    }
+    if (!LoadScript(name))
+    {
+        Reset(true);
+        return false;
+    }
+    StartRunning();
+    mCurrentCommand = line;
     return true;
 }

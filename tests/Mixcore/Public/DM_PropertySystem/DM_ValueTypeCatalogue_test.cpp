@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 namespace
 {
@@ -175,5 +176,50 @@ TEST_F(DM_ValueTypeCatalogueTest, EveryTypeTravelsWithExactlyItsWidth)
 #define KT_CHECK(inType, inSize) Check<inType>(#inType, inSize);
     KT_CATALOGUE(KT_CHECK)
     static_assert(alignof(DM_XFade) == 8 && alignof(uint64_t) == 8);
+}
+
+// The bytes of inValue with a 2 in each flag's byte, as an outside sender may put there, read
+// through a property: each flag is stored as a byte of 1 (a byte of 2 read as a bool is undefined,
+// and ends a sanitizer build).
+template <class T, class... Flags>
+void ExpectFlagBytesStoredAsTrue(const T& inValue, Flags T::*... inFlags)
+{
+    const auto offsetOf = [&](bool T::*inFlag)
+    {
+        return static_cast<size_t>(reinterpret_cast<const char*>(&(inValue.*inFlag)) -
+                                   reinterpret_cast<const char*>(&inValue));
+    };
+    std::vector<uint8_t> raw(sizeof(T));
+    std::memcpy(raw.data(), static_cast<const void*>(&inValue), sizeof(T));
+    for (const size_t offset : {offsetOf(inFlags)...})
+        raw[offset] = 2;
+    DM_Property<T> property;
+    property.SetFromRaw(raw.data(), static_cast<int32_t>(sizeof(T)), false, false);
+    const auto* stored = reinterpret_cast<const uint8_t*>(&property.GetConstRef());
+    for (const size_t offset : {offsetOf(inFlags)...})
+        EXPECT_EQ(stored[offset], 1u) << "flag byte at " << offset;
+}
+
+TEST_F(DM_ValueTypeCatalogueTest, FlagBytesFromOutsideAreStoredAsTrue)
+{
+    {
+        SCOPED_TRACE("output assignment command");
+        using C = DM_StripOutputAssignCommand;
+        ExpectFlagBytesStoredAsTrue(C{}, &C::mDirectOut, &C::mMonitorBus);
+    }
+    {
+        SCOPED_TRACE("configuration");
+        using C = CME_ConfigDescriptor;
+        ExpectFlagBytesStoredAsTrue(C{}, &C::mLCRNotLRMPanning, &C::mEnableStage2,
+                                    &C::mEnableOrvend2, &C::mOrvend2MirrorsOrvend1,
+                                    &C::mUseOrvend1ForVSC, &C::mUseOrvend2ForVSC);
+    }
+    {
+        SCOPED_TRACE("hardware environment");
+        using E = CME_HWEnvironment;
+        ExpectFlagBytesStoredAsTrue(E{}, &E::mJessek1Present, &E::mJessek2Present,
+                                    &E::mMADI1Present, &E::mMADI2Present, &E::mBrel48APresent,
+                                    &E::mBrel48BPresent, &E::mTN48MainIOPresent);
+    }
 }
 } // namespace

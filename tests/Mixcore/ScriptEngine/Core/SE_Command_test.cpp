@@ -3,6 +3,7 @@
 #include "Mixcore/HTML/HTML_Writer.h"
 #include "Mixcore/ScriptEngine/Core/SE_ArgumentCheck.h"
 #include "Mixcore/ScriptEngine/Core/SE_HelpLine.h"
+#include "Mixcore/ScriptEngine/Core/SE_Operation.h"
 #include "Mixcore/ScriptEngine/Core/SE_WordType.h"
 #include "tests/LSCmn/Kt_LogSupport.h"
 #include "tests/Mixcore/ScriptEngine/Core/Kt_ScriptFixture.h"
@@ -34,6 +35,21 @@ const SE_CommandRegistration cFirstTwin("KtTwin", &MakeFirstTwin, "The first.", 
 const SE_CommandRegistration cSecondTwin("KTTWIN", "Test", &MakeSecondTwin, "The second.",
                                          "KtTwin<br>");
 const SE_CommandRegistration cNoConstructor("KtBroken", nullptr, "No constructor.", nullptr);
+
+// The same for operations.
+bool PushFirstTwin()
+{
+    gSE_ScriptEngine.PushNumber(1);
+    return true;
+}
+bool PushSecondTwin()
+{
+    gSE_ScriptEngine.PushNumber(2);
+    return true;
+}
+const SE_OperationRegistration cFirstOperationTwin("KtOpTwin", &PushFirstTwin);
+const SE_OperationRegistration cSecondOperationTwin("KTOPTWIN", &PushSecondTwin);
+const SE_OperationRegistration cNoOperation("KtOpBroken", nullptr);
 
 SE_Parameters Words(std::initializer_list<const char*> inWords)
 {
@@ -89,6 +105,12 @@ TEST_F(SE_Command, KeywordsMatchWithoutCaseAndTheLastDuplicateWins)
     const std::string log = KtLog::OwnLog();
     EXPECT_NE(log.find("The command 'KtTwin' is multiply defined!"), std::string::npos);
     EXPECT_NE(log.find("command->mKeyword != 0 && command->mConstructor != 0"), std::string::npos);
+
+    EXPECT_EQ(gSE_ScriptEngine.EvalInteger("$ktoptwin"), 2);
+    EXPECT_FALSE(SE_IsOperation("KtOpBroken"));
+    EXPECT_NE(log.find("The operation 'KtOpTwin' is multiply defined!"), std::string::npos);
+    EXPECT_NE(log.find("operation->mKeyword != 0 && operation->mOperation != 0"),
+              std::string::npos);
 }
 
 TEST_F(SE_Command, ArgumentChecksReportTheirFaultAndTheSyntax)

@@ -111,4 +111,47 @@ TEST_F(SE_ScriptRun, AScriptWithErrorsDoesNotRun)
     EXPECT_FALSE(gSE_ScriptEngine.Load("absent.txt"));
     EXPECT_EQ(gSE_ScriptEngine.GetState(), eSE_State_Error);
 }
+TEST_F(SE_ScriptRun, TheEndOfACalledScriptGoesOnInItsCaller)
+{
+    WriteScript("caller.txt", "KtSay \"a\"\nKtSay \"c\"\n");
+    WriteScript("called.txt", "KtSay \"b\"\n");
+    ASSERT_TRUE(gSE_ScriptEngine.Load("called.txt"));
+    ASSERT_TRUE(gSE_ScriptEngine.Start());
+    // What a script-running command leaves: the caller's next line, the called script's scope.
+    gSE_ScriptEngine.GetVariable("x").SetNumber(5);
+    gSE_ScriptEngine.PushScriptReturn("caller.txt", 1);
+    gSE_ScriptEngine.PushCallScope(SE_Parameters(), 0);
+    gSE_ScriptEngine.GetVariable("x").SetNumber(6);
+
+    EXPECT_TRUE(gSE_ScriptEngine.Step());
+    EXPECT_TRUE(gSE_ScriptEngine.Step());
+    EXPECT_EQ(std::string(gSE_ScriptEngine.GetScriptName()), "caller.txt");
+    EXPECT_EQ(gSE_ScriptEngine.GetCurrentCommand(), 1u);
+    EXPECT_EQ(gSE_ScriptEngine.GetState(), eSE_State_Running);
+    SE_Value x;
+    ASSERT_TRUE(gSE_ScriptEngine.GetVariableValue("x", x, false));
+    EXPECT_EQ(x.AsInteger(), 5);
+    EXPECT_TRUE(gSE_ScriptEngine.Step());
+    EXPECT_EQ(KtSE::gLastSaid, "\"c\"");
+    // The caller's end, with no return point left, ends the run.
+    EXPECT_FALSE(gSE_ScriptEngine.Step());
+    EXPECT_EQ(KtSE::gSaid, 2);
+    EXPECT_EQ(gSE_ScriptEngine.GetState(), eSE_State_Loaded);
+    EXPECT_FALSE(gSE_ScriptEngine.IsTimerRunning());
+}
+
+TEST_F(SE_ScriptRun, ACallerThatIsGoneEndsTheRun)
+{
+    WriteScript("called.txt", "KtSay \"b\"\n");
+    ASSERT_TRUE(gSE_ScriptEngine.Load("called.txt"));
+    ASSERT_TRUE(gSE_ScriptEngine.Start());
+    gSE_ScriptEngine.PushScriptReturn("gone.txt", 0);
+    gSE_ScriptEngine.PushCallScope(SE_Parameters(), 0);
+    EXPECT_TRUE(gSE_ScriptEngine.Step());
+    EXPECT_FALSE(gSE_ScriptEngine.Step());
+    EXPECT_NE(TraceText().find("The script 'gone.txt' could not be located.\n"), std::string::npos);
+    EXPECT_EQ(gSE_ScriptEngine.GetState(), eSE_State_Loaded);
+    EXPECT_EQ(std::string(gSE_ScriptEngine.GetScriptName()), "called.txt");
+    EXPECT_FALSE(gSE_ScriptEngine.IsTimerRunning());
+}
 } // namespace

@@ -198,4 +198,41 @@ TEST_F(SE_Variables, ReferenceLoopsEndInAScriptError)
     gSE_ScriptEngine.Dereference(value);
     EXPECT_EQ(value, Text("@a"));
 }
+TEST_F(SE_Variables, AnExpressionTextEndsTheScriptWithAnError)
+{
+    WriteScript("run.txt", "KtSay \"a\"\nKtSay \"b\"\n");
+    ASSERT_TRUE(gSE_ScriptEngine.Load("run.txt"));
+    gSE_ScriptEngine.ResetVariables();
+    Var("e").SetText("'1+2'");
+    EXPECT_EQ(gSE_ScriptEngine.EvalInteger("@e"), 0);
+    const std::string trace = TraceText();
+    EXPECT_EQ(trace.find("SCRIPT ERROR!\n"), 0u) << trace;
+    EXPECT_NE(trace.find("    Expressions are not built yet: '1+2' can not be evaluated.\n"),
+              std::string::npos);
+    EXPECT_EQ(gSE_ScriptEngine.GetCurrentCommand(), 2u);
+}
+TEST_F(SE_Variables, OverLongMessagesAreCutAndEndWithTheirNotice)
+{
+    const std::string longText(5000, 'x');
+    struct Case
+    {
+        void (SE_ScriptEngine::*mReport)(const char*, ...);
+        std::string mEnd;
+    };
+    for (const Case& test : std::initializer_list<Case>{
+             {&SE_ScriptEngine::Trace, "x...\nA script attempted to trace a too long string...\n"},
+             {&SE_ScriptEngine::ScriptError,
+              "x...\nThe script attempted to report a too complex error message...\n\n"},
+             {&SE_ScriptEngine::ScriptWarning,
+              "x...\nThe script attempted to report a too complex warning message...\n\n"}})
+    {
+        TearDown();
+        SetUp();
+        (gSE_ScriptEngine.*test.mReport)("%s", longText.c_str());
+        const std::string trace = TraceText();
+        ASSERT_GE(trace.size(), test.mEnd.size());
+        EXPECT_EQ(trace.substr(trace.size() - test.mEnd.size()), test.mEnd);
+        EXPECT_LT(trace.size(), 4096u + 32u);
+    }
+}
 } // namespace
