@@ -636,11 +636,15 @@ void GUI_StripsPane::UpdateOutputVisibility()
 {
     if (!mShowOutputs || mBanks[cOutputBank] == nullptr)
         return;
-    const std::vector<GUI_StripColumnBase*>& auxes = mStripList[eStripType_Output_Aux];
     const bool sixteenAuxes = NumberOf(eStripType_Output_Aux) > cStripsPerGroup;
-    for (int32_t index = cStripsPerGroup; index < 2 * cStripsPerGroup; ++index)
-        if (Cmn_VERIFY(index < static_cast<int32_t>(auxes.size())) && Cmn_VERIFY(auxes[index]))
-            auxes[index]->SetVisible(sixteenAuxes, false);
+    for (size_t index = cStripsPerGroup; index < size_t{2 * cStripsPerGroup}; ++index)
+    {
+        if (!Cmn_VERIFY(index < mStripList[eStripType_Output_Aux].size()))
+            continue;
+        GUI_StripColumnBase* strip = mStripList[eStripType_Output_Aux][index];
+        if (Cmn_VERIFY(strip))
+            strip->SetVisible(sixteenAuxes, false);
+    }
     const EStripType types[] = {eStripType_Output_ZK, eStripType_Output_Matrix,
                                 eStripType_Output_Group};
     for (int32_t t = 0; t < 3; ++t)
@@ -726,8 +730,13 @@ void GUI_StripsPane::OnStripBoolControlChanged(DM_StripType inStrip, int32_t inC
         mStripBoolControlList[inStrip.GetType()][inControl];
     if (list.empty())
         return;
-    if (!Cmn_VERIFY(listIndex < static_cast<int32_t>(list.size())))
+    if (listIndex >= static_cast<int32_t>(list.size()))
+    {
+        // A control that some strips of the type show but not this one.
+        Cmn_Assert::FailedVerify("mStripBoolControlList[inStrip.GetType()][listIndex].empty()",
+                                 __FILE__, __LINE__);
         return;
+    }
     list[listIndex]->Update(false);
 }
 

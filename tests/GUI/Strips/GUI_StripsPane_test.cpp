@@ -21,7 +21,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -431,4 +433,50 @@ TEST_F(GUI_StripsPaneTest, ScopeModeScopesBanksAndFramesADifferingStoredMute)
     Aux(0).mIsMuted.SetValue(true);
     mute->Update(false);
     EXPECT_FALSE(mute->IsStoredMuteDifferent());
+}
+
+// What the pane finds wrong it reports by the names it checks: a column or meter that is not
+// there, a fader it cannot find, a strip beyond the buttons of its type.
+TEST_F(GUI_StripsPaneTest, AFailureReportNamesWhatWasChecked)
+{
+    GUI_StripsPane* pane = Build(true, false, false);
+    GUI_StripsBankPane* bank = pane->GetBankPane(0);
+    // The configuration's 8 FX returns have columns; the ninth has none.
+    const DM_StripType ninthReturn(eStripType_Input_FXReturn, 8);
+    struct Case
+    {
+        const char* text;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"inChannelStrip",
+         [&]
+         {
+             bank->AddStripColumn(nullptr);
+         }},
+        {"inMeter",
+         [&]
+         {
+             bank->AddMeter(nullptr);
+         }},
+        {"fader",
+         [&]
+         {
+             pane->RefreshFader(ninthReturn, 0);
+         }},
+        {"mStripBoolControlList[inStrip.GetType()][listIndex].empty()",
+         [&]
+         {
+             pane->OnStripBoolControlChanged(ninthReturn, eBoolControlType_Mute);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        c.act();
+        EXPECT_NE(TakeReports().find(std::string("'") + c.text + "' failed in "), std::string::npos)
+            << c.text;
+    }
+    // A control no strip of the type shows is passed over.
+    pane->OnStripBoolControlChanged(ninthReturn, eBoolControlType_MasterFader);
+    EXPECT_EQ(TakeReports(), "");
 }

@@ -520,3 +520,23 @@ TEST_F(GUIPage_InputsTest, ALevelChangeReachesTheOverviewsFaderAndPassesOverStri
         EXPECT_EQ(TakeReports(), "") << strip->GetDefaultName().c_str();
     }
 }
+
+namespace
+{
+// The page alone: no console, no window.
+class GUIPage_InputsAloneTest : public KtLog::ReportTest<>
+{
+protected:
+    KtGUI::FakeShell mShell;
+};
+} // namespace
+
+// Without a console the step keys send nothing and say what they missed.
+TEST_F(GUIPage_InputsAloneTest, StepsWithoutAConsoleAreReportedAndSendNothing)
+{
+    ASSERT_EQ(DM_SharedConsole::GetConsole(), nullptr);
+    GUIPage_Inputs page;
+    page.StepTarget(true, false);
+    EXPECT_THAT(mShell.log, IsEmpty());
+    EXPECT_NE(mMark.Since().find("'gConsole' failed in "), std::string::npos);
+}
