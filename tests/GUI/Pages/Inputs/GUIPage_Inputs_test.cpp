@@ -521,6 +521,34 @@ TEST_F(GUIPage_InputsTest, ALevelChangeReachesTheOverviewsFaderAndPassesOverStri
     }
 }
 
+// The turns of the blink phases redraw what blinks: the slow one the input direct button of the
+// page, the fast one the overview's clear-solos button while something is soloed.
+TEST_F(GUIPage_InputsTest, TheBlinkPhasesTurnTheBlinkingButtons)
+{
+    Channel(0).mInputDirect.SetValue(true);
+    mConsole->mKeyListenIsSolod.SetValue(true);
+    DM_Property<bool>& slow = mConsole->mBlinkPhases[1];
+    DM_Property<bool>& fast = mConsole->mBlinkPhases[0];
+    auto* direct = static_cast<GUI_ActionButton*>(mPage->GetACSBoolPane(11));
+    GUI_ActionButton* clearSolos = mPage->GetStripsPane()->GetClearSolosButton();
+    // The pictures each shows at each turn: lit, dark, lit.
+    std::vector<int32_t> directShown, clearSolosShown;
+    for (bool phase : {true, false, true})
+    {
+        slow.SetValue(phase);
+        mPage->OnSlowBlink(phase);
+        directShown.push_back(direct->GetCurrentState());
+        fast.SetValue(phase);
+        mPage->OnFastBlink(phase);
+        clearSolosShown.push_back(clearSolos->GetCurrentState());
+    }
+    for (const std::vector<int32_t>* shown : {&directShown, &clearSolosShown})
+    {
+        EXPECT_NE((*shown)[0], (*shown)[1]);
+        EXPECT_EQ((*shown)[0], (*shown)[2]);
+    }
+}
+
 namespace
 {
 // The page alone: no console, no window.
