@@ -50,14 +50,16 @@ constexpr int32_t cDescopeAllImage = -481;
 // The groups of the output bank whose labels hide with their strips.
 constexpr int32_t cZKGroup = 16;
 
-GUI_MeterImages MeterImages(int32_t inBackground, int32_t inLEDs, int32_t inClip)
+// An overview meter's pictures: the LEDs at inOffset in the background, one pixel each.
+GUI_MeterImages MeterImages(int32_t inBackground, int32_t inLEDs, int32_t inClip,
+                            Plt_Point inOffset)
 {
     return {gBitmapMap.GetBitmap(inBackground),
             gBitmapMap.GetBitmap(inLEDs),
             gBitmapMap.GetBitmap(inClip),
-            1,
-            0,
-            2};
+            inOffset.x,
+            inOffset.y,
+            1};
 }
 
 DM_SharedConsole* PaneConsole()
@@ -410,9 +412,9 @@ GUI_StripsPane::Built GUI_StripsPane::BuildColumn(GUI_Pane* inGroup, int32_t inX
 void GUI_StripsPane::BuildMeters(Built& inBuilt, DM_StripType inStrip, GUI_StripsBankPane* inBank,
                                  Slot* outSlot)
 {
-    static const GUI_MeterImages sMono = MeterImages(-469, 466, 798);
-    static const GUI_MeterImages sStereoLeft = MeterImages(-467, 465, 799);
-    static const GUI_MeterImages sStereoRight = MeterImages(-468, 465, 799);
+    static const GUI_MeterImages sMono = MeterImages(-469, 466, 798, {4, 2});
+    static const GUI_MeterImages sStereoLeft = MeterImages(-467, 465, 799, {4, 2});
+    static const GUI_MeterImages sStereoRight = MeterImages(-468, 465, 799, {2, 2});
     for (int32_t side = 0; side < 2; ++side)
     {
         mMeterSources.push_back(std::make_unique<GUI_StripMeterImageSource>(

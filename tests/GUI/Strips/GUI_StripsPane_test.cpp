@@ -6,6 +6,7 @@
 #include "GUI/Settings/GUI_Mixcore.h"
 #include "GUI/Strips/GUI_StripActions.h"
 #include "GUI/Strips/GUI_StripColumn.h"
+#include "GUI/Strips/GUI_StripMeter.h"
 #include "GUI/Strips/GUI_StripsBank.h"
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
 #include "GUI/Toolkit/Panes/GUI_ColourPane.h"
@@ -21,6 +22,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -299,6 +301,30 @@ TEST_F(GUI_StripsPaneTest, OutputColumnsFollowTheConfiguration)
         EXPECT_EQ(pane->FindColumn(DM_StripType(eStripType_Output_ZK, mix))->IsVisible(false),
                   mix < mixes);
     EXPECT_EQ(pane->GetGroupLabel(16)->IsVisible(false), mixes != 0);
+}
+
+// A mono strip's one bar stands 4 pixels into its column's meter, a stereo strip's two 4 pixels
+// into the left meter and 2 into the right, 2 pixels down, and every pixel of a bar is an LED.
+TEST_F(GUI_StripsPaneTest, TheMetersBarsStandWhereTheirBackgroundsHoldThem)
+{
+    SetLayout(2);
+    Channel(1).mIsStereo.SetValue(true);
+    GUI_StripsPane* pane = Build(true, false, false);
+    struct Case
+    {
+        int32_t slot, side;
+        Plt_Rect bar;
+    };
+    const Case cases[] = {{0, 0, {4, 2, 11, 59}}, {1, 0, {4, 2, 7, 59}}, {1, 1, {2, 2, 5, 59}}};
+    for (const Case& c : cases)
+    {
+        const GUI_StripLEDMeter* meter = pane->GetSlot(c.slot).meters[c.side];
+        SCOPED_TRACE(testing::Message() << "slot " << c.slot << ", side " << c.side);
+        ASSERT_TRUE(meter->IsVisible(false));
+        EXPECT_EQ(meter->GetLEDRect(), c.bar);
+        EXPECT_EQ(meter->LevelToPixels(INT32_MAX), c.bar.Height()) << "a full bar, LED by LED";
+    }
+    EXPECT_FALSE(pane->GetSlot(0).meters[1]->IsVisible(false)) << "a mono strip has one meter";
 }
 
 // The first group of input bank 1 in the states that matter: channel 1 selected, 2 muted, 3
