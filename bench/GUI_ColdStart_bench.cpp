@@ -14,6 +14,7 @@
 #include "Kt_Namespace.h"
 #include "Kt_Pinning.h"
 #include "Platform/Plt_Process.h"
+#include "bench/Kt_Runs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -146,13 +147,13 @@ void BM_LauncherBesideBareInTheLaunchersOrder(benchmark::State& ioState)
 {
     LauncherBesideBare(ioState, true);
 }
-BENCHMARK(BM_LauncherBesideBareInTheLaunchersOrder)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_LauncherBesideBareInTheLaunchersOrder)->UseRealTime()->Iterations(KtBench::Runs(10));
 
 void BM_LauncherBesideBareAllAtOnce(benchmark::State& ioState)
 {
     LauncherBesideBare(ioState, false);
 }
-BENCHMARK(BM_LauncherBesideBareAllAtOnce)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_LauncherBesideBareAllAtOnce)->UseRealTime()->Iterations(KtBench::Runs(10));
 } // namespace
 
 int main(int argc, char** argv)
