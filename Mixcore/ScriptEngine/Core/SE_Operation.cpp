@@ -35,6 +35,11 @@ SE_OperationRegistration::SE_OperationRegistration(const char* inKeyword, const 
 
 void SE_RegisterOperations()
 {
+    // The map is built once: the records do not change after main has started.
+    static bool sBuilt = false;
+    if (sBuilt)
+        return;
+    sBuilt = true;
     for (SE_OperationRegistration* operation = gSE_OperationList; operation;
          operation = operation->mNext)
     {
