@@ -203,10 +203,6 @@ public:
     void SetCurrentCommand(uint32_t inIndex) { mCurrentCommand = inIndex; }
     void SetLastTracedCommand(uint32_t inIndex) { mLastTracedCommand = inIndex; }
 
-    // Whether the Random operation seeds its generator afresh from the clock at every use.
-    void SetReseedRandom(bool inOn) { mReseedRandom = inOn; }
-    bool GetReseedRandom() const { return mReseedRandom; }
-
     ESE_State GetState() const { return mState; }
     void SetState(ESE_State inState);
     const Cmn_String& GetScriptName() const { return mScriptName; }
@@ -273,25 +269,19 @@ private:
     bool mStopOnFailure = false;
     bool mInheritValues = false;
     bool mReseedRandom = false;
-<<<<<<< HEAD
-=======
     bool mForceOnlineChanges = false;
->>>>>>> 0d9a6e09
     std::vector<Cmn_String> mScriptFolders;
     bool mScriptFoldersSet = false;
     FILE* mTraceFile = nullptr;
     ESE_State mState = eSE_State_None;
-<<<<<<< HEAD
-    // Compiled expressions by their lower-cased word; kept for the life of the engine.
-    std::map<Cmn_String, SE_ExpressionPtr> mExpressionCache;
-    MathFunctionMap mMathFunctions;
-=======
     Cmn_Registry mSettings;
     // The saved-state document's file in the auto-save folder; empty when that is unknown.
     Cmn_String mStatePath;
     std::map<Cmn_String, std::unique_ptr<IPC_RemoteProcess>> mEditors;
     IF_ScriptEngineMonitor* mMonitor = nullptr;
->>>>>>> 0d9a6e09
+    // Compiled expressions by their lower-cased word; kept for the life of the engine.
+    std::map<Cmn_String, SE_ExpressionPtr> mExpressionCache;
+    MathFunctionMap mMathFunctions;
 };
 
 extern SE_ScriptEngine gSE_ScriptEngine;

@@ -41,7 +41,6 @@ void SE_ScriptEngine::Reset(bool inClearPreference)
     for (const std::unique_ptr<SE_Command>& command : mCommands)
         command->Reset();
     SetSpeed(10, 50);
-    mReseedRandom = false;
     mInheritValues = false;
     mReseedRandom = false;
     mForceOnlineChanges = false;

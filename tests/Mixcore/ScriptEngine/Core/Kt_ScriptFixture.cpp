@@ -13,6 +13,8 @@ namespace KtSE
 void ScriptFixture::SetUp()
 {
     RegisterCommands();
+    // Each test starts from an engine with no script, whatever the one before left loaded.
+    gSE_ScriptEngine.SetState(eSE_State_None);
     mScripts = Kt::HomeFolder() + "/Scripts";
     std::filesystem::remove_all(mScripts);
     std::filesystem::create_directories(mScripts);
