@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace
@@ -16,7 +17,7 @@ class SE_FlowCommands : public ScriptFixture
 {
 protected:
     // Loads the script and runs its lines to its end, leaving its variables for the test.
-    bool Run(const std::string& inText)
+    bool Run(const std::string& inText, bool inEmptyLogs = true)
     {
         WriteScript("flow.txt", inText);
         if (!gSE_ScriptEngine.Load("flow.txt"))
@@ -25,7 +26,8 @@ protected:
         gSE_ScriptEngine.Reset(false);
         // The texts the scripts build up start empty.
         for (const char* log : {"log", "g_log", "shows"})
-            gSE_ScriptEngine.GetVariable(log).SetText("");
+            if (inEmptyLogs)
+                gSE_ScriptEngine.GetVariable(log).SetText("");
         for (int guard = 0; guard < 100000 && gSE_ScriptEngine.GetCurrentCommand() <
                                                   gSE_ScriptEngine.GetCommandCount();
              ++guard)
@@ -45,6 +47,30 @@ protected:
         return value.AsDouble();
     }
 };
+
+// Each folder of Golden/ holds a script that must leave the variables its Expected.log dumps (the
+// trace of the run, then the dump); KT_SCRIPT_GOLDEN_UPDATE=1 rewrites the expected logs.
+TEST_F(SE_FlowCommands, GoldenScriptsLeaveTheirVariables)
+{
+    int cases = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(KT_FLOW_GOLDEN_FOLDER))
+    {
+        SCOPED_TRACE(entry.path().filename().string());
+        std::ifstream file(entry.path() / "main.txt", std::ios::binary);
+        const std::string script((std::istreambuf_iterator<char>(file)),
+                                 std::istreambuf_iterator<char>());
+        ASSERT_TRUE(Run(script, false)) << TraceText();
+        gSE_ScriptEngine.TraceVariables();
+        const std::string report = TraceText();
+        if (getenv("KT_SCRIPT_GOLDEN_UPDATE"))
+            std::ofstream(entry.path() / "Expected.log", std::ios::binary) << report;
+        std::ifstream expected(entry.path() / "Expected.log", std::ios::binary);
+        EXPECT_EQ(report, std::string((std::istreambuf_iterator<char>(expected)),
+                                      std::istreambuf_iterator<char>()));
+        ++cases;
+    }
+    EXPECT_GT(cases, 0);
+}
 
 TEST_F(SE_FlowCommands, LoopsAndBranchesRunTheirBodiesAsOftenAsTheirTestsSay)
 {
