@@ -234,6 +234,16 @@ void GUI_NumericTextEntry::SelectFont(Plt_DC* inDC)
         inDC->SelectFont(mFont.Get());
 }
 
+void GUI_NumericTextEntry::SetMargins(GUI_TextMargins inMargins)
+{
+    const GUI_TextMargins& m = mMargins;
+    if (m.left == inMargins.left && m.top == inMargins.top && m.right == inMargins.right &&
+        m.bottom == inMargins.bottom)
+        return;
+    mMargins = inMargins;
+    Invalidate(false, true);
+}
+
 Plt_Rect GUI_NumericTextEntry::GetTextRect() const
 {
     return {mMargins.left, mMargins.top, mWidth - mMargins.right, mHeight - mMargins.bottom};

@@ -94,6 +94,8 @@ public:
 
     // Moves within this many milliseconds of the last applied drag step wait for a timer.
     void SetDragThrottle(uint32_t inMilliseconds) { mDragThrottle = inMilliseconds; }
+    // Redraws when they change.
+    void SetMargins(GUI_TextMargins inMargins);
     GUI_NumericEditInterface* GetInterface() const { return mInterface; }
     bool IsEditing() const { return mEditing; }
     bool IsDragging() const { return mDragging; }

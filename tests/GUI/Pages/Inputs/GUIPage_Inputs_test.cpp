@@ -18,10 +18,12 @@
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Strips/DM_InputStrips.h"
 #include "Platform/GUI/Plt_DC.h"
+#include "tests/GUI/Kt_TextLayout.h"
 #include "tests/GUI/Strips/Kt_StripPaneTest.h"
 #include "tests/Platform/GUI/Kt_Pictures.h"
 
 #include <algorithm>
+#include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -97,6 +99,69 @@ TEST_F(GUIPage_InputsTest, TheStereoChannelWithItsDynamicsGraphLooksAsItsGoldenP
     mPage->RefreshPanes();
     mPage->ShowGraph(GUIPage_Inputs::cDynamicsGraph, true);
     EXPECT_TRUE(Kt::MatchesGolden(Retarget(channel), "inputs_page_dynamics"));
+}
+
+// In each of the page's main states every text lies whole in its pane, clear of the other panes'
+// texts and of the knobs and buttons drawn after it: the aux names beside their knobs, the values
+// of the EQ, the dynamics and the side chains.
+TEST_F(GUIPage_InputsTest, NoTextIsCutOrCoveredInTheMainStates)
+{
+    struct State
+    {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const State states[] = {
+        {"a mono channel with 8 buses and its EQ graph",
+         [&]
+         {
+             Channel(0).mHPF.mIsIn.SetValue(true);
+             Channel(0).mName.SetValue(DM_Name<16>("Kick In"));
+             Retarget(Channel(0));
+         }},
+        {"a stereo channel with 16 buses, a linked pair, its dynamics and the gate's side chain",
+         [&]
+         {
+             Configure([](CME_ConfigDescriptor& d)
+                       { d.mBusConfigMode = eBusConfigMode_16AuxSends_MonoGroups; });
+             Channel(2).mIsStereo.SetValue(true);
+             Channel(2).mCompLim.mIsIn.SetValue(true);
+             mConsole->mAuxBusPairLinks[0][0].SetValue(true);
+             Retarget(Channel(2));
+             gGUIMixcore->mSideChainSection.Set(1);
+             mPage->ShowGraph(GUIPage_Inputs::cDynamicsGraph, true);
+         }},
+        {"24 buses showing aux 17-24",
+         [&]
+         {
+             Configure([](CME_ConfigDescriptor& d)
+                       { d.mBusConfigMode = eBusConfigMode_24AuxSends_VariableGroups; });
+             mConsole->mVariableGroupsEnabled.SetValue(true);
+             Retarget(Channel(1));
+         }},
+        {"an FX return with the analog EQ",
+         [&]
+         {
+             mConsole->mStrips.mFXReturnStrips[0].mEQIsAnalog.SetValue(true);
+             Retarget(mConsole->mStrips.mFXReturnStrips[0]);
+         }},
+        {"an aux as the target",
+         [&]
+         {
+             Retarget(Aux(3));
+         }},
+    };
+    GUI_DrawLedger ledger;
+    for (const State& state : states)
+    {
+        SCOPED_TRACE(state.name);
+        state.apply();
+        mPage->RefreshPanes();
+        Draw();
+        ledger.Clear();
+        Draw();
+        EXPECT_THAT(KtGUI::TextLayoutFaults(ledger), IsEmpty());
+    }
 }
 
 // Every mark of the fader's scale stands where the fader's index line stands when the fader reads
