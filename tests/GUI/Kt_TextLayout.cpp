@@ -64,25 +64,26 @@ std::vector<std::string> TextLayoutFaults(const GUI_DrawLedger& inLedger,
                            { return inAllowance.covers(inText); });
     };
     const std::vector<GUI_DrawLedger::Text>& texts = inLedger.Texts();
+    // A check of nothing would pass whatever the page does.
+    if (texts.empty())
+        return {"no text was drawn"};
     for (size_t i = 0; i < texts.size(); ++i)
     {
         const GUI_DrawLedger::Text& text = texts[i];
-        if (allowed(text))
-            continue;
-        if (!text.room.Holds(text.box))
+        if (!text.room.Holds(text.box) && !allowed(text))
             faults.insert(Describe(text) + " is cut to " + Describe(text.room));
         for (size_t j = i + 1; j < texts.size(); ++j)
         {
             const GUI_DrawLedger::Text& other = texts[j];
             if (other.pane != text.pane && other.pane->GetOwner() == text.pane->GetOwner() &&
-                !other.box.Intersect(text.box).IsEmpty() && !allowed(other))
+                !other.drawn.Intersect(text.drawn).IsEmpty())
                 faults.insert(Describe(text) + " overlaps " + Describe(other));
         }
     }
     for (const GUI_DrawLedger::Cover& cover : inLedger.Covers())
     {
         const GUI_DrawLedger::Text& text = texts[cover.text];
-        if (!allowed(text) && !IsAncestorOf(cover.pane, text.pane))
+        if (!IsAncestorOf(cover.pane, text.pane))
             faults.insert(Describe(text) + " is drawn over by " + DescribePane(cover.pane) +
                           " at " + Describe(cover.hidden));
     }

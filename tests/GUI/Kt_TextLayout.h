@@ -4,7 +4,8 @@
 // cuts or covers it.
 //
 // A text that the page cuts on purpose is let through by a named allowance that says why; there
-// is no general tolerance.
+// is no general tolerance. An allowance lets a cut pass, never an overlap: the part of a text
+// that is drawn must still stand clear of the others.
 #pragma once
 
 #include "GUI/Toolkit/Panes/GUI_DrawLedger.h"
@@ -18,13 +19,14 @@ namespace KtGUI
 struct TextAllowance
 {
     const char* name;
-    // Whether the allowance covers this text (as drawn, with its pane).
+    // Whether the allowance covers this text's cut (as drawn, with its pane).
     std::function<bool(const GUI_DrawLedger::Text&)> covers;
 };
 
 // The pane as "kind at (x, y) w x h" (window coordinates).
 std::string DescribePane(GUI_Pane* inPane);
 
+// "no text was drawn" when the ledger holds no text.
 std::vector<std::string> TextLayoutFaults(const GUI_DrawLedger& inLedger,
                                           const std::vector<TextAllowance>& inAllowances = {});
 } // namespace KtGUI

@@ -40,9 +40,13 @@ void GUI_DrawLedger::OnText(const Plt_DC& inDC, std::string_view inText, const P
     if (!IsPanesImage(inDC))
         return;
     Plt_Rect room = mPane->GetClipRect();
+    Plt_Rect drawn = inBox;
     if (!inCut.IsEmpty())
+    {
         room = room.Intersect(inCut);
-    mTexts.push_back({mPane, std::string(inText), inBox, room});
+        drawn = drawn.Intersect(inCut);
+    }
+    mTexts.push_back({mPane, std::string(inText), inBox, room, drawn});
 }
 
 void GUI_DrawLedger::OnPicture(const Plt_DC& inDC, const Plt_DrawnPicture& inPicture)
@@ -54,9 +58,9 @@ void GUI_DrawLedger::OnPicture(const Plt_DC& inDC, const Plt_DrawnPicture& inPic
     {
         const Text& text = mTexts[i];
         if (text.pane == mPane || text.pane->GetOwner() != mPane->GetOwner() ||
-            text.box.Intersect(drawn).IsEmpty())
+            text.drawn.Intersect(drawn).IsEmpty())
             continue;
-        const Plt_Rect hidden = inPicture.HiddenWithin(text.box);
+        const Plt_Rect hidden = inPicture.HiddenWithin(text.drawn);
         if (!hidden.IsEmpty())
             mCovers.push_back({i, mPane, hidden});
     }

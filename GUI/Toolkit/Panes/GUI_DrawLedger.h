@@ -1,9 +1,9 @@
 // A record of what the panes of the pages draw, for the tests that check the pages' texts: every
-// line of text with the box of its ink and the rectangle it may fill (the pane's clip rectangle,
-// cut further by the text's own rectangle where its drawing clips to it), in drawing order, and
-// every text that another pane's later fill or picture hid in part, with that pane and the box
-// it hid. Window coordinates (the page's off-screen image). Only what a pane draws into its
-// page's image while it draws itself is kept.
+// line of text with the box of its ink, the rectangle it may fill (the pane's clip rectangle, cut
+// further by the text's own rectangle where its drawing clips to it) and the part of it drawn, in
+// drawing order, and every text whose drawn part another pane's later fill or picture hid in
+// part, with that pane and the box it hid. Window coordinates (the page's off-screen image). Only
+// what a pane draws into its page's image while it draws itself is kept.
 //
 // One ledger at a time, installed for its lifetime; without one, drawing a pane costs one test of
 // a pointer. Main thread only.
@@ -23,8 +23,9 @@ public:
     {
         GUI_Pane* pane;
         std::string text;
-        Plt_Rect box;  // the ink
-        Plt_Rect room; // where it may lie
+        Plt_Rect box;   // the ink of the whole text
+        Plt_Rect room;  // where it may lie
+        Plt_Rect drawn; // the part of the box that its drawing did not cut off
     };
     struct Cover
     {

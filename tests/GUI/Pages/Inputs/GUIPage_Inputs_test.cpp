@@ -6,6 +6,7 @@
 #include "GUI/Client/GUI_NumericTextEntry.h"
 #include "GUI/Client/GUI_RotaryPane.h"
 #include "GUI/Strips/ACS/GUI_ACSInputActions.h"
+#include "GUI/Strips/GUI_ACSPanes.h"
 #include "GUI/Strips/GUI_DynResponseGraph.h"
 #include "GUI/Strips/GUI_EQResponseGraph.h"
 #include "GUI/Strips/GUI_SectionCommands.h"
@@ -145,12 +146,31 @@ TEST_F(GUIPage_InputsTest, NoTextIsCutOrCoveredInTheMainStates)
              mConsole->mStrips.mFXReturnStrips[0].mEQIsAnalog.SetValue(true);
              Retarget(mConsole->mStrips.mFXReturnStrips[0]);
          }},
+        {"names of sixteen characters",
+         [&]
+         {
+             Configure([](CME_ConfigDescriptor& d)
+                       { d.mBusConfigMode = eBusConfigMode_16AuxSends_MonoGroups; });
+             Channel(3).mName.SetValue(DM_Name<16>("WWWWWWWWWWWWWWWW"));
+             Aux(9).mName.SetValue(DM_Name<16>("Wedge Mon DS 10"));
+             Aux(15).mName.SetValue(DM_Name<16>("MMMMMMMMMMMMMMMM"));
+             Retarget(Channel(3));
+         }},
         {"an aux as the target",
          [&]
          {
              Retarget(Aux(3));
          }},
     };
+    // The strip's name pane shows a name wider than itself from its left edge and cuts it at its
+    // right edge, rather than shortening it: only the right end of its name may be cut.
+    const KtGUI::TextAllowance longName{
+        "a strip name wider than its pane", [](const GUI_DrawLedger::Text& inText)
+        {
+            const Plt_Rect& room = inText.room;
+            return dynamic_cast<GUI_ACSNamePane*>(inText.pane) != nullptr &&
+                   Plt_Rect{room.left, room.top, inText.box.right, room.bottom}.Holds(inText.box);
+        }};
     GUI_DrawLedger ledger;
     for (const State& state : states)
     {
@@ -160,7 +180,7 @@ TEST_F(GUIPage_InputsTest, NoTextIsCutOrCoveredInTheMainStates)
         Draw();
         ledger.Clear();
         Draw();
-        EXPECT_THAT(KtGUI::TextLayoutFaults(ledger), IsEmpty());
+        EXPECT_THAT(KtGUI::TextLayoutFaults(ledger, {longName}), IsEmpty());
     }
 }
 
