@@ -234,14 +234,12 @@ void GUI_NumericTextEntry::SelectFont(Plt_DC* inDC)
         inDC->SelectFont(mFont.Get());
 }
 
-void GUI_NumericTextEntry::SetMargins(GUI_TextMargins inMargins)
+void GUI_NumericTextEntry::SetMargins(const GUI_TextMargins& inMargins)
 {
-    const GUI_TextMargins& m = mMargins;
-    if (m.left == inMargins.left && m.top == inMargins.top && m.right == inMargins.right &&
-        m.bottom == inMargins.bottom)
+    if (inMargins == mMargins)
         return;
     mMargins = inMargins;
-    Invalidate(false, true);
+    Invalidate(false, false);
 }
 
 Plt_Rect GUI_NumericTextEntry::GetTextRect() const

@@ -44,6 +44,10 @@ public:
     // its right the alternative margins.
     static constexpr GUI_TextMargins cStandardMargins{20, 1, 5, 0};
     static constexpr GUI_TextMargins cAlternativeMargins{5, 1, 20, 0};
+    static GUI_TextMargins EntryMargins(bool inAlternative)
+    {
+        return inAlternative ? cAlternativeMargins : cStandardMargins;
+    }
 
     // inTargetSelector: 0 the input target, 1 the output target (the bool buttons' actions).
     GUI_ACSControls(CGUIPage* inPage, int32_t inTargetSelector);
@@ -65,7 +69,7 @@ public:
                                    int32_t inBackground, bool inAlternativeMargins)
     {
         return AddEntry(inParent, inAt, inSize, inControl, inSwitch, inScale, inBackground,
-                        inAlternativeMargins ? cAlternativeMargins : cStandardMargins);
+                        EntryMargins(inAlternativeMargins));
     }
     // A null action is the strip bool action of the control.
     GUI_ActionButton* AddBoolButton(GUI_Pane* inParent, Plt_Point inAt, int32_t inBitmap,
