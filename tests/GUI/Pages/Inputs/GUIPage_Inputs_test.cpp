@@ -19,6 +19,7 @@
 #include "GUI/Toolkit/Panes/GUI_ImagePane.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Strips/DM_InputStrips.h"
+#include "Mixcore/Public/Strips/DM_StripControlLookup.h"
 #include "Platform/GUI/Plt_DC.h"
 #include "tests/GUI/Kt_TextLayout.h"
 #include "tests/GUI/Strips/Kt_StripPaneTest.h"
@@ -115,6 +116,19 @@ TEST_F(GUIPage_InputsTest, NoTextIsCutOrCoveredInTheMainStates)
         const char* name;
         std::function<void()> apply;
     };
+    // The widest texts: each control at an end of its range, each switch on or off.
+    const auto Extremes = [&](bool inHighest)
+    {
+        DM_MicLineInputStrip& channel = Channel(6);
+        channel.mIsStereo.SetValue(true);
+        for (int32_t kind = 0; kind < cNumberStripIntControlTypes; ++kind)
+            if (DM_Control* control = DM_GetStripIntControl(channel, kind))
+                control->SetValue(inHighest ? control->mMaximum : control->mMinimum);
+        for (int32_t kind = 0; kind < cNumberStripBoolControlTypes; ++kind)
+            if (DM_Property<bool>* control = DM_GetStripBoolControl(channel, kind))
+                control->SetValue(inHighest);
+        Retarget(channel);
+    };
     const State states[] = {
         {"a mono channel with 8 buses and its EQ graph",
          [&]
@@ -158,6 +172,16 @@ TEST_F(GUIPage_InputsTest, NoTextIsCutOrCoveredInTheMainStates)
              Aux(9).mName.SetValue(DM_Name<16>("Wedge Mon DS 10"));
              Aux(15).mName.SetValue(DM_Name<16>("MMMMMMMMMMMMMMMM"));
              Retarget(Channel(3));
+         }},
+        {"every control and switch of a stereo channel at its lowest",
+         [&]
+         {
+             Extremes(false);
+         }},
+        {"every control and switch of a stereo channel at its highest",
+         [&]
+         {
+             Extremes(true);
          }},
         {"an aux as the target",
          [&]
