@@ -121,6 +121,7 @@ public:
     bool SplitWords(const char*& ioPosition, const char* inEnd, SE_LineWords& outWords);
 
     // Where script files are looked for, in order; by default the folders of the folder finder.
+    // The last one set holds the start-up script.
     void SetScriptFolders(std::vector<Cmn_String> inFolders);
 
     // The trace: the trace file, and the console while trace execution is on or the engine is
