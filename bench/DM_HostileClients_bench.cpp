@@ -25,6 +25,7 @@
 #include "Mixcore/Public/Client/DM_ValueChangedReader.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/Messages/DM_CommandMessage.h"
+#include "bench/Kt_Runs.h"
 #include "tests/Mixcore/Kt_MixcoreRun.h"
 #include "tests/Support/Kt_Child.h"
 #include "tests/Support/Kt_TestEnv.h"
@@ -432,18 +433,12 @@ void BM_KilledMidMessage(benchmark::State& ioState)
                             }};
           });
 }
-} // namespace
 
 // A command script that never ends, loaded and started by the GUI's script commands and stopped
 // by the stop command: its lines run in the engine's slices on the event thread, beside the tick.
 void BM_EndlessScript(benchmark::State& ioState)
 {
     // The program runs from a folder of the home, whose script folder holds the script.
-    if (Kt::HomeFolder().empty())
-    {
-        ioState.SkipWithError("KESTRO_HOME names no home");
-        return;
-    }
     KtMixcore::WriteScript("KtLoop.txt", "Repeat\nUntil 0\n");
     Watch(
         ioState,
@@ -470,16 +465,19 @@ void BM_EndlessScript(benchmark::State& ioState)
         },
         KtMixcore::ProgramInHome());
 }
+} // namespace
 
-BENCHMARK(BM_Flood)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SteadyStream)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SteadyStreamUnreadReplies)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BankingRecord)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SlowClient)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NeverServesReply)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HalfMessage)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KilledMidMessage)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EndlessScript)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Flood)->Iterations(KtBench::Runs(3))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SteadyStream)->Iterations(KtBench::Runs(3))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SteadyStreamUnreadReplies)
+    ->Iterations(KtBench::Runs(3))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BankingRecord)->Iterations(KtBench::Runs(3))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SlowClient)->Iterations(KtBench::Runs(3))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NeverServesReply)->Iterations(KtBench::Runs(3))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HalfMessage)->Iterations(KtBench::Runs(3))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KilledMidMessage)->Iterations(KtBench::Runs(3))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EndlessScript)->Iterations(KtBench::Runs(3))->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

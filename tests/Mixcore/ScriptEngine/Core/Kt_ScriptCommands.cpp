@@ -94,11 +94,10 @@ private:
 SE_CommandRegistration KtCtl::sRegistration("KtCtl", &KtCtl::Create, "A block line.", nullptr);
 
 // $KtThird: 0, then 0, then 1, and again.
-bool PushEveryThird()
+void PushEveryThird()
 {
     static int sDraws = 0;
     gSE_ScriptEngine.PushNumber(++sDraws % 3 == 0 ? 1 : 0);
-    return true;
 }
 const SE_OperationRegistration cEveryThird("KtThird", &PushEveryThird);
 } // namespace
