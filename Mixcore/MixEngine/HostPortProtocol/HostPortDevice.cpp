@@ -1,6 +1,7 @@
 #include "Mixcore/MixEngine/HostPortProtocol/HostPortDevice.h"
 
 #include "LSCmn/Cmn_Log.h"
+#include "LSCmn/Cmn_ScopeExit.h"
 #include "LSCmn/Cmn_String.h"
 #include "Mixcore/MixEngine/HostPortProtocol/HostPortReceiveQueue.h"
 #include "Mixcore/MixEngine/HostPortProtocol/LST_Assert.h"
@@ -279,6 +280,71 @@ void HostPortDevice::ReleaseRxTag(uint32_t inTag)
     LST_ASSERT(inTag < eNumReceiveTags);
     const uint32_t before = mAvailableTagMask.fetch_or(1u << inTag);
     LST_ASSERT_TEXT((before & (1u << inTag)) == 0, "(mAvailableTagMask & (1 << inTag)) == 0");
+}
+
+bool HostPortDevice::Revive(const std::function<bool()>& inReconnect, double inTimeout)
+{
+    if (!mTurnedOff.load())
+        return true;
+    LST_Lock receive(mRxLock, true);
+    // A writer holds the transmit lock only while it sends, so a short wait finds it free.
+    const double lockDeadline = Deadline(inTimeout);
+    while (!mTxLock.TryToEnter())
+    {
+        if (LST_Time::TB() >= lockDeadline)
+            return false;
+        LST_Sleep(1);
+    }
+    Cmn_ScopeExit transmit([this] { mTxLock.Leave(); });
+    if (!inReconnect())
+        return false;
+    const uint32_t requestCommand = kRequestWord;
+    if (QelSendLo24of32NoCheck(&mDSP, &requestCommand, 1) != eQelNoErr ||
+        !AwaitPositionReport(Deadline(inTimeout)))
+        return false;
+    // The request word took the FIFO's first position.
+    mTxWritePos = 1;
+    mRequestBlock = 0;
+    HostPortPacket stale;
+    for (uint32_t tag = 0; tag < eNumReceiveTags; ++tag)
+        while (mReceiveQueues[tag].Pop(stale))
+        {
+        }
+    mCloseAcknowledged.store(false);
+    mTurnedOff.store(false);
+    return true;
+}
+
+bool HostPortDevice::AwaitPositionReport(double inDeadline)
+{
+    for (;;)
+    {
+        uint8_t waiting = 0;
+        if (QelGetHostBit(&mDSP, 0, &waiting) != eQelNoErr)
+            return false;
+        if (!waiting)
+        {
+            if (LST_Time::TB() >= inDeadline)
+                return false;
+            LST_Sleep(1);
+            continue;
+        }
+        uint32_t header = 0;
+        if (QelGetLo24ofU32NoCheck(&mDSP, &header, 1) != eQelNoErr)
+            return false;
+        if ((header >> 20) == kControlTag && ((header >> 16) & 0xF) == 0)
+        {
+            mTxReadPos.store(header & 0xFFFF);
+            return true;
+        }
+        // Anything else is what the DSP sent before: its data words go with it.
+        for (uint32_t i = 0; (header >> 20) != kControlTag && i < (header & kCountMask); ++i)
+        {
+            uint32_t word = 0;
+            if (QelGetLo24ofU32(&mDSP, &word, 0) != eQelNoErr)
+                return false;
+        }
+    }
 }
 
 void HostPortDevice::Close()
