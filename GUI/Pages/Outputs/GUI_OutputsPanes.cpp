@@ -147,7 +147,11 @@ void GUI_MatrixMixPane::Send(bool inShown)
     if (console == nullptr || !GUI_Shell::Get().HasConsole() ||
         DM_PropertyBase::GetRequestWriter() == nullptr)
         return;
-    DM_MatrixUserAssignPanelOpen(*console).RequestValue(inShown);
+    // What the console holds already needs no request; a report still on its way that the console
+    // then contradicts is sent again by the watcher.
+    DM_Property<bool>& report = DM_MatrixUserAssignPanelOpen(*console);
+    if (report.GetValue() != inShown)
+        report.RequestValue(inShown);
 }
 
 // ---- Matrix mix button ----

@@ -24,7 +24,7 @@ int32_t GUI_FaderMixModeOf(EStripType inKind);
 // The matrix mix pane: the user sources of the matrix or personal mix. It takes the presses on
 // itself, draws its picture and, for a matrix target, the user-inputs label; and it tells the
 // console whether it is on screen whenever that may have changed (the page shown or hidden, its
-// own or an ancestor's visibility).
+// own or an ancestor's visibility) and the console holds otherwise.
 class GUI_MatrixMixPane : public GUI_ImagePane
 {
 public:
