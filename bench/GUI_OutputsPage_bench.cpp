@@ -15,6 +15,7 @@
 #include "Platform/GUI/Plt_HeadlessDisplay.h"
 #include "Platform/GUI/Plt_MessageQueue.h"
 #include "Platform/GUI/Plt_WindowSystem.h"
+#include "bench/Kt_Runs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -157,7 +158,9 @@ void BM_OutputsPageFullRepaintBesideFrameCopy(benchmark::State& ioState)
     BesideFrameCopy(
         ioState, [](OutputsPageBench& ioBench) { ioBench.FullRepaint(); }, 5);
 }
-BENCHMARK(BM_OutputsPageFullRepaintBesideFrameCopy)->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_OutputsPageFullRepaintBesideFrameCopy)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(KtBench::Runs(60));
 
 // One value change and its repaint, counted once for the pixels it changes.
 template <class Change> void ValueChange(benchmark::State& ioState, Change inChange, bool inMatrix)
@@ -187,14 +190,18 @@ void BM_OutputsPageFaderMoveBesideFrameCopy(benchmark::State& ioState)
     ValueChange(
         ioState, [](OutputsPageBench& ioBench) { ioBench.FaderMove(); }, false);
 }
-BENCHMARK(BM_OutputsPageFaderMoveBesideFrameCopy)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_OutputsPageFaderMoveBesideFrameCopy)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(KtBench::Runs(200));
 
 void BM_OutputsPageSendLevelBesideFrameCopy(benchmark::State& ioState)
 {
     ValueChange(
         ioState, [](OutputsPageBench& ioBench) { ioBench.SendLevelChange(); }, true);
 }
-BENCHMARK(BM_OutputsPageSendLevelBesideFrameCopy)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_OutputsPageSendLevelBesideFrameCopy)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(KtBench::Runs(200));
 } // namespace
 
 BENCHMARK_MAIN();
