@@ -2,7 +2,6 @@
 
 #include "GUI/Client/GUI_GUICommands.h"
 #include "GUI/Client/GUI_StartupBehaviors.h"
-#include "GUI/Client/GUI_ValueCallback.h"
 #include "GUI/Settings/GUI_Mixcore.h"
 #include "GUI/Toolkit/Panes/GUI_Pane.h"
 #include "IPC/IPC_RemoteProcess.h"
@@ -285,12 +284,6 @@ void GUI_InstallDMBehaviors(DM_SharedConsole& inConsole)
     inConsole.mBlinkPhases[0].AddValueChangedBehavior(new GUI_FastBlinkChanged);
     inConsole.mBlinkPhases[1].AddValueChangedBehavior(new GUI_SlowBlinkChanged);
     DM_MatrixUserAssignPanelOpen(inConsole).AddValueChangedBehavior(new GUI_InputPanelChanged);
-    GUI_OnValueChanged(inConsole.mBlinkPhases[1],
-                       [](const bool& inPhase)
-                       {
-                           if (CGUIPage* page = GUI_Shell::Get().GetPageOnScreen())
-                               page->OnSlowBlink(inPhase);
-                       });
     inConsole.mDiagnosticType.AddValueChangedBehavior(new GUI_PageCommandNotice);
     inConsole.mPreviewMode.AddValueChangedBehavior(new GUI_PreviewModeChanged);
     inConsole.mRackState.AddValueChangedBehavior(new GUI_SystemStatusChanged);

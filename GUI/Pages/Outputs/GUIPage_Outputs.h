@@ -113,8 +113,9 @@ public:
     void RefreshPanes() override;
     void OnInputPanelChanged(bool inReported) override;
     void OnMeterData() override;
-    // The slow blink phase changed.
+    // The blink phases turned.
     void OnSlowBlink(bool inPhase) override;
+    void OnFastBlink(bool inPhase) override;
 
     // Keys.
     bool OnWheel(int32_t inScrollCode, bool inShift, bool inControl) override;
@@ -167,6 +168,7 @@ private:
     bool ChangesMembers(DM_StripType inStrip, int32_t inControl) const;
     void RefreshSoftwareInserts();
     void InvalidateMatrixSourcePopups();
+    void RefreshMatrixSendButtons();
     void OnTabSetting();
     void OnMatrixMixSetting();
     void OnZKLEDSetting();

@@ -615,6 +615,19 @@ void GUIPage_Outputs::OnSlowBlink(bool)
     const int32_t mode = DM_FaderMixMode(*console).GetValue();
     if (mode >= cGUI_FaderMixGroup && mode <= cGUI_FaderMixVCA)
         GUI_ACSInvalidate(mFaderMixButton, "mFaderMixButton");
+    RefreshMatrixSendButtons();
+}
+
+// The overview's buttons and the matrix sends held on blink with the fast phase too.
+void GUIPage_Outputs::OnFastBlink(bool)
+{
+    if (mStripsPane != nullptr)
+        mStripsPane->RefreshButtons();
+    RefreshMatrixSendButtons();
+}
+
+void GUIPage_Outputs::RefreshMatrixSendButtons()
+{
     if (IsMatrixOrZK(GetTarget().GetType()))
         for (int32_t send = 0; send < cNumberMatrixColumns; ++send)
             GUI_ACSRefresh(mControls.GetBoolPane(eBoolControlType_FirstMatrixOn + send));

@@ -198,8 +198,6 @@ public:
     // Leaves the hover chain, closes popups, tells every pane and shows the mouse cursor again.
     virtual void DeactivatePanes();
     virtual void OnMeterData() {}
-    // The console's slow blink phase changed.
-    virtual void OnSlowBlink(bool /*phase*/) {}
 
 protected:
     intptr_t WindowProc(uint32_t inMessage, uintptr_t inWParam, intptr_t inLParam) override;
