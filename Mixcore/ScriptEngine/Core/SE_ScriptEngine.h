@@ -158,6 +158,9 @@ public:
     void PushCallScope(const SE_Parameters& inWords, uint32_t inFirst);
     void PopScope();
     void SetInheritValues(bool inOn) { mInheritValues = inOn; }
+    // Whether the Random operation seeds its generator afresh from the clock at every use.
+    bool GetReseedRandom() const { return mReseedRandom; }
+    void SetReseedRandom(bool inOn) { mReseedRandom = inOn; }
     bool GetForceOnlineChanges() const { return mForceOnlineChanges; }
     void SetForceOnlineChanges(bool inOn) { mForceOnlineChanges = inOn; }
     // Empties the globals, the scopes (one is left, with "p_count" = 0) and the value stack.
