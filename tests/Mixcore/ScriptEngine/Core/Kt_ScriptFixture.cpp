@@ -16,6 +16,9 @@ void ScriptFixture::SetUp()
     mScripts = Kt::HomeFolder() + "/Scripts";
     std::filesystem::remove_all(mScripts);
     std::filesystem::create_directories(mScripts);
+    // The engine is one object for the process: each test finds it as the program does.
+    gSE_ScriptEngine.SetState(eSE_State_None);
+    gSE_ScriptEngine.ResetVariables();
     gSE_ScriptEngine.SetScriptFolders({mScripts.c_str()});
     // The trace file is in the log folder of the test's home.
     if (!gLSFolderFinder.IsInitialized())

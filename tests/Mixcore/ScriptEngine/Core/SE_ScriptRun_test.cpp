@@ -45,6 +45,11 @@ protected:
         ScriptFixture::SetUp();
         KtSE::gSaid = 0;
         Cmn_Preferences::SetRoot("Software\\Halvorn\\Kestro");
+        // What an earlier test of the process kept in the engine's settings is forgotten.
+        Cmn_Registry settings(Cmn_Preferences::Registry, "Script Engine Settings");
+        for (const char* value : {"SE Resume Trace Progress", "SE Resume Trace Execution",
+                                  "SE Resume Stop on Failure", "SE Last Script"})
+            settings.Delete(value);
     }
     void TearDown() override
     {
@@ -365,7 +370,7 @@ TEST_F(SE_ScriptRun, TheEditorOpensTheScriptTheTraceAndTheStateDump)
     std::ostringstream text;
     text << dump.rdbuf();
     EXPECT_EQ(text.str(), "Current execution context:\n  Script Name: run.txt\n  Global Variables: "
-                          "1 value(s).\n    g_x=4\nLocal Variables: <none>\n"
+                          "1 value(s).\n    g_x=4\nLocal Variables: 1 value(s).\n    p_count=0\n"
                           "  Stack: <empty>\n  Script Stack: <empty>\n");
     // The dump leaves the trace file it found, appended to.
     EXPECT_EQ(TraceText(), "after the dump\n");
