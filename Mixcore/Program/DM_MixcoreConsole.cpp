@@ -46,6 +46,7 @@
 #include "Mixcore/ServerConsole/DM_IF_ConsoleOperations.h"
 #include "Mixcore/ServerConsole/DM_ParameterImageCheck.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
+#include "Mixcore/StageHelpers/DM_StageConsoleHardware.h"
 #include "Platform/Plt_KeyState.h"
 
 #include <new>
@@ -140,6 +141,9 @@ DM_Mixcore::Exit DM_Mixcore::BuildConsole()
     if (Exit exit = CreateConsoleBlocks())
         return exit;
     mConsole->SetAutoSaver(&mSubsystems.mAutoSaver);
+    // The stage racks and hubs are written on the mix engine; stand-alone there are none.
+    if (mSubsystems.mEngine.HasManager())
+        mConsole->SetHardware(&DM_GetStageConsoleHardware());
     mConsole->mStartupConfiguration.SetValue(mRequestedConfig);
     mConsole->mCurrentHWEnvironment.SetValue(mEnvironment);
 
@@ -258,7 +262,7 @@ void DM_Mixcore::SetConsoleDefaults()
     for (DM_ZKMasterStrip& zk : mConsole->mStrips.mZKStrips)
         zk.Reset(false);
     mSubsystems.mConsoleOps.SetConfigurationDefaults(mActualConfig, mStandAlone, gMixcoreSettings);
-    mSubsystems.mHardware.BeginStageUpdate();
+    mConsole->GetHardware().BeginStageUpdate();
 }
 
 void DM_Mixcore::StartScriptEnginesAndNotifier()
@@ -375,7 +379,7 @@ void DM_Mixcore::RestoreSettings()
         mSubsystems.mLink.LinkAllProperties();
     if (mStandAlone)
         console.ApplyHWEnvironment(mConsole->mCurrentHWEnvironment.GetValue());
-    mSubsystems.mHardware.EndStageUpdate();
+    mConsole->GetHardware().EndStageUpdate();
     mSubsystems.mBehaviours.InstallFOHCSChangedBehavior();
     console.CheckFOHUnitsLayout();
     console.SelectStartupStrips();

@@ -28,7 +28,7 @@ inline constexpr int kLineBound = 60000;
 // Late work of the first tick, written stand-alone and on cards alike: the event thread runs.
 inline constexpr const char* kFirstTickDone = "Stage output pair links refreshed: ";
 // On cards: the stage, muted while the console starts, opens a second after the link.
-inline constexpr const char* kStageOpened = "the stage-output enable bits, set to 1";
+inline constexpr const char* kStageOpened = "Stage outputs enabled.";
 
 // Mixcore (or a test build of it) linked into a folder of the test's home. A program's script
 // folder sits beside its own folder, so that this one's is the home's "Scripts", which no other

@@ -61,6 +61,14 @@ bool SE_IsOperation(const char* inKeyword)
     return *inKeyword && OperationMap().count(inKeyword) > 0;
 }
 
+SE_OperationRegistration::Runner SE_FindOperation(const char* inKeyword)
+{
+    if (!inKeyword || !*inKeyword)
+        return nullptr;
+    const auto found = OperationMap().find(inKeyword);
+    return found == OperationMap().end() ? nullptr : found->second->mOperation;
+}
+
 bool SE_RunOperation(const char* inKeyword)
 {
     if (!inKeyword || !*inKeyword)

@@ -158,6 +158,8 @@ public:
     void PushCallScope(const SE_Parameters& inWords, uint32_t inFirst);
     void PopScope();
     void SetInheritValues(bool inOn) { mInheritValues = inOn; }
+    bool GetReseedRandom() const { return mReseedRandom; }
+    void SetReseedRandom(bool inOn) { mReseedRandom = inOn; }
     bool GetForceOnlineChanges() const { return mForceOnlineChanges; }
     void SetForceOnlineChanges(bool inOn) { mForceOnlineChanges = inOn; }
     // Empties the globals, the scopes (one is left, with "p_count" = 0) and the value stack.
@@ -180,6 +182,8 @@ public:
     // The words of a line, evaluated.
     bool EvaluateWord(const char* inWord, SE_Value& outValue);
     bool PushWord(const char* inWord);
+    // Postfix words from inFirst on, left to right, until one fails. What each word is, is found
+    // at their first evaluation and kept with the words.
     void PushWords(const SE_Parameters& inWords, uint32_t inFirst);
     bool EvaluateText(const char* inText, SE_Value& outValue);
     int32_t EvalInteger(const char* inWord);
@@ -194,6 +198,8 @@ public:
     // cached and cannot be compiled is a script error and 0.
     using MathFunctionMap = std::map<const char*, double (*)(double), SE_KeywordLess>;
     bool CompileExpression(const char* inWord);
+    // The cached tree of a word, or none when it was not compiled.
+    const SE_Expression* FindCompiledExpression(const char* inWord) const;
     double EvaluateExpression(const char* inWord);
     SE_ExpressionPtr ParseExpression(const char* inBegin, const char* inEnd);
 
@@ -201,10 +207,6 @@ public:
     uint32_t GetCurrentCommand() const { return mCurrentCommand; }
     void SetCurrentCommand(uint32_t inIndex) { mCurrentCommand = inIndex; }
     void SetLastTracedCommand(uint32_t inIndex) { mLastTracedCommand = inIndex; }
-
-    // Whether the Random operation seeds its generator afresh from the clock at every use.
-    void SetReseedRandom(bool inOn) { mReseedRandom = inOn; }
-    bool GetReseedRandom() const { return mReseedRandom; }
 
     ESE_State GetState() const { return mState; }
     void SetState(ESE_State inState);
@@ -234,6 +236,8 @@ private:
     ELineResult CompileInclude(IncludeSet& ioIncluded, const Cmn_String& inScriptName,
                                uint32_t inLineNumber, const char*& ioPosition, const char* inEnd);
     void FillMathFunctions();
+    void PrepareWords(const SE_Parameters& inWords);
+    bool PushPreparedWord(const char* inWord, const SE_PreparedWord& inPrepared);
     std::vector<Cmn_String> GetScriptFolders() const;
     SE_VariableMap& MapOf(const Cmn_String& inName);
     SE_Value* FindInScopes(const Cmn_String& inName, bool inCopyInward);

@@ -41,8 +41,8 @@ void SE_ScriptEngine::Reset(bool inClearPreference)
     for (const std::unique_ptr<SE_Command>& command : mCommands)
         command->Reset();
     SetSpeed(10, 50);
-    mReseedRandom = false;
     mInheritValues = false;
+    mReseedRandom = false;
     mForceOnlineChanges = false;
     FlushTraceFile();
     // Written by a console command while a script runs; it lasts no longer than the script.

@@ -13,11 +13,15 @@ namespace KtSE
 void ScriptFixture::SetUp()
 {
     RegisterCommands();
+    // Each test starts from an engine with no script, whatever the one before left loaded.
+    gSE_ScriptEngine.SetState(eSE_State_None);
     mScripts = Kt::HomeFolder() + "/Scripts";
     std::filesystem::remove_all(mScripts);
     std::filesystem::create_directories(mScripts);
-    // The engine is one object for the process: each test finds it as the program does.
-    gSE_ScriptEngine.SetState(eSE_State_None);
+    // The engine is one object for the process: each test finds it at its first line, with fresh
+    // variables.
+    gSE_ScriptEngine.SetCurrentCommand(0);
+    gSE_ScriptEngine.SetLastTracedCommand(UINT32_MAX);
     gSE_ScriptEngine.ResetVariables();
     gSE_ScriptEngine.SetScriptFolders({mScripts.c_str()});
     // The trace file is in the log folder of the test's home.
