@@ -158,6 +158,7 @@ public:
     void PushCallScope(const SE_Parameters& inWords, uint32_t inFirst);
     void PopScope();
     void SetInheritValues(bool inOn) { mInheritValues = inOn; }
+    // Whether the Random operation seeds its generator afresh from the clock at every use.
     bool GetReseedRandom() const { return mReseedRandom; }
     void SetReseedRandom(bool inOn) { mReseedRandom = inOn; }
     bool GetForceOnlineChanges() const { return mForceOnlineChanges; }
