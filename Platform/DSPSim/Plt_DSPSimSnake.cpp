@@ -19,7 +19,12 @@ uint32_t Answer(Plt_DSPSimSnakeLink& ioLink, uint32_t inCommand)
     case 0x3:
         return command | (ioLink.mStatus[1] & 0xFFFFF);
     case 0x5:
-        return command | (ioLink.mStatus[2] & 0xFFFFF);
+    {
+        // The word clock's loss (bit 8) is latched until it has been reported once.
+        const uint32_t reply = command | (ioLink.mStatus[2] & 0xFFFFF);
+        ioLink.mStatus[2] &= ~0x100u;
+        return reply;
+    }
     case 0x2:
         return command | (ioLink.mErrors[0] & 0x3FFFF);
     case 0x4:

@@ -269,7 +269,9 @@ struct Plt_DSPSimSnakeLink
     uint8_t mReplyPending;
     uint8_t mReserved[2];
     uint32_t mReply;
-    uint32_t mStatus[3];    // the replies to the three status commands (bits 0-19)
+    // The replies to the three status commands (bits 0-19); the third's bit 8, the word clock's
+    // loss, clears once it has been answered.
+    uint32_t mStatus[3];
     uint32_t mErrors[2];    // front-of-house and stage: count in bits 0-16, wrapped bit 17
     uint32_t mRevisions[2]; // front-of-house and stage: PCB in bits 8-11, FPGA in bits 0-7
     uint32_t mFOHMode;      // the last mode and auxiliary-control word put

@@ -1709,18 +1709,17 @@ TEST_F(DM_MixcoreOnCardsWithClient, TheSnakesLinkIsPolledAndALostWordClockRaises
     ASSERT_TRUE(ReadUntil(*mMixcore, "Snake 1 Errors: FOH 5\tStage: 131076 (Wrapped)."));
 
     const std::string alert = std::to_string(mConsole->mAlerts5[1].GetPropertyID());
-    // Locked at both ends, the word clock lost.
+    // Locked at both ends, the word clock lost (the link reports it once).
     ASSERT_EQ(0, Kt::DSPSimTool({"inject", "snake", "A", "status", "0x133", "0x133", "0x100"}));
     ASSERT_TRUE(mGUI->WaitForLine("text " + alert + " 'The word clock has been lost."))
         << mGUI->mLastSeen;
     EXPECT_EQ(static_cast<EAlertControl>(1), mConsole->mAlerts5[1].GetValue());
-    EXPECT_EQ(1, mConsole->mSnakes[0].GetValue().mFlags[3]) << "the word clock lost";
 
     // A control request: the stage's auxiliary control 1, 4, 1; the property reads 0 again.
     ASSERT_TRUE(Set(mConsole->mSnakeControls[0], static_cast<ESnakeControl>(2)));
     ASSERT_TRUE(ReadUntil(*mMixcore, "PutSTGAuxCtrlRegister writes 0x00901410"));
     EXPECT_EQ(static_cast<ESnakeControl>(0), mConsole->mSnakeControls[0].GetValue());
-    // The status stays as it was over the passes since: the alert was raised once.
+    // The passes since saw the word clock back, and more errors: the alert was raised once.
     ASSERT_EQ(0, Kt::DSPSimTool({"inject", "snake", "A", "errors", "9", "0x20004"}));
     ASSERT_TRUE(ReadUntil(*mMixcore, "Snake 1 Errors: FOH 6\tStage: 131076 (Wrapped)."));
     {
