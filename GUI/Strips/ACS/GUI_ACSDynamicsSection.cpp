@@ -106,9 +106,9 @@ void GUI_ACSDynamicsSectionPane::BuildSideChain(GUI_Pane* inArea, bool inCompres
                           mControls.AddRotary(section, {0, 2}, -577, 16, lowPass, lowPassIn, false),
                           lowPassEntry);
     mControls.AddBoolButton(section, {8, 30}, -518, lowPassIn, nullptr);
-    GUI_NumericTextEntry* highPassEntry =
-        mControls.AddEntry(section, {1, 60}, cDynamicsEntrySize, highPass, highPassIn,
-                           GUI_ACSControls::cPlainScale, cDynamicsEntryBackground, false);
+    GUI_NumericTextEntry* highPassEntry = mControls.AddEntry(
+        section, {1, 60}, cDynamicsEntrySize, highPass, highPassIn, GUI_ACSControls::cPlainScale,
+        cDynamicsEntryBackground, GUI_ACSControls::cAlternativeMargins);
     mControls.AddSwitched(
         highPassIn, mControls.AddRotary(section, {45, 43}, -517, 16, highPass, highPassIn, false),
         highPassEntry);
