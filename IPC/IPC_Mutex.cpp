@@ -2,6 +2,9 @@
 
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
+#include "Platform/Plt_Runtime.h"
+
+#include <cerrno>
 
 IPC_Mutex::IPC_Mutex(const char* inName) : mName(inName) {}
 
@@ -14,7 +17,11 @@ bool IPC_Mutex::Create()
 {
     bool existed = false;
     if (!mMutex.Create(mName.c_str(), true, existed))
+    {
+        Cmn_Trace("The mutex '%s' cannot be made: %s\n", mName.c_str(),
+                  Plt_NamedObjectProblem(ePlt_ObjectKind_Mutex, mName.c_str(), errno).c_str());
         return Cmn_Assert::FailedVerify("mMutex != 0", __FILE__, __LINE__);
+    }
     if (existed)
     {
         Cmn_Trace("'%s' found, will re-use existing copy!\n", mName.c_str());

@@ -2,8 +2,10 @@
 
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
+#include "Platform/Plt_Runtime.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace
@@ -39,6 +41,8 @@ bool IPC_SharedMemory::Create(uint32_t inUserSize)
     bool existed = false;
     if (!mBlock.Create(mName.c_str(), inUserSize, existed))
     {
+        Cmn_Trace("The shared memory '%s' cannot be made: %s\n", mName.c_str(),
+                  Plt_NamedObjectProblem(ePlt_ObjectKind_Block, mName.c_str(), errno).c_str());
         Cmn_Assert::FailedVerify("mFileMappingHandle != 0", __FILE__, __LINE__);
         mAccessMutex.Lock(false);
         Delete();

@@ -71,6 +71,9 @@ bool Cmn_FolderFinder::Init(bool inUseApplicationData, const Cmn_String& inProdu
 
     mProductFolder = inProductFolder.IsEmpty() ? mModuleName : inProductFolder;
     mUseApplicationData = inUseApplicationData;
+    // Shows and run logs are the user's alone: a home that an earlier version left open is
+    // narrowed, and what is made inside it is made private.
+    Plt_File::KeepConsoleHomePrivate();
     InitDataFilesFolder();
     mInitialized = true;
     return true;

@@ -12,10 +12,10 @@
 
 namespace
 {
-// Opens an existing object of ours; -1 with errno set otherwise.
-int OpenOwned(const std::string& inName)
+// Opens an existing object of ours in the memory folder inFolderFd; -1 with errno set otherwise.
+int OpenOwned(int inFolderFd, const std::string& inFile)
 {
-    int fd = shm_open(inName.c_str(), O_RDWR | O_CLOEXEC, 0);
+    int fd = openat(inFolderFd, inFile.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return -1;
     if (int failure = Plt_CheckOwner(fd))
@@ -31,44 +31,45 @@ bool Plt_DeviceBlock::Create(std::string_view inName, uint64_t inSize, InitFunct
                              void* inContext)
 {
     Close();
-    std::string name = Plt_RuntimeFolder::ShmName(ePlt_ObjectKind_Device, inName);
-    if (name.empty())
+    const std::string file = Plt_RuntimeFolder::FileName(ePlt_ObjectKind_Device, inName);
+    if (file.empty())
         return false;
     if (inSize == 0)
         return Plt_FailClosing(-1, EINVAL);
     // Under the guard nobody opens the name half way through.
     Plt_RuntimeGuard guard;
-    if (!guard.Ok())
+    const int folder = guard.MemoryFd();
+    if (folder < 0)
         return false;
-    if (int old = OpenOwned(name); old >= 0)
+    if (int old = OpenOwned(folder, file); old >= 0)
     {
         if (flock(old, LOCK_EX | LOCK_NB) != 0)
             return Plt_FailClosing(old, errno == EWOULDBLOCK ? EBUSY : errno);
-        shm_unlink(name.c_str());
+        unlinkat(folder, file.c_str(), 0);
         close(old);
     }
     else if (errno != ENOENT)
         return false;
 
-    int fd = shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    int fd = openat(folder, file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
     if (ftruncate(fd, static_cast<off_t>(inSize)) != 0 || flock(fd, LOCK_SH | LOCK_NB) != 0)
     {
-        shm_unlink(name.c_str());
+        unlinkat(folder, file.c_str(), 0);
         return Plt_FailClosing(fd, errno);
     }
     if (!Map(fd)) // Map closed the descriptor
     {
         int failure = errno;
-        shm_unlink(name.c_str());
+        unlinkat(folder, file.c_str(), 0);
         errno = failure;
         return false;
     }
     if (inInit && !inInit(mView, mSize, inContext))
     {
         int failure = errno;
-        shm_unlink(name.c_str());
+        unlinkat(folder, file.c_str(), 0);
         Close();
         errno = failure;
         return false;
@@ -79,13 +80,13 @@ bool Plt_DeviceBlock::Create(std::string_view inName, uint64_t inSize, InitFunct
 bool Plt_DeviceBlock::Open(std::string_view inName)
 {
     Close();
-    std::string name = Plt_RuntimeFolder::ShmName(ePlt_ObjectKind_Device, inName);
-    if (name.empty())
+    const std::string file = Plt_RuntimeFolder::FileName(ePlt_ObjectKind_Device, inName);
+    if (file.empty())
         return false;
     Plt_RuntimeGuard guard;
-    if (!guard.Ok())
+    if (guard.MemoryFd() < 0)
         return false;
-    int fd = OpenOwned(name);
+    int fd = OpenOwned(guard.MemoryFd(), file);
     if (fd < 0)
         return false;
     if (flock(fd, LOCK_SH | LOCK_NB) != 0)
@@ -95,13 +96,13 @@ bool Plt_DeviceBlock::Open(std::string_view inName)
 
 bool Plt_DeviceBlock::Remove(std::string_view inName)
 {
-    std::string name = Plt_RuntimeFolder::ShmName(ePlt_ObjectKind_Device, inName);
-    if (name.empty())
+    const std::string file = Plt_RuntimeFolder::FileName(ePlt_ObjectKind_Device, inName);
+    if (file.empty())
         return false;
     Plt_RuntimeGuard guard;
-    if (!guard.Ok())
+    if (guard.MemoryFd() < 0)
         return false;
-    return shm_unlink(name.c_str()) == 0;
+    return unlinkat(guard.MemoryFd(), file.c_str(), 0) == 0;
 }
 
 bool Plt_DeviceBlock::Map(int inFd)

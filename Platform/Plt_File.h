@@ -105,6 +105,9 @@ COREKIT_API uint32_t GetAttributes(const char* inPath);
 COREKIT_API bool SetReadOnly(const char* inPath, bool inReadOnly);
 COREKIT_API bool DeleteFile(const char* inPath);
 COREKIT_API bool RemoveFolder(const char* inPath);
+// The console's home and every folder inside it are made private to the user (0700): its shows
+// and run logs are nobody else's to read. Other folders (a drive's, an export's) are made open
+// as the user's mask says.
 COREKIT_API bool CreateFolder(const char* inPath);
 struct FolderEntry
 {
@@ -147,4 +150,7 @@ COREKIT_API std::string GetHomeFolder();
 // The console's home folder, without a trailing '/': $KESTRO_HOME, else $XDG_DATA_HOME/kestro,
 // else ~/.local/share/kestro (/tmp standing for a user without a home folder).
 COREKIT_API std::string GetConsoleHome();
+// Narrows the console's home, when it exists and is the user's, to the user alone (what a version
+// that made it open left); false when it exists and cannot be narrowed.
+COREKIT_API bool KeepConsoleHomePrivate();
 } // namespace Plt_File

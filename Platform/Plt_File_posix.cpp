@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 const uint32_t Plt_File::cErrorSharingViolation = EBUSY;
@@ -386,9 +387,34 @@ bool Plt_File::RemoveFolder(const char* inPath)
 {
     return rmdir(inPath) == 0;
 }
+namespace
+{
+bool IsInConsoleHome(std::string_view inPath)
+{
+    std::string home = Plt_File::GetConsoleHome();
+    while (home.size() > 1 && home.back() == '/')
+        home.pop_back();
+    while (inPath.size() > 1 && inPath.back() == '/')
+        inPath.remove_suffix(1);
+    return inPath == home ||
+           (inPath.size() > home.size() && inPath.substr(0, home.size()) == home &&
+            (home == "/" || inPath[home.size()] == '/'));
+}
+} // namespace
+
 bool Plt_File::CreateFolder(const char* inPath)
 {
-    return mkdir(inPath, 0777) == 0;
+    return mkdir(inPath, IsInConsoleHome(inPath) ? 0700 : 0777) == 0;
+}
+
+bool Plt_File::KeepConsoleHomePrivate()
+{
+    const std::string home = GetConsoleHome();
+    struct stat st;
+    if (stat(home.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid() ||
+        (st.st_mode & 077) == 0)
+        return true;
+    return chmod(home.c_str(), st.st_mode & 07700) == 0;
 }
 
 bool Plt_File::ListFolder(const char* inPath, std::vector<FolderEntry>& outEntries)

@@ -1,6 +1,9 @@
 // The per-user runtime namespace that every named object of the system lives in: a folder of mode
 // 0700 ($XDG_RUNTIME_DIR/kestro, else kestro-<uid> in the system's temporary folder) with a
-// subfolder per $KESTRO_NAMESPACE, and POSIX shared-memory names with the same prefix.
+// subfolder per $KESTRO_NAMESPACE. Shared memory (blocks, mutexes, devices) is files in a folder
+// of the same shape that is kept in memory: the runtime folder itself under $XDG_RUNTIME_DIR, else
+// kestro-<uid> in /dev/shm. Machine-wide shared-memory names are never used: another user could
+// make them first.
 #pragma once
 
 #include "Corekit/Corekit_API.h"
@@ -9,6 +12,7 @@
 #include <string_view>
 
 // Kinds of named object; each kind has names of its own, so a block and an event may share a name.
+// Blocks, mutexes and devices live in the memory folder, the others in the runtime folder.
 enum EPlt_ObjectKind : char
 {
     ePlt_ObjectKind_Block = 'b',
@@ -25,9 +29,16 @@ enum EPlt_ObjectKind : char
 // byte becomes %XX. Distinct names give distinct forms, and no form contains '/' or is "." or "..".
 COREKIT_API std::string Plt_EscapeName(std::string_view inName);
 
-// The opened runtime folder of this user and namespace. Opening creates it when missing and
-// refuses one that is not a real folder owned by this user; a folder that others can reach is
-// narrowed to 0700.
+// Whether a kind of named object lives in the memory folder.
+constexpr bool Plt_IsMemoryKind(EPlt_ObjectKind inKind)
+{
+    return inKind == ePlt_ObjectKind_Block || inKind == ePlt_ObjectKind_Mutex ||
+           inKind == ePlt_ObjectKind_Device;
+}
+
+// The opened runtime (or memory) folder of this user and namespace. Opening creates it when
+// missing and refuses one that is not a real folder owned by this user; a folder that others can
+// reach is narrowed to 0700.
 class COREKIT_API Plt_RuntimeFolder
 {
 public:
@@ -37,28 +48,34 @@ public:
     Plt_RuntimeFolder& operator=(const Plt_RuntimeFolder&) = delete;
 
     // False with errno set when the folder cannot be made safe.
-    bool Open();
+    bool Open(bool inMemory = false);
     int Fd() const { return mFd; }
     const std::string& Path() const { return mPath; }
 
     // The file name of a named object inside the folder; empty (errno ENAMETOOLONG) when too long.
     static std::string FileName(EPlt_ObjectKind inKind, std::string_view inName);
-    // The POSIX shared-memory name of a named object; empty when too long.
-    static std::string ShmName(EPlt_ObjectKind inKind, std::string_view inName);
 
 private:
     int mFd = -1;
     std::string mPath;
 };
 
-// Removes every named object of this process's namespace ($KESTRO_NAMESPACE): its runtime
-// folder and its shared-memory objects, which a killed program leaves behind. For the end of a
+// Removes every named object of this process's namespace ($KESTRO_NAMESPACE): its runtime and
+// memory folders, whose objects a killed program leaves behind. For the end of a
 // process that owns a namespace (a test or a benchmark), when no program of it runs any more.
 // Without a namespace it removes nothing: the user's own objects may be a running console's.
 COREKIT_API void Plt_RemoveNamespaceObjects();
-// Why this user's runtime folder cannot be used, for its user to read (empty when it can: it is
-// then made when missing). A program refuses to start on it, with kPlt_ExitRuntimeFolder.
+// Why this user's runtime or memory folder cannot be used, for its user to read (empty when they
+// can: they are then made when missing). A program refuses to start on it, with
+// kPlt_ExitRuntimeFolder.
 COREKIT_API std::string Plt_RuntimeFolderProblem();
+// The path of a named object's file in this user's namespace, whether it exists or not; empty when
+// the name is too long.
+COREKIT_API std::string Plt_NamedObjectPath(EPlt_ObjectKind inKind, std::string_view inName);
+// Why the named object could not be made or opened (inFailure: the errno of the attempt), for the
+// run log: the folder's problem, or that its file belongs to another user, else inFailure's text.
+COREKIT_API std::string Plt_NamedObjectProblem(EPlt_ObjectKind inKind, std::string_view inName,
+                                               int inFailure);
 // The exit code of a program that refused an unsafe runtime folder (a configuration error).
 constexpr int kPlt_ExitRuntimeFolder = 78;
 
@@ -82,8 +99,12 @@ public:
 
     bool Ok() const { return mLocked; }
     int Fd() const { return mFolder.Fd(); }
+    // The memory folder, opened with the guard; -1 (errno set) when it cannot be made safe.
+    int MemoryFd();
+    const std::string& MemoryPath() const { return mMemory.Path(); }
 
 private:
     Plt_RuntimeFolder mFolder;
+    Plt_RuntimeFolder mMemory;
     bool mLocked = false;
 };

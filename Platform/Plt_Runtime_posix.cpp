@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,25 +51,26 @@ std::string NamespaceSuffix()
     return ns && *ns ? Plt_EscapeName(ns) : std::string();
 }
 
-// The user's folder that holds the namespaces' folders.
-std::string UserFolder()
+// The user's folder that holds the namespaces' folders. Shared memory stays in memory: under
+// $XDG_RUNTIME_DIR (the login's own, kept in memory) beside the pipes, else in /dev/shm.
+std::string UserFolder(bool inMemory)
 {
     const char* xdg = std::getenv("XDG_RUNTIME_DIR");
     if (xdg && *xdg == '/')
         return std::string(xdg) + "/kestro";
+    const std::string user = "/kestro-" + std::to_string(geteuid());
+    if (inMemory)
+        return "/dev/shm" + user;
     std::error_code ignored;
     const std::string temp = std::filesystem::temp_directory_path(ignored).string();
-    return (temp.empty() ? std::string("/tmp") : temp) + "/kestro-" + std::to_string(geteuid());
+    return (temp.empty() ? std::string("/tmp") : temp) + user;
 }
 
-// The prefix of every shared-memory name of the user and namespace.
-std::string ShmPrefix()
+// The namespace's folder below the user's folder ("" without a namespace).
+std::string NamespaceFolder()
 {
-    std::string prefix = "/kestro-" + std::to_string(geteuid());
     const std::string suffix = NamespaceSuffix();
-    if (!suffix.empty())
-        prefix += "-n-" + suffix;
-    return prefix + "-";
+    return suffix.empty() ? std::string() : "/n-" + suffix;
 }
 
 // What is wrong with a folder that could not be opened as ours; empty when it is not the one.
@@ -131,11 +131,11 @@ Plt_RuntimeFolder::~Plt_RuntimeFolder()
         close(mFd);
 }
 
-bool Plt_RuntimeFolder::Open()
+bool Plt_RuntimeFolder::Open(bool inMemory)
 {
     if (mFd >= 0)
         return true;
-    const std::string base = UserFolder();
+    const std::string base = UserFolder(inMemory);
     int fd = OpenPrivateFolder(AT_FDCWD, base);
     if (fd < 0)
         return false;
@@ -167,51 +167,30 @@ std::string Plt_RuntimeFolder::FileName(EPlt_ObjectKind inKind, std::string_view
     return name;
 }
 
-std::string Plt_RuntimeFolder::ShmName(EPlt_ObjectKind inKind, std::string_view inName)
-{
-    // Shared-memory names are machine-wide: the user id and the namespace keep them apart.
-    std::string name =
-        ShmPrefix() + std::string(1, static_cast<char>(inKind)) + "." + Plt_EscapeName(inName);
-    if (name.size() > kMaxFileName)
-    {
-        errno = ENAMETOOLONG;
-        return {};
-    }
-    return name;
-}
-
 void Plt_RemoveNamespaceObjects()
 {
-    const std::string suffix = NamespaceSuffix();
-    if (suffix.empty())
+    const std::string folder = NamespaceFolder();
+    if (folder.empty())
         return;
-    // Shared memory lives in /dev/shm, named as shm_open's names without their slash. The kind
-    // and its dot follow the prefix: a longer namespace that begins alike ("t1" and "t1-b") has
-    // no dot there, as an escaped namespace holds none.
-    const std::string prefix = ShmPrefix().substr(1);
     std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", ignored))
-    {
-        const std::string name = entry.path().filename().string();
-        if (name.size() > prefix.size() + 1 && name.compare(0, prefix.size(), prefix) == 0 &&
-            name[prefix.size() + 1] == '.')
-            shm_unlink(("/" + name).c_str());
-    }
-    std::filesystem::remove_all(UserFolder() + "/n-" + suffix, ignored);
+    for (bool memory : {false, true})
+        std::filesystem::remove_all(UserFolder(memory) + folder, ignored);
 }
 
-std::string Plt_RuntimeFolderProblem()
+namespace
+{
+std::string FolderProblem(bool inMemory)
 {
     Plt_RuntimeFolder folder;
-    if (folder.Open())
+    if (folder.Open(inMemory))
         return {};
     const int failure = errno;
-    const std::string base = UserFolder();
+    const std::string base = UserFolder(inMemory);
     std::string path = base;
     std::string fault = FolderFault(base, 0);
-    if (fault.empty() && !NamespaceSuffix().empty())
+    if (fault.empty() && !NamespaceFolder().empty())
     {
-        path = base + "/n-" + NamespaceSuffix();
+        path = base + NamespaceFolder();
         fault = FolderFault(path, failure);
     }
     if (fault.empty())
@@ -223,6 +202,38 @@ std::string Plt_RuntimeFolderProblem()
            ". The console's pipes, events and blocks live there, where no other user may reach "
            "them: remove it, or set XDG_RUNTIME_DIR to a folder of your own.";
 }
+} // namespace
+
+std::string Plt_RuntimeFolderProblem()
+{
+    std::string problem = FolderProblem(false);
+    return problem.empty() ? FolderProblem(true) : problem;
+}
+
+std::string Plt_NamedObjectPath(EPlt_ObjectKind inKind, std::string_view inName)
+{
+    const std::string file = Plt_RuntimeFolder::FileName(inKind, inName);
+    return file.empty() ? file
+                        : UserFolder(Plt_IsMemoryKind(inKind)) + NamespaceFolder() + "/" + file;
+}
+
+std::string Plt_NamedObjectProblem(EPlt_ObjectKind inKind, std::string_view inName, int inFailure)
+{
+    if (std::string problem = Plt_RuntimeFolderProblem(); !problem.empty())
+        return problem;
+    const std::string path = Plt_NamedObjectPath(inKind, inName);
+    struct stat st;
+    if (!path.empty() && lstat(path.c_str(), &st) == 0)
+    {
+        if (st.st_uid != geteuid())
+            return "'" + path + "' belongs to another user (user " + std::to_string(st.st_uid) +
+                   "): the console cannot use its name. Only that user or an administrator can "
+                   "remove it.";
+        if (Plt_IsMemoryKind(inKind) && !S_ISREG(st.st_mode))
+            return "'" + path + "' is not a file of the console's: remove it.";
+    }
+    return std::string(std::strerror(inFailure)) + ".";
+}
 
 Plt_RuntimeGuard::Plt_RuntimeGuard()
 {
@@ -233,6 +244,13 @@ Plt_RuntimeGuard::Plt_RuntimeGuard()
         rc = flock(mFolder.Fd(), LOCK_EX);
     while (rc != 0 && errno == EINTR);
     mLocked = rc == 0;
+}
+
+int Plt_RuntimeGuard::MemoryFd()
+{
+    if (!mLocked)
+        return -1;
+    return mMemory.Open(true) ? mMemory.Fd() : -1;
 }
 
 Plt_RuntimeGuard::~Plt_RuntimeGuard()

@@ -1,4 +1,5 @@
-// Named shared memory: one POSIX shared-memory object per block, mapped whole. The view starts
+// Named shared memory: one file per block in the user's memory folder (private to the user, kept
+// in memory), mapped whole. The view starts
 // with a 16-byte header whose first word is the total size in bytes (header included); the user
 // data follows at offset 16, so it is aligned for any type. Every process that holds a block
 // keeps a shared flock on it: a creator that finds no holder knows the block is stale (its
@@ -67,5 +68,5 @@ private:
     int mFd = -1;
     uint8_t* mView = nullptr;
     uint32_t mViewSize = 0;
-    std::string mShmName;
+    std::string mPath; // the block's file, removed by its last holder
 };

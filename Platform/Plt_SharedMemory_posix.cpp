@@ -16,15 +16,17 @@ bool Plt_SharedMemory::CreateObject(EPlt_ObjectKind inKind, std::string_view inN
     Close();
     if (inUserSize > UINT32_MAX - kHeaderSize)
         return Plt_FailClosing(-1, EINVAL);
-    std::string name = Plt_RuntimeFolder::ShmName(inKind, inName);
-    if (name.empty())
+    const std::string file = Plt_RuntimeFolder::FileName(inKind, inName);
+    if (file.empty())
         return false;
     Plt_RuntimeGuard guard;
-    if (!guard.Ok())
+    if (guard.MemoryFd() < 0)
         return false;
-    int fd = shm_open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    int fd =
+        openat(guard.MemoryFd(), file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
+    std::string name = guard.MemoryPath() + "/" + file;
     if (int failure = Plt_CheckOwner(fd))
         return Plt_FailClosing(fd, failure);
 
@@ -42,7 +44,7 @@ bool Plt_SharedMemory::CreateObject(EPlt_ObjectKind inKind, std::string_view inN
         return Plt_FailClosing(fd, errno);
     if (!MapHeld(fd, false))
         return false;
-    mShmName = std::move(name);
+    mPath = std::move(name);
     if (!live)
     {
         reinterpret_cast<Plt_BlockHeader*>(mView)->mTotalSize = mViewSize;
@@ -51,10 +53,10 @@ bool Plt_SharedMemory::CreateObject(EPlt_ObjectKind inKind, std::string_view inN
             // Still under the guard and the only holder: take the new block away again.
             int failure = errno;
             munmap(mView, mViewSize);
-            shm_unlink(mShmName.c_str());
+            unlink(mPath.c_str());
             mView = nullptr;
             mViewSize = 0;
-            mShmName.clear();
+            mPath.clear();
             int heldFd = mFd;
             mFd = -1;
             return Plt_FailClosing(heldFd, failure);
@@ -67,28 +69,30 @@ bool Plt_SharedMemory::CreateObject(EPlt_ObjectKind inKind, std::string_view inN
 bool Plt_SharedMemory::OpenObject(EPlt_ObjectKind inKind, std::string_view inName, bool inReadOnly)
 {
     Close();
-    std::string name = Plt_RuntimeFolder::ShmName(inKind, inName);
-    if (name.empty())
+    const std::string file = Plt_RuntimeFolder::FileName(inKind, inName);
+    if (file.empty())
         return false;
     Plt_RuntimeGuard guard;
-    if (!guard.Ok())
+    if (guard.MemoryFd() < 0)
         return false;
-    int fd = shm_open(name.c_str(), (inReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC, 0);
+    int fd = openat(guard.MemoryFd(), file.c_str(),
+                    (inReadOnly ? O_RDONLY : O_RDWR) | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return false;
+    std::string name = guard.MemoryPath() + "/" + file;
     if (int failure = Plt_CheckOwner(fd))
         return Plt_FailClosing(fd, failure);
     if (flock(fd, LOCK_EX | LOCK_NB) == 0)
     {
         // Left behind by holders that were killed: the block no longer exists.
-        shm_unlink(name.c_str());
+        unlink(name.c_str());
         return Plt_FailClosing(fd, ENOENT);
     }
     if (errno != EWOULDBLOCK || flock(fd, LOCK_SH | LOCK_NB) != 0)
         return Plt_FailClosing(fd, errno);
     if (!MapHeld(fd, inReadOnly))
         return false;
-    mShmName = std::move(name);
+    mPath = std::move(name);
     return true;
 }
 
@@ -120,12 +124,12 @@ void Plt_SharedMemory::Close()
     RemoveNameIfLast();
     close(mFd);
     mFd = -1;
-    mShmName.clear();
+    mPath.clear();
 }
 
 void Plt_SharedMemory::RemoveNameIfLast()
 {
-    if (mFd < 0 || mShmName.empty())
+    if (mFd < 0 || mPath.empty())
         return;
     // The last holder removes the name, as the block ceases to exist with it. Asking for the
     // exclusive lock gives up the shared one whatever the answer: it is taken again, under the
@@ -135,8 +139,8 @@ void Plt_SharedMemory::RemoveNameIfLast()
         return;
     if (flock(mFd, LOCK_EX | LOCK_NB) == 0)
     {
-        shm_unlink(mShmName.c_str());
-        mShmName.clear();
+        unlink(mPath.c_str());
+        mPath.clear();
     }
     flock(mFd, LOCK_SH | LOCK_NB);
 }

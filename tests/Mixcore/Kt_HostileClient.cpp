@@ -3,6 +3,10 @@
 // pipes' frames itself, or uses the pipes as no client of the console does.
 //   kt_hostile_client squat <pipe name>...  as the user nobody, tries to take each pipe name
 //       first; prints "taken <name>" or "refused <name>" and holds them until its input ends
+//   kt_hostile_client squat-memory <block name>...  as the user nobody, tries to make each block
+//       (and its access mutex) first, where this user's console keeps it and under the
+//       machine-wide shared-memory name that it once used; prints "taken <file>" or
+//       "refused <file>" for each and holds them until its input ends
 //   kt_hostile_client <client>  (GUI, CS, QLnk, QAT) reads commands, one a line:
 //     raw               connects the request pipe itself (service word, greeting): "connected"
 //     silent            connects the request pipe's socket and sends nothing: "connected"
@@ -33,15 +37,19 @@
 #include "LSCmn/Cmn_Log.h"
 #include "Mixcore/Public/Client/DM_Clients.h"
 #include "Platform/Plt_Pipe.h"
+#include "Platform/Plt_Runtime.h"
 
 // The frames are this program's own making: it talks to the kernel directly.
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -244,13 +252,18 @@ void Slow(Attack& ioAttack, const DM_ClientNames& inClient, int32_t inDeclared,
     }
 }
 
+bool BecomeNobody()
+{
+    return geteuid() == 0 && setgid(65534) == 0 && setuid(65534) == 0;
+}
+
 int Squat(int argc, char** argv)
 {
     // The addresses are this user's; the user changes after they were made.
     std::vector<std::string> addresses;
     for (int i = 2; i < argc; ++i)
         addresses.push_back(Plt_Pipe::Address(argv[i]));
-    if (geteuid() != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+    if (!BecomeNobody())
         return 77;
     std::vector<std::unique_ptr<Plt_Pipe>> taken;
     for (int i = 2; i < argc; ++i)
@@ -267,6 +280,43 @@ int Squat(int argc, char** argv)
     }
     return 0;
 }
+int SquatMemory(int argc, char** argv)
+{
+    // The files are this user's, with the machine-wide names beside them; the user changes after
+    // they were named.
+    std::vector<std::string> files;
+    for (int i = 2; i < argc; ++i)
+    {
+        for (const std::string& name : {std::string(argv[i]), std::string(argv[i]) + " - Mutex"})
+        {
+            const EPlt_ObjectKind kind =
+                name == argv[i] ? ePlt_ObjectKind_Block : ePlt_ObjectKind_Mutex;
+            files.push_back(Plt_NamedObjectPath(kind, name));
+            files.push_back("/dev/shm/kestro-" + std::to_string(geteuid()) + "-n-" +
+                            Plt_EscapeName(std::getenv("KESTRO_NAMESPACE")) + "-" +
+                            static_cast<char>(kind) + "." + Plt_EscapeName(name));
+        }
+    }
+    if (!BecomeNobody())
+        return 77;
+    // Open to all, as a squatter that wants the console to use its object would make it.
+    umask(0);
+    std::vector<int> taken;
+    for (const std::string& file : files)
+    {
+        const int fd = open(file.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0666);
+        Print((fd >= 0 ? "taken " : "refused ") + file);
+        if (fd >= 0)
+            taken.push_back(fd);
+    }
+    std::string line;
+    while (std::getline(std::cin, line))
+    {
+    }
+    for (const std::string& file : files)
+        unlink(file.c_str());
+    return 0;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -275,6 +325,8 @@ int main(int argc, char** argv)
     Cmn_Log::TraceInTerminal = false;
     if (argc > 1 && std::strcmp(argv[1], "squat") == 0)
         return Squat(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "squat-memory") == 0)
+        return SquatMemory(argc, argv);
     const DM_ClientNames* client = argc == 2 ? ClientOf(argv[1]) : nullptr;
     if (client == nullptr)
         return 2;

@@ -71,6 +71,12 @@ public:
         Join();
         return mChild->Wait();
     }
+    // Waits for it to end by itself; its exit code.
+    int Wait()
+    {
+        Join();
+        return mChild->Wait();
+    }
     // Waits for a trace line that holds the text.
     bool WaitForTrace(const std::string& inText) { return WaitForTraceSince(0, inText); }
     // The number of lines read so far: a mark for WaitForTraceSince.

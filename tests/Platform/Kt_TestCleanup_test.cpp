@@ -1,6 +1,8 @@
 // Test processes clean up after themselves: what their killed peers could not remove (named
 // objects in the namespace) and what a test made beside the build goes with them.
+#include "Platform/Plt_Runtime.h"
 #include "tests/Support/Kt_Child.h"
+#include "tests/Support/Kt_ScopedEnv.h"
 #include "tests/Support/Kt_TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -18,11 +20,13 @@ namespace
 // The shared-memory objects of the test process inPid (whose namespace is "t<pid>").
 int ObjectsOf(pid_t inPid)
 {
-    const std::string prefix =
-        "kestro-" + std::to_string(geteuid()) + "-n-t" + std::to_string(inPid) + "-";
+    const std::string ns = "t" + std::to_string(inPid);
+    Kt::ScopedEnv scoped("KESTRO_NAMESPACE", ns.c_str());
+    const fs::path folder = fs::path(Plt_NamedObjectPath(ePlt_ObjectKind_Block, "x")).parent_path();
+    std::error_code absent;
     int count = 0;
-    for (const auto& entry : fs::directory_iterator("/dev/shm"))
-        count += entry.path().filename().string().rfind(prefix, 0) == 0;
+    for (const auto& entry : fs::directory_iterator(folder, absent))
+        count += entry.is_regular_file();
     return count;
 }
 

@@ -89,8 +89,7 @@ TEST(Plt_Mutex, AMutexHeldByAKilledProcessIsAcquiredAsAbandoned)
 TEST(Plt_Mutex, AMutexClosedWhileHeldGoesWithItsLastHolder)
 {
     const char* const name = "Kestro Mutex - Held";
-    const std::filesystem::path object =
-        "/dev/shm" + Plt_RuntimeFolder::ShmName(ePlt_ObjectKind_Mutex, name);
+    const std::filesystem::path object = Plt_NamedObjectPath(ePlt_ObjectKind_Mutex, name);
     Plt_Event go;
     bool existed = true;
     ASSERT_TRUE(go.CreateNamed("Test Go", false, false, existed));

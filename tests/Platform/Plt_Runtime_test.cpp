@@ -1,11 +1,11 @@
 #include "Platform/Plt_Runtime.h"
+#include "Platform/Plt_SharedMemory.h"
 #include "tests/Support/Kt_ScopedEnv.h"
 #include "tests/Support/Kt_TestEnv.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,9 +35,77 @@ TEST(Plt_Runtime, NamesAreEscapedIntoOneSafeFileName)
               Plt_RuntimeFolder::FileName(ePlt_ObjectKind_Event, "Kestro Pipe GUI->DM"));
     EXPECT_EQ("", Plt_RuntimeFolder::FileName(ePlt_ObjectKind_Event, std::string(100, '>')));
     EXPECT_EQ(ENAMETOOLONG, errno);
-    const std::string shm = Plt_RuntimeFolder::ShmName(ePlt_ObjectKind_Block, "a/b");
-    EXPECT_EQ('/', shm[0]);
-    EXPECT_EQ(std::string::npos, shm.find('/', 1));
+}
+
+// Shared memory is files in a folder private to the user and its namespace that is kept in
+// memory: beside the pipes under $XDG_RUNTIME_DIR, else in /dev/shm. No machine-wide name is
+// made, which another user could have made first.
+TEST(Plt_Runtime, SharedMemoryIsInAPrivateFolderKeptInMemory)
+{
+    const std::string ns = std::getenv("KESTRO_NAMESPACE");
+    const std::string uid = std::to_string(geteuid());
+    const std::string runtime = Kt::HomeFolder() + "/run-memory";
+    std::filesystem::create_directories(runtime);
+    const struct
+    {
+        const char* mRuntime;
+        std::string mFolder;
+    } cases[] = {
+        {nullptr, "/dev/shm/kestro-" + uid + "/n-" + ns},
+        {runtime.c_str(), runtime + "/kestro/n-" + ns},
+    };
+    const std::string name = "Kestro Block " + std::to_string(getpid());
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.mFolder);
+        Kt::ScopedEnv env("XDG_RUNTIME_DIR", test.mRuntime);
+        const std::string file = test.mFolder + "/b." + name;
+        EXPECT_EQ(file, Plt_NamedObjectPath(ePlt_ObjectKind_Block, name));
+        Plt_SharedMemory block;
+        bool existed = true;
+        ASSERT_TRUE(block.Create(name, 64, existed));
+        EXPECT_FALSE(existed);
+        struct stat st;
+        ASSERT_EQ(0, stat(file.c_str(), &st));
+        EXPECT_EQ(0600u, st.st_mode & 0777);
+        for (const std::string& folder :
+             {test.mFolder, std::filesystem::path(test.mFolder).parent_path().string()})
+        {
+            ASSERT_EQ(0, stat(folder.c_str(), &st));
+            EXPECT_EQ(0700u, st.st_mode & 0777) << folder;
+            EXPECT_EQ(geteuid(), st.st_uid) << folder;
+        }
+        EXPECT_FALSE(std::filesystem::exists("/dev/shm/kestro-" + uid + "-n-" + ns + "-b." + name));
+        block.Close();
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
+}
+
+// A name of ours that another user's file holds is said plainly, with that user, where the
+// attempt's own error would only say "Operation not permitted".
+TEST(Plt_Runtime, ANameThatAnotherUserHoldsIsSaidPlainly)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "making a file of a second user id needs root";
+    const std::string name = "Kestro Block Taken " + std::to_string(getpid());
+    const std::string file = Plt_NamedObjectPath(ePlt_ObjectKind_Block, name);
+    Plt_RuntimeFolder memory;
+    ASSERT_TRUE(memory.Open(true));
+    const int fd = open(file.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(0, fchown(fd, 65534, 65534));
+    close(fd);
+    Plt_SharedMemory block;
+    bool existed = false;
+    EXPECT_FALSE(block.Create(name, 64, existed));
+    EXPECT_EQ(EPERM, errno);
+    EXPECT_EQ("'" + file +
+                  "' belongs to another user (user 65534): the console cannot use its name. Only "
+                  "that user or an administrator can remove it.",
+              Plt_NamedObjectProblem(ePlt_ObjectKind_Block, name, EPERM));
+    EXPECT_EQ("No such file or directory.",
+              Plt_NamedObjectProblem(ePlt_ObjectKind_Block, name + " free", ENOENT));
+    unlink(file.c_str());
 }
 
 class Plt_RuntimeFolderTest : public testing::Test
@@ -93,8 +161,10 @@ TEST_F(Plt_RuntimeFolderTest, RemovingANamespaceTakesItsObjectsAndNoOthers)
         std::optional<Kt::ScopedEnv> ns;
         ns.emplace("KESTRO_NAMESPACE", inNamespace);
         const std::string block = "Kestro Block " + std::to_string(getpid());
-        Made made{Plt_RuntimeFolder::ShmName(ePlt_ObjectKind_Block, block), {}};
-        const int fd = shm_open(made.mShm.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+        Made made{Plt_NamedObjectPath(ePlt_ObjectKind_Block, block), {}};
+        Plt_RuntimeFolder memory;
+        EXPECT_TRUE(memory.Open(true));
+        const int fd = open(made.mShm.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
         EXPECT_GE(fd, 0) << made.mShm;
         if (fd >= 0)
             close(fd);
@@ -105,10 +175,7 @@ TEST_F(Plt_RuntimeFolderTest, RemovingANamespaceTakesItsObjectsAndNoOthers)
     };
     auto exists = [](const std::string& inShm)
     {
-        const int fd = shm_open(inShm.c_str(), O_RDONLY | O_CLOEXEC, 0);
-        if (fd >= 0)
-            close(fd);
-        return fd >= 0;
+        return std::filesystem::exists(inShm);
     };
     const Made removed = make(own.c_str());
     const Made alike = make((own + "-b").c_str());
@@ -127,7 +194,6 @@ TEST_F(Plt_RuntimeFolderTest, RemovingANamespaceTakesItsObjectsAndNoOthers)
     EXPECT_TRUE(std::filesystem::exists(alike.mFolder));
     EXPECT_TRUE(exists(user.mShm));
     EXPECT_TRUE(std::filesystem::exists(user.mFolder));
-    shm_unlink(alike.mShm.c_str());
     std::filesystem::remove_all(alike.mFolder);
-    shm_unlink(user.mShm.c_str());
+    std::filesystem::remove(user.mShm);
 }

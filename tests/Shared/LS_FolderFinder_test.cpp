@@ -1,6 +1,7 @@
 #include "Shared/LS_FolderFinder.h"
 
 #include "LSCmn/Cmn_FS.h"
+#include "Platform/Plt_File.h"
 #include "Shared/LS_TestSupport.h"
 
 #include "tests/LSCmn/Kt_LogSupport.h"
@@ -87,6 +88,45 @@ TEST(LS_FolderFinder, ATraceWhileTheFoldersAreSetUpGoesToTheHomesLog)
     EXPECT_TRUE(peer.ReadLine(logPath));
     EXPECT_EQ(peer.Wait(), 0);
     EXPECT_EQ(logPath.rfind(home + "/Logs/", 0), 0u) << logPath;
+}
+
+// The console's shows and run logs are nobody else's to read: a program makes its home and every
+// folder inside it for its user alone, and narrows a home that an earlier version left open.
+TEST(LS_FolderFinder, TheConsoleHomeIsPrivateToItsUser)
+{
+    const std::string fresh = Kt::HomeFolder() + "/private-fresh";
+    const std::string open = Kt::HomeFolder() + "/private-open";
+    fs::create_directories(open + "/Logs");
+    fs::permissions(open, fs::perms(0755));
+    std::ofstream(open + "/Logs/old.log") << "an old run";
+    for (const std::string& home : {fresh, open})
+    {
+        SCOPED_TRACE(home);
+        setenv("KESTRO_HOME", home.c_str(), 1);
+        Kt::Child peer(Kt::BinFolder() + "/kt_startel_peer", {});
+        setenv("KESTRO_HOME", Kt::HomeFolder().c_str(), 1);
+        std::string line;
+        while (peer.ReadLine(line))
+        {
+        }
+        EXPECT_EQ(peer.Wait(), 0);
+        EXPECT_EQ(fs::status(home).permissions(), fs::perms(0700));
+    }
+    // Every folder that the program made.
+    int folders = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(fresh))
+    {
+        if (!entry.is_directory())
+            continue;
+        ++folders;
+        EXPECT_EQ(entry.status().permissions(), fs::perms(0700)) << entry.path();
+    }
+    EXPECT_GT(folders, 0);
+    // A folder made outside the home is as open as the user's mask makes it.
+    const std::string outside = Kt::HomeFolder() + "-outside";
+    ASSERT_TRUE(Plt_File::CreateFolder(outside.c_str()));
+    EXPECT_NE(fs::status(outside).permissions(), fs::perms(0700));
+    fs::remove(outside);
 }
 
 TEST_F(LS_FolderFinderTest, ProductFoldersOfAPC)

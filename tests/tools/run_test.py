@@ -52,20 +52,19 @@ class RunTest(unittest.TestCase):
             self.env.pop(name, None)
         self.screen = os.path.join(self.home, "screen.png")
 
-    def runtime_folder(self):
+    def runtime_folder(self, memory=False):
+        """The namespace's folder of pipes and events, or with memory of its shared memory."""
         runtime = os.environ.get("XDG_RUNTIME_DIR", "")
         base = runtime + "/kestro" if runtime.startswith("/") else \
-            os.path.join(tempfile.gettempdir(), "kestro-%d" % os.geteuid())
+            os.path.join("/dev/shm" if memory else tempfile.gettempdir(),
+                         "kestro-%d" % os.geteuid())
         return os.path.join(base, "n-" + self.namespace)
 
     def tearDown(self):
         subprocess.run([os.path.join(self.bin, "kestro-dspsim"), "remove"], env=self.env,
                        capture_output=True)
         # Programs that a test killed could not remove their named objects.
-        prefix = "kestro-%d-n-%s-" % (os.geteuid(), self.namespace)
-        for name in os.listdir("/dev/shm"):
-            if name.startswith(prefix):
-                os.unlink(os.path.join("/dev/shm", name))
+        shutil.rmtree(self.runtime_folder(memory=True), ignore_errors=True)
         shutil.rmtree(self.runtime_folder(), ignore_errors=True)
         self.folder.cleanup()
 
@@ -73,7 +72,10 @@ class RunTest(unittest.TestCase):
         """What the programs that ended left of their named objects and of the registry's
         journal."""
         folder = self.runtime_folder()
-        left = sorted(os.listdir(folder)) if os.path.isdir(folder) else []
+        # The simulated cards' memory ("d.") outlives the programs, as a card's does; it is
+        # beside the pipes under XDG_RUNTIME_DIR.
+        left = sorted(name for name in os.listdir(folder) if not name.startswith("d.")) \
+            if os.path.isdir(folder) else []
         registry = os.path.join(self.home, "Config", "registry.db")
         return left + [path for path in (registry + "-wal", registry + "-shm")
                        if os.path.exists(path)]

@@ -7,6 +7,7 @@
 #include "LSCmn/Cmn_FS.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
+#include "Platform/Plt_Runtime.h"
 #include "Shared/LS_FolderFinder.h"
 #include "Shared/LS_ShowFile.h"
 #include "tests/Mixcore/Kt_DMClientPeer.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -521,5 +523,53 @@ TEST_F(DM_HostileClients, AnotherUserCannotTakeThePipeNamesFirst)
     StartMixcore();
     auto observer = Observe("GUI");
     EXPECT_TRUE(SetThrough(*observer, 0, -120));
+}
+
+// Nor the names of its shared memory: those are files in this user's private folder, and the
+// machine-wide names that another user can make first are not the console's.
+TEST_F(DM_HostileClients, AnotherUserCannotTakeTheSharedMemoryNamesFirst)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "running a process under a second user id needs root";
+    Plt_RuntimeFolder memory;
+    ASSERT_TRUE(memory.Open(true));
+    Kt_Hostile squatter({"squat-memory", cDataModelDataName, "Kestro Shared Memory - GUI Update"});
+    std::vector<std::string> lines{squatter.Line()};
+    if (!squatter.mChild.Running())
+        GTEST_SKIP() << "this system would not let the squatter change to the user nobody";
+    for (int i = 1; i < 8; ++i)
+        lines.push_back(squatter.Line());
+    // Where the console keeps them, then under the machine-wide name, for each block and mutex.
+    for (size_t i = 0; i < lines.size(); ++i)
+    {
+        const std::string expected =
+            i % 2 == 0 ? "refused " + memory.Path() + "/" : std::string("taken /dev/shm/kestro-");
+        EXPECT_EQ(0u, lines[i].rfind(expected, 0)) << lines[i];
+    }
+    StartMixcore();
+    auto observer = Observe("GUI");
+    EXPECT_TRUE(SetThrough(*observer, 0, -120));
+}
+
+// A name of the console's that another user's file holds (an administrator's doing) keeps the data
+// model from starting, and its run log says whose it is, not merely "Operation not permitted".
+TEST(DM_HostileNames, ABlockThatBelongsToAnotherUserIsNamedInTheRunLog)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "making a file of a second user id needs root";
+    Plt_RuntimeFolder memory;
+    ASSERT_TRUE(memory.Open(true));
+    const std::string file = Plt_NamedObjectPath(ePlt_ObjectKind_Block, cDataModelDataName);
+    const int fd = open(file.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0) << file;
+    ASSERT_EQ(0, fchown(fd, 65534, 65534));
+    close(fd);
+    KtMixcore::Process mixcore;
+    mixcore.Launch();
+    EXPECT_TRUE(mixcore.WaitForTrace(std::string("The shared memory '") + cDataModelDataName +
+                                     "' cannot be made: '" + file +
+                                     "' belongs to another user (user 65534)"));
+    EXPECT_NE(0, mixcore.Wait());
+    unlink(file.c_str());
 }
 } // namespace KtHostile
