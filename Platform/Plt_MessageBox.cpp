@@ -4,6 +4,7 @@
 #include "Platform/Plt_File.h"
 #include "Platform/Plt_MessageBoxHelper.h"
 #include "Platform/Plt_Process.h"
+#include "Platform/Plt_Wait.h"
 
 #include <atomic>
 #include <chrono>
@@ -244,6 +245,7 @@ Plt_MessageBoxBackend::~Plt_MessageBoxBackend() = default;
 
 int Plt_ShowMessageBox(const Plt_MessageBoxRequest& inRequest)
 {
+    Plt_FlushBeforeWait();
     Plt_MessageBoxBackend* backend = sMessageBoxBackend.load();
     return (backend ? *backend : AutomaticBackend()).Show(inRequest);
 }

@@ -3,6 +3,7 @@
 #include "Platform/Plt_Crash.h"
 #include "Platform/Plt_SignalFreeThread.h"
 #include "Platform/Plt_ThreadSample.h"
+#include "Platform/Plt_Wait.h"
 
 #include <algorithm>
 #include <atomic>
@@ -232,6 +233,8 @@ bool Plt_StartSignalFreeThread(void* (*inEntry)(void*), const char* inName,
 
 void Plt_Sleep(uint32_t inMilliseconds)
 {
+    if (inMilliseconds != 0)
+        Plt_FlushBeforeWait();
     timespec rest{static_cast<time_t>(inMilliseconds / 1000),
                   static_cast<long>(inMilliseconds % 1000) * 1000000L};
     while (nanosleep(&rest, &rest) != 0 && errno == EINTR)

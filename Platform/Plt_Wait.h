@@ -43,3 +43,12 @@ COREKIT_API bool Plt_Consume(const Plt_Waitable& inItem);
 // the thread has none), so that a wait can also end when a message arrives.
 COREKIT_API void Plt_SetThreadMessageQueue(Plt_Waitable inQueue);
 COREKIT_API Plt_Waitable Plt_ThreadMessageQueue();
+
+// The flush of work that the calling thread holds back while it serves something (the GUI holds
+// its requests while it serves a message, so that they go packed): every wait of that thread that
+// may block (Plt_WaitAny with a time, Plt_Sleep, a message box) calls it first, so that nothing
+// held waits for as long as the thread does. Null clears it; per thread.
+using Plt_WaitFlush = void (*)(void* inArgument);
+COREKIT_API void Plt_SetWaitFlush(Plt_WaitFlush inFlush, void* inArgument);
+// Calls the calling thread's flush, if it has one and is not inside it already.
+COREKIT_API void Plt_FlushBeforeWait();

@@ -11,6 +11,9 @@ namespace
 constexpr int kMaxItems = 128;
 
 thread_local Plt_Waitable tMessageQueue;
+thread_local Plt_WaitFlush tWaitFlush = nullptr;
+thread_local void* tWaitFlushArgument = nullptr;
+thread_local bool tFlushing = false;
 
 int64_t NowMilliseconds()
 {
@@ -59,6 +62,8 @@ int Plt_WaitAny(const Plt_Waitable* inItems, int inCount, uint32_t inMillisecond
         errno = EINVAL;
         return kPlt_WaitError;
     }
+    if (inMilliseconds != 0)
+        Plt_FlushBeforeWait();
     pollfd fds[kMaxItems];
     for (int i = 0; i < inCount; ++i)
         fds[i] = pollfd{inItems[i].mFd, POLLIN, 0};
@@ -106,4 +111,19 @@ void Plt_SetThreadMessageQueue(Plt_Waitable inQueue)
 Plt_Waitable Plt_ThreadMessageQueue()
 {
     return tMessageQueue;
+}
+
+void Plt_SetWaitFlush(Plt_WaitFlush inFlush, void* inArgument)
+{
+    tWaitFlush = inFlush;
+    tWaitFlushArgument = inArgument;
+}
+
+void Plt_FlushBeforeWait()
+{
+    if (tWaitFlush == nullptr || tFlushing)
+        return;
+    tFlushing = true;
+    tWaitFlush(tWaitFlushArgument);
+    tFlushing = false;
 }

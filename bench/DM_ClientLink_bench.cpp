@@ -11,11 +11,12 @@
 //       per second, every message counted.
 // Beside each, the same traffic over bare SOCK_SEQPACKET sockets with a forked peer: the same
 // message sizes, in the same pattern; for the connect re-send both sockets are connected afresh
-// each time, as the client's pipes are. The pipes pack a burst into frames of up to 16 KiB, so
-// the burst's fair peer packs the same messages into the same frames and this side walks them,
-// copying each message's bytes into a slot of its own (the plainest apply); the peer that sends
-// one message per call stays as a second line. The round trip runs once more in alternating blocks
-// with its bare peer, whose ratio holds under a moving load. Rates are wall-clock.
+// each time, as the client's pipes are. The pipes pack a burst and a re-send into frames of up to
+// 16 KiB, so the fair peer of each packs the same messages into the same frames and this side walks
+// them, copying each message's bytes into a slot of its own (the plainest apply); the peer that
+// sends one message per call stays as a second line. The round trip, the re-send and the burst run
+// once more in alternating blocks with their bare peers, whose ratio holds under a moving load.
+// Rates are wall-clock.
 #include "GUI/Client/GUI_DMPipes.h"
 #include "GUI/Client/GUI_SyncWatcher.h"
 #include "IPC/IPC_Event.h"
@@ -377,9 +378,15 @@ public:
         const char poke[2] = {'G', 'P'};
         if (send(gBare, poke, 2, MSG_NOSIGNAL) != 2)
             return 0;
+        return Walk(gBare);
+    }
+
+    // Receives the plan's messages on the socket, walking each frame; how many came.
+    uint64_t Walk(int inFd)
+    {
         size_t received = 0;
         ssize_t n;
-        while (received < mPlan.size() && (n = recv(gBare, mFrame.data(), mFrame.size(), 0)) > 0)
+        while (received < mPlan.size() && (n = recv(inFd, mFrame.data(), mFrame.size(), 0)) > 0)
         {
             if (mFrame[0] == 'M')
             {
@@ -419,8 +426,9 @@ void PackedPlan(benchmark::State& ioState, const std::vector<uint32_t>& inPlan)
 }
 
 // The connect re-send like for like: each time this side connects its request socket to the
-// peer's server, the peer connects to this side's reply server and sends the re-send's messages,
-// and both connections end when this side has them all.
+// peer's server and sends one byte (packed or not), the peer connects to this side's reply server
+// and sends the re-send's messages, packed as the pipe packs them or one per call, and both
+// connections end when this side has them all.
 int gBareRequestServer = -1; // the peer's
 int gBareReplyServer = -1;   // ours
 sockaddr_un gBareRequestAddress{};
@@ -457,16 +465,21 @@ int BareConnect(const sockaddr_un& inAddress, socklen_t inLength)
 }
 
 // The forked peer: serves one connection of the request socket after another. Only system calls
-// here: the parent has threads.
-void BareConnectPeer(const uint32_t* inSizes, size_t inCount, char* inBuffer)
+// here (and the packing's copies): the parent has threads.
+void BareConnectPeer(const std::vector<uint32_t>& inSizes, char* inBuffer, char* ioFrame)
 {
     int request;
     while ((request = accept4(gBareRequestServer, nullptr, nullptr, SOCK_CLOEXEC)) >= 0)
     {
+        char packed = 0;
+        if (recv(request, &packed, 1, 0) != 1)
+            _exit(1);
         const int reply = BareConnect(gBareReplyAddress, gBareReplyLength);
         if (reply < 0)
             _exit(1);
-        for (size_t i = 0; i < inCount; ++i)
+        if (packed == 'P' && !SendPacked(reply, inSizes, inBuffer, ioFrame))
+            _exit(1);
+        for (size_t i = 0; packed != 'P' && i < inSizes.size(); ++i)
             if (send(reply, inBuffer, inSizes[i], MSG_NOSIGNAL) < 0)
                 _exit(1);
         while (recv(request, inBuffer, 1, 0) > 0)
@@ -478,48 +491,75 @@ void BareConnectPeer(const uint32_t* inSizes, size_t inCount, char* inBuffer)
     _exit(0);
 }
 
-// Both bare sockets connected afresh and the re-send's messages received; how many.
-uint64_t BareResend(std::vector<char>& inBuffer)
+// Both bare sockets connected afresh and the re-send's messages received, packed (walked and
+// copied into their slots by the receiver) or one per call; how many.
+class BareResend
 {
-    const int request = BareConnect(gBareRequestAddress, gBareRequestLength);
-    const int reply = accept4(gBareReplyServer, nullptr, nullptr, SOCK_CLOEXEC);
-    uint64_t received = 0;
-    while (reply >= 0 && received < gResendSizes.size() &&
-           recv(reply, inBuffer.data(), inBuffer.size(), 0) > 0)
-        ++received;
-    close(request);
-    close(reply);
-    return received;
-}
+public:
+    BareResend() : mPacked(gResendSizes), mBuffer(1 << 16) {}
+    uint64_t operator()(bool inPacked)
+    {
+        const int request = BareConnect(gBareRequestAddress, gBareRequestLength);
+        const char mode = inPacked ? 'P' : 'M';
+        const int reply = request >= 0 && send(request, &mode, 1, MSG_NOSIGNAL) == 1
+                              ? accept4(gBareReplyServer, nullptr, nullptr, SOCK_CLOEXEC)
+                              : -1;
+        uint64_t received = 0;
+        if (reply >= 0 && inPacked)
+            received = mPacked.Walk(reply);
+        while (reply >= 0 && !inPacked && received < gResendSizes.size() &&
+               recv(reply, mBuffer.data(), mBuffer.size(), 0) > 0)
+            ++received;
+        close(request);
+        close(reply);
+        return received;
+    }
 
+private:
+    PackedReceiver mPacked;
+    std::vector<char> mBuffer;
+};
+
+// Arg 1: the peer packs; 0: one message per call.
 void BM_ConnectResend_BareSeqpacket(benchmark::State& ioState)
 {
-    std::vector<char> buffer(1 << 16);
+    BareResend resend;
     for (auto _ : ioState)
-        Expect(ioState, BareResend(buffer), gResendSizes.size());
+        Expect(ioState, resend(ioState.range(0) != 0), gResendSizes.size());
     ioState.SetItemsProcessed(ioState.iterations() * int64_t(gResendSizes.size()));
 }
-BENCHMARK(BM_ConnectResend_BareSeqpacket)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConnectResend_BareSeqpacket)
+    ->ArgName("packed")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
-// The two in alternating blocks of 20, under the same load: the ratio of times to report (its
-// inverse is the ratio of message rates).
+// The client's re-send and the bare one in alternating blocks of 20, under the same load: the
+// ratio of times to report (its inverse is the ratio of message rates). Arg as above.
 void BM_ConnectResend_Interleaved(benchmark::State& ioState)
 {
-    std::vector<char> buffer(1 << 16);
-    auto blockOf = [&](auto inResend)
+    BareResend bare;
+    const bool packed = ioState.range(0) != 0;
+    auto blockOf = [](auto inResend)
     {
-        return [inResend, &buffer](int inCount)
+        return [inResend](int inCount) mutable
         {
             for (int i = 0; i < inCount; ++i)
-                if (inResend(buffer) != gResendSizes.size())
+                if (inResend() != gResendSizes.size())
                     return false;
             return true;
         };
     };
-    KtBench::Interleave(ioState, 20, blockOf([](std::vector<char>&) { return ClientResend(); }),
-                        blockOf(BareResend));
+    KtBench::Interleave(ioState, 20, blockOf([] { return ClientResend(); }),
+                        blockOf([&bare, packed] { return bare(packed); }));
 }
-BENCHMARK(BM_ConnectResend_Interleaved)->UseRealTime()->Iterations(KtBench::Runs(60));
+BENCHMARK(BM_ConnectResend_Interleaved)
+    ->ArgName("packed")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseRealTime()
+    ->Iterations(KtBench::Runs(60));
 
 // The connect peer, forked once the re-send's sizes are known.
 pid_t ForkBareConnectPeer()
@@ -538,7 +578,7 @@ pid_t ForkBareConnectPeer()
         // The round trip's peer ends when this process's end of its pair closes.
         close(gBare);
         close(gBareReplyServer);
-        BareConnectPeer(gResendSizes.data(), gResendSizes.size(), buffer.data());
+        BareConnectPeer(gResendSizes, buffer.data(), buffer.data() + buffer.size() / 2);
     }
     close(gBareRequestServer);
     return peer;

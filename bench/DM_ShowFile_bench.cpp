@@ -1,6 +1,10 @@
 // A full show (96 channels, 999 snapshots, 999 events) saved to its file and loaded from it,
 // beside zlib compressing (level 1, one stream each, as the save does) and inflating the same
-// snapshot bytes that the save compresses and the load expands, interleaved in one run. A save
+// snapshot bytes that the save compresses and the load expands, interleaved in one run. The fair
+// peer does the file's part too: the save's peer writes the compressed streams and the rest of
+// the file's bytes to a temporary file, syncs it, renames it over its target and syncs the folder
+// (the document benchmark's plain save); the load's peer reads the whole file with one read()
+// before it inflates. The peers without the file's part stay as a second line. A save
 // here compresses every snapshot anew, as the first save of a show does; the third figure is the
 // save of the same show when nothing changed since the last one (the auto-saver's usual save).
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
@@ -9,6 +13,7 @@
 #include "bench/Kt_Interleaved.h"
 #include "bench/Kt_Namespace.h"
 #include "bench/Kt_Pinning.h"
+#include "bench/Kt_PlainFile.h"
 #include "bench/Kt_Runs.h"
 #include "tests/Mixcore/ServerConsole/Kt_ShowConsole.h"
 
@@ -17,6 +22,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -62,6 +68,9 @@ class ShowBench
 public:
     ShowBench()
     {
+        std::error_code ignored;
+        if (!std::filesystem::create_directory(mFolder, ignored))
+            return;
         mMade = DM_ServerConsole::CreateInBlock(mBlock);
         if (mMade == nullptr)
             return;
@@ -80,7 +89,8 @@ public:
     }
     ~ShowBench()
     {
-        std::filesystem::remove(mPath);
+        std::error_code ignored;
+        std::filesystem::remove_all(mFolder, ignored);
         if (mMade != nullptr)
             mMade->~DM_ServerConsole();
         mBlock.Delete();
@@ -106,17 +116,33 @@ public:
                                           status) == eLoadResult_Loaded &&
                mConsole->GetNumberSnapshots() == kSnapshots;
     }
-    bool Compress()
+    // The save's work without the storage: each snapshot compressed into the file's image, the
+    // rest of the image the saved file's own bytes, so that as many bytes are written; the image
+    // written, synced and renamed as the save does (Kt_PlainFile.h). With inWrite false, only the
+    // compression.
+    bool Compress(bool inWrite)
     {
+        mImage.clear();
         for (const std::vector<uint8_t>& plain : mPlain)
         {
             uLongf size = static_cast<uLongf>(mOut.size());
             if (compress2(mOut.data(), &size, plain.data(), plain.size(), 1) != Z_OK)
                 return false;
-            benchmark::DoNotOptimize(size);
+            mImage.insert(mImage.end(), mOut.begin(), mOut.begin() + static_cast<ptrdiff_t>(size));
         }
-        return true;
+        if (!inWrite)
+        {
+            benchmark::DoNotOptimize(mImage.data());
+            return true;
+        }
+        if (mImage.size() < mFile.size())
+            mImage.insert(mImage.end(), mFile.begin() + static_cast<ptrdiff_t>(mImage.size()),
+                          mFile.end());
+        return KtBench::PlainSave(mImage.data(), mImage.size(), mFolder);
     }
+    // The load's work without the storage: one read() of the whole file, then (or only, with
+    // inRead false) each snapshot inflated.
+    bool Inflate(bool inRead) { return (!inRead || KtBench::PlainRead(mPath)) && Inflate(); }
     bool Inflate()
     {
         for (size_t i = 0; i < mCompressed.size(); ++i)
@@ -137,6 +163,12 @@ private:
     // zlib's own stream of each snapshot: the storage keeps a stream's bytes behind a header.
     void TakeStreams()
     {
+        mFile.resize(FileBytes());
+        if (std::FILE* file = std::fopen(mPath.c_str(), "rb"))
+        {
+            mFile.resize(std::fread(mFile.data(), 1, mFile.size(), file));
+            std::fclose(file);
+        }
         LS_ShowFile show;
         show.SetPath(mPath.c_str());
         if (show.Load(false) != eSTResult_Success)
@@ -170,9 +202,14 @@ private:
     DM_ServerConsole* mMade = nullptr;
     // The console the figures use: none when the set-up failed.
     DM_ServerConsole* mConsole = nullptr;
-    std::string mPath = (std::filesystem::temp_directory_path() /
-                         ("kestro-show-bench-" + std::to_string(getpid()) + ".kro"))
-                            .string();
+    // A folder of the run's own, for the show and the plain save's file.
+    std::string mFolder =
+        (std::filesystem::temp_directory_path() / ("kestro-show-bench-" + std::to_string(getpid())))
+            .string();
+    std::string mPath = mFolder + "/show.kro";
+    // The saved file's bytes, and the plain save's image of them.
+    std::vector<char> mFile;
+    std::vector<char> mImage;
     std::vector<std::vector<uint8_t>> mPlain;
     std::vector<std::vector<uint8_t>> mCompressed;
     std::vector<uint8_t> mOut;
@@ -220,17 +257,21 @@ void Beside(benchmark::State& ioState, Subject inSubject, Peer inPeer)
     Describe(ioState);
 }
 
+// Arg 1: the peer compresses and writes, syncs and renames the file; 0: it only compresses.
 void BM_SaveShowBesideZlibCompress(benchmark::State& ioState)
 {
+    const bool write = ioState.range(0) != 0;
     Beside(
         ioState, [] { return Bench().Save(true) == eSaveResult_Saved; },
-        [] { return Bench().Compress(); });
+        [write] { return Bench().Compress(write); });
 }
 
+// Arg 1: the peer reads the file and inflates; 0: it only inflates.
 void BM_LoadShowBesideZlibInflate(benchmark::State& ioState)
 {
+    const bool read = ioState.range(0) != 0;
     Beside(
-        ioState, [] { return Bench().Load(); }, [] { return Bench().Inflate(); });
+        ioState, [] { return Bench().Load(); }, [read] { return Bench().Inflate(read); });
 }
 
 void BM_SaveUnchangedShow(benchmark::State& ioState)
@@ -244,10 +285,16 @@ void BM_SaveUnchangedShow(benchmark::State& ioState)
 } // namespace
 
 BENCHMARK(BM_SaveShowBesideZlibCompress)
+    ->ArgName("write")
+    ->Arg(1)
+    ->Arg(0)
     ->Iterations(KtBench::Runs(15))
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadShowBesideZlibInflate)
+    ->ArgName("read")
+    ->Arg(1)
+    ->Arg(0)
     ->Iterations(KtBench::Runs(15))
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

@@ -4,11 +4,17 @@
 // no scopes, no behaviours, no messages), interleaved in one run. The second recalls one snapshot
 // out of lists of 1, 100 and 999 snapshots, the console put back directly between recalls (not
 // timed). The pause between the quiet-first pass and the rest is set to 0 ms through its
-// preference, so that the figures are the work and not the pause.
+// preference, so that the figures are the work and not the pause. The data model's effect side is
+// made as its stand-alone start makes it (a recall holds the rack's updates), in a namespace of
+// the benchmark's own; without it every recall reported two failed checks, stack traces included.
+#include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
+#include "Mixcore/FXMgr/FX_IF_EffectManager.h"
+#include "Mixcore/FXMgr/FX_RackTypes.h"
 #include "bench/Kt_Interleaved.h"
+#include "bench/Kt_Namespace.h"
 #include "bench/Kt_Pinning.h"
 #include "bench/Kt_Runs.h"
 
@@ -146,4 +152,15 @@ BENCHMARK(BM_RecallAsTheListGrows)
     ->Arg(999)
     ->Iterations(KtBench::Runs(200))
     ->UseRealTime();
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    KtBench::OwnNamespace ownNamespace;
+    Cmn_Log::TraceInTerminal = false;
+    FX_IF_EffectManager& effects = FX_GetEffectManager();
+    if (!effects.CreateManager() || !effects.CreateRack(FX_GetStandAloneRackHardware()))
+        return 2;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -6,8 +6,10 @@
 // rack's pipe to the host), until the host's reader has received every change. As in the data
 // model, a step of the reader serves the requests queued by then (up to its bound) and the
 // changes of one step go to the host together. Beside it, in alternating blocks, the same message
-// built once and written straight to the host's pipe by the event-manager thread, each post a
-// write of its own. Every end lives in this process; the messages cross the kernel.
+// built once and written straight to the host's pipe by the event-manager thread: with the pipe
+// held for each run of as many posts as a step of the reader serves, so that they go packed as
+// the subject's do (arg 1), or each post a write of its own (arg 0). Every end lives in this
+// process; the messages cross the kernel.
 #include "IPC/IPC_MessagePipe.h"
 #include "Kt_Interleaved.h"
 #include "Kt_Namespace.h"
@@ -255,6 +257,8 @@ void BM_PluginControlFromAClientBesideTheBarePost(benchmark::State& ioState)
             expected += inCount;
             return written && WaitForChanges(host, expected);
         };
+        const bool held = ioState.range(0) != 0;
+        IPC_NamedPipe* toHost = rack.GetToPaliskPipe();
         auto straightToThePipe = [&](int inCount)
         {
             bool posted = true;
@@ -262,7 +266,17 @@ void BM_PluginControlFromAClientBesideTheBarePost(benchmark::State& ioState)
                 [&]
                 {
                     for (int i = 0; i < inCount; ++i)
+                    {
+                        const bool runStarts = i % DM_RequestSetValueReader::kRequestsPerStep == 0;
+                        if (held && runStarts)
+                            toHost->HoldWrites();
                         posted = rack.SendToPalisk(*message) && posted;
+                        const bool runEnds =
+                            (i + 1) % DM_RequestSetValueReader::kRequestsPerStep == 0 ||
+                            i + 1 == inCount;
+                        if (held && runEnds)
+                            toHost->ReleaseWrites();
+                    }
                 });
             expected += inCount;
             return posted && WaitForChanges(host, expected);
@@ -286,6 +300,9 @@ void BM_PluginControlFromAClientBesideTheBarePost(benchmark::State& ioState)
 } // namespace
 
 BENCHMARK(BM_PluginControlFromAClientBesideTheBarePost)
+    ->ArgName("held")
+    ->Arg(1)
+    ->Arg(0)
     ->UseRealTime()
     ->Iterations(KtBench::Runs(200));
 

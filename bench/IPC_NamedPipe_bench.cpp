@@ -3,14 +3,19 @@
 // bare SOCK_SEQPACKET socket pair (the floor the system's layers stand on). The pipe packs a burst
 // into frames of up to 16 KiB, so the burst's fair peer packs the same messages into the same
 // frames ({uint32_t length, bytes} each behind a kind byte) and its sink walks them; the peer
-// that sends one message per call stays as a second line. The serving process is this program
-// started again with --serve; the bare pairs' peers are forked children. Every figure is
-// wall-clock time, what a user sees.
+// that sends one message per call stays as a second line. The GUI's requests go the same way: a
+// burst of 8-byte set requests written through the GUI's client connection while it holds them,
+// as its run loop and event manager do while they serve a message or an event, beside the packed
+// peer sending the same requests in the same frames; the connection's unheld burst (one send per
+// request, as the GUI wrote before it held them) stays as a second line. The serving process is
+// this program started again with --serve; the bare pairs' peers are forked children. Every
+// figure is wall-clock time, what a user sees.
 #include "IPC/IPC_NamedPipe.h"
 #include "Kt_Interleaved.h"
 #include "Kt_Namespace.h"
 #include "Kt_Pinning.h"
 #include "LSCmn/Cmn_Log.h"
+#include "Mixcore/Public/Client/DM_ClientConnection.h"
 #include "Platform/Plt_Event.h"
 #include "Platform/Plt_Process.h"
 #include "bench/Kt_Runs.h"
@@ -74,12 +79,14 @@ private:
 int Serve()
 {
     KtBench::Pin(true);
-    ServingPipe echo(true), sink(false);
+    ServingPipe echo(true), sink(false), requests(false);
     echo.InitServer(kEchoName, kBufferSize);
     sink.InitServer(kSinkName, kBufferSize);
+    requests.InitServer(cDMClients[eDM_Client_GUI].mRequestPipe, cRequestPipeBufferSize);
     Cmn_EventManager manager;
     manager.RegisterHandler(&echo);
     manager.RegisterHandler(&sink);
+    manager.RegisterHandler(&requests);
     Plt_Event ready;
     if (!ready.OpenNamed(kReadyName) || !ready.Set())
         return 2;
@@ -92,6 +99,7 @@ int Serve()
 
 IPC_NamedPipe* gEcho = nullptr;
 IPC_NamedPipe* gSink = nullptr;
+DM_ClientConnection* gGUI = nullptr;
 int gBare = -1;
 int gBareSink = -1;
 int gPackedSink = -1;
@@ -185,30 +193,71 @@ bool BareBurst()
 }
 
 // The same burst packed as the pipe packs it: each message copied into the frame behind its
-// length, a frame sent when the next message would not fit, the last with the end mark.
-bool PackedBurst()
+// length, a frame sent when the next message would not fit, the last with the end mark. The
+// messages are inSize bytes: the notification's word, or a set request's header and value.
+template <uint32_t inSize> bool PackedBurstOf()
 {
     static char frame[1 + kPackedFrame] = {'P'};
     bool ok = true;
     size_t used = 0;
-    auto put = [&](uint32_t inWord)
+    auto put = [&](const void* inMessage, uint32_t inLength)
     {
-        if (used + 8 > kPackedFrame)
+        if (used + 4 + inLength > kPackedFrame)
         {
             ok = ok && send(gPackedSink, frame, 1 + used, MSG_NOSIGNAL) == ssize_t(1 + used);
             used = 0;
         }
-        const uint32_t length = 4;
-        std::memcpy(frame + 1 + used, &length, 4);
-        std::memcpy(frame + 5 + used, &inWord, 4);
-        used += 8;
+        std::memcpy(frame + 1 + used, &inLength, 4);
+        std::memcpy(frame + 5 + used, inMessage, inLength);
+        used += 4 + inLength;
     };
+    char message[8] = {};
+    if (inSize == 8)
+    {
+        const uint32_t header = 1u | (uint32_t(eClientRequestKind_Set) << 24);
+        std::memcpy(message, &header, 4);
+    }
     for (uint32_t i = 0; i < uint32_t(kBurst); ++i)
-        put(i);
-    put(kEndMark);
+    {
+        std::memcpy(message + inSize - 4, &i, 4);
+        put(message, inSize);
+    }
+    put(&kEndMark, 4);
     ok = ok && send(gPackedSink, frame, 1 + used, MSG_NOSIGNAL) == ssize_t(1 + used);
     uint32_t answer = 0;
     return ok && recv(gPackedSink, &answer, 4, 0) == 4 && answer == kEndMark;
+}
+
+bool PackedBurst()
+{
+    return PackedBurstOf<4>();
+}
+
+bool PackedRequestBurst()
+{
+    return PackedBurstOf<8>();
+}
+
+// A burst of set requests through the GUI's connection, held (as the GUI's run loop holds it) or
+// not, until the server has read the last.
+template <bool inHeld> bool GUIRequestBurst()
+{
+    bool ok = true;
+    {
+        const DM_HeldRequests held(inHeld ? gGUI : nullptr);
+        const uint32_t header = 1u | (uint32_t(eClientRequestKind_Set) << 24);
+        char request[8];
+        std::memcpy(request, &header, 4);
+        for (uint32_t i = 0; ok && i < uint32_t(kBurst); ++i)
+        {
+            std::memcpy(request + 4, &i, 4);
+            ok = gGUI->Send(request, sizeof request);
+        }
+    }
+    int32_t read = 0;
+    uint32_t answer = 0;
+    return ok && gGUI->GetRequestPipe().WriteAndRead(&kEndMark, 4, &answer, 4, read, kBound) &&
+           answer == kEndMark;
 }
 
 template <bool (*Burst)()> void BM_Throughput4(benchmark::State& ioState)
@@ -256,6 +305,30 @@ void BM_Throughput4_Interleaved(benchmark::State& ioState)
     KtBench::Interleave(ioState, 1, blockOf(HeldPipeBurst), blockOf(PackedBurst));
 }
 BENCHMARK(BM_Throughput4_Interleaved)->UseRealTime()->Iterations(KtBench::Runs(30));
+
+// The GUI's burst of requests beside the packed peer's, in alternating bursts: held as the GUI
+// holds them (arg 1), or one send per request (arg 0).
+void BM_GUIRequests_Interleaved(benchmark::State& ioState)
+{
+    bool (*gui)() = ioState.range(0) != 0 ? GUIRequestBurst<true> : GUIRequestBurst<false>;
+    auto blockOf = [](bool (*inBurst)())
+    {
+        return [inBurst](int inCount)
+        {
+            for (int i = 0; i < inCount; ++i)
+                if (!inBurst())
+                    return false;
+            return true;
+        };
+    };
+    KtBench::Interleave(ioState, 1, blockOf(gui), blockOf(PackedRequestBurst));
+}
+BENCHMARK(BM_GUIRequests_Interleaved)
+    ->ArgName("held")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseRealTime()
+    ->Iterations(KtBench::Runs(30));
 
 // The bare pair's echo: every message goes back as it came, until the pair is closed.
 void BareEcho(int inFd)
@@ -344,10 +417,12 @@ int main(int argc, char** argv)
     IPC_NamedPipe echo(eReconnectMode_None), sink(eReconnectMode_None);
     echo.InitClient(kEchoName, kBufferSize);
     sink.InitClient(kSinkName, kBufferSize);
-    if (!echo.Connect(kBound) || !sink.Connect(kBound))
+    DM_ClientConnection gui(eDM_Client_GUI);
+    if (!echo.Connect(kBound) || !sink.Connect(kBound) || !gui.ConnectRequests(kBound))
         return 2;
     gEcho = &echo;
     gSink = &sink;
+    gGUI = &gui;
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -7,6 +7,7 @@
 // chain grows. Every file lies in folders of this run, removed at its end.
 #include "Kt_Interleaved.h"
 #include "Kt_Pinning.h"
+#include "Kt_PlainFile.h"
 #include "LSCmn/Cmn_String.h"
 #include "Storage/St_Array.h"
 #include "Storage/St_Document.h"
@@ -109,60 +110,6 @@ std::string ReadAll(const std::string& inPath)
     return text.str();
 }
 
-// The save's work in plain calls: the bytes into a new temporary file, synced, renamed over the
-// target, and the folder synced.
-bool PlainSave(const std::string& inBytes, const std::string& inFolder)
-{
-    const std::string target = inFolder + "/plain.kro";
-    const std::string temp = target + ".tmp";
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
-    size_t written = 0;
-    while (written < inBytes.size())
-    {
-        const ssize_t count = write(fd, inBytes.data() + written, inBytes.size() - written);
-        if (count <= 0)
-            break;
-        written += size_t(count);
-    }
-    const bool synced = fsync(fd) == 0;
-    if (close(fd) != 0 || !synced || written != inBytes.size() ||
-        rename(temp.c_str(), target.c_str()) != 0)
-        return false;
-    const int folder = open(inFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool folderSynced = folder >= 0 && fsync(folder) == 0;
-    if (folder >= 0)
-        close(folder);
-    return folderSynced;
-}
-
-// One read() of the whole file into memory of its size.
-bool PlainRead(const std::string& inPath)
-{
-    const int fd = open(inPath.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat status;
-    if (fd < 0 || fstat(fd, &status) != 0)
-    {
-        if (fd >= 0)
-            close(fd);
-        return false;
-    }
-    const size_t size = size_t(status.st_size);
-    const std::unique_ptr<char[]> data(new char[size]);
-    size_t done = 0;
-    while (done < size)
-    {
-        const ssize_t count = read(fd, data.get() + done, size - done);
-        if (count <= 0)
-            break;
-        done += size_t(count);
-    }
-    close(fd);
-    benchmark::DoNotOptimize(data.get());
-    return done == size;
-}
-
 bool Save(St_Document& ioDocument)
 {
     St_SaveParameters parameters;
@@ -193,7 +140,7 @@ void SaveBesidePlainWrite(benchmark::State& ioState)
         [&](int inCount)
         {
             for (int i = 0; i < inCount; ++i)
-                if (!PlainSave(bytes, folder))
+                if (!KtBench::PlainSave(bytes.data(), bytes.size(), folder))
                     return false;
             return true;
         });
@@ -243,7 +190,7 @@ void LoadBesidePlainRead(benchmark::State& ioState)
         [&](int inCount)
         {
             for (int i = 0; i < inCount; ++i)
-                if (!PlainRead(path))
+                if (!KtBench::PlainRead(path))
                     return false;
             return true;
         });

@@ -2,6 +2,7 @@
 
 #include "GUI/App/GUI_AppShell.h"
 #include "GUI/App/GUI_EventHandlers.h"
+#include "GUI/App/GUI_EventManager.h"
 #include "GUI/App/GUI_HostWindow.h"
 #include "GUI/App/GUI_PaliskWindowWatcher.h"
 #include "GUI/Client/GUI_ClientObjects.h"
@@ -82,6 +83,8 @@ void CGUIApp::Teardown()
     gGUIMixcore = nullptr;
     mSettings.reset();
     gGUISettings.Close();
+    if (mEventManager != nullptr)
+        mEventManager->HoldRequestsOf(nullptr);
     delete mGUItoDMWriter;
     mGUItoDMWriter = nullptr;
     mConsoleBlock.reset();

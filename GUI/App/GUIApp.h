@@ -27,6 +27,7 @@ class GUIFooter;
 class GUIHeader;
 class GUI_CommandHandler;
 class GUI_DMtoGUIPipe;
+class GUI_EventManager;
 class GUI_GUItoDMPipe;
 class GUI_HostWindow;
 class GUI_IdleTarget;
@@ -182,6 +183,8 @@ private:
     std::unique_ptr<DM_SharedConsole> mConsole;
     GUI_DMtoGUIPipe* mDMtoGUIReader = nullptr;
     GUI_GUItoDMPipe* mGUItoDMWriter = nullptr;
+    // The process's event manager once the start made it (it outlives the application).
+    GUI_EventManager* mEventManager = nullptr;
     std::set<GUI_IdleTarget*> mIdleTargets;
     std::set<GUI_CommandHandler*> mCommandHandlers;
     int32_t mInitialPage = 0;

@@ -6,6 +6,7 @@
 #include "GUI/App/GUI_EventHandlers.h"
 #include "GUI/App/GUI_IdleTarget.h"
 #include "GUI/App/GUI_ScreenshotRequest.h"
+#include "GUI/Client/GUI_DMPipes.h"
 #include "GUI/Frame/GUIFooter.h"
 #include "GUI/Toolkit/Drawing/GUI_Utilities.h"
 #include "GUI/Toolkit/Page/GUIPage.h"
@@ -110,6 +111,8 @@ int32_t CGUIApp::Run()
     for (;;)
     {
         const EIF_Event event = gIF_EventManager->WaitForMessageOrEvent(wait, cRunWakeAllInput);
+        // The requests of a burst of messages, and of the idle work, go packed when it is done.
+        DM_HeldRequests held(mGUItoDMWriter);
         if (event == eIF_Event_Message)
         {
             // Inter-process events are served at least every 10 ms during a burst of messages.
@@ -176,6 +179,7 @@ bool CGUIApp::ProcessMessagesUntilEvent(Plt_Waitable inHandle, bool inBlockInput
         const int signalled = Plt_WaitAny(waits, 2, kPlt_Infinite);
         if (signalled != 1)
             break;
+        DM_HeldRequests held(mGUItoDMWriter);
         Plt_Msg message;
         while (Plt_PeekMessage(message, kPM_Remove))
         {

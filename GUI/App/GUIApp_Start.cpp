@@ -10,6 +10,7 @@
 #include "GUI/App/GUI_ConfigurationCheck.h"
 #include "GUI/App/GUI_DSPCommunicationAlert.h"
 #include "GUI/App/GUI_EventHandlers.h"
+#include "GUI/App/GUI_EventManager.h"
 #include "GUI/App/GUI_FileAlerts.h"
 #include "GUI/App/GUI_FooterWatchers.h"
 #include "GUI/App/GUI_HardwareAlerts.h"
@@ -203,7 +204,9 @@ EGUI_StartResult CGUIApp::InitInstance(bool inAlreadyRunning)
     Cmn_Trace("Splashscreen...\n");
     mSplash =
         new GUI_SplashWindow({mDisplay->FrameBuffer().Width(), mDisplay->FrameBuffer().Height()});
-    Cmn_VERIFY(IF_EventManager::CreateDefaultEventManager());
+    // The process's manager, published by its constructor and never deleted, as the default one.
+    if (Cmn_VERIFY(gIF_EventManager == nullptr))
+        mEventManager = new GUI_EventManager;
     if (gIF_EventManager == nullptr)
         return Refuse();
     // The headless GUI's screen while it starts.
@@ -217,6 +220,8 @@ EGUI_StartResult CGUIApp::InitInstance(bool inAlreadyRunning)
     mSettings = std::make_unique<GUI_Mixcore>();
     gGUIMixcore = mSettings.get();
     mGUItoDMWriter = new GUI_GUItoDMPipe;
+    if (mEventManager != nullptr)
+        mEventManager->HoldRequestsOf(mGUItoDMWriter);
     mMixcoreProcess = std::make_unique<LS_RemoteProcess>("Mixcore", "Kestro Process Mixcore");
     IPC_Event::GrabAndSet(cStartedEventName, true);
 

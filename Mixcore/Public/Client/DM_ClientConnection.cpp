@@ -1,6 +1,7 @@
 #include "Mixcore/Public/Client/DM_ClientConnection.h"
 
 #include "Mixcore/Public/Client/DM_ValueChangedReader.h"
+#include "Platform/Plt_Wait.h"
 
 namespace
 {
@@ -35,6 +36,29 @@ bool DM_ClientConnection::ServeReplies(DM_ValueChangedReader& inReader)
 bool DM_ClientConnection::ConnectRequests(uint32_t inMilliseconds)
 {
     return mRequests.IsConnected() || mRequests.Connect(inMilliseconds);
+}
+
+void DM_ClientConnection::HoldRequests()
+{
+    if (mHolds++ > 0)
+        return;
+    mRequests.HoldWrites();
+    Plt_SetWaitFlush(&FlushHeld, this);
+}
+
+void DM_ClientConnection::ReleaseRequests()
+{
+    if (mHolds <= 0 || --mHolds > 0)
+        return;
+    Plt_SetWaitFlush(nullptr, nullptr);
+    mRequests.ReleaseWrites();
+}
+
+void DM_ClientConnection::FlushHeld(void* inConnection)
+{
+    IPC_NamedPipe& requests = static_cast<DM_ClientConnection*>(inConnection)->mRequests;
+    requests.ReleaseWrites();
+    requests.HoldWrites();
 }
 
 bool DM_ClientConnection::Send(const void* inData, int32_t inSize)

@@ -43,11 +43,43 @@ public:
     }
     IPC_NamedPipe& GetRequestPipe() { return mRequests; }
 
+    // While held, the requests written wait in the pipe and go packed at the release, as the data
+    // model's notifications do: a drag's or a page's burst costs the data model one wake, not one
+    // per request. Holds nest on the holding thread (the outermost release sends); every wait of
+    // that thread that may block sends what is held first (Plt_SetWaitFlush), so that a request
+    // never waits for as long as the thread does (a pause, a dialog, a nested message loop).
+    void HoldRequests();
+    void ReleaseRequests();
+
     EDM_Client GetClient() const { return mClient; }
 
 private:
+    static void FlushHeld(void* inConnection);
+
     EDM_Client mClient;
     IPC_SharedMemory mBlock;
     DM_UpdateBits* mBits = nullptr;
     IPC_NamedPipe mRequests;
+    int32_t mHolds = 0;
+};
+
+// The requests of a scope held and sent packed when it ends; a null connection holds nothing.
+class DM_HeldRequests
+{
+public:
+    explicit DM_HeldRequests(DM_ClientConnection* inConnection) : mConnection(inConnection)
+    {
+        if (mConnection != nullptr)
+            mConnection->HoldRequests();
+    }
+    ~DM_HeldRequests()
+    {
+        if (mConnection != nullptr)
+            mConnection->ReleaseRequests();
+    }
+    DM_HeldRequests(const DM_HeldRequests&) = delete;
+    DM_HeldRequests& operator=(const DM_HeldRequests&) = delete;
+
+private:
+    DM_ClientConnection* mConnection;
 };

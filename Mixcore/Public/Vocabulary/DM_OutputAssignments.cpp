@@ -125,11 +125,11 @@ void DM_OutputAssignments::SetAssignment(DM_PatchBayIO inOutput, DM_OutputUser i
         mUsers[static_cast<size_t>(slot)] = inUser;
 }
 
-DM_OutputUser DM_OutputAssignments::GetNthAssignment(int32_t inNthAssignment) const
+DM_OutputUser DM_OutputAssignments::ReportNthOutOfRange()
 {
-    if (!Cmn_VERIFY(inNthAssignment >= 1 && inNthAssignment <= cMaxNumberOutputs))
-        return DM_OutputUser();
-    return mUsers[static_cast<size_t>(inNthAssignment - 1)];
+    Cmn_Assert::FailedVerify("inNthAssignment >= 1 && inNthAssignment <= cMaxNumberOutputs",
+                             __FILE__, __LINE__);
+    return DM_OutputUser();
 }
 
 void DM_OutputAssignments::SetNthAssignment(int32_t inNthAssignment, DM_OutputUser inUser)

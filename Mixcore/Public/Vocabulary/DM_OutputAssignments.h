@@ -83,8 +83,14 @@ public:
     bool GetAssignment(DM_PatchBayIO inOutput, DM_OutputUser& outUser) const;
     // Anything but a real output changes nothing.
     void SetAssignment(DM_PatchBayIO inOutput, DM_OutputUser inUser);
-    // Outputs 1-160; the default user for another number, reported.
-    DM_OutputUser GetNthAssignment(int32_t inNthAssignment) const;
+    // Outputs 1-160; the default user for another number, reported. Inline: a recall asks for
+    // every output of every strip.
+    DM_OutputUser GetNthAssignment(int32_t inNthAssignment) const
+    {
+        if (inNthAssignment < 1 || inNthAssignment > cMaxNumberOutputs)
+            return ReportNthOutOfRange();
+        return mUsers[static_cast<size_t>(inNthAssignment - 1)];
+    }
     void SetNthAssignment(int32_t inNthAssignment, DM_OutputUser inUser);
 
     // The output with the lowest number that has the user; None and false when none.
@@ -103,6 +109,8 @@ public:
     bool operator==(const DM_OutputAssignments&) const = default;
 
 private:
+    static DM_OutputUser ReportNthOutOfRange();
+
     std::array<DM_OutputUser, cMaxNumberOutputs> mUsers{};
 };
 static_assert(sizeof(DM_OutputAssignments) == 640);

@@ -276,6 +276,9 @@ TEST(DM_RequestPipe, AStepServesTheQueuedRequestsAndItsPostsReachTheHostTogether
     Kt_PostingControl control(toHost, host); // ID 1
     DM_RequestSetValueReader reader(nullptr, nullptr);
     reader.HoldDuringSteps(&toHost);
+    // The steps are counted in requests: a clock that stands still, so that a step on a loaded
+    // machine does not end by its time first (it did, after 8 requests, at a load of 40).
+    reader.SetStepClock([]() -> uint64_t { return 0; });
     ASSERT_TRUE(reader.InitServer(kName, 1024));
     // The test's thread serves the reader, one step at a time.
     Plt_Waitable ready = reader.GetEventToWaitOn();
