@@ -16,6 +16,9 @@
 //     serve their reply pipes.
 //   HalfMessage: a client that sends the first piece of a message and never the rest.
 //   KilledMidMessage: a client killed right after the first piece of a message, again and again.
+//   MasterDSPStall (on simulated cards): the master DSP stops taking its FIFO for 12 s, long enough
+//     for the failure to turn its host port off, and goes on again; the second figures (after_)
+//     are the 25 turns that follow, while the port comes back.
 #include "IPC/IPC_Event.h"
 #include "LSCmn/Cmn_EventManager.h"
 #include "LSCmn/Cmn_Log.h"
@@ -23,6 +26,7 @@
 #include "Mixcore/Public/Client/DM_ClientConnection.h"
 #include "Mixcore/Public/Client/DM_ValueChangedReader.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "bench/Kt_EngineCards.h"
 #include "tests/Support/Kt_Child.h"
 #include "tests/Support/Kt_TestEnv.h"
 #include "tests/Support/Kt_Waker.h"
@@ -54,6 +58,9 @@ constexpr uint32_t kBound = 30000;
 constexpr size_t kTurnsWatched = 25;
 constexpr double kBlinkStepMs = 200;
 constexpr const char* kFirstTickDone = "Writing the output mutes of stage 2: no stage hardware.";
+// On cards: the stage, muted while the console starts, opens a second after the link.
+constexpr const char* kFirstTickOnCards = "the stage-output enable bits, set to 1";
+constexpr size_t kStallTurns = 60; // 12 s
 
 std::string HexOf(const DM_ClientRequest& inRequest)
 {
@@ -114,13 +121,14 @@ private:
 class Kt_Console
 {
 public:
-    bool Start()
+    // inProgram: a Mixcore beside the simulated cards' library, else the stand-alone one.
+    bool Start(const std::string& inProgram = "Mixcore")
     {
         mMixcore =
-            std::make_unique<Kt::Child>("Mixcore", std::vector<std::string>{"reset"}, "/dev/null");
+            std::make_unique<Kt::Child>(inProgram, std::vector<std::string>{"reset"}, "/dev/null");
+        const char* firstTick = inProgram == "Mixcore" ? kFirstTickDone : kFirstTickOnCards;
         std::string line;
-        while (mMixcore->ReadLine(line, kLineBound) &&
-               line.find(kFirstTickDone) == std::string::npos)
+        while (mMixcore->ReadLine(line, kLineBound) && line.find(firstTick) == std::string::npos)
         {
         }
         mReading = std::thread(
@@ -430,6 +438,40 @@ void BM_KilledMidMessage(benchmark::State& ioState)
 }
 } // namespace
 
+void BM_MasterDSPStall(benchmark::State& ioState)
+{
+    const std::string program = KtBench::PrepareEngineCards();
+    Kt_Console console;
+    if (program.empty() || !console.Start(program))
+    {
+        ioState.SkipWithError("the console did not start on the cards");
+        return;
+    }
+    const auto stall = [](const char* inOnOff)
+    {
+        Kt::Child inject("kestro-dspsim", {"inject", "--node", "0", "stall", inOnOff});
+        return inject.Wait() == 0;
+    };
+    std::vector<double> stalled, after;
+    for (auto _ : ioState)
+    {
+        const bool stalledOn = stall("on");
+        const std::vector<double> during = console.Watch().Gaps(kStallTurns);
+        const bool stalledOff = stall("off");
+        const std::vector<double> then = console.Watch().Gaps(kTurnsWatched);
+        if (!stalledOn || !stalledOff || during.empty() || then.empty())
+        {
+            ioState.SkipWithError("the stall was not made, or the blink stopped");
+            break;
+        }
+        stalled.insert(stalled.end(), during.begin(), during.end());
+        after.insert(after.end(), then.begin(), then.end());
+    }
+    Report(ioState, "", stalled);
+    Report(ioState, "after_", after);
+    Kt::Child("kestro-dspsim", {"remove"}).Wait();
+}
+
 BENCHMARK(BM_Flood)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SteadyStream)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SteadyStreamUnreadReplies)->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -438,6 +480,7 @@ BENCHMARK(BM_SlowClient)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NeverServesReply)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HalfMessage)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KilledMidMessage)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MasterDSPStall)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
