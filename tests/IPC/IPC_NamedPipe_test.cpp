@@ -85,10 +85,16 @@ public:
     Kt_RawFrames(const Kt_RawFrames&) = delete;
     Kt_RawFrames& operator=(const Kt_RawFrames&) = delete;
 
-    void Frame(char inKind, const std::string& inBytes)
+    // inAfterAnEnd: a frame sent after one that ends the connection, which the server may have
+    // closed already (the frame is then refused, as it would be dropped).
+    void Frame(char inKind, const std::string& inBytes, bool inAfterAnEnd = false)
     {
         const std::string frame = inKind + inBytes;
-        EXPECT_EQ(ssize_t(frame.size()), send(mFd, frame.data(), frame.size(), MSG_NOSIGNAL));
+        const ssize_t sent = send(mFd, frame.data(), frame.size(), MSG_NOSIGNAL);
+        if (inAfterAnEnd && sent < 0)
+            EXPECT_TRUE(errno == EPIPE || errno == ECONNRESET) << std::strerror(errno);
+        else
+            EXPECT_EQ(ssize_t(frame.size()), sent);
     }
 
 private:
@@ -325,7 +331,7 @@ TEST(IPC_NamedPipe, APackedFramesMessagesAreCheckedAsTheyAreHandedOver)
         client.Frame('P', Record("one") + Record(std::string(65, 'x')) + Record("two") +
                               Record(std::string(64, 'y')));
         client.Frame('P', Record("three") + Record("four", 100));
-        client.Frame('M', "after");
+        client.Frame('M', "after", true);
 
         ASSERT_TRUE(pipe.WaitUntil([&] { return pipe.mLost == 1; }));
         std::lock_guard lock(pipe.mLock);
