@@ -15,6 +15,7 @@
 #include "bench/Kt_Interleaved.h"
 #include "bench/Kt_Namespace.h"
 #include "bench/Kt_Pinning.h"
+#include "bench/Kt_Runs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -106,14 +107,17 @@ void ResetStart(benchmark::State& ioState)
     KtBench::InterleaveTimed(
         ioState, [] { return Start(false); }, [] { return SendBare(sStartWords); });
 }
-BENCHMARK(ResetStart)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(ResetStart)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(KtBench::Runs(15));
 
 void ReconnectStart(benchmark::State& ioState)
 {
     KtBench::InterleaveTimed(
         ioState, [] { return Reconnect(); }, [] { return SendBare(sReconnectWords); });
 }
-BENCHMARK(ReconnectStart)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(ReconnectStart)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(KtBench::Runs(15));
 } // namespace
 
 int main(int argc, char** argv)

@@ -7,6 +7,7 @@
 #include "Mixcore/Public/Filters/CME_FilterModels.h"
 #include "bench/Kt_Interleaved.h"
 #include "bench/Kt_Pinning.h"
+#include "bench/Kt_Runs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -99,7 +100,7 @@ void BM_OneBand(benchmark::State& ioState)
     KtBench::Interleave(ioState, 2000, BellBands, [](int n) { return PeakingSections(n, 0); });
     benchmark::DoNotOptimize(sSink);
 }
-BENCHMARK(BM_OneBand)->Iterations(200)->UseRealTime();
+BENCHMARK(BM_OneBand)->Iterations(KtBench::Runs(200))->UseRealTime();
 
 void BM_NinetySixChannelEQ(benchmark::State& ioState)
 {
@@ -109,7 +110,7 @@ void BM_NinetySixChannelEQ(benchmark::State& ioState)
                         [](int n) { return PeakingSections(n * kChannels * (kBands + 2), 0); });
     benchmark::DoNotOptimize(sSink);
 }
-BENCHMARK(BM_NinetySixChannelEQ)->Iterations(200)->UseRealTime();
+BENCHMARK(BM_NinetySixChannelEQ)->Iterations(KtBench::Runs(200))->UseRealTime();
 } // namespace
 
 BENCHMARK_MAIN();

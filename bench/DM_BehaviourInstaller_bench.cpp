@@ -6,6 +6,7 @@
 #include "LSCmn/Cmn_TraceSink.h"
 #include "Mixcore/Behaviours/DM_BehaviourInstaller.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
+#include "bench/Kt_Runs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -53,7 +54,7 @@ void BM_InstallerBesideTheConsoleBuild(benchmark::State& ioState)
 } // namespace
 
 BENCHMARK(BM_InstallerBesideTheConsoleBuild)
-    ->Iterations(30)
+    ->Iterations(KtBench::Runs(30))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -29,6 +29,7 @@
 #include "Mixcore/Public/Messages/DM_Messenger.h"
 #include "Platform/Plt_Event.h"
 #include "Platform/Plt_Process.h"
+#include "bench/Kt_Runs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -273,7 +274,7 @@ void BM_RoundTrip_Interleaved(benchmark::State& ioState)
             return true;
         });
 }
-BENCHMARK(BM_RoundTrip_Interleaved)->UseRealTime()->Iterations(60);
+BENCHMARK(BM_RoundTrip_Interleaved)->UseRealTime()->Iterations(KtBench::Runs(60));
 
 // Counts the messages of one sync or burst; the last one ends it.
 void Expect(benchmark::State& ioState, uint64_t inReceived, size_t inExpected)
@@ -518,7 +519,7 @@ void BM_ConnectResend_Interleaved(benchmark::State& ioState)
     KtBench::Interleave(ioState, 20, blockOf([](std::vector<char>&) { return ClientResend(); }),
                         blockOf(BareResend));
 }
-BENCHMARK(BM_ConnectResend_Interleaved)->UseRealTime()->Iterations(60);
+BENCHMARK(BM_ConnectResend_Interleaved)->UseRealTime()->Iterations(KtBench::Runs(60));
 
 // The connect peer, forked once the re-send's sizes are known.
 pid_t ForkBareConnectPeer()
@@ -569,7 +570,7 @@ void BM_Burst_Interleaved(benchmark::State& ioState)
         ioState, 1, [](int) { return ClientBurst() == gBurstSizes.size(); },
         [&receiver](int) { return receiver.Receive() == gBurstSizes.size(); });
 }
-BENCHMARK(BM_Burst_Interleaved)->UseRealTime()->Iterations(40);
+BENCHMARK(BM_Burst_Interleaved)->UseRealTime()->Iterations(KtBench::Runs(40));
 
 // The sizes of the messages that a sync and a burst bring, from the properties of the client copy
 // of the console.

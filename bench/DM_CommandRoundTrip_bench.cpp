@@ -17,6 +17,7 @@
 #include "Mixcore/Commands/DM_CommandHandlers.h"
 #include "Platform/Plt_Event.h"
 #include "Platform/Plt_Process.h"
+#include "bench/Kt_Runs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -121,7 +122,7 @@ void BM_RoundTrip_CommandBesideProperty(benchmark::State& ioState)
     KtBench::Interleave(ioState, 100, block(&Kt_Client::CommandRoundTrip),
                         block(&Kt_Client::PropertyRoundTrip));
 }
-BENCHMARK(BM_RoundTrip_CommandBesideProperty)->UseRealTime()->Iterations(60);
+BENCHMARK(BM_RoundTrip_CommandBesideProperty)->UseRealTime()->Iterations(KtBench::Runs(60));
 
 // The data model's side, ended with the benchmark however it ends.
 class Kt_Server

@@ -10,6 +10,7 @@
 #include "Kt_Pinning.h"
 #include "Mixcore/Program/DM_Mixcore.h"
 #include "Platform/DSPSim/Plt_DSPSimBlock.h"
+#include "bench/Kt_Runs.h"
 #include "tests/Mixcore/Kt_MixcoreRun.h"
 #include "tests/Support/Kt_Child.h"
 
@@ -113,8 +114,8 @@ void BM_LinkAtReconnectStart(benchmark::State& ioState)
 }
 } // namespace
 
-BENCHMARK(BM_LinkAtResetStart)->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LinkAtReconnectStart)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinkAtResetStart)->Iterations(KtBench::Runs(10))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinkAtReconnectStart)->Iterations(KtBench::Runs(10))->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -22,6 +22,7 @@
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
 #include "Platform/DSPSim/Plt_DSPSimBlock.h"
+#include "bench/Kt_Runs.h"
 #include "tests/Mixcore/Kt_MixcoreRun.h"
 #include "tests/Mixcore/Kt_RequestHex.h"
 #include "tests/Support/Kt_Child.h"
@@ -211,7 +212,9 @@ void BM_FaderRequestToMasterDSP(benchmark::State& ioState)
 }
 } // namespace
 
-BENCHMARK(BM_FaderRequestToMasterDSP)->Iterations(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FaderRequestToMasterDSP)
+    ->Iterations(KtBench::Runs(400))
+    ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {

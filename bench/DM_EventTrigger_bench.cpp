@@ -7,6 +7,7 @@
 
 #include "Kt_Interleaved.h"
 #include "Kt_Pinning.h"
+#include "bench/Kt_Runs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -91,7 +92,12 @@ void BM_WatchedFaderMove(benchmark::State& ioState)
         },
         [&] { return console.MoveFader(); });
 }
-BENCHMARK(BM_WatchedFaderMove)->Arg(0)->Arg(100)->Arg(999)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_WatchedFaderMove)
+    ->Arg(0)
+    ->Arg(100)
+    ->Arg(999)
+    ->Iterations(KtBench::Runs(30))
+    ->UseRealTime();
 } // namespace
 
 BENCHMARK_MAIN();

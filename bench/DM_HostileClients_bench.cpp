@@ -27,6 +27,7 @@
 #include "Mixcore/Public/Client/DM_ValueChangedReader.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "bench/Kt_EngineCards.h"
+#include "bench/Kt_Runs.h"
 #include "tests/Support/Kt_Child.h"
 #include "tests/Support/Kt_TestEnv.h"
 #include "tests/Support/Kt_Waker.h"
@@ -436,7 +437,6 @@ void BM_KilledMidMessage(benchmark::State& ioState)
                             }};
           });
 }
-} // namespace
 
 void BM_MasterDSPStall(benchmark::State& ioState)
 {
@@ -471,16 +471,19 @@ void BM_MasterDSPStall(benchmark::State& ioState)
     Report(ioState, "after_", after);
     Kt::Child("kestro-dspsim", {"remove"}).Wait();
 }
+} // namespace
 
-BENCHMARK(BM_Flood)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SteadyStream)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SteadyStreamUnreadReplies)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BankingRecord)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SlowClient)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NeverServesReply)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HalfMessage)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KilledMidMessage)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MasterDSPStall)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Flood)->Iterations(KtBench::Runs(3))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SteadyStream)->Iterations(KtBench::Runs(3))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SteadyStreamUnreadReplies)
+    ->Iterations(KtBench::Runs(3))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BankingRecord)->Iterations(KtBench::Runs(3))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SlowClient)->Iterations(KtBench::Runs(3))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NeverServesReply)->Iterations(KtBench::Runs(3))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HalfMessage)->Iterations(KtBench::Runs(3))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KilledMidMessage)->Iterations(KtBench::Runs(3))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MasterDSPStall)->Iterations(KtBench::Runs(3))->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

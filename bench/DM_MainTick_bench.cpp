@@ -7,6 +7,7 @@
 #include "LSCmn/Cmn_Time.h"
 #include "Mixcore/Program/DM_EventManager.h"
 #include "Platform/Plt_Event.h"
+#include "bench/Kt_Runs.h"
 #include "tests/Support/Kt_Waker.h"
 
 #include <benchmark/benchmark.h>
@@ -108,5 +109,10 @@ void BM_TickPeriod(benchmark::State& ioState)
 }
 } // namespace
 
-BENCHMARK(BM_TickPeriod)->ArgName("flood")->Arg(0)->Arg(1)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_TickPeriod)
+    ->ArgName("flood")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(KtBench::Runs(1))
+    ->UseManualTime();
 BENCHMARK_MAIN();

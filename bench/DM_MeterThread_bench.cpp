@@ -24,6 +24,7 @@
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Platform/DSPSim/Plt_DSPSimBlock.h"
 #include "bench/Kt_BareHostPort.h"
+#include "bench/Kt_Runs.h"
 #include "tests/Mixcore/Kt_MixcoreRun.h"
 #include "tests/Support/Kt_Child.h"
 
@@ -119,7 +120,7 @@ void MeterPass(benchmark::State& ioState)
         meters.UpdateMeters();
     ReportCoreShare(ioState);
 }
-BENCHMARK(MeterPass)->Iterations(kPasses)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MeterPass)->Iterations(KtBench::Runs(kPasses))->Unit(benchmark::kMicrosecond);
 
 void AreaRead(benchmark::State& ioState)
 {
@@ -132,7 +133,7 @@ void AreaRead(benchmark::State& ioState)
             DM_MeterReadback::kMeterAreaLength, false, area.data());
     ReportCoreShare(ioState);
 }
-BENCHMARK(AreaRead)->Iterations(kPasses)->Unit(benchmark::kMicrosecond);
+BENCHMARK(AreaRead)->Iterations(KtBench::Runs(kPasses))->Unit(benchmark::kMicrosecond);
 
 // The CPU time (s) the kernel counts for the program's thread of that name; -1 when none.
 double ThreadCPUSeconds(int inPid, const std::string& inName)
@@ -204,7 +205,10 @@ void MeterThreadOnCards(benchmark::State& ioState)
     ioState.counters["core_pct_q1"] = KtBench::Quartile(shares, 1);
     ioState.counters["core_pct_q3"] = KtBench::Quartile(shares, 3);
 }
-BENCHMARK(MeterThreadOnCards)->Iterations(5)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(MeterThreadOnCards)
+    ->Iterations(KtBench::Runs(5))
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
 
 } // namespace
 

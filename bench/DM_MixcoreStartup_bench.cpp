@@ -12,6 +12,7 @@
 #include "Kt_Namespace.h"
 #include "LSCmn/Cmn_Time.h"
 #include "Mixcore/Program/DM_Mixcore.h"
+#include "bench/Kt_Runs.h"
 #include "tests/Support/Kt_Child.h"
 
 #include <benchmark/benchmark.h>
@@ -111,8 +112,14 @@ void BM_ProgramStartPeer(benchmark::State& ioState)
 }
 } // namespace
 
-BENCHMARK(BM_ProgramStartPeer)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MixcoreStartAndStop)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgramStartPeer)
+    ->Iterations(KtBench::Runs(10))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MixcoreStartAndStop)
+    ->Iterations(KtBench::Runs(10))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -21,6 +21,7 @@
 #include "bench/Kt_Namespace.h"
 #include "bench/Kt_NullSender.h"
 #include "bench/Kt_Pinning.h"
+#include "bench/Kt_Runs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -309,31 +310,31 @@ void BM_RecordingMIDI(benchmark::State& ioState)
 }
 } // namespace
 
-BENCHMARK(BM_AuxPickOffPoint_UnlinkedPair)->Iterations(200);
-BENCHMARK(BM_MatrixSendLevel_LinkedPair)->Iterations(200);
-BENCHMARK(BM_VCAMembership)->Iterations(200);
-BENCHMARK(BM_GEQBandGain_NoOwner)->Iterations(200);
-BENCHMARK(BM_GEQBandGain_StereoStrip)->Iterations(200);
-BENCHMARK(BM_EQTypeSwitch)->Iterations(100);
-BENCHMARK(BM_MasterMeterMode)->Iterations(200);
-BENCHMARK(BM_ChannelControlAction)->Iterations(200);
-BENCHMARK(BM_StripName_OwnName)->Iterations(200);
-BENCHMARK(BM_DelayInCircuit)->Iterations(200);
-BENCHMARK(BM_AuxMute_UnlinkedPair)->Iterations(200);
-BENCHMARK(BM_AuxMute_LinkedPair)->Iterations(200);
-BENCHMARK(BM_SWInsert_NotShownStrip)->Iterations(200);
-BENCHMARK(BM_RackColumnName)->Iterations(200);
-BENCHMARK(BM_RackPatch_Insert)->Iterations(200);
-BENCHMARK(BM_ANetTestMode)->Iterations(200);
-BENCHMARK(BM_StageRackCards)->Iterations(50);
-BENCHMARK(BM_CoreControlMode_NoSection)->Iterations(200);
-BENCHMARK(BM_CueOnMains)->Iterations(200);
-BENCHMARK(BM_MTCFrameRate)->Iterations(200);
-BENCHMARK(BM_OscillatorToMasters)->Iterations(200);
-BENCHMARK(BM_MuteGroupState_NoLockout)->Iterations(200);
-BENCHMARK(BM_LastRecalledSnapshot)->Iterations(200);
-BENCHMARK(BM_GPIName)->Iterations(200);
-BENCHMARK(BM_RecordingMIDI)->Iterations(200);
+BENCHMARK(BM_AuxPickOffPoint_UnlinkedPair)->Iterations(KtBench::Runs(200));
+BENCHMARK(BM_MatrixSendLevel_LinkedPair)->Iterations(KtBench::Runs(200));
+BENCHMARK(BM_VCAMembership)->Iterations(KtBench::Runs(200));
+BENCHMARK(BM_GEQBandGain_NoOwner)->Iterations(KtBench::Runs(200));
+BENCHMARK(BM_GEQBandGain_StereoStrip)->Iterations(KtBench::Runs(200));
+BENCHMARK(BM_EQTypeSwitch)->Iterations(KtBench::Runs(100));
+BENCHMARK(BM_MasterMeterMode)->Iterations(KtBench::Runs(200));
+BENCHMARK(BM_ChannelControlAction)->Iterations(KtBench::Runs(200));
+BENCHMARK(BM_StripName_OwnName)->Iterations(KtBench::Runs(200));
+BENCHMARK(BM_DelayInCircuit)->Iterations(KtBench::Runs(200));
+BENCHMARK(BM_AuxMute_UnlinkedPair)->Iterations(KtBench::Runs(200));
+BENCHMARK(BM_AuxMute_LinkedPair)->Iterations(KtBench::Runs(200));
+BENCHMARK(BM_SWInsert_NotShownStrip)->Iterations(KtBench::Runs(200));
+BENCHMARK(BM_RackColumnName)->Iterations(KtBench::Runs(200));
+BENCHMARK(BM_RackPatch_Insert)->Iterations(KtBench::Runs(200));
+BENCHMARK(BM_ANetTestMode)->Iterations(KtBench::Runs(200));
+BENCHMARK(BM_StageRackCards)->Iterations(KtBench::Runs(50));
+BENCHMARK(BM_CoreControlMode_NoSection)->Iterations(KtBench::Runs(200));
+BENCHMARK(BM_CueOnMains)->Iterations(KtBench::Runs(200));
+BENCHMARK(BM_MTCFrameRate)->Iterations(KtBench::Runs(200));
+BENCHMARK(BM_OscillatorToMasters)->Iterations(KtBench::Runs(200));
+BENCHMARK(BM_MuteGroupState_NoLockout)->Iterations(KtBench::Runs(200));
+BENCHMARK(BM_LastRecalledSnapshot)->Iterations(KtBench::Runs(200));
+BENCHMARK(BM_GPIName)->Iterations(KtBench::Runs(200));
+BENCHMARK(BM_RecordingMIDI)->Iterations(KtBench::Runs(200));
 int main(int argc, char** argv)
 {
     // A console home and a namespace of its own: the behaviours store hardware settings and trace

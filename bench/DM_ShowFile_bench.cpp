@@ -9,6 +9,7 @@
 #include "bench/Kt_Interleaved.h"
 #include "bench/Kt_Namespace.h"
 #include "bench/Kt_Pinning.h"
+#include "bench/Kt_Runs.h"
 #include "tests/Mixcore/ServerConsole/Kt_ShowConsole.h"
 
 #include <benchmark/benchmark.h>
@@ -243,12 +244,15 @@ void BM_SaveUnchangedShow(benchmark::State& ioState)
 } // namespace
 
 BENCHMARK(BM_SaveShowBesideZlibCompress)
-    ->Iterations(15)
+    ->Iterations(KtBench::Runs(15))
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadShowBesideZlibInflate)
-    ->Iterations(15)
+    ->Iterations(KtBench::Runs(15))
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveUnchangedShow)->Iterations(15)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveUnchangedShow)
+    ->Iterations(KtBench::Runs(15))
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

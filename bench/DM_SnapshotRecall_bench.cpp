@@ -10,6 +10,7 @@
 
 #include "bench/Kt_Interleaved.h"
 #include "bench/Kt_Pinning.h"
+#include "bench/Kt_Runs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -138,6 +139,11 @@ void BM_RecallAsTheListGrows(benchmark::State& ioState)
 }
 } // namespace
 
-BENCHMARK(BM_RecallEveryScopeBesideDirectSets)->Iterations(40)->UseRealTime();
-BENCHMARK(BM_RecallAsTheListGrows)->Arg(1)->Arg(100)->Arg(999)->Iterations(200)->UseRealTime();
+BENCHMARK(BM_RecallEveryScopeBesideDirectSets)->Iterations(KtBench::Runs(40))->UseRealTime();
+BENCHMARK(BM_RecallAsTheListGrows)
+    ->Arg(1)
+    ->Arg(100)
+    ->Arg(999)
+    ->Iterations(KtBench::Runs(200))
+    ->UseRealTime();
 BENCHMARK_MAIN();

@@ -6,6 +6,7 @@
 
 #include "bench/Kt_Interleaved.h"
 #include "bench/Kt_Pinning.h"
+#include "bench/Kt_Runs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -186,5 +187,5 @@ void BM_PasteOntoNinetyFiveChannels(benchmark::State& ioState)
 }
 } // namespace
 
-BENCHMARK(BM_PasteOntoNinetyFiveChannels)->Iterations(50)->UseRealTime();
+BENCHMARK(BM_PasteOntoNinetyFiveChannels)->Iterations(KtBench::Runs(50))->UseRealTime();
 BENCHMARK_MAIN();

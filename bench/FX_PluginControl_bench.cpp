@@ -19,6 +19,7 @@
 #include "Mixcore/FXMgr/FX_Rack.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_PropertyTestSupport.h"
 #include "Platform/Plt_Event.h"
+#include "bench/Kt_Runs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -284,7 +285,9 @@ void BM_PluginControlFromAClientBesideTheBarePost(benchmark::State& ioState)
 }
 } // namespace
 
-BENCHMARK(BM_PluginControlFromAClientBesideTheBarePost)->UseRealTime()->Iterations(200);
+BENCHMARK(BM_PluginControlFromAClientBesideTheBarePost)
+    ->UseRealTime()
+    ->Iterations(KtBench::Runs(200));
 
 int main(int argc, char** argv)
 {

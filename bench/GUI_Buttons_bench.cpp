@@ -14,6 +14,7 @@
 #include "Platform/GUI/Plt_HeadlessDisplay.h"
 #include "Platform/GUI/Plt_MessageQueue.h"
 #include "Platform/GUI/Plt_WindowSystem.h"
+#include "bench/Kt_Runs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -187,7 +188,9 @@ void BM_ButtonPageBesideBareBlits(benchmark::State& ioState)
         });
     ioState.counters["buttons"] = cButtons;
 }
-BENCHMARK(BM_ButtonPageBesideBareBlits)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_ButtonPageBesideBareBlits)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(KtBench::Runs(200));
 } // namespace
 
 BENCHMARK_MAIN();

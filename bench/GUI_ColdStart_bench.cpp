@@ -5,15 +5,16 @@
 // passed), and both at once. Each pair runs one start of each in turn, under the same load
 // (Kt_Interleaved.h). The GUI runs headless; the point is its answer to a screen request
 // (kestro-screenshot's events), which it takes only once its run loop runs, after presenting the
-// frame drawn so far. No file is written (no KESTRO_GUI_SCREENSHOT): the answer is the failed
-// event. Each start quits every program before the next; the console home and namespace are the
-// benchmark's own.
+// frame drawn so far. No file is written (no KESTRO_GUI_SCREENSHOT): the answer is the event that
+// says no file was named. Each start quits every program before the next, a failed one too, so
+// that no console outlives the benchmark; the console home and namespace are the benchmark's own.
 #include "GUI/App/GUI_ScreenshotRequest.h"
 #include "IPC/IPC_Event.h"
 #include "Kt_Interleaved.h"
 #include "Kt_Namespace.h"
 #include "Kt_Pinning.h"
 #include "Platform/Plt_Process.h"
+#include "bench/Kt_Runs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,11 +45,11 @@ double Seconds(std::chrono::steady_clock::time_point inStart)
 }
 
 // Asks for the GUI's screen and waits for the answer: with no file named, the GUI presents its
-// frame and answers that it wrote none, which costs no encoding of the screen.
+// frame and answers that none was named, which costs no encoding of the screen.
 class FirstFrame
 {
 public:
-    FirstFrame() : mAnswer(cGUI_ScreenshotFailedName), mRequest(cGUI_ScreenshotRequestName) {}
+    FirstFrame() : mAnswer(cGUI_ScreenshotUnnamedName), mRequest(cGUI_ScreenshotRequestName) {}
     bool Wait()
     {
         mAnswer.ResetEvent();
@@ -78,11 +79,15 @@ public:
         Clear();
         const auto start = std::chrono::steady_clock::now();
         Plt_Process launcher;
-        if (!launcher.Spawn({gBin + "Startel"}) || !mFrame.Wait())
+        if (!launcher.Spawn({gBin + "Startel"}))
             return false;
+        const bool framed = mFrame.Wait();
         outSeconds = Seconds(start);
         mQuitAll.SetEvent();
-        return launcher.WaitGone(kBound) == 0;
+        if (launcher.WaitGone(kBound) == 0)
+            return framed;
+        launcher.Kill();
+        return false;
     }
 
     // The GUI and the data model exec'd bare, in the launcher's order or at once.
@@ -105,7 +110,11 @@ public:
         outSeconds = Seconds(start);
         kill(gui.Pid(), SIGTERM);
         mQuitMixcore.SetEvent();
-        return gui.WaitGone(kBound) == 0 && mixcore.WaitGone(kBound) == 0;
+        if (gui.WaitGone(kBound) == 0 && mixcore.WaitGone(kBound) == 0)
+            return true;
+        gui.Kill();
+        mixcore.Kill();
+        return false;
     }
 
 private:
@@ -146,13 +155,13 @@ void BM_LauncherBesideBareInTheLaunchersOrder(benchmark::State& ioState)
 {
     LauncherBesideBare(ioState, true);
 }
-BENCHMARK(BM_LauncherBesideBareInTheLaunchersOrder)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_LauncherBesideBareInTheLaunchersOrder)->UseRealTime()->Iterations(KtBench::Runs(10));
 
 void BM_LauncherBesideBareAllAtOnce(benchmark::State& ioState)
 {
     LauncherBesideBare(ioState, false);
 }
-BENCHMARK(BM_LauncherBesideBareAllAtOnce)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_LauncherBesideBareAllAtOnce)->UseRealTime()->Iterations(KtBench::Runs(10));
 } // namespace
 
 int main(int argc, char** argv)

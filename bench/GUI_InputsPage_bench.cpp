@@ -14,6 +14,7 @@
 #include "Platform/GUI/Plt_HeadlessDisplay.h"
 #include "Platform/GUI/Plt_MessageQueue.h"
 #include "Platform/GUI/Plt_WindowSystem.h"
+#include "bench/Kt_Runs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -146,7 +147,9 @@ void BM_InputsPageFullRepaintBesideFrameCopy(benchmark::State& ioState)
     BesideFrameCopy(
         ioState, [](InputsPageBench& ioBench) { ioBench.FullRepaint(); }, 5);
 }
-BENCHMARK(BM_InputsPageFullRepaintBesideFrameCopy)->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_InputsPageFullRepaintBesideFrameCopy)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(KtBench::Runs(60));
 
 void BM_InputsPageFaderMoveBesideFrameCopy(benchmark::State& ioState)
 {
@@ -165,7 +168,9 @@ void BM_InputsPageFaderMoveBesideFrameCopy(benchmark::State& ioState)
         ioState.SkipWithError("a fader move changed nothing on the screen");
     ioState.counters["pixels_changed"] = static_cast<double>(changed);
 }
-BENCHMARK(BM_InputsPageFaderMoveBesideFrameCopy)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_InputsPageFaderMoveBesideFrameCopy)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(KtBench::Runs(200));
 } // namespace
 
 BENCHMARK_MAIN();

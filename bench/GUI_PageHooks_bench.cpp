@@ -31,6 +31,7 @@
 #include "Mixcore/Public/Messages/DM_Messenger.h"
 #include "Platform/Plt_Event.h"
 #include "Platform/Plt_Process.h"
+#include "bench/Kt_Runs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -263,7 +264,7 @@ void BM_Burst_Interleaved(benchmark::State& ioState)
     KtBench::InterleaveTimed(
         ioState, [] { return TimedBurst(true); }, [] { return TimedBurst(false); });
 }
-BENCHMARK(BM_Burst_Interleaved)->UseRealTime()->Iterations(40);
+BENCHMARK(BM_Burst_Interleaved)->UseRealTime()->Iterations(KtBench::Runs(40));
 
 class Kt_ServerPeer
 {

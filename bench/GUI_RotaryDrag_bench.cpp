@@ -24,6 +24,7 @@
 #include "Platform/GUI/Plt_HeadlessDisplay.h"
 #include "Platform/GUI/Plt_MessageQueue.h"
 #include "Platform/Plt_Process.h"
+#include "bench/Kt_Runs.h"
 #include "tests/GUI/Kt_ServeUntil.h"
 
 #include <benchmark/benchmark.h>
@@ -168,7 +169,7 @@ void BM_KnobDragBesideBareRequests(benchmark::State& ioState)
         ioState, [] { return gConsole->TimeKnobDrag(); },
         [] { return gConsole->TimeBareRequests(); });
 }
-BENCHMARK(BM_KnobDragBesideBareRequests)->UseRealTime()->Iterations(40);
+BENCHMARK(BM_KnobDragBesideBareRequests)->UseRealTime()->Iterations(KtBench::Runs(40));
 } // namespace
 
 int main(int argc, char** argv)

@@ -14,6 +14,7 @@
 #include "Platform/GUI/Plt_HeadlessDisplay.h"
 #include "Platform/GUI/Plt_MessageQueue.h"
 #include "Platform/GUI/Plt_WindowSystem.h"
+#include "bench/Kt_Runs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -163,7 +164,9 @@ void BM_MeterEventBesideBareBlits(benchmark::State& ioState)
         });
     ioState.counters["meters"] = cStrips;
 }
-BENCHMARK(BM_MeterEventBesideBareBlits)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_MeterEventBesideBareBlits)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(KtBench::Runs(200));
 } // namespace
 
 BENCHMARK_MAIN();

@@ -14,6 +14,7 @@
 #include "Platform/GUI/Plt_HeadlessDisplay.h"
 #include "Platform/GUI/Plt_MessageQueue.h"
 #include "Platform/GUI/Plt_WindowSystem.h"
+#include "bench/Kt_Runs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -149,13 +150,13 @@ void BM_ListScrollLineByLine(benchmark::State& ioState)
 {
     Run(ioState, false);
 }
-BENCHMARK(BM_ListScrollLineByLine)->Iterations(40)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ListScrollLineByLine)->Iterations(KtBench::Runs(40))->Unit(benchmark::kMicrosecond);
 
 void BM_ListScrollPageByPage(benchmark::State& ioState)
 {
     Run(ioState, true);
 }
-BENCHMARK(BM_ListScrollPageByPage)->Iterations(40)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ListScrollPageByPage)->Iterations(KtBench::Runs(40))->Unit(benchmark::kMicrosecond);
 } // namespace
 
 BENCHMARK_MAIN();

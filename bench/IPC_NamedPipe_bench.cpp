@@ -13,6 +13,7 @@
 #include "LSCmn/Cmn_Log.h"
 #include "Platform/Plt_Event.h"
 #include "Platform/Plt_Process.h"
+#include "bench/Kt_Runs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -148,7 +149,7 @@ void BM_RoundTrip16_Interleaved(benchmark::State& ioState)
             return true;
         });
 }
-BENCHMARK(BM_RoundTrip16_Interleaved)->UseRealTime()->Iterations(60);
+BENCHMARK(BM_RoundTrip16_Interleaved)->UseRealTime()->Iterations(KtBench::Runs(60));
 
 // A burst of notifications, until the server has read the last. Each goes into the socket as it
 // comes while the reader keeps up.
@@ -254,7 +255,7 @@ void BM_Throughput4_Interleaved(benchmark::State& ioState)
     };
     KtBench::Interleave(ioState, 1, blockOf(HeldPipeBurst), blockOf(PackedBurst));
 }
-BENCHMARK(BM_Throughput4_Interleaved)->UseRealTime()->Iterations(30);
+BENCHMARK(BM_Throughput4_Interleaved)->UseRealTime()->Iterations(KtBench::Runs(30));
 
 // The bare pair's echo: every message goes back as it came, until the pair is closed.
 void BareEcho(int inFd)

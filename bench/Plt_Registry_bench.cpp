@@ -3,6 +3,7 @@
 // writes grouped in a batch, and the enumeration of a large key. Runs on a database of its own in
 // a temporary folder.
 #include "Platform/Plt_Registry.h"
+#include "bench/Kt_Runs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -148,7 +149,7 @@ void EnumerateValues(benchmark::State& ioState)
     }
     Reg::CloseKey(key);
 }
-BENCHMARK(EnumerateValues)->Arg(16001)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(EnumerateValues)->Arg(16001)->Unit(benchmark::kMillisecond)->Iterations(KtBench::Runs(2));
 } // namespace
 
 int main(int argc, char** argv)

@@ -10,6 +10,7 @@
 #include "LSCmn/Cmn_String.h"
 #include "Storage/St_Array.h"
 #include "Storage/St_Document.h"
+#include "bench/Kt_Runs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -203,7 +204,7 @@ BENCHMARK(SaveBesidePlainWrite)
     ->Arg(eFolder_Temp)
     ->Arg(eFolder_Tmpfs)
     ->UseRealTime()
-    ->Iterations(25);
+    ->Iterations(KtBench::Runs(25));
 
 // The large document as saved, in the folder of the argument.
 std::string SavedLargeDocument(benchmark::State& ioState)
@@ -252,7 +253,7 @@ BENCHMARK(LoadBesidePlainRead)
     ->Arg(eFolder_Temp)
     ->Arg(eFolder_Tmpfs)
     ->UseRealTime()
-    ->Iterations(40);
+    ->Iterations(KtBench::Runs(40));
 
 void LoadEachIteration(benchmark::State& ioState, const std::string& inPath)
 {

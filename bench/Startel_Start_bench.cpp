@@ -6,6 +6,7 @@
 #include "IPC/IPC_Event.h"
 #include "Kt_Namespace.h"
 #include "Platform/Plt_Process.h"
+#include "bench/Kt_Runs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -102,11 +103,11 @@ void BM_BareSpawnOfTheSamePrograms(benchmark::State& state)
 BENCHMARK(BM_LauncherStartsTheConsole)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
+    ->Iterations(KtBench::Runs(20));
 BENCHMARK(BM_BareSpawnOfTheSamePrograms)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
+    ->Iterations(KtBench::Runs(20));
 } // namespace
 
 int main(int argc, char** argv)

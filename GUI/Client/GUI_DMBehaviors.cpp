@@ -281,6 +281,8 @@ void GUI_InstallDMBehaviors(DM_SharedConsole& inConsole)
         new GUI_OptionsNotice(inConsole.mEventChangeTriggers[bit], 1 << bit);
     inConsole.mScriptEngineState.AddValueChangedBehavior(new GUI_StatusCodeChanged);
     inConsole.mMuteGroupSet.AddValueChangedBehavior(new GUI_MuteGroupsChanged);
+    inConsole.mBlinkPhases[0].AddValueChangedBehavior(new GUI_FastBlinkChanged);
+    inConsole.mBlinkPhases[1].AddValueChangedBehavior(new GUI_SlowBlinkChanged);
     DM_MatrixUserAssignPanelOpen(inConsole).AddValueChangedBehavior(new GUI_InputPanelChanged);
     inConsole.mDiagnosticType.AddValueChangedBehavior(new GUI_PageCommandNotice);
     inConsole.mPreviewMode.AddValueChangedBehavior(new GUI_PreviewModeChanged);

@@ -40,6 +40,20 @@ using GUI_RacksOnChanged = GUI_PageNotice<bool, &CGUIPage::OnSystemStatusChanged
 using GUI_ChannelFormatNotice =
     GUI_PageNotice<ELurrenInputSource, &CGUIPage::OnChannelFormatChanged>;
 
+// A blink phase of the console turned: the page on screen hears the new phase.
+template <void (CGUIPage::*tHook)(bool)>
+class GUI_BlinkPhaseChanged : public DM_ValueChangedBehavior<bool>
+{
+public:
+    void OnValueChanged(DM_Property<bool>*, const bool* inValue) override
+    {
+        const bool phase = *inValue;
+        GUI_CallPageAndFooter(false, [phase](CGUIPage& inPage) { (inPage.*tHook)(phase); });
+    }
+};
+using GUI_SlowBlinkChanged = GUI_BlinkPhaseChanged<&CGUIPage::OnSlowBlink>;
+using GUI_FastBlinkChanged = GUI_BlinkPhaseChanged<&CGUIPage::OnFastBlink>;
+
 class GUI_SnapshotTargetChanged : public DM_ValueChangedBehavior<DM_SnapshotTarget>
 {
 public:

@@ -234,6 +234,14 @@ void GUI_NumericTextEntry::SelectFont(Plt_DC* inDC)
         inDC->SelectFont(mFont.Get());
 }
 
+void GUI_NumericTextEntry::SetMargins(const GUI_TextMargins& inMargins)
+{
+    if (inMargins == mMargins)
+        return;
+    mMargins = inMargins;
+    Invalidate(false, false);
+}
+
 Plt_Rect GUI_NumericTextEntry::GetTextRect() const
 {
     return {mMargins.left, mMargins.top, mWidth - mMargins.right, mHeight - mMargins.bottom};

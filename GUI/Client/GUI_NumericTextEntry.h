@@ -29,6 +29,8 @@ struct GUI_TextMargins
     int32_t top = 0;
     int32_t right = 2;
     int32_t bottom = 0;
+
+    bool operator==(const GUI_TextMargins&) const = default;
 };
 
 class GUI_NumericTextEntry : public GUI_Pane, public GUI_NumericEditEntry
@@ -95,6 +97,9 @@ public:
     // Moves within this many milliseconds of the last applied drag step wait for a timer.
     void SetDragThrottle(uint32_t inMilliseconds) { mDragThrottle = inMilliseconds; }
     GUI_NumericEditInterface* GetInterface() const { return mInterface; }
+    // The text's room inside the pane; a change redraws the pane.
+    void SetMargins(const GUI_TextMargins& inMargins);
+    const GUI_TextMargins& GetMargins() const { return mMargins; }
     bool IsEditing() const { return mEditing; }
     bool IsDragging() const { return mDragging; }
     bool HasTyped() const { return mTyped; }

@@ -38,7 +38,7 @@ const char* const cResetCommand = "Reset";
 const char* const cCopyCommand = "Copy";
 const char* const cPasteCommand = "Paste";
 
-GUI_Bitmap* sEQGridBM = nullptr;
+GUI_Bitmap* sGridBM = nullptr;
 GUI_Font sEQReadoutFont;
 // The point under the pointer and what it reads, shared by every graph.
 Plt_Point sEQHover{};
@@ -93,8 +93,8 @@ GUI_EQResponseGraph::GUI_EQResponseGraph(CGUIPage* inOwner, GUI_Pane* inParent,
     for (int32_t i = 0; i < mColumnCount - 1; ++i)
         mFrequencies[i] = static_cast<int32_t>(std::pow(10.0, low + i * step) + 1e-9);
     mFrequencies[mColumnCount - 1] = cMaximumFrequency;
-    if (sEQGridBM == nullptr)
-        sEQGridBM = gBitmapMap.GetBitmap(cGridBitmap);
+    if (sGridBM == nullptr)
+        sGridBM = gBitmapMap.GetBitmap(cGridBitmap);
     if (!sEQReadoutFont.IsSet())
         sEQReadoutFont.Create(10, "Arial", false, 0);
 }
@@ -286,8 +286,8 @@ void GUI_EQResponseGraph::OnDraw()
 
     if (GetMouseCapture() == this || mMouseInside)
         DrawReadout(*dc);
-    if (Cmn_VERIFY(sEQGridBM))
-        sEQGridBM->Draw(dc, 0, 2, cGridWidth, cGridHeight, 0, 0, nullptr, false, 255);
+    if (Cmn_VERIFY(sGridBM))
+        sGridBM->Draw(dc, 0, 2, cGridWidth, cGridHeight, 0, 0, nullptr, false, 255);
 }
 
 void GUI_EQResponseGraph::SetHover(Plt_Point inPoint)

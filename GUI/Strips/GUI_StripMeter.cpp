@@ -146,9 +146,9 @@ void GUI_StripLEDMeter::OnDraw()
 
 void GUI_StripLEDMeter::PaintPiece(int32_t inState, int32_t inStart, int32_t inEnd)
 {
-    GUI_Bitmap* image = ImageOf(inState);
+    GUI_Bitmap* currBitmap = ImageOf(inState);
     Plt_DC* dc = GetDC();
-    if (!Cmn_VERIFY(image != nullptr) || dc == nullptr)
+    if (!Cmn_VERIFY(currBitmap) || dc == nullptr)
         return;
     const Plt_Rect piece = PieceRect(inStart, inEnd);
     // A page that refreshes all its meters in one scope puts them on the screen together.
@@ -159,7 +159,7 @@ void GUI_StripLEDMeter::PaintPiece(int32_t inState, int32_t inStart, int32_t inE
     const Plt_Point source = inState == eLEDState_Background
                                  ? Plt_Point{piece.left, piece.top}
                                  : Plt_Point{piece.left - mLEDRect.left, piece.top - mLEDRect.top};
-    image->Draw(dc, piece.left, piece.top, piece.Width(), piece.Height(), source.x, source.y);
+    currBitmap->Draw(dc, piece.left, piece.top, piece.Width(), piece.Height(), source.x, source.y);
     dc->SetViewportOrg(origin.x, origin.y);
 }
 

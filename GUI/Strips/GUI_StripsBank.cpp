@@ -53,10 +53,10 @@ GUI_StripsBankPane::GUI_StripsBankPane(CGUIPage* inOwner, GUI_Pane* inParent, Pl
 {
 }
 
-void GUI_StripsBankPane::AddStripColumn(GUI_StripColumnBase* inColumn)
+void GUI_StripsBankPane::AddStripColumn(GUI_StripColumnBase* inChannelStrip)
 {
-    if (Cmn_VERIFY(inColumn))
-        mColumns.push_back(inColumn);
+    if (Cmn_VERIFY(inChannelStrip))
+        mColumns.push_back(inChannelStrip);
 }
 
 void GUI_StripsBankPane::AddMeter(GUI_StripMeter* inMeter)

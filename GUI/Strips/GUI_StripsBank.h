@@ -24,7 +24,7 @@ public:
                        int32_t inSlotBase);
 
     // A null column or meter is reported and not added.
-    void AddStripColumn(GUI_StripColumnBase* inColumn);
+    void AddStripColumn(GUI_StripColumnBase* inChannelStrip);
     void AddMeter(GUI_StripMeter* inMeter);
     const std::vector<GUI_StripColumnBase*>& GetColumns() const { return mColumns; }
     const std::vector<GUI_StripMeter*>& GetMeters() const { return mMeters; }

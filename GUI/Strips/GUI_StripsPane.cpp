@@ -50,14 +50,16 @@ constexpr int32_t cDescopeAllImage = -481;
 // The groups of the output bank whose labels hide with their strips.
 constexpr int32_t cZKGroup = 16;
 
-GUI_MeterImages MeterImages(int32_t inBackground, int32_t inLEDs, int32_t inClip)
+// An overview meter's pictures: the LEDs at inOffset in the background, one pixel each.
+GUI_MeterImages MeterImages(int32_t inBackground, int32_t inLEDs, int32_t inClip,
+                            Plt_Point inOffset)
 {
     return {gBitmapMap.GetBitmap(inBackground),
             gBitmapMap.GetBitmap(inLEDs),
             gBitmapMap.GetBitmap(inClip),
-            1,
-            0,
-            2};
+            inOffset.x,
+            inOffset.y,
+            1};
 }
 
 DM_SharedConsole* PaneConsole()
@@ -410,9 +412,9 @@ GUI_StripsPane::Built GUI_StripsPane::BuildColumn(GUI_Pane* inGroup, int32_t inX
 void GUI_StripsPane::BuildMeters(Built& inBuilt, DM_StripType inStrip, GUI_StripsBankPane* inBank,
                                  Slot* outSlot)
 {
-    static const GUI_MeterImages sMono = MeterImages(-469, 466, 798);
-    static const GUI_MeterImages sStereoLeft = MeterImages(-467, 465, 799);
-    static const GUI_MeterImages sStereoRight = MeterImages(-468, 465, 799);
+    static const GUI_MeterImages sMono = MeterImages(-469, 466, 798, {4, 2});
+    static const GUI_MeterImages sStereoLeft = MeterImages(-467, 465, 799, {4, 2});
+    static const GUI_MeterImages sStereoRight = MeterImages(-468, 465, 799, {2, 2});
     for (int32_t side = 0; side < 2; ++side)
     {
         mMeterSources.push_back(std::make_unique<GUI_StripMeterImageSource>(
@@ -636,11 +638,15 @@ void GUI_StripsPane::UpdateOutputVisibility()
 {
     if (!mShowOutputs || mBanks[cOutputBank] == nullptr)
         return;
-    const std::vector<GUI_StripColumnBase*>& auxes = mStripList[eStripType_Output_Aux];
     const bool sixteenAuxes = NumberOf(eStripType_Output_Aux) > cStripsPerGroup;
-    for (int32_t index = cStripsPerGroup; index < 2 * cStripsPerGroup; ++index)
-        if (Cmn_VERIFY(index < static_cast<int32_t>(auxes.size())) && Cmn_VERIFY(auxes[index]))
-            auxes[index]->SetVisible(sixteenAuxes, false);
+    for (size_t index = cStripsPerGroup; index < size_t{2 * cStripsPerGroup}; ++index)
+    {
+        if (!Cmn_VERIFY(index < mStripList[eStripType_Output_Aux].size()))
+            continue;
+        GUI_StripColumnBase* strip = mStripList[eStripType_Output_Aux][index];
+        if (Cmn_VERIFY(strip))
+            strip->SetVisible(sixteenAuxes, false);
+    }
     const EStripType types[] = {eStripType_Output_ZK, eStripType_Output_Matrix,
                                 eStripType_Output_Group};
     for (int32_t t = 0; t < 3; ++t)
@@ -726,8 +732,13 @@ void GUI_StripsPane::OnStripBoolControlChanged(DM_StripType inStrip, int32_t inC
         mStripBoolControlList[inStrip.GetType()][inControl];
     if (list.empty())
         return;
-    if (!Cmn_VERIFY(listIndex < static_cast<int32_t>(list.size())))
+    if (listIndex >= static_cast<int32_t>(list.size()))
+    {
+        // A control that some strips of the type show but not this one.
+        Cmn_Assert::FailedVerify("mStripBoolControlList[inStrip.GetType()][listIndex].empty()",
+                                 __FILE__, __LINE__);
         return;
+    }
     list[listIndex]->Update(false);
 }
 

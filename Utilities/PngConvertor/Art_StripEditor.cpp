@@ -262,7 +262,7 @@ void Art_AddStripEditor(std::vector<Art_Image>& outImages)
 
     // Meters: the input section's (81 LEDs, 2 pixels below the background's top, 1 in from its
     // left) and the horizontal gain-reduction meters (33 LEDs).
-    outImages.push_back(Meter(557, "input meter background", 15, 247, 0, true, {1, 2, 14, 245}));
+    outImages.push_back(Meter(557, "input meter background", 15, 247, 0, true, {0, 2, 13, 245}));
     outImages.push_back(Meter(556, "input meter LEDs", 13, 243, 1, true, {}));
     outImages.push_back(Meter(800, "input meter clip LEDs", 13, 243, 2, true, {}));
     outImages.push_back(

@@ -7,6 +7,11 @@
 
 namespace
 {
+// The overview meters' bars: 57 LEDs of one pixel, two pixels below the top of their backgrounds
+// (61 high) and as far above the bottom.
+constexpr int32_t cMeterBarTop = 2;
+constexpr int32_t cMeterBarHeight = 57;
+
 // A fader cap: a grey body with a white index line across its middle; touched caps glow amber.
 // Ghosts are the same cap, paler, for blending over the travel.
 void Cap(Art_Canvas& inCanvas, const Plt_Rect& inCell, bool inTouched, float inOpacity)
@@ -33,8 +38,8 @@ Art_Colour LEDColour(float inFraction, bool inClip)
     return Art_Look::On();
 }
 
-// A bar of LEDs two pixels apart (one lit row and one dark gap); lit bars in their colours, the
-// background bar as unlit LEDs in a dark well.
+// A bar of one-pixel LEDs, every other one a shade darker so that the rows read as LEDs while a
+// peak LED on any row still shows; lit bars in their colours, the background bar as unlit LEDs.
 void Bar(Art_Canvas& inCanvas, const Plt_Rect& inCell, int32_t inLeft, int32_t inWidth,
          int32_t inMode) // 0 unlit, 1 lit, 2 clip
 {
@@ -42,22 +47,25 @@ void Bar(Art_Canvas& inCanvas, const Plt_Rect& inCell, int32_t inLeft, int32_t i
     for (int32_t y = 0; y < height; ++y)
     {
         const float fraction = float(height - y) / height;
-        const bool gap = y % 2 == 0;
         Art_Colour colour = LEDColour(fraction, inMode == 2);
         colour = inMode == 0 ? colour.Scaled(0.22f) : colour;
-        if (gap)
-            colour = Art_Colour::Hex(0x101214);
+        if (y % 2 == 0)
+            colour = colour.Scaled(0.7f);
         inCanvas.FillRect({inCell.left + inLeft, inCell.top + y, inCell.left + inLeft + inWidth,
                            inCell.top + y + 1},
                           colour);
     }
 }
 
+// The unlit LEDs in a dark well, where the LED pictures stand: inLEDLeft from the left and the
+// bar's top from the top of the background.
 void Background(Art_Canvas& inCanvas, const Plt_Rect& inCell, int32_t inLEDLeft, int32_t inLEDWidth)
 {
     inCanvas.FillRect(inCell, Art_Colour::Hex(0x101214));
-    Bar(inCanvas, {inCell.left, inCell.top, inCell.right, inCell.top + 60}, inLEDLeft, inLEDWidth,
-        0);
+    Bar(inCanvas,
+        {inCell.left, inCell.top + cMeterBarTop, inCell.right,
+         inCell.top + cMeterBarTop + cMeterBarHeight},
+        inLEDLeft, inLEDWidth, 0);
 }
 } // namespace
 
@@ -77,23 +85,23 @@ void Art_AddStrips(std::vector<Art_Image>& outImages)
     outImages.push_back({-555, "target fader cap", 29, 42, 1, 32, cap(false, 1)});
     outImages.push_back({-1105, "target fader VCA ghost", 29, 42, 1, 32, cap(true, 0.6f)});
 
-    // Meters of the strips overview: a mono strip's one wide bar, a stereo strip's two narrow
-    // ones. The LED images are 60 pixels of 30 LEDs (pitch 2) and sit one pixel in from the
-    // left of the background.
+    // Meters of the strips overview: a mono strip's one wide bar in the middle of its column, a
+    // stereo strip's two narrow ones either side of it. The bars sit 4 pixels in from the left
+    // of the mono and the left stereo background, 2 pixels in from the left of the right one.
     outImages.push_back({-469, "mono meter background", 15, 61, 1, 24,
                          [](Art_Canvas& canvas, int32_t, const Plt_Rect& cell)
                          {
-                             Background(canvas, cell, 1, 13);
+                             Background(canvas, cell, 4, 7);
                          }});
     outImages.push_back({-467, "stereo meter background", 7, 61, 1, 24,
                          [](Art_Canvas& canvas, int32_t, const Plt_Rect& cell)
                          {
-                             Background(canvas, cell, 1, 5);
+                             Background(canvas, cell, 4, 3);
                          }});
     outImages.push_back({-468, "stereo meter background, right", 7, 61, 1, 24,
                          [](Art_Canvas& canvas, int32_t, const Plt_Rect& cell)
                          {
-                             Background(canvas, cell, 1, 5);
+                             Background(canvas, cell, 2, 3);
                          }});
     const auto leds = [](int32_t inMode)
     {
@@ -102,10 +110,10 @@ void Art_AddStrips(std::vector<Art_Image>& outImages)
             Bar(canvas, cell, 0, cell.Width(), inMode);
         };
     };
-    outImages.push_back({466, "mono meter LEDs", 13, 60, 1, 24, leds(1)});
-    outImages.push_back({465, "stereo meter LEDs", 5, 60, 1, 24, leds(1)});
-    outImages.push_back({798, "mono meter clip LEDs", 13, 60, 1, 24, leds(2)});
-    outImages.push_back({799, "stereo meter clip LEDs", 5, 60, 1, 24, leds(2)});
+    outImages.push_back({466, "mono meter LEDs", 7, cMeterBarHeight, 1, 24, leds(1)});
+    outImages.push_back({465, "stereo meter LEDs", 3, cMeterBarHeight, 1, 24, leds(1)});
+    outImages.push_back({798, "mono meter clip LEDs", 7, cMeterBarHeight, 1, 24, leds(2)});
+    outImages.push_back({799, "stereo meter clip LEDs", 3, cMeterBarHeight, 1, 24, leds(2)});
 
     outImages.push_back({-456, "mute-group button", 15, 15, 6, 32,
                          [](Art_Canvas& canvas, int32_t picture, const Plt_Rect& cell)

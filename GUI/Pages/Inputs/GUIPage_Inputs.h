@@ -82,6 +82,8 @@ public:
     void OnInputTargetChanged(DM_StripType inPrevious, DM_StripType inNext) override;
     void OnRackSlotChanged(int32_t) override;
     void OnMuteGroupsChanged() override;
+    void OnSlowBlink(bool inPhase) override;
+    void OnFastBlink(bool inPhase) override;
     void RefreshStripPanes() override;
     void OnPageCommand(int32_t inCode) override;
     void OnHWEnvironmentChanged(const CME_HWEnvironment* inEnvironment) override;

@@ -27,8 +27,12 @@ bool GUIPage_Inputs::OnWheel(int32_t inScrollCode, bool inShift, bool inControl)
 
 void GUIPage_Inputs::StepTarget(bool inNext, bool inAdd)
 {
-    if (!Cmn_VERIFY(DM_SharedConsole::GetConsole()))
+    // Reported under the name of the console the commands go through.
+    if (DM_SharedConsole::GetConsole() == nullptr)
+    {
+        Cmn_Assert::FailedVerify("gConsole", __FILE__, __LINE__);
         return;
+    }
     GUI_Shell::Get().SendCommand(cTargetDomain, inNext ? 0 : 2, inAdd ? 1 : 0);
 }
 

@@ -28,6 +28,8 @@
 namespace
 {
 constexpr int32_t cChannelPresets = 7;
+// The stage-input option that is the sample-rate conversion's defeat.
+constexpr int32_t cSRCOption = 2;
 // Console option codes the page hears.
 constexpr int32_t cOptionMuteGroupLockout = 0;
 constexpr int32_t cOptionSelectButtonMode = 6;
@@ -405,6 +407,26 @@ void GUIPage_Inputs::OnMuteGroupsChanged()
     GUI_ACSRefresh(mControls.GetBoolPane(3));
     if (mStripsPane != nullptr)
         mStripsPane->RefreshMuteGroups();
+}
+
+void GUIPage_Inputs::OnSlowBlink(bool)
+{
+    if (mStripsPane != nullptr)
+        mStripsPane->RefreshButtons();
+    for (int32_t control :
+         {eBoolControlType_Mute, eBoolControlType_Solo, eBoolControlType_InputDirect,
+          eBoolControlType_CompLimSidechainListen, eBoolControlType_ExpGateSidechainListen})
+        GUI_ACSRefresh(mControls.GetBoolPane(control));
+    mBusesSection->RedrawBlinkingBuses();
+    mInputSection->RefreshOption(cSRCOption);
+    GUI_ACSRefresh(mControls.GetBoolPane(eBoolControlType_GuessGain));
+    GUI_ACSInvalidate(mAuxSendsPane, "mAuxSendsPane");
+}
+
+void GUIPage_Inputs::OnFastBlink(bool)
+{
+    if (mStripsPane != nullptr)
+        mStripsPane->RefreshButtons();
 }
 
 void GUIPage_Inputs::RefreshStripPanes()

@@ -9,6 +9,7 @@
 #include "GUI/Strips/GUI_DirectOutButton.h"
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
 #include "GUI/Toolkit/Panes/GUI_ImagePane.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 
 namespace
@@ -164,6 +165,19 @@ void GUI_ACSBusesSection::RefreshBusButtonB()
 void GUI_ACSBusesSection::InvalidateGroupBuses()
 {
     GUI_ACSInvalidate(mGroupBusPane, "mGroupBusPane");
+}
+
+void GUI_ACSBusesSection::RedrawBlinkingBuses()
+{
+    DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    if (console == nullptr)
+        return;
+    const bool stereoAssigns =
+        DM_GroupBusModifier(*console).GetValue() && !DM_SimpleGroupPanMode(*console).GetValue();
+    if (stereoAssigns)
+        InvalidateGroupBuses();
+    if (stereoAssigns || GUI_ACSNumberOfBuses(*console) == 24)
+        GUI_ACSInvalidate(mBusButtonA, "mBusButtonA");
 }
 
 void GUI_ACSBusesSection::InvalidateBusAssign()

@@ -69,6 +69,9 @@ public:
     // The variable-groups button, while shown.
     void RefreshBusButtonB();
     void InvalidateGroupBuses();
+    // At a turn of the blink: the group buses while they switch the stereo assignments, and the
+    // button beside them with 24 buses, blink.
+    void RedrawBlinkingBuses();
     void InvalidateBusAssign();
     void InvalidatePan();
     void InvalidateDirectOut();

@@ -31,6 +31,11 @@ bool IsAuxLevel(int32_t inControl)
 }
 } // namespace
 
+GUI_TextMargins GUI_ACSControls::EntryMargins(bool inAlternative)
+{
+    return inAlternative ? cControlAlternativeMargins : cControlStandardMargins;
+}
+
 GUI_ACSControls::GUI_ACSControls(CGUIPage* inPage, int32_t inTargetSelector)
     : mPage(inPage), mTargetSelector(inTargetSelector)
 {
@@ -79,8 +84,7 @@ GUI_NumericTextEntry* GUI_ACSControls::AddEntry(GUI_Pane* inParent, Plt_Point in
                                                 bool inAlternativeMargins)
 {
     GUI_StripControlEditInterface* edit = EditInterface(inControl, inSwitch);
-    const GUI_TextMargins margins =
-        inAlternativeMargins ? cControlAlternativeMargins : cControlStandardMargins;
+    const GUI_TextMargins margins = EntryMargins(inAlternativeMargins);
     GUI_NumericTextEntry* entry = nullptr;
     if (IsAuxLevel(inControl))
         entry = new GUI_NameValueTextEntry(

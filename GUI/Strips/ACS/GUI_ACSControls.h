@@ -26,6 +26,7 @@ class GUI_Pane;
 class GUI_PlainStripRotaryControlInterface;
 class GUI_RotaryPane;
 class GUI_StripControlEditInterface;
+struct GUI_TextMargins;
 
 class GUI_ACSControls
 {
@@ -38,6 +39,10 @@ public:
     // the console's units; a plain entry takes the number as it is.
     static constexpr int32_t cModeScale = -1;
     static constexpr int32_t cPlainScale = 0;
+
+    // The margins of the entries: the standard ones of an entry beside its knob, or the
+    // alternative ones of an entry below it.
+    static GUI_TextMargins EntryMargins(bool inAlternative);
 
     // inTargetSelector: 0 the input target, 1 the output target (the bool buttons' actions).
     GUI_ACSControls(CGUIPage* inPage, int32_t inTargetSelector);

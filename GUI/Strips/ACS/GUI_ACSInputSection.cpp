@@ -26,7 +26,8 @@ constexpr Plt_Colour cGainEntryColour = 0xFDE3BB;
 constexpr int32_t cGainEntryFont = 862;
 constexpr int32_t cInputEntryBackground = -550;
 constexpr Plt_Size cInputEntrySize = {63, 22};
-constexpr GUI_TextMargins cGainMargins{2, 0, 2, 0};
+// The fader's entry leaves room for the frame of its picture.
+constexpr GUI_TextMargins cFaderEntryMargins{2, 4, 2, 2};
 // Capability words of a card channel: a microphone input, the two digital formats, and both.
 constexpr uint32_t cMicCapabilities = 541;
 constexpr uint32_t cDigitalA = 129;
@@ -62,8 +63,9 @@ void GUI_ACSInputSection::BuildFaderAndMeters()
 {
     GUI_Pane* label = mControls.AddImage(this, {73, 4}, {36, 11}, -485);
     GUI_Pane* scale = mControls.AddImage(this, {70, 31}, {21, 239}, -554);
-    GUI_Pane* faderEntry = mControls.AddEntry(this, {50, 275}, {46, 22}, 0,
-                                              GUI_ACSControls::cNoSwitch, 10, -716, false);
+    GUI_NumericTextEntry* faderEntry = mControls.AddEntry(
+        this, {50, 275}, {46, 22}, 0, GUI_ACSControls::cNoSwitch, 10, -716, false);
+    faderEntry->SetMargins(cFaderEntryMargins);
     mInputSectionFader = new GUI_TargetStripFader(GetOwner(), this, {62, 26}, {29, 253}, 0);
     GUI_Pane* solo =
         mControls.AddBoolButton(this, {6, 307}, -486, 5, new GUI_StripHoldBoolAction(0));
@@ -73,7 +75,7 @@ void GUI_ACSInputSection::BuildFaderAndMeters()
     mControls.SetBoolPane(4, mute);
     mWideMeterBackground = mControls.AddImage(this, {20, 23}, {38, 247}, -566);
     mNarrowMeterBackground = mControls.AddImage(this, {20, 23}, {20, 247}, -565);
-    const GUI_MeterImages meter = InputMeterImages(557, 556, 800, {1, 2});
+    const GUI_MeterImages meter = InputMeterImages(557, 556, 800, {0, 2});
     for (int32_t side = 0; side < 2; ++side)
     {
         mInputMeterSources[side] =
@@ -122,9 +124,9 @@ void GUI_ACSInputSection::BuildGain()
         auto* rotary = mControls.Own<GUI_InputGainRotaryInterface>(mode);
         GUI_Pane* parent = mode == 0 ? mRightGainPane : body;
         const Plt_Point entryAt = mode == 0 ? Plt_Point{3, 63} : Plt_Point{2, 34};
-        auto* entry =
-            new GUI_DecimalTextEntry(page, parent, entryAt, cInputEntrySize, edit, cGainEntryFont,
-                                     cGainEntryColour, cInputEntryBackground, cGainMargins, 1, 10);
+        auto* entry = new GUI_DecimalTextEntry(
+            page, parent, entryAt, cInputEntrySize, edit, cGainEntryFont, cGainEntryColour,
+            cInputEntryBackground, GUI_ACSControls::EntryMargins(false), 1, 10);
         auto* knob =
             new GUI_RotaryPane(page, parent, mode == 0 ? Plt_Point{47, 46} : Plt_Point{46, 17},
                                mode == 0 ? -576 : -517, mode == 0 ? 15 : 16, rotary, false);
@@ -206,7 +208,9 @@ void GUI_ACSInputSection::LayoutGain(bool inStereo)
     }
     mACSInputGainRotary->GUI_Pane::SetPosition(inStereo ? Plt_Point{2, 16} : Plt_Point{46, 17},
                                                true);
+    // Beside its knob on a stereo strip, below it on a mono one.
     mACSInputGainTextEntry->SetPosition(inStereo ? Plt_Point{22, 16} : Plt_Point{2, 34}, true);
+    mACSInputGainTextEntry->SetMargins(GUI_ACSControls::EntryMargins(!inStereo));
 }
 
 void GUI_ACSInputSection::RefreshMeters(DM_StripType inTarget)
@@ -290,5 +294,7 @@ GUI_Pane* GUI_ACSInputSection::GetNamedPane(const char* inName) const
                                     {"mWideMeterBackground", mWideMeterBackground},
                                     {"mNarrowMeterBackground", mNarrowMeterBackground},
                                     {"mACSInputGainRotary", mACSInputGainRotary},
-                                    {"mACSInputGainTextEntry", mACSInputGainTextEntry}});
+                                    {"mACSInputGainTextEntry", mACSInputGainTextEntry},
+                                    {"mInputSectionLeftMeter", mInputSectionMeters[0]},
+                                    {"mInputSectionRightMeter", mInputSectionMeters[1]}});
 }

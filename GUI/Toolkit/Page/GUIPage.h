@@ -178,6 +178,10 @@ public:
     virtual void OnSnapshotTableFlagCChanged() {}
     virtual void OnSnapshotTableFlagDChanged() {}
     virtual void OnConsoleNotice() {}
+    // The console's blink phases turned (the slow one every 400 ms, the fast one every 200 ms):
+    // what blinks with them is redrawn.
+    virtual void OnSlowBlink(bool /*phase*/) {}
+    virtual void OnFastBlink(bool /*phase*/) {}
     virtual void OnMuteGroupsChanged() {}
     virtual void RefreshStripPanes() {}
     virtual void OnPageCommand(int32_t) {}

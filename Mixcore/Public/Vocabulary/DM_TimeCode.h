@@ -1,6 +1,9 @@
-// A time code position: frames, seconds, minutes and hours, one byte each in one 32-bit word
-// (fields 0 to 3). The frame-rate index says how many frames a second holds; the MIDI time-code
-// generator owns the running value, this type only carries and prints it.
+// The time-code value of the whole system: frames, seconds, minutes and hours, one unsigned byte
+// each in one 32-bit word (fields 0 to 3, least significant first). The word has no frame rate of
+// its own: every operation that depends on the rate takes the frame-rate index (0 24 fps, 1 25 fps,
+// 2 30 fps drop frame, 3 30 fps non-drop, the numbering of MIDI time code). Being a plain word it
+// is stored unchanged in shared memory, properties and snapshot records. Rate and field indexes are
+// the caller's to keep in 0-3; only Step checks the field.
 #pragma once
 
 #include "LSCmn/Cmn_String.h"
@@ -13,9 +16,10 @@ enum ETimeCodeField : int32_t
     eTimeCodeField_Seconds = 1,
     eTimeCodeField_Minutes = 2,
     eTimeCodeField_Hours = 3,
+    eTimeCodeField_First = eTimeCodeField_Frames,
+    eTimeCodeField_Last = eTimeCodeField_Hours,
 };
 
-// Frame-rate indexes as MIDI time code numbers them: 24, 25, 30 drop-frame and 30 frames a second.
 constexpr int32_t cNumberTimeCodeFrameRates = 4;
 
 // The console's current frame-rate index. The console installs itself; without one index 0 holds.
@@ -34,38 +38,55 @@ protected:
 
 struct DM_TimeCode
 {
+    using enum ETimeCodeField;
+
     uint32_t mValue = 0;
 
-    static int32_t FramesPerSecond(int32_t inFrameRateIndex);
+    bool operator==(const DM_TimeCode&) const = default;
+    bool operator!=(const DM_TimeCode& inOther) const { return mValue != inOther.mValue; }
 
+    // The field's byte, 0-255.
     int32_t GetField(ETimeCodeField inField) const
     {
         return static_cast<int32_t>((mValue >> (8 * inField)) & 0xFF);
     }
-    // Clamps the value to the field's range under the frame rate (hours 0-23, minutes and
-    // seconds 0-59, frames below the rate's frames per second).
-    void SetField(ETimeCodeField inField, int32_t inValue, int32_t inFrameRateIndex);
+    // Frames 23, 24, 29, 29 by rate; seconds and minutes 59; hours 23.
+    static int32_t GetFieldMax(ETimeCodeField inField, int32_t inFrameRateIndex);
+    // The frames maximum plus one: 24, 25, 30, 30.
+    static int32_t FramesPerSecond(int32_t inFrameRateIndex);
+
+    // Hours, minutes, seconds and frames as two figures each, separated by colons, with a
+    // semicolon before the frames at rate 2.
+    Cmn_String AsString(int32_t inFrameRateIndex) const;
+    // Always with colons, whatever the rate (the MIDI locate texts).
+    Cmn_String Format(int32_t inFrameRateIndex) const;
+    // The field printed with "%02d".
+    Cmn_String GetFieldAsString(ETimeCodeField inField) const;
+
+    // The frames field is a frame that exists at the rate: at most the rate's maximum and, at drop
+    // frame, not frame 0 or 1 of second 0 of a minute that is not a multiple of ten. The other
+    // fields are not checked.
+    bool IsValid(int32_t inFrameRateIndex) const;
+
+    // Writes one field; with inClamp the value is held to 0 .. the field's maximum, without it the
+    // caller passes 0-255. True when the word changed.
+    bool SetField(ETimeCodeField inField, int32_t inValue, int32_t inFrameRateIndex, bool inClamp);
+    // The word of the clamped fields.
     static DM_TimeCode Make(int32_t inHours, int32_t inMinutes, int32_t inSeconds, int32_t inFrames,
                             int32_t inFrameRateIndex);
 
-    // "hh:mm:ss:ff".
-    Cmn_String Format(int32_t inFrameRateIndex) const;
-    // "hh:mm:ss:ff", with ';' before the frames at the drop-frame rate (index 2).
-    Cmn_String AsString(int32_t inFrameRateIndex) const;
-
-    // The highest value of a field under the frame rate.
-    static int32_t GetFieldMax(ETimeCodeField inField, int32_t inFrameRateIndex);
-    // The frames exist at the rate: at most its last frame and, at drop frame, not frame 0 or 1
-    // at second 0 of a minute that is not a multiple of ten.
-    bool IsValid(int32_t inFrameRateIndex) const;
-    // Steps the field |inCount| units up or down; past a field's end it wraps and carries into
-    // (or borrows from) the next field, the hours wrap alone. After each unit the frames keep
-    // moving the same way over the frame numbers that drop frame omits.
+    // One unit up or down, carrying into (or borrowing from) the fields above; past the hours the
+    // value wraps. A field above its maximum steps to its maximum either way. Fields above 3 do
+    // nothing.
+    void Step(ETimeCodeField inField, bool inUp, int32_t inFrameRateIndex);
+    // |inCount| steps (up for 0 or more), each followed by frame steps the same way until the word
+    // is valid, so drop frame's omitted frame numbers are skipped.
     void Offset(ETimeCodeField inField, int32_t inCount, int32_t inFrameRateIndex);
 
-    // The position in milliseconds from 00:00:00:00 at the frame rate.
+    // Milliseconds from 00:00:00:00, truncated; one drop-frame frame is 1,001/30 ms.
     uint64_t ToMilliseconds(int32_t inFrameRateIndex) const;
-
-    bool operator==(const DM_TimeCode&) const = default;
+    // The time code of a time, truncated to its frame; true when the word changed. The two
+    // conversions truncate both ways, so they are not exact inverses.
+    bool FromMilliseconds(uint64_t inMilliseconds, int32_t inFrameRateIndex);
 };
 static_assert(sizeof(DM_TimeCode) == 4);

@@ -18,8 +18,17 @@ std::map<const char*, SE_OperationRegistration*, SE_KeywordLess>& OperationMap()
 }
 } // namespace
 
-SE_OperationRegistration::SE_OperationRegistration(const char* inKeyword, Runner inOperation)
-    : mKeyword(inKeyword), mOperation(inOperation), mNext(gSE_OperationList)
+SE_OperationRegistration::SE_OperationRegistration(const char* inKeyword, Runner inOperation,
+                                                   const char* inDescription, const char* inExample)
+    : SE_OperationRegistration(inKeyword, nullptr, inOperation, inDescription, inExample)
+{
+}
+
+SE_OperationRegistration::SE_OperationRegistration(const char* inKeyword, const char* inCategory,
+                                                   Runner inOperation, const char* inDescription,
+                                                   const char* inExample)
+    : mKeyword(inKeyword), mCategory(inCategory), mOperation(inOperation),
+      mDescription(inDescription), mExample(inExample), mNext(gSE_OperationList)
 {
     gSE_OperationList = this;
 }
@@ -40,21 +49,70 @@ void SE_RegisterOperations()
     }
 }
 
-bool SE_IsOperation(const char* inName)
+bool SE_IsOperation(const char* inKeyword)
 {
-    return inName && *inName && OperationMap().count(inName) > 0;
+    if (!Cmn_VERIFY(inKeyword != 0))
+        return false;
+    return *inKeyword && OperationMap().count(inKeyword) > 0;
 }
 
-bool SE_RunOperation(const char* inName)
+bool SE_RunOperation(const char* inKeyword)
 {
-    if (!inName || !*inName)
+    if (!inKeyword || !*inKeyword)
         return true;
-    const auto found = OperationMap().find(inName);
+    const auto found = OperationMap().find(inKeyword);
     if (found == OperationMap().end())
     {
-        gSE_ScriptEngine.ScriptError("The operation '%s' is NOT defined!", inName);
-        Cmn_Trace("The operation '%s' is NOT defined!\n", inName);
+        gSE_ScriptEngine.ScriptError("The operation '%s' is NOT defined!", inKeyword);
+        Cmn_Trace("The operation '%s' is NOT defined!\n", inKeyword);
         return false;
     }
-    return found->second->mOperation();
+    found->second->mOperation();
+    return true;
+}
+
+bool SE_OperationKeywordLess::operator()(const Cmn_String& inLeft, const Cmn_String& inRight) const
+{
+    return SE_KeywordLess()(inLeft.c_str(), inRight.c_str());
+}
+
+void SE_GroupOperationsByCategory(std::map<Cmn_String, SE_OperationsByKeyword>& outGroups)
+{
+    for (const auto& [keyword, operation] : OperationMap())
+        outGroups[operation->mCategory ? operation->mCategory : ""][keyword] = operation;
+}
+
+double SE_PopNumber()
+{
+    double value = 0.0;
+    gSE_ScriptEngine.PopDouble(value);
+    return value;
+}
+
+int64_t SE_PopInt64()
+{
+    int64_t value = 0;
+    gSE_ScriptEngine.PopInt64(value);
+    return value;
+}
+
+int32_t SE_PopInteger()
+{
+    int32_t value = 0;
+    gSE_ScriptEngine.PopInteger(value);
+    return value;
+}
+
+bool SE_PopBool()
+{
+    bool value = false;
+    gSE_ScriptEngine.PopBool(value);
+    return value;
+}
+
+Cmn_String SE_PopText()
+{
+    Cmn_String value;
+    gSE_ScriptEngine.PopText(value);
+    return value;
 }

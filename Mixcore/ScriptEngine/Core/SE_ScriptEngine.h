@@ -7,6 +7,8 @@
 #include "LSCmn/Cmn_EventManager.h"
 #include "LSCmn/Cmn_String.h"
 #include "Mixcore/ScriptEngine/Core/SE_Command.h"
+#include "Mixcore/ScriptEngine/Core/SE_Expression.h"
+#include "Mixcore/ScriptEngine/Core/SE_KeywordLess.h"
 #include "Mixcore/ScriptEngine/Core/SE_Value.h"
 #include "Mixcore/ScriptEngine/IF_ScriptEngine.h"
 
@@ -135,13 +137,22 @@ public:
     Cmn_String& EvalString(const char* inWord, Cmn_String& outText);
     bool ResolveName(const char* inText, Cmn_String& outName);
     void Dereference(SE_Value& ioValue);
-    // The value of a quoted expression.
-    double EvaluateExpression(const char* inExpression);
+    // Quoted expressions: a word from its opening to its closing quote is compiled once into the
+    // cache (false when it is malformed); its value walks the cached tree, and a word that is not
+    // cached and cannot be compiled is a script error and 0.
+    using MathFunctionMap = std::map<const char*, double (*)(double), SE_KeywordLess>;
+    bool CompileExpression(const char* inWord);
+    double EvaluateExpression(const char* inWord);
+    SE_ExpressionPtr ParseExpression(const char* inBegin, const char* inEnd);
 
     // The line being executed; a script error moves it to the end.
     uint32_t GetCurrentCommand() const { return mCurrentCommand; }
     void SetCurrentCommand(uint32_t inIndex) { mCurrentCommand = inIndex; }
     void SetLastTracedCommand(uint32_t inIndex) { mLastTracedCommand = inIndex; }
+
+    // Whether the Random operation seeds its generator afresh from the clock at every use.
+    void SetReseedRandom(bool inOn) { mReseedRandom = inOn; }
+    bool GetReseedRandom() const { return mReseedRandom; }
 
     ESE_State GetState() const { return mState; }
     void SetState(ESE_State inState);
@@ -170,8 +181,7 @@ private:
                             uint32_t inLineNumber, const char*& ioPosition, const char* inEnd);
     ELineResult CompileInclude(IncludeSet& ioIncluded, const Cmn_String& inScriptName,
                                uint32_t inLineNumber, const char*& ioPosition, const char* inEnd);
-    // An expression word's text between its quotes, blanks removed.
-    bool CompileExpression(const std::string& inExpression);
+    void FillMathFunctions();
     std::vector<Cmn_String> GetScriptFolders() const;
     SE_VariableMap& MapOf(const Cmn_String& inName);
     SE_Value* FindInScopes(const Cmn_String& inName, bool inCopyInward);
@@ -198,11 +208,15 @@ private:
     std::vector<SE_Value> mStack;
     std::vector<SE_Value> mScriptStack;
     bool mInheritValues = false;
+    bool mReseedRandom = false;
     std::vector<Cmn_String> mScriptFolders;
     bool mScriptFoldersSet = false;
     bool mTraceExecution = false;
     FILE* mTraceFile = nullptr;
     ESE_State mState = eSE_State_None;
+    // Compiled expressions by their lower-cased word; kept for the life of the engine.
+    std::map<Cmn_String, SE_ExpressionPtr> mExpressionCache;
+    MathFunctionMap mMathFunctions;
 };
 
 extern SE_ScriptEngine gSE_ScriptEngine;

@@ -337,9 +337,9 @@ bool SE_ScriptEngine::SplitWords(const char*& ioPosition, const char* inEnd, SE_
                 if (!SE_IsBlank(*position))
                     word += *position;
             ++position;
-            if (!EndsWord(position, inEnd) || !CompileExpression(word.substr(1)))
-                return false;
             word += '\'';
+            if (!EndsWord(position, inEnd) || !CompileExpression(word.c_str()))
+                return false;
         }
         else
             while (!EndsWord(position, inEnd))
@@ -350,12 +350,6 @@ bool SE_ScriptEngine::SplitWords(const char*& ioPosition, const char* inEnd, SE_
     }
     PackWords(words, outWords);
     return true;
-}
-
-bool SE_ScriptEngine::CompileExpression(const std::string& inExpression)
-{
-    Trace("Expressions are not built yet: '%s' can not be compiled.\n", inExpression.c_str());
-    return false;
 }
 
 bool SE_ScriptEngine::DeclareFunction(const char* inFunctionName)

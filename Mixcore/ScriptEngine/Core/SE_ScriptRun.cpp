@@ -39,6 +39,7 @@ void SE_ScriptEngine::Reset(bool)
         command->Reset();
     SetSpeed(10, 50);
     mInheritValues = false;
+    mReseedRandom = false;
     FlushTraceFile();
 }
 

@@ -426,9 +426,3 @@ void SE_ScriptEngine::Dereference(SE_Value& ioValue)
         ioValue = next;
     }
 }
-
-double SE_ScriptEngine::EvaluateExpression(const char* inExpression)
-{
-    ScriptError("Expressions are not built yet: %s can not be evaluated.\n", inExpression);
-    return 0.0;
-}

@@ -3,6 +3,7 @@
 // and "OK" answers 0.
 #include "GUI/App/GUI_FileAlerts.h"
 
+#include "GUI/Toolkit/Alerts/GUI_Alert.h"
 #include "GUI/Toolkit/Alerts/GUI_AlertPage.h"
 #include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"

@@ -182,10 +182,11 @@ TEST_F(GUI_MuteGroupsTest, TheStripPanesLookAsTheirGoldenPicture)
     Channel(1).mSkipMultiEdit.SetValue(true);
     new GUI_StripFader(&mDesk->Page(), mDesk->Root(), {30, 10}, {15, 91}, &Channel(0));
     new GUI_StripFader(&mDesk->Page(), mDesk->Root(), {50, 10}, {15, 91}, &Channel(1));
+    // The overview's meter pictures: the bar 4 pixels in and 2 down, an LED to the pixel.
     const GUI_MeterImages mono{
-        gBitmapMap.GetBitmap(-469), gBitmapMap.GetBitmap(466), gBitmapMap.GetBitmap(798), 1, 0, 2};
+        gBitmapMap.GetBitmap(-469), gBitmapMap.GetBitmap(466), gBitmapMap.GetBitmap(798), 4, 2, 1};
     const GUI_MeterImages stereo{
-        gBitmapMap.GetBitmap(-467), gBitmapMap.GetBitmap(465), gBitmapMap.GetBitmap(799), 1, 0, 2};
+        gBitmapMap.GetBitmap(-467), gBitmapMap.GetBitmap(465), gBitmapMap.GetBitmap(799), 4, 2, 1};
     GUI_StripMeterImageSource lit(Channel(2).GetStripType(), 0, mono, stereo);
     GUI_StripMeterImageSource clipped(Channel(3).GetStripType(), 0, mono, stereo);
     Channel(2).mSignalMeters[0] = {LevelShownAt(-9), LevelShownAt(3), 0, 0, 0, {}};

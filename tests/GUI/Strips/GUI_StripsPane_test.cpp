@@ -6,6 +6,7 @@
 #include "GUI/Settings/GUI_Mixcore.h"
 #include "GUI/Strips/GUI_StripActions.h"
 #include "GUI/Strips/GUI_StripColumn.h"
+#include "GUI/Strips/GUI_StripMeter.h"
 #include "GUI/Strips/GUI_StripsBank.h"
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
 #include "GUI/Toolkit/Panes/GUI_ColourPane.h"
@@ -21,7 +22,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -299,6 +303,30 @@ TEST_F(GUI_StripsPaneTest, OutputColumnsFollowTheConfiguration)
     EXPECT_EQ(pane->GetGroupLabel(16)->IsVisible(false), mixes != 0);
 }
 
+// A mono strip's one bar stands 4 pixels into its column's meter, a stereo strip's two 4 pixels
+// into the left meter and 2 into the right, 2 pixels down, and every pixel of a bar is an LED.
+TEST_F(GUI_StripsPaneTest, TheMetersBarsStandWhereTheirBackgroundsHoldThem)
+{
+    SetLayout(2);
+    Channel(1).mIsStereo.SetValue(true);
+    GUI_StripsPane* pane = Build(true, false, false);
+    struct Case
+    {
+        int32_t slot, side;
+        Plt_Rect bar;
+    };
+    const Case cases[] = {{0, 0, {4, 2, 11, 59}}, {1, 0, {4, 2, 7, 59}}, {1, 1, {2, 2, 5, 59}}};
+    for (const Case& c : cases)
+    {
+        const GUI_StripLEDMeter* meter = pane->GetSlot(c.slot).meters[c.side];
+        SCOPED_TRACE(testing::Message() << "slot " << c.slot << ", side " << c.side);
+        ASSERT_TRUE(meter->IsVisible(false));
+        EXPECT_EQ(meter->GetLEDRect(), c.bar);
+        EXPECT_EQ(meter->LevelToPixels(INT32_MAX), c.bar.Height()) << "a full bar, LED by LED";
+    }
+    EXPECT_FALSE(pane->GetSlot(0).meters[1]->IsVisible(false)) << "a mono strip has one meter";
+}
+
 // The first group of input bank 1 in the states that matter: channel 1 selected, 2 muted, 3
 // soloed, 4 automation safe, 5 muted through an engaged mute group (lit in the blink's on
 // phase), 6 clipping with its fader at the top, 7 touched, 8 hovered; then a blank place.
@@ -431,4 +459,50 @@ TEST_F(GUI_StripsPaneTest, ScopeModeScopesBanksAndFramesADifferingStoredMute)
     Aux(0).mIsMuted.SetValue(true);
     mute->Update(false);
     EXPECT_FALSE(mute->IsStoredMuteDifferent());
+}
+
+// What the pane finds wrong it reports by the names it checks: a column or meter that is not
+// there, a fader it cannot find, a strip beyond the buttons of its type.
+TEST_F(GUI_StripsPaneTest, AFailureReportNamesWhatWasChecked)
+{
+    GUI_StripsPane* pane = Build(true, false, false);
+    GUI_StripsBankPane* bank = pane->GetBankPane(0);
+    // The configuration's 8 FX returns have columns; the ninth has none.
+    const DM_StripType ninthReturn(eStripType_Input_FXReturn, 8);
+    struct Case
+    {
+        const char* text;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"inChannelStrip",
+         [&]
+         {
+             bank->AddStripColumn(nullptr);
+         }},
+        {"inMeter",
+         [&]
+         {
+             bank->AddMeter(nullptr);
+         }},
+        {"fader",
+         [&]
+         {
+             pane->RefreshFader(ninthReturn, 0);
+         }},
+        {"mStripBoolControlList[inStrip.GetType()][listIndex].empty()",
+         [&]
+         {
+             pane->OnStripBoolControlChanged(ninthReturn, eBoolControlType_Mute);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        c.act();
+        EXPECT_NE(TakeReports().find(std::string("'") + c.text + "' failed in "), std::string::npos)
+            << c.text;
+    }
+    // A control no strip of the type shows is passed over.
+    pane->OnStripBoolControlChanged(ninthReturn, eBoolControlType_MasterFader);
+    EXPECT_EQ(TakeReports(), "");
 }

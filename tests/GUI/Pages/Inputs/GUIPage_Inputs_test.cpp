@@ -11,6 +11,7 @@
 #include "GUI/Strips/GUI_SectionCommands.h"
 #include "GUI/Strips/GUI_StripFader.h"
 #include "GUI/Strips/GUI_StripMenus.h"
+#include "GUI/Strips/GUI_StripMeter.h"
 #include "GUI/Strips/GUI_StripsPane.h"
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
 #include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
@@ -21,9 +22,11 @@
 #include "tests/GUI/Strips/Kt_StripPaneTest.h"
 #include "tests/Platform/GUI/Kt_Pictures.h"
 
-#include <algorithm>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -275,6 +278,11 @@ TEST_F(GUIPage_InputsTest, TheLayoutFollowsTheTargetsKind)
         {
             EXPECT_EQ(mPage->GetNamedPane("mACSInputGainRotary")->GetPosition(),
                       c.stereo ? (Plt_Point{2, 16}) : (Plt_Point{46, 17}));
+            // The gain's entry beside its knob on a stereo strip, below it on a mono one.
+            const auto* gain =
+                static_cast<GUI_NumericTextEntry*>(mPage->GetNamedPane("mACSInputGainTextEntry"));
+            EXPECT_EQ(gain->GetPosition(), c.stereo ? (Plt_Point{22, 16}) : (Plt_Point{2, 34}));
+            EXPECT_EQ(gain->GetMargins(), GUI_ACSControls::EntryMargins(!c.stereo));
         }
     }
     // The analog set takes the digital one's place when the EQ switches to it.
@@ -284,6 +292,23 @@ TEST_F(GUIPage_InputsTest, TheLayoutFollowsTheTargetsKind)
     EXPECT_FALSE(mPage->GetEntry(4)->IsVisible(true));
     EXPECT_TRUE(mPage->GetEntry(16)->IsVisible(true));
     EXPECT_TRUE(mPage->GetEntry(25)->IsVisible(true)) << "the analog mid bands have a Q";
+}
+
+// The fader's entry keeps its text off the frame of its picture; the input meters' bars stand at
+// the left of their backgrounds, two pixels down, three pixels to an LED.
+TEST_F(GUIPage_InputsTest, TheFaderEntryAndTheInputMetersKeepToTheirPictures)
+{
+    EXPECT_EQ(mPage->GetEntry(0)->GetMargins(), (GUI_TextMargins{2, 4, 2, 2}));
+    Channel(1).mIsStereo.SetValue(true);
+    Retarget(Channel(1));
+    for (const char* name : {"mInputSectionLeftMeter", "mInputSectionRightMeter"})
+    {
+        const auto* meter = static_cast<GUI_StripLEDMeter*>(mPage->GetNamedPane(name));
+        ASSERT_TRUE(meter->IsVisible(true)) << name;
+        const Plt_Rect bar = meter->GetLEDRect();
+        EXPECT_EQ((Plt_Point{bar.left, bar.top}), (Plt_Point{0, 2})) << name;
+        EXPECT_EQ(meter->LevelToPixels(INT32_MAX), bar.Height() / 3 * 3) << name;
+    }
 }
 
 // Buses and aux sends by the bus configuration: no group buses with 24 buses, only aux 17-24 with
@@ -519,4 +544,52 @@ TEST_F(GUIPage_InputsTest, ALevelChangeReachesTheOverviewsFaderAndPassesOverStri
         mPage->OnStripLevelChanged(strip->GetStripType(), 0);
         EXPECT_EQ(TakeReports(), "") << strip->GetDefaultName().c_str();
     }
+}
+
+// The turns of the blink phases redraw what blinks: the slow one the input direct button of the
+// page, the fast one the overview's clear-solos button while something is soloed.
+TEST_F(GUIPage_InputsTest, TheBlinkPhasesTurnTheBlinkingButtons)
+{
+    Channel(0).mInputDirect.SetValue(true);
+    mConsole->mKeyListenIsSolod.SetValue(true);
+    DM_Property<bool>& slow = mConsole->mBlinkPhases[1];
+    DM_Property<bool>& fast = mConsole->mBlinkPhases[0];
+    auto* direct = static_cast<GUI_ActionButton*>(mPage->GetACSBoolPane(11));
+    GUI_ActionButton* clearSolos = mPage->GetStripsPane()->GetClearSolosButton();
+    // The pictures each shows at each turn: lit, dark, lit.
+    std::vector<int32_t> directShown, clearSolosShown;
+    for (bool phase : {true, false, true})
+    {
+        slow.SetValue(phase);
+        mPage->OnSlowBlink(phase);
+        directShown.push_back(direct->GetCurrentState());
+        fast.SetValue(phase);
+        mPage->OnFastBlink(phase);
+        clearSolosShown.push_back(clearSolos->GetCurrentState());
+    }
+    for (const std::vector<int32_t>* shown : {&directShown, &clearSolosShown})
+    {
+        EXPECT_NE((*shown)[0], (*shown)[1]);
+        EXPECT_EQ((*shown)[0], (*shown)[2]);
+    }
+}
+
+namespace
+{
+// The page alone: no console, no window.
+class GUIPage_InputsAloneTest : public KtLog::ReportTest<>
+{
+protected:
+    KtGUI::FakeShell mShell;
+};
+} // namespace
+
+// Without a console the step keys send nothing and say what they missed.
+TEST_F(GUIPage_InputsAloneTest, StepsWithoutAConsoleAreReportedAndSendNothing)
+{
+    ASSERT_EQ(DM_SharedConsole::GetConsole(), nullptr);
+    GUIPage_Inputs page;
+    page.StepTarget(true, false);
+    EXPECT_THAT(mShell.log, IsEmpty());
+    EXPECT_NE(mMark.Since().find("'gConsole' failed in "), std::string::npos);
 }

@@ -37,15 +37,13 @@ const SE_CommandRegistration cSecondTwin("KTTWIN", "Test", &MakeSecondTwin, "The
 const SE_CommandRegistration cNoConstructor("KtBroken", nullptr, "No constructor.", nullptr);
 
 // The same for operations.
-bool PushFirstTwin()
+void PushFirstTwin()
 {
     gSE_ScriptEngine.PushNumber(1);
-    return true;
 }
-bool PushSecondTwin()
+void PushSecondTwin()
 {
     gSE_ScriptEngine.PushNumber(2);
-    return true;
 }
 const SE_OperationRegistration cFirstOperationTwin("KtOpTwin", &PushFirstTwin);
 const SE_OperationRegistration cSecondOperationTwin("KTOPTWIN", &PushSecondTwin);

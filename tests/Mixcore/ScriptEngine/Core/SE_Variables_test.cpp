@@ -8,11 +8,10 @@ namespace
 using KtSE::ScriptFixture;
 
 int sOperationRuns = 0;
-bool PushSeven()
+void PushSeven()
 {
     ++sOperationRuns;
     gSE_ScriptEngine.PushNumber(7);
-    return true;
 }
 const SE_OperationRegistration cSeven("KtSeven", &PushSeven);
 
@@ -198,17 +197,21 @@ TEST_F(SE_Variables, ReferenceLoopsEndInAScriptError)
     gSE_ScriptEngine.Dereference(value);
     EXPECT_EQ(value, Text("@a"));
 }
-TEST_F(SE_Variables, AnExpressionTextEndsTheScriptWithAnError)
+// A text value holding an expression is worth the expression's value; one that cannot be compiled
+// is a script error that ends the script, never a quiet 0.
+TEST_F(SE_Variables, AnExpressionTextIsWorthItsValueOrEndsTheScript)
 {
     WriteScript("run.txt", "KtSay \"a\"\nKtSay \"b\"\n");
     ASSERT_TRUE(gSE_ScriptEngine.Load("run.txt"));
     gSE_ScriptEngine.ResetVariables();
-    Var("e").SetText("'1+2'");
+    Var("e").SetText("'1 + 2'");
+    EXPECT_EQ(gSE_ScriptEngine.EvalInteger("@e"), 3);
+    EXPECT_EQ(gSE_ScriptEngine.GetCurrentCommand(), 0u);
+    Var("e").SetText("'1+'");
     EXPECT_EQ(gSE_ScriptEngine.EvalInteger("@e"), 0);
     const std::string trace = TraceText();
-    EXPECT_EQ(trace.find("SCRIPT ERROR!\n"), 0u) << trace;
-    EXPECT_NE(trace.find("    Expressions are not built yet: '1+2' can not be evaluated.\n"),
-              std::string::npos);
+    EXPECT_NE(trace.find("SCRIPT ERROR!\n"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("    Couldn't parse expression '1+'\n"), std::string::npos) << trace;
     EXPECT_EQ(gSE_ScriptEngine.GetCurrentCommand(), 2u);
 }
 TEST_F(SE_Variables, OverLongMessagesAreCutAndEndWithTheirNotice)
