@@ -16,6 +16,7 @@
 //     serve their reply pipes.
 //   HalfMessage: a client that sends the first piece of a message and never the rest.
 //   KilledMidMessage: a client killed right after the first piece of a message, again and again.
+//   EndlessScript: a command script that never ends, started and stopped by script commands.
 //   MasterDSPStall (on simulated cards): the master DSP stops taking its FIFO for 12 s, long enough
 //     for the failure to turn its host port off, and goes on again; the second figures (after_)
 //     are the 25 turns that follow, while the port comes back.
@@ -26,8 +27,10 @@
 #include "Mixcore/Public/Client/DM_ClientConnection.h"
 #include "Mixcore/Public/Client/DM_ValueChangedReader.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Mixcore/Public/Messages/DM_CommandMessage.h"
 #include "bench/Kt_EngineCards.h"
 #include "bench/Kt_Runs.h"
+#include "tests/Mixcore/Kt_MixcoreRun.h"
 #include "tests/Support/Kt_Child.h"
 #include "tests/Support/Kt_TestEnv.h"
 #include "tests/Support/Kt_Waker.h"
@@ -122,12 +125,12 @@ private:
 class Kt_Console
 {
 public:
-    // inProgram: a Mixcore beside the simulated cards' library, else the stand-alone one.
-    bool Start(const std::string& inProgram = "Mixcore")
+    // inOnCards: the program lies beside the simulated cards' library.
+    bool Start(const std::string& inProgram, bool inOnCards = false)
     {
         mMixcore =
             std::make_unique<Kt::Child>(inProgram, std::vector<std::string>{"reset"}, "/dev/null");
-        const char* firstTick = inProgram == "Mixcore" ? kFirstTickDone : kFirstTickOnCards;
+        const char* firstTick = inOnCards ? kFirstTickOnCards : kFirstTickDone;
         std::string line;
         while (mMixcore->ReadLine(line, kLineBound) && line.find(firstTick) == std::string::npos)
         {
@@ -221,10 +224,11 @@ void Report(benchmark::State& ioState, const char* inPrefix, std::vector<double>
     ioState.counters[prefix + "worst_tick_gap_ms"] = std::max(0.0, inGaps.back() - kBlinkStepMs);
 }
 
-void Watch(benchmark::State& ioState, const std::function<Attack(Kt_Console&)>& inAttack)
+void Watch(benchmark::State& ioState, const std::function<Attack(Kt_Console&)>& inAttack,
+           const std::string& inProgram = "Mixcore")
 {
     Kt_Console console;
-    if (!console.Start())
+    if (!console.Start(inProgram))
     {
         ioState.SkipWithError("the console did not start");
         return;
@@ -442,7 +446,7 @@ void BM_MasterDSPStall(benchmark::State& ioState)
 {
     const std::string program = KtBench::PrepareEngineCards();
     Kt_Console console;
-    if (program.empty() || !console.Start(program))
+    if (program.empty() || !console.Start(program, true))
     {
         ioState.SkipWithError("the console did not start on the cards");
         return;
@@ -473,6 +477,43 @@ void BM_MasterDSPStall(benchmark::State& ioState)
 }
 } // namespace
 
+// A command script that never ends, loaded and started by the GUI's script commands and stopped
+// by the stop command: its lines run in the engine's slices on the event thread, beside the tick.
+void BM_EndlessScript(benchmark::State& ioState)
+{
+    // The program runs from a folder of the home, whose script folder holds the script.
+    if (Kt::HomeFolder().empty())
+    {
+        ioState.SkipWithError("KESTRO_HOME names no home");
+        return;
+    }
+    KtMixcore::WriteScript("KtLoop.txt", "Repeat\nUntil 0\n");
+    Watch(
+        ioState,
+        [&](Kt_Console& ioConsole)
+        {
+            const uint32_t commander = ioConsole.Console().mCommanders[0].GetPropertyID();
+            auto script = [&ioConsole, commander](int32_t inCommand, const char* inText)
+            {
+                ioConsole.Send(DM_ClientRequest::Text(
+                    commander, kClientMask_DataModel,
+                    DM_Commander::ConvertToString(DM_Command{9, inCommand, {0, 0, 0}},
+                                                  Cmn_String(inText))
+                        .c_str()));
+            };
+            return Attack{[script]
+                          {
+                              script(0, "KtLoop.txt");
+                              script(6, "");
+                          },
+                          [script]
+                          {
+                              script(10, "");
+                          }};
+        },
+        KtMixcore::ProgramInHome());
+}
+
 BENCHMARK(BM_Flood)->Iterations(KtBench::Runs(3))->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SteadyStream)->Iterations(KtBench::Runs(3))->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SteadyStreamUnreadReplies)
@@ -483,6 +524,7 @@ BENCHMARK(BM_SlowClient)->Iterations(KtBench::Runs(3))->Unit(benchmark::kMillise
 BENCHMARK(BM_NeverServesReply)->Iterations(KtBench::Runs(3))->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HalfMessage)->Iterations(KtBench::Runs(3))->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KilledMidMessage)->Iterations(KtBench::Runs(3))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EndlessScript)->Iterations(KtBench::Runs(3))->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MasterDSPStall)->Iterations(KtBench::Runs(3))->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
