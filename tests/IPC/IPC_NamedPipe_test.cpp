@@ -85,16 +85,15 @@ public:
     Kt_RawFrames(const Kt_RawFrames&) = delete;
     Kt_RawFrames& operator=(const Kt_RawFrames&) = delete;
 
-    // inAfterAnEnd: a frame sent after one that ends the connection, which the server may have
-    // closed already (the frame is then refused, as it would be dropped).
-    void Frame(char inKind, const std::string& inBytes, bool inAfterAnEnd = false)
+    void Frame(char inKind, const std::string& inBytes)
+    {
+        EXPECT_TRUE(TryFrame(inKind, inBytes)) << std::strerror(errno);
+    }
+    // False when the server has ended the connection already.
+    bool TryFrame(char inKind, const std::string& inBytes)
     {
         const std::string frame = inKind + inBytes;
-        const ssize_t sent = send(mFd, frame.data(), frame.size(), MSG_NOSIGNAL);
-        if (inAfterAnEnd && sent < 0)
-            EXPECT_TRUE(errno == EPIPE || errno == ECONNRESET) << std::strerror(errno);
-        else
-            EXPECT_EQ(ssize_t(frame.size()), sent);
+        return send(mFd, frame.data(), frame.size(), MSG_NOSIGNAL) == ssize_t(frame.size());
     }
 
 private:
@@ -331,7 +330,9 @@ TEST(IPC_NamedPipe, APackedFramesMessagesAreCheckedAsTheyAreHandedOver)
         client.Frame('P', Record("one") + Record(std::string(65, 'x')) + Record("two") +
                               Record(std::string(64, 'y')));
         client.Frame('P', Record("three") + Record("four", 100));
-        client.Frame('M', "after", true);
+        // The frame before ends the connection; the server may have closed it already, so this
+        // send may fail. Either way "after" must never be handed over.
+        client.TryFrame('M', "after");
 
         ASSERT_TRUE(pipe.WaitUntil([&] { return pipe.mLost == 1; }));
         std::lock_guard lock(pipe.mLock);

@@ -9,7 +9,6 @@
 #include "Platform/Plt_QEL.h"
 
 #include <algorithm>
-#include <bit>
 #include <new>
 
 namespace
@@ -33,6 +32,10 @@ double Deadline(double inMilliseconds)
 HostPortDevice::HostPortDevice(QelDSP& inDSP, int32_t inNode)
     : mDSP(inDSP), mNode(inNode), mReceiveQueues(new HostPortReceiveQueue[eNumReceiveTags])
 {
+    // Every tag free; the word is written plainly before any other thread can reach it.
+    *mAvailableTagMask.GetWordPointer() = 0;
+    for (uint32_t tag = 0; tag < eNumReceiveTags; ++tag)
+        mAvailableTagMask.Or(1u << tag);
 }
 
 HostPortDevice::~HostPortDevice()
@@ -245,17 +248,11 @@ void HostPortDevice::PutGet(HostPortPacket& ioRequest, HostPortPacket& outReply,
 
 bool HostPortDevice::TakeLowestTag(uint32_t& outTag)
 {
-    uint32_t mask = mAvailableTagMask.load();
-    while (mask != 0)
-    {
-        const uint32_t tag = static_cast<uint32_t>(std::countr_zero(mask));
-        if (mAvailableTagMask.compare_exchange_weak(mask, mask & ~(1u << tag)))
-        {
-            outTag = tag;
-            return true;
-        }
-    }
-    return false;
+    const int32_t tag = mAvailableTagMask.TakeLowestSetBit();
+    if (tag < 0)
+        return false;
+    outTag = static_cast<uint32_t>(tag);
+    return true;
 }
 
 uint32_t HostPortDevice::AcquireRxTag(double inTimeout, double inPollInterval)
@@ -278,8 +275,10 @@ uint32_t HostPortDevice::AcquireRxTag(double inTimeout, double inPollInterval)
 void HostPortDevice::ReleaseRxTag(uint32_t inTag)
 {
     LST_ASSERT(inTag < eNumReceiveTags);
-    const uint32_t before = mAvailableTagMask.fetch_or(1u << inTag);
-    LST_ASSERT_TEXT((before & (1u << inTag)) == 0, "(mAvailableTagMask & (1 << inTag)) == 0");
+    // The tag is this caller's, so no other thread changes its bit meanwhile.
+    const uint32_t free = std::atomic_ref<uint32_t>(*mAvailableTagMask.GetWordPointer()).load();
+    LST_ASSERT_TEXT((free & (1u << inTag)) == 0, "(mAvailableTagMask & (1 << inTag)) == 0");
+    mAvailableTagMask.Or(1u << inTag);
 }
 
 bool HostPortDevice::Revive(const std::function<bool()>& inReconnect, double inTimeout)

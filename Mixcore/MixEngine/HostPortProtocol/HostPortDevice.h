@@ -21,6 +21,7 @@
 // The transmit lock is only ever tried, and nothing else is taken while it is held.
 #pragma once
 
+#include "LSCmn/Cmn_AtomicBitMask.h"
 #include "Mixcore/MixEngine/HostPortProtocol/CHostPortException.h"
 #include "Mixcore/MixEngine/HostPortProtocol/HostPortPacket.h"
 #include "Mixcore/MixEngine/HostPortProtocol/LST_CriticalSection.h"
@@ -123,7 +124,8 @@ private:
     LST_Event mTransmitEvent{true, false}; // pulsed by every position report and close answer
     std::atomic<bool> mCloseAcknowledged{false};
     HostPortReceiveQueue* mReceiveQueues; // one per tag
-    std::atomic<uint32_t> mAvailableTagMask{(1u << eNumReceiveTags) - 1};
+    // Bit n set: tag n is free. Transactions on several threads take and give back tags in it.
+    AtomicBitMask mAvailableTagMask;
     std::atomic<uint32_t> mWordsPut{0}; // packet words sent, request words not counted
     std::atomic<uint32_t> mWordsGot{0}; // data words received
     std::atomic<bool> mTurnedOff{false};
