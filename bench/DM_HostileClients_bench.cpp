@@ -17,6 +17,9 @@
 //   HalfMessage: a client that sends the first piece of a message and never the rest.
 //   KilledMidMessage: a client killed right after the first piece of a message, again and again.
 //   EndlessScript: a command script that never ends, started and stopped by script commands.
+//   MasterDSPStall (on simulated cards): the master DSP stops taking its FIFO for 12 s, long enough
+//     for the failure to turn its host port off, and goes on again; the second figures (after_)
+//     are the 25 turns that follow, while the port comes back.
 #include "IPC/IPC_Event.h"
 #include "LSCmn/Cmn_EventManager.h"
 #include "LSCmn/Cmn_Log.h"
@@ -25,6 +28,7 @@
 #include "Mixcore/Public/Client/DM_ValueChangedReader.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/Messages/DM_CommandMessage.h"
+#include "bench/Kt_EngineCards.h"
 #include "bench/Kt_Runs.h"
 #include "tests/Mixcore/Kt_MixcoreRun.h"
 #include "tests/Support/Kt_Child.h"
@@ -58,6 +62,9 @@ constexpr uint32_t kBound = 30000;
 constexpr size_t kTurnsWatched = 25;
 constexpr double kBlinkStepMs = 200;
 constexpr const char* kFirstTickDone = "Writing the output mutes of stage 2: no stage hardware.";
+// On cards: the stage, muted while the console starts, opens a second after the link.
+constexpr const char* kFirstTickOnCards = "the stage-output enable bits, set to 1";
+constexpr size_t kStallTurns = 60; // 12 s
 
 std::string HexOf(const DM_ClientRequest& inRequest)
 {
@@ -118,13 +125,14 @@ private:
 class Kt_Console
 {
 public:
-    bool Start(const std::string& inProgram)
+    // inOnCards: the program lies beside the simulated cards' library.
+    bool Start(const std::string& inProgram, bool inOnCards = false)
     {
         mMixcore =
             std::make_unique<Kt::Child>(inProgram, std::vector<std::string>{"reset"}, "/dev/null");
+        const char* firstTick = inOnCards ? kFirstTickOnCards : kFirstTickDone;
         std::string line;
-        while (mMixcore->ReadLine(line, kLineBound) &&
-               line.find(kFirstTickDone) == std::string::npos)
+        while (mMixcore->ReadLine(line, kLineBound) && line.find(firstTick) == std::string::npos)
         {
         }
         mReading = std::thread(
@@ -434,6 +442,40 @@ void BM_KilledMidMessage(benchmark::State& ioState)
           });
 }
 
+void BM_MasterDSPStall(benchmark::State& ioState)
+{
+    const std::string program = KtBench::PrepareEngineCards();
+    Kt_Console console;
+    if (program.empty() || !console.Start(program, true))
+    {
+        ioState.SkipWithError("the console did not start on the cards");
+        return;
+    }
+    const auto stall = [](const char* inOnOff)
+    {
+        Kt::Child inject("kestro-dspsim", {"inject", "--node", "0", "stall", inOnOff});
+        return inject.Wait() == 0;
+    };
+    std::vector<double> stalled, after;
+    for (auto _ : ioState)
+    {
+        const bool stalledOn = stall("on");
+        const std::vector<double> during = console.Watch().Gaps(kStallTurns);
+        const bool stalledOff = stall("off");
+        const std::vector<double> then = console.Watch().Gaps(kTurnsWatched);
+        if (!stalledOn || !stalledOff || during.empty() || then.empty())
+        {
+            ioState.SkipWithError("the stall was not made, or the blink stopped");
+            break;
+        }
+        stalled.insert(stalled.end(), during.begin(), during.end());
+        after.insert(after.end(), then.begin(), then.end());
+    }
+    Report(ioState, "", stalled);
+    Report(ioState, "after_", after);
+    Kt::Child("kestro-dspsim", {"remove"}).Wait();
+}
+
 // A command script that never ends, loaded and started by the GUI's script commands and stopped
 // by the stop command: its lines run in the engine's slices on the event thread, beside the tick.
 void BM_EndlessScript(benchmark::State& ioState)
@@ -478,6 +520,7 @@ BENCHMARK(BM_NeverServesReply)->Iterations(KtBench::Runs(3))->Unit(benchmark::kM
 BENCHMARK(BM_HalfMessage)->Iterations(KtBench::Runs(3))->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KilledMidMessage)->Iterations(KtBench::Runs(3))->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EndlessScript)->Iterations(KtBench::Runs(3))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MasterDSPStall)->Iterations(KtBench::Runs(3))->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -235,8 +235,28 @@ private:
             action.SetSetValueBehavior(new DM_SetChannelControlActionBehavior(mConsole));
         mConsole.mChannelControlTarget.SetSetValueBehavior(
             new DM_SetRangeBehavior<int32_t>(0, 7, 0));
+        InstallRangeRefusals();
         DM_ClearAllChannelControlCommand(mConsole).SetSetValueBehavior(
             new DM_ClearAllChannelControlBehavior(mConsole));
+    }
+
+    // Settings whose values are a short list that nothing else checks: a request outside it is
+    // refused with a report (the selected rows: none, -1, or one of the rows).
+    void InstallRangeRefusals()
+    {
+        mConsole.mTapTempoFormat.SetSetValueBehavior(
+            new DM_RefuseOutOfRangeValueBehavior<ETapTempoFormat>("tap-tempo format", 0, 1));
+        mConsole.mDiagnosticType.SetSetValueBehavior(
+            new DM_RefuseOutOfRangeValueBehavior<EDiagnosticType>("control-surface test", 0, 2));
+        mConsole.mGroupRoutingIndicatorsMode.SetSetValueBehavior(
+            new DM_RefuseOutOfRangeValueBehavior<EGroupRoutingIndicatorsMode>(
+                "group-routing indicators mode", 0, 2));
+        mConsole.mSelectedMIDIRow.SetSetValueBehavior(new DM_RefuseOutOfRangeValueBehavior<int32_t>(
+            "selected MIDI-list row", -1, int32_t(std::size(mConsole.mMIDIRowsSelected)) - 1));
+        mConsole.mSelectedPlugInRow.SetSetValueBehavior(
+            new DM_RefuseOutOfRangeValueBehavior<int32_t>(
+                "selected plug-in-list row", -1,
+                int32_t(std::size(mConsole.mPlugInRowsSelected)) - 1));
     }
 
     // Each rack slot's user switch, in-circuit state, patch and side chain, then the rack's

@@ -4,9 +4,36 @@
 // Destroy does nothing), the installer does, once, when the program ends.
 #pragma once
 
+#include "LSCmn/Cmn_Log.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_Property.h"
 
 #include <cstdint>
+
+// Stores a request within minimum to maximum; refuses one outside with a report that names the
+// value and the setting (an enumeration's number is its value): a client's bad value is neither
+// stored nor the data model's failure.
+template <class T> class DM_RefuseOutOfRangeValueBehavior : public DM_SetValueBehavior<T>
+{
+public:
+    DM_RefuseOutOfRangeValueBehavior(const char* inSetting, int32_t inMinimum, int32_t inMaximum)
+        : mSetting(inSetting), mMinimum(inMinimum), mMaximum(inMaximum)
+    {
+    }
+    bool SetRequestedValue(DM_Property<T>* inProperty, const T* inValue) override
+    {
+        const auto value = static_cast<int32_t>(*inValue);
+        if (value >= mMinimum && value <= mMaximum)
+            return inProperty->SetValue(*inValue);
+        Cmn_Warning("Refused %d for the %s: it lies outside %d to %d.", value, mSetting, mMinimum,
+                    mMaximum);
+        return false;
+    }
+
+private:
+    const char* mSetting;
+    int32_t mMinimum;
+    int32_t mMaximum;
+};
 
 // A behaviour that many properties hold: the properties leave it alone when they go.
 template <class T> class DM_SharedSetValueBehavior : public DM_SetValueBehavior<T>

@@ -12,6 +12,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -124,8 +126,10 @@ TEST(LS_FolderFinder, TheConsoleHomeIsPrivateToItsUser)
     EXPECT_GT(folders, 0);
     // A folder made outside the home is as open as the user's mask makes it.
     const std::string outside = Kt::HomeFolder() + "-outside";
+    const mode_t mask = umask(022);
     ASSERT_TRUE(Plt_File::CreateFolder(outside.c_str()));
-    EXPECT_NE(fs::status(outside).permissions(), fs::perms(0700));
+    umask(mask);
+    EXPECT_EQ(fs::status(outside).permissions(), fs::perms(0755));
     fs::remove(outside);
 }
 

@@ -416,9 +416,14 @@ bool CME_DSP::TryReconnectPort()
     return QelGetLo24ofU32(mDSP, &enabled, kAnswerTimeout) == eQelNoErr && enabled == 1;
 }
 
+bool CME_DSP::IsHostPortOff() const
+{
+    return mHPMA && mHPMA->GetDevice().IsTurnedOff();
+}
+
 bool CME_DSP::RecoverHostPort()
 {
-    if (!mHPMA || !mHPMA->GetDevice().IsTurnedOff())
+    if (!IsHostPortOff())
         return false;
     HostPortDevice& device = mHPMA->GetDevice();
     if (!device.Revive([this] { return TryReconnectPort(); }, kAnswerTimeout))

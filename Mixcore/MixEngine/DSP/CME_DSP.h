@@ -134,6 +134,8 @@ public:
     // from their copies, which hold every change it missed. Quiet while the DSP does not answer
     // (a stalled, reset or silent DSP); true when the port is on again.
     bool RecoverHostPort();
+    // Hooked up, and its host port turned off by a failure.
+    bool IsHostPortOff() const;
 
     int32_t GetNode() const { return mNode; }
     QelDSP* GetQelDSP() const { return mDSP; }

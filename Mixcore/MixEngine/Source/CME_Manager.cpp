@@ -401,29 +401,32 @@ int32_t CME_Manager::MeterThreadProc(void*)
 
 int32_t CME_Manager::RecoverHostPorts()
 {
-    const double now = LST_Time::TB();
-    if (now < mNextRecovery)
-        return 0;
-    mNextRecovery = now + kRecoveryPeriod * LST_Time::TicksPerMillisecond();
-    int32_t recovered = 0;
-    const auto recover = [&](const CME_DSPRef& inDSP)
-    {
-        if (CME_DSP* dsp = inDSP.Get())
-            recovered += dsp->RecoverHostPort();
-    };
-    const bool masterRecovered = mMasterDSP.Get() && mMasterDSP.Get()->RecoverHostPort();
-    recovered += masterRecovered;
-    recover(mSlaveDSP);
+    // One try a tick at most, and one a second for each DSP: a card that fails whole costs the
+    // tick one DSP's wait at a time. The master comes first.
+    std::vector<CME_DSP*> dsps{mMasterDSP.Get(), mSlaveDSP.Get()};
     for (const auto* list : {&mChannelDSPs, &mFXReturnDSPs, &mOutputDSPs, &mOutputHelperDSPs,
                              &mOutFilterDSPs, &mIdleDSPs})
         for (const CME_DSPRef& dsp : *list)
-            recover(dsp);
-    if (masterRecovered && mMeterPass && mMeterThread.IsGone())
+            dsps.push_back(dsp.Get());
+    const double now = LST_Time::TB();
+    for (CME_DSP* dsp : dsps)
     {
-        mMeterThread.ThreadEnd();
-        LST_ASSERT(mMeterThread.Launch(this, &CME_Manager::MeterThreadProc) == 0);
+        if (dsp == nullptr || !dsp->IsHostPortOff())
+            continue;
+        double& next = mNextRecovery[dsp];
+        if (now < next)
+            continue;
+        next = now + kRecoveryPeriod * LST_Time::TicksPerMillisecond();
+        if (!dsp->RecoverHostPort())
+            return 0;
+        if (dsp == mMasterDSP.Get() && mMeterPass && mMeterThread.IsGone())
+        {
+            mMeterThread.ThreadEnd();
+            LST_ASSERT(mMeterThread.Launch(this, &CME_Manager::MeterThreadProc) == 0);
+        }
+        return 1;
     }
-    return recovered;
+    return 0;
 }
 
 void CME_Manager::SetRouteAround(bool inOn)

@@ -20,6 +20,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -90,9 +91,10 @@ public:
     CME_DSP* GetDSPForNode(int32_t inNode) const;
     uint32_t GetImageNumberForNode(int32_t inNode) const;
 
-    // Brings back, at most once a second, the host ports that failures turned off and whose DSPs
-    // answer again (CME_DSP::RecoverHostPort), on the event thread; the Meter thread, ended by
-    // the failure, runs again once the master's port is back. The number of ports recovered.
+    // Brings back the host ports that failures turned off and whose DSPs answer again
+    // (CME_DSP::RecoverHostPort), on the event thread: one DSP a call at most, each at most once
+    // a second. The Meter thread, ended by the failure, runs again once the master's port is
+    // back. The number of ports recovered (0 or 1).
     int32_t RecoverHostPorts();
 
     // Stops both threads and the host-port manager; true when all ended within the time-out.
@@ -130,7 +132,7 @@ private:
     std::unique_ptr<BusSourcePlugInsMuter> mPlugInsMuter;
 
     MeterPass mMeterPass;
-    double mNextRecovery = 0; // on the time base of the host port
+    std::map<const CME_DSP*, double> mNextRecovery; // each DSP's next try, host-port time base
     std::function<void()> mRerouteRack;
     LST_Event mStopEvent{true, false};
     LST_Event mRouteAroundRequest{true, false};

@@ -159,6 +159,12 @@ protected:
         for (auto& action : c.mExtIntControlTypes)
             Set<DM_SetChannelControlActionBehavior>(action);
         Set<DM_SetRangeBehavior<int32_t>>(c.mChannelControlTarget);
+        Set<DM_RefuseOutOfRangeValueBehavior<ETapTempoFormat>>(c.mTapTempoFormat);
+        Set<DM_RefuseOutOfRangeValueBehavior<EDiagnosticType>>(c.mDiagnosticType);
+        Set<DM_RefuseOutOfRangeValueBehavior<EGroupRoutingIndicatorsMode>>(
+            c.mGroupRoutingIndicatorsMode);
+        Set<DM_RefuseOutOfRangeValueBehavior<int32_t>>(c.mSelectedMIDIRow);
+        Set<DM_RefuseOutOfRangeValueBehavior<int32_t>>(c.mSelectedPlugInRow);
         Set<DM_ClearAllChannelControlBehavior>(c.mChannelControlClearAll);
         for (DM_RackSlot& slot : c.mRackSlots)
         {

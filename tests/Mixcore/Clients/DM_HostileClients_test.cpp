@@ -24,10 +24,12 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -430,32 +432,83 @@ TEST_F(DM_HostileClients, OutsideBytesAreDecodedSafely)
 }
 
 // Values outside a setting's range are refused, with a report, and the setting keeps its value:
-// the preview mode is off, online values or preview, and the channels in use are one to the
-// configuration's channels.
+// the preview mode is off, online values or preview, the channels in use are one to the
+// configuration's channels, and the settings that are short lists keep to them.
 TEST_F(DM_HostileClients, ValuesOutsideTheirRangeAreRefused)
 {
     StartMixcore();
     auto observer = Observe("GUI");
     const int32_t channels = mConsole->mNumberChannels.GetValue();
     ASSERT_GT(channels, 0);
-    for (const int32_t value : {3, -1, 2147483647})
+    // Each setting, values outside its range, and the report that names the refusal.
+    const auto request = [](const auto& inProperty, int32_t inValue)
     {
-        SCOPED_TRACE(value);
-        observer->Send(
-            DM_ClientRequest::Set(mConsole->mPreviewMode.GetPropertyID(), EPreviewMode(value)));
-        ASSERT_TRUE(SetThrough(*observer, 2, -value % 1000));
-        EXPECT_EQ(mConsole->GetImageValue(mConsole->mPreviewMode), ePreviewMode_Off);
-    }
-    EXPECT_TRUE(
-        mMixcore.WaitForTrace("inMode >= ePreviewMode_Off && inMode <= ePreviewMode_Preview"));
-    for (const int32_t value : {0, -1, 1000})
+        using T = std::remove_cvref_t<decltype(inProperty.GetValue())>;
+        return DM_ClientRequest::Set(inProperty.GetPropertyID(), T(inValue));
+    };
+    const auto stored = [this](const auto& inProperty)
     {
-        SCOPED_TRACE(value);
-        observer->Send(DM_ClientRequest::Set(mConsole->mNumberChannels.GetPropertyID(), value));
-        ASSERT_TRUE(SetThrough(*observer, 3, -value % 1000 - 1));
-        EXPECT_EQ(mConsole->GetImageValue(mConsole->mNumberChannels), channels);
+        return static_cast<int32_t>(mConsole->GetImageValue(inProperty));
+    };
+    const DM_SharedConsole& c = *mConsole;
+    const struct
+    {
+        const char* mName;
+        std::function<DM_ClientRequest(int32_t)> mRequest;
+        std::function<int32_t()> mStored;
+        std::vector<int32_t> mValues;
+        std::string mReport;
+    } rows[] = {
+        {"preview mode",
+         [&](int32_t v) { return request(c.mPreviewMode, v); },
+         [&] { return stored(c.mPreviewMode); },
+         {3, -1, 2147483647},
+         "inMode >= ePreviewMode_Off && inMode <= ePreviewMode_Preview"},
+        {"channels in use",
+         [&](int32_t v) { return request(c.mNumberChannels, v); },
+         [&] { return stored(c.mNumberChannels); },
+         {0, -1, 1000},
+         "Refused 1000 channels in use"},
+        {"tap-tempo format",
+         [&](int32_t v) { return request(c.mTapTempoFormat, v); },
+         [&] { return stored(c.mTapTempoFormat); },
+         {2, -1},
+         "Refused 2 for the tap-tempo format: it lies outside 0 to 1."},
+        {"control-surface test",
+         [&](int32_t v) { return request(c.mDiagnosticType, v); },
+         [&] { return stored(c.mDiagnosticType); },
+         {3, -2147483647},
+         "Refused 3 for the control-surface test"},
+        {"group-routing indicators",
+         [&](int32_t v) { return request(c.mGroupRoutingIndicatorsMode, v); },
+         [&] { return stored(c.mGroupRoutingIndicatorsMode); },
+         {3, -1},
+         "Refused 3 for the group-routing indicators mode"},
+        {"MIDI-list row",
+         [&](int32_t v) { return request(c.mSelectedMIDIRow, v); },
+         [&] { return stored(c.mSelectedMIDIRow); },
+         {20, -2, 1000000},
+         "Refused 20 for the selected MIDI-list row: it lies outside -1 to 19."},
+        {"plug-in-list row",
+         [&](int32_t v) { return request(c.mSelectedPlugInRow, v); },
+         [&] { return stored(c.mSelectedPlugInRow); },
+         {100, -2},
+         "Refused 100 for the selected plug-in-list row: it lies outside -1 to 99."},
+    };
+    int32_t level = -1;
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.mName);
+        const int32_t before = row.mStored();
+        for (const int32_t value : row.mValues)
+        {
+            SCOPED_TRACE(value);
+            observer->Send(row.mRequest(value));
+            ASSERT_TRUE(SetThrough(*observer, 2, --level));
+            EXPECT_EQ(row.mStored(), before);
+        }
+        EXPECT_TRUE(mMixcore.WaitForTrace(row.mReport));
     }
-    EXPECT_TRUE(mMixcore.WaitForTrace("Refused 1000 channels in use"));
 }
 
 // Valid requests that would keep the event thread busy: a banking record whose counts are out of
