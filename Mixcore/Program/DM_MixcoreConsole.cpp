@@ -38,7 +38,9 @@
 #include "Mixcore/Program/DM_MixcoreServices.h"
 #include "Mixcore/Program/DM_PIHostRecoveryServices.h"
 #include "Mixcore/Program/DM_RackNotification.h"
+#include "Mixcore/Program/DM_ScriptEngineMonitor.h"
 #include "Mixcore/Recovery/DM_PIHostRecovery.h"
+#include "Mixcore/ScriptEngine/Core/SE_ScriptEngine.h"
 #include "Mixcore/ScriptEngine/IF_ScriptEngine.h"
 #include "Mixcore/ServerConsole/DM_IF_AutoSaver.h"
 #include "Mixcore/ServerConsole/DM_IF_ConsoleOperations.h"
@@ -267,9 +269,12 @@ void DM_Mixcore::StartScriptEnginesAndNotifier()
 {
     SyncConsoleWithEffects();
     mSubsystems.mBehaviours.InstallScriptObservers();
-    const bool javaScript = ReadFlag(Cmn_Preferences::Registry, "Use Java Script Engine");
-    Cmn_Trace("The %s engine is not built yet: no script engine runs.\n",
-              javaScript ? "JavaScript" : "command-script");
+    mScriptMonitor = std::make_unique<DM_ScriptEngineMonitor>(mConsole);
+    gSE_ScriptEngine.Init(mScriptMonitor.get());
+    if (ReadFlag(Cmn_Preferences::Registry, "Use Java Script Engine"))
+        Cmn_Trace("The JavaScript engine is not built yet: no script engine runs.\n");
+    else
+        gIF_ScriptEngine = &gSE_ScriptEngine;
     mNotifier = std::make_unique<DM_ClientNotifier>(
         &mUpdateBlocks.Get(eDM_Client_GUI), &mUpdateBlocks.Get(eDM_Client_CS),
         &mUpdateBlocks.Get(eDM_Client_QLnk), &mUpdateBlocks.Get(eDM_Client_QAT));

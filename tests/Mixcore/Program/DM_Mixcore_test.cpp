@@ -1454,6 +1454,56 @@ TEST_F(DM_MixcoreOnCards, ARequestThatFailsOnTheMasterDSPLeavesTheRestOfItsFrame
     EXPECT_EQ(0, mixcore->Wait());
 }
 
+// A stall of the master DSP turns its host port off; once the DSP takes its FIFO again the port is
+// handed over anew and is on again: the change made meanwhile reaches the DSP (its images are
+// written from their copies), later changes reach it at once, and the heartbeat goes on.
+TEST_F(DM_MixcoreOnCards, TheMasterDSPsHostPortIsBackOnceTheDSPAnswersAgain)
+{
+    auto mixcore = StartOnCards("reset");
+    ASSERT_TRUE(ReadUntil(*mixcore, kStageOpened));
+    IPC_SharedMemory block(cDataModelDataName);
+    const void* consoleImage = DM_OpenConsoleImage(block);
+    ASSERT_NE(nullptr, consoleImage);
+    DM_SharedConsole console(consoleImage);
+    RequestingClient gui(console);
+    ASSERT_TRUE(gui.Connect());
+    Plt_DSPSimBlock cards;
+    ASSERT_EQ(Plt_DSPSimBlock::eOpen_Ok, cards.Open());
+    const DM_Control& fader = console.mStrips.mMicLineStrips[0].mFader;
+    constexpr uint32_t kFaderBit = 552; // channel 1's fader in the master image
+    const auto setFader = [&](int32_t inLevel)
+    {
+        return gui.SendAndWait({Kt::Hex(DM_ClientRequest::Set(fader.GetPropertyID(), inLevel))});
+    };
+    ASSERT_TRUE(setFader(-250));
+    const uint32_t at250 = FieldOnCards(cards, 0, kFaderBit, 24);
+    ASSERT_TRUE(setFader(-120));
+    const uint32_t at120 = FieldOnCards(cards, 0, kFaderBit, 24);
+    ASSERT_NE(at250, at120);
+
+    ASSERT_EQ(0, Kt::DSPSimTool({"inject", "--node", "0", "stall", "on"}));
+    ASSERT_TRUE(
+        ReadUntil(*mixcore, "Meter thread caught a host port exception 'GotTimeout' on node 0."));
+    ASSERT_TRUE(setFader(-250));
+    EXPECT_EQ(at120, FieldOnCards(cards, 0, kFaderBit, 24)) << "the port is off";
+    // A try while the DSP still stalls leaves the port off.
+    ASSERT_TRUE(ReadUntil(*mixcore, "The host port of node 0 is off and its DSP does not answer"));
+    ASSERT_EQ(0, Kt::DSPSimTool({"inject", "--node", "0", "stall", "off"}));
+    ASSERT_TRUE(ReadUntil(*mixcore, "The host port of node 0 answers again"));
+    EXPECT_EQ(at250, FieldOnCards(cards, 0, kFaderBit, 24));
+    ASSERT_TRUE(setFader(-120));
+    EXPECT_EQ(at120, FieldOnCards(cards, 0, kFaderBit, 24));
+    // The Meter thread, which the failure ended, runs again.
+    IPC_Event guiMeters(cMeterDataForGUIEventName, false, false);
+    ASSERT_TRUE(guiMeters.ResetEvent());
+    EXPECT_TRUE(guiMeters.WaitForEvent(kLineBound));
+
+    EXPECT_EQ(0, gui.Close());
+    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+    ReadToEnd(*mixcore);
+    EXPECT_EQ(0, mixcore->Wait());
+}
+
 // A meter value the master DSP writes reaches the channel's meter record in the console block
 // within two meter passes (the second pass starts after the first one that ended after the
 // value), and each pass sets both meter events.
