@@ -1705,6 +1705,33 @@ protected:
 };
 } // namespace
 
+// On a mix rack the stage inputs' 48 V and pads reach the hub's input words in the master image
+// (bit 0 48 V on, bit 1 pad off, bits 2-7 the preamp's, kept as the DSP holds them) for the
+// hub's analog input cards, and its card codes are written; the start's stage update is closed.
+TEST_F(DM_MixcoreOnHubWithClient, StageInputSettingsReachTheHubsInputWords)
+{
+    StartWithClient();
+    const auto inputBits = [&](uint32_t inInput)
+    {
+        return FieldOnCards(mCards, 0, 329064 + 24 * inInput, 2);
+    };
+    EXPECT_EQ(0u, FieldOnCards(mCards, 0, 108980, 1)) << "the stage update is closed";
+    SStageCards<PBrel48Cards> cards;
+    for (int32_t slot = 0; slot < 5; ++slot)
+        cards.mCards[slot] = slot < 3 ? 7 : 8; // three analog inputs, two analog outputs
+    ASSERT_TRUE(Set(DM_HubCards(*mConsole), cards));
+    ASSERT_TRUE(Set(mConsole->mPhantomPowers[0], true));
+    ASSERT_TRUE(Set(mConsole->mPads[16], true));
+    ASSERT_TRUE(Set(mConsole->mPhantomPowers[1], false));
+    EXPECT_EQ(3u, inputBits(1));
+    EXPECT_EQ(2u, inputBits(2));
+    EXPECT_EQ(0u, inputBits(17));
+    EXPECT_EQ(0x60u, FieldOnCards(mCards, 0, 329064 + 24, 8) & 0xFC) << "the preamp's bits";
+    for (uint32_t slot = 0; slot < 5; ++slot)
+        EXPECT_EQ(slot < 3 ? 17u : 3u, FieldOnCards(mCards, 0, 368736 + 24 * slot, 24)) << slot;
+    Quit();
+}
+
 // The status polling reads the hub's status word while its new-status bit is set, clears the bit
 // on the DSP, traces what changed and publishes the record to the console's hub status (the power
 // supplies in its first two words, the clock's bits in the third); a word clock lost for a moment
