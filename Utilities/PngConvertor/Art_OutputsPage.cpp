@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -138,8 +139,16 @@ void Art_AddOutputsPage(std::vector<Art_Image>& outImages)
     outImages.push_back(Art_Caption(-706, "output section caption", 41, 11, "OUTPUT", 9));
     outImages.push_back(Art_Caption(-720, "output delay caption", 34, 11, "DELAY", 9));
     outImages.push_back(Art_Caption(-719, "limiter caption", 43, 10, "LIMITER", 8));
-    outImages.push_back(Art_Caption(-851, "solo caption", 37, 6, "SOLO", 7));
-    outImages.push_back(Art_Caption(-852, "mute caption", 37, 6, "MUTE", 7));
+    // Under the solo and mute buttons, which carry their own labels: a bar in the button's colour.
+    for (const auto& [id, name, colour] : {std::tuple{-851, "solo strip", Art_Look::Selected()},
+                                           std::tuple{-852, "mute strip", Art_Look::Alarm()}})
+        outImages.push_back({id, name, 37, 6, 1, 32,
+                             [colour](Art_Canvas& canvas, int32_t, const Plt_Rect& cell)
+                             {
+                                 canvas.FillRoundRect({float(cell.left + 4), float(cell.top + 3),
+                                                       float(cell.right - 4), float(cell.top + 5)},
+                                                      1, colour.WithAlpha(0.6f));
+                             }});
     outImages.push_back(Art_Caption(-712, "fader mix caption", 75, 12, "MIX ON FADERS", 8));
     outImages.push_back(Art_Caption(-728, "graphic EQ caption", 113, 11, "GRAPHIC EQ", 9));
     outImages.push_back(Art_Caption(-871, "matrix send captions", 312, 30, "ON   SOLO   LINK", 8));

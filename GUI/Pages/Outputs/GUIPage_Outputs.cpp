@@ -40,6 +40,7 @@ constexpr Plt_Colour cOutputNameColour = 0xFEC997;
 constexpr Plt_Colour cOutputEntryColour = 0xFDE3BB;
 constexpr int32_t cOutputEntryFont = 862;
 constexpr GUI_TextMargins cOutputEntryMargins{2, 0, 2, 0};
+constexpr GUI_TextMargins cFaderLevelMargins{2, 4, 2, 2};
 constexpr Plt_Colour cSourcePopupColour = 0xF3F3F3;
 constexpr int32_t cMembersRowHeight = 20;
 constexpr int32_t cScrollBarWidth = 22;
@@ -147,7 +148,7 @@ void GUIPage_Outputs::BuildFaderSection()
     mFaderSectionLabel = mControls.AddImage(section, {28, 4}, {41, 11}, -706);
     mFaderScale = mControls.AddImage(section, {70, 31}, {21, 239}, -554);
     mControls.AddEntry(section, {50, 275}, {46, 22}, eExtIntControlType_Fader,
-                       GUI_ACSControls::cNoSwitch, 10, -716, false);
+                       GUI_ACSControls::cNoSwitch, 10, -716, cFaderLevelMargins);
     mInputSectionFader = new GUI_TargetStripFader(this, section, {62, 26}, {29, 253}, 1);
     mSoloStrip = mControls.AddImage(section, {13, 332}, {37, 6}, -851);
     mMuteStrip = mControls.AddImage(section, {50, 332}, {37, 6}, -852);
@@ -187,9 +188,9 @@ void GUIPage_Outputs::BuildDelayAndLimiter(GUI_Pane* inFaderSection)
 {
     mDelayPane = new GUI_Pane(this, inFaderSection, {99, 193}, {85, 70});
     mControls.AddImage(mDelayPane, {3, 4}, {34, 11}, -720);
-    GUI_NumericTextEntry* delay =
-        mControls.AddEntry(mDelayPane, {1, 37}, {63, 22}, eExtIntControlType_DelayTime,
-                           eBoolControlType_DelayIn, GUI_ACSControls::cModeScale, -550, false);
+    GUI_NumericTextEntry* delay = mControls.AddEntry(
+        mDelayPane, {1, 37}, {63, 22}, eExtIntControlType_DelayTime, eBoolControlType_DelayIn,
+        GUI_ACSControls::cModeScale, -550, GUI_ACSControls::cAlternativeMargins);
     mControls.AddSwitched(eBoolControlType_DelayIn,
                           mControls.AddRotary(mDelayPane, {45, 20}, -517, 16,
                                               eExtIntControlType_DelayTime,
@@ -199,9 +200,9 @@ void GUIPage_Outputs::BuildDelayAndLimiter(GUI_Pane* inFaderSection)
 
     mZKLimiterPane = new GUI_Pane(this, inFaderSection, {99, 268}, {85, 73});
     mControls.AddImage(mZKLimiterPane, {3, 4}, {43, 10}, -719);
-    GUI_NumericTextEntry* limiter =
-        mControls.AddEntry(mZKLimiterPane, {1, 30}, {63, 22}, eExtIntControlType_ZKLimiterLevel,
-                           eBoolControlType_ZKLimiterIn, 10, -550, false);
+    GUI_NumericTextEntry* limiter = mControls.AddEntry(
+        mZKLimiterPane, {1, 30}, {63, 22}, eExtIntControlType_ZKLimiterLevel,
+        eBoolControlType_ZKLimiterIn, 10, -550, GUI_ACSControls::cAlternativeMargins);
     mControls.AddSwitched(eBoolControlType_ZKLimiterIn,
                           mControls.AddRotary(mZKLimiterPane, {45, 13}, -517, 16,
                                               eExtIntControlType_ZKLimiterLevel,

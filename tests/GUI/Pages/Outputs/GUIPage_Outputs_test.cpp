@@ -22,10 +22,12 @@
 #include "Mixcore/Public/Strips/DM_MasterStrips.h"
 #include "Mixcore/Public/Strips/DM_StripControlLookup.h"
 #include "Platform/GUI/Plt_DC.h"
+#include "tests/GUI/Kt_TextLayout.h"
 #include "tests/GUI/Strips/Kt_StripPaneTest.h"
 #include "tests/Platform/GUI/Kt_Pictures.h"
 
 #include <algorithm>
+#include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -116,6 +118,70 @@ TEST_F(GUIPage_OutputsTest, EachKindOfTargetLooksAsItsGoldenPicture)
     {
         SCOPED_TRACE(kind.golden);
         EXPECT_TRUE(Kt::MatchesGolden(Retarget(kind.strip), kind.golden));
+    }
+}
+
+// Every text the page draws for each kind of target, and at the extremes of a matrix's and a
+// personal mix's controls, lies whole in its pane, clear of the others' texts and pictures.
+TEST_F(GUIPage_OutputsTest, EveryTextStandsWholeAndClearForEachKindOfTarget)
+{
+    const auto extremes = [&](DM_Strip& inStrip, bool inHighest)
+    {
+        for (int32_t kind = 0; kind < cNumberStripIntControlTypes; ++kind)
+            if (DM_Control* control = DM_GetStripIntControl(inStrip, kind))
+                control->SetValue(inHighest ? control->mMaximum : control->mMinimum);
+        for (int32_t kind = 0; kind < cNumberStripBoolControlTypes; ++kind)
+            if (DM_Property<bool>* control = DM_GetStripBoolControl(inStrip, kind))
+                control->SetValue(inHighest);
+    };
+    Group(0).mIsStereo.SetValue(true);
+    const struct
+    {
+        const char* name;
+        std::function<void()> apply;
+    } states[] = {
+        {"an aux",
+         [&]
+         {
+             Retarget(&Aux(2));
+         }},
+        {"a stereo group",
+         [&]
+         {
+             Retarget(&Group(0));
+         }},
+        {"a matrix at its lowest",
+         [&]
+         {
+             extremes(Matrix(1), false);
+             Retarget(&Matrix(1));
+         }},
+        {"a personal mix at its highest",
+         [&]
+         {
+             extremes(ZK(0), true);
+             Retarget(&ZK(0));
+         }},
+        {"the mains",
+         [&]
+         {
+             Retarget(&Mains(0));
+         }},
+        {"a VCA",
+         [&]
+         {
+             Retarget(&VCA(1));
+         }},
+    };
+    GUI_DrawLedger ledger;
+    for (const auto& state : states)
+    {
+        SCOPED_TRACE(state.name);
+        state.apply();
+        Draw();
+        ledger.Clear();
+        Draw();
+        EXPECT_THAT(KtGUI::TextLayoutFaults(ledger), IsEmpty());
     }
 }
 
