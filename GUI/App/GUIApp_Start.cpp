@@ -33,6 +33,7 @@
 #include "GUI/Frame/GUIHeader.h"
 #include "GUI/Pages/GUI_EmptyPage.h"
 #include "GUI/Pages/Inputs/GUIPage_Inputs.h"
+#include "GUI/Pages/Options/GUI_PageOptions.h"
 #include "GUI/Pages/Snapshots/GUIPage_Snapshots.h"
 #include "GUI/Settings/GUI_Mixcore.h"
 #include "GUI/Toolkit/Page/GUIPage.h"
@@ -341,7 +342,8 @@ EGUI_StartResult CGUIApp::CreateWindows()
 }
 
 // The pages that are not built yet are empty pages with their name; of the Snapshots page only its
-// snapshot-system switch is built; the Inputs page is whole.
+// snapshot-system switch is built, of the Options page its tabs and framework; the Inputs page is
+// whole.
 bool CGUIApp::CreatePages()
 {
     for (int32_t number = 0; number < eGUI_Page_Count; ++number)
@@ -351,6 +353,9 @@ bool CGUIApp::CreatePages()
         {
             if (number == eGUI_Page_Inputs)
                 mGUIPage[number] = std::make_unique<GUIPage_Inputs>();
+            else if (number == eGUI_Page_Options)
+                mGUIPage[number] = std::make_unique<GUI_PageOptions>(
+                    &gGUIMixcore->mOptionsTab, LS_Startel::IsStandAlone(), Cmn_InTestMode());
             else if (number == eGUI_Page_Snapshots)
                 mGUIPage[number] =
                     std::make_unique<GUIPage_Snapshots>(&mConsole->mSnapshotSystemIsDisabled);
