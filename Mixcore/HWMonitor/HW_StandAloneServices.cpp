@@ -27,8 +27,6 @@ public:
     }
     void StepStatusPolling() override {}
     void StopStatusPolling() override {}
-    void BeginStageUpdate() override {}
-    void EndStageUpdate() override {}
 };
 } // namespace
 

@@ -125,8 +125,6 @@ public:
     void StartStatusPolling() override {}
     void StepStatusPolling() override { mJournal.Add("status polling"); }
     void StopStatusPolling() override {}
-    void BeginStageUpdate() override {}
-    void EndStageUpdate() override {}
 
 private:
     Journal& mJournal;

@@ -1555,6 +1555,48 @@ TEST_F(DM_MixcoreOnCardsWithClient, AStereoChangeMovesTheChannelsOnTheDSPs)
     Quit();
 }
 
+// The stage rack's card block in the ring buffer after new cards and a phantom-power and a pad
+// change: the card codes of the rack's cards, the analog input cards' words with their 48 V bits
+// low and their pad bits high, the analog output card's word with a bit per output that is not
+// muted (the stage is open, so none is) and the A-Net card's word with its all-unmuted bit.
+TEST_F(DM_MixcoreOnCardsWithClient, StageChangesReachTheStageRacksCardBlock)
+{
+    StartWithClient();
+    IPC_SharedMemory ring(cRingBufferBlockName);
+    ASSERT_TRUE(ring.Open(true));
+    const auto* block = static_cast<const uint8_t*>(ring.GetUserDataPtr()) + 22400;
+    const auto bytes = [&]
+    {
+        return std::vector<uint8_t>(block, block + 36);
+    };
+
+    SStageCards<PStageRackCards> cards;
+    for (int32_t slot = 0; slot < 6; ++slot)
+        cards.mCards[slot] = 1; // analog inputs
+    cards.mCards[6] = 2;        // an analog output
+    cards.mCards[7] = 5;        // an A-Net output
+    ASSERT_TRUE(Set(mConsole->mStageCards[0], cards));
+    ASSERT_TRUE(Set(mConsole->mPhantomPowers[0], true));
+    ASSERT_TRUE(Set(mConsole->mPhantomPowers[9], true));
+    ASSERT_TRUE(Set(mConsole->mPads[1], true));
+    const std::vector<uint8_t> expected = {2,    2,    2, 2, 2, 2, 1, 5, 0, 0, 0, 0, // card codes
+                                           0x01, 0x02, // inputs 1-8: 48 V on 1, pad on 2
+                                           0x02, 0x00, // inputs 9-16: 48 V on 10
+                                           0,    0,    0, 0, 0, 0, 0, 0, // inputs 17-48
+                                           0xFF, 0x00,                   // outputs 1-8 unmuted
+                                           0x00, 0x20, // outputs 9-16: the A-Net card, unmuted
+                                           0,    0,    0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(bytes(), expected);
+
+    // New cards are written empty first; 100 ms later the rack gets everything again.
+    cards.mCards[1] = 0;
+    ASSERT_TRUE(Set(mConsole->mStageCards[0], cards));
+    std::vector<uint8_t> after = expected;
+    after[1] = 0;
+    EXPECT_EQ(bytes(), after);
+    Quit();
+}
+
 // An event that holds the stage outputs muted while its logic is active keeps them muted through
 // the rebuild of a stereo change, which mutes the stage and the local outputs meanwhile and
 // releases the local outputs a second after it; the mute ends with the event's logic.
