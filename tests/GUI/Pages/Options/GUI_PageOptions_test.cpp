@@ -100,9 +100,14 @@ protected:
 };
 } // namespace
 
+// The system configuration pane of a stand-alone front-of-house console, outside configuration
+// mode: the section with its controls greyed.
 TEST_F(GUI_PageOptionsTest, ThePageWithItsTabsLooksAsItsGoldenPicture)
 {
-    Open(false, false);
+    GUI_PageOptions& page = Open(true, false);
+    const CME_HWEnvironment environment = mConsole->mCurrentHWEnvironment.GetValue();
+    page.OnHWEnvironmentChanged(&environment);
+    page.OnConfigModeChanged(false);
     EXPECT_TRUE(Kt::MatchesGolden(Draw(), "options_page"));
 }
 
