@@ -433,18 +433,12 @@ void BM_KilledMidMessage(benchmark::State& ioState)
                             }};
           });
 }
-} // namespace
 
 // A command script that never ends, loaded and started by the GUI's script commands and stopped
 // by the stop command: its lines run in the engine's slices on the event thread, beside the tick.
 void BM_EndlessScript(benchmark::State& ioState)
 {
     // The program runs from a folder of the home, whose script folder holds the script.
-    if (Kt::HomeFolder().empty())
-    {
-        ioState.SkipWithError("KESTRO_HOME names no home");
-        return;
-    }
     KtMixcore::WriteScript("KtLoop.txt", "Repeat\nUntil 0\n");
     Watch(
         ioState,
@@ -471,6 +465,7 @@ void BM_EndlessScript(benchmark::State& ioState)
         },
         KtMixcore::ProgramInHome());
 }
+} // namespace
 
 BENCHMARK(BM_Flood)->Iterations(KtBench::Runs(3))->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SteadyStream)->Iterations(KtBench::Runs(3))->Unit(benchmark::kMillisecond);

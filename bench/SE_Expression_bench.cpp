@@ -11,6 +11,7 @@
 #include "Mixcore/ScriptEngine/Core/SE_ScriptEngine.h"
 #include "bench/Kt_Interleaved.h"
 #include "bench/Kt_Pinning.h"
+#include "bench/Kt_Runs.h"
 #include "bench/Kt_TclPeer.h"
 
 #include <benchmark/benchmark.h>
@@ -77,7 +78,7 @@ void ExpressionBesideTcl(benchmark::State& ioState)
         ioState, [] { return EvaluateOurs(cBlock); }, peer);
 }
 // 10 blocks of 10,000 evaluations each side: 100,000 evaluations.
-BENCHMARK(ExpressionBesideTcl)->Iterations(10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ExpressionBesideTcl)->Iterations(KtBench::Runs(10))->Unit(benchmark::kMicrosecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -11,6 +11,7 @@
 #include "Mixcore/ScriptEngine/Core/SE_ScriptEngine.h"
 #include "bench/Kt_Interleaved.h"
 #include "bench/Kt_Pinning.h"
+#include "bench/Kt_Runs.h"
 #include "bench/Kt_TclPeer.h"
 
 #include <benchmark/benchmark.h>
@@ -89,10 +90,10 @@ void ScriptLoopBesideTcl(benchmark::State& ioState, const char* inPeerForm)
     std::filesystem::remove_all(folder);
 }
 BENCHMARK_CAPTURE(ScriptLoopBesideTcl, TclAtTheGlobalLevel, "global")
-    ->Iterations(10)
+    ->Iterations(KtBench::Runs(10))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ScriptLoopBesideTcl, TclInAProcedure, "loop")
-    ->Iterations(10)
+    ->Iterations(KtBench::Runs(10))
     ->Unit(benchmark::kMillisecond);
 } // namespace
 

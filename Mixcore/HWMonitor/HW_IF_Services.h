@@ -1,7 +1,7 @@
 // What the data model's start-up, tick and shutdown ask of the hardware services: MIDI in and out,
-// the MIDI time-code generator and the status-polling thread. Those not built yet have a
-// stand-alone implementation that lets the start-up go on as if they had started and says in the
-// run log that they are not built. (The stage hardware is the console's, DM_IF_ConsoleHardware.)
+// the MIDI time-code generator and the status-polling thread. MIDI and the generator are not built
+// yet: their stand-ins let the start-up go on as if they had started and say in the run log that
+// they are not built. (The stage hardware is the console's, DM_IF_ConsoleHardware.)
 #pragma once
 
 class HW_IF_Services
@@ -23,4 +23,5 @@ public:
     virtual void StopStatusPolling() = 0;
 };
 
-HW_IF_Services& HW_GetStandAloneServices();
+// The data model's services: status polling on a mix engine, MIDI not built yet.
+HW_IF_Services& HW_GetServices();

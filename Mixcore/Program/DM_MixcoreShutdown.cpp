@@ -57,9 +57,12 @@ constexpr uint32_t kStageMuteSettle = 100;
 
 DM_MixcoreSubsystems DM_GetStandAloneSubsystems()
 {
-    return {CME_GetStandAloneMixEngine(),   FX_GetEffectManager(),
-            HW_GetStandAloneServices(),     DM_GetAutoSaver(),
-            DM_GetConsoleBehaviours(),      DM_GetStandAloneConsoleOperations(),
+    return {CME_GetStandAloneMixEngine(),
+            FX_GetEffectManager(),
+            HW_GetServices(),
+            DM_GetAutoSaver(),
+            DM_GetConsoleBehaviours(),
+            DM_GetStandAloneConsoleOperations(),
             DM_GetStandAloneMixEngineLink()};
 }
 

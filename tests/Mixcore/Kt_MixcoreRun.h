@@ -30,21 +30,22 @@ inline constexpr const char* kFirstTickDone = "Stage output pair links refreshed
 // On cards: the stage, muted while the console starts, opens a second after the link.
 inline constexpr const char* kStageOpened = "Stage outputs enabled.";
 
-// Mixcore linked into a folder of the test's home. A program's script folder sits beside its
-// own folder, so that this one's is the home's "Scripts", which no other test's Mixcore reads.
-inline std::string ProgramInHome()
+// Mixcore (or a test build of it) linked into a folder of the test's home. A program's script
+// folder sits beside its own folder, so that this one's is the home's "Scripts", which no other
+// test's Mixcore reads.
+inline std::string ProgramInHome(const std::string& inProgram = "Mixcore")
 {
     namespace fs = std::filesystem;
     const fs::path folder = Kt::HomeFolder() + "/program";
     fs::create_directories(folder);
     std::error_code error;
-    if (!fs::exists(folder / "Mixcore", error))
+    if (!fs::exists(folder / inProgram, error))
     {
-        fs::create_hard_link(Kt::BinFolder() + "/Mixcore", folder / "Mixcore", error);
+        fs::create_hard_link(Kt::BinFolder() + "/" + inProgram, folder / inProgram, error);
         if (error)
-            fs::copy_file(Kt::BinFolder() + "/Mixcore", folder / "Mixcore");
+            fs::copy_file(Kt::BinFolder() + "/" + inProgram, folder / inProgram);
     }
-    return (folder / "Mixcore").string();
+    return (folder / inProgram).string();
 }
 // Writes a script into the script folder of ProgramInHome's Mixcore.
 inline void WriteScript(const std::string& inName, const std::string& inText)

@@ -123,6 +123,7 @@ public:
     bool SplitWords(const char*& ioPosition, const char* inEnd, SE_LineWords& outWords);
 
     // Where script files are looked for, in order; by default the folders of the folder finder.
+    // The last one set holds the start-up script.
     void SetScriptFolders(std::vector<Cmn_String> inFolders);
 
     // The trace: the trace file, and the console while trace execution is on or the engine is
@@ -157,6 +158,7 @@ public:
     void PushCallScope(const SE_Parameters& inWords, uint32_t inFirst);
     void PopScope();
     void SetInheritValues(bool inOn) { mInheritValues = inOn; }
+    // Whether the Random operation seeds its generator afresh from the clock at every use.
     bool GetReseedRandom() const { return mReseedRandom; }
     void SetReseedRandom(bool inOn) { mReseedRandom = inOn; }
     bool GetForceOnlineChanges() const { return mForceOnlineChanges; }

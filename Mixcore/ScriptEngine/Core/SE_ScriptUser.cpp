@@ -61,7 +61,14 @@ void SE_ScriptEngine::WriteHelp()
 
 bool SE_ScriptEngine::FindAutoRunPath(Cmn_String& outPath) const
 {
-    if (!gLSFolderFinder.FindFolder(outPath, eLS_Folder_Scripts, true))
+    // Script folders set in place of the folder finder's: the last is the "Scripts" folder.
+    if (mScriptFoldersSet)
+    {
+        if (mScriptFolders.empty())
+            return false;
+        outPath = mScriptFolders.back();
+    }
+    else if (!gLSFolderFinder.FindFolder(outPath, eLS_Folder_Scripts, true))
         return false;
     if (outPath.Last() != '/')
         outPath += '/';

@@ -1,7 +1,8 @@
 // The start-up script across processes: a real Mixcore started stand-alone with "AutoRun.txt" in
-// its script folder runs it once the console is complete. A script that never ends runs in the
-// engine's slices beside the console: a client's request is served and told meanwhile, and the
-// stop command ends the script.
+// its script folder runs it once the console is complete. A script that sets a fader (with the
+// test command of kt_mixcore_script) does so as a client's request would: a client is told once.
+// A script that never ends runs in the engine's slices beside the console: a client's request is
+// served and told meanwhile, and the stop command ends the script.
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
 #include "Mixcore/Public/Messages/DM_CommandMessage.h"
@@ -9,8 +10,11 @@
 #include "tests/Mixcore/Kt_DMClientPeer.h"
 #include "tests/Mixcore/Kt_MixcoreRun.h"
 #include "tests/Support/Kt_TestEnv.h"
+#include "tests/Support/Kt_WaitUntil.h"
 
 #include <gtest/gtest.h>
+
+#include <stdlib.h>
 
 #include <algorithm>
 #include <memory>
@@ -21,10 +25,11 @@ namespace
 class DM_StartUpScriptProcess : public testing::Test
 {
 protected:
-    void SetUp() override
+    // Starts the program with the start-up script.
+    void Start(const std::string& inScript, const std::string& inProgram = "Mixcore")
     {
-        KtMixcore::WriteScript("AutoRun.txt", "Repeat\nUntil 0\n");
-        ASSERT_TRUE(mMixcore.Start(KtMixcore::ProgramInHome()));
+        KtMixcore::WriteScript("AutoRun.txt", inScript);
+        ASSERT_TRUE(mMixcore.Start(KtMixcore::ProgramInHome(inProgram)));
         const void* image = DM_OpenConsoleImage(mBlock);
         ASSERT_NE(image, nullptr);
         mConsole = std::make_unique<DM_SharedConsole>(image);
@@ -34,6 +39,7 @@ protected:
     }
     void TearDown() override
     {
+        unsetenv("KESTRO_KEYS_HELD");
         mGUI.reset();
         EXPECT_EQ(mMixcore.Quit(), 0);
         if (HasFailure())
@@ -67,8 +73,31 @@ protected:
     int32_t mMarkers = 0;
 };
 
+TEST_F(DM_StartUpScriptProcess, AStartUpScriptSetsAFaderAsAClientsRequestWould)
+{
+    // Held at the start, the P key leaves the script paused until the client is there.
+    setenv("KESTRO_KEYS_HELD", "p", 1);
+    ASSERT_NO_FATAL_FAILURE(Start("KtSetFader 3 -105\n", "kt_mixcore_script"));
+    ASSERT_TRUE(mMixcore.WaitForTrace("Paused script 'AutoRun.txt'"));
+    const DM_Property<int32_t>& fader = mConsole->mStrips.mMicLineStrips[2].mFader;
+    UntilMarker();
+    EXPECT_EQ(State(), eSE_State_Paused);
+    ASSERT_NE(mConsole->GetImageValue(fader), -105);
+
+    const size_t mark = mMixcore.LineCount();
+    mGUI->Send(DM_ClientRequest::Set(mConsole->mCommanders[0].GetPropertyID(),
+                                     DM_Command{9, 9, {0, 0, 0}}));
+    ASSERT_TRUE(mMixcore.WaitForTraceSince(mark, "Resumed script 'AutoRun.txt'"));
+    // The script's one line runs in the engine's next slice, and its end leaves the engine Loaded.
+    ASSERT_TRUE(Kt::WaitUntil([&] { return State() == eSE_State_Loaded; }, KtMixcore::kLineBound));
+    const std::vector<std::string> told = UntilMarker();
+    EXPECT_EQ(mConsole->GetImageValue(fader), -105);
+    EXPECT_EQ(Notifications(told, fader), 1) << testing::PrintToString(told);
+}
+
 TEST_F(DM_StartUpScriptProcess, AnEndlessStartUpScriptLeavesTheConsoleServingAndStopEndsIt)
 {
+    ASSERT_NO_FATAL_FAILURE(Start("Repeat\nUntil 0\n"));
     ASSERT_TRUE(mMixcore.WaitForTrace("Started script 'AutoRun.txt'"));
     UntilMarker();
     EXPECT_EQ(State(), eSE_State_Running);

@@ -1,11 +1,16 @@
 // Running a script in time slices: the speed's limits, the states of start, pause, step, resume
 // and stop, and a waiting command that ends its slice and runs again in the next; what the monitor
-// is told; the settings; the block scans, a Repeat loop and function calls.
+// is told; the settings; the block scans, a Repeat loop and function calls; the editor, the state
+// dump and the start-up script.
 #include "LSCmn/Cmn_EventManager.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "Mixcore/ScriptEngine/Core/SE_Control.h"
+#include "Shared/LS_FolderFinder.h"
 #include "tests/Mixcore/ScriptEngine/Core/Kt_ScriptFixture.h"
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -329,5 +334,82 @@ TEST_F(SE_ScriptRun, AFunctionCallReturnsToItsCallLineClosingTheBlocksOpenedInsi
     EXPECT_FALSE(gSE_ScriptEngine.CallFunction("absent"));
     EXPECT_NE(TraceText().find("Function \"absent\" unknown.\n"), std::string::npos);
     EXPECT_EQ(gSE_ScriptEngine.GetCurrentCommand(), 4u);
+}
+} // namespace
+
+namespace
+{
+// The files the desktop was asked to open.
+std::vector<std::string> Opened(Plt_RecordingSystemActions& inDesktop)
+{
+    std::vector<std::string> files;
+    for (const Plt_RecordingSystemActions::Request& request : inDesktop.Requests())
+        files.push_back(std::filesystem::path(request.mFile).filename().string());
+    return files;
+}
+
+TEST_F(SE_ScriptRun, TheEditorOpensTheScriptTheTraceAndTheStateDump)
+{
+    WriteScript("run.txt", "KtSay \"a\"\n");
+    ASSERT_TRUE(gSE_ScriptEngine.Load("run.txt"));
+    gSE_ScriptEngine.GetVariable("g_x").SetNumber(4);
+    gSE_ScriptEngine.EditScript("");
+    EXPECT_FALSE(gSE_ScriptEngine.EditScript("absent.txt"));
+    gSE_ScriptEngine.DumpState();
+    gSE_ScriptEngine.Trace("after the dump\n");
+    gSE_ScriptEngine.ShowTrace();
+    EXPECT_EQ(Opened(mDesktop), (std::vector<std::string>{
+                                    "run.txt", "Current Script Engine State.log", "Script.log"}));
+    std::ifstream dump(std::filesystem::path(mTracePath).parent_path() /
+                       "Current Script Engine State.log");
+    std::ostringstream text;
+    text << dump.rdbuf();
+    EXPECT_EQ(text.str(), "Current execution context:\n  Script Name: run.txt\n  Global Variables: "
+                          "1 value(s).\n    g_x=4\nLocal Variables: <none>\n"
+                          "  Stack: <empty>\n  Script Stack: <empty>\n");
+    // The dump leaves the trace file it found, appended to.
+    EXPECT_EQ(TraceText(), "after the dump\n");
+    gSE_ScriptEngine.ResetTrace();
+    EXPECT_EQ(TraceText(), "");
+}
+
+TEST_F(SE_ScriptRun, TheStartUpScriptIsACopyThatRunsAtStartPausedWhenAsked)
+{
+    WriteScript("run.txt", "KtSay \"a\"\n");
+    gSE_ScriptEngine.Init(&mMonitor);
+    mMonitor.mTold.clear();
+    EXPECT_TRUE(gSE_ScriptEngine.SetAutoRun(""));
+    EXPECT_TRUE(gSE_ScriptEngine.SetAutoRun("autorun.txt"));
+    EXPECT_FALSE(gSE_ScriptEngine.SetAutoRun("absent.txt"));
+    EXPECT_TRUE(gSE_ScriptEngine.SetAutoRun("run.txt"));
+    EXPECT_EQ(mMonitor.mTold,
+              (std::vector<std::string>{
+                  "message There is no autorun script to delete.",
+                  "message This is already the autorun script...",
+                  "error The script absent.txt could not be found.",
+                  "message A copy of the script run.txt is now the autorun script."}));
+
+    gSE_ScriptEngine.AutoRun(true);
+    EXPECT_EQ(std::string(gSE_ScriptEngine.GetScriptName()), "AutoRun.txt");
+    EXPECT_EQ(gSE_ScriptEngine.GetState(), eSE_State_Paused);
+    EXPECT_TRUE(gSE_ScriptEngine.Resume());
+    gSE_ScriptEngine.RespondToEvent();
+    EXPECT_EQ(KtSE::gSaid, 1);
+    EXPECT_EQ(gSE_ScriptEngine.GetState(), eSE_State_Loaded);
+}
+
+TEST_F(SE_ScriptRun, ASavedStateThatCannotBeResumedIsDiscardedAndNothingRuns)
+{
+    WriteScript("AutoRun.txt", "KtSay \"a\"\n");
+    gSE_ScriptEngine.Init(&mMonitor);
+    Cmn_String folder;
+    ASSERT_TRUE(gLSFolderFinder.FindFolder(folder, eLS_Folder_AutoSave, false));
+    const std::string state = std::string(folder.c_str()) + "/ScriptEngine.State";
+    std::ofstream(state) << "saved";
+    gSE_ScriptEngine.AutoRun(false);
+    EXPECT_FALSE(std::filesystem::exists(state));
+    EXPECT_EQ(gSE_ScriptEngine.GetState(), eSE_State_Loaded);
+    EXPECT_FALSE(gSE_ScriptEngine.IsTimerRunning());
+    EXPECT_EQ(KtSE::gSaid, 0);
 }
 } // namespace
