@@ -12,10 +12,7 @@ std::vector<Art_Image> Art_Catalogue()
     Art_AddStripsOverview(images);
     Art_AddStripEditor(images);
     Art_AddInputsPage(images);
-<<<<<<< HEAD
     Art_AddOptionsPage(images);
-=======
     Art_AddOutputsPage(images);
->>>>>>> main
     return images;
 }
