@@ -34,6 +34,7 @@
 #include "GUI/Frame/GUIHeader.h"
 #include "GUI/Pages/GUI_EmptyPage.h"
 #include "GUI/Pages/Inputs/GUIPage_Inputs.h"
+#include "GUI/Pages/Options/GUI_PageOptions.h"
 #include "GUI/Pages/Outputs/GUIPage_Outputs.h"
 #include "GUI/Pages/Snapshots/GUIPage_Snapshots.h"
 #include "GUI/Settings/GUI_Mixcore.h"
@@ -347,7 +348,8 @@ EGUI_StartResult CGUIApp::CreateWindows()
 }
 
 // The pages that are not built yet are empty pages with their name; of the Snapshots page only its
-// snapshot-system switch is built; the Inputs and Outputs pages are whole.
+// snapshot-system switch is built, of the Options page its tabs and the system configuration; the
+// Inputs and Outputs pages are whole.
 bool CGUIApp::CreatePages()
 {
     for (int32_t number = 0; number < eGUI_Page_Count; ++number)
@@ -359,6 +361,9 @@ bool CGUIApp::CreatePages()
                 mGUIPage[number] = std::make_unique<GUIPage_Inputs>();
             else if (number == eGUI_Page_Outputs)
                 mGUIPage[number] = std::make_unique<GUIPage_Outputs>();
+            else if (number == eGUI_Page_Options)
+                mGUIPage[number] = std::make_unique<GUI_PageOptions>(
+                    &gGUIMixcore->mOptionsTab, LS_Startel::IsStandAlone(), Cmn_InTestMode());
             else if (number == eGUI_Page_Snapshots)
                 mGUIPage[number] =
                     std::make_unique<GUIPage_Snapshots>(&mConsole->mSnapshotSystemIsDisabled);

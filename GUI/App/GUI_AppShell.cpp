@@ -4,6 +4,7 @@
 #include "GUI/App/GUI_AlertWatchers.h"
 #include "GUI/App/GUI_HostWindow.h"
 #include "GUI/Frame/GUIFooter.h"
+#include "GUI/Pages/Options/GUI_PageOptions.h"
 #include "GUI/Settings/GUI_Mixcore.h"
 #include "GUI/Toolkit/Alerts/GUI_Alert.h"
 #include "GUI/Toolkit/Drawing/GUI_Utilities.h"
@@ -171,10 +172,16 @@ void GUI_AppShell::SetAlertIndicatorPage(GUI_BlinkPhaseTarget* inWindow)
         footer->SetAlertIndicatorWindow(inWindow);
 }
 
-// The Options page has no panes yet, so no pane's tab can be selected: nothing more happens.
-void GUI_AppShell::ShowOptionsPane(int32_t inPane, bool)
+void GUI_AppShell::ShowOptionsPane(int32_t inPane, bool inSwitchPage)
 {
-    Cmn_Trace("The Options page's panes are not built yet: pane %d is not shown.\n", inPane);
+    if (auto* page = dynamic_cast<GUI_PageOptions*>(mApp.GetPage(eGUI_Page_Options)))
+        page->ShowPane(inPane, inSwitchPage);
+}
+
+void GUI_AppShell::SelectOptionsTab(int32_t inTab)
+{
+    if (auto* page = dynamic_cast<GUI_PageOptions*>(mApp.GetPage(eGUI_Page_Options)))
+        page->SelectTab(inTab);
 }
 
 // The Routing page has no patchbays yet.

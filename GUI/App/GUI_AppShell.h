@@ -40,6 +40,7 @@ public:
     Plt_Window* GetMainWindow() const override;
     void SetAlertIndicatorPage(GUI_BlinkPhaseTarget* inWindow) override;
     void ShowOptionsPane(int32_t inPane, bool inSwitchPage) override;
+    void SelectOptionsTab(int32_t inTab) override;
     void RevealInPatchBay(int32_t inTab, int32_t inTarget) override;
     void ShowInputsSection(int32_t inSection) override;
     bool RunCommandHandler(const int32_t* inRecord, int32_t inArgument) override;

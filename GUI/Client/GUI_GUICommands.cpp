@@ -188,7 +188,7 @@ void RevealInOptions(int32_t inPane)
                                  __FILE__, __LINE__);
         return;
     }
-    GUI_Shell::Get().ShowOptionsPane(tabType, false);
+    GUI_Shell::Get().SelectOptionsTab(tabType);
 }
 } // namespace
 

@@ -8,6 +8,7 @@
 
 #include "GUI/Toolkit/Buttons/GUI_Button.h"
 #include "GUI/Toolkit/Buttons/GUI_ButtonAction.h"
+#include "Mixcore/Public/DM_PropertySystem/DM_Property.h"
 
 #include <cstdint>
 

@@ -12,6 +12,7 @@ std::vector<Art_Image> Art_Catalogue()
     Art_AddStripsOverview(images);
     Art_AddStripEditor(images);
     Art_AddInputsPage(images);
+    Art_AddOptionsPage(images);
     Art_AddOutputsPage(images);
     return images;
 }

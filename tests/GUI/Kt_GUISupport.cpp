@@ -78,6 +78,11 @@ void FakeShell::ShowOptionsPane(int32_t inPane, bool inSwitchPage)
     log.push_back(Line("options pane %d %d", inPane, inSwitchPage));
 }
 
+void FakeShell::SelectOptionsTab(int32_t inTab)
+{
+    log.push_back(Line("options tab %d", inTab));
+}
+
 void FakeShell::CloseFilingWindow(bool inApply)
 {
     log.push_back(Line("close filing %d", inApply));

@@ -76,6 +76,7 @@ public:
     void SelectStrip(uint16_t inStripType) override;
     void ShowShutDownConfirmation(int32_t inKind) override;
     void ShowOptionsPane(int32_t inPane, bool inSwitchPage) override;
+    void SelectOptionsTab(int32_t inTab) override;
     void CloseFilingWindow(bool inApply) override;
     bool IsFilingWindowVisible() const override { return filingWindowVisible; }
     void RevealInPatchBay(int32_t inTab, int32_t inTarget) override;

@@ -82,9 +82,11 @@ public:
     virtual void SetAlertIndicatorPage(GUI_BlinkPhaseTarget* inWindow) {}
     // Raises the floating filing window above the alert bars, when it is shown.
     virtual void KeepFilingWindowOnTop() {}
-    // Selects a pane of the Options page by its identifier, with the switch to that page when
-    // asked.
+    // Selects a pane of the Options page by its pane index, with the switch to that page when
+    // asked; nothing when the pane's tab is hidden.
     virtual void ShowOptionsPane(int32_t inPane, bool inSwitchPage) {}
+    // Selects a tab position (0-9) of the Options page, hidden or not.
+    virtual void SelectOptionsTab(int32_t inTab) {}
 
     // The open alert; each answers true when it acted.
     virtual bool PressAlertButtonByLabel(const char* inLabel) { return false; }

@@ -76,6 +76,12 @@ protected:
         return WaitForScreen([&](const Plt_Bitmap& inScreen)
                              { return (inScreen.GetPixel(inAt.x, inAt.y) != start) == inChanged; });
     }
+    // The screen's pixel at the point comes to equal the given one, or to differ from it.
+    bool WaitForPixel(Plt_Point inAt, Plt_Pixel inPixel, bool inEqual)
+    {
+        return WaitForScreen([&](const Plt_Bitmap& inScreen)
+                             { return (inScreen.GetPixel(inAt.x, inAt.y) == inPixel) == inEqual; });
+    }
     // The data model writes its value into the console block that this test reads.
     bool WaitForValue(const DM_AlertControlProperty& inAlert, EAlertControl inValue)
     {
@@ -112,19 +118,25 @@ TEST_F(GUIConsoleAlerts, AnAlertOfTheDataModelIsShownAndEachButtonsAnswerIsActed
     Plt_Bitmap screen = Screen();
     EXPECT_TRUE(Kt::MatchesGolden(OpenAlertOf(screen), "console_event_alert"));
 
-    // "Review" answers 4: the data model takes it and the GUI shows the alert as a bar.
+    // "Review" answers 4: the data model takes it and the GUI shows the alert as a bar, and the
+    // Options page comes up on its events tab behind it.
+    const Plt_Point inAlert{cOpenAlert.left + 200, cOpenAlert.top + 60};
+    const Plt_Pixel open = screen.GetPixel(inAlert.x, inAlert.y);
     mX.Click(cLeftButtonX, cButtonY);
     EXPECT_TRUE(WaitForValue(alert, eAlertControl_Minimize));
-    EXPECT_TRUE(WaitForPixelChange({cOpenAlert.left + 200, cOpenAlert.top + 60}, false));
+    EXPECT_TRUE(Kt::WaitUntil(
+        [&] { return mConsole->GetImageValue(mConsole->mGUIActivePage) == 6; }, kScreenBoundMs));
+    EXPECT_TRUE(WaitForPixel(inAlert, open, false));
     EXPECT_NE(Screen().GetPixel(cOpenAlert.left + 150, cBarY), mStart.GetPixel(190, cBarY));
 
     // A click on the bar opens it again; "OK" answers 0 and the data model's 0 closes it.
+    const Plt_Pixel bar = Screen().GetPixel(cOpenAlert.left + 150, cBarY);
     mX.Click(cOpenAlert.left + 150, cBarY);
-    ASSERT_TRUE(WaitForPixelChange({cOpenAlert.left + 200, cOpenAlert.top + 60}, true));
+    ASSERT_TRUE(WaitForPixel(inAlert, open, true));
     mX.Click(cRightButtonX, cButtonY);
     EXPECT_TRUE(WaitForValue(alert, eAlertControl_Close));
-    EXPECT_TRUE(WaitForPixelChange({cOpenAlert.left + 200, cOpenAlert.top + 60}, false));
-    EXPECT_TRUE(WaitForPixelChange({cOpenAlert.left + 150, cBarY}, false));
+    EXPECT_TRUE(WaitForPixel(inAlert, open, false));
+    EXPECT_TRUE(WaitForPixel({cOpenAlert.left + 150, cBarY}, bar, false));
 }
 
 // A mode alert's left button does the GUI's own work: "Exit Preview" ends preview, enters config

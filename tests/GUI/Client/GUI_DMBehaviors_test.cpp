@@ -335,7 +335,7 @@ TEST_F(GUI_DMBehaviorsTest, GUICommandsRequestPagesAndReportArgumentsOutOfRange)
         {6, 0, 0, {"close filing 1"}, nullptr},
         {7, 1, 0, {}, nullptr},
         {9, 12, 34, {"handler 12 34"}, nullptr},
-        {10, 7, 0, {"page 6", "options pane 7 0"}, nullptr},
+        {10, 7, 0, {"page 6", "options tab 7"}, nullptr},
         {10, 10, 0, {"page 6"}, "tabType >= eGUIRevealInOptionsCommand_FirstChoice"},
         {11, 0, 0, {}, nullptr},
     };

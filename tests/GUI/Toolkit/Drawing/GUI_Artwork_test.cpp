@@ -92,6 +92,26 @@ const std::vector<Need>& Needs()
         {-1111, 3},
         // The Snapshots page's snapshot-system button: two states per row in three rows.
         {-422, 6},
+        // The Options page: background, ten tabs of two states per row in three rows, section
+        // markers, the configuration's buttons and choosers.
+        {-765, 1, 1024, 675},
+        {-803, 6},
+        {-804, 6},
+        {-805, 6},
+        {-806, 6},
+        {-807, 6},
+        {-808, 6},
+        {-809, 6},
+        {-810, 6},
+        {-811, 6},
+        {-1060, 6},
+        {-985, 1},
+        {-1109, 1},
+        {-783, 6},
+        {-784, 6},
+        {-785, 6},
+        {-789, 3},
+        {-1164, 3},
         // Lists and scroll bars.
         {-813, 1, 0, 20},
         {391, 1, 0, 20},
@@ -198,6 +218,13 @@ TEST(GUI_Artwork, PicturesFitWhereThePartsPlaceThem)
         tabs += images.at(id).width;
     }
     EXPECT_LE(tabs, 1024);
+    // So do the Options page's ten tabs.
+    int32_t optionsTabs = images.at(-1060).width;
+    for (int32_t id = -811; id <= -803; ++id)
+    {
+        optionsTabs += images.at(id).width;
+    }
+    EXPECT_LE(optionsTabs, 1024);
     // Alert frame: corners square, the top edge's frame half the window at least, the side edges
     // and the body as tall as the open window below the corner.
     for (int32_t corner : {741, 742, 746, 747, 733, 734})

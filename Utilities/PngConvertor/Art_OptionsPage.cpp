@@ -1,0 +1,76 @@
+// The Options page: its background, its ten tabs, the section markers, the system configuration's
+// Edit, Apply and Cancel buttons and the faces of its count and mode choosers.
+#include "Utilities/PngConvertor/Art_Catalogue.h"
+#include "Utilities/PngConvertor/Art_Style.h"
+
+#include <cstdint>
+
+namespace
+{
+struct OptionsTab
+{
+    int32_t mID;
+    const char* mLabel;
+};
+constexpr OptionsTab cOptionsTabs[] = {
+    {-803, "System"},  {-809, "Busses"},      {-804, "Pick-Offs"}, {-808, "Snapshots"},
+    {-806, "Misc"},    {-811, "Interaction"}, {-810, "Devices"},   {-807, "Plug-Ins"},
+    {-1060, "Events"}, {-805, "Scripts"}};
+
+// A chooser's face: a sunken field that a popup's text is written on, with a small arrow at its
+// right; dimmed when disabled, lighter when hovered.
+Art_Image ChooserFace(int32_t inID, const char* inName, int32_t inWidth, int32_t inHeight)
+{
+    return {
+        inID,
+        inName,
+        inWidth,
+        inHeight,
+        3,
+        32,
+        [inWidth, inHeight](Art_Canvas& canvas, int32_t picture, const Plt_Rect& cell)
+        {
+            const EArt_Row row = Art_RowOf(picture, 1);
+            const Art_RectF face = Art_RectF::Of(cell).Inset(1);
+            canvas.FillRoundRect(
+                face, 3, row == eArt_Row_Hovered ? Art_Look::PanelLight() : Art_Look::PanelDark());
+            canvas.StrokeRoundRect(
+                face, 3, 1, row == eArt_Row_Disabled ? Art_Look::Panel() : Art_Look::Bevel());
+            const float x = static_cast<float>(cell.left + inWidth - 10);
+            const float y = inHeight / 2.0f;
+            canvas.PolygonF({{x - 4, y - 2}, {x + 4, y - 2}, {x, y + 3}},
+                            row == eArt_Row_Disabled ? Art_Look::LabelDim() : Art_Look::Label());
+        }};
+}
+} // namespace
+
+void Art_AddOptionsPage(std::vector<Art_Image>& outImages)
+{
+    outImages.push_back({-765, "options page background", 1024, 675, 1, 24,
+                         [](Art_Canvas& canvas, int32_t, const Plt_Rect& cell)
+                         {
+                             canvas.GradientRoundRect(Art_RectF::Of(cell), 0, Art_Look::Panel(),
+                                                      Art_Look::PanelDark());
+                         }});
+    for (const OptionsTab& tab : cOptionsTabs)
+        outImages.push_back(
+            Art_Button(tab.mID, "options tab", 102, 36, tab.mLabel, Art_Look::Selected(), 12));
+    outImages.push_back({-985, "section marker on", 16, 16, 1, 32,
+                         [](Art_Canvas& canvas, int32_t, const Plt_Rect& cell)
+                         {
+                             Art_Lamp(canvas, cell.left + 8.0f, 8.0f, 5.0f, Art_Look::On(), 1.0f);
+                         }});
+    outImages.push_back({-1109, "section marker off", 16, 16, 1, 32,
+                         [](Art_Canvas& canvas, int32_t, const Plt_Rect& cell)
+                         {
+                             Art_Lamp(canvas, cell.left + 8.0f, 8.0f, 5.0f, Art_Look::On(), 0.0f);
+                         }});
+    outImages.push_back(
+        Art_Button(-783, "configuration edit", 80, 28, "Edit", Art_Look::Info(), 13));
+    outImages.push_back(
+        Art_Button(-784, "configuration apply", 80, 28, "Apply", Art_Look::Selected(), 13));
+    outImages.push_back(
+        Art_Button(-785, "configuration cancel", 80, 28, "Cancel", Art_Look::Info(), 13));
+    outImages.push_back(ChooserFace(-789, "count chooser", 64, 24));
+    outImages.push_back(ChooserFace(-1164, "mode chooser", 150, 24));
+}
