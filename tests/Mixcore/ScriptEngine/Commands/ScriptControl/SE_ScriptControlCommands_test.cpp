@@ -7,9 +7,11 @@
 #include "Mixcore/HWMonitor/HWM_Monitor.h"
 #include "Mixcore/ScriptEngine/Commands/ScriptControl/SE_CPULoad.h"
 #include "Mixcore/ScriptEngine/Commands/ScriptControl/SE_ProgramVersion.h"
+#include "Platform/Plt_MessageBox.h"
 #include "Shared/LS_StartelCommands.h"
 #include "tests/LSCmn/Kt_LogSupport.h"
 #include "tests/Mixcore/ScriptEngine/Core/Kt_ScriptFixture.h"
+#include "tests/Support/Kt_Child.h"
 #include "tests/Support/Kt_TestEnv.h"
 
 #include <algorithm>
@@ -142,7 +144,8 @@ TEST_F(SE_ScriptControl, AWaitWithoutEndLastsUntilTheEventIsSetAndLeavesItSet)
     EXPECT_FALSE(gSE_ScriptEngine.ExecuteCurrentLine());
     EXPECT_EQ(gSE_ScriptEngine.GetCurrentCommand(), 0u);
     // Another program ends the wait.
-    ASSERT_TRUE(IPC_Event::GrabAndSet(kLS_ContinueScriptEventName, true));
+    Kt::Child peer("ipc_peer", {"set", kLS_ContinueScriptEventName});
+    ASSERT_EQ(peer.Wait(), 0);
     EXPECT_TRUE(gSE_ScriptEngine.ExecuteCurrentLine());
     EXPECT_TRUE(ContinueIsSet());
     // Waits of no time finish at once and do not touch the event.
@@ -307,6 +310,64 @@ TEST_F(SE_ScriptControl, GetHWMValueReadsTheMonitorByTheScriptsIndex)
         EXPECT_EQ(std::string(Value("name").AsString().c_str()), "");
     }
     gHWM_Monitor = nullptr;
+}
+
+class SE_ScriptControlAsk : public SE_ScriptControl
+{
+protected:
+    void SetUp() override
+    {
+        SE_ScriptControl::SetUp();
+        mPrevious = Plt_SetMessageBoxBackend(&mBox);
+        mBox.QueueAnswer(Plt_ScriptedMessageBox::kHold);
+    }
+    void TearDown() override
+    {
+        SE_ScriptControl::TearDown();
+        Plt_SetMessageBoxBackend(mPrevious);
+    }
+    // Runs the line once a slice, as the engine would, until it is done.
+    static void RunUntilDone()
+    {
+        const uint64_t start = Cmn_Time::GetInMilliseconds();
+        while (!gSE_ScriptEngine.ExecuteCurrentLine())
+            ASSERT_LT(Cmn_Time::GetInMilliseconds() - start, 60000u);
+    }
+
+    Plt_ScriptedMessageBox mBox;
+    Plt_MessageBoxBackend* mPrevious = nullptr;
+};
+
+TEST_F(SE_ScriptControlAsk, TheChosenButtonGivesItsLabel)
+{
+    Load("Set v \"old\"\nAsk v \"Title\" \"Go on?\" 0 \"Stop\" \"Again\" \"Skip\"\n");
+    ASSERT_TRUE(gSE_ScriptEngine.ExecuteCurrentLine());
+    EXPECT_FALSE(gSE_ScriptEngine.ExecuteCurrentLine());
+    ASSERT_TRUE(mBox.WaitUntilHeld(30000));
+    const auto shown = mBox.GetShown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].mText, "Go on?");
+    EXPECT_EQ(shown[0].mCaption, "Title");
+    EXPECT_EQ(shown[0].mLabels, (std::vector<std::string>{"Stop", "Again", "Skip"}));
+    EXPECT_EQ(shown[0].mFlags & 0x4000Fu, 0x40002u);
+    // Without an answer, and without a time-out, the line waits.
+    EXPECT_FALSE(gSE_ScriptEngine.ExecuteCurrentLine());
+    ASSERT_TRUE(mBox.Press(1));
+    RunUntilDone();
+    EXPECT_EQ(std::string(Value("v").AsString().c_str()), "Again");
+}
+
+TEST_F(SE_ScriptControlAsk, ATimeOutWithoutAnAnswerGivesTheEmptyText)
+{
+    Load("Set v \"old\"\nAsk v \"Title\" \"Still there?\" 0.05 \"Yes\" \"No\"\n");
+    ASSERT_TRUE(gSE_ScriptEngine.ExecuteCurrentLine());
+    const uint64_t start = Cmn_Time::GetInMilliseconds();
+    RunUntilDone();
+    EXPECT_GE(Cmn_Time::GetInMilliseconds() - start, 50u);
+    EXPECT_EQ(std::string(Value("v").AsString().c_str()), "");
+    EXPECT_EQ(mBox.GetShown().at(0).mFlags & 0xFu, 4u);
+    // The box is gone: a new one can be shown.
+    EXPECT_FALSE(mBox.Press(0));
 }
 
 TEST_F(SE_ScriptControl, CPULoadStartsOneThreadPerProcessorOnce)
