@@ -144,6 +144,11 @@ ECopyProgress Cmn_CopyHandler::StartCopy(ECopyType inType, const char* inFirst,
     Report(eCopyProgress_Message, Cmn_String().Printf("Checking %s", inFirst).c_str(), -1);
     if (!mA.Build(first, sync ? &second : nullptr, mTick, mCallback, true))
         return Reset(), eCopyProgress_Failure;
+    // A mirror of nothing would empty the destination: a source that is gone (a drive pulled
+    // out) must never wipe the shows that the destination holds.
+    if (inType == eCopyType_ExactCopy && mA.mEntries.empty())
+        return Fail(Cmn_String().Printf("'%s' could not be found.", mA.mRoot.c_str()),
+                    eCopyFailure_General);
     Report(eCopyProgress_Message, Cmn_String().Printf("Checking %s", inSecond).c_str(), -1);
     const bool merge = inType == eCopyType_MergeCopy;
     if (!mB.Build(second, sync ? &first : nullptr, mTick, mCallback, !merge))

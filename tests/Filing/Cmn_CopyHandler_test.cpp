@@ -28,10 +28,11 @@ public:
     bool GetLabel(const std::string&, std::string& outLabel) override
     {
         outLabel = "STICK";
-        return true;
+        return mLabelKnown;
     }
 
     Plt_VolumeInfo mInfo{4096, 1ull << 30, 8ull << 30, 255, false};
+    bool mLabelKnown = true; // false: the volume has gone since it was probed
     Plt_VolumeQuery* mPrevious;
 };
 
@@ -103,6 +104,39 @@ TEST_F(Cmn_CopyHandlerTest, AMissingSourceCompletesAtOnceAndAnEmptyFileNeedsNoTr
     handler.MergeCopy((mRoot + "/A").c_str(), (mRoot + "/B").c_str(), nullptr);
     EXPECT_EQ(eCopyProgress_Complete, handler.RunToCompletion());
     EXPECT_EQ(std::vector<std::string>{"empty.kro="}, Kt::ReadTree(mRoot + "/B"));
+}
+
+TEST_F(Cmn_CopyHandlerTest, AnExactCopyOfAMissingSourceLeavesTheDestinationAlone)
+{
+    Kt::WriteTree(mRoot + "/B", {{"Shows/keep.kro", "keep", 1}});
+    Cmn_CopyHandler handler;
+    EXPECT_EQ(eCopyProgress_Failure,
+              handler.ExactCopy((mRoot + "/gone/").c_str(), (mRoot + "/B").c_str(),
+                                Kt::CollectCopyReport));
+    EXPECT_EQ(std::vector<std::string>{"'" + mRoot + "/gone' could not be found."}, FailureTexts());
+    EXPECT_EQ((std::vector<std::string>{"Shows/", "Shows/keep.kro=keep"}),
+              Kt::ReadTree(mRoot + "/B"));
+}
+
+TEST_F(Cmn_CopyHandlerTest, AFailureOnAVolumeThatHasGoneSaysSo)
+{
+    Kt::WriteTree(mRoot + "/A", {{"a.kro", "a", 1}});
+    const std::string target = mRoot + "/no/B";
+    Kt_FakeVolume volume;
+    Cmn_CopyHandler handler;
+    for (const bool known : {true, false})
+    {
+        volume.mLabelKnown = known;
+        Kt::CopyReports().clear();
+        EXPECT_EQ(eCopyProgress_Failure,
+                  handler.MergeCopy((mRoot + "/A").c_str(), target.c_str(), Kt::CollectCopyReport));
+        EXPECT_EQ(std::vector<std::string>{known ? "Could not create the folder '" + target +
+                                                       "' (No such file or directory)"
+                                                 : "The disk '???' is no longer accessible."},
+                  FailureTexts());
+        EXPECT_EQ(known ? eCopyFailure_General : eCopyFailure_DiskGone,
+                  Kt::CopyReports().back().mValue);
+    }
 }
 
 TEST_F(Cmn_CopyHandlerTest, AFullVolumeIsRefusedBeforeAnythingIsWritten)
