@@ -25,6 +25,7 @@ Cmn_CopyHandler::Cmn_CopyHandler()
 {
     Cmn_ASSERT(mReadOverlapped.Init());
     Cmn_ASSERT(mWriteOverlapped.Init());
+    Cmn_ASSERT(mFlushOverlapped.Init());
     Cmn_VERIFY(gIF_CopyHandler == 0);
     gIF_CopyHandler = this;
 }
@@ -97,7 +98,14 @@ void Cmn_CopyHandler::Reset()
         Plt_AsyncFile::Cancel(*mPendingOverlapped);
         mPendingOverlapped = nullptr;
     }
-    mConcluding = false;
+    // The batch under way must end before its files go.
+    Plt_AsyncFile::Cancel(mFlushOverlapped);
+    for (const auto* batch : {&mUnflushed, &mFlushing})
+        for (const FinishedFile& file : *batch)
+            Plt_File::DeleteFile(file.mTemp.c_str());
+    mUnflushed.clear();
+    mFlushing.clear();
+    mUnflushedBytes = 0;
     if (mReadFile != Plt_File::cInvalidHandle)
         Plt_File::Close(mReadFile);
     if (mWriteFile != Plt_File::cInvalidHandle)

@@ -4,7 +4,9 @@
 // and then copies file after file through one buffer with overlapped transfers, so that the GUI
 // thread stays free while the disk works. A file is written under a temporary name beside its
 // target, flushed to the disk and only then renamed over the target: a target is always either
-// its old content or the complete new one.
+// its old content or the complete new one. Finished files are flushed in batches in the
+// background while the next ones are copied, and take their final names when their batch is on
+// the disk.
 #pragma once
 
 #include "Filing/Cmn_CopyFileMap.h"
@@ -72,7 +74,12 @@ private:
     // Accounts a finished transfer; false when a read came back short.
     bool Account(uint32_t inBytes, bool inRead);
     EFileStep Conclude();
-    EFileStep FinishConclusion(uint32_t inError);
+    // Flushes the batch of finished files when it is full (or, with inDrain, whatever is left)
+    // and renames a flushed batch over its targets. Pending: the handler waits for the flush and
+    // then goes on with the next item (inAdvance) or the same one.
+    EFileStep AdvanceFlushes(bool inDrain, bool inAdvance);
+    bool RenameFlushed();
+    EFileStep Pend(Plt_AsyncFile::Overlapped& inOverlapped);
     ECopyProgress AfterFile(EFileStep inStep);
     // Serves the end of the outstanding transfer and carries the operation on.
     ECopyProgress Continue();
@@ -104,8 +111,19 @@ private:
     Plt_File::Handle mWriteFile = Plt_File::cInvalidHandle;
     Plt_AsyncFile::Overlapped mReadOverlapped;
     Plt_AsyncFile::Overlapped mWriteOverlapped;
+    Plt_AsyncFile::Overlapped mFlushOverlapped;
     Plt_AsyncFile::Overlapped* mPendingOverlapped = nullptr;
-    bool mConcluding = false; // the pending transfer is the flush of a finished file
+    // A file written whole under its temporary name, not yet renamed over its target.
+    struct FinishedFile
+    {
+        Cmn_String mTemp;
+        Cmn_String mTarget;
+    };
+    std::vector<FinishedFile> mUnflushed; // the batch being filled
+    uint64_t mUnflushedBytes = 0;
+    std::vector<FinishedFile> mFlushing; // the batch under way to the disk
+    bool mDrainWanted = false;
+    bool mAdvanceAfterFlush = false;
     std::unique_ptr<char[]> mCopyBuffer;
     uint64_t mCopyBufferSize = 0;
     uint32_t mBufferBytes = 0; // what the last read left in the buffer

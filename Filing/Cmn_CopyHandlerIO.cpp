@@ -13,6 +13,9 @@
 namespace
 {
 constexpr uint64_t cProgressPeriod = 100;
+// A batch of finished files goes to the disk at this many files or bytes.
+constexpr size_t cBatchFiles = 64;
+constexpr uint64_t cBatchBytes = 32ull << 20;
 } // namespace
 
 Plt_Waitable Cmn_CopyHandler::GetAsyncIOHandle() const
@@ -58,6 +61,13 @@ ECopyProgress Cmn_CopyHandler::CopyNextItem()
         if (!Cmn_VERIFY(mCurrentSource != mSource->mEntries.end()))
             continue;
         const FileInfo& source = mCurrentSource->second;
+        // A duplicate's free name must see every copy made before it under its final name.
+        if (source.mDuplicate && (!mUnflushed.empty() || !mFlushing.empty()))
+        {
+            const EFileStep step = AdvanceFlushes(true, false);
+            if (step != EFileStep::Done)
+                return AfterFile(step);
+        }
         mBytesToGo = source.mIsAFile ? source.mSize : 0;
         ReportProgress();
         const Cmn_String sourcePath = mSource->FullPath(key);
@@ -114,6 +124,9 @@ ECopyProgress Cmn_CopyHandler::CopyNextItem()
                                         Cmn_FS::GetErrorDescription(error).c_str()));
         }
     }
+    const EFileStep flushed = AdvanceFlushes(true, false);
+    if (flushed != EFileStep::Done)
+        return AfterFile(flushed);
     if (mCopyType == eCopyType_Sync && mSource == &mA)
     {
         mSource = &mB;
@@ -205,13 +218,7 @@ Cmn_CopyHandler::EFileStep Cmn_CopyHandler::ContinueIO(bool inRead)
                                         bytes);
         const uint32_t error = done ? 0 : Plt_File::GetLastError();
         if (!done && error == Plt_AsyncFile::cErrorIoPending)
-        {
-            mCopyPhase = eCopyPhase_AsyncIOPending;
-            mPendingOverlapped = &overlapped;
-            if (gIF_EventManager)
-                Cmn_VERIFY(gIF_EventManager->RegisterHandler(this));
-            return EFileStep::Pending;
-        }
+            return Pend(overlapped);
         if (!done || !Account(bytes, read))
             return FailFile(
                 (read ? mSource : mDestination)->mRoot,
@@ -225,42 +232,22 @@ Cmn_CopyHandler::EFileStep Cmn_CopyHandler::Conclude()
 {
     Plt_File::Close(mReadFile);
     mReadFile = Plt_File::cInvalidHandle;
-    if (!Plt_File::SetLastWriteTime(mWriteFile, mCurrentSource->second.mModificationDate))
+    uint32_t error = 0;
+    const FileInfo& source = mCurrentSource->second;
+    if (!Plt_File::SetLastWriteTime(mWriteFile, source.mModificationDate))
     {
-        const uint32_t error = Plt_File::GetLastError();
+        error = Plt_File::GetLastError();
         Cmn_Assert::FailedVerify(
             "::SetFileTime(mWriteFile, 0, 0, &mCurrentSource->second.mModificationDate)", __FILE__,
             __LINE__);
-        return FinishConclusion(error);
     }
-    // The content must be on the disk before the file takes its final name.
-    if (Plt_AsyncFile::Flush(mWriteFile, mWriteOverlapped))
-        return FinishConclusion(0);
-    const uint32_t error = Plt_File::GetLastError();
-    if (error != Plt_AsyncFile::cErrorIoPending)
-    {
-        Cmn_Assert::FailedVerify("::FlushFileBuffers(mWriteFile)", __FILE__, __LINE__);
-        return FinishConclusion(error);
-    }
-    mConcluding = true;
-    mCopyPhase = eCopyPhase_AsyncIOPending;
-    mPendingOverlapped = &mWriteOverlapped;
-    if (gIF_EventManager)
-        Cmn_VERIFY(gIF_EventManager->RegisterHandler(this));
-    return EFileStep::Pending;
-}
-
-Cmn_CopyHandler::EFileStep Cmn_CopyHandler::FinishConclusion(uint32_t inError)
-{
-    uint32_t error = inError;
-    mConcluding = false;
     if (!Plt_File::Close(mWriteFile) && !error)
     {
         error = Plt_File::GetLastError();
         Cmn_Assert::FailedVerify("::CloseHandle(mWriteFile)", __FILE__, __LINE__);
     }
     mWriteFile = Plt_File::cInvalidHandle;
-    const bool readOnly = mCurrentSource->second.mAttributes & Plt_File::cAttributeReadOnly;
+    const bool readOnly = source.mAttributes & Plt_File::cAttributeReadOnly;
     if (readOnly && !Plt_File::SetReadOnly(mTempFilePath.c_str(), true) && !error)
     {
         error = Plt_File::GetLastError();
@@ -268,23 +255,86 @@ Cmn_CopyHandler::EFileStep Cmn_CopyHandler::FinishConclusion(uint32_t inError)
             "::SetFileAttributes(mTempFilePath, mCurrentSource->second.mAttributes)", __FILE__,
             __LINE__);
     }
-    // Only a complete, flushed file replaces its target.
-    if (!error && !Plt_File::Rename(mTempFilePath.c_str(), mTargetFilePath.c_str()))
-    {
-        error = Plt_File::GetLastError();
-        Cmn_Assert::FailedVerify("::MoveFile(mTempFilePath, mTargetFilePath)", __FILE__, __LINE__);
-    }
     if (error)
-    {
-        const Cmn_String temp = mTempFilePath;
         return FailFile(mDestination->mRoot,
                         Cmn_String().Printf("Couldn't conclude with the file '%s' (%s)",
-                                            temp.c_str(),
+                                            mTempFilePath.c_str(),
                                             Cmn_FS::GetErrorDescription(error).c_str()));
-    }
+    mUnflushed.push_back({mTempFilePath, mTargetFilePath});
+    mUnflushedBytes += source.mSize;
     mTempFilePath.Clear();
-    mFinishedCost += ClusterCost(mCurrentSource->second.mSize, mDestination->mClusterSize);
-    return EFileStep::Done;
+    mFinishedCost += ClusterCost(source.mSize, mDestination->mClusterSize);
+    return AdvanceFlushes(false, true);
+}
+
+Cmn_CopyHandler::EFileStep Cmn_CopyHandler::Pend(Plt_AsyncFile::Overlapped& inOverlapped)
+{
+    mCopyPhase = eCopyPhase_AsyncIOPending;
+    mPendingOverlapped = &inOverlapped;
+    if (gIF_EventManager)
+        Cmn_VERIFY(gIF_EventManager->RegisterHandler(this));
+    return EFileStep::Pending;
+}
+
+Cmn_CopyHandler::EFileStep Cmn_CopyHandler::AdvanceFlushes(bool inDrain, bool inAdvance)
+{
+    for (;;)
+    {
+        const bool batchFull = mUnflushed.size() >= cBatchFiles || mUnflushedBytes >= cBatchBytes;
+        if (!mFlushing.empty())
+        {
+            if (mFlushOverlapped.IsOutstanding())
+            {
+                if (!inDrain && !batchFull)
+                    return EFileStep::Done;
+                mDrainWanted = inDrain;
+                mAdvanceAfterFlush = inAdvance;
+                return Pend(mFlushOverlapped);
+            }
+            if (!RenameFlushed())
+                return EFileStep::Failed;
+        }
+        if (mUnflushed.empty() || (!inDrain && !batchFull))
+            return EFileStep::Done;
+        std::vector<std::string> paths;
+        for (const FinishedFile& file : mUnflushed)
+            paths.emplace_back(file.mTemp.c_str());
+        mFlushing.swap(mUnflushed);
+        mUnflushed.clear();
+        mUnflushedBytes = 0;
+        Plt_AsyncFile::FlushFiles(std::move(paths), mFlushOverlapped);
+    }
+}
+
+bool Cmn_CopyHandler::RenameFlushed()
+{
+    uint32_t bytes = 0;
+    uint32_t error = 0;
+    Cmn_String failed;
+    if (!Plt_AsyncFile::GetResult(mFlushOverlapped, bytes, false))
+    {
+        error = Plt_File::GetLastError();
+        failed = mFlushing.front().mTemp;
+        Cmn_Assert::FailedVerify("::FlushFileBuffers(mWriteFile)", __FILE__, __LINE__);
+    }
+    // Only complete files that are on the disk replace their targets.
+    for (size_t i = 0; !error && i < mFlushing.size(); ++i)
+        if (!Plt_File::Rename(mFlushing[i].mTemp.c_str(), mFlushing[i].mTarget.c_str()))
+        {
+            error = Plt_File::GetLastError();
+            failed = mFlushing[i].mTemp;
+            Cmn_Assert::FailedVerify("::MoveFile(mTempFilePath, mTargetFilePath)", __FILE__,
+                                     __LINE__);
+        }
+    if (error)
+    {
+        FailFile(mDestination->mRoot,
+                 Cmn_String().Printf("Couldn't conclude with the file '%s' (%s)", failed.c_str(),
+                                     Cmn_FS::GetErrorDescription(error).c_str()));
+        return false;
+    }
+    mFlushing.clear();
+    return true;
 }
 
 ECopyProgress Cmn_CopyHandler::AfterFile(EFileStep inStep)
@@ -314,14 +364,16 @@ ECopyProgress Cmn_CopyHandler::Continue()
     Plt_AsyncFile::Overlapped* overlapped = mPendingOverlapped;
     mPendingOverlapped = nullptr;
     uint32_t bytes = 0;
+    if (overlapped == &mFlushOverlapped)
+    {
+        const bool advance = mAdvanceAfterFlush;
+        const EFileStep step = AdvanceFlushes(mDrainWanted, advance);
+        if (step != EFileStep::Done || advance)
+            return AfterFile(step);
+        return CopyNextItem();
+    }
     const bool done = Plt_AsyncFile::GetResult(*overlapped, bytes, true);
     const uint32_t error = done ? 0 : Plt_File::GetLastError();
-    if (mConcluding)
-    {
-        if (!done)
-            Cmn_Assert::FailedVerify("::FlushFileBuffers(mWriteFile)", __FILE__, __LINE__);
-        return AfterFile(FinishConclusion(error));
-    }
     const bool read = overlapped == &mReadOverlapped;
     if (!done || !Account(bytes, read))
     {

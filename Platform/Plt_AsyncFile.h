@@ -10,6 +10,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace Plt_AsyncFile
 {
@@ -53,14 +55,16 @@ COREKIT_API bool Read(Plt_File::Handle inHandle, void* outBuffer, uint32_t inCou
                       Overlapped& ioOverlapped, uint32_t& outBytes);
 COREKIT_API bool Write(Plt_File::Handle inHandle, const void* inData, uint32_t inCount,
                        Overlapped& ioOverlapped, uint32_t& outBytes);
-// Writes the file's data and size through to the disk (its times may follow later); always
-// outstanding unless it fails.
-COREKIT_API bool Flush(Plt_File::Handle inHandle, Overlapped& ioOverlapped);
+// Writes the data and size of each file through to the disk (their times may follow later), one
+// after the other in a thread of their own, so that reads and writes go on meanwhile; always
+// outstanding. Its error is the first that a file gave.
+COREKIT_API void FlushFiles(std::vector<std::string> inPaths, Overlapped& ioOverlapped);
 
 // The outcome of the record's last transfer, waiting for its end when inWait (else false with
 // cErrorIoPending while it goes on); false with the transfer's error when it failed.
 COREKIT_API bool GetResult(Overlapped& ioOverlapped, uint32_t& outBytes, bool inWait);
 // Ends the record's transfer: one not begun is dropped, one under way is waited for (a single
-// read or write of at most a buffer). Afterwards the record and its buffer are free again.
+// read or write of at most a buffer, or the flush of the file under way). Afterwards the record and
+// its buffer are free again.
 COREKIT_API void Cancel(Overlapped& ioOverlapped);
 } // namespace Plt_AsyncFile

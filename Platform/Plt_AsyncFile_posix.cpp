@@ -2,6 +2,7 @@
 // order they were started; the starting thread never blocks on the disk.
 #include "Platform/Plt_AsyncFile.h"
 
+#include <fcntl.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -19,7 +20,7 @@ enum class EAsyncKind
 {
     Read,
     Write,
-    Flush,
+    FlushFiles,
 };
 
 struct AsyncRequest
@@ -29,15 +30,24 @@ struct AsyncRequest
     char* mBuffer;
     uint32_t mCount;
     EAsyncKind mKind;
+    std::vector<std::string> mPaths; // of a flush
 };
 
 // Moves what is left of a read or write, blocking; the record's count grows as it goes.
 void RunTransfer(const AsyncRequest& inRequest)
 {
     Plt_AsyncFile::Overlapped& overlapped = *inRequest.mOverlapped;
-    if (inRequest.mKind == EAsyncKind::Flush)
+    if (inRequest.mKind == EAsyncKind::FlushFiles)
     {
-        overlapped.mError = fdatasync(inRequest.mFd) == 0 ? 0 : static_cast<uint32_t>(errno);
+        for (const std::string& path : inRequest.mPaths)
+        {
+            const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            const bool flushed = file >= 0 && fdatasync(file) == 0;
+            if (!flushed && !overlapped.mError)
+                overlapped.mError = static_cast<uint32_t>(errno);
+            if (file >= 0)
+                close(file);
+        }
         return;
     }
     while (overlapped.mDone < inRequest.mCount)
@@ -69,21 +79,25 @@ void RunTransfer(const AsyncRequest& inRequest)
 class AsyncWorker
 {
 public:
-    static AsyncWorker& Get()
+    // The thread of reads and writes, and the one of flushes: a flush that waits for the disk
+    // holds up no transfer.
+    static AsyncWorker& Get(EAsyncKind inKind)
     {
         // Never destroyed: transfers may still end while the program's statics go.
-        static AsyncWorker* sWorker = new AsyncWorker;
-        return *sWorker;
+        static AsyncWorker* sTransfers = new AsyncWorker;
+        static AsyncWorker* sFlushes = new AsyncWorker;
+        return inKind == EAsyncKind::FlushFiles ? *sFlushes : *sTransfers;
     }
 
-    void Queue(const AsyncRequest& inRequest)
+    void Queue(AsyncRequest inRequest)
     {
         std::lock_guard<std::mutex> lock(mMutex);
-        mQueue.push_back(inRequest);
+        mQueue.push_back(std::move(inRequest));
         mWake.notify_one();
     }
 
-    void Cancel(Plt_AsyncFile::Overlapped& ioOverlapped)
+    // True when the record's transfer was found (queued or under way) and has ended.
+    bool Cancel(Plt_AsyncFile::Overlapped& ioOverlapped)
     {
         std::unique_lock<std::mutex> lock(mMutex);
         for (auto it = mQueue.begin(); it != mQueue.end(); ++it)
@@ -93,9 +107,12 @@ public:
                 ioOverlapped.mError = ECANCELED;
                 ioOverlapped.mState.store(Plt_AsyncFile::Overlapped::cIdle,
                                           std::memory_order_release);
-                return;
+                return true;
             }
+        if (mRunning != &ioOverlapped)
+            return false;
         mEnded.wait(lock, [&] { return mRunning != &ioOverlapped; });
+        return true;
     }
 
 private:
@@ -109,7 +126,7 @@ private:
             {
                 std::unique_lock<std::mutex> lock(mMutex);
                 mWake.wait(lock, [this] { return !mQueue.empty(); });
-                request = mQueue.front();
+                request = std::move(mQueue.front());
                 mQueue.pop_front();
                 mRunning = request.mOverlapped;
             }
@@ -133,6 +150,14 @@ private:
     std::thread mThread;
 };
 
+void QueueRequest(AsyncRequest inRequest)
+{
+    Plt_AsyncFile::Overlapped& overlapped = *inRequest.mOverlapped;
+    overlapped.mEvent.Reset();
+    overlapped.mState.store(Plt_AsyncFile::Overlapped::cQueued, std::memory_order_release);
+    AsyncWorker::Get(inRequest.mKind).Queue(std::move(inRequest));
+}
+
 // Tries the transfer without blocking on the disk; what the cache could not serve is queued.
 bool Start(int inFd, char* inBuffer, uint32_t inCount, EAsyncKind inKind,
            Plt_AsyncFile::Overlapped& ioOverlapped, uint32_t& outBytes)
@@ -140,7 +165,7 @@ bool Start(int inFd, char* inBuffer, uint32_t inCount, EAsyncKind inKind,
     outBytes = 0;
     ioOverlapped.mDone = 0;
     ioOverlapped.mError = 0;
-    bool mustWait = inKind == EAsyncKind::Flush;
+    bool mustWait = false;
     while (!mustWait && ioOverlapped.mDone < inCount)
     {
         iovec piece{inBuffer + ioOverlapped.mDone, inCount - ioOverlapped.mDone};
@@ -164,9 +189,7 @@ bool Start(int inFd, char* inBuffer, uint32_t inCount, EAsyncKind inKind,
         outBytes = ioOverlapped.mDone;
         return true;
     }
-    ioOverlapped.mEvent.Reset();
-    ioOverlapped.mState.store(Plt_AsyncFile::Overlapped::cQueued, std::memory_order_release);
-    AsyncWorker::Get().Queue({&ioOverlapped, inFd, inBuffer, inCount, inKind});
+    QueueRequest({&ioOverlapped, inFd, inBuffer, inCount, inKind, {}});
     errno = static_cast<int>(Plt_AsyncFile::cErrorIoPending);
     return false;
 }
@@ -196,10 +219,11 @@ bool Plt_AsyncFile::Write(Plt_File::Handle inHandle, const void* inData, uint32_
                  EAsyncKind::Write, ioOverlapped, outBytes);
 }
 
-bool Plt_AsyncFile::Flush(Plt_File::Handle inHandle, Overlapped& ioOverlapped)
+void Plt_AsyncFile::FlushFiles(std::vector<std::string> inPaths, Overlapped& ioOverlapped)
 {
-    uint32_t bytes = 0;
-    return Start(inHandle, nullptr, 0, EAsyncKind::Flush, ioOverlapped, bytes);
+    ioOverlapped.mDone = 0;
+    ioOverlapped.mError = 0;
+    QueueRequest({&ioOverlapped, -1, nullptr, 0, EAsyncKind::FlushFiles, std::move(inPaths)});
 }
 
 bool Plt_AsyncFile::GetResult(Overlapped& ioOverlapped, uint32_t& outBytes, bool inWait)
@@ -226,5 +250,6 @@ bool Plt_AsyncFile::GetResult(Overlapped& ioOverlapped, uint32_t& outBytes, bool
 void Plt_AsyncFile::Cancel(Overlapped& ioOverlapped)
 {
     if (ioOverlapped.IsOutstanding())
-        AsyncWorker::Get().Cancel(ioOverlapped);
+        if (!AsyncWorker::Get(EAsyncKind::Read).Cancel(ioOverlapped))
+            AsyncWorker::Get(EAsyncKind::FlushFiles).Cancel(ioOverlapped);
 }
