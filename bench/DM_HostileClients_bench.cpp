@@ -16,6 +16,7 @@
 //     serve their reply pipes.
 //   HalfMessage: a client that sends the first piece of a message and never the rest.
 //   KilledMidMessage: a client killed right after the first piece of a message, again and again.
+//   EndlessScript: a command script that never ends, started and stopped by script commands.
 #include "IPC/IPC_Event.h"
 #include "LSCmn/Cmn_EventManager.h"
 #include "LSCmn/Cmn_Log.h"
@@ -23,7 +24,9 @@
 #include "Mixcore/Public/Client/DM_ClientConnection.h"
 #include "Mixcore/Public/Client/DM_ValueChangedReader.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Mixcore/Public/Messages/DM_CommandMessage.h"
 #include "bench/Kt_Runs.h"
+#include "tests/Mixcore/Kt_MixcoreRun.h"
 #include "tests/Support/Kt_Child.h"
 #include "tests/Support/Kt_TestEnv.h"
 #include "tests/Support/Kt_Waker.h"
@@ -115,10 +118,10 @@ private:
 class Kt_Console
 {
 public:
-    bool Start()
+    bool Start(const std::string& inProgram)
     {
         mMixcore =
-            std::make_unique<Kt::Child>("Mixcore", std::vector<std::string>{"reset"}, "/dev/null");
+            std::make_unique<Kt::Child>(inProgram, std::vector<std::string>{"reset"}, "/dev/null");
         std::string line;
         while (mMixcore->ReadLine(line, kLineBound) &&
                line.find(kFirstTickDone) == std::string::npos)
@@ -213,10 +216,11 @@ void Report(benchmark::State& ioState, const char* inPrefix, std::vector<double>
     ioState.counters[prefix + "worst_tick_gap_ms"] = std::max(0.0, inGaps.back() - kBlinkStepMs);
 }
 
-void Watch(benchmark::State& ioState, const std::function<Attack(Kt_Console&)>& inAttack)
+void Watch(benchmark::State& ioState, const std::function<Attack(Kt_Console&)>& inAttack,
+           const std::string& inProgram = "Mixcore")
 {
     Kt_Console console;
-    if (!console.Start())
+    if (!console.Start(inProgram))
     {
         ioState.SkipWithError("the console did not start");
         return;
@@ -429,6 +433,38 @@ void BM_KilledMidMessage(benchmark::State& ioState)
                             }};
           });
 }
+
+// A command script that never ends, loaded and started by the GUI's script commands and stopped
+// by the stop command: its lines run in the engine's slices on the event thread, beside the tick.
+void BM_EndlessScript(benchmark::State& ioState)
+{
+    // The program runs from a folder of the home, whose script folder holds the script.
+    KtMixcore::WriteScript("KtLoop.txt", "Repeat\nUntil 0\n");
+    Watch(
+        ioState,
+        [&](Kt_Console& ioConsole)
+        {
+            const uint32_t commander = ioConsole.Console().mCommanders[0].GetPropertyID();
+            auto script = [&ioConsole, commander](int32_t inCommand, const char* inText)
+            {
+                ioConsole.Send(DM_ClientRequest::Text(
+                    commander, kClientMask_DataModel,
+                    DM_Commander::ConvertToString(DM_Command{9, inCommand, {0, 0, 0}},
+                                                  Cmn_String(inText))
+                        .c_str()));
+            };
+            return Attack{[script]
+                          {
+                              script(0, "KtLoop.txt");
+                              script(6, "");
+                          },
+                          [script]
+                          {
+                              script(10, "");
+                          }};
+        },
+        KtMixcore::ProgramInHome());
+}
 } // namespace
 
 BENCHMARK(BM_Flood)->Iterations(KtBench::Runs(3))->Unit(benchmark::kMillisecond);
@@ -441,6 +477,7 @@ BENCHMARK(BM_SlowClient)->Iterations(KtBench::Runs(3))->Unit(benchmark::kMillise
 BENCHMARK(BM_NeverServesReply)->Iterations(KtBench::Runs(3))->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HalfMessage)->Iterations(KtBench::Runs(3))->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KilledMidMessage)->Iterations(KtBench::Runs(3))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EndlessScript)->Iterations(KtBench::Runs(3))->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

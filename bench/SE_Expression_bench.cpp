@@ -11,17 +11,14 @@
 #include "Mixcore/ScriptEngine/Core/SE_ScriptEngine.h"
 #include "bench/Kt_Interleaved.h"
 #include "bench/Kt_Pinning.h"
+#include "bench/Kt_Runs.h"
+#include "bench/Kt_TclPeer.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace
 {
@@ -32,70 +29,21 @@ const char* const cExpression = "'(a+2)*b-c/4+d*3-e*2+f^2-g+h*3-i/2+j+k*l-m+n/5+
 const char* const cTclExpression = "($a+2)*$b-$c/4.0+$d*3-$e*2+$f**2-$g+$h*3-$i/2.0+$j+$k*$l-$m+"
                                    "$n/5.0+$o-$p*$q+$r-$s+$t+sqrt($u)-$v*2+$w";
 
-// One tclsh kept running: each line written to it is a count; it answers with the microseconds
-// one evaluation took.
-class TclPeer
+// The peer's procedure: the variables set, then the expression evaluated inCount times; its answer
+// is the microseconds one evaluation took.
+std::string TclScript()
 {
-public:
-    TclPeer()
-    {
-        int toPeer[2], fromPeer[2];
-        if (pipe(toPeer) != 0 || pipe(fromPeer) != 0)
-            return;
-        KtBench::Pin(true);
-        mChild = fork();
-        if (mChild == 0)
-        {
-            dup2(toPeer[0], 0);
-            dup2(fromPeer[1], 1);
-            close(toPeer[1]);
-            close(fromPeer[0]);
-            execlp("tclsh8.6", "tclsh8.6", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        KtBench::Pin(false);
-        close(toPeer[0]);
-        close(fromPeer[1]);
-        mTo = fdopen(toPeer[1], "w");
-        mFrom = fdopen(fromPeer[0], "r");
-        std::string script = "fconfigure stdout -buffering line\nproc evaluate {_count} {\n";
-        for (const char* name = cVariables; *name; ++name)
-            script += "set " + std::string(1, *name) + " " +
-                      std::to_string(static_cast<double>(*name - 'a' + 1)) + "\n";
-        script += "set _start [clock microseconds]\n"
-                  "for {set _x 0} {$_x < $_count} {incr _x} { set _r [expr {" +
-                  std::string(cTclExpression) +
-                  "}] }\n"
-                  "return [expr {([clock microseconds] - $_start) / double($_count)}]\n}\n"
-                  "while {[gets stdin _count] >= 0} { puts [evaluate $_count] }\n";
-        std::fputs(script.c_str(), mTo);
-        std::fflush(mTo);
-    }
-    ~TclPeer()
-    {
-        if (mTo)
-            std::fclose(mTo);
-        if (mFrom)
-            std::fclose(mFrom);
-        if (mChild > 0)
-            waitpid(mChild, nullptr, 0);
-    }
-    // The time of one evaluation in ns over a block, or negative when the peer did not answer.
-    double Evaluate(int inCount)
-    {
-        if (!mTo || !mFrom || std::fprintf(mTo, "%d\n", inCount) < 0 || std::fflush(mTo) != 0)
-            return -1;
-        char line[128];
-        if (!std::fgets(line, sizeof line, mFrom))
-            return -1;
-        return std::strtod(line, nullptr) * 1000.0;
-    }
-
-private:
-    pid_t mChild = -1;
-    FILE* mTo = nullptr;
-    FILE* mFrom = nullptr;
-};
+    std::string script = "proc evaluate {_count} {\n";
+    for (const char* name = cVariables; *name; ++name)
+        script += "set " + std::string(1, *name) + " " +
+                  std::to_string(static_cast<double>(*name - 'a' + 1)) + "\n";
+    return script +
+           "set _start [clock microseconds]\n"
+           "for {set _x 0} {$_x < $_count} {incr _x} { set _r [expr {" +
+           cTclExpression +
+           "}] }\n"
+           "return [expr {([clock microseconds] - $_start) / double($_count)}]\n}\n";
+}
 
 double EvaluateOurs(int inCount)
 {
@@ -119,14 +67,18 @@ void ExpressionBesideTcl(benchmark::State& ioState)
     // The value Tcl gives the expression with these variables.
     if (std::abs(gSE_ScriptEngine.EvaluateExpression(cExpression) + 66.86742430504415) > 1e-9)
         return ioState.SkipWithError("the expression does not give Tcl's value");
-    TclPeer tcl;
-    if (tcl.Evaluate(1) < 0)
+    KtBench::TclPeer tcl(TclScript());
+    const auto peer = [&]
+    {
+        return tcl.Ask("evaluate " + std::to_string(cBlock)) * 1000.0;
+    };
+    if (peer() < 0)
         return ioState.SkipWithError("tclsh8.6 did not answer (is tcl8.6 installed?)");
     KtBench::InterleaveTimed(
-        ioState, [] { return EvaluateOurs(cBlock); }, [&] { return tcl.Evaluate(cBlock); });
+        ioState, [] { return EvaluateOurs(cBlock); }, peer);
 }
 // 10 blocks of 10,000 evaluations each side: 100,000 evaluations.
-BENCHMARK(ExpressionBesideTcl)->Iterations(10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ExpressionBesideTcl)->Iterations(KtBench::Runs(10))->Unit(benchmark::kMicrosecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -34,6 +34,7 @@
 #include "GUI/Frame/GUIHeader.h"
 #include "GUI/Pages/GUI_EmptyPage.h"
 #include "GUI/Pages/Inputs/GUIPage_Inputs.h"
+#include "GUI/Pages/Outputs/GUIPage_Outputs.h"
 #include "GUI/Pages/Snapshots/GUIPage_Snapshots.h"
 #include "GUI/Settings/GUI_Mixcore.h"
 #include "GUI/Toolkit/Page/GUIPage.h"
@@ -344,7 +345,7 @@ EGUI_StartResult CGUIApp::CreateWindows()
 }
 
 // The pages that are not built yet are empty pages with their name; of the Snapshots page only its
-// snapshot-system switch is built; the Inputs page is whole.
+// snapshot-system switch is built; the Inputs and Outputs pages are whole.
 bool CGUIApp::CreatePages()
 {
     for (int32_t number = 0; number < eGUI_Page_Count; ++number)
@@ -354,6 +355,8 @@ bool CGUIApp::CreatePages()
         {
             if (number == eGUI_Page_Inputs)
                 mGUIPage[number] = std::make_unique<GUIPage_Inputs>();
+            else if (number == eGUI_Page_Outputs)
+                mGUIPage[number] = std::make_unique<GUIPage_Outputs>();
             else if (number == eGUI_Page_Snapshots)
                 mGUIPage[number] =
                     std::make_unique<GUIPage_Snapshots>(&mConsole->mSnapshotSystemIsDisabled);

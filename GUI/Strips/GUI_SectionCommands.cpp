@@ -127,7 +127,8 @@ void GUI_SendStoreCommand(DM_SharedConsole& inConsole, int32_t inKind, int32_t i
 
 bool GUI_SectionClipboardHolds(DM_SharedConsole& inConsole, EDM_SectionClipboard inSection)
 {
-    static constexpr uint32_t cSectionTags[] = {GUI_Tag("HEQ4"), GUI_Tag("LVCL"), GUI_Tag("LVEG")};
+    static constexpr uint32_t cSectionTags[] = {GUI_Tag("HEQ4"), GUI_Tag("LVCL"), GUI_Tag("LVEG"),
+                                                GUI_Tag("LV31")};
     const FX_EffectTypeID header = DM_SectionClipboardHeader(inConsole, inSection).GetValue();
     const uint32_t tag = cSectionTags[inSection];
     return header.mManufacturerID == cMakerTag && header.mProductID == tag && header.mTypeID == tag;

@@ -23,7 +23,6 @@ constexpr int32_t kHub = 3;
 constexpr int32_t kCardPositions = 12;
 constexpr int32_t kHubInputSlots = 3;
 constexpr int32_t kHubOutputSlots = 2;
-constexpr int32_t kStageInputsPerRack = 48;
 constexpr int32_t kFirstRedundantSupplyRow = 23;
 constexpr const char* kRedundantSupplySeen = "Redundant FOH PSU detected";
 
@@ -213,11 +212,8 @@ void DM_StageRackStatusValueChangedBehavior::OnValueChanged(DM_Property<SModuleS
     Cmn_Trace("Status changed for Stage Rack %c.\n", mRack1 ? '1' : '2');
     if (LS_Startel::IsStandAlone())
         return;
+    // The resend sends the rack's input gains again too.
     mConsole.GetHardware().ResendStageRack(mRack1);
-    const int32_t first = mRack1 ? 1 : kStageInputsPerRack + 1;
-    for (int32_t input = first; input < first + kStageInputsPerRack; ++input)
-        if (DM_Control* gain = mConsole.GetNthInputGainControl(input))
-            gain->NotifyBehaviors();
 }
 
 DM_Brel48StatusObserver::DM_Brel48StatusObserver(DM_ServerConsole& inConsole) : mConsole(inConsole)

@@ -1,7 +1,7 @@
 // What the data model's start-up, tick and shutdown ask of the hardware services: MIDI in and out,
-// the MIDI time-code generator, the status-polling thread and the stage hardware. They are built
-// later; until then the stand-alone implementation lets the start-up go on as if they had started
-// and says in the run log that they are not built.
+// the MIDI time-code generator and the status-polling thread. MIDI and the generator are not built
+// yet: their stand-ins let the start-up go on as if they had started and say in the run log that
+// they are not built. (The stage hardware is the console's, DM_IF_ConsoleHardware.)
 #pragma once
 
 class HW_IF_Services
@@ -21,10 +21,7 @@ public:
     virtual void StartStatusPolling() = 0;
     virtual void StepStatusPolling() = 0;
     virtual void StopStatusPolling() = 0;
-
-    // A batch of stage I/O changes (nothing in stand-alone mode).
-    virtual void BeginStageUpdate() = 0;
-    virtual void EndStageUpdate() = 0;
 };
 
-HW_IF_Services& HW_GetStandAloneServices();
+// The data model's services: status polling on a mix engine, MIDI not built yet.
+HW_IF_Services& HW_GetServices();

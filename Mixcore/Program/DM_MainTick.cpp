@@ -68,6 +68,7 @@ void DM_MainTick::Tick()
     if (mServices.mEngine.HasManager())
     {
         mServices.mLink.RackEngineStep();
+        mServices.mEngine.RecoverHostPorts();
         SendEngineHeartbeat();
     }
 }

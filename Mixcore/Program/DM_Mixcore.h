@@ -43,6 +43,7 @@ class DM_PIHostRecoveryServices;
 class DM_RackNotification;
 class DM_ProgramServices;
 class DM_ReplySync;
+class DM_ScriptEngineMonitor;
 class DM_SaveDirtyCounter;
 class DM_ServerConsole;
 class FX_IF_EffectManager;
@@ -210,6 +211,8 @@ private:
     std::unique_ptr<DM_EventHandlerManager> mEventHandlers;
     // What the command records and the events' actions reach beside the console.
     std::unique_ptr<DM_ProgramServices> mServices;
+    // What the script engines tell the console; the engine lets go of it before the console goes.
+    std::unique_ptr<DM_ScriptEngineMonitor> mScriptMonitor;
     std::unique_ptr<DM_ReplySync> mReplySync;
     // By client, made in the order CS, GUI, QLnk, QAT.
     std::unique_ptr<DM_ClientRequestPipe> mReaders[eDM_Client_Count];

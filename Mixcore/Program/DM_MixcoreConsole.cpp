@@ -38,12 +38,15 @@
 #include "Mixcore/Program/DM_MixcoreServices.h"
 #include "Mixcore/Program/DM_PIHostRecoveryServices.h"
 #include "Mixcore/Program/DM_RackNotification.h"
+#include "Mixcore/Program/DM_ScriptEngineMonitor.h"
 #include "Mixcore/Recovery/DM_PIHostRecovery.h"
+#include "Mixcore/ScriptEngine/Core/SE_ScriptEngine.h"
 #include "Mixcore/ScriptEngine/IF_ScriptEngine.h"
 #include "Mixcore/ServerConsole/DM_IF_AutoSaver.h"
 #include "Mixcore/ServerConsole/DM_IF_ConsoleOperations.h"
 #include "Mixcore/ServerConsole/DM_ParameterImageCheck.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
+#include "Mixcore/StageHelpers/DM_StageConsoleHardware.h"
 #include "Platform/Plt_KeyState.h"
 
 #include <new>
@@ -138,6 +141,9 @@ DM_Mixcore::Exit DM_Mixcore::BuildConsole()
     if (Exit exit = CreateConsoleBlocks())
         return exit;
     mConsole->SetAutoSaver(&mSubsystems.mAutoSaver);
+    // The stage racks and hubs are written on the mix engine; stand-alone there are none.
+    if (mSubsystems.mEngine.HasManager())
+        mConsole->SetHardware(&DM_GetStageConsoleHardware());
     mConsole->mStartupConfiguration.SetValue(mRequestedConfig);
     mConsole->mCurrentHWEnvironment.SetValue(mEnvironment);
 
@@ -256,16 +262,19 @@ void DM_Mixcore::SetConsoleDefaults()
     for (DM_ZKMasterStrip& zk : mConsole->mStrips.mZKStrips)
         zk.Reset(false);
     mSubsystems.mConsoleOps.SetConfigurationDefaults(mActualConfig, mStandAlone, gMixcoreSettings);
-    mSubsystems.mHardware.BeginStageUpdate();
+    mConsole->GetHardware().BeginStageUpdate();
 }
 
 void DM_Mixcore::StartScriptEnginesAndNotifier()
 {
     SyncConsoleWithEffects();
     mSubsystems.mBehaviours.InstallScriptObservers();
-    const bool javaScript = ReadFlag(Cmn_Preferences::Registry, "Use Java Script Engine");
-    Cmn_Trace("The %s engine is not built yet: no script engine runs.\n",
-              javaScript ? "JavaScript" : "command-script");
+    mScriptMonitor = std::make_unique<DM_ScriptEngineMonitor>(mConsole);
+    gSE_ScriptEngine.Init(mScriptMonitor.get());
+    if (ReadFlag(Cmn_Preferences::Registry, "Use Java Script Engine"))
+        Cmn_Trace("The JavaScript engine is not built yet: no script engine runs.\n");
+    else
+        gIF_ScriptEngine = &gSE_ScriptEngine;
     mNotifier = std::make_unique<DM_ClientNotifier>(
         &mUpdateBlocks.Get(eDM_Client_GUI), &mUpdateBlocks.Get(eDM_Client_CS),
         &mUpdateBlocks.Get(eDM_Client_QLnk), &mUpdateBlocks.Get(eDM_Client_QAT));
@@ -370,7 +379,7 @@ void DM_Mixcore::RestoreSettings()
         mSubsystems.mLink.LinkAllProperties();
     if (mStandAlone)
         console.ApplyHWEnvironment(mConsole->mCurrentHWEnvironment.GetValue());
-    mSubsystems.mHardware.EndStageUpdate();
+    mConsole->GetHardware().EndStageUpdate();
     mSubsystems.mBehaviours.InstallFOHCSChangedBehavior();
     console.CheckFOHUnitsLayout();
     console.SelectStartupStrips();

@@ -32,7 +32,9 @@
 #include "Mixcore/Program/DM_MixcoreServices.h"
 #include "Mixcore/Program/DM_PIHostRecoveryServices.h"
 #include "Mixcore/Program/DM_RackNotification.h"
+#include "Mixcore/Program/DM_ScriptEngineMonitor.h"
 #include "Mixcore/Recovery/DM_PIHostRecovery.h"
+#include "Mixcore/ScriptEngine/Core/SE_ScriptEngine.h"
 #include "Mixcore/ServerConsole/DM_IF_AutoSaver.h"
 #include "Mixcore/ServerConsole/DM_IF_ConsoleOperations.h"
 #include "Mixcore/ServerConsole/DM_ParameterImageCheck.h"
@@ -55,9 +57,12 @@ constexpr uint32_t kStageMuteSettle = 100;
 
 DM_MixcoreSubsystems DM_GetStandAloneSubsystems()
 {
-    return {CME_GetStandAloneMixEngine(),   FX_GetEffectManager(),
-            HW_GetStandAloneServices(),     DM_GetAutoSaver(),
-            DM_GetConsoleBehaviours(),      DM_GetStandAloneConsoleOperations(),
+    return {CME_GetStandAloneMixEngine(),
+            FX_GetEffectManager(),
+            HW_GetServices(),
+            DM_GetAutoSaver(),
+            DM_GetConsoleBehaviours(),
+            DM_GetStandAloneConsoleOperations(),
             DM_GetStandAloneMixEngineLink()};
 }
 
@@ -209,6 +214,9 @@ void DM_Mixcore::TearDown()
     mMainTimer.reset();
     mTick.reset();
     mParameterImageCheck.reset();
+    gIF_ScriptEngine = nullptr;
+    gSE_ScriptEngine.Detach();
+    mScriptMonitor.reset();
     // The rack outlives this program object: it lets go of the listener and the link here.
     if (FX_Rack* rack = mSubsystems.mEffects.GetRack())
     {

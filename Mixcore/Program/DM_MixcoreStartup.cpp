@@ -10,6 +10,7 @@
 #include "LSCmn/Cmn_OrderedInit.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "LSCmn/Cmn_Thread.h"
+#include "Mixcore/HWMonitor/HWM_Monitor.h"
 #include "Mixcore/HWMonitor/HW_IF_Services.h"
 #include "Mixcore/MixEngine/Source/CME_ConfigInfo.h"
 #include "Mixcore/MixEngine/Source/CME_IF_MixEngine.h"
@@ -200,6 +201,10 @@ DM_Mixcore::Exit DM_Mixcore::SettleConfiguration()
             return CannotInitializeHardware(libraryText);
         }
     }
+    // The computer's own sensors, before the first DSP reset: the log of every run starts with a
+    // full poll of them.
+    if (HWM_CreateMonitor() && gHWM_Monitor != nullptr)
+        gHWM_Monitor->TraceStatus(false);
     if (Exit exit = ReadConfigurationAndEnvironment())
         return exit;
     if (mStandAlone)

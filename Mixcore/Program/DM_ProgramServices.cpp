@@ -5,6 +5,7 @@
 #include "Mixcore/MixEngine/Source/CME_ConfigInfo.h"
 #include "Mixcore/MixEngine/Source/CME_IF_MixEngine.h"
 #include "Mixcore/Program/DM_Mixcore.h"
+#include "Mixcore/Program/DM_ScriptEngineMonitor.h"
 #include "Mixcore/ServerConsole/DM_IF_AutoSaver.h"
 #include "Platform/Plt_QEL.h"
 #include "Shared/LS_Startel.h"
@@ -62,5 +63,5 @@ void DM_ProgramServices::SetStageHubValue(int32_t inA1, int32_t inA2, int32_t in
 
 void DM_ProgramServices::ExecuteScriptCommand(int32_t inCommand, const Cmn_String& inText)
 {
-    DM_GetServerConsoleServices().ExecuteScriptCommand(inCommand, inText);
+    DM_ExecuteScriptCommand(inCommand, inText);
 }

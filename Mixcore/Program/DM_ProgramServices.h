@@ -1,8 +1,8 @@
 // The services of the data-model program that command records and event actions reach: clearing
-// the console through the launcher, the stage hub's peripheral value through the mix engine, and
-// the output pair links through the program's behaviours. The services not built yet (tap tempo,
-// the patch list export) stay the stand-alone ones; no script engine is built, so script commands
-// find none current.
+// the console through the launcher, the stage hub's peripheral value through the mix engine, the
+// output pair links through the program's behaviours, and the script commands on the current
+// script engine. The services not built yet (tap tempo, the patch list export) stay the
+// stand-alone ones.
 #pragma once
 
 #include "Mixcore/ServerConsole/DM_IF_ConsoleServices.h"

@@ -1,7 +1,8 @@
 // What the server console asks of the hardware beyond the console block: the stage I/O (hubs and
-// stage racks), the mix engine's parameter images and the MIDI output. Their writers are built
-// later; until then the stand-alone implementation does what they do on a machine without that
-// hardware, and says in the run log what it leaves undone where the hardware may be there.
+// stage racks), the mix engine's parameter images and the MIDI output. The stand-alone
+// implementation does what they do on a machine without that hardware, and says in the run log
+// what it leaves undone where the hardware may be there; on the mix engine the stage helper
+// functions write the stage (DM_GetStageConsoleHardware).
 #pragma once
 
 #include "Mixcore/Public/DM_PropertySystem/DM_EngineValueTypes.h"
@@ -20,9 +21,9 @@ public:
     // stage's I/O hub, or to its stage rack.
     virtual void WriteHubInputSettings(int32_t inInput, bool inStage1) = 0;
     virtual void WriteStageRackInputSettings(int32_t inInput, bool inStage1) = 0;
-    // Everything for stage rack 1 (or 2) again: its input data, its output data and its card
-    // types. After a rack reported new cards, its card types are first written empty, and
-    // everything follows 100 ms later.
+    // Everything for stage rack 1 (or 2) again: its input data, its output data, its card types
+    // and its inputs' gains. After a rack reported new cards, its card types are first written
+    // empty, and everything follows 100 ms later.
     virtual void ResendStageRack(bool inRack1) = 0;
     virtual void TransitionToNewStageBoxContents(bool inRack1) = 0;
     // The I/O hub's words of input slot 0-2, as connected or not, and the hub's card types.

@@ -363,6 +363,34 @@ bool Plt_DSPSimBlock::IsAlive(const Plt_DSPSimOwner& inOwner)
     return inOwner.mPid > 0 && ProcessStartTime(inOwner.mPid) == inOwner.mStartTime;
 }
 
+namespace
+{
+uint64_t MonotonicNow()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return uint64_t(now.tv_sec) * 1000000000u + uint64_t(now.tv_nsec);
+}
+} // namespace
+
+uint32_t Plt_DSPSimBlock::SampleCounter() const
+{
+    const Plt_DSPSimHeader& header = Header();
+    const uint64_t rate = header.mSampleRateMilliHz != 0 ? header.mSampleRateMilliHz
+                                                         : Plt_DSPSim::kDefaultSampleRateMilliHz;
+    const unsigned __int128 elapsed = MonotonicNow() - header.mSampleRateSince;
+    const auto samples = static_cast<uint64_t>(elapsed * rate / 1000000000000u);
+    return static_cast<uint32_t>(header.mSampleCounterBase + samples) & 0xFFFFFFu;
+}
+
+void Plt_DSPSimBlock::SetSampleRate(uint32_t inMilliHz) const
+{
+    Plt_DSPSimHeader& header = Header();
+    header.mSampleCounterBase = SampleCounter();
+    header.mSampleRateSince = MonotonicNow();
+    header.mSampleRateMilliHz = inMilliHz;
+}
+
 uint64_t Plt_DSPSimBlock::Now()
 {
     timespec now;

@@ -85,6 +85,10 @@ public:
     static Plt_DSPSimOwner CurrentProcess();
     static bool IsAlive(const Plt_DSPSimOwner& inOwner);
     static uint64_t Now(); // nanoseconds since 1970, for the logs
+    // The sample counter of the cards' clock now (24 bits); with the lock held.
+    uint32_t SampleCounter() const;
+    // Runs the cards' clock at inMilliHz from now on, its counter going on from where it stands.
+    void SetSampleRate(uint32_t inMilliHz) const;
 
 private:
     Plt_DeviceBlock mBlock;

@@ -153,6 +153,15 @@ std::string Plt_DSPSimControl::DriverFlag(const Plt_DSPSimBlock& inBlock, int32_
     return {};
 }
 
+std::string Plt_DSPSimControl::SampleRate(const Plt_DSPSimBlock& inBlock, uint32_t inMilliHz)
+{
+    if (inMilliHz == 0)
+        return "a sample rate is above 0";
+    Plt_DSPSimBlock::Lock lock(inBlock);
+    inBlock.SetSampleRate(inMilliHz);
+    return {};
+}
+
 void Plt_DSPSimControl::Reset(const Plt_DSPSimBlock& inBlock)
 {
     Plt_DSPSimBlock::Lock lock(inBlock);

@@ -31,6 +31,8 @@ std::string Frame(const Plt_DSPSimBlock& inBlock, int32_t inNode, uint32_t inTag
 std::string Status(const Plt_DSPSimBlock& inBlock, EPlt_DSPSimCall inCall, int16_t inStatus,
                    int32_t inNode, uint32_t inCount);
 void ClearStatuses(const Plt_DSPSimBlock& inBlock);
+// The cards' sample clock runs at inMilliHz (thousandths of a hertz) from now on.
+std::string SampleRate(const Plt_DSPSimBlock& inBlock, uint32_t inMilliHz);
 // Sets the driver's fault flag 0-2, or (with -1) its unclean-stop flag.
 std::string DriverFlag(const Plt_DSPSimBlock& inBlock, int32_t inFlag, uint8_t inValue);
 // The cards as just made: every DSP halted and free, the bus topology not known.

@@ -179,6 +179,8 @@ private:
                      [&](uint32_t inIndex)
                      {
                          const uint32_t word = inStart + inIndex;
+                         if (mState.mSpace == 0 && word == Plt_DSPSim::kSampleCounterWord)
+                             return mBlock.SampleCounter();
                          if (word < Plt_DSPSim::kImageWords)
                              return mDSP.mImage[mState.mSpace][word];
                          mBlock.Log(mDSP, ePlt_DSPSimEvent_BeyondImage,

@@ -18,7 +18,11 @@
 namespace Plt_DSPSim
 {
 inline constexpr uint32_t kMagic = 0x4B445331; // "KDS1"
-inline constexpr uint32_t kLayoutVersion = 1;
+inline constexpr uint32_t kLayoutVersion = 2;
+// The DSPs' 48 kHz sample counter: a 24-bit word of image space 0 that counts the samples of the
+// cards' clock, read by the host to measure its own clock against it.
+inline constexpr uint32_t kSampleCounterWord = 6219;
+inline constexpr uint32_t kDefaultSampleRateMilliHz = 48000000;
 inline constexpr uint32_t kMaxCards = 8;
 inline constexpr uint32_t kMaxDSPsPerCard = 16;
 inline constexpr uint32_t kMaxDSPs = 64;       // TDM bus nodes: one per DSP
@@ -280,6 +284,11 @@ struct Plt_DSPSimHeader
     int32_t mTopology;
     int32_t mBusMode;
     int32_t mPartition;
+    // The cards' sample clock in thousandths of a hertz (0: 48 kHz), and where its counter stood
+    // when the rate was last set, in samples at that monotonic time (ns).
+    uint32_t mSampleRateMilliHz;
+    uint32_t mSampleCounterBase;
+    uint64_t mSampleRateSince;
     Plt_DSPSimInjection mInjections[Plt_DSPSim::kMaxInjections];
     Plt_DSPSimCard mCards[Plt_DSPSim::kMaxCards];
     Plt_DSPSimPeripheral mPeripherals[Plt_DSPSim::kMaxDSPs];

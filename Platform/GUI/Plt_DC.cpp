@@ -99,6 +99,92 @@ struct Plt_DC::Blit
     Plt_Rect Dest() const { return {columns.first, rows.first, columns.last, rows.last}; }
 };
 
+namespace
+{
+// A fill or a blit as its observer sees it: the box it drew on, and the box of the pixels it
+// hides within a rectangle (those of the clip region that it made opaque enough to hide what
+// was there).
+class DrawnPicture final : public Plt_DrawnPicture
+{
+public:
+    using Hides = bool (*)(Plt_Pixel inSource, Plt_Pixel inKey);
+    // A fill, or a blit that hides every pixel it touches (no test).
+    DrawnPicture(const std::vector<Plt_Rect>& inVisible, const Plt_Rect& inDest)
+        : mVisible(inVisible), mDest(inDest)
+    {
+    }
+    DrawnPicture(const std::vector<Plt_Rect>& inVisible, const Plt_Rect& inDest,
+                 const Plt_Bitmap& inSource, const BlitAxis& inColumns, const BlitAxis& inRows,
+                 Hides inHides, Plt_Pixel inKey)
+        : mVisible(inVisible), mDest(inDest), mSource(&inSource), mColumns(&inColumns),
+          mRows(&inRows), mHides(inHides), mKey(inKey)
+    {
+    }
+    Plt_Rect Drawn() const override { return Within(mDest); }
+    Plt_Rect HiddenWithin(const Plt_Rect& inDeviceRect) const override
+    {
+        const Plt_Rect area = mDest.Intersect(inDeviceRect);
+        if (mHides == nullptr || mColumns->stretched || mRows->stretched)
+            return Within(area);
+        Plt_Rect hidden;
+        for (const Plt_Rect& visible : mVisible)
+        {
+            const Plt_Rect r = visible.Intersect(area);
+            for (int32_t y = r.top; y < r.bottom; ++y)
+            {
+                const Plt_Pixel* row = mSource->Row(mRows->SourceOf(y));
+                for (int32_t x = r.left; x < r.right; ++x)
+                    if (mHides(row[mColumns->SourceOf(x)], mKey))
+                        hidden = hidden.Union({x, y, x + 1, y + 1});
+            }
+        }
+        return hidden;
+    }
+
+private:
+    Plt_Rect Within(const Plt_Rect& inDeviceRect) const
+    {
+        Plt_Rect box;
+        for (const Plt_Rect& visible : mVisible)
+            box = box.Union(visible.Intersect(inDeviceRect));
+        return box;
+    }
+
+    const std::vector<Plt_Rect>& mVisible;
+    Plt_Rect mDest;
+    const Plt_Bitmap* mSource = nullptr;
+    const BlitAxis* mColumns = nullptr;
+    const BlitAxis* mRows = nullptr;
+    Hides mHides = nullptr;
+    Plt_Pixel mKey = 0;
+};
+
+// A blended source pixel hides what it covers once it is at least half opaque.
+bool HidesByAlpha(Plt_Pixel inSource, Plt_Pixel)
+{
+    return (inSource >> 24) >= 128;
+}
+
+bool HidesByKey(Plt_Pixel inSource, Plt_Pixel inKey)
+{
+    return (inSource & 0xFFFFFF) != inKey;
+}
+} // namespace
+
+void Plt_DC::TellPicture(const Blit& inBlit, bool (*inHides)(Plt_Pixel, Plt_Pixel),
+                         Plt_Pixel inKey) const
+{
+    if (inHides == nullptr)
+    {
+        sDrawObserver->OnPicture(*this, DrawnPicture(Visible(), inBlit.Dest()));
+    }
+    else
+    {
+        sDrawObserver->OnPicture(*this, DrawnPicture(Visible(), inBlit.Dest(), *inBlit.source,
+                                                     inBlit.columns, inBlit.rows, inHides, inKey));
+    }
+}
+
 Plt_Bitmap* Plt_DC::SelectBitmap(Plt_Bitmap* inBitmap)
 {
     Plt_Bitmap* previous = mBitmap;
@@ -317,6 +403,10 @@ void Plt_DC::FillDevice(const Plt_Rect& inDeviceRect, const Plt_Brush& inBrush)
 void Plt_DC::FillRect(const Plt_Rect& inRect, const Plt_Brush& inBrush)
 {
     FillDevice(ToDevice(inRect), inBrush);
+    if (sDrawObserver && mBitmap)
+    {
+        sDrawObserver->OnPicture(*this, DrawnPicture(Visible(), ToDevice(inRect)));
+    }
 }
 
 void Plt_DC::FillSolidRect(const Plt_Rect& inRect, Plt_Colour inColour)
@@ -552,6 +642,10 @@ bool Plt_DC::StretchBlt(int32_t inX, int32_t inY, int32_t inWidth, int32_t inHei
     {
         return false;
     }
+    if (sDrawObserver)
+    {
+        TellPicture(blit, nullptr, 0);
+    }
     RunBlit(blit, Plt_PixelSpans::Current().copy, 0);
     return true;
 }
@@ -579,6 +673,10 @@ bool Plt_DC::AlphaBlend(int32_t inX, int32_t inY, int32_t inWidth, int32_t inHei
     {
         return false;
     }
+    if (sDrawObserver && inBlend.constantAlpha >= 128)
+    {
+        TellPicture(blit, inBlend.sourceAlpha ? HidesByAlpha : nullptr, 0);
+    }
     const Plt_PixelSpans& spans = Plt_PixelSpans::Current();
     RunBlit(blit, inBlend.sourceAlpha ? spans.blendOver : spans.blendConstant,
             inBlend.constantAlpha);
@@ -595,6 +693,11 @@ bool Plt_DC::TransparentBlt(int32_t inX, int32_t inY, int32_t inWidth, int32_t i
     {
         return false;
     }
-    RunBlit(blit, Plt_PixelSpans::Current().keyed, Plt_ColourToPixel(inKeyColour & 0xFFFFFF));
+    const Plt_Pixel key = Plt_ColourToPixel(inKeyColour & 0xFFFFFF);
+    if (sDrawObserver)
+    {
+        TellPicture(blit, HidesByKey, key);
+    }
+    RunBlit(blit, Plt_PixelSpans::Current().keyed, key);
     return true;
 }

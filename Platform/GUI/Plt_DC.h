@@ -67,6 +67,35 @@ struct Plt_BlendFunction
 
 constexpr Plt_Colour cPlt_InvalidColour = 0xFFFFFFFF;
 
+class Plt_DC;
+
+// A fill or a blit as a draw observer is told of it, while it is drawn.
+class Plt_DrawnPicture
+{
+public:
+    // The box of the pixels it drew on.
+    virtual Plt_Rect Drawn() const = 0;
+    // The box of the pixels within the rectangle that it hides: those it drew from source pixels
+    // at least half opaque (a blend with the source's alpha) or not of the key colour (a
+    // transparent blit), every one it drew for a fill, a copy or a stretched blit.
+    virtual Plt_Rect HiddenWithin(const Plt_Rect& inDeviceRect) const = 0;
+
+protected:
+    ~Plt_DrawnPicture() = default;
+};
+
+// Told what every context draws, for tests that check where texts land: each line of text once
+// drawn, with the box of its glyphs and the rectangle that cuts it (none: an empty rectangle), and
+// each fill and blit. Device coordinates; main thread only.
+class Plt_DrawObserver
+{
+public:
+    virtual ~Plt_DrawObserver() = default;
+    virtual void OnText(const Plt_DC& inDC, std::string_view inText, const Plt_Rect& inBox,
+                        const Plt_Rect& inCut) = 0;
+    virtual void OnPicture(const Plt_DC& inDC, const Plt_DrawnPicture& inPicture) = 0;
+};
+
 class Plt_DC
 {
 public:
@@ -165,6 +194,10 @@ public:
     // text starts at the current position, which then moves right by the last line's width.
     int32_t DrawText(std::string_view inText, Plt_Rect& inOutRect, uint32_t inFormat);
 
+    // One observer at a time (null: none); drawing costs one test of a pointer without it.
+    static void SetDrawObserver(Plt_DrawObserver* inObserver) { sDrawObserver = inObserver; }
+    static Plt_DrawObserver* GetDrawObserver() { return sDrawObserver; }
+
 private:
     struct Blit;
     const Plt_Font& CurrentFont() const;
@@ -184,8 +217,13 @@ private:
     // A span operation of Plt_PixelSpans over source and destination pixels with its parameter.
     using SpanFunction = void (*)(Plt_Pixel*, const Plt_Pixel*, int32_t, uint32_t);
     void RunBlit(const Blit& inBlit, SpanFunction inSpan, uint32_t inParameter);
+    // Tells the observer of a blit; without a test every pixel drawn hides what was there.
+    void TellPicture(const Blit& inBlit, bool (*inHides)(Plt_Pixel, Plt_Pixel),
+                     Plt_Pixel inKey) const;
     void DrawTextLine(int32_t inX, int32_t inY, std::string_view inText, const int32_t* inPositions,
                       int32_t inUnderlined, const Plt_Rect* inDeviceClip);
+
+    static inline Plt_DrawObserver* sDrawObserver = nullptr;
 
     Plt_Bitmap* mBitmap = nullptr;
     Plt_Colour mTextColour = 0;

@@ -315,6 +315,10 @@ void Plt_DC::DrawTextLine(int32_t inX, int32_t inY, std::string_view inText,
                             x0 + inPositions[inUnderlined + 1], baseline + 2};
         FillDevice(line.Intersect(clip), Plt_Brush::Solid(mTextColour));
     }
+    if (sDrawObserver && !placed.empty())
+    {
+        sDrawObserver->OnText(*this, inText, box, inDeviceClip ? *inDeviceClip : Plt_Rect{});
+    }
 }
 
 void Plt_DC::TextOut(int32_t inX, int32_t inY, std::string_view inText)

@@ -79,5 +79,21 @@ struct Plt_Rect
                    std::min(right, inOther.right), std::min(bottom, inOther.bottom)};
         return r.IsEmpty() ? Plt_Rect{} : r;
     }
+    // The smallest rectangle that holds both; an empty one adds nothing.
+    Plt_Rect Union(const Plt_Rect& inOther) const
+    {
+        if (inOther.IsEmpty())
+            return *this;
+        if (IsEmpty())
+            return inOther;
+        return {std::min(left, inOther.left), std::min(top, inOther.top),
+                std::max(right, inOther.right), std::max(bottom, inOther.bottom)};
+    }
+    // Whether the other lies wholly inside this one.
+    bool Holds(const Plt_Rect& inOther) const
+    {
+        return inOther.left >= left && inOther.top >= top && inOther.right <= right &&
+               inOther.bottom <= bottom;
+    }
     bool operator==(const Plt_Rect&) const = default;
 };

@@ -12,6 +12,7 @@
 #include <sys/timerfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -159,6 +160,65 @@ int32_t Scaled(float inFraction, int32_t inSize)
 {
     return static_cast<int32_t>(std::lround(inFraction * static_cast<float>(inSize - 1)));
 }
+
+// The window's place and size: the frame's size where the screen's usable area holds it, else the
+// largest size of the frame's proportions that it holds; centred in that area.
+SDL_Rect WindowPlace(int32_t inWidth, int32_t inHeight)
+{
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+    {
+        return {static_cast<int>(SDL_WINDOWPOS_UNDEFINED),
+                static_cast<int>(SDL_WINDOWPOS_UNDEFINED), inWidth, inHeight};
+    }
+    int width = inWidth;
+    int height = inHeight;
+    if (width > usable.w || height > usable.h)
+    {
+        // The smaller of the two ratios, in integers: width / inWidth = height / inHeight.
+        if (static_cast<int64_t>(usable.w) * inHeight <= static_cast<int64_t>(usable.h) * inWidth)
+        {
+            width = usable.w;
+            height = static_cast<int>(static_cast<int64_t>(usable.w) * inHeight / inWidth);
+        }
+        else
+        {
+            height = usable.h;
+            width = static_cast<int>(static_cast<int64_t>(usable.h) * inWidth / inHeight);
+        }
+    }
+    return {usable.x + (usable.w - width) / 2, usable.y + (usable.h - height) / 2, width, height};
+}
+
+// One bilinear sample of a 0x00RRGGBB frame at the centre of destination pixel inD of inCount,
+// along one axis of inSize source pixels: the two source pixels and the weight (0..256) of the
+// second.
+struct Tap
+{
+    int32_t first;
+    int32_t second;
+    uint32_t weight;
+};
+
+Tap TapOf(int32_t inD, int32_t inCount, int32_t inSize)
+{
+    const double at = std::clamp((inD + 0.5) * inSize / inCount - 0.5, 0.0, inSize - 1.0);
+    const auto first = static_cast<int32_t>(at);
+    return {first, std::min(first + 1, inSize - 1),
+            static_cast<uint32_t>(std::lround((at - first) * 256))};
+}
+
+uint32_t Mix(uint32_t inA, uint32_t inB, uint32_t inWeight)
+{
+    uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+    {
+        const uint32_t a = (inA >> shift) & 0xFF;
+        const uint32_t b = (inB >> shift) & 0xFF;
+        out |= ((a * (256 - inWeight) + b * inWeight + 128) >> 8) << shift;
+    }
+    return out;
+}
 } // namespace
 
 Plt_SDLDisplay::Plt_SDLDisplay(int32_t inWidth, int32_t inHeight) : Plt_Display(inWidth, inHeight)
@@ -178,9 +238,9 @@ std::unique_ptr<Plt_SDLDisplay> Plt_SDLDisplay::Open(const std::string& inTitle,
     if (!Plt_StartSDLVideo(outError))
         return nullptr;
     std::unique_ptr<Plt_SDLDisplay> display(new Plt_SDLDisplay(inWidth, inHeight));
+    const SDL_Rect place = WindowPlace(inWidth, inHeight);
     display->mWindow =
-        SDL_CreateWindow(inTitle.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, inWidth,
-                         inHeight, SDL_WINDOW_SHOWN);
+        SDL_CreateWindow(inTitle.c_str(), place.x, place.y, place.w, place.h, SDL_WINDOW_SHOWN);
     Plt_Bitmap& frame = display->FrameBuffer();
     display->mFrameSurface =
         SDL_CreateRGBSurfaceWithFormatFrom(frame.Pixels(), frame.Width(), frame.Height(), 32,
@@ -192,6 +252,7 @@ std::unique_ptr<Plt_SDLDisplay> Plt_SDLDisplay::Open(const std::string& inTitle,
         return nullptr;
     }
     SDL_SetSurfaceBlendMode(display->mFrameSurface, SDL_BLENDMODE_NONE);
+    display->TakeWindowSize();
     SDL_StartTextInput();
 
     SDL_SysWMinfo info;
@@ -237,6 +298,10 @@ Plt_SDLDisplay::~Plt_SDLDisplay()
     {
         SDL_FreeSurface(mFrameSurface);
     }
+    if (mScaledSurface)
+    {
+        SDL_FreeSurface(mScaledSurface);
+    }
     for (SDL_Cursor* cursor : mCursors)
     {
         if (cursor)
@@ -251,19 +316,112 @@ Plt_SDLDisplay::~Plt_SDLDisplay()
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+bool Plt_SDLDisplay::IsScaled()
+{
+    return mWindowWidth != FrameBuffer().Width() || mWindowHeight != FrameBuffer().Height();
+}
+
+bool Plt_SDLDisplay::TakeWindowSize()
+{
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(mWindow, &width, &height);
+    if (width <= 0 || height <= 0 || (width == mWindowWidth && height == mWindowHeight))
+    {
+        return false;
+    }
+    mWindowWidth = width;
+    mWindowHeight = height;
+    if (mScaledSurface)
+    {
+        SDL_FreeSurface(mScaledSurface);
+        mScaledSurface = nullptr;
+    }
+    if (IsScaled())
+    {
+        mScaledSurface =
+            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+        if (mScaledSurface)
+        {
+            SDL_SetSurfaceBlendMode(mScaledSurface, SDL_BLENDMODE_NONE);
+        }
+    }
+    return true;
+}
+
+Plt_Rect Plt_SDLDisplay::ScaleIntoWindow(const Plt_Rect& inFrameRect)
+{
+    const Plt_Bitmap& frame = FrameBuffer();
+    const int32_t w = frame.Width();
+    const int32_t h = frame.Height();
+    // Every window pixel whose two taps may read the rectangle, one more on each side.
+    const auto low = [](int32_t inAt, int32_t inTo, int32_t inFrom)
+    {
+        return std::max<int32_t>(0, static_cast<int32_t>(int64_t(inAt) * inTo / inFrom) - 1);
+    };
+    const auto high = [](int32_t inAt, int32_t inTo, int32_t inFrom)
+    {
+        return std::min<int32_t>(
+            inTo, static_cast<int32_t>((int64_t(inAt) * inTo + inFrom - 1) / inFrom) + 1);
+    };
+    const int32_t left = low(inFrameRect.left, mWindowWidth, w);
+    const int32_t right = high(inFrameRect.right, mWindowWidth, w);
+    const int32_t top = low(inFrameRect.top, mWindowHeight, h);
+    const int32_t bottom = high(inFrameRect.bottom, mWindowHeight, h);
+    auto* pixels = static_cast<uint8_t*>(mScaledSurface->pixels);
+    for (int32_t y = top; y < bottom; ++y)
+    {
+        const Tap row = TapOf(y, mWindowHeight, h);
+        const Plt_Pixel* upper = frame.Row(row.first);
+        const Plt_Pixel* lower = frame.Row(row.second);
+        auto* out =
+            reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(y) * mScaledSurface->pitch);
+        for (int32_t x = left; x < right; ++x)
+        {
+            const Tap column = TapOf(x, mWindowWidth, w);
+            out[x] = Mix(Mix(upper[column.first], upper[column.second], column.weight),
+                         Mix(lower[column.first], lower[column.second], column.weight), row.weight);
+        }
+    }
+    return {left, top, right, bottom};
+}
+
+Plt_Point Plt_SDLDisplay::ToFrame(int32_t inX, int32_t inY)
+{
+    if (!IsScaled())
+    {
+        return {inX, inY};
+    }
+    const Plt_Bitmap& frame = FrameBuffer();
+    return {static_cast<int32_t>(int64_t(inX) * frame.Width() / mWindowWidth),
+            static_cast<int32_t>(int64_t(inY) * frame.Height() / mWindowHeight)};
+}
+
 void Plt_SDLDisplay::Present(const Plt_Rect& inRect)
+{
+    Show(inRect);
+    // Showing may have read window events off the connection; queue them now, or the waitable
+    // would not tell of them.
+    Pump();
+}
+
+void Plt_SDLDisplay::Show(const Plt_Rect& inRect)
 {
     SDL_Surface* surface = SDL_GetWindowSurface(mWindow);
     const Plt_Rect r = inRect.Intersect(FrameBuffer().Bounds());
-    if (surface && !r.IsEmpty())
+    if (surface && !r.IsEmpty() && !IsScaled())
     {
         SDL_Rect area{r.left, r.top, r.Width(), r.Height()};
         SDL_BlitSurface(mFrameSurface, &area, surface, &area);
         SDL_UpdateWindowSurfaceRects(mWindow, &area, 1);
     }
-    // Showing may have read window events off the connection; queue them now, or the waitable
-    // would not tell of them.
-    Pump();
+    else if (surface && !r.IsEmpty() && mScaledSurface)
+    {
+        const Plt_Rect scaled = ScaleIntoWindow(r);
+        SDL_Rect area{scaled.left, scaled.top, scaled.Width(), scaled.Height()};
+        SDL_BlitSurface(mScaledSurface, &area, surface, &area);
+        SDL_UpdateWindowSurfaceRects(mWindow, &area, 1);
+    }
 }
 
 bool Plt_SDLDisplay::SaveScreenshot(const std::string& inPath, std::string* outWhy) const
@@ -369,17 +527,20 @@ void Plt_SDLDisplay::Translate(const SDL_Event& inEvent)
         const uint8_t button = inEvent.button.button;
         if (button == SDL_BUTTON_LEFT || button == SDL_BUTTON_MIDDLE || button == SDL_BUTTON_RIGHT)
         {
+            const Plt_Point at = ToFrame(inEvent.button.x, inEvent.button.y);
             Feed(Plt_RawInput::Pointer(
                 inEvent.type == SDL_MOUSEBUTTONDOWN ? Plt_RawInput::eKind_ButtonDown
                                                     : Plt_RawInput::eKind_ButtonUp,
-                inEvent.button.x, inEvent.button.y, static_cast<Plt_RawInput::EButton>(button),
-                inEvent.button.clicks));
+                at.x, at.y, static_cast<Plt_RawInput::EButton>(button), inEvent.button.clicks));
         }
         break;
     }
     case SDL_MOUSEMOTION:
-        Feed(Plt_RawInput::Pointer(Plt_RawInput::eKind_Motion, inEvent.motion.x, inEvent.motion.y));
+    {
+        const Plt_Point at = ToFrame(inEvent.motion.x, inEvent.motion.y);
+        Feed(Plt_RawInput::Pointer(Plt_RawInput::eKind_Motion, at.x, at.y));
         break;
+    }
     case SDL_MOUSEWHEEL:
     {
         Plt_RawInput input;
@@ -417,16 +578,11 @@ void Plt_SDLDisplay::Translate(const SDL_Event& inEvent)
             break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        {
-            // The frame buffer always holds what the window shows: show it again.
-            SDL_Surface* surface = SDL_GetWindowSurface(mWindow);
-            if (surface)
-            {
-                SDL_BlitSurface(mFrameSurface, nullptr, surface, nullptr);
-                SDL_UpdateWindowSurface(mWindow);
-            }
+            // The frame buffer always holds what the window shows: show it again, at the size
+            // the window has now.
+            TakeWindowSize();
+            Show(frame.Bounds());
             break;
-        }
         case SDL_WINDOWEVENT_CLOSE:
             Feed(Plt_RawInput::Of(Plt_RawInput::eKind_Close));
             break;

@@ -11,6 +11,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -45,6 +46,8 @@ constexpr const char* kUsage =
   inject [--node N] status CALL STATUS [--count C]
                                         the call answers STATUS (C times; default: until cleared)
   inject clear-statuses
+  inject sample-rate HZ                 the cards' sample clock (48000 by default; its counter
+                                        is word 6219 of image space 0, read on any DSP)
   inject driver fault 0|1|2 VALUE | driver unclean VALUE
   reset              every DSP halted and free, the bus topology unknown (as just made)
   remove             removes the cards
@@ -327,6 +330,20 @@ Plt_Injection ParseInjection(Plt_Arguments& ioArgs, std::string& outError)
         return [=](const Plt_DSPSimBlock& inBlock)
         {
             return Plt_DSPSimControl::Status(inBlock, call, status, at, times);
+        };
+    }
+    if (what == "sample-rate")
+    {
+        if (!takes(1, "HZ"))
+            return {};
+        char* end = nullptr;
+        const double hertz = std::strtod(args[1].c_str(), &end);
+        if (end == args[1].c_str() || *end != '\0' || !(hertz > 0) || hertz > 4e6)
+            return Refuse(outError, "a sample rate is a number of hertz, not " + args[1]);
+        const auto milliHz = static_cast<uint32_t>(hertz * 1000 + 0.5);
+        return [=](const Plt_DSPSimBlock& inBlock)
+        {
+            return Plt_DSPSimControl::SampleRate(inBlock, milliHz);
         };
     }
     if (what == "driver")

@@ -12,5 +12,6 @@ std::vector<Art_Image> Art_Catalogue()
     Art_AddStripsOverview(images);
     Art_AddStripEditor(images);
     Art_AddInputsPage(images);
+    Art_AddOutputsPage(images);
     return images;
 }

@@ -59,3 +59,4 @@ void Art_AddStrips(std::vector<Art_Image>& outImages);
 void Art_AddStripsOverview(std::vector<Art_Image>& outImages);
 void Art_AddStripEditor(std::vector<Art_Image>& outImages);
 void Art_AddInputsPage(std::vector<Art_Image>& outImages);
+void Art_AddOutputsPage(std::vector<Art_Image>& outImages);

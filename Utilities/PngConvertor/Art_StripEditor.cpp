@@ -265,6 +265,9 @@ void Art_AddStripEditor(std::vector<Art_Image>& outImages)
     outImages.push_back(Meter(557, "input meter background", 15, 247, 0, true, {0, 2, 13, 245}));
     outImages.push_back(Meter(556, "input meter LEDs", 13, 243, 1, true, {}));
     outImages.push_back(Meter(800, "input meter clip LEDs", 13, 243, 2, true, {}));
+    outImages.push_back(Meter(725, "matrix meter background", 15, 150, 0, true, {1, 2, 14, 148}));
+    outImages.push_back(Meter(726, "matrix meter LEDs", 13, 146, 1, true, {}));
+    outImages.push_back(Meter(802, "matrix meter clip LEDs", 13, 146, 2, true, {}));
     outImages.push_back(
         Meter(558, "gain-reduction meter background", 103, 10, 0, false, {2, 2, 101, 8}));
     outImages.push_back(Meter(559, "gain-reduction meter LEDs", 99, 6, 1, false, {}));

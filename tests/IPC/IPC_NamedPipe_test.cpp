@@ -87,8 +87,13 @@ public:
 
     void Frame(char inKind, const std::string& inBytes)
     {
+        EXPECT_TRUE(TryFrame(inKind, inBytes)) << std::strerror(errno);
+    }
+    // False when the server has ended the connection already.
+    bool TryFrame(char inKind, const std::string& inBytes)
+    {
         const std::string frame = inKind + inBytes;
-        EXPECT_EQ(ssize_t(frame.size()), send(mFd, frame.data(), frame.size(), MSG_NOSIGNAL));
+        return send(mFd, frame.data(), frame.size(), MSG_NOSIGNAL) == ssize_t(frame.size());
     }
 
 private:
@@ -325,7 +330,9 @@ TEST(IPC_NamedPipe, APackedFramesMessagesAreCheckedAsTheyAreHandedOver)
         client.Frame('P', Record("one") + Record(std::string(65, 'x')) + Record("two") +
                               Record(std::string(64, 'y')));
         client.Frame('P', Record("three") + Record("four", 100));
-        client.Frame('M', "after");
+        // The frame before ends the connection; the server may have closed it already, so this
+        // send may fail. Either way "after" must never be handed over.
+        client.TryFrame('M', "after");
 
         ASSERT_TRUE(pipe.WaitUntil([&] { return pipe.mLost == 1; }));
         std::lock_guard lock(pipe.mLock);

@@ -46,6 +46,7 @@ public:
     {
         mEngine.StartMeterThread(std::move(inMeterPass), std::move(inRerouteRack));
     }
+    int32_t RecoverHostPorts() const override { return mEngine.RecoverHostPorts(); }
     bool DeactivateManager(uint32_t inTimeout) override
     {
         return mEngine.DeactivateManager(inTimeout);

@@ -5,6 +5,7 @@
 #include "IPC/IPC_Event.h"
 #include "Mixcore/Program/DM_Mixcore.h"
 #include "tests/Support/Kt_Child.h"
+#include "tests/Support/Kt_TestEnv.h"
 
 #include <signal.h>
 
@@ -12,6 +13,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -25,7 +28,31 @@ inline constexpr int kLineBound = 60000;
 // Late work of the first tick, written stand-alone and on cards alike: the event thread runs.
 inline constexpr const char* kFirstTickDone = "Stage output pair links refreshed: ";
 // On cards: the stage, muted while the console starts, opens a second after the link.
-inline constexpr const char* kStageOpened = "the stage-output enable bits, set to 1";
+inline constexpr const char* kStageOpened = "Stage outputs enabled.";
+
+// Mixcore (or a test build of it) linked into a folder of the test's home. A program's script
+// folder sits beside its own folder, so that this one's is the home's "Scripts", which no other
+// test's Mixcore reads.
+inline std::string ProgramInHome(const std::string& inProgram = "Mixcore")
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = Kt::HomeFolder() + "/program";
+    fs::create_directories(folder);
+    std::error_code error;
+    if (!fs::exists(folder / inProgram, error))
+    {
+        fs::create_hard_link(Kt::BinFolder() + "/" + inProgram, folder / inProgram, error);
+        if (error)
+            fs::copy_file(Kt::BinFolder() + "/" + inProgram, folder / inProgram);
+    }
+    return (folder / inProgram).string();
+}
+// Writes a script into the script folder of ProgramInHome's Mixcore.
+inline void WriteScript(const std::string& inName, const std::string& inText)
+{
+    std::filesystem::create_directories(Kt::HomeFolder() + "/Scripts");
+    std::ofstream(Kt::HomeFolder() + "/Scripts/" + inName, std::ios::binary) << inText;
+}
 
 // Mixcore started stand-alone ("reset"), serving once its first tick is done; a thread keeps
 // reading its trace lines.

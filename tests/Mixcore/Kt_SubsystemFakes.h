@@ -125,8 +125,6 @@ public:
     void StartStatusPolling() override {}
     void StepStatusPolling() override { mJournal.Add("status polling"); }
     void StopStatusPolling() override {}
-    void BeginStageUpdate() override {}
-    void EndStageUpdate() override {}
 
 private:
     Journal& mJournal;
@@ -186,6 +184,7 @@ public:
     }
     void StartMeterThread(std::function<void()>, std::function<void()>) override {}
     int32_t CheckImages() override { return 0; }
+    int32_t RecoverHostPorts() const override { return 0; }
     bool DeactivateManager(uint32_t) override { return true; }
     void TearDownManager() override { mHasManager = false; }
 

@@ -26,8 +26,8 @@ public:
 
     // Empty on success, else why the server did not start (what it said included). Tests that
     // need a display fail on it: tools/deps installs Xvfb, so a test that skipped would hide
-    // that the window tests never ran.
-    std::string Start()
+    // that the window tests never ran. The screen is width x height x depth.
+    std::string Start(const char* inScreen = "1024x768x24")
     {
         const char* path = "/usr/bin/Xvfb";
         if (access(path, X_OK) != 0)
@@ -56,7 +56,7 @@ public:
         }
         char* arguments[] = {const_cast<char*>(path), const_cast<char*>("-displayfd"),
                              const_cast<char*>("3"), const_cast<char*>("-screen"),
-                             const_cast<char*>("0"), const_cast<char*>("1024x768x24"),
+                             const_cast<char*>("0"), const_cast<char*>(inScreen),
                              // It ends with its last client, should this test die on the way.
                              const_cast<char*>("-terminate"), const_cast<char*>("-nolisten"),
                              const_cast<char*>("tcp"), nullptr};

@@ -86,7 +86,8 @@ void GUI_ACSAuxSendsSection::BuildPair(int32_t inPair)
     mControls.AddRotary(parent, {101, y}, -517, 16, odd + 1, 68 + 2 * inPair, false);
     mControls.AddBoolButton(parent, {109, y + 28}, -526, 68 + 2 * inPair, nullptr);
     mControls.AddEntry(parent, {114, y}, cAuxEntrySize, 70 + inPair, 67 + 2 * inPair,
-                       GUI_ACSControls::cPlainScale, cAuxEntryBackground, false);
+                       GUI_ACSControls::cPlainScale, cAuxEntryBackground,
+                       GUI_ACSControls::cAlternativeMargins);
     mControls.AddRotary(parent, {158, y}, -573, 15, 70 + inPair, 67 + 2 * inPair, even);
     mControls.AddBoolButton(parent, {165, y + 27}, -900, 44 + 2 * inPair, nullptr);
 }

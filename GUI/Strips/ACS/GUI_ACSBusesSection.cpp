@@ -16,6 +16,8 @@ namespace
 {
 constexpr int32_t cPanEntryBackground = -553;
 constexpr Plt_Size cPanEntrySize = {44, 39};
+// The pan and width values stand under their knobs, with the entry's own margins.
+constexpr GUI_TextMargins cPanMargins{};
 } // namespace
 
 GUI_ACSPanPane::GUI_ACSPanPane(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition,
@@ -26,10 +28,10 @@ GUI_ACSPanPane::GUI_ACSPanPane(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point 
                   inControls.AddImage(this, {19, 5}, {57, 10}, -549),
                   inControls.AddImage(this, {36, 5}, {21, 10}, -574)};
     inControls.AddEntry(this, {1, 44}, cPanEntrySize, 1, GUI_ACSControls::cNoSwitch,
-                        GUI_ACSControls::cPlainScale, cPanEntryBackground, false);
+                        GUI_ACSControls::cPlainScale, cPanEntryBackground, cPanMargins);
     inControls.AddRotary(this, {3, 25}, -573, 15, 1, GUI_ACSControls::cNoSwitch, false);
     inControls.AddEntry(this, {49, 44}, cPanEntrySize, 2, GUI_ACSControls::cNoSwitch,
-                        GUI_ACSControls::cPlainScale, cPanEntryBackground, false);
+                        GUI_ACSControls::cPlainScale, cPanEntryBackground, cPanMargins);
     inControls.AddRotary(this, {51, 25}, -579, 15, 2, GUI_ACSControls::cNoSwitch, false);
 }
 

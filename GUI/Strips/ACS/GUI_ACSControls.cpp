@@ -21,8 +21,6 @@ constexpr Plt_Colour cControlEntryColour = 0xFDE3BB;
 constexpr Plt_Colour cControlEntryHighlight = 0x997F61;
 constexpr int32_t cControlEntryFont = 862;
 constexpr int32_t cControlNameFont = 1172;
-constexpr GUI_TextMargins cControlStandardMargins{2, 0, 2, 0};
-constexpr GUI_TextMargins cControlAlternativeMargins{6, 0, 2, 0};
 
 bool IsAuxLevel(int32_t inControl)
 {
@@ -30,11 +28,6 @@ bool IsAuxLevel(int32_t inControl)
            inControl <= eExtIntControlType_LastAuxLevel;
 }
 } // namespace
-
-GUI_TextMargins GUI_ACSControls::EntryMargins(bool inAlternative)
-{
-    return inAlternative ? cControlAlternativeMargins : cControlStandardMargins;
-}
 
 GUI_ACSControls::GUI_ACSControls(CGUIPage* inPage, int32_t inTargetSelector)
     : mPage(inPage), mTargetSelector(inTargetSelector)
@@ -81,24 +74,24 @@ GUI_PlainStripRotaryControlInterface* GUI_ACSControls::RotaryInterface(int32_t i
 GUI_NumericTextEntry* GUI_ACSControls::AddEntry(GUI_Pane* inParent, Plt_Point inAt, Plt_Size inSize,
                                                 int32_t inControl, int32_t inSwitch,
                                                 int32_t inScale, int32_t inBackground,
-                                                bool inAlternativeMargins)
+                                                GUI_TextMargins inMargins)
 {
     GUI_StripControlEditInterface* edit = EditInterface(inControl, inSwitch);
-    const GUI_TextMargins margins = EntryMargins(inAlternativeMargins);
     GUI_NumericTextEntry* entry = nullptr;
     if (IsAuxLevel(inControl))
-        entry = new GUI_NameValueTextEntry(
-            mPage, inParent, inAt, inSize, static_cast<GUI_NamedStripControlEditInterface*>(edit),
-            cControlEntryFont, cControlNameFont, cControlEntryColour, inBackground, margins, 1, 10);
+        entry = new GUI_NameValueTextEntry(mPage, inParent, inAt, inSize,
+                                           static_cast<GUI_NamedStripControlEditInterface*>(edit),
+                                           cControlEntryFont, cControlNameFont, cControlEntryColour,
+                                           inBackground, inMargins, 1, 10);
     else if (inScale == cModeScale)
         entry = new GUI_ModeDecimalTextEntry(mPage, inParent, inAt, inSize, edit, cControlEntryFont,
-                                             cControlEntryColour, inBackground, margins, 1);
+                                             cControlEntryColour, inBackground, inMargins, 1);
     else if (inScale != cPlainScale)
         entry = new GUI_DecimalTextEntry(mPage, inParent, inAt, inSize, edit, cControlEntryFont,
-                                         cControlEntryColour, inBackground, margins, 1, inScale);
+                                         cControlEntryColour, inBackground, inMargins, 1, inScale);
     else
         entry = new GUI_NumericTextEntry(mPage, inParent, inAt, inSize, edit, cControlEntryFont,
-                                         cControlEntryColour, inBackground, margins, 1,
+                                         cControlEntryColour, inBackground, inMargins, 1,
                                          cControlEntryHighlight);
     mNumericTextEntryPanes[inControl] = entry;
     return entry;

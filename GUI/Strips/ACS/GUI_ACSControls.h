@@ -5,6 +5,7 @@
 // the new strip. One per page; main thread only.
 #pragma once
 
+#include "GUI/Client/GUI_NumericTextEntry.h"
 #include "Mixcore/Public/Strips/DM_StripControlTypes.h"
 #include "Platform/GUI/Plt_GfxTypes.h"
 
@@ -26,7 +27,6 @@ class GUI_Pane;
 class GUI_PlainStripRotaryControlInterface;
 class GUI_RotaryPane;
 class GUI_StripControlEditInterface;
-struct GUI_TextMargins;
 
 class GUI_ACSControls
 {
@@ -39,10 +39,15 @@ public:
     // the console's units; a plain entry takes the number as it is.
     static constexpr int32_t cModeScale = -1;
     static constexpr int32_t cPlainScale = 0;
-
-    // The margins of the entries: the standard ones of an entry beside its knob, or the
-    // alternative ones of an entry below it.
-    static GUI_TextMargins EntryMargins(bool inAlternative);
+    // The text of an entry keeps clear of its knob's ring: an entry that starts halfway across
+    // the knob on its left has the standard margins, one that ends halfway across the knob on
+    // its right the alternative margins.
+    static constexpr GUI_TextMargins cStandardMargins{20, 1, 5, 0};
+    static constexpr GUI_TextMargins cAlternativeMargins{5, 1, 20, 0};
+    static GUI_TextMargins EntryMargins(bool inAlternative)
+    {
+        return inAlternative ? cAlternativeMargins : cStandardMargins;
+    }
 
     // inTargetSelector: 0 the input target, 1 the output target (the bool buttons' actions).
     GUI_ACSControls(CGUIPage* inPage, int32_t inTargetSelector);
@@ -58,7 +63,14 @@ public:
                               bool inFlag);
     GUI_NumericTextEntry* AddEntry(GUI_Pane* inParent, Plt_Point inAt, Plt_Size inSize,
                                    int32_t inControl, int32_t inSwitch, int32_t inScale,
-                                   int32_t inBackground, bool inAlternativeMargins);
+                                   int32_t inBackground, GUI_TextMargins inMargins);
+    GUI_NumericTextEntry* AddEntry(GUI_Pane* inParent, Plt_Point inAt, Plt_Size inSize,
+                                   int32_t inControl, int32_t inSwitch, int32_t inScale,
+                                   int32_t inBackground, bool inAlternativeMargins)
+    {
+        return AddEntry(inParent, inAt, inSize, inControl, inSwitch, inScale, inBackground,
+                        EntryMargins(inAlternativeMargins));
+    }
     // A null action is the strip bool action of the control.
     GUI_ActionButton* AddBoolButton(GUI_Pane* inParent, Plt_Point inAt, int32_t inBitmap,
                                     int32_t inControl, GUI_ButtonAction* inAction,

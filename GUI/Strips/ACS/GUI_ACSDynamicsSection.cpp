@@ -7,9 +7,11 @@
 #include "GUI/Strips/ACS/GUI_ACSInputActions.h"
 #include "GUI/Strips/GUI_MeterScale.h"
 #include "GUI/Strips/GUI_MeterSource.h"
+#include "GUI/Strips/GUI_RoutingPopup.h"
 #include "GUI/Strips/GUI_StripMeter.h"
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
 #include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
+#include "GUI/Toolkit/Menus/GUI_PopupMenuPane.h"
 #include "GUI/Toolkit/Panes/GUI_ImagePane.h"
 
 namespace
@@ -104,9 +106,9 @@ void GUI_ACSDynamicsSectionPane::BuildSideChain(GUI_Pane* inArea, bool inCompres
                           mControls.AddRotary(section, {0, 2}, -577, 16, lowPass, lowPassIn, false),
                           lowPassEntry);
     mControls.AddBoolButton(section, {8, 30}, -518, lowPassIn, nullptr);
-    GUI_NumericTextEntry* highPassEntry =
-        mControls.AddEntry(section, {1, 60}, cDynamicsEntrySize, highPass, highPassIn,
-                           GUI_ACSControls::cPlainScale, cDynamicsEntryBackground, false);
+    GUI_NumericTextEntry* highPassEntry = mControls.AddEntry(
+        section, {1, 60}, cDynamicsEntrySize, highPass, highPassIn, GUI_ACSControls::cPlainScale,
+        cDynamicsEntryBackground, GUI_ACSControls::cAlternativeMargins);
     mControls.AddSwitched(
         highPassIn, mControls.AddRotary(section, {45, 43}, -517, 16, highPass, highPassIn, false),
         highPassEntry);
@@ -116,11 +118,22 @@ void GUI_ACSDynamicsSectionPane::BuildSideChain(GUI_Pane* inArea, bool inCompres
     mControls.AddBoolButton(section, {51, 101}, -904, key, nullptr);
     if (inCompressor)
         return;
-    // The key sources; their routing pop-ups are the Routing page's.
+    // The key source and where it is picked off, each a routing popup over its button.
     mControls.AddImage(section, {2, 170}, {79, 46}, -522);
-    mKeySourceButtons = {
-        new GUI_ActionButton(GetOwner(), section, {1, 138}, -575, new GUI_ButtonAction, 1, false),
-        new GUI_ActionButton(GetOwner(), section, {1, 178}, -575, new GUI_ButtonAction, 1, false)};
+    for (int32_t row = 0; row < 2; ++row)
+    {
+        auto* enable = new GUI_PopupEnabledAction;
+        auto* button = new GUI_ActionButton(GetOwner(), section, {1, row == 0 ? 138 : 178}, -575,
+                                            enable, 1, false);
+        const Plt_Point inset{2, 2};
+        const Plt_Size size{button->GetWidth() - 4, button->GetHeight() - 4};
+        if (row == 0)
+            enable->mPane = new GUI_SideChainSourcePopup(GetOwner(), button, inset, size);
+        else
+            enable->mPane = new GUI_SideChainPickOffPopup(GetOwner(), button, inset, size);
+        mKeySourceButtons[row] = button;
+        mKeySourcePopups[row] = enable->mPane;
+    }
 }
 
 bool GUI_ACSDynamicsSectionPane::ShowSideChain(bool inCompressor)
@@ -165,6 +178,8 @@ void GUI_ACSDynamicsSectionPane::RefreshKeySources(bool inRedrawOnly)
         else
             button->Refresh(false);
     }
+    for (GUI_PopupMenuPane* popup : mKeySourcePopups)
+        popup->Refresh(false);
 }
 
 GUI_Pane* GUI_ACSDynamicsSectionPane::GetNamedPane(const char* inName) const

@@ -13,6 +13,7 @@
 
 class GUI_ACSControls;
 class GUI_ActionButton;
+class GUI_PopupMenuPane;
 class GUI_FilingButton;
 class GUI_MeterSource;
 class GUI_RadioButton;
@@ -65,4 +66,6 @@ private:
     GUI_Pane* mSideChainCompLimSectionPane = nullptr;
     GUI_Pane* mSideChainExpGateSectionPane = nullptr;
     std::array<GUI_ActionButton*, 2> mKeySourceButtons{};
+    // The key source's popup and its pick-off popup.
+    std::array<GUI_PopupMenuPane*, 2> mKeySourcePopups{};
 };

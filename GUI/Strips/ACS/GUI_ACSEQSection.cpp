@@ -54,19 +54,19 @@ void GUI_ACSEQSectionPane::BuildBand(int32_t inSet, int32_t inBand)
     const int32_t frequency = (inSet == 0 ? 8 : 20) + inBand;
     const int32_t q = (inSet == 0 ? 12 : 24) + inBand;
     panes.push_back(mControls.AddEntry(this, {42, gains[inBand]}, cEQEntrySize, gain, bandIn, 10,
-                                       cEQEntryBackground, false));
+                                       cEQEntryBackground, GUI_ACSControls::cAlternativeMargins));
     panes.push_back(mControls.AddRotary(this, {90, gains[inBand]}, -576, 15, gain, bandIn, flag));
     panes.push_back(mControls.AddBoolButton(this, {98, gains[inBand] + 28}, -518, bandIn, nullptr));
     panes.push_back(mControls.AddEntry(this, {42, frequencies[inBand] + 17}, cEQEntrySize,
                                        frequency, bandIn, GUI_ACSControls::cPlainScale,
-                                       cEQEntryBackground, false));
+                                       cEQEntryBackground, GUI_ACSControls::cAlternativeMargins));
     panes.push_back(
         mControls.AddRotary(this, {90, frequencies[inBand]}, -573, 15, frequency, bandIn, flag));
     // The analog set's Q exists for its middle bands only.
     if (inSet == 1 && !middle)
         return;
     panes.push_back(mControls.AddEntry(this, {2, qs[inBand] + 9}, cEQEntrySize, q, bandIn, 100,
-                                       cEQEntryBackground, false));
+                                       cEQEntryBackground, GUI_ACSControls::cAlternativeMargins));
     panes.push_back(mControls.AddRotary(this, {50, qs[inBand]}, -578, 8, q, bandIn, flag));
 }
 

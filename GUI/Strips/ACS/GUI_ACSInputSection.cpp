@@ -63,9 +63,8 @@ void GUI_ACSInputSection::BuildFaderAndMeters()
 {
     GUI_Pane* label = mControls.AddImage(this, {73, 4}, {36, 11}, -485);
     GUI_Pane* scale = mControls.AddImage(this, {70, 31}, {21, 239}, -554);
-    GUI_NumericTextEntry* faderEntry = mControls.AddEntry(
-        this, {50, 275}, {46, 22}, 0, GUI_ACSControls::cNoSwitch, 10, -716, false);
-    faderEntry->SetMargins(cFaderEntryMargins);
+    GUI_Pane* faderEntry = mControls.AddEntry(
+        this, {50, 275}, {46, 22}, 0, GUI_ACSControls::cNoSwitch, 10, -716, cFaderEntryMargins);
     mInputSectionFader = new GUI_TargetStripFader(GetOwner(), this, {62, 26}, {29, 253}, 0);
     GUI_Pane* solo =
         mControls.AddBoolButton(this, {6, 307}, -486, 5, new GUI_StripHoldBoolAction(0));
@@ -124,9 +123,11 @@ void GUI_ACSInputSection::BuildGain()
         auto* rotary = mControls.Own<GUI_InputGainRotaryInterface>(mode);
         GUI_Pane* parent = mode == 0 ? mRightGainPane : body;
         const Plt_Point entryAt = mode == 0 ? Plt_Point{3, 63} : Plt_Point{2, 34};
+        // Both entries start left of their knob; the left one moves right of it for a stereo
+        // strip (LayoutGain).
         auto* entry = new GUI_DecimalTextEntry(
             page, parent, entryAt, cInputEntrySize, edit, cGainEntryFont, cGainEntryColour,
-            cInputEntryBackground, GUI_ACSControls::EntryMargins(false), 1, 10);
+            cInputEntryBackground, GUI_ACSControls::cAlternativeMargins, 1, 10);
         auto* knob =
             new GUI_RotaryPane(page, parent, mode == 0 ? Plt_Point{47, 46} : Plt_Point{46, 17},
                                mode == 0 ? -576 : -517, mode == 0 ? 15 : 16, rotary, false);
@@ -141,9 +142,9 @@ void GUI_ACSInputSection::BuildDelayAndFilter()
     CGUIPage* page = GetOwner();
     mDelayPane = new GUI_Pane(page, this, {99, 211}, {85, 65});
     mControls.AddImage(mDelayPane, {3, 3}, {72, 11}, -519);
-    GUI_NumericTextEntry* delayEntry =
-        mControls.AddEntry(mDelayPane, {1, 33}, cInputEntrySize, eExtIntControlType_DelayTime, 10,
-                           GUI_ACSControls::cModeScale, cInputEntryBackground, false);
+    GUI_NumericTextEntry* delayEntry = mControls.AddEntry(
+        mDelayPane, {1, 33}, cInputEntrySize, eExtIntControlType_DelayTime, 10,
+        GUI_ACSControls::cModeScale, cInputEntryBackground, GUI_ACSControls::cAlternativeMargins);
     mControls.AddSwitched(10,
                           mControls.AddRotary(mDelayPane, {45, 16}, -517, 16,
                                               eExtIntControlType_DelayTime, 10, false),
@@ -153,9 +154,9 @@ void GUI_ACSInputSection::BuildDelayAndFilter()
 
     mHPFPane = new GUI_Pane(page, this, {99, 278}, {85, 63});
     mControls.AddImage(mHPFPane, {2, 3}, {75, 9}, -516);
-    GUI_NumericTextEntry* hpfEntry =
-        mControls.AddEntry(mHPFPane, {1, 30}, cInputEntrySize, eExtIntControlType_HPFFrequency, 13,
-                           GUI_ACSControls::cPlainScale, cInputEntryBackground, false);
+    GUI_NumericTextEntry* hpfEntry = mControls.AddEntry(
+        mHPFPane, {1, 30}, cInputEntrySize, eExtIntControlType_HPFFrequency, 13,
+        GUI_ACSControls::cPlainScale, cInputEntryBackground, GUI_ACSControls::cAlternativeMargins);
     mControls.AddSwitched(13,
                           mControls.AddRotary(mHPFPane, {45, 13}, -517, 16,
                                               eExtIntControlType_HPFFrequency, 13, false),

@@ -122,6 +122,22 @@ int32_t Advance(const GUI_LoadedFontStrip& inFont, int32_t inCode)
 {
     return inCode < inFont.mFontInfo.numChars ? inFont.mAdvances[static_cast<size_t>(inCode)] : 0;
 }
+
+// The box of the ink of a character's cell drawn with its top-left at (inX, inY), device
+// coordinates: its pixels with any alpha, within the advance; empty for a blank.
+Plt_Rect InkOf(const GUI_LoadedFontStrip& inFont, int32_t inCode, int32_t inX, int32_t inY)
+{
+    const GUI_FontStripInfo& info = inFont.mFontInfo;
+    const int32_t left = (inCode % info.columns) * info.cellWidth;
+    const int32_t top = (inCode / info.columns) * info.cellHeight;
+    const int32_t width = std::min(Advance(inFont, inCode), info.cellWidth);
+    Plt_Rect ink;
+    for (int32_t y = 0; y < info.cellHeight; ++y)
+        for (int32_t x = 0; x < width; ++x)
+            if ((inFont.mStrip.GetPixel(left + x, top + y) >> 24) != 0)
+                ink = ink.Union({inX + x, inY + y, inX + x + 1, inY + y + 1});
+    return ink;
+}
 } // namespace
 
 size_t GUI_FontStrip::CountLoadedFonts()
@@ -183,11 +199,16 @@ void GUI_FontStrip::Draw(Plt_DC* inDC, std::string_view inText, int32_t inCount,
         inDC->FillSolidRect({at.x, at.y, at.x + size.cx, at.y + size.cy}, inDC->GetBkColor());
     const GUI_FontStripInfo& info = mFontData->mFontInfo;
     const int32_t count = std::clamp(inCount, 0, SizeOf(inText));
+    Plt_DrawObserver* observer = Plt_DC::GetDrawObserver();
+    Plt_Rect ink;
     int32_t x = at.x;
     for (int32_t i = 0; i < count; ++i)
     {
         const int32_t code = CharacterCode(inText[i], info.numChars);
         const int32_t advance = Advance(*mFontData, code);
+        if (observer)
+            ink = ink.Union(InkOf(*mFontData, code, inDC->GetViewportOrg().x + x,
+                                  inDC->GetViewportOrg().y + at.y));
         if (advance > 0)
             inDC->AlphaBlend(x, at.y, advance, info.cellHeight, mFontData->mDC,
                              (code % info.columns) * info.cellWidth,
@@ -195,6 +216,8 @@ void GUI_FontStrip::Draw(Plt_DC* inDC, std::string_view inText, int32_t inCount,
                              {255, true});
         x += advance;
     }
+    if (observer && !ink.IsEmpty())
+        observer->OnText(*inDC, inText.substr(0, static_cast<size_t>(count)), ink, {});
     if (updateCP)
         inDC->MoveTo(at.x + size.cx, at.y);
 }

@@ -3,6 +3,7 @@
 #include "GUI/Toolkit/Menus/GUI_PopupMenu.h"
 #include "GUI/Toolkit/Page/GUIPage.h"
 #include "GUI/Toolkit/Page/GUI_HelpText.h"
+#include "GUI/Toolkit/Panes/GUI_DrawLedger.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_String.h"
 #include "Platform/GUI/Plt_DC.h"
@@ -136,7 +137,10 @@ void GUI_Pane::Draw(const Plt_Rect& inRect, bool inNow)
     dc->SetViewportOrg(mWindowRect.left, mWindowRect.top);
     if (dc->RectVisible({0, 0, mWidth, mHeight}))
     {
-        OnDraw();
+        {
+            const GUI_DrawLedger::DrawingPane drawing(this);
+            OnDraw();
+        }
         for (size_t i = 0; i < mSubPaneList.size(); ++i)
         {
             mSubPaneList[i]->Draw(area, false);

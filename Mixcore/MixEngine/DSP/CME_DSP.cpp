@@ -3,6 +3,7 @@
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
 #include "Mixcore/MixEngine/DSP/CME_QELShell.h"
+#include "Mixcore/MixEngine/HostPortProtocol/HostPortDevice.h"
 #include "Mixcore/MixEngine/HostPortProtocol/HostPortManager.h"
 #include "Mixcore/MixEngine/HostPortProtocol/HostPortWithMemoryAccess.h"
 #include "Mixcore/MixEngine/HostPortProtocol/LST_Assert.h"
@@ -15,6 +16,7 @@
 #include "Platform/Plt_QEL.h"
 
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -27,6 +29,9 @@ constexpr uint32_t kTDMSrvErrorWord = 9390;
 constexpr uint32_t kTDMRAMFreeWord = 9389;
 constexpr double kFlushMilliseconds = 10;
 constexpr int32_t kMaxFlushedWords = 100;
+// How long a recovery waits for each answer of a DSP that may still be silent (ms): it runs on
+// the event thread, and a DSP that runs answers within microseconds.
+constexpr uint32_t kAnswerTimeout = 10;
 
 void ThrowOnStatus(QelStatus inStatus)
 {
@@ -340,12 +345,15 @@ void CME_DSP::WriteRouting(uint32_t inImageBase)
                                                             inImageBase);
 }
 
-void CME_DSP::SendHostCommand(int32_t inCommand)
+bool CME_DSP::TryHostCommand(int32_t inCommand)
 {
     const int32_t vector = HostCommandVector(mDSP, inCommand);
-    const QelStatus status =
-        vector < 0 ? QelStatus(vector) : QelDoHostCommand(mDSP, vector, kNoTimeout);
-    if (status != eQelNoErr)
+    return vector >= 0 && QelDoHostCommand(mDSP, vector, kNoTimeout) == eQelNoErr;
+}
+
+void CME_DSP::SendHostCommand(int32_t inCommand)
+{
+    if (!TryHostCommand(inCommand))
     {
         LST_HW_Assert("eQelNoErr == err", __FILE__, __LINE__, mNode);
         throw CLSTException();
@@ -376,21 +384,64 @@ int32_t CME_DSP::ReceiveWord()
     return static_cast<int32_t>(word << 8) >> 8;
 }
 
+int32_t CME_DSP::DropWordsFor(double inMilliseconds)
+{
+    const double deadline = LST_Time::TB() + inMilliseconds * LST_Time::TicksPerMillisecond();
+    int32_t numResults = 0;
+    while (LST_Time::TB() < deadline && numResults < kMaxFlushedWords)
+    {
+        uint32_t word = 0;
+        if (QelGetLo24ofU32(mDSP, &word, 0) == eQelNoErr)
+            ++numResults;
+    }
+    return numResults;
+}
+
 void CME_DSP::FlushHostPort()
 {
     SendHostCommand(2);
-    const double deadline = LST_Time::TB() + kFlushMilliseconds * LST_Time::TicksPerMillisecond();
-    int32_t numResults = 0;
-    while (LST_Time::TB() < deadline)
+    if (DropWordsFor(kFlushMilliseconds) >= kMaxFlushedWords)
     {
-        uint32_t word = 0;
-        if (QelGetLo24ofU32(mDSP, &word, 0) != eQelNoErr)
-            continue;
-        if (++numResults >= kMaxFlushedWords)
-        {
-            LST_HW_Assert("numResults < 100", __FILE__, __LINE__, mNode);
-            throw CLSTException();
-        }
+        LST_HW_Assert("numResults < 100", __FILE__, __LINE__, mNode);
+        throw CLSTException();
+    }
+}
+
+bool CME_DSP::TryReconnectPort()
+{
+    if (!TryHostCommand(2) || DropWordsFor(kFlushMilliseconds) >= kMaxFlushedWords ||
+        !TryHostCommand(3))
+        return false;
+    uint32_t enabled = 0;
+    return QelGetLo24ofU32(mDSP, &enabled, kAnswerTimeout) == eQelNoErr && enabled == 1;
+}
+
+bool CME_DSP::RecoverHostPort()
+{
+    if (!mHPMA || !mHPMA->GetDevice().IsTurnedOff())
+        return false;
+    HostPortDevice& device = mHPMA->GetDevice();
+    if (!device.Revive([this] { return TryReconnectPort(); }, kAnswerTimeout))
+    {
+        if (!std::exchange(mRecoveryTold, true))
+            Cmn_Trace("The host port of node %d is off and its DSP does not answer yet: it is "
+                      "tried again every second.\n",
+                      mNode);
+        return false;
+    }
+    mRecoveryTold = false;
+    try
+    {
+        const int32_t images = CME_ImageTypes::WriteImagesOf(device);
+        Cmn_Trace("The host port of node %d answers again: it is on, and its %d images are "
+                  "written anew.\n",
+                  mNode, images);
+        return true;
+    }
+    catch (const CHostPortException&)
+    {
+        // Failed again while writing: reported by the port, and tried again later.
+        return false;
     }
 }
 

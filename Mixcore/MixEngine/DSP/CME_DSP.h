@@ -128,6 +128,12 @@ public:
     void FlushHostPort();
     HostPortWithMemoryAccess* HookUpToHPM(bool inReconnect);
     void UnhookFromHPM();
+    // A hooked-up DSP whose host port was turned off by a failure: once the DSP answers again,
+    // the port is handed over anew as a reconnect does (the protocol off, what the DSP still
+    // sends dropped, the protocol on again, a position report) and the DSP's images are written
+    // from their copies, which hold every change it missed. Quiet while the DSP does not answer
+    // (a stalled, reset or silent DSP); true when the port is on again.
+    bool RecoverHostPort();
 
     int32_t GetNode() const { return mNode; }
     QelDSP* GetQelDSP() const { return mDSP; }
@@ -171,6 +177,12 @@ protected:
 
 private:
     void Attach(bool inReconnect, int32_t inOMR);
+    // The host command; false, unreported, when the library refuses it.
+    bool TryHostCommand(int32_t inCommand);
+    // Drops what the DSP sends for inMilliseconds: the number of words dropped.
+    int32_t DropWordsFor(double inMilliseconds);
+    // The reconnect's handover without reports: true when the DSP speaks the protocol again.
+    bool TryReconnectPort();
     // Closes the DSP's host-port device, if any, without a word to the DSP.
     void DropHostPort() noexcept;
 
@@ -181,6 +193,7 @@ private:
     CME_StandardDSPHandler mStandardHandler;
     std::unique_ptr<HostPortWithMemoryAccess> mHPMA;
     IHPM_MemAccess* mMemAccess;
+    bool mRecoveryTold = false; // a failed recovery of the port has been traced
 };
 
 // The image of a kind, registered while the object lives: made with the DSP's device and

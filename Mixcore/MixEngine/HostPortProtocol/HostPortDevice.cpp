@@ -1,6 +1,7 @@
 #include "Mixcore/MixEngine/HostPortProtocol/HostPortDevice.h"
 
 #include "LSCmn/Cmn_Log.h"
+#include "LSCmn/Cmn_ScopeExit.h"
 #include "LSCmn/Cmn_String.h"
 #include "Mixcore/MixEngine/HostPortProtocol/HostPortReceiveQueue.h"
 #include "Mixcore/MixEngine/HostPortProtocol/LST_Assert.h"
@@ -8,7 +9,6 @@
 #include "Platform/Plt_QEL.h"
 
 #include <algorithm>
-#include <bit>
 #include <new>
 
 namespace
@@ -32,6 +32,10 @@ double Deadline(double inMilliseconds)
 HostPortDevice::HostPortDevice(QelDSP& inDSP, int32_t inNode)
     : mDSP(inDSP), mNode(inNode), mReceiveQueues(new HostPortReceiveQueue[eNumReceiveTags])
 {
+    // Every tag free; the word is written plainly before any other thread can reach it.
+    *mAvailableTagMask.GetWordPointer() = 0;
+    for (uint32_t tag = 0; tag < eNumReceiveTags; ++tag)
+        mAvailableTagMask.Or(1u << tag);
 }
 
 HostPortDevice::~HostPortDevice()
@@ -244,17 +248,11 @@ void HostPortDevice::PutGet(HostPortPacket& ioRequest, HostPortPacket& outReply,
 
 bool HostPortDevice::TakeLowestTag(uint32_t& outTag)
 {
-    uint32_t mask = mAvailableTagMask.load();
-    while (mask != 0)
-    {
-        const uint32_t tag = static_cast<uint32_t>(std::countr_zero(mask));
-        if (mAvailableTagMask.compare_exchange_weak(mask, mask & ~(1u << tag)))
-        {
-            outTag = tag;
-            return true;
-        }
-    }
-    return false;
+    const int32_t tag = mAvailableTagMask.TakeLowestSetBit();
+    if (tag < 0)
+        return false;
+    outTag = static_cast<uint32_t>(tag);
+    return true;
 }
 
 uint32_t HostPortDevice::AcquireRxTag(double inTimeout, double inPollInterval)
@@ -277,8 +275,75 @@ uint32_t HostPortDevice::AcquireRxTag(double inTimeout, double inPollInterval)
 void HostPortDevice::ReleaseRxTag(uint32_t inTag)
 {
     LST_ASSERT(inTag < eNumReceiveTags);
-    const uint32_t before = mAvailableTagMask.fetch_or(1u << inTag);
-    LST_ASSERT_TEXT((before & (1u << inTag)) == 0, "(mAvailableTagMask & (1 << inTag)) == 0");
+    // The tag is this caller's, so no other thread changes its bit meanwhile.
+    const uint32_t free = std::atomic_ref<uint32_t>(*mAvailableTagMask.GetWordPointer()).load();
+    LST_ASSERT_TEXT((free & (1u << inTag)) == 0, "(mAvailableTagMask & (1 << inTag)) == 0");
+    mAvailableTagMask.Or(1u << inTag);
+}
+
+bool HostPortDevice::Revive(const std::function<bool()>& inReconnect, double inTimeout)
+{
+    if (!mTurnedOff.load())
+        return true;
+    LST_Lock receive(mRxLock, true);
+    // A writer holds the transmit lock only while it sends, so a short wait finds it free.
+    const double lockDeadline = Deadline(inTimeout);
+    while (!mTxLock.TryToEnter())
+    {
+        if (LST_Time::TB() >= lockDeadline)
+            return false;
+        LST_Sleep(1);
+    }
+    Cmn_ScopeExit transmit([this] { mTxLock.Leave(); });
+    if (!inReconnect())
+        return false;
+    const uint32_t requestCommand = kRequestWord;
+    if (QelSendLo24of32NoCheck(&mDSP, &requestCommand, 1) != eQelNoErr ||
+        !AwaitPositionReport(Deadline(inTimeout)))
+        return false;
+    // The request word took the FIFO's first position.
+    mTxWritePos = 1;
+    mRequestBlock = 0;
+    HostPortPacket stale;
+    for (uint32_t tag = 0; tag < eNumReceiveTags; ++tag)
+        while (mReceiveQueues[tag].Pop(stale))
+        {
+        }
+    mCloseAcknowledged.store(false);
+    mTurnedOff.store(false);
+    return true;
+}
+
+bool HostPortDevice::AwaitPositionReport(double inDeadline)
+{
+    for (;;)
+    {
+        uint8_t waiting = 0;
+        if (QelGetHostBit(&mDSP, 0, &waiting) != eQelNoErr)
+            return false;
+        if (!waiting)
+        {
+            if (LST_Time::TB() >= inDeadline)
+                return false;
+            LST_Sleep(1);
+            continue;
+        }
+        uint32_t header = 0;
+        if (QelGetLo24ofU32NoCheck(&mDSP, &header, 1) != eQelNoErr)
+            return false;
+        if ((header >> 20) == kControlTag && ((header >> 16) & 0xF) == 0)
+        {
+            mTxReadPos.store(header & 0xFFFF);
+            return true;
+        }
+        // Anything else is what the DSP sent before: its data words go with it.
+        for (uint32_t i = 0; (header >> 20) != kControlTag && i < (header & kCountMask); ++i)
+        {
+            uint32_t word = 0;
+            if (QelGetLo24ofU32(&mDSP, &word, 0) != eQelNoErr)
+                return false;
+        }
+    }
 }
 
 void HostPortDevice::Close()

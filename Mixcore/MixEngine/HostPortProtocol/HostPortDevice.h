@@ -12,14 +12,16 @@
 // request with that tag and waits on the tag's queue.
 //
 // The first failure that concerns the DSP (a port that cannot be read, a FIFO that stays full, a
-// reply that does not come, no free tag, a bad reply) is reported once and turns the device off
-// for good: Put and Get then throw eHostPortError_Disabled at once. Broken invariants inside the
+// reply that does not come, no free tag, a bad reply) is reported once and turns the device off:
+// Put and Get then throw eHostPortError_Disabled at once, until Revive finds the DSP answering
+// again and hands the port over anew, as a reconnect does. Broken invariants inside the
 // host are reported through LST_Assert and throw CLSTException without turning the device off.
 //
 // Locks, in nesting order: the manager's device map, the receive lock, a receive queue's lock.
 // The transmit lock is only ever tried, and nothing else is taken while it is held.
 #pragma once
 
+#include "LSCmn/Cmn_AtomicBitMask.h"
 #include "Mixcore/MixEngine/HostPortProtocol/CHostPortException.h"
 #include "Mixcore/MixEngine/HostPortProtocol/HostPortPacket.h"
 #include "Mixcore/MixEngine/HostPortProtocol/LST_CriticalSection.h"
@@ -27,6 +29,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 struct QelDSP;
 class HostPortReceiveQueue;
@@ -73,6 +76,15 @@ public:
     // acknowledgement (CLSTException when none comes).
     void Close();
 
+    // Brings a turned-off device back once its DSP answers again. Under the receive lock and the
+    // transmit lock (so that no word of the handshake reaches a queue or crosses a packet),
+    // inReconnect hands the port over anew as a reconnect does: true when the DSP took it, its
+    // FIFO starting again at position 0. A request word must then be answered by a position
+    // report within inTimeout ms: the DSP takes its FIFO. The device is then on again with its
+    // positions as a new device's and its queues emptied (tags and totals as they were). False,
+    // the device still off, when a step fails; true for a device that is on.
+    bool Revive(const std::function<bool()>& inReconnect, double inTimeout);
+
     // Turns the device off and reports the failure (only the first time), then throws
     // CHostPortException {inKind, node}.
     [[noreturn]] void RaiseError(EHostPortError inKind, const char* inMessage, const char* inFile,
@@ -96,6 +108,9 @@ private:
     // Reads one data packet of which the header has been read, and queues it.
     void TakePacket(uint32_t inHeader);
     void TraceDSPState() const;
+    // Waits up to the deadline for the DSP's position report, dropping whatever else it sent;
+    // false when none came.
+    bool AwaitPositionReport(double inDeadline);
 
     QelDSP& mDSP;
     const int32_t mNode;
@@ -109,7 +124,8 @@ private:
     LST_Event mTransmitEvent{true, false}; // pulsed by every position report and close answer
     std::atomic<bool> mCloseAcknowledged{false};
     HostPortReceiveQueue* mReceiveQueues; // one per tag
-    std::atomic<uint32_t> mAvailableTagMask{(1u << eNumReceiveTags) - 1};
+    // Bit n set: tag n is free. Transactions on several threads take and give back tags in it.
+    AtomicBitMask mAvailableTagMask;
     std::atomic<uint32_t> mWordsPut{0}; // packet words sent, request words not counted
     std::atomic<uint32_t> mWordsGot{0}; // data words received
     std::atomic<bool> mTurnedOff{false};

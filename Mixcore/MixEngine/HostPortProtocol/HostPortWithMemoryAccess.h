@@ -12,6 +12,7 @@ class HostPortWithMemoryAccess : public IHPM_MemAccess
 public:
     // The device is not owned and must outlive this object.
     explicit HostPortWithMemoryAccess(HostPortDevice& inDevice) : mDevice(inDevice) {}
+    HostPortDevice& GetDevice() const { return mDevice; }
 
     void GetMem(uint32_t inSpace, uint32_t inAddress, uint32_t inCount, uint32_t* outDest) override;
     void SetMem(uint32_t inSpace, uint32_t inAddress, uint32_t inCount,

@@ -52,6 +52,9 @@ public:
     // The master image's consistency check against the master DSP: the words that differ, each
     // written again; 0 without a manager.
     virtual int32_t CheckImages() = 0;
+    // The host ports that failures turned off and whose DSPs answer again are brought back, at
+    // most once a second: the number recovered; 0 without a manager. For the periodic work.
+    virtual int32_t RecoverHostPorts() const = 0;
     // Stops the manager's threads and the host ports; true when all ended in time.
     virtual bool DeactivateManager(uint32_t inTimeout) = 0;
     // Tears the engine down in order and forgets the manager.

@@ -126,3 +126,16 @@ void CME_ImageTypes::ReadImageBlock24(uint32_t inAddress, uint32_t inLengthInBit
     ImageOf(inAddress).ReadBlock24(WordOf(inAddress), WordsOf(inLengthInBits), inLocalOnly,
                                    outValues);
 }
+
+int32_t CME_ImageTypes::WriteImagesOf(const HostPortDevice& inDevice)
+{
+    int32_t written = 0;
+    for (CME_Image* image : gImages)
+    {
+        if (image == nullptr || &image->GetDevice() != &inDevice)
+            continue;
+        image->WriteBlock(0, image->GetSizeInWords());
+        ++written;
+    }
+    return written;
+}

@@ -78,6 +78,9 @@ void WriteImageBlock32(uint32_t inAddress, uint32_t inLengthInBits, bool inLocal
 // The run's 24-bit words, fetched from the DSP first unless local-only.
 void ReadImageBlock24(uint32_t inAddress, uint32_t inLengthInBits, bool inLocalOnly,
                       uint32_t* outValues);
+// Sends every image of the device whole from its copy (after the DSP missed writes): the number
+// of images sent.
+int32_t WriteImagesOf(const HostPortDevice& inDevice);
 
 // Compares the copy's and the DSP's value of the word (24 bits, sign-extended); on a mismatch
 // sends the copy's value again and warns with the label (and the index unless it is negative).

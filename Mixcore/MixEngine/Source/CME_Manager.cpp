@@ -36,6 +36,8 @@ constexpr int kRouteAroundThreadPriority = 7;
 constexpr double kMeterPeriod = 1000.0 / 70.0;
 constexpr double kRouteAroundSettle = 250.0;
 constexpr double kTeardownSettle = 200.0;
+// How often the ports that failures turned off are tried (ms).
+constexpr double kRecoveryPeriod = 1000.0;
 
 // The source that means none in the master image's TDM destination table.
 constexpr uint32_t kNoTDMSource = 0xFFF;
@@ -395,6 +397,33 @@ int32_t CME_Manager::MeterThreadProc(void*)
     }
     Cmn_Trace("Exiting meter thread.\n");
     return 0;
+}
+
+int32_t CME_Manager::RecoverHostPorts()
+{
+    const double now = LST_Time::TB();
+    if (now < mNextRecovery)
+        return 0;
+    mNextRecovery = now + kRecoveryPeriod * LST_Time::TicksPerMillisecond();
+    int32_t recovered = 0;
+    const auto recover = [&](const CME_DSPRef& inDSP)
+    {
+        if (CME_DSP* dsp = inDSP.Get())
+            recovered += dsp->RecoverHostPort();
+    };
+    const bool masterRecovered = mMasterDSP.Get() && mMasterDSP.Get()->RecoverHostPort();
+    recovered += masterRecovered;
+    recover(mSlaveDSP);
+    for (const auto* list : {&mChannelDSPs, &mFXReturnDSPs, &mOutputDSPs, &mOutputHelperDSPs,
+                             &mOutFilterDSPs, &mIdleDSPs})
+        for (const CME_DSPRef& dsp : *list)
+            recover(dsp);
+    if (masterRecovered && mMeterPass && mMeterThread.IsGone())
+    {
+        mMeterThread.ThreadEnd();
+        LST_ASSERT(mMeterThread.Launch(this, &CME_Manager::MeterThreadProc) == 0);
+    }
+    return recovered;
 }
 
 void CME_Manager::SetRouteAround(bool inOn)

@@ -90,6 +90,11 @@ public:
     CME_DSP* GetDSPForNode(int32_t inNode) const;
     uint32_t GetImageNumberForNode(int32_t inNode) const;
 
+    // Brings back, at most once a second, the host ports that failures turned off and whose DSPs
+    // answer again (CME_DSP::RecoverHostPort), on the event thread; the Meter thread, ended by
+    // the failure, runs again once the master's port is back. The number of ports recovered.
+    int32_t RecoverHostPorts();
+
     // Stops both threads and the host-port manager; true when all ended within the time-out.
     // The DSP objects stay, for the end of the process.
     bool Deactivate(uint32_t inTimeout);
@@ -125,6 +130,7 @@ private:
     std::unique_ptr<BusSourcePlugInsMuter> mPlugInsMuter;
 
     MeterPass mMeterPass;
+    double mNextRecovery = 0; // on the time base of the host port
     std::function<void()> mRerouteRack;
     LST_Event mStopEvent{true, false};
     LST_Event mRouteAroundRequest{true, false};

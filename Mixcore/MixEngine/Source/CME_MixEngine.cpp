@@ -109,6 +109,11 @@ public:
         return HasManager() ? CME_ImageTypes::CheckImages(&CME_ConfigInfo::sActualConfiguration)
                             : 0;
     }
+    int32_t RecoverHostPorts() const override
+    {
+        CME_Manager* manager = CME_Manager::GetInstanceIfMade();
+        return manager ? manager->RecoverHostPorts() : 0;
+    }
     bool DeactivateManager(uint32_t inTimeout) override
     {
         CME_Manager* manager = CME_Manager::GetInstanceIfMade();

@@ -39,6 +39,7 @@ public:
     CME_ConfigDescriptor GetActualConfiguration() const override { return CME_ConfigDescriptor{}; }
     void StartMeterThread(std::function<void()>, std::function<void()>) override {}
     int32_t CheckImages() override { return 0; }
+    int32_t RecoverHostPorts() const override { return 0; }
     bool DeactivateManager(uint32_t) override { return true; }
     void TearDownManager() override {}
     bool GetHWEnvironment(CME_HWEnvironment& outEnvironment) override

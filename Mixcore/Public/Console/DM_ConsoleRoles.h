@@ -823,6 +823,13 @@ inline DM_Property<DM_StripType>& DM_SpillTarget(DM_SharedConsole& inConsole)
 {
     return inConsole.mSpillTarget;
 }
+// Which mix the surface's faders show: 2 a group's, 3 an aux's, 4 a VCA's members, else 0 (the
+// strips). Provisional place: the second console counter, which had no role.
+inline constexpr int32_t cDM_FaderMixModeCounter = 1;
+inline DM_Property<int32_t>& DM_FaderMixMode(DM_SharedConsole& inConsole)
+{
+    return inConsole.mConsoleCounters[cDM_FaderMixModeCounter];
+}
 // Asks whether to keep or clear the patches and plug-in slots of a loaded show that this hardware
 // does not offer.
 inline DM_AlertControlProperty& DM_UnsupportedIOAlert(DM_SharedConsole& inConsole)

@@ -1,9 +1,16 @@
 // The boost tables of the table-based models. Each entry is the section of a boost of the grid
-// point's gain, designed in double precision by the bilinear-transform bell and shelf formulas and
-// normalised so that a0 = 1; at gain 0 numerator and denominator are the same polynomial, so the
-// flat entries are exact. The tables are built once, when a model is first asked for.
+// point's gain, normalised so that a0 = 1; at gain 0 numerator and denominator are the same
+// polynomial, so the flat entries are exact. The bell and the classic treble come designed
+// (CME_FilterTableData.cpp, written by tools/eq-tables: a weighted minimax fit of each entry's
+// magnitude to its analog curve, which follows the analog bell up to the top of the band where
+// the bilinear transform cramps it); the other models are designed here in double precision by
+// the bilinear-transform bell and shelf formulas. The tables are built once, when a model is
+// first asked for.
+#include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Public/Filters/CME_FilterModels.h"
+#include "Mixcore/Public/Filters/CME_FilterTableData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -60,15 +67,10 @@ CME_Section HighShelf(double inW, double inA, double inQ)
                       p - m * cosW - root);
 }
 
-// The classic treble and bass are shelves of fixed slope.
+// The classic bass is a shelf of fixed slope.
 CME_Section SteadyLowShelf(double inW, double inA, double)
 {
     return LowShelf(inW, inA, std::sqrt(0.5));
-}
-
-CME_Section SteadyHighShelf(double inW, double inA, double)
-{
-    return HighShelf(inW, inA, std::sqrt(0.5));
 }
 
 // A grid value as the tables store it: the closed form to six significant figures.
@@ -143,6 +145,19 @@ ModelTables MakeTables(std::vector<float> inFrequencies, std::vector<float> inGa
     return model;
 }
 
+// A model whose entries come designed: the grids as above, the entries copied.
+template <size_t N>
+void CopyTables(const ModelTables& inModel,
+                const float (&inData)[CME_TableFilterBase::kNumCoefficients][N],
+                std::vector<float> (&outTables)[CME_TableFilterBase::kNumCoefficients])
+{
+    const size_t entries = inModel.mAxes[0].size() * inModel.mAxes[1].size() *
+                           std::max<size_t>(1, inModel.mAxes[2].size());
+    Cmn_ASSERT(entries == N);
+    for (int32_t c = 0; c < CME_TableFilterBase::kNumCoefficients; ++c)
+        outTables[c].assign(inData[c], inData[c] + N);
+}
+
 const std::vector<float> kClassicShelfGains{0.0f,    1.2929f, 2.6235f,  4.0346f, 5.5815f,
                                             7.3441f, 9.4529f, 12.1551f, 16.0326f};
 const std::vector<float> kClassicMidGains{0.0f,    1.4406f,  2.913f,  4.4531f, 6.1053f,
@@ -171,8 +186,15 @@ public:
 
 CBell::CBell()
 {
-    static const ModelTables sTables = MakeTables(Geometric(20.0, 10.0, 10, 31), GainSteps(),
-                                                  Geometric(0.01, 10.0, 3, 10), Peaking, false);
+    static const ModelTables sTables = []
+    {
+        ModelTables model;
+        model.mAxes[0] = Geometric(20.0, 10.0, 10, 31);
+        model.mAxes[1] = GainSteps();
+        model.mAxes[2] = Geometric(0.01, 10.0, 3, 10);
+        CopyTables(model, CME_FilterTableData::kBell, model.m48k);
+        return model;
+    }();
     CME_TableFilterSetup::Attach(*this, sTables);
 }
 
@@ -195,10 +217,16 @@ CHiShelf::CHiShelf()
 
 CMidasTreble::CMidasTreble()
 {
-    static const ModelTables sTables =
-        MakeTables({1968.53f, 2383.05f, 2936.44f, 3693.50f, 4756.87f, 6290.18f, 8546.06f, 11858.5f,
-                    16414.7f, 21370.1f, 23839.8f},
-                   kClassicShelfGains, {}, SteadyHighShelf, true);
+    static const ModelTables sTables = []
+    {
+        ModelTables model;
+        model.mAxes[0] = {1968.53f, 2383.05f, 2936.44f, 3693.50f, 4756.87f, 6290.18f,
+                          8546.06f, 11858.5f, 16414.7f, 21370.1f, 23839.8f};
+        model.mAxes[1] = kClassicShelfGains;
+        CopyTables(model, CME_FilterTableData::kTreble48k, model.m48k);
+        CopyTables(model, CME_FilterTableData::kTreble44k, model.m44k);
+        return model;
+    }();
     CME_TableFilterSetup::Attach(*this, sTables);
 }
 

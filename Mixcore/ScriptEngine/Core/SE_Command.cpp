@@ -59,6 +59,11 @@ SE_CommandRegistration::SE_CommandRegistration(const char* inKeyword, const char
 
 void SE_RegisterCommands()
 {
+    // The map is built once: the records do not change after main has started.
+    static bool sBuilt = false;
+    if (sBuilt)
+        return;
+    sBuilt = true;
     for (SE_CommandRegistration* command = gSE_CommandList; command; command = command->mNext)
     {
         if (!Cmn_VERIFY(command->mKeyword != 0 && command->mConstructor != 0))

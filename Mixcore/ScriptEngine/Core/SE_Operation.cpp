@@ -35,6 +35,11 @@ SE_OperationRegistration::SE_OperationRegistration(const char* inKeyword, const 
 
 void SE_RegisterOperations()
 {
+    // The map is built once: the records do not change after main has started.
+    static bool sBuilt = false;
+    if (sBuilt)
+        return;
+    sBuilt = true;
     for (SE_OperationRegistration* operation = gSE_OperationList; operation;
          operation = operation->mNext)
     {
@@ -54,6 +59,14 @@ bool SE_IsOperation(const char* inKeyword)
     if (!Cmn_VERIFY(inKeyword != 0))
         return false;
     return *inKeyword && OperationMap().count(inKeyword) > 0;
+}
+
+SE_OperationRegistration::Runner SE_FindOperation(const char* inKeyword)
+{
+    if (!inKeyword || !*inKeyword)
+        return nullptr;
+    const auto found = OperationMap().find(inKeyword);
+    return found == OperationMap().end() ? nullptr : found->second->mOperation;
 }
 
 bool SE_RunOperation(const char* inKeyword)

@@ -35,6 +35,8 @@ extern SE_OperationRegistration* gSE_OperationList;
 void SE_RegisterOperations();
 // Whether a registered operation has this name (without regard to case).
 bool SE_IsOperation(const char* inKeyword);
+// The function of the operation of the name, or none.
+SE_OperationRegistration::Runner SE_FindOperation(const char* inKeyword);
 // Runs the operation of the name on the value stack; the empty name does nothing. An unknown name
 // is a script error.
 bool SE_RunOperation(const char* inKeyword);

@@ -3,8 +3,33 @@
 // keep pointers to them, never copies.
 #pragma once
 
+#include "LSCmn/Cmn_String.h"
+
 #include <cstdint>
 #include <vector>
+
+class SE_Expression;
+
+// What a word of a line is, found once for the words that a command evaluates on every run: a
+// number's value, a text's characters, a variable's lower-case name, an operation's function or
+// a compiled expression; any other word is evaluated from its text each time.
+struct SE_PreparedWord
+{
+    enum class EKind : uint8_t
+    {
+        eFromText,
+        eNumber,
+        eText,
+        eVariable,
+        eOperation,
+        eExpression,
+    };
+    EKind mKind = EKind::eFromText;
+    double mNumber = 0.0;
+    Cmn_String mText;
+    void (*mOperation)() = nullptr;
+    const SE_Expression* mExpression = nullptr;
+};
 
 class SE_Parameters
 {
@@ -17,10 +42,19 @@ public:
     }
     const char* operator[](uint32_t inIndex) const { return GetWord(inIndex); }
 
-    void Append(const char* inWord) { mWords.push_back(inWord); }
+    void Append(const char* inWord)
+    {
+        mWords.push_back(inWord);
+        mPrepared.clear();
+    }
     // Empties this list and fills it with the words inFirst to the end of inSource.
     void CopyFrom(const SE_Parameters& inSource, uint32_t inFirst);
 
+    // The words as the engine found them on their first evaluation (none before); the list of
+    // words never changes after that, so neither do they.
+    std::vector<SE_PreparedWord>& GetPreparedWords() const { return mPrepared; }
+
 private:
     std::vector<const char*> mWords;
+    mutable std::vector<SE_PreparedWord> mPrepared;
 };

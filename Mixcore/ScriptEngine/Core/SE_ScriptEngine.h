@@ -3,8 +3,10 @@
 // command run on the data model's event thread only.
 #pragma once
 
+#include "IPC/IPC_RemoteProcess.h"
 #include "IPC/IPC_Timer.h"
 #include "LSCmn/Cmn_EventManager.h"
+#include "LSCmn/Cmn_Registry.h"
 #include "LSCmn/Cmn_String.h"
 #include "Mixcore/ScriptEngine/Core/SE_Command.h"
 #include "Mixcore/ScriptEngine/Core/SE_Expression.h"
@@ -29,7 +31,9 @@ struct SE_LineWords
     SE_Parameters mParameters;
 };
 
-class SE_ScriptEngine : public IF_EventHandler
+class SE_Control;
+
+class SE_ScriptEngine final : public IF_ScriptEngine, public IF_EventHandler
 {
 public:
     // The largest script file that can be read, in bytes.
@@ -40,13 +44,33 @@ public:
     SE_ScriptEngine& operator=(const SE_ScriptEngine&) = delete;
     ~SE_ScriptEngine();
 
+    // The options, kept in the registry and shown by the monitor.
+    void SetTraceProgress(bool inOn) override;
+    void SetTraceExecution(bool inOn) override;
+    void SetStopOnFailure(bool inOn) override;
+    bool GetTraceProgress() const { return mTraceProgress; }
+    bool GetTraceExecution() const { return mTraceExecution; }
+    bool GetStopOnFailure() const { return mStopOnFailure; }
+
+    void Init(IF_ScriptEngineMonitor* inMonitor) override;
+    // The program ends: the monitor is forgotten and the timer goes, the script stays loaded.
+    void Detach();
+    void AutoRun(bool inPaused) override;
     // Running: a started script runs in time slices of its timer on the event thread.
-    bool Load(const char* inScriptName);
-    bool Start();
-    bool Pause();
-    bool Step();
-    bool Resume();
-    bool Stop();
+    bool Load(const char* inScriptName) override;
+    bool Start() override;
+    bool Pause() override;
+    bool Step() override;
+    bool Resume() override;
+    bool Stop() override;
+    bool EditScript(const char* inScriptName) override;
+    bool ShowTrace() override;
+    void ResetTrace() override;
+    void DumpState() override;
+    void WriteHelp() override;
+    bool SetAutoRun(const char* inScriptName) override;
+    // Opens the file in its editor, closing the editor that this engine opened for it before.
+    bool OpenInEditor(const char* inPath);
     // Timer period in ms (1 to 10,000) and the share of it that one slice may run.
     void SetSpeed(uint32_t inPeriod, double inPercent);
     uint32_t GetTimerPeriod() const { return mTimerPeriod; }
@@ -58,6 +82,23 @@ public:
     bool ExecuteCurrentLine();
     // The script ends after the current command.
     void JumpToEnd() { mCurrentCommand = GetCommandCount(); }
+
+    // The block stack: the lines of the open blocks and of the pending function calls.
+    void PushLoop() { mLoops.push_back(mCurrentCommand); }
+    void PopLoop();
+    bool JumpToLoop();
+    SE_Control* GetLoopControl() const;
+    uint32_t GetLoopDepth() const { return static_cast<uint32_t>(mLoops.size()); }
+    // Block scans from the current line: to the line that closes the block opened there (true when
+    // found); to the next Else, ElseIf or EndIf of the current If block (none at the end); to the
+    // next EndFunction.
+    bool SkipBlock();
+    SE_Control* FindNextBranch();
+    bool SkipFunction();
+    // Function calls: to the Function line of the name (the Call line kept on the block stack),
+    // and back to the Call line, closing the function's open blocks.
+    bool CallFunction(const char* inFunctionName);
+    bool ReturnFromFunction();
 
     // Calling scripts: a return point names a script and the line to go on at; without a name,
     // the line after the current one of this script.
@@ -82,14 +123,23 @@ public:
     bool SplitWords(const char*& ioPosition, const char* inEnd, SE_LineWords& outWords);
 
     // Where script files are looked for, in order; by default the folders of the folder finder.
+    // The last one set holds the start-up script.
     void SetScriptFolders(std::vector<Cmn_String> inFolders);
 
     // The trace: the trace file, and the console while trace execution is on or the engine is
     // paused.
-    void Trace(const char* inFormat, ...) __attribute__((format(printf, 2, 3)));
-    bool OpenTraceFile(const char* inPath);
-    void CloseTraceFile();
+    __attribute__((format(printf, 2, 3))) void Trace(const char* inFormat, ...) override;
+    // A progress line: to the trace file while trace progress is on, and to the monitor.
+    void TraceProgress(const char* inFormat, ...) __attribute__((format(printf, 2, 3)));
+    // Selects the trace file of the log folder by name (none: "Script.log"), appended to or
+    // emptied; an empty name closes it.
+    void OpenTraceFile(const char* inName, bool inAppend);
+    void CloseTraceFile() { OpenTraceFile("", false); }
     void FlushTraceFile();
+    bool IsTraceFileOpen() const { return mTraceFile != nullptr; }
+    const Cmn_String& GetTraceFileName() const { return mTraceFileName; }
+    // The whole execution context: the script, its variables, the value and script stacks.
+    void TraceAll();
 
     // Messages of a running script: an error ends the script, a warning only reports.
     void ScriptError(const char* inFormat, ...) __attribute__((format(printf, 2, 3)));
@@ -108,6 +158,11 @@ public:
     void PushCallScope(const SE_Parameters& inWords, uint32_t inFirst);
     void PopScope();
     void SetInheritValues(bool inOn) { mInheritValues = inOn; }
+    // Whether the Random operation seeds its generator afresh from the clock at every use.
+    bool GetReseedRandom() const { return mReseedRandom; }
+    void SetReseedRandom(bool inOn) { mReseedRandom = inOn; }
+    bool GetForceOnlineChanges() const { return mForceOnlineChanges; }
+    void SetForceOnlineChanges(bool inOn) { mForceOnlineChanges = inOn; }
     // Empties the globals, the scopes (one is left, with "p_count" = 0) and the value stack.
     void ResetVariables();
 
@@ -128,6 +183,8 @@ public:
     // The words of a line, evaluated.
     bool EvaluateWord(const char* inWord, SE_Value& outValue);
     bool PushWord(const char* inWord);
+    // Postfix words from inFirst on, left to right, until one fails. What each word is, is found
+    // at their first evaluation and kept with the words.
     void PushWords(const SE_Parameters& inWords, uint32_t inFirst);
     bool EvaluateText(const char* inText, SE_Value& outValue);
     int32_t EvalInteger(const char* inWord);
@@ -142,6 +199,8 @@ public:
     // cached and cannot be compiled is a script error and 0.
     using MathFunctionMap = std::map<const char*, double (*)(double), SE_KeywordLess>;
     bool CompileExpression(const char* inWord);
+    // The cached tree of a word, or none when it was not compiled.
+    const SE_Expression* FindCompiledExpression(const char* inWord) const;
     double EvaluateExpression(const char* inWord);
     SE_ExpressionPtr ParseExpression(const char* inBegin, const char* inEnd);
 
@@ -149,10 +208,6 @@ public:
     uint32_t GetCurrentCommand() const { return mCurrentCommand; }
     void SetCurrentCommand(uint32_t inIndex) { mCurrentCommand = inIndex; }
     void SetLastTracedCommand(uint32_t inIndex) { mLastTracedCommand = inIndex; }
-
-    // Whether the Random operation seeds its generator afresh from the clock at every use.
-    void SetReseedRandom(bool inOn) { mReseedRandom = inOn; }
-    bool GetReseedRandom() const { return mReseedRandom; }
 
     ESE_State GetState() const { return mState; }
     void SetState(ESE_State inState);
@@ -182,20 +237,28 @@ private:
     ELineResult CompileInclude(IncludeSet& ioIncluded, const Cmn_String& inScriptName,
                                uint32_t inLineNumber, const char*& ioPosition, const char* inEnd);
     void FillMathFunctions();
+    void PrepareWords(const SE_Parameters& inWords);
+    bool PushPreparedWord(const char* inWord, const SE_PreparedWord& inPrepared);
     std::vector<Cmn_String> GetScriptFolders() const;
     SE_VariableMap& MapOf(const Cmn_String& inName);
     SE_Value* FindInScopes(const Cmn_String& inName, bool inCopyInward);
     template <typename T> bool PopAs(T& outValue, T (SE_Value::*inForm)() const);
     template <typename T>
     T EvalNumber(const char* inWord, T (SE_Value::*inForm)() const, const char* inWarning);
-    void Report(const char* inKind, const char* inTooComplex, uint32_t inLine, const char* inFormat,
-                va_list inArguments);
+    Cmn_String Report(const char* inKind, const char* inTooComplex, uint32_t inLine,
+                      const char* inFormat, va_list inArguments);
+    void StartRunning();
+    void WriteOption(const char* inName, bool inOn);
+    void TellMessage(const Cmn_String& inText);
+    void TellError(const Cmn_String& inText);
+    // The start-up script's path in the "Scripts" folder (created when missing).
+    bool FindAutoRunPath(Cmn_String& outPath) const;
+    void DeleteSavedState();
 
     Cmn_String mScriptName;
     std::vector<std::unique_ptr<SE_Command>> mCommands;
     std::vector<std::unique_ptr<SE_LineWords>> mCommandWords;
     std::map<Cmn_String, uint32_t> mScriptFunctions;
-    void StartRunning();
 
     std::unique_ptr<IPC_Timer> mTimer;
     uint32_t mTimerPeriod = 10;
@@ -207,13 +270,23 @@ private:
     SE_VariableMap* mLocalVariables = nullptr;
     std::vector<SE_Value> mStack;
     std::vector<SE_Value> mScriptStack;
+    std::vector<uint32_t> mLoops;
+    Cmn_String mTraceFileName = "Script.log";
+    bool mTraceExecution = false;
+    bool mTraceProgress = true;
+    bool mStopOnFailure = false;
     bool mInheritValues = false;
     bool mReseedRandom = false;
+    bool mForceOnlineChanges = false;
     std::vector<Cmn_String> mScriptFolders;
     bool mScriptFoldersSet = false;
-    bool mTraceExecution = false;
     FILE* mTraceFile = nullptr;
     ESE_State mState = eSE_State_None;
+    Cmn_Registry mSettings;
+    // The saved-state document's file in the auto-save folder; empty when that is unknown.
+    Cmn_String mStatePath;
+    std::map<Cmn_String, std::unique_ptr<IPC_RemoteProcess>> mEditors;
+    IF_ScriptEngineMonitor* mMonitor = nullptr;
     // Compiled expressions by their lower-cased word; kept for the life of the engine.
     std::map<Cmn_String, SE_ExpressionPtr> mExpressionCache;
     MathFunctionMap mMathFunctions;

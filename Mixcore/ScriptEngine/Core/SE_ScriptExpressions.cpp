@@ -452,6 +452,12 @@ bool SE_ScriptEngine::CompileExpression(const char* inWord)
     return true;
 }
 
+const SE_Expression* SE_ScriptEngine::FindCompiledExpression(const char* inWord) const
+{
+    const auto found = mExpressionCache.find(CacheKey(inWord, false));
+    return found == mExpressionCache.end() ? nullptr : found->second.get();
+}
+
 double SE_ScriptEngine::EvaluateExpression(const char* inWord)
 {
     auto found = mExpressionCache.find(CacheKey(inWord, false));

@@ -174,6 +174,8 @@ bool SE_ScriptEngine::SelectScript(const char* inScriptName)
         return false;
     ClearScript();
     mScriptName = inScriptName;
+    if (mSettings.Inited())
+        mSettings.Write("SE Last Script", mScriptName);
     return true;
 }
 

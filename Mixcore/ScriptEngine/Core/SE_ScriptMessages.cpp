@@ -2,6 +2,11 @@
 // and the traces of its variables and value stack.
 #include "Mixcore/ScriptEngine/Core/SE_ScriptEngine.h"
 
+#include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_FolderFinder.h"
+#include "Platform/Plt_CodePage.h"
+#include "Shared/LS_FolderFinder.h"
+
 #include <cctype>
 #include <cstring>
 
@@ -38,15 +43,27 @@ void SE_ScriptEngine::Trace(const char* inFormat, ...)
         std::fputs(text, mTraceFile);
 }
 
-void SE_ScriptEngine::Report(const char* inKind, const char* inTooComplex, uint32_t inLine,
-                             const char* inFormat, va_list inArguments)
+void SE_ScriptEngine::TraceProgress(const char* inFormat, ...)
 {
-    const Cmn_String message = Formatted(inTooComplex, inFormat, inArguments);
+    va_list arguments;
+    va_start(arguments, inFormat);
+    const Cmn_String text = Formatted("... (truncated).", inFormat, arguments);
+    va_end(arguments);
+    if (mTraceFile && mTraceProgress)
+        std::fprintf(mTraceFile, "%s\n", text.c_str());
+    TellMessage(text);
+}
+
+Cmn_String SE_ScriptEngine::Report(const char* inKind, const char* inTooComplex, uint32_t inLine,
+                                   const char* inFormat, va_list inArguments)
+{
+    Cmn_String message = Formatted(inTooComplex, inFormat, inArguments);
     Cmn_String line;
     GetLine(inLine, line);
     std::printf("%s\n%s%s\n", inKind, line.c_str(), message.c_str());
     if (mTraceFile)
         std::fprintf(mTraceFile, "%s\n    %s    %s\n", inKind, line.c_str(), message.c_str());
+    return message;
 }
 
 void SE_ScriptEngine::ScriptError(const char* inFormat, ...)
@@ -56,16 +73,91 @@ void SE_ScriptEngine::ScriptError(const char* inFormat, ...)
     Report("SCRIPT ERROR!", "...\nThe script attempted to report a too complex error message...\n",
            mLastTracedCommand, inFormat, arguments);
     va_end(arguments);
+    TellError("A script error occurred!");
     mCurrentCommand = GetCommandCount();
+    ShowTrace();
 }
 
 void SE_ScriptEngine::ScriptWarning(const char* inFormat, ...)
 {
     va_list arguments;
     va_start(arguments, inFormat);
-    Report("WARNING!", "...\nThe script attempted to report a too complex warning message...\n",
-           mCurrentCommand, inFormat, arguments);
+    const Cmn_String message =
+        Report("WARNING!", "...\nThe script attempted to report a too complex warning message...\n",
+               mCurrentCommand, inFormat, arguments);
     va_end(arguments);
+    TellError(Cmn_String("WARNING! ") + message);
+}
+
+void SE_ScriptEngine::OpenTraceFile(const char* inName, bool inAppend)
+{
+    const char* name = inName ? inName : "Script.log";
+    if (mTraceFile && Plt_CodePage::CompareNoCase(mTraceFileName.c_str(), name) == 0 &&
+        (inAppend || std::ftell(mTraceFile) == 0))
+        return;
+    mTraceFileName = name;
+    if (mTraceFile)
+        std::fclose(mTraceFile);
+    mTraceFile = nullptr;
+    Cmn_String folder;
+    if (!*name || !gLSFolderFinder.FindFolder(folder, eCmn_Folder_Log, true))
+        return;
+    if (folder.Last() != '/')
+        folder += '/';
+    mTraceFile = std::fopen(folder + name, inAppend ? "a+" : "w+");
+    if (mTraceFile)
+        std::fseek(mTraceFile, 0, SEEK_END);
+}
+
+void SE_ScriptEngine::FlushTraceFile()
+{
+    if (mTraceFile)
+        std::fflush(mTraceFile);
+}
+
+void SE_ScriptEngine::ResetTrace()
+{
+    const Cmn_String name = mTraceFileName;
+    OpenTraceFile(name, false);
+}
+
+bool SE_ScriptEngine::ShowTrace()
+{
+    FlushTraceFile();
+    Cmn_String folder;
+    if (!gLSFolderFinder.FindFolder(folder, eCmn_Folder_Log, false))
+        return Cmn_Assert::FailedVerify("gLSFolderFinder.FindFolder(path, eCmn_Folder_Log, false)",
+                                        __FILE__, __LINE__);
+    if (folder.Last() != '/')
+        folder += '/';
+    return OpenInEditor(folder + mTraceFileName);
+}
+
+void SE_ScriptEngine::TraceAll()
+{
+    Trace("Current execution context:\n");
+    Trace("  Script Name: %s\n", mScriptName.c_str());
+    Trace("  ");
+    TraceVariables();
+    Trace("  ");
+    TraceStack();
+    if (mScriptStack.empty())
+    {
+        Trace("  Script Stack: <empty>\n");
+        return;
+    }
+    Trace("  Script Resume Stack: %u value(s).\n", static_cast<unsigned>(mScriptStack.size()));
+    for (const SE_Value& entry : mScriptStack)
+        Trace("    %s\n", entry.AsString().c_str());
+}
+
+void SE_ScriptEngine::DumpState()
+{
+    const Cmn_String name = mTraceFileName;
+    OpenTraceFile("Current Script Engine State.log", false);
+    TraceAll();
+    ShowTrace();
+    OpenTraceFile(name, true);
 }
 
 bool SE_ScriptEngine::GetLine(uint32_t inIndex, Cmn_String& outLine)

@@ -1,7 +1,9 @@
 // Running a script: the states, the time slices of the timer on the event thread, and the
 // execution of one line. A waiting command returns false and gives the thread back at once.
 #include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_FS.h"
 #include "LSCmn/Cmn_Log.h"
+#include "LSCmn/Cmn_Registry.h"
 #include "LSCmn/Cmn_Time.h"
 #include "Mixcore/ScriptEngine/Core/SE_ScriptEngine.h"
 
@@ -25,7 +27,7 @@ void SE_ScriptEngine::SetSpeed(uint32_t inPeriod, double inPercent)
     mSliceLength = length > mTimerPeriod ? mTimerPeriod : length;
 }
 
-void SE_ScriptEngine::Reset(bool)
+void SE_ScriptEngine::Reset(bool inClearPreference)
 {
     mTimer.reset();
     SetState(eSE_State_Loaded);
@@ -35,12 +37,17 @@ void SE_ScriptEngine::Reset(bool)
     ResetVariables();
     mScriptStack.clear();
     mScriptStack.reserve(20);
+    mLoops.clear();
     for (const std::unique_ptr<SE_Command>& command : mCommands)
         command->Reset();
     SetSpeed(10, 50);
     mInheritValues = false;
     mReseedRandom = false;
+    mForceOnlineChanges = false;
     FlushTraceFile();
+    // Written by a console command while a script runs; it lasts no longer than the script.
+    if (inClearPreference)
+        Cmn_Preferences::Delete("DizezErevi Underreporting Disabled for Script");
 }
 
 void SE_ScriptEngine::StartRunning()
@@ -52,12 +59,28 @@ void SE_ScriptEngine::StartRunning()
     SetState(eSE_State_Running);
 }
 
+void SE_ScriptEngine::DeleteSavedState()
+{
+    if (!mStatePath.IsEmpty())
+        Cmn_FS::Delete(mStatePath);
+}
+
 bool SE_ScriptEngine::Load(const char* inScriptName)
 {
+    if (mState != eSE_State_Running)
+        ResetTrace();
+    Cmn_String message;
+    TellMessage(message.Printf("Loaded script '%s'.", inScriptName ? inScriptName : ""));
     if (!SelectScript(inScriptName))
+    {
+        TellError(message.Printf("Could not find '%s'.", inScriptName ? inScriptName : ""));
         return false;
+    }
     if (!LoadScript(inScriptName))
+    {
+        TellError(message.Printf("Could not parse '%s'.", inScriptName));
         return false;
+    }
     SetState(eSE_State_Loaded);
     return true;
 }
@@ -66,13 +89,20 @@ bool SE_ScriptEngine::Start()
 {
     if (mState != eSE_State_None && mState != eSE_State_Loaded)
         return false;
-    const Cmn_String name = mScriptName;
-    if (!Load(name) || mState != eSE_State_Loaded)
+    Cmn_String name = mScriptName;
+    if (name.IsEmpty() && mSettings.Inited())
+        mSettings.Read("SE Last Script", name);
+    if (!name.IsEmpty())
+        Load(name);
+    if (mState != eSE_State_Loaded)
         return false;
     if (mCommands.empty())
         return true;
     Reset(true);
+    OpenTraceFile("Script.log", false);
     Cmn_Trace("Started script '%s'\n", mScriptName.c_str());
+    Cmn_String message;
+    TellMessage(message.Printf("Started script '%s'.", mScriptName.c_str()));
     StartRunning();
     return true;
 }
@@ -83,13 +113,19 @@ bool SE_ScriptEngine::Pause()
     SetState(eSE_State_Paused);
     FlushTraceFile();
     Cmn_Trace("Paused script '%s'\n", mScriptName.c_str());
+    Cmn_String message;
+    TellMessage(message.Printf("Paused script '%s'.", mScriptName.c_str()));
+    FlushTraceFile();
     return true;
 }
 
 bool SE_ScriptEngine::Resume()
 {
     Cmn_Trace("Resumed script '%s'\n", mScriptName.c_str());
+    Cmn_String message;
+    TellMessage(message.Printf("Resumed script '%s'.", mScriptName.c_str()));
     StartRunning();
+    DeleteSavedState();
     return true;
 }
 
@@ -97,8 +133,11 @@ bool SE_ScriptEngine::Stop()
 {
     if (mState != eSE_State_Running && mState != eSE_State_Paused)
         return true;
+    DeleteSavedState();
     Reset(true);
     Cmn_Trace("Stopped script '%s'\n", mScriptName.c_str());
+    Cmn_String message;
+    TellMessage(message.Printf("Stopped script '%s'.", mScriptName.c_str()));
     return true;
 }
 
@@ -127,7 +166,11 @@ bool SE_ScriptEngine::ExecuteCurrentLine()
     if (mCurrentCommand >= mCommands.size())
     {
         if (!ReturnToCallingScript())
+        {
+            Cmn_String message;
+            TellMessage(message.Printf("End of Script '%s'.", mScriptName.c_str()));
             return false;
+        }
         // The ended script's call scope.
         PopScope();
         return true;

@@ -286,10 +286,80 @@ bool SE_ScriptEngine::PushWord(const char* inWord)
     return SE_RunOperation(*inWord == '$' ? inWord + 1 : inWord);
 }
 
+void SE_ScriptEngine::PrepareWords(const SE_Parameters& inWords)
+{
+    std::vector<SE_PreparedWord>& prepared = inWords.GetPreparedWords();
+    prepared.assign(inWords.Size(), SE_PreparedWord());
+    for (uint32_t i = 0; i < inWords.Size(); ++i)
+    {
+        const char* const word = inWords[i];
+        SE_PreparedWord& entry = prepared[i];
+        using EKind = SE_PreparedWord::EKind;
+        if (!word || !*word)
+            continue;
+        if (IsWordStart(*word))
+        {
+            entry.mKind = EKind::eVariable;
+            entry.mText = LowerCased(word);
+        }
+        else if (*word == '"')
+        {
+            const size_t length = std::strlen(word);
+            entry.mKind = EKind::eText;
+            entry.mText.Set(word + 1, length >= 2 ? static_cast<int32_t>(length - 2) : 0);
+        }
+        else if (*word == '\'')
+        {
+            entry.mExpression = FindCompiledExpression(word);
+            entry.mKind = entry.mExpression ? EKind::eExpression : EKind::eFromText;
+        }
+        else if (SE_StartsNumber(word))
+        {
+            entry.mKind = EKind::eNumber;
+            entry.mNumber = std::strtod(word, nullptr);
+        }
+        else if ((entry.mOperation = SE_FindOperation(*word == '$' ? word + 1 : word)))
+            entry.mKind = EKind::eOperation;
+    }
+}
+
+bool SE_ScriptEngine::PushPreparedWord(const char* inWord, const SE_PreparedWord& inPrepared)
+{
+    using EKind = SE_PreparedWord::EKind;
+    switch (inPrepared.mKind)
+    {
+    case EKind::eNumber:
+        PushNumber(inPrepared.mNumber);
+        return true;
+    case EKind::eText:
+        mStack.emplace_back().SetText(inPrepared.mText);
+        return true;
+    case EKind::eVariable:
+    {
+        SE_Value value;
+        const bool found = GetVariableValue(inPrepared.mText, value, true);
+        mStack.push_back(std::move(value));
+        return found;
+    }
+    case EKind::eOperation:
+        inPrepared.mOperation();
+        return true;
+    case EKind::eExpression:
+        PushNumber(inPrepared.mExpression->Evaluate());
+        return true;
+    case EKind::eFromText:
+        break;
+    }
+    return PushWord(inWord);
+}
+
 void SE_ScriptEngine::PushWords(const SE_Parameters& inWords, uint32_t inFirst)
 {
+    if (inWords.GetPreparedWords().size() != inWords.Size())
+        PrepareWords(inWords);
+    const std::vector<SE_PreparedWord>& prepared = inWords.GetPreparedWords();
     for (uint32_t i = inFirst; i < inWords.Size(); ++i)
-        if (!PushWord(inWords[i]))
+        if (!PushPreparedWord(inWords[i], prepared[i]))
             return;
 }
 

@@ -105,6 +105,13 @@ void SE_Value::SetText(const char* inText)
     mText = inText;
 }
 
+void SE_Value::SetText(const Cmn_String& inText)
+{
+    mIsNumber = 0;
+    mNumber = 0.0;
+    mText = inText;
+}
+
 void SE_Value::SetNumber(double inNumber)
 {
     mIsNumber = 1;

@@ -4,12 +4,14 @@
 #include "LSCmn/Cmn_String.h"
 
 #include <cstdint>
+#include <cstring>
 #include <map>
 
 class SE_Value
 {
 public:
     void SetText(const char* inText);
+    void SetText(const Cmn_String& inText);
     void SetNumber(double inNumber);
     void SetInteger(int32_t inValue) { SetNumber(inValue); }
     void SetInt64(int64_t inValue) { SetNumber(static_cast<double>(inValue)); }
@@ -39,5 +41,15 @@ private:
     Cmn_String mText;
 };
 
+// Byte-wise order of names, compared here rather than through the code page's call: a variable is
+// looked up on almost every word a script evaluates.
+struct SE_NameLess
+{
+    bool operator()(const Cmn_String& inLeft, const Cmn_String& inRight) const
+    {
+        return std::strcmp(inLeft.c_str(), inRight.c_str()) < 0;
+    }
+};
+
 // Variables by name, ordered byte-wise; callers lower-case the names.
-using SE_VariableMap = std::map<Cmn_String, SE_Value>;
+using SE_VariableMap = std::map<Cmn_String, SE_Value, SE_NameLess>;

@@ -14,14 +14,17 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace
 {
 // The input direct button on the screen: the strip options image stands at (872, 4) of the page,
 // the button (30 x 20) at (9, 2) in it, and the page below the 48-pixel header.
 constexpr Plt_Rect cInputDirectButton{881, 54, 911, 74};
-// Turns of the slow phase the test watches at most; a GUI that keeps up shows a blink in three.
-constexpr int32_t cTurnsWatched = 40;
+// Screens the test takes at most; a GUI that keeps up shows a blink in three.
+constexpr int32_t cScreensTaken = 24;
+// Turns of the slow phase that a wait for one phase passes over at most.
+constexpr int32_t cTurnsPassedOver = 10;
 
 // The smallest rectangle that holds every pixel where the two screens differ; empty when none.
 Plt_Rect DifferenceOf(const Plt_Bitmap& inA, const Plt_Bitmap& inB)
@@ -35,17 +38,14 @@ Plt_Rect DifferenceOf(const Plt_Bitmap& inA, const Plt_Bitmap& inB)
     return bounds.IsEmpty() ? Plt_Rect{} : bounds;
 }
 
-// The button's summed brightness: its lit picture is the brighter.
-int64_t BrightnessOf(const Plt_Bitmap& inScreen, const Plt_Rect& inRect)
+// The button's pixels on a screen.
+std::vector<Plt_Pixel> ButtonOf(const Plt_Bitmap& inScreen)
 {
-    int64_t sum = 0;
-    for (int32_t y = inRect.top; y < inRect.bottom; ++y)
-        for (int32_t x = inRect.left; x < inRect.right; ++x)
-        {
-            const Plt_Colour colour = Plt_PixelToColour(inScreen.GetPixel(x, y));
-            sum += Plt_GetRValue(colour) + Plt_GetGValue(colour) + Plt_GetBValue(colour);
-        }
-    return sum;
+    std::vector<Plt_Pixel> pixels;
+    for (int32_t y = cInputDirectButton.top; y < cInputDirectButton.bottom; ++y)
+        for (int32_t x = cInputDirectButton.left; x < cInputDirectButton.right; ++x)
+            pixels.push_back(inScreen.GetPixel(x, y));
+    return pixels;
 }
 
 class GUIBlinkingButton : public Kt::GUIProgramsTest
@@ -62,6 +62,24 @@ protected:
             { return inLine == "plain " + id || inLine.rfind("value " + id + " ", 0) == 0; },
             "the client was not told of property " + id);
         return mClient->Found();
+    }
+    // Until the slow phase turns to inPhase after the call: what the client printed before it is
+    // passed over, so that the screen taken next is of that turn.
+    bool WaitForSlowPhase(bool inPhase)
+    {
+        std::string line;
+        while (mClient->Process().ReadLine(line, 0))
+        {
+        }
+        const DM_Property<bool>& slowPhase = mConsole->mBlinkPhases[1];
+        for (int32_t turn = 0; turn < cTurnsPassedOver; ++turn)
+        {
+            if (!ClientIsToldOf(slowPhase))
+                return false;
+            if (mConsole->GetImageValue(slowPhase) == inPhase)
+                return true;
+        }
+        return false;
     }
 };
 } // namespace
@@ -80,41 +98,29 @@ TEST_F(GUIBlinkingButton, TheInputDirectButtonBlinksWithTheSlowPhaseAndNothingEl
     ASSERT_TRUE(mClient->Send(DM_ClientRequest::Set(direct->GetPropertyID(), true)));
     ASSERT_TRUE(ClientIsToldOf(*direct));
 
-    // A screen at each turn of the slow phase, half a blink apart: consecutive screens differ in
-    // the button alone, and a blink is the button changing twice running, lit and dark by turns.
-    const DM_Property<bool>& slowPhase = mConsole->mBlinkPhases[1];
+    // A screen at a turn of the slow phase to on, one at the next turn to off, and so on, half a
+    // blink apart: consecutive screens differ in the button alone, and a blink is the button
+    // lit, dark and lit again (or dark, lit, dark) in three screens running.
     Plt_Bitmap previous;
-    int32_t turns = 0;
-    int32_t changesRunning = 0;
-    bool lastBrighter = false;
-    for (; turns < cTurnsWatched && changesRunning < 2; ++turns)
+    std::vector<std::vector<Plt_Pixel>> buttons;
+    bool blinked = false;
+    for (int32_t taken = 0; taken < cScreensTaken && !blinked; ++taken)
     {
-        ASSERT_TRUE(ClientIsToldOf(slowPhase));
+        ASSERT_TRUE(WaitForSlowPhase(taken % 2 == 0));
         Plt_Bitmap screen = Screen();
         ASSERT_EQ(screen.Width(), 1024);
-        if (previous.IsEmpty())
+        if (!previous.IsEmpty())
         {
-            previous = std::move(screen);
-            continue;
+            const Plt_Rect changed = DifferenceOf(previous, screen);
+            ASSERT_EQ(changed.Intersect(cInputDirectButton), changed)
+                << "the screen changed at (" << changed.left << ", " << changed.top << ")-("
+                << changed.right << ", " << changed.bottom << ")";
         }
-        const Plt_Rect changed = DifferenceOf(previous, screen);
-        const bool brighter =
-            BrightnessOf(screen, cInputDirectButton) > BrightnessOf(previous, cInputDirectButton);
+        buttons.push_back(ButtonOf(screen));
         previous = std::move(screen);
-        if (changed.IsEmpty())
-        {
-            changesRunning = 0;
-            continue;
-        }
-        ASSERT_EQ(changed.Intersect(cInputDirectButton), changed)
-            << "the screen changed at (" << changed.left << ", " << changed.top << ")-("
-            << changed.right << ", " << changed.bottom << ")";
-        if (changesRunning == 1)
-            EXPECT_NE(brighter, lastBrighter) << "the button turned back";
-        lastBrighter = brighter;
-        ++changesRunning;
+        const size_t n = buttons.size();
+        blinked = n >= 3 && buttons[n - 3] != buttons[n - 2] && buttons[n - 3] == buttons[n - 1];
     }
-    EXPECT_EQ(changesRunning, 2) << "the button did not blink in " << turns
-                                 << " turns of the slow phase";
+    EXPECT_TRUE(blinked) << "the button did not blink in " << buttons.size() << " screens";
     EXPECT_TRUE(mConsole->GetImageValue(*direct)) << "input direct stayed on throughout";
 }

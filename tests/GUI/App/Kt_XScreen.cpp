@@ -90,4 +90,45 @@ void XScreen::Click(int inX, int inY, unsigned int inButton)
     }
     XFlush(x);
 }
+
+void XScreen::Drag(int inFromX, int inFromY, int inToX, int inToY, int inSteps)
+{
+    ::Display* x = Connection(mDisplay);
+    const auto button = [&](int inType, int inX, int inY)
+    {
+        XEvent event{};
+        event.xbutton.type = inType;
+        event.xbutton.display = x;
+        event.xbutton.window = mWindow;
+        event.xbutton.root = DefaultRootWindow(x);
+        event.xbutton.same_screen = True;
+        event.xbutton.button = Button1;
+        event.xbutton.state = inType == ButtonRelease ? Button1Mask : 0;
+        event.xbutton.x = event.xbutton.x_root = inX;
+        event.xbutton.y = event.xbutton.y_root = inY;
+        XSendEvent(x, mWindow, True, inType == ButtonPress ? ButtonPressMask : ButtonReleaseMask,
+                   &event);
+    };
+    XWarpPointer(x, None, DefaultRootWindow(x), 0, 0, 0, 0, inFromX, inFromY);
+    button(ButtonPress, inFromX, inFromY);
+    for (int step = 1; step <= inSteps; ++step)
+    {
+        const int atX = inFromX + (inToX - inFromX) * step / inSteps;
+        const int atY = inFromY + (inToY - inFromY) * step / inSteps;
+        XWarpPointer(x, None, DefaultRootWindow(x), 0, 0, 0, 0, atX, atY);
+        XEvent event{};
+        event.xmotion.type = MotionNotify;
+        event.xmotion.display = x;
+        event.xmotion.window = mWindow;
+        event.xmotion.root = DefaultRootWindow(x);
+        event.xmotion.same_screen = True;
+        event.xmotion.state = Button1Mask;
+        event.xmotion.x = event.xmotion.x_root = atX;
+        event.xmotion.y = event.xmotion.y_root = atY;
+        XSendEvent(x, mWindow, True, PointerMotionMask | Button1MotionMask, &event);
+        XFlush(x);
+    }
+    button(ButtonRelease, inToX, inToY);
+    XFlush(x);
+}
 } // namespace Kt

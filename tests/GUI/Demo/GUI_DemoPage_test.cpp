@@ -3,8 +3,10 @@
 #include "GUI/Demo/GUI_DemoPage.h"
 
 #include "tests/GUI/Kt_GUISupport.h"
+#include "tests/GUI/Kt_TextLayout.h"
 #include "tests/Platform/GUI/Kt_Pictures.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace
@@ -28,6 +30,17 @@ TEST_F(GUI_DemoPageTest, TheDemoPageMatchesItsGoldenImage)
     ASSERT_TRUE(mPage.CreatePage());
     mDesk.Pump();
     EXPECT_TRUE(Kt::MatchesGolden(mDisplay.Screen(), "demo_page"));
+}
+
+TEST_F(GUI_DemoPageTest, NoTextIsCutOrCovered)
+{
+    GUI_DrawLedger ledger;
+    ASSERT_TRUE(mPage.CreatePage());
+    mDesk.Pump();
+    ledger.Clear();
+    mPage.Invalidate();
+    mDesk.Pump();
+    EXPECT_THAT(KtGUI::TextLayoutFaults(ledger), testing::IsEmpty());
 }
 
 TEST_F(GUI_DemoPageTest, RepaintingPartsAcrossTheOverlapGivesTheSamePicture)

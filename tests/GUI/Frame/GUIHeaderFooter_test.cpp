@@ -5,6 +5,7 @@
 #include "GUI/Toolkit/Panes/GUI_ProgressBarPane.h"
 #include "Platform/GUI/Plt_DC.h"
 #include "tests/GUI/Kt_HeaderFooterDesk.h"
+#include "tests/GUI/Kt_TextLayout.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -136,6 +137,43 @@ TEST_F(GUIHeaderFooterTest, TheFooterPlacesItsPanesAsTheLayoutSays)
         EXPECT_EQ(mDisplay.Screen().GetPixel(point.x, point.y + 723) & 0xFFFFFF,
                   expected.GetPixel(point.x, point.y) & 0xFFFFFF)
             << point.x << "," << point.y;
+    }
+}
+
+// Every text of the header and the footer lies whole in its pane, clear of the others: the tabs,
+// Config/Show, the snapshots, the time code with its generator, and the footer messages with and
+// without the progress bar: a long one, and a knob's value in the large look of priority 3.
+TEST_F(GUIHeaderFooterTest, NoTextOfTheHeaderOrTheFooterIsCutOrCovered)
+{
+    mProperties.timeCodeSource.AssignValue(2);
+    mProperties.currentTimeCode.AssignValue(DM_TimeCode::Make(23, 59, 59, 29, 0));
+    mProperties.currentSnapshot.AssignValue(DM_SnapshotTarget{998});
+    mProperties.lastRecalled.AssignValue(999);
+    Create();
+    mFooter->OnSnapshotPositionChanged(0);
+    GUI_DrawLedger ledger;
+    const auto faults = [&]
+    {
+        ledger.Clear();
+        mHeader->Invalidate();
+        mFooter->Invalidate();
+        mDesk.Pump();
+        return KtGUI::TextLayoutFaults(ledger);
+    };
+    EXPECT_THAT(faults(), IsEmpty());
+    const struct
+    {
+        int32_t priority;
+        const char* text;
+    } messages[] = {{0, "Snapshot 999 recalled: Main Stage Changeover"}, {3, "-12.5 dB"}};
+    for (const auto& message : messages)
+    {
+        SCOPED_TRACE(message.priority);
+        mFooter->SetMessage(message.priority, message.text);
+        mFooter->ShowProgress(true);
+        EXPECT_THAT(faults(), IsEmpty());
+        mFooter->ShowProgress(false);
+        EXPECT_THAT(faults(), IsEmpty());
     }
 }
 

@@ -44,6 +44,44 @@ inline std::vector<std::string> MenuItems(const GUI_PopupMenu& inMenu, bool inSh
     return items;
 }
 
+// Every item of a menu and its submenus: "title/item", its answer, whether it is enabled (an item
+// of a disabled submenu counts as disabled) and its marks; a submenu is listed too, before its
+// items, with an empty answer.
+struct MenuEntry
+{
+    std::string path;
+    std::string answer;
+    bool enabled;
+    uint32_t marks;
+};
+
+inline void CollectMenuEntries(const GUI_PopupMenu& inMenu, const Plt_Menu* inLevel,
+                               const std::string& inPath, bool inEnabled,
+                               std::vector<MenuEntry>& outEntries)
+{
+    for (int32_t position = 0; position < inLevel->GetItemCount(); ++position)
+    {
+        Plt_MenuItemInfo info;
+        info.mask = kMIIM_State | kMIIM_ID | kMIIM_SubMenu;
+        inLevel->GetItemInfo(position, true, info);
+        const GUI_PopupMenuItem* item = inMenu.GetItem(info.id);
+        if (item == nullptr || (item->mStyle & GUI_PopupMenuItem::eStyle_Separator) != 0)
+            continue;
+        const bool enabled = inEnabled && (info.state & kMFS_Grayed) == 0;
+        const std::string path = inPath + item->mDisplayText.c_str();
+        outEntries.push_back({path, item->mAnswerText.c_str(), enabled, item->mStyle});
+        if (info.subMenu != nullptr)
+            CollectMenuEntries(inMenu, info.subMenu, path + "/", enabled, outEntries);
+    }
+}
+
+inline std::vector<MenuEntry> AllMenuItems(const GUI_PopupMenu& inMenu)
+{
+    std::vector<MenuEntry> entries;
+    CollectMenuEntries(inMenu, inMenu.GetRoot().mMenu, "", true, entries);
+    return entries;
+}
+
 class PaneTest : public Kt::ConsoleInBlock
 {
 protected:

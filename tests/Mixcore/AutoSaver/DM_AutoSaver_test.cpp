@@ -11,6 +11,8 @@
 #include <gmock/gmock.h>
 
 #include <deque>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -232,11 +234,17 @@ TEST_F(DM_AutoSaverTest, TheFileIsFiledIntoTheHistoryUnderTheTimeWithItsComment)
     Cmn_String preserved;
     ASSERT_TRUE(gLSFolderFinder.FindFolder(preserved, eLS_Folder_HistoryPreserved, true));
     // Two files filed in one minute: the second takes " - 1"; a minute that turns between them
-    // names them apart, and the test runs again.
+    // names them apart, and the test runs again from an empty folder, its log and boxes counted
+    // from the start of the attempt.
     Cmn_String name;
+    std::optional<KtLog::Mark> mark;
+    size_t shownBefore = 0;
     for (int attempt = 0; attempt < 3; ++attempt)
     {
-        Cmn_FS::DeleteAll(preserved + "*", false);
+        for (const auto& entry : std::filesystem::directory_iterator(preserved.c_str()))
+            std::filesystem::remove_all(entry.path());
+        mark.emplace();
+        shownBefore = mBox.GetShown().size();
         name = Cmn_String("Saved ") + St_Document::GetTimeStampText(Cmn_String(), false);
         WriteAutoSaveFile("first");
         mSaver.DiscardSettings(eDM_Discard_MoveToHistory, "Console settings before clearing.",
@@ -256,20 +264,20 @@ TEST_F(DM_AutoSaverTest, TheFileIsFiledIntoTheHistoryUnderTheTimeWithItsComment)
     EXPECT_NE(Plt_File::GetAttributes(second.c_str()), Plt_File::cInvalidAttributes);
     // Copied: the file stays.
     EXPECT_TRUE(mSaver.AutoSaveFileExists());
-    EXPECT_THAT(mMark.Since(), HasSubstr("Preserved settings as '" + std::string(first.c_str()) +
+    EXPECT_THAT(mark->Since(), HasSubstr("Preserved settings as '" + std::string(first.c_str()) +
                                          "' \"Console settings before clearing.\""));
     const std::vector<Plt_ScriptedMessageBox::Shown> shown = mBox.GetShown();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].mCaption, "Auto-Saved Settings Preserved");
+    ASSERT_EQ(shown.size(), shownBefore + 1);
+    EXPECT_EQ(shown.back().mCaption, "Auto-Saved Settings Preserved");
     const std::string displayed =
         "'" + std::string(DM_FixTimeSeparator(Cmn_String("Preserved Shows/") + name).c_str()) +
         " - 1'";
-    EXPECT_THAT(shown[0].mText, HasSubstr(displayed));
+    EXPECT_THAT(shown.back().mText, HasSubstr(displayed));
 
     mSaver.DiscardSettings(eDM_Discard_Delete, "", false);
     EXPECT_FALSE(mSaver.AutoSaveFileExists());
     // Without the file there is nothing to file.
     mSaver.DiscardSettings(eDM_Discard_MoveToHistory, "gone", false);
-    EXPECT_EQ(mBox.GetShown().size(), 1u);
+    EXPECT_EQ(mBox.GetShown().size(), shownBefore + 1);
 }
 } // namespace

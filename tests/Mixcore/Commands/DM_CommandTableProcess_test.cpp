@@ -10,6 +10,7 @@
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
 #include "Mixcore/Public/Events/DM_Event.h"
 #include "Mixcore/Public/Messages/DM_CommandMessage.h"
+#include "Mixcore/ScriptEngine/IF_ScriptEngine.h"
 #include "tests/Mixcore/Kt_DMClientPeer.h"
 #include "tests/Mixcore/Kt_MixcoreRun.h"
 #include "tests/Support/Kt_Child.h"
@@ -61,6 +62,14 @@ public:
         mGUI->Send(DM_ClientRequest::Set(inProperty.GetPropertyID(), inValue));
     }
     DM_SharedConsole& Console() { return *mConsole; }
+    // A script-engine command record with its text.
+    void ScriptCommand(int32_t inCommand, const char* inText)
+    {
+        mGUI->Send(DM_ClientRequest::Text(
+            mConsole->mCommanders[0].GetPropertyID(), kClientMask_DataModel,
+            DM_Commander::ConvertToString(DM_Command{9, inCommand, {0, 0, 0}}, Cmn_String(inText))
+                .c_str()));
+    }
     void Command(int32_t inDomain, int32_t inCommand, int32_t inA1 = 0, int32_t inA2 = 0)
     {
         mGUI->Send(DM_ClientRequest::Set(mConsole->mCommanders[0].GetPropertyID(),
@@ -155,7 +164,8 @@ protected:
             EXPECT_EQ(line.find(kRefused), std::string::npos) << line;
     }
 
-    std::string mProgram = "Mixcore";
+    // Its own script folder: the script-engine rows write their script there.
+    std::string mProgram = KtMixcore::ProgramInHome();
     KtMixcore::Process mMixcore;
     IPC_SharedMemory mBlock{cDataModelDataName};
     std::unique_ptr<DM_SharedConsole> mConsole;
@@ -186,6 +196,22 @@ const DM_PropertyBase& BulkChange(DM_SharedConsole& inConsole)
 const DM_PropertyBase& TargetChange(DM_SharedConsole& inConsole)
 {
     return DM_TargetChangeNotice(inConsole);
+}
+const DM_PropertyBase& ScriptState(DM_SharedConsole& inConsole)
+{
+    return inConsole.mScriptEngineState;
+}
+// A script that never ends by itself.
+constexpr const char* kLoopScript = "KtLoop.txt";
+void WriteLoopScript(DM_CommandTableProcess&)
+{
+    KtMixcore::WriteScript(kLoopScript, "Repeat\nUntil 0\n");
+}
+void StartLoopScript(DM_CommandTableProcess& ioTest)
+{
+    WriteLoopScript(ioTest);
+    ioTest.ScriptCommand(0, kLoopScript);
+    ioTest.ScriptCommand(6, "");
 }
 
 // There are inCount snapshots.
@@ -461,19 +487,44 @@ TEST_F(DM_CommandTableProcess, EveryDomainAndCommandReachesItsOperation)
         {8, 1, 0, 0, 0, nullptr, TargetChange},
         {8, 2, 0, 0, 0, nullptr, TargetChange},
         {8, 3, 0, 0, 0, nullptr, TargetChange},
-        // Script engine: none is current.
-        {9, 0, 0, 0, 0, "Show.js", {}, {}, "Script command 0: no script engine is current."},
-        {9, 1, 0, 0, 0, "", {}, {}, "Script command 1: no script engine is current."},
-        {9, 2, 0, 0, 0, nullptr, {}, {}, "Script command 2: no script engine is current."},
-        {9, 3, 0, 0, 0, nullptr, {}, {}, "Script command 3: no script engine is current."},
-        {9, 4, 0, 0, 0, nullptr, {}, {}, "Script command 4: no script engine is current."},
-        {9, 5, 0, 0, 0, nullptr, {}, {}, "Script command 5: no script engine is current."},
+        // The script engine: a script that loops without end is loaded, started, paused,
+        // stepped, resumed and stopped. Showing the trace (3) and dumping the state (4) open an
+        // editor on the desktop, which a test does not do. The engine is Loaded from the start-up
+        // on, and the start shows that the load found the script. A JavaScript load leaves no
+        // engine current: the JavaScript engine is not built.
+        {9,
+         0,
+         0,
+         0,
+         0,
+         kLoopScript,
+         {},
+         Is(&DM_SharedConsole::mScriptEngineState, eSE_State_Loaded),
+         nullptr,
+         WriteLoopScript},
+        {9, 6, 0, 0, 0, nullptr, ScriptState,
+         Is(&DM_SharedConsole::mScriptEngineState, eSE_State_Running),
+         "Started script 'KtLoop.txt'"},
+        {9, 7, 0, 0, 0, nullptr, ScriptState, {}, "Paused script 'KtLoop.txt'"},
+        {9, 8, 0, 0, 0, nullptr, {}, Is(&DM_SharedConsole::mScriptEngineState, eSE_State_Paused)},
+        {9, 9, 0, 0, 0, nullptr, ScriptState, {}, "Resumed script 'KtLoop.txt'"},
+        {9, 10, 0, 0, 0, nullptr, ScriptState,
+         Is(&DM_SharedConsole::mScriptEngineState, eSE_State_Loaded),
+         "Stopped script 'KtLoop.txt'"},
+        {9, 1, 0, 0, 0, "absent.txt"},
+        {9, 2, 0, 0, 0, "absent.txt"},
+        {9, 5, 0, 0, 0, nullptr, {}, {}, "The script help page is not built yet"},
+        {9, 11, 0, 0, 0, nullptr, {}, Is(&DM_SharedConsole::mScriptEngineState, eSE_State_Loaded)},
+        {9,
+         0,
+         0,
+         0,
+         0,
+         "Show.js",
+         {},
+         {},
+         "The JavaScript engine is not built yet: 'Show.js' is not loaded."},
         {9, 6, 0, 0, 0, nullptr, {}, {}, "Script command 6: no script engine is current."},
-        {9, 7, 0, 0, 0, nullptr, {}, {}, "Script command 7: no script engine is current."},
-        {9, 8, 0, 0, 0, nullptr, {}, {}, "Script command 8: no script engine is current."},
-        {9, 9, 0, 0, 0, nullptr, {}, {}, "Script command 9: no script engine is current."},
-        {9, 10, 0, 0, 0, nullptr, {}, {}, "Script command 10: no script engine is current."},
-        {9, 11, 0, 0, 0, nullptr, {}, {}, "Script command 11: no script engine is current."},
         // Effect cards: none stand-alone.
         {10, 0, 1, 0, 0, nullptr, {}, {}, "Effect card 1: no effect cards on this console."},
         {10, 1, 1, 0, 0, nullptr, {}, {}, "Effect card 1: no effect cards on this console."},
@@ -848,7 +899,8 @@ TEST_F(DM_CommandTableLauncher, ClearingTheConsoleAsksTheLauncher)
 {
     Check({1, 5, 1});
     EXPECT_EQ(NextRequest(), "request 4 0");
-    Check({1, 5, 0, 0, 0, nullptr, {}, {}, "Script command 10: no script engine is current."});
+    // A clear of the user's stops the running script first.
+    Check({1, 5, 0, 0, 0, nullptr, {}, {}, "Stopped script 'KtLoop.txt'", StartLoopScript});
     EXPECT_EQ(NextRequest(), "request 3 0");
 }
 } // namespace

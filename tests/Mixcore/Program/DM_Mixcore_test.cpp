@@ -6,6 +6,7 @@
 #include "IPC/IPC_SingletonProcess.h"
 #include "LSCmn/Cmn_CrashMonitor.h"
 #include "LSCmn/Cmn_Registry.h"
+#include "LSCmn/Cmn_Time.h"
 #include "Mixcore/Clients/DM_UpdateBlocks.h"
 #include "Mixcore/MixEngine/DSPNumbers/CME_DSPNumbers.h"
 #include "Mixcore/MixEngine/DSPNumbers/CME_DSPTables.h"
@@ -889,6 +890,27 @@ public:
                 return false;
         return true;
     }
+    // Reads the client's lines up to one that begins with inStart and ends with inEnd; false at
+    // the client's end or after kLineBound; mLastSeen keeps the last line that began so.
+    bool WaitForLine(const std::string& inStart, const std::string& inEnd = "")
+    {
+        const uint64_t deadline = Cmn_Time::GetInMilliseconds() + kLineBound;
+        std::string line;
+        for (uint64_t now = Cmn_Time::GetInMilliseconds(); now < deadline;
+             now = Cmn_Time::GetInMilliseconds())
+        {
+            if (!mGUI.ReadLine(line, static_cast<int>(deadline - now)))
+                return false;
+            if (line.rfind(inStart, 0) != 0)
+                continue;
+            mLastSeen = line;
+            if (line.size() >= inEnd.size() &&
+                line.compare(line.size() - inEnd.size(), inEnd.size(), inEnd) == 0)
+                return true;
+        }
+        return false;
+    }
+    std::string mLastSeen;
     int Close()
     {
         mGUI.CloseInput();
@@ -1417,6 +1439,56 @@ TEST_F(DM_MixcoreOnCards, ARequestThatFailsOnTheMasterDSPLeavesTheRestOfItsFrame
     EXPECT_EQ(0, mixcore->Wait());
 }
 
+// A stall of the master DSP turns its host port off; once the DSP takes its FIFO again the port is
+// handed over anew and is on again: the change made meanwhile reaches the DSP (its images are
+// written from their copies), later changes reach it at once, and the heartbeat goes on.
+TEST_F(DM_MixcoreOnCards, TheMasterDSPsHostPortIsBackOnceTheDSPAnswersAgain)
+{
+    auto mixcore = StartOnCards("reset");
+    ASSERT_TRUE(ReadUntil(*mixcore, kStageOpened));
+    IPC_SharedMemory block(cDataModelDataName);
+    const void* consoleImage = DM_OpenConsoleImage(block);
+    ASSERT_NE(nullptr, consoleImage);
+    DM_SharedConsole console(consoleImage);
+    RequestingClient gui(console);
+    ASSERT_TRUE(gui.Connect());
+    Plt_DSPSimBlock cards;
+    ASSERT_EQ(Plt_DSPSimBlock::eOpen_Ok, cards.Open());
+    const DM_Control& fader = console.mStrips.mMicLineStrips[0].mFader;
+    constexpr uint32_t kFaderBit = 552; // channel 1's fader in the master image
+    const auto setFader = [&](int32_t inLevel)
+    {
+        return gui.SendAndWait({Kt::Hex(DM_ClientRequest::Set(fader.GetPropertyID(), inLevel))});
+    };
+    ASSERT_TRUE(setFader(-250));
+    const uint32_t at250 = FieldOnCards(cards, 0, kFaderBit, 24);
+    ASSERT_TRUE(setFader(-120));
+    const uint32_t at120 = FieldOnCards(cards, 0, kFaderBit, 24);
+    ASSERT_NE(at250, at120);
+
+    ASSERT_EQ(0, Kt::DSPSimTool({"inject", "--node", "0", "stall", "on"}));
+    ASSERT_TRUE(
+        ReadUntil(*mixcore, "Meter thread caught a host port exception 'GotTimeout' on node 0."));
+    ASSERT_TRUE(setFader(-250));
+    EXPECT_EQ(at120, FieldOnCards(cards, 0, kFaderBit, 24)) << "the port is off";
+    // A try while the DSP still stalls leaves the port off.
+    ASSERT_TRUE(ReadUntil(*mixcore, "The host port of node 0 is off and its DSP does not answer"));
+    ASSERT_EQ(0, Kt::DSPSimTool({"inject", "--node", "0", "stall", "off"}));
+    ASSERT_TRUE(ReadUntil(*mixcore, "The host port of node 0 answers again"));
+    EXPECT_EQ(at250, FieldOnCards(cards, 0, kFaderBit, 24));
+    ASSERT_TRUE(setFader(-120));
+    EXPECT_EQ(at120, FieldOnCards(cards, 0, kFaderBit, 24));
+    // The Meter thread, which the failure ended, runs again.
+    IPC_Event guiMeters(cMeterDataForGUIEventName, false, false);
+    ASSERT_TRUE(guiMeters.ResetEvent());
+    EXPECT_TRUE(guiMeters.WaitForEvent(kLineBound));
+
+    EXPECT_EQ(0, gui.Close());
+    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+    ReadToEnd(*mixcore);
+    EXPECT_EQ(0, mixcore->Wait());
+}
+
 // A meter value the master DSP writes reaches the channel's meter record in the console block
 // within two meter passes (the second pass starts after the first one that ended after the
 // value), and each pass sets both meter events.
@@ -1552,6 +1624,105 @@ TEST_F(DM_MixcoreOnCardsWithClient, AStereoChangeMovesTheChannelsOnTheDSPs)
     for (uint32_t dspChannel : {0u, 1u})
         EXPECT_EQ(0u, FieldOnCards(mCards, uint32_t(channelNode), 24 * dspChannel, 24));
     EXPECT_EQ(1u, FieldOnCards(mCards, uint32_t(channelNode), 24 * 2, 24));
+    Quit();
+}
+
+// The stage rack's card block in the ring buffer after new cards and a phantom-power and a pad
+// change: the card codes of the rack's cards, the analog input cards' words with their 48 V bits
+// low and their pad bits high, the analog output card's word with a bit per output that is not
+// muted (the stage is open, so none is) and the A-Net card's word with its all-unmuted bit.
+TEST_F(DM_MixcoreOnCardsWithClient, StageChangesReachTheStageRacksCardBlock)
+{
+    StartWithClient();
+    IPC_SharedMemory ring(cRingBufferBlockName);
+    ASSERT_TRUE(ring.Open(true));
+    const auto* block = static_cast<const uint8_t*>(ring.GetUserDataPtr()) + 22400;
+    const auto bytes = [&]
+    {
+        return std::vector<uint8_t>(block, block + 36);
+    };
+
+    SStageCards<PStageRackCards> cards;
+    for (int32_t slot = 0; slot < 6; ++slot)
+        cards.mCards[slot] = 1; // analog inputs
+    cards.mCards[6] = 2;        // an analog output
+    cards.mCards[7] = 5;        // an A-Net output
+    ASSERT_TRUE(Set(mConsole->mStageCards[0], cards));
+    ASSERT_TRUE(Set(mConsole->mPhantomPowers[0], true));
+    ASSERT_TRUE(Set(mConsole->mPhantomPowers[9], true));
+    ASSERT_TRUE(Set(mConsole->mPads[1], true));
+    const std::vector<uint8_t> expected = {2,    2,    2, 2, 2, 2, 1, 5, 0, 0, 0, 0, // card codes
+                                           0x01, 0x02, // inputs 1-8: 48 V on 1, pad on 2
+                                           0x02, 0x00, // inputs 9-16: 48 V on 10
+                                           0,    0,    0, 0, 0, 0, 0, 0, // inputs 17-48
+                                           0xFF, 0x00,                   // outputs 1-8 unmuted
+                                           0x00, 0x20, // outputs 9-16: the A-Net card, unmuted
+                                           0,    0,    0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(bytes(), expected);
+
+    // New cards are written empty first; 100 ms later the rack gets everything again.
+    cards.mCards[1] = 0;
+    ASSERT_TRUE(Set(mConsole->mStageCards[0], cards));
+    std::vector<uint8_t> after = expected;
+    after[1] = 0;
+    EXPECT_EQ(bytes(), after);
+    Quit();
+}
+
+namespace
+{
+// The same on a mix rack: a stage I/O hub on snake A.
+class DM_MixcoreOnHubWithClient : public DM_MixcoreOnCardsWithClient
+{
+protected:
+    void SetUp() override
+    {
+        DM_MixcoreOnCardsWithClient::SetUp();
+        ASSERT_EQ(0, Kt::DSPSimTool({"init", "mix-rack-hub"}));
+    }
+    // The master DSP reports a new hub status word.
+    static void ReportHubStatus(uint32_t inWord)
+    {
+        ASSERT_EQ(0,
+                  Kt::DSPSimTool({"inject", "--node", "0", "meter", "--word",
+                                  std::to_string(334008 / 24), std::to_string(inWord | 0x800000)}));
+    }
+};
+} // namespace
+
+// The status polling reads the hub's status word while its new-status bit is set, clears the bit
+// on the DSP, traces what changed and publishes the record to the console's hub status (the power
+// supplies in its first two words, the clock's bits in the third); a word clock lost for a moment
+// raises the word-clock alert with its text.
+TEST_F(DM_MixcoreOnHubWithClient, AHubStatusReportReachesTheConsoleAndALostWordClockItsAlert)
+{
+    StartWithClient();
+    // The copy reads the data model's values in its block.
+    ASSERT_EQ(nullptr, mConsole->CheckCompatibility(mBlock.GetUserDataSize()));
+    const auto hub = [&](uint32_t inA, uint32_t inB, uint32_t inClock)
+    {
+        const CME_Brel48Status status = DM_HubStatus(*mConsole).GetValue();
+        return status.mWords[0] == inA && status.mWords[1] == inB && status.mWords[2] == inClock;
+    };
+    // PLL locked, word clock in use and selected, both supplies good.
+    ReportHubStatus(0x8 | 0x3 | 0x40 | 0x200 | 0x400);
+    ASSERT_TRUE(Kt::WaitUntil([&] { return hub(1, 1, 0x17); }, kLineBound));
+    EXPECT_EQ(0u, FieldOnCards(mCards, 0, 334008 + 23, 1)) << "the new-status bit is cleared";
+    ASSERT_TRUE(ReadUntil(*mMixcore, "Power B good."));
+    for (const char* line :
+         {"Brel48 PLL locked.", "WCLK in use.", "WCLK selected.", "Power A good."})
+        EXPECT_EQ(1, Count(line)) << line;
+
+    // Supply B fails and the word clock is lost for a moment.
+    ReportHubStatus(0x8 | 0x3 | 0x4 | 0x40 | 0x200);
+    const std::string alert = std::to_string(mConsole->mAlerts5[1].GetPropertyID());
+    ASSERT_TRUE(mGUI->WaitForLine(
+        "text " + alert + " 'The word clock was lost for a moment, but is now working normally."))
+        << mGUI->mLastSeen;
+    EXPECT_EQ(static_cast<EAlertControl>(1), mConsole->mAlerts5[1].GetValue());
+    EXPECT_TRUE(hub(1, 0, 0x1F));
+    ASSERT_TRUE(ReadUntil(*mMixcore, "Power B bad."));
+    EXPECT_EQ(1, Count("WCLK lost."));
     Quit();
 }
 

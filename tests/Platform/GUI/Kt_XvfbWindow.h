@@ -21,9 +21,9 @@ struct XvfbWindow
 
     // Empty once the server runs, else why not (a test without one fails); Open then opens the
     // window on it.
-    std::string StartServer()
+    std::string StartServer(const char* inScreen = "1024x768x24")
     {
-        const std::string failure = server.Start();
+        const std::string failure = server.Start(inScreen);
         if (failure.empty())
         {
             displayEnv.emplace("DISPLAY", server.Display().c_str());

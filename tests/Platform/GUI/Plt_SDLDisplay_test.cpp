@@ -62,4 +62,68 @@ TEST(Plt_SDLDisplay, ShowsTheFrameBufferInARealWindow)
     EXPECT_TRUE(moved);
     XCloseDisplay(other);
 }
+
+// On a screen less high than the frame the window keeps the frame's proportions within the screen
+// and shows all of it: the bottom rows (where the alerts' bars lie) and the top ones reach the
+// window, and the pointer's place in the window comes back in frame coordinates.
+TEST(Plt_SDLDisplay, OnASmallerScreenTheWindowShowsTheWholeFrameScaledDown)
+{
+    Kt::XvfbWindow x;
+    ASSERT_EQ(x.StartServer("1280x720x24"), "") << "no X server for the window test";
+    std::string error;
+    ASSERT_TRUE(x.Open(error)) << error;
+    Plt_SDLDisplay* display = x.window.get();
+    EXPECT_EQ(display->GetWindowSize(), (Plt_Size{960, 720}));
+    ::Display* other = XOpenDisplay(x.server.Display().c_str());
+    ASSERT_NE(other, nullptr);
+    Window child = 0;
+    int left = -1, top = -1;
+    for (int attempt = 0; attempt < 100 && child == 0; ++attempt)
+    {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        XQueryTree(other, DefaultRootWindow(other), &root, &parent, &children, &count);
+        if (count > 0)
+        {
+            child = children[0];
+            XWindowAttributes attributes;
+            XGetWindowAttributes(other, child, &attributes);
+            left = attributes.x;
+            top = attributes.y;
+        }
+        XFree(children);
+    }
+    EXPECT_EQ(left, 160) << "centred";
+    EXPECT_EQ(top, 0);
+
+    Plt_DC dc(&display->FrameBuffer());
+    dc.FillRect({0, 0, 1024, 768}, Plt_Brush::Solid(Plt_RGB(20, 40, 60)));
+    dc.FillRect({0, 744, 1024, 768}, Plt_Brush::Solid(Plt_RGB(200, 100, 50)));
+    dc.FillRect({0, 0, 1024, 24}, Plt_Brush::Solid(Plt_RGB(50, 200, 100)));
+    display->Present({0, 0, 1024, 768});
+    EXPECT_EQ(display->ReadBackPixel(480, 719), Plt_RGB(200, 100, 50));
+    EXPECT_EQ(display->ReadBackPixel(959, 0), Plt_RGB(50, 200, 100));
+    EXPECT_EQ(display->ReadBackPixel(480, 360), Plt_RGB(20, 40, 60));
+    // A part drawn later reaches the window at its scaled place.
+    dc.FillRect({512, 384, 520, 392}, Plt_Brush::Solid(Plt_RGB(1, 2, 3)));
+    display->Present({512, 384, 520, 392});
+    EXPECT_EQ(display->ReadBackPixel(483, 363), Plt_RGB(1, 2, 3));
+
+    Plt_WindowMessage message;
+    while (display->PeekMessage(message))
+    {
+    }
+    XWarpPointer(other, None, DefaultRootWindow(other), 0, 0, 0, 0, left + 959, top + 719);
+    XFlush(other);
+    const Plt_Waitable waitable = display->GetWaitable();
+    EXPECT_EQ(Plt_WaitAny(&waitable, 1, 10000), 0);
+    bool moved = false;
+    while (display->PeekMessage(message))
+    {
+        moved = moved || (message.message == kWM_MouseMove &&
+                          message.lParam == Plt_MakePointParam(1022, 766));
+    }
+    EXPECT_TRUE(moved) << "the window's last pixel is the frame's";
+    XCloseDisplay(other);
+}
 } // namespace

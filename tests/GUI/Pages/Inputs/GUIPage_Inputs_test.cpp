@@ -6,6 +6,7 @@
 #include "GUI/Client/GUI_NumericTextEntry.h"
 #include "GUI/Client/GUI_RotaryPane.h"
 #include "GUI/Strips/ACS/GUI_ACSInputActions.h"
+#include "GUI/Strips/GUI_ACSPanes.h"
 #include "GUI/Strips/GUI_DynResponseGraph.h"
 #include "GUI/Strips/GUI_EQResponseGraph.h"
 #include "GUI/Strips/GUI_SectionCommands.h"
@@ -18,7 +19,9 @@
 #include "GUI/Toolkit/Panes/GUI_ImagePane.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Strips/DM_InputStrips.h"
+#include "Mixcore/Public/Strips/DM_StripControlLookup.h"
 #include "Platform/GUI/Plt_DC.h"
+#include "tests/GUI/Kt_TextLayout.h"
 #include "tests/GUI/Strips/Kt_StripPaneTest.h"
 #include "tests/Platform/GUI/Kt_Pictures.h"
 
@@ -27,6 +30,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -100,6 +104,111 @@ TEST_F(GUIPage_InputsTest, TheStereoChannelWithItsDynamicsGraphLooksAsItsGoldenP
     mPage->RefreshPanes();
     mPage->ShowGraph(GUIPage_Inputs::cDynamicsGraph, true);
     EXPECT_TRUE(Kt::MatchesGolden(Retarget(channel), "inputs_page_dynamics"));
+}
+
+// In each of the page's main states every text lies whole in its pane, clear of the other panes'
+// texts and of the knobs and buttons drawn after it: the aux names beside their knobs, the values
+// of the EQ, the dynamics and the side chains.
+TEST_F(GUIPage_InputsTest, NoTextIsCutOrCoveredInTheMainStates)
+{
+    struct State
+    {
+        const char* name;
+        std::function<void()> apply;
+    };
+    // The widest texts: each control at an end of its range, each switch on or off.
+    const auto Extremes = [&](bool inHighest)
+    {
+        DM_MicLineInputStrip& channel = Channel(6);
+        channel.mIsStereo.SetValue(true);
+        for (int32_t kind = 0; kind < cNumberStripIntControlTypes; ++kind)
+            if (DM_Control* control = DM_GetStripIntControl(channel, kind))
+                control->SetValue(inHighest ? control->mMaximum : control->mMinimum);
+        for (int32_t kind = 0; kind < cNumberStripBoolControlTypes; ++kind)
+            if (DM_Property<bool>* control = DM_GetStripBoolControl(channel, kind))
+                control->SetValue(inHighest);
+        Retarget(channel);
+    };
+    const State states[] = {
+        {"a mono channel with 8 buses and its EQ graph",
+         [&]
+         {
+             Channel(0).mHPF.mIsIn.SetValue(true);
+             Channel(0).mName.SetValue(DM_Name<16>("Kick In"));
+             Retarget(Channel(0));
+         }},
+        {"a stereo channel with 16 buses, a linked pair, its dynamics and the gate's side chain",
+         [&]
+         {
+             Configure([](CME_ConfigDescriptor& d)
+                       { d.mBusConfigMode = eBusConfigMode_16AuxSends_MonoGroups; });
+             Channel(2).mIsStereo.SetValue(true);
+             Channel(2).mCompLim.mIsIn.SetValue(true);
+             mConsole->mAuxBusPairLinks[0][0].SetValue(true);
+             Retarget(Channel(2));
+             gGUIMixcore->mSideChainSection.Set(1);
+             mPage->ShowGraph(GUIPage_Inputs::cDynamicsGraph, true);
+         }},
+        {"24 buses showing aux 17-24",
+         [&]
+         {
+             Configure([](CME_ConfigDescriptor& d)
+                       { d.mBusConfigMode = eBusConfigMode_24AuxSends_VariableGroups; });
+             mConsole->mVariableGroupsEnabled.SetValue(true);
+             Retarget(Channel(1));
+         }},
+        {"an FX return with the analog EQ",
+         [&]
+         {
+             mConsole->mStrips.mFXReturnStrips[0].mEQIsAnalog.SetValue(true);
+             Retarget(mConsole->mStrips.mFXReturnStrips[0]);
+         }},
+        {"names of sixteen characters",
+         [&]
+         {
+             Configure([](CME_ConfigDescriptor& d)
+                       { d.mBusConfigMode = eBusConfigMode_16AuxSends_MonoGroups; });
+             Channel(3).mName.SetValue(DM_Name<16>("WWWWWWWWWWWWWWWW"));
+             Aux(9).mName.SetValue(DM_Name<16>("Wedge Mon DS 10"));
+             Aux(15).mName.SetValue(DM_Name<16>("MMMMMMMMMMMMMMMM"));
+             Retarget(Channel(3));
+         }},
+        {"every control and switch of a stereo channel at its lowest",
+         [&]
+         {
+             Extremes(false);
+         }},
+        {"every control and switch of a stereo channel at its highest",
+         [&]
+         {
+             Extremes(true);
+         }},
+        {"an aux as the target",
+         [&]
+         {
+             Retarget(Aux(3));
+         }},
+    };
+    // The strip's name pane shows a name wider than itself from its left edge and cuts it at its
+    // right edge, rather than shortening it: only the right end of its name may be cut.
+    const KtGUI::TextAllowance longName{
+        "a strip name wider than its pane", [](const GUI_DrawLedger::Text& inText)
+        {
+            const Plt_Rect& room = inText.room;
+            return dynamic_cast<GUI_ACSNamePane*>(inText.pane) != nullptr &&
+                   Plt_Rect{room.left, room.top, inText.box.right, room.bottom}.Holds(inText.box);
+        }};
+    GUI_DrawLedger ledger;
+    for (const State& state : states)
+    {
+        SCOPED_TRACE(state.name);
+        state.apply();
+        mPage->RefreshPanes();
+        Draw();
+        ledger.Clear();
+        Draw();
+        EXPECT_THAT(KtGUI::TextLayoutFaults(ledger, {longName}), IsEmpty());
+    }
 }
 
 // Every mark of the fader's scale stands where the fader's index line stands when the fader reads

@@ -9,6 +9,7 @@
 #include "GUI/Toolkit/Text/GUI_TextPane.h"
 #include "Platform/GUI/Plt_DC.h"
 #include "tests/GUI/Kt_GUISupport.h"
+#include "tests/GUI/Kt_TextLayout.h"
 #include "tests/LSCmn/Kt_LogSupport.h"
 #include "tests/Platform/GUI/Kt_Pictures.h"
 
@@ -365,6 +366,33 @@ TEST_F(GUI_AlertsTest, AnOpenAlertAndABarMatchTheGoldenPicture)
     screen = Screen();
     Plt_DC(&sheet).BitBlt(0, 258, 490, 24, Plt_DC(&screen), 0, 744);
     EXPECT_TRUE(Kt::MatchesGolden(sheet, "alerts"));
+}
+
+// The texts of an open alert and of the bars under it lie whole in their panes and in the main
+// window: one bar, two bars side by side, and the open alert with its buttons.
+TEST_F(GUI_AlertsTest, TheTextsOfAnOpenAlertAndOfItsBarsLieWholeInTheMainWindow)
+{
+    GUI_DrawLedger ledger;
+    const auto faults = [&]
+    {
+        ledger.Clear();
+        for (GUI_Alert* alert : GUI_AlertPage::CollectActiveAlerts())
+            alert->GetWindow()->Invalidate();
+        Screen();
+        return KtGUI::TextLayoutFaults(ledger);
+    };
+    GUI_Alert* selected = new GUI_Alert(3, "Multiple Input Strips Selected",
+                                        "There are multiple Input strips currently selected.",
+                                        "Exit Multi-Select", "OK");
+    selected->Minimize();
+    EXPECT_THAT(faults(), testing::IsEmpty()) << "one bar";
+    GUI_Alert* monitor = Make(1, "Hardware Monitor");
+    monitor->Minimize();
+    EXPECT_THAT(faults(), testing::IsEmpty()) << "two bars";
+    GUI_Alert* quit = new GUI_Alert(
+        2, "Confirm Quit", "Are you sure you want to quit the Tolva software?", "Cancel", "Quit");
+    quit->Open();
+    EXPECT_THAT(faults(), testing::IsEmpty()) << "the open alert";
 }
 
 // A title longer than its pane is cut with an ellipsis; a message longer than its pane, or with

@@ -25,6 +25,7 @@ std::vector<ConsoleRoleSpan> EveryConsoleRole(DM_SharedConsole& c)
         {"second solo count", &c.mConsoleCounters[cDM_SecondSoloCounter], 1},
         {"soloed outputs", &c.mConsoleCounters[cDM_SoloedOutputsCounter], 1},
         {"soloed VCAs", &c.mConsoleCounters[cDM_SoloedVCAsCounter], 1},
+        {"fader-mix mode", &DM_FaderMixMode(c), 1},
         {"fine adjust", &c.mStateSwitches[cDM_FirstFineAdjustSwitch], cDM_FineAdjustSwitchCount},
         {"reset to default", &c.mStateSwitches[cDM_FirstResetToDefaultSwitch],
          cDM_ResetToDefaultSwitchCount},

@@ -1,7 +1,8 @@
 // The EQ coefficient models, checked from outside: every table entry through the response it
-// gives (a boost of its grid gain where the band acts, flat where it does not), the lookup's
-// edges and inversion, and the closed-form sections against the textbook bilinear-transform
-// designs written out here in double precision.
+// gives (the designed bell and classic treble against their analog curves, the other models a
+// boost of their grid gain where the band acts and flat where they do not), the worked entries
+// of the designed tables, the lookup's edges and inversion, and the closed-form sections against
+// the textbook bilinear-transform designs written out here in double precision.
 #include "Mixcore/Public/Filters/CME_FilterModels.h"
 
 #include "tests/LSCmn/Kt_LogSupport.h"
@@ -65,6 +66,52 @@ void ExpectSame(const CME_Section& inExpected, const CME_Section& inActual, doub
     EXPECT_NEAR(inExpected.mA2, inActual.mA2, inTolerance) << inWhat;
 }
 
+// |H| in dB of an analog section (c2 s^2 + c1 s + 1) / (d2 s^2 + d1 s + 1) at f Hz.
+double AnalogDB(const double (&inNum)[2], const double (&inDen)[2], double inF)
+{
+    const std::complex<double> s(0.0, 2.0 * kPi * inF);
+    return DB(std::abs((inNum[0] * s * s + inNum[1] * s + 1.0) /
+                       (inDen[0] * s * s + inDen[1] * s + 1.0)));
+}
+
+// The analog bell: (s^2 + s A / Q + 1) / (s^2 + s / (A Q) + 1), s in units of the centre.
+double AnalogBell(double inF0, double inGain, double inQ, double inF)
+{
+    const double a = std::pow(10.0, inGain / 40.0);
+    const double w0 = 2.0 * kPi * inF0;
+    return AnalogDB({1.0 / (w0 * w0), a / (inQ * w0)}, {1.0 / (w0 * w0), 1.0 / (a * inQ * w0)},
+                    inF);
+}
+
+// The analog classic treble: flat at DC, fixed real poles and, at the full 16.0326 dB, a double
+// zero; between no boost and the full one the zeros' coefficients move geometrically from the
+// poles'. Its frequencies scale with the band's frequency (8546.06 Hz for the values below).
+double AnalogTreble(double inBand, double inGain, double inF)
+{
+    const double scale = inBand / 8546.06;
+    const double wz = 2.0 * kPi * 567.461 * scale;
+    const double wp = 2.0 * kPi * 1425.824 * scale;
+    const double den[2] = {1.0 / (wp * wp), 2.0 * 2.50248 / wp};
+    const double full[2] = {1.0 / (wz * wz), 2.0 * 0.99664 / wz};
+    const double share = inGain / 16.0326;
+    const double num[2] = {std::pow(den[0], 1.0 - share) * std::pow(full[0], share),
+                           std::pow(den[1], 1.0 - share) * std::pow(full[1], share)};
+    return AnalogDB(num, den, inF);
+}
+
+// Each coefficient carries a single-precision rounding: the bound of what that moves |H| (in
+// dB) at w.
+double RoundingDB(const CME_Section& inS, double inW)
+{
+    const std::complex<double> z1 = std::polar(1.0, -inW);
+    const std::complex<double> z2 = z1 * z1;
+    const double sumB = std::fabs(inS.mB0) + std::fabs(inS.mB1) + std::fabs(inS.mB2);
+    const double sumA = std::fabs(inS.mA1) + std::fabs(inS.mA2);
+    const double n = std::abs(inS.mB0 + inS.mB1 * z1 + inS.mB2 * z2);
+    const double d = std::abs(1.0 + inS.mA1 * z1 + inS.mA2 * z2);
+    return 2.0 * 8.686 * std::ldexp(sumB / n + sumA / d, -24);
+}
+
 // Where a band's boost shows in full: the bell's centre, a low shelf's DC, a high shelf's
 // Nyquist frequency.
 enum class Shape
@@ -80,18 +127,108 @@ struct Model
     const CME_TableFilterBase& mModel;
     Shape mShape;
     bool mWith44k;
+    // The designed models' analog curve in dB (band frequency, gain, Q, frequency); null for the
+    // models designed by the bilinear transform.
+    double (*mAnalog)(double inBand, double inGain, double inQ, double inF) = nullptr;
 };
+
+double BellCurve(double inBand, double inGain, double inQ, double inF)
+{
+    return AnalogBell(inBand, inGain, inQ, inF);
+}
+
+double TrebleCurve(double inBand, double inGain, double, double inF)
+{
+    return AnalogTreble(inBand, inGain, inF);
+}
+
+// The largest departure of a designed entry from its analog curve, less what its rounding to
+// single precision explains, from 20 Hz to 20 kHz (or 0.95 of the Nyquist frequency). The
+// minimax design keeps the bands up to 10 kHz within 0.15 dB and the top octave's within 0.5 dB.
+double Departure(const CME_Section& inS, const Model& inModel, double inRate, double inBand,
+                 double inGain, double inQ, double& outLimit)
+{
+    const double top = std::min(20000.0, 0.95 * inRate / 2.0);
+    double worst = 0.0;
+    outLimit = inBand <= 10000.0 ? 0.15 : 0.5;
+    for (int32_t k = 0; k <= 60; ++k)
+    {
+        const double f = 20.0 * std::pow(top / 20.0, k / 60.0);
+        const double w = 2.0 * kPi * f / inRate;
+        const double off =
+            std::fabs(DB(Magnitude(inS, w)) - inModel.mAnalog(inBand, inGain, inQ, f));
+        worst = std::max(worst, off - RoundingDB(inS, w));
+    }
+    return worst;
+}
 } // namespace
 
-// Every entry of every table: a stable section; at gain 0 numerator and denominator the same
-// polynomial; else the grid gain in full where the band acts and nothing at the far end.
+// Calls inCheck(section, f, g, q) for every entry of a model's table at a rate.
+template <typename Check>
+void ForEachEntry(const CME_TableFilterBase& inModel, double inRate, Check inCheck)
+{
+    const int32_t sizes[] = {inModel.GetAxisSize(0), inModel.GetAxisSize(1),
+                             std::max<int32_t>(1, inModel.GetAxisSize(2))};
+    for (int32_t q = 0; q < sizes[2]; ++q)
+        for (int32_t g = 0; g < sizes[1]; ++g)
+            for (int32_t f = 0; f < sizes[0]; ++f)
+                inCheck(Entry(inModel, inRate, f, g, q), f, g, q);
+}
+
+bool Stable(const CME_Section& inS)
+{
+    return std::fabs(inS.mA2) < 1.0 && std::fabs(inS.mA1) < 1.0 + inS.mA2;
+}
+
+// At gain 0 numerator and denominator are the same polynomial.
+bool FlatAtGainZero(const CME_Section& inS, int32_t inG)
+{
+    return inG != 0 || (inS.mB0 == 1.0f && inS.mB1 == inS.mA1 && inS.mB2 == inS.mA2);
+}
+
+// Every entry of the designed tables: a stable section, flat at gain 0, else within its bound of
+// the analog curve of its grid point.
+TEST(CME_FilterModels, DesignedTableEntriesFollowTheirAnalogCurves)
+{
+    const Model models[] = {
+        {"bell", GetBell(), Shape::Bell, false, BellCurve},
+        {"classic treble", GetMidasTreble(), Shape::High, true, TrebleCurve},
+    };
+    for (const Model& m : models)
+    {
+        SCOPED_TRACE(m.mName);
+        for (double rate : {48000.0, 44100.0})
+        {
+            if (rate == 44100.0 && !m.mWith44k)
+                continue;
+            int32_t failures = 0;
+            ForEachEntry(
+                m.mModel, rate,
+                [&](const CME_Section& s, int32_t f, int32_t g, int32_t q)
+                {
+                    const double band = m.mModel.GetAxis(0)[f];
+                    const double gain = m.mModel.GetAxis(1)[g];
+                    const double qValue =
+                        m.mModel.GetAxisSize(2) > 0 ? m.mModel.GetAxis(2)[q] : 0.0;
+                    double limit = 0.0;
+                    const double off =
+                        g == 0 ? 0.0 : Departure(s, m, rate, band, gain, qValue, limit);
+                    if (!(Stable(s) && FlatAtGainZero(s, g) && off <= limit) && ++failures <= 5)
+                        ADD_FAILURE() << "rate " << rate << " entry (" << f << ", " << g << ", "
+                                      << q << "): stable " << Stable(s) << " flat "
+                                      << FlatAtGainZero(s, g) << " " << off << " dB off its curve";
+                });
+        }
+    }
+}
+
+// Every entry of the models designed by the bilinear transform: a stable section, flat at gain 0,
+// else the grid gain in full where the band acts and nothing at the far end.
 TEST(CME_FilterModels, EveryTableEntryIsAStableBoostOfItsGridGain)
 {
     const Model models[] = {
-        {"bell", GetBell(), Shape::Bell, false},
         {"low shelf", GetLowShelf(), Shape::Low, false},
         {"high shelf", GetHiShelf(), Shape::High, false},
-        {"classic treble", GetMidasTreble(), Shape::High, true},
         {"classic bass", GetMidasBass(), Shape::Low, true},
         {"classic low-mid", GetMidasLoMid(), Shape::Bell, true},
         {"classic high-mid", GetMidasHiMid(), Shape::Bell, true},
@@ -99,69 +236,90 @@ TEST(CME_FilterModels, EveryTableEntryIsAStableBoostOfItsGridGain)
     for (const Model& m : models)
     {
         SCOPED_TRACE(m.mName);
-        const int32_t sizes[] = {m.mModel.GetAxisSize(0), m.mModel.GetAxisSize(1),
-                                 std::max<int32_t>(1, m.mModel.GetAxisSize(2))};
         for (double rate : {48000.0, 44100.0})
         {
             if (rate == 44100.0 && !m.mWith44k)
                 continue;
             int32_t failures = 0;
-            for (int32_t q = 0; q < sizes[2]; ++q)
-                for (int32_t g = 0; g < sizes[1]; ++g)
-                    for (int32_t f = 0; f < sizes[0]; ++f)
-                    {
-                        const CME_Section s = Entry(m.mModel, rate, f, g, q);
-                        const double gain = m.mModel.GetAxis(1)[g];
-                        const double w = std::min(2.0 * kPi * m.mModel.GetAxis(0)[f] / rate, kPi);
-                        const bool stable =
-                            std::fabs(s.mA2) < 1.0 && std::fabs(s.mA1) < 1.0 + s.mA2;
-                        const bool flat =
-                            g != 0 || (s.mB0 == 1.0f && s.mB1 == s.mA1 && s.mB2 == s.mA2);
-                        double full = 0.0;
-                        double none = 0.0;
-                        switch (m.mShape)
-                        {
-                        case Shape::Bell:
-                            full = DB(Magnitude(s, w));
-                            none = DB(Magnitude(s, 0.0));
-                            break;
-                        case Shape::Low:
-                            full = DB(Magnitude(s, 0.0));
-                            none = DB(Magnitude(s, kPi));
-                            break;
-                        case Shape::High:
-                            full = DB(Magnitude(s, kPi));
-                            none = DB(Magnitude(s, 0.0));
-                            break;
-                        }
-                        // Each coefficient carries a single-precision rounding: the bound of
-                        // what that moves |H| (in dB), where the band acts and at the far end.
-                        const auto rounding = [&](double inW)
-                        {
-                            const std::complex<double> z1 = std::polar(1.0, -inW);
-                            const std::complex<double> z2 = z1 * z1;
-                            const double sumB =
-                                std::fabs(s.mB0) + std::fabs(s.mB1) + std::fabs(s.mB2);
-                            const double sumA = std::fabs(s.mA1) + std::fabs(s.mA2);
-                            const double n = std::abs(s.mB0 + s.mB1 * z1 + s.mB2 * z2);
-                            const double d = std::abs(1.0 + s.mA1 * z1 + s.mA2 * z2);
-                            return 0.005 + 2.0 * 8.686 * std::ldexp(sumB / n + sumA / d, -24);
-                        };
-                        const double fullAt = m.mShape == Shape::Low    ? 0.0
-                                              : m.mShape == Shape::High ? kPi
-                                                                        : w;
-                        const double noneAt = m.mShape == Shape::High ? 0.0 : kPi;
-                        const double tolerance = rounding(fullAt);
-                        const bool boosts = std::fabs(full - gain) < tolerance;
-                        const bool quiet =
-                            m.mShape == Shape::Bell || std::fabs(none) < rounding(noneAt);
-                        if (!(stable && flat && boosts && quiet) && ++failures <= 5)
-                            ADD_FAILURE()
-                                << "rate " << rate << " entry (" << f << ", " << g << ", " << q
-                                << "): stable " << stable << " flat " << flat << " full " << full
-                                << " dB for " << gain << " far end " << none << " dB";
-                    }
+            ForEachEntry(
+                m.mModel, rate,
+                [&](const CME_Section& s, int32_t f, int32_t g, int32_t q)
+                {
+                    const double gain = m.mModel.GetAxis(1)[g];
+                    const double w = std::min(2.0 * kPi * m.mModel.GetAxis(0)[f] / rate, kPi);
+                    const double fullAt = m.mShape == Shape::Low    ? 0.0
+                                          : m.mShape == Shape::High ? kPi
+                                                                    : w;
+                    const double noneAt = m.mShape == Shape::High ? 0.0 : kPi;
+                    const double full = DB(Magnitude(s, fullAt));
+                    const double none = DB(Magnitude(s, noneAt));
+                    // What the single-precision rounding moves |H|, where the band acts and at
+                    // the far end.
+                    const bool boosts = std::fabs(full - gain) < 0.005 + RoundingDB(s, fullAt);
+                    const bool quiet =
+                        m.mShape == Shape::Bell || std::fabs(none) < 0.005 + RoundingDB(s, noneAt);
+                    if (!(Stable(s) && FlatAtGainZero(s, g) && boosts && quiet) && ++failures <= 5)
+                        ADD_FAILURE() << "rate " << rate << " entry (" << f << ", " << g << ", "
+                                      << q << "): stable " << Stable(s) << " flat "
+                                      << FlatAtGainZero(s, g) << " full " << full << " dB for "
+                                      << gain << " far end " << none << " dB";
+                });
         }
+    }
+}
+
+// The worked entries of the designed tables: the bell at 2000 Hz, Q 1 (its gain-0 entry is flat
+// on the poles of the 2 dB entry) and the classic treble at 8546.06 Hz, 16.0326 dB at both rates,
+// coefficient by coefficient and, for the treble, through its response.
+TEST(CME_FilterModels, DesignedTablesHoldTheWorkedEntries)
+{
+    struct Case
+    {
+        const char* mWhat;
+        CME_Section mSection;
+        CME_Section mExpected;
+        double mTolerance;
+    } const cases[] = {
+        {"bell 0 dB",
+         Entry(GetBell(), 48000.0, 20, 0, 6),
+         {1.0, -1.730642, 0.79149, -1.730642, 0.79149},
+         5e-6},
+        {"bell 10 dB",
+         Entry(GetBell(), 48000.0, 20, 5, 6),
+         {1.161236, -1.825417, 0.727601, -1.799392, 0.862818},
+         5e-6},
+        {"bell 18 dB",
+         Entry(GetBell(), 48000.0, 20, 9, 6),
+         {1.344374, -1.917617, 0.638369, -1.845897, 0.911035},
+         5e-6},
+        // The treble's analog curve is fitted to these two entries: 5e-5 is as close as a
+        // second-order curve comes to both at once.
+        {"treble 48 kHz",
+         Entry(GetMidasTreble(), 48000.0, 6, 8, 0),
+         {4.43084, -8.22835, 3.81995, -1.3648, 0.387233},
+         5e-5},
+        {"treble 44.1 kHz",
+         Entry(GetMidasTreble(), 44100.0, 6, 8, 0),
+         {4.31218, -7.95541, 3.66887, -1.3286, 0.354222},
+         5e-5},
+    };
+    for (const Case& c : cases)
+        ExpectSame(c.mExpected, c.mSection, c.mTolerance, c.mWhat);
+
+    // Through the dispatcher, the treble's response against the worked entry's: the dip below the
+    // shelf, the half-way point and the top, within 0.003 dB.
+    for (const double rate : {48000.0, 44100.0})
+    {
+        const CME_Section table = Classic(8546.06, 16.0326, 0.0, eCME_ClassicEQType_Treble, rate);
+        const CME_Section worked = rate == 48000.0 ? cases[3].mExpected : cases[4].mExpected;
+        for (const double f :
+             {100.0, 300.0, 500.0, 1000.0, 2000.0, 4800.0, 8546.06, 16000.0, 20000.0})
+        {
+            const double w = 2.0 * kPi * f / rate;
+            EXPECT_NEAR(DB(Magnitude(worked, w)), DB(Magnitude(table, w)), 0.003)
+                << rate << " Hz rate at " << f << " Hz";
+        }
+        EXPECT_NEAR(13.92, DB(Magnitude(table, 2.0 * kPi * 8546.06 / rate)), 0.01) << rate;
     }
 }
 

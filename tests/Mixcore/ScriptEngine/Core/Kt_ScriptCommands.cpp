@@ -2,8 +2,10 @@
 #include "tests/Mixcore/ScriptEngine/Core/Kt_ScriptCommands.h"
 
 #include "Mixcore/ScriptEngine/Core/SE_ArgumentCheck.h"
+#include "Mixcore/ScriptEngine/Core/SE_Control.h"
 #include "Mixcore/ScriptEngine/Core/SE_HelpLine.h"
 #include "Mixcore/ScriptEngine/Core/SE_Operation.h"
+#include "Mixcore/ScriptEngine/Core/SE_ScriptEngine.h"
 
 #include <cstdlib>
 #include <string>
@@ -60,6 +62,44 @@ private:
 };
 SE_CommandRegistration KtWait::sRegistration("KtWait", &KtWait::Create, "Waits for N calls.",
                                              nullptr);
+// KtCtl K D B: a flow-control line of kind K with nesting delta D, dividing a block when B is 1;
+// it does nothing when it runs, so that the engine's scans can be tried on any block shape.
+class KtCtl : public SE_Control
+{
+public:
+    explicit KtCtl(const SE_Parameters& inParameters)
+        : mKind(static_cast<ESE_ControlKind>(std::strtol(inParameters[1], nullptr, 10))),
+          mDelta(static_cast<int32_t>(std::strtol(inParameters[2], nullptr, 10))),
+          mBranch(std::strtol(inParameters[3], nullptr, 10) != 0)
+    {
+    }
+    bool Execute() override { return true; }
+    ESE_ControlKind GetControlKind() const override { return mKind; }
+    int32_t GetNestingDelta() const override { return mDelta; }
+    bool IsBranch() const override { return mBranch; }
+    static SE_Command* Create(const SE_Parameters& inParameters)
+    {
+        if (!SE_CheckArguments(inParameters, 3, 3, eSE_WordType_Number, eSE_WordType_Number,
+                               eSE_WordType_Number))
+            return nullptr;
+        return new KtCtl(inParameters);
+    }
+    static SE_CommandRegistration sRegistration;
+
+private:
+    ESE_ControlKind mKind;
+    int32_t mDelta;
+    bool mBranch;
+};
+SE_CommandRegistration KtCtl::sRegistration("KtCtl", &KtCtl::Create, "A block line.", nullptr);
+
+// $KtThird: 0, then 0, then 1, and again.
+void PushEveryThird()
+{
+    static int sDraws = 0;
+    gSE_ScriptEngine.PushNumber(++sDraws % 3 == 0 ? 1 : 0);
+}
+const SE_OperationRegistration cEveryThird("KtThird", &PushEveryThird);
 } // namespace
 
 void RegisterCommands()

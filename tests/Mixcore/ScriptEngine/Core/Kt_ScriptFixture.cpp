@@ -1,5 +1,6 @@
 #include "tests/Mixcore/ScriptEngine/Core/Kt_ScriptFixture.h"
 
+#include "Shared/LS_FolderFinder.h"
 #include "tests/Support/Kt_TestEnv.h"
 
 #include <filesystem>
@@ -12,16 +13,25 @@ namespace KtSE
 void ScriptFixture::SetUp()
 {
     RegisterCommands();
+    // Each test starts from an engine with no script, whatever the one before left loaded.
+    gSE_ScriptEngine.SetState(eSE_State_None);
     mScripts = Kt::HomeFolder() + "/Scripts";
     std::filesystem::remove_all(mScripts);
     std::filesystem::create_directories(mScripts);
-    mTracePath = Kt::HomeFolder() + "/Script.log";
     gSE_ScriptEngine.SetScriptFolders({mScripts.c_str()});
-    ASSERT_TRUE(gSE_ScriptEngine.OpenTraceFile(mTracePath.c_str()));
+    // The trace file is in the log folder of the test's home.
+    if (!gLSFolderFinder.IsInitialized())
+        gLSFolderFinder.Init();
+    gSE_ScriptEngine.OpenTraceFile("Script.log", false);
+    ASSERT_TRUE(gSE_ScriptEngine.IsTraceFileOpen());
+    Cmn_String logs;
+    ASSERT_TRUE(gLSFolderFinder.FindFolder(logs, eCmn_Folder_Log, false));
+    mTracePath = std::string(logs.c_str()) + "/Script.log";
 }
 
 void ScriptFixture::TearDown()
 {
+    gSE_ScriptEngine.Detach();
     gSE_ScriptEngine.ClearScript();
     gSE_ScriptEngine.CloseTraceFile();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Mixcore/ScriptEngine/Core/SE_ScriptEngine.h"
+#include "Platform/Plt_SystemActions.h"
 #include "tests/Mixcore/ScriptEngine/Core/Kt_ScriptCommands.h"
 
 #include <gtest/gtest.h>
@@ -26,5 +27,7 @@ protected:
 
     std::string mScripts;
     std::string mTracePath;
+    // A script error shows the trace in the editor: the desktop is asked nothing here.
+    Plt_RecordingSystemActions mDesktop;
 };
 } // namespace KtSE

@@ -1,0 +1,127 @@
+// The data model's watch over the hardware outside the DSP parameter images' settings: the stage
+// I/O hub, the main I/O of a TN48, the DSP nodes of the mix engine, the option cards, the Daskel
+// unit and the computer's sensors. The "Status Polling" thread reads their status words from the
+// master image about every 100 ms, logs every change and hands a collected set of changes to the
+// event-manager thread, whose Publish (from the 20 ms tick) writes the console properties and
+// raises the alerts, then lets the thread go on; while a publish is pending nothing is polled.
+// The same thread calibrates the millisecond clock against the 48 kHz sample counter.
+//
+// The snake link's service is not built yet: the snakes are not polled (the run log says so).
+#pragma once
+
+#include "IPC/IPC_Event.h"
+#include "LSCmn/Cmn_Thread.h"
+#include "Mixcore/HWMonitor/DM_ClockCalibration.h"
+#include "Mixcore/HWMonitor/HWM_Reading.h"
+#include "Mixcore/Public/DM_PropertySystem/DM_EngineValueTypes.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+class DM_SharedConsole;
+
+// The decoded hub status, as the console's hub status property holds it: its first two words are
+// the power supplies (the power-supply observer reads them), the third the clock's bits.
+struct DM_HubStatusRecord
+{
+    bool mPowerAGood = false;
+    bool mPowerBGood = false;
+    bool mPLLLocked = false;
+    uint32_t mWordClockState = 0; // 0 "-", 1 ready, 2 failed, 3 in use
+    bool mWordClockLost = false;
+    bool mWordClockSelected = false;
+
+    static DM_HubStatusRecord Decode(uint32_t inStatusWord);
+    CME_Brel48Status AsValue() const;
+    bool operator==(const DM_HubStatusRecord&) const = default;
+};
+
+// The decoded main I/O status: word 0 PLL locked (bit 0) and lock lost (bit 1), word 1 the word
+// clock's state (3: healthy).
+struct DM_MainIOStatusRecord
+{
+    bool mPLLLocked = false;
+    bool mPLLLockLost = false;
+    uint32_t mWordClockState = 0;
+
+    static DM_MainIOStatusRecord Decode(uint32_t inStatusWord);
+    CME_MainIOStatus AsValue() const;
+    bool operator==(const DM_MainIOStatusRecord&) const = default;
+};
+
+// The names of the DSP general error bits set in inErrors, joined with ", " and " and ".
+Cmn_String DM_DescribeDSPErrors(uint32_t inErrors);
+
+class DM_StatusPollingThread
+{
+public:
+    // The master image's status words (bit offsets).
+    static constexpr uint32_t kHubStatusBit = 334008;
+    static constexpr uint32_t kMainIOStatusBit = 334032;
+    static constexpr uint32_t kDaskelFirmwareBit = 356064;
+    static constexpr uint32_t kBackupPersonalityBit = 353736;
+    static constexpr uint32_t kHubTimeoutsBit = 333768;
+    static constexpr uint32_t kMainIOTimeoutsBit = 333840;
+    static constexpr uint32_t kLurrenSourceBits[2] = {368616, 368624};
+    static constexpr uint32_t kLurrenFormatBits[2] = {368592, 368593};
+    static constexpr uint32_t kLurrenByteBits[2] = {368640, 368664};
+    static constexpr uint32_t kSampleCounterBit = 149256;
+
+    // Starts the thread when a mix-engine manager exists.
+    explicit DM_StatusPollingThread(DM_SharedConsole& inConsole);
+    // Stops the thread, waiting for its end.
+    ~DM_StatusPollingThread();
+    DM_StatusPollingThread(const DM_StatusPollingThread&) = delete;
+    DM_StatusPollingThread& operator=(const DM_StatusPollingThread&) = delete;
+
+    // Sets the stop flag and wakes the thread; true when it ended within inMilliseconds.
+    bool Stop(uint32_t inMilliseconds);
+    // On the event-manager thread: the collected changes to the console, then the thread goes on.
+    void Publish();
+    // Shows the readings text when the alert is 1 or 3 and the device is 1.
+    void SetShowReadings(int32_t inAlert, int32_t inDevice);
+
+    bool IsCalibrated() const { return mCalibrated.load(std::memory_order_acquire); }
+
+private:
+    int32_t Body(void* inArgument);
+    void Pass(bool& ioChanged);
+    void PollDaskel(bool& ioChanged);
+    void PollDSPNodeErrors();
+    void PollCounters();
+    void PollHubStatus(bool& ioChanged);
+    void PollMainIOStatus(bool& ioChanged);
+    void PollLurrenValues();
+    void PollSensors();
+    void Wait(bool& ioChanged);
+    void InstallBehaviours();
+
+    DM_SharedConsole& mConsole;
+    std::atomic<bool> mStop{true};
+    std::atomic<bool> mPublishPending{false};
+    bool mCriticalDSPErrorSeen = false;
+    int32_t mDaskelFirmware = 0;
+    int32_t mBackupPersonalityCount = 0;
+    int32_t mSynchronousTimeouts[2] = {};
+    CME_LurrenStatus mLurrenRevisions;
+    bool mLurrenRevisionsStored = false;
+    DM_HubStatusRecord mHub;
+    DM_MainIOStatusRecord mMainIO;
+    bool mNoMainIOReported = false;
+    bool mDaskelVersionTraced = false;
+    std::atomic<bool> mShowReadings{false};
+    HWM_Readings mReadings;
+    std::atomic<bool> mSensorPollFailed{false};
+    bool mTemperatureReported = false;
+    bool mVoltageReported = false;
+    uint64_t mLastTemperatureTime = 0;
+    int32_t mNode = 0;
+    bool mFirstSweep = true;
+    std::unique_ptr<DM_ClockCalibration> mCalibration;
+    std::atomic<bool> mCalibrated{false};
+    IPC_Event mWake{nullptr, true, false};
+    Cmn_TThread<DM_StatusPollingThread> mThread;
+};
+
+extern DM_StatusPollingThread* gDM_StatusPollingThread;

@@ -1,0 +1,122 @@
+// The start-up script across processes: a real Mixcore started stand-alone with "AutoRun.txt" in
+// its script folder runs it once the console is complete. A script that sets a fader (with the
+// test command of kt_mixcore_script) does so as a client's request would: a client is told once.
+// A script that never ends runs in the engine's slices beside the console: a client's request is
+// served and told meanwhile, and the stop command ends the script.
+#include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
+#include "Mixcore/Public/Messages/DM_CommandMessage.h"
+#include "Mixcore/ScriptEngine/IF_ScriptEngine.h"
+#include "tests/Mixcore/Kt_DMClientPeer.h"
+#include "tests/Mixcore/Kt_MixcoreRun.h"
+#include "tests/Support/Kt_TestEnv.h"
+#include "tests/Support/Kt_WaitUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace
+{
+class DM_StartUpScriptProcess : public testing::Test
+{
+protected:
+    // Starts the program with the start-up script.
+    void Start(const std::string& inScript, const std::string& inProgram = "Mixcore")
+    {
+        KtMixcore::WriteScript("AutoRun.txt", inScript);
+        ASSERT_TRUE(mMixcore.Start(KtMixcore::ProgramInHome(inProgram)));
+        const void* image = DM_OpenConsoleImage(mBlock);
+        ASSERT_NE(image, nullptr);
+        mConsole = std::make_unique<DM_SharedConsole>(image);
+        ASSERT_EQ(mConsole->CheckCompatibility(mBlock.GetUserDataSize()), nullptr);
+        mGUI = std::make_unique<Kt::DMClientPeer>("GUI");
+        mGUI->ReadUntil("text " + std::to_string(mConsole->mClientSync.GetPropertyID()) + " ''");
+    }
+    void TearDown() override
+    {
+        unsetenv("KESTRO_KEYS_HELD");
+        mGUI.reset();
+        EXPECT_EQ(mMixcore.Quit(), 0);
+        if (HasFailure())
+            mMixcore.PrintLines();
+    }
+    // What the client was told up to a marker sent after the requests so far.
+    std::vector<std::string> UntilMarker()
+    {
+        const uint32_t messenger = mConsole->mMessengers[0].GetPropertyID();
+        const std::string marker = "marker " + std::to_string(++mMarkers);
+        mGUI->Send(DM_ClientRequest::Text(messenger, kClientMask_GUI, marker.c_str()));
+        return mGUI->ReadUntil("text " + std::to_string(messenger) + " '" + marker + "'");
+    }
+    // The notifications of the property among what the client was told.
+    static long Notifications(const std::vector<std::string>& inTold,
+                              const DM_PropertyBase& inProperty)
+    {
+        const std::string id = std::to_string(inProperty.GetPropertyID());
+        return std::count_if(inTold.begin(), inTold.end(),
+                             [&](const std::string& inLine) {
+                                 return inLine == "plain " + id ||
+                                        inLine.rfind("value " + id + " ", 0) == 0;
+                             });
+    }
+    ESE_State State() const { return mConsole->GetImageValue(mConsole->mScriptEngineState); }
+
+    KtMixcore::Process mMixcore;
+    IPC_SharedMemory mBlock{cDataModelDataName};
+    std::unique_ptr<DM_SharedConsole> mConsole;
+    std::unique_ptr<Kt::DMClientPeer> mGUI;
+    int32_t mMarkers = 0;
+};
+
+TEST_F(DM_StartUpScriptProcess, AStartUpScriptSetsAFaderAsAClientsRequestWould)
+{
+    // Held at the start, the P key leaves the script paused until the client is there.
+    setenv("KESTRO_KEYS_HELD", "p", 1);
+    ASSERT_NO_FATAL_FAILURE(Start("KtSetFader 3 -105\n", "kt_mixcore_script"));
+    ASSERT_TRUE(mMixcore.WaitForTrace("Paused script 'AutoRun.txt'"));
+    const DM_Property<int32_t>& fader = mConsole->mStrips.mMicLineStrips[2].mFader;
+    UntilMarker();
+    EXPECT_EQ(State(), eSE_State_Paused);
+    ASSERT_NE(mConsole->GetImageValue(fader), -105);
+
+    const size_t mark = mMixcore.LineCount();
+    mGUI->Send(DM_ClientRequest::Set(mConsole->mCommanders[0].GetPropertyID(),
+                                     DM_Command{9, 9, {0, 0, 0}}));
+    ASSERT_TRUE(mMixcore.WaitForTraceSince(mark, "Resumed script 'AutoRun.txt'"));
+    // The script's one line runs in the engine's next slice, and its end leaves the engine Loaded.
+    ASSERT_TRUE(Kt::WaitUntil([&] { return State() == eSE_State_Loaded; }, KtMixcore::kLineBound));
+    const std::vector<std::string> told = UntilMarker();
+    EXPECT_EQ(mConsole->GetImageValue(fader), -105);
+    EXPECT_EQ(Notifications(told, fader), 1) << testing::PrintToString(told);
+}
+
+TEST_F(DM_StartUpScriptProcess, AnEndlessStartUpScriptLeavesTheConsoleServingAndStopEndsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("Repeat\nUntil 0\n"));
+    ASSERT_TRUE(mMixcore.WaitForTrace("Started script 'AutoRun.txt'"));
+    UntilMarker();
+    EXPECT_EQ(State(), eSE_State_Running);
+
+    // The event thread serves a client between the script's slices.
+    const DM_Property<int32_t>& fader = mConsole->mStrips.mMicLineStrips[0].mFader;
+    mGUI->Send(DM_ClientRequest::Set(fader.GetPropertyID(), int32_t(-150)));
+    const std::vector<std::string> told = UntilMarker();
+    EXPECT_EQ(mConsole->GetImageValue(fader), -150);
+    EXPECT_EQ(Notifications(told, fader), 1) << testing::PrintToString(told);
+    EXPECT_EQ(State(), eSE_State_Running);
+
+    const size_t mark = mMixcore.LineCount();
+    mGUI->Send(DM_ClientRequest::Set(mConsole->mCommanders[0].GetPropertyID(),
+                                     DM_Command{9, 10, {0, 0, 0}}));
+    const std::vector<std::string> stopped = UntilMarker();
+    EXPECT_TRUE(mMixcore.WaitForTraceSince(mark, "Stopped script 'AutoRun.txt'"));
+    EXPECT_EQ(State(), eSE_State_Loaded);
+    EXPECT_EQ(Notifications(stopped, mConsole->mScriptEngineState), 1)
+        << testing::PrintToString(stopped);
+}
+} // namespace
