@@ -202,8 +202,6 @@ ECopyProgress Cmn_CopyHandler::BeginMultiCopy(ECopyType inType, const char* inSo
     if (!mA.Build(inSourceRoot, nullptr, mTick, mCallback, false) ||
         !mB.Build(inDestinationRoot, nullptr, mTick, mCallback, inType == eCopyType_ExactCopy))
         return Reset(), eCopyProgress_Failure;
-    // The roots themselves are not items: only what is added is copied.
-    mA.mEntries.clear();
     if (mB.mReadOnly)
         return FailReadOnly(mB);
     return eCopyProgress_InProgress;

@@ -270,6 +270,29 @@ TEST_F(Cmn_CopyHandlerTest, AMultiCopyCopiesItsItemsAndPlacesDuplicatesBesideThe
               Kt::ReadTree(shows));
 }
 
+TEST_F(Cmn_CopyHandlerTest, AnExactMultiCopyKeepsOnlyItsItemsAndAMergeOneMakesItsFolder)
+{
+    Kt::WriteTree(mRoot + "/Shows",
+                  {{"a.kro", "a", 2}, {"b.kro", "b", 2}, {"Gig/c.kro", "c", 2}, {"Gig/d", "d", 2}});
+    Kt::WriteTree(mRoot + "/Out", {{"a.kro", "old a", 1}, {"old.kro", "old", 1}});
+    const std::string shows = mRoot + "/Shows";
+    Cmn_CopyHandler handler;
+    for (const std::string& out : {mRoot + "/Out", mRoot + "/New"})
+    {
+        const bool exact = out == mRoot + "/Out";
+        ASSERT_EQ(eCopyProgress_InProgress,
+                  exact ? handler.BeginMultiExactCopy(shows.c_str(), out.c_str(), nullptr)
+                        : handler.BeginMultiMergeCopy(shows.c_str(), out.c_str(), nullptr));
+        ASSERT_EQ(eCopyProgress_InProgress,
+                  handler.AddToMultiCopy((shows + "/a.kro").c_str(), false));
+        ASSERT_EQ(eCopyProgress_InProgress,
+                  handler.AddToMultiCopy((shows + "/Gig/c.kro").c_str(), false));
+        handler.ExecuteMultiCopy();
+        EXPECT_EQ(eCopyProgress_Complete, handler.RunToCompletion());
+        EXPECT_EQ((std::vector<std::string>{"Gig/", "Gig/c.kro=c", "a.kro=a"}), Kt::ReadTree(out));
+    }
+}
+
 TEST_F(Cmn_CopyHandlerTest, CopyNamesCountUpFromTheFreeOne)
 {
     Kt::WriteTree(mRoot, {{"Show.kro", "", 1}, {"Presets/", "", 0}, {"Live Copy 3.kro", "", 1}});
