@@ -135,7 +135,8 @@ bool FileMap::Build(const Cmn_String& inPath, const Cmn_String* inOtherRoot, uin
     mCallback = inCallback;
     const Cmn_String path = WithoutTrailingSeparator(inPath);
     Plt_VolumeInfo volume;
-    if (!Plt_GetVolumeQuery().GetInfo(path.c_str(), volume) || volume.mClusterSize == 0)
+    if (!Plt_GetVolumeQuery().GetInfo(Cmn_FS::ToSystemPath(path).c_str(), volume) ||
+        volume.mClusterSize == 0)
     {
         Fail(Cmn_String().Printf("Failed to get necessary information about the disk '%s' "
                                  "(%s).\n\nMaybe the disk was disconnected or the media removed?",
@@ -156,7 +157,7 @@ bool FileMap::Build(const Cmn_String& inPath, const Cmn_String* inOtherRoot, uin
     mCopyBufferSize = (buffer + mClusterSize - 1) / mClusterSize * mClusterSize;
     mRoot = path;
     Plt_File::EntryInfo info;
-    if (Plt_File::GetEntryInfo(path.c_str(), true, info))
+    if (Plt_File::GetEntryInfo(Cmn_FS::ToSystemPath(path).c_str(), true, info))
     {
         FileInfo& root = mEntries[Cmn_String()];
         root.Fill(info);
@@ -174,7 +175,7 @@ bool FileMap::Build(const Cmn_String& inPath, const Cmn_String* inOtherRoot, uin
 uint64_t FileMap::ScanFolder(const Cmn_String& inFolder, int32_t inPrefixLength, uint64_t& ioTick)
 {
     std::vector<Plt_File::EntryInfo> listing;
-    if (!Plt_File::ListFolderInfos(inFolder.c_str(), listing))
+    if (!Plt_File::ListFolderInfos(Cmn_FS::ToSystemPath(inFolder).c_str(), listing))
         return 0;
     uint64_t counted = 0;
     for (const Plt_File::EntryInfo& entry : listing)
@@ -182,7 +183,7 @@ uint64_t FileMap::ScanFolder(const Cmn_String& inFolder, int32_t inPrefixLength,
         Cmn_String path = inFolder;
         if (path.Last() != '/')
             path += '/';
-        path += entry.mName.c_str();
+        path += Cmn_FS::FromSystemName(entry.mName);
         if (entry.mIsLink)
         {
             // A link could lead out of the tree or round in a circle: never followed or copied.
@@ -219,7 +220,7 @@ void FileMap::ProbeFromSource(const FileMap& inSource)
     {
         Plt_File::EntryInfo info;
         // A link on this side counts as a file: it is replaced, never written through.
-        if (Plt_File::GetEntryInfo(FullPath(it->first).c_str(), false, info))
+        if (Plt_File::GetEntryInfo(Cmn_FS::ToSystemPath(FullPath(it->first)).c_str(), false, info))
         {
             FileInfo& entry = mEntries[it->first];
             entry.Fill(info);
@@ -274,8 +275,8 @@ bool FileMap::AddPath(const Cmn_String& inPath, bool inDuplicate, uint64_t& ioTi
     {
         const Cmn_String folder = key.Begin(slash);
         Plt_File::EntryInfo info;
-        if (Plt_File::GetEntryInfo(FullPath(folder).c_str(), false, info) && !info.mIsLink &&
-            (info.mAttributes & Plt_File::cAttributeDirectory))
+        if (Plt_File::GetEntryInfo(Cmn_FS::ToSystemPath(FullPath(folder)).c_str(), false, info) &&
+            !info.mIsLink && (info.mAttributes & Plt_File::cAttributeDirectory))
         {
             FileInfo& entry = mEntries[folder];
             entry.Fill(info);
@@ -283,7 +284,8 @@ bool FileMap::AddPath(const Cmn_String& inPath, bool inDuplicate, uint64_t& ioTi
         }
     }
     Plt_File::EntryInfo info;
-    if (!Plt_File::GetEntryInfo(FullPath(key).c_str(), false, info) || info.mIsLink)
+    if (!Plt_File::GetEntryInfo(Cmn_FS::ToSystemPath(FullPath(key)).c_str(), false, info) ||
+        info.mIsLink)
     {
         Fail(Cmn_String().Printf("'%s' could not be found.", path.c_str()));
         return false;

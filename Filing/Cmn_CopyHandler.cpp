@@ -54,8 +54,8 @@ ECopyProgress Cmn_CopyHandler::Fail(const Cmn_String& inMessage, ECopyFailure in
 bool Cmn_CopyHandler::GetVolumeLabel(const Cmn_String& inPath, Cmn_String& outLabel)
 {
     std::string label;
-    const bool known = Plt_GetVolumeQuery().GetLabel(inPath.c_str(), label);
-    outLabel = known ? label.c_str() : "???";
+    const bool known = Plt_GetVolumeQuery().GetLabel(Cmn_FS::ToSystemPath(inPath).c_str(), label);
+    outLabel = known ? Cmn_FS::FromSystemName(label) : Cmn_String("???");
     return known;
 }
 
@@ -102,7 +102,7 @@ void Cmn_CopyHandler::Reset()
     Plt_AsyncFile::Cancel(mFlushOverlapped);
     for (const auto* batch : {&mUnflushed, &mFlushing})
         for (const FinishedFile& file : *batch)
-            Plt_File::DeleteFile(file.mTemp.c_str());
+            Plt_File::DeleteFile(Cmn_FS::ToSystemPath(file.mTemp).c_str());
     mUnflushed.clear();
     mFlushing.clear();
     mUnflushedBytes = 0;
@@ -114,7 +114,7 @@ void Cmn_CopyHandler::Reset()
     mCopyBuffer.reset();
     mCopyBufferSize = 0;
     if (!mTempFilePath.IsEmpty())
-        Plt_File::DeleteFile(mTempFilePath.c_str());
+        Plt_File::DeleteFile(Cmn_FS::ToSystemPath(mTempFilePath).c_str());
     mTempFilePath.Clear();
 }
 
@@ -345,15 +345,17 @@ ECopyProgress Cmn_CopyHandler::RemoveMarked()
         const Cmn_String path = mDestination->FullPath(it->first);
         Cmn_Trace("Delete '%s'\n", it->first.c_str());
         if (it->second.mAttributes & Plt_File::cAttributeReadOnly)
-            Plt_File::SetReadOnly(path.c_str(), false);
+            Plt_File::SetReadOnly(Cmn_FS::ToSystemPath(path).c_str(), false);
         if (it->second.mIsAFile)
         {
-            if (!Plt_File::DeleteFile(path.c_str()) && Plt_File::GetLastError() != ENOENT)
+            if (!Plt_File::DeleteFile(Cmn_FS::ToSystemPath(path).c_str()) &&
+                Plt_File::GetLastError() != ENOENT)
                 return FailWithDiskCheck(
                     path, Cmn_String().Printf("Could not delete the file '%s' (%s)", path.c_str(),
                                               Cmn_FS::GetLastErrorDescription().c_str()));
         }
-        else if (!Plt_File::RemoveFolder(path.c_str()) && Plt_File::GetLastError() != ENOENT)
+        else if (!Plt_File::RemoveFolder(Cmn_FS::ToSystemPath(path).c_str()) &&
+                 Plt_File::GetLastError() != ENOENT)
             return FailWithDiskCheck(
                 path, Cmn_String().Printf("Could not delete the folder '%s' (%s)", path.c_str(),
                                           Cmn_FS::GetLastErrorDescription().c_str()));
@@ -389,7 +391,9 @@ ECopyProgress Cmn_CopyHandler::ResolveConflicts(const std::vector<Cmn_String>& i
         side.mEntries.erase(key);
         Cmn_Trace("Rename: '%s'   -->   '%s'\n", oldPath.c_str(), newPath.c_str());
         // Never over something that appeared under the new name meanwhile.
-        if (Cmn_FS::Exists(newPath.c_str()) || !Plt_File::Rename(oldPath.c_str(), newPath.c_str()))
+        if (Cmn_FS::Exists(newPath.c_str()) ||
+            !Plt_File::Rename(Cmn_FS::ToSystemPath(oldPath).c_str(),
+                              Cmn_FS::ToSystemPath(newPath).c_str()))
         {
             if (Cmn_FS::Exists(newPath.c_str()))
                 Plt_File::SetLastError(EEXIST);
@@ -423,7 +427,8 @@ bool Cmn_CopyHandler::MakeCopyName(const char* inPath, char* outBuffer) const
 {
     Cmn_String path(inPath);
     Plt_File::EntryInfo info;
-    if (path.GetLength() > cMaxPath || !Plt_File::GetEntryInfo(path.c_str(), false, info))
+    if (path.GetLength() > cMaxPath ||
+        !Plt_File::GetEntryInfo(Cmn_FS::ToSystemPath(path).c_str(), false, info))
         return false;
     Cmn_String base = path;
     Cmn_String extension;
@@ -461,7 +466,7 @@ bool Cmn_CopyHandler::MakeCopyName(const char* inPath, char* outBuffer) const
             base = base.Begin(base.GetLength() - 5);
     }
     Cmn_String candidate = base + " Copy" + extension;
-    while (Plt_File::GetEntryInfo(candidate.c_str(), false, info))
+    while (Plt_File::GetEntryInfo(Cmn_FS::ToSystemPath(candidate).c_str(), false, info))
         candidate = Cmn_String().Printf("%s Copy %d%s", base.c_str(), ++n, extension.c_str());
     if (candidate.GetLength() > cMaxPath)
         return false;

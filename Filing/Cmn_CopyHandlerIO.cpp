@@ -114,7 +114,7 @@ ECopyProgress Cmn_CopyHandler::CopyNextItem()
                 return started;
             continue;
         }
-        if (!Plt_File::CreateFolder(target.c_str()))
+        if (!Plt_File::CreateFolder(Cmn_FS::ToSystemPath(target).c_str()))
         {
             const uint32_t error = Plt_File::GetLastError();
             if (!Cmn_FS::IsFolder(target))
@@ -248,7 +248,8 @@ Cmn_CopyHandler::EFileStep Cmn_CopyHandler::Conclude()
     }
     mWriteFile = Plt_File::cInvalidHandle;
     const bool readOnly = source.mAttributes & Plt_File::cAttributeReadOnly;
-    if (readOnly && !Plt_File::SetReadOnly(mTempFilePath.c_str(), true) && !error)
+    if (readOnly && !Plt_File::SetReadOnly(Cmn_FS::ToSystemPath(mTempFilePath).c_str(), true) &&
+        !error)
     {
         error = Plt_File::GetLastError();
         Cmn_Assert::FailedVerify(
@@ -298,7 +299,7 @@ Cmn_CopyHandler::EFileStep Cmn_CopyHandler::AdvanceFlushes(bool inDrain, bool in
             return EFileStep::Done;
         std::vector<std::string> paths;
         for (const FinishedFile& file : mUnflushed)
-            paths.emplace_back(file.mTemp.c_str());
+            paths.push_back(Cmn_FS::ToSystemPath(file.mTemp));
         mFlushing.swap(mUnflushed);
         mUnflushed.clear();
         mUnflushedBytes = 0;
@@ -319,7 +320,8 @@ bool Cmn_CopyHandler::RenameFlushed()
     }
     // Only complete files that are on the disk replace their targets.
     for (size_t i = 0; !error && i < mFlushing.size(); ++i)
-        if (!Plt_File::Rename(mFlushing[i].mTemp.c_str(), mFlushing[i].mTarget.c_str()))
+        if (!Plt_File::Rename(Cmn_FS::ToSystemPath(mFlushing[i].mTemp).c_str(),
+                              Cmn_FS::ToSystemPath(mFlushing[i].mTarget).c_str()))
         {
             error = Plt_File::GetLastError();
             failed = mFlushing[i].mTemp;

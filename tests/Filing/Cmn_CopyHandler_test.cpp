@@ -293,6 +293,28 @@ TEST_F(Cmn_CopyHandlerTest, AnExactMultiCopyKeepsOnlyItsItemsAndAMergeOneMakesIt
     }
 }
 
+TEST_F(Cmn_CopyHandlerTest, PathsAreTheSystemsTextAndNamesOnDiskUTF8)
+{
+    // "Gr\xFC\xDFe" and "Caf\xE9" in the system's code page; the disk names them in UTF-8.
+    Kt::WriteTree(mRoot + "/A", {{"Gr\xC3\xBC\xC3\x9F"
+                                  "e.kro",
+                                  "hi", 1}});
+    Cmn_CopyHandler handler;
+    handler.MergeCopy((mRoot + "/A").c_str(), (mRoot + "/Caf\xE9").c_str(), nullptr);
+    EXPECT_EQ(eCopyProgress_Complete, handler.RunToCompletion());
+    EXPECT_EQ(std::vector<std::string>{"Gr\xC3\xBC\xC3\x9F"
+                                       "e.kro=hi"},
+              Kt::ReadTree(mRoot + "/Caf\xC3\xA9"));
+    char name[IF_CopyHandler::cMaxPath + 1];
+    ASSERT_TRUE(handler.MakeCopyName((mRoot + "/Caf\xE9/Gr\xFC\xDF"
+                                              "e.kro")
+                                         .c_str(),
+                                     name));
+    EXPECT_EQ(mRoot + "/Caf\xE9/Gr\xFC\xDF"
+                      "e Copy.kro",
+              name);
+}
+
 TEST_F(Cmn_CopyHandlerTest, CopyNamesCountUpFromTheFreeOne)
 {
     Kt::WriteTree(mRoot, {{"Show.kro", "", 1}, {"Presets/", "", 0}, {"Live Copy 3.kro", "", 1}});
