@@ -51,13 +51,18 @@ TEST(Cmn_CopyKill, AKilledCopyLeavesEachTargetWholeOldOrWholeNew)
     }
     allowed.insert("Shows/");
     Kt::WriteTree(root + "/A", source);
-    // How long one whole copy takes, so that the kills fall within copies.
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(0, Kt::RunProgram("kt_copy_peer", {root + "/A", root + "/whole"}));
-    const auto whole = std::chrono::steady_clock::now() - start;
+    // How many steps one whole copy takes, so that every kill falls within a copy: after a
+    // random number of them and a random part of the next.
+    std::string output;
+    ASSERT_EQ(0, Kt::RunProgram("kt_copy_peer", {root + "/A", root + "/whole"}, &output));
+    int steps = 0;
+    for (size_t at = output.find("step\n"); at != std::string::npos;
+         at = output.find("step\n", at + 1))
+        ++steps;
+    ASSERT_GT(steps, 0);
     std::mt19937 random(7);
-    std::uniform_int_distribution<int64_t> moment(
-        0, std::chrono::duration_cast<std::chrono::microseconds>(whole).count());
+    std::uniform_int_distribution<int> step(0, steps - 1);
+    std::uniform_int_distribution<int> moment(0, 300);
     int killedWithin = 0;
     for (int run = 0; run < 50; ++run)
     {
@@ -67,6 +72,9 @@ TEST(Cmn_CopyKill, AKilledCopyLeavesEachTargetWholeOldOrWholeNew)
         Kt::Child peer("kt_copy_peer", {root + "/A", destination});
         std::string line;
         ASSERT_TRUE(peer.ReadLine(line));
+        bool running = true;
+        for (int i = step(random); running && i > 0; --i)
+            running = peer.ReadLine(line);
         // The random moment of the kill is what is tested: nothing to wait for.
         std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
         peer.Kill(SIGKILL);

@@ -1,5 +1,6 @@
 // A program that copies one tree into another with the copy handler and is killed by the test
-// at random moments: kt_copy_peer SOURCE DESTINATION. It says "copying" when it starts.
+// at random moments: kt_copy_peer SOURCE DESTINATION. It says "copying" when it starts and "step"
+// before each wait for a transfer, so that the test can kill it at any step.
 #include "Filing/Cmn_CopyHandler.h"
 
 #include <cstdio>
@@ -12,7 +13,11 @@ int main(int argc, char** argv)
     std::printf("copying\n");
     std::fflush(stdout);
     ECopyProgress result = handler.MergeCopy(argv[1], argv[2], nullptr);
-    if (result == eCopyProgress_InProgress)
-        result = handler.RunToCompletion();
+    while (result == eCopyProgress_InProgress)
+    {
+        std::printf("step\n");
+        std::fflush(stdout);
+        result = handler.WaitAndContinue();
+    }
     return result == eCopyProgress_Complete ? 0 : 1;
 }
