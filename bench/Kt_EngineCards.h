@@ -23,12 +23,12 @@ inline double Quartile(std::vector<double> inValues, size_t inQuarters)
     return *at;
 }
 
-// Makes the cards of foh-two-card and a copy of Mixcore in the console home's folder beside the
+// Makes the cards of a configuration and a copy of Mixcore in the console home's folder beside the
 // driver library, and writes "Standalone Mode" = 0; the copy's path, or empty on a failure.
-inline std::string PrepareEngineCards()
+inline std::string PrepareEngineCards(const char* inConfiguration = "foh-two-card")
 {
     namespace fs = std::filesystem;
-    Kt::Child init("kestro-dspsim", {"init", "foh-two-card"});
+    Kt::Child init("kestro-dspsim", {"init", inConfiguration});
     if (init.Wait() != 0)
         return {};
     const fs::path folder = fs::path(std::getenv("KESTRO_HOME")) / "console";

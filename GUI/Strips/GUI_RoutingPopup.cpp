@@ -14,6 +14,7 @@
 #include "Mixcore/Public/Vocabulary/DM_ConsoleConversions.h"
 #include "Mixcore/Public/Vocabulary/DM_PatchBayIO.h"
 #include "Platform/GUI/Plt_Menu.h"
+#include "Shared/LS_Startel.h"
 
 #include <algorithm>
 #include <vector>
@@ -38,6 +39,12 @@ constexpr int32_t cFOHNumberingFeature = 11;
 constexpr int32_t cFOHFirstInputWithout = 16;
 constexpr int32_t cFOHWrap = 24;
 constexpr int32_t cMaxInsideKeys = cMaxNumberExpGateSpecialSidechainSources;
+// The plug-in side chains' popups: light bold text beside their own arrow.
+constexpr Plt_Colour cPlugInSideChainColour = 0xEEEEEE;
+constexpr int32_t cPlugInSideChainFontHeight = 12;
+constexpr int32_t cPlugInSideChainArrow = -637;
+constexpr const char* cConfigModeNeeded =
+    "You must be in Config mode to add or remove a plug-in's sidechain input.";
 
 DM_SharedConsole* PopupConsole()
 {
@@ -622,8 +629,7 @@ void GUI_ExternalSourcePopup::UpdateLabel()
         DescribeSource(*console, GetSource(), FirstItemText(), false, unavailable);
     SetLabel(label, unavailable);
     const bool refused = mNeedsConfigMode && !DM_ConfigModeSwitch(*console).GetValue();
-    SetHelpText(refused ? "You must be in Config mode to add or remove a plug-in's sidechain input."
-                        : "");
+    SetHelpText(refused ? cConfigModeNeeded : "");
 }
 
 void GUI_ExternalSourcePopup::Apply(int32_t inValue)
@@ -771,31 +777,84 @@ void GUI_RequestSideChainSource(DM_SharedConsole& inConsole, DM_MicLineInputStri
     key.RequestValue(inSource);
 }
 
-GUI_SideChainSourcePopup::GUI_SideChainSourcePopup(CGUIPage* inOwner, GUI_Pane* inParent,
-                                                   Plt_Point inPosition, Plt_Size inSize)
-    : GUI_ExternalSourcePopup(inOwner, inParent, inPosition, inSize, cUserSourceColour,
-                              cSideChainFontHeight, "Arial", 0, true)
+// ---- Plug-in side chains ----
+
+int32_t GUI_SideChainRackSlot(DM_SharedConsole& inConsole)
 {
+    DM_EffectTypesLock lock;
+    const int32_t slot = inConsole.mSelectedRackSlot.GetValue();
+    if (slot < 1 || slot > cMaxNumberRackEffects)
+        return 0;
+    const int32_t type = inConsole.mRackSlots[slot - 1].mEffectType.GetValue();
+    if (type < 1 || type > inConsole.GetNumberEffectTypes())
+        return 0;
+    return inConsole.GetNthEffectTypeRecord(type - 1)->mFlags[0] != 0 ? slot : 0;
 }
 
-bool GUI_SideChainSourcePopup::DetermineEnabled()
+void GUI_RequestPlugInSideChain(DM_SharedConsole& inConsole, const DM_ExternalSource& inSource)
 {
-    DM_SharedConsole* console = PopupConsole();
-    return console != nullptr && ChannelTarget(*console) != nullptr;
+    DM_EffectTypesLock lock;
+    const int32_t slot = inConsole.mSelectedRackSlot.GetValue();
+    if (slot < 1 || slot > cMaxNumberRackEffects)
+    {
+        Cmn_Assert::FailedVerify("IsRackSlotValid(displayEffectNumber)", __FILE__, __LINE__);
+        return;
+    }
+    DM_Property<DM_ExternalSource>& sideChain = inConsole.mRackSlots[slot - 1].mExternalSource;
+    const bool hadOne = !sideChain.GetValue().IsNone();
+    const bool hasOne = !inSource.IsNone();
+    if (hadOne != hasOne && !DM_ConfigModeSwitch(inConsole).GetValue())
+    {
+        GUI_Shell::Get().SetFooterMessage(1, cConfigModeNeeded, -1);
+        return;
+    }
+    // A side chain takes a TDM slot of the racks' sends on the console's hardware.
+    if (!hadOne && hasOne && !LS_Startel::IsStandAlone() &&
+        inConsole.mTDMSlotsAvailableForFXSends.GetValue() < 1)
+    {
+        GUI_Shell::Get().SetFooterMessage(
+            0, "There are not enough TDM slots to add a plug-in sidechain input.", -1);
+        return;
+    }
+    sideChain.RequestValue(inSource);
 }
 
-DM_ExternalSource GUI_SideChainSourcePopup::GetSource()
+// ---- Side-chain popups ----
+
+namespace
 {
-    DM_SharedConsole* console = PopupConsole();
-    DM_MicLineInputStrip* channel = console != nullptr ? ChannelTarget(*console) : nullptr;
+DM_ExternalSource SideChainSource(DM_SharedConsole& inConsole, bool inPlugInMode)
+{
+    if (inPlugInMode)
+    {
+        const int32_t slot = GUI_SideChainRackSlot(inConsole);
+        return slot != 0 ? inConsole.mRackSlots[slot - 1].mExternalSource.GetValue()
+                         : DM_ExternalSource();
+    }
+    DM_MicLineInputStrip* channel = ChannelTarget(inConsole);
     return channel != nullptr ? channel->mExpGate.mSidechain.mKeySource.GetValue()
                               : DM_ExternalSource();
 }
 
-void GUI_SideChainSourcePopup::ApplySource(const DM_ExternalSource& inSource)
+bool SideChainEnabled(DM_SharedConsole* inConsole, bool inPlugInMode)
+{
+    if (inConsole == nullptr)
+        return false;
+    return inPlugInMode ? GUI_SideChainRackSlot(*inConsole) != 0
+                        : ChannelTarget(*inConsole) != nullptr;
+}
+
+void ApplySideChain(bool inPlugInMode, const DM_ExternalSource& inSource)
 {
     DM_SharedConsole* console = PopupConsole();
-    DM_MicLineInputStrip* channel = console != nullptr ? ChannelTarget(*console) : nullptr;
+    if (console == nullptr)
+        return;
+    if (inPlugInMode)
+    {
+        GUI_RequestPlugInSideChain(*console, inSource);
+        return;
+    }
+    DM_MicLineInputStrip* channel = ChannelTarget(*console);
     if (channel == nullptr)
     {
         Cmn_Assert::FailedVerify("stripType.IsAMicLineInput()", __FILE__, __LINE__);
@@ -803,38 +862,62 @@ void GUI_SideChainSourcePopup::ApplySource(const DM_ExternalSource& inSource)
     }
     GUI_RequestSideChainSource(*console, *channel, inSource);
 }
+} // namespace
+
+GUI_SideChainSourcePopup::GUI_SideChainSourcePopup(CGUIPage* inOwner, GUI_Pane* inParent,
+                                                   Plt_Point inPosition, Plt_Size inSize,
+                                                   bool inPlugInMode)
+    : GUI_ExternalSourcePopup(inOwner, inParent, inPosition, inSize,
+                              inPlugInMode ? cPlugInSideChainColour : cUserSourceColour,
+                              inPlugInMode ? cPlugInSideChainFontHeight : cSideChainFontHeight,
+                              inPlugInMode ? "Arial Bold" : "Arial",
+                              inPlugInMode ? cPlugInSideChainArrow : 0, !inPlugInMode),
+      mPlugInMode(inPlugInMode)
+{
+}
+
+bool GUI_SideChainSourcePopup::DetermineEnabled()
+{
+    return SideChainEnabled(PopupConsole(), mPlugInMode);
+}
+
+DM_ExternalSource GUI_SideChainSourcePopup::GetSource()
+{
+    DM_SharedConsole* console = PopupConsole();
+    return console != nullptr ? SideChainSource(*console, mPlugInMode) : DM_ExternalSource();
+}
+
+void GUI_SideChainSourcePopup::ApplySource(const DM_ExternalSource& inSource)
+{
+    ApplySideChain(mPlugInMode, inSource);
+}
 
 GUI_SideChainPickOffPopup::GUI_SideChainPickOffPopup(CGUIPage* inOwner, GUI_Pane* inParent,
-                                                     Plt_Point inPosition, Plt_Size inSize)
-    : GUI_PickOffPopup(inOwner, inParent, inPosition, inSize, cUserSourceColour,
-                       cSideChainFontHeight, "Arial")
+                                                     Plt_Point inPosition, Plt_Size inSize,
+                                                     bool inPlugInMode)
+    : GUI_PickOffPopup(inOwner, inParent, inPosition, inSize,
+                       inPlugInMode ? cPlugInSideChainColour : cUserSourceColour,
+                       inPlugInMode ? cPlugInSideChainFontHeight : cSideChainFontHeight,
+                       inPlugInMode ? "Arial Bold" : "Arial",
+                       inPlugInMode ? cPlugInSideChainArrow : 0),
+      mPlugInMode(inPlugInMode)
 {
 }
 
 bool GUI_SideChainPickOffPopup::DetermineEnabled()
 {
     const DM_ExternalSource source = GetSource();
-    DM_SharedConsole* console = PopupConsole();
-    return console != nullptr && ChannelTarget(*console) != nullptr &&
-           !source.IsRawInputNotStrip() && !source.IsNone();
+    return SideChainEnabled(PopupConsole(), mPlugInMode) && !source.IsRawInputNotStrip() &&
+           !source.IsNone();
 }
 
 DM_ExternalSource GUI_SideChainPickOffPopup::GetSource()
 {
     DM_SharedConsole* console = PopupConsole();
-    DM_MicLineInputStrip* channel = console != nullptr ? ChannelTarget(*console) : nullptr;
-    return channel != nullptr ? channel->mExpGate.mSidechain.mKeySource.GetValue()
-                              : DM_ExternalSource();
+    return console != nullptr ? SideChainSource(*console, mPlugInMode) : DM_ExternalSource();
 }
 
 void GUI_SideChainPickOffPopup::ApplySource(const DM_ExternalSource& inSource)
 {
-    DM_SharedConsole* console = PopupConsole();
-    DM_MicLineInputStrip* channel = console != nullptr ? ChannelTarget(*console) : nullptr;
-    if (channel == nullptr)
-    {
-        Cmn_Assert::FailedVerify("stripType.IsAMicLineInput()", __FILE__, __LINE__);
-        return;
-    }
-    GUI_RequestSideChainSource(*console, *channel, inSource);
+    ApplySideChain(mPlugInMode, inSource);
 }

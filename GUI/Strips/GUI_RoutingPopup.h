@@ -149,31 +149,38 @@ protected:
     void ApplySource(const DM_ExternalSource& inSource) override;
 };
 
-// The key source of the input target channel's expander/gate side chain.
+// A side chain's source: in strip mode the key of the input target channel's expander/gate, in
+// plug-in mode the side chain of the plug-in in the selected rack slot (while its type has one).
 class GUI_SideChainSourcePopup : public GUI_ExternalSourcePopup
 {
 public:
     GUI_SideChainSourcePopup(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition,
-                             Plt_Size inSize);
+                             Plt_Size inSize, bool inPlugInMode = false);
 
     bool DetermineEnabled() override;
     DM_ExternalSource GetSource() override;
 
 protected:
     void ApplySource(const DM_ExternalSource& inSource) override;
+
+private:
+    bool mPlugInMode;
 };
 
 class GUI_SideChainPickOffPopup : public GUI_PickOffPopup
 {
 public:
     GUI_SideChainPickOffPopup(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition,
-                              Plt_Size inSize);
+                              Plt_Size inSize, bool inPlugInMode = false);
 
     bool DetermineEnabled() override;
     DM_ExternalSource GetSource() override;
 
 protected:
     void ApplySource(const DM_ExternalSource& inSource) override;
+
+private:
+    bool mPlugInMode;
 };
 
 // The user source of a matrix (or personal mix) and the request that sets it, mirrored as above.
@@ -185,3 +192,8 @@ void GUI_RequestUserSource(DM_SharedConsole& inConsole, bool inMatrix, int32_t i
 // source inside a strip too many.
 void GUI_RequestSideChainSource(DM_SharedConsole& inConsole, DM_MicLineInputStrip& inChannel,
                                 const DM_ExternalSource& inSource);
+// The selected rack slot (1-100) when its plug-in's type has a side chain; 0 otherwise.
+int32_t GUI_SideChainRackSlot(DM_SharedConsole& inConsole);
+// The selected rack slot's side-chain source; a side chain comes or goes only in Config mode, and
+// one comes on the console only while a TDM slot is free (each refusal says why in the footer).
+void GUI_RequestPlugInSideChain(DM_SharedConsole& inConsole, const DM_ExternalSource& inSource);

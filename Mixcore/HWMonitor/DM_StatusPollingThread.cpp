@@ -1,6 +1,7 @@
 #include "Mixcore/HWMonitor/DM_StatusPollingThread.h"
 
 #include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_Dialog.h"
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_TestMode.h"
 #include "LSCmn/Cmn_Time.h"
@@ -53,7 +54,67 @@ DM_AlertControlProperty& WordClockAlert(DM_SharedConsole& inConsole)
 {
     return inConsole.mAlerts5[1];
 }
+DM_AlertControlProperty& Snake2WordClockAlert(DM_SharedConsole& inConsole)
+{
+    return inConsole.mAlerts5[2];
+}
+
+// The snakes' firmware that this software needs.
+constexpr int32_t cRequiredSnakeFPGAVersion = 5 + 53;
+
+// One end of a snake in the word-clock trace: its receivers' states, or that it is not locked.
+void AppendEnd(Cmn_String& ioLine, bool inLocked, const char* inWhere, uint32_t inRX0,
+               uint32_t inRX1)
+{
+    if (!inLocked)
+    {
+        ioLine.AppendPrintf("  NOT locked at %s.", inWhere);
+        return;
+    }
+    ioLine.AppendPrintf("  locked at %s:", inWhere);
+    ioLine.AppendPrintf("  RXO %s", WordClockStateText(inRX0));
+    ioLine.AppendPrintf("  RX1 %s", WordClockStateText(inRX1));
+}
+
+// A request of the snake's control property becomes the snake's pending request, and the
+// property returns to 0.
+class DM_SnakeControl : public DM_ValueChangedBehavior<ESnakeControl>
+{
+public:
+    explicit DM_SnakeControl(int32_t inSnake) : mSnake(inSnake) {}
+    void OnValueChanged(DM_Property<ESnakeControl>* inProperty,
+                        const ESnakeControl* inValue) override
+    {
+        if (*inValue == 0)
+            return;
+        if (gDM_StatusPollingThread != nullptr)
+            gDM_StatusPollingThread->RequestSnakeControl(mSnake, static_cast<int32_t>(*inValue));
+        inProperty->RequestSetValue(static_cast<ESnakeControl>(0));
+    }
+
+private:
+    int32_t mSnake;
+};
 } // namespace
+
+CME_SnakeDescription DM_SnakeRecord::AsValue() const
+{
+    CME_SnakeDescription value;
+    value.mType = mResult;
+    const bool flags[6] = {mStatus.mLockedFOH,     mStatus.mLockedSTG, mStatus.mThirdFlag,
+                           mStatus.mWordClockLost, mFOHWrapped,        mSTGWrapped};
+    for (int32_t i = 0; i < 6; ++i)
+        value.mFlags[i] = flags[i] ? 1 : 0;
+    value.mFlags[6] = static_cast<uint8_t>(mRevisions.FOHRev.PCBRevision);
+    value.mFlags[7] = static_cast<uint8_t>(mRevisions.FOHRev.FPGARevision);
+    value.mFlags[8] = static_cast<uint8_t>(mRevisions.STGRev.PCBRevision);
+    value.mFlags[9] = static_cast<uint8_t>(mRevisions.STGRev.FPGARevision);
+    const uint32_t words[7] = {mStatus.mRX0FOH, mStatus.mRX1FOH,         mStatus.mRX0STG,
+                               mStatus.mRX1STG, mStatus.mWordClockState, mFOHCount,
+                               mSTGCount};
+    std::copy(std::begin(words), std::end(words), value.mWords);
+    return value;
+}
 
 DM_HubStatusRecord DM_HubStatusRecord::Decode(uint32_t inWord)
 {
@@ -129,6 +190,7 @@ DM_StatusPollingThread::DM_StatusPollingThread(DM_SharedConsole& inConsole)
     : mConsole(inConsole), mThread("Status Polling", Cmn_ThreadPriority(2))
 {
     mReadings.Clear();
+    mSnakes[1].mIndex = 1;
     for (DM_Property<CME_SnakeDescription>& snake : mConsole.mSnakes)
         snake.SetNotCounted();
     InstallBehaviours();
@@ -162,8 +224,10 @@ int32_t DM_StatusPollingThread::Body(void*)
 {
     try
     {
-        Cmn_Trace("Status polling: the snake link's service is not built yet: snakes 1 and 2 are "
-                  "not polled, and the Jessek card's status is not read.\n");
+        Cmn_Trace("Status polling: the Jessek card's status is not built yet: it is not read.\n");
+        mSnakeService = std::make_unique<CME_SnakeSrv>();
+        for (DM_SnakeRecord& snake : mSnakes)
+            CheckSnakeRevisions(snake);
         bool changed = true; // the first pass always publishes
         while (!mStop)
         {
@@ -186,8 +250,153 @@ int32_t DM_StatusPollingThread::Body(void*)
     return 0;
 }
 
+void DM_StatusPollingThread::CheckSnakeRevisions(DM_SnakeRecord& ioSnake)
+{
+    const char letter = ioSnake.Letter();
+    const int32_t snake = ioSnake.mIndex;
+    ioSnake.mResult = mSnakeService->GetSnakeRevisions(snake, ioSnake.mRevisions);
+    if (ioSnake.mResult == 2)
+    {
+        Cmn_Trace("There is no Snake %c board.\n", letter);
+        return;
+    }
+    if (ioSnake.mResult != 0)
+    {
+        Cmn_Trace("Could not query snake revision info for stage %c\n", letter);
+        return;
+    }
+    const CME_SnakeRevisions& revisions = ioSnake.mRevisions;
+    Cmn_Trace("Stage %c FOH Snake PCB revision %d\n", letter, revisions.FOHRev.PCBRevision);
+    Cmn_Trace("Stage %c FOH Snake FPGA revision %d\n", letter, revisions.FOHRev.FPGARevision);
+    Cmn_Trace("Stage %c STG Snake PCB revision %d\n", letter, revisions.STGRev.PCBRevision);
+    Cmn_Trace("Stage %c STG Snake FPGA revision %d\n", letter, revisions.STGRev.FPGARevision);
+    const auto outOfDate = [letter](const char* inCheck, const char* inEnd)
+    {
+        Cmn_Assert::FailedVerify(inCheck, __FILE__, __LINE__);
+        Cmn_String text(inEnd);
+        text += letter;
+        text += " firmware is out of date.\nPlease contact Corvane Live Sound Support.";
+        Cmn_Dialog::AskUser(text.c_str(), "Hardware Error", 0x30, "OK");
+    };
+    if (revisions.FOHRev.FPGARevision != cRequiredSnakeFPGAVersion - 53)
+        outOfDate("inOutSnake.mDescription.mRevision.FOHRev.FPGARevision == "
+                  "(cRequiredSnakeFPGAVersion - 53)",
+                  "FOH Snake ");
+    if (revisions.STGRev.FPGARevision != 0 &&
+        revisions.STGRev.FPGARevision != cRequiredSnakeFPGAVersion - 53)
+        outOfDate("inOutSnake.mDescription.mRevision.STGRev.FPGARevision == 0 || "
+                  "inOutSnake.mDescription.mRevision.STGRev.FPGARevision == "
+                  "(cRequiredSnakeFPGAVersion - 53)",
+                  "Stage Snake ");
+    CME_SnakeErrorCounts counts;
+    if (mSnakeService->GetSnakeStatus(snake, ioSnake.mStatus) != 0)
+        Cmn_Trace("Couldn't query the status for the snake %c\n", letter);
+    else if (mSnakeService->GetSnakeErrorCounts(snake, counts) != 0)
+        Cmn_Trace("Couldn't query the error count for the snake %c\n", letter);
+    ioSnake.mFOHBase = counts.mFOHWrapped ? 0 : counts.mFOHCount;
+    ioSnake.mSTGBase = counts.mSTGWrapped ? 0 : counts.mSTGCount;
+    if (!ioSnake.mStatus.mLockedFOH)
+    {
+        ioSnake.mSTGBase = -1;
+        ioSnake.mSTGBasePending = true;
+    }
+}
+
+void DM_StatusPollingThread::PollSnake(DM_SnakeRecord& ioSnake, bool& ioChanged)
+{
+    if (ioSnake.mResult == 2)
+        return;
+    const int32_t snake = ioSnake.mIndex;
+    CME_SnakeStatus status;
+    ioSnake.mResult = mSnakeService->GetSnakeStatus(snake, status);
+    if (ioSnake.mResult != 0)
+        return;
+    if (!status.mLockedFOH)
+        status.mRX0STG = status.mRX1STG = 0;
+    if (status != ioSnake.mStatus)
+    {
+        ioSnake.mStatus = status;
+        ioChanged = true;
+    }
+    CME_SnakeErrorCounts counts;
+    ioSnake.mResult = mSnakeService->GetSnakeErrorCounts(snake, counts);
+    if (ioSnake.mResult != 0)
+        return;
+    if (counts.mFOHWrapped || int64_t{counts.mFOHCount} < ioSnake.mFOHBase)
+        ioSnake.mFOHBase = 0;
+    int64_t stageBase = 0;
+    if (status.mLockedFOH)
+    {
+        if (ioSnake.mSTGBasePending)
+        {
+            ioSnake.mSTGBase = counts.mSTGCount;
+            ioSnake.mSTGBasePending = false;
+        }
+        if (counts.mSTGWrapped || int64_t{counts.mSTGCount} < ioSnake.mSTGBase)
+            ioSnake.mSTGBase = 0;
+        stageBase = ioSnake.mSTGBase;
+    }
+    else
+    {
+        counts.mSTGWrapped = false;
+        ioSnake.mSTGBasePending = true;
+        stageBase = counts.mSTGCount;
+    }
+    const auto fohShown = static_cast<uint32_t>(int64_t{counts.mFOHCount} - ioSnake.mFOHBase);
+    const auto stageShown = static_cast<uint32_t>(int64_t{counts.mSTGCount} - stageBase);
+    if (fohShown != ioSnake.mFOHCount || stageShown != ioSnake.mSTGCount ||
+        counts.mFOHWrapped != ioSnake.mFOHWrapped || counts.mSTGWrapped != ioSnake.mSTGWrapped)
+    {
+        ioSnake.mFOHCount = fohShown;
+        ioSnake.mSTGCount = stageShown;
+        ioSnake.mFOHWrapped = counts.mFOHWrapped;
+        ioSnake.mSTGWrapped = counts.mSTGWrapped;
+        ioChanged = true;
+        Cmn_Warning("Snake %c Errors: FOH %u%s\tStage: %u%s.", ioSnake.Letter(), fohShown,
+                    counts.mFOHWrapped ? " (Wrapped)" : "", stageShown,
+                    counts.mSTGWrapped ? " (Wrapped)" : "");
+    }
+    CarryOutSnakeRequest(ioSnake);
+}
+
+void DM_StatusPollingThread::CarryOutSnakeRequest(DM_SnakeRecord& ioSnake)
+{
+    const int32_t request = ioSnake.mRequest.exchange(0);
+    const int32_t snake = ioSnake.mIndex;
+    switch (request)
+    {
+    case 0:
+        return;
+    case 1:
+        if (mSnakeService->PutFOHOpmode(snake, 14) != 0)
+            Cmn_Trace("Set FOH Mode failed.\n");
+        return;
+    case 2:
+        if (mSnakeService->PutSTGAuxCtrlRegister(snake, true, 4, 1) != 0)
+            Cmn_Trace("Set STG Aux Control failed.\n");
+        return;
+    case 3:
+        if (mSnakeService->PutFOHOpmode(snake, 0) != 0)
+            Cmn_Trace("Set FOH Mode failed...\n");
+        if (mSnakeService->PutSTGAuxCtrlRegister(snake, true, 0, 1) != 0)
+            Cmn_Trace("Set STG Aux Control failed.\n");
+        return;
+    default:
+        Cmn_Assert::FailedVerify("false", __FILE__, __LINE__);
+        return;
+    }
+}
+
+void DM_StatusPollingThread::RequestSnakeControl(int32_t inSnake, int32_t inRequest)
+{
+    if (inSnake >= 0 && inSnake < 2)
+        mSnakes[inSnake].mRequest = inRequest;
+}
+
 void DM_StatusPollingThread::Pass(bool& ioChanged)
 {
+    for (DM_SnakeRecord& snake : mSnakes)
+        PollSnake(snake, ioChanged);
     PollDaskel(ioChanged);
     PollDSPNodeErrors();
     if (!mLurrenRevisionsStored)
@@ -427,23 +636,15 @@ void DM_StatusPollingThread::Publish()
     {
         bool lost = false;
         bool momentary = false;
-        if (CME_ConfigInfo::IsStageHubAPresent())
+        const bool hub = CME_ConfigInfo::IsStageHubAPresent();
+        if (hub)
         {
             DM_HubStatus(mConsole).RequestSetValue(mHub.AsValue());
             lost = mHub.mWordClockLost;
             momentary = mHub.mWordClockSelected;
             mConsole.mMainIOStatus[0].RequestSetValue(mMainIO.AsValue());
         }
-        if (lost)
-        {
-            DM_AlertControlProperty& alert = WordClockAlert(mConsole);
-            alert.RequestSetValue(static_cast<EAlertControl>(1));
-            if (alert.GetValue() != 0)
-                alert.SetMessageText(
-                    Cmn_String(momentary ? "The word clock was lost for a moment, but is now "
-                                           "working normally."
-                                         : "The word clock has been lost."));
-        }
+        PublishSnakes(lost, momentary, hub);
         mConsole.mDaskelStatus.RequestSetValue(
             DM_DaskelStatus(static_cast<uint32_t>(mDaskelFirmware)));
         if (!mDaskelVersionTraced && (mDaskelFirmware & 0xFF0000) != 0)
@@ -552,10 +753,65 @@ private:
 
 void DM_StatusPollingThread::InstallBehaviours()
 {
+    for (int32_t snake = 0; snake < 2; ++snake)
+        mConsole.mSnakeControls[snake].AddValueChangedBehavior(new DM_SnakeControl(snake));
     DM_Property<EHWMonitoringDevice>& device = mConsole.mHWMonitoringDevice;
     device.SetAlwaysPublish(true);
     device.AddValueChangedBehavior(new DM_ShowHWMonitoringControl(mConsole));
     DM_HardwareMonitorAlert(mConsole).AddValueChangedBehavior(new DM_ShowHWMonitorAlert(mConsole));
+}
+
+void DM_StatusPollingThread::PublishSnakes(bool& ioLost, bool& ioMomentary, bool inHub)
+{
+    const DM_SnakeRecord& first = mSnakes[0];
+    const DM_SnakeRecord& second = mSnakes[1];
+    if (!inHub && first.mResult != 2)
+    {
+        mConsole.mSnakes[0].RequestSetValue(first.AsValue());
+        ioMomentary = first.mStatus.mWordClockState == 3;
+        ioLost = first.mStatus.mWordClockLost;
+    }
+    if (ioLost)
+    {
+        DM_AlertControlProperty& alert = WordClockAlert(mConsole);
+        alert.RequestSetValue(static_cast<EAlertControl>(1));
+        if (alert.GetValue() != 0)
+            alert.SetMessageText(Cmn_String(ioMomentary ? "The word clock was lost for a moment, "
+                                                          "but is now working normally."
+                                                        : "The word clock has been lost."));
+    }
+    if (second.mResult != 2)
+    {
+        mConsole.mSnakes[1].RequestSetValue(second.AsValue());
+        DM_AlertControlProperty& alert = Snake2WordClockAlert(mConsole);
+        if (second.mStatus.mWordClockLost && ioMomentary)
+            alert.RequestSetValue(
+                static_cast<EAlertControl>(WordClockAlert(mConsole).GetValue() == 1 ? 2 : 1));
+        if (alert.GetValue() != 0)
+            alert.SetMessageText(Cmn_String(second.mStatus.mWordClockState == 3
+                                                ? "The Snake 2 word clock was lost for a moment, "
+                                                  "but is now working normally."
+                                                : "The Snake 2 word clock has been lost."));
+    }
+    for (const DM_SnakeRecord& snake : mSnakes)
+    {
+        if (snake.mResult == 2)
+            continue;
+        const CME_SnakeStatus& status = snake.mStatus;
+        Cmn_String line;
+        if (status.mWordClockState != 0)
+            line.Printf("Snake %c: Word Clock %s.", snake.Letter(),
+                        WordClockStateText(status.mWordClockState));
+        else
+            line.Printf("Snake %c:", snake.Letter());
+        Cmn_Trace("%s\n", line.c_str());
+        line = Cmn_String();
+        AppendEnd(line, status.mLockedFOH, "FOH", status.mRX0FOH, status.mRX1FOH);
+        Cmn_Trace("%s\n", line.c_str());
+        line = Cmn_String();
+        AppendEnd(line, status.mLockedSTG, "STG", status.mRX0STG, status.mRX1STG);
+        Cmn_Trace("%s\n", line.c_str());
+    }
 }
 
 void DM_StatusPollingThread::SetShowReadings(int32_t inAlert, int32_t inDevice)

@@ -5,14 +5,15 @@
 // event-manager thread, whose Publish (from the 20 ms tick) writes the console properties and
 // raises the alerts, then lets the thread go on; while a publish is pending nothing is polled.
 // The same thread calibrates the millisecond clock against the 48 kHz sample counter.
-//
-// The snake link's service is not built yet: the snakes are not polled (the run log says so).
+// The snakes' control links are polled through the snake service (status, error counts shown
+// against the counts at start, control requests); the Jessek card's status is not read yet.
 #pragma once
 
 #include "IPC/IPC_Event.h"
 #include "LSCmn/Cmn_Thread.h"
 #include "Mixcore/HWMonitor/DM_ClockCalibration.h"
 #include "Mixcore/HWMonitor/HWM_Reading.h"
+#include "Mixcore/MixEngine/Source/CME_SnakeSrv.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_EngineValueTypes.h"
 
 #include <atomic>
@@ -50,6 +51,29 @@ struct DM_MainIOStatusRecord
     bool operator==(const DM_MainIOStatusRecord&) const = default;
 };
 
+// One snake as the thread keeps it: the query result (0 success, 2 no snake board), its status,
+// the error counts as shown (relative to the bases), the wrapped flags, the revisions, the bases
+// and the control request that waits.
+struct DM_SnakeRecord
+{
+    int32_t mIndex = 0;
+    int32_t mResult = 2;
+    CME_SnakeStatus mStatus;
+    uint32_t mFOHCount = 0;
+    uint32_t mSTGCount = 0;
+    bool mFOHWrapped = false;
+    bool mSTGWrapped = false;
+    CME_SnakeRevisions mRevisions;
+    int64_t mFOHBase = 0;
+    int64_t mSTGBase = 0;
+    bool mSTGBasePending = false;
+    std::atomic<int32_t> mRequest{0};
+
+    char Letter() const { return mIndex == 0 ? '1' : '2'; }
+    // The console's description: the query result, then the status, counts and revisions.
+    CME_SnakeDescription AsValue() const;
+};
+
 // The names of the DSP general error bits set in inErrors, joined with ", " and " and ".
 Cmn_String DM_DescribeDSPErrors(uint32_t inErrors);
 
@@ -83,9 +107,15 @@ public:
     void SetShowReadings(int32_t inAlert, int32_t inDevice);
 
     bool IsCalibrated() const { return mCalibrated.load(std::memory_order_acquire); }
+    // A control request (1-3) for snake inSnake, carried out at its next poll.
+    void RequestSnakeControl(int32_t inSnake, int32_t inRequest);
 
 private:
     int32_t Body(void* inArgument);
+    void CheckSnakeRevisions(DM_SnakeRecord& ioSnake);
+    void PollSnake(DM_SnakeRecord& ioSnake, bool& ioChanged);
+    void CarryOutSnakeRequest(DM_SnakeRecord& ioSnake);
+    void PublishSnakes(bool& ioLost, bool& ioMomentary, bool inHub);
     void Pass(bool& ioChanged);
     void PollDaskel(bool& ioChanged);
     void PollDSPNodeErrors();
@@ -100,6 +130,8 @@ private:
     DM_SharedConsole& mConsole;
     std::atomic<bool> mStop{true};
     std::atomic<bool> mPublishPending{false};
+    DM_SnakeRecord mSnakes[2];
+    std::unique_ptr<CME_SnakeSrv> mSnakeService;
     bool mCriticalDSPErrorSeen = false;
     int32_t mDaskelFirmware = 0;
     int32_t mBackupPersonalityCount = 0;

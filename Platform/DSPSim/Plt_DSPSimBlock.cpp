@@ -2,6 +2,7 @@
 
 #include "Platform/DSPSim/Plt_DSPSimConfig.h"
 #include "Platform/DSPSim/Plt_DSPSimMemory.h"
+#include "Platform/DSPSim/Plt_DSPSimSnake.h"
 
 #include <linux/futex.h>
 #include <sys/syscall.h>
@@ -111,6 +112,9 @@ bool Build(uint8_t* inView, uint64_t inSize, void* inContext)
         peripheral.mItemCount = static_cast<uint32_t>(from.mItems.size());
         std::copy(from.mItems.begin(), from.mItems.end(), peripheral.mItems);
     }
+    // Without a peripheral of its own at node 0, snake A leads to a stage box, whose link answers.
+    if (header->mPeripherals[0].mType == 0)
+        Plt_DSPSimSnake::MakeHealthy(header->mSnakes[0]);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Platform/DSPSim/Plt_DSPSimBlock.h"
 #include "Platform/DSPSim/Plt_DSPSimPort.h"
+#include "Platform/DSPSim/Plt_DSPSimSnake.h"
 
 #include <algorithm>
 #include <atomic>
@@ -150,6 +151,34 @@ std::string Plt_DSPSimControl::DriverFlag(const Plt_DSPSimBlock& inBlock, int32_
     Plt_DSPSimBlock::Lock lock(inBlock);
     Plt_DSPSimHeader& header = inBlock.Header();
     (inFlag < 0 ? header.mUncleanStop : header.mFault[inFlag]) = inValue;
+    return {};
+}
+
+std::string Plt_DSPSimControl::Snake(const Plt_DSPSimBlock& inBlock, int32_t inSnake,
+                                     const std::string& inWhat,
+                                     const std::vector<uint32_t>& inValues)
+{
+    if (inSnake < 0 || inSnake > 1)
+        return "the snakes are A and B";
+    const size_t count = inWhat == "status"                            ? 3
+                         : inWhat == "errors" || inWhat == "revisions" ? 2
+                                                                       : 0;
+    if (inValues.size() != count)
+        return inWhat + " takes " + std::to_string(count) + " values";
+    Plt_DSPSimBlock::Lock lock(inBlock);
+    Plt_DSPSimSnakeLink& link = inBlock.Header().mSnakes[inSnake];
+    if (inWhat == "present")
+        Plt_DSPSimSnake::MakeHealthy(link);
+    else if (inWhat == "absent")
+        link.mPresent = 0;
+    else if (inWhat == "status")
+        std::copy(inValues.begin(), inValues.end(), link.mStatus);
+    else if (inWhat == "errors")
+        std::copy(inValues.begin(), inValues.end(), link.mErrors);
+    else if (inWhat == "revisions")
+        std::copy(inValues.begin(), inValues.end(), link.mRevisions);
+    else
+        return "a snake is present or absent, or takes status, errors or revisions, not " + inWhat;
     return {};
 }
 

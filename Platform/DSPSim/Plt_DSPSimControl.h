@@ -31,6 +31,11 @@ std::string Frame(const Plt_DSPSimBlock& inBlock, int32_t inNode, uint32_t inTag
 std::string Status(const Plt_DSPSimBlock& inBlock, EPlt_DSPSimCall inCall, int16_t inStatus,
                    int32_t inNode, uint32_t inCount);
 void ClearStatuses(const Plt_DSPSimBlock& inBlock);
+// What a snake's control link (0: A, 1: B) answers from now on: "present" (a healthy link) or
+// "absent" (no answer), "status" (the three status words), "errors" (front-of-house and stage
+// counts, bit 17 wrapped) or "revisions" (front-of-house and stage, PCB << 8 | FPGA).
+std::string Snake(const Plt_DSPSimBlock& inBlock, int32_t inSnake, const std::string& inWhat,
+                  const std::vector<uint32_t>& inValues);
 // The cards' sample clock runs at inMilliHz (thousandths of a hertz) from now on.
 std::string SampleRate(const Plt_DSPSimBlock& inBlock, uint32_t inMilliHz);
 // Sets the driver's fault flag 0-2, or (with -1) its unclean-stop flag.

@@ -2,6 +2,7 @@
 
 #include "Platform/DSPSim/Plt_DSPSimBlock.h"
 #include "Platform/DSPSim/Plt_DSPSimMemory.h"
+#include "Platform/DSPSim/Plt_DSPSimSnake.h"
 
 namespace
 {
@@ -195,6 +196,9 @@ private:
                      [&](uint32_t inIndex)
                      {
                          auto [space, address] = Location(inAddress, inIndex);
+                         uint32_t value = 0;
+                         if (Plt_DSPSimSnake::Read(mBlock, mDSP.mNode, space, address, value))
+                             return value;
                          return Plt_DSPSimMemory::Read(mBlock, mIndex, space, address);
                      });
     }
@@ -217,6 +221,8 @@ private:
     void WriteMemory(uint32_t inIndex, uint32_t inValue)
     {
         auto [space, address] = Location(mState.mAddress, inIndex);
+        if (Plt_DSPSimSnake::Write(mBlock, mDSP.mNode, space, address, inValue))
+            return;
         if (!Plt_DSPSimMemory::Write(mBlock, mIndex, space, address, inValue))
             mBlock.Log(mDSP, ePlt_DSPSimEvent_NoMemory, {int32_t(space), int32_t(address)});
     }

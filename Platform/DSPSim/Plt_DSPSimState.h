@@ -260,6 +260,25 @@ struct Plt_DSPSimPageSlot
     uint32_t mReserved;
 };
 
+// The control link of a snake (0: A, 1: B), served by the serial port of one DSP (nodes 1 and 10):
+// the words its command replies carry. A link that is not present leaves the port's status at 0,
+// so that a transmit never becomes ready.
+struct Plt_DSPSimSnakeLink
+{
+    uint8_t mPresent;
+    uint8_t mReplyPending;
+    uint8_t mReserved[2];
+    uint32_t mReply;
+    // The replies to the three status commands (bits 0-19); the third's bit 8, the word clock's
+    // loss, clears once it has been answered.
+    uint32_t mStatus[3];
+    uint32_t mErrors[2];    // front-of-house and stage: count in bits 0-16, wrapped bit 17
+    uint32_t mRevisions[2]; // front-of-house and stage: PCB in bits 8-11, FPGA in bits 0-7
+    uint32_t mFOHMode;      // the last mode and auxiliary-control word put
+    uint32_t mAuxControl;
+    uint32_t mCommands; // commands answered
+};
+
 struct Plt_DSPSimHeader
 {
     uint32_t mMagic;
@@ -289,6 +308,7 @@ struct Plt_DSPSimHeader
     uint32_t mSampleRateMilliHz;
     uint32_t mSampleCounterBase;
     uint64_t mSampleRateSince;
+    Plt_DSPSimSnakeLink mSnakes[2];
     Plt_DSPSimInjection mInjections[Plt_DSPSim::kMaxInjections];
     Plt_DSPSimCard mCards[Plt_DSPSim::kMaxCards];
     Plt_DSPSimPeripheral mPeripherals[Plt_DSPSim::kMaxDSPs];

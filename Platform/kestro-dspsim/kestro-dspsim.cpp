@@ -46,6 +46,9 @@ constexpr const char* kUsage =
   inject [--node N] status CALL STATUS [--count C]
                                         the call answers STATUS (C times; default: until cleared)
   inject clear-statuses
+  inject snake A|B present|absent | status W1 W2 W3 | errors FOH STG | revisions FOH STG
+                                        what the snake's control link answers (A answers as a
+                                        healthy stage box unless a peripheral is at node 0)
   inject sample-rate HZ                 the cards' sample clock (48000 by default; its counter
                                         is word 6219 of image space 0, read on any DSP)
   inject driver fault 0|1|2 VALUE | driver unclean VALUE
@@ -330,6 +333,23 @@ Plt_Injection ParseInjection(Plt_Arguments& ioArgs, std::string& outError)
         return [=](const Plt_DSPSimBlock& inBlock)
         {
             return Plt_DSPSimControl::Status(inBlock, call, status, at, times);
+        };
+    }
+    if (what == "snake")
+    {
+        if (args.size() < 3 || (args[1] != "A" && args[1] != "B"))
+            return Refuse(outError, "snake takes A or B and what it answers");
+        for (size_t i = 3; i < args.size(); ++i)
+        {
+            if (!Plt_DSPSimNumber(args[i], value) || value < 0 || value > 0xFFFFFF)
+                return Refuse(outError, "a snake's word is a 24-bit number, not " + args[i]);
+            values.push_back(static_cast<uint32_t>(value));
+        }
+        const int32_t snake = args[1] == "A" ? 0 : 1;
+        const std::string kind = args[2];
+        return [=](const Plt_DSPSimBlock& inBlock)
+        {
+            return Plt_DSPSimControl::Snake(inBlock, snake, kind, values);
         };
     }
     if (what == "sample-rate")

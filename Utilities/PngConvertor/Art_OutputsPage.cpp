@@ -164,6 +164,15 @@ void Art_AddOutputsPage(std::vector<Art_Image>& outImages)
     for (int32_t bank = 0; bank < 4; ++bank)
         outImages.push_back(OutputsBankLamp(lamps[bank], banks[bank]));
 
+    // The arrow of the plug-in side chains' popups.
+    outImages.push_back(
+        {-637, "plug-in side-chain popup arrow", 12, 12, 1, 32,
+         [](Art_Canvas& canvas, int32_t, const Plt_Rect& cell)
+         {
+             const float x = cell.left + 6.0f, y = cell.top + 6.0f;
+             canvas.PolygonF({{x - 4, y - 2}, {x + 4, y - 2}, {x, y + 3}}, Art_Look::Label());
+         }});
+
     // What the control surface works on.
     outImages.push_back(OutputsFocus(-1139, "direct out focus", 96, 62));
     outImages.push_back(OutputsFocus(-1141, "output delay focus", 88, 72));

@@ -142,7 +142,7 @@ public:
     GUI_MembersOfInterfaces* GetMembersModel() const { return mMembersModel.get(); }
     GUI_UserSourcePopup* GetUserSourcePopup() const { return mUserSourcePopup; }
     GUI_UserSourcePickOffPopup* GetUserPickOffPopup() const { return mUserPickOffPopup; }
-    // A named pane (the members' names without their "m"); null for another name.
+    // A pane by its member's name ("mDelayPane"); null for another name.
     GUI_Pane* GetNamedPane(const char* inName) const;
 
 private:

@@ -239,3 +239,49 @@ TEST_F(GUIRoutingPopupTest, OutsideConfigModeASideChainIsChangedNotAddedOrRemove
     DM_ConfigModeSwitch(*mConsole).SetValue(true);
     EXPECT_EQ(enabledItems().front(), "Self");
 }
+
+// In plug-in mode the popups follow the selected rack slot while its plug-in's type has a side
+// chain; "None" comes first, and outside Config mode a side chain is neither added nor removed
+// (the footer says why), while a change of an existing one goes through.
+TEST_F(GUIRoutingPopupTest, PlugInSideChainsFollowTheSelectedSlotAndConfigMode)
+{
+    DM_EffectTypesBlock* types = mConsole->GetEffectTypesBlock();
+    types->mCount = 2;
+    types->mRecords[0].mFlags[0] = 1;
+    types->mRecords[1].mFlags[0] = 0;
+    mConsole->mRackSlots[4].mEffectType.SetValue(1);
+    mConsole->mRackSlots[5].mEffectType.SetValue(2);
+    mConsole->mSelectedRackSlot.SetValue(5);
+    auto* source = new GUI_SideChainSourcePopup(&Page(), Root(), {0, 0}, {90, 20}, true);
+    auto* pickOff = new GUI_SideChainPickOffPopup(&Page(), Root(), {0, 30}, {90, 20}, true);
+    EXPECT_TRUE(source->IsEnabled());
+    EXPECT_FALSE(pickOff->IsEnabled()) << "no source yet";
+    std::unique_ptr<GUI_PopupMenu> menu(source->BuildRoutingMenu());
+    EXPECT_EQ(KtStrip::AllMenuItems(*menu).front().path, "None");
+    mConsole->mSelectedRackSlot.SetValue(6);
+    EXPECT_FALSE(source->IsEnabled()) << "a type without a side chain";
+    mConsole->mSelectedRackSlot.SetValue(5);
+
+    DM_Property<DM_ExternalSource>& sideChain = mConsole->mRackSlots[4].mExternalSource;
+    DM_ExternalSource channel;
+    channel.InitFromStrip(Channel(1).GetStripType().mValue, true, 0);
+    DM_ConfigModeSwitch(*mConsole).SetValue(false);
+    source->SetChoice(static_cast<int32_t>(channel.GetRaw()), 0, 0);
+    EXPECT_THAT(Take(), IsEmpty());
+    ASSERT_FALSE(mShell.log.empty());
+    EXPECT_EQ(mShell.log.back(), "footer 1 You must be in Config mode to add or remove a "
+                                 "plug-in's sidechain input. -1");
+    DM_ConfigModeSwitch(*mConsole).SetValue(true);
+    source->SetChoice(static_cast<int32_t>(channel.GetRaw()), 0, 0);
+    EXPECT_THAT(Take(), ElementsAre(KtStrip::Raw(sideChain, channel)));
+
+    sideChain.SetValue(channel);
+    DM_ConfigModeSwitch(*mConsole).SetValue(false);
+    EXPECT_TRUE(pickOff->IsEnabled());
+    pickOff->SetChoice(2, 0, 0);
+    DM_ExternalSource moved;
+    moved.InitFromStrip(Channel(1).GetStripType().mValue, true, 1);
+    EXPECT_THAT(Take(), ElementsAre(KtStrip::Raw(sideChain, moved)));
+    source->SetChoice(static_cast<int32_t>(DM_ExternalSource().GetRaw()), 0, 0);
+    EXPECT_THAT(Take(), IsEmpty()) << "removing needs Config mode";
+}

@@ -886,9 +886,22 @@ public:
             "text " + std::to_string(messenger.GetPropertyID()) + " '" + text + "'";
         std::string line;
         while (line != echo)
+        {
             if (!mGUI.ReadLine(line, kLineBound))
                 return false;
+            mSeen.push_back(line);
+        }
         return true;
+    }
+    // How many notifications of the property (plain or with its value) were read so far.
+    long CountNotifications(uint32_t inPropertyID) const
+    {
+        const std::string id = std::to_string(inPropertyID);
+        return std::count_if(mSeen.begin(), mSeen.end(),
+                             [&](const std::string& inLine) {
+                                 return inLine == "plain " + id ||
+                                        inLine.rfind("value " + id + " ", 0) == 0;
+                             });
     }
     // Reads the client's lines up to one that begins with inStart and ends with inEnd; false at
     // the client's end or after kLineBound; mLastSeen keeps the last line that began so.
@@ -901,6 +914,7 @@ public:
         {
             if (!mGUI.ReadLine(line, static_cast<int>(deadline - now)))
                 return false;
+            mSeen.push_back(line);
             if (line.rfind(inStart, 0) != 0)
                 continue;
             mLastSeen = line;
@@ -911,6 +925,7 @@ public:
         return false;
     }
     std::string mLastSeen;
+    std::vector<std::string> mSeen;
     int Close()
     {
         mGUI.CloseInput();
@@ -1723,6 +1738,49 @@ TEST_F(DM_MixcoreOnHubWithClient, AHubStatusReportReachesTheConsoleAndALostWordC
     EXPECT_TRUE(hub(1, 0, 0x1F));
     ASSERT_TRUE(ReadUntil(*mMixcore, "Power B bad."));
     EXPECT_EQ(1, Count("WCLK lost."));
+    Quit();
+}
+
+// Snake A's control link on foh-two-card (its stage box answers; snake B has no board): the start
+// traces the revisions; the polling shows the error counts against those at start, a lost word
+// clock raises the word-clock alert once, and a control request reaches the link and returns the
+// property to 0.
+TEST_F(DM_MixcoreOnCardsWithClient, TheSnakesLinkIsPolledAndALostWordClockRaisesItsAlertOnce)
+{
+    ASSERT_EQ(0, Kt::DSPSimTool({"inject", "snake", "A", "errors", "3", "4"}));
+    StartWithClient();
+    ASSERT_EQ(nullptr, mConsole->CheckCompatibility(mBlock.GetUserDataSize()));
+    // The client may be in sync before the run log's last start line has been read.
+    if (Count("There is no Snake 2 board.") == 0)
+        ASSERT_TRUE(ReadUntil(*mMixcore, "There is no Snake 2 board."));
+    for (const char* line :
+         {"Stage 1 FOH Snake PCB revision 1", "Stage 1 FOH Snake FPGA revision 5",
+          "Stage 1 STG Snake FPGA revision 5", "There is no Snake 2 board."})
+        EXPECT_EQ(1, Count(line)) << line;
+
+    ASSERT_EQ(0, Kt::DSPSimTool({"inject", "snake", "A", "errors", "8", "0x20004"}));
+    ASSERT_TRUE(ReadUntil(*mMixcore, "Snake 1 Errors: FOH 5\tStage: 131076 (Wrapped)."));
+
+    const std::string alert = std::to_string(mConsole->mAlerts5[1].GetPropertyID());
+    // Locked at both ends, the word clock lost (the link reports it once).
+    ASSERT_EQ(0, Kt::DSPSimTool({"inject", "snake", "A", "status", "0x133", "0x133", "0x100"}));
+    ASSERT_TRUE(mGUI->WaitForLine("text " + alert + " 'The word clock has been lost."))
+        << mGUI->mLastSeen;
+    EXPECT_EQ(static_cast<EAlertControl>(1), mConsole->mAlerts5[1].GetValue());
+
+    // A control request: the stage's auxiliary control 1, 4, 1; the property reads 0 again.
+    ASSERT_TRUE(Set(mConsole->mSnakeControls[0], static_cast<ESnakeControl>(2)));
+    ASSERT_TRUE(ReadUntil(*mMixcore, "PutSTGAuxCtrlRegister writes 0x00901410"));
+    EXPECT_EQ(static_cast<ESnakeControl>(0), mConsole->mSnakeControls[0].GetValue());
+    // The passes since saw the word clock back, and more errors: the alert was raised once.
+    ASSERT_EQ(0, Kt::DSPSimTool({"inject", "snake", "A", "errors", "9", "0x20004"}));
+    ASSERT_TRUE(ReadUntil(*mMixcore, "Snake 1 Errors: FOH 6\tStage: 131076 (Wrapped)."));
+    {
+        Plt_DSPSimBlock::Lock lock(mCards);
+        EXPECT_EQ(0x1410u, mCards.Header().mSnakes[0].mAuxControl);
+    }
+    ASSERT_TRUE(mGUI->SendAndWait({}));
+    EXPECT_EQ(1, mGUI->CountNotifications(mConsole->mAlerts5[1].GetPropertyID()));
     Quit();
 }
 

@@ -18,6 +18,7 @@
 #include "GUI/Toolkit/Buttons/GUI_RadioButton.h"
 #include "GUI/Toolkit/Menus/GUI_TabListPane.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
+#include "Mixcore/Public/Strips/DM_31BandEQ.h"
 #include "Mixcore/Public/Strips/DM_MasterStrips.h"
 #include "Mixcore/Public/Strips/DM_StripControlLookup.h"
 #include "Platform/GUI/Plt_DC.h"
@@ -371,6 +372,23 @@ TEST_F(GUIPage_OutputsTest, TheGraphicEQAreaFollowsTheAssignment)
     copy.mCommand = 5;
     copy.mArguments[0] = 3;
     EXPECT_THAT(Take(), ElementsAre(KtStrip::Raw(mConsole->mStoreCommand, copy)));
+
+    // A reset brings every band and the master to their defaults (the test's console takes the
+    // requests at once): of the target's graphic EQ, or of every selected output strip's while the
+    // target is one of several selected.
+    DM_31BandEQ& geq = mConsole->m31BandEQs[2];
+    DM_31BandEQ& other = mConsole->m31BandEQs[3];
+    Aux(1).m31BandEQsAssigned.SetValue(DM_31BandEQsAssigned(4, 0));
+    for (DM_31BandEQ* eq : {&geq, &other})
+        eq->mBandGains[7].SetValue(60);
+    sectionPane->OnPopupText("Reset", 0, 0);
+    EXPECT_EQ(geq.mBandGains[7].GetValue(), geq.mBandGains[7].mDefault);
+    EXPECT_EQ(other.mBandGains[7].GetValue(), 60) << "aux 2 is not selected";
+    Aux(0).mIsSelected.SetValue(true);
+    Aux(1).mIsSelected.SetValue(true);
+    DM_SelectedStripCounter(*mConsole, false).SetValue(2);
+    sectionPane->OnPopupText("Reset", 0, 0);
+    EXPECT_EQ(other.mBandGains[7].GetValue(), other.mBandGains[7].mDefault);
 }
 
 // The matrix mix pane tells the console whether it is on screen when that changes (its own

@@ -62,8 +62,9 @@ private:
 };
 SE_CommandRegistration KtWait::sRegistration("KtWait", &KtWait::Create, "Waits for N calls.",
                                              nullptr);
-// KtCtl K D B: a flow-control line of kind K with nesting delta D, dividing a block when B is 1;
-// it does nothing when it runs, so that the engine's scans can be tried on any block shape.
+// KtCtl K D B: a flow-control line of kind K with nesting delta D, dividing a block when B is 1,
+// so that the engine's scans can be tried on any block shape; when it runs, an opener opens its
+// block on the block stack and any other does nothing.
 class KtCtl : public SE_Control
 {
 public:
@@ -73,7 +74,12 @@ public:
           mBranch(std::strtol(inParameters[3], nullptr, 10) != 0)
     {
     }
-    bool Execute() override { return true; }
+    bool Execute() override
+    {
+        if (mDelta > 0)
+            gSE_ScriptEngine.PushLoop();
+        return true;
+    }
     ESE_ControlKind GetControlKind() const override { return mKind; }
     int32_t GetNestingDelta() const override { return mDelta; }
     bool IsBranch() const override { return mBranch; }

@@ -18,6 +18,11 @@ void ScriptFixture::SetUp()
     mScripts = Kt::HomeFolder() + "/Scripts";
     std::filesystem::remove_all(mScripts);
     std::filesystem::create_directories(mScripts);
+    // The engine is one object for the process: each test finds it at its first line, with fresh
+    // variables.
+    gSE_ScriptEngine.SetCurrentCommand(0);
+    gSE_ScriptEngine.SetLastTracedCommand(UINT32_MAX);
+    gSE_ScriptEngine.ResetVariables();
     gSE_ScriptEngine.SetScriptFolders({mScripts.c_str()});
     // The trace file is in the log folder of the test's home.
     if (!gLSFolderFinder.IsInitialized())

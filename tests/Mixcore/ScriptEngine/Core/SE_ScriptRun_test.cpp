@@ -45,6 +45,11 @@ protected:
         ScriptFixture::SetUp();
         KtSE::gSaid = 0;
         Cmn_Preferences::SetRoot("Software\\Halvorn\\Kestro");
+        // What an earlier test of the process kept in the engine's settings is forgotten.
+        Cmn_Registry settings(Cmn_Preferences::Registry, "Script Engine Settings");
+        for (const char* value : {"SE Resume Trace Progress", "SE Resume Trace Execution",
+                                  "SE Resume Stop on Failure", "SE Last Script"})
+            settings.Delete(value);
     }
     void TearDown() override
     {
@@ -365,7 +370,7 @@ TEST_F(SE_ScriptRun, TheEditorOpensTheScriptTheTraceAndTheStateDump)
     std::ostringstream text;
     text << dump.rdbuf();
     EXPECT_EQ(text.str(), "Current execution context:\n  Script Name: run.txt\n  Global Variables: "
-                          "1 value(s).\n    g_x=4\nLocal Variables: <none>\n"
+                          "1 value(s).\n    g_x=4\nLocal Variables: 1 value(s).\n    p_count=0\n"
                           "  Stack: <empty>\n  Script Stack: <empty>\n");
     // The dump leaves the trace file it found, appended to.
     EXPECT_EQ(TraceText(), "after the dump\n");
@@ -411,5 +416,54 @@ TEST_F(SE_ScriptRun, ASavedStateThatCannotBeResumedIsDiscardedAndNothingRuns)
     EXPECT_EQ(gSE_ScriptEngine.GetState(), eSE_State_Loaded);
     EXPECT_FALSE(gSE_ScriptEngine.IsTimerRunning());
     EXPECT_EQ(KtSE::gSaid, 0);
+}
+} // namespace
+
+namespace
+{
+std::string FileText(const std::filesystem::path& inPath)
+{
+    std::ifstream file(inPath, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The golden runs of GoldenRuns/: each folder's main.txt, run to its end with trace execution on,
+// must write the Script.log of its Expected.log (KT_SCRIPT_GOLDEN_UPDATE=1 rewrites it from the LF
+// form), with the same line numbers in LF, CR LF and CR forms.
+TEST_F(SE_ScriptRun, GoldenRunsWriteTheirScriptLogInEveryLineEndForm)
+{
+    const std::filesystem::path golden = KT_SCRIPT_GOLDEN_RUN_FOLDER;
+    int cases = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(golden))
+        for (const std::string lineEnd : {"\n", "\r\n", "\r"})
+        {
+            SCOPED_TRACE(entry.path().filename().string() + " with line end " +
+                         (lineEnd == "\n"     ? "LF"
+                          : lineEnd == "\r\n" ? "CR LF"
+                                              : "CR"));
+            for (const auto& file : std::filesystem::directory_iterator(entry.path()))
+                if (file.path().filename() != "Expected.log")
+                {
+                    std::string text;
+                    for (char c : FileText(file.path()))
+                        text += c == '\n' ? lineEnd : std::string(1, c);
+                    WriteScript(file.path().filename().string(), text);
+                }
+            gSE_ScriptEngine.SetTraceExecution(true);
+            ASSERT_TRUE(gSE_ScriptEngine.Load("main.txt"));
+            ASSERT_TRUE(gSE_ScriptEngine.Start());
+            while (gSE_ScriptEngine.Step())
+            {
+            }
+            gSE_ScriptEngine.SetTraceExecution(false);
+            const std::string log = TraceText();
+            if (getenv("KT_SCRIPT_GOLDEN_UPDATE") && lineEnd == "\n")
+                std::ofstream(entry.path() / "Expected.log", std::ios::binary) << log;
+            EXPECT_EQ(log, FileText(entry.path() / "Expected.log"));
+            ++cases;
+        }
+    EXPECT_GT(cases, 0);
 }
 } // namespace
