@@ -17,6 +17,22 @@ std::string SystemPath(const char* inPath)
     return Cmn_CodePage::ToUTF8(inPath, std::strlen(inPath));
 }
 
+} // namespace
+
+std::string Cmn_FS::ToSystemPath(const char* inPath)
+{
+    return SystemPath(inPath);
+}
+
+Cmn_String Cmn_FS::FromSystemName(const std::string& inName)
+{
+    Cmn_String name;
+    name.FromUTF8(inName.c_str(), static_cast<int32_t>(inName.size()));
+    return name;
+}
+
+namespace
+{
 Cmn_String WithoutTrailingSlash(const Cmn_String& inPath)
 {
     Cmn_String path(inPath);

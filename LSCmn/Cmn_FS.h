@@ -6,6 +6,7 @@
 #include "Platform/Plt_File.h"
 
 #include <cstdint>
+#include <string>
 
 class COREKIT_API Cmn_FS
 {
@@ -56,6 +57,11 @@ public:
     static Cmn_String ReplaceIllegalCharacters(const Cmn_String& inName, char inReplacement);
     // False for the system's reserved device names.
     static bool IsAValidFileName(const char* inName);
+
+    // A path of the system's text as the file system names it (UTF-8), for the platform's calls,
+    // and a name that the file system listed, as the system's text.
+    static std::string ToSystemPath(const char* inPath);
+    static Cmn_String FromSystemName(const std::string& inName);
 
     // The system's text for an error code, without trailing line breaks.
     static Cmn_String GetErrorDescription(uint32_t inError);

@@ -116,6 +116,21 @@ struct FolderEntry
 };
 // The entries of a folder other than "." and ".."; false when it cannot be read.
 COREKIT_API bool ListFolder(const char* inPath, std::vector<FolderEntry>& outEntries);
+// A folder entry with what a copy compares: size (0 for a folder) and last-write time. A symbolic
+// link is told as such and never followed: its attributes, size and time are the link's own.
+struct EntryInfo
+{
+    std::string mName;
+    uint32_t mAttributes;
+    uint64_t mSize;
+    uint64_t mLastWrite; // a file time
+    bool mIsLink;
+};
+// The entries of a folder other than "." and ".." with their infos; false when it cannot be read.
+COREKIT_API bool ListFolderInfos(const char* inPath, std::vector<EntryInfo>& outEntries);
+// The infos of one path (its name left empty); a final symbolic link is followed only when asked.
+// False with the last error when nothing is there.
+COREKIT_API bool GetEntryInfo(const char* inPath, bool inFollowLink, EntryInfo& outInfo);
 // Bytes available to the caller on the file system of a path.
 COREKIT_API bool GetFreeSpace(const char* inPath, uint64_t& outBytes);
 
@@ -127,6 +142,8 @@ COREKIT_API bool GetFileTimes(Handle inHandle, FileTime& outCreation, FileTime& 
                               FileTime& outLastWrite);
 COREKIT_API bool SetFileTimes(Handle inHandle, const FileTime& inCreation,
                               const FileTime& inLastAccess, const FileTime& inLastWrite);
+// Sets the last-write time of an open file, leaving its access time as it is.
+COREKIT_API bool SetLastWriteTime(Handle inHandle, uint64_t inFileTime);
 // A second name for an existing file, sharing its content and times; fails when the new name
 // exists.
 COREKIT_API bool Link(const char* inExistingPath, const char* inNewPath);

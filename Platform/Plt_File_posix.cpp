@@ -435,6 +435,50 @@ bool Plt_File::ListFolder(const char* inPath, std::vector<FolderEntry>& outEntri
     return true;
 }
 
+namespace
+{
+void FillEntryInfo(const struct stat& inStatus, Plt_File::EntryInfo& outInfo)
+{
+    outInfo.mIsLink = S_ISLNK(inStatus.st_mode);
+    outInfo.mAttributes =
+        outInfo.mIsLink ? Plt_File::cAttributeNormal : AttributesOfStatus(inStatus);
+    outInfo.mSize = S_ISDIR(inStatus.st_mode) ? 0 : static_cast<uint64_t>(inStatus.st_size);
+    outInfo.mLastWrite = ToFileTime(inStatus.st_mtim);
+}
+} // namespace
+
+bool Plt_File::ListFolderInfos(const char* inPath, std::vector<EntryInfo>& outEntries)
+{
+    outEntries.clear();
+    DIR* folder = opendir(inPath);
+    if (!folder)
+        return false;
+    while (const struct dirent* entry = readdir(folder))
+    {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        struct stat status;
+        if (fstatat(dirfd(folder), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        EntryInfo info;
+        info.mName = entry->d_name;
+        FillEntryInfo(status, info);
+        outEntries.push_back(std::move(info));
+    }
+    closedir(folder);
+    return true;
+}
+
+bool Plt_File::GetEntryInfo(const char* inPath, bool inFollowLink, EntryInfo& outInfo)
+{
+    struct stat status;
+    if ((inFollowLink ? stat(inPath, &status) : lstat(inPath, &status)) != 0)
+        return false;
+    outInfo.mName.clear();
+    FillEntryInfo(status, outInfo);
+    return true;
+}
+
 bool Plt_File::GetFreeSpace(const char* inPath, uint64_t& outBytes)
 {
     struct statvfs status;
@@ -484,6 +528,12 @@ bool Plt_File::SetFileTimes(Handle inHandle, const FileTime& inCreation,
                             const FileTime& inLastAccess, const FileTime& inLastWrite)
 {
     const struct timespec times[2] = {ToTimespec(inLastAccess), ToTimespec(inLastWrite)};
+    return futimens(inHandle, times) == 0;
+}
+
+bool Plt_File::SetLastWriteTime(Handle inHandle, uint64_t inFileTime)
+{
+    const struct timespec times[2] = {{0, UTIME_OMIT}, ToTimespec(SplitFileTime(inFileTime))};
     return futimens(inHandle, times) == 0;
 }
 

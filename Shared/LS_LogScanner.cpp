@@ -205,7 +205,7 @@ void TracePlugInFile(const Cmn_String& inPath, int32_t inHiddenLength)
     uint32_t attributes = 0;
     uint64_t size = 0;
     Plt_File::FileTime written{};
-    Plt_File::GetInfos(inPath.c_str(), attributes, size, written);
+    Cmn_FS::GetInfos(inPath, attributes, size, written);
     Cmn_Trace("%s: %u bytes, %s.\n", inPath.c_str() + inHiddenLength, static_cast<uint32_t>(size),
               LS_LogScanner::FormatFileTime(written).c_str());
     Cmn_VersionResource resource;
@@ -227,7 +227,7 @@ void TracePlugInFile(const Cmn_String& inPath, int32_t inHiddenLength)
     else
         Cmn_Trace("  No version information available.\n");
     const Cmn_String companion = inPath.Begin(inPath.GetLength() - 3) + "rvk.rsr";
-    if (Plt_File::GetInfos(companion.c_str(), attributes, size, written))
+    if (Cmn_FS::GetInfos(companion, attributes, size, written))
         Cmn_Trace("  Resource: %" PRIu64 " bytes, %s.\n", size,
                   LS_LogScanner::FormatFileTime(written).c_str());
     else

@@ -31,11 +31,11 @@ Cmn_String FolderOf(const Cmn_String& inPath)
     return slash < 0 ? Cmn_String(".") : inPath.Begin(slash + 1);
 }
 
-// The file system's bytes as they are: names may hold the byte 0xA8.
 void DeleteFile(const Cmn_String& inPath)
 {
-    if (Plt_File::GetAttributes(inPath.c_str()) != Plt_File::cInvalidAttributes)
-        Plt_File::DeleteFile(inPath.c_str());
+    const Cmn_String path = inPath.ToUTF8();
+    if (Plt_File::GetAttributes(path.c_str()) != Plt_File::cInvalidAttributes)
+        Plt_File::DeleteFile(path.c_str());
 }
 
 // The outermost folder of the file's path that does not exist yet, or empty: the folders that a
@@ -190,7 +190,7 @@ void St_Document::SetPath(const Cmn_String& inPath)
 
 bool St_Document::FileExists() const
 {
-    return Plt_File::GetAttributes(GetFullPath().c_str()) != Plt_File::cInvalidAttributes;
+    return Plt_File::GetAttributes(GetFullPath().ToUTF8().c_str()) != Plt_File::cInvalidAttributes;
 }
 
 void St_Document::Clear()
@@ -321,7 +321,7 @@ ESTResult St_Document::ImmediateSave(St_SaveParameters* inSaveParameters)
                   target.c_str(), St_Storage::cMaxNesting);
         return eSTResult_FormatError;
     }
-    const uint32_t attributes = Plt_File::GetAttributes(target.c_str());
+    const uint32_t attributes = Plt_File::GetAttributes(target.ToUTF8().c_str());
     const bool targetExists = attributes != Plt_File::cInvalidAttributes;
     if (targetExists && parameters.mHistoryComment.IsEmpty() && parameters.mPreserveUserComment)
     {
@@ -339,7 +339,7 @@ ESTResult St_Document::ImmediateSave(St_SaveParameters* inSaveParameters)
         }
     }
     if (targetExists && (attributes & Plt_File::cAttributeReadOnly) &&
-        !Plt_File::SetReadOnly(target.c_str(), false))
+        !Plt_File::SetReadOnly(target.ToUTF8().c_str(), false))
     {
         Cmn_Assert::FailedVerify("::SetFileAttributes(path, attributes & ~FILE_ATTRIBUTE_READONLY)",
                                  __FILE__, __LINE__);
@@ -405,7 +405,7 @@ ESTResult St_Document::SwapIn(St_SaveParameters& inOutParameters, const Cmn_Stri
     if (!inOutParameters.mHistoryComment.IsEmpty() && inTargetExists)
         return MakeHistoryCopy(inOutParameters, inTarget, inTempPath) ? eSTResult_Success
                                                                       : eSTResult_FileError;
-    if (!Plt_File::Rename(inTempPath.c_str(), inTarget.c_str()))
+    if (!Plt_File::Rename(inTempPath.ToUTF8().c_str(), inTarget.ToUTF8().c_str()))
     {
         if (inTargetExists)
             Cmn_Assert::FailedVerify(
@@ -417,7 +417,7 @@ ESTResult St_Document::SwapIn(St_SaveParameters& inOutParameters, const Cmn_Stri
                                      __FILE__, __LINE__);
         return eSTResult_FileError;
     }
-    Plt_File::SyncFolder(FolderOf(inTarget).c_str());
+    Plt_File::SyncFolder(FolderOf(inTarget).ToUTF8().c_str());
     return eSTResult_Success;
 }
 

@@ -46,22 +46,23 @@ std::vector<HistoryFile> ListHistory(const Cmn_String& inFolder, const Cmn_Strin
 {
     std::vector<Plt_File::FolderEntry> entries;
     std::vector<HistoryFile> files;
-    if (!Plt_File::ListFolder(inFolder.c_str(), entries))
+    if (!Plt_File::ListFolder(inFolder.ToUTF8().c_str(), entries))
         return files;
     for (const Plt_File::FolderEntry& entry : entries)
     {
+        const Cmn_String name = Cmn_FS::FromSystemName(entry.mName);
         if ((entry.mAttributes & Plt_File::cAttributeDirectory) ||
-            !Cmn_String(entry.mName.c_str()).EndsWith(inExtension, false))
+            !name.EndsWith(inExtension, false))
         {
             continue;
         }
         uint32_t attributes = 0;
         uint64_t size = 0;
         Plt_File::FileTime time;
-        if (!Plt_File::GetInfos((inFolder + entry.mName.c_str()).c_str(), attributes, size, time))
+        if (!Cmn_FS::GetInfos(inFolder + name, attributes, size, time))
             continue;
         files.push_back(
-            {(uint64_t(time.mHighDateTime) << 32) | time.mLowDateTime, size, entry.mName});
+            {(uint64_t(time.mHighDateTime) << 32) | time.mLowDateTime, size, name.c_str()});
     }
     std::sort(files.begin(), files.end(),
               [](const HistoryFile& inLeft, const HistoryFile& inRight)
@@ -83,12 +84,13 @@ uint64_t TotalSize(const std::vector<HistoryFile>& inFiles)
 // A missing file counts as not deleted; a read-only one is made writable first.
 bool DeleteHistoryFile(const Cmn_String& inPath)
 {
-    const uint32_t attributes = Plt_File::GetAttributes(inPath.c_str());
+    const Cmn_String path = inPath.ToUTF8();
+    const uint32_t attributes = Plt_File::GetAttributes(path.c_str());
     if (attributes == Plt_File::cInvalidAttributes)
         return false;
     if (attributes & Plt_File::cAttributeReadOnly)
-        Plt_File::SetReadOnly(inPath.c_str(), false);
-    return Plt_File::DeleteFile(inPath.c_str());
+        Plt_File::SetReadOnly(path.c_str(), false);
+    return Plt_File::DeleteFile(path.c_str());
 }
 
 void Subtract(uint64_t& inOutTotal, uint64_t inSize, const char* inExpression)
@@ -146,7 +148,7 @@ bool St_CopyFile(const Cmn_String& inFrom, const Cmn_String& inTo)
     }
     catch (EStorageError)
     {
-        Plt_File::DeleteFile(inTo.c_str());
+        Plt_File::DeleteFile(inTo.ToUTF8().c_str());
         // The caller reports the error that made the copy fail, not the deletion's.
         Plt_File::SetLastError(St_Serial::GetError());
         return false;
@@ -160,7 +162,7 @@ Cmn_String St_Document::GetTimeStampText(const Cmn_String& inPath, bool inWithSe
     Plt_File::FileTime lastWrite;
     uint32_t attributes = 0;
     uint64_t size = 0;
-    if (!inPath.IsEmpty() && Plt_File::GetInfos(inPath.c_str(), attributes, size, lastWrite))
+    if (!inPath.IsEmpty() && Cmn_FS::GetInfos(inPath, attributes, size, lastWrite))
     {
         Cmn_FS::ConvertFileTime(lastWrite, time);
         haveTime = true;
@@ -201,15 +203,15 @@ bool St_Document::MakeHistoryCopy(St_SaveParameters& inOutParameters, const Cmn_
     const Cmn_String folder = GetHistoryFolder(false);
     const Cmn_String name = GetTimeStampText(inTarget, true);
     Cmn_String copy = folder + name + mExtension;
-    for (int32_t number = 1; Plt_File::GetAttributes(copy.c_str()) != Plt_File::cInvalidAttributes;
-         ++number)
+    for (int32_t number = 1; Cmn_FS::Exists(copy); ++number)
     {
         copy = folder + name + " - " + Cmn_String(number) + mExtension;
     }
     // The old version gets a second name before the new one takes the target's: the target is
     // never missing.
-    const bool kept = Plt_File::Link(inTarget.c_str(), copy.c_str()) || St_CopyFile(inTarget, copy);
-    if (!kept || !Plt_File::Rename(inTempPath.c_str(), inTarget.c_str()))
+    const bool kept = Plt_File::Link(inTarget.ToUTF8().c_str(), copy.ToUTF8().c_str()) ||
+                      St_CopyFile(inTarget, copy);
+    if (!kept || !Plt_File::Rename(inTempPath.ToUTF8().c_str(), inTarget.ToUTF8().c_str()))
     {
         // Reported first: the report names the error of the step that failed.
         Cmn_Assert::FailedVerify(
@@ -217,11 +219,11 @@ bool St_Document::MakeHistoryCopy(St_SaveParameters& inOutParameters, const Cmn_
             "REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_WRITE_THROUGH, 0, 0)",
             __FILE__, __LINE__);
         if (kept)
-            Plt_File::DeleteFile(copy.c_str());
+            Plt_File::DeleteFile(copy.ToUTF8().c_str());
         return false;
     }
-    Plt_File::SyncFolder(HistoryFolderOf(inTarget).c_str());
-    Plt_File::SyncFolder(folder.c_str());
+    Plt_File::SyncFolder(HistoryFolderOf(inTarget).ToUTF8().c_str());
+    Plt_File::SyncFolder(folder.ToUTF8().c_str());
     St_Document otherDocument(mExtension);
     otherDocument.SetPath(copy);
     if (otherDocument.SetComment(inOutParameters.mHistoryComment) != eSTResult_Success)
@@ -289,8 +291,8 @@ void St_Document::PruneHistory(const Cmn_String& inExtension)
                                      (ageing && recent[moved].mTime + cRecentAge < nowFileTime)))
     {
         const HistoryFile& file = recent[moved];
-        if (!Plt_File::Rename((recentFolder + file.mName.c_str()).c_str(),
-                              (previousFolder + file.mName.c_str()).c_str()))
+        if (!Plt_File::Rename((recentFolder + file.mName.c_str()).ToUTF8().c_str(),
+                              (previousFolder + file.mName.c_str()).ToUTF8().c_str()))
         {
             Cmn_Assert::FailedVerify(
                 "::MoveFileEx(recentChangesFolder + fileName, previousDaysFolder + "

@@ -26,9 +26,10 @@ constexpr uint32_t cShortFill = 256;
 Plt_File::Handle OpenFile(const char* inPath, uint32_t inAccess, uint32_t inDisposition)
 {
     constexpr int cRetryDelaysMs[] = {10, 20, 30, 40, 50};
+    const std::string path = Cmn_FS::ToSystemPath(inPath);
     for (size_t attempt = 0;; ++attempt)
     {
-        const Plt_File::Handle handle = Plt_File::Open(inPath, inAccess, Plt_File::cShareRead,
+        const Plt_File::Handle handle = Plt_File::Open(path.c_str(), inAccess, Plt_File::cShareRead,
                                                        inDisposition, Plt_File::cAttributeNormal);
         if (handle != Plt_File::cInvalidHandle ||
             Plt_File::GetLastError() != Plt_File::cErrorSharingViolation ||

@@ -1,5 +1,6 @@
 #include "GUI/App/GUIApp.h"
 
+#include "Filing/Cmn_CopyHandler.h"
 #include "GUI/App/GUI_AppShell.h"
 #include "GUI/App/GUI_EventHandlers.h"
 #include "GUI/App/GUI_EventManager.h"
@@ -56,6 +57,8 @@ void CGUIApp::Teardown()
 {
     // A start-up that did not end leaves its splash and handlers.
     EndStart();
+    // A copy still under way ends here: its temporary file goes, every target stays whole.
+    mCopyHandler.reset();
     // The alerts and their windows first: they stand in the host window and read the console.
     GUI_Alert::DestroyAll();
     GUI_Pane::SetHelpDisplay(nullptr);

@@ -16,6 +16,7 @@
 #include <string>
 
 class CGUIPage;
+class Cmn_CopyHandler;
 class DM_SharedConsole;
 class DM_TriggerProperty;
 class GUI_AppShell;
@@ -176,6 +177,8 @@ private:
     std::unique_ptr<GUI_AppShell> mShell;
     std::unique_ptr<GUI_HelpDisplay> mHelpDisplay;
     std::unique_ptr<GUI_PaliskWindowWatcher> mPaliskWatcher;
+    // The program's one copy handler (gIF_CopyHandler), from the start-up on.
+    std::unique_ptr<Cmn_CopyHandler> mCopyHandler;
     GUI_HeaderFooterProperties mFrameProperties;
     GUI_FooterMessages mFooterMessages;
     // The two monitoring levels' turns on the message line; its watchers belong to the console.

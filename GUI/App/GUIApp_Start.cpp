@@ -4,6 +4,7 @@
 // the pipes also pump window messages, so that a quit message ends the start at once.
 #include "GUI/App/GUIApp.h"
 
+#include "Filing/Cmn_CopyHandler.h"
 #include "GUI/App/GUI_AlertWatchers.h"
 #include "GUI/App/GUI_AppShell.h"
 #include "GUI/App/GUI_AttentionAlerts.h"
@@ -255,6 +256,8 @@ EGUI_StartResult CGUIApp::InitInstance(bool inAlreadyRunning)
     }
     GUI_InstallRackRecoveryAlerts(*mConsole);
     mInitialPage = GetActivePageNumber();
+    if (!mCopyHandler)
+        mCopyHandler = std::make_unique<Cmn_CopyHandler>();
     ImportPresetsOnce();
     if (LS_Startel::IsXPEmbedded())
         GUI_CheckBIOS(*mConsole);

@@ -8,8 +8,6 @@
 #include "LSCmn/Cmn_Assert.h"
 #include "Platform/GUI/Plt_DC.h"
 
-IF_CopyHandler* gIF_CopyHandler = nullptr;
-
 namespace
 {
 bool HasConsole()
@@ -230,7 +228,7 @@ int32_t GUI_TimeCodeSourceIndicator::GetState()
 void GUI_CancelCopyAction::OnPress(uint32_t)
 {
     if (Cmn_VERIFY(gIF_CopyHandler))
-        gIF_CopyHandler->CancelCopy();
+        gIF_CopyHandler->Cancel();
 }
 
 bool GUI_TimeCodeFirstAction::IsDisabled()

@@ -4,6 +4,7 @@
 // Config/Show text and the script indicator.
 #pragma once
 
+#include "Filing/Cmn_CopyTypes.h"
 #include "GUI/Frame/GUI_PropertiesAction.h"
 #include "GUI/Toolkit/Alerts/GUI_BlinkPhaseTarget.h"
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
@@ -16,17 +17,6 @@
 class GUIFooter;
 class GUI_Bitmap;
 struct GUI_HeaderFooterProperties;
-
-// The copy handler of the filing windows: its cancel stops the running copy. Null while none.
-class IF_CopyHandler
-{
-public:
-    virtual void CancelCopy() = 0;
-
-protected:
-    ~IF_CopyHandler() = default;
-};
-extern IF_CopyHandler* gIF_CopyHandler;
 
 // The rack status text with its alarm glow: while it pulses, the glow is drawn over the text with
 // an alpha that steps 0, 1, ..., 8, 7, ..., 0 every 40 ms (one direction shared by every such

@@ -159,9 +159,7 @@ Cmn_String DM_AutoSaver::MakeHistoryTarget()
             __FILE__, __LINE__);
     const Cmn_String base = folder + "Saved " + St_Document::GetTimeStampText(Cmn_String(), false);
     Cmn_String target = base + kShowFileExtension;
-    // History names go to the file system as their bytes, as the storage writes them.
-    for (int32_t number = 1;
-         Plt_File::GetAttributes(target.c_str()) != Plt_File::cInvalidAttributes; ++number)
+    for (int32_t number = 1; Cmn_FS::Exists(target); ++number)
         target = base + " - " + Cmn_String(number) + kShowFileExtension;
     return target;
 }
@@ -177,8 +175,9 @@ void DM_AutoSaver::DiscardSettings(EDM_DiscardKind inKind, const char* inComment
     }
     const Cmn_String target = MakeHistoryTarget();
     const bool moved = inKind == eDM_Discard_MoveToHistory;
-    const bool done = moved ? Plt_File::Rename(mAutoSavePath.c_str(), target.c_str())
-                            : St_CopyFile(mAutoSavePath, target);
+    const bool done =
+        moved ? Plt_File::Rename(mAutoSavePath.ToUTF8().c_str(), target.ToUTF8().c_str())
+              : St_CopyFile(mAutoSavePath, target);
     if (!done)
     {
         Cmn_Assert::FailedVerify(moved ? "::MoveFileEx(source, target, MOVEFILE_REPLACE_EXISTING)"

@@ -38,8 +38,7 @@ void DM_ServerConsole::RefreshUndoEntry()
         for (size_t i = mHistoryList.size(); i-- > 0;)
         {
             const HistoryEntry& entry = mHistoryList[i];
-            // The copies are named by their bytes, as the storage writes them.
-            if (!Cmn_FS::IsFile(Plt_File::GetAttributes(entry.mPath.c_str())))
+            if (!Cmn_FS::IsFile(entry.mPath.c_str()))
             {
                 mHistoryList.erase(mHistoryList.begin() + static_cast<std::ptrdiff_t>(i));
                 continue;

@@ -1,3 +1,4 @@
+#include "LSCmn/Cmn_FS.h"
 #include "LSCmn/Cmn_Log.h"
 #include "Storage/St_Array.h"
 #include "Storage/St_Document.h"
@@ -408,8 +409,13 @@ TEST_F(St_DocumentTest, HistoryCopiesKeepTheOldVersionUnderItsTimeStamp)
     uint32_t attributes = 0;
     uint64_t size = 0;
     Plt_File::FileTime time;
-    ASSERT_TRUE(Plt_File::GetInfos(first.c_str(), attributes, size, time));
+    ASSERT_TRUE(Cmn_FS::GetInfos(first.c_str(), attributes, size, time));
     EXPECT_EQ((uint64_t(time.mHighDateTime) << 32) | time.mLowDateTime, sameSecond);
+    // On the disk the copy is named in UTF-8, as every path of the console, so that the common
+    // library lists and deletes what the storage saved.
+    EXPECT_TRUE(std::filesystem::exists(Cmn_String(first.c_str()).ToUTF8().c_str()));
+    EXPECT_TRUE(Cmn_FS::DeleteAll(Cmn_String(first.c_str()), false));
+    EXPECT_FALSE(Cmn_FS::Exists(first.c_str()));
     St_Document current(cExtension);
     Place(current, "Show.kro");
     ASSERT_EQ(current.Load(false), eSTResult_Success);

@@ -170,9 +170,10 @@ int32_t FX_EffectSetting::SaveToFile(const char* inPath, bool inReplace) const
                eFX_Preset_CannotOpenOrWrite;
     const Cmn_String inFile(inPath);
     Cmn_VERIFY(Cmn_FS::CreateFolder(inFile, true));
-    Plt_File::SetReadOnly(inPath, false);
-    OpenFile file(Plt_File::Open(inPath, Plt_File::cGenericWrite, 0,
-                                 inReplace ? Plt_File::cOpenExisting : Plt_File::cCreateAlways, 0));
+    Cmn_FS::MakeReadOnly(inPath, false);
+    OpenFile file(Cmn_FS::CreateFileA(inPath, Plt_File::cGenericWrite, 0,
+                                      inReplace ? Plt_File::cOpenExisting : Plt_File::cCreateAlways,
+                                      0));
     if (!file.IsOpen())
     {
         Cmn_Assert::FailedVerify("file.Create(inFile, GENERIC_WRITE, 0, inReplaceNotCreate ? "
@@ -192,14 +193,14 @@ int32_t FX_EffectSetting::SaveToFile(const char* inPath, bool inReplace) const
     if (ok)
         return eFX_Preset_Success;
     file.Close();
-    Plt_File::DeleteFile(inPath);
+    Cmn_FS::Delete(inPath);
     return eFX_Preset_CannotOpenOrWrite;
 }
 
 int32_t FX_EffectSetting::LoadFromFile(const char* inPath)
 {
-    OpenFile file(Plt_File::Open(inPath, Plt_File::cGenericRead, Plt_File::cShareRead,
-                                 Plt_File::cOpenExisting, 0));
+    OpenFile file(Cmn_FS::CreateFileA(inPath, Plt_File::cGenericRead, Plt_File::cShareRead,
+                                      Plt_File::cOpenExisting, 0));
     if (!file.IsOpen())
         return eFX_Preset_CannotOpenOrWrite;
     uint64_t fileSize = 0;

@@ -261,7 +261,7 @@ TEST_F(DM_AutoSaverTest, TheFileIsFiledIntoTheHistoryUnderTheTimeWithItsComment)
     ASSERT_EQ(moved.Load(true), eSTResult_Success);
     EXPECT_EQ(moved.GetUserCommentElement()->mValue, "Console settings before clearing.");
     EXPECT_EQ(moved.GetCreatedByElement()->mValue, "first");
-    EXPECT_NE(Plt_File::GetAttributes(second.c_str()), Plt_File::cInvalidAttributes);
+    EXPECT_TRUE(Cmn_FS::Exists(second));
     // Copied: the file stays.
     EXPECT_TRUE(mSaver.AutoSaveFileExists());
     EXPECT_THAT(mark->Since(), HasSubstr("Preserved settings as '" + std::string(first.c_str()) +

@@ -39,7 +39,7 @@ protected:
     std::string MakeCopy(const std::string& inName)
     {
         const std::string path = mFolder + inName + ".kro";
-        std::ofstream(path) << "copy";
+        std::ofstream(Cmn_String(path.c_str()).ToUTF8().c_str()) << "copy";
         return path;
     }
     void Complete(const std::string& inPath, uint32_t inLoadFlags, const std::string& inDescription,

@@ -163,7 +163,8 @@ TEST_F(DM_ShowFile, ABackgroundSavesHistoryCopyIsOfferedUntilItIsGone)
     const std::string undo = "Snapshots list prior to renaming snapshot 3.";
     EXPECT_EQ(std::string(mConsole->mUndoDescription.GetValue().mText), undo);
     ASSERT_EQ(mConsole->GetHistoryList().size(), 1u);
-    const std::string copy = mConsole->GetHistoryList()[0].mPath.c_str();
+    // The file system names the copy in UTF-8.
+    const std::string copy = mConsole->GetHistoryList()[0].mPath.ToUTF8().c_str();
     EXPECT_TRUE(std::filesystem::is_regular_file(copy));
     EXPECT_THAT(TakeReports(), HasSubstr("(Console state prior to renaming snapshot 3.)\r\n"));
 

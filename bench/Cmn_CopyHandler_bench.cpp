@@ -1,0 +1,119 @@
+// A show folder copied by the copy handler beside `cp -r` of the same folder, in alternating
+// blocks, on the temporary folder's disk and on tmpfs ($KESTRO_BENCH_TMPFS, else /dev/shm). The
+// handler flushes every file before it takes its final name; cp does not. max_stall_ms is the
+// longest the handler kept its thread (the GUI's) in one call.
+#include "Filing/Cmn_CopyHandler.h"
+#include "Kt_Interleaved.h"
+#include "Kt_Runs.h"
+#include "LSCmn/Cmn_EventManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+extern char** environ;
+
+namespace
+{
+using BenchClock = std::chrono::steady_clock;
+
+// 2,000 files of 1 GB in all in 20 folders; a few small ones when the tests run it briefly.
+void MakeShowFolder(const std::string& inRoot)
+{
+    const bool brief = std::getenv("KESTRO_BENCH_BRIEF");
+    const int files = brief ? 40 : 2000;
+    const size_t bytes = brief ? 16384 : 512 * 1024;
+    std::string content(bytes, 0);
+    for (size_t i = 0; i < bytes; ++i)
+        content[i] = static_cast<char>(i * 131 + i / 4096);
+    for (int i = 0; i < files; ++i)
+    {
+        const fs::path folder = fs::path(inRoot) / ("Show " + std::to_string(i % 20));
+        fs::create_directories(folder);
+        content[0] = static_cast<char>(i);
+        std::ofstream(folder / (std::to_string(i) + ".kro"), std::ios::binary) << content;
+    }
+}
+
+double CopyWithHandler(const std::string& inSource, const std::string& inDestination,
+                       double& ioMaxStallMs)
+{
+    fs::remove_all(inDestination);
+    static Cmn_CopyHandler sHandler;
+    const auto start = BenchClock::now();
+    auto stall = [&ioMaxStallMs](BenchClock::time_point inFrom)
+    {
+        const std::chrono::duration<double, std::milli> spent = BenchClock::now() - inFrom;
+        ioMaxStallMs = std::max(ioMaxStallMs, spent.count());
+    };
+    ECopyProgress result = sHandler.MergeCopy(inSource.c_str(), inDestination.c_str(), nullptr);
+    stall(start);
+    while (result == eCopyProgress_InProgress)
+    {
+        // The wait is the thread's free time; only the handler's own work counts as a stall.
+        const Plt_Waitable event = sHandler.GetAsyncIOHandle();
+        if (Plt_WaitAny(&event, 1, kPlt_Infinite) != 0)
+            return -1;
+        const auto served = BenchClock::now();
+        result = sHandler.WaitAndContinue();
+        stall(served);
+    }
+    const std::chrono::duration<double, std::nano> spent = BenchClock::now() - start;
+    return result == eCopyProgress_Complete ? spent.count() : -1;
+}
+
+double CopyWithCp(const std::string& inSource, const std::string& inDestination)
+{
+    fs::remove_all(inDestination);
+    const auto start = BenchClock::now();
+    const char* args[] = {"cp", "-r", inSource.c_str(), inDestination.c_str(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "cp", nullptr, nullptr, const_cast<char**>(args), environ) != 0)
+        return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const std::chrono::duration<double, std::nano> spent = BenchClock::now() - start;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? spent.count() : -1;
+}
+
+void CopyShowFolder(benchmark::State& ioState, const std::string& inBase)
+{
+    static Cmn_EventManager sManager;
+    const std::string root = inBase + "/kestro-copy-bench-" + std::to_string(getpid());
+    fs::remove_all(root);
+    MakeShowFolder(root + "/Shows");
+    double maxStallMs = 0;
+    KtBench::InterleaveTimed(
+        ioState, [&] { return CopyWithHandler(root + "/Shows", root + "/Copy", maxStallMs); },
+        [&] { return CopyWithCp(root + "/Shows", root + "/CpCopy"); });
+    ioState.counters["max_stall_ms"] = maxStallMs;
+    fs::remove_all(root);
+}
+
+void BM_CopyShowFolder_Disk(benchmark::State& ioState)
+{
+    CopyShowFolder(ioState, fs::temp_directory_path().string());
+}
+
+void BM_CopyShowFolder_Tmpfs(benchmark::State& ioState)
+{
+    const char* tmpfs = std::getenv("KESTRO_BENCH_TMPFS");
+    CopyShowFolder(ioState, tmpfs && *tmpfs ? tmpfs : "/dev/shm");
+}
+
+BENCHMARK(BM_CopyShowFolder_Disk)->Iterations(KtBench::Runs(5))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyShowFolder_Tmpfs)->Iterations(KtBench::Runs(5))->Unit(benchmark::kMillisecond);
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,89 @@
+// A copy killed at any moment never leaves a partial file under a final name: every file there
+// holds either its old content or the whole new one.
+#include "tests/Filing/Kt_CopyTree.h"
+#include "tests/Support/Kt_Child.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <random>
+#include <set>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// A name the copy writes under before the file is complete: NAME.tmp or NAME.tmp.N.
+bool IsTemporary(const std::string& inEntry)
+{
+    const std::string name = inEntry.substr(0, inEntry.find('='));
+    const size_t tmp = name.rfind(".tmp");
+    if (tmp == std::string::npos)
+        return false;
+    const std::string rest = name.substr(tmp + 4);
+    return rest.empty() || (rest.size() > 1 && rest[0] == '.' &&
+                            rest.find_first_not_of("0123456789", 1) == std::string::npos);
+}
+
+std::string Content(int inFile, char inFill)
+{
+    return std::string(16 * 1024 * (1 + inFile % 8), inFill) + std::to_string(inFile);
+}
+
+TEST(Cmn_CopyKill, AKilledCopyLeavesEachTargetWholeOldOrWholeNew)
+{
+    const std::string root = Kt::FreshFolder("kill");
+    Kt::Tree source, old;
+    std::set<std::string> allowed;
+    for (int i = 0; i < 16; ++i)
+    {
+        const std::string name = "Shows/" + std::to_string(i) + ".kro";
+        source.push_back({name, Content(i, 'n'), 100});
+        allowed.insert(name + "=" + Content(i, 'n'));
+        if (i % 2)
+        {
+            old.push_back({name, Content(i + 3, 'o'), 1});
+            allowed.insert(name + "=" + Content(i + 3, 'o'));
+        }
+    }
+    allowed.insert("Shows/");
+    Kt::WriteTree(root + "/A", source);
+    // How many steps one whole copy takes, so that every kill falls within a copy: after a
+    // random number of them and a random part of the next.
+    std::string output;
+    ASSERT_EQ(0, Kt::RunProgram("kt_copy_peer", {root + "/A", root + "/whole"}, &output));
+    int steps = 0;
+    for (size_t at = output.find("step\n"); at != std::string::npos;
+         at = output.find("step\n", at + 1))
+        ++steps;
+    ASSERT_GT(steps, 0);
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> step(0, steps - 1);
+    std::uniform_int_distribution<int> moment(0, 300);
+    int killedWithin = 0;
+    for (int run = 0; run < 50; ++run)
+    {
+        const std::string destination = root + "/B";
+        fs::remove_all(destination);
+        Kt::WriteTree(destination, old);
+        Kt::Child peer("kt_copy_peer", {root + "/A", destination});
+        std::string line;
+        ASSERT_TRUE(peer.ReadLine(line));
+        bool running = true;
+        for (int i = step(random); running && i > 0; --i)
+            running = peer.ReadLine(line);
+        // The random moment of the kill is what is tested: nothing to wait for.
+        std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+        peer.Kill(SIGKILL);
+        killedWithin += peer.Wait() == -SIGKILL;
+        for (const std::string& entry : Kt::ReadTree(destination))
+            if (!IsTemporary(entry))
+                EXPECT_TRUE(allowed.count(entry)) << "run " << run << ": " << entry.substr(0, 40);
+    }
+    // Most kills must land while the copy runs, or the test shows nothing.
+    EXPECT_GT(killedWithin, 25) << killedWithin;
+}
+} // namespace
