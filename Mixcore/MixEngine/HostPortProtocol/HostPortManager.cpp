@@ -95,7 +95,8 @@ void HostPortManager::RemoveDSP(QelDSP& dsp)
     LST_Lock lock(mCommDevicesLock, true);
     const auto found = mCommDevices.find(&dsp);
     LST_ASSERT_TEXT(found != mCommDevices.end(), "mCommDevices.find(&dsp) != mCommDevices.end()");
-    const std::unique_ptr<HostPortDevice> device(found->second);
+    HostPortDevice* const device = found->second;
+    mRemovedDevices.emplace_back(device);
     mCommDevices.erase(found);
     device->Close();
 }

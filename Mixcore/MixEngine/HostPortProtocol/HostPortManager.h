@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <vector>
 
 struct QelDSP;
 class HostPortDevice;
@@ -26,8 +28,10 @@ public:
 
     // Makes the device of a DSP (CLSTException when it has one).
     HostPortDevice* AddDSP(QelDSP& dsp);
-    // Takes the device out of the map, closes and deletes it (CLSTException when the DSP has
-    // none). An exception of the close passes on; the device is deleted all the same.
+    // Takes the device out of the map and closes it (CLSTException when the DSP has none). An
+    // exception of the close passes on. The device is kept until the manager ends: a thread that
+    // got it before (the status polling's image reads) may still be using it, and then meets a
+    // closed device, never freed memory.
     void RemoveDSP(QelDSP& dsp);
     // The DSP's device, or null.
     HostPortDevice* GetHostPort(QelDSP& dsp);
@@ -44,6 +48,8 @@ private:
 
     LST_CriticalSection mCommDevicesLock;
     std::map<QelDSP*, HostPortDevice*> mCommDevices;
+    // Removed devices, deleted with the manager (under mCommDevicesLock).
+    std::vector<std::unique_ptr<HostPortDevice>> mRemovedDevices;
     LST_Event mStopEvent{true, false};
     Cmn_TThread<HostPortManager> mReceiveThread;
 };

@@ -337,6 +337,9 @@ TEST_F(HostPort, TheManagerKeepsOneDeviceADSPAndClosesItWithTheDSPsAnswer)
     manager.RemoveDSP(*Node(7));
     EXPECT_EQ(nullptr, manager.GetHostPort(*Node(7)));
     EXPECT_EQ(1u, EventsSince(7, mark, ePlt_DSPSimEvent_Close).size());
+    // A thread that got the device before its removal may still use it: it is a closed device,
+    // not freed memory (which the sanitizer build reports).
+    EXPECT_EQ(7, device.GetNode());
 
     // A device turned off cannot close: the removal throws, and the device is gone all the same.
     HostPortDevice& off = Attach(8);
