@@ -1,5 +1,8 @@
 #include "Mixcore/MixEngine/HostPortProtocol/HostPortManager.h"
 
+#include <memory>
+#include <vector>
+
 #include "LSCmn/Cmn_Log.h"
 #include "Mixcore/MixEngine/HostPortProtocol/HostPortDevice.h"
 #include "Mixcore/MixEngine/HostPortProtocol/LST_Assert.h"
@@ -80,6 +83,16 @@ HostPortManager::~HostPortManager()
     mReceiveThread.ThreadEnd();
 }
 
+namespace
+{
+// The removed devices, kept for the life of the process (under the manager's map lock).
+std::vector<std::unique_ptr<HostPortDevice>>& RemovedDevices()
+{
+    static auto* sDevices = new std::vector<std::unique_ptr<HostPortDevice>>();
+    return *sDevices;
+}
+} // namespace
+
 HostPortDevice* HostPortManager::AddDSP(QelDSP& dsp)
 {
     LST_Lock lock(mCommDevicesLock, true);
@@ -96,7 +109,7 @@ void HostPortManager::RemoveDSP(QelDSP& dsp)
     const auto found = mCommDevices.find(&dsp);
     LST_ASSERT_TEXT(found != mCommDevices.end(), "mCommDevices.find(&dsp) != mCommDevices.end()");
     HostPortDevice* const device = found->second;
-    mRemovedDevices.emplace_back(device);
+    RemovedDevices().emplace_back(device);
     mCommDevices.erase(found);
     device->Close();
 }

@@ -29,9 +29,9 @@ public:
     // Makes the device of a DSP (CLSTException when it has one).
     HostPortDevice* AddDSP(QelDSP& dsp);
     // Takes the device out of the map and closes it (CLSTException when the DSP has none). An
-    // exception of the close passes on. The device is kept until the manager ends: a thread that
-    // got it before (the status polling's image reads) may still be using it, and then meets a
-    // closed device, never freed memory.
+    // exception of the close passes on. The device is never deleted, as the devices left at the
+    // manager's end are not: a thread that got it before (the status polling's image reads) may
+    // still be using it, even after the manager ends, and then meets a closed device.
     void RemoveDSP(QelDSP& dsp);
     // The DSP's device, or null.
     HostPortDevice* GetHostPort(QelDSP& dsp);
@@ -48,8 +48,6 @@ private:
 
     LST_CriticalSection mCommDevicesLock;
     std::map<QelDSP*, HostPortDevice*> mCommDevices;
-    // Removed devices, deleted with the manager (under mCommDevicesLock).
-    std::vector<std::unique_ptr<HostPortDevice>> mRemovedDevices;
     LST_Event mStopEvent{true, false};
     Cmn_TThread<HostPortManager> mReceiveThread;
 };
