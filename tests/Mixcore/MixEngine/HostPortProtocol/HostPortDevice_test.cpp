@@ -337,8 +337,9 @@ TEST_F(HostPort, TheManagerKeepsOneDeviceADSPAndClosesItWithTheDSPsAnswer)
     manager.RemoveDSP(*Node(7));
     EXPECT_EQ(nullptr, manager.GetHostPort(*Node(7)));
     EXPECT_EQ(1u, EventsSince(7, mark, ePlt_DSPSimEvent_Close).size());
-    // A thread that got the device before its removal may still use it: it is a closed device,
-    // not freed memory (which the sanitizer build reports).
+    // A thread that got the device before its removal may still use it, also once the manager
+    // has ended (the status polling at shutdown): it is a closed device, not freed memory (which
+    // the sanitizer build reports).
     EXPECT_EQ(7, device.GetNode());
 
     // A device turned off cannot close: the removal throws, and the device is gone all the same.
@@ -349,6 +350,8 @@ TEST_F(HostPort, TheManagerKeepsOneDeviceADSPAndClosesItWithTheDSPsAnswer)
     EXPECT_EQ(eHostPortError_GotTimeout, KindOf([&] { off.PutGet(request, reply, 10, 1); }));
     EXPECT_EQ(eHostPortError_Disabled, KindOf([&] { manager.RemoveDSP(*Node(8)); }));
     EXPECT_EQ(nullptr, manager.GetHostPort(*Node(8)));
+    HostPortManager::DeleteInstance();
+    EXPECT_EQ(7, device.GetNode()) << "a removed device outlives its manager";
 }
 
 TEST_F(HostPort, AStoppedManagerIsReplacedByTheNextUse)
