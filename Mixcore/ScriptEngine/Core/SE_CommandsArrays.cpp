@@ -33,16 +33,16 @@ bool ElementName(const Cmn_String& inArray, const std::vector<int32_t>& inIndexe
     return true;
 }
 
-// The element the words name: the array word's value, then each index word's.
+// The element the words name: the array word's value, then each index word's (evaluated only for
+// a valid name).
 bool ElementOfWords(const SE_Parameters& inWords, uint32_t inIndexCount, Cmn_String& outName)
 {
     Cmn_String array;
     gSE_ScriptEngine.EvalString(inWords[1], array);
-    if (!SE_IsIdentifier(array.c_str()))
-        return ElementName(array, {}, outName);
     std::vector<int32_t> indexes;
-    for (uint32_t i = 0; i < inIndexCount; ++i)
-        indexes.push_back(gSE_ScriptEngine.EvalInteger(inWords[2 + i]));
+    if (SE_IsIdentifier(array.c_str()))
+        for (uint32_t i = 0; i < inIndexCount; ++i)
+            indexes.push_back(gSE_ScriptEngine.EvalInteger(inWords[2 + i]));
     return ElementName(array, indexes, outName);
 }
 

@@ -10,18 +10,13 @@ namespace
 {
 constexpr const char* cVariableHandling = "Variable Handling";
 
-SE_ScriptEngine& VariableEngine()
-{
-    return gSE_ScriptEngine;
-}
-
 class SE_CommandPush : public SE_Command
 {
 public:
     explicit SE_CommandPush(const SE_Parameters& inWords) { mExpression.CopyFrom(inWords, 1); }
     bool Execute() override
     {
-        VariableEngine().PushWords(mExpression, 0);
+        gSE_ScriptEngine.PushWords(mExpression, 0);
         return true;
     }
     static SE_Command* Create(const SE_Parameters& inWords)
@@ -49,7 +44,7 @@ public:
     bool Execute() override
     {
         for (uint32_t i = mVariables.Size() - 1; i >= 1; --i)
-            VariableEngine().PopValue(VariableEngine().GetVariable(SE_LowerCased(mVariables[i])));
+            gSE_ScriptEngine.PopValue(gSE_ScriptEngine.GetVariable(SE_LowerCased(mVariables[i])));
         return true;
     }
     static SE_Command* Create(const SE_Parameters& inWords)
@@ -84,7 +79,7 @@ public:
     bool Execute() override
     {
         const SE_Value value = SE_EvaluateExpressionWords(mExpression);
-        VariableEngine().GetVariable(mVariable) = value;
+        gSE_ScriptEngine.GetVariable(mVariable) = value;
         return true;
     }
     static SE_Command* Create(const SE_Parameters& inWords)
@@ -120,11 +115,11 @@ public:
     bool Execute() override
     {
         bool existed = false;
-        VariableEngine().FindVariable(mVariable, existed);
+        gSE_ScriptEngine.FindVariable(mVariable, existed);
         if (existed)
             return true;
         const SE_Value value = SE_EvaluateExpressionWords(mExpression);
-        VariableEngine().GetVariable(mVariable) = value;
+        gSE_ScriptEngine.GetVariable(mVariable) = value;
         return true;
     }
     static SE_Command* Create(const SE_Parameters& inWords)
@@ -158,7 +153,7 @@ public:
     }
     bool Execute() override
     {
-        SE_ScriptEngine& engine = VariableEngine();
+        SE_ScriptEngine& engine = gSE_ScriptEngine;
         engine.PushWords(mExpression, 0);
         SE_Value value;
         if (!engine.PopValue(value))
@@ -206,9 +201,9 @@ public:
     bool Execute() override
     {
         SE_Value value;
-        if (!VariableEngine().GetVariableValue(mSource, value, false))
+        if (!gSE_ScriptEngine.GetVariableValue(mSource, value, false))
             value = SE_EvaluateExpressionWords(mExpression);
-        VariableEngine().GetVariable(mTarget) = value;
+        gSE_ScriptEngine.GetVariable(mTarget) = value;
         return true;
     }
     static SE_Command* Create(const SE_Parameters& inWords)
@@ -245,9 +240,9 @@ public:
         {
             const Cmn_String name = SE_LowerCased(mVariables[i]);
             SE_Value value;
-            if (!VariableEngine().GetVariableValueInAnyScope(name, value, true))
+            if (!gSE_ScriptEngine.GetVariableValueInAnyScope(name, value, true))
                 value.Clear();
-            VariableEngine().GetVariable(name) = value;
+            gSE_ScriptEngine.GetVariable(name) = value;
         }
         return true;
     }
@@ -279,7 +274,7 @@ public:
     explicit SE_CommandInheritValues(const SE_Parameters& inWords) : mSwitch(inWords[1]) {}
     bool Execute() override
     {
-        VariableEngine().SetInheritValues(!mSwitch || VariableEngine().EvalBool(mSwitch));
+        gSE_ScriptEngine.SetInheritValues(!mSwitch || gSE_ScriptEngine.EvalBool(mSwitch));
         return true;
     }
     static SE_Command* Create(const SE_Parameters& inWords)

@@ -65,12 +65,7 @@ double Multiply(const SE_Expression& inLHS, const SE_Expression& inRHS)
 double Divide(const SE_Expression& inLHS, const SE_Expression& inRHS)
 {
     const double left = inLHS.Evaluate();
-    if (left == 0.0)
-        return 0.0;
-    const double right = inRHS.Evaluate();
-    if (right == 0.0)
-        return std::copysign(HUGE_VAL, left) * std::copysign(1.0, right);
-    return left / right;
+    return left == 0.0 ? 0.0 : left / inRHS.Evaluate();
 }
 
 double Exponent(const SE_Expression& inLHS, const SE_Expression& inRHS)

@@ -11,17 +11,12 @@ namespace
 {
 constexpr const char* cNumeric = "Numeric Operator";
 
-SE_ScriptEngine& NumericEngine()
-{
-    return gSE_ScriptEngine;
-}
-
 // Pops the right operand, then the left one, and pushes inOperation of them.
 template <class Operation> void Numbers(Operation inOperation)
 {
     const double right = SE_PopNumber();
     const double left = SE_PopNumber();
-    NumericEngine().PushNumber(inOperation(left, right));
+    gSE_ScriptEngine.PushNumber(inOperation(left, right));
 }
 
 void Add()
@@ -39,44 +34,44 @@ void Substract()
 void Multiply()
 {
     SE_Value right;
-    NumericEngine().PopValue(right);
+    gSE_ScriptEngine.PopValue(right);
     const double left = SE_PopNumber();
-    NumericEngine().PushNumber(left == 0.0 ? 0.0 : left * right.AsDouble());
+    gSE_ScriptEngine.PushNumber(left == 0.0 ? 0.0 : left * right.AsDouble());
 }
 
 void Divide()
 {
     SE_Value right;
-    NumericEngine().PopValue(right);
+    gSE_ScriptEngine.PopValue(right);
     const double left = SE_PopNumber();
     if (left == 0.0)
-        return NumericEngine().PushNumber(0.0);
+        return gSE_ScriptEngine.PushNumber(0.0);
     const double divisor = right.AsDouble();
     if (divisor == 0.0)
     {
-        NumericEngine().ScriptWarning("Division by zero error.");
-        return NumericEngine().PushNumber(HUGE_VAL);
+        gSE_ScriptEngine.ScriptWarning("Division by zero error.");
+        return gSE_ScriptEngine.PushNumber(HUGE_VAL);
     }
-    NumericEngine().PushNumber(left / divisor);
+    gSE_ScriptEngine.PushNumber(left / divisor);
 }
 
 void DivideIntegers()
 {
     SE_Value right;
-    NumericEngine().PopValue(right);
+    gSE_ScriptEngine.PopValue(right);
     const int64_t left = SE_PopInt64();
     if (left == 0)
-        return NumericEngine().PushNumber(0.0);
+        return gSE_ScriptEngine.PushNumber(0.0);
     const int64_t divisor = right.AsInt64();
     if (divisor == 0)
     {
-        NumericEngine().ScriptWarning("Division by zero error.");
-        return NumericEngine().PushNumber(0.0);
+        gSE_ScriptEngine.ScriptWarning("Division by zero error.");
+        return gSE_ScriptEngine.PushNumber(0.0);
     }
     // The one quotient that does not fit 64 bits is given as the double it would be.
     if (left == INT64_MIN && divisor == -1)
-        return NumericEngine().PushNumber(-static_cast<double>(INT64_MIN));
-    NumericEngine().PushNumber(static_cast<double>(left / divisor));
+        return gSE_ScriptEngine.PushNumber(-static_cast<double>(INT64_MIN));
+    gSE_ScriptEngine.PushNumber(static_cast<double>(left / divisor));
 }
 
 void ModuloIntegers()
@@ -85,10 +80,10 @@ void ModuloIntegers()
     const int64_t left = SE_PopInt64();
     if (divisor == 0)
     {
-        NumericEngine().ScriptWarning("Modulo zero error.");
-        return NumericEngine().PushNumber(0.0);
+        gSE_ScriptEngine.ScriptWarning("Modulo zero error.");
+        return gSE_ScriptEngine.PushNumber(0.0);
     }
-    NumericEngine().PushNumber(divisor == -1 ? 0.0 : static_cast<double>(left % divisor));
+    gSE_ScriptEngine.PushNumber(divisor == -1 ? 0.0 : static_cast<double>(left % divisor));
 }
 
 void Modulo()
@@ -97,10 +92,10 @@ void Modulo()
     const double left = SE_PopNumber();
     if (divisor == 0.0)
     {
-        NumericEngine().ScriptWarning("Modulo zero error.");
-        return NumericEngine().PushNumber(0.0);
+        gSE_ScriptEngine.ScriptWarning("Modulo zero error.");
+        return gSE_ScriptEngine.PushNumber(0.0);
     }
-    NumericEngine().PushNumber(std::fmod(left, divisor));
+    gSE_ScriptEngine.PushNumber(std::fmod(left, divisor));
 }
 
 // Comparisons give 1 or 0; only "=" and "!=" allow for rounding.
@@ -148,28 +143,28 @@ void NotEquals()
 
 void Increment()
 {
-    NumericEngine().PushNumber(SE_PopNumber() + 1.0);
+    gSE_ScriptEngine.PushNumber(SE_PopNumber() + 1.0);
 }
 
 void Decrement()
 {
-    NumericEngine().PushNumber(SE_PopNumber() - 1.0);
+    gSE_ScriptEngine.PushNumber(SE_PopNumber() - 1.0);
 }
 
 void Absolute()
 {
-    NumericEngine().PushNumber(std::fabs(SE_PopNumber()));
+    gSE_ScriptEngine.PushNumber(std::fabs(SE_PopNumber()));
 }
 
 void IntMin()
 {
-    NumericEngine().PushNumber(INT32_MIN);
+    gSE_ScriptEngine.PushNumber(INT32_MIN);
 }
 
 // UIntMax is the same operation: both give the largest signed 32-bit value.
 void IntMax()
 {
-    NumericEngine().PushNumber(INT32_MAX);
+    gSE_ScriptEngine.PushNumber(INT32_MAX);
 }
 
 const SE_OperationRegistration cNumericOperations[] = {

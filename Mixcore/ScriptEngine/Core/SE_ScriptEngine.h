@@ -237,6 +237,7 @@ private:
     ELineResult CompileInclude(IncludeSet& ioIncluded, const Cmn_String& inScriptName,
                                uint32_t inLineNumber, const char*& ioPosition, const char* inEnd);
     void FillMathFunctions();
+    SE_PreparedWord PrepareWord(const char* inWord) const;
     void PrepareWords(const SE_Parameters& inWords);
     bool PushPreparedWord(const char* inWord, const SE_PreparedWord& inPrepared);
     std::vector<Cmn_String> GetScriptFolders() const;

@@ -265,62 +265,51 @@ bool SE_ScriptEngine::EvaluateWord(const char* inWord, SE_Value& outValue)
     return false;
 }
 
-bool SE_ScriptEngine::PushWord(const char* inWord)
+// What a word is; a word left eFromText is evaluated from its text when it is pushed (an
+// expression not compiled, an unknown operation: their errors are told then).
+SE_PreparedWord SE_ScriptEngine::PrepareWord(const char* inWord) const
 {
+    using EKind = SE_PreparedWord::EKind;
+    SE_PreparedWord word;
     if (!inWord || !*inWord)
-        return false;
+        return word;
     if (IsWordStart(*inWord))
     {
-        SE_Value value;
-        const bool found = GetVariableValue(LowerCased(inWord), value, true);
-        PushValue(value);
-        return found;
+        word.mKind = EKind::eVariable;
+        word.mText = LowerCased(inWord);
     }
-    if (*inWord == '"' || *inWord == '\'' || SE_StartsNumber(inWord))
+    else if (*inWord == '"')
     {
-        SE_Value value;
-        EvaluateWord(inWord, value);
-        PushValue(value);
-        return true;
+        const size_t length = std::strlen(inWord);
+        word.mKind = EKind::eText;
+        word.mText.Set(inWord + 1, length >= 2 ? static_cast<int32_t>(length - 2) : 0);
     }
-    return SE_RunOperation(*inWord == '$' ? inWord + 1 : inWord);
+    else if (*inWord == '\'')
+    {
+        word.mExpression = FindCompiledExpression(inWord);
+        word.mKind = word.mExpression ? EKind::eExpression : EKind::eFromText;
+    }
+    else if (SE_StartsNumber(inWord))
+    {
+        word.mKind = EKind::eNumber;
+        word.mNumber = std::strtod(inWord, nullptr);
+    }
+    else if ((word.mOperation = SE_FindOperation(*inWord == '$' ? inWord + 1 : inWord)))
+        word.mKind = EKind::eOperation;
+    return word;
+}
+
+bool SE_ScriptEngine::PushWord(const char* inWord)
+{
+    return PushPreparedWord(inWord, PrepareWord(inWord));
 }
 
 void SE_ScriptEngine::PrepareWords(const SE_Parameters& inWords)
 {
     std::vector<SE_PreparedWord>& prepared = inWords.GetPreparedWords();
-    prepared.assign(inWords.Size(), SE_PreparedWord());
+    prepared.clear();
     for (uint32_t i = 0; i < inWords.Size(); ++i)
-    {
-        const char* const word = inWords[i];
-        SE_PreparedWord& entry = prepared[i];
-        using EKind = SE_PreparedWord::EKind;
-        if (!word || !*word)
-            continue;
-        if (IsWordStart(*word))
-        {
-            entry.mKind = EKind::eVariable;
-            entry.mText = LowerCased(word);
-        }
-        else if (*word == '"')
-        {
-            const size_t length = std::strlen(word);
-            entry.mKind = EKind::eText;
-            entry.mText.Set(word + 1, length >= 2 ? static_cast<int32_t>(length - 2) : 0);
-        }
-        else if (*word == '\'')
-        {
-            entry.mExpression = FindCompiledExpression(word);
-            entry.mKind = entry.mExpression ? EKind::eExpression : EKind::eFromText;
-        }
-        else if (SE_StartsNumber(word))
-        {
-            entry.mKind = EKind::eNumber;
-            entry.mNumber = std::strtod(word, nullptr);
-        }
-        else if ((entry.mOperation = SE_FindOperation(*word == '$' ? word + 1 : word)))
-            entry.mKind = EKind::eOperation;
-    }
+        prepared.push_back(PrepareWord(inWords[i]));
 }
 
 bool SE_ScriptEngine::PushPreparedWord(const char* inWord, const SE_PreparedWord& inPrepared)
@@ -350,7 +339,14 @@ bool SE_ScriptEngine::PushPreparedWord(const char* inWord, const SE_PreparedWord
     case EKind::eFromText:
         break;
     }
-    return PushWord(inWord);
+    if (!inWord || !*inWord)
+        return false;
+    if (*inWord == '\'')
+    {
+        PushNumber(EvaluateExpression(inWord));
+        return true;
+    }
+    return SE_RunOperation(*inWord == '$' ? inWord + 1 : inWord);
 }
 
 void SE_ScriptEngine::PushWords(const SE_Parameters& inWords, uint32_t inFirst)
