@@ -40,6 +40,7 @@
 #include "Mixcore/Program/DM_RackNotification.h"
 #include "Mixcore/Program/DM_ScriptEngineMonitor.h"
 #include "Mixcore/Recovery/DM_PIHostRecovery.h"
+#include "Mixcore/JS_ScriptEngine/Host/JS_ScriptEngine.h"
 #include "Mixcore/ScriptEngine/Core/SE_ScriptEngine.h"
 #include "Mixcore/ScriptEngine/IF_ScriptEngine.h"
 #include "Mixcore/ServerConsole/DM_IF_AutoSaver.h"
@@ -271,8 +272,9 @@ void DM_Mixcore::StartScriptEnginesAndNotifier()
     mSubsystems.mBehaviours.InstallScriptObservers();
     mScriptMonitor = std::make_unique<DM_ScriptEngineMonitor>(mConsole);
     gSE_ScriptEngine.Init(mScriptMonitor.get());
+    gJS_ScriptEngine.Init(mScriptMonitor.get());
     if (ReadFlag(Cmn_Preferences::Registry, "Use Java Script Engine"))
-        Cmn_Trace("The JavaScript engine is not built yet: no script engine runs.\n");
+        gIF_ScriptEngine = &gJS_ScriptEngine;
     else
         gIF_ScriptEngine = &gSE_ScriptEngine;
     mNotifier = std::make_unique<DM_ClientNotifier>(

@@ -34,6 +34,7 @@
 #include "Mixcore/Program/DM_RackNotification.h"
 #include "Mixcore/Program/DM_ScriptEngineMonitor.h"
 #include "Mixcore/Recovery/DM_PIHostRecovery.h"
+#include "Mixcore/JS_ScriptEngine/Host/JS_ScriptEngine.h"
 #include "Mixcore/ScriptEngine/Core/SE_ScriptEngine.h"
 #include "Mixcore/ServerConsole/DM_IF_AutoSaver.h"
 #include "Mixcore/ServerConsole/DM_IF_ConsoleOperations.h"
@@ -216,6 +217,7 @@ void DM_Mixcore::TearDown()
     mParameterImageCheck.reset();
     gIF_ScriptEngine = nullptr;
     gSE_ScriptEngine.Detach();
+    gJS_ScriptEngine.Shutdown();
     mScriptMonitor.reset();
     // The rack outlives this program object: it lets go of the listener and the link here.
     if (FX_Rack* rack = mSubsystems.mEffects.GetRack())
