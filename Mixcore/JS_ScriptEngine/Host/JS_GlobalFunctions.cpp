@@ -128,8 +128,9 @@ bool GlobalAsk(JS_Call& ioCall)
     auto box = std::make_unique<Cmn_WaitDialog>(message, title, style | cBoxTopMost, label(0),
                                                 label(1), label(2));
     ioCall.SetText(Cmn_String(""));
-    // Another wait dialog is up: no box, no answer.
-    if (!box->Show())
+    // Another wait dialog is up: no box, no answer. A box answered before Show saw it shown
+    // has its result all the same.
+    if (!box->Show() && box->GetResult() == 0)
         return true;
     const uint64_t deadline =
         seconds >= 1 ? Cmn_Time::GetInMilliseconds() + static_cast<uint64_t>(seconds) * 1000 : 0;

@@ -17,9 +17,11 @@ constexpr int cScriptThreadStackSize = 16 * 1024 * 1024;
 constexpr uint32_t cInterruptPoll = 2;
 } // namespace
 
+// At the normal priority: the event thread waits for the baton, so a script thread that the
+// scheduler starved (a low priority is low against the whole machine here) would stall the tick.
 RunScriptThread::RunScriptThread()
     : Cmn_TThread<JS_ScriptEngine>("Script Engine CPU Load Thread",
-                                   Cmn_ThreadPriority(Cmn_ThreadPriority::ePriority_Idle),
+                                   Cmn_ThreadPriority(Cmn_ThreadPriority::ePriority_Normal),
                                    cScriptThreadStackSize)
 {
 }

@@ -27,7 +27,7 @@
 #include <set>
 #include <vector>
 
-// The script thread, at the lowest priority.
+// The script thread.
 class RunScriptThread : public Cmn_TThread<class JS_ScriptEngine>
 {
 public:

@@ -97,6 +97,34 @@ protected:
     Plt_MessageBoxBackend* mPrevious = nullptr;
 };
 
+TEST_F(JS_GlobalAsk, TheAnswerIsTheLabelOfThePressedButton)
+{
+    struct Case
+    {
+        const char* mLabels;
+        int mButton;
+        uint32_t mStyle;
+        const char* mAnswer;
+    };
+    const Case cases[] = {
+        {"", 0, 0, ""},
+        {", 'Go', 'Wait'", 1, 4, "Wait"},
+        {", 'Go'", 0, 4, "Go"},
+        {", 'Stop', 'Again', 'Skip'", 2, 2, "Skip"},
+    };
+    for (const Case& test : cases)
+    {
+        mBox.QueueAnswer(Plt_ScriptedMessageBox::kHold);
+        StartScript(std::string("Trace('[' + Ask('Title', 'Go on?', 0") + test.mLabels +
+                    ") + ']');\n");
+        ASSERT_TRUE(mBox.WaitUntilHeld(30000)) << test.mLabels;
+        EXPECT_EQ(mBox.GetShown().back().mFlags & 0x4000Fu, 0x40000u | test.mStyle);
+        ASSERT_TRUE(mBox.Press(test.mButton));
+        ASSERT_TRUE(sMonitor.WaitFor(eSE_State_Loaded));
+        EXPECT_EQ(TraceText(), std::string("[") + test.mAnswer + "]\n") << test.mLabels;
+    }
+}
+
 TEST_F(JS_GlobalAsk, ATimeLimitOrAStopClosesTheBox)
 {
     mBox.QueueAnswer(Plt_ScriptedMessageBox::kHold);

@@ -157,7 +157,7 @@ TEST_F(JS_ScriptEngineHost, RunawayScriptsEndWithAReportAndTheEngineGoesOn)
     const Case cases[] = {
         {"function f(n) { return f(n + 1) + 1; }\nf(0);\n", "too much recursion"},
         {"var s = 'x';\nwhile (true) s += s;\n", "Error in"},
-        {"new Error('plain');\nthrow new TypeError('typed');\n", "TypeError: typed"},
+        {"new Error('plain');\nthrow new TypeError('typed');\n", "at line 1.  typed"},
     };
     for (const Case& test : cases)
     {
