@@ -228,7 +228,10 @@ int32_t DM_StatusPollingThread::Body(void*)
 {
     try
     {
-        Cmn_Trace("Status polling: the Jessek card's status is not built yet: it is not read.\n");
+        Cmn_Trace("Status polling: the configuration info has no unusual-engine flag, so the "
+                  "early exit for such an engine is never taken.\n");
+        Cmn_Trace("Status polling: the mix-engine manager has no Jessek card object to compute "
+                  "the card's status: the console's Jessek status keeps its default.\n");
         mSnakeService = std::make_unique<CME_SnakeSrv>();
         for (DM_SnakeRecord& snake : mSnakes)
             CheckSnakeRevisions(snake);
@@ -782,6 +785,7 @@ void DM_StatusPollingThread::Publish()
                 mConsole.mTemperatures[which].RequestSetValue(static_cast<int32_t>(reading.mValue));
         }
     }
+    mConsole.mJessekStatus.RequestSetValue(mJessekStatus);
     if (mCriticalDSPErrorSeen && Cmn_InTestMode())
         DM_DSPErrorFlag(mConsole).RequestSetValue(true);
 }

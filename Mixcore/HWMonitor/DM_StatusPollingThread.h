@@ -9,7 +9,9 @@
 // an image under it; while the master DSP's port (or the one a read failed on) is off or gone, the
 // polling holds off, and goes on once the engine has revived it.
 // The snakes' control links are polled through the snake service (status, error counts shown
-// against the counts at start, control requests); the Jessek card's status is not read yet.
+// against the counts at start, control requests). The Jessek card's status and the early exit
+// on an unusual engine are not built: the engine has neither a Jessek card object nor such a
+// flag, and the run log says so.
 #pragma once
 
 #include "IPC/IPC_Event.h"
@@ -152,6 +154,8 @@ private:
     int32_t mDaskelFirmware = 0;
     int32_t mBackupPersonalityCount = 0;
     int32_t mSynchronousTimeouts[2] = {};
+    // Stays at its default: the engine has no Jessek card object to compute it.
+    CME_JessekStatus mJessekStatus;
     CME_LurrenStatus mLurrenRevisions;
     bool mLurrenRevisionsStored = false;
     DM_HubStatusRecord mHub;
