@@ -19,7 +19,6 @@
 
 namespace
 {
-namespace fs = std::filesystem;
 
 SE_Bytes Bytes(const std::string& inText)
 {
@@ -152,7 +151,7 @@ protected:
     {
         gSE_ScriptEngine.Stop();
         gSE_ScriptEngine.Reset(false);
-        fs::remove(mStatePath);
+        std::filesystem::remove(mStatePath);
         ScriptFixture::TearDown();
     }
     // Runs the loop script up to its first Suspend.
@@ -163,7 +162,7 @@ protected:
         ASSERT_TRUE(gSE_ScriptEngine.Start());
         RunUntilPaused();
         ASSERT_EQ(gSE_ScriptEngine.GetCurrentCommand(), 7u);
-        ASSERT_TRUE(fs::exists(mStatePath));
+        ASSERT_TRUE(std::filesystem::exists(mStatePath));
     }
     static void RunUntilPaused()
     {
@@ -224,7 +223,7 @@ TEST_F(SE_ScriptState, ASuspendInALoopResumesAtTheNextLineWithItsVariablesStacks
     EXPECT_EQ(saved, std::string("\x01\0\0\0g_total\0\x01\0\0\0\0\0\0\xf0\x3f", 21));
 
     Restart();
-    EXPECT_FALSE(fs::exists(mStatePath)) << "a saved state resumes once";
+    EXPECT_FALSE(std::filesystem::exists(mStatePath)) << "a saved state resumes once";
     EXPECT_EQ(KtSE::gSaid, 0) << "the start-up script does not run in its place";
     EXPECT_EQ(gSE_ScriptEngine.GetState(), eSE_State_Running);
     EXPECT_TRUE(gSE_ScriptEngine.IsTimerRunning());
@@ -265,7 +264,7 @@ TEST_F(SE_ScriptState, AStateSavedWhilePausedOrReadOnlyResumesPaused)
     Restart();
     EXPECT_EQ(gSE_ScriptEngine.GetState(), eSE_State_Paused);
     EXPECT_EQ(gSE_ScriptEngine.GetCurrentCommand(), 7u);
-    EXPECT_FALSE(fs::exists(mStatePath));
+    EXPECT_FALSE(std::filesystem::exists(mStatePath));
 }
 
 TEST_F(SE_ScriptState, AStateThatCannotBeTrustedIsRefusedAndNothingRuns)
@@ -321,7 +320,7 @@ TEST_F(SE_ScriptState, AStateThatCannotBeTrustedIsRefusedAndNothingRuns)
         EXPECT_FALSE(gSE_ScriptEngine.IsTimerRunning()) << test.mWhat;
         EXPECT_FALSE(Exists("g_total")) << test.mWhat;
         EXPECT_EQ(gSE_ScriptEngine.GetStackSize(), 0u) << test.mWhat;
-        EXPECT_FALSE(fs::exists(mStatePath)) << test.mWhat;
+        EXPECT_FALSE(std::filesystem::exists(mStatePath)) << test.mWhat;
         EXPECT_EQ(KtSE::gSaid, 0) << test.mWhat;
     }
 }
