@@ -58,3 +58,5 @@ void MutexTakeAndReturn(benchmark::State& ioState)
 }
 BENCHMARK(MutexTakeAndReturn)->Threads(1)->Threads(8)->UseRealTime();
 } // namespace
+
+BENCHMARK_MAIN();
