@@ -196,7 +196,7 @@ TEST_F(SE_FlowCommands, LinesFindTheirVariablesAgainWhenTheScopesChange)
               " Set x x 10 +\n Set g_log g_log x +s \",\" +s\nEndFunction\n",
               "1,11,1;3,13,3"},
              {"a global beside locals at every depth of a recursion",
-              "Call \"f\" 4\nFunction \"f\"\n Set g_calls g_calls 1 +\n Set n 0\n"
+              "Set g_calls 0\nCall \"f\" 4\nFunction \"f\"\n Set g_calls g_calls 1 +\n Set n 0\n"
               " If p_1 1 >\n  Set n p_1 1 -\n  Call \"f\" n\n EndIf\n"
               " Set g_log g_log p_1 +s n +s \",\" +s\nEndFunction\n",
               "10,21,32,43,"},
