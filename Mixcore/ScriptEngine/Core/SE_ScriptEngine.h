@@ -158,7 +158,13 @@ public:
     // As FindVariable and GetVariable, through the slot where the name was found last (found
     // again by name, and recorded, when the slot is stale): a line finds its variables once for
     // as long as the scopes stay as they are. None when the variable is missing.
-    SE_Value* FindVariableSlot(const Cmn_String& inName, SE_VariableSlot& ioSlot);
+    SE_Value* FindVariableSlot(const Cmn_String& inName, SE_VariableSlot& ioSlot)
+    {
+        if (ioSlot.mGeneration != mScopeGeneration)
+            return FindAndRecord(inName, ioSlot);
+        CheckSlot(inName, ioSlot);
+        return ioSlot.mValue;
+    }
     SE_Value& GetVariable(const Cmn_String& inName, SE_VariableSlot& ioSlot);
     void PushCallScope(const SE_Parameters& inWords, uint32_t inFirst);
     void PopScope();
@@ -249,7 +255,14 @@ private:
     SE_VariableMap& MapOf(const Cmn_String& inName);
     SE_Value* FindInScopes(const Cmn_String& inName, bool inCopyInward);
     SE_Value* Record(SE_Value* inValue, SE_VariableSlot& outSlot) const;
+    SE_Value* FindAndRecord(const Cmn_String& inName, SE_VariableSlot& outSlot);
+    // In debug builds: a slot of the current generation is the variable that a lookup by name
+    // finds now.
+#ifdef NDEBUG
+    void CheckSlot(const Cmn_String&, const SE_VariableSlot&) {}
+#else
     void CheckSlot(const Cmn_String& inName, const SE_VariableSlot& inSlot);
+#endif
     template <typename T> bool PopAs(T& outValue, T (SE_Value::*inForm)() const);
     template <typename T>
     T EvalNumber(const char* inWord, T (SE_Value::*inForm)() const, const char* inWarning);

@@ -103,25 +103,18 @@ SE_Value* SE_ScriptEngine::Record(SE_Value* inValue, SE_VariableSlot& outSlot) c
     return inValue;
 }
 
-void SE_ScriptEngine::CheckSlot([[maybe_unused]] const Cmn_String& inName,
-                                [[maybe_unused]] const SE_VariableSlot& inSlot)
-{
 #ifndef NDEBUG
-    // A slot of the current generation is the variable that a lookup by name finds now.
+void SE_ScriptEngine::CheckSlot(const Cmn_String& inName, const SE_VariableSlot& inSlot)
+{
     SE_VariableMap& map = MapOf(inName);
     const auto found = map.find(inName);
     Cmn_ASSERT(found != map.end() && &found->second == inSlot.mValue);
-#endif
 }
+#endif
 
-SE_Value* SE_ScriptEngine::FindVariableSlot(const Cmn_String& inName, SE_VariableSlot& ioSlot)
+SE_Value* SE_ScriptEngine::FindAndRecord(const Cmn_String& inName, SE_VariableSlot& outSlot)
 {
-    if (ioSlot.mGeneration == mScopeGeneration)
-    {
-        CheckSlot(inName, ioSlot);
-        return ioSlot.mValue;
-    }
-    return Record(FindInScopes(inName, true), ioSlot);
+    return Record(FindInScopes(inName, true), outSlot);
 }
 
 SE_Value& SE_ScriptEngine::GetVariable(const Cmn_String& inName, SE_VariableSlot& ioSlot)
