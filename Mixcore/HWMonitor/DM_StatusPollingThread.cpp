@@ -8,11 +8,14 @@
 #include "Mixcore/HWMonitor/HWM_Monitor.h"
 #include "Mixcore/MixEngine/DSP/CME_DSP.h"
 #include "Mixcore/MixEngine/HostPortProtocol/CHostPortException.h"
+#include "Mixcore/MixEngine/HostPortProtocol/HostPortDeviceGate.h"
 #include "Mixcore/MixEngine/Source/CME_ConfigInfo.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
 #include "Mixcore/MixEngine/Source/CME_Manager.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Shared/LS_Startel.h"
+
+#include <optional>
 
 DM_StatusPollingThread* gDM_StatusPollingThread = nullptr;
 
@@ -196,7 +199,8 @@ DM_StatusPollingThread::DM_StatusPollingThread(DM_SharedConsole& inConsole)
     InstallBehaviours();
     mCalibration = std::make_unique<DM_ClockCalibration>(DM_ClockCalibration::Sources{
         nullptr, [] { return ReadWord(kSampleCounterBit); }, nullptr, nullptr});
-    if (CME_Manager::GetInstanceIfMade() != nullptr)
+    mManager = CME_Manager::GetInstanceIfMade();
+    if (mManager != nullptr)
     {
         mStop = false;
         mThread.Launch(this, &DM_StatusPollingThread::Body);
@@ -224,15 +228,32 @@ int32_t DM_StatusPollingThread::Body(void*)
 {
     try
     {
-        Cmn_Trace("Status polling: the Jessek card's status is not built yet: it is not read.\n");
+        Cmn_Trace("Status polling: the configuration info has no unusual-engine flag, so the "
+                  "early exit for such an engine is never taken.\n");
+        Cmn_Trace("Status polling: the mix-engine manager has no Jessek card object to compute "
+                  "the card's status: the console's Jessek status keeps its default.\n");
         mSnakeService = std::make_unique<CME_SnakeSrv>();
         for (DM_SnakeRecord& snake : mSnakes)
             CheckSnakeRevisions(snake);
         bool changed = true; // the first pass always publishes
         while (!mStop)
         {
-            Pass(changed);
-            Wait(changed);
+            try
+            {
+                if (Pass(changed))
+                    Wait(changed);
+                else
+                    WaitWhileHeldOff();
+            }
+            catch (const CHostPortException& inException)
+            {
+                // A port that went off under a read is revived by the engine: the polling
+                // holds off until then. Any other failure of the port ends the thread.
+                if (!IsPortOff(inException.GetNode()))
+                    throw;
+                HoldOff(inException.GetNode());
+                WaitWhileHeldOff();
+            }
         }
     }
     catch (const CHostPortException& inException)
@@ -254,6 +275,8 @@ void DM_StatusPollingThread::CheckSnakeRevisions(DM_SnakeRecord& ioSnake)
 {
     const char letter = ioSnake.Letter();
     const int32_t snake = ioSnake.mIndex;
+    std::optional<HostPortDeviceGate::Use> use;
+    use.emplace();
     ioSnake.mResult = mSnakeService->GetSnakeRevisions(snake, ioSnake.mRevisions);
     if (ioSnake.mResult == 2)
     {
@@ -270,13 +293,16 @@ void DM_StatusPollingThread::CheckSnakeRevisions(DM_SnakeRecord& ioSnake)
     Cmn_Trace("Stage %c FOH Snake FPGA revision %d\n", letter, revisions.FOHRev.FPGARevision);
     Cmn_Trace("Stage %c STG Snake PCB revision %d\n", letter, revisions.STGRev.PCBRevision);
     Cmn_Trace("Stage %c STG Snake FPGA revision %d\n", letter, revisions.STGRev.FPGARevision);
-    const auto outOfDate = [letter](const char* inCheck, const char* inEnd)
+    // The question waits for the user: the engine may change its ports meanwhile.
+    const auto outOfDate = [letter, &use](const char* inCheck, const char* inEnd)
     {
         Cmn_Assert::FailedVerify(inCheck, __FILE__, __LINE__);
         Cmn_String text(inEnd);
         text += letter;
         text += " firmware is out of date.\nPlease contact Corvane Live Sound Support.";
+        use.reset();
         Cmn_Dialog::AskUser(text.c_str(), "Hardware Error", 0x30, "OK");
+        use.emplace();
     };
     if (revisions.FOHRev.FPGARevision != cRequiredSnakeFPGAVersion - 53)
         outOfDate("inOutSnake.mDescription.mRevision.FOHRev.FPGARevision == "
@@ -393,8 +419,52 @@ void DM_StatusPollingThread::RequestSnakeControl(int32_t inSnake, int32_t inRequ
         mSnakes[inSnake].mRequest = inRequest;
 }
 
-void DM_StatusPollingThread::Pass(bool& ioChanged)
+bool DM_StatusPollingThread::IsEngineReachable() const
 {
+    return CME_Manager::GetInstanceIfMade() == mManager && mManager != nullptr &&
+           CME_ImageTypes::IsImageReachable(Master(0));
+}
+
+bool DM_StatusPollingThread::IsPortOff(int32_t inNode) const
+{
+    const HostPortDeviceGate::Use use;
+    if (CME_Manager::GetInstanceIfMade() != mManager || mManager == nullptr)
+        return true;
+    const CME_DSP* dsp = mManager->GetDSPForNode(inNode);
+    return dsp == nullptr || dsp->IsHostPortOff() ||
+           !CME_ImageTypes::IsImageReachable(dsp->GetImageBase());
+}
+
+void DM_StatusPollingThread::HoldOff(int32_t inNode)
+{
+    if (mHeldOffNode >= 0)
+        return;
+    mHeldOffNode = inNode;
+    Cmn_Trace("Status polling holds off: the host port of node %d is off or being replaced.\n",
+              inNode);
+}
+
+void DM_StatusPollingThread::WaitWhileHeldOff()
+{
+    if (mWake.WaitForEvent(kPollPeriod))
+        mWake.ResetEvent();
+}
+
+bool DM_StatusPollingThread::Pass(bool& ioChanged)
+{
+    const HostPortDeviceGate::Use use;
+    if (!IsEngineReachable())
+        HoldOff(CME_ConfigInfo::GetInstance().mFirstNode);
+    if (mHeldOffNode >= 0)
+    {
+        if (IsPortOff(mHeldOffNode) || !IsEngineReachable())
+        {
+            PollSensors();
+            return false;
+        }
+        Cmn_Trace("Status polling goes on: the host port of node %d answers.\n", mHeldOffNode);
+        mHeldOffNode = -1;
+    }
     for (DM_SnakeRecord& snake : mSnakes)
         PollSnake(snake, ioChanged);
     PollDaskel(ioChanged);
@@ -414,6 +484,7 @@ void DM_StatusPollingThread::Pass(bool& ioChanged)
     PollSensors();
     if (IsCalibrated())
         mCalibration->Step();
+    return true;
 }
 
 void DM_StatusPollingThread::PollDaskel(bool& ioChanged)
@@ -431,10 +502,11 @@ void DM_StatusPollingThread::PollDaskel(bool& ioChanged)
 void DM_StatusPollingThread::PollDSPNodeErrors()
 {
     const CME_ConfigInfo& layout = CME_ConfigInfo::GetInstance();
-    CME_DSP* dsp = CME_Manager::GetInstance().GetDSPForNode(mNode);
+    CME_DSP* dsp = mManager->GetDSPForNode(mNode);
     if (dsp == nullptr)
         Cmn_Assert::FailedVerify("pdsp", __FILE__, __LINE__);
-    else
+    // A node whose port is off is being revived by the engine: its errors wait for the next sweep.
+    else if (!dsp->IsHostPortOff() && CME_ImageTypes::IsImageReachable(dsp->GetImageBase()))
     {
         uint32_t errors = dsp->ReadAndClearErrorBits();
         const uint32_t tdmErrors = dsp->GetTDMSrvErrorCount();
@@ -617,7 +689,7 @@ void DM_StatusPollingThread::Wait(bool& ioChanged)
         return;
     }
     const double start = Cmn_Time::GetInMillisecondsFloat();
-    while (!mStop && !mCalibration->TryFirstSample())
+    while (!mStop && !TryFirstSample())
     {
         if (Cmn_Time::GetInMillisecondsFloat() - start >= kPollPeriod)
             break;
@@ -628,6 +700,12 @@ void DM_StatusPollingThread::Wait(bool& ioChanged)
     const double remaining = kPollPeriod - (Cmn_Time::GetInMillisecondsFloat() - start);
     if (remaining >= 1 && remaining < kPollPeriod && mWake.WaitForEvent(uint32_t(remaining)))
         mWake.ResetEvent();
+}
+
+bool DM_StatusPollingThread::TryFirstSample()
+{
+    const HostPortDeviceGate::Use use;
+    return IsEngineReachable() && mCalibration->TryFirstSample();
 }
 
 void DM_StatusPollingThread::Publish()
@@ -707,6 +785,7 @@ void DM_StatusPollingThread::Publish()
                 mConsole.mTemperatures[which].RequestSetValue(static_cast<int32_t>(reading.mValue));
         }
     }
+    mConsole.mJessekStatus.RequestSetValue(mJessekStatus);
     if (mCriticalDSPErrorSeen && Cmn_InTestMode())
         DM_DSPErrorFlag(mConsole).RequestSetValue(true);
 }

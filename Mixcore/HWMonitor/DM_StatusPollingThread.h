@@ -5,8 +5,13 @@
 // event-manager thread, whose Publish (from the 20 ms tick) writes the console properties and
 // raises the alerts, then lets the thread go on; while a publish is pending nothing is polled.
 // The same thread calibrates the millisecond clock against the 48 kHz sample counter.
+// A pass reads the engine under a HostPortDeviceGate::Use, so the engine never replaces a port or
+// an image under it; while the master DSP's port (or the one a read failed on) is off or gone, the
+// polling holds off, and goes on once the engine has revived it.
 // The snakes' control links are polled through the snake service (status, error counts shown
-// against the counts at start, control requests); the Jessek card's status is not read yet.
+// against the counts at start, control requests). The Jessek card's status and the early exit
+// on an unusual engine are not built: the engine has neither a Jessek card object nor such a
+// flag, and the run log says so.
 #pragma once
 
 #include "IPC/IPC_Event.h"
@@ -20,6 +25,7 @@
 #include <cstdint>
 #include <memory>
 
+class CME_Manager;
 class DM_SharedConsole;
 
 // The decoded hub status, as the console's hub status property holds it: its first two words are
@@ -116,7 +122,15 @@ private:
     void PollSnake(DM_SnakeRecord& ioSnake, bool& ioChanged);
     void CarryOutSnakeRequest(DM_SnakeRecord& ioSnake);
     void PublishSnakes(bool& ioLost, bool& ioMomentary, bool inHub);
-    void Pass(bool& ioChanged);
+    // One pass over the hardware; false, with nothing read from the engine, while the master
+    // DSP's port, or the port a read last failed on, is off or being replaced.
+    bool Pass(bool& ioChanged);
+    bool IsEngineReachable() const;
+    // True when the node's port is off or gone: the engine revives or replaces it.
+    bool IsPortOff(int32_t inNode) const;
+    void HoldOff(int32_t inNode);
+    void WaitWhileHeldOff();
+    bool TryFirstSample();
     void PollDaskel(bool& ioChanged);
     void PollDSPNodeErrors();
     void PollCounters();
@@ -128,6 +142,10 @@ private:
     void InstallBehaviours();
 
     DM_SharedConsole& mConsole;
+    // The engine the thread was started on: a pass reads nothing once it is gone.
+    CME_Manager* mManager = nullptr;
+    // The node whose port the polling waits for, or -1.
+    int32_t mHeldOffNode = -1;
     std::atomic<bool> mStop{true};
     std::atomic<bool> mPublishPending{false};
     DM_SnakeRecord mSnakes[2];
@@ -136,6 +154,8 @@ private:
     int32_t mDaskelFirmware = 0;
     int32_t mBackupPersonalityCount = 0;
     int32_t mSynchronousTimeouts[2] = {};
+    // Stays at its default: the engine has no Jessek card object to compute it.
+    CME_JessekStatus mJessekStatus;
     CME_LurrenStatus mLurrenRevisions;
     bool mLurrenRevisionsStored = false;
     DM_HubStatusRecord mHub;

@@ -31,9 +31,15 @@ public:
     {
         SHF_TransitionStageRack(inRack1);
     }
+    // No address of the hub's input slot blocks is known in the DSP image: the four words that
+    // a slot's block takes are named in the run log, not written.
     void WriteHubInputSlot(int32_t inSlot, bool inConnected) override
     {
-        StandAlone().WriteHubInputSlot(inSlot, inConnected);
+        if (LS_Startel::IsStandAlone())
+            return;
+        Cmn_Trace("The I/O hub's input slot %d block (%d, %d, 48, 0) is not written: no address "
+                  "of the hub's slot blocks is known.\n",
+                  inSlot, inConnected ? 384 : 0, inConnected ? 288 : 48);
     }
     void WriteHubCardTypes(const SStageCards<PBrel48Cards>&) override
     {

@@ -1,7 +1,7 @@
 // The console's hardware on a console with stage hardware: the stage I/O reaches the stage racks
 // and hubs through the stage helper functions, and the stage-output enable bits the master image.
-// The MIDI output and the hub's input slot blocks are left to the stand-alone form, which says in
-// the run log what is not sent.
+// The MIDI output is left to the stand-alone form; the hub's input slot blocks, whose address is
+// not known, are named in the run log instead of written.
 #pragma once
 
 #include "Mixcore/ServerConsole/DM_IF_ConsoleHardware.h"

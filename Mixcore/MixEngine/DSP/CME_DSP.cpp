@@ -4,6 +4,7 @@
 #include "LSCmn/Cmn_Log.h"
 #include "Mixcore/MixEngine/DSP/CME_QELShell.h"
 #include "Mixcore/MixEngine/HostPortProtocol/HostPortDevice.h"
+#include "Mixcore/MixEngine/HostPortProtocol/HostPortDeviceGate.h"
 #include "Mixcore/MixEngine/HostPortProtocol/HostPortManager.h"
 #include "Mixcore/MixEngine/HostPortProtocol/HostPortWithMemoryAccess.h"
 #include "Mixcore/MixEngine/HostPortProtocol/LST_Assert.h"
@@ -177,6 +178,9 @@ void CME_DSP::Attach(bool inReconnect, int32_t inOMR)
 
 CME_DSP::~CME_DSP()
 {
+    // The shell's replacement unhooks the port; a reader from the side meets the DSP whole or
+    // not at all.
+    const HostPortDeviceGate::Change change;
     try
     {
         CME_QELShell::LoadStandardShell(mDSP);
@@ -452,6 +456,7 @@ bool CME_DSP::RecoverHostPort()
 
 HostPortWithMemoryAccess* CME_DSP::HookUpToHPM(bool inReconnect)
 {
+    const HostPortDeviceGate::Change change;
     try
     {
         SendHostCommand(inReconnect ? 3 : 1);
@@ -490,6 +495,7 @@ HostPortWithMemoryAccess* CME_DSP::HookUpToHPM(bool inReconnect)
 
 void CME_DSP::UnhookFromHPM()
 {
+    const HostPortDeviceGate::Change change;
     mHPMA.reset();
     mMemAccess = &mStandardHandler;
     try
@@ -519,6 +525,7 @@ void CME_DSP::UnhookFromHPM()
 
 void CME_DSP::DropHostPort() noexcept
 {
+    const HostPortDeviceGate::Change change;
     mHPMA.reset();
     mMemAccess = &mStandardHandler;
     try

@@ -5,6 +5,7 @@
 
 #include "LSCmn/Cmn_Log.h"
 #include "Mixcore/MixEngine/HostPortProtocol/HostPortDevice.h"
+#include "Mixcore/MixEngine/HostPortProtocol/HostPortDeviceGate.h"
 #include "Mixcore/MixEngine/HostPortProtocol/LST_Assert.h"
 #include "Platform/Plt_QEL.h"
 
@@ -65,6 +66,7 @@ HostPortManager* HostPortManager::GetInstanceIfMade()
 
 void HostPortManager::DeleteInstance()
 {
+    const HostPortDeviceGate::Change change;
     std::lock_guard lock(sInstanceMutex);
     delete sInstance;
     sInstance = nullptr;
@@ -95,6 +97,7 @@ std::vector<std::unique_ptr<HostPortDevice>>& RemovedDevices()
 
 HostPortDevice* HostPortManager::AddDSP(QelDSP& dsp)
 {
+    const HostPortDeviceGate::Change change;
     LST_Lock lock(mCommDevicesLock, true);
     LST_ASSERT(mCommDevices.find(&dsp) == mCommDevices.end());
     auto device = std::make_unique<HostPortDevice>(dsp, NodeOf(dsp));
@@ -104,6 +107,7 @@ HostPortDevice* HostPortManager::AddDSP(QelDSP& dsp)
 
 void HostPortManager::RemoveDSP(QelDSP& dsp)
 {
+    const HostPortDeviceGate::Change change;
     // The close goes out under the map lock, so the thread leaves the port to it.
     LST_Lock lock(mCommDevicesLock, true);
     const auto found = mCommDevices.find(&dsp);

@@ -2,6 +2,9 @@
 
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/MixEngine/HostPortProtocol/CLSTException.h"
+#include "Mixcore/MixEngine/HostPortProtocol/HostPortDevice.h"
+#include "Mixcore/MixEngine/HostPortProtocol/HostPortDeviceGate.h"
+#include "Mixcore/MixEngine/HostPortProtocol/HostPortManager.h"
 #include "Mixcore/MixEngine/Source/CME_Image.h"
 
 CME_Image* gImages[CME_ImageTypes::kNumImages] = {};
@@ -44,6 +47,7 @@ CME_Image& ImageOf(uint32_t inAddress)
 void CME_ImageTypes::RegisterImage(uint32_t inAddress, uint32_t inSizeInBits,
                                    HostPortDevice& inDevice, uint32_t inSpace)
 {
+    const HostPortDeviceGate::Change change;
     const uint32_t imageNum = ImageNumber(inAddress);
     CME_Image* image = new CME_Image(inSizeInBits, inDevice, inSpace);
     Cmn_VERIFY(gImages[imageNum] == 0);
@@ -53,6 +57,7 @@ void CME_ImageTypes::RegisterImage(uint32_t inAddress, uint32_t inSizeInBits,
 
 void CME_ImageTypes::UnregisterImage(uint32_t inAddress)
 {
+    const HostPortDeviceGate::Change change;
     CME_Image*& image = gImages[ImageNumber(inAddress)];
     delete image;
     image = nullptr;
@@ -63,6 +68,16 @@ CME_Image* CME_ImageTypes::GetImage(uint32_t inAddress)
     CME_Image* image = gImages[ImageNumber(inAddress)];
     Cmn_VERIFY(image != 0);
     return image;
+}
+
+bool CME_ImageTypes::IsImageReachable(uint32_t inAddress)
+{
+    const CME_Image* image = gImages[ImageNumber(inAddress)];
+    HostPortManager* ports = HostPortManager::GetInstanceIfMade();
+    if (image == nullptr || ports == nullptr)
+        return false;
+    HostPortDevice& device = image->GetDevice();
+    return ports->GetHostPort(device.GetDSP()) == &device && !device.IsTurnedOff();
 }
 
 void CME_ImageTypes::WriteImageField(uint32_t inAddress, uint32_t inWidth, bool inLocalOnly,

@@ -57,6 +57,9 @@ void RegisterImage(uint32_t inAddress, uint32_t inSizeInBits, HostPortDevice& in
 void UnregisterImage(uint32_t inAddress);
 // The image of the address's number; null, reported, when there is none.
 CME_Image* GetImage(uint32_t inAddress);
+// True when the image of the address's number is registered and its host port is its DSP's
+// current one and on. A reader from the side checks it under a HostPortDeviceGate::Use.
+bool IsImageReachable(uint32_t inAddress);
 
 void WriteImageField(uint32_t inAddress, uint32_t inWidth, bool inLocalOnly, uint32_t inValue);
 // With inSignExtend, a field whose top bit is set comes back with every bit above it set.

@@ -8,6 +8,7 @@
 #include "Mixcore/MixEngine/DSP/CME_SupervisorDSPs.h"
 #include "Mixcore/MixEngine/HostPortProtocol/CHostPortException.h"
 #include "Mixcore/MixEngine/HostPortProtocol/CLSTException.h"
+#include "Mixcore/MixEngine/HostPortProtocol/HostPortDeviceGate.h"
 #include "Mixcore/MixEngine/HostPortProtocol/HostPortManager.h"
 #include "Mixcore/MixEngine/HostPortProtocol/LST_Assert.h"
 #include "Mixcore/MixEngine/HostPortProtocol/LST_Time.h"
@@ -686,6 +687,9 @@ CME_Manager::~CME_Manager()
 
 void CME_Manager::TearDown()
 {
+    // A reader from the side (the status polling) finishes its pass first and then finds no
+    // manager.
+    const HostPortDeviceGate::Change change;
     // Unpublished under the lock first, so no thread is handed the dying manager; its own threads
     // end inside the deletion and find no manager to serve.
     CME_Manager* dying = nullptr;

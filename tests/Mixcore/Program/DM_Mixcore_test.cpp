@@ -1768,6 +1768,33 @@ TEST_F(DM_MixcoreOnHubWithClient, AHubStatusReportReachesTheConsoleAndALostWordC
     Quit();
 }
 
+// A stall of the master DSP turns its host port off: the status polling holds off instead of
+// ending, and once the engine has revived the port it goes on, so a hub status reported after
+// the stall still reaches the console.
+TEST_F(DM_MixcoreOnHubWithClient, TheStatusPollingHoldsOffWhileTheMastersPortIsOffAndGoesOn)
+{
+    StartWithClient();
+    ASSERT_EQ(nullptr, mConsole->CheckCompatibility(mBlock.GetUserDataSize()));
+    const auto clockWord = [&]
+    {
+        return DM_HubStatus(*mConsole).GetValue().mWords[2];
+    };
+    ReportHubStatus(0x8 | 0x3 | 0x40 | 0x200 | 0x400);
+    ASSERT_TRUE(Kt::WaitUntil([&] { return clockWord() == 0x17; }, kLineBound));
+
+    ASSERT_EQ(0, Kt::DSPSimTool({"inject", "--node", "0", "stall", "on"}));
+    ASSERT_TRUE(ReadUntil(
+        *mMixcore, "Status polling holds off: the host port of node 0 is off or being replaced."));
+    ASSERT_EQ(0, Kt::DSPSimTool({"inject", "--node", "0", "stall", "off"}));
+    ASSERT_TRUE(ReadUntil(*mMixcore, "Status polling goes on: the host port of node 0 answers."));
+    // The PLL unlocked: the record's clock word loses its lock bit.
+    ReportHubStatus(0x3 | 0x40 | 0x200 | 0x400);
+    EXPECT_TRUE(Kt::WaitUntil([&] { return clockWord() == 0x16; }, kLineBound)) << clockWord();
+    EXPECT_EQ(0, Count("Exiting status polling thread."));
+    EXPECT_EQ(0, Count("in status polling thread"));
+    Quit();
+}
+
 // Snake A's control link on foh-two-card (its stage box answers; snake B has no board): the start
 // traces the revisions; the polling shows the error counts against those at start, a lost word
 // clock raises the word-clock alert once, and a control request reaches the link and returns the
@@ -1808,6 +1835,39 @@ TEST_F(DM_MixcoreOnCardsWithClient, TheSnakesLinkIsPolledAndALostWordClockRaises
     }
     ASSERT_TRUE(mGUI->SendAndWait({}));
     EXPECT_EQ(1, mGUI->CountNotifications(mConsole->mAlerts5[1].GetPropertyID()));
+    Quit();
+}
+
+// The stage rack drops off snake A's link (its end no longer locked, the word clock it gave
+// failed and lost): the snake's description shows it and the word-clock alert is raised once,
+// however long the rack stays lost.
+TEST_F(DM_MixcoreOnCardsWithClient, ALostStageRackRaisesTheWordClockAlertOnce)
+{
+    StartWithClient();
+    ASSERT_EQ(nullptr, mConsole->CheckCompatibility(mBlock.GetUserDataSize()));
+    const DM_AlertControlProperty& alert = mConsole->mAlerts5[1];
+    const std::string lost =
+        "text " + std::to_string(alert.GetPropertyID()) + " 'The word clock has been lost.";
+    ASSERT_EQ(0, Kt::DSPSimTool({"inject", "snake", "A", "status", "0x133", "0", "0x102"}));
+    ASSERT_TRUE(mGUI->WaitForLine(lost)) << mGUI->mLastSeen;
+    EXPECT_EQ(static_cast<EAlertControl>(1), alert.GetValue());
+    ASSERT_TRUE(ReadUntil(*mMixcore, "  NOT locked at STG."));
+    const CME_SnakeDescription snake = mConsole->mSnakes[0].GetValue();
+    EXPECT_EQ(0, snake.mType);
+    EXPECT_EQ(1, snake.mFlags[0]) << "locked at FOH";
+    EXPECT_EQ(0, snake.mFlags[1]) << "not locked at the stage";
+    EXPECT_EQ(1, snake.mFlags[3]) << "word clock lost";
+    EXPECT_EQ(2u, snake.mWords[4]) << "word clock failed";
+
+    // The rack stays gone through later passes and publishes (new errors force one): the
+    // alert is not raised again.
+    ASSERT_EQ(0, Kt::DSPSimTool({"inject", "snake", "A", "errors", "1", "0"}));
+    ASSERT_TRUE(ReadUntil(*mMixcore, "Snake 1 Errors: FOH 1\tStage: 0."));
+    ASSERT_TRUE(
+        Kt::WaitUntil([&] { return mConsole->mSnakes[0].GetValue().mWords[5] == 1; }, kLineBound));
+    // A round trip through the event thread: that publish is over, its notifications sent.
+    ASSERT_TRUE(mGUI->SendAndWait({}));
+    EXPECT_EQ(1, mGUI->CountNotifications(alert.GetPropertyID()));
     Quit();
 }
 
