@@ -13,6 +13,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,11 @@ constexpr Plt_Point cXFadeUp{990 + 13, cContentTop + 7 + 10};
 // The list's rows: the list at (31, 54) of the content, 20 pixels a row.
 constexpr int32_t cListLeft = 31;
 constexpr int32_t cListTop = cContentTop + 54;
-// Channel 1's fader in the strips overview (at (0, 377) of the content), cap and track.
-constexpr Plt_Rect cChannel1Fader{6, cContentTop + 377 + 120, 22, cContentTop + 377 + 200};
+// Channel 1's fader in the strips overview (at (0, 377) of the content): the column of its cap's
+// white index line, and the fader's track.
+constexpr int32_t cChannel1CapX = 14;
+constexpr int32_t cChannel1TrackTop = cContentTop + 377 + 124;
+constexpr int32_t cChannel1TrackBottom = cContentTop + 377 + 215;
 
 class GUISnapshotsPage : public Kt::GUIProgramsTest
 {
@@ -83,6 +87,17 @@ protected:
                 pixels.push_back(inScreen.GetPixel(x, y));
         return pixels;
     }
+    // The row of channel 1's fader cap line in the strips overview; -1 when none shows.
+    static int32_t CapLine(const Plt_Bitmap& inScreen)
+    {
+        for (int32_t y = cChannel1TrackTop; y < cChannel1TrackBottom; ++y)
+        {
+            const Plt_Colour colour = Plt_PixelToColour(inScreen.GetPixel(cChannel1CapX, y));
+            if (Plt_GetRValue(colour) + Plt_GetGValue(colour) + Plt_GetBValue(colour) > 3 * 200)
+                return y;
+        }
+        return -1;
+    }
     // The row's text area, right of its number.
     static Plt_Rect RowText(int32_t inRow)
     {
@@ -114,7 +129,8 @@ TEST_F(GUISnapshotsPage, SnapshotsMadeStoredRecalledRenamedAndDeletedFromThePage
     mX.Click(700, cContentTop + 500);
     ASSERT_TRUE(WaitForTab(3, lit));
     const std::vector<Plt_Pixel> emptyRow = Pixels(Screen(), RowText(2));
-    const std::vector<Plt_Pixel> fader = Pixels(Screen(), cChannel1Fader);
+    const int32_t cap = CapLine(Screen());
+    ASSERT_GE(cap, 0) << "channel 1's fader shows";
 
     // Three new snapshots: the data model holds them and the list shows the third.
     ASSERT_EQ(Count(), 0);
@@ -130,12 +146,14 @@ TEST_F(GUISnapshotsPage, SnapshotsMadeStoredRecalledRenamedAndDeletedFromThePage
     // A second client moves channel 1's fader; the strips overview follows.
     DM_MicLineInputStrip& channel = mConsole->mStrips.mMicLineStrips[0];
     const int32_t level = mConsole->GetImageValue(channel.mFader);
-    const int32_t moved = level == 0 ? -100 : 0;
+    // Well down from where it stands, as far as its range goes.
+    const int32_t moved = std::max(level - 400, static_cast<int32_t>(channel.mFader.mMinimum));
     mClient->Send(DM_ClientRequest::Set(channel.mFader.GetPropertyID(), moved));
     ASSERT_TRUE(ClientIsToldOf(channel.mFader));
     ASSERT_TRUE(Until([&] { return mConsole->GetImageValue(channel.mFader) == moved; }));
     EXPECT_TRUE(WaitForScreen([&](const Plt_Bitmap& inScreen)
-                              { return Pixels(inScreen, cChannel1Fader) != fader; }));
+                              { return CapLine(inScreen) >= 0 && CapLine(inScreen) != cap; }))
+        << "the strips overview shows the moved fader";
 
     // Stored into the third: the first press asks, the second confirms.
     ASSERT_NO_FATAL_FAILURE(TargetRow(2));
@@ -163,8 +181,7 @@ TEST_F(GUISnapshotsPage, SnapshotsMadeStoredRecalledRenamedAndDeletedFromThePage
     EXPECT_TRUE(ClientIsToldOf(channel.mFader));
     EXPECT_TRUE(Until([&] { return mConsole->GetImageValue(channel.mFader) == level; }))
         << "the fader is at " << mConsole->GetImageValue(channel.mFader);
-    EXPECT_TRUE(WaitForScreen([&](const Plt_Bitmap& inScreen)
-                              { return Pixels(inScreen, cChannel1Fader) == fader; }))
+    EXPECT_TRUE(WaitForScreen([&](const Plt_Bitmap& inScreen) { return CapLine(inScreen) == cap; }))
         << "the strips overview shows the recalled fader";
     EXPECT_EQ(mConsole->GetImageValue(mConsole->mLastRecalledSnapshotNumber), 1);
 
