@@ -20,6 +20,7 @@
 #include "Mixcore/FXMgr/FX_IF_EffectManager.h"
 #include "Mixcore/FXMgr/FX_Rack.h"
 #include "Mixcore/HWMonitor/HW_IF_Services.h"
+#include "Mixcore/JS_ScriptEngine/Host/JS_ScriptEngine.h"
 #include "Mixcore/Link/DM_IF_MixEngineLink.h"
 #include "Mixcore/Link/DM_MeterReadback.h"
 #include "Mixcore/Link/DM_RackHardware.h"
@@ -219,6 +220,7 @@ void DM_Mixcore::TearDown()
     mAutoTest.reset();
     gIF_ScriptEngine = nullptr;
     gSE_ScriptEngine.Detach();
+    gJS_ScriptEngine.Shutdown();
     mScriptMonitor.reset();
     // The rack outlives this program object: it lets go of the listener and the link here.
     if (FX_Rack* rack = mSubsystems.mEffects.GetRack())
