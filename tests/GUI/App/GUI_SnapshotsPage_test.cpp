@@ -32,6 +32,8 @@ constexpr int32_t cListTop = cContentTop + 54;
 // Channel 1's fader in the strips overview (at (0, 377) of the content): the column of its cap's
 // white index line, and the fader's track.
 constexpr int32_t cChannel1CapX = 14;
+// Where the open alert (the confirmation) lies: its window at (40, 510).
+constexpr Plt_Rect cAlertArea{60, 530, 480, 740};
 constexpr int32_t cChannel1TrackTop = cContentTop + 377 + 124;
 constexpr int32_t cChannel1TrackBottom = cContentTop + 377 + 215;
 
@@ -157,10 +159,14 @@ TEST_F(GUISnapshotsPage, SnapshotsMadeStoredRecalledRenamedAndDeletedFromThePage
 
     // Stored into the third: the first press asks, the second confirms.
     ASSERT_NO_FATAL_FAILURE(TargetRow(2));
+    const std::vector<Plt_Pixel> noAlert = Pixels(Screen(), cAlertArea);
     mX.Click(cStoreButton.x, cStoreButton.y);
     ASSERT_TRUE(
         Until([&] { return mConsole->GetImageValue(DM_OperationRequest(*mConsole)).mID == 5; }));
     EXPECT_EQ(mConsole->GetImageValue(DM_OperationRequest(*mConsole)).mCommand, 4);
+    EXPECT_TRUE(WaitForScreen([&](const Plt_Bitmap& inScreen)
+                              { return Pixels(inScreen, cAlertArea) != noAlert; }))
+        << "the confirmation shows";
     mX.Click(cStoreButton.x, cStoreButton.y);
     EXPECT_TRUE(Until(
         [&]
