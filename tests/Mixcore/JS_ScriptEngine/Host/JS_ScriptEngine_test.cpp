@@ -156,6 +156,7 @@ TEST_F(JS_ScriptEngineHost, RunawayScriptsEndWithAReportAndTheEngineGoesOn)
     };
     const Case cases[] = {
         {"function f(n) { return f(n + 1) + 1; }\nf(0);\n", "too much recursion"},
+        {"var a = [];\nwhile (true) a.push({n: a.length});\n", "out of memory"},
         {"var s = 'x';\nwhile (true) s += s;\n", "Error in"},
         {"new Error('plain');\nthrow new TypeError('typed');\n", "at line 1.  typed"},
     };
@@ -167,6 +168,16 @@ TEST_F(JS_ScriptEngineHost, RunawayScriptsEndWithAReportAndTheEngineGoesOn)
     }
     ASSERT_TRUE(LoadAndRun("after.js", "Trace('still here');\n"));
     EXPECT_EQ(TraceText(), "still here\n");
+}
+
+TEST_F(JS_ScriptEngineHost, EachRunBeginsInAFreshWorld)
+{
+    const char* script = "Trace(typeof leftover);\nvar leftover = new TimeCode(1, 2, 3, 4);\n";
+    ASSERT_TRUE(LoadAndRun("fresh.js", script));
+    sMonitor.Clear();
+    OnEventThread([] { gJS_ScriptEngine.Start(); });
+    ASSERT_TRUE(sMonitor.WaitFor(eSE_State_Loaded));
+    EXPECT_EQ(TraceText(), "undefined\n");
 }
 
 TEST_F(JS_ScriptEngineHost, ATooLongTraceIsCut)
