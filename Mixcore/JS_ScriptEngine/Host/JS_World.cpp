@@ -28,10 +28,17 @@
 #include <jsapi.h>
 #include <jsfriendapi.h>
 
+// SpiderMonkey's stack roots link themselves into the context's list by design, and unlink
+// when they go out of scope; the optimiser's warning about that address is a false one.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
+
 #include <cstdarg>
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace
 {
@@ -92,10 +99,21 @@ struct JS_World::Impl
     std::optional<JS::PersistentRooted<JSScript*>> mScript;
     // One engine class per script class (the map's nodes never move, so that natives keep
     // pointers to them) and its constructor.
+    struct ClassEntry;
+    // What one getter or setter function of a class stands for: one pointer in its reserved slot
+    // (reading a reserved slot is a call into the engine's library).
+    struct Accessor
+    {
+        const ClassEntry* mEntry;
+        int32_t mId;
+        JS_Native mNative;
+    };
     struct ClassEntry
     {
         JSClass mClass;
         const JS_ClassDef* mDef;
+        // Made once, so that its addresses stay valid for the engine's life.
+        std::vector<Accessor> mAccessors;
     };
     std::map<const JS_ClassDef*, ClassEntry> mClasses;
     std::map<const JS_ClassDef*, JS::PersistentRootedObject> mConstructors;
@@ -138,13 +156,12 @@ bool CallFunction(JSContext* inContext, unsigned inCount, JS::Value* ioValues)
 bool CallAccessor(JSContext* inContext, unsigned inCount, JS::Value* ioValues)
 {
     JS::CallArgs args = JS::CallArgsFromVp(inCount, ioValues);
-    const auto* entry = ReservedPointer<JS_World::Impl::ClassEntry>(args, 0);
-    const int32_t slot = js::GetFunctionNativeReserved(&args.callee(), 1).toInt32();
+    const auto* accessor = ReservedPointer<JS_World::Impl::Accessor>(args, 0);
     JS::RootedObject self(inContext, args.thisv().isObject() ? &args.thisv().toObject() : nullptr);
     JS_Call call =
-        JS_World::MakeCall(inContext, &args, &self, (slot < 0 ? -slot : slot) - 1, &entry->mClass);
+        JS_World::MakeCall(inContext, &args, &self, accessor->mId, &accessor->mEntry->mClass);
     args.rval().setUndefined();
-    return (slot < 0 ? entry->mDef->mSetter : entry->mDef->mGetter)(call);
+    return accessor->mNative(call);
 }
 
 bool CallConstructor(JSContext* inContext, unsigned inCount, JS::Value* ioValues)
@@ -208,23 +225,29 @@ bool JS_World::Impl::DefineFunctions(JS::HandleObject inTarget,
 
 bool JS_World::Impl::DefineProperties(JS::HandleObject inPrototype, ClassEntry& inEntry)
 {
-    const JS_ClassDef& inClass = *inEntry.mDef;
-    int32_t id = 0;
-    for (const char* name : inClass.mProperties)
+    const JS_ClassDef& scriptClass = *inEntry.mDef;
+    if (inEntry.mAccessors.empty())
     {
-        ++id;
+        inEntry.mAccessors.reserve(2 * scriptClass.mProperties.size());
+        for (int32_t id = 0; id < static_cast<int32_t>(scriptClass.mProperties.size()); ++id)
+        {
+            inEntry.mAccessors.push_back({&inEntry, id, scriptClass.mGetter});
+            if (scriptClass.mSetter)
+                inEntry.mAccessors.push_back({&inEntry, id, scriptClass.mSetter});
+        }
+    }
+    const Accessor* accessor = inEntry.mAccessors.data();
+    for (const char* name : scriptClass.mProperties)
+    {
         JS::RootedObject getter(mContext);
         JS::RootedObject setter(mContext);
-        for (int pass = 0; pass < 2; ++pass)
+        for (int pass = 0; pass < (scriptClass.mSetter ? 2 : 1); ++pass)
         {
-            if (pass == 1 && !inClass.mSetter)
-                break;
-            JSFunction* made = NewReservedFunction(mContext, CallAccessor, pass, 0, name, &inEntry);
+            JSFunction* made =
+                NewReservedFunction(mContext, CallAccessor, pass, 0, name, accessor++);
             if (!made)
                 return false;
-            JSObject* object = JS_GetFunctionObject(made);
-            js::SetFunctionNativeReserved(object, 1, JS::Int32Value(pass == 0 ? id : -id));
-            (pass == 0 ? getter : setter).set(object);
+            (pass == 0 ? getter : setter).set(JS_GetFunctionObject(made));
         }
         if (!JS_DefineProperty(mContext, inPrototype, name, getter, setter, JSPROP_ENUMERATE))
             return false;
