@@ -7,6 +7,7 @@
 // fresh global object and compile) is not counted: the figure is the loop's, with the baton's
 // hand-overs every 10 ms. Then the hand-over itself: one turn given to a script that hands the
 // baton straight back.
+#include "IPC/IPC_Event.h"
 #include "IPC/IPC_Timer.h"
 #include "LSCmn/Cmn_EventManager.h"
 #include "LSCmn/Cmn_Registry.h"
@@ -32,6 +33,7 @@
 #pragma GCC diagnostic ignored "-Wdangling-pointer"
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -85,6 +87,7 @@ std::string ScriptFolder()
     std::filesystem::create_directories(folder);
     std::ofstream(folder + "/loop.js") << cLoop;
     std::ofstream(folder + "/yield.js") << "while (true) Wait(1000000000);\n";
+    std::ofstream(folder + "/endless.js") << "var n = 0;\nwhile (true) { ++n; }\n";
     return folder;
 }
 
@@ -201,6 +204,14 @@ private:
 };
 
 // The engine's world, its thread and the event manager its timer registers with, for the run.
+// The event manager, served in turn as the data model's is; its thread runs only for the last
+// benchmark, which hands the engine's operations to it.
+class TurnManager : public Cmn_EventManager
+{
+public:
+    TurnManager() { ServeInTurn(true); }
+};
+
 struct EngineSetup
 {
     EngineSetup()
@@ -212,7 +223,7 @@ struct EngineSetup
         gJS_ScriptEngine.SetScriptFolders({mFolder.c_str()});
     }
     ~EngineSetup() { std::filesystem::remove_all(mFolder); }
-    Cmn_EventManager mManager;
+    TurnManager mManager;
     std::string mFolder = ScriptFolder();
 };
 
@@ -259,6 +270,70 @@ void BatonHandOver(benchmark::State& ioState)
     gJS_ScriptEngine.Stop();
 }
 BENCHMARK(BatonHandOver)->Iterations(KtBench::Runs(20000))->Unit(benchmark::kMicrosecond);
+
+// Work for the event thread, and the 20 ms tick whose gaps are kept.
+class EventThreadWork : public IF_EventHandler
+{
+public:
+    Plt_Waitable GetEventToWaitOn() override { return mRequest.GetHandle(); }
+    void RespondToEvent() override
+    {
+        mWork();
+        mDone.SetEvent();
+    }
+    void Run(void (*inWork)())
+    {
+        mWork = inWork;
+        mRequest.SetEvent();
+        mDone.WaitForEvent(Cmn_Thread::kInfinite);
+    }
+
+private:
+    void (*mWork)() = nullptr;
+    IPC_Event mRequest;
+    IPC_Event mDone;
+};
+
+std::vector<double> sTickGaps;
+double sLastTick = 0;
+void OnTick(void*)
+{
+    const double now = Cmn_Time::GetInMillisecondsFloat();
+    if (sLastTick > 0)
+        sTickGaps.push_back(now - sLastTick);
+    sLastTick = now;
+}
+
+// The 20 ms tick of the event thread while a script that never ends takes its turns: the
+// median and the worst gap between two ticks, in ms (the data model's goal: within 2 periods).
+void TickGapUnderEndlessScript(benchmark::State& ioState)
+{
+    EngineSetup& setup = Setup();
+    EventThreadWork work;
+    setup.mManager.RegisterHandler(&work);
+    IPC_Timer tick(20, &OnTick, nullptr);
+    setup.mManager.StartEventThread(Cmn_ThreadPriority());
+    work.Run([] { gJS_ScriptEngine.Load("endless.js"); });
+    work.Run([] { gJS_ScriptEngine.Start(); });
+    for (auto _ : ioState)
+        Cmn_Thread::Snooze(100);
+    work.Run([] { gJS_ScriptEngine.Stop(); });
+    setup.mManager.StopEventThread();
+    setup.mManager.WaitForEventThread(Cmn_Thread::kInfinite);
+    setup.mManager.UnregisterHandler(&work);
+    if (sTickGaps.size() < 2)
+    {
+        ioState.SkipWithError("the tick did not run");
+        return;
+    }
+    std::vector<double> gaps = sTickGaps;
+    std::sort(gaps.begin(), gaps.end());
+    ioState.counters["tick_gap_median_ms"] = gaps[gaps.size() / 2];
+    ioState.counters["tick_gap_q3_ms"] = gaps[gaps.size() * 3 / 4];
+    ioState.counters["tick_gap_worst_ms"] = gaps.back();
+    ioState.counters["ticks"] = static_cast<double>(gaps.size());
+}
+BENCHMARK(TickGapUnderEndlessScript)->Iterations(KtBench::Runs(30))->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)

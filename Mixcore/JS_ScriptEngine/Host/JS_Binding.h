@@ -143,8 +143,9 @@ private:
 
     void* mContext;
     void* mArgs;
-    // The object called on (a rooted handle of the host's), or for a constructor the new one,
-    // and the engine class the native belongs to (none for the global functions).
+    // A constructor's new object (a rooted handle of the host's; none for the other natives,
+    // whose object is the call's own), and the engine class the native belongs to (none for the
+    // global functions).
     void* mThis;
     const void* mThisClass;
     int32_t mCount;

@@ -148,8 +148,8 @@ bool CallFunction(JSContext* inContext, unsigned inCount, JS::Value* ioValues)
     const auto* function = ReservedPointer<JS_FunctionDef>(args, 0);
     const JS::Value owner = js::GetFunctionNativeReserved(&args.callee(), 1);
     const void* ownerClass = owner.isUndefined() ? nullptr : owner.toPrivate();
-    JS::RootedObject self(inContext, args.thisv().isObject() ? &args.thisv().toObject() : nullptr);
-    JS_Call call = JS_World::MakeCall(inContext, &args, &self, -1, ownerClass);
+    // The object called on is the call's own, rooted with it.
+    JS_Call call = JS_World::MakeCall(inContext, &args, nullptr, -1, ownerClass);
     return function->mNative(call);
 }
 
@@ -157,9 +157,8 @@ bool CallAccessor(JSContext* inContext, unsigned inCount, JS::Value* ioValues)
 {
     JS::CallArgs args = JS::CallArgsFromVp(inCount, ioValues);
     const auto* accessor = ReservedPointer<JS_World::Impl::Accessor>(args, 0);
-    JS::RootedObject self(inContext, args.thisv().isObject() ? &args.thisv().toObject() : nullptr);
     JS_Call call =
-        JS_World::MakeCall(inContext, &args, &self, accessor->mId, &accessor->mEntry->mClass);
+        JS_World::MakeCall(inContext, &args, nullptr, accessor->mId, &accessor->mEntry->mClass);
     args.rval().setUndefined();
     return accessor->mNative(call);
 }
@@ -567,13 +566,25 @@ JS_PrivateRecord* JS_Call::GetRecord(int32_t inIndex, const JS_ClassDef& inClass
     return JS::GetMaybePtrFromReservedSlot<JS_PrivateRecord>(object, 0);
 }
 
+namespace
+{
+// The object a native was called on: the new object of a constructor, else the call's own this.
+JSObject* SelfOf(void* inThis, void* inArgs)
+{
+    if (inThis)
+        return *static_cast<JS::RootedObject*>(inThis);
+    const JS::Value self = ArgsOf(inArgs).thisv();
+    return self.isObject() ? &self.toObject() : nullptr;
+}
+} // namespace
+
 JS_PrivateRecord* JS_Call::GetThisRecord() const
 {
-    auto* self = static_cast<JS::RootedObject*>(mThis);
+    JSObject* self = SelfOf(mThis, mArgs);
     // Only an object of the native's own class has the record it expects.
-    if (!*self || !mThisClass || JS::GetClass(*self) != mThisClass)
+    if (!self || !mThisClass || JS::GetClass(self) != mThisClass)
         return nullptr;
-    return JS::GetMaybePtrFromReservedSlot<JS_PrivateRecord>(*self, 0);
+    return JS::GetMaybePtrFromReservedSlot<JS_PrivateRecord>(self, 0);
 }
 
 void JS_Call::SetInt(int32_t inValue)
@@ -618,14 +629,14 @@ void JS_Call::SetTextArray(const std::vector<Cmn_String>& inTexts)
 
 bool JS_Call::SetPrivate(JS_PrivateRecord* inRecord)
 {
-    auto* self = static_cast<JS::RootedObject*>(mThis);
-    if (!*self)
+    JSObject* self = SelfOf(mThis, mArgs);
+    if (!self || !mThisClass || JS::GetClass(self) != mThisClass)
     {
         delete inRecord;
         return false;
     }
-    delete JS::GetMaybePtrFromReservedSlot<JS_PrivateRecord>(*self, 0);
-    JS::SetReservedSlot(*self, 0, JS::PrivateValue(inRecord));
+    delete JS::GetMaybePtrFromReservedSlot<JS_PrivateRecord>(self, 0);
+    JS::SetReservedSlot(self, 0, JS::PrivateValue(inRecord));
     return true;
 }
 
