@@ -12,6 +12,7 @@
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "LSCmn/Cmn_Time.h"
+#include "Mixcore/AutoTest/DM_AutoTestProcessing.h"
 #include "Mixcore/Behaviours/DM_BehaviourInstaller.h"
 #include "Mixcore/Behaviours/DM_EffectPageBehaviours.h"
 #include "Mixcore/Behaviours/DM_IF_Behaviours.h"
@@ -277,6 +278,10 @@ void DM_Mixcore::StartScriptEnginesAndNotifier()
         gIF_ScriptEngine = &gJS_ScriptEngine;
     else
         gIF_ScriptEngine = &gSE_ScriptEngine;
+    DM_Messenger_TolvaAutoTest& replies = mConsole->mAutoTestMessengers[0];
+    mAutoTest = std::make_unique<DM_AutoTestProcessing>([&replies](const Cmn_String& inText)
+                                                        { replies.SendToAutoTest(inText); });
+    gDM_AutoTestProcessing = mAutoTest.get();
     mNotifier = std::make_unique<DM_ClientNotifier>(
         &mUpdateBlocks.Get(eDM_Client_GUI), &mUpdateBlocks.Get(eDM_Client_CS),
         &mUpdateBlocks.Get(eDM_Client_QLnk), &mUpdateBlocks.Get(eDM_Client_QAT));

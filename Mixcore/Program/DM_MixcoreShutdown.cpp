@@ -11,6 +11,7 @@
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "LSCmn/Cmn_TraceSink.h"
+#include "Mixcore/AutoTest/DM_AutoTestProcessing.h"
 #include "Mixcore/Behaviours/DM_EffectPageBehaviours.h"
 #include "Mixcore/Behaviours/DM_IF_Behaviours.h"
 #include "Mixcore/Clients/DM_ClientNotifier.h"
@@ -215,6 +216,8 @@ void DM_Mixcore::TearDown()
     mMainTimer.reset();
     mTick.reset();
     mParameterImageCheck.reset();
+    gDM_AutoTestProcessing = nullptr;
+    mAutoTest.reset();
     gIF_ScriptEngine = nullptr;
     gSE_ScriptEngine.Detach();
     gJS_ScriptEngine.Shutdown();
