@@ -13,6 +13,7 @@
 #include "Mixcore/ScriptEngine/Core/SE_KeywordLess.h"
 #include "Mixcore/ScriptEngine/Core/SE_Value.h"
 #include "Mixcore/ScriptEngine/IF_ScriptEngine.h"
+#include "Storage/St_Document.h"
 
 #include <cstdarg>
 #include <cstdint>
@@ -69,6 +70,10 @@ public:
     void DumpState() override;
     void WriteHelp() override;
     bool SetAutoRun(const char* inScriptName) override;
+    // The whole state, written at once for the next start, whose AutoRun resumes it at the line
+    // after the current one; Suspend saves it and pauses.
+    void SaveState();
+    void Suspend();
     // Opens the file in its editor, closing the editor that this engine opened for it before.
     bool OpenInEditor(const char* inPath);
     // Timer period in ms (1 to 10,000) and the share of it that one slice may run.
@@ -281,6 +286,10 @@ private:
     // The start-up script's path in the "Scripts" folder (created when missing).
     bool FindAutoRunPath(Cmn_String& outPath) const;
     void DeleteSavedState();
+    // The start-up resume of a saved state, and its reading (which throws when a part of it is
+    // missing or damaged).
+    void ResumeSavedState(bool inPaused);
+    void TakeSavedState(ESE_State inEntryState, bool inPaused);
 
     Cmn_String mScriptName;
     std::vector<std::unique_ptr<SE_Command>> mCommands;
@@ -313,8 +322,8 @@ private:
     FILE* mTraceFile = nullptr;
     ESE_State mState = eSE_State_None;
     Cmn_Registry mSettings;
-    // The saved-state document's file in the auto-save folder; empty when that is unknown.
-    Cmn_String mStatePath;
+    // The saved-state document in the auto-save folder; none when that folder is unknown.
+    std::unique_ptr<St_Document> mStateDocument;
     std::map<Cmn_String, std::unique_ptr<IPC_RemoteProcess>> mEditors;
     IF_ScriptEngineMonitor* mMonitor = nullptr;
     // Compiled expressions by their lower-cased word; kept for the life of the engine.

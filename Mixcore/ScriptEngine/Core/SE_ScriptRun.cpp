@@ -1,7 +1,6 @@
 // Running a script: the states, the time slices of the timer on the event thread, and the
 // execution of one line. A waiting command returns false and gives the thread back at once.
 #include "LSCmn/Cmn_Assert.h"
-#include "LSCmn/Cmn_FS.h"
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "Mixcore/ScriptEngine/Core/SE_ScriptEngine.h"
@@ -103,12 +102,6 @@ void SE_ScriptEngine::StartRunning()
     if (!mTimer)
         mTimer = std::make_unique<IPC_Timer>(mTimerPeriod, this);
     SetState(eSE_State_Running);
-}
-
-void SE_ScriptEngine::DeleteSavedState()
-{
-    if (!mStatePath.IsEmpty())
-        Cmn_FS::Delete(mStatePath);
 }
 
 bool SE_ScriptEngine::Load(const char* inScriptName)
