@@ -305,7 +305,8 @@ private:
     std::list<SE_VariableMap> mLocalVariablesList;
     SE_VariableMap* mLocalVariables = nullptr;
     // Changes whenever the slots found so far may be stale (SE_VariableSlot); never 0. Whatever
-    // changes the maps but adds a variable (ResetVariables, PushCallScope, PopScope) changes it.
+    // changes the maps but adds a variable (ResetVariables, PushCallScope, PopScope, the saved
+    // state taken back) changes it.
     uint64_t mScopeGeneration = 1;
     std::vector<SE_Value> mStack;
     std::vector<SE_Value> mScriptStack;
