@@ -426,9 +426,13 @@ void SnapshotApplier::ApplyStripOutputs(DM_AudioStrip& inStrip)
     }
     for (const uint8_t nth : mStoredOutputs.Of(type))
     {
+        // The snapshot is not changed by its own apply; were it, a stale entry assigns nothing.
+        const DM_OutputUser wanted = stored.GetNthAssignment(nth);
+        if (!wanted.IsStripOutput() || !(wanted.GetStripType() == type))
+            continue;
         DM_PatchBayIO output;
         output.SetFromNthOutput(nth);
-        mConsole.AssignOutput(output, stored.GetNthAssignment(nth));
+        mConsole.AssignOutput(output, wanted);
     }
 }
 

@@ -160,6 +160,17 @@ public:
     SE_Value& FindVariable(const Cmn_String& inName, bool& outExisted);
     bool GetVariableValue(const Cmn_String& inName, SE_Value& outValue, bool inWarn);
     bool GetVariableValueInAnyScope(const Cmn_String& inName, SE_Value& outValue, bool inWarn);
+    // As FindVariable and GetVariable, through the slot where the name was found last (found
+    // again by name, and recorded, when the slot is stale): a line finds its variables once for
+    // as long as the scopes stay as they are. None when the variable is missing.
+    SE_Value* FindVariableSlot(const Cmn_String& inName, SE_VariableSlot& ioSlot)
+    {
+        if (ioSlot.mGeneration != mScopeGeneration)
+            return FindAndRecord(inName, ioSlot);
+        CheckSlot(inName, ioSlot);
+        return ioSlot.mValue;
+    }
+    SE_Value& GetVariable(const Cmn_String& inName, SE_VariableSlot& ioSlot);
     void PushCallScope(const SE_Parameters& inWords, uint32_t inFirst);
     void PopScope();
     void SetInheritValues(bool inOn) { mInheritValues = inOn; }
@@ -173,7 +184,7 @@ public:
 
     // The value stack; its top is the last value.
     void PushValue(const SE_Value& inValue) { mStack.push_back(inValue); }
-    void PushNumber(double inNumber);
+    void PushNumber(double inNumber) { mStack.emplace_back().SetNumber(inNumber); }
     void PushText(const char* inText);
     bool PopValue(SE_Value& outValue);
     bool PopText(Cmn_String& outText);
@@ -244,10 +255,19 @@ private:
     void FillMathFunctions();
     SE_PreparedWord PrepareWord(const char* inWord) const;
     void PrepareWords(const SE_Parameters& inWords);
-    bool PushPreparedWord(const char* inWord, const SE_PreparedWord& inPrepared);
+    bool PushPreparedWord(const char* inWord, SE_PreparedWord& ioPrepared);
     std::vector<Cmn_String> GetScriptFolders() const;
     SE_VariableMap& MapOf(const Cmn_String& inName);
     SE_Value* FindInScopes(const Cmn_String& inName, bool inCopyInward);
+    SE_Value* Record(SE_Value* inValue, SE_VariableSlot& outSlot) const;
+    SE_Value* FindAndRecord(const Cmn_String& inName, SE_VariableSlot& outSlot);
+    // In debug builds: a slot of the current generation is the variable that a lookup by name
+    // finds now.
+#ifdef NDEBUG
+    void CheckSlot(const Cmn_String&, const SE_VariableSlot&) {}
+#else
+    void CheckSlot(const Cmn_String& inName, const SE_VariableSlot& inSlot);
+#endif
     template <typename T> bool PopAs(T& outValue, T (SE_Value::*inForm)() const);
     template <typename T>
     T EvalNumber(const char* inWord, T (SE_Value::*inForm)() const, const char* inWarning);
@@ -278,6 +298,9 @@ private:
     SE_VariableMap mGlobalVariables;
     std::list<SE_VariableMap> mLocalVariablesList;
     SE_VariableMap* mLocalVariables = nullptr;
+    // Changes whenever the slots found so far may be stale (SE_VariableSlot); never 0. Whatever
+    // changes the maps but adds a variable (ResetVariables, PushCallScope, PopScope) changes it.
+    uint64_t mScopeGeneration = 1;
     std::vector<SE_Value> mStack;
     std::vector<SE_Value> mScriptStack;
     std::vector<uint32_t> mLoops;
