@@ -288,6 +288,39 @@ TEST_F(JS_ScriptEngineHost, TheStateDocumentOfTheFirstVersionOnlyGivesItsVariabl
     }
 }
 
+TEST_F(JS_ScriptEngineHost, VariablesThatCannotBeReadLeaveTheResumeUndone)
+{
+    Cmn_String folder;
+    ASSERT_TRUE(gLSFolderFinder.FindFolder(folder, eLS_Folder_AutoSave, true));
+    const std::string state = std::string(folder.c_str()) + "/JS_ScriptEngine.State";
+    ASSERT_TRUE(LoadAndRun("cut.js", "Trace('ran');\n"));
+    OnEventThread([] { gJS_ScriptEngine.SetAutoRun(nullptr); });
+    // Three variables announced, one written.
+    St_Document document(Cmn_String("State"));
+    document.SetPath(state.c_str());
+    document.GetDescription().ProvideElement<St_Int32>("Version")->mValue = 1;
+    St_Serial* variables = document.GetDocument().ProvideElement<St_Serial>("Local Variables");
+    const int32_t count = 3;
+    variables->Reserve(32);
+    variables->Write(&count, sizeof count);
+    variables->Write("v", 2);
+    variables->Write("old", 4);
+    St_SaveParameters parameters;
+    ASSERT_EQ(document.ImmediateSave(&parameters), eSTResult_Success);
+    sMonitor.Clear();
+    OnEventThread([] { gJS_ScriptEngine.AutoRun(false); });
+    EXPECT_FALSE(gJS_ScriptEngine.IsRunning());
+    EXPECT_TRUE(sMonitor.Told().empty());
+    // Both stay for a look.
+    EXPECT_TRUE(std::filesystem::exists(state));
+    Cmn_Registry settings(Cmn_Preferences::Registry, "JavaScript Engine Settings");
+    Cmn_String name;
+    EXPECT_TRUE(settings.Read("autoRun", name));
+    EXPECT_STREQ(name.c_str(), "cut.js");
+    settings.Delete("autoRun");
+    std::filesystem::remove(state);
+}
+
 TEST_F(JS_ScriptEngineHost, WithThePKeyHeldAResumedScriptIsLoadedNotStarted)
 {
     // The P key held: loaded, not started.
