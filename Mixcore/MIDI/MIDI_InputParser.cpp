@@ -74,8 +74,7 @@ void MIDI_InputParser::Status(uint8_t inStatus, uint32_t inTime)
     {
         mInExclusive = true;
         mExclusive.clear();
-        if (mLongBufferSize > 0)
-            mExclusive.push_back(inStatus);
+        Append(inStatus, inTime);
         return;
     }
     const int32_t needed = DataBytesOf(inStatus);
@@ -99,16 +98,7 @@ void MIDI_InputParser::Data(uint8_t inByte, uint32_t inTime)
 {
     if (mInExclusive)
     {
-        if (mLongBufferSize == 0)
-            return;
-        mExclusive.push_back(inByte);
-        if (mExclusive.size() >= mLongBufferSize)
-        {
-            // A full buffer goes out; the message goes on in the next one.
-            mReceiver.OnLongData(mExclusive.data(), static_cast<uint32_t>(mExclusive.size()),
-                                 inTime);
-            mExclusive.clear();
-        }
+        Append(inByte, inTime);
         return;
     }
     if (mStatus == 0)
@@ -132,12 +122,25 @@ void MIDI_InputParser::EndExclusive(bool inComplete, uint32_t inTime)
         return;
     if (inComplete)
     {
-        mExclusive.push_back(kEndExclusive);
+        Append(kEndExclusive, inTime);
         mReceiver.OnLongData(mExclusive.data(), static_cast<uint32_t>(mExclusive.size()), inTime);
     }
     else
         mReceiver.OnLongError(mExclusive.data(), static_cast<uint32_t>(mExclusive.size()), inTime);
     mExclusive.clear();
+}
+
+void MIDI_InputParser::Append(uint8_t inByte, uint32_t inTime)
+{
+    if (mLongBufferSize == 0)
+        return;
+    if (mExclusive.size() >= mLongBufferSize)
+    {
+        // A full buffer goes out; the message goes on in the next one.
+        mReceiver.OnLongData(mExclusive.data(), static_cast<uint32_t>(mExclusive.size()), inTime);
+        mExclusive.clear();
+    }
+    mExclusive.push_back(inByte);
 }
 
 void MIDI_InputParser::AbandonShort(uint32_t inTime)

@@ -31,6 +31,8 @@ private:
     void Status(uint8_t inStatus, uint32_t inTime);
     void Data(uint8_t inByte, uint32_t inTime);
     void EndExclusive(bool inComplete, uint32_t inTime);
+    // One byte into the long buffer; a full buffer goes out first.
+    void Append(uint8_t inByte, uint32_t inTime);
     void AbandonShort(uint32_t inTime);
 
     midi::CMIDIReceiver& mReceiver;
