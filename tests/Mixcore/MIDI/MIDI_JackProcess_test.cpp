@@ -184,15 +184,24 @@ TEST_F(MIDI_JackProcess, TheGeneratorsQuarterFramesReachAJackPeerInOrderAcrossAD
         Set(mConsole->mMTCMode, int32_t{2});
         Command(7, 1); // start
         Handled();
+        // Generating begins stopped at the start time: read until the running cycles have come,
+        // the one two frames on from the start and two after it.
+        const auto running = [&](const std::vector<std::string>& inLines)
+        {
+            const auto cycles = CyclesOf(QuarterFramesOf(inLines));
+            const auto second = std::find_if(cycles.begin(), cycles.end(),
+                                             [&](const auto& inCycle)
+                                             { return inCycle.first == run.mSecond.mValue; });
+            return second != cycles.end() && cycles.end() - second >= 3;
+        };
         std::vector<std::string> lines;
         std::string line;
-        while (QuarterFramesOf(lines).size() < 40 && dump.ReadLine(line, kLineBound))
+        while (!running(lines) && dump.ReadLine(line, kLineBound))
             lines.push_back(line);
         Command(7, 0); // stop
         Set(mConsole->mMTCMode, int32_t{0});
         Handled();
         const std::vector<uint32_t> data = QuarterFramesOf(lines);
-        ASSERT_GE(data.size(), 40u) << run.mName;
         // Stopped at the start time, then running from it: the cycle that carries the start time
         // is followed by one two frames on, and every later one goes on by two frames.
         const auto cycles = CyclesOf(data);
