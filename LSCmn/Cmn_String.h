@@ -29,7 +29,12 @@ public:
     explicit Cmn_String(uint64_t inValue);
     explicit Cmn_String(float inValue);
     explicit Cmn_String(double inValue);
-    ~Cmn_String() { Dispose(mText); }
+    // An empty string holds no block: its end calls nothing (values are made and dropped often).
+    ~Cmn_String()
+    {
+        if (mText)
+            Dispose(mText);
+    }
 
     // Assignment: a string shares the block; an empty text leaves no block.
     Cmn_String& operator=(const Cmn_String& inString) noexcept;

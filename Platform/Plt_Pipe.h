@@ -90,7 +90,10 @@ public:
     // or it did not take us in time (ETIMEDOUT); ePlt_Pipe_Refused when it is another user's or
     // its folder is closed to us (EACCES).
     // A first message (inFirst, inFirstSize bytes) goes with the request, so that the server
-    // finds it as soon as it has taken us; it is lost with an attempt that fails.
+    // finds it as soon as it has taken us; it is lost with an attempt that fails. An attempt
+    // that the server has not taken in time (or that a cancel ended) stays queued: the next
+    // Connect to the address goes on with it, and Disconnect or the destructor closes it, so that
+    // a server that takes it late never serves a client that has gone meanwhile.
     EPlt_PipeResult Connect(const std::string& inAddress, uint32_t inMilliseconds,
                             const void* inFirst = nullptr, size_t inFirstSize = 0);
 
@@ -182,6 +185,8 @@ public:
 private:
     EPlt_PipeResult SendQueued(const void* inData, size_t inSize, uint32_t inMilliseconds);
     bool Install(int inFd, size_t inCapacity);
+    EPlt_PipeResult Dial(const std::string& inAddress, const void* inFirst, size_t inFirstSize,
+                         int& outFd);
     bool TakeClient(Plt_PipePeer* outRefused, EPlt_PipeResult& outResult);
     EPlt_PipeResult ReceiveOne(void* outBuffer, size_t inCapacity, size_t& outSize,
                                uint32_t inMilliseconds, bool inWaitFirst, bool* outWaited);
@@ -201,6 +206,9 @@ private:
     int mListenLock = -1;    // the server's lock beside its socket file, held while it listens
     std::string mListenPath; // the socket file, removed when the server stops listening
     std::atomic<int> mConn{-1};
+    // A client's connection that its server had not taken when the attempt ended, and its address.
+    int mPendingFd = -1;
+    std::string mPendingAddress;
     int32_t mReadSize = 0;
     int32_t mWriteSize = 0;
     std::string mName;

@@ -430,6 +430,71 @@ EPlt_PipeResult Plt_Pipe::Connect(const std::string& inAddress, uint32_t inMilli
         errno = IsValid() ? EISCONN : EBADF;
         return ePlt_Pipe_Error;
     }
+    int fd = -1;
+    if (mPendingFd >= 0 && mPendingAddress == inAddress)
+        std::swap(fd, mPendingFd); // its first message went with it
+    else
+    {
+        CloseFd(mPendingFd);
+        const EPlt_PipeResult dialled = Dial(inAddress, inFirst, inFirstSize, fd);
+        if (dialled != ePlt_Pipe_Ok)
+            return dialled;
+    }
+    auto fail = [fd](EPlt_PipeResult inResult, int inError)
+    {
+        close(fd);
+        errno = inError;
+        return inResult;
+    };
+    // The server may take the connection at any moment until it is closed, and would then
+    // serve a client that has gone: an attempt whose time runs out is kept for the next one.
+    auto keep = [&](EPlt_PipeResult inResult, int inError)
+    {
+        mPendingFd = fd;
+        mPendingAddress = inAddress;
+        errno = inError;
+        return inResult;
+    };
+
+    // Connected once the server has taken us and told us the size of its read buffer. The
+    // greeting is rarely there yet: it is waited for before it is looked for.
+    const int64_t deadline = DeadlineOf(inMilliseconds);
+    for (;;)
+    {
+        pollfd fds[2] = {{fd, POLLIN, 0}, {mCancel.Fd(), POLLIN, 0}};
+        const int ready = poll(fds, 2, TimeLeft(deadline));
+        if (ready < 0 && errno != EINTR)
+            return fail(ePlt_Pipe_Error, errno);
+        if (ready <= 0 || fds[0].revents == 0)
+        {
+            if (fds[1].revents)
+                return keep(ePlt_Pipe_Cancelled, ECANCELED);
+            if (ready == 0)
+                return keep(ePlt_Pipe_Pending, ETIMEDOUT);
+            continue;
+        }
+        char kind = 0;
+        int32_t readSize = 0;
+        const ssize_t n = Plt_PipeFrame::Receive(fd, kind, &readSize, sizeof readSize, nullptr, 0);
+        if (n == 1 + ssize_t(sizeof readSize) && kind == kKindHello)
+        {
+            const size_t capacity = readSize > 0 ? static_cast<size_t>(readSize) : 0;
+            if (!Install(fd, std::min(capacity, kMaxBuffer)))
+                return fail(ePlt_Pipe_Error, errno);
+            return ePlt_Pipe_Ok;
+        }
+        if (n == 0 || (n < 0 && errno != EAGAIN))
+            return fail(ePlt_Pipe_Pending, EBUSY); // the server closed us: it has a client
+        if (n > 0)
+            return fail(ePlt_Pipe_Error, EPROTO);
+    }
+}
+
+// A new connection to the server at the address, with the first message queued on it: outFd,
+// or the result of the attempt (called under the state lock).
+EPlt_PipeResult Plt_Pipe::Dial(const std::string& inAddress, const void* inFirst,
+                               size_t inFirstSize, int& outFd)
+{
     SocketFile file;
     if (!file.Make(inAddress))
         return errno == EACCES ? ePlt_Pipe_Refused : ePlt_Pipe_Error;
@@ -463,39 +528,8 @@ EPlt_PipeResult Plt_Pipe::Connect(const std::string& inAddress, uint32_t inMilli
     // Queued for the server until it takes us; a server that closed us already has a client.
     if (inFirst != nullptr && Plt_PipeFrame::Send(fd, kKindMessage, inFirst, inFirstSize) < 0)
         return fail(ePlt_Pipe_Pending, EBUSY);
-
-    // Connected once the server has taken us and told us the size of its read buffer. The
-    // greeting is rarely there yet: it is waited for before it is looked for.
-    const int64_t deadline = DeadlineOf(inMilliseconds);
-    for (;;)
-    {
-        pollfd fds[2] = {{fd, POLLIN, 0}, {mCancel.Fd(), POLLIN, 0}};
-        const int ready = poll(fds, 2, TimeLeft(deadline));
-        if (ready < 0 && errno != EINTR)
-            return fail(ePlt_Pipe_Error, errno);
-        if (ready <= 0 || fds[0].revents == 0)
-        {
-            if (fds[1].revents)
-                return fail(ePlt_Pipe_Cancelled, ECANCELED);
-            if (ready == 0)
-                return fail(ePlt_Pipe_Pending, ETIMEDOUT);
-            continue;
-        }
-        char kind = 0;
-        int32_t readSize = 0;
-        const ssize_t n = Plt_PipeFrame::Receive(fd, kind, &readSize, sizeof readSize, nullptr, 0);
-        if (n == 1 + ssize_t(sizeof readSize) && kind == kKindHello)
-        {
-            const size_t capacity = readSize > 0 ? static_cast<size_t>(readSize) : 0;
-            if (!Install(fd, std::min(capacity, kMaxBuffer)))
-                return fail(ePlt_Pipe_Error, errno);
-            return ePlt_Pipe_Ok;
-        }
-        if (n == 0 || (n < 0 && errno != EAGAIN))
-            return fail(ePlt_Pipe_Pending, EBUSY); // the server closed us: it has a client
-        if (n > 0)
-            return fail(ePlt_Pipe_Error, EPROTO);
-    }
+    outFd = fd;
+    return ePlt_Pipe_Ok;
 }
 
 // Makes inFd the connection (called under the state lock); false (errno) when its thread failed.
@@ -542,6 +576,7 @@ bool Plt_Pipe::Install(int inFd, size_t inCapacity)
 size_t Plt_Pipe::Disconnect()
 {
     std::lock_guard state(mStateLock);
+    CloseFd(mPendingFd);
     const int fd = mConn.load();
     if (fd < 0)
         return 0;

@@ -4,7 +4,8 @@
 // each turn, so the gaps between those notifications show the tick: a tick that comes d late makes
 // a gap of 200 ms + d, and the worst gap less 200 ms is the worst tick gap that it shows (20 ms for
 // a tick that keeps its period). Each iteration watches 25 turns (about five seconds) while the
-// attack goes on, then 25 with the attack stopped: the idle console under the same load. Reported
+// attack goes on, then 25 with the attack stopped: the idle console under the same load (when the
+// tests run it briefly: five turns each, and the stall lasts until the port is off). Reported
 // over all iterations (ms): the worst, the 95th percentile and the median gap, and the worst tick
 // gap, each beside its idle figure (on a loaded machine the worst gaps of both are the machine's).
 //   Flood: 16-channel fader moves written without pause on the control surface's pipe.
@@ -59,12 +60,20 @@ namespace
 using Clock = std::chrono::steady_clock;
 constexpr int kLineBound = 60000;
 constexpr uint32_t kBound = 30000;
-constexpr size_t kTurnsWatched = 25;
 constexpr double kBlinkStepMs = 200;
-constexpr const char* kFirstTickDone = "Writing the output mutes of stage 2: no stage hardware.";
-// On cards: the stage, muted while the console starts, opens a second after the link.
-constexpr const char* kFirstTickOnCards = "the stage-output enable bits, set to 1";
 constexpr size_t kStallTurns = 60; // 12 s
+// What the meter thread reports once the stall has turned the master DSP's port off.
+constexpr const char* kPortOff =
+    "Meter thread caught a host port exception 'GotTimeout' on node 0.";
+// The auto-saver's save comes due three seconds after the first change: a stream watched this
+// long has the save within it.
+constexpr size_t kSaveTurns = 20;
+
+// The turns watched in each phase: fewer when the tests run the benchmark only to see it work.
+size_t TurnsWatched()
+{
+    return KtBench::Brief() ? 5 : 25;
+}
 
 std::string HexOf(const DM_ClientRequest& inRequest)
 {
@@ -94,11 +103,18 @@ public:
         if (!mTurned.wait_for(lock, std::chrono::milliseconds(kLineBound),
                               [&] { return mTurns.size() >= from + inCount + 1; }))
             return {};
-        std::vector<double> gaps;
-        for (size_t i = from + 1; i <= from + inCount; ++i)
-            gaps.push_back(
-                std::chrono::duration<double, std::milli>(mTurns[i] - mTurns[i - 1]).count());
-        return gaps;
+        return GapsBetween(from, from + inCount + 1);
+    }
+    // The turns so far, to take the gaps since then with GapsSince.
+    size_t Mark()
+    {
+        std::lock_guard lock(mLock);
+        return mTurns.size();
+    }
+    std::vector<double> GapsSince(size_t inMark)
+    {
+        std::lock_guard lock(mLock);
+        return GapsBetween(inMark, mTurns.size());
     }
 
 protected:
@@ -114,6 +130,16 @@ protected:
     }
 
 private:
+    // The gaps between the turns [inFrom, inTo) (under the lock).
+    std::vector<double> GapsBetween(size_t inFrom, size_t inTo) const
+    {
+        std::vector<double> gaps;
+        for (size_t i = inFrom + 1; i < inTo; ++i)
+            gaps.push_back(
+                std::chrono::duration<double, std::milli>(mTurns[i] - mTurns[i - 1]).count());
+        return gaps;
+    }
+
     uint32_t mFast;
     uint32_t mSlow;
     std::mutex mLock;
@@ -130,17 +156,25 @@ public:
     {
         mMixcore =
             std::make_unique<Kt::Child>(inProgram, std::vector<std::string>{"reset"}, "/dev/null");
-        const char* firstTick = inOnCards ? kFirstTickOnCards : kFirstTickDone;
+        // The tests' lines: they keep them current with the program's trace.
+        const char* firstTick = inOnCards ? KtMixcore::kStageOpened : KtMixcore::kFirstTickDone;
         std::string line;
-        while (mMixcore->ReadLine(line, kLineBound) && line.find(firstTick) == std::string::npos)
-        {
-        }
+        do
+            if (!mMixcore->ReadLine(line, kLineBound))
+                return false;
+        while (line.find(firstTick) == std::string::npos);
         mReading = std::thread(
             [this]
             {
                 std::string rest;
                 while (mMixcore->ReadLine(rest, kLineBound * 10))
                 {
+                    std::lock_guard lock(mLineLock);
+                    if (!mAwaited.empty() && rest.find(mAwaited) != std::string::npos)
+                    {
+                        mAwaited.clear();
+                        mLineCame.notify_all();
+                    }
                 }
             });
         const void* image = DM_OpenConsoleImage(mBlock);
@@ -177,6 +211,19 @@ public:
     DM_SharedConsole& Console() { return *mConsole; }
     void Send(const DM_ClientRequest& inRequest) { mConnection.Send(inRequest); }
     Kt_BlinkWatch& Watch() { return *mWatch; }
+    // The program's next line that holds the text is awaited from now on.
+    void Await(const std::string& inText)
+    {
+        std::lock_guard lock(mLineLock);
+        mAwaited = inText;
+    }
+    // False when the awaited line did not come within the bound.
+    bool WaitForAwaited()
+    {
+        std::unique_lock lock(mLineLock);
+        return mLineCame.wait_for(lock, std::chrono::milliseconds(kLineBound),
+                                  [&] { return mAwaited.empty(); });
+    }
 
 private:
     std::unique_ptr<Kt::Child> mMixcore;
@@ -187,6 +234,9 @@ private:
     Cmn_EventManager mManager;
     Kt::Kt_Waker mWaker;
     std::unique_ptr<Kt_BlinkWatch> mWatch;
+    std::mutex mLineLock;
+    std::condition_variable mLineCame;
+    std::string mAwaited;
 };
 
 // The hostile client, one line of report per command.
@@ -205,11 +255,12 @@ public:
     Kt::Child mChild;
 };
 
-// An attack, started and stopped in turn with the watch.
+// An attack, started and stopped in turn with the watch, which watches mTurns turns under it.
 struct Attack
 {
     std::function<void()> mStart;
     std::function<void()> mStop;
+    size_t mTurns = TurnsWatched();
 };
 
 void Report(benchmark::State& ioState, const char* inPrefix, std::vector<double> inGaps)
@@ -235,18 +286,18 @@ void Watch(benchmark::State& ioState, const std::function<Attack(Kt_Console&)>& 
     }
     const Attack attack = inAttack(console);
     std::vector<double> attacked, idle;
-    auto watch = [&](std::vector<double>& outGaps)
+    auto watch = [&](std::vector<double>& outGaps, size_t inTurns)
     {
-        const std::vector<double> gaps = console.Watch().Gaps(kTurnsWatched);
+        const std::vector<double> gaps = console.Watch().Gaps(inTurns);
         outGaps.insert(outGaps.end(), gaps.begin(), gaps.end());
         return !gaps.empty();
     };
     for (auto _ : ioState)
     {
         attack.mStart();
-        const bool blinked = watch(attacked);
+        const bool blinked = watch(attacked, attack.mTurns);
         attack.mStop();
-        if (!blinked || !watch(idle))
+        if (!blinked || !watch(idle, TurnsWatched()))
         {
             ioState.SkipWithError("the blink stopped");
             break;
@@ -283,8 +334,9 @@ void BM_Flood(benchmark::State& ioState)
 }
 
 // A change every half millisecond on the control surface's pipe, for eight seconds: the console
-// changes all the time, and the auto-saver's save comes due three seconds in. With
-// inUnreadReplies the client serves its reply pipe and never reads it.
+// changes all the time, and the auto-saver's save comes due three seconds in (a brief run watches
+// the stream until then too). With inUnreadReplies the client serves its reply pipe and never
+// reads it: there the pipe that fills is what is watched, however briefly.
 void SteadyStream(benchmark::State& ioState, bool inUnreadReplies)
 {
     Kt_Hostile hostile("CS");
@@ -297,11 +349,9 @@ void SteadyStream(benchmark::State& ioState, bool inUnreadReplies)
                                           HexOf(DM_ClientRequest::Set(fader, int32_t(-200)));
               if (inUnreadReplies)
                   hostile.Ask("listen 4096");
-              return Attack{[&, command] { hostile.Ask(command); },
-                            [&]
-                            {
-                                hostile.Ask("stop");
-                            }};
+              return Attack{[&, command] { hostile.Ask(command); }, [&] { hostile.Ask("stop"); },
+                            inUnreadReplies ? TurnsWatched()
+                                            : std::max(TurnsWatched(), kSaveTurns)};
           });
 }
 
@@ -456,13 +506,25 @@ void BM_MasterDSPStall(benchmark::State& ioState)
         Kt::Child inject("kestro-dspsim", {"inject", "--node", "0", "stall", inOnOff});
         return inject.Wait() == 0;
     };
+    // Briefly: the stall lasts until the port is off, which is what the stall is for.
+    auto watchStall = [&]
+    {
+        if (!KtBench::Brief())
+            return console.Watch().Gaps(kStallTurns);
+        // The turn after the report shows the tick going on with the port off.
+        const size_t mark = console.Watch().Mark();
+        if (!console.WaitForAwaited() || console.Watch().Gaps(1).empty())
+            return std::vector<double>{};
+        return console.Watch().GapsSince(mark);
+    };
     std::vector<double> stalled, after;
     for (auto _ : ioState)
     {
+        console.Await(kPortOff);
         const bool stalledOn = stall("on");
-        const std::vector<double> during = console.Watch().Gaps(kStallTurns);
+        const std::vector<double> during = watchStall();
         const bool stalledOff = stall("off");
-        const std::vector<double> then = console.Watch().Gaps(kTurnsWatched);
+        const std::vector<double> then = console.Watch().Gaps(TurnsWatched());
         if (!stalledOn || !stalledOff || during.empty() || then.empty())
         {
             ioState.SkipWithError("the stall was not made, or the blink stopped");

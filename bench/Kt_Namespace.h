@@ -16,7 +16,12 @@ namespace KtBench
 class OwnNamespace
 {
 public:
-    OwnNamespace() { setenv("KESTRO_NAMESPACE", ("bench" + std::to_string(getpid())).c_str(), 1); }
+    // A benchmark killed earlier with our pid left its objects here: they are not ours to meet.
+    OwnNamespace()
+    {
+        setenv("KESTRO_NAMESPACE", ("bench" + std::to_string(getpid())).c_str(), 1);
+        Plt_RemoveNamespaceObjects();
+    }
     // When no peer runs any more.
     ~OwnNamespace() { Plt_RemoveNamespaceObjects(); }
     OwnNamespace(const OwnNamespace&) = delete;

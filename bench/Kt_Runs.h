@@ -6,8 +6,14 @@
 
 namespace KtBench
 {
+// Whether the tests run the benchmark only to see that it works: a few seconds, not figures.
+inline bool Brief()
+{
+    return std::getenv("KESTRO_BENCH_BRIEF") != nullptr;
+}
+
 inline int Runs(int inCount)
 {
-    return std::getenv("KESTRO_BENCH_BRIEF") ? 1 : inCount;
+    return Brief() ? 1 : inCount;
 }
 } // namespace KtBench

@@ -1,11 +1,10 @@
-// A command-script loop of 100,000 lines of variable arithmetic, run by the engine as the data
-// model's time slices run a script, beside the same loop in tclsh 8.6 (a line-oriented
+// A command-script loop of 100,000 lines of variable arithmetic, run by the engine in the time
+// slices that the data model's timer runs, beside the same loop in tclsh 8.6 (a line-oriented
 // command language of the same kind) in the same run, per line. Both loops hold the same three
 // lines per pass: the loop's test, a sum of products and an increment. The peer runs in two forms,
 // both compiled to byte code once: at the global level, where Tcl, like the script engine, finds
 // its variables by name in a table, and in a procedure, whose variables are local slots. It times
 // itself with its microsecond clock, so that neither its start nor the pipe to it counts.
-#include "LSCmn/Cmn_Time.h"
 #include "Mixcore/ScriptEngine/Core/SE_Command.h"
 #include "Mixcore/ScriptEngine/Core/SE_Operation.h"
 #include "Mixcore/ScriptEngine/Core/SE_ScriptEngine.h"
@@ -41,27 +40,35 @@ std::string ScriptFolder()
                                "/kestro-script-loop-" + std::to_string(getpid());
     std::filesystem::create_directories(folder);
     std::ofstream(folder + "/loop.txt") << "Set i 0\nSet sum 0\nWhile i " << cPasses
-                                        << " <\n  Set sum sum i 2 * +\n  Set i i 1 +\nEndWhile\n";
+                                        << " <\n  Set sum sum i 2 * +\n  Set i i 1 +\nEndWhile\n"
+                                        << "KtBenchHold\n";
     return folder;
 }
 
-// The whole script, line by line as a slice of its timer runs them (the clock read before each
-// line, as the slice does); the time of one line in ns. The end of the script is not run: it
-// would reset the engine and its variables.
+// The script's last line: it waits for ever, so that its slice ends there and the end of the
+// script, which would reset the engine and its variables, is not reached.
+class KtBenchHold : public SE_Command
+{
+public:
+    bool Execute() override { return false; }
+    static SE_Command* Create(const SE_Parameters&) { return new KtBenchHold; }
+    static SE_CommandRegistration sRegistration;
+};
+SE_CommandRegistration KtBenchHold::sRegistration("KtBenchHold", &KtBenchHold::Create,
+                                                  "Holds the script.", nullptr);
+
+// The whole script, slice after slice as its timer runs them, back to back; the time of one line
+// in ns.
 double RunScript()
 {
     SE_ScriptEngine& engine = gSE_ScriptEngine;
     if (!engine.Load("loop.txt"))
         return -1;
     engine.Reset(false);
+    const uint32_t hold = engine.GetCommandCount() - 1;
     const auto start = std::chrono::steady_clock::now();
-    uint64_t now = 0;
-    while (engine.GetCurrentCommand() < engine.GetCommandCount())
-    {
-        now += Cmn_Time::GetInMilliseconds();
-        engine.ExecuteCurrentLine();
-    }
-    benchmark::DoNotOptimize(now);
+    while (engine.GetCurrentCommand() < hold)
+        engine.RespondToEvent();
     const double ns =
         std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
     SE_Value sum;

@@ -368,8 +368,7 @@ bool CGUIApp::CreatePages()
                 mGUIPage[number] = std::make_unique<GUI_PageOptions>(
                     &gGUIMixcore->mOptionsTab, LS_Startel::IsStandAlone(), Cmn_InTestMode());
             else if (number == eGUI_Page_Snapshots)
-                mGUIPage[number] =
-                    std::make_unique<GUIPage_Snapshots>(&mConsole->mSnapshotSystemIsDisabled);
+                mGUIPage[number] = std::make_unique<GUIPage_Snapshots>();
             else
             {
                 std::vector<std::string> names;

@@ -6,8 +6,6 @@
 #include "Mixcore/Public/Engine/FX_Interface.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
-#include <atomic>
-
 DM_IF_AutoTestProcessing* gDM_AutoTestProcessing = nullptr;
 
 // The roles of the console's messengers and triggers, which the image names only by their place.
@@ -55,16 +53,9 @@ DM_RubyCommandValueChangedBehavior::DM_RubyCommandValueChangedBehavior()
 
 void DM_RubyCommandValueChangedBehavior::OnText(const Cmn_String& inText)
 {
-    if (gDM_AutoTestProcessing != nullptr)
-    {
+    // The program makes its processor before any client is served.
+    if (Cmn_VERIFY(gDM_AutoTestProcessing != nullptr))
         gDM_AutoTestProcessing->Request(inText);
-        return;
-    }
-    // Said once a run: a test program that sends many commands would fill the log.
-    static std::atomic<bool> sTold{false};
-    if (!sTold.exchange(true))
-        Cmn_Trace("The automatic-test command processor is not built yet: its commands are "
-                  "dropped.\n");
 }
 
 DM_ResetMixcoreConsole::DM_ResetMixcoreConsole()

@@ -25,7 +25,7 @@ public:
 protected:
     ~DM_IF_AutoTestProcessing() = default;
 };
-// Null until the automatic-test processor exists.
+// The program's one automatic-test processor; null before it is made.
 extern DM_IF_AutoTestProcessing* gDM_AutoTestProcessing;
 
 // The server console's console; each of these attaches itself to its console property.

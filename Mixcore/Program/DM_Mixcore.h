@@ -27,6 +27,7 @@ class DM_MeterReadback;
 class Cmn_DeferredTaskList;
 class Cmn_DelayedTaskList;
 class Cmn_Registry;
+class DM_AutoTestProcessing;
 class DM_ClientNotifier;
 class DM_ClientRequestPipe;
 class DM_ConsoleGroupBusView;
@@ -213,6 +214,8 @@ private:
     std::unique_ptr<DM_ProgramServices> mServices;
     // What the script engines tell the console; the engine lets go of it before the console goes.
     std::unique_ptr<DM_ScriptEngineMonitor> mScriptMonitor;
+    // Answers the automatic-test program's requests.
+    std::unique_ptr<DM_AutoTestProcessing> mAutoTest;
     std::unique_ptr<DM_ReplySync> mReplySync;
     // By client, made in the order CS, GUI, QLnk, QAT.
     std::unique_ptr<DM_ClientRequestPipe> mReaders[eDM_Client_Count];

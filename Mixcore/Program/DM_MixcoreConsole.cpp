@@ -12,6 +12,7 @@
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "LSCmn/Cmn_Time.h"
+#include "Mixcore/AutoTest/DM_AutoTestProcessing.h"
 #include "Mixcore/Behaviours/DM_BehaviourInstaller.h"
 #include "Mixcore/Behaviours/DM_EffectPageBehaviours.h"
 #include "Mixcore/Behaviours/DM_IF_Behaviours.h"
@@ -23,6 +24,7 @@
 #include "Mixcore/FXMgr/FX_Rack.h"
 #include "Mixcore/FXMgr/FX_RackTypes.h"
 #include "Mixcore/HWMonitor/HW_IF_Services.h"
+#include "Mixcore/JS_ScriptEngine/Host/JS_ScriptEngine.h"
 #include "Mixcore/Link/DM_EngineHeartbeat.h"
 #include "Mixcore/Link/DM_EngineMixEngineLink.h"
 #include "Mixcore/Link/DM_IF_MixEngineLink.h"
@@ -271,10 +273,15 @@ void DM_Mixcore::StartScriptEnginesAndNotifier()
     mSubsystems.mBehaviours.InstallScriptObservers();
     mScriptMonitor = std::make_unique<DM_ScriptEngineMonitor>(mConsole);
     gSE_ScriptEngine.Init(mScriptMonitor.get());
+    gJS_ScriptEngine.Init(mScriptMonitor.get());
     if (ReadFlag(Cmn_Preferences::Registry, "Use Java Script Engine"))
-        Cmn_Trace("The JavaScript engine is not built yet: no script engine runs.\n");
+        gIF_ScriptEngine = &gJS_ScriptEngine;
     else
         gIF_ScriptEngine = &gSE_ScriptEngine;
+    DM_Messenger_TolvaAutoTest& replies = mConsole->mAutoTestMessengers[0];
+    mAutoTest = std::make_unique<DM_AutoTestProcessing>([&replies](const Cmn_String& inText)
+                                                        { replies.SendToAutoTest(inText); });
+    gDM_AutoTestProcessing = mAutoTest.get();
     mNotifier = std::make_unique<DM_ClientNotifier>(
         &mUpdateBlocks.Get(eDM_Client_GUI), &mUpdateBlocks.Get(eDM_Client_CS),
         &mUpdateBlocks.Get(eDM_Client_QLnk), &mUpdateBlocks.Get(eDM_Client_QAT));

@@ -11,6 +11,7 @@
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "LSCmn/Cmn_TraceSink.h"
+#include "Mixcore/AutoTest/DM_AutoTestProcessing.h"
 #include "Mixcore/Behaviours/DM_EffectPageBehaviours.h"
 #include "Mixcore/Behaviours/DM_IF_Behaviours.h"
 #include "Mixcore/Clients/DM_ClientNotifier.h"
@@ -19,6 +20,7 @@
 #include "Mixcore/FXMgr/FX_IF_EffectManager.h"
 #include "Mixcore/FXMgr/FX_Rack.h"
 #include "Mixcore/HWMonitor/HW_IF_Services.h"
+#include "Mixcore/JS_ScriptEngine/Host/JS_ScriptEngine.h"
 #include "Mixcore/Link/DM_IF_MixEngineLink.h"
 #include "Mixcore/Link/DM_MeterReadback.h"
 #include "Mixcore/Link/DM_RackHardware.h"
@@ -214,8 +216,11 @@ void DM_Mixcore::TearDown()
     mMainTimer.reset();
     mTick.reset();
     mParameterImageCheck.reset();
+    gDM_AutoTestProcessing = nullptr;
+    mAutoTest.reset();
     gIF_ScriptEngine = nullptr;
     gSE_ScriptEngine.Detach();
+    gJS_ScriptEngine.Shutdown();
     mScriptMonitor.reset();
     // The rack outlives this program object: it lets go of the listener and the link here.
     if (FX_Rack* rack = mSubsystems.mEffects.GetRack())

@@ -3,6 +3,7 @@
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
+#include "Mixcore/JS_ScriptEngine/Host/JS_ScriptEngine.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/ScriptEngine/Core/SE_ScriptEngine.h"
 
@@ -56,14 +57,8 @@ void DM_ExecuteScriptCommand(int32_t inCommand, const Cmn_String& inText)
     {
         const bool javaScript = inText.EndsWith(".js", false);
         Cmn_Preferences::Registry.Write("Use Java Script Engine", javaScript);
-        if (javaScript)
-        {
-            gIF_ScriptEngine = nullptr;
-            Cmn_Trace("The JavaScript engine is not built yet: '%s' is not loaded.\n",
-                      inText.c_str());
-            return;
-        }
-        gIF_ScriptEngine = &gSE_ScriptEngine;
+        gIF_ScriptEngine = javaScript ? static_cast<IF_ScriptEngine*>(&gJS_ScriptEngine)
+                                      : static_cast<IF_ScriptEngine*>(&gSE_ScriptEngine);
     }
     IF_ScriptEngine* engine = gIF_ScriptEngine;
     if (!engine)

@@ -13,9 +13,14 @@
 #include "Mixcore/ServerConsole/DM_IF_EventRunner.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstring>
 #include <optional>
+#include <span>
 #include <thread>
+#include <type_traits>
 
 namespace
 {
@@ -50,6 +55,57 @@ void ForEachStripOfType(DM_ServerConsole& inConsole, int32_t inType, TVisit inVi
         if (DM_Strip* strip = inConsole.GetStrip(DM_StripType(type, index)))
             inVisit(*strip);
     }
+}
+
+// The outputs of a table whose users pass a test and are a strip's main or direct output, grouped
+// by that strip in output order. A recall asks for the outputs of every strip it applies: one pass
+// over the table answers them all.
+class StripOutputsIndex
+{
+public:
+    template <class TKeep> void Build(const DM_OutputAssignments& inTable, TKeep inKeep)
+    {
+        std::array<int16_t, cMaxNumberOutputs> stripOf{};
+        std::array<uint16_t, cMaxNumberStrips + 1> counts{};
+        for (int32_t nth = 1; nth <= cMaxNumberOutputs; ++nth)
+        {
+            int16_t& strip = stripOf[static_cast<size_t>(nth - 1)];
+            strip = -1;
+            const DM_OutputUser user = inTable.GetNthAssignment(nth);
+            if (!user.IsStripOutput() || !inKeep(nth, user))
+                continue;
+            const DM_StripType type = user.GetStripType();
+            if (type.GetType() == eStripType_None)
+                continue;
+            strip = static_cast<int16_t>(type.GetLinearIndex());
+            ++counts[static_cast<size_t>(strip) + 1];
+        }
+        for (size_t i = 1; i < mFirst.size(); ++i)
+            mFirst[i] = static_cast<uint16_t>(mFirst[i - 1] + counts[i]);
+        std::array<uint16_t, cMaxNumberStrips> next{};
+        std::copy_n(mFirst.begin(), next.size(), next.begin());
+        for (int32_t nth = 1; nth <= cMaxNumberOutputs; ++nth)
+            if (const int16_t strip = stripOf[static_cast<size_t>(nth - 1)]; strip >= 0)
+                mNths[next[static_cast<size_t>(strip)]++] = static_cast<uint8_t>(nth);
+    }
+    // The outputs (1-based) of a strip that names one.
+    std::span<const uint8_t> Of(DM_StripType inStrip) const
+    {
+        const auto strip = static_cast<size_t>(inStrip.GetLinearIndex());
+        return {mNths.data() + mFirst[strip], mNths.data() + mFirst[strip + 1]};
+    }
+
+private:
+    std::array<uint16_t, cMaxNumberStrips + 1> mFirst{};
+    std::array<uint8_t, cMaxNumberOutputs> mNths{};
+};
+static_assert(cMaxNumberOutputs <= 255);
+
+// Two output tables word for word, compared at once.
+bool SameTable(const DM_OutputAssignments& inLeft, const DM_OutputAssignments& inRight)
+{
+    static_assert(std::has_unique_object_representations_v<DM_OutputAssignments>);
+    return std::memcmp(&inLeft, &inRight, sizeof(DM_OutputAssignments)) == 0;
 }
 
 // One apply: the snapshot, its scopes and the glide's times.
@@ -114,6 +170,14 @@ private:
     bool LevelDownAndMuteOn(DM_Strip& inStrip);
     void ApplyAudio(DM_AudioStrip& inStrip);
     void ApplyStripOutputs(DM_AudioStrip& inStrip);
+    void FreeStripOutputsFrom(DM_StripType inStrip, int32_t inFirstNth);
+    // The strip feeds the output now and the snapshot does not give it to the strip so.
+    bool FeedsAgainstSnapshot(DM_StripType inStrip, int32_t inNth) const
+    {
+        const DM_OutputUser now = mConsole.mOutputAssignments.GetConstRef().GetNthAssignment(inNth);
+        return !(now == mSnapshot.GetOutputAssignments()->GetNthAssignment(inNth)) &&
+               now.IsStripOutput() && now.GetStripType() == inStrip;
+    }
     void ApplyInput(DM_InputStrip& inStrip);
     void ApplyInputGains(DM_InputStrip& inStrip);
     void ApplyAuxSends(DM_InputStrip& inStrip, int32_t inInputIndex);
@@ -136,6 +200,13 @@ private:
     // VCA i is muted or below 0 dB after the quiet-first rules: joining it cannot make a strip
     // louder.
     uint8_t mAttenuatedVCAs = 0;
+    // The snapshot's strip outputs, taken on the first strip that applies its outputs; and the
+    // console's strip outputs that differ from them, as of mMisfitTable (at least those: an
+    // output the apply itself freed since stays listed, and is passed over).
+    bool mOutputsIndexed = false;
+    StripOutputsIndex mStoredOutputs;
+    StripOutputsIndex mMisfits;
+    DM_OutputAssignments mMisfitTable;
 };
 
 uint8_t SnapshotApplier::VCAMask() const
@@ -320,31 +391,62 @@ void SnapshotApplier::ApplyStripOutputs(DM_AudioStrip& inStrip)
 {
     const DM_StripType type = inStrip.GetStripType();
     const DM_OutputAssignments& stored = *mSnapshot.GetOutputAssignments();
-    const auto ownedBy = [&](const DM_OutputUser& inUser)
+    const DM_OutputAssignments& current = mConsole.mOutputAssignments.GetConstRef();
+    if (!mOutputsIndexed)
     {
-        return inUser.IsStripOutput() && inUser.GetStripType() == type;
-    };
+        mOutputsIndexed = true;
+        mStoredOutputs.Build(stored, [](int32_t, const DM_OutputUser&) { return true; });
+    }
+    // The console's table only changes when an apply step or a behaviour changes it: most strips
+    // find it as the last one left it.
+    if (!SameTable(current, mMisfitTable))
+    {
+        mMisfitTable = current;
+        mMisfits.Build(current, [&](int32_t inNth, const DM_OutputUser& inUser)
+                       { return !(inUser == stored.GetNthAssignment(inNth)); });
+    }
     // Outputs that the strip feeds now and the snapshot does not give it are freed first, then
     // the snapshot's outputs of the strip are assigned (an output that has its user already is
     // left alone by the assignment).
-    const DM_OutputAssignments& current = mConsole.mOutputAssignments.GetConstRef();
-    for (int32_t nth = 1; nth <= cMaxNumberOutputs; ++nth)
+    for (const uint8_t nth : mMisfits.Of(type))
     {
-        const DM_OutputUser now = current.GetNthAssignment(nth);
-        if (now == stored.GetNthAssignment(nth) || !ownedBy(now))
+        if (!FeedsAgainstSnapshot(type, nth))
             continue;
         DM_PatchBayIO output;
         output.SetFromNthOutput(nth);
         mConsole.FreeOutput(output);
+        mMisfitTable.SetNthAssignment(nth, DM_OutputUser());
+        // A behaviour of the free moved other outputs: the outputs after this one are taken
+        // from the table as it is now (the next strip indexes it again).
+        if (!SameTable(current, mMisfitTable))
+        {
+            FreeStripOutputsFrom(type, nth + 1);
+            break;
+        }
     }
-    for (int32_t nth = 1; nth <= cMaxNumberOutputs; ++nth)
+    for (const uint8_t nth : mStoredOutputs.Of(type))
     {
+        // The snapshot is not changed by its own apply; were it, a stale entry assigns nothing.
         const DM_OutputUser wanted = stored.GetNthAssignment(nth);
-        if (!ownedBy(wanted))
+        if (!wanted.IsStripOutput() || !(wanted.GetStripType() == type))
             continue;
         DM_PatchBayIO output;
         output.SetFromNthOutput(nth);
         mConsole.AssignOutput(output, wanted);
+    }
+}
+
+// The strip's outputs from inFirstNth on that the snapshot does not give it, freed, the table read
+// as each free leaves it.
+void SnapshotApplier::FreeStripOutputsFrom(DM_StripType inStrip, int32_t inFirstNth)
+{
+    for (int32_t nth = inFirstNth; nth <= cMaxNumberOutputs; ++nth)
+    {
+        if (!FeedsAgainstSnapshot(inStrip, nth))
+            continue;
+        DM_PatchBayIO output;
+        output.SetFromNthOutput(nth);
+        mConsole.FreeOutput(output);
     }
 }
 

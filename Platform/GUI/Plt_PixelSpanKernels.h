@@ -427,12 +427,15 @@ template <int W> void Fill(Plt_Pixel* outDst, int32_t inCount, Plt_Pixel inPixel
     const typename V::U32 pixels = V::Splat(inPixel);
     // The ends in one vector each, and between them whole aligned vectors, each in one cache
     // line, eight at a time (four at a time measured a fifth slower over 16-byte vectors, on
-    // rows that do not stay in the cache).
+    // rows that do not stay in the cache). The eight stores are unrolled: as a loop of one
+    // store each, its branch held 16-byte vectors to one store a cycle, and a panel's rows took
+    // 1.5-1.9 times pixman's fill; unrolled, about the same time.
     V::Store(outDst, pixels);
     V::Store(outDst + inCount - V::N, pixels);
     int32_t i = static_cast<int32_t>((0 - reinterpret_cast<uintptr_t>(outDst)) % W / 4);
     for (; i + 8 * V::N <= inCount; i += 8 * V::N)
     {
+#pragma GCC unroll 8
         for (int32_t k = 0; k < 8 * V::N; k += V::N)
         {
             V::Store(outDst + i + k, pixels);

@@ -234,6 +234,11 @@ std::unique_ptr<Plt_SDLDisplay> Plt_SDLDisplay::Open(const std::string& inTitle,
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The frame is drawn in software and goes to the window's own X11 framebuffer. Through an
+    // OpenGL texture instead, SDL would load a GL driver (and start its threads) for the window
+    // and unload it at the end, leaving the leak check of the process a stale thread-local block
+    // of the driver, which made that check itself fail at exit.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     [[maybe_unused]] const SystemAllocations systemAllocations;
     if (!Plt_StartSDLVideo(outError))
         return nullptr;

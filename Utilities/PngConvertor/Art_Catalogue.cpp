@@ -14,5 +14,6 @@ std::vector<Art_Image> Art_Catalogue()
     Art_AddInputsPage(images);
     Art_AddOptionsPage(images);
     Art_AddOutputsPage(images);
+    Art_AddSnapshotsPage(images);
     return images;
 }

@@ -58,6 +58,7 @@ public:
             if (inMatch(line))
             {
                 mLastFound = true;
+                mLastLine = line;
                 return lines;
             }
             lines.push_back(line);
@@ -65,13 +66,15 @@ public:
         ADD_FAILURE() << inMissing;
         return lines;
     }
-    // Whether the last wait found its line.
+    // Whether the last wait found its line, and that line.
     bool Found() const { return mLastFound; }
+    const std::string& LastLine() const { return mLastLine; }
     Child& Process() { return *mChild; }
 
 private:
     std::unique_ptr<Child> mChild;
     bool mLastFound = false;
+    std::string mLastLine;
     bool mReady = false;
 };
 } // namespace Kt

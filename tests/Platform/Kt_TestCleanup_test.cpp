@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -59,4 +62,44 @@ TEST(TestCleanup, ATestProcessLeavesNothingOfItsKilledPeersOrBesideTheBuild)
         EXPECT_EQ(0, ObjectsOf(pid)) << c.mTest;
         EXPECT_EQ(wasBeside, fs::exists(besideTheBuild)) << c.mTest;
     }
+}
+
+// A test process's namespace is named after its pid, which a test process that ended earlier may
+// have had. What that one left there (here an access mutex of another user's, as a peer that
+// changed its user leaves it) is not met by the new one: its console block is made as usual.
+TEST(TestCleanup, ATestProcessIsNotHinderedByWhatAnEarlierOneOfItsPidLeft)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "making a file of a second user id needs root";
+    const std::string program = TestProgram("test_DM_EventWords");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        // Held until the litter is laid in the namespace of this pid.
+        raise(SIGSTOP);
+        execl(program.c_str(), program.c_str(),
+              "--gtest_filter=DM_EventWords.TriggerTextsNameStripsSwitchesAndSnapshots",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, WUNTRACED));
+    ASSERT_TRUE(WIFSTOPPED(status));
+    {
+        Kt::ScopedEnv scoped("KESTRO_NAMESPACE", ("t" + std::to_string(child)).c_str());
+        Plt_RuntimeFolder memory;
+        ASSERT_TRUE(memory.Open(true));
+        const std::string file = Plt_NamedObjectPath(
+            ePlt_ObjectKind_Mutex, "Kestro Shared Memory - Data Model Data - Mutex");
+        const int fd = open(file.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0) << file;
+        EXPECT_EQ(0, fchown(fd, 65534, 65534));
+        close(fd);
+    }
+    kill(child, SIGCONT);
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status));
+    EXPECT_EQ(0, ObjectsOf(child));
 }

@@ -293,6 +293,31 @@ TEST(Plt_Pipe, AClientThatComesAfterTheConnectedOneHungUpWaitsToBeTakenRatherTha
     EXPECT_EQ("next", Take(pair.mServer));
 }
 
+// An attempt whose time ran out before the server took it is not left for the server to take
+// after the client has gone: the client goes on with it, and the server serves that client once
+// (its first message came once); a client that disconnects instead closes it.
+TEST(Plt_Pipe, AnAttemptTheServerTakesLateIsTheOneTheClientGoesOnWith)
+{
+    Plt_Pipe server;
+    ASSERT_TRUE(server.Listen(Addr(), 64, 64));
+    Plt_Pipe client;
+    EXPECT_EQ(ePlt_Pipe_Pending, client.Connect(Addr(), 20, "word", 4));
+    EXPECT_EQ(ETIMEDOUT, errno);
+    ASSERT_EQ(ePlt_Pipe_Ok, server.Accept(kBound));
+    ASSERT_EQ(ePlt_Pipe_Ok, client.Connect(Addr(), kBound, "word", 4));
+    EXPECT_EQ(ePlt_Pipe_Ok, client.Send("next", 4, 0));
+    EXPECT_EQ("word", Take(server));
+    EXPECT_EQ("next", Take(server));
+    client.Disconnect();
+    Take(server, ePlt_Pipe_Closed);
+    server.Disconnect();
+
+    Plt_Pipe gone;
+    EXPECT_EQ(ePlt_Pipe_Pending, gone.Connect(Addr(), 20, "word", 4));
+    gone.Disconnect();
+    EXPECT_EQ(ePlt_Pipe_Pending, server.Accept(0));
+}
+
 TEST(Plt_Pipe, ConnectWithoutServerAndListenOnATakenNameFail)
 {
     Plt_Pipe client;

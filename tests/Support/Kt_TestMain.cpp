@@ -56,6 +56,10 @@ int main(int argc, char** argv)
     setenv("KESTRO_HOME", base.c_str(), 1);
     setenv("XDG_DATA_HOME", (base + "/xdg-data").c_str(), 1);
     setenv("KESTRO_NAMESPACE", ("t" + std::to_string(getpid())).c_str(), 1);
+    // The namespace is named after our pid, which an ended test process may have had: what that
+    // process could not remove (it was killed, or its peer of another user made a file there)
+    // would otherwise be met here as a live object, or refused as another user's.
+    Kt::RemoveNamespaceObjects();
     // Programs a test started end with it, even when a time-out kills the test.
     Kt::StartSweeper();
 

@@ -78,8 +78,8 @@ public:
     }
     bool Execute() override
     {
-        const SE_Value value = SE_EvaluateExpressionWords(mExpression);
-        gSE_ScriptEngine.GetVariable(mVariable) = value;
+        SE_Value value = SE_EvaluateExpressionWords(mExpression);
+        gSE_ScriptEngine.GetVariable(mVariable, mSlot) = std::move(value);
         return true;
     }
     static SE_Command* Create(const SE_Parameters& inWords)
@@ -97,6 +97,7 @@ public:
 
 private:
     const Cmn_String mVariable;
+    SE_VariableSlot mSlot;
     SE_Parameters mExpression;
 };
 SE_CommandRegistration SE_CommandSet::sRegistration("Set", cVariableHandling,

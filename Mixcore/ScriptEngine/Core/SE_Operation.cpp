@@ -26,9 +26,10 @@ SE_OperationRegistration::SE_OperationRegistration(const char* inKeyword, Runner
 
 SE_OperationRegistration::SE_OperationRegistration(const char* inKeyword, const char* inCategory,
                                                    Runner inOperation, const char* inDescription,
-                                                   const char* inExample)
+                                                   const char* inExample, NumberForm inNumberForm)
     : mKeyword(inKeyword), mCategory(inCategory), mOperation(inOperation),
-      mDescription(inDescription), mExample(inExample), mNext(gSE_OperationList)
+      mNumberForm(inNumberForm), mDescription(inDescription), mExample(inExample),
+      mNext(gSE_OperationList)
 {
     gSE_OperationList = this;
 }
@@ -61,12 +62,12 @@ bool SE_IsOperation(const char* inKeyword)
     return *inKeyword && OperationMap().count(inKeyword) > 0;
 }
 
-SE_OperationRegistration::Runner SE_FindOperation(const char* inKeyword)
+const SE_OperationRegistration* SE_FindOperation(const char* inKeyword)
 {
     if (!inKeyword || !*inKeyword)
         return nullptr;
     const auto found = OperationMap().find(inKeyword);
-    return found == OperationMap().end() ? nullptr : found->second->mOperation;
+    return found == OperationMap().end() ? nullptr : found->second;
 }
 
 bool SE_RunOperation(const char* inKeyword)

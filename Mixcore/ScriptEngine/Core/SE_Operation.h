@@ -13,17 +13,23 @@ struct SE_OperationRegistration
 {
     // Runs the operation on the engine's value stack.
     using Runner = void (*)();
+    // The result of an operation of two numbers (the one pushed first on the left) that only
+    // computes: the engine applies it where the operands stand when both are numbers.
+    using NumberForm = double (*)(double inLeft, double inRight);
 
     // The category (the help page's heading) may be left out; the description is one line of
     // help, the example an HTML fragment or none.
     SE_OperationRegistration(const char* inKeyword, Runner inOperation,
                              const char* inDescription = "", const char* inExample = nullptr);
     SE_OperationRegistration(const char* inKeyword, const char* inCategory, Runner inOperation,
-                             const char* inDescription, const char* inExample = nullptr);
+                             const char* inDescription, const char* inExample = nullptr,
+                             NumberForm inNumberForm = nullptr);
 
     const char* mKeyword;
     const char* mCategory;
     Runner mOperation;
+    // None unless the operation takes two numbers and gives one, warning of nothing.
+    NumberForm mNumberForm;
     const char* mDescription;
     const char* mExample;
     SE_OperationRegistration* mNext;
@@ -35,8 +41,8 @@ extern SE_OperationRegistration* gSE_OperationList;
 void SE_RegisterOperations();
 // Whether a registered operation has this name (without regard to case).
 bool SE_IsOperation(const char* inKeyword);
-// The function of the operation of the name, or none.
-SE_OperationRegistration::Runner SE_FindOperation(const char* inKeyword);
+// The record of the operation of the name, or none.
+const SE_OperationRegistration* SE_FindOperation(const char* inKeyword);
 // Runs the operation of the name on the value stack; the empty name does nothing. An unknown name
 // is a script error.
 bool SE_RunOperation(const char* inKeyword);

@@ -11,22 +11,37 @@ namespace
 {
 constexpr const char* cNumeric = "Numeric Operator";
 
-// Pops the right operand, then the left one, and pushes inOperation of them.
-template <class Operation> void Numbers(Operation inOperation)
+// Pops the right operand, then the left one, and pushes inNumbers of them.
+void Numbers(SE_OperationRegistration::NumberForm inNumbers)
 {
     const double right = SE_PopNumber();
     const double left = SE_PopNumber();
-    gSE_ScriptEngine.PushNumber(inOperation(left, right));
+    gSE_ScriptEngine.PushNumber(inNumbers(left, right));
+}
+
+double AddNumbers(double inLeft, double inRight)
+{
+    return inLeft + inRight;
 }
 
 void Add()
 {
-    Numbers([](double inLeft, double inRight) { return inLeft + inRight; });
+    Numbers(AddNumbers);
+}
+
+double SubstractNumbers(double inLeft, double inRight)
+{
+    return inLeft - inRight;
 }
 
 void Substract()
 {
-    Numbers([](double inLeft, double inRight) { return inLeft - inRight; });
+    Numbers(SubstractNumbers);
+}
+
+double MultiplyNumbers(double inLeft, double inRight)
+{
+    return inLeft == 0.0 ? 0.0 : inLeft * inRight;
 }
 
 // A left operand of 0 decides the product: the right one is never converted (it may hold an
@@ -36,7 +51,7 @@ void Multiply()
     SE_Value right;
     gSE_ScriptEngine.PopValue(right);
     const double left = SE_PopNumber();
-    gSE_ScriptEngine.PushNumber(left == 0.0 ? 0.0 : left * right.AsDouble());
+    gSE_ScriptEngine.PushNumber(left == 0.0 ? 0.0 : MultiplyNumbers(left, right.AsDouble()));
 }
 
 void Divide()
@@ -99,46 +114,70 @@ void Modulo()
 }
 
 // Comparisons give 1 or 0; only "=" and "!=" allow for rounding.
-template <class Comparison> void Compare(Comparison inComparison)
-{
-    Numbers([&](double inLeft, double inRight)
-            { return inComparison(inLeft, inRight) ? 1.0 : 0.0; });
-}
-
 bool Equal(double inLeft, double inRight)
 {
     const double difference = inLeft - inRight;
     return difference > -cSE_ExpressionTruth && difference < cSE_ExpressionTruth;
 }
 
+double LesserNumbers(double inLeft, double inRight)
+{
+    return inLeft < inRight ? 1.0 : 0.0;
+}
+
+double GreaterNumbers(double inLeft, double inRight)
+{
+    return inLeft > inRight ? 1.0 : 0.0;
+}
+
+double LesserEqualNumbers(double inLeft, double inRight)
+{
+    return inLeft <= inRight ? 1.0 : 0.0;
+}
+
+double GreaterEqualNumbers(double inLeft, double inRight)
+{
+    return inLeft >= inRight ? 1.0 : 0.0;
+}
+
+double EqualNumbers(double inLeft, double inRight)
+{
+    return Equal(inLeft, inRight) ? 1.0 : 0.0;
+}
+
+double NotEqualNumbers(double inLeft, double inRight)
+{
+    return Equal(inLeft, inRight) ? 0.0 : 1.0;
+}
+
 void Lesser()
 {
-    Compare([](double inLeft, double inRight) { return inLeft < inRight; });
+    Numbers(LesserNumbers);
 }
 
 void Greater()
 {
-    Compare([](double inLeft, double inRight) { return inLeft > inRight; });
+    Numbers(GreaterNumbers);
 }
 
 void LesserEqual()
 {
-    Compare([](double inLeft, double inRight) { return inLeft <= inRight; });
+    Numbers(LesserEqualNumbers);
 }
 
 void GreaterEqual()
 {
-    Compare([](double inLeft, double inRight) { return inLeft >= inRight; });
+    Numbers(GreaterEqualNumbers);
 }
 
 void Equals()
 {
-    Compare(Equal);
+    Numbers(EqualNumbers);
 }
 
 void NotEquals()
 {
-    Compare([](double inLeft, double inRight) { return !Equal(inLeft, inRight); });
+    Numbers(NotEqualNumbers);
 }
 
 void Increment()
@@ -168,32 +207,33 @@ void IntMax()
 }
 
 const SE_OperationRegistration cNumericOperations[] = {
-    {"+", cNumeric, &Add, "S2 + S1."},
-    {"+f", cNumeric, &Add, "S2 + S1."},
-    {"-", cNumeric, &Substract, "S2 - S1."},
-    {"-f", cNumeric, &Substract, "S2 - S1."},
-    {"*", cNumeric, &Multiply, "S2 x S1 (0 when S2 is 0)."},
-    {"*f", cNumeric, &Multiply, "S2 x S1 (0 when S2 is 0)."},
+    {"+", cNumeric, &Add, "S2 + S1.", nullptr, &AddNumbers},
+    {"+f", cNumeric, &Add, "S2 + S1.", nullptr, &AddNumbers},
+    {"-", cNumeric, &Substract, "S2 - S1.", nullptr, &SubstractNumbers},
+    {"-f", cNumeric, &Substract, "S2 - S1.", nullptr, &SubstractNumbers},
+    {"*", cNumeric, &Multiply, "S2 x S1 (0 when S2 is 0).", nullptr, &MultiplyNumbers},
+    {"*f", cNumeric, &Multiply, "S2 x S1 (0 when S2 is 0).", nullptr, &MultiplyNumbers},
     {"/", cNumeric, &Divide, "S2 / S1 (0 when S2 is 0)."},
     {"/f", cNumeric, &Divide, "S2 / S1 (0 when S2 is 0)."},
     {"/i", cNumeric, &DivideIntegers, "S2 / S1 in whole numbers, without the fraction."},
     {"%i", cNumeric, &ModuloIntegers, "The remainder of S2 / S1 in whole numbers."},
     {"%", cNumeric, &Modulo, "The remainder of S2 / S1."},
     {"%f", cNumeric, &Modulo, "The remainder of S2 / S1."},
-    {"<", cNumeric, &Lesser, "S2 < S1."},
-    {"<f", cNumeric, &Lesser, "S2 < S1."},
-    {">", cNumeric, &Greater, "S2 > S1."},
-    {">f", cNumeric, &Greater, "S2 > S1."},
-    {"<=", cNumeric, &LesserEqual, "S2 <= S1."},
-    {"<=f", cNumeric, &LesserEqual, "S2 <= S1."},
-    {">=", cNumeric, &GreaterEqual, "S2 >= S1."},
-    {">=f", cNumeric, &GreaterEqual, "S2 >= S1."},
-    {"=", cNumeric, &Equals, "S2 = S1, within 1e-10."},
-    {"=f", cNumeric, &Equals, "S2 = S1, within 1e-10."},
-    {"==", cNumeric, &Equals, "S2 = S1, within 1e-10."},
-    {"==f", cNumeric, &Equals, "S2 = S1, within 1e-10."},
-    {"!=", cNumeric, &NotEquals, "S2 differs from S1 by 1e-10 or more."},
-    {"!=f", cNumeric, &NotEquals, "S2 differs from S1 by 1e-10 or more."},
+    {"<", cNumeric, &Lesser, "S2 < S1.", nullptr, &LesserNumbers},
+    {"<f", cNumeric, &Lesser, "S2 < S1.", nullptr, &LesserNumbers},
+    {">", cNumeric, &Greater, "S2 > S1.", nullptr, &GreaterNumbers},
+    {">f", cNumeric, &Greater, "S2 > S1.", nullptr, &GreaterNumbers},
+    {"<=", cNumeric, &LesserEqual, "S2 <= S1.", nullptr, &LesserEqualNumbers},
+    {"<=f", cNumeric, &LesserEqual, "S2 <= S1.", nullptr, &LesserEqualNumbers},
+    {">=", cNumeric, &GreaterEqual, "S2 >= S1.", nullptr, &GreaterEqualNumbers},
+    {">=f", cNumeric, &GreaterEqual, "S2 >= S1.", nullptr, &GreaterEqualNumbers},
+    {"=", cNumeric, &Equals, "S2 = S1, within 1e-10.", nullptr, &EqualNumbers},
+    {"=f", cNumeric, &Equals, "S2 = S1, within 1e-10.", nullptr, &EqualNumbers},
+    {"==", cNumeric, &Equals, "S2 = S1, within 1e-10.", nullptr, &EqualNumbers},
+    {"==f", cNumeric, &Equals, "S2 = S1, within 1e-10.", nullptr, &EqualNumbers},
+    {"!=", cNumeric, &NotEquals, "S2 differs from S1 by 1e-10 or more.", nullptr, &NotEqualNumbers},
+    {"!=f", cNumeric, &NotEquals, "S2 differs from S1 by 1e-10 or more.", nullptr,
+     &NotEqualNumbers},
     {"++", cNumeric, &Increment, "S1 + 1."},
     {"--", cNumeric, &Decrement, "S1 - 1."},
     {"abs", cNumeric, &Absolute, "The absolute value of S1."},

@@ -9,6 +9,18 @@
 #include <vector>
 
 class SE_Expression;
+class SE_Value;
+
+// Where a variable of a line was found last: its value in its scope's map, good while the
+// engine's scope generation is the one recorded. The generation changes whenever a map may lose a
+// variable or the current scope changes (a scope pushed or popped, the variables emptied); a
+// variable created meanwhile moves no other (the maps' values stay where they are), and a
+// variable that was missing is never recorded, so it is found once it exists.
+struct SE_VariableSlot
+{
+    SE_Value* mValue = nullptr;
+    uint64_t mGeneration = 0;
+};
 
 // What a word of a line is, found once for the words that a command evaluates on every run: a
 // number's value, a text's characters, a variable's lower-case name, an operation's function or
@@ -28,7 +40,10 @@ struct SE_PreparedWord
     double mNumber = 0.0;
     Cmn_String mText;
     void (*mOperation)() = nullptr;
+    // The operation's result on two numbers, for an operation that has one.
+    double (*mNumberForm)(double inLeft, double inRight) = nullptr;
     const SE_Expression* mExpression = nullptr;
+    SE_VariableSlot mSlot;
 };
 
 class SE_Parameters

@@ -102,5 +102,7 @@ void SE_ScriptEngine::Init(IF_ScriptEngineMonitor* inMonitor)
     }
     if (folder.Last() != '/')
         folder += '/';
-    mStatePath = folder + "ScriptEngine.State";
+    mStateDocument = std::make_unique<St_Document>("State");
+    mStateDocument->SetPath(folder);
+    mStateDocument->SetFileName("ScriptEngine.State");
 }

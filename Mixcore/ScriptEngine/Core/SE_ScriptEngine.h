@@ -13,6 +13,7 @@
 #include "Mixcore/ScriptEngine/Core/SE_KeywordLess.h"
 #include "Mixcore/ScriptEngine/Core/SE_Value.h"
 #include "Mixcore/ScriptEngine/IF_ScriptEngine.h"
+#include "Storage/St_Document.h"
 
 #include <cstdarg>
 #include <cstdint>
@@ -69,6 +70,10 @@ public:
     void DumpState() override;
     void WriteHelp() override;
     bool SetAutoRun(const char* inScriptName) override;
+    // The whole state, written at once for the next start, whose AutoRun resumes it at the line
+    // after the current one; Suspend saves it and pauses.
+    void SaveState();
+    void Suspend();
     // Opens the file in its editor, closing the editor that this engine opened for it before.
     bool OpenInEditor(const char* inPath);
     // Timer period in ms (1 to 10,000) and the share of it that one slice may run.
@@ -155,6 +160,17 @@ public:
     SE_Value& FindVariable(const Cmn_String& inName, bool& outExisted);
     bool GetVariableValue(const Cmn_String& inName, SE_Value& outValue, bool inWarn);
     bool GetVariableValueInAnyScope(const Cmn_String& inName, SE_Value& outValue, bool inWarn);
+    // As FindVariable and GetVariable, through the slot where the name was found last (found
+    // again by name, and recorded, when the slot is stale): a line finds its variables once for
+    // as long as the scopes stay as they are. None when the variable is missing.
+    SE_Value* FindVariableSlot(const Cmn_String& inName, SE_VariableSlot& ioSlot)
+    {
+        if (ioSlot.mGeneration != mScopeGeneration)
+            return FindAndRecord(inName, ioSlot);
+        CheckSlot(inName, ioSlot);
+        return ioSlot.mValue;
+    }
+    SE_Value& GetVariable(const Cmn_String& inName, SE_VariableSlot& ioSlot);
     void PushCallScope(const SE_Parameters& inWords, uint32_t inFirst);
     void PopScope();
     void SetInheritValues(bool inOn) { mInheritValues = inOn; }
@@ -168,7 +184,7 @@ public:
 
     // The value stack; its top is the last value.
     void PushValue(const SE_Value& inValue) { mStack.push_back(inValue); }
-    void PushNumber(double inNumber);
+    void PushNumber(double inNumber) { mStack.emplace_back().SetNumber(inNumber); }
     void PushText(const char* inText);
     bool PopValue(SE_Value& outValue);
     bool PopText(Cmn_String& outText);
@@ -239,10 +255,19 @@ private:
     void FillMathFunctions();
     SE_PreparedWord PrepareWord(const char* inWord) const;
     void PrepareWords(const SE_Parameters& inWords);
-    bool PushPreparedWord(const char* inWord, const SE_PreparedWord& inPrepared);
+    bool PushPreparedWord(const char* inWord, SE_PreparedWord& ioPrepared);
     std::vector<Cmn_String> GetScriptFolders() const;
     SE_VariableMap& MapOf(const Cmn_String& inName);
     SE_Value* FindInScopes(const Cmn_String& inName, bool inCopyInward);
+    SE_Value* Record(SE_Value* inValue, SE_VariableSlot& outSlot) const;
+    SE_Value* FindAndRecord(const Cmn_String& inName, SE_VariableSlot& outSlot);
+    // In debug builds: a slot of the current generation is the variable that a lookup by name
+    // finds now.
+#ifdef NDEBUG
+    void CheckSlot(const Cmn_String&, const SE_VariableSlot&) {}
+#else
+    void CheckSlot(const Cmn_String& inName, const SE_VariableSlot& inSlot);
+#endif
     template <typename T> bool PopAs(T& outValue, T (SE_Value::*inForm)() const);
     template <typename T>
     T EvalNumber(const char* inWord, T (SE_Value::*inForm)() const, const char* inWarning);
@@ -255,6 +280,10 @@ private:
     // The start-up script's path in the "Scripts" folder (created when missing).
     bool FindAutoRunPath(Cmn_String& outPath) const;
     void DeleteSavedState();
+    // The start-up resume of a saved state, and its reading (which throws when a part of it is
+    // missing or damaged).
+    void ResumeSavedState(bool inPaused);
+    void TakeSavedState(ESE_State inEntryState, bool inPaused);
 
     Cmn_String mScriptName;
     std::vector<std::unique_ptr<SE_Command>> mCommands;
@@ -269,6 +298,9 @@ private:
     SE_VariableMap mGlobalVariables;
     std::list<SE_VariableMap> mLocalVariablesList;
     SE_VariableMap* mLocalVariables = nullptr;
+    // Changes whenever the slots found so far may be stale (SE_VariableSlot); never 0. Whatever
+    // changes the maps but adds a variable (ResetVariables, PushCallScope, PopScope) changes it.
+    uint64_t mScopeGeneration = 1;
     std::vector<SE_Value> mStack;
     std::vector<SE_Value> mScriptStack;
     std::vector<uint32_t> mLoops;
@@ -284,8 +316,8 @@ private:
     FILE* mTraceFile = nullptr;
     ESE_State mState = eSE_State_None;
     Cmn_Registry mSettings;
-    // The saved-state document's file in the auto-save folder; empty when that is unknown.
-    Cmn_String mStatePath;
+    // The saved-state document in the auto-save folder; none when that folder is unknown.
+    std::unique_ptr<St_Document> mStateDocument;
     std::map<Cmn_String, std::unique_ptr<IPC_RemoteProcess>> mEditors;
     IF_ScriptEngineMonitor* mMonitor = nullptr;
     // Compiled expressions by their lower-cased word; kept for the life of the engine.

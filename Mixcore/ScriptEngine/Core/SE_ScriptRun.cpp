@@ -1,16 +1,61 @@
 // Running a script: the states, the time slices of the timer on the event thread, and the
 // execution of one line. A waiting command returns false and gives the thread back at once.
 #include "LSCmn/Cmn_Assert.h"
-#include "LSCmn/Cmn_FS.h"
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
-#include "LSCmn/Cmn_Time.h"
 #include "Mixcore/ScriptEngine/Core/SE_ScriptEngine.h"
+#include "Platform/Plt_Time.h"
 
 namespace
 {
 // When the trace file is flushed next while a script runs; one engine runs at a time.
 uint64_t sNextFlush = 0;
+
+// The end of a time slice on the millisecond clock, for the lines it runs. Reading the clock
+// costs about as much as a line of arithmetic, so while lines run fast it is read once every few
+// lines: a batch of lines between two reads doubles, up to cMaxBatch, after a batch whose lines
+// took less than cFastLineNs each on average, and is one line again after one that took longer.
+// The slice ends at the first read at or after its end, as when the clock is read before each
+// line, but for the rest of a batch: at most cMaxBatch - 1 lines, run only right after fast ones.
+class SE_SliceClock
+{
+public:
+    explicit SE_SliceClock(uint64_t inSliceLength)
+        : mLastRead(Plt_MonotonicNanoseconds()),
+          mEnd((mLastRead / cNanosecondsPerMillisecond + inSliceLength) *
+               cNanosecondsPerMillisecond)
+    {
+    }
+    // The slice's end in milliseconds, as the millisecond clock reads.
+    uint64_t GetEnd() const { return mEnd / cNanosecondsPerMillisecond; }
+    // Whether the next line may run.
+    bool IsBeforeEnd()
+    {
+        if (mUnread > 0)
+        {
+            --mUnread;
+            return true;
+        }
+        const uint64_t now = Plt_MonotonicNanoseconds();
+        if (now >= mEnd)
+            return false;
+        const bool fast = now - mLastRead < mBatch * cFastLineNs;
+        mBatch = !fast ? 1 : mBatch < cMaxBatch ? mBatch * 2 : cMaxBatch;
+        mUnread = mBatch - 1;
+        mLastRead = now;
+        return true;
+    }
+
+private:
+    static constexpr uint64_t cNanosecondsPerMillisecond = 1000000;
+    static constexpr uint64_t cMaxBatch = 32;
+    static constexpr uint64_t cFastLineNs = 1000;
+    uint64_t mLastRead;
+    const uint64_t mEnd;
+    // Lines of the current batch: the first read runs one line.
+    uint64_t mBatch = 1;
+    uint64_t mUnread = 0;
+};
 } // namespace
 
 void SE_ScriptEngine::SetSpeed(uint32_t inPeriod, double inPercent)
@@ -57,12 +102,6 @@ void SE_ScriptEngine::StartRunning()
     if (!mTimer)
         mTimer = std::make_unique<IPC_Timer>(mTimerPeriod, this);
     SetState(eSE_State_Running);
-}
-
-void SE_ScriptEngine::DeleteSavedState()
-{
-    if (!mStatePath.IsEmpty())
-        Cmn_FS::Delete(mStatePath);
 }
 
 bool SE_ScriptEngine::Load(const char* inScriptName)
@@ -150,10 +189,11 @@ bool SE_ScriptEngine::Step()
 
 void SE_ScriptEngine::RespondToEvent()
 {
-    const uint64_t end = Cmn_Time::GetInMilliseconds() + mSliceLength;
-    while (Cmn_Time::GetInMilliseconds() < end && ExecuteCurrentLine())
+    SE_SliceClock clock(mSliceLength);
+    while (clock.IsBeforeEnd() && ExecuteCurrentLine())
     {
     }
+    const uint64_t end = clock.GetEnd();
     if (mTraceFile && end > sNextFlush)
     {
         FlushTraceFile();

@@ -1,5 +1,5 @@
 // What the user asks of the engine besides running a script: a script or the trace in the editor,
-// the start-up script ("AutoRun.txt") and its run at start-up, and the help page.
+// the choice of the start-up script ("AutoRun.txt"), and the help page.
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Dialog.h"
 #include "LSCmn/Cmn_FS.h"
@@ -74,30 +74,6 @@ bool SE_ScriptEngine::FindAutoRunPath(Cmn_String& outPath) const
         outPath += '/';
     outPath += cAutoRunName;
     return true;
-}
-
-void SE_ScriptEngine::AutoRun(bool inPaused)
-{
-    if (!mStatePath.IsEmpty() && IsFile(mStatePath))
-    {
-        // A saved state is resumed at most once; one that cannot be resumed is dropped, and the
-        // start-up script does not run in its place.
-        Cmn_Trace("Resuming a saved script-engine state is not built yet: '%s' is discarded.\n",
-                  mStatePath.c_str());
-        Reset(true);
-        DeleteSavedState();
-        return;
-    }
-    Reset(true);
-    OpenTraceFile(nullptr, true);
-    if (SelectScript(cAutoRunName) && LoadScript(cAutoRunName))
-    {
-        Start();
-        if (inPaused)
-            Pause();
-    }
-    else
-        ClearScript();
 }
 
 bool SE_ScriptEngine::SetAutoRun(const char* inScriptName)

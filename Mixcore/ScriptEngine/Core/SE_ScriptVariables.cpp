@@ -42,6 +42,7 @@ bool IsWordStart(char inChar)
 
 void SE_ScriptEngine::ResetVariables()
 {
+    ++mScopeGeneration;
     mGlobalVariables.clear();
     mLocalVariablesList.clear();
     mLocalVariables = &mLocalVariablesList.emplace_back();
@@ -89,6 +90,38 @@ SE_Value& SE_ScriptEngine::GetVariable(const Cmn_String& inName)
 {
     bool existed = false;
     return FindVariable(inName, existed);
+}
+
+SE_Value* SE_ScriptEngine::Record(SE_Value* inValue, SE_VariableSlot& outSlot) const
+{
+    // Without a current scope each lookup reports that again: nothing is recorded then.
+    if (inValue && mLocalVariables)
+    {
+        outSlot.mValue = inValue;
+        outSlot.mGeneration = mScopeGeneration;
+    }
+    return inValue;
+}
+
+#ifndef NDEBUG
+void SE_ScriptEngine::CheckSlot(const Cmn_String& inName, const SE_VariableSlot& inSlot)
+{
+    SE_VariableMap& map = MapOf(inName);
+    const auto found = map.find(inName);
+    Cmn_ASSERT(found != map.end() && &found->second == inSlot.mValue);
+}
+#endif
+
+SE_Value* SE_ScriptEngine::FindAndRecord(const Cmn_String& inName, SE_VariableSlot& outSlot)
+{
+    return Record(FindInScopes(inName, true), outSlot);
+}
+
+SE_Value& SE_ScriptEngine::GetVariable(const Cmn_String& inName, SE_VariableSlot& ioSlot)
+{
+    if (SE_Value* value = FindVariableSlot(inName, ioSlot))
+        return *value;
+    return *Record(&MapOf(inName)[inName], ioSlot);
 }
 
 bool SE_ScriptEngine::GetVariableValue(const Cmn_String& inName, SE_Value& outValue, bool inWarn)
@@ -141,6 +174,7 @@ void SE_ScriptEngine::PushCallScope(const SE_Parameters& inWords, uint32_t inFir
         if (EvaluateWord(inWords[i], value))
             arguments.push_back(value);
     }
+    ++mScopeGeneration;
     mLocalVariables = &mLocalVariablesList.emplace_back();
     (*mLocalVariables)["p_count"].SetNumber(static_cast<double>(arguments.size()));
     for (size_t i = 0; i < arguments.size(); ++i)
@@ -155,13 +189,9 @@ void SE_ScriptEngine::PopScope()
         mCurrentCommand = GetCommandCount();
         return;
     }
+    ++mScopeGeneration;
     mLocalVariablesList.pop_back();
     mLocalVariables = &mLocalVariablesList.back();
-}
-
-void SE_ScriptEngine::PushNumber(double inNumber)
-{
-    mStack.emplace_back().SetNumber(inNumber);
 }
 
 void SE_ScriptEngine::PushText(const char* inText)
@@ -184,6 +214,14 @@ bool SE_ScriptEngine::PopValue(SE_Value& outValue)
 
 template <typename T> bool SE_ScriptEngine::PopAs(T& outValue, T (SE_Value::*inForm)() const)
 {
+    // A number's forms evaluate nothing: it is read where it stands. A text is taken off first,
+    // as what its forms evaluate uses the stack.
+    if (!mStack.empty() && mStack.back().IsNumber())
+    {
+        outValue = (mStack.back().*inForm)();
+        mStack.pop_back();
+        return true;
+    }
     SE_Value value;
     if (!PopValue(value))
     {
@@ -294,14 +332,20 @@ SE_PreparedWord SE_ScriptEngine::PrepareWord(const char* inWord) const
         word.mKind = EKind::eNumber;
         word.mNumber = std::strtod(inWord, nullptr);
     }
-    else if ((word.mOperation = SE_FindOperation(*inWord == '$' ? inWord + 1 : inWord)))
+    else if (const SE_OperationRegistration* operation =
+                 SE_FindOperation(*inWord == '$' ? inWord + 1 : inWord))
+    {
         word.mKind = EKind::eOperation;
+        word.mOperation = operation->mOperation;
+        word.mNumberForm = operation->mNumberForm;
+    }
     return word;
 }
 
 bool SE_ScriptEngine::PushWord(const char* inWord)
 {
-    return PushPreparedWord(inWord, PrepareWord(inWord));
+    SE_PreparedWord prepared = PrepareWord(inWord);
+    return PushPreparedWord(inWord, prepared);
 }
 
 void SE_ScriptEngine::PrepareWords(const SE_Parameters& inWords)
@@ -312,29 +356,46 @@ void SE_ScriptEngine::PrepareWords(const SE_Parameters& inWords)
         prepared.push_back(PrepareWord(inWords[i]));
 }
 
-bool SE_ScriptEngine::PushPreparedWord(const char* inWord, const SE_PreparedWord& inPrepared)
+bool SE_ScriptEngine::PushPreparedWord(const char* inWord, SE_PreparedWord& ioPrepared)
 {
     using EKind = SE_PreparedWord::EKind;
-    switch (inPrepared.mKind)
+    switch (ioPrepared.mKind)
     {
     case EKind::eNumber:
-        PushNumber(inPrepared.mNumber);
+        PushNumber(ioPrepared.mNumber);
         return true;
     case EKind::eText:
-        mStack.emplace_back().SetText(inPrepared.mText);
+        mStack.emplace_back().SetText(ioPrepared.mText);
         return true;
     case EKind::eVariable:
     {
+        if (const SE_Value* variable = FindVariableSlot(ioPrepared.mText, ioPrepared.mSlot))
+        {
+            mStack.push_back(*variable);
+            return true;
+        }
         SE_Value value;
-        const bool found = GetVariableValue(inPrepared.mText, value, true);
+        const bool found = GetVariableValue(ioPrepared.mText, value, true);
         mStack.push_back(std::move(value));
         return found;
     }
     case EKind::eOperation:
-        inPrepared.mOperation();
+        // Two numbers on top: the result takes their place, as the operation would leave it.
+        if (ioPrepared.mNumberForm && mStack.size() >= 2)
+        {
+            SE_Value& left = mStack[mStack.size() - 2];
+            const SE_Value& right = mStack.back();
+            if (left.IsNumber() && right.IsNumber())
+            {
+                left.SetNumber(ioPrepared.mNumberForm(left.GetNumber(), right.GetNumber()));
+                mStack.pop_back();
+                return true;
+            }
+        }
+        ioPrepared.mOperation();
         return true;
     case EKind::eExpression:
-        PushNumber(inPrepared.mExpression->Evaluate());
+        PushNumber(ioPrepared.mExpression->Evaluate());
         return true;
     case EKind::eFromText:
         break;
@@ -353,7 +414,7 @@ void SE_ScriptEngine::PushWords(const SE_Parameters& inWords, uint32_t inFirst)
 {
     if (inWords.GetPreparedWords().size() != inWords.Size())
         PrepareWords(inWords);
-    const std::vector<SE_PreparedWord>& prepared = inWords.GetPreparedWords();
+    std::vector<SE_PreparedWord>& prepared = inWords.GetPreparedWords();
     for (uint32_t i = inFirst; i < inWords.Size(); ++i)
         if (!PushPreparedWord(inWords[i], prepared[i]))
             return;

@@ -112,13 +112,6 @@ void SE_Value::SetText(const Cmn_String& inText)
     mText = inText;
 }
 
-void SE_Value::SetNumber(double inNumber)
-{
-    mIsNumber = 1;
-    mNumber = inNumber;
-    mText.Clear();
-}
-
 Cmn_String SE_Value::AsString() const
 {
     if (!IsNumber())

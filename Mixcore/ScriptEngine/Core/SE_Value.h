@@ -6,13 +6,54 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <utility>
 
 class SE_Value
 {
 public:
+    // Values are copied on every push and pop of a script's arithmetic: a number's copy leaves
+    // its (empty) text alone.
+    SE_Value() = default;
+    SE_Value(const SE_Value& inValue) : mIsNumber(inValue.mIsNumber), mNumber(inValue.mNumber)
+    {
+        if (!mIsNumber)
+            mText = inValue.mText;
+    }
+    SE_Value(SE_Value&& inValue) noexcept
+        : mIsNumber(inValue.mIsNumber), mNumber(inValue.mNumber), mText(std::move(inValue.mText))
+    {
+    }
+    SE_Value& operator=(const SE_Value& inValue)
+    {
+        if (inValue.mIsNumber)
+            SetNumber(inValue.mNumber);
+        else
+        {
+            mIsNumber = 0;
+            mNumber = inValue.mNumber;
+            mText = inValue.mText;
+        }
+        return *this;
+    }
+    SE_Value& operator=(SE_Value&& inValue) noexcept
+    {
+        mIsNumber = inValue.mIsNumber;
+        mNumber = inValue.mNumber;
+        if (!inValue.mText.IsEmpty() || !mText.IsEmpty())
+            mText = std::move(inValue.mText);
+        return *this;
+    }
+    ~SE_Value() = default;
+
     void SetText(const char* inText);
     void SetText(const Cmn_String& inText);
-    void SetNumber(double inNumber);
+    void SetNumber(double inNumber)
+    {
+        mIsNumber = 1;
+        mNumber = inNumber;
+        if (!mText.IsEmpty())
+            mText.Clear();
+    }
     void SetInteger(int32_t inValue) { SetNumber(inValue); }
     void SetInt64(int64_t inValue) { SetNumber(static_cast<double>(inValue)); }
     void SetBool(bool inValue) { SetNumber(inValue ? 1.0 : 0.0); }

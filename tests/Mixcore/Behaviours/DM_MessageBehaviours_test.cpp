@@ -199,7 +199,7 @@ TEST_F(DM_MessageBehavioursTest, AManualAssertTextMarksTheLog)
     EXPECT_FALSE(DM_ManualAssert(*mConsole).GetValue());
 }
 
-TEST_F(DM_MessageBehavioursTest, AutomaticTestCommandsGoToTheProcessorWhenThereIsOne)
+TEST_F(DM_MessageBehavioursTest, AutomaticTestCommandsGoToTheProcessor)
 {
     struct Processor : DM_IF_AutoTestProcessing
     {
@@ -209,13 +209,10 @@ TEST_F(DM_MessageBehavioursTest, AutomaticTestCommandsGoToTheProcessorWhenThereI
         }
         std::vector<std::string> mCommands;
     } processor;
-    const KtLog::Mark mark;
+    gDM_AutoTestProcessing = &processor;
     DM_AutoTestCommandMessenger(*mConsole).SendTextMessage("a", kClientMask_DataModel);
     DM_AutoTestCommandMessenger(*mConsole).SendTextMessage("b", kClientMask_DataModel);
-    EXPECT_THAT(mark.Since(), HasSubstr("automatic-test command processor is not built yet"));
-    gDM_AutoTestProcessing = &processor;
-    DM_AutoTestCommandMessenger(*mConsole).SendTextMessage("c", kClientMask_DataModel);
     gDM_AutoTestProcessing = nullptr;
-    EXPECT_THAT(processor.mCommands, ElementsAre("c"));
+    EXPECT_THAT(processor.mCommands, ElementsAre("a", "b"));
 }
 } // namespace

@@ -490,8 +490,9 @@ TEST_F(DM_CommandTableProcess, EveryDomainAndCommandReachesItsOperation)
         // The script engine: a script that loops without end is loaded, started, paused,
         // stepped, resumed and stopped. Showing the trace (3) and dumping the state (4) open an
         // editor on the desktop, which a test does not do. The engine is Loaded from the start-up
-        // on, and the start shows that the load found the script. A JavaScript load leaves no
-        // engine current: the JavaScript engine is not built.
+        // on, and the start shows that the load found the script. A JavaScript load makes the
+        // JavaScript engine current: a script that is not there fails to load, and its start then
+        // does nothing.
         {9,
          0,
          0,
@@ -515,16 +516,8 @@ TEST_F(DM_CommandTableProcess, EveryDomainAndCommandReachesItsOperation)
         {9, 2, 0, 0, 0, "absent.txt"},
         {9, 5, 0, 0, 0, nullptr, {}, {}, "The script help page is not built yet"},
         {9, 11, 0, 0, 0, nullptr, {}, Is(&DM_SharedConsole::mScriptEngineState, eSE_State_Loaded)},
-        {9,
-         0,
-         0,
-         0,
-         0,
-         "Show.js",
-         {},
-         {},
-         "The JavaScript engine is not built yet: 'Show.js' is not loaded."},
-        {9, 6, 0, 0, 0, nullptr, {}, {}, "Script command 6: no script engine is current."},
+        {9, 0, 0, 0, 0, "Show.js", {}, Is(&DM_SharedConsole::mScriptEngineState, eSE_State_Error)},
+        {9, 6, 0, 0, 0, nullptr, {}, Is(&DM_SharedConsole::mScriptEngineState, eSE_State_Error)},
         // Effect cards: none stand-alone.
         {10, 0, 1, 0, 0, nullptr, {}, {}, "Effect card 1: no effect cards on this console."},
         {10, 1, 1, 0, 0, nullptr, {}, {}, "Effect card 1: no effect cards on this console."},

@@ -2,11 +2,14 @@
 // its script folder runs it once the console is complete. A script that sets a fader (with the
 // test command of kt_mixcore_script) does so as a client's request would: a client is told once.
 // A script that never ends runs in the engine's slices beside the console: a client's request is
-// served and told meanwhile, and the stop command ends the script.
+// served and told meanwhile, and the stop command ends the script. A script that suspends and is
+// killed resumes at the next start, at its next line with the globals it saved.
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
 #include "Mixcore/Public/Messages/DM_CommandMessage.h"
 #include "Mixcore/ScriptEngine/IF_ScriptEngine.h"
+#include "Shared/LS_FolderFinder.h"
+#include "Storage/St_Document.h"
 #include "tests/Mixcore/Kt_DMClientPeer.h"
 #include "tests/Mixcore/Kt_MixcoreRun.h"
 #include "tests/Support/Kt_TestEnv.h"
@@ -17,6 +20,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -118,5 +122,67 @@ TEST_F(DM_StartUpScriptProcess, AnEndlessStartUpScriptLeavesTheConsoleServingAnd
     EXPECT_EQ(State(), eSE_State_Loaded);
     EXPECT_EQ(Notifications(stopped, mConsole->mScriptEngineState), 1)
         << testing::PrintToString(stopped);
+}
+
+// The content of a record of the saved state, "" when the file or the record is missing.
+std::string SavedRecord(const Cmn_String& inPath, const char* inName)
+{
+    St_Document document("State");
+    document.SetPath(inPath);
+    St_Serial* record = nullptr;
+    if (document.Load(false) != eSTResult_Success ||
+        !document.GetDocument().FindElement(inName, record))
+        return "";
+    std::string bytes(record->GetUsed(), '\0');
+    return record->Read(bytes.data(), static_cast<uint32_t>(bytes.size())) ? bytes : "";
+}
+
+// The line that the saved state resumes at: bytes 3 to 6 of the settings record.
+uint32_t ResumeLine(const Cmn_String& inPath)
+{
+    const std::string settings = SavedRecord(inPath, "Misc Settings");
+    uint32_t line = UINT32_MAX;
+    if (settings.size() == 23)
+        std::memcpy(&line, settings.data() + 3, 4);
+    return line;
+}
+
+TEST_F(DM_StartUpScriptProcess, AScriptSuspendedAndKilledResumesAtItsNextLineWithTheSameGlobals)
+{
+    if (!gLSFolderFinder.IsInitialized())
+        gLSFolderFinder.Init();
+    Cmn_String state;
+    ASSERT_TRUE(gLSFolderFinder.FindFolder(state, eLS_Folder_AutoSave, true));
+    state += "/ScriptEngine.State";
+    KtMixcore::WriteScript("AutoRun.txt", "Set g_n 2.5\nSet g_t \"two words\"\nSuspend\nSuspend\n"
+                                          "Set g_n 7\nSuspend\n");
+    const std::string program = KtMixcore::ProgramInHome();
+    ASSERT_TRUE(mMixcore.Start(program));
+    ASSERT_TRUE(mMixcore.WaitForTrace("Paused script 'AutoRun.txt'"));
+    const std::string saved = SavedRecord(state, "Global Variables");
+    ASSERT_NE(saved, "");
+    EXPECT_EQ(ResumeLine(state), 3u);
+    mMixcore.Kill();
+
+    // The resume runs the second Suspend, line 3: it saves the same globals.
+    ASSERT_TRUE(mMixcore.Start(program));
+    ASSERT_TRUE(mMixcore.WaitForTrace("Resumed script 'AutoRun.txt'"));
+    ASSERT_TRUE(mMixcore.WaitForTrace("Paused script 'AutoRun.txt'"));
+    EXPECT_EQ(mMixcore.CountTraces("Started script 'AutoRun.txt'"), 0);
+    EXPECT_EQ(ResumeLine(state), 4u);
+    EXPECT_EQ(SavedRecord(state, "Global Variables"), saved);
+    mMixcore.Kill();
+
+    // And once more: the line after it changes a global before the last Suspend.
+    ASSERT_TRUE(mMixcore.Start(program));
+    ASSERT_TRUE(mMixcore.WaitForTrace("Resumed script 'AutoRun.txt'"));
+    ASSERT_TRUE(mMixcore.WaitForTrace("Paused script 'AutoRun.txt'"));
+    EXPECT_EQ(ResumeLine(state), 6u);
+    std::string changed = saved;
+    const size_t number = changed.find(std::string("g_n\0\x01", 5));
+    ASSERT_NE(number, std::string::npos);
+    const double seven = 7;
+    std::memcpy(changed.data() + number + 5, &seven, 8);
+    EXPECT_EQ(SavedRecord(state, "Global Variables"), changed);
 }
 } // namespace

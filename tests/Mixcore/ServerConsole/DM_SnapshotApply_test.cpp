@@ -26,6 +26,7 @@ constexpr uint32_t kMatrix = 1u << eSnapshotDataType_Matrix;
 constexpr uint32_t kVCA = 1u << eSnapshotDataType_VCA;
 constexpr uint32_t kTempo = 1u << eSnapshotDataType_Tempo;
 constexpr uint32_t kPlugIns = 1u << eSnapshotDataType_PlugIns;
+constexpr uint32_t kOutput = 1u << eSnapshotDataType_Output;
 
 DM_SnapshotDataTypeScope Scope(uint32_t inBits)
 {
@@ -66,6 +67,34 @@ private:
     const bool& mArmed;
 };
 
+// Gives an output to a user the first time its property takes a value: a behaviour that moves
+// the console's output table while a recall runs.
+class Kt_AssignOnValue final : public DM_ValueChangedBehavior<int32_t>
+{
+public:
+    Kt_AssignOnValue(DM_ServerConsole& inConsole, int32_t inValue, int32_t inNth,
+                     DM_OutputUser inUser)
+        : mConsole(inConsole), mValue(inValue), mNth(inNth), mUser(inUser)
+    {
+    }
+    void OnValueChanged(DM_Property<int32_t>*, const int32_t* inValue) override
+    {
+        if (mDone || *inValue != mValue)
+            return;
+        mDone = true;
+        DM_PatchBayIO output;
+        output.SetFromNthOutput(mNth);
+        mConsole.AssignOutput(output, mUser);
+    }
+
+private:
+    DM_ServerConsole& mConsole;
+    const int32_t mValue;
+    const int32_t mNth;
+    const DM_OutputUser mUser;
+    bool mDone = false;
+};
+
 class DM_SnapshotApply : public Kt::SnapshotConsole
 {
 protected:
@@ -90,6 +119,28 @@ protected:
         mConsole->ApplySnapshot(*mSnapshot, inNumber, Scope(inScope), All(), inRestart);
     }
     static DM_SnapshotStripScope All() { return DM_SnapshotStripScope(true); }
+    static DM_OutputUser StripOutput(const DM_Strip& inStrip, ESide inSide, bool inDirectOut)
+    {
+        DM_OutputUser user;
+        EXPECT_TRUE(user.InitAsStripOutput(inStrip.GetStripType(), inSide, inDirectOut));
+        return user;
+    }
+    void Assign(int32_t inNth, DM_OutputUser inUser)
+    {
+        DM_PatchBayIO output;
+        output.SetFromNthOutput(inNth);
+        EXPECT_TRUE(mConsole->AssignOutput(output, inUser));
+    }
+    void Free(int32_t inNth)
+    {
+        DM_PatchBayIO output;
+        output.SetFromNthOutput(inNth);
+        mConsole->FreeOutput(output);
+    }
+    DM_OutputUser UserOf(int32_t inNth) const
+    {
+        return mConsole->mOutputAssignments.GetValue().GetNthAssignment(inNth);
+    }
     // The time the running glides started, as the apply set them.
     uint64_t GlideStart() const
     {
@@ -417,6 +468,73 @@ TEST_F(DM_SnapshotApply, APlugInOfTheSnapshotIsLoadedIntoItsRackSlot)
     ASSERT_EQ(rack.mSettings.count(6), 1u);
     EXPECT_EQ(rack.mSettings[6]->GetDataSize(), sizeof bytes);
     EXPECT_EQ(rack.mSettings[6]->GetDataPtr()[0], 7);
+}
+
+// The output scope gives every strip its stored main and direct outputs back, several per strip
+// and across strips that swapped them; a strip outside the strip scope keeps its own.
+TEST_F(DM_SnapshotApply, EachStripTakesItsStoredOutputsBackAndOnlyThose)
+{
+    DM_GroupMasterStrip& group = mConsole->mStrips.mGroupStrips[0];
+    const DM_OutputUser aux1Main = StripOutput(Aux(0), eSide_Left, false);
+    const DM_OutputUser aux1Direct = StripOutput(Aux(0), eSide_Left, true);
+    const DM_OutputUser aux2Main = StripOutput(Aux(1), eSide_Left, false);
+    const DM_OutputUser groupDirect = StripOutput(group, eSide_Left, true);
+    const DM_OutputUser ch1Direct = StripOutput(Channel(0), eSide_Left, true);
+    const DM_OutputUser ch4Direct = StripOutput(Channel(3), eSide_Left, true);
+    Assign(1, aux1Main);
+    Assign(2, aux1Direct);
+    Assign(3, aux2Main);
+    Assign(4, groupDirect);
+    Assign(5, ch1Direct);
+    StoreAll();
+    Assign(1, aux2Main);
+    Assign(3, aux1Main);
+    Free(2);
+    Free(4);
+    Assign(6, aux1Direct);
+    Assign(7, ch4Direct);
+    Assign(8, groupDirect);
+    DM_SnapshotStripScope strips(true);
+    strips.SetStripInScope(Channel(3).GetStripType(), false);
+    mConsole->ApplySnapshot(*mSnapshot, 0, Scope(kOutput), strips, false);
+
+    const DM_OutputUser expected[] = {aux1Main,  aux1Direct,      aux2Main,  groupDirect,
+                                      ch1Direct, DM_OutputUser(), ch4Direct, DM_OutputUser()};
+    for (int32_t nth = 1; nth <= 8; ++nth)
+        EXPECT_EQ(UserOf(nth), expected[nth - 1]) << "output " << nth;
+    EXPECT_EQ(group.mMasterValues[0].GetValue(), 1);
+    EXPECT_EQ(Aux(0).mMasterValues[0].GetValue(), 1);
+}
+
+// Behaviours may move the output table while the recall runs: an output that a strip's own
+// changes gave it before its outputs are applied, and one given while its outputs are freed, go
+// as the snapshot says.
+TEST_F(DM_SnapshotApply, OutputsGivenWhileTheRecallRunsAreFreedToo)
+{
+    DM_GroupMasterStrip& group = mConsole->mStrips.mGroupStrips[0];
+    const DM_OutputUser aux1Main = StripOutput(Aux(0), eSide_Left, false);
+    Assign(1, aux1Main);
+    Channel(1).mDirectOutLevel.SetValue(-100);
+    group.mDirectOutLevel.SetValue(-100);
+    StoreAll();
+    Channel(1).mDirectOutLevel.SetValue(0);
+    group.mDirectOutLevel.SetValue(0);
+    // Channel 2's level takes output 8 for its direct out; the group's takes output 10 for its
+    // direct out, whose free then gives output 11 to the group's main output.
+    Channel(1).mDirectOutLevel.AddValueChangedBehavior(
+        new Kt_AssignOnValue(*mConsole, -100, 8, StripOutput(Channel(1), eSide_Left, true)));
+    group.mDirectOutLevel.AddValueChangedBehavior(
+        new Kt_AssignOnValue(*mConsole, -100, 10, StripOutput(group, eSide_Left, true)));
+    group.mMasterValues[0].AddValueChangedBehavior(
+        new Kt_AssignOnValue(*mConsole, 0, 11, StripOutput(group, eSide_Left, false)));
+    Apply(kOutput);
+
+    EXPECT_EQ(Channel(1).mDirectOutLevel.GetValue(), -100);
+    EXPECT_EQ(group.mDirectOutLevel.GetValue(), -100);
+    EXPECT_EQ(UserOf(1), aux1Main);
+    for (const int32_t nth : {8, 10, 11})
+        EXPECT_EQ(UserOf(nth), DM_OutputUser()) << "output " << nth;
+    EXPECT_EQ(group.mMasterValues[0].GetValue(), 0);
 }
 
 TEST_F(DM_SnapshotApply, AShowWithoutGlidesStoresEightZeroBytes)

@@ -65,19 +65,18 @@ SE_CommandRegistration SE_CommandPause::sRegistration("Pause", cFlowControl,
                                                       &SE_CommandPause::Create,
                                                       "Pause script execution.", nullptr);
 
-// Saving the engine's state for the next start is not built: the script is paused with nothing
-// saved, so that it neither runs on unnoticed nor claims to resume after a restart.
+// Saves the engine's state for the next start, whose resume goes on at the line after this one,
+// and pauses. As Pause, it moves the line itself and ends the slice: a true result would run the
+// following lines at once, in the same slice, while the engine says it is paused.
 class SE_CommandSuspend : public SE_Command
 {
 public:
     bool Execute() override
     {
         SE_ScriptEngine& engine = gSE_ScriptEngine;
-        Cmn_Trace("Suspending a script is not built yet: script '%s' is only paused, nothing is "
-                  "saved for the next start.\n",
-                  engine.GetScriptName().c_str());
-        engine.Pause();
-        return true;
+        engine.Suspend();
+        engine.SetCurrentCommand(engine.GetCurrentCommand() + 1);
+        return false;
     }
     static SE_Command* Create(const SE_Parameters& inWords)
     {

@@ -166,6 +166,49 @@ TEST_F(SE_FlowCommands, AReturnClosesTheBlocksOpenedInsideItsFunction)
     EXPECT_EQ(gSE_ScriptEngine.GetLoopDepth(), 0u);
 }
 
+// A line finds its variables once and keeps where they are: each case makes that place move
+// under a line that has run before (a scope pushed or popped, a variable created later, a local
+// copy of an outer one) and checks that the line reads and writes the variable it names now.
+TEST_F(SE_FlowCommands, LinesFindTheirVariablesAgainWhenTheScopesChange)
+{
+    struct Case
+    {
+        const char* mName;
+        const char* mScript;
+        const char* mLog;
+    };
+    for (const Case& test : std::initializer_list<Case>{
+             {"a variable made after a line missed it",
+              "Set i 0\nWhile i 3 <\n Set g_log g_log x +s \",\" +s\n Set x i\n Set i i 1 +\n"
+              "EndWhile\n",
+              "0,1,"},
+             {"each call's own scope",
+              "Call \"f\" 1\nCall \"f\" 2\nFunction \"f\"\n Set y p_1 10 *\n Set y y p_1 +\n"
+              " Set g_log g_log y +s \",\" +s\nEndFunction\n",
+              "11,22,"},
+             {"the caller's variable after the callee's is gone",
+              "Set x \"a\"\nFor k 1 2\n Set g_log g_log x +s\n Call \"f\"\nNext\n"
+              "Function \"f\"\n Set x \"b\"\n Set g_log g_log x +s\nEndFunction\n",
+              "abab"},
+             {"a local copy of the caller's variable",
+              "InheritValues 1\nSet x 1\nCall \"f\"\nSet g_log g_log x +s \";\" +s\nSet x 3\n"
+              "Call \"f\"\nSet g_log g_log x +s\nFunction \"f\"\n Set g_log g_log x +s \",\" +s\n"
+              " Set x x 10 +\n Set g_log g_log x +s \",\" +s\nEndFunction\n",
+              "1,11,1;3,13,3"},
+             {"a global beside locals at every depth of a recursion",
+              "Set g_calls 0\nCall \"f\" 4\nFunction \"f\"\n Set g_calls g_calls 1 +\n Set n 0\n"
+              " If p_1 1 >\n  Set n p_1 1 -\n  Call \"f\" n\n EndIf\n"
+              " Set g_log g_log p_1 +s n +s \",\" +s\nEndFunction\n",
+              "10,21,32,43,"},
+         })
+    {
+        ASSERT_TRUE(Run(test.mScript)) << test.mName << "\n" << TraceText();
+        EXPECT_EQ(Text("g_log"), test.mLog) << test.mName << "\n" << TraceText();
+        EXPECT_EQ(TraceText().find("SCRIPT ERROR!"), std::string::npos) << TraceText();
+    }
+    EXPECT_EQ(Number("g_calls"), 4);
+}
+
 TEST_F(SE_FlowCommands, BlocksThatDoNotMatchWarnOrEndTheScript)
 {
     struct Case

@@ -125,16 +125,16 @@ TEST_F(SE_ScriptControl, PauseResumesWithTheLineAfterIt)
     EXPECT_EQ(Value("after").AsInteger(), 1);
 }
 
-// Nothing is saved for the next start: the run log says so, and the script is only paused.
-TEST_F(SE_ScriptControl, SuspendPausesAndSaysThatNothingIsSaved)
+// As Pause, Suspend ends the slice: the line after it does not run while the engine is paused.
+TEST_F(SE_ScriptControl, SuspendPausesAndEndsTheSlice)
 {
-    const KtLog::Mark mark;
     Load("Suspend\nSet after 1\n");
-    EXPECT_TRUE(gSE_ScriptEngine.ExecuteCurrentLine());
+    EXPECT_FALSE(gSE_ScriptEngine.ExecuteCurrentLine());
     EXPECT_EQ(gSE_ScriptEngine.GetState(), eSE_State_Paused);
     EXPECT_EQ(gSE_ScriptEngine.GetCurrentCommand(), 1u);
-    EXPECT_NE(mark.Since().find("Suspending a script is not built yet"), std::string::npos);
-    EXPECT_EQ(TraceText().find("Suspended script"), std::string::npos);
+    bool existed = true;
+    gSE_ScriptEngine.FindVariable("after", existed);
+    EXPECT_FALSE(existed);
 }
 
 TEST_F(SE_ScriptControl, AWaitWithoutEndLastsUntilTheEventIsSetAndLeavesItSet)

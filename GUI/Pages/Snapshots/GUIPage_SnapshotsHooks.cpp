@@ -1,0 +1,326 @@
+// The Snapshots page following the console: its hooks, the mode alerts, the configuration's
+// scope buttons, and the page's keys and wheel.
+#include "GUI/Pages/Snapshots/GUIPage_Snapshots.h"
+
+#include "GUI/Pages/Snapshots/GUI_DataScopeButton.h"
+#include "GUI/Pages/Snapshots/GUI_SnapshotActions.h"
+#include "GUI/Pages/Snapshots/GUI_SnapshotTable.h"
+#include "GUI/Strips/GUI_StripsPane.h"
+#include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
+#include "GUI/Toolkit/Drawing/GUI_Utilities.h"
+#include "GUI/Toolkit/Panes/GUI_ImagePane.h"
+#include "GUI/Toolkit/Tables/GUI_ScrollPane.h"
+#include "LSCmn/Cmn_Assert.h"
+#include "Mixcore/Public/Engine/CME_HWEnvironment.h"
+#include "Platform/GUI/Plt_WindowMessages.h"
+
+namespace
+{
+constexpr int32_t cHardwareInsertFeature = 20;
+constexpr int32_t cOptionChasingTimeCode = 2;
+constexpr int32_t cOptionSnapshotSystem = 3;
+constexpr int32_t cOptionFrameRate = 85;
+constexpr int32_t cOptionTimeCodeMode = 88;
+
+void Redraw(GUI_Pane* inPane)
+{
+    if (inPane != nullptr)
+        inPane->Invalidate(false, true);
+}
+} // namespace
+
+void GUIPage_Snapshots::UpdateButtons(std::initializer_list<GUI_Pane*> inButtons)
+{
+    for (GUI_Pane* button : inButtons)
+        if (button != nullptr)
+            button->Refresh(false);
+}
+
+void GUIPage_Snapshots::ShowEditButtons(bool inEditMode)
+{
+    mSnapshotEdit->SetVisible(!inEditMode, true);
+    mAbsoluteEdit->SetVisible(inEditMode, true);
+    mRelativeEdit->SetVisible(inEditMode, true);
+}
+
+void GUIPage_Snapshots::OnConsoleRefresh()
+{
+    RefreshPanes();
+}
+
+void GUIPage_Snapshots::OnSnapshotListChanged()
+{
+    if (mSnapshotTable == nullptr)
+        return;
+    mSnapshotTable->SyncRowCount();
+    mSnapshotTable->Invalidate(false, true);
+    Redraw(mStripsPane);
+    Redraw(mSnapshotXFadeTime);
+    Redraw(mDataScopePane);
+    UpdateButtons({mNextButton, mPrevButton, mIncXFadeTime, mDecXFadeTime, mSnapshotPropagate,
+                   mSnapshotEdit, mAbsoluteEdit, mRelativeEdit, mSnapshotDelete, mSnapshotStore,
+                   mSnapshotClear, mDataScopeNoneButton, mDataScopeAllButton, mSnapshotNew,
+                   mSnapshotDuplicate, mSnapshotRecall});
+}
+
+void GUIPage_Snapshots::OnSnapshotTargetChanged(const DM_SnapshotTarget*)
+{
+    if (mSnapshotTable == nullptr)
+        return;
+    mSnapshotTable->OnTargetChanged();
+    Redraw(mStripsPane);
+    Redraw(mSnapshotXFadeTime);
+    UpdateButtons({mIncXFadeTime, mDecXFadeTime, mSnapshotPropagate, mPreviewMode, mSnapshotEdit,
+                   mSnapshotDelete, mSnapshotRecall, mSnapshotDuplicate, mSnapshotStore,
+                   mSnapshotClear, mSnapshotNew, mDataScopeAllButton, mDataScopeNoneButton});
+    Redraw(mDataScopePane);
+}
+
+void GUIPage_Snapshots::OnSnapshotPositionChanged(int32_t)
+{
+    Redraw(mSnapshotTable);
+    UpdateButtons({mNextButton, mPrevButton});
+}
+
+void GUIPage_Snapshots::OnSnapshotStateChanged(uint8_t)
+{
+    Redraw(mSnapshotTable);
+}
+
+void GUIPage_Snapshots::OnSnapshotScopeChanged(const DM_SnapshotStripScope*)
+{
+    Redraw(mStripsPane);
+}
+
+void GUIPage_Snapshots::OnSnapshotDataScopeChanged(const DM_SnapshotDataTypeScope*)
+{
+    Redraw(mDataScopePane);
+    Redraw(mStripsPane);
+}
+
+void GUIPage_Snapshots::OnEditModeChanged(bool inOn)
+{
+    if (mRoot == nullptr)
+        return;
+    ShowEditButtons(inOn);
+    if (inOn)
+    {
+        mRoot->Invalidate(false, true);
+        if (mEditModeAlert == nullptr)
+            mEditModeAlert = new GUI_SnapshotEditModeAlert;
+        mEditModeAlert->Open();
+    }
+    else if (mEditModeAlert != nullptr)
+        mEditModeAlert->Close();
+    UpdateButtons({mSnapshotPropagate, mSnapshotRecall, mSnapshotStore, mSnapshotNew,
+                   mSnapshotDelete, mSnapshotClear, mSnapshotDuplicate, mNextButton, mPrevButton});
+}
+
+void GUIPage_Snapshots::OnPropagateModeChanged(bool inOn)
+{
+    if (mRoot == nullptr)
+        return;
+    if (inOn)
+    {
+        mRoot->Invalidate(false, true);
+        mPropagateOverlay->SetVisible(true, true);
+        if (mPropagateModeAlert == nullptr)
+            mPropagateModeAlert = new GUI_SnapshotPropagateModeAlert;
+        if (!mPropagateModeAlert->IsOpen())
+            mPropagateModeAlert->Open();
+    }
+    else
+    {
+        mPropagateOverlay->SetVisible(false, true);
+        if (mPropagateModeAlert != nullptr && mPropagateModeAlert->IsOpen())
+            mPropagateModeAlert->Close();
+    }
+    UpdateButtons({mSnapshotPropagate, mSnapshotEdit, mAbsoluteEdit, mRelativeEdit, mSnapshotRecall,
+                   mSnapshotStore, mSnapshotNew, mSnapshotDelete, mSnapshotClear,
+                   mSnapshotDuplicate, mNextButton, mPrevButton});
+    Redraw(mDataScopePane);
+}
+
+void GUIPage_Snapshots::OnStripSwitchChanged(DM_StripType inStrip, int32_t inControl, uint8_t)
+{
+    if (mStripsPane != nullptr)
+        mStripsPane->OnStripBoolControlChanged(inStrip, inControl);
+}
+
+void GUIPage_Snapshots::OnStripLevelChanged(DM_StripType inStrip, int32_t inControl)
+{
+    if (mStripsPane != nullptr)
+        mStripsPane->OnStripIntControlChanged(inStrip, inControl);
+}
+
+void GUIPage_Snapshots::OnInputTargetChanged(DM_StripType inPrevious, DM_StripType inNext)
+{
+    if (mStripsPane == nullptr)
+        return;
+    mStripsPane->RefreshStrip(inPrevious);
+    mStripsPane->RefreshStrip(inNext);
+}
+
+void GUIPage_Snapshots::OnOutputTargetChanged(DM_StripType inPrevious, DM_StripType inNext)
+{
+    OnInputTargetChanged(inPrevious, inNext);
+}
+
+void GUIPage_Snapshots::OnMuteGroupsChanged()
+{
+    if (mStripsPane != nullptr)
+        mStripsPane->RefreshMuteGroups();
+}
+
+void GUIPage_Snapshots::RefreshStripPanes()
+{
+    if (mStripsPane == nullptr)
+        return;
+    // The overview's input banks show what the layout puts in each place now.
+    mStripsPane->ApplyInputStripLayout();
+    mStripsPane->RefreshAll();
+}
+
+void GUIPage_Snapshots::OnFastBlink(bool)
+{
+    if (mStripsPane != nullptr)
+        mStripsPane->RefreshButtons();
+}
+
+void GUIPage_Snapshots::OnStripDisplayFlagChanged()
+{
+    Redraw(mStripsPane);
+}
+
+void GUIPage_Snapshots::OnSlowBlink(bool)
+{
+    if (mStripsPane != nullptr)
+        mStripsPane->RefreshButtons();
+    UpdateButtons({mAbsoluteEdit, mRelativeEdit, mSnapshotPropagate, mPreviewMode, mSnapshotEdit});
+}
+
+void GUIPage_Snapshots::OnPageCommand(int32_t inCode)
+{
+    switch (inCode)
+    {
+    case cOptionChasingTimeCode:
+        UpdateButtons({mChaseMTCButton});
+        return;
+    case cOptionSnapshotSystem:
+        if (mRoot != nullptr)
+            mRoot->Invalidate(false, true);
+        return;
+    case cOptionFrameRate:
+    case cOptionTimeCodeMode:
+        if (mSnapshotTable != nullptr)
+            mSnapshotTable->RereadCells();
+        return;
+    default:
+        return;
+    }
+}
+
+void GUIPage_Snapshots::OnHWEnvironmentChanged(const CME_HWEnvironment* inEnvironment)
+{
+    LayOutScopeButtons(inEnvironment);
+}
+
+void GUIPage_Snapshots::LayOutScopeButtons(const CME_HWEnvironment* inEnvironment)
+{
+    DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    if (console == nullptr)
+        return;
+    const bool hasZK = console->GetNumberStrips(eStripType_Output_ZK) >= 1;
+    const CME_HWEnvironment current = console->GetImageValue(console->mCurrentHWEnvironment);
+    const CME_HWEnvironment& environment = inEnvironment != nullptr ? *inEnvironment : current;
+    const bool hasInserts = environment.FeatureIsSupported(cHardwareInsertFeature);
+    for (GUI_DataScopeButton* scope : mScopeButtons)
+    {
+        const bool wide = scope->GetWidth() > 58;
+        switch (scope->GetBit())
+        {
+        case eSnapshotScopeBit_Matrix:
+            scope->SetVisible(wide != hasZK, true);
+            break;
+        case eSnapshotScopeBit_ZK:
+            scope->SetVisible(hasZK, true);
+            break;
+        case eSnapshotScopeBit_HWInsert:
+            scope->SetVisible(hasInserts, true);
+            break;
+        case eSnapshotScopeBit_VCA:
+            scope->SetVisible(wide != hasInserts, true);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void GUIPage_Snapshots::RefreshPanes()
+{
+    if (mSnapshotTable == nullptr)
+        return;
+    mSnapshotTable->SyncRowCount();
+    OnSnapshotTargetChanged(nullptr);
+    OnSnapshotPositionChanged(0);
+    CGUIPage::RefreshPanes();
+    RefreshStripPanes();
+    OnMuteGroupsChanged();
+}
+
+void GUIPage_Snapshots::OnMeterData()
+{
+    if (mStripsPane != nullptr)
+        mStripsPane->RefreshMeters();
+}
+
+// ---- Keys
+
+bool GUIPage_Snapshots::OnKeyDown(uint32_t inKey, uint32_t inRepeat, uint32_t inFlags)
+{
+    if (GUI_Utilities::IsControlKeyDown())
+    {
+        GUI_ActionButton* button = nullptr;
+        switch (inKey)
+        {
+        case 'N':
+            button = mSnapshotNew;
+            break;
+        case 'R':
+            button = mSnapshotRecall;
+            break;
+        case 'S':
+            button = mSnapshotStore;
+            break;
+        case 'U':
+            button = mSnapshotUndo;
+            break;
+        case kVK_Add:
+            button = mNextButton;
+            break;
+        case kVK_Subtract:
+            button = mPrevButton;
+            break;
+        default:
+            break;
+        }
+        if (button != nullptr)
+        {
+            button->Click(0);
+            return true;
+        }
+    }
+    return CGUIPage::OnKeyDown(inKey, inRepeat, inFlags);
+}
+
+bool GUIPage_Snapshots::OnWheel(int32_t inScrollCode, bool inShift, bool inControl)
+{
+    if (inScrollCode == eGUI_Scroll_Up)
+        GUI_SendSnapshotCommand(eSnapshotCommand_TargetPrevious);
+    else if (inScrollCode == eGUI_Scroll_Down)
+        GUI_SendSnapshotCommand(eSnapshotCommand_TargetNext);
+    else
+        return CGUIPage::OnWheel(inScrollCode, inShift, inControl);
+    return true;
+}

@@ -1,0 +1,738 @@
+#include "GUI/Pages/Snapshots/GUI_SnapshotTable.h"
+
+#include "GUI/Pages/Snapshots/GUI_SnapshotActions.h"
+#include "GUI/Pages/Snapshots/GUI_SnapshotState.h"
+#include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
+#include "GUI/Toolkit/Drawing/GUI_Utilities.h"
+#include "GUI/Toolkit/Page/GUIPage.h"
+#include "GUI/Toolkit/Tables/GUI_ScrollBar.h"
+#include "GUI/Toolkit/Tables/GUI_ScrollPane.h"
+#include "LSCmn/Cmn_Assert.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
+#include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
+#include "Mixcore/Public/Messages/DM_CommandMessage.h"
+#include "Platform/GUI/Plt_DC.h"
+#include "Platform/GUI/Plt_WindowMessages.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+constexpr uint32_t cKeyA = 'A';
+constexpr Plt_Colour cEditorColour = 0x00FFFF;
+constexpr int32_t cNameEditorWidth = 126;
+constexpr int32_t cPositionEditorWidth = 29;
+constexpr int32_t cEditorHeight = 19;
+
+// The first and last selected snapshot; 0 when none is selected.
+void SelectedEnds(const DM_SharedConsole& inConsole, int32_t& outFirst, int32_t& outLast)
+{
+    outFirst = 0;
+    outLast = 0;
+    const int32_t count = inConsole.GetNumberSnapshots();
+    for (int32_t number = 1; number <= count; ++number)
+        if (const DM_Snapshot* snapshot = inConsole.GetSnapshotRecord(number);
+            snapshot != nullptr && snapshot->IsSelected())
+        {
+            if (outFirst == 0)
+                outFirst = number;
+            outLast = number;
+        }
+}
+
+bool IsSelected(const DM_SharedConsole& inConsole, int32_t inNumber)
+{
+    const DM_Snapshot* snapshot = inConsole.GetSnapshotRecord(inNumber);
+    return snapshot != nullptr && snapshot->IsSelected();
+}
+
+std::string Lower(const Cmn_String& inText)
+{
+    std::string text = inText.c_str();
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+} // namespace
+
+// ---- Holder
+
+GUI_SnapshotTableHolder::GUI_SnapshotTableHolder(CGUIPage* inOwner, GUI_Pane* inParent,
+                                                 Plt_Point inPosition, Plt_Size inSize)
+    : GUI_Pane(inOwner, inParent, inPosition, inSize)
+{
+    SetScrollUnits(1, GUI_SnapshotTable::cRowHeight);
+}
+
+GUI_Pane* GUI_SnapshotTableHolder::Table()
+{
+    if (mSubPaneList.size() != 1)
+    {
+        Cmn_Assert::FailedVerify("mSubPaneList.size() == 1", __FILE__, __LINE__);
+        return nullptr;
+    }
+    return mSubPaneList.front();
+}
+
+void GUI_SnapshotTableHolder::SetOffsets(int32_t inHorizontal, int32_t inVertical)
+{
+    mHorizontalOffset = inHorizontal;
+    mVerticalOffset = inVertical;
+    FollowTable();
+}
+
+void GUI_SnapshotTableHolder::OnSubPaneResized(GUI_Pane*)
+{
+    FollowTable();
+}
+
+void GUI_SnapshotTableHolder::FollowTable()
+{
+    GUI_Pane* table = Table();
+    if (table == nullptr)
+        return;
+    const int32_t width = table->GetWidth() == 0 ? 0 : table->GetWidth() + mHorizontalOffset;
+    const int32_t height = table->GetHeight() == 0 ? 0 : table->GetHeight() + mVerticalOffset;
+    if (width != GetWidth())
+        SetWidth(width);
+    if (height != GetHeight())
+        SetHeight(height);
+}
+
+void GUI_SnapshotTableHolder::OnDraw()
+{
+    GUI_Pane* table = Table();
+    Plt_DC* dc = GetDC();
+    if (table == nullptr || dc == nullptr)
+        return;
+    const int32_t top = table->GetPosition().y;
+    if (top > 0)
+        dc->FillSolidRect({0, top - 1, GetWidth(), top}, cTopLineColour);
+}
+
+// ---- Editors
+
+GUI_SnapshotNameEditor::GUI_SnapshotNameEditor(GUI_SnapshotTable* inTable)
+    : GUI_TextEditPane(inTable->GetOwner(), nullptr, {0, 0}, {cNameEditorWidth, cEditorHeight},
+                       nullptr, cEditorColour, 14, "Arial", cPlt_DT_SingleLine | cPlt_DT_VCenter,
+                       false, cTextLimit, false),
+      mTable(inTable)
+{
+}
+
+Cmn_String GUI_SnapshotNameEditor::GetText() const
+{
+    const DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    if (console == nullptr || mRow < 0)
+        return Cmn_String();
+    DM_SnapshotsLock lock;
+    const DM_Snapshot* snapshot = console->GetSnapshotRecord(mRow + 1);
+    return snapshot != nullptr ? snapshot->GetName() : Cmn_String();
+}
+
+void GUI_SnapshotNameEditor::SetText(const Cmn_String& inText)
+{
+    DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    if (console == nullptr || mRow < 0)
+        return;
+    const DM_Command rename{cGUI_SnapshotDomain, eSnapshotCommand_Rename, {mRow + 1, 0, 0}};
+    console->mCommanders[0].SendTextMessage(DM_Commander::ConvertToString(rename, inText),
+                                            kClientMask_DataModel);
+}
+
+void GUI_SnapshotNameEditor::EditNextField()
+{
+    EditAdjacent(1);
+}
+
+void GUI_SnapshotNameEditor::EditPreviousField()
+{
+    EditAdjacent(-1);
+}
+
+void GUI_SnapshotNameEditor::EditAdjacent(int32_t inStep)
+{
+    // The page takes the focus first, which commits this row.
+    FocusWindow();
+    mTable->Rename(inStep);
+}
+
+void GUI_SnapshotNameEditor::EndEdit()
+{
+    GUI_TextEditPane::EndEdit();
+    mTable->SetEditing(false);
+}
+
+GUI_SnapshotPositionEditor::GUI_SnapshotPositionEditor(GUI_SnapshotTable* inTable)
+    : GUI_TextEditPane(inTable->GetOwner(), nullptr, {0, 0}, {cPositionEditorWidth, cEditorHeight},
+                       nullptr, cEditorColour, 14, "Arial", cPlt_DT_SingleLine | cPlt_DT_VCenter,
+                       false, 3, true),
+      mTable(inTable)
+{
+}
+
+Cmn_String GUI_SnapshotPositionEditor::GetText() const
+{
+    Cmn_String text;
+    if (mRow >= 0)
+        text.Printf("%.3d", mRow + 1);
+    return text;
+}
+
+void GUI_SnapshotPositionEditor::SetText(const Cmn_String& inText)
+{
+    DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    if (console == nullptr || mRow < 0 || inText.IsEmpty())
+        return;
+    const int32_t p = GUI_SnapshotMovePosition(*console, mRow + 1, std::atoi(inText.c_str()));
+    if (p > 0)
+        GUI_SendSnapshotCommand(eSnapshotCommand_Move, p);
+}
+
+void GUI_SnapshotPositionEditor::EndEdit()
+{
+    GUI_TextEditPane::EndEdit();
+    mTable->SetEditing(false);
+}
+
+int32_t GUI_SnapshotMovePosition(DM_SharedConsole& inConsole, int32_t inSnapshot, int32_t inTyped)
+{
+    DM_SnapshotsLock lock;
+    if (!IsSelected(inConsole, inSnapshot))
+        return 0;
+    const int32_t count = inConsole.GetNumberSnapshots();
+    int32_t first = 0;
+    int32_t last = 0;
+    SelectedEnds(inConsole, first, last);
+    const int32_t k = inConsole.GetNumberSelectedSnapshots();
+    int32_t e = 0;
+    for (int32_t number = first; number < inSnapshot; ++number)
+        e += IsSelected(inConsole, number) ? 1 : 0;
+    int32_t p = inTyped - e;
+    if (p > 0 && p > count - k + 1)
+        p = count - k + 1;
+    if (p <= 0)
+        p = 1;
+    if (p > last)
+        return p + k;
+    for (int32_t i = first, n = p - first; n > 0; ++i)
+    {
+        if (i < 1 || i > count)
+        {
+            Cmn_Assert::FailedVerify(
+                "snapshotNumber >= 1 && snapshotNumber <= gConsole->GetNumberSnapshots()", __FILE__,
+                __LINE__);
+            break;
+        }
+        if (IsSelected(inConsole, i))
+            ++p;
+        else
+            --n;
+    }
+    return p;
+}
+
+// ---- Table
+
+GUI_SnapshotTable::GUI_SnapshotTable(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition)
+    : GUI_DynamicPaneTable(inOwner, inParent, inPosition, {cWidth, 0}, 0, 1)
+{
+    SetColumnWidth(cWidth);
+    SetRowHeight(cRowHeight);
+    SetScrollUnits(1, cRowHeight);
+    ReadLayout();
+    mNameEditor = std::make_unique<GUI_SnapshotNameEditor>(this);
+    mPositionEditor = std::make_unique<GUI_SnapshotPositionEditor>(this);
+}
+
+GUI_SnapshotTable::~GUI_SnapshotTable()
+{
+    KillAutoScroll();
+}
+
+GUI_ValuePane* GUI_SnapshotTable::CreateCellPane()
+{
+    return new GUI_SnapshotCellPane(this, {0, 0});
+}
+
+int32_t GUI_SnapshotTable::VisibleRows() const
+{
+    const GUI_Pane* holder = GetParent();
+    const GUI_Pane* scroller = holder != nullptr ? holder->GetParent() : nullptr;
+    return scroller != nullptr ? scroller->GetHeight() / cRowHeight : 16;
+}
+
+void GUI_SnapshotTable::SyncRowCount()
+{
+    const DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    if (console == nullptr)
+        return;
+    int32_t count = 0;
+    {
+        DM_SnapshotsLock lock;
+        count = console->GetNumberSnapshots();
+    }
+    if (count != GetRowCount())
+    {
+        AddRows(count - GetRowCount(), true);
+        Rebuild();
+    }
+}
+
+void GUI_SnapshotTable::ReadLayout()
+{
+    DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    const bool tapTempo =
+        console != nullptr && console->GetImageValue(DM_TapTempoEnabled(*console));
+    const int32_t timeCodeMode =
+        console != nullptr ? static_cast<int32_t>(console->GetImageValue(console->mMTCMode)) : 0;
+    mLayout = GUI_LayOutSnapshotRow(mColumns, tapTempo, timeCodeMode);
+}
+
+void GUI_SnapshotTable::RereadCells()
+{
+    ReadLayout();
+    for (GUI_Pane* pane : mSubPaneList)
+        if (auto* row = dynamic_cast<GUI_SnapshotCellPane*>(pane))
+            row->LayOut(mLayout);
+    Invalidate(false, true);
+}
+
+void GUI_SnapshotTable::SetColumns(const GUI_SnapshotColumns& inColumns)
+{
+    mColumns = inColumns;
+    RereadCells();
+}
+
+void GUI_SnapshotTable::RequestTarget(int32_t inNumber)
+{
+    if (const DM_SharedConsole* console = DM_SharedConsole::GetConsole())
+        console->mCurrentSnapshot.RequestValue(DM_SnapshotTarget{inNumber});
+}
+
+void GUI_SnapshotTable::StepTarget(int32_t inStep, bool inWrap)
+{
+    if (const DM_SharedConsole* console = DM_SharedConsole::GetConsole())
+        console->mCurrentSnapshot.SendRequest(
+            inWrap ? eClientRequestKind_Multiply : eClientRequestKind_Add, &inStep, sizeof inStep);
+}
+
+void GUI_SnapshotTable::OnTargetChanged()
+{
+    SyncRowCount();
+    const GUI_SnapshotState state = GUI_SnapshotState::Read();
+    if (state.target >= 1 && state.target <= state.count)
+    {
+        if (!mEditing && !mExtendingSelection)
+            BringCellIntoView(state.target - 1, 0);
+        Invalidate(false, true);
+        if (mOpenNameEditorAtTarget)
+        {
+            mOpenNameEditorAtTarget = false;
+            if (!state.targetLocked)
+            {
+                mNameEditor->SetRow(state.target - 1);
+                mNameEditor->MoveTo(mWindowRect.left + GUI_SnapshotCellPane::cNameX + 3,
+                                    mWindowRect.top + (state.target - 1) * cRowHeight);
+                mEditing = true;
+                mNameEditor->BeginEditOnPage();
+            }
+        }
+    }
+    mExtendingSelection = false;
+}
+
+void GUI_SnapshotTable::Rename(int32_t inStep)
+{
+    const GUI_SnapshotState state = GUI_SnapshotState::Read();
+    if (state.target == 0)
+        return;
+    mOpenNameEditorAtTarget = true;
+    if (inStep == 0)
+        OnTargetChanged();
+    else
+        StepTarget(inStep, true);
+}
+
+// ---- Presses and drags
+
+void GUI_SnapshotTable::OnCellPress(uint32_t inFlags, int32_t inX, int32_t inY, int32_t inRow,
+                                    int32_t, const Plt_Rect&)
+{
+    DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    if (console == nullptr)
+        return;
+    mPressed = true;
+    mPressPoint = {inX, inY};
+    mPendingClick = false;
+    const int32_t number = inRow + 1;
+    const int32_t target = console->GetImageValue(console->mCurrentSnapshot).mValue;
+    bool selected = false;
+    bool many = false;
+    int32_t first = 0;
+    int32_t last = 0;
+    {
+        DM_SnapshotsLock lock;
+        selected = IsSelected(*console, number);
+        many = console->GetNumberSelectedSnapshots() > 1;
+        SelectedEnds(*console, first, last);
+    }
+    const bool control = (inFlags & kMK_Control) != 0 && target != 0;
+    const bool shift = (inFlags & kMK_Shift) != 0 && target != 0;
+    if (control)
+    {
+        const bool select = number == target || !selected;
+        if (select != selected)
+            GUI_SendSnapshotCommand(eSnapshotCommand_Select, number, select ? 1 : 0);
+        return;
+    }
+    if (shift)
+    {
+        mExtendingSelection = true;
+        GUI_SendSnapshotCommand(eSnapshotCommand_SelectRange, first, last, 0);
+        RequestTarget(target);
+        GUI_SendSnapshotCommand(eSnapshotCommand_SelectRange, std::min(number, target),
+                                std::max(number, target), 1);
+        return;
+    }
+    if (selected && many)
+        mPendingClick = true;
+    else
+        RequestTarget(number);
+}
+
+bool GUI_SnapshotTable::OnCellDoubleClick(uint32_t, int32_t inX, int32_t inY, int32_t inRow,
+                                          int32_t, const Plt_Rect&)
+{
+    const GUI_SnapshotState state = GUI_SnapshotState::Read();
+    if (state.systemDisabled)
+        return true;
+    RereadCells();
+    return StartEditAt(inRow, inX, inY);
+}
+
+bool GUI_SnapshotTable::StartEditAt(int32_t inRow, int32_t inX, int32_t inY)
+{
+    DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    if (console == nullptr || inRow < 0 || inRow >= GetRowCount())
+        return false;
+    const int32_t rowTop = inRow * cRowHeight;
+    const Plt_Rect name{GUI_SnapshotCellPane::cNameX - 2, rowTop,
+                        GUI_SnapshotCellPane::cNameX - 2 + cNameEditorWidth,
+                        rowTop + cEditorHeight};
+    const Plt_Rect position{2, rowTop, 2 + cPositionEditorWidth, rowTop + cEditorHeight};
+    if (name.Contains(inX, inY))
+    {
+        const GUI_SnapshotState state = GUI_SnapshotState::Read();
+        if (state.target == 0)
+            return true;
+        if (state.targetLocked)
+        {
+            console->mSnapshotLockedTrigger.Fire();
+            return true;
+        }
+        mNameEditor->SetRow(inRow);
+        mNameEditor->MoveTo(mWindowRect.left + name.left, mWindowRect.top + rowTop);
+        mEditing = true;
+        mNameEditor->BeginEditOnPage();
+        return true;
+    }
+    if (position.Contains(inX, inY))
+    {
+        mPositionEditor->SetRow(inRow);
+        mPositionEditor->MoveTo(mWindowRect.left + position.left, mWindowRect.top + rowTop);
+        mEditing = true;
+        mPositionEditor->BeginEditOnPage();
+        return true;
+    }
+    return false;
+}
+
+bool GUI_SnapshotTable::OnBeginDrag(Plt_Point inStart, Plt_Point inCurrent)
+{
+    const DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    if (console == nullptr || inStart.y < 0)
+        return false;
+    const int32_t row = inStart.y / cRowHeight;
+    int32_t first = 0;
+    int32_t last = 0;
+    {
+        DM_SnapshotsLock lock;
+        if (row + 1 < 1 || row + 1 > console->GetNumberSnapshots())
+            return Cmn_Assert::FailedVerify(
+                "tempRow + 1 >= 1 && tempRow + 1 <= gConsole->GetNumberSnapshots()", __FILE__,
+                __LINE__);
+        if (!IsSelected(*console, row + 1))
+            return false;
+        SelectedEnds(*console, first, last);
+        mDragContiguous = last - first + 1 == console->GetNumberSelectedSnapshots();
+    }
+    mDragFirstRow = first - 1;
+    mDragLastRow = last - 1;
+    mDragging = true;
+    mPendingClick = false;
+    mDragDestRow = -1;
+    InvalidateCell(row, 0, false);
+    UpdateDragDest(inCurrent);
+    return true;
+}
+
+Plt_Rect GUI_SnapshotTable::VisibleRect()
+{
+    return GetClipRect().Offset(-mWindowRect.left, -mWindowRect.top);
+}
+
+void GUI_SnapshotTable::UpdateDragDest(Plt_Point inPoint)
+{
+    mDragPoint = inPoint;
+    const Plt_Rect visible = VisibleRect();
+    const bool across = inPoint.x >= visible.left && inPoint.x < visible.right;
+    int32_t index = -1;
+    if (across)
+    {
+        const int32_t y = std::clamp(inPoint.y, visible.top, visible.bottom);
+        index = std::clamp((y + cRowHeight / 2) / cRowHeight, 0, GetRowCount());
+        if (mDragContiguous && index >= mDragFirstRow && index <= mDragLastRow + 1)
+            index = -1;
+    }
+    if (index != mDragDestRow)
+    {
+        const int32_t old = mDragDestRow;
+        mDragDestRow = index;
+        InvalidateAround(old);
+        InvalidateAround(index);
+    }
+    if (across && (inPoint.y < visible.top || inPoint.y >= visible.bottom))
+    {
+        if (mAutoScrollTimer == 0 && GetOwner() != nullptr)
+        {
+            mAutoScrollTicks = 0;
+            mAutoScrollTimer = GetOwner()->SetPaneTimer(this, cFirstAutoScroll);
+        }
+    }
+    else
+        KillAutoScroll();
+}
+
+void GUI_SnapshotTable::InvalidateAround(int32_t inIndex)
+{
+    if (inIndex < 0)
+        return;
+    for (int32_t row : {inIndex - 1, inIndex})
+        if (row >= 0 && row < GetRowCount())
+            InvalidateCell(row, 0, false);
+}
+
+void GUI_SnapshotTable::KillAutoScroll()
+{
+    if (mAutoScrollTimer != 0 && GetOwner() != nullptr)
+        GetOwner()->KillPaneTimer(this, mAutoScrollTimer);
+    mAutoScrollTimer = 0;
+}
+
+void GUI_SnapshotTable::OnTimer(uint32_t inTimerID)
+{
+    if (inTimerID == mAutoScrollTimer)
+        AutoScrollTick();
+}
+
+void GUI_SnapshotTable::AutoScrollTick()
+{
+    auto* scroller =
+        GetParent() != nullptr ? dynamic_cast<GUI_ScrollPane*>(GetParent()->GetParent()) : nullptr;
+    const Plt_Rect visible = VisibleRect();
+    if (!mDragging || scroller == nullptr || mDragPoint.x < visible.left ||
+        mDragPoint.x >= visible.right)
+        return;
+    // Through the bar when there is one, which keeps the position in its range.
+    const auto scroll = [scroller](int32_t inRows)
+    {
+        if (GUI_ScrollBar* bar = scroller->GetScrollBar(true))
+            bar->ScrollBy(inRows);
+        else
+            scroller->ScrollBySteps(0, -inRows);
+    };
+    if (mDragPoint.y >= visible.bottom && visible.bottom < GetHeight())
+    {
+        scroll(1);
+        mDragPoint.y += cRowHeight;
+    }
+    else if (mDragPoint.y < visible.top && visible.top > 0)
+    {
+        scroll(-1);
+        mDragPoint.y -= cRowHeight;
+    }
+    if (mAutoScrollTicks++ == 2 && GetOwner() != nullptr)
+        GetOwner()->RestartPaneTimer(this, mAutoScrollTimer, cAutoScroll);
+    UpdateDragDest(mDragPoint);
+}
+
+void GUI_SnapshotTable::OnMouseMove(uint32_t, int32_t inX, int32_t inY, bool inCaptured)
+{
+    if (!inCaptured)
+        return;
+    if (mDragging)
+    {
+        UpdateDragDest({inX, inY});
+        return;
+    }
+    if (mPressed && (std::abs(inX - mPressPoint.x) > cDragThreshold ||
+                     std::abs(inY - mPressPoint.y) > cDragThreshold))
+    {
+        mPressed = false;
+        BeginDrag(mPressPoint, {inX, inY});
+    }
+}
+
+void GUI_SnapshotTable::OnLButtonUp(uint32_t, int32_t inX, int32_t inY)
+{
+    KillAutoScroll();
+    mPressed = false;
+    DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    if (console == nullptr)
+        return;
+    if (!mDragging)
+    {
+        if (mPendingClick)
+        {
+            mPendingClick = false;
+            const int32_t row = inY >= 0 ? inY / cRowHeight : -1;
+            bool selected = false;
+            if (inX >= 0 && inX < GetWidth() && row >= 0 && row < GetRowCount())
+            {
+                DM_SnapshotsLock lock;
+                selected = IsSelected(*console, row + 1);
+            }
+            if (selected)
+                RequestTarget(row + 1);
+        }
+        return;
+    }
+    mDragging = false;
+    Invalidate(false, true);
+    if (mDragDestRow == -1)
+        return;
+    int32_t count = 0;
+    {
+        DM_SnapshotsLock lock;
+        count = console->GetNumberSnapshots();
+    }
+    if (mDragDestRow < 0 || mDragDestRow > count)
+    {
+        Cmn_Assert::FailedVerify(
+            "mDragDestRow >= 0 && mDragDestRow <= (gConsole->GetNumberSnapshots())", __FILE__,
+            __LINE__);
+        return;
+    }
+    GUI_SendSnapshotCommand(eSnapshotCommand_Move, mDragDestRow + 1);
+    mDragDestRow = -1;
+}
+
+void GUI_SnapshotTable::DrawBackground(Plt_DC* inDC)
+{
+    const bool plain = !mLayout.showsTempo && !mLayout.showsTimeCode;
+    GUI_Bitmap* stripes = gBitmapMap.GetBitmap(plain ? -662 : -440);
+    const Plt_Rect area = GetUpdateRect();
+    const int32_t period = 2 * cRowHeight;
+    for (int32_t y = area.top - area.top % period; y < area.bottom; y += period)
+        stripes->Draw(inDC, 0, y, GetWidth(), period, 0, 0);
+}
+
+void GUI_SnapshotTable::OnPageShown()
+{
+    GUI_DynamicPaneTable::OnPageShown();
+    RereadCells();
+    if (IsVisible(true))
+        GUI_KeyHandler::SetFocus(this);
+}
+
+// ---- Keys and find
+
+bool GUI_SnapshotTable::OnKeyDown(uint32_t inKey, uint32_t, uint32_t)
+{
+    if (inKey != cKeyA || !GUI_Utilities::IsControlKeyDown())
+        return false;
+    const GUI_SnapshotState state = GUI_SnapshotState::Read();
+    if (state.count > 0)
+    {
+        if (state.target == 0)
+            RequestTarget(1);
+        GUI_SendSnapshotCommand(eSnapshotCommand_SelectRange, 0, 0, 1);
+    }
+    return true;
+}
+
+bool GUI_SnapshotTable::OnWheel(int32_t inScrollCode, bool inShift, bool inControl)
+{
+    if (inShift || inControl)
+        return false;
+    const int32_t v = VisibleRows();
+    switch (inScrollCode)
+    {
+    case eGUI_Scroll_Up:
+        StepTarget(-1, false);
+        return true;
+    case eGUI_Scroll_Down:
+        StepTarget(1, false);
+        return true;
+    case eGUI_Scroll_PageUp:
+        StepTarget(1 - v, false);
+        return true;
+    case eGUI_Scroll_PageDown:
+        StepTarget(v - 1, false);
+        return true;
+    case eGUI_Scroll_Home:
+        StepTarget(-GetRowCount(), false);
+        return true;
+    case eGUI_Scroll_End:
+        StepTarget(GetRowCount(), false);
+        return true;
+    default:
+        return false;
+    }
+}
+
+int32_t GUI_SnapshotTable::FindByNumber(const Cmn_String& inText, int32_t)
+{
+    const int32_t number = std::atoi(inText.c_str());
+    const GUI_SnapshotState state = GUI_SnapshotState::Read();
+    if (state.count > 0 && number >= 1 && number <= state.count)
+    {
+        RequestTarget(number);
+        return eGUI_Find_Found;
+    }
+    return eGUI_Find_NoMatch;
+}
+
+int32_t GUI_SnapshotTable::FindByName(const Cmn_String& inText, int32_t inMode)
+{
+    SyncRowCount();
+    const DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    const int32_t rows = GetRowCount();
+    if (console == nullptr || rows == 0)
+        return eGUI_Find_NoMatch;
+    const std::string text = Lower(inText);
+    const int32_t target = console->GetImageValue(console->mCurrentSnapshot).mValue;
+    const bool backwards = inMode == eGUI_FindMode_Previous;
+    int32_t start = 0;
+    if (target >= 1 && target <= rows && inMode != eGUI_FindMode_First)
+        start = ((target - 1 + (backwards ? -1 : 1)) % rows + rows) % rows;
+    int32_t found = 0;
+    {
+        DM_SnapshotsLock lock;
+        for (int32_t step = 0, row = start; step < rows && found == 0; ++step)
+        {
+            if (const DM_Snapshot* snapshot = console->GetSnapshotRecord(row + 1);
+                snapshot != nullptr && Lower(snapshot->GetName()).find(text) != std::string::npos)
+                found = row + 1;
+            row = ((row + (backwards ? -1 : 1)) % rows + rows) % rows;
+        }
+    }
+    if (found == 0)
+        return eGUI_Find_NoMatch;
+    RequestTarget(found);
+    return eGUI_Find_Found;
+}

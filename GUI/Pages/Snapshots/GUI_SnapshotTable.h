@@ -1,0 +1,174 @@
+// The snapshot list of the Snapshots page: one row per snapshot (row r shows snapshot r + 1)
+// inside a scroll pane of 16 visible rows of 20 pixels. Through it the user targets and selects
+// snapshots, reorders the selection by dragging, renames a snapshot or types its new position in
+// place, finds snapshots by number or name and steps the target with the keys. Every change goes
+// to the data model as a command of domain 5 or a request on the target-snapshot property; the
+// list shows what the console holds and keeps its row count equal to the number of snapshots.
+// Main thread only; the snapshots lock is taken for each read.
+#pragma once
+
+#include "GUI/Pages/Snapshots/GUI_SnapshotCellPane.h"
+#include "GUI/Toolkit/Tables/GUI_DynamicPaneTable.h"
+#include "GUI/Toolkit/Text/GUI_TextEditPane.h"
+
+#include <cstdint>
+#include <memory>
+
+class DM_SharedConsole;
+class GUI_SnapshotTable;
+
+// The scroll pane's content: the table alone, with offsets that make it taller (or wider) than
+// the table, so that a pivot row can hold the current snapshot lower in the view.
+class GUI_SnapshotTableHolder : public GUI_Pane
+{
+public:
+    static constexpr Plt_Colour cTopLineColour = 0x7D7474;
+
+    GUI_SnapshotTableHolder(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition,
+                            Plt_Size inSize);
+
+    void SetOffsets(int32_t inHorizontal, int32_t inVertical);
+    int32_t GetVerticalOffset() const { return mVerticalOffset; }
+    void OnSubPaneResized(GUI_Pane* inSubPane) override;
+    void OnDraw() override;
+
+private:
+    // The one sub-pane, after checking there is exactly one.
+    GUI_Pane* Table();
+    void FollowTable();
+
+    int32_t mHorizontalOffset = 0;
+    int32_t mVerticalOffset = 0;
+};
+
+// The in-place editor of a row's name: its commit renames the snapshot; Tab and Shift+Tab go on
+// to the next or previous snapshot, round the list.
+class GUI_SnapshotNameEditor : public GUI_TextEditPane
+{
+public:
+    static constexpr int32_t cTextLimit = 31;
+
+    explicit GUI_SnapshotNameEditor(GUI_SnapshotTable* inTable);
+    Cmn_String GetText() const override;
+    void SetText(const Cmn_String& inText) override;
+    void EditNextField() override;
+    void EditPreviousField() override;
+    void EndEdit() override;
+    void OnDraw() override {}
+    void SetRow(int32_t inRow) { mRow = inRow; }
+    int32_t GetRow() const { return mRow; }
+
+private:
+    void EditAdjacent(int32_t inStep);
+
+    GUI_SnapshotTable* mTable;
+    int32_t mRow = -1;
+};
+
+// The in-place editor of a row's position: three digits; the commit moves the selection.
+class GUI_SnapshotPositionEditor : public GUI_TextEditPane
+{
+public:
+    explicit GUI_SnapshotPositionEditor(GUI_SnapshotTable* inTable);
+    Cmn_String GetText() const override;
+    void SetText(const Cmn_String& inText) override;
+    void EndEdit() override;
+    void OnDraw() override {}
+    void SetRow(int32_t inRow) { mRow = inRow; }
+
+private:
+    GUI_SnapshotTable* mTable;
+    int32_t mRow = -1;
+};
+
+// The argument p of the move command {5, 27, p} for a typed position: inTyped for snapshot
+// inSnapshot, with the selection as the console holds it. Read under the snapshots lock.
+int32_t GUI_SnapshotMovePosition(DM_SharedConsole& inConsole, int32_t inSnapshot, int32_t inTyped);
+
+class GUI_SnapshotTable : public GUI_DynamicPaneTable
+{
+public:
+    static constexpr int32_t cRowHeight = 20;
+    static constexpr int32_t cWidth = 360;
+    static constexpr uint32_t cFirstAutoScroll = 330;
+    static constexpr uint32_t cAutoScroll = 110;
+    static constexpr int32_t cDragThreshold = 2;
+
+    GUI_SnapshotTable(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition);
+    ~GUI_SnapshotTable() override;
+
+    GUI_ValuePane* CreateCellPane() override;
+
+    // The row count follows the number of snapshots (rows are added or removed at the end).
+    void SyncRowCount();
+    // The data model's target changed: the row count follows, the target's row scrolls into
+    // view (not while an edit or a Shift selection runs) and a pending rename opens.
+    void OnTargetChanged();
+    // Every row lays its cells out again for the columns and the console's time settings.
+    void RereadCells();
+    void SetColumns(const GUI_SnapshotColumns& inColumns);
+    const GUI_SnapshotRowLayout& GetRowLayout() const { return mLayout; }
+    // Opens the name editor on the target (now, or after the step of the target by inStep with
+    // wrap-around when inStep is not 0).
+    void Rename(int32_t inStep);
+    // A double-click at a table point tries the name and the position editors there.
+    bool StartEditAt(int32_t inRow, int32_t inX, int32_t inY);
+
+    bool IsDragging() const { return mDragging; }
+    int32_t GetDragDestRow() const { return mDragDestRow; }
+    GUI_SnapshotNameEditor* GetNameEditor() const { return mNameEditor.get(); }
+    GUI_SnapshotPositionEditor* GetPositionEditor() const { return mPositionEditor.get(); }
+    void SetEditing(bool inEditing) { mEditing = inEditing; }
+    int32_t VisibleRows() const;
+
+    void OnCellPress(uint32_t inFlags, int32_t inX, int32_t inY, int32_t inRow, int32_t inColumn,
+                     const Plt_Rect& inCell) override;
+    bool OnCellDoubleClick(uint32_t inFlags, int32_t inX, int32_t inY, int32_t inRow,
+                           int32_t inColumn, const Plt_Rect& inCell) override;
+    void OnMouseMove(uint32_t inFlags, int32_t inX, int32_t inY, bool inCaptured) override;
+    void OnLButtonUp(uint32_t inFlags, int32_t inX, int32_t inY) override;
+    bool OnBeginDrag(Plt_Point inStart, Plt_Point inCurrent) override;
+    void OnTimer(uint32_t inTimerID) override;
+    void DrawBackground(Plt_DC* inDC) override;
+    void OnPageShown() override;
+
+    bool OnKeyDown(uint32_t inKey, uint32_t inRepeat, uint32_t inFlags) override;
+    bool OnWheel(int32_t inScrollCode, bool inShift, bool inControl) override;
+    int32_t FindByNumber(const Cmn_String& inText, int32_t inMode) override;
+    int32_t FindByName(const Cmn_String& inText, int32_t inMode) override;
+    bool WantsKeyFocus() override { return mWantsKeyFocus; }
+
+private:
+    // The visible rectangle of the table, in table coordinates.
+    Plt_Rect VisibleRect();
+    void UpdateDragDest(Plt_Point inPoint);
+    void InvalidateAround(int32_t inIndex);
+    void AutoScrollTick();
+    void KillAutoScroll();
+    void RequestTarget(int32_t inNumber);
+    void StepTarget(int32_t inStep, bool inWrap);
+    void ReadLayout();
+
+    std::unique_ptr<GUI_SnapshotNameEditor> mNameEditor;
+    std::unique_ptr<GUI_SnapshotPositionEditor> mPositionEditor;
+    GUI_SnapshotColumns mColumns;
+    GUI_SnapshotRowLayout mLayout;
+
+    // Drag state.
+    bool mDragging = false;
+    int32_t mDragFirstRow = -1;
+    int32_t mDragLastRow = -1;
+    bool mDragContiguous = false;
+    int32_t mDragDestRow = -1;
+    Plt_Point mDragPoint{};
+    uint32_t mAutoScrollTimer = 0;
+    int32_t mAutoScrollTicks = 0;
+    bool mPressed = false;
+    Plt_Point mPressPoint{};
+
+    bool mOpenNameEditorAtTarget = false;
+    bool mExtendingSelection = false;
+    bool mPendingClick = false;
+    bool mEditing = false;
+    bool mWantsKeyFocus = true;
+};
