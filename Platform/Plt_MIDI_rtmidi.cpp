@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <type_traits>
 
 namespace
 {
@@ -57,12 +58,34 @@ std::string DeviceName(const std::string& inPortName, RtMidi::Api inApi)
     return colon == std::string::npos ? name : name.substr(colon + 1);
 }
 
+// JACK's MIDI ports in the server's order, the order in which RtMidi numbers them: sources for
+// the inputs (JackPortIsOutput), sinks for the outputs. Listed through the server directly: an
+// RtMidi object whose client cannot be opened (a server slow to answer) leaks its buffers when it
+// is asked again.
+std::vector<std::string> ListJackPorts(unsigned long inFlags)
+{
+    std::vector<std::string> names;
+    jack_client_t* client = jack_client_open("Kestro MIDI list", JackNoStartServer, nullptr);
+    if (client == nullptr)
+        return names;
+    if (const char** ports = jack_get_ports(client, nullptr, JACK_DEFAULT_MIDI_TYPE, inFlags))
+    {
+        for (const char** port = ports; *port != nullptr; ++port)
+            names.push_back(DeviceName(*port, RtMidi::UNIX_JACK));
+        jack_free(ports);
+    }
+    jack_client_close(client);
+    return names;
+}
+
 template <class Port> std::vector<std::string> ListPorts(const char* inClient)
 {
     const RtMidi::Api api = sMIDIApi.load();
     std::vector<std::string> names;
     if (api == RtMidi::UNSPECIFIED)
         return names;
+    if (api == RtMidi::UNIX_JACK)
+        return ListJackPorts(std::is_same_v<Port, RtMidiIn> ? JackPortIsOutput : JackPortIsInput);
     try
     {
         Port port(api, inClient);

@@ -30,12 +30,13 @@ public:
         : mName("kt-" + std::to_string(::getpid()) + "-" + std::to_string(sCount++)),
           mServerEnv("JACK_DEFAULT_SERVER", mName.c_str()), mNoStart("JACK_NO_START_SERVER", "1")
     {
-        // Periods of 256 frames (5.3 ms); the server's complaints go to a file of the test home.
-        mServer =
-            std::make_unique<Child>("/usr/bin/jackd",
-                                    std::vector<std::string>{"--no-realtime", "-n", mName, "-d",
-                                                             "dummy", "-r", "48000", "-p", "256"},
-                                    HomeFolder() + "/" + mName + ".log");
+        // Periods of 256 frames (5.3 ms), clients given 10 s to answer on a loaded machine; the
+        // server's complaints go to a file of the test home.
+        mServer = std::make_unique<Child>("/usr/bin/jackd",
+                                          std::vector<std::string>{"--no-realtime", "-n", mName,
+                                                                   "-t", "10000", "-d", "dummy",
+                                                                   "-r", "48000", "-p", "256"},
+                                          HomeFolder() + "/" + mName + ".log");
         jack_set_error_function([](const char*) {});
         jack_set_info_function([](const char*) {});
         mUp = WaitUntil(

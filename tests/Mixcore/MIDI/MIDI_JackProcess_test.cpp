@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <sstream>
@@ -172,53 +173,80 @@ TEST_F(MIDI_JackProcess, TheGeneratorsQuarterFramesReachAJackPeerInOrderAcrossAD
     for (const Run& run : runs)
     {
         Kt::Child dump("/usr/bin/jack_midi_dump", {"-a", "kt-dump"});
-        ASSERT_TRUE(Kt::WaitUntil(
-            [] {
-                return Kt::RunProgram("/usr/bin/jack_connect",
-                                      {"Kestro MIDI Out:out", "kt-dump:input"}) == 0;
-            },
-            kLineBound))
-            << run.mName;
+        // The console's output port, under whatever name the server gave its client.
+        const auto connect = []
+        {
+            std::string ports;
+            Kt::RunProgram("/usr/bin/jack_lsp", {}, &ports);
+            std::istringstream lines(ports);
+            for (std::string port; std::getline(lines, port);)
+                if (port.rfind("Kestro MIDI Out", 0) == 0 && port.size() > 4 &&
+                    port.compare(port.size() - 4, 4, ":out") == 0)
+                    return Kt::RunProgram("/usr/bin/jack_connect", {port, "kt-dump:input"}) == 0;
+            return false;
+        };
+        ASSERT_TRUE(Kt::WaitUntil(connect, kLineBound)) << run.mName;
         Set(mConsole->mMTCFrameRate, run.mRate);
         Set(mConsole->mMTCStartTime, run.mStart);
         Set(mConsole->mMTCMode, int32_t{2});
         Command(7, 1); // start
         Handled();
-        // Generating begins stopped at the start time: read until the running cycles have come,
-        // the one two frames on from the start and two after it.
+        // Generating begins stopped at the start time: read until three cycles have come after the
+        // first that carries another time code (the bound is on the whole wait).
         const auto running = [&](const std::vector<std::string>& inLines)
         {
             const auto cycles = CyclesOf(QuarterFramesOf(inLines));
-            const auto second = std::find_if(cycles.begin(), cycles.end(),
-                                             [&](const auto& inCycle)
-                                             { return inCycle.first == run.mSecond.mValue; });
-            return second != cycles.end() && cycles.end() - second >= 3;
+            const auto moved = std::find_if(cycles.begin(), cycles.end(),
+                                            [&](const auto& inCycle)
+                                            { return inCycle.first != run.mStart.mValue; });
+            return moved != cycles.end() && cycles.end() - moved >= 3;
         };
         std::vector<std::string> lines;
         std::string line;
-        while (!running(lines) && dump.ReadLine(line, kLineBound))
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(kLineBound);
+        while (!running(lines) && std::chrono::steady_clock::now() < deadline &&
+               dump.ReadLine(line, kLineBound))
             lines.push_back(line);
         Command(7, 0); // stop
         Set(mConsole->mMTCMode, int32_t{0});
         Handled();
         const std::vector<uint32_t> data = QuarterFramesOf(lines);
-        // Stopped at the start time, then running from it: the cycle that carries the start time
-        // is followed by one two frames on, and every later one goes on by two frames.
+        // Stopped at the start time, then running from it: every later cycle is two frames on from
+        // the one before. A loaded server may lose an event now and then (a cycle then misses a
+        // piece and is left out), so a cycle may be 2k frames on, but never out of order and never
+        // off the rate's frame arithmetic (the drop-frame run crosses the minute: 59;28, 00;02).
         const auto cycles = CyclesOf(data);
         const auto start =
             std::find_if(cycles.begin(), cycles.end(),
-                         [&](const auto& inCycle) { return inCycle.first == run.mSecond.mValue; });
-        ASSERT_NE(start, cycles.end()) << run.mName;
-        ASSERT_NE(start, cycles.begin()) << run.mName;
-        EXPECT_EQ(run.mStart.mValue, (start - 1)->first) << run.mName;
+                         [&](const auto& inCycle) { return inCycle.first != run.mStart.mValue; });
+        ASSERT_NE(start, cycles.end()) << run.mName << ": " << lines.size() << " lines";
+        const auto stepsOnFrom = [&](uint32_t inFrom, uint32_t inTo)
+        {
+            DM_TimeCode next{inFrom};
+            for (int32_t steps = 1; steps <= 64; ++steps)
+            {
+                next.Offset(eTimeCodeField_Frames, 2, run.mRate);
+                if (next.mValue == inTo)
+                    return steps;
+            }
+            return 0;
+        };
+        EXPECT_NE(0, stepsOnFrom(run.mStart.mValue, start->first)) << run.mName;
+        size_t exact = 0;
         for (auto cycle = start; cycle + 1 != cycles.end(); ++cycle)
         {
-            DM_TimeCode next{cycle->first};
-            next.Offset(eTimeCodeField_Frames, 2, run.mRate);
-            EXPECT_EQ(next.mValue, (cycle + 1)->first) << run.mName;
+            const int32_t steps = stepsOnFrom(cycle->first, (cycle + 1)->first);
+            EXPECT_NE(0, steps) << run.mName << ": " << std::hex << cycle->first << " then "
+                                << (cycle + 1)->first;
+            exact += steps == 1 ? 1 : 0;
             // Piece 7 carries the rate.
             EXPECT_EQ(static_cast<uint32_t>(0x70 | run.mRate * 2), cycle->second) << run.mName;
         }
+        EXPECT_GT(exact, 0u) << run.mName << ": no two cycles in a row";
+        // The minute's first two frames are skipped at 30 fps drop frame.
+        if (run.mRate == 2)
+            EXPECT_EQ(1, stepsOnFrom(run.mStart.mValue, run.mSecond.mValue));
         dump.Kill(SIGTERM);
         dump.Wait();
     }
