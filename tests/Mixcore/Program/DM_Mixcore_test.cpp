@@ -1848,6 +1848,9 @@ TEST_F(DM_MixcoreOnCardsWithClient, ALostStageRackRaisesTheWordClockAlertOnce)
     const DM_AlertControlProperty& alert = mConsole->mAlerts5[1];
     const std::string lost =
         "text " + std::to_string(alert.GetPropertyID()) + " 'The word clock has been lost.";
+    // The rack drops off a link the console has read: a loss before the first pass is the
+    // state the pass starts from, not a change it sees (a slow start-up ran into that).
+    ASSERT_TRUE(Count("Snake 1:") > 0 || ReadUntil(*mMixcore, "Snake 1:"));
     ASSERT_EQ(0, Kt::DSPSimTool({"inject", "snake", "A", "status", "0x133", "0", "0x102"}));
     ASSERT_TRUE(mGUI->WaitForLine(lost)) << mGUI->mLastSeen;
     EXPECT_EQ(static_cast<EAlertControl>(1), alert.GetValue());
