@@ -25,12 +25,12 @@ protected:
         DM_PropertyBase::SetPreviewMode(ePreviewMode_Off, true);
         Kt::ConsoleInBlock::TearDown();
     }
-    // Runs the script and gives what it traced.
+    // Runs the script and gives what it traced: loading a script empties the trace file.
     std::string Run(const std::string& inScript)
     {
-        const size_t before = TraceText().size();
-        EXPECT_TRUE(RunScript(inScript));
-        return TraceText().substr(before);
+        gSE_ScriptEngine.OpenTraceFile("Script.log", true);
+        EXPECT_TRUE(RunScript(inScript)) << TraceText();
+        return TraceText();
     }
     SE_Value Variable(const char* inName)
     {

@@ -63,10 +63,14 @@ bool ScriptHarness::RunScript(const std::string& inText)
     if (!gSE_ScriptEngine.Load("run.txt"))
         return false;
     gSE_ScriptEngine.Reset(false);
-    for (int guard = 0; guard < 100000 &&
+    // Running, as a started script is: a Stop on the way ends the run.
+    gSE_ScriptEngine.SetState(eSE_State_Running);
+    for (int guard = 0; guard < 100000 && gSE_ScriptEngine.GetState() == eSE_State_Running &&
                         gSE_ScriptEngine.GetCurrentCommand() < gSE_ScriptEngine.GetCommandCount();
          ++guard)
         gSE_ScriptEngine.ExecuteCurrentLine();
+    if (gSE_ScriptEngine.GetState() == eSE_State_Running)
+        gSE_ScriptEngine.SetState(eSE_State_Loaded);
     return true;
 }
 
