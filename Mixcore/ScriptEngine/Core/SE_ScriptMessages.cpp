@@ -3,6 +3,7 @@
 #include "Mixcore/ScriptEngine/Core/SE_ScriptEngine.h"
 
 #include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_FS.h"
 #include "LSCmn/Cmn_FolderFinder.h"
 #include "Platform/Plt_CodePage.h"
 #include "Shared/LS_FolderFinder.h"
@@ -104,7 +105,7 @@ void SE_ScriptEngine::OpenTraceFile(const char* inName, bool inAppend)
         return;
     if (folder.Last() != '/')
         folder += '/';
-    mTraceFile = std::fopen(folder + name, inAppend ? "a+" : "w+");
+    mTraceFile = std::fopen(Cmn_FS::ToSystemPath(folder + name).c_str(), inAppend ? "a+" : "w+");
     if (mTraceFile)
         std::fseek(mTraceFile, 0, SEEK_END);
 }

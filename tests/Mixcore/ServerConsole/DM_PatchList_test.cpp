@@ -1,14 +1,18 @@
 // The patch list as the file holds it: an input's uses on one line, a stereo strip's sides, the
 // groups left out when nothing of them is patched, a plug-in output of an empty slot, and the
 // I/O of group 4 that the list never shows; the file is handed to the desktop to open.
+#include "LSCmn/Cmn_FS.h"
 #include "Platform/Plt_SystemActions.h"
 #include "Shared/LS_FolderFinder.h"
+#include "tests/Support/Kt_TestEnv.h"
 
 #include "tests/Mixcore/Public/Kt_ConsoleInBlock.h"
 #include "tests/Mixcore/Public/Kt_VocabularyFakes.h"
 
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -128,5 +132,41 @@ TEST_F(DM_PatchList, HardwareInsertsAndTheMiscInputsThatAreNeverListed)
     EXPECT_THAT(list, HasSubstr("\n" + Label(insert) + "\t" + Name(Aux(1)) + " (insert return)"));
     EXPECT_THAT(list, HasSubstr("\n" + Name(Aux(1)) + "\t" + Label(insert)));
     EXPECT_THAT(list, Not(HasSubstr(Name(Channel(3)))));
+}
+
+// A console home whose name is not ASCII: "Café" on disk (UTF-8), "Caf\xE9" as the system's text.
+class DM_PatchListAccentedHome : public DM_PatchList
+{
+protected:
+    void SetUp() override
+    {
+        mHome = Kt::HomeFolder() + "/Caf\xC3\xA9";
+        std::filesystem::create_directories(mHome);
+        setenv("KESTRO_HOME", mHome.c_str(), 1);
+        DM_PatchList::SetUp();
+    }
+    void TearDown() override
+    {
+        DM_PatchList::TearDown();
+        setenv("KESTRO_HOME", Kt::HomeFolder().c_str(), 1);
+    }
+    std::string mHome;
+};
+
+TEST_F(DM_PatchListAccentedHome, TheListIsTheFileTheFileSystemNamesAndTheDesktopOpens)
+{
+    Cmn_String logs;
+    ASSERT_TRUE(gLSFolderFinder.FindFolder(logs, eCmn_Folder_Log, false));
+    ASSERT_NE(std::string(logs.c_str()).find("/Caf\xE9/"), std::string::npos) << logs.c_str();
+    ASSERT_TRUE(mConsole->ExportPatchList());
+    EXPECT_TRUE(Cmn_FS::Exists(logs + "Untitled.txt"));
+    const std::string onDisk = Cmn_FS::ToSystemPath(logs + "Untitled.txt");
+    std::ifstream file(onDisk, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    EXPECT_THAT(text.str(), HasSubstr("Tolva Patch List"));
+    const auto requests = mDesktop.Requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back().mFile, onDisk);
 }
 } // namespace
