@@ -475,6 +475,7 @@ TEST_F(SE_ScriptRun, ScriptAndTraceNamesAreTheFilesTheFileSystemHas)
     gSE_ScriptEngine.Init(&mMonitor);
     mMonitor.mTold.clear();
     ASSERT_TRUE(gSE_ScriptEngine.Load("Caf\xE9.txt"));
+    mMonitor.mTold.clear();
     EXPECT_TRUE(gSE_ScriptEngine.SetAutoRun("Caf\xE9.txt"));
     EXPECT_EQ(mMonitor.mTold, (std::vector<std::string>{"message A copy of the script Caf\xE9.txt "
                                                         "is now the autorun script."}));
