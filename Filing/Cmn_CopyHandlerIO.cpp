@@ -149,10 +149,16 @@ ECopyProgress Cmn_CopyHandler::StartFile(const Cmn_String& inSourcePath,
                                               Cmn_FS::GetLastErrorDescription().c_str()));
     mTargetFilePath = inTargetPath;
     mTempFilePath = inTargetPath + ".tmp";
-    for (int32_t n = 1; Cmn_FS::Exists(mTempFilePath); ++n)
+    // The first free name: the exclusive creation refuses one that is taken.
+    for (int32_t n = 1;; ++n)
+    {
+        mWriteFile = Cmn_FS::CreateFileA(mTempFilePath.c_str(), Plt_File::cGenericWrite, 0,
+                                         Plt_File::cCreateNew, 0);
+        if (mWriteFile != Plt_File::cInvalidHandle ||
+            Plt_File::GetLastError() != Plt_File::cErrorFileExists)
+            break;
         mTempFilePath.Printf("%s.tmp.%d", inTargetPath.c_str(), n);
-    mWriteFile = Cmn_FS::CreateFileA(mTempFilePath.c_str(), Plt_File::cGenericWrite, 0,
-                                     Plt_File::cCreateNew, 0);
+    }
     if (mWriteFile == Plt_File::cInvalidHandle)
     {
         const Cmn_String temp = mTempFilePath;
@@ -162,11 +168,8 @@ ECopyProgress Cmn_CopyHandler::StartFile(const Cmn_String& inSourcePath,
                                  Cmn_String().Printf("Couldn't create '%s': %s", temp.c_str(),
                                                      Cmn_FS::GetLastErrorDescription().c_str()));
     }
-    uint64_t position = 0;
-    Cmn_VERIFY(Plt_File::Seek(mWriteFile, static_cast<int64_t>(mBytesToGo), Plt_File::cFileBegin,
-                              position));
-    Cmn_VERIFY(Plt_File::SetEndOfFile(mWriteFile));
-    Cmn_VERIFY(Plt_File::Seek(mWriteFile, 0, Plt_File::cFileBegin, position));
+    mJournal.Record(mWriteFile, mTempFilePath);
+    Cmn_VERIFY(Plt_File::SetLength(mWriteFile, mBytesToGo));
     mReadOverlapped.mOffset = 0;
     mWriteOverlapped.mOffset = 0;
     const EFileStep step = ContinueIO(true);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -85,5 +86,45 @@ TEST(Cmn_CopyKill, AKilledCopyLeavesEachTargetWholeOldOrWholeNew)
     }
     // Most kills must land while the copy runs, or the test shows nothing.
     EXPECT_GT(killedWithin, 25) << killedWithin;
+}
+
+// The copy after a killed one deletes the temporary files the killed one left, and no file that
+// only looks like one: the user's own "X.tmp" stays.
+TEST(Cmn_CopyKill, TheNextCopyDeletesWhatAKilledCopyLeft)
+{
+    const std::string root = Kt::FreshFolder("leftovers");
+    Kt::Tree source;
+    std::vector<std::string> expected = {"Shows/"};
+    const Kt::Tree mine = {{"Shows/3.kro.tmp", "mine", 5}, {"Shows/notes.tmp", "notes", 5}};
+    for (int i = 0; i < 16; ++i)
+        source.push_back({"Shows/" + std::to_string(i) + ".kro", Content(i, 'n'), 100});
+    for (const Kt::Tree* tree : {static_cast<const Kt::Tree*>(&source), &mine})
+        for (const Kt::TreeEntry& entry : *tree)
+            expected.push_back(entry.mPath + "=" + entry.mContent);
+    std::sort(expected.begin(), expected.end());
+    Kt::WriteTree(root + "/A", source);
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> steps(1, 12);
+    int leftBehind = 0;
+    for (int run = 0; run < 20; ++run)
+    {
+        const std::string destination = root + "/B";
+        fs::remove_all(destination);
+        Kt::WriteTree(destination, mine);
+        Kt::Child peer("kt_copy_peer", {root + "/A", destination});
+        std::string line;
+        bool running = peer.ReadLine(line);
+        for (int i = steps(random); running && i > 0; --i)
+            running = peer.ReadLine(line);
+        peer.Kill(SIGKILL);
+        peer.Wait();
+        for (const std::string& entry : Kt::ReadTree(destination))
+            leftBehind += IsTemporary(entry) && entry.rfind("Shows/3.kro.tmp=", 0) != 0 &&
+                          entry.rfind("Shows/notes.tmp=", 0) != 0;
+        ASSERT_EQ(0, Kt::RunProgram("kt_copy_peer", {root + "/A", destination})) << "run " << run;
+        EXPECT_EQ(Kt::ReadTree(destination), expected) << "run " << run;
+    }
+    // The kills must have left something to delete, or the test shows nothing.
+    EXPECT_GT(leftBehind, 0);
 }
 } // namespace
