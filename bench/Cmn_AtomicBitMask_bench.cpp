@@ -1,6 +1,7 @@
 // A receive tag taken and given back, as the host port does for each request: by the lock-free bit
 // set (one compare-exchange each way), and beside it, in the same run, by a bitmap guarded by a
-// mutex. Alone and with 8 threads at once on the same 32 tags.
+// mutex. Alone and with 8 threads at once on the same 16 tags, all free at the start, as the
+// host port has them.
 #include "LSCmn/Cmn_AtomicBitMask.h"
 
 #include <benchmark/benchmark.h>
@@ -15,7 +16,7 @@ AtomicBitMask sFreeTags;
 void LockFreeTakeAndReturn(benchmark::State& ioState)
 {
     if (ioState.thread_index() == 0)
-        *sFreeTags.GetWordPointer() = 0xFFFFFFFFu;
+        *sFreeTags.GetWordPointer() = 0xFFFFu;
     for (auto _ : ioState)
     {
         const int32_t tag = sFreeTags.TakeLowestSetBit();
@@ -35,7 +36,7 @@ uint32_t sGuardedTags = 0;
 void MutexTakeAndReturn(benchmark::State& ioState)
 {
     if (ioState.thread_index() == 0)
-        sGuardedTags = 0xFFFFFFFFu;
+        sGuardedTags = 0xFFFFu;
     for (auto _ : ioState)
     {
         int32_t tag = -1;

@@ -1,5 +1,5 @@
 // The base of every pane of the Options page: a pane that the page tells about the console's
-// changes through seven hooks, and that names the key handler to take key focus while it is the
+// changes through its hooks, and that names the key handler to take key focus while it is the
 // pane on screen. Every hook does nothing here but Activate.
 #pragma once
 
@@ -41,6 +41,8 @@ public:
     virtual void OnOptionChanged(int32_t /*inOptionCode*/) {}
     virtual void OnConnectionStatusChanged() {}
     virtual void OnConsoleStateChanged(bool /*inState*/) {}
+    // The events pane's refresh: the events data changed (kind 1, 2, 4 or 8).
+    virtual void OnEventsChanged(int32_t /*inKind*/) {}
 
     GUI_KeyHandler* GetKeyHandler() const { return mKeyHandler; }
 

@@ -215,6 +215,30 @@ void GUI_PageOptions::OnRackStateChanged(uint8_t)
         pane->OnRackStateChanged();
 }
 
+void GUI_PageOptions::OnConsoleStateChanged(bool inState)
+{
+    if (GUI_OptionsPane* pane = CurrentPane())
+        pane->OnConsoleStateChanged(inState);
+}
+
+void GUI_PageOptions::OnConnectionStatusChanged()
+{
+    if (GUI_OptionsPane* pane = GetPane(eOptionsPane_Interaction))
+        pane->OnConnectionStatusChanged();
+}
+
+void GUI_PageOptions::OnOptionsNotice(int32_t inKind)
+{
+    if (GUI_OptionsPane* pane = GetPane(eOptionsPane_Events))
+        pane->OnEventsChanged(inKind);
+}
+
+void GUI_PageOptions::OnStatusCodeChanged(int32_t)
+{
+    if (GUI_OptionsPane* pane = GetPane(eOptionsPane_Scripts))
+        pane->Invalidate(true, true);
+}
+
 void GUI_PageOptions::OnHWEnvironmentChanged(const CME_HWEnvironment* inEnvironment)
 {
     if (inEnvironment == nullptr)

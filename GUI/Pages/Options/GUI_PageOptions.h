@@ -2,7 +2,8 @@
 // tab deciding which pane shows. The selection is the GUI setting "Options Tab" (a tab position),
 // so the page reopens on the tab last used; alerts, panes and the data model's commands jump to a
 // pane through the page. It forwards the console's changes that its panes need (configuration
-// mode, rack state, hardware environment, console options) to them.
+// mode, rack state, hardware environment, console options, events, the script engine's state, the
+// connection status and the devices pane's console bool) to them.
 //
 // Tab positions and pane indices differ for two panes (plug-ins is pane 3 at tab 7, snapshots
 // pane 4 at tab 3): ShowPane takes a pane index, SelectTab and the setting a tab position.
@@ -76,6 +77,12 @@ public:
     // Page hooks.
     void OnConfigModeChanged(bool inConfigMode) override;
     void OnRackStateChanged(uint8_t inState) override;
+    void OnConsoleStateChanged(bool inState) override;
+    void OnConnectionStatusChanged() override;
+    // The events data changed: kind 1, 2, 4 or 8.
+    void OnOptionsNotice(int32_t inKind) override;
+    // The script engine's state changed.
+    void OnStatusCodeChanged(int32_t inState) override;
     void OnHWEnvironmentChanged(const CME_HWEnvironment* inEnvironment) override;
     void OnPageCommand(int32_t inOptionCode) override;
     void ShowTab(int32_t inDirection) override { ShowNextPane(inDirection); }

@@ -4,6 +4,7 @@
 #include "GUI/Pages/Snapshots/GUI_SnapshotState.h"
 #include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
 #include "GUI/Toolkit/Drawing/GUI_Utilities.h"
+#include "GUI/Toolkit/Menus/GUI_PopupMenu.h"
 #include "GUI/Toolkit/Page/GUIPage.h"
 #include "GUI/Toolkit/Tables/GUI_ScrollBar.h"
 #include "GUI/Toolkit/Tables/GUI_ScrollPane.h"
@@ -357,7 +358,73 @@ void GUI_SnapshotTable::Rename(int32_t inStep)
         StepTarget(inStep, true);
 }
 
+// ---- Context menu
+
+namespace
+{
+constexpr const char* cMenuRename = "Rename";
+constexpr const char* cMenuDuplicate = "Duplicate";
+constexpr const char* cMenuDelete = "Delete";
+constexpr const char* cMenuSelectAll = "Select All";
+constexpr const char* cMenuDeselectAll = "Deselect All";
+} // namespace
+
+GUI_PopupMenu* GUI_SnapshotTable::BuildContextMenu()
+{
+    const GUI_SnapshotState state = GUI_SnapshotState::Read();
+    if (!state.console)
+        return nullptr;
+    const bool enabled = !state.systemDisabled;
+    const bool available = enabled && state.targetExists;
+    auto* menu = new GUI_PopupMenu;
+    const GUI_PopupMenuHandle root = menu->GetRoot();
+    menu->InsertItem(root, cMenuRename, cMenuRename, available, 0);
+    menu->InsertItem(root, cMenuDuplicate, cMenuDuplicate,
+                     enabled && !state.EditOrPropagate() &&
+                         state.count + state.selected <= cGUI_MaxNumberSnapshots,
+                     0);
+    menu->InsertItem(root, cMenuDelete, cMenuDelete, available && !state.EditOrPropagate(), 0);
+    menu->InsertSeparator(root);
+    menu->InsertItem(root, cMenuSelectAll, cMenuSelectAll, enabled && state.selected < state.count,
+                     0);
+    menu->InsertItem(root, cMenuDeselectAll, cMenuDeselectAll, enabled && state.selected > 1, 0);
+    return menu;
+}
+
+void GUI_SnapshotTable::OnPopupText(const Cmn_String& inText, int32_t, int32_t)
+{
+    DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    if (console == nullptr)
+        return;
+    const std::string answer = inText.c_str();
+    if (answer == cMenuRename)
+        Rename(0);
+    else if (answer == cMenuDuplicate)
+        GUI_SendSnapshotCommand(eSnapshotCommand_Duplicate);
+    else if (answer == cMenuDelete)
+    {
+        DM_ConfirmedCommand request;
+        request.mID = cGUI_SnapshotDomain;
+        request.mCommand = eSnapshotCommand_Delete;
+        DM_OperationRequest(*console).RequestValue(request);
+    }
+    else if (answer == cMenuSelectAll)
+        GUI_SendSnapshotCommand(eSnapshotCommand_SelectRange, 0, 0, 1);
+    else if (answer == cMenuDeselectAll)
+        RequestTarget(console->GetImageValue(console->mCurrentSnapshot).mValue);
+}
+
 // ---- Presses and drags
+
+void GUI_SnapshotTable::OnCellRightPress(uint32_t inFlags, int32_t inX, int32_t inY, int32_t inRow,
+                                         int32_t inColumn, const Plt_Rect& inCell)
+{
+    OnCellPress(inFlags, inX, inY, inRow, inColumn, inCell);
+    mPressed = false;
+    mPendingClick = false;
+    if (GUI_PopupMenu* menu = BuildContextMenu())
+        ShowMenuAtPress(*menu, inFlags, inX, inY);
+}
 
 void GUI_SnapshotTable::OnCellPress(uint32_t inFlags, int32_t inX, int32_t inY, int32_t inRow,
                                     int32_t, const Plt_Rect&)

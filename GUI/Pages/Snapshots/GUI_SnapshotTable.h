@@ -15,6 +15,7 @@
 #include <memory>
 
 class DM_SharedConsole;
+class GUI_PopupMenu;
 class GUI_SnapshotTable;
 
 // The scroll pane's content: the table alone, with offsets that make it taller (or wider) than
@@ -121,8 +122,15 @@ public:
     void SetEditing(bool inEditing) { mEditing = inEditing; }
     int32_t VisibleRows() const;
 
+    // The context menu's items for the console as it stands (the caller shows and owns it).
+    GUI_PopupMenu* BuildContextMenu();
+    void OnPopupText(const Cmn_String& inText, int32_t inFirst, int32_t inSecond) override;
+
     void OnCellPress(uint32_t inFlags, int32_t inX, int32_t inY, int32_t inRow, int32_t inColumn,
                      const Plt_Rect& inCell) override;
+    // A left press on the row first, then the context menu at the point.
+    void OnCellRightPress(uint32_t inFlags, int32_t inX, int32_t inY, int32_t inRow,
+                          int32_t inColumn, const Plt_Rect& inCell) override;
     bool OnCellDoubleClick(uint32_t inFlags, int32_t inX, int32_t inY, int32_t inRow,
                            int32_t inColumn, const Plt_Rect& inCell) override;
     void OnMouseMove(uint32_t inFlags, int32_t inX, int32_t inY, bool inCaptured) override;

@@ -164,6 +164,10 @@ public:
     virtual void OnStripPropertyChanged(int32_t /*kind*/, int32_t /*number*/) {}
     virtual void OnTargetEffectPageChanged(int32_t /*which*/, const DM_TargetEffectPage*) {}
     virtual void OnRackStateChanged(uint8_t) {}
+    // A console bool that the shell watches for the Options page's devices pane.
+    virtual void OnConsoleStateChanged(bool) {}
+    // The remote or link connection's status changed.
+    virtual void OnConnectionStatusChanged() {}
     virtual void OnOptionsNotice(int32_t /*bit*/) {}
     virtual void OnSnapshotListChanged() {}
     virtual void OnSnapshotTargetChanged(const DM_SnapshotTarget*) {}

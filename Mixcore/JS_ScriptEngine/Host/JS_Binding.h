@@ -104,7 +104,8 @@ public:
     {
         return static_cast<R*>(GetRecord(inIndex, inClass));
     }
-    // The record of the object the native was called on; none when it is not of the class.
+    // The record of the object the native was called on; none when that is not an object of the
+    // native's own class.
     JS_PrivateRecord* GetThisRecord() const;
     template <class R> R* GetThis() const { return static_cast<R*>(GetThisRecord()); }
     // The property a getter or setter was called for.
@@ -133,16 +134,20 @@ public:
 
 private:
     friend class JS_World;
-    JS_Call(void* inContext, void* inArgs, int32_t inCount, int32_t inPropertyId, void* inThis)
-        : mContext(inContext), mArgs(inArgs), mThis(inThis), mCount(inCount),
-          mPropertyId(inPropertyId)
+    JS_Call(void* inContext, void* inArgs, int32_t inCount, int32_t inPropertyId, void* inThis,
+            const void* inThisClass)
+        : mContext(inContext), mArgs(inArgs), mThis(inThis), mThisClass(inThisClass),
+          mCount(inCount), mPropertyId(inPropertyId)
     {
     }
 
     void* mContext;
     void* mArgs;
-    // The object called on (a rooted handle of the host's), or for a constructor the new one.
+    // A constructor's new object (a rooted handle of the host's; none for the other natives,
+    // whose object is the call's own), and the engine class the native belongs to (none for the
+    // global functions).
     void* mThis;
+    const void* mThisClass;
     int32_t mCount;
     int32_t mPropertyId;
 };

@@ -260,9 +260,11 @@ bool JS_ScriptEngine::OnInterrupt()
 {
     if (!CheckStopOrPause())
         return false;
-    MaybeCollect();
     if (Cmn_Time::GetInMilliseconds() - mLastTurn > cTurnLength)
     {
+        // Once a turn: collecting at every interrupt would, near the heap's limit, spend the
+        // script's whole turn in collections.
+        MaybeCollect();
         YieldToEventManager();
         if (!CheckStopOrPause())
             return false;

@@ -28,10 +28,17 @@
 #include <jsapi.h>
 #include <jsfriendapi.h>
 
+// SpiderMonkey's stack roots link themselves into the context's list by design, and unlink
+// when they go out of scope; the optimiser's warning about that address is a false one.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
+
 #include <cstdarg>
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace
 {
@@ -90,18 +97,47 @@ struct JS_World::Impl
     JS::Realm* mOldRealm = nullptr;
     std::optional<JS::PersistentRootedObject> mGlobal;
     std::optional<JS::PersistentRooted<JSScript*>> mScript;
-    // One engine class per script class (the map's nodes never move) and its constructor.
-    std::map<const JS_ClassDef*, JSClass> mClasses;
+    // One engine class per script class (the map's nodes never move, so that natives keep
+    // pointers to them) and its constructor.
+    struct ClassEntry;
+    // What one getter or setter function of a class stands for: one pointer in its reserved slot
+    // (reading a reserved slot is a call into the engine's library).
+    struct Accessor
+    {
+        const ClassEntry* mEntry;
+        int32_t mId;
+        JS_Native mNative;
+    };
+    struct ClassEntry
+    {
+        JSClass mClass;
+        const JS_ClassDef* mDef;
+        // Made once, so that its addresses stay valid for the engine's life.
+        std::vector<Accessor> mAccessors;
+    };
+    std::map<const JS_ClassDef*, ClassEntry> mClasses;
     std::map<const JS_ClassDef*, JS::PersistentRootedObject> mConstructors;
 
     static Impl* Of(JSContext* inContext)
     {
         return static_cast<Impl*>(JS_GetContextPrivate(inContext));
     }
-    bool DefineFunctions(JS::HandleObject inTarget, std::span<const JS_FunctionDef> inFunctions);
-    bool DefineProperties(JS::HandleObject inPrototype, const JS_ClassDef& inClass);
+    // The owner is the class whose objects the functions are called on; none for the global
+    // functions.
+    bool DefineFunctions(JS::HandleObject inTarget, std::span<const JS_FunctionDef> inFunctions,
+                         const JSClass* inOwner);
+    bool DefineProperties(JS::HandleObject inPrototype, ClassEntry& inEntry);
     bool DefineClass(const JS_ClassDef& inClass);
+    // A fresh global object: nothing of an earlier run is left in the script's world.
+    bool NewGlobal();
+    bool CompileSource();
     void ReportPending();
+
+    // The text of the last Compile, compiled again in each run's fresh world.
+    Cmn_String mSource;
+    Cmn_String mFileName;
+    bool mCompiled = false;
+    bool mScriptRan = false;
 };
 
 namespace
@@ -110,40 +146,39 @@ bool CallFunction(JSContext* inContext, unsigned inCount, JS::Value* ioValues)
 {
     JS::CallArgs args = JS::CallArgsFromVp(inCount, ioValues);
     const auto* function = ReservedPointer<JS_FunctionDef>(args, 0);
-    JS::RootedObject self(inContext, args.thisv().isObject() ? &args.thisv().toObject() : nullptr);
-    JS_Call call = JS_World::MakeCall(inContext, &args, &self, -1);
+    const JS::Value owner = js::GetFunctionNativeReserved(&args.callee(), 1);
+    const void* ownerClass = owner.isUndefined() ? nullptr : owner.toPrivate();
+    // The object called on is the call's own, rooted with it.
+    JS_Call call = JS_World::MakeCall(inContext, &args, nullptr, -1, ownerClass);
     return function->mNative(call);
 }
 
 bool CallAccessor(JSContext* inContext, unsigned inCount, JS::Value* ioValues)
 {
     JS::CallArgs args = JS::CallArgsFromVp(inCount, ioValues);
-    const auto* scriptClass = ReservedPointer<JS_ClassDef>(args, 0);
-    const bool setter = js::GetFunctionNativeReserved(&args.callee(), 1).toInt32() < 0;
-    const int32_t id = std::abs(js::GetFunctionNativeReserved(&args.callee(), 1).toInt32()) - 1;
-    JS::RootedObject self(inContext, args.thisv().isObject() ? &args.thisv().toObject() : nullptr);
-    JS_Call call = JS_World::MakeCall(inContext, &args, &self, id);
+    const auto* accessor = ReservedPointer<JS_World::Impl::Accessor>(args, 0);
+    JS_Call call =
+        JS_World::MakeCall(inContext, &args, nullptr, accessor->mId, &accessor->mEntry->mClass);
     args.rval().setUndefined();
-    return (setter ? scriptClass->mSetter : scriptClass->mGetter)(call);
+    return accessor->mNative(call);
 }
 
 bool CallConstructor(JSContext* inContext, unsigned inCount, JS::Value* ioValues)
 {
     JS::CallArgs args = JS::CallArgsFromVp(inCount, ioValues);
-    const auto* scriptClass = ReservedPointer<JS_ClassDef>(args, 0);
+    const auto* entry = ReservedPointer<JS_World::Impl::ClassEntry>(args, 0);
+    const JS_ClassDef* scriptClass = entry->mDef;
     if (!args.isConstructing())
     {
         JS_ReportErrorASCII(inContext, "%s - A constructor is called with new.",
                             scriptClass->mName);
         return false;
     }
-    JS_World::Impl* impl = JS_World::Impl::Of(inContext);
-    JS::RootedObject self(
-        inContext, JS_NewObjectForConstructor(inContext, &impl->mClasses[scriptClass], args));
+    JS::RootedObject self(inContext, JS_NewObjectForConstructor(inContext, &entry->mClass, args));
     if (!self)
         return false;
     args.rval().setObject(*self);
-    JS_Call call = JS_World::MakeCall(inContext, &args, &self, -1);
+    JS_Call call = JS_World::MakeCall(inContext, &args, &self, -1, &entry->mClass);
     if (!scriptClass->mConstructor(call))
         return false;
     args.rval().setObject(*self);
@@ -168,7 +203,8 @@ JSFunction* NewReservedFunction(JSContext* inContext, JSNative inNative, unsigne
 } // namespace
 
 bool JS_World::Impl::DefineFunctions(JS::HandleObject inTarget,
-                                     std::span<const JS_FunctionDef> inFunctions)
+                                     std::span<const JS_FunctionDef> inFunctions,
+                                     const JSClass* inOwner)
 {
     for (const JS_FunctionDef& function : inFunctions)
     {
@@ -177,30 +213,40 @@ bool JS_World::Impl::DefineFunctions(JS::HandleObject inTarget,
         if (!made)
             return false;
         JS::RootedObject object(mContext, JS_GetFunctionObject(made));
+        if (inOwner)
+            js::SetFunctionNativeReserved(object, 1,
+                                          JS::PrivateValue(const_cast<JSClass*>(inOwner)));
         if (!JS_DefineProperty(mContext, inTarget, function.mName, object, 0))
             return false;
     }
     return true;
 }
 
-bool JS_World::Impl::DefineProperties(JS::HandleObject inPrototype, const JS_ClassDef& inClass)
+bool JS_World::Impl::DefineProperties(JS::HandleObject inPrototype, ClassEntry& inEntry)
 {
-    int32_t id = 0;
-    for (const char* name : inClass.mProperties)
+    const JS_ClassDef& scriptClass = *inEntry.mDef;
+    if (inEntry.mAccessors.empty())
     {
-        ++id;
+        inEntry.mAccessors.reserve(2 * scriptClass.mProperties.size());
+        for (int32_t id = 0; id < static_cast<int32_t>(scriptClass.mProperties.size()); ++id)
+        {
+            inEntry.mAccessors.push_back({&inEntry, id, scriptClass.mGetter});
+            if (scriptClass.mSetter)
+                inEntry.mAccessors.push_back({&inEntry, id, scriptClass.mSetter});
+        }
+    }
+    const Accessor* accessor = inEntry.mAccessors.data();
+    for (const char* name : scriptClass.mProperties)
+    {
         JS::RootedObject getter(mContext);
         JS::RootedObject setter(mContext);
-        for (int pass = 0; pass < 2; ++pass)
+        for (int pass = 0; pass < (scriptClass.mSetter ? 2 : 1); ++pass)
         {
-            if (pass == 1 && !inClass.mSetter)
-                break;
-            JSFunction* made = NewReservedFunction(mContext, CallAccessor, pass, 0, name, &inClass);
+            JSFunction* made =
+                NewReservedFunction(mContext, CallAccessor, pass, 0, name, accessor++);
             if (!made)
                 return false;
-            JSObject* object = JS_GetFunctionObject(made);
-            js::SetFunctionNativeReserved(object, 1, JS::Int32Value(pass == 0 ? id : -id));
-            (pass == 0 ? getter : setter).set(object);
+            (pass == 0 ? getter : setter).set(JS_GetFunctionObject(made));
         }
         if (!JS_DefineProperty(mContext, inPrototype, name, getter, setter, JSPROP_ENUMERATE))
             return false;
@@ -210,16 +256,18 @@ bool JS_World::Impl::DefineProperties(JS::HandleObject inPrototype, const JS_Cla
 
 bool JS_World::Impl::DefineClass(const JS_ClassDef& inClass)
 {
-    mClasses[&inClass] =
+    ClassEntry& entry = mClasses[&inClass];
+    entry.mClass =
         JSClass{inClass.mName,    JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE,
                 &cRecordClassOps, nullptr,
                 nullptr,          nullptr};
+    entry.mDef = &inClass;
     JS::RootedObject prototype(mContext, JS_NewPlainObject(mContext));
-    if (!prototype || !DefineFunctions(prototype, inClass.mFunctions) ||
-        !DefineProperties(prototype, inClass))
+    if (!prototype || !DefineFunctions(prototype, inClass.mFunctions, &entry.mClass) ||
+        !DefineProperties(prototype, entry))
         return false;
-    JSFunction* constructor = NewReservedFunction(mContext, CallConstructor, 0, JSFUN_CONSTRUCTOR,
-                                                  inClass.mName, &inClass);
+    JSFunction* constructor =
+        NewReservedFunction(mContext, CallConstructor, 0, JSFUN_CONSTRUCTOR, inClass.mName, &entry);
     if (!constructor)
         return false;
     JS::RootedObject constructorObject(mContext, JS_GetFunctionObject(constructor));
@@ -228,6 +276,55 @@ bool JS_World::Impl::DefineClass(const JS_ClassDef& inClass)
         return false;
     mConstructors.emplace(std::piecewise_construct, std::forward_as_tuple(&inClass),
                           std::forward_as_tuple(mContext, constructorObject));
+    return true;
+}
+
+bool JS_World::Impl::NewGlobal()
+{
+    mScript.reset();
+    mConstructors.clear();
+    if (mGlobal)
+        JS::LeaveRealm(mContext, mOldRealm);
+    const bool hadGlobal = mGlobal.has_value();
+    mGlobal.reset();
+    // What the last run left is garbage now: it goes before the new run begins.
+    if (hadGlobal)
+        JS_GC(mContext);
+    JS::RealmOptions options;
+    JS::RootedObject global(mContext, JS_NewGlobalObject(mContext, &cGlobalClass, nullptr,
+                                                         JS::FireOnNewGlobalHook, options));
+    if (!global)
+        return false;
+    mGlobal.emplace(mContext, global);
+    mOldRealm = JS::EnterRealm(mContext, global);
+    std::vector<const JS_ClassDef*> classes = JS_ClassRegistrar::GetClasses();
+    std::stable_sort(classes.begin(), classes.end(),
+                     [](const JS_ClassDef* inLeft, const JS_ClassDef* inRight)
+                     { return ClassRank(inLeft) < ClassRank(inRight); });
+    bool defined = JS::InitRealmStandardClasses(mContext) &&
+                   DefineFunctions(global, JS_GetGlobalFunctions(), nullptr);
+    for (const JS_ClassDef* scriptClass : classes)
+        defined = defined && DefineClass(*scriptClass);
+    return defined;
+}
+
+bool JS_World::Impl::CompileSource()
+{
+    JS::CompileOptions options(mContext);
+    options.setFileAndLine(mFileName.c_str(), 1);
+    JS::SourceText<mozilla::Utf8Unit> source;
+    if (!source.init(mContext, mSource.c_str(), mSource.GetLength(), JS::SourceOwnership::Borrowed))
+    {
+        ReportPending();
+        return false;
+    }
+    JS::RootedScript script(mContext, JS::Compile(mContext, options, source));
+    if (!script)
+    {
+        ReportPending();
+        return false;
+    }
+    mScript.emplace(mContext, script);
     return true;
 }
 
@@ -257,10 +354,12 @@ void JS_World::Impl::ReportPending()
     mHost->OnScriptError(line, message ? message : "");
 }
 
-JS_Call JS_World::MakeCall(void* inContext, void* inArgs, void* inThis, int32_t inPropertyId)
+JS_Call JS_World::MakeCall(void* inContext, void* inArgs, void* inThis, int32_t inPropertyId,
+                           const void* inThisClass)
 {
     const auto* args = static_cast<JS::CallArgs*>(inArgs);
-    return JS_Call(inContext, inArgs, static_cast<int32_t>(args->length()), inPropertyId, inThis);
+    return JS_Call(inContext, inArgs, static_cast<int32_t>(args->length()), inPropertyId, inThis,
+                   inThisClass);
 }
 
 bool JS_World::InitProcess()
@@ -315,22 +414,7 @@ std::unique_ptr<JS_World> JS_World::Create(uint32_t inHeapLimit, JS_IF_WorldHost
         Cmn_Warning("The JavaScript engine could not start its context.\n");
         return nullptr;
     }
-    JS::RealmOptions options;
-    JS::RootedObject global(context, JS_NewGlobalObject(context, &cGlobalClass, nullptr,
-                                                        JS::FireOnNewGlobalHook, options));
-    if (!global)
-        return nullptr;
-    made.mGlobal.emplace(context, global);
-    made.mOldRealm = JS::EnterRealm(context, global);
-    std::vector<const JS_ClassDef*> classes = JS_ClassRegistrar::GetClasses();
-    std::stable_sort(classes.begin(), classes.end(),
-                     [](const JS_ClassDef* inLeft, const JS_ClassDef* inRight)
-                     { return ClassRank(inLeft) < ClassRank(inRight); });
-    bool defined = JS::InitRealmStandardClasses(context) &&
-                   made.DefineFunctions(global, JS_GetGlobalFunctions());
-    for (const JS_ClassDef* scriptClass : classes)
-        defined = defined && made.DefineClass(*scriptClass);
-    if (!defined)
+    if (!made.NewGlobal())
     {
         Cmn_Warning("The JavaScript engine could not define its global object.\n");
         return nullptr;
@@ -354,41 +438,37 @@ JS_World::~JS_World()
 bool JS_World::Compile(const Cmn_String& inText, const char* inFileName)
 {
     Impl& impl = *mImpl;
-    JSContext* context = impl.mContext;
-    DestroyScript();
-    JS::CompileOptions options(context);
-    options.setFileAndLine(inFileName, 1);
-    JS::SourceText<mozilla::Utf8Unit> source;
-    if (!source.init(context, inText.c_str(), inText.GetLength(), JS::SourceOwnership::Borrowed))
-    {
-        impl.ReportPending();
-        return false;
-    }
-    JS::RootedScript script(context, JS::Compile(context, options, source));
-    if (!script)
-    {
-        impl.ReportPending();
-        return false;
-    }
-    impl.mScript.emplace(context, script);
-    return true;
+    impl.mSource = inText;
+    impl.mFileName = inFileName;
+    impl.mScriptRan = false;
+    impl.mCompiled = impl.NewGlobal() && impl.CompileSource();
+    if (!impl.mCompiled)
+        impl.mSource.Clear();
+    return impl.mCompiled;
 }
 
 bool JS_World::HasScript() const
 {
-    return mImpl->mScript.has_value();
+    return mImpl->mCompiled;
 }
 
 void JS_World::DestroyScript()
 {
     mImpl->mScript.reset();
+    mImpl->mCompiled = false;
+    mImpl->mSource.Clear();
 }
 
 bool JS_World::Execute()
 {
     Impl& impl = *mImpl;
-    if (!impl.mScript)
+    if (!impl.mCompiled)
         return false;
+    // Each run after the first begins in a fresh world, so that what a run left (its variables,
+    // a heap it filled) does not reach the next.
+    if (impl.mScriptRan && !(impl.NewGlobal() && impl.CompileSource()))
+        return false;
+    impl.mScriptRan = true;
     JS::RootedScript script(impl.mContext, *impl.mScript);
     JS::RootedValue result(impl.mContext);
     if (JS_ExecuteScript(impl.mContext, script, &result))
@@ -481,22 +561,30 @@ JS_PrivateRecord* JS_Call::GetRecord(int32_t inIndex, const JS_ClassDef& inClass
     JSObject* object = &value.toObject();
     JS_World::Impl* impl = JS_World::Impl::Of(ContextOf(mContext));
     const auto found = impl->mClasses.find(&inClass);
-    if (found == impl->mClasses.end() || JS::GetClass(object) != &found->second)
+    if (found == impl->mClasses.end() || JS::GetClass(object) != &found->second.mClass)
         return nullptr;
     return JS::GetMaybePtrFromReservedSlot<JS_PrivateRecord>(object, 0);
 }
 
+namespace
+{
+// The object a native was called on: the new object of a constructor, else the call's own this.
+JSObject* SelfOf(void* inThis, void* inArgs)
+{
+    if (inThis)
+        return *static_cast<JS::RootedObject*>(inThis);
+    const JS::Value self = ArgsOf(inArgs).thisv();
+    return self.isObject() ? &self.toObject() : nullptr;
+}
+} // namespace
+
 JS_PrivateRecord* JS_Call::GetThisRecord() const
 {
-    auto* self = static_cast<JS::RootedObject*>(mThis);
-    if (!*self)
+    JSObject* self = SelfOf(mThis, mArgs);
+    // Only an object of the native's own class has the record it expects.
+    if (!self || !mThisClass || JS::GetClass(self) != mThisClass)
         return nullptr;
-    JS_World::Impl* impl = JS_World::Impl::Of(ContextOf(mContext));
-    const JSClass* engineClass = JS::GetClass(*self);
-    for (const auto& [scriptClass, known] : impl->mClasses)
-        if (&known == engineClass)
-            return JS::GetMaybePtrFromReservedSlot<JS_PrivateRecord>(*self, 0);
-    return nullptr;
+    return JS::GetMaybePtrFromReservedSlot<JS_PrivateRecord>(self, 0);
 }
 
 void JS_Call::SetInt(int32_t inValue)
@@ -541,14 +629,14 @@ void JS_Call::SetTextArray(const std::vector<Cmn_String>& inTexts)
 
 bool JS_Call::SetPrivate(JS_PrivateRecord* inRecord)
 {
-    auto* self = static_cast<JS::RootedObject*>(mThis);
-    if (!*self)
+    JSObject* self = SelfOf(mThis, mArgs);
+    if (!self || !mThisClass || JS::GetClass(self) != mThisClass)
     {
         delete inRecord;
         return false;
     }
-    delete JS::GetMaybePtrFromReservedSlot<JS_PrivateRecord>(*self, 0);
-    JS::SetReservedSlot(*self, 0, JS::PrivateValue(inRecord));
+    delete JS::GetMaybePtrFromReservedSlot<JS_PrivateRecord>(self, 0);
+    JS::SetReservedSlot(self, 0, JS::PrivateValue(inRecord));
     return true;
 }
 

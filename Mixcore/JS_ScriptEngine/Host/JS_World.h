@@ -56,7 +56,8 @@ public:
 
     // Only the host unit knows these.
     struct Impl;
-    static JS_Call MakeCall(void* inContext, void* inArgs, void* inThis, int32_t inPropertyId);
+    static JS_Call MakeCall(void* inContext, void* inArgs, void* inThis, int32_t inPropertyId,
+                            const void* inThisClass);
     static void ShutdownProcess();
 
 private:

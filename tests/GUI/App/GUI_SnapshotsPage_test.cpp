@@ -2,9 +2,9 @@
 // (Mixcore) and the GUI run as their programs, the GUI in its window on a private X server that
 // the test clicks and types into as the user does, and a second client changes a fader. Three
 // snapshots are made, the fader is changed and stored into the third, the first is recalled and
-// the fader follows; a snapshot is renamed and deleted, and the target's cross-fade time is
-// stepped, and refused while the target is locked. The data model holds each change, and the
-// list and the strips overview show what it holds.
+// the fader follows (for the client, the console, the strips overview and the Inputs page); a
+// snapshot is renamed and deleted, and the target's cross-fade time is stepped, and refused while
+// the target is locked. The data model holds each change, and the list shows what it holds.
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Strips/DM_InputStrips.h"
 #include "tests/GUI/App/Kt_GUIPrograms.h"
@@ -32,6 +32,10 @@ constexpr int32_t cListTop = cContentTop + 54;
 // Channel 1's fader in the strips overview (at (0, 377) of the content): the column of its cap's
 // white index line, and the fader's track.
 constexpr int32_t cChannel1CapX = 14;
+// The footer's message, which takes no click: a click there takes the pointer off a tab.
+constexpr Plt_Point cQuietPlace{250, 750};
+// Where the open alert (the confirmation) lies: its window at (40, 510).
+constexpr Plt_Rect cAlertArea{60, 530, 480, 740};
 constexpr int32_t cChannel1TrackTop = cContentTop + 377 + 124;
 constexpr int32_t cChannel1TrackBottom = cContentTop + 377 + 215;
 
@@ -126,7 +130,7 @@ TEST_F(GUISnapshotsPage, SnapshotsMadeStoredRecalledRenamedAndDeletedFromThePage
     mX.Click(146 * 3 + 73, 24);
     EXPECT_TRUE(ClientIsToldOf(mConsole->mGUIActivePage));
     ASSERT_EQ(mConsole->GetImageValue(mConsole->mGUIActivePage), 3);
-    mX.Click(700, cContentTop + 500);
+    mX.Click(cQuietPlace.x, cQuietPlace.y);
     ASSERT_TRUE(WaitForTab(3, lit));
     const std::vector<Plt_Pixel> emptyRow = Pixels(Screen(), RowText(2));
     const int32_t cap = CapLine(Screen());
@@ -157,10 +161,14 @@ TEST_F(GUISnapshotsPage, SnapshotsMadeStoredRecalledRenamedAndDeletedFromThePage
 
     // Stored into the third: the first press asks, the second confirms.
     ASSERT_NO_FATAL_FAILURE(TargetRow(2));
+    const std::vector<Plt_Pixel> noAlert = Pixels(Screen(), cAlertArea);
     mX.Click(cStoreButton.x, cStoreButton.y);
     ASSERT_TRUE(
         Until([&] { return mConsole->GetImageValue(DM_OperationRequest(*mConsole)).mID == 5; }));
     EXPECT_EQ(mConsole->GetImageValue(DM_OperationRequest(*mConsole)).mCommand, 4);
+    EXPECT_TRUE(WaitForScreen([&](const Plt_Bitmap& inScreen)
+                              { return Pixels(inScreen, cAlertArea) != noAlert; }))
+        << "the confirmation shows";
     mX.Click(cStoreButton.x, cStoreButton.y);
     EXPECT_TRUE(Until(
         [&]
@@ -224,4 +232,14 @@ TEST_F(GUISnapshotsPage, SnapshotsMadeStoredRecalledRenamedAndDeletedFromThePage
     EXPECT_TRUE(WaitForScreen([&](const Plt_Bitmap& inScreen)
                               { return Pixels(inScreen, RowText(2)) == emptyRow; }))
         << "the list has two rows";
+
+    // The Inputs page shows channel 1's fader where the recall put it (its strips overview lies
+    // where the Snapshots page's does).
+    const Plt_Pixel snapshotsLit = TabPixel(Screen(), 3);
+    mX.Click(73, 24);
+    EXPECT_TRUE(ClientIsToldOf(mConsole->mGUIActivePage));
+    mX.Click(cQuietPlace.x, cQuietPlace.y);
+    ASSERT_TRUE(WaitForTab(0, snapshotsLit));
+    EXPECT_TRUE(WaitForScreen([&](const Plt_Bitmap& inScreen) { return CapLine(inScreen) == cap; }))
+        << "the Inputs page shows the recalled fader";
 }

@@ -47,6 +47,10 @@ public:
     void OnHardwareEnvironmentChanged(const CME_HWEnvironment&) override { Log("hw"); }
     void Activate(bool inActive) override { Log("activate " + std::to_string(inActive)); }
     void OnOptionChanged(int32_t inCode) override { Log("option " + std::to_string(inCode)); }
+    void OnConnectionStatusChanged() override { Log("connection"); }
+    void OnConsoleStateChanged(bool inState) override { Log("state " + std::to_string(inState)); }
+    void OnEventsChanged(int32_t inKind) override { Log("events " + std::to_string(inKind)); }
+    void OnDraw() override { Log("draw"); }
 
 private:
     void Log(const std::string& inWhat) { mLog.push_back(std::to_string(mIndex) + " " + inWhat); }
@@ -219,6 +223,16 @@ TEST_F(GUI_PageOptionsTest, TheHooksReachTheirPanes)
     EXPECT_THAT(TakeHooks(), ElementsAre("1 activate 0", "4 activate 1"));
     page.DeactivatePanes();
     EXPECT_THAT(TakeHooks(), ElementsAre("4 activate 0"));
+    page.OnConsoleStateChanged(true);
+    page.OnConnectionStatusChanged();
+    for (int32_t kind : {1, 8})
+        page.OnOptionsNotice(kind);
+    EXPECT_THAT(TakeHooks(), ElementsAre("4 state 1", "6 connection", "8 events 1", "8 events 8"));
+    // The script engine's state redraws the scripts pane when it shows.
+    Tab().Set(9);
+    TakeHooks();
+    page.OnStatusCodeChanged(2);
+    EXPECT_THAT(TakeHooks(), ElementsAre("9 draw"));
 }
 
 // A control registered under an option code is redrawn when the option changes; the aux-pair

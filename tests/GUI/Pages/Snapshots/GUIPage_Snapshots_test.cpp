@@ -9,6 +9,7 @@
 #include "GUI/Pages/Snapshots/GUI_SnapshotTable.h"
 #include "GUI/Toolkit/Alerts/GUI_Alert.h"
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
+#include "GUI/Toolkit/Menus/GUI_PopupMenu.h"
 #include "GUI/Toolkit/Tables/GUI_ScrollBar.h"
 #include "GUI/Toolkit/Tables/GUI_ScrollPane.h"
 #include "GUI/Toolkit/Text/GUI_TextPane.h"
@@ -411,6 +412,51 @@ TEST_F(GUIPage_SnapshotsTest, ADoubleClickedNameIsRenamedThroughTheDataModel)
     EXPECT_TRUE(mPage->GetTable()->StartEditAt(3, 60, 3 * 20 + 5));
     EXPECT_FALSE(editor->IsEditing());
     EXPECT_THAT(Sent(), ElementsAre("locked notice"));
+}
+
+TEST_F(GUIPage_SnapshotsTest, TheContextMenuOffersWhatTheConsoleAllowsAndSendsTheChoice)
+{
+    GUI_SnapshotTable* table = mPage->GetTable();
+    const auto items = [&]
+    {
+        std::unique_ptr<GUI_PopupMenu> menu(table->BuildContextMenu());
+        return KtStrip::MenuItems(*menu);
+    };
+    MakeSnapshots(20, "01", "", 2);
+    EXPECT_THAT(items(), ElementsAre("Rename", "Duplicate", "Delete", "-", "Select All",
+                                     "Deselect All (off)"));
+    table->OnPopupText("Delete", 0, 0);
+    EXPECT_THAT(Sent(), ElementsAre("pending 5 2 bypass 0"));
+    table->OnPopupText("Duplicate", 0, 0);
+    table->OnPopupText("Select All", 0, 0);
+    EXPECT_THAT(Sent(), ElementsAre("command 5 1 0 0 0", "command 5 37 0 0 1"));
+
+    // Several selected, all of the list: Deselect All leaves the target alone selected.
+    MakeSnapshots(3, "111", "", 2);
+    EXPECT_THAT(items(), ElementsAre("Rename", "Duplicate", "Delete", "-", "Select All (off)",
+                                     "Deselect All"));
+    table->OnPopupText("Deselect All", 0, 0);
+    EXPECT_THAT(Sent(), ElementsAre("target 1 2"));
+
+    // Edit mode keeps the list as it is; the snapshot system off offers nothing.
+    mConsole->mSnapshotEditModeActive.SetValue(true);
+    EXPECT_THAT(items(), ElementsAre("Rename", "Duplicate (off)", "Delete (off)", "-",
+                                     "Select All (off)", "Deselect All"));
+    mConsole->mSnapshotEditModeActive.SetValue(false);
+    mConsole->mSnapshotSystemIsDisabled.SetValue(true);
+    EXPECT_THAT(items(), ElementsAre("Rename (off)", "Duplicate (off)", "Delete (off)", "-",
+                                     "Select All (off)", "Deselect All (off)"));
+    mConsole->mSnapshotSystemIsDisabled.SetValue(false);
+
+    // A right press on a row acts as a left press first: an unselected row becomes the target.
+    MakeSnapshots(20, "01", "", 2);
+    const Plt_Point third = Row(2);
+    Input().Press(third.x, third.y, Plt_RawInput::eButton_Right);
+    Input().Release(third.x, third.y, Plt_RawInput::eButton_Right);
+    Draw();
+    GUI_PopupMenu::CloseOpenMenu();
+    Draw();
+    EXPECT_THAT(Sent(), ElementsAre("target 1 3"));
 }
 
 TEST_F(GUIPage_SnapshotsTest, ALongListScrollsWithoutLosingARow)

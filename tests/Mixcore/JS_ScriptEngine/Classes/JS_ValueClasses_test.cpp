@@ -59,6 +59,22 @@ TEST_F(JS_ValueClasses, ConstructorsRefuseWrongCounts)
     }
 }
 
+TEST_F(JS_ValueClasses, AnObjectOfAnotherKindHasNoRecordForTheNative)
+{
+    // A getter taken off its prototype and called on an object of another class, or on a plain
+    // object, never reads that object's record as its own: the script ends without a word.
+    for (const char* self : {"new Config()", "{}", "TimeCode.prototype"})
+    {
+        ASSERT_TRUE(
+            LoadAndRun("foreign.js", std::string("Trace('before');\n"
+                                                 "var get = Object.getOwnPropertyDescriptor(\n"
+                                                 "  TimeCode.prototype, 'hours').get;\n"
+                                                 "Trace(get.call(") +
+                                         self + "));\nTrace('after');\n"));
+        EXPECT_EQ(TraceText(), "before\n") << self;
+    }
+}
+
 TEST_F(JS_ValueClasses, AnEffectReadsItsTypeFromTheCatalogue)
 {
     FX_Mgr catalogue;

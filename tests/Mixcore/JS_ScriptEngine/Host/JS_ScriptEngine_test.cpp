@@ -2,6 +2,7 @@
 // that never ends, pause and stop, scripts that throw, recurse or allocate without end, and the
 // variables carried across a restart.
 #include "LSCmn/Cmn_Registry.h"
+#include "Platform/Plt_SystemActions.h"
 #include "Shared/LS_Startel.h"
 #include "tests/Mixcore/JS_ScriptEngine/Kt_JSFixture.h"
 
@@ -156,6 +157,7 @@ TEST_F(JS_ScriptEngineHost, RunawayScriptsEndWithAReportAndTheEngineGoesOn)
     };
     const Case cases[] = {
         {"function f(n) { return f(n + 1) + 1; }\nf(0);\n", "too much recursion"},
+        {"var a = [];\nwhile (true) a.push({n: a.length});\n", "out of memory"},
         {"var s = 'x';\nwhile (true) s += s;\n", "Error in"},
         {"new Error('plain');\nthrow new TypeError('typed');\n", "at line 1.  typed"},
     };
@@ -169,6 +171,16 @@ TEST_F(JS_ScriptEngineHost, RunawayScriptsEndWithAReportAndTheEngineGoesOn)
     EXPECT_EQ(TraceText(), "still here\n");
 }
 
+TEST_F(JS_ScriptEngineHost, EachRunBeginsInAFreshWorld)
+{
+    const char* script = "Trace(typeof leftover);\nvar leftover = new TimeCode(1, 2, 3, 4);\n";
+    ASSERT_TRUE(LoadAndRun("fresh.js", script));
+    sMonitor.Clear();
+    OnEventThread([] { gJS_ScriptEngine.Start(); });
+    ASSERT_TRUE(sMonitor.WaitFor(eSE_State_Loaded));
+    EXPECT_EQ(TraceText(), "undefined\n");
+}
+
 TEST_F(JS_ScriptEngineHost, ATooLongTraceIsCut)
 {
     ASSERT_TRUE(LoadAndRun("long.js", "Trace('y'.repeat(50000));\n"));
@@ -177,6 +189,28 @@ TEST_F(JS_ScriptEngineHost, ATooLongTraceIsCut)
     EXPECT_EQ(trace.size(), 40958u);
     EXPECT_EQ(trace.substr(trace.size() - note.size()), note);
     EXPECT_EQ(trace.find_first_not_of('y'), trace.size() - note.size());
+}
+
+TEST_F(JS_ScriptEngineHost, TheEditorOfAScriptHeedsTheCaseOfItsExtension)
+{
+    Plt_RecordingSystemActions desktop;
+    WriteScript("lower.js", "Trace(1);\n");
+    WriteScript("UPPER.JS", "Trace(1);\n");
+    OnEventThread(
+        []
+        {
+            gJS_ScriptEngine.EditScript("lower.js");
+            gJS_ScriptEngine.EditScript("UPPER.JS");
+            EXPECT_FALSE(gJS_ScriptEngine.EditScript("absent.js"));
+            gJS_ScriptEngine.Trace("traced\n");
+            gJS_ScriptEngine.ShowTrace();
+        });
+    std::vector<std::string> requests;
+    for (const Plt_RecordingSystemActions::Request& request : desktop.Requests())
+        requests.push_back(request.mVerb + " " +
+                           std::filesystem::path(request.mFile).filename().string());
+    EXPECT_EQ(requests,
+              (std::vector<std::string>{"edit lower.js", "open UPPER.JS", "open Script.log"}));
 }
 
 void NoRestart() {}
