@@ -130,6 +130,9 @@ private:
     void Enqueue(const void* inData, size_t inSize, uint32_t inMilliseconds, Lock& inLock);
     void Push(Lock& inLock);
     void PushHeld(Lock& inLock);
+    // True when the frames were shortened for a send that failed with inError, to be tried again.
+    bool ShortenFrames(int inError);
+    static constexpr size_t kLeastFrame = 4096;
     // The longest run of whole messages in one packed frame, their lengths included.
     size_t PackLimit() const { return std::min(mMaxFrame - 1, Plt_PipeFrame::kPackedMax); }
     // The most bytes of a held run: one packed frame's worth for the first run of a hold, twice

@@ -68,6 +68,17 @@ void Plt_PipeSendQueue::Reset(size_t inCapacity, size_t inMaxFrame, Lock& inLock
     mBrokenError = 0;
 }
 
+// A long frame needs a long run of contiguous memory in the kernel, which a busy machine may not
+// have at that moment (ENOBUFS, ENOMEM): the connection is sound, so its frames are halved for
+// the rest of it, down to a page, rather than the connection given up.
+bool Plt_PipeSendQueue::ShortenFrames(int inError)
+{
+    if ((inError != ENOBUFS && inError != ENOMEM) || mMaxFrame <= kLeastFrame)
+        return false;
+    mMaxFrame = std::max(kLeastFrame, mMaxFrame / 2);
+    return true;
+}
+
 void Plt_PipeSendQueue::Clear(Lock&)
 {
     mBytes.clear();
@@ -110,7 +121,8 @@ EPlt_PipeResult Plt_PipeSendQueue::Send(const void* inData, size_t inSize, uint3
                 ++mFramesSent;
                 return ePlt_Pipe_Ok;
             }
-            if (errno != EAGAIN)
+            // A frame the kernel could not make now goes from the queue, shorter.
+            if (errno != EAGAIN && !ShortenFrames(errno))
             {
                 const int failure = errno;
                 MarkBroken(failure, inLock);
@@ -247,10 +259,10 @@ void Plt_PipeSendQueue::PushForDrain(Lock& inLock)
 // frame in pieces.
 void Plt_PipeSendQueue::Push(Lock& inLock)
 {
-    const size_t packLimit = PackLimit();
     bool sentAny = false;
     while (mHead < mBytes.size() && mBrokenError == 0)
     {
+        const size_t packLimit = PackLimit();
         const uint32_t length = LengthAt(mBytes.data(), mHead);
         const char* body = mBytes.data() + mHead + sizeof length;
         ssize_t sent;
@@ -314,6 +326,8 @@ void Plt_PipeSendQueue::Push(Lock& inLock)
         }
         if (sent < 0)
         {
+            if (ShortenFrames(errno))
+                continue; // the same messages again, in shorter frames
             if (errno != EAGAIN)
                 MarkBroken(errno, inLock);
             break;

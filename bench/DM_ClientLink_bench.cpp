@@ -328,6 +328,13 @@ void BM_Burst_ClientLink(benchmark::State& ioState)
 }
 BENCHMARK(BM_Burst_ClientLink)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// What failed, with the system's reason: a send to the bare peer fails only for a reason of the
+// system's (the peer gone, or the kernel short of memory for a long message).
+std::string Failure(const char* inWhat)
+{
+    return std::string(inWhat) + ": " + std::strerror(errno);
+}
+
 // Tells the bare peer the sizes of the messages it sends at a poke.
 bool SendPlan(const std::vector<uint32_t>& inPlan)
 {
@@ -341,13 +348,13 @@ bool SendPlan(const std::vector<uint32_t>& inPlan)
 void BarePlan(benchmark::State& ioState, const std::vector<uint32_t>& inPlan)
 {
     if (!SendPlan(inPlan))
-        ioState.SkipWithError("no plan");
+        ioState.SkipWithError(Failure("no plan").c_str());
     std::vector<char> buffer(1 << 16);
     for (auto _ : ioState)
     {
         const char poke = 'G';
         if (send(gBare, &poke, 1, MSG_NOSIGNAL) != 1)
-            ioState.SkipWithError("no poke");
+            ioState.SkipWithError(Failure("no poke").c_str());
         uint64_t received = 0;
         while (received < inPlan.size() && recv(gBare, buffer.data(), buffer.size(), 0) > 0)
             ++received;
@@ -418,7 +425,7 @@ private:
 void PackedPlan(benchmark::State& ioState, const std::vector<uint32_t>& inPlan)
 {
     if (!SendPlan(inPlan))
-        ioState.SkipWithError("no plan");
+        ioState.SkipWithError(Failure("no plan").c_str());
     PackedReceiver receiver(inPlan);
     for (auto _ : ioState)
         Expect(ioState, receiver.Receive(), inPlan.size());
@@ -602,7 +609,7 @@ void BM_Burst_Interleaved(benchmark::State& ioState)
 {
     if (!SendPlan(gBurstSizes))
     {
-        ioState.SkipWithError("no plan");
+        ioState.SkipWithError(Failure("no plan").c_str());
         return;
     }
     PackedReceiver receiver(gBurstSizes);

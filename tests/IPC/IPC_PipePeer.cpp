@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -94,7 +95,7 @@ int Client(const char* inName, const std::vector<std::string>& inSteps)
         }
         if (!ok)
         {
-            std::printf("failed %s\n", step.c_str());
+            std::printf("failed %s: %s\n", step.c_str(), std::strerror(errno));
             return 1;
         }
     }

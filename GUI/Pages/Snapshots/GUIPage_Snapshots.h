@@ -60,6 +60,7 @@ public:
     void OnPageCommand(int32_t inCode) override;
     void OnHWEnvironmentChanged(const CME_HWEnvironment* inEnvironment) override;
     void OnStripDisplayFlagChanged() override;
+    void OnInputSwitchChanged(int32_t inKind, int32_t inElement) override;
     void RefreshPanes() override;
     void OnMeterData() override;
     // Propagate mode came on or went off (the page watches the console's flag itself).

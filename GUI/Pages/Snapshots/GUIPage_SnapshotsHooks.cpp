@@ -17,10 +17,17 @@
 namespace
 {
 constexpr int32_t cHardwareInsertFeature = 20;
-constexpr int32_t cOptionChasingTimeCode = 2;
-constexpr int32_t cOptionSnapshotSystem = 3;
-constexpr int32_t cOptionFrameRate = 85;
-constexpr int32_t cOptionTimeCodeMode = 88;
+constexpr int32_t cSnapshotsOptionMuteGroupLockout = 0;
+constexpr int32_t cSnapshotsOptionChasingTimeCode = 2;
+constexpr int32_t cSnapshotsOptionSystemDisabled = 3;
+constexpr int32_t cSnapshotsOptionFrameRate = 85;
+constexpr int32_t cSnapshotsOptionTimeCodeMode = 88;
+constexpr int32_t cSnapshotsOptionSelectButtonMode = 6;
+constexpr int32_t cSnapshotsOptionAuxPairLinked = 57;
+constexpr int32_t cSnapshotsOptionSafeSwitchMode = 67;
+constexpr int32_t cSnapshotsOptionMoreOptions = 135;
+// The strip options of this kind change what the overview's rows show.
+constexpr int32_t cStripOptionKind = 4;
 
 void Redraw(GUI_Pane* inPane)
 {
@@ -187,6 +194,12 @@ void GUIPage_Snapshots::OnFastBlink(bool)
         mStripsPane->RefreshButtons();
 }
 
+void GUIPage_Snapshots::OnInputSwitchChanged(int32_t inKind, int32_t)
+{
+    if (inKind == cStripOptionKind && mStripsPane != nullptr)
+        mStripsPane->RefreshAll();
+}
+
 void GUIPage_Snapshots::OnStripDisplayFlagChanged()
 {
     Redraw(mStripsPane);
@@ -203,15 +216,27 @@ void GUIPage_Snapshots::OnPageCommand(int32_t inCode)
 {
     switch (inCode)
     {
-    case cOptionChasingTimeCode:
+    case cSnapshotsOptionMuteGroupLockout:
+        RefreshStripPanes();
+        OnMuteGroupsChanged();
+        return;
+    case cSnapshotsOptionSelectButtonMode:
+        RefreshStripPanes();
+        return;
+    case cSnapshotsOptionAuxPairLinked:
+    case cSnapshotsOptionSafeSwitchMode:
+    case cSnapshotsOptionMoreOptions:
+        Redraw(mStripsPane);
+        return;
+    case cSnapshotsOptionChasingTimeCode:
         UpdateButtons({mChaseMTCButton});
         return;
-    case cOptionSnapshotSystem:
+    case cSnapshotsOptionSystemDisabled:
         if (mRoot != nullptr)
             mRoot->Invalidate(false, true);
         return;
-    case cOptionFrameRate:
-    case cOptionTimeCodeMode:
+    case cSnapshotsOptionFrameRate:
+    case cSnapshotsOptionTimeCodeMode:
         if (mSnapshotTable != nullptr)
             mSnapshotTable->RereadCells();
         return;
@@ -222,6 +247,7 @@ void GUIPage_Snapshots::OnPageCommand(int32_t inCode)
 
 void GUIPage_Snapshots::OnHWEnvironmentChanged(const CME_HWEnvironment* inEnvironment)
 {
+    RefreshStripPanes();
     LayOutScopeButtons(inEnvironment);
 }
 

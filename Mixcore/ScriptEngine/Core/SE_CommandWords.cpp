@@ -17,8 +17,14 @@ bool SE_CheckLeadingWords(const SE_Parameters& inWords, uint32_t inMinimum,
 
 SE_Value SE_EvaluateExpressionWords(const SE_Parameters& inWords)
 {
-    gSE_ScriptEngine.PushWords(inWords, 0);
     SE_Value value;
+    double number = 0.0;
+    if (gSE_ScriptEngine.TakeNumericWords(inWords, 0, number))
+    {
+        value.SetNumber(number);
+        return value;
+    }
+    gSE_ScriptEngine.PushWords(inWords, 0);
     gSE_ScriptEngine.PopValue(value);
     return value;
 }

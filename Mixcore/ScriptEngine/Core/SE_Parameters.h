@@ -68,8 +68,13 @@ public:
     // The words as the engine found them on their first evaluation (none before); the list of
     // words never changes after that, so neither do they.
     std::vector<SE_PreparedWord>& GetPreparedWords() const { return mPrepared; }
+    // Where the words at the end that are numbers, variables or operators of two numbers begin,
+    // found with the prepared words: from there on the words may be computed on numbers alone.
+    uint32_t GetNumericFrom() const { return mNumericFrom; }
+    void SetNumericFrom(uint32_t inIndex) const { mNumericFrom = inIndex; }
 
 private:
     std::vector<const char*> mWords;
     mutable std::vector<SE_PreparedWord> mPrepared;
+    mutable uint32_t mNumericFrom = 0;
 };

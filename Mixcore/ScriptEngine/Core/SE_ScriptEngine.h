@@ -202,6 +202,11 @@ public:
     // Postfix words from inFirst on, left to right, until one fails. What each word is, is found
     // at their first evaluation and kept with the words.
     void PushWords(const SE_Parameters& inWords, uint32_t inFirst);
+    // The same words computed on numbers alone, when they are numbers, variables that hold
+    // numbers and operators of two numbers, and leave a value: the values below the last are
+    // pushed, the last is given. Otherwise false, and nothing has changed (the variables found
+    // are only recorded), so that the words can be pushed one by one.
+    bool TakeNumericWords(const SE_Parameters& inWords, uint32_t inFirst, double& outLast);
     bool EvaluateText(const char* inText, SE_Value& outValue);
     int32_t EvalInteger(const char* inWord);
     int64_t EvalInt64(const char* inWord);
@@ -255,6 +260,7 @@ private:
     void FillMathFunctions();
     SE_PreparedWord PrepareWord(const char* inWord) const;
     void PrepareWords(const SE_Parameters& inWords);
+    std::vector<SE_PreparedWord>& GetPreparedWords(const SE_Parameters& inWords);
     bool PushPreparedWord(const char* inWord, SE_PreparedWord& ioPrepared);
     std::vector<Cmn_String> GetScriptFolders() const;
     SE_VariableMap& MapOf(const Cmn_String& inName);
@@ -299,7 +305,8 @@ private:
     std::list<SE_VariableMap> mLocalVariablesList;
     SE_VariableMap* mLocalVariables = nullptr;
     // Changes whenever the slots found so far may be stale (SE_VariableSlot); never 0. Whatever
-    // changes the maps but adds a variable (ResetVariables, PushCallScope, PopScope) changes it.
+    // changes the maps but adds a variable (ResetVariables, PushCallScope, PopScope, the saved
+    // state taken back) changes it.
     uint64_t mScopeGeneration = 1;
     std::vector<SE_Value> mStack;
     std::vector<SE_Value> mScriptStack;

@@ -210,6 +210,8 @@ void SE_ScriptEngine::TakeSavedState(ESE_State inEntryState, bool inPaused)
         ReadRecord(locals[i], "Local Variables", SE_ReadVariables,
                    mLocalVariablesList.emplace_back());
     mLocalVariables = &mLocalVariablesList.back();
+    // Another scope is current: the variables that lines found before are not where they were.
+    ++mScopeGeneration;
 
     bool sameScript = true;
     const auto& loops = Required<St_Array<St_UInt32>>(document, "Loop Stack");

@@ -354,6 +354,66 @@ void SE_ScriptEngine::PrepareWords(const SE_Parameters& inWords)
     prepared.clear();
     for (uint32_t i = 0; i < inWords.Size(); ++i)
         prepared.push_back(PrepareWord(inWords[i]));
+    using EKind = SE_PreparedWord::EKind;
+    uint32_t numericFrom = inWords.Size();
+    while (numericFrom > 0)
+    {
+        const SE_PreparedWord& word = prepared[numericFrom - 1];
+        if (word.mKind != EKind::eNumber && word.mKind != EKind::eVariable &&
+            (word.mKind != EKind::eOperation || !word.mNumberForm))
+            break;
+        --numericFrom;
+    }
+    inWords.SetNumericFrom(numericFrom);
+}
+
+std::vector<SE_PreparedWord>& SE_ScriptEngine::GetPreparedWords(const SE_Parameters& inWords)
+{
+    if (inWords.GetPreparedWords().size() != inWords.Size())
+        PrepareWords(inWords);
+    return inWords.GetPreparedWords();
+}
+
+bool SE_ScriptEngine::TakeNumericWords(const SE_Parameters& inWords, uint32_t inFirst,
+                                       double& outLast)
+{
+    // Longer runs of words are rare enough to be pushed one by one.
+    constexpr uint32_t cMaxWords = 16;
+    std::vector<SE_PreparedWord>& prepared = GetPreparedWords(inWords);
+    if (inFirst < inWords.GetNumericFrom() || inFirst >= inWords.Size() ||
+        inWords.Size() - inFirst > cMaxWords)
+        return false;
+    double values[cMaxWords];
+    uint32_t depth = 0;
+    for (uint32_t i = inFirst; i < inWords.Size(); ++i)
+    {
+        SE_PreparedWord& word = prepared[i];
+        switch (word.mKind)
+        {
+        case SE_PreparedWord::EKind::eNumber:
+            values[depth++] = word.mNumber;
+            break;
+        case SE_PreparedWord::EKind::eVariable:
+        {
+            // A missing variable warns and a text may be evaluated: those are pushed word by word.
+            const SE_Value* variable = FindVariableSlot(word.mText, word.mSlot);
+            if (!variable || !variable->IsNumber())
+                return false;
+            values[depth++] = variable->GetNumber();
+            break;
+        }
+        default:
+            // An operator of two numbers; with fewer values it takes them from the stack.
+            if (depth < 2)
+                return false;
+            values[depth - 2] = word.mNumberForm(values[depth - 2], values[depth - 1]);
+            --depth;
+        }
+    }
+    for (uint32_t i = 0; i + 1 < depth; ++i)
+        PushNumber(values[i]);
+    outLast = values[depth - 1];
+    return true;
 }
 
 bool SE_ScriptEngine::PushPreparedWord(const char* inWord, SE_PreparedWord& ioPrepared)
@@ -412,9 +472,13 @@ bool SE_ScriptEngine::PushPreparedWord(const char* inWord, SE_PreparedWord& ioPr
 
 void SE_ScriptEngine::PushWords(const SE_Parameters& inWords, uint32_t inFirst)
 {
-    if (inWords.GetPreparedWords().size() != inWords.Size())
-        PrepareWords(inWords);
-    std::vector<SE_PreparedWord>& prepared = inWords.GetPreparedWords();
+    double last = 0.0;
+    if (TakeNumericWords(inWords, inFirst, last))
+    {
+        PushNumber(last);
+        return;
+    }
+    std::vector<SE_PreparedWord>& prepared = GetPreparedWords(inWords);
     for (uint32_t i = inFirst; i < inWords.Size(); ++i)
         if (!PushPreparedWord(inWords[i], prepared[i]))
             return;

@@ -10,6 +10,13 @@ inline constexpr const char* cSE_FlowControl = "Flow Control";
 // the warning, when the stack is empty).
 inline bool SE_EvaluateCondition(const SE_Parameters& inWords)
 {
+    double number = 0.0;
+    if (gSE_ScriptEngine.TakeNumericWords(inWords, 0, number))
+    {
+        SE_Value value;
+        value.SetNumber(number);
+        return value.AsBool();
+    }
     gSE_ScriptEngine.PushWords(inWords, 0);
     bool truth = false;
     gSE_ScriptEngine.PopBool(truth);

@@ -209,6 +209,35 @@ TEST_F(SE_FlowCommands, LinesFindTheirVariablesAgainWhenTheScopesChange)
     EXPECT_EQ(Number("g_calls"), 4);
 }
 
+// A line of numbers, variables and arithmetic is computed on numbers while its values are
+// numbers; the same line takes the word-by-word rules once a variable holds a text (an expression
+// here), is missing (the warning, and the words after it not pushed) or an operator takes its
+// operand from the stack.
+TEST_F(SE_FlowCommands, ArithmeticLinesFollowTheWordRulesWhenTheirValuesAskForThem)
+{
+    ASSERT_TRUE(Run("Set x 1\n"
+                    "For k 1 3\n"
+                    " Set y x 1 +\n"
+                    " Set g_log g_log y +s \",\" +s\n"
+                    " Set x \"'2*3'\"\n"
+                    "Next\n"
+                    "For k 1 2\n"
+                    " Set z w 1 +\n"
+                    " Set g_log g_log z +s \";\" +s\n"
+                    " Set w 5\n"
+                    "Next\n"
+                    "Push 10\n"
+                    "Set s 1 +\n"));
+    EXPECT_EQ(Text("g_log"), "2,7,7,;6;");
+    EXPECT_EQ(Number("s"), 11);
+    const std::string trace = TraceText();
+    const std::string warning = "Taking the value of 'w' which isn't initialized.";
+    EXPECT_NE(trace.find(warning), std::string::npos) << trace;
+    EXPECT_EQ(trace.find(warning), trace.rfind(warning)) << trace;
+    // Every line took what it pushed.
+    EXPECT_EQ(gSE_ScriptEngine.GetStackSize(), 0u);
+}
+
 TEST_F(SE_FlowCommands, BlocksThatDoNotMatchWarnOrEndTheScript)
 {
     struct Case
