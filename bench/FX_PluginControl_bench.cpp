@@ -80,6 +80,9 @@ public:
         mDone = true;
         mDoneChanged.notify_all();
     }
+    // Wakes the thread without work: a thread asked to stop then ends, and would never run
+    // work that it was given to wait for.
+    void Wake() { mEvent.Set(); }
     bool Run(std::function<void()> inWork)
     {
         std::unique_lock lock(mLock);
@@ -287,7 +290,7 @@ void BM_PluginControlFromAClientBesideTheBarePost(benchmark::State& ioState)
         KtBench::Pin(false);
     }
     events.StopEventThread();
-    work.Run([] {});
+    work.Wake();
     events.WaitForEventThread(kBound);
     events.UnregisterHandler(&reader);
     events.UnregisterHandler(rack.GetFromPaliskPipe());

@@ -1,10 +1,10 @@
 // A command-script loop of 100,000 lines of variable arithmetic, run by the engine in the time
 // slices that the data model's timer runs, beside the same loop in tclsh 8.6 (a line-oriented
 // command language of the same kind) in the same run, per line. Both loops hold the same three
-// lines per pass: the loop's test, a sum of products and an increment. The peer runs in two forms,
-// both compiled to byte code once: at the global level, where Tcl, like the script engine, finds
-// its variables by name in a table, and in a procedure, whose variables are local slots. It times
-// itself with its microsecond clock, so that neither its start nor the pipe to it counts.
+// lines per pass: the loop's test, a sum of products and an increment. The peer's loop is a
+// procedure, compiled to byte code once, whose variables are local slots; both rows run it (the
+// form named in the first row's capture is not passed to the peer). It times itself with its
+// microsecond clock, so that neither its start nor the pipe to it counts.
 #include "Mixcore/ScriptEngine/Core/SE_Command.h"
 #include "Mixcore/ScriptEngine/Core/SE_Operation.h"
 #include "Mixcore/ScriptEngine/Core/SE_ScriptEngine.h"

@@ -1,6 +1,6 @@
 #include "Mixcore/Behaviours/DM_TimeCodeBehaviours.h"
 
-#include "Mixcore/HWMonitor/HW_IF_TimeCodeGenerator.h"
+#include "Mixcore/MIDI/HW_IF_TimeCodeGenerator.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 

@@ -50,6 +50,7 @@ DM_ReplyPipe::~DM_ReplyPipe()
 void DM_ReplyPipe::ConnectionEstablished(bool)
 {
     ++mConnections;
+    mCounted = true;
     // Only a flag for the event thread: the connecting thread holds the pipe's connect lock.
     if (mSync != nullptr)
         mSync->Signal();
@@ -57,6 +58,7 @@ void DM_ReplyPipe::ConnectionEstablished(bool)
 
 void DM_ReplyPipe::ConnectionLost()
 {
+    mCounted = false;
     if (mSync != nullptr)
         mSync->Signal();
 }
@@ -82,7 +84,9 @@ void DM_ClientRequestPipe::ConnectionEstablished(bool inAnnounced)
     }
     mAnnounceDeadline.reset();
     DM_RequestSetValueReader::ConnectionEstablished(true);
-    if (mReply != nullptr && mReply->IsConnected())
+    // A reply pipe is connected a moment before it counts the connection; one not counted yet
+    // is synchronised by ServeReply once it is, or the count would make it look new again.
+    if (mReply != nullptr && mReply->IsConnected() && mReply->IsCounted())
         Synchronise();
     else if (mReply != nullptr)
     {

@@ -64,10 +64,13 @@ public:
     void ConnectionLost() override;
     // How many connections it has had: a request pipe tells a new one by it.
     uint32_t GetConnectionCount() const { return mConnections.load(); }
+    // Whether the present connection is in that count yet.
+    bool IsCounted() const { return mCounted.load(); }
 
 private:
     DM_ReplySync* mSync;
     std::atomic<uint32_t> mConnections{0};
+    std::atomic<bool> mCounted{false};
 };
 
 // What the four request pipes share: the connection of the client and the return of its pipe.

@@ -1,8 +1,10 @@
 // What the data model's start-up, tick and shutdown ask of the hardware services: MIDI in and out,
-// the MIDI time-code generator and the status-polling thread. MIDI and the generator are not built
-// yet: their stand-ins let the start-up go on as if they had started and say in the run log that
-// they are not built. (The stage hardware is the console's, DM_IF_ConsoleHardware.)
+// the MIDI time-code generator and the status-polling thread. (The stage hardware is the
+// console's, DM_IF_ConsoleHardware.)
 #pragma once
+
+class DM_IF_SnapshotOperations;
+class DM_IF_TimeCodeOperations;
 
 class HW_IF_Services
 {
@@ -13,7 +15,8 @@ public:
     virtual bool InitMIDI() = 0;
     // Initialises the time-code generator from the console, then hands incoming MIDI to the
     // program-change recall and MIDI recording.
-    virtual void StartTimeCodeAndMIDIRecording() = 0;
+    virtual void StartTimeCodeAndMIDIRecording(DM_IF_TimeCodeOperations& inTimeCode,
+                                               DM_IF_SnapshotOperations& inSnapshots) = 0;
     // Stops the MIDI services, then the time-code generator (waiting for its thread).
     virtual void StopMIDIAndTimeCode() = 0;
 
@@ -23,5 +26,6 @@ public:
     virtual void StopStatusPolling() = 0;
 };
 
-// The data model's services: status polling on a mix engine, MIDI not built yet.
+// The data model's services: MIDI through gMIDI_Services, the time code of gMTC_Generator, status
+// polling on a mix engine.
 HW_IF_Services& HW_GetServices();

@@ -1,29 +1,35 @@
-// The hardware services of the data model: the status-polling thread (run on a mix engine), and
-// MIDI and the MIDI time-code generator, which are not built yet: the start-up goes on as if MIDI
-// had started, and the run log says once what is not done.
+// The hardware services of the data model: MIDI in and out with the program-change recall and
+// recording, the MIDI time-code generator, and the status-polling thread (run on a mix engine).
 #include "Mixcore/HWMonitor/HW_IF_Services.h"
 
-#include "LSCmn/Cmn_Log.h"
 #include "Mixcore/HWMonitor/DM_StatusPollingThread.h"
+#include "Mixcore/MIDI/DM_MIDI_Recorder.h"
+#include "Mixcore/MIDI/MIDI_Services.h"
+#include "Mixcore/MIDI/MTC_Generator.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
+
+#include <memory>
 
 namespace
 {
 class HW_Services : public HW_IF_Services
 {
 public:
-    bool InitMIDI() override
+    bool InitMIDI() override { return gMIDI_Services.Init(); }
+    // The generator is the first receiver, the recorder the second.
+    void StartTimeCodeAndMIDIRecording(DM_IF_TimeCodeOperations& inTimeCode,
+                                       DM_IF_SnapshotOperations& inSnapshots) override
     {
-        Cmn_Trace("MIDI: not built yet: no MIDI device is opened, nothing is received or sent.\n");
-        return true;
+        gMTC_Generator.Start(inTimeCode);
+        mRecorder =
+            std::make_unique<DM_MIDI_Recorder>(inSnapshots, [] { gMIDI_Services.Signal(); });
+        gMIDI_Services.AddReceiver(mRecorder.get());
     }
-    void StartTimeCodeAndMIDIRecording() override
+    void StopMIDIAndTimeCode() override
     {
-        Cmn_Trace("MIDI time code: not built yet: no time code is generated or chased.\n");
-        Cmn_Trace("MIDI: not built yet: the recorder gets no MIDI input, so program changes "
-                  "recall no snapshot and no MIDI is recorded.\n");
+        gMIDI_Services.Stop();
+        gMTC_Generator.Stop();
     }
-    void StopMIDIAndTimeCode() override {}
     void StartStatusPolling() override
     {
         DM_SharedConsole* console = DM_SharedConsole::GetConsole();
@@ -41,6 +47,10 @@ public:
         gDM_StatusPollingThread = nullptr;
         delete thread;
     }
+
+private:
+    // Kept to the program's end: the services hold it in their receiver table.
+    std::unique_ptr<DM_MIDI_Recorder> mRecorder;
 };
 } // namespace
 

@@ -17,7 +17,7 @@ DM_MIDI_Recorder::DM_MIDI_Recorder(DM_IF_SnapshotOperations& inOperations,
 {
 }
 
-bool DM_MIDI_Recorder::ReceiveShortMessage(uint32_t inMessage, uint32_t inTime)
+bool DM_MIDI_Recorder::OnShortData(uint32_t inMessage, uint32_t inTime)
 {
     // A full ring: wait until the event thread has taken a message.
     if (mFree.fetch_sub(1) <= 0)
@@ -43,7 +43,7 @@ bool DM_MIDI_Recorder::Take(Entry& outEntry)
     return true;
 }
 
-void DM_MIDI_Recorder::ProcessMessages()
+void DM_MIDI_Recorder::ProcessData()
 {
     Entry entry;
     while (Take(entry))

@@ -23,8 +23,12 @@ public:
     // inSignal sets the MIDI services' event, so that the event thread processes the ring.
     DM_MIDI_Recorder(DM_IF_SnapshotOperations& inOperations, std::function<void()> inSignal);
 
-    bool ReceiveShortMessage(uint32_t inMessage, uint32_t inTime) override;
-    void ProcessMessages() override;
+    // Every short message is taken (none reaches a later receiver); long ones are left alone.
+    bool OnShortData(uint32_t inMessage, uint32_t inTime) override;
+    bool OnLongData(const uint8_t*, uint32_t, uint32_t) override { return false; }
+    bool OnLongError(const uint8_t*, uint32_t, uint32_t) override { return false; }
+    bool OnShortError(uint32_t, uint32_t) override { return false; }
+    void ProcessData() override;
 
     // The process-wide recording switch, set from the console's MIDI-recording property. It is
     // the process's, not a recorder's: it holds whether or not MIDI input reaches a recorder.

@@ -1,6 +1,8 @@
-// A receiver of incoming MIDI messages. The MIDI services hand each short message to their
-// receivers on their own callback thread; a receiver that queues it sets the services' event, and
-// the event-manager thread then has every receiver process what it queued.
+// A receiver of incoming MIDI through the MIDI services. Its On... operations run on the MIDI
+// system's thread, must not touch console properties and should return at once: a receiver that
+// needs the console queues the message and sets the services' event; the event-manager thread
+// then calls ProcessData of every receiver. Each On... answers whether it consumed the message
+// (the later receivers then do not see it).
 #pragma once
 
 #include <cstdint>
@@ -10,9 +12,10 @@ class MIDI_Data_Receiver
 public:
     virtual ~MIDI_Data_Receiver() = default;
 
-    // A short message (status and data bytes packed low byte first) and its time; true when the
-    // receiver took it. Called on the MIDI callback thread.
-    virtual bool ReceiveShortMessage(uint32_t inMessage, uint32_t inTime) = 0;
-    // The queued messages, on the event-manager thread.
-    virtual void ProcessMessages() = 0;
+    virtual bool OnLongData(const uint8_t* inData, uint32_t inLength, uint32_t inTime) = 0;
+    virtual bool OnShortData(uint32_t inMessage, uint32_t inTime) = 0;
+    virtual bool OnLongError(const uint8_t* inData, uint32_t inLength, uint32_t inTime) = 0;
+    virtual bool OnShortError(uint32_t inMessage, uint32_t inTime) = 0;
+    // On the event-manager thread.
+    virtual void ProcessData() = 0;
 };

@@ -348,7 +348,8 @@ DM_Mixcore::Exit DM_Mixcore::ConnectClients()
                         "gIF_EventManager->RegisterHandler(gFXRack->GetFromPaliskPipe())");
     registerHandler(mReaders[eDM_Client_QAT].get(), kClientPipeTexts[eDM_Client_QAT].mRegistration);
     registerHandler(mReplySync.get(), "gIF_EventManager->RegisterHandler(&replySync)");
-    mSubsystems.mHardware.StartTimeCodeAndMIDIRecording();
+    mSubsystems.mHardware.StartTimeCodeAndMIDIRecording(mConsole->GetTimeCodeOperations(),
+                                                        mConsole->GetSnapshotOperations());
     if (CME_Manager* manager = CME_Manager::GetInstanceIfMade();
         manager && mSubsystems.mEngine.HasManager())
     {

@@ -1253,6 +1253,8 @@ private:
         explicit TimeCodeOperations(DM_ServerConsole& inConsole) : mConsole(inConsole) {}
         DM_SharedConsole& GetSharedConsole() override;
         void SetCurrentTimeCode(DM_TimeCode inTimeCode) override;
+        void ChaseSnapshots(DM_TimeCode inNow, bool inRestart, bool inInclusive,
+                            bool inRecall) override;
         void SetChasingTimeCode(bool inOn) override;
         void SetMTCTransport(int32_t inCommand) override;
 

@@ -10,7 +10,6 @@
 
 namespace
 {
-constexpr int32_t cMaxNumberMatrixOutputStripPairs = 4;
 // The solo count that a strip's solo adds to.
 int32_t SoloCounterOf(DM_StripType inStrip)
 {

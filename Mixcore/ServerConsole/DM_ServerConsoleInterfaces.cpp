@@ -72,6 +72,12 @@ void DM_ServerConsole::TimeCodeOperations::SetCurrentTimeCode(DM_TimeCode inTime
     mConsole.SetCurrentTimeCode(inTimeCode);
 }
 
+void DM_ServerConsole::TimeCodeOperations::ChaseSnapshots(DM_TimeCode inNow, bool inRestart,
+                                                          bool inInclusive, bool inRecall)
+{
+    mConsole.ChaseSnapshots(inNow, inRestart, inInclusive, inRecall);
+}
+
 void DM_ServerConsole::TimeCodeOperations::SetChasingTimeCode(bool inOn)
 {
     mConsole.SetChasingTimeCode(inOn);

@@ -1,9 +1,10 @@
 // The console's hardware before its writers are built. In stand-alone mode there is no stage
-// hardware, no parameter image and no MIDI output, and the writers do nothing there either; with
-// hardware present the run log says what was not written.
+// hardware and no parameter image, and the writers do nothing there either; with hardware present
+// the run log says what was not written. MIDI goes out through the MIDI services.
 #include "Mixcore/ServerConsole/DM_IF_ConsoleHardware.h"
 
 #include "LSCmn/Cmn_Log.h"
+#include "Mixcore/MIDI/MIDI_Services.h"
 #include "Shared/LS_Startel.h"
 
 namespace
@@ -51,11 +52,8 @@ public:
     {
         NotWritten("the stage-output enable bits, set to", inEnabled ? 1 : 0);
     }
-    void SendMIDI(const DM_MIDIMsg& inMessage) override
-    {
-        Cmn_Trace("MIDI: not built yet: \"%s\" was not sent.\n",
-                  inMessage.GetDescription().c_str());
-    }
+    // MIDI works off the console too: the services send it when an output device is open.
+    void SendMIDI(const DM_MIDIMsg& inMessage) override { gMIDI_Services.Send(inMessage); }
 
     // Without stage hardware there is nothing to gather.
     void BeginStageUpdate() override

@@ -1,6 +1,7 @@
 #include "Mixcore/StageHelpers/DM_StageConsoleHardware.h"
 
 #include "LSCmn/Cmn_Log.h"
+#include "Mixcore/MIDI/MIDI_Services.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
 #include "Mixcore/StageHelpers/DM_StageHelperFunctions.h"
 #include "Shared/LS_Startel.h"
@@ -54,12 +55,9 @@ public:
                                             inEnabled ? 1 : 0);
         Cmn_Trace(inEnabled ? "Stage outputs enabled.\n" : "Stage outputs disabled.\n");
     }
-    void SendMIDI(const DM_MIDIMsg& inMessage) override { StandAlone().SendMIDI(inMessage); }
+    void SendMIDI(const DM_MIDIMsg& inMessage) override { gMIDI_Services.Send(inMessage); }
     void BeginStageUpdate() override { SHF_BeginStageUpdate(); }
     void EndStageUpdate() override { SHF_EndStageUpdate(); }
-
-private:
-    static DM_IF_ConsoleHardware& StandAlone() { return DM_GetStandAloneConsoleHardware(); }
 };
 } // namespace
 

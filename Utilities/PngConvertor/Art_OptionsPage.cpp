@@ -1,9 +1,11 @@
 // The Options page: its background, its ten tabs, the section markers, the system configuration's
-// Edit, Apply and Cancel buttons and the faces of its count and mode choosers.
+// Edit, Apply and Cancel buttons and the faces of its count and mode choosers, and the busses
+// pane's diagrams, link boxes, pick-off buttons and choosers.
 #include "Utilities/PngConvertor/Art_Catalogue.h"
 #include "Utilities/PngConvertor/Art_Style.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace
 {
@@ -42,6 +44,25 @@ Art_Image ChooserFace(int32_t inID, const char* inName, int32_t inWidth, int32_t
                             row == eArt_Row_Disabled ? Art_Look::LabelDim() : Art_Look::Label());
         }};
 }
+// A diagram well with faint rules across it at the rows its controls stand on.
+Art_Image Diagram(int32_t inID, const char* inName, int32_t inWidth, int32_t inHeight,
+                  std::vector<float> inRows)
+{
+    return {inID,
+            inName,
+            inWidth,
+            inHeight,
+            1,
+            24,
+            [inWidth, inRows](Art_Canvas& canvas, int32_t, const Plt_Rect& cell)
+            {
+                canvas.GradientRoundRect(Art_RectF::Of(cell).Inset(1), 4, Art_Look::PanelDark(),
+                                         Art_Look::Panel());
+                for (const float y : inRows)
+                    canvas.Line(150.0f, y, static_cast<float>(inWidth - 12), y, 1.0f,
+                                Art_Look::Bevel());
+            }};
+}
 } // namespace
 
 void Art_AddOptionsPage(std::vector<Art_Image>& outImages)
@@ -73,4 +94,15 @@ void Art_AddOptionsPage(std::vector<Art_Image>& outImages)
         Art_Button(-785, "configuration cancel", 80, 28, "Cancel", Art_Look::Info(), 13));
     outImages.push_back(ChooserFace(-789, "count chooser", 64, 24));
     outImages.push_back(ChooserFace(-1164, "mode chooser", 150, 24));
+
+    // The busses pane: the rows of the link boxes, the three pick-off points and the pan switch.
+    outImages.push_back(
+        Diagram(-777, "aux pick-off diagram", 994, 255, {36.5f, 101.5f, 141.5f, 181.5f, 221.5f}));
+    outImages.push_back(Diagram(-1146, "matrix link diagram", 484, 82, {31.5f}));
+    outImages.push_back(Diagram(-791, "aux link editor", 983, 59, {}));
+    outImages.push_back(Diagram(-1147, "matrix link editor", 474, 59, {}));
+    outImages.push_back(Art_LampButton(-925, "bus pair link box", 21, 21, Art_Look::On()));
+    outImages.push_back(Art_LampButton(-926, "aux pick-off point", 21, 21, Art_Look::Selected()));
+    outImages.push_back(ChooserFace(-1110, "solo type chooser", 150, 24));
+    outImages.push_back(ChooserFace(-1148, "stereo group mode chooser", 280, 24));
 }

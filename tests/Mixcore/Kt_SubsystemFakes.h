@@ -120,7 +120,10 @@ public:
     explicit FakeHardware(Journal& inJournal) : mJournal(inJournal) {}
 
     bool InitMIDI() override { return true; }
-    void StartTimeCodeAndMIDIRecording() override {}
+    void StartTimeCodeAndMIDIRecording(DM_IF_TimeCodeOperations&,
+                                       DM_IF_SnapshotOperations&) override
+    {
+    }
     void StopMIDIAndTimeCode() override {}
     void StartStatusPolling() override {}
     void StepStatusPolling() override { mJournal.Add("status polling"); }

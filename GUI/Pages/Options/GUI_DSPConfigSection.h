@@ -4,6 +4,7 @@
 #pragma once
 
 #include "GUI/Pages/Options/GUI_ConfigControls.h"
+#include "GUI/Pages/Options/GUI_OptionsPane.h"
 #include "GUI/Pages/Options/GUI_OptionsSection.h"
 #include "Mixcore/Public/Engine/CME_ConfigDescriptor.h"
 
@@ -20,8 +21,7 @@ public:
     static constexpr Plt_Point cPosition = {10, 5};
     static constexpr Plt_Size cSize = {1004, 472};
     static constexpr int32_t cEditBitmap = -783;
-    static constexpr const char* cConfigModeHelp =
-        "Enable Config  mode in order to access this feature.";
+    static constexpr const char* cConfigModeHelp = GUI_OptionsPane::cConfigModeHelp;
 
     GUI_DSPConfigSection(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition,
                          Plt_Size inSize, bool inStandAlone);

@@ -28,6 +28,10 @@ enum EOptionsPane : int32_t
 class GUI_OptionsPane : public GUI_Pane
 {
 public:
+    // The help text of a control that waits for configuration mode (two blanks before "mode").
+    static constexpr const char* cConfigModeHelp =
+        "Enable Config  mode in order to access this feature.";
+
     GUI_OptionsPane(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition, Plt_Size inSize)
         : GUI_Pane(inOwner, inParent, inPosition, inSize)
     {

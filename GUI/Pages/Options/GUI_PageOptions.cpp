@@ -1,5 +1,6 @@
 #include "GUI/Pages/Options/GUI_PageOptions.h"
 
+#include "GUI/Pages/Options/GUI_BussesOptionsPane.h"
 #include "GUI/Pages/Options/GUI_SystemConfigOptionsPane.h"
 #include "GUI/Toolkit/Drawing/GUI_Font.h"
 #include "GUI/Toolkit/Menus/GUI_TabListPane.h"
@@ -99,6 +100,8 @@ GUI_OptionsPane* GUI_PageOptions::CreatePane(int32_t inPane, GUI_Pane* inRoot)
 {
     if (inPane == eOptionsPane_SystemConfiguration)
         return new GUI_SystemConfigOptionsPane(this, inRoot, cPanePosition, cPaneSize, mStandAlone);
+    if (inPane == eOptionsPane_Busses)
+        return new GUI_BussesOptionsPane(this, inRoot, cPanePosition, cPaneSize);
     return new OptionsPlaceholderPane(this, inRoot, inPane);
 }
 

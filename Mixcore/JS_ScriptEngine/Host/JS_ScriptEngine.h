@@ -49,7 +49,12 @@ public:
     JS_ScriptEngine() = default;
     JS_ScriptEngine(const JS_ScriptEngine&) = delete;
     JS_ScriptEngine& operator=(const JS_ScriptEngine&) = delete;
-    ~JS_ScriptEngine() { Shutdown(); }
+    // At the program's end nothing is told any more: the monitor may be gone already.
+    ~JS_ScriptEngine()
+    {
+        mMonitor = nullptr;
+        Shutdown();
+    }
 
     // The command-script options mean nothing here.
     void SetTraceProgress(bool) override {}

@@ -4,6 +4,7 @@
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
 #include "Mixcore/JS_ScriptEngine/Host/JS_ScriptEngine.h"
+#include "Mixcore/ScriptEngine/IF_ScriptTraceFile.h"
 #include "Shared/LS_FolderFinder.h"
 #include "Shared/LS_Startel.h"
 #include "Storage/St_Document.h"
@@ -208,22 +209,7 @@ void JS_ScriptEngine::OnScriptError(uint32_t inLine, const char* inMessage)
 
 void JS_ScriptEngine::OpenTraceFile(const char* inName, bool inAppend)
 {
-    const char* name = inName ? inName : "Script.log";
-    if (mTraceFile && mTraceFileName.Equal(name, false) &&
-        (inAppend || std::ftell(mTraceFile) == 0))
-        return;
-    mTraceFileName = name;
-    if (mTraceFile)
-        std::fclose(mTraceFile);
-    mTraceFile = nullptr;
-    Cmn_String folder;
-    if (!*name || !gLSFolderFinder.FindFolder(folder, eCmn_Folder_Log, true))
-        return;
-    if (folder.Last() != '/')
-        folder += '/';
-    mTraceFile = std::fopen(folder + name, inAppend ? "a+" : "w+");
-    if (mTraceFile)
-        std::fseek(mTraceFile, 0, SEEK_END);
+    IF_OpenTraceFile(mTraceFile, mTraceFileName, inName, inAppend);
 }
 
 void JS_ScriptEngine::FlushTraceFile()

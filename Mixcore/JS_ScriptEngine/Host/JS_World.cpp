@@ -34,8 +34,10 @@
 #pragma GCC diagnostic ignored "-Wdangling-pointer"
 #endif
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <vector>
@@ -81,6 +83,28 @@ int ClassRank(const JS_ClassDef* inClass)
         ++rank;
     }
     return rank;
+}
+
+// The run log names the script classes that no unit registered.
+void TraceClassesNotBuilt()
+{
+    Cmn_String missing;
+    for (const char* name : cClassOrder)
+    {
+        const auto& classes = JS_ClassRegistrar::GetClasses();
+        if (std::none_of(classes.begin(), classes.end(),
+                         [name](const JS_ClassDef* inClass)
+                         { return std::strcmp(inClass->mName, name) == 0; }))
+        {
+            if (!missing.IsEmpty())
+                missing += ", ";
+            missing += name;
+        }
+    }
+    if (!missing.IsEmpty())
+        Cmn_Trace("JavaScript: the script classes %s are not built yet: a script that names one "
+                  "ends with its error.\n",
+                  missing.c_str());
 }
 
 template <class T> const T* ReservedPointer(const JS::CallArgs& inArgs, size_t inSlot)
@@ -419,6 +443,7 @@ std::unique_ptr<JS_World> JS_World::Create(uint32_t inHeapLimit, JS_IF_WorldHost
         Cmn_Warning("The JavaScript engine could not define its global object.\n");
         return nullptr;
     }
+    TraceClassesNotBuilt();
     return world;
 }
 

@@ -662,6 +662,12 @@ inline DM_Property<bool>& DM_MTCRateDetected(DM_SharedConsole& inConsole)
 {
     return inConsole.mMTCSwitches[0];
 }
+// Set while incoming time code is locked (read mode): cleared when reading begins and 500 ms after
+// the last complete quarter-frame sequence or full frame. The flag beside the generate state.
+inline DM_Property<bool>& DM_MTCPresent(DM_SharedConsole& inConsole)
+{
+    return inConsole.mMTCGenerateSwitch;
+}
 // Snapshots follow the time code; saved with the time-code options, kept out of the save counts.
 inline DM_Property<bool>& DM_IsChasingTimeCode(DM_SharedConsole& inConsole)
 {

@@ -42,6 +42,8 @@ constexpr int32_t cMaxNumberAudioStrips = 155;
 constexpr int32_t cMaxNumberStrips = 163;
 // The 24 aux sends of an input strip, in pairs of neighbouring buses.
 constexpr int32_t cMaxNumberAuxSendBusPairs = 12;
+// The eight matrix strips, in pairs of neighbours that may be linked.
+constexpr int32_t cMaxNumberMatrixOutputStripPairs = 4;
 
 // The console settings that strip names and bus numbers depend on. The console object installs
 // itself; without one the first bus mode and mains without a centre are assumed.

@@ -1,11 +1,10 @@
 // What a running script reports: its trace, its errors and warnings with the display of their line,
 // and the traces of its variables and value stack.
 #include "Mixcore/ScriptEngine/Core/SE_ScriptEngine.h"
+#include "Mixcore/ScriptEngine/IF_ScriptTraceFile.h"
 
 #include "LSCmn/Cmn_Assert.h"
-#include "LSCmn/Cmn_FS.h"
 #include "LSCmn/Cmn_FolderFinder.h"
-#include "Platform/Plt_CodePage.h"
 #include "Shared/LS_FolderFinder.h"
 
 #include <cctype>
@@ -92,22 +91,7 @@ void SE_ScriptEngine::ScriptWarning(const char* inFormat, ...)
 
 void SE_ScriptEngine::OpenTraceFile(const char* inName, bool inAppend)
 {
-    const char* name = inName ? inName : "Script.log";
-    if (mTraceFile && Plt_CodePage::CompareNoCase(mTraceFileName.c_str(), name) == 0 &&
-        (inAppend || std::ftell(mTraceFile) == 0))
-        return;
-    mTraceFileName = name;
-    if (mTraceFile)
-        std::fclose(mTraceFile);
-    mTraceFile = nullptr;
-    Cmn_String folder;
-    if (!*name || !gLSFolderFinder.FindFolder(folder, eCmn_Folder_Log, true))
-        return;
-    if (folder.Last() != '/')
-        folder += '/';
-    mTraceFile = std::fopen(Cmn_FS::ToSystemPath(folder + name).c_str(), inAppend ? "a+" : "w+");
-    if (mTraceFile)
-        std::fseek(mTraceFile, 0, SEEK_END);
+    IF_OpenTraceFile(mTraceFile, mTraceFileName, inName, inAppend);
 }
 
 void SE_ScriptEngine::FlushTraceFile()

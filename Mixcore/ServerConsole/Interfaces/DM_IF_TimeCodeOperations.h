@@ -17,6 +17,9 @@ public:
 
     // Stores the console's current time code and sets the time-code event.
     virtual void SetCurrentTimeCode(DM_TimeCode inTimeCode) = 0;
+    // The snapshot chase at a new time code (DM_ServerConsole::ChaseSnapshots).
+    virtual void ChaseSnapshots(DM_TimeCode inNow, bool inRestart, bool inInclusive,
+                                bool inRecall) = 0;
     // On places the chase behind every entry up to the current time code, recalling nothing.
     virtual void SetChasingTimeCode(bool inOn) = 0;
     // The generator's transport while it makes the console's time code (mode 2): 0 stop (back to

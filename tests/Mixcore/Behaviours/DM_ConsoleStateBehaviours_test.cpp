@@ -1,7 +1,7 @@
 // What follows a change of a console-wide setting or state, on a console as the start-up installs
 // its behaviours: the texts the GUI is told, the surface mapping updates asked for, the tempo the
 // plug-ins get, the alerts, the triggers and flags, and what the time-code generator is handed.
-#include "Mixcore/HWMonitor/HW_IF_TimeCodeGenerator.h"
+#include "Mixcore/MIDI/HW_IF_TimeCodeGenerator.h"
 #include "Mixcore/Public/Console/DM_ModifierKeys.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ScopedBoolRequest.h"
 #include "Mixcore/ServerConsole/DM_TickFlags.h"
@@ -228,8 +228,7 @@ TEST_F(DM_ConsoleStateBehaviours, ACompressorOverGateSwitchRemapsTheDynamicsOfTh
     }
 }
 
-// Each time-code setting reaches the generator as it changes; the stand-alone generator says in the
-// run log that it is not built and the setting is not taken.
+// Each time-code setting reaches the generator as it changes.
 TEST_F(DM_ConsoleStateBehaviours, TheTimeCodeSettingsReachTheGenerator)
 {
     HW_IF_TimeCodeGenerator* standAlone = gMTCGenerator;
@@ -245,10 +244,5 @@ TEST_F(DM_ConsoleStateBehaviours, TheTimeCodeSettingsReachTheGenerator)
     gMTCGenerator = standAlone;
     EXPECT_THAT(generator.mCalls,
                 ElementsAre("mode 1", "rate 2", "state 1", "start 33752069", "chase 1"));
-
-    const KtLog::Mark mark;
-    mConsole->mMTCMode.RequestSetValue(0);
-    EXPECT_THAT(mark.Since(), HasSubstr("MIDI time code: the generator is not built yet; its mode "
-                                        "0 is not taken."));
 }
 } // namespace

@@ -80,8 +80,8 @@ TEST_F(DM_MIDIBehaviours, ARequestSetsTheRecordersSwitchThenStoresTheValue)
         EXPECT_EQ(DM_MIDI_Recorder::IsRecording(), test.mRequested) << test.mName;
         EXPECT_EQ(Notifications(recording), test.mResult ? 1 : 0) << test.mName;
 
-        recorder.ReceiveShortMessage(kNoteOnChannel1, 0);
-        recorder.ProcessMessages();
+        recorder.OnShortData(kNoteOnChannel1, 0);
+        recorder.ProcessData();
         EXPECT_EQ(RecordedMessages(), before + (test.mRecords ? 1u : 0u)) << test.mName;
     }
 }
@@ -96,8 +96,8 @@ TEST_F(DM_MIDIBehaviours, WithoutARecorderTheSwitchIsKeptForTheOneMadeLater)
     EXPECT_TRUE(DM_MIDI_Recorder::IsRecording());
 
     DM_MIDI_Recorder recorder(mConsole->GetSnapshotOperations(), [] {});
-    recorder.ReceiveShortMessage(kNoteOnChannel1, 0);
-    recorder.ProcessMessages();
+    recorder.OnShortData(kNoteOnChannel1, 0);
+    recorder.ProcessData();
     EXPECT_EQ(RecordedMessages(), 1u);
 }
 } // namespace

@@ -207,6 +207,12 @@ void WriteLoopScript(DM_CommandTableProcess&)
 {
     KtMixcore::WriteScript(kLoopScript, "Repeat\nUntil 0\n");
 }
+// The same in JavaScript: the data model's event thread gives it its turns, and Stop ends it.
+constexpr const char* kLoopJavaScript = "KtLoop.js";
+void WriteLoopJavaScript(DM_CommandTableProcess&)
+{
+    KtMixcore::WriteScript(kLoopJavaScript, "Trace('looping');\nwhile (true) {}\n");
+}
 void StartLoopScript(DM_CommandTableProcess& ioTest)
 {
     WriteLoopScript(ioTest);
@@ -518,6 +524,13 @@ TEST_F(DM_CommandTableProcess, EveryDomainAndCommandReachesItsOperation)
         {9, 11, 0, 0, 0, nullptr, {}, Is(&DM_SharedConsole::mScriptEngineState, eSE_State_Loaded)},
         {9, 0, 0, 0, 0, "Show.js", {}, Is(&DM_SharedConsole::mScriptEngineState, eSE_State_Error)},
         {9, 6, 0, 0, 0, nullptr, {}, Is(&DM_SharedConsole::mScriptEngineState, eSE_State_Error)},
+        {9, 0, 0, 0, 0, kLoopJavaScript, ScriptState,
+         Is(&DM_SharedConsole::mScriptEngineState, eSE_State_Loaded), nullptr, WriteLoopJavaScript},
+        {9, 6, 0, 0, 0, nullptr, ScriptState,
+         Is(&DM_SharedConsole::mScriptEngineState, eSE_State_Running),
+         "Started script 'KtLoop.js'"},
+        {9, 10, 0, 0, 0, nullptr, ScriptState,
+         Is(&DM_SharedConsole::mScriptEngineState, eSE_State_Loaded)},
         // Effect cards: none stand-alone.
         {10, 0, 1, 0, 0, nullptr, {}, {}, "Effect card 1: no effect cards on this console."},
         {10, 1, 1, 0, 0, nullptr, {}, {}, "Effect card 1: no effect cards on this console."},

@@ -42,8 +42,8 @@ protected:
     void Receive(std::initializer_list<uint32_t> inMessages)
     {
         for (uint32_t message : inMessages)
-            EXPECT_TRUE(mRecorder->ReceiveShortMessage(message, 0));
-        mRecorder->ProcessMessages();
+            EXPECT_TRUE(mRecorder->OnShortData(message, 0));
+        mRecorder->ProcessData();
     }
     int32_t LastRecalled() { return mConsole->mLastRecalledSnapshotNumber.GetValue(); }
     uint32_t CurrentMIDIList()
@@ -100,16 +100,16 @@ TEST_F(DM_MIDIRecorder, AFullRingHoldsTheCallbackUntilAMessageIsTaken)
         [this]
         {
             for (int32_t i = 0; i < DM_MIDI_Recorder::cRingSize; ++i)
-                mRecorder->ReceiveShortMessage(ShortMessage(kControlChange, 3, 0, 1), 0);
-            mRecorder->ReceiveShortMessage(ShortMessage(kControlChange, 3, 0, 77), 0);
+                mRecorder->OnShortData(ShortMessage(kControlChange, 3, 0, 1), 0);
+            mRecorder->OnShortData(ShortMessage(kControlChange, 3, 0, 77), 0);
         });
     while (mSignals < DM_MIDI_Recorder::cRingSize)
         std::this_thread::yield();
     EXPECT_EQ(mRecorder->GetQueuedCount(), DM_MIDI_Recorder::cRingSize);
     while (mSignals < DM_MIDI_Recorder::cRingSize + 1)
-        mRecorder->ProcessMessages();
+        mRecorder->ProcessData();
     callback.join();
-    mRecorder->ProcessMessages();
+    mRecorder->ProcessData();
     EXPECT_EQ(mRecorder->GetCurrentBank(), 77);
     EXPECT_EQ(mRecorder->GetQueuedCount(), 0);
 }

@@ -3,7 +3,9 @@
 // variables carried across a restart.
 #include "LSCmn/Cmn_Registry.h"
 #include "Platform/Plt_SystemActions.h"
+#include "Shared/LS_FolderFinder.h"
 #include "Shared/LS_Startel.h"
+#include "Storage/St_Document.h"
 #include "tests/Mixcore/JS_ScriptEngine/Kt_JSFixture.h"
 
 #include <filesystem>
@@ -131,6 +133,22 @@ TEST_F(JS_ScriptEngineHost, AnEndlessLoopKeepsTheTickAndStops)
     EXPECT_EQ(gJS_ScriptEngine.GetState(), eSE_State_Loaded);
 }
 
+TEST_F(JS_ScriptEngineHost, StartOrLoadWhileAScriptRunsLeavesNothingHalfDone)
+{
+    WriteScript("loop.js", "Trace('in');\nwhile (true) {}\n");
+    OnEventThread([] { ASSERT_TRUE(gJS_ScriptEngine.Load("loop.js")); });
+    OnEventThread([] { gJS_ScriptEngine.Start(); });
+    while (TraceText().find("in\n") == std::string::npos)
+        OnEventThread([] {});
+    // A second start leaves the running script as it is.
+    OnEventThread([] { gJS_ScriptEngine.Start(); });
+    EXPECT_TRUE(gJS_ScriptEngine.IsRunning());
+    EXPECT_EQ(TraceText(), "in\n");
+    // A load stops it first, then takes the new script.
+    ASSERT_TRUE(LoadAndRun("next.js", "Trace('next');\n"));
+    EXPECT_EQ(TraceText(), "next\n");
+}
+
 TEST_F(JS_ScriptEngineHost, PauseParksTheScriptUntilResume)
 {
     WriteScript("count.js", "var n = 0;\nwhile (true) { ++n; }\n");
@@ -237,6 +255,70 @@ TEST_F(JS_ScriptEngineHost, VariablesStoredBeforeARestartAreThereAfterIt)
     Cmn_Registry settings(Cmn_Preferences::Registry, "JavaScript Engine Settings");
     Cmn_String name;
     EXPECT_FALSE(settings.Read("autoRun", name));
+}
+
+TEST_F(JS_ScriptEngineHost, TheStateDocumentOfTheFirstVersionOnlyGivesItsVariables)
+{
+    Cmn_String folder;
+    ASSERT_TRUE(gLSFolderFinder.FindFolder(folder, eLS_Folder_AutoSave, true));
+    const std::string state = std::string(folder.c_str()) + "/JS_ScriptEngine.State";
+    for (const auto& [version, expected] :
+         {std::pair<int32_t, const char*>{1, "v none\nv old\n"}, {2, "v none\nv none\n"}})
+    {
+        ASSERT_TRUE(LoadAndRun("state.js", "Trace('v ' + LoadVar('v', 'none'));\n"));
+        OnEventThread([] { gJS_ScriptEngine.SetAutoRun(nullptr); });
+        // The document as a console of that version would have saved it.
+        St_Document document(Cmn_String("State"));
+        document.SetPath(state.c_str());
+        document.GetDescription().ProvideElement<St_Int32>("Version")->mValue = version;
+        St_Serial* variables = document.GetDocument().ProvideElement<St_Serial>("Local Variables");
+        const int32_t count = 1;
+        variables->Reserve(32);
+        variables->Write(&count, sizeof count);
+        variables->Write("v", 2);
+        variables->Write("old", 4);
+        St_SaveParameters parameters;
+        ASSERT_EQ(document.ImmediateSave(&parameters), eSTResult_Success);
+        sMonitor.Clear();
+        OnEventThread([] { gJS_ScriptEngine.AutoRun(false); });
+        ASSERT_TRUE(sMonitor.WaitFor(eSE_State_Loaded));
+        // The resumed run appends to the trace; the document is read once.
+        EXPECT_EQ(TraceText(), expected) << version;
+        EXPECT_FALSE(std::filesystem::exists(state)) << version;
+    }
+}
+
+TEST_F(JS_ScriptEngineHost, VariablesThatCannotBeReadLeaveTheResumeUndone)
+{
+    Cmn_String folder;
+    ASSERT_TRUE(gLSFolderFinder.FindFolder(folder, eLS_Folder_AutoSave, true));
+    const std::string state = std::string(folder.c_str()) + "/JS_ScriptEngine.State";
+    ASSERT_TRUE(LoadAndRun("cut.js", "Trace('ran');\n"));
+    OnEventThread([] { gJS_ScriptEngine.SetAutoRun(nullptr); });
+    // Three variables announced, one written.
+    St_Document document(Cmn_String("State"));
+    document.SetPath(state.c_str());
+    document.GetDescription().ProvideElement<St_Int32>("Version")->mValue = 1;
+    St_Serial* variables = document.GetDocument().ProvideElement<St_Serial>("Local Variables");
+    const int32_t count = 3;
+    variables->Reserve(32);
+    variables->Write(&count, sizeof count);
+    variables->Write("v", 2);
+    variables->Write("old", 4);
+    St_SaveParameters parameters;
+    ASSERT_EQ(document.ImmediateSave(&parameters), eSTResult_Success);
+    sMonitor.Clear();
+    OnEventThread([] { gJS_ScriptEngine.AutoRun(false); });
+    EXPECT_FALSE(gJS_ScriptEngine.IsRunning());
+    EXPECT_TRUE(sMonitor.Told().empty());
+    // Both stay for a look.
+    EXPECT_TRUE(std::filesystem::exists(state));
+    Cmn_Registry settings(Cmn_Preferences::Registry, "JavaScript Engine Settings");
+    Cmn_String name;
+    EXPECT_TRUE(settings.Read("autoRun", name));
+    EXPECT_STREQ(name.c_str(), "cut.js");
+    settings.Delete("autoRun");
+    std::filesystem::remove(state);
 }
 
 TEST_F(JS_ScriptEngineHost, WithThePKeyHeldAResumedScriptIsLoadedNotStarted)

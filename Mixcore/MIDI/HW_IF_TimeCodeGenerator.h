@@ -1,7 +1,5 @@
 // The MIDI time-code generator as the data model's time-code settings reach it: each new setting
-// is handed over at once, and the generator does its work on its own thread. It is built later;
-// until then the process's generator is the stand-alone one, which says in the run log that no
-// time code is generated.
+// is handed over at once, and the generator does its work on its own thread.
 #pragma once
 
 #include "Mixcore/Public/DM_PropertySystem/DM_ValueTypes.h"
@@ -23,5 +21,6 @@ public:
     virtual void SetChase(bool inChase) = 0;
 };
 
-// The process's generator; never null. A test may put its own in its place.
+// The process's generator (the MIDI time-code generator); never null. A test may put its own in
+// its place.
 extern HW_IF_TimeCodeGenerator* gMTCGenerator;

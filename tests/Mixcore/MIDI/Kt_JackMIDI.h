@@ -1,0 +1,116 @@
+// A JACK server of the test's own (the dummy driver needs no sound card), under a name no other
+// test uses, and a MIDI interface played by the test: a client whose ports bear the names of the
+// first supported interface, "MIDISPORT Uno In" (what the console reads) and "MIDISPORT Uno Out"
+// (what it writes to).
+#pragma once
+
+#include "tests/Support/Kt_Child.h"
+#include "tests/Support/Kt_ScopedEnv.h"
+#include "tests/Support/Kt_TestEnv.h"
+#include "tests/Support/Kt_WaitUntil.h"
+
+#include <jack/jack.h>
+#include <rtmidi/RtMidi.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Kt
+{
+class JackServer
+{
+public:
+    JackServer()
+        : mName("kt-" + std::to_string(::getpid()) + "-" + std::to_string(sCount++)),
+          mServerEnv("JACK_DEFAULT_SERVER", mName.c_str()), mNoStart("JACK_NO_START_SERVER", "1")
+    {
+        // Periods of 256 frames (5.3 ms), clients given 10 s to answer on a loaded machine; the
+        // server's complaints go to a file of the test home.
+        mServer = std::make_unique<Child>("/usr/bin/jackd",
+                                          std::vector<std::string>{"--no-realtime", "-n", mName,
+                                                                   "-t", "10000", "-d", "dummy",
+                                                                   "-r", "48000", "-p", "256"},
+                                          HomeFolder() + "/" + mName + ".log");
+        jack_set_error_function([](const char*) {});
+        jack_set_info_function([](const char*) {});
+        mUp = WaitUntil(
+            []
+            {
+                jack_client_t* client = jack_client_open("kt probe", JackNoStartServer, nullptr);
+                if (client == nullptr)
+                    return false;
+                jack_client_close(client);
+                return true;
+            },
+            30000);
+    }
+    // A server that is told to end takes its name out of the machine's registry of servers (one
+    // that is killed leaves it there, and the registry holds few).
+    ~JackServer()
+    {
+        mServer->Kill(SIGTERM);
+        mServer->Wait();
+    }
+    bool IsUp() const { return mUp; }
+    const std::string& Name() const { return mName; }
+
+private:
+    static inline std::atomic<int> sCount{0};
+    std::string mName;
+    ScopedEnv mServerEnv;
+    ScopedEnv mNoStart;
+    std::unique_ptr<Child> mServer;
+    bool mUp = false;
+};
+
+// The interface the console talks to: what the test sends comes out of its "In" port, what the
+// console sends arrives at its "Out" port, each message with the time it arrived.
+class JackInterface
+{
+public:
+    struct Received
+    {
+        std::chrono::steady_clock::time_point mTime;
+        std::vector<unsigned char> mBytes;
+    };
+
+    JackInterface()
+        : mOut(RtMidi::UNIX_JACK, "kt interface out"), mIn(RtMidi::UNIX_JACK, "kt interface in")
+    {
+        mOut.openVirtualPort("MIDISPORT Uno In");
+        mIn.ignoreTypes(false, false, false);
+        mIn.setCallback(&JackInterface::Arrived, this);
+        mIn.openVirtualPort("MIDISPORT Uno Out");
+    }
+    void Send(std::vector<unsigned char> inBytes) { mOut.sendMessage(&inBytes); }
+    std::vector<Received> Take()
+    {
+        std::lock_guard lock(mLock);
+        return mReceived;
+    }
+    size_t Count()
+    {
+        std::lock_guard lock(mLock);
+        return mReceived.size();
+    }
+
+private:
+    static void Arrived(double, std::vector<unsigned char>* inMessage, void* inSelf)
+    {
+        auto* self = static_cast<JackInterface*>(inSelf);
+        std::lock_guard lock(self->mLock);
+        self->mReceived.push_back({std::chrono::steady_clock::now(), *inMessage});
+    }
+
+    RtMidiOut mOut;
+    RtMidiIn mIn;
+    std::mutex mLock;
+    std::vector<Received> mReceived;
+};
+} // namespace Kt
