@@ -148,17 +148,7 @@ ECopyProgress Cmn_CopyHandler::StartFile(const Cmn_String& inSourcePath,
             inSourcePath, Cmn_String().Printf("Couldn't open '%s' (%s)", inSourcePath.c_str(),
                                               Cmn_FS::GetLastErrorDescription().c_str()));
     mTargetFilePath = inTargetPath;
-    mTempFilePath = inTargetPath + ".tmp";
-    // The first free name: the exclusive creation refuses one that is taken.
-    for (int32_t n = 1;; ++n)
-    {
-        mWriteFile = Cmn_FS::CreateFileA(mTempFilePath.c_str(), Plt_File::cGenericWrite, 0,
-                                         Plt_File::cCreateNew, 0);
-        if (mWriteFile != Plt_File::cInvalidHandle ||
-            Plt_File::GetLastError() != Plt_File::cErrorFileExists)
-            break;
-        mTempFilePath.Printf("%s.tmp.%d", inTargetPath.c_str(), n);
-    }
+    mWriteFile = mJournal.CreateTemporary(inTargetPath, mTempFilePath);
     if (mWriteFile == Plt_File::cInvalidHandle)
     {
         const Cmn_String temp = mTempFilePath;
@@ -168,7 +158,6 @@ ECopyProgress Cmn_CopyHandler::StartFile(const Cmn_String& inSourcePath,
                                  Cmn_String().Printf("Couldn't create '%s': %s", temp.c_str(),
                                                      Cmn_FS::GetLastErrorDescription().c_str()));
     }
-    mJournal.Record(mWriteFile, mTempFilePath);
     Cmn_VERIFY(Plt_File::SetLength(mWriteFile, mBytesToGo));
     mReadOverlapped.mOffset = 0;
     mWriteOverlapped.mOffset = 0;

@@ -17,6 +17,10 @@ std::string DefaultJournalPath()
     return home + "/Config/Copy.journal";
 }
 
+// The identity of an entry for a name that only the journal gives: whatever regular file is
+// there is ours. No file has it: no file system gives a file the index 0 on the volume 0.
+constexpr Plt_File::FileIdentity cOwnName{0, 0};
+
 // One entry: "<volume> <index> <length> <path>\n"; the length lets any byte be in the path.
 std::string FormatEntry(const Plt_File::FileIdentity& inIdentity, const std::string& inPath)
 {
@@ -55,6 +59,31 @@ std::vector<Entry> ParseEntries(const std::string& inText)
         at += length + 1;
     }
     return entries;
+}
+
+// The n-th name tried for a temporary file: ".tmp", then ".tmp.1", ".tmp.2"...
+Cmn_String TemporaryName(const Cmn_String& inTarget, int32_t inAttempt)
+{
+    return inAttempt ? Cmn_String().Printf("%s.tmp.%d", inTarget.c_str(), inAttempt)
+                     : inTarget + ".tmp";
+}
+
+std::string FolderOf(const std::string& inPath)
+{
+    const size_t slash = inPath.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : inPath.substr(0, slash);
+}
+
+// Closes a file that failed to become the temporary file and deletes its name, if it has one,
+// keeping the error that says why.
+Plt_File::Handle Abandon(Plt_File::Handle inFile, const std::string& inName = {})
+{
+    const uint32_t error = Plt_File::GetLastError();
+    Plt_File::Close(inFile);
+    if (!inName.empty())
+        Plt_File::DeleteFile(inName.c_str());
+    Plt_File::SetLastError(error);
+    return Plt_File::cInvalidHandle;
 }
 } // namespace
 
@@ -109,7 +138,8 @@ void Cmn_CopyJournal::RemoveLeftovers()
     for (const Entry& entry : ParseEntries(text))
     {
         Plt_File::FileIdentity found{};
-        if (!Plt_File::GetFileIdentity(entry.mPath.c_str(), found) || !(found == entry.mIdentity))
+        if (!Plt_File::GetFileIdentity(entry.mPath.c_str(), found) ||
+            !(found == entry.mIdentity || entry.mIdentity == cOwnName))
             continue;
         if (Plt_File::DeleteFile(entry.mPath.c_str()))
             Cmn_Trace("CopyHandler: deleted '%s', left by a copy that did not end.\n",
@@ -117,15 +147,86 @@ void Cmn_CopyJournal::RemoveLeftovers()
     }
 }
 
-void Cmn_CopyJournal::Record(Plt_File::Handle inFile, const Cmn_String& inPath)
+void Cmn_CopyJournal::Record(const Plt_File::FileIdentity& inIdentity, const Cmn_String& inPath)
 {
-    Plt_File::FileIdentity identity{};
-    if (mFile == Plt_File::cInvalidHandle || !Plt_File::GetIdentity(inFile, identity))
+    if (mFile == Plt_File::cInvalidHandle)
         return;
-    const std::string entry = FormatEntry(identity, Cmn_FS::ToSystemPath(inPath.c_str()));
+    const std::string entry = FormatEntry(inIdentity, Cmn_FS::ToSystemPath(inPath.c_str()));
     uint32_t written = 0;
     if (Plt_File::Write(mFile, entry.data(), static_cast<uint32_t>(entry.size()), written))
         mHoldsEntries = true;
+}
+
+Plt_File::Handle Cmn_CopyJournal::CreateTemporary(const Cmn_String& inTarget, Cmn_String& outPath)
+{
+    const Plt_File::Handle file = CreateNamedLater(inTarget, outPath);
+    if (file != Plt_File::cInvalidHandle ||
+        Plt_File::GetLastError() != Plt_File::cErrorNotSupported)
+        return file;
+    return CreateUnderOwnName(inTarget, outPath);
+}
+
+// Recorded before it is named: a kill before the name leaves nothing, one after it leaves a file
+// that the journal knows.
+Plt_File::Handle Cmn_CopyJournal::CreateNamedLater(const Cmn_String& inTarget, Cmn_String& outPath)
+{
+    outPath = TemporaryName(inTarget, 0);
+    const std::string target = Cmn_FS::ToSystemPath(inTarget.c_str());
+    const Plt_File::Handle file = Plt_File::CreateUnnamed(FolderOf(target).c_str(), 0);
+    Plt_File::FileIdentity identity{};
+    if (file == Plt_File::cInvalidHandle)
+        return file;
+    if (!Plt_File::GetIdentity(file, identity))
+        return Abandon(file);
+    for (int32_t attempt = 0;; outPath = TemporaryName(inTarget, ++attempt))
+    {
+        Record(identity, outPath);
+        if (Plt_File::NameUnnamed(file, Cmn_FS::ToSystemPath(outPath.c_str()).c_str()))
+            return file;
+        if (Plt_File::GetLastError() != Plt_File::cErrorFileExists)
+            return Abandon(file);
+    }
+}
+
+// Where nothing can be made without a name: a name that no one else gives, recorded before the
+// file is made, so that whatever is found there later is ours.
+Plt_File::Handle Cmn_CopyJournal::CreateUnderOwnName(const Cmn_String& inTarget,
+                                                     Cmn_String& outPath)
+{
+    Cmn_String own;
+    Plt_File::Handle file = Plt_File::cInvalidHandle;
+    do
+    {
+        own.Printf("%s.tmp~%016" PRIx64, inTarget.c_str(), mRandom());
+        Record(cOwnName, own);
+        file = Plt_File::Open(Cmn_FS::ToSystemPath(own.c_str()).c_str(),
+                              Plt_File::cGenericRead | Plt_File::cGenericWrite, 0,
+                              Plt_File::cCreateNew, 0);
+    } while (file == Plt_File::cInvalidHandle &&
+             Plt_File::GetLastError() == Plt_File::cErrorFileExists);
+    const std::string ownPath = Cmn_FS::ToSystemPath(own.c_str());
+    Plt_File::FileIdentity identity{};
+    if (file == Plt_File::cInvalidHandle || !Plt_File::GetIdentity(file, identity))
+    {
+        outPath = TemporaryName(inTarget, 0);
+        return file == Plt_File::cInvalidHandle ? file : Abandon(file, ownPath);
+    }
+    for (int32_t attempt = 0;; ++attempt)
+    {
+        outPath = TemporaryName(inTarget, attempt);
+        Record(identity, outPath);
+        if (Plt_File::RenameNoReplace(ownPath.c_str(),
+                                      Cmn_FS::ToSystemPath(outPath.c_str()).c_str()))
+            return file;
+        const uint32_t error = Plt_File::GetLastError();
+        if (error == Plt_File::cErrorNotSupported)
+        {
+            outPath = own;
+            return file;
+        }
+        if (error != Plt_File::cErrorFileExists)
+            return Abandon(file, ownPath);
+    }
 }
 
 void Cmn_CopyJournal::End()

@@ -48,6 +48,8 @@ COREKIT_API extern const uint32_t cErrorSharingViolation;
 COREKIT_API extern const uint32_t cErrorFileNotFound;
 // An exclusive creation found the name taken.
 COREKIT_API extern const uint32_t cErrorFileExists;
+// The file system does not do what was asked (an unnamed file, a rename that never replaces).
+COREKIT_API extern const uint32_t cErrorNotSupported;
 
 // A file time: 100-ns intervals since 1 January 1601 UTC, in two 32-bit halves.
 struct FileTime
@@ -166,6 +168,17 @@ COREKIT_API bool Link(const char* inExistingPath, const char* inNewPath);
 // Renames a file, replacing the target in one step: the target path names either the old or the
 // new file at every instant.
 COREKIT_API bool Rename(const char* inFromPath, const char* inToPath);
+// Renames a file only to a name that is free, in one step: cErrorFileExists when it is taken,
+// cErrorNotSupported when the file system can do it neither as a rename nor as a link.
+COREKIT_API bool RenameNoReplace(const char* inFromPath, const char* inToPath);
+// A new, empty file in a folder that has no name yet: if the program dies before NameUnnamed
+// gives it one, the system frees it and nothing of it is ever seen. Opened for reading and
+// writing with the share mode; cErrorNotSupported when the folder's file system has no unnamed
+// files.
+COREKIT_API Handle CreateUnnamed(const char* inFolder, uint32_t inShareMode);
+// Gives an unnamed file its name; cErrorFileExists when the name is taken (the file stays
+// unnamed and may be given another).
+COREKIT_API bool NameUnnamed(Handle inHandle, const char* inPath);
 // Writes a folder's entries through to the disk, so that renames and links in it persist.
 COREKIT_API bool SyncFolder(const char* inPath);
 // The current time as a file time.

@@ -21,6 +21,7 @@
 const uint32_t Plt_File::cErrorSharingViolation = EBUSY;
 const uint32_t Plt_File::cErrorFileNotFound = ENOENT;
 const uint32_t Plt_File::cErrorFileExists = EEXIST;
+const uint32_t Plt_File::cErrorNotSupported = EOPNOTSUPP;
 
 namespace
 {
@@ -581,6 +582,58 @@ bool Plt_File::Link(const char* inExistingPath, const char* inNewPath)
 bool Plt_File::Rename(const char* inFromPath, const char* inToPath)
 {
     return rename(inFromPath, inToPath) == 0;
+}
+
+bool Plt_File::RenameNoReplace(const char* inFromPath, const char* inToPath)
+{
+    if (renameat2(AT_FDCWD, inFromPath, AT_FDCWD, inToPath, RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return false;
+    // A file system that refuses the flag may still make links, which never replace either.
+    if (link(inFromPath, inToPath) != 0)
+    {
+        if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS)
+            errno = EOPNOTSUPP;
+        return false;
+    }
+    // Should the old name stay, the file is still whole under the new one.
+    unlink(inFromPath);
+    return true;
+}
+
+Plt_File::Handle Plt_File::CreateUnnamed(const char* inFolder, uint32_t inShareMode)
+{
+    const int file = open(inFolder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (file < 0)
+    {
+        // A kernel without unnamed files takes the flag for a folder's open (EISDIR); a file
+        // system without them says EOPNOTSUPP.
+        if (errno == EISDIR || errno == EINVAL)
+            errno = EOPNOTSUPP;
+        return cInvalidHandle;
+    }
+    if (!AcquireShare(file, cGenericRead | cGenericWrite, inShareMode))
+    {
+        close(file);
+        errno = static_cast<int>(cErrorSharingViolation);
+        return cInvalidHandle;
+    }
+    return file;
+}
+
+bool Plt_File::NameUnnamed(Handle inHandle, const char* inPath)
+{
+    // Through the process's own view of its descriptors: linking a descriptor directly needs a
+    // privilege that an ordinary user lacks.
+    char own[32];
+    std::snprintf(own, sizeof own, "/proc/self/fd/%d", inHandle);
+    if (linkat(AT_FDCWD, own, AT_FDCWD, inPath, AT_SYMLINK_FOLLOW) == 0)
+        return true;
+    if (errno != ENOENT)
+        return false;
+    // No /proc: the direct link, which the system grants where it may.
+    return linkat(inHandle, "", AT_FDCWD, inPath, AT_EMPTY_PATH) == 0;
 }
 
 bool Plt_File::SyncFolder(const char* inPath)
