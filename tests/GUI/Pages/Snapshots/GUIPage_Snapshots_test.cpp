@@ -26,9 +26,9 @@
 #include <gtest/gtest.h>
 #include <string>
 
+using KtSnapshots::cListTop;
 using testing::ElementsAre;
 using testing::IsEmpty;
-using KtSnapshots::cListTop;
 
 namespace
 {
