@@ -52,6 +52,11 @@ void Plt_SimSMBusChip::Refuse(uint8_t inRegister, bool inRefused)
         mRefused.erase(inRegister);
 }
 
+void Plt_SimSMBusChip::Sequence(uint8_t inRegister, std::vector<uint8_t> inValues)
+{
+    mSequences[inRegister] = std::move(inValues);
+}
+
 uint32_t Plt_SimSMBusChip::ReadCount(uint8_t inRegister) const
 {
     const auto found = mReads.find(inRegister);
@@ -67,6 +72,12 @@ uint32_t Plt_SimSMBusChip::Transfer(Plt_SMBusTransfer& ioTransfer)
         if (mRefused.count(reg))
             return cPlt_SMBusDeviceError;
         ++mReads[reg];
+        if (auto found = mSequences.find(reg); found != mSequences.end() && !found->second.empty())
+        {
+            mRegisters[reg] = found->second.front();
+            if (found->second.size() > 1)
+                found->second.erase(found->second.begin());
+        }
         ioTransfer.mData[0] = mRegisters[reg];
         if (reg == 0x41 || reg == 0x42)
             mRegisters[reg] = 0;

@@ -25,6 +25,8 @@ public:
     static Plt_SimSMBusChip EMC6D102();
 
     uint8_t& operator[](uint8_t inRegister) { return mRegisters[inRegister]; }
+    // The values the next reads of a register give, one a read; the last one stays.
+    void Sequence(uint8_t inRegister, std::vector<uint8_t> inValues);
     // A refused register fails every read and write of it.
     void Refuse(uint8_t inRegister, bool inRefused = true);
     // Reads of a register since the chip was made.
@@ -37,6 +39,7 @@ public:
 private:
     uint8_t mRegisters[256] = {};
     std::set<uint8_t> mRefused;
+    std::map<uint8_t, std::vector<uint8_t>> mSequences;
     std::map<uint8_t, uint32_t> mReads;
     std::vector<std::pair<uint8_t, uint8_t>> mWrites;
 };

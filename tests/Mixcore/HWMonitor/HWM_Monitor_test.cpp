@@ -233,7 +233,7 @@ protected:
     {
         HWM_DeleteMonitor();
         HWM_SetChipMaker(nullptr);
-        HWM_SetTraceContextClock(nullptr);
+        HWM_SetTiming(nullptr, nullptr);
     }
     int mPolls = 0;
     int mMade = 0;
@@ -250,7 +250,7 @@ TEST_F(HWM_MonitorTest, TheChipIsMadeOnceAndTheContextTracerPollsAtMostEveryFive
             return new Kt_Chip(mPolls);
         });
     uint64_t now = 10000;
-    HWM_SetTraceContextClock([&now] { return now; });
+    HWM_SetTiming([&now] { return now; }, nullptr);
     ASSERT_TRUE(HWM_CreateMonitor());
     ASSERT_TRUE(HWM_CreateMonitor());
     EXPECT_EQ(mMade, 1);
