@@ -4,7 +4,9 @@
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "LSCmn/Cmn_Time.h"
+#include "Mixcore/HWMonitor/HWM_IT8712F.h"
 #include "Mixcore/HWMonitor/HWM_SMB.h"
+#include "Mixcore/HWMonitor/HWM_Winbond83627hf.h"
 #include "Platform/Plt_Thread.h"
 #include "Shared/LS_Startel.h"
 #include "Shared/LS_SystemInfo.h"
@@ -45,10 +47,11 @@ HWM_Monitor* BoardChip(int32_t inMotherboard)
         break;
     case eMotherboard_AdvantechAIMB742:
     case eMotherboard_KontronMBATX865G:
+        monitor = HWM_Winbond83627hf::Create(inMotherboard);
+        break;
     case eMotherboard_PortwellPEB7603:
-        SayOnce("HW monitoring: the Super-I/O sensor chip of this board is not read: its driver is "
-                "not built yet, so no temperature, fan or voltage is monitored.\n");
-        return nullptr;
+        monitor = HWM_IT8712F::Create();
+        break;
     default:
         SayOnce("HW monitoring: the motherboard is not identified, so no sensor chip is looked "
                 "for: no temperature, fan or voltage is monitored.\n");
