@@ -32,7 +32,7 @@ uint8_t LowLimitRegister(uint8_t inRegister)
 }
 
 // A register read for identification: no failure report.
-bool PlainRead(uint8_t inAddress, uint8_t inRegister, uint8_t& outValue)
+bool IdentificationRead(uint8_t inAddress, uint8_t inRegister, uint8_t& outValue)
 {
     return SMBus_ReadByteData(inAddress, inRegister, outValue, 1) == 0;
 }
@@ -41,7 +41,8 @@ bool PlainRead(uint8_t inAddress, uint8_t inRegister, uint8_t& outValue)
 bool IsReady(uint8_t inAddress)
 {
     uint8_t configuration = 0;
-    if (PlainRead(inAddress, cConfiguration1, configuration) && (configuration & cReadyBit))
+    if (IdentificationRead(inAddress, cConfiguration1, configuration) &&
+        (configuration & cReadyBit))
         return true;
     Cmn_Assert::Failure("Found HW Monitoring device, but it is not ready for use!", __FILE__,
                         __LINE__);
@@ -422,7 +423,8 @@ void SMB_Monitor::ProbeAddress(uint8_t inAddress)
 {
     uint8_t company = 0;
     uint8_t revision = 0;
-    if (!PlainRead(inAddress, cCompanyID, company) || !PlainRead(inAddress, cRevision, revision))
+    if (!IdentificationRead(inAddress, cCompanyID, company) ||
+        !IdentificationRead(inAddress, cRevision, revision))
         return;
     if (sSMBFound != nullptr)
         return;
@@ -461,8 +463,8 @@ SMB_ADM1027::SMB_ADM1027(uint8_t inAddress) : SMB_Monitor(inAddress)
 SMB_Monitor* SMB_ADM1027::Create(uint8_t inAddress, uint8_t inCompany, uint8_t inRevision)
 {
     uint8_t device = 0;
-    if (inCompany != 0x41 || inRevision != 0x60 || !PlainRead(inAddress, cDeviceID, device) ||
-        device != 0x27 || !IsReady(inAddress))
+    if (inCompany != 0x41 || inRevision != 0x60 ||
+        !IdentificationRead(inAddress, cDeviceID, device) || device != 0x27 || !IsReady(inAddress))
         return nullptr;
     return new SMB_ADM1027(inAddress);
 }
