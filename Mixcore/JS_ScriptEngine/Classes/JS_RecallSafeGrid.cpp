@@ -35,7 +35,7 @@ const std::map<Cmn_String, int32_t>& ScopeTable()
     return sScopes;
 }
 
-const std::map<Cmn_String, int32_t>& StripTypeTable()
+const std::map<Cmn_String, int32_t>& GridStripTypeTable()
 {
     static const std::map<Cmn_String, int32_t> sTypes = []
     {
@@ -92,8 +92,8 @@ int32_t JS_RecallSafeGrid::GetScopeByName(const Cmn_String& inName)
 
 int32_t JS_RecallSafeGrid::GetStripTypeByName(const Cmn_String& inName)
 {
-    const auto found = StripTypeTable().find(JS_NormaliseKeyword(inName, true));
-    if (found != StripTypeTable().end())
+    const auto found = GridStripTypeTable().find(JS_NormaliseKeyword(inName, true));
+    if (found != GridStripTypeTable().end())
         return found->second;
     JS_Trace("JS_RecallSafeGrid::GetStripTypeByName: The parameter \"%s\" isn't valid.\n",
              inName.c_str());
