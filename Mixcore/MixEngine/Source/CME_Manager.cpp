@@ -385,6 +385,9 @@ int32_t CME_Manager::MeterThreadProc(void*)
     }
     catch (const CHostPortException& inException)
     {
+        // A reply that is merely late leaves the port on: nothing will bring the thread back.
+        if (inException.GetKind() != eHostPortError_IdlePort)
+            mMeterEndedByPort.store(true);
         Cmn_Warning("Meter thread caught a host port exception '%s' on node %d.",
                     inException.GetKindName(), inException.GetNode());
     }
@@ -400,17 +403,29 @@ int32_t CME_Manager::MeterThreadProc(void*)
     return 0;
 }
 
-int32_t CME_Manager::RecoverHostPorts()
+std::vector<CME_DSP*> CME_Manager::AllDSPs() const
 {
-    // One try a tick at most, and one a second for each DSP: a card that fails whole costs the
-    // tick one DSP's wait at a time. The master comes first.
     std::vector<CME_DSP*> dsps{mMasterDSP.Get(), mSlaveDSP.Get()};
     for (const auto* list : {&mChannelDSPs, &mFXReturnDSPs, &mOutputDSPs, &mOutputHelperDSPs,
                              &mOutFilterDSPs, &mIdleDSPs})
         for (const CME_DSPRef& dsp : *list)
             dsps.push_back(dsp.Get());
+    return dsps;
+}
+
+int32_t CME_Manager::RecoverHostPorts()
+{
+    const int32_t recovered = RecoverOneHostPort();
+    RelaunchMetersAfterAPortFailure();
+    return recovered;
+}
+
+int32_t CME_Manager::RecoverOneHostPort()
+{
+    // One try a tick at most, and one a second for each DSP: a card that fails whole costs the
+    // tick one DSP's wait at a time. The master comes first.
     const double now = LST_Time::TB();
-    for (CME_DSP* dsp : dsps)
+    for (CME_DSP* dsp : AllDSPs())
     {
         if (dsp == nullptr || !dsp->IsHostPortOff())
             continue;
@@ -418,16 +433,23 @@ int32_t CME_Manager::RecoverHostPorts()
         if (now < next)
             continue;
         next = now + kRecoveryPeriod * LST_Time::TicksPerMillisecond();
-        if (!dsp->RecoverHostPort())
-            return 0;
-        if (dsp == mMasterDSP.Get() && mMeterPass && mMeterThread.IsGone())
-        {
-            mMeterThread.ThreadEnd();
-            LST_ASSERT(mMeterThread.Launch(this, &CME_Manager::MeterThreadProc) == 0);
-        }
-        return 1;
+        return dsp->RecoverHostPort() ? 1 : 0;
     }
     return 0;
+}
+
+void CME_Manager::RelaunchMetersAfterAPortFailure()
+{
+    // The port is turned off inside the failing read, before the Meter thread has caught the
+    // failure and left: a short stall can be recovered first, so the relaunch waits for both.
+    if (!mMeterEndedByPort.load() || !mMeterThread.IsGone())
+        return;
+    for (const CME_DSP* dsp : AllDSPs())
+        if (dsp != nullptr && dsp->IsHostPortOff())
+            return;
+    mMeterEndedByPort.store(false);
+    mMeterThread.ThreadEnd();
+    LST_ASSERT(mMeterThread.Launch(this, &CME_Manager::MeterThreadProc) == 0);
 }
 
 void CME_Manager::SetRouteAround(bool inOn)

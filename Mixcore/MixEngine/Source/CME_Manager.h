@@ -93,8 +93,8 @@ public:
 
     // Brings back the host ports that failures turned off and whose DSPs answer again
     // (CME_DSP::RecoverHostPort), on the event thread: one DSP a call at most, each at most once
-    // a second. The Meter thread, ended by the failure, runs again once the master's port is
-    // back. The number of ports recovered (0 or 1).
+    // a second. The Meter thread, ended by a port failure, runs again once every port is on,
+    // whether its end or the recovery came first. The number of ports recovered (0 or 1).
     int32_t RecoverHostPorts();
 
     // Stops both threads and the host-port manager; true when all ended within the time-out.
@@ -116,6 +116,9 @@ private:
     void SetStartBits() const;
     void DisconnectTDMDestinations() const;
     int32_t MeterThreadProc(void* inArgument);
+    std::vector<CME_DSP*> AllDSPs() const; // the master first; empty places are null
+    int32_t RecoverOneHostPort();
+    void RelaunchMetersAfterAPortFailure();
     int32_t RouteAroundThreadProc(void* inArgument);
     // The switch that Init makes; a console linked without an Init (no engine started) makes it
     // on first use, from the master image as it is then.
@@ -143,5 +146,8 @@ private:
     // The nodes before the master's that the program holds (0, 1 or 2).
     int32_t mSupervisorNodesHeld = 0;
     Cmn_TThread<CME_Manager> mMeterThread;
+    // Set by the Meter thread when a failure that turns a port off ends it; cleared when it is
+    // launched again.
+    std::atomic<bool> mMeterEndedByPort{false};
     Cmn_TThread<CME_Manager> mRouteAroundThread;
 };

@@ -88,6 +88,14 @@ protected:
         }
         return false;
     }
+    // As ReadUntil, but a line read already counts: for lines of two threads, in either order.
+    bool HasReadOrReadsUntil(Kt::Child& inProgram, const std::string& inText)
+    {
+        return std::any_of(mLines.begin(), mLines.end(),
+                           [&](const std::string& inLine)
+                           { return inLine.find(inText) != std::string::npos; }) ||
+               ReadUntil(inProgram, inText);
+    }
     void ReadToEnd(Kt::Child& inProgram)
     {
         std::string line;
@@ -1487,8 +1495,10 @@ TEST_F(DM_MixcoreOnCards, TheMasterDSPsHostPortIsBackOnceTheDSPAnswersAgain)
         ReadUntil(*mixcore, "Meter thread caught a host port exception 'GotTimeout' on node 0."));
     ASSERT_TRUE(setFader(-250));
     EXPECT_EQ(at120, FieldOnCards(cards, 0, kFaderBit, 24)) << "the port is off";
-    // A try while the DSP still stalls leaves the port off.
-    ASSERT_TRUE(ReadUntil(*mixcore, "The host port of node 0 is off and its DSP does not answer"));
+    // A try while the DSP still stalls leaves the port off. The event thread's first try can come
+    // before the Meter thread has reported the failure that turned the port off.
+    ASSERT_TRUE(HasReadOrReadsUntil(*mixcore,
+                                    "The host port of node 0 is off and its DSP does not answer"));
     ASSERT_EQ(0, Kt::DSPSimTool({"inject", "--node", "0", "stall", "off"}));
     ASSERT_TRUE(ReadUntil(*mixcore, "The host port of node 0 answers again"));
     EXPECT_EQ(at250, FieldOnCards(cards, 0, kFaderBit, 24));
