@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-FL_Collection::FL_Collection(const char* inFolder, const FL_DirectoryEntry& inEntry)
+FL_Collection::FL_Collection(const Cmn_String& inFolder, const FL_DirectoryEntry& inEntry)
     : FL_Object(inFolder, inEntry)
 {
 }
@@ -141,6 +141,7 @@ bool FL_Collection::Scan()
     const ScanGuard guard(mScanning);
     ClearFound();
     const Cmn_String folder = GetFullPath();
+    const bool matchesAll = mFilter == "*" || mFilter == "*.*";
     std::vector<Plt_File::EntryInfo> entries;
     if (!Plt_File::ListFolderInfos(Cmn_FS::ToSystemPath(folder.c_str()).c_str(), entries))
     {
@@ -159,12 +160,12 @@ bool FL_Collection::Scan()
         if (info.mIsLink)
             continue;
         const FL_DirectoryEntry entry = EntryOf(info);
-        if (!Cmn_FS::MatchesPattern(mFilter.c_str(), entry.mName.c_str()))
+        if (!matchesAll && !Cmn_FS::MatchesPattern(mFilter.c_str(), entry.mName.c_str()))
             continue;
         if (entry.mAttributes & Plt_File::cAttributeDirectory)
-            AddOrMark(mCollections, folder.c_str(), entry, entry.mName.c_str());
+            AddOrMark(mCollections, folder, entry, entry.mName.c_str());
         else
-            AddOrMark(mItems, folder.c_str(), entry, entry.mName.c_str());
+            AddOrMark(mItems, folder, entry, entry.mName.c_str());
     }
     mItems.Sweep();
     mCollections.Sweep();

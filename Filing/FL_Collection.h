@@ -18,7 +18,7 @@ class FL_Collection : public FL_Object, public IF_EventHandler
 {
 public:
     // A folder of the listing: the items are ordered by their names without extensions.
-    FL_Collection(const char* inFolder, const FL_DirectoryEntry& inEntry);
+    FL_Collection(const Cmn_String& inFolder, const FL_DirectoryEntry& inEntry);
     // No folder, no name: the items are ordered by their whole names.
     FL_Collection();
     FL_Collection(const FL_Collection& inOther);
@@ -101,7 +101,7 @@ public:
 protected:
     // Updates the object of that name, or makes it, offers it and files it; marks it found.
     template <class T>
-    FL_Object* AddOrMark(FL_Vector<T>& ioList, const char* inFolder,
+    FL_Object* AddOrMark(FL_Vector<T>& ioList, const Cmn_String& inFolder,
                          const FL_DirectoryEntry& inEntry, const char* inName);
     // Clears the found mark of every object of the three lists.
     void ClearFound();
@@ -128,12 +128,13 @@ private:
 };
 
 template <class T>
-FL_Object* FL_Collection::AddOrMark(FL_Vector<T>& ioList, const char* inFolder,
+FL_Object* FL_Collection::AddOrMark(FL_Vector<T>& ioList, const Cmn_String& inFolder,
                                     const FL_DirectoryEntry& inEntry, const char* inName)
 {
-    FL_Object* result = ioList.Find(inName);
+    const Cmn_String key = FL_Vector<T>::Lower(inName);
+    FL_Object* result = ioList.FindLowered(key);
     if (!result)
-        result = mUnobserved.Find(inName);
+        result = mUnobserved.FindLowered(key);
     if (result)
         result->Update(inEntry);
     else if ((result = ioList.CreateObject(inFolder, inEntry, inName)))

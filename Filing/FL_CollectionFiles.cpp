@@ -239,13 +239,13 @@ FL_Collection* FL_Collection::Create(const char* inPath)
         entry.mAttributes =
             Plt_File::cAttributeDirectory | (drive.mReadOnly ? Plt_File::cAttributeReadOnly : 0);
         const Cmn_String root = Cmn_FS::FromSystemName(drive.mRoot);
-        return new FL_Partition(root.c_str(), entry,
+        return new FL_Partition(root, entry,
                                 MakePartitionId(root.c_str(), entry.mName.c_str(), drive.mSerial));
     }
     Cmn_String folder;
     FL_DirectoryEntry entry;
     if (ProbePath(inPath, folder, entry))
-        return new FL_Collection(folder.c_str(), entry);
+        return new FL_Collection(folder, entry);
     return nullptr;
 }
 

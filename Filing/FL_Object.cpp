@@ -4,10 +4,11 @@
 #include "LSCmn/Cmn_FS.h"
 #include "Platform/Plt_CodePage.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
-FL_Object::FL_Object(const char* inFolder, const FL_DirectoryEntry& inEntry)
+FL_Object::FL_Object(const Cmn_String& inFolder, const FL_DirectoryEntry& inEntry)
     : mFolder(inFolder), mName(inEntry.mName), mFileSize(inEntry.mFileSize),
       mCreationTime(inEntry.mCreationTime), mLastWriteTime(inEntry.mLastWriteTime),
       mFileAttributes(inEntry.mAttributes)
@@ -112,8 +113,18 @@ int FL_Object::CompareNames(const FL_Object* inA, const FL_Object* inB)
 
 int FL_Object::CompareBaseNames(const FL_Object* inA, const FL_Object* inB)
 {
-    return Plt_CodePage::CompareNoCase(inA->GetNameWithoutExtension().c_str(),
-                                       inB->GetNameWithoutExtension().c_str());
+    // In place: sorting compares often, and a copy of each name would cost more than the rest.
+    const auto baseLength = [](const FL_Object* inObject)
+    {
+        const int32_t length = inObject->mName.GetLength();
+        return static_cast<size_t>(
+            HasThreeLetterExtension(inObject->mName, inObject->IsFolder()) ? length - 4 : length);
+    };
+    const size_t a = baseLength(inA);
+    const size_t b = baseLength(inB);
+    const int compared =
+        Plt_CodePage::CompareNoCaseN(inA->mName.c_str(), inB->mName.c_str(), std::min(a, b));
+    return compared ? compared : a < b ? -1 : a > b ? 1 : 0;
 }
 
 int FL_Object::CompareDates(const FL_Object* inA, const FL_Object* inB)

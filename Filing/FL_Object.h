@@ -47,7 +47,7 @@ class FL_Object
 {
 public:
     // A folder path ending in "/" and the entry that the listing gave.
-    FL_Object(const char* inFolder, const FL_DirectoryEntry& inEntry);
+    FL_Object(const Cmn_String& inFolder, const FL_DirectoryEntry& inEntry);
     // Folder, name, attributes, size and times; no observer, unselected, no index.
     FL_Object(const FL_Object& inOther);
     FL_Object& operator=(const FL_Object&) = delete;

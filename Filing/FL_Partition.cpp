@@ -4,7 +4,7 @@
 #include "LSCmn/Cmn_FS.h"
 #include "Platform/Plt_Drives.h"
 
-FL_Partition::FL_Partition(const char* inRoot, const FL_DirectoryEntry& inEntry,
+FL_Partition::FL_Partition(const Cmn_String& inRoot, const FL_DirectoryEntry& inEntry,
                            const Cmn_String& inId)
     : FL_Collection(inRoot, inEntry), mPartitionId(inId)
 {
@@ -23,7 +23,8 @@ bool FL_Partition::Rename(const char* inNewLabel)
 
 namespace
 {
-FL_Object* CreatePartition(const char* inRoot, const FL_DirectoryEntry& inEntry, const char* inId)
+FL_Object* CreatePartition(const Cmn_String& inRoot, const FL_DirectoryEntry& inEntry,
+                           const char* inId)
 {
     return new FL_Partition(inRoot, inEntry, inId);
 }
@@ -124,7 +125,7 @@ bool FL_PartitionCollection::Scan()
             Plt_File::cAttributeDirectory | (drive.mReadOnly ? Plt_File::cAttributeReadOnly : 0);
         if (entry.mName.IsEmpty())
             entry.mName = MadeUpLabel(kind, drive.mReadOnly, root);
-        FL_Object* object = AddOrMark(mCollections, root.c_str(), entry, id.c_str());
+        FL_Object* object = AddOrMark(mCollections, root, entry, id.c_str());
         if (FL_Partition* partition = object ? object->AsPartition() : nullptr)
             partition->SetDriveKind(kind);
     }

@@ -16,7 +16,8 @@ class FL_Partition : public FL_Collection
 {
 public:
     // The root ending in "/", an entry with the label as its name, and the identity.
-    FL_Partition(const char* inRoot, const FL_DirectoryEntry& inEntry, const Cmn_String& inId);
+    FL_Partition(const Cmn_String& inRoot, const FL_DirectoryEntry& inEntry,
+                 const Cmn_String& inId);
     // Without an identity or a kind.
     FL_Partition(const FL_Partition& inOther);
 

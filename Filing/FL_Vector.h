@@ -13,7 +13,7 @@
 class FL_Collection;
 
 // Makes the object for a new entry: (folder path, entry, name).
-using FL_Creator = FL_Object* (*)(const char* inFolder, const FL_DirectoryEntry& inEntry,
+using FL_Creator = FL_Object* (*)(const Cmn_String& inFolder, const FL_DirectoryEntry& inEntry,
                                   const char* inName);
 using FL_Compare = int (*)(const FL_Object* inA, const FL_Object* inB);
 
@@ -33,9 +33,11 @@ public:
         return Cmn_VERIFY(inIndex < size()) ? mObjects[inIndex] : nullptr;
     }
     // By name without regard to letter case, through the index.
-    T* Find(const char* inName) const
+    T* Find(const char* inName) const { return FindLowered(Lower(inName)); }
+    // The same with the name lower-cased already.
+    T* FindLowered(const Cmn_String& inLoweredName) const
     {
-        const auto found = mNameIndex.find(Lower(inName));
+        const auto found = mNameIndex.find(inLoweredName);
         return found == mNameIndex.end() ? nullptr : found->second;
     }
     // The first object in order whose own name is the text, without regard to letter case.
@@ -47,7 +49,7 @@ public:
         return nullptr;
     }
     // mCreator's object, else an object of T's default kind made from the entry.
-    FL_Object* CreateObject(const char* inFolder, const FL_DirectoryEntry& inEntry,
+    FL_Object* CreateObject(const Cmn_String& inFolder, const FL_DirectoryEntry& inEntry,
                             const char* inName) const
     {
         if (mCreator)
@@ -159,13 +161,15 @@ public:
     FL_Compare mCompare = &FL_Object::CompareNames;
     bool mAscending = true;
 
-private:
+    // The key a name is filed under.
     static Cmn_String Lower(const Cmn_String& inName)
     {
         Cmn_String lower = inName;
         lower.ToLower();
         return lower;
     }
+
+private:
     bool Less(const T* inA, const T* inB) const
     {
         return mAscending ? mCompare(inA, inB) < 0 : mCompare(inB, inA) < 0;

@@ -121,6 +121,25 @@ TEST(FL_Collection, WithoutACallbackObjectsAreRememberedButNotListed)
     TakeLog();
 }
 
+TEST(FL_Collection, TheFilterChoosesTheNamesWithoutRegardToCase)
+{
+    const std::string root = Kt::FreshFolder("filter");
+    for (const char* name : {"a.kro", "B.KRO", "c.txt"})
+        Write(root + "/" + name, name);
+    CollectionPtr folder = Open(root);
+    folder->SetFilter("*.Kro");
+    folder->ScanWithCallback(&Kt::AdoptObject, 0);
+    EXPECT_EQ(ItemNames(*folder), (std::vector<std::string>{"a.kro@0", "B.KRO@1"}));
+    // The next scan follows a new filter: what it leaves out goes.
+    folder->SetFilter("*.*");
+    folder->Scan();
+    EXPECT_EQ(ItemNames(*folder), (std::vector<std::string>{"a.kro@0", "B.KRO@1", "c.txt@2"}));
+    folder->SetFilter("c*");
+    folder->Scan();
+    EXPECT_EQ(ItemNames(*folder), (std::vector<std::string>{"c.txt@0"}));
+    TakeLog();
+}
+
 TEST(FL_Collection, ARenameThroughTheListKeepsTheObjectAndMovesIt)
 {
     const std::string root = Kt::FreshFolder("rename");
