@@ -32,7 +32,7 @@ enum EGUIOptionCode : int32_t
     eGUIOptionCode_MeterBallistics = 43,
     eGUIOptionCode_SoloOperation = 48,
     eGUIOptionCode_AuxFollowsAFL = 49,
-    eGUIOptionCode_AfterAuxFollowsAFL = 50,
+    eGUIOptionCode_AFLFollowsAux = 50,
     eGUIOptionCode_SoloAutoCancel = 51,
     eGUIOptionCode_SoloInputPriority = 52,
     eGUIOptionCode_MixToHeadphones = 54,
@@ -68,7 +68,7 @@ enum EGUIOptionCode : int32_t
     eGUIOptionCode_AviomLinkedPairs = 129,
     eGUIOptionCode_TapTempoFormat = 131,
     eGUIOptionCode_AfterTapTempoFormat = 132,
-    eGUIOptionCode_BesideCueOnMains = 133,
+    eGUIOptionCode_MonitorLevelEnabled = 133,
     eGUIOptionCode_SnapshotMoreOptions = 135,
     eGUIOptionCode_CueOnMainsFader = 136,
 };
@@ -112,13 +112,12 @@ void BindOptions(DM_SharedConsole& inConsole)
              eGUIOptionCode_MasterInsertsPreFader + kind);
     Bind(inConsole.mMeterOption, eGUIOptionCode_MeterBallistics);
     Bind(inConsole.mSoloOperationType, eGUIOptionCode_SoloOperation);
-    // The monitor switches: auto cancel, input priority, auxes follow AFL.
-    Bind(inConsole.mMonitorSwitches[2], eGUIOptionCode_AuxFollowsAFL);
-    Bind(inConsole.mMonitorOptions[0], eGUIOptionCode_AfterAuxFollowsAFL);
-    Bind(inConsole.mMonitorSwitches[0], eGUIOptionCode_SoloAutoCancel);
-    Bind(inConsole.mMonitorSwitches[1], eGUIOptionCode_SoloInputPriority);
-    Bind(inConsole.mMonitorOptions[1], eGUIOptionCode_MixToHeadphones);
-    Bind(inConsole.mMonitorOptions[2], eGUIOptionCode_MonitorDelayIn);
+    Bind(DM_AuxFollowsAFL(inConsole), eGUIOptionCode_AuxFollowsAFL);
+    Bind(DM_AFLFollowsAux(inConsole), eGUIOptionCode_AFLFollowsAux);
+    Bind(DM_MonitorSwitch(inConsole, 0), eGUIOptionCode_SoloAutoCancel);
+    Bind(DM_SoloInputPriority(inConsole), eGUIOptionCode_SoloInputPriority);
+    Bind(DM_MixToHeadphones(inConsole), eGUIOptionCode_MixToHeadphones);
+    Bind(DM_MonitorDelayIsInCircuit(inConsole), eGUIOptionCode_MonitorDelayIn);
     // One per aux pair and per aux bus of the configuration the GUI starts with.
     const CME_ConfigDescriptor configuration = inConsole.GetImageValue(inConsole.mConfiguration);
     const auto buses = static_cast<size_t>(
@@ -165,7 +164,7 @@ void BindOptions(DM_SharedConsole& inConsole)
     BindEach(inConsole.mStageAviomLinkedPair, eGUIOptionCode_AviomLinkedPairs);
     Bind(inConsole.mTapTempoFormat, eGUIOptionCode_TapTempoFormat);
     Bind(inConsole.mMiscSettings[0], eGUIOptionCode_AfterTapTempoFormat);
-    Bind(inConsole.mMonitorMoreSwitches[1], eGUIOptionCode_BesideCueOnMains);
+    Bind(DM_MonitorLevelEnabled(inConsole), eGUIOptionCode_MonitorLevelEnabled);
     BindEach(inConsole.mSnapshotMoreOptions, eGUIOptionCode_SnapshotMoreOptions);
     Bind(DM_CueOnMainsFader(inConsole), eGUIOptionCode_CueOnMainsFader);
 }

@@ -1,5 +1,7 @@
 #include "GUI/Pages/Options/GUI_BussesOptionsPane.h"
 
+#include "GUI/Client/GUI_NumericTextEntry.h"
+#include "GUI/Client/GUI_RotaryPane.h"
 #include "GUI/Pages/Options/GUI_BusLinkEditor.h"
 #include "GUI/Pages/Options/GUI_OptionsSection.h"
 #include "GUI/Pages/Options/GUI_PageOptions.h"
@@ -11,6 +13,7 @@
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Platform/GUI/Plt_DC.h"
+#include "Shared/LS_Startel.h"
 
 #include <algorithm>
 
@@ -30,12 +33,16 @@ enum : int32_t
     cBussesOptionStereoGroupMode = 23,
     cBussesOptionSoloOperation = 48,
     cBussesOptionAuxFollowsAFL = 49,
+    cBussesOptionAFLFollowsAux = 50,
     cBussesOptionSoloAutoCancel = 51,
     cBussesOptionSoloInputPriority = 52,
+    cBussesOptionSoloBusTrim = 53,
     cBussesOptionMixToMonitors = 54,
+    cBussesOptionMonitorDelay = 55,
     cBussesOptionAuxPairLinked = 57,
     cBussesOptionAuxPairFollowsPan = 58,
     cBussesOptionAuxPickOff = 59,
+    cBussesOptionMonitorLevel = 133,
     cBussesOptionMatrixPairLinked = 135,
     cBussesOptionCueOnMainsFader = 136,
 };
@@ -90,6 +97,17 @@ private:
     GUI_BusLinkEditor*& mEditor;
 };
 
+// The button under a chooser: the chooser is enabled while the button is.
+class ChooserButtonAction : public GUI_ButtonAction
+{
+public:
+    explicit ChooserButtonAction(GUI_OptionsCondition inEnabled) : mEnabled(std::move(inEnabled)) {}
+    bool IsDisabled() override { return mEnabled && !mEnabled(); }
+
+private:
+    GUI_OptionsCondition mEnabled;
+};
+
 // The help text of the stereo group mode's chooser.
 class GroupModeHelp : public GUI_HelpText
 {
@@ -111,30 +129,6 @@ private:
 };
 } // namespace
 
-template <class T> int32_t GUI_NamedValueChoices<T>::GetChoice()
-{
-    const T value = mProperty.GetValue();
-    for (size_t item = 0; item < mItems.size(); ++item)
-        if (mItems[item].mValue == value)
-            return static_cast<int32_t>(item) + 1;
-    return 0;
-}
-
-template <class T> void GUI_NamedValueChoices<T>::SetChoice(int32_t inChoice, int32_t, int32_t)
-{
-    if (inChoice >= 1 && inChoice <= GetCount())
-        mProperty.RequestValue(mItems[inChoice - 1].mValue);
-}
-
-template <class T> Cmn_String GUI_NamedValueChoices<T>::GetItemText(int32_t inItem)
-{
-    return inItem >= 1 && inItem <= GetCount() ? Cmn_String(mItems[inItem - 1].mText)
-                                               : Cmn_String("???");
-}
-
-template class GUI_NamedValueChoices<bool>;
-template class GUI_NamedValueChoices<ESoloOperationType>;
-
 // The follows-pan switch of an aux pair: it means nothing while the pair is apart.
 class GUI_BussesOptionsPane::FollowsPanButton : public GUI_CheckboxButton
 {
@@ -154,7 +148,7 @@ private:
 
 GUI_BussesOptionsPane::GUI_BussesOptionsPane(GUI_PageOptions* inPage, GUI_Pane* inParent,
                                              Plt_Point inPosition, Plt_Size inSize)
-    : GUI_OptionsPane(inPage, inParent, inPosition, inSize)
+    : GUI_OptionsPane(inPage, inParent, inPosition, inSize), mControls(GetOwner())
 {
     // The controls are bound to the console's properties: without the console there is nothing
     // to show.
@@ -177,17 +171,12 @@ bool GUI_BussesOptionsPane::ConfigMode() const
     return DM_ConfigModeSwitch(BussesConsole()).GetValue();
 }
 
-GUI_ChoicePopupPane* GUI_BussesOptionsPane::AddChooser(GUI_Pane* inParent, Plt_Point inPosition,
-                                                       int32_t inBitmap, GUI_ChoiceSource* inSource)
+GUI_ActionButton* GUI_BussesOptionsPane::AddChooserButton(GUI_Pane* inParent, Plt_Point inPosition,
+                                                          int32_t inBitmap,
+                                                          GUI_OptionsCondition inEnabled)
 {
-    auto* action = new GUI_PopupEnabledAction;
-    auto* button =
-        new GUI_ActionButton(GetOwner(), inParent, inPosition, inBitmap, action, 1, false);
-    auto* popup = new GUI_ChoicePopupPane(
-        GetOwner(), button, {2, 2}, {button->GetWidth() - 4, button->GetHeight() - 4}, inSource,
-        0xEEEEEE, 13, "Arial Bold", 0, GUI_PopupMenuPane::ePlacement_Below);
-    action->mPane = popup;
-    return popup;
+    return new GUI_ActionButton(GetOwner(), inParent, inPosition, inBitmap,
+                                new ChooserButtonAction(std::move(inEnabled)), 1, false);
 }
 
 void GUI_BussesOptionsPane::BuildAuxiliaries(GUI_PageOptions* inPage)
@@ -266,14 +255,12 @@ void GUI_BussesOptionsPane::BuildSolo(GUI_PageOptions* inPage)
         new GUI_OptionsSection(owner, this, {10, 310}, {494, 280}, "Solo & Monitor Operations",
                                cSectionBorder, cSectionTitleBar);
     section->AddLabel("Type:", {10, 44}, 0);
-    mSoloTypeChoices = std::make_unique<GUI_NamedValueChoices<ESoloOperationType>>(
-        console.mSoloOperationType, std::vector<GUI_NamedValueChoices<ESoloOperationType>::Item>{
-                                        {ESoloOperationType(0), "PFL"},
-                                        {ESoloOperationType(1), "Stereo AFL"},
-                                        {ESoloOperationType(2), "Solo In Place"}});
-    GUI_Pane* type =
-        AddChooser(section, {m24BusMode ? 105 : 110, 51}, cSoloTypeBitmap, mSoloTypeChoices.get());
-    inPage->SetOptionPane(cBussesOptionSoloOperation, type->GetParent());
+    GUI_ActionButton* type =
+        AddChooserButton(section, {m24BusMode ? 105 : 110, 51}, cSoloTypeBitmap, {});
+    mSoloTypeChooser = GUI_OptionsValueChooser<ESoloOperationType>::OnButton(
+        console.mSoloOperationType, 0, 2, {"PFL", "Stereo AFL", "Solo In Place"}, owner, type);
+    inPage->SetOptionPane(cBussesOptionSoloOperation, type);
+    BuildMonitoring(inPage, section);
 
     struct Box
     {
@@ -284,8 +271,10 @@ void GUI_BussesOptionsPane::BuildSolo(GUI_PageOptions* inPage)
         int32_t mY;
     };
     const Box boxes[] = {
-        {"Auxes Follow AFL", "Auxes/Var Groups Follow AFL", DM_MonitorOption(console, 0),
+        {"Auxes Follow AFL", "Auxes/Var Groups Follow AFL", DM_AuxFollowsAFL(console),
          cBussesOptionAuxFollowsAFL, 31},
+        {"AFL Follows Auxes", "AFL Follows Auxes/Var Groups", DM_AFLFollowsAux(console),
+         cBussesOptionAFLFollowsAux, 71},
         {"Auto Cancel", "Auto Cancel", DM_MonitorSwitch(console, 0), cBussesOptionSoloAutoCancel,
          112},
         {"Input Priority", "Input Priority", DM_SoloInputPriority(console),
@@ -298,11 +287,65 @@ void GUI_BussesOptionsPane::BuildSolo(GUI_PageOptions* inPage)
     for (const Box& box : boxes)
     {
         mBoolValues.push_back(std::make_unique<GUI_BoolPropertyValue>(box.mProperty));
-        auto* check = new GUI_CheckboxButton(owner, section, {m24BusMode ? 240 : 270, box.mY},
-                                             {230, 32}, mBoolValues.back().get(),
+        // The second label is the longest.
+        const Plt_Size size = {box.mOption == cBussesOptionAFLFollowsAux ? 235 : 230, 32};
+        auto* check = new GUI_CheckboxButton(owner, section, {m24BusMode ? 240 : 270, box.mY}, size,
+                                             mBoolValues.back().get(),
                                              m24BusMode ? box.mLabel24Bus : box.mLabel);
         inPage->SetOptionPane(box.mOption, check);
     }
+}
+
+// The solo-bus trim, the monitor level and the monitor delay, each an entry and a knob.
+void GUI_BussesOptionsPane::BuildMonitoring(GUI_PageOptions* inPage, GUI_OptionsSection* inSection)
+{
+    DM_SharedConsole& console = BussesConsole();
+    constexpr int32_t cEntryX = 105;
+    constexpr int32_t cKnobX = 170;
+    constexpr int32_t cSwitchX = 212;
+
+    inSection->AddLabel("Level Trim:", {10, 92}, 0);
+    auto* trim = new GUI_Pane(GetOwner(), inSection, {0, 90}, {cSwitchX, 42});
+    mControls.AddDecimalEntry(trim, {cEntryX, 10}, console.mSoloBusTrim, 10);
+    mControls.AddKnob(trim, {cKnobX, 1}, cTrimRing, 15, console.mSoloBusTrim);
+    inPage->SetOptionPane(cBussesOptionSoloBusTrim, trim);
+
+    inSection->AddLabel("Monitoring:", {10, 142}, 0);
+    DM_Property<bool>& enabled = DM_MonitorLevelEnabled(console);
+    auto monitorEnabled = [&enabled]
+    {
+        return enabled.GetValue();
+    };
+    auto* monitor = new GUI_Pane(GetOwner(), inSection, {0, 140}, {cSwitchX, 42});
+    mMonitorEntry = mControls.AddDecimalEntry(monitor, {cEntryX, 10}, console.mMonitorLevel, 10,
+                                              monitorEnabled);
+    mMonitorKnob = mControls.AddKnob(monitor, {cKnobX, 1}, cLevelRing, 16, console.mMonitorLevel,
+                                     monitorEnabled);
+    for (GUI_Pane* control :
+         {static_cast<GUI_Pane*>(mMonitorEntry), static_cast<GUI_Pane*>(mMonitorKnob)})
+        control->SetHelpTextObject(new GUI_ComputedHelpText(
+            [&enabled]() -> Cmn_String
+            {
+                if (enabled.GetValue())
+                    return "";
+                return LS_Startel::IsStandAlone()
+                           ? "This control is not available in standalone mode."
+                           : "Use the control surface to adjust Monitoring level.";
+            }));
+    inPage->SetOptionPane(cBussesOptionMonitorLevel, monitor);
+
+    inSection->AddLabel("Delay:", {10, 192}, 0);
+    DM_Property<bool>& inCircuit = DM_MonitorDelayIsInCircuit(console);
+    auto delayInCircuit = [&inCircuit]
+    {
+        return inCircuit.GetValue();
+    };
+    auto* delay = new GUI_Pane(GetOwner(), inSection, {0, 190}, {cSwitchX + 28, 42});
+    mDelayEntry =
+        mControls.AddDelayEntry(delay, {cEntryX, 10}, console.mMonitorDelay, delayInCircuit);
+    mControls.AddKnob(delay, {cKnobX, 1}, cLevelRing, 16, console.mMonitorDelay, delayInCircuit);
+    mDelaySwitch = mControls.AddSwitch(delay, {cSwitchX, 13}, cInCircuitSwitch, inCircuit);
+    inPage->SetOptionPane(cBussesOptionMonitorDelay, delay);
 }
 
 void GUI_BussesOptionsPane::BuildMatrixes(GUI_PageOptions* inPage)
@@ -342,15 +385,21 @@ void GUI_BussesOptionsPane::BuildPanning(GUI_PageOptions* inPage)
     CGUIPage* owner = GetOwner();
     auto* section = new GUI_OptionsSection(owner, this, {520, 450}, {494, 140}, "Panning",
                                            cSectionBorder, cSectionTitleBar);
+    section->AddLabel("Center Divergence:", {10, 43}, 0);
+    // Beside the entry, where the entry does not cover it.
+    section->SetMarker({cDivergenceMarker.x, cDivergenceMarker.y}, true);
+    mDivergenceEntry =
+        mControls.AddWholeEntry(section, {171, 50}, {83, 24}, BussesConsole().mPanCenterPercent);
+    inPage->SetOptionPane(cBussesOptionPanCenterPercent, mDivergenceEntry);
+
     section->AddLabel("Stereo Group Mode:", {10, 78}, 0);
     const bool mode24 = m24BusMode;
-    mGroupModeChoices = std::make_unique<GUI_NamedValueChoices<bool>>(
-        DM_SimpleGroupPanningMode(BussesConsole()),
-        std::vector<GUI_NamedValueChoices<bool>::Item>{{true, "Simple Mode (All Mono/Stereo)"},
-                                                       {false, "Expert Mode (Mixed Mono/Stereo)"}},
-        [this, mode24] { return !mode24 && ConfigMode(); });
-    mGroupModeChooser = AddChooser(section, {170, 85}, cGroupModeBitmap, mGroupModeChoices.get());
-    mGroupModeChooser->GetParent()->SetHelpTextObject(new GroupModeHelp(m24BusMode));
+    GUI_ActionButton* mode = AddChooserButton(section, {170, 85}, cGroupModeBitmap,
+                                              [this, mode24] { return !mode24 && ConfigMode(); });
+    mGroupModeChooser = GUI_OptionsValueChooser<bool>::OnButton(
+        DM_SimpleGroupPanningMode(BussesConsole()), 1, 0,
+        {"Expert Mode (Mixed Mono/Stereo)", "Simple Mode (All Mono/Stereo)"}, owner, mode);
+    mode->SetHelpTextObject(new GroupModeHelp(m24BusMode));
     inPage->SetOptionPane(cBussesOptionStereoGroupMode, section);
 }
 

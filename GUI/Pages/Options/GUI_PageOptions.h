@@ -69,6 +69,11 @@ public:
     void ShowPaneTab(int32_t inPane);
     // A pane that shows console option inCode (0-142) is redrawn when that option changes.
     void SetOptionPane(int32_t inCode, GUI_Pane* inPane);
+    // Null for a code out of range or without a pane.
+    GUI_Pane* GetOptionPane(int32_t inCode) const
+    {
+        return inCode >= 0 && inCode < cOptionCodeCount ? mOptionPanes[inCode] : nullptr;
+    }
 
     int32_t GetCurrentTab() const { return mCurrentTab; }
     GUI_OptionsPane* GetPane(int32_t inPane) const;

@@ -11,6 +11,7 @@
 #include "GUI/Toolkit/Panes/GUI_ImagePane.h"
 #include "GUI/Toolkit/Tables/GUI_ScrollPane.h"
 #include "LSCmn/Cmn_Assert.h"
+#include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/Engine/CME_HWEnvironment.h"
 #include "Platform/GUI/Plt_WindowMessages.h"
 

@@ -196,6 +196,16 @@ inline DM_Property<bool>& DM_MonitorDelayIsInCircuit(DM_SharedConsole& inConsole
 {
     return inConsole.mMonitorOptions[2];
 }
+// Auxes follow AFL, the first of the options after the delay, and its companion: AFL follows the
+// auxes.
+inline DM_Property<bool>& DM_AuxFollowsAFL(DM_SharedConsole& inConsole)
+{
+    return inConsole.mMonitorOptions[0];
+}
+inline DM_Property<bool>& DM_AFLFollowsAux(DM_SharedConsole& inConsole)
+{
+    return inConsole.mMonitorOptions[1];
+}
 // The mute the headphone and monitor levels share: the local outputs' muter holds it.
 inline DM_Property<bool>& DM_MonitorMute(DM_SharedConsole& inConsole)
 {
@@ -448,6 +458,11 @@ inline DM_Property<bool>& DM_MuteGroupsDisabled(DM_SharedConsole& inConsole)
 inline DM_Property<bool>& DM_CueOnMainsFader(DM_SharedConsole& inConsole)
 {
     return inConsole.mMonitorMoreSwitches[0];
+}
+// The monitor level may be set from the screens (else only from the control surface).
+inline DM_Property<bool>& DM_MonitorLevelEnabled(DM_SharedConsole& inConsole)
+{
+    return inConsole.mMonitorMoreSwitches[1];
 }
 // What select-button mode 7 routes into the selected outputs: the talkback/oscillator section's
 // view (0 talkback, 1 two-track, 2 the oscillator).

@@ -95,6 +95,14 @@ TEST_F(GUI_OptionEventsTest, AnOptionIsItsCodeOnThePageAndForSomeOnTheFooter)
         {[&] { Toggle(DM_RackFollowsTargetedStrip(*mConsole)); }, 128, false},
         {[&] { Toggle(mConsole->mStageAviomLinkedPair[47]); }, 129, false},
         {[&] { Toggle(DM_CueOnMainsFader(*mConsole)); }, 136, false},
+        // The solo and monitor options, each under its own code.
+        {[&] { Toggle(DM_AuxFollowsAFL(*mConsole)); }, 49, false},
+        {[&] { Toggle(DM_AFLFollowsAux(*mConsole)); }, 50, false},
+        {[&] { Toggle(DM_MonitorSwitch(*mConsole, 0)); }, 51, false},
+        {[&] { Toggle(DM_SoloInputPriority(*mConsole)); }, 52, false},
+        {[&] { Toggle(DM_MixToHeadphones(*mConsole)); }, 54, false},
+        {[&] { Toggle(DM_MonitorDelayIsInCircuit(*mConsole)); }, 55, false},
+        {[&] { Toggle(DM_MonitorLevelEnabled(*mConsole)); }, 133, false},
     };
     for (const Row& row : rows)
     {

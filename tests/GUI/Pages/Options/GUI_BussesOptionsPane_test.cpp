@@ -6,11 +6,16 @@
 #include "GUI/Pages/Options/GUI_OptionsSection.h"
 #include "GUI/Pages/Options/GUI_PageOptions.h"
 
+#include "GUI/Client/GUI_NumericTextEntry.h"
+#include "GUI/Client/GUI_RotaryPane.h"
+#include "GUI/Settings/GUI_SettingValue.h"
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
 #include "GUI/Toolkit/Buttons/GUI_ButtonAction.h"
+#include "GUI/Toolkit/Menus/GUI_PopupMenu.h"
 #include "GUI/Toolkit/Panes/GUI_DrawLedger.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Model/DM_SnapshotScopes.h"
+#include "Shared/LS_TestSupport.h"
 #include "tests/GUI/Kt_TextLayout.h"
 #include "tests/GUI/Strips/Kt_StripPaneTest.h"
 #include "tests/Platform/GUI/Kt_Pictures.h"
@@ -19,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <string>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -256,4 +263,103 @@ TEST_F(GUI_BussesOptionsPaneTest, ACountBeyondThePairsIsRefused)
                         "inNumberPairs >= 0 && inNumberPairs <= cMaxNumberMatrixOutputStripPairs"),
                     testing::HasSubstr(
                         "inNumberPairs >= 0 && inNumberPairs <= cMaxNumberAuxSendBusPairs")));
+}
+
+// A chooser lists its values in the range's direction with the current one ticked, and sends
+// the one chosen in the property's size, also the value the stored choice would have hidden (0);
+// a value outside its range sends nothing and has no name.
+TEST_F(GUI_BussesOptionsPaneTest, TheChoosersListTheirValuesAndSendTheChosenOne)
+{
+    mConsole->mSoloOperationType.SetValue(ESoloOperationType(1));
+    Open(eBusConfigMode_8AuxSends_StereoGroups);
+    auto Menu = [](GUI_PopupMenuPane& inChooser)
+    {
+        int32_t a = 0, b = 0;
+        std::unique_ptr<GUI_PopupMenu> menu(inChooser.BuildMenu(0, a, b));
+        std::vector<std::string> items;
+        for (uint32_t id = 1; id < menu->GetItemCount(); ++id)
+        {
+            const GUI_PopupMenuItem* item = menu->GetItem(id);
+            items.push_back(std::string(item->mAnswerText.c_str()) + " " +
+                            item->mDisplayText.c_str() +
+                            ((item->mStyle & GUI_PopupMenuItem::eStyle_Checked) != 0 ? " *" : ""));
+        }
+        return items;
+    };
+    auto& solo = *mPane->GetSoloTypeChooser();
+    EXPECT_THAT(Menu(solo), ElementsAre("0 PFL", "1 Stereo AFL *", "2 Solo In Place"));
+    solo.OnPopupText("0", 0, 0);
+    solo.OnPopupText("3", 0, 0);
+    EXPECT_THAT(Take(), ElementsAre(KtStrip::Raw(mConsole->mSoloOperationType, int32_t(0))));
+
+    auto& mode = *mPane->GetGroupModeChooser();
+    EXPECT_THAT(Menu(mode), ElementsAre("1 Simple Mode (All Mono/Stereo) *",
+                                        "0 Expert Mode (Mixed Mono/Stereo)"));
+    mode.OnPopupText("0", 0, 0);
+    EXPECT_THAT(Take(), ElementsAre(KtStrip::RawBool(DM_SimpleGroupPanningMode(*mConsole), false)));
+
+    EXPECT_STREQ(solo.GetValueText(3).c_str(), "???");
+    EXPECT_THAT(TakeReports(), testing::HasSubstr("inVal >= mFirstValue && inVal <= mLastValue"));
+    EXPECT_STREQ(mode.GetValueText(2).c_str(), "???");
+    EXPECT_THAT(TakeReports(), testing::HasSubstr("inVal <= mFirstValue && inVal >= mLastValue"));
+}
+
+// A chooser on an accessor reads and sets the value behind it, not the console.
+TEST_F(GUI_BussesOptionsPaneTest, AChooserOnASettingSetsTheSetting)
+{
+    Open(eBusConfigMode_8AuxSends_StereoGroups);
+    GUI_SettingValue<bool> setting{false};
+    GUI_SettingValueAccessor<bool> accessor(setting);
+    auto* button = new GUI_ActionButton(&mDesk->Page(), mPane, {0, 0},
+                                        GUI_BussesOptionsPane::cSoloTypeBitmap, nullptr, 1, false);
+    auto* chooser = GUI_OptionsValueChooser<bool>::OnButton(&accessor, 0, 1, {"12 Hour", "24 Hour"},
+                                                            &mDesk->Page(), button);
+    chooser->Update();
+    EXPECT_STREQ(chooser->GetText().c_str(), "12 Hour");
+    EXPECT_FALSE(chooser->IsEnabled()) << "a button without an action counts as disabled";
+    chooser->OnPopupText("1", 0, 0);
+    EXPECT_TRUE(setting.Get());
+    chooser->Update();
+    EXPECT_STREQ(chooser->GetText().c_str(), "24 Hour");
+    EXPECT_THAT(Take(), IsEmpty());
+}
+
+// The monitor level waits for its enable flag (saying why while it is off) and the monitor delay
+// for its in-circuit switch, which the lamp beside it toggles; option 50 is AFL following the
+// auxes.
+TEST_F(GUI_BussesOptionsPaneTest, TheMonitoringControlsWaitForTheirSwitches)
+{
+    const struct
+    {
+        bool mEnabled;
+        bool mStandAlone;
+        const char* mHelp;
+    } cases[] = {{false, true, "This control is not available in standalone mode."},
+                 {false, false, "Use the control surface to adjust Monitoring level."},
+                 {true, false, ""}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mHelp);
+        LS_TestSupport::SetInstallation(false, c.mStandAlone);
+        DM_MonitorLevelEnabled(*mConsole).SetValue(c.mEnabled);
+        Open(eBusConfigMode_8AuxSends_StereoGroups);
+        EXPECT_EQ(mPane->GetMonitorEntry()->IsEnabled(), c.mEnabled);
+        EXPECT_EQ(mPane->GetMonitorKnob()->IsEnabled(), c.mEnabled);
+        EXPECT_STREQ(mPane->GetMonitorKnob()->GetHelpTextObject()->GetText().c_str(), c.mHelp);
+    }
+
+    DM_MonitorDelayIsInCircuit(*mConsole).SetValue(false);
+    EXPECT_FALSE(mPane->GetDelayEntry()->IsEnabled());
+    DM_MonitorDelayIsInCircuit(*mConsole).SetValue(true);
+    EXPECT_TRUE(mPane->GetDelayEntry()->IsEnabled());
+    static_cast<GUI_Button*>(mPane->GetDelaySwitch())->OnRelease();
+
+    auto& page = static_cast<GUI_PageOptions&>(mDesk->Page());
+    auto* aflFollows = static_cast<GUI_CheckboxButton*>(page.GetOptionPane(50));
+    ASSERT_NE(aflFollows, nullptr);
+    EXPECT_STREQ(aflFollows->GetLabel().c_str(), "AFL Follows Auxes");
+    DM_AFLFollowsAux(*mConsole).SetValue(true);
+    aflFollows->OnRelease();
+    EXPECT_THAT(Take(), ElementsAre(KtStrip::RawBool(DM_MonitorDelayIsInCircuit(*mConsole), false),
+                                    KtStrip::RawBool(DM_AFLFollowsAux(*mConsole), false)));
 }
