@@ -116,6 +116,7 @@ void Cmn_CopyHandler::Reset()
     if (!mTempFilePath.IsEmpty())
         Plt_File::DeleteFile(Cmn_FS::ToSystemPath(mTempFilePath).c_str());
     mTempFilePath.Clear();
+    mJournal.End();
 }
 
 ECopyProgress Cmn_CopyHandler::MergeCopy(const char* inSource, const char* inDestination,
@@ -142,6 +143,7 @@ ECopyProgress Cmn_CopyHandler::StartCopy(ECopyType inType, const char* inFirst,
     if (!Cmn_VERIFY(mCopyPhase == eCopyPhase_idle))
         return eCopyProgress_Failure;
     Cmn_Trace(cCopyTraces[inType], inFirst, inSecond);
+    mJournal.Begin();
     mTick = Cmn_Time::GetInMilliseconds() + cFirstProgressDelay;
     mCopyPhase = eCopyPhase_Working;
     mCallback = inCallback;
@@ -194,6 +196,7 @@ ECopyProgress Cmn_CopyHandler::BeginMultiCopy(ECopyType inType, const char* inSo
         !Cmn_VERIFY(mCopyPhase == eCopyPhase_idle))
         return eCopyProgress_Failure;
     Cmn_Trace(cMultiCopyTraces[inType], inSourceRoot, inDestinationRoot);
+    mJournal.Begin();
     mTick = Cmn_Time::GetInMilliseconds() + cFirstProgressDelay;
     mCopyPhase = eCopyPhase_multicopyPrepare;
     mCallback = inCallback;

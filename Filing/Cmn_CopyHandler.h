@@ -10,6 +10,7 @@
 #pragma once
 
 #include "Filing/Cmn_CopyFileMap.h"
+#include "Filing/Cmn_CopyJournal.h"
 #include "Filing/Cmn_CopyTypes.h"
 #include "LSCmn/Cmn_EventManager.h"
 #include "Platform/Plt_AsyncFile.h"
@@ -130,6 +131,8 @@ private:
     uint64_t mBytesToGo = 0;
     Cmn_String mTempFilePath;
     Cmn_String mTargetFilePath;
+    // The temporary files made, for the next copy when this one is killed.
+    Cmn_CopyJournal mJournal;
     ECopyType mCopyType = eCopyType_MergeCopy;
     ECopyPhase mCopyPhase = eCopyPhase_idle;
 };

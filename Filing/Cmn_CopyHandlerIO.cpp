@@ -148,11 +148,7 @@ ECopyProgress Cmn_CopyHandler::StartFile(const Cmn_String& inSourcePath,
             inSourcePath, Cmn_String().Printf("Couldn't open '%s' (%s)", inSourcePath.c_str(),
                                               Cmn_FS::GetLastErrorDescription().c_str()));
     mTargetFilePath = inTargetPath;
-    mTempFilePath = inTargetPath + ".tmp";
-    for (int32_t n = 1; Cmn_FS::Exists(mTempFilePath); ++n)
-        mTempFilePath.Printf("%s.tmp.%d", inTargetPath.c_str(), n);
-    mWriteFile = Cmn_FS::CreateFileA(mTempFilePath.c_str(), Plt_File::cGenericWrite, 0,
-                                     Plt_File::cCreateNew, 0);
+    mWriteFile = mJournal.CreateTemporary(inTargetPath, mTempFilePath);
     if (mWriteFile == Plt_File::cInvalidHandle)
     {
         const Cmn_String temp = mTempFilePath;
@@ -162,11 +158,7 @@ ECopyProgress Cmn_CopyHandler::StartFile(const Cmn_String& inSourcePath,
                                  Cmn_String().Printf("Couldn't create '%s': %s", temp.c_str(),
                                                      Cmn_FS::GetLastErrorDescription().c_str()));
     }
-    uint64_t position = 0;
-    Cmn_VERIFY(Plt_File::Seek(mWriteFile, static_cast<int64_t>(mBytesToGo), Plt_File::cFileBegin,
-                              position));
-    Cmn_VERIFY(Plt_File::SetEndOfFile(mWriteFile));
-    Cmn_VERIFY(Plt_File::Seek(mWriteFile, 0, Plt_File::cFileBegin, position));
+    Cmn_VERIFY(Plt_File::SetLength(mWriteFile, mBytesToGo));
     mReadOverlapped.mOffset = 0;
     mWriteOverlapped.mOffset = 0;
     const EFileStep step = ContinueIO(true);

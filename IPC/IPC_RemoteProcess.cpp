@@ -155,9 +155,11 @@ bool IPC_RemoteProcess::ShellCommand(const char* inVerb, const char* inFile,
         parameters = SplitCommandLine((std::string("x ") + inParameters).c_str());
         parameters.erase(parameters.begin());
     }
+    // The file and folder are the system's text; the desktop gets the names the file system has.
     Plt_Process started;
-    if (!Plt_GetSystemActions().Open(inVerb ? inVerb : "", inFile ? inFile : "", parameters,
-                                     inFolder ? inFolder : "", started))
+    if (!Plt_GetSystemActions().Open(inVerb ? inVerb : "",
+                                     Cmn_FS::ToSystemPath(inFile ? inFile : ""), parameters,
+                                     Cmn_FS::ToSystemPath(inFolder ? inFolder : ""), started))
         return false;
     Reset();
     if (!started.IsValid())

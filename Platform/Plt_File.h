@@ -46,6 +46,10 @@ constexpr uint32_t cFileEnd = 2;
 // The error of an open that another holder's share mode refuses.
 COREKIT_API extern const uint32_t cErrorSharingViolation;
 COREKIT_API extern const uint32_t cErrorFileNotFound;
+// An exclusive creation found the name taken.
+COREKIT_API extern const uint32_t cErrorFileExists;
+// The file system does not do what was asked (an unnamed file, a rename that never replaces).
+COREKIT_API extern const uint32_t cErrorNotSupported;
 
 // A file time: 100-ns intervals since 1 January 1601 UTC, in two 32-bit halves.
 struct FileTime
@@ -94,6 +98,8 @@ COREKIT_API bool ReadPieces(Handle inHandle, const ReadPiece* inPieces, uint32_t
 COREKIT_API bool Seek(Handle inHandle, int64_t inDistance, uint32_t inMethod,
                       uint64_t& outPosition);
 COREKIT_API bool SetEndOfFile(Handle inHandle);
+// Sets the file's length, the position left alone.
+COREKIT_API bool SetLength(Handle inHandle, uint64_t inLength);
 COREKIT_API bool GetSize(Handle inHandle, uint64_t& outSize);
 
 // Attributes, size and last-write time of a path; false (attributes cInvalidAttributes) when
@@ -131,6 +137,18 @@ COREKIT_API bool ListFolderInfos(const char* inPath, std::vector<EntryInfo>& out
 // The infos of one path (its name left empty); a final symbolic link is followed only when asked.
 // False with the last error when nothing is there.
 COREKIT_API bool GetEntryInfo(const char* inPath, bool inFollowLink, EntryInfo& outInfo);
+// Which file it is: its volume and its index there. While a file exists no other file has the
+// same pair; a renamed file keeps it.
+struct FileIdentity
+{
+    uint64_t mVolume;
+    uint64_t mIndex;
+    bool operator==(const FileIdentity&) const = default;
+};
+COREKIT_API bool GetIdentity(Handle inHandle, FileIdentity& outIdentity);
+// The identity of the regular file at a path (a final symbolic link is never followed); false
+// when no regular file is there.
+COREKIT_API bool GetFileIdentity(const char* inPath, FileIdentity& outIdentity);
 // Bytes available to the caller on the file system of a path.
 COREKIT_API bool GetFreeSpace(const char* inPath, uint64_t& outBytes);
 
@@ -150,6 +168,17 @@ COREKIT_API bool Link(const char* inExistingPath, const char* inNewPath);
 // Renames a file, replacing the target in one step: the target path names either the old or the
 // new file at every instant.
 COREKIT_API bool Rename(const char* inFromPath, const char* inToPath);
+// Renames a file only to a name that is free, in one step: cErrorFileExists when it is taken,
+// cErrorNotSupported when the file system can do it neither as a rename nor as a link.
+COREKIT_API bool RenameNoReplace(const char* inFromPath, const char* inToPath);
+// A new, empty file in a folder that has no name yet: if the program dies before NameUnnamed
+// gives it one, the system frees it and nothing of it is ever seen. Opened for reading and
+// writing with the share mode; cErrorNotSupported when the folder's file system has no unnamed
+// files.
+COREKIT_API Handle CreateUnnamed(const char* inFolder, uint32_t inShareMode);
+// Gives an unnamed file its name; cErrorFileExists when the name is taken (the file stays
+// unnamed and may be given another).
+COREKIT_API bool NameUnnamed(Handle inHandle, const char* inPath);
 // Writes a folder's entries through to the disk, so that renames and links in it persist.
 COREKIT_API bool SyncFolder(const char* inPath);
 // The current time as a file time.

@@ -20,6 +20,8 @@
 
 const uint32_t Plt_File::cErrorSharingViolation = EBUSY;
 const uint32_t Plt_File::cErrorFileNotFound = ENOENT;
+const uint32_t Plt_File::cErrorFileExists = EEXIST;
+const uint32_t Plt_File::cErrorNotSupported = EOPNOTSUPP;
 
 namespace
 {
@@ -37,32 +39,36 @@ enum EShareByte : off_t
     eShareByte_DenyDelete,
 };
 
-struct flock ShareByteLock(off_t inByte, short inType)
+struct flock ShareByteLock(off_t inByte, short inType, off_t inCount = 1)
 {
     struct flock lock = {};
     lock.l_type = inType;
     lock.l_whence = SEEK_SET;
     lock.l_start = cShareLockBase + inByte;
-    lock.l_len = 1;
+    lock.l_len = inCount;
     return lock;
 }
 
 // Nobody takes exclusive locks on these bytes, so this fails only on a file system that keeps no
 // locks; there share modes are not kept.
-void LockShareByte(int inFd, off_t inByte)
+void LockShareBytes(int inFd, off_t inByte, off_t inCount)
 {
-    struct flock lock = ShareByteLock(inByte, F_RDLCK);
+    struct flock lock = ShareByteLock(inByte, F_RDLCK, inCount);
     fcntl(inFd, F_OFD_SETLK, &lock);
 }
 
-// Whether another open file description holds a lock on the byte.
-bool IsShareByteHeld(int inFd, off_t inByte)
+// Whether another open file description holds a lock on one of the bytes.
+bool IsShareByteHeld(int inFd, off_t inByte, off_t inCount = 1)
 {
-    struct flock lock = ShareByteLock(inByte, F_WRLCK);
+    struct flock lock = ShareByteLock(inByte, F_WRLCK, inCount);
     return fcntl(inFd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
 }
 
+constexpr off_t cShareByteCount = eShareByte_DenyDelete + 1;
+
 // Places this open's share locks; false when another open's access or share mode conflicts.
+// Adjacent bytes are locked in one call, and the bytes are probed one by one only when some
+// other open holds any of them: a file nobody else has open costs two calls.
 bool AcquireShare(int inFd, uint32_t inAccess, uint32_t inShareMode)
 {
     const bool reads = inAccess & Plt_File::cGenericRead;
@@ -73,16 +79,18 @@ bool AcquireShare(int inFd, uint32_t inAccess, uint32_t inShareMode)
     const bool deniesRead = !(inShareMode & Plt_File::cShareRead);
     const bool deniesWrite = !(inShareMode & Plt_File::cShareWrite);
     const bool deniesDelete = !(inShareMode & Plt_File::cShareDelete);
-    const std::pair<bool, EShareByte> locks[] = {
-        {reads, eShareByte_AccessRead},        {writes, eShareByte_AccessWrite},
-        {deniesRead, eShareByte_DenyRead},     {deniesWrite, eShareByte_DenyWrite},
-        {deniesDelete, eShareByte_DenyDelete},
-    };
-    for (const auto& [wanted, byte] : locks)
+    const bool wanted[cShareByteCount] = {reads, writes, deniesRead, deniesWrite, deniesDelete};
+    for (off_t byte = 0; byte < cShareByteCount;)
     {
-        if (wanted)
-            LockShareByte(inFd, byte);
+        off_t end = byte;
+        while (end < cShareByteCount && wanted[end])
+            ++end;
+        if (end > byte)
+            LockShareBytes(inFd, byte, end - byte);
+        byte = end + 1;
     }
+    if (!IsShareByteHeld(inFd, 0, cShareByteCount))
+        return true;
     return !((reads && IsShareByteHeld(inFd, eShareByte_DenyRead)) ||
              (writes && IsShareByteHeld(inFd, eShareByte_DenyWrite)) ||
              (deniesRead && IsShareByteHeld(inFd, eShareByte_AccessRead)) ||
@@ -320,6 +328,12 @@ bool Plt_File::Seek(Handle inHandle, int64_t inDistance, uint32_t inMethod, uint
     return true;
 }
 
+bool Plt_File::SetLength(Handle inHandle, uint64_t inLength)
+{
+    return inLength <= static_cast<uint64_t>(INT64_MAX) &&
+           ftruncate(inHandle, static_cast<off_t>(inLength)) == 0;
+}
+
 bool Plt_File::SetEndOfFile(Handle inHandle)
 {
     const off_t position = lseek(inHandle, 0, SEEK_CUR);
@@ -479,6 +493,29 @@ bool Plt_File::GetEntryInfo(const char* inPath, bool inFollowLink, EntryInfo& ou
     return true;
 }
 
+bool Plt_File::GetIdentity(Handle inHandle, FileIdentity& outIdentity)
+{
+    struct stat status;
+    if (fstat(inHandle, &status) != 0)
+        return false;
+    outIdentity = {static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
+    return true;
+}
+
+bool Plt_File::GetFileIdentity(const char* inPath, FileIdentity& outIdentity)
+{
+    struct stat status;
+    if (lstat(inPath, &status) != 0)
+        return false;
+    if (!S_ISREG(status.st_mode))
+    {
+        errno = EISDIR;
+        return false;
+    }
+    outIdentity = {static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
+    return true;
+}
+
 bool Plt_File::GetFreeSpace(const char* inPath, uint64_t& outBytes)
 {
     struct statvfs status;
@@ -545,6 +582,58 @@ bool Plt_File::Link(const char* inExistingPath, const char* inNewPath)
 bool Plt_File::Rename(const char* inFromPath, const char* inToPath)
 {
     return rename(inFromPath, inToPath) == 0;
+}
+
+bool Plt_File::RenameNoReplace(const char* inFromPath, const char* inToPath)
+{
+    if (renameat2(AT_FDCWD, inFromPath, AT_FDCWD, inToPath, RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return false;
+    // A file system that refuses the flag may still make links, which never replace either.
+    if (link(inFromPath, inToPath) != 0)
+    {
+        if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS)
+            errno = EOPNOTSUPP;
+        return false;
+    }
+    // Should the old name stay, the file is still whole under the new one.
+    unlink(inFromPath);
+    return true;
+}
+
+Plt_File::Handle Plt_File::CreateUnnamed(const char* inFolder, uint32_t inShareMode)
+{
+    const int file = open(inFolder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (file < 0)
+    {
+        // A kernel without unnamed files takes the flag for a folder's open (EISDIR); a file
+        // system without them says EOPNOTSUPP.
+        if (errno == EISDIR || errno == EINVAL)
+            errno = EOPNOTSUPP;
+        return cInvalidHandle;
+    }
+    if (!AcquireShare(file, cGenericRead | cGenericWrite, inShareMode))
+    {
+        close(file);
+        errno = static_cast<int>(cErrorSharingViolation);
+        return cInvalidHandle;
+    }
+    return file;
+}
+
+bool Plt_File::NameUnnamed(Handle inHandle, const char* inPath)
+{
+    // Through the process's own view of its descriptors: linking a descriptor directly needs a
+    // privilege that an ordinary user lacks.
+    char own[32];
+    std::snprintf(own, sizeof own, "/proc/self/fd/%d", inHandle);
+    if (linkat(AT_FDCWD, own, AT_FDCWD, inPath, AT_SYMLINK_FOLLOW) == 0)
+        return true;
+    if (errno != ENOENT)
+        return false;
+    // No /proc: the direct link, which the system grants where it may.
+    return linkat(inHandle, "", AT_FDCWD, inPath, AT_EMPTY_PATH) == 0;
 }
 
 bool Plt_File::SyncFolder(const char* inPath)

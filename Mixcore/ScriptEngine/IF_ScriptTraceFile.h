@@ -1,5 +1,6 @@
 #pragma once
 // The trace file that both script engines write: a file of the log folder by its name.
+#include "LSCmn/Cmn_FS.h"
 #include "LSCmn/Cmn_String.h"
 #include "Shared/LS_FolderFinder.h"
 
@@ -23,7 +24,7 @@ inline void IF_OpenTraceFile(std::FILE*& ioFile, Cmn_String& ioName, const char*
         return;
     if (folder.Last() != '/')
         folder += '/';
-    ioFile = std::fopen(folder + name, inAppend ? "a+" : "w+");
+    ioFile = std::fopen(Cmn_FS::ToSystemPath(folder + name).c_str(), inAppend ? "a+" : "w+");
     if (ioFile)
         std::fseek(ioFile, 0, SEEK_END);
 }

@@ -2,6 +2,7 @@
 // drives each physical output, which I/O each hardware insert uses), written into "Untitled.txt"
 // of the log folder and opened for the user. Nothing reads it back.
 #include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_FS.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 #include "Shared/LS_FolderFinder.h"
 #include "Shared/LS_Startel.h"
@@ -125,7 +126,7 @@ bool DM_ServerConsole::ExportPatchList()
                                         __FILE__, __LINE__);
     path += "Untitled.txt";
     {
-        const PatchListFile file(std::fopen(path.c_str(), "w+"));
+        const PatchListFile file(std::fopen(Cmn_FS::ToSystemPath(path.c_str()).c_str(), "w+"));
         if (!file)
             return false;
         PatchListWrite(file.get(), "\nTolva Patch List\n\n");

@@ -9,16 +9,36 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 namespace
 {
-// Whether the process is gone (or only waits to be reaped by whoever inherited it).
-bool Gone(pid_t inPid)
+// The start time of process inPid (in clock ticks since boot), or 0 once it is gone (or only
+// waits to be reaped by whoever inherited it).
+unsigned long long StartTime(pid_t inPid)
 {
-    std::ifstream stat("/proc/" + std::to_string(inPid) + "/stat");
-    std::string pid, name, state;
-    return !(stat >> pid >> name >> state) || state == "Z";
+    std::ifstream file("/proc/" + std::to_string(inPid) + "/stat");
+    std::string stat;
+    std::getline(file, stat);
+    const size_t name = stat.rfind(')');
+    if (name == std::string::npos)
+        return 0;
+    std::istringstream fields(stat.substr(name + 1));
+    std::string state, skipped;
+    fields >> state;
+    for (int field = 4; field < 22; ++field) // the 22nd field is the start time
+        fields >> skipped;
+    unsigned long long start = 0;
+    fields >> start;
+    return state == "Z" ? 0 : start;
+}
+
+// Whether the program is gone. A suite starts programs fast enough for its number to be taken
+// again by another process while this one waits: that one is not the program.
+bool Gone(pid_t inPid, unsigned long long inStartTime)
+{
+    return StartTime(inPid) != inStartTime;
 }
 } // namespace
 
@@ -44,6 +64,8 @@ TEST(Kt_Sweeper, AProgramOfAKilledTestEndsWithIt)
     while (program == 0 && test.ReadLine(line, 60000))
         std::sscanf(line.c_str(), "program %d %4095s", &program, home);
     ASSERT_GT(program, 0) << "the test process did not start its program";
+    const unsigned long long started = StartTime(program);
+    ASSERT_NE(0u, started);
 
     test.Kill(SIGKILL);
     test.Wait();
@@ -52,8 +74,8 @@ TEST(Kt_Sweeper, AProgramOfAKilledTestEndsWithIt)
     std::error_code ignored;
     if (std::string(home).starts_with(homes))
         std::filesystem::remove_all(home, ignored);
-    EXPECT_TRUE(Kt::WaitUntil([&] { return Gone(program); }, 60000))
+    EXPECT_TRUE(Kt::WaitUntil([&] { return Gone(program, started); }, 60000))
         << "the program outlived the test that started it";
-    if (!Gone(program))
+    if (!Gone(program, started))
         kill(program, SIGKILL);
 }

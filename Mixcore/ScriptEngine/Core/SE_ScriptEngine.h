@@ -145,6 +145,8 @@ public:
     const Cmn_String& GetTraceFileName() const { return mTraceFileName; }
     // The whole execution context: the script, its variables, the value and script stacks.
     void TraceAll();
+    // A status message for the engine's monitor; nothing without one.
+    void SendStatusMessage(const Cmn_String& inText) { TellMessage(inText); }
 
     // Messages of a running script: an error ends the script, a warning only reports.
     void ScriptError(const char* inFormat, ...) __attribute__((format(printf, 2, 3)));

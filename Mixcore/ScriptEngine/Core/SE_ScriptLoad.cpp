@@ -2,6 +2,7 @@
 // and building one command per line. A script is outside input: every fault is told with its file
 // and line, and the script is all or nothing.
 #include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_FS.h"
 #include "Mixcore/ScriptEngine/Core/SE_ScriptEngine.h"
 #include "Mixcore/ScriptEngine/Core/SE_WordType.h"
 #include "Shared/LS_FolderFinder.h"
@@ -158,7 +159,7 @@ bool SE_ScriptEngine::FindScriptFile(const char* inScriptName, Cmn_String& outPa
             path += '/';
         path += inScriptName;
         std::error_code error;
-        if (std::filesystem::is_regular_file(path.c_str(), error))
+        if (std::filesystem::is_regular_file(Cmn_FS::ToSystemPath(path.c_str()), error))
         {
             outPath = path;
             return true;

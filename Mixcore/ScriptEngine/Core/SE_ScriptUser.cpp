@@ -22,7 +22,7 @@ constexpr uint32_t cCloseMessage = 16;
 bool IsFile(const char* inPath)
 {
     std::error_code error;
-    return std::filesystem::is_regular_file(inPath, error);
+    return std::filesystem::is_regular_file(Cmn_FS::ToSystemPath(inPath), error);
 }
 } // namespace
 
@@ -123,7 +123,8 @@ bool SE_ScriptEngine::SetAutoRun(const char* inScriptName)
             return Cmn_Assert::FailedVerify("::DeleteFile(path) != FALSE", __FILE__, __LINE__);
     }
     std::error_code error;
-    if (!std::filesystem::copy_file(script.c_str(), autoRun.c_str(),
+    if (!std::filesystem::copy_file(Cmn_FS::ToSystemPath(script.c_str()),
+                                    Cmn_FS::ToSystemPath(autoRun.c_str()),
                                     std::filesystem::copy_options::overwrite_existing, error))
     {
         Cmn_Assert::FailedVerify("::CopyFile(script, path, false)", __FILE__, __LINE__);

@@ -1,14 +1,21 @@
 // The patch list as the file holds it: an input's uses on one line, a stereo strip's sides, the
 // groups left out when nothing of them is patched, a plug-in output of an empty slot, and the
 // I/O of group 4 that the list never shows; the file is handed to the desktop to open.
+#include "LSCmn/Cmn_FS.h"
 #include "Platform/Plt_SystemActions.h"
 #include "Shared/LS_FolderFinder.h"
+#include "tests/Support/Kt_TestEnv.h"
 
 #include "tests/Mixcore/Public/Kt_ConsoleInBlock.h"
 #include "tests/Mixcore/Public/Kt_VocabularyFakes.h"
 
 #include <gmock/gmock.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -128,5 +135,47 @@ TEST_F(DM_PatchList, HardwareInsertsAndTheMiscInputsThatAreNeverListed)
     EXPECT_THAT(list, HasSubstr("\n" + Label(insert) + "\t" + Name(Aux(1)) + " (insert return)"));
     EXPECT_THAT(list, HasSubstr("\n" + Name(Aux(1)) + "\t" + Label(insert)));
     EXPECT_THAT(list, Not(HasSubstr(Name(Channel(3)))));
+}
+
+// What the list's export must show in a home whose name is not ASCII ("Café" on disk, "Caf\xE9"
+// as the system's text): the file the file system names and the desktop is handed. 0 when it
+// does, else the step that failed, told on stderr.
+int ExportUnderAccentedHome(DM_ServerConsole& inConsole, Plt_RecordingSystemActions& inDesktop)
+{
+    Cmn_String logs;
+    if (!gLSFolderFinder.FindFolder(logs, eCmn_Folder_Log, false) ||
+        std::string(logs.c_str()).find("/Caf\xE9/") == std::string::npos)
+        return std::fprintf(stderr, "home not accented: %s\n", logs.c_str()), 1;
+    // The recording desktop starts no program: the export's result says only that.
+    inConsole.ExportPatchList();
+    if (!Cmn_FS::Exists(logs + "Untitled.txt"))
+        return std::fprintf(stderr, "no list where the console looks\n"), 2;
+    const std::string onDisk = Cmn_FS::ToSystemPath(logs + "Untitled.txt");
+    std::ifstream file(onDisk, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (text.str().find("Tolva Patch List") == std::string::npos)
+        return std::fprintf(stderr, "not the list's file: %s\n", onDisk.c_str()), 3;
+    const auto requests = inDesktop.Requests();
+    if (requests.empty() || requests.back().mFile != onDisk)
+        return std::fprintf(stderr, "the desktop opens another file\n"), 4;
+    return 0;
+}
+
+// The test main makes each process's home in the temporary folder: a child of this test, whose
+// temporary folder is "Café", has an accented home.
+TEST_F(DM_PatchList, UnderAnAccentedHomeTheListIsTheFileTheFileSystemNames)
+{
+    const std::string accented = Kt::HomeFolder() + "/Caf\xC3\xA9";
+    std::filesystem::create_directories(accented);
+    setenv("TMPDIR", accented.c_str(), 1);
+    testing::GTEST_FLAG(death_test_style) = "threadsafe";
+    EXPECT_EXIT(
+        {
+            const int result = ExportUnderAccentedHome(*mConsole, mDesktop);
+            std::fflush(stderr);
+            _exit(result);
+        },
+        testing::ExitedWithCode(0), "");
 }
 } // namespace

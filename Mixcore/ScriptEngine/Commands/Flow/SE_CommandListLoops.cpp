@@ -2,6 +2,7 @@
 // folder (LoopShow S V) and the presets of an effect type (LoopEffectSettings N S V), each closed
 // by Next. The list is built when the loop's line runs, ordered by the lower-case names; V holds
 // the name of the pass, and a body that gives V a name not in the list ends the loop.
+#include "LSCmn/Cmn_FS.h"
 #include "Mixcore/FXMgr/FX_EffectType.h"
 #include "Mixcore/FXMgr/FX_Mgr.h"
 #include "Mixcore/ScriptEngine/Commands/Flow/SE_FlowWords.h"
@@ -37,14 +38,16 @@ void AddName(NameList& ioList, const std::string& inName)
     ioList[SE_LowerCased(name.c_str())] = name;
 }
 
-void ListFolder(const std::filesystem::path& inFolder, bool inFolders, const std::string& inPrefix,
+// inFolder is the system's text; the file system's names are converted both ways.
+void ListFolder(const Cmn_String& inFolder, bool inFolders, const std::string& inPrefix,
                 const std::string& inExtension, NameList& outList)
 {
     std::error_code error;
-    for (std::filesystem::directory_iterator entry(inFolder, error), end; !error && entry != end;
+    const std::filesystem::path folder = Cmn_FS::ToSystemPath(inFolder.c_str());
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error))
     {
-        const std::string name = entry->path().filename().string();
+        const std::string name = Cmn_FS::FromSystemName(entry->path().filename().string()).c_str();
         if (entry->is_directory(error) != inFolders)
             continue;
         if (inFolders)
@@ -70,9 +73,9 @@ void ListFiles(const Cmn_String& inFolder, const Cmn_String& inPattern, const ch
         if (c == '\\')
             c = '/';
     const size_t slash = pattern.rfind('/');
-    std::filesystem::path folder = inFolder.c_str();
+    Cmn_String folder = inFolder;
     if (slash != std::string::npos)
-        folder /= pattern.substr(0, slash);
+        folder = folder + "/" + pattern.substr(0, slash).c_str();
     ListFolder(folder, false, slash == std::string::npos ? pattern : pattern.substr(slash + 1),
                inExtension, outList);
 }
@@ -127,7 +130,7 @@ public:
         mList.clear();
         Cmn_String shows;
         if (gLSFolderFinder.FindFolder(shows, eLS_Folder_Shows, false))
-            ListFolder(shows.c_str(), true, "", "", mList);
+            ListFolder(shows, true, "", "", mList);
     }
     static SE_Command* Create(const SE_Parameters& inWords)
     {
@@ -209,10 +212,9 @@ public:
             return;
         char identifier[16];
         std::snprintf(identifier, sizeof identifier, " [%06X]", type->GetTypeID().mProductID);
-        const std::filesystem::path folder = std::filesystem::path(presets.c_str()) /
-                                             library.c_str() /
-                                             (std::string(type->GetName(256).c_str()) + identifier);
-        ListFolder(folder, false, "", ".kpr", mList);
+        // The finder's folders end in '/'.
+        ListFolder(presets + library + "/" + type->GetName(256) + identifier, false, "", ".kpr",
+                   mList);
     }
     static SE_Command* Create(const SE_Parameters& inWords)
     {

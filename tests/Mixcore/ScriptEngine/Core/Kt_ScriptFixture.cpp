@@ -10,7 +10,7 @@
 namespace KtSE
 {
 
-void ScriptFixture::SetUp()
+void ScriptHarness::BeginScripts()
 {
     RegisterCommands();
     // Each test starts from an engine with no script, whatever the one before left loaded.
@@ -34,27 +34,44 @@ void ScriptFixture::SetUp()
     mTracePath = std::string(logs.c_str()) + "/Script.log";
 }
 
-void ScriptFixture::TearDown()
+void ScriptHarness::EndScripts()
 {
     gSE_ScriptEngine.Detach();
     gSE_ScriptEngine.ClearScript();
     gSE_ScriptEngine.CloseTraceFile();
 }
 
-void ScriptFixture::WriteScript(const std::string& inName, const std::string& inText) const
+void ScriptHarness::WriteScript(const std::string& inName, const std::string& inText) const
 {
     const std::filesystem::path path = mScripts + "/" + inName;
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << inText;
 }
 
-std::string ScriptFixture::TraceText() const
+std::string ScriptHarness::TraceText() const
 {
     gSE_ScriptEngine.FlushTraceFile();
     std::ifstream file(mTracePath, std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+bool ScriptHarness::RunScript(const std::string& inText)
+{
+    WriteScript("run.txt", inText);
+    if (!gSE_ScriptEngine.Load("run.txt"))
+        return false;
+    gSE_ScriptEngine.Reset(false);
+    // Running, as a started script is: a Stop on the way ends the run.
+    gSE_ScriptEngine.SetState(eSE_State_Running);
+    for (int guard = 0; guard < 100000 && gSE_ScriptEngine.GetState() == eSE_State_Running &&
+                        gSE_ScriptEngine.GetCurrentCommand() < gSE_ScriptEngine.GetCommandCount();
+         ++guard)
+        gSE_ScriptEngine.ExecuteCurrentLine();
+    if (gSE_ScriptEngine.GetState() == eSE_State_Running)
+        gSE_ScriptEngine.SetState(eSE_State_Loaded);
+    return true;
 }
 
 std::string ScriptFixture::Listing() const

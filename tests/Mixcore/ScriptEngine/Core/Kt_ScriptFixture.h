@@ -12,22 +12,33 @@
 
 namespace KtSE
 {
-class ScriptFixture : public testing::Test
+// The engine's set-up and clean-up, for fixtures that have another base.
+class ScriptHarness
 {
 protected:
-    void SetUp() override;
-    void TearDown() override;
+    void BeginScripts();
+    void EndScripts();
 
     // Writes a script file into the scripts folder.
     void WriteScript(const std::string& inName, const std::string& inText) const;
     // The trace written so far.
     std::string TraceText() const;
-    // Each loaded command as "<script> <line>: <words...>", one a line.
-    std::string Listing() const;
+    // Loads the script and runs its lines to its end; false when it does not load.
+    bool RunScript(const std::string& inText);
 
     std::string mScripts;
     std::string mTracePath;
     // A script error shows the trace in the editor: the desktop is asked nothing here.
     Plt_RecordingSystemActions mDesktop;
+};
+
+class ScriptFixture : public testing::Test, protected ScriptHarness
+{
+protected:
+    void SetUp() override { BeginScripts(); }
+    void TearDown() override { EndScripts(); }
+
+    // Each loaded command as "<script> <line>: <words...>", one a line.
+    std::string Listing() const;
 };
 } // namespace KtSE

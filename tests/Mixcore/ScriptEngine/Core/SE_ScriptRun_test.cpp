@@ -3,6 +3,7 @@
 // is told; the settings; the block scans, a Repeat loop and function calls; the editor, the state
 // dump and the start-up script.
 #include "LSCmn/Cmn_EventManager.h"
+#include "LSCmn/Cmn_FS.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "Mixcore/ScriptEngine/Core/SE_Control.h"
 #include "Shared/LS_FolderFinder.h"
@@ -465,5 +466,29 @@ TEST_F(SE_ScriptRun, GoldenRunsWriteTheirScriptLogInEveryLineEndForm)
             ++cases;
         }
     EXPECT_GT(cases, 0);
+}
+
+// A script and a trace named in the system's text ("Caf\xE9") are the files "Café" on disk.
+TEST_F(SE_ScriptRun, ScriptAndTraceNamesAreTheFilesTheFileSystemHas)
+{
+    WriteScript("Caf\xC3\xA9.txt", "KtSay \"a\"\n");
+    gSE_ScriptEngine.Init(&mMonitor);
+    mMonitor.mTold.clear();
+    ASSERT_TRUE(gSE_ScriptEngine.Load("Caf\xE9.txt"));
+    mMonitor.mTold.clear();
+    EXPECT_TRUE(gSE_ScriptEngine.SetAutoRun("Caf\xE9.txt"));
+    EXPECT_EQ(mMonitor.mTold, (std::vector<std::string>{"message A copy of the script Caf\xE9.txt "
+                                                        "is now the autorun script."}));
+    std::ifstream autoRun(mScripts + "/AutoRun.txt", std::ios::binary);
+    std::ostringstream copied;
+    copied << autoRun.rdbuf();
+    EXPECT_EQ(copied.str(), "KtSay \"a\"\n");
+
+    gSE_ScriptEngine.OpenTraceFile("Caf\xE9.log", false);
+    ASSERT_TRUE(gSE_ScriptEngine.IsTraceFileOpen());
+    Cmn_String logs;
+    ASSERT_TRUE(gLSFolderFinder.FindFolder(logs, eCmn_Folder_Log, false));
+    EXPECT_TRUE(Cmn_FS::Exists(logs + "Caf\xE9.log"));
+    EXPECT_TRUE(std::filesystem::exists(std::string(logs.c_str()) + "Caf\xC3\xA9.log"));
 }
 } // namespace

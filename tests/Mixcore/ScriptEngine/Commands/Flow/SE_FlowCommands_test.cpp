@@ -329,4 +329,23 @@ TEST_F(SE_FlowCommands, ListLoopsWalkTheNamesOnDiskInTheirOrder)
     EXPECT_EQ(Number("never"), 0);
     std::filesystem::remove_all(folder);
 }
+
+// The file system names "Café" in UTF-8; a script sees and matches "Caf\xE9", the system's text.
+TEST_F(SE_FlowCommands, ListLoopsGiveNamesOnDiskAsTheSystemsText)
+{
+    Cmn_String shows;
+    ASSERT_TRUE(gLSFolderFinder.FindFolder(shows, eLS_Folder_Shows, true));
+    const std::filesystem::path folder = shows.c_str();
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "\xC3\x89t\xC3\xA9/Caf\xC3\xA9");
+    std::ofstream(folder / "Caf\xC3\xA9.kro") << "x";
+    std::ofstream(folder / "\xC3\x89t\xC3\xA9/Caf\xC3\xA9/Soir.kro") << "x";
+    ASSERT_TRUE(Run("LoopShowFolder f\n Set log log f +s\nNext\n"
+                    "LoopShow \"caf\xE9\" s\n Set shows shows s +s\nNext\n"
+                    "LoopShow \"\xC9t\xE9/Caf\xE9/\" t\n Set sub t\nNext\n"));
+    EXPECT_EQ(Text("log"), "\xC9t\xE9");
+    EXPECT_EQ(Text("shows"), "Caf\xE9");
+    EXPECT_EQ(Text("sub"), "Soir");
+    std::filesystem::remove_all(folder);
+}
 } // namespace
