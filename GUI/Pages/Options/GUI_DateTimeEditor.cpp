@@ -2,6 +2,7 @@
 
 #include "GUI/Client/GUI_NumericTextEntry.h"
 #include "GUI/Frame/GUIFooter.h"
+#include "GUI/Pages/Options/GUI_DateTimeCheckAlert.h"
 #include "GUI/Pages/Options/GUI_OptionsControls.h"
 #include "GUI/Pages/Options/GUI_OptionsSection.h"
 #include "GUI/Settings/GUI_Mixcore.h"
@@ -193,6 +194,8 @@ GUI_DateTimeEditor::GUI_DateTimeEditor(CGUIPage* inOwner, GUI_Pane* inParent, Pl
         new GUI_OptionsButtonAction([this] { ApplyChanges(); }, [this] { return mDirty; }));
     ReadMachine();
     SetVisible(false, false);
+    if (gGUIDateTimeCheckAlert != nullptr)
+        gGUIDateTimeCheckAlert->RunStartupCheck();
 }
 
 GUI_DateTimeEditor::~GUI_DateTimeEditor()
@@ -265,6 +268,11 @@ void GUI_DateTimeEditor::CloseEditor()
     SetVisible(false, true);
     if (mEditorOwner != nullptr)
         mEditorOwner->OnDateTimeEditorClosed();
+    if (gGUIDateTimeCheckAlert != nullptr)
+    {
+        gGUIDateTimeCheckAlert->Close();
+        gGUIDateTimeCheckAlert->MarkChecked();
+    }
 }
 
 void GUI_DateTimeEditor::ApplyChanges()

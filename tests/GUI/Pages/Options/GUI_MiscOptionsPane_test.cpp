@@ -3,6 +3,7 @@
 // the pointer; the date and time editor's 12-hour hours, its zone list and its set, which asks
 // the machine for the zone and then the UTC moment, and refuses a date that does not exist.
 #include "GUI/Pages/Options/GUI_ClockTexts.h"
+#include "GUI/Pages/Options/GUI_DateTimeCheckAlert.h"
 #include "GUI/Pages/Options/GUI_DateTimeEditor.h"
 #include "GUI/Pages/Options/GUI_MiscOptionsPane.h"
 #include "GUI/Pages/Options/GUI_PageOptions.h"
@@ -13,6 +14,7 @@
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
 #include "GUI/Toolkit/Panes/GUI_DrawLedger.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
+#include "Platform/Plt_File.h"
 #include "Platform/Plt_Pointer.h"
 #include "Platform/Plt_SystemActions.h"
 #include "Shared/LS_TestSupport.h"
@@ -354,4 +356,65 @@ TEST_F(GUI_MiscOptionsPaneTest, ThePointerAndTheClockBelongToTheDesktopOffTheCon
                  GUI_MiscOptionsPane::cDesktopClockHelp);
     EXPECT_FALSE(mPane->GetPointerChooser()->IsEnabled());
     EXPECT_EQ(recorder.Requests().size(), 2u);
+}
+
+// On the console's machine the clock is questioned at start-up unless it was checked less than
+// 15 days ago (a check time in the future counts as recent); on a desktop never. Confirming, or
+// closing the editor, closes the question and stores the time of the check.
+TEST_F(GUI_MiscOptionsPaneTest, TheDateCheckAsksEveryFifteenDaysOnTheConsoleOnly)
+{
+    const uint64_t now = Plt_File::GetSystemTimeAsFileTime();
+    const uint64_t day = GUI_DateTimeCheckAlert::cCheckInterval / 15;
+    const struct
+    {
+        bool mAppliance;
+        bool mStored;
+        uint64_t mLast;
+        bool mAsked;
+    } cases[] = {{false, false, 0, false},
+                 {true, false, 0, true},
+                 {true, true, now - 16 * day, true},
+                 {true, true, now - 14 * day, false},
+                 {true, true, now + 30 * day, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.mAppliance << c.mStored << c.mLast);
+        if (c.mStored)
+            gGUIMixcore->WriteLastDateCheck(c.mLast);
+        else
+            mPreferences.Delete("Last System Date Check Time");
+        auto* alert = new GUI_DateTimeCheckAlert;
+        Open(c.mAppliance);
+        EXPECT_EQ(alert->IsMinimized(), c.mAsked);
+        EXPECT_EQ(alert->WantsIdleUpdates(), c.mAsked);
+        if (c.mAsked)
+        {
+            EXPECT_STREQ(alert->GetText().c_str(),
+                         "The date & time are set to December 27 2026, 12:30 AM.\n\nTo ensure "
+                         "optimal filing operations, please make sure that the date & time are "
+                         "set correctly.");
+            EXPECT_STREQ(alert->GetLeftButton().c_str(), "Set Date & Time");
+            EXPECT_STREQ(alert->GetRightButton().c_str(), "Date & Time are Correct");
+        }
+        GUI_Alert::DestroyAll();
+    }
+
+    mPreferences.Delete("Last System Date Check Time");
+    auto* alert = new GUI_DateTimeCheckAlert;
+    Open(true);
+    EXPECT_TRUE(alert->OnIdleUpdate(5000));
+    alert->OnRightButton();
+    EXPECT_FALSE(alert->OnIdleUpdate(6000)) << "the updates end with the question";
+    uint64_t checked = 0;
+    ASSERT_TRUE(gGUIMixcore->ReadLastDateCheck(checked));
+    EXPECT_GE(checked, now);
+
+    gGUIMixcore->WriteLastDateCheck(0);
+    alert->Open();
+    Editor().OpenEditor();
+    Editor().CloseEditor();
+    EXPECT_FALSE(alert->IsOpen());
+    ASSERT_TRUE(gGUIMixcore->ReadLastDateCheck(checked));
+    EXPECT_GE(checked, now);
+    GUI_Alert::DestroyAll();
 }
