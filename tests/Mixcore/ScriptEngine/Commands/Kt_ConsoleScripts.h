@@ -17,11 +17,13 @@ protected:
     {
         Kt::ConsoleInBlock::SetUp();
         DM_InstallBehaviours(mConsole);
+        gSE_ScriptEngine.SetSnapshotOperations(&mConsole->GetSnapshotOperations());
         BeginScripts();
     }
     void TearDown() override
     {
         EndScripts();
+        gSE_ScriptEngine.SetSnapshotOperations(nullptr);
         DM_PropertyBase::SetPreviewMode(ePreviewMode_Off, true);
         Kt::ConsoleInBlock::TearDown();
     }

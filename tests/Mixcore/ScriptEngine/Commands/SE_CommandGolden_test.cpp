@@ -33,6 +33,7 @@ TEST_F(SE_CommandGolden, ScriptsTraceTheirExpectedLogs)
         ASSERT_NE(mConsole, nullptr);
         Configure([](CME_ConfigDescriptor&) {});
         DM_InstallBehaviours(mConsole);
+        gSE_ScriptEngine.SetSnapshotOperations(&mConsole->GetSnapshotOperations());
         gSE_ScriptEngine.SetTraceProgress(true);
         gSE_ScriptEngine.ResetVariables();
         const std::string trace = Run(ReadFile(entry.path() / "main.txt"));
