@@ -12,10 +12,10 @@ constexpr int32_t cSnapshotDomain = 5;
 }
 
 void SE_SendSnapshotRecord(DM_SharedConsole& inConsole, ESE_SnapshotRecord inRecord,
-                           int32_t inArgument1, int32_t inArgument2)
+                           int32_t inArgument1, int32_t inArgument2, int32_t inArgument3)
 {
     inConsole.mCommanders[0].RequestSetValue(
-        DM_Command{cSnapshotDomain, inRecord, {inArgument1, inArgument2, 0}});
+        DM_Command{cSnapshotDomain, inRecord, {inArgument1, inArgument2, inArgument3}});
 }
 
 void SE_SendSnapshotTextRecord(DM_SharedConsole& inConsole, ESE_SnapshotRecord inRecord,

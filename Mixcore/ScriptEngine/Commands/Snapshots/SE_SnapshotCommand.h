@@ -8,11 +8,13 @@
 #include "Mixcore/ScriptEngine/Commands/Arguments/SE_WordsCommand.h"
 
 #include <cstdint>
+#include <map>
 #include <vector>
+
+#include "Mixcore/Public/Snapshots/DM_Snapshot.h"
 
 class DM_IF_SnapshotOperations;
 class DM_SharedConsole;
-class DM_Snapshot;
 
 inline constexpr const char* cSE_SnapshotCategory = "Snapshot";
 
@@ -50,7 +52,8 @@ enum ESE_SnapshotRecord : int32_t
 
 // Sends a record on the console's data-model command property.
 void SE_SendSnapshotRecord(DM_SharedConsole& inConsole, ESE_SnapshotRecord inRecord,
-                           int32_t inArgument1 = 0, int32_t inArgument2 = 0);
+                           int32_t inArgument1 = 0, int32_t inArgument2 = 0,
+                           int32_t inArgument3 = 0);
 // A record with a text (a name, a comment), delivered inside this program only.
 void SE_SendSnapshotTextRecord(DM_SharedConsole& inConsole, ESE_SnapshotRecord inRecord,
                                int32_t inNumber, const Cmn_String& inText);
@@ -62,6 +65,14 @@ DM_IF_SnapshotOperations* SE_GetSnapshotOperations();
 bool SE_RefuseWhileSnapshotsDisabled(const DM_SharedConsole& inConsole);
 // Whether inNumber is a snapshot of the console's list (1..count).
 bool SE_IsSnapshotNumber(const DM_SharedConsole& inConsole, int32_t inNumber);
+
+// The names and numbers by which scripts name the data-type scope bits (lower case); bits 19 and
+// 20 have none.
+using SE_DataTypeScopeNameTable = std::map<Cmn_String, int32_t>;
+const SE_DataTypeScopeNameTable& SE_GetDataTypeScopeNameTable();
+// The bit of a lower-case scope name or number; 21 (invalid) after the warning
+// "Invalid scope name: '%s'.".
+int32_t SE_FindDataTypeScope(const Cmn_String& inText);
 
 // Every data type, every strip: a recall or store of the whole console.
 inline DM_SnapshotDataTypeScope SE_AllDataTypes()
@@ -92,6 +103,10 @@ private:
     bool mPlugInsWereSafe = false;
     bool mMIDIWasSafe = false;
 };
+
+// The script's backup copy of the snapshot list, kept in this program only; none until a backup
+// command made it.
+DM_SnapshotList* SE_GetBackupSnapshotList();
 
 // Recalls a record of the script's own, or of the list, with every protection lifted and on the
 // live values when the script forces online changes.

@@ -34,6 +34,13 @@ protected:
         EXPECT_TRUE(RunScript(inScript)) << TraceText();
         return TraceText();
     }
+    // The snapshot commands' private stores (the backup list and the stored states) live in the
+    // program, beyond one test: loading a script that holds their commands empties them.
+    void ForgetScriptStores()
+    {
+        WriteScript("forget.txt", "BackupSnapshotList\nStoreState \"-\"\n");
+        EXPECT_TRUE(gSE_ScriptEngine.Load("forget.txt"));
+    }
     SE_Value Variable(const char* inName)
     {
         SE_Value value;

@@ -36,6 +36,7 @@ TEST_F(SE_CommandGolden, ScriptsTraceTheirExpectedLogs)
         gSE_ScriptEngine.SetSnapshotOperations(&mConsole->GetSnapshotOperations());
         gSE_ScriptEngine.SetTraceProgress(true);
         gSE_ScriptEngine.ResetVariables();
+        ForgetScriptStores();
         const std::string trace = Run(ReadFile(entry.path() / "main.txt"));
         if (getenv("KT_SCRIPT_GOLDEN_UPDATE"))
             std::ofstream(entry.path() / "Expected.log", std::ios::binary) << trace;

@@ -11,6 +11,11 @@ namespace KtSE
 class SnapshotScripts : public ConsoleScripts
 {
 protected:
+    void SetUp() override
+    {
+        ConsoleScripts::SetUp();
+        ForgetScriptStores();
+    }
     void TearDown() override
     {
         if (DM_PropertyBase::GetPreviewMode() != ePreviewMode_Off)
