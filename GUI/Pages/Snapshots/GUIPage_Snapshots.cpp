@@ -8,6 +8,7 @@
 #include "GUI/Pages/Snapshots/GUI_DataScopeButton.h"
 #include "GUI/Pages/Snapshots/GUI_SnapshotActions.h"
 #include "GUI/Pages/Snapshots/GUI_SnapshotTable.h"
+#include "GUI/Settings/GUI_SettingValue.h"
 #include "GUI/Strips/GUI_StripsPane.h"
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
 #include "GUI/Toolkit/Panes/GUI_ImagePane.h"
@@ -60,6 +61,7 @@ int32_t GUIPage_Snapshots::OnCreate(const Plt_CreateStruct* inCreate)
     BuildTopRow();
     WatchConsole();
     LayOutScopeButtons(nullptr);
+    BuildGlobalSnapshotSafe();
     RefreshPanes();
     return 0;
 }
@@ -242,6 +244,7 @@ GUI_Pane* GUIPage_Snapshots::GetNamedPane(const char* inName) const
         {"mPivotMarker", mPivotMarker},
         {"mChaseMTCButton", mChaseMTCButton},
         {"mSnapshotSystemButton", mSnapshotSystemButton},
+        {"mGlobalSnapshotSafeButton", mGlobalSnapshotSafeButton},
     };
     for (const auto& entry : panes)
         if (std::strcmp(entry.name, inName) == 0)
