@@ -4,7 +4,9 @@
 
 #include "GUI/Pages/Snapshots/GUI_DataScopeButton.h"
 #include "GUI/Pages/Snapshots/GUI_GlobalSnapshotSafe.h"
+#include "GUI/Pages/Snapshots/GUI_LargeSnapshotDisplay.h"
 #include "GUI/Pages/Snapshots/GUI_SnapshotActions.h"
+#include "GUI/Pages/Snapshots/GUI_SnapshotNote.h"
 #include "GUI/Pages/Snapshots/GUI_SnapshotTable.h"
 #include "GUI/Strips/GUI_StripsPane.h"
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
@@ -76,6 +78,8 @@ void GUIPage_Snapshots::OnSnapshotListChanged()
     mSnapshotTable->SyncRowCount();
     mSnapshotTable->Invalidate(false, true);
     Redraw(mStripsPane);
+    Redraw(mSnapshotName);
+    Redraw(mSnapshotNote);
     Redraw(mSnapshotXFadeTime);
     Redraw(mDataScopePane);
     UpdateButtons({mNextButton, mPrevButton, mIncXFadeTime, mDecXFadeTime, mSnapshotPropagate,
@@ -95,6 +99,9 @@ void GUIPage_Snapshots::OnSnapshotTargetChanged(const DM_SnapshotTarget*)
     }
     mSnapshotTable->OnTargetChanged();
     Redraw(mStripsPane);
+    Redraw(mSnapshotNumber);
+    mSnapshotName->OnTargetChanged();
+    mSnapshotNote->GetNoteText()->OnTargetChanged();
     Redraw(mSnapshotXFadeTime);
     UpdateButtons({mIncXFadeTime, mDecXFadeTime, mSnapshotPropagate, mPreviewMode, mSnapshotEdit,
                    mSnapshotDelete, mSnapshotRecall, mSnapshotDuplicate, mSnapshotStore,
@@ -105,12 +112,16 @@ void GUIPage_Snapshots::OnSnapshotTargetChanged(const DM_SnapshotTarget*)
 void GUIPage_Snapshots::OnSnapshotPositionChanged(int32_t)
 {
     Redraw(mSnapshotTable);
+    Redraw(mSnapshotNumber);
+    Redraw(mSnapshotName);
     UpdateButtons({mNextButton, mPrevButton});
 }
 
 void GUIPage_Snapshots::OnSnapshotStateChanged(uint8_t)
 {
     Redraw(mSnapshotTable);
+    Redraw(mSnapshotNumber);
+    Redraw(mSnapshotName);
 }
 
 void GUIPage_Snapshots::OnSnapshotScopeChanged(const DM_SnapshotStripScope*)

@@ -12,8 +12,10 @@
 #include "GUI/Pages/Snapshots/GUI_RecallSafeVTable.h"
 #include "GUI/Pages/Snapshots/GUI_SnapshotTable.h"
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
+#include "GUI/Toolkit/Drawing/GUI_Utilities.h"
 #include "GUI/Toolkit/Menus/GUI_TabListPane.h"
 #include "GUI/Toolkit/Tables/GUI_ScrollPane.h"
+#include "Mixcore/Public/Engine/CME_HWEnvironment.h"
 #include "Mixcore/Public/Strips/DM_Strip.h"
 #include "Platform/GUI/Plt_DC.h"
 #include "Platform/GUI/Plt_WindowMessages.h"
@@ -441,4 +443,212 @@ TEST_F(GUI_RecallSafeTest, UndoThenRedoSwapsTheGridWithItsUndoCopy)
     Click(Grid(), 1, 0);
     ApplySent(Sent());
     EXPECT_EQ(undo->GetAction()->GetState(), 0);
+}
+
+// ---- The summary tables
+
+TEST_F(GUI_RecallSafeTest, AScopeCellOfTheAllStripsRowSetsThenClearsTheScopeForAllListed)
+{
+    Show(1, 8); // the auxes
+    const std::vector<int32_t>& list = Panel(1).GetHeader()->GetDataTypeList();
+    const int32_t column = static_cast<int32_t>(
+        std::find(list.begin(), list.end(), eRecallSafeDataScope_ChSends) - list.begin());
+    DM_SnapshotRecallSafe some;
+    for (int32_t aux : {0, 4, 6})
+        some.SetSafe(eRecallSafeDataScope_ChSends, DM_StripType(eStripType_Output_Aux, aux), true);
+    SetCurrent(some);
+    Take();
+    GUI_RecallSafeAllStripsTable& allStrips = *Panel(1).GetAllStrips();
+    EXPECT_EQ(allStrips.GetSummary(column), eRecallSafeSummary_Some);
+    Click(allStrips, 0, column);
+    std::vector<SafeRequest> sent = Sent();
+    ASSERT_EQ(sent.size(), 2u);
+    const std::vector<DM_StripType>& auxes = Panel(1).GetRowTable()->GetStripTypeList();
+    ASSERT_GE(auxes.size(), 8u);
+    for (DM_StripType aux : auxes)
+        EXPECT_TRUE(sent[0].value.IsSafe(eRecallSafeDataScope_ChSends, aux)) << aux.GetIndex();
+    ApplySent(sent);
+    EXPECT_EQ(allStrips.GetSummary(column), eRecallSafeSummary_All);
+    Click(allStrips, 0, column);
+    sent = Sent();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_TRUE(sent[0].value.IsNone());
+
+    // A scope that applies to none of the listed strips: state none, and a press sends nothing.
+    Show(1, 1);
+    const int32_t members = Panel(1).GetHeader()->GetColumnCount() - 1;
+    EXPECT_EQ(allStrips.GetSummary(members), eRecallSafeSummary_None);
+    Click(allStrips, 0, members);
+    EXPECT_THAT(Sent(), IsEmpty());
+}
+
+TEST_F(GUI_RecallSafeTest, ADragDownTheAllScopesColumnFollowsItsFirstRow)
+{
+    Show(0, 1);
+    GUI_RecallSafeAllTypesTable& allTypes = *Panel(0).GetAllTypes();
+    DM_SnapshotRecallSafe start;
+    allTypes.SetRowSafePlain(start, 0, true);              // wholly safe
+    allTypes.SetRowSafePlain(start, 2, true);              // wholly safe
+    start.SetSafe(eRecallSafeDataScope_Mute, Ch(1), true); // partly safe
+    SetCurrent(start);
+    Take();
+    // From a wholly safe row: the wholly safe rows clear, the partly safe one stays.
+    Drag(allTypes, {0, 0}, {0, 3});
+    std::vector<SafeRequest> sent = Sent();
+    ASSERT_EQ(sent.size(), 2u);
+    DM_SnapshotRecallSafe expected;
+    expected.SetSafe(eRecallSafeDataScope_Mute, Ch(1), true);
+    EXPECT_TRUE(sent[0].value == expected);
+
+    // From the partly safe row: every row that was not wholly safe becomes wholly safe.
+    Drag(allTypes, {0, 1}, {0, 3});
+    sent = Sent();
+    ASSERT_EQ(sent.size(), 2u);
+    DM_SnapshotRecallSafe whole = start;
+    allTypes.SetRowSafePlain(whole, 1, true);
+    allTypes.SetRowSafePlain(whole, 3, true);
+    EXPECT_TRUE(sent[0].value == whole);
+}
+
+TEST_F(GUI_RecallSafeTest, TheSafeSwitchColumnSwitchesTheRowsLikeItsFirst)
+{
+    Show(0, 1);
+    Channel(3).mIsAutoIsolated.SetValue(true);
+    GUI_RecallSafeChannelSafeTable& switches = *Panel(0).GetChannelSafe();
+    const auto drag = [&](int32_t inFrom, int32_t inTo)
+    {
+        const Plt_Point from = At(switches, inFrom, 0, 26);
+        const Plt_Point to = At(switches, inTo, 0, 26);
+        Input().Move(from.x, from.y);
+        Input().Press(from.x, from.y);
+        Input().Move(to.x, to.y);
+        Input().Release(to.x, to.y);
+        Draw();
+        std::vector<std::string> sent;
+        for (const SafeRequest& request : Sent())
+            for (int32_t channel = 0; channel < 48; ++channel)
+                if (request.id == Channel(channel).mIsAutoIsolated.GetPropertyID())
+                    sent.push_back("ch" + std::to_string(channel + 1) + " " +
+                                   std::to_string(request.bytes[4]));
+        return sent;
+    };
+    EXPECT_THAT(drag(2, 4), ElementsAre("ch3 1", "ch5 1"));
+    EXPECT_THAT(drag(3, 3), ElementsAre("ch4 0"));
+    // The button over the column: all on unless all are.
+    Panel(0).GetChannelSafeAllButton()->GetAction()->OnPress(0);
+    EXPECT_EQ(Take().size(), 47u);
+}
+
+// ---- Rows and columns
+
+TEST_F(GUI_RecallSafeTest, TheRowsFollowTheStripGroupsAndTheColumnsTheHardware)
+{
+    Show(0, 3);
+    const std::vector<DM_StripType>& rows = Panel(0).GetRowTable()->GetStripTypeList();
+    ASSERT_EQ(rows.size(), 56u);
+    EXPECT_TRUE(rows.front() == Ch(0));
+    EXPECT_TRUE(rows.back() == DM_StripType(eStripType_Input_FXReturn, 7));
+    EXPECT_EQ(Grid(0).GetRowCount(), 56);
+    EXPECT_EQ(Panel(0).GetAllTypes()->GetRowCount(), 56);
+    // A Shift press on the only lit tab lists nothing.
+    Show(0, 1);
+    gGUIMixcore->mRecallSafeInputStripsTab.Set(0);
+    Draw();
+    EXPECT_EQ(Grid(0).GetRowCount(), 0);
+    EXPECT_EQ(Panel(0).GetChannelSafe()->GetRowCount(), 0);
+
+    GUI_RecallSafeHTable& input = *Panel(0).GetHeader();
+    CME_HWEnvironment environment = mConsole->mCurrentHWEnvironment.GetValue();
+    const bool inserts =
+        environment.FeatureIsSupported(GUI_RecallSafeHTable::cHardwareInsertFeature);
+    EXPECT_EQ(input.GetColumnCount(), inserts ? 19 : 18);
+    if (inserts)
+        EXPECT_EQ(input.GetDataType(11), eRecallSafeDataScope_HW);
+    GUI_RecallSafeHTable& output = *Panel(1).GetHeader();
+    EXPECT_EQ(output.GetDataType(0), eRecallSafeDataScope_Fader);
+    EXPECT_EQ(output.GetDataType(output.GetColumnCount() - 1), eRecallSafeDataScope_Members);
+    EXPECT_EQ(output.GetDataType(99), eRecallSafeDataScope_Fader);
+    EXPECT_NE(TakeReports().find("inIndex >= 0 && inIndex < (Cmn_Int32) mDataTypeList.size()"),
+              std::string::npos);
+}
+
+TEST_F(GUI_RecallSafeTest, TheSlantedHeadersHitTheLeftmostLabelUnderThePointer)
+{
+    GUI_RecallSafeHTable& header = *Panel(0).GetHeader();
+    // At the bottom a label covers only its own column; higher up it leans over the next two,
+    // and the leftmost label there wins.
+    EXPECT_EQ(header.HitColumn(2 * 20 + 10, 62), 2);
+    EXPECT_EQ(header.HitColumn(2 * 20 + 10, 10), 0);
+    EXPECT_EQ(header.HitColumn(5, 5), -1);
+}
+
+// ---- The view
+
+TEST_F(GUI_RecallSafeTest, TargetingAStripShowsItsPanelAndGroup)
+{
+    Show(1, 1);
+    gGUIMixcore->mRecallSafeInputStripsTab.Set(1);
+    mConsole->mLastInputTarget.SetValue(DM_StripType(eStripType_Input_FXReturn, 2));
+    mConsole->GetTargetSideSwitch().SetValue(true);
+    mView->ShowTargetInRecallSafe();
+    EXPECT_EQ(gGUIMixcore->mGlobalSnapshotSafeTab.Get(), 0);
+    EXPECT_EQ(gGUIMixcore->mRecallSafeInputStripsTab.Get(), 3);
+    EXPECT_EQ(mView->GetTabSelection(), 0);
+
+    mConsole->mLastOutputTarget.SetValue(DM_StripType(eStripType_VCA, 0));
+    mConsole->GetTargetSideSwitch().SetValue(false);
+    mView->ShowTargetInRecallSafe();
+    EXPECT_EQ(gGUIMixcore->mGlobalSnapshotSafeTab.Get(), 1);
+    EXPECT_EQ(gGUIMixcore->mRecallSafeOutputStripsTab.Get(), 33);
+}
+
+TEST_F(GUI_RecallSafeTest, ControlRRecallsTheSelectedSnapshotsAndRAloneDoesNothing)
+{
+    {
+        DM_SnapshotsLock lock;
+        DM_SnapshotList& list = *mConsole->GetSnapshotList();
+        list.Resize(3);
+        list[0].SetIsSelected(true);
+        DM_Range range;
+        range.mStartNumber = 1;
+        range.mEndNumber = 1;
+        mConsole->mSnapshotSelectionRange.SetValue(range);
+    }
+    mConsole->mCurrentSnapshot.SetValue(DM_SnapshotTarget{1});
+    mPage->OnSnapshotListChanged();
+    Draw();
+    Take();
+    const auto commands = [&]
+    {
+        std::vector<std::string> sent;
+        for (const SafeRequest& request : Sent())
+            if (request.id == mConsole->mCommanders[0].GetPropertyID() &&
+                request.bytes.size() >= 12)
+            {
+                int32_t words[2];
+                std::memcpy(words, &request.bytes[4], sizeof(words));
+                sent.push_back(std::to_string(words[0]) + " " + std::to_string(words[1]));
+            }
+        return sent;
+    };
+    EXPECT_FALSE(mView->OnKeyDown('R', 1, 0));
+    EXPECT_THAT(commands(), IsEmpty());
+    GUI_Utilities::SetModifierOverride(false, true, false);
+    EXPECT_TRUE(mView->OnKeyDown('R', 1, 0));
+    GUI_Utilities::ClearModifierOverride();
+    Input().Advance(60);
+    Draw();
+    EXPECT_THAT(commands(), ElementsAre("5 3"));
+}
+
+TEST_F(GUI_RecallSafeTest, ThePivotRowPlacesTheListInItsHolder)
+{
+    mView->PlaceCurrentMarkerAt(-1);
+    EXPECT_EQ(mView->GetTableHolder()->GetVerticalOffset(), 180);
+    EXPECT_EQ(mView->GetTable()->GetPosition().y, 0);
+    EXPECT_FALSE(mView->GetNamedPane("mPivotMarker")->IsVisible(false));
+    mView->PlaceCurrentMarkerAt(3);
+    EXPECT_EQ(mView->GetTable()->GetPosition().y, 60);
+    EXPECT_EQ(mView->GetTableHolder()->GetVerticalOffset(), 480);
+    EXPECT_TRUE(mView->GetNamedPane("mPivotMarker")->IsVisible(false));
 }
