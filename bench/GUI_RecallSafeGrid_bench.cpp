@@ -8,6 +8,7 @@
 #include "GUI/Pages/Snapshots/GUI_RecallSafeGrid.h"
 #include "GUI/Pages/Snapshots/GUI_RecallSafePanel.h"
 #include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
+#include "GUI/Toolkit/Page/GUI_Shell.h"
 #include "Kt_Interleaved.h"
 #include "Kt_Pinning.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
@@ -33,12 +34,20 @@ void PumpSafePage()
         Plt_DispatchMessage(message);
 }
 
+// Pages take presses only while the shell has a console.
+class ConsoleShell : public GUI_Shell
+{
+public:
+    bool HasConsole() const override { return true; }
+};
+
 class RecallSafeGridBench
 {
 public:
     RecallSafeGridBench() : mSystem(mDisplay), mConsole(DM_ServerConsole::CreateInBlock(mBlock))
     {
         gBitmapMap.SetPackPath(KESTRO_IMAGE_PACK);
+        GUI_Shell::Install(&mShell);
         CME_ConfigDescriptor configuration{};
         configuration.mNumChannels = cChannels;
         configuration.mNumFXReturns = 8;
@@ -69,6 +78,7 @@ public:
     ~RecallSafeGridBench()
     {
         mPage.Destroy();
+        GUI_Shell::Install(nullptr);
         if (mConsole != nullptr)
             mConsole->~DM_ServerConsole();
         mBlock.Delete();
@@ -95,6 +105,7 @@ public:
     }
 
 private:
+    ConsoleShell mShell;
     Plt_HeadlessDisplay mDisplay;
     Plt_WindowSystem mSystem;
     IPC_SharedMemory mBlock{cDataModelDataName};
