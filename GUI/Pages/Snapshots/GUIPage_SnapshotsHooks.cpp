@@ -6,6 +6,7 @@
 #include "GUI/Pages/Snapshots/GUI_GlobalSnapshotSafe.h"
 #include "GUI/Pages/Snapshots/GUI_LargeSnapshotDisplay.h"
 #include "GUI/Pages/Snapshots/GUI_SnapshotActions.h"
+#include "GUI/Pages/Snapshots/GUI_SnapshotMIDI.h"
 #include "GUI/Pages/Snapshots/GUI_SnapshotNote.h"
 #include "GUI/Pages/Snapshots/GUI_SnapshotTable.h"
 #include "GUI/Strips/GUI_StripsPane.h"
@@ -82,6 +83,7 @@ void GUIPage_Snapshots::OnSnapshotListChanged()
     Redraw(mSnapshotNote);
     Redraw(mSnapshotXFadeTime);
     Redraw(mDataScopePane);
+    mSnapshotMIDIPlugIns->Update();
     UpdateButtons({mNextButton, mPrevButton, mIncXFadeTime, mDecXFadeTime, mSnapshotPropagate,
                    mSnapshotEdit, mAbsoluteEdit, mRelativeEdit, mSnapshotDelete, mSnapshotStore,
                    mSnapshotClear, mDataScopeNoneButton, mDataScopeAllButton, mSnapshotNew,
@@ -102,6 +104,8 @@ void GUIPage_Snapshots::OnSnapshotTargetChanged(const DM_SnapshotTarget*)
     Redraw(mSnapshotNumber);
     mSnapshotName->OnTargetChanged();
     mSnapshotNote->GetNoteText()->OnTargetChanged();
+    mSnapshotMIDIPlugIns->CloseEditor();
+    mSnapshotMIDIPlugIns->Update();
     Redraw(mSnapshotXFadeTime);
     UpdateButtons({mIncXFadeTime, mDecXFadeTime, mSnapshotPropagate, mPreviewMode, mSnapshotEdit,
                    mSnapshotDelete, mSnapshotRecall, mSnapshotDuplicate, mSnapshotStore,
@@ -176,6 +180,14 @@ void GUIPage_Snapshots::OnPropagateModeChanged(bool inOn)
                    mSnapshotStore, mSnapshotNew, mSnapshotDelete, mSnapshotClear,
                    mSnapshotDuplicate, mNextButton, mPrevButton});
     Redraw(mDataScopePane);
+}
+
+void GUIPage_Snapshots::OnMIDIRecordingChanged()
+{
+    if (mSnapshotMIDIPlugIns == nullptr)
+        return;
+    UpdateButtons({mSnapshotMIDIPlugIns->GetRecordButton()});
+    Redraw(mSnapshotMIDIPlugIns);
 }
 
 void GUIPage_Snapshots::OnStripSwitchChanged(DM_StripType inStrip, int32_t inControl, uint8_t)
@@ -275,6 +287,7 @@ void GUIPage_Snapshots::OnPageCommand(int32_t inCode)
     case cSnapshotsOptionTimeCodeMode:
         if (mSnapshotTable != nullptr)
             mSnapshotTable->RereadCells();
+        Redraw(mSnapshotMIDIPlugIns);
         return;
     default:
         return;
@@ -385,7 +398,10 @@ bool GUIPage_Snapshots::OnWheel(int32_t inScrollCode, bool inShift, bool inContr
 {
     if (IsGlobalViewShown())
         return CGUIPage::OnWheel(inScrollCode, inShift, inControl);
-    if (inScrollCode == eGUI_Scroll_Up)
+    if ((inScrollCode == eGUI_Scroll_Left || inScrollCode == eGUI_Scroll_Right) &&
+        GUI_KeyHandler::GetFocused() == mSnapshotTable && mSnapshotMIDIPlugIns != nullptr)
+        mSnapshotMIDIPlugIns->FocusFirstRow();
+    else if (inScrollCode == eGUI_Scroll_Up)
         GUI_SendSnapshotCommand(eSnapshotCommand_TargetPrevious);
     else if (inScrollCode == eGUI_Scroll_Down)
         GUI_SendSnapshotCommand(eSnapshotCommand_TargetNext);

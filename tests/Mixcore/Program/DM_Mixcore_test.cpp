@@ -44,7 +44,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -1515,6 +1517,43 @@ TEST_F(DM_MixcoreOnCards, TheMasterDSPsHostPortIsBackOnceTheDSPAnswersAgain)
     EXPECT_EQ(0, mixcore->Wait());
 }
 
+// A start-up script sets channel 1's fader by its name in dB: the stored value the scaling gives
+// reaches the master DSP's image field, the same field a client's request of that value writes.
+TEST_F(DM_MixcoreOnCards, AScriptsFaderReachesItsDSPImageFieldAsAClientsRequestDoes)
+{
+    // Held at the start, the P key leaves the script paused until the client is there.
+    setenv("KESTRO_KEYS_HELD", "p", 1);
+    KtMixcore::WriteScript("AutoRun.txt", "SetStripControl \"ch\" 1 \"Fader\" -10.5\n");
+    auto mixcore = StartOnCards("reset");
+    unsetenv("KESTRO_KEYS_HELD");
+    ASSERT_TRUE(ReadUntil(*mixcore, kStageOpened));
+    IPC_SharedMemory block(cDataModelDataName);
+    const void* consoleImage = DM_OpenConsoleImage(block);
+    ASSERT_NE(nullptr, consoleImage);
+    DM_SharedConsole console(consoleImage);
+    ASSERT_EQ(console.CheckCompatibility(block.GetUserDataSize()), nullptr);
+    RequestingClient gui(console);
+    ASSERT_TRUE(gui.Connect());
+    const DM_Control& fader = console.mStrips.mMicLineStrips[0].mFader;
+    ASSERT_NE(console.GetImageValue(fader), -105);
+    ASSERT_TRUE(gui.SendAndWait({Kt::Hex(DM_ClientRequest::Set(
+        console.mCommanders[0].GetPropertyID(), DM_Command{9, 9, {0, 0, 0}}))}));
+    ASSERT_TRUE(Kt::WaitUntil([&] { return console.GetImageValue(fader) == -105; }, kLineBound));
+    Plt_DSPSimBlock cards;
+    ASSERT_EQ(Plt_DSPSimBlock::eOpen_Ok, cards.Open());
+    constexpr uint32_t kFaderBit = 552; // channel 1's fader in the master image
+    const uint32_t byScript = FieldOnCards(cards, 0, kFaderBit, 24);
+    ASSERT_TRUE(gui.SendAndWait({Kt::Hex(DM_ClientRequest::Set(fader.GetPropertyID(), -250))}));
+    EXPECT_NE(byScript, FieldOnCards(cards, 0, kFaderBit, 24));
+    ASSERT_TRUE(gui.SendAndWait({Kt::Hex(DM_ClientRequest::Set(fader.GetPropertyID(), -105))}));
+    EXPECT_EQ(byScript, FieldOnCards(cards, 0, kFaderBit, 24));
+
+    EXPECT_EQ(0, gui.Close());
+    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+    ReadToEnd(*mixcore);
+    EXPECT_EQ(0, mixcore->Wait());
+}
+
 // A meter value the master DSP writes reaches the channel's meter record in the console block
 // within two meter passes (the second pass starts after the first one that ended after the
 // value), and each pass sets both meter events.
@@ -1587,8 +1626,9 @@ TEST_F(DM_MixcoreOnCardsWithClient, TheFaderBanksReachTheMasterDSPAndFollowTheBa
 }
 
 // A script names a control as a user presses it: a JavaScript script sets channel 1's mute by its
-// word, a client sees the property change once, and the mute reaches its bit in the master DSP.
-TEST_F(DM_MixcoreOnCardsWithClient, AScriptsMuteByNameReachesTheClientOnceAndTheDSP)
+// word, a client sees the property change once, and the mute reaches its bit in the master DSP; a
+// second script toggles the channel's bank safe through the server console.
+TEST_F(DM_MixcoreOnCardsWithClient, AScriptsStripReachesTheClientTheDSPAndTheServerConsole)
 {
     StartWithClient();
     ASSERT_EQ(nullptr, mConsole->CheckCompatibility(mBlock.GetUserDataSize()));
@@ -1615,6 +1655,20 @@ TEST_F(DM_MixcoreOnCardsWithClient, AScriptsMuteByNameReachesTheClientOnceAndThe
     ASSERT_TRUE(mGUI->SendAndWait({}));
     EXPECT_EQ(1, mGUI->CountNotifications(channel.mIsMuted.GetPropertyID()));
     EXPECT_EQ(1u, FieldOnCards(mCards, 0, 480 + 5, 1));
+
+    // The server console's own operations are the script's too: a toggle of the bank safe.
+    KtMixcore::WriteScript("KtBankSafe.js", "var s = new Strip('channel', 1);\n"
+                                            "Trace(s.IsBankSafed()); s.ToggleBankSafe();\n"
+                                            "Trace(s.IsBankSafed());\n");
+    ASSERT_TRUE(mGUI->SendAndWait({scriptCommand(0, "KtBankSafe.js")}));
+    ASSERT_TRUE(mGUI->SendAndWait({scriptCommand(6, "")}));
+    const std::string trace = Kt::HomeFolder() + "/Kestro/Logs/Script.log";
+    const auto traced = [&]
+    {
+        std::ifstream file(trace, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    EXPECT_TRUE(Kt::WaitUntil([&] { return traced() == "false\ntrue\n"; }, kLineBound)) << traced();
     Quit();
 }
 
