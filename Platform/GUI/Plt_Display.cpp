@@ -66,6 +66,12 @@ EPlt_Cursor Plt_Display::SetCursor(EPlt_Cursor inCursor)
     return std::exchange(mCursor, inCursor);
 }
 
+void Plt_Display::WarpCursor(Plt_Point inFramePoint)
+{
+    MoveDevicePointer(inFramePoint);
+    Feed(Plt_RawInput::Pointer(Plt_RawInput::eKind_Motion, inFramePoint.x, inFramePoint.y));
+}
+
 void Plt_Display::SetCursorVisible(bool inVisible)
 {
     if (inVisible != mCursorVisible)

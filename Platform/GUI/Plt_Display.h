@@ -47,6 +47,8 @@ public:
     // Shows or hides the cursor over the window.
     void SetCursorVisible(bool inVisible);
     bool IsCursorVisible() const { return mCursorVisible; }
+    // Moves the pointer to a frame point; the move is reported as any other, by a mouse move.
+    void WarpCursor(Plt_Point inFramePoint);
     // The short warning sound of the windowing system; nothing where there is none.
     virtual void Beep() {}
 
@@ -63,6 +65,8 @@ protected:
     virtual int WaitFd() const { return mQueueFd; }
     virtual void ShowCursor(EPlt_Cursor) {}
     virtual void ShowCursorImage(bool) {}
+    // Moves the device's own pointer there, where the display has one.
+    virtual void MoveDevicePointer(Plt_Point) {}
     int QueueFd() const { return mQueueFd; }
 
 private:

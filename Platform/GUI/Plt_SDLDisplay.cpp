@@ -477,6 +477,20 @@ void Plt_SDLDisplay::ShowCursorImage(bool inVisible)
     SDL_ShowCursor(inVisible ? SDL_ENABLE : SDL_DISABLE);
 }
 
+// The window may show the frame scaled: the pointer goes to the window point that shows it.
+void Plt_SDLDisplay::MoveDevicePointer(Plt_Point inFramePoint)
+{
+    const Plt_Bitmap& frame = FrameBuffer();
+    if (!IsScaled() || frame.Width() <= 0 || frame.Height() <= 0)
+    {
+        SDL_WarpMouseInWindow(mWindow, inFramePoint.x, inFramePoint.y);
+        return;
+    }
+    SDL_WarpMouseInWindow(
+        mWindow, static_cast<int>(int64_t(inFramePoint.x) * mWindowWidth / frame.Width()),
+        static_cast<int>(int64_t(inFramePoint.y) * mWindowHeight / frame.Height()));
+}
+
 void Plt_SDLDisplay::Beep()
 {
     SDL_SysWMinfo info;

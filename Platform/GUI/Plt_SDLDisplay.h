@@ -44,6 +44,7 @@ private:
     void Translate(const SDL_Event& inEvent);
     void ShowCursor(EPlt_Cursor inCursor) override;
     void ShowCursorImage(bool inVisible) override;
+    void MoveDevicePointer(Plt_Point inFramePoint) override;
     bool IsScaled();
     // The frame's rectangle into the window, without reading the window system's events.
     void Show(const Plt_Rect& inRect);

@@ -442,6 +442,16 @@ bool Plt_WindowSystem::IsKeyDownNow(uint8_t inVirtualKey) const
     return mDisplay.Input().IsKeyDown(inVirtualKey);
 }
 
+Plt_Point Plt_WindowSystem::GetCursorPos() const
+{
+    return mDisplay.Input().CursorPosition();
+}
+
+void Plt_WindowSystem::SetCursorPos(Plt_Point inScreen)
+{
+    mDisplay.WarpCursor(inScreen);
+}
+
 int32_t Plt_WindowSystem::ShowCursor(bool inShow)
 {
     mCursorCount += inShow ? 1 : -1;

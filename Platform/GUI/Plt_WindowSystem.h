@@ -83,6 +83,10 @@ public:
     // The state now, whatever the queue holds.
     bool IsKeyDownNow(uint8_t inVirtualKey) const;
 
+    // The pointer in screen coordinates, as of the input translated so far; moving it reports a
+    // mouse move there.
+    Plt_Point GetCursorPos() const;
+    void SetCursorPos(Plt_Point inScreen);
     // Cursors: the display count starts at 0; the cursor shows while it is not negative.
     int32_t ShowCursor(bool inShow);
     EPlt_Cursor SetCursor(EPlt_Cursor inCursor);

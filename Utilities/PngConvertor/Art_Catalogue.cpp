@@ -15,5 +15,6 @@ std::vector<Art_Image> Art_Catalogue()
     Art_AddOptionsPage(images);
     Art_AddOutputsPage(images);
     Art_AddSnapshotsPage(images);
+    Art_AddRecallSafe(images);
     return images;
 }

@@ -11,6 +11,7 @@
 #include "GUI/Pages/Snapshots/GUI_SnapshotMIDI.h"
 #include "GUI/Pages/Snapshots/GUI_SnapshotNote.h"
 #include "GUI/Pages/Snapshots/GUI_SnapshotTable.h"
+#include "GUI/Settings/GUI_SettingValue.h"
 #include "GUI/Strips/GUI_StripsPane.h"
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
 #include "GUI/Toolkit/Panes/GUI_ImagePane.h"
@@ -67,6 +68,7 @@ int32_t GUIPage_Snapshots::OnCreate(const Plt_CreateStruct* inCreate)
     mSnapshotMIDIPlugIns->ApplySetting();
     WatchConsole();
     LayOutScopeButtons(nullptr);
+    BuildGlobalSnapshotSafe();
     RefreshPanes();
     return 0;
 }
@@ -274,6 +276,7 @@ GUI_Pane* GUIPage_Snapshots::GetNamedPane(const char* inName) const
         {"mPivotMarker", mPivotMarker},
         {"mChaseMTCButton", mChaseMTCButton},
         {"mSnapshotSystemButton", mSnapshotSystemButton},
+        {"mGlobalSnapshotSafeButton", mGlobalSnapshotSafeButton},
         {"mSnapshotNumber", mSnapshotNumber},
         {"mSnapshotName", mSnapshotName},
         {"mSnapshotNote", mSnapshotNote},

@@ -18,9 +18,11 @@
 class GUI_ActionButton;
 class GUI_Alert;
 class GUI_DataScopeButton;
+class GUI_GlobalSnapshotSafe;
 class GUI_ImagePane;
 class GUI_Pane;
 class GUI_ScrollPane;
+class GUI_SettingCallback;
 class GUI_SnapshotNameDisplay;
 class GUI_SnapshotMIDI;
 class GUI_SnapshotNote;
@@ -76,6 +78,7 @@ public:
     void OnInputSwitchChanged(int32_t inKind, int32_t inElement) override;
     void RefreshPanes() override;
     void OnMeterData() override;
+    void OnGlobalSnapshotSafeChanged(const DM_SnapshotRecallSafe*) override;
     // Propagate mode came on or went off (the page watches the console's flag itself).
     void OnPropagateModeChanged(bool inOn);
     // The MIDI recording switch changed (the page watches it itself).
@@ -101,6 +104,7 @@ public:
     }
     GUI_Alert* GetEditModeAlert() const { return mEditModeAlert; }
     GUI_Alert* GetPropagateModeAlert() const { return mPropagateModeAlert; }
+    GUI_GlobalSnapshotSafe* GetGlobalSnapshotSafe() const { return mGlobalSnapshotSafePane; }
     GUI_SnapshotNumberDisplay* GetNumberDisplay() const { return mSnapshotNumber; }
     GUI_SnapshotNameDisplay* GetNameDisplay() const { return mSnapshotName; }
     GUI_SnapshotNote* GetNote() const { return mSnapshotNote; }
@@ -120,6 +124,10 @@ private:
     void LayOutScopeButtons(const CME_HWEnvironment* inEnvironment);
     void UpdateButtons(std::initializer_list<GUI_Pane*> inButtons);
     void ShowEditButtons(bool inEditMode);
+    // The second view: its tab, the pane, and the switch between the views.
+    void BuildGlobalSnapshotSafe();
+    void ApplyGlobalViewSetting();
+    bool IsGlobalViewShown() const;
 
     GUI_Pane* mRoot = nullptr;
     GUI_Pane* mContent = nullptr;
@@ -161,6 +169,9 @@ private:
     GUI_SnapshotXFadeStepButton* mDecXFadeTime = nullptr;
     GUI_ActionButton* mChaseMTCButton = nullptr;
     GUI_ActionButton* mSnapshotSystemButton = nullptr;
+    GUI_ActionButton* mGlobalSnapshotSafeButton = nullptr;
+    GUI_GlobalSnapshotSafe* mGlobalSnapshotSafePane = nullptr;
+    std::unique_ptr<GUI_SettingCallback> mGlobalViewObserver;
 
     // Created on first use, then kept; the alert page owns an alert once it has shown it.
     GUI_Alert* mEditModeAlert = nullptr;

@@ -3,6 +3,7 @@
 #include "GUI/Pages/Snapshots/GUIPage_Snapshots.h"
 
 #include "GUI/Pages/Snapshots/GUI_DataScopeButton.h"
+#include "GUI/Pages/Snapshots/GUI_GlobalSnapshotSafe.h"
 #include "GUI/Pages/Snapshots/GUI_LargeSnapshotDisplay.h"
 #include "GUI/Pages/Snapshots/GUI_SnapshotActions.h"
 #include "GUI/Pages/Snapshots/GUI_SnapshotMIDI.h"
@@ -16,6 +17,7 @@
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/Engine/CME_HWEnvironment.h"
+#include "Mixcore/Public/Strips/DM_StripControlTypes.h"
 #include "Platform/GUI/Plt_WindowMessages.h"
 
 namespace
@@ -57,12 +59,23 @@ void GUIPage_Snapshots::ShowEditButtons(bool inEditMode)
 void GUIPage_Snapshots::OnConsoleRefresh()
 {
     RefreshPanes();
+    if (mGlobalSnapshotSafePane != nullptr)
+    {
+        mGlobalSnapshotSafePane->RefreshRows();
+        mGlobalSnapshotSafePane->RefreshCells();
+    }
 }
 
 void GUIPage_Snapshots::OnSnapshotListChanged()
 {
     if (mSnapshotTable == nullptr)
         return;
+    if (IsGlobalViewShown())
+    {
+        mGlobalSnapshotSafePane->GetTable()->SyncRowCount();
+        mGlobalSnapshotSafePane->RefreshSnapshotControls();
+        return;
+    }
     mSnapshotTable->SyncRowCount();
     mSnapshotTable->Invalidate(false, true);
     Redraw(mStripsPane);
@@ -81,6 +94,11 @@ void GUIPage_Snapshots::OnSnapshotTargetChanged(const DM_SnapshotTarget*)
 {
     if (mSnapshotTable == nullptr)
         return;
+    if (IsGlobalViewShown())
+    {
+        mGlobalSnapshotSafePane->ShowTargetSnapshot();
+        return;
+    }
     mSnapshotTable->OnTargetChanged();
     Redraw(mStripsPane);
     Redraw(mSnapshotNumber);
@@ -176,6 +194,8 @@ void GUIPage_Snapshots::OnStripSwitchChanged(DM_StripType inStrip, int32_t inCon
 {
     if (mStripsPane != nullptr)
         mStripsPane->OnStripBoolControlChanged(inStrip, inControl);
+    if (inControl == eBoolControlType_Safe && IsGlobalViewShown())
+        mGlobalSnapshotSafePane->RefreshCells();
 }
 
 void GUIPage_Snapshots::OnStripLevelChanged(DM_StripType inStrip, int32_t inControl)
@@ -190,6 +210,8 @@ void GUIPage_Snapshots::OnInputTargetChanged(DM_StripType inPrevious, DM_StripTy
         return;
     mStripsPane->RefreshStrip(inPrevious);
     mStripsPane->RefreshStrip(inNext);
+    if (IsGlobalViewShown())
+        mGlobalSnapshotSafePane->ShowTargetInRecallSafe();
 }
 
 void GUIPage_Snapshots::OnOutputTargetChanged(DM_StripType inPrevious, DM_StripType inNext)
@@ -238,6 +260,8 @@ void GUIPage_Snapshots::OnSlowBlink(bool)
 
 void GUIPage_Snapshots::OnPageCommand(int32_t inCode)
 {
+    if (IsGlobalViewShown())
+        mGlobalSnapshotSafePane->OnConsoleSettingChanged(inCode);
     switch (inCode)
     {
     case cSnapshotsOptionMuteGroupLockout:
@@ -274,6 +298,8 @@ void GUIPage_Snapshots::OnHWEnvironmentChanged(const CME_HWEnvironment* inEnviro
 {
     RefreshStripPanes();
     LayOutScopeButtons(inEnvironment);
+    if (mGlobalSnapshotSafePane != nullptr)
+        mGlobalSnapshotSafePane->OnHardwareEnvironmentChanged(inEnvironment);
 }
 
 void GUIPage_Snapshots::LayOutScopeButtons(const CME_HWEnvironment* inEnvironment)
@@ -330,6 +356,9 @@ void GUIPage_Snapshots::OnMeterData()
 
 bool GUIPage_Snapshots::OnKeyDown(uint32_t inKey, uint32_t inRepeat, uint32_t inFlags)
 {
+    if (IsGlobalViewShown())
+        return mGlobalSnapshotSafePane->OnKeyDown(inKey, inRepeat, inFlags) ||
+               CGUIPage::OnKeyDown(inKey, inRepeat, inFlags);
     if (GUI_Utilities::IsControlKeyDown())
     {
         GUI_ActionButton* button = nullptr;
@@ -367,6 +396,8 @@ bool GUIPage_Snapshots::OnKeyDown(uint32_t inKey, uint32_t inRepeat, uint32_t in
 
 bool GUIPage_Snapshots::OnWheel(int32_t inScrollCode, bool inShift, bool inControl)
 {
+    if (IsGlobalViewShown())
+        return CGUIPage::OnWheel(inScrollCode, inShift, inControl);
     if ((inScrollCode == eGUI_Scroll_Left || inScrollCode == eGUI_Scroll_Right) &&
         GUI_KeyHandler::GetFocused() == mSnapshotTable && mSnapshotMIDIPlugIns != nullptr)
         mSnapshotMIDIPlugIns->FocusFirstRow();

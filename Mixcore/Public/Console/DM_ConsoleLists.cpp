@@ -369,6 +369,19 @@ bool DM_SharedConsole::IsStripRecallSafe(int32_t inDataScope, DM_StripType inStr
     return GetImageValue(mRecallSafe[0]).IsSafe(inDataScope, inStrip);
 }
 
+void DM_SharedConsole::SetRecallSafeWithLinks(DM_SnapshotRecallSafe& ioGrid, int32_t inDataScope,
+                                              DM_StripType inStrip, bool inSafe) const
+{
+    DM_StripType partner;
+    bool first = false;
+    if (!GetLinkedPartnerStrip(inStrip, partner, first))
+        partner = DM_StripType();
+    DM_StripType strips[cMaxSnapshotLinkedStrips];
+    const int32_t count = DM_SnapshotLinkedStrips(inDataScope, inStrip, partner, strips);
+    for (int32_t i = 0; i < count; ++i)
+        ioGrid.SetSafe(inDataScope, strips[i], inSafe);
+}
+
 void DM_SharedConsole::ClearSnapshotGainPadPhantom(bool inStage1, bool inStage2)
 {
     const int32_t inputStartIndex = inStage1 ? 0 : (inStage2 ? kListHalfStageInputs : 0);

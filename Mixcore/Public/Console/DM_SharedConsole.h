@@ -424,6 +424,10 @@ public:
     int32_t GetSelectedSnapshotIndex(int32_t inSnapshotNumber);
     bool IsRackSlotUsedBySnapshots(int32_t inRackSlotPos) const;
     bool IsStripRecallSafe(int32_t inDataScope, DM_StripType inStrip) const;
+    // Sets the (scope, strip) bit of ioGrid, and of every strip that follows the strip there: its
+    // linked partner (mains excepted) and, for scope 23 on a matrix or ZK strip, all eight of them.
+    void SetRecallSafeWithLinks(DM_SnapshotRecallSafe& ioGrid, int32_t inDataScope,
+                                DM_StripType inStrip, bool inSafe) const;
     void ClearSnapshotGainPadPhantom(bool inStage1, bool inStage2);
     void ConvertSnapshotStageInputGains(bool inStage1);
     const DM_Event* GetEvent(int32_t inEventNumber) const;
