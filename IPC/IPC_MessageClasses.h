@@ -227,7 +227,9 @@ bool IPC_ChunkMessage<cFixed, cLimit, cLimitCheck>::SetChunk(const void* inBytes
         return Cmn_Assert::FailedVerify(cLimitCheck, __FILE__, __LINE__);
     if (inSize < 0)
         return false;
-    std::memcpy(Bytes() + cFixed, inBytes, static_cast<size_t>(inSize));
+    // An empty chunk may come without bytes (an empty buffer's data is null).
+    if (inSize > 0)
+        std::memcpy(Bytes() + cFixed, inBytes, static_cast<size_t>(inSize));
     mHeader.mSize = cFixed + inSize;
     return true;
 }

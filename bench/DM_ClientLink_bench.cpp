@@ -208,9 +208,13 @@ void BarePeer(int inFd)
             if (!SendPacked(inFd, plan, buffer.data(), buffer.data() + buffer.size() / 2))
                 _exit(1);
         }
-        else if (buffer[0] == 'P')
-            plan.assign(reinterpret_cast<const uint32_t*>(buffer.data() + 4),
+        else if (buffer[0] == 'P' || buffer[0] == 'A')
+        {
+            if (buffer[0] == 'P')
+                plan.clear();
+            plan.insert(plan.end(), reinterpret_cast<const uint32_t*>(buffer.data() + 4),
                         reinterpret_cast<const uint32_t*>(buffer.data() + n));
+        }
         else if (send(inFd, buffer.data(), 4, MSG_NOSIGNAL) != 4)
             break;
     }
@@ -335,13 +339,25 @@ std::string Failure(const char* inWhat)
     return std::string(inWhat) + ": " + std::strerror(errno);
 }
 
-// Tells the bare peer the sizes of the messages it sends at a poke.
+// Tells the bare peer the sizes of the messages it sends at a poke: a first piece ('P') and the
+// rest appended ('A'), each no longer than a packed frame, since a kernel short of memory under
+// load refuses one long message (ENOBUFS) where it takes several short ones.
 bool SendPlan(const std::vector<uint32_t>& inPlan)
 {
-    std::vector<char> plan(4 + inPlan.size() * 4);
-    plan[0] = 'P';
-    std::memcpy(plan.data() + 4, inPlan.data(), inPlan.size() * 4);
-    return send(gBare, plan.data(), plan.size(), MSG_NOSIGNAL) == ssize_t(plan.size());
+    constexpr size_t kSizesAPiece = (kPackedFrame - 4) / 4;
+    std::vector<char> piece(4 + kSizesAPiece * 4);
+    size_t sent = 0;
+    do
+    {
+        const size_t count = std::min(kSizesAPiece, inPlan.size() - sent);
+        piece[0] = sent == 0 ? 'P' : 'A';
+        std::memcpy(piece.data() + 4, inPlan.data() + sent, count * 4);
+        const auto length = static_cast<ssize_t>(4 + count * 4);
+        if (send(gBare, piece.data(), static_cast<size_t>(length), MSG_NOSIGNAL) != length)
+            return false;
+        sent += count;
+    } while (sent < inPlan.size());
+    return true;
 }
 
 // The peer sends the plan's messages; this side receives them all.

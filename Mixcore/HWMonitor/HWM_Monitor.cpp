@@ -4,6 +4,10 @@
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "LSCmn/Cmn_Time.h"
+#include "Mixcore/HWMonitor/HWM_IT8712F.h"
+#include "Mixcore/HWMonitor/HWM_SMB.h"
+#include "Mixcore/HWMonitor/HWM_Winbond83627hf.h"
+#include "Platform/Plt_Thread.h"
 #include "Shared/LS_Startel.h"
 #include "Shared/LS_SystemInfo.h"
 
@@ -23,50 +27,58 @@ struct HWM_CleanUp
 
 namespace
 {
-// The families of chips by board kind, for the run log while their drivers are not built.
-const char* ChipFamily(int32_t inMotherboard)
-{
-    switch (inMotherboard)
-    {
-    case 1:
-        return "SMBus (LM85, ADM1027 or EMC6D102)";
-    case 2:
-    case 3:
-        return "Winbond 83627HF";
-    case 4:
-        return "ITE IT8712F";
-    default:
-        return nullptr;
-    }
-}
-
-HWM_Monitor* NoChipDriver(int32_t inMotherboard)
+// The run log tells once why the console runs without a monitor.
+void SayOnce(const char* inText)
 {
     static bool sSaid = false;
     if (!sSaid)
+        Cmn_Trace("%s", inText);
+    sSaid = true;
+}
+
+// The family of chips of the board; there is no fallback from one family to another.
+HWM_Monitor* BoardChip(int32_t inMotherboard)
+{
+    HWM_Monitor* monitor = nullptr;
+    switch (inMotherboard)
     {
-        sSaid = true;
-        if (const char* family = ChipFamily(inMotherboard))
-            Cmn_Trace("HW monitoring: the %s sensor chip of this board is not read: its driver is "
-                      "not built yet, so no temperature, fan or voltage is monitored.\n",
-                      family);
-        else
-            Cmn_Trace("HW monitoring: the motherboard is not identified, so no sensor chip is "
-                      "looked for: no temperature, fan or voltage is monitored.\n");
+    case eMotherboard_IntelD865GBF:
+        monitor = SMB_Monitor::Find();
+        break;
+    case eMotherboard_AdvantechAIMB742:
+    case eMotherboard_KontronMBATX865G:
+        monitor = HWM_Winbond83627hf::Create(inMotherboard);
+        break;
+    case eMotherboard_PortwellPEB7603:
+        monitor = HWM_IT8712F::Create();
+        break;
+    default:
+        SayOnce("HW monitoring: the motherboard is not identified, so no sensor chip is looked "
+                "for: no temperature, fan or voltage is monitored.\n");
+        return nullptr;
     }
-    return nullptr;
+    if (monitor == nullptr)
+        SayOnce("HW monitoring: no sensor chip was found: no temperature, fan or voltage is "
+                "monitored.\n");
+    return monitor;
 }
 
 HWM_ChipMaker& ChipMaker()
 {
-    static HWM_ChipMaker sMaker = &NoChipDriver;
+    static HWM_ChipMaker sMaker = &BoardChip;
     return sMaker;
 }
 
-std::function<uint64_t()>& TraceContextClock()
+std::function<uint64_t()>& Clock()
 {
     static std::function<uint64_t()> sClock = &Cmn_Time::GetInMilliseconds;
     return sClock;
+}
+
+std::function<void(uint32_t)>& Pause()
+{
+    static std::function<void(uint32_t)> sPause = &Plt_Sleep;
+    return sPause;
 }
 
 uint64_t sNextContextTrace = 0;
@@ -170,7 +182,7 @@ void HWM_DeleteMonitor()
 
 void HWM_TraceContext()
 {
-    const uint64_t now = TraceContextClock()();
+    const uint64_t now = HWM_Now();
     if (now <= sNextContextTrace)
         return;
     // Advanced first: a failure inside the poll below reports again, and that nested call must
@@ -187,12 +199,23 @@ void HWM_TraceContext()
 
 void HWM_SetChipMaker(HWM_ChipMaker inMaker)
 {
-    ChipMaker() = inMaker ? std::move(inMaker) : HWM_ChipMaker(&NoChipDriver);
+    ChipMaker() = inMaker ? std::move(inMaker) : HWM_ChipMaker(&BoardChip);
 }
 
-void HWM_SetTraceContextClock(std::function<uint64_t()> inClock)
+uint64_t HWM_Now()
 {
-    TraceContextClock() =
+    return Clock()();
+}
+
+void HWM_Pause(uint32_t inMilliseconds)
+{
+    Pause()(inMilliseconds);
+}
+
+void HWM_SetTiming(std::function<uint64_t()> inClock, std::function<void(uint32_t)> inPause)
+{
+    Clock() =
         inClock ? std::move(inClock) : std::function<uint64_t()>(&Cmn_Time::GetInMilliseconds);
+    Pause() = inPause ? std::move(inPause) : std::function<void(uint32_t)>(&Plt_Sleep);
     sNextContextTrace = 0;
 }

@@ -42,6 +42,28 @@ public:
 extern HWM_Monitor* gHWM_Monitor;
 extern Cmn_CriticalSection sHWM_Lock;
 
+// Holds sHWM_Lock for a poll when no other thread has it; a poll that finds it held does nothing.
+class HWM_PollLock
+{
+public:
+    HWM_PollLock() : mLocked(sHWM_Lock.TryToEnter()) {}
+    ~HWM_PollLock()
+    {
+        if (mLocked)
+            sHWM_Lock.Leave();
+    }
+    HWM_PollLock(const HWM_PollLock&) = delete;
+    HWM_PollLock& operator=(const HWM_PollLock&) = delete;
+    bool IsLocked() const { return mLocked; }
+
+private:
+    bool mLocked;
+};
+
+// The monitor's clock (milliseconds) and the pause between a poll's attempts.
+uint64_t HWM_Now();
+void HWM_Pause(uint32_t inMilliseconds);
+
 // Creates the monitor of the board's chip once; true when gHWM_Monitor is set. The first success
 // traces "HW Monitoring provided by: %s.\n" and adds HWM_TraceContext to the failure reports'
 // context.
@@ -53,8 +75,9 @@ void HWM_DeleteMonitor();
 void HWM_TraceContext();
 
 // The chip of a board kind (0-4): null when the board has none or its chip does not answer. By
-// default no chip driver is built in; a test installs its own maker.
+// default the board's family of chips is looked for; a test installs its own maker.
 using HWM_ChipMaker = std::function<HWM_Monitor*(int32_t inMotherboard)>;
 void HWM_SetChipMaker(HWM_ChipMaker inMaker);
-// The clock of HWM_TraceContext (milliseconds); null puts the common one back.
-void HWM_SetTraceContextClock(std::function<uint64_t()> inClock);
+// Installs the clock and the pause (null puts the common ones back); the context tracer's next
+// trace becomes due at once.
+void HWM_SetTiming(std::function<uint64_t()> inClock, std::function<void(uint32_t)> inPause);

@@ -274,6 +274,7 @@ void DM_Mixcore::StartScriptEnginesAndNotifier()
     mScriptMonitor = std::make_unique<DM_ScriptEngineMonitor>(mConsole);
     gSE_ScriptEngine.Init(mScriptMonitor.get());
     gJS_ScriptEngine.Init(mScriptMonitor.get());
+    gJS_ScriptEngine.SetStripOperations(&mConsole->GetStripOperations());
     if (ReadFlag(Cmn_Preferences::Registry, "Use Java Script Engine"))
         gIF_ScriptEngine = &gJS_ScriptEngine;
     else

@@ -221,6 +221,7 @@ void DM_Mixcore::TearDown()
     gIF_ScriptEngine = nullptr;
     gSE_ScriptEngine.Detach();
     gJS_ScriptEngine.Shutdown();
+    gJS_ScriptEngine.SetStripOperations(nullptr);
     mScriptMonitor.reset();
     // The rack outlives this program object: it lets go of the listener and the link here.
     if (FX_Rack* rack = mSubsystems.mEffects.GetRack())

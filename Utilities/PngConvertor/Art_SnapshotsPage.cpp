@@ -13,8 +13,10 @@ namespace
 void SnapshotsGround(Art_Canvas& inCanvas, int32_t, const Plt_Rect& inCell)
 {
     inCanvas.FillRect(inCell, Art_Look::Panel());
+    // The list, the scopes, the top row, and the small MIDI and note panels.
     for (const Plt_Rect& r :
-         {Plt_Rect{4, 104, 396, 434}, Plt_Rect{547, 102, 787, 441}, Plt_Rect{547, 60, 1020, 102}})
+         {Plt_Rect{4, 104, 396, 434}, Plt_Rect{547, 102, 787, 441}, Plt_Rect{547, 60, 1020, 102},
+          Plt_Rect{788, 109, 1020, 269}, Plt_Rect{788, 275, 1020, 441}})
     {
         inCanvas.FillRoundRect(Art_RectF::Of(r).Inset(0.5f), 6, Art_Look::PanelDark());
         inCanvas.StrokeRoundRect(Art_RectF::Of(r).Inset(0.5f), 6, 1,
@@ -83,6 +85,42 @@ Art_Image StateCell(int32_t inID, const char* inName, std::vector<Art_Colour> in
             }};
 }
 
+// The opaque backdrop that an enlarged MIDI or note panel stands on, with its title.
+Art_Image PanelBackdrop(int32_t inID, const char* inName, const char* inTitle)
+{
+    return {inID,
+            inName,
+            477,
+            339,
+            1,
+            32,
+            [inTitle](Art_Canvas& canvas, int32_t, const Plt_Rect& cell)
+            {
+                const Art_RectF well = Art_RectF::Of(cell).Inset(0.5f);
+                canvas.FillRoundRect(well, 6, Art_Look::PanelDark());
+                canvas.StrokeRoundRect(well, 6, 1, Art_Look::Bevel());
+                canvas.Text(Art_Font(11, true), inTitle,
+                            {cell.left + 14, cell.top + 14, cell.left + 120, cell.top + 30},
+                            Art_Look::LabelDim(), eArt_Align_Left);
+            }};
+}
+
+// The MIDI / plug-ins switch: the shown list's half lit (picture 0 MIDI, 1 plug-ins).
+void ListSwitch(Art_Canvas& inCanvas, int32_t inPicture, const Plt_Rect& inCell)
+{
+    const int32_t middle = inCell.left + 46;
+    const Plt_Rect halves[] = {{inCell.left, inCell.top, middle, inCell.bottom},
+                               {middle, inCell.top, inCell.right, inCell.bottom}};
+    const char* labels[] = {"MIDI", "PLUG-INS"};
+    for (int32_t half = 0; half < 2; ++half)
+    {
+        const Art_Colour label =
+            Art_ButtonFace(inCanvas, Art_RectF::Of(halves[half]).Inset(1.0f), 4, eArt_Row_Normal,
+                           half == inPicture, Art_Look::Info());
+        Art_Label(inCanvas, labels[half], halves[half], label, 10);
+    }
+}
+
 struct SnapshotButton
 {
     int32_t id;
@@ -122,6 +160,8 @@ void Art_AddSnapshotsPage(std::vector<Art_Image>& outImages)
         {-434, "chase MTC button", 130, 34, "CHASE MTC", 2},
         {-451, "cross-fade increase button", 27, 20, "+", 2},
         {-452, "cross-fade decrease button", 27, 20, "-", 2},
+        {-449, "snapshot MIDI hex button", 31, 28, "HEX", 2},
+        {-448, "snapshot MIDI add button", 31, 28, "ADD", 2},
     };
     for (const SnapshotButton& b : buttons)
     {
@@ -157,6 +197,20 @@ void Art_AddSnapshotsPage(std::vector<Art_Image>& outImages)
     for (const SnapshotButton& b : scopes)
         outImages.push_back(Art_Button(b.id, b.name, b.width, b.height, b.label, Art_Look::On(),
                                        b.width < 70 ? 10 : 12, b.statesPerRow));
+
+    outImages.push_back(
+        Art_LampButton(-447, "snapshot MIDI record button", 31, 28, Art_Look::Alarm()));
+    outImages.push_back({-652, "snapshot MIDI and plug-ins switch", 130, 24, 2, 32, ListSwitch});
+    outImages.push_back(PanelBackdrop(-445, "snapshot MIDI panel backdrop", ""));
+    outImages.push_back(PanelBackdrop(-446, "snapshot note panel backdrop", "NOTE"));
+    // The MIDI message editor's kind and channel buttons, opaque: their menus' text lies on them.
+    for (Art_Image button :
+         {Art_Button(793, "MIDI kind button", 124, 27, "", Art_Look::Info(), 10),
+          Art_Button(794, "MIDI channel button", 40, 27, "", Art_Look::Info(), 10)})
+    {
+        button.bitsPerPixel = 24;
+        outImages.push_back(button);
+    }
 
     outImages.push_back({-984, "propagate overlay", 974, 569, 1, 32,
                          [](Art_Canvas& canvas, int32_t, const Plt_Rect& cell)

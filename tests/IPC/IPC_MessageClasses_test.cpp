@@ -53,6 +53,10 @@ TEST(IPC_MessageClasses, ChunksStopAtTheirClassLimit)
     EXPECT_FALSE(control->Put(one)); // full
     EXPECT_EQ(control->GetSize(), 32 + 65536);
 
+    // An empty chunk without bytes empties it.
+    EXPECT_TRUE(control->SetChunk(nullptr, 0));
+    EXPECT_EQ(control->GetSize(), 32);
+
     auto service = std::make_unique<IPC_MessageClass_Service>(4);
     EXPECT_FALSE(service->SetChunk(bytes.data(), 64513));
     EXPECT_EQ(1u, KtLog::Count(log.Since(), "inSize <= sizeof(mBuffer)"));

@@ -6,7 +6,9 @@
 #include "GUI/Client/GUI_PropertyActions.h"
 #include "GUI/Client/GUI_ValueCallback.h"
 #include "GUI/Pages/Snapshots/GUI_DataScopeButton.h"
+#include "GUI/Pages/Snapshots/GUI_LargeSnapshotDisplay.h"
 #include "GUI/Pages/Snapshots/GUI_SnapshotActions.h"
+#include "GUI/Pages/Snapshots/GUI_SnapshotNote.h"
 #include "GUI/Pages/Snapshots/GUI_SnapshotTable.h"
 #include "GUI/Strips/GUI_StripsPane.h"
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
@@ -57,7 +59,10 @@ int32_t GUIPage_Snapshots::OnCreate(const Plt_CreateStruct* inCreate)
     mNextButton->SetHelpText("Target and recall the next snapshot.");
     BuildDataScopePane();
     BuildList();
+    BuildTargetPanes();
     BuildTopRow();
+    // The panels take the places their settings give them once everything is built.
+    mSnapshotNote->ApplySetting();
     WatchConsole();
     LayOutScopeButtons(nullptr);
     RefreshPanes();
@@ -161,6 +166,19 @@ void GUIPage_Snapshots::BuildList()
     mPivotMarker->SetVisible(false, false);
 }
 
+void GUIPage_Snapshots::BuildTargetPanes()
+{
+    mSnapshotNumber = new GUI_SnapshotNumberDisplay(this, mContent, {557, 10});
+    mSnapshotNumber->SetHelpText(
+        "Double-click to edit the target snapshot's position in the snapshots list.");
+    mSnapshotName = new GUI_SnapshotNameDisplay(this, mContent, {615, 10});
+    mSnapshotName->SetHelpText("Double-click to edit the name of the target snapshot.");
+    mNoteBackground =
+        new GUI_ImagePane(this, mContent, cPanelBackgroundPosition, cPanelBackgroundSize,
+                          cNoteBackgroundBitmap, true, cOverlayKey);
+    mSnapshotNote = new GUI_SnapshotNote(this, mContent, cNotePosition, cNoteSize, mNoteBackground);
+}
+
 void GUIPage_Snapshots::BuildTopRow()
 {
     mSnapshotXFadeTime = new GUI_SnapshotXFadeDisplay(this, mContent, {902, 12}, &mXFadeInterface);
@@ -242,6 +260,9 @@ GUI_Pane* GUIPage_Snapshots::GetNamedPane(const char* inName) const
         {"mPivotMarker", mPivotMarker},
         {"mChaseMTCButton", mChaseMTCButton},
         {"mSnapshotSystemButton", mSnapshotSystemButton},
+        {"mSnapshotNumber", mSnapshotNumber},
+        {"mSnapshotName", mSnapshotName},
+        {"mSnapshotNote", mSnapshotNote},
     };
     for (const auto& entry : panes)
         if (std::strcmp(entry.name, inName) == 0)

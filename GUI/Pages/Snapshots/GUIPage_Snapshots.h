@@ -21,6 +21,9 @@ class GUI_DataScopeButton;
 class GUI_ImagePane;
 class GUI_Pane;
 class GUI_ScrollPane;
+class GUI_SnapshotNameDisplay;
+class GUI_SnapshotNote;
+class GUI_SnapshotNumberDisplay;
 class GUI_SnapshotTable;
 class GUI_SnapshotTableHolder;
 class GUI_StripsPane;
@@ -36,6 +39,15 @@ public:
     static constexpr int32_t cSnapshotSystemBitmap = -422;
     static constexpr Plt_Point cListPosition = {31, 54};
     static constexpr Plt_Size cListSize = {360, 320};
+    // The backdrop that an enlarged note or MIDI panel stands on.
+    static constexpr Plt_Point cPanelBackgroundPosition = {547, 46};
+    static constexpr Plt_Size cPanelBackgroundSize = {477, 339};
+    static constexpr int32_t cNoteBackgroundBitmap = -446;
+    static constexpr int32_t cMIDIBackgroundBitmap = -445;
+    static constexpr Plt_Point cNotePosition = {786, 219};
+    static constexpr Plt_Size cNoteSize = {231, 156};
+    static constexpr Plt_Point cMIDIPosition = {786, 53};
+    static constexpr Plt_Size cMIDISize = {231, 160};
 
     GUIPage_Snapshots();
     ~GUIPage_Snapshots() override;
@@ -85,6 +97,9 @@ public:
     }
     GUI_Alert* GetEditModeAlert() const { return mEditModeAlert; }
     GUI_Alert* GetPropagateModeAlert() const { return mPropagateModeAlert; }
+    GUI_SnapshotNumberDisplay* GetNumberDisplay() const { return mSnapshotNumber; }
+    GUI_SnapshotNameDisplay* GetNameDisplay() const { return mSnapshotName; }
+    GUI_SnapshotNote* GetNote() const { return mSnapshotNote; }
     // A pane by its member's name ("mSnapshotStore"); null for another name.
     GUI_Pane* GetNamedPane(const char* inName) const;
 
@@ -93,6 +108,7 @@ private:
     void BuildCommandButtons();
     void BuildDataScopePane();
     void BuildList();
+    void BuildTargetPanes();
     void BuildTopRow();
     void WatchConsole();
     // Which Matrix, ZK, H/W Insert and VCA scope buttons the configuration shows.
@@ -128,6 +144,10 @@ private:
     GUI_SnapshotTable* mSnapshotTable = nullptr;
     GUI_VScrollBar* mSnapshotListScrollBar = nullptr;
     GUI_ImagePane* mPivotMarker = nullptr;
+    GUI_SnapshotNumberDisplay* mSnapshotNumber = nullptr;
+    GUI_SnapshotNameDisplay* mSnapshotName = nullptr;
+    GUI_ImagePane* mNoteBackground = nullptr;
+    GUI_SnapshotNote* mSnapshotNote = nullptr;
     GUI_SnapshotXFadeNI mXFadeInterface;
     GUI_SnapshotXFadeDisplay* mSnapshotXFadeTime = nullptr;
     GUI_SnapshotXFadeStepButton* mIncXFadeTime = nullptr;

@@ -3,7 +3,9 @@
 #include "GUI/Pages/Snapshots/GUIPage_Snapshots.h"
 
 #include "GUI/Pages/Snapshots/GUI_DataScopeButton.h"
+#include "GUI/Pages/Snapshots/GUI_LargeSnapshotDisplay.h"
 #include "GUI/Pages/Snapshots/GUI_SnapshotActions.h"
+#include "GUI/Pages/Snapshots/GUI_SnapshotNote.h"
 #include "GUI/Pages/Snapshots/GUI_SnapshotTable.h"
 #include "GUI/Strips/GUI_StripsPane.h"
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
@@ -63,6 +65,8 @@ void GUIPage_Snapshots::OnSnapshotListChanged()
     mSnapshotTable->SyncRowCount();
     mSnapshotTable->Invalidate(false, true);
     Redraw(mStripsPane);
+    Redraw(mSnapshotName);
+    Redraw(mSnapshotNote);
     Redraw(mSnapshotXFadeTime);
     Redraw(mDataScopePane);
     UpdateButtons({mNextButton, mPrevButton, mIncXFadeTime, mDecXFadeTime, mSnapshotPropagate,
@@ -77,6 +81,9 @@ void GUIPage_Snapshots::OnSnapshotTargetChanged(const DM_SnapshotTarget*)
         return;
     mSnapshotTable->OnTargetChanged();
     Redraw(mStripsPane);
+    Redraw(mSnapshotNumber);
+    mSnapshotName->OnTargetChanged();
+    mSnapshotNote->GetNoteText()->OnTargetChanged();
     Redraw(mSnapshotXFadeTime);
     UpdateButtons({mIncXFadeTime, mDecXFadeTime, mSnapshotPropagate, mPreviewMode, mSnapshotEdit,
                    mSnapshotDelete, mSnapshotRecall, mSnapshotDuplicate, mSnapshotStore,
@@ -87,12 +94,16 @@ void GUIPage_Snapshots::OnSnapshotTargetChanged(const DM_SnapshotTarget*)
 void GUIPage_Snapshots::OnSnapshotPositionChanged(int32_t)
 {
     Redraw(mSnapshotTable);
+    Redraw(mSnapshotNumber);
+    Redraw(mSnapshotName);
     UpdateButtons({mNextButton, mPrevButton});
 }
 
 void GUIPage_Snapshots::OnSnapshotStateChanged(uint8_t)
 {
     Redraw(mSnapshotTable);
+    Redraw(mSnapshotNumber);
+    Redraw(mSnapshotName);
 }
 
 void GUIPage_Snapshots::OnSnapshotScopeChanged(const DM_SnapshotStripScope*)

@@ -27,6 +27,8 @@
 #include <set>
 #include <vector>
 
+class DM_IF_StripOperations;
+
 // The script thread.
 class RunScriptThread : public Cmn_TThread<class JS_ScriptEngine>
 {
@@ -108,6 +110,13 @@ public:
     bool IsTraceFileOpen() const { return mTraceFile != nullptr; }
     // Where scripts are looked for, in order; by default the folder finder's.
     void SetScriptFolders(std::vector<Cmn_String> inFolders);
+    // The server console's strip operations, for the natives that go beyond the console's
+    // properties; none until the data model hands them over.
+    void SetStripOperations(DM_IF_StripOperations* inOperations)
+    {
+        mStripOperations = inOperations;
+    }
+    DM_IF_StripOperations* GetStripOperations() const { return mStripOperations; }
 
 private:
     enum EJob : int32_t
@@ -170,6 +179,7 @@ private:
     Cmn_String mAutoSaveFolder;
     std::vector<Cmn_String> mScriptFolders;
     bool mScriptFoldersSet = false;
+    DM_IF_StripOperations* mStripOperations = nullptr;
 };
 
 extern JS_ScriptEngine gJS_ScriptEngine;

@@ -172,6 +172,9 @@ bool CallFunction(JSContext* inContext, unsigned inCount, JS::Value* ioValues)
     const auto* function = ReservedPointer<JS_FunctionDef>(args, 0);
     const JS::Value owner = js::GetFunctionNativeReserved(&args.callee(), 1);
     const void* ownerClass = owner.isUndefined() ? nullptr : owner.toPrivate();
+    // The result slot holds the callee until it is set: a native that gives no result gives
+    // undefined, not the function.
+    args.rval().setUndefined();
     // The object called on is the call's own, rooted with it.
     JS_Call call = JS_World::MakeCall(inContext, &args, nullptr, -1, ownerClass);
     return function->mNative(call);

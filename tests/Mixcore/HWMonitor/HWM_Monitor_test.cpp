@@ -4,7 +4,10 @@
 #include "LSCmn/Cmn_Registry.h"
 #include "Mixcore/HWMonitor/HWM_FaultThrottle.h"
 #include "Mixcore/HWMonitor/HWM_Monitor.h"
+#include "Mixcore/HWMonitor/SMBus_Access.h"
+#include "Platform/Plt_SensorSim.h"
 #include "tests/LSCmn/Kt_LogSupport.h"
+#include "tests/Shared/Kt_FakeFirmware.h"
 
 #include <gtest/gtest.h>
 
@@ -233,7 +236,7 @@ protected:
     {
         HWM_DeleteMonitor();
         HWM_SetChipMaker(nullptr);
-        HWM_SetTraceContextClock(nullptr);
+        HWM_SetTiming(nullptr, nullptr);
     }
     int mPolls = 0;
     int mMade = 0;
@@ -250,7 +253,7 @@ TEST_F(HWM_MonitorTest, TheChipIsMadeOnceAndTheContextTracerPollsAtMostEveryFive
             return new Kt_Chip(mPolls);
         });
     uint64_t now = 10000;
-    HWM_SetTraceContextClock([&now] { return now; });
+    HWM_SetTiming([&now] { return now; }, nullptr);
     ASSERT_TRUE(HWM_CreateMonitor());
     ASSERT_TRUE(HWM_CreateMonitor());
     EXPECT_EQ(mMade, 1);
@@ -269,7 +272,7 @@ TEST_F(HWM_MonitorTest, TheChipIsMadeOnceAndTheContextTracerPollsAtMostEveryFive
     EXPECT_EQ(gHWM_Monitor, nullptr);
 }
 
-TEST_F(HWM_MonitorTest, WithoutAChipDriverThereIsNoMonitorAndTheLogSaysSoOnce)
+TEST_F(HWM_MonitorTest, AnUnidentifiedBoardLooksForNoChipAndTheLogSaysSoOnce)
 {
     KtLog::Mark mark;
     EXPECT_FALSE(HWM_CreateMonitor());
@@ -281,4 +284,83 @@ TEST_F(HWM_MonitorTest, WithoutAChipDriverThereIsNoMonitorAndTheLogSaysSoOnce)
     // Off the embedded system the tracer says nothing.
     HWM_TraceContext();
     EXPECT_EQ(KtLog::Count(mark.Since(), "HW monitoring not available."), 0u);
+}
+
+TEST_F(HWM_MonitorTest, TheBoardChoosesTheFamilyOfChipsAndNoOtherFamilyIsTried)
+{
+    const char* const award = "Award Software International, Inc.";
+    enum EPorts
+    {
+        eNone,
+        eWinbond,
+        eITE
+    };
+    struct Case
+    {
+        const char* mLabel;
+        Kt::FirmwareFiles mFirmware;
+        bool mSMBusChip;
+        EPorts mPorts;
+        const char* mName; // null: no monitor
+    };
+    const Case cases[] = {
+        {"Intel",
+         {{"board_vendor", "Intel Corporation"}, {"board_name", "D865GBF"}},
+         true,
+         eWinbond,
+         "National Semiconductor LM85B"},
+        {"Advantech",
+         {{"bios_vendor", award}, {"board_name", "AIMB-742"}},
+         true,
+         eWinbond,
+         "Winbond 83627HF"},
+        {"Kontron",
+         {{"bios_vendor", award}, {"bios_version", "IntelR - 42302e31"}},
+         false,
+         eWinbond,
+         "Winbond 83627HF"},
+        {"Portwell",
+         {{"bios_vendor", award}, {"board_name", "PEB-7603VG2A"}},
+         true,
+         eITE,
+         "ITE IT8712F"},
+        {"Advantech with another family's chip",
+         {{"bios_vendor", award}, {"board_name", "AIMB-742"}},
+         true,
+         eITE,
+         nullptr},
+        {"Intel without its chip",
+         {{"board_vendor", "Intel Corporation"}, {"board_name", "D865GBF"}},
+         false,
+         eITE,
+         nullptr},
+    };
+    Kt::FakeFirmware firmware;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        Plt_SimSMBus bus;
+        if (c.mSMBusChip)
+            bus.Place(0x2E, Plt_SimSMBusChip::LM85(0x62));
+        Plt_SimSMBusProvider provider(bus);
+        Plt_SMBusProvider* previousProvider = Plt_SetSMBusProvider(&provider);
+        SMBus_Forget();
+        Plt_SimWinbond83627HF winbond;
+        Plt_SimIT8712F ite;
+        Plt_PortSpace* ports = c.mPorts == eWinbond ? static_cast<Plt_PortSpace*>(&winbond) : &ite;
+        Plt_PortSpace* previousPorts = Plt_SetPortSpace(ports);
+        firmware.Set(c.mFirmware);
+        KtLog::Mark mark;
+
+        EXPECT_EQ(HWM_CreateMonitor(), c.mName != nullptr);
+        EXPECT_STREQ(gHWM_Monitor ? gHWM_Monitor->GetName() : nullptr, c.mName);
+        HWM_DeleteMonitor();
+        Plt_SetPortSpace(previousPorts);
+        Plt_SetSMBusProvider(previousProvider);
+        SMBus_Forget();
+        // On the console's own machine a board without its chip is a failure.
+        const bool failure = c.mLabel == std::string("Intel without its chip");
+        EXPECT_EQ(KtLog::Count(mark.Since(), "Failed to find an SMBus Monitoring device."),
+                  failure ? 1u : 0u);
+    }
 }

@@ -22,6 +22,7 @@
 #include "Mixcore/Public/Model/DM_ControlTaper.h"
 #include "Mixcore/Public/Strips/DM_31BandEQ.h"
 #include "Mixcore/Public/Strips/DM_MasterStrips.h"
+#include "Mixcore/ScriptEngine/IF_ScriptEngine.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 #include "Platform/DSPSim/Plt_DSPSimBlock.h"
 #include "Platform/DSPSim/Plt_DSPSimMemory.h"
@@ -1619,6 +1620,38 @@ TEST_F(DM_MixcoreOnCardsWithClient, TheFaderBanksReachTheMasterDSPAndFollowTheBa
         ASSERT_TRUE(Set(DM_FaderBanksAreLinked(*mConsole), linked));
         EXPECT_EQ(linked ? 1u : 0u, FieldOnCards(mCards, 0, 345048, 24));
     }
+    Quit();
+}
+
+// A script names a control as a user presses it: a JavaScript script sets channel 1's mute by its
+// word, a client sees the property change once, and the mute reaches its bit in the master DSP.
+TEST_F(DM_MixcoreOnCardsWithClient, AScriptsMuteByNameReachesTheClientOnceAndTheDSP)
+{
+    StartWithClient();
+    ASSERT_EQ(nullptr, mConsole->CheckCompatibility(mBlock.GetUserDataSize()));
+    KtMixcore::WriteScript("KtMute.js", "new Strip('channel', 1).SetControlValue('Mute', true);\n");
+    const DM_MicLineInputStrip& channel = mConsole->mStrips.mMicLineStrips[0];
+    ASSERT_FALSE(channel.mIsMuted.GetValue());
+    const auto scriptCommand = [&](int32_t inCommand, const char* inText)
+    {
+        return Kt::Hex(DM_ClientRequest::Text(
+            mConsole->mCommanders[0].GetPropertyID(), kClientMask_DataModel,
+            DM_Commander::ConvertToString(DM_Command{9, inCommand, {0, 0, 0}}, Cmn_String(inText))
+                .c_str()));
+    };
+    ASSERT_TRUE(mGUI->SendAndWait({scriptCommand(0, "KtMute.js")}));
+    ASSERT_TRUE(mGUI->SendAndWait({scriptCommand(6, "")}));
+    ASSERT_TRUE(Kt::WaitUntil(
+        [&]
+        {
+            return channel.mIsMuted.GetValue() &&
+                   mConsole->mScriptEngineState.GetValue() == eSE_State_Loaded;
+        },
+        kLineBound));
+    // Everything the data model told the client before the marker's echo has been read.
+    ASSERT_TRUE(mGUI->SendAndWait({}));
+    EXPECT_EQ(1, mGUI->CountNotifications(channel.mIsMuted.GetPropertyID()));
+    EXPECT_EQ(1u, FieldOnCards(mCards, 0, 480 + 5, 1));
     Quit();
 }
 

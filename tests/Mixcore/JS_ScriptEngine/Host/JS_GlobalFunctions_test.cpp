@@ -38,6 +38,13 @@ TEST_F(JS_GlobalFunctions, AWrongCountEndsTheScriptWithItsText)
     EXPECT_EQ(TraceText(), "");
 }
 
+TEST_F(JS_GlobalFunctions, AFunctionWithoutAResultGivesUndefined)
+{
+    // Not the function itself, which is what the call's result slot holds until it is set.
+    ASSERT_TRUE(LoadAndRun("none.js", "Trace(typeof Trace('x') + ' ' + StoreVar('a', 'b'));\n"));
+    EXPECT_EQ(TraceText(), "x\nundefined undefined\n");
+}
+
 TEST_F(JS_GlobalFunctions, VariablesAreTextAndTheirNamesHeedCase)
 {
     ASSERT_TRUE(LoadAndRun("vars.js",
