@@ -93,6 +93,11 @@ void Art_AddOptionsPage(std::vector<Art_Image>& outImages)
     outImages.push_back(
         Art_Button(-785, "configuration cancel", 80, 28, "Cancel", Art_Look::Info(), 13));
     outImages.push_back(ChooserFace(-789, "count chooser", 64, 24));
+    outImages.push_back(ChooserFace(-780, "time zone chooser", 380, 24));
+    // The miscellaneous pane: the units choosers and the section-view switch.
+    outImages.push_back(ChooserFace(-1112, "units chooser", 150, 24));
+    outImages.push_back(
+        Art_Button(-1113, "section view button", 130, 24, "Route to Selected", Art_Look::On(), 11));
     outImages.push_back(ChooserFace(-1164, "mode chooser", 150, 24));
 
     // The busses pane: the rows of the link boxes, the three pick-off points and the pan switch.
