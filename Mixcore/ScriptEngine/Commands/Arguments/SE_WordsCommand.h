@@ -30,6 +30,14 @@ protected:
         Cmn_String text;
         return gSE_ScriptEngine.EvalString(Word(inIndex), text);
     }
+    // Argument #inIndex's value, a variable's followed.
+    SE_Value Value(uint32_t inIndex) const
+    {
+        SE_Value value;
+        gSE_ScriptEngine.EvaluateWord(Word(inIndex), value);
+        gSE_ScriptEngine.Dereference(value);
+        return value;
+    }
     int32_t Integer(uint32_t inIndex) const { return gSE_ScriptEngine.EvalInteger(Word(inIndex)); }
     bool Flag(uint32_t inIndex) const { return gSE_ScriptEngine.EvalBool(Word(inIndex)); }
     // The variable that argument #inIndex names, created when missing.
