@@ -159,7 +159,8 @@ void Art_AddRecallSafe(std::vector<Art_Image>& outImages)
                                        (std::string("recall safe tab ") + tab.label).c_str(), 40,
                                        60, tab.label, Art_Look::Selected(), 10, 2));
 
-    // The grid: safe mark, crosshair bars as large as the visible grid, hover cell.
+    // The grid: safe mark, and the crosshair that every grid shares (the patchbays' too): bars as
+    // large as the visible grid, hover cell.
     outImages.push_back({-971, "recall safe mark", 20, 20, 1, 32,
                          [](Art_Canvas& canvas, int32_t, const Plt_Rect& cell)
                          {
