@@ -297,6 +297,62 @@ TEST_F(GUI_SnapshotMIDITest, AMessageAddedToTheShownSnapshotTakesTheKeyFocus)
     EXPECT_EQ(MIDI()->GetRowCount(), 4);
 }
 
+TEST_F(GUI_SnapshotMIDITest, TheArrowsCarryTheKeyFocusBetweenTheListsAndFindWalksTheRows)
+{
+    MakeMessages(2, {2, 4, 2});
+    GUI_KeyHandler::SetFocus(mPage->GetTable());
+    Take();
+    Input().Key(kVK_Right);
+    Draw();
+    EXPECT_EQ(GUI_KeyHandler::GetFocused(), MIDI());
+    EXPECT_EQ(Selection(Sent()), "focus 0 on {0} of 20");
+    Input().Key(kVK_Left);
+    Draw();
+    EXPECT_EQ(GUI_KeyHandler::GetFocused(), mPage->GetTable());
+    EXPECT_EQ(Selection(Sent()), "focus -1 on {} of 20");
+
+    // Type-to-find: from the top, or onwards from the focus, either way round the rows.
+    const struct
+    {
+        const char* text;
+        int32_t mode;
+        int32_t focus;
+        int32_t result;
+        const char* selection;
+    } cases[] = {
+        {"NOTE", eGUI_FindMode_First, 2, eGUI_Find_Found, "focus 0 on {0} of 20"},
+        {"note", eGUI_FindMode_Next, 1, eGUI_Find_Found, "focus 2 on {2} of 20"},
+        {"note", eGUI_FindMode_Previous, 2, eGUI_Find_Found, "focus 0 on {0} of 20"},
+        {"control", eGUI_FindMode_Next, 2, eGUI_Find_Found, "focus 1 on {1} of 20"},
+        {"pitch", eGUI_FindMode_First, 0, eGUI_Find_NoMatch, "focus - on {} of 0"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        SelectMIDI({}, c.focus);
+        EXPECT_EQ(MIDI()->FindByName(Cmn_String(c.text), c.mode), c.result);
+        EXPECT_EQ(Selection(Sent()), c.selection);
+    }
+}
+
+TEST_F(GUI_SnapshotMIDITest, RecordingNeedsRoomButCanAlwaysBeSwitchedOff)
+{
+    GUI_ActionButton* record = Pane()->GetRecordButton();
+    EXPECT_TRUE(record->IsDisabled());
+    MakeMessages(2, std::vector<int32_t>(19, 2));
+    EXPECT_FALSE(record->IsDisabled());
+    record->Click(0);
+    Draw();
+    EXPECT_THAT(Sent(), ElementsAre("recording 1"));
+    MakeMessages(2, std::vector<int32_t>(20, 2));
+    EXPECT_TRUE(record->IsDisabled());
+    mConsole->mIsRecordingMIDI.SetValue(true);
+    EXPECT_FALSE(record->IsDisabled());
+    mConsole->mIsRecordingMIDI.SetValue(false);
+    MakeMessages(2, {2}, "01");
+    EXPECT_TRUE(record->IsDisabled());
+}
+
 // ---- The MIDI list's menu
 
 TEST_F(GUI_SnapshotMIDITest, TheMenuOffersWhatTheSelectionAllowsAndSendsDomainSix)
