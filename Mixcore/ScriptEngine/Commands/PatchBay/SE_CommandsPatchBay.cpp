@@ -5,7 +5,7 @@
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/Vocabulary/DM_OutputAssignments.h"
 #include "Mixcore/ScriptEngine/Commands/Arguments/SE_PatchBayWords.h"
-#include "Mixcore/ScriptEngine/Commands/Strips/SE_StripCommand.h"
+#include "Mixcore/ScriptEngine/Commands/Arguments/SE_WordsCommand.h"
 
 namespace
 {
@@ -19,10 +19,10 @@ constexpr const char* cPatchStripLine =
     "S1 is \"channel\", \"fx\", \"aux\", \"zk\", \"matrix\", \"group\" or \"main\".";
 constexpr const char* cPatchSideLine = "S2 is the side, \"l\" or \"r\", 1 or 2.";
 
-class SE_PatchCommand : public SE_StripWordsCommand
+class SE_PatchCommand : public SE_WordsCommand
 {
 public:
-    using SE_StripWordsCommand::SE_StripWordsCommand;
+    using SE_WordsCommand::SE_WordsCommand;
 
 protected:
     // The 1-based point of a group that argument #inIndex names, or 0 after a warning.
@@ -89,14 +89,14 @@ public:
     }
     static void Help()
     {
-        SE_StripHelp("GetNumberPatchPoints S V",
+        SE_WordsHelp("GetNumberPatchPoints S V",
                      "Get number of patch points available of type S in variable V.");
     }
     static SE_CommandRegistration sRegistration;
 };
 SE_CommandRegistration SE_CommandGetNumberPatchPoints::sRegistration(
     "GetNumberPatchPoints", cPatchBayCategory,
-    &SE_CreateStripCommand<SE_CommandGetNumberPatchPoints, 2, 2, cSE_String, cSE_Variable>,
+    &SE_CreateWordsCommand<SE_CommandGetNumberPatchPoints, 2, 2, cSE_String, cSE_Variable>,
     &SE_CommandGetNumberPatchPoints::Help, nullptr);
 
 class SE_CommandPatchInput : public SE_PatchCommand
@@ -142,19 +142,19 @@ public:
     }
     static void Help()
     {
-        SE_StripHelp("PatchInput S1 N1 S2 N2 S3 B", "Add or remove patch point for an input.");
-        SE_StripHelp("", "S1 is \"Stage1\", \"Stage2\", \"FOH\", \"FOHMisc\" or \"Trackmill\".");
-        SE_StripHelp("", "N1 is the input number.");
-        SE_StripHelp("", "S2 is \"channel\" or \"fx\".");
-        SE_StripHelp("", "N2 is the channel or fx number.");
-        SE_StripHelp("", "S3 is the side, \"l\" or \"r\", 1 or 2.");
-        SE_StripHelp("", cPatchLine);
+        SE_WordsHelp("PatchInput S1 N1 S2 N2 S3 B", "Add or remove patch point for an input.");
+        SE_WordsHelp("", "S1 is \"Stage1\", \"Stage2\", \"FOH\", \"FOHMisc\" or \"Trackmill\".");
+        SE_WordsHelp("", "N1 is the input number.");
+        SE_WordsHelp("", "S2 is \"channel\" or \"fx\".");
+        SE_WordsHelp("", "N2 is the channel or fx number.");
+        SE_WordsHelp("", "S3 is the side, \"l\" or \"r\", 1 or 2.");
+        SE_WordsHelp("", cPatchLine);
     }
     static SE_CommandRegistration sRegistration;
 };
 SE_CommandRegistration SE_CommandPatchInput::sRegistration(
     "PatchInput", cPatchBayCategory,
-    &SE_CreateStripCommand<SE_CommandPatchInput, 6, 6, cSE_String, cSE_Number, cSE_String,
+    &SE_CreateWordsCommand<SE_CommandPatchInput, 6, 6, cSE_String, cSE_Number, cSE_String,
                            cSE_Number, cSE_String, cSE_Number>,
     &SE_CommandPatchInput::Help, nullptr);
 
@@ -218,20 +218,20 @@ public:
     }
     static void Help()
     {
-        SE_StripHelp("PatchOutput S1 N1 S2 S3 N2 B", "Add or remove patch point for an output.");
-        SE_StripHelp("", "S1 is \"aux\", \"zk\", \"matrix\", \"group\" or \"main\".");
-        SE_StripHelp("", "For monitors, use S1 = \"main\" and strip number N1 = 4.");
-        SE_StripHelp("", "N1 is the output strip number.");
-        SE_StripHelp("", cPatchSideLine);
-        SE_StripHelp("", cGroupsLine);
-        SE_StripHelp("", "N2 is the output number.");
-        SE_StripHelp("", cPatchLine);
+        SE_WordsHelp("PatchOutput S1 N1 S2 S3 N2 B", "Add or remove patch point for an output.");
+        SE_WordsHelp("", "S1 is \"aux\", \"zk\", \"matrix\", \"group\" or \"main\".");
+        SE_WordsHelp("", "For monitors, use S1 = \"main\" and strip number N1 = 4.");
+        SE_WordsHelp("", "N1 is the output strip number.");
+        SE_WordsHelp("", cPatchSideLine);
+        SE_WordsHelp("", cGroupsLine);
+        SE_WordsHelp("", "N2 is the output number.");
+        SE_WordsHelp("", cPatchLine);
     }
     static SE_CommandRegistration sRegistration;
 };
 SE_CommandRegistration SE_CommandPatchOutput::sRegistration(
     "PatchOutput", cPatchBayCategory,
-    &SE_CreateStripCommand<SE_CommandPatchOutput, 6, 6, cSE_String, cSE_Number, cSE_String,
+    &SE_CreateWordsCommand<SE_CommandPatchOutput, 6, 6, cSE_String, cSE_Number, cSE_String,
                            cSE_String, cSE_Number, cSE_Number>,
     &SE_CommandPatchOutput::Help, nullptr);
 
@@ -283,20 +283,20 @@ public:
     }
     static void Help()
     {
-        SE_StripHelp("PatchDirect S1 N1 S2 S3 S4 N2 B", "Add or remove patch point for an input.");
-        SE_StripHelp("", cPatchStripLine);
-        SE_StripHelp("", "N1 is the output strip number.");
-        SE_StripHelp("", cPatchSideLine);
-        SE_StripHelp("", "S3 is the position, \"top\", \"pre\" or \"post\".");
-        SE_StripHelp("", "S4 is \"Stage1\", \"Stage2\", \"FOH\", \"FOHMisc\" or \"Trackmill\".");
-        SE_StripHelp("", "N2 is the output number.");
-        SE_StripHelp("", cPatchLine);
+        SE_WordsHelp("PatchDirect S1 N1 S2 S3 S4 N2 B", "Add or remove patch point for an input.");
+        SE_WordsHelp("", cPatchStripLine);
+        SE_WordsHelp("", "N1 is the output strip number.");
+        SE_WordsHelp("", cPatchSideLine);
+        SE_WordsHelp("", "S3 is the position, \"top\", \"pre\" or \"post\".");
+        SE_WordsHelp("", "S4 is \"Stage1\", \"Stage2\", \"FOH\", \"FOHMisc\" or \"Trackmill\".");
+        SE_WordsHelp("", "N2 is the output number.");
+        SE_WordsHelp("", cPatchLine);
     }
     static SE_CommandRegistration sRegistration;
 };
 SE_CommandRegistration SE_CommandPatchDirect::sRegistration(
     "PatchDirect", cPatchBayCategory,
-    &SE_CreateStripCommand<SE_CommandPatchDirect, 7, 7, cSE_String, cSE_Number, cSE_String,
+    &SE_CreateWordsCommand<SE_CommandPatchDirect, 7, 7, cSE_String, cSE_Number, cSE_String,
                            cSE_String, cSE_String, cSE_Number, cSE_Number>,
     &SE_CommandPatchDirect::Help, nullptr);
 
@@ -346,19 +346,19 @@ public:
     }
     static void Help()
     {
-        SE_StripHelp("PatchInsert S1 N1 S2 S3 N2 B", "Add or remove patch point for an input.");
-        SE_StripHelp("", cPatchStripLine);
-        SE_StripHelp("", "N1 is the output strip number.");
-        SE_StripHelp("", cPatchSideLine);
-        SE_StripHelp("", cGroupsLine);
-        SE_StripHelp("", "N2 is the output number.");
-        SE_StripHelp("", cPatchLine);
+        SE_WordsHelp("PatchInsert S1 N1 S2 S3 N2 B", "Add or remove patch point for an input.");
+        SE_WordsHelp("", cPatchStripLine);
+        SE_WordsHelp("", "N1 is the output strip number.");
+        SE_WordsHelp("", cPatchSideLine);
+        SE_WordsHelp("", cGroupsLine);
+        SE_WordsHelp("", "N2 is the output number.");
+        SE_WordsHelp("", cPatchLine);
     }
     static SE_CommandRegistration sRegistration;
 };
 SE_CommandRegistration SE_CommandPatchInsert::sRegistration(
     "PatchInsert", cPatchBayCategory,
-    &SE_CreateStripCommand<SE_CommandPatchInsert, 6, 6, cSE_String, cSE_Number, cSE_String,
+    &SE_CreateWordsCommand<SE_CommandPatchInsert, 6, 6, cSE_String, cSE_Number, cSE_String,
                            cSE_String, cSE_Number, cSE_Number>,
     &SE_CommandPatchInsert::Help, nullptr);
 } // namespace
