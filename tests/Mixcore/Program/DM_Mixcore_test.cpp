@@ -44,7 +44,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -1624,8 +1626,9 @@ TEST_F(DM_MixcoreOnCardsWithClient, TheFaderBanksReachTheMasterDSPAndFollowTheBa
 }
 
 // A script names a control as a user presses it: a JavaScript script sets channel 1's mute by its
-// word, a client sees the property change once, and the mute reaches its bit in the master DSP.
-TEST_F(DM_MixcoreOnCardsWithClient, AScriptsMuteByNameReachesTheClientOnceAndTheDSP)
+// word, a client sees the property change once, and the mute reaches its bit in the master DSP; a
+// second script toggles the channel's bank safe through the server console.
+TEST_F(DM_MixcoreOnCardsWithClient, AScriptsStripReachesTheClientTheDSPAndTheServerConsole)
 {
     StartWithClient();
     ASSERT_EQ(nullptr, mConsole->CheckCompatibility(mBlock.GetUserDataSize()));
@@ -1652,6 +1655,20 @@ TEST_F(DM_MixcoreOnCardsWithClient, AScriptsMuteByNameReachesTheClientOnceAndThe
     ASSERT_TRUE(mGUI->SendAndWait({}));
     EXPECT_EQ(1, mGUI->CountNotifications(channel.mIsMuted.GetPropertyID()));
     EXPECT_EQ(1u, FieldOnCards(mCards, 0, 480 + 5, 1));
+
+    // The server console's own operations are the script's too: a toggle of the bank safe.
+    KtMixcore::WriteScript("KtBankSafe.js", "var s = new Strip('channel', 1);\n"
+                                            "Trace(s.IsBankSafed()); s.ToggleBankSafe();\n"
+                                            "Trace(s.IsBankSafed());\n");
+    ASSERT_TRUE(mGUI->SendAndWait({scriptCommand(0, "KtBankSafe.js")}));
+    ASSERT_TRUE(mGUI->SendAndWait({scriptCommand(6, "")}));
+    const std::string trace = Kt::HomeFolder() + "/Kestro/Logs/Script.log";
+    const auto traced = [&]
+    {
+        std::ifstream file(trace, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    EXPECT_TRUE(Kt::WaitUntil([&] { return traced() == "false\ntrue\n"; }, kLineBound)) << traced();
     Quit();
 }
 

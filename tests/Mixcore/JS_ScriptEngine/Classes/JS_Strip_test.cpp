@@ -103,6 +103,16 @@ TEST_F(JS_StripClass, AWordReachesItsControlOnTheStrip)
     }
 }
 
+TEST_F(JS_StripClass, AValueOutsideAControlsRangeIsHeldToIt)
+{
+    EXPECT_EQ(Run("var s = new Strip('channel', 1);\n"
+                  "s.SetControlValue('gain', 99999); s.SetControlValue('eqdhigain', -1000);\n"
+                  "s.SetControlValue('auxlevel1', -2147483648);\n"
+                  "Trace([s.GetControlValue('gain'), s.GetControlValue('eqdhigain'),\n"
+                  "       s.GetControlValue('auxlevel1')]);\n"),
+              "120,-180,-1440\n");
+}
+
 TEST_F(JS_StripClass, WordsTheStripLacksOrNoTableHoldsChangeNothing)
 {
     EXPECT_EQ(
@@ -197,6 +207,13 @@ TEST_F(JS_StripClass, ControlInfoTellsRangeUseAndLink)
     script += "show(new Strip('channel', 1), 'loudness');\n";
     expected += "Invalid control name: 'loudness'false,0,0,0,false,true\n";
     EXPECT_EQ(Run(script), expected);
+    // With variable groups the groups' L-R bus goes, and the matrix sources 2, 4, 6 and 8 no longer
+    // pair (source 10 always does).
+    Configure(2);
+    EXPECT_EQ(Run("Trace([new Strip('group', 1).GetControlInfo('lrbus').usable,\n"
+                  "       new Strip('matrix', 1).GetControlInfo('matrixon2').linked,\n"
+                  "       new Strip('zk', 1).GetControlInfo('mtxlevel10').linked]);\n"),
+              "false,false,true\n");
 }
 
 TEST_F(JS_StripClass, ASendIsKeptByTheAuxKindOrByTheAuxItself)
