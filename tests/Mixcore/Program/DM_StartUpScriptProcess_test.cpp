@@ -3,10 +3,12 @@
 // in dB does so as a client's request of the scaled value would: a client is told once.
 // A script that never ends runs in the engine's slices beside the console: a client's request is
 // served and told meanwhile, and the stop command ends the script. A script that suspends and is
-// killed resumes at the next start, at its next line with the globals it saved.
+// killed resumes at the next start, at its next line with the globals it saved. A script's
+// snapshots reach the shared list that another process reads under the snapshots lock.
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
 #include "Mixcore/Public/Messages/DM_CommandMessage.h"
+#include "Mixcore/Public/Snapshots/DM_Snapshot.h"
 #include "Mixcore/ScriptEngine/IF_ScriptEngine.h"
 #include "Shared/LS_FolderFinder.h"
 #include "Storage/St_Document.h"
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -184,5 +187,53 @@ TEST_F(DM_StartUpScriptProcess, AScriptSuspendedAndKilledResumesAtItsNextLineWit
     const double seven = 7;
     std::memcpy(changed.data() + number + 5, &seven, 8);
     EXPECT_EQ(SavedRecord(state, "Global Variables"), changed);
+}
+// The snapshot commands in the real program: the script builds, names, time-codes and resorts
+// snapshots, then recalls one with every protection lifted, while this process reads the shared
+// snapshot list under the counted snapshots lock, as the user interface does.
+TEST_F(DM_StartUpScriptProcess, AScriptsSnapshotsReachTheSharedListInTheirResortedOrder)
+{
+    // A suspended script's saved state would be resumed in place of this start-up script.
+    if (!gLSFolderFinder.IsInitialized())
+        gLSFolderFinder.Init();
+    Cmn_String state;
+    ASSERT_TRUE(gLSFolderFinder.FindFolder(state, eLS_Folder_AutoSave, true));
+    std::filesystem::remove(std::string(state.c_str()) + "/ScriptEngine.State");
+    ASSERT_NO_FATAL_FAILURE(Start("SetStripControl \"ch\" 1 \"Fader\" -10\n"
+                                  "CreateNewSnapshot\n"
+                                  "SetSnapshotName 1 \"Verse\"\n"
+                                  "SetSnapshotTimeCode 1 0 2 0\n"
+                                  "SetStripControl \"ch\" 1 \"Fader\" -20\n"
+                                  "CreateNewSnapshot\n"
+                                  "SetSnapshotName 2 \"Intro\"\n"
+                                  "SetSnapshotTimeCode 2 0 1 0\n"
+                                  "CreateNewSnapshot\n"
+                                  "SetSnapshotName 3 \"Outro\"\n"
+                                  "SetSnapshotTimeCode 3 0 3 0\n"
+                                  "ResortSnapshotsByTimeCode\n"
+                                  "SetRecallSafe \"ch\" 1 \"Fader\" 1\n"
+                                  "SetStripControl \"ch\" 1 \"Fader\" 0\n"
+                                  "RecallAllSnapshot 2\n"
+                                  "SetStripControl \"ch\" 5 \"Fader\" -3.3\n"));
+    const DM_Property<int32_t>& done = mConsole->mStrips.mMicLineStrips[4].mFader;
+    ASSERT_TRUE(
+        Kt::WaitUntil([&] { return mConsole->GetImageValue(done) == -33; }, KtMixcore::kLineBound));
+    {
+        const DM_SnapshotsLock lock;
+        std::string order;
+        for (int32_t n = 1; n <= mConsole->GetNumberSnapshots(); ++n)
+            order +=
+                std::string(n > 1 ? " " : "") + mConsole->GetSnapshotRecord(n)->GetName().c_str();
+        EXPECT_EQ(order, "Intro Verse Outro");
+        EXPECT_EQ(mConsole->GetSnapshotRecord(2)->GetTimeCode().GetField(eTimeCodeField_Minutes),
+                  2);
+    }
+    // The recall reached the safe channel; afterwards its protection is back as it was.
+    EXPECT_EQ(mConsole->GetImageValue(mConsole->mStrips.mMicLineStrips[0].mFader), -100);
+    EXPECT_TRUE(mConsole->GetImageValue(mConsole->mRecallSafe[0])
+                    .IsSafe(eRecallSafeDataScope_Fader, DM_StripType(eStripType_Input_MicLine, 0)));
+    EXPECT_FALSE(mConsole->GetImageValue(mConsole->mRecallSafeOn));
+    EXPECT_FALSE(mConsole->GetImageValue(mConsole->mSnapshotSystemIsDisabled));
+    EXPECT_EQ(mConsole->GetImageValue(mConsole->mLastRecalledSnapshotNumber), 2);
 }
 } // namespace
