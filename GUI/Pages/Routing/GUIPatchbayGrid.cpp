@@ -5,6 +5,9 @@
 #include "GUI/Toolkit/Drawing/GUI_Utilities.h"
 #include "GUI/Toolkit/Page/GUIPage.h"
 #include "GUI/Toolkit/Page/GUI_KeyHandler.h"
+#include "GUI/Toolkit/Panes/GUI_MultiStatePane.h"
+#include "GUI/Toolkit/Tables/GUI_ScrollBar.h"
+#include "GUI/Toolkit/Tables/GUI_ScrollPane.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Platform/GUI/Plt_DC.h"
@@ -20,6 +23,24 @@ constexpr int32_t cCursorImage = -618;
 constexpr int32_t cColumnBandImage = -619;
 constexpr uint32_t cGridKeyReturn = 13;
 constexpr Plt_Colour cPendingFrame = 0xFFFFFF;
+constexpr uint32_t cScrollTick = 25;
+constexpr int32_t cIndicatorSize = 16;
+
+// The indicator's picture for a horizontal (-1, 0, 1) and vertical (-1 up, 0, 1 down) step.
+int32_t DirectionOf(int32_t inX, int32_t inY)
+{
+    static constexpr int32_t cDirections[3][3] = {{4, 3, 2}, {5, 0, 1}, {6, 7, 8}};
+    return cDirections[inY + 1][inX + 1];
+}
+
+// One step every tick far from the press, every third tick near it.
+int32_t PeriodOf(int32_t inDistance)
+{
+    const int32_t distance = std::abs(inDistance);
+    if (distance > 6 * GUIPatchbayGrid::cCellSize)
+        return 1;
+    return distance <= 3 * GUIPatchbayGrid::cCellSize ? 3 : 2;
+}
 
 class GUI_PatchbayConfirmation;
 GUI_PatchbayConfirmation* sConfirmation = nullptr;
@@ -109,6 +130,7 @@ GUIPatchbayGrid::GUIPatchbayGrid(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Poin
 
 GUIPatchbayGrid::~GUIPatchbayGrid()
 {
+    EndScrollMode();
     if (sConfirmation != nullptr && sConfirmation->mGrid == this)
         sConfirmation->mGrid = nullptr;
 }
@@ -274,6 +296,7 @@ void GUIPatchbayGrid::DragTo(int32_t inRow, int32_t inColumn)
 void GUIPatchbayGrid::OnCellPress(uint32_t, int32_t, int32_t, int32_t inRow, int32_t inColumn,
                                   const Plt_Rect&)
 {
+    EndScrollMode();
     if (ConfirmationIsOpenFor(this))
     {
         if (IsPending(inRow, inColumn))
@@ -290,6 +313,12 @@ void GUIPatchbayGrid::OnCellPress(uint32_t, int32_t, int32_t, int32_t inRow, int
 void GUIPatchbayGrid::OnMouseMove(uint32_t, int32_t inX, int32_t inY, bool)
 {
     mSettings->mFlag.Set(false);
+    mPointer = {mWindowRect.left + inX, mWindowRect.top + inY};
+    if (IsScrolling())
+    {
+        UpdateScrollDirection();
+        return;
+    }
     const int32_t row = inY >= 0 ? inY / cCellSize : -1;
     const int32_t column = inX >= 0 ? inX / cCellSize : -1;
     if (mStart.row >= 0)
@@ -319,14 +348,124 @@ void GUIPatchbayGrid::OnLButtonUp(uint32_t, int32_t inX, int32_t inY)
     ApplyOrAsk(single);
 }
 
+void GUIPatchbayGrid::OnMouseEnter()
+{
+    GUI_KeyHandler::SetFocus(this);
+}
+
 void GUIPatchbayGrid::OnMouseLeave()
 {
     SetCurrentCell(-1, -1);
+    if (!IsScrolling())
+        GUI_KeyHandler::Remove(this);
+}
+
+// ---- Scroll mode
+
+void GUIPatchbayGrid::OnCellRightPress(uint32_t, int32_t inX, int32_t inY, int32_t, int32_t,
+                                       const Plt_Rect&)
+{
+    if (IsScrolling() || GetOwner() == nullptr)
+        return;
+    mHorizontalPeriod = 3;
+    mVerticalPeriod = 3;
+    mTicks = 0;
+    mScrollStart = {mWindowRect.left + inX, mWindowRect.top + inY};
+    mPointer = mScrollStart;
+    mScrollX = 0;
+    mScrollY = 0;
+    mScrollDirection = 0;
+    mScrollTimer = GetOwner()->SetPaneTimer(this, cScrollTick);
+    SetMouseCapture(this, false);
+    if (mIndicator == nullptr && GetOwner()->GetRootPane() != nullptr)
+        mIndicator = new GUI_IndicatorPane(GetOwner(), GetOwner()->GetRootPane(), {0, 0});
+    if (mIndicator != nullptr)
+    {
+        mIndicator->mIndicatorState = 0;
+        mIndicator->MoveTo(mWindowRect.left + inX - cIndicatorSize / 2,
+                           mWindowRect.top + inY - cIndicatorSize / 2);
+        mIndicator->BringToFront();
+        mIndicator->SetVisible(true, true);
+        mIndicator->Update(false);
+    }
+}
+
+void GUIPatchbayGrid::OnRButtonUp(uint32_t, int32_t, int32_t)
+{
+    EndScrollMode();
+}
+
+void GUIPatchbayGrid::EndScrollMode()
+{
+    if (!IsScrolling())
+        return;
+    if (GetOwner() != nullptr)
+        GetOwner()->KillPaneTimer(this, mScrollTimer);
+    mScrollTimer = 0;
+    mScrollDirection = 0;
+    if (mIndicator != nullptr)
+        mIndicator->SetVisible(false, true);
+}
+
+Plt_Rect GUIPatchbayGrid::VisibleRect()
+{
+    return GetClipRect().Offset(-mWindowRect.left, -mWindowRect.top);
+}
+
+void GUIPatchbayGrid::UpdateScrollDirection()
+{
+    const Plt_Rect visible = VisibleRect();
+    const int32_t dx = mPointer.x - mScrollStart.x;
+    const int32_t dy = mPointer.y - mScrollStart.y;
+    mScrollX = dx > cCellSize && visible.right < GetWidth() ? 1
+               : dx < -cCellSize && visible.left > 0        ? -1
+                                                            : 0;
+    mScrollY = dy > cCellSize && visible.bottom < GetHeight() ? 1
+               : dy < -cCellSize && visible.top > 0           ? -1
+                                                              : 0;
+    mHorizontalPeriod = PeriodOf(dx);
+    mVerticalPeriod = PeriodOf(dy);
+    mScrollDirection = DirectionOf(mScrollX, mScrollY);
+    if (mIndicator != nullptr && mIndicator->mIndicatorState != mScrollDirection)
+    {
+        mIndicator->mIndicatorState = mScrollDirection;
+        mIndicator->Update(false);
+    }
+}
+
+void GUIPatchbayGrid::OnTimer(uint32_t inTimerID)
+{
+    if (inTimerID != mScrollTimer)
+        return;
+    UpdateScrollDirection();
+    auto* scroller = dynamic_cast<GUI_ScrollPane*>(GetParent());
+    if (scroller != nullptr)
+    {
+        const int32_t columns = mTicks % mHorizontalPeriod == 0 ? mScrollX : 0;
+        const int32_t rows = mTicks % mVerticalPeriod == 0 ? mScrollY : 0;
+        // Through the bars where there are some, which keep the position in their range.
+        GUI_ScrollBar* horizontal = scroller->GetScrollBar(false);
+        GUI_ScrollBar* vertical = scroller->GetScrollBar(true);
+        if (columns != 0 && horizontal != nullptr)
+            horizontal->ScrollBy(columns);
+        if (rows != 0 && vertical != nullptr)
+            vertical->ScrollBy(rows);
+        scroller->ScrollBySteps(horizontal == nullptr ? -columns : 0,
+                                vertical == nullptr ? -rows : 0);
+    }
+    ++mTicks;
+    const Plt_Point at{mPointer.x - mWindowRect.left, mPointer.y - mWindowRect.top};
+    const int32_t row = at.y / cCellSize;
+    const int32_t column = at.x / cCellSize;
+    if (at.x >= 0 && at.y >= 0 && row < GetRowCount() && column < GetColumnCount() &&
+        (row != mCursorRow || column != mCursorColumn))
+        SetCurrentCell(row, column);
 }
 
 void GUIPatchbayGrid::OnPageHidden()
 {
     GUI_Table::OnPageHidden();
+    EndScrollMode();
     ClearPending(false);
     mStart = {};
     if (ConfirmationIsOpenFor(this))

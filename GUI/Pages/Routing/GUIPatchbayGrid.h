@@ -17,6 +17,7 @@
 #include <vector>
 
 class GUI_Alert;
+class GUI_IndicatorPane;
 
 // What the grid needs of its row labels.
 class GUI_PatchbayRows
@@ -95,6 +96,16 @@ public:
     bool WantsKeyFocus() override { return true; }
     void OnCellPress(uint32_t inFlags, int32_t inX, int32_t inY, int32_t inRow, int32_t inColumn,
                      const Plt_Rect& inCell) override;
+    // The right button holds the grid in scroll mode: the view moves toward the pointer, faster
+    // the further it is from the press.
+    void OnCellRightPress(uint32_t inFlags, int32_t inX, int32_t inY, int32_t inRow,
+                          int32_t inColumn, const Plt_Rect& inCell) override;
+    void OnRButtonUp(uint32_t inFlags, int32_t inX, int32_t inY) override;
+    void OnTimer(uint32_t inTimerID) override;
+    void OnMouseEnter() override;
+    bool IsScrolling() const { return mScrollTimer != 0; }
+    // The scroll indicator's direction: 0 none, 1 right, then counter-clockwise to 8 down-right.
+    int32_t GetScrollDirection() const { return mScrollDirection; }
     void OnLButtonUp(uint32_t inFlags, int32_t inX, int32_t inY) override;
     void OnMouseMove(uint32_t inFlags, int32_t inX, int32_t inY, bool inCaptured) override;
     void OnMouseLeave() override;
@@ -120,6 +131,10 @@ private:
     void MoveCursor(int32_t inRows, int32_t inColumns);
     void SelectRowStrip(int32_t inRow);
     void InvalidateBands(GUI_PatchbayCell inCell);
+    void EndScrollMode();
+    // Direction and periods from the pointer's place against the press.
+    void UpdateScrollDirection();
+    Plt_Rect VisibleRect();
     int32_t VisibleRows();
     int32_t VisibleColumns();
 
@@ -134,5 +149,17 @@ private:
     int32_t mCursorRow = -1;
     int32_t mCursorColumn = -1;
     GUI_PatchbayCell mStart;
+    // Scroll mode: the press point and the last pointer point (window coordinates), the steps'
+    // directions and periods in ticks, the tick count and the timer.
+    Plt_Point mScrollStart{};
+    Plt_Point mPointer{};
+    int32_t mScrollX = 0;
+    int32_t mScrollY = 0;
+    int32_t mScrollDirection = 0;
+    int32_t mHorizontalPeriod = 3;
+    int32_t mVerticalPeriod = 3;
+    int32_t mTicks = 0;
+    uint32_t mScrollTimer = 0;
+    GUI_IndicatorPane* mIndicator = nullptr; // owned through the page's pane tree
     std::vector<GUI_PatchbayCell> mPending;
 };

@@ -257,6 +257,47 @@ TEST_F(GUIPatchbayGridTest, TheKeysMoveTheCurrentCellAndEnterToggleIt)
     EXPECT_TRUE(mSettings.mFlag.Get());
 }
 
+TEST_F(GUIPatchbayGridTest, TheRightButtonScrollsTowardThePointerFasterFurtherOff)
+{
+    mLabels.rows = 40;
+    mLabels.columns = 30;
+    mGrid->RowsChanged();
+    mGrid->ColumnsChanged();
+    Draw();
+    const Plt_Point press = Cell(5, 5);
+    mDesk->Desk().Press(press.x, press.y, Plt_RawInput::eButton_Right);
+    Draw();
+    ASSERT_TRUE(mGrid->IsScrolling());
+    // One timer tick a pump.
+    const auto ticks = [&](int32_t inTicks)
+    {
+        for (int32_t tick = 0; tick < inTicks; ++tick)
+        {
+            mDesk->Desk().Advance(25);
+            Draw();
+        }
+        const Plt_Point steps = mScroller->GetScrollOffsetSteps();
+        return std::to_string(steps.x) + "," + std::to_string(steps.y);
+    };
+    // Near the press nothing moves; a little right and down, a step every third tick.
+    EXPECT_EQ(ticks(4), "0,0");
+    mDesk->Desk().Move(press.x + 40, press.y + 40);
+    Draw();
+    EXPECT_EQ(mGrid->GetScrollDirection(), 8);
+    EXPECT_EQ(ticks(3), "1,1");
+    EXPECT_EQ(ticks(3), "2,2");
+    // Far to the right only: a column every tick.
+    mDesk->Desk().Move(press.x + 140, press.y);
+    Draw();
+    EXPECT_EQ(mGrid->GetScrollDirection(), 1);
+    EXPECT_EQ(ticks(2), "4,2");
+    // The release ends it.
+    mDesk->Desk().Release(press.x + 140, press.y, Plt_RawInput::eButton_Right);
+    Draw();
+    EXPECT_FALSE(mGrid->IsScrolling());
+    EXPECT_EQ(ticks(4), "4,2");
+}
+
 TEST_F(GUIPatchbayGridTest, ItLooksAsItsGoldenPicture)
 {
     mGrid->connected = {{0, 0}, {1, 3}, {4, 4}, {7, 2}};
