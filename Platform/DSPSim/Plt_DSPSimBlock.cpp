@@ -1,6 +1,7 @@
 #include "Platform/DSPSim/Plt_DSPSimBlock.h"
 
 #include "Platform/DSPSim/Plt_DSPSimConfig.h"
+#include "Platform/DSPSim/Plt_DSPSimHub.h"
 #include "Platform/DSPSim/Plt_DSPSimMemory.h"
 #include "Platform/DSPSim/Plt_DSPSimSnake.h"
 
@@ -111,6 +112,8 @@ bool Build(uint8_t* inView, uint64_t inSize, void* inContext)
         peripheral.mType = from.mType;
         peripheral.mItemCount = static_cast<uint32_t>(from.mItems.size());
         std::copy(from.mItems.begin(), from.mItems.end(), peripheral.mItems);
+        if (from.mProm)
+            Plt_DSPSimHub::MakePresent(header->mHubProms[from.mNode == 0 ? 0 : 1]);
     }
     // Without a peripheral of its own at node 0, snake A leads to a stage box, whose link answers.
     if (header->mPeripherals[0].mType == 0)

@@ -173,6 +173,12 @@ private:
                     item.mValue[slot] = static_cast<int32_t>(value);
                 }
             }
+            else if (option == "prom" && inKeyword == "hub" &&
+                     (peripheral.mNode == 0 || peripheral.mNode == 9))
+            {
+                peripheral.mProm = true;
+                continue;
+            }
             else
                 return "bad peripheral option \"" + std::string(option) + "\"";
             peripheral.mItems.push_back(item);

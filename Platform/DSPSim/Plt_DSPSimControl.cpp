@@ -1,6 +1,7 @@
 #include "Platform/DSPSim/Plt_DSPSimControl.h"
 
 #include "Platform/DSPSim/Plt_DSPSimBlock.h"
+#include "Platform/DSPSim/Plt_DSPSimHub.h"
 #include "Platform/DSPSim/Plt_DSPSimPort.h"
 #include "Platform/DSPSim/Plt_DSPSimSnake.h"
 
@@ -152,6 +153,46 @@ std::string Plt_DSPSimControl::DriverFlag(const Plt_DSPSimBlock& inBlock, int32_
     Plt_DSPSimHeader& header = inBlock.Header();
     (inFlag < 0 ? header.mUncleanStop : header.mFault[inFlag]) = inValue;
     return {};
+}
+
+std::string Plt_DSPSimControl::HubProm(const Plt_DSPSimBlock& inBlock, int32_t inHub,
+                                       const std::string& inWhat,
+                                       const std::vector<uint32_t>& inValues)
+{
+    if (inHub < 0 || inHub > 1)
+        return "the hubs are A and B";
+    if (inValues.size() != (inWhat == "flip" ? 1u : 0u))
+        return inWhat == "flip" ? "flip takes the address of a byte" : inWhat + " takes no value";
+    Plt_DSPSimBlock::Lock lock(inBlock);
+    Plt_DSPSimHubProm& prom = inBlock.Header().mHubProms[inHub];
+    if (inWhat == "present")
+        Plt_DSPSimHub::MakePresent(prom);
+    else if (inWhat == "absent")
+        prom.mPresent = 0;
+    else if (inWhat == "flip" && inValues[0] < Plt_DSPSim::kHubPromBytes)
+        prom.mFlipAddress = inValues[0];
+    else if (inWhat == "flip")
+        return "a PROM address is below 0x20000";
+    else
+        return "a hub's PROM is present or absent, or takes flip ADDRESS, not " + inWhat;
+    return {};
+}
+
+std::string Plt_DSPSimControl::DescribeHubProm(const Plt_DSPSimBlock& inBlock, int32_t inHub,
+                                               std::vector<uint8_t>* outBytes)
+{
+    Plt_DSPSimBlock::Lock lock(inBlock);
+    const Plt_DSPSimHubProm& prom = inBlock.Header().mHubProms[inHub];
+    if (!prom.mPresent)
+        return std::string("hub ") + char('A' + inHub) + ": no PROM\n";
+    const auto end = std::find_if(std::rbegin(prom.mBytes), std::rend(prom.mBytes),
+                                  [](uint8_t inByte) { return inByte != 0xFF; });
+    if (outBytes)
+        outBytes->assign(std::begin(prom.mBytes), std::end(prom.mBytes));
+    return std::string("hub ") + char('A' + inHub) + ": PROM of " +
+           std::to_string(Plt_DSPSim::kHubPromBytes) + " bytes, " +
+           std::to_string(std::rend(prom.mBytes) - end) + " used, " + std::to_string(prom.mErases) +
+           " erases, " + std::to_string(prom.mPrograms) + " pages programmed\n";
 }
 
 std::string Plt_DSPSimControl::Snake(const Plt_DSPSimBlock& inBlock, int32_t inSnake,

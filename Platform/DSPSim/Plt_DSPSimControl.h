@@ -36,6 +36,13 @@ void ClearStatuses(const Plt_DSPSimBlock& inBlock);
 // counts, bit 17 wrapped) or "revisions" (front-of-house and stage, PCB << 8 | FPGA).
 std::string Snake(const Plt_DSPSimBlock& inBlock, int32_t inSnake, const std::string& inWhat,
                   const std::vector<uint32_t>& inValues);
+// What a stage hub's configuration PROM (0: A, 1: B) is from now on: "present" (erased),
+// "absent" (port C plain memory) or "flip" ADDRESS (that byte programs with bit 0 wrong).
+std::string HubProm(const Plt_DSPSimBlock& inBlock, int32_t inHub, const std::string& inWhat,
+                    const std::vector<uint32_t>& inValues);
+// The PROM's state as one line, and its bytes.
+std::string DescribeHubProm(const Plt_DSPSimBlock& inBlock, int32_t inHub,
+                            std::vector<uint8_t>* outBytes);
 // The cards' sample clock runs at inMilliHz (thousandths of a hertz) from now on.
 std::string SampleRate(const Plt_DSPSimBlock& inBlock, uint32_t inMilliHz);
 // Sets the driver's fault flag 0-2, or (with -1) its unclean-stop flag.

@@ -18,7 +18,7 @@
 namespace Plt_DSPSim
 {
 inline constexpr uint32_t kMagic = 0x4B445331; // "KDS1"
-inline constexpr uint32_t kLayoutVersion = 2;
+inline constexpr uint32_t kLayoutVersion = 3;
 // The DSPs' 48 kHz sample counter: a 24-bit word of image space 0 that counts the samples of the
 // cards' clock, read by the host to measure its own clock against it.
 inline constexpr uint32_t kSampleCounterWord = 6219;
@@ -39,6 +39,8 @@ inline constexpr uint32_t kItemValues = 5; // values of one item
 inline constexpr uint32_t kPageWords = 256;
 inline constexpr uint32_t kPagesPerDSP = 512; // memory pages of X, Y and P per DSP, on average
 inline constexpr uint32_t kNameSize = 64;
+inline constexpr uint32_t kHubPromBytes = 0x20000; // a stage hub's configuration PROM
+inline constexpr uint32_t kHubPromPage = 256;
 } // namespace Plt_DSPSim
 
 // What a DSP runs.
@@ -279,6 +281,40 @@ struct Plt_DSPSimSnakeLink
     uint32_t mCommands; // commands answered
 };
 
+// The configuration PROM of a stage hub (0: A, behind port C of node 1's DSP; 1: B, node 10's)
+// and the logic device before it: their state between two writes of the port, and the PROM's
+// bytes. A hub without one leaves port C plain memory.
+struct Plt_DSPSimHubProm
+{
+    uint8_t mPresent;
+    uint8_t mSelected; // the PROM's chip select
+    uint8_t mClock;    // its clock pin
+    uint8_t mOut;      // its data-out pin
+    uint8_t mWriteEnabled;
+    uint8_t mReserved[3];
+    uint32_t mData; // port C's data register as last written
+    // The logic device: the bits of its start byte, then of the code being clocked in.
+    uint32_t mSync;
+    uint32_t mSyncBits;
+    uint32_t mCode;
+    uint32_t mCodeBits;
+    // The PROM's command in progress.
+    uint32_t mCommand;
+    uint32_t mCommandBits;
+    uint32_t mAddress;
+    uint32_t mAddressBits;
+    uint32_t mByte;
+    uint32_t mByteBits;
+    uint32_t mOutBits;
+    uint32_t mBusy; // status reads that still say busy
+    uint32_t mPageCount;
+    uint32_t mFlipAddress; // a byte that programs with bit 0 wrong (UINT32_MAX: none)
+    uint32_t mPrograms;
+    uint32_t mErases;
+    uint8_t mPage[Plt_DSPSim::kHubPromPage];
+    uint8_t mBytes[Plt_DSPSim::kHubPromBytes];
+};
+
 struct Plt_DSPSimHeader
 {
     uint32_t mMagic;
@@ -315,6 +351,7 @@ struct Plt_DSPSimHeader
     // The bus-wide calls and events (TDM mode and partition, peripherals, the board monitor).
     uint64_t mBusLogCount;
     Plt_DSPSimTDMEntry mBusLog[Plt_DSPSim::kBusLogEntries];
+    Plt_DSPSimHubProm mHubProms[2];
 };
 static_assert(std::is_trivially_copyable_v<Plt_DSPSimHeader> && alignof(Plt_DSPSimHeader) == 8);
 static_assert(sizeof(pthread_mutex_t) == 40, "pthread_mutex_t of x86-64 and arm64 glibc");

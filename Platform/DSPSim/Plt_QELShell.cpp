@@ -1,6 +1,7 @@
 // Shells, the shell routines of the library and host commands. The routines of a program's own
 // shell (its start, pause and code information) are called without the block's lock, as they call
 // the library again.
+#include "Platform/DSPSim/Plt_DSPSimHub.h"
 #include "Platform/DSPSim/Plt_DSPSimMemory.h"
 #include "Platform/DSPSim/Plt_DSPSimPort.h"
 #include "Platform/DSPSim/Plt_DSPSimPrograms.h"
@@ -73,28 +74,31 @@ QelStatus GetWord(QelDSP* inDSP, EPlt_DSPSimCall inCall, uint32_t inSpace, uint3
 {
     if (!outWord)
         return eQelErrBadArgument;
-    return Plt_QELWithDSP(inCall, inDSP,
-                          [&](const Plt_DSPSimBlock& inBlock, uint32_t inIndex, Plt_DSPSimDSP&)
-                          {
-                              *outWord = static_cast<int32_t>(
-                                  Plt_DSPSimMemory::Read(inBlock, inIndex, inSpace, inAddress));
-                              return QelStatus(eQelNoErr);
-                          });
+    return Plt_QELWithDSP(
+        inCall, inDSP,
+        [&](const Plt_DSPSimBlock& inBlock, uint32_t inIndex, Plt_DSPSimDSP& ioDSP)
+        {
+            *outWord = static_cast<int32_t>(
+                Plt_DSPSimHub::Read(inBlock, ioDSP.mNode, inSpace, inAddress,
+                                    Plt_DSPSimMemory::Read(inBlock, inIndex, inSpace, inAddress)));
+            return QelStatus(eQelNoErr);
+        });
 }
 
 QelStatus ChangeBits(QelDSP* inDSP, EPlt_DSPSimCall inCall, uint32_t inSpace, uint32_t inAddress,
                      uint32_t inAndMask, uint32_t inOrBits)
 {
-    return Plt_QELWithDSP(inCall, inDSP,
-                          [&](const Plt_DSPSimBlock& inBlock, uint32_t inIndex, Plt_DSPSimDSP&)
-                          {
-                              const uint32_t old =
-                                  Plt_DSPSimMemory::Read(inBlock, inIndex, inSpace, inAddress);
-                              return Plt_DSPSimMemory::Write(inBlock, inIndex, inSpace, inAddress,
-                                                             (old & inAndMask) | inOrBits)
-                                         ? QelStatus(eQelNoErr)
-                                         : QelStatus(eQelErrNoMemory);
-                          });
+    return Plt_QELWithDSP(
+        inCall, inDSP,
+        [&](const Plt_DSPSimBlock& inBlock, uint32_t inIndex, Plt_DSPSimDSP& ioDSP)
+        {
+            const uint32_t old = Plt_DSPSimMemory::Read(inBlock, inIndex, inSpace, inAddress);
+            const uint32_t value = (old & inAndMask) | inOrBits;
+            Plt_DSPSimHub::Write(inBlock, ioDSP.mNode, inSpace, inAddress, value);
+            return Plt_DSPSimMemory::Write(inBlock, inIndex, inSpace, inAddress, value)
+                       ? QelStatus(eQelNoErr)
+                       : QelStatus(eQelErrNoMemory);
+        });
 }
 
 QelStatus Setting(QelDSP* inDSP, EPlt_DSPSimCall inCall, EPlt_DSPSimSetting inSetting,

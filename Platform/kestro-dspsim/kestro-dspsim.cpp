@@ -33,6 +33,8 @@ constexpr const char* kUsage =
   dump [--node N] [--space S [--word W]] [--memory X|Y|P [--address A]] [--count C] [--log]
        [--tdm]       the driver, cards and nodes; or one node: its image words (by space and
                      word), memory words, log of decoded commands, TDM log
+  dump --hub A|B [--out FILE]
+                     a stage hub's configuration PROM (its bytes into FILE)
   inject --node N stall on|off          the DSP stops (or goes on) taking its FIFO
   inject --node N drop-replies COUNT    the DSP's next data replies are lost
   inject --node N reset-pin 1|2 on|off  holds the DSP in reset, or lets it go
@@ -49,6 +51,10 @@ constexpr const char* kUsage =
   inject snake A|B present|absent | status W1 W2 W3 | errors FOH STG | revisions FOH STG
                                         what the snake's control link answers (A answers as a
                                         healthy stage box unless a peripheral is at node 0)
+  inject hub A|B prom present|absent | prom flip ADDRESS
+                                        a stage hub's configuration PROM (a hub of the
+                                        configuration has one with "prom"); flip: that byte
+                                        programs with bit 0 wrong
   inject sample-rate HZ                 the cards' sample clock (48000 by default; its counter
                                         is word 6219 of image space 0, read on any DSP)
   inject driver fault 0|1|2 VALUE | driver unclean VALUE
@@ -209,8 +215,30 @@ bool OpenCards(Plt_DSPSimBlock& outBlock, std::string& outError)
     }
 }
 
+int DumpHubProm(const Plt_DSPSimBlock& inBlock, Plt_Arguments& ioArgs, const std::string& inHub)
+{
+    std::string out;
+    const bool toFile = ioArgs.Text("--out", out);
+    if (inHub != "A" && inHub != "B")
+        return Usage("--hub takes A or B");
+    if (!ioArgs.mArgs.empty())
+        return Usage("--hub goes with --out only");
+    std::vector<uint8_t> bytes;
+    std::cout << Plt_DSPSimControl::DescribeHubProm(inBlock, inHub == "A" ? 0 : 1,
+                                                    toFile ? &bytes : nullptr);
+    if (toFile && !bytes.empty() &&
+        !std::ofstream(out, std::ios::binary)
+             .write(reinterpret_cast<const char*>(bytes.data()),
+                    static_cast<std::streamsize>(bytes.size())))
+        return Fail("cannot write " + out);
+    return eExit_Ok;
+}
+
 int Dump(const Plt_DSPSimBlock& inBlock, Plt_Arguments& ioArgs)
 {
+    std::string hub;
+    if (ioArgs.Text("--hub", hub))
+        return DumpHubProm(inBlock, ioArgs, hub);
     Plt_DSPSimDumpRequest request;
     int64_t node = -1, space = -1, word = -1, address = -1, count = 1;
     std::string memory;
@@ -350,6 +378,23 @@ Plt_Injection ParseInjection(Plt_Arguments& ioArgs, std::string& outError)
         return [=](const Plt_DSPSimBlock& inBlock)
         {
             return Plt_DSPSimControl::Snake(inBlock, snake, kind, values);
+        };
+    }
+    if (what == "hub")
+    {
+        if (args.size() < 4 || (args[1] != "A" && args[1] != "B") || args[2] != "prom")
+            return Refuse(outError, "hub takes A or B, prom and what the PROM is");
+        for (size_t i = 4; i < args.size(); ++i)
+        {
+            if (!Plt_DSPSimNumber(args[i], value) || value < 0)
+                return Refuse(outError, "a PROM address is a number, not " + args[i]);
+            values.push_back(static_cast<uint32_t>(value));
+        }
+        const int32_t hub = args[1] == "A" ? 0 : 1;
+        const std::string kind = args[3];
+        return [=](const Plt_DSPSimBlock& inBlock)
+        {
+            return Plt_DSPSimControl::HubProm(inBlock, hub, kind, values);
         };
     }
     if (what == "sample-rate")

@@ -3,6 +3,7 @@
 // in the preferences.
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Time.h"
+#include "Mixcore/MixEngine/Source/CME_Brel48FPGAUpdater.h"
 #include "Mixcore/MixEngine/Source/CME_ConfigInfo.h"
 #include "Mixcore/MixEngine/Source/CME_IF_MixEngine.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
@@ -73,12 +74,11 @@ public:
     {
         return CME_ConfigInfo::IsStageHubAUpdateNeeded();
     }
+    // Unit 1 is hub A, any other hub B.
     CME_IF_HubUpdater& GetHubUpdater(int32_t inUnit) override
     {
-        Cmn_Trace("Programming the firmware of stage hub %d is not built: its updater finds no "
-                  "hub.\n",
-                  inUnit);
-        return CME_GetStandAloneHubUpdater();
+        mHubUpdater = std::make_unique<CME_Brel48FPGAUpdater>(inUnit == 1);
+        return *mHubUpdater;
     }
     int32_t InitManager(bool inReconnect) override
     {
@@ -127,6 +127,10 @@ public:
         outEnvironment = CME_ConfigInfo::GetIdentifiedEnvironment();
         return true;
     }
+
+private:
+    // The updater lives for one update: the last one asked for.
+    std::unique_ptr<CME_Brel48FPGAUpdater> mHubUpdater;
 };
 } // namespace
 

@@ -191,15 +191,32 @@ TEST_F(MIDI_JackProcess, TheGeneratorsQuarterFramesReachAJackPeerInOrderAcrossAD
         Set(mConsole->mMTCMode, int32_t{2});
         Command(7, 1); // start
         Handled();
+        const auto stepsOnFrom = [&](uint32_t inFrom, uint32_t inTo)
+        {
+            DM_TimeCode next{inFrom};
+            for (int32_t steps = 1; steps <= 64; ++steps)
+            {
+                next.Offset(eTimeCodeField_Frames, 2, run.mRate);
+                if (next.mValue == inTo)
+                    return steps;
+            }
+            return 0;
+        };
         // Generating begins stopped at the start time: read until three cycles have come after the
-        // first that carries another time code (the bound is on the whole wait).
+        // first that carries another time code, two of them in a row (the bound is on the whole
+        // wait: a loaded server that loses pieces makes it longer).
         const auto running = [&](const std::vector<std::string>& inLines)
         {
             const auto cycles = CyclesOf(QuarterFramesOf(inLines));
             const auto moved = std::find_if(cycles.begin(), cycles.end(),
                                             [&](const auto& inCycle)
                                             { return inCycle.first != run.mStart.mValue; });
-            return moved != cycles.end() && cycles.end() - moved >= 3;
+            if (moved == cycles.end() || cycles.end() - moved < 3)
+                return false;
+            for (auto cycle = moved; cycle + 1 != cycles.end(); ++cycle)
+                if (stepsOnFrom(cycle->first, (cycle + 1)->first) == 1)
+                    return true;
+            return false;
         };
         std::vector<std::string> lines;
         std::string line;
@@ -221,17 +238,6 @@ TEST_F(MIDI_JackProcess, TheGeneratorsQuarterFramesReachAJackPeerInOrderAcrossAD
             std::find_if(cycles.begin(), cycles.end(),
                          [&](const auto& inCycle) { return inCycle.first != run.mStart.mValue; });
         ASSERT_NE(start, cycles.end()) << run.mName << ": " << lines.size() << " lines";
-        const auto stepsOnFrom = [&](uint32_t inFrom, uint32_t inTo)
-        {
-            DM_TimeCode next{inFrom};
-            for (int32_t steps = 1; steps <= 64; ++steps)
-            {
-                next.Offset(eTimeCodeField_Frames, 2, run.mRate);
-                if (next.mValue == inTo)
-                    return steps;
-            }
-            return 0;
-        };
         EXPECT_NE(0, stepsOnFrom(run.mStart.mValue, start->first)) << run.mName;
         size_t exact = 0;
         for (auto cycle = start; cycle + 1 != cycles.end(); ++cycle)

@@ -1517,6 +1517,43 @@ TEST_F(DM_MixcoreOnCards, TheMasterDSPsHostPortIsBackOnceTheDSPAnswersAgain)
     EXPECT_EQ(0, mixcore->Wait());
 }
 
+// A start-up script sets channel 1's fader by its name in dB: the stored value the scaling gives
+// reaches the master DSP's image field, the same field a client's request of that value writes.
+TEST_F(DM_MixcoreOnCards, AScriptsFaderReachesItsDSPImageFieldAsAClientsRequestDoes)
+{
+    // Held at the start, the P key leaves the script paused until the client is there.
+    setenv("KESTRO_KEYS_HELD", "p", 1);
+    KtMixcore::WriteScript("AutoRun.txt", "SetStripControl \"ch\" 1 \"Fader\" -10.5\n");
+    auto mixcore = StartOnCards("reset");
+    unsetenv("KESTRO_KEYS_HELD");
+    ASSERT_TRUE(ReadUntil(*mixcore, kStageOpened));
+    IPC_SharedMemory block(cDataModelDataName);
+    const void* consoleImage = DM_OpenConsoleImage(block);
+    ASSERT_NE(nullptr, consoleImage);
+    DM_SharedConsole console(consoleImage);
+    ASSERT_EQ(console.CheckCompatibility(block.GetUserDataSize()), nullptr);
+    RequestingClient gui(console);
+    ASSERT_TRUE(gui.Connect());
+    const DM_Control& fader = console.mStrips.mMicLineStrips[0].mFader;
+    ASSERT_NE(console.GetImageValue(fader), -105);
+    ASSERT_TRUE(gui.SendAndWait({Kt::Hex(DM_ClientRequest::Set(
+        console.mCommanders[0].GetPropertyID(), DM_Command{9, 9, {0, 0, 0}}))}));
+    ASSERT_TRUE(Kt::WaitUntil([&] { return console.GetImageValue(fader) == -105; }, kLineBound));
+    Plt_DSPSimBlock cards;
+    ASSERT_EQ(Plt_DSPSimBlock::eOpen_Ok, cards.Open());
+    constexpr uint32_t kFaderBit = 552; // channel 1's fader in the master image
+    const uint32_t byScript = FieldOnCards(cards, 0, kFaderBit, 24);
+    ASSERT_TRUE(gui.SendAndWait({Kt::Hex(DM_ClientRequest::Set(fader.GetPropertyID(), -250))}));
+    EXPECT_NE(byScript, FieldOnCards(cards, 0, kFaderBit, 24));
+    ASSERT_TRUE(gui.SendAndWait({Kt::Hex(DM_ClientRequest::Set(fader.GetPropertyID(), -105))}));
+    EXPECT_EQ(byScript, FieldOnCards(cards, 0, kFaderBit, 24));
+
+    EXPECT_EQ(0, gui.Close());
+    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+    ReadToEnd(*mixcore);
+    EXPECT_EQ(0, mixcore->Wait());
+}
+
 // A meter value the master DSP writes reaches the channel's meter record in the console block
 // within two meter passes (the second pass starts after the first one that ended after the
 // value), and each pass sets both meter events.

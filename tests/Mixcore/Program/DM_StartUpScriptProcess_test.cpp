@@ -1,6 +1,6 @@
 // The start-up script across processes: a real Mixcore started stand-alone with "AutoRun.txt" in
-// its script folder runs it once the console is complete. A script that sets a fader (with the
-// test command of kt_mixcore_script) does so as a client's request would: a client is told once.
+// its script folder runs it once the console is complete. A script that sets a fader by its name
+// in dB does so as a client's request of the scaled value would: a client is told once.
 // A script that never ends runs in the engine's slices beside the console: a client's request is
 // served and told meanwhile, and the stop command ends the script. A script that suspends and is
 // killed resumes at the next start, at its next line with the globals it saved.
@@ -30,10 +30,10 @@ class DM_StartUpScriptProcess : public testing::Test
 {
 protected:
     // Starts the program with the start-up script.
-    void Start(const std::string& inScript, const std::string& inProgram = "Mixcore")
+    void Start(const std::string& inScript)
     {
         KtMixcore::WriteScript("AutoRun.txt", inScript);
-        ASSERT_TRUE(mMixcore.Start(KtMixcore::ProgramInHome(inProgram)));
+        ASSERT_TRUE(mMixcore.Start(KtMixcore::ProgramInHome()));
         const void* image = DM_OpenConsoleImage(mBlock);
         ASSERT_NE(image, nullptr);
         mConsole = std::make_unique<DM_SharedConsole>(image);
@@ -81,7 +81,7 @@ TEST_F(DM_StartUpScriptProcess, AStartUpScriptSetsAFaderAsAClientsRequestWould)
 {
     // Held at the start, the P key leaves the script paused until the client is there.
     setenv("KESTRO_KEYS_HELD", "p", 1);
-    ASSERT_NO_FATAL_FAILURE(Start("KtSetFader 3 -105\n", "kt_mixcore_script"));
+    ASSERT_NO_FATAL_FAILURE(Start("SetStripControl \"ch\" 3 \"Fader\" -10.5\n"));
     ASSERT_TRUE(mMixcore.WaitForTrace("Paused script 'AutoRun.txt'"));
     const DM_Property<int32_t>& fader = mConsole->mStrips.mMicLineStrips[2].mFader;
     UntilMarker();

@@ -72,6 +72,9 @@ TEST(Plt_DSPSimConfig, NamesTheLineOfAnError)
         {"card 30\nitem 4 49 1", "line 2: no peripheral at node 4"},
         {"card 30\nperipheral 9 22", "the peripheral at node 9 lies beyond the last DSP"},
         {"card 30\nperipheral 1 22 revision 0x1FFFFFFFF", "line 2: bad peripheral option"},
+        // Only a hub on a snake's node (0 or 9) has a configuration PROM.
+        {"card 30\nperipheral 2 22 prom", "line 2: bad peripheral option \"prom\""},
+        {"card 30\nhub 3 prom", "line 2: bad peripheral option \"prom\""},
         {"card 30 dsps 16\ncard 30 dsps 16\ncard 30 dsps 16\ncard 30 dsps 16\ncard 30 dsps 1",
          "more than 64 DSPs"},
         {"name a b\ncard 30", "line 1: name takes one word"},

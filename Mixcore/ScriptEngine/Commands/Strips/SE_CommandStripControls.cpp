@@ -9,6 +9,7 @@
 #include "Mixcore/ScriptEngine/Commands/Arguments/SE_ControlContext.h"
 #include "Mixcore/ScriptEngine/Commands/Arguments/SE_ControlNames.h"
 #include "Mixcore/ScriptEngine/Commands/Arguments/SE_ForceOnlineScope.h"
+#include "Mixcore/ScriptEngine/Commands/Arguments/SE_NumberArgument.h"
 #include "Mixcore/ScriptEngine/Commands/Arguments/SE_StripWalk.h"
 #include "Mixcore/ScriptEngine/Commands/Strips/SE_StripCommand.h"
 #include "Mixcore/ScriptEngine/Commands/Strips/SE_StripValues.h"
@@ -133,8 +134,10 @@ public:
         if (!SE_LookUpControl(name, control))
             return true;
         const bool isSolo = name.Equal("solo", false);
+        SE_NumberArgument value(Word(4));
+        SE_NumberArgument seconds(Word(5));
         walk.ForEachStrip([&](const SE_WalkedStrip& inStrip)
-                          { SetOn(*console, inStrip, control, isSolo); });
+                          { SetOn(inStrip, control, isSolo, value, seconds); });
         return true;
     }
     static void Help()
@@ -147,8 +150,8 @@ public:
     static SE_CommandRegistration sRegistration;
 
 private:
-    void SetOn(DM_SharedConsole& inConsole, const SE_WalkedStrip& inStrip,
-               const SE_ControlRef& inControl, bool inIsSolo) const
+    void SetOn(const SE_WalkedStrip& inStrip, const SE_ControlRef& inControl, bool inIsSolo,
+               SE_NumberArgument& ioValue, SE_NumberArgument& ioSeconds) const
     {
         const DM_StripType type = inStrip.mStripType;
         switch (inControl.mKind)
@@ -165,10 +168,10 @@ private:
                 !SE_IsBoolControlUsable(*inStrip.mStrip, number) ||
                 (inStrip.mSeveral && SE_IsBoolControlLinked(number, type)))
                 return;
-            DM_Property<bool>* property = DM_GetStripBoolControl(inConsole.mStrips, type, number);
+            DM_Property<bool>* property = DM_GetStripBoolControl(*inStrip.mStrip, number);
             if (!property)
                 return;
-            const bool on = gSE_ScriptEngine.EvalBool(Word(4));
+            const bool on = ioValue.GetBool();
             if (inIsSolo)
                 inStrip.mStrip->mSoloRequest.RequestSetValue(
                     DM_SoloRequest{static_cast<uint16_t>(on ? 1 : 0)});
@@ -183,12 +186,11 @@ private:
                 !SE_IsIntControlUsable(*inStrip.mStrip, number) ||
                 (inStrip.mSeveral && SE_IsIntControlLinked(number, type)))
                 return;
-            DM_Control* control = DM_GetStripIntControl(inConsole.mStrips, type, number);
+            DM_Control* control = DM_GetStripIntControl(*inStrip.mStrip, number);
             if (!control)
                 return;
-            const int32_t value =
-                SE_RoundStored(gSE_ScriptEngine.EvalDouble(Word(4)) * inControl.mFactor);
-            const double seconds = HasWord(5) ? gSE_ScriptEngine.EvalDouble(Word(5)) : 0;
+            const int32_t value = SE_RoundStored(ioValue.GetNumber() * inControl.mFactor);
+            const double seconds = HasWord(5) ? ioSeconds.GetNumber() : 0;
             if (seconds > 0 && control->IsCrossFadeable())
             {
                 const uint64_t now = Cmn_Time::GetInMilliseconds();
