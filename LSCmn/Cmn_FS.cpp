@@ -41,9 +41,9 @@ Cmn_String WithoutTrailingSlash(const Cmn_String& inPath)
     return path;
 }
 
-// A file-name pattern of the Windows kind: '*' any run of characters, '?' any one character,
-// letters matched without regard to case. "*.*" matches every name.
-bool MatchesPattern(const char* inPattern, const char* inName)
+} // namespace
+
+bool Cmn_FS::MatchesPattern(const char* inPattern, const char* inName)
 {
     if (std::strcmp(inPattern, "*.*") == 0)
         inPattern = "*";
@@ -74,7 +74,6 @@ bool MatchesPattern(const char* inPattern, const char* inName)
         ++inPattern;
     return *inPattern == 0;
 }
-} // namespace
 
 bool Cmn_FS::IsFolder(uint32_t inAttributes)
 {

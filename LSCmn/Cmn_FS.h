@@ -54,6 +54,10 @@ public:
     // Creates a folder and its missing parents; inIsFilePath: the path names a file in it.
     static bool CreateFolder(const Cmn_String& inPath, bool inIsFilePath);
 
+    // A file-name pattern of the Windows kind: '*' any run of characters, '?' any one
+    // character, letters matched without regard to case; "*.*" matches every name.
+    static bool MatchesPattern(const char* inPattern, const char* inName);
+
     static Cmn_String ReplaceIllegalCharacters(const Cmn_String& inName, char inReplacement);
     // False for the system's reserved device names.
     static bool IsAValidFileName(const char* inName);

@@ -28,6 +28,9 @@ struct Plt_Drive
     std::string mLabel;   // the volume label, UTF-8; empty when it has none
     bool mReadOnly;       // the volume is mounted read-only
     bool mVolumeReadable; // the volume's information can be read (a medium is present)
+    // The volume's serial number, which tells one medium from another: a FAT volume's own, the
+    // first 32 bits of another file system's UUID; 0 when it has none.
+    uint32_t mSerial = 0;
 };
 
 class COREKIT_API Plt_DriveTable

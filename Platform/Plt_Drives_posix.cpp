@@ -96,26 +96,41 @@ std::string ReadFirstLine(const std::string& inPath)
     return line;
 }
 
-std::string LabelOf(dev_t inDevice)
+// The name of udev's link to the device in a folder of /dev/disk ("by-label", "by-uuid").
+std::string LinkNameOf(const char* inFolder, dev_t inDevice)
 {
-    const char* const cLabels = "/dev/disk/by-label/";
-    DIR* folder = opendir(cLabels);
+    DIR* folder = opendir(inFolder);
     if (!folder)
         return {};
-    std::string label;
+    std::string name;
     while (const dirent* entry = readdir(folder))
     {
         struct stat infos;
-        const std::string path = std::string(cLabels) + entry->d_name;
+        const std::string path = std::string(inFolder) + entry->d_name;
         if (entry->d_name[0] != '.' && stat(path.c_str(), &infos) == 0 && S_ISBLK(infos.st_mode) &&
             infos.st_rdev == inDevice)
         {
-            label = UnescapeHex(entry->d_name);
+            name = UnescapeHex(entry->d_name);
             break;
         }
     }
     closedir(folder);
-    return label;
+    return name;
+}
+
+std::string LabelOf(dev_t inDevice)
+{
+    return LinkNameOf("/dev/disk/by-label/", inDevice);
+}
+
+// The hexadecimal digits of the UUID, the first eight of them: a FAT serial "ABCD-EF01" whole.
+uint32_t SerialOf(dev_t inDevice)
+{
+    std::string digits;
+    for (const char c : LinkNameOf("/dev/disk/by-uuid/", inDevice))
+        if (std::isxdigit(static_cast<unsigned char>(c)) && digits.size() < 8)
+            digits += c;
+    return digits.empty() ? 0 : static_cast<uint32_t>(std::stoul(digits, nullptr, 16));
 }
 
 // The SCSI optical drives' block major (sr0, sr1, ...), and the SCSI peripheral type of a CD-ROM.
@@ -174,7 +189,7 @@ public:
     {
         const std::string home = WithSlash(Plt_File::GetConsoleHome());
         std::vector<Plt_Drive> drives;
-        Plt_Drive system{'C', home, ePlt_DriveType_Fixed, {}, false, false};
+        Plt_Drive system{'C', home, ePlt_DriveType_Fixed, {}, false, false, 0};
         ReadVolume(system);
         drives.push_back(system);
         for (const Plt_MountedVolume& mount : ReadMounts(home))
@@ -186,7 +201,8 @@ public:
                             TypeOf(static_cast<dev_t>(mount.mDevice)),
                             LabelOf(static_cast<dev_t>(mount.mDevice)),
                             false,
-                            false};
+                            false,
+                            SerialOf(static_cast<dev_t>(mount.mDevice))};
             ReadVolume(drive);
             drives.push_back(drive);
         }

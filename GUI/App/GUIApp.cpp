@@ -2,6 +2,7 @@
 
 #include "Filing/Cmn_CopyHandler.h"
 #include "GUI/App/GUI_AppShell.h"
+#include "GUI/App/GUI_DateTimeCheckUpdater.h"
 #include "GUI/App/GUI_EventHandlers.h"
 #include "GUI/App/GUI_EventManager.h"
 #include "GUI/App/GUI_HostWindow.h"
@@ -59,6 +60,7 @@ void CGUIApp::Teardown()
     EndStart();
     // A copy still under way ends here: its temporary file goes, every target stays whole.
     mCopyHandler.reset();
+    mDateCheckUpdater.reset();
     // The alerts and their windows first: they stand in the host window and read the console.
     GUI_Alert::DestroyAll();
     GUI_Pane::SetHelpDisplay(nullptr);

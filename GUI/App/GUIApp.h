@@ -31,6 +31,7 @@ class GUI_DMtoGUIPipe;
 class GUI_EventManager;
 class GUI_GUItoDMPipe;
 class GUI_HostWindow;
+class GUI_DateTimeCheckUpdater;
 class GUI_IdleTarget;
 class GUI_PaliskWindowWatcher;
 class GUI_NamedEventHandler;
@@ -177,6 +178,7 @@ private:
     std::unique_ptr<GUI_AppShell> mShell;
     std::unique_ptr<GUI_HelpDisplay> mHelpDisplay;
     std::unique_ptr<GUI_PaliskWindowWatcher> mPaliskWatcher;
+    std::unique_ptr<GUI_DateTimeCheckUpdater> mDateCheckUpdater;
     // The program's one copy handler (gIF_CopyHandler), from the start-up on.
     std::unique_ptr<Cmn_CopyHandler> mCopyHandler;
     GUI_HeaderFooterProperties mFrameProperties;

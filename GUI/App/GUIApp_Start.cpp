@@ -3,6 +3,8 @@
 // sync. Every wait for the data model ends when every program is asked to quit; the waits before
 // the pipes also pump window messages, so that a quit message ends the start at once.
 #include "GUI/App/GUIApp.h"
+#include "GUI/App/GUI_DateTimeCheckUpdater.h"
+#include "GUI/Pages/Options/GUI_DateTimeCheckAlert.h"
 
 #include "Filing/Cmn_CopyHandler.h"
 #include "GUI/App/GUI_AlertWatchers.h"
@@ -248,12 +250,16 @@ EGUI_StartResult CGUIApp::InitInstance(bool inAlreadyRunning)
     mFrameProperties.BindTo(*mConsole);
 
     InstallWatchers();
+    // Before the pages: the date and time editor runs its check when it is built.
+    new GUI_DateTimeCheckAlert;
     const EGUI_StartResult windows = CreateWindows();
     if (windows != eGUI_StartResult_Running)
     {
         EndStart();
         return windows;
     }
+    if (gGUIDateTimeCheckAlert != nullptr && gGUIDateTimeCheckAlert->WantsIdleUpdates())
+        mDateCheckUpdater = std::make_unique<GUI_DateTimeCheckUpdater>();
     GUI_InstallRackRecoveryAlerts(*mConsole);
     mInitialPage = GetActivePageNumber();
     if (!mCopyHandler)

@@ -128,10 +128,11 @@ void BindOptions(DM_SharedConsole& inConsole)
     BindEach(inConsole.mSnapshotDataTypeOptions, eGUIOptionCode_SnapshotAuxScope, buses);
     Bind(inConsole.mFaderTest, eGUIOptionCode_FaderTest);
     Bind(inConsole.mFXCards, eGUIOptionCode_EffectCards);
-    // Talkback, two-track and oscillators to the masters; after the talkback switch itself.
+    // Talkback, two-track and oscillators to the masters.
     for (int32_t option = 0; option < cTalkbackToMastersOptions; ++option)
-        Bind(inConsole.mTalkbackOscOptions[1 + option], eGUIOptionCode_TalkbackToMasters + option);
-    Bind(inConsole.mTalkbackOscOptions[4], eGUIOptionCode_2TrackSourceAnalog);
+        Bind(DM_TalkbackOscSwitch(inConsole, option), eGUIOptionCode_TalkbackToMasters + option);
+    Bind(DM_TalkbackOscSwitch(inConsole, eDM_TalkbackOscSwitch_2TrackSourceIsAnalog),
+         eGUIOptionCode_2TrackSourceAnalog);
     Bind(inConsole.mMIDIControlSwitch, eGUIOptionCode_SnapshotsTakeProgramChanges);
     Bind(inConsole.mMIDIRecallOutputOn, eGUIOptionCode_SnapshotsSendProgramChanges);
     Bind(inConsole.mMTCFrameRate, eGUIOptionCode_FrameRate, true);

@@ -1,5 +1,6 @@
 #include "GUI/Settings/GUI_Mixcore.h"
 
+#include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
 #include "Platform/Plt_Registry.h"
 
@@ -11,6 +12,7 @@ constexpr const char* cSubKey = "GUI Settings";
 constexpr const char* cCardItems = "Card Item Collapsed";
 constexpr const char* cDisplayTime24Hour = "Display Time in 24hr Format";
 constexpr const char* cDisplayTimeInStatusBar = "Display Time in Status Bar";
+constexpr const char* cLastDateCheck = "Last System Date Check Time";
 // A stored rectangle: left, top, right, bottom as little-endian int32.
 constexpr int32_t cRectSize = 16;
 static_assert(sizeof(Plt_Rect) == cRectSize);
@@ -212,4 +214,15 @@ void GUI_Mixcore::Save()
     }
     if (!mWriteRefused && batch.Commit() != Plt_Registry::eStatus_Ok)
         Refused(cSubKey);
+}
+
+bool GUI_Mixcore::ReadLastDateCheck(uint64_t& outTime)
+{
+    return mPreferences->Inited() && mPreferences->Read(cLastDateCheck, outTime);
+}
+
+void GUI_Mixcore::WriteLastDateCheck(uint64_t inTime)
+{
+    if (mPreferences->Inited() && !mPreferences->Write(cLastDateCheck, inTime))
+        Cmn_Assert::FailedVerify("Write(cLastDateCheck, inTime)", __FILE__, __LINE__);
 }

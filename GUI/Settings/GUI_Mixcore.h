@@ -98,6 +98,11 @@ public:
     GUI_SettingValue<bool> mDisplayTime24Hour{false};
     GUI_SettingValue<bool> mDisplayTimeInStatusBar{false};
 
+    // "Last System Date Check Time" in the preferences key: the system time (100-ns units since
+    // 1601, UTC) when the user last confirmed or set the clock; written at once.
+    bool ReadLastDateCheck(uint64_t& outTime);
+    void WriteLastDateCheck(uint64_t inTime);
+
     // ---- For the run ----
     GUI_SettingValue<DM_StripType> mStrip;
     // 0 to 3; 1 and 3 count as on.

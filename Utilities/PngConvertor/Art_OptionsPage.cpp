@@ -5,6 +5,7 @@
 #include "Utilities/PngConvertor/Art_Style.h"
 
 #include <cstdint>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -93,6 +94,22 @@ void Art_AddOptionsPage(std::vector<Art_Image>& outImages)
     outImages.push_back(
         Art_Button(-785, "configuration cancel", 80, 28, "Cancel", Art_Look::Info(), 13));
     outImages.push_back(ChooserFace(-789, "count chooser", 64, 24));
+    outImages.push_back(ChooserFace(-780, "time zone chooser", 380, 24));
+    // The system tasks, the locked screen's Unlock button and its picture without pictures.
+    for (const auto& [id, name, label] : {std::tuple{-842, "shut down button", "Shut Down"},
+                                          {-856, "quit button", "Quit"},
+                                          {-1078, "export button", "Export Info"},
+                                          {-948, "software update button", "Update"},
+                                          {-1092, "lock button", "Lock"},
+                                          {-839, "clear console button", "Clear Console"},
+                                          {-838, "hardware test button", "HalvTest"},
+                                          {-1093, "unlock button", "Unlock"}})
+        outImages.push_back(Art_Button(id, name, 120, 40, label, Art_Look::Info(), 13));
+    outImages.push_back(Art_Caption(-1091, "locked screen picture", 480, 80, "Console Locked", 40));
+    // The miscellaneous pane: the units choosers and the section-view switch.
+    outImages.push_back(ChooserFace(-1112, "units chooser", 150, 24));
+    outImages.push_back(
+        Art_Button(-1113, "section view button", 130, 24, "Route to Selected", Art_Look::On(), 11));
     outImages.push_back(ChooserFace(-1164, "mode chooser", 150, 24));
 
     // The busses pane: the rows of the link boxes, the three pick-off points and the pan switch.

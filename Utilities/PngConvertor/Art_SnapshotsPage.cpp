@@ -205,8 +205,8 @@ void Art_AddSnapshotsPage(std::vector<Art_Image>& outImages)
     outImages.push_back(PanelBackdrop(-446, "snapshot note panel backdrop", "NOTE"));
     // The MIDI message editor's kind and channel buttons, opaque: their menus' text lies on them.
     for (Art_Image button :
-         {Art_Button(793, "MIDI kind button", 124, 27, "", Art_Look::Info(), 10),
-          Art_Button(794, "MIDI channel button", 40, 27, "", Art_Look::Info(), 10)})
+         {Art_Button(793, "MIDI kind button", 124, 27, "", Art_Look::Info(), 10, 1),
+          Art_Button(794, "MIDI channel button", 40, 27, "", Art_Look::Info(), 10, 1)})
     {
         button.bitsPerPixel = 24;
         outImages.push_back(button);

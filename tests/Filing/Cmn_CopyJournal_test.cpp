@@ -12,27 +12,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <thread>
 
 namespace fs = std::filesystem;
 
 namespace
 {
-// Runs the body in a thread of its own whose volumes lack what the limit names (-1: nothing).
-void OnVolumes(int inLimit, const std::function<void()>& inBody)
-{
-    std::thread(
-        [&]
-        {
-            if (inLimit >= 0)
-            {
-                ASSERT_TRUE(Kt::LimitVolumesOfThisThread(static_cast<Kt::EVolumeLimit>(inLimit)));
-            }
-            inBody();
-        })
-        .join();
-}
-
 std::vector<std::string> Names(const std::string& inFolder)
 {
     std::vector<std::string> names;
@@ -53,26 +37,28 @@ TEST_P(Cmn_CopyJournalOn, ALaterCopyDeletesOnlyTheRecordedFilesStillThere)
     const std::string journal = root + "/Copy.journal";
     std::ofstream(root + "/a.kro.tmp") << "the user's";
     Cmn_String paths[4];
-    OnVolumes(GetParam(),
-              [&]
-              {
-                  Cmn_CopyJournal killed(journal);
-                  killed.Begin();
-                  // Names in the system's text ("Caf\xE9"), on disk in UTF-8.
-                  const char* targets[4] = {"a.kro", "Caf\xE9.kro", "b.kro", "c.kro"};
-                  Plt_File::Handle files[4];
-                  for (int i = 0; i < 4; ++i)
-                  {
-                      files[i] = killed.CreateTemporary(Cmn_String(root.c_str()) + "/" + targets[i],
-                                                        paths[i]);
-                      ASSERT_NE(files[i], Plt_File::cInvalidHandle) << i;
-                  }
-                  // The user's "a.kro.tmp" is passed over.
-                  EXPECT_STREQ(paths[0].c_str(),
-                               keepsOwnName ? paths[0].c_str() : (root + "/a.kro.tmp.1").c_str());
-                  for (Plt_File::Handle file : files)
-                      Plt_File::Close(file);
-              });
+    const bool limited = Kt::RunOnLimitedVolumes(
+        GetParam(),
+        [&]
+        {
+            Cmn_CopyJournal killed(journal);
+            killed.Begin();
+            // Names in the system's text ("Caf\xE9"), on disk in UTF-8.
+            const char* targets[4] = {"a.kro", "Caf\xE9.kro", "b.kro", "c.kro"};
+            Plt_File::Handle files[4];
+            for (int i = 0; i < 4; ++i)
+            {
+                files[i] =
+                    killed.CreateTemporary(Cmn_String(root.c_str()) + "/" + targets[i], paths[i]);
+                ASSERT_NE(files[i], Plt_File::cInvalidHandle) << i;
+            }
+            // The user's "a.kro.tmp" is passed over.
+            EXPECT_STREQ(paths[0].c_str(),
+                         keepsOwnName ? paths[0].c_str() : (root + "/a.kro.tmp.1").c_str());
+            for (Plt_File::Handle file : files)
+                Plt_File::Close(file);
+        });
+    ASSERT_TRUE(limited);
     ASSERT_FALSE(HasFatalFailure());
     const std::string b = Cmn_FS::ToSystemPath(paths[2].c_str());
     const std::string c = Cmn_FS::ToSystemPath(paths[3].c_str());
@@ -111,7 +97,7 @@ TEST(Cmn_CopyJournal, TheTemporaryFileIsSeenOnlyUnderItsName)
     const std::string root = Kt::FreshFolder("journal-names");
     for (int limit :
          {-1, int(Kt::eVolumeLimit_NoUnnamedFiles), int(Kt::eVolumeLimit_NoExclusiveNaming)})
-        OnVolumes(
+        EXPECT_TRUE(Kt::RunOnLimitedVolumes(
             limit,
             [&]
             {
@@ -130,7 +116,7 @@ TEST(Cmn_CopyJournal, TheTemporaryFileIsSeenOnlyUnderItsName)
                 Plt_File::Close(file);
                 fs::remove(path.c_str());
                 journal.End();
-            });
+            }));
 }
 
 TEST(Cmn_CopyJournal, OneHandlerAtATimeKeepsTheJournal)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -44,7 +46,13 @@ std::vector<std::string> ReadTree(const std::string& inRoot)
             tree.push_back(relative + "/");
             continue;
         }
+        // A file that cannot be read says why, never passes for an empty one.
         std::ifstream file(entry.path(), std::ios::binary);
+        if (!file)
+        {
+            tree.push_back(relative + " unreadable: " + std::strerror(errno));
+            continue;
+        }
         tree.push_back(relative + "=" + std::string(std::istreambuf_iterator<char>(file), {}));
     }
     std::sort(tree.begin(), tree.end());

@@ -9,6 +9,7 @@
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 
+#include <thread>
 #include <vector>
 
 namespace
@@ -78,9 +79,25 @@ bool Kt::LimitVolumesOfThisThread(EVolumeLimit inLimit)
     };
     if (inLimit == eVolumeLimit_NoExclusiveNaming)
         refusals.push_back({SYS_renameat2, 4, ~0u, EINVAL});
+    if (inLimit == eVolumeLimit_NoFolderWatch)
+        refusals = {{SYS_inotify_add_watch, -1, 0, ENOSPC}};
     std::vector<sock_filter> program = Program(refusals);
     const sock_fprog filter = {static_cast<unsigned short>(program.size()), program.data()};
     // Without the threads' synchronisation flag the filter binds this thread only.
     return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
            syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &filter) == 0;
+}
+
+bool Kt::RunOnLimitedVolumes(int inLimit, const std::function<void()>& inBody)
+{
+    bool limited = true;
+    std::thread(
+        [&]
+        {
+            limited = inLimit < 0 || LimitVolumesOfThisThread(static_cast<EVolumeLimit>(inLimit));
+            if (limited)
+                inBody();
+        })
+        .join();
+    return limited;
 }

@@ -40,6 +40,19 @@ std::string Kt_DriveTable::Root(char inLetter) const
     return {};
 }
 
+Plt_Drive* Kt_DriveTable::Find(char inLetter)
+{
+    for (Plt_Drive& drive : mDrives)
+        if (drive.mLetter == inLetter)
+            return &drive;
+    return nullptr;
+}
+
+void Kt_DriveTable::Remove(char inLetter)
+{
+    std::erase_if(mDrives, [&](const Plt_Drive& inDrive) { return inDrive.mLetter == inLetter; });
+}
+
 std::vector<Plt_Drive> Kt_DriveTable::GetDrives()
 {
     std::vector<Plt_Drive> drives = mDrives;

@@ -21,6 +21,9 @@ public:
     // Adds a drive over an existing folder.
     void AddAt(char inLetter, const std::string& inRoot, const char* inLabel);
     std::string Root(char inLetter) const;
+    // The drive of that letter, to change; null when there is none.
+    Plt_Drive* Find(char inLetter);
+    void Remove(char inLetter);
 
     std::vector<Plt_Drive> GetDrives() override;
     bool SetLabel(char inLetter, const std::string& inLabel) override;

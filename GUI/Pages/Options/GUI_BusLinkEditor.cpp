@@ -225,10 +225,10 @@ GUI_BusLinkEffects GUI_BusLinkEditor::EffectsOf(DM_SharedConsole& inConsole, boo
 
 void GUI_BusLinkEditor::OpenEditor()
 {
-    if (mConfirmation)
+    if (GUI_BusLinkConfirmation* confirmation = mConfirmation.Get())
     {
-        mConfirmation->ClearPending();
-        mConfirmation->Close();
+        confirmation->ClearPending();
+        confirmation->Close();
     }
     if (DM_SharedConsole* console = DM_SharedConsole::GetConsole())
         for (int32_t pair = 0; pair < mNumberPairs; ++pair)
@@ -262,15 +262,16 @@ void GUI_BusLinkEditor::ApplyChanges()
         effects.mPlugInRouting |= pairEffects.mPlugInRouting;
         effects.mGEQs |= pairEffects.mGEQs;
     }
-    if (!mConfirmation)
-        mConfirmation = std::make_unique<GUI_BusLinkConfirmation>(mAux);
-    mConfirmation->SetPending(mNumberPairs, mEdited.data());
+    if (mConfirmation.Get() == nullptr)
+        mConfirmation.Reset(new GUI_BusLinkConfirmation(mAux));
+    GUI_BusLinkConfirmation* confirmation = mConfirmation.Get();
+    confirmation->SetPending(mNumberPairs, mEdited.data());
     if (!effects.mPlugInRouting && !effects.mGEQs)
-        mConfirmation->Commit();
+        confirmation->Commit();
     else
     {
-        mConfirmation->Describe(effects, m24BusMode);
-        mConfirmation->Open();
+        confirmation->Describe(effects, m24BusMode);
+        confirmation->Open();
     }
     CloseEditor();
 }

@@ -85,7 +85,7 @@ public:
     bool GetEdited(int32_t inPair) const { return mEdited[inPair] != 0; }
     void SetEdited(int32_t inPair, bool inLinked) { mEdited[inPair] = inLinked ? 1 : 0; }
     int32_t GetNumberPairs() const { return mNumberPairs; }
-    GUI_BusLinkConfirmation* GetConfirmation() const { return mConfirmation.get(); }
+    GUI_BusLinkConfirmation* GetConfirmation() const { return mConfirmation.Get(); }
     GUI_TwoStateActionButton* GetApplyButton() const { return mApplyButton; }
 
 private:
@@ -96,6 +96,7 @@ private:
     bool m24BusMode;
     std::array<uint8_t, cMaxNumberAuxSendBusPairs> mEdited{};
     std::vector<std::unique_ptr<EditedLink>> mLinks;
-    std::unique_ptr<GUI_BusLinkConfirmation> mConfirmation;
+    // Made on first use; the program's end takes it with the other alerts.
+    GUI_KeptAlert<GUI_BusLinkConfirmation> mConfirmation;
     GUI_TwoStateActionButton* mApplyButton = nullptr;
 };

@@ -97,17 +97,6 @@ private:
     GUI_BusLinkEditor*& mEditor;
 };
 
-// The button under a chooser: the chooser is enabled while the button is.
-class ChooserButtonAction : public GUI_ButtonAction
-{
-public:
-    explicit ChooserButtonAction(GUI_OptionsCondition inEnabled) : mEnabled(std::move(inEnabled)) {}
-    bool IsDisabled() override { return mEnabled && !mEnabled(); }
-
-private:
-    GUI_OptionsCondition mEnabled;
-};
-
 // The help text of the stereo group mode's chooser.
 class GroupModeHelp : public GUI_HelpText
 {
@@ -176,7 +165,7 @@ GUI_ActionButton* GUI_BussesOptionsPane::AddChooserButton(GUI_Pane* inParent, Pl
                                                           GUI_OptionsCondition inEnabled)
 {
     return new GUI_ActionButton(GetOwner(), inParent, inPosition, inBitmap,
-                                new ChooserButtonAction(std::move(inEnabled)), 1, false);
+                                new GUI_OptionsButtonAction({}, std::move(inEnabled)), 1, false);
 }
 
 void GUI_BussesOptionsPane::BuildAuxiliaries(GUI_PageOptions* inPage)

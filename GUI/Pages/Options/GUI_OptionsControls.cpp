@@ -67,10 +67,9 @@ GUI_NumericTextEntry* GUI_OptionsControls::AddDelayEntry(GUI_Pane* inParent, Plt
 GUI_NumericTextEntry* GUI_OptionsControls::AddWholeEntry(GUI_Pane* inParent, Plt_Point inAt,
                                                          Plt_Size inSize, DM_Control& inControl)
 {
-    mEdits.push_back(
-        std::make_unique<GUI_ConditionalEdit<GUI_ControlEditInterface>>(inControl, nullptr));
     return new GUI_NumericTextEntry(mOwner, inParent, inAt, inSize, cEntryFontHeight,
-                                    mEdits.back().get(), cEntryColour, cWholeEntryBackground);
+                                    OwnEdit(inControl, nullptr), cEntryColour,
+                                    cWholeEntryBackground);
 }
 
 GUI_RotaryPane* GUI_OptionsControls::AddKnob(GUI_Pane* inParent, Plt_Point inAt, int32_t inRing,
@@ -95,4 +94,12 @@ GUI_BoolPropertyValue* GUI_OptionsControls::OwnBool(DM_Property<bool>& inPropert
 {
     mBools.push_back(std::make_unique<GUI_BoolPropertyValue>(inProperty));
     return mBools.back().get();
+}
+
+GUI_ControlEditInterface* GUI_OptionsControls::OwnEdit(DM_Control& inControl,
+                                                       GUI_OptionsCondition inCondition)
+{
+    mEdits.push_back(std::make_unique<GUI_ConditionalEdit<GUI_ControlEditInterface>>(
+        inControl, std::move(inCondition)));
+    return mEdits.back().get();
 }

@@ -6,6 +6,7 @@
 #include "GUI/Client/GUI_ControlEditInterface.h"
 #include "GUI/Client/GUI_RotaryControlInterface.h"
 #include "GUI/Pages/Options/GUI_PropertyValues.h"
+#include "GUI/Toolkit/Buttons/GUI_ButtonAction.h"
 #include "GUI/Toolkit/Page/GUI_HelpText.h"
 #include "LSCmn/Cmn_String.h"
 
@@ -21,6 +22,27 @@ class CGUIPage;
 
 // Whether a control can be changed now; empty: always.
 using GUI_OptionsCondition = std::function<bool()>;
+
+// A button's action: runs its function when released, enabled while its condition holds.
+class GUI_OptionsButtonAction : public GUI_ButtonAction
+{
+public:
+    explicit GUI_OptionsButtonAction(std::function<void()> inRelease,
+                                     GUI_OptionsCondition inEnabled = {})
+        : mRelease(std::move(inRelease)), mEnabled(std::move(inEnabled))
+    {
+    }
+    bool IsDisabled() override { return mEnabled && !mEnabled(); }
+    void OnRelease() override
+    {
+        if (mRelease && !IsDisabled())
+            mRelease();
+    }
+
+private:
+    std::function<void()> mRelease;
+    GUI_OptionsCondition mEnabled;
+};
 
 // An edit binding that also waits for its condition.
 template <class Base> class GUI_ConditionalEdit : public Base
@@ -99,6 +121,7 @@ public:
 
     // The bindings for further controls of the pane's own.
     GUI_BoolPropertyValue* OwnBool(DM_Property<bool>& inProperty);
+    GUI_ControlEditInterface* OwnEdit(DM_Control& inControl, GUI_OptionsCondition inCondition);
 
 private:
     CGUIPage* mOwner;

@@ -8,6 +8,7 @@
 #include "GUI/Pages/Snapshots/GUI_DataScopeButton.h"
 #include "GUI/Pages/Snapshots/GUI_LargeSnapshotDisplay.h"
 #include "GUI/Pages/Snapshots/GUI_SnapshotActions.h"
+#include "GUI/Pages/Snapshots/GUI_SnapshotMIDI.h"
 #include "GUI/Pages/Snapshots/GUI_SnapshotNote.h"
 #include "GUI/Pages/Snapshots/GUI_SnapshotTable.h"
 #include "GUI/Strips/GUI_StripsPane.h"
@@ -63,6 +64,7 @@ int32_t GUIPage_Snapshots::OnCreate(const Plt_CreateStruct* inCreate)
     BuildTopRow();
     // The panels take the places their settings give them once everything is built.
     mSnapshotNote->ApplySetting();
+    mSnapshotMIDIPlugIns->ApplySetting();
     WatchConsole();
     LayOutScopeButtons(nullptr);
     RefreshPanes();
@@ -177,6 +179,12 @@ void GUIPage_Snapshots::BuildTargetPanes()
         new GUI_ImagePane(this, mContent, cPanelBackgroundPosition, cPanelBackgroundSize,
                           cNoteBackgroundBitmap, true, cOverlayKey);
     mSnapshotNote = new GUI_SnapshotNote(this, mContent, cNotePosition, cNoteSize, mNoteBackground);
+    mMIDIBackground =
+        new GUI_ImagePane(this, mContent, cPanelBackgroundPosition, cPanelBackgroundSize,
+                          cMIDIBackgroundBitmap, true, cOverlayKey);
+    mSnapshotMIDIPlugIns =
+        new GUI_SnapshotMIDI(this, mContent, cMIDIPosition, cMIDISize, mMIDIBackground, mRoot);
+    mSnapshotMIDIPlugIns->SetKeyFocusReturn(mSnapshotTable);
 }
 
 void GUIPage_Snapshots::BuildTopRow()
@@ -224,6 +232,12 @@ void GUIPage_Snapshots::WatchConsole()
                            if (const std::shared_ptr<GUIPage_Snapshots*> live = page.lock())
                                (*live)->OnPropagateModeChanged(inOn);
                        });
+    GUI_OnValueChanged(DM_IsRecordingMIDI(*console),
+                       [page](bool)
+                       {
+                           if (const std::shared_ptr<GUIPage_Snapshots*> live = page.lock())
+                               (*live)->OnMIDIRecordingChanged();
+                       });
     GUI_OnValueChanged(console->mSnapshotSystemIsDisabled,
                        [page](bool)
                        {
@@ -263,6 +277,7 @@ GUI_Pane* GUIPage_Snapshots::GetNamedPane(const char* inName) const
         {"mSnapshotNumber", mSnapshotNumber},
         {"mSnapshotName", mSnapshotName},
         {"mSnapshotNote", mSnapshotNote},
+        {"mSnapshotMIDIPlugIns", mSnapshotMIDIPlugIns},
     };
     for (const auto& entry : panes)
         if (std::strcmp(entry.name, inName) == 0)

@@ -22,6 +22,7 @@ class GUI_ImagePane;
 class GUI_Pane;
 class GUI_ScrollPane;
 class GUI_SnapshotNameDisplay;
+class GUI_SnapshotMIDI;
 class GUI_SnapshotNote;
 class GUI_SnapshotNumberDisplay;
 class GUI_SnapshotTable;
@@ -77,9 +78,12 @@ public:
     void OnMeterData() override;
     // Propagate mode came on or went off (the page watches the console's flag itself).
     void OnPropagateModeChanged(bool inOn);
+    // The MIDI recording switch changed (the page watches it itself).
+    void OnMIDIRecordingChanged();
 
     // Keys: Control with N, R, S, U and the keypad's plus and minus press the page's buttons;
-    // the arrows and the wheel step the target.
+    // the arrows and the wheel step the target, Left and Right take the key focus from the
+    // snapshot list to the MIDI or plug-in list.
     bool OnKeyDown(uint32_t inKey, uint32_t inRepeat, uint32_t inFlags) override;
     bool OnWheel(int32_t inScrollCode, bool inShift, bool inControl) override;
 
@@ -100,6 +104,7 @@ public:
     GUI_SnapshotNumberDisplay* GetNumberDisplay() const { return mSnapshotNumber; }
     GUI_SnapshotNameDisplay* GetNameDisplay() const { return mSnapshotName; }
     GUI_SnapshotNote* GetNote() const { return mSnapshotNote; }
+    GUI_SnapshotMIDI* GetMIDIPane() const { return mSnapshotMIDIPlugIns; }
     // A pane by its member's name ("mSnapshotStore"); null for another name.
     GUI_Pane* GetNamedPane(const char* inName) const;
 
@@ -148,6 +153,8 @@ private:
     GUI_SnapshotNameDisplay* mSnapshotName = nullptr;
     GUI_ImagePane* mNoteBackground = nullptr;
     GUI_SnapshotNote* mSnapshotNote = nullptr;
+    GUI_ImagePane* mMIDIBackground = nullptr;
+    GUI_SnapshotMIDI* mSnapshotMIDIPlugIns = nullptr;
     GUI_SnapshotXFadeNI mXFadeInterface;
     GUI_SnapshotXFadeDisplay* mSnapshotXFadeTime = nullptr;
     GUI_SnapshotXFadeStepButton* mIncXFadeTime = nullptr;

@@ -5,6 +5,7 @@
 #include "GUI/Pages/Snapshots/GUI_DataScopeButton.h"
 #include "GUI/Pages/Snapshots/GUI_LargeSnapshotDisplay.h"
 #include "GUI/Pages/Snapshots/GUI_SnapshotActions.h"
+#include "GUI/Pages/Snapshots/GUI_SnapshotMIDI.h"
 #include "GUI/Pages/Snapshots/GUI_SnapshotNote.h"
 #include "GUI/Pages/Snapshots/GUI_SnapshotTable.h"
 #include "GUI/Strips/GUI_StripsPane.h"
@@ -69,6 +70,7 @@ void GUIPage_Snapshots::OnSnapshotListChanged()
     Redraw(mSnapshotNote);
     Redraw(mSnapshotXFadeTime);
     Redraw(mDataScopePane);
+    mSnapshotMIDIPlugIns->Update();
     UpdateButtons({mNextButton, mPrevButton, mIncXFadeTime, mDecXFadeTime, mSnapshotPropagate,
                    mSnapshotEdit, mAbsoluteEdit, mRelativeEdit, mSnapshotDelete, mSnapshotStore,
                    mSnapshotClear, mDataScopeNoneButton, mDataScopeAllButton, mSnapshotNew,
@@ -84,6 +86,8 @@ void GUIPage_Snapshots::OnSnapshotTargetChanged(const DM_SnapshotTarget*)
     Redraw(mSnapshotNumber);
     mSnapshotName->OnTargetChanged();
     mSnapshotNote->GetNoteText()->OnTargetChanged();
+    mSnapshotMIDIPlugIns->CloseEditor();
+    mSnapshotMIDIPlugIns->Update();
     Redraw(mSnapshotXFadeTime);
     UpdateButtons({mIncXFadeTime, mDecXFadeTime, mSnapshotPropagate, mPreviewMode, mSnapshotEdit,
                    mSnapshotDelete, mSnapshotRecall, mSnapshotDuplicate, mSnapshotStore,
@@ -158,6 +162,14 @@ void GUIPage_Snapshots::OnPropagateModeChanged(bool inOn)
                    mSnapshotStore, mSnapshotNew, mSnapshotDelete, mSnapshotClear,
                    mSnapshotDuplicate, mNextButton, mPrevButton});
     Redraw(mDataScopePane);
+}
+
+void GUIPage_Snapshots::OnMIDIRecordingChanged()
+{
+    if (mSnapshotMIDIPlugIns == nullptr)
+        return;
+    UpdateButtons({mSnapshotMIDIPlugIns->GetRecordButton()});
+    Redraw(mSnapshotMIDIPlugIns);
 }
 
 void GUIPage_Snapshots::OnStripSwitchChanged(DM_StripType inStrip, int32_t inControl, uint8_t)
@@ -251,6 +263,7 @@ void GUIPage_Snapshots::OnPageCommand(int32_t inCode)
     case cSnapshotsOptionTimeCodeMode:
         if (mSnapshotTable != nullptr)
             mSnapshotTable->RereadCells();
+        Redraw(mSnapshotMIDIPlugIns);
         return;
     default:
         return;
@@ -354,7 +367,10 @@ bool GUIPage_Snapshots::OnKeyDown(uint32_t inKey, uint32_t inRepeat, uint32_t in
 
 bool GUIPage_Snapshots::OnWheel(int32_t inScrollCode, bool inShift, bool inControl)
 {
-    if (inScrollCode == eGUI_Scroll_Up)
+    if ((inScrollCode == eGUI_Scroll_Left || inScrollCode == eGUI_Scroll_Right) &&
+        GUI_KeyHandler::GetFocused() == mSnapshotTable && mSnapshotMIDIPlugIns != nullptr)
+        mSnapshotMIDIPlugIns->FocusFirstRow();
+    else if (inScrollCode == eGUI_Scroll_Up)
         GUI_SendSnapshotCommand(eSnapshotCommand_TargetPrevious);
     else if (inScrollCode == eGUI_Scroll_Down)
         GUI_SendSnapshotCommand(eSnapshotCommand_TargetNext);

@@ -34,17 +34,12 @@ GUI_LargeSnapshotDisplay::GUI_LargeSnapshotDisplay(CGUIPage* inOwner, GUI_Pane* 
 {
 }
 
-int32_t GUI_LargeSnapshotDisplay::Target()
-{
-    const DM_SharedConsole* console = DM_SharedConsole::GetConsole();
-    return console != nullptr ? console->GetImageValue(console->mCurrentSnapshot).mValue : 0;
-}
-
 bool GUI_LargeSnapshotDisplay::ShowsModified()
 {
     const DM_SharedConsole* console = DM_SharedConsole::GetConsole();
     return console != nullptr && console->GetImageValue(console->mLastRecalledSnapshotDirty) &&
-           console->GetImageValue(console->mLastRecalledSnapshotNumber) == Target();
+           console->GetImageValue(console->mLastRecalledSnapshotNumber) ==
+               GUI_TargetSnapshotNumber();
 }
 
 void GUI_LargeSnapshotDisplay::OnTargetChanged()
@@ -85,7 +80,7 @@ void GUI_LargeSnapshotDisplay::EndEdit()
 
 bool GUI_LargeSnapshotDisplay::IsCommitForEditTarget() const
 {
-    const int32_t target = Target();
+    const int32_t target = GUI_TargetSnapshotNumber();
     return target != 0 && (mEditTarget == 0 || mEditTarget == target);
 }
 
@@ -107,7 +102,7 @@ GUI_SnapshotNumberDisplay::GUI_SnapshotNumberDisplay(CGUIPage* inOwner, GUI_Pane
 Cmn_String GUI_SnapshotNumberDisplay::GetText() const
 {
     Cmn_String text;
-    if (const int32_t target = Target(); target != 0)
+    if (const int32_t target = GUI_TargetSnapshotNumber(); target != 0)
         text.Printf("%.3d", target);
     return text;
 }
@@ -117,7 +112,7 @@ void GUI_SnapshotNumberDisplay::SetText(const Cmn_String& inText)
     DM_SharedConsole* console = DM_SharedConsole::GetConsole();
     if (console == nullptr || !IsCommitForEditTarget())
         return;
-    const int32_t target = Target();
+    const int32_t target = GUI_TargetSnapshotNumber();
     {
         DM_SnapshotsLock lock;
         if (console->GetSnapshotRecord(target) == nullptr)
@@ -150,7 +145,7 @@ GUI_SnapshotNameDisplay::GUI_SnapshotNameDisplay(CGUIPage* inOwner, GUI_Pane* in
 Cmn_String GUI_SnapshotNameDisplay::GetText() const
 {
     const DM_SharedConsole* console = DM_SharedConsole::GetConsole();
-    const int32_t target = Target();
+    const int32_t target = GUI_TargetSnapshotNumber();
     if (console == nullptr || target == 0)
         return Cmn_String();
     DM_SnapshotsLock lock;
@@ -163,14 +158,15 @@ void GUI_SnapshotNameDisplay::SetText(const Cmn_String& inText)
     DM_SharedConsole* console = DM_SharedConsole::GetConsole();
     if (console == nullptr || !IsCommitForEditTarget())
         return;
-    const DM_Command rename{cGUI_SnapshotDomain, eSnapshotCommand_Rename, {Target(), 0, 0}};
+    const DM_Command rename{
+        cGUI_SnapshotDomain, eSnapshotCommand_Rename, {GUI_TargetSnapshotNumber(), 0, 0}};
     console->mCommanders[0].SendTextMessage(DM_Commander::ConvertToString(rename, inText),
                                             kClientMask_DataModel);
 }
 
 void GUI_SnapshotNameDisplay::EditNextField()
 {
-    if (Target() == 0)
+    if (GUI_TargetSnapshotNumber() == 0)
         return;
     FocusWindow();
     StepTargetWrapping(1);
@@ -178,7 +174,7 @@ void GUI_SnapshotNameDisplay::EditNextField()
 
 void GUI_SnapshotNameDisplay::EditPreviousField()
 {
-    if (Target() == 0)
+    if (GUI_TargetSnapshotNumber() == 0)
         return;
     FocusWindow();
     StepTargetWrapping(-1);

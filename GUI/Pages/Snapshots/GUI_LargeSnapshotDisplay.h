@@ -27,8 +27,6 @@ public:
     bool OnDoubleClick(uint32_t inFlags, int32_t inX, int32_t inY) override;
     void EndEdit() override;
 
-    // The target snapshot number, 0 for none.
-    static int32_t Target();
     // Italics: the target is the last recalled snapshot and the console marks it modified.
     static bool ShowsModified();
 

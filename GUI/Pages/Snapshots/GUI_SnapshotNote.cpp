@@ -1,6 +1,5 @@
 #include "GUI/Pages/Snapshots/GUI_SnapshotNote.h"
 
-#include "GUI/Pages/Snapshots/GUI_LargeSnapshotDisplay.h"
 #include "GUI/Pages/Snapshots/GUI_SnapshotActions.h"
 #include "GUI/Pages/Snapshots/GUI_SnapshotState.h"
 #include "GUI/Settings/GUI_Mixcore.h"
@@ -33,7 +32,7 @@ GUI_SnapshotNoteText::GUI_SnapshotNoteText(CGUIPage* inOwner, GUI_Pane* inParent
 Cmn_String GUI_SnapshotNoteText::GetText() const
 {
     const DM_SharedConsole* console = DM_SharedConsole::GetConsole();
-    const int32_t target = GUI_LargeSnapshotDisplay::Target();
+    const int32_t target = GUI_TargetSnapshotNumber();
     if (console == nullptr || target == 0)
         return Cmn_String();
     DM_SnapshotsLock lock;
@@ -44,7 +43,7 @@ Cmn_String GUI_SnapshotNoteText::GetText() const
 void GUI_SnapshotNoteText::SetText(const Cmn_String& inText)
 {
     DM_SharedConsole* console = DM_SharedConsole::GetConsole();
-    const int32_t target = GUI_LargeSnapshotDisplay::Target();
+    const int32_t target = GUI_TargetSnapshotNumber();
     if (console == nullptr || target == 0 || (mEditTarget != 0 && mEditTarget != target))
         return;
     const DM_Command comment{cGUI_SnapshotDomain, cSetComment, {target, 0, 0}};
@@ -81,7 +80,7 @@ void GUI_SnapshotNoteText::EditPreviousField()
 void GUI_SnapshotNoteText::CommitAndStep(int32_t inStep)
 {
     const DM_SharedConsole* console = DM_SharedConsole::GetConsole();
-    if (console == nullptr || GUI_LargeSnapshotDisplay::Target() == 0)
+    if (console == nullptr || GUI_TargetSnapshotNumber() == 0)
         return;
     FocusWindow();
     console->mCurrentSnapshot.SendRequest(eClientRequestKind_Multiply, &inStep, sizeof inStep);
@@ -96,7 +95,7 @@ void GUI_SnapshotNoteText::EndEdit()
 void GUI_SnapshotNoteText::OnTargetChanged()
 {
     if (IsEditing())
-        mEditTarget = GUI_LargeSnapshotDisplay::Target();
+        mEditTarget = GUI_TargetSnapshotNumber();
     RefreshEdit();
 }
 

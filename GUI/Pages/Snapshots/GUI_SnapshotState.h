@@ -11,6 +11,13 @@
 inline constexpr int32_t cGUI_SnapshotDomain = 5;
 inline constexpr int32_t cGUI_MaxNumberSnapshots = 999;
 
+// The target snapshot's number, 0 for none (and without a console).
+inline int32_t GUI_TargetSnapshotNumber()
+{
+    const DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    return console != nullptr ? console->GetImageValue(console->mCurrentSnapshot).mValue : 0;
+}
+
 struct GUI_SnapshotState
 {
     bool console = false;

@@ -237,8 +237,19 @@ void GUI_Alert::ShowByPriority(int32_t inLevel)
         Open();
 }
 
+namespace
+{
+uint32_t sAlertEnds = 0;
+} // namespace
+
+uint32_t GUI_Alert::GetEndCount()
+{
+    return sAlertEnds;
+}
+
 void GUI_Alert::DestroyAll()
 {
+    ++sAlertEnds;
     GUI_AlertPage::DestroyAll();
     while (!AllAlerts().empty())
         delete AllAlerts().back();

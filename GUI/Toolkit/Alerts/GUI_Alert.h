@@ -86,6 +86,8 @@ public:
     static void DestroyAll();
     // Every alert alive, in creation order.
     static const std::vector<GUI_Alert*>& GetAllAlerts();
+    // How often DestroyAll ran: alerts kept from before are gone.
+    static uint32_t GetEndCount();
 
 private:
     friend class GUI_AlertPage;
@@ -104,6 +106,29 @@ private:
     int32_t mFarLeftResponse = 0;
     bool mExpandTabs = false;
     GUI_AlertPage* mWindow = nullptr;
+};
+
+// An alert that a pane makes on first use and keeps for its own life: deleted with its holder,
+// unless the program's end (DestroyAll) already took it.
+template <class T> class GUI_KeptAlert
+{
+public:
+    GUI_KeptAlert() = default;
+    ~GUI_KeptAlert() { Reset(nullptr); }
+    GUI_KeptAlert(const GUI_KeptAlert&) = delete;
+    GUI_KeptAlert& operator=(const GUI_KeptAlert&) = delete;
+
+    void Reset(T* inAlert)
+    {
+        delete Get();
+        mAlert = inAlert;
+        mEnd = GUI_Alert::GetEndCount();
+    }
+    T* Get() const { return mEnd == GUI_Alert::GetEndCount() ? mAlert : nullptr; }
+
+private:
+    T* mAlert = nullptr;
+    uint32_t mEnd = 0;
 };
 
 // The operations on the open alert (the first shown window's alert that is open) that keyboard

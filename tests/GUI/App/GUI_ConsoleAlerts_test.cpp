@@ -293,7 +293,8 @@ TEST_F(GUIConsoleAlerts, ARecoveryQuestionOfTheDataModelIsShownAndItsAnswerReach
     EXPECT_TRUE(WaitForValue(died, EAlertControl(6)));
 }
 
-// While the console is locked its alerts are not shown; unlocked, the open alert is back.
+// While the console is locked its alerts are not shown (the locked screen's black ground is
+// where the alert was); unlocked, the open alert is back.
 TEST_F(GUIConsoleAlerts, LockingTheConsoleHidesItsAlertsUntilItIsUnlocked)
 {
     StartDataModelAndGUI();
@@ -301,7 +302,7 @@ TEST_F(GUIConsoleAlerts, LockingTheConsoleHidesItsAlertsUntilItIsUnlocked)
     Raise(mConsole->mEventAlerts[0], "The event \"Kick Gate\" was disabled.", eAlertControl_Open);
     ASSERT_TRUE(WaitForPixelChange(inAlert, true));
     Send(DM_ClientRequest::Set(mConsole->mSystemLocked.GetPropertyID(), true));
-    EXPECT_TRUE(WaitForPixelChange(inAlert, false));
+    EXPECT_TRUE(WaitForPixel(inAlert, Plt_Pixel(0), true));
     Send(DM_ClientRequest::Set(mConsole->mSystemLocked.GetPropertyID(), false));
     EXPECT_TRUE(WaitForPixelChange(inAlert, true));
 }

@@ -4,7 +4,9 @@
 // snapshots are made, the fader is changed and stored into the third, the first is recalled and
 // the fader follows (for the client, the console, the strips overview and the Inputs page); a
 // snapshot is renamed and deleted, and the target's cross-fade time is stepped, and refused while
-// the target is locked. The data model holds each change, and the list shows what it holds.
+// the target is locked. The data model holds each change, and the list shows what it holds. A
+// MIDI message added from the enlarged MIDI pane's menu and a note typed into the note pane
+// reach the target snapshot.
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Strips/DM_InputStrips.h"
 #include "tests/GUI/App/Kt_GUIPrograms.h"
@@ -26,6 +28,11 @@ constexpr Plt_Point cStoreButton{409 + 65, cContentTop + 133 + 20};
 constexpr Plt_Point cRecallButton{409 + 65, cContentTop + 91 + 20};
 constexpr Plt_Point cDeleteButton{474 + 30, cContentTop + 338 + 18};
 constexpr Plt_Point cXFadeUp{990 + 13, cContentTop + 7 + 10};
+// The MIDI pane's toggle, where the small pane and the enlarged one both have it (top right), the
+// enlarged pane's add button, and the middle of the small note's text.
+constexpr Plt_Point cMIDIToggle{1017 - 19, cContentTop + 53 + 15};
+constexpr Plt_Point cMIDIAdd{554 + 394 + 15, cContentTop + 53 + 15};
+constexpr Plt_Point cNoteText{786 + 7 + 108, cContentTop + 219 + 38 + 56};
 // The list's rows: the list at (31, 54) of the content, 20 pixels a row.
 constexpr int32_t cListLeft = 31;
 constexpr int32_t cListTop = cContentTop + 54;
@@ -242,4 +249,63 @@ TEST_F(GUISnapshotsPage, SnapshotsMadeStoredRecalledRenamedAndDeletedFromThePage
     ASSERT_TRUE(WaitForTab(0, snapshotsLit));
     EXPECT_TRUE(WaitForScreen([&](const Plt_Bitmap& inScreen) { return CapLine(inScreen) == cap; }))
         << "the Inputs page shows the recalled fader";
+}
+
+TEST_F(GUISnapshotsPage, AMessageAndANoteAddedOnThePageReachTheTargetSnapshot)
+{
+    ASSERT_NO_FATAL_FAILURE(StartDataModel());
+    ASSERT_NO_FATAL_FAILURE(StartClient());
+    StartGUI();
+    const Plt_Pixel lit = TabPixel(Screen(), 0);
+    ASSERT_TRUE(mX.FindWindow("Kestro"));
+    mX.Click(146 * 3 + 73, 24);
+    EXPECT_TRUE(ClientIsToldOf(mConsole->mGUIActivePage));
+    mX.Click(cQuietPlace.x, cQuietPlace.y);
+    ASSERT_TRUE(WaitForTab(3, lit));
+    mX.Click(cNewButton.x, cNewButton.y);
+    ASSERT_TRUE(Until([&] { return Count() == 1 && Target() == 1; }));
+
+    // The MIDI pane enlarged, then its add menu: the second kind, Note On, by the keys.
+    const std::vector<Plt_Pixel> small = Pixels(Screen(), {560, 200, 760, 300});
+    mX.Click(cMIDIToggle.x, cMIDIToggle.y);
+    ASSERT_TRUE(WaitForScreen(
+        [&](const Plt_Bitmap& inScreen) {
+            return Pixels(inScreen, {560, 200, 760, 300}) != small;
+        }))
+        << "the pane grows over the scope buttons";
+    mX.Click(cMIDIAdd.x, cMIDIAdd.y);
+    for (unsigned long key : {XK_Down, XK_Down, XK_Return})
+        mX.Type(key);
+    const auto firstKind = [&]
+    {
+        return Snapshot(1,
+                        [](const DM_Snapshot* inSnapshot)
+                        {
+                            DM_MIDIMsg message;
+                            if (inSnapshot != nullptr)
+                                inSnapshot->GetNthMIDIMsg(1, message);
+                            return message.GetKind();
+                        });
+    };
+    EXPECT_TRUE(Until([&] { return firstKind() == eMIDIMsgKind_NoteOn; }))
+        << "the first message is of kind " << firstKind();
+
+    // Made small again, the pane leaves the note free: a note typed there, committed by Tab.
+    mX.Click(cMIDIToggle.x, cMIDIToggle.y);
+    ASSERT_TRUE(WaitForScreen(
+        [&](const Plt_Bitmap& inScreen) {
+            return Pixels(inScreen, {560, 200, 760, 300}) == small;
+        }));
+    mX.Click(cNoteText.x, cNoteText.y);
+    mX.Click(cNoteText.x, cNoteText.y);
+    for (unsigned long key : {XK_k, XK_i, XK_c, XK_k, XK_Tab})
+        mX.Type(key);
+    const auto note = [&]
+    {
+        return Snapshot(1,
+                        [](const DM_Snapshot* inSnapshot) {
+                            return std::string(inSnapshot ? inSnapshot->GetComment().c_str() : "");
+                        });
+    };
+    EXPECT_TRUE(Until([&] { return note() == "kick"; })) << "the note is '" << note() << "'";
 }

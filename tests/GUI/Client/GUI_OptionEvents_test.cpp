@@ -103,6 +103,11 @@ TEST_F(GUI_OptionEventsTest, AnOptionIsItsCodeOnThePageAndForSomeOnTheFooter)
         {[&] { Toggle(DM_MixToHeadphones(*mConsole)); }, 54, false},
         {[&] { Toggle(DM_MonitorDelayIsInCircuit(*mConsole)); }, 55, false},
         {[&] { Toggle(DM_MonitorLevelEnabled(*mConsole)); }, 133, false},
+        // The talkback, 2-track and oscillator switches and the 2-track source.
+        {[&] { Toggle(DM_TalkbackOscSwitch(*mConsole, 0)); }, 69, false},
+        {[&] { Toggle(DM_TalkbackOscSwitch(*mConsole, 1)); }, 70, false},
+        {[&] { Toggle(DM_TalkbackOscSwitch(*mConsole, 2)); }, 71, false},
+        {[&] { Toggle(DM_TalkbackOscSwitch(*mConsole, 5)); }, 74, false},
     };
     for (const Row& row : rows)
     {

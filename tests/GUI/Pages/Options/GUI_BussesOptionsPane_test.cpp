@@ -363,3 +363,18 @@ TEST_F(GUI_BussesOptionsPaneTest, TheMonitoringControlsWaitForTheirSwitches)
     EXPECT_THAT(Take(), ElementsAre(KtStrip::RawBool(DM_MonitorDelayIsInCircuit(*mConsole), false),
                                     KtStrip::RawBool(DM_AFLFollowsAux(*mConsole), false)));
 }
+
+// The program's end takes every alert before the pages go: a link editor's question, made on
+// first use, is not deleted a second time by its editor.
+TEST_F(GUI_BussesOptionsPaneTest, TheProgramsEndTakesTheQuestionOnce)
+{
+    Aux(0).mSWInsert[1].SetValue(7);
+    Open(eBusConfigMode_8AuxSends_StereoGroups);
+    Editor(true).OpenEditor();
+    Editor(true).SetEdited(0, true);
+    Editor(true).ApplyChanges();
+    ASSERT_NE(Editor(true).GetConfirmation(), nullptr);
+    GUI_Alert::DestroyAll();
+    EXPECT_EQ(Editor(true).GetConfirmation(), nullptr);
+    mDesk.reset();
+}

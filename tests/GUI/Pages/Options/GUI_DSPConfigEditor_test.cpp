@@ -63,6 +63,10 @@ protected:
         mSection = pane->GetConfigSection();
         mEditor = mSection->GetEditor();
         Take();
+        // The pane traces the software's versions when it is first on screen.
+        const std::string versions = TakeReports();
+        EXPECT_TRUE(versions.empty() || versions.find("Software Components") != std::string::npos)
+            << versions;
     }
     static CME_HWEnvironment Environment(int32_t inCards, bool inJessek1 = false,
                                          bool inJessek2 = false)

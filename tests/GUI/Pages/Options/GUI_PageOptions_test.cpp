@@ -93,6 +93,10 @@ protected:
             page = std::make_unique<GUI_PageOptions>(&Tab(), inStandAlone, inTestMode);
         mDesk = std::make_unique<KtGUI::PageDesk>(cOptionsFrame, std::move(page));
         mHooks.clear();
+        // The system pane, shown first, traces the software's versions.
+        const std::string versions = TakeReports();
+        EXPECT_TRUE(versions.empty() || versions.find("Software Components") != std::string::npos)
+            << versions;
         return Options();
     }
     GUI_PageOptions& Options() { return static_cast<GUI_PageOptions&>(mDesk->Page()); }

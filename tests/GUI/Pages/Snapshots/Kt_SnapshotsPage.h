@@ -126,6 +126,29 @@ protected:
         if (id == DM_OperationRequest(*mConsole).GetPropertyID())
             return "pending " + word(0) + " " + word(1) + " bypass " +
                    std::to_string(inBytes[4 + 20]);
+        const auto flag = [&]
+        {
+            return std::string(inBytes.size() > 4 && inBytes[4] ? "1" : "0");
+        };
+        if (id == mConsole->mSelectedMIDIRow.GetPropertyID())
+            return "midi focus " + word(0);
+        if (id == mConsole->mSelectedPlugInRow.GetPropertyID())
+            return "plug-in focus " + word(0);
+        for (int32_t row = 0; row < 100; ++row)
+        {
+            if (row < 20 && id == mConsole->mMIDIRowsSelected[row].GetPropertyID())
+                return "midi flag " + std::to_string(row) + " " + flag();
+            if (id == mConsole->mPlugInRowsSelected[row].GetPropertyID())
+                return "plug-in flag " + std::to_string(row) + " " + flag();
+        }
+        if (id == mConsole->mGUIActivePage.GetPropertyID())
+            return "page " + word(0);
+        if (id == mConsole->mSelectedRackSlot.GetPropertyID())
+            return "rack slot " + word(0);
+        if (id == DM_RackPlugInWindowIsShowing(*mConsole).GetPropertyID())
+            return "plug-in window " + flag();
+        if (id == DM_IsRecordingMIDI(*mConsole).GetPropertyID())
+            return "recording " + flag();
         return "property " + std::to_string(id) + " kind " + std::to_string(kind);
     }
     // A point of row r (0-based) of the list as it lies on the page.
