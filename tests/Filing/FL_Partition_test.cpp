@@ -120,14 +120,12 @@ TEST(FL_Observatory, ABurstOfDeviceChangesRescansOnceAndASuspensionKeepsThem)
     ASSERT_TRUE(gFL_Observatory->RegisterCollection(&periodic, eFL_ObservatoryOption_Periodic));
     ASSERT_TRUE(gFL_Observatory->RegisterCollection(&none, EFL_ObservatoryOptionFlag(0)));
     EXPECT_FALSE(gFL_Observatory->RegisterCollection(&none, eFL_ObservatoryOption_DeviceChange));
-    const uint32_t before = FL_ObservatoryInternals::GetTickCount();
     // Three changes stamped before the rescan that the first began: one rescan.
+    const uint32_t stamp = FL_ObservatoryInternals::GetTickCount() - 1;
     for (int i = 0; i < 3; ++i)
-        gFL_Observatory->OnDeviceChange(before);
+        gFL_Observatory->OnDeviceChange(stamp);
     const int afterBurst = changes.mScans;
-    EXPECT_GE(afterBurst, 1);
-    gFL_Observatory->OnDeviceChange(before - 1);
-    EXPECT_EQ(changes.mScans, afterBurst);
+    EXPECT_EQ(afterBurst, 1);
     // One stamped after it: another.
     gFL_Observatory->OnDeviceChange(FL_ObservatoryInternals::GetTickCount());
     EXPECT_EQ(changes.mScans, afterBurst + 1);

@@ -1,7 +1,7 @@
 #include "GUI/Pages/Options/GUI_DateTimeCheckAlert.h"
 
 #include "GUI/Frame/GUIFooter.h"
-#include "GUI/Pages/Options/GUI_PageOptions.h"
+#include "GUI/Pages/Options/GUI_OptionsPane.h"
 #include "GUI/Settings/GUI_Mixcore.h"
 #include "GUI/Toolkit/Page/GUI_Shell.h"
 #include "LSCmn/Cmn_Time.h"
@@ -9,12 +9,6 @@
 #include "Shared/LS_Startel.h"
 
 GUI_DateTimeCheckAlert* gGUIDateTimeCheckAlert = nullptr;
-
-namespace
-{
-// The Options page is the seventh.
-constexpr int32_t cOptionsPageNumber = 6;
-} // namespace
 
 GUI_DateTimeCheckAlert::GUI_DateTimeCheckAlert() : GUI_Alert(3, "Date & Time Check", "", "", "")
 {
@@ -76,9 +70,7 @@ bool GUI_DateTimeCheckAlert::OnIdleUpdate(uint64_t inNowMs)
 void GUI_DateTimeCheckAlert::OnLeftButton()
 {
     Minimize();
-    if (auto* options =
-            dynamic_cast<GUI_PageOptions*>(GUI_Shell::Get().GetPage(cOptionsPageNumber)))
-        options->ShowPane(eOptionsPane_Misc, true);
+    GUI_Shell::Get().ShowOptionsPane(eOptionsPane_Misc, true);
 }
 
 void GUI_DateTimeCheckAlert::OnRightButton()

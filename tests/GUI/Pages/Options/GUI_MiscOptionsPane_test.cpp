@@ -403,6 +403,12 @@ TEST_F(GUI_MiscOptionsPaneTest, TheDateCheckAsksEveryFifteenDaysOnTheConsoleOnly
     auto* alert = new GUI_DateTimeCheckAlert;
     Open(true);
     EXPECT_TRUE(alert->OnIdleUpdate(5000));
+    // "Set Date & Time" keeps the question as a bar and shows the miscellaneous options.
+    alert->Open();
+    mShell.Take();
+    alert->OnLeftButton();
+    EXPECT_TRUE(alert->IsMinimized());
+    EXPECT_THAT(mShell.Take(), testing::Contains("options pane 5 1"));
     alert->OnRightButton();
     EXPECT_FALSE(alert->OnIdleUpdate(6000)) << "the updates end with the question";
     uint64_t checked = 0;
