@@ -44,3 +44,29 @@ bool JS_TimeCode::Setter(JS_Call& ioCall)
         record->mFields[id] = ioCall.GetInt(0);
     return true;
 }
+
+DM_TimeCode JS_TimeCodeFromFields(int32_t inHours, int32_t inMinutes, int32_t inSeconds,
+                                  int32_t inFrames, int32_t inFrameRateIndex)
+{
+    constexpr int64_t kSecondsPerDay = 86400;
+    constexpr int32_t kDropFrame = 2;
+    int64_t total =
+        (int64_t{inHours} * 3600 + int64_t{inMinutes} * 60 + int64_t{inSeconds}) % kSecondsPerDay;
+    int32_t frames = inFrames;
+    const int32_t largest = DM_TimeCode::GetFieldMax(eTimeCodeField_Frames, inFrameRateIndex);
+    if (inFrameRateIndex != kDropFrame && frames > largest)
+    {
+        total += frames / (largest + 1);
+        frames %= largest + 1;
+    }
+    DM_TimeCode timeCode;
+    timeCode.SetField(eTimeCodeField_Hours, static_cast<int32_t>(total / 3600), inFrameRateIndex,
+                      true);
+    timeCode.SetField(eTimeCodeField_Minutes, static_cast<int32_t>(total % 3600 / 60),
+                      inFrameRateIndex, true);
+    timeCode.SetField(eTimeCodeField_Seconds, static_cast<int32_t>(total % 60), inFrameRateIndex,
+                      true);
+    if (frames != 0)
+        timeCode.Offset(eTimeCodeField_Frames, frames, inFrameRateIndex);
+    return timeCode;
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Mixcore/JS_ScriptEngine/Host/JS_Binding.h"
+#include "Mixcore/Public/Vocabulary/DM_TimeCode.h"
 
 class JS_TimeCode
 {
@@ -19,3 +20,9 @@ public:
     static bool Getter(JS_Call& ioCall);
     static bool Setter(JS_Call& ioCall);
 };
+
+// A script's four fields as the console's time code at the frame rate: the seconds of the day
+// (remainder 86400), frames beyond the rate's carried into the seconds (not at drop frame), the
+// fields clamped, then the frames stepped so that drop frame skips its omitted numbers.
+DM_TimeCode JS_TimeCodeFromFields(int32_t inHours, int32_t inMinutes, int32_t inSeconds,
+                                  int32_t inFrames, int32_t inFrameRateIndex);

@@ -97,6 +97,9 @@ public:
     bool GetBool(int32_t inIndex) const;
     Cmn_String GetText(int32_t inIndex) const;
     double GetNumber(int32_t inIndex) const;
+    // A property of an object argument read as an integer by the rules of GetInt (a missing
+    // property reads 0); false when the argument is not an object.
+    bool GetObjectInt(int32_t inIndex, const char* inName, int32_t& outValue) const;
     // The record of an object argument of the class; none when the argument is not an object
     // of that class.
     JS_PrivateRecord* GetRecord(int32_t inIndex, const JS_ClassDef& inClass) const;

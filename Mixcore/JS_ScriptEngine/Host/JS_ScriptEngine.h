@@ -27,6 +27,7 @@
 #include <set>
 #include <vector>
 
+class DM_IF_SnapshotOperations;
 class DM_IF_StripOperations;
 
 // The script thread.
@@ -117,6 +118,12 @@ public:
         mStripOperations = inOperations;
     }
     DM_IF_StripOperations* GetStripOperations() const { return mStripOperations; }
+    // The same for the snapshot operations (making a snapshot current, selecting snapshots).
+    void SetSnapshotOperations(DM_IF_SnapshotOperations* inOperations)
+    {
+        mSnapshotOperations = inOperations;
+    }
+    DM_IF_SnapshotOperations* GetSnapshotOperations() const { return mSnapshotOperations; }
 
 private:
     enum EJob : int32_t
@@ -180,6 +187,7 @@ private:
     std::vector<Cmn_String> mScriptFolders;
     bool mScriptFoldersSet = false;
     DM_IF_StripOperations* mStripOperations = nullptr;
+    DM_IF_SnapshotOperations* mSnapshotOperations = nullptr;
 };
 
 extern JS_ScriptEngine gJS_ScriptEngine;

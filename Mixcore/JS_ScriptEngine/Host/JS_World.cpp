@@ -581,6 +581,28 @@ Cmn_String JS_Call::GetText(int32_t inIndex) const
     return Cmn_String(bytes.get());
 }
 
+bool JS_Call::GetObjectInt(int32_t inIndex, const char* inName, int32_t& outValue) const
+{
+    outValue = 0;
+    const JS::Value argument = ArgsOf(mArgs).get(inIndex);
+    if (!argument.isObject())
+        return false;
+    JSContext* context = ContextOf(mContext);
+    JS::RootedObject object(context, &argument.toObject());
+    JS::RootedValue value(context);
+    // A getter that throws reads as 0, like any other value that is not a number.
+    if (!JS_GetProperty(context, object, inName, &value))
+    {
+        JS_ClearPendingException(context);
+        return true;
+    }
+    if (value.isInt32())
+        outValue = value.toInt32();
+    else if (value.isDouble())
+        outValue = JS::ToInt32(value.toDouble());
+    return true;
+}
+
 JS_PrivateRecord* JS_Call::GetRecord(int32_t inIndex, const JS_ClassDef& inClass) const
 {
     const JS::Value value = ArgsOf(mArgs).get(inIndex);

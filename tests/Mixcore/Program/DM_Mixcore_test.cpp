@@ -1672,6 +1672,41 @@ TEST_F(DM_MixcoreOnCardsWithClient, AScriptsStripReachesTheClientTheDSPAndTheSer
     Quit();
 }
 
+// A script creates two snapshots and recalls the second through the data model's own snapshot
+// operations; the client is told of the recall and reads the last-recalled number in its image.
+TEST_F(DM_MixcoreOnCardsWithClient, AScriptsSnapshotRecallReachesTheClient)
+{
+    StartWithClient();
+    ASSERT_EQ(nullptr, mConsole->CheckCompatibility(mBlock.GetUserDataSize()));
+    KtMixcore::WriteScript("KtRecall.js",
+                           "var l = new SnapshotList();\n"
+                           "l.CreateSnapshot(); l.CreateSnapshot();\n"
+                           "l.RecallSnapshot(2);\n"
+                           "Trace([l.GetNumSnapshots(), l.GetLastRecalledSnapshot()]);\n");
+    const auto scriptCommand = [&](int32_t inCommand, const char* inText)
+    {
+        return Kt::Hex(DM_ClientRequest::Text(
+            mConsole->mCommanders[0].GetPropertyID(), kClientMask_DataModel,
+            DM_Commander::ConvertToString(DM_Command{9, inCommand, {0, 0, 0}}, Cmn_String(inText))
+                .c_str()));
+    };
+    ASSERT_TRUE(mGUI->SendAndWait({scriptCommand(0, "KtRecall.js")}));
+    ASSERT_TRUE(mGUI->SendAndWait({scriptCommand(6, "")}));
+    const std::string trace = Kt::HomeFolder() + "/Kestro/Logs/Script.log";
+    const auto traced = [&]
+    {
+        std::ifstream file(trace, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    EXPECT_TRUE(Kt::WaitUntil([&] { return traced() == "2,2\n"; }, kLineBound)) << traced();
+    // Everything the data model told the client before the marker's echo has been read.
+    ASSERT_TRUE(mGUI->SendAndWait({}));
+    EXPECT_LE(1, mGUI->CountNotifications(mConsole->mLastRecalledSnapshotNumber.GetPropertyID()));
+    EXPECT_EQ(2, mConsole->mLastRecalledSnapshotNumber.GetValue());
+    EXPECT_EQ(2, mConsole->GetNumberSnapshots());
+    Quit();
+}
+
 // A mono/stereo change on the cards: a client makes channel 1 stereo, and the next tick lays the
 // channels out again: channel 1's stereo bit and its two DSP inputs, channel 2 moved one input
 // on, both in the master DSP and in the input map of their channel DSP.
