@@ -1,6 +1,9 @@
 // The script's own stores, the snapshot attributes, the scopes and recall safe, run in scripts
 // against a console with its behaviours.
+#include "Shared/LS_FolderFinder.h"
 #include "tests/Mixcore/ScriptEngine/Commands/Snapshots/Kt_SnapshotScripts.h"
+
+#include <filesystem>
 
 #include <gmock/gmock.h>
 
@@ -238,5 +241,38 @@ TEST_F(SE_SnapshotStoreCommands, AnInputsAuxSendIsKeptByItsAuxKindOrTheAuxMaster
     mConsole->mRecallSafe[0].SetValue(safes);
     Run("GetControlRecallSafe \"ch\" 2 \"Aux1\" b\n");
     EXPECT_EQ(Variable("b").AsInteger(), 1) << "the aux master's sends scope";
+}
+TEST_F(SE_SnapshotStoreCommands, LoadSnapshotsReadsAShowOfTheShowsFolderOnly)
+{
+    Cmn_String shows;
+    ASSERT_TRUE(gLSFolderFinder.FindFolder(shows, eLS_Folder_Shows, true));
+    std::filesystem::path showsFolder(shows.c_str());
+    if (!showsFolder.has_filename())
+        showsFolder = showsFolder.parent_path();
+    const std::filesystem::path folder = showsFolder / "Tour";
+    std::filesystem::create_directories(folder);
+    MakeLevels(3);
+    DM_ShowFileSaveRequest request;
+    request.mPath = (folder / "Show.kro").c_str();
+    request.mReplace = true;
+    ASSERT_EQ(mConsole->SaveToShowFile(request), eSaveResult_Saved);
+    // The same show beside the Shows folder, where a script's names must not lead.
+    const std::filesystem::path outside = showsFolder.parent_path();
+    std::filesystem::copy_file(folder / "Show.kro", outside / "Show.kro",
+                               std::filesystem::copy_options::overwrite_existing);
+    {
+        const DM_SnapshotsLock lock;
+        mConsole->GetSnapshotList()->Resize(0);
+    }
+    const std::string refused = Run("LoadSnapshots \"..\" \"Show\"\n"
+                                    "LoadSnapshots \"Tour\" \"Missing\"\n");
+    EXPECT_THAT(refused, HasSubstr("Couldn't find the show ..\\Show."));
+    EXPECT_THAT(refused, HasSubstr("Couldn't find the show Tour\\Missing."));
+    EXPECT_EQ(mConsole->GetNumberSnapshots(), 0);
+
+    Run("LoadSnapshots \"Tour\" \"Show\"\n");
+    EXPECT_EQ(mConsole->GetNumberSnapshots(), 3);
+    std::filesystem::remove(outside / "Show.kro");
+    std::filesystem::remove_all(folder);
 }
 } // namespace
