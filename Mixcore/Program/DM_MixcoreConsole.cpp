@@ -273,6 +273,7 @@ void DM_Mixcore::StartScriptEnginesAndNotifier()
     mSubsystems.mBehaviours.InstallScriptObservers();
     mScriptMonitor = std::make_unique<DM_ScriptEngineMonitor>(mConsole);
     gSE_ScriptEngine.Init(mScriptMonitor.get());
+    gSE_ScriptEngine.SetSnapshotOperations(&mConsole->GetSnapshotOperations());
     gJS_ScriptEngine.Init(mScriptMonitor.get());
     gJS_ScriptEngine.SetStripOperations(&mConsole->GetStripOperations());
     gJS_ScriptEngine.SetSnapshotOperations(&mConsole->GetSnapshotOperations());

@@ -220,6 +220,7 @@ void DM_Mixcore::TearDown()
     mAutoTest.reset();
     gIF_ScriptEngine = nullptr;
     gSE_ScriptEngine.Detach();
+    gSE_ScriptEngine.SetSnapshotOperations(nullptr);
     gJS_ScriptEngine.Shutdown();
     gJS_ScriptEngine.SetStripOperations(nullptr);
     gJS_ScriptEngine.SetSnapshotOperations(nullptr);

@@ -1225,6 +1225,11 @@ private:
         void SelectSnapshots(int32_t inFirst, int32_t inLast, bool inSelect,
                              bool inNotify) override;
         void RecallSnapshot(int32_t inNumber, bool inRestart) override;
+        void RecallScriptSnapshot(const DM_Snapshot& inSnapshot,
+                                  const DM_SnapshotDataTypeScope& inScope,
+                                  const DM_SnapshotStripScope& inStrips, int32_t inNumber) override;
+        void StoreWholeConsole(DM_Snapshot& ioSnapshot, int32_t inRackSlot) override;
+        int32_t LoadSnapshotsFromShowFile(const Cmn_String& inPath) override;
         bool AddMIDIMessageToCurrentSnapshot(const DM_MIDIMsg& inMessage) override;
         void NotifySnapshotListChanged() override;
 

@@ -29,6 +29,30 @@ void DM_ServerConsole::SnapshotOperations::RecallSnapshot(int32_t inNumber, bool
     mConsole.RecallSnapshot(inNumber, inRestart);
 }
 
+void DM_ServerConsole::SnapshotOperations::RecallScriptSnapshot(
+    const DM_Snapshot& inSnapshot, const DM_SnapshotDataTypeScope& inScope,
+    const DM_SnapshotStripScope& inStrips, int32_t inNumber)
+{
+    mConsole.RecallScriptSnapshot(inSnapshot, inScope, inStrips, inNumber);
+}
+
+void DM_ServerConsole::SnapshotOperations::StoreWholeConsole(DM_Snapshot& ioSnapshot,
+                                                             int32_t inRackSlot)
+{
+    mConsole.StoreToSnapshot(ioSnapshot, mConsole.mFullDataTypeScope, mConsole.mFullStripScope);
+    const bool every = inRackSlot < 0;
+    for (int32_t slot = 1; slot <= cMaxNumberRackEffects; ++slot)
+        if (every || slot == inRackSlot)
+            mConsole.StoreRackSlotInSnapshot(ioSnapshot, slot);
+}
+
+int32_t DM_ServerConsole::SnapshotOperations::LoadSnapshotsFromShowFile(const Cmn_String& inPath)
+{
+    int32_t status = 0;
+    return mConsole.LoadFromShowFile(eLoadOperation_Manual, inPath, eLoadFlag_SnapshotList, false,
+                                     false, status);
+}
+
 bool DM_ServerConsole::SnapshotOperations::AddMIDIMessageToCurrentSnapshot(
     const DM_MIDIMsg& inMessage)
 {

@@ -51,4 +51,27 @@ void Art_AddPages(std::vector<Art_Image>& outImages)
                              Art_Label(canvas, disabled ? "Snapshots Off" : "Snapshots On", cell,
                                        ink, 13);
                          }});
+
+    // The patchbay grid's cells: a connection, the current cell and the bands leading to it.
+    outImages.push_back({-616, "patchbay connection", 20, 20, 1, 32,
+                         [](Art_Canvas& canvas, int32_t, const Plt_Rect& cell)
+                         {
+                             canvas.FillCircle(static_cast<float>(cell.left) + 9.5f,
+                                               static_cast<float>(cell.top) + 9.5f, 5.5f,
+                                               Art_Look::On());
+                         }});
+    const struct
+    {
+        int32_t id;
+        const char* name;
+        float alpha;
+    } bands[] = {{-617, "patchbay row band", 0.22f},
+                 {-618, "patchbay current cell", 0.5f},
+                 {-619, "patchbay column band", 0.22f}};
+    for (const auto& band : bands)
+        outImages.push_back({band.id, band.name, 20, 20, 1, 32,
+                             [alpha = band.alpha](Art_Canvas& canvas, int32_t, const Plt_Rect& cell)
+                             {
+                                 canvas.FillRect(cell, Art_Look::Selected().WithAlpha(alpha));
+                             }});
 }

@@ -32,6 +32,7 @@ struct SE_LineWords
     SE_Parameters mParameters;
 };
 
+class DM_IF_SnapshotOperations;
 class SE_Control;
 
 class SE_ScriptEngine final : public IF_ScriptEngine, public IF_EventHandler
@@ -181,6 +182,13 @@ public:
     void SetReseedRandom(bool inOn) { mReseedRandom = inOn; }
     bool GetForceOnlineChanges() const { return mForceOnlineChanges; }
     void SetForceOnlineChanges(bool inOn) { mForceOnlineChanges = inOn; }
+    // The server console's snapshot operations, which the snapshot commands go through; none
+    // before the program hands them over (the commands then do nothing).
+    void SetSnapshotOperations(DM_IF_SnapshotOperations* inOperations)
+    {
+        mSnapshotOperations = inOperations;
+    }
+    DM_IF_SnapshotOperations* GetSnapshotOperations() const { return mSnapshotOperations; }
     // Empties the globals, the scopes (one is left, with "p_count" = 0) and the value stack.
     void ResetVariables();
 
@@ -320,6 +328,7 @@ private:
     bool mInheritValues = false;
     bool mReseedRandom = false;
     bool mForceOnlineChanges = false;
+    DM_IF_SnapshotOperations* mSnapshotOperations = nullptr;
     std::vector<Cmn_String> mScriptFolders;
     bool mScriptFoldersSet = false;
     FILE* mTraceFile = nullptr;

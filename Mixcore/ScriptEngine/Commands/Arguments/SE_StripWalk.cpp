@@ -45,13 +45,16 @@ void SE_StripWalk::ForEachKind(const std::function<void(int32_t inKind)>& inVisi
         inVisit(kind);
 }
 
-void SE_StripWalk::ForEachStrip(const std::function<void(const SE_WalkedStrip&)>& inVisit)
+void SE_StripWalk::ForEachStrip(const std::function<void(const SE_WalkedStrip&)>& inVisit,
+                                const std::function<bool(int32_t inKind)>& inKinds)
 {
     DM_SharedConsole* console = SE_GetConsole();
     if (!mHasKinds || !console)
         return;
     for (int32_t kind = mFirstKind; kind <= mLastKind; ++kind)
     {
+        if (inKinds && !inKinds(kind))
+            continue;
         int32_t first = 0;
         int32_t last = -1;
         if (!SE_ParseStripNumberRange(kind, mNumberValue, first, last))

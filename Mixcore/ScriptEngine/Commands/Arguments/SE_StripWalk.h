@@ -40,8 +40,10 @@ public:
     // The kinds of the range, in order.
     void ForEachKind(const std::function<void(int32_t inKind)>& inVisit) const;
     // Every strip of the walk, the loop variables set before each; a number out of range warns
-    // once per kind and skips that kind.
-    void ForEachStrip(const std::function<void(const SE_WalkedStrip&)>& inVisit);
+    // once per kind and skips that kind. With inKinds, only the kinds it accepts are walked (the
+    // others pass without a message).
+    void ForEachStrip(const std::function<void(const SE_WalkedStrip&)>& inVisit,
+                      const std::function<bool(int32_t inKind)>& inKinds = {});
     // Sets the number variable (when there is one) to a strip number.
     void SetNumberVariable(int32_t inNumber);
     const SE_Value& GetNumberValue() const { return mNumberValue; }

@@ -17,11 +17,13 @@ protected:
     {
         Kt::ConsoleInBlock::SetUp();
         DM_InstallBehaviours(mConsole);
+        gSE_ScriptEngine.SetSnapshotOperations(&mConsole->GetSnapshotOperations());
         BeginScripts();
     }
     void TearDown() override
     {
         EndScripts();
+        gSE_ScriptEngine.SetSnapshotOperations(nullptr);
         DM_PropertyBase::SetPreviewMode(ePreviewMode_Off, true);
         Kt::ConsoleInBlock::TearDown();
     }
@@ -31,6 +33,13 @@ protected:
         gSE_ScriptEngine.OpenTraceFile("Script.log", true);
         EXPECT_TRUE(RunScript(inScript)) << TraceText();
         return TraceText();
+    }
+    // The snapshot commands' private stores (the backup list and the stored states) live in the
+    // program, beyond one test: loading a script that holds their commands empties them.
+    void ForgetScriptStores()
+    {
+        WriteScript("forget.txt", "BackupSnapshotList\nStoreState \"-\"\n");
+        EXPECT_TRUE(gSE_ScriptEngine.Load("forget.txt"));
     }
     SE_Value Variable(const char* inName)
     {

@@ -33,8 +33,10 @@ TEST_F(SE_CommandGolden, ScriptsTraceTheirExpectedLogs)
         ASSERT_NE(mConsole, nullptr);
         Configure([](CME_ConfigDescriptor&) {});
         DM_InstallBehaviours(mConsole);
+        gSE_ScriptEngine.SetSnapshotOperations(&mConsole->GetSnapshotOperations());
         gSE_ScriptEngine.SetTraceProgress(true);
         gSE_ScriptEngine.ResetVariables();
+        ForgetScriptStores();
         const std::string trace = Run(ReadFile(entry.path() / "main.txt"));
         if (getenv("KT_SCRIPT_GOLDEN_UPDATE"))
             std::ofstream(entry.path() / "Expected.log", std::ios::binary) << trace;
