@@ -372,6 +372,9 @@ TEST_F(DM_HostileClients, AReplyPipesDeclaredSizeDoesNotDecideWhatTheDataModelHo
                           Kt::Hex(DM_ClientRequest::Set(fader.GetPropertyID(), int32_t(-160)))),
               "sent");
     ASSERT_GE(observer->WaitForLine(PlainOf(fader), from), 0);
+    // The drop comes when a write to the full queue times out, which may be after the change was
+    // served: a data model that held the whole queue would never drop the pipe.
+    ASSERT_TRUE(mMixcore.WaitForTrace("Disconnecting '\\\\.\\PIPE\\Kestro Pipe DM->QAT'"));
     EXPECT_EQ(hostile.Ask("reply"), "reply dropped");
 }
 
