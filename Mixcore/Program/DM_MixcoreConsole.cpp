@@ -41,6 +41,7 @@
 #include "Mixcore/Program/DM_PIHostRecoveryServices.h"
 #include "Mixcore/Program/DM_RackNotification.h"
 #include "Mixcore/Program/DM_ScriptEngineMonitor.h"
+#include "Mixcore/Public/Console/DM_ConsolePatchBayHardware.h"
 #include "Mixcore/Recovery/DM_PIHostRecovery.h"
 #include "Mixcore/ScriptEngine/Core/SE_ScriptEngine.h"
 #include "Mixcore/ScriptEngine/IF_ScriptEngine.h"
@@ -255,6 +256,7 @@ DM_Mixcore::Exit DM_Mixcore::CreateConsoleBlocks()
         mConsoleBlock.Lock(false);
         return 1;
     }
+    mPatchBayHardware = std::make_unique<DM_ConsolePatchBayHardware>(*mConsole, mStandAlone);
     return std::nullopt;
 }
 

@@ -35,6 +35,7 @@
 #include "Mixcore/Program/DM_PIHostRecoveryServices.h"
 #include "Mixcore/Program/DM_RackNotification.h"
 #include "Mixcore/Program/DM_ScriptEngineMonitor.h"
+#include "Mixcore/Public/Console/DM_ConsolePatchBayHardware.h"
 #include "Mixcore/Recovery/DM_PIHostRecovery.h"
 #include "Mixcore/ScriptEngine/Core/SE_ScriptEngine.h"
 #include "Mixcore/ServerConsole/DM_IF_AutoSaver.h"
@@ -264,6 +265,7 @@ void DM_Mixcore::TearDown()
     {
         resetTraceHandleStrategy();
         DM_PropertyBase::SetSaveDirtyCounter(nullptr);
+        mPatchBayHardware.reset();
         mConsole->~DM_ServerConsole();
         mConsole = nullptr;
     }
