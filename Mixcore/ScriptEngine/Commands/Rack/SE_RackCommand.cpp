@@ -2,6 +2,8 @@
 
 #include "LSCmn/Cmn_Assert.h"
 
+#include "LSCmn/Cmn_Time.h"
+
 #include <array>
 
 namespace
@@ -30,23 +32,23 @@ FX_Rack* SE_GetRack()
     return dynamic_cast<FX_Rack*>(gFXRack);
 }
 
+namespace
+{
+FX_IF_EffectPageObserver* FindScriptObserver()
+{
+    FX_Rack* rack = SE_GetRack();
+    return rack ? rack->FindEffectPageObserver(SE_ScriptEffectPageSpec) : nullptr;
+}
+} // namespace
+
 FX_IF_EffectPageObserver* SE_GetEffectPageObserver()
 {
-    // Kept with the rack it came from: a test or a restart may give the process another rack.
-    static FX_Rack* sRack = nullptr;
-    static FX_IF_EffectPageObserver* sObserver = nullptr;
-    FX_Rack* rack = SE_GetRack();
-    if (!rack)
+    if (!SE_GetRack())
     {
         Cmn_Assert::FailedVerify("gFXRack != 0", __FILE__, __LINE__);
         return nullptr;
     }
-    if (rack != sRack || !sObserver)
-    {
-        sRack = rack;
-        sObserver = rack->FindEffectPageObserver(SE_ScriptEffectPageSpec);
-    }
-    return sObserver;
+    return FindScriptObserver();
 }
 
 const char* SE_GetEffectStateName(int32_t inState)
@@ -79,4 +81,33 @@ int32_t SE_RackCommand::Slot(uint32_t inIndex, ESE_RackNumberWarning inWarning) 
         return slot;
     SE_WarnRackNumber(inWarning, number);
     return 0;
+}
+
+void SE_EffectPageCommand::Listen(FX_IF_EffectPageObserver& ioObserver)
+{
+    ioObserver.SetNotification(this);
+    mListening = true;
+}
+
+void SE_EffectPageCommand::StopListening()
+{
+    if (!mListening)
+        return;
+    mListening = false;
+    FX_IF_EffectPageObserver* observer = FindScriptObserver();
+    if (!observer)
+        return;
+    FX_IF_EffectPageObserverNotification* previous = observer->SetNotification(nullptr);
+    if (previous && previous != this)
+        observer->SetNotification(previous);
+}
+
+bool SE_EffectPageCommand::IsPast(uint64_t inDeadline)
+{
+    return inDeadline != 0 && Now() > inDeadline;
+}
+
+uint64_t SE_EffectPageCommand::Now()
+{
+    return Cmn_Time::GetInMilliseconds();
 }

@@ -30,8 +30,9 @@ inline constexpr const FX_EffectPageSpec& SE_ScriptEffectPageSpec = cFX_SingleCo
 // The effect-type catalogue and the rack; none before start-up made them.
 FX_IF_Mgr* SE_GetEffectManager();
 FX_Rack* SE_GetRack();
-// The rack's observer of the script's page, kept once found; none (after the failed verification
-// "gFXRack != 0" when there is no rack) without it.
+// The rack's observer of the script's page; none (after the failed verification "gFXRack != 0"
+// when there is no rack) without it. Asked of the rack each time: a restart of the rack (or a
+// test's next rack) must never leave a command holding an observer that is gone.
 FX_IF_EffectPageObserver* SE_GetEffectPageObserver();
 // The name a slot state is given to scripts ("Ready" .. "Waiting"); none outside 0 to 11.
 const char* SE_GetEffectStateName(int32_t inState);
@@ -46,4 +47,33 @@ protected:
     // which shows the number.
     int32_t Slot(uint32_t inIndex,
                  ESE_RackNumberWarning inWarning = eSE_RackNumberWarning_Setter) const;
+};
+
+// A command that waits for the plug-in host's answers through the script's page observer: it is
+// the observer's one receiver while it waits, and lets go when it finishes, is reset or goes. The
+// notifications only move the deadline; the engine's next call finishes the command.
+class SE_EffectPageCommand : public SE_RackCommand, public FX_IF_EffectPageObserverNotification
+{
+public:
+    using SE_RackCommand::SE_RackCommand;
+    ~SE_EffectPageCommand() override { StopListening(); }
+
+    void PageChanged(int32_t, int32_t, int32_t) override {}
+    void ControlChanged(int32_t, int32_t, int32_t, const Cmn_String&, const Cmn_String&) override {}
+    void RequestSent() override {}
+    void PageUpdated() override {}
+
+protected:
+    // A deadline of 1 lies in the past: a notification that ends the wait sets it.
+    static constexpr uint64_t cWaitEnded = 1;
+
+    void Listen(FX_IF_EffectPageObserver& ioObserver);
+    // Removes this command as the receiver, leaving any other receiver in place.
+    void StopListening();
+    // Now later than a deadline that is set.
+    static bool IsPast(uint64_t inDeadline);
+    static uint64_t Now();
+
+private:
+    bool mListening = false;
 };
