@@ -276,6 +276,7 @@ void DM_Mixcore::StartScriptEnginesAndNotifier()
     mScriptMonitor = std::make_unique<DM_ScriptEngineMonitor>(mConsole);
     gSE_ScriptEngine.Init(mScriptMonitor.get());
     gSE_ScriptEngine.SetSnapshotOperations(&mConsole->GetSnapshotOperations());
+    gSE_ScriptEngine.SetRackOperations(&mConsole->GetRackOperations());
     gJS_ScriptEngine.Init(mScriptMonitor.get());
     gJS_ScriptEngine.SetStripOperations(&mConsole->GetStripOperations());
     gJS_ScriptEngine.SetSnapshotOperations(&mConsole->GetSnapshotOperations());

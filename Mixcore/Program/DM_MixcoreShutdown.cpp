@@ -222,6 +222,7 @@ void DM_Mixcore::TearDown()
     gIF_ScriptEngine = nullptr;
     gSE_ScriptEngine.Detach();
     gSE_ScriptEngine.SetSnapshotOperations(nullptr);
+    gSE_ScriptEngine.SetRackOperations(nullptr);
     gJS_ScriptEngine.Shutdown();
     gJS_ScriptEngine.SetStripOperations(nullptr);
     gJS_ScriptEngine.SetSnapshotOperations(nullptr);
