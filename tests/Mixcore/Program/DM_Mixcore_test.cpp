@@ -14,6 +14,7 @@
 #include "Mixcore/Program/DM_Mixcore.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_MeterEvents.h"
+#include "Mixcore/Public/Console/DM_RingBufferLayout.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
 #include "Mixcore/Public/Events/DM_EventActionInfo.h"
@@ -1588,6 +1589,62 @@ TEST_F(DM_MixcoreOnCards, AMeterValueOfTheMasterDSPReachesItsRecordWithinTwoPass
     EXPECT_EQ(-6 * 65536, meter.mPeak);
     EXPECT_EQ(1, meter.mIsOver);
     EXPECT_TRUE(surfaceMeters.WaitForEvent(0));
+    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+    EXPECT_EQ(0, mixcore->Wait());
+}
+
+// The surface's outgoing images in the ring buffer reach the master DSP's second image, one 16-bit
+// value per word, at each section's place, once their sections are marked: the front-of-house
+// sections 0 and 2 and the three stage sections (section 0 at its long length, which byte 6 of
+// the stage image asks for). The front-of-house meters stay where they are while meter sending is
+// off.
+TEST_F(DM_MixcoreOnCards, TheSurfacesOutgoingImagesReachTheMasterDSPsSecondImage)
+{
+    auto mixcore = StartOnCards("reset");
+    ASSERT_TRUE(ReadUntil(*mixcore, kFirstTickDone));
+    IPC_SharedMemory ring(cRingBufferBlockName);
+    ASSERT_TRUE(ring.Open());
+    auto* bytes = static_cast<uint8_t*>(ring.GetUserDataPtr());
+    const auto put = [&](uint32_t inOffset, uint16_t inValue)
+    {
+        bytes[inOffset] = static_cast<uint8_t>(inValue);
+        bytes[inOffset + 1] = static_cast<uint8_t>(inValue >> 8);
+    };
+    struct Landing
+    {
+        uint32_t mRing; // byte offset in the ring buffer
+        uint32_t mWord; // word of the master DSP's second image
+        uint16_t mValue;
+    };
+    const uint32_t foh = DM_RingBuffer::kOutgoing[eCanGroup_FOH];
+    const uint32_t stage = DM_RingBuffer::kOutgoing[eCanGroup_Stage];
+    const Landing landings[] = {
+        {foh + 0, 0, 0x1234},        {foh + 1050, 525, 0x0F0F},   // section 0, first and last
+        {foh + 1414, 707, 0xBEEF},   {foh + 2946, 1473, 0x7A5A},  // section 2
+        {stage + 6, 1477, 0x4000},   {stage + 70, 1509, 0x2468},  // section 0, 36 words
+        {stage + 72, 1510, 0x1357},  {stage + 102, 1525, 0x0ACE}, // section 1
+        {stage + 104, 1526, 0x00FF}, {stage + 550, 1749, 0xFFFF}, // section 2
+    };
+    for (const Landing& landing : landings)
+        put(landing.mRing, landing.mValue);
+    put(foh + 1052, 0x5555); // the first meter
+    for (int32_t group : {eCanGroup_FOH, eCanGroup_Stage})
+        for (int32_t section : {0, 1, 2})
+            std::memset(bytes + DM_RingBuffer::DeadlineOffset(group, section), 0, 8);
+    ASSERT_TRUE(IPC_Event::GrabAndSet("Kestro Outgoing Binary Image Ready", true));
+
+    Plt_DSPSimBlock cards;
+    ASSERT_EQ(Plt_DSPSimBlock::eOpen_Ok, cards.Open());
+    const auto word = [&](uint32_t inWord)
+    {
+        Plt_DSPSimBlock::Lock lock(cards);
+        return cards.DSP(0).mImage[1][inWord];
+    };
+    for (const Landing& landing : landings)
+        EXPECT_TRUE(
+            Kt::WaitUntil([&] { return word(landing.mWord) == landing.mValue; }, kLineBound))
+            << "word " << landing.mWord << ": " << std::hex << word(landing.mWord);
+    EXPECT_EQ(0u, word(526)) << "the meters are not sent";
     ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
     EXPECT_EQ(0, mixcore->Wait());
 }
