@@ -24,6 +24,7 @@
 class CME_IF_MixEngine;
 class Cmn_CrashMonitor;
 class DM_MeterReadback;
+class DM_BinaryImageProcessing;
 class Cmn_DeferredTaskList;
 class Cmn_DelayedTaskList;
 class Cmn_Registry;
@@ -213,6 +214,8 @@ private:
     std::unique_ptr<DM_ClientNotifier> mNotifier;
     // Its watchers sit on the console's properties: it goes before the console.
     std::unique_ptr<DM_EventHandlerManager> mEventHandlers;
+    // The control-surface network's frames through the DSPs; only with a mix-engine manager.
+    std::unique_ptr<DM_BinaryImageProcessing> mBinaryImages;
     // What the command records and the events' actions reach beside the console.
     std::unique_ptr<DM_ProgramServices> mServices;
     // What the script engines tell the console; the engine lets go of it before the console goes.

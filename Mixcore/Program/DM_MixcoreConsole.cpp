@@ -25,6 +25,7 @@
 #include "Mixcore/FXMgr/FX_RackTypes.h"
 #include "Mixcore/HWMonitor/HW_IF_Services.h"
 #include "Mixcore/JS_ScriptEngine/Host/JS_ScriptEngine.h"
+#include "Mixcore/Link/DM_BinaryImageProcessing.h"
 #include "Mixcore/Link/DM_EngineHeartbeat.h"
 #include "Mixcore/Link/DM_EngineMixEngineLink.h"
 #include "Mixcore/Link/DM_IF_MixEngineLink.h"
@@ -300,6 +301,12 @@ void DM_Mixcore::StartScriptEnginesAndNotifier()
     DM_SetConsoleServices(mServices.get());
     mEventHandlers =
         std::make_unique<DM_EventHandlerManager>(*mConsole, nullptr, &SendEngineHeartbeat);
+    if (mSubsystems.mEngine.HasManager())
+    {
+        Cmn_Trace("Mix Engine will drive the binary image...\n");
+        mBinaryImages =
+            std::make_unique<DM_BinaryImageProcessing_ME>(mConsole->GetRingBuffer(), nullptr);
+    }
 }
 
 std::unique_ptr<DM_ClientRequestPipe> DM_Mixcore::MakeRequestPipe(EDM_Client inClient)

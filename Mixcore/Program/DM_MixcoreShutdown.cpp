@@ -21,6 +21,7 @@
 #include "Mixcore/FXMgr/FX_Rack.h"
 #include "Mixcore/HWMonitor/HW_IF_Services.h"
 #include "Mixcore/JS_ScriptEngine/Host/JS_ScriptEngine.h"
+#include "Mixcore/Link/DM_BinaryImageProcessing.h"
 #include "Mixcore/Link/DM_IF_MixEngineLink.h"
 #include "Mixcore/Link/DM_MeterReadback.h"
 #include "Mixcore/Link/DM_RackHardware.h"
@@ -211,7 +212,9 @@ void DM_Mixcore::TearDown()
     // The recovery waits on the engine's route-around: it goes before the engine.
     mRecovery.reset();
     mRecoveryServices.reset();
-    // The engine goes first: its threads read the console and run the meter pass.
+    // The engine goes first: its threads read the console and run the meter pass. The surface
+    // network's threads use its DSPs: they end before it.
+    mBinaryImages.reset();
     if (mSubsystems.mEngine.HasManager())
         mSubsystems.mEngine.TearDownManager();
     mMainTimer.reset();

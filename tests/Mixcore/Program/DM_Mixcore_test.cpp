@@ -14,6 +14,7 @@
 #include "Mixcore/Program/DM_Mixcore.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_MeterEvents.h"
+#include "Mixcore/Public/Console/DM_RingBufferLayout.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
 #include "Mixcore/Public/Events/DM_EventActionInfo.h"
@@ -1610,6 +1611,150 @@ TEST_F(DM_MixcoreOnCards, AMeterValueOfTheMasterDSPReachesItsRecordWithinTwoPass
     EXPECT_EQ(-6 * 65536, meter.mPeak);
     EXPECT_EQ(1, meter.mIsOver);
     EXPECT_TRUE(surfaceMeters.WaitForEvent(0));
+    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+    EXPECT_EQ(0, mixcore->Wait());
+}
+
+// The surface's outgoing images in the ring buffer reach the master DSP's second image, one 16-bit
+// value per word, at each section's place, once their sections are marked: the front-of-house
+// sections 0 and 2 and the three stage sections (section 0 at its long length, which byte 6 of
+// the stage image asks for). The front-of-house meters stay where they are while meter sending is
+// off.
+TEST_F(DM_MixcoreOnCards, TheSurfacesOutgoingImagesReachTheMasterDSPsSecondImage)
+{
+    auto mixcore = StartOnCards("reset");
+    ASSERT_TRUE(ReadUntil(*mixcore, kFirstTickDone));
+    IPC_SharedMemory ring(cRingBufferBlockName);
+    ASSERT_TRUE(ring.Open());
+    auto* bytes = static_cast<uint8_t*>(ring.GetUserDataPtr());
+    const auto put = [&](uint32_t inOffset, uint16_t inValue)
+    {
+        bytes[inOffset] = static_cast<uint8_t>(inValue);
+        bytes[inOffset + 1] = static_cast<uint8_t>(inValue >> 8);
+    };
+    struct Landing
+    {
+        uint32_t mRing; // byte offset in the ring buffer
+        uint32_t mWord; // word of the master DSP's second image
+        uint16_t mValue;
+    };
+    const uint32_t foh = DM_RingBuffer::kOutgoing[eCanGroup_FOH];
+    const uint32_t stage = DM_RingBuffer::kOutgoing[eCanGroup_Stage];
+    const Landing landings[] = {
+        {foh + 0, 0, 0x1234},        {foh + 1050, 525, 0x0F0F},   // section 0, first and last
+        {foh + 1414, 707, 0xBEEF},   {foh + 2946, 1473, 0x7A5A},  // section 2
+        {stage + 6, 1477, 0x4000},   {stage + 70, 1509, 0x2468},  // section 0, 36 words
+        {stage + 72, 1510, 0x1357},  {stage + 102, 1525, 0x0ACE}, // section 1
+        {stage + 104, 1526, 0x00FF}, {stage + 550, 1749, 0xFFFF}, // section 2
+    };
+    for (const Landing& landing : landings)
+        put(landing.mRing, landing.mValue);
+    put(foh + 1052, 0x5555); // the first meter
+    for (int32_t group : {eCanGroup_FOH, eCanGroup_Stage})
+        for (int32_t section : {0, 1, 2})
+            std::memset(bytes + DM_RingBuffer::DeadlineOffset(group, section), 0, 8);
+    ASSERT_TRUE(IPC_Event::GrabAndSet("Kestro Outgoing Binary Image Ready", true));
+
+    Plt_DSPSimBlock cards;
+    ASSERT_EQ(Plt_DSPSimBlock::eOpen_Ok, cards.Open());
+    const auto word = [&](uint32_t inWord)
+    {
+        Plt_DSPSimBlock::Lock lock(cards);
+        return cards.DSP(0).mImage[1][inWord];
+    };
+    for (const Landing& landing : landings)
+        EXPECT_TRUE(
+            Kt::WaitUntil([&] { return word(landing.mWord) == landing.mValue; }, kLineBound))
+            << "word " << landing.mWord << ": " << std::hex << word(landing.mWord);
+    EXPECT_EQ(0u, word(526)) << "the meters are not sent";
+    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+    EXPECT_EQ(0, mixcore->Wait());
+}
+
+// Frames that the master DSP sends on a stream's receive tag reach the stream's next ring slot:
+// a front-of-house 30 Hz frame of 410 values in seven packets, a 70 Hz frame and a stage frame,
+// each moving its producer count on, marking its slot and setting the decode event.
+TEST_F(DM_MixcoreOnCards, SurfaceFramesFromTheMasterDSPFillTheirRingSlots)
+{
+    auto mixcore = StartOnCards("reset");
+    ASSERT_TRUE(ReadUntil(*mixcore, kFirstTickDone));
+    IPC_SharedMemory ring(cRingBufferBlockName);
+    ASSERT_TRUE(ring.Open(true));
+    const auto* bytes = static_cast<const uint8_t*>(ring.GetUserDataPtr());
+    const auto word = [&](uint32_t inOffset)
+    {
+        uint32_t value = 0;
+        std::memcpy(&value, bytes + inOffset, 4);
+        return value;
+    };
+    IPC_Event decoded("Kestro Decode Ring Buffer Event", false, false);
+    struct Stream
+    {
+        int32_t mGroup, mRate;
+        uint32_t mTag;
+    };
+    for (const Stream& stream :
+         {Stream{eCanGroup_FOH, eScanRate_30Hz, 13}, Stream{eCanGroup_FOH, eScanRate_70Hz, 14},
+          Stream{eCanGroup_Stage, eScanRate_30Hz, 12}})
+    {
+        const int32_t index = DM_RingBuffer::StreamIndex(stream.mGroup, stream.mRate);
+        const uint32_t values = DM_RingBuffer::FrameSize(stream.mGroup, stream.mRate) / 2;
+        std::vector<std::string> inject = {
+            "inject", "--node", "0", "frame", "--tag", std::to_string(stream.mTag), "--id", "9"};
+        for (uint32_t i = 0; i < values; ++i)
+            inject.push_back(std::to_string(0x1000 * index + i));
+        ASSERT_EQ(0, Kt::DSPSimTool(inject)) << index;
+        ASSERT_TRUE(decoded.WaitForEvent(kLineBound)) << index;
+        EXPECT_EQ(1u, word(DM_RingBuffer::kProducerCounters + 4 * index)) << index;
+        EXPECT_EQ(0u, word(DM_RingBuffer::kFirstSlotStatus + 32 * index)) << index;
+        EXPECT_EQ(UINT32_MAX, word(DM_RingBuffer::kSecondSlotStatus + 32 * index)) << index;
+        const uint8_t* frame = bytes + DM_RingBuffer::FrameOffset(stream.mGroup, stream.mRate, 0);
+        for (uint32_t i = 0; i < values; ++i)
+            ASSERT_EQ(0x1000 * index + i, frame[2 * i] | uint32_t(frame[2 * i + 1]) << 8)
+                << index << " " << i;
+    }
+    EXPECT_EQ(1, Count("CAN2Host thread for FOH @ 70 Hz started."));
+    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+    ReadToEnd(*mixcore);
+    EXPECT_EQ(0, mixcore->Wait());
+    EXPECT_EQ(1, Count("Exiting Host2CAN thread."));
+}
+
+// A stream whose eight slots are all unread waits: the ninth frame lands only once the reader
+// has moved the consumer count on, in the slot it freed.
+TEST_F(DM_MixcoreOnCards, AFullStreamWaitsForTheReader)
+{
+    auto mixcore = StartOnCards("reset");
+    ASSERT_TRUE(ReadUntil(*mixcore, kFirstTickDone));
+    IPC_SharedMemory ring(cRingBufferBlockName);
+    ASSERT_TRUE(ring.Open());
+    auto* bytes = static_cast<uint8_t*>(ring.GetUserDataPtr());
+    const int32_t index = DM_RingBuffer::StreamIndex(eCanGroup_FOH, eScanRate_70Hz);
+    const auto counter = [&](uint32_t inCounters)
+    {
+        return std::atomic_ref<uint32_t>(
+                   *reinterpret_cast<uint32_t*>(bytes + inCounters + 4 * index))
+            .load();
+    };
+    for (uint32_t frame = 1; frame <= 9; ++frame)
+    {
+        std::vector<std::string> inject = {"inject", "--node", "0",    "frame",
+                                           "--tag",  "14",     "--id", std::to_string(frame)};
+        for (uint32_t i = 0; i < 16; ++i)
+            inject.push_back(std::to_string(100 * frame + i));
+        ASSERT_EQ(0, Kt::DSPSimTool(inject)) << frame;
+    }
+    ASSERT_TRUE(ReadUntil(*mixcore, "No room in ring buffer for FOH @ 70 Hz 1 time(s)..."));
+    EXPECT_EQ(8u, counter(DM_RingBuffer::kProducerCounters));
+    const uint8_t* slot0 = bytes + DM_RingBuffer::FrameOffset(eCanGroup_FOH, eScanRate_70Hz, 0);
+    EXPECT_EQ(100, slot0[0]);
+
+    std::atomic_ref<uint32_t>(
+        *reinterpret_cast<uint32_t*>(bytes + DM_RingBuffer::kConsumerCounters + 4 * index))
+        .store(1);
+    EXPECT_TRUE(
+        Kt::WaitUntil([&] { return counter(DM_RingBuffer::kProducerCounters) == 9; }, kLineBound));
+    EXPECT_EQ(900, slot0[0] | slot0[1] << 8);
     ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
     EXPECT_EQ(0, mixcore->Wait());
 }
