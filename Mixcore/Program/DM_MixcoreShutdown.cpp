@@ -229,6 +229,7 @@ void DM_Mixcore::TearDown()
     gJS_ScriptEngine.Shutdown();
     gJS_ScriptEngine.SetStripOperations(nullptr);
     gJS_ScriptEngine.SetSnapshotOperations(nullptr);
+    gJS_ScriptEngine.SetEventOperations(nullptr);
     mScriptMonitor.reset();
     // The rack outlives this program object: it lets go of the listener and the link here.
     if (FX_Rack* rack = mSubsystems.mEffects.GetRack())

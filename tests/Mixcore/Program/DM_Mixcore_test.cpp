@@ -17,6 +17,7 @@
 #include "Mixcore/Public/Console/DM_RingBufferLayout.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
+#include "Mixcore/Public/Events/DM_Event.h"
 #include "Mixcore/Public/Events/DM_EventActionInfo.h"
 #include "Mixcore/Public/Events/DM_EventTriggerInfo.h"
 #include "Mixcore/Public/Filters/CME_FilterModels.h"
@@ -1906,6 +1907,52 @@ TEST_F(DM_MixcoreOnCardsWithClient, AScriptsStagePatchReachesTheClientAndTheMast
     EXPECT_EQ(5u, std::stoul(word.substr(equals + 4), nullptr, 16) & 0xFFF) << word;
     std::ifstream file(Kt::HomeFolder() + "/Kestro/Logs/Script.log", std::ios::binary);
     EXPECT_EQ("", std::string(std::istreambuf_iterator<char>(file), {}));
+    Quit();
+}
+
+// A script's event fires on the console's own watch: the script adds an event whose trigger is
+// channel 1's fader above -10 dB and whose action mutes channel 2; when a client then moves the
+// fader up, the data model performs the action and the client sees channel 2 muted.
+TEST_F(DM_MixcoreOnCardsWithClient, AScriptsFaderEventMutesAChannelWhenAClientMovesTheFader)
+{
+    StartWithClient();
+    ASSERT_EQ(nullptr, mConsole->CheckCompatibility(mBlock.GetUserDataSize()));
+    KtMixcore::WriteScript(
+        "KtEvent.js",
+        "var e = new EventList().CreateEvent(); e.SetName('fader mutes');\n"
+        "e.SetTrigger(1, new EventTrigger('faderabove', new Strip('channel', 1), -10));\n"
+        "e.SetAction(1, new EventAction('mutechannel', new Strip('channel', 2), 'on', "
+        "'latch'));\n"
+        "Trace([e.GetTrigger(1).GetType(), e.GetAction(1).GetStrip().GetNumber()]);\n");
+    const DM_Control& fader = mConsole->mStrips.mMicLineStrips[0].mFader;
+    const DM_MicLineInputStrip& muted = mConsole->mStrips.mMicLineStrips[1];
+    ASSERT_TRUE(
+        mGUI->SendAndWait({Kt::Hex(DM_ClientRequest::Set(fader.GetPropertyID(), int32_t{-300}))}));
+    ASSERT_FALSE(mConsole->GetImageValue(muted.mIsMuted));
+    const auto scriptCommand = [&](int32_t inCommand, const char* inText)
+    {
+        return Kt::Hex(DM_ClientRequest::Text(
+            mConsole->mCommanders[0].GetPropertyID(), kClientMask_DataModel,
+            DM_Commander::ConvertToString(DM_Command{9, inCommand, {0, 0, 0}}, Cmn_String(inText))
+                .c_str()));
+    };
+    ASSERT_TRUE(mGUI->SendAndWait({scriptCommand(0, "KtEvent.js")}));
+    ASSERT_TRUE(mGUI->SendAndWait({scriptCommand(6, "")}));
+    const std::string trace = Kt::HomeFolder() + "/Kestro/Logs/Script.log";
+    const auto traced = [&]
+    {
+        std::ifstream file(trace, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    ASSERT_TRUE(Kt::WaitUntil([&] { return traced() == "faderabove,2\n"; }, kLineBound))
+        << traced();
+    const int32_t event = mConsole->GetNumberEvents();
+    EXPECT_STREQ("fader mutes", mConsole->GetEvent(event)->GetName().c_str());
+    EXPECT_FALSE(mConsole->GetImageValue(muted.mIsMuted));
+
+    ASSERT_TRUE(
+        mGUI->SendAndWait({Kt::Hex(DM_ClientRequest::Set(fader.GetPropertyID(), int32_t{0}))}));
+    EXPECT_TRUE(Kt::WaitUntil([&] { return mConsole->GetImageValue(muted.mIsMuted); }, kLineBound));
     Quit();
 }
 
