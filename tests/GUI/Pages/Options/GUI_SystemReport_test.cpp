@@ -146,7 +146,8 @@ TEST_F(GUI_SystemReportTest, NamesAreWrittenEscaped)
     EXPECT_THAT(html, HasSubstr("Tour &lt;2027&gt;"));
     EXPECT_THAT(html, Not(HasSubstr("<b>&")));
     EXPECT_EQ(KtHTML::Unbalanced(html), "");
-    TakeReports();
+    EXPECT_THAT(TakeReports(), HasSubstr("the plug-in collection is not built"))
+        << "the console's report says what it leaves out";
 }
 
 // The editor has no hardware to ask: the rows that need it and the plug-in and DSP sections say
