@@ -1692,6 +1692,7 @@ TEST_F(DM_MixcoreOnCards, SurfaceFramesFromTheMasterDSPFillTheirRingSlots)
                 << index << " " << i;
     }
     EXPECT_EQ(1, Count("CAN2Host thread for FOH @ 70 Hz started."));
+    EXPECT_EQ(0, Count("CAN2Host thread for Stage Expansion @ 30 Hz started.")) << "no stage 2";
     ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
     ReadToEnd(*mixcore);
     EXPECT_EQ(0, mixcore->Wait());
@@ -1988,6 +1989,9 @@ protected:
 TEST_F(DM_MixcoreOnHubWithClient, StageInputSettingsReachTheHubsInputWords)
 {
     StartWithClient();
+    // The hub, not the surface network, serves stage 1: no thread takes stage frames.
+    EXPECT_EQ(1, Count("CAN2Host thread for FOH @ 30 Hz started."));
+    EXPECT_EQ(0, Count("CAN2Host thread for Stage @ 30 Hz started."));
     const auto inputBits = [&](uint32_t inInput)
     {
         return FieldOnCards(mCards, 0, 329064 + 24 * inInput, 2);
