@@ -31,6 +31,7 @@ class Cmn_Registry;
 class DM_AutoTestProcessing;
 class DM_ClientNotifier;
 class DM_ClientRequestPipe;
+class DM_ConsolePatchBayHardware;
 class DM_ConsoleGroupBusView;
 class DM_EventHandlerManager;
 class DM_EventManager;
@@ -204,6 +205,8 @@ private:
     bool mEventThreadEnded = false;
     IPC_SharedMemory mConsoleBlock;
     DM_ServerConsole* mConsole = nullptr;
+    // The patch bay's view of the console, for as long as the console is there.
+    std::unique_ptr<DM_ConsolePatchBayHardware> mPatchBayHardware;
     DM_UpdateBlocks mUpdateBlocks;
     std::unique_ptr<Cmn_DeferredTaskList> mTasks;
     std::unique_ptr<Cmn_DelayedTaskList> mDelayedTasks;

@@ -42,6 +42,7 @@
 #include "Mixcore/Program/DM_PIHostRecoveryServices.h"
 #include "Mixcore/Program/DM_RackNotification.h"
 #include "Mixcore/Program/DM_ScriptEngineMonitor.h"
+#include "Mixcore/Public/Console/DM_ConsolePatchBayHardware.h"
 #include "Mixcore/Recovery/DM_PIHostRecovery.h"
 #include "Mixcore/ScriptEngine/Core/SE_ScriptEngine.h"
 #include "Mixcore/ScriptEngine/IF_ScriptEngine.h"
@@ -256,6 +257,7 @@ DM_Mixcore::Exit DM_Mixcore::CreateConsoleBlocks()
         mConsoleBlock.Lock(false);
         return 1;
     }
+    mPatchBayHardware = std::make_unique<DM_ConsolePatchBayHardware>(*mConsole, mStandAlone);
     return std::nullopt;
 }
 
@@ -275,9 +277,11 @@ void DM_Mixcore::StartScriptEnginesAndNotifier()
     mScriptMonitor = std::make_unique<DM_ScriptEngineMonitor>(mConsole);
     gSE_ScriptEngine.Init(mScriptMonitor.get());
     gSE_ScriptEngine.SetSnapshotOperations(&mConsole->GetSnapshotOperations());
+    gSE_ScriptEngine.SetRackOperations(&mConsole->GetRackOperations());
     gJS_ScriptEngine.Init(mScriptMonitor.get());
     gJS_ScriptEngine.SetStripOperations(&mConsole->GetStripOperations());
     gJS_ScriptEngine.SetSnapshotOperations(&mConsole->GetSnapshotOperations());
+    gJS_ScriptEngine.SetEventOperations(&mConsole->GetEventOperations());
     if (ReadFlag(Cmn_Preferences::Registry, "Use Java Script Engine"))
         gIF_ScriptEngine = &gJS_ScriptEngine;
     else

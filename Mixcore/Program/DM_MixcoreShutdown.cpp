@@ -36,6 +36,7 @@
 #include "Mixcore/Program/DM_PIHostRecoveryServices.h"
 #include "Mixcore/Program/DM_RackNotification.h"
 #include "Mixcore/Program/DM_ScriptEngineMonitor.h"
+#include "Mixcore/Public/Console/DM_ConsolePatchBayHardware.h"
 #include "Mixcore/Recovery/DM_PIHostRecovery.h"
 #include "Mixcore/ScriptEngine/Core/SE_ScriptEngine.h"
 #include "Mixcore/ServerConsole/DM_IF_AutoSaver.h"
@@ -224,9 +225,11 @@ void DM_Mixcore::TearDown()
     gIF_ScriptEngine = nullptr;
     gSE_ScriptEngine.Detach();
     gSE_ScriptEngine.SetSnapshotOperations(nullptr);
+    gSE_ScriptEngine.SetRackOperations(nullptr);
     gJS_ScriptEngine.Shutdown();
     gJS_ScriptEngine.SetStripOperations(nullptr);
     gJS_ScriptEngine.SetSnapshotOperations(nullptr);
+    gJS_ScriptEngine.SetEventOperations(nullptr);
     mScriptMonitor.reset();
     // The rack outlives this program object: it lets go of the listener and the link here.
     if (FX_Rack* rack = mSubsystems.mEffects.GetRack())
@@ -267,6 +270,7 @@ void DM_Mixcore::TearDown()
     {
         resetTraceHandleStrategy();
         DM_PropertyBase::SetSaveDirtyCounter(nullptr);
+        mPatchBayHardware.reset();
         mConsole->~DM_ServerConsole();
         mConsole = nullptr;
     }

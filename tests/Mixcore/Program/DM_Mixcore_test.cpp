@@ -17,6 +17,7 @@
 #include "Mixcore/Public/Console/DM_RingBufferLayout.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
+#include "Mixcore/Public/Events/DM_Event.h"
 #include "Mixcore/Public/Events/DM_EventActionInfo.h"
 #include "Mixcore/Public/Events/DM_EventTriggerInfo.h"
 #include "Mixcore/Public/Filters/CME_FilterModels.h"
@@ -679,13 +680,22 @@ uint32_t CutToWidth(int32_t inValue, uint32_t inWidth)
     return uint32_t(inValue) & ((1u << inWidth) - 1);
 }
 
-// The fields of the strips the engine carries, from a console at its defaults: every configured
-// channel and effect return, every master, each with its fader, pan, mute and sends; a strip the
-// configuration leaves out keeps an empty block.
+// The fields of the strips the engine carries, from a console at its defaults after the default
+// input patching of a start with inStageInputs stage inputs (each patched channel's fader down and
+// on the mains, every effect return on the mains): every configured channel and effect return,
+// every master, each with its fader, pan, mute and sends; a strip the configuration leaves out
+// keeps an empty block.
 std::vector<ExpectedImageField> ExpectedLinkedFields(int32_t inChannels, int32_t inFXReturns,
-                                                     int32_t inBusCount)
+                                                     int32_t inBusCount, int32_t inStageInputs)
 {
     DM_SharedConsole console(nullptr); // private memory: the running program owns the shared one
+    for (int32_t i = 0; i < std::min(inChannels, inStageInputs); ++i)
+    {
+        console.mStrips.mMicLineStrips[i].mFader.SetValue(-1440);
+        console.mStrips.mMicLineStrips[i].mLRBusIsAssigned.SetValue(true);
+    }
+    for (int32_t i = 0; i < inFXReturns && inStageInputs > 0; ++i)
+        console.mStrips.mFXReturnStrips[i].mLRBusIsAssigned.SetValue(true);
     std::vector<ExpectedImageField> fields;
     const auto add = [&](std::string inWhat, uint32_t inBit, uint32_t inWidth, int32_t inValue)
     {
@@ -753,10 +763,16 @@ std::vector<ExpectedImageField> ExpectedLinkedFields(int32_t inChannels, int32_t
 // carry.
 TEST_F(DM_MixcoreOnCards, AResetStartLeavesTheMasterImageTheConsoleValuesMake)
 {
-    for (const char* layout : {"foh-two-card", "mix-rack-hub"})
+    // A front-of-house rack has two stages of 48 inputs, a mix rack the hub's 48.
+    const struct
     {
-        SCOPED_TRACE(layout);
-        ASSERT_EQ(0, Kt::DSPSimTool({"init", layout}));
+        const char* mName;
+        int32_t mStageInputs;
+    } layouts[] = {{"foh-two-card", 96}, {"mix-rack-hub", 48}};
+    for (const auto& layout : layouts)
+    {
+        SCOPED_TRACE(layout.mName);
+        ASSERT_EQ(0, Kt::DSPSimTool({"init", layout.mName}));
         mLines.clear();
         auto mixcore = StartOnCards("reset");
         ASSERT_TRUE(ReadUntil(*mixcore, kFirstTickDone));
@@ -775,7 +791,8 @@ TEST_F(DM_MixcoreOnCards, AResetStartLeavesTheMasterImageTheConsoleValuesMake)
         const int32_t fxReturns = int32_t(ImageField(image, 110064, 24));
         EXPECT_THAT(busCount, testing::AnyOf(8, 16, 24));
         int32_t mismatches = 0;
-        for (const ExpectedImageField& field : ExpectedLinkedFields(channels, fxReturns, busCount))
+        for (const ExpectedImageField& field :
+             ExpectedLinkedFields(channels, fxReturns, busCount, layout.mStageInputs))
             if (ImageField(image, field.mBit, field.mWidth) != field.mValue && ++mismatches <= 20)
                 ADD_FAILURE() << field.mWhat << " at bit " << field.mBit << ": the DSP holds 0x"
                               << std::hex << ImageField(image, field.mBit, field.mWidth)
@@ -1159,10 +1176,16 @@ void ExpectTaperTablesInTheMasterDSP()
 // in its memory, the taper tables.
 TEST_F(DM_MixcoreOnCards, AResetStartLeavesEveryDSPWithTheImageTheConsoleValuesMake)
 {
-    for (const char* layout : {"foh-two-card", "mix-rack-hub"})
+    // A front-of-house rack has two stages of 48 inputs, a mix rack the hub's 48.
+    const struct
     {
-        SCOPED_TRACE(layout);
-        ASSERT_EQ(0, Kt::DSPSimTool({"init", layout}));
+        const char* mName;
+        int32_t mStageInputs;
+    } layouts[] = {{"foh-two-card", 96}, {"mix-rack-hub", 48}};
+    for (const auto& layout : layouts)
+    {
+        SCOPED_TRACE(layout.mName);
+        ASSERT_EQ(0, Kt::DSPSimTool({"init", layout.mName}));
         mLines.clear();
         auto mixcore = StartOnCards("reset");
         ASSERT_TRUE(ReadUntil(*mixcore, kFirstTickDone));
@@ -1850,6 +1873,87 @@ TEST_F(DM_MixcoreOnCardsWithClient, AScriptsSnapshotRecallReachesTheClient)
     EXPECT_LE(1, mGUI->CountNotifications(mConsole->mLastRecalledSnapshotNumber.GetPropertyID()));
     EXPECT_EQ(2, mConsole->mLastRecalledSnapshotNumber.GetValue());
     EXPECT_EQ(2, mConsole->GetNumberSnapshots());
+    Quit();
+}
+
+// A command script patches stage input 5 to channel 1: the program's patch bay knows the stage
+// rack's 48 inputs, the client reads the patch in its copy, and the channel's input selector on
+// the master DSP holds the stage input's source code.
+TEST_F(DM_MixcoreOnCardsWithClient, AScriptsStagePatchReachesTheClientAndTheMasterDSP)
+{
+    StartWithClient();
+    ASSERT_EQ(nullptr, mConsole->CheckCompatibility(mBlock.GetUserDataSize()));
+    KtMixcore::WriteScript("KtPatch.txt", "PatchInput \"Stage1\" 5 \"channel\" 1 \"l\" 1\n");
+    const auto scriptCommand = [&](int32_t inCommand, const char* inText)
+    {
+        return Kt::Hex(DM_ClientRequest::Text(
+            mConsole->mCommanders[0].GetPropertyID(), kClientMask_DataModel,
+            DM_Commander::ConvertToString(DM_Command{9, inCommand, {0, 0, 0}}, Cmn_String(inText))
+                .c_str()));
+    };
+    // Channel 1's left input selector: 12 bits at bit 24 of its block in the master's image.
+    constexpr uint32_t kSelectorBit = 480 + 24;
+    const DM_Property<DM_PatchBayIO>& input =
+        mConsole->mStrips.mMicLineStrips[0].mInput[eSide_Left];
+    ASSERT_TRUE(mGUI->SendAndWait({scriptCommand(0, "KtPatch.txt")}));
+    ASSERT_TRUE(mGUI->SendAndWait({scriptCommand(6, "")}));
+    EXPECT_TRUE(Kt::WaitUntil([&] { return input.GetValue().GetRaw() == 0x904; }, kLineBound))
+        << std::hex << input.GetValue().GetRaw();
+    ASSERT_TRUE(mGUI->SendAndWait({}));
+    EXPECT_EQ(5u, FieldOnCards(mCards, 0, kSelectorBit, 12));
+    const std::string word = Kt::DSPSimDump(
+        {"--node", "0", "--space", "0", "--word", std::to_string(kSelectorBit / 24)});
+    const size_t equals = word.find("= 0x");
+    ASSERT_NE(std::string::npos, equals) << word;
+    EXPECT_EQ(5u, std::stoul(word.substr(equals + 4), nullptr, 16) & 0xFFF) << word;
+    std::ifstream file(Kt::HomeFolder() + "/Kestro/Logs/Script.log", std::ios::binary);
+    EXPECT_EQ("", std::string(std::istreambuf_iterator<char>(file), {}));
+    Quit();
+}
+
+// A script's event fires on the console's own watch: the script adds an event whose trigger is
+// channel 1's fader above -10 dB and whose action mutes channel 2; when a client then moves the
+// fader up, the data model performs the action and the client sees channel 2 muted.
+TEST_F(DM_MixcoreOnCardsWithClient, AScriptsFaderEventMutesAChannelWhenAClientMovesTheFader)
+{
+    StartWithClient();
+    ASSERT_EQ(nullptr, mConsole->CheckCompatibility(mBlock.GetUserDataSize()));
+    KtMixcore::WriteScript(
+        "KtEvent.js",
+        "var e = new EventList().CreateEvent(); e.SetName('fader mutes');\n"
+        "e.SetTrigger(1, new EventTrigger('faderabove', new Strip('channel', 1), -10));\n"
+        "e.SetAction(1, new EventAction('mutechannel', new Strip('channel', 2), 'on', "
+        "'latch'));\n"
+        "Trace([e.GetTrigger(1).GetType(), e.GetAction(1).GetStrip().GetNumber()]);\n");
+    const DM_Control& fader = mConsole->mStrips.mMicLineStrips[0].mFader;
+    const DM_MicLineInputStrip& muted = mConsole->mStrips.mMicLineStrips[1];
+    ASSERT_TRUE(
+        mGUI->SendAndWait({Kt::Hex(DM_ClientRequest::Set(fader.GetPropertyID(), int32_t{-300}))}));
+    ASSERT_FALSE(mConsole->GetImageValue(muted.mIsMuted));
+    const auto scriptCommand = [&](int32_t inCommand, const char* inText)
+    {
+        return Kt::Hex(DM_ClientRequest::Text(
+            mConsole->mCommanders[0].GetPropertyID(), kClientMask_DataModel,
+            DM_Commander::ConvertToString(DM_Command{9, inCommand, {0, 0, 0}}, Cmn_String(inText))
+                .c_str()));
+    };
+    ASSERT_TRUE(mGUI->SendAndWait({scriptCommand(0, "KtEvent.js")}));
+    ASSERT_TRUE(mGUI->SendAndWait({scriptCommand(6, "")}));
+    const std::string trace = Kt::HomeFolder() + "/Kestro/Logs/Script.log";
+    const auto traced = [&]
+    {
+        std::ifstream file(trace, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    ASSERT_TRUE(Kt::WaitUntil([&] { return traced() == "faderabove,2\n"; }, kLineBound))
+        << traced();
+    const int32_t event = mConsole->GetNumberEvents();
+    EXPECT_STREQ("fader mutes", mConsole->GetEvent(event)->GetName().c_str());
+    EXPECT_FALSE(mConsole->GetImageValue(muted.mIsMuted));
+
+    ASSERT_TRUE(
+        mGUI->SendAndWait({Kt::Hex(DM_ClientRequest::Set(fader.GetPropertyID(), int32_t{0}))}));
+    EXPECT_TRUE(Kt::WaitUntil([&] { return mConsole->GetImageValue(muted.mIsMuted); }, kLineBound));
     Quit();
 }
 
