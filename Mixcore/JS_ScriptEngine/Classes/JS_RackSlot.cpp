@@ -3,6 +3,7 @@
 #include "Mixcore/FXMgr/FX_Mgr.h"
 #include "Mixcore/FXMgr/FX_Rack.h"
 #include "Mixcore/JS_ScriptEngine/Classes/JS_Effect.h"
+#include "Mixcore/JS_ScriptEngine/Classes/JS_EffectPatch.h"
 #include "Mixcore/JS_ScriptEngine/Classes/JS_Keywords.h"
 #include "Mixcore/JS_ScriptEngine/Classes/JS_Rack.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
@@ -274,8 +275,13 @@ bool JS_RackSlot::SetEffectBypass(JS_Call& ioCall)
 
 bool JS_RackSlot::SetPatching(JS_Call& ioCall)
 {
-    // Its argument is an EffectPatch object, a class scripts do not have yet.
-    return NotBuilt(ioCall, "RackSlot::SetPatching", 1);
+    const JS_RackSlot* slot = SlotCall(ioCall, "RackSlot::SetPatching", 1);
+    const auto* patch = ioCall.GetRecordAs<JS_EffectPatch>(0, JS_EffectPatch::cClass);
+    if (slot == nullptr || patch == nullptr)
+        return false;
+    if (DM_RackSlot* record = SlotRecord(*slot))
+        record->mEffectPatch.RequestSetValue(patch->GetPatch());
+    return true;
 }
 
 bool JS_RackSlot::UnpatchEffect(JS_Call& ioCall)
@@ -294,7 +300,17 @@ bool JS_RackSlot::UnpatchEffect(JS_Call& ioCall)
 
 bool JS_RackSlot::GetPatching(JS_Call& ioCall)
 {
-    return NotBuilt(ioCall, "RackSlot::GetPatching", -1);
+    const JS_RackSlot* slot = SlotCall(ioCall, nullptr, -1);
+    if (slot == nullptr)
+        return false;
+    DM_EffectPatch patch;
+    if (const DM_RackSlot* record = SlotRecord(*slot))
+        patch.SetFromRaw(record->mEffectPatch.GetValue().GetRaw(), true);
+    if (!ioCall.Construct(JS_EffectPatch::cClass, {}, "RackSlot::GetPatching", "EffectPatch"))
+        return false;
+    if (auto* made = ioCall.GetResultAs<JS_EffectPatch>(JS_EffectPatch::cClass))
+        made->SetPatch(patch);
+    return true;
 }
 
 bool JS_RackSlot::LoadPresetSettings(JS_Call& ioCall)

@@ -136,3 +136,56 @@ TEST_F(JS_RackClasses, PresetsAreListedSavedAndLoadedInTheTypesFolder)
                   "0\n");
 }
 } // namespace
+
+namespace
+{
+TEST_F(JS_RackClasses, EffectPatchesReadBackTheFormTheyWereBuiltIn)
+{
+    EXPECT_EQ(Run("var p = new EffectPatch();\n"
+                  "Trace([p.GetInputType(), p.GetOutputSWInsertNumber()]);\n"
+                  "p = new EffectPatch('channel', 5, 2);\n"
+                  "Trace([p.GetInputType(), p.GetOutputSWInsertNumber(),\n"
+                  "       p.GetInputStrip().GetType(), p.GetInputStrip().GetNumber()]);\n"
+                  "Trace(new EffectPatch('channel', 5, 5).GetOutputSWInsertNumber());\n"
+                  "p = new EffectPatch('aux', 1, 'FX Return', 2, false);\n"
+                  "Trace([p.GetInputType(), p.GetInputStrip().GetNumber(),\n"
+                  "       p.GetOutputStrip().GetType(), p.IsStripNotAToDOutput()]);\n"
+                  "Trace(new EffectPatch('channel', 1, 'fxreturn', 2, true).GetInputType());\n"
+                  "p = new EffectPatch('channel', 3, 'stage1', 7, 1, true);\n"
+                  "Trace([p.IsStripNotAToDOutput(), p.GetBaseOutputNumber(),\n"
+                  "       p.GetBaseOutputType() != '', p.PlugInIsCompatible(1, 1)]);\n"
+                  "Trace([new EffectPatch().GetStripTypeArray().length,\n"
+                  "       new EffectPatch().GetPatchBayTypeArray().join()]);\n"
+                  "Trace(new EffectPatch('aux', 2).GetInputType());\n"
+                  "new EffectPatch('bogus', 1, 1);\n"
+                  "new EffectPatch('channel', 1, 'stage9', 1, 0, true); Trace('after');\n"),
+              "Insert,0\n"
+              "Insert,2,Channel,5\n"
+              "0\n"
+              "BusOut,1,FX Return,true\n"
+              "DirectOut\n"
+              "false,7,true,true\n"
+              "8,stage1,stage2,foh,fohmisc,trackmill\n"
+              "Monitor\n"
+              "JS_EffectPatch::GetStripTypeByName: The parameter \"bogus\" isn't valid.\n"
+              "Invalid patchbay name: 'stage9'");
+    EXPECT_EQ(Run("new EffectPatch(1);\n"),
+              "Error in console.js at line 0.  EffectPatch::Constructor - Wrong number of "
+              "parameters: 1");
+    EXPECT_EQ(Run("Trace(new EffectPatch().GetInputStrip());\n"),
+              "Error in console.js at line 0.  EffectPatch::GetInputStrip - Failed to construct "
+              "Strip object");
+}
+
+TEST_F(JS_RackClasses, APositionsPatchingIsSetReadAndUndone)
+{
+    EXPECT_EQ(Run("var s = new RackSlot(4);\n"
+                  "s.SetPatching(new EffectPatch('channel', 2, 1));\n"
+                  "var p = s.GetPatching();\n"
+                  "Trace([p.GetInputType(), p.GetInputStrip().GetNumber(),\n"
+                  "       p.GetOutputSWInsertNumber()]);\n"
+                  "s.UnpatchEffect(); Trace(s.GetPatching().GetOutputSWInsertNumber());\n"),
+              "Insert,2,1\n0\n");
+    EXPECT_EQ(mConsole->mRackSlots[3].mEffectPatch.GetValue(), DM_EffectPatch());
+}
+} // namespace
