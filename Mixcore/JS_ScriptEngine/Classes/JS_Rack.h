@@ -7,6 +7,7 @@
 #pragma once
 
 #include "LSCmn/Cmn_String.h"
+#include "Mixcore/FXMgr/FX_EffectPageObserver.h"
 #include "Mixcore/JS_ScriptEngine/Host/JS_Binding.h"
 
 #include <cstdint>
@@ -40,7 +41,10 @@ public:
     static FX_Rack* GetRack();
 };
 
-class JS_RackSlot : public JS_PrivateRecord
+// While it exercises its effect, a RackSlot is the notification target of the rack's
+// one-control page observer: the observer's page and control reports (on the event-manager
+// thread, while the script waits for them) drive the walk.
+class JS_RackSlot : public JS_PrivateRecord, public FX_IF_EffectPageObserverNotification
 {
 public:
     static const JS_ClassDef cClass;
@@ -68,10 +72,38 @@ public:
 
     int32_t GetRackPosition() const { return mRackPosition; }
 
+    // FX_IF_EffectPageObserverNotification
+    void PageChanged(int32_t inNthEffect, int32_t inPage, int32_t inNumberPages) override;
+    void ControlChanged(int32_t inNthControl, int32_t inValue, int32_t inValue2,
+                        const Cmn_String& inShortText, const Cmn_String& inLongText) override;
+    void RequestSent() override {}
+    void PageUpdated() override {}
+
 private:
     explicit JS_RackSlot(int32_t inRackPosition) : mRackPosition(inRackPosition) {}
+
+    // The walk: page by page, control 1 of each swept from the lowest to the highest position.
+    bool RunExercise(FX_IF_EffectPageObserver& ioObserver);
+    void NextControl();
+    void NextStep();
+    void EndExercise();
 
     // Filled by LoadPresetSettings.
     std::vector<Cmn_String> mPresetNames;
     const int32_t mRackPosition;
+
+    // The exercise's state; the observer only while it runs.
+    FX_IF_EffectPageObserver* mObserver = nullptr;
+    FX_IF_EffectPageObserverNotification* mPreviousNotification = nullptr;
+    bool mExercising = false;
+    // Milliseconds of the common clock; 0: none.
+    uint64_t mDeadline = 0;
+    int32_t mPage = 0;
+    int32_t mPageCount = 0;
+    // 1-based; 0: none exercised on this page yet.
+    int32_t mControl = 0;
+    Cmn_String mControlName;
+    int32_t mStep = 0;
+    int32_t mStepCount = 0;
+    int32_t mDefaultStepCount = 10;
 };

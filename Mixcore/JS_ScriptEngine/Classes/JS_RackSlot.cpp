@@ -1,11 +1,12 @@
 #include "LSCmn/Cmn_Assert.h"
-#include "LSCmn/Cmn_Log.h"
+#include "LSCmn/Cmn_Time.h"
 #include "Mixcore/FXMgr/FX_Mgr.h"
 #include "Mixcore/FXMgr/FX_Rack.h"
 #include "Mixcore/JS_ScriptEngine/Classes/JS_Effect.h"
 #include "Mixcore/JS_ScriptEngine/Classes/JS_EffectPatch.h"
 #include "Mixcore/JS_ScriptEngine/Classes/JS_Keywords.h"
 #include "Mixcore/JS_ScriptEngine/Classes/JS_Rack.h"
+#include "Mixcore/JS_ScriptEngine/Host/JS_ScriptEngine.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/Engine/FX_EffectSetting.h"
 #include "Shared/LS_FolderFinder.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -132,15 +134,10 @@ JS_RackSlot* SlotCall(JS_Call& ioCall, const char* inFunction, int32_t inCount)
     return ioCall.GetThis<JS_RackSlot>();
 }
 
-// A part of the class that is not built yet says so, in the run log and in the script's trace.
-bool NotBuilt(JS_Call& ioCall, const char* inFunction, int32_t inCount)
-{
-    if (SlotCall(ioCall, inFunction, inCount) == nullptr)
-        return false;
-    Cmn_Trace("%s: not built; nothing done.\n", inFunction);
-    JS_Trace("%s is not available.\n", inFunction);
-    return true;
-}
+// How long the exercise waits for the plug-in to show a page and to answer a control change.
+constexpr uint64_t cExercisePageWait = 1000;
+constexpr uint64_t cExerciseControlWait = 500;
+constexpr int32_t cMaxExerciseSteps = 1000;
 } // namespace
 
 const JS_ClassDef JS_RackSlot::cClass = {
@@ -429,6 +426,132 @@ bool JS_RackSlot::SavePreset(JS_Call& ioCall)
 
 bool JS_RackSlot::Exercise(JS_Call& ioCall)
 {
-    // The exercise walks the pages through the rack's effect-page observer, not reached yet.
-    return NotBuilt(ioCall, "RackSlot::Exercise", 0);
+    JS_RackSlot* slot = SlotCall(ioCall, "RackSlot::Exercise", 0);
+    if (slot == nullptr)
+        return false;
+    const FX_IF_EffectType* type = PlacedType(*slot);
+    FX_Rack* rack = JS_Rack::GetRack();
+    if (type == nullptr || rack == nullptr)
+        return true;
+    // Looked up at each exercise: the rack may have been built anew since.
+    FX_EffectPageObserver* observer = rack->FindSingleControlPageObserver();
+    if (observer == nullptr)
+    {
+        JS_Trace("Exercise failed: can't find the observer!\n");
+        return true;
+    }
+    slot->mDefaultStepCount = 10;
+    if (type->GetTypeID() == FX_EffectTypeID{} ||
+        rack->GetEffectState(slot->mRackPosition) != eFX_EffectState_Ready)
+        return true;
+    return slot->RunExercise(*observer);
+}
+
+bool JS_RackSlot::RunExercise(FX_IF_EffectPageObserver& ioObserver)
+{
+    mObserver = &ioObserver;
+    mPreviousNotification = ioObserver.SetNotification(this);
+    // Set first: the observer may report the page before it returns.
+    mExercising = true;
+    mDeadline = Cmn_Time::GetInMilliseconds() + cExercisePageWait;
+    if (!ioObserver.Observe(mRackPosition, 1))
+        mExercising = false;
+    if (!mExercising)
+        JS_Trace("Couldn't set target on effect %d\n", mRackPosition);
+    while (mExercising)
+    {
+        // The observer's reports arrive while the event-manager thread has the turn.
+        gJS_ScriptEngine.YieldToEventManager();
+        if (!gJS_ScriptEngine.CheckStopOrPause())
+        {
+            EndExercise();
+            return false;
+        }
+        if (mExercising && mDeadline != 0 && Cmn_Time::GetInMilliseconds() > mDeadline)
+        {
+            JS_Trace("Control '%s' has timeout\n", mControlName.c_str());
+            NextControl();
+        }
+    }
+    EndExercise();
+    return true;
+}
+
+void JS_RackSlot::EndExercise()
+{
+    mPage = 0;
+    mPageCount = 0;
+    mExercising = false;
+    mDeadline = 0;
+    // The page behaviours that listened before listen again.
+    mObserver->SetNotification(mPreviousNotification);
+    int32_t page = 0;
+    int32_t pages = 0;
+    if (mObserver->GetObservedPage(page, pages) != 0)
+        mObserver->Observe(0, 0);
+    mObserver = nullptr;
+    mPreviousNotification = nullptr;
+}
+
+void JS_RackSlot::NextControl()
+{
+    const uint64_t now = Cmn_Time::GetInMilliseconds();
+    if (mControl >= 1)
+    {
+        if (mPage >= mPageCount)
+        {
+            mExercising = false;
+            return;
+        }
+        ++mPage;
+        mControl = 0;
+        mDeadline = now + cExercisePageWait;
+        mObserver->Observe(mRackPosition, mPage);
+        return;
+    }
+    mControl = 1;
+    bool discrete = false;
+    int32_t steps = 0;
+    bool flags[3] = {};
+    int32_t info = 0;
+    if (!mObserver->GetControlInfo(1, mControlName, discrete, steps, flags[0], flags[1], flags[2],
+                                   info))
+        return NextControl();
+    // A continuous control is swept in the default number of steps.
+    mStepCount = std::min(discrete && steps > 0 ? steps : mDefaultStepCount, cMaxExerciseSteps);
+    mStep = 1;
+    mObserver->SetControlValue(1, std::numeric_limits<int32_t>::min());
+    mDeadline = now + cExerciseControlWait;
+}
+
+void JS_RackSlot::NextStep()
+{
+    if (++mStep > mStepCount)
+        return NextControl();
+    // Equal distances over the whole range of control positions, the last step at the top.
+    constexpr int64_t cRange = 4294967295;
+    const int64_t position = mStep == mStepCount
+                                 ? std::numeric_limits<int32_t>::max()
+                                 : (mStep - 1) * cRange / (mStepCount - 1) - 2147483648LL;
+    mObserver->SetControlValue(mControl, static_cast<int32_t>(position));
+    mDeadline = Cmn_Time::GetInMilliseconds() + cExerciseControlWait;
+}
+
+void JS_RackSlot::PageChanged(int32_t inNthEffect, int32_t inPage, int32_t inNumberPages)
+{
+    if (!mExercising || inNthEffect != mRackPosition)
+        return;
+    mPage = inPage;
+    mPageCount = inNumberPages;
+    mControl = 0;
+    NextControl();
+}
+
+void JS_RackSlot::ControlChanged(int32_t inNthControl, int32_t, int32_t, const Cmn_String&,
+                                 const Cmn_String& inLongText)
+{
+    if (!mExercising || mPage <= 0 || mPageCount <= 0 || inNthControl != mControl)
+        return;
+    JS_Trace("Control '%s': %s\n", mControlName.c_str(), inLongText.c_str());
+    NextStep();
 }

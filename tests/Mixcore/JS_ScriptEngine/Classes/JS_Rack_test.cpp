@@ -7,10 +7,15 @@
 #include "Mixcore/JS_ScriptEngine/Host/JS_ScriptEngine.h"
 #include "Mixcore/Public/Engine/FX_EffectSetting.h"
 #include "Shared/LS_FolderFinder.h"
+#include "tests/Mixcore/FXMgr/Kt_RackFixture.h"
 #include "tests/Mixcore/JS_ScriptEngine/Kt_JSConsoleFixture.h"
+#include "tests/Support/Kt_WaitUntil.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -187,5 +192,207 @@ TEST_F(JS_RackClasses, APositionsPatchingIsSetReadAndUndone)
                   "s.UnpatchEffect(); Trace(s.GetPatching().GetOutputSWInsertNumber());\n"),
               "Insert,2,1\n0\n");
     EXPECT_EQ(mConsole->mRackSlots[3].mEffectPatch.GetValue(), DM_EffectPatch());
+}
+} // namespace
+
+namespace
+{
+using PC = IPC_MessageClass_PluginControl;
+
+// A rack whose host the test plays: slot 7 holds a ready plug-in (instance 70) whose type has two
+// pages for the rack's one-control page observer (index 1).
+class JS_RackExercise : public KtJS::ConsoleFixture
+{
+protected:
+    void SetUp() override
+    {
+        KtJS::ConsoleFixture::SetUp();
+        mManager.SetRack(&mRack);
+        const FX_EffectPageSpec specs[] = {{KtFX::Code("PcTL"), {16, 6, 31, 0}},
+                                           {KtFX::Code("PgTL"), {1, 6, 31, 0}}};
+        mRack.CreateEffectPageObservers(specs, 2);
+        mRack.SetRackOn(true);
+        KtFX::DeliverStatus(mRack, IPC_MessageClass_HostStatus::eStarted, 0x7FFFFFF0);
+        IPC_MessageClass_EffectType declaration =
+            KtFX::Declaration(0, "Hall", KtFX::TypeID(0).mTypeID);
+        KtFX::Deliver(mRack, declaration);
+        KtFX::DeliverStatus(mRack, IPC_MessageClass_HostStatus::eTypeListComplete);
+        auto counts = std::make_unique<PC>(PC::eSetTypeNumberPages, 0, 0, -1);
+        counts->mParameter = 2;
+        counts->Put(uint32_t(3));
+        counts->Put(uint32_t(2));
+        KtFX::Deliver(mRack, *counts);
+        mRack.SetEffectType(7, KtFX::TypeID(0));
+        KtFX::DeliverControl(mRack, PC::eInstantiate, 7, 0, 70, 0);
+        mRack.mSent.clear();
+        mPreviousManager = gFXMgr;
+        mPreviousRack = gFXRack;
+        gFXMgr = &mManager;
+        gFXRack = &mRack;
+    }
+    void TearDown() override
+    {
+        OnEventThread([] { gJS_ScriptEngine.Stop(); });
+        gFXMgr = mPreviousManager;
+        gFXRack = mPreviousRack;
+        KtJS::ConsoleFixture::TearDown();
+    }
+    // Waits for the rack's next message of the kind, taken on the event thread between the
+    // script's turns.
+    KtFX::Sent Next(int32_t inID)
+    {
+        KtFX::Sent found;
+        const bool seen = Kt::WaitUntil(
+            [&]
+            {
+                OnEventThread(
+                    [&]
+                    {
+                        for (const KtFX::Sent& sent : mRack.mSent)
+                            mTaken.push_back(sent);
+                        mRack.mSent.clear();
+                    });
+                for (auto each = mTaken.begin(); each != mTaken.end(); ++each)
+                    if (each->mClass == eMessageClass_PluginControl && each->mID == inID)
+                    {
+                        found = *each;
+                        mTaken.erase(mTaken.begin(), each + 1);
+                        return true;
+                    }
+                return false;
+            },
+            20000);
+        EXPECT_TRUE(seen) << "no message " << inID;
+        return found;
+    }
+    // The host shows a page: with control 1 (two steps), or without it.
+    void ShowPage(int32_t inPage, bool inWithControl)
+    {
+        std::vector<uint8_t> chunk(4, 0);
+        const auto word = [&](uint32_t inValue)
+        {
+            chunk.insert(chunk.end(), (uint8_t*)&inValue, (uint8_t*)&inValue + 4);
+        };
+        const auto text = [&](const char* inText)
+        {
+            chunk.insert(chunk.end(), inText, inText + strlen(inText) + 1);
+        };
+        chunk.push_back(inWithControl ? 1 : 0);
+        if (inWithControl)
+        {
+            text("Freq");
+            chunk.push_back(1);
+            word(2);
+            chunk.insert(chunk.end(), {0, 1, 0});
+            word(77);
+            word(12);
+            word(5);
+            text("lo");
+            text("low");
+        }
+        OnEventThread(
+            [&]
+            {
+                auto reply = std::make_unique<PC>(PC::eObserverRequest, 7, 1, 70);
+                reply->mParameter = inPage;
+                reply->mRequestStatus = eIPC_PIControlStatus_Success;
+                reply->SetChunk(chunk.data(), static_cast<int32_t>(chunk.size()));
+                KtFX::Deliver(mRack, *reply);
+            });
+    }
+    void HostReportsValue(const char* inText)
+    {
+        OnEventThread(
+            [&]
+            {
+                auto change = std::make_unique<PC>(PC::eControlChange, 7, 1, 70);
+                change->mParameter = 1;
+                change->mRequestStatus = eIPC_PIControlStatus_Success;
+                change->Put(uint32_t(1));
+                change->Put(uint32_t(0));
+                change->Put(uint32_t(0));
+                change->PutString(inText, 8);
+                change->PutString(inText, 8);
+                KtFX::Deliver(mRack, *change);
+            });
+    }
+    void StartExercise()
+    {
+        WriteScript("exercise.js", "new RackSlot(7).Exercise(); Trace('done');\n");
+        bool loaded = false;
+        OnEventThread([&] { loaded = gJS_ScriptEngine.Load("exercise.js"); });
+        ASSERT_TRUE(loaded);
+        sMonitor.Clear();
+        OnEventThread([] { gJS_ScriptEngine.Start(); });
+    }
+    bool ObserverIsFree()
+    {
+        int32_t page = 0;
+        int32_t pages = 0;
+        FX_EffectPageObserver* observer = mRack.FindSingleControlPageObserver();
+        bool free = false;
+        OnEventThread(
+            [&]
+            {
+                // Setting none again gives back what was set: none when the exercise let go.
+                free = observer->GetObservedPage(page, pages) == 0 &&
+                       observer->SetNotification(nullptr) == nullptr;
+            });
+        return free;
+    }
+    static int32_t SentValue(const KtFX::Sent& inSent)
+    {
+        int32_t value = 0;
+        if (inSent.mChunk.size() >= 8)
+            std::memcpy(&value, inSent.mChunk.data() + 4, 4);
+        return value;
+    }
+
+    KtFX::Hardware mHardware;
+    FX_Mgr mManager;
+    KtFX::RecordingRack mRack{mManager, mHardware};
+    std::vector<KtFX::Sent> mTaken;
+    FX_IF_Mgr* mPreviousManager = nullptr;
+    FX_IF_Rack* mPreviousRack = nullptr;
+};
+
+// Two pages: control 1 of the first swept from the lowest to the highest position in its two
+// steps, each value the plug-in reports traced; the second page has no control 1, and the walk
+// ends with the observer's target cleared.
+TEST_F(JS_RackExercise, AnExerciseSweepsEachPagesControlThroughItsSteps)
+{
+    StartExercise();
+
+    EXPECT_EQ(Next(PC::eObserverRequest).mParameter, 1);
+    ShowPage(1, true);
+    EXPECT_EQ(SentValue(Next(PC::eControlChange)), std::numeric_limits<int32_t>::min());
+    HostReportsValue("a");
+    EXPECT_EQ(SentValue(Next(PC::eControlChange)), std::numeric_limits<int32_t>::max());
+    HostReportsValue("b");
+    EXPECT_EQ(Next(PC::eObserverRequest).mParameter, 2);
+    ShowPage(2, false);
+    ASSERT_TRUE(sMonitor.WaitFor(eSE_State_Loaded));
+    EXPECT_EQ(TraceText(), "Control 'Freq': a\nControl 'Freq': b\ndone\n");
+    EXPECT_TRUE(ObserverIsFree());
+}
+
+// A plug-in that never shows its page: the wait ends at its time-out and so does the walk.
+TEST_F(JS_RackExercise, AnExerciseOfAPlugInThatNeverAnswersEndsAtItsTimeOut)
+{
+    StartExercise();
+    ASSERT_TRUE(sMonitor.WaitFor(eSE_State_Loaded));
+    EXPECT_EQ(TraceText(), "Control '' has timeout\ndone\n");
+    EXPECT_TRUE(ObserverIsFree());
+}
+
+// Stopped while it waits, the exercise ends the script and lets go of the observer.
+TEST_F(JS_RackExercise, AStoppedExerciseLetsGoOfTheObserver)
+{
+    StartExercise();
+    EXPECT_EQ(Next(PC::eObserverRequest).mParameter, 1);
+    OnEventThread([] { gJS_ScriptEngine.Stop(); });
+    ASSERT_TRUE(sMonitor.WaitFor(eSE_State_Loaded));
+    EXPECT_EQ(TraceText(), "");
+    EXPECT_TRUE(ObserverIsFree());
 }
 } // namespace
