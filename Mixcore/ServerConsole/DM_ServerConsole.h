@@ -14,6 +14,7 @@
 #include "Mixcore/ServerConsole/DM_ShowDocument.h"
 #include "Mixcore/ServerConsole/DM_StripSettings.h"
 #include "Mixcore/ServerConsole/Interfaces/DM_IF_EventOperations.h"
+#include "Mixcore/ServerConsole/Interfaces/DM_IF_RackOperations.h"
 #include "Mixcore/ServerConsole/Interfaces/DM_IF_SnapshotOperations.h"
 #include "Mixcore/ServerConsole/Interfaces/DM_IF_StripControls.h"
 #include "Mixcore/ServerConsole/Interfaces/DM_IF_StripOperations.h"
@@ -182,6 +183,7 @@ public:
     DM_IF_EventOperations& GetEventOperations() { return mEventOperations; }
     DM_IF_StripOperations& GetStripOperations() { return mStripOperations; }
     DM_IF_TimeCodeOperations& GetTimeCodeOperations() { return mTimeCodeOperations; }
+    DM_IF_RackOperations& GetRackOperations() { return mRackOperations; }
     // What the strip records ask of the console (installed as DM_IF_StripPersistConsole).
     DM_IF_StripPersistConsole* GetStripPersistConsole() { return &mStripPersist; }
 
@@ -1287,6 +1289,20 @@ private:
         DM_ServerConsole& mConsole;
     };
     TimeCodeOperations mTimeCodeOperations{*this};
+
+    class RackOperations : public DM_IF_RackOperations
+    {
+    public:
+        explicit RackOperations(DM_ServerConsole& inConsole) : mConsole(inConsole) {}
+        DM_SharedConsole& GetSharedConsole() override;
+        bool MoveRackEffect(bool inMove, int32_t inSrcSlot, int32_t inDstSlot) override;
+        bool CancelEditModes(bool inConfigMode) override;
+        void TapTempo() override;
+
+    private:
+        DM_ServerConsole& mConsole;
+    };
+    RackOperations mRackOperations{*this};
 
     // What the strip records read and change of the console; installed while the console lives.
     class StripPersistConsole : public DM_IF_StripPersistConsole

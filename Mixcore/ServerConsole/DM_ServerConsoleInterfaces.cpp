@@ -115,6 +115,27 @@ void DM_ServerConsole::TimeCodeOperations::SetMTCTransport(int32_t inCommand)
     mConsole.SetMTCTransport(inCommand);
 }
 
+DM_SharedConsole& DM_ServerConsole::RackOperations::GetSharedConsole()
+{
+    return mConsole;
+}
+
+bool DM_ServerConsole::RackOperations::MoveRackEffect(bool inMove, int32_t inSrcSlot,
+                                                      int32_t inDstSlot)
+{
+    return mConsole.MoveRackEffect(inMove, inSrcSlot, inDstSlot);
+}
+
+bool DM_ServerConsole::RackOperations::CancelEditModes(bool inConfigMode)
+{
+    return mConsole.CancelEditModes(inConfigMode);
+}
+
+void DM_ServerConsole::RackOperations::TapTempo()
+{
+    mConsole.TapTempo();
+}
+
 DM_SharedConsole& DM_ServerConsole::EventOperations::GetSharedConsole()
 {
     return mConsole;
