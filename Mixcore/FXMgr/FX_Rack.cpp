@@ -99,14 +99,6 @@ FX_EffectPageObserver* FX_Rack::FindEffectPageObserver(const FX_EffectPageSpec& 
     return nullptr;
 }
 
-FX_EffectPageObserver* FX_Rack::FindSingleControlPageObserver() const
-{
-    for (const auto& observer : mEffectPageObservers)
-        if (observer->GetSpec().GetNumberControlsInPage() == 1)
-            return observer.get();
-    return nullptr;
-}
-
 void FX_Rack::ObserveAgain(int32_t inNthEffect)
 {
     for (const auto& observer : mEffectPageObservers)

@@ -92,9 +92,6 @@ public:
     // Page observers: one per spec, in order; an observer's index is its place in the list.
     void CreateEffectPageObservers(const FX_EffectPageSpec* inSpecs, int32_t inCount);
     FX_EffectPageObserver* FindEffectPageObserver(const FX_EffectPageSpec& inSpec) const;
-    // The first observer whose pages hold one control each: it walks a plug-in's controls one by
-    // one. None when there is no such observer.
-    FX_EffectPageObserver* FindSingleControlPageObserver() const;
 
     // DSP cards
     // Sends the card information request now when nothing else is due, else with the next work.

@@ -434,7 +434,7 @@ bool JS_RackSlot::Exercise(JS_Call& ioCall)
     if (type == nullptr || rack == nullptr)
         return true;
     // Looked up at each exercise: the rack may have been built anew since.
-    FX_EffectPageObserver* observer = rack->FindSingleControlPageObserver();
+    FX_EffectPageObserver* observer = rack->FindEffectPageObserver(cFX_SingleControlPageSpec);
     if (observer == nullptr)
     {
         JS_Trace("Exercise failed: can't find the observer!\n");

@@ -209,7 +209,7 @@ protected:
         KtJS::ConsoleFixture::SetUp();
         mManager.SetRack(&mRack);
         const FX_EffectPageSpec specs[] = {{KtFX::Code("PcTL"), {16, 6, 31, 0}},
-                                           {KtFX::Code("PgTL"), {1, 6, 31, 0}}};
+                                           cFX_SingleControlPageSpec};
         mRack.CreateEffectPageObservers(specs, 2);
         mRack.SetRackOn(true);
         KtFX::DeliverStatus(mRack, IPC_MessageClass_HostStatus::eStarted, 0x7FFFFFF0);
@@ -329,7 +329,7 @@ protected:
     {
         int32_t page = 0;
         int32_t pages = 0;
-        FX_EffectPageObserver* observer = mRack.FindSingleControlPageObserver();
+        FX_EffectPageObserver* observer = mRack.FindEffectPageObserver(cFX_SingleControlPageSpec);
         bool free = false;
         OnEventThread(
             [&]
