@@ -2012,6 +2012,57 @@ TEST_F(DM_MixcoreOnCardsWithClient, AScriptsFaderEventMutesAChannelWhenAClientMo
     Quit();
 }
 
+// A show loaded while a script runs builds every event anew: the script's Event object made
+// before the load reads the defaults afterwards and changes nothing. The script signals that its
+// object is made by moving channel 3's fader; the client then loads the show it saved before.
+TEST_F(DM_MixcoreOnCardsWithClient, AfterAShowLoadAScriptsOldEventObjectReadsTheDefaults)
+{
+    StartWithClient();
+    ASSERT_EQ(nullptr, mConsole->CheckCompatibility(mBlock.GetUserDataSize()));
+    const std::string show = Kt::HomeFolder() + "/Events.kro";
+    const auto fileCommand = [&](int32_t inCommand)
+    {
+        DM_StoreCommand command;
+        command.mCommand = inCommand;
+        std::snprintf(command.mText, sizeof command.mText, "%s", show.c_str());
+        return Kt::Hex(DM_ClientRequest::Set(mConsole->mStoreCommand.GetPropertyID(), command));
+    };
+    ASSERT_TRUE(mGUI->SendAndWait({fileCommand(0)}));
+    KtMixcore::WriteScript(
+        "KtLoad.js",
+        "var l = new EventList(), old = l.GetEvent(1);\n"
+        "old.SetLogicalOperator('and'); old.SetName('marked');\n"
+        "Trace([old.GetLogicalOperator(), old.GetName()]);\n"
+        "new Strip('channel', 3).SetControlValue('gain', -50);\n"
+        "for (var turns = 0; l.GetEvent(1).GetName() == 'marked' && turns < 3000; ++turns)\n"
+        "  Wait(20);\n"
+        "old.SetName('changed');\n"
+        "Trace([old.GetSelected(), old.GetEnabled(), old.GetLogicalOperator(), old.GetState(),\n"
+        "       old.GetName() + '|', l.GetEvent(1).GetName() != 'changed']);\n");
+    const auto scriptCommand = [&](int32_t inCommand, const char* inText)
+    {
+        return Kt::Hex(DM_ClientRequest::Text(
+            mConsole->mCommanders[0].GetPropertyID(), kClientMask_DataModel,
+            DM_Commander::ConvertToString(DM_Command{9, inCommand, {0, 0, 0}}, Cmn_String(inText))
+                .c_str()));
+    };
+    ASSERT_TRUE(mGUI->SendAndWait({scriptCommand(0, "KtLoad.js")}));
+    ASSERT_TRUE(mGUI->SendAndWait({scriptCommand(6, "")}));
+    const DM_Control& signal = mConsole->mStrips.mMicLineStrips[2].mFader;
+    ASSERT_TRUE(Kt::WaitUntil([&] { return mConsole->GetImageValue(signal) == -50; }, kLineBound));
+    ASSERT_TRUE(mGUI->SendAndWait({fileCommand(2)}));
+    const std::string trace = Kt::HomeFolder() + "/Kestro/Logs/Script.log";
+    const auto traced = [&]
+    {
+        std::ifstream file(trace, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    EXPECT_TRUE(Kt::WaitUntil(
+        [&] { return traced() == "and,marked\nfalse,false,or,ready,|,true\n"; }, kLineBound))
+        << traced();
+    Quit();
+}
+
 // A mono/stereo change on the cards: a client makes channel 1 stereo, and the next tick lays the
 // channels out again: channel 1's stereo bit and its two DSP inputs, channel 2 moved one input
 // on, both in the master DSP and in the input map of their channel DSP.
