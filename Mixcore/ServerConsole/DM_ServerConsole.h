@@ -13,6 +13,7 @@
 #include "Mixcore/Public/Snapshots/DM_MicLineConvertor.h"
 #include "Mixcore/ServerConsole/DM_ShowDocument.h"
 #include "Mixcore/ServerConsole/DM_StripSettings.h"
+#include "Mixcore/ServerConsole/Interfaces/DM_IF_EventOperations.h"
 #include "Mixcore/ServerConsole/Interfaces/DM_IF_RackOperations.h"
 #include "Mixcore/ServerConsole/Interfaces/DM_IF_SnapshotOperations.h"
 #include "Mixcore/ServerConsole/Interfaces/DM_IF_StripControls.h"
@@ -179,6 +180,7 @@ public:
     DM_IF_StripControls* GetStripControls() { return &mStripControls; }
     // The slices of the console's operations that the narrow interfaces offer.
     DM_IF_SnapshotOperations& GetSnapshotOperations() { return mSnapshotOperations; }
+    DM_IF_EventOperations& GetEventOperations() { return mEventOperations; }
     DM_IF_StripOperations& GetStripOperations() { return mStripOperations; }
     DM_IF_TimeCodeOperations& GetTimeCodeOperations() { return mTimeCodeOperations; }
     DM_IF_RackOperations& GetRackOperations() { return mRackOperations; }
@@ -1239,6 +1241,24 @@ private:
         DM_ServerConsole& mConsole;
     };
     SnapshotOperations mSnapshotOperations{*this};
+
+    class EventOperations : public DM_IF_EventOperations
+    {
+    public:
+        explicit EventOperations(DM_ServerConsole& inConsole) : mConsole(inConsole) {}
+        DM_SharedConsole& GetSharedConsole() override;
+        int32_t CreateEvent() override;
+        void AddEventHistoryComment(const char* inVerb, int32_t inWhich) override;
+        void EventsChanged(uint32_t inFlags) override;
+        void PerformEvent(int32_t inEventIndex) override;
+        void ResetEventByID(uint32_t inEventID) override;
+        int32_t GetTriggerMapSize(DM_EventTriggerInfo inTrigger) override;
+        int32_t GetNumValueChanges(DM_EventTriggerInfo inTrigger) override;
+
+    private:
+        DM_ServerConsole& mConsole;
+    };
+    EventOperations mEventOperations{*this};
 
     class StripOperations : public DM_IF_StripOperations
     {
