@@ -449,6 +449,40 @@ TEST_F(DM_MixcoreOnCards, TheGUIsFirstConnectionSwitchesTheRackOnAndStartsTheHos
     EXPECT_FALSE(IPC_SingletonProcess::ProbeExistance("Kestro Process Palisk", hostID));
 }
 
+// A start-up script drives the rack with a plug-in host that runs (the tests' stand-in under the
+// host's name): it switches the rack on and waits for it to be ready, loads a plug-in by its rack
+// number and waits for the host to build it, and measures the host's memory.
+TEST_F(DM_MixcoreOnCards, AScriptWaitsForTheRackLoadsAPlugInAndMeasuresTheHost)
+{
+    namespace fs = std::filesystem;
+    fs::create_symlink(Kt::BinFolder() + "/kt_standin_host",
+                       fs::path(mProgram).parent_path() / "Palisk");
+    KtMixcore::WriteScript("AutoRun.txt",
+                           "Rack 1\nWaitForRackState \"Ready\"\nConfigMode 1\nSetEffectType 2 1\n"
+                           "Repeat\nUntil 2 $EffectState \"Ready\" ==s\n"
+                           "GetEffectType 2 type\nGetPHMemoryUsage memory\nSet known 'memory > 0'\n"
+                           "Trace \"type \" type \" \" $RackState \" memory known \" known \\n\n"
+                           "Trace \"done\" \\n\n");
+    auto mixcore = StartOnCards("reset");
+    const std::string log = Kt::HomeFolder() + "/Kestro/Logs/Script.log";
+    std::string text;
+    // The program's lines are read meanwhile, so that its output never fills the pipe.
+    const uint64_t giveUp = Cmn_Time::GetInMilliseconds() + kLineBound;
+    bool done = false;
+    for (std::string line; !done && Cmn_Time::GetInMilliseconds() < giveUp;)
+    {
+        mixcore->ReadLine(line, 20);
+        std::ifstream file(log, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        done = text.find("done\n") != std::string::npos;
+    }
+    EXPECT_TRUE(done) << text;
+    EXPECT_EQ(text, "type 1 Ready memory known 1\ndone\n");
+    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+    ReadToEnd(*mixcore);
+    EXPECT_EQ(0, mixcore->Wait());
+}
+
 // A rack switched on whose plug-in host cannot be started mutes the plug-ins, returns and bus
 // sources, on every DSP that mixes; the run log says once that the host could not be started.
 TEST_F(DM_MixcoreOnCards, ARackWhoseHostCannotStartMutesThePlugInsOnEveryMixingDSP)
