@@ -359,3 +359,66 @@ TEST_F(GUIPage_RoutingTest, TheRouteDisplayReadsTheSourceOfTheCurrentSide)
     EXPECT_EQ(readOut(4), "PI 2-1: None | to | Ch 4");
     EXPECT_EQ(readOut(-1), " | to | ");
 }
+
+TEST_F(GUIPage_RoutingTest, EveryTextStandsWholeAndClearOnBothSystems)
+{
+    // A card's caption spans its run of columns: where the view shows the run only in part, it
+    // cuts the caption, as it cuts the columns.
+    const std::vector<KtGUI::TextAllowance> scrolled = {
+        {"a caption of a run the view shows in part", [](const GUI_DrawLedger::Text& inText)
+         {
+             if (dynamic_cast<const GUI_RoutingHLabelTable*>(inText.pane) == nullptr)
+                 return false;
+             const Plt_Rect view = inText.pane->GetClipRect();
+             return inText.box.left < view.left || inText.box.right > view.right;
+         }}};
+    for (bool fiveCards : {false, true})
+    {
+        SCOPED_TRACE(fiveCards ? "five cards" : "two cards");
+        if (fiveCards)
+        {
+            MakeFiveCardSystem();
+            Settings().mHorizontalTab.Set(1 | 2 | 4 | 8);
+            Panel().GetColumnTable()->SelectIO(Input(ePatchBayType_Assignables, 15), true);
+        }
+        Settings().mPosition.Set({3, 4});
+        Draw();
+        // The ledger watches the drawing of the page made last.
+        GUI_DrawLedger ledger;
+        Draw();
+        EXPECT_THAT(KtGUI::TextLayoutFaults(ledger, scrolled), IsEmpty());
+    }
+}
+
+// ---- The page
+
+TEST_F(GUIPage_RoutingTest, ATargetChangeRevealsTheStripAndOnlyBuiltPanelsHaveTabs)
+{
+    GUI_TabListPane& tabs = *mPage->GetTabs();
+    for (int32_t tab = 0; tab < 4; ++tab)
+        EXPECT_EQ(tabs.IsTabVisible(tab), tab == eRoutingPanel_Inputs) << tab;
+    // Stepping lands on the one visible tab, whichever way.
+    for (int32_t direction : {0, 1, -1})
+    {
+        mPage->StepTab(direction);
+        EXPECT_EQ(gGUIMixcore->mRoutingTab.Get(), eRoutingPanel_Inputs) << direction;
+    }
+
+    // An FX return as target: its kind's rows join the channels', and its rows come into view.
+    Settings().mPosition.Set({0, 0});
+    const DM_StripType fxReturn(eStripType_Input_FXReturn, 1);
+    mConsole->mLastInputTarget.SetValue(fxReturn);
+    mPage->OnInputTargetChanged(DM_StripType(eStripType_Input_MicLine, 2), fxReturn);
+    Draw();
+    EXPECT_EQ(Settings().mVerticalTab.Get(), 1 | 2);
+    EXPECT_TRUE(Panel().GetRowTable()->GetRowEntry(Grid().GetCursor().row).mStrip == fxReturn);
+
+    // The data model's reveal command also picks the group of the strip's input.
+    mConsole->mStrips.mFXReturnStrips[1].mInput[0].SetValue(Input(ePatchBayType_FOH, 2));
+    mPage->RevealStrip(eRoutingPanel_Inputs, 0, true, true, true);
+    Draw();
+    EXPECT_EQ(Settings().mHorizontalTab.Get(), 4);
+    EXPECT_TRUE(Panel().GetColumnTable()->GetIOAt(Grid().GetCursor().column) ==
+                Input(ePatchBayType_FOH, 2));
+    EXPECT_THAT(Take(), ElementsAre(KtStrip::Raw(mConsole->mGUIActivePage, int32_t(4))));
+}
