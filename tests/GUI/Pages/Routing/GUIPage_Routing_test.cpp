@@ -422,3 +422,42 @@ TEST_F(GUIPage_RoutingTest, ATargetChangeRevealsTheStripAndOnlyBuiltPanelsHaveTa
                 Input(ePatchBayType_FOH, 2));
     EXPECT_THAT(Take(), ElementsAre(KtStrip::Raw(mConsole->mGUIActivePage, int32_t(4))));
 }
+
+TEST_F(GUIPage_RoutingTest, ARowsStripIsRenamedInPlaceAndTabGoesOnStripByStrip)
+{
+    GUI_RoutingVLabelTable& rows = *Panel().GetRowTable();
+    GUI_RoutingNameEditor& editor = *rows.GetNameEditor();
+    // The labels stand at (52, 153) of the panel.
+    const Plt_Point kick{194 + 52 + 40, 56 + 153 + 10};
+    mDesk->Desk().Advance(1000);
+    mDesk->Desk().Click(kick.x, kick.y, 1);
+    mDesk->Desk().Click(kick.x, kick.y, 2);
+    Draw();
+    ASSERT_TRUE(editor.IsEditing());
+    EXPECT_EQ(editor.GetRow(), 0);
+    EXPECT_EQ(editor.GetText(), Cmn_String("Kick"));
+    Take();
+    editor.SetText("Bass Drum");
+    EXPECT_THAT(Take(), ElementsAre(KtStrip::Raw(Channel(0).mName, DM_Name<16>("Bass Drum"))));
+    editor.SetText("");
+    EXPECT_THAT(Take(), ElementsAre(KtStrip::Raw(Channel(0).mName, DM_Name<16>())));
+
+    // Tab: the next strip, a stereo pair once (at its left row), and back round from the last.
+    const auto next = [&](bool inForward)
+    {
+        if (inForward)
+            editor.EditNextField();
+        else
+            editor.EditPreviousField();
+        Draw();
+        return editor.GetRow();
+    };
+    EXPECT_EQ(next(true), 1);
+    EXPECT_EQ(next(true), 2);
+    EXPECT_EQ(next(true), 4);
+    EXPECT_EQ(next(false), 2);
+    EXPECT_EQ(next(false), 1);
+    EXPECT_EQ(next(false), 0);
+    EXPECT_EQ(next(false), rows.GetNumberRows() - 1);
+    editor.EndEdit();
+}
