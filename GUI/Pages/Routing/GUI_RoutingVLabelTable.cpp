@@ -25,9 +25,9 @@ constexpr Plt_Colour cLabelBack = 0x3C1E14;
 constexpr Plt_Colour cHighlightText = 0xFFE2B8;
 constexpr uint32_t cRowKeyReturn = 13;
 constexpr int32_t cSideLetterWidth = 18;
-constexpr Plt_Colour cEditorColour = 0xFFE2B8;
-constexpr int32_t cEditorFontHeight = 16;
-constexpr int32_t cEditorHeight = 19;
+constexpr Plt_Colour cRowEditorColour = 0xFFE2B8;
+constexpr int32_t cRowEditorFontHeight = 16;
+constexpr int32_t cRowEditorHeight = 19;
 constexpr int32_t cSideLetterBox = 12;
 
 std::string LowerCased(const Cmn_String& inText)
@@ -43,8 +43,8 @@ std::string LowerCased(const Cmn_String& inText)
 
 GUI_RoutingNameEditor::GUI_RoutingNameEditor(GUI_RoutingVLabelTable* inTable)
     : GUI_TextEditPane(inTable->GetOwner(), nullptr, {0, 0},
-                       {inTable->GetWidth() - 2, cEditorHeight}, nullptr, cEditorColour,
-                       cEditorFontHeight, "Arial", cPlt_DT_SingleLine | cPlt_DT_VCenter, false,
+                       {inTable->GetWidth() - 2, cRowEditorHeight}, nullptr, cRowEditorColour,
+                       cRowEditorFontHeight, "Arial", cPlt_DT_SingleLine | cPlt_DT_VCenter, false,
                        cTextLimit, false),
       mTable(inTable)
 {

@@ -5,13 +5,16 @@
 
 #include "GUI/Pages/Routing/GUI_InputsRoutingPanel.h"
 #include "GUI/Toolkit/Alerts/GUI_Alert.h"
+#include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
 #include "GUI/Toolkit/Menus/GUI_TabListPane.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Strips/DM_InputStrips.h"
 #include "Platform/GUI/Plt_DC.h"
 #include "Platform/GUI/Plt_WindowMessages.h"
 #include "Platform/GUI/Plt_WindowSystem.h"
+#include "Platform/Plt_SystemActions.h"
 #include "tests/GUI/Kt_TextLayout.h"
+#include "tests/GUI/Pages/Options/Kt_HTMLCheck.h"
 #include "tests/GUI/Strips/Kt_StripPaneTest.h"
 #include "tests/Mixcore/Public/Kt_VocabularyFakes.h"
 #include "tests/Platform/GUI/Kt_Pictures.h"
@@ -19,6 +22,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -460,4 +466,26 @@ TEST_F(GUIPage_RoutingTest, ARowsStripIsRenamedInPlaceAndTabGoesOnStripByStrip)
     EXPECT_EQ(next(false), 0);
     EXPECT_EQ(next(false), rows.GetNumberRows() - 1);
     editor.EndEdit();
+}
+
+TEST_F(GUIPage_RoutingTest, TheExportWritesThePatchListAsHTMLWithTheNamesEscaped)
+{
+    // A user's name in the list of what each input feeds.
+    Channel(1).mName.SetValue(DM_Name<16>("Vox <B&G>"));
+    Channel(1).mInput[0].SetValue(Input(ePatchBayType_Stage1, 1));
+    Plt_RecordingSystemActions recorder;
+    const Plt_Rect button = mPage->GetExportButton()->GetWindowRect();
+    mDesk->Desk().Advance(1000);
+    mDesk->Desk().Click((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+    Draw();
+    const auto requests = recorder.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].mAction, "open");
+    EXPECT_THAT(requests[0].mFile, testing::HasSubstr("Patch List "));
+    std::ifstream report(requests[0].mFile);
+    const std::string html(std::istreambuf_iterator<char>(report), {});
+    EXPECT_EQ(KtHTML::Unbalanced(html), "");
+    EXPECT_THAT(html, testing::HasSubstr("Vox &lt;B&amp;G&gt;"));
+    EXPECT_THAT(html, testing::Not(testing::HasSubstr("Vox <B")));
+    std::filesystem::remove(requests[0].mFile);
 }
