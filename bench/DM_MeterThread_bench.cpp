@@ -11,7 +11,10 @@
 // between two events (median and quartiles, ms) and the Meter thread's share of one core over the
 // window, from the kernel's count of the thread's CPU time (10 ms ticks, so a share is known to
 // about 0.2 % over the window).
+//
+// MeterLatencyOnCards (below) times a meter pair from the DSP to its record in the console block.
 #include "IPC/IPC_Event.h"
+#include "IPC/IPC_SharedMemory.h"
 #include "Kt_EngineCards.h"
 #include "Kt_Namespace.h"
 #include "Kt_Pinning.h"
@@ -23,6 +26,8 @@
 #include "Mixcore/Public/Console/DM_MeterEvents.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Platform/DSPSim/Plt_DSPSimBlock.h"
+#include "Platform/DSPSim/Plt_DSPSimControl.h"
+#include "Platform/DSPSim/Plt_DSPSimPrograms.h"
 #include "bench/Kt_BareHostPort.h"
 #include "bench/Kt_Runs.h"
 #include "tests/Mixcore/Kt_MixcoreRun.h"
@@ -33,6 +38,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +47,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -209,6 +216,64 @@ BENCHMARK(MeterThreadOnCards)
     ->Iterations(KtBench::Runs(5))
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
+
+// MeterLatencyOnCards: the same program; each iteration injects a new meter pair into the master
+// DSP's meter area (its first 128 pairs, so channel 1's input is among them) and watches channel
+// 1's meter record in the console block until the pair shows there. Reports the delay from the
+// injection to the record (median, quartiles and the largest, ms).
+void MeterLatencyOnCards(benchmark::State& ioState)
+{
+    gInProcess.reset();
+    const std::string program = KtBench::PrepareEngineCards();
+    if (program.empty())
+        return ioState.SkipWithError("cannot make the cards of the program");
+    KtBench::Pin(true);
+    Kt::Child mixcore(program, {"reset"});
+    KtBench::Pin(false);
+    std::string line;
+    bool opened = false;
+    while (!opened && mixcore.ReadLine(line, kLineBound))
+        opened = line.find(KtMixcore::kStageOpened) != std::string::npos;
+    IPC_SharedMemory block(cDataModelDataName);
+    const void* image = opened ? DM_OpenConsoleImage(block) : nullptr;
+    Plt_DSPSimBlock cards;
+    if (image == nullptr || cards.Open() != Plt_DSPSimBlock::eOpen_Ok)
+        return ioState.SkipWithError("the data model did not come to its meters");
+    const DM_SharedConsole console(image);
+    const DM_MeterReading& record =
+        console.InImage(console.mStrips.mMicLineStrips[0].mSignalMeters[0]);
+    std::vector<double> delays;
+    int32_t level = -12;
+    for (auto _ : ioState)
+    {
+        level = level == -12 ? -24 : -12;
+        const std::vector<uint32_t> pairs(
+            128, Plt_DSPSimPrograms::MeterPair(16 * level, 16 * level, false));
+        const auto injected = std::chrono::steady_clock::now();
+        Plt_DSPSimControl::Meter(cards, 0, 0, Plt_DSPSimPrograms::kMeterAreaWord, pairs);
+        const auto limit = injected + std::chrono::seconds(5);
+        while (std::atomic_ref<const int32_t>(record.mLevel).load() != level * 65536)
+        {
+            if (std::chrono::steady_clock::now() > limit)
+                return ioState.SkipWithError("the meter pair did not reach its record");
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        delays.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - injected)
+                .count());
+    }
+    IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true);
+    mixcore.ReadAll();
+    mixcore.Wait();
+    ioState.counters["delay_ms"] = KtBench::Quartile(delays, 2);
+    ioState.counters["delay_q1"] = KtBench::Quartile(delays, 1);
+    ioState.counters["delay_q3"] = KtBench::Quartile(delays, 3);
+    ioState.counters["delay_max"] = KtBench::Quartile(delays, 4);
+}
+BENCHMARK(MeterLatencyOnCards)
+    ->Iterations(KtBench::Runs(200))
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -20,6 +20,7 @@
 #include "IPC/IPC_SharedMemory.h"
 #include "LSCmn/Cmn_EventManager.h"
 #include "LSCmn/Cmn_Registry.h"
+#include "Mixcore/Public/Console/DM_ConsolePatchBayHardware.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Platform/GUI/Plt_Display.h"
 #include "Platform/GUI/Plt_WindowSystem.h"
@@ -81,6 +82,7 @@ void CGUIApp::Teardown()
     DM_PropertyBase::SetRequestWriter(nullptr);
     mPaliskWatcher.reset();
     mShell.reset();
+    mPatchBayHardware.reset();
     mConsole.reset();
     // Its watchers went with the console.
     mPairedDisplay.reset();

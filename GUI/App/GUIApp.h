@@ -17,6 +17,7 @@
 
 class CGUIPage;
 class Cmn_CopyHandler;
+class DM_ConsolePatchBayHardware;
 class DM_SharedConsole;
 class DM_TriggerProperty;
 class GUI_AppShell;
@@ -186,6 +187,8 @@ private:
     // The two monitoring levels' turns on the message line; its watchers belong to the console.
     std::unique_ptr<GUI_PairedControlDisplay> mPairedDisplay;
     std::unique_ptr<DM_SharedConsole> mConsole;
+    // The patch bay's view of that console, for as long as the console is there.
+    std::unique_ptr<DM_ConsolePatchBayHardware> mPatchBayHardware;
     GUI_DMtoGUIPipe* mDMtoGUIReader = nullptr;
     GUI_GUItoDMPipe* mGUItoDMWriter = nullptr;
     // The process's event manager once the start made it (it outlives the application).

@@ -52,6 +52,7 @@
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "LSCmn/Cmn_Time.h"
+#include "Mixcore/Public/Console/DM_ConsolePatchBayHardware.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Platform/GUI/Plt_MessageQueue.h"
 #include "Platform/GUI/Plt_WindowMessages.h"
@@ -246,6 +247,8 @@ EGUI_StartResult CGUIApp::InitInstance(bool inAlreadyRunning)
         return Refuse();
     }
     DM_PropertyBase::SetRequestWriter(mGUItoDMWriter);
+    mPatchBayHardware =
+        std::make_unique<DM_ConsolePatchBayHardware>(*mConsole, LS_Startel::IsStandAlone());
     mShell = std::make_unique<GUI_AppShell>(*this, *mConsole);
     mFrameProperties.BindTo(*mConsole);
 

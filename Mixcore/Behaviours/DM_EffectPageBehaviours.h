@@ -26,7 +26,8 @@ inline constexpr FX_EffectPageSpec cDM_EffectPageSpecs[] = {
     {DM_FourCharacterCode("HvEQ"), {36, 31, 31, 2}},
     {DM_FourCharacterCode("HvCP"), {19, 31, 31, 1}},
     {DM_FourCharacterCode("HvGT"), {20, 31, 31, 3}},
-    {DM_FourCharacterCode("PgTL"), {1, 6, 31, 0}}};
+    cFX_SingleControlPageSpec};
+static_assert(cFX_SingleControlPageSpec.mTypeID == DM_FourCharacterCode("PgTL"));
 
 // Bits 16-23 the rack slot, bits 8-15 the page; bit 15 set asks for the page last shown there.
 class DM_SetObservedTargetPageValueBehavior : public DM_SetValueBehavior<DM_TargetEffectPage>

@@ -111,8 +111,8 @@ public:
     void ClearDisabledEvents() { mDisabledEvents.clear(); }
 
     // Queries of the scripts and the console.
-    int32_t GetTriggerMapSize(DM_EventTriggerInfo inTrigger) const;
-    int32_t GetNumValueChanges(DM_EventTriggerInfo inTrigger) const;
+    int32_t GetTriggerMapSize(DM_EventTriggerInfo inTrigger) const override;
+    int32_t GetNumValueChanges(DM_EventTriggerInfo inTrigger) const override;
     int32_t CountSnapshotTriggers(int32_t inSnapshotNumber, int32_t& outInactiveCount) const;
     DM_FaderRegistrations GetFaderRegistrations(DM_StripType inStrip) const;
     // True when some fader trigger of the strip lies at a level in [inLow, inHigh).

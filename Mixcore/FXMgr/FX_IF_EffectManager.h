@@ -25,6 +25,10 @@ struct FX_EffectPageSpec
 };
 static_assert(sizeof(FX_EffectPageSpec) == 20);
 
+// The page of a plug-in's one control that scripts target ('PgTL'): its pages are the plug-in's
+// controls, one each, so a page number is a control number.
+inline constexpr FX_EffectPageSpec cFX_SingleControlPageSpec{0x5067544C, {1, 6, 31, 0}};
+
 class FX_IF_EffectManager
 {
 public:

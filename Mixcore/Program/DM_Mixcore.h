@@ -24,12 +24,14 @@
 class CME_IF_MixEngine;
 class Cmn_CrashMonitor;
 class DM_MeterReadback;
+class DM_BinaryImageProcessing;
 class Cmn_DeferredTaskList;
 class Cmn_DelayedTaskList;
 class Cmn_Registry;
 class DM_AutoTestProcessing;
 class DM_ClientNotifier;
 class DM_ClientRequestPipe;
+class DM_ConsolePatchBayHardware;
 class DM_ConsoleGroupBusView;
 class DM_EventHandlerManager;
 class DM_EventManager;
@@ -203,6 +205,8 @@ private:
     bool mEventThreadEnded = false;
     IPC_SharedMemory mConsoleBlock;
     DM_ServerConsole* mConsole = nullptr;
+    // The patch bay's view of the console, for as long as the console is there.
+    std::unique_ptr<DM_ConsolePatchBayHardware> mPatchBayHardware;
     DM_UpdateBlocks mUpdateBlocks;
     std::unique_ptr<Cmn_DeferredTaskList> mTasks;
     std::unique_ptr<Cmn_DelayedTaskList> mDelayedTasks;
@@ -210,6 +214,8 @@ private:
     std::unique_ptr<DM_ClientNotifier> mNotifier;
     // Its watchers sit on the console's properties: it goes before the console.
     std::unique_ptr<DM_EventHandlerManager> mEventHandlers;
+    // The control-surface network's frames through the DSPs; only with a mix-engine manager.
+    std::unique_ptr<DM_BinaryImageProcessing> mBinaryImages;
     // What the command records and the events' actions reach beside the console.
     std::unique_ptr<DM_ProgramServices> mServices;
     // What the script engines tell the console; the engine lets go of it before the console goes.

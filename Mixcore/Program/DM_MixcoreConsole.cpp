@@ -25,6 +25,7 @@
 #include "Mixcore/FXMgr/FX_RackTypes.h"
 #include "Mixcore/HWMonitor/HW_IF_Services.h"
 #include "Mixcore/JS_ScriptEngine/Host/JS_ScriptEngine.h"
+#include "Mixcore/Link/DM_BinaryImageProcessing.h"
 #include "Mixcore/Link/DM_EngineHeartbeat.h"
 #include "Mixcore/Link/DM_EngineMixEngineLink.h"
 #include "Mixcore/Link/DM_IF_MixEngineLink.h"
@@ -41,6 +42,7 @@
 #include "Mixcore/Program/DM_PIHostRecoveryServices.h"
 #include "Mixcore/Program/DM_RackNotification.h"
 #include "Mixcore/Program/DM_ScriptEngineMonitor.h"
+#include "Mixcore/Public/Console/DM_ConsolePatchBayHardware.h"
 #include "Mixcore/Recovery/DM_PIHostRecovery.h"
 #include "Mixcore/ScriptEngine/Core/SE_ScriptEngine.h"
 #include "Mixcore/ScriptEngine/IF_ScriptEngine.h"
@@ -255,6 +257,7 @@ DM_Mixcore::Exit DM_Mixcore::CreateConsoleBlocks()
         mConsoleBlock.Lock(false);
         return 1;
     }
+    mPatchBayHardware = std::make_unique<DM_ConsolePatchBayHardware>(*mConsole, mStandAlone);
     return std::nullopt;
 }
 
@@ -274,9 +277,11 @@ void DM_Mixcore::StartScriptEnginesAndNotifier()
     mScriptMonitor = std::make_unique<DM_ScriptEngineMonitor>(mConsole);
     gSE_ScriptEngine.Init(mScriptMonitor.get());
     gSE_ScriptEngine.SetSnapshotOperations(&mConsole->GetSnapshotOperations());
+    gSE_ScriptEngine.SetRackOperations(&mConsole->GetRackOperations());
     gJS_ScriptEngine.Init(mScriptMonitor.get());
     gJS_ScriptEngine.SetStripOperations(&mConsole->GetStripOperations());
     gJS_ScriptEngine.SetSnapshotOperations(&mConsole->GetSnapshotOperations());
+    gJS_ScriptEngine.SetEventOperations(&mConsole->GetEventOperations());
     if (ReadFlag(Cmn_Preferences::Registry, "Use Java Script Engine"))
         gIF_ScriptEngine = &gJS_ScriptEngine;
     else
@@ -297,6 +302,12 @@ void DM_Mixcore::StartScriptEnginesAndNotifier()
     DM_SetConsoleServices(mServices.get());
     mEventHandlers =
         std::make_unique<DM_EventHandlerManager>(*mConsole, nullptr, &SendEngineHeartbeat);
+    if (mSubsystems.mEngine.HasManager())
+    {
+        Cmn_Trace("Mix Engine will drive the binary image...\n");
+        mBinaryImages =
+            std::make_unique<DM_BinaryImageProcessing_ME>(mConsole->GetRingBuffer(), nullptr);
+    }
 }
 
 std::unique_ptr<DM_ClientRequestPipe> DM_Mixcore::MakeRequestPipe(EDM_Client inClient)

@@ -21,6 +21,7 @@
 #include "Mixcore/FXMgr/FX_Rack.h"
 #include "Mixcore/HWMonitor/HW_IF_Services.h"
 #include "Mixcore/JS_ScriptEngine/Host/JS_ScriptEngine.h"
+#include "Mixcore/Link/DM_BinaryImageProcessing.h"
 #include "Mixcore/Link/DM_IF_MixEngineLink.h"
 #include "Mixcore/Link/DM_MeterReadback.h"
 #include "Mixcore/Link/DM_RackHardware.h"
@@ -35,6 +36,7 @@
 #include "Mixcore/Program/DM_PIHostRecoveryServices.h"
 #include "Mixcore/Program/DM_RackNotification.h"
 #include "Mixcore/Program/DM_ScriptEngineMonitor.h"
+#include "Mixcore/Public/Console/DM_ConsolePatchBayHardware.h"
 #include "Mixcore/Recovery/DM_PIHostRecovery.h"
 #include "Mixcore/ScriptEngine/Core/SE_ScriptEngine.h"
 #include "Mixcore/ServerConsole/DM_IF_AutoSaver.h"
@@ -210,7 +212,9 @@ void DM_Mixcore::TearDown()
     // The recovery waits on the engine's route-around: it goes before the engine.
     mRecovery.reset();
     mRecoveryServices.reset();
-    // The engine goes first: its threads read the console and run the meter pass.
+    // The engine goes first: its threads read the console and run the meter pass. The surface
+    // network's threads use its DSPs: they end before it.
+    mBinaryImages.reset();
     if (mSubsystems.mEngine.HasManager())
         mSubsystems.mEngine.TearDownManager();
     mMainTimer.reset();
@@ -221,9 +225,11 @@ void DM_Mixcore::TearDown()
     gIF_ScriptEngine = nullptr;
     gSE_ScriptEngine.Detach();
     gSE_ScriptEngine.SetSnapshotOperations(nullptr);
+    gSE_ScriptEngine.SetRackOperations(nullptr);
     gJS_ScriptEngine.Shutdown();
     gJS_ScriptEngine.SetStripOperations(nullptr);
     gJS_ScriptEngine.SetSnapshotOperations(nullptr);
+    gJS_ScriptEngine.SetEventOperations(nullptr);
     mScriptMonitor.reset();
     // The rack outlives this program object: it lets go of the listener and the link here.
     if (FX_Rack* rack = mSubsystems.mEffects.GetRack())
@@ -264,6 +270,7 @@ void DM_Mixcore::TearDown()
     {
         resetTraceHandleStrategy();
         DM_PropertyBase::SetSaveDirtyCounter(nullptr);
+        mPatchBayHardware.reset();
         mConsole->~DM_ServerConsole();
         mConsole = nullptr;
     }

@@ -13,6 +13,8 @@
 #include "Mixcore/Public/Snapshots/DM_MicLineConvertor.h"
 #include "Mixcore/ServerConsole/DM_ShowDocument.h"
 #include "Mixcore/ServerConsole/DM_StripSettings.h"
+#include "Mixcore/ServerConsole/Interfaces/DM_IF_EventOperations.h"
+#include "Mixcore/ServerConsole/Interfaces/DM_IF_RackOperations.h"
 #include "Mixcore/ServerConsole/Interfaces/DM_IF_SnapshotOperations.h"
 #include "Mixcore/ServerConsole/Interfaces/DM_IF_StripControls.h"
 #include "Mixcore/ServerConsole/Interfaces/DM_IF_StripOperations.h"
@@ -178,8 +180,10 @@ public:
     DM_IF_StripControls* GetStripControls() { return &mStripControls; }
     // The slices of the console's operations that the narrow interfaces offer.
     DM_IF_SnapshotOperations& GetSnapshotOperations() { return mSnapshotOperations; }
+    DM_IF_EventOperations& GetEventOperations() { return mEventOperations; }
     DM_IF_StripOperations& GetStripOperations() { return mStripOperations; }
     DM_IF_TimeCodeOperations& GetTimeCodeOperations() { return mTimeCodeOperations; }
+    DM_IF_RackOperations& GetRackOperations() { return mRackOperations; }
     // What the strip records ask of the console (installed as DM_IF_StripPersistConsole).
     DM_IF_StripPersistConsole* GetStripPersistConsole() { return &mStripPersist; }
 
@@ -1238,6 +1242,24 @@ private:
     };
     SnapshotOperations mSnapshotOperations{*this};
 
+    class EventOperations : public DM_IF_EventOperations
+    {
+    public:
+        explicit EventOperations(DM_ServerConsole& inConsole) : mConsole(inConsole) {}
+        DM_SharedConsole& GetSharedConsole() override;
+        int32_t CreateEvent() override;
+        void AddEventHistoryComment(const char* inVerb, int32_t inWhich) override;
+        void EventsChanged(uint32_t inFlags) override;
+        void PerformEvent(int32_t inEventIndex) override;
+        void ResetEventByID(uint32_t inEventID) override;
+        int32_t GetTriggerMapSize(DM_EventTriggerInfo inTrigger) override;
+        int32_t GetNumValueChanges(DM_EventTriggerInfo inTrigger) override;
+
+    private:
+        DM_ServerConsole& mConsole;
+    };
+    EventOperations mEventOperations{*this};
+
     class StripOperations : public DM_IF_StripOperations
     {
     public:
@@ -1267,6 +1289,20 @@ private:
         DM_ServerConsole& mConsole;
     };
     TimeCodeOperations mTimeCodeOperations{*this};
+
+    class RackOperations : public DM_IF_RackOperations
+    {
+    public:
+        explicit RackOperations(DM_ServerConsole& inConsole) : mConsole(inConsole) {}
+        DM_SharedConsole& GetSharedConsole() override;
+        bool MoveRackEffect(bool inMove, int32_t inSrcSlot, int32_t inDstSlot) override;
+        bool CancelEditModes(bool inConfigMode) override;
+        void TapTempo() override;
+
+    private:
+        DM_ServerConsole& mConsole;
+    };
+    RackOperations mRackOperations{*this};
 
     // What the strip records read and change of the console; installed while the console lives.
     class StripPersistConsole : public DM_IF_StripPersistConsole

@@ -1,6 +1,9 @@
 // The narrow interfaces onto the server console: each call goes to the console's own operation.
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
+#include "LSCmn/Cmn_Log.h"
+#include "Mixcore/ServerConsole/DM_IF_EventRunner.h"
+
 DM_SharedConsole& DM_ServerConsole::SnapshotOperations::GetSharedConsole()
 {
     return mConsole;
@@ -110,4 +113,71 @@ void DM_ServerConsole::TimeCodeOperations::SetChasingTimeCode(bool inOn)
 void DM_ServerConsole::TimeCodeOperations::SetMTCTransport(int32_t inCommand)
 {
     mConsole.SetMTCTransport(inCommand);
+}
+
+DM_SharedConsole& DM_ServerConsole::RackOperations::GetSharedConsole()
+{
+    return mConsole;
+}
+
+bool DM_ServerConsole::RackOperations::MoveRackEffect(bool inMove, int32_t inSrcSlot,
+                                                      int32_t inDstSlot)
+{
+    return mConsole.MoveRackEffect(inMove, inSrcSlot, inDstSlot);
+}
+
+bool DM_ServerConsole::RackOperations::CancelEditModes(bool inConfigMode)
+{
+    return mConsole.CancelEditModes(inConfigMode);
+}
+
+void DM_ServerConsole::RackOperations::TapTempo()
+{
+    mConsole.TapTempo();
+}
+
+DM_SharedConsole& DM_ServerConsole::EventOperations::GetSharedConsole()
+{
+    return mConsole;
+}
+
+int32_t DM_ServerConsole::EventOperations::CreateEvent()
+{
+    return mConsole.CreateEvent();
+}
+
+void DM_ServerConsole::EventOperations::AddEventHistoryComment(const char* inVerb, int32_t inWhich)
+{
+    mConsole.AddEventHistoryComment(inVerb, inWhich);
+}
+
+void DM_ServerConsole::EventOperations::EventsChanged(uint32_t inFlags)
+{
+    mConsole.EventsChanged(inFlags);
+}
+
+void DM_ServerConsole::EventOperations::PerformEvent(int32_t inEventIndex)
+{
+    mConsole.PerformEvent(inEventIndex + 1);
+}
+
+void DM_ServerConsole::EventOperations::ResetEventByID(uint32_t inEventID)
+{
+    if (mConsole.mEventRunner != nullptr)
+        mConsole.mEventRunner->ResetEventByID(inEventID);
+    else
+        Cmn_Trace("Event ID %u is not reset: the event handler manager is not running.\n",
+                  inEventID);
+}
+
+int32_t DM_ServerConsole::EventOperations::GetTriggerMapSize(DM_EventTriggerInfo inTrigger)
+{
+    return mConsole.mEventRunner != nullptr ? mConsole.mEventRunner->GetTriggerMapSize(inTrigger)
+                                            : 0;
+}
+
+int32_t DM_ServerConsole::EventOperations::GetNumValueChanges(DM_EventTriggerInfo inTrigger)
+{
+    return mConsole.mEventRunner != nullptr ? mConsole.mEventRunner->GetNumValueChanges(inTrigger)
+                                            : 0;
 }

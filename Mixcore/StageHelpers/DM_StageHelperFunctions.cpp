@@ -198,7 +198,7 @@ void MarkOutgoingImageChanged(int32_t inSection, int32_t inPart)
     if (console == nullptr || console->GetRingBuffer() == nullptr)
         return;
     uint8_t* record = static_cast<uint8_t*>(console->GetRingBuffer()) +
-                      8 * static_cast<uint32_t>(114 + 3 * inSection + inPart);
+                      DM_RingBuffer::DeadlineOffset(inSection, inPart);
     std::fill(record, record + 8, uint8_t{0});
     sReady.SetEvent();
 }

@@ -9,6 +9,8 @@
 // take no lock; a failed condition is a verification, after which the safe path is taken.
 #pragma once
 
+#include "Mixcore/Public/Console/DM_RingBufferLayout.h"
+
 #include <cstdint>
 
 inline constexpr int32_t cMaxNumberStageRackInputCards = 6;
@@ -17,10 +19,12 @@ inline constexpr int32_t cMaxBrel48InputCards = 3;
 inline constexpr int32_t cNumberChannelsPerBrel48Card = 16;
 inline constexpr int32_t cBrel48SlotCount = 5;
 
-// Where the stage racks' card blocks lie in the ring buffer: 12 card-code bytes, then twelve
-// 16-bit little-endian slot words.
-inline constexpr uint32_t cStageRack1CardBlock = 22400;
-inline constexpr uint32_t cStageRack2CardBlock = 24808;
+// Where the stage racks' card blocks lie in the ring buffer, after the 8-byte header of their
+// outgoing images: 12 card-code bytes, then twelve 16-bit little-endian slot words.
+inline constexpr uint32_t cStageRack1CardBlock = DM_RingBuffer::kOutgoing[eCanGroup_Stage] + 8;
+inline constexpr uint32_t cStageRack2CardBlock =
+    DM_RingBuffer::kOutgoing[eCanGroup_StageExpansion] + 8;
+static_assert(cStageRack1CardBlock == 22400 && cStageRack2CardBlock == 24808);
 inline constexpr uint32_t cStageRackCardBlockSize = 36;
 
 // Opens a stage update (the in-progress bit of the master image goes to 1); while one is open the
@@ -50,6 +54,6 @@ void SHF_TransitionStageRack(bool inStage1);
 // The EStageIOCard of a hub peripheral code (the high 4 bits of a slot's low byte); -1 unknown.
 int32_t SHF_MapBrel48PeripheralCode(uint32_t inCode);
 
-// The rack's section of the ring buffer changed: record 114 + 3 x section + part is zeroed and
-// "Kestro Outgoing Binary Image Ready" set.
+// Part inPart of network group inSection's outgoing image changed: its send deadline in the ring
+// buffer is zeroed and "Kestro Outgoing Binary Image Ready" set.
 void MarkOutgoingImageChanged(int32_t inSection, int32_t inPart);

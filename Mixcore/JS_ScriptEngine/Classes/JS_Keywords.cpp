@@ -38,3 +38,23 @@ int32_t JS_WholeToTenths(int32_t inValue)
     return static_cast<int32_t>(std::clamp<int64_t>(tenths, std::numeric_limits<int32_t>::min(),
                                                     std::numeric_limits<int32_t>::max()));
 }
+
+int32_t JS_LookupKeyword(const JS_KeywordTable& inTable, const Cmn_String& inWord,
+                         int32_t inFallback, const char* inConversion)
+{
+    Cmn_String word(inWord);
+    word.ToLower();
+    const auto found = inTable.find(word.c_str());
+    if (found != inTable.end())
+        return found->second;
+    JS_Trace("%s: The parameter \"%s\" isn't valid.\n", inConversion, inWord.c_str());
+    return inFallback;
+}
+
+Cmn_String JS_KeywordName(const JS_KeywordTable& inTable, int32_t inValue)
+{
+    for (const auto& [name, value] : inTable)
+        if (value == inValue)
+            return Cmn_String(name.c_str());
+    return Cmn_String();
+}

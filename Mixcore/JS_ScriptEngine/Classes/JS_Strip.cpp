@@ -135,6 +135,14 @@ Cmn_String JS_Strip::GetStripTypeName(int32_t inType)
     return Cmn_String(cStripKeywords[inType - 1]);
 }
 
+bool JS_Strip::ConstructFor(JS_Call& ioCall, DM_StripType inStrip, const char* inCaller)
+{
+    const Cmn_String name = GetStripTypeName(inStrip.GetType());
+    if (name.IsEmpty())
+        return ioCall.ReportError("%s - Failed to construct Strip object", inCaller);
+    return ioCall.Construct(cClass, {name.c_str(), inStrip.GetIndex() + 1}, inCaller, "Strip");
+}
+
 double JS_Strip::MeterLevelToDB(int32_t inLevel)
 {
     const double dB = inLevel * (20.0 * std::log10(2.0)) / 131072.0 + 20.0;

@@ -50,6 +50,9 @@ public:
     static int32_t GetStripTypeByName(const Cmn_String& inName);
     // The keyword of type 1 to 8; empty for another.
     static Cmn_String GetStripTypeName(int32_t inType);
+    // Makes the Strip object of the strip the call's result; a strip that no keyword names
+    // reports "<inCaller> - Failed to construct Strip object" and gives false.
+    static bool ConstructFor(JS_Call& ioCall, DM_StripType inStrip, const char* inCaller);
     // The on/off (continuous) control number of a control word (blanks and letter case
     // ignored); -1 for a word that names none.
     static int32_t GetBoolControlID(const Cmn_String& inName);

@@ -74,11 +74,20 @@ public:
     {
         eKind_Int,
         eKind_Bool,
-        eKind_Text
+        eKind_Text,
+        // The call's result as it stands: the object its last Construct made.
+        eKind_Result
     };
     JS_Arg(int32_t inValue) : mKind(eKind_Int), mInt(inValue) {}
     JS_Arg(bool inValue) : mKind(eKind_Bool), mInt(inValue) {}
     JS_Arg(const char* inText) : mKind(eKind_Text), mText(inText) {}
+    // Hands the object just built on to the next constructor (a Strip inside a trigger).
+    static JS_Arg Result()
+    {
+        JS_Arg argument(0);
+        argument.mKind = eKind_Result;
+        return argument;
+    }
 
     EKind mKind;
     int32_t mInt = 0;
@@ -127,6 +136,14 @@ public:
     // false.
     bool Construct(const JS_ClassDef& inClass, std::initializer_list<JS_Arg> inArguments,
                    const char* inCaller, const char* inKind);
+
+    // The record of the call's result when that is an object of the class (what Construct made);
+    // none otherwise.
+    JS_PrivateRecord* GetResultRecord(const JS_ClassDef& inClass) const;
+    template <class R> R* GetResultAs(const JS_ClassDef& inClass) const
+    {
+        return static_cast<R*>(GetResultRecord(inClass));
+    }
 
     // Reports a script error (the script ends unless it catches it); always false.
     bool ReportError(const char* inFormat, ...) __attribute__((format(printf, 2, 3)));

@@ -27,6 +27,7 @@
 #include <set>
 #include <vector>
 
+class DM_IF_EventOperations;
 class DM_IF_SnapshotOperations;
 class DM_IF_StripOperations;
 
@@ -124,6 +125,12 @@ public:
         mSnapshotOperations = inOperations;
     }
     DM_IF_SnapshotOperations* GetSnapshotOperations() const { return mSnapshotOperations; }
+    // The same for the event operations (creating, performing and resetting events).
+    void SetEventOperations(DM_IF_EventOperations* inOperations)
+    {
+        mEventOperations = inOperations;
+    }
+    DM_IF_EventOperations* GetEventOperations() const { return mEventOperations; }
 
 private:
     enum EJob : int32_t
@@ -188,6 +195,7 @@ private:
     bool mScriptFoldersSet = false;
     DM_IF_StripOperations* mStripOperations = nullptr;
     DM_IF_SnapshotOperations* mSnapshotOperations = nullptr;
+    DM_IF_EventOperations* mEventOperations = nullptr;
 };
 
 extern JS_ScriptEngine gJS_ScriptEngine;

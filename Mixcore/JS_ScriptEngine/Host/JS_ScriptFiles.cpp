@@ -116,6 +116,8 @@ bool JS_ScriptEngine::Load(const char* inScriptName)
     // A new script takes the place of a running one only once that one has stopped.
     if (IsRunning())
         Stop();
+    // A script loaded anew starts anew: only a resumed one goes on with its trace.
+    mRestarted = false;
     Cmn_String path;
     if (!mWorld || !FindScriptFile(inScriptName, path))
     {

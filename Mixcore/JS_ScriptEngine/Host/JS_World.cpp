@@ -603,17 +603,31 @@ bool JS_Call::GetObjectInt(int32_t inIndex, const char* inName, int32_t& outValu
     return true;
 }
 
-JS_PrivateRecord* JS_Call::GetRecord(int32_t inIndex, const JS_ClassDef& inClass) const
+namespace
 {
-    const JS::Value value = ArgsOf(mArgs).get(inIndex);
-    if (!value.isObject())
+// The record of a value that is an object of the class; none for any other value.
+JS_PrivateRecord* RecordOfValue(void* inContext, const JS::Value& inValue,
+                                const JS_ClassDef& inClass)
+{
+    if (!inValue.isObject())
         return nullptr;
-    JSObject* object = &value.toObject();
-    JS_World::Impl* impl = JS_World::Impl::Of(ContextOf(mContext));
+    JSObject* object = &inValue.toObject();
+    JS_World::Impl* impl = JS_World::Impl::Of(ContextOf(inContext));
     const auto found = impl->mClasses.find(&inClass);
     if (found == impl->mClasses.end() || JS::GetClass(object) != &found->second.mClass)
         return nullptr;
     return JS::GetMaybePtrFromReservedSlot<JS_PrivateRecord>(object, 0);
+}
+} // namespace
+
+JS_PrivateRecord* JS_Call::GetRecord(int32_t inIndex, const JS_ClassDef& inClass) const
+{
+    return RecordOfValue(mContext, ArgsOf(mArgs).get(inIndex), inClass);
+}
+
+JS_PrivateRecord* JS_Call::GetResultRecord(const JS_ClassDef& inClass) const
+{
+    return RecordOfValue(mContext, ArgsOf(mArgs).rval(), inClass);
 }
 
 namespace
@@ -707,6 +721,8 @@ bool JS_Call::Construct(const JS_ClassDef& inClass, std::initializer_list<JS_Arg
                 value = JS::Int32Value(argument.mInt);
             else if (argument.mKind == JS_Arg::eKind_Bool)
                 value = JS::BooleanValue(argument.mInt != 0);
+            else if (argument.mKind == JS_Arg::eKind_Result)
+                value = ArgsOf(mArgs).rval();
             else if (JSString* text = JS_NewStringCopyZ(context, argument.mText))
                 value = JS::StringValue(text);
             else

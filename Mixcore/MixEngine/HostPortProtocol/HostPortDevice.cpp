@@ -104,6 +104,10 @@ void HostPortDevice::Put(HostPortPacket& ioPacket, double inTimeout, double inPo
         LST_Wait(mTransmitEvent, poll);
         if (TryToPut(ioPacket))
             return;
+        // Another thread found the DSP failing: waiting out the time-out would only hold this
+        // caller up and then blame it for the failure.
+        if (mTurnedOff.load())
+            throw CHostPortException(eHostPortError_Disabled, mNode);
     }
     Cmn_Trace("Would have asserted, but trying to put again: node %d\n", mNode);
     if (TryToPut(ioPacket))

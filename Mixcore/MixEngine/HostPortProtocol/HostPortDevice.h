@@ -53,7 +53,8 @@ public:
 
     // Times are milliseconds. Sends one packet, its header's bits 0-5 set to the words that
     // follow; returns once the words are in the DSP's FIFO. Throws CHostPortException
-    // (eHostPortError_Disabled, eHostPortError_PutTimeout).
+    // (eHostPortError_Disabled, also as soon as another thread turns the device off while this
+    // one waits for room; eHostPortError_PutTimeout).
     void Put(HostPortPacket& ioPacket, double inTimeout, double inPollInterval);
     // Takes the oldest packet of the tag's queue, waiting up to the time-out for one. A time-out
     // is an error (eHostPortError_GotTimeout, the device turns off) when inTimeoutIsError, else

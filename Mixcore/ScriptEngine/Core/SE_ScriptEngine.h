@@ -32,6 +32,7 @@ struct SE_LineWords
     SE_Parameters mParameters;
 };
 
+class DM_IF_RackOperations;
 class DM_IF_SnapshotOperations;
 class SE_Control;
 
@@ -189,6 +190,10 @@ public:
         mSnapshotOperations = inOperations;
     }
     DM_IF_SnapshotOperations* GetSnapshotOperations() const { return mSnapshotOperations; }
+    // The server console's rack operations (moving plug-ins, config mode, tap tempo); none before
+    // the program hands them over (the commands that need them then do nothing).
+    void SetRackOperations(DM_IF_RackOperations* inOperations) { mRackOperations = inOperations; }
+    DM_IF_RackOperations* GetRackOperations() const { return mRackOperations; }
     // Empties the globals, the scopes (one is left, with "p_count" = 0) and the value stack.
     void ResetVariables();
 
@@ -329,6 +334,7 @@ private:
     bool mReseedRandom = false;
     bool mForceOnlineChanges = false;
     DM_IF_SnapshotOperations* mSnapshotOperations = nullptr;
+    DM_IF_RackOperations* mRackOperations = nullptr;
     std::vector<Cmn_String> mScriptFolders;
     bool mScriptFoldersSet = false;
     FILE* mTraceFile = nullptr;

@@ -8,6 +8,7 @@
 #include "Mixcore/Public/Strips/DM_StripControlLookup.h"
 #include "Mixcore/Public/Strips/DM_StripControlTypes.h"
 #include "tests/GUI/App/Kt_GUIPrograms.h"
+#include "tests/Support/Kt_WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -88,9 +89,16 @@ TEST_F(GUIBlinkingButton, TheInputDirectButtonBlinksWithTheSlowPhaseAndNothingEl
 {
     ASSERT_NO_FATAL_FAILURE(StartDataModel());
     ASSERT_NO_FATAL_FAILURE(StartClient());
+    // Channel 1 without an input: its gain knob has nothing to show, so that the knob's active
+    // look, which the GUI's first sight of a gain gives it, cannot fall between two screens.
+    DM_Property<DM_PatchBayIO>& input = mConsole->mStrips.mMicLineStrips[0].mInput[eSide_Left];
+    ASSERT_TRUE(mClient->Send(DM_ClientRequest::Set(input.GetPropertyID(), DM_PatchBayIO())));
+    ASSERT_TRUE(
+        Kt::WaitUntil([&] { return mConsole->GetImageValue(input).IsNone(); }, kScreenBoundMs));
     StartGUI();
     ASSERT_EQ(Screen().Width(), 1024) << "the GUI came up";
     const DM_StripType target = mConsole->GetImageValue(mConsole->mLastInputTarget);
+    ASSERT_EQ(target, mConsole->mStrips.mMicLineStrips[0].GetStripType());
     ASSERT_EQ(target.GetType(), eStripType_Input_MicLine) << "the Inputs page shows a channel";
     DM_Property<bool>* direct =
         DM_GetStripBoolControl(*mConsole->GetStrip(target), eBoolControlType_InputDirect);

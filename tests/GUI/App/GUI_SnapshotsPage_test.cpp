@@ -157,8 +157,10 @@ TEST_F(GUISnapshotsPage, SnapshotsMadeStoredRecalledRenamedAndDeletedFromThePage
     // A second client moves channel 1's fader; the strips overview follows.
     DM_MicLineInputStrip& channel = mConsole->mStrips.mMicLineStrips[0];
     const int32_t level = mConsole->GetImageValue(channel.mFader);
-    // Well down from where it stands, as far as its range goes.
-    const int32_t moved = std::max(level - 400, static_cast<int32_t>(channel.mFader.mMinimum));
+    // 40 dB from where it stands: down, or up from the bottom where the default patching leaves
+    // a patched channel.
+    const int32_t moved =
+        level - 400 >= static_cast<int32_t>(channel.mFader.mMinimum) ? level - 400 : level + 400;
     mClient->Send(DM_ClientRequest::Set(channel.mFader.GetPropertyID(), moved));
     ASSERT_TRUE(ClientIsToldOf(channel.mFader));
     ASSERT_TRUE(Until([&] { return mConsole->GetImageValue(channel.mFader) == moved; }));

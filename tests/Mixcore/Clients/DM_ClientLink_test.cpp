@@ -122,6 +122,8 @@ TEST_F(DM_ClientLink, AFaderRequestOnChannelOneReachesTheSelectedChannelsOnceEac
 {
     Kt::DMClientPeer gui("GUI");
     gui.ReadUntil(SyncText());
+    // The start level of a channel left alone (the default patching's, with stage inputs).
+    const int32_t startLevel = Value(Channel(3).mFader);
     for (int32_t channel = 0; channel < 3; ++channel)
         gui.Send(DM_ClientRequest::Set(Channel(channel).mIsSelected.GetPropertyID(), true));
     const DM_StripControlRequest body{1, 0, DM_StripType(eStripType_Input_MicLine, 0), 0, -250};
@@ -133,7 +135,7 @@ TEST_F(DM_ClientLink, AFaderRequestOnChannelOneReachesTheSelectedChannelsOnceEac
         EXPECT_EQ(Value(Channel(channel).mFader), -250) << channel;
         EXPECT_EQ(Count(told, Plain(Channel(channel).mFader)), 1) << channel;
     }
-    EXPECT_EQ(Value(Channel(3).mFader), 0);
+    EXPECT_EQ(Value(Channel(3).mFader), startLevel);
     EXPECT_EQ(Count(told, Plain(Channel(3).mFader)), 0);
 }
 
@@ -151,6 +153,7 @@ TEST_F(DM_ClientLink, StripsSelectedByTheirButtonsTakeAFaderRequestOnceEachWithT
     };
     DM_Strip& aux = mConsole->mStrips.mAuxStrips[0];
     DM_Strip& partner = mConsole->mStrips.mAuxStrips[1];
+    const int32_t startLevel = Value(Channel(1).mFader);
     gui.Send(DM_ClientRequest::Set(mConsole->mAuxBusPairLinks[0][0].GetPropertyID(), true));
     press(Channel(4), false);
     press(Channel(0), false);
@@ -181,7 +184,7 @@ TEST_F(DM_ClientLink, StripsSelectedByTheirButtonsTakeAFaderRequestOnceEachWithT
     }
     for (int32_t channel : {1, 3, 4})
     {
-        EXPECT_EQ(Value(Channel(channel).mFader), 0) << channel;
+        EXPECT_EQ(Value(Channel(channel).mFader), startLevel) << channel;
         EXPECT_EQ(Count(told, Plain(Channel(channel).mFader)), 0) << channel;
     }
 }

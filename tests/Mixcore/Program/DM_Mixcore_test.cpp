@@ -14,8 +14,10 @@
 #include "Mixcore/Program/DM_Mixcore.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_MeterEvents.h"
+#include "Mixcore/Public/Console/DM_RingBufferLayout.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
+#include "Mixcore/Public/Events/DM_Event.h"
 #include "Mixcore/Public/Events/DM_EventActionInfo.h"
 #include "Mixcore/Public/Events/DM_EventTriggerInfo.h"
 #include "Mixcore/Public/Filters/CME_FilterModels.h"
@@ -678,13 +680,22 @@ uint32_t CutToWidth(int32_t inValue, uint32_t inWidth)
     return uint32_t(inValue) & ((1u << inWidth) - 1);
 }
 
-// The fields of the strips the engine carries, from a console at its defaults: every configured
-// channel and effect return, every master, each with its fader, pan, mute and sends; a strip the
-// configuration leaves out keeps an empty block.
+// The fields of the strips the engine carries, from a console at its defaults after the default
+// input patching of a start with inStageInputs stage inputs (each patched channel's fader down and
+// on the mains, every effect return on the mains): every configured channel and effect return,
+// every master, each with its fader, pan, mute and sends; a strip the configuration leaves out
+// keeps an empty block.
 std::vector<ExpectedImageField> ExpectedLinkedFields(int32_t inChannels, int32_t inFXReturns,
-                                                     int32_t inBusCount)
+                                                     int32_t inBusCount, int32_t inStageInputs)
 {
     DM_SharedConsole console(nullptr); // private memory: the running program owns the shared one
+    for (int32_t i = 0; i < std::min(inChannels, inStageInputs); ++i)
+    {
+        console.mStrips.mMicLineStrips[i].mFader.SetValue(-1440);
+        console.mStrips.mMicLineStrips[i].mLRBusIsAssigned.SetValue(true);
+    }
+    for (int32_t i = 0; i < inFXReturns && inStageInputs > 0; ++i)
+        console.mStrips.mFXReturnStrips[i].mLRBusIsAssigned.SetValue(true);
     std::vector<ExpectedImageField> fields;
     const auto add = [&](std::string inWhat, uint32_t inBit, uint32_t inWidth, int32_t inValue)
     {
@@ -752,10 +763,16 @@ std::vector<ExpectedImageField> ExpectedLinkedFields(int32_t inChannels, int32_t
 // carry.
 TEST_F(DM_MixcoreOnCards, AResetStartLeavesTheMasterImageTheConsoleValuesMake)
 {
-    for (const char* layout : {"foh-two-card", "mix-rack-hub"})
+    // A front-of-house rack has two stages of 48 inputs, a mix rack the hub's 48.
+    const struct
     {
-        SCOPED_TRACE(layout);
-        ASSERT_EQ(0, Kt::DSPSimTool({"init", layout}));
+        const char* mName;
+        int32_t mStageInputs;
+    } layouts[] = {{"foh-two-card", 96}, {"mix-rack-hub", 48}};
+    for (const auto& layout : layouts)
+    {
+        SCOPED_TRACE(layout.mName);
+        ASSERT_EQ(0, Kt::DSPSimTool({"init", layout.mName}));
         mLines.clear();
         auto mixcore = StartOnCards("reset");
         ASSERT_TRUE(ReadUntil(*mixcore, kFirstTickDone));
@@ -774,7 +791,8 @@ TEST_F(DM_MixcoreOnCards, AResetStartLeavesTheMasterImageTheConsoleValuesMake)
         const int32_t fxReturns = int32_t(ImageField(image, 110064, 24));
         EXPECT_THAT(busCount, testing::AnyOf(8, 16, 24));
         int32_t mismatches = 0;
-        for (const ExpectedImageField& field : ExpectedLinkedFields(channels, fxReturns, busCount))
+        for (const ExpectedImageField& field :
+             ExpectedLinkedFields(channels, fxReturns, busCount, layout.mStageInputs))
             if (ImageField(image, field.mBit, field.mWidth) != field.mValue && ++mismatches <= 20)
                 ADD_FAILURE() << field.mWhat << " at bit " << field.mBit << ": the DSP holds 0x"
                               << std::hex << ImageField(image, field.mBit, field.mWidth)
@@ -1158,10 +1176,16 @@ void ExpectTaperTablesInTheMasterDSP()
 // in its memory, the taper tables.
 TEST_F(DM_MixcoreOnCards, AResetStartLeavesEveryDSPWithTheImageTheConsoleValuesMake)
 {
-    for (const char* layout : {"foh-two-card", "mix-rack-hub"})
+    // A front-of-house rack has two stages of 48 inputs, a mix rack the hub's 48.
+    const struct
     {
-        SCOPED_TRACE(layout);
-        ASSERT_EQ(0, Kt::DSPSimTool({"init", layout}));
+        const char* mName;
+        int32_t mStageInputs;
+    } layouts[] = {{"foh-two-card", 96}, {"mix-rack-hub", 48}};
+    for (const auto& layout : layouts)
+    {
+        SCOPED_TRACE(layout.mName);
+        ASSERT_EQ(0, Kt::DSPSimTool({"init", layout.mName}));
         mLines.clear();
         auto mixcore = StartOnCards("reset");
         ASSERT_TRUE(ReadUntil(*mixcore, kFirstTickDone));
@@ -1592,6 +1616,150 @@ TEST_F(DM_MixcoreOnCards, AMeterValueOfTheMasterDSPReachesItsRecordWithinTwoPass
     EXPECT_EQ(0, mixcore->Wait());
 }
 
+// The surface's outgoing images in the ring buffer reach the master DSP's second image, one 16-bit
+// value per word, at each section's place, once their sections are marked: the front-of-house
+// sections 0 and 2 and the three stage sections (section 0 at its long length, which byte 6 of
+// the stage image asks for). The front-of-house meters stay where they are while meter sending is
+// off.
+TEST_F(DM_MixcoreOnCards, TheSurfacesOutgoingImagesReachTheMasterDSPsSecondImage)
+{
+    auto mixcore = StartOnCards("reset");
+    ASSERT_TRUE(ReadUntil(*mixcore, kFirstTickDone));
+    IPC_SharedMemory ring(cRingBufferBlockName);
+    ASSERT_TRUE(ring.Open());
+    auto* bytes = static_cast<uint8_t*>(ring.GetUserDataPtr());
+    const auto put = [&](uint32_t inOffset, uint16_t inValue)
+    {
+        bytes[inOffset] = static_cast<uint8_t>(inValue);
+        bytes[inOffset + 1] = static_cast<uint8_t>(inValue >> 8);
+    };
+    struct Landing
+    {
+        uint32_t mRing; // byte offset in the ring buffer
+        uint32_t mWord; // word of the master DSP's second image
+        uint16_t mValue;
+    };
+    const uint32_t foh = DM_RingBuffer::kOutgoing[eCanGroup_FOH];
+    const uint32_t stage = DM_RingBuffer::kOutgoing[eCanGroup_Stage];
+    const Landing landings[] = {
+        {foh + 0, 0, 0x1234},        {foh + 1050, 525, 0x0F0F},   // section 0, first and last
+        {foh + 1414, 707, 0xBEEF},   {foh + 2946, 1473, 0x7A5A},  // section 2
+        {stage + 6, 1477, 0x4000},   {stage + 70, 1509, 0x2468},  // section 0, 36 words
+        {stage + 72, 1510, 0x1357},  {stage + 102, 1525, 0x0ACE}, // section 1
+        {stage + 104, 1526, 0x00FF}, {stage + 550, 1749, 0xFFFF}, // section 2
+    };
+    for (const Landing& landing : landings)
+        put(landing.mRing, landing.mValue);
+    put(foh + 1052, 0x5555); // the first meter
+    for (int32_t group : {eCanGroup_FOH, eCanGroup_Stage})
+        for (int32_t section : {0, 1, 2})
+            std::memset(bytes + DM_RingBuffer::DeadlineOffset(group, section), 0, 8);
+    ASSERT_TRUE(IPC_Event::GrabAndSet("Kestro Outgoing Binary Image Ready", true));
+
+    Plt_DSPSimBlock cards;
+    ASSERT_EQ(Plt_DSPSimBlock::eOpen_Ok, cards.Open());
+    const auto word = [&](uint32_t inWord)
+    {
+        Plt_DSPSimBlock::Lock lock(cards);
+        return cards.DSP(0).mImage[1][inWord];
+    };
+    for (const Landing& landing : landings)
+        EXPECT_TRUE(
+            Kt::WaitUntil([&] { return word(landing.mWord) == landing.mValue; }, kLineBound))
+            << "word " << landing.mWord << ": " << std::hex << word(landing.mWord);
+    EXPECT_EQ(0u, word(526)) << "the meters are not sent";
+    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+    EXPECT_EQ(0, mixcore->Wait());
+}
+
+// Frames that the master DSP sends on a stream's receive tag reach the stream's next ring slot:
+// a front-of-house 30 Hz frame of 410 values in seven packets, a 70 Hz frame and a stage frame,
+// each moving its producer count on, marking its slot and setting the decode event.
+TEST_F(DM_MixcoreOnCards, SurfaceFramesFromTheMasterDSPFillTheirRingSlots)
+{
+    auto mixcore = StartOnCards("reset");
+    ASSERT_TRUE(ReadUntil(*mixcore, kFirstTickDone));
+    IPC_SharedMemory ring(cRingBufferBlockName);
+    ASSERT_TRUE(ring.Open(true));
+    const auto* bytes = static_cast<const uint8_t*>(ring.GetUserDataPtr());
+    const auto word = [&](uint32_t inOffset)
+    {
+        uint32_t value = 0;
+        std::memcpy(&value, bytes + inOffset, 4);
+        return value;
+    };
+    IPC_Event decoded("Kestro Decode Ring Buffer Event", false, false);
+    struct Stream
+    {
+        int32_t mGroup, mRate;
+        uint32_t mTag;
+    };
+    for (const Stream& stream :
+         {Stream{eCanGroup_FOH, eScanRate_30Hz, 13}, Stream{eCanGroup_FOH, eScanRate_70Hz, 14},
+          Stream{eCanGroup_Stage, eScanRate_30Hz, 12}})
+    {
+        const int32_t index = DM_RingBuffer::StreamIndex(stream.mGroup, stream.mRate);
+        const uint32_t values = DM_RingBuffer::FrameSize(stream.mGroup, stream.mRate) / 2;
+        std::vector<std::string> inject = {
+            "inject", "--node", "0", "frame", "--tag", std::to_string(stream.mTag), "--id", "9"};
+        for (uint32_t i = 0; i < values; ++i)
+            inject.push_back(std::to_string(0x1000 * index + i));
+        ASSERT_EQ(0, Kt::DSPSimTool(inject)) << index;
+        ASSERT_TRUE(decoded.WaitForEvent(kLineBound)) << index;
+        EXPECT_EQ(1u, word(DM_RingBuffer::kProducerCounters + 4 * index)) << index;
+        EXPECT_EQ(0u, word(DM_RingBuffer::kFirstSlotStatus + 32 * index)) << index;
+        EXPECT_EQ(UINT32_MAX, word(DM_RingBuffer::kSecondSlotStatus + 32 * index)) << index;
+        const uint8_t* frame = bytes + DM_RingBuffer::FrameOffset(stream.mGroup, stream.mRate, 0);
+        for (uint32_t i = 0; i < values; ++i)
+            ASSERT_EQ(0x1000 * index + i, frame[2 * i] | uint32_t(frame[2 * i + 1]) << 8)
+                << index << " " << i;
+    }
+    EXPECT_EQ(1, Count("CAN2Host thread for FOH @ 70 Hz started."));
+    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+    ReadToEnd(*mixcore);
+    EXPECT_EQ(0, mixcore->Wait());
+    EXPECT_EQ(1, Count("Exiting Host2CAN thread."));
+}
+
+// A stream whose eight slots are all unread waits: the ninth frame lands only once the reader
+// has moved the consumer count on, in the slot it freed.
+TEST_F(DM_MixcoreOnCards, AFullStreamWaitsForTheReader)
+{
+    auto mixcore = StartOnCards("reset");
+    ASSERT_TRUE(ReadUntil(*mixcore, kFirstTickDone));
+    IPC_SharedMemory ring(cRingBufferBlockName);
+    ASSERT_TRUE(ring.Open());
+    auto* bytes = static_cast<uint8_t*>(ring.GetUserDataPtr());
+    const int32_t index = DM_RingBuffer::StreamIndex(eCanGroup_FOH, eScanRate_70Hz);
+    const auto counter = [&](uint32_t inCounters)
+    {
+        return std::atomic_ref<uint32_t>(
+                   *reinterpret_cast<uint32_t*>(bytes + inCounters + 4 * index))
+            .load();
+    };
+    for (uint32_t frame = 1; frame <= 9; ++frame)
+    {
+        std::vector<std::string> inject = {"inject", "--node", "0",    "frame",
+                                           "--tag",  "14",     "--id", std::to_string(frame)};
+        for (uint32_t i = 0; i < 16; ++i)
+            inject.push_back(std::to_string(100 * frame + i));
+        ASSERT_EQ(0, Kt::DSPSimTool(inject)) << frame;
+    }
+    ASSERT_TRUE(ReadUntil(*mixcore, "No room in ring buffer for FOH @ 70 Hz 1 time(s)..."));
+    EXPECT_EQ(8u, counter(DM_RingBuffer::kProducerCounters));
+    const uint8_t* slot0 = bytes + DM_RingBuffer::FrameOffset(eCanGroup_FOH, eScanRate_70Hz, 0);
+    EXPECT_EQ(100, slot0[0]);
+
+    std::atomic_ref<uint32_t>(
+        *reinterpret_cast<uint32_t*>(bytes + DM_RingBuffer::kConsumerCounters + 4 * index))
+        .store(1);
+    EXPECT_TRUE(
+        Kt::WaitUntil([&] { return counter(DM_RingBuffer::kProducerCounters) == 9; }, kLineBound));
+    EXPECT_EQ(900, slot0[0] | slot0[1] << 8);
+    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+    EXPECT_EQ(0, mixcore->Wait());
+}
+
 // The surface's fader banks on the cards: a client's input strip layout (a blank fader, then every
 // channel in use) reaches the master DSP's first bank table from the main unit's first fader on,
 // and a change of the banks-linked flag reaches its entry.
@@ -1704,6 +1872,87 @@ TEST_F(DM_MixcoreOnCardsWithClient, AScriptsSnapshotRecallReachesTheClient)
     EXPECT_LE(1, mGUI->CountNotifications(mConsole->mLastRecalledSnapshotNumber.GetPropertyID()));
     EXPECT_EQ(2, mConsole->mLastRecalledSnapshotNumber.GetValue());
     EXPECT_EQ(2, mConsole->GetNumberSnapshots());
+    Quit();
+}
+
+// A command script patches stage input 5 to channel 1: the program's patch bay knows the stage
+// rack's 48 inputs, the client reads the patch in its copy, and the channel's input selector on
+// the master DSP holds the stage input's source code.
+TEST_F(DM_MixcoreOnCardsWithClient, AScriptsStagePatchReachesTheClientAndTheMasterDSP)
+{
+    StartWithClient();
+    ASSERT_EQ(nullptr, mConsole->CheckCompatibility(mBlock.GetUserDataSize()));
+    KtMixcore::WriteScript("KtPatch.txt", "PatchInput \"Stage1\" 5 \"channel\" 1 \"l\" 1\n");
+    const auto scriptCommand = [&](int32_t inCommand, const char* inText)
+    {
+        return Kt::Hex(DM_ClientRequest::Text(
+            mConsole->mCommanders[0].GetPropertyID(), kClientMask_DataModel,
+            DM_Commander::ConvertToString(DM_Command{9, inCommand, {0, 0, 0}}, Cmn_String(inText))
+                .c_str()));
+    };
+    // Channel 1's left input selector: 12 bits at bit 24 of its block in the master's image.
+    constexpr uint32_t kSelectorBit = 480 + 24;
+    const DM_Property<DM_PatchBayIO>& input =
+        mConsole->mStrips.mMicLineStrips[0].mInput[eSide_Left];
+    ASSERT_TRUE(mGUI->SendAndWait({scriptCommand(0, "KtPatch.txt")}));
+    ASSERT_TRUE(mGUI->SendAndWait({scriptCommand(6, "")}));
+    EXPECT_TRUE(Kt::WaitUntil([&] { return input.GetValue().GetRaw() == 0x904; }, kLineBound))
+        << std::hex << input.GetValue().GetRaw();
+    ASSERT_TRUE(mGUI->SendAndWait({}));
+    EXPECT_EQ(5u, FieldOnCards(mCards, 0, kSelectorBit, 12));
+    const std::string word = Kt::DSPSimDump(
+        {"--node", "0", "--space", "0", "--word", std::to_string(kSelectorBit / 24)});
+    const size_t equals = word.find("= 0x");
+    ASSERT_NE(std::string::npos, equals) << word;
+    EXPECT_EQ(5u, std::stoul(word.substr(equals + 4), nullptr, 16) & 0xFFF) << word;
+    std::ifstream file(Kt::HomeFolder() + "/Kestro/Logs/Script.log", std::ios::binary);
+    EXPECT_EQ("", std::string(std::istreambuf_iterator<char>(file), {}));
+    Quit();
+}
+
+// A script's event fires on the console's own watch: the script adds an event whose trigger is
+// channel 1's fader above -10 dB and whose action mutes channel 2; when a client then moves the
+// fader up, the data model performs the action and the client sees channel 2 muted.
+TEST_F(DM_MixcoreOnCardsWithClient, AScriptsFaderEventMutesAChannelWhenAClientMovesTheFader)
+{
+    StartWithClient();
+    ASSERT_EQ(nullptr, mConsole->CheckCompatibility(mBlock.GetUserDataSize()));
+    KtMixcore::WriteScript(
+        "KtEvent.js",
+        "var e = new EventList().CreateEvent(); e.SetName('fader mutes');\n"
+        "e.SetTrigger(1, new EventTrigger('faderabove', new Strip('channel', 1), -10));\n"
+        "e.SetAction(1, new EventAction('mutechannel', new Strip('channel', 2), 'on', "
+        "'latch'));\n"
+        "Trace([e.GetTrigger(1).GetType(), e.GetAction(1).GetStrip().GetNumber()]);\n");
+    const DM_Control& fader = mConsole->mStrips.mMicLineStrips[0].mFader;
+    const DM_MicLineInputStrip& muted = mConsole->mStrips.mMicLineStrips[1];
+    ASSERT_TRUE(
+        mGUI->SendAndWait({Kt::Hex(DM_ClientRequest::Set(fader.GetPropertyID(), int32_t{-300}))}));
+    ASSERT_FALSE(mConsole->GetImageValue(muted.mIsMuted));
+    const auto scriptCommand = [&](int32_t inCommand, const char* inText)
+    {
+        return Kt::Hex(DM_ClientRequest::Text(
+            mConsole->mCommanders[0].GetPropertyID(), kClientMask_DataModel,
+            DM_Commander::ConvertToString(DM_Command{9, inCommand, {0, 0, 0}}, Cmn_String(inText))
+                .c_str()));
+    };
+    ASSERT_TRUE(mGUI->SendAndWait({scriptCommand(0, "KtEvent.js")}));
+    ASSERT_TRUE(mGUI->SendAndWait({scriptCommand(6, "")}));
+    const std::string trace = Kt::HomeFolder() + "/Kestro/Logs/Script.log";
+    const auto traced = [&]
+    {
+        std::ifstream file(trace, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    ASSERT_TRUE(Kt::WaitUntil([&] { return traced() == "faderabove,2\n"; }, kLineBound))
+        << traced();
+    const int32_t event = mConsole->GetNumberEvents();
+    EXPECT_STREQ("fader mutes", mConsole->GetEvent(event)->GetName().c_str());
+    EXPECT_FALSE(mConsole->GetImageValue(muted.mIsMuted));
+
+    ASSERT_TRUE(
+        mGUI->SendAndWait({Kt::Hex(DM_ClientRequest::Set(fader.GetPropertyID(), int32_t{0}))}));
+    EXPECT_TRUE(Kt::WaitUntil([&] { return mConsole->GetImageValue(muted.mIsMuted); }, kLineBound));
     Quit();
 }
 

@@ -329,5 +329,8 @@ TEST_F(JS_ScriptEngineHost, WithThePKeyHeldAResumedScriptIsLoadedNotStarted)
     OnEventThread([] { gJS_ScriptEngine.AutoRun(true); });
     EXPECT_EQ(gJS_ScriptEngine.GetState(), eSE_State_Loaded);
     EXPECT_FALSE(gJS_ScriptEngine.IsRunning());
+    // Another script loaded instead runs as a new one, with a trace of its own.
+    ASSERT_TRUE(LoadAndRun("other.js", "Trace('fresh');\n"));
+    EXPECT_EQ(TraceText(), "fresh\n");
 }
 } // namespace

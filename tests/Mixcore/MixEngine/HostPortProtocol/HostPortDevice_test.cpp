@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <thread>
 
 namespace
 {
@@ -277,6 +278,31 @@ TEST_F(HostPort, AStalledDSPTimesOutAPutAndTheDeviceRefusesEverythingAfter)
               log.find("Someone called Get but the host port has been turned off."));
     EXPECT_EQ(0u, KtLog::Count(log, "Couldn't acquire an Rx Tag at node"));
     EXPECT_EQ(1u, KtLog::Count(log, "Node 3 already stopped.  Just rethrowing."));
+}
+
+// A writer waiting for room in a stalled DSP's FIFO gives up as soon as another thread's failure
+// turns the device off: it is not held up for its whole time-out, nor blamed for the failure.
+TEST_F(HostPort, AWriterWaitingForRoomLearnsAtOnceThatAnotherThreadTurnedTheDeviceOff)
+{
+    HostPortDevice& device = Attach(3);
+    ASSERT_EQ("", Plt_DSPSimControl::Stall(sBlock, 3, true));
+    FillTo(device, 990);
+    int32_t kind = -1;
+    std::thread writer(
+        [&]
+        {
+            HostPortPacket packet = ImageWrite(1000, {});
+            for (uint32_t i = 0; i < 40; ++i)
+                packet.Append(i);
+            kind = KindOf([&] { device.Put(packet, 600000, kPollInterval); });
+        });
+    // The reader's reply does not come (the DSP stalls) while the writer waits.
+    HostPortPacket reply;
+    EXPECT_EQ(eHostPortError_GotTimeout,
+              KindOf([&] { device.Get(reply, 5, 200, kPollInterval, true); }));
+    writer.join();
+    EXPECT_EQ(eHostPortError_Disabled, kind);
+    EXPECT_EQ(0u, KtLog::Count(mLog.Since(), "Put failed with a timeout"));
 }
 
 TEST_F(HostPort, AReplyThatDoesNotComeIsAnErrorOnlyWhereTheCallerSaysSo)
