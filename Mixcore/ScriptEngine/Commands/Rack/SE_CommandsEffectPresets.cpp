@@ -19,11 +19,12 @@ namespace
 constexpr const char* cPresetExtension = ".kpr";
 
 // The path below the folder with each part that exists in another letter case taken as it is on
-// disk: libraries, products and presets are named without regard to case, as shows are.
+// disk: libraries, products and presets are named without regard to case, as shows are. The path
+// stays below the folder even when it begins with a separator (an empty library).
 Cmn_String MatchCase(const Cmn_String& inFolder, const Cmn_String& inBelow)
 {
     std::filesystem::path path(inFolder.c_str());
-    for (const std::filesystem::path& part : std::filesystem::path(inBelow.c_str()))
+    for (const std::filesystem::path& part : std::filesystem::path(inBelow.c_str()).relative_path())
     {
         std::error_code error;
         std::filesystem::path next = path / part;

@@ -94,6 +94,9 @@ TEST_F(SE_EffectPresetCommands, APresetSavedAndLoadedByAScriptRoundTripsByteForB
     EXPECT_EQ(ReadBytes(Product("Live") / "Second.kpr"), first);
     // A name without the extension gets it; one with it, in any case, gets no second one.
     EXPECT_FALSE(std::filesystem::exists(Product("Live") / "First.KPR.kpr"));
+    // Without a library the preset stays in the presets folder.
+    EXPECT_EQ(RunWithHost("SaveEffectSettings 1 \"\" \"Bare\"\n"), "");
+    EXPECT_EQ(ReadBytes(Product("") / "Bare.kpr"), first);
 }
 
 TEST_F(SE_EffectPresetCommands, PresetsThatCannotBeReadOrWrittenAreReported)
