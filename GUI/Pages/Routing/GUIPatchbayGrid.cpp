@@ -253,19 +253,33 @@ void GUIPatchbayGrid::Ask(bool inSingleCell)
 
 // ---- Drag
 
-void GUIPatchbayGrid::DragTo(int32_t inRow, int32_t inColumn)
+bool GUIPatchbayGrid::RestartDragPath(int32_t& ioRow, int32_t& ioColumn)
 {
     for (const GUI_PatchbayCell& cell : mPending)
         InvalidateCell(cell.row, cell.column, false);
     mPending.clear();
     if (GetRowCount() == 0 || GetColumnCount() == 0)
+        return false;
+    ioRow = std::clamp(ioRow, 0, GetRowCount() - 1);
+    ioColumn = std::clamp(ioColumn, 0, GetColumnCount() - 1);
+    return true;
+}
+
+void GUIPatchbayGrid::FollowDragTo(int32_t inRow, int32_t inColumn)
+{
+    SetCurrentCell(inRow, inColumn);
+    BringCellIntoView(std::max(inRow, 0), std::max(inColumn, 0));
+}
+
+void GUIPatchbayGrid::DragTo(int32_t inRow, int32_t inColumn)
+{
+    int32_t row = inRow;
+    int32_t column = inColumn;
+    if (!RestartDragPath(row, column))
         return;
-    const int32_t row = std::clamp(inRow, 0, GetRowCount() - 1);
-    const int32_t column = std::clamp(inColumn, 0, GetColumnCount() - 1);
     if (column == mStart.column)
     {
-        SetCurrentCell(row, column);
-        BringCellIntoView(row, column);
+        FollowDragTo(row, column);
         return;
     }
     const int32_t step = column > mStart.column ? 1 : -1;
@@ -289,8 +303,7 @@ void GUIPatchbayGrid::DragTo(int32_t inRow, int32_t inColumn)
         if (diagonal)
             cell.row += rowStep;
     }
-    SetCurrentCell(cell.row, cell.column);
-    BringCellIntoView(std::max(cell.row, 0), std::max(cell.column, 0));
+    FollowDragTo(cell.row, cell.column);
 }
 
 // ---- Mouse

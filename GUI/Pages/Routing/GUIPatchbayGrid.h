@@ -126,6 +126,11 @@ protected:
     std::vector<GUI_PatchbayCell>& PendingCells() { return mPending; }
     void SetCurrentCell(int32_t inRow, int32_t inColumn);
     bool IsPending(int32_t inRow, int32_t inColumn) const;
+    // A drag's new path: the old pending cells are drawn plain and dropped, and the mouse cell is
+    // clamped into the grid; false for a grid without cells.
+    bool RestartDragPath(int32_t& ioRow, int32_t& ioColumn);
+    // The current cell moves to the cell, which is scrolled into view.
+    void FollowDragTo(int32_t inRow, int32_t inColumn);
 
 private:
     void OnCursorChanged();

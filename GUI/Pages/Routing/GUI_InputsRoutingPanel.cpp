@@ -189,19 +189,15 @@ Cmn_String GUI_InputsPatchbay::BuildConflictText(bool inSingleCell)
 
 void GUI_InputsPatchbay::DragTo(int32_t inRow, int32_t inColumn)
 {
-    std::vector<GUI_PatchbayCell>& pending = PendingCells();
-    for (const GUI_PatchbayCell& cell : pending)
-        InvalidateCell(cell.row, cell.column, false);
-    pending.clear();
-    if (GetRowCount() == 0 || GetColumnCount() == 0)
+    int32_t row = inRow;
+    int32_t column = inColumn;
+    if (!RestartDragPath(row, column))
         return;
+    std::vector<GUI_PatchbayCell>& pending = PendingCells();
     const GUI_PatchbayCell start = GetStart();
-    const int32_t row = std::clamp(inRow, 0, GetRowCount() - 1);
-    const int32_t column = std::clamp(inColumn, 0, GetColumnCount() - 1);
     if (row == start.row)
     {
-        SetCurrentCell(row, column);
-        BringCellIntoView(row, column);
+        FollowDragTo(row, column);
         return;
     }
     const int32_t rowStep = row > start.row ? 1 : -1;
@@ -224,8 +220,7 @@ void GUI_InputsPatchbay::DragTo(int32_t inRow, int32_t inColumn)
         if (diagonal)
             cell.column += columnStep;
     }
-    SetCurrentCell(cell.row, cell.column);
-    BringCellIntoView(cell.row, cell.column);
+    FollowDragTo(cell.row, cell.column);
 }
 
 // ---- The read-out

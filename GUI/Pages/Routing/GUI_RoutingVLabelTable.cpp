@@ -64,8 +64,11 @@ void GUI_RoutingNameEditor::SetText(const Cmn_String& inText)
     DM_Strip* strip = console != nullptr && !type.IsNone() ? console->GetStrip(type) : nullptr;
     if (strip == nullptr)
         return;
-    // An empty name is the default name; a longer one keeps its first 16 bytes.
-    strip->mName.RequestValue(inText.IsEmpty() ? DM_Name<16>() : DM_Name<16>(inText.c_str()));
+    // An empty name gives back the default name; a longer one keeps its first 16 bytes.
+    if (inText.IsEmpty())
+        console->ResetStripName(*strip);
+    else
+        strip->mName.RequestValue(DM_Name<16>(inText.c_str()));
 }
 
 void GUI_RoutingNameEditor::EditNextField()

@@ -489,3 +489,22 @@ TEST_F(GUIPage_RoutingTest, TheExportWritesThePatchListAsHTMLWithTheNamesEscaped
     EXPECT_THAT(html, testing::Not(testing::HasSubstr("Vox <B")));
     std::filesystem::remove(requests[0].mFile);
 }
+
+TEST_F(GUIPage_RoutingTest, TypeToFindGoesToAColumnByNumberAndARowByName)
+{
+    Plt_WindowSystem& system = *Plt_WindowSystem::Get();
+    EXPECT_EQ(mPage->FindByNumber("12", eGUI_FindMode_First), eGUI_Find_Found);
+    EXPECT_EQ(Settings().mPosition.Get().mSecond, 11);
+    EXPECT_EQ(system.GetCursorPos().x, Cell(0, 11).x) << "the pointer over the column's header";
+    EXPECT_EQ(mPage->FindByNumber("99", eGUI_FindMode_First), eGUI_Find_NoMatch);
+    EXPECT_EQ(Settings().mPosition.Get().mSecond, 11);
+
+    EXPECT_EQ(mPage->FindByName("ch", eGUI_FindMode_First), eGUI_Find_Found);
+    EXPECT_EQ(Settings().mPosition.Get().mFirst, 1) << "Ch 2, the first row that begins so";
+    EXPECT_EQ(mPage->FindByName("ch", eGUI_FindMode_Next), eGUI_Find_Found);
+    EXPECT_EQ(Settings().mPosition.Get().mFirst, 2);
+    EXPECT_EQ(mPage->FindByName("KICK", eGUI_FindMode_Next), eGUI_Find_Found);
+    EXPECT_EQ(Settings().mPosition.Get().mFirst, 0) << "on round to the first row";
+    EXPECT_EQ(mPage->FindByName("snare", eGUI_FindMode_First), eGUI_Find_NoMatch);
+    EXPECT_EQ(Settings().mPosition.Get().mFirst, 0);
+}
