@@ -103,21 +103,10 @@ void GUI_ACSNamePane::SetText(const Cmn_String& inText)
     DM_Strip* strip = GUI_ACSTarget(mTargetSelector);
     if (console == nullptr || strip == nullptr)
         return;
-    if (!inText.IsEmpty())
-    {
+    if (inText.IsEmpty())
+        console->ResetStripName(*strip);
+    else
         strip->mName.RequestValue(DM_Name<16>(inText.c_str()));
-        return;
-    }
-    // An empty name: the strip's, or every selected strip's of its side.
-    if (!console->CheckStripSettingAgainstMode(strip))
-    {
-        strip->mName.RequestValue(DM_Name<16>());
-        return;
-    }
-    const bool inputs = strip->GetStripType().IsAnInput();
-    for (int32_t nth = 1; DM_Strip* other = console->GetNthStrip(nth); ++nth)
-        if (other->GetStripType().IsAnInput() == inputs && other->mIsSelected.GetValue())
-            other->mName.RequestValue(DM_Name<16>());
 }
 
 void GUI_ACSNamePane::OnDraw()

@@ -51,6 +51,7 @@ GUI_RecallSafeVTable::GUI_RecallSafeVTable(CGUIPage* inOwner, GUI_Pane* inParent
     SetColumnWidth(inSize.cx);
     SetRowHeight(cRecallSafeCell);
     SetScrollUnits(1, cRecallSafeCell);
+    mNameEditor = std::make_unique<GUI_RecallSafeNameEditor>(*this);
 }
 
 void GUI_RecallSafeVTable::BuildFromGroups(std::span<const EStripType> inGroups)
@@ -353,4 +354,76 @@ GUI_RecallSafeOutputVTable::GUI_RecallSafeOutputVTable(CGUIPage* inOwner, GUI_Pa
 void GUI_RecallSafeOutputVTable::BuildStripList()
 {
     BuildFromGroups(cOutputGroups);
+}
+
+bool GUI_RecallSafeVTable::OnCellDoubleClick(uint32_t, int32_t, int32_t, int32_t inRow, int32_t,
+                                             const Plt_Rect&)
+{
+    BeginNameEdit(inRow);
+    return true;
+}
+
+void GUI_RecallSafeVTable::BeginNameEdit(int32_t inRow)
+{
+    if (inRow < 0 || inRow >= static_cast<int32_t>(mStripTypeList.size()))
+        return;
+    BringCellIntoView(inRow, 0);
+    const Plt_Rect cell = CellRect(inRow, 0);
+    mNameEditor->MoveTo(mWindowRect.left + cell.left + 1, mWindowRect.top + cell.top);
+    mNameEditor->SetRow(inRow);
+    mNameEditor->BeginEditOnPage();
+}
+
+void GUI_RecallSafeVTable::MoveNameEdit(int32_t inRow, int32_t inDelta)
+{
+    if (mRows > 0)
+        BeginNameEdit(((inRow + mRows + inDelta) % mRows + mRows) % mRows);
+}
+
+// ---- Name editor
+
+GUI_RecallSafeNameEditor::GUI_RecallSafeNameEditor(GUI_RecallSafeVTable& inTable)
+    : GUI_TextEditPane(inTable.GetOwner(), nullptr, {0, 0}, {inTable.GetWidth() - 2, 19}, nullptr,
+                       cHoverText, 16, "Arial", cPlt_DT_SingleLine | cPlt_DT_VCenter, false,
+                       cTextLimit, false),
+      mTable(inTable)
+{
+}
+
+Cmn_String GUI_RecallSafeNameEditor::GetText() const
+{
+    return mRow >= 0 && mRow < mTable.GetRowCount() ? StripName(mTable.GetStripType(mRow))
+                                                    : Cmn_String();
+}
+
+void GUI_RecallSafeNameEditor::SetText(const Cmn_String& inText)
+{
+    DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    if (console == nullptr || mRow < 0 || mRow >= mTable.GetRowCount())
+        return;
+    DM_Strip* strip = console->GetStrip(mTable.GetStripType(mRow));
+    if (strip == nullptr)
+        return;
+    if (inText.IsEmpty())
+        console->ResetStripName(*strip);
+    else
+        strip->mName.RequestValue(DM_Name<16>(inText.c_str()));
+    mTable.Invalidate(false, true);
+}
+
+void GUI_RecallSafeNameEditor::EditNextField()
+{
+    EditAdjacent(1);
+}
+
+void GUI_RecallSafeNameEditor::EditPreviousField()
+{
+    EditAdjacent(-1);
+}
+
+void GUI_RecallSafeNameEditor::EditAdjacent(int32_t inDelta)
+{
+    // The page takes the focus first, which commits this row.
+    FocusWindow();
+    mTable.MoveNameEdit(mRow, inDelta);
 }

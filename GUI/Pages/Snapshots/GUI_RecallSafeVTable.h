@@ -9,13 +9,41 @@
 #include "GUI/Pages/Snapshots/GUI_RecallSafeShared.h"
 #include "GUI/Toolkit/Drawing/GUI_Font.h"
 #include "GUI/Toolkit/Tables/GUI_Table.h"
+#include "GUI/Toolkit/Text/GUI_TextEditPane.h"
 #include "Mixcore/Public/Model/DM_StripType.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
 class DM_Strip;
+class GUI_RecallSafeVTable;
+
+// The editor laid over a row's cell while the row's strip is renamed: it draws nothing (the table
+// draws the names). The edit's text becomes the strip's 16-byte name; an empty one gives the
+// strip (or, with several selected, the selected strips of its side) the default name back. Tab
+// and Shift+Tab go on to the next or previous row, round the list.
+class GUI_RecallSafeNameEditor : public GUI_TextEditPane
+{
+public:
+    static constexpr int32_t cTextLimit = 31;
+
+    explicit GUI_RecallSafeNameEditor(GUI_RecallSafeVTable& inTable);
+    Cmn_String GetText() const override;
+    void SetText(const Cmn_String& inText) override;
+    void EditNextField() override;
+    void EditPreviousField() override;
+    void OnDraw() override {}
+    void SetRow(int32_t inRow) { mRow = inRow; }
+    int32_t GetRow() const { return mRow; }
+
+private:
+    void EditAdjacent(int32_t inDelta);
+
+    GUI_RecallSafeVTable& mTable;
+    int32_t mRow = -1;
+};
 
 class GUI_RecallSafeVTable : public GUI_Table
 {
@@ -47,6 +75,11 @@ public:
     // Type-to-find over the names, from the first row or from the hover row on, either way.
     bool FindByName(const Cmn_String& inText, bool inFromFirst, int32_t inDirection);
     int32_t GetHighlightedRow() const { return mHighlightedRow; }
+    // Shows the row's cell and starts the edit of its strip's name over it.
+    void BeginNameEdit(int32_t inRow);
+    // Starts editing row (row + delta), round the list.
+    void MoveNameEdit(int32_t inRow, int32_t inDelta);
+    GUI_RecallSafeNameEditor& GetNameEditor() { return *mNameEditor; }
 
     bool OnWheel(int32_t inScrollCode, bool inShift, bool inControl) override;
     bool WillGiveUpFocus(GUI_KeyHandler*) override { return true; }
@@ -57,6 +90,8 @@ public:
     void DrawCell(Plt_DC* inDC, int32_t inRow, int32_t inColumn, const Plt_Rect& inCell) override;
     void OnCellPress(uint32_t inFlags, int32_t inX, int32_t inY, int32_t inRow, int32_t inColumn,
                      const Plt_Rect& inCell) override;
+    bool OnCellDoubleClick(uint32_t inFlags, int32_t inX, int32_t inY, int32_t inRow,
+                           int32_t inColumn, const Plt_Rect& inCell) override;
 
     // The Safe switch of a strip (none: reported, reads off).
     static DM_Strip* SafeSwitchStrip(DM_StripType inStrip);
@@ -76,6 +111,7 @@ private:
     int32_t mLastStripGroups;
     int32_t mHighlightedRow = -1;
     GUI_Font mNameFont;
+    std::unique_ptr<GUI_RecallSafeNameEditor> mNameEditor;
 };
 
 class GUI_RecallSafeInputVTable : public GUI_RecallSafeVTable

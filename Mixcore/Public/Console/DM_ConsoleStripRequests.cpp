@@ -56,3 +56,16 @@ bool DM_SharedConsole::RequestStripBoolControl(DM_Strip* inStrip, DM_PropertyBas
     return RequestStripControl(*this, eClientRequestKind_SetStripBoolControl, inStrip, inControl,
                                inControlType, inValue ? 1 : 0);
 }
+
+void DM_SharedConsole::ResetStripName(DM_Strip& inStrip)
+{
+    if (!CheckStripSettingAgainstMode(&inStrip))
+    {
+        inStrip.mName.RequestValue(DM_Name<16>());
+        return;
+    }
+    const bool inputs = inStrip.GetStripType().IsAnInput();
+    for (int32_t nth = 1; DM_Strip* other = GetNthStrip(nth); ++nth)
+        if (other->GetStripType().IsAnInput() == inputs && GetImageValue(other->mIsSelected))
+            other->mName.RequestValue(DM_Name<16>());
+}

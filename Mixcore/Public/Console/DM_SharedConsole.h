@@ -465,6 +465,9 @@ public:
                                      int32_t inControlType, int32_t inValue);
     bool RequestStripBoolControl(DM_Strip* inStrip, DM_PropertyBase* inControl,
                                  int32_t inControlType, bool inValue);
+    // Requests the default (empty) name for the strip, or, while it is one of several selected
+    // on its side (CheckStripSettingAgainstMode), for every selected strip of that side.
+    void ResetStripName(DM_Strip& inStrip);
     void DeselectStrips(bool inKeepInputs, bool inKeepOutputs, bool inKeepTargets);
     // The one strip the solo path follows; null with outNotSingle when several are soloed.
     DM_Strip* GetSingleSoloedStrip(bool* outUnused, bool* outNotSingle);

@@ -572,6 +572,63 @@ TEST_F(GUI_RecallSafeTest, TheRowsFollowTheStripGroupsAndTheColumnsTheHardware)
               std::string::npos);
 }
 
+// A double click on a row edits its strip's name in place: the text sent is the name's first 16
+// bytes, an empty one gives the default name back (to every selected input strip when the row's
+// strip is one of them), and Tab on the last row goes on to the first.
+TEST_F(GUI_RecallSafeTest, ADoubleClickedRowRenamesItsStripInPlace)
+{
+    Show(0, 3);
+    GUI_RecallSafeVTable& rows = *Panel(0).GetRowTable();
+    GUI_RecallSafeNameEditor& editor = rows.GetNameEditor();
+    Channel(3).mName.SetValue(DM_Name<16>("Kick"));
+    Take();
+    const Plt_Point row3 = At(rows, 3, 0, rows.GetWidth());
+    Input().Click(row3.x, row3.y, 1);
+    Input().Click(row3.x, row3.y, 2);
+    Draw();
+    ASSERT_TRUE(editor.IsEditing());
+    EXPECT_EQ(editor.GetRow(), 3);
+    EXPECT_STREQ(editor.GetText().c_str(), "Kick");
+    EXPECT_EQ(editor.GetWindowRect().left, rows.GetWindowRect().left + 1);
+    EXPECT_EQ(editor.GetWindowRect().top, rows.GetWindowRect().top + 3 * 20);
+    Take();
+    const auto names = [&]
+    {
+        std::vector<std::string> sent;
+        for (const SafeRequest& request : Sent())
+            for (int32_t channel = 0; channel < 8; ++channel)
+                if (request.id == Channel(channel).mName.GetPropertyID())
+                    sent.push_back("ch" + std::to_string(channel + 1) + " '" +
+                                   std::string(request.bytes.begin() + 4, request.bytes.end()) +
+                                   "'");
+        return sent;
+    };
+    editor.SetText("Kick Drum Inside");
+    editor.SetText("Kick Drum Inside Mic");
+    const std::string sixteen("Kick Drum Inside", 16);
+    EXPECT_THAT(names(), ElementsAre("ch4 '" + sixteen + "'", "ch4 '" + sixteen + "'"));
+
+    // Empty: the strip alone while it is not selected, else every selected input strip.
+    editor.SetText("");
+    const std::string empty(16, '\0');
+    EXPECT_THAT(names(), ElementsAre("ch4 '" + empty + "'"));
+    for (int32_t channel : {1, 3, 5})
+        Channel(channel).mIsSelected.SetValue(true);
+    mConsole->mConsoleCounters[cDM_SelectedInputsCounter].SetValue(3);
+    editor.SetText("");
+    EXPECT_THAT(names(),
+                ElementsAre("ch2 '" + empty + "'", "ch4 '" + empty + "'", "ch6 '" + empty + "'"));
+
+    // Tab from the last row edits the first.
+    editor.EndEdit();
+    rows.BeginNameEdit(rows.GetRowCount() - 1);
+    editor.EditNextField();
+    EXPECT_EQ(editor.GetRow(), 0);
+    EXPECT_TRUE(editor.IsEditing());
+    editor.EditPreviousField();
+    EXPECT_EQ(editor.GetRow(), rows.GetRowCount() - 1);
+}
+
 TEST_F(GUI_RecallSafeTest, TheSlantedHeadersHitTheLeftmostLabelUnderThePointer)
 {
     GUI_RecallSafeHTable& header = *Panel(0).GetHeader();
