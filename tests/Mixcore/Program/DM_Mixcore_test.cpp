@@ -1715,6 +1715,7 @@ TEST_F(DM_MixcoreOnCards, SurfaceFramesFromTheMasterDSPFillTheirRingSlots)
                 << index << " " << i;
     }
     EXPECT_EQ(1, Count("CAN2Host thread for FOH @ 70 Hz started."));
+    EXPECT_EQ(0, Count("CAN2Host thread for Stage Expansion @ 30 Hz started.")) << "no stage 2";
     ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
     ReadToEnd(*mixcore);
     EXPECT_EQ(0, mixcore->Wait());
@@ -1756,6 +1757,61 @@ TEST_F(DM_MixcoreOnCards, AFullStreamWaitsForTheReader)
     EXPECT_TRUE(
         Kt::WaitUntil([&] { return counter(DM_RingBuffer::kProducerCounters) == 9; }, kLineBound));
     EXPECT_EQ(900, slot0[0] | slot0[1] << 8);
+    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+    EXPECT_EQ(0, mixcore->Wait());
+}
+
+// With stage 2 the stage expansion group runs on the slave DSP (node 1 of the largest system): a
+// frame the slave sends on the stage tag fills the group's ring slot, and the group's outgoing
+// image reaches the slave DSP's second image.
+TEST_F(DM_MixcoreOnCards, WithStage2TheStageExpansionGroupRunsOnTheSlaveDSP)
+{
+    // The first start writes the default configuration of the cards; the second asks for more.
+    ASSERT_EQ(0, Kt::DSPSimTool({"init", "foh-five-card"}));
+    auto first = StartOnCards("reset");
+    ASSERT_TRUE(ReadUntil(*first, kFirstTickDone));
+    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+    ReadToEnd(*first);
+    ASSERT_EQ(0, first->Wait());
+    mLines.clear();
+    ASSERT_TRUE(Cmn_Preferences::Registry.Write("Config Channel Count", int32_t(96)));
+    ASSERT_TRUE(Cmn_Preferences::Registry.Write("Config Enable Stage2", int32_t(1)));
+    auto mixcore = StartOnCards("reset");
+    ASSERT_TRUE(ReadUntil(*mixcore, "Stage 2: Stage 2 enabled"));
+    ASSERT_TRUE(ReadUntil(*mixcore, kFirstTickDone));
+    EXPECT_EQ(1, Count("CAN2Host thread for Stage Expansion @ 30 Hz started."));
+    IPC_SharedMemory ring(cRingBufferBlockName);
+    ASSERT_TRUE(ring.Open());
+    auto* bytes = static_cast<uint8_t*>(ring.GetUserDataPtr());
+    Plt_DSPSimBlock cards;
+    ASSERT_EQ(Plt_DSPSimBlock::eOpen_Ok, cards.Open());
+
+    const uint32_t outgoing = DM_RingBuffer::kOutgoing[eCanGroup_StageExpansion];
+    bytes[outgoing + 72] = 0x5A;
+    bytes[outgoing + 73] = 0x3C;
+    std::memset(bytes + DM_RingBuffer::DeadlineOffset(eCanGroup_StageExpansion, 1), 0, 8);
+    ASSERT_TRUE(IPC_Event::GrabAndSet("Kestro Outgoing Binary Image Ready", true));
+    EXPECT_TRUE(Kt::WaitUntil(
+        [&]
+        {
+            Plt_DSPSimBlock::Lock lock(cards);
+            return cards.DSP(1).mImage[1][36240 / 24] == 0x3C5A;
+        },
+        kLineBound));
+
+    IPC_Event decoded("Kestro Decode Ring Buffer Event", false, false);
+    std::vector<std::string> inject = {"inject", "--node", "1",    "frame",
+                                       "--tag",  "12",     "--id", "2"};
+    for (uint32_t i = 0; i < DM_RingBuffer::kStageSlotSize / 2; ++i)
+        inject.push_back(std::to_string(7 * i));
+    ASSERT_EQ(0, Kt::DSPSimTool(inject));
+    ASSERT_TRUE(decoded.WaitForEvent(kLineBound));
+    const int32_t index = DM_RingBuffer::StreamIndex(eCanGroup_StageExpansion, eScanRate_30Hz);
+    uint32_t produced = 0;
+    std::memcpy(&produced, bytes + DM_RingBuffer::kProducerCounters + 4 * index, 4);
+    EXPECT_EQ(1u, produced);
+    const uint8_t* frame = bytes + DM_RingBuffer::kIncoming[eCanGroup_StageExpansion];
+    EXPECT_EQ(7u * 115, frame[230] | uint32_t(frame[231]) << 8);
     ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
     EXPECT_EQ(0, mixcore->Wait());
 }
@@ -2143,6 +2199,9 @@ protected:
 TEST_F(DM_MixcoreOnHubWithClient, StageInputSettingsReachTheHubsInputWords)
 {
     StartWithClient();
+    // The hub, not the surface network, serves stage 1: no thread takes stage frames.
+    EXPECT_EQ(1, Count("CAN2Host thread for FOH @ 30 Hz started."));
+    EXPECT_EQ(0, Count("CAN2Host thread for Stage @ 30 Hz started."));
     const auto inputBits = [&](uint32_t inInput)
     {
         return FieldOnCards(mCards, 0, 329064 + 24 * inInput, 2);
