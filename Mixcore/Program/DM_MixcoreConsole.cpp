@@ -282,6 +282,7 @@ void DM_Mixcore::StartScriptEnginesAndNotifier()
     gJS_ScriptEngine.SetStripOperations(&mConsole->GetStripOperations());
     gJS_ScriptEngine.SetSnapshotOperations(&mConsole->GetSnapshotOperations());
     gJS_ScriptEngine.SetEventOperations(&mConsole->GetEventOperations());
+    gJS_ScriptEngine.SetRackOperations(&mConsole->GetRackOperations());
     if (ReadFlag(Cmn_Preferences::Registry, "Use Java Script Engine"))
         gIF_ScriptEngine = &gJS_ScriptEngine;
     else

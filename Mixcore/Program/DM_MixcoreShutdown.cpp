@@ -230,6 +230,7 @@ void DM_Mixcore::TearDown()
     gJS_ScriptEngine.SetStripOperations(nullptr);
     gJS_ScriptEngine.SetSnapshotOperations(nullptr);
     gJS_ScriptEngine.SetEventOperations(nullptr);
+    gJS_ScriptEngine.SetRackOperations(nullptr);
     mScriptMonitor.reset();
     // The rack outlives this program object: it lets go of the listener and the link here.
     if (FX_Rack* rack = mSubsystems.mEffects.GetRack())

@@ -1268,6 +1268,7 @@ private:
         void SetInputGain(DM_StripType inStrip, bool inAbsolute, int32_t inValue) override;
         bool ChangeChannelStereo(int32_t inChannel, bool inStereo) override;
         void SetStripBankSafe(DM_StripType inStrip, bool inApplyToSelection) override;
+        void SetBankSafeEntry(int32_t inIndex, int32_t inValue) override;
 
     private:
         DM_ServerConsole& mConsole;

@@ -89,6 +89,11 @@ void DM_ServerConsole::StripOperations::SetStripBankSafe(DM_StripType inStrip,
     mConsole.SetStripBankSafe(inStrip, inApplyToSelection);
 }
 
+void DM_ServerConsole::StripOperations::SetBankSafeEntry(int32_t inIndex, int32_t inValue)
+{
+    mConsole.SetBankSafeEntry(inIndex, inValue);
+}
+
 DM_SharedConsole& DM_ServerConsole::TimeCodeOperations::GetSharedConsole()
 {
     return mConsole;

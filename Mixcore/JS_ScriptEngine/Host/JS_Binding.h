@@ -137,6 +137,9 @@ public:
     bool Construct(const JS_ClassDef& inClass, std::initializer_list<JS_Arg> inArguments,
                    const char* inCaller, const char* inKind);
 
+    // The same with this call's own arguments, passed on as they are.
+    bool ConstructWithCallArguments(const JS_ClassDef& inClass, const char* inCaller,
+                                    const char* inKind);
     // The record of the call's result when that is an object of the class (what Construct made);
     // none otherwise.
     JS_PrivateRecord* GetResultRecord(const JS_ClassDef& inClass) const;

@@ -28,6 +28,7 @@
 #include <vector>
 
 class DM_IF_EventOperations;
+class DM_IF_RackOperations;
 class DM_IF_SnapshotOperations;
 class DM_IF_StripOperations;
 
@@ -131,6 +132,9 @@ public:
         mEventOperations = inOperations;
     }
     DM_IF_EventOperations* GetEventOperations() const { return mEventOperations; }
+    // The same for the rack and configuration-mode operations.
+    void SetRackOperations(DM_IF_RackOperations* inOperations) { mRackOperations = inOperations; }
+    DM_IF_RackOperations* GetRackOperations() const { return mRackOperations; }
 
 private:
     enum EJob : int32_t
@@ -196,6 +200,7 @@ private:
     DM_IF_StripOperations* mStripOperations = nullptr;
     DM_IF_SnapshotOperations* mSnapshotOperations = nullptr;
     DM_IF_EventOperations* mEventOperations = nullptr;
+    DM_IF_RackOperations* mRackOperations = nullptr;
 };
 
 extern JS_ScriptEngine gJS_ScriptEngine;

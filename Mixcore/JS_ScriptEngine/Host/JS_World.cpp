@@ -38,6 +38,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -704,16 +705,46 @@ bool JS_Call::SetPrivate(JS_PrivateRecord* inRecord)
     return true;
 }
 
+namespace
+{
+// Builds an object of the class with the arguments the filler appends, and makes it the call's
+// result; a refusal is reported as the caller's failed construction, a stop meanwhile is not.
+bool ConstructWith(JS_Call& ioCall, JSContext* inContext, JS::CallArgs& ioArgs,
+                   const JS_ClassDef& inClass,
+                   const std::function<bool(JS::RootedValueVector&)>& inFill, const char* inCaller,
+                   const char* inKind)
+{
+    JS_World::Impl* impl = JS_World::Impl::Of(inContext);
+    const auto found = impl->mConstructors.find(&inClass);
+    if (found != impl->mConstructors.end())
+    {
+        JS::RootedValueVector arguments(inContext);
+        JS::RootedValue constructor(inContext, JS::ObjectValue(*found->second));
+        JS::RootedObject object(inContext);
+        if (inFill(arguments))
+        {
+            if (JS::Construct(inContext, constructor, JS::HandleValueArray(arguments), &object))
+            {
+                ioArgs.rval().setObject(*object);
+                return true;
+            }
+            // Ended on purpose (a stop): no report.
+            if (!JS_IsExceptionPending(inContext))
+                return false;
+            JS_ClearPendingException(inContext);
+        }
+    }
+    return ioCall.ReportError("%s - Failed to construct %s object", inCaller, inKind);
+}
+} // namespace
+
 bool JS_Call::Construct(const JS_ClassDef& inClass, std::initializer_list<JS_Arg> inArguments,
                         const char* inCaller, const char* inKind)
 {
     JSContext* context = ContextOf(mContext);
-    JS_World::Impl* impl = JS_World::Impl::Of(context);
-    const auto found = impl->mConstructors.find(&inClass);
-    if (found != impl->mConstructors.end())
+    JS::CallArgs& args = ArgsOf(mArgs);
+    const auto fill = [&](JS::RootedValueVector& outArguments)
     {
-        JS::RootedValueVector arguments(context);
-        bool made = true;
         for (const JS_Arg& argument : inArguments)
         {
             JS::Value value;
@@ -722,26 +753,31 @@ bool JS_Call::Construct(const JS_ClassDef& inClass, std::initializer_list<JS_Arg
             else if (argument.mKind == JS_Arg::eKind_Bool)
                 value = JS::BooleanValue(argument.mInt != 0);
             else if (argument.mKind == JS_Arg::eKind_Result)
-                value = ArgsOf(mArgs).rval();
+                value = args.rval();
             else if (JSString* text = JS_NewStringCopyZ(context, argument.mText))
                 value = JS::StringValue(text);
             else
-                made = false;
-            made = made && arguments.append(value);
+                return false;
+            if (!outArguments.append(value))
+                return false;
         }
-        JS::RootedValue constructor(context, JS::ObjectValue(*found->second));
-        JS::RootedObject object(context);
-        if (made && JS::Construct(context, constructor, JS::HandleValueArray(arguments), &object))
-        {
-            ArgsOf(mArgs).rval().setObject(*object);
-            return true;
-        }
-        // Ended on purpose (a stop): no report.
-        if (!JS_IsExceptionPending(context))
-            return false;
-        JS_ClearPendingException(context);
-    }
-    return ReportError("%s - Failed to construct %s object", inCaller, inKind);
+        return true;
+    };
+    return ConstructWith(*this, context, args, inClass, fill, inCaller, inKind);
+}
+
+bool JS_Call::ConstructWithCallArguments(const JS_ClassDef& inClass, const char* inCaller,
+                                         const char* inKind)
+{
+    JS::CallArgs& args = ArgsOf(mArgs);
+    const auto fill = [&](JS::RootedValueVector& outArguments)
+    {
+        for (int32_t index = 0; index < mCount; ++index)
+            if (!outArguments.append(args.get(index)))
+                return false;
+        return true;
+    };
+    return ConstructWith(*this, ContextOf(mContext), args, inClass, fill, inCaller, inKind);
 }
 
 bool JS_Call::ReportError(const char* inFormat, ...)

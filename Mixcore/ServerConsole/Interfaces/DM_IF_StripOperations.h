@@ -28,6 +28,9 @@ public:
     // Toggles the strip's hold on its physical fader; with inApplyToSelection on a selected strip,
     // holds (or releases, when the strip is held) every selected input strip.
     virtual void SetStripBankSafe(DM_StripType inStrip, bool inApplyToSelection) = 0;
+    // Physical fader inIndex's (0 to 55) bank-safe value, stored without a request; its
+    // behaviours run and the change is counted.
+    virtual void SetBankSafeEntry(int32_t inIndex, int32_t inValue) = 0;
 
 protected:
     ~DM_IF_StripOperations() = default;
