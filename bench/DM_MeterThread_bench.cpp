@@ -217,10 +217,11 @@ BENCHMARK(MeterThreadOnCards)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
 
-// MeterLatencyOnCards: the same program; each iteration injects a new meter pair into the master
-// DSP's meter area (its first 128 pairs, so channel 1's input is among them) and watches channel
-// 1's meter record in the console block until the pair shows there. Reports the delay from the
-// injection to the record (median, quartiles and the largest, ms).
+// MeterLatencyOnCards: the same program; each iteration injects a new meter pair (at a point of
+// the Meter thread's period that moves on each time) into the master DSP's meter area (its first
+// 128 pairs, so channel 1's input is among them) and watches channel 1's meter record in the
+// console block until the pair shows there. Reports the delay from the injection to the record
+// (median, quartiles and the largest, ms).
 void MeterLatencyOnCards(benchmark::State& ioState)
 {
     gInProcess.reset();
@@ -246,6 +247,9 @@ void MeterLatencyOnCards(benchmark::State& ioState)
     int32_t level = -12;
     for (auto _ : ioState)
     {
+        // Each injection at another point of the Meter thread's period: right after the pass
+        // that showed the last one, every delay would be one whole period.
+        std::this_thread::sleep_for(std::chrono::microseconds(7919 * delays.size() % 14000));
         level = level == -12 ? -24 : -12;
         const std::vector<uint32_t> pairs(
             128, Plt_DSPSimPrograms::MeterPair(16 * level, 16 * level, false));

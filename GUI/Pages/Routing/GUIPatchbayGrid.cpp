@@ -6,11 +6,13 @@
 #include "GUI/Toolkit/Page/GUIPage.h"
 #include "GUI/Toolkit/Page/GUI_KeyHandler.h"
 #include "GUI/Toolkit/Panes/GUI_MultiStatePane.h"
+#include "GUI/Toolkit/Panes/GUI_PointerWarp.h"
 #include "GUI/Toolkit/Tables/GUI_ScrollBar.h"
 #include "GUI/Toolkit/Tables/GUI_ScrollPane.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Platform/GUI/Plt_DC.h"
+#include "Platform/GUI/Plt_WindowSystem.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -567,21 +569,54 @@ void GUIPatchbayGrid::MoveCursor(int32_t inRows, int32_t inColumns)
         return;
     const int32_t row = std::max(mCursorRow, 0) + inRows;
     const int32_t column = std::max(mCursorColumn, 0) + inColumns;
-    // Off the top or the left the cursor leaves the grid for the labels.
-    if (row < 0 || column < 0)
+    // Off the top or the left the pointer leaves the grid for the labels.
+    if (row < 0)
     {
-        mSettings->mFlag.Set(true);
+        WarpPointer({std::max(mCursorColumn, 0) * cCellSize + cCellSize / 2, -10});
         SetCurrentCell(-1, -1);
         return;
     }
     const int32_t newRow = std::min(row, GetRowCount() - 1);
+    if (column < 0)
+    {
+        WarpPointer({-10, newRow * cCellSize + cCellSize / 2});
+        SetCurrentCell(-1, -1);
+        return;
+    }
     const int32_t newColumn = std::min(column, GetColumnCount() - 1);
     if (newRow == mCursorRow && newColumn == mCursorColumn)
         return;
     BringCellIntoView(newRow, newColumn);
     mSettings->mFlag.Set(false);
     SetCurrentCell(newRow, newColumn);
+    // The pointer follows, so that the mouse move it makes keeps the current cell.
+    const Plt_Rect cell = CellRect(newRow, newColumn);
+    GUI_Pane::HideMouseCursor();
+    if (Plt_WindowSystem* system = Plt_WindowSystem::Get())
+        system->SetCursorPos(
+            LocalToScreen({(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2}));
     SelectRowStrip(newRow);
+}
+
+void GUIPatchbayGrid::WarpPointer(Plt_Point inPoint)
+{
+    GUI_WarpPointer(*this, inPoint, mSettings->mFlag);
+}
+
+void GUIPatchbayGrid::MovePointerToCursor()
+{
+    Plt_WindowSystem* system = Plt_WindowSystem::Get();
+    if (system == nullptr || GetOwner() == nullptr || !GetOwner()->IsShown() ||
+        GUI_KeyHandler::GetFocused() != this || mCursorRow < 0 || mCursorColumn < 0)
+        return;
+    const Plt_Point at = ScreenToWindow(system->GetCursorPos());
+    const int32_t x = at.x - mWindowRect.left;
+    const int32_t y = at.y - mWindowRect.top;
+    if (!ContainsLocalPoint(x, y) ||
+        (y / cCellSize == mCursorRow && x / cCellSize == mCursorColumn))
+        return;
+    const Plt_Rect cell = CellRect(mCursorRow, mCursorColumn);
+    WarpPointer({(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2});
 }
 
 // ---- The current cell and the tabs

@@ -1715,6 +1715,7 @@ TEST_F(DM_MixcoreOnCards, SurfaceFramesFromTheMasterDSPFillTheirRingSlots)
                 << index << " " << i;
     }
     EXPECT_EQ(1, Count("CAN2Host thread for FOH @ 70 Hz started."));
+    EXPECT_EQ(0, Count("CAN2Host thread for Stage Expansion @ 30 Hz started.")) << "no stage 2";
     ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
     ReadToEnd(*mixcore);
     EXPECT_EQ(0, mixcore->Wait());
@@ -1756,6 +1757,61 @@ TEST_F(DM_MixcoreOnCards, AFullStreamWaitsForTheReader)
     EXPECT_TRUE(
         Kt::WaitUntil([&] { return counter(DM_RingBuffer::kProducerCounters) == 9; }, kLineBound));
     EXPECT_EQ(900, slot0[0] | slot0[1] << 8);
+    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+    EXPECT_EQ(0, mixcore->Wait());
+}
+
+// With stage 2 the stage expansion group runs on the slave DSP (node 1 of the largest system): a
+// frame the slave sends on the stage tag fills the group's ring slot, and the group's outgoing
+// image reaches the slave DSP's second image.
+TEST_F(DM_MixcoreOnCards, WithStage2TheStageExpansionGroupRunsOnTheSlaveDSP)
+{
+    // The first start writes the default configuration of the cards; the second asks for more.
+    ASSERT_EQ(0, Kt::DSPSimTool({"init", "foh-five-card"}));
+    auto first = StartOnCards("reset");
+    ASSERT_TRUE(ReadUntil(*first, kFirstTickDone));
+    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+    ReadToEnd(*first);
+    ASSERT_EQ(0, first->Wait());
+    mLines.clear();
+    ASSERT_TRUE(Cmn_Preferences::Registry.Write("Config Channel Count", int32_t(96)));
+    ASSERT_TRUE(Cmn_Preferences::Registry.Write("Config Enable Stage2", int32_t(1)));
+    auto mixcore = StartOnCards("reset");
+    ASSERT_TRUE(ReadUntil(*mixcore, "Stage 2: Stage 2 enabled"));
+    ASSERT_TRUE(ReadUntil(*mixcore, kFirstTickDone));
+    EXPECT_EQ(1, Count("CAN2Host thread for Stage Expansion @ 30 Hz started."));
+    IPC_SharedMemory ring(cRingBufferBlockName);
+    ASSERT_TRUE(ring.Open());
+    auto* bytes = static_cast<uint8_t*>(ring.GetUserDataPtr());
+    Plt_DSPSimBlock cards;
+    ASSERT_EQ(Plt_DSPSimBlock::eOpen_Ok, cards.Open());
+
+    const uint32_t outgoing = DM_RingBuffer::kOutgoing[eCanGroup_StageExpansion];
+    bytes[outgoing + 72] = 0x5A;
+    bytes[outgoing + 73] = 0x3C;
+    std::memset(bytes + DM_RingBuffer::DeadlineOffset(eCanGroup_StageExpansion, 1), 0, 8);
+    ASSERT_TRUE(IPC_Event::GrabAndSet("Kestro Outgoing Binary Image Ready", true));
+    EXPECT_TRUE(Kt::WaitUntil(
+        [&]
+        {
+            Plt_DSPSimBlock::Lock lock(cards);
+            return cards.DSP(1).mImage[1][36240 / 24] == 0x3C5A;
+        },
+        kLineBound));
+
+    IPC_Event decoded("Kestro Decode Ring Buffer Event", false, false);
+    std::vector<std::string> inject = {"inject", "--node", "1",    "frame",
+                                       "--tag",  "12",     "--id", "2"};
+    for (uint32_t i = 0; i < DM_RingBuffer::kStageSlotSize / 2; ++i)
+        inject.push_back(std::to_string(7 * i));
+    ASSERT_EQ(0, Kt::DSPSimTool(inject));
+    ASSERT_TRUE(decoded.WaitForEvent(kLineBound));
+    const int32_t index = DM_RingBuffer::StreamIndex(eCanGroup_StageExpansion, eScanRate_30Hz);
+    uint32_t produced = 0;
+    std::memcpy(&produced, bytes + DM_RingBuffer::kProducerCounters + 4 * index, 4);
+    EXPECT_EQ(1u, produced);
+    const uint8_t* frame = bytes + DM_RingBuffer::kIncoming[eCanGroup_StageExpansion];
+    EXPECT_EQ(7u * 115, frame[230] | uint32_t(frame[231]) << 8);
     ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
     EXPECT_EQ(0, mixcore->Wait());
 }
@@ -1956,6 +2012,57 @@ TEST_F(DM_MixcoreOnCardsWithClient, AScriptsFaderEventMutesAChannelWhenAClientMo
     Quit();
 }
 
+// A show loaded while a script runs builds every event anew: the script's Event object made
+// before the load reads the defaults afterwards and changes nothing. The script signals that its
+// object is made by moving channel 3's fader; the client then loads the show it saved before.
+TEST_F(DM_MixcoreOnCardsWithClient, AfterAShowLoadAScriptsOldEventObjectReadsTheDefaults)
+{
+    StartWithClient();
+    ASSERT_EQ(nullptr, mConsole->CheckCompatibility(mBlock.GetUserDataSize()));
+    const std::string show = Kt::HomeFolder() + "/Events.kro";
+    const auto fileCommand = [&](int32_t inCommand)
+    {
+        DM_StoreCommand command;
+        command.mCommand = inCommand;
+        std::snprintf(command.mText, sizeof command.mText, "%s", show.c_str());
+        return Kt::Hex(DM_ClientRequest::Set(mConsole->mStoreCommand.GetPropertyID(), command));
+    };
+    ASSERT_TRUE(mGUI->SendAndWait({fileCommand(0)}));
+    KtMixcore::WriteScript(
+        "KtLoad.js",
+        "var l = new EventList(), old = l.GetEvent(1);\n"
+        "old.SetLogicalOperator('and'); old.SetName('marked');\n"
+        "Trace([old.GetLogicalOperator(), old.GetName()]);\n"
+        "new Strip('channel', 3).SetControlValue('gain', -50);\n"
+        "for (var turns = 0; l.GetEvent(1).GetName() == 'marked' && turns < 3000; ++turns)\n"
+        "  Wait(20);\n"
+        "old.SetName('changed');\n"
+        "Trace([old.GetSelected(), old.GetEnabled(), old.GetLogicalOperator(), old.GetState(),\n"
+        "       old.GetName() + '|', l.GetEvent(1).GetName() != 'changed']);\n");
+    const auto scriptCommand = [&](int32_t inCommand, const char* inText)
+    {
+        return Kt::Hex(DM_ClientRequest::Text(
+            mConsole->mCommanders[0].GetPropertyID(), kClientMask_DataModel,
+            DM_Commander::ConvertToString(DM_Command{9, inCommand, {0, 0, 0}}, Cmn_String(inText))
+                .c_str()));
+    };
+    ASSERT_TRUE(mGUI->SendAndWait({scriptCommand(0, "KtLoad.js")}));
+    ASSERT_TRUE(mGUI->SendAndWait({scriptCommand(6, "")}));
+    const DM_Control& signal = mConsole->mStrips.mMicLineStrips[2].mFader;
+    ASSERT_TRUE(Kt::WaitUntil([&] { return mConsole->GetImageValue(signal) == -50; }, kLineBound));
+    ASSERT_TRUE(mGUI->SendAndWait({fileCommand(2)}));
+    const std::string trace = Kt::HomeFolder() + "/Kestro/Logs/Script.log";
+    const auto traced = [&]
+    {
+        std::ifstream file(trace, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    EXPECT_TRUE(Kt::WaitUntil(
+        [&] { return traced() == "and,marked\nfalse,false,or,ready,|,true\n"; }, kLineBound))
+        << traced();
+    Quit();
+}
+
 // A mono/stereo change on the cards: a client makes channel 1 stereo, and the next tick lays the
 // channels out again: channel 1's stereo bit and its two DSP inputs, channel 2 moved one input
 // on, both in the master DSP and in the input map of their channel DSP.
@@ -2092,6 +2199,9 @@ protected:
 TEST_F(DM_MixcoreOnHubWithClient, StageInputSettingsReachTheHubsInputWords)
 {
     StartWithClient();
+    // The hub, not the surface network, serves stage 1: no thread takes stage frames.
+    EXPECT_EQ(1, Count("CAN2Host thread for FOH @ 30 Hz started."));
+    EXPECT_EQ(0, Count("CAN2Host thread for Stage @ 30 Hz started."));
     const auto inputBits = [&](uint32_t inInput)
     {
         return FieldOnCards(mCards, 0, 329064 + 24 * inInput, 2);
