@@ -2,6 +2,8 @@
 #include "GUI/Pages/Routing/GUIPage_Routing.h"
 
 #include "GUI/Client/GUI_PropertyActions.h"
+#include "GUI/Pages/Options/GUI_SystemConfigOptionsPane.h"
+#include "GUI/Pages/Options/GUI_USBKeySaveAlert.h"
 #include "GUI/Pages/Routing/GUI_InputsRoutingPanel.h"
 #include "GUI/Settings/GUI_Mixcore.h"
 #include "GUI/Strips/ACS/GUI_ACSInputActions.h"
@@ -351,5 +353,9 @@ void GUIPage_Routing::LayoutInputSection()
 
 void GUI_PatchListExportAction::OnPress(uint32_t)
 {
-    Cmn_Trace("The patch list export is not built yet: no patch list was written.\n");
+    // The patch list alone, under its dated default name in the temporary folder.
+    Cmn_String folder;
+    Cmn_String name;
+    if (GUI_SystemConfigOptionsPane::WriteSystemReport(folder, name, false, true))
+        SaveFileToUSBKeyDisk(folder, name, "patch list");
 }

@@ -523,7 +523,9 @@ void GUI_RoutingHLabelTable::DrawCell(Plt_DC* inDC, int32_t, int32_t inColumn,
 
 void GUI_RoutingHLabelTable::DrawOverlay(Plt_DC* inDC)
 {
-    const Plt_Rect area = GetUpdateRect();
+    // Only the runs the view shows: the table is far wider than its view.
+    const Plt_Rect area =
+        GetUpdateRect().Intersect(GetClipRect().Offset(-mWindowRect.left, -mWindowRect.top));
     inDC->SetBkMode(ePlt_BkMode_Transparent);
     inDC->SelectFont(mLabelFont.Get());
     GUI_Bitmap* menu = gBitmapMap.GetBitmap(cMenuImage);
@@ -531,7 +533,7 @@ void GUI_RoutingHLabelTable::DrawOverlay(Plt_DC* inDC)
     {
         const int32_t left = run.mFirst * cColumnWidth;
         const int32_t right = (run.mFirst + run.mCount) * cColumnWidth;
-        if (right < area.left || left > area.right)
+        if (right <= area.left || left >= area.right)
             continue;
         inDC->FillSolidRect({left, 0, left + 1, cBackgroundTop}, cFrameDark);
         inDC->FillSolidRect({right - 2, 0, right - 1, cBackgroundTop}, cFrameDark);

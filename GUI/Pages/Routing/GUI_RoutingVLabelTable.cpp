@@ -5,7 +5,6 @@
 #include "GUI/Toolkit/Page/GUIPage.h"
 #include "GUI/Toolkit/Page/GUI_KeyHandler.h"
 #include "GUI/Toolkit/Panes/GUI_PointerWarp.h"
-#include "LSCmn/Cmn_Log.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Platform/GUI/Plt_DC.h"
 #include "Platform/GUI/Plt_WindowSystem.h"
@@ -26,6 +25,9 @@ constexpr Plt_Colour cLabelBack = 0x3C1E14;
 constexpr Plt_Colour cHighlightText = 0xFFE2B8;
 constexpr uint32_t cRowKeyReturn = 13;
 constexpr int32_t cSideLetterWidth = 18;
+constexpr Plt_Colour cRowEditorColour = 0xFFE2B8;
+constexpr int32_t cRowEditorFontHeight = 16;
+constexpr int32_t cRowEditorHeight = 19;
 constexpr int32_t cSideLetterBox = 12;
 
 std::string LowerCased(const Cmn_String& inText)
@@ -36,6 +38,61 @@ std::string LowerCased(const Cmn_String& inText)
     return text;
 }
 } // namespace
+
+// ---- The name editor
+
+GUI_RoutingNameEditor::GUI_RoutingNameEditor(GUI_RoutingVLabelTable* inTable)
+    : GUI_TextEditPane(inTable->GetOwner(), nullptr, {0, 0},
+                       {inTable->GetWidth() - 2, cRowEditorHeight}, nullptr, cRowEditorColour,
+                       cRowEditorFontHeight, "Arial", cPlt_DT_SingleLine | cPlt_DT_VCenter, false,
+                       cTextLimit, false),
+      mTable(inTable)
+{
+}
+
+Cmn_String GUI_RoutingNameEditor::GetText() const
+{
+    const DM_StripType strip = mTable->GetRowStrip(mRow);
+    const DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    return strip.IsNone() || console == nullptr ? Cmn_String() : console->GetDisplayName(strip);
+}
+
+void GUI_RoutingNameEditor::SetText(const Cmn_String& inText)
+{
+    DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    const DM_StripType type = mTable->GetRowStrip(mRow);
+    DM_Strip* strip = console != nullptr && !type.IsNone() ? console->GetStrip(type) : nullptr;
+    if (strip == nullptr)
+        return;
+    // An empty name is the default name; a longer one keeps its first 16 bytes.
+    strip->mName.RequestValue(inText.IsEmpty() ? DM_Name<16>() : DM_Name<16>(inText.c_str()));
+}
+
+void GUI_RoutingNameEditor::EditNextField()
+{
+    EditAdjacent(1);
+}
+
+void GUI_RoutingNameEditor::EditPreviousField()
+{
+    EditAdjacent(-1);
+}
+
+void GUI_RoutingNameEditor::EditAdjacent(int32_t inStep)
+{
+    const int32_t row = mRow;
+    // The page takes the focus first, which commits this row.
+    FocusWindow();
+    mTable->StepEditRow(row, inStep);
+}
+
+void GUI_RoutingNameEditor::EndEdit()
+{
+    GUI_TextEditPane::EndEdit();
+    mTable->OnEditFinished(mRow);
+}
+
+// ---- The table
 
 GUI_RoutingVLabelTable::GUI_RoutingVLabelTable(CGUIPage* inOwner, GUI_Pane* inParent,
                                                Plt_Point inPosition, Plt_Size inSize,
@@ -49,6 +106,7 @@ GUI_RoutingVLabelTable::GUI_RoutingVLabelTable(CGUIPage* inOwner, GUI_Pane* inPa
     SetColumnWidth(inSize.cx);
     SetRowHeight(cRowHeight);
     SetScrollUnits(1, cRowHeight);
+    mNameEditor = std::make_unique<GUI_RoutingNameEditor>(this);
 }
 
 GUI_RoutingVLabelTable::~GUI_RoutingVLabelTable() = default;
@@ -204,7 +262,7 @@ bool GUI_RoutingVLabelTable::OnKeyDown(uint32_t inKey, uint32_t, uint32_t)
         return false;
     if (GUI_Utilities::IsShiftKeyDown())
     {
-        Cmn_Trace("Renaming a strip in the patchbay's row labels is not built yet.\n");
+        BeginEdit(mCursorRow);
         return true;
     }
     if (mOwner != nullptr)
@@ -277,6 +335,50 @@ void GUI_RoutingVLabelTable::OnCellPress(uint32_t, int32_t, int32_t, int32_t inR
 {
     if (mOwner != nullptr)
         mOwner->SelectStrip(GetRowStrip(inRow));
+}
+
+bool GUI_RoutingVLabelTable::OnCellDoubleClick(uint32_t, int32_t, int32_t, int32_t inRow, int32_t,
+                                               const Plt_Rect&)
+{
+    if (GetRowEntry(inRow).mKind != 0 || GetRowStrip(inRow).IsNone())
+        return false;
+    BeginEdit(inRow);
+    return true;
+}
+
+void GUI_RoutingVLabelTable::BeginEdit(int32_t inRow)
+{
+    if (inRow < 0 || inRow >= GetNumberRows() || GetRowStrip(inRow).IsNone())
+        return;
+    BringCellIntoView(inRow, 0);
+    // On a stereo pair the editor stands across both rows.
+    const int32_t partner = PartnerRow(inRow);
+    const int32_t shift = partner < 0 ? 0 : (partner > inRow ? cRowHeight / 2 : -cRowHeight / 2);
+    mNameEditor->SetRow(inRow);
+    mNameEditor->MoveTo(mWindowRect.left + 2, mWindowRect.top + inRow * cRowHeight + shift);
+    mNameEditor->BeginEditOnPage();
+}
+
+void GUI_RoutingVLabelTable::StepEditRow(int32_t inRow, int32_t inStep)
+{
+    const int32_t rows = GetNumberRows();
+    if (rows == 0)
+        return;
+    const DM_StripType from = GetRowStrip(inRow);
+    int32_t row = inRow;
+    for (int32_t tried = 0; tried < rows; ++tried)
+    {
+        row = ((row + inStep) % rows + rows) % rows;
+        const DM_StripType strip = GetRowStrip(row);
+        if (!strip.IsNone() && !(strip == from) && GetRowEntry(row).mKind == 0)
+        {
+            // A pair is entered at its left row.
+            if (GetRowEntry(row).mSide == 1 && PartnerRow(row) >= 0)
+                row = PartnerRow(row);
+            BeginEdit(row);
+            return;
+        }
+    }
 }
 
 void GUI_RoutingVLabelTable::InvalidateCell(int32_t inRow, int32_t inColumn, bool inNow)

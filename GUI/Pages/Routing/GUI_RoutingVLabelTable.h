@@ -8,9 +8,13 @@
 
 #include "GUI/Pages/Routing/GUIPatchbayGrid.h"
 #include "GUI/Toolkit/Drawing/GUI_Font.h"
+#include "GUI/Toolkit/Text/GUI_TextEditPane.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+class GUI_RoutingVLabelTable;
 
 // One row: a strip's side, or a side of the monitor bus (kind 1, no strip).
 struct GUI_RoutingRowEntry
@@ -18,6 +22,29 @@ struct GUI_RoutingRowEntry
     DM_StripType mStrip;
     int32_t mSide = 0;
     int32_t mKind = 0;
+};
+
+// Renames a row's strip in place: an empty name gives the strip its default name back; Tab and
+// Shift+Tab go on to the next and previous strip.
+class GUI_RoutingNameEditor : public GUI_TextEditPane
+{
+public:
+    static constexpr int32_t cTextLimit = 31;
+
+    explicit GUI_RoutingNameEditor(GUI_RoutingVLabelTable* inTable);
+    Cmn_String GetText() const override;
+    void SetText(const Cmn_String& inText) override;
+    void EditNextField() override;
+    void EditPreviousField() override;
+    void EndEdit() override;
+    void SetRow(int32_t inRow) { mRow = inRow; }
+    int32_t GetRow() const { return mRow; }
+
+private:
+    void EditAdjacent(int32_t inStep);
+
+    GUI_RoutingVLabelTable* mTable;
+    int32_t mRow = -1;
 };
 
 class GUI_RoutingVLabelTable : public GUI_Table, public GUI_PatchbayRows
@@ -34,6 +61,8 @@ public:
     // The rows the V tabs list, in order; the row count follows.
     void RebuildRows() override = 0;
     virtual int32_t GetRightHandWidth() const { return 0; }
+    // The name editor's edit of the row ended (committed or not).
+    virtual void OnEditFinished(int32_t inRow) {}
     virtual Cmn_String GetRowText(int32_t inRow) const;
 
     // ---- Rows
@@ -53,6 +82,12 @@ public:
     // Type-to-find over the row texts, from the first row or on from the current row.
     bool FindRowByName(const Cmn_String& inText, bool inRestart, int32_t inStep);
     int32_t GetCursorRow() const { return mCursorRow; }
+    // Places the name editor on the row (centred across a stereo pair) and starts the edit.
+    void BeginEdit(int32_t inRow);
+    // The edit moves on to the next (inStep 1) or previous (-1) strip, a stereo pair counting as
+    // one, with wrap-around.
+    void StepEditRow(int32_t inRow, int32_t inStep);
+    GUI_RoutingNameEditor* GetNameEditor() const { return mNameEditor.get(); }
 
     // ---- Table and pane
     bool OnKeyDown(uint32_t inKey, uint32_t inRepeat, uint32_t inFlags) override;
@@ -64,6 +99,8 @@ public:
     void OnMouseMove(uint32_t inFlags, int32_t inX, int32_t inY, bool inCaptured) override;
     void OnCellPress(uint32_t inFlags, int32_t inX, int32_t inY, int32_t inRow, int32_t inColumn,
                      const Plt_Rect& inCell) override;
+    bool OnCellDoubleClick(uint32_t inFlags, int32_t inX, int32_t inY, int32_t inRow,
+                           int32_t inColumn, const Plt_Rect& inCell) override;
     void DrawCell(Plt_DC* inDC, int32_t inRow, int32_t inColumn, const Plt_Rect& inCell) override;
     void InvalidateCell(int32_t inRow, int32_t inColumn, bool inNow) override;
     void BringCellIntoView(int32_t inRow, int32_t inColumn) override;
@@ -84,6 +121,7 @@ private:
 
     GUI_PatchbaySettings* mSettings;
     GUI_SettingCallback mCursorObserver;
+    std::unique_ptr<GUI_RoutingNameEditor> mNameEditor;
     GUI_Font mLabelFont;
     int32_t mLastVerticalTab;
     int32_t mCursorRow = -1;

@@ -24,6 +24,19 @@ LS_RemoteProcess& PlugInHost()
     return sHost;
 }
 
+// Attaches the running host; the run log says when none runs (once until one is found again), as
+// on a machine where the console runs without it.
+bool LocateHost()
+{
+    static bool sToldMissing = false;
+    const bool found = PlugInHost().LocateRunningInstance();
+    if (!found && !sToldMissing)
+        Cmn_Trace("The plug-in host does not run: its load and memory figures are 0 or left as "
+                  "they were.\n");
+    sToldMissing = !found;
+    return found;
+}
+
 int32_t HostPid()
 {
     return static_cast<int32_t>(PlugInHost().GetProcessID());
@@ -34,9 +47,8 @@ int32_t HostPid()
 bool ReadHostTimes(uint64_t& outKernel, uint64_t& outUser)
 {
     LS_RemoteProcess& host = PlugInHost();
-    const bool read =
-        (host.IsValid() && Plt_GetProcessTimes(HostPid(), outKernel, outUser)) ||
-        (host.LocateRunningInstance() && Plt_GetProcessTimes(HostPid(), outKernel, outUser));
+    const bool read = (host.IsValid() && Plt_GetProcessTimes(HostPid(), outKernel, outUser)) ||
+                      (LocateHost() && Plt_GetProcessTimes(HostPid(), outKernel, outUser));
     return read && host.IsRunning();
 }
 
@@ -45,7 +57,7 @@ bool ReadHostTimes(uint64_t& outKernel, uint64_t& outUser)
 int32_t GDIObjectsCount()
 {
     LS_RemoteProcess& host = PlugInHost();
-    if (!host.IsRunning() && !host.LocateRunningInstance())
+    if (!host.IsRunning() && !LocateHost())
         return 0;
     static bool sTold = false;
     if (!sTold)
@@ -153,7 +165,7 @@ public:
         LS_RemoteProcess& host = PlugInHost();
         if (!host.IsRunning())
         {
-            if (!host.LocateRunningInstance())
+            if (!LocateHost())
                 return true;
             // A host found now first gives back what it does not use. This system may refuse
             // that to a process without the right to advise another's memory: the figures are

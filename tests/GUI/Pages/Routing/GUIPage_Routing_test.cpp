@@ -5,13 +5,16 @@
 
 #include "GUI/Pages/Routing/GUI_InputsRoutingPanel.h"
 #include "GUI/Toolkit/Alerts/GUI_Alert.h"
+#include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
 #include "GUI/Toolkit/Menus/GUI_TabListPane.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Strips/DM_InputStrips.h"
 #include "Platform/GUI/Plt_DC.h"
 #include "Platform/GUI/Plt_WindowMessages.h"
 #include "Platform/GUI/Plt_WindowSystem.h"
+#include "Platform/Plt_SystemActions.h"
 #include "tests/GUI/Kt_TextLayout.h"
+#include "tests/GUI/Pages/Options/Kt_HTMLCheck.h"
 #include "tests/GUI/Strips/Kt_StripPaneTest.h"
 #include "tests/Mixcore/Public/Kt_VocabularyFakes.h"
 #include "tests/Platform/GUI/Kt_Pictures.h"
@@ -19,6 +22,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -358,4 +364,128 @@ TEST_F(GUIPage_RoutingTest, TheRouteDisplayReadsTheSourceOfTheCurrentSide)
     Channel(3).mFXInputSourceRackPos.SetValue(26);
     EXPECT_EQ(readOut(4), "PI 2-1: None | to | Ch 4");
     EXPECT_EQ(readOut(-1), " | to | ");
+}
+
+TEST_F(GUIPage_RoutingTest, EveryTextStandsWholeAndClearOnBothSystems)
+{
+    // A card's caption spans its run of columns: where the view shows the run only in part, it
+    // cuts the caption, as it cuts the columns.
+    const std::vector<KtGUI::TextAllowance> scrolled = {
+        {"a caption of a run the view shows in part", [](const GUI_DrawLedger::Text& inText)
+         {
+             if (dynamic_cast<const GUI_RoutingHLabelTable*>(inText.pane) == nullptr)
+                 return false;
+             const Plt_Rect view = inText.pane->GetClipRect();
+             return inText.box.left < view.left || inText.box.right > view.right;
+         }}};
+    for (bool fiveCards : {false, true})
+    {
+        SCOPED_TRACE(fiveCards ? "five cards" : "two cards");
+        if (fiveCards)
+        {
+            MakeFiveCardSystem();
+            Settings().mHorizontalTab.Set(1 | 2 | 4 | 8);
+            Panel().GetColumnTable()->SelectIO(Input(ePatchBayType_Assignables, 15), true);
+        }
+        Settings().mPosition.Set({3, 4});
+        Draw();
+        // The ledger watches the drawing of the page made last.
+        GUI_DrawLedger ledger;
+        Draw();
+        EXPECT_THAT(KtGUI::TextLayoutFaults(ledger, scrolled), IsEmpty());
+    }
+}
+
+// ---- The page
+
+TEST_F(GUIPage_RoutingTest, ATargetChangeRevealsTheStripAndOnlyBuiltPanelsHaveTabs)
+{
+    GUI_TabListPane& tabs = *mPage->GetTabs();
+    for (int32_t tab = 0; tab < 4; ++tab)
+        EXPECT_EQ(tabs.IsTabVisible(tab), tab == eRoutingPanel_Inputs) << tab;
+    // Stepping lands on the one visible tab, whichever way.
+    for (int32_t direction : {0, 1, -1})
+    {
+        mPage->StepTab(direction);
+        EXPECT_EQ(gGUIMixcore->mRoutingTab.Get(), eRoutingPanel_Inputs) << direction;
+    }
+
+    // An FX return as target: its kind's rows join the channels', and its rows come into view.
+    Settings().mPosition.Set({0, 0});
+    const DM_StripType fxReturn(eStripType_Input_FXReturn, 1);
+    mConsole->mLastInputTarget.SetValue(fxReturn);
+    mPage->OnInputTargetChanged(DM_StripType(eStripType_Input_MicLine, 2), fxReturn);
+    Draw();
+    EXPECT_EQ(Settings().mVerticalTab.Get(), 1 | 2);
+    EXPECT_TRUE(Panel().GetRowTable()->GetRowEntry(Grid().GetCursor().row).mStrip == fxReturn);
+
+    // The data model's reveal command also picks the group of the strip's input.
+    mConsole->mStrips.mFXReturnStrips[1].mInput[0].SetValue(Input(ePatchBayType_FOH, 2));
+    mPage->RevealStrip(eRoutingPanel_Inputs, 0, true, true, true);
+    Draw();
+    EXPECT_EQ(Settings().mHorizontalTab.Get(), 4);
+    EXPECT_TRUE(Panel().GetColumnTable()->GetIOAt(Grid().GetCursor().column) ==
+                Input(ePatchBayType_FOH, 2));
+    EXPECT_THAT(Take(), ElementsAre(KtStrip::Raw(mConsole->mGUIActivePage, int32_t(4))));
+}
+
+TEST_F(GUIPage_RoutingTest, ARowsStripIsRenamedInPlaceAndTabGoesOnStripByStrip)
+{
+    GUI_RoutingVLabelTable& rows = *Panel().GetRowTable();
+    GUI_RoutingNameEditor& editor = *rows.GetNameEditor();
+    // The labels stand at (52, 153) of the panel.
+    const Plt_Point kick{194 + 52 + 40, 56 + 153 + 10};
+    mDesk->Desk().Advance(1000);
+    mDesk->Desk().Click(kick.x, kick.y, 1);
+    mDesk->Desk().Click(kick.x, kick.y, 2);
+    Draw();
+    ASSERT_TRUE(editor.IsEditing());
+    EXPECT_EQ(editor.GetRow(), 0);
+    EXPECT_EQ(editor.GetText(), Cmn_String("Kick"));
+    Take();
+    editor.SetText("Bass Drum");
+    EXPECT_THAT(Take(), ElementsAre(KtStrip::Raw(Channel(0).mName, DM_Name<16>("Bass Drum"))));
+    editor.SetText("");
+    EXPECT_THAT(Take(), ElementsAre(KtStrip::Raw(Channel(0).mName, DM_Name<16>())));
+
+    // Tab: the next strip, a stereo pair once (at its left row), and back round from the last.
+    const auto next = [&](bool inForward)
+    {
+        if (inForward)
+            editor.EditNextField();
+        else
+            editor.EditPreviousField();
+        Draw();
+        return editor.GetRow();
+    };
+    EXPECT_EQ(next(true), 1);
+    EXPECT_EQ(next(true), 2);
+    EXPECT_EQ(next(true), 4);
+    EXPECT_EQ(next(false), 2);
+    EXPECT_EQ(next(false), 1);
+    EXPECT_EQ(next(false), 0);
+    EXPECT_EQ(next(false), rows.GetNumberRows() - 1);
+    editor.EndEdit();
+}
+
+TEST_F(GUIPage_RoutingTest, TheExportWritesThePatchListAsHTMLWithTheNamesEscaped)
+{
+    // A user's name in the list of what each input feeds.
+    Channel(1).mName.SetValue(DM_Name<16>("Vox <B&G>"));
+    Channel(1).mInput[0].SetValue(Input(ePatchBayType_Stage1, 1));
+    Plt_RecordingSystemActions recorder;
+    const Plt_Rect button = mPage->GetExportButton()->GetWindowRect();
+    mDesk->Desk().Advance(1000);
+    mDesk->Desk().Click((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+    Draw();
+    const auto requests = recorder.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].mAction, "open");
+    EXPECT_THAT(requests[0].mFile, testing::HasSubstr("Patch List "));
+    std::ifstream report(requests[0].mFile);
+    const std::string html(std::istreambuf_iterator<char>(report), {});
+    EXPECT_EQ(KtHTML::Unbalanced(html), "");
+    EXPECT_THAT(html, testing::HasSubstr("Vox &lt;B&amp;G&gt;"));
+    EXPECT_THAT(html, testing::Not(testing::HasSubstr("Vox <B")));
+    std::filesystem::remove(requests[0].mFile);
 }

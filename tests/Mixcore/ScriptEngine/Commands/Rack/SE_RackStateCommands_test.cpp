@@ -73,6 +73,7 @@ TEST_F(SE_RackStateCommands, WithoutAHostItsFiguresAreZeroOrLeftAlone)
     EXPECT_EQ(Variable("m").AsInteger(), 7);
     EXPECT_EQ(Variable("load").AsInteger(), 0);
     EXPECT_EQ(Variable("gdi").AsInteger(), 0);
+    EXPECT_THAT(TakeReports(), HasSubstr("The plug-in host does not run"));
 }
 
 TEST_F(SE_RackStateCommands, TheHostsLoadIsMeasuredOverTheTimeAskedAndItsMemoryInKilobytes)
