@@ -469,7 +469,15 @@ TEST(St_History, PruningMovesTheOldestBeyondThreeHundredAndKeepsOneADay)
         make(recent, "young " + std::to_string(i) + ".kro", now - hour);
     make(recent, "other.scs", now - 200 * hour);
     // Three files of one day in "Previous Days" (noon, minus and plus a minute), and one older.
-    const uint64_t noon = now - 24 * 10 * hour;
+    // Noon is the local day's: ten days back from a minute before midnight, plus a minute would
+    // be the next day.
+    const uint64_t tenDaysAgo = now - 24 * 10 * hour;
+    Plt_SystemTime local{};
+    ASSERT_TRUE(Plt_File::ToLocalTime(tenDaysAgo, local));
+    const uint64_t sinceMidnight =
+        ((local.wHour * 60ull + local.wMinute) * 60 + local.wSecond) * 10000000ull +
+        local.wMilliseconds * 10000ull;
+    const uint64_t noon = tenDaysAgo - sinceMidnight + 12 * hour;
     make(previous, "early.kro", noon - 600000000ull);
     make(previous, "late.kro", noon + 600000000ull);
     make(previous, "middle.kro", noon);
