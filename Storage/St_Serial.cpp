@@ -938,42 +938,58 @@ bool St_Serial::ReadString(Cmn_String& outString)
     return true;
 }
 
-bool St_Serial::ReadName(Cmn_String& outName, uint32_t inPlace)
+const St_ReadName* St_Serial::ReadName(uint32_t inPlace)
 {
     if (!mNames)
-        mNames = std::make_unique<Cmn_String[]>(cNameSlots + cPlaceSlots);
+        mNames = std::make_unique<St_ReadName[]>(cNameSlots + cPlaceSlots);
     // The storages of an array hold the same names in the same places: the name last read at
     // this place is tried first, where it needs no search for the text's end. The guess holds no
     // zero byte, so its bytes and a zero after them are the whole text.
-    Cmn_String& guess = mNames[cNameSlots + inPlace % cPlaceSlots];
-    const auto guessed = static_cast<uint32_t>(guess.GetLength());
+    St_ReadName& guess = mNames[cNameSlots + inPlace % cPlaceSlots];
+    const uint32_t guessed = guess.mLength;
     if (guessed != 0 && !mChunkPtr->mSubChunk && Available() >= guessed + 2)
     {
         const uint8_t* start = mChunkPtr->mData + mChunkPtr->mReadPosition;
         if (start[0] == eSt_String && start[guessed + 1] == 0 &&
-            std::memcmp(start + 1, guess.c_str(), guessed) == 0)
+            std::memcmp(start + 1, guess.mText, guessed) == 0)
         {
             mChunkPtr->mReadPosition += guessed + 2;
-            outName = guess;
-            return true;
+            return &guess;
         }
     }
     const char* text = nullptr;
     uint32_t length = 0;
     if (!ReadStringText(text, length))
-        return false;
+        return nullptr;
     // The slot of a name by its length and its first and last characters: alike names meet in
     // one slot, and names that differ seldom share one.
     const uint32_t hash = length == 0 ? 0
                                       : length * 31u + static_cast<uint8_t>(text[0]) * 7u +
                                             static_cast<uint8_t>(text[length - 1]);
-    Cmn_String& slot = mNames[hash % cNameSlots];
-    if (slot.GetLength() != static_cast<int32_t>(length) ||
-        std::memcmp(slot.c_str(), text, length) != 0)
-        slot.Set(text, static_cast<int32_t>(length));
-    outName = slot;
+    St_ReadName& slot = mNames[hash % cNameSlots];
+    if (slot.mLength != length || std::memcmp(slot.mText, text, length) != 0)
+        KeepName(slot, text, length);
     guess = slot;
-    return true;
+    return &slot;
+}
+
+void St_Serial::KeepName(St_ReadName& outSlot, const char* inText, uint32_t inLength)
+{
+    // In a load the text goes to its arena once, and the entries named with it borrow it there.
+    if (St_Arena* arena = mArena.Get(); arena && inLength != 0)
+    {
+        auto* kept = static_cast<char*>(arena->Take(inLength + 1));
+        std::memcpy(kept, inText, inLength);
+        kept[inLength] = 0;
+        outSlot.mShared.Clear();
+        outSlot.mText = kept;
+    }
+    else
+    {
+        outSlot.mShared.Set(inText, static_cast<int32_t>(inLength));
+        outSlot.mText = outSlot.mShared.c_str();
+    }
+    outSlot.mLength = inLength;
 }
 
 bool St_Serial::GetText(const char*& outText, uint32_t& outLength)

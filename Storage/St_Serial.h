@@ -7,6 +7,7 @@
 #include "LSCmn/Cmn_Assert.h"
 #include "Platform/Plt_File.h"
 #include "Storage/St_Arena.h"
+#include "Storage/St_EntryName.h"
 #include "Storage/St_Fragment.h"
 
 #include <cstdint>
@@ -188,7 +189,12 @@ public:
     void WriteBlock(int32_t inType, uint32_t inSize, const void* inData);
     void WriteString(const Cmn_String& inString)
     {
-        WriteValue(eSt_String, static_cast<uint32_t>(inString.GetLength()) + 1, inString.c_str());
+        WriteString(inString.c_str(), static_cast<uint32_t>(inString.GetLength()));
+    }
+    // A zero-terminated text of inLength bytes.
+    void WriteString(const char* inText, uint32_t inLength)
+    {
+        WriteValue(eSt_String, inLength + 1, inText);
     }
     void WriteEscaped(const Cmn_String& inString);
     // The text with the five XML entities in place of their characters.
@@ -242,26 +248,27 @@ public:
                 uint32_t& outItems);
     bool ReadString(Cmn_String& outString);
     // As ReadString, for the names of a storage's entries: a name that the stream read lately
-    // comes back as the same shared text, so that a tree of many storages named alike holds each
-    // name once. inPlace is the entry's place in its storage, where the name read there last is
-    // looked for first.
-    bool ReadName(Cmn_String& outName, uint32_t inPlace);
+    // comes back as the same text, so that a tree of many storages named alike holds each name
+    // once (in the arena while one is set, else as a shared string). inPlace is the entry's place
+    // in its storage, where the name read there last is looked for first. The name is valid until
+    // the next ReadName; null when none could be read.
+    const St_ReadName* ReadName(uint32_t inPlace);
     // The common case of ReadName without a copy: when the name at the read position is the one
     // read last at inPlace and lies in the buffer, that name (valid until the next ReadName), the
     // read position past it and the bytes buffered after it (outData, outAvailable). Null, with
     // nothing read, otherwise.
-    const Cmn_String* ReadGuessedName(uint32_t inPlace, const uint8_t*& outData,
-                                      uint32_t& outAvailable)
+    const St_ReadName* ReadGuessedName(uint32_t inPlace, const uint8_t*& outData,
+                                       uint32_t& outAvailable)
     {
         if (!mNames || mChunkPtr->mSubChunk)
             return nullptr;
-        const Cmn_String& guess = mNames[cNameSlots + inPlace % cPlaceSlots];
-        const auto guessed = static_cast<uint32_t>(guess.GetLength());
+        const St_ReadName& guess = mNames[cNameSlots + inPlace % cPlaceSlots];
+        const uint32_t guessed = guess.mLength;
         const uint32_t available = Available();
         const uint8_t* start = mChunkPtr->mData + mChunkPtr->mReadPosition;
         if (guessed == 0 || guessed > cSmallPiece || available < guessed + 2 ||
             start[0] != eSt_String || start[guessed + 1] != 0 ||
-            !St_EqualSmall(start + 1, guess.c_str(), guessed))
+            !St_EqualSmall(start + 1, guess.mText, guessed))
             return nullptr;
         mChunkPtr->mReadPosition += guessed + 2;
         outData = start + guessed + 2;
@@ -316,8 +323,13 @@ public:
     bool EnterRead();
     void LeaveRead() { --mReadDepth; }
     // While set, the storages and arrays read from this stream take their room in the arena
-    // (a document's load); the stream holds a reference to it meanwhile.
-    void SetArena(St_Arena* inArena) { mArena = St_Arena::Ref(inArena); }
+    // (a document's load); the stream holds a reference to it meanwhile. The names read lately
+    // go with it: they may lie in it.
+    void SetArena(St_Arena* inArena)
+    {
+        mNames.reset();
+        mArena = St_Arena::Ref(inArena);
+    }
     St_Arena* GetArena() const { return mArena.Get(); }
 
     // As a fragment.
@@ -392,6 +404,8 @@ private:
     St_SerialChunk* CurrentReadChunk() const;
     bool FindZero(uint32_t& outLength);
     // The text of the string fragment at the read position, which the read passes.
+    // Fills a name slot with a text read.
+    void KeepName(St_ReadName& outSlot, const char* inText, uint32_t inLength);
     bool ReadStringText(const char*& outText, uint32_t& outLength);
     // Two contents compare equal byte for byte, whatever their chunks.
     bool IsSameContent(const St_Serial& inOther) const;
@@ -409,7 +423,7 @@ private:
     static constexpr uint32_t cNameSlots = 64;
     // After them, the name read last at each place of a storage (the first places).
     static constexpr uint32_t cPlaceSlots = 64;
-    std::unique_ptr<Cmn_String[]> mNames;
+    std::unique_ptr<St_ReadName[]> mNames;
     // Where the last walk to the last chunk, or the last write, ended (null: start from the
     // first): appending stays constant-time however long the chain grows. Only ever null or a
     // chunk of the chain.

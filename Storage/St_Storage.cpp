@@ -259,7 +259,7 @@ void St_Storage::Write(St_Serial& outSerial) const
     outSerial.Write(header, 5);
     for (const auto& [key, fragment] : mEntries)
     {
-        outSerial.WriteString(key.mName);
+        outSerial.WriteString(key.mName.c_str(), key.mName.GetLength());
         fragment->Write(outSerial);
     }
 }
@@ -292,29 +292,43 @@ bool St_Storage::ReadEntry(St_Serial& inSerial, uint32_t inPlace)
     // all in the buffer: the entry is made straight from the bytes.
     const uint8_t* data = nullptr;
     uint32_t available = 0;
-    if (const Cmn_String* guessed = inSerial.ReadGuessedName(inPlace, data, available))
+    if (const St_ReadName* guessed = inSerial.ReadGuessedName(inPlace, data, available))
     {
         const uint8_t type = available != 0 && data[0] < eSt_Type_Count ? data[0] : 0;
         if (sValueMakers[type] && available >= sValueSizes[type])
         {
-            Store(Key{type, *guessed}, sValueMakers[type](*this, data));
+            Store(KeyFor(type, *guessed, inSerial), sValueMakers[type](*this, data));
             inSerial.Skip(sValueSizes[type]);
             return true;
         }
-        return ReadFragmentNamed(inSerial, Cmn_String(*guessed));
+        return ReadFragmentNamed(inSerial, KeyFor(type, *guessed, inSerial));
     }
-    Cmn_String name;
-    return inSerial.ReadName(name, inPlace) && ReadFragmentNamed(inSerial, std::move(name));
+    const St_ReadName* name = inSerial.ReadName(inPlace);
+    return name && ReadFragmentNamed(inSerial, KeyFor(0, *name, inSerial));
 }
 
-bool St_Storage::ReadFragmentNamed(St_Serial& inSerial, Cmn_String&& inName)
+St_Storage::Key St_Storage::KeyFor(int32_t inType, const St_ReadName& inName,
+                                   const St_Serial& inSerial) const
 {
-    // Its own check of the type byte is the entry's.
+    if (!inName.InArena())
+        return Key{inType, inName.mShared};
+    // Borrowed only from the arena this storage's block holds: the block goes after the entries.
+    if (mBlock && mBlock->GetArena() == inSerial.GetArena())
+        return Key{inType, St_EntryName::Borrowed(inName.mText, inName.mLength)};
+    Cmn_String text;
+    text.Set(inName.mText, static_cast<int32_t>(inName.mLength));
+    return Key{inType, std::move(text)};
+}
+
+bool St_Storage::ReadFragmentNamed(St_Serial& inSerial, Key&& inKey)
+{
+    // Its own check of the type byte is the entry's. The key is made before: the fragment's own
+    // names may take the stream's slot of this one.
     FragmentPtr fragment = ReadFragmentFor(inSerial, this);
     if (!fragment)
         return false;
-    const int32_t type = fragment->GetType();
-    Store(Key{type, std::move(inName)}, std::move(fragment));
+    inKey.mType = fragment->GetType();
+    Store(std::move(inKey), std::move(fragment));
     return true;
 }
 
@@ -325,7 +339,7 @@ bool St_Storage::HasAllowedNesting(int32_t inDepth) const
     // Only storages and arrays of storages hold storages; the type codes tell them (an array's
     // element code is its element class's), and as keys order by type code the walk goes from
     // the first storage to the last array.
-    for (auto entry = LowerBound(Key{eSt_Storage, Cmn_String()});
+    for (auto entry = LowerBound(Key{eSt_Storage, St_EntryName()});
          entry != mEntries.end() && entry->first.mType <= eSt_Array; ++entry)
     {
         const auto& [key, fragment] = *entry;
@@ -354,7 +368,7 @@ void St_Storage::WriteXML(St_Serial& outSerial) const
     outSerial.Write(text.c_str());
     for (const auto& [key, fragment] : mEntries)
     {
-        outSerial.Write(ElementTag(key.mName, "").c_str());
+        outSerial.Write(ElementTag(key.mName.ToString(), "").c_str());
         fragment->WriteXML(outSerial);
         outSerial.Write("</element>\n");
     }
@@ -382,7 +396,7 @@ bool St_Storage::Diff(const St_Fragment& inFragment, St_Serial& outSerial) const
         const auto otherItem = other.Find(iter->first);
         if (otherItem == other.mEntries.end())
         {
-            entry.Write(ElementTag(iter->first.mName, " change=\"removed\"").c_str());
+            entry.Write(ElementTag(iter->first.mName.ToString(), " change=\"removed\"").c_str());
             iter->second->WriteXML(entry);
             entry.Write("</element>\n");
             listing.Append(entry);
@@ -394,7 +408,7 @@ bool St_Storage::Diff(const St_Fragment& inFragment, St_Serial& outSerial) const
         {
             continue;
         }
-        entry.Write(ElementTag(iter->first.mName, "").c_str());
+        entry.Write(ElementTag(iter->first.mName.ToString(), "").c_str());
         St_Serial change;
         change.Reserve(4096);
         if (!iter->second->Diff(*otherItem->second, change))
@@ -411,7 +425,7 @@ bool St_Storage::Diff(const St_Fragment& inFragment, St_Serial& outSerial) const
             if (Find(key) != mEntries.end())
                 continue;
             text.Printf(" type=\"%s\" change=\"added\"", fragment->GetTypeName().c_str());
-            listing.Write(ElementTag(key.mName, text.c_str()).c_str());
+            listing.Write(ElementTag(key.mName.ToString(), text.c_str()).c_str());
             fragment->WriteXML(listing);
             listing.Write("</element>\n");
         }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "LSCmn/Cmn_Assert.h"
+#include "Storage/St_EntryName.h"
 #include "Storage/St_Fragment.h"
 #include "Storage/St_StorageBlock.h"
 
@@ -27,15 +28,15 @@ public:
     struct Key
     {
         int32_t mType;
-        Cmn_String mName;
+        St_EntryName mName;
         // As Cmn_String orders them (byte by byte, unsigned; names hold no zero byte), without a
         // call into the library for each comparison.
         bool operator<(const Key& inOther) const
         {
             if (mType != inOther.mType)
                 return mType < inOther.mType;
-            const auto length = static_cast<uint32_t>(mName.GetLength());
-            const auto otherLength = static_cast<uint32_t>(inOther.mName.GetLength());
+            const uint32_t length = mName.GetLength();
+            const uint32_t otherLength = inOther.mName.GetLength();
             const int order =
                 std::memcmp(mName.c_str(), inOther.mName.c_str(), std::min(length, otherLength));
             return order != 0 ? order < 0 : length < otherLength;
@@ -112,7 +113,7 @@ public:
     // An array stored under the name with another element type counts as absent.
     template <typename T> T* FindElement(const Cmn_String& inName) const
     {
-        const auto found = Find(Key{T::cType, inName});
+        const auto found = Find(LookupKey(T::cType, inName));
         return found == mEntries.end() ? nullptr : dynamic_cast<T*>(found->second.get());
     }
 
@@ -124,7 +125,7 @@ public:
 
     template <typename T> bool RemoveElement(const Cmn_String& inName)
     {
-        const auto found = Find(Key{T::cType, inName});
+        const auto found = Find(LookupKey(T::cType, inName));
         if (found == mEntries.end() || !dynamic_cast<T*>(found->second.get()))
             return false;
         mEntries.erase(found);
@@ -161,6 +162,14 @@ public:
     }
 
 private:
+    // A key for a search only: it borrows the caller's name, which outlives the search.
+    static Key LookupKey(int32_t inType, const Cmn_String& inName)
+    {
+        return Key{inType, St_EntryName::Borrowed(inName.c_str(), uint32_t(inName.GetLength()))};
+    }
+    // The key of an entry read from the stream under the name: borrowed where the storage's
+    // block lies in the arena that holds the text, else a shared string.
+    Key KeyFor(int32_t inType, const St_ReadName& inName, const St_Serial& inSerial) const;
     template <typename T> static FragmentPtr MakeIn(void* inRoom)
     {
         static_assert(alignof(T) <= St_StorageBlock::cAlignment);
@@ -195,7 +204,7 @@ private:
     void StoreAmong(Key&& inKey, FragmentPtr inFragment);
     // The entry at inPlace of a storage being read, and the fragment of a named one.
     bool ReadEntry(St_Serial& inSerial, uint32_t inPlace);
-    bool ReadFragmentNamed(St_Serial& inSerial, Cmn_String&& inName);
+    bool ReadFragmentNamed(St_Serial& inSerial, Key&& inKey);
     // A block for inCount entries about to be read and their fragments, in inArena when there
     // is one.
     void ProvideBlock(uint32_t inCount, St_Arena* inArena);

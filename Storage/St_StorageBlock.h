@@ -60,6 +60,7 @@ public:
         void* room = Room(inSize);
         return room || !mArena ? room : mArena->Take(inSize);
     }
+    St_Arena* GetArena() const { return mArena; }
     bool Holds(const void* inAddress) const
     {
         const auto* address = static_cast<const uint8_t*>(inAddress);

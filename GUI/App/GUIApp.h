@@ -155,6 +155,8 @@ private:
     void ShowRequestFooterMessage(int32_t inPriority, const char* inText);
     void BringWindowForward(uint32_t inWindow);
     void OnScriptRequest(int32_t inRequest);
+    // Request 17: "System Information.html" in the temporary folder, then its named event.
+    void WriteSystemInformationFile();
     void ShowVersions();
     // Fires the program's console-window trigger when the program runs, else says it does not.
     void AskForConsoleWindow(const GUI_OutsideProgram& inProgram,

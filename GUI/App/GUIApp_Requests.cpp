@@ -1,12 +1,14 @@
 // The requests that other programs post to the GUI's host window (the launcher above all): each is
-// carried out on the main thread, in the order posted; nothing is answered. A request whose work
-// lies in a part of the GUI that is not built says so in the run log and does nothing else.
+// carried out on the main thread, in the order posted; nothing is answered, but the system report
+// sets its named event once written. A request whose work lies in a part of the GUI that is not
+// built says so in the run log and does nothing else.
 #include "GUI/App/GUIApp.h"
 
 #include "GUI/App/GUI_AlertWatchers.h"
 #include "GUI/App/GUI_HardwareMonitorWindow.h"
 #include "GUI/App/GUI_RackAlerts.h"
 #include "GUI/App/GUI_UpdateAlert.h"
+#include "GUI/Pages/Options/GUI_SystemConfigOptionsPane.h"
 #include "GUI/Toolkit/Page/GUI_Shell.h"
 
 #include "IPC/IPC_Event.h"
@@ -131,10 +133,7 @@ void CGUIApp::OnGUIRequest(int32_t inRequest, int32_t inParameter)
             GUI_RacksResetConfirmation::Request(*mConsole, inParameter);
         break;
     case eIPCGUIRequest_WriteSystemReport:
-        // The launcher waits on the event for a written report: it is not set for one that was
-        // not written.
-        Cmn_Trace("GUI request %d: the system report is not built yet: no report was written.\n",
-                  inRequest);
+        WriteSystemInformationFile();
         break;
     case eIPCGUIRequest_ShortcutsEnabled:
         if (mConsole)
@@ -164,6 +163,16 @@ void CGUIApp::OnGUIRequest(int32_t inRequest, int32_t inParameter)
         Cmn_Assert::FailedVerify("false", __FILE__, __LINE__);
         break;
     }
+}
+
+// The requesting program waits on the event for a complete file: it is set only once the file
+// is written (a report that could not be written has said so).
+void CGUIApp::WriteSystemInformationFile()
+{
+    Cmn_String folder;
+    Cmn_String name = kLS_SystemInformationEventName;
+    if (GUI_SystemConfigOptionsPane::WriteSystemReport(folder, name, true, true))
+        IPC_Event::GrabAndSet(kLS_SystemInformationEventName, true);
 }
 
 // A program cannot raise another program's window here: the window's owner is asked to, once it

@@ -67,7 +67,7 @@ enum EGUIOptionCode : int32_t
     eGUIOptionCode_SecondDefaultOn = 128,
     eGUIOptionCode_AviomLinkedPairs = 129,
     eGUIOptionCode_TapTempoFormat = 131,
-    eGUIOptionCode_AfterTapTempoFormat = 132,
+    eGUIOptionCode_TapTempoEnabled = 132,
     eGUIOptionCode_MonitorLevelEnabled = 133,
     eGUIOptionCode_SnapshotMoreOptions = 135,
     eGUIOptionCode_CueOnMainsFader = 136,
@@ -164,7 +164,7 @@ void BindOptions(DM_SharedConsole& inConsole)
     Bind(DM_RackFollowsTargetedStrip(inConsole), eGUIOptionCode_SecondDefaultOn);
     BindEach(inConsole.mStageAviomLinkedPair, eGUIOptionCode_AviomLinkedPairs);
     Bind(inConsole.mTapTempoFormat, eGUIOptionCode_TapTempoFormat);
-    Bind(inConsole.mMiscSettings[0], eGUIOptionCode_AfterTapTempoFormat);
+    Bind(DM_TapTempoEnabled(inConsole), eGUIOptionCode_TapTempoEnabled);
     Bind(DM_MonitorLevelEnabled(inConsole), eGUIOptionCode_MonitorLevelEnabled);
     BindEach(inConsole.mSnapshotMoreOptions, eGUIOptionCode_SnapshotMoreOptions);
     Bind(DM_CueOnMainsFader(inConsole), eGUIOptionCode_CueOnMainsFader);

@@ -133,6 +133,36 @@ TEST_F(St_ArenaTest, WhatIsMovedOutOfALoadedTreeOutlivesItsDocument)
               KtSt::Content((*expected.FindElement<St_Array<St_Serial>>("Snapshots"))[2]));
 }
 
+// A loaded storage's names lie in the room of its load, without a count; a copy of a key is a
+// string of its own, which outlives the document (the sanitizer build sees any use of freed
+// room), and a storage read outside a load holds shared names.
+TEST_F(St_ArenaTest, ALoadedTreesNamesLieInItsRoomAndACopiedKeyIsItsOwn)
+{
+    St_Storage::Key copied;
+    {
+        St_Document loaded(".kro");
+        SaveAndLoad(loaded);
+        const St_Storage& strip =
+            (*loaded.GetDocument().FindElement<St_Array<St_Storage>>("Strips"))[5];
+        ASSERT_EQ(strip.GetSize(), 3u);
+        for (const auto& [key, fragment] : strip)
+            EXPECT_TRUE(key.mName.IsBorrowed()) << key.mName.c_str();
+        copied = strip.begin()->first;
+        EXPECT_FALSE(copied.mName.IsBorrowed());
+
+        St_Serial encoded;
+        encoded.Reserve(256);
+        strip.Write(encoded);
+        encoded.ResetReadPositions();
+        std::unique_ptr<St_Fragment> read = ReadFragment(encoded);
+        ASSERT_NE(read, nullptr);
+        for (const auto& [key, fragment] : static_cast<const St_Storage&>(*read))
+            EXPECT_FALSE(key.mName.IsBorrowed()) << key.mName.c_str();
+    }
+    EXPECT_STREQ(copied.mName.c_str(), "Fader");
+    EXPECT_EQ(copied.mType, eSt_Int32);
+}
+
 // Whatever a caller does to a loaded tree (entries added, replaced and removed, arrays grown and
 // emptied, serials rewritten and extended, storages cleared and refilled, a second load into
 // the same document) gives the tree that the same steps give to one built in memory.

@@ -4,6 +4,7 @@
 #include "GUI/Pages/Options/GUI_DSPConfigSection.h"
 #include "GUI/Pages/Options/GUI_OptionsControls.h"
 #include "GUI/Pages/Options/GUI_OptionsSection.h"
+#include "GUI/Pages/Options/GUI_USBKeySaveAlert.h"
 #include "GUI/Toolkit/Alerts/GUI_Alert.h"
 #include "GUI/Toolkit/Alerts/GUI_AlertPage.h"
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
@@ -258,7 +259,10 @@ int32_t GUI_SystemConfigOptionsPane::ShutDownKind(bool inEmbedded, bool inContro
 
 void GUI_SystemConfigOptionsPane::ExportSystemInformation()
 {
-    Cmn_Trace("The system report is not built yet: no system information was exported.\n");
+    Cmn_String folder;
+    Cmn_String name;
+    if (WriteSystemReport(folder, name, true, true))
+        SaveFileToUSBKeyDisk(folder, name, "system information");
 }
 
 GUI_Alert* GUI_SystemConfigOptionsPane::GetConfirmation(ETask inTask) const

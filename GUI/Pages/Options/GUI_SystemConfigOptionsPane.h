@@ -6,6 +6,7 @@
 #pragma once
 
 #include "GUI/Pages/Options/GUI_OptionsPane.h"
+#include "LSCmn/Cmn_String.h"
 
 #include <cstdint>
 
@@ -48,6 +49,12 @@ public:
     static int32_t ShutDownKind(bool inEmbedded, bool inControl, bool inAlt, bool inShift);
     // Writes the report and offers it for saving; without the report nothing is offered.
     static void ExportSystemInformation();
+    // Writes the system information, the patch list or both as one HTML file. An empty folder
+    // becomes the temporary folder, an empty name the dated default; a name without ".html" or
+    // ".htm" gets ".html". The caller reads the names used from the arguments. False (reported)
+    // when no file could be made.
+    static bool WriteSystemReport(Cmn_String& inOutFolderName, Cmn_String& inOutFileName,
+                                  bool inSystemInformation, bool inPatchList);
 
     // Null for a task whose button this installation does not have.
     GUI_ActionButton* GetTaskButton(ETask inTask) const { return mButtons[inTask]; }

@@ -635,10 +635,10 @@ inline DM_Property<CME_Brel48Status>& DM_HubStatus(DM_SharedConsole& inConsole)
 // ---- Console state ----
 
 // The tempo of the tap tempo is given to the plug-ins only while this is on (the Options' misc
-// settings, beside the tempo's format).
+// settings: the switch right after the tempo's format, which the pages hear as option 132).
 inline DM_Property<bool>& DM_TapTempoEnabled(DM_SharedConsole& inConsole)
 {
-    return inConsole.mMiscSettings[1];
+    return inConsole.mMiscSettings[0];
 }
 // Requested true at every change of a modifier key the GUI or the surface holds (always
 // published, so every request reaches the clients).
@@ -931,7 +931,7 @@ inline DM_Property<bool>& DM_TouchingFadersSelects(DM_SharedConsole& inConsole, 
 // The GUI option "GUI Show VCA Contribution": strip faders show where their VCAs take the level.
 inline DM_Property<bool>& DM_ShowVCAContribution(DM_SharedConsole& inConsole)
 {
-    return inConsole.mMiscSettings[0];
+    return inConsole.mMiscSettings[1];
 }
 
 // ---- Settings the show keeps ----
@@ -998,7 +998,7 @@ inline DM_Property<bool>& DM_PanFollowsSnapshots(DM_SharedConsole& inConsole)
     return inConsole.mSnapshotMoreOptions[0];
 }
 // The five unnamed miscellaneous settings of the show, in their order there: the first is the
-// GUI's show-VCA-contribution option.
+// tap tempo's switch, the second the GUI's show-VCA-contribution option.
 inline constexpr int32_t cDM_MiscSettingCount = 5;
 inline DM_Property<bool>& DM_MiscSetting(DM_SharedConsole& inConsole, int32_t inSetting)
 {

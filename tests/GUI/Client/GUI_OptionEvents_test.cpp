@@ -95,6 +95,8 @@ TEST_F(GUI_OptionEventsTest, AnOptionIsItsCodeOnThePageAndForSomeOnTheFooter)
         {[&] { Toggle(DM_RackFollowsTargetedStrip(*mConsole)); }, 128, false},
         {[&] { Toggle(mConsole->mStageAviomLinkedPair[47]); }, 129, false},
         {[&] { Toggle(DM_CueOnMainsFader(*mConsole)); }, 136, false},
+        // The tap tempo's switch is the flag that follows the tempo's format.
+        {[&] { Toggle(DM_TapTempoEnabled(*mConsole)); }, 132, false},
         // The solo and monitor options, each under its own code.
         {[&] { Toggle(DM_AuxFollowsAFL(*mConsole)); }, 49, false},
         {[&] { Toggle(DM_AFLFollowsAux(*mConsole)); }, 50, false},

@@ -370,7 +370,7 @@ protected:
             Chain<DM_ModifierStateValueChange>(c.mStateSwitches[key]);
         Chain<DM_OutputsValueChangeBehavior>(c.mOutputAssignments);
         Chain<DM_TapTempoValueChangedBehavior>(c.mTapTempo);
-        Chain<DM_TapTempoEnabledValueChangedBehavior>(c.mMiscSettings[1]);
+        Chain<DM_TapTempoEnabledValueChangedBehavior>(c.mMiscSettings[0]);
         Chain<DM_CoreControlModeValueChangedBehavior>(c.mCoreControlMode);
         Chain<DM_SafeSwitchModeValueChange>(c.mInteractionValue);
         Chain<DM_CueOnMainsValueChangedBehavior>(c.mMonitorMoreSwitches[0]);

@@ -268,3 +268,19 @@ TEST_F(GUI_SystemConfigOptionsPaneTest, TheFileGoesToAUSBKeyUnderAFreeName)
     EXPECT_EQ(requests[0].mAction, "open");
     EXPECT_THAT(requests[0].mFile, HasSubstr("export/Report.html"));
 }
+
+// The export writes the whole report under its dated name and, on a PC, opens it.
+TEST_F(GUI_SystemConfigOptionsPaneTest, TheExportWritesTheReportAndOpensIt)
+{
+    Open(false, true, true);
+    Plt_RecordingSystemActions recorder;
+    Button(ETask::eTask_Export)->GetAction()->OnRelease();
+    const auto requests = recorder.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].mAction, "open");
+    EXPECT_THAT(requests[0].mFile, HasSubstr("/Corvane Tolva "));
+    std::ifstream report(requests[0].mFile);
+    const std::string html(std::istreambuf_iterator<char>(report), {});
+    EXPECT_THAT(html, HasSubstr("System Information"));
+    EXPECT_THAT(html, HasSubstr("Patch List"));
+}

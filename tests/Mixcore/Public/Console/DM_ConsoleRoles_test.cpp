@@ -135,6 +135,7 @@ std::vector<ConsoleRoleSpan> EveryConsoleRole(DM_SharedConsole& c)
         {"touching input faders selects", &DM_TouchingFadersSelects(c, true), 1},
         {"touching output faders selects", &DM_TouchingFadersSelects(c, false), 1},
         {"show VCA contribution", &DM_ShowVCAContribution(c), 1},
+        {"tap tempo enabled", &DM_TapTempoEnabled(c), 1},
         {"cross-fade tick", &DM_CrossFadeTick(c), 1},
         {"cross-fade finished", &DM_CrossFadeFinished(c), 1},
         {"snapshot applying", &DM_SnapshotApplying(c), 1},
