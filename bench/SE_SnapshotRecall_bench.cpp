@@ -2,7 +2,9 @@
 // same recall asked in C++ as the user interface asks it (the snapshot made current, then the
 // command record that recalls the selection), in alternating blocks of one run, on a console with
 // every behaviour installed as the start-up leaves it. Two snapshots of the whole console, every
-// fader at another level, are recalled in turn; the figures are per block of recalls.
+// fader at another level, are recalled in turn; the figures are per recall. The recall's apply
+// delay (the wait after its quiet first pass, a setting of 30 ms by default) is set to 0 for both
+// sides in a console home of the run's own: it would otherwise be most of either figure.
 #include "LSCmn/Cmn_DeferredTaskList.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "LSCmn/Cmn_TraceSink.h"
@@ -37,6 +39,7 @@ struct Kt_RecallConsole
     {
         Cmn_Preferences::SetRoot("Software\\Halvorn\\Kestro");
         gMixcoreSettings.Create(Cmn_Preferences::Registry, PREFERENCE_DM_SETTINGS);
+        Cmn_Preferences::Registry.Write("Snapshot Recall Apply Delay", uint32_t(0));
         mConsole = DM_ServerConsole::CreateInBlock(mBlock);
         if (mConsole == nullptr)
             return;
@@ -147,4 +150,20 @@ void ScriptRecallBesideRecords(benchmark::State& ioState)
 BENCHMARK(ScriptRecallBesideRecords)->Iterations(KtBench::Runs(40))->Unit(benchmark::kMicrosecond);
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // The setting above goes to a registry of this run, never to the user's.
+    std::string home = std::filesystem::temp_directory_path().string() + "/kestro-bench-XXXXXX";
+    if (!mkdtemp(home.data()))
+        return 2;
+    setenv("KESTRO_HOME", home.c_str(), 1);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // Closed first: a key still open is flushed at the exit, which would make the home again.
+    gMixcoreSettings.Close();
+    Cmn_Preferences::Registry.Close();
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+    return 0;
+}

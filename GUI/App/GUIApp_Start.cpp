@@ -39,6 +39,7 @@
 #include "GUI/Pages/Inputs/GUIPage_Inputs.h"
 #include "GUI/Pages/Options/GUI_PageOptions.h"
 #include "GUI/Pages/Outputs/GUIPage_Outputs.h"
+#include "GUI/Pages/Routing/GUIPage_Routing.h"
 #include "GUI/Pages/Snapshots/GUIPage_Snapshots.h"
 #include "GUI/Settings/GUI_Mixcore.h"
 #include "GUI/Toolkit/Page/GUIPage.h"
@@ -359,9 +360,8 @@ EGUI_StartResult CGUIApp::CreateWindows()
     return eGUI_StartResult_Running;
 }
 
-// The pages that are not built yet are empty pages with their name; of the Snapshots page only its
-// snapshot-system switch is built, of the Options page its tabs and the system configuration; the
-// Inputs and Outputs pages are whole.
+// The pages that are not built yet are empty pages with their name; of the Options page only its
+// tabs and the system configuration are built, of the Routing page its inputs panel.
 bool CGUIApp::CreatePages()
 {
     for (int32_t number = 0; number < eGUI_Page_Count; ++number)
@@ -378,6 +378,8 @@ bool CGUIApp::CreatePages()
                     &gGUIMixcore->mOptionsTab, LS_Startel::IsStandAlone(), Cmn_InTestMode());
             else if (number == eGUI_Page_Snapshots)
                 mGUIPage[number] = std::make_unique<GUIPage_Snapshots>();
+            else if (number == eGUI_Page_Routing)
+                mGUIPage[number] = std::make_unique<GUIPage_Routing>();
             else
             {
                 std::vector<std::string> names;

@@ -5,6 +5,7 @@
 #include "GUI/App/GUI_HostWindow.h"
 #include "GUI/Frame/GUIFooter.h"
 #include "GUI/Pages/Options/GUI_PageOptions.h"
+#include "GUI/Pages/Routing/GUIPage_Routing.h"
 #include "GUI/Settings/GUI_Mixcore.h"
 #include "GUI/Toolkit/Alerts/GUI_Alert.h"
 #include "GUI/Toolkit/Drawing/GUI_Utilities.h"
@@ -184,12 +185,12 @@ void GUI_AppShell::SelectOptionsTab(int32_t inTab)
         page->SelectTab(inTab);
 }
 
-// The Routing page has no patchbays yet.
+// The data model's reveal command: the page is requested already; the panel shows the target with
+// its group's tab and the current cell on it.
 void GUI_AppShell::RevealInPatchBay(int32_t inTab, int32_t inTarget)
 {
-    Cmn_Trace("The Routing page's patchbays are not built yet: target %d of tab %d is not "
-              "revealed.\n",
-              inTarget, inTab);
+    if (auto* page = dynamic_cast<GUIPage_Routing*>(mApp.GetPage(eGUI_Page_Routing)))
+        page->RevealStrip(inTab, inTarget, true, false, true);
 }
 
 // The Inputs page's two sections are those of the dynamics' side chains (0 the compressor/limiter,

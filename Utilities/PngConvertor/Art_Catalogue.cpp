@@ -16,5 +16,6 @@ std::vector<Art_Image> Art_Catalogue()
     Art_AddOutputsPage(images);
     Art_AddSnapshotsPage(images);
     Art_AddRecallSafe(images);
+    Art_AddRoutingPage(images);
     return images;
 }

@@ -277,4 +277,5 @@ void Art_AddStripEditor(std::vector<Art_Image>& outImages)
     outImages.push_back(PatchButton(-1037, "patchbay input button", 170, 32, true));
     outImages.push_back(PatchButton(-570, "insert button", 76, 31, true));
     outImages.push_back(PatchButton(-502, "direct out button", 57, 31, false));
+    outImages.push_back(PatchButton(-629, "routing direct out button", 57, 31, false));
 }

@@ -102,10 +102,10 @@ void WriteConfigurationTable(DM_SharedConsole& inConsole, const CME_HWEnvironmen
     Bold(Cmn_String(CME_HWEnvironment::GetMainRackTypeName(inHW.mMainRackType)) + " Configuration");
     Table table(100, 1);
     LabelledRow("Mix Engine Cards", Number(inHW.mNumMixEngineCards));
-    if (GUI_SystemReport::IsFeatureAvailable(inHW, eFeature_FOHAE))
+    if (inConsole.IsFeatureAvailable(eFeature_FOHAE))
         LabelledRow(inHW.mMainRackType == 1 || inHW.mMainRackType == 2 ? "KV16" : "Velmar",
                     InstalledOrNone(inConsole.mFOHAEPresent.GetValue()));
-    if (GUI_SystemReport::IsFeatureAvailable(inHW, eFeature_Stage2))
+    if (inConsole.IsFeatureAvailable(eFeature_Stage2))
     {
         const char* card =
             standAlone
@@ -125,7 +125,7 @@ void WriteConfigurationTable(DM_SharedConsole& inConsole, const CME_HWEnvironmen
                  {eFeature_MADI1, "MADI 1 Option Card", inHW.mMADI1Present},
                  {eFeature_MADI2, "MADI 2 Option Card", inHW.mMADI2Present}};
     for (const auto& card : cards)
-        if (GUI_SystemReport::IsFeatureAvailable(inHW, card.mFeature))
+        if (inConsole.IsFeatureAvailable(card.mFeature))
             LabelledRow(card.mLabel, InstalledOrNone(card.mPresent));
     Cmn_String programs;
     gLSFolderFinder.FindFolder(programs, eCmn_Folder_ProgramFiles, false);
@@ -247,7 +247,7 @@ void WriteStageCardTable(const SStageCards<PStageRackCards>& inCards)
 void WriteStageSection(DM_SharedConsole& inConsole, const CME_HWEnvironment& inHW)
 {
     Markup("<br>");
-    if (GUI_SystemReport::IsFeatureAvailable(inHW, cFeatureStageRacks))
+    if (inConsole.IsFeatureAvailable(cFeatureStageRacks))
     {
         Bold("Stage Rack Configuration");
         ReportHalves halves;
@@ -261,7 +261,7 @@ void WriteStageSection(DM_SharedConsole& inConsole, const CME_HWEnvironment& inH
                 Markup("<br>Not Detected");
         };
         stage(false, inHW.GetStageName());
-        if (GUI_SystemReport::IsFeatureAvailable(inHW, eFeature_Stage2))
+        if (inConsole.IsFeatureAvailable(eFeature_Stage2))
         {
             halves.Middle().Close();
             stage(true, "Stage 2");
@@ -340,7 +340,7 @@ void WriteConfiguration(DM_SharedConsole& inConsole, const CME_HWEnvironment& in
     LabelledRow("Input Channels", Number(configuration.mNumChannels));
     LabelledRow("FX Returns", Number(configuration.mNumFXReturns));
     LabelledRow("Graphic EQs", Number(configuration.mNumGEQs));
-    if (GUI_SystemReport::IsFeatureAvailable(inHW, eFeature_Stage2))
+    if (inConsole.IsFeatureAvailable(eFeature_Stage2))
         LabelledRow("Stage 2", configuration.mEnableStage2 ? "Enabled" : cNone);
     if (GUI_SystemReport::IsCardAvailable(inHW, eFeature_Jessek2) ||
         GUI_SystemReport::IsCardAvailable(inHW, eFeature_MADI2))
@@ -405,14 +405,9 @@ void WriteDSPUsage(DM_SharedConsole& inConsole)
 
 namespace GUI_SystemReport
 {
-bool IsFeatureAvailable(const CME_HWEnvironment& inEnvironment, int32_t inFeatureRow)
-{
-    return inEnvironment.FeatureIsSupported(inFeatureRow);
-}
-
 bool IsCardAvailable(const CME_HWEnvironment& inEnvironment, int32_t inFeatureRow)
 {
-    if (!IsFeatureAvailable(inEnvironment, inFeatureRow))
+    if (!inEnvironment.FeatureIsSupported(inFeatureRow))
         return false;
     switch (inFeatureRow)
     {
@@ -523,7 +518,7 @@ void WriteSystemInformation(DM_SharedConsole& inConsole)
         Cell right({.mWidth = 50});
         WriteSoftwareTable();
     }
-    if (IsFeatureAvailable(hw, cFeatureSurface))
+    if (inConsole.IsFeatureAvailable(cFeatureSurface))
     {
         Markup("<br>");
         ReportHalves halves;
@@ -533,12 +528,13 @@ void WriteSystemInformation(DM_SharedConsole& inConsole)
         }
         halves.Middle().Close();
         Cell right({.mWidth = 50});
-        if (IsFeatureAvailable(hw, cFeatureHespin))
+        if (inConsole.IsFeatureAvailable(cFeatureHespin))
             WriteHespinTable(inConsole);
         else
             Markup("<br>");
     }
-    if (IsFeatureAvailable(hw, cFeatureStageRacks) || IsFeatureAvailable(hw, eFeature_Brel48A))
+    if (inConsole.IsFeatureAvailable(cFeatureStageRacks) ||
+        inConsole.IsFeatureAvailable(eFeature_Brel48A))
         WriteStageSection(inConsole, hw);
     WritePlugIns();
     PageBreak untilTheEnd;

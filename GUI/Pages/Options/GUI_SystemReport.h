@@ -18,8 +18,6 @@ namespace GUI_SystemReport
 // another.
 inline constexpr const char* cDefaultPlugInDownloadPage = "http://www.kestro.example/plugins";
 
-// The rack type offers the feature (the rows the report tests).
-bool IsFeatureAvailable(const CME_HWEnvironment& inEnvironment, int32_t inFeatureRow);
 // An option card of the feature row (Jessek or MADI, first or second) that the rack type offers
 // and that is fitted.
 bool IsCardAvailable(const CME_HWEnvironment& inEnvironment, int32_t inFeatureRow);

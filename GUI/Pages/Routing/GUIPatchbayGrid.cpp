@@ -6,11 +6,13 @@
 #include "GUI/Toolkit/Page/GUIPage.h"
 #include "GUI/Toolkit/Page/GUI_KeyHandler.h"
 #include "GUI/Toolkit/Panes/GUI_MultiStatePane.h"
+#include "GUI/Toolkit/Panes/GUI_PointerWarp.h"
 #include "GUI/Toolkit/Tables/GUI_ScrollBar.h"
 #include "GUI/Toolkit/Tables/GUI_ScrollPane.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Platform/GUI/Plt_DC.h"
+#include "Platform/GUI/Plt_WindowSystem.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -251,19 +253,33 @@ void GUIPatchbayGrid::Ask(bool inSingleCell)
 
 // ---- Drag
 
-void GUIPatchbayGrid::DragTo(int32_t inRow, int32_t inColumn)
+bool GUIPatchbayGrid::RestartDragPath(int32_t& ioRow, int32_t& ioColumn)
 {
     for (const GUI_PatchbayCell& cell : mPending)
         InvalidateCell(cell.row, cell.column, false);
     mPending.clear();
     if (GetRowCount() == 0 || GetColumnCount() == 0)
+        return false;
+    ioRow = std::clamp(ioRow, 0, GetRowCount() - 1);
+    ioColumn = std::clamp(ioColumn, 0, GetColumnCount() - 1);
+    return true;
+}
+
+void GUIPatchbayGrid::FollowDragTo(int32_t inRow, int32_t inColumn)
+{
+    SetCurrentCell(inRow, inColumn);
+    BringCellIntoView(std::max(inRow, 0), std::max(inColumn, 0));
+}
+
+void GUIPatchbayGrid::DragTo(int32_t inRow, int32_t inColumn)
+{
+    int32_t row = inRow;
+    int32_t column = inColumn;
+    if (!RestartDragPath(row, column))
         return;
-    const int32_t row = std::clamp(inRow, 0, GetRowCount() - 1);
-    const int32_t column = std::clamp(inColumn, 0, GetColumnCount() - 1);
     if (column == mStart.column)
     {
-        SetCurrentCell(row, column);
-        BringCellIntoView(row, column);
+        FollowDragTo(row, column);
         return;
     }
     const int32_t step = column > mStart.column ? 1 : -1;
@@ -287,8 +303,7 @@ void GUIPatchbayGrid::DragTo(int32_t inRow, int32_t inColumn)
         if (diagonal)
             cell.row += rowStep;
     }
-    SetCurrentCell(cell.row, cell.column);
-    BringCellIntoView(std::max(cell.row, 0), std::max(cell.column, 0));
+    FollowDragTo(cell.row, cell.column);
 }
 
 // ---- Mouse
@@ -567,21 +582,54 @@ void GUIPatchbayGrid::MoveCursor(int32_t inRows, int32_t inColumns)
         return;
     const int32_t row = std::max(mCursorRow, 0) + inRows;
     const int32_t column = std::max(mCursorColumn, 0) + inColumns;
-    // Off the top or the left the cursor leaves the grid for the labels.
-    if (row < 0 || column < 0)
+    // Off the top or the left the pointer leaves the grid for the labels.
+    if (row < 0)
     {
-        mSettings->mFlag.Set(true);
+        WarpPointer({std::max(mCursorColumn, 0) * cCellSize + cCellSize / 2, -10});
         SetCurrentCell(-1, -1);
         return;
     }
     const int32_t newRow = std::min(row, GetRowCount() - 1);
+    if (column < 0)
+    {
+        WarpPointer({-10, newRow * cCellSize + cCellSize / 2});
+        SetCurrentCell(-1, -1);
+        return;
+    }
     const int32_t newColumn = std::min(column, GetColumnCount() - 1);
     if (newRow == mCursorRow && newColumn == mCursorColumn)
         return;
     BringCellIntoView(newRow, newColumn);
     mSettings->mFlag.Set(false);
     SetCurrentCell(newRow, newColumn);
+    // The pointer follows, so that the mouse move it makes keeps the current cell.
+    const Plt_Rect cell = CellRect(newRow, newColumn);
+    GUI_Pane::HideMouseCursor();
+    if (Plt_WindowSystem* system = Plt_WindowSystem::Get())
+        system->SetCursorPos(
+            LocalToScreen({(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2}));
     SelectRowStrip(newRow);
+}
+
+void GUIPatchbayGrid::WarpPointer(Plt_Point inPoint)
+{
+    GUI_WarpPointer(*this, inPoint, mSettings->mFlag);
+}
+
+void GUIPatchbayGrid::MovePointerToCursor()
+{
+    Plt_WindowSystem* system = Plt_WindowSystem::Get();
+    if (system == nullptr || GetOwner() == nullptr || !GetOwner()->IsShown() ||
+        GUI_KeyHandler::GetFocused() != this || mCursorRow < 0 || mCursorColumn < 0)
+        return;
+    const Plt_Point at = ScreenToWindow(system->GetCursorPos());
+    const int32_t x = at.x - mWindowRect.left;
+    const int32_t y = at.y - mWindowRect.top;
+    if (!ContainsLocalPoint(x, y) ||
+        (y / cCellSize == mCursorRow && x / cCellSize == mCursorColumn))
+        return;
+    const Plt_Rect cell = CellRect(mCursorRow, mCursorColumn);
+    WarpPointer({(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2});
 }
 
 // ---- The current cell and the tabs

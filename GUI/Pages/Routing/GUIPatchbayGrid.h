@@ -88,6 +88,9 @@ public:
     GUI_PatchbayCell GetCursor() const { return {mCursorRow, mCursorColumn}; }
     // The one question all grids share; null until first asked.
     static GUI_Alert* GetConfirmation();
+    // When the pointer is over another cell of this grid, it moves to the current cell's centre
+    // (only while the page shows and the grid has the key focus).
+    void MovePointerToCursor();
 
     // ---- Table and pane
     bool OnKeyDown(uint32_t inKey, uint32_t inRepeat, uint32_t inFlags) override;
@@ -118,13 +121,23 @@ public:
 protected:
     GUI_PatchbayColumns* GetColumns() const { return mColumns; }
     GUI_PatchbayRows* GetRows() const { return mRows; }
+    // For a patchbay's own drag rule: the cell the drag started on and the pending cells.
+    GUI_PatchbayCell GetStart() const { return mStart; }
+    std::vector<GUI_PatchbayCell>& PendingCells() { return mPending; }
+    void SetCurrentCell(int32_t inRow, int32_t inColumn);
+    bool IsPending(int32_t inRow, int32_t inColumn) const;
+    // A drag's new path: the old pending cells are drawn plain and dropped, and the mouse cell is
+    // clamped into the grid; false for a grid without cells.
+    bool RestartDragPath(int32_t& ioRow, int32_t& ioColumn);
+    // The current cell moves to the cell, which is scrolled into view.
+    void FollowDragTo(int32_t inRow, int32_t inColumn);
 
 private:
     void OnCursorChanged();
     void OnVerticalTabChanged();
     void OnHorizontalTabChanged();
-    void SetCurrentCell(int32_t inRow, int32_t inColumn);
-    bool IsPending(int32_t inRow, int32_t inColumn) const;
+    // The pointer goes to a point of the grid, placed by the program.
+    void WarpPointer(Plt_Point inPoint);
     // Applies at once, or asks when outputs would change owner and Alt is not held.
     void ApplyOrAsk(bool inSingleCell);
     void Ask(bool inSingleCell);

@@ -2,7 +2,6 @@
 
 #include "GUI/Toolkit/Panes/GUI_Pane.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
-#include "Platform/GUI/Plt_WindowSystem.h"
 
 GUI_RecallSafeSettings GUI_RecallSafeSettings::ForSide(ERecallSafePanel inSide)
 {
@@ -32,25 +31,6 @@ void GUI_SendRecallSafeEdit(const DM_SnapshotRecallSafe& inNew,
         return;
     console->mRecallSafe[0].RequestValue(inNew);
     console->mRecallSafe[1].RequestValue(inReplaced);
-}
-
-void GUI_WarpPointer(const GUI_Pane& inPane, Plt_Point inPanePoint, GUI_SettingValue<bool>& ioFlag)
-{
-    Plt_WindowSystem* system = Plt_WindowSystem::Get();
-    if (system == nullptr)
-        return;
-    const Plt_Point screen = inPane.LocalToScreen(inPanePoint);
-    ioFlag.Set(true);
-    GUI_Pane::HideMouseCursor();
-    system->SetCursorPos(screen);
-}
-
-void GUI_TakePointerWarp(GUI_SettingValue<bool>& ioFlag)
-{
-    if (ioFlag.Get())
-        ioFlag.Set(false);
-    else
-        GUI_Pane::ShowMouseCursor();
 }
 
 void GUI_LeaveRecallSafeTable(GUI_Pane& inPane, const GUI_RecallSafeSettings& inSettings)

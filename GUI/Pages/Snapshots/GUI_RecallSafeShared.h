@@ -4,6 +4,7 @@
 #pragma once
 
 #include "GUI/Settings/GUI_Mixcore.h"
+#include "GUI/Toolkit/Panes/GUI_PointerWarp.h"
 #include "Mixcore/Public/Model/DM_SnapshotScopes.h"
 #include "Platform/GUI/Plt_GfxTypes.h"
 
@@ -39,11 +40,5 @@ DM_SnapshotRecallSafe GUI_CurrentRecallSafe();
 // An edit: the new value to the grid in force, then the value it replaced to the undo copy.
 void GUI_SendRecallSafeEdit(const DM_SnapshotRecallSafe& inNew,
                             const DM_SnapshotRecallSafe& inReplaced);
-// Moves the pointer to a point of the pane. The flag is set and the cursor hidden first, so that
-// the mouse move the system reports keeps the cursor hidden.
-void GUI_WarpPointer(const GUI_Pane& inPane, Plt_Point inPanePoint, GUI_SettingValue<bool>& ioFlag);
-// What every table does first on a mouse move: a set flag is cleared (the move is the warp's),
-// else the cursor shows.
-void GUI_TakePointerWarp(GUI_SettingValue<bool>& ioFlag);
 // Leaving a table: no hover cell, no key focus, and the cursor back unless a warp is under way.
 void GUI_LeaveRecallSafeTable(GUI_Pane& inPane, const GUI_RecallSafeSettings& inSettings);

@@ -1,7 +1,7 @@
 #include "Mixcore/JS_ScriptEngine/Classes/JS_SnapshotList.h"
 
-#include "LSCmn/Cmn_Log.h"
 #include "Mixcore/JS_ScriptEngine/Classes/JS_Keywords.h"
+#include "Mixcore/JS_ScriptEngine/Classes/JS_Rack.h"
 #include "Mixcore/JS_ScriptEngine/Classes/JS_TimeCode.h"
 #include "Mixcore/JS_ScriptEngine/Host/JS_ScriptEngine.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
@@ -223,6 +223,21 @@ template <size_t N> bool SnapshotNameArray(JS_Call& ioCall, const SnapshotNameEn
 DM_StripType SnapshotStripOf(int32_t inType, int32_t inNumber)
 {
     return DM_StripType::Make(static_cast<uint32_t>(inType), static_cast<uint32_t>(inNumber - 1));
+}
+
+// A snapshot command for the plug-in of the rack position that a RackSlot argument names; any
+// other value is traced and sends nothing.
+bool SendPlugInCommand(JS_Call& ioCall, ESnapshotCommand inCommand, const char* inFunction)
+{
+    DM_SharedConsole* console = ListConsole(ioCall);
+    if (console == nullptr)
+        return false;
+    const auto* slot = ioCall.GetRecordAs<JS_RackSlot>(1, JS_RackSlot::cClass);
+    if (slot == nullptr)
+        JS_Trace("SnapshotList::%s: The parameter isn't a RackSlot.\n", inFunction);
+    else
+        SendSnapshotCommand(*console, inCommand, ioCall.GetInt(0), slot->GetRackPosition());
+    return true;
 }
 
 // A mode keyword's first letters, case ignored.
@@ -736,22 +751,12 @@ bool JS_SnapshotList::AddPlugInToSnapshot(JS_Call& ioCall)
 {
     if (!ioCall.CheckCount("SnapshotList::AddPlugInToSnapshot", 2))
         return false;
-    if (ListConsole(ioCall) == nullptr)
-        return false;
-    // The plug-in is named by a RackSlot object, a class scripts do not have yet.
-    Cmn_Trace("SnapshotList::AddPlugInToSnapshot: not built (no RackSlot class); nothing added.\n");
-    JS_Trace("SnapshotList::AddPlugInToSnapshot: RackSlot objects are not available.\n");
-    return true;
+    return SendPlugInCommand(ioCall, eSnapshotCommand_AddPlugIn, "AddPlugInToSnapshot");
 }
 
 bool JS_SnapshotList::RemovePlugInFromSnapshot(JS_Call& ioCall)
 {
     if (!ioCall.CheckCount("SnapshotList::RemovePlugInFromSnapshot", 2))
         return false;
-    if (ListConsole(ioCall) == nullptr)
-        return false;
-    Cmn_Trace("SnapshotList::RemovePlugInFromSnapshot: not built (no RackSlot class); nothing "
-              "removed.\n");
-    JS_Trace("SnapshotList::RemovePlugInFromSnapshot: RackSlot objects are not available.\n");
-    return true;
+    return SendPlugInCommand(ioCall, eSnapshotCommand_RemovePlugIn, "RemovePlugInFromSnapshot");
 }

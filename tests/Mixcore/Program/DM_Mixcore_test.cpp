@@ -449,6 +449,40 @@ TEST_F(DM_MixcoreOnCards, TheGUIsFirstConnectionSwitchesTheRackOnAndStartsTheHos
     EXPECT_FALSE(IPC_SingletonProcess::ProbeExistance("Kestro Process Palisk", hostID));
 }
 
+// A start-up script drives the rack with a plug-in host that runs (the tests' stand-in under the
+// host's name): it switches the rack on and waits for it to be ready, loads a plug-in by its rack
+// number and waits for the host to build it, and measures the host's memory.
+TEST_F(DM_MixcoreOnCards, AScriptWaitsForTheRackLoadsAPlugInAndMeasuresTheHost)
+{
+    namespace fs = std::filesystem;
+    fs::create_symlink(Kt::BinFolder() + "/kt_standin_host",
+                       fs::path(mProgram).parent_path() / "Palisk");
+    KtMixcore::WriteScript("AutoRun.txt",
+                           "Rack 1\nWaitForRackState \"Ready\"\nConfigMode 1\nSetEffectType 2 1\n"
+                           "Repeat\nUntil 2 $EffectState \"Ready\" ==s\n"
+                           "GetEffectType 2 type\nGetPHMemoryUsage memory\nSet known 'memory > 0'\n"
+                           "Trace \"type \" type \" \" $RackState \" memory known \" known \\n\n"
+                           "Trace \"done\" \\n\n");
+    auto mixcore = StartOnCards("reset");
+    const std::string log = Kt::HomeFolder() + "/Kestro/Logs/Script.log";
+    std::string text;
+    // The program's lines are read meanwhile, so that its output never fills the pipe.
+    const uint64_t giveUp = Cmn_Time::GetInMilliseconds() + kLineBound;
+    bool done = false;
+    for (std::string line; !done && Cmn_Time::GetInMilliseconds() < giveUp;)
+    {
+        mixcore->ReadLine(line, 20);
+        std::ifstream file(log, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        done = text.find("done\n") != std::string::npos;
+    }
+    EXPECT_TRUE(done) << text;
+    EXPECT_EQ(text, "type 1 Ready memory known 1\ndone\n");
+    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+    ReadToEnd(*mixcore);
+    EXPECT_EQ(0, mixcore->Wait());
+}
+
 // A rack switched on whose plug-in host cannot be started mutes the plug-ins, returns and bus
 // sources, on every DSP that mixes; the run log says once that the host could not be started.
 TEST_F(DM_MixcoreOnCards, ARackWhoseHostCannotStartMutesThePlugInsOnEveryMixingDSP)
@@ -995,6 +1029,26 @@ protected:
         EXPECT_EQ(0, mGUI->Close());
         ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
         EXPECT_EQ(0, mMixcore->Wait());
+    }
+    // The client asks the data model to load the script (in the console's scripts folder) and
+    // run it, as the GUI's script page does; true once both requests were handled.
+    bool RunScript(const char* inName)
+    {
+        const auto command = [&](int32_t inCommand, const char* inText)
+        {
+            return Kt::Hex(DM_ClientRequest::Text(
+                mConsole->mCommanders[0].GetPropertyID(), kClientMask_DataModel,
+                DM_Commander::ConvertToString(DM_Command{9, inCommand, {0, 0, 0}},
+                                              Cmn_String(inText))
+                    .c_str()));
+        };
+        return mGUI->SendAndWait({command(0, inName)}) && mGUI->SendAndWait({command(6, "")});
+    }
+    // What the scripts have traced so far.
+    static std::string ScriptLog()
+    {
+        std::ifstream file(Kt::HomeFolder() + "/Kestro/Logs/Script.log", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
     }
     // The client sets the property and waits until the data model has handled it.
     template <class T> bool Set(const DM_Property<T>& inProperty, T inValue)
@@ -1859,15 +1913,7 @@ TEST_F(DM_MixcoreOnCardsWithClient, AScriptsStripReachesTheClientTheDSPAndTheSer
     KtMixcore::WriteScript("KtMute.js", "new Strip('channel', 1).SetControlValue('Mute', true);\n");
     const DM_MicLineInputStrip& channel = mConsole->mStrips.mMicLineStrips[0];
     ASSERT_FALSE(channel.mIsMuted.GetValue());
-    const auto scriptCommand = [&](int32_t inCommand, const char* inText)
-    {
-        return Kt::Hex(DM_ClientRequest::Text(
-            mConsole->mCommanders[0].GetPropertyID(), kClientMask_DataModel,
-            DM_Commander::ConvertToString(DM_Command{9, inCommand, {0, 0, 0}}, Cmn_String(inText))
-                .c_str()));
-    };
-    ASSERT_TRUE(mGUI->SendAndWait({scriptCommand(0, "KtMute.js")}));
-    ASSERT_TRUE(mGUI->SendAndWait({scriptCommand(6, "")}));
+    ASSERT_TRUE(RunScript("KtMute.js"));
     ASSERT_TRUE(Kt::WaitUntil(
         [&]
         {
@@ -1884,15 +1930,9 @@ TEST_F(DM_MixcoreOnCardsWithClient, AScriptsStripReachesTheClientTheDSPAndTheSer
     KtMixcore::WriteScript("KtBankSafe.js", "var s = new Strip('channel', 1);\n"
                                             "Trace(s.IsBankSafed()); s.ToggleBankSafe();\n"
                                             "Trace(s.IsBankSafed());\n");
-    ASSERT_TRUE(mGUI->SendAndWait({scriptCommand(0, "KtBankSafe.js")}));
-    ASSERT_TRUE(mGUI->SendAndWait({scriptCommand(6, "")}));
-    const std::string trace = Kt::HomeFolder() + "/Kestro/Logs/Script.log";
-    const auto traced = [&]
-    {
-        std::ifstream file(trace, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), {});
-    };
-    EXPECT_TRUE(Kt::WaitUntil([&] { return traced() == "false\ntrue\n"; }, kLineBound)) << traced();
+    ASSERT_TRUE(RunScript("KtBankSafe.js"));
+    EXPECT_TRUE(Kt::WaitUntil([&] { return ScriptLog() == "false\ntrue\n"; }, kLineBound))
+        << ScriptLog();
     Quit();
 }
 
@@ -1907,22 +1947,8 @@ TEST_F(DM_MixcoreOnCardsWithClient, AScriptsSnapshotRecallReachesTheClient)
                            "l.CreateSnapshot(); l.CreateSnapshot();\n"
                            "l.RecallSnapshot(2);\n"
                            "Trace([l.GetNumSnapshots(), l.GetLastRecalledSnapshot()]);\n");
-    const auto scriptCommand = [&](int32_t inCommand, const char* inText)
-    {
-        return Kt::Hex(DM_ClientRequest::Text(
-            mConsole->mCommanders[0].GetPropertyID(), kClientMask_DataModel,
-            DM_Commander::ConvertToString(DM_Command{9, inCommand, {0, 0, 0}}, Cmn_String(inText))
-                .c_str()));
-    };
-    ASSERT_TRUE(mGUI->SendAndWait({scriptCommand(0, "KtRecall.js")}));
-    ASSERT_TRUE(mGUI->SendAndWait({scriptCommand(6, "")}));
-    const std::string trace = Kt::HomeFolder() + "/Kestro/Logs/Script.log";
-    const auto traced = [&]
-    {
-        std::ifstream file(trace, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), {});
-    };
-    EXPECT_TRUE(Kt::WaitUntil([&] { return traced() == "2,2\n"; }, kLineBound)) << traced();
+    ASSERT_TRUE(RunScript("KtRecall.js"));
+    EXPECT_TRUE(Kt::WaitUntil([&] { return ScriptLog() == "2,2\n"; }, kLineBound)) << ScriptLog();
     // Everything the data model told the client before the marker's echo has been read.
     ASSERT_TRUE(mGUI->SendAndWait({}));
     EXPECT_LE(1, mGUI->CountNotifications(mConsole->mLastRecalledSnapshotNumber.GetPropertyID()));
@@ -1939,19 +1965,11 @@ TEST_F(DM_MixcoreOnCardsWithClient, AScriptsStagePatchReachesTheClientAndTheMast
     StartWithClient();
     ASSERT_EQ(nullptr, mConsole->CheckCompatibility(mBlock.GetUserDataSize()));
     KtMixcore::WriteScript("KtPatch.txt", "PatchInput \"Stage1\" 5 \"channel\" 1 \"l\" 1\n");
-    const auto scriptCommand = [&](int32_t inCommand, const char* inText)
-    {
-        return Kt::Hex(DM_ClientRequest::Text(
-            mConsole->mCommanders[0].GetPropertyID(), kClientMask_DataModel,
-            DM_Commander::ConvertToString(DM_Command{9, inCommand, {0, 0, 0}}, Cmn_String(inText))
-                .c_str()));
-    };
     // Channel 1's left input selector: 12 bits at bit 24 of its block in the master's image.
     constexpr uint32_t kSelectorBit = 480 + 24;
     const DM_Property<DM_PatchBayIO>& input =
         mConsole->mStrips.mMicLineStrips[0].mInput[eSide_Left];
-    ASSERT_TRUE(mGUI->SendAndWait({scriptCommand(0, "KtPatch.txt")}));
-    ASSERT_TRUE(mGUI->SendAndWait({scriptCommand(6, "")}));
+    ASSERT_TRUE(RunScript("KtPatch.txt"));
     EXPECT_TRUE(Kt::WaitUntil([&] { return input.GetValue().GetRaw() == 0x904; }, kLineBound))
         << std::hex << input.GetValue().GetRaw();
     ASSERT_TRUE(mGUI->SendAndWait({}));
@@ -1961,8 +1979,7 @@ TEST_F(DM_MixcoreOnCardsWithClient, AScriptsStagePatchReachesTheClientAndTheMast
     const size_t equals = word.find("= 0x");
     ASSERT_NE(std::string::npos, equals) << word;
     EXPECT_EQ(5u, std::stoul(word.substr(equals + 4), nullptr, 16) & 0xFFF) << word;
-    std::ifstream file(Kt::HomeFolder() + "/Kestro/Logs/Script.log", std::ios::binary);
-    EXPECT_EQ("", std::string(std::istreambuf_iterator<char>(file), {}));
+    EXPECT_EQ("", ScriptLog());
     Quit();
 }
 
@@ -1985,23 +2002,9 @@ TEST_F(DM_MixcoreOnCardsWithClient, AScriptsFaderEventMutesAChannelWhenAClientMo
     ASSERT_TRUE(
         mGUI->SendAndWait({Kt::Hex(DM_ClientRequest::Set(fader.GetPropertyID(), int32_t{-300}))}));
     ASSERT_FALSE(mConsole->GetImageValue(muted.mIsMuted));
-    const auto scriptCommand = [&](int32_t inCommand, const char* inText)
-    {
-        return Kt::Hex(DM_ClientRequest::Text(
-            mConsole->mCommanders[0].GetPropertyID(), kClientMask_DataModel,
-            DM_Commander::ConvertToString(DM_Command{9, inCommand, {0, 0, 0}}, Cmn_String(inText))
-                .c_str()));
-    };
-    ASSERT_TRUE(mGUI->SendAndWait({scriptCommand(0, "KtEvent.js")}));
-    ASSERT_TRUE(mGUI->SendAndWait({scriptCommand(6, "")}));
-    const std::string trace = Kt::HomeFolder() + "/Kestro/Logs/Script.log";
-    const auto traced = [&]
-    {
-        std::ifstream file(trace, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), {});
-    };
-    ASSERT_TRUE(Kt::WaitUntil([&] { return traced() == "faderabove,2\n"; }, kLineBound))
-        << traced();
+    ASSERT_TRUE(RunScript("KtEvent.js"));
+    ASSERT_TRUE(Kt::WaitUntil([&] { return ScriptLog() == "faderabove,2\n"; }, kLineBound))
+        << ScriptLog();
     const int32_t event = mConsole->GetNumberEvents();
     EXPECT_STREQ("fader mutes", mConsole->GetEvent(event)->GetName().c_str());
     EXPECT_FALSE(mConsole->GetImageValue(muted.mIsMuted));
@@ -2009,6 +2012,43 @@ TEST_F(DM_MixcoreOnCardsWithClient, AScriptsFaderEventMutesAChannelWhenAClientMo
     ASSERT_TRUE(
         mGUI->SendAndWait({Kt::Hex(DM_ClientRequest::Set(fader.GetPropertyID(), int32_t{0}))}));
     EXPECT_TRUE(Kt::WaitUntil([&] { return mConsole->GetImageValue(muted.mIsMuted); }, kLineBound));
+    Quit();
+}
+
+// A show loaded while a script runs builds every event anew: the script's Event object made
+// before the load reads the defaults afterwards and changes nothing. The script signals that its
+// object is made by moving channel 3's fader; the client then loads the show it saved before.
+TEST_F(DM_MixcoreOnCardsWithClient, AfterAShowLoadAScriptsOldEventObjectReadsTheDefaults)
+{
+    StartWithClient();
+    ASSERT_EQ(nullptr, mConsole->CheckCompatibility(mBlock.GetUserDataSize()));
+    const std::string show = Kt::HomeFolder() + "/Events.kro";
+    const auto fileCommand = [&](int32_t inCommand)
+    {
+        DM_StoreCommand command;
+        command.mCommand = inCommand;
+        std::snprintf(command.mText, sizeof command.mText, "%s", show.c_str());
+        return Kt::Hex(DM_ClientRequest::Set(mConsole->mStoreCommand.GetPropertyID(), command));
+    };
+    ASSERT_TRUE(mGUI->SendAndWait({fileCommand(0)}));
+    KtMixcore::WriteScript(
+        "KtLoad.js",
+        "var l = new EventList(), old = l.GetEvent(1);\n"
+        "old.SetLogicalOperator('and'); old.SetName('marked');\n"
+        "Trace([old.GetLogicalOperator(), old.GetName()]);\n"
+        "new Strip('channel', 3).SetControlValue('gain', -50);\n"
+        "for (var turns = 0; l.GetEvent(1).GetName() == 'marked' && turns < 3000; ++turns)\n"
+        "  Wait(20);\n"
+        "old.SetName('changed');\n"
+        "Trace([old.GetSelected(), old.GetEnabled(), old.GetLogicalOperator(), old.GetState(),\n"
+        "       old.GetName() + '|', l.GetEvent(1).GetName() != 'changed']);\n");
+    ASSERT_TRUE(RunScript("KtLoad.js"));
+    const DM_Control& signal = mConsole->mStrips.mMicLineStrips[2].mFader;
+    ASSERT_TRUE(Kt::WaitUntil([&] { return mConsole->GetImageValue(signal) == -50; }, kLineBound));
+    ASSERT_TRUE(mGUI->SendAndWait({fileCommand(2)}));
+    EXPECT_TRUE(Kt::WaitUntil(
+        [&] { return ScriptLog() == "and,marked\nfalse,false,or,ready,|,true\n"; }, kLineBound))
+        << ScriptLog();
     Quit();
 }
 

@@ -5,6 +5,7 @@
 // served and told meanwhile, and the stop command ends the script. A script that suspends and is
 // killed resumes at the next start, at its next line with the globals it saved. A script's
 // snapshots reach the shared list that another process reads under the snapshots lock.
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
 #include "Mixcore/Public/Messages/DM_CommandMessage.h"
@@ -125,6 +126,20 @@ TEST_F(DM_StartUpScriptProcess, AnEndlessStartUpScriptLeavesTheConsoleServingAnd
     EXPECT_EQ(State(), eSE_State_Loaded);
     EXPECT_EQ(Notifications(stopped, mConsole->mScriptEngineState), 1)
         << testing::PrintToString(stopped);
+}
+
+// The rack commands that go through the server console itself reach it in the program: config
+// mode, and a tap of the tap tempo, which tells the GUI where to switch tap tempo on while it is
+// off; stand-alone a wait for a rack state ends at once.
+TEST_F(DM_StartUpScriptProcess, AStartUpScriptsRackCommandsReachTheServerConsole)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("ConfigMode 1\nSetTapTempo 90\nEnableTapTempo 1\n"
+                                  "WaitForRackState \"Ready\"\nSetTapTempo 200 \"ms\"\n"));
+    ASSERT_TRUE(Kt::WaitUntil([&] { return State() == eSE_State_Loaded; }, KtMixcore::kLineBound));
+    UntilMarker();
+    EXPECT_TRUE(mConsole->GetImageValue(DM_ConfigModeSwitch(*mConsole)));
+    EXPECT_TRUE(mConsole->GetImageValue(DM_TapTempoEnabled(*mConsole)));
+    EXPECT_EQ(mConsole->GetImageValue(mConsole->mTapTempo), 300000);
 }
 
 // The content of a record of the saved state, "" when the file or the record is missing.

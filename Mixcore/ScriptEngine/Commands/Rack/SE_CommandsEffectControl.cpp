@@ -7,7 +7,6 @@
 
 namespace
 {
-constexpr int32_t cPageControl = 1;
 constexpr uint64_t cConfirmationWait = 1000;
 
 // The target's number of controls; 0 without the observer or a target.
@@ -198,7 +197,7 @@ public:
                         const Cmn_String&) override
     {
         // An offset is confirmed by any change of the page.
-        if (!tAbsolute || inNthControl == cPageControl)
+        if (!tAbsolute || inNthControl == cSE_PageControl)
             mDeadline = cWaitEnded;
     }
 
@@ -215,7 +214,7 @@ private:
             int32_t value2 = 0;
             Cmn_String shortText;
             Cmn_String longText;
-            if (!ioObserver.GetControlValue(cPageControl, value, value2, shortText, longText))
+            if (!ioObserver.GetControlValue(cSE_PageControl, value, value2, shortText, longText))
             {
                 gSE_ScriptEngine.ScriptWarning("%s failed: no valid target control!\n", Keyword());
                 return;
@@ -223,8 +222,8 @@ private:
             if (value == mValue)
                 return;
         }
-        const bool sent = tAbsolute ? ioObserver.SetControlValue(cPageControl, mValue)
-                                    : ioObserver.OffsetControlValue(cPageControl, mValue);
+        const bool sent = tAbsolute ? ioObserver.SetControlValue(cSE_PageControl, mValue)
+                                    : ioObserver.OffsetControlValue(cSE_PageControl, mValue);
         if (!sent)
         {
             gSE_ScriptEngine.ScriptWarning("%s failed to set value...\n", Keyword());
@@ -283,7 +282,7 @@ public:
         int32_t value2 = 0;
         Cmn_String shortText;
         Cmn_String longText;
-        if (!observer->GetControlValue(cPageControl, value, value2, shortText, longText))
+        if (!observer->GetControlValue(cSE_PageControl, value, value2, shortText, longText))
         {
             value = 0;
             shortText = Cmn_String();
@@ -324,7 +323,7 @@ public:
         int32_t steps = 0;
         bool flags[3] = {};
         int32_t info = 0;
-        if (!observer->GetControlInfo(cPageControl, name, discrete, steps, flags[0], flags[1],
+        if (!observer->GetControlInfo(cSE_PageControl, name, discrete, steps, flags[0], flags[1],
                                       flags[2], info))
         {
             name = Cmn_String();

@@ -31,12 +31,6 @@ constexpr std::array<const char*, 12> cRackStateNames = {"Undefined",
                                                          "PaliskConnectionLost",
                                                          "PaliskDied"};
 
-// States 0 to 2, as an unsigned number: the undefined state counts as inactive.
-bool IsActiveState(int32_t inState)
-{
-    return static_cast<uint32_t>(inState) < eFX_RackState_Off;
-}
-
 Cmn_String RackStateName()
 {
     const FX_Rack* rack = SE_GetRack();
@@ -58,7 +52,7 @@ Cmn_String RackStateName()
 bool IsRackActive()
 {
     const FX_Rack* rack = SE_GetRack();
-    return rack && IsActiveState(rack->GetRackState());
+    return rack && SE_IsRackActiveState(rack->GetRackState());
 }
 
 bool InConfigMode()
@@ -116,22 +110,17 @@ public:
         // Stand-alone there is no rack to wait for.
         if (LS_Startel::IsStandAlone())
             return true;
-        if (mTarget == cNotParsed && !ParseTarget())
+        // The word is read at the first call of each wait.
+        if (!mParsed && !mTarget.Parse(Text(1)))
             return true;
+        mParsed = true;
         const FX_Rack* rack = SE_GetRack();
-        if (!rack)
-        {
-            mTarget = cNotParsed;
-            return true;
-        }
-        const int32_t state = rack->GetRackState();
-        const bool reached = mExactState ? state == mTarget : IsActiveState(state) == mExpectActive;
-        if (!reached)
+        if (rack && !mTarget.IsReachedBy(rack->GetRackState()))
             return false;
-        mTarget = cNotParsed;
+        mParsed = false;
         return true;
     }
-    void Reset() override { mTarget = cNotParsed; }
+    void Reset() override { mParsed = false; }
     static void Help()
     {
         SE_WordsHelp("WaitForRackState S",
@@ -145,54 +134,8 @@ public:
     static SE_CommandRegistration sRegistration;
 
 private:
-    static constexpr int32_t cNotParsed = -1;
-
-    // The state words by their beginnings, in the order they are tried.
-    bool ParseTarget()
-    {
-        struct Prefix
-        {
-            const char* mText;
-            int32_t mState;
-        };
-        static constexpr Prefix cPrefixes[] = {
-            {"Busy", eFX_RackState_BusyPending},
-            {"Off", eFX_RackState_Off},
-            {"HardwareNot", eFX_RackState_HardwareNotPresent},
-            {"CantStartP", eFX_RackState_CantStartPalisk},
-            {"PaliskConst", eFX_RackState_PaliskConstructing},
-            {"PaliskRec", eFX_RackState_PaliskReconnecting},
-            {"PaliskDes", eFX_RackState_PaliskDestructing},
-            {"PaliskConne", eFX_RackState_PaliskConnectionLost},
-            {"PaliskDied", eFX_RackState_PaliskDied},
-        };
-        const Cmn_String text = Text(1);
-        mExactState = true;
-        if (text.Equal("Ready", false))
-        {
-            mTarget = eFX_RackState_Ready;
-            return true;
-        }
-        for (const Prefix& prefix : cPrefixes)
-            if (text.BeginsWith(prefix.mText, false))
-            {
-                mTarget = prefix.mState;
-                return true;
-            }
-        mExactState = false;
-        mExpectActive = text.BeginsWith("Act", false);
-        if (mExpectActive || text.BeginsWith("Inact", false))
-        {
-            mTarget = 0;
-            return true;
-        }
-        gSE_ScriptEngine.ScriptWarning("Target Active state not recognized: '%s'\n", text.c_str());
-        return false;
-    }
-
-    int32_t mTarget = cNotParsed;
-    bool mExactState = true;
-    bool mExpectActive = false;
+    SE_RackStateTarget mTarget;
+    bool mParsed = false;
 };
 SE_CommandRegistration SE_CommandWaitForRackState::sRegistration(
     "WaitForRackState", cSE_RackCategory,

@@ -32,14 +32,11 @@ FX_Rack* SE_GetRack()
     return dynamic_cast<FX_Rack*>(gFXRack);
 }
 
-namespace
-{
-FX_IF_EffectPageObserver* FindScriptObserver()
+FX_IF_EffectPageObserver* SE_FindEffectPageObserver()
 {
     FX_Rack* rack = SE_GetRack();
     return rack ? rack->FindEffectPageObserver(SE_ScriptEffectPageSpec) : nullptr;
 }
-} // namespace
 
 FX_IF_EffectPageObserver* SE_GetEffectPageObserver()
 {
@@ -48,7 +45,7 @@ FX_IF_EffectPageObserver* SE_GetEffectPageObserver()
         Cmn_Assert::FailedVerify("gFXRack != 0", __FILE__, __LINE__);
         return nullptr;
     }
-    return FindScriptObserver();
+    return SE_FindEffectPageObserver();
 }
 
 const char* SE_GetEffectStateName(int32_t inState)
@@ -94,7 +91,7 @@ void SE_EffectPageCommand::StopListening()
     if (!mListening)
         return;
     mListening = false;
-    FX_IF_EffectPageObserver* observer = FindScriptObserver();
+    FX_IF_EffectPageObserver* observer = SE_FindEffectPageObserver();
     if (!observer)
         return;
     FX_IF_EffectPageObserverNotification* previous = observer->SetNotification(nullptr);
@@ -110,4 +107,49 @@ bool SE_EffectPageCommand::IsPast(uint64_t inDeadline)
 uint64_t SE_EffectPageCommand::Now()
 {
     return Cmn_Time::GetInMilliseconds();
+}
+
+bool SE_RackStateTarget::Parse(const Cmn_String& inWord)
+{
+    struct Prefix
+    {
+        const char* mText;
+        int32_t mState;
+    };
+    static constexpr Prefix cPrefixes[] = {
+        {"Busy", eFX_RackState_BusyPending},
+        {"Off", eFX_RackState_Off},
+        {"HardwareNot", eFX_RackState_HardwareNotPresent},
+        {"CantStartP", eFX_RackState_CantStartPalisk},
+        {"PaliskConst", eFX_RackState_PaliskConstructing},
+        {"PaliskRec", eFX_RackState_PaliskReconnecting},
+        {"PaliskDes", eFX_RackState_PaliskDestructing},
+        {"PaliskConne", eFX_RackState_PaliskConnectionLost},
+        {"PaliskDied", eFX_RackState_PaliskDied},
+    };
+    mExactState = true;
+    if (inWord.Equal("Ready", false))
+    {
+        mState = eFX_RackState_Ready;
+        return true;
+    }
+    for (const Prefix& prefix : cPrefixes)
+        if (inWord.BeginsWith(prefix.mText, false))
+        {
+            mState = prefix.mState;
+            return true;
+        }
+    mExactState = false;
+    mExpectActive = inWord.BeginsWith("Act", false);
+    if (mExpectActive || inWord.BeginsWith("Inact", false))
+        return true;
+    gSE_ScriptEngine.ScriptWarning("Target Active state not recognized: '%s'\n", inWord.c_str());
+    return false;
+}
+
+bool SE_RackStateTarget::IsReachedBy(int32_t inRackState) const
+{
+    if (mExactState)
+        return inRackState == mState;
+    return SE_IsRackActiveState(inRackState) == mExpectActive;
 }

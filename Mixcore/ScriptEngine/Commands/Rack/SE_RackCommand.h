@@ -24,6 +24,9 @@ enum ESE_RackNumberWarning
 // Warns of the rack number.
 void SE_WarnRackNumber(ESE_RackNumberWarning inWarning, int32_t inNumber);
 
+// The page of the script's observer holds one control: the control of the page is always 1.
+inline constexpr int32_t cSE_PageControl = 1;
+
 // The page spec of the page observer that scripts target, one control per page.
 inline constexpr const FX_EffectPageSpec& SE_ScriptEffectPageSpec = cFX_SingleControlPageSpec;
 
@@ -34,8 +37,32 @@ FX_Rack* SE_GetRack();
 // when there is no rack) without it. Asked of the rack each time: a restart of the rack (or a
 // test's next rack) must never leave a command holding an observer that is gone.
 FX_IF_EffectPageObserver* SE_GetEffectPageObserver();
+// The same without the verification, for letting go of the observer.
+FX_IF_EffectPageObserver* SE_FindEffectPageObserver();
 // The name a slot state is given to scripts ("Ready" .. "Waiting"); none outside 0 to 11.
 const char* SE_GetEffectStateName(int32_t inState);
+
+// States 0 to 2 (ready and busy) are active, taken as unsigned: the undefined state is not.
+inline bool SE_IsRackActiveState(int32_t inRackState)
+{
+    return static_cast<uint32_t>(inRackState) < eFX_RackState_Off;
+}
+
+// What a wait for a rack state waits for, from the state's word: "Ready" exactly, a state by the
+// beginning of its name ("Busy" waits for a busy rack with a change pending, state 2), or any
+// active ("Act...") or inactive ("Inact...") state. Letter case does not count.
+class SE_RackStateTarget
+{
+public:
+    // False, after the warning "Target Active state not recognized: '%s'", for any other word.
+    bool Parse(const Cmn_String& inWord);
+    bool IsReachedBy(int32_t inRackState) const;
+
+private:
+    int32_t mState = eFX_RackState_Ready;
+    bool mExactState = true;
+    bool mExpectActive = false;
+};
 
 class SE_RackCommand : public SE_WordsCommand
 {

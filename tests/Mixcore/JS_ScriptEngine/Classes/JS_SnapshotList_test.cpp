@@ -183,3 +183,24 @@ TEST_F(JS_SnapshotList, WrongCountsOfTheStrictFunctionsEndTheScript)
                   std::string("Error in console.js at line 0.  SnapshotList::") + test[1]);
 }
 } // namespace
+
+namespace
+{
+// The plug-in of the rack position a RackSlot names goes into a snapshot and out again; any other
+// value names no position.
+TEST_F(JS_SnapshotList, APlugInIsAddedAndRemovedByItsRackSlot)
+{
+    Make(1);
+    mConsole->mRackSlots[2].mEffectType.SetValue(1);
+    EXPECT_EQ(Run("var l = new SnapshotList(), s = new RackSlot(3);\n"
+                  "l.AddPlugInToSnapshot(1, s);\n"),
+              "");
+    EXPECT_TRUE(mConsole->IsRackSlotUsedBySnapshots(3));
+    EXPECT_EQ(Run("var l = new SnapshotList();\n"
+                  "l.RemovePlugInFromSnapshot(1, 3);\n"),
+              "SnapshotList::RemovePlugInFromSnapshot: The parameter isn't a RackSlot.\n");
+    EXPECT_TRUE(mConsole->IsRackSlotUsedBySnapshots(3));
+    EXPECT_EQ(Run("new SnapshotList().RemovePlugInFromSnapshot(1, new RackSlot(3));\n"), "");
+    EXPECT_FALSE(mConsole->IsRackSlotUsedBySnapshots(3));
+}
+} // namespace

@@ -3,6 +3,7 @@
 #include "LSCmn/Cmn_Time.h"
 #include "Mixcore/Behaviours/DM_EffectPageBehaviours.h"
 #include "Mixcore/FXMgr/FX_IF_EffectManager.h"
+#include "Shared/LS_FolderFinder.h"
 
 #include <algorithm>
 #include <chrono>
@@ -28,7 +29,7 @@ std::vector<HostType> DefaultHostTypes()
     return {
         {"Hall", 2, 2, {{"Decay", false, 0, 0}, {"Size", true, 3, 0}, {"Mix", false, 0, 100}}},
         {"Delay", 1, 1, {{"Time", false, 0, 0}, {"Feedback", false, 0, 0}}},
-        {"Summer", 2, 1, {{"Balance", false, 0, 0}}},
+        {"Summer", 2, 1, {{"Balance", false, 0, 0}, {"Mode", true, 2000, 0}}},
         {"Hall", 1, 1, {{"Decay", false, 0, 0}}},
     };
 }
@@ -233,6 +234,9 @@ void RackScripts::SetUp()
     gFXMgr = &mManager;
     gFXRack = mRack.get();
     gSE_ScriptEngine.SetRackOperations(&mConsole->GetRackOperations());
+    // The installation's effect presets folder, which the preset commands find but never make.
+    Cmn_String presets;
+    ASSERT_TRUE(gLSFolderFinder.FindFolder(presets, eLS_Folder_EffectPresets, true));
     mRack->Start(DefaultHostTypes());
     mRack->Answer();
     mRack->mLog.clear();
@@ -256,10 +260,14 @@ std::string RackScripts::RunWithHost(const std::string& inScript)
     gSE_ScriptEngine.SetState(eSE_State_Running);
     // Bounded by time, not turns: the commands that wait for the host time out on the clock.
     const uint64_t giveUp = Cmn_Time::GetInMilliseconds() + 30000;
-    while (gSE_ScriptEngine.GetState() == eSE_State_Running &&
-           gSE_ScriptEngine.GetCurrentCommand() < gSE_ScriptEngine.GetCommandCount() &&
-           Cmn_Time::GetInMilliseconds() < giveUp)
+    for (int32_t turn = 0;
+         gSE_ScriptEngine.GetState() == eSE_State_Running &&
+         gSE_ScriptEngine.GetCurrentCommand() < gSE_ScriptEngine.GetCommandCount() &&
+         Cmn_Time::GetInMilliseconds() < giveUp;
+         ++turn)
     {
+        if (mBetweenTurns)
+            mBetweenTurns(turn);
         const uint32_t line = gSE_ScriptEngine.GetCurrentCommand();
         gSE_ScriptEngine.ExecuteCurrentLine();
         // A command that waits with nothing to answer waits for the clock.

@@ -10,6 +10,7 @@
 #include "tests/Mixcore/ScriptEngine/Commands/Kt_ConsoleScripts.h"
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -96,5 +97,8 @@ protected:
     FX_Mgr mManager;
     std::unique_ptr<StandInHostRack> mRack;
     std::unique_ptr<DM_RackNotification> mNotification;
+    // Called between the script's turns, with the number of the turn, as the program's other
+    // events come between them.
+    std::function<void(int32_t)> mBetweenTurns;
 };
 } // namespace KtSE

@@ -29,7 +29,11 @@ TEST_P(SE_RackGolden, ScriptTracesItsExpectedLogAndHostRequests)
     gSE_ScriptEngine.SetTraceProgress(true);
     gSE_ScriptEngine.ResetVariables();
     const std::string trace = RunWithHost(ReadFile(folder / "main.txt"));
-    const std::string log = trace + "--- plug-in host ---\n" + TakeHostLog();
+    std::string log = trace + "--- plug-in host ---\n" + TakeHostLog();
+    // The test's home is a new folder at each run.
+    const std::string home = getenv("KESTRO_HOME");
+    for (size_t at = log.find(home); at != std::string::npos; at = log.find(home, at))
+        log.replace(at, home.size(), "$KESTRO_HOME");
     if (getenv("KT_SCRIPT_GOLDEN_UPDATE"))
         std::ofstream(folder / "Expected.log", std::ios::binary) << log;
     EXPECT_EQ(log, ReadFile(folder / "Expected.log"));

@@ -69,6 +69,16 @@ TEST_F(SE_RackSlotCommands, ALoadedEffectIsInstantiatedInTheSlotOfItsRackNumber)
                              "instantiate slot 2 Hall\n");
 }
 
+TEST_F(SE_RackSlotCommands, ClearingTheRackEmptiesEverySlotThroughTheConsolesCommand)
+{
+    RunWithHost("ConfigMode 1\nSetEffectType 1 1\nSetEffectType 100 2\n");
+    TakeHostLog();
+    RunWithHost("ClearRack\nGetEffectType 1 first\nGetEffectType 100 last\n");
+    EXPECT_EQ(TakeHostLog(), "delete slot 1\ndelete slot 100\n");
+    EXPECT_EQ(Variable("first").AsInteger(), 0);
+    EXPECT_EQ(Variable("last").AsInteger(), 0);
+}
+
 TEST_F(SE_RackSlotCommands, WithoutTheEffectSideQueriesGiveEmptyResultsSilently)
 {
     gFXRack = nullptr;

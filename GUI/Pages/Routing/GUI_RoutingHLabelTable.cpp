@@ -1,0 +1,548 @@
+#include "GUI/Pages/Routing/GUI_RoutingHLabelTable.h"
+
+#include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
+#include "GUI/Toolkit/Page/GUI_KeyHandler.h"
+#include "GUI/Toolkit/Panes/GUI_PointerWarp.h"
+#include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_Log.h"
+#include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Platform/GUI/Plt_DC.h"
+#include "Platform/GUI/Plt_WindowSystem.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace
+{
+constexpr int32_t cHighlightImage = -612;
+constexpr int32_t cBackgroundImage = -1076;
+constexpr int32_t cMenuImage = -1077;
+constexpr Plt_Colour cCurrentText = 0xFFE2B8; // RGB(184, 226, 255)
+constexpr Plt_Colour cPlainText = 0xBBAB90;   // RGB(144, 171, 187)
+constexpr Plt_Colour cInUseText = 0x685442;   // RGB(66, 84, 104)
+constexpr Plt_Colour cBandColour = 0x3C1E14;  // RGB(20, 30, 60)
+constexpr Plt_Colour cFrameDark = 0x6C5B4E;   // RGB(78, 91, 108)
+constexpr Plt_Colour cFrameLight = 0xBBAB90;  // RGB(144, 171, 187)
+constexpr int32_t cBackgroundTop = 24;
+constexpr int32_t cStageChannelsPerGroup = 48;
+
+bool IsStageGroup(DM_PatchBayIO inIO)
+{
+    return inIO.GetType() == ePatchBayType_Stage1 || inIO.GetType() == ePatchBayType_Stage2;
+}
+
+// The 0-based stage channel of a stage point.
+int32_t StageChannelOf(DM_PatchBayIO inIO)
+{
+    return (inIO.GetType() == ePatchBayType_Stage2 ? cStageChannelsPerGroup : 0) + inIO.GetIndex();
+}
+
+bool AnyOptionCard()
+{
+    const DM_IF_PatchBayHardware* hardware = DM_IF_PatchBayHardware::sHardware;
+    return hardware != nullptr &&
+           (hardware->IsJessekPresent(false) || hardware->IsJessekPresent(true) ||
+            hardware->IsLurrenPresent(false) || hardware->IsLurrenPresent(true));
+}
+
+// The card of a stage point: type 0 when no card (or no hardware) is known.
+DM_StageCardOfChannel StageCardOf(DM_PatchBayIO inIO, bool inInput)
+{
+    DM_StageCardOfChannel card;
+    const DM_IF_PatchBayHardware* hardware = DM_IF_PatchBayHardware::sHardware;
+    if (hardware == nullptr ||
+        !hardware->GetStageCardOfChannel(inInput, StageChannelOf(inIO), card))
+        card = {};
+    return card;
+}
+
+// The caption of a stage card's run and how many columns the card covers.
+Cmn_String StageCardCaption(DM_PatchBayIO inIO, bool inInput, bool& outMenu)
+{
+    const DM_StageCardOfChannel card = StageCardOf(inIO, inInput);
+    outMenu = false;
+    if (card.mCardType == eStageIOCard_None)
+        return "Unavailable";
+    const bool hub = card.mRack == 3;
+    if ((!hub && !DM_IsEightChannelCardType(card.mCardType)) ||
+        (hub && DM_IsEightChannelCardType(card.mCardType)))
+    {
+        Cmn_Assert::FailedVerify(hub ? "DM_PatchBayIO::IsBrel48StageCard(cardType)"
+                                     : "DM_PatchBayIO::IsStageRackCard(cardType)",
+                                 __FILE__, __LINE__);
+        return "Unknown Card ";
+    }
+    const char slot[2] = {DM_PatchBayIO::GetSlotLetter(card.mSlot), 0};
+    const Cmn_String letter(slot);
+    switch (card.mCardType)
+    {
+    case eStageIOCard_AnalogInput:
+    case eStageIOCard_AnalogOutput:
+    case eStageIOCard_AnalogInput16:
+    case eStageIOCard_AnalogOutput16:
+        return Cmn_String("Analog Card ") + letter;
+    case eStageIOCard_DigitalInput:
+    {
+        const DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+        const bool adat =
+            console != nullptr && console->GetStageInputCardMode(StageChannelOf(inIO) + 1, true);
+        return Cmn_String("Digital Card ") + letter + (adat ? " (ADAT)" : " (AES)");
+    }
+    case eStageIOCard_DigitalOutput:
+        return Cmn_String("Digital Card ") + letter;
+    case eStageIOCard_ANetOutput:
+        outMenu = true;
+        return Cmn_String("A-Net Card 1-8 ") + letter;
+    case eStageIOCard_ANetOutput2:
+        outMenu = true;
+        return Cmn_String("A-Net Card 9-16 ") + letter;
+    case eStageIOCard_ANetOutput16:
+        outMenu = true;
+        return Cmn_String("A-Net Card ") + letter;
+    case eStageIOCard_AnalogDigitalOutput16:
+        return inIO.GetIndex() % 16 < 8 ? "Analog Card " : "Digital Card ";
+    default:
+        return "Unknown Card ";
+    }
+}
+
+// How many columns a stage card (or half of a combined card) spans.
+int32_t StageCardWidth(DM_PatchBayIO inIO, bool inInput)
+{
+    const DM_StageCardOfChannel card = StageCardOf(inIO, inInput);
+    if (card.mCardType == eStageIOCard_AnalogDigitalOutput16)
+        return 8;
+    return card.mRack == 3 && !DM_IsEightChannelCardType(card.mCardType) ? 16 : 8;
+}
+
+// The first stage channel of the card run that holds the point.
+int32_t StageRunStart(DM_PatchBayIO inIO, bool inInput)
+{
+    const int32_t width = StageCardWidth(inIO, inInput);
+    return StageChannelOf(inIO) / width * width;
+}
+
+int32_t NumberOf(const Cmn_String& inText, bool& outValid)
+{
+    char* end = nullptr;
+    const long value = std::strtol(inText.c_str(), &end, 10);
+    outValid = end != inText.c_str() && *end == '\0';
+    return static_cast<int32_t>(value);
+}
+} // namespace
+
+GUI_RoutingHLabelTable::GUI_RoutingHLabelTable(CGUIPage* inOwner, GUI_Pane* inParent,
+                                               Plt_Point inPosition, Plt_Size inSize, bool inInputs,
+                                               GUI_PatchbaySettings* inSettings)
+    : GUI_Table(inOwner, inParent, inPosition, inSize, 1, 0), mInputs(inInputs),
+      mSettings(inSettings),
+      mCursorObserver(&inSettings->mPosition, this, &GUI_RoutingHLabelTable::OnCursorChanged),
+      mLabelFont(-13, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Arial"),
+      mVerticalFont(-12, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Arial"),
+      mLastGroupMask(inSettings->mHorizontalTab.Get()),
+      mCursorColumn(inSettings->mPosition.Get().mSecond)
+{
+    SetColumnWidth(cColumnWidth);
+    SetRowHeight(inSize.cy);
+    SetScrollUnits(cColumnWidth, 1);
+}
+
+GUI_RoutingHLabelTable::~GUI_RoutingHLabelTable() = default;
+
+// ---- Columns
+
+void GUI_RoutingHLabelTable::TakeColumnCount()
+{
+    AddColumns(GetNumberColumns() - mColumns, true);
+}
+
+DM_PatchBayIO GUI_RoutingHLabelTable::GetIOAt(int32_t inIndex) const
+{
+    if (inIndex >= 0 && inIndex < GetNumberColumns())
+        return mPatchBayIOList[static_cast<size_t>(inIndex)];
+    Cmn_Assert::FailedVerify("inIndex >=0 && inIndex < (Cmn_Int32)mPatchBayIOList.size()", __FILE__,
+                             __LINE__);
+    Cmn_Trace("Index: %d, List size: %u\n", inIndex, static_cast<unsigned>(mPatchBayIOList.size()));
+    return DM_PatchBayIO();
+}
+
+bool GUI_RoutingHLabelTable::IsSpecialColumn(int32_t inColumn) const
+{
+    const DM_PatchBayIO io = GetIOAt(inColumn);
+    return io.GetType() == ePatchBayType_FOHMisc &&
+           (io.GetIndex() == 0 || io.GetIndex() == 1 || io.GetIndex() == 8);
+}
+
+Cmn_String GUI_RoutingHLabelTable::GetColumnLabel(int32_t inColumn) const
+{
+    const DM_PatchBayIO io = GetIOAt(inColumn);
+    const int32_t index = io.GetIndex();
+    Cmn_String text;
+    switch (io.GetType())
+    {
+    case ePatchBayType_FOH:
+        text.Printf("%d", index < 16 ? index + 1 : index - 15);
+        return text;
+    case ePatchBayType_FOHMisc:
+    {
+        static const char* const cNames[] = {"Talk", "Com", "", "", "AL", "AR", "DL", "DR", "Osc"};
+        return index >= 0 && index < 9 ? cNames[index] : "";
+    }
+    case ePatchBayType_Assignables:
+        if (AnyOptionCard())
+        {
+            const bool second = index >= 16;
+            const DM_IF_PatchBayHardware* hardware = DM_IF_PatchBayHardware::sHardware;
+            // A MADI card in its 64-channel format numbers its second 16 on from 48.
+            const bool extended = hardware != nullptr && hardware->IsLurrenPresent(second) &&
+                                  hardware->GetLurrenChannelFormat(second) != 0;
+            text.Printf("%d", (second ? index - 15 : index + 1) + (extended ? 48 : 0));
+            return text;
+        }
+        text.Printf("%d", index + 1);
+        return text;
+    default:
+        text.Printf("%d", index + 1);
+        return text;
+    }
+}
+
+GUI_RoutingHLabelTable::CaptionRun GUI_RoutingHLabelTable::RunAt(int32_t inFirst) const
+{
+    CaptionRun run{inFirst, 1, "", false};
+    const DM_PatchBayIO first = GetIOAt(inFirst);
+    const int32_t columns = GetNumberColumns();
+    // The run goes on while the next column belongs to the same block as the first.
+    const auto extend = [&](auto inSameBlock, int32_t inMaxWidth)
+    {
+        while (run.mCount < inMaxWidth && inFirst + run.mCount < columns &&
+               inSameBlock(GetIOAt(inFirst + run.mCount)))
+            ++run.mCount;
+    };
+    switch (first.GetType())
+    {
+    case ePatchBayType_Stage1:
+    case ePatchBayType_Stage2:
+    {
+        run.mText = StageCardCaption(first, mInputs, run.mMenu);
+        const int32_t start = StageRunStart(first, mInputs);
+        const int32_t width = StageCardWidth(first, mInputs);
+        extend(
+            [&](DM_PatchBayIO inIO)
+            {
+                return IsStageGroup(inIO) && StageChannelOf(inIO) >= start &&
+                       StageChannelOf(inIO) < start + width;
+            },
+            width);
+        break;
+    }
+    case ePatchBayType_FOH:
+    {
+        const bool analog = first.GetIndex() < 16;
+        run.mText = analog ? "Analog" : "AES";
+        extend([&](DM_PatchBayIO inIO)
+               { return inIO.GetType() == ePatchBayType_FOH && (inIO.GetIndex() < 16) == analog; },
+               analog ? 16 : 8);
+        break;
+    }
+    case ePatchBayType_FOHMisc:
+        if (first.GetIndex() == 4)
+        {
+            run.mText = "2-Track";
+            extend(
+                [](DM_PatchBayIO inIO) {
+                    return inIO.GetType() == ePatchBayType_FOHMisc && inIO.GetIndex() > 4 &&
+                           inIO.GetIndex() < 8;
+                },
+                4);
+        }
+        break;
+    case ePatchBayType_Assignables:
+    {
+        if (!AnyOptionCard())
+        {
+            const DM_IF_PatchBayHardware* hardware = DM_IF_PatchBayHardware::sHardware;
+            const int32_t channels = hardware != nullptr ? hardware->GetYarrikChannelCount() : 0;
+            const bool captioned = first.GetIndex() < channels;
+            run.mText = captioned ? "Yarrik" : "";
+            extend(
+                [&](DM_PatchBayIO inIO)
+                {
+                    return inIO.GetType() == ePatchBayType_Assignables &&
+                           (inIO.GetIndex() < channels) == captioned;
+                },
+                32);
+            break;
+        }
+        const bool second = first.GetIndex() >= 16;
+        const DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+        const CME_HWEnvironment environment =
+            console != nullptr ? console->GetImageValue(console->mCurrentHWEnvironment)
+                               : CME_HWEnvironment();
+        extend(
+            [&](DM_PatchBayIO inIO) {
+                return inIO.GetType() == ePatchBayType_Assignables &&
+                       (inIO.GetIndex() >= 16) == second;
+            },
+            16);
+        if (!second || run.mCount >= 16)
+            run.mText = Cmn_String(second ? environment.GetSecondOptionCardName()
+                                          : environment.GetFirstOptionCardName()) +
+                        " Assignable";
+        break;
+    }
+    default:
+        break;
+    }
+    return run;
+}
+
+std::vector<GUI_RoutingHLabelTable::CaptionRun> GUI_RoutingHLabelTable::GetCaptionRuns() const
+{
+    std::vector<CaptionRun> runs;
+    for (int32_t column = 0; column < GetNumberColumns();)
+    {
+        runs.push_back(RunAt(column));
+        column += runs.back().mCount;
+    }
+    return runs;
+}
+
+void GUI_RoutingHLabelTable::GroupMaskChanged()
+{
+    const int32_t mask = mSettings->mHorizontalTab.Get();
+    if (mask == mLastGroupMask)
+        return;
+    mLastGroupMask = mask;
+    SetCurrentColumn(-1);
+    RebuildColumns();
+}
+
+void GUI_RoutingHLabelTable::SelectIO(DM_PatchBayIO inIO, bool inMoveCursor)
+{
+    const int32_t columns = GetNumberColumns();
+    if (inIO.IsNone() || columns == 0)
+        return;
+    const int32_t start = std::max(mCursorColumn, 0);
+    for (int32_t tried = 0; tried < columns; ++tried)
+    {
+        const int32_t column = (start + tried) % columns;
+        if (!(mPatchBayIOList[static_cast<size_t>(column)] == inIO))
+            continue;
+        BringCellIntoView(0, column);
+        if (inMoveCursor)
+            SetCurrentColumn(column);
+        break;
+    }
+    Invalidate(false, true);
+}
+
+bool GUI_RoutingHLabelTable::FindColumnByNumber(const Cmn_String& inText, int32_t inMode)
+{
+    const int32_t columns = GetNumberColumns();
+    bool valid = false;
+    const int32_t wanted = NumberOf(inText, valid);
+    if (columns == 0 || !valid)
+        return false;
+    const int32_t step = inMode == eGUI_FindMode_Previous ? -1 : 1;
+    const int32_t start =
+        inMode == eGUI_FindMode_First ? 0 : ((mCursorColumn + step) % columns + columns) % columns;
+    for (int32_t tried = 0; tried < columns; ++tried)
+    {
+        const int32_t column = ((start + tried * step) % columns + columns) % columns;
+        bool labelled = false;
+        if (NumberOf(GetColumnLabel(column), labelled) != wanted || !labelled)
+            continue;
+        BringCellIntoView(0, column);
+        const int32_t row = mSettings->mPosition.Get().mFirst;
+        SetCurrentColumn(column);
+        Plt_Point at{column * cColumnWidth + cColumnWidth / 2, mHeight / 2};
+        if (row != -1)
+            if (Plt_WindowSystem* system = Plt_WindowSystem::Get())
+                at.y = ScreenToWindow(system->GetCursorPos()).y - mWindowRect.top;
+        GUI_WarpPointer(*this, at, mSettings->mFlag);
+        return true;
+    }
+    return false;
+}
+
+void GUI_RoutingHLabelTable::SetCurrentColumn(int32_t inColumn)
+{
+    mSettings->mPosition.Set({mSettings->mPosition.Get().mFirst, inColumn});
+}
+
+void GUI_RoutingHLabelTable::OnCursorChanged()
+{
+    const int32_t column = mSettings->mPosition.Get().mSecond;
+    if (column == mCursorColumn)
+        return;
+    const int32_t previous = mCursorColumn;
+    mCursorColumn = column;
+    for (int32_t changed : {previous, column})
+        if (changed >= 0 && changed < mColumns)
+            InvalidateCell(0, changed, false);
+}
+
+// ---- Keys and mouse
+
+void GUI_RoutingHLabelTable::MoveColumn(int32_t inStep)
+{
+    const int32_t columns = GetNumberColumns();
+    if (columns == 0)
+        return;
+    const int32_t column = std::clamp(mCursorColumn + inStep, 0, columns - 1);
+    if (column == mCursorColumn)
+        return;
+    BringCellIntoView(0, column);
+    GUI_WarpPointer(*this, {column * cColumnWidth + cColumnWidth / 2, mHeight / 2},
+                    mSettings->mFlag);
+}
+
+bool GUI_RoutingHLabelTable::OnWheel(int32_t inScrollCode, bool inShift, bool inControl)
+{
+    if (inShift || inControl)
+        return false;
+    switch (inScrollCode)
+    {
+    case eGUI_Scroll_Left:
+        MoveColumn(-1);
+        return true;
+    case eGUI_Scroll_Right:
+        MoveColumn(1);
+        return true;
+    case eGUI_Scroll_Down:
+        GUI_WarpPointer(
+            *this, {std::max(mCursorColumn, 0) * cColumnWidth + cColumnWidth / 2, mHeight + 10},
+            mSettings->mFlag);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void GUI_RoutingHLabelTable::OnMouseEnter()
+{
+    GUI_KeyHandler::SetFocus(this);
+}
+
+void GUI_RoutingHLabelTable::OnMouseLeave()
+{
+    mSettings->mPosition.Set({-1, -1});
+    GUI_KeyHandler::Remove(this);
+    if (!mSettings->mFlag.Get())
+        GUI_Pane::ShowMouseCursor();
+}
+
+void GUI_RoutingHLabelTable::OnMouseMove(uint32_t, int32_t inX, int32_t inY, bool)
+{
+    GUI_TakePointerWarp(mSettings->mFlag);
+    if (!ContainsLocalPoint(inX, inY))
+        return;
+    const int32_t column = inX / cColumnWidth;
+    if (column < GetNumberColumns() && column != mCursorColumn)
+        mSettings->mPosition.Set({-1, column});
+}
+
+// ---- Drawing
+
+void GUI_RoutingHLabelTable::DrawBackground(Plt_DC* inDC)
+{
+    const Plt_Rect area = GetUpdateRect();
+    inDC->FillSolidRect({area.left, area.top, area.right, std::min(area.bottom, cCaptionHeight)},
+                        cBandColour);
+    DrawStepBackgrounds(inDC, area);
+}
+
+void GUI_RoutingHLabelTable::DrawStepBackgrounds(Plt_DC* inDC, const Plt_Rect& inArea)
+{
+    GUI_Bitmap* image = gBitmapMap.GetBitmap(cBackgroundImage);
+    if (image == nullptr)
+        return;
+    const int32_t columns = GetNumberColumns();
+    int32_t column = std::max(inArea.left / cColumnWidth, 0);
+    if (column % 2 == 1)
+        --column;
+    const int32_t height = image->GetHeight();
+    while (column < columns && column * cColumnWidth < inArea.right)
+    {
+        const DM_PatchBayIO io = GetIOAt(column);
+        const bool pair = io.GetType() != ePatchBayType_FOHMisc;
+        const int32_t width = pair && column + 1 < columns ? 2 * cColumnWidth : cColumnWidth;
+        image->Draw(inDC, column * cColumnWidth, cBackgroundTop, width, height,
+                    IsSpecialColumn(column) ? 80 : 40, 0);
+        column += width / cColumnWidth;
+    }
+}
+
+void GUI_RoutingHLabelTable::DrawCell(Plt_DC* inDC, int32_t, int32_t inColumn,
+                                      const Plt_Rect& inCell)
+{
+    if (inColumn < 0 || inColumn >= GetNumberColumns())
+        return;
+    const DM_PatchBayIO io = GetIOAt(inColumn);
+    if (inColumn == mCursorColumn)
+        if (GUI_Bitmap* highlight = gBitmapMap.GetBitmap(cHighlightImage))
+            highlight->Draw(inDC, inCell.left, inCell.top, cColumnWidth, cHeight,
+                            IsSpecialColumn(inColumn) ? 0 : 20, 0);
+    inDC->SetBkMode(ePlt_BkMode_Transparent);
+    inDC->SetTextColor(IsColumnInUse(inColumn)     ? cInUseText
+                       : inColumn == mCursorColumn ? cCurrentText
+                                                   : cPlainText);
+    const Cmn_String label = GetColumnLabel(inColumn);
+    const std::string text = label.c_str();
+    constexpr uint32_t cOneLine =
+        cPlt_DT_SingleLine | cPlt_DT_Center | cPlt_DT_VCenter | cPlt_DT_NoPrefix;
+    if (IsSpecialColumn(inColumn))
+    {
+        // One letter a line down the column; a three-letter name starts lower.
+        inDC->SelectFont(mVerticalFont.Get());
+        int32_t top = inCell.top + 1 + (text.size() == 3 ? 5 : 0);
+        for (char letter : text)
+        {
+            Plt_Rect box{inCell.left, top, inCell.right, top + 13};
+            inDC->DrawText(std::string(1, letter), box, cOneLine);
+            top += 11;
+        }
+        return;
+    }
+    if (io.GetType() == ePatchBayType_FOHMisc && io.GetIndex() > 3 && text.size() == 2)
+    {
+        inDC->SelectFont(mVerticalFont.Get());
+        Plt_Rect first{inCell.left + 3, inCell.top + 24, inCell.right - 3, inCell.top + 38};
+        inDC->DrawText(text.substr(0, 1), first,
+                       cPlt_DT_SingleLine | cPlt_DT_Left | cPlt_DT_NoPrefix);
+        Plt_Rect second{inCell.left + 3, inCell.top + 34, inCell.right - 3, inCell.top + 48};
+        inDC->DrawText(text.substr(1, 1), second,
+                       cPlt_DT_SingleLine | cPlt_DT_Right | cPlt_DT_NoPrefix);
+        return;
+    }
+    inDC->SelectFont(mLabelFont.Get());
+    Plt_Rect box{inCell.left + 1, inCell.top + 28, inCell.right - 1, inCell.bottom - 2};
+    inDC->DrawText(text, box, cOneLine);
+}
+
+void GUI_RoutingHLabelTable::DrawOverlay(Plt_DC* inDC)
+{
+    // Only the runs the view shows: the table is far wider than its view.
+    const Plt_Rect area =
+        GetUpdateRect().Intersect(GetClipRect().Offset(-mWindowRect.left, -mWindowRect.top));
+    inDC->SetBkMode(ePlt_BkMode_Transparent);
+    inDC->SelectFont(mLabelFont.Get());
+    GUI_Bitmap* menu = gBitmapMap.GetBitmap(cMenuImage);
+    for (const CaptionRun& run : GetCaptionRuns())
+    {
+        const int32_t left = run.mFirst * cColumnWidth;
+        const int32_t right = (run.mFirst + run.mCount) * cColumnWidth;
+        if (right <= area.left || left >= area.right)
+            continue;
+        inDC->FillSolidRect({left, 0, left + 1, cBackgroundTop}, cFrameDark);
+        inDC->FillSolidRect({right - 2, 0, right - 1, cBackgroundTop}, cFrameDark);
+        inDC->FillSolidRect({right - 1, 0, right, cBackgroundTop}, cFrameLight);
+        inDC->SetTextColor(cPlainText);
+        Plt_Rect box{left + 1, 4, right - 2, cCaptionHeight};
+        inDC->DrawText(run.mText.c_str(), box,
+                       cPlt_DT_SingleLine | cPlt_DT_Center | cPlt_DT_VCenter | cPlt_DT_NoPrefix);
+        if (run.mMenu && menu != nullptr)
+            menu->Draw(inDC, right - 20, 3, menu->GetWidth(), menu->GetHeight(), 0, 0);
+    }
+}
