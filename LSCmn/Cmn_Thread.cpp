@@ -8,14 +8,22 @@
 
 void Cmn_Benaphore::Enter()
 {
-    if (mCount.fetch_add(1, std::memory_order_acquire) + 1 > 1)
-        mSemaphore.acquire();
+    if (mCount.fetch_add(1, std::memory_order_acquire) + 1 == 1)
+        return;
+    std::unique_lock lock(mHandOverLock);
+    mHandedOver.wait(lock, [this] { return mHandOvers > 0; });
+    --mHandOvers;
 }
 
 void Cmn_Benaphore::Leave()
 {
-    if (mCount.fetch_sub(1, std::memory_order_release) - 1 > 0)
-        mSemaphore.release();
+    if (mCount.fetch_sub(1, std::memory_order_release) - 1 == 0)
+        return;
+    {
+        std::lock_guard lock(mHandOverLock);
+        ++mHandOvers;
+    }
+    mHandedOver.notify_one();
 }
 
 Cmn_ThreadPriority::Cmn_ThreadPriority(EPriority inLevel)

@@ -10,9 +10,9 @@
 #include "Platform/Plt_Thread.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
-#include <semaphore>
 #include <set>
 
 // A native priority on the scale 1 to 31; the levels of EPriority map onto it.
@@ -169,7 +169,14 @@ public:
 
 private:
     std::atomic<int32_t> mCount{0};
-    std::counting_semaphore<INT32_MAX> mSemaphore{0};
+    // The hand-overs to waiters, under a mutex and a condition rather than the standard library's
+    // semaphore: this toolchain's semaphore compares the count it read before its spin when it
+    // goes to sleep, so a waiter that lost one hand-over to a rival, and sees the next one come
+    // during its last yield, sleeps on a count that is there. The lock's last holders at a
+    // program's end then wait for each other for ever.
+    std::mutex mHandOverLock;
+    std::condition_variable mHandedOver;
+    int32_t mHandOvers = 0;
 };
 
 class Cmn_BenaphoreLocker

@@ -9,8 +9,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <semaphore>
 #include <string>
 #include <thread>
@@ -45,6 +49,50 @@ TEST(Cmn_Thread, BenaphoreExcludesUnderContention)
 {
     Cmn_Benaphore lock;
     EXPECT_EQ((CountUnderContention<Cmn_Benaphore, Cmn_BenaphoreLocker>(lock, 8)), 8 * 20000);
+}
+
+// The shape of a program's end: several threads that trace once each, all at the same moment,
+// queue behind the lock's holder. Every one of them must get the lock and go; one that sleeps
+// through its hand-over leaves the rest of the program waiting for it to end.
+TEST(Cmn_Thread, BenaphoreHandsOverToEveryThreadOfABurst)
+{
+    constexpr int cThreads = 6;
+    constexpr int cBursts = 2000;
+    for (int burst = 0; burst < cBursts; ++burst)
+    {
+        Cmn_Benaphore lock;
+        std::mutex doneLock;
+        std::condition_variable allDone;
+        int done = 0;
+        lock.Enter();
+        std::vector<std::thread> threads;
+        for (int t = 0; t < cThreads; ++t)
+            threads.emplace_back(
+                [&]
+                {
+                    {
+                        Cmn_BenaphoreLocker locker(&lock);
+                    }
+                    std::lock_guard guard(doneLock);
+                    ++done;
+                    allDone.notify_one();
+                });
+        lock.Leave();
+        std::unique_lock wait(doneLock);
+        const bool ended =
+            allDone.wait_for(wait, std::chrono::seconds(30), [&] { return done == cThreads; });
+        wait.unlock();
+        // A thread left asleep would hang the join: the run ends here with the report.
+        if (!ended)
+        {
+            ADD_FAILURE() << "burst " << burst << ": " << done << " of " << cThreads
+                          << " threads got the lock";
+            std::fflush(nullptr);
+            std::_Exit(1);
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+    }
 }
 
 TEST(Cmn_Thread, CriticalSectionExcludesUnderContention)
