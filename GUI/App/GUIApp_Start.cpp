@@ -360,8 +360,7 @@ EGUI_StartResult CGUIApp::CreateWindows()
     return eGUI_StartResult_Running;
 }
 
-// The pages that are not built yet are empty pages with their name; of the Options page only its
-// tabs and the system configuration are built, of the Routing page its inputs panel.
+// The Filing and Plug-ins pages are not built yet: each is an empty page with its tab and name.
 bool CGUIApp::CreatePages()
 {
     for (int32_t number = 0; number < eGUI_Page_Count; ++number)

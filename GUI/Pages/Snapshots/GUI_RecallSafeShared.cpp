@@ -1,7 +1,10 @@
 #include "GUI/Pages/Snapshots/GUI_RecallSafeShared.h"
 
 #include "GUI/Toolkit/Panes/GUI_Pane.h"
+#include "GUI/Toolkit/Tables/GUI_Table.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
+
+#include <algorithm>
 
 GUI_RecallSafeSettings GUI_RecallSafeSettings::ForSide(ERecallSafePanel inSide)
 {
@@ -39,4 +42,19 @@ void GUI_LeaveRecallSafeTable(GUI_Pane& inPane, const GUI_RecallSafeSettings& in
     GUI_KeyHandler::Remove(&inPane);
     if (!inSettings.mPointerWarp->Get())
         GUI_Pane::ShowMouseCursor();
+}
+
+void GUI_StepRecallSafeRow(GUI_Table& ioTable, const GUI_RecallSafeSettings& inSettings,
+                           int32_t inHighlightedRow, int32_t inDelta)
+{
+    const int32_t rows = ioTable.GetRowCount();
+    if (rows == 0)
+        return;
+    const int32_t row = std::clamp(inHighlightedRow + inDelta, 0, rows - 1);
+    if (row == inHighlightedRow)
+        return;
+    ioTable.BringCellIntoView(row, 0);
+    const Plt_Rect cell = ioTable.CellRect(row, 0);
+    GUI_WarpPointer(ioTable, {(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2},
+                    *inSettings.mPointerWarp);
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class GUI_Pane;
+class GUI_Table;
 
 enum ERecallSafePanel : int32_t
 {
@@ -42,3 +43,8 @@ void GUI_SendRecallSafeEdit(const DM_SnapshotRecallSafe& inNew,
                             const DM_SnapshotRecallSafe& inReplaced);
 // Leaving a table: no hover cell, no key focus, and the cursor back unless a warp is under way.
 void GUI_LeaveRecallSafeTable(GUI_Pane& inPane, const GUI_RecallSafeSettings& inSettings);
+// The wheel or a key moving the hover row of a one-column table of rows: the row inDelta away,
+// held to the table's rows, is shown and the pointer warps onto its middle (the hover follows the
+// pointer); nothing when the row stays.
+void GUI_StepRecallSafeRow(GUI_Table& ioTable, const GUI_RecallSafeSettings& inSettings,
+                           int32_t inHighlightedRow, int32_t inDelta);

@@ -387,19 +387,9 @@ bool GUI_RecallSafeAllTypesTable::OnWheel(int32_t inScrollCode, bool inShift, bo
         return true;
     case eGUI_Scroll_Up:
     case eGUI_Scroll_Down:
-    {
-        if (mRows == 0)
-            return true;
-        const int32_t row =
-            std::clamp(mHighlightedRow + (inScrollCode == eGUI_Scroll_Up ? -1 : 1), 0, mRows - 1);
-        if (row != mHighlightedRow)
-        {
-            BringCellIntoView(row, 0);
-            GUI_WarpPointer(*this, {mWidth / 2, row * cRecallSafeCell + 10},
-                            *mSettings.mPointerWarp);
-        }
+        GUI_StepRecallSafeRow(*this, mSettings, mHighlightedRow,
+                              inScrollCode == eGUI_Scroll_Up ? -1 : 1);
         return true;
-    }
     default:
         return false;
     }
@@ -552,13 +542,7 @@ void GUI_RecallSafeChannelSafeTable::OnHoverChanged()
 
 void GUI_RecallSafeChannelSafeTable::MoveHighlight(int32_t inDelta)
 {
-    if (mRows == 0)
-        return;
-    const int32_t row = std::clamp(mHighlightedRow + inDelta, 0, mRows - 1);
-    if (row == mHighlightedRow)
-        return;
-    BringCellIntoView(row, 0);
-    GUI_WarpPointer(*this, {mWidth / 2, row * cRecallSafeCell + 10}, *mSettings.mPointerWarp);
+    GUI_StepRecallSafeRow(*this, mSettings, mHighlightedRow, inDelta);
 }
 
 bool GUI_RecallSafeChannelSafeTable::OnWheel(int32_t inScrollCode, bool, bool inControl)

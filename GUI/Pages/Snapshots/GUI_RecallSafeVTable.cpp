@@ -222,15 +222,7 @@ void GUI_RecallSafeVTable::OnHoverChanged()
 
 void GUI_RecallSafeVTable::MoveHoverRow(int32_t inDelta)
 {
-    if (mRows == 0)
-        return;
-    const int32_t row = std::clamp(mHighlightedRow + inDelta, 0, mRows - 1);
-    if (row == mHighlightedRow)
-        return;
-    BringCellIntoView(row, 0);
-    const Plt_Rect cell = CellRect(row, 0);
-    GUI_WarpPointer(*this, {(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2},
-                    *mSettings.mPointerWarp);
+    GUI_StepRecallSafeRow(*this, mSettings, mHighlightedRow, inDelta);
 }
 
 bool GUI_RecallSafeVTable::OnWheel(int32_t inScrollCode, bool, bool inControl)
