@@ -100,6 +100,12 @@ DM_SharedConsole* ListConsole(const JS_Call& inCall)
     return DM_SharedConsole::GetConsole();
 }
 
+// The same after the call's argument count is checked (its error names the function).
+DM_SharedConsole* ListConsole(JS_Call& ioCall, const char* inFunction, int32_t inCount)
+{
+    return ioCall.CheckCount(inFunction, inCount) ? ListConsole(ioCall) : nullptr;
+}
+
 void SendSnapshotCommand(DM_SharedConsole& ioConsole, ESnapshotCommand inCommand,
                          int32_t inArgument1 = 0, int32_t inArgument2 = 0, int32_t inArgument3 = 0)
 {
@@ -349,9 +355,8 @@ bool JS_SnapshotList::SelectSnapshots(JS_Call& ioCall)
 
 bool JS_SnapshotList::GetNextSelectedSnapshot(JS_Call& ioCall)
 {
-    if (!ioCall.CheckCount("SnapshotList::GetNextSelectedSnapshot", 1))
-        return false;
-    const DM_SharedConsole* console = ListConsole(ioCall);
+    const DM_SharedConsole* console =
+        ListConsole(ioCall, "SnapshotList::GetNextSelectedSnapshot", 1);
     if (console == nullptr)
         return false;
     int32_t position = ioCall.GetInt(0);
@@ -427,9 +432,7 @@ bool JS_SnapshotList::MoveSelectedSnapshot(JS_Call& ioCall)
 
 bool JS_SnapshotList::SetEditMode(JS_Call& ioCall)
 {
-    if (!ioCall.CheckCount("SnapshotList::SetEditMode", 1))
-        return false;
-    DM_SharedConsole* console = ListConsole(ioCall);
+    DM_SharedConsole* console = ListConsole(ioCall, "SnapshotList::SetEditMode", 1);
     if (console == nullptr)
         return false;
     const Cmn_String keyword = ioCall.GetText(0);
@@ -458,9 +461,7 @@ bool JS_SnapshotList::GetInEditMode(JS_Call& ioCall)
 
 bool JS_SnapshotList::SetPropagateMode(JS_Call& ioCall)
 {
-    if (!ioCall.CheckCount("SnapshotList::SetPropagateMode", 1))
-        return false;
-    DM_SharedConsole* console = ListConsole(ioCall);
+    DM_SharedConsole* console = ListConsole(ioCall, "SnapshotList::SetPropagateMode", 1);
     if (console == nullptr)
         return false;
     const Cmn_String keyword = ioCall.GetText(0);
@@ -487,9 +488,7 @@ bool JS_SnapshotList::GetInPropagateMode(JS_Call& ioCall)
 
 bool JS_SnapshotList::SetPreviewMode(JS_Call& ioCall)
 {
-    if (!ioCall.CheckCount("SnapshotList::SetPreviewMode", 1))
-        return false;
-    DM_SharedConsole* console = ListConsole(ioCall);
+    DM_SharedConsole* console = ListConsole(ioCall, "SnapshotList::SetPreviewMode", 1);
     if (console == nullptr)
         return false;
     console->mPreviewMode.RequestSetValue(ioCall.GetBool(0) ? ePreviewMode_Preview
@@ -507,9 +506,7 @@ bool JS_SnapshotList::GetInPreviewMode(JS_Call& ioCall)
 
 bool JS_SnapshotList::SetSnapshotSystemDisabled(JS_Call& ioCall)
 {
-    if (!ioCall.CheckCount("SnapshotList::SetSnapshotSystemDisabled", 1))
-        return false;
-    DM_SharedConsole* console = ListConsole(ioCall);
+    DM_SharedConsole* console = ListConsole(ioCall, "SnapshotList::SetSnapshotSystemDisabled", 1);
     if (console == nullptr)
         return false;
     console->mSnapshotSystemIsDisabled.RequestSetValue(ioCall.GetBool(0));
@@ -537,9 +534,7 @@ bool JS_SnapshotList::GetRecallSafeOn(JS_Call& ioCall)
 
 bool JS_SnapshotList::SetTypeScope(JS_Call& ioCall)
 {
-    if (!ioCall.CheckCount("SnapshotList::SetTypeScope", 2))
-        return false;
-    DM_SharedConsole* console = ListConsole(ioCall);
+    DM_SharedConsole* console = ListConsole(ioCall, "SnapshotList::SetTypeScope", 2);
     if (console == nullptr)
         return false;
     const Cmn_String name = ioCall.GetText(0);
@@ -558,9 +553,7 @@ bool JS_SnapshotList::SetTypeScope(JS_Call& ioCall)
 
 bool JS_SnapshotList::SetStripScope(JS_Call& ioCall)
 {
-    if (!ioCall.CheckCount("SnapshotList::SetStripScope", 3))
-        return false;
-    DM_SharedConsole* console = ListConsole(ioCall);
+    DM_SharedConsole* console = ListConsole(ioCall, "SnapshotList::SetStripScope", 3);
     if (console == nullptr)
         return false;
     const int32_t type = GetStripTypeByName(ioCall.GetText(0));
@@ -584,9 +577,7 @@ bool JS_SnapshotList::GetScopeTypeArray(JS_Call& ioCall)
 
 bool JS_SnapshotList::SetSnapshotName(JS_Call& ioCall)
 {
-    if (!ioCall.CheckCount("SnapshotList::SetSnapshotName", 2))
-        return false;
-    DM_SharedConsole* console = ListConsole(ioCall);
+    DM_SharedConsole* console = ListConsole(ioCall, "SnapshotList::SetSnapshotName", 2);
     if (console == nullptr)
         return false;
     SendSnapshotText(*console, eSnapshotCommand_Name, ioCall.GetInt(0), ioCall.GetText(1));
@@ -595,9 +586,7 @@ bool JS_SnapshotList::SetSnapshotName(JS_Call& ioCall)
 
 bool JS_SnapshotList::GetSnapshotName(JS_Call& ioCall)
 {
-    if (!ioCall.CheckCount("SnapshotList::GetSnapshotName", 1))
-        return false;
-    const DM_SharedConsole* console = ListConsole(ioCall);
+    const DM_SharedConsole* console = ListConsole(ioCall, "SnapshotList::GetSnapshotName", 1);
     if (console == nullptr)
         return false;
     const DM_Snapshot* snapshot = ReadRecord(*console, ioCall.GetInt(0), true);
@@ -607,9 +596,7 @@ bool JS_SnapshotList::GetSnapshotName(JS_Call& ioCall)
 
 bool JS_SnapshotList::GetSnapshotTypeScope(JS_Call& ioCall)
 {
-    if (!ioCall.CheckCount("SnapshotList::GetSnapshotTypeScope", 2))
-        return false;
-    const DM_SharedConsole* console = ListConsole(ioCall);
+    const DM_SharedConsole* console = ListConsole(ioCall, "SnapshotList::GetSnapshotTypeScope", 2);
     if (console == nullptr)
         return false;
     bool inScope = false;
@@ -623,9 +610,7 @@ bool JS_SnapshotList::GetSnapshotTypeScope(JS_Call& ioCall)
 
 bool JS_SnapshotList::GetSnapshotStripScope(JS_Call& ioCall)
 {
-    if (!ioCall.CheckCount("SnapshotList::GetSnapshotStripScope", 3))
-        return false;
-    const DM_SharedConsole* console = ListConsole(ioCall);
+    const DM_SharedConsole* console = ListConsole(ioCall, "SnapshotList::GetSnapshotStripScope", 3);
     if (console == nullptr)
         return false;
     bool inScope = false;
@@ -640,9 +625,7 @@ bool JS_SnapshotList::GetSnapshotStripScope(JS_Call& ioCall)
 
 bool JS_SnapshotList::SetSnapshotTimeCode(JS_Call& ioCall)
 {
-    if (!ioCall.CheckCount("SnapshotList::SetSnapshotTimeCode", 2))
-        return false;
-    DM_SharedConsole* console = ListConsole(ioCall);
+    DM_SharedConsole* console = ListConsole(ioCall, "SnapshotList::SetSnapshotTimeCode", 2);
     if (console == nullptr)
         return false;
     int32_t fields[4] = {0, 0, 0, 0};
@@ -662,9 +645,7 @@ bool JS_SnapshotList::SetSnapshotTimeCode(JS_Call& ioCall)
 
 bool JS_SnapshotList::GetSnapshotTimeCode(JS_Call& ioCall)
 {
-    if (!ioCall.CheckCount("SnapshotList::GetSnapshotTimeCode", 1))
-        return false;
-    const DM_SharedConsole* console = ListConsole(ioCall);
+    const DM_SharedConsole* console = ListConsole(ioCall, "SnapshotList::GetSnapshotTimeCode", 1);
     if (console == nullptr)
         return false;
     const DM_Snapshot* snapshot = ReadRecord(*console, ioCall.GetInt(0), false);
@@ -678,9 +659,7 @@ bool JS_SnapshotList::GetSnapshotTimeCode(JS_Call& ioCall)
 
 bool JS_SnapshotList::SetSnapshotComment(JS_Call& ioCall)
 {
-    if (!ioCall.CheckCount("SnapshotList::SetSnapshotComment", 2))
-        return false;
-    DM_SharedConsole* console = ListConsole(ioCall);
+    DM_SharedConsole* console = ListConsole(ioCall, "SnapshotList::SetSnapshotComment", 2);
     if (console == nullptr)
         return false;
     SendSnapshotText(*console, eSnapshotCommand_Comment, ioCall.GetInt(0), ioCall.GetText(1));
@@ -689,9 +668,7 @@ bool JS_SnapshotList::SetSnapshotComment(JS_Call& ioCall)
 
 bool JS_SnapshotList::GetSnapshotComment(JS_Call& ioCall)
 {
-    if (!ioCall.CheckCount("SnapshotList::GetSnapshotComment", 1))
-        return false;
-    const DM_SharedConsole* console = ListConsole(ioCall);
+    const DM_SharedConsole* console = ListConsole(ioCall, "SnapshotList::GetSnapshotComment", 1);
     if (console == nullptr)
         return false;
     const DM_Snapshot* snapshot = ReadRecord(*console, ioCall.GetInt(0), false);
@@ -701,9 +678,7 @@ bool JS_SnapshotList::GetSnapshotComment(JS_Call& ioCall)
 
 bool JS_SnapshotList::SetSnapshotXFadeTime(JS_Call& ioCall)
 {
-    if (!ioCall.CheckCount("SnapshotList::SetSnapshotXFadeTime", 2))
-        return false;
-    DM_SharedConsole* console = ListConsole(ioCall);
+    DM_SharedConsole* console = ListConsole(ioCall, "SnapshotList::SetSnapshotXFadeTime", 2);
     if (console == nullptr)
         return false;
     SendSnapshotCommand(*console, eSnapshotCommand_XFadeTime, ioCall.GetInt(0), ioCall.GetInt(1));
@@ -712,9 +687,7 @@ bool JS_SnapshotList::SetSnapshotXFadeTime(JS_Call& ioCall)
 
 bool JS_SnapshotList::GetSnapshotXFadeTime(JS_Call& ioCall)
 {
-    if (!ioCall.CheckCount("SnapshotList::GetSnapshotXFadeTime", 1))
-        return false;
-    const DM_SharedConsole* console = ListConsole(ioCall);
+    const DM_SharedConsole* console = ListConsole(ioCall, "SnapshotList::GetSnapshotXFadeTime", 1);
     if (console == nullptr)
         return false;
     const DM_Snapshot* snapshot = ReadRecord(*console, ioCall.GetInt(0), false);
@@ -724,9 +697,7 @@ bool JS_SnapshotList::GetSnapshotXFadeTime(JS_Call& ioCall)
 
 bool JS_SnapshotList::SetSnapshotLock(JS_Call& ioCall)
 {
-    if (!ioCall.CheckCount("SnapshotList::SetSnapshotLock", 2))
-        return false;
-    DM_SharedConsole* console = ListConsole(ioCall);
+    DM_SharedConsole* console = ListConsole(ioCall, "SnapshotList::SetSnapshotLock", 2);
     if (console == nullptr)
         return false;
     // True locks, as GetSnapshotLock reports it.
@@ -737,9 +708,7 @@ bool JS_SnapshotList::SetSnapshotLock(JS_Call& ioCall)
 
 bool JS_SnapshotList::GetSnapshotLock(JS_Call& ioCall)
 {
-    if (!ioCall.CheckCount("SnapshotList::GetSnapshotLock", 1))
-        return false;
-    const DM_SharedConsole* console = ListConsole(ioCall);
+    const DM_SharedConsole* console = ListConsole(ioCall, "SnapshotList::GetSnapshotLock", 1);
     if (console == nullptr)
         return false;
     const DM_Snapshot* snapshot = ReadRecord(*console, ioCall.GetInt(0), false);
