@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -292,4 +293,12 @@ const char* Plt_CrashExceptionName(int inSignal, int inCode)
     default:
         return nullptr;
     }
+}
+
+void Plt_RaiseFault()
+{
+    raise(SIGSEGV);
+    // Without a handler the signal has ended the process already; a handler that returned
+    // leaves the abort.
+    std::abort();
 }

@@ -6,10 +6,10 @@
 #include "Mixcore/FXMgr/FX_Rack.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/ScriptEngine/Commands/System/SE_SystemCommand.h"
+#include "Platform/Plt_Crash.h"
 #include "Shared/LS_RemoteProcess.h"
 #include "Shared/LS_Startel.h"
 
-#include <csignal>
 #include <cstdint>
 
 namespace
@@ -42,7 +42,7 @@ constexpr SE_ProgramRow cPrograms[] = {
 constexpr int32_t cCrashSurfaceRequest = 3;
 constexpr int32_t cCrashGUIRequest = 4;
 
-const SE_ProgramRow* FindProgram(const Cmn_String& inWord)
+const SE_ProgramRow* FindProgramRow(const Cmn_String& inWord)
 {
     for (const SE_ProgramRow& row : cPrograms)
         if (inWord.Equal(row.mWord, false))
@@ -79,7 +79,7 @@ void Crash(ESE_Program inProgram)
         RequestCrash(SE_GetConsole(), cCrashSurfaceRequest);
         break;
     case eSE_Program_DataModel:
-        std::raise(SIGSEGV);
+        Plt_RaiseFault();
         break;
     case eSE_Program_GUI:
         RequestCrash(SE_GetConsole(), cCrashGUIRequest);
@@ -103,7 +103,7 @@ public:
     {
         const char* verb = mCrash ? "crash" : "kill";
         const Cmn_String word = Text(1);
-        const SE_ProgramRow* row = FindProgram(word);
+        const SE_ProgramRow* row = FindProgramRow(word);
         if (row == nullptr)
         {
             gSE_ScriptEngine.Trace("%s %s: '%s' isn't a known process.\n",
