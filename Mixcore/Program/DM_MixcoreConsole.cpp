@@ -278,6 +278,8 @@ void DM_Mixcore::StartScriptEnginesAndNotifier()
     gSE_ScriptEngine.Init(mScriptMonitor.get());
     gSE_ScriptEngine.SetSnapshotOperations(&mConsole->GetSnapshotOperations());
     gSE_ScriptEngine.SetRackOperations(&mConsole->GetRackOperations());
+    gSE_ScriptEngine.SetFileOperations(&mConsole->GetFileOperations());
+    gSE_ScriptEngine.SetStripOperations(&mConsole->GetStripOperations());
     gJS_ScriptEngine.Init(mScriptMonitor.get());
     gJS_ScriptEngine.SetStripOperations(&mConsole->GetStripOperations());
     gJS_ScriptEngine.SetSnapshotOperations(&mConsole->GetSnapshotOperations());

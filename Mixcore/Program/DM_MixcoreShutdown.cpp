@@ -226,6 +226,8 @@ void DM_Mixcore::TearDown()
     gSE_ScriptEngine.Detach();
     gSE_ScriptEngine.SetSnapshotOperations(nullptr);
     gSE_ScriptEngine.SetRackOperations(nullptr);
+    gSE_ScriptEngine.SetFileOperations(nullptr);
+    gSE_ScriptEngine.SetStripOperations(nullptr);
     gJS_ScriptEngine.Shutdown();
     gJS_ScriptEngine.SetStripOperations(nullptr);
     gJS_ScriptEngine.SetSnapshotOperations(nullptr);
