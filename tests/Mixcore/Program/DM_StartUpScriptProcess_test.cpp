@@ -251,4 +251,48 @@ TEST_F(DM_StartUpScriptProcess, AScriptsSnapshotsReachTheSharedListInTheirResort
     EXPECT_FALSE(mConsole->GetImageValue(mConsole->mSnapshotSystemIsDisabled));
     EXPECT_EQ(mConsole->GetImageValue(mConsole->mLastRecalledSnapshotNumber), 2);
 }
+
+// A show saved by a script and loaded back in the real program: the console's own save and load
+// run inside the commands, and a client reads the saved gain and the page the script turned to.
+TEST_F(DM_StartUpScriptProcess, AShowSavedAndLoadedBackByAScriptIsWhatAClientReads)
+{
+    if (!gLSFolderFinder.IsInitialized())
+        gLSFolderFinder.Init();
+    Cmn_String folder;
+    ASSERT_TRUE(gLSFolderFinder.FindFolder(folder, eLS_Folder_AutoSave, true));
+    std::filesystem::remove(std::string(folder.c_str()) + "/ScriptEngine.State");
+    ASSERT_TRUE(gLSFolderFinder.FindFolder(folder, eLS_Folder_Shows, true));
+    const std::filesystem::path show = std::filesystem::path(folder.c_str()) / "Tour" / "Night 1.kro";
+    std::filesystem::remove_all(show.parent_path());
+    // Held at the start, the P key leaves the script paused until the client is there.
+    setenv("KESTRO_KEYS_HELD", "p", 1);
+    ASSERT_NO_FATAL_FAILURE(Start("SetInputGain \"FOH Analog\" 1 -6\n"
+                                  "SaveShow \"Tour\" \"Night 1\"\n"
+                                  "SetInputGain \"FOH Analog\" 1 3\n"
+                                  "Set ok 5\n"
+                                  "LoadShow \"Tour\" \"Night 1\" ok\n"
+                                  "GUIPage \"Options\" 1\n"));
+    ASSERT_TRUE(mMixcore.WaitForTrace("Paused script 'AutoRun.txt'"));
+    UntilMarker();
+    mGUI->Send(DM_ClientRequest::Set(mConsole->mCommanders[0].GetPropertyID(),
+                                     DM_Command{9, 9, {0, 0, 0}}));
+    ASSERT_TRUE(Kt::WaitUntil([&] { return State() == eSE_State_Loaded; }, KtMixcore::kLineBound));
+    const std::vector<std::string> told = UntilMarker();
+
+    EXPECT_TRUE(std::filesystem::is_regular_file(show));
+    const DM_Control& gain = *mConsole->GetNthInputGainControl(106);
+    EXPECT_EQ(mConsole->GetImageValue(gain), -60);
+    // The client was told each change; the last value it heard is the saved one.
+    const std::string id = std::to_string(gain.GetPropertyID());
+    std::string last;
+    for (const std::string& line : told)
+        if (line.rfind("value " + id + " ", 0) == 0)
+            last = line;
+    EXPECT_EQ(last.substr(last.size() - 8), "c4ffffff") << testing::PrintToString(told);
+    EXPECT_EQ(mConsole->GetImageValue(mConsole->mGUIActivePage), 6);
+    const std::string tab = "text " + std::to_string(DM_GUICommander(*mConsole).GetPropertyID()) +
+                            " '\r1\r0\r1\r0\r0'";
+    EXPECT_NE(std::find(told.begin(), told.end(), tab), told.end()) << testing::PrintToString(told);
+    std::filesystem::remove_all(show.parent_path());
+}
 } // namespace

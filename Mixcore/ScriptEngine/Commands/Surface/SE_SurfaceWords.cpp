@@ -1,5 +1,6 @@
 #include "Mixcore/ScriptEngine/Commands/Surface/SE_SurfaceWords.h"
 
+#include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/ScriptEngine/Core/SE_ScriptEngine.h"
 
 #include <cctype>
@@ -82,4 +83,89 @@ int32_t SE_ParseMainRackType(const Cmn_String& inName)
             return type;
     gSE_ScriptEngine.ScriptWarning("Invalid main rack type name: '%s'.", inName.c_str());
     return -1;
+}
+
+namespace
+{
+constexpr int32_t cKestroMainFaders = 8;
+constexpr int32_t cSidecarFaders = 16;
+constexpr int32_t cSidecarSlots = 3;
+
+// Left, centre, right in the image of the two smaller surfaces; scripts count left, right, centre.
+int32_t MainsPlace(int32_t inIndex)
+{
+    return inIndex == 1 ? 2 : (inIndex == 2 ? 1 : inIndex);
+}
+
+int32_t KestroInputWord(int32_t inStrip)
+{
+    if (inStrip < cKestroMainFaders)
+        return 544 + inStrip;
+    const int32_t sidecar = (inStrip - cKestroMainFaders) / cSidecarFaders;
+    const int32_t fader = (inStrip - cKestroMainFaders) % cSidecarFaders;
+    if (sidecar < 0 || sidecar >= cSidecarSlots)
+    {
+        Cmn_Assert::FailedVerify("sidecarIndex >= 0 && sidecarIndex < eFOHModule_SidecarCount",
+                                 __FILE__, __LINE__);
+        return -1;
+    }
+    // Each sidecar's 16 words have five others between their halves.
+    return 557 + 26 * sidecar + fader + (fader >= 8 ? 5 : 0);
+}
+} // namespace
+
+int32_t SE_GetSurfaceMeterWord(int32_t inKind, ESE_SurfaceMeter inMeter, int32_t inIndex)
+{
+    switch (inKind)
+    {
+    case 1:
+        switch (inMeter)
+        {
+        case eSE_SurfaceMeter_Input:
+            return KestroInputWord(inIndex);
+        case eSE_SurfaceMeter_Output:
+            return 529 + inIndex;
+        case eSE_SurfaceMeter_Mains:
+            return 539 + inIndex;
+        case eSE_SurfaceMeter_ACS:
+            return 537 + inIndex;
+        }
+        break;
+    case 2:
+        switch (inMeter)
+        {
+        case eSE_SurfaceMeter_Input:
+            return inIndex < 16 ? 635 + inIndex : 640 + inIndex;
+        case eSE_SurfaceMeter_Output:
+            return 664 + inIndex;
+        case eSE_SurfaceMeter_Mains:
+            return 672 + MainsPlace(inIndex);
+        case eSE_SurfaceMeter_ACS:
+            return 651 + inIndex;
+        }
+        break;
+    case 3:
+        switch (inMeter)
+        {
+        case eSE_SurfaceMeter_Input:
+            return 675 + inIndex;
+        case eSE_SurfaceMeter_Output:
+            return 691 + inIndex;
+        case eSE_SurfaceMeter_Mains:
+            return 699 + MainsPlace(inIndex);
+        case eSE_SurfaceMeter_ACS:
+            return 702 + inIndex;
+        }
+        break;
+    default:
+        break;
+    }
+    return -1;
+}
+
+int32_t SE_GetSurfaceMeterWidth(int32_t inKind, ESE_SurfaceMeter inMeter)
+{
+    if (inKind == 1)
+        return inMeter == eSE_SurfaceMeter_Input ? 4 : 5;
+    return inMeter == eSE_SurfaceMeter_Input ? 3 : 4;
 }

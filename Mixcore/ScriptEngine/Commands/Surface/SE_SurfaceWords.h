@@ -35,3 +35,24 @@ const char* SE_GetConsoleKindName(int32_t inKind);
 // Main rack types 0 ("FOH Rack"), 1 ("Mix Rack"), 2 ("TN48"), letter case significant; -1 after
 // the warning "Invalid main rack type name: '%s'.".
 int32_t SE_ParseMainRackType(const Cmn_String& inName);
+
+// The meters of a control surface that scripts read back.
+enum ESE_SurfaceMeter : int32_t
+{
+    eSE_SurfaceMeter_Input,
+    eSE_SurfaceMeter_Output,
+    eSE_SurfaceMeter_Mains,
+    eSE_SurfaceMeter_ACS,
+};
+
+// The word of mix-engine parameter image 1 that holds meter inIndex (0-based) of the surface kind
+// (1 to 3); for a Kestro input meter inIndex is the fader's network strip. The mains meters are
+// numbered left, right, centre. -1 when a Kestro network strip lies on no sidecar slot.
+int32_t SE_GetSurfaceMeterWord(int32_t inKind, ESE_SurfaceMeter inMeter, int32_t inIndex);
+// The width of the LED count in the meter's word: 3 to 5 bits.
+int32_t SE_GetSurfaceMeterWidth(int32_t inKind, ESE_SurfaceMeter inMeter);
+// The LEDs lit: the third field of the width in the word.
+inline uint32_t SE_CountMeterLEDs(uint32_t inWord, int32_t inWidth)
+{
+    return (inWord >> (2 * inWidth)) & ((1u << inWidth) - 1);
+}

@@ -2,6 +2,8 @@
 // requests the surface program would receive, the waits on module states, the banks and bank
 // safes of the physical faders, the spill and the layout read-back.
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
+#include "Mixcore/Public/Vocabulary/DM_FaderBankingTables.h"
+#include "Mixcore/ScriptEngine/Commands/Surface/SE_SurfaceWords.h"
 #include "tests/Mixcore/Public/DM_PropertySystem/Kt_PropertyFakes.h"
 #include "tests/Mixcore/ScriptEngine/Commands/Kt_ConsoleScripts.h"
 
@@ -256,5 +258,71 @@ TEST_F(SE_SurfaceCommands, TheLayoutReadBackIgnoresTheBankButForTheCustomOne)
     Run("GetCSLayoutStripOnBank 5 1 k n");
     EXPECT_EQ(Variable("k").AsString(), "VCA");
     EXPECT_EQ(Number("n"), 2);
+}
+} // namespace
+
+namespace
+{
+TEST_F(SE_SurfaceCommands, TheStandAloneEditorSwitchesItsSurfaceAndRackType)
+{
+    Run("SetConsoleType \"kestro\" 2 1\nSetMainRackType \"TN48\"\nGetNumberActiveSideCars n");
+    EXPECT_EQ(mConsole->mConsoleType.GetValue().mCSType, 1);
+    EXPECT_EQ(mConsole->mFOHUnitsLayout.GetValue().mCount, 2 | (1 << 16));
+    EXPECT_EQ(mConsole->mCurrentHWEnvironment.GetValue().mMainRackType, 2);
+    EXPECT_EQ(Variable("n").AsString(), "") << "no sidecars to count stand-alone";
+}
+
+struct MeterCase
+{
+    int32_t mKind;
+    ESE_SurfaceMeter mMeter;
+    int32_t mIndex;
+    int32_t mWord;
+};
+
+TEST(SE_SurfaceMeters, EachMeterHasItsWordInTheImage)
+{
+    const MeterCase cases[] = {
+        {3, eSE_SurfaceMeter_Mains, 2, 700},  {3, eSE_SurfaceMeter_Mains, 1, 701},
+        {3, eSE_SurfaceMeter_Mains, 0, 699},  {1, eSE_SurfaceMeter_Mains, 2, 541},
+        {2, eSE_SurfaceMeter_Input, 15, 650}, {2, eSE_SurfaceMeter_Input, 16, 656},
+        {1, eSE_SurfaceMeter_Input, 7, 551},  {1, eSE_SurfaceMeter_Input, 8, 557},
+        {1, eSE_SurfaceMeter_Input, 15, 564}, {1, eSE_SurfaceMeter_Input, 16, 570},
+        {1, eSE_SurfaceMeter_Input, 24, 583}, {1, eSE_SurfaceMeter_Output, 7, 536},
+        {1, eSE_SurfaceMeter_ACS, 1, 538},    {2, eSE_SurfaceMeter_ACS, 0, 651},
+        {3, eSE_SurfaceMeter_Input, 15, 690}, {2, eSE_SurfaceMeter_Mains, 1, 674},
+    };
+    for (const MeterCase& test : cases)
+    {
+        SCOPED_TRACE(std::to_string(test.mKind) + " " + std::to_string(test.mMeter) + " " +
+                     std::to_string(test.mIndex));
+        EXPECT_EQ(SE_GetSurfaceMeterWord(test.mKind, test.mMeter, test.mIndex), test.mWord);
+    }
+}
+
+TEST(SE_SurfaceMeters, TheLEDsAreTheThirdFieldOfTheMetersWidth)
+{
+    EXPECT_EQ(SE_CountMeterLEDs(320, 3), 5u);
+    EXPECT_EQ(SE_CountMeterLEDs(320, 4), 1u);
+    EXPECT_EQ(SE_CountMeterLEDs(0x7C00, 5), 31u);
+    EXPECT_EQ(SE_GetSurfaceMeterWidth(1, eSE_SurfaceMeter_Input), 4);
+    EXPECT_EQ(SE_GetSurfaceMeterWidth(1, eSE_SurfaceMeter_Mains), 5);
+    EXPECT_EQ(SE_GetSurfaceMeterWidth(3, eSE_SurfaceMeter_Input), 3);
+    EXPECT_EQ(SE_GetSurfaceMeterWidth(2, eSE_SurfaceMeter_ACS), 4);
+}
+
+TEST(SE_SurfaceMeters, TheNetworkStripsAreThoseTheLinkLastPublished)
+{
+    DM_FaderBankingTables::Slots slots;
+    slots.fill(-1);
+    slots[16] = 0;
+    slots[0] = 8;
+    DM_FaderBankingTables::Publish(slots);
+    EXPECT_EQ(DM_FaderBankingTables::GetCANStripIndex(16), 0);
+    EXPECT_EQ(DM_FaderBankingTables::GetCANStripIndex(0), 8);
+    EXPECT_EQ(DM_FaderBankingTables::GetCANStripIndex(1), -1);
+    EXPECT_EQ(DM_FaderBankingTables::GetCANStripIndex(56), -1);
+    slots.fill(-1);
+    DM_FaderBankingTables::Publish(slots);
 }
 } // namespace
