@@ -285,6 +285,7 @@ void DM_Mixcore::StartScriptEnginesAndNotifier()
     gJS_ScriptEngine.SetSnapshotOperations(&mConsole->GetSnapshotOperations());
     gJS_ScriptEngine.SetEventOperations(&mConsole->GetEventOperations());
     gJS_ScriptEngine.SetRackOperations(&mConsole->GetRackOperations());
+    gJS_ScriptEngine.SetFileOperations(&mConsole->GetFileOperations());
     if (ReadFlag(Cmn_Preferences::Registry, "Use Java Script Engine"))
         gIF_ScriptEngine = &gJS_ScriptEngine;
     else

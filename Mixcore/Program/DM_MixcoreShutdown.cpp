@@ -233,6 +233,7 @@ void DM_Mixcore::TearDown()
     gJS_ScriptEngine.SetSnapshotOperations(nullptr);
     gJS_ScriptEngine.SetEventOperations(nullptr);
     gJS_ScriptEngine.SetRackOperations(nullptr);
+    gJS_ScriptEngine.SetFileOperations(nullptr);
     mScriptMonitor.reset();
     // The rack outlives this program object: it lets go of the listener and the link here.
     if (FX_Rack* rack = mSubsystems.mEffects.GetRack())

@@ -1312,7 +1312,10 @@ private:
     public:
         explicit FileOperations(DM_ServerConsole& inConsole) : mConsole(inConsole) {}
         DM_SharedConsole& GetSharedConsole() override;
-        bool ExecuteFileCommand(const DM_FileCommand& inCommand) override;
+        EDM_ShowPath GetShowPath(const Cmn_String& inFolder, const Cmn_String& inShow,
+                                 Cmn_String& outPath) override;
+        bool SaveShow(const Cmn_String& inPath) override;
+        bool LoadShow(const Cmn_String& inPath) override;
         bool IsAutoSaveEnabled() override;
 
     private:

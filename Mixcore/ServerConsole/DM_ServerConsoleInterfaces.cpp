@@ -142,16 +142,6 @@ void DM_ServerConsole::RackOperations::TapTempo()
     mConsole.TapTempo();
 }
 
-DM_SharedConsole& DM_ServerConsole::FileOperations::GetSharedConsole()
-{
-    return mConsole;
-}
-
-bool DM_ServerConsole::FileOperations::ExecuteFileCommand(const DM_FileCommand& inCommand)
-{
-    return mConsole.ExecuteFileCommand(inCommand);
-}
-
 bool DM_ServerConsole::FileOperations::IsAutoSaveEnabled()
 {
     const DM_IF_AutoSaver* autoSaver = mConsole.GetAutoSaver();

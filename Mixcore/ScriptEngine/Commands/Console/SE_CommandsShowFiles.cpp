@@ -1,33 +1,27 @@
 // Show files loaded and saved by a script, as the filing page loads and saves them: the console
 // does the work inside the command. A load into another system configuration restarts the
 // software; the script's state is saved first so that it goes on after the restart.
-#include "Mixcore/ScriptEngine/Commands/Arguments/SE_ShowFiles.h"
 #include "Mixcore/ScriptEngine/Commands/Console/SE_ConsoleSetting.h"
 #include "Mixcore/ServerConsole/Interfaces/DM_IF_FileOperations.h"
-#include "Shared/LS_FolderFinder.h"
 
-#include <cstring>
 #include <filesystem>
 
 namespace
 {
-constexpr int32_t cSaveOverwriting = 1;
-constexpr int32_t cLoad = 2;
-constexpr int32_t cShowFileItem = 0;
-
-// The file command of the show, or false when its path does not fit the command.
-bool MakeShowCommand(int32_t inOperation, const std::filesystem::path& inFile,
-                     DM_FileCommand& outCommand)
+// The show's path through the console, with the refusal that the command gives.
+class ShowPath
 {
-    const std::string path = inFile.string();
-    if (path.size() >= DM_FileCommand::kTextSize)
-        return false;
-    outCommand.mCommand = inOperation;
-    outCommand.mArguments[0] = cShowFileItem;
-    outCommand.mArguments[1] = 0;
-    std::memcpy(outCommand.mText, path.c_str(), path.size() + 1);
-    return true;
-}
+public:
+    ShowPath(const Cmn_String& inFolder, const Cmn_String& inShow)
+    {
+        mOperations = gSE_ScriptEngine.GetFileOperations();
+        mResult = mOperations ? mOperations->GetShowPath(inFolder, inShow, mPath)
+                              : eDM_ShowPath_NoShowsFolder;
+    }
+    DM_IF_FileOperations* mOperations;
+    EDM_ShowPath mResult;
+    Cmn_String mPath;
+};
 
 class SE_CommandLoadShow : public SE_WordsCommand
 {
@@ -53,26 +47,22 @@ private:
     // Whether the load restarted the system.
     static bool Load(const Cmn_String& inFolder, const Cmn_String& inShow)
     {
-        Cmn_String shows;
-        if (!gLSFolderFinder.FindFolder(shows, eLS_Folder_Shows, false))
+        const ShowPath show(inFolder, inShow);
+        if (show.mResult == eDM_ShowPath_NoShowsFolder)
         {
             gSE_ScriptEngine.ScriptWarning("Couldn't find the show folder...");
             return false;
         }
-        std::filesystem::path file;
-        DM_FileCommand command;
-        if (!SE_GetShowFile(shows, inFolder, inShow, file) ||
-            !std::filesystem::is_regular_file(file) || !MakeShowCommand(cLoad, file, command))
+        // Names that lead out of the shows folder name no show there.
+        if (show.mResult != eDM_ShowPath_Found ||
+            !std::filesystem::is_regular_file(show.mPath.c_str()))
         {
             gSE_ScriptEngine.ScriptWarning("Couldn't find the show %s\\%s", inFolder.c_str(),
                                            inShow.c_str());
             return false;
         }
-        DM_IF_FileOperations* operations = gSE_ScriptEngine.GetFileOperations();
-        if (!operations)
-            return false;
-        operations->ExecuteFileCommand(command);
-        return !operations->IsAutoSaveEnabled();
+        show.mOperations->LoadShow(show.mPath);
+        return !show.mOperations->IsAutoSaveEnabled();
     }
 };
 SE_CommandRegistration SE_CommandLoadShow::sRegistration(
@@ -88,20 +78,15 @@ public:
     bool Execute() override
     {
         const Cmn_String folder = Text(1);
-        const Cmn_String show = Text(2);
-        Cmn_String shows;
-        std::filesystem::path file;
-        DM_FileCommand command;
-        if (!gLSFolderFinder.FindFolder(shows, eLS_Folder_Shows, false) ||
-            !SE_GetShowFile(shows, folder, show, file) ||
-            !MakeShowCommand(cSaveOverwriting, file, command))
+        const Cmn_String name = Text(2);
+        const ShowPath show(folder, name);
+        if (show.mResult != eDM_ShowPath_Found)
         {
             gSE_ScriptEngine.ScriptWarning("Couldn't save the show %s\\%s", folder.c_str(),
-                                           show.c_str());
+                                           name.c_str());
             return true;
         }
-        if (DM_IF_FileOperations* operations = gSE_ScriptEngine.GetFileOperations())
-            operations->ExecuteFileCommand(command);
+        show.mOperations->SaveShow(show.mPath);
         return true;
     }
     static void Help()

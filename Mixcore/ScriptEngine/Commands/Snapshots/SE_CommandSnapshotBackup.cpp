@@ -4,7 +4,6 @@
 // shared snapshot list itself, under the snapshots lock, since the user interface reads it.
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/ScriptEngine/Commands/Arguments/SE_ForceOnlineScope.h"
-#include "Mixcore/ScriptEngine/Commands/Arguments/SE_ShowFiles.h"
 #include "Mixcore/ScriptEngine/Commands/Snapshots/SE_SnapshotCommand.h"
 #include "Mixcore/ServerConsole/Interfaces/DM_IF_SnapshotOperations.h"
 #include "Shared/LS_FolderFinder.h"
@@ -235,8 +234,10 @@ public:
             gSE_ScriptEngine.ScriptWarning("Couldn't find the show folder...\n");
             return true;
         }
-        std::filesystem::path file;
-        if (!SE_GetShowFile(path, folder, show, file) || !std::filesystem::is_regular_file(file))
+        // The names stay inside the Shows folder: a script names a show, not a path.
+        const std::filesystem::path file = std::filesystem::path(path.c_str()) / folder.c_str() /
+                                           (std::string(show.c_str()) + ".kro");
+        if (!InsideShows(path, file) || !std::filesystem::is_regular_file(file))
         {
             gSE_ScriptEngine.ScriptWarning("Couldn't find the show %s\\%s.\n", folder.c_str(),
                                            show.c_str());
@@ -255,6 +256,17 @@ public:
         SE_WordsHelp("LoadSnapshots S1 S2", "Load snapshots of show S2 from the show folder S1.");
     }
     static SE_CommandRegistration sRegistration;
+
+private:
+    static bool InsideShows(const Cmn_String& inShows, const std::filesystem::path& inFile)
+    {
+        const std::filesystem::path shows =
+            std::filesystem::weakly_canonical(std::filesystem::path(inShows.c_str()));
+        const std::filesystem::path file = std::filesystem::weakly_canonical(inFile);
+        const auto [end, rest] =
+            std::mismatch(shows.begin(), shows.end(), file.begin(), file.end());
+        return end == shows.end();
+    }
 };
 SE_CommandRegistration SE_LoadSnapshots::sRegistration(
     "LoadSnapshots", cSE_SnapshotCategory,

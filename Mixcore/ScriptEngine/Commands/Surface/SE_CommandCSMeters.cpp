@@ -40,8 +40,9 @@ int32_t MeterCount(const DM_FOHCS& inSurface, ESE_SurfaceMeter inMeter)
     {
         const DM_SharedConsole* console = SE_GetConsole();
         const int32_t units = console ? console->mFOHUnitsLayout.GetValue().mCount : 0;
-        const int32_t sidecars = static_cast<int16_t>(units & 0xFFFF) +
-                                 static_cast<int16_t>((static_cast<uint32_t>(units) >> 16) & 0xFFFF);
+        const int32_t sidecars =
+            static_cast<int16_t>(units & 0xFFFF) +
+            static_cast<int16_t>((static_cast<uint32_t>(units) >> 16) & 0xFFFF);
         return inSurface.GetInputStripCount() + cSidecarMeters * sidecars;
     }
     case eSE_SurfaceMeter_Output:
@@ -94,7 +95,7 @@ uint32_t ReadLEDs(int32_t inKind, ESE_SurfaceMeter inMeter, int32_t inIndex)
     if (word < 0)
         return 0;
     const uint32_t address = (cMeterImage << 24) | (cMeterWordBits * static_cast<uint32_t>(word));
-    const uint32_t value = ReadImageFieldFromDSP(address, cMeterWordBits, false);
+    const uint32_t value = CME_ImageTypes::ReadImageFieldFromDSP(address, cMeterWordBits, false);
     return SE_CountMeterLEDs(value, SE_GetSurfaceMeterWidth(inKind, inMeter));
 }
 
@@ -131,10 +132,11 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("GetMeterValueFromCS S1 S2 N V",
-                     "On the control surface S1 (\"Kestro\", \"Sarvel\" or \"TN48\"), read in V the "
-                     "number of LEDs lit in the Nth meter of type S2 (\"input\", \"output\", "
-                     "\"mains\" or \"ACS\").");
+        SE_WordsHelp(
+            "GetMeterValueFromCS S1 S2 N V",
+            "On the control surface S1 (\"Kestro\", \"Sarvel\" or \"TN48\"), read in V the "
+            "number of LEDs lit in the Nth meter of type S2 (\"input\", \"output\", "
+            "\"mains\" or \"ACS\").");
         SE_WordsHelp("", "For Kestro input meters, N designates the Nth input fader from left to "
                          "right, including sidecars in logical order.");
     }

@@ -76,17 +76,8 @@ void SE_SetModuleControl(const char* inBusWord, const char* inModuleWord, EModul
 {
     const int32_t bus = inBusWord ? gSE_ScriptEngine.EvalInteger(inBusWord) - 1 : -1;
     const int32_t module = inModuleWord ? gSE_ScriptEngine.EvalInteger(inModuleWord) : -1;
-    DM_SharedConsole* console = SE_GetConsole();
-    if (!console)
-        return;
-    const int32_t firstBus = bus < 0 ? 0 : bus;
-    const int32_t lastBus = bus < 0 ? cSE_SurfaceBusCount - 1 : bus;
-    const int32_t firstModule = module < 0 ? 0 : module;
-    const int32_t lastModule = module < 0 ? cSE_ModulesPerBus - 1 : module;
-    for (int32_t b = firstBus; b <= lastBus; ++b)
-        for (int32_t m = firstModule; m <= lastModule; ++m)
-            if (b < cSE_SurfaceBusCount && m < cSE_ModulesPerBus)
-                DM_DeviceRequest(*console, b, m).RequestSetValue(inControl);
+    if (DM_SharedConsole* console = SE_GetConsole())
+        DM_RequestDeviceControls(*console, bus, module, inControl);
 }
 
 template <EModuleControl tControl> class SE_ModuleResetCommand : public SE_ModuleRequestCommand
@@ -101,7 +92,6 @@ protected:
         return true;
     }
 };
-constexpr auto eModuleControl_Reset = static_cast<EModuleControl>(1);
 using SE_CommandCSReset = SE_ModuleResetCommand<eModuleControl_Reset>;
 using SE_CommandCSResetToBootSector = SE_ModuleResetCommand<eModuleControl_ResetToBootSector>;
 

@@ -88,7 +88,7 @@ int32_t SE_ParseMainRackType(const Cmn_String& inName)
 namespace
 {
 constexpr int32_t cKestroMainFaders = 8;
-constexpr int32_t cSidecarFaders = 16;
+constexpr int32_t cSidecarMeterWords = 16;
 constexpr int32_t cSidecarSlots = 3;
 
 // Left, centre, right in the image of the two smaller surfaces; scripts count left, right, centre.
@@ -101,8 +101,8 @@ int32_t KestroInputWord(int32_t inStrip)
 {
     if (inStrip < cKestroMainFaders)
         return 544 + inStrip;
-    const int32_t sidecar = (inStrip - cKestroMainFaders) / cSidecarFaders;
-    const int32_t fader = (inStrip - cKestroMainFaders) % cSidecarFaders;
+    const int32_t sidecar = (inStrip - cKestroMainFaders) / cSidecarMeterWords;
+    const int32_t fader = (inStrip - cKestroMainFaders) % cSidecarMeterWords;
     if (sidecar < 0 || sidecar >= cSidecarSlots)
     {
         Cmn_Assert::FailedVerify("sidecarIndex >= 0 && sidecarIndex < eFOHModule_SidecarCount",

@@ -265,10 +265,15 @@ namespace
 {
 TEST_F(SE_SurfaceCommands, TheStandAloneEditorSwitchesItsSurfaceAndRackType)
 {
-    Run("SetConsoleType \"kestro\" 2 1\nSetMainRackType \"TN48\"\nGetNumberActiveSideCars n");
+    Run("SetConsoleType \"kestro\" 2 1\nGetNumberActiveSideCars n");
     EXPECT_EQ(mConsole->mConsoleType.GetValue().mCSType, 1);
     EXPECT_EQ(mConsole->mFOHUnitsLayout.GetValue().mCount, 2 | (1 << 16));
+    Run("SetMainRackType \"Mix Rack\"");
+    EXPECT_EQ(mConsole->mCurrentHWEnvironment.GetValue().mMainRackType, 1);
+    // A TN48 rack brings its own surface.
+    Run("SetMainRackType \"TN48\"");
     EXPECT_EQ(mConsole->mCurrentHWEnvironment.GetValue().mMainRackType, 2);
+    EXPECT_EQ(mConsole->mConsoleType.GetValue().mCSType, 3);
     EXPECT_EQ(Variable("n").AsString(), "") << "no sidecars to count stand-alone";
 }
 
