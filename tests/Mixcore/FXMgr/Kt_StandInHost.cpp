@@ -5,8 +5,9 @@
 // With --damaged it first sends messages damaged in every way the data model checks. With --serve,
 // or started as "Palisk", it is the host a rack starts: it holds the host's process name, builds
 // and deletes instances and answers bypass requests as a host does, gives its first type two pages
-// for the rack's one-control observer (the first with a control in two steps, printing each
-// position it is sent and reporting a value back), and ends when the data model's pipe goes.
+// for the rack's one-control observer (the first with a control in two steps, writing each
+// position it is sent to "standin-host.log" of the home and reporting a value back), and ends when
+// the data model's pipe goes.
 #include "IPC/IPC_MessagePipe.h"
 #include "IPC/IPC_SingletonProcess.h"
 #include "LSCmn/Cmn_Log.h"
@@ -104,30 +105,7 @@ private:
     // An observer's page: page 1 holds control 1, "Freq", in two steps; the others hold none.
     static void AnswerPageRequest(const IPC_MessageClass_PluginControl& inRequest)
     {
-        std::vector<uint8_t> chunk(4, 0);
-        const auto word = [&](uint32_t inValue)
-        {
-            const auto* bytes = reinterpret_cast<const uint8_t*>(&inValue);
-            chunk.insert(chunk.end(), bytes, bytes + 4);
-        };
-        const auto text = [&](const char* inText)
-        {
-            chunk.insert(chunk.end(), inText, inText + std::strlen(inText) + 1);
-        };
-        const bool withControl = inRequest.mParameter == 1;
-        chunk.push_back(withControl ? 1 : 0);
-        if (withControl)
-        {
-            text("Freq");
-            chunk.push_back(1);
-            word(2);
-            chunk.insert(chunk.end(), {0, 1, 0});
-            word(77);
-            word(12);
-            word(5);
-            text("lo");
-            text("low");
-        }
+        const std::vector<uint8_t> chunk = KtFX::SingleControlPageChunk(inRequest.mParameter == 1);
         auto reply = std::make_unique<IPC_MessageClass_PluginControl>(
             IPC_MessageClass_PluginControl::eObserverRequest, inRequest.mPosition,
             inRequest.mTypeReference, inRequest.mInstanceID);
@@ -136,15 +114,20 @@ private:
         reply->SetChunk(chunk.data(), static_cast<int32_t>(chunk.size()));
         Send(*reply);
     }
-    // A control moved: the position the data model sent is printed, and reported back as the
+    // A control moved: the position the data model sent is noted, and reported back as the
     // plug-in's value.
     static void AnswerControlChange(const IPC_MessageClass_PluginControl& inRequest)
     {
         int32_t position = 0;
         if (inRequest.GetChunkSize() >= 8)
             std::memcpy(&position, inRequest.GetChunk() + 4, 4);
-        std::printf("stand-in host: control %d set to %d\n", inRequest.mParameter, position);
-        std::fflush(stdout);
+        // The data model may hand its own output elsewhere: the positions go to a file of the home.
+        if (const char* home = std::getenv("KESTRO_HOME"))
+            if (FILE* log = std::fopen((std::string(home) + "/standin-host.log").c_str(), "a"))
+            {
+                std::fprintf(log, "control %d set to %d\n", inRequest.mParameter, position);
+                std::fclose(log);
+            }
         const char* value = position < 0 ? "lowest" : "highest";
         auto change = std::make_unique<IPC_MessageClass_PluginControl>(
             IPC_MessageClass_PluginControl::eControlChange, inRequest.mPosition,
