@@ -114,6 +114,40 @@ TEST_F(SE_DSPCommandsOnCards, TheImageCheckFindsADamagedWordReportsItsRowRetries
                          "Stopping to test after 1 failed attempts...\n");
 }
 
+// The output DSP's unsmoothed parameters are kept as reference: a damaged word among the two that
+// never count (3 and 4, read as "---") passes; another fails against the smoothed copies and
+// against the reference.
+TEST_F(SE_DSPCommandsOnCards, TheOutputsReferenceCopyCatchesADamagedUnsmoothedWord)
+{
+    KtMixcore::WriteScript("AutoRun.txt", "CheckParamImage 0 1\nTrace \"kept\" \\n\nWait\n"
+                                          "CheckParamImage 1 0\nTrace \"ignored\" \\n\nWait\n"
+                                          "CheckParamImage 1 0\nTrace \"not reached\" \\n\n");
+    mMixcore = std::make_unique<Kt::Child>(mProgram, std::vector<std::string>{"reset"});
+    TraceUntil("kept\n");
+    // Node 10: the output DSP; its unsmoothed parameters lie in Y memory from 0x939.
+    const auto damage = [](const char* inAddress)
+    {
+        ASSERT_EQ(0, Kt::DSPSimTool({"inject", "--node", "10", "memory", "--memory", "Y",
+                                     "--address", inAddress, "0x414243"}));
+        ASSERT_TRUE(IPC_Event::GrabAndSet(kLS_ContinueScriptEventName, true));
+    };
+    damage("0x93C");
+    EXPECT_EQ(TraceUntil("ignored\n"), "kept\nignored\n");
+    damage("0x93E");
+    const std::string trace = TraceUntil("Stopping to test after 1 failed attempts...\n");
+    // The unsmoothed parameters are the reference of the smoothed copies: their row comes first.
+    EXPECT_THAT(trace, HasSubstr("*********** 1 differences between Smoothed Parameters X Output "
+                                 "DSP & Unsmoothed Parameters Output DSP:\n"
+                                 "  000 - 000000 000000 000000 2d2d2d 2d2d2d 414243 000000 000000 "
+                                 "  ... ... ... --- --- ABC ... ... \n"
+                                 "  000 - 000000 000000 000000 2d2d2d 2d2d2d 000000 000000 000000 "
+                                 "  ... ... ... --- --- ... ... ...  << Smoothed Parameters X "
+                                 "Output DSP\n"));
+    EXPECT_THAT(trace, HasSubstr("*********** 1 differences between Unsmoothed Parameters Output "
+                                 "DSP & Unsmoothed Parameters Output DSP:\n"));
+    EXPECT_THAT(trace, testing::Not(HasSubstr("not reached")));
+}
+
 TEST_F(SE_DSPCommandsOnCards, ADumpWritesTheWordsOfADSPsMemoryIntoTheLogFolder)
 {
     KtMixcore::WriteScript("AutoRun.txt", "Trace \"ready\" \\n\nWait\n"
