@@ -177,3 +177,27 @@ TEST_F(SE_SystemCommands, AFileVersionIsItsFourNumbers)
     EXPECT_STREQ(Variable("v").GetText().c_str(), KT_VERSION_TEXT);
 }
 } // namespace
+
+namespace
+{
+// Inputs that come to an option card in virtual soundcheck keep their stage gains first, while
+// the arguments are read and whether or not the configuration is supported; TestConfig does so
+// for the second half only with a TDM card there.
+TEST_F(SE_SystemCommands, EnteringVirtualSoundcheckKeepsTheStageGainsAsTheArgumentsAreRead)
+{
+    mConsole->mInputGains[0].SetValue(170);
+    mConsole->mInputGains[48].SetValue(230);
+    const int32_t kept1 = mConsole->mMicPreGainsKept[0].GetValue();
+    const int32_t kept49 = mConsole->mMicPreGainsKept[48].GetValue();
+    Run("TestConfig \"-\" \"-\" \"-\" \"-\" \"-\" \"-\" \"-\" 2 1 \"-\" s\n");
+    EXPECT_EQ(mConsole->mMicPreGainsKept[0].GetValue(), kept1);
+    EXPECT_EQ(mConsole->mMicPreGainsKept[48].GetValue(), kept49);
+    Run("TestConfig \"-\" \"-\" \"-\" \"-\" \"-\" \"-\" \"-\" 1 2 \"-\" s\n");
+    EXPECT_EQ(mConsole->mMicPreGainsKept[0].GetValue(), 170);
+    EXPECT_EQ(mConsole->mMicPreGainsKept[48].GetValue(), kept49);
+    // Unsupported (no option card here), and still the gains of inputs 49-96 are kept.
+    Run("SetConfig \"-\" \"-\" \"-\" \"-\" \"-\" \"-\" \"-\" \"-\" 1 \"-\" ok\n");
+    EXPECT_EQ(Variable("ok").GetNumber(), 0);
+    EXPECT_EQ(mConsole->mMicPreGainsKept[48].GetValue(), 230);
+}
+} // namespace
