@@ -173,4 +173,20 @@ TEST_F(SE_DSPCommandsOnCards, ADumpWritesTheWordsOfADSPsMemoryIntoTheLogFolder)
                                             "  X:00108 - (000000 ){8}\n\n\n"));
     EXPECT_FALSE(std::filesystem::exists(Kt::HomeFolder() + "/Kestro/Logs/Output DSP"));
 }
+// The solo bus's meter words follow the meter area of the master's image, read afresh from the
+// DSP: a peak field of -16 (the word's upper 12 bits) is half a doubling below 20 dB.
+TEST_F(SE_DSPCommandsOnCards, TheSoloBusMeterIsReadFromTheMasterDSPInDecibels)
+{
+    KtMixcore::WriteScript("AutoRun.txt", "Trace \"ready\" \\n\nWait\n"
+                                          "GetMeterValue \"pfl\" 0 \"l\" left\n"
+                                          "GetMeterValue \"solo\" 5 2 right\n"
+                                          "Trace left \" \" right \\n\n");
+    mMixcore = std::make_unique<Kt::Child>(mProgram, std::vector<std::string>{"reset"});
+    TraceUntil("ready\n");
+    // Side 1 in word 14255, side 2 in word 14256, each in its upper 12 bits.
+    ASSERT_EQ(0, Kt::DSPSimTool({"inject", "--node", "0", "meter", "--word", "14255", "0xFF0000",
+                                 "0x000000"}));
+    ASSERT_TRUE(IPC_Event::GrabAndSet(kLS_ContinueScriptEventName, true));
+    EXPECT_EQ(TraceUntil(" 20\n"), "ready\n16.9897 20\n");
+}
 } // namespace
