@@ -69,7 +69,7 @@ protected:
         Plt_DSPSimBlock::Remove();
     }
     // Reads the program's lines (so that its output never fills the pipe) until the script's
-    // trace holds the text; the trace.
+    // trace holds the text and ends a line; the trace.
     std::string TraceUntil(const std::string& inText)
     {
         const std::string log = Kt::HomeFolder() + "/Kestro/Logs/Script.log";
@@ -79,7 +79,8 @@ protected:
         {
             mMixcore->ReadLine(line, 20);
             text = ReadFile(log);
-            if (text.find(inText) != std::string::npos)
+            // A line is read whole, never while it is being written.
+            if (text.find(inText) != std::string::npos && text.back() == '\n')
                 return text;
         }
         ADD_FAILURE() << "no '" << inText << "' in the trace:\n" << text;
@@ -188,5 +189,21 @@ TEST_F(SE_DSPCommandsOnCards, TheSoloBusMeterIsReadFromTheMasterDSPInDecibels)
                                  "0x000000"}));
     ASSERT_TRUE(IPC_Event::GrabAndSet(kLS_ContinueScriptEventName, true));
     EXPECT_EQ(TraceUntil(" 20\n"), "ready\n16.9897 20\n");
+}
+// The consistency check of the master image finds a fader word that the DSP holds otherwise,
+// writes it again, and finds nothing the second time.
+TEST_F(SE_DSPCommandsOnCards, TheMasterImageCheckCountsAndRepairsAWordTheDSPHoldsOtherwise)
+{
+    KtMixcore::WriteScript("AutoRun.txt", "CheckLumoAndDSPParamValues before\n"
+                                          "Trace \"ready \" before \\n\nWait\n"
+                                          "CheckLumoAndDSPParamValues first\n"
+                                          "CheckLumoAndDSPParamValues second\n"
+                                          "Trace first \" then \" second \\n\n");
+    mMixcore = std::make_unique<Kt::Child>(mProgram, std::vector<std::string>{"reset"});
+    TraceUntil("ready 0\n");
+    // The first channel strip's fader: bit 552 of the master image, word 23.
+    ASSERT_EQ(0, Kt::DSPSimTool({"inject", "--node", "0", "meter", "--word", "23", "0x123456"}));
+    ASSERT_TRUE(IPC_Event::GrabAndSet(kLS_ContinueScriptEventName, true));
+    EXPECT_EQ(TraceUntil(" then "), "ready 0\n1 then 0\n");
 }
 } // namespace
