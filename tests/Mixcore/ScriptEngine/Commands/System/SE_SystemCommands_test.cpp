@@ -201,3 +201,46 @@ TEST_F(SE_SystemCommands, EnteringVirtualSoundcheckKeepsTheStageGainsAsTheArgume
     EXPECT_EQ(mConsole->mMicPreGainsKept[48].GetValue(), 230);
 }
 } // namespace
+
+namespace
+{
+// Every command is known by its keyword, in its category (none for some).
+TEST(SE_SystemCommandsRegistry, EveryCommandIsRegisteredInItsCategory)
+{
+    KtSE::RegisterCommands();
+    const std::pair<const char*, const char*> commands[] = {
+        {"RegistryRead", nullptr},
+        {"RegistryWrite", nullptr},
+        {"SetPreference", "Configuration"},
+        {"GetPreference", "Configuration"},
+        {"SetPreferenceString", "Configuration"},
+        {"GetPreferenceString", "Configuration"},
+        {"DisableDizezereviUnderreporting", "Configuration"},
+        {"RestartConsole", "Flow Control"},
+        {"RestartSoftware", "Flow Control"},
+        {"Shutdown", "Flow Control"},
+        {"ClearConsole", "Configuration"},
+        {"Kill", nullptr},
+        {"Crash", nullptr},
+        {"RunExternalProgram", "Flow Control"},
+        {"GetFileVersion", "Flow Control"},
+        {"TestConnection", "Flow Control"},
+        {"GetMinConfig", "Configuration"},
+        {"GetMaxConfig", "Configuration"},
+        {"GetConfig", "Configuration"},
+        {"SetConfig", "Configuration"},
+        {"TestConfig", "Configuration"},
+        {"IsChannelCountSupported", "Configuration"},
+    };
+    for (const auto& [keyword, category] : commands)
+    {
+        SCOPED_TRACE(keyword);
+        const SE_CommandRegistration* registration = SE_FindCommand(keyword);
+        ASSERT_NE(registration, nullptr);
+        if (category)
+            EXPECT_STREQ(registration->mCategory, category);
+        else
+            EXPECT_TRUE(registration->mCategory == nullptr || *registration->mCategory == '\0');
+    }
+}
+} // namespace
