@@ -7,6 +7,7 @@
 #include "LSCmn/Cmn_Registry.h"
 #include "Shared/LS_FolderFinder.h"
 #include "Shared/LS_PluginCollection.h"
+#include "Shared/LS_PresetCollections.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -21,6 +22,61 @@ constexpr const char* cResultKey = "Software\\Halvorn\\tmp";
 constexpr const char* cResultValue = "InstallResult";
 
 CopyProgressCallback sProgressCallback = nullptr;
+// Each copy's 0 to 100 % is a stretch of the whole operation.
+Cmn_String sProgressPrefix;
+int32_t sProgressStart = 0;
+int32_t sProgressEnd = 100;
+bool sLicenseAcceptedForAll = false;
+LS_InstallerCollection::LicenseWindow sLicenseWindow = nullptr;
+
+int32_t InStretch(int32_t inStart, int32_t inEnd, int32_t inPercent)
+{
+    return inStart + (inEnd - inStart) * inPercent / 100;
+}
+
+// The copy handler's reports as parts of the operation: its failures as they are, its progress
+// in the stretch, its messages and its own end never.
+void RelayProgress(int32_t inKind, const char* inText, int32_t inValue)
+{
+    if (!sProgressCallback)
+        return;
+    if (inKind == eCopyProgress_Failure)
+        sProgressCallback(inKind, inText, inValue);
+    else if (inKind == eCopyProgress_InProgress)
+        sProgressCallback(inKind, (sProgressPrefix + inText).c_str(),
+                          InStretch(sProgressStart, sProgressEnd, inValue));
+}
+
+void InstallerReport(CopyProgressCallback inCallback, ECopyProgress inKind,
+                     const Cmn_String& inText, int32_t inValue)
+{
+    if (inCallback)
+        inCallback(inKind, inText.c_str(), inValue);
+}
+
+// A copy the handler took on, carried to its end.
+ECopyProgress CarryCopy(ECopyProgress inProgress)
+{
+    while (inProgress == eCopyProgress_InProgress)
+        inProgress = gIF_CopyHandler->WaitAndContinue();
+    return inProgress;
+}
+
+// Merges a folder of the installer into a folder of the console. What a copy that failed at once
+// left is taken back only when the destination was not there before: the plug-in folder and the
+// program files hold what earlier installs brought.
+bool WaitedCopy(const Cmn_String& inSource, const Cmn_String& inDestination)
+{
+    if (!gIF_CopyHandler)
+        return false;
+    const bool existed = Cmn_FS::Exists(inDestination.c_str());
+    ECopyProgress progress =
+        gIF_CopyHandler->MergeCopy(inSource.c_str(), inDestination.c_str(), &RelayProgress);
+    if (!existed)
+        progress = FL_Collection::RemoveFailedCopy(inDestination, progress);
+    progress = CarryCopy(progress);
+    return Cmn_VERIFY(progress == eCopyProgress_Complete);
+}
 
 // A script's end. The GUI is not served meanwhile: the plug-in pages that run uninstalls from the
 // screen are not built.
@@ -99,6 +155,22 @@ bool TreeOf(const Cmn_String& inFolder, bool inMayBeMissing, FileMap& outTree)
     return outTree.Build(inFolder, nullptr, tick, nullptr, true);
 }
 
+// Whether a folder on the way to the relative path below the root is a symbolic link, which
+// could lead the deletion out of the root.
+bool PassesALink(const Cmn_String& inRoot, const Cmn_String& inPath)
+{
+    for (int32_t slash = inPath.Find('/'); slash >= 0; slash = inPath.Find('/', slash + 1))
+    {
+        Plt_File::EntryInfo info;
+        if (Plt_File::GetEntryInfo(
+                Cmn_FS::ToSystemPath((inRoot + inPath.Begin(slash)).c_str()).c_str(), false,
+                info) &&
+            info.mIsLink)
+            return true;
+    }
+    return false;
+}
+
 // Deletes the paths to remove that no other installer keeps, contents before their folders.
 void DeleteUnkept(const Cmn_String& inRoot, const PathSet& inRemove, const PathSet& inKeep)
 {
@@ -107,6 +179,11 @@ void DeleteUnkept(const Cmn_String& inRoot, const PathSet& inRemove, const PathS
         if (inKeep.count(*path))
         {
             Cmn_Trace("keep '%s'\n", path->c_str());
+            continue;
+        }
+        if (PassesALink(inRoot, *path))
+        {
+            Cmn_Trace("keep '%s' (beyond a symbolic link)\n", path->c_str());
             continue;
         }
         const Cmn_String full = inRoot + *path;
@@ -263,6 +340,274 @@ bool LS_InstallerCollection::RunInstallerScript(LS_InstallerItem* inInstaller, b
         return true;
     Cmn_Trace("Installation cancelled after running %s: '%s'\n", path.c_str(), result.c_str());
     return false;
+}
+
+namespace
+{
+// The installer is outside input: one that lost its complete module since it was listed is
+// refused before anything is run or copied.
+bool HoldsCompleteModule(const Cmn_String& inFolder)
+{
+    Cmn_String mainFile;
+    if (FindMainFile(inFolder + cPlugInsFolder + "/", mainFile, inFolder.GetLength()))
+        return true;
+    Cmn_Trace("'%s' holds no complete plug-in module: it is not installed.\n", inFolder.c_str());
+    return false;
+}
+
+// Shows the installer's licence, unless every licence was accepted already; false when refused.
+bool AcceptLicense(LS_InstallerItem& inInstaller, CopyProgressCallback inCallback,
+                   int32_t inPercent)
+{
+    if (sLicenseAcceptedForAll)
+        return true;
+    Cmn_String file = inInstaller.GetFullPath() + "License.rtf";
+    if (!Cmn_FS::IsFile(file.c_str()))
+        file = inInstaller.GetFullPath() + "License.txt";
+    if (!Cmn_FS::IsFile(file.c_str()))
+        return true;
+    InstallerReport(inCallback, eCopyProgress_InProgress, "License Agreement", inPercent);
+    if (!sLicenseWindow)
+    {
+        Cmn_Trace("No licence window: the licence of '%s' cannot be accepted.\n",
+                  inInstaller.GetInstallerName().c_str());
+        return false;
+    }
+    const auto answer =
+        sLicenseWindow(file, Cmn_String("License Agreement for ") + inInstaller.GetInstallerName());
+    if (answer == LS_InstallerCollection::eLicenseAnswer_AcceptedForAll)
+        sLicenseAcceptedForAll = true;
+    return answer != LS_InstallerCollection::eLicenseAnswer_Refused;
+}
+
+// Merges one optional folder of the installer into a folder of the console, reporting in the
+// stretch.
+bool CopyPart(LS_InstallerItem& inInstaller, const char* inPart, const char* inPrefix,
+              int32_t inStart, int32_t inEnd, const Cmn_String& inDestination)
+{
+    if (sProgressCallback)
+    {
+        sProgressPrefix = inPrefix;
+        sProgressStart = inStart;
+        sProgressEnd = inEnd;
+    }
+    return WaitedCopy(inInstaller.GetFullPath() + inPart, inDestination);
+}
+
+// Imports the installer's registry files with the console's registry tool.
+bool ImportRegistryFiles(LS_InstallerItem& inInstaller, CopyProgressCallback inCallback,
+                         int32_t inPercent)
+{
+    std::vector<FL_DirectoryEntry> entries;
+    FL_Collection::ListEntries(inInstaller.GetFullPath(), entries);
+    bool reported = false;
+    for (const FL_DirectoryEntry& entry : entries)
+    {
+        if ((entry.mAttributes & Plt_File::cAttributeDirectory) ||
+            !Cmn_FS::MatchesPattern("*.reg", entry.mName.c_str()))
+            continue;
+        if (!std::exchange(reported, true))
+            InstallerReport(inCallback, eCopyProgress_InProgress, "Registry settings...",
+                            inPercent);
+        IPC_RemoteProcess regedit;
+        regedit.StartLocal("kestro-reg", Cmn_String("import \"") + inInstaller.GetFullPath() +
+                                             entry.mName + "\"");
+        if (!Cmn_VERIFY(regedit.IsValid()))
+            return false;
+        if (!WaitForEnd(regedit.GetProcessHandle()))
+            return Cmn_Assert::FailedVerify(
+                "theApp.ProcessMessagesUntilEvent(regedit.GetProcessHandle())", __FILE__, __LINE__);
+        regedit.WaitGone(kPlt_Infinite);
+    }
+    return true;
+}
+} // namespace
+
+bool LS_InstallerCollection::Install(LS_InstallerItem* inInstaller, CopyProgressCallback inCallback,
+                                     int32_t inStart, int32_t inEnd)
+{
+    if (!RequireInstalled() || !Cmn_VERIFY(inInstaller != 0))
+        return false;
+    sProgressCallback = inCallback;
+    const auto at = [&](int32_t inPercent)
+    {
+        return InStretch(inStart, inEnd, inPercent);
+    };
+    const Cmn_String folder = inInstaller->GetFullPath();
+    if (!HoldsCompleteModule(folder))
+        return false;
+    InstallerReport(inCallback, eCopyProgress_Message,
+                    Cmn_String("Installing ") + inInstaller->GetInstallerName() + " ", -1);
+    if (!RunInstallerScript(inInstaller, true, "Install", true, at(3)) ||
+        !RunInstallerScript(inInstaller, true, "Install", false, at(8)) ||
+        !AcceptLicense(*inInstaller, inCallback, at(12)))
+        return false;
+    Cmn_String destination;
+    if (!gLSFolderFinder.FindFolder(destination, eLS_Folder_RUXPlugIns, true))
+        return Cmn_Assert::FailedVerify(
+            "gLSFolderFinder.FindFolder(destination, eLS_Folder_RUXPlugIns)", __FILE__, __LINE__);
+    if (!CopyPart(*inInstaller, cPlugInsFolder, "Plug-In files: ", at(15), at(45), destination))
+        return false;
+    if (Cmn_FS::IsFolder(folder + cProgramFilesFolder))
+    {
+        if (!gLSFolderFinder.FindFolder(destination, eCmn_Folder_ProgramFiles, true))
+            return Cmn_Assert::FailedVerify(
+                "gLSFolderFinder.FindFolder(destination, eCmn_Folder_ProgramFiles)", __FILE__,
+                __LINE__);
+        if (!CopyPart(*inInstaller, cProgramFilesFolder, "additional files: ", sProgressEnd, at(65),
+                      destination))
+            return false;
+    }
+    if (Cmn_FS::IsFolder(folder + "Presets"))
+    {
+        InstallerReport(inCallback, eCopyProgress_InProgress, "Factory presets...", at(75));
+        if (!LS_EffectPresetCollection::ImportPresets((folder + "Presets/").c_str(), nullptr,
+                                                      false))
+            return Cmn_Assert::FailedVerify("LS_EffectPresetCollection::ImportPresets(source)",
+                                            __FILE__, __LINE__);
+    }
+    if (Cmn_FS::IsFolder(folder + "Thumbnails"))
+    {
+        if (!gLSFolderFinder.FindFolder(destination, eLS_Folder_PI_Icons, true))
+            return Cmn_Assert::FailedVerify(
+                "gLSFolderFinder.FindFolder(destination, eLS_Folder_PI_Icons)", __FILE__, __LINE__);
+        if (!CopyPart(*inInstaller, "Thumbnails", "thumbnails: ", at(76), at(84), destination))
+            return false;
+    }
+    return ImportRegistryFiles(*inInstaller, inCallback, at(85)) &&
+           RunInstallerScript(inInstaller, false, "Install", true, at(90)) &&
+           RunInstallerScript(inInstaller, false, "Install", false, at(95));
+}
+
+bool LS_InstallerCollection::Cache(LS_InstallerItem* inInstaller, CopyProgressCallback inCallback,
+                                   int32_t inStart, int32_t inEnd)
+{
+    if (!RequireInstalled() || !Cmn_VERIFY(inInstaller != 0) || !gIF_CopyHandler)
+        return false;
+    sProgressCallback = inCallback;
+    const auto at = [&](int32_t inPercent)
+    {
+        return InStretch(inStart, inEnd, inPercent);
+    };
+    const Cmn_String source = inInstaller->GetFullPath();
+    if (!HoldsCompleteModule(source))
+        return false;
+    if (inCallback)
+    {
+        inCallback(eCopyProgress_Message,
+                   (Cmn_String("Caching ") + inInstaller->GetInstallerName() + " ").c_str(), -1);
+        sProgressPrefix = "Installer files: ";
+        sProgressStart = at(2);
+        sProgressEnd = at(50);
+    }
+    const Cmn_String destination = GetFullPath() + inInstaller->GetName() + "/";
+    if (gIF_CopyHandler->BeginMultiExactCopy(source.c_str(), destination.c_str(), &RelayProgress) !=
+        eCopyProgress_InProgress)
+    {
+        gIF_CopyHandler->Cancel();
+        return false;
+    }
+    std::vector<FL_DirectoryEntry> entries;
+    if (!ListEntries(source, entries))
+    {
+        gIF_CopyHandler->Cancel();
+        return false;
+    }
+    for (const FL_DirectoryEntry& entry : entries)
+    {
+        // What the studio software and the reader need stays on the volume.
+        if ((entry.mAttributes & Plt_File::cAttributeDirectory) &&
+            (entry.mName.Equal("Documentation", false) || entry.mName.Equal("Trackmill", false)))
+            continue;
+        if (gIF_CopyHandler->AddToMultiCopy((source + entry.mName).c_str(), false) !=
+            eCopyProgress_InProgress)
+        {
+            gIF_CopyHandler->Cancel();
+            return false;
+        }
+    }
+    const ECopyProgress progress = CarryCopy(gIF_CopyHandler->ExecuteMultiCopy());
+    Scan();
+    FL_Collection* found = FindCollection(inInstaller->GetName().c_str());
+    LS_InstallerItem* cached = found ? found->AsInstaller() : nullptr;
+    if (progress == eCopyProgress_Complete && cached)
+    {
+        if (Install(cached, inCallback, at(50), inEnd))
+        {
+            FinishOperation(inCallback);
+            return true;
+        }
+        RemoveFiles(cached, nullptr);
+    }
+    if (cached)
+    {
+        InstallerReport(inCallback, eCopyProgress_Message, "Removing Installer...", -1);
+        cached->Delete(nullptr, false);
+        InstallerReport(inCallback, eCopyProgress_Complete, "Installer Removed.", -1);
+        Scan();
+    }
+    return false;
+}
+
+template <class F>
+void LS_InstallerCollection::ForEachSelected(FL_Vector<FL_Collection>& inList, F inInstall)
+{
+    // The installs change the lists: the selection is taken first.
+    std::vector<LS_InstallerItem*> selected;
+    for (size_t i = inList.FirstSelected(); i < inList.size(); i = inList.NextSelected(i))
+        selected.push_back(inList[i]->AsInstaller());
+    const int32_t count = int32_t(selected.size());
+    for (int32_t k = 0; k < count; ++k)
+        if (Cmn_VERIFY(selected[size_t(k)] != 0))
+            inInstall(*selected[size_t(k)], 100 * k / count, 100 * (k + 1) / count);
+}
+
+bool LS_InstallerCollection::InstallSelection(LS_InstallerCollection* inInstallerCollection,
+                                              CopyProgressCallback inCallback)
+{
+    if (!RequireInstalled())
+        return false;
+    if (!Cmn_VERIFY(inInstallerCollection != 0 && inInstallerCollection->GetCollectionType() ==
+                                                      eLS_CollectionType_PluginInstaller))
+        return false;
+    const bool wasRunning = std::exchange(mBatchRunning, true);
+    std::vector<Cmn_String> failed;
+    ForEachSelected(inInstallerCollection->mCollections,
+                    [&](LS_InstallerItem& inInstaller, int32_t inStart, int32_t inEnd)
+                    {
+                        if (!Cache(&inInstaller, inCallback, inStart, inEnd))
+                            failed.push_back(inInstaller.GetInstallerName());
+                    });
+    ReportFailures("Plug-In Install Failed", "install", failed);
+    mBatchRunning = wasRunning;
+    FinishOperation(inCallback);
+    return true;
+}
+
+bool LS_InstallerCollection::ReinstallSelection(CopyProgressCallback inCallback)
+{
+    if (!RequireInstalled())
+        return false;
+    const bool wasRunning = std::exchange(mBatchRunning, true);
+    std::vector<Cmn_String> failed;
+    ForEachSelected(mCollections,
+                    [&](LS_InstallerItem& inInstaller, int32_t inStart, int32_t inEnd)
+                    {
+                        InstallerReport(
+                            inCallback, eCopyProgress_Message,
+                            Cmn_String("Reinstalling ") + inInstaller.GetInstallerName() + ":", -1);
+                        if (!Install(&inInstaller, inCallback, inStart, inEnd))
+                            failed.push_back(inInstaller.GetInstallerName());
+                    });
+    ReportFailures("Plug-In Reinstall Failed", "reinstall", failed);
+    mBatchRunning = wasRunning;
+    FinishOperation(inCallback);
+    return true;
+}
+
+void LS_InstallerCollection::SetLicenseWindow(LicenseWindow inWindow)
+{
+    sLicenseWindow = inWindow;
 }
 
 bool LS_InstallerCollection::Uninstall(LS_PluginItem* inPlugin)

@@ -58,6 +58,20 @@ public:
     // links this one (null: none), whose plug-ins are then named after their installers.
     void LinkPluginCollection(LS_PluginCollection* inPluginCollection);
 
+    // Installs one installer of this collection: its scripts, its licence, then its plug-ins,
+    // program files, presets, thumbnails and registry settings; reports in the stretch from
+    // inStart to inEnd percent. Stops at the first step that fails, leaving what was done.
+    bool Install(LS_InstallerItem* inInstaller, CopyProgressCallback inCallback, int32_t inStart,
+                 int32_t inEnd);
+    // Copies an available installer into this collection and installs the copy; what a failure
+    // left is removed again.
+    bool Cache(LS_InstallerItem* inInstaller, CopyProgressCallback inCallback, int32_t inStart,
+               int32_t inEnd);
+    // Caches and installs every selected installer of an available-installer collection, or
+    // installs this collection's selected installers again.
+    bool InstallSelection(LS_InstallerCollection* inInstallerCollection,
+                          CopyProgressCallback inCallback);
+    bool ReinstallSelection(CopyProgressCallback inCallback);
     // Uninstalls one plug-in: its installers' uninstall scripts around the removal of the files
     // they bring; a plug-in that no installer brings loses its module and resource file.
     bool Uninstall(LS_PluginItem* inPlugin);
@@ -78,8 +92,21 @@ public:
     // "plug-in Delay", "plug-ins Delay and Echo", "plug-ins Delay, Echo and Flanger".
     static Cmn_String FailedListText(const std::vector<Cmn_String>& inNames);
 
+    // The answers of the licence window: refused, accepted, accepted for every installer.
+    enum ELicenseAnswer : int32_t
+    {
+        eLicenseAnswer_Refused = 0,
+        eLicenseAnswer_Accepted = 1,
+        eLicenseAnswer_AcceptedForAll = 2,
+    };
+    // The window that shows a licence file under a title and waits for the answer.
+    using LicenseWindow = ELicenseAnswer (*)(const Cmn_String& inFile, const Cmn_String& inTitle);
+    static void SetLicenseWindow(LicenseWindow inWindow);
+
 private:
     bool RequireInstalled() const;
+    // A selection's walk over its members, k of n, each reporting in its stretch.
+    template <class F> void ForEachSelected(FL_Vector<FL_Collection>& inList, F inInstall);
     // Reports the failed members of a selection.
     static void ReportFailures(const char* inTitle, const char* inOperation,
                                const std::vector<Cmn_String>& inNames);

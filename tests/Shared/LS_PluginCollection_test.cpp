@@ -1,6 +1,7 @@
 // The plug-in collection lists the modules of the plug-in folder in their enabled form, enables,
 // disables and deletes them and names them after their installers; the installed installers
 // remove on uninstall exactly the files that no other installer brings, between their scripts.
+#include "Filing/Cmn_CopyHandler.h"
 #include "Platform/Plt_File.h"
 #include "Shared/LS_FolderFinder.h"
 #include "Shared/LS_PluginCollection.h"
@@ -260,6 +261,199 @@ TEST_F(LS_PluginCollectionTest, AnUninstallScriptCanStopTheUninstall)
                   "test -e '" + mPlugIns + "Delay.rvk' || echo after >> '" + order + "'\n");
     EXPECT_TRUE(installers->Uninstall(delay));
     EXPECT_EQ(Kt::ReadFile(order), "before\nbefore\nafter\n");
+    EXPECT_FALSE(fs::exists(mPlugIns + "Delay.rvk"));
+}
+
+// Installs from the installers of a volume, cached in the console's installers folder first.
+class LS_InstallerInstallTest : public LS_PluginCollectionTest
+{
+protected:
+    void SetUp() override
+    {
+        LS_PluginCollectionTest::SetUp();
+        mAvailable = mVolume->GetFullPath().c_str() + std::string("TDM Plug-Ins/");
+        Kt::CopyReports().clear();
+        LS_InstallerCollection::SetLicenseWindow(&Answer);
+        sAnswers.clear();
+    }
+    void TearDown() override
+    {
+        LS_InstallerCollection::SetLicenseWindow(nullptr);
+        LS_PluginCollectionTest::TearDown();
+    }
+    // An installer on the volume.
+    void Offer(const std::string& inName, const std::vector<std::string>& inExtra = {})
+    {
+        Kt::WriteFile(mAvailable + inName + "/RUX Plug-Ins/" + inName + ".rvk", inName);
+        Kt::WriteFile(mAvailable + inName + "/RUX Plug-Ins/" + inName + ".rvk.rsr", inName);
+        for (const std::string& file : inExtra)
+            Kt::WriteFile(mAvailable + inName + "/" + file, file);
+    }
+    Kt::Owned<LS_InstallerCollection> Available()
+    {
+        Kt::Owned<LS_InstallerCollection> available(
+            LS_Collection::CreatePluginInstallerCollection(mVolume.get()));
+        if (available)
+            available->ScanWithCallback(&Kt::AdoptObject, 0);
+        return available;
+    }
+    std::vector<std::string> Reports(ECopyProgress inKind)
+    {
+        std::vector<std::string> reports;
+        for (const Kt::CopyReport& report : Kt::CopyReports())
+            if (report.mKind == inKind)
+                reports.push_back(report.mText + " " + std::to_string(report.mValue));
+        return reports;
+    }
+    static LS_InstallerCollection::ELicenseAnswer Answer(const Cmn_String& inFile,
+                                                         const Cmn_String& inTitle)
+    {
+        sAsked.push_back(std::string(inTitle.c_str()) + ": " + Kt::ReadFile(inFile.c_str()));
+        const auto answer =
+            sAnswers.empty() ? LS_InstallerCollection::eLicenseAnswer_Refused : sAnswers.front();
+        if (!sAnswers.empty())
+            sAnswers.erase(sAnswers.begin());
+        return answer;
+    }
+
+    Cmn_CopyHandler mHandler;
+    Kt::Owned<FL_Partition> mVolume = Kt::MakeVolume("stick", "STICK");
+    std::string mAvailable;
+    static inline std::vector<LS_InstallerCollection::ELicenseAnswer> sAnswers;
+    static inline std::vector<std::string> sAsked;
+};
+
+TEST_F(LS_InstallerInstallTest, AnInstallerIsCachedWithoutItsDocumentationAndInstalled)
+{
+    Offer("Delay", {"documentation/Manual.pdf", "Trackmill/Session.txt", "Notes.txt",
+                    "Program Files/Halvorn/Delay/Delay.dll", "Presets/Delay/Room.kpr"});
+    Kt::WritePreset(mAvailable + "Delay/Presets/Delay/Room.kpr", 40, 1, 0xA, 40);
+    Kt::Owned<LS_PluginCollection> plugins = Plugins();
+    LS_InstallerCollection* installed = plugins->GetInstallers();
+    Kt::Owned<LS_InstallerCollection> available = Available();
+    ASSERT_EQ(available->mCollections.size(), 1u);
+    EXPECT_EQ(available->GetCollectionType(), eLS_CollectionType_PluginInstaller);
+    available->mCollections.SelectAll();
+    EXPECT_TRUE(installed->InstallSelection(available.get(), &Kt::CollectCopyReport));
+
+    EXPECT_THAT(Kt::ReadTree(mInstallers + "Delay"), Not(testing::Contains(HasSubstr("anual"))));
+    EXPECT_THAT(Kt::ReadTree(mInstallers + "Delay"), Not(testing::Contains(HasSubstr("Session"))));
+    EXPECT_TRUE(fs::exists(mInstallers + "Delay/Notes.txt"));
+    EXPECT_EQ(Kt::ReadFile(mPlugIns + "Delay.rvk"), "Delay");
+    EXPECT_TRUE(fs::exists(mPlugIns + "Delay.rvk.rsr"));
+    EXPECT_TRUE(fs::exists(mPrograms + "Halvorn/Delay/Delay.dll"));
+    EXPECT_TRUE(fs::exists(Kt::OwnFolder(eLS_Folder_EffectPresets) +
+                           "Factory Presets/Delay [00000A]/Room.kpr"));
+    // The one end of the whole selection; no copy's own end.
+    EXPECT_EQ(Reports(eCopyProgress_Complete), std::vector<std::string>{"Complete -1"});
+    EXPECT_THAT(Reports(eCopyProgress_Message),
+                testing::IsSupersetOf({"Caching Delay  -1", "Installing Delay  -1"}));
+    installed->Scan();
+    plugins->Scan();
+    EXPECT_EQ(Plugins(*plugins), std::vector<std::string>{"Delay.rvk=Delay"});
+}
+
+TEST_F(LS_InstallerInstallTest, AVerdictOrARefusedLicenceStopsTheInstallBeforeAnyCopy)
+{
+    Installer("Delay", {"Delay.rvk"});
+    Kt::WriteFile(mInstallers + "Delay/License.txt", "the terms");
+    const std::string order = Kt::HomeFolder() + "/script-order";
+    Kt::WriteFile(mInstallers + "Delay/Install_before.bat",
+                  "echo before >> '" + order + "'\n'" + Kt::BinFolder() +
+                      "/kestro-reg' set 'HKCU\\Software\\Halvorn\\tmp' InstallResult sz stop\n");
+    Kt::Owned<LS_PluginCollection> plugins = Plugins();
+    LS_InstallerCollection* installed = plugins->GetInstallers();
+    LS_InstallerItem* delay = installed->FindCollection("Delay")->AsInstaller();
+    KtLog::Mark mark;
+    EXPECT_FALSE(installed->Install(delay, &Kt::CollectCopyReport, 0, 100));
+    EXPECT_THAT(mark.Since(), HasSubstr("Installation cancelled after running " + mInstallers +
+                                        "Delay/Install_before.bat: 'stop'"));
+    EXPECT_TRUE(sAsked.empty()) << "no licence after a verdict";
+    EXPECT_FALSE(fs::exists(mPlugIns + "Delay.rvk"));
+
+    // Without a verdict the licence is asked; refused, nothing is copied.
+    Kt::WriteFile(mInstallers + "Delay/Install_before.bat", "echo before >> '" + order + "'\n");
+    EXPECT_FALSE(installed->Install(delay, &Kt::CollectCopyReport, 0, 100));
+    EXPECT_EQ(sAsked, std::vector<std::string>{"License Agreement for Delay: the terms"});
+    EXPECT_EQ(Kt::ReadFile(order), "before\nbefore\n");
+    EXPECT_FALSE(fs::exists(mPlugIns + "Delay.rvk"));
+    // Accepted for all: no licence is asked again in this run.
+    sAnswers = {LS_InstallerCollection::eLicenseAnswer_AcceptedForAll};
+    EXPECT_TRUE(installed->Install(delay, &Kt::CollectCopyReport, 0, 100));
+    EXPECT_TRUE(fs::exists(mPlugIns + "Delay.rvk"));
+    EXPECT_TRUE(installed->Install(delay, nullptr, 0, 100));
+    EXPECT_EQ(sAsked.size(), 2u);
+}
+
+TEST_F(LS_InstallerInstallTest, ReinstallsReportTheirStretchesAndFailuresAreNamedOnce)
+{
+    for (const char* name : {"Alpha", "Beta", "Gamma"})
+    {
+        Installer(name, {std::string(name) + ".rvk"});
+        Kt::WriteFile(mInstallers + name + "/Install_before.bat", "true\n");
+    }
+    Installed({"Kept.rvk", "Kept.rvk.rsr"});
+    Kt::Owned<LS_PluginCollection> plugins = Plugins();
+    LS_InstallerCollection* installed = plugins->GetInstallers();
+    installed->mCollections.SelectAll();
+    EXPECT_TRUE(installed->ReinstallSelection(&Kt::CollectCopyReport));
+    // Each one's pre-install script at 3 % of its third (a slow copy may report between).
+    std::vector<std::string> steps;
+    for (const std::string& report : Reports(eCopyProgress_InProgress))
+        if (report.rfind("Plug-In files: ", 0) != 0)
+            steps.push_back(report);
+    EXPECT_EQ(steps, (std::vector<std::string>{"pre-install script 0", "pre-install script 33",
+                                               "pre-install script 67", "Complete 100"}));
+    EXPECT_THAT(Reports(eCopyProgress_Message),
+                testing::IsSupersetOf({"Reinstalling Alpha: -1", "Reinstalling Gamma: -1"}));
+    EXPECT_EQ(Reports(eCopyProgress_Complete), std::vector<std::string>{"Complete -1"});
+    for (const char* name : {"Alpha", "Beta", "Gamma"})
+        EXPECT_TRUE(fs::exists(mPlugIns + name + ".rvk")) << name;
+
+    // Two whose plug-ins went after the listing: each is tried and refused, both are named.
+    fs::remove_all(mInstallers + "Alpha/RUX Plug-Ins");
+    fs::remove_all(mInstallers + "Beta/RUX Plug-Ins");
+    KtLog::Mark mark;
+    EXPECT_TRUE(installed->ReinstallSelection(nullptr));
+    EXPECT_THAT(mark.Since(), HasSubstr("Plug-In Reinstall Failed: The reinstall of the plug-ins "
+                                        "Alpha and Beta failed."));
+    EXPECT_TRUE(fs::exists(mPlugIns + "Kept.rvk"));
+    EXPECT_TRUE(fs::exists(mPlugIns + "Gamma.rvk"));
+}
+
+TEST_F(LS_InstallerInstallTest, AnIncompleteInstallerIsRefusedBeforeAnythingIsCopied)
+{
+    Offer("Delay");
+    Kt::Owned<LS_PluginCollection> plugins = Plugins();
+    Kt::Owned<LS_InstallerCollection> available = Available();
+    ASSERT_EQ(available->mCollections.size(), 1u);
+    fs::remove(mAvailable + "Delay/RUX Plug-Ins/Delay.rvk.rsr");
+    KtLog::Mark mark;
+    EXPECT_FALSE(plugins->GetInstallers()->Cache(available->FindCollection("Delay")->AsInstaller(),
+                                                 nullptr, 0, 100));
+    EXPECT_THAT(mark.Since(), HasSubstr("holds no complete plug-in module"));
+    EXPECT_FALSE(fs::exists(mInstallers + "Delay"));
+    EXPECT_FALSE(fs::exists(mPlugIns + "Delay.rvk"));
+    // The collections of available installers install nothing themselves.
+    KtLog::Mark refused;
+    EXPECT_FALSE(
+        available->Install(available->FindCollection("Delay")->AsInstaller(), nullptr, 0, 100));
+    EXPECT_THAT(refused.Since(),
+                HasSubstr("GetCollectionType() == eLS_CollectionType_InstalledPluginInstaller"));
+}
+
+TEST_F(LS_PluginCollectionTest, AnUninstallNeverFollowsALinkOutOfThePlugInFolder)
+{
+    Installer("Delay", {"Delay.rvk", "Linked/Outside.rvk"});
+    const std::string outside = Kt::FreshFolder("outside") + "/";
+    Kt::WriteFile(outside + "Outside.rvk", "not ours");
+    fs::create_directories(mPlugIns);
+    fs::create_directory_symlink(outside, mPlugIns + "Linked");
+    Installed({"Delay.rvk", "Delay.rvk.rsr"});
+    Kt::Owned<LS_PluginCollection> plugins = Plugins();
+    LS_InstallerCollection* installers = plugins->GetInstallers();
+    EXPECT_TRUE(installers->Uninstall(installers->FindCollection("Delay")->AsInstaller()));
+    EXPECT_EQ(Kt::ReadFile(outside + "Outside.rvk"), "not ours");
     EXPECT_FALSE(fs::exists(mPlugIns + "Delay.rvk"));
 }
 
