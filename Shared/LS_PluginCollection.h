@@ -8,6 +8,16 @@
 
 #include "Shared/LS_InstallerCollection.h"
 
+// One row of the plug-in compatibility database: a module (by its file name without extension)
+// below whose minimum version the user is advised to update, with the advice and its page.
+struct LS_PluginUpdateInfo
+{
+    Cmn_String mFileName;
+    Cmn_String mMinimumVersion;
+    Cmn_String mMessage;
+    Cmn_String mPage;
+};
+
 class LS_PluginItem : public FL_Item
 {
 public:
@@ -34,6 +44,20 @@ public:
     // The module in both forms and its resource file; true when a module form and the resource
     // file went.
     bool DeleteFiles();
+    // The advice for this module (LookUpPluginUpdate of its path).
+    const LS_PluginUpdateInfo* CheckForUpdate(Cmn_String& outProductVersion,
+                                              Cmn_String& outFileVersion, Cmn_String& outCompany,
+                                              Cmn_String& outPage, bool& outCritical);
+    // The module's version texts and the record that advises an update of it (null: none,
+    // critical or recommended); the page where updates are found, the database's default page
+    // when the module has none. The database is the file "KestroPlugInCompatDataBase.pidb"
+    // beside the programs when it is one of this software's, else the built-in tables; it is
+    // loaded at the first look-up.
+    static const LS_PluginUpdateInfo* LookUpPluginUpdate(const char* inPath,
+                                                         Cmn_String& outProductVersion,
+                                                         Cmn_String& outFileVersion,
+                                                         Cmn_String& outCompany,
+                                                         Cmn_String& outPage, bool& outCritical);
 
 private:
     Cmn_String mIdentification;
