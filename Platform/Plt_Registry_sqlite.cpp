@@ -735,8 +735,11 @@ EStatus FlushKey(HKey inKey)
     OpenKeyRecord key;
     if (EStatus st = Resolve(inKey, key); st != eStatus_Ok)
         return st;
-    if (EStatus st = Ensure(); st != eStatus_Ok)
-        return st;
+    // A closed connection (the program's end closed it before a global flushed its key) was
+    // checkpointed when it closed: opening it again would only make the database anew, even in a
+    // home that is gone.
+    if (!OwnConnection() || !s.mDb)
+        return eStatus_Ok;
     if (s.mBatchDepth > 0)
         return eStatus_Ok; // the batch's commit makes it durable
     int rc = sqlite3_wal_checkpoint_v2(s.mDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);

@@ -160,9 +160,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    // Closed first: a key still open is flushed at the exit, which would make the home again.
-    gMixcoreSettings.Close();
-    Cmn_Preferences::Registry.Close();
     std::error_code ignored;
     std::filesystem::remove_all(home, ignored);
     return 0;

@@ -8,6 +8,10 @@
 // kt_reg_writer at-exit
 // Writes one value, and again while the program ends, after its threads' own data is gone (as a
 // registry flushed by a static's destructor does), and prints what the registry answered each time.
+// kt_reg_writer flush-at-exit DATABASE
+// Writes a value to a key of DATABASE, removes the database's folder (as a benchmark removes its
+// home at its end) and flushes the key after the registry was closed at the exit, as a library
+// global does; prints what the flush answered.
 #include "Platform/Plt_Registry.h"
 #include "tests/Platform/Kt_RegPattern.h"
 
@@ -15,6 +19,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -41,6 +46,15 @@ void WriteOne()
     std::printf("%s\n", status == Reg::eStatus_Ok ? "written" : Reg::LastErrorDetail().c_str());
     std::fflush(stdout);
 }
+
+Reg::HKey gFlushedAtExit = Reg::kNoKey;
+
+void FlushAtExit()
+{
+    const Reg::EStatus status = Reg::FlushKey(gFlushedAtExit);
+    std::printf("flushed: %s\n", Reg::DescribeStatus(status));
+    std::fflush(stdout);
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -49,6 +63,19 @@ int main(int argc, char** argv)
     {
         Reg::CloseKey(kNotOpen);
         std::atexit(FailAtExit);
+        return 0;
+    }
+    if (argc == 3 && std::string_view(argv[1]) == "flush-at-exit")
+    {
+        // Registered before the registry's own exit handler, so it runs after that one.
+        std::atexit(FlushAtExit);
+        Reg::UseDatabase(argv[2]);
+        if (Reg::CreateKey(Reg::kCurrentUser, "Software\\Flushed", true, gFlushedAtExit) !=
+                Reg::eStatus_Ok ||
+            Reg::SetValue(gFlushedAtExit, "Value", Reg::eType_DWord, "1234", 4) != Reg::eStatus_Ok)
+            return 3;
+        std::error_code ignored;
+        std::filesystem::remove_all(std::filesystem::path(argv[2]).parent_path(), ignored);
         return 0;
     }
     if (argc == 2 && std::string_view(argv[1]) == "at-exit")

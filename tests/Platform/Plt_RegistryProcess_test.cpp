@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -188,6 +189,23 @@ TEST(RegistryProcesses, AProgramThatEndsClosesTheDatabase)
     EXPECT_TRUE(std::filesystem::exists(database));
     EXPECT_FALSE(std::filesystem::exists(database + "-wal"));
     EXPECT_FALSE(std::filesystem::exists(database + "-shm"));
+}
+
+// Mended: a key flushed after the exit had closed the database opened it again and made its
+// folder anew, so every benchmark left its removed home behind.
+TEST(RegistryProcesses, AFlushAfterTheExitClosedTheDatabaseMakesNoFolderAgain)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("kestro-flushed-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::string output;
+    EXPECT_EQ(Kt::RunProgram("kt_reg_writer", {"flush-at-exit", (folder / "registry.db").string()},
+                             &output),
+              0);
+    EXPECT_EQ(output, std::string("flushed: ") + Reg::DescribeStatus(Reg::eStatus_Ok) + "\n");
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 
 // The thread's own objects are gone before the program's globals and exit handlers: a failure

@@ -189,6 +189,113 @@ void GUI_RecallSafeAllStripsTable::OnMouseMove(uint32_t, int32_t inX, int32_t in
         mSettings.mHover->Set({-1, column});
 }
 
+// ---- The painted columns
+
+GUI_RecallSafePaintedColumn::GUI_RecallSafePaintedColumn(CGUIPage* inOwner, GUI_Pane* inParent,
+                                                         Plt_Point inPosition, Plt_Size inSize,
+                                                         int32_t inRows, int32_t inColumns,
+                                                         GUI_RecallSafeVTable& inRowTable,
+                                                         const GUI_RecallSafeSettings& inSettings)
+    : GUI_Table(inOwner, inParent, inPosition, inSize, inRows, inColumns), mRowTable(inRowTable),
+      mSettings(inSettings), mHighlightedRow(inSettings.mHover->Get().mFirst),
+      mHoverObserver(inSettings.mHover, this, &GUI_RecallSafePaintedColumn::OnHoverChanged)
+{
+}
+
+bool GUI_RecallSafePaintedColumn::IsPainted(int32_t inRow) const
+{
+    return std::find(mPainted.begin(), mPainted.end(), inRow) != mPainted.end();
+}
+
+void GUI_RecallSafePaintedColumn::OnCellPress(uint32_t, int32_t, int32_t, int32_t inRow, int32_t,
+                                              const Plt_Rect&)
+{
+    mAnchorRow = inRow;
+}
+
+void GUI_RecallSafePaintedColumn::ClearPainted(bool inInvalidate)
+{
+    if (inInvalidate)
+        for (int32_t row : mPainted)
+            InvalidateCell(row, 0, false);
+    mPainted.clear();
+}
+
+int32_t GUI_RecallSafePaintedColumn::PaintFromAnchor(int32_t inRow, bool inAnchorAlone)
+{
+    ClearPainted(true);
+    if (mRows == 0 || mAnchorRow < 0)
+        return -1;
+    const int32_t row = std::clamp(inRow, 0, mRows - 1);
+    if (row == mAnchorRow && !inAnchorAlone)
+        return -1;
+    const int32_t step = row < mAnchorRow ? -1 : 1;
+    for (int32_t r = mAnchorRow;; r += step)
+    {
+        mPainted.push_back(r);
+        InvalidateCell(r, 0, false);
+        if (r == row)
+            break;
+    }
+    BringCellIntoView(row, 0);
+    return row;
+}
+
+void GUI_RecallSafePaintedColumn::OnLButtonUp(uint32_t, int32_t inX, int32_t inY)
+{
+    if (mAnchorRow < 0)
+        return;
+    if (CellOf(inY) == mAnchorRow && CellOf(inX) == 0)
+    {
+        ClearPainted(true);
+        mPainted.push_back(mAnchorRow);
+    }
+    CommitPainted();
+    mAnchorRow = -1;
+}
+
+void GUI_RecallSafePaintedColumn::OnPageHidden()
+{
+    if (GetMouseCapture() == this)
+        SetMouseCapture(nullptr, false);
+    ClearPainted(true);
+    mAnchorRow = -1;
+    GUI_Table::OnPageHidden();
+}
+
+void GUI_RecallSafePaintedColumn::OnHoverChanged()
+{
+    const int32_t row = mSettings.mHover->Get().mFirst;
+    if (row == mHighlightedRow)
+        return;
+    const int32_t previous = mHighlightedRow;
+    mHighlightedRow = row;
+    RefreshHighlight(*this, previous, row, false, "prevHilite < mNumRows", "newHilite < mNumRows");
+}
+
+void GUI_RecallSafePaintedColumn::OnMouseEnter()
+{
+    GUI_KeyHandler::SetFocus(this);
+}
+
+void GUI_RecallSafePaintedColumn::OnMouseLeave()
+{
+    GUI_LeaveRecallSafeTable(*this, mSettings);
+}
+
+void GUI_RecallSafePaintedColumn::OnMouseMove(uint32_t, int32_t inX, int32_t inY, bool)
+{
+    GUI_TakePointerWarp(*mSettings.mPointerWarp);
+    if (ContainsLocalPoint(inX, inY))
+    {
+        const int32_t row = inY / cRecallSafeCell;
+        if (row != mHighlightedRow)
+            mSettings.mHover->Set({row, -1});
+    }
+    if (mAnchorRow >= 0)
+        ExtendPainted(inY < 0 ? -1 : inY / cRecallSafeCell);
+}
+
 // ---- All scopes of a strip
 
 GUI_RecallSafeAllTypesTable::GUI_RecallSafeAllTypesTable(CGUIPage* inOwner, GUI_Pane* inParent,
@@ -196,10 +303,8 @@ GUI_RecallSafeAllTypesTable::GUI_RecallSafeAllTypesTable(CGUIPage* inOwner, GUI_
                                                          GUI_RecallSafeHTable& inHeader,
                                                          GUI_RecallSafeVTable& inRows,
                                                          const GUI_RecallSafeSettings& inSettings)
-    : GUI_Table(inOwner, inParent, inPosition, inSize, 1, 1), mHeader(inHeader), mRowTable(inRows),
-      mSettings(inSettings),
-      mHoverObserver(inSettings.mHover, this, &GUI_RecallSafeAllTypesTable::OnHoverChanged),
-      mHighlightedRow(inSettings.mHover->Get().mFirst)
+    : GUI_RecallSafePaintedColumn(inOwner, inParent, inPosition, inSize, 1, 1, inRows, inSettings),
+      mHeader(inHeader)
 {
     SetColumnWidth(cRecallSafeCell);
     SetRowHeight(cRecallSafeCell);
@@ -269,11 +374,6 @@ void GUI_RecallSafeAllTypesTable::DrawFrameLines(Plt_DC* inDC, const Plt_Rect& i
                         cRecallSafeLightLine);
 }
 
-bool GUI_RecallSafeAllTypesTable::IsPainted(int32_t inRow) const
-{
-    return std::find(mPainted.begin(), mPainted.end(), inRow) != mPainted.end();
-}
-
 void GUI_RecallSafeAllTypesTable::DrawCell(Plt_DC* inDC, int32_t inRow, int32_t,
                                            const Plt_Rect& inCell)
 {
@@ -288,52 +388,12 @@ void GUI_RecallSafeAllTypesTable::DrawCell(Plt_DC* inDC, int32_t inRow, int32_t,
                            {inCell.left - 1, inCell.bottom - 1}});
 }
 
-void GUI_RecallSafeAllTypesTable::OnCellPress(uint32_t, int32_t, int32_t, int32_t inRow, int32_t,
-                                              const Plt_Rect&)
+void GUI_RecallSafeAllTypesTable::ExtendPainted(int32_t inRow)
 {
-    mAnchorRow = inRow;
+    PaintFromAnchor(inRow, false);
 }
 
-void GUI_RecallSafeAllTypesTable::ClearPainted()
-{
-    for (int32_t row : mPainted)
-        InvalidateCell(row, 0, false);
-    mPainted.clear();
-}
-
-void GUI_RecallSafeAllTypesTable::Extend(int32_t inRow)
-{
-    ClearPainted();
-    if (mRows == 0 || mAnchorRow < 0)
-        return;
-    const int32_t row = std::clamp(inRow, 0, mRows - 1);
-    if (row == mAnchorRow)
-        return;
-    const int32_t step = row < mAnchorRow ? -1 : 1;
-    for (int32_t r = mAnchorRow;; r += step)
-    {
-        mPainted.push_back(r);
-        InvalidateCell(r, 0, false);
-        if (r == row)
-            break;
-    }
-    BringCellIntoView(row, 0);
-}
-
-void GUI_RecallSafeAllTypesTable::OnLButtonUp(uint32_t, int32_t inX, int32_t inY)
-{
-    if (mAnchorRow < 0)
-        return;
-    if (CellOf(inY) == mAnchorRow && CellOf(inX) == 0)
-    {
-        ClearPainted();
-        mPainted.push_back(mAnchorRow);
-    }
-    Commit();
-    mAnchorRow = -1;
-}
-
-void GUI_RecallSafeAllTypesTable::Commit()
+void GUI_RecallSafeAllTypesTable::CommitPainted()
 {
     if (mPainted.empty())
         return;
@@ -350,29 +410,10 @@ void GUI_RecallSafeAllTypesTable::Commit()
     for (int32_t row : mPainted)
         if (whollySafe(row) == first)
             SetRowSafe(edited, row, !first);
-    ClearPainted();
+    ClearPainted(true);
     const DM_SnapshotRecallSafe now = GUI_CurrentRecallSafe();
     if (edited != now)
         GUI_SendRecallSafeEdit(edited, now);
-}
-
-void GUI_RecallSafeAllTypesTable::OnPageHidden()
-{
-    if (GetMouseCapture() == this)
-        SetMouseCapture(nullptr, false);
-    ClearPainted();
-    mAnchorRow = -1;
-    GUI_Table::OnPageHidden();
-}
-
-void GUI_RecallSafeAllTypesTable::OnHoverChanged()
-{
-    const int32_t row = mSettings.mHover->Get().mFirst;
-    if (row == mHighlightedRow)
-        return;
-    const int32_t previous = mHighlightedRow;
-    mHighlightedRow = row;
-    RefreshHighlight(*this, previous, row, false, "prevHilite < mNumRows", "newHilite < mNumRows");
 }
 
 bool GUI_RecallSafeAllTypesTable::OnWheel(int32_t inScrollCode, bool inShift, bool inControl)
@@ -395,38 +436,13 @@ bool GUI_RecallSafeAllTypesTable::OnWheel(int32_t inScrollCode, bool inShift, bo
     }
 }
 
-void GUI_RecallSafeAllTypesTable::OnMouseEnter()
-{
-    GUI_KeyHandler::SetFocus(this);
-}
-
-void GUI_RecallSafeAllTypesTable::OnMouseLeave()
-{
-    GUI_LeaveRecallSafeTable(*this, mSettings);
-}
-
-void GUI_RecallSafeAllTypesTable::OnMouseMove(uint32_t, int32_t inX, int32_t inY, bool)
-{
-    GUI_TakePointerWarp(*mSettings.mPointerWarp);
-    if (ContainsLocalPoint(inX, inY))
-    {
-        const int32_t row = inY / cRecallSafeCell;
-        if (row != mHighlightedRow)
-            mSettings.mHover->Set({row, -1});
-    }
-    if (mAnchorRow >= 0)
-        Extend(inY < 0 ? -1 : inY / cRecallSafeCell);
-}
-
 // ---- The strips' Safe switches
 
 GUI_RecallSafeChannelSafeTable::GUI_RecallSafeChannelSafeTable(
     CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition, Plt_Size inSize, int32_t inRows,
     int32_t inColumns, GUI_RecallSafeVTable& inRowTable, const GUI_RecallSafeSettings& inSettings)
-    : GUI_Table(inOwner, inParent, inPosition, inSize, inRows, inColumns), mRowTable(inRowTable),
-      mSettings(inSettings),
-      mHoverObserver(inSettings.mHover, this, &GUI_RecallSafeChannelSafeTable::OnHoverChanged),
-      mHighlightedRow(inSettings.mHover->Get().mFirst)
+    : GUI_RecallSafePaintedColumn(inOwner, inParent, inPosition, inSize, inRows, inColumns,
+                                  inRowTable, inSettings)
 {
     SetColumnWidth(inSize.cx);
     SetRowHeight(cRecallSafeCell);
@@ -438,11 +454,6 @@ void GUI_RecallSafeChannelSafeTable::MatchRows()
 {
     mRowTable.SyncStripGroups();
     AddRows(mRowTable.GetRowCount() - mRows, true);
-}
-
-bool GUI_RecallSafeChannelSafeTable::IsPainted(int32_t inRow) const
-{
-    return std::find(mPainted.begin(), mPainted.end(), inRow) != mPainted.end();
 }
 
 void GUI_RecallSafeChannelSafeTable::DrawCell(Plt_DC* inDC, int32_t inRow, int32_t,
@@ -461,36 +472,11 @@ void GUI_RecallSafeChannelSafeTable::DrawCell(Plt_DC* inDC, int32_t inRow, int32
                            {inCell.left + 4, inCell.bottom - 2}});
 }
 
-void GUI_RecallSafeChannelSafeTable::OnCellPress(uint32_t, int32_t, int32_t, int32_t inRow, int32_t,
-                                                 const Plt_Rect&)
-{
-    mAnchorRow = inRow;
-}
-
-void GUI_RecallSafeChannelSafeTable::ClearPainted(bool inInvalidate)
-{
-    if (inInvalidate)
-        for (int32_t row : mPainted)
-            InvalidateCell(row, 0, false);
-    mPainted.clear();
-}
-
 void GUI_RecallSafeChannelSafeTable::ExtendPainted(int32_t inRow)
 {
-    ClearPainted(true);
-    if (mRows == 0 || mAnchorRow < 0)
-        return;
-    const int32_t row = std::clamp(inRow, 0, mRows - 1);
-    const int32_t step = row < mAnchorRow ? -1 : 1;
-    for (int32_t r = mAnchorRow;; r += step)
-    {
-        mPainted.push_back(r);
-        InvalidateCell(r, 0, false);
-        if (r == row)
-            break;
-    }
-    mSettings.mHover->Set({row, -1});
-    BringCellIntoView(row, 0);
+    const int32_t row = PaintFromAnchor(inRow, true);
+    if (row >= 0)
+        mSettings.mHover->Set({row, -1});
 }
 
 void GUI_RecallSafeChannelSafeTable::CommitPainted()
@@ -507,37 +493,6 @@ void GUI_RecallSafeChannelSafeTable::CommitPainted()
     }
     ClearPainted(false);
     Invalidate(false, true);
-}
-
-void GUI_RecallSafeChannelSafeTable::OnLButtonUp(uint32_t, int32_t inX, int32_t inY)
-{
-    if (mAnchorRow < 0)
-        return;
-    if (CellOf(inY) == mAnchorRow && CellOf(inX) == 0)
-    {
-        ClearPainted(true);
-        mPainted.push_back(mAnchorRow);
-    }
-    CommitPainted();
-    mAnchorRow = -1;
-}
-
-void GUI_RecallSafeChannelSafeTable::OnPageHidden()
-{
-    if (GetMouseCapture() == this)
-        SetMouseCapture(nullptr, false);
-    mAnchorRow = -1;
-    GUI_Table::OnPageHidden();
-}
-
-void GUI_RecallSafeChannelSafeTable::OnHoverChanged()
-{
-    const int32_t row = mSettings.mHover->Get().mFirst;
-    if (row == mHighlightedRow)
-        return;
-    const int32_t previous = mHighlightedRow;
-    mHighlightedRow = row;
-    RefreshHighlight(*this, previous, row, false, "prevHilite < mNumRows", "newHilite < mNumRows");
 }
 
 void GUI_RecallSafeChannelSafeTable::MoveHighlight(int32_t inDelta)
@@ -567,27 +522,4 @@ bool GUI_RecallSafeChannelSafeTable::OnWheel(int32_t inScrollCode, bool, bool in
     default:
         return false;
     }
-}
-
-void GUI_RecallSafeChannelSafeTable::OnMouseEnter()
-{
-    GUI_KeyHandler::SetFocus(this);
-}
-
-void GUI_RecallSafeChannelSafeTable::OnMouseLeave()
-{
-    GUI_LeaveRecallSafeTable(*this, mSettings);
-}
-
-void GUI_RecallSafeChannelSafeTable::OnMouseMove(uint32_t, int32_t inX, int32_t inY, bool)
-{
-    GUI_TakePointerWarp(*mSettings.mPointerWarp);
-    if (ContainsLocalPoint(inX, inY))
-    {
-        const int32_t row = inY / cRecallSafeCell;
-        if (row != mHighlightedRow)
-            mSettings.mHover->Set({row, -1});
-    }
-    if (mAnchorRow >= 0)
-        ExtendPainted(inY < 0 ? -1 : inY / cRecallSafeCell);
 }

@@ -59,7 +59,54 @@ private:
     int32_t mHighlightedColumn;
 };
 
-class GUI_RecallSafeAllTypesTable : public GUI_Table
+// A one-column table beside the grid's rows: a press anchors a row, a drag down the column paints
+// the rows from the anchor to the pointer, and the release sends the painted rows' change. It
+// follows the grid's hover row.
+class GUI_RecallSafePaintedColumn : public GUI_Table
+{
+public:
+    const std::vector<int32_t>& GetPaintedRows() const { return mPainted; }
+
+    bool WillGiveUpFocus(GUI_KeyHandler*) override { return true; }
+    bool WantsKeyFocus() override { return true; }
+    void OnMouseEnter() override;
+    void OnMouseLeave() override;
+    void OnMouseMove(uint32_t inFlags, int32_t inX, int32_t inY, bool inCaptured) override;
+    void OnLButtonUp(uint32_t inFlags, int32_t inX, int32_t inY) override;
+    void OnPageHidden() override;
+    void OnCellPress(uint32_t inFlags, int32_t inX, int32_t inY, int32_t inRow, int32_t inColumn,
+                     const Plt_Rect& inCell) override;
+
+protected:
+    GUI_RecallSafePaintedColumn(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition,
+                                Plt_Size inSize, int32_t inRows, int32_t inColumns,
+                                GUI_RecallSafeVTable& inRowTable,
+                                const GUI_RecallSafeSettings& inSettings);
+
+    // Sends the change of the painted rows and empties them.
+    virtual void CommitPainted() = 0;
+    // The drag reached inRow (-1 above the table).
+    virtual void ExtendPainted(int32_t inRow) = 0;
+    void ClearPainted(bool inInvalidate);
+    // Paints the rows from the anchor to inRow (kept within the rows) and shows inRow; the row
+    // reached, or -1 when nothing is painted (no anchor, no rows, or the anchor alone when
+    // inAnchorAlone is false).
+    int32_t PaintFromAnchor(int32_t inRow, bool inAnchorAlone);
+    bool IsPainted(int32_t inRow) const;
+
+    GUI_RecallSafeVTable& mRowTable;
+    GUI_RecallSafeSettings mSettings;
+    int32_t mHighlightedRow;
+    int32_t mAnchorRow = -1;
+    std::vector<int32_t> mPainted;
+
+private:
+    void OnHoverChanged();
+
+    GUI_SettingCallback mHoverObserver;
+};
+
+class GUI_RecallSafeAllTypesTable : public GUI_RecallSafePaintedColumn
 {
 public:
     static constexpr int32_t cBitmap = -1019;
@@ -78,38 +125,19 @@ public:
     // (linked partner, user sends), or the strip's own bits alone.
     void SetRowSafe(DM_SnapshotRecallSafe& ioGrid, int32_t inRow, bool inSafe) const;
     void SetRowSafePlain(DM_SnapshotRecallSafe& ioGrid, int32_t inRow, bool inSafe) const;
-    const std::vector<int32_t>& GetPaintedRows() const { return mPainted; }
     virtual void DrawFrameLines(Plt_DC* inDC, const Plt_Rect& inCell);
 
     bool OnWheel(int32_t inScrollCode, bool inShift, bool inControl) override;
-    bool WillGiveUpFocus(GUI_KeyHandler*) override { return true; }
-    bool WantsKeyFocus() override { return true; }
-    void OnMouseEnter() override;
-    void OnMouseLeave() override;
-    void OnMouseMove(uint32_t inFlags, int32_t inX, int32_t inY, bool inCaptured) override;
-    void OnLButtonUp(uint32_t inFlags, int32_t inX, int32_t inY) override;
-    void OnPageHidden() override;
     void DrawCell(Plt_DC* inDC, int32_t inRow, int32_t inColumn, const Plt_Rect& inCell) override;
-    void OnCellPress(uint32_t inFlags, int32_t inX, int32_t inY, int32_t inRow, int32_t inColumn,
-                     const Plt_Rect& inCell) override;
 
 private:
-    void OnHoverChanged();
-    void Extend(int32_t inRow);
-    void Commit();
-    void ClearPainted();
-    bool IsPainted(int32_t inRow) const;
+    void CommitPainted() override;
+    void ExtendPainted(int32_t inRow) override;
 
     GUI_RecallSafeHTable& mHeader;
-    GUI_RecallSafeVTable& mRowTable;
-    GUI_RecallSafeSettings mSettings;
-    GUI_SettingCallback mHoverObserver;
-    int32_t mHighlightedRow;
-    int32_t mAnchorRow = -1;
-    std::vector<int32_t> mPainted;
 };
 
-class GUI_RecallSafeChannelSafeTable : public GUI_Table
+class GUI_RecallSafeChannelSafeTable : public GUI_RecallSafePaintedColumn
 {
 public:
     static constexpr int32_t cBitmap = -1079;
@@ -121,32 +149,12 @@ public:
 
     // The row table syncs its strip groups first.
     void MatchRows();
-    virtual void CommitPainted();
-    virtual void ClearPainted(bool inInvalidate);
-    virtual void ExtendPainted(int32_t inRow);
-    const std::vector<int32_t>& GetPaintedRows() const { return mPainted; }
 
     bool OnWheel(int32_t inScrollCode, bool inShift, bool inControl) override;
-    bool WillGiveUpFocus(GUI_KeyHandler*) override { return true; }
-    bool WantsKeyFocus() override { return true; }
-    void OnMouseEnter() override;
-    void OnMouseLeave() override;
-    void OnMouseMove(uint32_t inFlags, int32_t inX, int32_t inY, bool inCaptured) override;
-    void OnLButtonUp(uint32_t inFlags, int32_t inX, int32_t inY) override;
-    void OnPageHidden() override;
     void DrawCell(Plt_DC* inDC, int32_t inRow, int32_t inColumn, const Plt_Rect& inCell) override;
-    void OnCellPress(uint32_t inFlags, int32_t inX, int32_t inY, int32_t inRow, int32_t inColumn,
-                     const Plt_Rect& inCell) override;
 
 private:
-    void OnHoverChanged();
+    void CommitPainted() override;
+    void ExtendPainted(int32_t inRow) override;
     void MoveHighlight(int32_t inDelta);
-    bool IsPainted(int32_t inRow) const;
-
-    GUI_RecallSafeVTable& mRowTable;
-    GUI_RecallSafeSettings mSettings;
-    GUI_SettingCallback mHoverObserver;
-    int32_t mHighlightedRow;
-    int32_t mAnchorRow = -1;
-    std::vector<int32_t> mPainted;
 };
