@@ -140,6 +140,12 @@ void Art_AddPlugInsPage(std::vector<Art_Image>& outImages)
         Art_Button(-1001, "plug-in window link button", 44, 40, "LINK", Art_Look::On(), 10));
 
     outImages.push_back(PowerButton());
+    outImages.push_back(
+        Art_Button(-893, "rack slot type button", 50, 24, "TYPE", Art_Look::Info(), 9, 1));
+    outImages.push_back(
+        Art_Button(-648, "rack slot small popup button", 40, 22, "", Art_Look::Info(), 9, 1));
+    outImages.push_back(
+        Art_Button(-1034, "rack slot snapshots button", 40, 22, "", Art_Look::Selected(), 9, 2));
     outImages.push_back(TargetGround(-654, "rack slot target ground", 122));
     outImages.push_back(TargetGround(-653, "rack slot target ground collapsed", 55));
     outImages.push_back({483, "default plug-in picture", 130, 82, 1, 24, DefaultPlugIn});

@@ -151,23 +151,37 @@ void GUI_EffectIconPane::SetRackSlot(int32_t inRackSlot)
     mRackSlot = inRackSlot;
 }
 
+namespace
+{
+// The folder the thumbnails are looked for in, once found (or given).
+Cmn_String& IconFolder()
+{
+    static Cmn_String sFolder;
+    return sFolder;
+}
+} // namespace
+
+void GUI_EffectIconPane::UseIconFolder(const Cmn_String& inFolder)
+{
+    IconFolder() = inFolder;
+}
+
 Cmn_String GUI_EffectIconPane::ThumbnailPath(const FX_EffectTypeID& inType)
 {
-    // Looked up once; the folder is made when it is missing, since the plug-in host writes there.
-    static const Cmn_String sIconFolder = []
+    static bool sLookedUp = false;
+    if (IconFolder().IsEmpty() && !sLookedUp)
     {
+        sLookedUp = true;
         Cmn_String folder;
-        if (!gLSFolderFinder.FindFolder(folder, eLS_Folder_PI_Icons, true))
-        {
+        if (gLSFolderFinder.FindFolder(folder, eLS_Folder_PI_Icons, false))
+            IconFolder() = folder;
+        else
             Cmn_Assert::FailedVerify(
                 "gLSFolderFinder.FindFolder(sPluginIconFolder, eLS_Folder_PI_Icons)", __FILE__,
                 __LINE__);
-            return Cmn_String();
-        }
-        return folder;
-    }();
+    }
     Cmn_String path;
-    path.Printf("%s%08X%08X%08X.bmp", sIconFolder.c_str(), inType.mManufacturerID,
+    path.Printf("%s%08X%08X%08X.bmp", IconFolder().c_str(), inType.mManufacturerID,
                 inType.mProductID, inType.mTypeID);
     return path;
 }

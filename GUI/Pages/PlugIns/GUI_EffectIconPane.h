@@ -40,8 +40,11 @@ public:
     int32_t GetShownState() const { return mShownState; }
     // The words of a slot state, given the rack's state.
     static Cmn_String StateText(int32_t inState, int32_t inRackState);
-    // The thumbnail file of a plug-in type in the icon folder.
+    // The thumbnail file of a plug-in type in the icon folder: the console's plug-in icon folder,
+    // looked up once (a missing one is reported and the name stands alone), or the folder given.
     static Cmn_String ThumbnailPath(const FX_EffectTypeID& inType);
+    // The thumbnails are looked for in inFolder (ending in "/") from now on.
+    static void UseIconFolder(const Cmn_String& inFolder);
     // The format words: "(mono)", "(stereo)" or "(i in, o out)".
     static Cmn_String FormatText(int32_t inInputs, int32_t inOutputs);
     // The name to draw over the icon in the context's font: the whole label when "name format"

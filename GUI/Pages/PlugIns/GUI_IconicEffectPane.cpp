@@ -2,6 +2,7 @@
 
 #include "GUI/Pages/PlugIns/GUI_EffectIconPane.h"
 #include "GUI/Pages/PlugIns/GUI_RackEffectTable.h"
+#include "GUI/Pages/PlugIns/GUI_RackSlotMenus.h"
 #include "GUI/Settings/GUI_Mixcore.h"
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
 #include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
@@ -27,10 +28,13 @@ struct SlotLayout
 {
     Plt_Point inCircuit;
     Plt_Point power;
+    Plt_Point snapshots;
     Plt_Rect frame;
 };
-constexpr SlotLayout cNormal{{2, 78}, {9, 28}, {37, 27, 175, 117}};
-constexpr SlotLayout cCollapsed{{58, 28}, {9, 18}, {1, 1, 217, 49}};
+constexpr SlotLayout cNormal{{2, 78}, {9, 28}, {177, 94}, {37, 27, 175, 117}};
+constexpr SlotLayout cCollapsed{{58, 28}, {9, 18}, {177, 26}, {1, 1, 217, 49}};
+constexpr const char* cTypeHelp = "When in Config mode, click to add or change the type of plug-in "
+                                  "that resides in this rack slot.";
 
 DM_SharedConsole* SlotConsole()
 {
@@ -144,6 +148,14 @@ GUI_IconicEffectPane::GUI_IconicEffectPane(CGUIPage* inOwner, GUI_Pane* inParent
     mPower->SetHelpText("When in Config mode, click to turn the plug-in in this rack on or off. A "
                         "plug-in that is turned off does not take up DSP resources.");
     mIcon = new GUI_EffectIconPane(inOwner, this, {41, 31});
+    mTypeButton =
+        new GUI_RackMenuButton(inOwner, this, {177, 51}, -893, new GUI_PlugInTypeMenuAction, 1);
+    mTypeButton->SetHelpText(cTypeHelp);
+    mCollapsedTypeButton =
+        new GUI_RackMenuButton(inOwner, this, {135, 26}, -648, new GUI_PlugInTypeMenuAction, 1);
+    mCollapsedTypeButton->SetHelpText(cTypeHelp);
+    mSnapshotsButton = new GUI_RackMenuButton(inOwner, this, cNormal.snapshots, -1034,
+                                              new GUI_PlugInSnapshotsMenuAction, 2);
     SetCollapsed(gGUIMixcore != nullptr && gGUIMixcore->mRackCollapsed.Get());
 }
 
@@ -168,6 +180,9 @@ void GUI_IconicEffectPane::SetCollapsed(bool inCollapsed)
     mInCircuit->SetPosition(layout.inCircuit, false);
     mPower->SetPosition(layout.power, false);
     mIcon->SetVisible(!inCollapsed, false);
+    mTypeButton->SetVisible(!inCollapsed, false);
+    mCollapsedTypeButton->SetVisible(inCollapsed, false);
+    mSnapshotsButton->SetPosition(layout.snapshots, false);
     SetHeight(inCollapsed ? cCollapsedHeight : cNormalSize.cy);
 }
 

@@ -1,5 +1,6 @@
 // One cell of the rack table: a rack slot with its row number, its plug-in as an effect icon, the
-// buttons that put the plug-in in or out of circuit and turn it on or off. A normal form (233 x
+// buttons that put the plug-in in or out of circuit and turn it on or off, and the menu buttons of
+// its plug-in type and of the snapshots that hold it. A normal form (233 x
 // 122) and a collapsed one (233 x 55) follow the "Rack Collapsed" setting. Everything it shows is
 // read from the console when drawn; every change is a request to the data model. A click selects
 // the slot as the rack's target, a double click opens its plug-in window, and a drag in config mode
@@ -64,6 +65,12 @@ public:
     GUI_EffectIconPane* GetIcon() const { return mIcon; }
     GUI_ActionButton* GetInCircuitButton() const { return mInCircuit; }
     GUI_ActionButton* GetPowerButton() const { return mPower; }
+    // The type menu's button of the form shown.
+    GUI_ActionButton* GetTypeButton() const
+    {
+        return mCollapsed ? mCollapsedTypeButton : mTypeButton;
+    }
+    GUI_ActionButton* GetSnapshotsButton() const { return mSnapshotsButton; }
     // The frame colour the cell shows, or -1 for none.
     int32_t FrameColour() const;
 
@@ -86,4 +93,7 @@ private:
     GUI_ActionButton* mInCircuit = nullptr;
     GUI_ActionButton* mPower = nullptr;
     GUI_EffectIconPane* mIcon = nullptr;
+    GUI_ActionButton* mTypeButton = nullptr;
+    GUI_ActionButton* mCollapsedTypeButton = nullptr;
+    GUI_ActionButton* mSnapshotsButton = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "GUI/Pages/PlugIns/GUI_IconicEffectPane.h"
 #include "GUI/Pages/PlugIns/GUI_RackEffectTable.h"
 #include "GUI/Pages/PlugIns/GUI_RackScrollPane.h"
+#include "GUI/Pages/PlugIns/GUI_RackSlotMenus.h"
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
 #include "GUI/Toolkit/Menus/GUI_PopupMenu.h"
 #include "GUI/Toolkit/Panes/GUI_DrawLedger.h"
@@ -16,12 +17,12 @@
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Platform/GUI/Plt_DC.h"
 #include "Platform/Plt_WindowMessageNames.h"
-#include "Shared/LS_FolderFinder.h"
 #include "Shared/LS_Startel.h"
 #include "tests/GUI/Kt_TextLayout.h"
 #include "tests/GUI/Strips/Kt_StripPaneTest.h"
 #include "tests/IPC/Kt_WindowSupport.h"
 #include "tests/Platform/GUI/Kt_Pictures.h"
+#include "tests/Support/Kt_TestEnv.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -47,6 +48,10 @@ protected:
     void SetUp() override
     {
         KtStrip::PaneTest::SetUp();
+        // The thumbnails of this test's own, in its home.
+        mIconFolder = Kt::HomeFolder() + "/Plug-In Icons/";
+        std::filesystem::create_directories(mIconFolder);
+        GUI_EffectIconPane::UseIconFolder(mIconFolder.c_str());
         MakeEffectTypes({{"Reverb Hall", 2, 2, 0x52455648}, {"Channel Comp", 1, 1, 0x434F4D50}});
         PutPlugIn(1, 1);
         PutPlugIn(3, 2);
@@ -66,6 +71,8 @@ protected:
     {
         GUI_PopupMenu::CloseOpenMenu();
         GUI_PlugInWithSnapshotsBeingRemovedAlert::DisposePosted();
+        if (GUI_RackAlert* alert = GUI_RackAlert::Get())
+            alert->Close();
         mDesk->Pump();
         mDesk.reset();
         GUI_EffectIconPane::ForgetThumbnails();
@@ -209,6 +216,7 @@ protected:
     }
 
     GUIPage_PlugIns* mPage = nullptr;
+    std::string mIconFolder;
 };
 } // namespace
 
@@ -618,18 +626,13 @@ TEST_F(GUIPage_PlugInsTest, ALongNameIsCutButKeepsFiveCharacters)
 TEST_F(GUIPage_PlugInsTest, AThumbnailDroppedIntoTheFolderShowsAndRecreateDeletesItForTheHost)
 {
     const Cmn_String path = GUI_EffectIconPane::ThumbnailPath({0x4B53544F, 0x434F4D50, 1});
-    std::filesystem::remove(path.c_str());
-    GUI_EffectIconPane::ForgetThumbnails();
     auto* cell = static_cast<GUI_IconicEffectPane*>(Table().GetCellPane(2, 0));
     GUI_EffectIconPane* icon = cell->GetIcon();
     GUI_Bitmap* fallback = icon->GetImage(true, false);
     ASSERT_NE(fallback, nullptr);
     EXPECT_EQ(fallback->GetResourceID(), GUI_EffectIconPane::cDefaultImage);
 
-    Cmn_String folder;
-    ASSERT_TRUE(gLSFolderFinder.FindFolder(folder, eLS_Folder_PI_Icons, true));
-    EXPECT_STREQ(path.c_str(),
-                 (std::string(folder.c_str()) + "4B53544F434F4D5000000001.bmp").c_str());
+    EXPECT_EQ(std::string(path.c_str()), mIconFolder + "4B53544F434F4D5000000001.bmp");
     Plt_Bitmap thumbnail(120, 70);
     Plt_DC(&thumbnail).FillSolidRect({0, 0, 120, 70}, 0x2080F0);
     ASSERT_TRUE(thumbnail.WriteBMP(path.c_str()));
@@ -666,4 +669,161 @@ TEST_F(GUIPage_PlugInsTest, AThumbnailDroppedIntoTheFolderShowsAndRecreateDelete
     EXPECT_THAT(reports, HasSubstr("Failed to load: " + std::string(path.c_str())));
     EXPECT_THAT(reports, HasSubstr("Deleting '" + std::string(path.c_str()) + "'"));
     EXPECT_FALSE(std::filesystem::exists(path.c_str()));
+}
+
+// ---- The slot's menus
+
+namespace
+{
+std::vector<std::string> Paths(const GUI_PopupMenu& inMenu, bool inMarks = false)
+{
+    std::vector<std::string> paths;
+    for (const KtStrip::MenuEntry& entry : KtStrip::AllMenuItems(inMenu))
+        paths.push_back(
+            entry.path + (entry.enabled ? "" : " (off)") +
+            (inMarks && (entry.marks & GUI_PopupMenuItem::eStyle_Checked) ? " [x]" : ""));
+    return paths;
+}
+} // namespace
+
+TEST_F(GUIPage_PlugInsTest, TheTypeMenuListsTheTypesByLayoutAndCategoryAndOffersTheRackCommands)
+{
+    MakeEffectTypes({{"Reverb Hall", 2, 2, 0x52455648},
+                     {"Channel Comp", 1, 1, 0x434F4D50},
+                     {"Widener", 1, 2, 0x57494445},
+                     {"Old Delay", 1, 1, 0x4F4C4444}});
+    {
+        DM_EffectTypesLock lock;
+        DM_EffectTypeRecord* records = mConsole->GetEffectTypesBlock()->mRecords;
+        records[0].mCategories = 1u << 3;
+        records[1].mCategories = 1u << 1;
+        records[3].mCategories = 1u << 4;
+        records[3].mAvailable = 0;
+    }
+    mConsole->mRackState.SetValue(static_cast<EFX_RackState>(0));
+    auto* cell = static_cast<GUI_IconicEffectPane*>(Table().GetCellPane(2, 0));
+    auto* type = static_cast<GUI_PlugInTypeMenuAction*>(cell->GetTypeButton()->GetAction());
+    EXPECT_TRUE(type->IsDisabled()) << "out of config mode";
+    SetConfigMode(true);
+    std::unique_ptr<GUI_PopupMenu> menu(type->BuildMenu(0));
+    EXPECT_THAT(Paths(*menu, true),
+                ElementsAre("None", "Mono [x]", "Mono/Dynamics [x]",
+                            "Mono/Dynamics/Channel Comp [x]", "Stereo", "Stereo/Reverb",
+                            "Stereo/Reverb/Reverb Hall", "Other", "Other/Other",
+                            "Other/Other/Widener (1 in, 2 out)"));
+    EXPECT_THAT(Take(), ElementsAre(RackCommand(4, 0, 0)))
+        << "the unused unavailable type left out";
+    EXPECT_EQ(KtStrip::AllMenuItems(*menu)[3].answer, ":4b53544f:434f4d50:1:");
+    // With Shift: Clear All Racks; a slot using the unavailable type: Remove Unavailable.
+    PutPlugIn(50, 4);
+    menu.reset(type->BuildMenu(cGUI_MenuShift));
+    EXPECT_THAT(KtStrip::MenuItems(*menu),
+                ElementsAre("None", "-", "Mono", "Stereo", "Other", "-", "Clear All Racks",
+                            "Remove Unavailable Plug-Ins..."));
+    // Stand-alone, an unavailable type is not called so; it is drawn in the menu's second font.
+    const std::vector<KtStrip::MenuEntry> entries = KtStrip::AllMenuItems(*menu);
+    const auto old = std::find_if(entries.begin(), entries.end(),
+                                  [](const KtStrip::MenuEntry& inEntry)
+                                  { return inEntry.path == "Mono/Delay/Old Delay"; });
+    ASSERT_NE(old, entries.end());
+    EXPECT_NE(old->marks & GUI_PopupMenuItem::eStyle_Italic, 0u);
+
+    type->Choose("Clear All Racks");
+    ASSERT_NE(GUI_RackAlert::Get(), nullptr);
+    EXPECT_EQ(GUI_RackAlert::Get()->GetTitle(), "Confirm Clear All Racks");
+    EXPECT_EQ(GUI_RackAlert::Get()->GetRightButton(), "Clear Racks");
+    GUI_RackAlert::Get()->OnLeftButton();
+    EXPECT_THAT(Take(), IsEmpty());
+    type->Choose("Remove Unavailable Plug-Ins...");
+    EXPECT_EQ(GUI_RackAlert::Get()->GetTitle(), "Remove Unavailable Plug-Ins");
+    GUI_RackAlert::Get()->OnRightButton();
+    EXPECT_THAT(Take(), ElementsAre(RackCommand(3, 0, 0)));
+}
+
+TEST_F(GUIPage_PlugInsTest, ChangingATypeThatSnapshotsUseAsksFirstUnlessTheIdentityStays)
+{
+    SetConfigMode(true);
+    auto* cell = static_cast<GUI_IconicEffectPane*>(Table().GetCellPane(2, 0));
+    auto* type = static_cast<GUI_PlugInTypeMenuAction*>(cell->GetTypeButton()->GetAction());
+    DM_Property<int32_t>& slot3 = mConsole->mRackSlots[2].mEffectType;
+    type->Choose(":4b53544f:52455648:1:");
+    EXPECT_THAT(Take(), ElementsAre(KtStrip::Raw(slot3, int32_t(1))));
+
+    ReferenceInSnapshot(3);
+    type->Choose(":4b53544f:434f4d50:1:");
+    EXPECT_THAT(Take(), ElementsAre(KtStrip::Raw(slot3, int32_t(2)))) << "the same identity";
+    type->Choose(":4b53544f:52455648:1:");
+    EXPECT_THAT(Take(), IsEmpty());
+    GUI_PlugInWithSnapshotsBeingRemovedAlert* alert =
+        GUI_PlugInWithSnapshotsBeingRemovedAlert::GetPosted();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->GetRightButton(), "Change");
+    EXPECT_THAT(alert->GetText().c_str(), HasSubstr("Changing this plug-in"));
+    alert->OnRightButton();
+    EXPECT_THAT(Take(), ElementsAre(KtStrip::Raw(slot3, int32_t(1))));
+    type->Choose("None");
+    ASSERT_NE(GUI_PlugInWithSnapshotsBeingRemovedAlert::GetPosted(), nullptr);
+    EXPECT_EQ(GUI_PlugInWithSnapshotsBeingRemovedAlert::GetPosted()->GetRightButton(), "Remove");
+    // A choice that arrives after config mode went off is refused.
+    SetConfigMode(false);
+    GUI_PlugInWithSnapshotsBeingRemovedAlert::DisposePosted();
+    type->OnPopupResult(":4b53544f:52455648:1:", 0, 0);
+    EXPECT_THAT(TakeReports(), HasSubstr("this->DetermineEnabled()"));
+    EXPECT_THAT(Take(), IsEmpty());
+}
+
+TEST_F(GUIPage_PlugInsTest, TheSnapshotsMenuNamesTheTargetOrTheSelectionAndSendsItsCommands)
+{
+    // Three selected snapshots, the first the target; the first two hold slot 3's plug-in.
+    {
+        DM_SnapshotsLock lock;
+        DM_SnapshotList& list = *mConsole->GetSnapshotList();
+        list.Resize(3);
+        for (uint32_t i = 0; i < 3; ++i)
+        {
+            list[i].SetName(("Song " + std::to_string(i + 1)).c_str());
+            list[i].SetIsSelected(true);
+        }
+        list[0].SetPlugIn(3, true, DM_EffectPatch(), nullptr);
+        list[1].SetPlugIn(3, true, DM_EffectPatch(), nullptr);
+    }
+    mConsole->mSnapshotSelectionRange.SetValue(DM_Range{1, 3});
+    mConsole->mCurrentSnapshot.SetValue(DM_SnapshotTarget{1});
+    auto* cell = static_cast<GUI_IconicEffectPane*>(Table().GetCellPane(2, 0));
+    auto* snapshots =
+        static_cast<GUI_PlugInSnapshotsMenuAction*>(cell->GetSnapshotsButton()->GetAction());
+    std::unique_ptr<GUI_PopupMenu> menu(snapshots->BuildMenu(0));
+    EXPECT_THAT(
+        Paths(*menu),
+        ElementsAre(
+            "2 Snapshots Contain this Plug-In",
+            "2 Snapshots Contain this Plug-In/Select Snapshot to Recall (off)",
+            "2 Snapshots Contain this Plug-In/Song 1", "2 Snapshots Contain this Plug-In/Song 2",
+            "Create New Snapshot Containing this Plug-In", "Update Plug-In in Selected Snapshots",
+            "Add Plug-In to Selected Snapshots", "Remove Plug-In from Selected Snapshots"));
+    // Only the target of the three holds it: the target's name.
+    {
+        DM_SnapshotsLock lock;
+        mConsole->GetSnapshotList()->operator[](1).RemovePlugIn(3);
+    }
+    menu.reset(snapshots->BuildMenu(0));
+    EXPECT_THAT(Paths(*menu), testing::Contains("Update Plug-In in Target Snapshot \"Song 1\""));
+    EXPECT_THAT(Paths(*menu), testing::Contains("Add Plug-In to Selected Snapshots"));
+
+    for (const char* answer : {"1", "2", "3", "4", "11"})
+        snapshots->Choose(answer);
+    EXPECT_THAT(Take(), ElementsAre(KtStrip::Command(Commander(), 5, 29, 3),
+                                    KtStrip::Command(Commander(), 5, 31, 3, 1),
+                                    KtStrip::Command(Commander(), 5, 31, 3, 0),
+                                    KtStrip::Command(Commander(), 5, 33, 3),
+                                    KtStrip::Raw(mConsole->mCurrentSnapshot, DM_SnapshotTarget{1}),
+                                    KtStrip::Command(Commander(), 5, 3)));
+    // The button is lit while the target holds the plug-in and recalls the plug-ins.
+    {
+        DM_SnapshotsLock lock;
+        DM_SnapshotDataTypeScope scope;
+        scope.Set(5, true);
+        mConsole->GetSnapshotList()->operator[](0).SetDataTypeScope(scope);
+    }
+    EXPECT_EQ(snapshots->GetState(), 1);
 }
