@@ -27,7 +27,7 @@ constexpr int32_t cRemovePlugIn = 33;
 constexpr int32_t cFirstSnapshotItem = 11;
 constexpr int32_t cPlugInsScope = 5;
 constexpr int32_t cCategoryCount = 12;
-constexpr uint32_t cUnavailableStyle = GUI_PopupMenuItem::eStyle_Italic;
+constexpr uint32_t cUnavailableTypeStyle = GUI_PopupMenuItem::eStyle_Italic;
 constexpr uint32_t cMark = GUI_PopupMenuItem::eStyle_Checked;
 constexpr Plt_Colour cMenuLabelColour = 0xEEEEEE;
 constexpr std::array<const char*, cCategoryCount> cCategoryNames = {
@@ -39,12 +39,12 @@ DM_SharedConsole* MenuConsole()
     return DM_SharedConsole::GetConsole();
 }
 
-bool InConfigMode(DM_SharedConsole& inConsole)
+bool MenuInConfigMode(DM_SharedConsole& inConsole)
 {
     return inConsole.GetImageValue(DM_ConfigModeSwitch(inConsole));
 }
 
-int32_t RackState(const DM_SharedConsole& inConsole)
+int32_t MenuRackState(const DM_SharedConsole& inConsole)
 {
     return static_cast<int32_t>(inConsole.GetImageValue(inConsole.mRackState));
 }
@@ -174,7 +174,7 @@ void GUI_RackMenuButton::OnDraw()
 bool GUI_PlugInTypeMenuAction::IsMenuEnabled()
 {
     DM_SharedConsole* console = MenuConsole();
-    return console != nullptr && HasValidSlot() && InConfigMode(*console);
+    return console != nullptr && HasValidSlot() && MenuInConfigMode(*console);
 }
 
 Cmn_String GUI_PlugInTypeMenuAction::IdentifierText(const FX_EffectTypeID& inType)
@@ -197,7 +197,7 @@ GUI_PopupMenu* GUI_PlugInTypeMenuAction::BuildMenu(uint32_t inFlags)
     const bool standAlone = LS_Startel::IsStandAlone();
     const int32_t current = console->GetImageValue(console->mRackSlots[slot - 1].mEffectType);
     const DM_EffectPatch patch = console->GetImageValue(console->mRackSlots[slot - 1].mEffectPatch);
-    const int32_t rackState = RackState(*console);
+    const int32_t rackState = MenuRackState(*console);
     const GUI_PopupMenuHandle root = menu->GetRoot();
     menu->InsertItem(root, cNone, cNone, true, current == 0 ? cMark : 0);
     menu->InsertSeparator(root);
@@ -251,7 +251,7 @@ GUI_PopupMenu* GUI_PlugInTypeMenuAction::BuildMenu(uint32_t inFlags)
                 const bool isCurrent = type.number == current;
                 menu->InsertItem(categoryMenu, text, IdentifierText(type.id), fits,
                                  (isCurrent ? cMark : 0) |
-                                     (type.available ? 0 : cUnavailableStyle));
+                                     (type.available ? 0 : cUnavailableTypeStyle));
                 any = true;
                 enabled = enabled || fits;
                 marked = marked || isCurrent;

@@ -15,13 +15,13 @@ namespace
 constexpr int32_t cPlugInsPage = 5;
 // The page's content on the screen: below the header; the rack at (43, 57) of it, a slot 233 x
 // 122, the first rack's name at (45, 13), 214 x 27.
-constexpr int32_t cContentTop = 48;
-constexpr Plt_Rect cFirstName{45, cContentTop + 13, 45 + 214, cContentTop + 13 + 27};
+constexpr int32_t cRackPageTop = 48;
+constexpr Plt_Rect cFirstName{45, cRackPageTop + 13, 45 + 214, cRackPageTop + 13 + 27};
 // The right part of slot 4's cell (the first rack's fourth row), where only the target ground
 // draws.
-constexpr Plt_Rect cSlot4Ground{43 + 180, cContentTop + 57 + 3 * 122 + 100, 43 + 228,
-                                cContentTop + 57 + 3 * 122 + 118};
-constexpr Plt_Point cQuietPlace{250, 750};
+constexpr Plt_Rect cSlot4Ground{43 + 180, cRackPageTop + 57 + 3 * 122 + 100, 43 + 228,
+                                cRackPageTop + 57 + 3 * 122 + 118};
+constexpr Plt_Point cQuietCorner{250, 750};
 
 class GUIPlugInsPage : public Kt::GUIProgramsTest
 {
@@ -53,7 +53,7 @@ TEST_F(GUIPlugInsPage, ARackChangeFromASecondClientShowsOnThePage)
     ASSERT_TRUE(Kt::WaitUntil(
         [&] { return mConsole->GetImageValue(mConsole->mGUIActivePage) == cPlugInsPage; },
         kScreenBoundMs));
-    mX.Click(cQuietPlace.x, cQuietPlace.y);
+    mX.Click(cQuietCorner.x, cQuietCorner.y);
     ASSERT_TRUE(WaitForTab(cPlugInsPage, lit));
     // A stand-alone console with no slot targeted: the page's refresh leaves it so on a full rack.
     const int32_t target = mConsole->GetImageValue(mConsole->mSelectedRackSlot);
