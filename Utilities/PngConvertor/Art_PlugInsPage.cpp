@@ -141,6 +141,8 @@ void Art_AddPlugInsPage(std::vector<Art_Image>& outImages)
 
     outImages.push_back(PowerButton());
     outImages.push_back(
+        Art_Button(-649, "rack slot input patch button", 190, 24, "", Art_Look::Info(), 9, 1));
+    outImages.push_back(
         Art_Button(-893, "rack slot type button", 50, 24, "TYPE", Art_Look::Info(), 9, 1));
     outImages.push_back(
         Art_Button(-648, "rack slot small popup button", 40, 22, "", Art_Look::Info(), 9, 1));

@@ -7,6 +7,7 @@
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
 #include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
 #include "GUI/Toolkit/Drawing/GUI_Font.h"
+#include "GUI/Toolkit/Page/GUI_HelpText.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
@@ -28,11 +29,13 @@ struct SlotLayout
 {
     Plt_Point inCircuit;
     Plt_Point power;
+    Plt_Point output;
     Plt_Point snapshots;
     Plt_Rect frame;
 };
-constexpr SlotLayout cNormal{{2, 78}, {9, 28}, {177, 94}, {37, 27, 175, 117}};
-constexpr SlotLayout cCollapsed{{58, 28}, {9, 18}, {177, 26}, {1, 1, 217, 49}};
+constexpr SlotLayout cNormal{{2, 78}, {9, 28}, {177, 26}, {177, 94}, {37, 27, 175, 117}};
+constexpr SlotLayout cCollapsed{{58, 28}, {9, 18}, {93, 26}, {177, 26}, {1, 1, 217, 49}};
+
 constexpr const char* cTypeHelp = "When in Config mode, click to add or change the type of plug-in "
                                   "that resides in this rack slot.";
 
@@ -48,6 +51,33 @@ DM_RackSlot* SlotRecord(int32_t inRackSlot)
                ? &console->mRackSlots[inRackSlot - 1]
                : nullptr;
 }
+
+// The patch buttons' help follows the slot's patch.
+class PatchHelpText : public GUI_HelpText
+{
+public:
+    PatchHelpText(GUI_ActionButton& inButton, bool inInput) : mButton(inButton), mInput(inInput) {}
+    Cmn_String GetText() const override
+    {
+        auto* action = dynamic_cast<GUI_RackSlotMenuAction*>(mButton.GetAction());
+        DM_RackSlot* record = action != nullptr ? SlotRecord(action->GetRackSlot()) : nullptr;
+        if (record == nullptr || !action->IsMenuEnabled())
+            return Cmn_String();
+        if (mInput)
+            return "Click to patch the plug-in in this rack slot as either a strip insert or an "
+                   "effect fed by a bus.";
+        const DM_EffectPatch patch = SlotConsole()->GetImageValue(record->mEffectPatch);
+        return patch.GetInputType() == eEffectsPatchInput_Insert
+                   ? "Click to patch this plug-in to a channel insert."
+                   : "Click to patch this plug-in to an input channel, FX Return or physical "
+                     "output.";
+    }
+    bool HasText() const override { return !GetText().IsEmpty(); }
+
+private:
+    GUI_ActionButton& mButton;
+    bool mInput;
+};
 
 bool InConfigMode()
 {
@@ -154,6 +184,12 @@ GUI_IconicEffectPane::GUI_IconicEffectPane(CGUIPage* inOwner, GUI_Pane* inParent
     mCollapsedTypeButton =
         new GUI_RackMenuButton(inOwner, this, {135, 26}, -648, new GUI_PlugInTypeMenuAction, 1);
     mCollapsedTypeButton->SetHelpText(cTypeHelp);
+    mInputButton =
+        new GUI_RackMenuButton(inOwner, this, {36, 0}, -649, new GUI_PlugInInputPatchMenuAction, 1);
+    mInputButton->SetHelpTextObject(new PatchHelpText(*mInputButton, true));
+    mOutputButton = new GUI_RackMenuButton(inOwner, this, cNormal.output, -648,
+                                           new GUI_PlugInOutputPatchMenuAction, 1);
+    mOutputButton->SetHelpTextObject(new PatchHelpText(*mOutputButton, false));
     mSnapshotsButton = new GUI_RackMenuButton(inOwner, this, cNormal.snapshots, -1034,
                                               new GUI_PlugInSnapshotsMenuAction, 2);
     SetCollapsed(gGUIMixcore != nullptr && gGUIMixcore->mRackCollapsed.Get());
@@ -182,6 +218,7 @@ void GUI_IconicEffectPane::SetCollapsed(bool inCollapsed)
     mIcon->SetVisible(!inCollapsed, false);
     mTypeButton->SetVisible(!inCollapsed, false);
     mCollapsedTypeButton->SetVisible(inCollapsed, false);
+    mOutputButton->SetPosition(layout.output, false);
     mSnapshotsButton->SetPosition(layout.snapshots, false);
     SetHeight(inCollapsed ? cCollapsedHeight : cNormalSize.cy);
 }

@@ -1,7 +1,7 @@
 // One cell of the rack table: a rack slot with its row number, its plug-in as an effect icon, the
 // buttons that put the plug-in in or out of circuit and turn it on or off, and the menu buttons of
-// its plug-in type and of the snapshots that hold it. A normal form (233 x
-// 122) and a collapsed one (233 x 55) follow the "Rack Collapsed" setting. Everything it shows is
+// its plug-in type, input and output patches and of the snapshots that hold it. A normal form (233
+// x 122) and a collapsed one (233 x 55) follow the "Rack Collapsed" setting. Everything it shows is
 // read from the console when drawn; every change is a request to the data model. A click selects
 // the slot as the rack's target, a double click opens its plug-in window, and a drag in config mode
 // carries the plug-in to another slot (the table takes the drag). Main thread only.
@@ -71,6 +71,10 @@ public:
         return mCollapsed ? mCollapsedTypeButton : mTypeButton;
     }
     GUI_ActionButton* GetSnapshotsButton() const { return mSnapshotsButton; }
+    GUI_ActionButton* GetPatchButton(bool inInput) const
+    {
+        return inInput ? mInputButton : mOutputButton;
+    }
     // The frame colour the cell shows, or -1 for none.
     int32_t FrameColour() const;
 
@@ -95,5 +99,7 @@ private:
     GUI_EffectIconPane* mIcon = nullptr;
     GUI_ActionButton* mTypeButton = nullptr;
     GUI_ActionButton* mCollapsedTypeButton = nullptr;
+    GUI_ActionButton* mInputButton = nullptr;
+    GUI_ActionButton* mOutputButton = nullptr;
     GUI_ActionButton* mSnapshotsButton = nullptr;
 };

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -554,4 +556,409 @@ void GUI_RackAlert::OnRightButton()
 {
     Close();
     SendCommand(cRackCommands, mForm == eForm_Clear ? 2 : 3);
+}
+
+// ---- The patches
+
+int32_t GUI_StripGroupSize(int32_t inCount)
+{
+    if (inCount % 32 == 0)
+        return 32;
+    if (inCount % 24 == 0)
+        return 24;
+    return 24 - inCount % 24 >= 32 - inCount % 32 ? 32 : 24;
+}
+
+namespace
+{
+constexpr const char* cMonitorText = "Monitor - stereo";
+
+struct PatchItem
+{
+    Cmn_String text;
+    DM_EffectPatch patch;
+};
+
+Cmn_String PatchAnswer(const DM_EffectPatch& inPatch)
+{
+    Cmn_String answer;
+    answer.Printf("%u", inPatch.GetRaw());
+    return answer;
+}
+
+bool PatchFromAnswer(const Cmn_String& inAnswer, DM_EffectPatch& outPatch)
+{
+    char* end = nullptr;
+    const unsigned long word = std::strtoul(inAnswer.c_str(), &end, 10);
+    return end != inAnswer.c_str() && *end == 0 &&
+           outPatch.SetFromRaw(static_cast<uint32_t>(word), true);
+}
+
+DM_EffectPatch SlotPatch(DM_SharedConsole& inConsole, int32_t inRackSlot)
+{
+    return inConsole.GetImageValue(inConsole.mRackSlots[inRackSlot - 1].mEffectPatch);
+}
+
+// The strips of a kind in the configuration, in order (the mains left, centre, right).
+std::vector<DM_StripType> StripsOf(DM_SharedConsole& inConsole, EStripType inKind)
+{
+    std::vector<DM_StripType> strips;
+    if (inKind == eStripType_Output_LCR)
+    {
+        for (int32_t index : {0, 2, 1})
+            if (index < inConsole.GetNumberStrips(inKind))
+                strips.emplace_back(inKind, index);
+        return strips;
+    }
+    const int32_t count = inConsole.GetNumberStrips(inKind);
+    for (int32_t index = 0; index < count; ++index)
+        strips.emplace_back(inKind, index);
+    return strips;
+}
+
+// Adds the items, in group submenus of the kind's name when there are several groups; marks the
+// items (and their submenu) equal to the current patch; true when one was marked.
+class PatchMenuBuilder
+{
+public:
+    PatchMenuBuilder(GUI_PopupMenu& inMenu, DM_EffectPatch inCurrent, int32_t inRackSlot)
+        : mMenu(inMenu), mCurrent(inCurrent), mRackSlot(inRackSlot)
+    {
+    }
+    // One item; true when it is the current patch.
+    bool AddItem(GUI_PopupMenuHandle inParent, const PatchItem& inItem)
+    {
+        const bool current = inItem.patch == mCurrent;
+        mMenu.InsertItem(inParent, inItem.text, PatchAnswer(inItem.patch),
+                         inItem.patch.IsValidForRackPos(mRackSlot), current ? cMark : 0);
+        mMarked = mMarked || current;
+        return current;
+    }
+    // The strips of a kind in group submenus placed in inParent; a separator before every
+    // eighth strip of a group after its first.
+    bool AddGroups(GUI_PopupMenuHandle inParent, EStripType inKind,
+                   const std::vector<PatchItem>& inItems)
+    {
+        const int32_t count = static_cast<int32_t>(inItems.size());
+        if (count == 0)
+            return false;
+        const int32_t size = GUI_StripGroupSize(count);
+        bool any = false;
+        for (int32_t first = 0; first < count; first += size)
+        {
+            const int32_t last = std::min(first + size, count) - 1;
+            Cmn_String name = DM_StripType::GetTypeName(inKind, false);
+            if (count > size)
+                name.AppendPrintf(" %d-%d", first + 1, last + 1);
+            const GUI_PopupMenuHandle group = mMenu.NewSubMenu();
+            bool marked = false;
+            for (int32_t index = first; index <= last; ++index)
+            {
+                if (index > first && index % 8 == 0)
+                    mMenu.InsertSeparator(group);
+                marked = AddItem(group, inItems[static_cast<size_t>(index)]) || marked;
+            }
+            mMenu.InsertSubMenu(inParent, name, group, true, marked ? cMark : 0);
+            any = any || marked;
+        }
+        return any;
+    }
+    // One submenu of all the items, a separator before its 9th, 17th, ... item.
+    bool AddList(GUI_PopupMenuHandle inParent, const Cmn_String& inName,
+                 const std::vector<PatchItem>& inItems, int32_t inSeparateEvery)
+    {
+        if (inItems.empty())
+            return false;
+        const GUI_PopupMenuHandle list = mMenu.NewSubMenu();
+        bool marked = false;
+        for (size_t index = 0; index < inItems.size(); ++index)
+        {
+            if (inSeparateEvery > 0 && index > 0 && index % size_t(inSeparateEvery) == 0)
+                mMenu.InsertSeparator(list);
+            marked = AddItem(list, inItems[index]) || marked;
+        }
+        mMenu.InsertSubMenu(inParent, inName, list, true, marked ? cMark : 0);
+        return marked;
+    }
+    bool AnyMarked() const { return mMarked; }
+
+private:
+    GUI_PopupMenu& mMenu;
+    DM_EffectPatch mCurrent;
+    int32_t mRackSlot;
+    bool mMarked = false;
+};
+
+// The patch fed from inInput (a bus output, or a direct out with inStripFeed) that keeps the
+// current patch's destination.
+DM_EffectPatch FedFrom(DM_StripType inInput, const DM_EffectPatch& inCurrent, bool inStripFeed,
+                       int32_t inOutputs)
+{
+    DM_EffectPatch patch;
+    const bool keeps =
+        inCurrent.IsInputDefined() && (inCurrent.GetInputType() == eEffectsPatchInput_MasterFeed ||
+                                       inCurrent.GetInputType() == eEffectsPatchInput_StripFeed ||
+                                       inCurrent.GetInputType() == eEffectsPatchInput_Monitor);
+    if (keeps && !inCurrent.IsStripNotAToDOutput() && inCurrent.IsOutputDefined())
+        patch.InitAsAToDOutput(inInput, inCurrent.GetAToDOutput(), inOutputs, inStripFeed);
+    else
+        patch.InitAsStripOutput(inInput, keeps ? inCurrent.GetOutputStripType() : DM_StripType(),
+                                inStripFeed);
+    return patch;
+}
+
+int32_t SlotOutputs(DM_SharedConsole& inConsole, int32_t inRackSlot)
+{
+    DM_EffectTypesLock lock;
+    const DM_EffectTypeRecord* type = GUI_RackSlotType(inConsole, inRackSlot);
+    return type != nullptr ? type->mNumberOutputs : 1;
+}
+
+// The first insert slot (0-3) of the strip that holds no plug-in; -1 when all four do.
+int32_t FreeInsertSlot(DM_SharedConsole& inConsole, DM_StripType inStrip)
+{
+    DM_AudioStrip* strip = inStrip.IsAnAudio() ? inConsole.mStrips.GetAudioStrip(inStrip) : nullptr;
+    if (strip == nullptr)
+        return -1;
+    for (int32_t slot = 0; slot < cNumberSWInserts; ++slot)
+        if (inConsole.GetImageValue(strip->mSWInsert[slot]) == 0)
+            return slot;
+    return -1;
+}
+
+void SetPatch(DM_SharedConsole& inConsole, int32_t inRackSlot, const DM_EffectPatch& inPatch)
+{
+    inConsole.mRackSlots[inRackSlot - 1].mEffectPatch.RequestValue(inPatch);
+    inConsole.mSelectedRackSlot.RequestValue(inRackSlot);
+}
+} // namespace
+
+bool GUI_PlugInInputPatchMenuAction::IsMenuEnabled()
+{
+    DM_SharedConsole* console = MenuConsole();
+    return console != nullptr && HasValidSlot() && MenuInConfigMode(*console);
+}
+
+Cmn_String GUI_PlugInInputPatchMenuAction::GetLabel()
+{
+    DM_SharedConsole* console = MenuConsole();
+    if (console == nullptr || !HasValidSlot())
+        return "??";
+    const DM_EffectPatch patch = SlotPatch(*console, GetRackSlot());
+    if (!patch.IsInputDefined())
+        return "-";
+    if (patch.GetInputType() == eEffectsPatchInput_Monitor)
+        return cMonitorText;
+    return console->GetDisplayName(patch.GetInputStripType());
+}
+
+GUI_PopupMenu* GUI_PlugInInputPatchMenuAction::BuildMenu(uint32_t)
+{
+    auto* menu = new GUI_PopupMenu;
+    DM_SharedConsole* console = MenuConsole();
+    if (console == nullptr || !HasValidSlot())
+        return menu;
+    const int32_t slot = GetRackSlot();
+    const DM_EffectPatch current = SlotPatch(*console, slot);
+    const int32_t outputs = SlotOutputs(*console, slot);
+    const GUI_PopupMenuHandle root = menu->GetRoot();
+    PatchMenuBuilder builder(*menu, current, slot);
+    menu->InsertItem(root, "None", PatchAnswer(DM_EffectPatch()), true,
+                     current.IsInputDefined() ? 0 : cMark);
+    menu->InsertSeparator(root);
+    const auto named = [&](DM_StripType inStrip)
+    {
+        return console->GetDisplayName(inStrip);
+    };
+
+    // Inserts: on the strip, keeping the insert slot where that is the current patch.
+    const GUI_PopupMenuHandle inserts = menu->NewSubMenu();
+    const bool isInsert =
+        current.IsInputDefined() && current.GetInputType() == eEffectsPatchInput_Insert;
+    const auto insertOn = [&](DM_StripType inStrip)
+    {
+        DM_EffectPatch patch;
+        patch.InitAsInsert(inStrip, DM_EffectPatch::cNoInsertSlot);
+        if (isInsert && current.GetInputStripType() == inStrip)
+            patch = current;
+        return PatchItem{named(inStrip), patch};
+    };
+    for (int32_t kind = eStripType_Input_MicLine; kind <= eStripType_Output_ZK; ++kind)
+    {
+        std::vector<PatchItem> items;
+        for (DM_StripType strip : StripsOf(*console, static_cast<EStripType>(kind)))
+            items.push_back(insertOn(strip));
+        builder.AddGroups(inserts, static_cast<EStripType>(kind), items);
+        if (kind == eStripType_Input_FXReturn)
+            menu->InsertSeparator(inserts);
+    }
+    std::vector<PatchItem> mains;
+    for (DM_StripType strip : StripsOf(*console, eStripType_Output_LCR))
+        mains.push_back(insertOn(strip));
+    builder.AddList(inserts, DM_StripType::GetTypeName(eStripType_Output_LCR, false), mains, 0);
+    menu->InsertSubMenu(root, "Inserts", inserts, true, isInsert ? cMark : 0);
+
+    // Bus outs: fed by the bus, to where the plug-in goes now.
+    const GUI_PopupMenuHandle busses = menu->NewSubMenu();
+    for (int32_t kind = eStripType_Output_Aux; kind <= eStripType_Output_LCR; ++kind)
+    {
+        std::vector<PatchItem> items;
+        for (DM_StripType strip : StripsOf(*console, static_cast<EStripType>(kind)))
+            items.push_back({named(strip), FedFrom(strip, current, false, outputs)});
+        if (kind == eStripType_Output_LCR)
+        {
+            DM_EffectPatch monitor;
+            monitor.InitAsMonitor(current.IsInputDefined() && current.IsStripNotAToDOutput()
+                                      ? current.GetOutputStripType()
+                                      : DM_StripType());
+            items.push_back({cMonitorText, monitor});
+        }
+        builder.AddList(busses, DM_StripType::GetTypeName(static_cast<EStripType>(kind), false),
+                        items, 0);
+    }
+    const bool isBus =
+        current.IsInputDefined() && (current.GetInputType() == eEffectsPatchInput_MasterFeed ||
+                                     current.GetInputType() == eEffectsPatchInput_Monitor);
+    menu->InsertSubMenu(root, "Bus Outs", busses, true, isBus ? cMark : 0);
+
+    // Directs: fed by the strip's direct out.
+    const GUI_PopupMenuHandle directs = menu->NewSubMenu();
+    std::vector<PatchItem> channels;
+    for (DM_StripType strip : StripsOf(*console, eStripType_Input_MicLine))
+        channels.push_back({named(strip), FedFrom(strip, current, true, outputs)});
+    builder.AddGroups(directs, eStripType_Input_MicLine, channels);
+    std::vector<PatchItem> returns;
+    for (DM_StripType strip : StripsOf(*console, eStripType_Input_FXReturn))
+        returns.push_back({named(strip), FedFrom(strip, current, true, outputs)});
+    builder.AddList(directs, DM_StripType::GetTypeName(eStripType_Input_FXReturn, false), returns,
+                    8);
+    const bool isDirect =
+        current.IsInputDefined() && current.GetInputType() == eEffectsPatchInput_StripFeed;
+    menu->InsertSubMenu(root, "Directs", directs, true, isDirect ? cMark : 0);
+    return menu;
+}
+
+void GUI_PlugInInputPatchMenuAction::Choose(const Cmn_String& inAnswer)
+{
+    DM_SharedConsole* console = MenuConsole();
+    DM_EffectPatch patch;
+    if (console == nullptr || !PatchFromAnswer(inAnswer, patch))
+        return;
+    if (patch.IsInputDefined() && patch.GetInputType() == eEffectsPatchInput_Insert &&
+        patch.GetInsertSlot() < 0)
+    {
+        const DM_StripType strip = patch.GetInputStripType();
+        const int32_t free = FreeInsertSlot(*console, strip);
+        patch.InitAsInsert(strip, free >= 0 ? free : DM_EffectPatch::cNoInsertSlot);
+    }
+    SetPatch(*console, GetRackSlot(), patch);
+}
+
+bool GUI_PlugInOutputPatchMenuAction::IsMenuEnabled()
+{
+    DM_SharedConsole* console = MenuConsole();
+    if (console == nullptr || !HasValidSlot())
+        return false;
+    const DM_EffectPatch patch = SlotPatch(*console, GetRackSlot());
+    return patch.IsInputDefined() && patch.GetInputType() != eEffectsPatchInput_Monitor;
+}
+
+Cmn_String GUI_PlugInOutputPatchMenuAction::GetLabel()
+{
+    DM_SharedConsole* console = MenuConsole();
+    if (console == nullptr || !HasValidSlot())
+        return "??";
+    const DM_EffectPatch patch = SlotPatch(*console, GetRackSlot());
+    if (!patch.IsInputDefined() || patch.GetInputType() == eEffectsPatchInput_Monitor)
+        return Cmn_String();
+    Cmn_String label;
+    if (patch.GetInputType() == eEffectsPatchInput_Insert)
+    {
+        if (patch.GetInsertSlot() < 0)
+            return "?";
+        label.Printf("I - %d", patch.GetInsertSlot() + 1);
+        return label;
+    }
+    if (!patch.IsOutputDefined())
+        return "?";
+    if (!patch.IsStripNotAToDOutput())
+        return DM_PatchBayIO::FormatRangeLabel(patch.GetAToDOutput(), patch.GetAToDOutput(), false,
+                                               true, false);
+    const DM_StripType strip = patch.GetOutputStripType();
+    if (strip.GetType() == eStripType_Input_MicLine)
+        label.Printf("C%d", strip.GetIndex() + 1);
+    else if (strip.GetType() == eStripType_Input_FXReturn)
+        label.Printf("F%d", strip.GetIndex() + 1);
+    else
+        label = "-";
+    return label;
+}
+
+GUI_PopupMenu* GUI_PlugInOutputPatchMenuAction::BuildMenu(uint32_t)
+{
+    auto* menu = new GUI_PopupMenu;
+    DM_SharedConsole* console = MenuConsole();
+    if (console == nullptr || !IsMenuEnabled())
+        return menu;
+    const int32_t slot = GetRackSlot();
+    const DM_EffectPatch current = SlotPatch(*console, slot);
+    const DM_StripType input = current.GetInputStripType();
+    const GUI_PopupMenuHandle root = menu->GetRoot();
+    PatchMenuBuilder builder(*menu, current, slot);
+    if (current.GetInputType() == eEffectsPatchInput_Insert)
+    {
+        DM_EffectPatch none;
+        none.InitAsInsert(input, DM_EffectPatch::cNoInsertSlot);
+        menu->InsertItem(root, "None", PatchAnswer(none), true,
+                         current.GetInsertSlot() < 0 ? cMark : 0);
+        menu->InsertSeparator(root);
+        DM_AudioStrip* strip = console->mStrips.GetAudioStrip(input);
+        for (int32_t insert = 0; insert < cNumberSWInserts; ++insert)
+        {
+            DM_EffectPatch patch;
+            patch.InitAsInsert(input, insert);
+            Cmn_String text;
+            text.Printf("Insert %d", insert + 1);
+            const int32_t user =
+                strip != nullptr ? console->GetImageValue(strip->mSWInsert[insert]) : 0;
+            if (user >= 1 && user <= cMaxNumberRackEffects && user != slot)
+            {
+                DM_EffectTypesLock lock;
+                text += Cmn_String(" - (") + GUI_RackSlotLabel(user) + ": " +
+                        console->GetRackSlotEffectTypeName(user) + ")";
+            }
+            builder.AddItem(root, {text, patch});
+        }
+        return menu;
+    }
+    const bool strips = current.GetInputType() == eEffectsPatchInput_StripFeed;
+    const auto feeding = [&](DM_StripType inStrip)
+    {
+        DM_EffectPatch patch;
+        patch.InitAsStripOutput(input, inStrip, strips);
+        return PatchItem{console->GetDisplayName(inStrip), patch};
+    };
+    std::vector<PatchItem> channels;
+    for (DM_StripType strip : StripsOf(*console, eStripType_Input_MicLine))
+        channels.push_back(feeding(strip));
+    builder.AddGroups(root, eStripType_Input_MicLine, channels);
+    std::vector<PatchItem> returns;
+    for (DM_StripType strip : StripsOf(*console, eStripType_Input_FXReturn))
+        returns.push_back(feeding(strip));
+    builder.AddList(root, DM_StripType::GetTypeName(eStripType_Input_FXReturn, false), returns, 8);
+    // "None" (the same input without a destination) first, marked when nothing else is.
+    DM_EffectPatch none;
+    none.InitAsStripOutput(input, DM_StripType(), strips);
+    menu->InsertItem(root, "None", PatchAnswer(none), true, builder.AnyMarked() ? 0 : cMark, 0);
+    menu->InsertSeparator(root, 1);
+    return menu;
+}
+
+void GUI_PlugInOutputPatchMenuAction::Choose(const Cmn_String& inAnswer)
+{
+    DM_SharedConsole* console = MenuConsole();
+    DM_EffectPatch patch;
+    if (console == nullptr || !PatchFromAnswer(inAnswer, patch) || !patch.IsInputDefined())
+        return;
+    SetPatch(*console, GetRackSlot(), patch);
 }

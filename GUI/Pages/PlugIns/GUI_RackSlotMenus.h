@@ -99,3 +99,29 @@ private:
     GUI_RackAlert();
     EForm mForm = eForm_Clear;
 };
+
+// The slot's input: "None", then the strips the plug-in can sit in as an insert, the busses that
+// can feed it and the strips whose direct outs can. Config mode only. The label names the input.
+class GUI_PlugInInputPatchMenuAction : public GUI_RackSlotMenuAction
+{
+public:
+    bool IsMenuEnabled() override;
+    GUI_PopupMenu* BuildMenu(uint32_t inFlags) override;
+    void Choose(const Cmn_String& inAnswer) override;
+    Cmn_String GetLabel() override;
+};
+
+// The slot's output: for an insert the strip's four insert slots, else the channels and FX
+// returns the plug-in can feed. Enabled while the input is defined (and not the monitor bus).
+class GUI_PlugInOutputPatchMenuAction : public GUI_RackSlotMenuAction
+{
+public:
+    bool IsMenuEnabled() override;
+    GUI_PopupMenu* BuildMenu(uint32_t inFlags) override;
+    void Choose(const Cmn_String& inAnswer) override;
+    // The short form a rack slot shows ("I - 2", "C12", "F3", an output's label, "-", "?").
+    Cmn_String GetLabel() override;
+};
+
+// The size of the group submenus a list of inCount strips is offered in (32 or 24).
+int32_t GUI_StripGroupSize(int32_t inCount);

@@ -827,3 +827,51 @@ TEST_F(GUIPage_PlugInsTest, TheSnapshotsMenuNamesTheTargetOrTheSelectionAndSends
     }
     EXPECT_EQ(snapshots->GetState(), 1);
 }
+
+TEST_F(GUIPage_PlugInsTest, ThePatchMenusOfferInsertsBussesAndDirectsAndAFullStripGetsNoSlot)
+{
+    SetConfigMode(true);
+    auto* cell = static_cast<GUI_IconicEffectPane*>(Table().GetCellPane(2, 0));
+    auto* input =
+        static_cast<GUI_PlugInInputPatchMenuAction*>(cell->GetPatchButton(true)->GetAction());
+    auto* output =
+        static_cast<GUI_PlugInOutputPatchMenuAction*>(cell->GetPatchButton(false)->GetAction());
+    EXPECT_STREQ(input->GetLabel().c_str(), "-");
+    EXPECT_FALSE(output->IsMenuEnabled()) << "no input yet";
+    std::unique_ptr<GUI_PopupMenu> menu(input->BuildMenu(0));
+    EXPECT_THAT(KtStrip::MenuItems(*menu, true),
+                ElementsAre("None [x]", "-", "Inserts", "Bus Outs", "Directs"));
+    const std::vector<std::string> paths = Paths(*menu);
+    EXPECT_THAT(paths, testing::Contains("Inserts/Channel 1-24"));
+    EXPECT_THAT(paths, testing::Contains("Inserts/Channel 25-48"));
+    EXPECT_THAT(paths, testing::Contains("Directs/Channel 1-24"));
+    EXPECT_THAT(paths, testing::Contains("Bus Outs/Mains/Monitor - stereo"));
+
+    // An insert on channel 1: the first free insert slot, none when all four hold plug-ins.
+    const DM_StripType channel1(eStripType_Input_MicLine, 0);
+    DM_EffectPatch insert;
+    insert.InitAsInsert(channel1, DM_EffectPatch::cNoInsertSlot);
+    DM_MicLineInputStrip& strip = mConsole->mStrips.mMicLineStrips[0];
+    strip.mSWInsert[0].SetValue(10);
+    input->Choose(Cmn_String().Printf("%u", insert.GetRaw()));
+    DM_EffectPatch second;
+    second.InitAsInsert(channel1, 1);
+    EXPECT_THAT(Take(),
+                ElementsAre(KtStrip::Raw(mConsole->mRackSlots[2].mEffectPatch, second), Target(3)));
+    for (int32_t slot = 1; slot < 4; ++slot)
+        strip.mSWInsert[slot].SetValue(10 + slot);
+    input->Choose(Cmn_String().Printf("%u", insert.GetRaw()));
+    EXPECT_THAT(Take(),
+                ElementsAre(KtStrip::Raw(mConsole->mRackSlots[2].mEffectPatch, insert), Target(3)));
+
+    // The output menu of the insert: its four slots, those of other plug-ins named.
+    PutPlugIn(11, 1);
+    mConsole->mRackSlots[2].mEffectPatch.SetValue(second);
+    EXPECT_STREQ(output->GetLabel().c_str(), "I - 2");
+    EXPECT_STREQ(input->GetLabel().c_str(), mConsole->GetDisplayName(channel1).c_str());
+    menu.reset(output->BuildMenu(0));
+    EXPECT_THAT(KtStrip::MenuItems(*menu, true),
+                ElementsAre("None", "-", "Insert 1 - (PI 1-10: )",
+                            "Insert 2 - (PI 1-11: Reverb Hall) [x]", "Insert 3 - (PI 1-12: )",
+                            "Insert 4 - (PI 1-13: )"));
+}
