@@ -400,3 +400,9 @@ void GUI_EventActionPane::Refresh()
     mAddPopup->Refresh(false);
     Invalidate(false, true);
 }
+
+void GUI_EventActionPane::FollowSelection()
+{
+    mTable->FollowShownEvent();
+    Invalidate(false, true);
+}

@@ -171,6 +171,8 @@ public:
                         GUI_EventsOptionsPane* inPane);
 
     void Refresh();
+    // The selection changed: the pane follows the event now shown.
+    void FollowSelection();
     bool TakeFocus() { return mTable->TakeFocus(); }
     GUI_EventActionTable* GetTable() const { return mTable; }
     GUI_EventsActionEditor* GetEditor() const { return mEditor; }

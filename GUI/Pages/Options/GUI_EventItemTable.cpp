@@ -150,6 +150,12 @@ void GUI_EventItemTable::Refresh()
     Invalidate(false, true);
 }
 
+void GUI_EventItemTable::FollowShownEvent()
+{
+    if (GUI_ShownEventNumber() != mShownEvent)
+        Refresh();
+}
+
 void GUI_EventItemTable::OnDraw()
 {
     // The event changed under the table: the rows that went go first.

@@ -63,6 +63,8 @@ public:
     GUI_EventItemEditor* GetEditor() const { return mEditor; }
     // Follows the shown event: rows for its items, the added rows selected.
     void Refresh();
+    // Refreshes when another event (or none) is shown now.
+    void FollowShownEvent();
     // False without rows; else key focus with row 0 current and alone selected.
     bool TakeFocus();
     void EditRow(int32_t inRow);

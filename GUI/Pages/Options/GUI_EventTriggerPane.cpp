@@ -407,3 +407,9 @@ void GUI_EventTriggerPane::Refresh()
     mAddPopup->Refresh(false);
     Invalidate(false, true);
 }
+
+void GUI_EventTriggerPane::FollowSelection()
+{
+    mTable->FollowShownEvent();
+    Invalidate(false, true);
+}

@@ -156,6 +156,8 @@ public:
                          GUI_EventsOptionsPane* inPane);
 
     void Refresh();
+    // The selection changed: the pane follows the event now shown.
+    void FollowSelection();
     bool TakeFocus() { return mTable->TakeFocus(); }
     GUI_EventTriggerTable* GetTable() const { return mTable; }
     GUI_EventsTriggerEditor* GetEditor() const { return mEditor; }

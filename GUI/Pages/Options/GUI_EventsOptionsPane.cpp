@@ -106,9 +106,9 @@ void GUI_EventsOptionsPane::OnEventsChanged(int32_t inKind)
     case 1:
         mEventsTable->Refresh();
         RedrawButtons();
-        // The shown event follows the selection.
-        mTriggersPane->Refresh();
-        mActionsPane->Refresh();
+        // The editors show the event selected alone.
+        mTriggersPane->FollowSelection();
+        mActionsPane->FollowSelection();
         break;
     case 2:
         mTriggersPane->Refresh();
