@@ -47,6 +47,26 @@ public:
 private:
     std::weak_ptr<GUI_EventSwitchPanel*> mPanel;
 };
+
+// A switch's state or name changed: its cell redraws.
+template <class T> class SwitchCellBehavior : public DM_ValueChangedBehavior<T>
+{
+public:
+    SwitchCellBehavior(std::weak_ptr<GUI_EventSwitchPanel*> inPanel, GUI_SwitchInfo inSwitch)
+        : mPanel(std::move(inPanel)), mSwitch(inSwitch)
+    {
+    }
+    void OnValueChanged(DM_Property<T>*, const T*) override
+    {
+        if (const std::shared_ptr<GUI_EventSwitchPanel*> panel = mPanel.lock())
+            if (GUI_Pane* cell = (*panel)->GetCell(mSwitch.mKind, mSwitch.mIndex))
+                cell->Invalidate(false, true);
+    }
+
+private:
+    std::weak_ptr<GUI_EventSwitchPanel*> mPanel;
+    GUI_SwitchInfo mSwitch;
+};
 } // namespace
 
 DM_Property<DM_Name<8>>* GUI_SwitchInfo::NameProperty() const
@@ -221,6 +241,10 @@ void GUI_EventSwitchPanel::AddCell(GUI_SwitchInfo inSwitch, Plt_Point inAt)
     free->mName = new GUI_SwitchNameEntry(GetOwner(), free->mPane, inSwitch);
     free->mState = new GUI_SwitchStatePane(GetOwner(), free->mPane, inSwitch);
     free->mSwitch = inSwitch;
+    if (DM_Property<bool>* state = inSwitch.StateProperty())
+        state->AddValueChangedBehavior(new SwitchCellBehavior<bool>(mLink, inSwitch));
+    if (DM_Property<DM_Name<8>>* name = inSwitch.NameProperty())
+        name->AddValueChangedBehavior(new SwitchCellBehavior<DM_Name<8>>(mLink, inSwitch));
 }
 
 const GUI_EventSwitchPanel::Cell* GUI_EventSwitchPanel::Find(ESwitchKind inKind,
