@@ -59,6 +59,7 @@
 #include "Platform/GUI/Plt_WindowMessages.h"
 #include "Platform/GUI/Plt_WindowSystem.h"
 #include "Platform/Plt_Thread.h"
+#include "Shared/LS_PresetCollections.h"
 #include "Shared/LS_RemoteProcess.h"
 #include "Shared/LS_Startel.h"
 
@@ -406,7 +407,7 @@ void CGUIApp::ImportPresetsOnce()
         return;
     Cmn_Trace("Importing Trackmill Preset files\n");
     gGUISettings.Write(cPresetImportValue, false);
-    Cmn_Trace("The preset import is not built yet: nothing was imported.\n");
+    LS_EffectPresetCollection::ImportFactoryPresets(nullptr, true);
 }
 
 bool CGUIApp::ConnectPipes()

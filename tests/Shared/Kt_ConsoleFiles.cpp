@@ -1,0 +1,72 @@
+#include "tests/Shared/Kt_ConsoleFiles.h"
+
+#include "Platform/Plt_File.h"
+#include "Shared/LS_FolderFinder.h"
+#include "tests/Filing/Kt_CopyTree.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace Kt
+{
+Owned<FL_Partition> MakeVolume(const std::string& inName, const char* inLabel)
+{
+    const std::string root = FreshFolder(inName) + "/";
+    FL_DirectoryEntry entry;
+    entry.mName = inLabel;
+    entry.mAttributes = Plt_File::cAttributeDirectory;
+    return Owned<FL_Partition>(new FL_Partition(root.c_str(), entry, (root + "-id").c_str()));
+}
+
+std::string OwnFolder(int32_t inFolder)
+{
+    gLSFolderFinder.Init();
+    Cmn_String path;
+    gLSFolderFinder.FindFolder(path, ELS_Folder(inFolder), true);
+    return path.c_str();
+}
+
+void WritePreset(const std::string& inPath, uint32_t inChunkSize, uint32_t inTypeID1,
+                 uint32_t inTypeID2, size_t inFileSize)
+{
+    std::string bytes(std::max<size_t>(inFileSize, 16), 'p');
+    const auto put = [&](size_t inAt, uint32_t inValue)
+    {
+        for (int i = 0; i < 4; ++i)
+            bytes[inAt + size_t(i)] = char(inValue >> (24 - 8 * i));
+    };
+    put(0, inChunkSize);
+    put(8, inTypeID1);
+    put(12, inTypeID2);
+    bytes.resize(inFileSize);
+    fs::create_directories(fs::path(inPath).parent_path());
+    std::ofstream(inPath, std::ios::binary) << bytes;
+}
+
+void WriteFile(const std::string& inPath, const std::string& inContent)
+{
+    fs::create_directories(fs::path(inPath).parent_path());
+    std::ofstream(inPath, std::ios::binary) << inContent;
+}
+
+std::string ReadFile(const std::string& inPath)
+{
+    std::ifstream file(inPath, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> Listed(const FL_Collection& inCollection)
+{
+    std::vector<std::string> names;
+    for (const FL_Item* item : inCollection.mItems)
+        names.push_back(item->GetName().c_str());
+    for (const FL_Collection* folder : inCollection.mCollections)
+        names.push_back(std::string(folder->GetName().c_str()) + "/");
+    return names;
+}
+} // namespace Kt
