@@ -113,6 +113,8 @@ public:
     // the line after the current one of this script.
     void PushScriptReturn(const char* inScriptName = nullptr, uint32_t inLine = 0);
     bool PopScriptReturn(Cmn_String& outScriptName, uint32_t& outLine);
+    // Forgets every return point: a run that ends for a restart returns to no calling script.
+    void ClearScriptReturns() { mScriptStack.clear(); }
     // At the end of a script: reloads the script of the top return point and goes on there. False
     // (and the engine reset) when there is none or it cannot be loaded.
     bool ReturnToCallingScript();
