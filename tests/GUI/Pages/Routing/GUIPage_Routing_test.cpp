@@ -398,17 +398,20 @@ TEST_F(GUIPage_RoutingTest, EveryTextStandsWholeAndClearOnBothSystems)
 
 // ---- The page
 
-TEST_F(GUIPage_RoutingTest, ATargetChangeRevealsTheStripAndOnlyBuiltPanelsHaveTabs)
+TEST_F(GUIPage_RoutingTest, ATargetChangeRevealsTheStripAndEveryPanelHasItsTab)
 {
     GUI_TabListPane& tabs = *mPage->GetTabs();
     for (int32_t tab = 0; tab < 4; ++tab)
-        EXPECT_EQ(tabs.IsTabVisible(tab), tab == eRoutingPanel_Inputs) << tab;
-    // Stepping lands on the one visible tab, whichever way.
-    for (int32_t direction : {0, 1, -1})
+        EXPECT_TRUE(tabs.IsTabVisible(tab)) << tab;
+    // Stepping goes round the panels, 0 landing on the first.
+    for (const auto& [direction, panel] :
+         {std::pair{0, eRoutingPanel_Inputs}, std::pair{-1, eRoutingPanel_Inserts},
+          std::pair{1, eRoutingPanel_Inputs}, std::pair{1, eRoutingPanel_Masters}})
     {
         mPage->StepTab(direction);
-        EXPECT_EQ(gGUIMixcore->mRoutingTab.Get(), eRoutingPanel_Inputs) << direction;
+        EXPECT_EQ(gGUIMixcore->mRoutingTab.Get(), panel) << direction;
     }
+    mPage->StepTab(0);
 
     // An FX return as target: its kind's rows join the channels', and its rows come into view.
     Settings().mPosition.Set({0, 0});
