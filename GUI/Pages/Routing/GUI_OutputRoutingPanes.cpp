@@ -143,11 +143,12 @@ bool GUI_OutputUserPatchbay::Toggle(int32_t inRow, int32_t inColumn)
     if (console == nullptr)
         return true;
     const bool monitor = newUser.GetUserType() == eOutputUserType_MonitorBus;
+    // Taking an output back keeps the panel's kind of output: a direct out stays one.
     // The strip type names the strip only for a strip's own output; the monitor bus has a flag.
     const DM_StripType strip = unpatch || monitor ? DM_StripType() : newUser.GetStripType();
     console->mStripOutputAssignCommand.RequestValue(DM_StripOutputAssignCommand(
         strip, newUser.IsLeftSide() ? eSide_Left : eSide_Right,
-        newUser.GetUserType() == eOutputUserType_DirectOutput, output, monitor));
+        rowUser.GetUserType() == eOutputUserType_DirectOutput, output, monitor));
     return true;
 }
 

@@ -540,7 +540,7 @@ void GUI_RoutingHLabelTable::OnPopupText(const Cmn_String& inText, int32_t, int3
             return;
         ANetPairOf((output - 1) / cChannelsPerCard, first, second);
         ClearAutoLink(first, second);
-        console->mStageAviomLinkedPair[(output - 1) / 2].RequestInvert();
+        console->mStageAviomLinkedPair[(output - 1) / 2].RequestToggle();
     }
     else if (word == "AviomLinkAll" || word == "AviomLinkNone")
     {
