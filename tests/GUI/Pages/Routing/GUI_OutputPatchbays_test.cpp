@@ -377,7 +377,7 @@ TEST_F(GUI_OutputPatchbaysTest, AClickOnAUsedOutputsLabelShowsItsUsersPanelAndTa
 TEST_F(GUI_OutputPatchbaysTest, TheANetAndMADICaptionsMenusLinkPairsAndSetTheFormat)
 {
     MakeFiveCardSystem();
-    // An A-Net pair in output slots A and B.
+    // An A-Net pair in the first two output slots (G and H, after the six input slots).
     mHardware->mOutputCards[0] = eStageIOCard_ANetOutput;
     mHardware->mOutputCards[1] = eStageIOCard_ANetOutput2;
     mConsole->mStageOutputCards[0].SetValue(eStageIOCard_ANetOutput);
@@ -388,6 +388,13 @@ TEST_F(GUI_OutputPatchbaysTest, TheANetAndMADICaptionsMenusLinkPairsAndSetTheFor
     directs.mHorizontalTab.Set(1 | 8);
     Show(eRoutingPanel_Directs);
     auto& columns = *PanelOf(eRoutingPanel_Directs).GetColumnTable();
+    // The pair is captioned once over both cards, with the menu's mark.
+    const std::vector<GUI_RoutingHLabelTable::CaptionRun> runs = columns.GetCaptionRuns();
+    ASSERT_GE(runs.size(), 2u);
+    EXPECT_EQ(runs[0].mText, Cmn_String("A-Net Card G & H"));
+    EXPECT_EQ(runs[0].mCount, 16);
+    EXPECT_TRUE(runs[0].mMenu);
+    EXPECT_FALSE(runs[1].mMenu);
     std::unique_ptr<GUI_PopupMenu> link(columns.BuildLinkMenu(3));
     ASSERT_TRUE(link != nullptr);
     std::vector<std::string> items;
