@@ -8,6 +8,7 @@
 #include "GUI/Toolkit/Menus/GUI_PopupMenu.h"
 #include "GUI/Toolkit/Menus/GUI_TabListPane.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ValueTypes.h"
+#include "tests/GUI/Kt_TextLayout.h"
 #include "tests/GUI/Pages/Routing/Kt_RoutingPageTest.h"
 #include "tests/Platform/GUI/Kt_Pictures.h"
 
@@ -331,6 +332,33 @@ TEST_F(GUI_OutputPatchbaysTest, EachOutputPanelLooksAsItsGoldenPicture)
         SCOPED_TRACE(golden);
         Show(panel);
         EXPECT_TRUE(Kt::MatchesGolden(PageImage(), golden));
+    }
+}
+
+TEST_F(GUI_OutputPatchbaysTest, EveryOutputPanelsTextsStandWholeAndClear)
+{
+    for (int32_t card = 0; card < 6; ++card)
+        mHardware->mOutputCards[card] = eStageIOCard_AnalogOutput;
+    Assign(Output(1, 4), UserOf(DM_StripType(eStripType_Input_MicLine, 1), 0, true));
+    Channel(1).mHWInsertPatch[0].SetValue(Output(ePatchBayType_FOH, 2));
+    // A caption of a run that the view shows in part is cut, as its columns are.
+    const std::vector<KtGUI::TextAllowance> scrolled = {
+        {"a caption of a run the view shows in part", [](const GUI_DrawLedger::Text& inText)
+         {
+             if (dynamic_cast<const GUI_RoutingHLabelTable*>(inText.pane) == nullptr)
+                 return false;
+             const Plt_Rect view = inText.pane->GetClipRect();
+             return inText.box.left < view.left || inText.box.right > view.right;
+         }}};
+    for (int32_t panel : {eRoutingPanel_Masters, eRoutingPanel_Directs, eRoutingPanel_Inserts})
+    {
+        SCOPED_TRACE(panel);
+        Show(panel);
+        PanelOf(panel).GetSettings()->mPosition.Set({1, 4});
+        Draw();
+        GUI_DrawLedger ledger;
+        Draw();
+        EXPECT_THAT(KtGUI::TextLayoutFaults(ledger, scrolled), IsEmpty());
     }
 }
 
