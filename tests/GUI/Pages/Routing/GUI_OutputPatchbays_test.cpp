@@ -423,6 +423,8 @@ TEST_F(GUI_OutputPatchbaysTest, TheANetAndMADICaptionsMenusLinkPairsAndSetTheFor
     EXPECT_EQ(runs[0].mCount, 16);
     EXPECT_TRUE(runs[0].mMenu);
     EXPECT_FALSE(runs[1].mMenu);
+    EXPECT_TRUE(columns.IsLinkedPair(12) && columns.IsLinkedPair(13));
+    EXPECT_FALSE(columns.IsLinkedPair(11) || columns.IsLinkedPair(14));
     std::unique_ptr<GUI_PopupMenu> link(columns.BuildLinkMenu(3));
     ASSERT_TRUE(link != nullptr);
     std::vector<std::string> items;
@@ -471,4 +473,20 @@ TEST_F(GUI_OutputPatchbaysTest, TheANetAndMADICaptionsMenusLinkPairsAndSetTheFor
                                                  static_cast<ELurrenChannelFormat>(0))));
     columns.OnPopupText("nonsense", 0, 0);
     EXPECT_THAT(TakeReports(), HasSubstr("'false' failed"));
+}
+
+TEST_F(GUI_OutputPatchbaysTest, ACombinedCardIsCaptionedInHalvesMeetingAtADashedEdge)
+{
+    // An I/O hub's 16-channel cards: the first output card is analog and digital in one.
+    mHardware->mBrel48[0] = true;
+    mHardware->mOutputCards[0] = eStageIOCard_AnalogDigitalOutput16;
+    Show(eRoutingPanel_Directs);
+    const std::vector<GUI_RoutingHLabelTable::CaptionRun> runs =
+        PanelOf(eRoutingPanel_Directs).GetColumnTable()->GetCaptionRuns();
+    ASSERT_GE(runs.size(), 2u);
+    EXPECT_EQ(runs[0].mText, Cmn_String("Analog Card "));
+    EXPECT_EQ(runs[0].mCount, 8);
+    EXPECT_TRUE(runs[0].mDashedRight && !runs[0].mDashedLeft);
+    EXPECT_EQ(runs[1].mText, Cmn_String("Digital Card "));
+    EXPECT_TRUE(runs[1].mDashedLeft && !runs[1].mDashedRight);
 }
