@@ -490,3 +490,32 @@ TEST_F(GUI_OutputPatchbaysTest, ACombinedCardIsCaptionedInHalvesMeetingAtADashed
     EXPECT_EQ(runs[1].mText, Cmn_String("Digital Card "));
     EXPECT_TRUE(runs[1].mDashedLeft && !runs[1].mDashedRight);
 }
+
+TEST_F(GUI_OutputPatchbaysTest, TheDataModelsChangesRedrawTheShownPanel)
+{
+    // The cell's centre on the screen, as the page paints what it was told has changed.
+    const auto cellPixel = [&](GUI_PatchbayCell inCell)
+    {
+        mDesk->Pump();
+        const Plt_Point at = Cell(inCell.row, inCell.column);
+        const Plt_Bitmap screen = mDesk->Display().Screen();
+        return screen.Row(at.y)[at.x];
+    };
+    Show(eRoutingPanel_Directs);
+    const Plt_Pixel unlit = cellPixel({0, 2});
+    DM_OutputAssignments assignments;
+    assignments.SetAssignment(Output(1, 2),
+                              UserOf(DM_StripType(eStripType_Input_MicLine, 0), 0, true));
+    mConsole->mOutputAssignments.SetValue(assignments);
+    EXPECT_EQ(cellPixel({0, 2}), unlit) << "nothing told the page yet";
+    mPage->OnOutputAssignmentsChanged(&assignments);
+    EXPECT_NE(cellPixel({0, 2}), unlit);
+
+    Show(eRoutingPanel_Inserts);
+    const DM_PatchBayIO insert = PanelOf(eRoutingPanel_Inserts).GetColumnTable()->GetIOAt(1);
+    const Plt_Pixel noInsert = cellPixel({0, 1});
+    Channel(0).mHWInsertPatch[0].SetValue(insert);
+    EXPECT_EQ(cellPixel({0, 1}), noInsert);
+    mPage->OnStripRoutingChanged(DM_StripType(eStripType_Input_MicLine, 0), 0, insert.GetRaw());
+    EXPECT_NE(cellPixel({0, 1}), noInsert);
+}
