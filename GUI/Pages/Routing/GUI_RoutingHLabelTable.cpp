@@ -13,6 +13,7 @@
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Platform/GUI/Plt_DC.h"
 #include "Platform/GUI/Plt_WindowSystem.h"
+#include "Shared/LS_Startel.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -522,6 +523,14 @@ GUI_PopupMenu* GUI_RoutingHLabelTable::BuildLinkMenu(int32_t inColumn) const
                                          command(Cmn_String().Push(output), "AviomLinkChannels"),
                                          true, checked(console->GetImageValue(inLink)));
                     });
+    // The card's test mode is offered only while the console permits A-Net tests; the data model
+    // keeps no such permission (nor a card's test-mode text), so the item stays disabled.
+    if (!LS_Startel::IsStandAlone())
+    {
+        menu->InsertSeparator(root);
+        menu->InsertItem(root, "Test Mode...",
+                         command(Cmn_String().Push(card), "AviomCardTestMode"), false, 0);
+    }
     return menu;
 }
 
@@ -598,6 +607,9 @@ void GUI_RoutingHLabelTable::OnPopupText(const Cmn_String& inText, int32_t, int3
                         { inLink.RequestValue(link); });
         ClearAutoLink(first, second);
     }
+    else if (word == "AviomCardTestMode")
+        Cmn_Trace("A-Net test mode: the console has no test-mode property of a card to send it "
+                  "to; not built.\n");
     else if (word == "MADIOutputModeForMADI1" || word == "MADIOutputModeForMADI2")
     {
         Cmn_String value;

@@ -8,6 +8,7 @@
 #include "GUI/Toolkit/Menus/GUI_PopupMenu.h"
 #include "GUI/Toolkit/Menus/GUI_TabListPane.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ValueTypes.h"
+#include "Shared/LS_TestSupport.h"
 #include "tests/GUI/Kt_TextLayout.h"
 #include "tests/GUI/Pages/Routing/Kt_RoutingPageTest.h"
 #include "tests/Platform/GUI/Kt_Pictures.h"
@@ -18,6 +19,7 @@
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 
 namespace
 {
@@ -439,6 +441,19 @@ TEST_F(GUI_OutputPatchbaysTest, TheANetAndMADICaptionsMenusLinkPairsAndSetTheFor
                                    "Link Outputs 9-10", "Link Outputs 11-12",
                                    "Link Outputs 13-14 *", "Link Outputs 15-16"));
     EXPECT_EQ(columns.BuildLinkMenu(20), nullptr) << "an analog card";
+    // On a console (not the stand-alone editor) the card's test mode follows, disabled: the
+    // console keeps no A-Net test permission to enable it.
+    LS_TestSupport::SetInstallation(false, false);
+    std::unique_ptr<GUI_PopupMenu> onConsole(columns.BuildLinkMenu(3));
+    LS_TestSupport::SetInstallation(false, true);
+    ASSERT_TRUE(onConsole != nullptr);
+    const std::vector<KtStrip::MenuEntry> consoleItems = KtStrip::AllMenuItems(*onConsole);
+    ASSERT_EQ(consoleItems.size(), items.size() + 1);
+    EXPECT_EQ(consoleItems.back().path, "Test Mode...");
+    EXPECT_FALSE(consoleItems.back().enabled);
+    columns.OnPopupText(consoleItems.back().answer.c_str(), 0, 0);
+    EXPECT_TRUE(Take().empty()) << "nothing is sent";
+    EXPECT_THAT(TakeReports(), Not(HasSubstr("'false' failed")));
 
     columns.OnPopupText(answers["Link Outputs 5-6"].c_str(), 0, 0);
     EXPECT_THAT(Take(), ElementsAre(KtStrip::Raw(DM_OutputCardLink(*mConsole, 0), false),
