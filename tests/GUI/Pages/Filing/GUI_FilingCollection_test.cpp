@@ -158,6 +158,32 @@ TEST_F(GUI_FilingCollectionTest, TheLastFolderOfAKindComesBackAfterTheListsWereH
                 testing::IsSupersetOf({"FolderRemoved 0", "FolderRemoved 1", "FileRemoved 0"}));
 }
 
+TEST_F(GUI_FilingCollectionTest, EffectPresetsListTheCategoriesAndThePlugInsOwnPresets)
+{
+    const std::string presets = Kt::OwnFolder(eLS_Folder_EffectPresets);
+    Kt::WritePreset(presets + "Factory Presets/Delay [001A2B]/Room.kpr", 40, 7, 0x1A2B, 40);
+    Kt::WritePreset(presets + "Factory Presets/Delay [001A2B]/Other.kpr", 40, 7, 0x1A2C, 40);
+    fs::create_directories(presets + "Mine");
+    mModel.SetMode(2);
+    mModel.SetKind(eLS_CollectionType_EffectPreset, "Delay", 7, 0x1A2B);
+    mModel.Activate();
+    EXPECT_EQ(FolderNames(mModel), (std::vector<std::string>{"Factory Presets", "Mine"}));
+    EXPECT_EQ(FileNames(mModel), std::vector<std::string>{"Room"}) << "by header, not by name";
+    // Another category: its kind folder is made for the plug-in, empty.
+    mModel.SelectFolder(0, false);
+    mModel.SelectFolder(1, true);
+    EXPECT_TRUE(fs::is_directory(presets + "Mine/Delay [001A2B]"));
+    EXPECT_EQ(mModel.GetNumFiles(), 0);
+    // Hidden and shown again, the plug-in's category comes back.
+    mModel.Deactivate();
+    mModel.SetKind(eLS_CollectionType_EffectPreset, "Delay", 7, 0x1A2B);
+    mModel.Activate();
+    EXPECT_EQ(mModel.GetIndexOfFirstSelectedFolder(), 1);
+    // Another kind drops the plug-in's empty kind folder with its collection.
+    mModel.SetKind(eLS_CollectionType_Show, nullptr, 0, 0);
+    EXPECT_FALSE(fs::exists(presets + "Mine/Delay [001A2B]"));
+}
+
 TEST_F(GUI_FilingCollectionTest, WithoutAKindOrAFolderEveryListAnswersEmpty)
 {
     mModel.SetMode(2);
