@@ -160,9 +160,22 @@ class Kt_Hostile
 {
 public:
     explicit Kt_Hostile(const std::vector<std::string>& inArguments)
-        : mChild("kt_hostile_client", inArguments)
+        : mChild("kt_hostile_client", inArguments),
+          mSquatter(!inArguments.empty() && inArguments[0].rfind("squat", 0) == 0)
     {
     }
+    // A squatter removes the files it took once its input ends; killed, it would leave them, as
+    // another user's, under the machine-wide names, where a later run whose namespace has the
+    // same number (a reused pid) finds them taken.
+    ~Kt_Hostile()
+    {
+        if (!mSquatter || !mChild.Running())
+            return;
+        mChild.CloseInput();
+        mChild.Wait();
+    }
+    Kt_Hostile(const Kt_Hostile&) = delete;
+    Kt_Hostile& operator=(const Kt_Hostile&) = delete;
     // A command, then the line it reports.
     std::string Ask(const std::string& inCommand)
     {
@@ -177,6 +190,9 @@ public:
         return line;
     }
     Kt::Child mChild;
+
+private:
+    bool mSquatter;
 };
 
 class DM_HostileClients : public testing::Test
