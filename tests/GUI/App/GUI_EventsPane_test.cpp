@@ -24,11 +24,11 @@ constexpr int32_t cPaneTop = 48 + 47;
 // The Events tab, the eighth of the page's visible tabs of 102 pixels at (0, 9) of the page (the
 // stand-alone console hides the plug-ins tab before it).
 constexpr Plt_Point cEventsTab{7 * 102 + 51, 48 + 9 + 18};
-constexpr Plt_Point cNewButton{413 + 60, cPaneTop + 209 + 20};
+constexpr Plt_Point cEventsNewButton{413 + 60, cPaneTop + 209 + 20};
 // The add buttons of the trigger and action panes (at pane width - 465 in the events pane).
 constexpr Plt_Point cAddTrigger{1024 - 465 + 480 - 66 + 20, cPaneTop + 7 + 14};
 constexpr Plt_Point cAddAction{1024 - 465 + 480 - 65 + 20, cPaneTop + 217 + 14};
-constexpr Plt_Point cQuietPlace{250, 750};
+constexpr Plt_Point cEventsQuietPlace{250, 750};
 
 class GUIEventsPane : public Kt::GUIProgramsTest
 {
@@ -67,12 +67,12 @@ protected:
         return ReadEvent(inNumber, [](const DM_Event* inEvent)
                          { return inEvent ? inEvent->GetAction(0).GetWord() : 0u; });
     }
-    // Opens an add menu and walks it with the keys: inDowns items down the first level, then
-    // into the first item of each submenu, and chooses. The button is released far from the
-    // menu, which may lie under the press (a release over an item would choose it).
+    // Opens an add menu with a click, as the user does, and walks it with the keys: inDowns items
+    // down the first level, then into the first item of each submenu, and chooses. (The menus
+    // open clear of the pointer: a release over an item would choose it.)
     void Choose(Plt_Point inAdd, int32_t inDowns)
     {
-        mX.Drag(inAdd.x, inAdd.y, 2, 2, 1);
+        mX.Click(inAdd.x, inAdd.y);
         for (int32_t step = 0; step < inDowns; ++step)
             mX.Type(XK_Down);
         mX.Type(XK_Right);
@@ -98,11 +98,11 @@ TEST_F(GUIEventsPane, AnEventMadeInThePaneFiresInTheDataModel)
     ASSERT_TRUE(WaitForChangeAt(cEventsTab, start));
     const Plt_Bitmap system = Screen();
     mX.Click(cEventsTab.x, cEventsTab.y);
-    mX.Click(cQuietPlace.x, cQuietPlace.y);
-    ASSERT_TRUE(WaitForChangeAt(cNewButton, system)) << "the events pane did not show";
+    mX.Click(cEventsQuietPlace.x, cEventsQuietPlace.y);
+    ASSERT_TRUE(WaitForChangeAt(cEventsNewButton, system)) << "the events pane did not show";
     // The show's own events stand first; the new one comes after them.
     const int32_t made = Count() + 1;
-    mX.Click(cNewButton.x, cNewButton.y);
+    mX.Click(cEventsNewButton.x, cEventsNewButton.y);
     ASSERT_TRUE(Until(
         [&]
         {
