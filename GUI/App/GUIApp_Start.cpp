@@ -39,6 +39,7 @@
 #include "GUI/Pages/Inputs/GUIPage_Inputs.h"
 #include "GUI/Pages/Options/GUI_PageOptions.h"
 #include "GUI/Pages/Outputs/GUIPage_Outputs.h"
+#include "GUI/Pages/PlugIns/GUIPage_PlugIns.h"
 #include "GUI/Pages/Routing/GUIPage_Routing.h"
 #include "GUI/Pages/Snapshots/GUIPage_Snapshots.h"
 #include "GUI/Settings/GUI_Mixcore.h"
@@ -361,7 +362,7 @@ EGUI_StartResult CGUIApp::CreateWindows()
     return eGUI_StartResult_Running;
 }
 
-// The Filing and Plug-ins pages are not built yet: each is an empty page with its tab and name.
+// The Filing page is not built yet: it is an empty page with its tab and name.
 bool CGUIApp::CreatePages()
 {
     for (int32_t number = 0; number < eGUI_Page_Count; ++number)
@@ -380,6 +381,8 @@ bool CGUIApp::CreatePages()
                 mGUIPage[number] = std::make_unique<GUIPage_Snapshots>();
             else if (number == eGUI_Page_Routing)
                 mGUIPage[number] = std::make_unique<GUIPage_Routing>();
+            else if (number == eGUI_Page_PlugIns)
+                mGUIPage[number] = std::make_unique<GUIPage_PlugIns>();
             else
             {
                 std::vector<std::string> names;
