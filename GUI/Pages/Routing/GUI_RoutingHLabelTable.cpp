@@ -93,11 +93,47 @@ DM_StageCardOfChannel StageCardOf(DM_PatchBayIO inIO, bool inInput)
     return card;
 }
 
+// The first stage channel of the A-Net output pair (a first-half card and the second-half card
+// after it in the same rack) that holds the point; -1 for a point of another card.
+int32_t ANetPairStart(DM_PatchBayIO inIO, bool inInput)
+{
+    const DM_IF_PatchBayHardware* hardware = DM_IF_PatchBayHardware::sHardware;
+    const int32_t channel = StageChannelOf(inIO);
+    const int32_t first = channel / cChannelsPerCard * cChannelsPerCard;
+    DM_StageCardOfChannel card;
+    if (inInput || hardware == nullptr || !hardware->GetStageCardOfChannel(false, first, card))
+        return -1;
+    const auto cardAt = [hardware](int32_t inChannel, DM_StageCardOfChannel& outCard)
+    {
+        return inChannel >= 0 && hardware->GetStageCardOfChannel(false, inChannel, outCard);
+    };
+    DM_StageCardOfChannel other;
+    if (card.mCardType == eStageIOCard_ANetOutput && cardAt(first + cChannelsPerCard, other) &&
+        other.mCardType == eStageIOCard_ANetOutput2 && other.mRack == card.mRack)
+        return first;
+    if (card.mCardType == eStageIOCard_ANetOutput2 && cardAt(first - cChannelsPerCard, other) &&
+        other.mCardType == eStageIOCard_ANetOutput && other.mRack == card.mRack)
+        return first - cChannelsPerCard;
+    return -1;
+}
+
 // The caption of a stage card's run and how many columns the card covers.
 Cmn_String StageCardCaption(DM_PatchBayIO inIO, bool inInput, bool& outMenu)
 {
-    const DM_StageCardOfChannel card = StageCardOf(inIO, inInput);
+    DM_StageCardOfChannel card = StageCardOf(inIO, inInput);
     outMenu = false;
+    // An A-Net pair is captioned once, by its first card's letter and the second's.
+    if (const int32_t pair = ANetPairStart(inIO, inInput); pair >= 0)
+    {
+        DM_StageCardOfChannel second;
+        DM_IF_PatchBayHardware::sHardware->GetStageCardOfChannel(false, pair, card);
+        DM_IF_PatchBayHardware::sHardware->GetStageCardOfChannel(false, pair + cChannelsPerCard,
+                                                                 second);
+        outMenu = true;
+        const char letters[] = {DM_PatchBayIO::GetSlotLetter(card.mSlot), 0,
+                                DM_PatchBayIO::GetSlotLetter(second.mSlot), 0};
+        return Cmn_String("A-Net Card ") + letters + " & " + (letters + 2);
+    }
     if (card.mCardType == eStageIOCard_None)
         return "Unavailable";
     const bool hub = card.mRack == 3;
@@ -149,12 +185,16 @@ int32_t StageCardWidth(DM_PatchBayIO inIO, bool inInput)
     const DM_StageCardOfChannel card = StageCardOf(inIO, inInput);
     if (card.mCardType == eStageIOCard_AnalogDigitalOutput16)
         return 8;
+    if (ANetPairStart(inIO, inInput) >= 0)
+        return 2 * cChannelsPerCard;
     return card.mRack == 3 && !DM_IsEightChannelCardType(card.mCardType) ? 16 : 8;
 }
 
 // The first stage channel of the card run that holds the point.
 int32_t StageRunStart(DM_PatchBayIO inIO, bool inInput)
 {
+    if (const int32_t pair = ANetPairStart(inIO, inInput); pair >= 0)
+        return pair;
     const int32_t width = StageCardWidth(inIO, inInput);
     return StageChannelOf(inIO) / width * width;
 }

@@ -8,6 +8,7 @@
 #include "GUI/Toolkit/Menus/GUI_PopupMenu.h"
 #include "GUI/Toolkit/Menus/GUI_TabListPane.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ValueTypes.h"
+#include "tests/GUI/Kt_TextLayout.h"
 #include "tests/GUI/Pages/Routing/Kt_RoutingPageTest.h"
 #include "tests/Platform/GUI/Kt_Pictures.h"
 
@@ -334,6 +335,33 @@ TEST_F(GUI_OutputPatchbaysTest, EachOutputPanelLooksAsItsGoldenPicture)
     }
 }
 
+TEST_F(GUI_OutputPatchbaysTest, EveryOutputPanelsTextsStandWholeAndClear)
+{
+    for (int32_t card = 0; card < 6; ++card)
+        mHardware->mOutputCards[card] = eStageIOCard_AnalogOutput;
+    Assign(Output(1, 4), UserOf(DM_StripType(eStripType_Input_MicLine, 1), 0, true));
+    Channel(1).mHWInsertPatch[0].SetValue(Output(ePatchBayType_FOH, 2));
+    // A caption of a run that the view shows in part is cut, as its columns are.
+    const std::vector<KtGUI::TextAllowance> scrolled = {
+        {"a caption of a run the view shows in part", [](const GUI_DrawLedger::Text& inText)
+         {
+             if (dynamic_cast<const GUI_RoutingHLabelTable*>(inText.pane) == nullptr)
+                 return false;
+             const Plt_Rect view = inText.pane->GetClipRect();
+             return inText.box.left < view.left || inText.box.right > view.right;
+         }}};
+    for (int32_t panel : {eRoutingPanel_Masters, eRoutingPanel_Directs, eRoutingPanel_Inserts})
+    {
+        SCOPED_TRACE(panel);
+        Show(panel);
+        PanelOf(panel).GetSettings()->mPosition.Set({1, 4});
+        Draw();
+        GUI_DrawLedger ledger;
+        Draw();
+        EXPECT_THAT(KtGUI::TextLayoutFaults(ledger, scrolled), IsEmpty());
+    }
+}
+
 TEST_F(GUI_OutputPatchbaysTest, AClickOnAUsedOutputsLabelShowsItsUsersPanelAndTabs)
 {
     Show(eRoutingPanel_Inserts);
@@ -377,7 +405,7 @@ TEST_F(GUI_OutputPatchbaysTest, AClickOnAUsedOutputsLabelShowsItsUsersPanelAndTa
 TEST_F(GUI_OutputPatchbaysTest, TheANetAndMADICaptionsMenusLinkPairsAndSetTheFormat)
 {
     MakeFiveCardSystem();
-    // An A-Net pair in output slots A and B.
+    // An A-Net pair in the first two output slots (G and H, after the six input slots).
     mHardware->mOutputCards[0] = eStageIOCard_ANetOutput;
     mHardware->mOutputCards[1] = eStageIOCard_ANetOutput2;
     mConsole->mStageOutputCards[0].SetValue(eStageIOCard_ANetOutput);
@@ -388,6 +416,13 @@ TEST_F(GUI_OutputPatchbaysTest, TheANetAndMADICaptionsMenusLinkPairsAndSetTheFor
     directs.mHorizontalTab.Set(1 | 8);
     Show(eRoutingPanel_Directs);
     auto& columns = *PanelOf(eRoutingPanel_Directs).GetColumnTable();
+    // The pair is captioned once over both cards, with the menu's mark.
+    const std::vector<GUI_RoutingHLabelTable::CaptionRun> runs = columns.GetCaptionRuns();
+    ASSERT_GE(runs.size(), 2u);
+    EXPECT_EQ(runs[0].mText, Cmn_String("A-Net Card G & H"));
+    EXPECT_EQ(runs[0].mCount, 16);
+    EXPECT_TRUE(runs[0].mMenu);
+    EXPECT_FALSE(runs[1].mMenu);
     std::unique_ptr<GUI_PopupMenu> link(columns.BuildLinkMenu(3));
     ASSERT_TRUE(link != nullptr);
     std::vector<std::string> items;
