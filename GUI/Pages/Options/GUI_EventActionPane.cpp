@@ -146,7 +146,7 @@ void GUI_EventActionTable::DeleteSlot(int32_t inEvent, int32_t inSlot)
 GUI_EventsAddActionPopup::GUI_EventsAddActionPopup(CGUIPage* inOwner, GUI_Pane* inParent,
                                                    Plt_Point inPosition, Plt_Size inSize)
     : GUI_PopupMenuPane(inOwner, inParent, inPosition, inSize, 0xFFFFFF, 14, "Arial", 0,
-                        ePlacement_Below)
+                        ePlacement_Left)
 {
 }
 
@@ -188,7 +188,7 @@ GUI_EventActionTypePopup::GUI_EventActionTypePopup(CGUIPage* inOwner, GUI_Pane* 
                                                    Plt_Point inPosition, Plt_Size inSize,
                                                    GUI_EventsActionEditor* inEditor)
     : GUI_PopupMenuPane(inOwner, inParent, inPosition, inSize, cActionButtonText, cActionEditorFont,
-                        "Arial Bold", 0, ePlacement_Below),
+                        "Arial Bold", 0, ePlacement_Left),
       mEditor(inEditor)
 {
 }
@@ -269,7 +269,7 @@ GUI_PopupMenu* GUI_EventActionModePopup::BuildMenu(uint32_t, int32_t&, int32_t&)
     const auto add = [&](const char* inText, int32_t inMode)
     {
         menu->InsertItem(menu->GetRoot(), inText, Cmn_String(std::to_string(inMode).c_str()), true,
-                         inMode == current ? GUI_PopupMenuItem::eStyle_Checked : 0);
+                         inMode == current ? GUI_PopupMenuItem::eStyle_Checked : 0u);
     };
     if (mReset)
     {

@@ -53,7 +53,10 @@ protected:
     bool SeparatesDelete() const override { return false; }
 };
 
-// The add button's menu: a chosen action goes into the first empty slot.
+// The add button's menu: a chosen action goes into the first empty slot. The list of actions is
+// taller than the room below the button, so it opens to the button's left, clear of the pointer
+// (a menu moved up over the pointer would take the button's release as a choice); so does the
+// editor's type menu.
 class GUI_EventsAddActionPopup : public GUI_PopupMenuPane
 {
 public:

@@ -48,8 +48,8 @@ public:
     bool Add(GUI_PopupMenuHandle inAt, const Cmn_String& inText, uint32_t inWord, bool inItalic)
     {
         const bool current = mTicks && inWord == mCurrent;
-        uint32_t style = inItalic ? GUI_PopupMenuItem::eStyle_Italic : 0;
-        style |= current ? GUI_PopupMenuItem::eStyle_Checked : 0;
+        uint32_t style = inItalic ? GUI_PopupMenuItem::eStyle_Italic : 0u;
+        style |= current ? GUI_PopupMenuItem::eStyle_Checked : 0u;
         mMenu.InsertItem(inAt, inText, Answer(inWord), true, style);
         return current;
     }
@@ -59,8 +59,8 @@ public:
     {
         const GUI_PopupMenuHandle sub = mMenu.NewSubMenu();
         const bool current = inFill(sub);
-        uint32_t style = inItalic ? GUI_PopupMenuItem::eStyle_Italic : 0;
-        style |= current ? GUI_PopupMenuItem::eStyle_Checked : 0;
+        uint32_t style = inItalic ? GUI_PopupMenuItem::eStyle_Italic : 0u;
+        style |= current ? GUI_PopupMenuItem::eStyle_Checked : 0u;
         mMenu.InsertSubMenu(inAt, inText, sub, true, style);
         return current;
     }

@@ -174,7 +174,7 @@ GUI_PopupMenu* GUI_EventTriggerCombinationPopup::BuildMenu(uint32_t, int32_t&, i
     for (int32_t logic = eEventLogic_Or; logic <= eEventLogic_XOr; ++logic)
         menu->InsertItem(menu->GetRoot(), cCombinationTexts[logic - 1],
                          Cmn_String(std::to_string(logic).c_str()), true,
-                         logic == choice ? GUI_PopupMenuItem::eStyle_Checked : 0);
+                         logic == choice ? GUI_PopupMenuItem::eStyle_Checked : 0u);
     return menu;
 }
 
@@ -298,7 +298,7 @@ GUI_PopupMenu* GUI_EventTriggerConditionPopup::BuildMenu(uint32_t, int32_t&, int
     for (int32_t condition = 1; condition <= 2; ++condition)
         menu->InsertItem(
             menu->GetRoot(), texts[condition - 1], Cmn_String(std::to_string(condition).c_str()),
-            true, condition == trigger.GetCondition() ? GUI_PopupMenuItem::eStyle_Checked : 0);
+            true, condition == trigger.GetCondition() ? GUI_PopupMenuItem::eStyle_Checked : 0u);
     return menu;
 }
 

@@ -7,6 +7,7 @@
 
 #include "GUI/Client/GUI_NumericTextEntry.h"
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
+#include "GUI/Toolkit/Drawing/GUI_Utilities.h"
 #include "GUI/Toolkit/Menus/GUI_PopupMenu.h"
 #include "GUI/Toolkit/Panes/GUI_DrawLedger.h"
 #include "Platform/GUI/Plt_WindowMessages.h"
@@ -518,5 +519,73 @@ TEST_F(GUI_EventEditorsTest, TheEditorsLookAsTheirGoldenPicturesWithNoTextCut)
         EXPECT_TRUE(Kt::MatchesGolden(Draw(), "options_events_action_editor"));
         EXPECT_THAT(EditorFaults(ledger), IsEmpty());
     }
+}
+
+// Key focus goes round the list, the triggers and the actions; a table without rows is passed by.
+TEST_F(GUI_EventEditorsTest, FocusMovesRoundTheTablesThatHaveRows)
+{
+    GUI_KeyHandler* list = mPane->GetEventsTable();
+    GUI_KeyHandler* triggers = Triggers().GetTable();
+    GUI_KeyHandler* actions = Actions().GetTable();
+    const struct
+    {
+        const char* name;
+        bool triggerRows;
+        GUI_KeyHandler* from;
+        bool upwards;
+        GUI_KeyHandler* to;
+    } cases[] = {
+        {"down from the list", true, list, false, triggers},
+        {"down from the triggers", true, triggers, false, actions},
+        {"down from the actions", true, actions, false, list},
+        {"up from the list", true, list, true, actions},
+        {"up from the actions", true, actions, true, triggers},
+        {"up from the triggers", true, triggers, true, list},
+        {"down past no triggers", false, list, false, actions},
+        {"up past no triggers", false, actions, true, list},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.triggerRows)
+            MakeEvent({Switch(1), Switch(2)}, {GPO(0)});
+        else
+            MakeEvent({}, {GPO(0)});
+        mPane->MoveFocus(c.upwards, c.from);
+        EXPECT_EQ(GUI_KeyHandler::GetFocused(), c.to);
+    }
+    // A table that takes the focus makes its first row current and alone selected.
+    MakeEvent({Switch(1), Switch(2)}, {GPO(0)});
+    mPane->MoveFocus(false, list);
+    EXPECT_EQ(Triggers().GetTable()->GetCurrentRow(), 0);
+    EXPECT_THAT(Triggers().GetTable()->GetSelection(), ElementsAre(0));
+}
+
+TEST_F(GUI_EventEditorsTest, TheItemKeysStepWithoutWrappingAndFindByText)
+{
+    MakeEvent({Switch(1), Mute(3, 1), Switch(2)});
+    GUI_EventTriggerTable* table = Triggers().GetTable();
+    table->TakeFocus();
+    for (const auto& [code, row] : {std::pair{eGUI_Scroll_Down, 1},
+                                    {eGUI_Scroll_Down, 2},
+                                    {eGUI_Scroll_Down, 2},
+                                    {eGUI_Scroll_Up, 1},
+                                    {eGUI_Scroll_Up, 0},
+                                    {eGUI_Scroll_Up, 0}})
+    {
+        table->OnWheel(code, false, false);
+        EXPECT_EQ(table->GetCurrentRow(), row);
+        EXPECT_THAT(table->GetSelection(), ElementsAre(row));
+    }
+    const std::string mute = GUI_ReadTrigger(1, 2).GetText().c_str();
+    EXPECT_EQ(table->FindByName(Cmn_String(mute.substr(0, 4).c_str()), eGUI_FindMode_First),
+              eGUI_Find_Found);
+    EXPECT_EQ(table->GetCurrentRow(), 1);
+    EXPECT_EQ(table->FindByName("no such trigger", eGUI_FindMode_Next), eGUI_Find_NoMatch);
+    GUI_Utilities::SetModifierOverride(false, true, false);
+    table->OnKeyDown('A', 1, 0);
+    GUI_Utilities::ClearModifierOverride();
+    EXPECT_THAT(table->GetSelection(), ElementsAre(0, 1, 2));
+    EXPECT_EQ(table->GetCurrentRow(), 1) << "Control+A keeps the current row";
 }
 } // namespace

@@ -451,4 +451,33 @@ TEST_F(GUI_EventsOptionsPaneTest, TheGPISectionFollowsTheSurface)
     EXPECT_EQ(first->GetState(), 0);
     EXPECT_EQ(shown(eSwitchKind_GPIInput), 8);
 }
+
+TEST_F(GUI_EventsOptionsPaneTest, HoldingTheDragBelowTheListScrollsItARowATime)
+{
+    MakeEvents(60, "1");
+    const Plt_Point from = Row(0);
+    Input().Press(from.x, from.y);
+    Input().Move(from.x, from.y + 5);
+    // Below the list's last visible row.
+    Input().Move(from.x, KtEvents::cListTop + 410);
+    Draw();
+    const auto offset = [&](uint64_t inMs)
+    {
+        Input().Advance(inMs);
+        Draw();
+        return mPane->GetListFrame()->GetScrollOffset().y / 20;
+    };
+    EXPECT_EQ(offset(0), 0);
+    EXPECT_EQ(offset(329), 0);
+    EXPECT_EQ(offset(1), 1);
+    EXPECT_EQ(offset(330), 2);
+    EXPECT_EQ(offset(330), 3);
+    // Then every 110 ms.
+    EXPECT_EQ(offset(110), 4);
+    EXPECT_EQ(offset(110), 5);
+    Input().Release(from.x, KtEvents::cListTop + 410);
+    std::vector<std::string> sent = Sent();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), "command 27 3 26 0 0");
+}
 } // namespace
