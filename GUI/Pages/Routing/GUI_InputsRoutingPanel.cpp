@@ -1,6 +1,7 @@
 #include "GUI/Pages/Routing/GUI_InputsRoutingPanel.h"
 
 #include "GUI/Toolkit/Menus/GUI_TabListPane.h"
+#include "GUI/Toolkit/Tables/GUI_ScrollPane.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/Strips/DM_InputStrips.h"
