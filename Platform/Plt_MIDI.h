@@ -31,6 +31,11 @@ COREKIT_API bool SelectSystem(EPlt_MIDISystem inSystem, std::string& outProblem)
 // The devices that can be read from and written to, by index.
 COREKIT_API std::vector<std::string> ListInputs();
 COREKIT_API std::vector<std::string> ListOutputs();
+// The name a JACK client of this process opens under: inBase, followed by the server's name when
+// JACK_DEFAULT_SERVER names a server other than the default one. jackd2 names a client's socket
+// by the client's name and the user alone, so clients of one name opening on two servers at once
+// take each other's socket; the server's name keeps them apart. Cut to the length JACK accepts.
+COREKIT_API std::string JackClientName(const std::string& inBase);
 } // namespace Plt_MIDI
 
 class COREKIT_API Plt_MIDIInput

@@ -4,8 +4,11 @@
 #include <rtmidi/RtMidi.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
+#include <string_view>
 #include <type_traits>
 
 namespace
@@ -34,7 +37,8 @@ bool JackServerAnswers(std::string& outProblem)
                        jack_set_info_function(&QuietJack);
                    });
     jack_status_t status{};
-    jack_client_t* client = jack_client_open("Kestro MIDI probe", JackNoStartServer, &status);
+    jack_client_t* client = jack_client_open(Plt_MIDI::JackClientName("Kestro MIDI probe").c_str(),
+                                             JackNoStartServer, &status);
     if (client == nullptr)
     {
         outProblem = "no JACK server answers";
@@ -42,6 +46,11 @@ bool JackServerAnswers(std::string& outProblem)
     }
     jack_client_close(client);
     return true;
+}
+
+std::string ClientName(RtMidi::Api inApi, const char* inBase)
+{
+    return inApi == RtMidi::UNIX_JACK ? Plt_MIDI::JackClientName(inBase) : inBase;
 }
 
 // "client:port" (JACK) or "client:port 24:0" (ALSA) to the port's own name.
@@ -65,7 +74,8 @@ std::string DeviceName(const std::string& inPortName, RtMidi::Api inApi)
 std::vector<std::string> ListJackPorts(unsigned long inFlags)
 {
     std::vector<std::string> names;
-    jack_client_t* client = jack_client_open("Kestro MIDI list", JackNoStartServer, nullptr);
+    jack_client_t* client = jack_client_open(Plt_MIDI::JackClientName("Kestro MIDI list").c_str(),
+                                             JackNoStartServer, nullptr);
     if (client == nullptr)
         return names;
     if (const char** ports = jack_get_ports(client, nullptr, JACK_DEFAULT_MIDI_TYPE, inFlags))
@@ -122,6 +132,19 @@ bool Plt_MIDI::SelectSystem(EPlt_MIDISystem inSystem, std::string& outProblem)
     return true;
 }
 
+std::string Plt_MIDI::JackClientName(const std::string& inBase)
+{
+    std::string server;
+    if (const char* name = std::getenv("JACK_DEFAULT_SERVER");
+        name != nullptr && *name != '\0' && std::string_view(name) != "default")
+        server = std::string(" ") + name;
+    // A name too long is cut in its base: the server's part is what keeps it apart.
+    const auto limit = static_cast<size_t>(jack_client_name_size() - 1);
+    std::string client = inBase.substr(0, limit - std::min(limit, server.size())) + server;
+    client.resize(std::min(client.size(), limit));
+    return client;
+}
+
 std::vector<std::string> Plt_MIDI::ListInputs()
 {
     return ListPorts<RtMidiIn>(kInputClient);
@@ -166,7 +189,7 @@ bool Plt_MIDIInput::Open(uint32_t inIndex, Handler inHandler, std::string& outPr
     port->mHandler = std::move(inHandler);
     try
     {
-        port->mMidi = std::make_unique<RtMidiIn>(api, kInputClient);
+        port->mMidi = std::make_unique<RtMidiIn>(api, ClientName(api, kInputClient));
         port->mMidi->setErrorCallback(&KeepError, &port->mProblem);
         // Everything is delivered: the caller filters system-exclusive, timing and sensing.
         port->mMidi->ignoreTypes(false, false, false);
@@ -237,7 +260,7 @@ bool Plt_MIDIOutput::Open(uint32_t inIndex, std::string& outProblem)
     auto port = std::make_unique<Port>();
     try
     {
-        port->mMidi = std::make_unique<RtMidiOut>(api, kOutputClient);
+        port->mMidi = std::make_unique<RtMidiOut>(api, ClientName(api, kOutputClient));
         port->mMidi->setErrorCallback(&KeepError, &port->mProblem);
         if (inIndex >= port->mMidi->getPortCount())
         {

@@ -4,6 +4,7 @@
 // (what it writes to).
 #pragma once
 
+#include "Platform/Plt_MIDI.h"
 #include "tests/Support/Kt_Child.h"
 #include "tests/Support/Kt_ScopedEnv.h"
 #include "tests/Support/Kt_TestEnv.h"
@@ -42,7 +43,8 @@ public:
         mUp = WaitUntil(
             []
             {
-                jack_client_t* client = jack_client_open("kt probe", JackNoStartServer, nullptr);
+                jack_client_t* client = jack_client_open(
+                    Plt_MIDI::JackClientName("kt probe").c_str(), JackNoStartServer, nullptr);
                 if (client == nullptr)
                     return false;
                 jack_client_close(client);
@@ -69,6 +71,28 @@ private:
     bool mUp = false;
 };
 
+// Connects the first MIDI output port whose client's name begins with inClientPrefix to the port
+// inTo, through a client of the test's own (jack_lsp and jack_connect open under fixed names, which
+// meet those of another test's runs on the socket that jackd2 names by the client alone).
+inline bool ConnectMIDIOutput(const std::string& inClientPrefix, const std::string& inTo)
+{
+    jack_client_t* client =
+        jack_client_open(Plt_MIDI::JackClientName("kt patch").c_str(), JackNoStartServer, nullptr);
+    if (client == nullptr)
+        return false;
+    bool connected = false;
+    if (const char** ports =
+            jack_get_ports(client, nullptr, JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput))
+    {
+        for (const char** port = ports; *port != nullptr && !connected; ++port)
+            if (std::string(*port).rfind(inClientPrefix, 0) == 0)
+                connected = jack_connect(client, *port, inTo.c_str()) == 0;
+        jack_free(ports);
+    }
+    jack_client_close(client);
+    return connected;
+}
+
 // The interface the console talks to: what the test sends comes out of its "In" port, what the
 // console sends arrives at its "Out" port, each message with the time it arrived.
 class JackInterface
@@ -81,7 +105,8 @@ public:
     };
 
     JackInterface()
-        : mOut(RtMidi::UNIX_JACK, "kt interface out"), mIn(RtMidi::UNIX_JACK, "kt interface in")
+        : mOut(RtMidi::UNIX_JACK, Plt_MIDI::JackClientName("kt interface out")),
+          mIn(RtMidi::UNIX_JACK, Plt_MIDI::JackClientName("kt interface in"))
     {
         mOut.openVirtualPort("MIDISPORT Uno In");
         mIn.ignoreTypes(false, false, false);

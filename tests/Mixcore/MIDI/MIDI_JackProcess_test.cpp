@@ -11,6 +11,7 @@
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
+#include "Platform/Plt_MIDI.h"
 #include "Platform/Plt_ProcessLock.h"
 #include "tests/Mixcore/Kt_DMClientPeer.h"
 #include "tests/Mixcore/Kt_MixcoreRun.h"
@@ -23,7 +24,6 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -172,18 +172,12 @@ TEST_F(MIDI_JackProcess, TheGeneratorsQuarterFramesReachAJackPeerInOrderAcrossAD
     };
     for (const Run& run : runs)
     {
-        Kt::Child dump("/usr/bin/jack_midi_dump", {"-a", "kt-dump"});
+        const std::string dumpName = Plt_MIDI::JackClientName("kt-dump");
+        Kt::Child dump("/usr/bin/jack_midi_dump", {"-a", dumpName});
         // The console's output port, under whatever name the server gave its client.
-        const auto connect = []
+        const auto connect = [&]
         {
-            std::string ports;
-            Kt::RunProgram("/usr/bin/jack_lsp", {}, &ports);
-            std::istringstream lines(ports);
-            for (std::string port; std::getline(lines, port);)
-                if (port.rfind("Kestro MIDI Out", 0) == 0 && port.size() > 4 &&
-                    port.compare(port.size() - 4, 4, ":out") == 0)
-                    return Kt::RunProgram("/usr/bin/jack_connect", {port, "kt-dump:input"}) == 0;
-            return false;
+            return Kt::ConnectMIDIOutput("Kestro MIDI Out", dumpName + ":input");
         };
         ASSERT_TRUE(Kt::WaitUntil(connect, kLineBound)) << run.mName;
         Set(mConsole->mMTCFrameRate, run.mRate);
@@ -274,5 +268,32 @@ TEST_F(MIDI_JackProcess, AFedQuarterFrameSequenceSetsTheConsolesTimeCodeAndRate)
         << std::hex << mConsole->GetCurrentTimeCode().mValue;
     EXPECT_TRUE(Kt::WaitUntil([&] { return mConsole->mMTCFrameRate.GetValue() == 1; }, kLineBound));
     EXPECT_TRUE(DM_MTCRateDetected(*mConsole).GetValue());
+}
+
+// Clients of one name on two servers at once take each other's socket: every JACK client of the
+// console and of these tests carries the name of a server other than the default one, whole, even
+// where the name must be cut to fit.
+TEST(MIDI_JackClientName, CarriesTheNameOfAServerOtherThanTheDefault)
+{
+    const std::string longBase(80, 'x');
+    const auto limit = static_cast<size_t>(jack_client_name_size() - 1);
+    const struct
+    {
+        const char* mServer;
+        std::string mBase;
+        std::string mExpected;
+    } cases[] = {
+        {nullptr, "Kestro MIDI In", "Kestro MIDI In"},
+        {"", "Kestro MIDI In", "Kestro MIDI In"},
+        {"default", "Kestro MIDI In", "Kestro MIDI In"},
+        {"kt-12-0", "Kestro MIDI In", "Kestro MIDI In kt-12-0"},
+        {"kt-12-0", longBase, longBase.substr(0, limit - 8) + " kt-12-0"},
+    };
+    for (const auto& test : cases)
+    {
+        Kt::ScopedEnv server("JACK_DEFAULT_SERVER", test.mServer);
+        EXPECT_EQ(test.mExpected, Plt_MIDI::JackClientName(test.mBase))
+            << (test.mServer ? test.mServer : "(unset)");
+    }
 }
 } // namespace
