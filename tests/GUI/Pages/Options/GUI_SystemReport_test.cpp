@@ -20,6 +20,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -157,13 +159,36 @@ TEST_F(GUI_SystemReportTest, NamesAreWrittenEscaped)
 TEST_F(GUI_SystemReportTest, ThePlugInTablesListTheInstalledPlugIns)
 {
     Cmn_String folder;
-    ASSERT_TRUE(gLSFolderFinder.FindFolder(folder, eLS_Folder_RUXPlugIns, true));
+    // The path, whether the folder is there or not.
+    gLSFolderFinder.FindFolder(folder, eLS_Folder_RUXPlugIns, false);
     const std::string plugIns = folder.c_str();
+    ASSERT_FALSE(plugIns.empty());
+    // The plug-in folder lies beside the programs, in the build folder: what this test makes
+    // there goes again with it, or the folder finder's tests would meet a folder not theirs.
+    std::filesystem::path made = std::filesystem::path(plugIns).parent_path();
+    while (!made.parent_path().empty() && !std::filesystem::exists(made.parent_path()))
+        made = made.parent_path();
+    if (std::filesystem::exists(made))
+        made.clear();
+    std::vector<std::string> files;
+    const std::unique_ptr<void, std::function<void(void*)>> removeMade(
+        this,
+        [&made, &files](void*)
+        {
+            std::error_code ignored;
+            for (const std::string& file : files)
+                std::filesystem::remove(file, ignored);
+            if (!made.empty())
+                std::filesystem::remove_all(made, ignored);
+        });
+    std::filesystem::create_directories(plugIns);
     // Copies of a library of this build carry its version information (0.1.0.0, Halvorn).
     for (const char* name : {"Delay.rvk", "Signal Generator.rvk", "Meter.rvq"})
     {
-        std::filesystem::copy_file(Kt::BinFolder() + "/../lib/libCorekit.so", plugIns + name);
-        std::ofstream(plugIns + name + (std::strchr(name, 'q') ? ".rvk.rsr" : ".rsr")) << "r";
+        files.push_back(plugIns + name);
+        files.push_back(plugIns + name + (std::strchr(name, 'q') ? ".rvk.rsr" : ".rsr"));
+        std::filesystem::copy_file(Kt::BinFolder() + "/../lib/libCorekit.so", files.end()[-2]);
+        std::ofstream(files.back()) << "r";
     }
     DM_EffectTypesBlock* types = mConsole->GetEffectTypesBlock();
     types->mCount = 1;
