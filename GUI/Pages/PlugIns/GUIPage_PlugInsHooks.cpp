@@ -2,6 +2,7 @@
 // type-to-find.
 #include "GUI/Pages/PlugIns/GUIPage_PlugIns.h"
 
+#include "GUI/Pages/PlugIns/GUI_PlugInViewBar.h"
 #include "GUI/Pages/PlugIns/GUI_RackEffectTable.h"
 #include "GUI/Pages/PlugIns/GUI_RackScrollPane.h"
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
@@ -30,12 +31,16 @@ void GUIPage_PlugIns::OnConfigModeChanged(bool inOn)
         GUI_PopupMenu::CloseOpenMenu();
     if (mTable != nullptr)
         mTable->Invalidate(false, true);
+    if (mViewBar != nullptr)
+        mViewBar->OnConfigModeChanged();
 }
 
 void GUIPage_PlugIns::OnStripNameChanged(DM_StripType)
 {
     if (mTable != nullptr)
         mTable->Invalidate(false, true);
+    if (mViewBar != nullptr)
+        mViewBar->Invalidate(false, true);
 }
 
 void GUIPage_PlugIns::OnRackSlotChanged(int32_t inIndex)
@@ -44,6 +49,14 @@ void GUIPage_PlugIns::OnRackSlotChanged(int32_t inIndex)
         mTable->RedrawSlot(inIndex);
     if (inIndex + 1 == TargetSlot())
         RetargetFilingButton();
+    if (mViewBar != nullptr)
+        mViewBar->OnSlotChanged(inIndex);
+}
+
+void GUIPage_PlugIns::OnRackSideChainChanged(int32_t inIndex)
+{
+    if (mViewBar != nullptr && PlugInWindowShowing() && inIndex + 1 == TargetSlot())
+        mViewBar->OnSideChainChanged();
 }
 
 void GUIPage_PlugIns::OnRackValueChanged(int32_t inSlot)
@@ -52,6 +65,8 @@ void GUIPage_PlugIns::OnRackValueChanged(int32_t inSlot)
     if (mTable != nullptr)
         mTable->TargetChanged(inSlot);
     RetargetFilingButton();
+    if (mViewBar != nullptr)
+        mViewBar->Retarget(inSlot);
 }
 
 void GUIPage_PlugIns::OnRackStateChanged(uint8_t inShowing)
@@ -87,8 +102,12 @@ void GUIPage_PlugIns::OnSnapshotListChanged()
 
 void GUIPage_PlugIns::OnPageCommand(int32_t inOption)
 {
-    if (inOption == cPlugInWindowLinkedOption && mLinkButton != nullptr)
+    if (inOption != cPlugInWindowLinkedOption)
+        return;
+    if (mLinkButton != nullptr)
         mLinkButton->Invalidate(false, true);
+    if (mViewBar != nullptr)
+        mViewBar->OnLinkOptionChanged();
 }
 
 void GUIPage_PlugIns::OnHWEnvironmentChanged(const CME_HWEnvironment*)
