@@ -91,6 +91,10 @@ public:
     void OnSnapshotListChanged() override;
     void OnPageCommand(int32_t inOption) override;
     void OnHWEnvironmentChanged(const CME_HWEnvironment*) override;
+    // The data model's view step (GUI command 1): non-zero toggles the plug-in window, 0 closes it.
+    void ShowTab(int32_t inFlag) override;
+    // The data model's filing command (GUI command 5): 0 acts as a press of the filing button.
+    void OnRevealSection(int32_t inFlag) override;
     void RefreshPanes() override;
     void DeactivatePanes() override;
 

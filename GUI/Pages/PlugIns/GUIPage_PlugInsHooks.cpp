@@ -2,12 +2,14 @@
 // type-to-find.
 #include "GUI/Pages/PlugIns/GUIPage_PlugIns.h"
 
+#include "GUI/Pages/Filing/GUI_FilingButton.h"
 #include "GUI/Pages/PlugIns/GUI_PlugInViewBar.h"
 #include "GUI/Pages/PlugIns/GUI_RackEffectTable.h"
 #include "GUI/Pages/PlugIns/GUI_RackScrollPane.h"
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
 #include "GUI/Toolkit/Menus/GUI_PopupMenu.h"
 #include "LSCmn/Cmn_Assert.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 
 #include <algorithm>
@@ -114,6 +116,23 @@ void GUIPage_PlugIns::OnHWEnvironmentChanged(const CME_HWEnvironment*)
 {
     if (mTable != nullptr)
         mTable->SyncRowCount();
+}
+
+void GUIPage_PlugIns::ShowTab(int32_t inFlag)
+{
+    DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    if (console == nullptr)
+        return;
+    if (inFlag != 0)
+        DM_RackPlugInWindowIsShowing(*console).RequestToggle();
+    else
+        DM_RackPlugInWindowIsShowing(*console).RequestValue(false);
+}
+
+void GUIPage_PlugIns::OnRevealSection(int32_t inFlag)
+{
+    if (inFlag == 0 && mFilingButton != nullptr)
+        mFilingButton->OnRelease();
 }
 
 bool GUIPage_PlugIns::OnWheel(int32_t inCode, bool inShift, bool inControl)

@@ -508,6 +508,15 @@ TEST_F(GUIPage_PlugInsTest, ThePageButtonsSendTheirFlagsAndTheCollapseSetting)
     EXPECT_THAT(Take(),
                 ElementsAre(KtStrip::RawBool(DM_RackPlugInWindowIsShowing(*mConsole), true),
                             KtStrip::RawBool(DM_PlugInWindowLinkedToConsole(*mConsole), false)));
+    // The data model's view step toggles the window (0 closes it); its filing command presses
+    // the filing button, whose window is not built yet.
+    mPage->ShowTab(1);
+    mPage->ShowTab(0);
+    EXPECT_THAT(Take(),
+                ElementsAre(KtStrip::Header(DM_RackPlugInWindowIsShowing(*mConsole), 7),
+                            KtStrip::RawBool(DM_RackPlugInWindowIsShowing(*mConsole), false)));
+    mPage->OnRevealSection(0);
+    EXPECT_THAT(TakeReports(), HasSubstr("plug-in presets of rack slot 3 are not shown"));
     ClickButton(mPage->GetCollapseButton());
     EXPECT_TRUE(gGUIMixcore->mRackCollapsed.Get());
     EXPECT_EQ(mPage->GetFilingButton()->GetRackSlotTarget(), 3);
