@@ -651,7 +651,7 @@ bool JS_SnapshotList::GetSnapshotTimeCode(JS_Call& ioCall)
     const DM_Snapshot* snapshot = ReadRecord(*console, ioCall.GetInt(0), false);
     const DM_TimeCode timeCode = snapshot != nullptr ? snapshot->GetTimeCode() : DM_TimeCode{};
     return JS_TimeCode::ConstructFrom(ioCall, timeCode, "SnapshotList::GetSnapshotTimeCode",
-                                      "Timecode");
+                                      "TimeCode");
 }
 
 bool JS_SnapshotList::SetSnapshotComment(JS_Call& ioCall)

@@ -8,18 +8,19 @@
 
 namespace
 {
-// The show's path through the console, with the refusal that the command gives.
+// The show's path through the console, with the refusal that the command gives. Before the
+// program hands the file operations over there is no console to load into: nothing is done.
 class ShowPath
 {
 public:
     ShowPath(const Cmn_String& inFolder, const Cmn_String& inShow)
+        : mOperations(gSE_ScriptEngine.GetFileOperations())
     {
-        mOperations = gSE_ScriptEngine.GetFileOperations();
-        mResult = mOperations ? mOperations->GetShowPath(inFolder, inShow, mPath)
-                              : eDM_ShowPath_NoShowsFolder;
+        if (mOperations)
+            mResult = mOperations->GetShowPath(inFolder, inShow, mPath);
     }
-    DM_IF_FileOperations* mOperations;
-    EDM_ShowPath mResult;
+    DM_IF_FileOperations* const mOperations;
+    EDM_ShowPath mResult = eDM_ShowPath_Found;
     Cmn_String mPath;
 };
 
@@ -48,6 +49,8 @@ private:
     static bool Load(const Cmn_String& inFolder, const Cmn_String& inShow)
     {
         const ShowPath show(inFolder, inShow);
+        if (!show.mOperations)
+            return false;
         if (show.mResult == eDM_ShowPath_NoShowsFolder)
         {
             gSE_ScriptEngine.ScriptWarning("Couldn't find the show folder...");
@@ -80,6 +83,8 @@ public:
         const Cmn_String folder = Text(1);
         const Cmn_String name = Text(2);
         const ShowPath show(folder, name);
+        if (!show.mOperations)
+            return true;
         if (show.mResult != eDM_ShowPath_Found)
         {
             gSE_ScriptEngine.ScriptWarning("Couldn't save the show %s\\%s", folder.c_str(),

@@ -425,7 +425,10 @@ public:
                                            faders);
             return true;
         }
+        // A banking that no longer matches the units layout may place the fader on no unit.
         const int32_t unit = UnitOfFader(*console, fader - 1);
+        if (unit < 0 || unit >= eFOHUnit_MaxCount)
+            return true;
         const int32_t bank = console->mFaderBankIndexes[unit].GetValue();
         const DM_StripType strip = LayoutStrip(*console, fader - 1 + bank * faders);
         const bool safe = HasWord(2) && Flag(2);

@@ -9,11 +9,10 @@
 #include "LSCmn/Cmn_Time.h"
 #include "LSCmn/Cmn_Version.h"
 #include "Mixcore/ScriptEngine/Commands/System/SE_SystemCommand.h"
+#include "Platform/Plt_SystemActions.h"
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -56,21 +55,8 @@ std::string FindProgram(const std::string& inProgram)
 {
     if (inProgram.empty() || inProgram.find('/') != std::string::npos)
         return inProgram;
-    const char* path = std::getenv("PATH");
-    std::string folders = path ? path : "";
-    for (size_t begin = 0; begin <= folders.size();)
-    {
-        size_t end = folders.find(':', begin);
-        if (end == std::string::npos)
-            end = folders.size();
-        const std::filesystem::path candidate =
-            std::filesystem::path(folders.substr(begin, end - begin)) / inProgram;
-        std::error_code error;
-        if (end > begin && std::filesystem::is_regular_file(candidate, error))
-            return candidate.string();
-        begin = end + 1;
-    }
-    return inProgram;
+    const std::string found = Plt_FindProgram(inProgram);
+    return found.empty() ? inProgram : found;
 }
 
 // The folder of a program given by an absolute path, in which it then starts.

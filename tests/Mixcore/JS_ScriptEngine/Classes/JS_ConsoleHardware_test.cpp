@@ -108,7 +108,7 @@ protected:
     {
         SModuleStateInformation state;
         const uint32_t words[2] = {2, inReady ? 0x3FFFu : 0x3FFEu};
-        std::memcpy(&state, words, sizeof words);
+        std::memcpy(static_cast<void*>(&state), words, sizeof words);
         OnEventThread([&] { DM_DeviceStatus(*mConsole, inBus - 1, inModule).SetValue(state); });
     }
 

@@ -69,7 +69,7 @@ protected:
         Plt_DSPSimBlock::Remove();
     }
     // Reads the program's lines (so that its output never fills the pipe) until the script's
-    // trace holds the text; the trace.
+    // trace holds the text and ends a line; the trace.
     std::string TraceUntil(const std::string& inText)
     {
         const std::string log = Kt::HomeFolder() + "/Kestro/Logs/Script.log";
@@ -79,7 +79,8 @@ protected:
         {
             mMixcore->ReadLine(line, 20);
             text = ReadFile(log);
-            if (text.find(inText) != std::string::npos)
+            // A line is read whole, never while it is being written.
+            if (text.find(inText) != std::string::npos && text.back() == '\n')
                 return text;
         }
         ADD_FAILURE() << "no '" << inText << "' in the trace:\n" << text;
@@ -114,6 +115,40 @@ TEST_F(SE_DSPCommandsOnCards, TheImageCheckFindsADamagedWordReportsItsRowRetries
                          "Stopping to test after 1 failed attempts...\n");
 }
 
+// The output DSP's unsmoothed parameters are kept as reference: a damaged word among the two that
+// never count (3 and 4, read as "---") passes; another fails against the smoothed copies and
+// against the reference.
+TEST_F(SE_DSPCommandsOnCards, TheOutputsReferenceCopyCatchesADamagedUnsmoothedWord)
+{
+    KtMixcore::WriteScript("AutoRun.txt", "CheckParamImage 0 1\nTrace \"kept\" \\n\nWait\n"
+                                          "CheckParamImage 1 0\nTrace \"ignored\" \\n\nWait\n"
+                                          "CheckParamImage 1 0\nTrace \"not reached\" \\n\n");
+    mMixcore = std::make_unique<Kt::Child>(mProgram, std::vector<std::string>{"reset"});
+    TraceUntil("kept\n");
+    // Node 10: the output DSP; its unsmoothed parameters lie in Y memory from 0x939.
+    const auto damage = [](const char* inAddress)
+    {
+        ASSERT_EQ(0, Kt::DSPSimTool({"inject", "--node", "10", "memory", "--memory", "Y",
+                                     "--address", inAddress, "0x414243"}));
+        ASSERT_TRUE(IPC_Event::GrabAndSet(kLS_ContinueScriptEventName, true));
+    };
+    damage("0x93C");
+    EXPECT_EQ(TraceUntil("ignored\n"), "kept\nignored\n");
+    damage("0x93E");
+    const std::string trace = TraceUntil("Stopping to test after 1 failed attempts...\n");
+    // The unsmoothed parameters are the reference of the smoothed copies: their row comes first.
+    EXPECT_THAT(trace, HasSubstr("*********** 1 differences between Smoothed Parameters X Output "
+                                 "DSP & Unsmoothed Parameters Output DSP:\n"
+                                 "  000 - 000000 000000 000000 2d2d2d 2d2d2d 414243 000000 000000 "
+                                 "  ... ... ... --- --- ABC ... ... \n"
+                                 "  000 - 000000 000000 000000 2d2d2d 2d2d2d 000000 000000 000000 "
+                                 "  ... ... ... --- --- ... ... ...  << Smoothed Parameters X "
+                                 "Output DSP\n"));
+    EXPECT_THAT(trace, HasSubstr("*********** 1 differences between Unsmoothed Parameters Output "
+                                 "DSP & Unsmoothed Parameters Output DSP:\n"));
+    EXPECT_THAT(trace, testing::Not(HasSubstr("not reached")));
+}
+
 TEST_F(SE_DSPCommandsOnCards, ADumpWritesTheWordsOfADSPsMemoryIntoTheLogFolder)
 {
     KtMixcore::WriteScript("AutoRun.txt", "Trace \"ready\" \\n\nWait\n"
@@ -138,5 +173,37 @@ TEST_F(SE_DSPCommandsOnCards, ADumpWritesTheWordsOfADSPsMemoryIntoTheLogFolder)
                                             "  X:00100 - 000000 abcdef (000000 ){6}\n"
                                             "  X:00108 - (000000 ){8}\n\n\n"));
     EXPECT_FALSE(std::filesystem::exists(Kt::HomeFolder() + "/Kestro/Logs/Output DSP"));
+}
+// The solo bus's meter words follow the meter area of the master's image, read afresh from the
+// DSP: a peak field of -16 (the word's upper 12 bits) is half a doubling below 20 dB.
+TEST_F(SE_DSPCommandsOnCards, TheSoloBusMeterIsReadFromTheMasterDSPInDecibels)
+{
+    KtMixcore::WriteScript("AutoRun.txt", "Trace \"ready\" \\n\nWait\n"
+                                          "GetMeterValue \"pfl\" 0 \"l\" left\n"
+                                          "GetMeterValue \"solo\" 5 2 right\n"
+                                          "Trace left \" \" right \\n\n");
+    mMixcore = std::make_unique<Kt::Child>(mProgram, std::vector<std::string>{"reset"});
+    TraceUntil("ready\n");
+    // Side 1 in word 14255, side 2 in word 14256, each in its upper 12 bits.
+    ASSERT_EQ(0, Kt::DSPSimTool({"inject", "--node", "0", "meter", "--word", "14255", "0xFF0000",
+                                 "0x000000"}));
+    ASSERT_TRUE(IPC_Event::GrabAndSet(kLS_ContinueScriptEventName, true));
+    EXPECT_EQ(TraceUntil(" 20\n"), "ready\n16.9897 20\n");
+}
+// The consistency check of the master image finds a fader word that the DSP holds otherwise,
+// writes it again, and finds nothing the second time.
+TEST_F(SE_DSPCommandsOnCards, TheMasterImageCheckCountsAndRepairsAWordTheDSPHoldsOtherwise)
+{
+    KtMixcore::WriteScript("AutoRun.txt", "CheckLumoAndDSPParamValues before\n"
+                                          "Trace \"ready \" before \\n\nWait\n"
+                                          "CheckLumoAndDSPParamValues first\n"
+                                          "CheckLumoAndDSPParamValues second\n"
+                                          "Trace first \" then \" second \\n\n");
+    mMixcore = std::make_unique<Kt::Child>(mProgram, std::vector<std::string>{"reset"});
+    TraceUntil("ready 0\n");
+    // The first channel strip's fader: bit 552 of the master image, word 23.
+    ASSERT_EQ(0, Kt::DSPSimTool({"inject", "--node", "0", "meter", "--word", "23", "0x123456"}));
+    ASSERT_TRUE(IPC_Event::GrabAndSet(kLS_ContinueScriptEventName, true));
+    EXPECT_EQ(TraceUntil(" then "), "ready 0\n1 then 0\n");
 }
 } // namespace

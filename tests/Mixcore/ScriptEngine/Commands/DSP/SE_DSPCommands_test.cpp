@@ -192,3 +192,25 @@ TEST_F(SE_DSPCommands, AStripsPeakMeterIsReadInDecibelsWithinItsRange)
                      "kept\n");
 }
 } // namespace
+
+namespace
+{
+TEST(SE_DSPCommandsRegistry, EveryCommandIsRegisteredInItsCategory)
+{
+    KtSE::RegisterCommands();
+    const std::pair<const char*, const char*> commands[] = {
+        {"CheckParamImage", "DSP World"},
+        {"SetDSPConstant", "DSP World"},
+        {"DumpDSPMemory", "DSP World"},
+        {"GetMeterValue", "Strip & Strip Control"},
+        {"CheckLumoAndDSPParamValues", "DSP World"},
+    };
+    for (const auto& [keyword, category] : commands)
+    {
+        SCOPED_TRACE(keyword);
+        const SE_CommandRegistration* registration = SE_FindCommand(keyword);
+        ASSERT_NE(registration, nullptr);
+        EXPECT_STREQ(registration->mCategory, category);
+    }
+}
+} // namespace

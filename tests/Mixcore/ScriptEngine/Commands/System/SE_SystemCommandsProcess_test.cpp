@@ -151,6 +151,25 @@ TEST_F(SE_SystemCommandsProcess, AConfigurationSetByAScriptRestartsMixcoreIntoIt
     EXPECT_EQ(ScriptValue("after"), NumberText(32));
 }
 
+// The data model's crash takes the whole system down: the script is saved and a new launcher
+// started first; the program then ends through a fault, and its next start resumes the script.
+TEST_F(SE_SystemCommandsProcess, ACrashOfTheDataModelSavesTheScriptAndStartsANewLauncherFirst)
+{
+    KtMixcore::WriteScript("AutoRun.txt", "Crash \"dm\"\nRegistryWrite \"after\" \"crash\"\n"
+                                          "RestartSoftware 0\n");
+    mMixcore = std::make_unique<KtMixcore::Process>();
+    mMixcore->Launch(mProgram);
+    EXPECT_TRUE(mMixcore->WaitForTrace("Will now crash the process dm..."));
+    EXPECT_TRUE(mMixcore->WaitForLineSince(0, "Startel wait"));
+    EXPECT_NE(mMixcore->Wait(), 0);
+    mMixcore.reset();
+    EXPECT_EQ(ScriptValue("after"), "(none)");
+
+    Start();
+    EXPECT_TRUE(mMixcore->WaitForTrace(cPlainRestart));
+    EXPECT_EQ(ScriptValue("after"), "crash\r1");
+}
+
 // The start lines of a stand-in program in the journal that the stand-ins keep: their pids.
 std::vector<int32_t> StartedPids(const std::string& inName)
 {

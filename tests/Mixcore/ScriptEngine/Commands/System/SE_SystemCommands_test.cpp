@@ -177,3 +177,70 @@ TEST_F(SE_SystemCommands, AFileVersionIsItsFourNumbers)
     EXPECT_STREQ(Variable("v").GetText().c_str(), KT_VERSION_TEXT);
 }
 } // namespace
+
+namespace
+{
+// Inputs that come to an option card in virtual soundcheck keep their stage gains first, while
+// the arguments are read and whether or not the configuration is supported; TestConfig does so
+// for the second half only with a TDM card there.
+TEST_F(SE_SystemCommands, EnteringVirtualSoundcheckKeepsTheStageGainsAsTheArgumentsAreRead)
+{
+    mConsole->mInputGains[0].SetValue(170);
+    mConsole->mInputGains[48].SetValue(230);
+    const int32_t kept1 = mConsole->mMicPreGainsKept[0].GetValue();
+    const int32_t kept49 = mConsole->mMicPreGainsKept[48].GetValue();
+    Run("TestConfig \"-\" \"-\" \"-\" \"-\" \"-\" \"-\" \"-\" 2 1 \"-\" s\n");
+    EXPECT_EQ(mConsole->mMicPreGainsKept[0].GetValue(), kept1);
+    EXPECT_EQ(mConsole->mMicPreGainsKept[48].GetValue(), kept49);
+    Run("TestConfig \"-\" \"-\" \"-\" \"-\" \"-\" \"-\" \"-\" 1 2 \"-\" s\n");
+    EXPECT_EQ(mConsole->mMicPreGainsKept[0].GetValue(), 170);
+    EXPECT_EQ(mConsole->mMicPreGainsKept[48].GetValue(), kept49);
+    // Unsupported (no option card here), and still the gains of inputs 49-96 are kept.
+    Run("SetConfig \"-\" \"-\" \"-\" \"-\" \"-\" \"-\" \"-\" \"-\" 1 \"-\" ok\n");
+    EXPECT_EQ(Variable("ok").GetNumber(), 0);
+    EXPECT_EQ(mConsole->mMicPreGainsKept[48].GetValue(), 230);
+}
+} // namespace
+
+namespace
+{
+// Every command is known by its keyword, in its category (none for some).
+TEST(SE_SystemCommandsRegistry, EveryCommandIsRegisteredInItsCategory)
+{
+    KtSE::RegisterCommands();
+    const std::pair<const char*, const char*> commands[] = {
+        {"RegistryRead", nullptr},
+        {"RegistryWrite", nullptr},
+        {"SetPreference", "Configuration"},
+        {"GetPreference", "Configuration"},
+        {"SetPreferenceString", "Configuration"},
+        {"GetPreferenceString", "Configuration"},
+        {"DisableDizezereviUnderreporting", "Configuration"},
+        {"RestartConsole", "Flow Control"},
+        {"RestartSoftware", "Flow Control"},
+        {"Shutdown", "Flow Control"},
+        {"ClearConsole", "Configuration"},
+        {"Kill", nullptr},
+        {"Crash", nullptr},
+        {"RunExternalProgram", "Flow Control"},
+        {"GetFileVersion", "Flow Control"},
+        {"TestConnection", "Flow Control"},
+        {"GetMinConfig", "Configuration"},
+        {"GetMaxConfig", "Configuration"},
+        {"GetConfig", "Configuration"},
+        {"SetConfig", "Configuration"},
+        {"TestConfig", "Configuration"},
+        {"IsChannelCountSupported", "Configuration"},
+    };
+    for (const auto& [keyword, category] : commands)
+    {
+        SCOPED_TRACE(keyword);
+        const SE_CommandRegistration* registration = SE_FindCommand(keyword);
+        ASSERT_NE(registration, nullptr);
+        if (category)
+            EXPECT_STREQ(registration->mCategory, category);
+        else
+            EXPECT_TRUE(registration->mCategory == nullptr || *registration->mCategory == '\0');
+    }
+}
+} // namespace
