@@ -542,6 +542,14 @@ void GUI_RackEffectTable::OnLButtonUp(uint32_t inFlags, int32_t inX, int32_t inY
     menu->Show(this, {inX, inY}, SlotOf(mSourceRow, mSourceColumn), SlotOf(mDropRow, mDropColumn));
 }
 
+void GUI_RackEffectTable::OnCaptureCancelled(int32_t)
+{
+    if (!IsDragging())
+        return;
+    EndDrag();
+    SetDropCell(-1, -1);
+}
+
 void GUI_RackEffectTable::OnPopupText(const Cmn_String& inText, int32_t inFirst, int32_t inSecond)
 {
     DropChosen(inText, inFirst, inSecond);

@@ -338,6 +338,24 @@ TEST_F(GUIPage_PlugInsTest, AConfigModeDragMovesOrCopiesAndAsksWhenSnapshotsUseT
     // An empty slot starts no drag.
     Drag(2, 4);
     EXPECT_FALSE(GUI_PopupMenu::IsMenuOpen());
+
+    // A drag whose capture is taken away ends without a drop mark or a menu.
+    const Plt_Point from = SlotPoint(3, {100, 60});
+    const Plt_Point to = SlotPoint(30, {100, 60});
+    mDesk->Desk().Advance(1000);
+    mDesk->Desk().Press(from.x, from.y);
+    mDesk->Desk().Move(from.x + 5, from.y + 5);
+    mDesk->Desk().Move(to.x, to.y);
+    mDesk->Pump();
+    ASSERT_TRUE(Table().IsDragging());
+    EXPECT_TRUE(Table().IsDropCell(4, 1));
+    Table().CancelMouseCapture(0);
+    EXPECT_FALSE(Table().IsDragging());
+    EXPECT_FALSE(Table().IsDropCell(4, 1));
+    mDesk->Desk().Release(to.x, to.y);
+    mDesk->Pump();
+    EXPECT_FALSE(GUI_PopupMenu::IsMenuOpen());
+    EXPECT_THAT(Take(), IsEmpty());
 }
 
 TEST_F(GUIPage_PlugInsTest, DraggingBelowTheRowsScrollsSlowlyThenFastAndStopsAtTheLastRow)
