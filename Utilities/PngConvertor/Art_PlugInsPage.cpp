@@ -141,6 +141,12 @@ void Art_AddPlugInsPage(std::vector<Art_Image>& outImages)
 
     outImages.push_back(PowerButton());
     outImages.push_back(
+        Art_Button(-644, "plug-in view popup button", 170, 30, "", Art_Look::Info(), 9, 1));
+    outImages.push_back(
+        Art_Button(-645, "plug-in view snapshots button", 60, 30, "", Art_Look::Selected(), 9, 2));
+    outImages.push_back(
+        Art_Panel(-690, "plug-in view side-chain area", 752, 62, "SIDE CHAIN", Art_Look::Info()));
+    outImages.push_back(
         Art_Button(-649, "rack slot input patch button", 190, 24, "", Art_Look::Info(), 9, 1));
     outImages.push_back(
         Art_Button(-893, "rack slot type button", 50, 24, "TYPE", Art_Look::Info(), 9, 1));

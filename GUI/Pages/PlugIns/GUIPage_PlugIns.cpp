@@ -3,6 +3,7 @@
 #include "GUI/Pages/PlugIns/GUIPage_PlugIns.h"
 
 #include "GUI/Pages/Filing/GUI_FilingButton.h"
+#include "GUI/Pages/PlugIns/GUI_PlugInViewBar.h"
 #include "GUI/Pages/PlugIns/GUI_RackEffectTable.h"
 #include "GUI/Pages/PlugIns/GUI_RackScrollPane.h"
 #include "GUI/Settings/GUI_Mixcore.h"
@@ -115,6 +116,8 @@ int32_t GUIPage_PlugIns::OnCreate(const Plt_CreateStruct* inCreate)
     if (CGUIPage::OnCreate(inCreate) == -1)
         return -1;
     mRoot = new GUI_Pane(this, nullptr, {0, 0}, cRootSize);
+    mViewBar = new GUI_PlugInViewBar(this, mRoot, {0, 0}, {cRootSize.cx, cRootSize.cy + 1});
+    mViewBar->SetVisible(false, false);
     mScrollPane = new GUI_RackScrollPane(this, mRoot, {43, 57}, {cColumns * cColumnWidth, 610});
     mTable = new GUI_RackEffectTable(
         this, mScrollPane, {0, 0},
@@ -245,9 +248,6 @@ void GUIPage_PlugIns::ShowPlugInView(bool inShow)
     {
         mScrollPane->SetWidth(cColumnWidth);
         mTable->ShowTarget();
-        if (!mShowingPlugInView)
-            Cmn_Trace("The plug-in view bar is not built yet: the plug-in window's slot is "
-                      "shown in the one-column rack alone.\n");
     }
     else
     {
@@ -262,7 +262,8 @@ void GUIPage_PlugIns::ShowPlugInView(bool inShow)
             pane->SetVisible(!inShow, false);
     for (GUI_ActionButton* button : mColumnButtons)
         button->SetVisible(inShow, false);
-    mShowingPlugInView = inShow;
+    if (mViewBar != nullptr)
+        mViewBar->SetVisible(inShow, false);
     mScrollPane->UpdateLayout();
     if (mRoot != nullptr)
         mRoot->Invalidate(false, false);

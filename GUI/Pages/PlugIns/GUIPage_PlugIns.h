@@ -1,11 +1,11 @@
 // The Plug-ins page: the rack of 100 slots (four racks of 25) in its scroll pane with the rack
 // names above it, the collapse button, the plug-in window and link buttons, the filing button of
 // the target slot's presets, and the column buttons that step through the racks while the plug-in
-// window shows (the rack is one column wide then). The page follows the rack's target slot (the
-// console's "rack effect being displayed"): the keys and the wheel move it, type-to-find jumps to
-// a row, and the page keeps it in view. It hides the plug-in window when it is left and shows it
-// again when it returns. The plug-in view bar that belongs beside the one-column rack is not built
-// yet. Main thread only.
+// window shows (the rack is one column wide then, beside the plug-in view bar that replaces the
+// page's buttons). The page follows the rack's target slot (the console's "rack effect being
+// displayed"): the keys and the wheel move it, type-to-find jumps to a row, and the page keeps it
+// in view. It hides the plug-in window when it is left and shows it again when it returns. Main
+// thread only.
 #pragma once
 
 #include "GUI/Settings/GUI_SettingValue.h"
@@ -18,6 +18,7 @@
 
 class GUI_ActionButton;
 class GUI_FilingButton;
+class GUI_PlugInViewBar;
 class GUI_Pane;
 class GUI_RackEffectTable;
 class GUI_RackNameHeader;
@@ -81,6 +82,7 @@ public:
     void OnConfigModeChanged(bool inOn) override;
     void OnStripNameChanged(DM_StripType inStrip) override;
     void OnRackSlotChanged(int32_t inIndex) override;
+    void OnRackSideChainChanged(int32_t inIndex) override;
     void OnRackValueChanged(int32_t inSlot) override;
     void OnRackStateChanged(uint8_t inShowing) override;
     void OnRackColumnChanged(int32_t inColumn) override;
@@ -89,6 +91,10 @@ public:
     void OnSnapshotListChanged() override;
     void OnPageCommand(int32_t inOption) override;
     void OnHWEnvironmentChanged(const CME_HWEnvironment*) override;
+    // The data model's view step (GUI command 1): non-zero toggles the plug-in window, 0 closes it.
+    void ShowTab(int32_t inFlag) override;
+    // The data model's filing command (GUI command 5): 0 acts as a press of the filing button.
+    void OnRevealSection(int32_t inFlag) override;
     void RefreshPanes() override;
     void DeactivatePanes() override;
 
@@ -113,6 +119,7 @@ public:
     GUI_ActionButton* GetLinkButton() const { return mLinkButton; }
     GUI_ActionButton* GetColumnButton(bool inRight) const { return mColumnButtons[inRight]; }
     GUI_FilingButton* GetFilingButton() const { return mFilingButton; }
+    GUI_PlugInViewBar* GetViewBar() const { return mViewBar; }
     GUI_RackNameHeader* GetHeader(int32_t inIndex) const;
 
 private:
@@ -125,8 +132,8 @@ private:
     std::unique_ptr<GUI_SettingCallback> mCollapsedObserver;
     int32_t mBackground = cBackgrounds[0][0];
     bool mPlugInWindowWasShowing = false;
-    bool mShowingPlugInView = false;
     GUI_Pane* mRoot = nullptr;
+    GUI_PlugInViewBar* mViewBar = nullptr;
     GUI_RackScrollPane* mScrollPane = nullptr;
     GUI_RackEffectTable* mTable = nullptr;
     GUI_ScrollBar* mScrollBar = nullptr;

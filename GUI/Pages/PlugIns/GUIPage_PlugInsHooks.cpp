@@ -2,11 +2,14 @@
 // type-to-find.
 #include "GUI/Pages/PlugIns/GUIPage_PlugIns.h"
 
+#include "GUI/Pages/Filing/GUI_FilingButton.h"
+#include "GUI/Pages/PlugIns/GUI_PlugInViewBar.h"
 #include "GUI/Pages/PlugIns/GUI_RackEffectTable.h"
 #include "GUI/Pages/PlugIns/GUI_RackScrollPane.h"
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
 #include "GUI/Toolkit/Menus/GUI_PopupMenu.h"
 #include "LSCmn/Cmn_Assert.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 
 #include <algorithm>
@@ -30,12 +33,16 @@ void GUIPage_PlugIns::OnConfigModeChanged(bool inOn)
         GUI_PopupMenu::CloseOpenMenu();
     if (mTable != nullptr)
         mTable->Invalidate(false, true);
+    if (mViewBar != nullptr)
+        mViewBar->OnConfigModeChanged();
 }
 
 void GUIPage_PlugIns::OnStripNameChanged(DM_StripType)
 {
     if (mTable != nullptr)
         mTable->Invalidate(false, true);
+    if (mViewBar != nullptr)
+        mViewBar->Invalidate(false, true);
 }
 
 void GUIPage_PlugIns::OnRackSlotChanged(int32_t inIndex)
@@ -44,6 +51,14 @@ void GUIPage_PlugIns::OnRackSlotChanged(int32_t inIndex)
         mTable->RedrawSlot(inIndex);
     if (inIndex + 1 == TargetSlot())
         RetargetFilingButton();
+    if (mViewBar != nullptr)
+        mViewBar->OnSlotChanged(inIndex);
+}
+
+void GUIPage_PlugIns::OnRackSideChainChanged(int32_t inIndex)
+{
+    if (mViewBar != nullptr && PlugInWindowShowing() && inIndex + 1 == TargetSlot())
+        mViewBar->OnSideChainChanged();
 }
 
 void GUIPage_PlugIns::OnRackValueChanged(int32_t inSlot)
@@ -52,6 +67,8 @@ void GUIPage_PlugIns::OnRackValueChanged(int32_t inSlot)
     if (mTable != nullptr)
         mTable->TargetChanged(inSlot);
     RetargetFilingButton();
+    if (mViewBar != nullptr)
+        mViewBar->Retarget(inSlot);
 }
 
 void GUIPage_PlugIns::OnRackStateChanged(uint8_t inShowing)
@@ -87,14 +104,35 @@ void GUIPage_PlugIns::OnSnapshotListChanged()
 
 void GUIPage_PlugIns::OnPageCommand(int32_t inOption)
 {
-    if (inOption == cPlugInWindowLinkedOption && mLinkButton != nullptr)
+    if (inOption != cPlugInWindowLinkedOption)
+        return;
+    if (mLinkButton != nullptr)
         mLinkButton->Invalidate(false, true);
+    if (mViewBar != nullptr)
+        mViewBar->OnLinkOptionChanged();
 }
 
 void GUIPage_PlugIns::OnHWEnvironmentChanged(const CME_HWEnvironment*)
 {
     if (mTable != nullptr)
         mTable->SyncRowCount();
+}
+
+void GUIPage_PlugIns::ShowTab(int32_t inFlag)
+{
+    DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    if (console == nullptr)
+        return;
+    if (inFlag != 0)
+        DM_RackPlugInWindowIsShowing(*console).RequestToggle();
+    else
+        DM_RackPlugInWindowIsShowing(*console).RequestValue(false);
+}
+
+void GUIPage_PlugIns::OnRevealSection(int32_t inFlag)
+{
+    if (inFlag == 0 && mFilingButton != nullptr)
+        mFilingButton->OnRelease();
 }
 
 bool GUIPage_PlugIns::OnWheel(int32_t inCode, bool inShift, bool inControl)

@@ -111,6 +111,11 @@ void DrawFrame(Plt_DC& inDC, const Plt_Rect& inRect, Plt_Colour inColour)
 
 int32_t GUI_RackSlotAction::GetRackSlot() const
 {
+    if (mFollowsTarget)
+    {
+        const DM_SharedConsole* console = SlotConsole();
+        return console != nullptr ? console->GetImageValue(console->mSelectedRackSlot) : 0;
+    }
     GUI_Pane* button = GetOwner();
     auto* slot =
         button != nullptr ? dynamic_cast<GUI_IconicEffectPane*>(button->GetParent()) : nullptr;

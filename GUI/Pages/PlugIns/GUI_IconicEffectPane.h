@@ -16,19 +16,26 @@ class GUI_ActionButton;
 class GUI_EffectIconPane;
 class GUI_RackEffectTable;
 
-// What the slot pane's buttons read: the rack slot of the pane that holds them.
+// What the slot pane's buttons read: the rack slot of the pane that holds them, or, in the
+// plug-in view bar (inFollowsTarget), the console's target rack slot.
 class GUI_RackSlotAction : public GUI_ButtonAction
 {
 public:
+    explicit GUI_RackSlotAction(bool inFollowsTarget = false) : mFollowsTarget(inFollowsTarget) {}
     int32_t GetRackSlot() const;
     // 1..100.
     bool HasValidSlot() const;
+    bool FollowsTarget() const { return mFollowsTarget; }
+
+private:
+    bool mFollowsTarget;
 };
 
 // The in-circuit switch: a press asks for the opposite.
 class GUI_RackInCircuitAction : public GUI_RackSlotAction
 {
 public:
+    using GUI_RackSlotAction::GUI_RackSlotAction;
     int32_t GetState() override;
     void OnPress(uint32_t inFlags) override;
 };
@@ -38,6 +45,7 @@ public:
 class GUI_RackPowerAction : public GUI_RackSlotAction
 {
 public:
+    using GUI_RackSlotAction::GUI_RackSlotAction;
     bool IsDisabled() override;
     int32_t GetState() override;
     void OnPress(uint32_t inFlags) override;

@@ -5,9 +5,11 @@
 #include "GUI/Strips/GUI_RackSlots.h"
 #include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
 #include "GUI/Toolkit/Menus/GUI_PopupMenu.h"
+#include "GUI/Toolkit/Page/GUIPage.h"
 #include "GUI/Toolkit/Page/GUI_Shell.h"
 #include "GUI/Toolkit/Tables/GUI_ScrollPane.h"
 #include "LSCmn/Cmn_Assert.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Platform/GUI/Plt_DC.h"
 
@@ -538,6 +540,14 @@ void GUI_RackEffectTable::OnLButtonUp(uint32_t inFlags, int32_t inX, int32_t inY
     menu->InsertItem(menu->GetRoot(), cCopyHere, cCopyHere, true, 0);
     menu->InsertItem(menu->GetRoot(), cMoveHere, cMoveHere, true, 0);
     menu->Show(this, {inX, inY}, SlotOf(mSourceRow, mSourceColumn), SlotOf(mDropRow, mDropColumn));
+}
+
+void GUI_RackEffectTable::OnCaptureCancelled(int32_t)
+{
+    if (!IsDragging())
+        return;
+    EndDrag();
+    SetDropCell(-1, -1);
 }
 
 void GUI_RackEffectTable::OnPopupText(const Cmn_String& inText, int32_t inFirst, int32_t inSecond)

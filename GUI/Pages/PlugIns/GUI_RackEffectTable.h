@@ -106,6 +106,8 @@ public:
     void OnMouseMove(uint32_t inFlags, int32_t inX, int32_t inY, bool inCaptured) override;
     void OnLButtonUp(uint32_t inFlags, int32_t inX, int32_t inY) override;
     void OnTimer(uint32_t inTimerID) override;
+    // A drag whose capture is taken away (Esc) ends without a drop.
+    void OnCaptureCancelled(int32_t inValue) override;
     void OnPopupText(const Cmn_String& inText, int32_t inFirst, int32_t inSecond) override;
     // The drop menu's choice (either item's text) from slot to slot.
     void DropChosen(const Cmn_String& inChoice, int32_t inSrcRackSlot, int32_t inDstRackSlot);

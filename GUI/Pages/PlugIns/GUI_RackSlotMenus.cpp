@@ -401,6 +401,18 @@ SnapshotFacts ReadSnapshots(DM_SharedConsole& inConsole, int32_t inRackSlot)
 }
 } // namespace
 
+Cmn_String GUI_PlugInSnapshotsMenuAction::GetLabel()
+{
+    DM_SharedConsole* console = MenuConsole();
+    if (!FollowsTarget())
+        return "S";
+    Cmn_String count;
+    if (console != nullptr && HasValidSlot())
+        count.Printf("%d",
+                     static_cast<int32_t>(ReadSnapshots(*console, GetRackSlot()).holders.size()));
+    return count;
+}
+
 int32_t GUI_PlugInSnapshotsMenuAction::GetState()
 {
     DM_SharedConsole* console = MenuConsole();
@@ -680,6 +692,60 @@ public:
         mMenu.InsertSubMenu(inParent, inName, list, true, marked ? cMark : 0);
         return marked;
     }
+    // The physical outputs of the plug-in's output count f, group by group: whole runs of f from
+    // each group's start (the front-of-house connectors only for f up to 2, from their fifth),
+    // in submenus of at most the strip-group size of runs; always enabled, font 1 where the
+    // hardware is not there.
+    void AddOutputs(GUI_PopupMenuHandle inParent, DM_StripType inInput, bool inStripFeed,
+                    int32_t inOutputs)
+    {
+        for (int32_t group = ePatchBayType_Stage1; group <= ePatchBayType_Assignables; ++group)
+        {
+            const int32_t count = DM_PatchBayIO::GetNumberOutputsInGroup(group);
+            if (count <= 0 || (group == ePatchBayType_FOHMisc && inOutputs > 2))
+                continue;
+            const int32_t start = group == ePatchBayType_FOHMisc ? 4 : 0;
+            const int32_t runs = (count - start) / inOutputs;
+            if (runs <= 0)
+                continue;
+            const int32_t size = GUI_StripGroupSize(count);
+            const uint32_t groupStyle =
+                DM_PatchBayIO::IsGroupPresent(group) ? 0 : cUnavailableTypeStyle;
+            for (int32_t firstRun = 0; firstRun < runs; firstRun += size)
+            {
+                const int32_t lastRun = std::min(firstRun + size, runs) - 1;
+                const GUI_PopupMenuHandle submenu = mMenu.NewSubMenu();
+                bool marked = false;
+                for (int32_t run = firstRun; run <= lastRun; ++run)
+                {
+                    if (run > firstRun && (run - firstRun) % 8 == 0)
+                        mMenu.InsertSeparator(submenu);
+                    const int32_t firstIndex = start + run * inOutputs;
+                    DM_PatchBayIO first;
+                    DM_PatchBayIO last;
+                    first.SetFrom12Bits(static_cast<uint16_t>((group << 8) | firstIndex), false);
+                    last.SetFrom12Bits(
+                        static_cast<uint16_t>((group << 8) | (firstIndex + inOutputs - 1)), false);
+                    DM_EffectPatch patch;
+                    patch.InitAsAToDOutput(inInput, first, inOutputs, inStripFeed);
+                    const bool current = patch == mCurrent;
+                    mMenu.InsertItem(
+                        submenu,
+                        DM_PatchBayIO::FormatRangeLabel(first, last, inOutputs > 1, false, true),
+                        PatchAnswer(patch), true,
+                        (current ? cMark : 0) |
+                            (first.IsHardwarePresent() ? 0 : cUnavailableTypeStyle));
+                    marked = marked || current;
+                }
+                Cmn_String name = DM_PatchBayIO::GetIOGroupLabel(false, group);
+                if (inOutputs == 1 && runs > size)
+                    name.AppendPrintf(" %d-%d", start + firstRun + 1, start + lastRun + 1);
+                mMenu.InsertSubMenu(inParent, name, submenu, true,
+                                    (marked ? cMark : 0) | groupStyle);
+                mMarked = mMarked || marked;
+            }
+        }
+    }
     bool AnyMarked() const { return mMarked; }
 
 private:
@@ -876,7 +942,7 @@ Cmn_String GUI_PlugInOutputPatchMenuAction::GetLabel()
     {
         if (patch.GetInsertSlot() < 0)
             return "?";
-        label.Printf("I - %d", patch.GetInsertSlot() + 1);
+        label.Printf(FollowsTarget() ? "Insert %d" : "I - %d", patch.GetInsertSlot() + 1);
         return label;
     }
     if (!patch.IsOutputDefined())
@@ -885,6 +951,10 @@ Cmn_String GUI_PlugInOutputPatchMenuAction::GetLabel()
         return DM_PatchBayIO::FormatRangeLabel(patch.GetAToDOutput(), patch.GetAToDOutput(), false,
                                                true, false);
     const DM_StripType strip = patch.GetOutputStripType();
+    const bool channelOrReturn =
+        strip.GetType() == eStripType_Input_MicLine || strip.GetType() == eStripType_Input_FXReturn;
+    if (FollowsTarget() && channelOrReturn)
+        return console->GetDisplayName(strip);
     if (strip.GetType() == eStripType_Input_MicLine)
         label.Printf("C%d", strip.GetIndex() + 1);
     else if (strip.GetType() == eStripType_Input_FXReturn)
@@ -946,6 +1016,12 @@ GUI_PopupMenu* GUI_PlugInOutputPatchMenuAction::BuildMenu(uint32_t)
     for (DM_StripType strip : StripsOf(*console, eStripType_Input_FXReturn))
         returns.push_back(feeding(strip));
     builder.AddList(root, DM_StripType::GetTypeName(eStripType_Input_FXReturn, false), returns, 8);
+    const int32_t outputs = SlotOutputs(*console, slot);
+    if (outputs > 0)
+    {
+        menu->InsertSeparator(root);
+        builder.AddOutputs(root, input, strips, outputs);
+    }
     // "None" (the same input without a destination) first, marked when nothing else is.
     DM_EffectPatch none;
     none.InitAsStripOutput(input, DM_StripType(), strips);

@@ -9,6 +9,7 @@
 #include "GUI/Toolkit/Alerts/GUI_Alert.h"
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
 #include "LSCmn/Cmn_String.h"
+#include "Mixcore/Public/Engine/FX_EffectTypeID.h"
 
 #include <cstdint>
 
@@ -24,6 +25,7 @@ inline constexpr uint32_t cGUI_MenuControl = 0x8;
 class GUI_RackSlotMenuAction : public GUI_RackSlotAction
 {
 public:
+    using GUI_RackSlotAction::GUI_RackSlotAction;
     bool IsDisabled() override { return !IsMenuEnabled(); }
     void OnPress(uint32_t inFlags) override;
     void OnPopupResult(const Cmn_String& inText, int32_t inFirst, int32_t inSecond) override;
@@ -41,6 +43,7 @@ public:
 class GUI_PlugInTypeMenuAction : public GUI_RackSlotMenuAction
 {
 public:
+    using GUI_RackSlotMenuAction::GUI_RackSlotMenuAction;
     static constexpr const char* cNone = "None";
     static constexpr const char* cClearAllRacks = "Clear All Racks";
     static constexpr const char* cRemoveUnavailable = "Remove Unavailable Plug-Ins...";
@@ -60,12 +63,14 @@ public:
 class GUI_PlugInSnapshotsMenuAction : public GUI_RackSlotMenuAction
 {
 public:
+    using GUI_RackSlotMenuAction::GUI_RackSlotMenuAction;
     bool IsMenuEnabled() override { return HasValidSlot(); }
     // The target snapshot holds the plug-in and recalls the plug-ins' data.
     int32_t GetState() override;
     GUI_PopupMenu* BuildMenu(uint32_t inFlags) override;
     void Choose(const Cmn_String& inAnswer) override;
-    Cmn_String GetLabel() override { return "S"; }
+    // "S" in a slot, the number of snapshots that hold the plug-in in the view bar.
+    Cmn_String GetLabel() override;
 };
 
 // A button that writes its action's label over its picture.
@@ -105,6 +110,7 @@ private:
 class GUI_PlugInInputPatchMenuAction : public GUI_RackSlotMenuAction
 {
 public:
+    using GUI_RackSlotMenuAction::GUI_RackSlotMenuAction;
     bool IsMenuEnabled() override;
     GUI_PopupMenu* BuildMenu(uint32_t inFlags) override;
     void Choose(const Cmn_String& inAnswer) override;
@@ -116,10 +122,12 @@ public:
 class GUI_PlugInOutputPatchMenuAction : public GUI_RackSlotMenuAction
 {
 public:
+    using GUI_RackSlotMenuAction::GUI_RackSlotMenuAction;
     bool IsMenuEnabled() override;
     GUI_PopupMenu* BuildMenu(uint32_t inFlags) override;
     void Choose(const Cmn_String& inAnswer) override;
-    // The short form a rack slot shows ("I - 2", "C12", "F3", an output's label, "-", "?").
+    // The short form a rack slot shows ("I - 2", "C12", "F3", an output's label, "-", "?"); the
+    // view bar's long form names the insert ("Insert 2") and the strip.
     Cmn_String GetLabel() override;
 };
 

@@ -7,6 +7,7 @@
 #include "GUI/Pages/Filing/GUI_FilingButton.h"
 #include "GUI/Pages/PlugIns/GUI_EffectIconPane.h"
 #include "GUI/Pages/PlugIns/GUI_IconicEffectPane.h"
+#include "GUI/Pages/PlugIns/GUI_PlugInViewBar.h"
 #include "GUI/Pages/PlugIns/GUI_RackEffectTable.h"
 #include "GUI/Pages/PlugIns/GUI_RackScrollPane.h"
 #include "GUI/Pages/PlugIns/GUI_RackSlotMenus.h"
@@ -21,6 +22,7 @@
 #include "tests/GUI/Kt_TextLayout.h"
 #include "tests/GUI/Strips/Kt_StripPaneTest.h"
 #include "tests/IPC/Kt_WindowSupport.h"
+#include "tests/Mixcore/Public/Kt_VocabularyFakes.h"
 #include "tests/Platform/GUI/Kt_Pictures.h"
 #include "tests/Support/Kt_TestEnv.h"
 
@@ -336,6 +338,24 @@ TEST_F(GUIPage_PlugInsTest, AConfigModeDragMovesOrCopiesAndAsksWhenSnapshotsUseT
     // An empty slot starts no drag.
     Drag(2, 4);
     EXPECT_FALSE(GUI_PopupMenu::IsMenuOpen());
+
+    // A drag whose capture is taken away ends without a drop mark or a menu.
+    const Plt_Point from = SlotPoint(3, {100, 60});
+    const Plt_Point to = SlotPoint(30, {100, 60});
+    mDesk->Desk().Advance(1000);
+    mDesk->Desk().Press(from.x, from.y);
+    mDesk->Desk().Move(from.x + 5, from.y + 5);
+    mDesk->Desk().Move(to.x, to.y);
+    mDesk->Pump();
+    ASSERT_TRUE(Table().IsDragging());
+    EXPECT_TRUE(Table().IsDropCell(4, 1));
+    Table().CancelMouseCapture(0);
+    EXPECT_FALSE(Table().IsDragging());
+    EXPECT_FALSE(Table().IsDropCell(4, 1));
+    mDesk->Desk().Release(to.x, to.y);
+    mDesk->Pump();
+    EXPECT_FALSE(GUI_PopupMenu::IsMenuOpen());
+    EXPECT_THAT(Take(), IsEmpty());
 }
 
 TEST_F(GUIPage_PlugInsTest, DraggingBelowTheRowsScrollsSlowlyThenFastAndStopsAtTheLastRow)
@@ -445,7 +465,6 @@ TEST_F(GUIPage_PlugInsTest, ThePlugInWindowShowsOneColumnSteppedByTheColumnButto
 {
     SetTarget(60);
     SetPlugInWindow(true);
-    EXPECT_THAT(TakeReports(), HasSubstr("The plug-in view bar is not built yet"));
     GUI_RackScrollPane* scroller = mPage->GetScrollPane();
     EXPECT_EQ(scroller->GetWidth(), 233);
     EXPECT_EQ(mPage->GetBackground(), -642);
@@ -489,7 +508,6 @@ TEST_F(GUIPage_PlugInsTest, LeavingThePageHidesThePlugInWindowAndReturningShowsI
     const KtStrip::Bytes show = KtStrip::RawBool(DM_RackPlugInWindowIsShowing(*mConsole), true);
     const KtStrip::Bytes hide = KtStrip::RawBool(DM_RackPlugInWindowIsShowing(*mConsole), false);
     SetPlugInWindow(true);
-    EXPECT_THAT(TakeReports(), HasSubstr("The plug-in view bar is not built yet"));
     Take();
     mPage->DeactivatePanes();
     EXPECT_THAT(Take(), ElementsAre(hide));
@@ -508,6 +526,15 @@ TEST_F(GUIPage_PlugInsTest, ThePageButtonsSendTheirFlagsAndTheCollapseSetting)
     EXPECT_THAT(Take(),
                 ElementsAre(KtStrip::RawBool(DM_RackPlugInWindowIsShowing(*mConsole), true),
                             KtStrip::RawBool(DM_PlugInWindowLinkedToConsole(*mConsole), false)));
+    // The data model's view step toggles the window (0 closes it); its filing command presses
+    // the filing button, whose window is not built yet.
+    mPage->ShowTab(1);
+    mPage->ShowTab(0);
+    EXPECT_THAT(Take(),
+                ElementsAre(KtStrip::Header(DM_RackPlugInWindowIsShowing(*mConsole), 7),
+                            KtStrip::RawBool(DM_RackPlugInWindowIsShowing(*mConsole), false)));
+    mPage->OnRevealSection(0);
+    EXPECT_THAT(TakeReports(), HasSubstr("plug-in presets of rack slot 3 are not shown"));
     ClickButton(mPage->GetCollapseButton());
     EXPECT_TRUE(gGUIMixcore->mRackCollapsed.Get());
     EXPECT_EQ(mPage->GetFilingButton()->GetRackSlotTarget(), 3);
@@ -645,7 +672,6 @@ TEST_F(GUIPage_PlugInsTest, AThumbnailDroppedIntoTheFolderShowsAndRecreateDelete
     ASSERT_TRUE(host.Create(LS_Startel::kPHWindowClass, ""));
     mConsole->mRackState.SetValue(static_cast<EFX_RackState>(0));
     SetPlugInWindow(true);
-    EXPECT_THAT(TakeReports(), HasSubstr("The plug-in view bar is not built yet"));
     ASSERT_NE(CellOf(3), nullptr);
     icon = CellOf(3)->GetIcon();
     std::unique_ptr<GUI_PopupMenu> menu(icon->BuildSettingsMenu());
@@ -874,4 +900,101 @@ TEST_F(GUIPage_PlugInsTest, ThePatchMenusOfferInsertsBussesAndDirectsAndAFullStr
                 ElementsAre("None", "-", "Insert 1 - (PI 1-10: )",
                             "Insert 2 - (PI 1-11: Reverb Hall) [x]", "Insert 3 - (PI 1-12: )",
                             "Insert 4 - (PI 1-13: )"));
+}
+
+TEST_F(GUIPage_PlugInsTest, AFedPlugInsOutputMenuOffersChannelsFXReturnsAndRunsOfOutputs)
+{
+    // A front-of-house rack whose stage rack has its 48 outputs.
+    Kt::Kt_FakePatchBayHardware hardware;
+    auto* cell = static_cast<GUI_IconicEffectPane*>(Table().GetCellPane(0, 0));
+    auto* output =
+        static_cast<GUI_PlugInOutputPatchMenuAction*>(cell->GetPatchButton(false)->GetAction());
+    // Slot 1's stereo plug-in, fed by the direct out of channel 1, to the second stage output pair.
+    const DM_StripType channel1(eStripType_Input_MicLine, 0);
+    DM_PatchBayIO pair;
+    pair.SetFrom12Bits(static_cast<uint16_t>((ePatchBayType_Stage1 << 8) | 2), false);
+    DM_EffectPatch patch;
+    patch.InitAsAToDOutput(channel1, pair, 2, true);
+    mConsole->mRackSlots[0].mEffectPatch.SetValue(patch);
+    std::unique_ptr<GUI_PopupMenu> menu(output->BuildMenu(0));
+    const std::vector<KtStrip::MenuEntry> entries = KtStrip::AllMenuItems(*menu);
+    EXPECT_EQ(entries.front().path, "None");
+    EXPECT_EQ(entries.front().marks & GUI_PopupMenuItem::eStyle_Checked, 0u);
+    const std::string stage = DM_PatchBayIO::GetIOGroupLabel(false, ePatchBayType_Stage1).c_str();
+    std::vector<std::string> stageRuns;
+    for (const KtStrip::MenuEntry& entry : entries)
+        if (entry.path.rfind(stage + "/", 0) == 0)
+        {
+            stageRuns.push_back(entry.path);
+            EXPECT_TRUE(entry.enabled) << entry.path;
+            const bool current = (entry.marks & GUI_PopupMenuItem::eStyle_Checked) != 0;
+            EXPECT_EQ(current, stageRuns.size() == 2) << entry.path;
+        }
+    EXPECT_EQ(stageRuns.size(), 24u) << "48 outputs in pairs";
+    const auto submenu =
+        std::find_if(entries.begin(), entries.end(),
+                     [&](const KtStrip::MenuEntry& inEntry) { return inEntry.path == stage; });
+    ASSERT_NE(submenu, entries.end());
+    EXPECT_NE(submenu->marks & GUI_PopupMenuItem::eStyle_Checked, 0u);
+    EXPECT_STREQ(output->GetLabel().c_str(),
+                 DM_PatchBayIO::FormatRangeLabel(pair, pair, false, true, false).c_str());
+
+    // A choice of a channel feeds it and targets the slot.
+    DM_EffectPatch toChannel;
+    toChannel.InitAsStripOutput(channel1, DM_StripType(eStripType_Input_MicLine, 5), true);
+    output->Choose(Cmn_String().Printf("%u", toChannel.GetRaw()));
+    EXPECT_THAT(Take(), ElementsAre(KtStrip::Raw(mConsole->mRackSlots[0].mEffectPatch, toChannel),
+                                    Target(1)));
+    mConsole->mRackSlots[0].mEffectPatch.SetValue(toChannel);
+    EXPECT_STREQ(output->GetLabel().c_str(), "C6");
+}
+
+// ---- The plug-in view bar
+
+TEST_F(GUIPage_PlugInsTest, TheViewBarFollowsTheTargetSlotAndShowsItsSideChainAndSnapshotCount)
+{
+    {
+        DM_EffectTypesLock lock;
+        mConsole->GetEffectTypesBlock()->mRecords[0].mFlags[0] = 1; // Reverb Hall keys
+    }
+    SetTarget(1);
+    SetPlugInWindow(true);
+    GUI_PlugInViewBar* bar = mPage->GetViewBar();
+    ASSERT_TRUE(bar->IsVisible(false));
+    EXPECT_FALSE(mPage->GetLinkButton()->IsVisible(false)) << "the bar's buttons instead";
+    EXPECT_TRUE(bar->GetSideChainArea()->IsVisible(false));
+    EXPECT_EQ(bar->GetFilingButton()->GetRackSlotTarget(), 1);
+    const auto label = [&](GUI_ActionButton* inButton)
+    {
+        return std::string(
+            static_cast<GUI_RackSlotMenuAction*>(inButton->GetAction())->GetLabel().c_str());
+    };
+    ReferenceInSnapshot(1);
+    EXPECT_EQ(label(bar->GetSnapshotsButton()), "1") << "the bar counts where the slot says S";
+    EXPECT_EQ(label(CellOf(1)->GetSnapshotsButton()), "S");
+
+    // The target moves: the bar's controls and its filing button go with it.
+    SetTarget(3);
+    EXPECT_EQ(bar->GetFilingButton()->GetRackSlotTarget(), 3);
+    EXPECT_FALSE(bar->GetSideChainArea()->IsVisible(false)) << "slot 3's plug-in has no key";
+    SetConfigMode(true);
+    ClickButton(bar->GetInCircuitButton());
+    EXPECT_THAT(Take(), ElementsAre(KtStrip::RawBool(mConsole->mRackSlots[2].mInCircuit, false)));
+
+    // A type with a side-chain input chosen for the target shows the area at once, and a type
+    // without hides it again.
+    PutPlugIn(3, 1);
+    mPage->OnRackSlotChanged(2);
+    EXPECT_TRUE(bar->GetSideChainArea()->IsVisible(false));
+    PutPlugIn(3, 2);
+    mPage->OnRackSlotChanged(2);
+    EXPECT_FALSE(bar->GetSideChainArea()->IsVisible(false));
+
+    // The long output label names the insert.
+    DM_EffectPatch insert;
+    insert.InitAsInsert(DM_StripType(eStripType_Input_MicLine, 0), 2);
+    mConsole->mRackSlots[2].mEffectPatch.SetValue(insert);
+    EXPECT_EQ(label(bar->GetPatchButton(false)), "Insert 3");
+    SetPlugInWindow(false);
+    EXPECT_FALSE(bar->IsVisible(false));
 }
