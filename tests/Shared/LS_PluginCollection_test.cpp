@@ -2,6 +2,7 @@
 // disables and deletes them and names them after their installers; the installed installers
 // remove on uninstall exactly the files that no other installer brings, between their scripts.
 #include "Filing/Cmn_CopyHandler.h"
+#include "LSCmn/Cmn_Registry.h"
 #include "Platform/Plt_File.h"
 #include "Shared/LS_FolderFinder.h"
 #include "Shared/LS_PluginCollection.h"
@@ -10,6 +11,7 @@
 #include "tests/Filing/Kt_FilingObserver.h"
 #include "tests/LSCmn/Kt_LogSupport.h"
 #include "tests/Shared/Kt_ConsoleFiles.h"
+#include "tests/Support/Kt_Child.h"
 #include "tests/Support/Kt_TestEnv.h"
 
 #include <gmock/gmock.h>
@@ -440,6 +442,46 @@ TEST_F(LS_InstallerInstallTest, AnIncompleteInstallerIsRefusedBeforeAnythingIsCo
         available->Install(available->FindCollection("Delay")->AsInstaller(), nullptr, 0, 100));
     EXPECT_THAT(refused.Since(),
                 HasSubstr("GetCollectionType() == eLS_CollectionType_InstalledPluginInstaller"));
+}
+
+// Run by the test below from a copy of this program installed with the registry tool in the
+// test's home: the thumbnails go beside the programs.
+TEST_F(LS_InstallerInstallTest, DISABLED_ThumbnailsAndRegistrySettingsComeWithTheInstall)
+{
+    Installer("Delay", {"Delay.rvk"});
+    Kt::WriteFile(mInstallers + "Delay/Thumbnails/Delay.png", "icon");
+    Kt::WriteFile(mInstallers + "Delay/Settings.reg",
+                  "Windows Registry Editor Version 5.00\r\n\r\n"
+                  "[HKEY_CURRENT_USER\\Software\\Halvorn\\Delay]\r\n\"Mode\"=dword:00000002\r\n");
+    Kt::Owned<LS_PluginCollection> plugins = Plugins();
+    LS_InstallerCollection* installed = plugins->GetInstallers();
+    ASSERT_TRUE(installed->Install(installed->FindCollection("Delay")->AsInstaller(),
+                                   &Kt::CollectCopyReport, 0, 100));
+    Cmn_String icons;
+    gLSFolderFinder.FindFolder(icons, eLS_Folder_PI_Icons, false);
+    EXPECT_EQ(Kt::ReadFile(std::string(icons.c_str()) + "Delay.png"), "icon");
+    Cmn_Registry key(HKEY_CURRENT_USER, "Software\\Halvorn\\Delay", eRegistryAccess_ReadOnly);
+    int32_t mode = 0;
+    EXPECT_TRUE(key.Read("Mode", mode));
+    EXPECT_EQ(mode, 2);
+    EXPECT_THAT(Reports(eCopyProgress_InProgress), testing::Contains("Registry settings... 85"));
+}
+
+TEST_F(LS_InstallerInstallTest, ThumbnailsAndRegistrySettingsComeWithTheInstall)
+{
+    const std::string installed = Kt::HomeFolder() + "/install/tests/";
+    fs::create_directories(installed);
+    fs::create_hard_link(fs::read_symlink("/proc/self/exe"), installed + "test_LS_Collections");
+    fs::create_hard_link(Kt::BinFolder() + "/kestro-reg", installed + "kestro-reg");
+    std::string output;
+    EXPECT_EQ(
+        Kt::RunProgram(installed + "test_LS_Collections",
+                       {"--gtest_also_run_disabled_tests",
+                        "--gtest_filter=*DISABLED_ThumbnailsAndRegistrySettingsComeWithTheInstall"},
+                       &output),
+        0)
+        << output;
+    EXPECT_THAT(output, HasSubstr("[  PASSED  ] 1 test"));
 }
 
 TEST_F(LS_PluginCollectionTest, AnUninstallNeverFollowsALinkOutOfThePlugInFolder)

@@ -484,6 +484,40 @@ TEST_F(DM_MixcoreOnCards, AScriptWaitsForTheRackLoadsAPlugInAndMeasuresTheHost)
     EXPECT_EQ(0, mixcore->Wait());
 }
 
+// A script reads the surface's meter LEDs from the master DSP as the command runs: the TN48's
+// centre and right mains meters are words 700 and 701 of the master's second image, their LEDs
+// bits 8 to 11 of each.
+TEST_F(DM_MixcoreOnCards, AScriptReadsTheSurfacesMeterLEDsFromTheMasterDSP)
+{
+    KtMixcore::WriteScript("AutoRun.txt",
+                           "Repeat\nGetMeterValueFromCS \"TN48\" \"mains\" 3 centre\n"
+                           "Until 'centre > 0'\nGetMeterValueFromCS \"TN48\" \"Main\" 2 right\n"
+                           "Trace \"centre \" centre \" right \" right \\n\n"
+                           "Trace \"done\" \\n\n");
+    auto mixcore = StartOnCards("reset");
+    ASSERT_TRUE(ReadUntil(*mixcore, kFirstTickDone));
+    // The right meter first: the script reads it once the centre one lights.
+    ASSERT_EQ(0, Kt::DSPSimTool(
+                     {"inject", "--node", "0", "meter", "--space", "1", "--word", "701", "0x3FF"}));
+    ASSERT_EQ(0, Kt::DSPSimTool(
+                     {"inject", "--node", "0", "meter", "--space", "1", "--word", "700", "0x5C0"}));
+    const std::string log = Kt::HomeFolder() + "/Kestro/Logs/Script.log";
+    std::string text;
+    const uint64_t giveUp = Cmn_Time::GetInMilliseconds() + kLineBound;
+    bool done = false;
+    for (std::string line; !done && Cmn_Time::GetInMilliseconds() < giveUp;)
+    {
+        mixcore->ReadLine(line, 20);
+        std::ifstream file(log, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        done = text.find("done\n") != std::string::npos;
+    }
+    EXPECT_EQ(text, "centre 5 right 3\ndone\n");
+    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+    ReadToEnd(*mixcore);
+    EXPECT_EQ(0, mixcore->Wait());
+}
+
 // A rack switched on whose plug-in host cannot be started mutes the plug-ins, returns and bus
 // sources, on every DSP that mixes; the run log says once that the host could not be started.
 TEST_F(DM_MixcoreOnCards, ARackWhoseHostCannotStartMutesThePlugInsOnEveryMixingDSP)

@@ -215,4 +215,61 @@ TEST_F(SE_ShowFileCommands, AShowThatIsNotThereOrOutsideTheShowsFolderIsNotLoade
     EXPECT_EQ(Variable("ok").AsInteger(), 0) << "the variable is set after the warning";
     EXPECT_FALSE(std::filesystem::exists(mTour.parent_path().parent_path() / "Escape.kro"));
 }
+
+// The console's file operations with a load that restarts the system into another configuration,
+// as one that needs another configuration does: the auto-saver is off after it.
+class RestartingLoads : public DM_IF_FileOperations
+{
+public:
+    explicit RestartingLoads(DM_IF_FileOperations& inReal) : mReal(inReal) {}
+    DM_SharedConsole& GetSharedConsole() override { return mReal.GetSharedConsole(); }
+    EDM_ShowPath GetShowPath(const Cmn_String& inFolder, const Cmn_String& inShow,
+                             Cmn_String& outPath) override
+    {
+        return mReal.GetShowPath(inFolder, inShow, outPath);
+    }
+    bool SaveShow(const Cmn_String& inPath) override { return mReal.SaveShow(inPath); }
+    bool LoadShow(const Cmn_String& inPath) override
+    {
+        mRestarted = true;
+        return mReal.LoadShow(inPath);
+    }
+    bool IsAutoSaveEnabled() override { return !mRestarted; }
+
+private:
+    DM_IF_FileOperations& mReal;
+    bool mRestarted = false;
+};
+
+// The engine saves its state only once the program has initialised it, with a monitor.
+class SilentMonitor : public IF_ScriptEngineMonitor
+{
+public:
+    void SetTraceProgress(bool) override {}
+    void SetTraceExecution(bool) override {}
+    void SetStopOnFailure(bool) override {}
+    void OnStateChanged(ESE_State) override {}
+    void OnMessage(const Cmn_String&) override {}
+    void OnError(const Cmn_String&) override {}
+};
+
+TEST_F(SE_ShowFileCommands, ALoadThatRestartsTheSystemSaysSoAndSavesTheScriptsState)
+{
+    SilentMonitor monitor;
+    gSE_ScriptEngine.Init(&monitor);
+    Cmn_String state;
+    ASSERT_TRUE(gLSFolderFinder.FindFolder(state, eLS_Folder_AutoSave, true));
+    const std::filesystem::path stateFile =
+        std::filesystem::path(state.c_str()) / "ScriptEngine.State";
+    std::filesystem::remove(stateFile);
+    Run("SaveShow \"Tour\" \"Night 1\"");
+    ASSERT_FALSE(std::filesystem::exists(stateFile));
+    RestartingLoads restarting(mConsole->GetFileOperations());
+    gSE_ScriptEngine.SetFileOperations(&restarting);
+    Run("Set ok 5\nLoadShow \"Tour\" \"Night 1\" ok");
+    EXPECT_EQ(Variable("ok").AsInteger(), 1);
+    EXPECT_TRUE(std::filesystem::exists(stateFile)) << "the script goes on after the restart";
+    std::filesystem::remove(stateFile);
+    gSE_ScriptEngine.Detach();
+}
 } // namespace

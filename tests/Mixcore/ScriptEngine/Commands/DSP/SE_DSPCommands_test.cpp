@@ -7,6 +7,7 @@
 #include "tests/Mixcore/ScriptEngine/Commands/Kt_ConsoleScripts.h"
 #include "tests/Support/Kt_TestEnv.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -99,6 +100,48 @@ TEST_F(SE_DSPCommands, AReferenceCopyComesBackFromTheRegistryWordForWord)
     char bytes[4] = {};
     ASSERT_TRUE(key.ReadBinary("Tagged", bytes, 4));
     EXPECT_EQ(std::string(bytes + 1, 3), "Cha");
+}
+
+// A block shows where its DSP sits on the cards: the entry of its client's name, or of a numbered
+// name the entry that many DSPs of that client in (counted over the used DSPs of all cards).
+TEST_F(SE_DSPCommands, ABlocksDisplayNameSaysWhereItsDSPSitsOnTheCards)
+{
+    DM_FXCards cards;
+    cards.mCount = 2;
+    const auto put = [&](int32_t inCard, int32_t inDSP, const char* inClient, bool inUsed)
+    {
+        DM_FXCardEntry& entry = cards.mCards[inCard].mEntries[inDSP];
+        entry.mSlot = 1;
+        entry.mState = inUsed ? 1 : 0;
+        std::snprintf(entry.mPreset, sizeof entry.mPreset, "%s", inClient);
+        cards.mCards[inCard].mType = std::max(cards.mCards[inCard].mType, inDSP + 1);
+    };
+    put(0, 0, "Master Mix Engine DSP", true);
+    put(0, 1, "Channel DSP", true);
+    put(0, 2, "Channel DSP", false);
+    put(0, 3, "Channel DSP", true);
+    put(1, 0, "Channel DSP", true);
+    mConsole->mFXCards.SetValue(cards);
+    struct Case
+    {
+        const char* mName;
+        const char* mDescription;
+        const char* mShown;
+    };
+    const Case cases[] = {
+        {"Master Mix Engine DSP", "", "Master Mix Engine DSP @ 1-1"},
+        {"Channel DSP #2", "Channel DSP #2", "Channel DSP #2 @ 1-4"},
+        {"Unsmoothed Parameters Channel DSP #3", "channel dsp #3",
+         "Unsmoothed Parameters Channel DSP #3"},
+        {"Channel DSP #3", "", "Channel DSP #3 @ 2-1"},
+        {"Output DSP", "", "Output DSP"},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.mName);
+        DSPMemoryBlock block(test.mName, test.mDescription);
+        EXPECT_STREQ(block.GetDisplayName().c_str(), test.mShown);
+    }
 }
 
 TEST_F(SE_DSPCommands, ADumpWritesRowsOfEightWordsFromAddressesThatAreMultiplesOfEight)
