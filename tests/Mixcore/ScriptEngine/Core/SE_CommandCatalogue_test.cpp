@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -632,6 +633,42 @@ TEST_F(SE_CommandCatalogue, HelpTextsExamplesAndCategoriesAreCountedAsRegistered
         for (const auto& [keyword, operation] : entry.mOperations)
             operationExamples += operation->mExample != nullptr;
     EXPECT_EQ(operationExamples, 72u + 15u);
+}
+
+// The markup of a sample read back as the script text it shows.
+std::string SampleText(std::string inSample)
+{
+    for (const auto& [entity, text] :
+         {std::pair<std::string, std::string>{"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}})
+        for (size_t at = inSample.find(entity); at != std::string::npos;
+             at = inSample.find(entity, at + 1))
+            inSample.replace(at, entity.size(), text);
+    return inSample;
+}
+
+// A sample of the form "Push words // number" computes the number: the samples teach what the
+// operators do, so a wrong one misleads every script written from it.
+TEST_F(SE_CommandCatalogue, OperationSamplesThatShowANumberComputeIt)
+{
+    const std::regex form("^Push ([^/]+) // (-?[0-9]+(\\.[0-9]+)?)$");
+    size_t checked = 0;
+    for (const auto& [category, entry] : mTable)
+        for (const auto& [keyword, operation] : entry.mOperations)
+        {
+            std::smatch match;
+            const std::string sample = operation->mExample ? SampleText(operation->mExample) : "";
+            if (!std::regex_match(sample, match, form))
+                continue;
+            ++checked;
+            std::istringstream words(match[1].str());
+            for (std::string word; words >> word;)
+                ASSERT_TRUE(gSE_ScriptEngine.PushWord(word.c_str())) << sample;
+            SE_Value top;
+            ASSERT_TRUE(gSE_ScriptEngine.PopValue(top)) << sample;
+            EXPECT_DOUBLE_EQ(top.AsDouble(), std::stod(match[2].str())) << sample;
+            gSE_ScriptEngine.TakeStackText(0);
+        }
+    EXPECT_GT(checked, 40u);
 }
 
 // The usage line of a command: the term of its first help line, as the trace shows it.
