@@ -91,6 +91,12 @@ SE_CommandRegistration::Constructor SE_FindCommandConstructor(const char* inKeyw
     return record ? record->mConstructor : nullptr;
 }
 
+void SE_ForEachCommand(const std::function<void(const SE_CommandRegistration&)>& inVisit)
+{
+    for (const auto& [keyword, command] : CommandMap())
+        inVisit(*command);
+}
+
 SE_Command* SE_CreateCommand(const SE_Parameters& inParameters)
 {
     if (!Cmn_VERIFY(inParameters.Size() > 0))

@@ -8,6 +8,7 @@
 #include "Mixcore/ScriptEngine/Core/SE_Parameters.h"
 
 #include <cstdint>
+#include <functional>
 
 class SE_Control;
 
@@ -65,6 +66,8 @@ void SE_RegisterCommands();
 // The record of a keyword (without regard to case), or none.
 const SE_CommandRegistration* SE_FindCommand(const char* inKeyword);
 SE_CommandRegistration::Constructor SE_FindCommandConstructor(const char* inKeyword);
+// Every command of the keyword map, in keyword order (without regard to case).
+void SE_ForEachCommand(const std::function<void(const SE_CommandRegistration&)>& inVisit);
 // Builds the command of one line's words; none (after the messages) when it cannot. The caller
 // owns the command.
 SE_Command* SE_CreateCommand(const SE_Parameters& inParameters);

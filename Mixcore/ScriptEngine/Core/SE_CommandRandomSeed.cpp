@@ -37,7 +37,7 @@ public:
 private:
     Cmn_String mSwitch;
 };
-SE_CommandRegistration SE_CommandRandomSeed::sRegistration("RandomSeed",
-                                                           &SE_CommandRandomSeed::Create,
-                                                           &SE_CommandRandomSeed::Help, nullptr);
+SE_CommandRegistration SE_CommandRandomSeed::sRegistration(
+    "RandomSeed", &SE_CommandRandomSeed::Create, &SE_CommandRandomSeed::Help,
+    "RandomSeed 1 // make the sequence returned by $Random change at each run.");
 } // namespace

@@ -116,14 +116,15 @@ public:
     }
     static void Help()
     {
-        SE_HelpLine("SetArray S N E", "Sets the Nth value of the array S to the value of E.",
+        SE_HelpLine("SetArray S N E",
+                    "Evaluate E and set the Nth value of the array S to the value.",
                     gSE_HelpLinked);
     }
     static SE_CommandRegistration sRegistration;
 };
-SE_CommandRegistration SE_CommandSetArray::sRegistration("SetArray", cArrayCategory,
-                                                         &SE_CommandSetArray::Create,
-                                                         &SE_CommandSetArray::Help, nullptr);
+SE_CommandRegistration SE_CommandSetArray::sRegistration(
+    "SetArray", cArrayCategory, &SE_CommandSetArray::Create, &SE_CommandSetArray::Help,
+    "SetArray \"gains\" 3 -12 // the 3rd value of the array gains is -12");
 
 class SE_CommandGetArray : public SE_CommandGetArrayElement
 {
@@ -141,13 +142,13 @@ public:
     }
     static void Help()
     {
-        SE_HelpLine("GetArray S N V", "Sets V to the Nth value of the array S.", gSE_HelpLinked);
+        SE_HelpLine("GetArray S N V", "Return in V the Nth value of the array S.", gSE_HelpLinked);
     }
     static SE_CommandRegistration sRegistration;
 };
-SE_CommandRegistration SE_CommandGetArray::sRegistration("GetArray", cArrayCategory,
-                                                         &SE_CommandGetArray::Create,
-                                                         &SE_CommandGetArray::Help, nullptr);
+SE_CommandRegistration SE_CommandGetArray::sRegistration(
+    "GetArray", cArrayCategory, &SE_CommandGetArray::Create, &SE_CommandGetArray::Help,
+    "GetArray \"gains\" 3 gain // gain is the 3rd value of the array gains");
 
 class SE_CommandSetArray2 : public SE_CommandSetArrayElement
 {
@@ -166,14 +167,14 @@ public:
     static void Help()
     {
         SE_HelpLine("SetArray2 S N1 N2 E",
-                    "Sets the N1/N2th value of the two-dimensional array S to the value of E.",
+                    "Evaluate E and set the N1th/N2th value of the array S to the value.",
                     gSE_HelpLinked);
     }
     static SE_CommandRegistration sRegistration;
 };
-SE_CommandRegistration SE_CommandSetArray2::sRegistration("SetArray2", cArrayCategory,
-                                                          &SE_CommandSetArray2::Create,
-                                                          &SE_CommandSetArray2::Help, nullptr);
+SE_CommandRegistration SE_CommandSetArray2::sRegistration(
+    "SetArray2", cArrayCategory, &SE_CommandSetArray2::Create, &SE_CommandSetArray2::Help,
+    "SetArray2 \"levels\" 2 5 0 // the value 2/5 of the array levels is 0");
 
 class SE_CommandGetArray2 : public SE_CommandGetArrayElement
 {
@@ -191,14 +192,14 @@ public:
     }
     static void Help()
     {
-        SE_HelpLine("GetArray2 S N1 N2 V",
-                    "Sets V to the N1/N2th value of the two-dimensional array S.", gSE_HelpLinked);
+        SE_HelpLine("GetArray2 S N1 N2 V", "Return in V the N1th/N2th value of the array S.",
+                    gSE_HelpLinked);
     }
     static SE_CommandRegistration sRegistration;
 };
-SE_CommandRegistration SE_CommandGetArray2::sRegistration("GetArray2", cArrayCategory,
-                                                          &SE_CommandGetArray2::Create,
-                                                          &SE_CommandGetArray2::Help, nullptr);
+SE_CommandRegistration SE_CommandGetArray2::sRegistration(
+    "GetArray2", cArrayCategory, &SE_CommandGetArray2::Create, &SE_CommandGetArray2::Help,
+    "GetArray2 \"levels\" 2 5 level // level is the value 2/5 of the array levels");
 
 // The operations pop the indexes (the last first), then the array's name.
 bool PopElement(int inIndexCount, Cmn_String& outName)
@@ -228,10 +229,14 @@ template <int inIndexCount> void GetElement()
 }
 
 const SE_OperationRegistration cArrayOperations[] = {
-    {"SetArray", cArrayCategory, &SetElement<1>, "Set the S[1]th value of the array S[2] to S[3]."},
-    {"GetArray", cArrayCategory, &GetElement<1>, "Get the S[1]th value of the array S[2]."},
+    {"SetArray", cArrayCategory, &SetElement<1>, "Set the S[1]th value of the array S[2] to S[3].",
+     "Push -12 \"gains\" 3 $SetArray // the 3rd value of the array gains is -12"},
+    {"GetArray", cArrayCategory, &GetElement<1>, "Get the S[1]th value of the array S[2].",
+     "Set gain \"gains\" 3 $GetArray // gain is the 3rd value of the array gains"},
     {"SetArray2", cArrayCategory, &SetElement<2>,
-     "Set the S[2]/S[1]th value of the array S[3] to S[4]."},
-    {"GetArray2", cArrayCategory, &GetElement<2>, "Get the S[2]/S[1]th value of the array S[3]."},
+     "Set the S[2]/S[1]th value of the array S[3] to S[4].",
+     "Push 0 \"levels\" 2 5 $SetArray2 // the value 2/5 of the array levels is 0"},
+    {"GetArray2", cArrayCategory, &GetElement<2>, "Get the S[2]/S[1]th value of the array S[3].",
+     "Set level \"levels\" 2 5 $GetArray2 // level is the value 2/5 of the array levels"},
 };
 } // namespace

@@ -25,16 +25,18 @@ public:
     }
     static void Help()
     {
-        SE_HelpLine("Push E", "Pushes the values of E on the stack.", gSE_HelpLinked);
+        SE_HelpLine("Push E", "Evaluate expression (which will most probably change the stack).",
+                    gSE_HelpLinked);
     }
     static SE_CommandRegistration sRegistration;
 
 private:
     SE_Parameters mExpression;
 };
-SE_CommandRegistration SE_CommandPush::sRegistration("Push", "Stack Operator",
-                                                     &SE_CommandPush::Create, &SE_CommandPush::Help,
-                                                     nullptr);
+SE_CommandRegistration
+    SE_CommandPush::sRegistration("Push", "Stack Operator", &SE_CommandPush::Create,
+                                  &SE_CommandPush::Help,
+                                  "Push 1 2 3 // the stack holds 1 2 3, 3 on top");
 
 // The top of the stack goes to the last variable named, the value below it to the one before.
 class SE_CommandPop : public SE_Command
@@ -57,8 +59,7 @@ public:
     static void Help()
     {
         SE_HelpLine("Pop V*",
-                    "Pops the values on top of the stack into the variables, the top one "
-                    "into the last.",
+                    "Set each variable specified to what is taken from the top of the stack.",
                     gSE_HelpLinked);
     }
     static SE_CommandRegistration sRegistration;
@@ -66,8 +67,10 @@ public:
 private:
     const SE_Parameters mVariables;
 };
-SE_CommandRegistration SE_CommandPop::sRegistration("Pop", "Stack Operator", &SE_CommandPop::Create,
-                                                    &SE_CommandPop::Help, nullptr);
+SE_CommandRegistration
+    SE_CommandPop::sRegistration("Pop", "Stack Operator", &SE_CommandPop::Create,
+                                 &SE_CommandPop::Help,
+                                 "Push 1 2<br>Pop x // x is 2, 1 stays on the stack");
 
 class SE_CommandSet : public SE_Command
 {
@@ -90,8 +93,7 @@ public:
     }
     static void Help()
     {
-        SE_HelpLine("Set V E", "Sets V to the value of E (the top of the stack when E is empty).",
-                    gSE_HelpLinked);
+        SE_HelpLine("Set V E", "Evaluate the expression E, and set V to S[1].", gSE_HelpLinked);
     }
     static SE_CommandRegistration sRegistration;
 
@@ -100,9 +102,10 @@ private:
     SE_VariableSlot mSlot;
     SE_Parameters mExpression;
 };
-SE_CommandRegistration SE_CommandSet::sRegistration("Set", cVariableHandling,
-                                                    &SE_CommandSet::Create, &SE_CommandSet::Help,
-                                                    nullptr);
+SE_CommandRegistration
+    SE_CommandSet::sRegistration("Set", cVariableHandling, &SE_CommandSet::Create,
+                                 &SE_CommandSet::Help,
+                                 "Set gain -10 // gain is -10<br>Set sum 1 2 + // sum is 3");
 
 // A variable that exists keeps its value, and E is not evaluated.
 class SE_CommandSetDefault : public SE_Command
@@ -131,7 +134,9 @@ public:
     }
     static void Help()
     {
-        SE_HelpLine("SetDefault V E", "Sets V to the value of E unless V exists.", gSE_HelpLinked);
+        SE_HelpLine("SetDefault V E",
+                    "Evaluate E and set V to the top of the stack *if* V is not defined yet.",
+                    gSE_HelpLinked);
     }
     static SE_CommandRegistration sRegistration;
 
@@ -139,9 +144,9 @@ private:
     const Cmn_String mVariable;
     SE_Parameters mExpression;
 };
-SE_CommandRegistration SE_CommandSetDefault::sRegistration("SetDefault", cVariableHandling,
-                                                           &SE_CommandSetDefault::Create,
-                                                           &SE_CommandSetDefault::Help, nullptr);
+SE_CommandRegistration SE_CommandSetDefault::sRegistration(
+    "SetDefault", cVariableHandling, &SE_CommandSetDefault::Create, &SE_CommandSetDefault::Help,
+    "SetDefault threshold -20 // threshold is -20 unless it was set before");
 
 // The variable's name is the value of S, resolved: a plain name, "@" and a variable holding the
 // name, or "* " and an expression giving it.
@@ -176,7 +181,7 @@ public:
     }
     static void Help()
     {
-        SE_HelpLine("SetVar S E", "Sets the variable named by the value of S to the value of E.",
+        SE_HelpLine("SetVar S E", "Evaluate the expression E, and set variable named S to S[1].",
                     gSE_HelpLinked);
     }
     static SE_CommandRegistration sRegistration;
@@ -185,9 +190,9 @@ private:
     const char* mName;
     SE_Parameters mExpression;
 };
-SE_CommandRegistration SE_CommandSetVar::sRegistration("SetVar", cVariableHandling,
-                                                       &SE_CommandSetVar::Create,
-                                                       &SE_CommandSetVar::Help, nullptr);
+SE_CommandRegistration SE_CommandSetVar::sRegistration(
+    "SetVar", cVariableHandling, &SE_CommandSetVar::Create, &SE_CommandSetVar::Help,
+    "Set name \"level_2\"<br>SetVar name -6 // the variable level_2 is -6");
 
 // A function's optional argument: V1 takes V2's value when V2 exists (even the empty text), else
 // the value of E.
@@ -215,7 +220,8 @@ public:
     }
     static void Help()
     {
-        SE_HelpLine("Parameter V1 V2 E", "Sets V1 to the value of V2, or of E when V2 is not set.",
+        SE_HelpLine("Parameter V1 V2 E",
+                    "Assign to V1 the value of V2 if V2 is defined, otherwise use the value of E.",
                     gSE_HelpLinked);
     }
     static SE_CommandRegistration sRegistration;
@@ -225,9 +231,9 @@ private:
     const Cmn_String mSource;
     SE_Parameters mExpression;
 };
-SE_CommandRegistration SE_CommandParameter::sRegistration("Parameter", cVariableHandling,
-                                                          &SE_CommandParameter::Create,
-                                                          &SE_CommandParameter::Help, nullptr);
+SE_CommandRegistration SE_CommandParameter::sRegistration(
+    "Parameter", cVariableHandling, &SE_CommandParameter::Create, &SE_CommandParameter::Help,
+    "Parameter strip p_1 1 // strip is the first argument of the script, or 1 without one");
 
 // Copies each variable from the nearest scope that holds it into the current one; the outer
 // variable itself never changes.
@@ -257,7 +263,13 @@ public:
     static void Help()
     {
         SE_HelpLine("Inherit V1 [V2...V10]",
-                    "Copies the variables' values from the calling scopes into this one.",
+                    "For each given variable, if the variable is not defined localy, initialize a "
+                    "local variable of that name with the value of a variable with the same name, "
+                    "but with a higher scope. Note that the original variable can not be modified.",
+                    gSE_HelpLinked);
+        SE_HelpLine("",
+                    "This is a convienience command built to ease the transition to scoped "
+                    "variables. It should not be relied on for new scripts.",
                     gSE_HelpLinked);
     }
     static SE_CommandRegistration sRegistration;
@@ -286,9 +298,7 @@ public:
     }
     static void Help()
     {
-        SE_HelpLine("InheritValues [B]",
-                    "While B is true or absent, a variable missing from a function's scope is "
-                    "copied from the calling scopes.",
+        SE_HelpLine("InheritValues [B]", "Inherit values of variables not yet defined localy.",
                     gSE_HelpLinked);
     }
     static SE_CommandRegistration sRegistration;
@@ -296,8 +306,8 @@ public:
 private:
     const char* mSwitch;
 };
-SE_CommandRegistration SE_CommandInheritValues::sRegistration("InheritValues", cVariableHandling,
-                                                              &SE_CommandInheritValues::Create,
-                                                              &SE_CommandInheritValues::Help,
-                                                              nullptr);
+SE_CommandRegistration SE_CommandInheritValues::sRegistration(
+    "InheritValues", cVariableHandling, &SE_CommandInheritValues::Create,
+    &SE_CommandInheritValues::Help,
+    "InheritValues 1 // variables not defined here take the values of the calling script's");
 } // namespace

@@ -49,14 +49,14 @@ void Choose()
 }
 
 const SE_OperationRegistration cLogicOperations[] = {
-    {"!", cLogic, &LogicNot, "Not S1."},
-    {"not", cLogic, &LogicNot, "Not S1."},
-    {"&&", cLogic, &And, "S2 and S1."},
-    {"and", cLogic, &And, "S2 and S1."},
-    {"||", cLogic, &Or, "S2 or S1."},
-    {"or", cLogic, &Or, "S2 or S1."},
-    {"^", cLogic, &ExclusiveOr, "S2 or S1 but not both."},
-    {"xor", cLogic, &ExclusiveOr, "S2 or S1 but not both."},
-    {"?", cLogic, &Choose, "S3 when S1 is true, else S2."},
+    {"!", cLogic, &LogicNot, "Not S1.", "Push 0 ! // 1"},
+    {"not", cLogic, &LogicNot, "Not S1.", "Push 1 $not // 0"},
+    {"&&", cLogic, &And, "S2 and S1.", "Push 1 0 &amp;&amp; // 0"},
+    {"and", cLogic, &And, "S2 and S1.", "Push 1 1 $and // 1"},
+    {"||", cLogic, &Or, "S2 or S1.", "Push 1 0 || // 1"},
+    {"or", cLogic, &Or, "S2 or S1.", "Push 0 0 $or // 0"},
+    {"^", cLogic, &ExclusiveOr, "S2 or S1 but not both.", "Push 1 1 ^ // 0"},
+    {"xor", cLogic, &ExclusiveOr, "S2 or S1 but not both.", "Push 1 0 $xor // 1"},
+    {"?", cLogic, &Choose, "S3 when S1 is true, else S2.", "Push \"on\" \"off\" 1 ? // \"on\""},
 };
 } // namespace

@@ -77,12 +77,15 @@ void DropN()
 }
 
 const SE_OperationRegistration cStackOperations[] = {
-    {"StackSize", cStack, &StackSize, "The number of values on the stack."},
-    {"Pop", cStack, &LeaveTop, "The value on top, left for the command that takes it."},
-    {"Swap", cStack, &Swap, "S1 and S2 change places."},
-    {"Dup", cStack, &Dup, "S1 twice."},
-    {"DupN", cStack, &DupN, "S2 pushed S1 times."},
-    {"Drop", cStack, &Drop, "S1 removed."},
-    {"DropN", cStack, &DropN, "S1 values removed below S1."},
+    {"StackSize", cStack, &StackSize, "The number of values on the stack.",
+     "Push 1 2 $StackSize // 1 2 2"},
+    {"Pop", cStack, &LeaveTop, "The value on top, left for the command that takes it.",
+     "Push 5<br>Set x $Pop // x is 5"},
+    {"Swap", cStack, &Swap, "S1 and S2 change places.", "Push 1 2 $Swap // 2 1"},
+    {"Dup", cStack, &Dup, "S1 twice.", "Push 7 $Dup // 7 7"},
+    {"DupN", cStack, &DupN, "S2 pushed S1 times.", "Push 7 3 $DupN // 7 pushed 3 times"},
+    {"Drop", cStack, &Drop, "S1 removed.", "Push 1 2 $Drop // 1"},
+    {"DropN", cStack, &DropN, "S1 values removed below S1.",
+     "Push 1 2 3 2 $DropN // the two values below the 2 are removed"},
 };
 } // namespace

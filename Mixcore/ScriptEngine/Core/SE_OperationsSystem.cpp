@@ -70,11 +70,16 @@ void ScriptName()
 }
 
 const SE_OperationRegistration cSystemOperations[] = {
-    {"Random", "Numeric Operator", &Random, "A random whole number from 0 to 32767."},
-    {"Date", &Date, "The local date and time, as \"Jan 7 2008, 23:02:08\"."},
-    {"Time", &Time, "The local time, as \"23:02:08\"."},
-    {"AbsoluteTime", &AbsoluteTime, "Seconds since 1 January 1601 (UTC), to the millisecond."},
-    {"TimeStamp", &TimeStamp, "The seconds of the clock of the trace logs."},
-    {"Script", &ScriptName, "The name of the running script."},
+    {"Random", "Numeric Operator", &Random, "A random whole number from 0 to 32767.",
+     "Push $Random 100 %i // a whole number from 0 to 99"},
+    {"Date", &Date, "The local date and time, as \"Jan 7 2008, 23:02:08\".",
+     "Trace $Date \"\\n\" // Jan 7 2008, 23:02:08"},
+    {"Time", &Time, "The local time, as \"23:02:08\".", "Trace $Time \"\\n\" // 23:02:08"},
+    {"AbsoluteTime", &AbsoluteTime, "Seconds since 1 January 1601 (UTC), to the millisecond.",
+     "Set start $AbsoluteTime<br>Wait 1<br>Trace $AbsoluteTime start - \"\\n\" // about 1"},
+    {"TimeStamp", &TimeStamp, "The seconds of the clock of the trace logs.",
+     "Trace $TimeStamp \" s\\n\" // the time of the trace logs' clock"},
+    {"Script", &ScriptName, "The name of the running script.",
+     "Trace \"running \" $Script \"\\n\""},
 };
 } // namespace

@@ -72,15 +72,22 @@ void Tab()
 }
 
 const SE_OperationRegistration cTextOperations[] = {
-    {"<s", cText, &TextLesser, "S2 sorts before S1, without regard to case."},
-    {">s", cText, &TextGreater, "S2 sorts after S1, without regard to case."},
-    {"<=s", cText, &TextLesserEqual, "S2 sorts before S1 or equals it, without regard to case."},
-    {">=s", cText, &TextGreaterEqual, "S2 sorts after S1 or equals it, without regard to case."},
-    {"=s", cText, &TextEqual, "S2 equals S1, without regard to case."},
-    {"==s", cText, &TextEqual, "S2 equals S1, without regard to case."},
-    {"!=s", cText, &TextNotEqual, "S2 differs from S1, without regard to case."},
-    {"+s", cText, &Join, "The text S2 followed by S1."},
-    {"\\n", cText, &LineFeed, "A line feed."},
-    {"\\t", cText, &Tab, "A tab."},
+    {"<s", cText, &TextLesser, "S2 sorts before S1, without regard to case.",
+     "Push \"abc\" \"ABD\" &lt;s // 1"},
+    {">s", cText, &TextGreater, "S2 sorts after S1, without regard to case.",
+     "Push \"b\" \"a\" &gt;s // 1"},
+    {"<=s", cText, &TextLesserEqual, "S2 sorts before S1 or equals it, without regard to case.",
+     "Push \"abc\" \"ABC\" &lt;=s // 1"},
+    {">=s", cText, &TextGreaterEqual, "S2 sorts after S1 or equals it, without regard to case.",
+     "Push \"a\" \"b\" &gt;=s // 0"},
+    {"=s", cText, &TextEqual, "S2 equals S1, without regard to case.",
+     "Push \"Mix\" \"MIX\" =s // 1"},
+    {"==s", cText, &TextEqual, "S2 equals S1, without regard to case.",
+     "Push \"Kick\" \"Snare\" ==s // 0"},
+    {"!=s", cText, &TextNotEqual, "S2 differs from S1, without regard to case.",
+     "Push \"Kick\" \"Snare\" !=s // 1"},
+    {"+s", cText, &Join, "The text S2 followed by S1.", "Push \"Mix\" \"core\" +s // \"Mixcore\""},
+    {"\\n", cText, &LineFeed, "A line feed.", "Trace \"one\" \\n \"two\" // two lines"},
+    {"\\t", cText, &Tab, "A tab.", "Trace \"gain\" \\t -6 \\n // a tab between"},
 };
 } // namespace

@@ -88,13 +88,20 @@ void SetVariable()
 }
 
 const SE_OperationRegistration cVariableOperations[] = {
-    {"AsDouble", cVariables, &AsDouble, "S1 as a number."},
-    {"AsInteger", cVariables, &AsInteger, "S1 as a whole number, the fraction cut off."},
-    {"AsBoolean", cVariables, &AsBoolean, "S1 as 1 or 0."},
-    {"AsString", cVariables, &AsString, "S1 as a text, its indirections followed."},
-    {"AsCommand", cVariables, &AsCommand, "Runs the text S1 as one command line."},
-    {"AsIdentifier", cVariables, &AsIdentifier, "The variable name the text S1 resolves to."},
-    {"AsVariable", cVariables, &AsVariable, "The value of the variable the text S1 names."},
-    {"SetVariable", cVariables, &SetVariable, "Gives the variable named S2 the value S1."},
+    {"AsDouble", cVariables, &AsDouble, "S1 as a number.", "Push \"2.5\" $AsDouble // 2.5"},
+    {"AsInteger", cVariables, &AsInteger, "S1 as a whole number, the fraction cut off.",
+     "Push 2.7 $AsInteger // 2"},
+    {"AsBoolean", cVariables, &AsBoolean, "S1 as 1 or 0.", "Push 5 $AsBoolean // 1"},
+    {"AsString", cVariables, &AsString, "S1 as a text, its indirections followed.",
+     "Push 3 $AsString // \"3\""},
+    {"AsCommand", cVariables, &AsCommand, "Runs the text S1 as one command line.",
+     "Push \"Set x 3\" $AsCommand // x is 3"},
+    {"AsIdentifier", cVariables, &AsIdentifier, "The variable name the text S1 resolves to.",
+     "Set target \"level\"<br>Push \"@target\" $AsIdentifier // the variable name that target "
+     "holds"},
+    {"AsVariable", cVariables, &AsVariable, "The value of the variable the text S1 names.",
+     "Set level -6<br>Push \"level\" $AsVariable // -6"},
+    {"SetVariable", cVariables, &SetVariable, "Gives the variable named S2 the value S1.",
+     "Push \"level\" -6 $SetVariable // level is -6"},
 };
 } // namespace

@@ -1,9 +1,12 @@
 // What the user asks of the engine besides running a script: a script or the trace in the editor,
-// the choice of the start-up script ("AutoRun.txt"), and the help page.
+// the choice of the start-up script ("AutoRun.txt"), and the help pages.
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Dialog.h"
 #include "LSCmn/Cmn_FS.h"
 #include "LSCmn/Cmn_Log.h"
+#include "Mixcore/HTML/HTML_Writer.h"
+#include "Mixcore/ScriptEngine/Core/SE_HelpLine.h"
+#include "Mixcore/ScriptEngine/Core/SE_HelpPage.h"
 #include "Mixcore/ScriptEngine/Core/SE_ScriptEngine.h"
 #include "Platform/Plt_CodePage.h"
 #include "Shared/LS_FolderFinder.h"
@@ -18,6 +21,13 @@ constexpr const char* cAutoRunName = "AutoRun.txt";
 constexpr uint32_t cAskStyle = 0x11024;
 // The close message of a window.
 constexpr uint32_t cCloseMessage = 16;
+
+// A help file created anew as the HTML output, shared for reading.
+bool CreateHtmlFile(const Cmn_String& inPath)
+{
+    return HTML_OutputFile().Create(inPath.c_str(), Plt_File::cGenericWrite, Plt_File::cShareRead,
+                                    Plt_File::cCreateAlways, Plt_File::cAttributeNormal);
+}
 
 bool IsFile(const char* inPath)
 {
@@ -56,7 +66,30 @@ bool SE_ScriptEngine::OpenInEditor(const char* inPath)
 
 void SE_ScriptEngine::WriteHelp()
 {
-    Cmn_Trace("The script help page is not built yet: no help page is written.\n");
+    Cmn_String folder;
+    if (!gLSFolderFinder.FindFolder(folder, eCmn_Folder_Log, true))
+    {
+        Cmn_Assert::FailedVerify("gLSFolderFinder.FindFolder(folder, eCmn_Folder_Log, true)",
+                                 __FILE__, __LINE__);
+        return;
+    }
+    if (folder.Last() != '/')
+        folder += '/';
+    gSE_HelpSamplesPage = cSE_SamplesPageName;
+    const Cmn_String helpPath = folder + cSE_HelpPageName;
+    if (!CreateHtmlFile(helpPath))
+        return;
+    SE_HelpCategoryTable table;
+    SE_BuildHelpCategoryTable(table);
+    // The data model has no display of its own: the index takes the columns of a narrow one.
+    SE_WriteHelpPage(table, SE_HelpIndexColumns(0));
+    HTML_OutputFile().Close();
+    if (CreateHtmlFile(folder + cSE_SamplesPageName))
+    {
+        SE_WriteSamplesPage(table);
+        HTML_OutputFile().Close();
+    }
+    LS_Startel::OpenDocument(helpPath);
 }
 
 bool SE_ScriptEngine::FindAutoRunPath(Cmn_String& outPath) const

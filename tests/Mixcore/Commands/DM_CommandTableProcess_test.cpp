@@ -520,7 +520,19 @@ TEST_F(DM_CommandTableProcess, EveryDomainAndCommandReachesItsOperation)
          "Stopped script 'KtLoop.txt'"},
         {9, 1, 0, 0, 0, "absent.txt"},
         {9, 2, 0, 0, 0, "absent.txt"},
-        {9, 5, 0, 0, 0, nullptr, {}, {}, "The script help page is not built yet"},
+        // The script help is written into the log folder (and handed to the desktop to open).
+        {9,
+         5,
+         0,
+         0,
+         0,
+         nullptr,
+         {},
+         [](DM_SharedConsole&)
+         {
+             return std::filesystem::exists(std::string(std::getenv("KESTRO_HOME")) +
+                                            "/Kestro/Logs/Script Engine Help.html");
+         }},
         {9, 11, 0, 0, 0, nullptr, {}, Is(&DM_SharedConsole::mScriptEngineState, eSE_State_Loaded)},
         {9, 0, 0, 0, 0, "Show.js", {}, Is(&DM_SharedConsole::mScriptEngineState, eSE_State_Error)},
         {9, 6, 0, 0, 0, nullptr, {}, Is(&DM_SharedConsole::mScriptEngineState, eSE_State_Error)},

@@ -49,16 +49,16 @@ public:
     }
     static void Help()
     {
-        SE_HelpLine("Function S",
-                    "Declares the function S: the lines up to the next EndFunction run when it is "
-                    "called.",
-                    gSE_HelpLinked);
+        SE_HelpLine("Function S", "Marks the beginning of the function named S.", gSE_HelpLinked);
     }
     static SE_CommandRegistration sRegistration;
 };
-SE_CommandRegistration SE_CommandFunction::sRegistration("Function", cSE_FlowControl,
-                                                         &SE_CommandFunction::Create,
-                                                         &SE_CommandFunction::Help, nullptr);
+SE_CommandRegistration SE_CommandFunction::sRegistration(
+    "Function", cSE_FlowControl, &SE_CommandFunction::Create, &SE_CommandFunction::Help,
+    "<a name=\"Function_SampleCode\"></a>Function \"Add\"<br>&nbsp;&nbsp;Set g_sum "
+    "'p_1+p_2'<br>&nbsp;&nbsp;If 'g_sum &gt; 10'<br>&nbsp;&nbsp;&nbsp;&nbsp;Return // back after "
+    "the Call<br>&nbsp;&nbsp;EndIf<br>&nbsp;&nbsp;Trace \"sum \" g_sum "
+    "\"\\n\"<br>EndFunction<br>Call \"Add\" 1 2 // traces \"sum 3\"");
 
 class SE_CommandCall : public SE_Control
 {
@@ -85,8 +85,7 @@ public:
     static void Help()
     {
         SE_HelpLine("Call S [F|S]*",
-                    "Runs the function S; inside it, p_count is the number of the values after S "
-                    "and p_1, p_2, ... are the values.",
+                    "Call the function S and pass the arguments provided as local variables.",
                     gSE_HelpLinked);
     }
     static SE_CommandRegistration sRegistration;
@@ -94,9 +93,10 @@ public:
 private:
     const SE_Parameters mWords;
 };
-SE_CommandRegistration SE_CommandCall::sRegistration("Call", cSE_FlowControl,
-                                                     &SE_CommandCall::Create, &SE_CommandCall::Help,
-                                                     nullptr);
+SE_CommandRegistration SE_CommandCall::sRegistration(
+    "Call", cSE_FlowControl, &SE_CommandCall::Create, &SE_CommandCall::Help,
+    "See sample code for <a href=\"#Function_SampleCode\" style=\"text-decoration: "
+    "underline\">Function/Return/EndFunction/Call</a>.");
 
 class SE_CommandReturn : public SE_Command
 {
@@ -112,9 +112,10 @@ public:
     }
     static SE_CommandRegistration sRegistration;
 };
-SE_CommandRegistration SE_CommandReturn::sRegistration("Return", cSE_FlowControl,
-                                                       &SE_CommandReturn::Create,
-                                                       "Return from a function call.", nullptr);
+SE_CommandRegistration SE_CommandReturn::sRegistration(
+    "Return", cSE_FlowControl, &SE_CommandReturn::Create, "Return from a function call.",
+    "See sample code for <a href=\"#Function_SampleCode\" style=\"text-decoration: "
+    "underline\">Function/Return/EndFunction/Call</a>.");
 
 class SE_CommandEndFunction : public SE_Control
 {
@@ -132,10 +133,11 @@ public:
     }
     static void Help()
     {
-        SE_HelpLine("EndFunction", "Marks the end of a function's body.", gSE_HelpLinked);
+        SE_HelpLine("EndFunction", "Marks the end of a function.", gSE_HelpLinked);
     }
     static SE_CommandRegistration sRegistration;
 };
-SE_CommandRegistration SE_CommandEndFunction::sRegistration("EndFunction", cSE_FlowControl,
-                                                            &SE_CommandEndFunction::Create,
-                                                            &SE_CommandEndFunction::Help, nullptr);
+SE_CommandRegistration SE_CommandEndFunction::sRegistration(
+    "EndFunction", cSE_FlowControl, &SE_CommandEndFunction::Create, &SE_CommandEndFunction::Help,
+    "See sample code for <a href=\"#Function_SampleCode\" style=\"text-decoration: "
+    "underline\">Function/Return/EndFunction/Call</a>.");

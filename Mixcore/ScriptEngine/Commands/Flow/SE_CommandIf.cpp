@@ -65,7 +65,10 @@ public:
     }
     static void Help()
     {
-        SE_HelpLine("If E", "Runs the lines up to the next ElseIf, Else or EndIf when E is true.",
+        SE_HelpLine("If E",
+                    "Execute the section between the if statement and the matching EndIf or ElseIf "
+                    "statement if the expression E evaluates to true, and the section between the "
+                    "ElseIf statement (if any) and the EndIf statement otherwise.",
                     gSE_HelpLinked);
     }
     static SE_CommandRegistration sRegistration;
@@ -73,8 +76,9 @@ public:
 private:
     SE_Parameters mCondition;
 };
-SE_CommandRegistration SE_CommandIf::sRegistration("If", cSE_FlowControl, &SE_CommandIf::Create,
-                                                   &SE_CommandIf::Help, nullptr);
+SE_CommandRegistration SE_CommandIf::sRegistration(
+    "If", cSE_FlowControl, &SE_CommandIf::Create, &SE_CommandIf::Help,
+    "If 'n &gt; 3'<br>&nbsp;&nbsp;Trace \"n is more than 3\\n\"<br>EndIf");
 
 class SE_CommandElseIf : public SE_Control
 {
@@ -119,8 +123,8 @@ public:
     static void Help()
     {
         SE_HelpLine("ElseIf E",
-                    "Runs the lines up to the next ElseIf, Else or EndIf when the tests before "
-                    "failed and E is true.",
+                    "Execute the section between this statement and the next matching "
+                    "Else/ElseIf/Endif if the expression E evaluates to true.",
                     gSE_HelpLinked);
     }
     static SE_CommandRegistration sRegistration;
@@ -130,9 +134,10 @@ private:
     // Set while the ElseIf is entered from a failed test of its block.
     bool mEntered = false;
 };
-SE_CommandRegistration SE_CommandElseIf::sRegistration("ElseIf", cSE_FlowControl,
-                                                       &SE_CommandElseIf::Create,
-                                                       &SE_CommandElseIf::Help, nullptr);
+SE_CommandRegistration SE_CommandElseIf::sRegistration(
+    "ElseIf", cSE_FlowControl, &SE_CommandElseIf::Create, &SE_CommandElseIf::Help,
+    "If 'n == 1'<br>&nbsp;&nbsp;Trace \"one\\n\"<br>ElseIf 'n == 2'<br>&nbsp;&nbsp;Trace "
+    "\"two\\n\"<br>Else<br>&nbsp;&nbsp;Trace \"many\\n\"<br>EndIf");
 
 namespace
 {
@@ -168,9 +173,11 @@ public:
     }
     static SE_CommandRegistration sRegistration;
 };
-SE_CommandRegistration
-    SE_CommandElse::sRegistration("Else", cSE_FlowControl, &SE_CommandElse::Create,
-                                  "Articulation of an if/elseif/else/endif statement.", nullptr);
+SE_CommandRegistration SE_CommandElse::sRegistration(
+    "Else", cSE_FlowControl, &SE_CommandElse::Create,
+    "Articulation of an if/elseif/else/endif statement.",
+    "If 'n &gt; 0'<br>&nbsp;&nbsp;Trace \"positive\\n\"<br>Else<br>&nbsp;&nbsp;Trace \"zero or "
+    "negative\\n\"<br>EndIf");
 
 class SE_CommandEndIf : public SE_Control
 {
@@ -197,6 +204,7 @@ public:
     }
     static SE_CommandRegistration sRegistration;
 };
-SE_CommandRegistration
-    SE_CommandEndIf::sRegistration("EndIf", cSE_FlowControl, &SE_CommandEndIf::Create,
-                                   "Mark the end of an if/elseif/else/endif statement.", nullptr);
+SE_CommandRegistration SE_CommandEndIf::sRegistration(
+    "EndIf", cSE_FlowControl, &SE_CommandEndIf::Create,
+    "Mark the end of an if/elseif/else/endif statement.",
+    "If 'level &gt; -10'<br>&nbsp;&nbsp;Trace \"loud\\n\"<br>EndIf // the end of the If");

@@ -141,15 +141,15 @@ public:
     static void Help()
     {
         SE_HelpLine("LoopShowFolder V",
-                    "Runs the lines up to the matching Next once for each show folder, its name "
-                    "in V.",
+                    "Give to the variable V the name of each show folder. For each value, execute "
+                    "the code between this LoopShowFolder statement and the next 'Next' statement.",
                     gSE_HelpLinked);
     }
     static SE_CommandRegistration sRegistration;
 };
-SE_CommandRegistration SE_CommandLoopShow::sRegistration("LoopShowFolder", cSE_FlowControl,
-                                                         &SE_CommandLoopShow::Create,
-                                                         &SE_CommandLoopShow::Help, nullptr);
+SE_CommandRegistration SE_CommandLoopShow::sRegistration(
+    "LoopShowFolder", cSE_FlowControl, &SE_CommandLoopShow::Create, &SE_CommandLoopShow::Help,
+    "LoopShowFolder folder<br>&nbsp;&nbsp;Trace folder \"\\n\"<br>Next // every show folder");
 
 class SE_CommandLoopShowVersion : public SE_ListLoop
 {
@@ -176,8 +176,9 @@ public:
     static void Help()
     {
         SE_HelpLine("LoopShow S V",
-                    "Runs the lines up to the matching Next once for each show whose name begins "
-                    "with S, its name in V.",
+                    "Give to the variable V the name of each show file in the show folder S. For "
+                    "each value, execute the code between this LoopShow statement and the matching "
+                    "'Next' statement.",
                     gSE_HelpLinked);
     }
     static SE_CommandRegistration sRegistration;
@@ -185,10 +186,11 @@ public:
 private:
     const char* mPattern;
 };
-SE_CommandRegistration SE_CommandLoopShowVersion::sRegistration("LoopShow", cSE_FlowControl,
-                                                                &SE_CommandLoopShowVersion::Create,
-                                                                &SE_CommandLoopShowVersion::Help,
-                                                                nullptr);
+SE_CommandRegistration SE_CommandLoopShowVersion::sRegistration(
+    "LoopShow", cSE_FlowControl, &SE_CommandLoopShowVersion::Create,
+    &SE_CommandLoopShowVersion::Help,
+    "LoopShow \"Tour\" show<br>&nbsp;&nbsp;Trace show \"\\n\"<br>Next // every show of the folder "
+    "\"Tour\"");
 
 class SE_CommandLoopEffectSettings : public SE_ListLoop
 {
@@ -226,8 +228,9 @@ public:
     static void Help()
     {
         SE_HelpLine("LoopEffectSettings N S V",
-                    "Runs the lines up to the matching Next once for each preset of effect type N "
-                    "in the library S, its name in V.",
+                    "Give to the variable V the name of each preset available. for the type N, in "
+                    "the library S. For each value of N, execute the code between the "
+                    "LoopEffectSettings statement and the matching 'Next' statement.",
                     gSE_HelpLinked);
     }
     static SE_CommandRegistration sRegistration;
@@ -236,7 +239,8 @@ private:
     const char* mType;
     const char* mLibrary;
 };
-SE_CommandRegistration
-    SE_CommandLoopEffectSettings::sRegistration("LoopEffectSettings", cSE_FlowControl,
-                                                &SE_CommandLoopEffectSettings::Create,
-                                                &SE_CommandLoopEffectSettings::Help, nullptr);
+SE_CommandRegistration SE_CommandLoopEffectSettings::sRegistration(
+    "LoopEffectSettings", cSE_FlowControl, &SE_CommandLoopEffectSettings::Create,
+    &SE_CommandLoopEffectSettings::Help,
+    "LoopEffectSettings 3 \"Factory\" preset<br>&nbsp;&nbsp;Trace preset \"\\n\"<br>Next // every "
+    "preset of effect type 3 in the library \"Factory\"");

@@ -63,8 +63,9 @@ public:
     static void Help()
     {
         SE_HelpLine("For V F1 F2 [F3]",
-                    "Runs the lines up to the matching Next with V from F1 to F2, in steps of F3 "
-                    "(1 when not given).",
+                    "Make the variable V go from F1 to F2, using a step of F3 (or 1 if F3 isn't "
+                    "specified) and for each value, execute the code between this Loop statement "
+                    "and the matching 'Next' statement.",
                     gSE_HelpLinked);
     }
     static SE_CommandRegistration sRegistration;
@@ -76,11 +77,12 @@ private:
     const char* mLast;
     const char* mStep;
 };
-SE_CommandRegistration SE_CommandLoop::sRegistration("For", cSE_FlowControl,
-                                                     &SE_CommandLoop::Create, &SE_CommandLoop::Help,
-                                                     nullptr);
-SE_CommandRegistration SE_CommandLoop::sSynonym("Loop", cSE_FlowControl, &SE_CommandLoop::Create,
-                                                "Synonym of 'for'.", nullptr);
+SE_CommandRegistration SE_CommandLoop::sRegistration(
+    "For", cSE_FlowControl, &SE_CommandLoop::Create, &SE_CommandLoop::Help,
+    "For i 1 8<br>&nbsp;&nbsp;Trace \"input \" i \"\\n\"<br>Next // i goes from 1 to 8");
+SE_CommandRegistration SE_CommandLoop::sSynonym(
+    "Loop", cSE_FlowControl, &SE_CommandLoop::Create, "Synonym of 'for'.",
+    "Loop x 0 1 0.25<br>&nbsp;&nbsp;Trace x \" \"<br>Next // 0 0.25 0.5 0.75 1");
 
 class SE_CommandLoopNext : public SE_Control
 {
@@ -109,10 +111,11 @@ public:
     static SE_CommandRegistration sRegistration;
     static SE_CommandRegistration sSynonym;
 };
-SE_CommandRegistration
-    SE_CommandLoopNext::sRegistration("Next", cSE_FlowControl, &SE_CommandLoopNext::Create,
-                                      "Mark the end of the code executed in a for[...] statement.",
-                                      nullptr);
+SE_CommandRegistration SE_CommandLoopNext::sRegistration(
+    "Next", cSE_FlowControl, &SE_CommandLoopNext::Create,
+    "Mark the end of the code executed in a for[...] statement.",
+    "For i 1 3<br>&nbsp;&nbsp;Trace i<br>Next // back to the For until i passes 3");
 SE_CommandRegistration SE_CommandLoopNext::sSynonym("LoopNext", cSE_FlowControl,
                                                     &SE_CommandLoopNext::Create,
-                                                    "Synonym of 'Next'.", nullptr);
+                                                    "Synonym of 'Next'.",
+                                                    "For i 1 3<br>&nbsp;&nbsp;Trace i<br>LoopNext");

@@ -24,10 +24,10 @@ public:
     }
     static SE_CommandRegistration sRegistration;
 };
-SE_CommandRegistration SE_CommandRepeat::sRegistration("Repeat", "Flow Control",
-                                                       &SE_CommandRepeat::Create,
-                                                       "Mark the beginning of a Repeat/Until loop.",
-                                                       nullptr);
+SE_CommandRegistration SE_CommandRepeat::sRegistration(
+    "Repeat", "Flow Control", &SE_CommandRepeat::Create,
+    "Mark the beginning of a Repeat/Until loop.",
+    "Set i 0<br>Repeat<br>&nbsp;&nbsp;Set i 'i+1'<br>Until 'i &lt; 10' // runs ten times");
 
 class SE_CommandUntil : public SE_Control
 {
@@ -79,6 +79,6 @@ public:
 private:
     SE_Parameters mCondition;
 };
-SE_CommandRegistration SE_CommandUntil::sRegistration("Until", "Flow Control",
-                                                      &SE_CommandUntil::Create,
-                                                      &SE_CommandUntil::Help, nullptr);
+SE_CommandRegistration SE_CommandUntil::sRegistration(
+    "Until", "Flow Control", &SE_CommandUntil::Create, &SE_CommandUntil::Help,
+    "Set n 3<br>Repeat<br>&nbsp;&nbsp;Set n 'n-1'<br>Until 'n &gt; 0' // runs three times");

@@ -27,7 +27,8 @@ public:
     static void Help()
     {
         SE_HelpLine("While E",
-                    "Runs the lines up to the matching EndWhile as long as E evaluates to true.",
+                    "Execute the section between the while statement and the matching EndWhile "
+                    "statement if and as long as expression evaluates to true.",
                     gSE_HelpLinked);
     }
     static SE_CommandRegistration sRegistration;
@@ -35,9 +36,9 @@ public:
 private:
     SE_Parameters mCondition;
 };
-SE_CommandRegistration SE_CommandWhile::sRegistration("While", cSE_FlowControl,
-                                                      &SE_CommandWhile::Create,
-                                                      &SE_CommandWhile::Help, nullptr);
+SE_CommandRegistration SE_CommandWhile::sRegistration(
+    "While", cSE_FlowControl, &SE_CommandWhile::Create, &SE_CommandWhile::Help,
+    "Set i 0<br>While 'i &lt; 3'<br>&nbsp;&nbsp;Set i 'i+1'<br>EndWhile");
 
 class SE_CommandEndWhile : public SE_Control
 {
@@ -69,4 +70,5 @@ public:
 };
 SE_CommandRegistration SE_CommandEndWhile::sRegistration(
     "EndWhile", cSE_FlowControl, &SE_CommandEndWhile::Create,
-    "Mark the end of the code executed in a While/EndWhile statement.", nullptr);
+    "Mark the end of the code executed in a While/EndWhile statement.",
+    "Set i 0<br>While 'i &lt; 4'<br>&nbsp;&nbsp;Set i 'i+1'<br>EndWhile // the end of the While");

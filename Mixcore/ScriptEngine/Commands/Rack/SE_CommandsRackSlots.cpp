@@ -438,7 +438,7 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("SE_CommandGetDisplayedEffect V",
+        SE_WordsHelp("GetDisplayedEffect V",
                      "Return in V the number of the displayed effect, 0 if none.");
     }
     static SE_CommandRegistration sRegistration;

@@ -90,9 +90,7 @@ public:
     }
     static void Help()
     {
-        SE_HelpLine("CPULoad B",
-                    "Keeps every processor busy with the time nothing else wants (B true or "
-                    "missing), or ends that load (B false).",
+        SE_HelpLine("CPULoad B", "Start a CPU loading thread if B is true, stop it otherwise.",
                     gSE_HelpLinked);
     }
     static SE_CommandRegistration sRegistration;

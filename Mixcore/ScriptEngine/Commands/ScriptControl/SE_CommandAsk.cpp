@@ -67,15 +67,14 @@ public:
     static void Help()
     {
         SE_HelpLine("Ask V S1 S2 F [S3 [S4 [S5]]]",
-                    "Asks the user the question S2 in a box titled S1, and sets V to the label "
-                    "of the button chosen.",
-                    gSE_HelpLinked);
-        SE_HelpLine("", "F is the time-out in seconds (0: none); V is empty when it passes.",
-                    gSE_HelpLinked);
-        SE_HelpLine("",
-                    "S3 alone shows one button, S3 and S4 two (yes, no), all three three "
-                    "(abort, retry, ignore).",
-                    gSE_HelpLinked);
+                    "Ask the user with a message box:", gSE_HelpLinked);
+        SE_HelpLine("", "V is the result: the label of the button pressed,", gSE_HelpLinked);
+        SE_HelpLine("", "S1 is the title,", gSE_HelpLinked);
+        SE_HelpLine("", "S2 is the question,", gSE_HelpLinked);
+        SE_HelpLine("", "F is a timeout, 0 if you don't want any,", gSE_HelpLinked);
+        SE_HelpLine("", "S3 is the potential first button,", gSE_HelpLinked);
+        SE_HelpLine("", "S4 is the potential second button,", gSE_HelpLinked);
+        SE_HelpLine("", "S5 is the potential third button.", gSE_HelpLinked);
     }
     static SE_CommandRegistration sRegistration;
 
@@ -149,6 +148,8 @@ private:
     Cmn_String mLabels[3];
     bool mHasLabel[3] = {};
 };
-SE_CommandRegistration SE_CommandAsk::sRegistration("Ask", "Flow Control", &SE_CommandAsk::Create,
-                                                    &SE_CommandAsk::Help, nullptr);
+SE_CommandRegistration SE_CommandAsk::sRegistration(
+    "Ask", "Flow Control", &SE_CommandAsk::Create, &SE_CommandAsk::Help,
+    "Ask answer \"Recall\" \"Recall the next snapshot?\" 10 \"Yes\" \"No\" // answer is \"Yes\", "
+    "\"No\", or empty when nobody answered within 10 s.");
 } // namespace

@@ -76,14 +76,17 @@ public:
     }
     static void Help()
     {
-        SE_HelpLine("GetHWMValue N V1 [V2 V3 V4 V5 V6 V7]",
-                    "Reads the hardware monitor's value N: 0 +3.3V, 1 +5V, 2 +12V, 3 CPU Core, 4 "
-                    "CPU IO, 5 -5V, 6 -12V, 7 CPU Temp, 8 ASIC Temp, 9 MB Temp.",
+        SE_HelpLine("GetHWMValue N V1 [V2 V3 V4 V5 V6 V7]", "Get hardware monitoring reading.",
                     gSE_HelpLinked);
-        SE_HelpLine("", "V1 receives the value, V2 whether it is valid, V3 whether it faulted.",
+        SE_HelpLine("", "N is the parameter index.", gSE_HelpLinked);
+        SE_HelpLine("", "V1 is the parameter value read.", gSE_HelpLinked);
+        SE_HelpLine("", "V2 tells if the parameter is valid (parameter available).",
                     gSE_HelpLinked);
-        SE_HelpLine("", "V4 and V5 receive the lowest and highest value, V6 the name, V7 the unit.",
-                    gSE_HelpLinked);
+        SE_HelpLine("", "V3 tells if the parameter has faulted.", gSE_HelpLinked);
+        SE_HelpLine("", "V4 is the parameter min reading.", gSE_HelpLinked);
+        SE_HelpLine("", "V5 is the parameter max reading.", gSE_HelpLinked);
+        SE_HelpLine("", "V6 is the parameter name, null if N is too large.", gSE_HelpLinked);
+        SE_HelpLine("", "V7 is the parameter unit, null if N is too large.", gSE_HelpLinked);
     }
     static SE_CommandRegistration sRegistration;
 

@@ -40,9 +40,9 @@ public:
     }
     static SE_CommandRegistration sRegistration;
 };
-SE_CommandRegistration SE_CommandEnd::sRegistration("End", cFlowControl, &SE_CommandEnd::Create,
-                                                    "End execution of the current script.",
-                                                    nullptr);
+SE_CommandRegistration SE_CommandEnd::sRegistration(
+    "End", cFlowControl, &SE_CommandEnd::Create, "End execution of the current script.",
+    "If 'failures &gt; 0'<br>&nbsp;&nbsp;End // stop the script here<br>EndIf");
 
 class SE_CommandPause : public SE_Command
 {
@@ -61,9 +61,9 @@ public:
     }
     static SE_CommandRegistration sRegistration;
 };
-SE_CommandRegistration SE_CommandPause::sRegistration("Pause", cFlowControl,
-                                                      &SE_CommandPause::Create,
-                                                      "Pause script execution.", nullptr);
+SE_CommandRegistration SE_CommandPause::sRegistration(
+    "Pause", cFlowControl, &SE_CommandPause::Create, "Pause script execution.",
+    "Pause // pause the execution of the script, which can be resumed from the UI.");
 
 // Saves the engine's state for the next start, whose resume goes on at the line after this one,
 // and pauses. As Pause, it moves the line itself and ends the slice: a true result would run the
@@ -84,10 +84,10 @@ public:
     }
     static SE_CommandRegistration sRegistration;
 };
-SE_CommandRegistration
-    SE_CommandSuspend::sRegistration("Suspend", cFlowControl, &SE_CommandSuspend::Create,
-                                     "Suspend script execution until next software restart.",
-                                     nullptr);
+SE_CommandRegistration SE_CommandSuspend::sRegistration(
+    "Suspend", cFlowControl, &SE_CommandSuspend::Create,
+    "Suspend script execution until next software restart.",
+    "Suspend // the script goes on at the next start of the software");
 
 class SE_CommandHelp : public SE_Command
 {
@@ -103,9 +103,10 @@ public:
     }
     static SE_CommandRegistration sRegistration;
 };
-SE_CommandRegistration SE_CommandHelp::sRegistration("Help", &SE_CommandHelp::Create,
-                                                     "Print some help for all available commands.",
-                                                     nullptr);
+SE_CommandRegistration
+    SE_CommandHelp::sRegistration("Help", &SE_CommandHelp::Create,
+                                  "Print some help for all available commands.",
+                                  "Help // Show the help in the system's default web browser.");
 
 class SE_CommandWait : public SE_Command
 {
@@ -145,10 +146,10 @@ public:
     }
     static void Help()
     {
-        SE_HelpLine("Wait [F]",
-                    "Wait for F seconds, or until the wait is ended from outside when F is "
-                    "not given.",
-                    gSE_HelpLinked);
+        SE_HelpLine(
+            "Wait [F]",
+            "Wait for F seconds before resuming operations, or forever if F isn't specified.",
+            gSE_HelpLinked);
         SE_HelpLine("", "Hit 'Win-G' to end the wait immediately.", gSE_HelpLinked);
     }
     static SE_CommandRegistration sRegistration;
@@ -158,8 +159,9 @@ private:
     // Milliseconds of the common clock; 0 while not waiting.
     uint64_t mDeadline = 0;
 };
-SE_CommandRegistration SE_CommandWait::sRegistration("Wait", cFlowControl, &SE_CommandWait::Create,
-                                                     &SE_CommandWait::Help, nullptr);
+SE_CommandRegistration SE_CommandWait::sRegistration(
+    "Wait", cFlowControl, &SE_CommandWait::Create, &SE_CommandWait::Help,
+    "Wait 2.5 // wait two and a half seconds<br>Wait // wait until Win-G is hit");
 
 class SE_CommandRunScript : public SE_Command
 {
@@ -193,8 +195,7 @@ public:
     static void Help()
     {
         SE_HelpLine("RunScript S [F|S]*",
-                    "Runs the script S with the further words as its arguments (p_count, p_1, "
-                    "p_2, ...).",
+                    "Run the script S and pass the arguments provided as local variables.",
                     gSE_HelpLinked);
         SE_HelpLine("",
                     "Execution will resume after the RunScript command when the subscript ends.",
@@ -205,9 +206,9 @@ public:
 private:
     const SE_Parameters mWords;
 };
-SE_CommandRegistration SE_CommandRunScript::sRegistration("RunScript", cFlowControl,
-                                                          &SE_CommandRunScript::Create,
-                                                          &SE_CommandRunScript::Help, nullptr);
+SE_CommandRegistration SE_CommandRunScript::sRegistration(
+    "RunScript", cFlowControl, &SE_CommandRunScript::Create, &SE_CommandRunScript::Help,
+    "RunScript \"Check inputs.txt\" 1 48 // p_1 is 1 and p_2 is 48 in the script");
 
 class SE_CommandSetSpeed : public SE_Command
 {
@@ -234,7 +235,9 @@ public:
     }
     static void Help()
     {
-        SE_HelpLine("SetSpeed [N1 N2]", "Run the script every N1 ms for up to N2 % of that time.",
+        SE_HelpLine("SetSpeed [N1 N2]",
+                    "Set processing speed of the script engine. Run every N1 ms, for up to N2 % of "
+                    "the period.",
                     gSE_HelpLinked);
         SE_HelpLine("", "By default, run every 10 ms for up to 50% of that time.", gSE_HelpLinked);
         SE_HelpLine("", "This command is helpful if you need a greater timing accuracy.",
@@ -246,6 +249,9 @@ private:
     const char* mPeriod;
     const char* mPercent;
 };
-SE_CommandRegistration SE_CommandSetSpeed::sRegistration("SetSpeed", &SE_CommandSetSpeed::Create,
-                                                         &SE_CommandSetSpeed::Help, nullptr);
+SE_CommandRegistration
+    SE_CommandSetSpeed::sRegistration("SetSpeed", &SE_CommandSetSpeed::Create,
+                                      &SE_CommandSetSpeed::Help,
+                                      "SetSpeed 1 20 // Schedule the script engine to wake up "
+                                      "every 1ms and run for up to 20% of that.");
 } // namespace

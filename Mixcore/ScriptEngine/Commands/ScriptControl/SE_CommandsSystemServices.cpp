@@ -37,9 +37,10 @@ public:
     }
     static void Help()
     {
-        SE_HelpLine("GetVersion V",
-                    "V receives the version of the system as a number: a.b.c.ddd gives abcddd.",
-                    gSE_HelpLinked);
+        SE_HelpLine(
+            "GetVersion V",
+            "Get in V the version of system as a number: a.b.c.ddd translates in decimal abcddd.",
+            gSE_HelpLinked);
     }
     static SE_CommandRegistration sRegistration;
 
@@ -56,7 +57,8 @@ void PushVersion()
 }
 SE_OperationRegistration sVersionOperation(
     "Version", &PushVersion,
-    "The version of system at a number. a.b.c.ddd translates in decimal 'abcddd'.");
+    "The version of system at a number. a.b.c.ddd translates in decimal 'abcddd'.",
+    "Trace $Version \"\\n\" // 300315 for the version 3.0.0.315");
 
 class SE_CommandIsFileExist : public SE_Command
 {
@@ -80,8 +82,7 @@ public:
     }
     static void Help()
     {
-        SE_HelpLine("IsFileExist( S, V )", "V receives 1 when the file or folder S exists, else 0.",
-                    gSE_HelpLinked);
+        SE_HelpLine("IsFileExist( S, V )", "Returns 1 in V if file S exist.", gSE_HelpLinked);
     }
     static SE_CommandRegistration sRegistration;
 
@@ -130,10 +131,10 @@ public:
     }
     static void Help()
     {
-        SE_HelpLine("DeleteFile( S, V )",
-                    "Deletes the file or folder S (a folder with all it holds); V receives 0 "
-                    "on success, else the error code.",
-                    gSE_HelpLinked);
+        SE_HelpLine(
+            "DeleteFile( S, V )",
+            "Returns 0 in V if file/dir S was successfully deleted. Otherwise error code returned.",
+            gSE_HelpLinked);
     }
     static SE_CommandRegistration sRegistration;
 
@@ -171,9 +172,7 @@ public:
     static void Help()
     {
         SE_HelpLine("TestGenFailureMsg( N, N )",
-                    "Writes N2 failure reports of the type N1 (0 assert, 1 debug assert, 2 "
-                    "verify, 3 failure).",
-                    gSE_HelpLinked);
+                    "Generates NumOfMsgs number of FailureType messages.", gSE_HelpLinked);
     }
     static SE_CommandRegistration sRegistration;
 

@@ -438,7 +438,9 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("TestConfig N1 N2 N3 B1 N4 B2 B3 N5 N6 B4 V", "");
+        SE_WordsHelp(
+            "TestConfig N1 N2 N3 B1 N4 B2 B3 N5 N6 B4 V",
+            "Set V to true when the software supports the configuration, false otherwise.");
         ConfigArgumentsHelp("  0: Inputs from currently installed Orvend card in Input Mode.");
     }
     static SE_CommandRegistration sRegistration;
