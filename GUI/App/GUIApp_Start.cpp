@@ -35,6 +35,7 @@
 #include "GUI/Client/GUI_ValueCallback.h"
 #include "GUI/Frame/GUIFooter.h"
 #include "GUI/Frame/GUIHeader.h"
+#include "GUI/Pages/Filing/GUIPage_Filing.h"
 #include "GUI/Pages/GUI_EmptyPage.h"
 #include "GUI/Pages/Inputs/GUIPage_Inputs.h"
 #include "GUI/Pages/Options/GUI_PageOptions.h"
@@ -361,7 +362,7 @@ EGUI_StartResult CGUIApp::CreateWindows()
     return eGUI_StartResult_Running;
 }
 
-// The Filing and Plug-ins pages are not built yet: each is an empty page with its tab and name.
+// The Plug-ins page is not built yet: it is an empty page with its tab and name.
 bool CGUIApp::CreatePages()
 {
     for (int32_t number = 0; number < eGUI_Page_Count; ++number)
@@ -380,6 +381,8 @@ bool CGUIApp::CreatePages()
                 mGUIPage[number] = std::make_unique<GUIPage_Snapshots>();
             else if (number == eGUI_Page_Routing)
                 mGUIPage[number] = std::make_unique<GUIPage_Routing>();
+            else if (number == eGUI_Page_Filing)
+                mGUIPage[number] = std::make_unique<GUIPage_Filing>();
             else
             {
                 std::vector<std::string> names;

@@ -17,5 +17,6 @@ std::vector<Art_Image> Art_Catalogue()
     Art_AddSnapshotsPage(images);
     Art_AddRecallSafe(images);
     Art_AddRoutingPage(images);
+    Art_AddFilingPage(images);
     return images;
 }

@@ -12,6 +12,7 @@
 #include "tests/GUI/Pages/Options/Kt_HTMLCheck.h"
 #include "tests/GUI/Strips/Kt_StripPaneTest.h"
 #include "tests/Mixcore/Public/Kt_VocabularyFakes.h"
+#include "tests/Support/Kt_TestEnv.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
