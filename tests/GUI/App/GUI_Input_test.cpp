@@ -314,16 +314,17 @@ TEST_F(GUIInputOnScreen, KeysReachThePageOnScreenWhateverWasClicked)
 }
 
 // A popup menu opened in the GUI answers the pane that opened it: an empty page's menu of pages
-// (the third page's; the Inputs and Outputs pages come first) asks for the page chosen. The menu
+// (the Plug-ins page's) asks for the page chosen. The menu
 // takes the keys while it is open.
 TEST_F(GUIInputOnScreen, APopupMenuOfThePageAnswersItsPane)
 {
     StartConsole();
     FindTheWindow();
     const Plt_Pixel lit = TabPixel(Screen(), 0);
-    Type(XK_F3);
-    EXPECT_EQ(NextReceived(), PageRequest(2));
-    ASSERT_TRUE(WaitForTab(2, lit));
+    // The Plug-ins page, an empty page whose menu lists the pages.
+    Type(XK_F6);
+    EXPECT_EQ(NextReceived(), PageRequest(5));
+    ASSERT_TRUE(WaitForTab(5, lit));
     Click(500, 300, 3);
     for (int step = 0; step < 5; ++step)
         Type(XK_Down); // from Inputs to Routing
